@@ -1,0 +1,175 @@
+#include "platform/Archivos.h"
+
+#include "platform/Win1252.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+namespace plat {
+namespace {
+
+fs::path& DirProgramaRef()
+{
+    static fs::path dir = fs::current_path();
+    return dir;
+}
+
+std::string Plegado(std::string_view s)
+{
+    // Names on disk are UTF-8; fold ASCII only, plus Latin letters through
+    // their Windows-1252 form so "ÑOÑO" finds "ñoño".
+    return MayusculasCp1252(Utf8ACp1252(s));
+}
+
+bool EscribeTodo(int fd, const char* p, size_t n)
+{
+    while (n > 0) {
+        ssize_t w = ::write(fd, p, n);
+        if (w < 0) return false;
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+} // namespace
+
+void FijaDirPrograma(const fs::path& dir) { DirProgramaRef() = dir; }
+const fs::path& DirPrograma() { return DirProgramaRef(); }
+
+fs::path CarpetaIntercambio()
+{
+    if (const char* q = std::getenv("QTEMP"); q && *q) return fs::path(q);
+    const char* home = std::getenv("HOME");
+    return fs::path(home && *home ? home : "/tmp") / "QTEMP";
+}
+
+fs::path BuscaEnCarpeta(const fs::path& dir, std::string_view nombre)
+{
+    fs::path exacto = dir / std::string(nombre);
+    std::error_code ec;
+    if (fs::exists(exacto, ec)) return exacto;
+    const std::string buscado = Plegado(nombre);
+    for (fs::directory_iterator it(dir, ec), fin; !ec && it != fin; it.increment(ec)) {
+        if (Plegado(it->path().filename().string()) == buscado) return it->path();
+    }
+    return exacto;
+}
+
+fs::path ResuelveRuta(std::string_view ruta) { return ResuelveRuta(ruta, DirPrograma()); }
+
+fs::path ResuelveRuta(std::string_view ruta, const fs::path& base)
+{
+    std::string r(ruta);
+    for (char& c : r)
+        if (c == '\\') c = '/';
+    // A drive letter means "the current drive": drop it.
+    if (r.size() >= 2 && r[1] == ':' && std::isalpha(static_cast<unsigned char>(r[0]))) r.erase(0, 2);
+
+    fs::path actual;
+    size_t pos = 0;
+    if (!r.empty() && r[0] == '/') {
+        // "\QTEMP" and "C:\QTEMP" are the exchange folder.
+        size_t fin = r.find('/', 1);
+        std::string primero = r.substr(1, fin == std::string::npos ? std::string::npos : fin - 1);
+        if (IgualesSinCaso(primero, "QTEMP")) {
+            actual = CarpetaIntercambio();
+            pos = fin == std::string::npos ? r.size() : fin + 1;
+        } else {
+            actual = "/";
+            pos = 1;
+        }
+    } else {
+        actual = base;
+    }
+    while (pos < r.size()) {
+        size_t fin = r.find('/', pos);
+        std::string parte = r.substr(pos, fin == std::string::npos ? std::string::npos : fin - pos);
+        pos = fin == std::string::npos ? r.size() : fin + 1;
+        if (parte.empty() || parte == ".") continue;
+        if (parte == "..") {
+            actual = actual.parent_path();
+            continue;
+        }
+        actual = BuscaEnCarpeta(actual, parte);
+    }
+    return actual;
+}
+
+bool ExisteArchivo(const fs::path& p)
+{
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+bool BorraArchivo(const fs::path& p)
+{
+    std::error_code ec;
+    fs::remove(p, ec);
+    return !fs::exists(p, ec);
+}
+
+fs::path NombreTemporalJunto(const fs::path& destino)
+{
+    static std::atomic<unsigned> contador{0};
+    fs::path nombre = destino.filename();
+    nombre += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(contador++);
+    return destino.parent_path() / nombre;
+}
+
+bool ReemplazaCon(const fs::path& temporal, const fs::path& destino, std::string* error)
+{
+    std::error_code ec;
+    fs::rename(temporal, destino, ec);
+    if (ec) {
+        if (error) *error = ec.message();
+        fs::remove(temporal, ec);
+        return false;
+    }
+    return true;
+}
+
+bool EscribeArchivoAtomico(const fs::path& destino, std::string_view datos, std::string* error)
+{
+    fs::path tmp = NombreTemporalJunto(destino);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (error) *error = "no se puede crear " + tmp.string();
+        return false;
+    }
+    bool ok = EscribeTodo(fd, datos.data(), datos.size()) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok) {
+        if (error) *error = "error al escribir " + destino.string();
+        std::error_code ec;
+        fs::remove(tmp, ec);
+        return false;
+    }
+    return ReemplazaCon(tmp, destino, error);
+}
+
+bool LeeArchivo(const fs::path& origen, std::string& datos)
+{
+    std::FILE* f = std::fopen(origen.c_str(), "rb");
+    if (!f) return false;
+    datos.clear();
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) datos.append(buf, n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+} // namespace plat
+
+int CopiarArchivo(const std::string& destino, const std::string& origen)
+{
+    std::string datos;
+    if (!plat::LeeArchivo(origen, datos)) return 0;
+    return plat::EscribeArchivoAtomico(destino, datos) ? 1 : 0;
+}

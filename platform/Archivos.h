@@ -1,0 +1,53 @@
+#pragma once
+// Files and folders as the programs see them: a program folder taken at start,
+// names found regardless of letter case, the exchange folder, and writes that
+// never leave a half-written file behind.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+namespace fs = std::filesystem;
+
+// The program folder: the current folder when the program started.
+// FijaDirPrograma() records it (the programs call it first thing); tests may
+// point it anywhere.
+void FijaDirPrograma(const fs::path& dir = fs::current_path());
+const fs::path& DirPrograma();
+
+// The exchange folder between the programs ("\QTEMP", "C:\QTEMP"):
+// $QTEMP when set, else QTEMP in the user's home folder. Never created here.
+fs::path CarpetaIntercambio();
+
+// An existing entry of `dir` whose name equals `nombre` without regard to case
+// (exact match preferred). Returns dir/nombre when none exists, so callers can
+// create it under the spelling they asked for.
+fs::path BuscaEnCarpeta(const fs::path& dir, std::string_view nombre);
+
+// Maps a path as the programs write it (backslashes, a drive letter, "\QTEMP",
+// relative names) onto this system, resolving each component without regard to
+// case. Relative paths hang from `base` (the program folder by default).
+fs::path ResuelveRuta(std::string_view ruta);
+fs::path ResuelveRuta(std::string_view ruta, const fs::path& base);
+
+bool ExisteArchivo(const fs::path& p);
+// Deletes a file; true when it is gone afterwards.
+bool BorraArchivo(const fs::path& p);
+
+// Writes `datos` to `destino` through a temporary file in the same folder that
+// is flushed and renamed over the target, so a failure keeps the old file.
+bool EscribeArchivoAtomico(const fs::path& destino, std::string_view datos, std::string* error = nullptr);
+bool LeeArchivo(const fs::path& origen, std::string& datos);
+
+// A temporary name beside `destino`, for writers that stream their output.
+fs::path NombreTemporalJunto(const fs::path& destino);
+// Renames `temporal` over `destino` (same folder); removes `temporal` on failure.
+bool ReemplazaCon(const fs::path& temporal, const fs::path& destino, std::string* error = nullptr);
+
+} // namespace plat
+
+// Byte-for-byte copy of `origen` onto `destino` (destination first, as the
+// programs call it). 1 on success, 0 when the source cannot be read or the
+// destination written; a failed copy never leaves a partial destination.
+int CopiarArchivo(const std::string& destino, const std::string& origen);

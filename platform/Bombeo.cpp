@@ -1,0 +1,66 @@
+#include "platform/Bombeo.h"
+
+namespace plat {
+namespace {
+
+struct Estado {
+    FuncionBomba bomba;
+    Reloj reloj;
+    std::chrono::steady_clock::time_point ultimo{};
+    int ocupado = 0;
+    bool dentro = false;
+};
+
+Estado& E()
+{
+    static Estado e;
+    return e;
+}
+
+void Ejecuta()
+{
+    Estado& e = E();
+    // The pump may run code that calls Bombea again: never re-enter.
+    if (!e.bomba || e.dentro) return;
+    e.dentro = true;
+    FuncionBomba f = e.bomba;
+    f();
+    e.dentro = false;
+}
+
+} // namespace
+
+FuncionBomba InstalaBomba(FuncionBomba f)
+{
+    FuncionBomba previa = std::move(E().bomba);
+    E().bomba = std::move(f);
+    return previa;
+}
+
+void Bombea()
+{
+    Estado& e = E();
+    auto ahora = Ahora();
+    if (ahora - e.ultimo < IntervaloBombeo) return;
+    e.ultimo = ahora;
+    Ejecuta();
+}
+
+void BombeaYa()
+{
+    E().ultimo = Ahora();
+    Ejecuta();
+}
+
+void InstalaReloj(Reloj r) { E().reloj = std::move(r); }
+
+std::chrono::steady_clock::time_point Ahora()
+{
+    return E().reloj ? E().reloj() : std::chrono::steady_clock::now();
+}
+
+Ocupado::Ocupado() { ++E().ocupado; }
+Ocupado::~Ocupado() { --E().ocupado; }
+bool EstaOcupado() { return E().ocupado > 0; }
+
+} // namespace plat

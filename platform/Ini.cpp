@@ -1,0 +1,222 @@
+#include "platform/Ini.h"
+
+#include "platform/Archivos.h"
+#include "platform/Win1252.h"
+
+#include <cstdlib>
+
+namespace plat {
+namespace {
+
+std::string Recorta(const std::string& s)
+{
+    size_t a = 0, b = s.size();
+    while (a < b && (s[a] == ' ' || s[a] == '\t' || s[a] == '\r')) ++a;
+    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t' || s[b - 1] == '\r')) --b;
+    return s.substr(a, b - a);
+}
+
+} // namespace
+
+ArchivoIni::ArchivoIni(std::filesystem::path ruta) : ruta_(std::move(ruta)) {}
+
+void ArchivoIni::Refresca() const
+{
+    std::error_code ec;
+    auto hora = std::filesystem::last_write_time(ruta_, ec);
+    std::uintmax_t tam = ec ? static_cast<std::uintmax_t>(-1) : std::filesystem::file_size(ruta_, ec);
+    if (ec) {
+        hora = {};
+        tam = static_cast<std::uintmax_t>(-1);
+    }
+    if (cargado_ && hora == hora_ && tam == tam_) return;
+    cargado_ = true;
+    hora_ = hora;
+    tam_ = tam;
+    secciones_.clear();
+    secciones_.push_back({});
+    std::string texto;
+    if (tam == static_cast<std::uintmax_t>(-1) || !LeeArchivo(ruta_, texto)) return;
+    size_t pos = 0;
+    while (pos < texto.size()) {
+        size_t fin = texto.find('\n', pos);
+        std::string linea = texto.substr(pos, fin == std::string::npos ? std::string::npos : fin - pos);
+        pos = fin == std::string::npos ? texto.size() : fin + 1;
+        if (!linea.empty() && linea.back() == '\r') linea.pop_back();
+        std::string r = Recorta(linea);
+        if (!r.empty() && r.front() == '[' && r.find(']') != std::string::npos) {
+            secciones_.push_back({Recorta(r.substr(1, r.find(']') - 1)), {}});
+            continue;
+        }
+        Linea l;
+        l.bruto = linea;
+        size_t igual = linea.find('=');
+        if (!r.empty() && r[0] != ';' && igual != std::string::npos) {
+            l.clave = Recorta(linea.substr(0, igual));
+            l.valor = Recorta(linea.substr(igual + 1));
+            if (l.clave.empty()) l.clave.clear();
+        }
+        secciones_.back().lineas.push_back(std::move(l));
+    }
+}
+
+ArchivoIni::Seccion* ArchivoIni::Busca(const std::string& nombre) const
+{
+    Refresca();
+    for (size_t i = 1; i < secciones_.size(); ++i)
+        if (IgualesSinCaso(secciones_[i].nombre, nombre)) return &secciones_[i];
+    return nullptr;
+}
+
+bool ArchivoIni::Guarda()
+{
+    std::string texto;
+    for (size_t i = 0; i < secciones_.size(); ++i) {
+        const Seccion& s = secciones_[i];
+        if (i > 0) texto += "[" + s.nombre + "]\r\n";
+        for (const Linea& l : s.lineas) {
+            if (l.clave.empty())
+                texto += l.bruto + "\r\n";
+            else
+                texto += l.clave + "=" + l.valor + "\r\n";
+        }
+    }
+    bool ok = EscribeArchivoAtomico(ruta_, texto);
+    cargado_ = false; // re-stat on next read
+    Refresca();
+    return ok;
+}
+
+std::string ArchivoIni::LeeCadena(const std::string& seccion, const std::string& clave,
+                                  const std::string& defecto) const
+{
+    Seccion* s = Busca(seccion);
+    if (!s) return defecto;
+    for (const Linea& l : s->lineas) {
+        if (!l.clave.empty() && IgualesSinCaso(l.clave, clave)) {
+            std::string v = l.valor;
+            if (v.size() >= 2 && ((v.front() == '"' && v.back() == '"') || (v.front() == '\'' && v.back() == '\'')))
+                v = v.substr(1, v.size() - 2);
+            return v;
+        }
+    }
+    return defecto;
+}
+
+int ArchivoIni::LeeEntero(const std::string& seccion, const std::string& clave, int defecto) const
+{
+    std::string v = LeeCadena(seccion, clave, "");
+    if (v.empty()) return defecto;
+    char* fin = nullptr;
+    int base = 10;
+    const char* p = v.c_str();
+    bool neg = false;
+    if (*p == '-' || *p == '+') neg = (*p++ == '-');
+    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+        base = 16;
+        p += 2;
+    } else if (*p == '$') {
+        base = 16;
+        ++p;
+    }
+    if (!*p) return defecto;
+    long n = std::strtol(p, &fin, base);
+    if (*fin != '\0' || n > 0x7fffffffL || n < -0x80000000L) return defecto;
+    return static_cast<int>(neg ? -n : n);
+}
+
+bool ArchivoIni::LeeBooleano(const std::string& seccion, const std::string& clave, bool defecto) const
+{
+    return LeeEntero(seccion, clave, defecto ? 1 : 0) != 0;
+}
+
+bool ArchivoIni::EscribeCadena(const std::string& seccion, const std::string& clave, const std::string& valor)
+{
+    Seccion* s = Busca(seccion);
+    if (!s) {
+        secciones_.push_back({seccion, {}});
+        s = &secciones_.back();
+    }
+    for (Linea& l : s->lineas) {
+        if (!l.clave.empty() && IgualesSinCaso(l.clave, clave)) {
+            l.valor = valor;
+            return Guarda();
+        }
+    }
+    // New keys go after the last key, before trailing blank lines.
+    size_t pos = s->lineas.size();
+    while (pos > 0 && s->lineas[pos - 1].clave.empty() && Recorta(s->lineas[pos - 1].bruto).empty()) --pos;
+    s->lineas.insert(s->lineas.begin() + static_cast<long>(pos), Linea{clave, valor, {}});
+    return Guarda();
+}
+
+bool ArchivoIni::EscribeEntero(const std::string& seccion, const std::string& clave, int valor)
+{
+    return EscribeCadena(seccion, clave, std::to_string(valor));
+}
+
+bool ArchivoIni::BorraSeccion(const std::string& seccion)
+{
+    Refresca();
+    bool hubo = false;
+    for (size_t i = 1; i < secciones_.size();) {
+        if (IgualesSinCaso(secciones_[i].nombre, seccion)) {
+            secciones_.erase(secciones_.begin() + static_cast<long>(i));
+            hubo = true;
+        } else {
+            ++i;
+        }
+    }
+    return hubo ? Guarda() : true;
+}
+
+bool ArchivoIni::BorraClave(const std::string& seccion, const std::string& clave)
+{
+    Seccion* s = Busca(seccion);
+    if (!s) return true;
+    for (size_t i = 0; i < s->lineas.size(); ++i) {
+        if (!s->lineas[i].clave.empty() && IgualesSinCaso(s->lineas[i].clave, clave)) {
+            s->lineas.erase(s->lineas.begin() + static_cast<long>(i));
+            return Guarda();
+        }
+    }
+    return true;
+}
+
+std::vector<std::string> ArchivoIni::Secciones() const
+{
+    Refresca();
+    std::vector<std::string> r;
+    for (size_t i = 1; i < secciones_.size(); ++i) r.push_back(secciones_[i].nombre);
+    return r;
+}
+
+std::vector<std::string> ArchivoIni::Claves(const std::string& seccion) const
+{
+    std::vector<std::string> r;
+    for (auto& [c, v] : Valores(seccion)) r.push_back(c);
+    return r;
+}
+
+std::vector<std::pair<std::string, std::string>> ArchivoIni::Valores(const std::string& seccion) const
+{
+    std::vector<std::pair<std::string, std::string>> r;
+    Seccion* s = Busca(seccion);
+    if (!s) return r;
+    for (const Linea& l : s->lineas)
+        if (!l.clave.empty()) r.emplace_back(l.clave, l.valor);
+    return r;
+}
+
+bool ArchivoIni::ExisteSeccion(const std::string& seccion) const { return Busca(seccion) != nullptr; }
+
+bool ArchivoIni::ExisteClave(const std::string& seccion, const std::string& clave) const
+{
+    Seccion* s = Busca(seccion);
+    if (!s) return false;
+    for (const Linea& l : s->lineas)
+        if (!l.clave.empty() && IgualesSinCaso(l.clave, clave)) return true;
+    return false;
+}
+
+} // namespace plat

@@ -1,0 +1,59 @@
+#pragma once
+// Ini files with the semantics the programs expect of Windows' profile files:
+// sections and keys compared without case, first occurrence wins, a missing
+// file reads as empty, every write goes straight to disk (creating the file),
+// and changes made by another program are seen on the next read.
+// Texts are Windows-1252 bytes; LF and CRLF are read, CRLF is written.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+class ArchivoIni {
+public:
+    explicit ArchivoIni(std::filesystem::path ruta);
+
+    const std::filesystem::path& Ruta() const { return ruta_; }
+
+    std::string LeeCadena(const std::string& seccion, const std::string& clave, const std::string& defecto) const;
+    // Decimal or 0x-hexadecimal; anything else gives the default.
+    int LeeEntero(const std::string& seccion, const std::string& clave, int defecto) const;
+    bool LeeBooleano(const std::string& seccion, const std::string& clave, bool defecto) const;
+
+    // false when the file could not be written (the previous file stays).
+    bool EscribeCadena(const std::string& seccion, const std::string& clave, const std::string& valor);
+    bool EscribeEntero(const std::string& seccion, const std::string& clave, int valor);
+    bool BorraSeccion(const std::string& seccion);
+    bool BorraClave(const std::string& seccion, const std::string& clave);
+
+    std::vector<std::string> Secciones() const;
+    std::vector<std::string> Claves(const std::string& seccion) const;
+    // Key/value pairs of a section, in file order.
+    std::vector<std::pair<std::string, std::string>> Valores(const std::string& seccion) const;
+    bool ExisteSeccion(const std::string& seccion) const;
+    bool ExisteClave(const std::string& seccion, const std::string& clave) const;
+
+private:
+    struct Linea {
+        std::string clave; // empty for comments and blank lines
+        std::string valor;
+        std::string bruto; // the line as read, for comments
+    };
+    struct Seccion {
+        std::string nombre;
+        std::vector<Linea> lineas;
+    };
+
+    void Refresca() const;
+    bool Guarda();
+    Seccion* Busca(const std::string& nombre) const;
+
+    std::filesystem::path ruta_;
+    mutable std::vector<Seccion> secciones_; // [0] holds lines before any section
+    mutable std::filesystem::file_time_type hora_{};
+    mutable std::uintmax_t tam_ = static_cast<std::uintmax_t>(-1);
+    mutable bool cargado_ = false;
+};
+
+} // namespace plat

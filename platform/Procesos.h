@@ -1,0 +1,28 @@
+#pragma once
+// Starting other programs (the launcher starts the suite's programs, the
+// generator starts converter programs), waiting for or ending them.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+struct Proceso {
+    int pid = -1;
+    bool Valido() const { return pid > 0; }
+};
+
+// Starts `programa` with `argumentos` (passed as they are, never through a
+// shell) in `carpeta` (empty: the current folder). An invalid Proceso when it
+// could not be started.
+Proceso IniciaProceso(const std::filesystem::path& programa, const std::vector<std::string>& argumentos,
+                      const std::filesystem::path& carpeta = {});
+// Waits for the end; returns the exit code, or -1.
+int EsperaProceso(Proceso& p);
+// true while the process runs (reaps it when it has ended).
+bool ProcesoVivo(Proceso& p);
+void TerminaProceso(Proceso& p);
+
+void Pitido();
+
+} // namespace plat

@@ -1,0 +1,31 @@
+#pragma once
+// Windows-1252 is the text encoding of every file, table and engine string.
+// Only windows convert, at their boundary, through these functions.
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+// Unicode code point of a Windows-1252 byte. The five bytes that Windows-1252
+// leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the C1 control of the
+// same value, as Windows does, so every byte round-trips.
+char32_t Cp1252AUnicode(unsigned char b);
+// The Windows-1252 byte of a code point, or -1 when it has none.
+int UnicodeACp1252(char32_t c);
+
+std::string Cp1252AUtf8(std::string_view cp1252);
+// Characters without a Windows-1252 byte become `sustituto`.
+std::string Utf8ACp1252(std::string_view utf8, char sustituto = '?');
+
+// The OEM code page 850 of the oldest data files, to Windows-1252. Characters
+// that 850 has and 1252 lacks (box drawing and the like) become `sustituto`.
+std::string Oem850ACp1252(std::string_view oem, char sustituto = '?');
+
+// Case folding of Windows-1252 text the way the programs compare keys and
+// abbreviations: ASCII and the Latin-1 letters (á/Á, ñ/Ñ, ...).
+char MayusculaCp1252(char c);
+char MinusculaCp1252(char c);
+std::string MayusculasCp1252(std::string_view s);
+bool IgualesSinCaso(std::string_view a, std::string_view b);
+
+} // namespace plat

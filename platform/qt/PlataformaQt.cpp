@@ -1,0 +1,77 @@
+#include "platform/qt/PlataformaQt.h"
+
+#include "platform/Bombeo.h"
+#include "platform/Mensajes.h"
+#include "platform/qt/TextoQt.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdlib>
+
+namespace plat {
+namespace {
+
+Respuesta CajaQt(const CajaMensaje& c)
+{
+    QMessageBox caja(QApplication::activeWindow());
+    caja.setWindowTitle(AQString(c.titulo));
+    caja.setText(AQString(c.texto));
+    switch (c.tipo) {
+    case TipoMensaje::Informacion: caja.setIcon(QMessageBox::Information); break;
+    case TipoMensaje::Advertencia: caja.setIcon(QMessageBox::Warning); break;
+    case TipoMensaje::Error: caja.setIcon(QMessageBox::Critical); break;
+    case TipoMensaje::Confirmacion: caja.setIcon(QMessageBox::Question); break;
+    }
+    QPushButton* si = nullptr;
+    QPushButton* no = nullptr;
+    QPushButton* aceptar = nullptr;
+    QPushButton* cancelar = nullptr;
+    switch (c.botones) {
+    case Botones::Aceptar: aceptar = caja.addButton(QStringLiteral("Aceptar"), QMessageBox::AcceptRole); break;
+    case Botones::AceptarCancelar:
+        aceptar = caja.addButton(QStringLiteral("Aceptar"), QMessageBox::AcceptRole);
+        cancelar = caja.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
+        break;
+    case Botones::SiNo:
+        si = caja.addButton(QStringLiteral("Sí"), QMessageBox::YesRole);
+        no = caja.addButton(QStringLiteral("No"), QMessageBox::NoRole);
+        break;
+    case Botones::SiNoCancelar:
+        si = caja.addButton(QStringLiteral("Sí"), QMessageBox::YesRole);
+        no = caja.addButton(QStringLiteral("No"), QMessageBox::NoRole);
+        cancelar = caja.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
+        break;
+    }
+    if (cancelar) caja.setEscapeButton(cancelar);
+    caja.exec();
+    QAbstractButton* b = caja.clickedButton();
+    if (b && b == si) return Respuesta::Si;
+    if (b && b == no) return Respuesta::No;
+    if (b && b == aceptar) return Respuesta::Aceptar;
+    if (cancelar) return Respuesta::Cancelar;
+    return no ? Respuesta::No : Respuesta::Aceptar;
+}
+
+} // namespace
+
+void InstalaPlataformaQt()
+{
+    InstalaManejadorMensajes(CajaQt);
+    InstalaBomba([] { QCoreApplication::processEvents(QEventLoop::AllEvents, 10); });
+}
+
+void CierreAutomatico(QWidget* ventana)
+{
+    const char* ms = std::getenv("TV_CIERRE_AUTOMATICO_MS");
+    if (!ms || !*ms) return;
+    QTimer::singleShot(std::atoi(ms), ventana, [ventana] {
+        ventana->close();
+        QCoreApplication::quit();
+    });
+}
+
+} // namespace plat

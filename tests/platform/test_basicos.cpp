@@ -1,0 +1,240 @@
+#include "common/CarpetaTemporal.h"
+#include "platform/Archivos.h"
+#include "platform/Bombeo.h"
+#include "platform/Constantes.h"
+#include "platform/Ini.h"
+#include "platform/Mensajes.h"
+#include "platform/OrdenaShell.h"
+#include "platform/Procesos.h"
+#include "platform/Win1252.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <vector>
+
+using namespace plat;
+using tvtest::CarpetaTemporal;
+
+namespace {
+std::string Lee(const std::filesystem::path& p)
+{
+    std::string s;
+    EXPECT_TRUE(LeeArchivo(p, s));
+    return s;
+}
+void Escribe(const std::filesystem::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
+} // namespace
+
+TEST(Win1252, TodosLosBytesIdaYVuelta)
+{
+    std::string todos;
+    for (int b = 0; b < 256; ++b) todos += static_cast<char>(b);
+    std::string utf8 = Cp1252AUtf8(todos);
+    EXPECT_EQ(Utf8ACp1252(utf8), todos);
+    for (int b = 0; b < 256; ++b) EXPECT_EQ(UnicodeACp1252(Cp1252AUnicode(static_cast<unsigned char>(b))), b);
+}
+
+TEST(Win1252, CaracteresConocidos)
+{
+    EXPECT_EQ(Cp1252AUtf8("\xBD"), "½");
+    EXPECT_EQ(Cp1252AUtf8("\x80"), "€");
+    EXPECT_EQ(Cp1252AUtf8("Espa\xF1ol"), "Español");
+    EXPECT_EQ(Utf8ACp1252("Ñandú ½"), "\xD1" "and\xFA \xBD");
+    EXPECT_EQ(Utf8ACp1252("日"), "?");
+    EXPECT_EQ(Utf8ACp1252("\xC3"), "?"); // truncated sequence
+}
+
+TEST(Win1252, Oem850)
+{
+    // 850: 0xA4 ñ, 0xA5 Ñ, 0xAB ½, 0xA0 á, 0xC4 box drawing (no 1252 byte)
+    EXPECT_EQ(Oem850ACp1252("\xA4\xA5\xAB\xA0 a"), "\xF1\xD1\xBD\xE1 a");
+    EXPECT_EQ(Oem850ACp1252("\xC4"), "?");
+}
+
+TEST(Win1252, Mayusculas)
+{
+    EXPECT_EQ(MayusculasCp1252("ma\xF1" "ana"), "MA\xD1" "ANA");
+    EXPECT_TRUE(IgualesSinCaso("Otros", "OTROS"));
+    EXPECT_FALSE(IgualesSinCaso("Otro", "Otros"));
+}
+
+TEST(Archivos, BuscaSinDistinguirMayusculas)
+{
+    CarpetaTemporal t;
+    Escribe(t / "NOMASG.DBF", "x");
+    EXPECT_EQ(BuscaEnCarpeta(t.Ruta(), "Nomasg.dbf"), t / "NOMASG.DBF");
+    EXPECT_EQ(BuscaEnCarpeta(t.Ruta(), "otro.dbf"), t / "otro.dbf");
+    std::filesystem::create_directories(t / "Plantillas" / "General");
+    Escribe(t / "Plantillas" / "General" / "Asig.DBF", "y");
+    EXPECT_EQ(ResuelveRuta("plantillas\\general\\asig.dbf", t.Ruta()), t / "Plantillas" / "General" / "Asig.DBF");
+}
+
+TEST(Archivos, CarpetaIntercambio)
+{
+    CarpetaTemporal t;
+    const char* previo = std::getenv("QTEMP");
+    std::string guardado = previo ? previo : "";
+    setenv("QTEMP", t.Ruta().c_str(), 1);
+    EXPECT_EQ(CarpetaIntercambio(), t.Ruta());
+    EXPECT_EQ(ResuelveRuta("\\QTEMP\\Alumnos.dbf", "/otra"), t / "Alumnos.dbf");
+    EXPECT_EQ(ResuelveRuta("C:\\QTEMP", "/otra"), t.Ruta());
+    if (previo) setenv("QTEMP", guardado.c_str(), 1); else unsetenv("QTEMP");
+}
+
+TEST(Archivos, CopiarArchivo)
+{
+    CarpetaTemporal t;
+    struct Caso { std::string contenido; bool destinoPrevio; };
+    std::string binario;
+    for (int i = 0; i < 70000; ++i) binario += static_cast<char>(i * 7);
+    for (const Caso& c : {Caso{"", false}, Caso{"abc\0def", true}, Caso{binario, true}}) {
+        Escribe(t / "origen", c.contenido);
+        if (c.destinoPrevio) Escribe(t / "destino", std::string(100000, 'z'));
+        EXPECT_EQ(CopiarArchivo((t / "destino").string(), (t / "origen").string()), 1);
+        EXPECT_EQ(Lee(t / "destino"), c.contenido);
+    }
+    std::filesystem::remove(t / "destino");
+    EXPECT_EQ(CopiarArchivo((t / "destino").string(), (t / "no-existe").string()), 0);
+    EXPECT_FALSE(std::filesystem::exists(t / "destino"));
+    EXPECT_EQ(CopiarArchivo((t / "no" / "carpeta").string(), (t / "origen").string()), 0);
+}
+
+TEST(Ini, IdaYVueltaSinCaso)
+{
+    CarpetaTemporal t;
+    auto ruta = t / "Velmora";
+    {
+        ArchivoIni ini(ruta);
+        EXPECT_EQ(ini.LeeCadena("Path", "Dir", "def"), "def"); // missing file reads as empty
+        EXPECT_TRUE(ini.EscribeCadena("Path", "UltimoDir", "C:\\Datos\\A\xF1o \xBD"));
+        EXPECT_TRUE(ini.EscribeEntero("Transformadores", "Transformado", 0));
+        EXPECT_TRUE(ini.EscribeCadena("Otros", "SAviso", "L\xEDnea 1\\nL\xEDnea 2"));
+    }
+    ArchivoIni ini(ruta);
+    EXPECT_EQ(ini.LeeCadena("PATH", "ultimodir", ""), "C:\\Datos\\A\xF1o \xBD");
+    EXPECT_EQ(ini.LeeEntero("transformadores", "TRANSFORMADO", 9), 0);
+    EXPECT_EQ(ini.LeeCadena("otros", "saviso", ""), "L\xEDnea 1\\nL\xEDnea 2");
+    EXPECT_EQ(ini.Secciones(), (std::vector<std::string>{"Path", "Transformadores", "Otros"}));
+    EXPECT_EQ(ini.Claves("Otros"), std::vector<std::string>{"SAviso"});
+    EXPECT_TRUE(ini.EscribeCadena("path", "ULTIMODIR", "otro"));
+    EXPECT_EQ(ini.Claves("Path"), std::vector<std::string>{"UltimoDir"});
+    EXPECT_TRUE(ini.BorraClave("Otros", "SAviso"));
+    EXPECT_FALSE(ini.ExisteClave("Otros", "SAviso"));
+    EXPECT_TRUE(ini.BorraSeccion("OTROS"));
+    EXPECT_FALSE(ini.ExisteSeccion("Otros"));
+    std::string texto = Lee(ruta);
+    EXPECT_NE(texto.find("[Path]\r\nUltimoDir=otro\r\n"), std::string::npos);
+}
+
+TEST(Ini, LeeLfComentariosYCambiosAjenos)
+{
+    CarpetaTemporal t;
+    auto ruta = t / "es.lng";
+    Escribe(ruta, "; comentario\n[Otros]\nSUno = uno \nSNum=0x1F\nSMal=12a\nSUno=segundo\n");
+    ArchivoIni ini(ruta);
+    EXPECT_EQ(ini.LeeCadena("Otros", "SUno", ""), "uno");
+    EXPECT_EQ(ini.LeeEntero("Otros", "SNum", 0), 31);
+    EXPECT_EQ(ini.LeeEntero("Otros", "SMal", 5), 5);
+    EXPECT_TRUE(ini.EscribeCadena("Otros", "SDos", "dos"));
+    EXPECT_NE(Lee(ruta).find("; comentario"), std::string::npos);
+    // Another program rewrites the file: the next read sees it.
+    Escribe(ruta, "[Transformadores]\r\nTransformado=1\r\nX=larga linea de otro tamano\r\n");
+    EXPECT_EQ(ini.LeeEntero("Transformadores", "Transformado", 0), 1);
+}
+
+TEST(Mensajes, ContestadorGrabaYResponde)
+{
+    Contestador c(Respuesta::Cancelar);
+    c.Encola(Respuesta::Si);
+    c.Encola(Respuesta::No);
+    EXPECT_EQ(MuestraMensaje(TipoMensaje::Confirmacion, "Advertencia", "\xBFSalvar?", Botones::SiNoCancelar),
+              Respuesta::Si);
+    EXPECT_EQ(MuestraMensaje(TipoMensaje::Confirmacion, "Advertencia", "otra", Botones::SiNo), Respuesta::No);
+    EXPECT_EQ(MuestraMensaje(TipoMensaje::Informacion, "Informaci\xF3n", "fin"), Respuesta::Cancelar);
+    ASSERT_EQ(c.Cajas().size(), 3u);
+    EXPECT_EQ(c.Cajas()[0].texto, "\xBFSalvar?");
+    EXPECT_EQ(c.Cajas()[0].botones, Botones::SiNoCancelar);
+    EXPECT_EQ(c.Cajas()[2].titulo, "Informaci\xF3n");
+}
+
+TEST(Bombeo, LimitadoPorTiempo)
+{
+    auto t0 = std::chrono::steady_clock::now();
+    auto t = t0;
+    InstalaReloj([&] { return t; });
+    int llamadas = 0;
+    auto previa = InstalaBomba([&] { ++llamadas; });
+    BombeaYa();
+    EXPECT_EQ(llamadas, 1);
+    for (int i = 0; i < 1000; ++i) Bombea();
+    EXPECT_EQ(llamadas, 1);
+    t += std::chrono::milliseconds(19);
+    Bombea();
+    EXPECT_EQ(llamadas, 1);
+    t += std::chrono::milliseconds(1);
+    Bombea();
+    EXPECT_EQ(llamadas, 2);
+    InstalaBomba(previa);
+    InstalaReloj({});
+}
+
+TEST(Bombeo, GuardaOcupado)
+{
+    EXPECT_FALSE(EstaOcupado());
+    {
+        Ocupado a;
+        {
+            Ocupado b;
+            EXPECT_TRUE(EstaOcupado());
+        }
+        EXPECT_TRUE(EstaOcupado());
+    }
+    EXPECT_FALSE(EstaOcupado());
+}
+
+TEST(OrdenaShell, Casos)
+{
+    std::vector<std::vector<int>> casos = {{}, {7}, {1, 2, 3, 4}, {9, 7, 5, 3, 1, 0}, {3, 1, 3, 2, 1, 3, 0}};
+    for (auto v : casos) {
+        int comparaciones = 0;
+        auto esperado = v;
+        std::sort(esperado.begin(), esperado.end());
+        OrdenaShell(
+            static_cast<int>(v.size()),
+            [&](int i, int j) {
+                ++comparaciones;
+                return v[i] > v[j] ? 1 : (v[i] < v[j] ? -1 : 0);
+            },
+            [&](int i, int j) { std::swap(v[i], v[j]); });
+        EXPECT_EQ(v, esperado);
+        if (esperado.size() < 2) {
+            EXPECT_EQ(comparaciones, 0);
+        }
+    }
+}
+
+TEST(Procesos, IniciaYEspera)
+{
+    CarpetaTemporal t;
+    Proceso p = IniciaProceso("/bin/sh", {"-c", "pwd > salida; exit 3"}, t.Ruta());
+    ASSERT_TRUE(p.Valido());
+    EXPECT_EQ(EsperaProceso(p), 3);
+    EXPECT_EQ(Lee(t / "salida"), t.Ruta().string() + "\n");
+    Proceso largo = IniciaProceso("/bin/sleep", {"30"});
+    ASSERT_TRUE(largo.Valido());
+    EXPECT_TRUE(ProcesoVivo(largo));
+    TerminaProceso(largo);
+    EXPECT_FALSE(ProcesoVivo(largo));
+    Proceso nada = IniciaProceso("/no/existe", {});
+    if (nada.Valido()) {
+        EXPECT_NE(EsperaProceso(nada), 0);
+    }
+}
+
+TEST(Constantes, Rejilla)
+{
+    EXPECT_EQ(tv::MaxCeldas, 280);
+    EXPECT_EQ(tv::Celda(1, 3, 6), 15);
+}
