@@ -1,0 +1,292 @@
+#include "model/Modelo.h"
+
+#include "model/AuxAsig.h"
+#include "model/Estado.h"
+#include "model/ServiciosSolucion.h"
+
+#include <cstring>
+#include <new>
+
+TNombreAsig* NomAsig = nullptr;
+TEntidad* Grupos = nullptr;
+TEntidad* Profes = nullptr;
+TEntidad* Aulas = nullptr;
+TAsigProf* AsigProf = nullptr;
+TLineaAsig* LineasAsig = nullptr;
+TSesion* Sesiones = nullptr;
+TTextoLibre* TextosLibres = nullptr;
+TConexion* Conexiones = nullptr;
+TConexion* CopiaConexiones = nullptr;
+TComentario* ComentariosEntidades = nullptr;
+
+int NumNomAsig = 0, NumLineasAsig = 0, NumGrupos = 0, NumProfes = 0, NumAulas = 0, NumAsigProf = 0;
+int NumTextosLibres = 0;
+int UltimaSesion = 0;
+int* NumEntidadesBusqueda = &NumGrupos;
+
+int NumDias = tv::DefDias, NumHoras = tv::DefHoras;
+int MaxHorasProfDia = 5, MinHorasProfDia = 2;
+int Corte1 = 0, Corte2 = 0, Corte3 = 0, Corte4 = 0, Corte5 = 0, Corte6 = 0;
+int NumBloquesDia = 1;
+int LimitesBloquesDia[10] = {0, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+int MediasHoras = 0, SesionesMitadHora = 0;
+int ProfIndeterminado = 0, AulaIndeterminada = 0;
+int ConexionesFlexibles = 0;
+int MacrosPref = 0;
+int VistaPrGrAs = 0, ImpedirCambiarNombres = 0;
+
+char* ComentarioDatos = nullptr;
+char* ComentarioSolucion = nullptr;
+char* ComentarioEntidad = nullptr;
+int32_t PaletaColores[24] = {};
+
+namespace {
+
+constexpr int32_t kPaleta[24] = {0xFF2020, 0xFF4040, 0xFF6060, 0xFF8080, 0x00FF00, 0x00DF00, 0x00BF00, 0x009F00,
+                                 0x2020FF, 0x4040FF, 0x6060FF, 0x8080FF, 0xFFFF00, 0xFFFF40, 0xFFFF80, 0xFFFFC0,
+                                 0x00FFFF, 0x40FFFF, 0x80FFFF, 0xC0FFFF, 0xFF00FF, 0xFF40FF, 0xFF80FF, 0xFFC0FF};
+
+// One block for every occupancy grid, so a reset touches contiguous memory.
+int32_t* OcupacionBloque = nullptr;
+
+template <class T> T* Reserva_(int n)
+{
+    T* p = new (std::nothrow) T[static_cast<size_t>(n)];
+    if (p) std::memset(static_cast<void*>(p), 0, sizeof(T) * static_cast<size_t>(n));
+    return p;
+}
+
+template <class T> void Libera(T*& p)
+{
+    delete[] p;
+    p = nullptr;
+}
+
+void LiberaConexion(TConexion& c)
+{
+    delete[] c.Lineas;
+    delete[] c.Celdas;
+    c.Lineas = nullptr;
+    c.Celdas = nullptr;
+}
+
+void BorraEntidades(TEntidad* e, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        int32_t* ocup = e[i].Ocupacion;
+        std::memset(static_cast<void*>(&e[i]), 0, sizeof(TEntidad));
+        e[i].Id = VACIO;
+        e[i].Ocupacion = ocup;
+        if (ocup) {
+            std::memset(e[i].Cuadro, '.', sizeof e[i].Cuadro);
+            for (int c = 0; c < MaxCeldasSemana; ++c) ocup[c] = -1;
+        }
+    }
+}
+
+} // namespace
+
+int CreaModelo()
+{
+    if (NomAsig) LiberaModelo();
+    NomAsig = Reserva_<TNombreAsig>(MaxNomAsig + Reserva);
+    Grupos = Reserva_<TEntidad>(MaxGrupos);
+    Profes = Reserva_<TEntidad>(MaxProfes);
+    Aulas = Reserva_<TEntidad>(MaxAulas);
+    AsigProf = Reserva_<TAsigProf>(MaxAsigProf + Reserva);
+    LineasAsig = Reserva_<TLineaAsig>(MaxLineasAsig + Reserva);
+    Sesiones = Reserva_<TSesion>(MaxSesiones + Reserva);
+    TextosLibres = Reserva_<TTextoLibre>(MaxTextosLibres);
+    Conexiones = Reserva_<TConexion>(MaxConexiones + 2);
+    CopiaConexiones = Reserva_<TConexion>(MaxConexiones + 2);
+    ComentariosEntidades = Reserva_<TComentario>(MaxComentarios);
+    ComentarioDatos = Reserva_<char>(LongComentario);
+    ComentarioSolucion = Reserva_<char>(LongComentario);
+    ComentarioEntidad = Reserva_<char>(LongComentarioEntidad);
+    OcupacionBloque = Reserva_<int32_t>((MaxGrupos + MaxProfes + MaxAulas) * MaxCeldasSemana);
+    if (!NomAsig || !Grupos || !Profes || !Aulas || !AsigProf || !LineasAsig || !Sesiones || !TextosLibres ||
+        !Conexiones || !CopiaConexiones || !ComentariosEntidades || !ComentarioDatos || !ComentarioSolucion ||
+        !ComentarioEntidad || !OcupacionBloque) {
+        LiberaModelo();
+        return 0;
+    }
+    int32_t* p = OcupacionBloque;
+    for (int i = 0; i < MaxGrupos; ++i, p += MaxCeldasSemana) Grupos[i].Ocupacion = p;
+    for (int i = 0; i < MaxProfes; ++i, p += MaxCeldasSemana) Profes[i].Ocupacion = p;
+    for (int i = 0; i < MaxAulas; ++i, p += MaxCeldasSemana) Aulas[i].Ocupacion = p;
+
+    NumDias = tv::DefDias;
+    NumHoras = tv::DefHoras;
+    Corte1 = Corte2 = Corte3 = Corte4 = Corte5 = Corte6 = 0;
+    MaxHorasProfDia = 5;
+    MinHorasProfDia = 2;
+    BorraModelo();
+    return 1;
+}
+
+void LiberaModelo()
+{
+    if (Conexiones)
+        for (int i = 0; i < MaxConexiones; ++i) LiberaConexion(Conexiones[i]);
+    if (CopiaConexiones)
+        for (int i = 0; i < MaxConexiones; ++i) LiberaConexion(CopiaConexiones[i]);
+    Libera(NomAsig);
+    Libera(Grupos);
+    Libera(Profes);
+    Libera(Aulas);
+    Libera(AsigProf);
+    Libera(LineasAsig);
+    Libera(Sesiones);
+    Libera(TextosLibres);
+    Libera(Conexiones);
+    Libera(CopiaConexiones);
+    Libera(ComentariosEntidades);
+    Libera(ComentarioDatos);
+    Libera(ComentarioSolucion);
+    Libera(ComentarioEntidad);
+    Libera(OcupacionBloque);
+    LiberaAuxAsig();
+    NumNomAsig = NumLineasAsig = NumGrupos = NumProfes = NumAulas = NumAsigProf = 0;
+    NumTextosLibres = 0;
+    UltimaSesion = 0;
+}
+
+void BorraModelo()
+{
+    if (!NomAsig) return;
+    for (int i = 0; i < MaxNomAsig; ++i) {
+        std::memset(static_cast<void*>(&NomAsig[i]), 0, sizeof(TNombreAsig));
+        NomAsig[i].Id = VACIO;
+    }
+    BorraEntidades(Profes, MaxProfes);
+    BorraEntidades(Grupos, MaxGrupos);
+    BorraEntidades(Aulas, MaxAulas);
+    for (int i = 0; i < MaxAsigProf; ++i) {
+        TAsigProf& a = AsigProf[i];
+        std::memset(static_cast<void*>(&a), 0, sizeof a);
+        a.ID = VACIO;
+        a.IdNomAsig = VACIO;
+        for (int32_t& p : a.IdProfes) p = VACIO;
+    }
+    for (int i = 0; i < MaxLineasAsig; ++i) {
+        TLineaAsig& l = LineasAsig[i];
+        std::memset(static_cast<void*>(&l), 0, sizeof l);
+        l.ID = l.IdNomAsig = l.IdActiv = l.IdProf = l.IdGrupo = l.IdAula = VACIO;
+        l.NCON = l.NCONFLEX = l.NIVELCON = static_cast<int16_t>(VACIO);
+    }
+    std::memset(ComentarioDatos, 0, LongComentario);
+    std::memset(ComentarioSolucion, 0, LongComentario);
+    for (int i = 0; i < MaxProfes + MaxGrupos + MaxAulas; ++i) {
+        std::memset(static_cast<void*>(&ComentariosEntidades[i]), 0, sizeof(TComentario));
+        ComentariosEntidades[i].IdEntidad = VACIO;
+    }
+    std::memcpy(PaletaColores, kPaleta, sizeof kPaleta);
+    for (int n = 0; n < MaxConexiones; ++n) {
+        LiberaConexion(Conexiones[n]);
+        LiberaConexion(CopiaConexiones[n]);
+        std::memset(static_cast<void*>(&Conexiones[n]), 0, sizeof(TConexion));
+        Conexiones[n].COLORFONDO = PaletaColores[n % 23];
+        Conexiones[n].ESTILOFOND = 5;
+        Conexiones[n].COLORFUENT = 0;
+    }
+    NumTextosLibres = NumAulas = NumProfes = NumGrupos = NumAsigProf = NumLineasAsig = NumNomAsig = 0;
+}
+
+void BorraSolucion(int conTextosLibres)
+{
+    if (!Sesiones) return;
+    for (TEntidad* arr : {Profes, Grupos, Aulas})
+        for (int i = 0; i < MaxGrupos; ++i)
+            if (arr[i].Ocupacion)
+                for (int c = 0; c < MaxCeldasSemana; ++c) arr[i].Ocupacion[c] = -1;
+    for (int i = 0; i < MaxSesiones; ++i) {
+        TSesion& s = Sesiones[i];
+        std::memset(static_cast<void*>(&s), 0, sizeof s);
+        s.Linea = s.IdNomAsig = s.IdGrupo = s.IdProf = s.IdProfElegido = s.IdProfGuardado = VACIO;
+        s.IdAula = s.IdAulaElegida = s.IdAulaGuardada = s.IdGrupoR = s.IdProfR = s.IdAulaR = VACIO;
+        s.NCON = s.NCONFLEX = s.NIVELCON = static_cast<int16_t>(VACIO);
+        s.Fila = s.Columna = 255;
+        s.Pieza = 0;
+        s.NumPiezas = 1;
+        s.IdAnillo = static_cast<int16_t>(VACIO);
+    }
+    UltimaSesion = 0;
+    for (int i = 0; i < MaxAsigProf; ++i) std::memset(AsigProf[i].Usos, 0, sizeof AsigProf[i].Usos);
+    if (conTextosLibres) {
+        for (int i = 0; i < MaxTextosLibres; ++i) {
+            TTextoLibre& t = TextosLibres[i];
+            std::memset(static_cast<void*>(&t), 0, sizeof t);
+            t.IdProf = t.IdGrupo = t.IdAula = VACIO;
+            t.Posicion = -1;
+        }
+    }
+    BorraAuxAsig();
+    SesionEditada = TextoLibreEditado = SesionSeleccionada = TextoLibreSeleccionado = -1;
+}
+
+TLineaAsig* ObtenLineaAsig(int i) { return LineasAsig && IndiceValido(i, MaxLineasAsig) ? &LineasAsig[i] : nullptr; }
+TSesion* ObtenSesion(int i) { return Sesiones && IndiceValido(i, MaxSesiones) ? &Sesiones[i] : nullptr; }
+TTextoLibre* ObtenTextoLibre(int i)
+{
+    return TextosLibres && IndiceValido(i, MaxTextosLibres) ? &TextosLibres[i] : nullptr;
+}
+
+TCeldaConexion* ObtenCeldaConexion(int conexion, int fila, int columna)
+{
+    if (!Conexiones || !IndiceValido(conexion, MaxConexiones)) return nullptr;
+    TConexion& c = Conexiones[conexion];
+    if (!c.Celdas || fila < 0 || columna < 0 || fila > c.Filas || columna >= c.Columnas) return nullptr;
+    return &c.Celdas[fila * c.Columnas + columna];
+}
+
+int BuscaCabezaAnillo(int sesion)
+{
+    TSesion* s0 = ObtenSesion(sesion);
+    if (!s0) return sesion;
+    int mejor = sesion, cota = 1000;
+    int s = sesion;
+    for (int pasos = 0; pasos < MaxPasosAnillo; ++pasos) {
+        TSesion& m = Sesiones[s];
+        int suma = m.Desplazamiento + m.Pieza;
+        if (m.Linea >= 0 && m.Linea < MaxLineasAsig && suma < cota) {
+            cota = suma;
+            mejor = s;
+        }
+        s = m.Siguiente;
+        if (s == sesion || !IndiceValido(s, MaxSesiones)) break;
+    }
+    return mejor;
+}
+
+int UsaMediasHoras()
+{
+    for (int i = 0; i < NumLineasAsig && i < MaxLineasAsig; ++i) {
+        const TLineaAsig& l = LineasAsig[i];
+        auto tieneMedio = [](const char* t, size_t n) { return std::memchr(t, tv::Medio, strnlen(t, n)) != nullptr; };
+        if (tieneMedio(l.NHORAS, sizeof l.NHORAS) || tieneMedio(l.SESI, sizeof l.SESI) ||
+            tieneMedio(l.SESICON, sizeof l.SESICON))
+            return 1;
+    }
+    if (!HaySolucion) return 0;
+    const int dia = CeldasDia();
+    for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i)
+        if (Sesiones[i].Posicion != -1 && Sesiones[i].Posicion >= 0 && (Sesiones[i].Posicion % dia) % 2 == 1) return 2;
+    DepuraTextosLibres();
+    for (int i = 0; i < MaxTextosLibres; ++i)
+        if (TextosLibres[i].Posicion >= 0 && (TextosLibres[i].Posicion % dia) % 2 == 1) return 3;
+    return 0;
+}
+
+void ReconstruyeBloquesDia()
+{
+    const int cortes[6] = {Corte1, Corte2, Corte3, Corte4, Corte5, Corte6};
+    for (int& l : LimitesBloquesDia) l = -1;
+    LimitesBloquesDia[0] = 0;
+    int j = 1;
+    for (int c : cortes) {
+        if (c <= 0) break;
+        LimitesBloquesDia[j++] = 2 * c;
+    }
+    if (j > 1) LimitesBloquesDia[j] = 2 * NumHoras;
+    NumBloquesDia = j;
+}

@@ -1,0 +1,258 @@
+#pragma once
+// The in-memory timetable model: fixed-capacity arrays of plain records,
+// allocated once (CreaModelo), reset in place (BorraModelo, BorraSolucion)
+// and freed at exit (LiberaModelo).
+//
+// Records keep the field order and widths of the data file's images; char[n]
+// holds at most n-1 Windows-1252 characters and a terminator. The data file is
+// written field by field from these records, never as raw memory.
+#include "platform/Constantes.h"
+
+#include <cstdint>
+
+// ---- capacities ----
+inline constexpr int MaxNomAsig = 1200;
+inline constexpr int MaxGrupos = 400;
+inline constexpr int MaxProfes = 400;
+inline constexpr int MaxAulas = 400;
+inline constexpr int MaxAsigProf = 500;
+inline constexpr int MaxLineasAsig = 6000;
+inline constexpr int MaxSesiones = 12000;
+inline constexpr int MaxTextosLibres = 3000;
+inline constexpr int MaxConexiones = 1000; // numbers 1..999; slot 0 unused
+inline constexpr int MaxMiembrosConexion = 99;
+inline constexpr int Reserva = 5; // spare records of some arrays beyond their capacity
+inline constexpr int MaxComentarios = MaxGrupos + MaxProfes + MaxAulas + 2;
+inline constexpr int LongComentario = 1200;
+inline constexpr int LongComentarioEntidad = 300;
+inline constexpr int MaxCeldasSemana = tv::MaxCeldas; // 280
+
+inline constexpr int32_t VACIO = tv::Vacio;                 // 29999
+inline constexpr int32_t INDETERMINADO = tv::Indeterminado; // 29998
+
+// ---- records ----
+
+// A group, teacher or room.
+struct TEntidad {
+    int32_t Id;
+    int32_t N;
+    // Teachers and rooms: NOMBRE. Groups: TURNO[2] NIVEL[6] CURSO[4] GRUPO[2] at the start.
+    char Nombre[41];
+    char ABREV[5];
+    int32_t MAXHDIA; // teachers: MAXHDIA; groups and rooms: MAXALUM
+    int32_t MINHDIA;
+    // Teachers: DEPART; rooms: EDIFICIO[2] at the start; groups: empty.
+    char Texto2[41];
+    char PREF[41];
+    char Cuadro[280];
+    int32_t* Ocupacion; // 280 cells; allocated with the array, survives resets
+    int32_t Reservado1;
+    int32_t Reservado2;
+
+    // Group name area, as laid out in Nombre.
+    char* TURNO() { return Nombre; }
+    char* NIVEL() { return Nombre + 2; }
+    char* CURSO() { return Nombre + 8; }
+    char* GRUPO() { return Nombre + 12; }
+    const char* TURNO() const { return Nombre; }
+    const char* NIVEL() const { return Nombre + 2; }
+    const char* CURSO() const { return Nombre + 8; }
+    const char* GRUPO() const { return Nombre + 12; }
+    int32_t& MAXALUM() { return MAXHDIA; }
+    char* DEPART() { return Texto2; }
+    char* EDIFICIO() { return Texto2; }
+};
+
+struct TNombreAsig {
+    int32_t Id;
+    char NOMBRE[41];
+    char ABREV[5];
+    char ABREV8[9];
+    uint8_t POND;
+    int32_t COLORFONDO;
+    int32_t ESTILOFOND;
+    int32_t COLORFUENT;
+    int32_t ACTIV;
+};
+
+struct TLineaAsig {
+    int32_t ID;
+    char ASIG[5];
+    char GRUP[5];
+    char PROF[5];
+    char AULA[5];
+    char ACTIV[8];
+    int32_t IdNomAsig;
+    int32_t IdGrupo;
+    int32_t IdProf;
+    int32_t IdAula;
+    int32_t IdActiv;
+    char EDIFICIO;
+    char NHORAS[4];
+    char SESI[29];
+    int16_t NALUM;
+    char TIPO;
+    int16_t NCON;
+    int16_t NCONFLEX;
+    char TipoConexion;
+    int16_t NIVELCON;
+    char SESICON[29];
+    char PREF[41];
+};
+
+// Marcas bits.
+inline constexpr uint8_t MarcaFija = 1;
+inline constexpr uint8_t MarcaMarcada = 2;
+inline constexpr uint8_t MarcaBusqueda = 4;
+
+struct TSesion {
+    int32_t Linea;
+    int32_t IdNomAsig;
+    int32_t IdGrupo;
+    int32_t IdProf;
+    int32_t IdProfElegido;
+    int32_t IdProfGuardado;
+    int32_t IdAula;
+    int32_t IdAulaElegida;
+    int32_t IdAulaGuardada;
+    int32_t IdGrupoR;
+    int32_t IdProfR;
+    int32_t IdAulaR;
+    int32_t FilaAsigProf;
+    int32_t Siguiente;
+    uint8_t Marcas;
+    int32_t Posicion;
+    int8_t Duracion;
+    int32_t NALUM;
+    char TIPO;
+    int16_t Desplazamiento;
+    int16_t Pieza;
+    int16_t NumPiezas;
+    int16_t IdAnillo;
+    char EDIFICIO;
+    int16_t NCON;
+    int16_t NCONFLEX;
+    int16_t NIVELCON;
+    uint8_t Disgregada;
+    uint8_t Fila;
+    uint8_t Columna;
+    int32_t Emparejada;
+};
+
+struct TTextoLibre {
+    int16_t Posicion;
+    int32_t IdProf;
+    int32_t IdGrupo;
+    int32_t IdAula;
+    char Lineas[5][26];
+};
+
+struct TAsigProf {
+    int32_t ID;
+    int32_t IdNomAsig;
+    char ASIG[5];
+    char NIVEL[6];
+    char CURSO[4];
+    int32_t IdProfes[10];
+    char PR[10][5];   // PR1..PR10
+    uint8_t NGR[10];  // NGR1..NGR10
+    uint8_t Usos[10];
+};
+
+struct TCeldaConexion {
+    int32_t Linea;
+    uint8_t Duracion;
+    int16_t Pieza;
+    int16_t NumPiezas;
+    int16_t Desplazamiento;
+    int16_t Conexion;
+    int16_t IdAnillo;
+    int32_t Posicion;
+    int32_t Sesion;
+};
+
+struct TConexion {
+    int32_t* Lineas; // member lines ascending, ended by -1; null when unused
+    int32_t COLORFONDO;
+    int32_t ESTILOFOND;
+    int32_t COLORFUENT;
+    int32_t Reparto; // 0 plain, 1 flexible, 2 flexible arranged by the user
+    TCeldaConexion* Celdas; // (Filas + 1) x Columnas, row by row; last row = header
+    int32_t Filas;
+    int32_t Columnas;
+};
+
+struct TComentario {
+    char Tipo; // 'G', 'P', 'A'
+    int32_t IdEntidad;
+    char Texto[300];
+};
+
+struct TAuxAsig; // working record of a subject line during preparation (Claves)
+
+// ---- the arrays and counts ----
+extern TNombreAsig* NomAsig;
+extern TEntidad* Grupos;
+extern TEntidad* Profes;
+extern TEntidad* Aulas;
+extern TAsigProf* AsigProf;
+extern TLineaAsig* LineasAsig;
+extern TSesion* Sesiones;
+extern TTextoLibre* TextosLibres;
+extern TConexion* Conexiones;
+extern TConexion* CopiaConexiones;
+extern TComentario* ComentariosEntidades;
+extern TAuxAsig* AuxAsig; // owned by the preparation; null until it allocates it
+
+extern int NumNomAsig, NumLineasAsig, NumGrupos, NumProfes, NumAulas, NumAsigProf;
+extern int NumTextosLibres;
+extern int UltimaSesion;
+extern int* NumEntidadesBusqueda;
+
+// ---- grid, day and option parameters ----
+extern int NumDias, NumHoras;
+extern int MaxHorasProfDia, MinHorasProfDia;
+extern int Corte1, Corte2, Corte3, Corte4, Corte5, Corte6;
+extern int NumBloquesDia;
+extern int LimitesBloquesDia[10];
+extern int MediasHoras, SesionesMitadHora;
+extern int ProfIndeterminado, AulaIndeterminada;
+extern int ConexionesFlexibles;
+extern int MacrosPref;
+extern int VistaPrGrAs, ImpedirCambiarNombres;
+
+// ---- comments and palette ----
+extern char* ComentarioDatos;    // 1200
+extern char* ComentarioSolucion; // 1200
+extern char* ComentarioEntidad;  // 300
+extern int32_t PaletaColores[24];
+
+// ---- operations ----
+int CreaModelo();
+void LiberaModelo();
+void BorraModelo();
+void BorraSolucion(int conTextosLibres);
+void BorraAuxAsig();
+
+TLineaAsig* ObtenLineaAsig(int i);
+TSesion* ObtenSesion(int i);
+TAuxAsig* ObtenAuxAsig(int i);
+TTextoLibre* ObtenTextoLibre(int i);
+TCeldaConexion* ObtenCeldaConexion(int conexion, int fila, int columna);
+
+int BuscaCabezaAnillo(int sesion);
+int UsaMediasHoras();
+
+// Rebuilds NumBloquesDia and LimitesBloquesDia from Corte1..Corte6 and NumHoras.
+void ReconstruyeBloquesDia();
+
+// Cells of one day and of the week under the current parameters.
+inline int CeldasDia() { return NumHoras * 2; }
+inline int CeldasSemana() { return NumDias * NumHoras * 2; }
+
+// true when `i` can index an array holding `n` records (a reference read from
+// outside is only trusted after this).
+inline bool IndiceValido(int i, int n) { return i >= 0 && i < n; }
+
+// Ring walks are bounded by this many steps, so a corrupt cycle cannot hang.
+inline constexpr int MaxPasosAnillo = MaxSesiones + Reserva;

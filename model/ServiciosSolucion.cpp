@@ -1,0 +1,37 @@
+#include "model/ServiciosSolucion.h"
+
+#include "model/Estado.h"
+
+int SesionEditada = -1;
+int SesionSeleccionada = -1;
+int TextoLibreEditado = -1;
+int TextoLibreSeleccionado = -1;
+int SesionPorPoner = -1;
+int AsigDesplazadas[205] = {-1};
+
+namespace {
+bool CeldaOcupada(TEntidad* arr, int n, int id, int pos)
+{
+    return IndiceValido(id, n) && arr[id].Ocupacion && arr[id].Ocupacion[pos] >= 0;
+}
+} // namespace
+
+void DepuraTextosLibres()
+{
+    if (!TextosLibres) return;
+    const int ultima = CeldasSemana() - 1;
+    for (int i = 0; i < MaxTextosLibres; ++i) {
+        TTextoLibre& t = TextosLibres[i];
+        if (t.Posicion == -1) continue;
+        bool borrar = t.Posicion < -1 || t.Posicion > ultima;
+        if (!borrar)
+            borrar = CeldaOcupada(Profes, MaxProfes, t.IdProf, t.Posicion) ||
+                     CeldaOcupada(Grupos, MaxGrupos, t.IdGrupo, t.Posicion) ||
+                     CeldaOcupada(Aulas, MaxAulas, t.IdAula, t.Posicion);
+        if (borrar) {
+            t.Posicion = -1;
+            t.IdProf = t.IdGrupo = t.IdAula = VACIO;
+            SolucionModificada = 1;
+        }
+    }
+}
