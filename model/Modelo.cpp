@@ -42,9 +42,10 @@ int32_t PaletaColores[24] = {};
 
 namespace {
 
-constexpr int32_t kPaleta[24] = {0xFF2020, 0xFF4040, 0xFF6060, 0xFF8080, 0x00FF00, 0x00DF00, 0x00BF00, 0x009F00,
-                                 0x2020FF, 0x4040FF, 0x6060FF, 0x8080FF, 0xFFFF00, 0xFFFF40, 0xFFFF80, 0xFFFFC0,
-                                 0x00FFFF, 0x40FFFF, 0x80FFFF, 0xC0FFFF, 0xFF00FF, 0xFF40FF, 0xFF80FF, 0xFFC0FF};
+constexpr int32_t kPaleta[24] = {0xFF2020, 0xFF4040, 0xFF6060, 0xFF8080, 0x00FF00, 0x00DF00,
+                                 0x00BF00, 0x009F00, 0x2020FF, 0x4040FF, 0x6060FF, 0x8080FF,
+                                 0xFFFF00, 0xFFFF40, 0xFFFF80, 0xFFFFC0, 0x00FFFF, 0x40FFFF,
+                                 0x80FFFF, 0xC0FFFF, 0xFF00FF, 0xFF40FF, 0xFF80FF, 0xFFC0FF};
 
 // One block for every occupancy grid, so a reset touches contiguous memory.
 int32_t* OcupacionBloque = nullptr;
@@ -79,7 +80,8 @@ void BorraEntidades(TEntidad* e, int n)
         e[i].Ocupacion = ocup;
         if (ocup) {
             std::memset(e[i].Cuadro, '.', sizeof e[i].Cuadro);
-            for (int c = 0; c < MaxCeldasSemana; ++c) ocup[c] = -1;
+            for (int c = 0; c < MaxCeldasSemana; ++c)
+                ocup[c] = -1;
         }
     }
 }
@@ -111,9 +113,12 @@ int CreaModelo()
         return 0;
     }
     int32_t* p = OcupacionBloque;
-    for (int i = 0; i < MaxGrupos; ++i, p += MaxCeldasSemana) Grupos[i].Ocupacion = p;
-    for (int i = 0; i < MaxProfes; ++i, p += MaxCeldasSemana) Profes[i].Ocupacion = p;
-    for (int i = 0; i < MaxAulas; ++i, p += MaxCeldasSemana) Aulas[i].Ocupacion = p;
+    for (int i = 0; i < MaxGrupos; ++i, p += MaxCeldasSemana)
+        Grupos[i].Ocupacion = p;
+    for (int i = 0; i < MaxProfes; ++i, p += MaxCeldasSemana)
+        Profes[i].Ocupacion = p;
+    for (int i = 0; i < MaxAulas; ++i, p += MaxCeldasSemana)
+        Aulas[i].Ocupacion = p;
 
     NumDias = tv::DefDias;
     NumHoras = tv::DefHoras;
@@ -127,9 +132,11 @@ int CreaModelo()
 void LiberaModelo()
 {
     if (Conexiones)
-        for (int i = 0; i < MaxConexiones; ++i) LiberaConexion(Conexiones[i]);
+        for (int i = 0; i < MaxConexiones; ++i)
+            LiberaConexion(Conexiones[i]);
     if (CopiaConexiones)
-        for (int i = 0; i < MaxConexiones; ++i) LiberaConexion(CopiaConexiones[i]);
+        for (int i = 0; i < MaxConexiones; ++i)
+            LiberaConexion(CopiaConexiones[i]);
     Libera(NomAsig);
     Libera(Grupos);
     Libera(Profes);
@@ -166,7 +173,8 @@ void BorraModelo()
         std::memset(static_cast<void*>(&a), 0, sizeof a);
         a.ID = VACIO;
         a.IdNomAsig = VACIO;
-        for (int32_t& p : a.IdProfes) p = VACIO;
+        for (int32_t& p : a.IdProfes)
+            p = VACIO;
     }
     for (int i = 0; i < MaxLineasAsig; ++i) {
         TLineaAsig& l = LineasAsig[i];
@@ -195,10 +203,16 @@ void BorraModelo()
 void BorraSolucion(int conTextosLibres)
 {
     if (!Sesiones) return;
-    for (TEntidad* arr : {Profes, Grupos, Aulas})
-        for (int i = 0; i < MaxGrupos; ++i)
-            if (arr[i].Ocupacion)
-                for (int c = 0; c < MaxCeldasSemana; ++c) arr[i].Ocupacion[c] = -1;
+    const struct
+    {
+        TEntidad* arr;
+        int n;
+    } entidades[] = {{Profes, MaxProfes}, {Grupos, MaxGrupos}, {Aulas, MaxAulas}};
+    for (const auto& e : entidades)
+        for (int i = 0; i < e.n; ++i)
+            if (e.arr[i].Ocupacion)
+                for (int c = 0; c < MaxCeldasSemana; ++c)
+                    e.arr[i].Ocupacion[c] = -1;
     for (int i = 0; i < MaxSesiones; ++i) {
         TSesion& s = Sesiones[i];
         std::memset(static_cast<void*>(&s), 0, sizeof s);
@@ -211,7 +225,8 @@ void BorraSolucion(int conTextosLibres)
         s.IdAnillo = static_cast<int16_t>(VACIO);
     }
     UltimaSesion = 0;
-    for (int i = 0; i < MaxAsigProf; ++i) std::memset(AsigProf[i].Usos, 0, sizeof AsigProf[i].Usos);
+    for (int i = 0; i < MaxAsigProf; ++i)
+        std::memset(AsigProf[i].Usos, 0, sizeof AsigProf[i].Usos);
     if (conTextosLibres) {
         for (int i = 0; i < MaxTextosLibres; ++i) {
             TTextoLibre& t = TextosLibres[i];
@@ -224,8 +239,14 @@ void BorraSolucion(int conTextosLibres)
     SesionEditada = TextoLibreEditado = SesionSeleccionada = TextoLibreSeleccionado = -1;
 }
 
-TLineaAsig* ObtenLineaAsig(int i) { return LineasAsig && IndiceValido(i, MaxLineasAsig) ? &LineasAsig[i] : nullptr; }
-TSesion* ObtenSesion(int i) { return Sesiones && IndiceValido(i, MaxSesiones) ? &Sesiones[i] : nullptr; }
+TLineaAsig* ObtenLineaAsig(int i)
+{
+    return LineasAsig && IndiceValido(i, MaxLineasAsig) ? &LineasAsig[i] : nullptr;
+}
+TSesion* ObtenSesion(int i)
+{
+    return Sesiones && IndiceValido(i, MaxSesiones) ? &Sesiones[i] : nullptr;
+}
 TTextoLibre* ObtenTextoLibre(int i)
 {
     return TextosLibres && IndiceValido(i, MaxTextosLibres) ? &TextosLibres[i] : nullptr;
@@ -262,15 +283,19 @@ int UsaMediasHoras()
 {
     for (int i = 0; i < NumLineasAsig && i < MaxLineasAsig; ++i) {
         const TLineaAsig& l = LineasAsig[i];
-        auto tieneMedio = [](const char* t, size_t n) { return std::memchr(t, tv::Medio, strnlen(t, n)) != nullptr; };
+        auto tieneMedio = [](const char* t, size_t n) {
+            return std::memchr(t, tv::Medio, strnlen(t, n)) != nullptr;
+        };
         if (tieneMedio(l.NHORAS, sizeof l.NHORAS) || tieneMedio(l.SESI, sizeof l.SESI) ||
             tieneMedio(l.SESICON, sizeof l.SESICON))
             return 1;
     }
     if (!HaySolucion) return 0;
     const int dia = CeldasDia();
+    if (dia <= 0) return 0;
     for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i)
-        if (Sesiones[i].Posicion != -1 && Sesiones[i].Posicion >= 0 && (Sesiones[i].Posicion % dia) % 2 == 1) return 2;
+        if (Sesiones[i].Posicion != -1 && Sesiones[i].Posicion >= 0 && (Sesiones[i].Posicion % dia) % 2 == 1)
+            return 2;
     DepuraTextosLibres();
     for (int i = 0; i < MaxTextosLibres; ++i)
         if (TextosLibres[i].Posicion >= 0 && (TextosLibres[i].Posicion % dia) % 2 == 1) return 3;
@@ -280,7 +305,8 @@ int UsaMediasHoras()
 void ReconstruyeBloquesDia()
 {
     const int cortes[6] = {Corte1, Corte2, Corte3, Corte4, Corte5, Corte6};
-    for (int& l : LimitesBloquesDia) l = -1;
+    for (int& l : LimitesBloquesDia)
+        l = -1;
     LimitesBloquesDia[0] = 0;
     int j = 1;
     for (int c : cortes) {

@@ -33,7 +33,8 @@ inline constexpr int32_t INDETERMINADO = tv::Indeterminado; // 29998
 // ---- records ----
 
 // A group, teacher or room.
-struct TEntidad {
+struct TEntidad
+{
     int32_t Id;
     int32_t N;
     // Teachers and rooms: NOMBRE. Groups: TURNO[2] NIVEL[6] CURSO[4] GRUPO[2] at the start.
@@ -63,7 +64,8 @@ struct TEntidad {
     char* EDIFICIO() { return Texto2; }
 };
 
-struct TNombreAsig {
+struct TNombreAsig
+{
     int32_t Id;
     char NOMBRE[41];
     char ABREV[5];
@@ -75,7 +77,8 @@ struct TNombreAsig {
     int32_t ACTIV;
 };
 
-struct TLineaAsig {
+struct TLineaAsig
+{
     int32_t ID;
     char ASIG[5];
     char GRUP[5];
@@ -105,7 +108,8 @@ inline constexpr uint8_t MarcaFija = 1;
 inline constexpr uint8_t MarcaMarcada = 2;
 inline constexpr uint8_t MarcaBusqueda = 4;
 
-struct TSesion {
+struct TSesion
+{
     int32_t Linea;
     int32_t IdNomAsig;
     int32_t IdGrupo;
@@ -139,7 +143,8 @@ struct TSesion {
     int32_t Emparejada;
 };
 
-struct TTextoLibre {
+struct TTextoLibre
+{
     int16_t Posicion;
     int32_t IdProf;
     int32_t IdGrupo;
@@ -147,19 +152,21 @@ struct TTextoLibre {
     char Lineas[5][26];
 };
 
-struct TAsigProf {
+struct TAsigProf
+{
     int32_t ID;
     int32_t IdNomAsig;
     char ASIG[5];
     char NIVEL[6];
     char CURSO[4];
     int32_t IdProfes[10];
-    char PR[10][5];   // PR1..PR10
-    uint8_t NGR[10];  // NGR1..NGR10
+    char PR[10][5];  // PR1..PR10
+    uint8_t NGR[10]; // NGR1..NGR10
     uint8_t Usos[10];
 };
 
-struct TCeldaConexion {
+struct TCeldaConexion
+{
     int32_t Linea;
     uint8_t Duracion;
     int16_t Pieza;
@@ -171,18 +178,20 @@ struct TCeldaConexion {
     int32_t Sesion;
 };
 
-struct TConexion {
+struct TConexion
+{
     int32_t* Lineas; // member lines ascending, ended by -1; null when unused
     int32_t COLORFONDO;
     int32_t ESTILOFOND;
     int32_t COLORFUENT;
-    int32_t Reparto; // 0 plain, 1 flexible, 2 flexible arranged by the user
+    int32_t Reparto;        // 0 plain, 1 flexible, 2 flexible arranged by the user
     TCeldaConexion* Celdas; // (Filas + 1) x Columnas, row by row; last row = header
     int32_t Filas;
     int32_t Columnas;
 };
 
-struct TComentario {
+struct TComentario
+{
     char Tipo; // 'G', 'P', 'A'
     int32_t IdEntidad;
     char Texto[300];
@@ -247,12 +256,21 @@ int UsaMediasHoras();
 void ReconstruyeBloquesDia();
 
 // Cells of one day and of the week under the current parameters.
-inline int CeldasDia() { return NumHoras * 2; }
-inline int CeldasSemana() { return NumDias * NumHoras * 2; }
+inline int CeldasDia()
+{
+    return NumHoras * 2;
+}
+inline int CeldasSemana()
+{
+    return NumDias * NumHoras * 2;
+}
 
 // true when `i` can index an array holding `n` records (a reference read from
 // outside is only trusted after this).
-inline bool IndiceValido(int i, int n) { return i >= 0 && i < n; }
+inline bool IndiceValido(int i, int n)
+{
+    return i >= 0 && i < n;
+}
 
 // Ring walks are bounded by this many steps, so a corrupt cycle cannot hang.
 inline constexpr int MaxPasosAnillo = MaxSesiones + Reserva;

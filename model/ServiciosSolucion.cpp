@@ -10,9 +10,10 @@ int SesionPorPoner = -1;
 int AsigDesplazadas[205] = {-1};
 
 namespace {
-bool CeldaOcupada(TEntidad* arr, int n, int id, int pos)
+bool CeldaOcupada(const TEntidad* arr, int n, int id, int pos)
 {
-    return IndiceValido(id, n) && arr[id].Ocupacion && arr[id].Ocupacion[pos] >= 0;
+    return arr && IndiceValido(id, n) && arr[id].Ocupacion && IndiceValido(pos, MaxCeldasSemana) &&
+           arr[id].Ocupacion[pos] >= 0;
 }
 } // namespace
 
@@ -34,4 +35,20 @@ void DepuraTextosLibres()
             SolucionModificada = 1;
         }
     }
+}
+
+int BuscaTextoLibre(int dia, int celda, const TEntidad* entidades, int indice)
+{
+    if (!TextosLibres || !entidades) return -1;
+    const int pos = dia * CeldasDia() + celda;
+    for (int i = 0; i < MaxTextosLibres; ++i) {
+        const TTextoLibre& t = TextosLibres[i];
+        if (t.Posicion == -1 || t.Posicion != pos) continue;
+        const int id = entidades == Profes   ? t.IdProf
+                       : entidades == Grupos ? t.IdGrupo
+                       : entidades == Aulas  ? t.IdAula
+                                             : VACIO;
+        if (id != VACIO && id == indice) return i;
+    }
+    return -1;
 }

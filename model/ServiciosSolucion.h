@@ -1,6 +1,6 @@
 #pragma once
 // What the engine needs of the solution editor: its session and free-text
-// indices and the free-text helpers. The editor's windows come later.
+// indices, the list of displaced lines and the free-text helpers. The editor's windows come later.
 #include "model/Modelo.h"
 
 extern int SesionEditada;
@@ -12,3 +12,10 @@ extern int AsigDesplazadas[205];
 
 // Clears free texts outside the week or over a cell holding a session.
 void DepuraTextosLibres();
+
+// LimpiaDesplazadas, which empties the move lists, lives with the change
+// combinations (model/Combinaciones.h).
+
+// Index of the free text placed at (dia, celda of the day) for record `indice`
+// of `entidades` (Profes, Grupos or Aulas); -1 when none.
+int BuscaTextoLibre(int dia, int celda, const TEntidad* entidades, int indice);

@@ -1,22 +1,31 @@
-// Entry point of Tarvel.
+// Entry point of Tarvel: the application, its data module and its main window.
+#include "dataentry/Modulo.h"
 #include "platform/Archivos.h"
+#include "platform/Mensajes.h"
 #include "platform/qt/PlataformaQt.h"
+#include "shell/MainForm.h"
 
 #include <QApplication>
-#include <QMainWindow>
+
+#include <exception>
 
 int main(int argc, char** argv)
 {
     plat::FijaDirPrograma();
     QApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("Tarvel"));
+    app.setApplicationName(QStringLiteral("Velmora. Generador de horarios "));
     plat::InstalaPlataformaQt();
 
-    QMainWindow ventana;
-    ventana.setObjectName(QStringLiteral("Tarvel"));
-    ventana.setWindowTitle(QStringLiteral("Tarvel"));
-    ventana.resize(800, 600);
-    ventana.show();
-    plat::CierreAutomatico(&ventana);
-    return app.exec();
+    try {
+        // The data module outlives the main window: the window's end still
+        // closes tables through it.
+        TDataMod dataMod;
+        TMainForm ventana;
+        ventana.showMaximized();
+        plat::CierreAutomatico(&ventana);
+        app.exec();
+    } catch (const std::exception& e) {
+        plat::MuestraMensaje(plat::TipoMensaje::Error, "Atenci\xF3n", e.what());
+    }
+    return 0;
 }

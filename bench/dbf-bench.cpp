@@ -1,0 +1,160 @@
+// The dBase table layer on a subject-line table of 6000 rows: fill it, open
+// it, seek every key on the numeric and the character tag, edit and post
+// every row (each post is on disk when it returns), and walk it.
+#include "platform/Tabla.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace plat;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Reloj = std::chrono::steady_clock;
+
+double Ms(Reloj::time_point desde)
+{
+    return std::chrono::duration<double, std::milli>(Reloj::now() - desde).count();
+}
+
+void Informa(const char* que, double ms, int operaciones)
+{
+    std::printf("%-40s %9.1f ms  %8.2f us/op\n", que, ms, ms * 1000.0 / operaciones);
+}
+
+std::vector<DefCampo> CamposAsig()
+{
+    using T = TipoCampo;
+    return {{"N", T::EnteroCorto},        {"N2", T::EnteroCorto},       {"ID", T::EnteroCorto},
+            {"ASIG", T::Caracter, 4},     {"GRUP", T::Caracter, 4},     {"PROF", T::Caracter, 4},
+            {"AULA", T::Caracter, 4},     {"ACTIV", T::Caracter, 4},    {"NALUM", T::Caracter, 4},
+            {"NHORAS", T::Caracter, 3},   {"SESI", T::Caracter, 28},    {"TIPO", T::Caracter, 1},
+            {"NCON", T::Caracter, 3},     {"SESICON", T::Caracter, 28}, {"NCONFLEX", T::Caracter, 3},
+            {"NIVELCON", T::Caracter, 2}, {"EDIFICIO", T::Caracter, 1}, {"PREF", T::Caracter, 80},
+            {"PROFN", T::EnteroCorto},    {"GRUPN", T::EnteroCorto},    {"AULAN", T::EnteroCorto}};
+}
+
+std::string Abrev(int i)
+{
+    static const char letras[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::string s;
+    for (int k = 0; k < 4; ++k) {
+        s += letras[i % 26];
+        i /= 26;
+    }
+    return s;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int filas = argc > 1 ? std::atoi(argv[1]) : 6000;
+    fs::path dir = fs::temp_directory_path() / ("dbf-bench-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir);
+    int rc = 0;
+    try {
+        BaseDatos db("Bench", dir);
+        {
+            Tabla t("Bench", "Asig");
+            t.DefCampos() = CamposAsig();
+            t.DefIndices() = {{"N", "", IxNinguna}, {"ASIG", "", IxNinguna}, {"PROF", "", IxNinguna}};
+            t.CreaTabla();
+        }
+        std::vector<int> orden(static_cast<size_t>(filas));
+        for (int i = 0; i < filas; ++i)
+            orden[static_cast<size_t>(i)] = i;
+        std::shuffle(orden.begin(), orden.end(), std::mt19937(42));
+
+        Tabla t("Bench", "Asig");
+        t.FijaIndice("N");
+        auto inicio = Reloj::now();
+        t.Abre();
+        for (int i : orden) {
+            t.Anade();
+            t("N").FijaEntero(i + 1);
+            t("ID").FijaEntero(i);
+            t("ASIG").FijaTexto(Abrev(i));
+            t("GRUP").FijaTexto("1ESA");
+            t("PROF").FijaTexto(Abrev(i * 7 % filas));
+            t("NHORAS").FijaTexto("3\xBD");
+            t("SESI").FijaTexto("1111");
+            t.Publica();
+        }
+        Informa("append + post (index N)", Ms(inicio), filas);
+        t.Cierra();
+
+        inicio = Reloj::now();
+        t.Abre();
+        Informa("open (load + order by N)", Ms(inicio), 1);
+
+        inicio = Reloj::now();
+        int encontrados = 0;
+        for (int i : orden)
+            encontrados += t.BuscaClave({i + 1});
+        Informa("seek every N", Ms(inicio), filas);
+
+        t.FijaIndice("ASIG");
+        inicio = Reloj::now();
+        for (int i : orden)
+            encontrados += t.BuscaClave({Abrev(i)});
+        Informa("seek every ASIG", Ms(inicio), filas);
+        if (encontrados != 2 * filas) {
+            std::fprintf(stderr, "seek found %d of %d\n", encontrados, 2 * filas);
+            rc = 1;
+        }
+
+        t.FijaIndice("N");
+        inicio = Reloj::now();
+        for (int i : orden) {
+            t.BuscaClave({i + 1});
+            t.Edita();
+            t("PREF").FijaTexto("L1 M2 X3");
+            t("N2").FijaEntero(filas - i);
+            t.Publica();
+        }
+        Informa("seek + edit + post every row", Ms(inicio), filas);
+
+        // Renumbering as the data frame does it: N2 in the present order, then
+        // N from N2 in N2 order (the key of the index being walked changes).
+        inicio = Reloj::now();
+        int n = 0;
+        t.FijaIndice("ASIG");
+        for (t.Primero(); !t.Eof(); t.Siguiente()) {
+            t.Edita();
+            t("N2").FijaEntero(++n);
+        }
+        t.FijaIndice("N2");
+        for (t.Primero(); !t.Eof(); t.Siguiente()) {
+            t.Edita();
+            t("N").FijaEntero(t("N2").ComoEntero());
+        }
+        t.FijaIndice("N");
+        Informa("renumber (2 walks, edit + post)", Ms(inicio), 2 * filas);
+
+        Tabla otra("Bench", "Asig");
+        otra.FijaIndice("PROF");
+        otra.Abre();
+        inicio = Reloj::now();
+        long suma = 0;
+        for (otra.Primero(); !otra.Eof(); otra.Siguiente())
+            suma += otra("N").ComoEntero();
+        Informa("second object: walk by PROF", Ms(inicio), filas);
+        if (suma != static_cast<long>(filas) * (filas + 1) / 2) {
+            std::fprintf(stderr, "walk sum %ld\n", suma);
+            rc = 1;
+        }
+        std::printf("file: %ju bytes for %d rows\n", static_cast<uintmax_t>(fs::file_size(t.Ruta())), filas);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "error: %s\n", e.what());
+        rc = 1;
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    return rc;
+}

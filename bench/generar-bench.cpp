@@ -1,0 +1,160 @@
+// Runs one generation mode headless on a data file and reports what it
+// placed and how fast:
+//
+//   generar-bench FILE.DAT [--modo PonerTodas] [--potencia N] [--semilla S]
+//                 [--limite-sesion SEG] [--guardar OUT.DAT]
+//
+// The file is read with the product's reader and prepared as the generation
+// prepares it (references, checks, difficulty order, sessions); the run has
+// no dialog and no pump. Prints one "key: value" line each for sesiones,
+// colocadas, sin_colocar, pruebas_celda, segundos and pruebas_por_segundo.
+// A file the reader refuses, or data the checks reject, ends with a message
+// and exit status 2; a failed save with 3.
+#include "model/Arbol.h"
+#include "model/Estado.h"
+#include "model/Generacion.h"
+#include "model/InterfazGeneracion.h"
+#include "model/Modelo.h"
+#include "model/ParamGen.h"
+#include "model/ServiciosDatos.h"
+#include "platform/Archivos.h"
+#include "platform/Bombeo.h"
+#include "platform/Mensajes.h"
+#include "shell/archivo/ArchivoDatos.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+struct Opciones {
+    std::string archivo;
+    std::string modo = "PonerTodas";
+    int potencia = PotenciaInicial;
+    bool haySemilla = false;
+    uint32_t semilla = 0;
+    int limiteSesion = 0;
+    std::string guardar;
+};
+
+void Uso()
+{
+    std::fprintf(stderr, "uso: generar-bench ARCHIVO.DAT [--modo PonerTodas] [--potencia N] [--semilla S] "
+                         "[--limite-sesion SEG] [--guardar SALIDA.DAT]\n");
+}
+
+bool LeeOpciones(int argc, char** argv, Opciones& o)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool conValor = a == "--modo" || a == "--potencia" || a == "--semilla" || a == "--limite-sesion" ||
+                              a == "--guardar";
+        if (conValor && i + 1 >= argc) return false;
+        if (a == "--modo")
+            o.modo = argv[++i];
+        else if (a == "--potencia")
+            o.potencia = std::atoi(argv[++i]);
+        else if (a == "--semilla") {
+            o.haySemilla = true;
+            o.semilla = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+        } else if (a == "--limite-sesion")
+            o.limiteSesion = std::atoi(argv[++i]);
+        else if (a == "--guardar")
+            o.guardar = argv[++i];
+        else if (!a.empty() && a[0] != '-' && o.archivo.empty())
+            o.archivo = a;
+        else
+            return false;
+    }
+    return !o.archivo.empty() && o.potencia >= 1 && o.potencia <= 6 && o.limiteSesion >= 0;
+}
+
+// What the preparation reports goes to stderr.
+struct ServiciosConsola : ServiciosDatos {
+    int errores = 0;
+    void AnadeError(const std::string& texto, const std::string& tabla, int linea, int item) override
+    {
+        if (linea >= 0) ++errores;
+        std::fprintf(stderr, "%s%s%s\n", texto.c_str(), tabla.empty() ? "" : " | ", tabla.c_str());
+        (void)item;
+    }
+};
+
+// The run without a dialog: no pump, conditions as given, no backup file.
+struct InterfazConsola : InterfazGeneracion {
+    int limite = 0;
+    bool cerrado = false;
+    std::string ultimoTexto;
+    int LimiteSesionSegundos() override { return limite; }
+    void CierraDialogo() override { cerrado = true; }
+    void MuestraTexto(const std::string& t) override { ultimoTexto = t; }
+    void LeeCondiciones() override {}
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Opciones o;
+    if (!LeeOpciones(argc, argv, o)) {
+        Uso();
+        return 2;
+    }
+    plat::FijaDirPrograma();
+    plat::InstalaBomba({});
+    // Boxes go to stderr; a question gets its first button, as the
+    // platform's default handler answers.
+    if (!CreaModelo()) {
+        std::fprintf(stderr, "generar-bench: memoria insuficiente\n");
+        return 2;
+    }
+    ReiniciaEstado();
+    if (!LeerArchivoDatos(o.archivo)) {
+        std::fprintf(stderr, "generar-bench: %s no se puede leer como archivo de datos\n", o.archivo.c_str());
+        return 2;
+    }
+
+    ServiciosConsola servicios;
+    InstalaServiciosDatos(&servicios);
+    ReiniciaParamGen();
+    Potencia = static_cast<uint8_t>(o.potencia);
+    if (o.haySemilla) FijaSemillaGeneracion(o.semilla);
+    RecalcularClaves = 1;
+    if (o.modo == "PonerTodas") SolucionModificada = 0; // nothing to offer for saving here
+
+    InterfazConsola ui;
+    ui.limite = o.limiteSesion;
+    PruebasCelda = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    GeneraHorario(o.modo, ui);
+    const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    InstalaServiciosDatos(nullptr);
+
+    if (HayErrores || ui.cerrado || (o.modo == "PonerTodas" && !RunTerminado)) {
+        std::fprintf(stderr, "generar-bench: los datos no pasan las comprobaciones%s\n",
+                     servicios.errores ? " (ver arriba)" : "");
+        return 2;
+    }
+
+    int sesiones = 0, colocadas = 0;
+    for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i) {
+        if (Sesiones[i].Linea >= MaxLineasAsig) continue;
+        ++sesiones;
+        if (Sesiones[i].Posicion >= 0) ++colocadas;
+    }
+    std::printf("sesiones: %d\n", sesiones);
+    std::printf("colocadas: %d\n", colocadas);
+    std::printf("sin_colocar: %d\n", sesiones - colocadas);
+    std::printf("pruebas_celda: %lld\n", PruebasCelda);
+    std::printf("segundos: %.3f\n", segundos);
+    std::printf("pruebas_por_segundo: %.0f\n", segundos > 0 ? static_cast<double>(PruebasCelda) / segundos : 0.0);
+
+    if (!o.guardar.empty() && !SalvarArchivoDatos(o.guardar, TipoEscritura::Datos)) {
+        std::fprintf(stderr, "generar-bench: no se pudo guardar %s\n", o.guardar.c_str());
+        return 3;
+    }
+    LiberaModelo();
+    return 0;
+}

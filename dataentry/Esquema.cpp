@@ -1,0 +1,338 @@
+#include "dataentry/Esquema.h"
+
+#include "platform/Archivos.h"
+#include "platform/Tabla.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+using T = TipoCampoTrabajo;
+
+CampoTrabajo P(const char* n)
+{
+    return {n, T::Pequeno, 0};
+}
+CampoTrabajo C(const char* n, int ancho)
+{
+    return {n, T::Caracter, ancho};
+}
+CampoTrabajo F(const char* n)
+{
+    return {n, T::Flotante, 0};
+}
+CampoTrabajo E(const char* n)
+{
+    return {n, T::Entero, 0};
+}
+
+std::vector<TagTrabajo> Tags(std::initializer_list<const char*> nombres, bool descendente = false)
+{
+    std::vector<TagTrabajo> v;
+    for (const char* n : nombres)
+        v.push_back({n, "", descendente});
+    return v;
+}
+
+void Anade(std::vector<TagTrabajo>& a, const std::vector<TagTrabajo>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+}
+
+// The eight solution lists share one layout.
+TablaTrabajo ListaSolucion(const char* nombre)
+{
+    return {nombre,
+            {P("POSICION"), P("NUM"), C("ASIG", 4), C("PROF", 4), C("PROFR", 4), C("GRUP", 4), C("GRUPR", 4),
+             C("AULA", 4), C("AULAR", 4), C("SESION", 3), C("TIPO", 1), C("CON", 3), C("CONFLEX", 3),
+             C("NIVELCON", 2), C("DIAHORA", 15)},
+            // NIVELCON is ordered before CONFLEX here, unlike the fields.
+            Tags({"POSICION", "NUM", "ASIG", "PROF", "PROFR", "GRUP", "GRUPR", "AULA", "AULAR", "SESION",
+                  "TIPO", "CON", "NIVELCON", "CONFLEX", "DIAHORA"}),
+            false,
+            false};
+}
+
+TablaTrabajo ProfDisp()
+{
+    TablaTrabajo t{"profdisp", {P("NUM"), C("PROF", 4), C("NOMPROF", 40)}, Tags({"NUM", "PROF", "NOMPROF"})};
+    const char letras[] = "LMXJVSD";
+    // The day-hour fields hold "D" or nothing: one character is all they need.
+    for (int d = 0; d < 7; ++d)
+        for (int h = 1; h <= 20; ++h)
+            t.Campos.push_back({std::string(1, letras[d]) + std::to_string(h), T::Caracter, 1});
+    for (int d = 0; d < 5; ++d)
+        for (int h = 1; h <= 8; ++h)
+            t.Tags.push_back({std::string(1, letras[d]) + std::to_string(h), "", true});
+    return t;
+}
+
+TablaTrabajo AsigProf()
+{
+    TablaTrabajo t{"Asigprof",
+                   {P("N"), P("N2"), P("ID"), C("ASIG", 4), C("NIVEL", 5), C("CURSO", 3)},
+                   Tags({"N", "N2", "ASIG", "NIVEL", "CURSO"})};
+    for (int i = 1; i <= 10; ++i) {
+        t.Campos.push_back(C(("PR" + std::to_string(i)).c_str(), 4));
+        t.Campos.push_back(C(("NGR" + std::to_string(i)).c_str(), 2));
+    }
+    return t;
+}
+
+std::vector<TablaTrabajo> Construye()
+{
+    std::vector<TablaTrabajo> v;
+    v.push_back({"NomAsg.dbf",
+                 {P("N"), P("N2"), P("ID"), C("ABREV", 4), C("ABREV8", 8), C("NOMBRE", 40), P("POND"),
+                  P("ACTIV"), C("COLORFUENT", 10), C("COLORFONDO", 10), P("ESTILOFOND")},
+                 Tags({"N", "N2", "ABREV", "ABREV8", "NOMBRE", "POND", "ACTIV"})});
+    v.push_back(
+        {"Asig",
+         {P("N"),       P("N2"),          P("ID"),          C("ASIG", 4),     C("GRUP", 4),     C("PROF", 4),
+          C("AULA", 4), C("ACTIV", 4),    C("NALUM", 4),    C("NHORAS", 3),   C("SESI", 28),    C("TIPO", 1),
+          C("NCON", 3), C("SESICON", 28), C("NCONFLEX", 3), C("NIVELCON", 2), C("EDIFICIO", 1), C("PREF", 80),
+          P("PROFN"),   P("GRUPN"),       P("AULAN")},
+         Tags({"N", "N2", "ID", "ASIG", "GRUP", "PROF", "AULA", "ACTIV", "NCON", "NCONFLEX", "NIVELCON",
+               "EDIFICIO", "PROFN", "GRUPN", "AULAN"}),
+         false,
+         true});
+    v.push_back({"Prof",
+                 {P("N"), P("ID"), C("NOMBRE", 40), C("ABREV", 4), P("MAXHDIA"), P("MINHDIA"),
+                  C("DEPART", 40), C("PREF", 80), C("CUAD1", 200), C("CUAD2", 200)},
+                 Tags({"N", "NOMBRE", "ABREV", "DEPART"}),
+                 false,
+                 true});
+    {
+        TablaTrabajo g{"Grup",
+                       {P("N"), P("ID"), C("ABREV", 4), C("TURNO", 1), C("NIVEL", 5), C("CURSO", 3),
+                        C("GRUPO", 1), P("MAXALUM"), C("PREF", 80), C("CUAD1", 200), C("CUAD2", 200)},
+                       Tags({"N", "ABREV"}),
+                       false,
+                       true};
+        g.Tags.push_back({"TNCG", "TURNO+NIVEL+CURSO+GRUPO", false});
+        v.push_back(g);
+    }
+    v.push_back({"Aula",
+                 {P("N"), P("ID"), C("ABREV", 4), C("NOMBRE", 40), P("MAXALUM"), C("EDIFICIO", 1),
+                  C("PREF", 80), C("CUAD1", 200), C("CUAD2", 200)},
+                 Tags({"N", "ABREV", "NOMBRE", "EDIFICIO"}),
+                 false,
+                 true});
+    v.push_back({"Conex",
+                 {C("ABREV", 4), C("COLORFUENT", 10), C("COLORFONDO", 10), P("ESTILOFOND")},
+                 Tags({"ABREV"})});
+    v.push_back({"Errores", {C("TEXTO", 100), C("TABLA", 20), P("LINEA"), P("ITEM")}, {}, true});
+    v.push_back(AsigProf());
+    v.push_back({"Soluc",
+                 {C("ASIG", 4), C("PROF", 4), C("CODGRUPO", 4), C("TURNO", 1), C("NIVEL", 5), C("CURSO", 3),
+                  C("GRUPO", 1), C("AULA", 4), C("TAREA", 4), P("DIA"), F("HORA"), F("SESIONES")},
+                 Tags({"ASIG", "PROF"})});
+    for (const char* n :
+         {"SinColoc", "Coloc", "Fijas", "Marcadas", "Reasig", "noprohib", "noprefer", "noalter"})
+        v.push_back(ListaSolucion(n));
+    {
+        TablaTrabajo i{"infoprof",
+                       {P("NUM"), C("PROF", 4), C("NOMPROF", 40), F("PUESTAS"), F("SINPONER"), F("HUECOS"),
+                        F("PERMANEN"), F("HDISPEXT"), C("MAXMIN", 10)},
+                       Tags({"NUM", "PROF", "NOMPROF"})};
+        Anade(i.Tags, Tags({"PUESTAS", "SINPONER", "HUECOS", "PERMANEN", "HDISPEXT", "MAXMIN"}, true));
+        v.push_back(i);
+    }
+    v.push_back(ProfDisp());
+    v.push_back({"Textocel", {C("TEXTO", 25)}, Tags({"TEXTO"})});
+    v.push_back({"Depart", {C("DEP", 40)}, Tags({"DEP"})});
+    v.push_back({"inciden.dbf", {E("NASIG"), C("TEXTO", 200)}, Tags({"NASIG"})});
+    return v;
+}
+
+std::string Minusculas(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+} // namespace
+
+const std::vector<TablaTrabajo>& EsquemaTablasTrabajo()
+{
+    static const std::vector<TablaTrabajo> esquema = Construye();
+    return esquema;
+}
+
+const TablaTrabajo& EsquemaAsigImportacion()
+{
+    static const TablaTrabajo t{"Asig",
+                                {P("N"), C("ASIG", 4), C("GRUP", 4), C("PROF", 4), C("AULA", 4),
+                                 C("NALUM", 4), C("NHORAS", 3), C("SESI", 28), C("TIPO", 1), C("NCON", 3),
+                                 C("SESICON", 28), C("TIPOCON", 1), C("NIVELCON", 2), C("EDIFICIO", 1),
+                                 C("PREF", 80)},
+                                Tags({"N", "ASIG", "GRUP", "PROF", "AULA", "NCON", "EDIFICIO"})};
+    return t;
+}
+
+std::string RaizTablaTrabajo(const TablaTrabajo& t)
+{
+    std::string n = t.Nombre;
+    if (n.size() > 4 && Minusculas(n.substr(n.size() - 4)) == ".dbf") n.resize(n.size() - 4);
+    return n;
+}
+
+const TablaTrabajo* BuscaTablaTrabajo(const std::string& nombre)
+{
+    TablaTrabajo clave{nombre, {}, {}};
+    const std::string buscada = Minusculas(RaizTablaTrabajo(clave));
+    for (const TablaTrabajo& t : EsquemaTablasTrabajo())
+        if (Minusculas(RaizTablaTrabajo(t)) == buscada) return &t;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Creation
+
+namespace {
+
+namespace fs = std::filesystem;
+
+plat::TipoCampo TipoTabla(TipoCampoTrabajo t)
+{
+    switch (t) {
+    case TipoCampoTrabajo::Pequeno:
+        return plat::TipoCampo::EnteroCorto;
+    case TipoCampoTrabajo::Entero:
+        return plat::TipoCampo::Entero;
+    case TipoCampoTrabajo::Flotante:
+        return plat::TipoCampo::Flotante;
+    case TipoCampoTrabajo::Caracter:
+        break;
+    }
+    return plat::TipoCampo::Caracter;
+}
+
+std::vector<plat::DefIndice> IndicesDe(const TablaTrabajo& t)
+{
+    std::vector<plat::DefIndice> v;
+    for (const TagTrabajo& g : t.Tags) {
+        unsigned op = plat::IxNinguna;
+        if (g.Descendente) op |= plat::IxDescendente;
+        if (!g.Expresion.empty()) op |= plat::IxExpresion;
+        v.push_back({g.Nombre, g.Expresion, op});
+    }
+    return v;
+}
+
+// Removes a file found without regard to case; absent files are no error.
+void BorraSiExiste(const fs::path& dir, const std::string& nombre)
+{
+    const fs::path p = plat::BuscaEnCarpeta(dir, nombre);
+    std::error_code ec;
+    if (fs::exists(p, ec) && !fs::remove(p, ec))
+        throw plat::ErrorTabla("No se puede borrar " + p.string() + ": " + ec.message());
+}
+
+void Copia(const fs::path& destino, const fs::path& origen)
+{
+    if (!CopiarArchivo(destino.string(), origen.string()))
+        throw plat::ErrorTabla("No se puede copiar " + origen.string() + " en " + destino.string());
+}
+
+// Makes one table empty in `dir` with the layout `t` under the file stem `raiz`.
+void Crea(const fs::path& dir, const TablaTrabajo& t, const std::string& raiz)
+{
+    BorraSiExiste(dir, raiz + ".dbf");
+    BorraSiExiste(dir, raiz + ".mdx");
+    plat::Tabla tabla(dir.string(), raiz);
+    tabla.DefCampos().clear();
+    for (const CampoTrabajo& c : t.Campos)
+        tabla.DefCampos().push_back({c.Nombre, TipoTabla(c.Tipo), c.Ancho});
+    tabla.DefIndices() = IndicesDe(t);
+    tabla.CreaTabla();
+}
+
+// The empty copy "<x>temp" of a table just made, taken through the exchange
+// folder as the other programs expect to find it there.
+void CreaTemporal(const fs::path& dir, const fs::path& intercambio, const TablaTrabajo& t)
+{
+    const std::string raiz = RaizTablaTrabajo(t);
+    const std::string x = Minusculas(raiz);
+    const std::string temp = x + "temp";
+    for (const char* ext : {".dbf", ".mdx"})
+        BorraSiExiste(dir, temp + ext);
+    std::error_code ec;
+    const bool hayIntercambio = !intercambio.empty() && fs::is_directory(intercambio, ec);
+    if (hayIntercambio) {
+        for (const char* ext : {".dbf", ".mdx"})
+            BorraSiExiste(intercambio, temp + ext);
+        for (const char* ext : {".dbf", ".mdx"}) {
+            const fs::path origen = plat::BuscaEnCarpeta(dir, raiz + ext);
+            if (plat::ExisteArchivo(origen)) Copia(plat::BuscaEnCarpeta(intercambio, x + ext), origen);
+        }
+        plat::Tabla copia(intercambio.string(), x);
+        copia.RenombraTabla(raiz + "Temp");
+        for (const char* ext : {".dbf", ".mdx"}) {
+            const fs::path origen = plat::BuscaEnCarpeta(intercambio, temp + ext);
+            if (plat::ExisteArchivo(origen)) Copia(dir / (temp + ext), origen);
+        }
+    } else {
+        // Without an exchange folder the copy is made in place.
+        Copia(dir / (temp + ".dbf"), plat::BuscaEnCarpeta(dir, raiz + ".dbf"));
+    }
+    plat::RegistraIndices(temp, IndicesDe(t));
+}
+
+bool TieneCampo(const fs::path& dir, const std::string& tabla, const std::string& campo)
+{
+    for (const plat::CampoDbf& c : plat::CamposDeTabla(dir.string(), tabla))
+        if (Minusculas(c.nombre) == Minusculas(campo)) return true;
+    return false;
+}
+
+void PreparaImport(const fs::path& dir)
+{
+    const fs::path import = plat::BuscaEnCarpeta(dir, "Import");
+    std::error_code ec;
+    fs::create_directories(import, ec);
+    if (!fs::is_directory(import, ec))
+        throw plat::ErrorTabla("No se puede crear la carpeta " + import.string());
+    static const char* const nombres[] = {"nomasg", "prof", "grup", "aula", "asig"};
+    for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
+        if (!e.is_regular_file(ec)) continue;
+        const std::string n = Minusculas(e.path().filename().string());
+        for (const char* base : nombres)
+            for (const char* ext : {".dbf", ".mdx"})
+                if (n == std::string(base) + ext) {
+                    const fs::path destino = plat::BuscaEnCarpeta(import, e.path().filename().string());
+                    if (!fs::exists(destino, ec)) Copia(destino, e.path());
+                }
+    }
+    // An "Asig" of the older layout (marked by TIPOCON) keeps its rows; any
+    // other is replaced by an empty one of that layout.
+    const fs::path asig = plat::BuscaEnCarpeta(import, "Asig.dbf");
+    if (plat::ExisteArchivo(asig) && TieneCampo(import, "Asig", "TIPOCON")) return;
+    const std::string raiz = plat::ExisteArchivo(asig) ? asig.stem().string() : "Asig";
+    Crea(import, EsquemaAsigImportacion(), raiz);
+}
+
+} // namespace
+
+int CreaTablasTrabajo(const std::filesystem::path& dirPrograma,
+                      const std::filesystem::path& carpetaIntercambio, std::string* error)
+{
+    try {
+        for (const TablaTrabajo& t : EsquemaTablasTrabajo()) {
+            const std::string raiz = RaizTablaTrabajo(t);
+            Crea(dirPrograma, t, raiz);
+            // Copies made elsewhere (exports, other folders) find their tags by
+            // name. "Asig" is left out: the Import folder holds an "Asig" of
+            // another layout, which must keep only its own tags; the work table
+            // keeps its tags by file.
+            if (Minusculas(raiz) != "asig") plat::RegistraIndices(raiz, IndicesDe(t));
+            if (t.ConTemporal) CreaTemporal(dirPrograma, carpetaIntercambio, t);
+        }
+        PreparaImport(dirPrograma);
+        return 1;
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        return 0;
+    }
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The work tables of the timetable generator: scratch dBase tables in the
+// program folder that the data frame, the solution lists, the imports and the
+// exports fill. Their layout lives here as data, so the routine that recreates
+// them and the tests that check them read one and the same description.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+enum class TipoCampoTrabajo {
+    Pequeno,  // 16-bit signed integer (read back as a floating-point value)
+    Entero,   // 32-bit signed integer
+    Flotante, // double
+    Caracter, // Windows-1252 text of at most `Ancho` characters
+};
+
+struct CampoTrabajo
+{
+    std::string Nombre;
+    TipoCampoTrabajo Tipo = TipoCampoTrabajo::Caracter;
+    int Ancho = 0; // characters; 0 for the numeric types
+};
+
+struct TagTrabajo
+{
+    std::string Nombre;
+    std::string Expresion; // empty: the tag orders the field of its own name
+    bool Descendente = false;
+};
+
+struct TablaTrabajo
+{
+    std::string Nombre; // as given to the table engine ("NomAsg.dbf", "Asig", ...)
+    std::vector<CampoTrabajo> Campos;
+    std::vector<TagTrabajo> Tags;
+    bool SinIndice = false;   // only the .dbf exists (errores)
+    bool ConTemporal = false; // gets its empty copy "<name>temp" right after it is made
+};
+
+// Every work table in the order CreaTablasTrabajo makes them.
+const std::vector<TablaTrabajo>& EsquemaTablasTrabajo();
+// One table of the list by name (case ignored, ".dbf" ignored); null when unknown.
+const TablaTrabajo* BuscaTablaTrabajo(const std::string& nombre);
+// The older layout of "Asig" kept in the Import folder (marked by TIPOCON).
+const TablaTrabajo& EsquemaAsigImportacion();
+
+// File stem of a table: "NomAsg.dbf" -> "NomAsg".
+std::string RaizTablaTrabajo(const TablaTrabajo& t);
+
+// Deletes and recreates every work table empty in `dirPrograma`, rebuilds the
+// temporary copies through `carpetaIntercambio` and prepares the Import folder.
+// Returns 1 on success; 0 with `error` set when a table could not be made
+// (the tables before it are already recreated).
+int CreaTablasTrabajo(const std::filesystem::path& dirPrograma,
+                      const std::filesystem::path& carpetaIntercambio, std::string* error = nullptr);

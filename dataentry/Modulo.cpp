@@ -1,0 +1,128 @@
+#include "dataentry/Modulo.h"
+
+#include "platform/Archivos.h"
+
+#include <string>
+
+TDataMod* DataMod = nullptr;
+
+namespace {
+
+struct Def
+{
+    plat::Tabla TDataMod::*miembro;
+    const char* base;
+    const char* tabla;
+};
+
+// Template tables belong to the templates window, which names them itself.
+const Def Definiciones[] = {
+    {&TDataMod::TablaNomAsg, "Tarvel", "Nomasg.dbf"},
+    {&TDataMod::TablaNomAsgList, "Tarvel", "Nomasg.dbf"},
+    {&TDataMod::TablaProf, "Tarvel", "prof.dbf"},
+    {&TDataMod::TablaProfList, "Tarvel", "prof.dbf"},
+    {&TDataMod::TablaGrup, "Tarvel", "grup.DBF"},
+    {&TDataMod::TablaGrupList, "Tarvel", "grup.DBF"},
+    {&TDataMod::TablaAula, "Tarvel", "aula.DBF"},
+    {&TDataMod::TablaAulaList, "Tarvel", "aula.DBF"},
+    {&TDataMod::TablaAsig, "Tarvel", "asig.dbf"},
+    {&TDataMod::TablaAsigEstruct, "Tarvel", "asig.dbf"},
+    {&TDataMod::TablaAsigProf, "Tarvel", "AsigProf.DBF"},
+    {&TDataMod::TablaConex, "Tarvel", "conex.dbf"},
+    {&TDataMod::TablaErrores, "Tarvel", "errores.dbf"},
+    {&TDataMod::TablaTextosCelda, "Tarvel", "textocel.dbf"},
+    {&TDataMod::TablaDepart, "Tarvel", "Depart.dbf"},
+    {&TDataMod::TablaProfTemp, "Tarvel", "proftemp.dbf"},
+    {&TDataMod::TablaGrupTemp, "Tarvel", "gruptemp.dbf"},
+    {&TDataMod::TablaAulaTemp, "Tarvel", "aulatemp.dbf"},
+    {&TDataMod::TablaAsigTemp, "Tarvel", "asigtemp.dbf"},
+    {&TDataMod::TablaNomAsgPl, "TarvelPl", ""},
+    {&TDataMod::TablaNivCurPl, "TarvelPl", ""},
+    {&TDataMod::TablaNivCurPlList, "TarvelPl", ""},
+    {&TDataMod::TablaAsigCurPl, "TarvelPl", ""},
+    {&TDataMod::TablaNomAsgPlList, "TarvelPl", ""},
+    {&TDataMod::TablaAsigEditSes, "Tarvel", "asig.dbf"},
+    {&TDataMod::TablaSoluc, "Tarvel", "soluc.DBF"},
+    {&TDataMod::TablaSinColocar, "Tarvel", "SinColoc.dbf"},
+    {&TDataMod::TablaFijas, "Tarvel", "Fijas.dbf"},
+    {&TDataMod::TablaMarcadas, "Tarvel", "Marcadas.dbf"},
+    {&TDataMod::TablaReasig, "Tarvel", "Reasig.dbf"},
+    {&TDataMod::TablaColocadas, "Tarvel", "Coloc.dbf"},
+    {&TDataMod::TablaNoPref, "Tarvel", "noprefer.dbf"},
+    {&TDataMod::TablaNoProhib, "Tarvel", "noprohib.dbf"},
+    {&TDataMod::TablaNoAlter, "Tarvel", "noalter.dbf"},
+    {&TDataMod::TablaConfGen, "Tarvel", "confgen.dbf"},
+    {&TDataMod::TablaInfoProf, "Tarvel", "infoprof.dbf"},
+    {&TDataMod::TablaProfDisp, "Tarvel", "profdisp.dbf"},
+};
+
+} // namespace
+
+TDataMod::TDataMod(const std::filesystem::path& dirPrograma)
+{
+    const std::filesystem::path dir = dirPrograma.empty() ? plat::DirPrograma() : dirPrograma;
+    Database.FijaNombre("Tarvel");
+    Database.FijaCarpeta(dir);
+    DatabasePlanti.FijaNombre("TarvelPl");
+    DatabasePlanti.FijaCarpeta(plat::ResuelveRuta("plantillas/general", dir));
+    // A database opens only on an existing folder; the templates' folder may
+    // be missing until a template is made, and its tables are never opened then.
+    try {
+        Database.Abre();
+        std::error_code ec;
+        if (std::filesystem::is_directory(DatabasePlanti.Carpeta(), ec)) DatabasePlanti.Abre();
+    } catch (const plat::ErrorTabla&) {
+    }
+    for (const Def& d : Definiciones) {
+        plat::Tabla& t = this->*d.miembro;
+        t.FijaBaseDatos(d.base);
+        t.FijaNombreTabla(d.tabla);
+        // The data module's tables present numeric fields as floating point.
+        t.FijaNumericosFlotantes(true);
+        tablas_.push_back(&t);
+    }
+    DataMod = this;
+}
+
+TDataMod::~TDataMod()
+{
+    CierraTablas();
+    DatabasePlanti.Cierra();
+    Database.Cierra();
+    if (DataMod == this) DataMod = nullptr;
+}
+
+const char* TDataMod::IndiceInicial(const plat::Tabla& t)
+{
+    const TDataMod* m = DataMod;
+    if (!m) return "";
+    if (&t == &m->TablaNomAsg || &t == &m->TablaProf || &t == &m->TablaGrup || &t == &m->TablaAula ||
+        &t == &m->TablaAsigProf)
+        return "N";
+    if (&t == &m->TablaNomAsgList || &t == &m->TablaProfList || &t == &m->TablaGrupList ||
+        &t == &m->TablaAulaList || &t == &m->TablaConex)
+        return "ABREV";
+    if (&t == &m->TablaAsig) return "ASIG";
+    if (&t == &m->TablaAsigEstruct) return "PROF";
+    return "";
+}
+
+void TDataMod::CierraTablas()
+{
+    for (plat::Tabla* t : tablas_) {
+        try {
+            t->Cierra();
+        } catch (const plat::ErrorTabla&) {
+            // A row that cannot be posted any more is dropped with its table.
+        } catch (const plat::AbortoSilencioso&) {
+        }
+    }
+}
+
+void TDataMod::VaciaErrores()
+{
+    TablaErrores.Cierra();
+    TablaErrores.VaciaTabla();
+    TablaErrores.Abre();
+    TablaErrores.Anade();
+}

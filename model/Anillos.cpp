@@ -1,0 +1,329 @@
+#include "model/Anillos.h"
+
+#include "model/Estado.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+bool LineaReal(const TSesion& s)
+{
+    return s.Linea >= 0 && s.Linea < MaxLineasAsig;
+}
+bool Placeholder(const TSesion& s)
+{
+    return s.Linea == VACIO;
+}
+
+int UltimaValida()
+{
+    return std::min(UltimaSesion, MaxSesiones - 1);
+}
+
+// Members of the ring of `s` in ring order; bounded against corrupt cycles.
+std::vector<int> Miembros(int s)
+{
+    std::vector<int> r;
+    int i = s;
+    for (int pasos = 0; pasos < MaxPasosAnillo && IndiceValido(i, MaxSesiones); ++pasos) {
+        r.push_back(i);
+        i = Sesiones[i].Siguiente;
+        if (i == s) break;
+    }
+    return r;
+}
+
+int Bits(const TSesion& n, const TSesion& v)
+{
+    return (n.IdNomAsig == v.IdNomAsig ? 1 : 0) | (n.IdGrupo == v.IdGrupo ? 2 : 0) |
+           (n.IdProf == v.IdProf ? 4 : 0) | (n.IdAula == v.IdAula ? 8 : 0);
+}
+
+bool Base(const TSesion& n, const TSesion& v)
+{
+    return n.NCON == v.NCON && n.NCONFLEX == v.NCONFLEX && n.Posicion < 0;
+}
+
+bool Califica(int valor, int modo)
+{
+    return modo == 1 ? valor == 15 : valor > 0;
+}
+
+char LetraFormato()
+{
+    return MarcaArchivoLeido.size() > 8 ? MarcaArchivoLeido[8] : 'K';
+}
+
+void Reinicia(int* emparejadas, int* posiciones, int n)
+{
+    for (int k = 0; k < n; ++k) {
+        emparejadas[k] = -1;
+        posiciones[k] = k;
+    }
+}
+
+using Comparacion = int (*)(const TSesion&, const TSesion&);
+
+// The first new session from `desde` on, not yet carried over (Emparejada
+// other than `excluida`), that qualifies against `v`; -1 when none.
+int PrimeraQueCalifica(int desde, const TSesion& v, Comparacion compara, int modo, int excluida)
+{
+    for (int i = std::max(desde, 0); i <= UltimaValida(); ++i)
+        if (Sesiones[i].Emparejada != excluida && Califica(compara(Sesiones[i], v), modo)) return i;
+    return -1;
+}
+
+// Pairs the old members with the new records `nuevas` (each used once) and
+// gives the smallest comparison value, or -1 when some old member finds none.
+int Empareja(const TSesion* antiguas, int tam, const std::vector<int>& nuevas, int* emparejadas,
+             int* posiciones, Comparacion compara, int modo)
+{
+    std::vector<uint8_t> usada(nuevas.size(), 0);
+    int menor = 255;
+    for (int j = 0; j < tam; ++j) {
+        bool hallada = false;
+        for (size_t l = 0; l < nuevas.size(); ++l) {
+            if (usada[l]) continue;
+            const int valor = compara(Sesiones[nuevas[l]], antiguas[j]);
+            if (!Califica(valor, modo)) continue;
+            usada[l] = 1;
+            emparejadas[l] = nuevas[l];
+            posiciones[l] = j;
+            menor = std::min(menor, valor);
+            hallada = true;
+            break;
+        }
+        if (!hallada) return -1;
+    }
+    return menor;
+}
+
+struct RefsEfectivas
+{
+    int grupo, prof, aula;
+    bool operator==(const RefsEfectivas&) const = default;
+};
+
+int Primera(std::initializer_list<int> refs)
+{
+    for (int r : refs)
+        if (r < INDETERMINADO) return r;
+    return VACIO;
+}
+
+RefsEfectivas Efectivas(const TSesion& s)
+{
+    return {Primera({s.IdGrupoR, s.IdGrupo}), Primera({s.IdProfR, s.IdProf, s.IdProfElegido}),
+            Primera({s.IdAulaR, s.IdAula, s.IdAulaElegida})};
+}
+
+bool Implica(const TSesion& s, const TEntidad* e, int x)
+{
+    if (x < 0 || x >= INDETERMINADO) return false;
+    if (e == Profes) return s.IdProfR == x || s.IdProf == x || s.IdProfElegido == x;
+    if (e == Grupos) return s.IdGrupoR == x || s.IdGrupo == x;
+    if (e == Aulas) return s.IdAulaR == x || s.IdAula == x || s.IdAulaElegida == x;
+    return false;
+}
+
+// Members of ring `a` with a real line placed at `c` (and involving record
+// `x` of `e` when `e` is given).
+std::vector<int> Listados(int a, int c, const TEntidad* e, int x, bool filtra)
+{
+    std::vector<int> r;
+    for (int i : Miembros(a)) {
+        const TSesion& s = Sesiones[i];
+        if (!LineaReal(s) || s.Posicion != c) continue;
+        if (filtra && !Implica(s, e, x)) continue;
+        r.push_back(i);
+    }
+    return r;
+}
+
+template <class Igual> bool MismosElementos(const std::vector<int>& p, const std::vector<int>& q, Igual igual)
+{
+    if (p.size() != q.size()) return false;
+    auto contenido = [&](const std::vector<int>& en, int x) {
+        return std::any_of(en.begin(), en.end(), [&](int y) { return igual(x, y); });
+    };
+    return std::all_of(p.begin(), p.end(), [&](int x) { return contenido(q, x); }) &&
+           std::all_of(q.begin(), q.end(), [&](int y) { return contenido(p, y); });
+}
+
+} // namespace
+
+int ComparaSesionAnillo(const TSesion& nueva, const TSesion& antigua)
+{
+    if (antigua.Emparejada == 1) return 0;
+    if (Placeholder(nueva) && Placeholder(antigua)) return 15;
+    if (!Base(nueva, antigua) || nueva.Pieza != antigua.Pieza || nueva.Duracion != antigua.Duracion) return 0;
+    return Bits(nueva, antigua);
+}
+
+int ComparaSesionSuelta(const TSesion& nueva, const TSesion& antigua)
+{
+    if (antigua.Emparejada == 1) return 0;
+    if (Placeholder(nueva) && Placeholder(antigua)) return 1;
+    if (!Base(nueva, antigua)) return 0;
+    return Bits(nueva, antigua);
+}
+
+int ComparaSesionAntigua(const TSesion& nueva, const TSesion& antigua)
+{
+    if (antigua.Emparejada == 1) return 0;
+    if (Placeholder(nueva) && Placeholder(antigua)) return 1;
+    if (!Base(nueva, antigua) || nueva.NumPiezas * nueva.Duracion == antigua.Duracion) return 0;
+    return Bits(nueva, antigua);
+}
+
+int EmparejaAnillo(const TSesion* antiguas, int* emparejadas, int* posiciones, int& tam, int modo,
+                   int capacidad)
+{
+    if (!Sesiones || !antiguas || !emparejadas || !posiciones || tam <= 0) return 0;
+    if (antiguas[0].Disgregada)
+        return EmparejaAnilloDisgregado(antiguas, emparejadas, posiciones, tam, modo, capacidad);
+    if (LetraFormato() < 'E')
+        return EmparejaAnilloAntiguo(antiguas, emparejadas, posiciones, tam, modo, capacidad);
+    if (tam > capacidad) return 0; // more pairs than the caller has room for
+    // A failed candidate fails again, so each attempt starts after the last one.
+    for (int desde = 0;;) {
+        const int i = PrimeraQueCalifica(desde, antiguas[0], ComparaSesionAnillo, modo, 1);
+        if (i < 0) return 0;
+        desde = i + 1;
+        std::vector<int> anillo = Miembros(i);
+        if (static_cast<int>(anillo.size()) != tam) continue;
+        const int m = *std::min_element(anillo.begin(), anillo.end());
+        std::vector<int> nuevas(static_cast<size_t>(tam));
+        for (int l = 0; l < tam; ++l)
+            nuevas[static_cast<size_t>(l)] = m + l;
+        if (m + tam - 1 >= MaxSesiones) continue;
+        Reinicia(emparejadas, posiciones, tam);
+        const int r = Empareja(antiguas, tam, nuevas, emparejadas, posiciones, ComparaSesionAnillo, modo);
+        if (r >= 0) return r;
+    }
+}
+
+int EmparejaAnilloDisgregado(const TSesion* antiguas, int* emparejadas, int* posiciones, int& tam, int modo,
+                             int capacidad)
+{
+    if (!Sesiones || !antiguas || !emparejadas || !posiciones || tam <= 0 || tam > capacidad) return 0;
+    for (int desde = 0;;) {
+        const int i = PrimeraQueCalifica(desde, antiguas[0], ComparaSesionSuelta, modo, 1);
+        if (i < 0) return 0;
+        desde = i + 1;
+        if (i + tam - 1 > UltimaValida()) continue;
+        std::vector<int> nuevas(static_cast<size_t>(tam));
+        for (int l = 0; l < tam; ++l)
+            nuevas[static_cast<size_t>(l)] = i + l;
+        Reinicia(emparejadas, posiciones, tam);
+        const int r = Empareja(antiguas, tam, nuevas, emparejadas, posiciones, ComparaSesionSuelta, modo);
+        if (r >= 0) return r;
+    }
+}
+
+int EmparejaAnilloAntiguo(const TSesion* antiguas, int* emparejadas, int* posiciones, int& tam, int modo,
+                          int capacidad)
+{
+    if (!Sesiones || !antiguas || !emparejadas || !posiciones || tam <= 0) return 0;
+    const int u = 2 - MediasHoras;
+    const bool conConexion = antiguas[0].NCON != VACIO;
+    if (conConexion)
+        for (int j = 0; j < tam; ++j)
+            if (antiguas[j].Duracion > u) return 0;
+    for (int desde = 0;;) {
+        const int i = PrimeraQueCalifica(desde, antiguas[0], ComparaSesionAntigua, modo, -1);
+        if (i < 0) return 0;
+        const std::vector<int> anillo = Miembros(i);
+        const int q = static_cast<int>(anillo.size());
+        const int m = *std::min_element(anillo.begin(), anillo.end());
+        // Never step back: a ring whose lowest index lies before `i` must not
+        // bring the walk round to the same candidate again.
+        desde = std::max(m + q, i + 1);
+        if (m + q - 1 >= MaxSesiones) continue;
+        Reinicia(emparejadas, posiciones, std::min(capacidad, std::max(q, tam)));
+        if (!conConexion) {
+            std::vector<uint8_t> usada(static_cast<size_t>(q), 0);
+            int pareja = 0; // pairs of this attempt only
+            bool completo = true, cabe = true;
+            for (int j = 0; j < tam && completo && cabe; ++j) {
+                int hallada = -1;
+                for (int l = 0; l < q; ++l)
+                    if (!usada[static_cast<size_t>(l)] &&
+                        ComparaSesionAntigua(Sesiones[m + l], antiguas[j]) != 15) {
+                        hallada = l;
+                        break;
+                    }
+                if (hallada < 0) {
+                    completo = false;
+                    break;
+                }
+                usada[static_cast<size_t>(hallada)] = 1;
+                for (int p = 0; p < Sesiones[m + hallada].NumPiezas; ++p) {
+                    if (pareja >= capacidad || m + pareja >= MaxSesiones) {
+                        cabe = false;
+                        break;
+                    }
+                    emparejadas[pareja] = m + pareja;
+                    posiciones[pareja] = j;
+                    ++pareja;
+                }
+            }
+            if (!cabe) return 0; // more pairs than the caller has room for
+            if (!completo) continue;
+            tam = q;
+            return 1;
+        }
+        if (Sesiones[m].Posicion != -1) continue;
+        if (q > capacidad) return 0;
+        int real = 0;
+        bool repetida = false;
+        for (int k = 0; k < q; ++k) {
+            const TSesion& s = Sesiones[m + k];
+            emparejadas[k] = m + k;
+            posiciones[k] = LineaReal(s) ? real++ : -1;
+            if (LineaReal(s) && std::all_of(antiguas, antiguas + tam, [&](const TSesion& v) {
+                    return ComparaSesionAntigua(s, v) == 15;
+                }))
+                repetida = true;
+        }
+        if (repetida) continue;
+        tam = q;
+        return 1;
+    }
+}
+
+int MismoAnillo(int a, int b)
+{
+    if (a < 0 || b < 0) return 0;
+    if (a == b) return 1;
+    if (!Sesiones || !IndiceValido(a, MaxSesiones) || !IndiceValido(b, MaxSesiones)) return 0;
+    if (Sesiones[a].Siguiente == a || Sesiones[b].Siguiente == b) return 0;
+    int i = Sesiones[a].Siguiente;
+    for (int pasos = 0; pasos < MaxPasosAnillo && IndiceValido(i, MaxSesiones) && i != a; ++pasos) {
+        if (i == b) return 1;
+        i = Sesiones[i].Siguiente;
+    }
+    return 0;
+}
+
+int ComparaAnillos(int a, int b, int c, int d)
+{
+    if (a < 0 || b < 0 || c < 0 || d < 0 || !Sesiones) return 0;
+    const std::vector<int> p = Listados(a, c, nullptr, 0, false), q = Listados(b, d, nullptr, 0, false);
+    return MismosElementos(p, q, [](int x, int y) { return Sesiones[x].Linea == Sesiones[y].Linea; }) ? 1 : 0;
+}
+
+int ComparaAnillosEntidad(int a, int b, int c, int d, const TEntidad* entidades, int indice)
+{
+    if (a < 0 || b < 0 || c < 0 || d < 0 || !Sesiones) return 0;
+    const std::vector<int> p = Listados(a, c, entidades, indice, true);
+    const std::vector<int> q = Listados(b, d, entidades, indice, true);
+    return MismosElementos(p, q,
+                           [](int x, int y) {
+                               return Sesiones[x].Linea == Sesiones[y].Linea &&
+                                      Efectivas(Sesiones[x]) == Efectivas(Sesiones[y]);
+                           })
+               ? 1
+               : 0;
+}

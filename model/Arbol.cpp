@@ -1,0 +1,371 @@
+#include "model/Arbol.h"
+
+#include "model/Anillos.h"
+#include "model/AuxAsig.h"
+#include "model/Busqueda.h"
+#include "model/Colocacion.h"
+#include "model/Combinaciones.h"
+#include "model/Generacion.h"
+#include "model/InterfazGeneracion.h"
+#include "model/ParamGen.h"
+#include "model/Preferencias.h"
+#include "model/PruebaCelda.h"
+#include "model/ServiciosDatos.h"
+
+#include <cstring>
+#include <new>
+
+int EnArbol = 0;
+long long PruebasCelda = 0;
+
+namespace {
+
+bool SesionValida(int i) { return i >= 0 && i < MaxSesiones; }
+
+// Memory the search counts per candidate list: two bytes per cell of the week
+// in the original accounting (4 x days x hours).
+long MemoriaLista() { return 4L * NumDias * NumHoras; }
+
+// Visits every member of the ring of `s`, from `s` on, in ring order.
+template <class F> void RecorreAnillo(int s, F&& f)
+{
+    if (!SesionValida(s)) return;
+    int m = s;
+    for (int pasos = 0; pasos < MaxPasosAnillo; ++pasos) {
+        f(m, Sesiones[m]);
+        m = Sesiones[m].Siguiente;
+        if (m == s || !SesionValida(m)) break;
+    }
+}
+
+void GuardaEleccion(int s)
+{
+    RecorreAnillo(s, [](int, TSesion& m) {
+        if (!MiembroReal(&m)) return;
+        m.IdProfGuardado = m.IdProfElegido;
+        m.IdAulaGuardada = m.IdAulaElegida;
+    });
+}
+
+void RecuperaEleccion(int s)
+{
+    RecorreAnillo(s, [](int, TSesion& m) {
+        if (!MiembroReal(&m)) return;
+        m.IdAulaElegida = m.IdAulaGuardada;
+        m.IdProfElegido = m.IdProfGuardado;
+    });
+}
+
+// The cell at which the ring of head `h` stands when the head's first cell is
+// `posicion` (the head may sit one or more columns into its ring).
+int CeldaDeAnillo(int h, int posicion)
+{
+    if (posicion < 0 || !SesionValida(h)) return posicion;
+    const TSesion& s = Sesiones[h];
+    const int celda = posicion - (2 - MediasHoras) * (s.Desplazamiento + s.Pieza);
+    return celda >= 0 ? celda : posicion;
+}
+
+void Refresca() { Interfaz().RefrescaCuadritos(); }
+
+} // namespace
+
+TNodoColoca* NuevoNodo()
+{
+    if (FallaReservaTras == 0) {
+        FallaReservaTras = -1;
+        return nullptr;
+    }
+    if (FallaReservaTras > 0) --FallaReservaTras;
+    auto* n = new (std::nothrow) TNodoColoca[EntradasNodo];
+    if (!n) return nullptr;
+    for (int i = 0; i < EntradasNodo; ++i) n[i] = {-1, -1, -1, nullptr, nullptr};
+    MemoriaNodos += 200;
+    return n;
+}
+
+void LiberaArbol(TNodoColoca* nodo)
+{
+    if (!nodo) return;
+    for (int i = 0; i < EntradasNodo; ++i) {
+        if (nodo[i].Hijo) {
+            LiberaArbol(nodo[i].Hijo);
+            nodo[i].Hijo = nullptr;
+        }
+    }
+    delete[] nodo;
+    MemoriaNodos -= 200;
+}
+
+void MarcaEnArbol(int sesion)
+{
+    RecorreAnillo(sesion, [](int, TSesion& m) {
+        if (MiembroReal(&m)) m.Marcas |= MarcaBusqueda;
+    });
+}
+
+void DesmarcaEnArbol(int sesion)
+{
+    RecorreAnillo(sesion, [](int, TSesion& m) {
+        if (MiembroReal(&m)) m.Marcas &= MarcaFija | MarcaMarcada;
+    });
+}
+
+void BuscaEnArbol(TNodoColoca* nodo, int sesion)
+{
+    if (!nodo) return;
+    for (int i = 0; i < EntradasNodo && sesion != -1 && !EnArbol; ++i) {
+        if (MismoAnillo(nodo[i].Sesion, sesion)) {
+            EnArbol = 1;
+            return;
+        }
+        if (nodo[i].Hijo) BuscaEnArbol(nodo[i].Hijo, sesion);
+    }
+}
+
+void QuitaArbol(TNodoColoca* nodo)
+{
+    if (!nodo) return;
+    for (int i = 0; i < EntradasNodo; ++i) {
+        if (nodo[i].Sesion >= 0 && nodo[i].PosicionElegida != -1) {
+            QuitaAnillo(nodo[i].Sesion);
+            Refresca();
+        }
+        if (nodo[i].Hijo) QuitaArbol(nodo[i].Hijo);
+    }
+}
+
+void RestauraArbol(TNodoColoca* nodo)
+{
+    if (!nodo) return;
+    for (int i = 0; i < EntradasNodo; ++i) {
+        if (nodo[i].Sesion >= 0 && nodo[i].PosicionPrevia != -1) {
+            RecuperaEleccion(nodo[i].Sesion);
+            ColocaAnillo(nodo[i].Sesion, nodo[i].PosicionPrevia);
+            DesmarcaEnArbol(nodo[i].Sesion);
+            Refresca();
+        }
+        if (nodo[i].Hijo) RestauraArbol(nodo[i].Hijo);
+    }
+}
+
+void DeshaceArbol(TNodoColoca* nodo)
+{
+    // Everything the branch placed goes out before anything it displaced comes
+    // back, so the restoring never meets the branch's own placements.
+    QuitaArbol(nodo);
+    RestauraArbol(nodo);
+}
+
+int CabeEnDia(int sesion, int /*dia*/, int celda)
+{
+    if (!SesionValida(sesion)) return 0;
+    const TSesion& m = Sesiones[sesion];
+    const int u = 2 - MediasHoras;
+    if (m.IdAnillo == VACIO) return m.Duracion + celda <= 2 * NumHoras ? 1 : 0;
+    return (m.NumPiezas + m.Desplazamiento) * u + celda <= 2 * NumHoras ? 1 : 0;
+}
+
+int DiaMenosCargado(const TSesion* s)
+{
+    // The draw keeps the generator's sequence as a full run uses it; ties go
+    // to the lowest day.
+    (void)Azar(NumDias);
+    if (!s) return 0;
+    int prof = VACIO;
+    if (s->IdProfR < INDETERMINADO)
+        prof = s->IdProfR;
+    else if (s->IdProf < INDETERMINADO)
+        prof = s->IdProf;
+    else if (s->IdProfElegido < INDETERMINADO)
+        prof = s->IdProfElegido;
+    if (prof < 0 || prof >= MaxProfes || !Profes[prof].Ocupacion) return 0;
+    const int32_t* ocup = Profes[prof].Ocupacion;
+    const int celdasDia = 2 * NumHoras;
+    int menor = celdasDia;
+    int dia = 0;
+    for (int d = 0; d < NumDias; ++d) {
+        int n = 0;
+        for (int h = 0; h < celdasDia; ++h)
+            if (ocup[d * celdasDia + h] >= 0) ++n;
+        if (n < menor) {
+            menor = n;
+            dia = d;
+        }
+    }
+    return dia;
+}
+
+void AnadeCeldaCandidata(int sesion, int dia, int celda, char* mascara, char marca, int* lista, int* cuenta)
+{
+    const int idx = dia * 2 * NumHoras + celda;
+    if (idx < 0 || idx >= MaxCeldasSemana || mascara[idx] != marca) return;
+    bool cabe = true;
+    RecorreAnillo(sesion, [&](int m, TSesion& ms) {
+        if (cabe && MiembroReal(&ms) && !CabeEnDia(m, dia, celda)) cabe = false;
+    });
+    if (cabe) lista[(*cuenta)++] = idx;
+    mascara[idx] = 0;
+}
+
+void OrdenaCeldasCandidatas(int sesion, int* lista)
+{
+    for (int i = 0; i < MaxCeldasSemana; ++i) lista[i] = -1;
+    if (!SesionValida(sesion)) return;
+    const TSesion& s = Sesiones[sesion];
+    if (!MiembroReal(&s)) return;
+
+    char mascara[MaxCeldasSemana];
+    std::memset(mascara, '.', sizeof mascara);
+    CalculaCuadroAsig(&LineasAsig[s.Linea], mascara, 0);
+    CalculaCuadroAsig(&LineasAsig[s.Linea], mascara, 1);
+
+    int inicio = DiaMenosCargado(&s);
+    const TAuxAsig* aux = ObtenAuxAsig(s.Linea);
+    const int n = aux ? aux->SesionesSemana : 0;
+    // A subject that can fall on every second day starts on the first day.
+    if ((NumDias == 3 && n == 2) || (NumDias == 5 && n == 3) || (NumDias == 7 && n == 4)) inicio = 0;
+
+    int cuenta = 0;
+    const int u = 2 - MediasHoras;
+    const int longitud = s.Duracion > u ? s.Duracion : (s.NumPiezas - s.Pieza) * u;
+    int paso = 2;
+    if (MediasHoras) paso = SesionesMitadHora ? 1 : (longitud % 2 ? 1 : 2);
+    const int celdasDia = 2 * NumHoras;
+
+    auto barrido = [&](int desde) {
+        for (int m = desde; m < 2 * NumDias + desde; m += 2) {
+            const int dia = m % NumDias;
+            for (int h = 0; h < celdasDia; h += paso)
+                AnadeCeldaCandidata(sesion, dia, h, mascara, 'o', lista, &cuenta);
+            int r = Azar(celdasDia);
+            if (r % 2) r -= 1;
+            for (int k = r; k < r + celdasDia; k += paso)
+                AnadeCeldaCandidata(sesion, dia, k % celdasDia, mascara, '.', lista, &cuenta);
+            for (int h = 0; h < celdasDia; h += paso)
+                AnadeCeldaCandidata(sesion, dia, h, mascara, 'a', lista, &cuenta);
+            for (int h = celdasDia - u; h >= 0; h -= paso)
+                AnadeCeldaCandidata(sesion, dia, h, mascara, 'd', lista, &cuenta);
+            for (int h = 0; h < celdasDia; h += paso)
+                AnadeCeldaCandidata(sesion, dia, h, mascara, 'p', lista, &cuenta);
+            for (int h = 0; h < celdasDia; h += paso)
+                AnadeCeldaCandidata(sesion, dia, h, mascara, 'x', lista, &cuenta);
+        }
+    };
+    barrido(inicio);
+    if (NumDias % 2 == 0) barrido(inicio + 1);
+}
+
+int Recurre(TNodoColoca* nodo, int8_t profundidad, int8_t pond, int8_t alter, int8_t contig, int8_t pref)
+{
+    if (!nodo) return 0;
+    if (EstadoGeneracion == EstadoParado && SesionGenerada != SesionInterrumpida)
+        SesionGenerada = SesionInterrumpida;
+
+    int ok[EntradasNodo];
+    for (int& o : ok) o = 1;
+    int lista[MaxCeldasSemana];
+    int desplazados[MaxDesplazados];
+    MemoriaNodos += MemoriaLista();
+    const int celdasSemana = CeldasSemana();
+    const bool avanzada = ParamGen.Avanzada != 0;
+    const bool enRaiz = profundidad == ProfundidadActual;
+
+    for (int j = 0; j < EntradasNodo; ++j) {
+        TNodoColoca& e = nodo[j];
+        if (e.Sesion == -1) continue;
+        if (j > 0 && ok[j - 1] == 0) {
+            ok[j] = 0;
+            continue;
+        }
+        OrdenaCeldasCandidatas(e.Sesion, lista);
+        if (e.PosicionPrevia != -1)
+            for (int q = 0; q < MaxCeldasSemana; ++q)
+                if (lista[q] == e.PosicionPrevia) lista[q] = -1;
+
+        bool colocada = false;
+        for (int q = 0;;) {
+            LatidoBusqueda();
+            if (EstadoGeneracion != EstadoEnMarcha) break;
+            if (q >= celdasSemana) break;
+            const int celda = lista[q++];
+            if (celda < 0) continue;
+
+            ++PruebasCelda;
+            int r = PruebaCelda(e.Sesion, celda, pond, alter, contig, pref, desplazados);
+            if (r >= 1 && r <= MaxDesplazadosUtiles) {
+                EnArbol = 0;
+                for (int i = 0; i < MaxDesplazadosUtiles && !EnArbol; ++i)
+                    if (desplazados[i] != -1) BuscaEnArbol(RaizBusqueda, desplazados[i]);
+                if (EnArbol) r = CeldaImposible;
+            }
+            if (r > MaxDesplazadosUtiles) continue;
+            if (r > 0 && profundidad == 0) continue;
+            if (avanzada && NumCombinaciones >= MaxCombinacionesBusqueda) continue;
+
+            if (r == 0) {
+                e.PosicionElegida = celda;
+                if (avanzada && enRaiz) {
+                    // The root of the advanced search keeps trying every cell.
+                    ColocaAnillo(e.Sesion, celda);
+                    RegistraCombinacion(nodo);
+                    QuitaAnillo(e.Sesion);
+                    continue;
+                }
+                ColocaAnillo(e.Sesion, celda);
+                Refresca();
+                MarcaEnArbol(e.Sesion);
+                ok[j] = 1;
+                colocada = true;
+                break;
+            }
+
+            TNodoColoca* hijo = NuevoNodo();
+            if (!hijo) {
+                MensajeMemoria("EN RECURRE 2");
+                EstadoGeneracion = EstadoSaltar;
+                SesionGenerada = SesionInterrumpida;
+                FalloMemoriaBusqueda = true;
+                continue;
+            }
+            e.Hijo = hijo;
+            for (int i = 0; i < EntradasNodo; ++i) {
+                hijo[i] = {i < MaxDesplazados ? desplazados[i] : -1, -1, -1, nullptr, nodo};
+            }
+            for (int i = 0; i < EntradasNodo; ++i) {
+                if (hijo[i].Sesion < 0) continue;
+                hijo[i].PosicionPrevia = CeldaDeAnillo(hijo[i].Sesion, QuitaAnillo(hijo[i].Sesion));
+                Refresca();
+                GuardaEleccion(hijo[i].Sesion);
+            }
+            ColocaAnillo(e.Sesion, celda);
+            Refresca();
+            MarcaEnArbol(e.Sesion);
+            e.PosicionElegida = celda;
+            int res = Recurre(hijo, static_cast<int8_t>(profundidad - 1), pond, alter, contig, pref);
+            if (avanzada && enRaiz && res == 1) {
+                RegistraCombinacion(nodo);
+                res = 0;
+            }
+            if (res == 1) {
+                ok[j] = 1;
+                colocada = true;
+                break;
+            }
+            ok[j] = 0;
+            QuitaAnillo(e.Sesion);
+            DesmarcaEnArbol(e.Sesion);
+            Refresca();
+            DeshaceArbol(hijo);
+            LiberaArbol(hijo);
+            e.Hijo = nullptr;
+            e.PosicionElegida = -1;
+        }
+        if (!colocada) ok[j] = 0;
+    }
+
+    MemoriaNodos -= MemoriaLista();
+    for (int o : ok)
+        if (!o) return 0;
+    return 1;
+}

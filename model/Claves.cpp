@@ -1,0 +1,676 @@
+#include "model/Claves.h"
+
+#include "model/AuxAsig.h"
+#include "model/Conexiones.h"
+#include "model/Estado.h"
+#include "model/Horas.h"
+#include "model/Idioma.h"
+#include "model/ServiciosDatos.h"
+#include "model/Texto.h"
+#include "platform/Mensajes.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+int8_t CuentaMiembrosConexion[MaxConexiones] = {};
+int ConexionRedistribuida = VACIO;
+int ContadorAnillos = -1;
+
+namespace {
+
+constexpr int16_t kSinConexion = static_cast<int16_t>(VACIO);
+constexpr int kMaxMiembrosNivel = 20;
+
+// Set when an allocation inside ConstruyeConexion failed: AsignaClaves stops.
+bool FalloMemoriaMatriz = false;
+
+inline bool LineaReal(int32_t l) { return l >= 0 && l < MaxLineasAsig; }
+
+// Connection numbers come from typed or imported data: only 1..999 name a slot.
+inline bool ConexionValida(int n) { return n >= 1 && n < MaxConexiones; }
+inline int16_t NconDe(int linea) { return LineaReal(linea) ? LineasAsig[linea].NCON : kSinConexion; }
+inline bool TieneNcon(int linea) { return ConexionValida(NconDe(linea)); }
+
+int NumLineas() { return NumLineasAsig < MaxLineasAsig ? NumLineasAsig : MaxLineasAsig; }
+
+// A text field copied with its terminator, whatever the stored bytes hold.
+template <size_t N> void CopiaCampo(char (&destino)[N], const char (&campo)[N])
+{
+    std::memcpy(destino, campo, N);
+    destino[N - 1] = 0;
+}
+
+int Unidad() { return 2 - MediasHoras; }
+int ColumnasMatriz() { return NumDias * NumHoras * (MediasHoras + 1); }
+
+void LiberaCeldas(TConexion& c)
+{
+    delete[] c.Celdas;
+    c.Celdas = nullptr;
+}
+
+void VaciaCopia()
+{
+    for (int n = 0; n < MaxConexiones; ++n) {
+        TConexion& k = CopiaConexiones[n];
+        k.Filas = k.Columnas = k.Reparto = 0;
+        LiberaCeldas(k);
+    }
+}
+
+void FallaMemoria()
+{
+    MensajeMemoria("EN ASIGNACLAV 2");
+    LiberaAuxAsig();
+}
+
+// Fills a length list from a session-lengths text, reading at most
+// MaxElementosSesion elements so that a long text never overruns the list.
+int LeeLista(const char (&texto)[29], char (&lista)[MaxElementosSesion + 1], int& longitudes)
+{
+    char t[29];
+    CopiaCampo(t, texto);
+    std::memset(lista, 0, sizeof lista);
+    int n = 0;
+    longitudes = 0;
+    for (; n < MaxElementosSesion; ++n) {
+        const char e = LeeDuracionSesion(t, n);
+        if (e == 0) break;
+        lista[n] = e;
+        if (!EsMarcaSesion(e)) ++longitudes;
+    }
+    return n;
+}
+
+TCeldaConexion& CeldaDe(TConexion& c, int fila, int columna) { return c.Celdas[fila * c.Columnas + columna]; }
+
+TCeldaConexion* ReservaCeldas(int filas, int columnas)
+{
+    const size_t n = static_cast<size_t>(filas + 1) * static_cast<size_t>(columnas) + 1;
+    TCeldaConexion* p = new (std::nothrow) TCeldaConexion[n];
+    if (p)
+        for (size_t i = 0; i < n; ++i) IniciaCeldaConexion(&p[i]);
+    return p;
+}
+
+// ---- laying out one row of a matrix ----
+
+struct Trazo {
+    TConexion& c;
+    int n;
+    int fila;
+    int linea;
+    bool flexible;
+    int p = 0, t = 1, col = 0;
+
+    // Writes a session of `l` half-hours from column `desde`.
+    void Escribe(int l, int desde)
+    {
+        const int u = Unidad();
+        col = desde;
+        for (int paso = 0; paso < l && col < c.Columnas; paso += u) {
+            TCeldaConexion& x = CeldaDe(c, fila, col);
+            x.Linea = linea;
+            x.Duracion = static_cast<uint8_t>(u);
+            x.Pieza = static_cast<int16_t>(p);
+            x.NumPiezas = static_cast<int16_t>(t);
+            x.Conexion = flexible ? NconDe(linea) : static_cast<int16_t>(n);
+            x.IdAnillo = t > 1 ? static_cast<int16_t>(ContadorAnillos) : kSinConexion;
+            if (t > 1) ++p;
+            ++col;
+        }
+    }
+};
+
+// Sum of the pieces (lengths / U) of the elements after `i` up to the first of `fin`.
+int SumaPiezas(const char* lista, int i, bool paraEnPunto)
+{
+    const int u = Unidad();
+    int suma = 0;
+    for (int j = i + 1; j < MaxElementosSesion && lista[j] != 0; ++j) {
+        const char e = lista[j];
+        if (e == ElemCierra || (paraEnPunto && e == ElemPunto)) break;
+        if (!EsMarcaSesion(e)) suma += e / u;
+    }
+    return suma;
+}
+
+// Does the row f hold, in column col, a line of plain connection `ncon` in a row above f?
+bool ArribaComparte(TConexion& c, int f, int col, int16_t ncon)
+{
+    for (int r = 0; r < f; ++r) {
+        const TCeldaConexion& x = CeldaDe(c, r, col);
+        if (LineaReal(x.Linea) && LineasAsig[x.Linea].NCON == ncon) return true;
+    }
+    return false;
+}
+
+// Start column for a session of `l` half-hours of member x in row f of a
+// flexible matrix; -1 when there is none.
+int BuscaSitio(TConexion& c, int n, int f, int x, int l)
+{
+    const int u = Unidad();
+    const int16_t ncon = NconDe(x);
+    int compartidas = 0;
+    if (ConexionValida(ncon))
+        for (int col = 0; col < c.Columnas; ++col)
+            if (ArribaComparte(c, f, col, ncon)) ++compartidas;
+
+    int cuenta = 0, inicio = 0;
+    for (int col = 0; col < c.Columnas; ++col) {
+        const bool libre = CeldaDe(c, f, col).Linea == VACIO;
+        const bool vale = compartidas > 0 ? libre && ArribaComparte(c, f, col, ncon)
+                                          : libre && CabeEnConexion(n, x, col) == 0;
+        if (!vale) {
+            cuenta = 0;
+            continue;
+        }
+        if (cuenta == 0) inicio = col;
+        cuenta += u;
+        if (cuenta >= l) return inicio;
+    }
+    return -1;
+}
+
+// Lays out the lengths of member x into row f. Plain rows go side by side from
+// column 0; flexible rows place each session where the place search finds room.
+bool TrazaFila(TConexion& c, int n, int f, int x, bool flexible)
+{
+    const TAuxAsig& aux = AuxAsig[x];
+    const char* lista = aux.DuracionesSesicon;
+    const int u = Unidad();
+    Trazo tr{c, n, f, x, flexible};
+    bool parentesis = false;
+    for (int i = 0; i < MaxElementosSesion && lista[i] != 0; ++i) {
+        const char e = lista[i];
+        if (e == ElemAbre) {
+            tr.t = SumaPiezas(lista, i, !flexible);
+            tr.p = 0;
+            ++ContadorAnillos;
+            parentesis = true;
+        } else if (e == ElemCierra) {
+            tr.p = 0;
+            tr.t = 1;
+            parentesis = false;
+        } else if (e == ElemPunto) {
+            tr.p = 0;
+            tr.t = 1;
+            if (flexible) continue;
+            if (parentesis) {
+                if (tr.col < c.Columnas) CeldaDe(c, f, tr.col).Duracion = 1;
+                tr.t = SumaPiezas(lista, i, true);
+                if (tr.t == 0) tr.t = 1;
+            }
+            ++tr.col;
+        } else {
+            const int l = e;
+            if (l > u) {
+                tr.t = l / u;
+                if (!parentesis && tr.t > 1) {
+                    tr.p = 0;
+                    ++ContadorAnillos;
+                }
+            }
+            int desde = tr.col;
+            if (flexible) {
+                desde = BuscaSitio(c, n, f, x, l);
+                if (desde < 0) return false;
+            }
+            tr.Escribe(l, desde);
+            if (l > u && !parentesis) {
+                tr.p = 0;
+                tr.t = 1;
+            }
+        }
+    }
+    return true;
+}
+
+void LimpiaFila(TConexion& c, int f)
+{
+    for (int col = 0; col < c.Columnas; ++col) IniciaCeldaConexion(&CeldaDe(c, f, col));
+}
+
+bool MatrizPlana(TConexion& c, int n)
+{
+    c.Filas = CuentaMiembrosConexion[n];
+    c.Columnas = ColumnasMatriz();
+    c.Celdas = ReservaCeldas(c.Filas, c.Columnas);
+    if (!c.Celdas) return false;
+    for (int f = 0; f < c.Filas; ++f) {
+        const int x = c.Lineas[f];
+        if (LineaReal(x)) TrazaFila(c, n, f, x, false);
+    }
+    return true;
+}
+
+// 0 when the connection gets no matrix, -1 on a memory failure, 1 otherwise.
+int MatrizFlexible(TConexion& c, int n)
+{
+    const int miembros = CuentaMiembrosConexion[n];
+    int m = -1;
+    for (int i = 0; i < miembros; ++i) {
+        const int x = c.Lineas[i];
+        if (!LineaReal(x)) continue;
+        const int nivel = LineasAsig[x].NIVELCON;
+        if (nivel > m) m = nivel;
+    }
+    if (m < 1 || m > 9) return 0;
+    const int u = Unidad();
+    c.Filas = m + 1;
+    c.Columnas = ColumnasMatriz();
+    c.Celdas = ReservaCeldas(c.Filas, c.Columnas);
+    if (!c.Celdas) return -1;
+
+    int suma[10] = {};
+    int tabla[10][kMaxMiembrosNivel];
+    int enNivel[10] = {};
+    for (int i = 0; i < miembros; ++i) {
+        const int x = c.Lineas[i];
+        if (!LineaReal(x)) continue;
+        const int nivel = LineasAsig[x].NIVELCON;
+        if (nivel < 0 || nivel > 9) continue;
+        const char* lista = AuxAsig[x].DuracionesSesicon;
+        for (int j = 0; j < MaxElementosSesion && lista[j] != 0; ++j)
+            if (!EsMarcaSesion(lista[j])) suma[nivel] += lista[j];
+        if (enNivel[nivel] < kMaxMiembrosNivel) tabla[nivel][enNivel[nivel]++] = x;
+    }
+    int masLarga = 0;
+    for (int s : suma) masLarga = std::max(masLarga, s);
+    masLarga /= u;
+
+    int f = 0;
+    for (int nivel = 0; nivel <= m; ++nivel) {
+        const int q = enNivel[nivel];
+        if (q == 0) continue;
+        unsigned a = 0;
+        uint8_t orden[20];
+        for (int i = 0; i < q; ++i) orden[i] = static_cast<uint8_t>(i);
+        int etapa = 1;
+        const unsigned factorial = CalculaFactorial(q);
+        for (;;) {
+            bool fallo = false;
+            for (int i = 0; i < q && !fallo; ++i) fallo = !TrazaFila(c, n, f, tabla[nivel][orden[i]], true);
+            int ultima = 0;
+            for (int col = 0; col < c.Columnas; ++col)
+                if (CeldaDe(c, f, col).Linea != VACIO) ultima = col;
+            if (masLarga > c.Columnas) etapa = 3;
+            const bool aceptada =
+                (etapa == 1 && !fallo && ultima < masLarga) || (etapa == 2 && !fallo) || etapa >= 3;
+            if (aceptada) break;
+            LimpiaFila(c, f);
+            if (a + 1 <= 1000 && a + 1 < factorial) {
+                ++a;
+                GeneraPermutacion(q, a, orden);
+            } else {
+                a = 0;
+                for (int i = 0; i < q; ++i) orden[i] = static_cast<uint8_t>(i);
+                ++etapa;
+            }
+        }
+        ++f;
+    }
+    // Rows of levels without members are not used; the header row is the
+    // first row after the used ones (still empty, as allocated).
+    c.Filas = f;
+    return 1;
+}
+
+// The cells of one row as sortable tuples, to compare rows as multisets.
+using ClaveCelda = std::tuple<int32_t, int, int, int, int>;
+void ClavesFila(TConexion& c, int f, std::vector<ClaveCelda>& v)
+{
+    v.clear();
+    for (int col = 0; col < c.Columnas; ++col) {
+        const TCeldaConexion& x = CeldaDe(c, f, col);
+        v.emplace_back(x.Linea, x.Duracion, x.Pieza, x.NumPiezas, x.IdAnillo);
+    }
+    std::sort(v.begin(), v.end());
+}
+
+// Puts back the arrangement saved in the copy when it still fits the data.
+void ConservaArreglo(TConexion& c, int n)
+{
+    TConexion& k = CopiaConexiones[n];
+    if (!c.Celdas || !k.Celdas || n == ConexionRedistribuida || k.Filas != c.Filas || k.Columnas != c.Columnas)
+        return;
+    for (int col = 0; col < k.Columnas; ++col)
+        for (int fa = 0; fa < k.Filas; ++fa) {
+            const int a = CeldaDe(k, fa, col).Linea;
+            if (!LineaReal(a)) continue;
+            for (int fb = 0; fb < k.Filas; ++fb) {
+                if (fb == fa) continue;
+                const int b = CeldaDe(k, fb, col).Linea;
+                if (!LineaReal(b)) continue;
+                const TLineaAsig& la = LineasAsig[a];
+                const TLineaAsig& lb = LineasAsig[b];
+                if (ConexionValida(lb.NCON) && lb.NCON == la.NCON) continue;
+                if ((lb.IdProf != VACIO && lb.IdProf == la.IdProf) || (lb.IdAula != VACIO && lb.IdAula == la.IdAula))
+                    return;
+            }
+        }
+    std::vector<ClaveCelda> nueva, vieja;
+    for (int f = 0; f < c.Filas; ++f) {
+        ClavesFila(c, f, nueva);
+        ClavesFila(k, f, vieja);
+        if (nueva != vieja) return;
+    }
+    std::swap(c.Celdas, k.Celdas);
+}
+
+bool ComparteProfOAula(const TLineaAsig& m, const TLineaAsig& x)
+{
+    return (m.IdProf != VACIO && m.IdProf == x.IdProf) || (m.IdAula != VACIO && m.IdAula == x.IdAula);
+}
+
+// Some member of connection n with plain number `ncon` shares a teacher or room with line x.
+bool MiembroComparte(const TConexion& c, int miembros, int16_t ncon, const TLineaAsig& x)
+{
+    for (int i = 0; i < miembros; ++i) {
+        const int m = c.Lineas[i];
+        if (LineaReal(m) && LineasAsig[m].NCON == ncon && ComparteProfOAula(LineasAsig[m], x)) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void IniciaCeldaConexion(TCeldaConexion* celda)
+{
+    if (!celda) return;
+    celda->Linea = VACIO;
+    celda->Duracion = 255;
+    celda->Pieza = -1;
+    celda->NumPiezas = -1;
+    celda->Desplazamiento = 0;
+    celda->Conexion = kSinConexion;
+    celda->IdAnillo = kSinConexion;
+    celda->Posicion = -1;
+    celda->Sesion = -1;
+}
+
+int CabeEnConexion(int n, int linea, int columna)
+{
+    if (!Conexiones || !IndiceValido(n, MaxConexiones) || !LineaReal(linea)) return 0;
+    const TConexion& c = Conexiones[n];
+    if (!c.Celdas || columna < 0 || columna >= c.Columnas) return 0;
+    const int miembros = c.Lineas ? CuentaMiembrosConexion[n] : 0;
+    const TLineaAsig& A = LineasAsig[linea];
+    const bool aCon = ConexionValida(A.NCON);
+    for (int f = 0; f < c.Filas; ++f) {
+        const int b = c.Celdas[f * c.Columnas + columna].Linea;
+        if (!LineaReal(b) || b == linea) continue;
+        const TLineaAsig& B = LineasAsig[b];
+        const bool bCon = ConexionValida(B.NCON);
+        if (aCon && bCon && A.NCON == B.NCON) continue;
+        if (!aCon && bCon) {
+            if (MiembroComparte(c, miembros, B.NCON, A)) return 1;
+        } else if (aCon && !bCon) {
+            if (MiembroComparte(c, miembros, A.NCON, B)) return 1;
+        } else if (!aCon && !bCon) {
+            if (ComparteProfOAula(B, A)) return 1;
+        } else {
+            for (int i = 0; i < miembros; ++i) {
+                const int ma = c.Lineas[i];
+                if (!LineaReal(ma) || LineasAsig[ma].NCON != A.NCON) continue;
+                if (MiembroComparte(c, miembros, B.NCON, LineasAsig[ma])) return 1;
+            }
+        }
+    }
+    return 0;
+}
+
+int ConstruyeConexion(int n)
+{
+    ContadorAnillos = -1;
+    if (!Conexiones || !IndiceValido(n, MaxConexiones)) return 0;
+    TConexion& c = Conexiones[n];
+    if (CuentaMiembrosConexion[n] <= 0 || !c.Lineas || !AuxAsig) return 0;
+    LiberaCeldas(c);
+    c.Filas = c.Columnas = 0;
+    if (c.Reparto == 0) {
+        if (!MatrizPlana(c, n)) {
+            c.Filas = c.Columnas = 0;
+            FalloMemoriaMatriz = true;
+            FallaMemoria();
+            return 0;
+        }
+    } else {
+        const int r = MatrizFlexible(c, n);
+        if (r < 0) {
+            c.Filas = c.Columnas = 0;
+            FalloMemoriaMatriz = true;
+            FallaMemoria();
+            return 0;
+        }
+        if (r == 0) {
+            LiberaCeldas(c);
+            c.Filas = c.Columnas = 0;
+            return 0;
+        }
+    }
+    ConservaArreglo(c, n);
+    return 1;
+}
+
+void CalculaDesplazamientos(int n)
+{
+    if (!Conexiones || !IndiceValido(n, MaxConexiones)) return;
+    TConexion& c = Conexiones[n];
+    if (!c.Celdas || c.Filas <= 0 || c.Columnas <= 0) return;
+    auto continua = [&](int col) {
+        for (int f = 0; f < c.Filas; ++f) {
+            const TCeldaConexion& x = CeldaDe(c, f, col);
+            if (LineaReal(x.Linea) && x.Pieza > 0) return true;
+        }
+        return false;
+    };
+    auto corte = [&](int col) {
+        for (int f = 0; f < c.Filas; ++f) {
+            const TCeldaConexion& x = CeldaDe(c, f, col);
+            if (x.Linea == VACIO && x.Duracion == 1) return true;
+        }
+        return false;
+    };
+    int numero = 1;
+    int s = 0;
+    for (;;) {
+        int inicio = s;
+        while (inicio < c.Columnas && continua(inicio)) ++inicio;
+        if (inicio >= c.Columnas) return;
+        int fin = inicio + 1;
+        while (fin < c.Columnas && (continua(fin) || corte(fin))) ++fin;
+        if (fin >= c.Columnas) return;
+        for (int col = inicio; col < fin; ++col) {
+            bool contenido = false;
+            for (int f = 0; f < c.Filas; ++f) {
+                TCeldaConexion& x = CeldaDe(c, f, col);
+                if (col == 0) x.Desplazamiento = 0;
+                else if (x.Pieza == 0) x.Desplazamiento = static_cast<int16_t>(col - inicio);
+                else x.Desplazamiento = CeldaDe(c, f, col - 1).Desplazamiento;
+                if (x.Duracion != 255) contenido = true;
+            }
+            if (contenido) CeldaDe(c, c.Filas, col).Duracion = static_cast<uint8_t>(numero);
+        }
+        ++numero;
+        s = fin;
+    }
+}
+
+int AsignaClaves()
+{
+    if (!RecalcularClaves) return 1;
+    if (!LineasAsig || !Conexiones || !CopiaConexiones) return 0;
+    EstadoOcupado estado(TraduceTexto("STrabajando", " - Trabajando . . ."));
+
+    if (!AuxAsig && !CreaAuxAsig()) {
+        MensajeMemoria("EN ASIGNACLAV 1");
+        return 0;
+    }
+    const int lineas = NumLineas();
+
+    for (int i = 0; i < lineas; ++i) {
+        TLineaAsig& l = LineasAsig[i];
+        l.IdNomAsig = l.IdGrupo = l.IdProf = l.IdAula = VACIO;
+        char t[5];
+        CopiaCampo(t, l.ASIG);
+        if (t[0]) l.IdNomAsig = BuscaNomAsig(t, -1);
+        CopiaCampo(t, l.GRUP);
+        if (t[0]) {
+            NumEntidadesBusqueda = &NumGrupos;
+            l.IdGrupo = BuscaEntidad(Grupos, t, -1);
+        }
+        CopiaCampo(t, l.PROF);
+        if (t[0]) {
+            NumEntidadesBusqueda = &NumProfes;
+            l.IdProf = BuscaEntidad(Profes, t, -1);
+        }
+        CopiaCampo(t, l.AULA);
+        if (t[0]) {
+            NumEntidadesBusqueda = &NumAulas;
+            l.IdAula = BuscaEntidad(Aulas, t, -1);
+        }
+    }
+
+    for (int i = 0; i < lineas; ++i) {
+        TAuxAsig& a = AuxAsig[i];
+        const TLineaAsig& l = LineasAsig[i];
+        a.NumSesi = a.NumSesicon = a.SesionesSemana = 0;
+        a.FilaAsigProf = VACIO;
+        if (l.PROF[0] == '*' && IndiceValido(l.IdGrupo, MaxGrupos)) {
+            const TEntidad& g = Grupos[l.IdGrupo];
+            const int filas = NumAsigProf < MaxAsigProf ? NumAsigProf : MaxAsigProf;
+            for (int r = 0; r < filas; ++r) {
+                const TAsigProf& ap = AsigProf[r];
+                if (ap.IdNomAsig == l.IdNomAsig && std::strncmp(ap.NIVEL, g.NIVEL(), sizeof ap.NIVEL) == 0 &&
+                    std::strncmp(ap.CURSO, g.CURSO(), sizeof ap.CURSO) == 0) {
+                    a.FilaAsigProf = r;
+                    break;
+                }
+            }
+        }
+        int longitudes = 0;
+        a.NumSesi = LeeLista(l.SESI, a.DuracionesSesi, longitudes);
+        LeeLista(l.SESICON, a.DuracionesSesicon, longitudes);
+        a.NumSesicon = longitudes;
+    }
+
+    for (int n = 0; n < MaxConexiones; ++n) {
+        const TConexion& c = Conexiones[n];
+        TConexion& k = CopiaConexiones[n];
+        LiberaCeldas(k);
+        k.COLORFONDO = c.COLORFONDO;
+        k.ESTILOFOND = c.ESTILOFOND;
+        k.COLORFUENT = c.COLORFUENT;
+        k.Reparto = c.Reparto;
+        k.Filas = c.Filas;
+        k.Columnas = c.Columnas;
+        if (c.Filas > 0 && c.Columnas > 0 && c.Celdas) {
+            const size_t n2 = static_cast<size_t>(c.Filas + 1) * static_cast<size_t>(c.Columnas);
+            k.Celdas = new (std::nothrow) TCeldaConexion[n2 + 1];
+            if (!k.Celdas) {
+                VaciaCopia();
+                FallaMemoria();
+                return 0;
+            }
+            std::copy(c.Celdas, c.Celdas + n2, k.Celdas);
+            IniciaCeldaConexion(&k.Celdas[n2]);
+        }
+    }
+
+    std::memset(CuentaMiembrosConexion, 0, sizeof CuentaMiembrosConexion);
+    auto cuenta = [](int n) {
+        if (!ConexionValida(n)) return true;
+        if (CuentaMiembrosConexion[n] >= 100 - 1) {
+            plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion,
+                                 TraduceFormato("SDemasAsigConect",
+                                                "Demasiadas asignaturas conectadas (mas de 100) en conexi\xF3n %d", n));
+            return false;
+        }
+        ++CuentaMiembrosConexion[n];
+        return true;
+    };
+    bool bien = true;
+    for (int i = 0; i < lineas && bien; ++i)
+        if (ConexionValida(LineasAsig[i].NCON) && !ConexionValida(LineasAsig[i].NCONFLEX))
+            bien = cuenta(LineasAsig[i].NCON);
+    for (int i = 0; i < lineas && bien; ++i) bien = cuenta(LineasAsig[i].NCONFLEX);
+    for (int i = 0; i < lineas && bien; ++i)
+        if (ConexionValida(LineasAsig[i].NCON) && ConexionValida(LineasAsig[i].NCONFLEX))
+            bien = cuenta(LineasAsig[i].NCON);
+    if (!bien) {
+        BorraAuxAsig();
+        VaciaCopia();
+        return 0;
+    }
+
+    for (int n = 0; n < MaxConexiones; ++n) {
+        TConexion& c = Conexiones[n];
+        c.Filas = c.Columnas = c.Reparto = 0;
+        delete[] c.Lineas;
+        c.Lineas = nullptr;
+        LiberaCeldas(c);
+        if (CuentaMiembrosConexion[n] > 0) {
+            c.Lineas = new (std::nothrow) int32_t[CuentaMiembrosConexion[n] + 1];
+            if (!c.Lineas) {
+                VaciaCopia();
+                FallaMemoria();
+                return 0;
+            }
+            std::fill(c.Lineas, c.Lineas + CuentaMiembrosConexion[n] + 1, -1);
+        }
+    }
+    {
+        int usados[MaxConexiones] = {};
+        for (int i = 0; i < lineas; ++i) {
+            const TLineaAsig& l = LineasAsig[i];
+            if (ConexionValida(l.NCON) && usados[l.NCON] < CuentaMiembrosConexion[l.NCON]) {
+                Conexiones[l.NCON].Lineas[usados[l.NCON]++] = i;
+                Conexiones[l.NCON].Reparto = 0;
+            }
+            if (ConexionValida(l.NCONFLEX) && usados[l.NCONFLEX] < CuentaMiembrosConexion[l.NCONFLEX]) {
+                Conexiones[l.NCONFLEX].Lineas[usados[l.NCONFLEX]++] = i;
+                Conexiones[l.NCONFLEX].Reparto = CopiaConexiones[l.NCONFLEX].Reparto == 2 ? 2 : 1;
+            }
+        }
+    }
+
+    {
+        std::unordered_map<long long, int> porAsigGrupo;
+        auto clave = [](const TLineaAsig& l) { return (static_cast<long long>(l.IdNomAsig) << 32) | l.IdGrupo; };
+        for (int i = 0; i < lineas; ++i)
+            if (LineasAsig[i].IdGrupo != VACIO) porAsigGrupo[clave(LineasAsig[i])] += AuxAsig[i].NumSesi;
+        for (int i = 0; i < lineas; ++i)
+            if (LineasAsig[i].IdGrupo != VACIO) AuxAsig[i].SesionesSemana = porAsigGrupo[clave(LineasAsig[i])];
+        for (int i = 0; i < lineas; ++i) {
+            const TLineaAsig& l = LineasAsig[i];
+            if (!ConexionValida(l.NCON) || !Conexiones[l.NCON].Lineas) continue;
+            const TConexion& c = Conexiones[l.NCON];
+            int mayor = 0, resto = 0;
+            for (int j = 0; j < CuentaMiembrosConexion[l.NCON]; ++j) {
+                const int m = c.Lineas[j];
+                if (!LineaReal(m) || LineasAsig[m].IdNomAsig != l.IdNomAsig || LineasAsig[m].IdGrupo != l.IdGrupo)
+                    continue;
+                mayor = std::max(mayor, static_cast<int>(AuxAsig[m].NumSesicon));
+                resto += AuxAsig[m].NumSesi - AuxAsig[m].NumSesicon;
+            }
+            AuxAsig[i].SesionesSemana = mayor + resto;
+        }
+    }
+
+    FalloMemoriaMatriz = false;
+    for (int n = 0; n < MaxConexiones; ++n) {
+        ConstruyeConexion(n);
+        if (FalloMemoriaMatriz) {
+            VaciaCopia();
+            return 0;
+        }
+    }
+    for (int n = 0; n < MaxConexiones; ++n) CalculaDesplazamientos(n);
+    VaciaCopia();
+    return 1;
+}

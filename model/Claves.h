@@ -1,0 +1,27 @@
+#pragma once
+// Reference resolution and connection matrices: every subject line's texts
+// become indices, its working record is filled, and every connection is laid
+// out as a matrix of which session runs at the same time as which, keeping an
+// arrangement made earlier while it still fits the data.
+#include "model/Modelo.h"
+
+#include <cstdint>
+
+// Member count of each connection number, counted afresh by every AsignaClaves.
+extern int8_t CuentaMiembrosConexion[MaxConexiones];
+// The connection whose matrix must be laid out afresh, or 29999.
+extern int ConexionRedistribuida;
+// Last ring number given inside the matrix being built.
+extern int ContadorAnillos;
+
+// Resolves every line and rebuilds every connection while RecalcularClaves is
+// set (1 at once otherwise). 0 on failure, after its message.
+int AsignaClaves();
+// Lays out the matrix of connection n; 0 when it gets none.
+int ConstruyeConexion(int n);
+// Cuts the matrix of connection n into runs and sets every cell's offset.
+void CalculaDesplazamientos(int n);
+void IniciaCeldaConexion(TCeldaConexion* celda);
+// 1 when a session of line `linea` clashes with what column `columna` of the
+// flexible matrix of connection n already holds, else 0.
+int CabeEnConexion(int n, int linea, int columna);

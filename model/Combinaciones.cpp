@@ -1,0 +1,213 @@
+#include "model/Combinaciones.h"
+
+#include "model/Arbol.h"
+#include "model/Busqueda.h"
+#include "model/Colocacion.h"
+#include "model/Condiciones.h"
+#include "model/Generacion.h"
+#include "model/Horas.h"
+#include "model/InterfazGeneracion.h"
+#include "model/Modelo.h"
+#include "model/ParamGen.h"
+#include "model/Reglas.h"
+#include "model/ServiciosDatos.h"
+#include "platform/OrdenaShell.h"
+
+#include <utility>
+
+TCombinacion Combinaciones[NumRegistrosCombinacion] = {};
+int32_t NumCombinaciones = 0;
+int32_t CombinacionActual = 0;
+int MovimientosDesbordados = 0;
+
+namespace {
+
+void VaciaRegistro(TCombinacion& c)
+{
+    for (auto& m : c.Movimientos) m = {-1, -1, -1};
+    c.NumMovimientos = 0;
+    c.Huecos = c.NoPreferidas = c.Prohibidas = c.Macros = 0;
+    c.MinimoSesiones = c.Ponderacion = c.Alternancia = c.Valor = 0;
+    c.Reservado = 0;
+}
+
+bool MismasJugadas(const TCombinacion& a, const TCombinacion& b)
+{
+    if (a.NumMovimientos != b.NumMovimientos) return false;
+    for (int p = 0; p < b.NumMovimientos && p < MaxMovimientos; ++p) {
+        const TMovimiento& x = a.Movimientos[p];
+        const TMovimiento& y = b.Movimientos[p];
+        if (x.Sesion != y.Sesion || x.Origen != y.Origen || x.Destino != y.Destino) return false;
+    }
+    return true;
+}
+
+void ValoraHorario(TCombinacion& c)
+{
+    for (int t = 0; t < NumProfes && t < MaxProfes; ++t) {
+        if (Profes[t].Id == VACIO) continue;
+        int huecos = 0, prohibidas = 0, noPreferidas = 0;
+        CuentaHuecos(Profes, t, huecos, prohibidas, noPreferidas);
+        c.Huecos += static_cast<float>(huecos / 2);
+        c.Prohibidas += static_cast<float>(prohibidas / 2);
+        c.NoPreferidas += static_cast<float>(noPreferidas / 2);
+        c.Macros += static_cast<float>(CuentaMacrosIncumplidas(Profes[t].Ocupacion, Profes[t].PREF));
+    }
+    if (ParamGen.MinimoSesiones != 0) {
+        for (int t = 0; t < NumProfes && t < MaxProfes; ++t) {
+            if (Profes[t].Id == VACIO) continue;
+            if (CompruebaMinimoSesiones(t, nullptr, -1, ParamGen.MinimoSesiones) == 0) c.MinimoSesiones += 1;
+        }
+    }
+    if (PesoPonder != 0) {
+        for (int s = 0; s <= UltimaSesion && s < MaxSesiones; ++s) {
+            TSesion& ses = Sesiones[s];
+            if (ses.Posicion == -1 || ses.Linea >= MaxLineasAsig) continue;
+            if (CompruebaPonderacion(&ses, ses.Posicion, ParamGen.PondHasta) == 0) c.Ponderacion += 1;
+        }
+    }
+    if (PesoAlter != 0) {
+        for (int s = 0; s <= UltimaSesion && s < MaxSesiones; ++s) {
+            TSesion& ses = Sesiones[s];
+            if (ses.Posicion == -1 || ses.Linea >= MaxLineasAsig) continue;
+            c.Alternancia += static_cast<float>(2 - EvaluaAlternancia(&ses, ses.Posicion, 2));
+        }
+    }
+    // In this order, in single precision, so equal timetables sort alike.
+    float v = static_cast<float>(PesoHuecos) * c.Huecos;
+    v += 100.0f * c.Macros;
+    v += 1000.0f * c.MinimoSesiones;
+    v += static_cast<float>(PesoProhib) * c.Prohibidas;
+    v += static_cast<float>(PesoPrefer) * c.NoPreferidas;
+    v += static_cast<float>(PesoPonder) * c.Ponderacion;
+    v += static_cast<float>(PesoAlter) * c.Alternancia;
+    c.Valor = v;
+}
+
+} // namespace
+
+void LimpiaDesplazadas(int modo)
+{
+    if (modo == 1) {
+        VaciaRegistro(Combinaciones[CombinacionEnCurso]);
+    } else {
+        for (int i = 0; i <= CombinacionEnCurso; ++i) VaciaRegistro(Combinaciones[i]);
+    }
+    NumCombinaciones = 0;
+}
+
+void RecogeMovimientos(TNodoColoca* nodo)
+{
+    if (!nodo) return;
+    TCombinacion& lista = Combinaciones[CombinacionEnCurso];
+    for (int i = 0; i < EntradasNodo; ++i) {
+        const TNodoColoca& e = nodo[i];
+        if (e.Sesion >= 0) {
+            if (lista.NumMovimientos < MaxMovimientos) {
+                lista.Movimientos[lista.NumMovimientos] = {e.Sesion, e.PosicionElegida, e.PosicionPrevia};
+                ++lista.NumMovimientos;
+            } else {
+                MovimientosDesbordados = 1;
+            }
+        }
+        if (e.Hijo) RecogeMovimientos(e.Hijo);
+    }
+}
+
+void RegistraCombinacion(TNodoColoca* raiz)
+{
+    const int32_t guardadas = NumCombinaciones;
+    LimpiaDesplazadas(1);
+    NumCombinaciones = guardadas;
+    MovimientosDesbordados = 0;
+    RecogeMovimientos(raiz);
+    // A way with more moves than a combination holds cannot be applied again
+    // faithfully: it is not recorded.
+    if (MovimientosDesbordados) return;
+
+    const TCombinacion& lista = Combinaciones[CombinacionEnCurso];
+    for (int i = 0; i < NumCombinaciones; ++i)
+        if (MismasJugadas(Combinaciones[i], lista)) return;
+
+    const int n = NumCombinaciones;
+    if (n >= MaxCombinacionesBusqueda) return;
+    TCombinacion& c = Combinaciones[n];
+    VaciaRegistro(c);
+    for (int p = 0; p < MaxMovimientos; ++p) c.Movimientos[p] = lista.Movimientos[p];
+    c.NumMovimientos = lista.NumMovimientos;
+    ValoraHorario(c);
+    NumCombinaciones = n + 1;
+    Interfaz().MuestraCombinacionesEncontradas(NumCombinaciones);
+}
+
+int ComparaCombinaciones(int i, int j)
+{
+    const float d = Combinaciones[j].Valor - Combinaciones[i].Valor;
+    if (d == 0) return 0;
+    return d > 0 ? -1 : 1;
+}
+
+void CambiaCombinaciones(int i, int j) { std::swap(Combinaciones[i], Combinaciones[j]); }
+
+int ColocaAvanzada(int sesion, int origen)
+{
+    LimpiaDesplazadas(0);
+    RaizBusqueda = nullptr;
+    FalloMemoriaBusqueda = false;
+
+    ParamGen.AlterDesde = 0;
+    ParamGen.AlterHasta = 0;
+    NivelMinimoSesiones = 0;
+    NivelesVisibles niveles;
+    Interfaz().MuestraNiveles(niveles);
+
+    const bool flexible = sesion >= 0 && sesion < MaxSesiones && Sesiones[sesion].NCONFLEX != VACIO;
+    int a = sesion;
+    for (int d = 0; d < Potencia; ++d) {
+        niveles.pot = std::to_string(d + 1);
+        Interfaz().MuestraNiveles(niveles);
+        LimpiaMarcasBusqueda();
+        TNodoColoca* raiz = NuevoNodo();
+        if (!raiz) {
+            MensajeMemoria("EN COLOCA 2");
+            EstadoGeneracion = EstadoParado;
+            SesionGenerada = SesionInterrumpida;
+            return 0;
+        }
+        RaizBusqueda = raiz;
+        a = BuscaCabezaAnillo(a);
+        raiz[0] = {a, origen, -1, nullptr, nullptr};
+        ProfundidadActual = static_cast<int8_t>(d);
+        Recurre(raiz, static_cast<int8_t>(d), 0, 0, 0, 0);
+        LiberaArbol(raiz);
+        RaizBusqueda = nullptr;
+        if (FalloMemoriaBusqueda) {
+            // Part of the ways could not be explored: the ring counts as not
+            // placed rather than being placed on an incomplete comparison.
+            EstadoGeneracion = EstadoParado;
+            return 0;
+        }
+    }
+
+    if (NumCombinaciones == 0) {
+        if (!flexible) Interfaz().MuestraBotones(BotonesGeneracion::Inactivos);
+        return 0;
+    }
+    OrdenaShell(NumCombinaciones, ComparaCombinaciones, CambiaCombinaciones);
+
+    if (ParamGen.MostrarCambios) {
+        const int e = Interfaz().EligeCombinacion();
+        if (e == -2) {
+            PulsaParar();
+            return 0;
+        }
+        // Only a combination this search recorded can be applied.
+        if (e < 0 || e >= NumCombinaciones) return 0;
+        AplicaCombinacion(e);
+        if (EstadoGeneracion == EstadoParado) EstadoGeneracion = EstadoPararTrasCombinacion;
+    } else {
+        AplicaCombinacion(0);
+    }
+    if (!flexible) Interfaz().MuestraBotones(BotonesGeneracion::EnMarcha);
+    return 1;
+}

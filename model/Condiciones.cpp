@@ -1,0 +1,448 @@
+#include "model/Condiciones.h"
+
+#include "model/Horas.h"
+#include "model/Numerar.h"
+#include "model/ParamGen.h"
+#include "model/Preferencias.h"
+#include "model/PruebaCelda.h"
+#include "model/Reglas.h"
+
+#include <cstring>
+
+int32_t HorasSemanaProf[MaxProfes];
+int32_t DiasSinMinimoProf[MaxProfes];
+
+void ReiniciaCachesMinimoSesiones()
+{
+    InvalidaIndiceSesionesLinea();
+    for (int i = 0; i < MaxProfes; ++i) {
+        HorasSemanaProf[i] = -1;
+        DiasSinMinimoProf[i] = -1;
+    }
+}
+
+namespace {
+
+struct CachesIniciales
+{
+    CachesIniciales() { ReiniciaCachesMinimoSesiones(); }
+} cachesIniciales;
+
+int Paso()
+{
+    return 2 - MediasHoras;
+}
+int CeldasDelDia()
+{
+    return 2 * NumHoras;
+}
+
+int Longitud(const TSesion* m)
+{
+    const int u = Paso();
+    return m->Duracion > u ? m->Duracion : (m->NumPiezas - m->Pieza) * u;
+}
+
+int GrupoEfectivo(const TSesion* m)
+{
+    int g = m->IdGrupoR < INDETERMINADO ? m->IdGrupoR : m->IdGrupo;
+    return g < INDETERMINADO && IndiceValido(g, MaxGrupos) ? g : -1;
+}
+
+int ProfEfectivo(const TSesion* m)
+{
+    int t = VACIO;
+    if (m->IdProfR < INDETERMINADO)
+        t = m->IdProfR;
+    else if (m->IdProf < INDETERMINADO)
+        t = m->IdProf;
+    else if (m->IdProf == INDETERMINADO)
+        t = m->IdProfElegido;
+    return t < INDETERMINADO && IndiceValido(t, MaxProfes) ? t : -1;
+}
+
+int AulaEfectiva(const TSesion* m)
+{
+    int r = VACIO;
+    if (m->IdAulaR < INDETERMINADO)
+        r = m->IdAulaR;
+    else if (m->IdAula < INDETERMINADO)
+        r = m->IdAula;
+    else if (m->IdAula == INDETERMINADO)
+        r = m->IdAulaElegida;
+    return r < INDETERMINADO && IndiceValido(r, MaxAulas) ? r : -1;
+}
+
+// ---- painted grids, kept per entity and per subject line ----
+// A grid is only rebuilt when the entity's availability grid or codes
+// changed since it was painted, so the search pays for it once per entity.
+struct CuadroGuardado
+{
+    bool valido = false;
+    char cuadro[MaxCeldasSemana];
+    char fuente[MaxCeldasSemana];
+    char codigos[LongCodigosPref];
+    int numHoras = 0, numDias = 0;
+};
+
+CuadroGuardado cacheGrupos[MaxGrupos], cacheProfes[MaxProfes], cacheAulas[MaxAulas];
+CuadroGuardado cacheLinea; // the subject line last asked for
+int lineaCacheada = -1;
+
+bool Vigente(const CuadroGuardado& c, const char* fuente, const char* codigos)
+{
+    return c.valido && c.numHoras == NumHoras && c.numDias == NumDias &&
+           std::memcmp(c.codigos, codigos, LongCodigosPref) == 0 &&
+           std::memcmp(c.fuente, fuente, MaxCeldasSemana) == 0;
+}
+
+void Guarda(CuadroGuardado& c, const char* fuente, const char* codigos)
+{
+    std::memcpy(c.fuente, fuente, MaxCeldasSemana);
+    std::memcpy(c.codigos, codigos, LongCodigosPref);
+    c.numHoras = NumHoras;
+    c.numDias = NumDias;
+    c.valido = true;
+}
+
+// Availability grid of an entity with its codes painted over it (pass 1).
+const char* CuadroEntidad(const TEntidad* arr, CuadroGuardado* cache, int i)
+{
+    const TEntidad& e = arr[i];
+    CuadroGuardado& c = cache[i];
+    if (!Vigente(c, e.Cuadro, e.PREF)) {
+        std::memcpy(c.cuadro, e.Cuadro, MaxCeldasSemana);
+        ExpandeMacros(c.cuadro, e.PREF, 1);
+        Guarda(c, e.Cuadro, e.PREF);
+    }
+    return c.cuadro;
+}
+
+// A grid of '.' with the line's own codes merged into it (pass 0).
+const char* CuadroLinea(const TLineaAsig& l, int linea)
+{
+    if (lineaCacheada != linea || !cacheLinea.valido || cacheLinea.numHoras != NumHoras ||
+        cacheLinea.numDias != NumDias || std::memcmp(cacheLinea.codigos, l.PREF, LongCodigosPref) != 0) {
+        std::memset(cacheLinea.cuadro, '.', MaxCeldasSemana);
+        FundeMacros(cacheLinea.cuadro, l.PREF, 0);
+        std::memcpy(cacheLinea.codigos, l.PREF, LongCodigosPref);
+        cacheLinea.numHoras = NumHoras;
+        cacheLinea.numDias = NumDias;
+        cacheLinea.valido = true;
+        lineaCacheada = linea;
+    }
+    return cacheLinea.cuadro;
+}
+
+// Teacher availability merged with its codes, the way the minimum test sees it.
+int DiasSinMinimo(int t, int minimo)
+{
+    char cuadro[MaxCeldasSemana];
+    std::memset(cuadro, '.', sizeof cuadro);
+    FundeCuadro(cuadro, Profes[t].Cuadro, 0);
+    FundeMacros(cuadro, Profes[t].PREF, 0);
+    const int cd = CeldasDelDia();
+    int dias = 0;
+    for (int d = 0; d < NumDias; ++d) {
+        int libres = 0;
+        for (int x = d * cd; x < (d + 1) * cd && x < MaxCeldasSemana; ++x)
+            if (!(cuadro[x] > 'w')) ++libres;
+        if (libres < minimo) ++dias;
+    }
+    return dias;
+}
+
+// Is cell k of a day the first cell of a block (0, or a cut in use)?
+bool InicioBloque(int k)
+{
+    if (k == 0) return true;
+    const int cortes[6] = {Corte1, Corte2, Corte3, Corte4, Corte5, Corte6};
+    for (int c : cortes)
+        if (c > 0 && c * 2 == k) return true;
+    return false;
+}
+
+struct Huecos
+{
+    int n = 0, primero = -1, ultimo = -1;
+    void Anota(int x, int cuantas, int hasta)
+    {
+        n += cuantas;
+        if (primero < 0) primero = x;
+        if (hasta > ultimo) ultimo = hasta;
+    }
+    int Valor() const { return n > 0 ? (ultimo - primero + 1) - n : 0; }
+    void Limpia() { *this = Huecos{}; }
+};
+
+} // namespace
+
+void InvalidaCacheCondiciones()
+{
+    for (auto& c : cacheGrupos)
+        c.valido = false;
+    for (auto& c : cacheProfes)
+        c.valido = false;
+    for (auto& c : cacheAulas)
+        c.valido = false;
+    cacheLinea.valido = false;
+    lineaCacheada = -1;
+}
+
+int CompruebaPreferencias(TSesion* m, int a, int8_t f)
+{
+    if (!m || !IndiceValido(m->Linea, MaxLineasAsig) || a < 0) return 0;
+    const int u = Paso();
+    const int ini = a + m->Desplazamiento * u;
+    const int len = Longitud(m);
+    const int fin = ini + len > MaxCeldasSemana ? MaxCeldasSemana : ini + len;
+    const TLineaAsig& linea = LineasAsig[m->Linea];
+
+    const char* L = CuadroLinea(linea, m->Linea);
+    const int g = GrupoEfectivo(m), t = ProfEfectivo(m), r = AulaEfectiva(m);
+    const char* ent[3] = {g >= 0 ? CuadroEntidad(Grupos, cacheGrupos, g) : nullptr,
+                          t >= 0 ? CuadroEntidad(Profes, cacheProfes, t) : nullptr,
+                          r >= 0 ? CuadroEntidad(Aulas, cacheAulas, r) : nullptr};
+    const TEntidad* reg[3] = {g >= 0 ? &Grupos[g] : nullptr, t >= 0 ? &Profes[t] : nullptr,
+                              r >= 0 ? &Aulas[r] : nullptr};
+
+    // Count, block and pair codes of the group, teacher and room, then the line's own.
+    auto macrosFallan = [&](int celda, uint8_t fuerza) {
+        for (const TEntidad* e : reg)
+            if (e && EvaluaMacrosCuadro(e->Ocupacion, e->PREF, celda, fuerza) > 0) return true;
+        return false;
+    };
+
+    if (ParamGen.Prohib == 0 || ParamGen.Avanzada) {
+        for (int x = ini < 0 ? 0 : ini; x < fin; ++x) {
+            if (L[x] == 'z') return 0;
+            for (const char* c : ent)
+                if (c && c[x] == 'z') return 0;
+        }
+        if (macrosFallan(ini, 'z')) return 0;
+        if (EvaluaMacrosSesion(m, linea.PREF, ini, 'z') > 0) return 0;
+        return 1;
+    }
+
+    int marca = 1;
+    for (int x = ini < 0 ? 0 : ini; x < fin && marca == 1; ++x) {
+        if (L[x] == 'o') marca = 2;
+        for (const char* c : ent)
+            if (c && c[x] == 'o') marca = 2;
+    }
+    if (f <= 0) {
+        for (int x = ini < 0 ? 0 : ini; x < fin; ++x) {
+            if (L[x] > 'p') return 0;
+            for (const char* c : ent)
+                if (c && c[x] > 'p') return 0;
+        }
+        for (int x = ini < 0 ? 0 : ini; x < fin; ++x)
+            if (macrosFallan(x, 'x')) return 0;
+        if (EvaluaMacrosSesion(m, linea.PREF, ini, 'x') > 0) return 0;
+    } else {
+        for (int x = ini < 0 ? 0 : ini; x < fin; ++x) {
+            if (L[x] > 'p') return 0;
+            for (const char* c : ent)
+                if (c && c[x] > 'o') return 0;
+        }
+        if (macrosFallan(ini, 'p')) return 0;
+        if (EvaluaMacrosSesion(m, linea.PREF, ini, 'p') > 0) return 0;
+    }
+    return marca;
+}
+
+int CompruebaContiguidad(TSesion* m, int a, int8_t c)
+{
+    if (c == 0) return 1;
+    if (!m || a < 0) return 1;
+    const int u = Paso();
+    const int cd = CeldasDelDia();
+    if (cd <= 0) return 1;
+    const int ini = a + m->Desplazamiento * u;
+    const int len = Longitud(m);
+    const int dia = ini / cd, pos = ini % cd;
+    const int g = GrupoEfectivo(m);
+    const int t = ProfEfectivo(m);
+    const int32_t* G = g >= 0 ? Grupos[g].Ocupacion : nullptr;
+    const int32_t* T = t >= 0 ? Profes[t].Ocupacion : nullptr;
+
+    int resultado = 1;
+    if (T && dia < NumDias) {
+        // Before: the teacher's gaps on the member's day as it stands.
+        int huecos0 = 0, total0 = 0;
+        Huecos h;
+        for (int k = 0; k < cd; ++k) {
+            if (InicioBloque(k)) {
+                huecos0 += h.Valor();
+                h.Limpia();
+            }
+            if (T[dia * cd + k] >= 0) {
+                h.Anota(k, 1, k);
+                ++total0;
+            }
+        }
+        huecos0 += h.Valor();
+
+        if (total0 > 0) {
+            // After: the whole week with the member put at (dia, pos).
+            int A = 0, B = 0, totalCon = 0;
+            for (int d = 0; d < NumDias; ++d) {
+                Huecos b;
+                bool conMiembro = false;
+                auto cierra = [&]() -> bool {
+                    if (conMiembro && b.n == len) return false;
+                    if (b.n > 0) A += b.Valor();
+                    if (conMiembro)
+                        B += huecos0;
+                    else if (d != dia && b.n > 0)
+                        B += b.Valor();
+                    return true;
+                };
+                for (int k = 0; k < cd; ++k) {
+                    if (k > 0 && InicioBloque(k)) {
+                        if (!cierra()) return 0;
+                        b.Limpia();
+                        conMiembro = false;
+                    }
+                    const int x = d * cd + k;
+                    if (T[x] >= 0) {
+                        b.Anota(k, 1, k);
+                        ++totalCon;
+                    }
+                    if (d == dia && k == pos) {
+                        b.Anota(k, len, pos + len - 1);
+                        totalCon += len;
+                        conMiembro = true;
+                    }
+                }
+                if (!cierra()) return 0;
+            }
+            if (c == NivelContiguidadEstricto && A > 0) return 0;
+            int horasClase = 0;
+            if (HorasClaseProf && IndiceValido(t, NumHorasClaseProf))
+                horasClase = HorasClaseProf[t];
+            else
+                horasClase = CuentaHorasProf(t);
+            if ((ParamGen.ContigDesde - c) * 4 + A > horasClase - totalCon) resultado = 0;
+            if (c == 2 && B > A) resultado = 1;
+            if (c == 1 && B >= A) resultado = 1;
+        }
+    }
+
+    // Odd lengths must join another class of the group across the half hour.
+    if ((len & 1) && m->IdGrupo >= 0 && m->IdGrupo < INDETERMINADO && G && dia < NumDias) {
+        resultado = 0;
+        const int base = dia * cd;
+        if ((pos & 1) && G[base + pos - 1] >= 0 && G[base + pos] == -1) resultado = 1;
+        if (((pos + len) & 1) && pos + len < cd && G[base + pos + len] >= 0 && G[base + pos + len - 1] == -1)
+            resultado = 1;
+    }
+    return resultado;
+}
+
+int CompruebaMinimoSesiones(int profesor, TSesion* m, int a, int8_t nivel)
+{
+    if (nivel == 0) return 1;
+    const int u = Paso();
+    const int cd = CeldasDelDia();
+    if (cd <= 0) return 1;
+    if (a >= 0 && m) a += m->Desplazamiento * u;
+    if (m && m->Pieza != 0) return 1;
+    const int dia = a >= 0 ? a / cd : -1;
+
+    int t = -1;
+    if (profesor >= 0 && profesor != VACIO && IndiceValido(profesor, MaxProfes))
+        t = profesor;
+    else if (m)
+        t = ProfEfectivo(m);
+    if (t < 0 || !Profes[t].Ocupacion) return 1;
+    const int minimo = Profes[t].MINHDIA, maximo = Profes[t].MAXHDIA;
+    const int32_t* T = Profes[t].Ocupacion;
+
+    int carga[tv::MaxDias] = {}, cuenta[tv::MaxDias] = {};
+    int total = 0;
+    for (int d = 0; d < NumDias && d < tv::MaxDias; ++d)
+        for (int k = 0; k < cd; k += u) {
+            const int v = T[d * cd + k];
+            if (v < 0 || !IndiceValido(v, MaxSesiones) || Sesiones[v].TIPO == 'G') continue;
+            carga[d] += Sesiones[v].Duracion;
+            ++cuenta[d];
+        }
+    if (a >= 0 && m && m->TIPO != 'G' && dia < tv::MaxDias) {
+        carga[dia] += m->Duracion;
+        ++cuenta[dia];
+    }
+    for (int d = 0; d < NumDias && d < tv::MaxDias; ++d)
+        total += carga[d];
+
+    if (a < 0) {
+        for (int d = 0; d < NumDias && d < tv::MaxDias; ++d)
+            if (cuenta[d] > 1 && carga[d] > maximo * u) return 0;
+    } else {
+        if (dia >= tv::MaxDias) return 1;
+        if (cuenta[dia] > 1 && carga[dia] > maximo * u) return 0;
+        if (carga[dia] <= minimo * u || cuenta[dia] < 1) return 1;
+    }
+    if (HorasSemanaProf[t] == -1) HorasSemanaProf[t] = CuentaHorasProf(t);
+    if (DiasSinMinimoProf[t] == -1) DiasSinMinimoProf[t] = DiasSinMinimo(t, minimo * u);
+    if (HorasSemanaProf[t] < NumDias * minimo * u) return 1;
+    int resto = NumDias - DiasSinMinimoProf[t];
+    for (int d = 0; d < NumDias && d < tv::MaxDias; ++d)
+        if (carga[d] >= minimo * u) --resto;
+    if (resto < 1) return 1;
+    return (HorasSemanaProf[t] - total) / resto < minimo * u ? 0 : 1;
+}
+
+int CompruebaPonderacion(TSesion* m, int a, int8_t nivel)
+{
+    if (nivel == 0 || !m) return 1;
+    const int g = m->IdGrupo;
+    if (g >= INDETERMINADO || !IndiceValido(g, MaxGrupos) || Grupos[g].Id == VACIO) return 1;
+    if (!PonderacionGrupo || !IndiceValido(g, NumPonderacionGrupo)) return 1;
+    const int pg = PonderacionGrupo[g];
+    if (pg == 2) return 1;
+    const int cd = CeldasDelDia();
+    if (cd <= 0 || a < 0) return 1;
+    const int u = Paso();
+    const int ini = a + m->Desplazamiento * u;
+    const int dia = ini / cd, pos = ini % cd;
+    if (dia >= NumDias) return 1;
+    const int len = Longitud(m);
+    auto pond = [](int sesion) -> int {
+        if (!IndiceValido(sesion, MaxSesiones)) return 0;
+        const int n = Sesiones[sesion].IdNomAsig;
+        return IndiceValido(n, MaxNomAsig) ? NomAsig[n].POND : 0;
+    };
+    const int W = IndiceValido(m->IdNomAsig, MaxNomAsig) ? NomAsig[m->IdNomAsig].POND : 0;
+    const int32_t* G = Grupos[g].Ocupacion;
+    if (!G) return 1;
+    int carga = 0, disponibles = 0;
+    for (int k = 0; k < cd; ++k) {
+        const int x = dia * cd + k;
+        if (G[x] >= 0) carga += pond(G[x]);
+        if (Grupos[g].Cuadro[x] < 'x') ++disponibles;
+    }
+    if (pg * disponibles < W * len + carga) return 0;
+    int lim = pg * 2 * NumHoras / 5;
+    if (lim == 0) lim = NumHoras;
+    switch (ParamGen.AsigPondAlta) {
+    case 'P':
+        if ((W > 3 && pos > lim) || (W < 3 && pos < lim)) return 0;
+        break;
+    case 'F':
+        if ((W > 3 && pos < cd - lim) || (W < 3 && pos > cd - lim)) return 0;
+        break;
+    case 'A':
+        for (int k : {pos + 1, pos - 1}) {
+            if (k < 0 || k >= cd) continue;
+            const int v = G[dia * cd + k];
+            if (v < 0) continue;
+            const int pv = pond(v);
+            if ((W > 3 && pv > 3) || (W < 3 && pv < 3)) return 0;
+        }
+        break;
+    default:
+        break;
+    }
+    return 1;
+}

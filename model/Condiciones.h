@@ -1,0 +1,35 @@
+#pragma once
+// Placement conditions: whether one real member of a session ring may stand
+// at the cells that a ring cell gives it, under the level being tried
+// (level 0 = the condition is not applied). Used by the cell test, by the
+// valuation of change combinations and by the moving mode that looks for
+// rings breaking a condition where they stand.
+#include "model/Modelo.h"
+
+#include <cstdint>
+
+// 0 refused, 1 accepted, 2 accepted and the member touches a preferred cell.
+int CompruebaPreferencias(TSesion* m, int celdaAnillo, int8_t nivel);
+// 0 refused, 1 accepted. Level 100 is the strict check of the moving mode.
+int CompruebaContiguidad(TSesion* m, int celdaAnillo, int8_t nivel);
+// 0 refused, 1 accepted. `profesor` >= 0 names the teacher; with a teacher,
+// no session and cell -1 the teacher's whole week is checked.
+int CompruebaMinimoSesiones(int profesor, TSesion* m, int celdaAnillo, int8_t nivel);
+// 0 refused, 1 accepted.
+int CompruebaPonderacion(TSesion* m, int celdaAnillo, int8_t nivel);
+
+// Level used by CompruebaContiguidad for the strict check.
+inline constexpr int8_t NivelContiguidadEstricto = 100;
+
+// Caches of the minimum-sessions test, one entry per teacher slot, filled on
+// first use. The generation run resets them (-1) before it starts; the reset
+// also drops the index of sessions by subject line that the cell test keeps
+// (rebuilt on next use), so call it whenever the sessions were rebuilt.
+extern int32_t HorasSemanaProf[MaxProfes];
+extern int32_t DiasSinMinimoProf[MaxProfes];
+void ReiniciaCachesMinimoSesiones();
+
+// Drops the per-entity preference grids kept between calls. Only needed when
+// availability grids or preference codes are edited while a search is under
+// way (the caches also notice such edits by themselves).
+void InvalidaCacheCondiciones();

@@ -1,0 +1,373 @@
+#include "model/Conexiones.h"
+
+#include "model/AuxAsig.h"
+#include "model/Claves.h"
+
+#include <climits>
+#include <cstring>
+
+int EstadoDistribucion[10] = {};
+int ColumnaMovil[MaxCeldasSemana] = {};
+
+namespace {
+
+inline bool LineaReal(int32_t linea) { return linea >= 0 && linea < MaxLineasAsig; }
+
+TConexion* Conexion(int n) { return Conexiones && IndiceValido(n, MaxConexiones) ? &Conexiones[n] : nullptr; }
+
+TCeldaConexion& Celda(TConexion& c, int fila, int columna) { return c.Celdas[fila * c.Columnas + columna]; }
+
+// 1 + the highest column holding a member in any row; 0 when none does.
+int ColumnasOcupadas(const TConexion& c)
+{
+    int n = 0;
+    const int columnas = c.Columnas < MaxCeldasSemana ? c.Columnas : MaxCeldasSemana;
+    for (int f = 0; f < c.Filas; ++f)
+        for (int col = 0; col < columnas; ++col)
+            if (LineaReal(c.Celdas[f * c.Columnas + col].Linea) && col + 1 > n) n = col + 1;
+    return n;
+}
+
+char TipoEntidad(const TEntidad* e)
+{
+    if (e == Profes) return 'P';
+    if (e == Grupos) return 'G';
+    if (e == Aulas) return 'A';
+    return 0;
+}
+
+int RegistrosComentario()
+{
+    int n = NumProfes + NumGrupos + NumAulas;
+    return n < MaxComentarios ? n : MaxComentarios;
+}
+
+} // namespace
+
+int32_t ColorConexion(int conexion)
+{
+    int i = conexion % 23;
+    if (i < 0) i += 23;
+    return PaletaColores[i];
+}
+
+float CuentaLineasConexion(int conexion)
+{
+    TConexion* c = Conexion(conexion);
+    if (!c || !c->Lineas) return 0;
+    int n = 0;
+    while (n < 100 && c->Lineas[n] != -1) ++n;
+    return static_cast<float>(n);
+}
+
+float PesoLinea(int linea)
+{
+    TAuxAsig* a = ObtenAuxAsig(linea);
+    if (!a || NumDias <= 0) return 0;
+    const char* s = a->DuracionesSesi;
+    const int elementos = static_cast<int>(strnlen(s, MaxElementosSesion));
+    float w = static_cast<float>(elementos) / static_cast<float>(NumDias);
+
+    int mayor = 0;
+    for (int i = 0; i < 7 && i < MaxElementosSesion; ++i) {
+        const int v = static_cast<signed char>(s[i]);
+        if (v > mayor) mayor = v;
+    }
+    w += static_cast<float>(2 * NumDias * mayor);
+
+    for (int i = 0; i < MaxElementosSesion; ++i)
+        if (s[i] % 2 != 0) {
+            w *= 10;
+            break;
+        }
+
+    int contador = 0;
+    const char* sc = a->DuracionesSesicon;
+    for (int i = 0; i < MaxElementosSesion && sc[i] != 0; ++i) {
+        if (sc[i] == ElemAbre) ++contador;
+        if (contador > 0) ++contador;
+        if (sc[i] == ElemCierra && contador > 0) break;
+    }
+    if (contador != 0) w *= static_cast<float>(contador * 10);
+    return w;
+}
+
+void BorraOcupacion()
+{
+    const int celdas = CeldasSemana() < MaxCeldasSemana ? CeldasSemana() : MaxCeldasSemana;
+    auto borra = [celdas](TEntidad* e, int n, int max) {
+        if (!e) return;
+        for (int i = 0; i < n && i < max; ++i)
+            if (e[i].Id < max && e[i].Ocupacion)
+                for (int c = 0; c < celdas; ++c) e[i].Ocupacion[c] = -1;
+    };
+    borra(Profes, NumProfes, MaxProfes);
+    borra(Grupos, NumGrupos, MaxGrupos);
+    borra(Aulas, NumAulas, MaxAulas);
+}
+
+void RegistraAsigProf(int sesion)
+{
+    TSesion* s = ObtenSesion(sesion);
+    if (!s || s->Posicion == -1 || !LineaReal(s->Linea) || s->IdProfR < INDETERMINADO || s->IdProf < INDETERMINADO)
+        return;
+    for (int i = 0; i < sesion; ++i) {
+        const TSesion& o = Sesiones[i];
+        if (o.IdProfElegido == s->IdProfElegido && o.Linea == s->Linea) {
+            s->FilaAsigProf = o.FilaAsigProf;
+            return;
+        }
+    }
+    const TLineaAsig& l = LineasAsig[s->Linea];
+    if (l.PROF[0] != '*' || !IndiceValido(l.IdGrupo, MaxGrupos)) return;
+    const TEntidad& g = Grupos[l.IdGrupo];
+    const int limite = NumAsigProf < MaxAsigProf ? NumAsigProf : MaxAsigProf;
+    for (int r = 0; r < limite; ++r) {
+        TAsigProf& a = AsigProf[r];
+        if (a.IdNomAsig != l.IdNomAsig || std::strncmp(a.NIVEL, g.NIVEL(), 5) != 0 ||
+            std::strncmp(a.CURSO, g.CURSO(), 3) != 0)
+            continue;
+        s->FilaAsigProf = r;
+        for (int k = 0; k < 10; ++k)
+            if (a.IdProfes[k] < MaxProfes && a.IdProfes[k] == s->IdProfElegido) {
+                ++a.Usos[k];
+                break;
+            }
+        return;
+    }
+}
+
+int LeeComentario(TEntidad* entidades, int indice)
+{
+    std::memset(ComentarioEntidad, 0, LongComentarioEntidad);
+    const char tipo = TipoEntidad(entidades);
+    if (!tipo || !ComentariosEntidades || indice < 0) return 0;
+    const int32_t id = entidades[indice].Id;
+    const int n = RegistrosComentario();
+    for (int i = 0; i < n; ++i) {
+        const TComentario& c = ComentariosEntidades[i];
+        if (c.IdEntidad != VACIO && c.Tipo == tipo && c.IdEntidad == id) {
+            std::memcpy(ComentarioEntidad, c.Texto, LongComentarioEntidad);
+            ComentarioEntidad[LongComentarioEntidad - 1] = 0;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void GuardaComentario(TEntidad* entidades, int indice)
+{
+    const char tipo = TipoEntidad(entidades);
+    if (!tipo || !ComentariosEntidades || indice < 0 || ComentarioEntidad[0] == 0) return;
+    const int32_t id = entidades[indice].Id;
+    const int n = RegistrosComentario();
+    TComentario* destino = nullptr;
+    for (int i = 0; i < n && !destino; ++i) {
+        TComentario& c = ComentariosEntidades[i];
+        if (c.IdEntidad != VACIO && c.Tipo == tipo && c.IdEntidad == id) destino = &c;
+    }
+    for (int i = 0; i < n && !destino; ++i)
+        if (ComentariosEntidades[i].IdEntidad == VACIO) destino = &ComentariosEntidades[i];
+    if (!destino) return;
+    destino->IdEntidad = id;
+    destino->Tipo = tipo;
+    std::memcpy(destino->Texto, ComentarioEntidad, LongComentarioEntidad);
+    destino->Texto[LongComentarioEntidad - 1] = 0;
+}
+
+unsigned CalculaFactorial(int n)
+{
+    unsigned long long f = 1;
+    for (int i = 2; i <= n; ++i) {
+        f *= static_cast<unsigned>(i);
+        if (f >= UINT_MAX) return UINT_MAX;
+    }
+    return static_cast<unsigned>(f);
+}
+
+void GeneraPermutacion(int n, unsigned a, uint8_t out[20])
+{
+    if (n <= 0) return;
+    if (n > 20) n = 20;
+    if (n == 1) {
+        out[0] = 0;
+        return;
+    }
+    if (n == 2) {
+        out[0] = a == 0 ? 0 : 1;
+        out[1] = a == 0 ? 1 : 0;
+        return;
+    }
+    uint8_t quedan[20];
+    int libres = n;
+    for (int i = 0; i < n; ++i) quedan[i] = static_cast<uint8_t>(i);
+    unsigned long long resto = a;
+    for (int pos = n - 1; pos >= 2; --pos) {
+        unsigned long long f = 1;
+        for (int i = 2; i <= pos; ++i) f *= static_cast<unsigned>(i);
+        unsigned long long rango = resto / f;
+        if (rango >= static_cast<unsigned long long>(libres)) rango = static_cast<unsigned long long>(libres - 1);
+        resto %= f;
+        out[pos] = quedan[rango];
+        for (int i = static_cast<int>(rango); i + 1 < libres; ++i) quedan[i] = quedan[i + 1];
+        --libres;
+    }
+    // The last two positions, read backwards: ascending for 0, descending for 1.
+    out[1] = resto == 0 ? quedan[0] : quedan[1];
+    out[0] = resto == 0 ? quedan[1] : quedan[0];
+}
+
+int MueveEnConexion(int conexion, int fila)
+{
+    TConexion* c = Conexion(conexion);
+    if (!c || !c->Celdas || fila < 0 || fila >= c->Filas) return 0;
+    const int N = ColumnasOcupadas(*c);
+    const int filas = c->Filas < 10 ? c->Filas : 10;
+    if (fila >= filas) return 0;
+
+    bool atada[10] = {};
+    bool alguna = false;
+    for (int col = 0; col < N; ++col) {
+        if (!ColumnaMovil[col]) continue;
+        const TCeldaConexion& cf = Celda(*c, fila, col);
+        if (!LineaReal(cf.Linea)) continue;
+        const int16_t ncon = LineasAsig[cf.Linea].NCON;
+        if (ncon == static_cast<int16_t>(VACIO)) continue;
+        for (int r = 0; r < filas; ++r) {
+            if (r == fila) continue;
+            const TCeldaConexion& cr = Celda(*c, r, col);
+            if (LineaReal(cr.Linea) && LineasAsig[cr.Linea].NCON == ncon) {
+                atada[r] = true;
+                alguna = true;
+            }
+        }
+    }
+    if (alguna) {
+        atada[fila] = true;
+        for (int r = 0; r < fila; ++r)
+            if (atada[r]) return N;
+    } else {
+        atada[fila] = true;
+    }
+
+    int moviles[MaxCeldasSemana];
+    int numMoviles = 0;
+    for (int col = 0; col < N; ++col)
+        if (ColumnaMovil[col]) moviles[numMoviles++] = col;
+
+    int pasos = 0;
+    for (;;) {
+        if (numMoviles > 1)
+            for (int r = 0; r < filas; ++r) {
+                if (!atada[r]) continue;
+                const TCeldaConexion aparte = Celda(*c, r, moviles[0]);
+                for (int k = 0; k + 1 < numMoviles; ++k) Celda(*c, r, moviles[k]) = Celda(*c, r, moviles[k + 1]);
+                Celda(*c, r, moviles[numMoviles - 1]) = aparte;
+            }
+        ++pasos;
+        if (pasos >= N) return N;
+
+        bool falla = false;
+        for (int col = 0; col + 1 < N && !falla; ++col) {
+            if (!LineaReal(Celda(*c, fila, col).Linea)) continue;
+            for (int r = 0; r < filas && !falla; ++r) {
+                if (!atada[r]) continue;
+                const TCeldaConexion& iz = Celda(*c, r, col);
+                const TCeldaConexion& de = Celda(*c, r, col + 1);
+                if (!LineaReal(iz.Linea) || !LineaReal(de.Linea)) continue;
+                if (iz.NumPiezas == 1 && de.NumPiezas == 1) continue;
+                if (iz.Pieza > 0 && col == 0) falla = true;
+                else if (de.Pieza < de.NumPiezas - 1 && col == N - 2) falla = true;
+                else if (iz.IdAnillo != static_cast<int16_t>(VACIO)) {
+                    if (de.IdAnillo == iz.IdAnillo && de.Pieza != iz.Pieza + 1) falla = true;
+                    else if (de.IdAnillo != iz.IdAnillo && iz.Pieza < iz.NumPiezas - 1) falla = true;
+                    else if (iz.Posicion >= 0) falla = true;
+                }
+            }
+        }
+        for (int r = 0; r < filas && !falla; ++r) {
+            if (!atada[r]) continue;
+            for (int col = 0; col < N && !falla; ++col) {
+                const TCeldaConexion& x = Celda(*c, r, col);
+                if (LineaReal(x.Linea) && CabeEnConexion(conexion, x.Linea, col)) falla = true;
+            }
+        }
+        if (!falla) return pasos;
+    }
+}
+
+namespace {
+
+struct Odometro {
+    int conexion;
+    int niveles; // levels 1..niveles exist
+    int cuenta;
+    int contador[11]; // levels 1..9, one spare for the deeper-level test
+    int a = 0;
+    bool hallado = false;
+
+    void Corre(int j)
+    {
+        while (contador[j] < cuenta) {
+            if (j + 1 <= niveles) {
+                Corre(j + 1);
+                if (hallado) return;
+            }
+            a = MueveEnConexion(conexion, j);
+            if (j + 1 <= niveles && contador[j + 1] == cuenta)
+                for (int k = j + 1; k <= niveles; ++k) contador[k] = 0;
+            contador[j] += a;
+            if (a > 0 && a < cuenta) {
+                hallado = true;
+                return;
+            }
+            contador[j] += 1;
+        }
+    }
+};
+
+} // namespace
+
+int DistribuyeConexion(int conexion)
+{
+    TConexion* c = Conexion(conexion);
+    if (!c || c->Reparto == 0 || !c->Celdas || c->Columnas <= 0) return 0;
+    for (int& m : ColumnaMovil) m = 1;
+    const int N = ColumnasOcupadas(*c);
+    const int columnas = c->Columnas < MaxCeldasSemana ? c->Columnas : MaxCeldasSemana;
+
+    bool fija = false;
+    for (int col = 0; col < N && col < columnas; ++col) {
+        for (int f = 0; f < c->Filas && !fija; ++f)
+            if (Celda(*c, f, col).Posicion >= 0) fija = true;
+        if (fija) ColumnaMovil[col] = 0;
+    }
+    int fijas = 0;
+    for (int col = 0; col < columnas; ++col)
+        if (!ColumnaMovil[col]) ++fijas;
+    const int cuenta = N - fijas;
+
+    int a = 0;
+    if (c->Filas >= 2) {
+        Odometro o{};
+        o.conexion = conexion;
+        o.niveles = c->Filas - 1 < 9 ? c->Filas - 1 : 9;
+        o.cuenta = cuenta;
+        for (int j = 1; j <= o.niveles; ++j) o.contador[j] = EstadoDistribucion[j];
+        o.Corre(1);
+        a = o.a;
+        for (int j = 1; j <= o.niveles; ++j) EstadoDistribucion[j] = o.contador[j];
+    }
+
+    int r = 1;
+    for (int col = 0; col < c->Columnas; ++col) {
+        Celda(*c, c->Filas, col).Duracion = static_cast<uint8_t>(r);
+        bool partida = false;
+        for (int f = 0; f < c->Filas && !partida; ++f) {
+            const TCeldaConexion& x = Celda(*c, f, col);
+            if (LineaReal(x.Linea) && x.Pieza < x.NumPiezas - 1) partida = true;
+        }
+        if (!partida) ++r;
+    }
+    return a != 0 ? 1 : 0;
+}

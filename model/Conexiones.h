@@ -1,0 +1,42 @@
+#pragma once
+// Helpers around the model shared by the preparation, the search, the data
+// files and the windows: connection colour and size, the difficulty term of a
+// subject line, the reset of the occupancy grids, the subject-teacher row of an
+// undetermined teacher, entity comments, and the re-arrangement of a flexible
+// connection's matrix.
+#include "model/Modelo.h"
+
+#include <cstdint>
+
+// Counter of each level of the re-arrangement between calls (entries 1..9);
+// callers set all ten to 0 before they start on a connection.
+extern int EstadoDistribucion[10];
+// One mark per matrix column: 1 when the column may move in a re-arrangement.
+extern int ColumnaMovil[MaxCeldasSemana];
+
+int32_t ColorConexion(int conexion);
+// Members of the connection's list up to its -1, at most 100; 0 without a list.
+float CuentaLineasConexion(int conexion);
+// Difficulty term of a subject line, from its session lengths.
+float PesoLinea(int linea);
+// Every week cell of every used occupancy grid back to -1.
+void BorraOcupacion();
+// Records in a placed session with an undetermined teacher the subject-teacher
+// row that supplies the chosen one, and counts the use.
+void RegistraAsigProf(int sesion);
+
+// Comment of a group, teacher or room through the ComentarioEntidad buffer.
+int LeeComentario(TEntidad* entidades, int indice);
+void GuardaComentario(TEntidad* entidades, int indice);
+
+// Moves the rows of a flexible connection's matrix to the next acceptable
+// arrangement, going on where the last call stopped; 1 when it moved something.
+int DistribuyeConexion(int conexion);
+// Rotates one row (with the rows tied to it) to its next acceptable position;
+// the number of one-column steps made.
+int MueveEnConexion(int conexion, int fila);
+
+// Arrangement number `a` of the items 0..n-1 (n up to 20), read backwards.
+void GeneraPermutacion(int n, unsigned a, uint8_t out[20]);
+// n! (1 for n <= 1); saturates at the largest 32-bit value.
+unsigned CalculaFactorial(int n);

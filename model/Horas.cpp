@@ -1,0 +1,291 @@
+#include "model/Horas.h"
+
+#include "model/Preferencias.h"
+#include "model/Texto.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+bool EsDigito(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+int Dias()
+{
+    return std::clamp(NumDias, 0, tv::MaxDias);
+}
+int CeldasPorDia()
+{
+    return 2 * std::clamp(NumHoras, 0, tv::MaxHoras);
+}
+int NumLineas()
+{
+    return std::clamp(NumLineasAsig, 0, MaxLineasAsig);
+}
+
+bool ConexionValida(int n)
+{
+    return n >= 1 && n < MaxConexiones;
+}
+
+// Sum of the lengths of a session-lengths field (marks are not lengths).
+int SumaDuraciones(const char* campo, size_t ancho)
+{
+    const std::string t(campo, strnlen(campo, ancho));
+    int suma = 0;
+    for (int n = 0; n < static_cast<int>(ancho); ++n) {
+        const char e = LeeDuracionSesion(t.c_str(), n);
+        if (e == 0) break;
+        if (e != '(' && e != ')' && e != '.') suma += e;
+    }
+    return suma;
+}
+
+int HorasTexto(const char* campo, size_t ancho)
+{
+    const std::string t(campo, strnlen(campo, ancho));
+    return LeeHoras(t.c_str());
+}
+
+bool IgualCampo(const char* campo, size_t ancho, const char* texto)
+{
+    const size_t n = strnlen(campo, ancho);
+    return std::strlen(texto) == n && std::memcmp(campo, texto, n) == 0;
+}
+
+// Class half-hours of the lines whose reference (selected by `ref`) is `x`.
+int CuentaHoras(int x, int32_t TLineaAsig::*ref)
+{
+    if (!LineasAsig || x < 0) return 0;
+    std::vector<uint8_t> contada(MaxConexiones, 0);
+    int total = 0;
+    const int n = NumLineas();
+    for (int i = 0; i < n; ++i) {
+        const TLineaAsig& l = LineasAsig[i];
+        if (l.*ref != x) continue;
+        const int con = l.NCONFLEX != VACIO ? l.NCONFLEX : l.NCON;
+        if (!ConexionValida(con)) {
+            total += HorasTexto(l.NHORAS, sizeof l.NHORAS);
+            continue;
+        }
+        const int fuera = SumaDuraciones(l.SESI, sizeof l.SESI) - SumaDuraciones(l.SESICON, sizeof l.SESICON);
+        if (fuera > 0) total += fuera;
+        if (contada[static_cast<size_t>(con)] || !Conexiones) continue;
+        contada[static_cast<size_t>(con)] = 1;
+        const TConexion& c = Conexiones[con];
+        for (int col = 0; col < c.Columnas; ++col) {
+            int mayor = 0;
+            for (int fila = 0; fila < c.Filas; ++fila) {
+                const TCeldaConexion* celda = ObtenCeldaConexion(con, fila, col);
+                if (!celda || !IndiceValido(celda->Linea, MaxLineasAsig)) continue;
+                if (LineasAsig[celda->Linea].*ref == x)
+                    mayor = std::max(mayor, static_cast<int>(celda->Duracion));
+            }
+            total += mayor;
+        }
+    }
+    return total;
+}
+
+} // namespace
+
+int LeeHoras(const char* texto)
+{
+    if (!texto) return 0;
+    std::string t(texto, strnlen(texto, 3));
+    while (!t.empty() && t.back() == ' ')
+        t.pop_back();
+    while (!t.empty() && t.front() == ' ')
+        t.erase(0, 1);
+    size_t corte = 0;
+    while (corte < t.size() && (EsDigito(t[corte]) || t[corte] == tv::Medio))
+        ++corte;
+    t.resize(corte);
+    const size_t medio = t.find(tv::Medio);
+    if (medio != std::string::npos && medio + 1 < t.size()) t.resize(medio);
+    int r = 0;
+    if (!t.empty() && t.back() == tv::Medio) {
+        r = 1;
+        t.pop_back();
+    }
+    int peso = 2;
+    for (size_t i = t.size(); i-- > 0; peso *= 10)
+        r += (t[i] - '0') * peso;
+    return r;
+}
+
+char LeeDuracionSesion(const char* texto, int n)
+{
+    if (!texto || n < 0) return 0;
+    int elemento = 0;
+    for (size_t i = 0; texto[i] != '\0'; ++i) {
+        const char c = texto[i];
+        char valor;
+        if (c == '(' || c == ')' || c == '.') {
+            valor = c;
+        } else if (EsDigito(c)) {
+            valor = static_cast<char>(2 * (c - '0'));
+            if (texto[i + 1] == tv::Medio) {
+                ++valor;
+                ++i;
+            }
+        } else if (c == tv::Medio) {
+            valor = 1; // a half hour on its own
+        } else {
+            return 0; // no other character is a length: the list ends here
+        }
+        if (elemento++ == n) return valor;
+    }
+    return 0;
+}
+
+void CuentaHuecos(const TEntidad* entidades, int indice, int& huecos, int& prohibidas, int& noPreferidas)
+{
+    huecos = prohibidas = noPreferidas = 0;
+    if (!entidades || !IndiceValido(indice, MaxGrupos)) return;
+    const TEntidad& e = entidades[indice];
+    if (!e.Ocupacion) return;
+    char cuadro[MaxCeldasSemana];
+    std::memcpy(cuadro, e.Cuadro, sizeof cuadro);
+    ExpandeMacros(cuadro, e.PREF, 1);
+    const int cortes[6] = {Corte1, Corte2, Corte3, Corte4, Corte5, Corte6};
+    auto esCorte = [&](int c) {
+        for (int k : cortes)
+            if (c == 2 * k) return true;
+        return false;
+    };
+    const int dias = Dias(), celdasDia = CeldasPorDia();
+    for (int d = 0; d < dias; ++d) {
+        int primera = -1, ultima = -1, ocupadas = 0;
+        for (int c = 0; c < celdasDia; ++c) {
+            if (c == 0 || esCorte(c)) primera = ultima = -1, ocupadas = 0;
+            const int celda = d * celdasDia + c;
+            if (e.Ocupacion[celda] >= 0) {
+                ++ocupadas;
+                if (primera < 0) primera = c;
+                ultima = c;
+                const char m = cuadro[celda];
+                if (m == 'x' || m == 'z') ++prohibidas;
+                if (m == 'p' || m == 'x' || m == 'z') ++noPreferidas;
+            }
+            if ((esCorte(c + 1) || c == celdasDia - 1) && ocupadas > 0)
+                huecos += ultima - primera + 1 - ocupadas;
+        }
+    }
+}
+
+int CuentaCeldasPermitidas(const char* cuadro, const char* codigos)
+{
+    if (!cuadro) return 0;
+    const int dias = Dias(), celdasDia = CeldasPorDia(), n = dias * celdasDia;
+    char copia[MaxCeldasSemana];
+    std::memcpy(copia, cuadro, static_cast<size_t>(n));
+    if (codigos) FundeMacros(copia, codigos, 0);
+    int r = 0;
+    for (int i = 0; i < n; ++i)
+        if (std::strchr(".poad", copia[i]) && copia[i] != '\0') ++r;
+    if (!codigos) return r;
+    const int numCodigos = static_cast<int>(strnlen(codigos, 40) / 4);
+    for (int k = 0; k < numCodigos; ++k) {
+        const char* c = codigos + 4 * k;
+        if (c[0] < '1' || c[0] > '9' || !std::strchr(".pxzoad", c[1]) || c[1] == '\0') continue;
+        const int desde = std::max(static_cast<unsigned char>(c[2]) - '0', 0);
+        const int hasta = std::min(static_cast<unsigned char>(c[3]) - '0', celdasDia);
+        if (hasta <= desde) continue;
+        const int reservadas = (hasta - desde) * std::min(c[0] - '0', dias);
+        r -= reservadas;
+        int devueltas = 0;
+        for (int d = 0; d < dias && devueltas < reservadas; ++d)
+            for (int h = desde; h < hasta && devueltas < reservadas; ++h) {
+                const char m = copia[d * celdasDia + h];
+                if (m == 'x' || m == 'z') ++devueltas;
+            }
+        r += devueltas;
+    }
+    return r;
+}
+
+int CuentaHorasGrupo(int grupo)
+{
+    return CuentaHoras(grupo, &TLineaAsig::IdGrupo);
+}
+int CuentaHorasAula(int aula)
+{
+    return CuentaHoras(aula, &TLineaAsig::IdAula);
+}
+
+int CuentaHorasProf(int prof)
+{
+    int total = CuentaHoras(prof, &TLineaAsig::IdProf);
+    if (!Profes || !AsigProf || !IndiceValido(prof, MaxProfes)) return total;
+    const std::string abrev(Profes[prof].ABREV, strnlen(Profes[prof].ABREV, sizeof Profes[prof].ABREV));
+    if (abrev.empty()) return total;
+    const int n = std::clamp(NumAsigProf, 0, MaxAsigProf);
+    for (int i = 0; i < n; ++i) {
+        const TAsigProf& a = AsigProf[i];
+        for (int k = 0; k < 10; ++k) {
+            if (!IgualCampo(a.PR[k], sizeof a.PR[k], abrev.c_str())) continue;
+            const std::string asig(a.ASIG, strnlen(a.ASIG, sizeof a.ASIG));
+            const std::string nivel(a.NIVEL, strnlen(a.NIVEL, sizeof a.NIVEL));
+            const std::string curso(a.CURSO, strnlen(a.CURSO, sizeof a.CURSO));
+            total +=
+                static_cast<int>(ObtenHorasAsigCurso(asig.c_str(), nivel.c_str(), curso.c_str()) * a.NGR[k]);
+        }
+    }
+    return total;
+}
+
+int CuentaHorasClase(uint8_t tipo, int indice)
+{
+    switch (tipo) {
+    case 1:
+        return CuentaHorasGrupo(indice);
+    case 2:
+        return CuentaHorasProf(indice);
+    case 3:
+        return CuentaHorasAula(indice);
+    default:
+        return 0;
+    }
+}
+
+int CuentaHorasPonderadas(int grupo, int n)
+{
+    if (n <= 0) return 1;
+    if (!LineasAsig || !NomAsig) return 1;
+    std::vector<uint8_t> contada(MaxConexiones, 0);
+    int suma = 0;
+    const int num = NumLineas();
+    for (int i = 0; i < num; ++i) {
+        const TLineaAsig& l = LineasAsig[i];
+        if (l.IdGrupo != grupo || !IndiceValido(l.IdNomAsig, MaxNomAsig) || NomAsig[l.IdNomAsig].Id == VACIO)
+            continue;
+        const bool conConexion = ConexionValida(l.NCON);
+        if (conConexion && contada[static_cast<size_t>(l.NCON)]) continue;
+        suma += NomAsig[l.IdNomAsig].POND * HorasTexto(l.NHORAS, sizeof l.NHORAS);
+        if (conConexion) contada[static_cast<size_t>(l.NCON)] = 1;
+    }
+    return suma / n + 1;
+}
+
+double ObtenHorasAsigCurso(const char* asig, const char* nivel, const char* curso)
+{
+    if (!Grupos || !LineasAsig || !asig || !nivel || !curso) return 0;
+    const int ng = std::clamp(NumGrupos, 0, MaxGrupos), nl = NumLineas();
+    for (int g = 0; g < ng; ++g) {
+        const TEntidad& gr = Grupos[g];
+        if (std::strncmp(gr.NIVEL(), nivel, 5) != 0 || std::strncmp(gr.CURSO(), curso, 4) != 0) continue;
+        const std::string abrev(gr.ABREV, strnlen(gr.ABREV, sizeof gr.ABREV));
+        for (int i = 0; i < nl; ++i) {
+            const TLineaAsig& l = LineasAsig[i];
+            if (IgualCampo(l.PROF, sizeof l.PROF, "*") && IgualCampo(l.ASIG, sizeof l.ASIG, asig) &&
+                IgualCampo(l.GRUP, sizeof l.GRUP, abrev.c_str()))
+                return HorasTexto(l.NHORAS, sizeof l.NHORAS);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,133 @@
+#pragma once
+// Message lookup through the language file. Every message carries its
+// built-in Spanish text, used whenever the file, the section or the key is
+// missing or empty, so the program works unchanged without any language file.
+//
+// Texts are Windows-1252 bytes. In a value read from the file the two
+// characters backslash and 'n' stand for a line break (an ini value cannot hold
+// one); the display form turns each pair into a blank and a line break.
+#include "platform/Ini.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+// ---- the language ----
+// Name of the language; its file is <program folder>/<NombreIdioma>.IDI.
+extern char NombreIdioma[41];
+
+// Path of a language's file (.IDI) or stock copy (.INI), found without regard
+// to letter case in the program folder.
+std::filesystem::path RutaArchivoIdioma(const std::string& nombre, const char* extension = ".IDI");
+
+// The open language file (null when none is open: lookups then give defaults).
+plat::ArchivoIni* IniIdioma();
+// Opens <program folder>/<NombreIdioma>.IDI (the file need not exist).
+void AbreIdioma();
+// Replaces the open file by the one at `ruta` (tests, the language editor).
+void AbreIdioma(const std::filesystem::path& ruta);
+void CierraIdioma();
+
+// ---- shared texts ----
+inline constexpr int LongTextoMensaje = 500;
+extern char TextoMensaje[LongTextoMensaje];
+extern char TextoMensaje2[LongTextoMensaje];
+
+// Translated message-box titles.
+extern std::string TituloAtencion;
+extern std::string TituloAdvertencia;
+extern std::string TituloInformacion;
+
+// Day names, Monday first (configuration defaults, then the language file's).
+inline constexpr int LongNombreDia = 21;
+extern char NombresDias[7][LongNombreDia];
+
+// ---- lookups ----
+// The display text of a message key of section "Otros" ("\n" pairs become a
+// blank and a line break).
+std::string TraduceTexto(const std::string& clave, const std::string& defecto);
+// The same from another section.
+std::string TraduceTextoSeccion(const std::string& seccion, const std::string& clave,
+                                const std::string& defecto);
+
+// The value as read (pairs untouched) and its display form in a caller's
+// buffer of `tam` bytes (at most tam-1 characters and a terminator).
+void TraduceTexto(std::string& resultado, const std::string& clave, const std::string& defecto, char* buffer,
+                  std::size_t tam = LongTextoMensaje);
+void TraduceTextoSeccion(std::string& resultado, const std::string& seccion, const std::string& clave,
+                         const std::string& defecto, char* buffer, std::size_t tam = LongTextoMensaje);
+
+// The raw value of a key (empty value or missing key gives the default).
+std::string TextoCrudo(const std::string& seccion, const std::string& clave, const std::string& defecto);
+
+// Each backslash-n pair becomes a blank and a line break (same length).
+std::string TextoParaMostrar(std::string s);
+
+// ---- formatting ----
+// A translated text is never used as a format as it stands: its placeholders
+// must match the built-in text's, one for one and of the same kind, or the
+// built-in text is used. Arguments are checked against the placeholders too,
+// so a wrong call prints the placeholder instead of reading past its arguments.
+using ArgFormato = std::variant<long long, double, std::string>;
+
+// Formats `formato` with `args`; false (and no output) when the format asks
+// for something the arguments do not give, or uses '*', '$' or %n.
+bool FormateaSeguro(const std::string& formato, const std::vector<ArgFormato>& args, std::string& salida);
+// The kinds of the placeholders of a format ('i' integer, 'f' floating, 's'
+// text), or "!" when the format is not acceptable.
+std::string FirmaFormato(const std::string& formato);
+
+// The display text of a key of "Otros", formatted with the arguments.
+std::string FormateaTraduccion(const std::string& clave, const std::string& defecto,
+                               const std::vector<ArgFormato>& args);
+std::string FormateaTraduccionSeccion(const std::string& seccion, const std::string& clave,
+                                      const std::string& defecto, const std::vector<ArgFormato>& args);
+
+// Argument conversion for TraduceFormato.
+template <class T> ArgFormato AArgFormato(T v)
+{
+    if constexpr (std::is_floating_point_v<T>)
+        return static_cast<double>(v);
+    else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>)
+        return static_cast<long long>(v);
+    else
+        return std::string(v ? v : "");
+}
+inline ArgFormato AArgFormato(const std::string& v)
+{
+    return v;
+}
+inline ArgFormato AArgFormato(std::string& v)
+{
+    return v;
+}
+inline ArgFormato AArgFormato(std::string&& v)
+{
+    return std::move(v);
+}
+
+// TraduceFormato("SClave", "Texto %s con %d", nombre, n)
+template <class... A>
+std::string TraduceFormato(const std::string& clave, const std::string& defecto, A&&... a)
+{
+    std::vector<ArgFormato> args;
+    (args.push_back(AArgFormato(std::forward<A>(a))), ...);
+    return FormateaTraduccion(clave, defecto, args);
+}
+
+// ---- window sections ----
+// The section of a window: its name cut before the first '_', without a
+// leading "Form" or "Marco", at most 50 characters; "Soluc" reads "Soluciones"
+// and the main window "MainForm" reads "Menu".
+std::string SeccionFormulario(const std::string& nombreFormulario);
+
+// ---- global texts refreshed from the language file ----
+// The three titles and the seven day names (main window activation).
+void TraduceTitulosYDias();
+// The words printed on timetables ("SHorario", "SProfe", "SGrupo", "SAula").
+void TraduceTextosImpresion();

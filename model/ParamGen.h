@@ -1,0 +1,156 @@
+#pragma once
+// Generation conditions: the levels the placement search starts from and
+// relaxes down to, the search depth, the time limit per session, the choice
+// between the basic and the advanced search, the five weights with which the
+// advanced search ranks change combinations, and the table of weight presets.
+//
+// Plain C++: the generation dialog reads its tree of conditions into these
+// values through LeeArbolCondiciones/CargaArbolCondiciones, which work on a
+// Qt-free description of the tree (TNodoCondicion).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Levels are small signed numbers; level 0 means "not applied".
+struct TParamGen
+{
+    double HoraFallo = 0;        // elapsed run time (days) at the last failure; 0 none
+    int32_t Parar = 0;           // no automatic restart / stop the review pass
+    int8_t PrefDesde = 0;        // preferences: start level
+    int8_t ContigDesde = 0;      // contiguity: start level
+    int8_t AlterDesde = 0;       // alternation: start level
+    int8_t Prohib = 1;           // prohibitions observed (0/1)
+    int8_t PondDesde = 0;        // weighting: start level
+    int8_t PrefHasta = 0;        // preferences: end level
+    int8_t ContigHasta = 0;      // contiguity: end level
+    int8_t AlterHasta = 0;       // alternation: end level
+    int8_t PondHasta = 0;        // weighting: end level
+    char AsigPondAlta = '?';     // heavy subjects: '?' anywhere, 'P' first, 'F' last, 'A' alternate
+    int8_t MostrarCambios = 0;   // the user picks among change combinations (0/1)
+    int8_t EdificioEnCortes = 1; // change of building only at the cuts (0/1)
+    int8_t MinimoSesiones = 0;   // minimum sessions per teacher and day (start level; relaxed to 0)
+    int32_t MinutosSesion = 0;   // time limit per session, 0 = none
+    int32_t Avanzada = 0;        // advanced search (0/1)
+    int32_t Poniendo = 0;        // 1 in placing modes, 0 in moving modes
+    int32_t Regenerando = 0;     // the run follows a rebuild of the sessions
+    int32_t Repaso = 0;          // 1 during the review pass
+};
+
+extern TParamGen ParamGen;
+// Search depth, 1..6.
+extern uint8_t Potencia;
+// Weights of the advanced search's valuation, 0..100 each (defined with the
+// presentation settings that the configuration files store).
+extern int32_t PesoHuecos, PesoProhib, PesoPrefer, PesoPonder, PesoAlter;
+
+inline constexpr uint8_t PotenciaInicial = 2;
+inline constexpr int32_t PesoHuecosInicial = 50, PesoProhibInicial = 20, PesoPreferInicial = 10,
+                         PesoPonderInicial = 5, PesoAlterInicial = 50;
+
+// Back to the values of program start (ParamGen, Potencia and the weights).
+void ReiniciaParamGen();
+
+// ---- the conditions tree ----
+
+// One condition node of the tree: its text (the key by which it is found,
+// e.g. "Ponderación" in Windows-1252), the captions of its children in order,
+// and which child is checked (-1 none).
+struct TNodoCondicion
+{
+    std::string Texto;
+    std::vector<std::string> Hijos;
+    int Marcado = -1;
+};
+using TArbolCondiciones = std::vector<TNodoCondicion>;
+
+// Node texts as the tree files hold them (Windows-1252).
+namespace nodo {
+inline constexpr const char* Ponderacion = "Ponderaci\xF3n";
+inline constexpr const char* Alternancia = "Alternancia";
+inline constexpr const char* Contiguidad = "Contig\xFCidad";
+inline constexpr const char* Preferencias = "Preferencias";
+inline constexpr const char* Prohibiciones = "Prohibiciones";
+inline constexpr const char* MostrarCambios = "Mostrar Cambios";
+inline constexpr const char* AsigPondAlta = "Asig. con ponderaci\xF3n alta";
+inline constexpr const char* SesionesMitadHora = "Sesiones en mitad de una hora";
+inline constexpr const char* EdificioEnCortes = "Cambio de edificio solo en cortes";
+inline constexpr const char* MinimoSesiones = "M\xEDnimo de sesiones por profesor";
+} // namespace nodo
+
+// The ten nodes with their children in the documented order, nothing checked.
+TArbolCondiciones ArbolCondicionesPorDefecto();
+
+// Reads the checked children into ParamGen (and SesionesMitadHora). A node
+// that is missing leaves its fields alone; the first checked child wins; a
+// node without a checked child leaves its fields alone. `modo` is the
+// generation mode name ("Mover..." relaxes contiguity only down to 1).
+// With the half-hour mode off, "Sesiones en mitad de una hora" reads as "No"
+// and its "No" child is checked in the tree. A node with fewer children than
+// documented is refused: returns 0 and changes nothing for that node.
+// "Mostrar Cambios" = "Si" also sets ParamGen.Avanzada (the dialog checks its
+// advanced box from it).
+int LeeArbolCondiciones(TArbolCondiciones& arbol, const char* modo);
+
+// Checks in the tree the child that matches ParamGen; returns per node the
+// image index the dialog shows (-1 = leave the node's image as loaded).
+std::vector<int> CargaArbolCondiciones(TArbolCondiciones& arbol);
+
+// Tree files "nodos1.tvw" (basic search) and "nodos2.tvw" (advanced search):
+// one node per line, its children on the following lines indented by a tab,
+// a checked child prefixed with "*". Windows-1252 text.
+inline constexpr const char* ArchivoArbolBasico = "nodos1.tvw";
+inline constexpr const char* ArchivoArbolAvanzado = "nodos2.tvw";
+bool LeeArchivoArbol(const std::string& ruta, TArbolCondiciones& arbol, std::string* error = nullptr);
+bool EscribeArchivoArbol(const std::string& ruta, const TArbolCondiciones& arbol,
+                         std::string* error = nullptr);
+std::string TextoArbol(const TArbolCondiciones& arbol);
+bool AnalizaTextoArbol(const std::string& texto, TArbolCondiciones& arbol);
+
+// ---- weight presets: table "confgen.DBF" in the program folder ----
+
+// Fields: DESCRIP character(200); HUECOS, PROHIB, PREFER, ALTER, PONDER short integers.
+inline constexpr const char* TablaConfGenNombre = "confgen.DBF";
+inline constexpr int AnchoDescripConfGen = 200;
+
+struct TPresetPesos
+{
+    std::string Descripcion; // Windows-1252
+    int32_t Huecos = 0, Prohib = 0, Prefer = 0, Alter = 0, Ponder = 0;
+};
+
+// The five current weights as a preset (description empty).
+TPresetPesos PesosActuales();
+// Copies a preset's weights into the globals.
+void AplicaPesos(const TPresetPesos& p);
+bool MismosPesos(const TPresetPesos& a, const TPresetPesos& b);
+
+// Full path of the presets table in `carpeta` (the program folder when empty).
+std::string RutaConfGen(const std::string& carpeta = {});
+// Creates the table with its fields when it does not exist. 1 ok, 0 failure.
+int CreaConfGenSiFalta(const std::string& carpeta = {});
+// All rows in table order. Missing table: created empty first.
+bool LeePresets(std::vector<TPresetPesos>& filas, const std::string& carpeta = {});
+// The first row whose five weights equal `p`'s; else appends `p` as a new row.
+// Returns the row number (0-based) or -1 on failure.
+int BuscaOAnadePreset(const TPresetPesos& p, const std::string& carpeta = {});
+// The row the preset editor opens on: the first whose weights equal the
+// current ones, else 0 (-1 when the table is empty).
+int FilaPresetActual(const std::vector<TPresetPesos>& filas);
+
+// ---- the generation wizard's levels ----
+enum class NivelAsistente { Prueba, Media1, Media2, Alta };
+struct TAjusteAsistente
+{
+    bool CondicionesNo; // "No" for weighting, alternation, contiguity, preferences, prohibitions
+    int32_t Minutos;
+    uint8_t Potencia;
+    bool Avanzada;
+    TPresetPesos Pesos; // with its description
+};
+TAjusteAsistente AjusteAsistente(NivelAsistente n);
+// Applies a wizard choice to a conditions tree (the node choices of the
+// wizard, "Mostrar Cambios" from `mostrarCambios`) and to the presets table;
+// sets Potencia, MinutosSesion, Avanzada and the weights. Returns the preset
+// row made current, -1 when the table could not be written.
+int AplicaAsistente(TArbolCondiciones& arbol, NivelAsistente n, bool mostrarCambios,
+                    const std::string& carpeta = {});

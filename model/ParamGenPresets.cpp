@@ -1,0 +1,208 @@
+// The table of weight presets "confgen.DBF", the conditions-tree files and
+// the generation wizard's levels.
+#include "model/ParamGen.h"
+
+#include "platform/Archivos.h"
+#include "platform/Tabla.h"
+
+namespace {
+
+std::string Carpeta(const std::string& carpeta)
+{
+    return carpeta.empty() ? plat::DirPrograma().string() : carpeta;
+}
+
+void DefineConfGen(plat::Tabla& t)
+{
+    using plat::TipoCampo;
+    t.DefCampos() = {{"DESCRIP", TipoCampo::Caracter, AnchoDescripConfGen},
+                     {"HUECOS", TipoCampo::EnteroCorto, 0},
+                     {"PROHIB", TipoCampo::EnteroCorto, 0},
+                     {"PREFER", TipoCampo::EnteroCorto, 0},
+                     {"ALTER", TipoCampo::EnteroCorto, 0},
+                     {"PONDER", TipoCampo::EnteroCorto, 0}};
+}
+
+TPresetPesos Fila(plat::Tabla& t)
+{
+    TPresetPesos p;
+    p.Descripcion = t("DESCRIP").ComoTexto();
+    p.Huecos = t("HUECOS").ComoEntero();
+    p.Prohib = t("PROHIB").ComoEntero();
+    p.Prefer = t("PREFER").ComoEntero();
+    p.Alter = t("ALTER").ComoEntero();
+    p.Ponder = t("PONDER").ComoEntero();
+    return p;
+}
+
+} // namespace
+
+TPresetPesos PesosActuales()
+{
+    TPresetPesos p;
+    p.Huecos = PesoHuecos;
+    p.Prohib = PesoProhib;
+    p.Prefer = PesoPrefer;
+    p.Alter = PesoAlter;
+    p.Ponder = PesoPonder;
+    return p;
+}
+
+void AplicaPesos(const TPresetPesos& p)
+{
+    PesoHuecos = p.Huecos;
+    PesoProhib = p.Prohib;
+    PesoPrefer = p.Prefer;
+    PesoAlter = p.Alter;
+    PesoPonder = p.Ponder;
+}
+
+bool MismosPesos(const TPresetPesos& a, const TPresetPesos& b)
+{
+    return a.Huecos == b.Huecos && a.Prohib == b.Prohib && a.Prefer == b.Prefer && a.Alter == b.Alter &&
+           a.Ponder == b.Ponder;
+}
+
+std::string RutaConfGen(const std::string& carpeta)
+{
+    return plat::RutaTabla(Carpeta(carpeta), TablaConfGenNombre).string();
+}
+
+int CreaConfGenSiFalta(const std::string& carpeta)
+{
+    try {
+        plat::Tabla t(Carpeta(carpeta), TablaConfGenNombre);
+        DefineConfGen(t);
+        if (!t.Existe()) t.CreaTabla();
+        return 1;
+    } catch (const plat::ErrorTabla&) {
+        return 0;
+    }
+}
+
+bool LeePresets(std::vector<TPresetPesos>& filas, const std::string& carpeta)
+{
+    filas.clear();
+    if (!CreaConfGenSiFalta(carpeta)) return false;
+    try {
+        plat::Tabla t(Carpeta(carpeta), TablaConfGenNombre);
+        t.Abre();
+        for (t.Primero(); !t.Eof(); t.Siguiente())
+            filas.push_back(Fila(t));
+        t.Cierra();
+        return true;
+    } catch (const plat::ErrorTabla&) {
+        return false;
+    }
+}
+
+int FilaPresetActual(const std::vector<TPresetPesos>& filas)
+{
+    if (filas.empty()) return -1;
+    const TPresetPesos actual = PesosActuales();
+    for (size_t i = 0; i < filas.size(); ++i)
+        if (MismosPesos(filas[i], actual)) return static_cast<int>(i);
+    return 0;
+}
+
+int BuscaOAnadePreset(const TPresetPesos& p, const std::string& carpeta)
+{
+    if (!CreaConfGenSiFalta(carpeta)) return -1;
+    try {
+        plat::Tabla t(Carpeta(carpeta), TablaConfGenNombre);
+        t.Abre();
+        int fila = 0;
+        for (t.Primero(); !t.Eof(); t.Siguiente(), ++fila)
+            if (MismosPesos(Fila(t), p)) {
+                t.Cierra();
+                return fila;
+            }
+        t.Anade();
+        t("DESCRIP").FijaTexto(p.Descripcion.substr(0, AnchoDescripConfGen));
+        t("HUECOS").FijaEntero(p.Huecos);
+        t("PROHIB").FijaEntero(p.Prohib);
+        t("PREFER").FijaEntero(p.Prefer);
+        t("ALTER").FijaEntero(p.Alter);
+        t("PONDER").FijaEntero(p.Ponder);
+        t.Publica();
+        const int n = t.NumRegistros();
+        t.Cierra();
+        return n - 1;
+    } catch (const plat::ErrorTabla&) {
+        return -1;
+    }
+}
+
+bool LeeArchivoArbol(const std::string& ruta, TArbolCondiciones& arbol, std::string* error)
+{
+    std::string datos;
+    if (!plat::LeeArchivo(ruta, datos)) {
+        if (error) *error = "No se puede leer " + ruta;
+        return false;
+    }
+    if (!AnalizaTextoArbol(datos, arbol)) {
+        if (error) *error = "Formato incorrecto en " + ruta;
+        return false;
+    }
+    return true;
+}
+
+bool EscribeArchivoArbol(const std::string& ruta, const TArbolCondiciones& arbol, std::string* error)
+{
+    return plat::EscribeArchivoAtomico(ruta, TextoArbol(arbol), error);
+}
+
+// ---- the generation wizard ----
+
+TAjusteAsistente AjusteAsistente(NivelAsistente n)
+{
+    switch (n) {
+    case NivelAsistente::Prueba:
+        return {true, 1, 2, false, {"M\xEDnimo de huecos (100,0,0,0,0)", 100, 0, 0, 0, 0}};
+    case NivelAsistente::Media1:
+        return {
+            false, 1, 3, true, {"M\xEDnimo de huecos y prohibiciones (100,100,0,0,0)", 100, 100, 0, 0, 0}};
+    case NivelAsistente::Media2:
+        return {false,
+                0,
+                4,
+                true,
+                {"M\xEDnimo de huecos intentando respetar las prohibiciones y teniendo en cuenta las "
+                 "preferencias "
+                 "con alternancia y ponderaci\xF3n (100,80,50,100,50)",
+                 100, 80, 50, 100, 50}};
+    case NivelAsistente::Alta:
+    default:
+        return {false,
+                0,
+                6,
+                true,
+                {"M\xEDnimo de huecos y prohibiciones con preferencias, alternancia y ponderaci\xF3n "
+                 "(100,100,25,100,25)",
+                 100, 100, 25, 100, 25}};
+    }
+}
+
+int AplicaAsistente(TArbolCondiciones& arbol, NivelAsistente n, bool mostrarCambios,
+                    const std::string& carpeta)
+{
+    const TAjusteAsistente a = AjusteAsistente(n);
+    auto marca = [&](const char* nodoTexto, int hijo) {
+        for (TNodoCondicion& nd : arbol)
+            if (nd.Texto == nodoTexto && hijo < static_cast<int>(nd.Hijos.size())) nd.Marcado = hijo;
+    };
+    marca(nodo::MostrarCambios, mostrarCambios ? 1 : 0);
+    marca(nodo::AsigPondAlta, 0);
+    marca(nodo::SesionesMitadHora, 0);
+    marca(nodo::EdificioEnCortes, 0);
+    marca(nodo::MinimoSesiones, 1);
+    if (a.CondicionesNo)
+        for (const char* c : {nodo::Ponderacion, nodo::Alternancia, nodo::Contiguidad, nodo::Preferencias,
+                              nodo::Prohibiciones})
+            marca(c, 0);
+    ParamGen.MinutosSesion = a.Minutos;
+    Potencia = a.Potencia;
+    ParamGen.Avanzada = a.Avanzada ? 1 : 0;
+    AplicaPesos(a.Pesos);
+    return BuscaOAnadePreset(a.Pesos, carpeta);
+}

@@ -1,0 +1,363 @@
+#include "model/Preferencias.h"
+
+#include "model/Horas.h"
+#include "model/Idioma.h"
+#include "model/ServiciosDatos.h"
+#include "model/Texto.h"
+#include "platform/Win1252.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+uint8_t LineasContadasResumen[MaxLineasAsig] = {};
+
+namespace {
+
+constexpr char kLetrasDia[] = "LMXJVSD";
+
+bool EsMarca(char c)
+{
+    return c != '\0' && std::strchr(".pxzoad", c) != nullptr;
+}
+
+int Dias()
+{
+    return std::clamp(NumDias, 0, tv::MaxDias);
+}
+int CeldasPorDia()
+{
+    return 2 * std::clamp(NumHoras, 0, tv::MaxHoras);
+}
+
+// Codes in use: a stored field may lack its terminator, a caller's text may be
+// shorter than ten codes; a zero byte ends the codes either way.
+int NumCodigos(const char* codigos)
+{
+    if (!codigos) return 0;
+    return static_cast<int>(strnlen(codigos, NumCodigosPref * 4) / 4);
+}
+
+int Valor(char c)
+{
+    return static_cast<unsigned char>(c) - '0';
+}
+
+// 'A'..'G' for a day letter of the text, else 0.
+char CodigoDia(char letra)
+{
+    const char* p = letra ? std::strchr(kLetrasDia, letra) : nullptr;
+    return p ? static_cast<char>('A' + (p - kLetrasDia)) : 0;
+}
+
+// From and to of a mark or count entry whose '(' is at `abre`: hours as read
+// by LeeHoras, limited to the day, in order.
+void LeeLimites(const char* texto, size_t abre, char& desde, char& hasta)
+{
+    const int maxima = CeldasPorDia();
+    int d = LeeHoras(texto + abre + 1);
+    int h = 0;
+    const char* coma = std::strchr(texto + abre + 1, ',');
+    const char* siguiente = std::strchr(texto + abre + 1, '(');
+    if (coma && (!siguiente || coma < siguiente)) h = LeeHoras(coma + 1);
+    d = std::clamp(d, 0, maxima);
+    h = std::clamp(h, 0, maxima);
+    if (h < d) std::swap(d, h);
+    desde = static_cast<char>('0' + d);
+    hasta = static_cast<char>('0' + h);
+}
+
+std::string HorasTexto(int v)
+{
+    char b[16];
+    if (v == 1) return "\xBD";
+    if (v % 2 != 0)
+        std::snprintf(b, sizeof b, "%d\xBD", v / 2);
+    else
+        std::snprintf(b, sizeof b, "%d", v / 2);
+    return b;
+}
+
+bool EnUso(const TEntidad* e, int i, int capacidad)
+{
+    return e && IndiceValido(i, capacidad);
+}
+
+void FundeEntidad(char* cuadro, const TEntidad* e, int i, int capacidad, int pasada)
+{
+    if (!EnUso(e, i, capacidad)) return;
+    FundeCuadro(cuadro, e[i].Cuadro, pasada);
+    FundeMacros(cuadro, e[i].PREF, pasada);
+}
+
+void FundeLinea(char* cuadro, const TLineaAsig& l, int pasada)
+{
+    FundeEntidad(cuadro, Profes, l.IdProf, MaxProfes, pasada);
+    FundeEntidad(cuadro, Grupos, l.IdGrupo, MaxGrupos, pasada);
+    FundeEntidad(cuadro, Aulas, l.IdAula, MaxAulas, pasada);
+    FundeMacros(cuadro, l.PREF, pasada);
+}
+
+void FundeCuadroResumen(char* cuadro, const TLineaAsig& l)
+{
+    if (Profes && IndiceValido(l.IdProf, MaxProfes)) FundeCuadro(cuadro, Profes[l.IdProf].Cuadro, 0);
+    if (Grupos && IndiceValido(l.IdGrupo, MaxGrupos)) FundeCuadro(cuadro, Grupos[l.IdGrupo].Cuadro, 0);
+    if (Aulas && IndiceValido(l.IdAula, MaxAulas)) FundeCuadro(cuadro, Aulas[l.IdAula].Cuadro, 0);
+    FundeMacros(cuadro, l.PREF, 0);
+}
+
+// Whether the abbreviation of reference `id` matches `patron`; a reference
+// that names no record matches.
+bool CoincideRef(const TEntidad* e, int id, int capacidad, const char* patron)
+{
+    if (!e || !IndiceValido(id, capacidad)) return true;
+    char abrev[sizeof e[id].ABREV + 1] = {};
+    std::memcpy(abrev, e[id].ABREV, sizeof e[id].ABREV);
+    return CoincidePatron(patron ? patron : "*", abrev, false) != 0;
+}
+
+bool CoincideCampo(const char* campo, size_t ancho, const char* patron)
+{
+    std::string t(campo, strnlen(campo, ancho));
+    return CoincidePatron(patron ? patron : "*", t.c_str(), false) != 0;
+}
+
+int NumLineas()
+{
+    return std::clamp(NumLineasAsig, 0, MaxLineasAsig);
+}
+
+} // namespace
+
+void CodificaMacros(char* codigos, char* texto)
+{
+    if (!codigos) return;
+    std::memset(codigos, 0, LongCodigosPref - 1);
+    if (!texto) return;
+    const size_t largo = std::strlen(texto);
+    auto buscaAbre = [&](size_t desde) -> size_t {
+        for (size_t i = desde; i < largo && i < static_cast<size_t>(MaxTextoPref); ++i)
+            if (texto[i] == '(') return i;
+        return std::string::npos;
+    };
+    int n = 0;
+    size_t pos = 0;
+    while (n < NumCodigosPref) {
+        const size_t abre = buscaAbre(pos);
+        if (abre == std::string::npos || abre == 0) break;
+        char codigo[4] = {'@', '@', '@', '@'};
+        if (abre >= 2) {
+            char& dia = texto[abre - 2];
+            dia = plat::MayusculaCp1252(dia);
+            if (dia >= '1' && dia <= '0' + Dias())
+                codigo[0] = dia;
+            else if (const char c = CodigoDia(dia))
+                codigo[0] = c;
+        }
+        char tipo = plat::MinusculaCp1252(texto[abre - 1]);
+        if (tipo == 'b') tipo = 'B';
+        if (tipo == 'i') tipo = 'I';
+        if (!EsMarca(tipo) && tipo != 'B' && tipo != 'I') break;
+        codigo[1] = tipo;
+        if (tipo == 'B') {
+            codigo[2] = std::clamp(texto[abre + 1], '1', '7');
+            codigo[3] = '@';
+        } else {
+            LeeLimites(texto, abre, codigo[2], codigo[3]);
+        }
+        size_t ultimo = abre;
+        char segundo[4] = {};
+        if (tipo == 'I') {
+            const size_t abre2 = buscaAbre(abre + 1);
+            if (abre2 == std::string::npos) break;
+            char& dia2 = texto[abre2 - 1];
+            dia2 = plat::MayusculaCp1252(dia2);
+            const char c = CodigoDia(dia2);
+            segundo[0] = c ? c : '@';
+            segundo[1] = 'i';
+            LeeLimites(texto, abre2, segundo[2], segundo[3]);
+            if (codigo[0] == '@' || segundo[0] == '@') codigo[0] = segundo[0] = '@';
+            ultimo = abre2;
+        }
+        std::memcpy(codigos + 4 * n++, codigo, 4);
+        if (tipo == 'I' && n < NumCodigosPref) std::memcpy(codigos + 4 * n++, segundo, 4);
+        pos = ultimo + 1;
+    }
+}
+
+std::string DecodificaMacros(const char* codigos)
+{
+    std::string r;
+    bool primero = true;
+    const int n = NumCodigos(codigos);
+    for (int k = 0; k < n; ++k) {
+        const char* c = codigos + 4 * k;
+        const char dia = c[0], tipo = c[1];
+        std::string nombre;
+        if (dia >= '1' && dia <= '9') {
+            nombre = {dia, tipo};
+        } else if (dia >= 'A' && dia <= 'G') {
+            nombre += kLetrasDia[dia - 'A'];
+            if (tipo != 'i') nombre += tipo;
+        } else if (dia == '@') {
+            if (tipo != 'i') nombre += tipo;
+        } else {
+            continue;
+        }
+        if (!primero && tipo != 'i') r += "\r\n";
+        primero = false;
+        r += nombre;
+        if (nombre.find('B') != std::string::npos)
+            r += "(" + std::to_string(Valor(c[2])) + ")";
+        else
+            r += "(" + HorasTexto(Valor(c[2])) + "," + HorasTexto(Valor(c[3])) + ")";
+    }
+    return r;
+}
+
+void DecodificaMacros(const char* codigos, char* texto, int capacidad)
+{
+    if (!texto || capacidad <= 0) return;
+    const std::string r = DecodificaMacros(codigos);
+    const size_t n = std::min(r.size(), static_cast<size_t>(capacidad - 1));
+    std::memset(texto, 0, static_cast<size_t>(capacidad));
+    std::memcpy(texto, r.data(), n);
+}
+
+void ExpandeMacros(char* cuadro, const char* codigos, int pasada)
+{
+    if (!cuadro) return;
+    const int dias = Dias(), celdasDia = CeldasPorDia();
+    const int n = NumCodigos(codigos);
+    for (int k = 0; k < n; ++k) {
+        const char* c = codigos + 4 * k;
+        const char dia = c[0], marca = c[1];
+        if (!EsMarca(marca)) continue;
+        if (dia != '@' && !(dia >= 'A' && dia <= 'G')) continue;
+        if (pasada == 0 && (marca == 'a' || marca == 'd' || marca == 'o')) continue;
+        const int desde = std::max(Valor(c[2]), 0);
+        const int hasta = std::min(Valor(c[3]), celdasDia);
+        const int d0 = dia == '@' ? 0 : dia - 'A';
+        const int d1 = dia == '@' ? dias - 1 : d0;
+        for (int d = d0; d <= d1 && d < dias; ++d)
+            for (int h = desde; h < hasta; ++h)
+                cuadro[d * celdasDia + h] = marca;
+    }
+}
+
+void FundeCuadro(char* cuadro, const char* fuente, int pasada)
+{
+    if (!cuadro || !fuente) return;
+    const int n = Dias() * CeldasPorDia();
+    for (int i = 0; i < n; ++i) {
+        const char f = fuente[i];
+        char& g = cuadro[i];
+        if (pasada == 0) {
+            if ((f == '.' || f == 'p' || f == 'x' || f == 'z') &&
+                static_cast<unsigned char>(f) > static_cast<unsigned char>(g))
+                g = f;
+        } else if (pasada == 1) {
+            if (f == 'a' && (g == '.' || g == 'd'))
+                g = 'a';
+            else if (f == 'd' && g == 'a')
+                g = 'd';
+            else if (f == 'o' && (g == '.' || g == 'p' || g == 'a' || g == 'd'))
+                g = 'o';
+        }
+    }
+}
+
+void FundeMacros(char* cuadro, const char* codigos, int pasada)
+{
+    char fresco[MaxCeldasSemana];
+    std::memset(fresco, '.', sizeof fresco);
+    ExpandeMacros(fresco, codigos, pasada);
+    FundeCuadro(cuadro, fresco, pasada);
+}
+
+void CalculaCuadroAsig(const TLineaAsig* linea, char* cuadro, int pasada)
+{
+    if (!linea || !cuadro) return;
+    if (linea->NCON == VACIO || !LineasAsig) {
+        FundeLinea(cuadro, *linea, pasada);
+        return;
+    }
+    const int n = NumLineas();
+    for (int i = 0; i < n; ++i)
+        if (LineasAsig[i].NCON == linea->NCON) FundeLinea(cuadro, LineasAsig[i], pasada);
+}
+
+void CalculaCuadroResumen(int linea, const char* patronGrupo, const char* patronProf, const char* patronAula,
+                          char* cuadro)
+{
+    if (!cuadro || !LineasAsig || !IndiceValido(linea, MaxLineasAsig)) return;
+    std::memset(cuadro, '.', static_cast<size_t>(Dias() * CeldasPorDia()));
+    const TLineaAsig& l = LineasAsig[linea];
+    if (l.NCON == VACIO) {
+        FundeCuadroResumen(cuadro, l);
+        LineasContadasResumen[linea] = 1;
+        return;
+    }
+    const int n = NumLineas();
+    for (int i = 0; i < n; ++i) {
+        const TLineaAsig& o = LineasAsig[i];
+        if (o.NCON != l.NCON) continue;
+        FundeCuadroResumen(cuadro, o);
+        if (CoincideRef(Profes, o.IdProf, MaxProfes, patronProf) &&
+            CoincideRef(Grupos, o.IdGrupo, MaxGrupos, patronGrupo) &&
+            CoincideRef(Aulas, o.IdAula, MaxAulas, patronAula))
+            LineasContadasResumen[i] = 1;
+    }
+}
+
+void AcumulaResumenPref(const char* cuadro, int* contadores)
+{
+    if (!cuadro || !contadores) return;
+    const int dias = Dias(), horas = CeldasPorDia() / 2;
+    auto permitida = [](char c) { return c == '.' || c == 'a' || c == 'd' || c == 'o' || c == 'p'; };
+    auto prohibida = [](char c) { return c == 'x' || c == 'z'; };
+    for (int d = 0; d < dias; ++d)
+        for (int h = 0; h < horas; ++h) {
+            int* k = contadores + 4 * (d * horas + h);
+            const char* c = cuadro + d * 2 * horas + 2 * h;
+            for (int mitad = 0; mitad < 2; ++mitad) {
+                if (permitida(c[mitad])) ++k[2 * mitad];
+                if (prohibida(c[mitad])) ++k[2 * mitad + 1];
+            }
+        }
+}
+
+void CalculaResumenPref(const char* patronAsig, const char* patronGrupo, const char* patronProf,
+                        const char* patronAula, int tipo, int* contadores)
+{
+    if (!contadores) return;
+    EstadoOcupado estado(TraduceTexto("STrabajando", " - Trabajando . . ."));
+    std::fill(contadores, contadores + 4 * Dias() * (CeldasPorDia() / 2), 0);
+    if (tipo == 0) {
+        if (!LineasAsig) return;
+        std::memset(LineasContadasResumen, 0, sizeof LineasContadasResumen);
+        const int n = NumLineas();
+        char cuadro[MaxCeldasSemana];
+        for (int i = 0; i < n; ++i) {
+            const TLineaAsig& l = LineasAsig[i];
+            if (LineasContadasResumen[i] || l.ID == VACIO) continue;
+            if (!CoincideCampo(l.ASIG, sizeof l.ASIG, patronAsig) ||
+                !CoincideCampo(l.PROF, sizeof l.PROF, patronProf) ||
+                !CoincideCampo(l.GRUP, sizeof l.GRUP, patronGrupo) ||
+                !CoincideCampo(l.AULA, sizeof l.AULA, patronAula))
+                continue;
+            std::memset(cuadro, '.', sizeof cuadro);
+            CalculaCuadroResumen(i, patronGrupo, patronProf, patronAula, cuadro);
+            AcumulaResumenPref(cuadro, contadores);
+        }
+        return;
+    }
+    const TEntidad* e = tipo == 1 ? Grupos : tipo == 2 ? Profes : tipo == 3 ? Aulas : nullptr;
+    const int num = tipo == 1 ? NumGrupos : tipo == 2 ? NumProfes : NumAulas;
+    const char* patron = tipo == 1 ? patronGrupo : tipo == 2 ? patronProf : patronAula;
+    if (!e) return;
+    const int n = std::clamp(num, 0, MaxGrupos);
+    for (int i = 0; i < n; ++i)
+        if (e[i].Id != VACIO && CoincideCampo(e[i].ABREV, sizeof e[i].ABREV, patron))
+            AcumulaResumenPref(e[i].Cuadro, contadores);
+}

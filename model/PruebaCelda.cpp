@@ -1,0 +1,540 @@
+#include "model/PruebaCelda.h"
+
+#include "model/Busqueda.h"
+#include "model/Condiciones.h"
+#include "model/Incidencias.h"
+#include "model/ParamGen.h"
+#include "model/Reglas.h"
+#include "model/Texto.h"
+#include "platform/Bombeo.h"
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+TAulaBusqueda* AulasBusqueda = nullptr;
+int32_t* ProfesBusqueda = nullptr;
+int NumAulasBusqueda = 0, NumProfesBusqueda = 0;
+
+int ReservaArraysBusqueda(int numAulas, int numProfes)
+{
+    LiberaArraysBusqueda();
+    const int na = (numAulas < 0 ? 0 : numAulas) + Reserva;
+    const int np = (numProfes < 0 ? 0 : numProfes) + Reserva;
+    AulasBusqueda = new (std::nothrow) TAulaBusqueda[na];
+    ProfesBusqueda = new (std::nothrow) int32_t[np];
+    if (!AulasBusqueda || !ProfesBusqueda) {
+        LiberaArraysBusqueda();
+        return 0;
+    }
+    for (int i = 0; i < na; ++i)
+        AulasBusqueda[i] = {VACIO, 30000, 30000};
+    for (int i = 0; i < np; ++i)
+        ProfesBusqueda[i] = 0;
+    NumAulasBusqueda = na;
+    NumProfesBusqueda = np;
+    return 1;
+}
+
+void LiberaArraysBusqueda()
+{
+    delete[] AulasBusqueda;
+    delete[] ProfesBusqueda;
+    AulasBusqueda = nullptr;
+    ProfesBusqueda = nullptr;
+    NumAulasBusqueda = NumProfesBusqueda = 0;
+}
+
+// ---- sessions by subject line ----
+namespace {
+
+struct IndiceLineas
+{
+    bool valido = false;
+    const TSesion* sesiones = nullptr;
+    int ultima = -2;
+    std::vector<int32_t> inicio; // per line: first position in `lista`; size MaxLineasAsig + 1
+    std::vector<int32_t> lista;
+
+    void Construye()
+    {
+        sesiones = Sesiones;
+        ultima = UltimaSesion;
+        inicio.assign(MaxLineasAsig + 1, 0);
+        lista.clear();
+        const int fin = UltimaSesion < MaxSesiones ? UltimaSesion : MaxSesiones - 1;
+        if (Sesiones)
+            for (int i = 0; i <= fin; ++i)
+                if (IndiceValido(Sesiones[i].Linea, MaxLineasAsig)) ++inicio[Sesiones[i].Linea + 1];
+        for (int l = 0; l < MaxLineasAsig; ++l)
+            inicio[l + 1] += inicio[l];
+        lista.assign(inicio[MaxLineasAsig], 0);
+        std::vector<int32_t> pos(inicio.begin(), inicio.end() - 1);
+        if (Sesiones)
+            for (int i = 0; i <= fin; ++i)
+                if (IndiceValido(Sesiones[i].Linea, MaxLineasAsig)) lista[pos[Sesiones[i].Linea]++] = i;
+        valido = true;
+    }
+};
+
+IndiceLineas indiceLineas;
+
+} // namespace
+
+void InvalidaIndiceSesionesLinea()
+{
+    indiceLineas.valido = false;
+}
+
+const int32_t* SesionesDeLinea(int linea, int& n)
+{
+    n = 0;
+    if (!IndiceValido(linea, MaxLineasAsig) || !Sesiones) return nullptr;
+    IndiceLineas& ix = indiceLineas;
+    if (!ix.valido || ix.sesiones != Sesiones || ix.ultima != UltimaSesion) ix.Construye();
+    for (int intento = 0; intento < 2; ++intento) {
+        const int32_t* p = ix.lista.data() + ix.inicio[linea];
+        const int k = ix.inicio[linea + 1] - ix.inicio[linea];
+        bool bien = true;
+        for (int i = 0; i < k && bien; ++i)
+            bien = Sesiones[p[i]].Linea == linea;
+        if (bien) {
+            n = k;
+            return p;
+        }
+        ix.Construye(); // the sessions were rebuilt behind our back
+    }
+    return nullptr;
+}
+
+// ---- helpers ----
+namespace {
+
+int Paso()
+{
+    return 2 - MediasHoras;
+}
+int CeldasDelDia()
+{
+    return 2 * NumHoras;
+}
+
+bool Movible(const TSesion& s)
+{
+    return (s.Marcas & (MarcaFija | MarcaBusqueda)) == 0;
+}
+
+const int32_t* Grid(TEntidad* arr, int idx, int cap)
+{
+    if (!arr || idx >= INDETERMINADO || !IndiceValido(idx, cap)) return nullptr;
+    return arr[idx].Ocupacion;
+}
+
+int GrupoEfectivo(const TSesion* m)
+{
+    return m->IdGrupoR < INDETERMINADO ? m->IdGrupoR : m->IdGrupo;
+}
+
+int ProfEfectivo(const TSesion* m)
+{
+    if (m->IdProfR < INDETERMINADO) return m->IdProfR;
+    if (m->IdProf < INDETERMINADO) return m->IdProf;
+    if (m->IdProf == INDETERMINADO) return m->IdProfElegido;
+    return VACIO;
+}
+
+int AulaEfectiva(const TSesion* m)
+{
+    if (m->IdAulaR < INDETERMINADO) return m->IdAulaR;
+    if (m->IdAula < INDETERMINADO) return m->IdAula;
+    if (m->IdAula == INDETERMINADO) return m->IdAulaElegida;
+    return VACIO;
+}
+
+// Calls f for every member of the ring of `s`, starting at `s`; stops early
+// when f answers false.
+template <class F> void RecorreAnillo(int s, F f)
+{
+    if (!IndiceValido(s, MaxSesiones)) return;
+    int k = s;
+    for (int pasos = 0; pasos < MaxPasosAnillo; ++pasos) {
+        if (!f(k, Sesiones[k])) return;
+        k = Sesiones[k].Siguiente;
+        if (k == s || !IndiceValido(k, MaxSesiones)) return;
+    }
+}
+
+// Index of a session record inside the array.
+int IndiceDe(const TSesion* m)
+{
+    return static_cast<int>(m - Sesiones);
+}
+
+bool AsegurArrays()
+{
+    if (AulasBusqueda && ProfesBusqueda && NumAulasBusqueda >= NumAulas + Reserva &&
+        NumProfesBusqueda >= NumProfes)
+        return true;
+    return ReservaArraysBusqueda(NumAulas, NumProfes) != 0;
+}
+
+// Blocks of a day from the cuts in use; false when the cuts in use are not
+// the first ones (then no block test applies).
+struct Cortes
+{
+    int w[6];
+    int n = 0;
+    bool validos = true;
+    Cortes()
+    {
+        const int c[6] = {Corte1, Corte2, Corte3, Corte4, Corte5, Corte6};
+        bool hueco = false;
+        for (int i = 0; i < 6; ++i) {
+            w[i] = c[i] * 2;
+            if (c[i] != 0) {
+                if (hueco) validos = false;
+                ++n;
+            } else {
+                hueco = true;
+            }
+        }
+    }
+    int MaxBloque() const
+    {
+        if (!validos) return 0;
+        int ant = 0, mx = 0;
+        for (int i = 0; i < n; ++i) {
+            mx = std::max(mx, w[i] - ant);
+            ant = w[i];
+        }
+        return std::max(mx, CeldasDelDia() - ant);
+    }
+    // Block [ini, fin) holding cell `pos` of a day.
+    void Bloque(int pos, int& ini, int& fin) const
+    {
+        ini = 0;
+        fin = CeldasDelDia();
+        for (int i = 0; i < n; ++i) {
+            if (w[i] <= pos)
+                ini = w[i];
+            else {
+                fin = w[i];
+                break;
+            }
+        }
+    }
+};
+
+int EligeAula(TSesion* m, int inicio, int len, int8_t f)
+{
+    for (int r = 0; r < NumAulas && r < NumAulasBusqueda; ++r) {
+        AulasBusqueda[r].Holgura = 30000;
+        AulasBusqueda[r].CeldasOcupadas = 30000;
+    }
+    PuntuaAulas(m);
+    const TLineaAsig* linea = ObtenLineaAsig(m->Linea);
+    if (!linea) return 0;
+    const int yo = IndiceDe(m);
+    for (int r = 0; r < NumAulas && r < MaxAulas; ++r) {
+        const TEntidad& aula = Aulas[r];
+        if (aula.Id == VACIO || !aula.Ocupacion) continue;
+        if (!CoincidePatron(linea->AULA, aula.ABREV, false)) continue;
+        bool fija = false;
+        RecorreAnillo(yo, [&](int, const TSesion& q) {
+            if (q.IdAula == r) fija = true;
+            return !fija;
+        });
+        if (fija) continue;
+        bool libre = true;
+        for (int x = inicio; x < inicio + len && libre; ++x) {
+            if (x < 0 || x >= MaxCeldasSemana || aula.Ocupacion[x] != -1)
+                libre = false;
+            else if (aula.Cuadro[x] > (f != 0 ? 'o' : 'p'))
+                libre = false;
+        }
+        if (!libre || AulasBusqueda[r].Profesor != VACIO) continue;
+        const int32_t maxAlum = aula.MAXHDIA;
+        if (maxAlum == 0 || m->IdProf >= INDETERMINADO || !IndiceValido(m->IdProf, NumProfesBusqueda))
+            AulasBusqueda[r].Holgura = VACIO;
+        else
+            AulasBusqueda[r].Holgura = maxAlum - ProfesBusqueda[m->IdProf];
+    }
+    int mejor = -1, mejorH = VACIO, mejorO = 30000;
+    for (int r = 0; r < NumAulas && r < MaxAulas; ++r) {
+        if (Aulas[r].Id == VACIO) continue;
+        const TAulaBusqueda& ab = AulasBusqueda[r];
+        if (ab.Holgura < 0 || ab.Holgura > VACIO) continue;
+        if (ab.Holgura <= mejorH && ab.CeldasOcupadas <= mejorO) {
+            mejor = r;
+            mejorH = ab.Holgura;
+            mejorO = ab.CeldasOcupadas;
+        }
+    }
+    if (mejor < 0) return 0;
+    int t = m->IdProf;
+    if (m->IdProf == INDETERMINADO && m->IdProfElegido < INDETERMINADO) t = m->IdProfElegido;
+    AulasBusqueda[mejor].Profesor = t;
+    RecorreAnillo(yo, [&](int, TSesion& q) {
+        if (MiembroReal(&q) && (q.IdProf == t || q.IdProfElegido == t)) q.IdAulaElegida = mejor;
+        return true;
+    });
+    return 1;
+}
+
+} // namespace
+
+int InicioMiembro(const TSesion* m, int celdaAnillo)
+{
+    return celdaAnillo + (m->Desplazamiento + m->Pieza) * Paso();
+}
+
+int LongitudMiembro(const TSesion* m)
+{
+    const int u = Paso();
+    return m->Duracion > u ? m->Duracion : (m->NumPiezas - m->Pieza) * u;
+}
+
+int AnadeDesplazado(int* lista, int s)
+{
+    if (!lista || !IndiceValido(s, MaxSesiones)) return 0;
+    const int h = BuscaCabezaAnillo(s);
+    bool ya = false;
+    RecorreAnillo(h, [&](int k, const TSesion&) {
+        for (int i = 0; i < MaxDesplazadosUtiles; ++i)
+            if (lista[i] == k) ya = true;
+        return !ya;
+    });
+    if (ya) return 0;
+    for (int i = 0; i < MaxDesplazados; ++i)
+        if (lista[i] == -1) {
+            lista[i] = h;
+            return 1;
+        }
+    return 0;
+}
+
+int PuntuaAulas(TSesion* m)
+{
+    if (!m || m->IdAula != INDETERMINADO) return 0;
+    int n = 0;
+    const int32_t* ses = SesionesDeLinea(m->Linea, n);
+    for (int i = 0; i < n; ++i) {
+        const TSesion& s = Sesiones[ses[i]];
+        if (s.Posicion >= 0 && s.IdAulaElegida < INDETERMINADO) {
+            if (IndiceValido(s.IdAulaElegida, NumAulasBusqueda))
+                AulasBusqueda[s.IdAulaElegida].CeldasOcupadas = 0;
+            return 1;
+        }
+    }
+    const TLineaAsig* linea = ObtenLineaAsig(m->Linea);
+    if (!linea) return 1;
+    const int celdas = NumDias * CeldasDelDia();
+    for (int r = 0; r < NumAulas && r < MaxAulas && r < NumAulasBusqueda; ++r) {
+        const TEntidad& aula = Aulas[r];
+        if (aula.Id == VACIO || !aula.Ocupacion) continue;
+        if (!CoincidePatron(linea->AULA, aula.ABREV, false)) continue;
+        int ocupadas = 0;
+        for (int x = 0; x < celdas && x < MaxCeldasSemana; ++x)
+            if (aula.Ocupacion[x] >= 0) ++ocupadas;
+        AulasBusqueda[r].CeldasOcupadas = ocupadas;
+    }
+    return 1;
+}
+
+int CompruebaOcupacion(TSesion* m, int a, int* lista, int8_t f)
+{
+    const int cd = CeldasDelDia();
+    if (!m || cd <= 0 || a < 0) return OcupaFueraDia;
+    const int diaCabeza = a / cd;
+    const int ini = InicioMiembro(m, a);
+    const int len = LongitudMiembro(m);
+    const int pos = ini % cd;
+    const bool dentro = ini >= 0 && ini < MaxCeldasSemana;
+
+    const int32_t* G = Grid(Grupos, GrupoEfectivo(m), MaxGrupos);
+    const int32_t* T = Grid(Profes, ProfEfectivo(m), MaxProfes);
+    const int32_t* R = Grid(Aulas, AulaEfectiva(m), MaxAulas);
+
+    // Same shape at the same piece: moving it would change nothing.
+    if (m->TIPO != 'G' && dentro) {
+        const int32_t* base = nullptr;
+        if (m->IdGrupo < INDETERMINADO && m->IdGrupoR >= INDETERMINADO)
+            base = Grid(Grupos, m->IdGrupo, MaxGrupos);
+        else if (m->IdProf < INDETERMINADO && m->IdProfR >= INDETERMINADO)
+            base = Grid(Profes, m->IdProf, MaxProfes);
+        else if (m->IdAula < INDETERMINADO && m->IdAulaR >= INDETERMINADO)
+            base = Grid(Aulas, m->IdAula, MaxAulas);
+        if (base) {
+            auto misma = [&](const int32_t* g) {
+                const int s = g[ini];
+                return s >= 0 && IndiceValido(s, MaxSesiones) &&
+                       AnillosEquivalentes(m->Siguiente, Sesiones[s].Siguiente) == 1 &&
+                       Sesiones[s].Pieza == m->Pieza;
+            };
+            if (misma(base)) return OcupaMismaForma;
+            for (const int32_t* g : {G, T, R})
+                if (g && g[ini] >= 0 && misma(g)) return OcupaMismaForma;
+        }
+    }
+
+    if (pos + len > cd || ini / cd > diaCabeza || ini < 0) return OcupaFueraDia;
+    if (diaCabeza >= NumDias || ini + len > MaxCeldasSemana) return OcupaFueraDia;
+
+    const Cortes cortes;
+    if (len <= cortes.MaxBloque())
+        for (int i = 0; i < cortes.n; ++i)
+            if (pos < cortes.w[i] && cortes.w[i] < pos + len) return OcupaFueraDia;
+
+    const TLineaAsig* linea = ObtenLineaAsig(m->Linea);
+    const int base = diaCabeza * cd;
+
+    // A change of building only at the cuts of the day.
+    if (ParamGen.EdificioEnCortes && linea && linea->EDIFICIO != 0 && m->IdProf < INDETERMINADO &&
+        m->IdProfR >= INDETERMINADO && cortes.validos && IndiceValido(m->IdProf, MaxProfes) &&
+        Profes[m->IdProf].Ocupacion) {
+        const int32_t* P = Profes[m->IdProf].Ocupacion;
+        int bi, bf;
+        cortes.Bloque(pos, bi, bf);
+        for (int k = bi; k < bf; ++k) {
+            const int s = P[base + k];
+            if (s < 0 || !IndiceValido(s, MaxSesiones)) continue;
+            const TSesion& ss = Sesiones[s];
+            if (ss.IdProf != m->IdProf || ss.EDIFICIO == 0 || ss.EDIFICIO == linea->EDIFICIO) continue;
+            const int sig = ss.Siguiente;
+            if (IndiceValido(sig, MaxSesiones) && !Movible(Sesiones[sig])) return OcupaFijada;
+            AnadeDesplazado(lista, s);
+        }
+    }
+
+    // The same subject for the same group once a day.
+    if (m->TIPO != 'B' && G) {
+        int encontrada = -1;
+        int ultimo = -1;
+        for (int k = 0; k < cd && encontrada < 0; ++k) {
+            const int s = G[base + k];
+            if (s < 0 || s == ultimo || !IndiceValido(s, MaxSesiones)) continue;
+            ultimo = s;
+            RecorreAnillo(s, [&](int q, const TSesion& r) {
+                if (MiembroReal(&r) && r.IdNomAsig == m->IdNomAsig && r.IdGrupo == m->IdGrupo &&
+                    !(m->TIPO == 'G' && r.TIPO == 'G'))
+                    encontrada = q;
+                return encontrada < 0;
+            });
+        }
+        if (encontrada >= 0) {
+            if (!Movible(Sesiones[encontrada])) return OcupaFijada;
+            AnadeDesplazado(lista, encontrada);
+        }
+    }
+
+    int liberadas = 0;
+    for (int x = ini; x < ini + len; ++x) {
+        const bool ultima = x == ini + len - 1;
+        if (G && G[x] >= 0 && IndiceValido(G[x], MaxSesiones)) {
+            if (!Movible(Sesiones[G[x]])) return OcupaFijada;
+            AnadeDesplazado(lista, G[x]);
+        }
+        if (T && T[x] >= 0 && IndiceValido(T[x], MaxSesiones)) {
+            const TSesion& s = Sesiones[T[x]];
+            if (!Movible(s)) return OcupaFijada;
+            if (AnadeDesplazado(lista, T[x]) == 1 && s.TIPO != 'G') liberadas += s.Duracion;
+        } else if (!T && m->IdProf == INDETERMINADO && m->IdProfElegido == VACIO && ultima) {
+            char texto[64];
+            DescribeSesion(m, texto);
+            AnotaIncidenciaProfesor(m->Linea, texto);
+            return OcupaSinProfesor;
+        }
+        if (R && R[x] >= 0 && IndiceValido(R[x], MaxSesiones)) {
+            if (!Movible(Sesiones[R[x]])) return OcupaFijada;
+            AnadeDesplazado(lista, R[x]);
+        } else if (!R && m->IdAula == INDETERMINADO && m->IdAulaElegida == VACIO && ultima) {
+            if (!EligeAula(m, ini, len, f)) return OcupaSinAula;
+        }
+    }
+
+    int prof = VACIO;
+    if (m->IdProf < INDETERMINADO)
+        prof = m->IdProf;
+    else if (m->IdProfElegido < INDETERMINADO)
+        prof = m->IdProfElegido;
+    if (prof < INDETERMINADO && IndiceValido(prof, MaxProfes) && m->TIPO != 'G' && Profes[prof].Ocupacion) {
+        const int32_t* P = Profes[prof].Ocupacion;
+        int n = 0;
+        for (int k = 0; k < cd; ++k) {
+            const int s = P[base + k];
+            if (s >= 0 && IndiceValido(s, MaxSesiones) && Sesiones[s].TIPO != 'G') ++n;
+        }
+        if (Profes[prof].MAXHDIA * 2 < n + len - liberadas) return OcupaMaximoDiario;
+    }
+
+    int n = 0;
+    while (n < MaxDesplazados && lista[n] != -1)
+        ++n;
+    return n;
+}
+
+int PruebaCelda(int a, int b, int8_t p, int8_t t, int8_t c, int8_t f, int* lista)
+{
+    if (b < 0 || !lista || !IndiceValido(a, MaxSesiones)) return CeldaImposible;
+    for (int i = 0; i < MaxDesplazados; ++i)
+        lista[i] = -1;
+    if (!AsegurArrays()) return CeldaImposible;
+    for (int r = 0; r < NumAulas && r < NumAulasBusqueda; ++r)
+        AulasBusqueda[r].Profesor = VACIO;
+
+    plat::Bombea();
+
+    if (ParamGen.Poniendo == 1) {
+        RecorreAnillo(a, [&](int, TSesion& m) {
+            if (!MiembroReal(&m) || m.IdAula >= INDETERMINADO) return true;
+            int prof = VACIO;
+            if (m.IdProf < INDETERMINADO)
+                prof = m.IdProf;
+            else if (m.IdProfElegido < INDETERMINADO)
+                prof = m.IdProfElegido;
+            else
+                return true;
+            if (IndiceValido(m.IdAula, NumAulasBusqueda)) AulasBusqueda[m.IdAula].Profesor = prof;
+            RecorreAnillo(a, [&](int, TSesion& q) {
+                if (MiembroReal(&q) && q.IdAula == INDETERMINADO &&
+                    ((m.IdProf < INDETERMINADO && q.IdProf == m.IdProf) ||
+                     (m.IdProfElegido < INDETERMINADO && q.IdProfElegido == m.IdProfElegido)))
+                    q.IdAulaElegida = m.IdAula;
+                return true;
+            });
+            return true;
+        });
+        for (int i = 0; i < NumProfes && i < NumProfesBusqueda; ++i)
+            ProfesBusqueda[i] = 0;
+        RecorreAnillo(a, [&](int, TSesion& m) {
+            if (!MiembroReal(&m)) return true;
+            int prof = m.IdProf < INDETERMINADO ? m.IdProf
+                                                : (m.IdProfElegido < INDETERMINADO ? m.IdProfElegido : -1);
+            if (prof >= 0 && IndiceValido(prof, NumProfesBusqueda)) ProfesBusqueda[prof] += m.NALUM;
+            return true;
+        });
+    }
+
+    bool falla = false;
+    RecorreAnillo(a, [&](int, TSesion& m) {
+        if (!MiembroReal(&m)) return true;
+        if (EvaluaAlternancia(&m, b, static_cast<uint8_t>(t)) < static_cast<uint8_t>(t) ||
+            CompruebaOcupacion(&m, b, lista, f) >= 10 || CompruebaPonderacion(&m, b, p) == 0 ||
+            CompruebaContiguidad(&m, b, c) == 0 || CompruebaPreferencias(&m, b, f) == 0 ||
+            CompruebaMinimoSesiones(-1, &m, b, NivelMinimoSesiones) == 0)
+            falla = true;
+        return !falla;
+    });
+    if (falla) {
+        if (ParamGen.Avanzada == 0)
+            RecorreAnillo(a, [&](int, TSesion& m) {
+                if (MiembroReal(&m)) m.IdAulaElegida = VACIO;
+                return true;
+            });
+        return CeldaImposible;
+    }
+    int n = 0;
+    while (n < MaxDesplazados && lista[n] != -1)
+        ++n;
+    return n;
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The cell test of the placement search: may a session ring go to a cell,
+// and which rings would have to leave. It also chooses a room for members
+// whose room is undetermined and notes an incident when a member with an
+// undetermined teacher has none chosen.
+#include "model/Modelo.h"
+
+#include <cstdint>
+
+// One record per room slot (NumAulas + 5), rewritten by every cell test.
+struct TAulaBusqueda
+{
+    int32_t Profesor;       // teacher of the tested ring who holds this room, 29999 none
+    int32_t Holgura;        // spare seats; 29999 no figure; 30000 not a candidate
+    int32_t CeldasOcupadas; // occupied cells in the week; 0 the line's room; 30000 not scored
+};
+
+// Work arrays of the search. Numerar allocates them (ReservaArraysBusqueda)
+// and they stay until the next Numerar; null before (the cell test then
+// allocates them itself).
+extern TAulaBusqueda* AulasBusqueda; // NumAulas + 5 records
+extern int32_t* ProfesBusqueda;      // students of the tested ring per teacher slot
+// Sizes of the arrays as allocated (records).
+extern int NumAulasBusqueda, NumProfesBusqueda;
+// (Re)allocates both arrays for `numAulas` rooms and `numProfes` teachers;
+// 0 on allocation failure (nothing allocated then).
+int ReservaArraysBusqueda(int numAulas, int numProfes);
+void LiberaArraysBusqueda();
+
+// The list of rings a placement would displace: ring heads, -1 for none.
+inline constexpr int MaxDesplazados = 20;
+// Rings beyond this many make a cell impossible for the search.
+inline constexpr int MaxDesplazadosUtiles = 10;
+
+// Answers of PruebaCelda.
+inline constexpr int CeldaImposible = 11;
+
+// Answers of CompruebaOcupacion besides 0..19 (rings listed so far).
+inline constexpr int OcupaMismaForma = 31;   // the same ring shape is already there
+inline constexpr int OcupaFueraDia = 32;     // past the day's end, next day, or across a cut
+inline constexpr int OcupaFijada = 33;       // a ring that must leave is fixed or already moved
+inline constexpr int OcupaMaximoDiario = 34; // teacher's daily maximum exceeded
+inline constexpr int OcupaSinAula = 35;      // no room can be chosen
+inline constexpr int OcupaSinProfesor = 36;  // undetermined teacher without a choice
+
+// 0 the cell is free for the ring; 1..20 rings to displace (listed in
+// `desplazados`, MaxDesplazados entries); 11 impossible (also for cell -1).
+// Callers treat more than 10 as impossible. Levels: weighting, alternation,
+// contiguity, preferences.
+int PruebaCelda(int sesion, int celda, int8_t nivelPond, int8_t nivelAlter, int8_t nivelContig,
+                int8_t nivelPref, int* desplazados);
+// Occupancy test of one member at ring cell `celdaAnillo`.
+int CompruebaOcupacion(TSesion* m, int celdaAnillo, int* desplazados, int8_t nivelPref);
+// Adds the ring of `sesion`: 1 added, 0 already listed or the list is full.
+int AnadeDesplazado(int* desplazados, int sesion);
+// Scores the rooms for a member whose room is undetermined: 0 when it is
+// not undetermined, else 1.
+int PuntuaAulas(TSesion* m);
+
+// The cells a member covers when its ring stands at `celdaAnillo`: start and
+// length (the occupancy test adds the piece to the offset).
+int InicioMiembro(const TSesion* m, int celdaAnillo);
+int LongitudMiembro(const TSesion* m);
+
+// Sessions of a subject line in index order (an index kept between calls and
+// rebuilt when the sessions change). `n` receives the count.
+const int32_t* SesionesDeLinea(int linea, int& n);
+// Drops that index (ReiniciaCachesMinimoSesiones calls it).
+void InvalidaIndiceSesionesLinea();
+
+// true when `s` is a real member (has a subject line).
+inline bool MiembroReal(const TSesion* s)
+{
+    return s->Linea >= 0 && s->Linea < MaxLineasAsig;
+}

@@ -1,0 +1,335 @@
+#include "model/Pruebas.h"
+
+#include "model/AuxAsig.h"
+#include "model/Claves.h"
+#include "model/Conexiones.h"
+#include "model/Estado.h"
+#include "model/Horas.h"
+#include "model/Idioma.h"
+#include "model/Numerar.h"
+#include "model/Preferencias.h"
+#include "model/ServiciosDatos.h"
+#include "platform/Mensajes.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+int NumLineas() { return NumLineasAsig < MaxLineasAsig ? NumLineasAsig : MaxLineasAsig; }
+
+std::string Abrev(const TEntidad& e) { return std::string(e.ABREV, strnlen(e.ABREV, sizeof e.ABREV)); }
+
+// The checking mark and the subject grids' controls go back on every exit:
+// while either stays set, edits of the subject table are not copied into the model.
+class GuardaComprobando {
+public:
+    GuardaComprobando()
+    {
+        ServDatos().PonComprobando(1);
+        ServDatos().ActivaVistasAsig(false);
+    }
+    ~GuardaComprobando()
+    {
+        ServDatos().ActivaVistasAsig(true);
+        ServDatos().PonComprobando(0);
+    }
+    GuardaComprobando(const GuardaComprobando&) = delete;
+    GuardaComprobando& operator=(const GuardaComprobando&) = delete;
+};
+
+// A line's grid merged from its teacher, group, room and own codes.
+void CuadroLinea(int i, char* cuadro)
+{
+    std::memset(cuadro, '.', MaxCeldasSemana);
+    CalculaCuadroAsig(&LineasAsig[i], cuadro, 0);
+}
+
+inline bool Libre(char marca) { return marca < 'x'; }
+
+// The row of entity `i` in its work table (0-based), -1 when it was never numbered.
+int FilaDe(const int32_t* filas, int i) { return filas[i] - 1; }
+
+void FilaEntidad(const char* clave, const char* defecto, const char* tabla, const TEntidad& e, int fila)
+{
+    AnadeError(TraduceTexto(clave, defecto) + " " + Abrev(e), tabla, fila, -1);
+}
+
+void FilaLinea(const char* clave, const char* defecto, int r)
+{
+    AnadeError(TraduceTexto(clave, defecto) + " " + std::to_string(r + 1), "ASIG", r, -1);
+}
+
+// The warnings on the capacity of the timetable; 0 when a step failed.
+int Advertencias()
+{
+    EstadoOcupado estado(TraduceTexto("STrabajando", " - Trabajando . . ."));
+    AnadeError(TraduceTexto("SADVERTENCIAS", "ADVERTENCIAS"), "", -1, -1);
+    HayErrores = 0;
+
+    struct Clase {
+        TEntidad* e;
+        int num;
+        int32_t* horas;
+        int numHoras;
+        float* carga;
+        const int32_t* filas;
+        const char* clave;
+        const char* defecto;
+        const char* tabla;
+    };
+    const Clase clases[3] = {
+        {Grupos, NumGrupos, HorasClaseGrupo, NumHorasClaseGrupo, CargaGrupo, FilaGrupo, "SHueHorGrup",
+         "N\xBA de huecos menor que n\xBA de horas de clase en grupo: ", "GRUPOS"},
+        {Profes, NumProfes, HorasClaseProf, NumHorasClaseProf, CargaProf, FilaProf, "SHueHorProf",
+         "N\xBA de huecos menor que n\xBA de horas de clase en prof: ", "PROFES"},
+        {Aulas, NumAulas, HorasClaseAula, NumHorasClaseAula, CargaAula, FilaAula, "SHueHorAula",
+         "N\xBA de huecos menor que n\xBA de horas de clase en aula: ", "AULAS"},
+    };
+    for (const Clase& k : clases)
+        for (int i = 0; i < k.num && i < MaxGrupos; ++i) {
+            const int h = k.horas && i < k.numHoras ? k.horas[i] : 0;
+            const int c = CuentaCeldasPermitidas(k.e[i].Cuadro, k.e[i].PREF);
+            if (c > 0 && k.carga) k.carga[i] = static_cast<float>(h) / static_cast<float>(c);
+            if (c <= 0 || h > c) FilaEntidad(k.clave, k.defecto, k.tabla, k.e[i], FilaDe(k.filas, i));
+        }
+
+    if (!RenumeraLineasAsig()) return 0;
+
+    const int celdasDia = CeldasDia();
+    char cuadro[MaxCeldasSemana];
+    for (int i = 0; i < NumLineas(); ++i) {
+        const TLineaAsig& l = LineasAsig[i];
+        if (l.ID == VACIO) continue;
+        const TAuxAsig& aux = AuxAsig[i];
+        const int r = aux.N - 1;
+        CuadroLinea(i, cuadro);
+        char nh[sizeof l.NHORAS];
+        std::memcpy(nh, l.NHORAS, sizeof nh);
+        nh[sizeof nh - 1] = 0;
+        const int h = LeeHoras(nh);
+        const int permitidas = PesosLineas ? PesosLineas[i].CeldasPermitidas : CuentaCeldasPermitidas(cuadro, nullptr);
+        if (permitidas <= 0 || permitidas < h)
+            FilaLinea("SNumHueInsuf", "N\xBA de huecos insuficiente para asig. n\xBA ", r);
+        if (l.TIPO != 'B' && l.TIPO != 'G') {
+            int dias = 0;
+            for (int d = 0; d < NumDias; ++d)
+                for (int c = 0; c < celdasDia; ++c)
+                    if (Libre(cuadro[d * celdasDia + c])) {
+                        ++dias;
+                        break;
+                    }
+            if (static_cast<int>(strnlen(aux.DuracionesSesi, MaxElementosSesion)) > dias)
+                FilaLinea("SNumDiasInsuf", "N\xBA de dias libres insuf. para las sesiones de asig n\xBA ", r);
+        }
+        // Structure marks are not lengths: only the sessions' own lengths count.
+        int larga = 1;
+        for (int k = 0; k < NumDias && k < MaxElementosSesion; ++k) {
+            const char e = aux.DuracionesSesi[k];
+            if (e == 0) break;
+            if (!EsMarcaSesion(e) && e != ElemTachado && e > larga) larga = e;
+        }
+        if (larga >= 2) {
+            bool cabe = false;
+            for (int d = 0; d < NumDias && !cabe; ++d) {
+                int seguidas = 0;
+                for (int c = 0; c < celdasDia && !cabe; ++c) {
+                    seguidas = Libre(cuadro[d * celdasDia + c]) ? seguidas + 1 : 0;
+                    if (seguidas >= larga) cabe = true;
+                }
+            }
+            if (!cabe) {
+                char horas[32];
+                std::snprintf(horas, sizeof horas, "%1.1f", larga * 0.5);
+                AnadeError(TraduceFormato("SNoCabeSes", "No cabe la sesi\xF3n de %s horas de la asig. n\xBA %d",
+                                          std::string(horas), r + 1),
+                           "ASIG", r, -1);
+            }
+        }
+    }
+
+    const size_t tam = static_cast<size_t>(NumDias) * static_cast<size_t>(NumHoras) * 4;
+    std::unique_ptr<int[]> resumen[3];
+    for (int k = 0; k < 3; ++k) {
+        resumen[k].reset(new (std::nothrow) int[tam]());
+        if (!resumen[k]) {
+            MensajeMemoria("EN PRUEBAS " + std::to_string(k + 1));
+            return 0;
+        }
+    }
+
+    for (int g = 0; g < NumGrupos && g < MaxGrupos; ++g) {
+        const TEntidad& e = Grupos[g];
+        if (e.Id == VACIO) continue;
+        const std::string abrev = Abrev(e);
+        int* cuenta = resumen[0].get();
+        CalculaResumenPref("*", abrev.c_str(), "*", "*", 0, cuenta);
+        int P = 0;
+        for (int d = 0; d < NumDias; ++d)
+            for (int h = 0; h < NumHoras; ++h) {
+                const int* v = cuenta + (d * NumHoras + h) * 4;
+                const int p = v[0], x = v[1];
+                if (p > 0) P += 2;
+                if (Libre(e.Cuadro[d * celdasDia + 2 * h]) && p < 3 && x > 0)
+                    AnadeError(TraduceFormato("SNAsigPermit",
+                                              "N\xBA de asig. permitidas ['.' o 'p'] en grupo %s, dia %s a hora: "
+                                              "%2.1f es %d",
+                                              abrev, std::string(NombresDias[d]), static_cast<double>(h + 1), p),
+                               "GRUPOS", FilaDe(FilaGrupo, g), -1);
+            }
+        const int clase = HorasClaseGrupo && g < NumHorasClaseGrupo ? HorasClaseGrupo[g] : 0;
+        if (clase > P)
+            FilaEntidad("SNHorClaMayorGrup", "N\xBA de h. de clase mayor que n\xBA de h. permit. en grupo ", "GRUPOS",
+                        e, FilaDe(FilaGrupo, g));
+    }
+
+    auto porHoras = [](const int* cuenta, bool& vacio) {
+        int P = 0;
+        vacio = true;
+        for (int k = 0; k < NumDias * NumHoras; ++k) {
+            const int* v = cuenta + k * 4;
+            if (v[0] || v[1] || v[2] || v[3]) vacio = false;
+            if (v[0] > 0) P += 2;
+        }
+        return P;
+    };
+    for (int t = 0; t < NumProfes && t < MaxProfes; ++t) {
+        const TEntidad& e = Profes[t];
+        if (e.Id == VACIO) continue;
+        const std::string abrev = Abrev(e);
+        int* cuenta = resumen[1].get();
+        CalculaResumenPref("*", "*", abrev.c_str(), "*", 0, cuenta);
+        bool vacio = true;
+        const int P = porHoras(cuenta, vacio);
+        if (vacio) continue;
+        const int clase = HorasClaseProf && t < NumHorasClaseProf ? HorasClaseProf[t] : 0;
+        if (clase > P)
+            FilaEntidad("SNHorClaMayorProf", "N\xBA de h. de clase mayor que n\xBA de h. permit. en prof. ", "PROFES",
+                        e, FilaDe(FilaProf, t));
+    }
+    for (int a = 0; a < NumAulas && a < MaxAulas; ++a) {
+        const TEntidad& e = Aulas[a];
+        if (e.Id == VACIO) continue;
+        const std::string abrev = Abrev(e);
+        int* cuenta = resumen[2].get();
+        CalculaResumenPref("*", "*", "*", abrev.c_str(), 0, cuenta);
+        bool vacio = true;
+        const int P = porHoras(cuenta, vacio);
+        const int clase = HorasClaseAula && a < NumHorasClaseAula ? HorasClaseAula[a] : 0;
+        if (clase > P)
+            FilaEntidad("SNHorClaMayorAula", "N\xBA de h. de clase mayor que n\xBA de h. permit. en aula ", "AULAS", e,
+                        FilaDe(FilaAula, a));
+    }
+    return 1;
+}
+
+} // namespace
+
+int RenumeraLineasAsig()
+{
+    GuardaComprobando guarda;
+    std::vector<int> ids;
+    if (ServDatos().RenumeraTablaAsig(ids)) {
+        if (!AsignaClaves()) return 0;
+        if (AuxAsig) {
+            int n = 0;
+            for (int id : ids)
+                if (id >= 0 && id < MaxLineasAsig) AuxAsig[id].N = ++n;
+        }
+    } else if (AuxAsig) {
+        // Without the table (a headless run) the lines keep the number the
+        // table copy gave them, or their slot's when none did.
+        for (int i = 0; i < NumLineas(); ++i)
+            if (AuxAsig[i].N <= 0) AuxAsig[i].N = i + 1;
+    }
+    return 1;
+}
+
+int Pruebas()
+{
+    VaciarErrores();
+    ServDatos().AjustarPanelSol();
+    if (NumNomAsig < 1) {
+        HayErrores = 0;
+        return 0;
+    }
+    AnadeError(TraduceTexto("SErrores", "ERRORES:"), "", -1, -1);
+
+    bool fallo = false;
+    if (NumLineasAsig < 1) {
+        AnadeError(TraduceTexto("SNoHayAsig", "No hay asignaturas para colocar."), "", -1, -1);
+        HayErrores = 1;
+        return 0;
+    }
+
+    if (!RenumeraLineasAsig()) return 0;
+
+    ServiciosDatos& d = ServDatos();
+    HayErrores = 0;
+    d.CompruebaNomAsig();
+    fallo = fallo || HayErrores;
+    HayErrores = 0;
+    d.CompruebaAsig();
+    fallo = fallo || HayErrores;
+    HayErrores = 0;
+    d.CompletaAsigProf();
+    d.CompruebaAsigProf();
+    fallo = fallo || HayErrores;
+    d.CompruebaEntidades("Grup", -1);
+    d.CompruebaEntidades("Prof", -1);
+    d.CompruebaEntidades("Aula", -1);
+    fallo = fallo || HayErrores;
+
+    RecalcularClaves = 1;
+    if (!AsignaClaves()) return 0;
+    RecalcularClaves = 0;
+
+    struct {
+        TEntidad* e;
+        int num;
+        int32_t* horas;
+        int numHoras;
+        uint8_t tipo;
+    } const clases[3] = {{Grupos, NumGrupos, HorasClaseGrupo, NumHorasClaseGrupo, 1},
+                         {Profes, NumProfes, HorasClaseProf, NumHorasClaseProf, 2},
+                         {Aulas, NumAulas, HorasClaseAula, NumHorasClaseAula, 3}};
+    for (const auto& k : clases)
+        if (k.horas)
+            for (int i = 0; i < k.num && i < k.numHoras && i < MaxGrupos; ++i)
+                if (k.e[i].Id != VACIO) k.horas[i] = CuentaHorasClase(k.tipo, i);
+
+    RecalcularClaves = 1;
+
+    char cuadro[MaxCeldasSemana];
+    for (int i = 0; i < NumLineas(); ++i) {
+        if (!PesosLineas || i >= NumPesosLineas) break;
+        PesosLineas[i].Linea = i;
+        PesosLineas[i].CeldasPermitidas = 0;
+        if (LineasAsig[i].ID == VACIO) continue;
+        CuadroLinea(i, cuadro);
+        PesosLineas[i].CeldasPermitidas = CuentaCeldasPermitidas(cuadro, nullptr);
+    }
+    if (CargaConexion)
+        for (int n = 1; n < MaxConexiones; ++n) CargaConexion[n] = CuentaLineasConexion(n);
+
+    if (PreguntarComprobaciones) {
+        const plat::Respuesta r =
+            plat::MuestraMensaje(plat::TipoMensaje::Confirmacion, TituloAtencion,
+                                 TraduceTexto("SHacerComprob", " \xBF HACER COMPROBACIONES ? "), plat::Botones::SiNo);
+        if (r == plat::Respuesta::Si) {
+            if (!Advertencias()) return 0;
+        } else {
+            HayErrores = 0;
+        }
+    }
+
+    if (fallo) {
+        HayErrores = 1;
+        return 0;
+    }
+    return HayErrores ? 0 : 1;
+}

@@ -1,0 +1,584 @@
+#include "model/Regenerar.h"
+
+#include "model/Anillos.h"
+#include "model/AuxAsig.h"
+#include "model/Colocacion.h"
+#include "model/Conexiones.h"
+#include "model/Estado.h"
+#include "model/Idioma.h"
+#include "model/Numerar.h"
+#include "model/ServiciosDatos.h"
+#include "model/ServiciosSolucion.h"
+#include "model/Texto.h"
+#include "platform/Bombeo.h"
+#include "platform/Mensajes.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <new>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+bool SimulaFaltaMemoriaRegenerar = false;
+
+namespace {
+
+constexpr int16_t kSin = static_cast<int16_t>(VACIO);
+
+inline bool LineaReal(int32_t l) { return l >= 0 && l < MaxLineasAsig; }
+inline bool ConexionValida(int n) { return n >= 1 && n < MaxConexiones; }
+
+int Unidad() { return 2 - MediasHoras; }
+char LetraFormato() { return MarcaArchivoLeido.size() > 8 ? MarcaArchivoLeido[8] : 'K'; }
+
+bool Usado(const TEntidad* e, int32_t id, int max) { return id >= 0 && id < INDETERMINADO && id < max && e[id].Id < VACIO; }
+
+struct Efectivas {
+    int grupo = VACIO, prof = VACIO, aula = VACIO;
+};
+
+// Effective group, teacher and room of a session. The chosen teacher or room
+// counts only for an undetermined one, except in the clash pass (`todas`).
+Efectivas EfectivasDe(const TSesion& s, bool todas)
+{
+    Efectivas e;
+    if (Usado(Grupos, s.IdGrupoR, MaxGrupos)) e.grupo = s.IdGrupoR;
+    else if (Usado(Grupos, s.IdGrupo, MaxGrupos)) e.grupo = s.IdGrupo;
+    if (Usado(Profes, s.IdProfR, MaxProfes)) e.prof = s.IdProfR;
+    else if (Usado(Profes, s.IdProf, MaxProfes)) e.prof = s.IdProf;
+    else if ((todas || s.IdProf == INDETERMINADO) && Usado(Profes, s.IdProfElegido, MaxProfes))
+        e.prof = s.IdProfElegido;
+    if (Usado(Aulas, s.IdAulaR, MaxAulas)) e.aula = s.IdAulaR;
+    else if (Usado(Aulas, s.IdAula, MaxAulas)) e.aula = s.IdAula;
+    else if ((todas || s.IdAula == INDETERMINADO) && Usado(Aulas, s.IdAulaElegida, MaxAulas))
+        e.aula = s.IdAulaElegida;
+    return e;
+}
+
+void Escribe(int indice)
+{
+    const TSesion& s = Sesiones[indice];
+    if (!LineaReal(s.Linea) || s.Posicion < 0) return;
+    const Efectivas e = EfectivasDe(s, false);
+    for (int j = 0; j < s.Duracion; ++j) {
+        const int celda = s.Posicion + j;
+        if (celda < 0 || celda >= MaxCeldasSemana) break;
+        if (e.grupo != VACIO) Grupos[e.grupo].Ocupacion[celda] = indice;
+        if (e.prof != VACIO) Profes[e.prof].Ocupacion[celda] = indice;
+        if (e.aula != VACIO) Aulas[e.aula].Ocupacion[celda] = indice;
+    }
+}
+
+// Members of the ring of `s`, bounded by the session array.
+void Miembros(int s, std::vector<int>& r)
+{
+    r.clear();
+    int i = s;
+    for (int pasos = 0; pasos <= UltimaSesion && IndiceValido(i, MaxSesiones); ++pasos) {
+        r.push_back(i);
+        i = Sesiones[i].Siguiente;
+        if (i == s) break;
+    }
+}
+
+// Everything a failed rebuild must give back.
+struct Respaldo {
+    std::vector<TSesion> sesiones;
+    int ultima = 0;
+    std::vector<int32_t> ocupacion;
+    std::vector<std::array<uint8_t, 10>> usos;
+    int editada = -1, seleccionada = -1, textoEditado = -1, textoSeleccionado = -1;
+    uint8_t preguntar = 1, haySolucion = 0;
+
+    bool Guarda(int copiar)
+    {
+        try {
+            sesiones.assign(Sesiones, Sesiones + copiar);
+            ocupacion.resize(static_cast<size_t>(MaxGrupos + MaxProfes + MaxAulas) * MaxCeldasSemana);
+            usos.resize(MaxAsigProf);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        ultima = UltimaSesion;
+        int32_t* p = ocupacion.data();
+        for (TEntidad* e : {Grupos, Profes, Aulas})
+            for (int i = 0; i < MaxGrupos; ++i, p += MaxCeldasSemana)
+                std::memcpy(p, e[i].Ocupacion, sizeof(int32_t) * MaxCeldasSemana);
+        for (int i = 0; i < MaxAsigProf; ++i) std::memcpy(usos[i].data(), AsigProf[i].Usos, 10);
+        editada = SesionEditada;
+        seleccionada = SesionSeleccionada;
+        textoEditado = TextoLibreEditado;
+        textoSeleccionado = TextoLibreSeleccionado;
+        preguntar = PreguntarComprobaciones;
+        haySolucion = HaySolucion;
+        return true;
+    }
+
+    void Restaura() const
+    {
+        BorraSolucion(0);
+        std::copy(sesiones.begin(), sesiones.end(), Sesiones);
+        UltimaSesion = ultima;
+        const int32_t* p = ocupacion.data();
+        for (TEntidad* e : {Grupos, Profes, Aulas})
+            for (int i = 0; i < MaxGrupos; ++i, p += MaxCeldasSemana)
+                std::memcpy(e[i].Ocupacion, p, sizeof(int32_t) * MaxCeldasSemana);
+        for (int i = 0; i < MaxAsigProf; ++i) std::memcpy(AsigProf[i].Usos, usos[i].data(), 10);
+        SesionEditada = editada;
+        SesionSeleccionada = seleccionada;
+        TextoLibreEditado = textoEditado;
+        TextoLibreSeleccionado = textoSeleccionado;
+        PreguntarComprobaciones = preguntar;
+        HaySolucion = haySolucion;
+    }
+};
+
+// ---- finding the new ring of an old ring ----
+//
+// The new sessions that may answer an old member are indexed by the fields
+// the comparison looks at, so that each old ring only visits its candidates,
+// in index order, instead of scanning the whole array. The candidates are a
+// superset of the qualifying sessions, each checked with the comparison
+// itself, so the ring found is the one a scan from the start would find.
+class IndiceNuevas {
+public:
+    void Construye()
+    {
+        for (auto& m : porCampo_) m.clear();
+        porTodos_.clear();
+        huecos_.clear();
+        for (int i = 0; i <= UltimaSesion; ++i) {
+            const TSesion& s = Sesiones[i];
+            if (s.Linea == VACIO) huecos_.push_back(i);
+            for (int k = 0; k < 4; ++k) porCampo_[k][ClaveCampo(s, k)].push_back(i);
+            porTodos_[ClaveTodos(s)].push_back(i);
+        }
+    }
+
+    // Candidates for old member v, ascending and without repeats.
+    void Candidatas(const TSesion& v, int modo, std::vector<int>& r) const
+    {
+        r.clear();
+        auto anade = [&r](const std::vector<int>* l) {
+            if (l) r.insert(r.end(), l->begin(), l->end());
+        };
+        if (v.Linea == VACIO) anade(&huecos_);
+        if (modo == 1) {
+            anade(Busca(porTodos_, ClaveTodos(v)));
+        } else {
+            for (int k = 0; k < 4; ++k) anade(Busca(porCampo_[k], ClaveCampo(v, k)));
+        }
+        std::sort(r.begin(), r.end());
+        r.erase(std::unique(r.begin(), r.end()), r.end());
+    }
+
+private:
+    using Clave = std::tuple<int32_t, int32_t, int32_t, int32_t, int16_t, int16_t, int16_t, int8_t>;
+    static int32_t Campo(const TSesion& s, int k)
+    {
+        return k == 0 ? s.IdNomAsig : k == 1 ? s.IdGrupo : k == 2 ? s.IdProf : s.IdAula;
+    }
+    static Clave ClaveCampo(const TSesion& s, int k)
+    {
+        return {k, Campo(s, k), 0, 0, s.NCON, s.NCONFLEX, s.Pieza, s.Duracion};
+    }
+    static Clave ClaveTodos(const TSesion& s)
+    {
+        return {s.IdNomAsig, s.IdGrupo, s.IdProf, s.IdAula, s.NCON, s.NCONFLEX, s.Pieza, s.Duracion};
+    }
+    static const std::vector<int>* Busca(const std::map<Clave, std::vector<int>>& m, const Clave& c)
+    {
+        auto it = m.find(c);
+        return it == m.end() ? nullptr : &it->second;
+    }
+
+    std::map<Clave, std::vector<int>> porCampo_[4];
+    std::map<Clave, std::vector<int>> porTodos_;
+    std::vector<int> huecos_;
+};
+
+bool Califica(int valor, int modo) { return modo == 1 ? valor == 15 : valor > 0; }
+
+// The ring matching of a current-format old ring that the user did not break
+// up, visiting only the indexed candidates.
+int EmparejaIndexado(const IndiceNuevas& indice, const TSesion* antiguas, int tam, int modo, std::vector<int>& emp,
+                     std::vector<int>& pos)
+{
+    std::vector<int> candidatas, anillo;
+    indice.Candidatas(antiguas[0], modo, candidatas);
+    for (int i : candidatas) {
+        if (Sesiones[i].Emparejada == 1 || !Califica(ComparaSesionAnillo(Sesiones[i], antiguas[0]), modo)) continue;
+        Miembros(i, anillo);
+        if (static_cast<int>(anillo.size()) != tam) continue;
+        const int m = *std::min_element(anillo.begin(), anillo.end());
+        if (m + tam - 1 >= MaxSesiones) continue;
+        for (int k = 0; k < tam; ++k) {
+            emp[k] = -1;
+            pos[k] = k;
+        }
+        std::vector<uint8_t> usada(static_cast<size_t>(tam), 0);
+        int menor = 255;
+        bool completo = true;
+        for (int j = 0; j < tam && completo; ++j) {
+            bool hallada = false;
+            for (int l = 0; l < tam; ++l) {
+                if (usada[l]) continue;
+                const int valor = ComparaSesionAnillo(Sesiones[m + l], antiguas[j]);
+                if (!Califica(valor, modo)) continue;
+                usada[l] = 1;
+                emp[l] = m + l;
+                pos[l] = j;
+                menor = std::min(menor, valor);
+                hallada = true;
+                break;
+            }
+            completo = hallada;
+        }
+        if (completo) return menor;
+    }
+    return 0;
+}
+
+class Regeneracion {
+public:
+    Regeneracion(std::vector<TSesion>& viejas, int ultimaVieja) : viejas_(viejas), ultimaVieja_(ultimaVieja) {}
+
+    void Pasadas12(EstadoOcupado& estado, const std::string& trabajando)
+    {
+        indice_.Construye();
+        const size_t cap = static_cast<size_t>(std::max(ultimaVieja_ + 1, MaxSesiones) + Reserva);
+        emp_.assign(cap, -1);
+        pos_.assign(cap, 0);
+        for (int modo = 1; modo <= 2; ++modo) {
+            estado.Texto(trabajando + (modo == 1 ? " 1/4" : " 2/4"));
+            ServDatos().Progreso(0);
+            int ultimoPct = -1;
+            for (int i = 0; i <= ultimaVieja_;) {
+                const TSesion& v = viejas_[i];
+                if (v.Emparejada == 1 || (LineaReal(v.Linea) && v.Posicion < 0)) {
+                    ++i;
+                    continue;
+                }
+                int tam = v.Siguiente - i + 1;
+                if (tam < 1) tam = 1;
+                if (tam > ultimaVieja_ - i + 1) tam = ultimaVieja_ - i + 1;
+                Empareja(i, tam, modo);
+                i += tam;
+                const int pct = ultimaVieja_ > 0 ? i * 100 / (ultimaVieja_ + 1) : 100;
+                if (pct != ultimoPct && pct % 2 == 0) {
+                    ultimoPct = pct;
+                    ServDatos().Progreso(pct);
+                }
+                plat::Bombea();
+            }
+        }
+    }
+
+    // Breaks up what does not come back to its start: a corrupt link.
+    void ReparaAnillos()
+    {
+        for (int s = 0; s <= UltimaSesion; ++s) {
+            int i = Sesiones[s].Siguiente;
+            bool vuelve = false;
+            for (int pasos = 0; pasos <= UltimaSesion && IndiceValido(i, MaxSesiones) && i <= UltimaSesion; ++pasos) {
+                if (i == s) {
+                    vuelve = true;
+                    break;
+                }
+                i = Sesiones[i].Siguiente;
+            }
+            if (vuelve) continue;
+            TSesion& x = Sesiones[s];
+            x.Siguiente = s;
+            x.Pieza = 0;
+            x.NumPiezas = 1;
+            x.IdAnillo = kSin;
+            x.Disgregada = 1;
+        }
+    }
+
+    void Pasada3()
+    {
+        ServDatos().Progreso(0);
+        for (int i = 0; i <= UltimaSesion; ++i) Sesiones[i].Emparejada = 0;
+
+        // Placed members by (kind, entity, start cell) and by (line, start cell).
+        std::unordered_map<long long, std::vector<int>> porEntidad, porLinea;
+        auto clave = [](long long tipo, long long id, long long celda) { return (tipo << 40) | (id << 16) | celda; };
+        for (int i = 0; i <= UltimaSesion; ++i) {
+            const TSesion& s = Sesiones[i];
+            if (!LineaReal(s.Linea) || s.Posicion < 0) continue;
+            const Efectivas e = EfectivasDe(s, true);
+            if (e.grupo != VACIO) porEntidad[clave(1, e.grupo, s.Posicion)].push_back(i);
+            if (e.prof != VACIO) porEntidad[clave(2, e.prof, s.Posicion)].push_back(i);
+            if (e.aula != VACIO) porEntidad[clave(3, e.aula, s.Posicion)].push_back(i);
+            porLinea[clave(0, s.Linea, s.Posicion)].push_back(i);
+        }
+        auto colocada = [](int i) { return Sesiones[i].Posicion >= 0; };
+
+        std::vector<int> anilloA, anilloB, candidatas;
+        for (int a = 0; a <= UltimaSesion; ++a) {
+            if (!colocada(a)) continue;
+            const TSesion& sa = Sesiones[a];
+            Miembros(a, anilloA);
+            candidatas.clear();
+            if (auto it = porLinea.find(clave(0, sa.Linea, sa.Posicion)); it != porLinea.end())
+                candidatas.insert(candidatas.end(), it->second.begin(), it->second.end());
+            for (int x : anilloA) {
+                const TSesion& sx = Sesiones[x];
+                if (!LineaReal(sx.Linea) || sx.Posicion < 0) continue;
+                const Efectivas e = EfectivasDe(sx, true);
+                const int ids[3] = {e.grupo, e.prof, e.aula};
+                for (int k = 0; k < 3; ++k) {
+                    if (ids[k] == VACIO) continue;
+                    auto it = porEntidad.find(clave(k + 1, ids[k], sx.Posicion));
+                    if (it == porEntidad.end()) continue;
+                    for (int y : it->second) {
+                        Miembros(y, anilloB);
+                        candidatas.insert(candidatas.end(), anilloB.begin(), anilloB.end());
+                    }
+                }
+            }
+            std::sort(candidatas.begin(), candidatas.end());
+            candidatas.erase(std::unique(candidatas.begin(), candidatas.end()), candidatas.end());
+            for (int b : candidatas) {
+                if (b <= a || !colocada(b)) continue;
+                const TSesion& sb = Sesiones[b];
+                if (sb.Linea == sa.Linea) {
+                    if (sb.Posicion == sa.Posicion) QuitaAnillo(b);
+                    continue;
+                }
+                if (MismoAnillo(a, b)) continue;
+                Miembros(b, anilloB);
+                if (Chocan(anilloA, anilloB)) {
+                    QuitaAnillo(b);
+                    break;
+                }
+            }
+            if (a % 64 == 0) {
+                ServDatos().Progreso(UltimaSesion > 0 ? a * 100 / UltimaSesion : 100);
+                plat::Bombea();
+            }
+        }
+    }
+
+    void Pasada4()
+    {
+        ServDatos().Progreso(0);
+        using Clave = std::tuple<int16_t, uint8_t, uint8_t, int32_t, int32_t, int32_t>;
+        std::map<Clave, int> primeraVieja;
+        for (int i = 0; i <= ultimaVieja_; ++i) {
+            const TSesion& v = viejas_[i];
+            if (v.NCONFLEX == kSin) continue;
+            primeraVieja.emplace(Clave{v.NCONFLEX, v.Fila, v.Columna, v.IdNomAsig, v.IdGrupo, v.IdProf}, i);
+        }
+        std::map<std::tuple<int32_t, int32_t, int32_t, int16_t>, int> lineas;
+        for (int s = 0; s <= UltimaSesion; ++s) {
+            TSesion& n = Sesiones[s];
+            if (n.NCONFLEX == kSin) continue;
+            auto it = primeraVieja.find(Clave{n.NCONFLEX, n.Fila, n.Columna, n.IdNomAsig, n.IdGrupo, n.IdProf});
+            if (it != primeraVieja.end()) {
+                const int32_t siguiente = n.Siguiente;
+                n = viejas_[it->second];
+                n.Siguiente = siguiente;
+            }
+            if (n.IdNomAsig != VACIO) {
+                const auto k = std::make_tuple(n.IdNomAsig, n.IdGrupo, n.IdProf, n.NCON);
+                auto l = lineas.find(k);
+                if (l == lineas.end()) l = lineas.emplace(k, BuscaLinea(n)).first;
+                n.Linea = l->second;
+                if (LineaReal(n.Linea)) n.IdAula = LineasAsig[n.Linea].IdAula;
+            }
+        }
+    }
+
+    // Grids back in step with the placed sessions, in index order.
+    void ReescribeOcupacion()
+    {
+        BorraOcupacion();
+        for (int s = 0; s <= UltimaSesion; ++s) Escribe(s);
+    }
+
+private:
+    void Empareja(int inicio, int tam, int modo)
+    {
+        const TSesion* antiguas = &viejas_[inicio];
+        int tamNuevo = tam;
+        int r;
+        const int cap = static_cast<int>(emp_.size());
+        if (antiguas[0].Disgregada)
+            r = EmparejaAnilloDisgregado(antiguas, emp_.data(), pos_.data(), tamNuevo, modo, cap);
+        else if (LetraFormato() < 'E')
+            r = EmparejaAnilloAntiguo(antiguas, emp_.data(), pos_.data(), tamNuevo, modo, cap);
+        else
+            r = EmparejaIndexado(indice_, antiguas, tam, modo, emp_, pos_);
+        if (r == 0) return;
+
+        const int pares = std::min(std::max(tam, tamNuevo), cap);
+        const int u = Unidad();
+        const int semana = CeldasSemana();
+        int primera = -1;
+        for (int i = 0; i < pares; ++i)
+            if (emp_[i] >= 0) {
+                primera = emp_[i];
+                break;
+            }
+        for (int i = 0; i < pares; ++i) {
+            const int ns = emp_[i];
+            const int p = pos_[i];
+            if (ns < 0 || ns > UltimaSesion || p < 0 || p >= tam) continue;
+            TSesion& S = Sesiones[ns];
+            TSesion& V = viejas_[inicio + p];
+            auto reenlaza = [&] { S.Siguiente = i == 0 ? primera + tamNuevo - 1 : ns - 1; };
+            if (S.Linea == VACIO) {
+                S.Disgregada = V.Disgregada;
+                if (S.Disgregada) reenlaza();
+            } else {
+                S.Posicion = V.Posicion;
+                S.Marcas = V.Marcas;
+                S.IdProfElegido = V.IdProfElegido;
+                S.IdAulaElegida = V.IdAulaElegida;
+                S.IdGrupoR = V.IdGrupoR;
+                S.IdProfR = V.IdProfR;
+                S.IdAulaR = V.IdAulaR;
+                S.IdProfGuardado = V.IdProfGuardado;
+                S.IdAulaGuardada = V.IdAulaGuardada;
+                if (LetraFormato() >= 'E') {
+                    if (V.Disgregada) reenlaza();
+                    S.IdAnillo = V.IdAnillo;
+                    S.Pieza = V.Pieza;
+                    S.NumPiezas = V.NumPiezas;
+                    S.Disgregada = V.Disgregada;
+                    S.Desplazamiento = V.Desplazamiento;
+                    if (ConexionValida(S.NCON))
+                        if (TCeldaConexion* c = ObtenCeldaConexion(S.NCON, S.Fila, S.Columna)) {
+                            c->Pieza = S.Pieza;
+                            c->NumPiezas = S.NumPiezas;
+                        }
+                } else if (V.Duracion > u) {
+                    S.Posicion += S.Pieza * u;
+                }
+                if (S.Posicion < 0 || S.Posicion >= semana) {
+                    S.Posicion = -1;
+                    continue;
+                }
+            }
+            V.Emparejada = 1;
+            Escribe(ns);
+        }
+    }
+
+    static bool Chocan(const std::vector<int>& ra, const std::vector<int>& rb)
+    {
+        for (int x : ra) {
+            const TSesion& sx = Sesiones[x];
+            if (!LineaReal(sx.Linea) || sx.Posicion < 0) continue;
+            const Efectivas ex = EfectivasDe(sx, true);
+            for (int y : rb) {
+                const TSesion& sy = Sesiones[y];
+                if (!LineaReal(sy.Linea) || sy.Posicion != sx.Posicion) continue;
+                const Efectivas ey = EfectivasDe(sy, true);
+                if ((ex.grupo != VACIO && ex.grupo == ey.grupo) || (ex.prof != VACIO && ex.prof == ey.prof) ||
+                    (ex.aula != VACIO && ex.aula == ey.aula))
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    static int BuscaLinea(const TSesion& n)
+    {
+        auto abrev = [](const char* a) { return std::string(a, strnlen(a, 5)); };
+        const std::string asig = IndiceValido(n.IdNomAsig, MaxNomAsig) ? abrev(NomAsig[n.IdNomAsig].ABREV) : "";
+        const std::string grup = IndiceValido(n.IdGrupo, MaxGrupos) ? abrev(Grupos[n.IdGrupo].ABREV) : "";
+        const std::string prof = n.IdProf == INDETERMINADO    ? "*"
+                                 : IndiceValido(n.IdProf, MaxProfes) ? abrev(Profes[n.IdProf].ABREV)
+                                                                     : "";
+        return BuscaLineaAsigConex(asig.c_str(), grup.c_str(), prof.c_str(), n.NCON);
+    }
+
+    std::vector<TSesion>& viejas_;
+    int ultimaVieja_;
+    IndiceNuevas indice_;
+    std::vector<int> emp_, pos_;
+};
+
+int SinColocar(const TSesion* s, int ultima)
+{
+    int n = 0;
+    for (int i = 0; i <= ultima; ++i)
+        if (LineaReal(s[i].Linea) && s[i].Posicion < 0) ++n;
+    return n;
+}
+
+} // namespace
+
+int Regenerar()
+{
+    if (!Sesiones || !LineasAsig) return 0;
+    plat::Ocupado ocupado;
+    const int ultimaVieja = std::min(UltimaSesion, MaxSesiones - 1);
+    const int copiar = ultimaVieja + 1 > 0 ? ultimaVieja + 1 : 0;
+
+    auto respaldo = std::make_unique<Respaldo>();
+    if (SimulaFaltaMemoriaRegenerar || !respaldo->Guarda(copiar)) {
+        plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion,
+                             TraduceTexto("SMemInsufRegen", "Memoria insuficiente para regenerar."));
+        return 0;
+    }
+    // The copy doubles as the old sessions that the passes match.
+    std::vector<TSesion>& viejas = respaldo->sesiones;
+
+    PreguntarComprobaciones = 0;
+    BorraSolucion(0);
+    if (!Numerar() || !Apila()) {
+        // The old timetable stays as it was (the copy is still untouched).
+        respaldo->Restaura();
+        return 0;
+    }
+    PreguntarComprobaciones = 1;
+
+    const std::string trabajando = TraduceTexto("STrabajando", " - Trabajando . . .");
+    {
+        EstadoOcupado estado(trabajando + " 1/4");
+        ServDatos().Progreso(0);
+        for (int i = 0; i <= UltimaSesion; ++i) Sesiones[i].Emparejada = 0;
+        for (TSesion& v : viejas) v.Emparejada = 0;
+
+        Regeneracion r(viejas, ultimaVieja);
+        r.Pasadas12(estado, trabajando);
+        r.ReparaAnillos();
+        estado.Texto(trabajando + " 3/4");
+        r.Pasada3();
+        estado.Texto(trabajando + " 4/4");
+        r.Pasada4();
+        r.ReescribeOcupacion();
+        ServDatos().Progreso(0);
+    }
+    for (int i = 0; i <= UltimaSesion; ++i)
+        if (Sesiones[i].Posicion < 0) Sesiones[i].Posicion = -1;
+
+    for (int i = 0; i < MaxAsigProf; ++i) std::memset(AsigProf[i].Usos, 0, sizeof AsigProf[i].Usos);
+    for (int i = 0; i <= UltimaSesion; ++i) RegistraAsigProf(i);
+
+    const int antes = SinColocar(viejas.data(), ultimaVieja);
+    const int ahora = SinColocar(Sesiones, UltimaSesion);
+    if (ultimaVieja > 0 && UltimaSesion > 0 && ahora > antes) {
+        std::string texto =
+            TraduceTexto("SQuitadoSes", "Se han quitado algunas sesiones debido a los cambios efectuados en los datos.") +
+            "\n\n";
+        if (ReorganizacionAutomatica)
+            texto += TraduceTexto("STengaEnCuenta", "Tenga en cuenta que est\xE1 activada la reorganizaci\xF3n autom\xE1tica.");
+        plat::MuestraMensaje(plat::TipoMensaje::Advertencia, TituloAtencion, texto);
+    }
+
+    SistemaReorganizado = 1;
+    if (MarcaArchivoLeido.size() > 8 && MarcaArchivoLeido[8] < 'K') MarcaArchivoLeido[8] = 'K';
+    SesionPorPoner = -1;
+    return 1;
+}

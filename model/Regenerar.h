@@ -1,0 +1,16 @@
+#pragma once
+// Regeneration after data changes: the sessions are rebuilt from the data as
+// a generation would build them, and the old timetable is carried over ring
+// by ring; duplicated and clashing rings are taken out and the sessions of
+// flexible connections find their old cells by matrix position. Sessions that
+// lose their counterpart stay unplaced, and the user is told when more are
+// unplaced than before.
+#include "model/Modelo.h"
+
+// 1 when the sessions were rebuilt and carried over; 0 when memory failed or
+// the rebuild failed (after their messages). On 0 the timetable, the
+// occupancy grids and the solution editor's indices are as they were.
+int Regenerar();
+
+// Test seam: when set, the copy of the old sessions cannot be allocated.
+extern bool SimulaFaltaMemoriaRegenerar;

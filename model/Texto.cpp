@@ -1,0 +1,172 @@
+#include "model/Texto.h"
+
+#include "platform/Win1252.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr size_t kMaxPatron = 127;
+
+std::string Prepara(const char* t, bool mayusculas)
+{
+    std::string s(t ? t : "", t ? strnlen(t, kMaxPatron) : 0);
+    if (mayusculas) s = plat::MayusculasCp1252(s);
+    return s;
+}
+
+// Abbreviation fields are char[5]; a stored one may lack its terminator.
+bool IgualAbrev(const char* campo, size_t ancho, const char* texto)
+{
+    const size_t n = strnlen(campo, ancho);
+    return std::strlen(texto) == n && std::memcmp(campo, texto, n) == 0;
+}
+
+int CapacidadEntidades(const TEntidad* e)
+{
+    if (e == Grupos) return MaxGrupos;
+    if (e == Profes) return MaxProfes;
+    if (e == Aulas) return MaxAulas;
+    return MaxGrupos; // the three arrays have one capacity
+}
+
+// Whether the reference `id` of a line matches `texto`: none matches only the
+// empty text, an index its record's ABREV, anything else (undetermined) every text.
+bool CoincideReferencia(int id, const char* texto, const char* (*abrev)(int), int capacidad)
+{
+    if (id == VACIO) return texto[0] == '\0';
+    if (IndiceValido(id, capacidad)) return IgualAbrev(abrev(id), sizeof(TEntidad::ABREV), texto);
+    return true;
+}
+
+const char* AbrevNomAsig(int i)
+{
+    return NomAsig[i].ABREV;
+}
+const char* AbrevGrupo(int i)
+{
+    return Grupos[i].ABREV;
+}
+const char* AbrevProf(int i)
+{
+    return Profes[i].ABREV;
+}
+
+int BuscaLinea(const char* asig, const char* grup, const char* prof, bool conConexion, int16_t conexion)
+{
+    if (!LineasAsig || !NomAsig || !Grupos || !Profes) return VACIO;
+    asig = asig ? asig : "";
+    grup = grup ? grup : "";
+    prof = prof ? prof : "";
+    const int n = NumLineasAsig < MaxLineasAsig ? NumLineasAsig : MaxLineasAsig;
+    for (int i = 0; i < n; ++i) {
+        const TLineaAsig& l = LineasAsig[i];
+        if (conConexion && l.NCON != conexion) continue;
+        if (CoincideReferencia(l.IdNomAsig, asig, AbrevNomAsig, MaxNomAsig) &&
+            CoincideReferencia(l.IdGrupo, grup, AbrevGrupo, MaxGrupos) &&
+            CoincideReferencia(l.IdProf, prof, AbrevProf, MaxProfes))
+            return l.ID;
+    }
+    return VACIO;
+}
+
+} // namespace
+
+char* QuitaEspaciosDcha(char* texto)
+{
+    if (!texto) return texto;
+    size_t n = std::strlen(texto);
+    while (n > 0 && texto[n - 1] == ' ')
+        --n;
+    texto[n] = '\0';
+    return texto;
+}
+
+char* QuitaEspaciosIzda(char* texto)
+{
+    if (!texto) return texto;
+    size_t i = 0;
+    while (texto[i] == ' ')
+        ++i;
+    if (i > 0) std::memmove(texto, texto + i, std::strlen(texto + i) + 1);
+    return texto;
+}
+
+void EscribeEnColumna(char* buffer, const char* texto, int columna)
+{
+    if (!buffer || !texto || columna < 0) return;
+    std::memcpy(buffer + columna, texto, std::strlen(texto));
+}
+
+void EscribeEnColumna(char* buffer, const char* texto, int columna, int capacidad)
+{
+    if (!buffer || !texto || columna < 0 || columna >= capacidad) return;
+    size_t n = std::strlen(texto);
+    const size_t sitio = static_cast<size_t>(capacidad - columna);
+    if (n > sitio) n = sitio;
+    std::memcpy(buffer + columna, texto, n);
+}
+
+int CoincidePatron(const char* patron, const char* texto, bool mayusculas)
+{
+    const std::string p = Prepara(patron, mayusculas);
+    const std::string t = Prepara(texto, mayusculas);
+    if (p == t) return 1;
+    if (p == "*") return 1;
+    const size_t ultima = p.rfind('*');
+    if (ultima == std::string::npos) return 0;
+    if (ultima == p.size() - 1) return t.compare(0, ultima, p, 0, ultima) == 0 && t.size() >= ultima ? 1 : 0;
+    if (ultima == 0 && p.size() > 1) return t.find(p.substr(1)) != std::string::npos ? 1 : 0;
+    return 0;
+}
+
+int SiguienteCombinacion(uint8_t* indices, int n, int len)
+{
+    if (!indices || len <= 0) return 0;
+    int i = 0;
+    while (i < len - 1 && indices[i + 1] == indices[i] + 1)
+        ++i;
+    for (int k = 0; k < i; ++k)
+        indices[k] = static_cast<uint8_t>(k);
+    // An index byte cannot pass 255: the sequence has run out by then.
+    if (indices[i] == 255) return 0;
+    ++indices[i];
+    return n - indices[i];
+}
+
+int BuscaEntidad(const TEntidad* entidades, const char* abrev, int salta)
+{
+    if (!entidades || !abrev || abrev[0] == '\0') return VACIO;
+    const int capacidad = CapacidadEntidades(entidades);
+    int n = NumEntidadesBusqueda ? *NumEntidadesBusqueda : 0;
+    if (n > capacidad) n = capacidad;
+    for (int i = 0; i < n; ++i)
+        if (i != salta && IgualAbrev(entidades[i].ABREV, sizeof entidades[i].ABREV, abrev))
+            return entidades[i].Id;
+    for (int i = 0; i < n; ++i) {
+        const std::string a(entidades[i].ABREV, strnlen(entidades[i].ABREV, sizeof entidades[i].ABREV));
+        if (CoincidePatron(abrev, a.c_str(), false)) return INDETERMINADO;
+    }
+    return VACIO;
+}
+
+int BuscaNomAsig(const char* abrev, int salta)
+{
+    if (!NomAsig || !abrev || abrev[0] == '\0') return VACIO;
+    const int n = NumNomAsig < MaxNomAsig ? NumNomAsig : MaxNomAsig;
+    for (int i = 0; i < n; ++i)
+        if (i != salta && IgualAbrev(NomAsig[i].ABREV, sizeof NomAsig[i].ABREV, abrev)) return NomAsig[i].Id;
+    return VACIO;
+}
+
+int BuscaLineaAsig(const char* asig, const char* grup, const char* prof)
+{
+    return BuscaLinea(asig, grup, prof, false, 0);
+}
+
+int BuscaLineaAsigConex(const char* asig, const char* grup, const char* prof, int16_t conexion)
+{
+    const int r = BuscaLinea(asig, grup, prof, true, conexion);
+    return r != VACIO ? r : BuscaLinea(asig, grup, prof, false, 0);
+}

@@ -1,0 +1,223 @@
+#pragma once
+// The generation dialog: conditions, depth and time limit, the run buttons,
+// counters, clocks, status text and the mosaic of the groups' timetables.
+//
+// A run happens inside the "&Generar" click; the search keeps the dialog
+// alive through the platform's pump, so a button or timer tick acts nested
+// inside the run. Such handlers only change the run state; nothing closes or
+// frees the dialog while a walk is on the stack: a close asked for then waits
+// until the walk has returned.
+#include "model/InterfazGeneracion.h"
+#include "model/ParamGen.h"
+
+#include <QDialog>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSlider;
+class QSpinBox;
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TNavegadorPresets;
+
+namespace plat {
+class Tabla;
+}
+
+// The choices of the generation wizard when it started the run.
+struct OpcionesAsistente
+{
+    NivelAsistente Nivel = NivelAsistente::Media1;
+    bool MostrarCambios = false;
+};
+
+// What a run needs of the main window and its frames. Every member may be
+// empty: the run then does without it.
+struct ServiciosGeneracion
+{
+    // The data frame copies its tables into the model and rewrites the subject table.
+    std::function<void()> LeeTablas;
+    // The user's save of the data set (answer Yes to "save the modified solution").
+    std::function<void()> SalvaDatos;
+    // The end-of-run copy into the backup data file; 1 on success.
+    std::function<int()> GuardaRespaldo;
+    // Brings up the data frame (after failed checks).
+    std::function<void()> AbreMarcoDatos;
+    std::function<void()> ActualizaTitulo;
+    // After the dialog, when the checks left no error: opens a solution
+    // window unless one is open.
+    std::function<void()> AbreMarcoSolucSiNoHay;
+    // The current solution window refreshes its summary.
+    std::function<void()> ActualizaResumen;
+    // Translates a window through the language file.
+    std::function<void(QWidget*)> Traduce;
+    // The main window's "Salvar estado actual".
+    std::function<void()> SalvaEstado;
+    // True when the generation wizard started the run; fills its choices.
+    std::function<bool(OpcionesAsistente&)> Asistente;
+    std::function<void()> OcultaAsistente;
+    // Group slots in the order of the group table (default: slot order).
+    std::function<std::vector<int>()> OrdenGrupos;
+    // Prints the incidents list while its window is shown.
+    std::function<void(QWidget*)> ImprimeIncidencias;
+};
+
+// The progress mosaic: one row of 3×3-pixel cells per group.
+class TCuadritos : public QWidget
+{
+    Q_OBJECT
+  public:
+    explicit TCuadritos(QWidget* padre = nullptr);
+    std::vector<int> Filas; // group slot of each row
+    int Columnas = 0;
+    // Lays the grid out in its 210 × 141 box (centred when smaller).
+    void Dimensiona(int xCaja, int yCaja);
+    static constexpr int AnchoCaja = 210;
+    static constexpr int AltoCaja = 141;
+    static constexpr int Celda = 3;
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
+class TFormGenerar : public QDialog, public InterfazGeneracion
+{
+    Q_OBJECT
+  public:
+    explicit TFormGenerar(QWidget* dueno = nullptr, ServiciosGeneracion servicios = {});
+    ~TFormGenerar() override;
+
+    // ---- conditions ----
+    void LeeCondiciones() override;
+    void CargaCondiciones();
+    void AplicaAsistente(const OpcionesAsistente& o);
+
+    // ---- handlers ----
+    void BGenerarClick();
+    void BPararClick();
+    void BSigSesClick();
+    void BSalirClick();
+    void Timer1Timer();
+    void CBGenAvanzadaClick();
+    void BConfGenAvClick();
+    void TreeCondicionesToggleCheckbox(QTreeWidgetItem* item);
+
+    // ---- the interface of the run ----
+    void MuestraEstado(const EstadoVisible& e) override;
+    void MuestraNiveles(const NivelesVisibles& n) override;
+    void MuestraCombinacionesEncontradas(int n) override;
+    void MuestraTexto(const std::string& t) override;
+    void MuestraContadores(int actual, int sinColocar) override;
+    void MuestraBotones(BotonesGeneracion b) override;
+    void RelojSesion(bool enMarcha) override;
+    void RefrescaCuadritos() override;
+    void Latido() override;
+    int EligeCombinacion() override;
+    void LeeTablas() override;
+    void AplicaAsistente() override;
+    void VaciaIncidencias() override;
+    void MuestraDialogo() override;
+    void CierraDialogo() override;
+    void DespuesDelDialogo() override;
+    void SalvaDatos() override;
+    int GuardaRespaldo() override;
+    void AbreMarcoDatos() override;
+    void ActualizaTitulo() override;
+    void Pitido() override;
+
+    // True while a walk of the run is on the stack.
+    bool Ejecutando() const { return ejecutando_ > 0; }
+    BotonesGeneracion Botones() const { return botones_; }
+    // Elapsed times as the two clocks show them ("hh:mm:ss").
+    QString TextoRelojTotal() const;
+    QString TextoRelojSesion() const;
+    plat::Tabla* TablaConfGen() const { return tablaConfGen_.get(); }
+    const ServiciosGeneracion& Servicios() const { return servicios_; }
+
+    // ---- components (named as the language file knows them) ----
+    QTreeWidget* TreeCondiciones = nullptr;
+    QSlider* TrackBarPotencia = nullptr;
+    QLabel* LPotencia = nullptr;
+    QLabel* TrackBarPotenciaLabel1 = nullptr;
+    QSpinBox* EdTiempoMaxSesion = nullptr;
+    QLabel* LTiempoLimite = nullptr;
+    QLabel* LSinLimite = nullptr;
+    QCheckBox* CBGenAvanzada = nullptr;
+    QPushButton* BConfGenAv = nullptr;
+    TNavegadorPresets* NavegadorConfGen = nullptr;
+    QLabel* LCombEncontradas = nullptr;
+    QLabel* labCombEncontradas = nullptr;
+    QLabel* LMemoriaOcupada = nullptr;
+    QLabel* labMemDisp = nullptr;
+    QLabel* LSesiones = nullptr;
+    QLabel* LTotal = nullptr;
+    QLabel* labTotSes = nullptr;
+    QLabel* LActual = nullptr;
+    QLabel* labActSes = nullptr;
+    QLabel* LSinColocar = nullptr;
+    QLabel* labSinColSes = nullptr;
+    QLabel* labTextoGen = nullptr;
+    QLabel* STiempoTotal = nullptr;
+    QLabel* OvcClockTotal = nullptr;
+    QLabel* STiempoSesActual = nullptr;
+    QLabel* OvcClockSesion = nullptr;
+    QWidget* CajaCuadritos = nullptr;
+    TCuadritos* DGCuadritos = nullptr;
+    QPushButton* BGenerar = nullptr;
+    QPushButton* BParar = nullptr;
+    QPushButton* BSigSes = nullptr;
+    QPushButton* BSalir = nullptr;
+    QTimer* Timer1 = nullptr;
+    QLabel* fcLabel2 = nullptr;
+    QLabel* labPond = nullptr;
+    QLabel* labAlter = nullptr;
+    QLabel* labContig = nullptr;
+    QLabel* labPrefer = nullptr;
+    QLabel* labProhib = nullptr;
+    QLabel* labPot = nullptr;
+
+  protected:
+    void reject() override;
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+  private:
+    void CreaComponentes();
+    void PreparaCuadritos();
+    void ActualizaRelojes();
+    void LeePesosDeTabla();
+    // The incidents of the run, when the table holds any.
+    void MuestraIncidencias();
+    // Runs `f` as a walk of the run: closes asked for meanwhile wait for it.
+    template <class F> void ComoRecorrido(F&& f);
+    // A close asked for while a walk runs; true when it must wait.
+    bool AplazaCierre();
+
+    ServiciosGeneracion servicios_;
+    std::unique_ptr<plat::Tabla> tablaConfGen_;
+    BotonesGeneracion botones_ = BotonesGeneracion::Inactivos;
+    int ejecutando_ = 0;
+    bool cierrePendiente_ = false;
+    bool cerrado_ = false;
+    long memoriaMostrada_ = -1;
+    double segundosSesionMostrados_ = 0;
+};
+
+// The dialog of the run in progress (null while none is open).
+extern TFormGenerar* FormGenerar;
+
+// The generation command: shows the dialog for a run in `modo` with the main
+// window `dueno` as owner, runs it and, when it closes, what follows a run.
+void GeneraHorarioVentana(const std::string& modo, QWidget* dueno, const ServiciosGeneracion& servicios);
+
+// The Qt colour of a Windows colour value (0x00BBGGRR).
+QColor ColorWindows(int32_t c);

@@ -1,0 +1,42 @@
+#pragma once
+// The window that shows the incidents of a generation run after its dialog
+// has closed, with a print button.
+#include "model/Incidencias.h"
+
+#include <QDialog>
+
+#include <string>
+#include <vector>
+
+class QTableWidget;
+class QPushButton;
+class QLabel;
+
+class TFormIncidencias : public QDialog
+{
+    Q_OBJECT
+  public:
+    // Reads the rows of the incidents table in `carpeta` (the program folder
+    // when empty), ordered by subject line.
+    explicit TFormIncidencias(QWidget* owner = nullptr, const std::string& carpeta = {});
+
+    QTableWidget* Rejilla() const { return rejilla_; }
+    const std::vector<TIncidencia>& Filas() const { return filas_; }
+
+  public slots:
+    void BImprimirClick();
+
+  private:
+    std::vector<TIncidencia> filas_;
+    QLabel* cabecera_;
+    QPushButton* imprimir_;
+    QPushButton* cerrar_;
+    QTableWidget* rejilla_;
+};
+
+// The window while it is shown (the print command looks at it), else null.
+extern TFormIncidencias* FormIncidencias;
+
+// After a run: true when the incidents table holds rows, so the caller creates
+// the window, translates it and shows it modally.
+bool HayIncidenciasQueMostrar(const std::string& carpeta = {});

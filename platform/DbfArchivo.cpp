@@ -1,0 +1,855 @@
+#include "platform/DbfArchivo.h"
+
+#include "platform/Archivos.h"
+#include "platform/Win1252.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace plat {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kLongitudMaximaCaracter = 254;
+constexpr int kBloqueMemo = 512;
+// Far beyond any table of the programs; refuses headers that would make us
+// allocate or read absurd amounts.
+constexpr uint64_t kMaximoRegistros = 50'000'000;
+constexpr int kMaximoCampos = 1024;
+
+std::string NombreArchivo(const fs::path& p)
+{
+    return Utf8ACp1252(p.filename().string());
+}
+
+[[noreturn]] void Falla(const fs::path& p, const std::string& que)
+{
+    throw ErrorTabla("Tabla " + NombreArchivo(p) + ": " + que);
+}
+
+uint16_t Lee16(const unsigned char* p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+uint32_t Lee32(const unsigned char* p)
+{
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+void Pon16(std::string& s, size_t at, uint16_t v)
+{
+    s[at] = static_cast<char>(v & 0xFF);
+    s[at + 1] = static_cast<char>(v >> 8);
+}
+void Pon32(std::string& s, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+bool VersionAceptada(uint8_t v)
+{
+    return v == 0x03 || v == 0x04 || v == 0x83 || v == 0x8B;
+}
+
+std::string Recorta(std::string_view s)
+{
+    size_t fin = s.size();
+    while (fin > 0 && (s[fin - 1] == ' ' || s[fin - 1] == '\0'))
+        --fin;
+    return std::string(s.substr(0, fin));
+}
+
+std::string_view SinBlancos(std::string_view s)
+{
+    size_t a = 0, b = s.size();
+    while (a < b && (s[a] == ' ' || s[a] == '\0'))
+        ++a;
+    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\0'))
+        --b;
+    return s.substr(a, b - a);
+}
+
+// Writes all of `datos` at `offset`; false on any failure.
+bool EscribeEn(int fd, const char* datos, size_t n, off_t offset)
+{
+    while (n > 0) {
+        ssize_t w = ::pwrite(fd, datos, n, offset);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (w == 0) return false;
+        datos += w;
+        n -= static_cast<size_t>(w);
+        offset += w;
+    }
+    return true;
+}
+
+bool LeeEn(int fd, char* datos, size_t n, off_t offset, size_t& leidos)
+{
+    leidos = 0;
+    while (n > 0) {
+        ssize_t r = ::pread(fd, datos, n, offset);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (r == 0) break;
+        datos += r;
+        n -= static_cast<size_t>(r);
+        offset += r;
+        leidos += static_cast<size_t>(r);
+    }
+    return true;
+}
+
+std::string CabeceraVacia(uint8_t version, const std::vector<CampoDbf>& campos, int longitudRegistro,
+                          uint8_t controlador)
+{
+    const int hl = 32 + 32 * static_cast<int>(campos.size()) + 1;
+    std::string h(static_cast<size_t>(hl), '\0');
+    h[0] = static_cast<char>(version);
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    h[1] = static_cast<char>(tm.tm_year % 256);
+    h[2] = static_cast<char>(tm.tm_mon + 1);
+    h[3] = static_cast<char>(tm.tm_mday);
+    Pon32(h, 4, 0);
+    Pon16(h, 8, static_cast<uint16_t>(hl));
+    Pon16(h, 10, static_cast<uint16_t>(longitudRegistro));
+    h[29] = static_cast<char>(controlador);
+    for (size_t i = 0; i < campos.size(); ++i) {
+        const CampoDbf& c = campos[i];
+        size_t at = 32 + 32 * i;
+        std::memcpy(&h[at], c.nombre.data(), std::min<size_t>(c.nombre.size(), 10));
+        h[at + 11] = c.tipoFisico;
+        h[at + 16] = static_cast<char>(c.longitud);
+        h[at + 17] = static_cast<char>(c.decimales);
+    }
+    h[static_cast<size_t>(hl) - 1] = '\x0D';
+    return h;
+}
+
+std::string MemoVacio()
+{
+    std::string m(kBloqueMemo, '\0');
+    Pon32(m, 0, 1);
+    return m;
+}
+
+// Parses and checks a header from the first bytes of a file of `tamano` bytes.
+EstructuraDbf ParseaCabecera(const fs::path& ruta, std::string_view datos, uint64_t tamano)
+{
+    if (tamano < 32 || datos.size() < 32) Falla(ruta, "archivo truncado (sin cabecera)");
+    auto u = reinterpret_cast<const unsigned char*>(datos.data());
+    EstructuraDbf e;
+    e.version = u[0];
+    if (!VersionAceptada(e.version)) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "%02X", e.version);
+        Falla(ruta, std::string("no es una tabla dBase (version ") + buf + ")");
+    }
+    e.numRegistros = Lee32(u + 4);
+    e.longitudCabecera = Lee16(u + 8);
+    e.longitudRegistro = Lee16(u + 10);
+    e.indicaMdx = u[28] != 0;
+    e.controlador = u[29];
+    if (e.longitudCabecera < 33 + 32) Falla(ruta, "longitud de cabecera incoherente");
+    if (static_cast<uint64_t>(e.longitudCabecera) > tamano ||
+        static_cast<size_t>(e.longitudCabecera) > datos.size())
+        Falla(ruta, "archivo truncado (cabecera incompleta)");
+    if (e.longitudRegistro < 2) Falla(ruta, "longitud de registro incoherente");
+
+    std::set<std::string> nombres;
+    int desplazamiento = 1;
+    size_t at = 32;
+    bool terminada = false;
+    while (at < static_cast<size_t>(e.longitudCabecera)) {
+        if (u[at] == 0x0D) {
+            terminada = true;
+            break;
+        }
+        if (at + 32 > static_cast<size_t>(e.longitudCabecera)) break;
+        if (static_cast<int>(e.campos.size()) >= kMaximoCampos) Falla(ruta, "demasiados campos");
+        CampoDbf c;
+        const char* n = datos.data() + at;
+        size_t ln = 0;
+        while (ln < 11 && n[ln] != '\0')
+            ++ln;
+        c.nombre = Recorta(std::string_view(n, ln));
+        c.tipoFisico = static_cast<char>(std::toupper(u[at + 11]));
+        c.longitud = u[at + 16];
+        c.decimales = u[at + 17];
+        if (c.nombre.empty()) Falla(ruta, "campo sin nombre");
+        std::string clave = MayusculasCp1252(c.nombre);
+        if (!nombres.insert(clave).second) Falla(ruta, "campo repetido " + c.nombre);
+        switch (c.tipoFisico) {
+        case 'C':
+            if (c.longitud < 1) Falla(ruta, "anchura absurda del campo " + c.nombre);
+            c.decimales = 0; // some writers keep a high width byte here; ignored
+            break;
+        case 'N':
+        case 'F':
+            if (c.longitud < 1 || c.longitud > 32 || c.decimales >= c.longitud)
+                Falla(ruta, "anchura absurda del campo " + c.nombre);
+            break;
+        case 'L':
+            if (c.longitud != 1) Falla(ruta, "anchura absurda del campo " + c.nombre);
+            break;
+        case 'D':
+            if (c.longitud != 8) Falla(ruta, "anchura absurda del campo " + c.nombre);
+            break;
+        case 'M':
+            if (c.longitud != 10) Falla(ruta, "anchura absurda del campo " + c.nombre);
+            e.tieneMemo = true;
+            break;
+        default:
+            Falla(ruta, std::string("tipo de campo desconocido '") + c.tipoFisico + "' en " + c.nombre);
+        }
+        c.tipo = TipoLogico(c.tipoFisico, c.longitud, c.decimales);
+        c.desplazamiento = desplazamiento;
+        desplazamiento += c.longitud;
+        e.campos.push_back(std::move(c));
+        at += 32;
+    }
+    if (!terminada) Falla(ruta, "cabecera sin terminador");
+    if (e.campos.empty()) Falla(ruta, "tabla sin campos");
+    if (desplazamiento != e.longitudRegistro) Falla(ruta, "la longitud de registro no cuadra con los campos");
+    if (e.numRegistros > kMaximoRegistros) Falla(ruta, "numero de registros absurdo");
+    uint64_t necesario = static_cast<uint64_t>(e.longitudCabecera) +
+                         static_cast<uint64_t>(e.numRegistros) * e.longitudRegistro;
+    if (necesario > tamano) Falla(ruta, "archivo truncado (faltan registros)");
+    return e;
+}
+
+int64_t MTime(const struct stat& st)
+{
+    return static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+const char* NombreTipo(TipoCampo t)
+{
+    switch (t) {
+    case TipoCampo::Caracter:
+        return "Caracter";
+    case TipoCampo::EnteroCorto:
+        return "EnteroCorto";
+    case TipoCampo::Entero:
+        return "Entero";
+    case TipoCampo::Flotante:
+        return "Flotante";
+    case TipoCampo::Logico:
+        return "Logico";
+    case TipoCampo::Fecha:
+        return "Fecha";
+    case TipoCampo::Memo:
+        return "Memo";
+    }
+    return "?";
+}
+
+CampoDbf CampoFisico(const DefCampo& def)
+{
+    CampoDbf c;
+    c.nombre = MayusculasCp1252(def.nombre);
+    if (c.nombre.empty() || c.nombre.size() > 10)
+        throw ErrorTabla("Nombre de campo no valido: '" + def.nombre + "'");
+    for (char ch : c.nombre) {
+        unsigned char u = static_cast<unsigned char>(ch);
+        if (!(std::isalnum(u) || ch == '_'))
+            throw ErrorTabla("Nombre de campo no valido: '" + def.nombre + "'");
+    }
+    c.tipo = def.tipo;
+    switch (def.tipo) {
+    case TipoCampo::Caracter:
+        c.tipoFisico = 'C';
+        c.longitud = std::clamp(def.tamano, 1, kLongitudMaximaCaracter);
+        break;
+    case TipoCampo::EnteroCorto:
+        c.tipoFisico = 'N';
+        c.longitud = 6;
+        break;
+    case TipoCampo::Entero:
+        c.tipoFisico = 'N';
+        c.longitud = 11;
+        break;
+    case TipoCampo::Flotante:
+        c.tipoFisico = 'N';
+        c.longitud = 20;
+        c.decimales = 4;
+        break;
+    case TipoCampo::Logico:
+        c.tipoFisico = 'L';
+        c.longitud = 1;
+        break;
+    case TipoCampo::Fecha:
+        c.tipoFisico = 'D';
+        c.longitud = 8;
+        break;
+    case TipoCampo::Memo:
+        c.tipoFisico = 'M';
+        c.longitud = 10;
+        break;
+    }
+    return c;
+}
+
+TipoCampo TipoLogico(char tipoFisico, int longitud, int decimales)
+{
+    switch (tipoFisico) {
+    case 'N':
+    case 'F':
+        if (decimales == 0 && longitud <= 6) return TipoCampo::EnteroCorto;
+        if (decimales == 0 && longitud <= 11) return TipoCampo::Entero;
+        return TipoCampo::Flotante;
+    case 'L':
+        return TipoCampo::Logico;
+    case 'D':
+        return TipoCampo::Fecha;
+    case 'M':
+        return TipoCampo::Memo;
+    default:
+        return TipoCampo::Caracter;
+    }
+}
+
+DefCampo DefinicionDe(const CampoDbf& c)
+{
+    DefCampo d;
+    d.nombre = c.nombre;
+    d.tipo = c.tipo;
+    d.tamano = c.tipo == TipoCampo::Caracter ? c.longitud : 0;
+    return d;
+}
+
+fs::path RutaMemo(const fs::path& dbf)
+{
+    std::string ext = dbf.extension().string();
+    bool mayus = !ext.empty() && std::all_of(ext.begin() + 1, ext.end(), [](char ch) {
+        return !std::islower(static_cast<unsigned char>(ch));
+    }) && ext.size() > 1;
+    std::string nombre = dbf.stem().string() + (mayus ? ".DBT" : ".dbt");
+    return BuscaEnCarpeta(dbf.parent_path().empty() ? fs::path(".") : dbf.parent_path(), nombre);
+}
+
+void CreaArchivoDbf(const fs::path& dbf, const std::vector<DefCampo>& defs)
+{
+    if (defs.empty()) Falla(dbf, "no se puede crear una tabla sin campos");
+    std::vector<CampoDbf> campos;
+    std::set<std::string> nombres;
+    int desplazamiento = 1;
+    bool memo = false;
+    for (const DefCampo& d : defs) {
+        CampoDbf c = CampoFisico(d);
+        if (!nombres.insert(c.nombre).second) Falla(dbf, "campo repetido " + c.nombre);
+        c.desplazamiento = desplazamiento;
+        desplazamiento += c.longitud;
+        memo = memo || c.tipo == TipoCampo::Memo;
+        campos.push_back(c);
+    }
+    if (desplazamiento > 65535) Falla(dbf, "registro demasiado largo");
+    std::string datos = CabeceraVacia(memo ? 0x83 : 0x03, campos, desplazamiento, 0x57);
+    datos += '\x1A';
+    std::string error;
+    // The table first: while it stands, the old memo file must stay whole for
+    // the rows that point into it.
+    if (!EscribeArchivoAtomico(dbf, datos, &error)) Falla(dbf, "no se puede escribir: " + error);
+    if (memo && !EscribeArchivoAtomico(RutaMemo(dbf), MemoVacio(), &error))
+        Falla(dbf, "no se puede escribir el archivo de memos: " + error);
+}
+
+EstructuraDbf LeeEstructuraDbf(const fs::path& dbf)
+{
+    int fd = ::open(dbf.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) Falla(dbf, "no se puede abrir");
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        Falla(dbf, "no se puede leer");
+    }
+    const uint64_t tamano = static_cast<uint64_t>(st.st_size);
+    std::string cab(static_cast<size_t>(std::min<uint64_t>(tamano, 32 + 32 * kMaximoCampos + 1)), '\0');
+    size_t leidos = 0;
+    bool ok = LeeEn(fd, cab.data(), cab.size(), 0, leidos);
+    ::close(fd);
+    if (!ok) Falla(dbf, "no se puede leer");
+    cab.resize(leidos);
+    return ParseaCabecera(dbf, cab, tamano);
+}
+
+void EmpaquetaArchivoDbf(const fs::path& dbf)
+{
+    std::string datos;
+    if (!LeeArchivo(dbf, datos)) Falla(dbf, "no se puede leer");
+    EstructuraDbf e = ParseaCabecera(dbf, datos, datos.size());
+    std::string salida = datos.substr(0, static_cast<size_t>(e.longitudCabecera));
+    uint32_t quedan = 0;
+    for (uint32_t i = 0; i < e.numRegistros; ++i) {
+        size_t at = static_cast<size_t>(e.longitudCabecera) + static_cast<size_t>(i) * e.longitudRegistro;
+        if (datos[at] == '*') continue;
+        salida.append(datos, at, static_cast<size_t>(e.longitudRegistro));
+        ++quedan;
+    }
+    Pon32(salida, 4, quedan);
+    salida[28] = '\0';
+    salida += '\x1A';
+    std::string error;
+    if (!EscribeArchivoAtomico(dbf, salida, &error)) Falla(dbf, "no se puede escribir: " + error);
+}
+
+// ---------------------------------------------------------------------------
+// Values
+
+bool LeeNumero(std::string_view texto, double& valor)
+{
+    std::string_view s = SinBlancos(texto);
+    if (s.empty()) return false;
+    if (s.front() == '+') s.remove_prefix(1);
+    auto r = std::from_chars(s.data(), s.data() + s.size(), valor);
+    if (r.ec != std::errc()) {
+        valor = 0;
+        return false;
+    }
+    return true;
+}
+
+std::string FormateaNumero(double valor)
+{
+    if (valor == 0) return "0";
+    char buf[64];
+    // Plain notation where it reads naturally, scientific only for the extremes.
+    double a = std::fabs(valor);
+    std::to_chars_result r;
+    if (a >= 1e-5 && a < 1e17)
+        r = std::to_chars(buf, buf + sizeof buf, valor, std::chars_format::fixed);
+    else
+        r = std::to_chars(buf, buf + sizeof buf, valor);
+    if (r.ec != std::errc()) return "0";
+    return std::string(buf, r.ptr);
+}
+
+std::string CodificaNumero(const CampoDbf& c, double valor)
+{
+    if (!std::isfinite(valor)) throw ErrorTabla("Valor no numerico para el campo " + c.nombre);
+    std::string texto;
+    const int ancho = c.longitud;
+    if (c.decimales == 0) {
+        double redondo = std::nearbyint(valor);
+        double minimo = -2147483648.0, maximo = 2147483647.0;
+        if (c.tipo == TipoCampo::EnteroCorto) {
+            minimo = -32768;
+            maximo = 32767;
+        }
+        if (c.tipo == TipoCampo::Flotante) {
+            minimo = -1e300;
+            maximo = 1e300;
+        }
+        if (redondo < minimo || redondo > maximo)
+            throw ErrorTabla("Valor fuera de rango para el campo " + c.nombre + ": " + FormateaNumero(valor));
+        texto = FormateaNumero(redondo);
+    } else {
+        texto = FormateaNumero(valor);
+        if (static_cast<int>(texto.size()) > ancho) {
+            // Keep as many digits as the field holds, plain first.
+            char buf[64];
+            for (int dec = c.decimales; dec >= 0 && static_cast<int>(texto.size()) > ancho; --dec) {
+                std::snprintf(buf, sizeof buf, "%.*f", dec, valor);
+                texto = buf;
+            }
+            for (int prec = 16; prec >= 1 && static_cast<int>(texto.size()) > ancho; --prec) {
+                auto r = std::to_chars(buf, buf + sizeof buf, valor, std::chars_format::scientific, prec);
+                texto.assign(buf, r.ptr);
+            }
+        }
+    }
+    if (static_cast<int>(texto.size()) > ancho)
+        throw ErrorTabla("Valor fuera de rango para el campo " + c.nombre + ": " + FormateaNumero(valor));
+    return std::string(static_cast<size_t>(ancho) - texto.size(), ' ') + texto;
+}
+
+std::string TextoDeCampo(const CampoDbf& c, std::string_view bytes)
+{
+    switch (c.tipoFisico) {
+    case 'N':
+    case 'F': {
+        double v;
+        if (!LeeNumero(bytes, v)) return "";
+        return FormateaNumero(v);
+    }
+    case 'L': {
+        char ch = bytes.empty() ? ' ' : bytes[0];
+        if (ch == 'T' || ch == 't' || ch == 'Y' || ch == 'y') return "T";
+        if (ch == 'F' || ch == 'f' || ch == 'N' || ch == 'n') return "F";
+        return "";
+    }
+    case 'D':
+        return std::string(SinBlancos(bytes));
+    default:
+        return Recorta(bytes);
+    }
+}
+
+std::string CodificaTexto(const CampoDbf& c, std::string_view texto)
+{
+    switch (c.tipoFisico) {
+    case 'N':
+    case 'F': {
+        if (SinBlancos(texto).empty()) return std::string(static_cast<size_t>(c.longitud), ' ');
+        double v;
+        if (!LeeNumero(texto, v))
+            throw ErrorTabla("'" + std::string(texto) + "' no es un valor numerico valido para " + c.nombre);
+        return CodificaNumero(c, v);
+    }
+    case 'L': {
+        std::string_view s = SinBlancos(texto);
+        if (s.empty()) return " ";
+        char ch = s[0];
+        if (ch == 'T' || ch == 't' || ch == 'Y' || ch == 'y' || ch == 'S' || ch == 's' || ch == '1')
+            return "T";
+        return "F";
+    }
+    case 'D': {
+        std::string_view s = SinBlancos(texto);
+        if (s.empty()) return std::string(8, ' ');
+        std::string d;
+        for (char ch : s)
+            if (ch != '-' && ch != '/') d += ch;
+        bool ok =
+            d.size() == 8 && std::all_of(d.begin(), d.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+        if (ok) {
+            int mes = std::stoi(d.substr(4, 2)), dia = std::stoi(d.substr(6, 2));
+            ok = mes >= 1 && mes <= 12 && dia >= 1 && dia <= 31;
+        }
+        if (!ok)
+            throw ErrorTabla("'" + std::string(texto) + "' no es una fecha AAAAMMDD valida para " + c.nombre);
+        return d;
+    }
+    default: {
+        std::string r(texto.substr(0, static_cast<size_t>(c.longitud)));
+        r.resize(static_cast<size_t>(c.longitud), ' ');
+        return r;
+    }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// ArchivoDbf
+
+ArchivoDbf::~ArchivoDbf()
+{
+    Cierra();
+}
+
+void ArchivoDbf::Cierra()
+{
+    if (fd_ >= 0) ::close(fd_);
+    if (fdMemo_ >= 0) ::close(fdMemo_);
+    fd_ = fdMemo_ = -1;
+    registros_.clear();
+}
+
+void ArchivoDbf::Abre(const fs::path& dbf)
+{
+    Cierra();
+    ruta_ = dbf;
+    Carga();
+}
+
+void ArchivoDbf::Carga()
+{
+    if (fd_ >= 0) ::close(fd_);
+    if (fdMemo_ >= 0) ::close(fdMemo_);
+    fd_ = fdMemo_ = -1;
+    soloLectura_ = false;
+    int fd = ::open(ruta_.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        fd = ::open(ruta_.c_str(), O_RDONLY | O_CLOEXEC);
+        soloLectura_ = true;
+    }
+    if (fd < 0) Falla(ruta_, std::string("no se puede abrir (") + std::strerror(errno) + ")");
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        Falla(ruta_, "no es un archivo");
+    }
+    std::string datos(static_cast<size_t>(st.st_size), '\0');
+    size_t leidos = 0;
+    if (!LeeEn(fd, datos.data(), datos.size(), 0, leidos)) {
+        ::close(fd);
+        Falla(ruta_, "no se puede leer");
+    }
+    datos.resize(leidos);
+    EstructuraDbf e;
+    try {
+        e = ParseaCabecera(ruta_, datos, datos.size());
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    int fdm = -1;
+    uint32_t siguiente = 1;
+    fs::path rutaMemo;
+    if (e.tieneMemo) {
+        rutaMemo = RutaMemo(ruta_);
+        fdm = ::open(rutaMemo.c_str(), soloLectura_ ? O_RDONLY | O_CLOEXEC : O_RDWR | O_CLOEXEC);
+        if (fdm < 0) fdm = ::open(rutaMemo.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fdm < 0) {
+            ::close(fd);
+            Falla(ruta_, "falta el archivo de memos " + NombreArchivo(rutaMemo));
+        }
+        unsigned char cab[24] = {};
+        size_t n = 0;
+        if (!LeeEn(fdm, reinterpret_cast<char*>(cab), sizeof cab, 0, n) || n < 4) {
+            ::close(fd);
+            ::close(fdm);
+            Falla(ruta_, "archivo de memos danado");
+        }
+        siguiente = std::max<uint32_t>(1, Lee32(cab));
+    }
+    std::vector<std::string> regs;
+    regs.reserve(e.numRegistros);
+    for (uint32_t i = 0; i < e.numRegistros; ++i)
+        regs.emplace_back(
+            datos, static_cast<size_t>(e.longitudCabecera) + static_cast<size_t>(i) * e.longitudRegistro,
+            static_cast<size_t>(e.longitudRegistro));
+    fd_ = fd;
+    fdMemo_ = fdm;
+    rutaMemo_ = rutaMemo;
+    est_ = std::move(e);
+    registros_ = std::move(regs);
+    siguienteBloque_ = siguiente;
+    mtime_ = MTime(st);
+    tamano_ = static_cast<int64_t>(st.st_size);
+    ++version_;
+}
+
+bool ArchivoDbf::RecargaSiCambio()
+{
+    if (fd_ < 0) return false;
+    struct stat st
+    {
+    }, propio{};
+    if (::stat(ruta_.c_str(), &st) != 0 || ::fstat(fd_, &propio) != 0) return false;
+    if (st.st_ino == propio.st_ino && st.st_dev == propio.st_dev && MTime(st) == mtime_ &&
+        static_cast<int64_t>(st.st_size) == tamano_)
+        return false;
+    Carga();
+    return true;
+}
+
+int ArchivoDbf::IndiceCampo(std::string_view nombre) const
+{
+    for (size_t i = 0; i < est_.campos.size(); ++i)
+        if (IgualesSinCaso(est_.campos[i].nombre, nombre)) return static_cast<int>(i);
+    return -1;
+}
+
+std::string_view ArchivoDbf::BytesCampo(uint32_t i, int campo) const
+{
+    const CampoDbf& c = est_.campos[static_cast<size_t>(campo)];
+    return std::string_view(registros_[i])
+        .substr(static_cast<size_t>(c.desplazamiento), static_cast<size_t>(c.longitud));
+}
+
+std::string ArchivoDbf::RegistroVacio() const
+{
+    return std::string(static_cast<size_t>(est_.longitudRegistro), ' ');
+}
+
+std::string ArchivoDbf::LeeMemo(std::string_view bytesCampo) const
+{
+    double v;
+    if (!LeeNumero(bytesCampo, v) || v <= 0) return "";
+    if (fdMemo_ < 0) Falla(ruta_, "falta el archivo de memos");
+    struct stat st
+    {
+    };
+    if (::fstat(fdMemo_, &st) != 0) Falla(ruta_, "no se puede leer el archivo de memos");
+    const uint64_t tam = static_cast<uint64_t>(st.st_size);
+    uint64_t tamBloque = kBloqueMemo;
+    if (est_.version == 0x8B) {
+        unsigned char cab[24] = {};
+        size_t n = 0;
+        if (LeeEn(fdMemo_, reinterpret_cast<char*>(cab), sizeof cab, 0, n) && n >= 22) {
+            uint16_t b = Lee16(cab + 20);
+            if (b >= 64) tamBloque = b;
+        }
+    }
+    const uint64_t bloque = static_cast<uint64_t>(v);
+    const uint64_t inicio = bloque * tamBloque;
+    if (inicio >= tam) Falla(ruta_, "memo fuera del archivo de memos");
+    std::string datos(static_cast<size_t>(tam - inicio), '\0');
+    size_t n = 0;
+    if (!LeeEn(fdMemo_, datos.data(), datos.size(), static_cast<off_t>(inicio), n))
+        Falla(ruta_, "no se puede leer el archivo de memos");
+    datos.resize(n);
+    if (datos.size() >= 8 && static_cast<unsigned char>(datos[0]) == 0xFF &&
+        static_cast<unsigned char>(datos[1]) == 0xFF && datos[2] == 0x08 && datos[3] == 0x00) {
+        uint32_t largo = Lee32(reinterpret_cast<const unsigned char*>(datos.data()) + 4);
+        if (largo < 8 || largo > datos.size()) Falla(ruta_, "memo danado");
+        return datos.substr(8, largo - 8);
+    }
+    size_t fin = datos.find('\x1A');
+    return fin == std::string::npos ? datos : datos.substr(0, fin);
+}
+
+std::string ArchivoDbf::EscribeMemo(const CampoDbf& c, std::string_view texto)
+{
+    if (texto.empty()) return std::string(static_cast<size_t>(c.longitud), ' ');
+    if (soloLectura_ || fdMemo_ < 0) Falla(ruta_, "el archivo de memos no se puede escribir");
+    uint64_t tamBloque = kBloqueMemo;
+    std::string datos;
+    if (est_.version == 0x8B) {
+        unsigned char cab[24] = {};
+        size_t n = 0;
+        if (LeeEn(fdMemo_, reinterpret_cast<char*>(cab), sizeof cab, 0, n) && n >= 22) {
+            uint16_t b = Lee16(cab + 20);
+            if (b >= 64) tamBloque = b;
+        }
+        datos.assign("\xFF\xFF\x08\x00", 4);
+        datos.resize(8);
+        Pon32(datos, 4, static_cast<uint32_t>(texto.size() + 8));
+        datos += texto;
+    } else {
+        datos.assign(texto);
+        datos += "\x1A\x1A";
+    }
+    const uint64_t bloques = (datos.size() + tamBloque - 1) / tamBloque;
+    datos.resize(static_cast<size_t>(bloques * tamBloque), '\0');
+    const uint32_t bloque = siguienteBloque_;
+    if (!EscribeEn(fdMemo_, datos.data(), datos.size(), static_cast<off_t>(bloque * tamBloque)))
+        Falla(ruta_, std::string("no se puede escribir el archivo de memos (") + std::strerror(errno) + ")");
+    std::string cab(4, '\0');
+    Pon32(cab, 0, static_cast<uint32_t>(bloque + bloques));
+    if (!EscribeEn(fdMemo_, cab.data(), 4, 0))
+        Falla(ruta_, std::string("no se puede escribir el archivo de memos (") + std::strerror(errno) + ")");
+    siguienteBloque_ = static_cast<uint32_t>(bloque + bloques);
+    std::string num = std::to_string(bloque);
+    return std::string(static_cast<size_t>(c.longitud) - num.size(), ' ') + num;
+}
+
+void ArchivoDbf::EscribeCabecera()
+{
+    // Count and date of last update; a production index flag is cleared since
+    // that index no longer matches the rows.
+    std::string cab(29, '\0');
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    cab[0] = static_cast<char>(est_.version);
+    cab[1] = static_cast<char>(tm.tm_year % 256);
+    cab[2] = static_cast<char>(tm.tm_mon + 1);
+    cab[3] = static_cast<char>(tm.tm_mday);
+    Pon32(cab, 4, static_cast<uint32_t>(registros_.size()));
+    if (!EscribeEn(fd_, cab.data(), 8, 0))
+        Falla(ruta_, std::string("no se puede escribir (") + std::strerror(errno) + ")");
+    if (est_.indicaMdx) {
+        if (EscribeEn(fd_, "\0", 1, 28)) est_.indicaMdx = false;
+    }
+}
+
+uint32_t ArchivoDbf::Anade(const std::string& registro)
+{
+    if (soloLectura_) Falla(ruta_, "es de solo lectura");
+    if (static_cast<int>(registro.size()) != est_.longitudRegistro)
+        Falla(ruta_, "registro de longitud incorrecta");
+    const uint32_t n = static_cast<uint32_t>(registros_.size());
+    const off_t at =
+        static_cast<off_t>(est_.longitudCabecera) + static_cast<off_t>(n) * est_.longitudRegistro;
+    std::string datos = registro;
+    datos += '\x1A';
+    bool ok = EscribeEn(fd_, datos.data(), datos.size(), at);
+    if (ok) {
+        registros_.push_back(registro);
+        try {
+            EscribeCabecera();
+        } catch (...) {
+            registros_.pop_back();
+            ok = false;
+        }
+    }
+    if (!ok) {
+        int err = errno;
+        // Put the end of the file back as it was.
+        if (::ftruncate(fd_, at) == 0) (void)EscribeEn(fd_, "\x1A", 1, at);
+        Falla(ruta_, std::string("no se puede escribir (") + std::strerror(err) + ")");
+    }
+    struct stat st
+    {
+    };
+    if (::fstat(fd_, &st) == 0) {
+        mtime_ = MTime(st);
+        tamano_ = static_cast<int64_t>(st.st_size);
+    }
+    ++version_;
+    return n;
+}
+
+void ArchivoDbf::Reescribe(uint32_t i, const std::string& registro)
+{
+    if (soloLectura_) Falla(ruta_, "es de solo lectura");
+    if (i >= registros_.size() || static_cast<int>(registro.size()) != est_.longitudRegistro)
+        Falla(ruta_, "registro no valido");
+    const off_t at =
+        static_cast<off_t>(est_.longitudCabecera) + static_cast<off_t>(i) * est_.longitudRegistro;
+    if (!EscribeEn(fd_, registro.data(), registro.size(), at)) {
+        int err = errno;
+        (void)EscribeEn(fd_, registros_[i].data(), registros_[i].size(), at);
+        Falla(ruta_, std::string("no se puede escribir (") + std::strerror(err) + ")");
+    }
+    registros_[i] = registro;
+    if (est_.indicaMdx) EscribeCabecera();
+    struct stat st
+    {
+    };
+    if (::fstat(fd_, &st) == 0) {
+        mtime_ = MTime(st);
+        tamano_ = static_cast<int64_t>(st.st_size);
+    }
+    ++version_;
+}
+
+void ArchivoDbf::MarcaBorrado(uint32_t i, bool borrado)
+{
+    if (i >= registros_.size()) Falla(ruta_, "registro no valido");
+    std::string r = registros_[i];
+    r[0] = borrado ? '*' : ' ';
+    Reescribe(i, r);
+}
+
+void ArchivoDbf::Vacia()
+{
+    if (soloLectura_) Falla(ruta_, "es de solo lectura");
+    std::string datos = CabeceraVacia(est_.version, est_.campos, est_.longitudRegistro, est_.controlador);
+    datos += '\x1A';
+    std::string error;
+    if (!EscribeArchivoAtomico(ruta_, datos, &error)) Falla(ruta_, "no se puede vaciar: " + error);
+    // A memo file left as it was only wastes space: no row points into it.
+    if (est_.tieneMemo) (void)EscribeArchivoAtomico(rutaMemo_, MemoVacio(), &error);
+    Carga();
+}
+
+} // namespace plat

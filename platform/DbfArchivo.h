@@ -1,0 +1,194 @@
+#pragma once
+// dBase files as other dBase readers expect them: the .dbf (header, field
+// descriptors, fixed-length records with a deleted flag, end-of-file mark) and
+// the .dbt memo file beside it. This layer knows bytes and layouts only; the
+// table objects (Tabla.h) add cursors, indexes, filters and events on top.
+//
+// Physical mapping of the field types (chosen so every value reads back as it
+// was written, and so any dBase III/IV reader opens the file):
+//
+//   logical type        dBase type  width  decimals  stored as
+//   Caracter(n)         C           n      0         blank-padded bytes; n > 254 is
+//                                                    stored at 254 (the dBase limit),
+//                                                    n = 0 (no width given) at 1
+//   EnteroCorto         N           6      0         right-aligned "-32768".."32767"
+//   Entero              N           11     0         right-aligned, any 32-bit value
+//   Flotante            N           20     4         right-aligned shortest text that
+//                                                    reads back as the same double
+//                                                    (exact whenever that text fits in
+//                                                    20 characters, which covers every
+//                                                    value the programs store)
+//   Logico              L           1      0         'T' / 'F', blank = false
+//   Fecha               D           8      0         "YYYYMMDD", blank = no date
+//   Memo                M           10     0         block number in the .dbt
+//
+// Header: version 0x03 (0x83 when the table has memo fields, whose .dbt uses
+// 512-byte blocks and ends each memo with 0x1A 0x1A), language driver 0x57
+// (Windows ANSI, code page 1252) at byte 29, no production index (byte 28 = 0).
+// Readers accept 0x03, 0x04, 0x83 and 0x8B headers (dBase III/IV memos
+// alike); a header that says it has a production index opens without it.
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+// Errors of the table layer: files that cannot be read or written, malformed
+// files, unknown fields, operations in the wrong state. The message is
+// Spanish, Windows-1252, ready for a message box.
+class ErrorTabla : public std::runtime_error
+{
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class TipoCampo { Caracter, EnteroCorto, Entero, Flotante, Logico, Fecha, Memo };
+
+// A field as a schema declares it. `tamano` counts only for Caracter.
+struct DefCampo
+{
+    std::string nombre;
+    TipoCampo tipo = TipoCampo::Caracter;
+    int tamano = 0;
+};
+
+// Index-tag options; a plain tag is ascending on one field.
+enum OpcionIndice : unsigned {
+    IxNinguna = 0,
+    IxDescendente = 1,
+    IxExpresion = 2, // `expresion` is "FIELD+FIELD+..." (blank-padded concatenation)
+};
+
+// An index tag. `expresion`: the field the tag orders (empty = `nombre`), a
+// list "A;B" of fields, or with IxExpresion a "+" expression of fields.
+struct DefIndice
+{
+    std::string nombre;
+    std::string expresion;
+    unsigned opciones = IxNinguna;
+};
+
+// A field as it lies in the file.
+struct CampoDbf
+{
+    std::string nombre;    // upper case as stored, at most 10 characters
+    char tipoFisico = 'C'; // C N F L D M
+    int longitud = 0;      // bytes in the record
+    int decimales = 0;
+    int desplazamiento = 0;               // offset in the record (the deleted flag is byte 0)
+    TipoCampo tipo = TipoCampo::Caracter; // logical type read back
+};
+
+struct EstructuraDbf
+{
+    uint8_t version = 0x03;
+    std::vector<CampoDbf> campos;
+    int longitudCabecera = 0;
+    int longitudRegistro = 0;
+    uint32_t numRegistros = 0; // deleted records included
+    bool tieneMemo = false;
+    bool indicaMdx = false; // the header claims a production index (ignored)
+    uint8_t controlador = 0x57;
+};
+
+// The physical field for a declared one (table above). Throws ErrorTabla on an
+// invalid name (empty, longer than 10, not letters/digits/underscore).
+CampoDbf CampoFisico(const DefCampo& def);
+// The logical type of a field read from a file.
+TipoCampo TipoLogico(char tipoFisico, int longitud, int decimales);
+// The schema type and size that would recreate a file field (for copies).
+DefCampo DefinicionDe(const CampoDbf& c);
+const char* NombreTipo(TipoCampo t);
+
+// Creates an empty table (and its .dbt when it has memo fields), replacing any
+// existing file; written through a temporary file so a failure keeps the old one.
+void CreaArchivoDbf(const std::filesystem::path& dbf, const std::vector<DefCampo>& campos);
+
+// Reads and checks a header: truncated files, inconsistent header or record
+// lengths, absurd record counts or field widths, unknown types and duplicate
+// names are refused with a clear ErrorTabla, never read out of bounds.
+EstructuraDbf LeeEstructuraDbf(const std::filesystem::path& dbf);
+
+// Rewrites a table without its deleted records (through a temporary file).
+void EmpaquetaArchivoDbf(const std::filesystem::path& dbf);
+
+// The memo file beside a table: same name, extension .dbt (.DBT when the
+// table's extension is upper case); an existing file is found without regard
+// to case.
+std::filesystem::path RutaMemo(const std::filesystem::path& dbf);
+
+// Encoding of one value into its bytes of a record, and back. Texts are
+// Windows-1252 bytes; numbers as the table above. `Codifica*` throw ErrorTabla
+// on a value that does not fit the field (a number out of range, a bad date).
+std::string TextoDeCampo(const CampoDbf& c, std::string_view bytes);  // C, N, F, L, D
+std::string CodificaTexto(const CampoDbf& c, std::string_view texto); // C (truncates), N/F/L/D parse
+std::string CodificaNumero(const CampoDbf& c, double valor);          // N/F
+std::string FormateaNumero(double valor);                             // shortest exact text
+bool LeeNumero(std::string_view texto, double& valor);                // blanks = false
+
+// One open .dbf kept in memory with its memo file. Writes go to disk at once;
+// a failed write leaves file and memory as they were and throws ErrorTabla.
+class ArchivoDbf
+{
+  public:
+    ArchivoDbf() = default;
+    ~ArchivoDbf();
+    ArchivoDbf(const ArchivoDbf&) = delete;
+    ArchivoDbf& operator=(const ArchivoDbf&) = delete;
+
+    // Loads the whole file; read-only when it cannot be opened for writing.
+    void Abre(const std::filesystem::path& dbf);
+    void Cierra();
+    bool Abierto() const { return fd_ >= 0; }
+    bool SoloLectura() const { return soloLectura_; }
+    const std::filesystem::path& Ruta() const { return ruta_; }
+    const EstructuraDbf& Estructura() const { return est_; }
+    const std::vector<CampoDbf>& Campos() const { return est_.campos; }
+    int IndiceCampo(std::string_view nombre) const; // -1 when absent (case ignored)
+
+    uint32_t NumRegistros() const { return static_cast<uint32_t>(registros_.size()); }
+    // Raw record bytes (deleted flag first).
+    std::string_view Registro(uint32_t i) const { return registros_[i]; }
+    bool Borrado(uint32_t i) const { return !registros_[i].empty() && registros_[i][0] == '*'; }
+    std::string_view BytesCampo(uint32_t i, int campo) const;
+
+    // A blank record of this layout.
+    std::string RegistroVacio() const;
+    // Memo text of a memo field's stored bytes (block number); "" when blank.
+    std::string LeeMemo(std::string_view bytesCampo) const;
+    // Writes a memo into the .dbt and returns the bytes to store in the field.
+    std::string EscribeMemo(const CampoDbf& c, std::string_view texto);
+
+    // Appends a record (returns its number) or overwrites one; the bytes must
+    // have the record length.
+    uint32_t Anade(const std::string& registro);
+    void Reescribe(uint32_t i, const std::string& registro);
+    void MarcaBorrado(uint32_t i, bool borrado);
+    // Drops every record (the file is replaced through a temporary file).
+    void Vacia();
+    // Reloads from disk when another program changed the file; true if reloaded.
+    bool RecargaSiCambio();
+
+    // Counts every change so table objects know when to rebuild their views.
+    uint64_t Version() const { return version_; }
+
+  private:
+    void EscribeCabecera();
+    void Carga();
+    std::filesystem::path ruta_;
+    std::filesystem::path rutaMemo_;
+    int fd_ = -1;
+    int fdMemo_ = -1;
+    bool soloLectura_ = false;
+    EstructuraDbf est_;
+    std::vector<std::string> registros_;
+    uint32_t siguienteBloque_ = 1;
+    uint64_t version_ = 1;
+    int64_t mtime_ = 0;
+    int64_t tamano_ = 0;
+};
+
+} // namespace plat

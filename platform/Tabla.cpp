@@ -1,0 +1,1668 @@
+#include "platform/Tabla.h"
+
+#include "platform/Archivos.h"
+#include "platform/Win1252.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <map>
+
+namespace plat {
+
+namespace fs = std::filesystem;
+
+struct ArchivoCompartido
+{
+    ArchivoDbf dbf;
+    std::string clave;
+    std::vector<Tabla*> objetos;
+};
+
+struct OrdenTabla
+{
+    std::string nombre;
+    std::vector<int> campos;
+    bool expresion = false;
+    bool descendente = false;
+};
+
+namespace {
+
+struct Registro
+{
+    std::map<std::string, std::weak_ptr<ArchivoCompartido>> abiertos;
+    std::vector<Tabla*> tablas;
+    std::vector<BaseDatos*> bases;
+    std::map<std::string, std::vector<DefIndice>> porArchivo;
+    std::map<std::string, std::vector<DefIndice>> porNombre;
+};
+
+Registro& R()
+{
+    static Registro r;
+    return r;
+}
+
+std::string ClaveArchivo(const fs::path& p)
+{
+    std::error_code ec;
+    fs::path c = fs::weakly_canonical(p, ec);
+    return (ec ? p : c).string();
+}
+
+std::string ClaveNombre(std::string_view nombreTabla)
+{
+    std::string n(nombreTabla);
+    for (char& c : n)
+        if (c == '\\') c = '/';
+    size_t barra = n.rfind('/');
+    if (barra != std::string::npos) n.erase(0, barra + 1);
+    if (n.size() > 4 && IgualesSinCaso(std::string_view(n).substr(n.size() - 4), ".dbf"))
+        n.resize(n.size() - 4);
+    return MayusculasCp1252(n);
+}
+
+std::shared_ptr<ArchivoCompartido> Compartido(const fs::path& p)
+{
+    auto it = R().abiertos.find(ClaveArchivo(p));
+    return it == R().abiertos.end() ? nullptr : it->second.lock();
+}
+
+std::string NombreVisible(const fs::path& p)
+{
+    return Utf8ACp1252(p.filename().string());
+}
+
+std::string Trim(std::string_view s)
+{
+    size_t a = 0, b = s.size();
+    while (a < b && s[a] == ' ')
+        ++a;
+    while (b > a && s[b - 1] == ' ')
+        --b;
+    return std::string(s.substr(a, b - a));
+}
+
+std::string RecortaDerecha(std::string_view s)
+{
+    size_t b = s.size();
+    while (b > 0 && s[b - 1] == ' ')
+        --b;
+    return std::string(s.substr(0, b));
+}
+
+std::vector<std::string> Divide(std::string_view s, char sep)
+{
+    std::vector<std::string> r;
+    size_t i = 0;
+    while (i <= s.size()) {
+        size_t j = s.find(sep, i);
+        if (j == std::string_view::npos) j = s.size();
+        std::string parte = Trim(s.substr(i, j - i));
+        if (!parte.empty()) r.push_back(parte);
+        i = j + 1;
+    }
+    return r;
+}
+
+std::vector<std::string> CamposDeIndice(const DefIndice& d)
+{
+    std::string_view e = d.expresion.empty() ? std::string_view(d.nombre) : std::string_view(d.expresion);
+    return Divide(e, (d.opciones & IxExpresion) ? '+' : ';');
+}
+
+// Dictionary order of Windows-1252 text that keeps letter case apart (as the
+// tags are case-sensitive): accented letters sort with their base letter and
+// Ñ right after N; equal weights fall back to the bytes.
+const std::array<uint16_t, 256>& Pesos()
+{
+    static const std::array<uint16_t, 256> pesos = [] {
+        std::array<uint16_t, 256> p{};
+        for (int b = 0; b < 256; ++b)
+            p[b] = static_cast<uint16_t>(b * 4);
+        auto base = [&](int b, char letra) {
+            p[b] = static_cast<uint16_t>(static_cast<unsigned char>(letra) * 4 + 1);
+        };
+        for (int b = 0xC0; b <= 0xC6; ++b)
+            base(b, 'A');
+        for (int b = 0xE0; b <= 0xE6; ++b)
+            base(b, 'a');
+        base(0xC7, 'C');
+        base(0xE7, 'c');
+        for (int b = 0xC8; b <= 0xCB; ++b)
+            base(b, 'E');
+        for (int b = 0xE8; b <= 0xEB; ++b)
+            base(b, 'e');
+        for (int b = 0xCC; b <= 0xCF; ++b)
+            base(b, 'I');
+        for (int b = 0xEC; b <= 0xEF; ++b)
+            base(b, 'i');
+        base(0xD0, 'D');
+        base(0xF0, 'd');
+        p[0xD1] = static_cast<uint16_t>('N' * 4 + 2);
+        p[0xF1] = static_cast<uint16_t>('n' * 4 + 2);
+        for (int b = 0xD2; b <= 0xD6; ++b)
+            base(b, 'O');
+        base(0xD8, 'O');
+        for (int b = 0xF2; b <= 0xF6; ++b)
+            base(b, 'o');
+        base(0xF8, 'o');
+        for (int b = 0xD9; b <= 0xDC; ++b)
+            base(b, 'U');
+        for (int b = 0xF9; b <= 0xFC; ++b)
+            base(b, 'u');
+        base(0xDD, 'Y');
+        base(0xFD, 'y');
+        base(0xFF, 'y');
+        base(0x9F, 'Y');
+        base(0x8A, 'S');
+        base(0x9A, 's');
+        base(0x8E, 'Z');
+        base(0x9E, 'z');
+        base(0x8C, 'O');
+        base(0x9C, 'o');
+        base(0xDF, 's');
+        return p;
+    }();
+    return pesos;
+}
+
+int ComparaTexto(std::string_view a, std::string_view b)
+{
+    const auto& p = Pesos();
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        uint16_t wa = p[static_cast<unsigned char>(a[i])], wb = p[static_cast<unsigned char>(b[i])];
+        // Accented forms (odd weights) are equal to their base at this level.
+        uint16_t ba = wa & ~uint16_t(1), bb = wb & ~uint16_t(1);
+        if (ba != bb) return ba < bb ? -1 : 1;
+    }
+    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    int c = std::memcmp(a.data(), b.data(), n);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+double NumeroDe(std::string_view bytes)
+{
+    double v = 0;
+    LeeNumero(bytes, v);
+    return v;
+}
+
+int Signo(double a, double b)
+{
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+bool EsNumerico(const CampoDbf& c)
+{
+    return c.tipoFisico == 'N' || c.tipoFisico == 'F';
+}
+
+int ValorLogico(std::string_view bytes)
+{
+    char ch = bytes.empty() ? ' ' : bytes[0];
+    return (ch == 'T' || ch == 't' || ch == 'Y' || ch == 'y') ? 1 : 0;
+}
+
+int ComparaCampo(const CampoDbf& c, std::string_view a, std::string_view b)
+{
+    if (EsNumerico(c)) return Signo(NumeroDe(a), NumeroDe(b));
+    if (c.tipoFisico == 'L') return ValorLogico(a) - ValorLogico(b);
+    return ComparaTexto(a, b);
+}
+
+std::string ConcatenaExpresion(const ArchivoDbf& dbf, uint32_t r, const std::vector<int>& campos)
+{
+    std::string k;
+    for (int c : campos)
+        k.append(dbf.BytesCampo(r, c));
+    return k;
+}
+
+std::string TextoDeClave(const ValorClave& v)
+{
+    return v.EsNumero() ? FormateaNumero(v.Numero()) : v.Texto();
+}
+
+} // namespace
+
+void Aborta()
+{
+    throw AbortoSilencioso{};
+}
+
+// ---------------------------------------------------------------------------
+// Databases
+
+BaseDatos::BaseDatos(std::string nombre, fs::path carpeta)
+    : nombre_(std::move(nombre)), carpeta_(std::move(carpeta))
+{
+    Abre();
+}
+
+BaseDatos::~BaseDatos()
+{
+    try {
+        Cierra();
+    } catch (...) {
+    }
+}
+
+void BaseDatos::FijaNombre(std::string nombre)
+{
+    bool estaba = abierta_;
+    if (estaba) Cierra();
+    nombre_ = std::move(nombre);
+    if (estaba) Abre();
+}
+
+void BaseDatos::FijaCarpeta(fs::path carpeta)
+{
+    bool estaba = abierta_;
+    if (estaba) Cierra();
+    carpeta_ = std::move(carpeta);
+    if (estaba) Abre();
+}
+
+void BaseDatos::Abre()
+{
+    if (abierta_) return;
+    std::error_code ec;
+    if (!fs::is_directory(carpeta_, ec))
+        throw ErrorTabla("La carpeta de la base de datos " + nombre_ +
+                         " no existe: " + Utf8ACp1252(carpeta_.string()));
+    for (BaseDatos* b : R().bases)
+        if (b != this && IgualesSinCaso(b->nombre_, nombre_))
+            throw ErrorTabla("Ya hay abierta una base de datos llamada " + nombre_);
+    R().bases.push_back(this);
+    abierta_ = true;
+}
+
+void BaseDatos::Cierra()
+{
+    if (!abierta_) return;
+    std::exception_ptr primero;
+    std::vector<Tabla*> copia = R().tablas;
+    for (Tabla* t : copia) {
+        if (!t->Activa() || !IgualesSinCaso(t->baseDatos_, nombre_)) continue;
+        try {
+            t->Cierra();
+        } catch (...) {
+            if (!primero) primero = std::current_exception();
+        }
+    }
+    auto& v = R().bases;
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    abierta_ = false;
+    if (primero) std::rethrow_exception(primero);
+}
+
+BaseDatos* BuscaBaseDatos(std::string_view nombre)
+{
+    for (BaseDatos* b : R().bases)
+        if (IgualesSinCaso(b->Nombre(), nombre)) return b;
+    return nullptr;
+}
+
+fs::path CarpetaBaseDatos(std::string_view nombre)
+{
+    std::string n = Trim(nombre);
+    if (n.empty()) return DirPrograma();
+    if (BaseDatos* b = BuscaBaseDatos(n)) return b->Carpeta();
+    fs::path p = ResuelveRuta(n);
+    std::error_code ec;
+    if (!fs::is_directory(p, ec)) throw ErrorTabla("Base de datos desconocida: " + n);
+    return p;
+}
+
+fs::path RutaTabla(std::string_view baseDatos, std::string_view tabla)
+{
+    fs::path carpeta = CarpetaBaseDatos(baseDatos);
+    std::string n = Trim(tabla);
+    if (n.empty()) throw ErrorTabla("Falta el nombre de la tabla");
+    std::string nombreArchivo = n;
+    size_t barra = n.find_last_of("/\\");
+    std::string ultimo = barra == std::string::npos ? n : n.substr(barra + 1);
+    if (ultimo.find('.') == std::string::npos) nombreArchivo += ".dbf";
+    if (barra != std::string::npos) return ResuelveRuta(nombreArchivo, carpeta);
+    return BuscaEnCarpeta(carpeta, nombreArchivo);
+}
+
+void RegistraIndices(std::string_view nombreTabla, std::vector<DefIndice> indices)
+{
+    R().porNombre[ClaveNombre(nombreTabla)] = std::move(indices);
+}
+
+void OlvidaIndicesRegistrados()
+{
+    R().porNombre.clear();
+    R().porArchivo.clear();
+}
+
+std::vector<CampoDbf> CamposDeTabla(std::string_view baseDatos, std::string_view tabla)
+{
+    return LeeEstructuraDbf(RutaTabla(baseDatos, tabla)).campos;
+}
+
+Filtro& Filtro::Y(std::string campo, std::string valor, Comparacion c, bool sinCaso)
+{
+    condiciones_.push_back({std::move(campo), std::move(valor), c, sinCaso});
+    return *this;
+}
+
+// ---------------------------------------------------------------------------
+// Fields
+
+const std::string& Campo::Nombre() const
+{
+    return tabla_->CampoFisicoDe(indice_).nombre;
+}
+
+TipoCampo Campo::Tipo() const
+{
+    TipoCampo t = tabla_->CampoFisicoDe(indice_).tipo;
+    if (tabla_->numericosFlotantes_ && (t == TipoCampo::EnteroCorto || t == TipoCampo::Entero))
+        return TipoCampo::Flotante;
+    return t;
+}
+
+int Campo::Tamano() const
+{
+    const CampoDbf& c = tabla_->CampoFisicoDe(indice_);
+    return c.tipo == TipoCampo::Caracter ? c.longitud : 0;
+}
+
+std::string Campo::ComoTexto() const
+{
+    std::string_view b = tabla_->BytesActuales(indice_);
+    if (b.empty()) return "";
+    const CampoDbf& c = tabla_->CampoFisicoDe(indice_);
+    if (c.tipoFisico == 'M') return tabla_->archivo_->dbf.LeeMemo(b);
+    return TextoDeCampo(c, b);
+}
+
+bool Campo::EsNulo() const
+{
+    std::string_view b = tabla_->BytesActuales(indice_);
+    if (b.size() == 1 && b[0] == '?') return tabla_->CampoFisicoDe(indice_).tipoFisico == 'L'; // unknown
+    return std::all_of(b.begin(), b.end(), [](char ch) { return ch == ' ' || ch == '\0'; });
+}
+
+double Campo::ComoFlotante() const
+{
+    const CampoDbf& c = tabla_->CampoFisicoDe(indice_);
+    std::string_view b = tabla_->BytesActuales(indice_);
+    if (EsNumerico(c)) return NumeroDe(b);
+    if (c.tipoFisico == 'L') return ValorLogico(b);
+    std::string t = ComoTexto();
+    if (Trim(t).empty()) return 0;
+    double v;
+    if (!LeeNumero(t, v)) throw ErrorTabla("'" + t + "' no es un valor numerico valido (" + c.nombre + ")");
+    return v;
+}
+
+int Campo::ComoEntero() const
+{
+    double v = ComoFlotante();
+    v = std::nearbyint(v);
+    if (v > INT_MAX) return INT_MAX;
+    if (v < INT_MIN) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+bool Campo::ComoLogico() const
+{
+    const CampoDbf& c = tabla_->CampoFisicoDe(indice_);
+    std::string_view b = tabla_->BytesActuales(indice_);
+    if (c.tipoFisico == 'L') return ValorLogico(b) != 0;
+    if (EsNumerico(c)) return NumeroDe(b) != 0;
+    std::string t = Trim(ComoTexto());
+    if (t.empty()) return false;
+    char ch = t[0];
+    return ch == 'T' || ch == 't' || ch == 'Y' || ch == 'y' || ch == 'S' || ch == 's' || ch == '1';
+}
+
+void Campo::FijaTexto(std::string_view v)
+{
+    const CampoDbf& c = tabla_->CampoFisicoDe(indice_);
+    tabla_->ExigeActiva();
+    if (tabla_->estado_ != EstadoTabla::Editando && tabla_->estado_ != EstadoTabla::Insertando)
+        throw ErrorTabla("La tabla " + tabla_->nombreTabla_ + " no esta en modo de edicion");
+    if (c.tipoFisico == 'M') {
+        tabla_->EscribeCampo(indice_, tabla_->archivo_->dbf.EscribeMemo(c, v));
+        return;
+    }
+    tabla_->EscribeCampo(indice_, CodificaTexto(c, v));
+}
+
+void Campo::FijaFlotante(double v)
+{
+    const CampoDbf& c = tabla_->CampoFisicoDe(indice_);
+    if (EsNumerico(c)) {
+        tabla_->EscribeCampo(indice_, CodificaNumero(c, v));
+        return;
+    }
+    if (c.tipoFisico == 'L') {
+        tabla_->EscribeCampo(indice_, v != 0 ? "T" : "F");
+        return;
+    }
+    FijaTexto(FormateaNumero(v));
+}
+
+void Campo::FijaEntero(int v)
+{
+    FijaFlotante(static_cast<double>(v));
+}
+
+void Campo::FijaLogico(bool v)
+{
+    const CampoDbf& c = tabla_->CampoFisicoDe(indice_);
+    if (EsNumerico(c)) {
+        FijaFlotante(v ? 1 : 0);
+        return;
+    }
+    if (c.tipoFisico == 'L') {
+        tabla_->EscribeCampo(indice_, v ? "T" : "F");
+        return;
+    }
+    FijaTexto(v ? "T" : "F");
+}
+
+void Campo::Limpia()
+{
+    const CampoDbf& c = tabla_->CampoFisicoDe(indice_);
+    tabla_->EscribeCampo(indice_, std::string(static_cast<size_t>(c.longitud), ' '));
+}
+
+void Campo::Asigna(const Campo& otro)
+{
+    if (otro.EsNulo()) {
+        Limpia();
+        return;
+    }
+    const CampoDbf& c = tabla_->CampoFisicoDe(indice_);
+    const CampoDbf& o = otro.tabla_->CampoFisicoDe(otro.indice_);
+    if (EsNumerico(c) && (EsNumerico(o) || o.tipoFisico == 'L'))
+        FijaFlotante(otro.ComoFlotante());
+    else if (c.tipoFisico == 'L')
+        FijaLogico(otro.ComoLogico());
+    else
+        FijaTexto(otro.ComoTexto());
+}
+
+// ---------------------------------------------------------------------------
+// Table objects
+
+Tabla::Tabla()
+{
+    R().tablas.push_back(this);
+}
+
+Tabla::Tabla(std::string baseDatos, std::string nombreTabla)
+    : baseDatos_(std::move(baseDatos)), nombreTabla_(std::move(nombreTabla))
+{
+    R().tablas.push_back(this);
+}
+
+Tabla::~Tabla()
+{
+    try {
+        Cierra();
+    } catch (...) {
+        // A row that cannot be posted while the object dies is lost either way;
+        // release the file regardless.
+        estado_ = EstadoTabla::Navegando;
+        try {
+            Cierra();
+        } catch (...) {
+        }
+    }
+    auto& v = R().tablas;
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
+void Tabla::ExigeActiva() const
+{
+    if (!archivo_) throw ErrorTabla("La tabla " + nombreTabla_ + " no esta abierta");
+}
+
+void Tabla::ExigeCerrada(const char* que) const
+{
+    if (archivo_)
+        throw ErrorTabla(std::string("No se puede ") + que + " la tabla " + nombreTabla_ + ": esta abierta");
+}
+
+void Tabla::FijaBaseDatos(std::string nombre)
+{
+    ExigeCerrada("cambiar la base de datos de");
+    baseDatos_ = std::move(nombre);
+}
+
+void Tabla::FijaNombreTabla(std::string nombre)
+{
+    ExigeCerrada("cambiar el nombre de");
+    nombreTabla_ = std::move(nombre);
+}
+
+fs::path Tabla::Ruta() const
+{
+    return RutaTabla(baseDatos_, nombreTabla_);
+}
+
+bool Tabla::Existe() const
+{
+    try {
+        return ExisteArchivo(Ruta());
+    } catch (const ErrorTabla&) {
+        return false;
+    }
+}
+
+namespace {
+
+void ExigeLibre(const fs::path& p, const std::string& nombre)
+{
+    if (Compartido(p)) throw ErrorTabla("La tabla " + nombre + " esta en uso");
+}
+
+fs::path Companero(const fs::path& dbf, const char* extMinus, const char* extMayus)
+{
+    std::string ext = dbf.extension().string();
+    bool mayus = ext.size() > 1 && std::none_of(ext.begin() + 1, ext.end(), [](char c) {
+                     return std::islower(static_cast<unsigned char>(c));
+                 });
+    return BuscaEnCarpeta(dbf.parent_path(), dbf.stem().string() + (mayus ? extMayus : extMinus));
+}
+
+} // namespace
+
+void Tabla::CreaTabla()
+{
+    ExigeCerrada("crear");
+    fs::path p = Ruta();
+    ExigeLibre(p, nombreTabla_);
+    // Check the tags against the fields before anything is touched.
+    for (const DefIndice& d : defIndices_) {
+        auto campos = CamposDeIndice(d);
+        if (campos.empty()) throw ErrorTabla("Indice sin campos: " + d.nombre);
+        for (const std::string& c : campos) {
+            auto it = std::find_if(defCampos_.begin(), defCampos_.end(),
+                                   [&](const DefCampo& f) { return IgualesSinCaso(f.nombre, c); });
+            if (it == defCampos_.end())
+                throw ErrorTabla("El indice " + d.nombre + " usa un campo que no existe: " + c);
+            if (it->tipo == TipoCampo::Memo)
+                throw ErrorTabla("El indice " + d.nombre + " no puede usar un memo");
+        }
+    }
+    CreaArchivoDbf(p, defCampos_);
+    // An index file left by another engine no longer matches the new table.
+    fs::path mdx = Companero(p, ".mdx", ".MDX");
+    if (ExisteArchivo(mdx)) BorraArchivo(mdx);
+    R().porArchivo[ClaveArchivo(p)] = defIndices_;
+}
+
+void Tabla::BorraTabla()
+{
+    ExigeCerrada("borrar");
+    fs::path p = Ruta();
+    ExigeLibre(p, nombreTabla_);
+    if (!ExisteArchivo(p)) throw ErrorTabla("La tabla " + nombreTabla_ + " no existe");
+    if (!BorraArchivo(p)) throw ErrorTabla("No se puede borrar la tabla " + nombreTabla_);
+    for (fs::path c : {Companero(p, ".dbt", ".DBT"), Companero(p, ".mdx", ".MDX")})
+        if (ExisteArchivo(c)) BorraArchivo(c);
+    R().porArchivo.erase(ClaveArchivo(p));
+}
+
+void Tabla::VaciaTabla()
+{
+    if (archivo_) {
+        if (estado_ != EstadoTabla::Navegando) Cancela();
+        archivo_->dbf.Vacia();
+        Sincroniza();
+        CambioRegistro();
+        return;
+    }
+    fs::path p = Ruta();
+    if (auto c = Compartido(p)) {
+        c->dbf.Vacia();
+        return;
+    }
+    ArchivoDbf a;
+    a.Abre(p);
+    a.Vacia();
+}
+
+void Tabla::RenombraTabla(std::string nuevoNombre)
+{
+    ExigeCerrada("renombrar");
+    fs::path p = Ruta();
+    ExigeLibre(p, nombreTabla_);
+    if (!ExisteArchivo(p)) throw ErrorTabla("La tabla " + nombreTabla_ + " no existe");
+    std::string nuevo = Trim(nuevoNombre);
+    if (nuevo.empty() || nuevo.find_first_of("/\\") != std::string::npos)
+        throw ErrorTabla("Nombre de tabla no valido: " + nuevoNombre);
+    std::string conExt = nuevo.find('.') == std::string::npos ? nuevo + p.extension().string() : nuevo;
+    fs::path destino = p.parent_path() / conExt;
+    std::error_code ec;
+    fs::path existente = BuscaEnCarpeta(p.parent_path(), conExt);
+    if (fs::exists(existente, ec) && ClaveArchivo(existente) != ClaveArchivo(p))
+        throw ErrorTabla("Ya existe una tabla " + nuevo);
+    fs::path memo = Companero(p, ".dbt", ".DBT"), mdx = Companero(p, ".mdx", ".MDX");
+    fs::rename(p, destino, ec);
+    if (ec) throw ErrorTabla("No se puede renombrar la tabla " + nombreTabla_ + ": " + ec.message());
+    if (ExisteArchivo(memo)) {
+        fs::path memoNuevo = destino.parent_path() / (destino.stem().string() + memo.extension().string());
+        fs::rename(memo, memoNuevo, ec);
+        if (ec) {
+            std::error_code ec2;
+            fs::rename(destino, p, ec2);
+            throw ErrorTabla("No se puede renombrar el archivo de memos de " + nombreTabla_);
+        }
+    }
+    if (ExisteArchivo(mdx))
+        fs::rename(mdx, destino.parent_path() / (destino.stem().string() + mdx.extension().string()), ec);
+    auto& pa = R().porArchivo;
+    auto it = pa.find(ClaveArchivo(p));
+    if (it != pa.end()) {
+        auto tags = std::move(it->second);
+        pa.erase(it);
+        pa[ClaveArchivo(destino)] = std::move(tags);
+    }
+    nombreTabla_ = nuevo;
+}
+
+void Tabla::EmpaquetaTabla()
+{
+    ExigeCerrada("empaquetar");
+    fs::path p = Ruta();
+    ExigeLibre(p, nombreTabla_);
+    EmpaquetaArchivoDbf(p);
+}
+
+// --- open, close
+
+void Tabla::Abre()
+{
+    if (archivo_) return;
+    fs::path p = Ruta();
+    if (!ExisteArchivo(p)) throw ErrorTabla("No se encuentra la tabla " + NombreVisible(p));
+    std::string clave = ClaveArchivo(p);
+    std::shared_ptr<ArchivoCompartido> comp = Compartido(p);
+    if (!comp) {
+        comp = std::make_shared<ArchivoCompartido>();
+        comp->clave = clave;
+        comp->dbf.Abre(p);
+    }
+    const ArchivoDbf& dbf = comp->dbf;
+
+    // Tags: this object's definitions, those its file was created with in this
+    // process, those registered for its name; the first of a name wins.
+    std::vector<DefIndice> tags;
+    auto anade = [&](const std::vector<DefIndice>& defs, bool estricto) {
+        for (const DefIndice& d : defs) {
+            if (std::any_of(tags.begin(), tags.end(),
+                            [&](const DefIndice& t) { return IgualesSinCaso(t.nombre, d.nombre); }))
+                continue;
+            auto campos = CamposDeIndice(d);
+            bool valido =
+                !campos.empty() && std::all_of(campos.begin(), campos.end(), [&](const std::string& c) {
+                    int i = dbf.IndiceCampo(c);
+                    return i >= 0 && dbf.Campos()[static_cast<size_t>(i)].tipoFisico != 'M';
+                });
+            if (!valido) {
+                if (estricto)
+                    throw ErrorTabla("El indice " + d.nombre + " no corresponde a la tabla " + nombreTabla_);
+                continue;
+            }
+            tags.push_back(d);
+        }
+    };
+    anade(defIndices_, true);
+    if (auto it = R().porArchivo.find(clave); it != R().porArchivo.end()) anade(it->second, false);
+    if (auto it = R().porNombre.find(ClaveNombre(p.filename().string())); it != R().porNombre.end())
+        anade(it->second, false);
+
+    while (campos_.size() < dbf.Campos().size())
+        campos_.push_back(std::unique_ptr<Campo>(new Campo(this, static_cast<int>(campos_.size()))));
+
+    std::shared_ptr<ArchivoCompartido> anterior = archivo_;
+    archivo_ = comp;
+    tags_ = std::move(tags);
+    try {
+        PreparaOrden();
+        if (filtrada_) ValidaFiltro();
+    } catch (...) {
+        archivo_.reset();
+        throw;
+    }
+    R().abiertos[clave] = comp;
+    comp->objetos.push_back(this);
+    estado_ = EstadoTabla::Navegando;
+    modificado_ = false;
+    hayRango_ = false;
+    versionVista_ = 0;
+    registroActual_ = -1;
+    pos_ = -1;
+    ReconstruyeVista();
+    pos_ = vista_.empty() ? -1 : 0;
+    registroActual_ = vista_.empty() ? -1 : vista_[0];
+    bof_ = true;
+    eof_ = vista_.empty();
+    Desplazado();
+}
+
+void Tabla::Cierra()
+{
+    if (!archivo_) return;
+    SalDeEdicion();
+    auto& objs = archivo_->objetos;
+    objs.erase(std::remove(objs.begin(), objs.end(), this), objs.end());
+    std::string clave = archivo_->clave;
+    archivo_.reset();
+    auto it = R().abiertos.find(clave);
+    if (it != R().abiertos.end() && it->second.expired()) R().abiertos.erase(it);
+    estado_ = EstadoTabla::Inactiva;
+    vista_.clear();
+    orden_.reset();
+    tags_.clear();
+    hayRango_ = false;
+    pos_ = -1;
+    registroActual_ = -1;
+    eof_ = bof_ = true;
+}
+
+const ArchivoDbf* Tabla::Archivo() const
+{
+    return archivo_ ? &archivo_->dbf : nullptr;
+}
+
+// --- fields
+
+int Tabla::NumCampos() const
+{
+    ExigeActiva();
+    return static_cast<int>(archivo_->dbf.Campos().size());
+}
+
+Campo& Tabla::Campos(int i)
+{
+    if (i < 0 || i >= NumCampos())
+        throw ErrorTabla("La tabla " + nombreTabla_ + " no tiene el campo numero " + std::to_string(i));
+    return *campos_[static_cast<size_t>(i)];
+}
+
+Campo* Tabla::BuscaCampo(std::string_view nombre)
+{
+    ExigeActiva();
+    int i = archivo_->dbf.IndiceCampo(nombre);
+    return i < 0 ? nullptr : campos_[static_cast<size_t>(i)].get();
+}
+
+Campo& Tabla::CampoPorNombre(std::string_view nombre)
+{
+    Campo* c = BuscaCampo(nombre);
+    if (!c) throw ErrorTabla("La tabla " + nombreTabla_ + " no tiene el campo " + std::string(nombre));
+    return *c;
+}
+
+const CampoDbf& Tabla::CampoFisicoDe(int i) const
+{
+    ExigeActiva();
+    return archivo_->dbf.Campos()[static_cast<size_t>(i)];
+}
+
+std::string_view Tabla::BytesActuales(int campo) const
+{
+    ExigeActiva();
+    const ArchivoDbf& dbf = archivo_->dbf;
+    if (filtroEvaluando_ >= 0) return dbf.BytesCampo(static_cast<uint32_t>(filtroEvaluando_), campo);
+    if (estado_ == EstadoTabla::Editando || estado_ == EstadoTabla::Insertando) {
+        const CampoDbf& c = dbf.Campos()[static_cast<size_t>(campo)];
+        return std::string_view(buffer_).substr(static_cast<size_t>(c.desplazamiento),
+                                                static_cast<size_t>(c.longitud));
+    }
+    Sincroniza();
+    if (registroActual_ < 0) return {};
+    return dbf.BytesCampo(static_cast<uint32_t>(registroActual_), campo);
+}
+
+void Tabla::EscribeCampo(int campo, const std::string& bytes)
+{
+    ExigeActiva();
+    if (estado_ != EstadoTabla::Editando && estado_ != EstadoTabla::Insertando)
+        throw ErrorTabla("La tabla " + nombreTabla_ + " no esta en modo de edicion");
+    const CampoDbf& c = archivo_->dbf.Campos()[static_cast<size_t>(campo)];
+    buffer_.replace(static_cast<size_t>(c.desplazamiento), static_cast<size_t>(c.longitud), bytes);
+    if (!enNuevoRegistro_) modificado_ = true;
+    CambioCampo(campo);
+}
+
+// --- the view
+
+bool Tabla::PasaFiltro(uint32_t r) const
+{
+    if (!filtrada_) return true;
+    if (!filtro_.Vacio() && !Cumple(r, filtro_)) return false;
+    if (filtroFuncion_) {
+        filtroEvaluando_ = r;
+        bool ok = false;
+        try {
+            ok = filtroFuncion_(const_cast<Tabla&>(*this));
+        } catch (...) {
+            filtroEvaluando_ = -1;
+            throw;
+        }
+        filtroEvaluando_ = -1;
+        return ok;
+    }
+    return true;
+}
+
+bool Tabla::Cumple(uint32_t r, const Filtro& f) const
+{
+    const ArchivoDbf& dbf = archivo_->dbf;
+    for (const Filtro::Condicion& cond : f.Condiciones()) {
+        int i = dbf.IndiceCampo(cond.campo);
+        if (i < 0) return false;
+        const CampoDbf& c = dbf.Campos()[static_cast<size_t>(i)];
+        std::string_view bytes = dbf.BytesCampo(r, i);
+        bool cumple;
+        if (EsNumerico(c) &&
+            (cond.comparacion == Comparacion::Igual || cond.comparacion == Comparacion::Distinto)) {
+            double valor, campo;
+            bool hayValor = LeeNumero(cond.valor, valor), hayCampo = LeeNumero(bytes, campo);
+            if (hayValor && hayCampo)
+                cumple = valor == campo;
+            else
+                cumple = !hayValor && !hayCampo && Trim(cond.valor).empty();
+            if (cond.comparacion == Comparacion::Distinto) cumple = !cumple;
+        } else {
+            std::string texto = c.tipoFisico == 'M' ? dbf.LeeMemo(bytes) : TextoDeCampo(c, bytes);
+            std::string valor = cond.valor;
+            if (cond.sinCaso) {
+                texto = MayusculasCp1252(texto);
+                valor = MayusculasCp1252(valor);
+            }
+            switch (cond.comparacion) {
+            case Comparacion::Igual:
+                cumple = RecortaDerecha(texto) == RecortaDerecha(valor);
+                break;
+            case Comparacion::Distinto:
+                cumple = RecortaDerecha(texto) != RecortaDerecha(valor);
+                break;
+            case Comparacion::Empieza:
+                cumple = texto.compare(0, valor.size(), valor) == 0;
+                break;
+            case Comparacion::Contiene:
+            default:
+                cumple = texto.find(valor) != std::string::npos;
+                break;
+            }
+        }
+        if (!cumple) return false;
+    }
+    return true;
+}
+
+void Tabla::ValidaFiltro() const
+{
+    if (!archivo_) return;
+    for (const Filtro::Condicion& c : filtro_.Condiciones())
+        if (archivo_->dbf.IndiceCampo(c.campo) < 0)
+            throw ErrorTabla("Filtro: la tabla " + nombreTabla_ + " no tiene el campo " + c.campo);
+}
+
+int Tabla::ComparaRegistros(uint32_t a, uint32_t b) const
+{
+    if (a == b) return 0;
+    if (orden_) {
+        const ArchivoDbf& dbf = archivo_->dbf;
+        int c = 0;
+        if (orden_->expresion) {
+            c = ComparaTexto(ConcatenaExpresion(dbf, a, orden_->campos),
+                             ConcatenaExpresion(dbf, b, orden_->campos));
+        } else {
+            for (int f : orden_->campos) {
+                c = ComparaCampo(dbf.Campos()[static_cast<size_t>(f)], dbf.BytesCampo(a, f),
+                                 dbf.BytesCampo(b, f));
+                if (c != 0) break;
+            }
+        }
+        if (c != 0) return orden_->descendente ? -c : c;
+    }
+    // Equal keys keep the order of the records.
+    return a < b ? -1 : 1;
+}
+
+int Tabla::ComparaConClave(uint32_t r, const ValoresClave& clave, bool prefijo) const
+{
+    if (!orden_ || clave.empty()) return 0;
+    const ArchivoDbf& dbf = archivo_->dbf;
+    int c = 0;
+    if (orden_->expresion) {
+        std::string k = ConcatenaExpresion(dbf, r, orden_->campos);
+        std::string v = TextoDeClave(clave[0]);
+        if (prefijo) {
+            c = ComparaTexto(std::string_view(k).substr(0, std::min(k.size(), v.size())), v);
+        } else {
+            v.resize(k.size(), ' ');
+            c = ComparaTexto(k, v);
+        }
+    } else {
+        const size_t n = std::min(clave.size(), orden_->campos.size());
+        for (size_t i = 0; i < n && c == 0; ++i) {
+            int f = orden_->campos[i];
+            const CampoDbf& campo = dbf.Campos()[static_cast<size_t>(f)];
+            std::string_view bytes = dbf.BytesCampo(r, f);
+            const ValorClave& v = clave[i];
+            if (EsNumerico(campo)) {
+                double x = v.EsNumero() ? v.Numero() : NumeroDe(v.Texto());
+                c = Signo(NumeroDe(bytes), x);
+            } else if (campo.tipoFisico == 'L') {
+                int x = v.EsNumero() ? (v.Numero() != 0) : ValorLogico(Trim(v.Texto()));
+                c = ValorLogico(bytes) - x;
+            } else {
+                std::string t = TextoDeClave(v);
+                if (t.size() > bytes.size()) t.resize(bytes.size());
+                if (prefijo) {
+                    c = ComparaTexto(bytes.substr(0, t.size()), t);
+                } else {
+                    t.resize(bytes.size(), ' ');
+                    c = ComparaTexto(bytes, t);
+                }
+            }
+        }
+    }
+    return orden_->descendente ? -c : c;
+}
+
+size_t Tabla::LimiteInferior(const ValoresClave& clave, bool prefijo) const
+{
+    auto it = std::lower_bound(vista_.begin(), vista_.end(), 0,
+                               [&](uint32_t r, int) { return ComparaConClave(r, clave, prefijo) < 0; });
+    return static_cast<size_t>(it - vista_.begin());
+}
+
+bool Tabla::EnRango(uint32_t r) const
+{
+    if (!hayRango_) return true;
+    return ComparaConClave(r, rangoDesde_, false) >= 0 && ComparaConClave(r, rangoHasta_, false) <= 0;
+}
+
+void Tabla::ReconstruyeVista() const
+{
+    const ArchivoDbf& dbf = archivo_->dbf;
+    vista_.clear();
+    const uint32_t n = dbf.NumRegistros();
+    vista_.reserve(n);
+    for (uint32_t r = 0; r < n; ++r)
+        if (!dbf.Borrado(r) && EnRango(r) && PasaFiltro(r)) vista_.push_back(r);
+    if (orden_)
+        std::sort(vista_.begin(), vista_.end(),
+                  [&](uint32_t a, uint32_t b) { return ComparaRegistros(a, b) < 0; });
+    versionVista_ = dbf.Version();
+}
+
+void Tabla::Reposiciona(int64_t registro, int posicionPrevia) const
+{
+    if (vista_.empty()) {
+        pos_ = -1;
+        registroActual_ = -1;
+        eof_ = bof_ = true;
+        return;
+    }
+    const int n = static_cast<int>(vista_.size());
+    int nueva = -1;
+    if (registro >= 0) {
+        auto it = std::find(vista_.begin(), vista_.end(), static_cast<uint32_t>(registro));
+        if (it != vista_.end()) {
+            nueva = static_cast<int>(it - vista_.begin());
+        } else if (registro < static_cast<int64_t>(archivo_->dbf.NumRegistros())) {
+            // Gone from the view: stand on the row that followed it.
+            const uint32_t r = static_cast<uint32_t>(registro);
+            auto lb = std::lower_bound(vista_.begin(), vista_.end(), r,
+                                       [&](uint32_t x, uint32_t y) { return ComparaRegistros(x, y) < 0; });
+            nueva = std::min(static_cast<int>(lb - vista_.begin()), n - 1);
+        }
+    }
+    if (nueva < 0) nueva = std::clamp(posicionPrevia, 0, n - 1);
+    pos_ = nueva;
+    registroActual_ = vista_[static_cast<size_t>(pos_)];
+}
+
+void Tabla::Sincroniza() const
+{
+    if (!archivo_ || versionVista_ == archivo_->dbf.Version()) return;
+    ReconstruyeVista();
+    Reposiciona(registroActual_, pos_);
+}
+
+void Tabla::ActualizaVistaTrasEscribir(int64_t registro, bool enSincronia)
+{
+    const ArchivoDbf& dbf = archivo_->dbf;
+    if (!enSincronia) {
+        ReconstruyeVista();
+        return;
+    }
+    const uint32_t r = static_cast<uint32_t>(registro);
+    auto it = std::find(vista_.begin(), vista_.end(), r);
+    if (it != vista_.end()) vista_.erase(it);
+    if (!dbf.Borrado(r) && EnRango(r) && PasaFiltro(r)) {
+        auto lb = std::lower_bound(vista_.begin(), vista_.end(), r,
+                                   [&](uint32_t x, uint32_t y) { return ComparaRegistros(x, y) < 0; });
+        vista_.insert(lb, r);
+    }
+    versionVista_ = dbf.Version();
+}
+
+void Tabla::PreparaOrden()
+{
+    if (!archivo_) return;
+    const ArchivoDbf& dbf = archivo_->dbf;
+    auto resuelve = [&](const DefIndice& d) {
+        auto o = std::make_shared<OrdenTabla>();
+        o->nombre = d.nombre;
+        o->expresion = (d.opciones & IxExpresion) != 0;
+        o->descendente = (d.opciones & IxDescendente) != 0;
+        for (const std::string& c : CamposDeIndice(d)) {
+            int i = dbf.IndiceCampo(c);
+            if (i < 0) throw ErrorTabla("La tabla " + nombreTabla_ + " no tiene el campo " + c);
+            if (dbf.Campos()[static_cast<size_t>(i)].tipoFisico == 'M')
+                throw ErrorTabla("No se puede ordenar por el memo " + c);
+            o->campos.push_back(i);
+        }
+        return o;
+    };
+    if (!nombreIndice_.empty()) {
+        for (const DefIndice& d : tags_)
+            if (IgualesSinCaso(d.nombre, nombreIndice_)) {
+                orden_ = resuelve(d);
+                return;
+            }
+        // A table made elsewhere: a tag named after a field orders that field.
+        if (dbf.IndiceCampo(nombreIndice_) >= 0) {
+            orden_ = resuelve(DefIndice{nombreIndice_, nombreIndice_, IxNinguna});
+            return;
+        }
+        throw ErrorTabla("La tabla " + nombreTabla_ + " no tiene el indice " + nombreIndice_);
+    }
+    if (!camposIndice_.empty()) {
+        std::vector<std::string> pedidos = Divide(camposIndice_, ';');
+        if (pedidos.empty()) {
+            orden_.reset();
+            return;
+        }
+        for (const DefIndice& d : tags_) {
+            if (d.opciones & IxExpresion) continue;
+            auto campos = CamposDeIndice(d);
+            bool coincide = pedidos.size() == 1
+                                ? IgualesSinCaso(campos[0], pedidos[0])
+                                : campos.size() == pedidos.size() &&
+                                      std::equal(campos.begin(), campos.end(), pedidos.begin(),
+                                                 [](const std::string& a, const std::string& b) {
+                                                     return IgualesSinCaso(a, b);
+                                                 });
+            if (coincide) {
+                orden_ = resuelve(d);
+                return;
+            }
+        }
+        orden_ = resuelve(DefIndice{"", camposIndice_, IxNinguna});
+        return;
+    }
+    orden_.reset();
+}
+
+// --- navigation
+
+void Tabla::Desplazado()
+{
+    if (DespuesDeDesplazar) DespuesDeDesplazar(*this);
+    CambioRegistro();
+}
+
+void Tabla::Primero()
+{
+    ExigeActiva();
+    SalDeEdicion();
+    Sincroniza();
+    pos_ = vista_.empty() ? -1 : 0;
+    registroActual_ = vista_.empty() ? -1 : vista_[0];
+    bof_ = true;
+    eof_ = vista_.empty();
+    Desplazado();
+}
+
+void Tabla::Ultimo()
+{
+    ExigeActiva();
+    SalDeEdicion();
+    Sincroniza();
+    pos_ = static_cast<int>(vista_.size()) - 1;
+    registroActual_ = vista_.empty() ? -1 : vista_.back();
+    eof_ = true;
+    bof_ = vista_.empty();
+    Desplazado();
+}
+
+int Tabla::MueveDe(int n)
+{
+    ExigeActiva();
+    SalDeEdicion();
+    Sincroniza();
+    if (vista_.empty()) {
+        eof_ = bof_ = true;
+        Desplazado();
+        return 0;
+    }
+    const int total = static_cast<int>(vista_.size());
+    const int desde = std::max(pos_, 0);
+    long destino = static_cast<long>(desde) + n;
+    eof_ = bof_ = false;
+    if (destino >= total) {
+        destino = total - 1;
+        if (n > 0) eof_ = true;
+    }
+    if (destino < 0) {
+        destino = 0;
+        if (n < 0) bof_ = true;
+    }
+    pos_ = static_cast<int>(destino);
+    registroActual_ = vista_[static_cast<size_t>(pos_)];
+    Desplazado();
+    return pos_ - desde;
+}
+
+void Tabla::Siguiente()
+{
+    MueveDe(1);
+}
+void Tabla::Anterior()
+{
+    MueveDe(-1);
+}
+
+bool Tabla::Eof() const
+{
+    ExigeActiva();
+    if (estado_ == EstadoTabla::Insertando) return false;
+    Sincroniza();
+    return eof_ || vista_.empty();
+}
+
+bool Tabla::Bof() const
+{
+    ExigeActiva();
+    if (estado_ == EstadoTabla::Insertando) return false;
+    Sincroniza();
+    return bof_ || vista_.empty();
+}
+
+int Tabla::NumRegistros() const
+{
+    ExigeActiva();
+    Sincroniza();
+    return static_cast<int>(vista_.size());
+}
+
+int64_t Tabla::NumRegistro() const
+{
+    ExigeActiva();
+    if (estado_ == EstadoTabla::Insertando) return -1;
+    Sincroniza();
+    return registroActual_ < 0 ? -1 : registroActual_ + 1;
+}
+
+int Tabla::NumSecuencia() const
+{
+    ExigeActiva();
+    if (estado_ == EstadoTabla::Insertando) return posInsercion_ + 1;
+    Sincroniza();
+    return pos_ + 1;
+}
+
+// --- editing
+
+void Tabla::SalDeEdicion()
+{
+    if (estado_ == EstadoTabla::Editando || estado_ == EstadoTabla::Insertando) {
+        if (modificado_)
+            Publica();
+        else
+            Cancela();
+    }
+}
+
+void Tabla::Edita()
+{
+    ExigeActiva();
+    if (estado_ == EstadoTabla::Editando || estado_ == EstadoTabla::Insertando) return;
+    Sincroniza();
+    if (vista_.empty() || registroActual_ < 0) {
+        Inserta();
+        return;
+    }
+    if (archivo_->dbf.SoloLectura()) throw ErrorTabla("La tabla " + nombreTabla_ + " es de solo lectura");
+    registroEditado_ = registroActual_;
+    buffer_ = std::string(archivo_->dbf.Registro(static_cast<uint32_t>(registroActual_)));
+    estado_ = EstadoTabla::Editando;
+    modificado_ = false;
+}
+
+void Tabla::EmpiezaNuevo(bool alFinal)
+{
+    ExigeActiva();
+    SalDeEdicion();
+    Sincroniza();
+    if (archivo_->dbf.SoloLectura()) throw ErrorTabla("La tabla " + nombreTabla_ + " es de solo lectura");
+    buffer_ = archivo_->dbf.RegistroVacio();
+    estado_ = EstadoTabla::Insertando;
+    modificado_ = false;
+    registroEditado_ = -1;
+    posInsercion_ = alFinal ? static_cast<int>(vista_.size()) : std::max(pos_, 0);
+    eof_ = bof_ = false;
+    if (AlNuevoRegistro) {
+        enNuevoRegistro_ = true;
+        try {
+            AlNuevoRegistro(*this);
+        } catch (...) {
+            enNuevoRegistro_ = false;
+            if (estado_ == EstadoTabla::Insertando) Cancela();
+            throw;
+        }
+        enNuevoRegistro_ = false;
+    }
+    if (estado_ == EstadoTabla::Insertando) modificado_ = false;
+    CambioRegistro();
+}
+
+void Tabla::Inserta()
+{
+    EmpiezaNuevo(false);
+}
+void Tabla::Anade()
+{
+    EmpiezaNuevo(true);
+}
+
+void Tabla::Publica()
+{
+    ExigeActiva();
+    if (estado_ != EstadoTabla::Editando && estado_ != EstadoTabla::Insertando) return;
+    if (AntesDePublicar) AntesDePublicar(*this);
+    if (estado_ != EstadoTabla::Editando && estado_ != EstadoTabla::Insertando) return;
+    ArchivoDbf& dbf = archivo_->dbf;
+    const bool enSincronia = versionVista_ == dbf.Version();
+    const bool insertando = estado_ == EstadoTabla::Insertando;
+    const int posAntes = pos_;
+    const int64_t actualAntes = registroActual_;
+    int64_t reg;
+    if (insertando) {
+        buffer_[0] = ' ';
+        reg = dbf.Anade(buffer_);
+    } else {
+        reg = registroEditado_;
+        if (reg < 0 || reg >= static_cast<int64_t>(dbf.NumRegistros()) ||
+            dbf.Borrado(static_cast<uint32_t>(reg)))
+            throw ErrorTabla("El registro que se editaba en " + nombreTabla_ + " ya no existe");
+        dbf.Reescribe(static_cast<uint32_t>(reg), buffer_);
+    }
+    estado_ = EstadoTabla::Navegando;
+    modificado_ = false;
+    buffer_.clear();
+    posInsercion_ = -1;
+    registroEditado_ = -1;
+    ActualizaVistaTrasEscribir(reg, enSincronia);
+    if (std::find(vista_.begin(), vista_.end(), static_cast<uint32_t>(reg)) != vista_.end()) {
+        Reposiciona(reg, posAntes);
+    } else if (insertando) {
+        // Filtered out or outside the range: back where the insert started.
+        Reposiciona(actualAntes, posAntes);
+    } else {
+        // The row left the view: stand on the row that followed it there, so
+        // a loop that edits rows out of a filter or range visits every row.
+        Reposiciona(-1, posAntes);
+    }
+    eof_ = bof_ = vista_.empty();
+    if (DespuesDePublicar) DespuesDePublicar(*this);
+    CambioRegistro();
+}
+
+void Tabla::Cancela()
+{
+    ExigeActiva();
+    if (estado_ != EstadoTabla::Editando && estado_ != EstadoTabla::Insertando) return;
+    const bool insertando = estado_ == EstadoTabla::Insertando;
+    estado_ = EstadoTabla::Navegando;
+    modificado_ = false;
+    buffer_.clear();
+    posInsercion_ = -1;
+    registroEditado_ = -1;
+    Sincroniza();
+    if (insertando) eof_ = bof_ = vista_.empty();
+    CambioRegistro();
+}
+
+void Tabla::Borra()
+{
+    ExigeActiva();
+    if (estado_ == EstadoTabla::Insertando) {
+        Cancela();
+        return;
+    }
+    Sincroniza();
+    if (vista_.empty() || registroActual_ < 0)
+        throw ErrorTabla("No se puede borrar: la tabla " + nombreTabla_ + " esta vacia");
+    if (AntesDeBorrar) AntesDeBorrar(*this);
+    if (estado_ == EstadoTabla::Editando) {
+        estado_ = EstadoTabla::Navegando;
+        modificado_ = false;
+        buffer_.clear();
+        registroEditado_ = -1;
+    }
+    Sincroniza();
+    if (registroActual_ < 0) return;
+    if (archivo_->dbf.SoloLectura()) throw ErrorTabla("La tabla " + nombreTabla_ + " es de solo lectura");
+    const int64_t reg = registroActual_;
+    const bool enSincronia = versionVista_ == archivo_->dbf.Version();
+    archivo_->dbf.MarcaBorrado(static_cast<uint32_t>(reg), true);
+    ActualizaVistaTrasEscribir(reg, enSincronia);
+    Reposiciona(reg, pos_);
+    eof_ = bof_ = vista_.empty();
+    if (DespuesDeBorrar) DespuesDeBorrar(*this);
+    Desplazado();
+}
+
+// --- indexes
+
+void Tabla::FijaIndice(std::string_view nombreTag)
+{
+    std::string anteriorNombre = nombreIndice_, anteriorCampos = camposIndice_;
+    if (archivo_) SalDeEdicion();
+    nombreIndice_ = Trim(nombreTag);
+    camposIndice_.clear();
+    if (!archivo_) return;
+    try {
+        PreparaOrden();
+    } catch (...) {
+        nombreIndice_ = anteriorNombre;
+        camposIndice_ = anteriorCampos;
+        throw;
+    }
+    hayRango_ = false;
+    ReconstruyeVista();
+    Reposiciona(registroActual_, pos_);
+    CambioRegistro();
+}
+
+void Tabla::FijaCamposIndice(std::string_view campos)
+{
+    std::string anteriorNombre = nombreIndice_, anteriorCampos = camposIndice_;
+    if (archivo_) SalDeEdicion();
+    camposIndice_ = Trim(campos);
+    nombreIndice_.clear();
+    if (!archivo_) return;
+    try {
+        PreparaOrden();
+    } catch (...) {
+        nombreIndice_ = anteriorNombre;
+        camposIndice_ = anteriorCampos;
+        throw;
+    }
+    hayRango_ = false;
+    ReconstruyeVista();
+    Reposiciona(registroActual_, pos_);
+    CambioRegistro();
+}
+
+std::vector<std::string> Tabla::NombresIndices() const
+{
+    std::vector<std::string> r;
+    for (const DefIndice& d : tags_)
+        r.push_back(d.nombre);
+    return r;
+}
+
+bool Tabla::BuscaClave(const ValoresClave& clave)
+{
+    ExigeActiva();
+    SalDeEdicion();
+    Sincroniza();
+    if (!orden_) throw ErrorTabla("La tabla " + nombreTabla_ + " no tiene un indice activo para buscar");
+    size_t p = LimiteInferior(clave, false);
+    if (p >= vista_.size() || ComparaConClave(vista_[p], clave, false) != 0) return false;
+    pos_ = static_cast<int>(p);
+    registroActual_ = vista_[p];
+    eof_ = bof_ = false;
+    Desplazado();
+    return true;
+}
+
+void Tabla::BuscaCercano(const ValoresClave& clave)
+{
+    ExigeActiva();
+    SalDeEdicion();
+    Sincroniza();
+    if (!orden_) throw ErrorTabla("La tabla " + nombreTabla_ + " no tiene un indice activo para buscar");
+    if (vista_.empty()) {
+        eof_ = bof_ = true;
+        Desplazado();
+        return;
+    }
+    size_t p = LimiteInferior(clave, false);
+    eof_ = bof_ = false;
+    if (p >= vista_.size()) {
+        p = vista_.size() - 1;
+        eof_ = true;
+    }
+    pos_ = static_cast<int>(p);
+    registroActual_ = vista_[p];
+    Desplazado();
+}
+
+void Tabla::FijaRango(const ValoresClave& desde, const ValoresClave& hasta)
+{
+    ExigeActiva();
+    SalDeEdicion();
+    if (!orden_) throw ErrorTabla("La tabla " + nombreTabla_ + " no tiene un indice activo para el rango");
+    rangoDesde_ = desde;
+    rangoHasta_ = hasta;
+    hayRango_ = true;
+    ReconstruyeVista();
+    pos_ = vista_.empty() ? -1 : 0;
+    registroActual_ = vista_.empty() ? -1 : vista_[0];
+    bof_ = true;
+    eof_ = vista_.empty();
+    Desplazado();
+}
+
+void Tabla::CancelaRango()
+{
+    if (!hayRango_) return;
+    hayRango_ = false;
+    if (!archivo_) return;
+    SalDeEdicion();
+    ReconstruyeVista();
+    Reposiciona(registroActual_, pos_);
+    eof_ = bof_ = vista_.empty();
+    CambioRegistro();
+}
+
+// --- filters
+
+void Tabla::FijaFiltro(Filtro f)
+{
+    Filtro anterior = std::move(filtro_);
+    filtro_ = std::move(f);
+    if (!archivo_) return;
+    try {
+        ValidaFiltro();
+    } catch (...) {
+        filtro_ = std::move(anterior);
+        throw;
+    }
+    if (!filtrada_) return;
+    SalDeEdicion();
+    ReconstruyeVista();
+    Reposiciona(registroActual_, pos_);
+    eof_ = bof_ = vista_.empty();
+    CambioRegistro();
+}
+
+void Tabla::FijaFiltrada(bool si)
+{
+    if (filtrada_ == si) return;
+    if (archivo_) {
+        SalDeEdicion();
+        if (si) ValidaFiltro();
+    }
+    filtrada_ = si;
+    if (!archivo_) return;
+    ReconstruyeVista();
+    Reposiciona(registroActual_, pos_);
+    eof_ = bof_ = vista_.empty();
+    CambioRegistro();
+}
+
+void Tabla::FijaFiltroFuncion(std::function<bool(Tabla&)> f)
+{
+    filtroFuncion_ = std::move(f);
+    if (!archivo_ || !filtrada_) return;
+    SalDeEdicion();
+    ReconstruyeVista();
+    Reposiciona(registroActual_, pos_);
+    eof_ = bof_ = vista_.empty();
+    CambioRegistro();
+}
+
+bool Tabla::Localiza(const Filtro& f)
+{
+    ExigeActiva();
+    SalDeEdicion();
+    for (const Filtro::Condicion& c : f.Condiciones())
+        if (archivo_->dbf.IndiceCampo(c.campo) < 0)
+            throw ErrorTabla("La tabla " + nombreTabla_ + " no tiene el campo " + c.campo);
+    Sincroniza();
+    for (size_t p = 0; p < vista_.size(); ++p) {
+        if (!Cumple(vista_[p], f)) continue;
+        pos_ = static_cast<int>(p);
+        registroActual_ = vista_[p];
+        eof_ = bof_ = false;
+        Desplazado();
+        return true;
+    }
+    return false;
+}
+
+// --- bookmarks
+
+Marcador Tabla::ObtenMarcador() const
+{
+    ExigeActiva();
+    Sincroniza();
+    return Marcador{registroActual_};
+}
+
+bool Tabla::MarcadorValido(const Marcador& m) const
+{
+    if (!archivo_ || m.registro < 0) return false;
+    Sincroniza();
+    return std::find(vista_.begin(), vista_.end(), static_cast<uint32_t>(m.registro)) != vista_.end();
+}
+
+void Tabla::IrAMarcador(const Marcador& m)
+{
+    ExigeActiva();
+    SalDeEdicion();
+    Sincroniza();
+    auto it = m.registro < 0 ? vista_.end()
+                             : std::find(vista_.begin(), vista_.end(), static_cast<uint32_t>(m.registro));
+    if (it == vista_.end()) throw ErrorTabla("Marcador no valido en la tabla " + nombreTabla_);
+    pos_ = static_cast<int>(it - vista_.begin());
+    registroActual_ = *it;
+    eof_ = bof_ = false;
+    Desplazado();
+}
+
+int Tabla::ComparaMarcadores(const Marcador& a, const Marcador& b) const
+{
+    if (a == b) return 0;
+    auto posicion = [&](const Marcador& m) -> long {
+        if (!archivo_ || m.registro < 0) return LONG_MAX;
+        auto it = std::find(vista_.begin(), vista_.end(), static_cast<uint32_t>(m.registro));
+        return it == vista_.end() ? LONG_MAX : static_cast<long>(it - vista_.begin());
+    };
+    Sincroniza();
+    long pa = posicion(a), pb = posicion(b);
+    if (pa != pb) return pa < pb ? -1 : 1;
+    return a.registro < b.registro ? -1 : 1;
+}
+
+// --- dependent views
+
+void Tabla::DesactivaControles()
+{
+    ++controlesDesactivados_;
+}
+
+void Tabla::ActivaControles()
+{
+    if (controlesDesactivados_ == 0) return;
+    if (--controlesDesactivados_ == 0) {
+        cambioPendiente_ = false;
+        Notifica(nullptr);
+    }
+}
+
+void Tabla::Refresca()
+{
+    ExigeActiva();
+    SalDeEdicion();
+    archivo_->dbf.RecargaSiCambio();
+    Sincroniza();
+    if (vista_.empty()) eof_ = bof_ = true;
+    CambioRegistro();
+}
+
+int Tabla::Suscribe(std::function<void(Tabla&, Campo*)> f)
+{
+    int id = siguienteSuscripcion_++;
+    suscriptores_.emplace_back(id, std::move(f));
+    return id;
+}
+
+void Tabla::Desuscribe(int id)
+{
+    suscriptores_.erase(std::remove_if(suscriptores_.begin(), suscriptores_.end(),
+                                       [&](const auto& s) { return s.first == id; }),
+                        suscriptores_.end());
+}
+
+void Tabla::CambioRegistro()
+{
+    Notifica(nullptr);
+}
+
+void Tabla::CambioCampo(int campo)
+{
+    Notifica(campos_[static_cast<size_t>(campo)].get());
+}
+
+void Tabla::Notifica(Campo* c)
+{
+    if (controlesDesactivados_ > 0) {
+        cambioPendiente_ = true;
+        return;
+    }
+    if (AlCambiarDatos) AlCambiarDatos(*this, c);
+    // A listener may unsubscribe while being told.
+    auto copia = suscriptores_;
+    for (auto& s : copia)
+        if (s.second) s.second(*this, c);
+}
+
+} // namespace plat

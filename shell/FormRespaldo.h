@@ -1,0 +1,34 @@
+#pragma once
+// The backup settings dialog: the backup file's name and the interval in
+// minutes. The values reach the disk with the next configuration write.
+#include <QDialog>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+class TFormRespaldo : public QDialog
+{
+    Q_OBJECT
+  public:
+    explicit TFormRespaldo(QWidget* owner);
+
+    QLabel* LArchivo;
+    QLineEdit* EdArchivo;
+    QLabel* LIntervalo;
+    QSpinBox* SpinIntervalo;
+    QPushButton* BOK;
+    QPushButton* BCancelar;
+};
+
+extern TFormRespaldo* FormRespaldo;
+
+// How a modal dialog is run; tests answer it without a window loop.
+using EjecutaDialogo = std::function<int(QDialog&)>;
+
+// The "backup settings" command: the dialog over NombreRespaldo and
+// IntervaloRespaldo; true when the user accepted it.
+bool MCopiaSeguridad(QWidget* owner, const EjecutaDialogo& ejecuta = {});

@@ -1,0 +1,29 @@
+#pragma once
+// The five data files used last, newest in slot 4, kept in the global
+// configuration. Paths are stored with ASCII letters in lower case and
+// compared without regard to case.
+#include <string>
+#include <vector>
+
+inline constexpr int NumSlotsHistoria = 6;
+inline constexpr int LongSlotHistoria = 265;
+extern char Historia[NumSlotsHistoria][LongSlotHistoria];
+
+// Puts `rutaArchivoDatos` at the head of the history (when not empty and not
+// already the newest), then writes the global configuration through the
+// installed environment. Returns the new UltimoDirDatos: drive and folder of
+// the data file without the trailing separator, empty when there is none.
+std::string ActualizarHistoria(const std::string& rutaArchivoDatos);
+// The reordering alone, without writing anything.
+void MueveAHistoria(const std::string& rutaArchivoDatos);
+// After reading the stored slots: an entry equal to an earlier one is emptied.
+void DepuraHistoria();
+void VaciaHistoria();
+
+// The entries for the two "Historia" submenus, newest first.
+std::vector<std::string> EntradasHistoria();
+// The path of a history menu item's caption (a leading '&' removed).
+std::string RutaDeTituloHistoria(const std::string& titulo);
+
+// Folder of a data file path without the trailing separator.
+std::string CarpetaDeRuta(const std::string& ruta);

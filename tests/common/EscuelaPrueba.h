@@ -1,0 +1,183 @@
+#pragma once
+// A small school for tests of the preparation, the placement and the
+// generation: three groups, six teachers, four rooms, one plain connection
+// (EF of 1A and 1B), one flexible connection (REL / ALT of 2A on two levels),
+// one line with an undetermined teacher served by a subject-teacher row, and a
+// break before the fourth hour. Five days of six hours, whole hours.
+//
+//   line  subject group teacher room  hours sessions   connection
+//   0     MAT     1A    P1      A1    4     1111
+//   1     MAT     1B    P1      A2    4     22
+//   2     LEN     1A    P2      A1    3     3
+//   3     LEN     1B    P2      A2    3     111
+//   4     ING     1A    *       A1    2     11
+//   5     EF      1A    P3      GIM   2     11         NCON 1, SESICON 11
+//   6     EF      1B    P4      A3    2     11         NCON 1, SESICON 11
+//   7     REL     2A    P5      A3    1     1          NCONFLEX 2 level 1
+//   8     ALT     2A    P6      A2    1     1          NCONFLEX 2 level 2
+//   9     MAT     2A    P1      A3    3     21
+#include "model/Colocacion.h"
+#include "model/Estado.h"
+#include "model/Modelo.h"
+
+#include <cstring>
+#include <string>
+
+namespace tvtest {
+
+inline void CopiaTexto(char* destino, size_t tam, const std::string& texto)
+{
+    std::memset(destino, 0, tam);
+    std::memcpy(destino, texto.data(), texto.size() < tam - 1 ? texto.size() : tam - 1);
+}
+
+template <size_t N> inline void Pon(char (&destino)[N], const std::string& texto) { CopiaTexto(destino, N, texto); }
+
+inline int AnadeNomAsig(const std::string& abrev, const std::string& nombre = "")
+{
+    const int i = NumNomAsig++;
+    TNombreAsig& n = NomAsig[i];
+    n.Id = i;
+    Pon(n.ABREV, abrev);
+    Pon(n.NOMBRE, nombre.empty() ? abrev : nombre);
+    n.POND = 1;
+    return i;
+}
+
+// A teacher, group or room in the next free slot of its array; its row in the
+// work table is its slot + 1.
+inline int AnadeEntidad(TEntidad* e, int& num, const std::string& abrev)
+{
+    const int i = num++;
+    e[i].Id = i;
+    e[i].N = i + 1;
+    Pon(e[i].ABREV, abrev);
+    return i;
+}
+
+inline int AnadeGrupo(const std::string& abrev, const std::string& nivel, const std::string& curso)
+{
+    const int i = AnadeEntidad(Grupos, NumGrupos, abrev);
+    CopiaTexto(Grupos[i].NIVEL(), 6, nivel);
+    CopiaTexto(Grupos[i].CURSO(), 4, curso);
+    return i;
+}
+
+// A subject line in the next slot; returns its index.
+inline int AnadeLinea(const std::string& asig, const std::string& grup, const std::string& prof,
+                      const std::string& aula, const std::string& horas, const std::string& sesi, int ncon = VACIO,
+                      int nconflex = VACIO, int nivel = VACIO, const std::string& sesicon = "", char tipo = 0)
+{
+    const int i = NumLineasAsig++;
+    TLineaAsig& l = LineasAsig[i];
+    l.ID = i;
+    Pon(l.ASIG, asig);
+    Pon(l.GRUP, grup);
+    Pon(l.PROF, prof);
+    Pon(l.AULA, aula);
+    Pon(l.NHORAS, horas);
+    Pon(l.SESI, sesi);
+    Pon(l.SESICON, sesicon);
+    l.NCON = static_cast<int16_t>(ncon);
+    l.NCONFLEX = static_cast<int16_t>(nconflex);
+    l.NIVELCON = static_cast<int16_t>(nivel);
+    l.TIPO = tipo;
+    return i;
+}
+
+// An empty model at full capacity with the default week.
+inline void ModeloVacio()
+{
+    LiberaModelo();
+    CreaModelo();
+    ReiniciaEstado();
+    BorraSolucion(1);
+    MediasHoras = SesionesMitadHora = 0;
+    ProfIndeterminado = AulaIndeterminada = ConexionesFlexibles = 0;
+    ReconstruyeBloquesDia();
+}
+
+inline void CreaEscuelaPrueba()
+{
+    ModeloVacio();
+    ProfIndeterminado = 1;
+    ConexionesFlexibles = 1;
+    Corte1 = 3;
+    ReconstruyeBloquesDia();
+
+    for (const char* a : {"MAT", "LEN", "ING", "EF", "REL", "ALT"}) AnadeNomAsig(a);
+    AnadeGrupo("1A", "ESO", "1");
+    AnadeGrupo("1B", "ESO", "1");
+    AnadeGrupo("2A", "ESO", "2");
+    for (const char* p : {"P1", "P2", "P3", "P4", "P5", "P6"}) AnadeEntidad(Profes, NumProfes, p);
+    for (const char* a : {"A1", "A2", "A3", "GIM"}) AnadeEntidad(Aulas, NumAulas, a);
+
+    // English of the first course is given by P5 or P6.
+    TAsigProf& ap = AsigProf[NumAsigProf];
+    ap.ID = NumAsigProf++;
+    ap.IdNomAsig = 2;
+    Pon(ap.ASIG, "ING");
+    Pon(ap.NIVEL, "ESO");
+    Pon(ap.CURSO, "1");
+    Pon(ap.PR[0], "P5");
+    Pon(ap.PR[1], "P6");
+    ap.IdProfes[0] = 4;
+    ap.IdProfes[1] = 5;
+    ap.NGR[0] = ap.NGR[1] = 1;
+
+    AnadeLinea("MAT", "1A", "P1", "A1", "4", "1111");
+    AnadeLinea("MAT", "1B", "P1", "A2", "4", "22");
+    AnadeLinea("LEN", "1A", "P2", "A1", "3", "3");
+    AnadeLinea("LEN", "1B", "P2", "A2", "3", "111");
+    AnadeLinea("ING", "1A", "*", "A1", "2", "11");
+    AnadeLinea("EF", "1A", "P3", "GIM", "2", "11", 1, VACIO, VACIO, "11");
+    AnadeLinea("EF", "1B", "P4", "A3", "2", "11", 1, VACIO, VACIO, "11");
+    AnadeLinea("REL", "2A", "P5", "A3", "1", "1", VACIO, 2, 1, "1");
+    AnadeLinea("ALT", "2A", "P6", "A2", "1", "1", VACIO, 2, 2, "1");
+    AnadeLinea("MAT", "2A", "P1", "A3", "3", "21");
+    HayDatos = 1;
+    RecalcularClaves = 1;
+}
+
+// Whether ring `s` (built by Apila: its records are consecutive, the first
+// links to the last) fits at ring cell `c` without touching an occupied cell.
+inline bool CabeAnillo(int s, int c)
+{
+    const int u = 2 - MediasHoras;
+    const int dia = c / CeldasDia();
+    int i = s;
+    do {
+        const TSesion& m = Sesiones[i];
+        if (m.Linea >= 0 && m.Linea < MaxLineasAsig) {
+            const int inicio = c + u * (m.Desplazamiento + m.Pieza);
+            for (int j = inicio; j < inicio + m.Duracion; ++j) {
+                if (j >= CeldasSemana() || j / CeldasDia() != dia) return false;
+                if (m.IdGrupo < INDETERMINADO && Grupos[m.IdGrupo].Ocupacion[j] != -1) return false;
+                if (m.IdProf < INDETERMINADO && Profes[m.IdProf].Ocupacion[j] >= 0) return false;
+                if (m.IdAula < INDETERMINADO && Aulas[m.IdAula].Ocupacion[j] >= 0) return false;
+            }
+        }
+        i = m.Siguiente;
+    } while (i != s);
+    return true;
+}
+
+// Places every ring at the first whole-hour cell where it fits, first ring
+// first; returns how many rings found no cell.
+inline int ColocaTodoSinChoques()
+{
+    int sinSitio = 0;
+    for (int s = 0; s <= UltimaSesion; ++s) {
+        if (Sesiones[s].Siguiente < s) continue; // not the first record of its ring
+        bool puesto = false;
+        for (int c = 0; c < CeldasSemana() && !puesto; c += 2)
+            if (CabeAnillo(s, c)) {
+                ColocaAnillo(s, c);
+                puesto = Sesiones[BuscaCabezaAnillo(s)].Posicion != -1;
+            }
+        if (!puesto) ++sinSitio;
+    }
+    return sinSitio;
+}
+
+} // namespace tvtest

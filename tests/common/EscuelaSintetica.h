@@ -1,0 +1,384 @@
+#pragma once
+// A synthetic school written straight into the model: building blocks for
+// tests (groups, teachers, rooms, subjects, subject lines, session rings) and
+// a generator of realistic size with a fixed seed for benchmarks. It does not
+// run the preparation: sessions are built the way the session builder lays
+// them out (own sessions split into one record per hour, connections as one
+// ring with one record per line).
+#include "model/AuxAsig.h"
+#include "model/Colocacion.h"
+#include "model/Condiciones.h"
+#include "model/Estado.h"
+#include "model/Modelo.h"
+#include "model/Numerar.h"
+#include "model/ParamGen.h"
+#include "model/PruebaCelda.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace escuela {
+
+// ---- building blocks ----
+
+inline void CopiaTexto(char* dst, size_t n, const char* src)
+{
+    size_t i = 0;
+    for (; src && src[i] && i + 1 < n; ++i)
+        dst[i] = src[i];
+    dst[i] = 0;
+}
+
+// A fresh model with `dias` days of `horas` hours, no cuts, default conditions.
+inline void Reinicia(int dias = 5, int horas = 6)
+{
+    LiberaModelo();
+    CreaModelo();
+    ReiniciaEstado();
+    ReiniciaParamGen();
+    CreaAuxAsig();
+    NumDias = dias;
+    NumHoras = horas;
+    MediasHoras = 0;
+    Corte1 = Corte2 = Corte3 = Corte4 = Corte5 = Corte6 = 0;
+    ReconstruyeBloquesDia();
+    NumGrupos = NumProfes = NumAulas = NumNomAsig = NumLineasAsig = 0;
+    UltimaSesion = -1;
+    ReiniciaCachesMinimoSesiones();
+    InvalidaCacheCondiciones();
+}
+
+inline void FijaCortes(int c1, int c2 = 0, int c3 = 0)
+{
+    Corte1 = c1;
+    Corte2 = c2;
+    Corte3 = c3;
+    ReconstruyeBloquesDia();
+}
+
+inline int Entidad(TEntidad* arr, int& num, const char* abrev, int maxhdia, int minhdia)
+{
+    const int i = num++;
+    TEntidad& e = arr[i];
+    e.Id = i;
+    e.N = i + 1;
+    CopiaTexto(e.ABREV, sizeof e.ABREV, abrev);
+    CopiaTexto(e.Nombre, sizeof e.Nombre, abrev);
+    e.MAXHDIA = maxhdia;
+    e.MINHDIA = minhdia;
+    return i;
+}
+
+inline int Grupo(const char* abrev, int maxalum = 30)
+{
+    return Entidad(Grupos, NumGrupos, abrev, maxalum, 0);
+}
+inline int Profe(const char* abrev, int maxhdia = 6, int minhdia = 0)
+{
+    return Entidad(Profes, NumProfes, abrev, maxhdia, minhdia);
+}
+inline int Aula(const char* abrev, int maxalum = 30, char edificio = 0)
+{
+    const int i = Entidad(Aulas, NumAulas, abrev, maxalum, 0);
+    Aulas[i].Texto2[0] = edificio;
+    return i;
+}
+
+inline int Asignatura(const char* abrev, int pond = 3)
+{
+    const int i = NumNomAsig++;
+    NomAsig[i].Id = i;
+    CopiaTexto(NomAsig[i].ABREV, sizeof NomAsig[i].ABREV, abrev);
+    CopiaTexto(NomAsig[i].NOMBRE, sizeof NomAsig[i].NOMBRE, abrev);
+    NomAsig[i].POND = static_cast<uint8_t>(pond);
+    return i;
+}
+
+// A subject line. `prof`/`aula` may be INDETERMINADO (then PROF/AULA is "*",
+// or `patronAula` when given) or VACIO.
+inline int Linea(int asig, int grupo, int prof, int aula, int sesionesSemana, char tipo = 0, int nalum = 20,
+                 const char* patronAula = nullptr)
+{
+    const int i = NumLineasAsig++;
+    TLineaAsig& l = LineasAsig[i];
+    l.ID = i;
+    l.IdNomAsig = asig;
+    l.IdGrupo = grupo;
+    l.IdProf = prof;
+    l.IdAula = aula;
+    if (asig < VACIO) CopiaTexto(l.ASIG, sizeof l.ASIG, NomAsig[asig].ABREV);
+    if (grupo < INDETERMINADO) CopiaTexto(l.GRUP, sizeof l.GRUP, Grupos[grupo].ABREV);
+    CopiaTexto(l.PROF, sizeof l.PROF,
+               prof < INDETERMINADO ? Profes[prof].ABREV : (prof == INDETERMINADO ? "*" : ""));
+    CopiaTexto(l.AULA, sizeof l.AULA,
+               patronAula             ? patronAula
+               : aula < INDETERMINADO ? Aulas[aula].ABREV
+                                      : (aula == INDETERMINADO ? "*" : ""));
+    l.TIPO = tipo;
+    l.NALUM = static_cast<int16_t>(nalum);
+    if (TAuxAsig* aux = ObtenAuxAsig(i)) aux->SesionesSemana = sesionesSemana;
+    return i;
+}
+
+inline void LlenaSesion(TSesion& s, int linea)
+{
+    const TLineaAsig& l = LineasAsig[linea];
+    s.Linea = linea;
+    s.IdNomAsig = l.IdNomAsig;
+    s.IdGrupo = l.IdGrupo;
+    s.IdProf = l.IdProf;
+    s.IdAula = l.IdAula;
+    s.IdProfElegido = s.IdAulaElegida = s.IdGrupoR = s.IdProfR = s.IdAulaR = VACIO;
+    s.IdProfGuardado = s.IdAulaGuardada = VACIO;
+    s.FilaAsigProf = VACIO;
+    s.Marcas = 0;
+    s.Posicion = -1;
+    s.NALUM = l.NALUM;
+    s.TIPO = l.TIPO;
+    s.EDIFICIO = l.EDIFICIO;
+    if (s.EDIFICIO == 0 && l.IdAula < INDETERMINADO) s.EDIFICIO = Aulas[l.IdAula].Texto2[0];
+    s.NCON = l.NCON;
+    s.NCONFLEX = l.NCONFLEX;
+    s.NIVELCON = l.NIVELCON;
+    s.IdAnillo = static_cast<int16_t>(VACIO);
+}
+
+// Links records first..last as one ring.
+inline void Enlaza(int first, int last)
+{
+    Sesiones[first].Siguiente = last;
+    for (int i = first + 1; i <= last; ++i)
+        Sesiones[i].Siguiente = i - 1;
+}
+
+// An own session of `longitud` half-hours of a line: one record per hour
+// (per half-hour in half-hour mode). Returns its first record.
+inline int Sesion(int linea, int longitud)
+{
+    const int u = 2 - MediasHoras;
+    const int piezas = longitud / u > 0 ? longitud / u : 1;
+    const int first = UltimaSesion + 1;
+    for (int p = 0; p < piezas; ++p) {
+        TSesion& s = Sesiones[first + p];
+        LlenaSesion(s, linea);
+        s.Duracion = static_cast<int8_t>(u);
+        s.Desplazamiento = 0;
+        s.Pieza = static_cast<int16_t>(p);
+        s.NumPiezas = static_cast<int16_t>(piezas);
+        s.Columna = static_cast<uint8_t>(p);
+        if (longitud > u) s.IdAnillo = 1;
+    }
+    UltimaSesion = first + piezas - 1;
+    Enlaza(first, UltimaSesion);
+    return first;
+}
+
+// A connection ring: one record per line, all `longitud` half-hours long at
+// the same cell. Returns its first record.
+inline int Conexion(const std::vector<int>& lineas, int longitud, int numero)
+{
+    const int first = UltimaSesion + 1;
+    for (size_t k = 0; k < lineas.size(); ++k) {
+        LineasAsig[lineas[k]].NCON = static_cast<int16_t>(numero);
+        TSesion& s = Sesiones[first + static_cast<int>(k)];
+        LlenaSesion(s, lineas[k]);
+        s.Duracion = static_cast<int8_t>(longitud);
+        s.Desplazamiento = 0;
+        s.Pieza = 0;
+        s.NumPiezas = 1;
+        s.Fila = static_cast<uint8_t>(k);
+    }
+    UltimaSesion = first + static_cast<int>(lineas.size()) - 1;
+    Enlaza(first, UltimaSesion);
+    return first;
+}
+
+// Places the ring of `sesion` at `celda`; true when it is placed.
+inline bool Pon(int sesion, int celda)
+{
+    ColocaAnillo(sesion, celda);
+    return Sesiones[sesion].Posicion >= 0;
+}
+
+inline int Celda(int dia, int hora, int media = 0)
+{
+    return dia * NumHoras * 2 + hora * 2 + media;
+}
+
+// Points HorasClaseProf and PonderacionGrupo (normally kept by Numerar) at
+// the caller's vectors, filled from the sessions: class half-hours per
+// teacher, and the groups' mean subject weight plus 1. The caller clears
+// them with SueltaArraysNumerar before the vectors go.
+inline void PreparaArraysNumerar(std::vector<int32_t>& horas, std::vector<uint8_t>& pond)
+{
+    horas.assign(MaxProfes, 0);
+    pond.assign(MaxGrupos, 2);
+    std::vector<int> suma(MaxGrupos, 0), celdas(MaxGrupos, 0);
+    for (int i = 0; i <= UltimaSesion; ++i) {
+        const TSesion& s = Sesiones[i];
+        if (s.Linea >= MaxLineasAsig) continue;
+        const int d = s.Duracion; // every piece holds its own hour
+        if (s.IdProf < INDETERMINADO) horas[s.IdProf] += d;
+        if (s.IdGrupo < INDETERMINADO) {
+            suma[s.IdGrupo] += d * NomAsig[s.IdNomAsig].POND;
+            celdas[s.IdGrupo] += d;
+        }
+    }
+    for (int g = 0; g < MaxGrupos; ++g)
+        if (celdas[g] > 0) pond[g] = static_cast<uint8_t>(suma[g] / celdas[g] + 1);
+    HorasClaseProf = horas.data();
+    NumHorasClaseProf = MaxProfes;
+    PonderacionGrupo = pond.data();
+    NumPonderacionGrupo = MaxGrupos;
+}
+
+inline void SueltaArraysNumerar()
+{
+    HorasClaseProf = nullptr;
+    NumHorasClaseProf = 0;
+    PonderacionGrupo = nullptr;
+    NumPonderacionGrupo = 0;
+}
+
+// ---- the generator ----
+
+struct Parametros
+{
+    int grupos = 30;
+    int profes = 60;
+    int aulas = 40;
+    int horasGrupo = 25;      // class hours of each group in the week
+    double partidas = 0.25;   // share of sessions of two hours
+    int conexiones = 10;      // connections joining lines of two or three groups
+    int indeterminados = 4;   // lines whose teacher is still to be chosen
+    double prohibidas = 0.05; // share of teacher cells marked 'x'
+    double colocadas = 0.7;   // share of rings placed at random free cells
+    int dias = 5;
+    int horas = 6;
+    uint32_t semilla = 20240611;
+};
+
+struct Resumen
+{
+    int sesiones = 0; // records
+    int anillos = 0;
+    int colocados = 0;
+    std::vector<int> cabezas; // first record of every ring
+};
+
+inline Resumen Genera(const Parametros& p)
+{
+    Reinicia(p.dias, p.horas);
+    std::mt19937 rng(p.semilla);
+    auto azar = [&](int n) { return n > 0 ? static_cast<int>(rng() % static_cast<uint32_t>(n)) : 0; };
+    auto moneda = [&](double prob) { return std::uniform_real_distribution<double>(0, 1)(rng) < prob; };
+    char abrev[8];
+    for (int g = 0; g < p.grupos && g < MaxGrupos; ++g) {
+        std::snprintf(abrev, sizeof abrev, "G%d", g);
+        Grupo(abrev, 30);
+    }
+    for (int t = 0; t < p.profes && t < MaxProfes; ++t) {
+        std::snprintf(abrev, sizeof abrev, "P%d", t);
+        Profe(abrev, p.horas, 0);
+        for (int x = 0; x < p.dias * p.horas * 2; ++x)
+            if (moneda(p.prohibidas)) Profes[t].Cuadro[x] = 'x';
+    }
+    for (int a = 0; a < p.aulas && a < MaxAulas; ++a) {
+        std::snprintf(abrev, sizeof abrev, "A%d", a);
+        Aula(abrev, 30);
+    }
+    const int numAsig = 12;
+    for (int s = 0; s < numAsig; ++s) {
+        std::snprintf(abrev, sizeof abrev, "S%d", s);
+        Asignatura(abrev, 1 + s % 5);
+    }
+    Resumen r;
+    // lines: each group's hours in lines of 2..4 hours
+    struct Plan
+    {
+        int linea;
+        std::vector<int> longitudes;
+    };
+    std::vector<Plan> planes;
+    int indeterminados = p.indeterminados;
+    for (int g = 0; g < p.grupos; ++g) {
+        int resto = p.horasGrupo, s = azar(numAsig);
+        while (resto > 0) {
+            int h = 2 + azar(3);
+            if (h > resto) h = resto;
+            resto -= h;
+            int prof = azar(p.profes);
+            if (indeterminados > 0 && moneda(0.05)) {
+                prof = INDETERMINADO;
+                --indeterminados;
+            }
+            const int aula = p.aulas > 0 ? g % p.aulas : VACIO;
+            Plan pl;
+            int horas = h;
+            while (horas > 0) {
+                const int lon = (horas >= 2 && moneda(p.partidas)) ? 2 : 1;
+                pl.longitudes.push_back(lon * 2);
+                horas -= lon;
+            }
+            pl.linea = Linea(s % numAsig, g, prof, aula, static_cast<int>(pl.longitudes.size()));
+            planes.push_back(pl);
+            ++s;
+        }
+    }
+    // connections: take one hour of two or three lines of different groups
+    for (int c = 1; c <= p.conexiones && c < MaxConexiones; ++c) {
+        std::vector<int> lineas;
+        const int miembros = 2 + azar(2);
+        for (int k = 0; k < miembros; ++k) {
+            Plan& pl = planes[static_cast<size_t>(azar(static_cast<int>(planes.size())))];
+            if (LineasAsig[pl.linea].NCON != static_cast<int16_t>(VACIO) || pl.longitudes.empty()) continue;
+            bool mismoGrupo = false;
+            for (int l : lineas)
+                if (LineasAsig[l].IdGrupo == LineasAsig[pl.linea].IdGrupo) mismoGrupo = true;
+            if (mismoGrupo) continue;
+            if (pl.longitudes.back() != 2) continue;
+            pl.longitudes.pop_back();
+            lineas.push_back(pl.linea);
+        }
+        if (lineas.size() < 2) {
+            for (int l : lineas)
+                for (Plan& pl : planes)
+                    if (pl.linea == l) pl.longitudes.push_back(2);
+            continue;
+        }
+        r.cabezas.push_back(Conexion(lineas, 2, c));
+    }
+    for (const Plan& pl : planes)
+        for (int lon : pl.longitudes) {
+            if (UltimaSesion + lon + 1 >= MaxSesiones) break;
+            const int first = Sesion(pl.linea, lon);
+            if (LineasAsig[pl.linea].IdProf == INDETERMINADO) {
+                const int elegido = pl.linea % (p.profes > 0 ? p.profes : 1);
+                for (int i = first; i <= UltimaSesion; ++i)
+                    Sesiones[i].IdProfElegido = elegido;
+            }
+            r.cabezas.push_back(first);
+        }
+    r.sesiones = UltimaSesion + 1;
+    r.anillos = static_cast<int>(r.cabezas.size());
+    // place a share of the rings at random free cells
+    const int celdas = p.dias * p.horas * 2;
+    for (int h : r.cabezas) {
+        if (!moneda(p.colocadas)) continue;
+        for (int intento = 0; intento < 8; ++intento) {
+            const int c = azar(celdas / 2) * 2;
+            int lista[MaxDesplazados];
+            ParamGen.Poniendo = 1;
+            if (PruebaCelda(h, c, 0, 0, 0, 0, lista) == 0 && Pon(h, c)) {
+                ++r.colocados;
+                break;
+            }
+        }
+    }
+    return r;
+}
+
+} // namespace escuela

@@ -1,0 +1,327 @@
+// The work tables as the program recreates them at every start.
+#include "dataentry/Esquema.h"
+
+#include "common/CarpetaTemporal.h"
+#include "platform/Archivos.h"
+#include "platform/Tabla.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Expected layouts, written out by hand from the table descriptions: "S" small
+// integer, "I" integer, "F" float, "Cn" character(n). Tags in order; a '-'
+// marks a descending tag.
+struct Esperada
+{
+    const char* tabla;
+    const char* campos;
+    const char* tags;
+};
+
+std::string ListaSolucionCampos()
+{
+    return "POSICION:S NUM:S ASIG:C4 PROF:C4 PROFR:C4 GRUP:C4 GRUPR:C4 AULA:C4 AULAR:C4 SESION:C3 TIPO:C1 "
+           "CON:C3 "
+           "CONFLEX:C3 NIVELCON:C2 DIAHORA:C15";
+}
+const char* ListaSolucionTags =
+    "POSICION NUM ASIG PROF PROFR GRUP GRUPR AULA AULAR SESION TIPO CON NIVELCON CONFLEX DIAHORA";
+
+std::vector<std::pair<std::string, std::pair<std::string, std::string>>> Esperadas()
+{
+    std::vector<std::pair<std::string, std::pair<std::string, std::string>>> v = {
+        {"NomAsg",
+         {"N:S N2:S ID:S ABREV:C4 ABREV8:C8 NOMBRE:C40 POND:S ACTIV:S COLORFUENT:C10 COLORFONDO:C10 "
+          "ESTILOFOND:S",
+          "N N2 ABREV ABREV8 NOMBRE POND ACTIV"}},
+        {"Asig",
+         {"N:S N2:S ID:S ASIG:C4 GRUP:C4 PROF:C4 AULA:C4 ACTIV:C4 NALUM:C4 NHORAS:C3 SESI:C28 TIPO:C1 "
+          "NCON:C3 "
+          "SESICON:C28 NCONFLEX:C3 NIVELCON:C2 EDIFICIO:C1 PREF:C80 PROFN:S GRUPN:S AULAN:S",
+          "N N2 ID ASIG GRUP PROF AULA ACTIV NCON NCONFLEX NIVELCON EDIFICIO PROFN GRUPN AULAN"}},
+        {"Prof",
+         {"N:S ID:S NOMBRE:C40 ABREV:C4 MAXHDIA:S MINHDIA:S DEPART:C40 PREF:C80 CUAD1:C200 CUAD2:C200",
+          "N NOMBRE ABREV DEPART"}},
+        {"Grup",
+         {"N:S ID:S ABREV:C4 TURNO:C1 NIVEL:C5 CURSO:C3 GRUPO:C1 MAXALUM:S PREF:C80 CUAD1:C200 CUAD2:C200",
+          "N ABREV TNCG"}},
+        {"Aula",
+         {"N:S ID:S ABREV:C4 NOMBRE:C40 MAXALUM:S EDIFICIO:C1 PREF:C80 CUAD1:C200 CUAD2:C200",
+          "N ABREV NOMBRE EDIFICIO"}},
+        {"Conex", {"ABREV:C4 COLORFUENT:C10 COLORFONDO:C10 ESTILOFOND:S", "ABREV"}},
+        {"Errores", {"TEXTO:C100 TABLA:C20 LINEA:S ITEM:S", ""}},
+        {"Asigprof",
+         {"N:S N2:S ID:S ASIG:C4 NIVEL:C5 CURSO:C3 PR1:C4 NGR1:C2 PR2:C4 NGR2:C2 PR3:C4 NGR3:C2 PR4:C4 "
+          "NGR4:C2 "
+          "PR5:C4 NGR5:C2 PR6:C4 NGR6:C2 PR7:C4 NGR7:C2 PR8:C4 NGR8:C2 PR9:C4 NGR9:C2 PR10:C4 NGR10:C2",
+          "N N2 ASIG NIVEL CURSO"}},
+        {"Soluc",
+         {"ASIG:C4 PROF:C4 CODGRUPO:C4 TURNO:C1 NIVEL:C5 CURSO:C3 GRUPO:C1 AULA:C4 TAREA:C4 DIA:S HORA:F "
+          "SESIONES:F",
+          "ASIG PROF"}},
+    };
+    for (const char* n :
+         {"SinColoc", "Coloc", "Fijas", "Marcadas", "Reasig", "noprohib", "noprefer", "noalter"})
+        v.push_back({n, {ListaSolucionCampos(), ListaSolucionTags}});
+    v.push_back({"infoprof",
+                 {"NUM:S PROF:C4 NOMPROF:C40 PUESTAS:F SINPONER:F HUECOS:F PERMANEN:F HDISPEXT:F MAXMIN:C10",
+                  "NUM PROF NOMPROF -PUESTAS -SINPONER -HUECOS -PERMANEN -HDISPEXT -MAXMIN"}});
+    std::string campos = "NUM:S PROF:C4 NOMPROF:C40";
+    std::string tags = "NUM PROF NOMPROF";
+    for (char d : std::string("LMXJVSD"))
+        for (int h = 1; h <= 20; ++h)
+            campos += " " + std::string(1, d) + std::to_string(h) + ":C1";
+    for (char d : std::string("LMXJV"))
+        for (int h = 1; h <= 8; ++h)
+            tags += " -" + std::string(1, d) + std::to_string(h);
+    v.push_back({"profdisp", {campos, tags}});
+    v.push_back({"Textocel", {"TEXTO:C25", "TEXTO"}});
+    v.push_back({"Depart", {"DEP:C40", "DEP"}});
+    v.push_back({"inciden", {"NASIG:I TEXTO:C200", "NASIG"}});
+    return v;
+}
+
+std::string Codigo(const plat::CampoDbf& c)
+{
+    if (c.tipoFisico == 'C') return c.nombre + ":C" + std::to_string(c.longitud);
+    if (c.tipo == plat::TipoCampo::EnteroCorto ||
+        (c.tipoFisico == 'N' && c.longitud == 6 && c.decimales == 0))
+        return c.nombre + ":S";
+    if (c.tipo == plat::TipoCampo::Entero || (c.tipoFisico == 'N' && c.decimales == 0))
+        return c.nombre + ":I";
+    return c.nombre + ":F";
+}
+
+std::string CamposDe(const fs::path& dir, const std::string& tabla)
+{
+    std::string s;
+    for (const plat::CampoDbf& c : plat::CamposDeTabla(dir.string(), tabla))
+        s += (s.empty() ? "" : " ") + Codigo(c);
+    return s;
+}
+
+std::string TagsDe(const fs::path& dir, const std::string& tabla)
+{
+    plat::Tabla t(dir.string(), tabla);
+    t.Abre();
+    std::string s;
+    for (const std::string& n : t.NombresIndices())
+        s += (s.empty() ? "" : " ") + n;
+    return s;
+}
+
+std::string SinMarcas(std::string s)
+{
+    s.erase(std::remove(s.begin(), s.end(), '-'), s.end());
+    return s;
+}
+
+// The layout description itself: tags with their descending marks.
+std::string TagsEsquema(const TablaTrabajo& t)
+{
+    std::string s;
+    for (const TagTrabajo& g : t.Tags)
+        s += (s.empty() ? "" : " ") + std::string(g.Descendente ? "-" : "") + g.Nombre;
+    return s;
+}
+
+class EsquemaTest : public ::testing::Test
+{
+  protected:
+    tvtest::CarpetaTemporal carpeta;
+    fs::path prog = carpeta / "programa";
+    fs::path qtemp = carpeta / "QTEMP";
+    void SetUp() override
+    {
+        fs::create_directories(prog);
+        fs::create_directories(qtemp);
+    }
+    void Crea()
+    {
+        std::string error;
+        ASSERT_EQ(1, CreaTablasTrabajo(prog, qtemp, &error)) << error;
+    }
+};
+
+TEST_F(EsquemaTest, CadaTablaTieneSusCamposYTags)
+{
+    Crea();
+    const auto esperadas = Esperadas();
+    ASSERT_EQ(esperadas.size(), EsquemaTablasTrabajo().size());
+    for (size_t i = 0; i < esperadas.size(); ++i) {
+        const auto& [nombre, def] = esperadas[i];
+        SCOPED_TRACE(nombre);
+        // Order of creation is the order of the list.
+        EXPECT_EQ(nombre, RaizTablaTrabajo(EsquemaTablasTrabajo()[i]));
+        EXPECT_TRUE(plat::ExisteArchivo(plat::BuscaEnCarpeta(prog, nombre + ".dbf")));
+        EXPECT_EQ(def.first, CamposDe(prog, nombre));
+        EXPECT_EQ(SinMarcas(def.second), TagsDe(prog, nombre));
+        const TablaTrabajo* t = BuscaTablaTrabajo(nombre);
+        ASSERT_NE(nullptr, t);
+        EXPECT_EQ(def.second, TagsEsquema(*t));
+        plat::Tabla tabla(prog.string(), nombre);
+        tabla.Abre();
+        EXPECT_EQ(0, tabla.NumRegistros());
+    }
+    // The tables keep no index files of their own.
+    for (const auto& e : fs::directory_iterator(prog))
+        EXPECT_NE(".mdx", e.path().extension().string());
+}
+
+TEST_F(EsquemaTest, CasosSenalados)
+{
+    Crea();
+    EXPECT_EQ(21u, plat::CamposDeTabla(prog.string(), "Asig").size());
+    EXPECT_EQ(15u, BuscaTablaTrabajo("asig")->Tags.size());
+    EXPECT_EQ(143u, plat::CamposDeTabla(prog.string(), "profdisp").size());
+    EXPECT_EQ(43u, BuscaTablaTrabajo("PROFDISP")->Tags.size());
+    const TablaTrabajo* grup = BuscaTablaTrabajo("grup.dbf");
+    ASSERT_EQ(3u, grup->Tags.size());
+    EXPECT_EQ("TURNO+NIVEL+CURSO+GRUPO", grup->Tags[2].Expresion);
+    EXPECT_TRUE(BuscaTablaTrabajo("Errores")->Tags.empty());
+}
+
+TEST_F(EsquemaTest, LasCopiasTemporalesRepitenTablaYTags)
+{
+    Crea();
+    for (const char* x : {"asig", "prof", "grup", "aula"}) {
+        SCOPED_TRACE(x);
+        const std::string temp = std::string(x) + "temp";
+        ASSERT_TRUE(fs::exists(prog / (temp + ".dbf")));
+        EXPECT_EQ(CamposDe(prog, x), CamposDe(prog, temp));
+        EXPECT_EQ(TagsDe(prog, x), TagsDe(prog, temp));
+        // The exchange folder keeps its copy until the next start.
+        EXPECT_TRUE(plat::ExisteArchivo(plat::BuscaEnCarpeta(qtemp, temp + ".dbf")));
+        EXPECT_FALSE(plat::ExisteArchivo(plat::BuscaEnCarpeta(qtemp, std::string(x) + ".dbf")));
+    }
+}
+
+TEST_F(EsquemaTest, SinCarpetaDeIntercambioLasCopiasSeHacenIgual)
+{
+    std::string error;
+    ASSERT_EQ(1, CreaTablasTrabajo(prog, carpeta / "noexiste", &error)) << error;
+    EXPECT_EQ(CamposDe(prog, "asig"), CamposDe(prog, "asigtemp"));
+    EXPECT_EQ(TagsDe(prog, "grup"), TagsDe(prog, "gruptemp"));
+}
+
+TEST_F(EsquemaTest, LasFilasDeAntesDesaparecenYConfgenSeQueda)
+{
+    Crea();
+    {
+        plat::Tabla t(prog.string(), "Prof");
+        t.Abre();
+        t.Anade();
+        t("ABREV").FijaTexto("PEPE");
+        t.Publica();
+    }
+    {
+        plat::Tabla c(prog.string(), "confgen");
+        c.DefCampos() = {{"NOMBRE", plat::TipoCampo::Caracter, 20}};
+        c.CreaTabla();
+        c.Abre();
+        c.Anade();
+        c("NOMBRE").FijaTexto("Rapida");
+        c.Publica();
+    }
+    Crea();
+    plat::Tabla t(prog.string(), "Prof");
+    t.Abre();
+    EXPECT_EQ(0, t.NumRegistros());
+    plat::Tabla c(prog.string(), "confgen");
+    c.Abre();
+    EXPECT_EQ(1, c.NumRegistros());
+}
+
+TEST_F(EsquemaTest, CarpetaImport)
+{
+    const fs::path import = prog / "Import";
+    fs::create_directories(import);
+    // A prof of the user's own stays as it is.
+    {
+        plat::Tabla p(import.string(), "prof");
+        p.DefCampos() = {{"ABREV", plat::TipoCampo::Caracter, 4}, {"NOMBRE", plat::TipoCampo::Caracter, 40}};
+        p.CreaTabla();
+        p.Abre();
+        p.Anade();
+        p("ABREV").FijaTexto("ANA");
+        p.Publica();
+    }
+    Crea();
+    EXPECT_EQ("ABREV:C4 NOMBRE:C40", CamposDe(import, "prof"));
+    // The missing ones come from the fresh work tables; "Asig" ends in the older layout.
+    EXPECT_EQ(CamposDe(prog, "grup"), CamposDe(import, "grup"));
+    EXPECT_EQ(CamposDe(prog, "NomAsg"), CamposDe(import, "nomasg"));
+    const std::string antigua =
+        "N:S ASIG:C4 GRUP:C4 PROF:C4 AULA:C4 NALUM:C4 NHORAS:C3 SESI:C28 TIPO:C1 NCON:C3 "
+        "SESICON:C28 TIPOCON:C1 NIVELCON:C2 EDIFICIO:C1 PREF:C80";
+    EXPECT_EQ(antigua, CamposDe(import, "asig"));
+    EXPECT_EQ("N ASIG GRUP PROF AULA NCON EDIFICIO", TagsDe(import, "asig"));
+
+    // An older-layout "Asig" keeps its rows across starts.
+    {
+        plat::Tabla a(import.string(), "asig");
+        a.Abre();
+        a.Anade();
+        a("ASIG").FijaTexto("MAT");
+        a.Publica();
+    }
+    Crea();
+    plat::Tabla a(import.string(), "asig");
+    a.Abre();
+    EXPECT_EQ(1, a.NumRegistros());
+    plat::Tabla p(import.string(), "prof");
+    p.Abre();
+    EXPECT_EQ(1, p.NumRegistros());
+}
+
+TEST_F(EsquemaTest, OrdenesDescendentesYDeExpresion)
+{
+    Crea();
+    {
+        plat::Tabla g(prog.string(), "grup");
+        g.Abre();
+        for (const char* c : {"2B", "1C", "1A"}) {
+            g.Anade();
+            g("TURNO").FijaTexto("M");
+            g("NIVEL").FijaTexto("ESO");
+            g("CURSO").FijaTexto(std::string(1, c[0]));
+            g("GRUPO").FijaTexto(std::string(1, c[1]));
+            g.Publica();
+        }
+        g.FijaIndice("TNCG");
+        std::string orden;
+        for (g.Primero(); !g.Eof(); g.Siguiente())
+            orden += g("CURSO").ComoTexto() + g("GRUPO").ComoTexto() + " ";
+        EXPECT_EQ("1A 1C 2B ", orden);
+    }
+    plat::Tabla i(prog.string(), "infoprof");
+    i.Abre();
+    for (double v : {2.0, 7.5, 4.0}) {
+        i.Anade();
+        i("PUESTAS").FijaFlotante(v);
+        i.Publica();
+    }
+    i.FijaIndice("PUESTAS");
+    std::vector<double> orden;
+    for (i.Primero(); !i.Eof(); i.Siguiente())
+        orden.push_back(i("PUESTAS").ComoFlotante());
+    EXPECT_EQ((std::vector<double>{7.5, 4.0, 2.0}), orden);
+}
+
+TEST_F(EsquemaTest, UnaTablaQueNoSePuedeBorrarSeDice)
+{
+    // A folder where a table file should be cannot be removed as a file.
+    fs::create_directories(prog / "Conex.dbf" / "dentro");
+    std::string error;
+    EXPECT_EQ(0, CreaTablasTrabajo(prog, qtemp, &error));
+    EXPECT_FALSE(error.empty());
+}
+
+} // namespace

@@ -1,0 +1,330 @@
+// The placement search: ring walking, descriptions, the basic search's order
+// of relaxation and depth, undetermined teachers, and stopping or skipping
+// in the middle of a search.
+#include "test_generacion_comun.h"
+
+#include "model/Conexiones.h"
+#include "model/Modelo.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+using namespace gen_prueba;
+
+namespace {
+
+class Busqueda : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        escuela::Reinicia(5, 6);
+        ReservaArraysBusqueda(8, 8);
+        IniciaRun();
+    }
+    void TearDown() override
+    {
+        FallaReservaTras = -1;
+        escuela::SueltaArraysNumerar();
+        LiberaArraysBusqueda();
+        LiberaModelo();
+        CreaModelo();
+    }
+
+    // One day of `horas` hours; Y (group G1, teacher Q) holds hour 0; Z
+    // (group G1, teacher P) may only go to hour 0, so it must displace Y,
+    // which has the other hours free.
+    struct Desplazamiento {
+        int y, z, p, q;
+    };
+    static Desplazamiento PreparaDesplazamiento(int horas = 3)
+    {
+        escuela::Reinicia(1, horas);
+        ReservaArraysBusqueda(8, 8);
+        const int g1 = escuela::Grupo("G1");
+        const int p = escuela::Profe("P1"), q = escuela::Profe("P2");
+        const int a1 = escuela::Aula("A1"), a2 = escuela::Aula("A2");
+        const int m1 = escuela::Asignatura("MAT"), m2 = escuela::Asignatura("LEN");
+        const int y = escuela::Sesion(escuela::Linea(m1, g1, q, a1, 1), 2);
+        const int z = escuela::Sesion(escuela::Linea(m2, g1, p, a2, 1), 2);
+        EXPECT_TRUE(escuela::Pon(y, 0));
+        for (int c = 2; c < 2 * horas; ++c) Profes[p].Cuadro[c] = 'x';
+        return {y, z, p, q};
+    }
+};
+
+TEST_F(Busqueda, RingWalkingSteps)
+{
+    const int g = escuela::Grupo("G1"), p = escuela::Profe("P1"), a = escuela::Aula("A1");
+    const int l = escuela::Linea(escuela::Asignatura("MAT"), g, p, a, 3);
+    ASSERT_EQ(escuela::Sesion(l, 6), 0); // 0..2
+    ASSERT_EQ(escuela::Sesion(l, 4), 3); // 3..4
+    ASSERT_EQ(escuela::Sesion(l, 2), 5); // 5
+    struct Caso {
+        int n, anterior, siguiente;
+    };
+    for (const Caso& c : {Caso{-1, -1, -1}, Caso{0, -1, 1}, Caso{1, -1, 4}, Caso{2, -1, 4}, Caso{3, 2, 4},
+                          Caso{4, 2, 6}, Caso{5, 4, 6}}) {
+        EXPECT_EQ(AnilloAnterior(c.n), c.anterior) << c.n;
+        EXPECT_EQ(AnilloSiguiente(c.n), c.siguiente) << c.n;
+    }
+    EXPECT_EQ(AnillosEquivalentes(0, 0), 1);
+    EXPECT_EQ(AnillosEquivalentes(3, 0), 1) << "same line and length";
+    EXPECT_EQ(AnillosEquivalentes(-1, 0), 0);
+    const int l2 = escuela::Linea(escuela::Asignatura("LEN"), g, p, a, 1);
+    const int otra = escuela::Sesion(l2, 2);
+    EXPECT_EQ(AnillosEquivalentes(otra, 5), 0) << "another line";
+    Sesiones[4].Linea = l2;
+    EXPECT_EQ(AnillosEquivalentes(otra, 3), 1) << "members of b without a partner do not matter";
+    EXPECT_EQ(AnillosEquivalentes(3, otra), 0);
+}
+
+TEST_F(Busqueda, DescriptionHasFixedColumns)
+{
+    const int g = escuela::Grupo("1A"), p = escuela::Profe("PEPE"), a = escuela::Aula("LAB");
+    const int l = escuela::Linea(escuela::Asignatura("MAT"), g, p, a, 1, 'B');
+    const int s = escuela::Sesion(l, 4);
+    Sesiones[s].NCON = 12;
+    char buf[40];
+    const std::string t = DescribeSesion(&Sesiones[s], buf);
+    ASSERT_EQ(t.size(), 31u);
+    EXPECT_EQ(t.substr(0, 3), "MAT");
+    EXPECT_EQ(t.substr(5, 2), "1A");
+    EXPECT_EQ(t.substr(10, 4), "PEPE");
+    EXPECT_EQ(t.substr(15, 3), "LAB");
+    EXPECT_EQ(t.substr(20, 3), "2.0");
+    EXPECT_EQ(t[25], 'B');
+    EXPECT_EQ(t.substr(28, 2), "12");
+
+    Sesiones[s].Linea = VACIO;
+    EXPECT_EQ(std::string(DescribeSesion(&Sesiones[s], buf)), "");
+}
+
+TEST_F(Busqueda, WithEveryConditionOffEachRingTakesOneIteration)
+{
+    InterfazPrueba ui;
+    UsaInterfaz usa(ui);
+    Potencia = 1;
+    const int g = escuela::Grupo("G1"), p = escuela::Profe("P1"), a = escuela::Aula("A1");
+    const int s = escuela::Sesion(escuela::Linea(escuela::Asignatura("MAT"), g, p, a, 1), 2);
+    EXPECT_EQ(ColocaSesion(s, -1), 1);
+    EXPECT_GE(Sesiones[s].Posicion, 0);
+    ASSERT_EQ(ui.niveles.size(), 1u);
+    EXPECT_EQ(ui.niveles[0].pot, "1");
+    EXPECT_EQ(ui.niveles[0].prefer, "N");
+    EXPECT_EQ(ui.niveles[0].prohib, "S");
+    EXPECT_EQ(CompruebaHorario(), "");
+}
+
+TEST_F(Busqueda, DepthIsDeepenedBeforeAConditionIsRelaxed)
+{
+    const Desplazamiento d = PreparaDesplazamiento();
+    InterfazPrueba ui;
+    UsaInterfaz usa(ui);
+    Potencia = 3;
+    ParamGen.PrefDesde = 1;
+    ParamGen.PrefHasta = 0;
+    EXPECT_EQ(ColocaSesion(d.z, -1), 1);
+    EXPECT_EQ(Sesiones[d.z].Posicion, 0);
+    EXPECT_GT(Sesiones[d.y].Posicion, 0);
+    ASSERT_EQ(ui.niveles.size(), 2u);
+    EXPECT_EQ(ui.niveles[1].prefer, "S") << "placed under the strict level";
+    EXPECT_EQ(ui.niveles[1].pot, "2");
+    EXPECT_EQ(EstadoGeneracion, EstadoEnMarcha);
+    EXPECT_EQ(CompruebaHorario(), "");
+    EXPECT_EQ(MemoriaNodos, 0);
+}
+
+TEST_F(Busqueda, ARingThatCannotBePlacedFails)
+{
+    const Desplazamiento d = PreparaDesplazamiento();
+    Potencia = 1; // no displacement allowed
+    EXPECT_EQ(ColocaSesion(d.z, -1), 0);
+    EXPECT_EQ(EstadoGeneracion, EstadoParado);
+    EXPECT_EQ(Sesiones[d.z].Posicion, -1);
+    EXPECT_EQ(Sesiones[d.y].Posicion, 0);
+}
+
+TEST_F(Busqueda, StopOrSkipAtAnyMomentLeavesSoundGrids)
+{
+    for (int accion = 0; accion < 2; ++accion) {
+        for (long en = 1; en <= 12; ++en) {
+            const Desplazamiento d = PreparaDesplazamiento(4);
+            IniciaRun();
+            InterfazPrueba ui;
+            UsaInterfaz usa(ui);
+            (accion == 0 ? ui.pararEn : ui.saltarEn) = en;
+            Potencia = 2;
+            const int r = ColocaSesion(d.z, -1);
+            SCOPED_TRACE((accion == 0 ? "stop at beat " : "skip at beat ") + std::to_string(en));
+            EXPECT_EQ(CompruebaHorario(), "");
+            EXPECT_EQ(MemoriaNodos, 0);
+            EXPECT_NE(Sesiones[d.y].Posicion, -1) << "a displaced ring is never lost";
+            if (ui.latidos < en) {
+                EXPECT_EQ(r, 1); // finished before the button
+                continue;
+            }
+            EXPECT_EQ(EstadoGeneracion, EstadoParado);
+            if (accion == 1) {
+                EXPECT_EQ(r, 0) << "a skipped ring that is not placed is a failure";
+            }
+            if (Sesiones[d.z].Posicion == -1) {
+                EXPECT_EQ(Sesiones[d.y].Posicion, 0);
+            }
+        }
+    }
+}
+
+TEST_F(Busqueda, RunningOutOfMemoryInsideTheSearchIsAFailure)
+{
+    const Desplazamiento d = PreparaDesplazamiento();
+    plat::Contestador contesta;
+    Potencia = 2;
+    FallaReservaTras = 2; // both roots allocate, the first child does not
+    EXPECT_EQ(ColocaSesion(d.z, -1), 0);
+    EXPECT_EQ(EstadoGeneracion, EstadoParado);
+    EXPECT_EQ(Sesiones[d.z].Posicion, -1);
+    EXPECT_EQ(Sesiones[d.y].Posicion, 0);
+    ASSERT_FALSE(contesta.Cajas().empty());
+    EXPECT_NE(contesta.Cajas().back().texto.find("EN RECURRE 2"), std::string::npos);
+    EXPECT_EQ(CompruebaHorario(), "");
+    EXPECT_EQ(MemoriaNodos, 0);
+}
+
+TEST_F(Busqueda, AFailedRootAllocationIsAFailure)
+{
+    const int g = escuela::Grupo("G1"), p = escuela::Profe("P1"), a = escuela::Aula("A1");
+    const int s = escuela::Sesion(escuela::Linea(escuela::Asignatura("MAT"), g, p, a, 1), 2);
+    plat::Contestador contesta;
+    FallaReservaTras = 0;
+    EXPECT_EQ(ColocaSesion(s, -1), 0);
+    EXPECT_EQ(EstadoGeneracion, EstadoParado);
+    EXPECT_EQ(SesionGenerada, SesionInterrumpida);
+    ASSERT_FALSE(contesta.Cajas().empty());
+    EXPECT_NE(contesta.Cajas().back().texto.find("EN COLOCA 2"), std::string::npos);
+}
+
+TEST_F(Busqueda, AnUndeterminedTeacherTakesTheOneOfAPlacedRingOfTheSameShape)
+{
+    const int g = escuela::Grupo("G1"), p = escuela::Profe("P1"), a = escuela::Aula("A1");
+    escuela::Profe("P2");
+    const int l = escuela::Linea(escuela::Asignatura("MAT"), g, INDETERMINADO, a, 3);
+    const int s1 = escuela::Sesion(l, 2), s2 = escuela::Sesion(l, 2), s3 = escuela::Sesion(l, 2);
+    Sesiones[s1].IdProfElegido = p;
+    ASSERT_TRUE(escuela::Pon(s1, 0));
+    EXPECT_EQ(ColocaSesion(s3, -1), 1);
+    EXPECT_EQ(Sesiones[s3].IdProfElegido, p);
+    EXPECT_EQ(Sesiones[s2].IdProfElegido, p);
+    EXPECT_GE(Sesiones[s3].Posicion, 0);
+    EXPECT_EQ(CompruebaHorario(), "");
+}
+
+TEST_F(Busqueda, TeachersFromTheSubjectTeacherTableUpToItsLastRow)
+{
+    const int g = escuela::Grupo("G1"), a = escuela::Aula("A1");
+    const int p1 = escuela::Profe("P1"), p2 = escuela::Profe("P2");
+    const int l = escuela::Linea(escuela::Asignatura("MAT"), g, INDETERMINADO, a, 2);
+    const int s1 = escuela::Sesion(l, 2), s2 = escuela::Sesion(l, 2);
+    const int fila = 450; // a row past the teachers' capacity, within the table's
+    TAsigProf& ap = AsigProf[fila];
+    for (int k = 0; k < 10; ++k) ap.IdProfes[k] = VACIO;
+    ap.IdProfes[0] = p1;
+    ap.NGR[0] = 0; // already given to all its groups
+    ap.IdProfes[1] = p2;
+    ap.NGR[1] = 1;
+    Sesiones[s1].FilaAsigProf = Sesiones[s2].FilaAsigProf = fila;
+    EXPECT_EQ(AsignaIndeterminados(s1, 0), 1);
+    EXPECT_EQ(Sesiones[s1].IdProfElegido, p2);
+    EXPECT_EQ(Sesiones[s2].IdProfElegido, p2) << "every session of the line";
+    EXPECT_EQ(ap.Usos[1], 1);
+    EXPECT_EQ(AsignaIndeterminados(s1, 1), 0);
+}
+
+TEST_F(Busqueda, AnUndeterminedTeacherWithoutCandidatesIsNotPlaced)
+{
+    const int g = escuela::Grupo("G1"), a = escuela::Aula("A1");
+    escuela::Profe("P1");
+    const int l = escuela::Linea(escuela::Asignatura("MAT"), g, INDETERMINADO, a, 1);
+    const int s = escuela::Sesion(l, 2);
+    Potencia = 1;
+    EXPECT_EQ(ColocaSesion(s, -1), 0);
+    EXPECT_EQ(Sesiones[s].Posicion, -1);
+    EXPECT_EQ(EstadoGeneracion, EstadoParado);
+}
+
+TEST_F(Busqueda, MovingKeepsTheChosenTeacherAndChoosesTheRoomAgain)
+{
+    struct Mira : InterfazPrueba {
+        int prof = -2, aula = -2, s = -1;
+        void Latido() override
+        {
+            if (prof == -2) {
+                prof = Sesiones[s].IdProfElegido;
+                aula = Sesiones[s].IdAulaElegida;
+            }
+        }
+    };
+    const int g = escuela::Grupo("G1"), p = escuela::Profe("P1"), a = escuela::Aula("A1");
+    const int s = escuela::Sesion(escuela::Linea(escuela::Asignatura("MAT"), g, INDETERMINADO, INDETERMINADO, 1), 2);
+    for (int poniendo = 0; poniendo < 2; ++poniendo) {
+        Sesiones[s].IdProfElegido = p;
+        Sesiones[s].IdAulaElegida = a;
+        Mira ui;
+        ui.s = s;
+        UsaInterfaz usa(ui);
+        ParamGen.Poniendo = poniendo;
+        if (Sesiones[s].Posicion >= 0) QuitaAnillo(s);
+        ColocaSesion(s, -1);
+        EXPECT_EQ(ui.aula, VACIO);
+        EXPECT_EQ(ui.prof, poniendo ? VACIO : p);
+    }
+}
+
+TEST_F(Busqueda, FlexibleRearrangementOnlyWhenItMakesSense)
+{
+    const int g = escuela::Grupo("G1"), p = escuela::Profe("P1"), a = escuela::Aula("A1");
+    const int l = escuela::Linea(escuela::Asignatura("MAT"), g, p, a, 1);
+    const int s = escuela::Sesion(l, 2);
+    EXPECT_EQ(ReordenaConexionFlexible(s), 0) << "not in a flexible connection";
+    Sesiones[s].NCONFLEX = 7;
+    Conexiones[7].Reparto = 1;
+    ModoGeneracion = "PonerNoColocadas";
+    EXPECT_EQ(ReordenaConexionFlexible(s), 0) << "only when placing everything";
+    ModoGeneracion = "PonerTodas";
+    Conexiones[7].Reparto = 2;
+    EXPECT_EQ(ReordenaConexionFlexible(s), 0) << "arranged by the user";
+    Conexiones[7].Reparto = 1;
+    EXPECT_EQ(ReordenaConexionFlexible(s), 0) << "no matrix";
+    const int t = escuela::Sesion(l, 4);
+    Sesiones[t].NCONFLEX = Sesiones[t + 1].NCONFLEX = 7;
+    EXPECT_EQ(ReordenaConexionFlexible(t), 0) << "holds a piece of a split session";
+}
+
+TEST_F(Busqueda, FailureTextNamesTheSessionAndTheTime)
+{
+    InterfazPrueba ui;
+    UsaInterfaz usa(ui);
+    const int g = escuela::Grupo("G1"), p = escuela::Profe("P1"), a = escuela::Aula("A1");
+    const int s = escuela::Sesion(escuela::Linea(escuela::Asignatura("MAT"), g, p, a, 1), 2);
+    ParamGen.HoraFallo = 0;
+    MuestraFalloColocacion(s);
+    ASSERT_EQ(ui.textos.size(), 1u);
+    EXPECT_NE(ui.textos[0].find("NO PUEDO COLOCAR"), std::string::npos);
+    EXPECT_NE(ui.textos[0].find("MAT"), std::string::npos);
+    EXPECT_NE(ParamGen.HoraFallo, 0);
+    EXPECT_EQ(ui.botones.back(), BotonesGeneracion::Inactivos);
+
+    ParamGen.Poniendo = 0;
+    MuestraFalloColocacion(s);
+    EXPECT_NE(ui.textos.back().find("NO PUEDO MOVER"), std::string::npos);
+
+    ParamGen.Repaso = 1;
+    ParamGen.HoraFallo = 0;
+    MuestraFalloColocacion(s);
+    EXPECT_EQ(ui.textos.size(), 2u) << "nothing during the review pass";
+    EXPECT_EQ(ParamGen.HoraFallo, 0);
+    ParamGen.Repaso = 0;
+}
+
+} // namespace

@@ -1,0 +1,182 @@
+#include "model/FormatoCelda.h"
+#include "model/Idioma.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+const std::string Fixture = std::string(TV_TEST_DATA_DIR) + "/idioma/Prueba.IDI";
+
+class Idioma : public ::testing::Test
+{
+  protected:
+    void SetUp() override { AbreIdioma(Fixture); }
+    void TearDown() override { CierraIdioma(); }
+};
+
+TEST(IdiomaSinArchivo, LookupsGiveTheBuiltInText)
+{
+    CierraIdioma();
+    EXPECT_EQ(TraduceTexto("SAtencion", "Atenci\xF3n"), "Atenci\xF3n");
+    std::string r;
+    char buf[LongTextoMensaje];
+    TraduceTextoSeccion(r, "Generar", "BGenerar", "L\xEDnea 1\nL\xEDnea 2", buf);
+    EXPECT_EQ(r, "L\xEDnea 1\nL\xEDnea 2");
+    EXPECT_STREQ(buf, "L\xEDnea 1\nL\xEDnea 2");
+}
+
+TEST(IdiomaSinArchivo, AMissingFileOnDiskGivesDefaults)
+{
+    AbreIdioma(std::string(TV_TEST_DATA_DIR) + "/idioma/NoExiste.IDI");
+    EXPECT_EQ(TraduceTexto("SAtencion", "Atenci\xF3n"), "Atenci\xF3n");
+    CierraIdioma();
+}
+
+TEST_F(Idioma, KeysOfOtrosAndOfASection)
+{
+    EXPECT_EQ(TraduceTexto("SAtencion", "Atenci\xF3n"), "\xA1"
+                                                        "Cuidado!");
+    EXPECT_EQ(TraduceTextoSeccion("Generar", "BGenerar", "&Generar"), "&Generar ahora");
+    // Keys and sections are found without regard to case.
+    EXPECT_EQ(TraduceTextoSeccion("GENERAR", "bgenerar", "&Generar"), "&Generar ahora");
+}
+
+TEST_F(Idioma, EmptyOrMissingValueGivesTheDefault)
+{
+    EXPECT_EQ(TraduceTexto("SVacio", "Por defecto"), "Por defecto");
+    EXPECT_EQ(TraduceTexto("SNoEsta", "Por defecto"), "Por defecto");
+    EXPECT_EQ(TraduceTextoSeccion("NoHay", "BGenerar", "X"), "X");
+}
+
+TEST_F(Idioma, BackslashNBecomesBlankAndLineBreakOnlyInTheBuffer)
+{
+    std::string r;
+    char buf[LongTextoMensaje];
+    TraduceTexto(r, "SLineas", "x", buf);
+    EXPECT_EQ(r, "Primera\\nSegunda");
+    EXPECT_STREQ(buf, "Primera \nSegunda");
+    EXPECT_EQ(std::strlen(buf), r.size());
+    EXPECT_EQ(TraduceTexto("SLineas", "x"), "Primera \nSegunda");
+}
+
+TEST_F(Idioma, ACallersSmallBufferIsNeverOverrun)
+{
+    // Some callers keep 21-byte buffers; a long translation is cut, not spilled.
+    struct
+    {
+        char buf[21];
+        char guarda[8];
+    } z;
+    std::memset(z.guarda, 'G', sizeof z.guarda);
+    std::string r;
+    TraduceTexto(r, "SDomingo", "Domingo", z.buf, sizeof z.buf);
+    EXPECT_EQ(r, "Un domingo con un nombre largu\xEDsimo");
+    EXPECT_EQ(std::strlen(z.buf), 20u);
+    EXPECT_EQ(std::string(z.buf), r.substr(0, 20));
+    EXPECT_EQ(std::string(z.guarda, 8), std::string(8, 'G'));
+
+    char uno[1];
+    TraduceTexto(r, "SDomingo", "Domingo", uno, sizeof uno);
+    EXPECT_EQ(uno[0], '\0');
+}
+
+TEST_F(Idioma, TitlesAndDayNamesAreBoundedCopies)
+{
+    TraduceTitulosYDias();
+    EXPECT_EQ(TituloAtencion, "\xA1"
+                              "Cuidado!");
+    EXPECT_EQ(TituloAdvertencia, "Aviso");
+    EXPECT_EQ(TituloInformacion, "Informaci\xF3n");
+    EXPECT_STREQ(NombresDias[0], "Lunes-ES");
+    EXPECT_STREQ(NombresDias[1], "Martes");
+    EXPECT_EQ(std::strlen(NombresDias[6]), 20u);
+    CierraIdioma();
+    TraduceTitulosYDias();
+    EXPECT_STREQ(NombresDias[6], "Domingo");
+    EXPECT_EQ(TituloAtencion, "Atenci\xF3n");
+}
+
+TEST_F(Idioma, PrintWordsComeFromTheLanguageFile)
+{
+    TraduceTextosImpresion();
+    EXPECT_STREQ(TextosImpresion[TextoHorario], "Planificaci\xF3n");
+    EXPECT_STREQ(TextosImpresion[TextoProfesor], "Profesor");
+    EXPECT_STREQ(TextosImpresion[TextoAula], "Aula");
+    TextosPresentacionPorDefecto();
+}
+
+TEST_F(Idioma, MatchingPlaceholdersUseTheTranslation)
+{
+    EXPECT_EQ(TraduceFormato("SFormato", "Archivo %s con %d l\xEDneas", "a.dat", 3),
+              "El archivo a.dat tiene 3 l\xEDneas");
+}
+
+TEST_F(Idioma, AStrayPlaceholderFallsBackToTheBuiltInText)
+{
+    // Four %s against a built-in text with one: the translation is not used.
+    EXPECT_EQ(TraduceFormato("SFormatoMalo", "Archivo %s", "a.dat"), "Archivo a.dat");
+    // %d where the built-in text has %s.
+    EXPECT_EQ(TraduceFormato("SFormatoTipo", "Archivo %s", "a.dat"), "Archivo a.dat");
+}
+
+TEST(FormatoSeguro, Signatures)
+{
+    struct Caso
+    {
+        const char* formato;
+        const char* firma;
+    } casos[] = {
+        {"sin nada", ""},    {"100%% seguro", ""}, {"%s (%1.1f)", "sf"}, {"%d-%5.2f-%-10s-%ld-%x", "ifsii"},
+        {"%n", "!"},         {"%*d", "!"},         {"%1$s", "!"},        {"%p", "!"},
+        {"%99999999d", "!"}, // a width that would only build a huge string
+        {"al final %", "!"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(FirmaFormato(c.formato), c.firma) << c.formato;
+}
+
+TEST(FormatoSeguro, ArgumentsAreCheckedAgainstThePlaceholders)
+{
+    std::string s;
+    EXPECT_TRUE(FormateaSeguro("%s (%1.1f) %d%%", {std::string("Lunes"), 1.5, 7LL}, s));
+    EXPECT_EQ(s, "Lunes (1.5) 7%");
+    EXPECT_TRUE(FormateaSeguro("%2.1f", {3LL}, s)); // an integer may fill a real
+    EXPECT_EQ(s, "3.0");
+    EXPECT_FALSE(FormateaSeguro("%s %s", {std::string("uno")}, s));
+    EXPECT_FALSE(FormateaSeguro("%s", {5LL}, s));
+    EXPECT_FALSE(FormateaSeguro("%d", {std::string("x")}, s));
+}
+
+TEST(FormatoSeguro, ABuiltInTextThatDoesNotFitItsArgumentsIsShownAsItIs)
+{
+    CierraIdioma();
+    EXPECT_EQ(TraduceFormato("SNada", "Faltan %s y %d", "uno"), "Faltan %s y %d");
+    EXPECT_EQ(TraduceFormato("SNada", "L\xEDmite (%d)", 3000), "L\xEDmite (3000)");
+}
+
+TEST(SeccionDeVentana, NamesMapToSections)
+{
+    struct Caso
+    {
+        const char* nombre;
+        const char* seccion;
+    } casos[] = {
+        {"FormGenerar", "Generar"},
+        {"MarcoDatos", "Datos"},
+        {"MarcoSoluc_3", "Soluciones"},
+        {"MarcoSoluc", "Soluciones"},
+        {"MainForm", "Menu"},
+        {"FormCambioIdioma2", "CambioIdioma2"},
+        {"FormAsistenteGenerar_1", "AsistenteGenerar"},
+        {"Otra", "Otra"},
+        {"", ""},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(SeccionFormulario(c.nombre), c.seccion) << c.nombre;
+    EXPECT_EQ(SeccionFormulario("Form" + std::string(60, 'x')), std::string(50, 'x'));
+}
+
+} // namespace

@@ -1,0 +1,62 @@
+#include "common/CarpetaTemporal.h"
+#include "model/Incidencias.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class IncidenciasT : public ::testing::Test
+{
+  protected:
+    void TearDown() override { OlvidaIncidencias(); }
+};
+
+} // namespace
+
+TEST_F(IncidenciasT, UnaFilaPorLineaEnOrdenDeLinea)
+{
+    tvtest::CarpetaTemporal dir;
+    const std::string carpeta = dir.Ruta().string();
+    ASSERT_EQ(VaciaIncidencias(carpeta), 1);
+    EXPECT_EQ(AnotaIncidenciaProfesor(7, "MAT  1A   *    AUL  1.0"), 1);
+    EXPECT_EQ(AnotaIncidenciaProfesor(7, "otra sesion de la misma linea"), 0);
+    EXPECT_EQ(AnotaIncidencia(2, std::string(300, 'x')), 1);
+    EXPECT_EQ(NumIncidencias(), 2);
+    ASSERT_EQ(GuardaIncidencias(carpeta), 1);
+    ASSERT_EQ(GuardaIncidencias(carpeta), 1) << "writing again adds nothing";
+
+    std::vector<TIncidencia> filas;
+    ASSERT_TRUE(LeeTablaIncidencias(filas, carpeta));
+    ASSERT_EQ(filas.size(), 2u);
+    EXPECT_EQ(filas[0].NASIG, 2);
+    EXPECT_EQ(filas[0].TEXTO, std::string(AnchoTextoIncidencia, 'x'));
+    EXPECT_EQ(filas[1].NASIG, 7);
+    EXPECT_EQ(filas[1].TEXTO,
+              "Compruebe si el profesor de la asignatura MAT  1A   *    AUL  1.0 es correcto.");
+
+    // the next run starts empty, in memory and in the table
+    ASSERT_EQ(VaciaIncidencias(carpeta), 1);
+    EXPECT_EQ(NumIncidencias(), 0);
+    ASSERT_TRUE(LeeTablaIncidencias(filas, carpeta));
+    EXPECT_TRUE(filas.empty());
+}
+
+TEST_F(IncidenciasT, SinIncidenciasNoHayFilas)
+{
+    tvtest::CarpetaTemporal dir;
+    const std::string carpeta = dir.Ruta().string();
+    std::vector<TIncidencia> filas;
+    ASSERT_TRUE(LeeTablaIncidencias(filas, carpeta)) << "no table yet";
+    EXPECT_TRUE(filas.empty());
+    ASSERT_EQ(VaciaIncidencias(carpeta), 1);
+    ASSERT_EQ(GuardaIncidencias(carpeta), 1);
+    ASSERT_TRUE(LeeTablaIncidencias(filas, carpeta));
+    EXPECT_TRUE(filas.empty());
+}
+
+TEST_F(IncidenciasT, CarpetaInexistente)
+{
+    EXPECT_EQ(VaciaIncidencias("/no/existe/esta/carpeta"), 0);
+    AnotaIncidencia(1, "x");
+    EXPECT_EQ(GuardaIncidencias("/no/existe/esta/carpeta"), 0);
+}

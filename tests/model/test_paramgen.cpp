@@ -1,0 +1,190 @@
+#include "common/CarpetaTemporal.h"
+#include "model/Modelo.h"
+#include "model/ParamGen.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ParamGenT : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        ReiniciaParamGen();
+        MediasHoras = 0;
+        SesionesMitadHora = 0;
+        arbol = ArbolCondicionesPorDefecto();
+    }
+    void TearDown() override { ReiniciaParamGen(); }
+    void Elige(const char* nodoTexto, int hijo)
+    {
+        for (auto& n : arbol)
+            if (n.Texto == nodoTexto) n.Marcado = hijo;
+    }
+    TArbolCondiciones arbol;
+};
+
+} // namespace
+
+TEST_F(ParamGenT, ValoresIniciales)
+{
+    EXPECT_EQ(ParamGen.Prohib, 1);
+    EXPECT_EQ(ParamGen.EdificioEnCortes, 1);
+    EXPECT_EQ(ParamGen.AsigPondAlta, '?');
+    EXPECT_EQ(Potencia, 2);
+    EXPECT_EQ(PesoHuecos, 50);
+    EXPECT_EQ(PesoAlter, 50);
+}
+
+TEST_F(ParamGenT, NivelesDeCadaCondicion)
+{
+    struct Caso
+    {
+        const char* nodo;
+        int hijo;
+        const char* modo;
+        int8_t TParamGen::*desde;
+        int8_t TParamGen::*hasta;
+        int d, h;
+    } casos[] = {
+        {nodo::Ponderacion, 0, "PonerTodas", &TParamGen::PondDesde, &TParamGen::PondHasta, 0, 0},
+        {nodo::Ponderacion, 1, "PonerTodas", &TParamGen::PondDesde, &TParamGen::PondHasta, 1, 0},
+        {nodo::Ponderacion, 2, "PonerTodas", &TParamGen::PondDesde, &TParamGen::PondHasta, 1, 1},
+        {nodo::Alternancia, 1, "PonerTodas", &TParamGen::AlterDesde, &TParamGen::AlterHasta, 2, 0},
+        {nodo::Alternancia, 2, "PonerTodas", &TParamGen::AlterDesde, &TParamGen::AlterHasta, 2, 2},
+        {nodo::Contiguidad, 1, "PonerTodas", &TParamGen::ContigDesde, &TParamGen::ContigHasta, 2, 0},
+        {nodo::Contiguidad, 1, "MoverMarcadas", &TParamGen::ContigDesde, &TParamGen::ContigHasta, 2, 1},
+        {nodo::Contiguidad, 2, "MoverMarcadas", &TParamGen::ContigDesde, &TParamGen::ContigHasta, 2, 2},
+        {nodo::Preferencias, 1, "PonerTodas", &TParamGen::PrefDesde, &TParamGen::PrefHasta, 1, 0},
+        {nodo::Preferencias, 2, "PonerTodas", &TParamGen::PrefDesde, &TParamGen::PrefHasta, 1, 1},
+    };
+    for (const Caso& c : casos) {
+        SetUp();
+        Elige(c.nodo, c.hijo);
+        EXPECT_EQ(LeeArbolCondiciones(arbol, c.modo), 1);
+        EXPECT_EQ(ParamGen.*c.desde, c.d) << c.nodo << " " << c.hijo << " " << c.modo;
+        EXPECT_EQ(ParamGen.*c.hasta, c.h) << c.nodo << " " << c.hijo << " " << c.modo;
+        // loading the tree again checks the same child
+        for (auto& n : arbol)
+            n.Marcado = -1;
+        CargaArbolCondiciones(arbol);
+        for (auto& n : arbol)
+            if (n.Texto == c.nodo && !(c.h == 1 && c.nodo == std::string(nodo::Contiguidad)))
+                EXPECT_EQ(n.Marcado, c.hijo) << c.nodo;
+    }
+}
+
+TEST_F(ParamGenT, ContiguidadTrasMoverQuedaComoElArchivo)
+{
+    Elige(nodo::Contiguidad, 1);
+    LeeArbolCondiciones(arbol, "MoverNoCondic");
+    TArbolCondiciones cargado = ArbolCondicionesPorDefecto();
+    for (auto& n : cargado)
+        if (n.Texto == nodo::Contiguidad) n.Marcado = 2;
+    const std::vector<int> img = CargaArbolCondiciones(cargado);
+    for (size_t i = 0; i < cargado.size(); ++i)
+        if (cargado[i].Texto == nodo::Contiguidad) {
+            EXPECT_EQ(cargado[i].Marcado, 2);
+            EXPECT_EQ(img[i], -1);
+        }
+}
+
+TEST_F(ParamGenT, OpcionesDeDosYCuatroHijos)
+{
+    Elige(nodo::Prohibiciones, 0);
+    Elige(nodo::EdificioEnCortes, 0);
+    Elige(nodo::MinimoSesiones, 1);
+    Elige(nodo::AsigPondAlta, 3);
+    Elige(nodo::SesionesMitadHora, 1);
+    Elige(nodo::MostrarCambios, 1);
+    EXPECT_EQ(LeeArbolCondiciones(arbol, "PonerTodas"), 1);
+    EXPECT_EQ(ParamGen.Prohib, 0);
+    EXPECT_EQ(ParamGen.EdificioEnCortes, 0);
+    EXPECT_EQ(ParamGen.MinimoSesiones, 1);
+    EXPECT_EQ(ParamGen.AsigPondAlta, 'A');
+    EXPECT_EQ(ParamGen.MostrarCambios, 1);
+    EXPECT_EQ(ParamGen.Avanzada, 1) << "showing changes forces the advanced search";
+    EXPECT_EQ(SesionesMitadHora, 0) << "half-hour mode off";
+    for (auto& n : arbol)
+        if (n.Texto == nodo::SesionesMitadHora) EXPECT_EQ(n.Marcado, 0);
+    MediasHoras = 1;
+    Elige(nodo::SesionesMitadHora, 1);
+    LeeArbolCondiciones(arbol, "PonerTodas");
+    EXPECT_EQ(SesionesMitadHora, 1);
+    const std::vector<int> img = CargaArbolCondiciones(arbol);
+    for (size_t i = 0; i < arbol.size(); ++i)
+        if (arbol[i].Texto == nodo::AsigPondAlta) EXPECT_EQ(img[i], 6);
+}
+
+TEST_F(ParamGenT, NodoAusenteOIncompleto)
+{
+    ParamGen.PondDesde = 1;
+    arbol.erase(arbol.begin()); // no weighting node
+    Elige(nodo::Alternancia, 2);
+    EXPECT_EQ(LeeArbolCondiciones(arbol, "PonerTodas"), 1);
+    EXPECT_EQ(ParamGen.PondDesde, 1);
+    EXPECT_EQ(ParamGen.AlterDesde, 2);
+    for (auto& n : arbol)
+        if (n.Texto == nodo::Preferencias) {
+            n.Hijos.resize(2);
+            n.Marcado = 1;
+        }
+    EXPECT_EQ(LeeArbolCondiciones(arbol, "PonerTodas"), 0);
+    EXPECT_EQ(ParamGen.PrefDesde, 0) << "a node without its children is not read";
+}
+
+TEST_F(ParamGenT, ArchivoDeArbol)
+{
+    tvtest::CarpetaTemporal dir;
+    Elige(nodo::Contiguidad, 2);
+    Elige(nodo::AsigPondAlta, 1);
+    const std::string ruta = (dir / ArchivoArbolBasico).string();
+    ASSERT_TRUE(EscribeArchivoArbol(ruta, arbol));
+    TArbolCondiciones leido;
+    ASSERT_TRUE(LeeArchivoArbol(ruta, leido));
+    ASSERT_EQ(leido.size(), arbol.size());
+    for (size_t i = 0; i < arbol.size(); ++i) {
+        EXPECT_EQ(leido[i].Texto, arbol[i].Texto);
+        EXPECT_EQ(leido[i].Hijos, arbol[i].Hijos);
+        EXPECT_EQ(leido[i].Marcado, arbol[i].Marcado);
+    }
+    std::string error;
+    EXPECT_FALSE(LeeArchivoArbol((dir / "falta.tvw").string(), leido, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(AnalizaTextoArbol("\thijo sin nodo\r\n", leido));
+}
+
+TEST_F(ParamGenT, PresetsYAsistente)
+{
+    tvtest::CarpetaTemporal dir;
+    const std::string carpeta = dir.Ruta().string();
+    std::vector<TPresetPesos> filas;
+    ASSERT_TRUE(LeePresets(filas, carpeta)) << "created when missing";
+    EXPECT_TRUE(filas.empty());
+    EXPECT_EQ(FilaPresetActual(filas), -1);
+
+    EXPECT_EQ(AplicaAsistente(arbol, NivelAsistente::Media2, false, carpeta), 0);
+    EXPECT_EQ(Potencia, 4);
+    EXPECT_EQ(ParamGen.Avanzada, 1);
+    EXPECT_EQ(PesoProhib, 80);
+    EXPECT_EQ(AplicaAsistente(arbol, NivelAsistente::Prueba, true, carpeta), 1);
+    EXPECT_EQ(ParamGen.Avanzada, 0);
+    EXPECT_EQ(ParamGen.MinutosSesion, 1);
+    for (auto& n : arbol) {
+        if (n.Texto == nodo::Ponderacion || n.Texto == nodo::Prohibiciones) EXPECT_EQ(n.Marcado, 0);
+        if (n.Texto == nodo::MostrarCambios) EXPECT_EQ(n.Marcado, 1);
+        if (n.Texto == nodo::MinimoSesiones) EXPECT_EQ(n.Marcado, 1);
+    }
+    // the same level twice appends one row only
+    EXPECT_EQ(AplicaAsistente(arbol, NivelAsistente::Media2, false, carpeta), 0);
+    ASSERT_TRUE(LeePresets(filas, carpeta));
+    ASSERT_EQ(filas.size(), 2u);
+    EXPECT_EQ(filas[1].Descripcion, "M\xEDnimo de huecos (100,0,0,0,0)");
+    EXPECT_EQ(filas[1].Huecos, 100);
+    EXPECT_EQ(FilaPresetActual(filas), 0);
+    AplicaPesos(filas[1]);
+    EXPECT_EQ(FilaPresetActual(filas), 1);
+    PesoHuecos = 7;
+    EXPECT_EQ(FilaPresetActual(filas), 0) << "no match: the first row";
+}

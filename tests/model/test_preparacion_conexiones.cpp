@@ -1,0 +1,171 @@
+// Connection helpers, subject weight, comments and arrangement enumeration.
+#include "common/DatosFalsos.h"
+#include "common/EscuelaPrueba.h"
+#include "model/AuxAsig.h"
+#include "model/Claves.h"
+#include "model/Conexiones.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+using namespace tvtest;
+
+namespace {
+
+class PrepConexiones : public ::testing::Test {
+protected:
+    void SetUp() override { ModeloVacio(); }
+    void TearDown() override { LiberaModelo(); }
+    DatosFalsos datos;
+};
+
+std::vector<int> Permutacion(int n, unsigned a)
+{
+    uint8_t out[20] = {};
+    GeneraPermutacion(n, a, out);
+    return std::vector<int>(out, out + n);
+}
+
+} // namespace
+
+TEST_F(PrepConexiones, ColorYMiembros)
+{
+    EXPECT_EQ(ColorConexion(23), PaletaColores[0]);
+    EXPECT_EQ(ColorConexion(0), PaletaColores[0]);
+    EXPECT_EQ(ColorConexion(22), PaletaColores[22]);
+
+    EXPECT_EQ(CuentaLineasConexion(5), 0.0f);
+    // A list with no -1 among its first 100 entries counts 100.
+    Conexiones[5].Lineas = new int32_t[101];
+    for (int i = 0; i < 101; ++i) Conexiones[5].Lineas[i] = i;
+    EXPECT_EQ(CuentaLineasConexion(5), 100.0f);
+    Conexiones[5].Lineas[3] = -1;
+    EXPECT_EQ(CuentaLineasConexion(5), 3.0f);
+    EXPECT_EQ(CuentaLineasConexion(-1), 0.0f);
+    EXPECT_EQ(CuentaLineasConexion(MaxConexiones), 0.0f);
+}
+
+TEST_F(PrepConexiones, PesoLineaDeLasDuraciones)
+{
+    ASSERT_TRUE(CreaAuxAsig());
+    NumDias = 5;
+    struct Caso {
+        const char* sesi;
+        const char* sesicon;
+        float peso;
+    } casos[] = {
+        {"\x04\x04", "", 40.4f},          // two two-hour sessions: 2/5 + 2*5*4
+        {"\x04\x03", "", 404.0f},         // a length with a half hour: times 10
+        {"\x02", "(\x02\x02)", 0.2f + 20.0f}, // no bracket in SESI; SESICON counter 5 -> times 50
+    };
+    casos[2].peso = (1.0f / 5 + 2 * 5 * 2) * 50;
+    for (const Caso& c : casos) {
+        std::strcpy(AuxAsig[0].DuracionesSesi, c.sesi);
+        std::strcpy(AuxAsig[0].DuracionesSesicon, c.sesicon);
+        EXPECT_FLOAT_EQ(PesoLinea(0), c.peso) << c.sesi;
+    }
+}
+
+TEST_F(PrepConexiones, ComentariosDeEntidades)
+{
+    AnadeEntidad(Profes, NumProfes, "P1");
+    AnadeEntidad(Grupos, NumGrupos, "G1");
+    std::strcpy(ComentarioEntidad, "tutor");
+    GuardaComentario(Profes, 0);
+    EXPECT_EQ(LeeComentario(Grupos, 0), 0);
+    EXPECT_STREQ(ComentarioEntidad, "");
+    ASSERT_EQ(LeeComentario(Profes, 0), 1);
+    EXPECT_STREQ(ComentarioEntidad, "tutor");
+    // Saving an empty text keeps the comment.
+    ComentarioEntidad[0] = 0;
+    GuardaComentario(Profes, 0);
+    ASSERT_EQ(LeeComentario(Profes, 0), 1);
+    EXPECT_STREQ(ComentarioEntidad, "tutor");
+    // A second save replaces the same record.
+    std::strcpy(ComentarioEntidad, "jefe");
+    GuardaComentario(Profes, 0);
+    LeeComentario(Profes, 0);
+    EXPECT_STREQ(ComentarioEntidad, "jefe");
+    int registros = 0;
+    for (int i = 0; i < MaxProfes + MaxGrupos + MaxAulas; ++i)
+        if (ComentariosEntidades[i].IdEntidad != VACIO) ++registros;
+    EXPECT_EQ(registros, 1);
+}
+
+TEST_F(PrepConexiones, RegistraAsigProfReutilizaLaFila)
+{
+    CreaEscuelaPrueba();
+    RecalcularClaves = 1;
+    ASSERT_EQ(AsignaClaves(), 1);
+    // Two placed sessions of the English line (teacher "*"), P6 chosen.
+    for (int s = 0; s < 2; ++s) {
+        TSesion& x = Sesiones[s];
+        x.Linea = 4;
+        x.IdProf = INDETERMINADO;
+        x.IdProfElegido = 5;
+        x.Posicion = 2 * s;
+        x.FilaAsigProf = VACIO;
+    }
+    UltimaSesion = 1;
+    RegistraAsigProf(0);
+    RegistraAsigProf(1);
+    EXPECT_EQ(Sesiones[0].FilaAsigProf, 0);
+    EXPECT_EQ(Sesiones[1].FilaAsigProf, 0);
+    EXPECT_EQ(AsigProf[0].Usos[1], 1); // counted once
+    EXPECT_EQ(AsigProf[0].Usos[0], 0);
+
+    // Unplaced or with a reassigned teacher: nothing.
+    Sesiones[2] = Sesiones[0];
+    Sesiones[2].IdProfElegido = 4;
+    Sesiones[2].Posicion = -1;
+    RegistraAsigProf(2);
+    EXPECT_EQ(AsigProf[0].Usos[0], 0);
+}
+
+TEST_F(PrepConexiones, BorraOcupacionSoloLaSemana)
+{
+    AnadeEntidad(Profes, NumProfes, "P1");
+    Profes[0].Ocupacion[3] = 7;
+    Profes[0].Ocupacion[200] = 7; // past the week of 5 x 6 hours
+    BorraOcupacion();
+    EXPECT_EQ(Profes[0].Ocupacion[3], -1);
+    EXPECT_EQ(Profes[0].Ocupacion[200], 7);
+}
+
+TEST(PrepPermutaciones, OrdenLexicograficoLeidoAlReves)
+{
+    EXPECT_EQ(Permutacion(3, 0), (std::vector<int>{2, 1, 0}));
+    EXPECT_EQ(Permutacion(3, 1), (std::vector<int>{1, 2, 0}));
+    EXPECT_EQ(Permutacion(3, 5), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(Permutacion(1, 0), (std::vector<int>{0}));
+    EXPECT_EQ(Permutacion(2, 0), (std::vector<int>{0, 1}));
+    EXPECT_EQ(Permutacion(2, 1), (std::vector<int>{1, 0}));
+    // Every arrangement of 4 items is distinct and a permutation.
+    std::vector<std::vector<int>> vistas;
+    for (unsigned a = 0; a < 24; ++a) {
+        std::vector<int> p = Permutacion(4, a);
+        std::vector<int> ordenada = p;
+        std::sort(ordenada.begin(), ordenada.end());
+        EXPECT_EQ(ordenada, (std::vector<int>{0, 1, 2, 3}));
+        EXPECT_EQ(std::count(vistas.begin(), vistas.end(), p), 0);
+        vistas.push_back(p);
+    }
+    // Twenty items (a level's full table) never name an item outside it.
+    std::vector<int> p = Permutacion(20, 999);
+    std::sort(p.begin(), p.end());
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(p[i], i);
+}
+
+TEST(PrepPermutaciones, Factorial)
+{
+    EXPECT_EQ(CalculaFactorial(0), 1u);
+    EXPECT_EQ(CalculaFactorial(1), 1u);
+    EXPECT_EQ(CalculaFactorial(2), 2u);
+    EXPECT_EQ(CalculaFactorial(12), 479001600u);
+    // Beyond 32 bits it saturates instead of wrapping to a small number.
+    EXPECT_EQ(CalculaFactorial(13), 0xFFFFFFFFu);
+    EXPECT_EQ(CalculaFactorial(20), 0xFFFFFFFFu);
+}

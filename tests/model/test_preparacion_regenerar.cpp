@@ -1,0 +1,249 @@
+// Regeneration after data changes: the old timetable is carried over.
+#include "common/DatosFalsos.h"
+#include "common/EscuelaPrueba.h"
+#include "model/Anillos.h"
+#include "model/Numerar.h"
+#include "model/Regenerar.h"
+#include "model/ServiciosSolucion.h"
+#include "platform/Mensajes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+using namespace tvtest;
+
+namespace {
+
+class PrepRegenerar : public ::testing::Test {
+protected:
+    void SetUp() override { CreaEscuelaPrueba(); }
+    void TearDown() override
+    {
+        SimulaFaltaMemoriaRegenerar = false;
+        LiberaArraysNumerar();
+        LiberaModelo();
+    }
+
+    void Organiza()
+    {
+        RecalcularClaves = 1;
+        PreguntarComprobaciones = 0;
+        BorraSolucion(0);
+        ASSERT_EQ(Numerar(), 1);
+        ASSERT_EQ(Apila(), 1);
+        PreguntarComprobaciones = 1;
+        ASSERT_EQ(ColocaTodoSinChoques(), 0);
+    }
+
+    struct Foto {
+        std::vector<TSesion> sesiones;
+        std::vector<int32_t> ocupacion;
+    };
+    static Foto Toma()
+    {
+        Foto f;
+        f.sesiones.assign(Sesiones, Sesiones + UltimaSesion + 1);
+        for (TEntidad* e : {Grupos, Profes, Aulas})
+            for (int i = 0; i < 10; ++i) f.ocupacion.insert(f.ocupacion.end(), e[i].Ocupacion, e[i].Ocupacion + 280);
+        return f;
+    }
+    static bool MismoHorario(const Foto& a, const Foto& b)
+    {
+        if (a.sesiones.size() != b.sesiones.size() || a.ocupacion != b.ocupacion) return false;
+        for (size_t i = 0; i < a.sesiones.size(); ++i)
+            if (a.sesiones[i].Linea != b.sesiones[i].Linea || a.sesiones[i].Posicion != b.sesiones[i].Posicion ||
+                a.sesiones[i].Siguiente != b.sesiones[i].Siguiente)
+                return false;
+        return true;
+    }
+    static std::vector<int> SesionesDe(int linea)
+    {
+        std::vector<int> r;
+        for (int i = 0; i <= UltimaSesion; ++i)
+            if (Sesiones[i].Linea == linea) r.push_back(i);
+        return r;
+    }
+    // Every placed real session stands in its effective grids, and every
+    // grid cell names a session placed there.
+    static void OcupacionCoherente()
+    {
+        for (int i = 0; i <= UltimaSesion; ++i) {
+            const TSesion& s = Sesiones[i];
+            if (s.Linea == VACIO || s.Posicion < 0) continue;
+            for (int j = 0; j < s.Duracion; ++j) {
+                // Members of one ring may share a group (a flexible connection's levels).
+                if (s.IdGrupo < INDETERMINADO)
+                    EXPECT_TRUE(MismoAnillo(Grupos[s.IdGrupo].Ocupacion[s.Posicion + j], i));
+                if (s.IdProf < INDETERMINADO) EXPECT_TRUE(MismoAnillo(Profes[s.IdProf].Ocupacion[s.Posicion + j], i));
+            }
+        }
+        for (TEntidad* e : {Grupos, Profes, Aulas})
+            for (int k = 0; k < 10; ++k)
+                for (int c = 0; c < CeldasSemana(); ++c) {
+                    const int v = e[k].Ocupacion[c];
+                    if (v < 0) continue;
+                    ASSERT_LE(v, UltimaSesion);
+                    EXPECT_GE(Sesiones[v].Posicion, 0);
+                    EXPECT_LE(Sesiones[v].Posicion, c);
+                }
+    }
+
+    DatosFalsos datos;
+    plat::Contestador contestador{plat::Respuesta::No};
+};
+
+} // namespace
+
+TEST_F(PrepRegenerar, SinCambiosElMismoHorario)
+{
+    Organiza();
+    const Foto antes = Toma();
+    SesionPorPoner = 3;
+    ASSERT_EQ(Regenerar(), 1);
+    EXPECT_TRUE(MismoHorario(antes, Toma()));
+    EXPECT_TRUE(contestador.Cajas().empty());
+    EXPECT_EQ(SistemaReorganizado, 1);
+    EXPECT_EQ(SesionPorPoner, -1);
+    EXPECT_EQ(PreguntarComprobaciones, 1);
+    for (const char* paso : {" - Trabajando . . . 1/4", " - Trabajando . . . 2/4", " - Trabajando . . . 3/4",
+                             " - Trabajando . . . 4/4"})
+        EXPECT_NE(std::find(datos.textos.begin(), datos.textos.end(), paso), datos.textos.end()) << paso;
+    EXPECT_EQ(datos.estado, "");
+}
+
+TEST_F(PrepRegenerar, UnProfesorCambiadoConservaLasCeldas)
+{
+    Organiza();
+    const int p7 = AnadeEntidad(Profes, NumProfes, "P7");
+    std::vector<int> posiciones;
+    for (int s : SesionesDe(3)) posiciones.push_back(Sesiones[s].Posicion);
+    Pon(LineasAsig[3].PROF, "P7");
+    ASSERT_EQ(Regenerar(), 1);
+    std::vector<int> nuevas = SesionesDe(3);
+    ASSERT_EQ(nuevas.size(), posiciones.size());
+    for (size_t k = 0; k < nuevas.size(); ++k) {
+        EXPECT_EQ(Sesiones[nuevas[k]].Posicion, posiciones[k]);
+        EXPECT_EQ(Sesiones[nuevas[k]].IdProf, p7);
+        EXPECT_EQ(Profes[p7].Ocupacion[posiciones[k]], nuevas[k]);
+        EXPECT_NE(Profes[1].Ocupacion[posiciones[k]], nuevas[k]);
+    }
+    EXPECT_TRUE(contestador.Cajas().empty());
+    OcupacionCoherente();
+}
+
+TEST_F(PrepRegenerar, UnChoqueSeQuitaYSeAvisa)
+{
+    ModeloVacio();
+    AnadeNomAsig("MAT");
+    AnadeNomAsig("LEN");
+    AnadeGrupo("1A", "ESO", "1");
+    AnadeGrupo("1B", "ESO", "1");
+    AnadeEntidad(Profes, NumProfes, "P1");
+    AnadeEntidad(Profes, NumProfes, "P2");
+    const int l0 = AnadeLinea("MAT", "1A", "P1", "", "1", "1");
+    const int l1 = AnadeLinea("LEN", "1B", "P2", "", "1", "1");
+    RecalcularClaves = 1;
+    PreguntarComprobaciones = 0;
+    BorraSolucion(0);
+    ASSERT_EQ(Numerar(), 1);
+    ASSERT_EQ(Apila(), 1);
+    ASSERT_EQ(UltimaSesion, 1);
+    ColocaAnillo(0, 4);
+    ColocaAnillo(1, 4);
+    ASSERT_EQ(Sesiones[1].Posicion, 4);
+
+    Pon(LineasAsig[l1].PROF, "P1"); // both now need P1 at the same cell
+    ASSERT_EQ(Regenerar(), 1);
+    const int a = SesionesDe(l0)[0], b = SesionesDe(l1)[0];
+    const int quitada = std::max(a, b), queda = std::min(a, b);
+    EXPECT_EQ(Sesiones[queda].Posicion, 4);
+    EXPECT_EQ(Sesiones[quitada].Posicion, -1);
+    EXPECT_EQ(Profes[0].Ocupacion[4], queda);
+    EXPECT_EQ(Grupos[Sesiones[quitada].IdGrupo].Ocupacion[4], -1);
+    ASSERT_EQ(contestador.Cajas().size(), 1u);
+    EXPECT_EQ(contestador.Cajas()[0].texto,
+              "Se han quitado algunas sesiones debido a los cambios efectuados en los datos.\n\n"
+              "Tenga en cuenta que est\xE1 activada la reorganizaci\xF3n autom\xE1tica.");
+    EXPECT_EQ(contestador.Cajas()[0].tipo, plat::TipoMensaje::Advertencia);
+    OcupacionCoherente();
+}
+
+TEST_F(PrepRegenerar, QuitarUnaLineaQuitaSusSesiones)
+{
+    Organiza();
+    std::vector<int> otras;
+    for (int s : SesionesDe(2)) otras.push_back(Sesiones[s].Posicion);
+    std::memset(static_cast<void*>(&LineasAsig[9]), 0, sizeof(TLineaAsig));
+    LineasAsig[9].ID = VACIO;
+    LineasAsig[9].NCON = LineasAsig[9].NCONFLEX = LineasAsig[9].NIVELCON = static_cast<int16_t>(VACIO);
+    ASSERT_EQ(Regenerar(), 1);
+    EXPECT_TRUE(SesionesDe(9).empty());
+    std::vector<int> ahora;
+    for (int s : SesionesDe(2)) ahora.push_back(Sesiones[s].Posicion);
+    EXPECT_EQ(ahora, otras);
+    OcupacionCoherente();
+}
+
+TEST_F(PrepRegenerar, UnaReconstruccionFallidaDejaElHorario)
+{
+    Organiza();
+    SesionEditada = 2;
+    const Foto antes = Toma();
+    const int ultima = UltimaSesion;
+    datos.alComprobarAsig = [] { AnadeError("error de prueba", "ASIG", 0, -1); };
+    EXPECT_EQ(Regenerar(), 0);
+    EXPECT_EQ(UltimaSesion, ultima);
+    EXPECT_TRUE(MismoHorario(antes, Toma()));
+    EXPECT_EQ(std::memcmp(antes.sesiones.data(), Sesiones, antes.sesiones.size() * sizeof(TSesion)), 0);
+    EXPECT_EQ(SesionEditada, 2);
+    EXPECT_EQ(PreguntarComprobaciones, 1);
+    EXPECT_EQ(HaySolucion, 1);
+    // The reason is in the error table.
+    ASSERT_FALSE(datos.filas.empty());
+    EXPECT_EQ(HayErrores, 1);
+}
+
+TEST_F(PrepRegenerar, SinMemoriaParaLaCopiaNadaCambia)
+{
+    Organiza();
+    const Foto antes = Toma();
+    SimulaFaltaMemoriaRegenerar = true;
+    EXPECT_EQ(Regenerar(), 0);
+    ASSERT_EQ(contestador.Cajas().size(), 1u);
+    EXPECT_EQ(contestador.Cajas()[0].texto, "Memoria insuficiente para regenerar.");
+    EXPECT_EQ(contestador.Cajas()[0].tipo, plat::TipoMensaje::Error);
+    EXPECT_TRUE(MismoHorario(antes, Toma()));
+}
+
+TEST_F(PrepRegenerar, UnAnilloGrandeNoSeDeshace)
+{
+    ModeloVacio();
+    AnadeNomAsig("EF");
+    // 99 members of three hours each: one ring of 297 records.
+    for (int i = 0; i < 99; ++i) AnadeLinea("EF", "", "", "", "3", "3", 5, VACIO, VACIO, "3");
+    RecalcularClaves = 1;
+    PreguntarComprobaciones = 0;
+    BorraSolucion(0);
+    ASSERT_EQ(Numerar(), 1);
+    ASSERT_EQ(Apila(), 1);
+    ASSERT_EQ(UltimaSesion, 296);
+    ColocaAnillo(0, 12);
+    ASSERT_EQ(Sesiones[0].Posicion, 12);
+    ASSERT_EQ(Regenerar(), 1);
+    for (int i = 0; i <= UltimaSesion; ++i) {
+        EXPECT_EQ(Sesiones[i].Disgregada, 0);
+        EXPECT_EQ(Sesiones[i].Posicion, 12 + 2 * Sesiones[i].Pieza) << i;
+    }
+    EXPECT_EQ(Sesiones[0].Siguiente, 296);
+}
+
+TEST_F(PrepRegenerar, FormatoAntiguoPasaAlActual)
+{
+    Organiza();
+    MarcaArchivoLeido = "TARVEL-VH.00E";
+    ASSERT_EQ(Regenerar(), 1);
+    EXPECT_EQ(MarcaArchivoLeido[8], 'K');
+}

@@ -1,0 +1,243 @@
+// Text utilities and the lookups by abbreviation.
+#include "model/Estado.h"
+#include "model/Modelo.h"
+#include "model/Texto.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(Texto, QuitaEspacios)
+{
+    struct Caso
+    {
+        const char* entrada;
+        const char* dcha;
+        const char* izda;
+    };
+    const Caso casos[] = {
+        {"   ", "", ""},
+        {"", "", ""},
+        {" ab c  ", " ab c", "ab c  "},
+        {"abc", "abc", "abc"},
+    };
+    for (const Caso& c : casos) {
+        char a[16], b[16];
+        std::strcpy(a, c.entrada);
+        std::strcpy(b, c.entrada);
+        EXPECT_STREQ(QuitaEspaciosDcha(a), c.dcha) << '"' << c.entrada << '"';
+        EXPECT_STREQ(QuitaEspaciosIzda(b), c.izda) << '"' << c.entrada << '"';
+    }
+}
+
+TEST(Texto, EscribeEnColumnaCopiesWithoutTerminator)
+{
+    char b[12];
+    std::memset(b, '-', sizeof b);
+    b[11] = '\0';
+    EscribeEnColumna(b, "MAT", 2);
+    EXPECT_STREQ(b, "--MAT------");
+    // The bounded form never writes past the buffer.
+    EscribeEnColumna(b, "ABCDEFGH", 8, 11);
+    EXPECT_STREQ(b, "--MAT---ABC");
+    EscribeEnColumna(b, "Z", 11, 11);
+    EXPECT_STREQ(b, "--MAT---ABC");
+}
+
+TEST(Texto, CoincidePatron)
+{
+    struct Caso
+    {
+        const char* patron;
+        const char* texto;
+        bool mayusculas;
+        int esperado;
+    };
+    const Caso casos[] = {
+        {"MAT*", "MATE", false, 1},
+        {"*TE", "MATE", false, 1},
+        {"M*E", "MATE", false, 0},
+        {"*", "", false, 1},
+        {"mat", "MAT", false, 0},
+        {"mat", "MAT", true, 1},
+        {"MAT", "MAT", false, 1},
+        {"MAT*", "MA", false, 0},
+        {"*", "XYZ", false, 1},
+        {"*AT*", "MATE", false, 0},
+        {"*AT*", "*ATE", false, 1},
+        {"m*", "MATE", true, 1},
+        {"\xe1*",
+         "\xc1"
+         "B",
+         true, 1}, // á / Á
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(CoincidePatron(c.patron, c.texto, c.mayusculas), c.esperado)
+            << c.patron << " / " << c.texto << " / " << c.mayusculas;
+}
+
+TEST(Texto, CoincidePatronReadsAtMost127Characters)
+{
+    const std::string largo(300, 'A');
+    EXPECT_EQ(CoincidePatron(largo.c_str(), (largo + "B").c_str(), false), 1);
+}
+
+TEST(Texto, OrdenaShellWithNoOrOneItemCallsNothing)
+{
+    int llamadas = 0;
+    auto compara = [&](int, int) { return ++llamadas, 0; };
+    auto cambia = [&](int, int) { ++llamadas; };
+    EXPECT_EQ(OrdenaShell(0, compara, cambia), 0);
+    EXPECT_EQ(OrdenaShell(1, compara, cambia), 0);
+    EXPECT_EQ(llamadas, 0);
+}
+
+TEST(Texto, SiguienteCombinacion)
+{
+    struct Caso
+    {
+        std::vector<uint8_t> antes;
+        int n;
+        std::vector<uint8_t> despues;
+        int resultado;
+    };
+    const Caso casos[] = {
+        {{0, 1, 2}, 5, {0, 1, 3}, 2},
+        {{0, 2, 3}, 5, {1, 2, 3}, 4},
+        {{2, 3, 4}, 5, {0, 1, 5}, 0},
+        {{0}, 2, {1}, 1},
+    };
+    for (const Caso& c : casos) {
+        std::vector<uint8_t> v = c.antes;
+        EXPECT_EQ(SiguienteCombinacion(v.data(), c.n, static_cast<int>(v.size())), c.resultado);
+        EXPECT_EQ(v, c.despues);
+    }
+    // Walking from the first combination visits all C(5,3) = 10 of them.
+    std::vector<uint8_t> v = {0, 1, 2};
+    int vistas = 1;
+    while (SiguienteCombinacion(v.data(), 5, 3) > 0)
+        ++vistas;
+    EXPECT_EQ(vistas, 10);
+}
+
+class TextoBusquedas : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        LiberaModelo();
+        ASSERT_EQ(CreaModelo(), 1);
+        ReiniciaEstado();
+    }
+    void TearDown() override
+    {
+        LiberaModelo();
+        NumEntidadesBusqueda = &NumGrupos;
+    }
+    static void Pon(TEntidad* e, int& num, int i, const char* abrev)
+    {
+        e[i].Id = i;
+        std::strcpy(e[i].ABREV, abrev);
+        if (num < i + 1) num = i + 1;
+    }
+    static void PonNomAsig(int i, const char* abrev)
+    {
+        NomAsig[i].Id = i;
+        std::strcpy(NomAsig[i].ABREV, abrev);
+        if (NumNomAsig < i + 1) NumNomAsig = i + 1;
+    }
+    static void PonLinea(int i, int asig, int grupo, int prof, int ncon = VACIO)
+    {
+        LineasAsig[i].ID = i;
+        LineasAsig[i].IdNomAsig = asig;
+        LineasAsig[i].IdGrupo = grupo;
+        LineasAsig[i].IdProf = prof;
+        LineasAsig[i].NCON = static_cast<int16_t>(ncon);
+        if (NumLineasAsig < i + 1) NumLineasAsig = i + 1;
+    }
+};
+
+TEST_F(TextoBusquedas, BuscaEntidad)
+{
+    Pon(Profes, NumProfes, 0, "MAR");
+    Pon(Profes, NumProfes, 2, "MAT"); // slot 1 stays free
+    NumEntidadesBusqueda = &NumProfes;
+    struct Caso
+    {
+        const char* abrev;
+        int salta;
+        int esperado;
+    };
+    const Caso casos[] = {
+        {"MAT", -1, 2},
+        {"MAR", -1, 0},
+        {"M*", -1, INDETERMINADO},
+        {"*", -1, INDETERMINADO},
+        {"X", -1, VACIO},
+        {"", -1, VACIO},
+        {"MAT", 2, INDETERMINADO}, // the pattern pass meets it by equality
+        {"*AT", -1, INDETERMINADO},
+        {"MA", -1, VACIO},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(BuscaEntidad(Profes, c.abrev, c.salta), c.esperado) << c.abrev;
+}
+
+TEST_F(TextoBusquedas, BuscaEntidadStaysInsideTheArray)
+{
+    Pon(Grupos, NumGrupos, MaxGrupos - 1, "1A");
+    NumGrupos = MaxGrupos + 50; // a count read from a damaged file
+    NumEntidadesBusqueda = &NumGrupos;
+    EXPECT_EQ(BuscaEntidad(Grupos, "1A", -1), MaxGrupos - 1);
+    EXPECT_EQ(BuscaEntidad(Grupos, "2B", -1), VACIO);
+    // A stored abbreviation without its terminator still compares on its 5 bytes.
+    std::memcpy(Grupos[3].ABREV, "ABCDE", 5);
+    Grupos[3].Id = 3;
+    EXPECT_EQ(BuscaEntidad(Grupos, "ABCDE", -1), 3);
+}
+
+TEST_F(TextoBusquedas, BuscaNomAsig)
+{
+    PonNomAsig(0, "MAT");
+    PonNomAsig(1, "LEN");
+    EXPECT_EQ(BuscaNomAsig("LEN", -1), 1);
+    EXPECT_EQ(BuscaNomAsig("LEN", 1), VACIO);
+    EXPECT_EQ(BuscaNomAsig("M*", -1), VACIO) << "no patterns";
+    EXPECT_EQ(BuscaNomAsig("", -1), VACIO);
+}
+
+TEST_F(TextoBusquedas, BuscaLineaAsig)
+{
+    PonNomAsig(0, "MAT");
+    PonNomAsig(1, "LEN");
+    Pon(Grupos, NumGrupos, 0, "1A");
+    Pon(Grupos, NumGrupos, 1, "1B");
+    Pon(Profes, NumProfes, 0, "ANA");
+    PonLinea(0, 0, 0, 0);
+    PonLinea(1, 1, 1, INDETERMINADO);
+    PonLinea(2, 0, 1, 0, 5);
+    PonLinea(3, 0, 1, 0, 7);
+    PonLinea(4, VACIO, 0, VACIO);
+    struct Caso
+    {
+        const char* asig;
+        const char* grupo;
+        const char* prof;
+        int esperado;
+    };
+    const Caso casos[] = {
+        {"MAT", "1A", "ANA", 0}, {"LEN", "1B", "LUIS", 1}, // an undetermined teacher matches any text
+        {"LEN", "1B", "", 1},    {"MAT", "1B", "ANA", 2},  {"", "1A", "", 4}, {"MAT", "1A", "LUIS", VACIO},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(BuscaLineaAsig(c.asig, c.grupo, c.prof), c.esperado) << c.asig << c.grupo << c.prof;
+    EXPECT_EQ(BuscaLineaAsigConex("MAT", "1B", "ANA", 7), 3);
+    EXPECT_EQ(BuscaLineaAsigConex("MAT", "1B", "ANA", 9), 2) << "falls back to the first line";
+    EXPECT_EQ(BuscaLineaAsigConex("MAT", "1C", "ANA", 7), VACIO);
+}
+
+} // namespace

@@ -1,0 +1,56 @@
+#include "common/CarpetaTemporal.h"
+#include "model/Incidencias.h"
+#include "model/ServiciosImpresion.h"
+#include "model/ui/FormIncidencias.h"
+#include "platform/qt/TextoQt.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+TEST(FormIncidencias, MuestraLasFilasPorLineaEImprime)
+{
+    tvtest::CarpetaTemporal dir;
+    const std::string carpeta = dir.Ruta().string();
+    ASSERT_EQ(VaciaIncidencias(carpeta), 1);
+    EXPECT_FALSE(HayIncidenciasQueMostrar(carpeta)) << "a run without incidents shows no window";
+    AnotaIncidencia(9, "segunda");
+    AnotaIncidencia(3, "primera con \xF1");
+    ASSERT_EQ(GuardaIncidencias(carpeta), 1);
+    OlvidaIncidencias();
+    EXPECT_TRUE(HayIncidenciasQueMostrar(carpeta));
+
+    TFormIncidencias f(nullptr, carpeta);
+    EXPECT_EQ(f.windowTitle(), plat::AQString("Incidencias en la generaci\xF3n"));
+    EXPECT_EQ(f.size(), QSize(579, 279));
+    QTableWidget* r = f.Rejilla();
+    ASSERT_EQ(r->rowCount(), 2);
+    EXPECT_EQ(r->columnCount(), 1);
+    EXPECT_EQ(r->horizontalHeaderItem(0)->text(), "Advertencias");
+    EXPECT_EQ(r->item(0, 0)->text(), plat::AQString("primera con \xF1"));
+    EXPECT_EQ(r->item(1, 0)->text(), "segunda");
+    ASSERT_NE(f.findChild<QPushButton*>("BImprimir"), nullptr);
+    ASSERT_NE(f.findChild<QPushButton*>("BCerrar"), nullptr);
+
+    // printing goes through the main window's print command while this
+    // window is the one the command looks at
+    int impresiones = 0;
+    TListaImpresion lista;
+    InstalaImpresion([&] {
+        ++impresiones;
+        ASSERT_NE(FormIncidencias, nullptr);
+        lista = ListaIncidenciasParaImprimir(FormIncidencias->Filas());
+    });
+    f.findChild<QPushButton*>("BImprimir")->click();
+    InstalaImpresion(nullptr);
+    EXPECT_EQ(impresiones, 1);
+    EXPECT_EQ(lista.Titulo, "Lista de incidencias");
+    ASSERT_EQ(lista.Filas.size(), 2u);
+    EXPECT_EQ(lista.Filas[1][0], "segunda");
+    EXPECT_EQ(FormIncidencias, nullptr);
+
+    f.findChild<QPushButton*>("BCerrar")->click();
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+}

@@ -1,0 +1,960 @@
+#include "common/CarpetaTemporal.h"
+#include "platform/Archivos.h"
+#include "platform/DbfArchivo.h"
+#include "platform/Tabla.h"
+#include "platform/Win1252.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <csignal>
+#include <sys/resource.h>
+#include <vector>
+
+using namespace plat;
+using tvtest::CarpetaTemporal;
+
+namespace {
+
+// The subject-line table of the timetable generator: the biggest work table.
+std::vector<DefCampo> CamposAsig()
+{
+    using T = TipoCampo;
+    return {{"N", T::EnteroCorto},        {"N2", T::EnteroCorto},       {"ID", T::EnteroCorto},
+            {"ASIG", T::Caracter, 4},     {"GRUP", T::Caracter, 4},     {"PROF", T::Caracter, 4},
+            {"AULA", T::Caracter, 4},     {"ACTIV", T::Caracter, 4},    {"NALUM", T::Caracter, 4},
+            {"NHORAS", T::Caracter, 3},   {"SESI", T::Caracter, 28},    {"TIPO", T::Caracter, 1},
+            {"NCON", T::Caracter, 3},     {"SESICON", T::Caracter, 28}, {"NCONFLEX", T::Caracter, 3},
+            {"NIVELCON", T::Caracter, 2}, {"EDIFICIO", T::Caracter, 1}, {"PREF", T::Caracter, 80},
+            {"PROFN", T::EnteroCorto},    {"GRUPN", T::EnteroCorto},    {"AULAN", T::EnteroCorto}};
+}
+
+std::vector<DefIndice> TagsSimples(std::initializer_list<const char*> nombres)
+{
+    std::vector<DefIndice> r;
+    for (const char* n : nombres)
+        r.push_back({n, "", IxNinguna});
+    return r;
+}
+
+class TablaTest : public ::testing::Test
+{
+  protected:
+    CarpetaTemporal dir;
+    BaseDatos db{"Prueba", dir.Ruta()};
+
+    void Crea(const std::string& nombre, std::vector<DefCampo> campos, std::vector<DefIndice> tags = {})
+    {
+        Tabla t("Prueba", nombre);
+        t.DefCampos() = std::move(campos);
+        t.DefIndices() = std::move(tags);
+        t.CreaTabla();
+    }
+
+    // Appends rows of (ASIG, PROF, N) to an open subject-line table.
+    static void Filas(Tabla& t, std::initializer_list<std::tuple<const char*, const char*, int>> filas)
+    {
+        for (auto& [asig, prof, n] : filas) {
+            t.Anade();
+            t("ASIG").FijaTexto(asig);
+            t("PROF").FijaTexto(prof);
+            t("N").FijaEntero(n);
+            t.Publica();
+        }
+    }
+
+    static std::vector<std::string> Columna(Tabla& t, const char* campo)
+    {
+        std::vector<std::string> r;
+        for (t.Primero(); !t.Eof(); t.Siguiente())
+            r.push_back(t(campo).ComoTexto());
+        return r;
+    }
+};
+
+using V = std::vector<std::string>;
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Files and layouts
+
+TEST_F(TablaTest, CreaLaTablaConSusCamposYLaLeeDelArchivo)
+{
+    Crea("Asig", CamposAsig(), TagsSimples({"N", "N2", "ID", "ASIG"}));
+    auto campos = CamposDeTabla("PRUEBA", "ASIG"); // names without regard to case
+    ASSERT_EQ(campos.size(), 21u);
+    EXPECT_EQ(campos[0].nombre, "N");
+    EXPECT_EQ(campos[0].tipo, TipoCampo::EnteroCorto);
+    EXPECT_EQ(campos[17].nombre, "PREF");
+    EXPECT_EQ(campos[17].tipo, TipoCampo::Caracter);
+    EXPECT_EQ(campos[17].longitud, 80);
+    EXPECT_TRUE(ExisteArchivo(dir / "Asig.dbf"));
+    EXPECT_FALSE(ExisteArchivo(dir / "Asig.mdx"));
+
+    Tabla t("prueba", "asig");
+    t.Abre();
+    EXPECT_EQ(t.NumCampos(), 21);
+    EXPECT_EQ(t.NumRegistros(), 0);
+    EXPECT_TRUE(t.Eof());
+    EXPECT_TRUE(t.Bof());
+    EXPECT_EQ(t.Campos(3).Nombre(), "ASIG");
+    EXPECT_EQ(t.Campos(3).Tamano(), 4);
+    EXPECT_EQ(t.NombresIndices(), (V{"N", "N2", "ID", "ASIG"}));
+}
+
+TEST_F(TablaTest, AnchurasFueraDeLoQueDBaseAdmite)
+{
+    // 256 is what the organiser declares; a field without width holds one character.
+    Crea("tipos2", {{"ASIGS", TipoCampo::Caracter, 256}, {"L1", TipoCampo::Caracter, 0}});
+    auto campos = CamposDeTabla("Prueba", "tipos2");
+    EXPECT_EQ(campos[0].longitud, 254);
+    EXPECT_EQ(campos[1].longitud, 1);
+    Tabla t("Prueba", "tipos2");
+    t.Abre();
+    t.Anade();
+    t("ASIGS").FijaTexto(std::string(300, 'A'));
+    t("L1").FijaTexto("D");
+    t.Publica();
+    EXPECT_EQ(t("ASIGS").ComoTexto(), std::string(254, 'A'));
+    EXPECT_EQ(t("L1").ComoTexto(), "D");
+}
+
+TEST_F(TablaTest, DefinicionesInvalidasNoTocanNada)
+{
+    Tabla t("Prueba", "mala");
+    t.DefCampos() = {{"DEMASIADOLARGO", TipoCampo::Caracter, 4}};
+    EXPECT_THROW(t.CreaTabla(), ErrorTabla);
+    t.DefCampos() = {{"A", TipoCampo::Caracter, 4}, {"a", TipoCampo::Caracter, 4}};
+    EXPECT_THROW(t.CreaTabla(), ErrorTabla);
+    t.DefCampos() = {{"A", TipoCampo::Caracter, 4}};
+    t.DefIndices() = {{"B", "", IxNinguna}};
+    EXPECT_THROW(t.CreaTabla(), ErrorTabla);
+    EXPECT_FALSE(t.Existe());
+}
+
+TEST_F(TablaTest, CadaTipoVuelveComoSeEscribio)
+{
+    Crea("tipos", {{"TEXTO", TipoCampo::Caracter, 20},
+                   {"CORTO", TipoCampo::EnteroCorto},
+                   {"LARGO", TipoCampo::Entero},
+                   {"REAL", TipoCampo::Flotante},
+                   {"SI", TipoCampo::Logico},
+                   {"DIA", TipoCampo::Fecha},
+                   {"NOTAS", TipoCampo::Memo}});
+    const std::vector<double> reales = {0.0,       0.1,           2.5,   -0.125, 1.0 / 3.0,
+                                        1234.5678, 123456789.123, -1e-4, 6e23};
+    {
+        Tabla t("Prueba", "tipos");
+        t.Abre();
+        for (size_t i = 0; i < reales.size(); ++i) {
+            t.Anade();
+            t("TEXTO").FijaTexto("Mar\xED"
+                                 "a \xBD  ");
+            t("CORTO").FijaEntero(i % 2 ? -32768 : 32767);
+            t("LARGO").FijaEntero(i % 2 ? INT32_MIN : INT32_MAX);
+            t("REAL").FijaFlotante(reales[i]);
+            t("SI").FijaLogico(i % 2 == 0);
+            t("DIA").FijaTexto("20240229");
+            t("NOTAS").FijaTexto(std::string(i * 300, 'x') + "fin \xBD\r\n");
+            t.Publica();
+        }
+        // Blank values read as nothing.
+        t.Anade();
+        t.Publica();
+    }
+    Tabla t("Prueba", "tipos");
+    t.Abre();
+    ASSERT_EQ(t.NumRegistros(), static_cast<int>(reales.size()) + 1);
+    t.Primero();
+    for (size_t i = 0; i < reales.size(); ++i, t.Siguiente()) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(t("TEXTO").ComoTexto(), "Mar\xED"
+                                          "a \xBD");
+        EXPECT_EQ(t("CORTO").ComoEntero(), i % 2 ? -32768 : 32767);
+        EXPECT_EQ(t("LARGO").ComoEntero(), i % 2 ? INT32_MIN : INT32_MAX);
+        EXPECT_EQ(t("REAL").ComoFlotante(), reales[i]); // exact, not approximately
+        EXPECT_EQ(t("SI").ComoLogico(), i % 2 == 0);
+        EXPECT_EQ(t("DIA").ComoTexto(), "20240229");
+        EXPECT_EQ(t("NOTAS").ComoTexto(), std::string(i * 300, 'x') + "fin \xBD\r\n");
+    }
+    EXPECT_TRUE(t("TEXTO").EsNulo());
+    EXPECT_EQ(t("TEXTO").ComoTexto(), "");
+    EXPECT_EQ(t("CORTO").ComoEntero(), 0);
+    EXPECT_EQ(t("REAL").ComoFlotante(), 0.0);
+    EXPECT_FALSE(t("SI").ComoLogico());
+    EXPECT_EQ(t("NOTAS").ComoTexto(), "");
+}
+
+TEST_F(TablaTest, ValoresQueNoCabenSeRechazan)
+{
+    Crea("t",
+         {{"CORTO", TipoCampo::EnteroCorto}, {"DIA", TipoCampo::Fecha}, {"TXT", TipoCampo::Caracter, 3}});
+    Tabla t("Prueba", "t");
+    t.Abre();
+    t.Anade();
+    EXPECT_THROW(t("CORTO").FijaEntero(32768), ErrorTabla);
+    EXPECT_THROW(t("CORTO").FijaTexto("doce"), ErrorTabla);
+    EXPECT_THROW(t("DIA").FijaTexto("2024-13-01"), ErrorTabla);
+    t("TXT").FijaTexto("12");
+    EXPECT_EQ(t("TXT").ComoEntero(), 12);
+    t("TXT").FijaTexto("abc");
+    EXPECT_THROW((void)t("TXT").ComoEntero(), ErrorTabla);
+    EXPECT_THROW(t.CampoPorNombre("NADA"), ErrorTabla);
+    EXPECT_EQ(t.BuscaCampo("nada"), nullptr);
+    t.Cancela();
+    // Writing outside edit or insert is refused.
+    EXPECT_THROW(t("TXT").FijaTexto("x"), ErrorTabla);
+}
+
+TEST_F(TablaTest, NumericosComoFlotantes)
+{
+    Crea("t", {{"N", TipoCampo::EnteroCorto}});
+    Tabla t("Prueba", "t");
+    t.FijaNumericosFlotantes(true);
+    t.Abre();
+    EXPECT_EQ(t("N").Tipo(), TipoCampo::Flotante);
+    t.Anade();
+    t("N").FijaEntero(7);
+    t.Publica();
+    EXPECT_EQ(t("N").ComoFlotante(), 7.0);
+    EXPECT_EQ(t("N").ComoTexto(), "7");
+}
+
+// ---------------------------------------------------------------------------
+// Malformed files
+
+TEST_F(TablaTest, ArchivosMalFormadosSeRechazanConClaridad)
+{
+    Crea("buena", {{"A", TipoCampo::Caracter, 10}, {"N", TipoCampo::Entero}});
+    {
+        Tabla t("Prueba", "buena");
+        t.Abre();
+        for (int i = 0; i < 3; ++i) {
+            t.Anade();
+            t("A").FijaTexto("fila");
+            t.Publica();
+        }
+    }
+    std::string buena;
+    ASSERT_TRUE(LeeArchivo(dir / "buena.dbf", buena));
+    auto con = [&](size_t at, std::string bytes) {
+        std::string s = buena;
+        s.replace(at, bytes.size(), bytes);
+        return s;
+    };
+    struct Caso
+    {
+        const char* nombre;
+        std::string datos;
+    };
+    const Caso casos[] = {
+        {"vacio", ""},
+        {"solo_cabecera_corta", buena.substr(0, 20)},
+        {"sin_registros", buena.substr(0, buena.size() - 20)},
+        {"no_es_dbase", con(0, "\x42")},
+        {"numero_absurdo", con(4, std::string("\xFF\xFF\xFF\x7F", 4))},
+        {"cabecera_larga", con(8, std::string("\xFF\x7F", 2))},
+        {"cabecera_corta", con(8, std::string("\x21\x00", 2))},
+        {"registro_incoherente", con(10, std::string("\x05\x00", 2))},
+        {"anchura_cero", con(32 + 16, std::string("\x00", 1))},
+        {"numero_ancho", con(64 + 16, std::string("\x63", 1))},
+        {"tipo_raro", con(32 + 11, "X")},
+        {"sin_terminador", con(32 + 64, "A")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        std::string nombre = std::string(c.nombre) + ".dbf";
+        ASSERT_TRUE(EscribeArchivoAtomico(dir / nombre, c.datos));
+        Tabla t("Prueba", nombre);
+        try {
+            t.Abre();
+            ADD_FAILURE() << "abierta";
+        } catch (const ErrorTabla& e) {
+            EXPECT_NE(std::string(e.what()).find(nombre), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(t.Activa());
+        EXPECT_THROW(CamposDeTabla("Prueba", nombre), ErrorTabla);
+    }
+}
+
+TEST_F(TablaTest, MemoPerdidoOFueraDelArchivo)
+{
+    Crea("m", {{"NOTAS", TipoCampo::Memo}});
+    {
+        Tabla t("Prueba", "m");
+        t.Abre();
+        t.Anade();
+        t("NOTAS").FijaTexto("hola");
+        t.Publica();
+    }
+    std::string memo;
+    ASSERT_TRUE(LeeArchivo(dir / "m.dbt", memo));
+    ASSERT_TRUE(EscribeArchivoAtomico(dir / "m.dbt", memo.substr(0, 512)));
+    Tabla t("Prueba", "m");
+    t.Abre();
+    EXPECT_THROW((void)t("NOTAS").ComoTexto(), ErrorTabla);
+    t.Cierra();
+    BorraArchivo(dir / "m.dbt");
+    EXPECT_THROW(t.Abre(), ErrorTabla);
+}
+
+TEST_F(TablaTest, CabeceraConIndiceDeProduccionSeAbreSinEl)
+{
+    Crea("conmdx", {{"A", TipoCampo::Caracter, 4}});
+    std::string s;
+    ASSERT_TRUE(LeeArchivo(dir / "conmdx.dbf", s));
+    s[28] = 1;
+    ASSERT_TRUE(EscribeArchivoAtomico(dir / "conmdx.dbf", s));
+    Tabla t("Prueba", "conmdx");
+    t.Abre();
+    t.FijaIndice("A"); // a tag named after a field orders that field
+    t.Anade();
+    t("A").FijaTexto("x");
+    t.Publica();
+    t.Cierra();
+    // The flag goes once the rows no longer match any index file.
+    ASSERT_TRUE(LeeArchivo(dir / "conmdx.dbf", s));
+    EXPECT_EQ(s[28], 0);
+}
+
+// ---------------------------------------------------------------------------
+// Editing semantics
+
+TEST_F(TablaTest, InsercionSinModificarSeDescartaAlNavegar)
+{
+    Crea("Asig", CamposAsig());
+    Tabla t("Prueba", "Asig");
+    t.AlNuevoRegistro = [](Tabla& x) { x("ASIG").FijaTexto("."); }; // defaults do not count
+    t.Abre();
+    Filas(t, {{"MAT", "P1", 1}});
+    t.Inserta();
+    EXPECT_EQ(t.Estado(), EstadoTabla::Insertando);
+    EXPECT_FALSE(t.Modificado());
+    EXPECT_EQ(t("ASIG").ComoTexto(), ".");
+    t.Primero();
+    EXPECT_EQ(t.Estado(), EstadoTabla::Navegando);
+    EXPECT_EQ(t.NumRegistros(), 1);
+
+    // A modified one is posted by the same move.
+    t.Anade();
+    t("PROF").FijaTexto("P2");
+    EXPECT_TRUE(t.Modificado());
+    t.Primero();
+    EXPECT_EQ(t.NumRegistros(), 2);
+    EXPECT_EQ(Columna(t, "ASIG"), (V{"MAT", "."}));
+}
+
+TEST_F(TablaTest, ManejadorDeNuevoRegistroQueVaAlPrimeroOPublica)
+{
+    Crea("Asig", CamposAsig());
+    Tabla t("Prueba", "Asig");
+    t.Abre();
+    Filas(t, {{"MAT", "P1", 1}});
+    // "No free slot": the handler moves to the first row, dropping the new one.
+    t.AlNuevoRegistro = [](Tabla& x) {
+        x("ASIG").FijaTexto("NUE");
+        x.Primero();
+    };
+    t.Inserta();
+    EXPECT_EQ(t.Estado(), EstadoTabla::Navegando);
+    EXPECT_EQ(t.NumRegistros(), 1);
+    // New teachers are posted by the handler itself.
+    t.AlNuevoRegistro = [](Tabla& x) {
+        x("ASIG").FijaTexto("PUB");
+        x.Publica();
+    };
+    t.Anade();
+    EXPECT_EQ(t.Estado(), EstadoTabla::Navegando);
+    EXPECT_EQ(t.NumRegistros(), 2);
+    EXPECT_EQ(t("ASIG").ComoTexto(), "PUB");
+}
+
+TEST_F(TablaTest, AbortoSilenciosoDejaFilaYTablaIntactas)
+{
+    Crea("Asig", CamposAsig());
+    Tabla t("Prueba", "Asig");
+    t.Abre();
+    Filas(t, {{"MAT", "P1", 1}, {"LEN", "P2", 2}});
+    std::string antes;
+    ASSERT_TRUE(LeeArchivo(dir / "Asig.dbf", antes));
+
+    t.AlNuevoRegistro = [](Tabla&) { Aborta(); };
+    EXPECT_THROW(t.Inserta(), AbortoSilencioso);
+    EXPECT_EQ(t.Estado(), EstadoTabla::Navegando);
+    EXPECT_FALSE(SinAborto([&] { t.Anade(); }));
+    t.AlNuevoRegistro = nullptr;
+
+    t.AntesDePublicar = [](Tabla&) { Aborta(); };
+    t.Primero();
+    t.Edita();
+    t("ASIG").FijaTexto("XXX");
+    EXPECT_THROW(t.Publica(), AbortoSilencioso);
+    EXPECT_EQ(t.Estado(), EstadoTabla::Editando); // still editing: nothing written
+    t.Cancela();
+    EXPECT_EQ(t("ASIG").ComoTexto(), "MAT");
+    t.AntesDePublicar = nullptr;
+
+    t.AntesDeBorrar = [](Tabla&) { Aborta(); };
+    EXPECT_THROW(t.Borra(), AbortoSilencioso);
+    EXPECT_EQ(t.NumRegistros(), 2);
+
+    std::string despues;
+    ASSERT_TRUE(LeeArchivo(dir / "Asig.dbf", despues));
+    EXPECT_EQ(antes, despues);
+}
+
+TEST_F(TablaTest, EditarPublicarCancelarYBorrar)
+{
+    Crea("Asig", CamposAsig());
+    Tabla t("Prueba", "Asig");
+    t.Abre();
+    t.Edita(); // on an empty table: an insert
+    EXPECT_EQ(t.Estado(), EstadoTabla::Insertando);
+    t.Cancela();
+    Filas(t, {{"A", "", 1}, {"B", "", 2}, {"C", "", 3}});
+    t.Primero();
+    t.Edita();
+    t("ASIG").FijaTexto("Z");
+    t.Cancela();
+    EXPECT_EQ(t("ASIG").ComoTexto(), "A");
+    t.Siguiente();
+    t.Borra(); // B: the cursor moves to C
+    EXPECT_EQ(t("ASIG").ComoTexto(), "C");
+    t.Borra(); // the last row: the cursor moves to the new last
+    EXPECT_EQ(t("ASIG").ComoTexto(), "A");
+    EXPECT_EQ(t.NumRegistros(), 1);
+    // Inserting before the current row, then posting.
+    t.Inserta();
+    EXPECT_EQ(t.NumSecuencia(), 1);
+    t("ASIG").FijaTexto("Y");
+    t.Publica();
+    EXPECT_EQ(Columna(t, "ASIG"), (V{"A", "Y"})); // no index: file order
+    // Deleted rows stay in the file, flagged, until the table is packed.
+    t.Cierra();
+    EXPECT_EQ(LeeEstructuraDbf(dir / "Asig.dbf").numRegistros, 4u);
+    t.EmpaquetaTabla();
+    EXPECT_EQ(LeeEstructuraDbf(dir / "Asig.dbf").numRegistros, 2u);
+}
+
+TEST_F(TablaTest, EofYBofComoEnLosRecorridos)
+{
+    Crea("Asig", CamposAsig());
+    Tabla t("Prueba", "Asig");
+    t.Abre();
+    Filas(t, {{"A", "", 1}, {"B", "", 2}, {"C", "", 3}});
+    std::vector<std::string> alReves;
+    for (t.Ultimo(); !t.Bof(); t.Anterior())
+        alReves.push_back(t("ASIG").ComoTexto());
+    EXPECT_EQ(alReves, (V{"C", "B", "A"}));
+    t.Primero();
+    EXPECT_EQ(t.MueveDe(10), 2);
+    EXPECT_TRUE(t.Eof());
+    EXPECT_EQ(t.MueveDe(-1), -1);
+    EXPECT_FALSE(t.Eof());
+    EXPECT_EQ(t("ASIG").ComoTexto(), "B");
+    EXPECT_EQ(t.NumSecuencia(), 2);
+    EXPECT_EQ(t.NumRegistro(), 2);
+}
+
+TEST_F(TablaTest, EventosDeDesplazamientoYCambioDeDatos)
+{
+    Crea("Asig", CamposAsig());
+    Tabla t("Prueba", "Asig");
+    int desplazados = 0;
+    std::vector<std::string> cambios;
+    t.DespuesDeDesplazar = [&](Tabla&) { ++desplazados; };
+    t.AlCambiarDatos = [&](Tabla&, Campo* c) { cambios.push_back(c ? c->Nombre() : "*"); };
+    t.Abre();
+    Filas(t, {{"A", "", 1}});
+    cambios.clear();
+    desplazados = 0;
+    t.Edita();
+    t("PROF").FijaTexto("P");
+    t.Publica();
+    EXPECT_EQ(cambios, (V{"PROF", "*"}));
+
+    // Disabled dependent views hear nothing until the outermost enable.
+    cambios.clear();
+    t.DesactivaControles();
+    t.DesactivaControles();
+    t.Primero();
+    t.Ultimo();
+    t.ActivaControles();
+    EXPECT_TRUE(cambios.empty());
+    EXPECT_TRUE(t.ControlesDesactivados());
+    t.ActivaControles();
+    EXPECT_EQ(cambios, (V{"*"}));
+    EXPECT_EQ(desplazados, 2); // scrolling is reported regardless
+
+    int suscripcion = 0;
+    int id = t.Suscribe([&](Tabla&, Campo*) { ++suscripcion; });
+    t.Primero();
+    t.Desuscribe(id);
+    t.Primero();
+    EXPECT_EQ(suscripcion, 1);
+}
+
+// ---------------------------------------------------------------------------
+// Sharing a file
+
+TEST_F(TablaTest, DosObjetosSobreUnArchivoSeVenAlMomento)
+{
+    Crea("Asig", CamposAsig(), TagsSimples({"N", "ASIG", "PROF"}));
+    Tabla a("Prueba", "Asig"), b("Prueba", "ASIG.DBF");
+    a.FijaIndice("ASIG");
+    b.FijaIndice("PROF");
+    a.Abre();
+    b.Abre();
+    Filas(a, {{"MAT", "P2", 1}, {"LEN", "P1", 2}});
+    EXPECT_EQ(b.NumRegistros(), 2);
+    EXPECT_EQ(Columna(b, "ASIG"), (V{"LEN", "MAT"})); // b's own order (PROF)
+    EXPECT_EQ(Columna(a, "ASIG"), (V{"LEN", "MAT"}));
+
+    // Each keeps its own row; an edit through one is seen by the other.
+    a.Primero();
+    b.Ultimo();
+    EXPECT_EQ(b("ASIG").ComoTexto(), "MAT");
+    a.Edita();
+    a("PROF").FijaTexto("P0");
+    EXPECT_EQ(b("PROF").ComoTexto(), "P2"); // not posted yet
+    a.Publica();
+    EXPECT_EQ(a("ASIG").ComoTexto(), "LEN");
+    EXPECT_EQ(Columna(b, "PROF"), (V{"P0", "P2"}));
+
+    // A row deleted under the other's cursor moves it to the row that followed.
+    b.Primero(); // LEN
+    a.FijaIndice("N");
+    a.Ultimo(); // LEN
+    a.Borra();
+    EXPECT_EQ(b.NumRegistros(), 1);
+    EXPECT_EQ(b("ASIG").ComoTexto(), "MAT");
+
+    // The file is shared while either is open: it cannot be recreated.
+    Tabla c("Prueba", "asig");
+    c.DefCampos() = CamposAsig();
+    EXPECT_THROW(c.CreaTabla(), ErrorTabla);
+    EXPECT_THROW(c.BorraTabla(), ErrorTabla);
+}
+
+TEST_F(TablaTest, LoPublicadoEstaEnDiscoAlVolverYOtroProgramaLoVeTrasRefrescar)
+{
+    Crea("Asig", CamposAsig());
+    Tabla t("Prueba", "Asig");
+    t.Abre();
+    Filas(t, {{"MAT", "P1", 1}});
+    {
+        ArchivoDbf otro; // what another program reads
+        otro.Abre(dir / "Asig.dbf");
+        ASSERT_EQ(otro.NumRegistros(), 1u);
+        EXPECT_EQ(TextoDeCampo(otro.Campos()[3], otro.BytesCampo(0, 3)), "MAT");
+    }
+    // Another program appends a row: seen after a refresh.
+    {
+        ArchivoDbf otro;
+        otro.Abre(dir / "Asig.dbf");
+        std::string r = otro.RegistroVacio();
+        r.replace(static_cast<size_t>(otro.Campos()[3].desplazamiento), 4, "FIS ");
+        otro.Anade(r);
+    }
+    EXPECT_EQ(t.NumRegistros(), 1);
+    t.Refresca();
+    EXPECT_EQ(t.NumRegistros(), 2);
+    EXPECT_EQ(Columna(t, "ASIG"), (V{"MAT", "FIS"}));
+}
+
+TEST_F(TablaTest, UnaEscrituraFallidaNoDejaLaTablaAMedias)
+{
+    Crea("t", {{"A", TipoCampo::Caracter, 200}});
+    Tabla t("Prueba", "t");
+    t.Abre();
+    t.Anade();
+    t("A").FijaTexto("uno");
+    t.Publica();
+    std::string antes;
+    ASSERT_TRUE(LeeArchivo(dir / "t.dbf", antes));
+
+    // A file-size limit makes the next append fail half way.
+    struct rlimit viejo
+    {
+    };
+    getrlimit(RLIMIT_FSIZE, &viejo);
+    auto senal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limite = viejo;
+    limite.rlim_cur = antes.size() + 50;
+    setrlimit(RLIMIT_FSIZE, &limite);
+    t.Anade();
+    t("A").FijaTexto("dos");
+    bool fallo = false;
+    try {
+        t.Publica();
+    } catch (const ErrorTabla&) {
+        fallo = true;
+    }
+    setrlimit(RLIMIT_FSIZE, &viejo);
+    std::signal(SIGXFSZ, senal);
+    ASSERT_TRUE(fallo);
+    EXPECT_EQ(t.Estado(), EstadoTabla::Insertando); // the row is still there to retry
+    t.Cancela();
+    EXPECT_EQ(t.NumRegistros(), 1);
+    std::string despues;
+    ASSERT_TRUE(LeeArchivo(dir / "t.dbf", despues));
+    EXPECT_EQ(antes, despues);
+    t.Anade();
+    t("A").FijaTexto("dos");
+    t.Publica();
+    EXPECT_EQ(t.NumRegistros(), 2);
+}
+
+// ---------------------------------------------------------------------------
+// Indexes, seeks, ranges
+
+TEST_F(TablaTest, OrdenNumericoDeTextoYConEmpatesEnOrdenDeRegistro)
+{
+    Crea("Asig", CamposAsig(), TagsSimples({"N", "ASIG", "PROF"}));
+    Tabla t("Prueba", "Asig");
+    t.Abre();
+    Filas(t, {{"b", "P1", 10},
+              {"B", "P2", 9},
+              {"\xC1lg", "P3", -1},
+              {"Zoo", "P1", 100},
+              {"Alto", "P2", 9},
+              {"\xD1u", "P1", 9},
+              {"Nz", "P1", 9},
+              {"Oa", "P1", 9}});
+    t.FijaIndice("N");
+    EXPECT_EQ(Columna(t, "N"), (V{"-1", "9", "9", "9", "9", "9", "10", "100"}));
+    // Ties keep the order in which the rows were written.
+    EXPECT_EQ(Columna(t, "ASIG"), (V{"\xC1lg", "B", "Alto", "\xD1u", "Nz", "Oa", "b", "Zoo"}));
+    t.FijaIndice("asig"); // tag names without regard to case
+    EXPECT_EQ(Columna(t, "ASIG"), (V{"\xC1lg", "Alto", "B", "Nz", "\xD1u", "Oa", "Zoo", "b"}));
+    t.FijaCamposIndice("PROF;N"); // no such tag: an order on those fields
+    EXPECT_EQ(Columna(t, "ASIG"), (V{"\xD1u", "Nz", "Oa", "b", "Zoo", "B", "Alto", "\xC1lg"}));
+    EXPECT_EQ(t.Indice(), "");
+    t.FijaCamposIndice("PROF"); // the tag whose first field is PROF
+    EXPECT_EQ(Columna(t, "PROF"), (V{"P1", "P1", "P1", "P1", "P1", "P2", "P2", "P3"}));
+    EXPECT_THROW(t.FijaIndice("NADA"), ErrorTabla);
+    EXPECT_EQ(t.CamposIndice(), "PROF"); // a failed switch keeps the order
+    t.FijaIndice("");
+    EXPECT_EQ(Columna(t, "N").front(), "10"); // file order
+}
+
+TEST_F(TablaTest, EtiquetaDeExpresionYDescendentesComoLasDefinenLosEsquemas)
+{
+    using T = TipoCampo;
+    Crea("grup",
+         {{"ABREV", T::Caracter, 4},
+          {"TURNO", T::Caracter, 1},
+          {"NIVEL", T::Caracter, 5},
+          {"CURSO", T::Caracter, 3},
+          {"GRUPO", T::Caracter, 1}},
+         {{"ABREV", "", IxNinguna}, {"TNCG", "TURNO+NIVEL+CURSO+GRUPO", IxExpresion}});
+    Tabla g("Prueba", "grup");
+    g.Abre();
+    auto grupo = [&](const char* ab, const char* t, const char* n, const char* c, const char* gr) {
+        g.Anade();
+        g("ABREV").FijaTexto(ab);
+        g("TURNO").FijaTexto(t);
+        g("NIVEL").FijaTexto(n);
+        g("CURSO").FijaTexto(c);
+        g("GRUPO").FijaTexto(gr);
+        g.Publica();
+    };
+    // Fields are joined blank-padded, as dBase does: "ESO" sorts before "ESOB".
+    grupo("G1", "D", "ESOB", "1", "A");
+    grupo("G2", "D", "ESO", "2", "A");
+    grupo("G3", "D", "ESO", "1", "B");
+    grupo("G4", "D", "ESO", "1", "A");
+    grupo("G5", "A", "ESO", "1", "A");
+    g.FijaIndice("TNCG");
+    EXPECT_EQ(Columna(g, "ABREV"), (V{"G5", "G4", "G3", "G2", "G1"}));
+    EXPECT_TRUE(g.BuscaClave({"DESO  1  B"}));
+    EXPECT_EQ(g("ABREV").ComoTexto(), "G3");
+
+    Crea("infoprof", {{"NUM", T::EnteroCorto}, {"PROF", T::Caracter, 4}, {"PUESTAS", T::Flotante}},
+         {{"NUM", "", IxNinguna}, {"PROF", "", IxNinguna}, {"PUESTAS", "", IxDescendente}});
+    Tabla i("Prueba", "infoprof");
+    i.Abre();
+    int num = 0;
+    for (auto [prof, puestas] : std::vector<std::pair<const char*, double>>{
+             {"A", 2.5}, {"B", 10}, {"C", 2.5}, {"D", 0}, {"E", 10}}) {
+        i.Anade();
+        i("NUM").FijaEntero(++num);
+        i("PROF").FijaTexto(prof);
+        i("PUESTAS").FijaFlotante(puestas);
+        i.Publica();
+    }
+    i.FijaIndice("PUESTAS");
+    EXPECT_EQ(Columna(i, "PROF"), (V{"B", "E", "A", "C", "D"})); // ties in record order
+    EXPECT_TRUE(i.BuscaClave({2.5}));
+    EXPECT_EQ(i("PROF").ComoTexto(), "A");
+    i.FijaRango({10}, {2.5}); // bounds in the order of the index
+    EXPECT_EQ(Columna(i, "PROF"), (V{"B", "E", "A", "C"}));
+}
+
+TEST_F(TablaTest, BuscarPorClaveYElMasCercano)
+{
+    Crea("Asig", CamposAsig(), TagsSimples({"N", "ASIG"}));
+    Tabla t("Prueba", "Asig");
+    t.Abre();
+    Filas(t, {{"MAT", "P1", 10}, {"LEN", "P2", 20}, {"MATE", "P3", 30}, {"ING", "P4", 40}});
+    EXPECT_THROW(t.BuscaClave({"MAT"}), ErrorTabla); // no index
+    t.FijaIndice("ASIG");
+    t.Ultimo();
+    EXPECT_TRUE(t.BuscaClave({"MAT"})); // trailing blanks of the stored text ignored
+    EXPECT_EQ(t("N").ComoEntero(), 10);
+    EXPECT_FALSE(t.BuscaClave({"MA"}));
+    EXPECT_EQ(t("N").ComoEntero(), 10); // the cursor stays
+    EXPECT_FALSE(t.BuscaClave({"ZZZ"}));
+    t.BuscaCercano({"MA"});
+    EXPECT_EQ(t("ASIG").ComoTexto(), "MAT");
+    t.BuscaCercano({"LZ"});
+    EXPECT_EQ(t("ASIG").ComoTexto(), "MAT");
+    t.FijaIndice("N");
+    EXPECT_TRUE(t.BuscaClave({30}));
+    EXPECT_EQ(t("ASIG").ComoTexto(), "MATE");
+    EXPECT_TRUE(t.BuscaClave({"40"})); // a number given as text
+    EXPECT_EQ(t("ASIG").ComoTexto(), "ING");
+}
+
+TEST_F(TablaTest, RangosYQuePasaAlCambiarDeIndice)
+{
+    Crea("Asig", CamposAsig(), TagsSimples({"N", "PROF"}));
+    Tabla t("Prueba", "Asig");
+    t.Abre();
+    Filas(t, {{"A", "P1", 1}, {"B", "P2", 2}, {"C", "P2", 3}, {"D", "P3", 4}, {"E", "P2", 5}});
+    t.FijaIndice("PROF");
+    t.FijaRango({"P2"}, {"P2"});
+    EXPECT_TRUE(t.HayRango());
+    EXPECT_EQ(t.NumRegistros(), 3);
+    EXPECT_EQ(Columna(t, "ASIG"), (V{"B", "C", "E"}));
+    // A row edited out of the range leaves it; the cursor takes the next.
+    t.Primero();
+    t.Edita();
+    t("PROF").FijaTexto("P9");
+    t.Publica();
+    EXPECT_EQ(t.NumRegistros(), 2);
+    EXPECT_EQ(t("ASIG").ComoTexto(), "C");
+    // Changing the index cancels the range: its bounds belong to the old key.
+    t.FijaIndice("N");
+    EXPECT_FALSE(t.HayRango());
+    EXPECT_EQ(t.NumRegistros(), 5);
+    EXPECT_EQ(t("ASIG").ComoTexto(), "C"); // the current row is kept
+    t.FijaRango({2}, {4});
+    EXPECT_EQ(Columna(t, "N"), (V{"2", "3", "4"}));
+    t.CancelaRango();
+    EXPECT_EQ(t.NumRegistros(), 5);
+}
+
+TEST_F(TablaTest, IndicesRegistradosParaTablasHechasFuera)
+{
+    Crea("tipos", {{"N", TipoCampo::EnteroCorto}, {"NALUM", TipoCampo::EnteroCorto}});
+    {
+        Tabla t("Prueba", "tipos");
+        t.Abre();
+        for (int n : {3, 7, 5}) {
+            t.Anade();
+            t("N").FijaEntero(n);
+            t("NALUM").FijaEntero(n * 10);
+            t.Publica();
+        }
+    }
+    OlvidaIndicesRegistrados(); // as in a later run of the program
+    RegistraIndices("TIPOS", {{"N", "", IxNinguna}, {"NALUM", "", IxDescendente}});
+    Tabla t("Prueba", "tipos.dbf");
+    t.Abre();
+    t.FijaIndice("NALUM");
+    EXPECT_EQ(Columna(t, "N"), (V{"7", "5", "3"}));
+    OlvidaIndicesRegistrados();
+}
+
+// ---------------------------------------------------------------------------
+// Filters
+
+TEST_F(TablaTest, FiltroDeParesConComillasLiterales)
+{
+    Crea("Asig", CamposAsig(), TagsSimples({"N"}));
+    Tabla t("Prueba", "Asig");
+    t.Abre();
+    Filas(t, {{"MAT", "O'N", 1}, {"MAT", "X", 2}, {"LEN", "O'N", 3}, {"MAT", "' OR", 4}});
+    t.FijaIndice("N");
+    t.FijaFiltro(Filtro("ASIG", "MAT").Y("PROF", "O'N"));
+    EXPECT_EQ(t.NumRegistros(), 4); // not filtered until switched on
+    t.FijaFiltrada(true);
+    EXPECT_EQ(Columna(t, "N"), (V{"1"}));
+    // What would break out of a pasted-together filter text matches nothing.
+    t.FijaFiltro(Filtro("PROF", "X' OR PROF<>'"));
+    EXPECT_EQ(t.NumRegistros(), 0);
+    EXPECT_TRUE(t.Eof());
+    t.FijaFiltro(Filtro("PROF", "' OR "));
+    EXPECT_EQ(Columna(t, "N"), (V{"4"}));
+    t.FijaFiltro(Filtro().Y("ASIG", "ma", Comparacion::Empieza, true).Y("PROF", "'", Comparacion::Contiene));
+    EXPECT_EQ(Columna(t, "N"), (V{"1", "4"}));
+    t.FijaFiltro(Filtro("N", "3"));
+    EXPECT_EQ(Columna(t, "ASIG"), (V{"LEN"}));
+    EXPECT_THROW(t.FijaFiltro(Filtro("NADA", "1")), ErrorTabla);
+    t.FijaFiltroFuncion([](Tabla& x) { return x("N").ComoEntero() % 2 == 1; });
+    t.FijaFiltro(Filtro());
+    EXPECT_EQ(Columna(t, "N"), (V{"1", "3"}));
+    t.FijaFiltrada(false);
+    EXPECT_EQ(t.NumRegistros(), 4);
+    EXPECT_TRUE(t.Localiza(Filtro("PROF", "' OR")));
+    EXPECT_EQ(t("N").ComoEntero(), 4);
+    EXPECT_FALSE(t.Localiza(Filtro("PROF", "nadie")));
+    EXPECT_EQ(t("N").ComoEntero(), 4);
+}
+
+TEST_F(TablaTest, FiltroYRenumeracionComoLaDelMarcoDeDatos)
+{
+    // Walk the shown rows writing N2, order by N2, copy it to N: only the
+    // shown rows are renumbered.
+    Crea("Asig", CamposAsig(), TagsSimples({"N", "N2", "ASIG"}));
+    Tabla t("Prueba", "Asig");
+    t.Abre();
+    Filas(t, {{"C", "P1", 7}, {"A", "P2", 8}, {"B", "P1", 9}, {"D", "P1", 3}});
+    t.FijaIndice("ASIG");
+    t.FijaFiltro(Filtro("PROF", "P1"));
+    t.FijaFiltrada(true);
+    t.DesactivaControles();
+    int n = 0;
+    for (t.Primero(); !t.Eof(); t.Siguiente()) {
+        t.Edita();
+        t("N2").FijaEntero(++n);
+    }
+    t.FijaIndice("N2");
+    for (t.Primero(); !t.Eof(); t.Siguiente()) {
+        t.Edita();
+        t("N").FijaEntero(t("N2").ComoEntero());
+    }
+    t.Primero();
+    t.FijaIndice("N");
+    t.ActivaControles();
+    EXPECT_EQ(Columna(t, "ASIG"), (V{"B", "C", "D"}));
+    EXPECT_EQ(Columna(t, "N"), (V{"1", "2", "3"}));
+    t.FijaFiltrada(false);
+    EXPECT_EQ(Columna(t, "N"), (V{"1", "2", "3", "8"}));
+}
+
+// ---------------------------------------------------------------------------
+// Bookmarks
+
+TEST_F(TablaTest, MarcadoresSobrevivenABorradosYCambiosDeIndice)
+{
+    Crea("Asig", CamposAsig(), TagsSimples({"N", "ASIG"}));
+    Tabla t("Prueba", "Asig");
+    t.Abre();
+    Filas(t, {{"A", "", 4}, {"B", "", 3}, {"C", "", 2}, {"D", "", 1}});
+    t.Primero();
+    Marcador a = t.ObtenMarcador();
+    t.MueveDe(2);
+    Marcador c = t.ObtenMarcador();
+    t.Siguiente();
+    Marcador d = t.ObtenMarcador();
+    EXPECT_LT(t.ComparaMarcadores(a, c), 0);
+    t.IrAMarcador(a);
+    t.Siguiente();
+    t.Borra(); // B
+    EXPECT_TRUE(t.MarcadorValido(c));
+    t.IrAMarcador(c);
+    EXPECT_EQ(t("ASIG").ComoTexto(), "C");
+    t.Borra();
+    EXPECT_FALSE(t.MarcadorValido(c));
+    EXPECT_THROW(t.IrAMarcador(c), ErrorTabla);
+    t.FijaIndice("N");
+    EXPECT_GT(t.ComparaMarcadores(a, d), 0); // A has N 4, D has N 1
+    t.IrAMarcador(a);
+    EXPECT_EQ(t("ASIG").ComoTexto(), "A");
+    EXPECT_FALSE(t.MarcadorValido(Marcador{}));
+}
+
+// ---------------------------------------------------------------------------
+// Databases and whole tables
+
+TEST_F(TablaTest, BasesDeDatosPorNombreOPorCarpeta)
+{
+    CarpetaTemporal otra;
+    std::filesystem::create_directories(otra / "Import");
+    {
+        Tabla t(Utf8ACp1252((otra / "import").string()), "Asig"); // a folder path, case ignored
+        t.DefCampos() = CamposAsig();
+        t.CreaTabla();
+    }
+    EXPECT_TRUE(ExisteArchivo(otra / "Import" / "Asig.dbf"));
+    EXPECT_THROW(CarpetaBaseDatos("NoExiste"), ErrorTabla);
+
+    Crea("prof", {{"ABREV", TipoCampo::Caracter, 4}});
+    Tabla t("PRUEBA", "PROF");
+    t.Abre();
+    EXPECT_EQ(BuscaBaseDatos("prueba"), &db);
+    EXPECT_THROW(BaseDatos("prueba", otra.Ruta()), ErrorTabla); // name taken
+    db.Cierra();                                                // closes its tables
+    EXPECT_FALSE(t.Activa());
+    EXPECT_THROW(t.Abre(), ErrorTabla); // the name is unknown now
+    db.FijaCarpeta(otra / "Import");
+    db.Abre();
+    t.FijaNombreTabla("asig");
+    t.Abre();
+    EXPECT_EQ(t.NumCampos(), 21);
+    db.FijaCarpeta(dir.Ruta()); // pointing elsewhere closes its tables
+    EXPECT_FALSE(t.Activa());
+    EXPECT_TRUE(db.Abierta());
+}
+
+TEST_F(TablaTest, VaciarBorrarYRenombrar)
+{
+    Crea("Asig", CamposAsig(), TagsSimples({"N"}));
+    Tabla a("Prueba", "Asig"), b("Prueba", "Asig");
+    a.Abre();
+    b.Abre();
+    Filas(a, {{"A", "", 1}, {"B", "", 2}});
+    b.VaciaTabla();
+    EXPECT_EQ(a.NumRegistros(), 0);
+    EXPECT_TRUE(a.Eof());
+    Filas(a, {{"C", "", 3}});
+    EXPECT_EQ(b.NumRegistros(), 1);
+    a.Cierra();
+    EXPECT_THROW(a.RenombraTabla("AsigTemp"), ErrorTabla); // b still has it open
+    b.Cierra();
+    ASSERT_TRUE(EscribeArchivoAtomico(dir / "ASIG.MDX", "viejo"));
+    a.RenombraTabla("AsigTemp"); // the engine's rename: the files go together
+    EXPECT_EQ(a.NombreTabla(), "AsigTemp");
+    EXPECT_TRUE(ExisteArchivo(dir / "AsigTemp.dbf"));
+    EXPECT_TRUE(ExisteArchivo(dir / "AsigTemp.MDX"));
+    EXPECT_FALSE(ExisteArchivo(dir / "Asig.dbf"));
+    a.Abre();
+    EXPECT_EQ(a.NombresIndices(), (V{"N"})); // its tags went with it
+    EXPECT_EQ(Columna(a, "ASIG"), (V{"C"}));
+    a.Cierra();
+    a.BorraTabla();
+    EXPECT_FALSE(ExisteArchivo(dir / "AsigTemp.dbf"));
+    EXPECT_FALSE(ExisteArchivo(dir / "AsigTemp.MDX"));
+    EXPECT_THROW(a.BorraTabla(), ErrorTabla);
+    EXPECT_THROW(a.Abre(), ErrorTabla);
+}
+
+TEST_F(TablaTest, CerrarPublicaLoModificadoYDescartaLoDemas)
+{
+    Crea("Asig", CamposAsig(), TagsSimples({"N"}));
+    {
+        Tabla t("Prueba", "Asig");
+        t.Abre();
+        t.Anade();
+        t("ASIG").FijaTexto("A");
+        t.Cierra(); // posted
+        t.Abre();
+        t.Anade(); // nothing typed: dropped
+        t.Cierra();
+        t.Abre();
+        t.Edita();
+        t("ASIG").FijaTexto("B");
+    } // the destructor closes, posting too
+    Tabla t("Prueba", "Asig");
+    t.Abre();
+    EXPECT_EQ(Columna(t, "ASIG"), (V{"B"}));
+    t.FijaIndice("N");
+    EXPECT_FALSE(t.BuscaClave({size_t{7}}));
+    t.Cierra();
+    t.VaciaTabla(); // closed tables can be emptied too
+    t.Abre();
+    EXPECT_EQ(t.NumRegistros(), 0);
+}
