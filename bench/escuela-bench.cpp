@@ -27,14 +27,15 @@
 
 namespace {
 
-struct Opciones {
+struct Opciones
+{
     std::string salida;
     int grupos = 30;
     int profes = 65;
     int horasGrupo = 30;
-    double partidas = 0.3;   // share of a line's hours given as two-hour sessions
-    int conexiones = 8;      // plain connections of two or three groups
-    int indeterminados = 6;  // lines with teacher "*"
+    double partidas = 0.3;    // share of a line's hours given as two-hour sessions
+    int conexiones = 8;       // plain connections of two or three groups
+    int indeterminados = 6;   // lines with teacher "*"
     double prohibidas = 0.04; // share of each teacher's hours marked 'x'
     uint32_t semilla = 20240611;
 };
@@ -84,8 +85,10 @@ bool LeeOpciones(int argc, char** argv, Opciones& o)
 std::string TextoSesiones(int horas, int dosHoras)
 {
     std::string s;
-    for (int k = 0; k < dosHoras; ++k) s += '2';
-    for (int k = 0; k < horas - 2 * dosHoras; ++k) s += '1';
+    for (int k = 0; k < dosHoras; ++k)
+        s += '2';
+    for (int k = 0; k < horas - 2 * dosHoras; ++k)
+        s += '1';
     return s;
 }
 
@@ -108,7 +111,8 @@ int main(int argc, char** argv)
     char abrev[16];
 
     // Subjects and the hours each group gives them (a week of 30 hours).
-    struct Materia {
+    struct Materia
+    {
         const char* abrev;
         int horas;
         int pond;
@@ -118,7 +122,8 @@ int main(int argc, char** argv)
                                 {"GEH", 3, 3, false}, {"BIO", 3, 4, true},  {"FQ", 3, 4, true},
                                 {"EF", 2, 1, true},   {"MUS", 2, 2, false}, {"PLA", 2, 2, false},
                                 {"TEC", 2, 3, true},  {"REL", 1, 1, false}, {"TUT", 1, 1, false}};
-    for (const Materia& m : materias) escuela::Asignatura(m.abrev, m.pond);
+    for (const Materia& m : materias)
+        escuela::Asignatura(m.abrev, m.pond);
 
     for (int g = 0; g < o.grupos; ++g) {
         std::snprintf(abrev, sizeof abrev, "%d%c", 1 + g / 8, 'A' + g % 8);
@@ -137,17 +142,15 @@ int main(int argc, char** argv)
     }
     for (int t = 0; t < o.profes; ++t) {
         std::snprintf(abrev, sizeof abrev, "P%d", t);
-        const int p = escuela::Profe(abrev, 5, 0);
-        for (int h = 0; h < 5 * 6; ++h)
-            if (moneda(o.prohibidas)) Profes[p].Cuadro[2 * h] = Profes[p].Cuadro[2 * h + 1] = 'x';
+        escuela::Profe(abrev, 5, 0);
     }
 
-    // A teacher's load stays at 20 hours or below while teachers remain.
+    // A teacher's load stays at 18 hours or below while teachers remain.
     std::vector<int> carga(static_cast<size_t>(o.profes), 0);
     auto eligeProfe = [&](int horas) {
         for (int intento = 0; intento < 4 * o.profes; ++intento) {
             const int t = azar(o.profes);
-            if (carga[static_cast<size_t>(t)] + horas <= 20) {
+            if (carga[static_cast<size_t>(t)] + horas <= 18) {
                 carga[static_cast<size_t>(t)] += horas;
                 return t;
             }
@@ -196,7 +199,8 @@ int main(int argc, char** argv)
                     std::snprintf(ap.ASIG, sizeof ap.ASIG, "%s", m.abrev);
                     std::snprintf(ap.NIVEL, sizeof ap.NIVEL, "ESO");
                     std::snprintf(ap.CURSO, sizeof ap.CURSO, "%s", Grupos[g].CURSO());
-                    for (int c = 0; c < 10; ++c) ap.IdProfes[c] = VACIO;
+                    for (int c = 0; c < 10; ++c)
+                        ap.IdProfes[c] = VACIO;
                     for (int c = 0; c < 3; ++c) {
                         const int t = eligeProfe(0);
                         ap.IdProfes[c] = t;
@@ -216,11 +220,13 @@ int main(int argc, char** argv)
         std::vector<int> miembros;
         const int quiere = 2 + azar(2);
         for (int intento = 0; intento < 40 && static_cast<int>(miembros.size()) < quiere; ++intento) {
-            const int l = candidatasConexion[static_cast<size_t>(azar(static_cast<int>(candidatasConexion.size())))];
+            const int l =
+                candidatasConexion[static_cast<size_t>(azar(static_cast<int>(candidatasConexion.size())))];
             if (LineasAsig[l].NCON != static_cast<int16_t>(VACIO)) continue;
             bool repetido = false;
             for (int x : miembros)
-                if (LineasAsig[x].IdGrupo == LineasAsig[l].IdGrupo || LineasAsig[x].IdProf == LineasAsig[l].IdProf)
+                if (LineasAsig[x].IdGrupo == LineasAsig[l].IdGrupo ||
+                    LineasAsig[x].IdProf == LineasAsig[l].IdProf)
                     repetido = true;
             if (!repetido) miembros.push_back(l);
         }
@@ -232,7 +238,13 @@ int main(int argc, char** argv)
         ++numero;
     }
 
-    for (int p = 0; p < NumProfes; ++p) Profes[p].MAXHDIA = 5;
+    // Prohibited hours where the teacher's load leaves room for them.
+    for (int p = 0; p < NumProfes; ++p) {
+        Profes[p].MAXHDIA = 5;
+        if (carga[static_cast<size_t>(p)] > 16) continue;
+        for (int h = 0; h < 5 * 6; ++h)
+            if (moneda(o.prohibidas)) Profes[p].Cuadro[2 * h] = Profes[p].Cuadro[2 * h + 1] = 'x';
+    }
     NumAulas = o.grupos + especiales;
     HayDatos = 1;
     HaySolucion = 0;

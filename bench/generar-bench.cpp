@@ -29,7 +29,8 @@
 
 namespace {
 
-struct Opciones {
+struct Opciones
+{
     std::string archivo;
     std::string modo = "PonerTodas";
     int potencia = PotenciaInicial;
@@ -49,8 +50,8 @@ bool LeeOpciones(int argc, char** argv, Opciones& o)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        const bool conValor = a == "--modo" || a == "--potencia" || a == "--semilla" || a == "--limite-sesion" ||
-                              a == "--guardar";
+        const bool conValor = a == "--modo" || a == "--potencia" || a == "--semilla" ||
+                              a == "--limite-sesion" || a == "--guardar";
         if (conValor && i + 1 >= argc) return false;
         if (a == "--modo")
             o.modo = argv[++i];
@@ -72,7 +73,8 @@ bool LeeOpciones(int argc, char** argv, Opciones& o)
 }
 
 // What the preparation reports goes to stderr.
-struct ServiciosConsola : ServiciosDatos {
+struct ServiciosConsola : ServiciosDatos
+{
     int errores = 0;
     void AnadeError(const std::string& texto, const std::string& tabla, int linea, int item) override
     {
@@ -83,13 +85,23 @@ struct ServiciosConsola : ServiciosDatos {
 };
 
 // The run without a dialog: no pump, conditions as given, no backup file.
-struct InterfazConsola : InterfazGeneracion {
+struct InterfazConsola : InterfazGeneracion
+{
     int limite = 0;
     bool cerrado = false;
     std::string ultimoTexto;
     int LimiteSesionSegundos() override { return limite; }
     void CierraDialogo() override { cerrado = true; }
-    void MuestraTexto(const std::string& t) override { ultimoTexto = t; }
+    // Failures are reported as they happen (the run then goes on below them).
+    void MuestraTexto(const std::string& t) override
+    {
+        ultimoTexto = t;
+        if (t.find("NO PUEDO") == std::string::npos) return;
+        std::string linea;
+        for (char c : t)
+            if (c != '\n' && c != '\r') linea += c;
+        std::fprintf(stderr, "%s\n", linea.c_str());
+    }
     void LeeCondiciones() override {}
 };
 
@@ -149,7 +161,8 @@ int main(int argc, char** argv)
     std::printf("sin_colocar: %d\n", sesiones - colocadas);
     std::printf("pruebas_celda: %lld\n", PruebasCelda);
     std::printf("segundos: %.3f\n", segundos);
-    std::printf("pruebas_por_segundo: %.0f\n", segundos > 0 ? static_cast<double>(PruebasCelda) / segundos : 0.0);
+    std::printf("pruebas_por_segundo: %.0f\n",
+                segundos > 0 ? static_cast<double>(PruebasCelda) / segundos : 0.0);
 
     if (!o.guardar.empty() && !SalvarArchivoDatos(o.guardar, TipoEscritura::Datos)) {
         std::fprintf(stderr, "generar-bench: no se pudo guardar %s\n", o.guardar.c_str());

@@ -29,10 +29,14 @@ void CreaEscuelaCompleta()
     ModeloVacio();
     NumHoras = 8;
     ReconstruyeBloquesDia();
-    for (int a = 0; a < 15; ++a) AnadeNomAsig("S" + std::to_string(a));
-    for (int g = 0; g < MaxGrupos; ++g) AnadeGrupo("G" + std::to_string(g), "ESO", std::to_string(g % 4));
-    for (int p = 0; p < MaxProfes; ++p) AnadeEntidad(Profes, NumProfes, "P" + std::to_string(p));
-    for (int r = 0; r < MaxAulas; ++r) AnadeEntidad(Aulas, NumAulas, "R" + std::to_string(r));
+    for (int a = 0; a < 15; ++a)
+        AnadeNomAsig("S" + std::to_string(a));
+    for (int g = 0; g < MaxGrupos; ++g)
+        AnadeGrupo("G" + std::to_string(g), "ESO", std::to_string(g % 4));
+    for (int p = 0; p < MaxProfes; ++p)
+        AnadeEntidad(Profes, NumProfes, "P" + std::to_string(p));
+    for (int r = 0; r < MaxAulas; ++r)
+        AnadeEntidad(Aulas, NumAulas, "R" + std::to_string(r));
     int conexion = 1;
     for (int g = 0; g < MaxGrupos; ++g)
         for (int k = 0; k < 15; ++k) {
@@ -58,7 +62,8 @@ double Mide(const char* que)
 {
     const auto t0 = std::chrono::steady_clock::now();
     const int r = Regenerar();
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     std::printf("%-40s %9.1f ms  (resultado %d, %d sesiones, %d colocadas)\n", que, ms, r, UltimaSesion + 1,
                 Colocadas());
     return ms;
@@ -75,9 +80,11 @@ int main()
     Mide("regenerar sin cambios");
     const bool igual = Colocadas() == antes;
     Mide("regenerar otra vez sin cambios");
-    for (int i = 0; i < NumLineasAsig; i += 100) tvtest::Pon(LineasAsig[i].PROF, "P" + std::to_string((i + 1) % 400));
+    for (int i = 0; i < NumLineasAsig; i += 100)
+        tvtest::Pon(LineasAsig[i].PROF, "P" + std::to_string((i + 1) % 400));
     Mide("regenerar con 1% de profesores cambiados");
-    std::printf("sin cambios se conserva todo: %s; avisos: %zu\n", igual ? "si" : "NO", contestador.Cajas().size());
+    std::printf("sin cambios se conserva todo: %s; avisos: %zu\n", igual ? "si" : "NO",
+                contestador.Cajas().size());
     LiberaArraysNumerar();
     LiberaModelo();
     return igual ? 0 : 1;

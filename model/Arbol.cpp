@@ -20,11 +20,17 @@ long long PruebasCelda = 0;
 
 namespace {
 
-bool SesionValida(int i) { return i >= 0 && i < MaxSesiones; }
+bool SesionValida(int i)
+{
+    return i >= 0 && i < MaxSesiones;
+}
 
 // Memory the search counts per candidate list: two bytes per cell of the week
 // in the original accounting (4 x days x hours).
-long MemoriaLista() { return 4L * NumDias * NumHoras; }
+long MemoriaLista()
+{
+    return 4L * NumDias * NumHoras;
+}
 
 // Visits every member of the ring of `s`, from `s` on, in ring order.
 template <class F> void RecorreAnillo(int s, F&& f)
@@ -66,7 +72,10 @@ int CeldaDeAnillo(int h, int posicion)
     return celda >= 0 ? celda : posicion;
 }
 
-void Refresca() { Interfaz().RefrescaCuadritos(); }
+void Refresca()
+{
+    Interfaz().RefrescaCuadritos();
+}
 
 } // namespace
 
@@ -79,7 +88,8 @@ TNodoColoca* NuevoNodo()
     if (FallaReservaTras > 0) --FallaReservaTras;
     auto* n = new (std::nothrow) TNodoColoca[EntradasNodo];
     if (!n) return nullptr;
-    for (int i = 0; i < EntradasNodo; ++i) n[i] = {-1, -1, -1, nullptr, nullptr};
+    for (int i = 0; i < EntradasNodo; ++i)
+        n[i] = {-1, -1, -1, nullptr, nullptr};
     MemoriaNodos += 200;
     return n;
 }
@@ -210,7 +220,8 @@ void AnadeCeldaCandidata(int sesion, int dia, int celda, char* mascara, char mar
 
 void OrdenaCeldasCandidatas(int sesion, int* lista)
 {
-    for (int i = 0; i < MaxCeldasSemana; ++i) lista[i] = -1;
+    for (int i = 0; i < MaxCeldasSemana; ++i)
+        lista[i] = -1;
     if (!SesionValida(sesion)) return;
     const TSesion& s = Sesiones[sesion];
     if (!MiembroReal(&s)) return;
@@ -263,7 +274,8 @@ int Recurre(TNodoColoca* nodo, int8_t profundidad, int8_t pond, int8_t alter, in
         SesionGenerada = SesionInterrumpida;
 
     int ok[EntradasNodo];
-    for (int& o : ok) o = 1;
+    for (int& o : ok)
+        o = 1;
     int lista[MaxCeldasSemana];
     int desplazados[MaxDesplazados];
     MemoriaNodos += MemoriaLista();

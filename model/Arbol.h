@@ -11,7 +11,8 @@
 inline constexpr int EntradasNodo = 10;
 
 // One entry of a node; a node is an array of EntradasNodo entries.
-struct TNodoColoca {
+struct TNodoColoca
+{
     int32_t Sesion;          // head of the ring; -1 empty entry
     int32_t PosicionPrevia;  // cell the ring held before (root: the origin); -1 none
     int32_t PosicionElegida; // cell chosen by the current branch; -1 none

@@ -14,7 +14,8 @@ inline constexpr char ElemTachado = '*';
 // Elements a list holds before its terminator; longer texts are cut here.
 inline constexpr int MaxElementosSesion = 14;
 
-struct TAuxAsig {
+struct TAuxAsig
+{
     int32_t N;            // 1-based row of the line in the subject table's current order
     int32_t FilaAsigProf; // subject-teacher row serving an undetermined teacher; 29999 none
     int32_t NumSesi;      // elements of DuracionesSesi, marks included
@@ -24,7 +25,10 @@ struct TAuxAsig {
     char DuracionesSesicon[MaxElementosSesion + 1];
 };
 
-inline bool EsMarcaSesion(char e) { return e == ElemAbre || e == ElemCierra || e == ElemPunto; }
+inline bool EsMarcaSesion(char e)
+{
+    return e == ElemAbre || e == ElemCierra || e == ElemPunto;
+}
 
 // Allocates AuxAsig (MaxLineasAsig + 5 records) when it does not exist; 0 on failure.
 int CreaAuxAsig();

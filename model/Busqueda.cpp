@@ -1,13 +1,13 @@
 #include "model/Busqueda.h"
 
 #include "model/Arbol.h"
+#include "model/Colocacion.h"
 #include "model/Combinaciones.h"
 #include "model/Conexiones.h"
 #include "model/Generacion.h"
 #include "model/Idioma.h"
 #include "model/InterfazGeneracion.h"
 #include "model/ParamGen.h"
-#include "model/Colocacion.h"
 #include "model/PruebaCelda.h"
 #include "model/ServiciosDatos.h"
 
@@ -25,13 +25,16 @@ bool FalloMemoriaBusqueda = false;
 
 namespace {
 
-bool SesionValida(int i) { return i >= 0 && i < MaxSesiones; }
-
+bool SesionValida(int i)
+{
+    return i >= 0 && i < MaxSesiones;
+}
 
 // Copies a text into the buffer at a column, without its terminator.
 void EscribeEn(char* buffer, int columna, const char* texto, int ancho)
 {
-    for (int i = 0; i < ancho && texto[i]; ++i) buffer[columna + i] = texto[i];
+    for (int i = 0; i < ancho && texto[i]; ++i)
+        buffer[columna + i] = texto[i];
 }
 
 const char* AbrevEntidad(const TEntidad* e, int capacidad, int id)
@@ -72,14 +75,16 @@ int AnilloAnterior(int n)
 {
     if (n < 0) return n;
     if (n >= MaxSesiones) n = MaxSesiones - 1;
-    while (n > 0 && Sesiones[n].Siguiente < n) --n;
+    while (n > 0 && Sesiones[n].Siguiente < n)
+        --n;
     return n - 1;
 }
 
 int AnilloSiguiente(int n)
 {
     if (n < 0) return n;
-    while (n < MaxSesiones - 1 && Sesiones[n].Siguiente == n - 1) ++n;
+    while (n < MaxSesiones - 1 && Sesiones[n].Siguiente == n - 1)
+        ++n;
     return n + 1;
 }
 
@@ -88,7 +93,8 @@ char* DescribeSesion(const TSesion* s, char* buffer)
     buffer[0] = 0;
     if (!s || s->Linea == VACIO) return buffer;
     std::memset(buffer, ' ', 40);
-    for (int i = 31; i <= 35; ++i) buffer[i] = 0;
+    for (int i = 31; i <= 35; ++i)
+        buffer[i] = 0;
 
     if (s->IdNomAsig >= 0 && s->IdNomAsig < MaxNomAsig) EscribeEn(buffer, 0, NomAsig[s->IdNomAsig].ABREV, 4);
 
@@ -142,7 +148,10 @@ void TerminaIntento()
     Interfaz().RelojSesion(false);
 }
 
-std::string SN(int nivel) { return nivel != 0 ? "S" : "N"; }
+std::string SN(int nivel)
+{
+    return nivel != 0 ? "S" : "N";
+}
 
 // Gives back the teacher this ring took from its subject-teacher row.
 void DevuelveUsos(int a)
@@ -185,7 +194,8 @@ bool AnilloTieneLinea(int a, int linea)
 
 void LimpiaMarcasBusqueda()
 {
-    for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i) Sesiones[i].Marcas &= MarcaFija | MarcaMarcada;
+    for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i)
+        Sesiones[i].Marcas &= MarcaFija | MarcaMarcada;
     const int celdas = CeldasSemana();
     for (int r = 0; r < NumAulas && r < MaxAulas; ++r) {
         if (Aulas[r].Id == VACIO || !Aulas[r].Ocupacion) continue;
@@ -206,7 +216,8 @@ int ColocaBasica(int a, int b)
                     for (int m = pg.MinimoSesiones; m >= 0; --m) {
                         NivelMinimoSesiones = static_cast<int8_t>(m);
                         for (int d = 0; d < Potencia; ++d) {
-                            NivelesVisibles niveles{SN(p), SN(t), SN(c), SN(f), SN(pg.Prohib), std::to_string(d + 1)};
+                            NivelesVisibles niveles{SN(p), SN(t),         SN(c),
+                                                    SN(f), SN(pg.Prohib), std::to_string(d + 1)};
                             Interfaz().MuestraNiveles(niveles);
                             LimpiaMarcasBusqueda();
                             TNodoColoca* raiz = NuevoNodo();
@@ -240,7 +251,10 @@ int ColocaBasica(int a, int b)
     return SesionGenerada <= SesionInterrumpida ? 1 : 0;
 }
 
-int ColocaConBusqueda(int a, int b) { return ParamGen.Avanzada != 0 ? ColocaAvanzada(a, b) : ColocaBasica(a, b); }
+int ColocaConBusqueda(int a, int b)
+{
+    return ParamGen.Avanzada != 0 ? ColocaAvanzada(a, b) : ColocaBasica(a, b);
+}
 
 int ColocaSesion(int a, int b)
 {
@@ -269,7 +283,8 @@ int ColocaSesion(int a, int b)
         return r;
     }
 
-    for (int i = 0; i < 10; ++i) EstadoDistribucion[i] = 0;
+    for (int i = 0; i < 10; ++i)
+        EstadoDistribucion[i] = 0;
     for (;;) { // start
         Interfaz().MuestraBotones(BotonesGeneracion::EnMarcha);
         if (!ProfesorSinElegir(a)) {
@@ -534,7 +549,8 @@ int ReordenaConexionFlexible(int a)
             }
         }
         if (!cambia) continue;
-        for (int k = 0; k < cuenta; ++k) Sesiones[primera + k] = nuevas[k];
+        for (int k = 0; k < cuenta; ++k)
+            Sesiones[primera + k] = nuevas[k];
         return 1;
     }
     return 0;

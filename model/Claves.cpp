@@ -28,14 +28,29 @@ constexpr int kMaxMiembrosNivel = 20;
 // Set when an allocation inside ConstruyeConexion failed: AsignaClaves stops.
 bool FalloMemoriaMatriz = false;
 
-inline bool LineaReal(int32_t l) { return l >= 0 && l < MaxLineasAsig; }
+inline bool LineaReal(int32_t l)
+{
+    return l >= 0 && l < MaxLineasAsig;
+}
 
 // Connection numbers come from typed or imported data: only 1..999 name a slot.
-inline bool ConexionValida(int n) { return n >= 1 && n < MaxConexiones; }
-inline int16_t NconDe(int linea) { return LineaReal(linea) ? LineasAsig[linea].NCON : kSinConexion; }
-inline bool TieneNcon(int linea) { return ConexionValida(NconDe(linea)); }
+inline bool ConexionValida(int n)
+{
+    return n >= 1 && n < MaxConexiones;
+}
+inline int16_t NconDe(int linea)
+{
+    return LineaReal(linea) ? LineasAsig[linea].NCON : kSinConexion;
+}
+inline bool TieneNcon(int linea)
+{
+    return ConexionValida(NconDe(linea));
+}
 
-int NumLineas() { return NumLineasAsig < MaxLineasAsig ? NumLineasAsig : MaxLineasAsig; }
+int NumLineas()
+{
+    return NumLineasAsig < MaxLineasAsig ? NumLineasAsig : MaxLineasAsig;
+}
 
 // A text field copied with its terminator, whatever the stored bytes hold.
 template <size_t N> void CopiaCampo(char (&destino)[N], const char (&campo)[N])
@@ -44,8 +59,14 @@ template <size_t N> void CopiaCampo(char (&destino)[N], const char (&campo)[N])
     destino[N - 1] = 0;
 }
 
-int Unidad() { return 2 - MediasHoras; }
-int ColumnasMatriz() { return NumDias * NumHoras * (MediasHoras + 1); }
+int Unidad()
+{
+    return 2 - MediasHoras;
+}
+int ColumnasMatriz()
+{
+    return NumDias * NumHoras * (MediasHoras + 1);
+}
 
 void LiberaCeldas(TConexion& c)
 {
@@ -86,20 +107,25 @@ int LeeLista(const char (&texto)[29], char (&lista)[MaxElementosSesion + 1], int
     return n;
 }
 
-TCeldaConexion& CeldaDe(TConexion& c, int fila, int columna) { return c.Celdas[fila * c.Columnas + columna]; }
+TCeldaConexion& CeldaDe(TConexion& c, int fila, int columna)
+{
+    return c.Celdas[fila * c.Columnas + columna];
+}
 
 TCeldaConexion* ReservaCeldas(int filas, int columnas)
 {
     const size_t n = static_cast<size_t>(filas + 1) * static_cast<size_t>(columnas) + 1;
     TCeldaConexion* p = new (std::nothrow) TCeldaConexion[n];
     if (p)
-        for (size_t i = 0; i < n; ++i) IniciaCeldaConexion(&p[i]);
+        for (size_t i = 0; i < n; ++i)
+            IniciaCeldaConexion(&p[i]);
     return p;
 }
 
 // ---- laying out one row of a matrix ----
 
-struct Trazo {
+struct Trazo
+{
     TConexion& c;
     int n;
     int fila;
@@ -232,7 +258,8 @@ bool TrazaFila(TConexion& c, int n, int f, int x, bool flexible)
 
 void LimpiaFila(TConexion& c, int f)
 {
-    for (int col = 0; col < c.Columnas; ++col) IniciaCeldaConexion(&CeldaDe(c, f, col));
+    for (int col = 0; col < c.Columnas; ++col)
+        IniciaCeldaConexion(&CeldaDe(c, f, col));
 }
 
 bool MatrizPlana(TConexion& c, int n)
@@ -280,7 +307,8 @@ int MatrizFlexible(TConexion& c, int n)
         if (enNivel[nivel] < kMaxMiembrosNivel) tabla[nivel][enNivel[nivel]++] = x;
     }
     int masLarga = 0;
-    for (int s : suma) masLarga = std::max(masLarga, s);
+    for (int s : suma)
+        masLarga = std::max(masLarga, s);
     masLarga /= u;
 
     int f = 0;
@@ -289,12 +317,14 @@ int MatrizFlexible(TConexion& c, int n)
         if (q == 0) continue;
         unsigned a = 0;
         uint8_t orden[20];
-        for (int i = 0; i < q; ++i) orden[i] = static_cast<uint8_t>(i);
+        for (int i = 0; i < q; ++i)
+            orden[i] = static_cast<uint8_t>(i);
         int etapa = 1;
         const unsigned factorial = CalculaFactorial(q);
         for (;;) {
             bool fallo = false;
-            for (int i = 0; i < q && !fallo; ++i) fallo = !TrazaFila(c, n, f, tabla[nivel][orden[i]], true);
+            for (int i = 0; i < q && !fallo; ++i)
+                fallo = !TrazaFila(c, n, f, tabla[nivel][orden[i]], true);
             int ultima = 0;
             for (int col = 0; col < c.Columnas; ++col)
                 if (CeldaDe(c, f, col).Linea != VACIO) ultima = col;
@@ -308,7 +338,8 @@ int MatrizFlexible(TConexion& c, int n)
                 GeneraPermutacion(q, a, orden);
             } else {
                 a = 0;
-                for (int i = 0; i < q; ++i) orden[i] = static_cast<uint8_t>(i);
+                for (int i = 0; i < q; ++i)
+                    orden[i] = static_cast<uint8_t>(i);
                 ++etapa;
             }
         }
@@ -336,7 +367,8 @@ void ClavesFila(TConexion& c, int f, std::vector<ClaveCelda>& v)
 void ConservaArreglo(TConexion& c, int n)
 {
     TConexion& k = CopiaConexiones[n];
-    if (!c.Celdas || !k.Celdas || n == ConexionRedistribuida || k.Filas != c.Filas || k.Columnas != c.Columnas)
+    if (!c.Celdas || !k.Celdas || n == ConexionRedistribuida || k.Filas != c.Filas ||
+        k.Columnas != c.Columnas)
         return;
     for (int col = 0; col < k.Columnas; ++col)
         for (int fa = 0; fa < k.Filas; ++fa) {
@@ -349,7 +381,8 @@ void ConservaArreglo(TConexion& c, int n)
                 const TLineaAsig& la = LineasAsig[a];
                 const TLineaAsig& lb = LineasAsig[b];
                 if (ConexionValida(lb.NCON) && lb.NCON == la.NCON) continue;
-                if ((lb.IdProf != VACIO && lb.IdProf == la.IdProf) || (lb.IdAula != VACIO && lb.IdAula == la.IdAula))
+                if ((lb.IdProf != VACIO && lb.IdProf == la.IdProf) ||
+                    (lb.IdAula != VACIO && lb.IdAula == la.IdAula))
                     return;
             }
         }
@@ -480,18 +513,23 @@ void CalculaDesplazamientos(int n)
     int s = 0;
     for (;;) {
         int inicio = s;
-        while (inicio < c.Columnas && continua(inicio)) ++inicio;
+        while (inicio < c.Columnas && continua(inicio))
+            ++inicio;
         if (inicio >= c.Columnas) return;
         int fin = inicio + 1;
-        while (fin < c.Columnas && (continua(fin) || corte(fin))) ++fin;
+        while (fin < c.Columnas && (continua(fin) || corte(fin)))
+            ++fin;
         if (fin >= c.Columnas) return;
         for (int col = inicio; col < fin; ++col) {
             bool contenido = false;
             for (int f = 0; f < c.Filas; ++f) {
                 TCeldaConexion& x = CeldaDe(c, f, col);
-                if (col == 0) x.Desplazamiento = 0;
-                else if (x.Pieza == 0) x.Desplazamiento = static_cast<int16_t>(col - inicio);
-                else x.Desplazamiento = CeldaDe(c, f, col - 1).Desplazamiento;
+                if (col == 0)
+                    x.Desplazamiento = 0;
+                else if (x.Pieza == 0)
+                    x.Desplazamiento = static_cast<int16_t>(col - inicio);
+                else
+                    x.Desplazamiento = CeldaDe(c, f, col - 1).Desplazamiento;
                 if (x.Duracion != 255) contenido = true;
             }
             if (contenido) CeldaDe(c, c.Filas, col).Duracion = static_cast<uint8_t>(numero);
@@ -586,9 +624,10 @@ int AsignaClaves()
     auto cuenta = [](int n) {
         if (!ConexionValida(n)) return true;
         if (CuentaMiembrosConexion[n] >= 100 - 1) {
-            plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion,
-                                 TraduceFormato("SDemasAsigConect",
-                                                "Demasiadas asignaturas conectadas (mas de 100) en conexi\xF3n %d", n));
+            plat::MuestraMensaje(
+                plat::TipoMensaje::Error, TituloAtencion,
+                TraduceFormato("SDemasAsigConect",
+                               "Demasiadas asignaturas conectadas (mas de 100) en conexi\xF3n %d", n));
             return false;
         }
         ++CuentaMiembrosConexion[n];
@@ -598,7 +637,8 @@ int AsignaClaves()
     for (int i = 0; i < lineas && bien; ++i)
         if (ConexionValida(LineasAsig[i].NCON) && !ConexionValida(LineasAsig[i].NCONFLEX))
             bien = cuenta(LineasAsig[i].NCON);
-    for (int i = 0; i < lineas && bien; ++i) bien = cuenta(LineasAsig[i].NCONFLEX);
+    for (int i = 0; i < lineas && bien; ++i)
+        bien = cuenta(LineasAsig[i].NCONFLEX);
     for (int i = 0; i < lineas && bien; ++i)
         if (ConexionValida(LineasAsig[i].NCON) && ConexionValida(LineasAsig[i].NCONFLEX))
             bien = cuenta(LineasAsig[i].NCON);
@@ -641,11 +681,14 @@ int AsignaClaves()
 
     {
         std::unordered_map<long long, int> porAsigGrupo;
-        auto clave = [](const TLineaAsig& l) { return (static_cast<long long>(l.IdNomAsig) << 32) | l.IdGrupo; };
+        auto clave = [](const TLineaAsig& l) {
+            return (static_cast<long long>(l.IdNomAsig) << 32) | l.IdGrupo;
+        };
         for (int i = 0; i < lineas; ++i)
             if (LineasAsig[i].IdGrupo != VACIO) porAsigGrupo[clave(LineasAsig[i])] += AuxAsig[i].NumSesi;
         for (int i = 0; i < lineas; ++i)
-            if (LineasAsig[i].IdGrupo != VACIO) AuxAsig[i].SesionesSemana = porAsigGrupo[clave(LineasAsig[i])];
+            if (LineasAsig[i].IdGrupo != VACIO)
+                AuxAsig[i].SesionesSemana = porAsigGrupo[clave(LineasAsig[i])];
         for (int i = 0; i < lineas; ++i) {
             const TLineaAsig& l = LineasAsig[i];
             if (!ConexionValida(l.NCON) || !Conexiones[l.NCON].Lineas) continue;
@@ -653,7 +696,8 @@ int AsignaClaves()
             int mayor = 0, resto = 0;
             for (int j = 0; j < CuentaMiembrosConexion[l.NCON]; ++j) {
                 const int m = c.Lineas[j];
-                if (!LineaReal(m) || LineasAsig[m].IdNomAsig != l.IdNomAsig || LineasAsig[m].IdGrupo != l.IdGrupo)
+                if (!LineaReal(m) || LineasAsig[m].IdNomAsig != l.IdNomAsig ||
+                    LineasAsig[m].IdGrupo != l.IdGrupo)
                     continue;
                 mayor = std::max(mayor, static_cast<int>(AuxAsig[m].NumSesicon));
                 resto += AuxAsig[m].NumSesi - AuxAsig[m].NumSesicon;
@@ -670,7 +714,8 @@ int AsignaClaves()
             return 0;
         }
     }
-    for (int n = 0; n < MaxConexiones; ++n) CalculaDesplazamientos(n);
+    for (int n = 0; n < MaxConexiones; ++n)
+        CalculaDesplazamientos(n);
     VaciaCopia();
     return 1;
 }

@@ -24,7 +24,8 @@ namespace {
 
 void VaciaRegistro(TCombinacion& c)
 {
-    for (auto& m : c.Movimientos) m = {-1, -1, -1};
+    for (auto& m : c.Movimientos)
+        m = {-1, -1, -1};
     c.NumMovimientos = 0;
     c.Huecos = c.NoPreferidas = c.Prohibidas = c.Macros = 0;
     c.MinimoSesiones = c.Ponderacion = c.Alternancia = c.Valor = 0;
@@ -91,7 +92,8 @@ void LimpiaDesplazadas(int modo)
     if (modo == 1) {
         VaciaRegistro(Combinaciones[CombinacionEnCurso]);
     } else {
-        for (int i = 0; i <= CombinacionEnCurso; ++i) VaciaRegistro(Combinaciones[i]);
+        for (int i = 0; i <= CombinacionEnCurso; ++i)
+            VaciaRegistro(Combinaciones[i]);
     }
     NumCombinaciones = 0;
 }
@@ -133,7 +135,8 @@ void RegistraCombinacion(TNodoColoca* raiz)
     if (n >= MaxCombinacionesBusqueda) return;
     TCombinacion& c = Combinaciones[n];
     VaciaRegistro(c);
-    for (int p = 0; p < MaxMovimientos; ++p) c.Movimientos[p] = lista.Movimientos[p];
+    for (int p = 0; p < MaxMovimientos; ++p)
+        c.Movimientos[p] = lista.Movimientos[p];
     c.NumMovimientos = lista.NumMovimientos;
     ValoraHorario(c);
     NumCombinaciones = n + 1;
@@ -147,7 +150,10 @@ int ComparaCombinaciones(int i, int j)
     return d > 0 ? -1 : 1;
 }
 
-void CambiaCombinaciones(int i, int j) { std::swap(Combinaciones[i], Combinaciones[j]); }
+void CambiaCombinaciones(int i, int j)
+{
+    std::swap(Combinaciones[i], Combinaciones[j]);
+}
 
 int ColocaAvanzada(int sesion, int origen)
 {

@@ -9,7 +9,8 @@
 // one the user picks in the browser).
 #include <cstdint>
 
-struct TMovimiento {
+struct TMovimiento
+{
     int32_t Sesion;  // head of the ring moved; -1 empty
     int32_t Destino; // cell the ring goes to; -1 none
     int32_t Origen;  // cell the ring leaves; -1 when it was not placed
@@ -21,7 +22,8 @@ inline constexpr int CombinacionEnCurso = 200;
 // Combinations a single search records at most (records 0..199).
 inline constexpr int MaxCombinacionesBusqueda = 200;
 
-struct TCombinacion {
+struct TCombinacion
+{
     TMovimiento Movimientos[MaxMovimientos];
     int32_t NumMovimientos;
     float Huecos;
@@ -40,7 +42,10 @@ extern int32_t NumCombinaciones;
 extern int32_t CombinacionActual;
 
 // The moves of the list being built (record 200).
-inline TMovimiento* MovimientosActuales() { return Combinaciones[CombinacionEnCurso].Movimientos; }
+inline TMovimiento* MovimientosActuales()
+{
+    return Combinaciones[CombinacionEnCurso].Movimientos;
+}
 
 // Empties record 200 (modo 1) or records 0..200 (any other modo): every move
 // {-1, -1, -1}, no moves, every figure 0. NumCombinaciones becomes 0 in every

@@ -11,11 +11,20 @@ int ColumnaMovil[MaxCeldasSemana] = {};
 
 namespace {
 
-inline bool LineaReal(int32_t linea) { return linea >= 0 && linea < MaxLineasAsig; }
+inline bool LineaReal(int32_t linea)
+{
+    return linea >= 0 && linea < MaxLineasAsig;
+}
 
-TConexion* Conexion(int n) { return Conexiones && IndiceValido(n, MaxConexiones) ? &Conexiones[n] : nullptr; }
+TConexion* Conexion(int n)
+{
+    return Conexiones && IndiceValido(n, MaxConexiones) ? &Conexiones[n] : nullptr;
+}
 
-TCeldaConexion& Celda(TConexion& c, int fila, int columna) { return c.Celdas[fila * c.Columnas + columna]; }
+TCeldaConexion& Celda(TConexion& c, int fila, int columna)
+{
+    return c.Celdas[fila * c.Columnas + columna];
+}
 
 // 1 + the highest column holding a member in any row; 0 when none does.
 int ColumnasOcupadas(const TConexion& c)
@@ -56,7 +65,8 @@ float CuentaLineasConexion(int conexion)
     TConexion* c = Conexion(conexion);
     if (!c || !c->Lineas) return 0;
     int n = 0;
-    while (n < 100 && c->Lineas[n] != -1) ++n;
+    while (n < 100 && c->Lineas[n] != -1)
+        ++n;
     return static_cast<float>(n);
 }
 
@@ -99,7 +109,8 @@ void BorraOcupacion()
         if (!e) return;
         for (int i = 0; i < n && i < max; ++i)
             if (e[i].Id < max && e[i].Ocupacion)
-                for (int c = 0; c < celdas; ++c) e[i].Ocupacion[c] = -1;
+                for (int c = 0; c < celdas; ++c)
+                    e[i].Ocupacion[c] = -1;
     };
     borra(Profes, NumProfes, MaxProfes);
     borra(Grupos, NumGrupos, MaxGrupos);
@@ -109,7 +120,8 @@ void BorraOcupacion()
 void RegistraAsigProf(int sesion)
 {
     TSesion* s = ObtenSesion(sesion);
-    if (!s || s->Posicion == -1 || !LineaReal(s->Linea) || s->IdProfR < INDETERMINADO || s->IdProf < INDETERMINADO)
+    if (!s || s->Posicion == -1 || !LineaReal(s->Linea) || s->IdProfR < INDETERMINADO ||
+        s->IdProf < INDETERMINADO)
         return;
     for (int i = 0; i < sesion; ++i) {
         const TSesion& o = Sesiones[i];
@@ -200,16 +212,20 @@ void GeneraPermutacion(int n, unsigned a, uint8_t out[20])
     }
     uint8_t quedan[20];
     int libres = n;
-    for (int i = 0; i < n; ++i) quedan[i] = static_cast<uint8_t>(i);
+    for (int i = 0; i < n; ++i)
+        quedan[i] = static_cast<uint8_t>(i);
     unsigned long long resto = a;
     for (int pos = n - 1; pos >= 2; --pos) {
         unsigned long long f = 1;
-        for (int i = 2; i <= pos; ++i) f *= static_cast<unsigned>(i);
+        for (int i = 2; i <= pos; ++i)
+            f *= static_cast<unsigned>(i);
         unsigned long long rango = resto / f;
-        if (rango >= static_cast<unsigned long long>(libres)) rango = static_cast<unsigned long long>(libres - 1);
+        if (rango >= static_cast<unsigned long long>(libres))
+            rango = static_cast<unsigned long long>(libres - 1);
         resto %= f;
         out[pos] = quedan[rango];
-        for (int i = static_cast<int>(rango); i + 1 < libres; ++i) quedan[i] = quedan[i + 1];
+        for (int i = static_cast<int>(rango); i + 1 < libres; ++i)
+            quedan[i] = quedan[i + 1];
         --libres;
     }
     // The last two positions, read backwards: ascending for 0, descending for 1.
@@ -261,7 +277,8 @@ int MueveEnConexion(int conexion, int fila)
             for (int r = 0; r < filas; ++r) {
                 if (!atada[r]) continue;
                 const TCeldaConexion aparte = Celda(*c, r, moviles[0]);
-                for (int k = 0; k + 1 < numMoviles; ++k) Celda(*c, r, moviles[k]) = Celda(*c, r, moviles[k + 1]);
+                for (int k = 0; k + 1 < numMoviles; ++k)
+                    Celda(*c, r, moviles[k]) = Celda(*c, r, moviles[k + 1]);
                 Celda(*c, r, moviles[numMoviles - 1]) = aparte;
             }
         ++pasos;
@@ -276,12 +293,17 @@ int MueveEnConexion(int conexion, int fila)
                 const TCeldaConexion& de = Celda(*c, r, col + 1);
                 if (!LineaReal(iz.Linea) || !LineaReal(de.Linea)) continue;
                 if (iz.NumPiezas == 1 && de.NumPiezas == 1) continue;
-                if (iz.Pieza > 0 && col == 0) falla = true;
-                else if (de.Pieza < de.NumPiezas - 1 && col == N - 2) falla = true;
+                if (iz.Pieza > 0 && col == 0)
+                    falla = true;
+                else if (de.Pieza < de.NumPiezas - 1 && col == N - 2)
+                    falla = true;
                 else if (iz.IdAnillo != static_cast<int16_t>(VACIO)) {
-                    if (de.IdAnillo == iz.IdAnillo && de.Pieza != iz.Pieza + 1) falla = true;
-                    else if (de.IdAnillo != iz.IdAnillo && iz.Pieza < iz.NumPiezas - 1) falla = true;
-                    else if (iz.Posicion >= 0) falla = true;
+                    if (de.IdAnillo == iz.IdAnillo && de.Pieza != iz.Pieza + 1)
+                        falla = true;
+                    else if (de.IdAnillo != iz.IdAnillo && iz.Pieza < iz.NumPiezas - 1)
+                        falla = true;
+                    else if (iz.Posicion >= 0)
+                        falla = true;
                 }
             }
         }
@@ -298,7 +320,8 @@ int MueveEnConexion(int conexion, int fila)
 
 namespace {
 
-struct Odometro {
+struct Odometro
+{
     int conexion;
     int niveles; // levels 1..niveles exist
     int cuenta;
@@ -315,7 +338,8 @@ struct Odometro {
             }
             a = MueveEnConexion(conexion, j);
             if (j + 1 <= niveles && contador[j + 1] == cuenta)
-                for (int k = j + 1; k <= niveles; ++k) contador[k] = 0;
+                for (int k = j + 1; k <= niveles; ++k)
+                    contador[k] = 0;
             contador[j] += a;
             if (a > 0 && a < cuenta) {
                 hallado = true;
@@ -332,7 +356,8 @@ int DistribuyeConexion(int conexion)
 {
     TConexion* c = Conexion(conexion);
     if (!c || c->Reparto == 0 || !c->Celdas || c->Columnas <= 0) return 0;
-    for (int& m : ColumnaMovil) m = 1;
+    for (int& m : ColumnaMovil)
+        m = 1;
     const int N = ColumnasOcupadas(*c);
     const int columnas = c->Columnas < MaxCeldasSemana ? c->Columnas : MaxCeldasSemana;
 
@@ -353,10 +378,12 @@ int DistribuyeConexion(int conexion)
         o.conexion = conexion;
         o.niveles = c->Filas - 1 < 9 ? c->Filas - 1 : 9;
         o.cuenta = cuenta;
-        for (int j = 1; j <= o.niveles; ++j) o.contador[j] = EstadoDistribucion[j];
+        for (int j = 1; j <= o.niveles; ++j)
+            o.contador[j] = EstadoDistribucion[j];
         o.Corre(1);
         a = o.a;
-        for (int j = 1; j <= o.niveles; ++j) EstadoDistribucion[j] = o.contador[j];
+        for (int j = 1; j <= o.niveles; ++j)
+            EstadoDistribucion[j] = o.contador[j];
     }
 
     int r = 1;

@@ -19,7 +19,6 @@
 #include "platform/Bombeo.h"
 #include "platform/Mensajes.h"
 
-
 #include <chrono>
 #include <cstring>
 #include <random>
@@ -47,14 +46,29 @@ InterfazGeneracion* InterfazActual = nullptr;
 
 } // namespace
 
-InterfazGeneracion& Interfaz() { return InterfazActual ? *InterfazActual : InterfazNula(); }
+InterfazGeneracion& Interfaz()
+{
+    return InterfazActual ? *InterfazActual : InterfazNula();
+}
 
-UsaInterfaz::UsaInterfaz(InterfazGeneracion& i) : anterior_(InterfazActual) { InterfazActual = &i; }
-UsaInterfaz::~UsaInterfaz() { InterfazActual = anterior_; }
+UsaInterfaz::UsaInterfaz(InterfazGeneracion& i) : anterior_(InterfazActual)
+{
+    InterfazActual = &i;
+}
+UsaInterfaz::~UsaInterfaz()
+{
+    InterfazActual = anterior_;
+}
 
-int InterfazGeneracion::LimiteSesionSegundos() { return ParamGen.MinutosSesion > 0 ? ParamGen.MinutosSesion * 60 : 0; }
+int InterfazGeneracion::LimiteSesionSegundos()
+{
+    return ParamGen.MinutosSesion > 0 ? ParamGen.MinutosSesion * 60 : 0;
+}
 
-void InterfazGeneracion::MuestraDialogo() { EjecutaSinDialogo(); }
+void InterfazGeneracion::MuestraDialogo()
+{
+    EjecutaSinDialogo();
+}
 
 // ---- pseudo-random numbers ----
 
@@ -75,9 +89,15 @@ int Azar(int n)
     return static_cast<int>(Generador()() % static_cast<uint32_t>(n));
 }
 
-void SiembraAzar(uint32_t semilla) { Generador().seed(semilla); }
+void SiembraAzar(uint32_t semilla)
+{
+    Generador().seed(semilla);
+}
 
-void FijaSemillaGeneracion(std::optional<uint32_t> semilla) { SemillaFija = semilla; }
+void FijaSemillaGeneracion(std::optional<uint32_t> semilla)
+{
+    SemillaFija = semilla;
+}
 
 // ---- clocks ----
 
@@ -88,13 +108,25 @@ Instante InicioTotal{};
 Instante InicioSesion{};
 bool SesionEnMarcha = false;
 
-double Segundos(Instante desde) { return std::chrono::duration<double>(plat::Ahora() - desde).count(); }
+double Segundos(Instante desde)
+{
+    return std::chrono::duration<double>(plat::Ahora() - desde).count();
+}
 
 } // namespace
 
-double SegundosTotales() { return Segundos(InicioTotal); }
-double SegundosSesion() { return SesionEnMarcha ? Segundos(InicioSesion) : 0.0; }
-bool RelojSesionEnMarcha() { return SesionEnMarcha; }
+double SegundosTotales()
+{
+    return Segundos(InicioTotal);
+}
+double SegundosSesion()
+{
+    return SesionEnMarcha ? Segundos(InicioSesion) : 0.0;
+}
+bool RelojSesionEnMarcha()
+{
+    return SesionEnMarcha;
+}
 
 void ArrancaRelojSesion()
 {
@@ -102,7 +134,10 @@ void ArrancaRelojSesion()
     SesionEnMarcha = true;
 }
 
-void ParaRelojSesion() { SesionEnMarcha = false; }
+void ParaRelojSesion()
+{
+    SesionEnMarcha = false;
+}
 
 double HoraDelFallo()
 {
@@ -115,8 +150,14 @@ double HoraDelFallo()
 
 namespace {
 
-bool Valida(int i) { return i >= 0 && i < MaxSesiones && i <= UltimaSesion; }
-bool Real(const TSesion& s) { return s.Linea >= 0 && s.Linea < MaxLineasAsig; }
+bool Valida(int i)
+{
+    return i >= 0 && i < MaxSesiones && i <= UltimaSesion;
+}
+bool Real(const TSesion& s)
+{
+    return s.Linea >= 0 && s.Linea < MaxLineasAsig;
+}
 
 int CuentaSinColocar(int desde)
 {
@@ -198,7 +239,8 @@ void RecorreAnillos(Recorrido k)
     if (SesionGenerada >= MaxSesiones) SesionGenerada = MaxSesiones - 1;
 
     while (SesionGenerada >= 0) {
-        while (SesionGenerada >= 0 && Sesiones[SesionGenerada].Linea == VACIO) --SesionGenerada;
+        while (SesionGenerada >= 0 && Sesiones[SesionGenerada].Linea == VACIO)
+            --SesionGenerada;
         if (SesionGenerada < 0) break;
         SesionReanudar = SesionGenerada;
 
@@ -399,10 +441,11 @@ void PulsaGenerar()
             ColocaTodas();
         return;
     }
-    static const char* const modos[] = {"PonerNoColocadas", "PonerEditada", "PonerDesplazadas",
+    static const char* const modos[] = {"PonerNoColocadas", "PonerEditada",  "PonerDesplazadas",
                                         "MoverNoCondic",    "MoverMarcadas", "MoverEditada"};
     bool conocido = false;
-    for (const char* m : modos) conocido = conocido || ModoGeneracion == m;
+    for (const char* m : modos)
+        conocido = conocido || ModoGeneracion == m;
     if (!conocido) return;
 
     if (EstadoGeneracion == EstadoEnMarcha && ReorganizaSistema() == 0) {
@@ -493,11 +536,26 @@ void IniciaPonerTodas()
     RecalcularClaves = 1;
 }
 
-void ColocaTodas() { RecorreAnillos(Recorrido::Todas); }
-void ColocaNoColocadas() { RecorreAnillos(Recorrido::NoColocadas); }
-void PoneDesplazadas() { RecorreAnillos(Recorrido::Desplazadas); }
-void MueveNoCondic() { RecorreAnillos(Recorrido::NoCondic); }
-void MueveMarcadas() { RecorreAnillos(Recorrido::Marcadas); }
+void ColocaTodas()
+{
+    RecorreAnillos(Recorrido::Todas);
+}
+void ColocaNoColocadas()
+{
+    RecorreAnillos(Recorrido::NoColocadas);
+}
+void PoneDesplazadas()
+{
+    RecorreAnillos(Recorrido::Desplazadas);
+}
+void MueveNoCondic()
+{
+    RecorreAnillos(Recorrido::NoCondic);
+}
+void MueveMarcadas()
+{
+    RecorreAnillos(Recorrido::Marcadas);
+}
 
 void PoneEditada(int sesion)
 {
@@ -603,7 +661,8 @@ int ReorganizaSistema()
 {
     ParamGen.Regenerando = 1;
     if (!HaySolucion) {
-        Aviso(plat::TipoMensaje::Advertencia, TituloAtencion, "SNoHaySoluc", "No hay soluci\xF3n en memoria.");
+        Aviso(plat::TipoMensaje::Advertencia, TituloAtencion, "SNoHaySoluc",
+              "No hay soluci\xF3n en memoria.");
         return 0;
     }
     if (NumLineasAsig < 1) {
@@ -612,11 +671,14 @@ int ReorganizaSistema()
     }
     if (ModoGeneracion == "PonerNoColocadas" || ModoGeneracion == "PonerTodas") {
         bool hay = false;
-        for (int i = 0; i < MaxTextosLibres && !hay; ++i) hay = TextosLibres[i].Posicion != -1;
+        for (int i = 0; i < MaxTextosLibres && !hay; ++i)
+            hay = TextosLibres[i].Posicion != -1;
         if (hay) {
-            const plat::Respuesta r = Aviso(plat::TipoMensaje::Confirmacion, TituloAdvertencia, "SHayTextosLibres",
-                                            "Esta soluci\xF3n contiene textos libres. \xBF" "Conservarlos?",
-                                            plat::Botones::SiNoCancelar);
+            const plat::Respuesta r =
+                Aviso(plat::TipoMensaje::Confirmacion, TituloAdvertencia, "SHayTextosLibres",
+                      "Esta soluci\xF3n contiene textos libres. \xBF"
+                      "Conservarlos?",
+                      plat::Botones::SiNoCancelar);
             if (r == plat::Respuesta::Cancelar) return 0;
             if (r == plat::Respuesta::No) {
                 for (int i = 0; i < MaxTextosLibres; ++i) {

@@ -29,7 +29,6 @@ inline constexpr int EstadoParado = 1;
 inline constexpr int EstadoSaltar = 2;
 inline constexpr int EstadoPararTrasCombinacion = 3;
 
-
 // ---- pseudo-random numbers ----
 // 0 .. n-1 (0 when n is 0).
 int Azar(int n);

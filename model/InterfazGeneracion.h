@@ -10,14 +10,15 @@
 
 // Which run buttons are visible.
 enum class BotonesGeneracion {
-    Inactivos,   // "&Generar" and "&Salir" (idle, suspended)
-    EnMarcha,    // "&Parar" and "S&altar Sesión"
-    Repasando,   // "&Parar" only
-    Terminados,  // "&Salir" only
+    Inactivos,  // "&Generar" and "&Salir" (idle, suspended)
+    EnMarcha,   // "&Parar" and "S&altar Sesión"
+    Repasando,  // "&Parar" only
+    Terminados, // "&Salir" only
 };
 
 // What the progress labels show for the ring being placed.
-struct EstadoVisible {
+struct EstadoVisible
+{
     int total = 0;      // labTotSes: UltimaSesion
     int actual = 0;     // labActSes
     int sinColocar = 0; // labSinColSes
@@ -26,12 +27,14 @@ struct EstadoVisible {
 
 // The levels and depth the basic search is trying (labPond ... labPot); the
 // advanced search empties the five condition labels.
-struct NivelesVisibles {
+struct NivelesVisibles
+{
     std::string pond, alter, contig, prefer, prohib, pot;
 };
 
-class InterfazGeneracion {
-public:
+class InterfazGeneracion
+{
+  public:
     virtual ~InterfazGeneracion() = default;
 
     // ---- the dialog's controls ----
@@ -91,13 +94,14 @@ public:
 // no run is shown).
 InterfazGeneracion& Interfaz();
 // Installs `i` for the lifetime of the guard.
-class UsaInterfaz {
-public:
+class UsaInterfaz
+{
+  public:
     explicit UsaInterfaz(InterfazGeneracion& i);
     ~UsaInterfaz();
     UsaInterfaz(const UsaInterfaz&) = delete;
     UsaInterfaz& operator=(const UsaInterfaz&) = delete;
 
-private:
+  private:
     InterfazGeneracion* anterior_;
 };

@@ -32,10 +32,22 @@ namespace {
 
 constexpr int16_t kSin = static_cast<int16_t>(VACIO);
 
-inline bool ConexionValida(int n) { return n >= 1 && n < MaxConexiones; }
-inline bool LineaReal(int32_t l) { return l >= 0 && l < MaxLineasAsig; }
-int NumLineas() { return NumLineasAsig < MaxLineasAsig ? NumLineasAsig : MaxLineasAsig; }
-int Unidad() { return 2 - MediasHoras; }
+inline bool ConexionValida(int n)
+{
+    return n >= 1 && n < MaxConexiones;
+}
+inline bool LineaReal(int32_t l)
+{
+    return l >= 0 && l < MaxLineasAsig;
+}
+int NumLineas()
+{
+    return NumLineasAsig < MaxLineasAsig ? NumLineasAsig : MaxLineasAsig;
+}
+int Unidad()
+{
+    return 2 - MediasHoras;
+}
 
 template <class T> void Libera(T*& p)
 {
@@ -87,7 +99,10 @@ std::string TextoOrganizando(const char* paso)
     return TraduceTexto("SOrganizando", "-Un momento... organizando") + paso;
 }
 
-bool Usado(const TEntidad* e, int32_t id, int max) { return id < INDETERMINADO && id < max && e[id].Id < VACIO; }
+bool Usado(const TEntidad* e, int32_t id, int max)
+{
+    return id < INDETERMINADO && id < max && e[id].Id < VACIO;
+}
 
 // ---- building the sessions ----
 
@@ -130,10 +145,12 @@ void DeLinea(TSesion& s, int linea)
 void Enlaza(int primero, int ultimo)
 {
     Sesiones[primero].Siguiente = ultimo;
-    for (int i = primero + 1; i <= ultimo; ++i) Sesiones[i].Siguiente = i - 1;
+    for (int i = primero + 1; i <= ultimo; ++i)
+        Sesiones[i].Siguiente = i - 1;
 }
 
-struct Constructor {
+struct Constructor
+{
     bool escribe; // false: only count the records
     int siguiente = 0;
     bool construida[MaxConexiones] = {};
@@ -163,7 +180,8 @@ struct Constructor {
             }
             const uint8_t numero = celda(c.Filas, col).Duracion;
             int fin = col + 1;
-            while (fin < c.Columnas && celda(c.Filas, fin).Duracion == numero) ++fin;
+            while (fin < c.Columnas && celda(c.Filas, fin).Duracion == numero)
+                ++fin;
             const int primero = siguiente;
             for (int k = col; k < fin; ++k)
                 for (int f = 0; f < c.Filas; ++f) {
@@ -292,7 +310,8 @@ int Numerar()
     EstadoOcupado estado(TextoOrganizando(" 1"));
 
     LiberaBusqueda();
-    const struct {
+    const struct
+    {
         bool ok;
         const char* etiqueta;
     } busqueda[] = {
@@ -309,7 +328,8 @@ int Numerar()
         }
 
     LiberaPesos();
-    const struct {
+    const struct
+    {
         bool ok;
         const char* etiqueta;
     } cargas[] = {
@@ -326,7 +346,8 @@ int Numerar()
             LiberaPesos();
             return 0;
         }
-    for (int r = 0; r < NumAsigProf && r < MaxAsigProf; ++r) std::memset(AsigProf[r].Usos, 0, sizeof AsigProf[r].Usos);
+    for (int r = 0; r < NumAsigProf && r < MaxAsigProf; ++r)
+        std::memset(AsigProf[r].Usos, 0, sizeof AsigProf[r].Usos);
 
     if (!Pruebas()) {
         LiberaArraysNumerar();
@@ -343,7 +364,8 @@ int Numerar()
         float g = 0, p = 0, a = 0;
         if (l.GRUP[0] && Usado(Grupos, l.IdGrupo, MaxGrupos) && l.IdGrupo < NumGrupos + Reserva)
             g = CargaGrupo[l.IdGrupo];
-        if (l.PROF[0] && l.PROF[0] != '*' && Usado(Profes, l.IdProf, MaxProfes) && l.IdProf < NumProfes + Reserva)
+        if (l.PROF[0] && l.PROF[0] != '*' && Usado(Profes, l.IdProf, MaxProfes) &&
+            l.IdProf < NumProfes + Reserva)
             p = CargaProf[l.IdProf];
         if (l.IdProf == INDETERMINADO) p = 0.5f;
         if (l.AULA[0] && !std::memchr(l.AULA, '*', strnlen(l.AULA, sizeof l.AULA)) &&

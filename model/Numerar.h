@@ -10,7 +10,8 @@
 #include <cstdint>
 
 // The organise record of a subject line.
-struct TPesoLinea {
+struct TPesoLinea
+{
     int32_t Linea;
     int32_t CeldasPermitidas; // half-hour cells the line may stand in
     float Peso;               // difficulty weight; the sort key

@@ -20,14 +20,21 @@
 
 namespace {
 
-int NumLineas() { return NumLineasAsig < MaxLineasAsig ? NumLineasAsig : MaxLineasAsig; }
+int NumLineas()
+{
+    return NumLineasAsig < MaxLineasAsig ? NumLineasAsig : MaxLineasAsig;
+}
 
-std::string Abrev(const TEntidad& e) { return std::string(e.ABREV, strnlen(e.ABREV, sizeof e.ABREV)); }
+std::string Abrev(const TEntidad& e)
+{
+    return std::string(e.ABREV, strnlen(e.ABREV, sizeof e.ABREV));
+}
 
 // The checking mark and the subject grids' controls go back on every exit:
 // while either stays set, edits of the subject table are not copied into the model.
-class GuardaComprobando {
-public:
+class GuardaComprobando
+{
+  public:
     GuardaComprobando()
     {
         ServDatos().PonComprobando(1);
@@ -49,10 +56,16 @@ void CuadroLinea(int i, char* cuadro)
     CalculaCuadroAsig(&LineasAsig[i], cuadro, 0);
 }
 
-inline bool Libre(char marca) { return marca < 'x'; }
+inline bool Libre(char marca)
+{
+    return marca < 'x';
+}
 
 // The row of entity `i` in its work table (0-based), -1 when it was never numbered.
-int FilaDe(const int32_t* filas, int i) { return filas[i] - 1; }
+int FilaDe(const int32_t* filas, int i)
+{
+    return filas[i] - 1;
+}
 
 void FilaEntidad(const char* clave, const char* defecto, const char* tabla, const TEntidad& e, int fila)
 {
@@ -71,7 +84,8 @@ int Advertencias()
     AnadeError(TraduceTexto("SADVERTENCIAS", "ADVERTENCIAS"), "", -1, -1);
     HayErrores = 0;
 
-    struct Clase {
+    struct Clase
+    {
         TEntidad* e;
         int num;
         int32_t* horas;
@@ -112,7 +126,8 @@ int Advertencias()
         std::memcpy(nh, l.NHORAS, sizeof nh);
         nh[sizeof nh - 1] = 0;
         const int h = LeeHoras(nh);
-        const int permitidas = PesosLineas ? PesosLineas[i].CeldasPermitidas : CuentaCeldasPermitidas(cuadro, nullptr);
+        const int permitidas =
+            PesosLineas ? PesosLineas[i].CeldasPermitidas : CuentaCeldasPermitidas(cuadro, nullptr);
         if (permitidas <= 0 || permitidas < h)
             FilaLinea("SNumHueInsuf", "N\xBA de huecos insuficiente para asig. n\xBA ", r);
         if (l.TIPO != 'B' && l.TIPO != 'G') {
@@ -145,7 +160,8 @@ int Advertencias()
             if (!cabe) {
                 char horas[32];
                 std::snprintf(horas, sizeof horas, "%1.1f", larga * 0.5);
-                AnadeError(TraduceFormato("SNoCabeSes", "No cabe la sesi\xF3n de %s horas de la asig. n\xBA %d",
+                AnadeError(TraduceFormato("SNoCabeSes",
+                                          "No cabe la sesi\xF3n de %s horas de la asig. n\xBA %d",
                                           std::string(horas), r + 1),
                            "ASIG", r, -1);
             }
@@ -175,16 +191,17 @@ int Advertencias()
                 const int p = v[0], x = v[1];
                 if (p > 0) P += 2;
                 if (Libre(e.Cuadro[d * celdasDia + 2 * h]) && p < 3 && x > 0)
-                    AnadeError(TraduceFormato("SNAsigPermit",
-                                              "N\xBA de asig. permitidas ['.' o 'p'] en grupo %s, dia %s a hora: "
-                                              "%2.1f es %d",
-                                              abrev, std::string(NombresDias[d]), static_cast<double>(h + 1), p),
-                               "GRUPOS", FilaDe(FilaGrupo, g), -1);
+                    AnadeError(
+                        TraduceFormato("SNAsigPermit",
+                                       "N\xBA de asig. permitidas ['.' o 'p'] en grupo %s, dia %s a hora: "
+                                       "%2.1f es %d",
+                                       abrev, std::string(NombresDias[d]), static_cast<double>(h + 1), p),
+                        "GRUPOS", FilaDe(FilaGrupo, g), -1);
             }
         const int clase = HorasClaseGrupo && g < NumHorasClaseGrupo ? HorasClaseGrupo[g] : 0;
         if (clase > P)
-            FilaEntidad("SNHorClaMayorGrup", "N\xBA de h. de clase mayor que n\xBA de h. permit. en grupo ", "GRUPOS",
-                        e, FilaDe(FilaGrupo, g));
+            FilaEntidad("SNHorClaMayorGrup", "N\xBA de h. de clase mayor que n\xBA de h. permit. en grupo ",
+                        "GRUPOS", e, FilaDe(FilaGrupo, g));
     }
 
     auto porHoras = [](const int* cuenta, bool& vacio) {
@@ -208,8 +225,8 @@ int Advertencias()
         if (vacio) continue;
         const int clase = HorasClaseProf && t < NumHorasClaseProf ? HorasClaseProf[t] : 0;
         if (clase > P)
-            FilaEntidad("SNHorClaMayorProf", "N\xBA de h. de clase mayor que n\xBA de h. permit. en prof. ", "PROFES",
-                        e, FilaDe(FilaProf, t));
+            FilaEntidad("SNHorClaMayorProf", "N\xBA de h. de clase mayor que n\xBA de h. permit. en prof. ",
+                        "PROFES", e, FilaDe(FilaProf, t));
     }
     for (int a = 0; a < NumAulas && a < MaxAulas; ++a) {
         const TEntidad& e = Aulas[a];
@@ -221,8 +238,8 @@ int Advertencias()
         const int P = porHoras(cuenta, vacio);
         const int clase = HorasClaseAula && a < NumHorasClaseAula ? HorasClaseAula[a] : 0;
         if (clase > P)
-            FilaEntidad("SNHorClaMayorAula", "N\xBA de h. de clase mayor que n\xBA de h. permit. en aula ", "AULAS", e,
-                        FilaDe(FilaAula, a));
+            FilaEntidad("SNHorClaMayorAula", "N\xBA de h. de clase mayor que n\xBA de h. permit. en aula ",
+                        "AULAS", e, FilaDe(FilaAula, a));
     }
     return 1;
 }
@@ -288,7 +305,8 @@ int Pruebas()
     if (!AsignaClaves()) return 0;
     RecalcularClaves = 0;
 
-    struct {
+    struct
+    {
         TEntidad* e;
         int num;
         int32_t* horas;
@@ -314,12 +332,13 @@ int Pruebas()
         PesosLineas[i].CeldasPermitidas = CuentaCeldasPermitidas(cuadro, nullptr);
     }
     if (CargaConexion)
-        for (int n = 1; n < MaxConexiones; ++n) CargaConexion[n] = CuentaLineasConexion(n);
+        for (int n = 1; n < MaxConexiones; ++n)
+            CargaConexion[n] = CuentaLineasConexion(n);
 
     if (PreguntarComprobaciones) {
-        const plat::Respuesta r =
-            plat::MuestraMensaje(plat::TipoMensaje::Confirmacion, TituloAtencion,
-                                 TraduceTexto("SHacerComprob", " \xBF HACER COMPROBACIONES ? "), plat::Botones::SiNo);
+        const plat::Respuesta r = plat::MuestraMensaje(
+            plat::TipoMensaje::Confirmacion, TituloAtencion,
+            TraduceTexto("SHacerComprob", " \xBF HACER COMPROBACIONES ? "), plat::Botones::SiNo);
         if (r == plat::Respuesta::Si) {
             if (!Advertencias()) return 0;
         } else {

@@ -30,15 +30,31 @@ namespace {
 
 constexpr int16_t kSin = static_cast<int16_t>(VACIO);
 
-inline bool LineaReal(int32_t l) { return l >= 0 && l < MaxLineasAsig; }
-inline bool ConexionValida(int n) { return n >= 1 && n < MaxConexiones; }
+inline bool LineaReal(int32_t l)
+{
+    return l >= 0 && l < MaxLineasAsig;
+}
+inline bool ConexionValida(int n)
+{
+    return n >= 1 && n < MaxConexiones;
+}
 
-int Unidad() { return 2 - MediasHoras; }
-char LetraFormato() { return MarcaArchivoLeido.size() > 8 ? MarcaArchivoLeido[8] : 'K'; }
+int Unidad()
+{
+    return 2 - MediasHoras;
+}
+char LetraFormato()
+{
+    return MarcaArchivoLeido.size() > 8 ? MarcaArchivoLeido[8] : 'K';
+}
 
-bool Usado(const TEntidad* e, int32_t id, int max) { return id >= 0 && id < INDETERMINADO && id < max && e[id].Id < VACIO; }
+bool Usado(const TEntidad* e, int32_t id, int max)
+{
+    return id >= 0 && id < INDETERMINADO && id < max && e[id].Id < VACIO;
+}
 
-struct Efectivas {
+struct Efectivas
+{
     int grupo = VACIO, prof = VACIO, aula = VACIO;
 };
 
@@ -47,14 +63,20 @@ struct Efectivas {
 Efectivas EfectivasDe(const TSesion& s, bool todas)
 {
     Efectivas e;
-    if (Usado(Grupos, s.IdGrupoR, MaxGrupos)) e.grupo = s.IdGrupoR;
-    else if (Usado(Grupos, s.IdGrupo, MaxGrupos)) e.grupo = s.IdGrupo;
-    if (Usado(Profes, s.IdProfR, MaxProfes)) e.prof = s.IdProfR;
-    else if (Usado(Profes, s.IdProf, MaxProfes)) e.prof = s.IdProf;
+    if (Usado(Grupos, s.IdGrupoR, MaxGrupos))
+        e.grupo = s.IdGrupoR;
+    else if (Usado(Grupos, s.IdGrupo, MaxGrupos))
+        e.grupo = s.IdGrupo;
+    if (Usado(Profes, s.IdProfR, MaxProfes))
+        e.prof = s.IdProfR;
+    else if (Usado(Profes, s.IdProf, MaxProfes))
+        e.prof = s.IdProf;
     else if ((todas || s.IdProf == INDETERMINADO) && Usado(Profes, s.IdProfElegido, MaxProfes))
         e.prof = s.IdProfElegido;
-    if (Usado(Aulas, s.IdAulaR, MaxAulas)) e.aula = s.IdAulaR;
-    else if (Usado(Aulas, s.IdAula, MaxAulas)) e.aula = s.IdAula;
+    if (Usado(Aulas, s.IdAulaR, MaxAulas))
+        e.aula = s.IdAulaR;
+    else if (Usado(Aulas, s.IdAula, MaxAulas))
+        e.aula = s.IdAula;
     else if ((todas || s.IdAula == INDETERMINADO) && Usado(Aulas, s.IdAulaElegida, MaxAulas))
         e.aula = s.IdAulaElegida;
     return e;
@@ -87,7 +109,8 @@ void Miembros(int s, std::vector<int>& r)
 }
 
 // Everything a failed rebuild must give back.
-struct Respaldo {
+struct Respaldo
+{
     std::vector<TSesion> sesiones;
     int ultima = 0;
     std::vector<int32_t> ocupacion;
@@ -109,7 +132,8 @@ struct Respaldo {
         for (TEntidad* e : {Grupos, Profes, Aulas})
             for (int i = 0; i < MaxGrupos; ++i, p += MaxCeldasSemana)
                 std::memcpy(p, e[i].Ocupacion, sizeof(int32_t) * MaxCeldasSemana);
-        for (int i = 0; i < MaxAsigProf; ++i) std::memcpy(usos[i].data(), AsigProf[i].Usos, 10);
+        for (int i = 0; i < MaxAsigProf; ++i)
+            std::memcpy(usos[i].data(), AsigProf[i].Usos, 10);
         editada = SesionEditada;
         seleccionada = SesionSeleccionada;
         textoEditado = TextoLibreEditado;
@@ -128,7 +152,8 @@ struct Respaldo {
         for (TEntidad* e : {Grupos, Profes, Aulas})
             for (int i = 0; i < MaxGrupos; ++i, p += MaxCeldasSemana)
                 std::memcpy(e[i].Ocupacion, p, sizeof(int32_t) * MaxCeldasSemana);
-        for (int i = 0; i < MaxAsigProf; ++i) std::memcpy(AsigProf[i].Usos, usos[i].data(), 10);
+        for (int i = 0; i < MaxAsigProf; ++i)
+            std::memcpy(AsigProf[i].Usos, usos[i].data(), 10);
         SesionEditada = editada;
         SesionSeleccionada = seleccionada;
         TextoLibreEditado = textoEditado;
@@ -145,17 +170,20 @@ struct Respaldo {
 // in index order, instead of scanning the whole array. The candidates are a
 // superset of the qualifying sessions, each checked with the comparison
 // itself, so the ring found is the one a scan from the start would find.
-class IndiceNuevas {
-public:
+class IndiceNuevas
+{
+  public:
     void Construye()
     {
-        for (auto& m : porCampo_) m.clear();
+        for (auto& m : porCampo_)
+            m.clear();
         porTodos_.clear();
         huecos_.clear();
         for (int i = 0; i <= UltimaSesion; ++i) {
             const TSesion& s = Sesiones[i];
             if (s.Linea == VACIO) huecos_.push_back(i);
-            for (int k = 0; k < 4; ++k) porCampo_[k][ClaveCampo(s, k)].push_back(i);
+            for (int k = 0; k < 4; ++k)
+                porCampo_[k][ClaveCampo(s, k)].push_back(i);
             porTodos_[ClaveTodos(s)].push_back(i);
         }
     }
@@ -171,13 +199,14 @@ public:
         if (modo == 1) {
             anade(Busca(porTodos_, ClaveTodos(v)));
         } else {
-            for (int k = 0; k < 4; ++k) anade(Busca(porCampo_[k], ClaveCampo(v, k)));
+            for (int k = 0; k < 4; ++k)
+                anade(Busca(porCampo_[k], ClaveCampo(v, k)));
         }
         std::sort(r.begin(), r.end());
         r.erase(std::unique(r.begin(), r.end()), r.end());
     }
 
-private:
+  private:
     using Clave = std::tuple<int32_t, int32_t, int32_t, int32_t, int16_t, int16_t, int16_t, int8_t>;
     static int32_t Campo(const TSesion& s, int k)
     {
@@ -202,17 +231,21 @@ private:
     std::vector<int> huecos_;
 };
 
-bool Califica(int valor, int modo) { return modo == 1 ? valor == 15 : valor > 0; }
+bool Califica(int valor, int modo)
+{
+    return modo == 1 ? valor == 15 : valor > 0;
+}
 
 // The ring matching of a current-format old ring that the user did not break
 // up, visiting only the indexed candidates.
-int EmparejaIndexado(const IndiceNuevas& indice, const TSesion* antiguas, int tam, int modo, std::vector<int>& emp,
-                     std::vector<int>& pos)
+int EmparejaIndexado(const IndiceNuevas& indice, const TSesion* antiguas, int tam, int modo,
+                     std::vector<int>& emp, std::vector<int>& pos)
 {
     std::vector<int> candidatas, anillo;
     indice.Candidatas(antiguas[0], modo, candidatas);
     for (int i : candidatas) {
-        if (Sesiones[i].Emparejada == 1 || !Califica(ComparaSesionAnillo(Sesiones[i], antiguas[0]), modo)) continue;
+        if (Sesiones[i].Emparejada == 1 || !Califica(ComparaSesionAnillo(Sesiones[i], antiguas[0]), modo))
+            continue;
         Miembros(i, anillo);
         if (static_cast<int>(anillo.size()) != tam) continue;
         const int m = *std::min_element(anillo.begin(), anillo.end());
@@ -244,9 +277,12 @@ int EmparejaIndexado(const IndiceNuevas& indice, const TSesion* antiguas, int ta
     return 0;
 }
 
-class Regeneracion {
-public:
-    Regeneracion(std::vector<TSesion>& viejas, int ultimaVieja) : viejas_(viejas), ultimaVieja_(ultimaVieja) {}
+class Regeneracion
+{
+  public:
+    Regeneracion(std::vector<TSesion>& viejas, int ultimaVieja) : viejas_(viejas), ultimaVieja_(ultimaVieja)
+    {
+    }
 
     void Pasadas12(EstadoOcupado& estado, const std::string& trabajando)
     {
@@ -285,7 +321,8 @@ public:
         for (int s = 0; s <= UltimaSesion; ++s) {
             int i = Sesiones[s].Siguiente;
             bool vuelve = false;
-            for (int pasos = 0; pasos <= UltimaSesion && IndiceValido(i, MaxSesiones) && i <= UltimaSesion; ++pasos) {
+            for (int pasos = 0; pasos <= UltimaSesion && IndiceValido(i, MaxSesiones) && i <= UltimaSesion;
+                 ++pasos) {
                 if (i == s) {
                     vuelve = true;
                     break;
@@ -305,11 +342,14 @@ public:
     void Pasada3()
     {
         ServDatos().Progreso(0);
-        for (int i = 0; i <= UltimaSesion; ++i) Sesiones[i].Emparejada = 0;
+        for (int i = 0; i <= UltimaSesion; ++i)
+            Sesiones[i].Emparejada = 0;
 
         // Placed members by (kind, entity, start cell) and by (line, start cell).
         std::unordered_map<long long, std::vector<int>> porEntidad, porLinea;
-        auto clave = [](long long tipo, long long id, long long celda) { return (tipo << 40) | (id << 16) | celda; };
+        auto clave = [](long long tipo, long long id, long long celda) {
+            return (tipo << 40) | (id << 16) | celda;
+        };
         for (int i = 0; i <= UltimaSesion; ++i) {
             const TSesion& s = Sesiones[i];
             if (!LineaReal(s.Linea) || s.Posicion < 0) continue;
@@ -381,7 +421,8 @@ public:
         for (int s = 0; s <= UltimaSesion; ++s) {
             TSesion& n = Sesiones[s];
             if (n.NCONFLEX == kSin) continue;
-            auto it = primeraVieja.find(Clave{n.NCONFLEX, n.Fila, n.Columna, n.IdNomAsig, n.IdGrupo, n.IdProf});
+            auto it =
+                primeraVieja.find(Clave{n.NCONFLEX, n.Fila, n.Columna, n.IdNomAsig, n.IdGrupo, n.IdProf});
             if (it != primeraVieja.end()) {
                 const int32_t siguiente = n.Siguiente;
                 n = viejas_[it->second];
@@ -401,10 +442,11 @@ public:
     void ReescribeOcupacion()
     {
         BorraOcupacion();
-        for (int s = 0; s <= UltimaSesion; ++s) Escribe(s);
+        for (int s = 0; s <= UltimaSesion; ++s)
+            Escribe(s);
     }
 
-private:
+  private:
     void Empareja(int inicio, int tam, int modo)
     {
         const TSesion* antiguas = &viejas_[inicio];
@@ -494,9 +536,10 @@ private:
     static int BuscaLinea(const TSesion& n)
     {
         auto abrev = [](const char* a) { return std::string(a, strnlen(a, 5)); };
-        const std::string asig = IndiceValido(n.IdNomAsig, MaxNomAsig) ? abrev(NomAsig[n.IdNomAsig].ABREV) : "";
+        const std::string asig =
+            IndiceValido(n.IdNomAsig, MaxNomAsig) ? abrev(NomAsig[n.IdNomAsig].ABREV) : "";
         const std::string grup = IndiceValido(n.IdGrupo, MaxGrupos) ? abrev(Grupos[n.IdGrupo].ABREV) : "";
-        const std::string prof = n.IdProf == INDETERMINADO    ? "*"
+        const std::string prof = n.IdProf == INDETERMINADO           ? "*"
                                  : IndiceValido(n.IdProf, MaxProfes) ? abrev(Profes[n.IdProf].ABREV)
                                                                      : "";
         return BuscaLineaAsigConex(asig.c_str(), grup.c_str(), prof.c_str(), n.NCON);
@@ -547,8 +590,10 @@ int Regenerar()
     {
         EstadoOcupado estado(trabajando + " 1/4");
         ServDatos().Progreso(0);
-        for (int i = 0; i <= UltimaSesion; ++i) Sesiones[i].Emparejada = 0;
-        for (TSesion& v : viejas) v.Emparejada = 0;
+        for (int i = 0; i <= UltimaSesion; ++i)
+            Sesiones[i].Emparejada = 0;
+        for (TSesion& v : viejas)
+            v.Emparejada = 0;
 
         Regeneracion r(viejas, ultimaVieja);
         r.Pasadas12(estado, trabajando);
@@ -563,17 +608,21 @@ int Regenerar()
     for (int i = 0; i <= UltimaSesion; ++i)
         if (Sesiones[i].Posicion < 0) Sesiones[i].Posicion = -1;
 
-    for (int i = 0; i < MaxAsigProf; ++i) std::memset(AsigProf[i].Usos, 0, sizeof AsigProf[i].Usos);
-    for (int i = 0; i <= UltimaSesion; ++i) RegistraAsigProf(i);
+    for (int i = 0; i < MaxAsigProf; ++i)
+        std::memset(AsigProf[i].Usos, 0, sizeof AsigProf[i].Usos);
+    for (int i = 0; i <= UltimaSesion; ++i)
+        RegistraAsigProf(i);
 
     const int antes = SinColocar(viejas.data(), ultimaVieja);
     const int ahora = SinColocar(Sesiones, UltimaSesion);
     if (ultimaVieja > 0 && UltimaSesion > 0 && ahora > antes) {
         std::string texto =
-            TraduceTexto("SQuitadoSes", "Se han quitado algunas sesiones debido a los cambios efectuados en los datos.") +
+            TraduceTexto("SQuitadoSes",
+                         "Se han quitado algunas sesiones debido a los cambios efectuados en los datos.") +
             "\n\n";
         if (ReorganizacionAutomatica)
-            texto += TraduceTexto("STengaEnCuenta", "Tenga en cuenta que est\xE1 activada la reorganizaci\xF3n autom\xE1tica.");
+            texto += TraduceTexto("STengaEnCuenta",
+                                  "Tenga en cuenta que est\xE1 activada la reorganizaci\xF3n autom\xE1tica.");
         plat::MuestraMensaje(plat::TipoMensaje::Advertencia, TituloAtencion, texto);
     }
 

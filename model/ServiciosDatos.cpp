@@ -1,6 +1,7 @@
 #include "model/ServiciosDatos.h"
 
 #include "model/Estado.h"
+#include "model/Idioma.h"
 #include "platform/Mensajes.h"
 
 int32_t FilaNomAsig[MaxNomAsig] = {};
@@ -15,17 +16,24 @@ ServiciosDatos* Instalados = &PorDefecto;
 } // namespace
 
 void ServiciosDatos::AnadeError(const std::string&, const std::string&, int, int) {}
-int ServiciosDatos::CompruebaEntidades(const std::string&, int) { return 0; }
+int ServiciosDatos::CompruebaEntidades(const std::string&, int)
+{
+    return 0;
+}
 void ServiciosDatos::PonComprobando(int) {}
 void ServiciosDatos::ActivaVistasAsig(bool) {}
-bool ServiciosDatos::RenumeraTablaAsig(std::vector<int>&) { return false; }
+bool ServiciosDatos::RenumeraTablaAsig(std::vector<int>&)
+{
+    return false;
+}
 void ServiciosDatos::TextoEstado(const std::string&) {}
 void ServiciosDatos::CursorEspera(bool) {}
 void ServiciosDatos::Progreso(int) {}
 
 void ServiciosDatos::MensajeMemoria(const std::string& donde)
 {
-    plat::MuestraMensaje(plat::TipoMensaje::Advertencia, "Atenci\xF3n", "MEMORIA INSUFICIENTE " + donde);
+    plat::MuestraMensaje(plat::TipoMensaje::Advertencia, TituloAtencion,
+                         TraduceTexto("SMemoriaInsuf", "MEMORIA INSUFICIENTE ") + donde);
 }
 
 ServiciosDatos* InstalaServiciosDatos(ServiciosDatos* s)
@@ -35,7 +43,10 @@ ServiciosDatos* InstalaServiciosDatos(ServiciosDatos* s)
     return anterior;
 }
 
-ServiciosDatos& ServDatos() { return *Instalados; }
+ServiciosDatos& ServDatos()
+{
+    return *Instalados;
+}
 
 void AnadeError(const std::string& texto, const std::string& tabla, int linea, int item)
 {
@@ -49,7 +60,10 @@ void VaciarErrores()
     HayErrores = 0;
 }
 
-void MensajeMemoria(const std::string& donde) { ServDatos().MensajeMemoria(donde); }
+void MensajeMemoria(const std::string& donde)
+{
+    ServDatos().MensajeMemoria(donde);
+}
 
 namespace {
 // Texts of the steps in progress, innermost last: a nested step puts the outer

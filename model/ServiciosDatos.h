@@ -17,8 +17,9 @@ extern int32_t FilaGrupo[MaxGrupos];
 extern int32_t FilaAula[MaxAulas];
 extern int32_t FilaAsigProf[MaxAsigProf];
 
-class ServiciosDatos {
-public:
+class ServiciosDatos
+{
+  public:
     virtual ~ServiciosDatos() = default;
 
     // ---- the error table ----
@@ -69,8 +70,9 @@ void MensajeMemoria(const std::string& donde);
 // Status text and hourglass for the length of a step; both are restored on
 // every exit, also an early return. Steps nest: when an inner step ends the
 // outer step's text comes back.
-class EstadoOcupado {
-public:
+class EstadoOcupado
+{
+  public:
     explicit EstadoOcupado(const std::string& texto);
     ~EstadoOcupado();
     void Texto(const std::string& texto);

@@ -24,6 +24,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QByteArray>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -33,6 +34,7 @@
 #include <QFontDialog>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMetaObject>
 #include <QProgressBar>
 #include <QScreen>
 #include <QSplitter>
@@ -116,6 +118,14 @@ std::string LeeNombreCentro(const std::string& dir)
 {
     plat::ArchivoIni ini(plat::BuscaEnCarpeta(dir, "Velmora.ini"));
     return ini.LeeCadena("Centro", "NombreCentro", "Centro educativo");
+}
+
+bool LlamaMarco(QWidget* marco, const char* metodo)
+{
+    if (!marco) return false;
+    const QByteArray firma = QByteArray(metodo) + "()";
+    if (marco->metaObject()->indexOfMethod(firma.constData()) < 0) return false;
+    return QMetaObject::invokeMethod(marco, metodo, Qt::DirectConnection);
 }
 
 // ---------------------------------------------------------------------------
@@ -282,7 +292,19 @@ void TMainForm::FormCreate()
     connect(relojIdle_, &QTimer::timeout, this, [this] { EnInactividad(); });
     relojIdle_->start();
     AbreIdioma();
+    // The language editor translates every open window; what translation by
+    // component names cannot reach is refreshed here.
+    ganchoAnterior_ = InstalaGanchoRetraduccion([this] { Retraduce(); });
     NombreCentro = LeeNombreCentro(DirPrograma);
+}
+
+void TMainForm::Retraduce()
+{
+    ActualizarTitulo();
+    RotulaHistoria();
+    LlamaMarco(MarcoDatos, "TraduceTextos");
+    if (HaySolucion) LlamaMarco(MarcoSoluc, "TraduceTextos");
+    if (ganchoAnterior_) ganchoAnterior_();
 }
 
 void TMainForm::EnInactividad()
@@ -298,6 +320,7 @@ void TMainForm::FormActivate()
     TraduceFormulario(this);
     TraduceTitulosYDias();
     ActualizarTitulo();
+    RotulaHistoria();
 }
 
 bool TMainForm::event(QEvent* e)
@@ -344,6 +367,7 @@ void TMainForm::FormDestroy()
     EventosActivos = 1;
     SalvarConfiguracion(ModoGlobal);
     if (modeloCreado_) LiberaModelo();
+    InstalaGanchoRetraduccion(std::move(ganchoAnterior_));
     CierraIdioma();
 }
 
@@ -352,6 +376,12 @@ void TMainForm::FormDestroy()
 void TMainForm::ActualizaHistoria()
 {
     UltimoDirDatos = ActualizarHistoria(RutaArchivoDatos);
+    RotulaHistoria();
+}
+
+void TMainForm::RotulaHistoria()
+{
+    // The items show the recent files' paths, whatever a translation put there.
     const std::vector<std::string> entradas = EntradasHistoria();
     for (int i = 0; i < 5; ++i) {
         QAction* a0 = Accion(QStringLiteral("MHist0%1").arg(i + 1));
@@ -583,12 +613,12 @@ void TMainForm::OvcComboSizeFontBoxChange()
 
 void TMainForm::MCopiaSeguridadClick()
 {
-    MCopiaSeguridad(this);
+    MCopiaSeguridad(this, Fabricas().EjecutaDialogo);
 }
 
 void TMainForm::MCambioIdiomaClick()
 {
-    MCambioIdioma(this);
+    MCambioIdioma(this, Fabricas().EjecutaDialogo);
     // The main window's own texts follow on its next activation; the caption now.
     ActualizarTitulo();
 }

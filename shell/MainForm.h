@@ -15,6 +15,7 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QDialog;
 class QFontComboBox;
 class QLabel;
 class QMenu;
@@ -77,12 +78,22 @@ struct FabricasVentanas
     std::function<int(TMainForm&)> ParametrosGenerales;
     // Opens `url` in the desktop's browser; false when none could.
     std::function<bool(const std::string& url)> AbreNavegador;
+    // Runs one of the main window's modal dialogs (language editor, backup
+    // settings) and returns its result; empty: the dialog's own exec().
+    std::function<int(QDialog&)> EjecutaDialogo;
 };
 FabricasVentanas& Fabricas();
 
 // Shows a key sequence in an item's caption without claiming it: pop-up items
 // that repeat a main-menu shortcut use this, so each key fires one action.
 void MuestraAtajoSinReclamar(QAction* accion, const QKeySequence& atajo);
+
+// Calls the operation `metodo` (no arguments) of a frame, when the frame
+// exists and offers it as an invokable method or slot. The frames come as
+// plain widgets from their factories; their operations the main window
+// forwards to (LeeTablas, TraduceTextos, ActualizaResumen...) are reached by
+// name, so a frame that lacks one simply does without. True when it ran.
+bool LlamaMarco(QWidget* marco, const char* metodo);
 
 class TMainForm : public QMainWindow
 {
@@ -185,6 +196,9 @@ class TMainForm : public QMainWindow
     void AplicaFuenteCombos();
     void MuestraSincro();
     void ActualizaHistoria();
+    void RotulaHistoria();
+    // After a language change: caption, history items and the frames' own texts.
+    void Retraduce();
     void AbreAyuda();
     void GeneraModo(const char* modo);
     void AbreTrasLectura();
@@ -193,6 +207,7 @@ class TMainForm : public QMainWindow
     std::string DialogoSalvarQt(const std::string& filtro);
 
     QTimer* relojIdle_ = nullptr;
+    std::function<void()> ganchoAnterior_;
     bool modeloCreado_ = false;
     bool destruido_ = false;
 };

@@ -20,9 +20,11 @@ class TFormCambios : public QDialog
     explicit TFormCambios(QWidget* dueno = nullptr, ServiciosGeneracion servicios = {});
     ~TFormCambios() override;
 
-    // Keeps the (translated) captions of the two counters and writes the
-    // headings of the grid; run once the window is translated.
+    // Keeps the (translated) captions of the two counters and shows the
+    // number of combinations; run once, after the window is translated.
     void PreparaTextos();
+    // Row 0 of the grid: the headings from the language file.
+    void Encabezados();
 
     void BAnteriorClick();
     void BSiguienteClick();

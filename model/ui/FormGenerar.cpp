@@ -7,7 +7,9 @@
 #include "model/Modelo.h"
 #include "model/ui/ArbolCondiciones.h"
 #include "model/ui/FormCombinaciones.h"
+#include "model/ui/FormIncidencias.h"
 #include "platform/Bombeo.h"
+#include "platform/Mensajes.h"
 #include "platform/Tabla.h"
 #include "platform/qt/TextoQt.h"
 
@@ -97,6 +99,10 @@ TFormGenerar::TFormGenerar(QWidget* dueno, ServiciosGeneracion servicios)
     : QDialog(dueno), servicios_(std::move(servicios))
 {
     FormGenerar = this;
+    // The dialog works with whatever pump the program installed; a program
+    // without one (a test) gets the event processing the search needs.
+    bombaAnterior_ = plat::InstalaBomba([] { QCoreApplication::processEvents(QEventLoop::AllEvents, 10); });
+    if (bombaAnterior_) plat::InstalaBomba(bombaAnterior_);
     CreaComponentes();
 
     // What the dialog shows when it opens.
@@ -120,6 +126,7 @@ TFormGenerar::TFormGenerar(QWidget* dueno, ServiciosGeneracion servicios)
 
 TFormGenerar::~TFormGenerar()
 {
+    plat::InstalaBomba(bombaAnterior_);
     if (FormGenerar == this) FormGenerar = nullptr;
 }
 
@@ -553,11 +560,6 @@ void TFormGenerar::VaciaIncidencias() { ::VaciaIncidencias(); }
 
 void TFormGenerar::MuestraDialogo()
 {
-    // The dialog works with whatever pump the program installed; a program
-    // without one (a test) gets the event processing the search needs.
-    plat::FuncionBomba anterior =
-        plat::InstalaBomba([] { QCoreApplication::processEvents(QEventLoop::AllEvents, 10); });
-    if (anterior) plat::InstalaBomba(anterior);
     ActualizaRelojes();
     Timer1->start();
     if (!cerrado_) {
@@ -568,7 +570,6 @@ void TFormGenerar::MuestraDialogo()
         exec();
     }
     Timer1->stop();
-    plat::InstalaBomba(anterior);
 }
 
 void TFormGenerar::CierraDialogo()
@@ -592,7 +593,16 @@ void TFormGenerar::DespuesDelDialogo()
     MuestraIncidencias();
 }
 
-void TFormGenerar::MuestraIncidencias() {}
+void TFormGenerar::MuestraIncidencias()
+{
+    if (!HayIncidenciasQueMostrar()) return;
+    TFormIncidencias ventana(parentWidget());
+    if (servicios_.Traduce) servicios_.Traduce(&ventana);
+    TFormIncidencias* anterior = FormIncidencias;
+    FormIncidencias = &ventana;
+    ventana.exec();
+    FormIncidencias = anterior;
+}
 
 void TFormGenerar::SalvaDatos()
 {

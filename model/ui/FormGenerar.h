@@ -9,6 +9,7 @@
 // until the walk has returned.
 #include "model/InterfazGeneracion.h"
 #include "model/ParamGen.h"
+#include "platform/Bombeo.h"
 
 #include <QDialog>
 #include <QWidget>
@@ -67,8 +68,6 @@ struct ServiciosGeneracion
     std::function<void()> OcultaAsistente;
     // Group slots in the order of the group table (default: slot order).
     std::function<std::vector<int>()> OrdenGrupos;
-    // Prints the incidents list while its window is shown.
-    std::function<void(QWidget*)> ImprimeIncidencias;
 };
 
 // The progress mosaic: one row of 3×3-pixel cells per group.
@@ -185,8 +184,10 @@ class TFormGenerar : public QDialog, public InterfazGeneracion
     QLabel* labProhib = nullptr;
     QLabel* labPot = nullptr;
 
-  protected:
+    // Closing waits while a walk runs (see the top of this file).
     void reject() override;
+
+  protected:
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
@@ -203,6 +204,7 @@ class TFormGenerar : public QDialog, public InterfazGeneracion
     bool AplazaCierre();
 
     ServiciosGeneracion servicios_;
+    plat::FuncionBomba bombaAnterior_;
     std::unique_ptr<plat::Tabla> tablaConfGen_;
     BotonesGeneracion botones_ = BotonesGeneracion::Inactivos;
     int ejecutando_ = 0;

@@ -9,13 +9,15 @@
 
 namespace tvtest {
 
-struct FilaError {
+struct FilaError
+{
     std::string texto, tabla;
     int linea, item;
 };
 
-class DatosFalsos : public ServiciosDatos {
-public:
+class DatosFalsos : public ServiciosDatos
+{
+  public:
     DatosFalsos() { anterior_ = InstalaServiciosDatos(this); }
     ~DatosFalsos() override { InstalaServiciosDatos(anterior_); }
     DatosFalsos(const DatosFalsos&) = delete;
@@ -64,7 +66,7 @@ public:
     int comprobando = 0, renumeraciones = 0, vaciados = 0;
     bool vistasActivas = true, espera = false;
 
-private:
+  private:
     ServiciosDatos* anterior_ = nullptr;
 };
 

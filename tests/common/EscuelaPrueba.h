@@ -31,7 +31,10 @@ inline void CopiaTexto(char* destino, size_t tam, const std::string& texto)
     std::memcpy(destino, texto.data(), texto.size() < tam - 1 ? texto.size() : tam - 1);
 }
 
-template <size_t N> inline void Pon(char (&destino)[N], const std::string& texto) { CopiaTexto(destino, N, texto); }
+template <size_t N> inline void Pon(char (&destino)[N], const std::string& texto)
+{
+    CopiaTexto(destino, N, texto);
+}
 
 inline int AnadeNomAsig(const std::string& abrev, const std::string& nombre = "")
 {
@@ -65,8 +68,9 @@ inline int AnadeGrupo(const std::string& abrev, const std::string& nivel, const 
 
 // A subject line in the next slot; returns its index.
 inline int AnadeLinea(const std::string& asig, const std::string& grup, const std::string& prof,
-                      const std::string& aula, const std::string& horas, const std::string& sesi, int ncon = VACIO,
-                      int nconflex = VACIO, int nivel = VACIO, const std::string& sesicon = "", char tipo = 0)
+                      const std::string& aula, const std::string& horas, const std::string& sesi,
+                      int ncon = VACIO, int nconflex = VACIO, int nivel = VACIO,
+                      const std::string& sesicon = "", char tipo = 0)
 {
     const int i = NumLineasAsig++;
     TLineaAsig& l = LineasAsig[i];
@@ -105,12 +109,15 @@ inline void CreaEscuelaPrueba()
     Corte1 = 3;
     ReconstruyeBloquesDia();
 
-    for (const char* a : {"MAT", "LEN", "ING", "EF", "REL", "ALT"}) AnadeNomAsig(a);
+    for (const char* a : {"MAT", "LEN", "ING", "EF", "REL", "ALT"})
+        AnadeNomAsig(a);
     AnadeGrupo("1A", "ESO", "1");
     AnadeGrupo("1B", "ESO", "1");
     AnadeGrupo("2A", "ESO", "2");
-    for (const char* p : {"P1", "P2", "P3", "P4", "P5", "P6"}) AnadeEntidad(Profes, NumProfes, p);
-    for (const char* a : {"A1", "A2", "A3", "GIM"}) AnadeEntidad(Aulas, NumAulas, a);
+    for (const char* p : {"P1", "P2", "P3", "P4", "P5", "P6"})
+        AnadeEntidad(Profes, NumProfes, p);
+    for (const char* a : {"A1", "A2", "A3", "GIM"})
+        AnadeEntidad(Aulas, NumAulas, a);
 
     // English of the first course is given by P5 or P6.
     TAsigProf& ap = AsigProf[NumAsigProf];

@@ -12,8 +12,9 @@ using namespace gen_prueba;
 
 namespace {
 
-class Arbol : public ::testing::Test {
-protected:
+class Arbol : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         escuela::Reinicia(5, 6);
@@ -50,7 +51,8 @@ protected:
 
 TEST_F(Arbol, DayOrderStartsAtLeastLoadedDayAndTakesEverySecondDay)
 {
-    struct Caso {
+    struct Caso
+    {
         int dias;
         std::vector<int> orden;
     };
@@ -65,7 +67,8 @@ TEST_F(Arbol, DayOrderStartsAtLeastLoadedDayAndTakesEverySecondDay)
         EXPECT_EQ(OrdenDias(lista), c.orden) << c.dias << " days";
         // Every cell of the week is offered once (one-hour sessions start on the hour).
         int n = 0;
-        while (n < MaxCeldasSemana && lista[n] >= 0) ++n;
+        while (n < MaxCeldasSemana && lista[n] >= 0)
+            ++n;
         EXPECT_EQ(n, c.dias * 6);
     }
 }
@@ -90,12 +93,14 @@ TEST_F(Arbol, CellsOfADayFollowTheirMarks)
     // hour: 0 'x', 1 'p', 2 'd', 3 'a', 4 '.', 5 'o', 6 'z'. A 'd' only
     // survives the merge over an 'a' (the room's grid goes after the group's).
     const char marcas[7] = {'x', 'p', 'a', 'a', '.', 'o', 'z'};
-    for (int h = 0; h < 7; ++h) Grupos[g].Cuadro[2 * h] = Grupos[g].Cuadro[2 * h + 1] = marcas[h];
+    for (int h = 0; h < 7; ++h)
+        Grupos[g].Cuadro[2 * h] = Grupos[g].Cuadro[2 * h + 1] = marcas[h];
     Aulas[a].Cuadro[4] = Aulas[a].Cuadro[5] = 'd';
     int lista[MaxCeldasSemana];
     OrdenaCeldasCandidatas(s, lista);
     std::vector<int> obtenida;
-    for (int q = 0; q < MaxCeldasSemana && lista[q] >= 0; ++q) obtenida.push_back(lista[q]);
+    for (int q = 0; q < MaxCeldasSemana && lista[q] >= 0; ++q)
+        obtenida.push_back(lista[q]);
     EXPECT_EQ(obtenida, (std::vector<int>{10, 8, 6, 4, 2, 0})) << "'z' is never a candidate";
 }
 
@@ -124,7 +129,8 @@ TEST_F(Arbol, ASplitSessionIsOnlyOfferedWhereItFitsTheDay)
     int lista[MaxCeldasSemana];
     OrdenaCeldasCandidatas(s, lista);
     std::vector<int> obtenida;
-    for (int q = 0; q < MaxCeldasSemana && lista[q] >= 0; ++q) obtenida.push_back(lista[q] % CeldasDia());
+    for (int q = 0; q < MaxCeldasSemana && lista[q] >= 0; ++q)
+        obtenida.push_back(lista[q] % CeldasDia());
     std::sort(obtenida.begin(), obtenida.end());
     EXPECT_EQ(obtenida, (std::vector<int>{0, 0, 2, 2}));
 }
@@ -174,7 +180,8 @@ TEST_F(Arbol, AFailedBranchRestoresCellsChoicesAndMarks)
     const int g1 = escuela::Grupo("G1"), g2 = escuela::Grupo("G2"), g3 = escuela::Grupo("G3");
     const int p = escuela::Profe("P1");
     const int a1 = escuela::Aula("A1"), a2 = escuela::Aula("A2"), a3 = escuela::Aula("A3");
-    const int m1 = escuela::Asignatura("MAT"), m2 = escuela::Asignatura("LEN"), m3 = escuela::Asignatura("ING");
+    const int m1 = escuela::Asignatura("MAT"), m2 = escuela::Asignatura("LEN"),
+              m3 = escuela::Asignatura("ING");
     const int x = escuela::Sesion(escuela::Linea(m1, g1, p, INDETERMINADO, 1), 2);
     const int y = escuela::Sesion(escuela::Linea(m2, g2, p, a2, 1), 2);
     const int z = escuela::Sesion(escuela::Linea(m3, g3, p, a3, 1), 2);
@@ -214,7 +221,8 @@ TEST_F(Arbol, ADisplacementAtDepthOneMovesTheOtherRing)
     const int z = escuela::Sesion(escuela::Linea(m2, g1, p, a2, 1), 2);
     // G1 is free only at hour 0, which Y holds; Z's teacher is blocked at hours 1 and 2.
     ASSERT_TRUE(escuela::Pon(y, 0));
-    for (int c = 2; c < 6; ++c) Profes[p].Cuadro[c] = 'x';
+    for (int c = 2; c < 6; ++c)
+        Profes[p].Cuadro[c] = 'x';
     (void)g2;
 
     TNodoColoca* raiz = NuevoNodo();
@@ -275,7 +283,8 @@ TEST_F(Arbol, LeastLoadedDayOfTheTeacher)
     const int s = escuela::Sesion(escuela::Linea(escuela::Asignatura("MAT"), g, p, a, 1), 2);
     EXPECT_EQ(DiaMenosCargado(&Sesiones[s]), 0) << "ties go to the lowest day";
     for (int d = 0; d < 5; ++d)
-        for (int c = 0; c < 12 - d; ++c) Profes[p].Ocupacion[d * 12 + c] = 0;
+        for (int c = 0; c < 12 - d; ++c)
+            Profes[p].Ocupacion[d * 12 + c] = 0;
     EXPECT_EQ(DiaMenosCargado(&Sesiones[s]), 4);
     Sesiones[s].IdProf = INDETERMINADO;
     EXPECT_EQ(DiaMenosCargado(&Sesiones[s]), 0) << "no teacher yet";

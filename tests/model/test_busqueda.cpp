@@ -15,8 +15,9 @@ using namespace gen_prueba;
 
 namespace {
 
-class Busqueda : public ::testing::Test {
-protected:
+class Busqueda : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         escuela::Reinicia(5, 6);
@@ -35,7 +36,8 @@ protected:
     // One day of `horas` hours; Y (group G1, teacher Q) holds hour 0; Z
     // (group G1, teacher P) may only go to hour 0, so it must displace Y,
     // which has the other hours free.
-    struct Desplazamiento {
+    struct Desplazamiento
+    {
         int y, z, p, q;
     };
     static Desplazamiento PreparaDesplazamiento(int horas = 3)
@@ -49,7 +51,8 @@ protected:
         const int y = escuela::Sesion(escuela::Linea(m1, g1, q, a1, 1), 2);
         const int z = escuela::Sesion(escuela::Linea(m2, g1, p, a2, 1), 2);
         EXPECT_TRUE(escuela::Pon(y, 0));
-        for (int c = 2; c < 2 * horas; ++c) Profes[p].Cuadro[c] = 'x';
+        for (int c = 2; c < 2 * horas; ++c)
+            Profes[p].Cuadro[c] = 'x';
         return {y, z, p, q};
     }
 };
@@ -61,7 +64,8 @@ TEST_F(Busqueda, RingWalkingSteps)
     ASSERT_EQ(escuela::Sesion(l, 6), 0); // 0..2
     ASSERT_EQ(escuela::Sesion(l, 4), 3); // 3..4
     ASSERT_EQ(escuela::Sesion(l, 2), 5); // 5
-    struct Caso {
+    struct Caso
+    {
         int n, anterior, siguiente;
     };
     for (const Caso& c : {Caso{-1, -1, -1}, Caso{0, -1, 1}, Caso{1, -1, 4}, Caso{2, -1, 4}, Caso{3, 2, 4},
@@ -228,7 +232,8 @@ TEST_F(Busqueda, TeachersFromTheSubjectTeacherTableUpToItsLastRow)
     const int s1 = escuela::Sesion(l, 2), s2 = escuela::Sesion(l, 2);
     const int fila = 450; // a row past the teachers' capacity, within the table's
     TAsigProf& ap = AsigProf[fila];
-    for (int k = 0; k < 10; ++k) ap.IdProfes[k] = VACIO;
+    for (int k = 0; k < 10; ++k)
+        ap.IdProfes[k] = VACIO;
     ap.IdProfes[0] = p1;
     ap.NGR[0] = 0; // already given to all its groups
     ap.IdProfes[1] = p2;
@@ -255,7 +260,8 @@ TEST_F(Busqueda, AnUndeterminedTeacherWithoutCandidatesIsNotPlaced)
 
 TEST_F(Busqueda, MovingKeepsTheChosenTeacherAndChoosesTheRoomAgain)
 {
-    struct Mira : InterfazPrueba {
+    struct Mira : InterfazPrueba
+    {
         int prof = -2, aula = -2, s = -1;
         void Latido() override
         {
@@ -266,7 +272,8 @@ TEST_F(Busqueda, MovingKeepsTheChosenTeacherAndChoosesTheRoomAgain)
         }
     };
     const int g = escuela::Grupo("G1"), p = escuela::Profe("P1"), a = escuela::Aula("A1");
-    const int s = escuela::Sesion(escuela::Linea(escuela::Asignatura("MAT"), g, INDETERMINADO, INDETERMINADO, 1), 2);
+    const int s =
+        escuela::Sesion(escuela::Linea(escuela::Asignatura("MAT"), g, INDETERMINADO, INDETERMINADO, 1), 2);
     for (int poniendo = 0; poniendo < 2; ++poniendo) {
         Sesiones[s].IdProfElegido = p;
         Sesiones[s].IdAulaElegida = a;

@@ -12,8 +12,9 @@ using namespace gen_prueba;
 
 namespace {
 
-class Combinacion : public ::testing::Test {
-protected:
+class Combinacion : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         escuela::Reinicia(1, 2);
@@ -84,7 +85,8 @@ TEST_F(Combinacion, AWayWithMoreMovesThanTheListHoldsIsNotRecorded)
     RegistraCombinacion(raiz);
     EXPECT_EQ(NumCombinaciones, 0);
     EXPECT_EQ(MovimientosDesbordados, 1);
-    EXPECT_EQ(Combinaciones[CombinacionEnCurso].NumMovimientos, MaxMovimientos) << "the list is never overrun";
+    EXPECT_EQ(Combinaciones[CombinacionEnCurso].NumMovimientos, MaxMovimientos)
+        << "the list is never overrun";
     LiberaArbol(raiz);
     EXPECT_EQ(MemoriaNodos, 0);
 }
@@ -122,7 +124,8 @@ TEST_F(Combinacion, WithoutWeightingAndAlternationWeightsTheirFiguresStayZero)
 
 TEST_F(Combinacion, TheUsersChoice)
 {
-    struct Caso {
+    struct Caso
+    {
         int eleccion;
         int resultado;
         int posicion; // -1 none applied
@@ -189,7 +192,8 @@ TEST_F(Combinacion, SortedByValueAndEmptied)
         Combinaciones[i].NumMovimientos = i;
     }
     OrdenaShell(4, ComparaCombinaciones, CambiaCombinaciones);
-    for (int i = 0; i + 1 < 4; ++i) EXPECT_LE(Combinaciones[i].Valor, Combinaciones[i + 1].Valor);
+    for (int i = 0; i + 1 < 4; ++i)
+        EXPECT_LE(Combinaciones[i].Valor, Combinaciones[i + 1].Valor);
     EXPECT_EQ(Combinaciones[3].NumMovimientos, 0);
 
     Combinaciones[CombinacionEnCurso].NumMovimientos = 3;

@@ -19,7 +19,8 @@
 namespace gen_prueba {
 
 // Records what the run shows and presses buttons at chosen beats.
-struct InterfazPrueba : InterfazGeneracion {
+struct InterfazPrueba : InterfazGeneracion
+{
     long latidos = 0;
     long pararEn = -1;  // press "&Parar" at this beat
     long saltarEn = -1; // press "S&altar Sesión" at this beat
@@ -168,7 +169,8 @@ inline std::string CompruebaHorario(bool prohibiciones = true)
 }
 
 // Everything the run should leave as it found it when a branch fails.
-struct Foto {
+struct Foto
+{
     std::vector<int32_t> ocupacion; // free cells read as -1
     std::vector<int32_t> posiciones, profes, aulas;
     std::vector<uint8_t> marcas;

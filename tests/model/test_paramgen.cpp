@@ -19,8 +19,9 @@ class ParamGenT : public ::testing::Test
     void TearDown() override { ReiniciaParamGen(); }
     void Elige(const char* nodoTexto, int hijo)
     {
-        for (auto& n : arbol)
+        for (auto& n : arbol) {
             if (n.Texto == nodoTexto) n.Marcado = hijo;
+        }
     }
     TArbolCondiciones arbol;
 };
@@ -69,9 +70,11 @@ TEST_F(ParamGenT, NivelesDeCadaCondicion)
         for (auto& n : arbol)
             n.Marcado = -1;
         CargaArbolCondiciones(arbol);
-        for (auto& n : arbol)
-            if (n.Texto == c.nodo && !(c.h == 1 && c.nodo == std::string(nodo::Contiguidad)))
+        for (auto& n : arbol) {
+            if (n.Texto == c.nodo && !(c.h == 1 && c.nodo == std::string(nodo::Contiguidad))) {
                 EXPECT_EQ(n.Marcado, c.hijo) << c.nodo;
+            }
+        }
     }
 }
 
@@ -80,8 +83,9 @@ TEST_F(ParamGenT, ContiguidadTrasMoverQuedaComoElArchivo)
     Elige(nodo::Contiguidad, 1);
     LeeArbolCondiciones(arbol, "MoverNoCondic");
     TArbolCondiciones cargado = ArbolCondicionesPorDefecto();
-    for (auto& n : cargado)
+    for (auto& n : cargado) {
         if (n.Texto == nodo::Contiguidad) n.Marcado = 2;
+    }
     const std::vector<int> img = CargaArbolCondiciones(cargado);
     for (size_t i = 0; i < cargado.size(); ++i)
         if (cargado[i].Texto == nodo::Contiguidad) {
@@ -106,15 +110,21 @@ TEST_F(ParamGenT, OpcionesDeDosYCuatroHijos)
     EXPECT_EQ(ParamGen.MostrarCambios, 1);
     EXPECT_EQ(ParamGen.Avanzada, 1) << "showing changes forces the advanced search";
     EXPECT_EQ(SesionesMitadHora, 0) << "half-hour mode off";
-    for (auto& n : arbol)
-        if (n.Texto == nodo::SesionesMitadHora) EXPECT_EQ(n.Marcado, 0);
+    for (auto& n : arbol) {
+        if (n.Texto == nodo::SesionesMitadHora) {
+            EXPECT_EQ(n.Marcado, 0);
+        }
+    }
     MediasHoras = 1;
     Elige(nodo::SesionesMitadHora, 1);
     LeeArbolCondiciones(arbol, "PonerTodas");
     EXPECT_EQ(SesionesMitadHora, 1);
     const std::vector<int> img = CargaArbolCondiciones(arbol);
-    for (size_t i = 0; i < arbol.size(); ++i)
-        if (arbol[i].Texto == nodo::AsigPondAlta) EXPECT_EQ(img[i], 6);
+    for (size_t i = 0; i < arbol.size(); ++i) {
+        if (arbol[i].Texto == nodo::AsigPondAlta) {
+            EXPECT_EQ(img[i], 6);
+        }
+    }
 }
 
 TEST_F(ParamGenT, NodoAusenteOIncompleto)
@@ -172,9 +182,15 @@ TEST_F(ParamGenT, PresetsYAsistente)
     EXPECT_EQ(ParamGen.Avanzada, 0);
     EXPECT_EQ(ParamGen.MinutosSesion, 1);
     for (auto& n : arbol) {
-        if (n.Texto == nodo::Ponderacion || n.Texto == nodo::Prohibiciones) EXPECT_EQ(n.Marcado, 0);
-        if (n.Texto == nodo::MostrarCambios) EXPECT_EQ(n.Marcado, 1);
-        if (n.Texto == nodo::MinimoSesiones) EXPECT_EQ(n.Marcado, 1);
+        if (n.Texto == nodo::Ponderacion || n.Texto == nodo::Prohibiciones) {
+            EXPECT_EQ(n.Marcado, 0);
+        }
+        if (n.Texto == nodo::MostrarCambios) {
+            EXPECT_EQ(n.Marcado, 1);
+        }
+        if (n.Texto == nodo::MinimoSesiones) {
+            EXPECT_EQ(n.Marcado, 1);
+        }
     }
     // the same level twice appends one row only
     EXPECT_EQ(AplicaAsistente(arbol, NivelAsistente::Media2, false, carpeta), 0);

@@ -14,8 +14,9 @@ using namespace tvtest;
 
 namespace {
 
-class PrepClaves : public ::testing::Test {
-protected:
+class PrepClaves : public ::testing::Test
+{
+  protected:
     void SetUp() override { ModeloVacio(); }
     void TearDown() override { LiberaModelo(); }
 
@@ -32,8 +33,10 @@ protected:
         std::vector<std::string> r;
         for (int c = 0; c < columnas; ++c) {
             const TCeldaConexion* x = ObtenCeldaConexion(n, f, c);
-            if (!x) r.push_back("?");
-            else if (x->Linea == VACIO) r.push_back(x->Duracion == 1 ? "|" : "-");
+            if (!x)
+                r.push_back("?");
+            else if (x->Linea == VACIO)
+                r.push_back(x->Duracion == 1 ? "|" : "-");
             else
                 r.push_back(std::to_string(x->Linea) + ":" + std::to_string(x->Pieza) + "/" +
                             std::to_string(x->NumPiezas));
@@ -43,22 +46,28 @@ protected:
     static std::vector<int> Cabecera(int n, int columnas)
     {
         std::vector<int> r;
-        for (int c = 0; c < columnas; ++c) r.push_back(ObtenCeldaConexion(n, Conexiones[n].Filas, c)->Duracion);
+        for (int c = 0; c < columnas; ++c)
+            r.push_back(ObtenCeldaConexion(n, Conexiones[n].Filas, c)->Duracion);
         return r;
     }
     static std::vector<int> Desplazamientos(int n, int f, int columnas)
     {
         std::vector<int> r;
-        for (int c = 0; c < columnas; ++c) r.push_back(ObtenCeldaConexion(n, f, c)->Desplazamiento);
+        for (int c = 0; c < columnas; ++c)
+            r.push_back(ObtenCeldaConexion(n, f, c)->Desplazamiento);
         return r;
     }
 
     void Basicos()
     {
-        for (const char* a : {"MAT", "LEN", "EF"}) AnadeNomAsig(a);
-        for (const char* g : {"1A", "1B"}) AnadeGrupo(g, "ESO", "1");
-        for (const char* p : {"P1", "P2", "P3"}) AnadeEntidad(Profes, NumProfes, p);
-        for (const char* a : {"A1", "A2", "A3"}) AnadeEntidad(Aulas, NumAulas, a);
+        for (const char* a : {"MAT", "LEN", "EF"})
+            AnadeNomAsig(a);
+        for (const char* g : {"1A", "1B"})
+            AnadeGrupo(g, "ESO", "1");
+        for (const char* p : {"P1", "P2", "P3"})
+            AnadeEntidad(Profes, NumProfes, p);
+        for (const char* a : {"A1", "A2", "A3"})
+            AnadeEntidad(Aulas, NumAulas, a);
     }
 
     DatosFalsos datos;
@@ -110,7 +119,10 @@ TEST_F(PrepClaves, ResuelveReferenciasYFilaDeProfesorIndeterminado)
 TEST_F(PrepClaves, ListasDeDuraciones)
 {
     Basicos();
-    AnadeLinea("MAT", "1A", "P1", "A1", "3\xBD", "2\xBD" "1", VACIO, VACIO, VACIO, "(11).1");
+    AnadeLinea("MAT", "1A", "P1", "A1", "3\xBD",
+               "2\xBD"
+               "1",
+               VACIO, VACIO, VACIO, "(11).1");
     // A typed or imported text longer than the lists: only 14 elements are read.
     AnadeLinea("LEN", "1A", "P2", "A1", "9", std::string(28, '1'), VACIO, VACIO, VACIO, std::string(28, '1'));
     ASSERT_EQ(Resuelve(), 1);
@@ -140,13 +152,15 @@ TEST_F(PrepClaves, SesionesPorSemana)
 TEST_F(PrepClaves, NoventaYNueveMiembrosComoMucho)
 {
     Basicos();
-    for (int i = 0; i < 99; ++i) AnadeLinea("EF", "1A", "P1", "A1", "1", "1", 7, VACIO, VACIO, "1");
+    for (int i = 0; i < 99; ++i)
+        AnadeLinea("EF", "1A", "P1", "A1", "1", "1", 7, VACIO, VACIO, "1");
     ASSERT_EQ(Resuelve(), 1);
     EXPECT_EQ(CuentaMiembrosConexion[7], 99);
     EXPECT_EQ(Conexiones[7].Lineas[99], -1);
     EXPECT_TRUE(contestador.Cajas().empty());
 
-    struct Caso {
+    struct Caso
+    {
         int ncon, nconflex;
     } casos[] = {{7, VACIO}, {VACIO, 7}};
     for (const Caso& c : casos) {
@@ -154,7 +168,8 @@ TEST_F(PrepClaves, NoventaYNueveMiembrosComoMucho)
         contestador.Limpia();
         EXPECT_EQ(Resuelve(), 0);
         ASSERT_EQ(contestador.Cajas().size(), 1u);
-        EXPECT_EQ(contestador.Cajas()[0].texto, "Demasiadas asignaturas conectadas (mas de 100) en conexi\xF3n 7");
+        EXPECT_EQ(contestador.Cajas()[0].texto,
+                  "Demasiadas asignaturas conectadas (mas de 100) en conexi\xF3n 7");
         EXPECT_EQ(contestador.Cajas()[0].tipo, plat::TipoMensaje::Error);
         EXPECT_EQ(ObtenAuxAsig(0)->NumSesi, 0); // working records cleared
         EXPECT_EQ(extra, NumLineasAsig - 1);
@@ -247,7 +262,8 @@ TEST_F(PrepClaves, ArregloFijadoSeConservaHastaQueChoca)
     ASSERT_EQ(Resuelve(), 1);
     // The user moves both rows of connection 2 to the second column and fixes it.
     TConexion& c = Conexiones[2];
-    for (int f = 0; f < 2; ++f) std::swap(*ObtenCeldaConexion(2, f, 0), *ObtenCeldaConexion(2, f, 1));
+    for (int f = 0; f < 2; ++f)
+        std::swap(*ObtenCeldaConexion(2, f, 0), *ObtenCeldaConexion(2, f, 1));
     c.Reparto = 2;
 
     Pon(LineasAsig[0].NHORAS, "5"); // an unrelated edit
@@ -261,7 +277,8 @@ TEST_F(PrepClaves, ArregloFijadoSeConservaHastaQueChoca)
     ASSERT_EQ(Resuelve(), 1);
     ConexionRedistribuida = VACIO;
     EXPECT_EQ(Fila(2, 0, 2), (V{"7:0/1", "-"}));
-    for (int f = 0; f < 2; ++f) std::swap(*ObtenCeldaConexion(2, f, 0), *ObtenCeldaConexion(2, f, 1));
+    for (int f = 0; f < 2; ++f)
+        std::swap(*ObtenCeldaConexion(2, f, 0), *ObtenCeldaConexion(2, f, 1));
 
     // Both members now share a teacher in the fixed column: the fresh layout wins.
     Pon(LineasAsig[8].PROF, "P5");

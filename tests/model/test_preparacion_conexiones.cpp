@@ -15,8 +15,9 @@ using namespace tvtest;
 
 namespace {
 
-class PrepConexiones : public ::testing::Test {
-protected:
+class PrepConexiones : public ::testing::Test
+{
+  protected:
     void SetUp() override { ModeloVacio(); }
     void TearDown() override { LiberaModelo(); }
     DatosFalsos datos;
@@ -40,7 +41,8 @@ TEST_F(PrepConexiones, ColorYMiembros)
     EXPECT_EQ(CuentaLineasConexion(5), 0.0f);
     // A list with no -1 among its first 100 entries counts 100.
     Conexiones[5].Lineas = new int32_t[101];
-    for (int i = 0; i < 101; ++i) Conexiones[5].Lineas[i] = i;
+    for (int i = 0; i < 101; ++i)
+        Conexiones[5].Lineas[i] = i;
     EXPECT_EQ(CuentaLineasConexion(5), 100.0f);
     Conexiones[5].Lineas[3] = -1;
     EXPECT_EQ(CuentaLineasConexion(5), 3.0f);
@@ -52,13 +54,14 @@ TEST_F(PrepConexiones, PesoLineaDeLasDuraciones)
 {
     ASSERT_TRUE(CreaAuxAsig());
     NumDias = 5;
-    struct Caso {
+    struct Caso
+    {
         const char* sesi;
         const char* sesicon;
         float peso;
     } casos[] = {
-        {"\x04\x04", "", 40.4f},          // two two-hour sessions: 2/5 + 2*5*4
-        {"\x04\x03", "", 404.0f},         // a length with a half hour: times 10
+        {"\x04\x04", "", 40.4f},              // two two-hour sessions: 2/5 + 2*5*4
+        {"\x04\x03", "", 404.0f},             // a length with a half hour: times 10
         {"\x02", "(\x02\x02)", 0.2f + 20.0f}, // no bracket in SESI; SESICON counter 5 -> times 50
     };
     casos[2].peso = (1.0f / 5 + 2 * 5 * 2) * 50;
@@ -156,7 +159,8 @@ TEST(PrepPermutaciones, OrdenLexicograficoLeidoAlReves)
     // Twenty items (a level's full table) never name an item outside it.
     std::vector<int> p = Permutacion(20, 999);
     std::sort(p.begin(), p.end());
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(p[i], i);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(p[i], i);
 }
 
 TEST(PrepPermutaciones, Factorial)
@@ -168,4 +172,44 @@ TEST(PrepPermutaciones, Factorial)
     // Beyond 32 bits it saturates instead of wrapping to a small number.
     EXPECT_EQ(CalculaFactorial(13), 0xFFFFFFFFu);
     EXPECT_EQ(CalculaFactorial(20), 0xFFFFFFFFu);
+}
+
+TEST_F(PrepConexiones, DistribuyeMueveLaFilaDeNivelSiguiente)
+{
+    AnadeNomAsig("REL");
+    AnadeNomAsig("ALT");
+    AnadeGrupo("2A", "ESO", "2");
+    AnadeEntidad(Profes, NumProfes, "P1");
+    AnadeEntidad(Profes, NumProfes, "P2");
+    AnadeLinea("REL", "2A", "P1", "", "2", "11", VACIO, 4, 1, "11");
+    const int alt = AnadeLinea("ALT", "2A", "P2", "", "1", "1", VACIO, 4, 2, "1");
+    RecalcularClaves = 1;
+    ASSERT_EQ(AsignaClaves(), 1);
+    auto columnaAlt = [alt] {
+        for (int c = 0; c < 4; ++c)
+            if (ObtenCeldaConexion(4, 1, c)->Linea == alt) return c;
+        return -1;
+    };
+    ASSERT_EQ(columnaAlt(), 0);
+    for (int& e : EstadoDistribucion)
+        e = 0;
+    // Each call moves the level-2 row to its next place, until the odometer runs out.
+    EXPECT_EQ(DistribuyeConexion(4), 1);
+    EXPECT_EQ(columnaAlt(), 1);
+    EXPECT_EQ(DistribuyeConexion(4), 1);
+    EXPECT_EQ(columnaAlt(), 0);
+    EXPECT_EQ(DistribuyeConexion(4), 0);
+
+    // A placed cell fixes its column and every column after it.
+    for (int& e : EstadoDistribucion)
+        e = 0;
+    ObtenCeldaConexion(4, 0, 0)->Posicion = 6;
+    EXPECT_EQ(DistribuyeConexion(4), 0);
+    EXPECT_EQ(columnaAlt(), 0);
+    EXPECT_EQ(ColumnaMovil[0], 0);
+    EXPECT_EQ(ColumnaMovil[1], 0);
+
+    // A plain connection is never re-arranged.
+    Conexiones[4].Reparto = 0;
+    EXPECT_EQ(DistribuyeConexion(4), 0);
 }

@@ -18,8 +18,9 @@ using namespace tvtest;
 
 namespace {
 
-class PrepNumerar : public ::testing::Test {
-protected:
+class PrepNumerar : public ::testing::Test
+{
+  protected:
     void SetUp() override { ModeloVacio(); }
     void TearDown() override
     {
@@ -60,7 +61,8 @@ protected:
     static std::vector<int> Anillo(int s)
     {
         std::vector<int> r{s};
-        for (int i = Sesiones[s].Siguiente; i != s && r.size() < 100; i = Sesiones[i].Siguiente) r.push_back(i);
+        for (int i = Sesiones[s].Siguiente; i != s && r.size() < 100; i = Sesiones[i].Siguiente)
+            r.push_back(i);
         return r;
     }
 
@@ -80,7 +82,8 @@ protected:
 
 TEST_F(PrepNumerar, PesoSegunLasCeldasQueNecesita)
 {
-    struct Caso {
+    struct Caso
+    {
         int celdas;
         float base;
     } casos[] = {{6, 40.0f}, {24, 5.0f}, {48, 0.5f}, {0, 240.0f}};
@@ -106,11 +109,14 @@ TEST_F(PrepNumerar, OrdenaDeMasFacilAMasDificil)
     RecalcularClaves = 1;
     PreguntarComprobaciones = 0;
     ASSERT_EQ(Numerar(), 1);
-    for (int i = 1; i < NumLineasAsig; ++i) EXPECT_LE(PesosLineas[i - 1].Peso, PesosLineas[i].Peso);
+    for (int i = 1; i < NumLineasAsig; ++i)
+        EXPECT_LE(PesosLineas[i - 1].Peso, PesosLineas[i].Peso);
     std::vector<int> lineas;
-    for (int i = 0; i < NumLineasAsig; ++i) lineas.push_back(PesosLineas[i].Linea);
+    for (int i = 0; i < NumLineasAsig; ++i)
+        lineas.push_back(PesosLineas[i].Linea);
     std::sort(lineas.begin(), lineas.end());
-    for (int i = 0; i < NumLineasAsig; ++i) EXPECT_EQ(lineas[i], i);
+    for (int i = 0; i < NumLineasAsig; ++i)
+        EXPECT_EQ(lineas[i], i);
     EXPECT_EQ(CargaGrupo, nullptr); // freed when Numerar ends
     EXPECT_NE(HorasClaseProf, nullptr);
     EXPECT_NE(PonderacionGrupo, nullptr);
@@ -147,7 +153,8 @@ TEST_F(PrepNumerar, SesionesDeLaEscuela)
     EXPECT_NE(Sesiones[len[0]].IdAnillo, VACIO);
 
     // One-hour sessions point to themselves.
-    for (int s : SesionesDe(3)) EXPECT_EQ(Sesiones[s].Siguiente, s);
+    for (int s : SesionesDe(3))
+        EXPECT_EQ(Sesiones[s].Siguiente, s);
 
     // The undetermined teacher's sessions carry the subject-teacher row.
     for (int s : SesionesDe(4)) {
@@ -219,8 +226,8 @@ TEST_F(PrepNumerar, LaConexionConstruyeLasSuyasYLaLineaElResto)
     ASSERT_EQ(Organiza(), 1);
     std::vector<int> s = SesionesDe(l);
     ASSERT_EQ(s.size(), 2u);
-    EXPECT_EQ(Sesiones[s[0]].NCON, 4);      // from the connection
-    EXPECT_EQ(Sesiones[s[1]].NCON, VACIO);  // its own
+    EXPECT_EQ(Sesiones[s[0]].NCON, 4);     // from the connection
+    EXPECT_EQ(Sesiones[s[1]].NCON, VACIO); // its own
 }
 
 TEST_F(PrepNumerar, SinLineasNoHaySesiones)
@@ -237,7 +244,8 @@ TEST_F(PrepNumerar, NuncaEscribeMasAllaDeLaCapacidad)
     AnadeNomAsig("MAT");
     AnadeGrupo("1A", "ESO", "1");
     // Few elements each (the estimate passes), but nine records per session.
-    for (int i = 0; i < 1400; ++i) AnadeLinea("MAT", "1A", "", "", "9", "9");
+    for (int i = 0; i < 1400; ++i)
+        AnadeLinea("MAT", "1A", "", "", "9", "9");
     RecalcularClaves = 1;
     PreguntarComprobaciones = 0;
     BorraSolucion(0);

@@ -16,8 +16,9 @@ using namespace tvtest;
 
 namespace {
 
-class PrepPruebas : public ::testing::Test {
-protected:
+class PrepPruebas : public ::testing::Test
+{
+  protected:
     void SetUp() override { CreaEscuelaPrueba(); }
     void TearDown() override
     {
@@ -116,7 +117,8 @@ TEST_F(PrepPruebas, FilasDeLasAdvertencias)
     Pon(LineasAsig[0].SESI, "111111");
     Pon(LineasAsig[0].NHORAS, "6");
     // Line 2 (LEN 1A, a three-hour session): its teacher has at most one free hour in a row.
-    for (int c = 0; c < 280; ++c) Profes[1].Cuadro[c] = (c % 4 < 2) ? '.' : 'x';
+    for (int c = 0; c < 280; ++c)
+        Profes[1].Cuadro[c] = (c % 4 < 2) ? '.' : 'x';
     // Group 2A may not have class at all.
     Prohibe(Grupos[2]);
     FilaGrupo[2] = 3;
@@ -167,7 +169,8 @@ TEST_F(PrepPruebas, ErroresDeLasComprobacionesDeDatos)
 TEST_F(PrepPruebas, NumeraEnElOrdenDeLaTablaYRestauraLasVistas)
 {
     datos.tablaAbierta = true;
-    for (int i = NumLineasAsig - 1; i >= 0; --i) datos.ordenTabla.push_back(i);
+    for (int i = NumLineasAsig - 1; i >= 0; --i)
+        datos.ordenTabla.push_back(i);
     PreparaArrays();
     contestador.Encola(plat::Respuesta::No);
     EXPECT_EQ(Pruebas(), 1);
@@ -182,7 +185,8 @@ TEST_F(PrepPruebas, UnaSalidaTempranaTambienRestauraLasVistas)
     datos.tablaAbierta = true;
     PreparaArrays();
     // A connection with 100 members makes the resolution fail inside the renumbering.
-    for (int i = 0; i < 100; ++i) AnadeLinea("EF", "1A", "P3", "GIM", "1", "1", 9, VACIO, VACIO, "1");
+    for (int i = 0; i < 100; ++i)
+        AnadeLinea("EF", "1A", "P3", "GIM", "1", "1", 9, VACIO, VACIO, "1");
     EXPECT_EQ(Pruebas(), 0);
     EXPECT_EQ(datos.comprobando, 0);
     EXPECT_TRUE(datos.vistasActivas);

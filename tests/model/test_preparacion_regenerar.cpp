@@ -17,8 +17,9 @@ using namespace tvtest;
 
 namespace {
 
-class PrepRegenerar : public ::testing::Test {
-protected:
+class PrepRegenerar : public ::testing::Test
+{
+  protected:
     void SetUp() override { CreaEscuelaPrueba(); }
     void TearDown() override
     {
@@ -38,7 +39,8 @@ protected:
         ASSERT_EQ(ColocaTodoSinChoques(), 0);
     }
 
-    struct Foto {
+    struct Foto
+    {
         std::vector<TSesion> sesiones;
         std::vector<int32_t> ocupacion;
     };
@@ -47,14 +49,16 @@ protected:
         Foto f;
         f.sesiones.assign(Sesiones, Sesiones + UltimaSesion + 1);
         for (TEntidad* e : {Grupos, Profes, Aulas})
-            for (int i = 0; i < 10; ++i) f.ocupacion.insert(f.ocupacion.end(), e[i].Ocupacion, e[i].Ocupacion + 280);
+            for (int i = 0; i < 10; ++i)
+                f.ocupacion.insert(f.ocupacion.end(), e[i].Ocupacion, e[i].Ocupacion + 280);
         return f;
     }
     static bool MismoHorario(const Foto& a, const Foto& b)
     {
         if (a.sesiones.size() != b.sesiones.size() || a.ocupacion != b.ocupacion) return false;
         for (size_t i = 0; i < a.sesiones.size(); ++i)
-            if (a.sesiones[i].Linea != b.sesiones[i].Linea || a.sesiones[i].Posicion != b.sesiones[i].Posicion ||
+            if (a.sesiones[i].Linea != b.sesiones[i].Linea ||
+                a.sesiones[i].Posicion != b.sesiones[i].Posicion ||
                 a.sesiones[i].Siguiente != b.sesiones[i].Siguiente)
                 return false;
         return true;
@@ -75,9 +79,12 @@ protected:
             if (s.Linea == VACIO || s.Posicion < 0) continue;
             for (int j = 0; j < s.Duracion; ++j) {
                 // Members of one ring may share a group (a flexible connection's levels).
-                if (s.IdGrupo < INDETERMINADO)
+                if (s.IdGrupo < INDETERMINADO) {
                     EXPECT_TRUE(MismoAnillo(Grupos[s.IdGrupo].Ocupacion[s.Posicion + j], i));
-                if (s.IdProf < INDETERMINADO) EXPECT_TRUE(MismoAnillo(Profes[s.IdProf].Ocupacion[s.Posicion + j], i));
+                }
+                if (s.IdProf < INDETERMINADO) {
+                    EXPECT_TRUE(MismoAnillo(Profes[s.IdProf].Ocupacion[s.Posicion + j], i));
+                }
             }
         }
         for (TEntidad* e : {Grupos, Profes, Aulas})
@@ -119,7 +126,8 @@ TEST_F(PrepRegenerar, UnProfesorCambiadoConservaLasCeldas)
     Organiza();
     const int p7 = AnadeEntidad(Profes, NumProfes, "P7");
     std::vector<int> posiciones;
-    for (int s : SesionesDe(3)) posiciones.push_back(Sesiones[s].Posicion);
+    for (int s : SesionesDe(3))
+        posiciones.push_back(Sesiones[s].Posicion);
     Pon(LineasAsig[3].PROF, "P7");
     ASSERT_EQ(Regenerar(), 1);
     std::vector<int> nuevas = SesionesDe(3);
@@ -175,14 +183,16 @@ TEST_F(PrepRegenerar, QuitarUnaLineaQuitaSusSesiones)
 {
     Organiza();
     std::vector<int> otras;
-    for (int s : SesionesDe(2)) otras.push_back(Sesiones[s].Posicion);
+    for (int s : SesionesDe(2))
+        otras.push_back(Sesiones[s].Posicion);
     std::memset(static_cast<void*>(&LineasAsig[9]), 0, sizeof(TLineaAsig));
     LineasAsig[9].ID = VACIO;
     LineasAsig[9].NCON = LineasAsig[9].NCONFLEX = LineasAsig[9].NIVELCON = static_cast<int16_t>(VACIO);
     ASSERT_EQ(Regenerar(), 1);
     EXPECT_TRUE(SesionesDe(9).empty());
     std::vector<int> ahora;
-    for (int s : SesionesDe(2)) ahora.push_back(Sesiones[s].Posicion);
+    for (int s : SesionesDe(2))
+        ahora.push_back(Sesiones[s].Posicion);
     EXPECT_EQ(ahora, otras);
     OcupacionCoherente();
 }
@@ -223,7 +233,8 @@ TEST_F(PrepRegenerar, UnAnilloGrandeNoSeDeshace)
     ModeloVacio();
     AnadeNomAsig("EF");
     // 99 members of three hours each: one ring of 297 records.
-    for (int i = 0; i < 99; ++i) AnadeLinea("EF", "", "", "", "3", "3", 5, VACIO, VACIO, "3");
+    for (int i = 0; i < 99; ++i)
+        AnadeLinea("EF", "", "", "", "3", "3", 5, VACIO, VACIO, "3");
     RecalcularClaves = 1;
     PreguntarComprobaciones = 0;
     BorraSolucion(0);

@@ -78,8 +78,9 @@ TEST_F(PruebaCeldaT, FinDelDiaYCortes)
         {cuatro, 2, 0},             // longer than every block: may cross
         {cuatro, 6, OcupaFueraDia}, // but not the end of the day
     };
-    for (const Caso& c : casos)
+    for (const Caso& c : casos) {
         EXPECT_EQ(Ocupacion(c.sesion, Celda(1, 0) + c.celdaDia), c.esperado) << "celda " << c.celdaDia;
+    }
     // the ring's later pieces are members too: from cell 2 the third piece
     // (two hours) would cross the cut at cell 8
     EXPECT_EQ(Prueba(cuatro, Celda(1, 0)), 0);
@@ -110,7 +111,9 @@ TEST_F(PruebaCeldaT, MismaAsignaturaMismoDia)
         ASSERT_TRUE(Pon(primera, Celda(2, 0)));
         EXPECT_EQ(Prueba(segunda, Celda(2, 3)), c.esperado)
             << "tipos " << int(c.tipoPrimera) << "," << int(c.tipoSegunda);
-        if (c.esperado == 1) EXPECT_EQ(lista[0], primera);
+        if (c.esperado == 1) {
+            EXPECT_EQ(lista[0], primera);
+        }
         EXPECT_EQ(Prueba(segunda, Celda(3, 3)), 0);
     }
 }

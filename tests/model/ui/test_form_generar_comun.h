@@ -1,0 +1,126 @@
+#pragma once
+// Shared by the generation-dialog tests: the fixture school in a program
+// folder of its own, scripted message boxes and a clock the test moves.
+#include "common/CarpetaTemporal.h"
+#include "common/EscuelaPrueba.h"
+#include "model/Busqueda.h"
+#include "model/Estado.h"
+#include "model/Generacion.h"
+#include "model/InterfazGeneracion.h"
+#include "model/Modelo.h"
+#include "model/Numerar.h"
+#include "model/ParamGen.h"
+#include "model/ServiciosSolucion.h"
+#include "model/ui/FormIncidencias.h"
+#include "platform/Archivos.h"
+#include "platform/Bombeo.h"
+#include "platform/Mensajes.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+
+namespace form_prueba {
+
+// A steady clock that moves only when the test says so.
+struct RelojPrueba
+{
+    std::chrono::steady_clock::time_point base = std::chrono::steady_clock::now();
+    std::chrono::milliseconds avance{0};
+    RelojPrueba()
+    {
+        plat::InstalaReloj([this] { return base + avance; });
+    }
+    ~RelojPrueba() { plat::InstalaReloj({}); }
+    void Avanza(double segundos) { avance += std::chrono::milliseconds(static_cast<long long>(segundos * 1000)); }
+};
+
+// Closes the incidents window a run may show after its dialog, so a test of
+// the whole command never waits on it; counts how often it did.
+struct CierraIncidencias
+{
+    QTimer reloj;
+    int cerradas = 0;
+    CierraIncidencias()
+    {
+        reloj.setInterval(20);
+        QObject::connect(&reloj, &QTimer::timeout, [this] {
+            if (auto* w = qobject_cast<TFormIncidencias*>(QApplication::activeModalWidget())) {
+                ++cerradas;
+                w->reject();
+            }
+        });
+        reloj.start();
+    }
+};
+
+inline int SinColocar()
+{
+    int n = 0;
+    for (int i = 0; i <= UltimaSesion; ++i)
+        if (Sesiones[i].Linea < MaxLineasAsig && Sesiones[i].Posicion == -1) ++n;
+    return n;
+}
+
+inline void CreaEscuela()
+{
+    tvtest::CreaEscuelaPrueba();
+    for (int p = 0; p < NumProfes; ++p) Profes[p].MAXHDIA = MaxHorasProfDia;
+    // Distinct colours, so a rendering tells the subjects apart.
+    const int32_t colores[] = {0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF, 0xFFFF00};
+    for (int i = 0; i < NumNomAsig && i < 6; ++i) NomAsig[i].COLORFONDO = colores[i];
+}
+
+class FormularioGeneracion : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        dirAnterior_ = plat::DirPrograma();
+        plat::FijaDirPrograma(carpeta_.Ruta());
+        CreaEscuela();
+        ReiniciaParamGen();
+        Potencia = 1;
+        FijaSemillaGeneracion(11);
+        SiembraAzar(11);
+        FallaReservaTras = -1;
+        SesionEditada = -1;
+        ModoGeneracion.clear();
+    }
+    void TearDown() override
+    {
+        FijaSemillaGeneracion(std::nullopt);
+        LiberaArraysNumerar();
+        LiberaModelo();
+        CreaModelo();
+        ReiniciaEstado();
+        ReiniciaParamGen();
+        plat::FijaDirPrograma(dirAnterior_);
+    }
+
+    // What GeneraHorario does before it shows the dialog.
+    static void PreparaRun(const char* modo)
+    {
+        ModoGeneracion = modo;
+        UltimaSesionTratada = -1;
+        PreguntarComprobaciones = std::string(modo) == "PonerTodas" ? 1 : 0;
+        IniciaDialogoGeneracion();
+    }
+
+    // A whole timetable placed without any window (the default interface).
+    static void GeneraSinVentana()
+    {
+        GeneraHorario("PonerTodas", Interfaz());
+        ASSERT_EQ(SinColocar(), 0);
+    }
+
+    tvtest::CarpetaTemporal carpeta_;
+    std::filesystem::path dirAnterior_;
+    plat::Contestador contesta_{plat::Respuesta::Si};
+};
+
+} // namespace form_prueba
