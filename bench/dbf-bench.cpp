@@ -2,6 +2,7 @@
 // it, seek every key on the numeric and the character tag, edit and post
 // every row (each post is on disk when it returns), and walk it.
 #include "platform/Tabla.h"
+#include "tests/common/TablaAsig.h"
 
 #include <chrono>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <vector>
 
 using namespace plat;
+using tvtest::CamposAsig;
 namespace fs = std::filesystem;
 
 namespace {
@@ -25,18 +27,6 @@ double Ms(Reloj::time_point desde)
 void Informa(const char* que, double ms, int operaciones)
 {
     std::printf("%-40s %9.1f ms  %8.2f us/op\n", que, ms, ms * 1000.0 / operaciones);
-}
-
-std::vector<DefCampo> CamposAsig()
-{
-    using T = TipoCampo;
-    return {{"N", T::EnteroCorto},        {"N2", T::EnteroCorto},       {"ID", T::EnteroCorto},
-            {"ASIG", T::Caracter, 4},     {"GRUP", T::Caracter, 4},     {"PROF", T::Caracter, 4},
-            {"AULA", T::Caracter, 4},     {"ACTIV", T::Caracter, 4},    {"NALUM", T::Caracter, 4},
-            {"NHORAS", T::Caracter, 3},   {"SESI", T::Caracter, 28},    {"TIPO", T::Caracter, 1},
-            {"NCON", T::Caracter, 3},     {"SESICON", T::Caracter, 28}, {"NCONFLEX", T::Caracter, 3},
-            {"NIVELCON", T::Caracter, 2}, {"EDIFICIO", T::Caracter, 1}, {"PREF", T::Caracter, 80},
-            {"PROFN", T::EnteroCorto},    {"GRUPN", T::EnteroCorto},    {"AULAN", T::EnteroCorto}};
 }
 
 std::string Abrev(int i)

@@ -21,16 +21,12 @@ int UltimaValida()
     return std::min(UltimaSesion, MaxSesiones - 1);
 }
 
-// Members of the ring of `s` in ring order; bounded against corrupt cycles.
-std::vector<int> Miembros(int s)
+// The `tam` sessions numbered from `primera` on.
+std::vector<int> Consecutivas(int primera, int tam)
 {
-    std::vector<int> r;
-    int i = s;
-    for (int pasos = 0; pasos < MaxPasosAnillo && IndiceValido(i, MaxSesiones); ++pasos) {
-        r.push_back(i);
-        i = Sesiones[i].Siguiente;
-        if (i == s) break;
-    }
+    std::vector<int> r(static_cast<size_t>(tam));
+    for (int l = 0; l < tam; ++l)
+        r[static_cast<size_t>(l)] = primera + l;
     return r;
 }
 
@@ -132,7 +128,7 @@ bool Implica(const TSesion& s, const TEntidad* e, int x)
 std::vector<int> Listados(int a, int c, const TEntidad* e, int x, bool filtra)
 {
     std::vector<int> r;
-    for (int i : Miembros(a)) {
+    for (int i : SesionesDelAnillo(a)) {
         const TSesion& s = Sesiones[i];
         if (!LineaReal(s) || s.Posicion != c) continue;
         if (filtra && !Implica(s, e, x)) continue;
@@ -191,15 +187,13 @@ int EmparejaAnillo(const TSesion* antiguas, int* emparejadas, int* posiciones, i
         const int i = PrimeraQueCalifica(desde, antiguas[0], ComparaSesionAnillo, modo, 1);
         if (i < 0) return 0;
         desde = i + 1;
-        std::vector<int> anillo = Miembros(i);
+        std::vector<int> anillo = SesionesDelAnillo(i);
         if (static_cast<int>(anillo.size()) != tam) continue;
         const int m = *std::min_element(anillo.begin(), anillo.end());
-        std::vector<int> nuevas(static_cast<size_t>(tam));
-        for (int l = 0; l < tam; ++l)
-            nuevas[static_cast<size_t>(l)] = m + l;
         if (m + tam - 1 >= MaxSesiones) continue;
         Reinicia(emparejadas, posiciones, tam);
-        const int r = Empareja(antiguas, tam, nuevas, emparejadas, posiciones, ComparaSesionAnillo, modo);
+        const int r =
+            Empareja(antiguas, tam, Consecutivas(m, tam), emparejadas, posiciones, ComparaSesionAnillo, modo);
         if (r >= 0) return r;
     }
 }
@@ -213,11 +207,9 @@ int EmparejaAnilloDisgregado(const TSesion* antiguas, int* emparejadas, int* pos
         if (i < 0) return 0;
         desde = i + 1;
         if (i + tam - 1 > UltimaValida()) continue;
-        std::vector<int> nuevas(static_cast<size_t>(tam));
-        for (int l = 0; l < tam; ++l)
-            nuevas[static_cast<size_t>(l)] = i + l;
         Reinicia(emparejadas, posiciones, tam);
-        const int r = Empareja(antiguas, tam, nuevas, emparejadas, posiciones, ComparaSesionSuelta, modo);
+        const int r =
+            Empareja(antiguas, tam, Consecutivas(i, tam), emparejadas, posiciones, ComparaSesionSuelta, modo);
         if (r >= 0) return r;
     }
 }
@@ -234,7 +226,7 @@ int EmparejaAnilloAntiguo(const TSesion* antiguas, int* emparejadas, int* posici
     for (int desde = 0;;) {
         const int i = PrimeraQueCalifica(desde, antiguas[0], ComparaSesionAntigua, modo, -1);
         if (i < 0) return 0;
-        const std::vector<int> anillo = Miembros(i);
+        const std::vector<int> anillo = SesionesDelAnillo(i);
         const int q = static_cast<int>(anillo.size());
         const int m = *std::min_element(anillo.begin(), anillo.end());
         // Never step back: a ring whose lowest index lies before `i` must not

@@ -54,20 +54,6 @@ bool LineaReal(const TSesion& s)
     return s.Linea >= 0 && s.Linea < MaxLineasAsig;
 }
 
-// Members of the ring of `s` in ring order from `s`; the walk is bounded so a
-// corrupt cycle cannot hang it.
-std::vector<int> MiembrosDesde(int s)
-{
-    std::vector<int> r;
-    int i = s;
-    for (int pasos = 0; pasos < MaxPasosAnillo && IndiceValido(i, MaxSesiones); ++pasos) {
-        r.push_back(i);
-        i = Sesiones[i].Siguiente;
-        if (i == s) break;
-    }
-    return r;
-}
-
 // MismoAnillo(i, v) for every cell value v of one removal, with the ring walked once.
 class MiembrosAnillo
 {
@@ -75,7 +61,7 @@ class MiembrosAnillo
     explicit MiembrosAnillo(int i) : i_(i)
     {
         if (!IndiceValido(i, MaxSesiones) || Sesiones[i].Siguiente == i) return;
-        miembros_ = MiembrosDesde(i);
+        miembros_ = SesionesDelAnillo(i);
         std::sort(miembros_.begin(), miembros_.end());
     }
     bool Contiene(int v) const
@@ -104,7 +90,7 @@ void ColocaAnillo(int sesion, int celda)
 {
     if (Sesiones && IndiceValido(sesion, MaxSesiones)) {
         const int cabeza = BuscaCabezaAnillo(sesion);
-        for (int i : MiembrosDesde(cabeza)) {
+        for (int i : SesionesDelAnillo(cabeza)) {
             TSesion& m = Sesiones[i];
             if (!LineaReal(m)) continue;
             if (!ColocaMiembro(&m, i, celda, i == cabeza)) break;
@@ -145,7 +131,7 @@ int QuitaAnillo(int sesion)
 {
     int r = -1;
     if (Sesiones && IndiceValido(sesion, MaxSesiones))
-        for (int i : MiembrosDesde(sesion))
+        for (int i : SesionesDelAnillo(sesion))
             if (LineaReal(Sesiones[i])) r = QuitaMiembro(&Sesiones[i], i, r);
     SolucionModificada = 1;
     return r;

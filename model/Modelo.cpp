@@ -279,17 +279,31 @@ int BuscaCabezaAnillo(int sesion)
     return mejor;
 }
 
+std::vector<int> SesionesDelAnillo(int sesion)
+{
+    std::vector<int> r;
+    int i = sesion;
+    for (int pasos = 0; pasos < MaxPasosAnillo && IndiceValido(i, MaxSesiones); ++pasos) {
+        r.push_back(i);
+        i = Sesiones[i].Siguiente;
+        if (i == sesion) break;
+    }
+    return r;
+}
+
+bool LineaConMedio(const TLineaAsig& l)
+{
+    auto tieneMedio = [](const char* t, size_t n) {
+        return std::memchr(t, tv::Medio, strnlen(t, n)) != nullptr;
+    };
+    return tieneMedio(l.NHORAS, sizeof l.NHORAS) || tieneMedio(l.SESI, sizeof l.SESI) ||
+           tieneMedio(l.SESICON, sizeof l.SESICON);
+}
+
 int UsaMediasHoras()
 {
-    for (int i = 0; i < NumLineasAsig && i < MaxLineasAsig; ++i) {
-        const TLineaAsig& l = LineasAsig[i];
-        auto tieneMedio = [](const char* t, size_t n) {
-            return std::memchr(t, tv::Medio, strnlen(t, n)) != nullptr;
-        };
-        if (tieneMedio(l.NHORAS, sizeof l.NHORAS) || tieneMedio(l.SESI, sizeof l.SESI) ||
-            tieneMedio(l.SESICON, sizeof l.SESICON))
-            return 1;
-    }
+    for (int i = 0; i < NumLineasAsig && i < MaxLineasAsig; ++i)
+        if (LineaConMedio(LineasAsig[i])) return 1;
     if (!HaySolucion) return 0;
     const int dia = CeldasDia();
     if (dia <= 0) return 0;

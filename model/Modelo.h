@@ -9,6 +9,7 @@
 #include "platform/Constantes.h"
 
 #include <cstdint>
+#include <vector>
 
 // ---- capacities ----
 inline constexpr int MaxNomAsig = 1200;
@@ -250,7 +251,14 @@ TTextoLibre* ObtenTextoLibre(int i);
 TCeldaConexion* ObtenCeldaConexion(int conexion, int fila, int columna);
 
 int BuscaCabezaAnillo(int sesion);
+// The sessions of the ring of `sesion` in ring order from it (none for an
+// index outside the sessions); the walk is bounded so a corrupt cycle cannot
+// hang it.
+std::vector<int> SesionesDelAnillo(int sesion);
 int UsaMediasHoras();
+// Whether the hours texts of a subject line (NHORAS, SESI, SESICON) hold a
+// half hour.
+bool LineaConMedio(const TLineaAsig& l);
 
 // Rebuilds NumBloquesDia and LimitesBloquesDia from Corte1..Corte6 and NumHoras.
 void ReconstruyeBloquesDia();

@@ -58,6 +58,15 @@ struct Efectivas
     int grupo = VACIO, prof = VACIO, aula = VACIO;
 };
 
+// The reassigned teacher or room, else the line's own, else the chosen one.
+int EfectivaDe(const TEntidad* e, int max, int32_t reasignada, int32_t propia, int32_t elegida, bool todas)
+{
+    if (Usado(e, reasignada, max)) return reasignada;
+    if (Usado(e, propia, max)) return propia;
+    if ((todas || propia == INDETERMINADO) && Usado(e, elegida, max)) return elegida;
+    return VACIO;
+}
+
 // Effective group, teacher and room of a session. The chosen teacher or room
 // counts only for an undetermined one, except in the clash pass (`todas`).
 Efectivas EfectivasDe(const TSesion& s, bool todas)
@@ -67,18 +76,8 @@ Efectivas EfectivasDe(const TSesion& s, bool todas)
         e.grupo = s.IdGrupoR;
     else if (Usado(Grupos, s.IdGrupo, MaxGrupos))
         e.grupo = s.IdGrupo;
-    if (Usado(Profes, s.IdProfR, MaxProfes))
-        e.prof = s.IdProfR;
-    else if (Usado(Profes, s.IdProf, MaxProfes))
-        e.prof = s.IdProf;
-    else if ((todas || s.IdProf == INDETERMINADO) && Usado(Profes, s.IdProfElegido, MaxProfes))
-        e.prof = s.IdProfElegido;
-    if (Usado(Aulas, s.IdAulaR, MaxAulas))
-        e.aula = s.IdAulaR;
-    else if (Usado(Aulas, s.IdAula, MaxAulas))
-        e.aula = s.IdAula;
-    else if ((todas || s.IdAula == INDETERMINADO) && Usado(Aulas, s.IdAulaElegida, MaxAulas))
-        e.aula = s.IdAulaElegida;
+    e.prof = EfectivaDe(Profes, MaxProfes, s.IdProfR, s.IdProf, s.IdProfElegido, todas);
+    e.aula = EfectivaDe(Aulas, MaxAulas, s.IdAulaR, s.IdAula, s.IdAulaElegida, todas);
     return e;
 }
 

@@ -242,6 +242,32 @@ int64_t MTime(const struct stat& st)
     return static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
 }
 
+// Stamp of the file after our own write, so that it is not later taken for
+// someone else's change. Left as it was when the file cannot be examined.
+void LeeSello(int fd, int64_t& mtime, int64_t& tamano)
+{
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0) return;
+    mtime = MTime(st);
+    tamano = static_cast<int64_t>(st.st_size);
+}
+
+// dBase IV memo files carry their own block size in the header; older ones use
+// the fixed one.
+uint64_t TamBloqueMemo(int fdMemo, uint8_t version)
+{
+    if (version != 0x8B) return kBloqueMemo;
+    unsigned char cab[24] = {};
+    size_t n = 0;
+    if (LeeEn(fdMemo, reinterpret_cast<char*>(cab), sizeof cab, 0, n) && n >= 22) {
+        uint16_t b = Lee16(cab + 20);
+        if (b >= 64) return b;
+    }
+    return kBloqueMemo;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -689,15 +715,7 @@ std::string ArchivoDbf::LeeMemo(std::string_view bytesCampo) const
     };
     if (::fstat(fdMemo_, &st) != 0) Falla(ruta_, "no se puede leer el archivo de memos");
     const uint64_t tam = static_cast<uint64_t>(st.st_size);
-    uint64_t tamBloque = kBloqueMemo;
-    if (est_.version == 0x8B) {
-        unsigned char cab[24] = {};
-        size_t n = 0;
-        if (LeeEn(fdMemo_, reinterpret_cast<char*>(cab), sizeof cab, 0, n) && n >= 22) {
-            uint16_t b = Lee16(cab + 20);
-            if (b >= 64) tamBloque = b;
-        }
-    }
+    const uint64_t tamBloque = TamBloqueMemo(fdMemo_, est_.version);
     const uint64_t bloque = static_cast<uint64_t>(v);
     const uint64_t inicio = bloque * tamBloque;
     if (inicio >= tam) Falla(ruta_, "memo fuera del archivo de memos");
@@ -720,15 +738,9 @@ std::string ArchivoDbf::EscribeMemo(const CampoDbf& c, std::string_view texto)
 {
     if (texto.empty()) return std::string(static_cast<size_t>(c.longitud), ' ');
     if (soloLectura_ || fdMemo_ < 0) Falla(ruta_, "el archivo de memos no se puede escribir");
-    uint64_t tamBloque = kBloqueMemo;
+    const uint64_t tamBloque = TamBloqueMemo(fdMemo_, est_.version);
     std::string datos;
     if (est_.version == 0x8B) {
-        unsigned char cab[24] = {};
-        size_t n = 0;
-        if (LeeEn(fdMemo_, reinterpret_cast<char*>(cab), sizeof cab, 0, n) && n >= 22) {
-            uint16_t b = Lee16(cab + 20);
-            if (b >= 64) tamBloque = b;
-        }
         datos.assign("\xFF\xFF\x08\x00", 4);
         datos.resize(8);
         Pon32(datos, 4, static_cast<uint32_t>(texto.size() + 8));
@@ -797,13 +809,7 @@ uint32_t ArchivoDbf::Anade(const std::string& registro)
         if (::ftruncate(fd_, at) == 0) (void)EscribeEn(fd_, "\x1A", 1, at);
         Falla(ruta_, std::string("no se puede escribir (") + std::strerror(err) + ")");
     }
-    struct stat st
-    {
-    };
-    if (::fstat(fd_, &st) == 0) {
-        mtime_ = MTime(st);
-        tamano_ = static_cast<int64_t>(st.st_size);
-    }
+    LeeSello(fd_, mtime_, tamano_);
     ++version_;
     return n;
 }
@@ -822,13 +828,7 @@ void ArchivoDbf::Reescribe(uint32_t i, const std::string& registro)
     }
     registros_[i] = registro;
     if (est_.indicaMdx) EscribeCabecera();
-    struct stat st
-    {
-    };
-    if (::fstat(fd_, &st) == 0) {
-        mtime_ = MTime(st);
-        tamano_ = static_cast<int64_t>(st.st_size);
-    }
+    LeeSello(fd_, mtime_, tamano_);
     ++version_;
 }
 

@@ -748,11 +748,7 @@ void Tabla::Abre()
     registroActual_ = -1;
     pos_ = -1;
     ReconstruyeVista();
-    pos_ = vista_.empty() ? -1 : 0;
-    registroActual_ = vista_.empty() ? -1 : vista_[0];
-    bof_ = true;
-    eof_ = vista_.empty();
-    Desplazado();
+    VeAlPrimero();
 }
 
 void Tabla::Cierra()
@@ -1125,16 +1121,31 @@ void Tabla::Desplazado()
     CambioRegistro();
 }
 
-void Tabla::Primero()
+void Tabla::VeAlPrimero()
 {
-    ExigeActiva();
-    SalDeEdicion();
-    Sincroniza();
     pos_ = vista_.empty() ? -1 : 0;
     registroActual_ = vista_.empty() ? -1 : vista_[0];
     bof_ = true;
     eof_ = vista_.empty();
     Desplazado();
+}
+
+// The shown rows changed (range or filter): stay on the same row if it is
+// still shown.
+void Tabla::RehaceVista()
+{
+    ReconstruyeVista();
+    Reposiciona(registroActual_, pos_);
+    eof_ = bof_ = vista_.empty();
+    CambioRegistro();
+}
+
+void Tabla::Primero()
+{
+    ExigeActiva();
+    SalDeEdicion();
+    Sincroniza();
+    VeAlPrimero();
 }
 
 void Tabla::Ultimo()
@@ -1381,30 +1392,21 @@ void Tabla::Borra()
 
 void Tabla::FijaIndice(std::string_view nombreTag)
 {
-    std::string anteriorNombre = nombreIndice_, anteriorCampos = camposIndice_;
-    if (archivo_) SalDeEdicion();
-    nombreIndice_ = Trim(nombreTag);
-    camposIndice_.clear();
-    if (!archivo_) return;
-    try {
-        PreparaOrden();
-    } catch (...) {
-        nombreIndice_ = anteriorNombre;
-        camposIndice_ = anteriorCampos;
-        throw;
-    }
-    hayRango_ = false;
-    ReconstruyeVista();
-    Reposiciona(registroActual_, pos_);
-    CambioRegistro();
+    CambiaOrden(Trim(nombreTag), "");
 }
 
 void Tabla::FijaCamposIndice(std::string_view campos)
 {
+    CambiaOrden("", Trim(campos));
+}
+
+// An order that cannot be built leaves the previous one in place.
+void Tabla::CambiaOrden(std::string nombreTag, std::string campos)
+{
     std::string anteriorNombre = nombreIndice_, anteriorCampos = camposIndice_;
     if (archivo_) SalDeEdicion();
-    camposIndice_ = Trim(campos);
-    nombreIndice_.clear();
+    nombreIndice_ = std::move(nombreTag);
+    camposIndice_ = std::move(campos);
     if (!archivo_) return;
     try {
         PreparaOrden();
@@ -1473,11 +1475,7 @@ void Tabla::FijaRango(const ValoresClave& desde, const ValoresClave& hasta)
     rangoHasta_ = hasta;
     hayRango_ = true;
     ReconstruyeVista();
-    pos_ = vista_.empty() ? -1 : 0;
-    registroActual_ = vista_.empty() ? -1 : vista_[0];
-    bof_ = true;
-    eof_ = vista_.empty();
-    Desplazado();
+    VeAlPrimero();
 }
 
 void Tabla::CancelaRango()
@@ -1486,10 +1484,7 @@ void Tabla::CancelaRango()
     hayRango_ = false;
     if (!archivo_) return;
     SalDeEdicion();
-    ReconstruyeVista();
-    Reposiciona(registroActual_, pos_);
-    eof_ = bof_ = vista_.empty();
-    CambioRegistro();
+    RehaceVista();
 }
 
 // --- filters
@@ -1507,10 +1502,7 @@ void Tabla::FijaFiltro(Filtro f)
     }
     if (!filtrada_) return;
     SalDeEdicion();
-    ReconstruyeVista();
-    Reposiciona(registroActual_, pos_);
-    eof_ = bof_ = vista_.empty();
-    CambioRegistro();
+    RehaceVista();
 }
 
 void Tabla::FijaFiltrada(bool si)
@@ -1522,10 +1514,7 @@ void Tabla::FijaFiltrada(bool si)
     }
     filtrada_ = si;
     if (!archivo_) return;
-    ReconstruyeVista();
-    Reposiciona(registroActual_, pos_);
-    eof_ = bof_ = vista_.empty();
-    CambioRegistro();
+    RehaceVista();
 }
 
 void Tabla::FijaFiltroFuncion(std::function<bool(Tabla&)> f)
@@ -1533,10 +1522,7 @@ void Tabla::FijaFiltroFuncion(std::function<bool(Tabla&)> f)
     filtroFuncion_ = std::move(f);
     if (!archivo_ || !filtrada_) return;
     SalDeEdicion();
-    ReconstruyeVista();
-    Reposiciona(registroActual_, pos_);
-    eof_ = bof_ = vista_.empty();
-    CambioRegistro();
+    RehaceVista();
 }
 
 bool Tabla::Localiza(const Filtro& f)

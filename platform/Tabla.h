@@ -385,6 +385,9 @@ class Tabla
     void ActualizaVistaTrasEscribir(int64_t registro, bool enSincronia);
     void EscribeCampo(int campo, const std::string& bytes);
     void Desplazado();
+    void VeAlPrimero();
+    void RehaceVista();
+    void CambiaOrden(std::string nombreTag, std::string campos);
     void CambioRegistro();
     void CambioCampo(int campo);
     void Notifica(Campo* c);

@@ -24,8 +24,8 @@ std::string DialogoAbrirQt(QWidget* dueno, const std::string& carpeta, const std
     // files may come from a system that ignores case.
     const QString f = patron.isEmpty()
                           ? descripcion
-                          : descripcion + QStringLiteral(" (") + patron + QLatin1Char(' ') + patron.toLower() +
-                                QLatin1Char(' ') + patron.toUpper() + QLatin1Char(')');
+                          : descripcion + QStringLiteral(" (") + patron + QLatin1Char(' ') +
+                                patron.toLower() + QLatin1Char(' ') + patron.toUpper() + QLatin1Char(')');
     return QFileDialog::getOpenFileName(dueno, QString(), QString::fromStdString(carpeta), f).toStdString();
 }
 
@@ -81,8 +81,9 @@ int MAbrirSolClick(const VentanaPrincipal& v)
     Llama(v.CerrarMarcosSoluc);
     EventosActivos = 1;
 
-    const std::string filtro = TraduceTexto("SArchiSoluc", "Archivos de soluciones de Tarvel") + " (" +
-                               NombreArchivoDatos + ".R??)|" + NombreArchivoDatos + ".R??";
+    const std::string patron = NombreArchivoDatos + ".R\?\?";
+    const std::string filtro =
+        TraduceTexto("SArchiSoluc", "Archivos de soluciones de Tarvel") + " (" + patron + ")|" + patron;
     const std::string elegido = v.DialogoAbrir ? v.DialogoAbrir(UltimoDirDatos, filtro) : std::string();
     if (elegido.empty()) return 0;
     // The path is kept with its letters as chosen: on a file system that tells
@@ -106,11 +107,11 @@ int NuevaSolucClick(const VentanaPrincipal& v)
                                                        TextoArchivoModificado(), plat::Botones::SiNo);
         if (r == plat::Respuesta::Si && v.SalvarArchivoDatos) v.SalvarArchivoDatos();
     }
-    const plat::Respuesta r = plat::MuestraMensaje(
-        plat::TipoMensaje::Confirmacion, TituloAdvertencia,
-        TraduceTexto("SSolucEliminada", "La soluci\xF3n actual ser\xE1 eliminada. \xBF"
-                                        "Continuar?"),
-        plat::Botones::SiNo);
+    const plat::Respuesta r =
+        plat::MuestraMensaje(plat::TipoMensaje::Confirmacion, TituloAdvertencia,
+                             TraduceTexto("SSolucEliminada", "La soluci\xF3n actual ser\xE1 eliminada. \xBF"
+                                                             "Continuar?"),
+                             plat::Botones::SiNo);
     if (r != plat::Respuesta::Si) return 0;
 
     EventosActivos = 0;

@@ -41,7 +41,8 @@ bool HayArchivoDatos()
 
 } // namespace
 
-TFormEstados::TFormEstados(QWidget* owner, VentanaPrincipal ventana) : QDialog(owner), ventana_(std::move(ventana))
+TFormEstados::TFormEstados(QWidget* owner, VentanaPrincipal ventana)
+    : QDialog(owner), ventana_(std::move(ventana))
 {
     setObjectName(QStringLiteral("FormEstados"));
     setWindowTitle(QStringLiteral("Estados anteriores"));
@@ -139,7 +140,8 @@ int TFormEstados::BRecuperarClick()
     // A state deleted meanwhile (by hand, or by another copy of the program):
     // nothing to do, and the windows of the open data set stay.
     const std::filesystem::path pedido(RutaEstado(rutaDatos, n));
-    if (!plat::ExisteArchivo(plat::BuscaEnCarpeta(pedido.parent_path(), pedido.filename().string()))) return 0;
+    if (!plat::ExisteArchivo(plat::BuscaEnCarpeta(pedido.parent_path(), pedido.filename().string())))
+        return 0;
 
     // The frames show the data set that is about to be replaced.
     EventosActivos = 0;
@@ -205,7 +207,11 @@ void MRecuperarEstadosAnterioresClick(const VentanaPrincipal& v, const EjecutaEs
 
 void MRecuperarEstadosAnterioresClick(TMainForm& w, const EjecutaEstados& ejecuta)
 {
-    MRecuperarEstadosAnterioresClick(ServiciosDe(w), ejecuta);
+    // The main window's own way of running its dialogs, when it has one (tests).
+    EjecutaEstados ejecutaVentana = ejecuta;
+    if (!ejecutaVentana && Fabricas().EjecutaDialogo)
+        ejecutaVentana = [](TFormEstados& f) { return Fabricas().EjecutaDialogo(f); };
+    MRecuperarEstadosAnterioresClick(ServiciosDe(w), ejecutaVentana);
 }
 
 } // namespace comandos

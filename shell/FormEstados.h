@@ -56,6 +56,8 @@ int MSalvarestadoactualClick();
 using EjecutaEstados = std::function<int(TFormEstados&)>;
 
 // Creates the states dialog, translates it, shows it modally and frees it.
+// Without `ejecuta` the window version runs it through Fabricas().EjecutaDialogo
+// when that is installed, else with exec().
 void MRecuperarEstadosAnterioresClick(const VentanaPrincipal& v, const EjecutaEstados& ejecuta = {});
 void MRecuperarEstadosAnterioresClick(TMainForm& w, const EjecutaEstados& ejecuta = {});
 

@@ -20,7 +20,9 @@ ServiciosGeneracion ServiciosDeLaVentana(TMainForm* w)
     s.Traduce = [](QWidget* f) { TraduceFormulario(f); };
     // The end-of-run copy: its own kind of write, so the new timetable is still
     // offered for saving.
-    s.GuardaRespaldo = [] { return ::SalvarArchivoDatos(RutaRespaldo().string(), TipoEscritura::FinGeneracion); };
+    s.GuardaRespaldo = [] {
+        return ::SalvarArchivoDatos(RutaRespaldo().string(), TipoEscritura::FinGeneracion);
+    };
     if (!w) return s;
     // The data frame, when open, holds edits the model has not seen yet.
     s.LeeTablas = [] { LlamaMarco(MarcoDatos, "LeeTablas"); };

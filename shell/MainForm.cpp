@@ -4,6 +4,7 @@
 #include "dataentry/Modulo.h"
 #include "model/Estado.h"
 #include "model/FormatoCelda.h"
+#include "model/Generacion.h"
 #include "model/Idioma.h"
 #include "model/Modelo.h"
 #include "model/ServiciosSolucion.h"
@@ -674,6 +675,13 @@ void TMainForm::LayoutClick(const QString& boton)
 void TMainForm::MMarcoDatosClick()
 {
     LayoutClick(QStringLiteral("SBLayout2"));
+}
+
+void TMainForm::MReorganizarSistemaClick()
+{
+    SistemaReorganizado = 0;
+    ReorganizaSistema();
+    AbrirMarcoDatos(0);
 }
 
 void TMainForm::MReorganizarAutomatClick()

@@ -141,6 +141,7 @@ class TMainForm : public QMainWindow
     void HelpAbout();
     void LayoutClick(const QString& boton);
     void MMarcoDatosClick();
+    void MReorganizarSistemaClick();
     void MReorganizarAutomatClick();
     void MMarcoSolucionesClick();
     void MSincroClick();

@@ -1,22 +1,7 @@
 // Entry point of Grupos.
-#include "platform/Archivos.h"
-#include "platform/qt/PlataformaQt.h"
-
-#include <QApplication>
-#include <QMainWindow>
+#include "apps/VentanaProvisional.h"
 
 int main(int argc, char** argv)
 {
-    plat::FijaDirPrograma();
-    QApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("Grupos"));
-    plat::InstalaPlataformaQt();
-
-    QMainWindow ventana;
-    ventana.setObjectName(QStringLiteral("Grupos"));
-    ventana.setWindowTitle(QStringLiteral("Grupos"));
-    ventana.resize(800, 600);
-    ventana.show();
-    plat::CierreAutomatico(&ventana);
-    return app.exec();
+    return EjecutaVentanaProvisional(argc, argv, QStringLiteral("Grupos"));
 }

@@ -1,22 +1,7 @@
 // Entry point of Velmora.
-#include "platform/Archivos.h"
-#include "platform/qt/PlataformaQt.h"
-
-#include <QApplication>
-#include <QMainWindow>
+#include "apps/VentanaProvisional.h"
 
 int main(int argc, char** argv)
 {
-    plat::FijaDirPrograma();
-    QApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("Velmora"));
-    plat::InstalaPlataformaQt();
-
-    QMainWindow ventana;
-    ventana.setObjectName(QStringLiteral("Velmora"));
-    ventana.setWindowTitle(QStringLiteral("Velmora"));
-    ventana.resize(800, 600);
-    ventana.show();
-    plat::CierreAutomatico(&ventana);
-    return app.exec();
+    return EjecutaVentanaProvisional(argc, argv, QStringLiteral("Velmora"));
 }

@@ -64,7 +64,10 @@ bool EsAsigPondAlta(const QTreeWidgetItem* nodo)
 }
 
 // The image a child stands for: its position, shifted for the heavy-subject places.
-int ImagenDeHijo(const QTreeWidgetItem* nodo, int hijo) { return EsAsigPondAlta(nodo) ? 3 + hijo : hijo; }
+int ImagenDeHijo(const QTreeWidgetItem* nodo, int hijo)
+{
+    return EsAsigPondAlta(nodo) ? 3 + hijo : hijo;
+}
 
 // The caption of child `i` of node `texto` whose built-in caption is `propio`.
 std::string CaptionHijo(const std::string& texto, int i, const std::string& propio)
@@ -83,8 +86,8 @@ std::string CaptionHijo(const std::string& texto, int i, const std::string& prop
 QIcon ImagenCondicion(int indice)
 {
     static const QColor colores[NumImagenesCondicion] = {
-        QColor(200, 40, 40),  QColor(230, 190, 30), QColor(30, 150, 60),  QColor(140, 140, 140),
-        QColor(40, 90, 200),  QColor(40, 90, 200),  QColor(40, 90, 200)};
+        QColor(200, 40, 40), QColor(230, 190, 30), QColor(30, 150, 60), QColor(140, 140, 140),
+        QColor(40, 90, 200), QColor(40, 90, 200),  QColor(40, 90, 200)};
     if (indice < 0 || indice >= NumImagenesCondicion) return {};
     QPixmap p(16, 16);
     p.fill(Qt::transparent);
@@ -107,7 +110,9 @@ QIcon ImagenCondicion(int indice)
         g.drawRect(2, 2, 4, 5);
         g.drawRect(9, 8, 4, 5);
         break;
-    default: g.drawEllipse(2, 2, 11, 11); break;
+    default:
+        g.drawEllipse(2, 2, 11, 11);
+        break;
     }
     return QIcon(p);
 }
@@ -232,7 +237,7 @@ void ConectaRadioCondiciones(QTreeWidget* arbol)
 bool PresetActual(plat::Tabla& t, TPresetPesos& p)
 {
     try {
-        if (!t.Activa() || t.NumSecuencia() == 0 || t.Eof()) return false;
+        if (!t.Activa() || t.NumSecuencia() == 0) return false;
         p.Descripcion = t("DESCRIP").ComoTexto();
         p.Huecos = t("HUECOS").ComoEntero();
         p.Prohib = t("PROHIB").ComoEntero();
@@ -338,7 +343,8 @@ void TNavegadorPresets::Refresca()
     TPresetPesos p;
     const bool hay = tabla_ && PresetActual(*tabla_, p);
     wwDBEditConfGen->setText(hay ? plat::AQString(p.Descripcion) : QString());
-    for (QPushButton* b : {BPrimero, BAnterior, BSiguiente, BUltimo}) b->setEnabled(tabla_ && tabla_->Activa());
+    for (QPushButton* b : {BPrimero, BAnterior, BSiguiente, BUltimo})
+        b->setEnabled(tabla_ && tabla_->Activa());
 }
 
 // ---- the preset editor ----
@@ -382,10 +388,11 @@ TFormConfGenAv2::TFormConfGenAv2(plat::Tabla& tabla, QWidget* dueno) : QDialog(d
     DBEditDescrip->setObjectName(QStringLiteral("DBEditDescrip"));
     DBEditDescrip->setMaxLength(AnchoDescripConfGen);
     rejilla->addWidget(DBEditDescrip, 0, 1, 1, 3);
-    QLabel* nota = etiqueta("LNota",
-                            QStringLiteral("Peso específico de las horas que incumplen las condiciones Se usa "
-                                           "para elegir la mejor de las combinaciones encontradas"),
-                            1, 0);
+    QLabel* nota =
+        etiqueta("LNota",
+                 QStringLiteral("Peso específico de las horas que incumplen las condiciones Se usa "
+                                "para elegir la mejor de las combinaciones encontradas"),
+                 1, 0);
     nota->setWordWrap(true);
     rejilla->addWidget(nota, 1, 0, 1, 4);
     auto giro = [&](const char* nombre, const char* etiq, const QString& texto, int fila, int col) {
@@ -540,7 +547,8 @@ void TFormConfGenAv2::Inserta()
     // The new row is written when the user leaves it or presses "&OK".
     nueva_ = true;
     DBEditDescrip->clear();
-    for (QSpinBox* s : {SEHuecos, SEProhib, SEPrefer, SEAlter, SEPonder}) s->setValue(0);
+    for (QSpinBox* s : {SEHuecos, SEProhib, SEPrefer, SEAlter, SEPonder})
+        s->setValue(0);
     DBEditDescrip->setFocus();
 }
 

@@ -23,7 +23,10 @@ namespace {
 constexpr int Columnas = 10;
 constexpr int FilasIniciales = 20;
 
-std::string Abrev(const char* a, size_t n) { return std::string(a, strnlen(a, n)); }
+std::string Abrev(const char* a, size_t n)
+{
+    return std::string(a, strnlen(a, n));
+}
 
 std::string AbrevEntidad(const TEntidad* ents, int max, int i)
 {
@@ -78,9 +81,9 @@ TFormCambios::TFormCambios(QWidget* dueno, ServiciosGeneracion servicios)
     PanelCabecera = new QWidget(this);
     PanelCabecera->setObjectName(QStringLiteral("PanelCabecera"));
     PanelCabecera->setGeometry(0, 0, 539, 96);
-    PanelCabecera->setStyleSheet(QStringLiteral(
-        "#PanelCabecera { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1d3f8c, stop:1 #a8c4f0); }"
-        "#PanelCabecera QLabel { color: white; }"));
+    PanelCabecera->setStyleSheet(QStringLiteral("#PanelCabecera { background: qlineargradient(x1:0, y1:0, "
+                                                "x2:1, y2:0, stop:0 #1d3f8c, stop:1 #a8c4f0); }"
+                                                "#PanelCabecera QLabel { color: white; }"));
     LValoracion = Etiqueta(PanelCabecera, "LValoracion", QStringLiteral("Valoración "), 8, 6, 90, 20);
     labValor = Cifra(PanelCabecera, "labValor", 8, 28, 120, 22);
     LHuecos = Etiqueta(PanelCabecera, "LHuecos", QStringLiteral("Huecos en Profesores"), 140, 6, 150, 18);
@@ -88,7 +91,8 @@ TFormCambios::TFormCambios(QWidget* dueno, ServiciosGeneracion servicios)
     labHuecosp = Cifra(PanelCabecera, "labHuecosp", 190, 26, 80, 11);
     LMedia = Etiqueta(PanelCabecera, "LMedia", QStringLiteral("Media"), 140, 54, 50, 18);
     labHuecospm = Cifra(PanelCabecera, "labHuecospm", 190, 52, 80, 11);
-    LOtras = Etiqueta(PanelCabecera, "LOtras", QStringLiteral("Otras condiciones no respetadas"), 290, 6, 240, 18);
+    LOtras =
+        Etiqueta(PanelCabecera, "LOtras", QStringLiteral("Otras condiciones no respetadas"), 290, 6, 240, 18);
     label4 = Etiqueta(PanelCabecera, "label4", QStringLiteral("'x'"), 290, 28, 24, 18);
     labxp = Cifra(PanelCabecera, "labxp", 314, 26, 70, 11);
     label5 = Etiqueta(PanelCabecera, "label5", QStringLiteral("'p'"), 390, 28, 24, 18);
@@ -101,10 +105,11 @@ TFormCambios::TFormCambios(QWidget* dueno, ServiciosGeneracion servicios)
     PanelDerecho = new QWidget(this);
     PanelDerecho->setObjectName(QStringLiteral("PanelDerecho"));
     PanelDerecho->setGeometry(539, 0, 150, 479);
-    PanelDerecho->setStyleSheet(QStringLiteral(
-        "#PanelDerecho { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #1d3f8c, stop:1 #a8c4f0); }"
-        "#PanelDerecho QLabel { color: white; }"));
-    LCombinaciones = Etiqueta(PanelDerecho, "LCombinaciones", QStringLiteral("Combinaciones: "), 8, 8, 140, 18);
+    PanelDerecho->setStyleSheet(QStringLiteral("#PanelDerecho { background: qlineargradient(x1:0, y1:0, "
+                                               "x2:0, y2:1, stop:0 #1d3f8c, stop:1 #a8c4f0); }"
+                                               "#PanelDerecho QLabel { color: white; }"));
+    LCombinaciones =
+        Etiqueta(PanelDerecho, "LCombinaciones", QStringLiteral("Combinaciones: "), 8, 8, 140, 18);
     LActual = Etiqueta(PanelDerecho, "LActual", QStringLiteral("Actual: "), 8, 28, 140, 18);
     auto boton = [this](const char* nombre, const QString& texto, int y) {
         auto* b = new QPushButton(texto, PanelDerecho);
@@ -134,7 +139,8 @@ TFormCambios::TFormCambios(QWidget* dueno, ServiciosGeneracion servicios)
     StringGridCambios->setFont(QFont(QStringLiteral("Arial"), 8));
     StringGridCambios->setStyleSheet(QStringLiteral("QTableWidget { background: rgb(240, 251, 255); }"));
     static const int anchos[Columnas] = {30, 38, 39, 40, 39, 29, 26, 31, 92, 87};
-    for (int c = 0; c < Columnas; ++c) StringGridCambios->setColumnWidth(c, anchos[c]);
+    for (int c = 0; c < Columnas; ++c)
+        StringGridCambios->setColumnWidth(c, anchos[c]);
 
     connect(BAnterior, &QPushButton::clicked, this, &TFormCambios::BAnteriorClick);
     connect(BSiguiente, &QPushButton::clicked, this, &TFormCambios::BSiguienteClick);
@@ -166,8 +172,8 @@ void TFormCambios::PreparaTextos()
 void TFormCambios::Encabezados()
 {
     static const char* const claves[Columnas][2] = {
-        {"SNum", "N\xBA"},     {"SAsig", "Asig"}, {"SGrup", "Grup"},       {"SProf", "Prof"},
-        {"SAula", "Aula"},     {"SSes", "Ses"},   {"STip", "Tip"},         {"SConex", "Conex"},
+        {"SNum", "N\xBA"},     {"SAsig", "Asig"},      {"SGrup", "Grup"}, {"SProf", "Prof"},
+        {"SAula", "Aula"},     {"SSes", "Ses"},        {"STip", "Tip"},   {"SConex", "Conex"},
         {"SOrigen", "Origen"}, {"SDestino", "Destino"}};
     for (int c = 0; c < Columnas; ++c) {
         auto* item = new QTableWidgetItem(plat::AQString(TraduceTexto(claves[c][0], claves[c][1])));
@@ -185,14 +191,18 @@ std::string TFormCambios::Celda(int fila, int columna) const
     return i ? plat::DeQString(i->text()) : std::string();
 }
 
-void TFormCambios::reject() { done(mrCancel); }
+void TFormCambios::reject()
+{
+    done(mrCancel);
+}
 
 void MuestraCombinacion(TFormCambios* w)
 {
     if (!w) return;
     QTableWidget* g = w->StringGridCambios;
     for (int r = 1; r < g->rowCount(); ++r)
-        for (int c = 0; c < Columnas; ++c) delete g->takeItem(r, c);
+        for (int c = 0; c < Columnas; ++c)
+            delete g->takeItem(r, c);
     g->setRowCount(FilasIniciales);
 
     const int c = CombinacionActual;
@@ -230,11 +240,11 @@ void MuestraCombinacion(TFormCambios* w)
                     pon(f, 1, Abrev(NomAsig[s.IdNomAsig].ABREV, sizeof NomAsig[s.IdNomAsig].ABREV));
                 const int grupo = s.IdGrupoR < INDETERMINADO ? s.IdGrupoR : s.IdGrupo;
                 if (grupo < INDETERMINADO) pon(f, 2, AbrevEntidad(Grupos, MaxGrupos, grupo));
-                const int prof = s.IdProfR < INDETERMINADO ? s.IdProfR
+                const int prof = s.IdProfR < INDETERMINADO  ? s.IdProfR
                                  : s.IdProf < INDETERMINADO ? s.IdProf
                                                             : s.IdProfElegido;
                 if (prof < INDETERMINADO) pon(f, 3, AbrevEntidad(Profes, MaxProfes, prof));
-                const int aula = s.IdAulaR < INDETERMINADO ? s.IdAulaR
+                const int aula = s.IdAulaR < INDETERMINADO  ? s.IdAulaR
                                  : s.IdAula < INDETERMINADO ? s.IdAula
                                                             : s.IdAulaElegida;
                 if (aula < INDETERMINADO) pon(f, 4, AbrevEntidad(Aulas, MaxAulas, aula));
@@ -320,8 +330,11 @@ int EligeCombinacionVentana(QWidget* dueno, const ServiciosGeneracion& servicios
     ServDatos().TextoEstado({});
     ServDatos().CursorEspera(false);
     switch (r) {
-    case mrOk: return CombinacionActual >= 0 && CombinacionActual < NumCombinaciones ? CombinacionActual : -1;
-    case mrAbort: return -2;
-    default: return -1; // No, the close box, or any closing that is not a choice
+    case mrOk:
+        return CombinacionActual >= 0 && CombinacionActual < NumCombinaciones ? CombinacionActual : -1;
+    case mrAbort:
+        return -2;
+    default:
+        return -1; // No, the close box, or any closing that is not a choice
     }
 }

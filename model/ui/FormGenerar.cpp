@@ -86,7 +86,8 @@ void TCuadritos::paintEvent(QPaintEvent*)
             } else if (v < MaxSesiones && Sesiones) {
                 const int asig = Sesiones[v].IdNomAsig;
                 // A session without a subject name keeps the last colour.
-                if (asig >= 0 && asig < MaxNomAsig && asig != VACIO) pincel = ColorWindows(NomAsig[asig].COLORFONDO);
+                if (asig >= 0 && asig < MaxNomAsig && asig != VACIO)
+                    pincel = ColorWindows(NomAsig[asig].COLORFONDO);
             }
             g.fillRect(c * Celda, static_cast<int>(r) * Celda, Celda, Celda, pincel);
         }
@@ -194,9 +195,9 @@ void TFormGenerar::CreaComponentes()
     TrackBarPotencia->setTickInterval(1);
     TrackBarPotencia->setValue(2);
     TrackBarPotencia->setGeometry(80, 250, 210, 26);
-    TrackBarPotenciaLabel1 = etiqueta("TrackBarPotenciaLabel1",
-                                      QStringLiteral("  1        2        3       4        5        6 "), 80, 276,
-                                      230, 16);
+    TrackBarPotenciaLabel1 =
+        etiqueta("TrackBarPotenciaLabel1", QStringLiteral("  1        2        3       4        5        6 "),
+                 80, 276, 230, 16);
 
     LTiempoLimite =
         etiqueta("LTiempoLimite", QStringLiteral("Tiempo máximo por sesión (en minutos):"), 10, 300, 255, 22);
@@ -212,7 +213,8 @@ void TFormGenerar::CreaComponentes()
     CBGenAvanzada->setGeometry(10, 346, 220, 22);
     connect(CBGenAvanzada, &QCheckBox::toggled, this, [this](bool) { CBGenAvanzadaClick(); });
 
-    LCombEncontradas = etiqueta("LCombEncontradas", QStringLiteral("Combinaciones encontradas:"), 10, 372, 175, 20);
+    LCombEncontradas =
+        etiqueta("LCombEncontradas", QStringLiteral("Combinaciones encontradas:"), 10, 372, 175, 20);
     labCombEncontradas = etiqueta("labCombEncontradas", {}, 190, 372, 80, 20);
     LMemoriaOcupada = etiqueta("LMemoriaOcupada", QStringLiteral("Memoria ocupada:"), 10, 396, 120, 20);
     labMemDisp = etiqueta("labMemDisp", {}, 135, 396, 140, 20);
@@ -272,8 +274,10 @@ void TFormGenerar::CreaComponentes()
     Timer1->setInterval(1000);
     // The tick runs as a posted call, not inside the timer's own activation:
     // a restart it makes can then last long while the timer keeps ticking.
-    connect(Timer1, &QTimer::timeout, this,
-            [this] { QMetaObject::invokeMethod(this, [this] { Timer1Timer(); }, Qt::QueuedConnection); });
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { Timer1Timer(); }, Qt::QueuedConnection);
+    });
 }
 
 void TFormGenerar::PreparaCuadritos()
@@ -307,7 +311,8 @@ void TFormGenerar::CargaCondiciones()
     const std::vector<int> imagenes = CargaArbolCondiciones(a);
     MarcaArbolEnWidget(TreeCondiciones, a);
     for (size_t i = 0; i < a.size() && i < imagenes.size(); ++i)
-        if (imagenes[i] >= 0) FijaImagenNodo(BuscaNodoCondicion(TreeCondiciones, a[i].Texto.c_str()), imagenes[i]);
+        if (imagenes[i] >= 0)
+            FijaImagenNodo(BuscaNodoCondicion(TreeCondiciones, a[i].Texto.c_str()), imagenes[i]);
     TreeCondiciones->expandAll();
 }
 
@@ -340,7 +345,8 @@ void TFormGenerar::AplicaAsistente(const OpcionesAsistente& o)
     MarcaArbolEnWidget(TreeCondiciones, a);
     TrackBarPotencia->setValue(std::clamp<int>(Potencia, 1, 6));
     EdTiempoMaxSesion->setValue(std::clamp(ParamGen.MinutosSesion, 0, 1000));
-    if (CBGenAvanzada->isChecked() != (ParamGen.Avanzada != 0)) CBGenAvanzada->setChecked(ParamGen.Avanzada != 0);
+    if (CBGenAvanzada->isChecked() != (ParamGen.Avanzada != 0))
+        CBGenAvanzada->setChecked(ParamGen.Avanzada != 0);
     if (fila >= 0 && tablaConfGen_) {
         try {
             IrAFilaConfGen(*tablaConfGen_, fila);
@@ -376,7 +382,8 @@ void TFormGenerar::BConfGenAvClick()
 {
     if (!tablaConfGen_) {
         plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion,
-                             std::string("No se puede abrir la tabla de configuraciones ") + TablaConfGenNombre);
+                             std::string("No se puede abrir la tabla de configuraciones ") +
+                                 TablaConfGenNombre);
         return;
     }
     {
@@ -424,9 +431,15 @@ void TFormGenerar::BPararClick()
     ActualizaRelojes();
 }
 
-void TFormGenerar::BSigSesClick() { PulsaSaltar(); }
+void TFormGenerar::BSigSesClick()
+{
+    PulsaSaltar();
+}
 
-void TFormGenerar::BSalirClick() { reject(); }
+void TFormGenerar::BSalirClick()
+{
+    reject();
+}
 
 void TFormGenerar::Timer1Timer()
 {
@@ -490,7 +503,10 @@ void TFormGenerar::MuestraNiveles(const NivelesVisibles& n)
     labPot->setText(plat::AQString(n.pot));
 }
 
-void TFormGenerar::MuestraCombinacionesEncontradas(int n) { labCombEncontradas->setText(QString::number(n)); }
+void TFormGenerar::MuestraCombinacionesEncontradas(int n)
+{
+    labCombEncontradas->setText(QString::number(n));
+}
 
 void TFormGenerar::MuestraTexto(const std::string& t)
 {
@@ -520,8 +536,14 @@ void TFormGenerar::RelojSesion(bool enMarcha)
     ActualizaRelojes();
 }
 
-QString TFormGenerar::TextoRelojTotal() const { return OvcClockTotal->text(); }
-QString TFormGenerar::TextoRelojSesion() const { return OvcClockSesion->text(); }
+QString TFormGenerar::TextoRelojTotal() const
+{
+    return OvcClockTotal->text();
+}
+QString TFormGenerar::TextoRelojSesion() const
+{
+    return OvcClockSesion->text();
+}
 
 void TFormGenerar::ActualizaRelojes()
 {
@@ -545,7 +567,10 @@ void TFormGenerar::Latido()
     }
 }
 
-int TFormGenerar::EligeCombinacion() { return EligeCombinacionVentana(this, servicios_); }
+int TFormGenerar::EligeCombinacion()
+{
+    return EligeCombinacionVentana(this, servicios_);
+}
 
 // ---- the main window's services ----
 
@@ -556,7 +581,10 @@ void TFormGenerar::LeeTablas()
     PreparaCuadritos();
 }
 
-void TFormGenerar::VaciaIncidencias() { ::VaciaIncidencias(); }
+void TFormGenerar::VaciaIncidencias()
+{
+    ::VaciaIncidencias();
+}
 
 void TFormGenerar::MuestraDialogo()
 {
@@ -609,7 +637,10 @@ void TFormGenerar::SalvaDatos()
     if (servicios_.SalvaDatos) servicios_.SalvaDatos();
 }
 
-int TFormGenerar::GuardaRespaldo() { return servicios_.GuardaRespaldo ? servicios_.GuardaRespaldo() : 1; }
+int TFormGenerar::GuardaRespaldo()
+{
+    return servicios_.GuardaRespaldo ? servicios_.GuardaRespaldo() : 1;
+}
 
 void TFormGenerar::AbreMarcoDatos()
 {
@@ -621,7 +652,10 @@ void TFormGenerar::ActualizaTitulo()
     if (servicios_.ActualizaTitulo) servicios_.ActualizaTitulo();
 }
 
-void TFormGenerar::Pitido() { QApplication::beep(); }
+void TFormGenerar::Pitido()
+{
+    QApplication::beep();
+}
 
 // ---- the command ----
 

@@ -24,12 +24,15 @@ namespace {
 
 constexpr int SesionSaltada = 20000;
 
-const QColor ColorDestino(0, 255, 255);     // aqua
-const QColor ColorOrigen(0, 255, 0);        // lime
-const QColor ColorAmbos(255, 255, 0);       // yellow
-const QColor ColorRejilla(255, 255, 255);   // the grids' own colour
+const QColor ColorDestino(0, 255, 255);   // aqua
+const QColor ColorOrigen(0, 255, 0);      // lime
+const QColor ColorAmbos(255, 255, 0);     // yellow
+const QColor ColorRejilla(255, 255, 255); // the grids' own colour
 
-bool SesionValida(int s) { return s >= 0 && s < MaxSesiones && Sesiones; }
+bool SesionValida(int s)
+{
+    return s >= 0 && s < MaxSesiones && Sesiones;
+}
 
 const TCombinacion* CombinacionMostrada()
 {
@@ -66,9 +69,12 @@ template <class F> void RecorreMovimientos(F&& f)
 bool DeLaEntidad(const TSesion& s, int tipo, int e)
 {
     switch (tipo) {
-    case CambioProfesor: return s.IdProf == e || s.IdProfElegido == e;
-    case CambioGrupo: return s.IdGrupo == e;
-    default: return s.IdAula == e || s.IdAulaElegida == e;
+    case CambioProfesor:
+        return s.IdProf == e || s.IdProfElegido == e;
+    case CambioGrupo:
+        return s.IdGrupo == e;
+    default:
+        return s.IdAula == e || s.IdAulaElegida == e;
     }
 }
 
@@ -126,7 +132,10 @@ std::string PrimeraLineaTexto(int t)
     return std::string(l, strnlen(l, sizeof TextosLibres[t].Lineas[0]));
 }
 
-bool SesionReal(int v) { return SesionValida(v) && Sesiones[v].Linea >= 0 && Sesiones[v].Linea < MaxLineasAsig; }
+bool SesionReal(int v)
+{
+    return SesionValida(v) && Sesiones[v].Linea >= 0 && Sesiones[v].Linea < MaxLineasAsig;
+}
 
 } // namespace
 
@@ -169,9 +178,18 @@ TRejillaCambios::TRejillaCambios(int tipo, int entidad, QWidget* padre)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-int TRejillaCambios::AltoFila() { return MediasHoras ? 24 : 12; }
-int TRejillaCambios::AnchoRejilla() { return NumDias * 32 + 28; }
-int TRejillaCambios::AltoRejilla() { return 13 * NumHoras + 21 + (MediasHoras ? NumHoras * 12 : 0); }
+int TRejillaCambios::AltoFila()
+{
+    return MediasHoras ? 24 : 12;
+}
+int TRejillaCambios::AnchoRejilla()
+{
+    return NumDias * 32 + 28;
+}
+int TRejillaCambios::AltoRejilla()
+{
+    return 13 * NumHoras + 21 + (MediasHoras ? NumHoras * 12 : 0);
+}
 
 QRect TRejillaCambios::RectCelda(int dia, int hora)
 {
@@ -196,8 +214,10 @@ void TRejillaCambios::paintEvent(QPaintEvent*)
     const int abajo = 17 + NumHoras * (alto + 1) - 1;
     g.fillRect(QRect(0, 0, derecha + 1, 16), QColor(212, 208, 200));
     g.fillRect(QRect(0, 0, 18, abajo + 1), QColor(212, 208, 200));
-    for (int d = 0; d <= NumDias; ++d) g.drawLine(18 + d * 33, 0, 18 + d * 33, abajo);
-    for (int h = 0; h <= NumHoras; ++h) g.drawLine(0, 16 + h * (alto + 1), derecha, 16 + h * (alto + 1));
+    for (int d = 0; d <= NumDias; ++d)
+        g.drawLine(18 + d * 33, 0, 18 + d * 33, abajo);
+    for (int h = 0; h <= NumHoras; ++h)
+        g.drawLine(0, 16 + h * (alto + 1), derecha, 16 + h * (alto + 1));
     g.setPen(Qt::black);
     for (int d = 0; d < NumDias && d < 7; ++d) {
         const std::string nombre(NombresDias[d], strnlen(NombresDias[d], 4));
@@ -227,7 +247,8 @@ void TRejillaCambios::paintEvent(QPaintEvent*)
             }
             const int mitades = MediasHoras ? 2 : 1;
             for (int k = 0; k < mitades; ++k) {
-                const QRect parte = MediasHoras ? QRect(r.x(), r.y() + k * (alto / 2), r.width(), alto / 2) : r;
+                const QRect parte =
+                    MediasHoras ? QRect(r.x(), r.y() + k * (alto / 2), r.width(), alto / 2) : r;
                 const CambioEnCelda cc = CambiosEnCelda(tipo_, entidad_, c[k]);
                 QColor color = ColorRejilla;
                 if (cc.origen && cc.destino)
@@ -245,7 +266,8 @@ void TRejillaCambios::paintEvent(QPaintEvent*)
                 std::string que;
                 if (k == 1) {
                     // The lower half repeats nothing of a ring that spans both halves.
-                    const bool mismo = SesionValida(v[0]) && SesionValida(v[1]) && MismoAnillo(v[0], v[1]) == 1;
+                    const bool mismo =
+                        SesionValida(v[0]) && SesionValida(v[1]) && MismoAnillo(v[0], v[1]) == 1;
                     if (mismo && texto[1] < 0) continue;
                     if (SesionReal(v[1])) g.drawLine(parte.left(), parte.top(), parte.right(), parte.top());
                 }
@@ -381,8 +403,10 @@ void TFormVerCambios::Actualiza()
 {
     for (int t = 0; t < 3; ++t) {
         ScrollBox[t]->hide();
-        for (TRejillaCambios* r : rejillas_[t]) delete r;
-        for (QLabel* l : captions_[t]) delete l;
+        for (TRejillaCambios* r : rejillas_[t])
+            delete r;
+        for (QLabel* l : captions_[t])
+            delete l;
         rejillas_[t].clear();
         captions_[t].clear();
         listas_[t].clear();
@@ -427,18 +451,20 @@ void TFormVerCambios::Actualiza()
     }
     LNCombinaciones->setText(QString::number(NumCombinaciones));
     LNActual->setText(QString::number(CombinacionActual + 1));
-    for (int t = 0; t < 3; ++t) ScrollBox[t]->show();
+    for (int t = 0; t < 3; ++t)
+        ScrollBox[t]->show();
 }
 
 void TFormVerCambios::FormActivate()
 {
     const bool informe = Tag == 1;
-    for (QWidget* w : {static_cast<QWidget*>(BAlto), static_cast<QWidget*>(BAnterior),
-                       static_cast<QWidget*>(BSiguiente), static_cast<QWidget*>(BPrimera),
-                       static_cast<QWidget*>(BUltima)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(BAlto), static_cast<QWidget*>(BAnterior), static_cast<QWidget*>(BSiguiente),
+          static_cast<QWidget*>(BPrimera), static_cast<QWidget*>(BUltima)})
         w->setVisible(!informe);
     BPonerDesplazadas->setVisible(informe);
-    for (QLabel* l : {LCombinaciones, LActual}) l->setVisible(!informe);
+    for (QLabel* l : {LCombinaciones, LActual})
+        l->setVisible(!informe);
 }
 
 void TFormVerCambios::FormResize()
@@ -476,7 +502,10 @@ void TFormVerCambios::resizeEvent(QResizeEvent* e)
     FormResize();
 }
 
-void TFormVerCambios::reject() { done(mrCancel); }
+void TFormVerCambios::reject()
+{
+    done(mrCancel);
+}
 
 void TFormVerCambios::Navega(int combinacion)
 {
@@ -495,6 +524,12 @@ void TFormVerCambios::BSiguienteClick()
     if (CombinacionActual < NumCombinaciones - 1) Navega(CombinacionActual + 1);
 }
 
-void TFormVerCambios::BPrimeraClick() { Navega(0); }
+void TFormVerCambios::BPrimeraClick()
+{
+    Navega(0);
+}
 
-void TFormVerCambios::BUltimaClick() { Navega(std::max(0, NumCombinaciones - 1)); }
+void TFormVerCambios::BUltimaClick()
+{
+    Navega(std::max(0, NumCombinaciones - 1));
+}

@@ -655,26 +655,6 @@ struct Error
     std::string detalle;
 };
 
-class Lector
-{
-  public:
-    explicit Lector(std::string_view d) : d_(d) {}
-    const uint8_t* Toma(size_t n)
-    {
-        if (d_.size() - pos_ < n) return nullptr;
-        const auto* p = reinterpret_cast<const uint8_t*>(d_.data() + pos_);
-        pos_ += n;
-        return p;
-    }
-    size_t Quedan() const { return d_.size() - pos_; }
-    size_t& Pos() { return pos_; }
-    std::string_view Datos() const { return d_; }
-
-  private:
-    std::string_view d_;
-    size_t pos_ = 0;
-};
-
 bool EsRef(int32_t v, int cap)
 {
     return (v >= 0 && v < cap) || v == VACIO || v == INDETERMINADO;
@@ -682,13 +662,6 @@ bool EsRef(int32_t v, int cap)
 bool EsConexion(int16_t v)
 {
     return (v >= 0 && v < MaxConexiones) || v == VACIO || v == INDETERMINADO;
-}
-
-bool LineaConMedio(const TLineaAsig& l)
-{
-    auto tiene = [](const char* t, size_t n) { return std::memchr(t, tv::Medio, strnlen(t, n)) != nullptr; };
-    return tiene(l.NHORAS, sizeof l.NHORAS) || tiene(l.SESI, sizeof l.SESI) ||
-           tiene(l.SESICON, sizeof l.SESICON);
 }
 
 template <class R> bool LeeRegistros(Lector& in, int n, int tam, std::vector<R>& v, Error& e, const char* que)
@@ -837,8 +810,7 @@ Error DecodificaActual(std::string_view datos, Carga& c)
     const int nNom = h[2], nGr = h[3], nPr = h[4], nAu = h[5], nLin = h[6], nAp = h[7], ultima = h[8],
               nTex = h[9];
 
-    Lector in(datos);
-    in.Pos() = pos;
+    Lector in(datos, pos);
     const bool k = c.letra >= 'K';
 
     // Subject names and entities.
@@ -1050,11 +1022,7 @@ void OcupaSesion(int k)
 void Coloca(Carga& c, const std::string& rutaDatos)
 {
     const int* h = c.cab;
-    HayErrores = 0;
-    BorraModelo();
-    BorraSolucion(1);
-    if (ServArchivo().LeerConfiguracion) ServArchivo().LeerConfiguracion(rutaDatos);
-    if (ServArchivo().ActualizarHistoria) ServArchivo().ActualizarHistoria(rutaDatos);
+    VaciaModeloParaLeer(rutaDatos);
 
     NumDias = h[0];
     NumHoras = h[1];
@@ -1085,14 +1053,9 @@ void Coloca(Carga& c, const std::string& rutaDatos)
     ReconstruyeBloquesDia();
 
     std::copy(c.nomAsig.begin(), c.nomAsig.end(), NomAsig);
-    const std::pair<std::vector<TEntidad>*, TEntidad*> ents[3] = {
-        {&c.grupos, Grupos}, {&c.profes, Profes}, {&c.aulas, Aulas}};
-    for (auto [v, arr] : ents)
-        for (size_t i = 0; i < v->size(); ++i) {
-            int32_t* ocup = arr[i].Ocupacion;
-            arr[i] = (*v)[i];
-            arr[i].Ocupacion = ocup;
-        }
+    CopiaEntidades(c.grupos, Grupos);
+    CopiaEntidades(c.profes, Profes);
+    CopiaEntidades(c.aulas, Aulas);
     ListaDepartamentos();
 
     for (int i = 0; i < NumLineasAsig; ++i) {
@@ -1100,9 +1063,7 @@ void Coloca(Carga& c, const std::string& rutaDatos)
         l = c.lineas[i];
         NumEntidadesBusqueda = &NumAulas;
         l.IdAula = BuscaEntidad(Aulas, l.AULA, -1);
-        if (l.IdAula == INDETERMINADO) AulaIndeterminada = 1;
-        if (l.IdProf == INDETERMINADO) ProfIndeterminado = 1;
-        if (l.NCONFLEX < INDETERMINADO) ConexionesFlexibles = 1;
+        AnotaLineaLeida(l);
     }
     if (c.medias) MediasHoras = 1;
     for (const TEntidad* arr : {static_cast<const TEntidad*>(Grupos), static_cast<const TEntidad*>(Profes),
@@ -1137,17 +1098,8 @@ void Coloca(Carga& c, const std::string& rutaDatos)
 
     std::memcpy(ComentarioDatos, c.comDatos.data(), LongComentario);
     int ultimoP = -1;
-    for (int k = 0; k <= UltimaSesion; ++k) {
-        Sesiones[k] = c.sesiones[k];
-        if (Sesiones[k].Duracion == 1) MediasHoras = 1;
-        RegistraAsigProf(k);
-        const int pct = k * 100 / (UltimaSesion + 1);
-        if (pct % 2 == 0 && pct != ultimoP) {
-            ServDatos().Progreso(pct);
-            ultimoP = pct;
-        }
-        OcupaSesion(k);
-    }
+    for (int k = 0; k <= UltimaSesion; ++k)
+        PonSesionLeida(k, c.sesiones[k], ultimoP);
     std::memcpy(ComentarioSolucion, c.comSolucion.data(), LongComentario);
 
     for (int i = 0; i < NumTextosLibres; ++i) {
@@ -1221,9 +1173,42 @@ int LeerArchivoDatos(const std::string& ruta, const std::string& rutaDatos)
 
 namespace datos_detalle {
 
-void OcupaSesionLeida(int sesion)
+void VaciaModeloParaLeer(const std::string& rutaDatos)
 {
-    OcupaSesion(sesion);
+    HayErrores = 0;
+    BorraModelo();
+    BorraSolucion(1);
+    if (ServArchivo().LeerConfiguracion) ServArchivo().LeerConfiguracion(rutaDatos);
+    if (ServArchivo().ActualizarHistoria) ServArchivo().ActualizarHistoria(rutaDatos);
+}
+
+void CopiaEntidades(const std::vector<TEntidad>& leidas, TEntidad* arr)
+{
+    for (size_t i = 0; i < leidas.size(); ++i) {
+        int32_t* ocup = arr[i].Ocupacion;
+        arr[i] = leidas[i];
+        arr[i].Ocupacion = ocup;
+    }
+}
+
+void AnotaLineaLeida(const TLineaAsig& l)
+{
+    if (l.IdAula == INDETERMINADO) AulaIndeterminada = 1;
+    if (l.IdProf == INDETERMINADO) ProfIndeterminado = 1;
+    if (l.NCONFLEX < INDETERMINADO) ConexionesFlexibles = 1;
+}
+
+void PonSesionLeida(int k, const TSesion& s, int& ultimoPct)
+{
+    Sesiones[k] = s;
+    if (Sesiones[k].Duracion == 1) MediasHoras = 1;
+    RegistraAsigProf(k);
+    const int pct = k * 100 / (UltimaSesion + 1);
+    if (pct % 2 == 0 && pct != ultimoPct) {
+        ServDatos().Progreso(pct);
+        ultimoPct = pct;
+    }
+    OcupaSesion(k);
 }
 
 bool SesionesValidas(const TSesion* ses, int n)

@@ -165,9 +165,39 @@ void ListaTextosCelda();
 // Parses a text header the way "%s" and n "%d" conversions would, then skips
 // the byte after it; false when the text does not hold that much.
 bool LeeCabecera(std::string_view d, size_t& pos, std::string& magia, int* enteros, int n);
-// Puts a session just read into the grids of its group, teacher and room at its
-// stored cells (unplaced when its position lies outside the week).
-void OcupaSesionLeida(int sesion);
+// The model emptied before a data file is put in place, the per-file
+// configuration of `rutaDatos` read and its history entry made.
+void VaciaModeloParaLeer(const std::string& rutaDatos);
+// Entities read into the model's array `arr`, each slot keeping its own
+// occupancy grid.
+void CopiaEntidades(const std::vector<TEntidad>& leidas, TEntidad* arr);
+// What a subject line put in place says of the whole data set: an
+// undetermined teacher or room, flexible connections.
+void AnotaLineaLeida(const TLineaAsig& l);
+// Puts session `k` just read in place (UltimaSesion already set): its
+// subject-teacher row, the grids of its group, teacher and room at its stored
+// cells (unplaced when its position lies outside the week), progress every
+// 2 % (`ultimoPct` carries the last one shown between calls).
+void PonSesionLeida(int k, const TSesion& s, int& ultimoPct);
 // Session references read from a file: in range or a sentinel; rings closed.
 bool SesionesValidas(const TSesion* s, int n);
+
+// A cursor over a file image: the next `n` bytes, or null when fewer remain.
+class Lector
+{
+  public:
+    explicit Lector(std::string_view d, size_t pos = 0) : d_(d), pos_(pos) {}
+    const uint8_t* Toma(size_t n)
+    {
+        if (pos_ > d_.size() || d_.size() - pos_ < n) return nullptr;
+        const auto* p = reinterpret_cast<const uint8_t*>(d_.data() + pos_);
+        pos_ += n;
+        return p;
+    }
+    size_t Quedan() const { return pos_ < d_.size() ? d_.size() - pos_ : 0; }
+
+  private:
+    std::string_view d_;
+    size_t pos_;
+};
 } // namespace datos_detalle

@@ -42,23 +42,6 @@ std::string Abrev(const uint8_t* p)
     return t;
 }
 
-class Lector
-{
-  public:
-    Lector(std::string_view d, size_t pos) : d_(d), pos_(pos) {}
-    const uint8_t* Toma(size_t n)
-    {
-        if (pos_ > d_.size() || d_.size() - pos_ < n) return nullptr;
-        const auto* p = reinterpret_cast<const uint8_t*>(d_.data() + pos_);
-        pos_ += n;
-        return p;
-    }
-
-  private:
-    std::string_view d_;
-    size_t pos_;
-};
-
 int Busca(TEntidad* arr, int& cuenta, const char* abrev)
 {
     if (!abrev[0]) return VACIO;
@@ -426,11 +409,7 @@ Resultado Decodifica(std::string_view datos, CargaAntigua& c, std::string& detal
 void Coloca(const CargaAntigua& c, const std::string& rutaDatos)
 {
     const int* h = c.cab;
-    HayErrores = 0;
-    BorraModelo();
-    BorraSolucion(1);
-    if (ServArchivo().LeerConfiguracion) ServArchivo().LeerConfiguracion(rutaDatos);
-    if (ServArchivo().ActualizarHistoria) ServArchivo().ActualizarHistoria(rutaDatos);
+    VaciaModeloParaLeer(rutaDatos);
 
     NumDias = h[0];
     NumHoras = h[1];
@@ -456,11 +435,7 @@ void Coloca(const CargaAntigua& c, const std::string& rutaDatos)
     std::copy(c.nomAsig.begin(), c.nomAsig.end(), NomAsig);
     TEntidad* arrs[3] = {Grupos, Profes, Aulas};
     for (int t = 0; t < 3; ++t)
-        for (size_t i = 0; i < c.ent[t].size(); ++i) {
-            int32_t* ocup = arrs[t][i].Ocupacion;
-            arrs[t][i] = c.ent[t][i];
-            arrs[t][i].Ocupacion = ocup;
-        }
+        CopiaEntidades(c.ent[t], arrs[t]);
     ListaDepartamentos();
 
     for (int i = 0; i < NumLineasAsig; ++i) {
@@ -470,9 +445,7 @@ void Coloca(const CargaAntigua& c, const std::string& rutaDatos)
         l.IdGrupo = Busca(Grupos, NumGrupos, l.GRUP);
         l.IdProf = Busca(Profes, NumProfes, l.PROF);
         l.IdAula = Busca(Aulas, NumAulas, l.AULA);
-        if (l.IdAula == INDETERMINADO) AulaIndeterminada = 1;
-        if (l.IdProf == INDETERMINADO) ProfIndeterminado = 1;
-        if (l.NCONFLEX < INDETERMINADO) ConexionesFlexibles = 1;
+        AnotaLineaLeida(l);
     }
     if (UsaMediasHoras()) MediasHoras = 1;
     for (int t = 0; t < 3; ++t)
@@ -829,11 +802,7 @@ int LeerSolucionAntigua(const std::string& ruta)
                 x.abrev[k] = Abrev(p + base + 5 * k);
             for (int k = 0; k < 5; ++k) {
                 Texto(x.lineas[k], 26, p + base + 15 + 26 * k, 26);
-                if (L < 'B') {
-                    const std::string s = plat::Oem850ACp1252(x.lineas[k]);
-                    Texto(x.lineas[k], 26, reinterpret_cast<const uint8_t*>(s.data()),
-                          static_cast<int>(s.size()));
-                }
+                if (L < 'B') Convierte(x.lineas[k], sizeof x.lineas[k]);
             }
             textos.push_back(x);
         }
@@ -847,19 +816,9 @@ int LeerSolucionAntigua(const std::string& ruta)
     int ultimoP = -1;
     for (int k = 0; k <= ultima; ++k) {
         ResuelveSesion(ses[k], L);
-        Sesiones[k] = ses[k].s;
-        if (Sesiones[k].Duracion == 1) MediasHoras = 1;
-        RegistraAsigProf(k);
-        const int pct = k * 100 / (ultima + 1);
-        if (pct % 2 == 0 && pct != ultimoP) ServDatos().Progreso(ultimoP = pct);
-        OcupaSesionLeida(k);
+        PonSesionLeida(k, ses[k].s, ultimoP);
     }
-    if (L < 'B') {
-        const std::string s = plat::Oem850ACp1252(
-            std::string_view(comentario.data(), strnlen(comentario.data(), LongComentario)));
-        comentario.assign(LongComentario, '\0');
-        std::memcpy(comentario.data(), s.data(), std::min<size_t>(s.size(), LongComentario - 1));
-    }
+    if (L < 'B') Convierte(comentario.data(), LongComentario);
     std::memcpy(ComentarioSolucion, comentario.data(), LongComentario);
     const int semana = CeldasSemana();
     for (size_t i = 0; i < textos.size(); ++i) {

@@ -1,5 +1,7 @@
 // Ring tests and the matching of old rings to new ones.
 #include "model/Anillos.h"
+
+#include "common/ModeloLimpio.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
 
@@ -9,22 +11,19 @@
 
 namespace {
 
-class Anillos : public ::testing::Test
+class Anillos : public tvtest::ConModeloLimpio
 {
   protected:
     void SetUp() override
     {
-        LiberaModelo();
-        ASSERT_EQ(CreaModelo(), 1);
-        ReiniciaEstado();
-        BorraSolucion(1);
+        ASSERT_NO_FATAL_FAILURE(ConModeloLimpio::SetUp());
         UltimaSesion = 30;
         for (int i = 0; i <= UltimaSesion; ++i)
             Sesiones[i] = Nueva(i, 1);
     }
     void TearDown() override
     {
-        LiberaModelo();
+        ConModeloLimpio::TearDown();
         ReiniciaEstado();
     }
 

@@ -1,5 +1,7 @@
 // Placing and removing rings of sessions in the occupancy grids.
 #include "model/Colocacion.h"
+
+#include "common/ModeloLimpio.h"
 #include "model/Combinaciones.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
@@ -10,15 +12,12 @@
 
 namespace {
 
-class Colocacion : public ::testing::Test
+class Colocacion : public tvtest::ConModeloLimpio
 {
   protected:
     void SetUp() override
     {
-        LiberaModelo();
-        ASSERT_EQ(CreaModelo(), 1);
-        ReiniciaEstado();
-        BorraSolucion(1);
+        ASSERT_NO_FATAL_FAILURE(ConModeloLimpio::SetUp());
         for (TEntidad* e : {Grupos, Profes, Aulas})
             for (int i = 0; i < 4; ++i)
                 e[i].Id = i;
@@ -27,7 +26,6 @@ class Colocacion : public ::testing::Test
         for (int i = 0; i <= UltimaSesion; ++i)
             Sesion(i, 0, 0, 0, 2);
     }
-    void TearDown() override { LiberaModelo(); }
 
     // Session i of line i with group, teacher and room, as a ring of its own, unplaced.
     static TSesion& Sesion(int i, int grupo, int prof, int aula, int duracion)

@@ -1,4 +1,5 @@
 // Hours texts, session lengths, gaps and loads.
+#include "common/ModeloLimpio.h"
 #include "model/Estado.h"
 #include "model/Horas.h"
 #include "model/Modelo.h"
@@ -87,18 +88,9 @@ TEST(Horas, LeeDuracionSesion)
     }
 }
 
-class HorasModelo : public ::testing::Test
+class HorasModelo : public tvtest::ConModeloLimpio
 {
   protected:
-    void SetUp() override
-    {
-        LiberaModelo();
-        ASSERT_EQ(CreaModelo(), 1);
-        ReiniciaEstado();
-        BorraSolucion(1);
-    }
-    void TearDown() override { LiberaModelo(); }
-
     static void Pon(TEntidad* e, int& num, int i, const char* abrev)
     {
         e[i].Id = i;

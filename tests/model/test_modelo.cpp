@@ -1,4 +1,5 @@
 // The model's allocation, resets, accessors and ring head.
+#include "common/ModeloLimpio.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
 #include "model/ServiciosSolucion.h"
@@ -9,17 +10,8 @@
 
 namespace {
 
-class ModeloNucleo : public ::testing::Test
+class ModeloNucleo : public tvtest::ConModeloLimpio
 {
-  protected:
-    void SetUp() override
-    {
-        LiberaModelo();
-        ASSERT_EQ(CreaModelo(), 1);
-        ReiniciaEstado();
-        BorraSolucion(1);
-    }
-    void TearDown() override { LiberaModelo(); }
 };
 
 void LlenaEntidades(TEntidad* e, int n)

@@ -1,4 +1,5 @@
 // The free-text helpers the engine needs of the solution editor.
+#include "common/ModeloLimpio.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
 #include "model/ServiciosSolucion.h"
@@ -7,17 +8,9 @@
 
 namespace {
 
-class ModeloServicios : public ::testing::Test
+class ModeloServicios : public tvtest::ConModeloLimpio
 {
   protected:
-    void SetUp() override
-    {
-        LiberaModelo();
-        ASSERT_EQ(CreaModelo(), 1);
-        ReiniciaEstado();
-        BorraSolucion(1);
-    }
-    void TearDown() override { LiberaModelo(); }
     static TTextoLibre& Texto(int i, int pos, int prof, int grupo, int aula)
     {
         TTextoLibre& t = TextosLibres[i];

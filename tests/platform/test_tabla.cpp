@@ -1,4 +1,5 @@
 #include "common/CarpetaTemporal.h"
+#include "common/TablaAsig.h"
 #include "platform/Archivos.h"
 #include "platform/DbfArchivo.h"
 #include "platform/Tabla.h"
@@ -12,22 +13,10 @@
 #include <vector>
 
 using namespace plat;
+using tvtest::CamposAsig;
 using tvtest::CarpetaTemporal;
 
 namespace {
-
-// The subject-line table of the timetable generator: the biggest work table.
-std::vector<DefCampo> CamposAsig()
-{
-    using T = TipoCampo;
-    return {{"N", T::EnteroCorto},        {"N2", T::EnteroCorto},       {"ID", T::EnteroCorto},
-            {"ASIG", T::Caracter, 4},     {"GRUP", T::Caracter, 4},     {"PROF", T::Caracter, 4},
-            {"AULA", T::Caracter, 4},     {"ACTIV", T::Caracter, 4},    {"NALUM", T::Caracter, 4},
-            {"NHORAS", T::Caracter, 3},   {"SESI", T::Caracter, 28},    {"TIPO", T::Caracter, 1},
-            {"NCON", T::Caracter, 3},     {"SESICON", T::Caracter, 28}, {"NCONFLEX", T::Caracter, 3},
-            {"NIVELCON", T::Caracter, 2}, {"EDIFICIO", T::Caracter, 1}, {"PREF", T::Caracter, 80},
-            {"PROFN", T::EnteroCorto},    {"GRUPN", T::EnteroCorto},    {"AULAN", T::EnteroCorto}};
-}
 
 std::vector<DefIndice> TagsSimples(std::initializer_list<const char*> nombres)
 {

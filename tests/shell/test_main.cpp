@@ -1,18 +1,30 @@
-// The main window: start-up, menus and tool bar, new data, exit.
+// The main window: start-up, menus and tool bar, new data, open, generate,
+// save, the settings commands, exit.
 #include "shell/MainForm.h"
 
 #include "common/CarpetaTemporal.h"
+#include "common/EscuelaPrueba.h"
 #include "dataentry/Modulo.h"
 #include "model/Estado.h"
 #include "model/FormatoCelda.h"
+#include "model/Generacion.h"
+#include "model/Idioma.h"
 #include "model/Modelo.h"
+#include "model/Numerar.h"
+#include "model/ui/FormGenerar.h"
 #include "platform/Archivos.h"
 #include "platform/Ini.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/TextoQt.h"
 #include "shell/AcercaDe.h"
+#include "shell/EditorIdioma.h"
+#include "shell/FormRespaldo.h"
+#include "shell/Generacion.h"
+#include "shell/Traduccion.h"
 #include "shell/archivo/ArchivoDatos.h"
 #include "shell/archivo/Configuracion.h"
+#include "shell/archivo/Historia.h"
+#include "shell/archivo/Respaldo.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,9 +32,11 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -40,6 +54,56 @@ Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int 
                                                const QString& text, bool autorep, ushort count);
 
 namespace {
+
+// A frame as its factory hands it over: it counts the operations the main
+// window forwards to it by name.
+class MarcoPrueba : public QWidget
+{
+    Q_OBJECT
+  public:
+    using QWidget::QWidget;
+    Q_INVOKABLE void TraduceTextos() { ++traducciones; }
+    Q_INVOKABLE void LeeTablas() { ++lecturas; }
+    int traducciones = 0;
+    int lecturas = 0;
+};
+
+// Answers the modal windows a command opens from inside their own event
+// loops: the generation dialog through `enGeneracion` (default: "&Salir"),
+// any other dialog is noted and closed, so no test can hang on one.
+class Conductor
+{
+  public:
+    std::function<void(TFormGenerar&)> enGeneracion = [](TFormGenerar& f) { f.BSalir->click(); };
+    std::vector<std::string> modos; // ModoGeneracion as each generation dialog found it
+    std::vector<QString> otros;     // the other dialogs closed
+
+    Conductor()
+    {
+        reloj_.setInterval(0);
+        QObject::connect(&reloj_, &QTimer::timeout, [this] { Atiende(); });
+        reloj_.start();
+    }
+
+  private:
+    void Atiende()
+    {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (atendiendo_ || !d || !d->isVisible() || d->property("tvAtendido").toBool()) return;
+        d->setProperty("tvAtendido", true);
+        atendiendo_ = true;
+        if (auto* g = qobject_cast<TFormGenerar*>(d)) {
+            modos.push_back(ModoGeneracion);
+            enGeneracion(*g);
+        } else {
+            otros.push_back(d->objectName());
+            d->reject();
+        }
+        atendiendo_ = false;
+    }
+    QTimer reloj_;
+    bool atendiendo_ = false;
+};
 
 class MainTest : public ::testing::Test
 {
@@ -72,6 +136,8 @@ class MainTest : public ::testing::Test
         w.reset();
         modulo.reset();
         Fabricas() = FabricasVentanas{};
+        FijaSemillaGeneracion(std::nullopt);
+        LiberaArraysNumerar();
     }
     void Arranca()
     {
@@ -194,7 +260,7 @@ const Item Items[] = {
     {"MenuDatos", "MMoverMarcadas", "Sesiones &marcadas", "", true},
     {"MenuDatos", "MMoverEditada", "Sesión &editada", "", true},
     {"MenuDatos", "MMoverActual", "Sesión &actual", "", false},
-    {"MenuDatos", "MReorganizarSistema", "&Reorganizar sistema", "", false},
+    {"MenuDatos", "MReorganizarSistema", "&Reorganizar sistema", "", true},
     {"MenuDatos", "MReorganizarAutomat", "&Reorganizar automáticamente", "", true},
     {"MenuDatos", "MSoluciones", "&Soluciones", "", false},
     {"MenuDatos", "MMarcoSoluciones", "Nuevo marco de &Soluciones", "", false},
@@ -438,17 +504,24 @@ TEST_F(MainTest, CadaAtajoDisparaUnaSolaAccion)
 
 // ---- generation commands ----
 
-TEST_F(MainTest, LosSieteModosLleganAGeneraHorario)
+TEST_F(MainTest, CadaOrdenDeGeneracionAbreElDialogoConSuModo)
 {
     Arranca();
     w->FileNew();
-    for (const char* m : {"MPonerTodas", "MPonerNoColocadas", "MPonerEditada", "MMoverNoCondic",
-                          "MMoverMarcadas", "MMoverEditada"}) {
-        caja->Limpia();
+    Conductor conductor;
+    const char* const items[] = {"MPonerTodas",    "MPonerNoColocadas", "MPonerEditada",
+                                 "MMoverNoCondic", "MMoverMarcadas",    "MMoverEditada"};
+    for (const char* m : items)
         A(m)->trigger();
-        ASSERT_EQ(1u, caja->Cajas().size()) << m;
-        EXPECT_NE(std::string::npos, caja->Cajas()[0].texto.find(std::string(m).substr(1))) << m;
-    }
+    // The solution editor's own mode comes through the same entry.
+    GeneraHorario("PonerDesplazadas");
+    ASSERT_EQ(7u, conductor.modos.size());
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(std::string(items[i]).substr(1), conductor.modos[i]);
+    EXPECT_EQ("PonerDesplazadas", conductor.modos[6]);
+    EXPECT_TRUE(conductor.otros.empty());
+    EXPECT_EQ(nullptr, FormGenerar);
+    EXPECT_EQ(0, DialogoAbierto);
 }
 
 // ---- open, save ----
@@ -481,10 +554,12 @@ TEST_F(MainTest, AbrirYGuardarConDialogosGuionados)
     // The history lists it at once.
     EXPECT_TRUE(A("MHist1")->isVisible());
 
-    // Generation goes through its single entry.
-    caja->Limpia();
-    A("MPonerTodas")->trigger();
-    EXPECT_EQ(1u, caja->Cajas().size());
+    // Generation goes through its single entry, the dialog.
+    {
+        Conductor conductor;
+        A("MPonerTodas")->trigger();
+        EXPECT_EQ(std::vector<std::string>{"PonerTodas"}, conductor.modos);
+    }
 
     // Save as under a new name; the extension becomes .DAT.
     const fs::path nueva = carpeta / "otra" / "Nuevo.dat";
@@ -680,4 +755,207 @@ TEST_F(MainTest, AyudaAbreLaPaginaOAvisa)
     EXPECT_TRUE(caja->Cajas().empty());
 }
 
+// ---- open, generate, save: the fixture school end to end ----
+
+int SesionesSinColocar()
+{
+    int n = 0;
+    for (int i = 0; i <= UltimaSesion; ++i)
+        if (Sesiones[i].Linea < MaxLineasAsig && Sesiones[i].Posicion == -1) ++n;
+    return n;
+}
+
+std::vector<int> Posiciones()
+{
+    std::vector<int> p;
+    for (int i = 0; i <= UltimaSesion; ++i)
+        p.push_back(Sesiones[i].Posicion);
+    return p;
+}
+
+TEST_F(MainTest, AbrirGenerarTodasYSalvarLaEscuelaDePrueba)
+{
+    // The fixture school in a data file of its own, written by the product's writer.
+    Arranca();
+    tvtest::CreaEscuelaPrueba();
+    for (int p = 0; p < NumProfes; ++p)
+        Profes[p].MAXHDIA = MaxHorasProfDia;
+    const fs::path ruta = carpeta / "Escuela.DAT";
+    ASSERT_EQ(1, ::SalvarArchivoDatos(ruta.string()));
+    w.reset();
+    modulo.reset();
+    ReiniciaEstado();
+    RutaArchivoDatos.clear();
+    caja->Limpia();
+
+    // Open it.
+    MarcoPrueba* marco = nullptr;
+    Fabricas().MarcoDatos = [&](TMainForm&, QWidget* panel, int) { return marco = new MarcoPrueba(panel); };
+    Arranca();
+    Fabricas().DialogoAbrir = [&](TMainForm&, const std::string&, const std::string&) {
+        return ruta.string();
+    };
+    A("MAbrirDatos0")->trigger();
+    ASSERT_EQ(ruta.string(), RutaArchivoDatos);
+    ASSERT_NE(nullptr, marco);
+    ASSERT_EQ(10, NumLineasAsig);
+    EXPECT_TRUE(caja->Cajas().empty());
+
+    // Generate "PonerTodas": the dialog's "&Generar" runs the whole walk, then "&Salir".
+    int solucionesAbiertas = 0;
+    Fabricas().MarcoSoluc = [&](TMainForm&, QWidget* panel, int) {
+        ++solucionesAbiertas;
+        return new QWidget(panel);
+    };
+    FijaSemillaGeneracion(11);
+    Conductor conductor;
+    int terminado = -1;
+    conductor.enGeneracion = [&](TFormGenerar& f) {
+        f.BGenerar->click();
+        terminado = RunTerminado;
+        f.BSalir->click();
+    };
+    caja->Limpia();
+    // Placing all asks whether to check the data first: yes, and they pass.
+    caja->Encola(plat::Respuesta::Si);
+    A("MPonerTodas")->trigger();
+    ASSERT_EQ(std::vector<std::string>{"PonerTodas"}, conductor.modos);
+    EXPECT_TRUE(conductor.otros.empty()) << conductor.otros.front().toStdString();
+    EXPECT_EQ(1, terminado);
+    ASSERT_EQ(1u, caja->Cajas().size()) << caja->Cajas().back().texto;
+    EXPECT_NE(std::string::npos, caja->Cajas()[0].texto.find("COMPROBACIONES"));
+    EXPECT_EQ(1, marco->lecturas) << "the run starts from the data frame's tables";
+    ASSERT_GT(UltimaSesion, 0);
+    EXPECT_EQ(0, SesionesSinColocar());
+    EXPECT_EQ(1, HaySolucion);
+    EXPECT_EQ(1, SolucionModificada) << "a new timetable is offered for saving";
+    EXPECT_EQ(1, solucionesAbiertas) << "a solution window shows the new timetable";
+    EXPECT_TRUE(fs::exists(RutaRespaldo())) << "the end-of-run copy";
+    EXPECT_EQ(nullptr, FormGenerar);
+
+    // Save it and read it back into an empty model.
+    const std::vector<int> generadas = Posiciones();
+    A("MSalvarDatos")->trigger();
+    EXPECT_EQ(0, SolucionModificada);
+    EXPECT_EQ(0, DatosModificados);
+    LiberaModelo();
+    CreaModelo();
+    ASSERT_EQ(1, LeerArchivoDatos(ruta.string()));
+    EXPECT_EQ(generadas, Posiciones());
+    EXPECT_EQ(0, SesionesSinColocar());
+}
+
+TEST_F(MainTest, ReorganizarSistemaRehaceLasSesionesDesdeLosDatos)
+{
+    Arranca();
+    w->FileNew();
+    caja->Limpia();
+    A("MReorganizarSistema")->trigger();
+    ASSERT_EQ(1u, caja->Cajas().size());
+    EXPECT_NE(std::string::npos, caja->Cajas()[0].texto.find("No hay asignaturas"));
+
+    tvtest::CreaEscuelaPrueba();
+    HaySolucion = 1;
+    caja->Limpia();
+    A("MReorganizarSistema")->trigger();
+    EXPECT_EQ(1, SistemaReorganizado);
+    // 26 hours of classes in rings of 1 to 3 hours.
+    int horas = 0;
+    for (int i = 0; i <= UltimaSesion; ++i)
+        if (Sesiones[i].Linea < MaxLineasAsig) ++horas;
+    EXPECT_GT(UltimaSesion, 0);
+    EXPECT_GT(horas, 0);
+    EXPECT_EQ(horas, SesionesSinColocar()) << "nothing was placed before";
+}
+
+// ---- backup settings and language ----
+
+TEST_F(MainTest, CopiaDeSeguridadDesdeElMenuLlegaAlDisco)
+{
+    Arranca();
+    int mostrados = 0;
+    Fabricas().EjecutaDialogo = [&](QDialog& d) {
+        ++mostrados;
+        EXPECT_EQ(FormRespaldo, &d);
+        FormRespaldo->SpinIntervalo->setValue(25);
+        FormRespaldo->EdArchivo->setText(QStringLiteral("COPIA"));
+        return static_cast<int>(QDialog::Accepted);
+    };
+    A("MCopiaSeguridad0")->trigger();
+    EXPECT_EQ(1, mostrados);
+    EXPECT_EQ(25.0, IntervaloRespaldo);
+    EXPECT_STREQ("COPIA", NombreRespaldo);
+
+    // Cancelled from the data menu: nothing changes.
+    w->FileNew();
+    Fabricas().EjecutaDialogo = [&](QDialog&) {
+        ++mostrados;
+        FormRespaldo->SpinIntervalo->setValue(3);
+        return static_cast<int>(QDialog::Rejected);
+    };
+    A("MCopiaSeguridad")->trigger();
+    EXPECT_EQ(2, mostrados);
+    EXPECT_EQ(25.0, IntervaloRespaldo);
+
+    // The values reach the global configuration when the program ends.
+    w.reset();
+    modulo.reset();
+    IntervaloRespaldo = 10.0;
+    CopiaCampo(NombreRespaldo, "RESPALDO");
+    Arranca();
+    EXPECT_EQ(25.0, IntervaloRespaldo);
+    EXPECT_STREQ("COPIA", NombreRespaldo);
+}
+
+TEST_F(MainTest, CambioDeIdiomaRetraduceLaVentanaPrincipal)
+{
+    plat::EscribeArchivoAtomico(prog / "Otro.IDI", "[Menu]\r\n"
+                                                   "MainForm=Main window\r\n"
+                                                   "MArchivo=&File\r\n"
+                                                   "MNuevosDatos=&New data\r\n"
+                                                   "MHist1=one\r\n"
+                                                   "[Otros]\r\n"
+                                                   "SAtencion=Attention\r\n");
+    MarcoPrueba* marco = nullptr;
+    Fabricas().MarcoDatos = [&](TMainForm&, QWidget* panel, int) {
+        marco = new MarcoPrueba(panel);
+        marco->setObjectName(QStringLiteral("MarcoDatos"));
+        return marco;
+    };
+    Arranca();
+    w->FileNew();
+    ASSERT_NE(nullptr, marco);
+    MueveAHistoria((carpeta / "Centro.DAT").string());
+    const QString titulo = w->windowTitle();
+    int mostrados = 0;
+    Fabricas().EjecutaDialogo = [&](QDialog& d) {
+        ++mostrados;
+        auto& editor = dynamic_cast<TFormCambioIdioma2&>(d);
+        const int i = editor.ComboBoxIdiomas->findText(QStringLiteral("otro"));
+        EXPECT_GE(i, 0);
+        editor.ComboBoxIdiomas->setCurrentIndex(i);
+        emit editor.ComboBoxIdiomas->activated(i);
+        editor.BSalirClick();
+        return static_cast<int>(QDialog::Rejected);
+    };
+    A("MCambioIdioma")->trigger();
+    EXPECT_EQ(1, mostrados);
+    EXPECT_STREQ("otro", NombreIdioma);
+    EXPECT_EQ(QStringLiteral("&File"), A("MArchivo")->text());
+    EXPECT_EQ(QStringLiteral("&New data"), A("MNuevosDatos")->text());
+    EXPECT_EQ("Attention", TituloAtencion);
+    // The caption keeps the data file; the history items keep their paths.
+    EXPECT_EQ(titulo, w->windowTitle());
+    EXPECT_EQ(plat::AQString(EntradasHistoria().at(0)), A("MHist1")->text());
+    EXPECT_GE(marco->traducciones, 1);
+
+    // Once the window is gone a language change reaches nothing of it.
+    w.reset();
+    RetraduceVentanas();
+    CopiaCampo(NombreIdioma, "Castellano");
+    TraduceTitulosYDias();
+}
+
 } // namespace
+
+#include "test_main.moc"

@@ -163,7 +163,8 @@ TEST_F(DialogoGeneracion, SaltarSuspendsAndTheTimerRestartsTenSecondsAfterTheFai
     // The skipped ring was left for the review pass, which starts offering
     // only "&Parar" (each placement attempt then offers the skip again).
     EXPECT_FALSE(f->botonesEnRepaso.empty()) << "one ring left unplaced brings the review pass";
-    EXPECT_NE(std::find(f->botones.begin(), f->botones.end(), BotonesGeneracion::Repasando), f->botones.end());
+    EXPECT_NE(std::find(f->botones.begin(), f->botones.end(), BotonesGeneracion::Repasando),
+              f->botones.end());
 }
 
 TEST_F(DialogoGeneracion, TheTimeLimitPerSessionSkipsOnlyARingThatTakesLonger)
@@ -264,14 +265,15 @@ TEST_F(DialogoGeneracion, ThePumpDeliversAClickToTheRunningSearch)
         reloj.Avanza(0.03);
         if (n == 5) {
             enviado = n;
-            QTimer::singleShot(0, d.BParar, [&] {
-                recibido = d.latidos;
-                d.BParar->click();
+            FormPrueba* dialogo = &d;
+            QTimer::singleShot(0, d.BParar, [&recibido, dialogo] {
+                recibido = dialogo->latidos;
+                dialogo->BParar->click();
             });
         }
     };
     f->BGenerar->click();
-    EXPECT_EQ(recibido, enviado + 1) << "delivered by the pump of the next beat";
+    EXPECT_EQ(recibido, enviado) << "delivered by the pump right after the beat that posted it";
     EXPECT_EQ(ParamGen.Parar, 1);
     EXPECT_EQ(RunTerminado, 0);
     EXPECT_EQ(f->Visibles(), "BGenerar,BSalir");

@@ -31,12 +31,22 @@ struct RelojPrueba
 {
     std::chrono::steady_clock::time_point base = std::chrono::steady_clock::now();
     std::chrono::milliseconds avance{0};
+    // The pump remembers when it last ran: both ends put that on the clock
+    // that follows, so no test inherits another's time.
     RelojPrueba()
     {
         plat::InstalaReloj([this] { return base + avance; });
+        plat::BombeaYa();
     }
-    ~RelojPrueba() { plat::InstalaReloj({}); }
-    void Avanza(double segundos) { avance += std::chrono::milliseconds(static_cast<long long>(segundos * 1000)); }
+    ~RelojPrueba()
+    {
+        plat::InstalaReloj({});
+        plat::BombeaYa();
+    }
+    void Avanza(double segundos)
+    {
+        avance += std::chrono::milliseconds(static_cast<long long>(segundos * 1000));
+    }
 };
 
 // Closes the incidents window a run may show after its dialog, so a test of
@@ -69,10 +79,12 @@ inline int SinColocar()
 inline void CreaEscuela()
 {
     tvtest::CreaEscuelaPrueba();
-    for (int p = 0; p < NumProfes; ++p) Profes[p].MAXHDIA = MaxHorasProfDia;
+    for (int p = 0; p < NumProfes; ++p)
+        Profes[p].MAXHDIA = MaxHorasProfDia;
     // Distinct colours, so a rendering tells the subjects apart.
     const int32_t colores[] = {0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF, 0xFFFF00};
-    for (int i = 0; i < NumNomAsig && i < 6; ++i) NomAsig[i].COLORFONDO = colores[i];
+    for (int i = 0; i < NumNomAsig && i < 6; ++i)
+        NomAsig[i].COLORFONDO = colores[i];
 }
 
 class FormularioGeneracion : public ::testing::Test

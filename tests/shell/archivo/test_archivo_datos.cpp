@@ -59,6 +59,17 @@ void CompruebaImagen(const uint8_t* img, int tam, const std::vector<Campo>& camp
         }
 }
 
+// The image of `r` holds exactly `campos` and reads back as `r`.
+template <int Tam, class R> void CompruebaIdaYVuelta(const R& r, const std::vector<Campo>& campos)
+{
+    uint8_t b[Tam];
+    Escribe(r, b);
+    CompruebaImagen(b, Tam, campos);
+    R l{};
+    Lee(b, l);
+    EXPECT_EQ(0, std::memcmp(&r, &l, sizeof r));
+}
+
 class ArchivoDatos : public ::testing::Test
 {
   protected:
@@ -80,21 +91,15 @@ TEST(ImagenRegistros, NombreDeAsignatura)
     r.ESTILOFOND = 5;
     r.COLORFUENT = -2;
     r.ACTIV = 1;
-    uint8_t b[TamImagenNomAsig];
-    Escribe(r, b);
-    CompruebaImagen(b, TamImagenNomAsig,
-                    {{0, LE32(7)},
-                     {4, Txt("Historia", 41)},
-                     {45, Txt("HIS", 5)},
-                     {50, Txt("HISTOR", 9)},
-                     {59, {3}},
-                     {60, LE32(0x01020304)},
-                     {64, LE32(5)},
-                     {68, LE32(-2)},
-                     {72, LE32(1)}});
-    TNombreAsig l{};
-    Lee(b, l);
-    EXPECT_EQ(0, std::memcmp(&r, &l, sizeof r));
+    CompruebaIdaYVuelta<TamImagenNomAsig>(r, {{0, LE32(7)},
+                                              {4, Txt("Historia", 41)},
+                                              {45, Txt("HIS", 5)},
+                                              {50, Txt("HISTOR", 9)},
+                                              {59, {3}},
+                                              {60, LE32(0x01020304)},
+                                              {64, LE32(5)},
+                                              {68, LE32(-2)},
+                                              {72, LE32(1)}});
 }
 
 TEST(ImagenRegistros, Entidad)
@@ -163,34 +168,28 @@ TEST(ImagenRegistros, LineaDeAsignatura)
     r.NIVELCON = 2;
     tvtest::Copia(r.SESICON, "(1 1)", 29);
     tvtest::Copia(r.PREF, "X1..", 41);
-    uint8_t b[TamImagenLineaAsig];
-    Escribe(r, b);
-    CompruebaImagen(b, TamImagenLineaAsig,
-                    {{0, LE32(12)},
-                     {4, Txt("MAT", 5)},
-                     {9, Txt("1A", 5)},
-                     {14, Txt("M*", 5)},
-                     {19, Txt("A1", 5)},
-                     {24, Txt("TUT", 8)},
-                     {32, LE32(1)},
-                     {36, LE32(2)},
-                     {40, LE32(INDETERMINADO)},
-                     {44, LE32(4)},
-                     {48, LE32(VACIO)},
-                     {52, {'C'}},
-                     {53, Txt("3\xBD", 4)},
-                     {57, Txt("2 1\xBD", 29)},
-                     {86, LE16(-300)},
-                     {88, {'T'}},
-                     {90, LE16(5)},
-                     {92, LE16(static_cast<int16_t>(VACIO))},
-                     {94, {'F'}},
-                     {96, LE16(2)},
-                     {98, Txt("(1 1)", 29)},
-                     {127, Txt("X1..", 41)}});
-    TLineaAsig l{};
-    Lee(b, l);
-    EXPECT_EQ(0, std::memcmp(&r, &l, sizeof r));
+    CompruebaIdaYVuelta<TamImagenLineaAsig>(r, {{0, LE32(12)},
+                                                {4, Txt("MAT", 5)},
+                                                {9, Txt("1A", 5)},
+                                                {14, Txt("M*", 5)},
+                                                {19, Txt("A1", 5)},
+                                                {24, Txt("TUT", 8)},
+                                                {32, LE32(1)},
+                                                {36, LE32(2)},
+                                                {40, LE32(INDETERMINADO)},
+                                                {44, LE32(4)},
+                                                {48, LE32(VACIO)},
+                                                {52, {'C'}},
+                                                {53, Txt("3\xBD", 4)},
+                                                {57, Txt("2 1\xBD", 29)},
+                                                {86, LE16(-300)},
+                                                {88, {'T'}},
+                                                {90, LE16(5)},
+                                                {92, LE16(static_cast<int16_t>(VACIO))},
+                                                {94, {'F'}},
+                                                {96, LE16(2)},
+                                                {98, Txt("(1 1)", 29)},
+                                                {127, Txt("X1..", 41)}});
 }
 
 TEST(ImagenRegistros, AsignaturaProfesor)
@@ -214,12 +213,7 @@ TEST(ImagenRegistros, AsignaturaProfesor)
         campos.push_back({114 + i, {static_cast<uint8_t>(i + 1)}});
         campos.push_back({124 + i, {static_cast<uint8_t>(20 + i)}});
     }
-    uint8_t b[TamImagenAsigProf];
-    Escribe(r, b);
-    CompruebaImagen(b, TamImagenAsigProf, campos);
-    TAsigProf l{};
-    Lee(b, l);
-    EXPECT_EQ(0, std::memcmp(&r, &l, sizeof r));
+    CompruebaIdaYVuelta<TamImagenAsigProf>(r, campos);
 }
 
 TEST(ImagenRegistros, ConexionYCelda)
@@ -259,21 +253,15 @@ TEST(ImagenRegistros, ConexionYCelda)
     c.IdAnillo = static_cast<int16_t>(VACIO);
     c.Posicion = -1;
     c.Sesion = 11999;
-    uint8_t bc[TamImagenCelda];
-    Escribe(c, bc);
-    CompruebaImagen(bc, TamImagenCelda,
-                    {{0, LE32(77)},
-                     {4, {255}},
-                     {6, LE16(-1)},
-                     {8, LE16(3)},
-                     {10, LE16(2)},
-                     {12, LE16(999)},
-                     {14, LE16(static_cast<int16_t>(VACIO))},
-                     {16, LE32(-1)},
-                     {20, LE32(11999)}});
-    TCeldaConexion lc{};
-    Lee(bc, lc);
-    EXPECT_EQ(0, std::memcmp(&c, &lc, sizeof c));
+    CompruebaIdaYVuelta<TamImagenCelda>(c, {{0, LE32(77)},
+                                            {4, {255}},
+                                            {6, LE16(-1)},
+                                            {8, LE16(3)},
+                                            {10, LE16(2)},
+                                            {12, LE16(999)},
+                                            {14, LE16(static_cast<int16_t>(VACIO))},
+                                            {16, LE32(-1)},
+                                            {20, LE32(11999)}});
 }
 
 TEST(ImagenRegistros, Sesion)
@@ -323,12 +311,7 @@ TEST(ImagenRegistros, Sesion)
                                       {92, {253}},
                                       {96, LE32(-5)}})
         campos.push_back(c);
-    uint8_t b[TamImagenSesion];
-    Escribe(r, b);
-    CompruebaImagen(b, TamImagenSesion, campos);
-    TSesion l{};
-    Lee(b, l);
-    EXPECT_EQ(0, std::memcmp(&r, &l, sizeof r));
+    CompruebaIdaYVuelta<TamImagenSesion>(r, campos);
 }
 
 TEST(ImagenRegistros, TextoLibreYComentario)
@@ -344,24 +327,14 @@ TEST(ImagenRegistros, TextoLibreYComentario)
         tvtest::Copia(t.Lineas[i], lineas[i], 26);
         campos.push_back({16 + 26 * i, Txt(lineas[i], 26)});
     }
-    uint8_t b[TamImagenTextoLibre];
-    Escribe(t, b);
-    CompruebaImagen(b, TamImagenTextoLibre, campos);
-    TTextoLibre lt{};
-    Lee(b, lt);
-    EXPECT_EQ(0, std::memcmp(&t, &lt, sizeof t));
+    CompruebaIdaYVuelta<TamImagenTextoLibre>(t, campos);
 
     TComentario c{};
     c.Tipo = 'A';
     c.IdEntidad = 399;
     tvtest::Copia(c.Texto, "Aula de m\xFAsica", 300);
-    uint8_t bc[TamImagenComentario];
-    Escribe(c, bc);
-    CompruebaImagen(bc, TamImagenComentario,
-                    {{0, {'A'}}, {4, LE32(399)}, {8, Txt("Aula de m\xFAsica", 300)}});
-    TComentario lc{};
-    Lee(bc, lc);
-    EXPECT_EQ(0, std::memcmp(&c, &lc, sizeof c));
+    CompruebaIdaYVuelta<TamImagenComentario>(
+        c, {{0, {'A'}}, {4, LE32(399)}, {8, Txt("Aula de m\xFAsica", 300)}});
 }
 
 TEST(ImagenRegistros, TextoSinTerminadorSeCorta)

@@ -1,0 +1,255 @@
+// The change-combination browser on combinations of the fixture school's
+// generated timetable: the figures and the move rows, navigation, the
+// closing answers, the viewer from the browser, and saving a state.
+#include "test_form_generar_comun.h"
+
+#include "model/Combinaciones.h"
+#include "model/Idioma.h"
+#include "model/ServiciosDatos.h"
+#include "model/ui/FormCombinaciones.h"
+#include "model/ui/FormVerCambios.h"
+#include "platform/qt/TextoQt.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstring>
+#include <set>
+
+using namespace form_prueba;
+
+namespace {
+
+// The first session of `linea` with piece 0, as the head of its ring.
+int RingDeLinea(int linea, int cual = 0)
+{
+    for (int i = 0; i <= UltimaSesion; ++i)
+        if (Sesiones[i].Linea == linea && Sesiones[i].Pieza == 0 && cual-- == 0) return BuscaCabezaAnillo(i);
+    return -1;
+}
+
+std::string Dia(int celda)
+{
+    const int dia = celda / (2 * NumHoras);
+    char b[16];
+    std::snprintf(b, sizeof b, "%1.1f", (celda % (2 * NumHoras) + 2) * 0.5);
+    return std::string(NombresDias[dia]) + "(" + b + ")";
+}
+
+struct DatosPrueba : ServiciosDatos
+{
+    std::vector<std::string> estados;
+    void TextoEstado(const std::string& t) override { estados.push_back(t); }
+};
+
+class NavegadorCombinaciones : public FormularioGeneracion
+{
+  protected:
+    void SetUp() override
+    {
+        FormularioGeneracion::SetUp();
+        GeneraSinVentana();
+        LimpiaDesplazadas(0);
+        ef = RingDeLinea(5);
+        mat1b = RingDeLinea(1);
+        ASSERT_GE(ef, 0);
+        ASSERT_GE(mat1b, 0);
+        // 0: the connection moved, the split session placed for the first time.
+        TCombinacion& c = Combinaciones[0];
+        c.Movimientos[0] = {ef, 14, Sesiones[ef].Posicion};
+        c.Movimientos[1] = {mat1b, 3 * 2 * NumHoras + 1, -1};
+        c.NumMovimientos = 2;
+        c.Huecos = 12;
+        c.Prohibidas = 1;
+        c.NoPreferidas = 2.5f;
+        c.Ponderacion = 3;
+        c.Alternancia = 4;
+        c.Valor = 99.5f;
+        Combinaciones[1].Movimientos[0] = {RingDeLinea(2), 0, 2};
+        Combinaciones[1].NumMovimientos = 1;
+        Combinaciones[1].Valor = 120;
+        Combinaciones[2].Valor = 130;
+        NumCombinaciones = 3;
+        CombinacionActual = 0;
+        anterior_ = InstalaServiciosDatos(&datos);
+    }
+    void TearDown() override
+    {
+        InstalaServiciosDatos(anterior_);
+        LimpiaDesplazadas(0);
+        FormularioGeneracion::TearDown();
+    }
+
+    // Opens the browser; `pasos` runs once it is shown.
+    int Elige(std::function<void(TFormCambios&)> pasos, ServiciosGeneracion s = {})
+    {
+        QTimer::singleShot(0, [pasos] {
+            ASSERT_NE(FormCambios, nullptr);
+            pasos(*FormCambios);
+        });
+        return EligeCombinacionVentana(nullptr, s);
+    }
+
+    int ef = -1, mat1b = -1;
+    DatosPrueba datos;
+    ServiciosDatos* anterior_ = nullptr;
+};
+
+TEST_F(NavegadorCombinaciones, ShowsTheFiguresAndOneRowPerRealMemberOfEachMovedRing)
+{
+    TFormCambios w;
+    w.PreparaTextos();
+    MuestraCombinacion(&w);
+    EXPECT_EQ(w.windowTitle(), "Cambios");
+    EXPECT_EQ(w.size(), QSize(689, 479));
+    EXPECT_EQ(w.LCombinaciones->text(), "Combinaciones: 3");
+    EXPECT_EQ(w.LActual->text(), "Actual: 1");
+    EXPECT_EQ(w.labValor->text(), "99.5");
+    EXPECT_EQ(w.labHuecosp->text(), "12.0");
+    EXPECT_EQ(w.labHuecospm->text(), "2.00") << "gaps per teacher, six teachers";
+    EXPECT_EQ(w.labxp->text(), "1.0");
+    EXPECT_EQ(w.labpp->text(), "2.5");
+    EXPECT_EQ(w.labPonder->text(), "3.0");
+    EXPECT_EQ(w.labAlter->text(), "4.0");
+
+    const std::vector<std::string> encabezados{"N\xBA", "Asig", "Grup",  "Prof",   "Aula",
+                                               "Ses",   "Tip",  "Conex", "Origen", "Destino"};
+    for (int c = 0; c < 10; ++c)
+        EXPECT_EQ(w.Celda(0, c), encabezados[c]);
+
+    // The connection: one row per real member, in ring order.
+    std::set<std::string> grupos;
+    for (int r = 1; r <= 2; ++r) {
+        EXPECT_EQ(w.Celda(r, 0), r == 1 ? "  1" : "  2");
+        EXPECT_EQ(w.Celda(r, 1), "EF");
+        grupos.insert(w.Celda(r, 2));
+        EXPECT_EQ(w.Celda(r, 5), "1.0");
+        EXPECT_EQ(w.Celda(r, 7), "1");
+        EXPECT_EQ(w.Celda(r, 8), Dia(Sesiones[ef].Posicion));
+        EXPECT_EQ(w.Celda(r, 9), Dia(14));
+    }
+    EXPECT_EQ(grupos, (std::set<std::string>{"1A", "1B"}));
+    // The split session: one row for its pieces, no origin.
+    EXPECT_EQ(w.Celda(3, 1), "MAT");
+    EXPECT_EQ(w.Celda(3, 2), "1B");
+    EXPECT_EQ(w.Celda(3, 3), "P1");
+    EXPECT_EQ(w.Celda(3, 4), "A2");
+    EXPECT_EQ(w.Celda(3, 5), "2.0");
+    EXPECT_EQ(w.Celda(3, 7), "") << "not a connection";
+    EXPECT_EQ(w.Celda(3, 8), "");
+    EXPECT_EQ(w.Celda(3, 9), Dia(3 * 2 * NumHoras + 1));
+    EXPECT_EQ(Dia(3 * 2 * NumHoras + 1), std::string(NombresDias[3]) + "(1.5)");
+    EXPECT_EQ(w.Celda(4, 0), "");
+    EXPECT_EQ(w.Fila, 4);
+}
+
+TEST_F(NavegadorCombinaciones, NavigationStaysWithinTheCombinationsFound)
+{
+    TFormCambios w;
+    w.PreparaTextos();
+    MuestraCombinacion(&w);
+    w.BAnterior->click();
+    EXPECT_EQ(CombinacionActual, 0);
+    w.BSiguiente->click();
+    EXPECT_EQ(w.LActual->text(), "Actual: 2");
+    EXPECT_EQ(w.Celda(1, 1), "LEN");
+    EXPECT_EQ(w.Celda(2, 1), "") << "the rows of the previous combination are gone";
+    w.BUltima->click();
+    EXPECT_EQ(CombinacionActual, 2);
+    w.BSiguiente->click();
+    EXPECT_EQ(CombinacionActual, 2);
+    w.BPrimera->click();
+    EXPECT_EQ(w.LActual->text(), "Actual: 1");
+
+    NumCombinaciones = 1;
+    for (QPushButton* b : {w.BSiguiente, w.BAnterior, w.BUltima, w.BPrimera}) {
+        b->click();
+        EXPECT_EQ(w.LActual->text(), "Actual: 1");
+    }
+}
+
+TEST_F(NavegadorCombinaciones, TheWayTheBrowserClosesIsTheAnswer)
+{
+    struct Caso
+    {
+        const char* que;
+        std::function<void(TFormCambios&)> pasos;
+        int respuesta;
+    };
+    const Caso casos[] = {
+        {"Poner the second", [](TFormCambios& w) { w.BSiguiente->click(), w.BPoner->click(); }, 1},
+        {"No Poner", [](TFormCambios& w) { w.BNoPoner->click(); }, -1},
+        {"Parar", [](TFormCambios& w) { w.BAlto->click(); }, -2},
+        {"close box", [](TFormCambios& w) { w.close(); }, -1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        CombinacionActual = 2;
+        datos.estados.clear();
+        EXPECT_EQ(Elige(c.pasos), c.respuesta);
+        EXPECT_EQ(FormCambios, nullptr);
+        ASSERT_EQ(datos.estados.size(), 2u);
+        EXPECT_EQ(datos.estados[0], " - Trabajando . . .");
+        EXPECT_EQ(datos.estados[1], "");
+    }
+}
+
+TEST_F(NavegadorCombinaciones, SavingTheStateReturnsToTheBrowserInsteadOfApplyingAnything)
+{
+    int salvados = 0;
+    bool abierta = false;
+    ServiciosGeneracion s;
+    s.SalvaEstado = [&] { ++salvados; };
+    NumCombinaciones = 1; // a second combination does not exist
+    const int r = Elige(
+        [&](TFormCambios& w) {
+            w.BSalvarEstado->click();
+            abierta = w.isVisible();
+            w.BNoPoner->click();
+        },
+        s);
+    EXPECT_EQ(salvados, 1);
+    EXPECT_TRUE(abierta);
+    EXPECT_EQ(r, -1);
+}
+
+TEST_F(NavegadorCombinaciones, TheViewerOpensOnTheShownCombinationAndItsAnswerClosesTheBrowser)
+{
+    int tagVisor = 0;
+    std::string actualTrasNoPoner;
+    const int r = Elige([&](TFormCambios& w) {
+        // "&No poner" in the viewer keeps the browser, on the combination the viewer showed.
+        QTimer::singleShot(0, [&] {
+            ASSERT_NE(FormVerCambios, nullptr);
+            tagVisor = FormVerCambios->Tag;
+            FormVerCambios->BSiguiente->click();
+            FormVerCambios->BNoPoner->click();
+        });
+        w.BVerCambios->click();
+        actualTrasNoPoner = plat::DeQString(w.LActual->text());
+        // "&Poner" in the viewer applies what it shows.
+        QTimer::singleShot(0, [] {
+            FormVerCambios->BSiguiente->click();
+            FormVerCambios->BPoner->click();
+        });
+        w.BVerCambios->click();
+    });
+    EXPECT_EQ(tagVisor, 2);
+    EXPECT_EQ(actualTrasNoPoner, "Actual: 2");
+    EXPECT_EQ(r, 2);
+}
+
+TEST_F(NavegadorCombinaciones, AltoInTheViewerStopsTheRun)
+{
+    const int r = Elige([](TFormCambios& w) {
+        QTimer::singleShot(0, [] { FormVerCambios->BAlto->click(); });
+        w.BVerCambios->click();
+    });
+    EXPECT_EQ(r, -2);
+}
+
+} // namespace

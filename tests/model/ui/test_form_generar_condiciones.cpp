@@ -1,0 +1,375 @@
+// The conditions side of the generation dialog: the tree loaded from and
+// read into the generation parameters, the advanced box, the weight presets
+// with their navigator and editor, and the generation wizard's choices.
+#include "test_form_generar_comun.h"
+
+#include "model/Idioma.h"
+#include "model/ui/ArbolCondiciones.h"
+#include "model/ui/FormGenerar.h"
+#include "platform/Tabla.h"
+#include "platform/qt/TextoQt.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <fstream>
+
+using namespace form_prueba;
+
+namespace {
+
+class CondicionesDialogo : public FormularioGeneracion
+{
+  protected:
+    static int Marcado(TFormGenerar& f, const char* nodoTexto)
+    {
+        return HijoMarcado(BuscaNodoCondicion(f.TreeCondiciones, nodoTexto));
+    }
+    static int Imagen(TFormGenerar& f, const char* nodoTexto)
+    {
+        return ImagenNodo(BuscaNodoCondicion(f.TreeCondiciones, nodoTexto));
+    }
+    // The user checks child `hijo` of a node.
+    static void Elige(TFormGenerar& f, const char* nodoTexto, int hijo)
+    {
+        QTreeWidgetItem* n = BuscaNodoCondicion(f.TreeCondiciones, nodoTexto);
+        ASSERT_NE(n, nullptr);
+        n->child(hijo)->setCheckState(0, Qt::Checked);
+    }
+    static int Filas()
+    {
+        std::vector<TPresetPesos> v;
+        LeePresets(v);
+        return static_cast<int>(v.size());
+    }
+};
+
+TEST_F(CondicionesDialogo, TheTreeShowsTheChoicesThatMatchTheParameters)
+{
+    ParamGen.PondDesde = 1;
+    ParamGen.PondHasta = 1;
+    ParamGen.AlterDesde = 2;
+    ParamGen.AlterHasta = 0;
+    ParamGen.ContigDesde = 2;
+    ParamGen.ContigHasta = 2;
+    ParamGen.PrefDesde = 1;
+    ParamGen.PrefHasta = 0;
+    ParamGen.Prohib = 0;
+    ParamGen.AsigPondAlta = 'F';
+    ParamGen.EdificioEnCortes = 1;
+    ParamGen.MinimoSesiones = 1;
+    Potencia = 4;
+    ParamGen.MinutosSesion = 7;
+    TFormGenerar f;
+
+    struct Caso
+    {
+        const char* nodo;
+        int hijo;
+        int imagen;
+    };
+    for (const Caso& c :
+         {Caso{nodo::Ponderacion, 2, 2}, Caso{nodo::Alternancia, 1, 1}, Caso{nodo::Contiguidad, 2, 2},
+          Caso{nodo::Preferencias, 1, 1}, Caso{nodo::Prohibiciones, 0, 0}, Caso{nodo::MostrarCambios, 0, 0},
+          Caso{nodo::AsigPondAlta, 2, 5}, Caso{nodo::SesionesMitadHora, 0, 0},
+          Caso{nodo::EdificioEnCortes, 1, 1}, Caso{nodo::MinimoSesiones, 1, 1}}) {
+        SCOPED_TRACE(c.nodo);
+        EXPECT_EQ(Marcado(f, c.nodo), c.hijo);
+        EXPECT_EQ(Imagen(f, c.nodo), c.imagen);
+    }
+    EXPECT_EQ(f.TrackBarPotencia->value(), 4);
+    EXPECT_EQ(f.EdTiempoMaxSesion->value(), 7);
+    EXPECT_FALSE(f.CBGenAvanzada->isChecked());
+    EXPECT_EQ(f.TreeCondiciones->height(), 177);
+    EXPECT_FALSE(f.BConfGenAv->isVisibleTo(&f)) << "presets belong to the advanced search";
+    EXPECT_FALSE(f.labCombEncontradas->isVisibleTo(&f));
+    EXPECT_EQ(f.TreeCondiciones->topLevelItem(0)->child(2)->text(0), "Obligatoria");
+}
+
+TEST_F(CondicionesDialogo, CaptionsComeFromTheLanguageFileAndNodesAreStillFoundByTheirText)
+{
+    const auto ruta = carpeta_ / "Prueba.IDI";
+    {
+        std::ofstream o(ruta);
+        o << "[Otros]\nSGenParPonder=Weighting\nSSi=Yes\nSPrincipio=Start\n";
+    }
+    AbreIdioma(ruta);
+    TFormGenerar f;
+    QTreeWidgetItem* n = BuscaNodoCondicion(f.TreeCondiciones, nodo::Ponderacion);
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->text(0), "Weighting");
+    EXPECT_EQ(n->child(1)->text(0), "Yes");
+    // "Alternancia" keeps its own captions; the first heavy-subject place too.
+    EXPECT_EQ(BuscaNodoCondicion(f.TreeCondiciones, nodo::Alternancia)->child(1)->text(0), "Si");
+    EXPECT_EQ(BuscaNodoCondicion(f.TreeCondiciones, nodo::AsigPondAlta)->child(0)->text(0), "?");
+    EXPECT_EQ(BuscaNodoCondicion(f.TreeCondiciones, nodo::AsigPondAlta)->child(1)->text(0), "Start");
+    CierraIdioma();
+}
+
+TEST_F(CondicionesDialogo, ChoicesAreExclusiveAndTheNodeTakesTheChosenImage)
+{
+    TFormGenerar f;
+    Elige(f, nodo::Alternancia, 2);
+    EXPECT_EQ(Marcado(f, nodo::Alternancia), 2);
+    EXPECT_EQ(Imagen(f, nodo::Alternancia), 2);
+    Elige(f, nodo::Alternancia, 1);
+    EXPECT_EQ(Marcado(f, nodo::Alternancia), 1);
+    EXPECT_EQ(Imagen(f, nodo::Alternancia), 1);
+    // Unchecking the chosen one keeps it: a condition always has its choice.
+    BuscaNodoCondicion(f.TreeCondiciones, nodo::Alternancia)->child(1)->setCheckState(0, Qt::Unchecked);
+    EXPECT_EQ(Marcado(f, nodo::Alternancia), 1);
+    Elige(f, nodo::AsigPondAlta, 3);
+    EXPECT_EQ(Imagen(f, nodo::AsigPondAlta), 6);
+}
+
+TEST_F(CondicionesDialogo, ReadingTheTreeSetsTheLevelsOfEachChoice)
+{
+    struct Caso
+    {
+        const char* modo;
+        const char* nodo;
+        int hijo;
+        int8_t TParamGen::*desde;
+        int8_t TParamGen::*hasta;
+        int d, h;
+    };
+    const Caso casos[] = {
+        {"PonerTodas", nodo::Ponderacion, 1, &TParamGen::PondDesde, &TParamGen::PondHasta, 1, 0},
+        {"PonerTodas", nodo::Alternancia, 2, &TParamGen::AlterDesde, &TParamGen::AlterHasta, 2, 2},
+        {"PonerTodas", nodo::Contiguidad, 1, &TParamGen::ContigDesde, &TParamGen::ContigHasta, 2, 0},
+        {"MoverNoCondic", nodo::Contiguidad, 1, &TParamGen::ContigDesde, &TParamGen::ContigHasta, 2, 1},
+        {"PonerTodas", nodo::Preferencias, 2, &TParamGen::PrefDesde, &TParamGen::PrefHasta, 1, 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.modo) + " " + c.nodo);
+        ReiniciaParamGen();
+        ModoGeneracion = c.modo;
+        TFormGenerar f;
+        Elige(f, c.nodo, c.hijo);
+        f.LeeCondiciones();
+        EXPECT_EQ(ParamGen.*(c.desde), c.d);
+        EXPECT_EQ(ParamGen.*(c.hasta), c.h);
+    }
+}
+
+TEST_F(CondicionesDialogo, AfterAMovingRunTheContiguityNodeIsLeftAsBuilt)
+{
+    ParamGen.ContigDesde = 2;
+    ParamGen.ContigHasta = 1;
+    TFormGenerar f;
+    EXPECT_EQ(Marcado(f, nodo::Contiguidad), -1);
+    f.LeeCondiciones();
+    EXPECT_EQ(ParamGen.ContigDesde, 2) << "a node without a choice leaves its levels";
+    EXPECT_EQ(ParamGen.ContigHasta, 1);
+}
+
+TEST_F(CondicionesDialogo, WithoutHalfHoursTheMiddleOfTheHourAlwaysReadsNo)
+{
+    MediasHoras = 0;
+    TFormGenerar f;
+    Elige(f, nodo::SesionesMitadHora, 1);
+    f.LeeCondiciones();
+    EXPECT_EQ(SesionesMitadHora, 0);
+    EXPECT_EQ(Marcado(f, nodo::SesionesMitadHora), 0);
+
+    MediasHoras = 1;
+    Elige(f, nodo::SesionesMitadHora, 1);
+    f.LeeCondiciones();
+    EXPECT_EQ(SesionesMitadHora, 1);
+    MediasHoras = 0;
+}
+
+TEST_F(CondicionesDialogo, ShowingChangesTurnsTheAdvancedSearchOn)
+{
+    TFormGenerar f;
+    Elige(f, nodo::MostrarCambios, 1);
+    f.TrackBarPotencia->setValue(5);
+    f.EdTiempoMaxSesion->setValue(3);
+    f.LeeCondiciones();
+    EXPECT_EQ(ParamGen.MostrarCambios, 1);
+    EXPECT_TRUE(f.CBGenAvanzada->isChecked());
+    EXPECT_EQ(ParamGen.Avanzada, 1);
+    EXPECT_EQ(Potencia, 5);
+    EXPECT_EQ(ParamGen.MinutosSesion, 3);
+    EXPECT_TRUE(f.BConfGenAv->isVisibleTo(&f));
+    EXPECT_TRUE(f.NavegadorConfGen->isVisibleTo(&f));
+    EXPECT_EQ(f.TreeCondiciones->height(), 144);
+    EXPECT_EQ(Marcado(f, nodo::MostrarCambios), 1) << "the reloaded tree keeps what was read";
+
+    // During the review pass the depth is 1 whatever the slider says.
+    ParamGen.Repaso = 1;
+    f.LeeCondiciones();
+    EXPECT_EQ(Potencia, 1);
+    ParamGen.Repaso = 0;
+}
+
+TEST_F(CondicionesDialogo, TogglingTheAdvancedBoxReloadsTheTreeFromTheParameters)
+{
+    TFormGenerar f;
+    Elige(f, nodo::Ponderacion, 2); // not read yet
+    f.CBGenAvanzada->setChecked(true);
+    EXPECT_EQ(Marcado(f, nodo::Ponderacion), 0) << "choices made since the last reading are lost";
+
+    Elige(f, nodo::MostrarCambios, 1);
+    f.LeeCondiciones();
+    f.CBGenAvanzada->setChecked(false);
+    EXPECT_EQ(ParamGen.MostrarCambios, 0);
+    EXPECT_EQ(Marcado(f, nodo::MostrarCambios), 0);
+    EXPECT_FALSE(f.BConfGenAv->isVisibleTo(&f));
+}
+
+TEST_F(CondicionesDialogo, ClosingTheDialogKeepsTheChoicesForTheNextRun)
+{
+    CierraIncidencias cierra;
+    QTimer::singleShot(0, [] {
+        QTreeWidgetItem* n = BuscaNodoCondicion(FormGenerar->TreeCondiciones, nodo::Alternancia);
+        n->child(2)->setCheckState(0, Qt::Checked);
+        FormGenerar->TrackBarPotencia->setValue(3);
+        FormGenerar->BSalir->click();
+    });
+    GeneraHorarioVentana("PonerTodas", nullptr, {});
+    EXPECT_EQ(ParamGen.AlterDesde, 2);
+    EXPECT_EQ(ParamGen.AlterHasta, 2);
+    EXPECT_EQ(Potencia, 3);
+    EXPECT_EQ(RecalcularClaves, 1);
+
+    TFormGenerar otra;
+    EXPECT_EQ(Marcado(otra, nodo::Alternancia), 2) << "reopened with Obligatoria";
+    EXPECT_EQ(otra.TrackBarPotencia->value(), 3);
+}
+
+TEST_F(CondicionesDialogo, TheDialogOpensOnThePresetInForceAndReadsTheWeightsOfTheRowShown)
+{
+    BuscaOAnadePreset({"uno", 10, 20, 30, 40, 50});
+    BuscaOAnadePreset({"dos", 100, 100, 0, 0, 0});
+    BuscaOAnadePreset({"tres", 1, 2, 3, 4, 5});
+    AplicaPesos({"", 100, 100, 0, 0, 0});
+    ParamGen.Avanzada = 1;
+    TFormGenerar f;
+    EXPECT_EQ(f.NavegadorConfGen->wwDBEditConfGen->text(), "dos");
+
+    f.NavegadorConfGen->BSiguiente->click();
+    EXPECT_EQ(f.NavegadorConfGen->wwDBEditConfGen->text(), "tres");
+    f.NavegadorConfGen->BSiguiente->click();
+    EXPECT_EQ(f.NavegadorConfGen->wwDBEditConfGen->text(), "tres") << "the last row stays";
+    f.LeeCondiciones();
+    EXPECT_EQ(PesoHuecos, 1);
+    EXPECT_EQ(PesoProhib, 2);
+    EXPECT_EQ(PesoPrefer, 3);
+    EXPECT_EQ(PesoAlter, 4);
+    EXPECT_EQ(PesoPonder, 5);
+
+    f.NavegadorConfGen->BPrimero->click();
+    EXPECT_EQ(f.NavegadorConfGen->wwDBEditConfGen->text(), "uno");
+    f.NavegadorConfGen->BAnterior->click();
+    EXPECT_EQ(f.NavegadorConfGen->wwDBEditConfGen->text(), "uno");
+    f.NavegadorConfGen->BUltimo->click();
+    EXPECT_EQ(f.NavegadorConfGen->wwDBEditConfGen->text(), "tres");
+}
+
+TEST_F(CondicionesDialogo, ThePresetEditorOpensOnTheWeightsInForceAndWritesItsRow)
+{
+    BuscaOAnadePreset({"uno", 10, 20, 30, 40, 50});
+    BuscaOAnadePreset({"dos", 100, 100, 0, 0, 0});
+    AplicaPesos({"", 100, 100, 0, 0, 0});
+    auto t = AbreTablaConfGen();
+    ASSERT_TRUE(t);
+    {
+        TFormConfGenAv2 e(*t);
+        EXPECT_EQ(e.windowTitle(), QString::fromUtf8("Configurar generación avanzada"));
+        EXPECT_EQ(e.DBEditDescrip->text(), "dos");
+        EXPECT_EQ(e.SEHuecos->value(), 100);
+        EXPECT_EQ(e.SEHuecos->maximum(), 100);
+        e.SEPrefer->setValue(25);
+        e.DBEditDescrip->setText(QString::fromUtf8("dos bis, con ñ"));
+        e.BOKClick();
+        EXPECT_EQ(e.result(), QDialog::Accepted);
+    }
+    TPresetPesos p;
+    ASSERT_TRUE(PresetActual(*t, p)) << "the caller stays on the edited row";
+    EXPECT_EQ(p.Prefer, 25);
+    EXPECT_EQ(p.Descripcion, "dos bis, con \xF1");
+
+    {
+        TFormConfGenAv2 e(*t);
+        e.Inserta();
+        e.DBEditDescrip->setText("nueva");
+        e.SEHuecos->setValue(7);
+        e.Primero(); // leaving the new row writes it
+        EXPECT_EQ(e.DBEditDescrip->text(), "uno");
+        e.Ultimo();
+        EXPECT_EQ(e.DBEditDescrip->text(), "nueva");
+        e.Borra();
+    }
+    EXPECT_EQ(Filas(), 2);
+}
+
+TEST_F(CondicionesDialogo, ModifyingTheConfigurationsReadsTheWeightsOfTheRowTheEditorLeaves)
+{
+    BuscaOAnadePreset({"uno", 10, 20, 30, 40, 50});
+    BuscaOAnadePreset({"dos", 60, 70, 80, 90, 100});
+    ParamGen.Avanzada = 1;
+    TFormGenerar f;
+    QTimer::singleShot(0, [] {
+        auto* e = qobject_cast<TFormConfGenAv2*>(QApplication::activeModalWidget());
+        ASSERT_NE(e, nullptr);
+        e->Ultimo();
+        e->BOKClick();
+    });
+    f.BConfGenAv->click();
+    EXPECT_EQ(PesoHuecos, 60);
+    EXPECT_EQ(PesoPonder, 100);
+    EXPECT_EQ(f.NavegadorConfGen->wwDBEditConfGen->text(), "dos");
+}
+
+TEST_F(CondicionesDialogo, TheWizardSetsTheDialogAndAddsItsPresetOnlyOnce)
+{
+    struct Caso
+    {
+        NivelAsistente nivel;
+        bool avanzada;
+        int potencia, minutos, huecos, prohib;
+    };
+    for (const Caso& c : {Caso{NivelAsistente::Prueba, false, 2, 1, 100, 0},
+                          Caso{NivelAsistente::Media2, true, 4, 0, 100, 80}}) {
+        SCOPED_TRACE(static_cast<int>(c.nivel));
+        int ocultado = 0;
+        ServiciosGeneracion s;
+        s.Asistente = [&](OpcionesAsistente& o) {
+            o.Nivel = c.nivel;
+            o.MostrarCambios = false;
+            return true;
+        };
+        s.OcultaAsistente = [&] { ++ocultado; };
+        const int antes = Filas();
+        for (int vez = 0; vez < 2; ++vez) {
+            TFormGenerar f(nullptr, s);
+            f.AplicaAsistente();
+            EXPECT_EQ(f.CBGenAvanzada->isChecked(), c.avanzada);
+            EXPECT_EQ(f.TrackBarPotencia->value(), c.potencia);
+            EXPECT_EQ(f.EdTiempoMaxSesion->value(), c.minutos);
+            EXPECT_EQ(PesoHuecos, c.huecos);
+            EXPECT_EQ(PesoProhib, c.prohib);
+            EXPECT_EQ(Marcado(f, nodo::MinimoSesiones), 1);
+            EXPECT_EQ(Marcado(f, nodo::MostrarCambios), 0);
+            if (c.nivel == NivelAsistente::Prueba) {
+                EXPECT_EQ(Marcado(f, nodo::Ponderacion), 0);
+            }
+            TPresetPesos p;
+            ASSERT_TRUE(f.TablaConfGen() && PresetActual(*f.TablaConfGen(), p));
+            EXPECT_EQ(p.Huecos, c.huecos);
+            EXPECT_EQ(f.NavegadorConfGen->wwDBEditConfGen->text(), plat::AQString(p.Descripcion));
+        }
+        EXPECT_EQ(Filas(), antes + 1);
+        EXPECT_EQ(ocultado, 2);
+    }
+}
+
+} // namespace
