@@ -110,20 +110,10 @@ int main(int argc, char** argv)
         }
         Informa("seek + edit + post every row", Ms(inicio), filas);
 
-        // Renumbering as the data frame does it: N2 in the present order, then
-        // N from N2 in N2 order (the key of the index being walked changes).
+        // Renumbering as the data frame does it.
         inicio = Reloj::now();
-        int n = 0;
         t.FijaIndice("ASIG");
-        for (t.Primero(); !t.Eof(); t.Siguiente()) {
-            t.Edita();
-            t("N2").FijaEntero(++n);
-        }
-        t.FijaIndice("N2");
-        for (t.Primero(); !t.Eof(); t.Siguiente()) {
-            t.Edita();
-            t("N").FijaEntero(t("N2").ComoEntero());
-        }
+        tvtest::RenumeraAsig(t);
         t.FijaIndice("N");
         Informa("renumber (2 walks, edit + post)", Ms(inicio), 2 * filas);
 

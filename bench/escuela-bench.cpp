@@ -7,9 +7,17 @@
 // written as the user would type them; the sessions are not built (the
 // generation prepares them). A fixed seed gives the same file.
 //
+// Shape: a week of five days of --horas-dia hours (default 6) with a break
+// after the third hour; every group takes the same twelve subjects, cut to
+// --horas-grupo hours (default 30, a full 5 x 6 week); a teacher teaches at
+// most 18 hours a week and 5 a day, hours still to be chosen included, so a
+// teacher always has free cells; teachers with 16 hours or fewer get a few
+// prohibited hours. The data can be placed: every teacher's week and day fit
+// and the shared rooms hold about twenty hours each.
+//
 //   escuela-bench OUT.DAT [--grupos N] [--profes N] [--horas-grupo N]
-//                 [--partidas F] [--conexiones N] [--indeterminados N]
-//                 [--prohibidas F] [--semilla S]
+//                 [--horas-dia N] [--partidas F] [--conexiones N]
+//                 [--indeterminados N] [--prohibidas F] [--semilla S]
 #include "tests/common/EscuelaSintetica.h"
 
 #include "model/Estado.h"
@@ -33,6 +41,7 @@ struct Opciones
     int grupos = 30;
     int profes = 65;
     int horasGrupo = 30;
+    int horasDia = 6;
     double partidas = 0.3;    // share of a line's hours given as two-hour sessions
     int conexiones = 8;       // plain connections of two or three groups
     int indeterminados = 6;   // lines with teacher "*"
@@ -43,8 +52,8 @@ struct Opciones
 void Uso()
 {
     std::fprintf(stderr, "uso: escuela-bench SALIDA.DAT [--grupos N] [--profes N] [--horas-grupo N] "
-                         "[--partidas F] [--conexiones N] [--indeterminados N] [--prohibidas F] "
-                         "[--semilla S]\n");
+                         "[--horas-dia N] [--partidas F] [--conexiones N] [--indeterminados N] "
+                         "[--prohibidas F] [--semilla S]\n");
 }
 
 bool LeeOpciones(int argc, char** argv, Opciones& o)
@@ -62,6 +71,8 @@ bool LeeOpciones(int argc, char** argv, Opciones& o)
             o.profes = std::atoi(v2);
         else if (const char* v3 = valor("--horas-grupo"))
             o.horasGrupo = std::atoi(v3);
+        else if (const char* vd = valor("--horas-dia"))
+            o.horasDia = std::atoi(vd);
         else if (const char* v4 = valor("--partidas"))
             o.partidas = std::atof(v4);
         else if (const char* v5 = valor("--conexiones"))
@@ -78,7 +89,8 @@ bool LeeOpciones(int argc, char** argv, Opciones& o)
             return false;
     }
     return !o.salida.empty() && o.grupos > 0 && o.grupos <= 300 && o.profes > 0 && o.profes <= 390 &&
-           o.horasGrupo > 0 && o.horasGrupo <= 30;
+           o.horasDia >= 4 && o.horasDia <= 10 && o.horasGrupo > 0 && o.horasGrupo <= 5 * o.horasDia &&
+           o.horasGrupo <= 30;
 }
 
 // A line's session lengths as typed: hours as digits, "2" sessions first.
@@ -92,6 +104,58 @@ std::string TextoSesiones(int horas, int dosHoras)
     return s;
 }
 
+struct Materia
+{
+    const char* abrev;
+    int horas;
+    int pond;
+    bool especial; // taught in a shared room
+};
+
+// Groups of one course a candidate of a subject-teacher row takes.
+constexpr int GruposPorCandidato = 2;
+constexpr int CandidatosPorFila = 3;
+// Lines of each subject-teacher row so far.
+std::vector<int> LineasDeFila(MaxAsigProf, 0);
+
+// Makes room for one more line of subject `k` for group `g` whose teacher is
+// still to be chosen, in the subject-teacher row of that subject and course.
+// The generation gives a row's candidates their lines in order, up to their
+// group count each, so the line's hours are reserved on the candidate that
+// will take it (a candidate is drawn with room for all its groups). false
+// when the row is full.
+template <class Elige> bool ReservaIndeterminado(int k, int g, const Materia& m, Elige&& eligeProfe)
+{
+    int fila = -1;
+    for (int r = 0; r < NumAsigProf; ++r)
+        if (AsigProf[r].IdNomAsig == k &&
+            std::strncmp(AsigProf[r].CURSO, Grupos[g].CURSO(), sizeof AsigProf[r].CURSO) == 0)
+            fila = r;
+    if (fila < 0) {
+        if (NumAsigProf >= MaxAsigProf) return false;
+        fila = NumAsigProf++;
+        TAsigProf& ap = AsigProf[fila];
+        ap.ID = fila;
+        ap.IdNomAsig = k;
+        std::snprintf(ap.ASIG, sizeof ap.ASIG, "%s", m.abrev);
+        std::snprintf(ap.NIVEL, sizeof ap.NIVEL, "ESO");
+        std::snprintf(ap.CURSO, sizeof ap.CURSO, "%s", Grupos[g].CURSO());
+        for (int c = 0; c < 10; ++c)
+            ap.IdProfes[c] = VACIO;
+    }
+    TAsigProf& ap = AsigProf[fila];
+    const int candidato = LineasDeFila[static_cast<size_t>(fila)] / GruposPorCandidato;
+    if (candidato >= CandidatosPorFila) return false;
+    if (ap.IdProfes[candidato] == VACIO) {
+        const int t = eligeProfe(m.horas * GruposPorCandidato);
+        ap.IdProfes[candidato] = t;
+        std::snprintf(ap.PR[candidato], sizeof ap.PR[candidato], "%s", Profes[t].ABREV);
+        ap.NGR[candidato] = GruposPorCandidato;
+    }
+    ++LineasDeFila[static_cast<size_t>(fila)];
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -101,7 +165,7 @@ int main(int argc, char** argv)
         Uso();
         return 2;
     }
-    escuela::Reinicia(5, 6);
+    escuela::Reinicia(5, o.horasDia);
     Corte1 = 3; // a break after the third hour
     ReconstruyeBloquesDia();
     ProfIndeterminado = 1;
@@ -111,13 +175,6 @@ int main(int argc, char** argv)
     char abrev[16];
 
     // Subjects and the hours each group gives them (a week of 30 hours).
-    struct Materia
-    {
-        const char* abrev;
-        int horas;
-        int pond;
-        bool especial; // taught in a shared room
-    };
     const Materia materias[] = {{"LEN", 4, 4, false}, {"MAT", 4, 5, false}, {"ING", 3, 4, false},
                                 {"GEH", 3, 3, false}, {"BIO", 3, 4, true},  {"FQ", 3, 4, true},
                                 {"EF", 2, 1, true},   {"MUS", 2, 2, false}, {"PLA", 2, 2, false},
@@ -155,6 +212,15 @@ int main(int argc, char** argv)
                 return t;
             }
         }
+        // Late in the draw most teachers are full: look at every one.
+        const int desde = azar(o.profes);
+        for (int k = 0; k < o.profes; ++k) {
+            const int t = (desde + k) % o.profes;
+            if (carga[static_cast<size_t>(t)] + horas <= 18) {
+                carga[static_cast<size_t>(t)] += horas;
+                return t;
+            }
+        }
         int mejor = 0;
         for (int t = 1; t < o.profes; ++t)
             if (carga[static_cast<size_t>(t)] < carga[static_cast<size_t>(mejor)]) mejor = t;
@@ -174,41 +240,18 @@ int main(int argc, char** argv)
             for (int h = 0; h + 1 < horas - 2 * dos; ++h)
                 if (moneda(o.partidas)) ++dos;
             const int aula = m.especial ? aulasEspeciales[static_cast<size_t>((g + k) % especiales)] : g;
-            int prof = eligeProfe(horas);
-            if (indeterminados > 0 && k >= 2 && moneda(0.15)) {
+            int prof = VACIO;
+            if (indeterminados > 0 && k >= 2 && moneda(0.15) && ReservaIndeterminado(k, g, m, eligeProfe)) {
                 prof = INDETERMINADO;
                 --indeterminados;
             }
+            if (prof != INDETERMINADO) prof = eligeProfe(horas);
             const int l = escuela::Linea(k, g, prof, aula, horas - dos);
             TLineaAsig& la = LineasAsig[l];
             std::snprintf(la.NHORAS, sizeof la.NHORAS, "%d", horas);
             std::snprintf(la.SESI, sizeof la.SESI, "%s", TextoSesiones(horas, dos).c_str());
             la.NCON = la.NCONFLEX = la.NIVELCON = static_cast<int16_t>(VACIO);
-            if (prof == INDETERMINADO) {
-                // The subject-teacher row of this subject and course, once.
-                int fila = -1;
-                for (int r = 0; r < NumAsigProf; ++r)
-                    if (AsigProf[r].IdNomAsig == k &&
-                        std::strncmp(AsigProf[r].CURSO, Grupos[g].CURSO(), sizeof AsigProf[r].CURSO) == 0)
-                        fila = r;
-                if (fila < 0 && NumAsigProf < MaxAsigProf) {
-                    fila = NumAsigProf++;
-                    TAsigProf& ap = AsigProf[fila];
-                    ap.ID = fila;
-                    ap.IdNomAsig = k;
-                    std::snprintf(ap.ASIG, sizeof ap.ASIG, "%s", m.abrev);
-                    std::snprintf(ap.NIVEL, sizeof ap.NIVEL, "ESO");
-                    std::snprintf(ap.CURSO, sizeof ap.CURSO, "%s", Grupos[g].CURSO());
-                    for (int c = 0; c < 10; ++c)
-                        ap.IdProfes[c] = VACIO;
-                    for (int c = 0; c < 3; ++c) {
-                        const int t = eligeProfe(0);
-                        ap.IdProfes[c] = t;
-                        std::snprintf(ap.PR[c], sizeof ap.PR[c], "%s", Profes[t].ABREV);
-                        ap.NGR[c] = 4;
-                    }
-                }
-            } else if (dos < horas && horas - 2 * dos >= 1 && m.horas >= 2) {
+            if (prof != INDETERMINADO && dos < horas && horas - 2 * dos >= 1 && m.horas >= 2) {
                 candidatasConexion.push_back(l);
             }
         }
@@ -242,7 +285,7 @@ int main(int argc, char** argv)
     for (int p = 0; p < NumProfes; ++p) {
         Profes[p].MAXHDIA = 5;
         if (carga[static_cast<size_t>(p)] > 16) continue;
-        for (int h = 0; h < 5 * 6; ++h)
+        for (int h = 0; h < 5 * o.horasDia; ++h)
             if (moneda(o.prohibidas)) Profes[p].Cuadro[2 * h] = Profes[p].Cuadro[2 * h + 1] = 'x';
     }
     NumAulas = o.grupos + especiales;

@@ -14,6 +14,7 @@
 #include "platform/Mensajes.h"
 #include "platform/qt/TextoQt.h"
 #include "shell/AcercaDe.h"
+#include "shell/ComandosSolucion.h"
 #include "shell/EditorIdioma.h"
 #include "shell/FormRespaldo.h"
 #include "shell/Generacion.h"
@@ -817,9 +818,13 @@ void TMainForm::AbreTrasLectura()
 {
     AbrirMarcoDatos(0);
     const char letra = LetraFormato(MarcaArchivoLeido);
-    // Files before 'H' keep their solution in a separate file, which the old
-    // formats' window reads; until it exists they start with an empty one.
-    if (letra >= 'H') AbrirMarcoSoluc();
+    // Files before 'H' keep their solution in a separate file; a data file
+    // that brought no solution gets an empty one.
+    if (letra >= 'H')
+        AbrirMarcoSoluc();
+    else
+        comandos::MAbrirSolClick(*this);
+    if (!HaySolucion) comandos::NuevaSolucClick(*this);
     Accion(QStringLiteral("MReorganizarAutomat"))->setChecked(ReorganizacionAutomatica != 0);
     ActualizarTitulo();
     if (MarcoDatos) MarcoDatos->setFocus();

@@ -1,6 +1,8 @@
 // The main menus and the tool bar of the main window, as tables: one row per
 // item with its name, caption, shortcut and command. Items whose window comes
 // with a later part of the program are present and disabled.
+#include "shell/ComandosSolucion.h"
+#include "shell/FormEstados.h"
 #include "shell/MainForm.h"
 
 #include <QAction>
@@ -42,6 +44,8 @@ Orden Hist(int i)
 
 // Commands whose windows come later keep an empty order: present, disabled.
 const Orden Despues;
+
+const Orden NuevaSolucion = [](TMainForm& w) { comandos::NuevaSolucClick(w); };
 
 std::vector<DefItem> ItemsInicio()
 {
@@ -94,9 +98,11 @@ std::vector<DefItem> ItemsDatos()
         {"MArchivo", "MAsistentes2", "Asistentes", nullptr, {}, true},
         {"MAsistentes2", "MAsistenteEntrarDatos2", "Entrada de datos", nullptr, Despues},
         {"MAsistentes2", "MAsistenteCombinarHorarios2", "Combinar horarios", nullptr, Despues},
-        {"MArchivo", "MNuevaSol", "N&ueva Solución", nullptr, Despues},
-        {"MArchivo", "MSalvarestadoactual", "Salvar &estado actual", nullptr, Despues},
-        {"MArchivo", "MRecuperarEstadosAnteriores", "Recuperar es&tados anteriores", nullptr, Despues},
+        {"MArchivo", "MNuevaSol", "N&ueva Solución", nullptr, NuevaSolucion},
+        {"MArchivo", "MSalvarestadoactual", "Salvar &estado actual", nullptr,
+         [](TMainForm&) { comandos::MSalvarestadoactualClick(); }},
+        {"MArchivo", "MRecuperarEstadosAnteriores", "Recuperar es&tados anteriores", nullptr,
+         [](TMainForm& w) { comandos::MRecuperarEstadosAnterioresClick(w); }},
         {"MArchivo", "MImprimir", "&Imprimir", nullptr, Despues},
         {"MArchivo", "MImportarDatos", "Importar Datos", nullptr, Despues},
         {"MArchivo", "MSalir1", "Sal&ir", nullptr, M(&TMainForm::FileExit)},
@@ -207,7 +213,7 @@ std::vector<DefBoton> Botones()
         {"PanelSBAbrir", "SpeedButton8", "Abrir datos", S::SP_DialogOpenButton, M(&TMainForm::FileOpen)},
         {"PanelSBGuardar", "SpeedButton3", "Salvar datos", S::SP_DialogSaveButton,
          M(&TMainForm::MSalvarDatosClick)},
-        {"PanelSBGuardar", "SpeedButton5", "Solución nueva", S::SP_FileDialogNewFolder, Despues},
+        {"PanelSBGuardar", "SpeedButton5", "Solución nueva", S::SP_FileDialogNewFolder, NuevaSolucion},
         {"PanelSBGuardar", "SpeedButton9", "Imprimir", S::SP_FileDialogDetailedView, Despues},
         {"PanelSBGuardar", "SBLayout1", "Ver Datos y Solución", S::SP_TitleBarNormalButton,
          Layout("SBLayout1")},

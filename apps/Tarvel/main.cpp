@@ -6,6 +6,7 @@
 #include "shell/MainForm.h"
 
 #include <QApplication>
+#include <QScreen>
 
 #include <exception>
 
@@ -21,6 +22,10 @@ int main(int argc, char** argv)
         // closes tables through it.
         TDataMod dataMod;
         TMainForm ventana;
+        // Without a window manager (a bare X server) "maximised" means
+        // nothing: start with the screen's size so the window still fills it.
+        if (QScreen* pantalla = QGuiApplication::primaryScreen())
+            ventana.setGeometry(pantalla->availableGeometry());
         ventana.showMaximized();
         plat::CierreAutomatico(&ventana);
         app.exec();

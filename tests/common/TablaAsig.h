@@ -2,6 +2,7 @@
 // The subject-line work table of the timetable generator, the biggest of the
 // work tables: the shape the table layer is tested and measured on.
 #include "platform/DbfArchivo.h"
+#include "platform/Tabla.h"
 
 #include <vector>
 
@@ -17,6 +18,23 @@ inline std::vector<plat::DefCampo> CamposAsig()
             {"NCON", T::Caracter, 3},     {"SESICON", T::Caracter, 28}, {"NCONFLEX", T::Caracter, 3},
             {"NIVELCON", T::Caracter, 2}, {"EDIFICIO", T::Caracter, 1}, {"PREF", T::Caracter, 80},
             {"PROFN", T::EnteroCorto},    {"GRUPN", T::EnteroCorto},    {"AULAN", T::EnteroCorto}};
+}
+
+// Renumbering as the data frame does it: N2 in the present order, then N from
+// N2 in N2 order (the key of the index being walked changes). Leaves the table
+// on the N2 index.
+inline void RenumeraAsig(plat::Tabla& t)
+{
+    int n = 0;
+    for (t.Primero(); !t.Eof(); t.Siguiente()) {
+        t.Edita();
+        t("N2").FijaEntero(++n);
+    }
+    t.FijaIndice("N2");
+    for (t.Primero(); !t.Eof(); t.Siguiente()) {
+        t.Edita();
+        t("N").FijaEntero(t("N2").ComoEntero());
+    }
 }
 
 } // namespace tvtest

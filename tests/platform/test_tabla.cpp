@@ -805,16 +805,7 @@ TEST_F(TablaTest, FiltroYRenumeracionComoLaDelMarcoDeDatos)
     t.FijaFiltro(Filtro("PROF", "P1"));
     t.FijaFiltrada(true);
     t.DesactivaControles();
-    int n = 0;
-    for (t.Primero(); !t.Eof(); t.Siguiente()) {
-        t.Edita();
-        t("N2").FijaEntero(++n);
-    }
-    t.FijaIndice("N2");
-    for (t.Primero(); !t.Eof(); t.Siguiente()) {
-        t.Edita();
-        t("N").FijaEntero(t("N2").ComoEntero());
-    }
+    tvtest::RenumeraAsig(t);
     t.Primero();
     t.FijaIndice("N");
     t.ActivaControles();

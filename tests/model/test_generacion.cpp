@@ -1,0 +1,509 @@
+// Generation runs: the seven modes headless on the fixture school, the
+// review pass, the end of a run, and stopping and resuming.
+#include "test_generacion_comun.h"
+
+#include "common/EscuelaPrueba.h"
+#include "model/Colocacion.h"
+#include "model/Estado.h"
+#include "model/Modelo.h"
+#include "model/Numerar.h"
+#include "model/ServiciosSolucion.h"
+#include "platform/Bombeo.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace gen_prueba;
+
+namespace {
+
+int SinColocar()
+{
+    int n = 0;
+    for (int i = 0; i <= UltimaSesion; ++i)
+        if (Sesiones[i].Linea < MaxLineasAsig && Sesiones[i].Posicion == -1) ++n;
+    return n;
+}
+
+int Colocadas()
+{
+    int n = 0;
+    for (int i = 0; i <= UltimaSesion; ++i)
+        if (Sesiones[i].Linea < MaxLineasAsig && Sesiones[i].Posicion >= 0) ++n;
+    return n;
+}
+
+// The fixture school with the daily maximum a teacher gets from data entry.
+void CreaEscuela()
+{
+    tvtest::CreaEscuelaPrueba();
+    for (int p = 0; p < NumProfes; ++p)
+        Profes[p].MAXHDIA = MaxHorasProfDia;
+}
+
+class Generacion : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        CreaEscuela();
+        ReiniciaParamGen();
+        FijaSemillaGeneracion(11);
+        FallaReservaTras = -1;
+        SesionEditada = -1;
+    }
+    void TearDown() override
+    {
+        FijaSemillaGeneracion(std::nullopt);
+        LiberaArraysNumerar();
+        LiberaModelo();
+        CreaModelo();
+        ReiniciaEstado();
+    }
+
+    // Places the whole fixture; true when nothing is left unplaced.
+    bool GeneraTodo(InterfazPrueba& ui, int potencia = 1)
+    {
+        Potencia = static_cast<uint8_t>(potencia);
+        GeneraHorario("PonerTodas", ui);
+        return SinColocar() == 0 && UltimaSesion >= 0;
+    }
+
+    plat::Contestador contesta{plat::Respuesta::Si};
+};
+
+TEST_F(Generacion, TheFixtureSchoolIsPlacedCompletelyAtDepthOne)
+{
+    InterfazPrueba ui;
+    ASSERT_TRUE(GeneraTodo(ui, 1)) << SinColocar() << " unplaced";
+    EXPECT_GT(Colocadas(), 10);
+    EXPECT_EQ(CompruebaHorario(), "");
+    EXPECT_TRUE(RunTerminado);
+    EXPECT_EQ(ui.respaldos, 1);
+    EXPECT_EQ(ui.botones.back(), BotonesGeneracion::Terminados);
+    EXPECT_EQ(SolucionModificada, 1) << "the new timetable is still to be saved";
+    EXPECT_EQ(HaySolucion, 1);
+    EXPECT_EQ(RecalcularClaves, 1);
+    EXPECT_FALSE(plat::EstaOcupado());
+}
+
+TEST_F(Generacion, AFixedSeedRepeatsTheRun)
+{
+    InterfazPrueba ui1, ui2;
+    ASSERT_TRUE(GeneraTodo(ui1, 2));
+    std::vector<int> primera;
+    for (int i = 0; i <= UltimaSesion; ++i)
+        primera.push_back(Sesiones[i].Posicion);
+    CreaEscuela();
+    ASSERT_TRUE(GeneraTodo(ui2, 2));
+    std::vector<int> segunda;
+    for (int i = 0; i <= UltimaSesion; ++i)
+        segunda.push_back(Sesiones[i].Posicion);
+    EXPECT_EQ(primera, segunda);
+}
+
+TEST_F(Generacion, TheFixtureNeedsDepthTwoWhenACellIsBlocked)
+{
+    // Three hours a day make the school tight; group 1A loses the last hour
+    // of Tuesday.
+    auto corre = [&](bool bloquea, int potencia, uint32_t semilla) {
+        CreaEscuela();
+        NumHoras = 3;
+        if (bloquea) Grupos[0].Cuadro[10] = Grupos[0].Cuadro[11] = 'x';
+        FijaSemillaGeneracion(semilla);
+        InterfazPrueba ui;
+        const bool todo = GeneraTodo(ui, potencia);
+        EXPECT_EQ(CompruebaHorario(), "") << semilla;
+        return todo;
+    };
+    EXPECT_FALSE(corre(true, 1, 11)) << "free cells alone do not do";
+    for (uint32_t semilla = 1; semilla <= 6; ++semilla) {
+        EXPECT_TRUE(corre(false, 1, semilla)) << semilla;
+        EXPECT_TRUE(corre(true, 2, semilla)) << "one displacement level does, seed " << semilla;
+    }
+}
+
+TEST_F(Generacion, EveryModeRunsHeadlessOnTheFixture)
+{
+    InterfazPrueba ui;
+    ASSERT_TRUE(GeneraTodo(ui, 2));
+    ASSERT_EQ(CompruebaHorario(), "");
+    auto anillo = [](int linea) {
+        for (int i = UltimaSesion; i >= 0; --i)
+            if (Sesiones[i].Linea == linea && Sesiones[i].NCON == VACIO && Sesiones[i].NCONFLEX == VACIO)
+                return BuscaCabezaAnillo(i);
+        return -1;
+    };
+    struct Paso
+    {
+        const char* modo;
+        int quita;  // a ring of this line is taken out first (-1 none)
+        bool edita; // that ring (or a placed one) becomes the edited session
+        bool marca; // a placed ring is marked
+        bool colocaTodo;
+    };
+    const Paso pasos[] = {
+        {"PonerNoColocadas", 0, false, false, true}, {"PonerEditada", 2, true, false, true},
+        {"PonerDesplazadas", 3, false, false, true}, {"MoverNoCondic", -1, false, false, true},
+        {"MoverMarcadas", -1, false, true, true},    {"MoverEditada", -1, true, false, true},
+    };
+    for (const Paso& p : pasos) {
+        SCOPED_TRACE(p.modo);
+        int s = p.quita >= 0 ? anillo(p.quita) : anillo(9);
+        ASSERT_GE(s, 0);
+        if (p.quita >= 0) QuitaAnillo(s);
+        if (p.quita == 3) {
+            AsigDesplazadas[0] = 3;
+            AsigDesplazadas[1] = -1;
+        }
+        if (p.marca) Sesiones[s].Marcas |= MarcaMarcada;
+        SesionEditada = p.edita ? s : -1;
+        InterfazPrueba otro;
+        GeneraHorario(p.modo, otro);
+        EXPECT_EQ(otro.cierres, 0);
+        EXPECT_EQ(CompruebaHorario(), "");
+        if (p.colocaTodo) {
+            EXPECT_EQ(SinColocar(), 0);
+        }
+        EXPECT_TRUE(RunTerminado);
+        EXPECT_EQ(otro.respaldos, 1) << "every run ends with the backup";
+        EXPECT_EQ(SolucionModificada, 1);
+        if (p.marca) Sesiones[s].Marcas &= static_cast<uint8_t>(~MarcaMarcada);
+    }
+}
+
+TEST_F(Generacion, APartialModeNeedsASolution)
+{
+    InterfazPrueba ui;
+    HaySolucion = 0;
+    GeneraHorario("PonerNoColocadas", ui);
+    ASSERT_FALSE(contesta.Cajas().empty());
+    EXPECT_NE(contesta.Cajas().back().texto.find("No hay soluci\xF3n en memoria."), std::string::npos);
+    EXPECT_EQ(ui.cierres, 1);
+    EXPECT_FALSE(RunTerminado);
+}
+
+TEST_F(Generacion, AModifiedSolutionIsOfferedForSavingFirst)
+{
+    InterfazPrueba ui;
+    ASSERT_TRUE(GeneraTodo(ui, 1));
+    std::vector<int> antes;
+    for (int i = 0; i <= UltimaSesion; ++i)
+        antes.push_back(Sesiones[i].Posicion);
+
+    // Cancel: nothing happens, the dialog stays open.
+    contesta.Limpia();
+    contesta.Encola(plat::Respuesta::Cancelar);
+    InterfazPrueba cancela;
+    GeneraHorario("PonerTodas", cancela);
+    ASSERT_GE(contesta.Cajas().size(), 1u);
+    EXPECT_NE(contesta.Cajas()[0].texto.find("Salvar"), std::string::npos);
+    std::vector<int> despues;
+    for (int i = 0; i <= UltimaSesion; ++i)
+        despues.push_back(Sesiones[i].Posicion);
+    EXPECT_EQ(antes, despues);
+    EXPECT_EQ(cancela.cierres, 0);
+    EXPECT_EQ(cancela.respaldos, 0);
+    EXPECT_EQ(cancela.botones.back(), BotonesGeneracion::Inactivos);
+
+    // Yes saves, then generates.
+    contesta.Limpia();
+    InterfazPrueba si;
+    GeneraHorario("PonerTodas", si);
+    EXPECT_EQ(si.salvados, 1);
+    EXPECT_EQ(SinColocar(), 0);
+
+    // Not modified: no question.
+    SolucionModificada = 0;
+    contesta.Limpia();
+    InterfazPrueba limpio;
+    GeneraHorario("PonerTodas", limpio);
+    for (const auto& c : contesta.Cajas())
+        EXPECT_EQ(c.texto.find("Salvar"), std::string::npos);
+    EXPECT_EQ(limpio.salvados, 0);
+}
+
+TEST_F(Generacion, TheEndOfARunKeepsTheTimetableToBeSaved)
+{
+    InterfazPrueba ui;
+    DatosModificados = 1;
+    ASSERT_TRUE(GeneraTodo(ui, 1));
+    EXPECT_EQ(ui.respaldos, 1);
+    EXPECT_EQ(SolucionModificada, 1);
+    EXPECT_EQ(DatosModificados, 1);
+    EXPECT_EQ(ParamGen.HoraFallo, 0);
+}
+
+// Follows where a run is: the ring of every beat of the search, the rings
+// the walk shows, and what was left unplaced when the review pass began.
+struct InterfazParada : InterfazPrueba
+{
+    std::vector<int> anilloEnLatido;
+    std::vector<std::pair<int, int>> mostrados; // {ring, review pass}
+    int sinColocarAlRepasar = -1;
+
+    void Latido() override
+    {
+        anilloEnLatido.push_back(UltimaSesionTratada);
+        InterfazPrueba::Latido();
+    }
+    void MuestraEstado(const EstadoVisible& e) override
+    {
+        mostrados.emplace_back(e.actual - 1, ParamGen.Repaso);
+    }
+    void MuestraBotones(BotonesGeneracion b) override
+    {
+        if (b == BotonesGeneracion::Repasando) sinColocarAlRepasar = SinColocar();
+        InterfazPrueba::MuestraBotones(b);
+    }
+};
+
+TEST_F(Generacion, StopInTheMiddleAndResume)
+{
+    // A run without a stop tells which ring every beat of the search belongs
+    // to; with the fixed seed a stopped run follows it beat for beat.
+    Potencia = 2;
+    InterfazParada seco;
+    GeneraHorario("PonerTodas", seco);
+    ASSERT_EQ(SinColocar(), 0);
+    // A stop at the first beat of each of the first rings the walk tries: the
+    // hardest rings come first, some longer than a tenth of the sessions.
+    std::vector<long> paradas;
+    for (size_t b = 0; b < seco.anilloEnLatido.size() && paradas.size() < 6; ++b)
+        if (b == 0 || seco.anilloEnLatido[b] != seco.anilloEnLatido[b - 1])
+            paradas.push_back(static_cast<long>(b) + 1);
+    ASSERT_GE(paradas.size(), 3u);
+
+    int conRepaso = 0, sinRepaso = 0;
+    for (long en : paradas) {
+        SCOPED_TRACE(en);
+        CreaEscuela();
+        InterfazParada ui;
+        ui.pararEn = en;
+        Potencia = 2;
+        GeneraHorario("PonerTodas", ui);
+        ASSERT_FALSE(RunTerminado) << "a stop does not restart by itself";
+        EXPECT_EQ(ParamGen.Parar, 1);
+        EXPECT_EQ(CompruebaHorario(), "");
+        EXPECT_EQ(MemoriaNodos, 0);
+        const int parado = UltimaSesionTratada;
+        ASSERT_GE(parado, 0);
+        const bool sinSitio = Sesiones[parado].Posicion == -1;
+
+        // "&Generar" resumes; the run then goes on to its end.
+        ui.mostrados.clear();
+        UsaInterfaz usa(ui);
+        DialogoAbierto = 1;
+        EjecutaSinDialogo();
+        EXPECT_TRUE(RunTerminado);
+        EXPECT_EQ(CompruebaHorario(), "");
+        if (sinSitio)
+            for (const auto& [anillo, repaso] : ui.mostrados)
+                EXPECT_FALSE(anillo == parado && repaso == 0)
+                    << "the walk passes over the ring it stopped at";
+
+        // When at most a tenth is left, the review pass places it; otherwise
+        // what is left is the stopped ring's shape, for the next partial run.
+        const bool repaso = ui.Mostro(BotonesGeneracion::Repasando);
+        const int antes = repaso ? ui.sinColocarAlRepasar : SinColocar();
+        EXPECT_EQ(repaso, antes <= UltimaSesion / 10) << antes << " unplaced";
+        if (repaso) {
+            ++conRepaso;
+            EXPECT_EQ(SinColocar(), 0) << "the review pass places the ring that was stopped";
+        } else {
+            ++sinRepaso;
+            for (int i = 0; i <= UltimaSesion; ++i)
+                if (Sesiones[i].Linea < MaxLineasAsig && Sesiones[i].Posicion == -1)
+                    EXPECT_EQ(AnillosEquivalentes(parado, i), 1) << "session " << i << " was left unplaced";
+            InterfazPrueba resto;
+            GeneraHorario("PonerNoColocadas", resto);
+            EXPECT_EQ(SinColocar(), 0);
+            EXPECT_EQ(CompruebaHorario(), "");
+        }
+    }
+    EXPECT_GT(conRepaso, 0) << "no stop left a ring short enough for the review pass";
+    EXPECT_GT(sinRepaso, 0) << "no stop left more than a tenth unplaced";
+}
+
+// Synthetic rings for the walks, without the preparation.
+class Recorridos : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        escuela::Reinicia(1, 4);
+        ReservaArraysBusqueda(8, 8);
+        IniciaRun("PonerTodas");
+        Potencia = 1;
+    }
+    void TearDown() override
+    {
+        escuela::SueltaArraysNumerar();
+        LiberaArraysBusqueda();
+        LiberaModelo();
+        CreaModelo();
+        ReiniciaEstado();
+    }
+    plat::Contestador contesta{plat::Respuesta::Si};
+};
+
+TEST_F(Recorridos, TheReviewPassStartsWhenATenthOrLessIsUnplaced)
+{
+    const int g = escuela::Grupo("G1"), p = escuela::Profe("P1"), a = escuela::Aula("A1");
+    for (int c = 0; c < 8; ++c)
+        Profes[p].Cuadro[c] = 'x';
+    const int l = escuela::Linea(escuela::Asignatura("MAT"), g, p, a, 1);
+    for (int i = 0; i <= 100; ++i)
+        escuela::Sesion(l, 2);
+    ASSERT_EQ(UltimaSesion, 100);
+    for (int sinColocar : {10, 11}) {
+        for (int i = 0; i <= 100; ++i)
+            Sesiones[i].Posicion = i < sinColocar ? -1 : 0;
+        InterfazPrueba ui;
+        UsaInterfaz usa(ui);
+        UltimaSesionTratada = -1;
+        Repasa();
+        EXPECT_EQ(ui.Mostro(BotonesGeneracion::Repasando), sinColocar == 10) << sinColocar;
+        EXPECT_EQ(ParamGen.Repaso, 0);
+        EXPECT_EQ(Potencia, 1);
+        EXPECT_EQ(ui.respaldos, 0) << "the review pass does not end the run";
+    }
+}
+
+TEST_F(Recorridos, ARingOfTheShapeThatJustFailedIsNotTried)
+{
+    const int g = escuela::Grupo("G1"), g2 = escuela::Grupo("G2");
+    const int p = escuela::Profe("P1"), q = escuela::Profe("P2"), a = escuela::Aula("A1"),
+              b = escuela::Aula("A2");
+    const int ok = escuela::Sesion(escuela::Linea(escuela::Asignatura("LEN"), g2, q, b, 1), 2);
+    for (int c = 0; c < 8; ++c)
+        Profes[p].Cuadro[c] = 'x';
+    const int l = escuela::Linea(escuela::Asignatura("MAT"), g, p, a, 2);
+    const int r1 = escuela::Sesion(l, 2), r2 = escuela::Sesion(l, 2);
+    InterfazPrueba ui;
+    UsaInterfaz usa(ui);
+    EstadoGeneracion = EstadoParado; // resume: walk without preparing
+    SesionReanudar = UltimaSesion;
+    EjecutaSinDialogo();
+    EXPECT_EQ(ui.textos.size(), 2u) << "one failure text, then the end";
+    EXPECT_NE(ui.textos[0].find("MAT"), std::string::npos);
+    EXPECT_EQ(Sesiones[r1].Posicion, -1);
+    EXPECT_EQ(Sesiones[r2].Posicion, -1);
+    EXPECT_GE(Sesiones[ok].Posicion, 0);
+    EXPECT_TRUE(RunTerminado);
+}
+
+TEST_F(Recorridos, AMoveThatFindsNoPlaceLeavesEverythingAsItWas)
+{
+    escuela::Reinicia(1, 2);
+    ReservaArraysBusqueda(8, 8);
+    IniciaRun("MoverEditada");
+    const int g = escuela::Grupo("G1"), a = escuela::Aula("A1");
+    escuela::Profe("P0");
+    const int p = escuela::Profe("P1");
+    const int l = escuela::Linea(escuela::Asignatura("MAT"), g, INDETERMINADO, INDETERMINADO, 1);
+    const int s = escuela::Sesion(l, 4); // two hours: the whole day
+    Sesiones[s].IdProfElegido = Sesiones[s + 1].IdProfElegido = p;
+    Sesiones[s].IdAulaElegida = Sesiones[s + 1].IdAulaElegida = a;
+    ASSERT_TRUE(escuela::Pon(s, 0));
+    ASSERT_EQ(Sesiones[s + 1].Posicion, 2);
+    const Foto antes = Foto::Toma();
+
+    InterfazPrueba ui;
+    UsaInterfaz usa(ui);
+    MueveEditada(s + 1); // the second hour stands for the ring
+    EXPECT_TRUE(Foto::Toma() == antes);
+    EXPECT_EQ(Sesiones[s].Posicion, 0);
+    EXPECT_EQ(Sesiones[s + 1].IdProfElegido, p);
+    EXPECT_EQ(Sesiones[s + 1].IdAulaElegida, a);
+    EXPECT_EQ(ParamGen.Parar, 1);
+    EXPECT_NE(ui.textos.back().find("NO PUEDO MOVER"), std::string::npos);
+    EXPECT_EQ(CompruebaHorario(), "");
+}
+
+TEST_F(Recorridos, SingleSessionModesRefuseAMissingOrWrongSession)
+{
+    const int g = escuela::Grupo("G1"), p = escuela::Profe("P1"), a = escuela::Aula("A1");
+    const int l = escuela::Linea(escuela::Asignatura("MAT"), g, p, a, 1);
+    const int s = escuela::Sesion(l, 2);
+    InterfazPrueba ui;
+    UsaInterfaz usa(ui);
+    struct Caso
+    {
+        bool mover;
+        int sesion;
+        bool colocada;
+        const char* texto;
+    };
+    for (const Caso& c : {Caso{false, -1, false, "No hay sesi\xF3n editada"},
+                          Caso{false, s, true, "La sesi\xF3n editada ya est\xE1 colocada"},
+                          Caso{true, -1, false, "No hay sesi\xF3n editada"},
+                          Caso{true, s, false, "La sesi\xF3n editada no est\xE1 colocada"}}) {
+        if (c.colocada && Sesiones[s].Posicion < 0) escuela::Pon(s, 0);
+        if (!c.colocada && Sesiones[s].Posicion >= 0) QuitaAnillo(s);
+        contesta.Limpia();
+        ParamGen.Parar = 0;
+        if (c.mover)
+            MueveEditada(c.sesion);
+        else
+            PoneEditada(c.sesion);
+        ASSERT_EQ(contesta.Cajas().size(), 1u) << c.texto;
+        EXPECT_EQ(contesta.Cajas()[0].texto, c.texto);
+        EXPECT_EQ(ParamGen.Parar, 1);
+        EXPECT_EQ(EstadoGeneracion, EstadoParado);
+    }
+}
+
+TEST_F(Recorridos, TimeLimitPerSessionAndRestartAfterAFailure)
+{
+    auto reloj = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
+    plat::InstalaReloj([&] { return reloj; });
+    IniciaRun("PonerTodas");
+    InterfazPrueba ui;
+    UsaInterfaz usa(ui);
+
+    ui.limite = 0;
+    ArrancaRelojSesion();
+    reloj += std::chrono::hours(5);
+    LatidoBusqueda();
+    EXPECT_EQ(EstadoGeneracion, EstadoEnMarcha) << "0 means no limit";
+
+    ui.limite = 60;
+    ArrancaRelojSesion();
+    reloj += std::chrono::seconds(59);
+    LatidoBusqueda();
+    EXPECT_EQ(EstadoGeneracion, EstadoEnMarcha);
+    reloj += std::chrono::seconds(2);
+    LatidoBusqueda();
+    EXPECT_EQ(EstadoGeneracion, EstadoSaltar);
+    ParaRelojSesion();
+
+    // The timer restarts a failed placing run after ten seconds.
+    ParamGen.Poniendo = 1;
+    ParamGen.Parar = 0;
+    ParamGen.HoraFallo = HoraDelFallo();
+    EstadoGeneracion = EstadoParado;
+    ModoGeneracion = "Ninguno"; // a restart that starts nothing observable
+    reloj += std::chrono::seconds(9);
+    TicTemporizador();
+    EXPECT_NE(ParamGen.HoraFallo, 0);
+    reloj += std::chrono::seconds(2);
+    TicTemporizador();
+    EXPECT_EQ(ParamGen.HoraFallo, 0);
+    EXPECT_TRUE(ui.Mostro(BotonesGeneracion::EnMarcha));
+
+    // "&Parar" prevents it.
+    ParamGen.HoraFallo = HoraDelFallo();
+    PulsaParar();
+    reloj += std::chrono::seconds(20);
+    ui.botones.clear();
+    TicTemporizador();
+    EXPECT_FALSE(ui.Mostro(BotonesGeneracion::EnMarcha));
+    plat::InstalaReloj({});
+}
+
+} // namespace
