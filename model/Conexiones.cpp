@@ -93,10 +93,12 @@ float PesoLinea(int linea)
 
     int contador = 0;
     const char* sc = a->DuracionesSesicon;
-    for (int i = 0; i < MaxElementosSesion && sc[i] != 0; ++i) {
+    // The whole list is scanned, its empty tail included, up to the first ")":
+    // a stray ")" ends the term, an unclosed "(" weighs with the rest of the list.
+    for (int i = 0; i < MaxElementosSesion; ++i) {
         if (sc[i] == ElemAbre) ++contador;
         if (contador > 0) ++contador;
-        if (sc[i] == ElemCierra && contador > 0) break;
+        if (sc[i] == ElemCierra) break;
     }
     if (contador != 0) w *= static_cast<float>(contador * 10);
     return w;

@@ -193,6 +193,9 @@ int CuentaCeldasPermitidas(const char* cuadro, const char* codigos)
     for (int k = 0; k < numCodigos; ++k) {
         const char* c = codigos + 4 * k;
         if (c[0] < '1' || c[0] > '9' || !std::strchr(".pxzoad", c[1]) || c[1] == '\0') continue;
+        // Codes typed while the day was longer may reach past it: only the
+        // cells of the day are reserved, and the walk never strays into the
+        // next day.
         const int desde = std::max(static_cast<unsigned char>(c[2]) - '0', 0);
         const int hasta = std::min(static_cast<unsigned char>(c[3]) - '0', celdasDia);
         if (hasta <= desde) continue;

@@ -178,7 +178,7 @@ Especificacion LeeEspecificacion(const std::string& f, std::size_t i)
     return e;
 }
 
-// Flags, width and precision of a specification, without length modifiers.
+// Flags, width and precision of a conversion, without length modifiers.
 std::string Banderas(const std::string& f, const Especificacion& e)
 {
     std::string r;
@@ -187,12 +187,12 @@ std::string Banderas(const std::string& f, const Especificacion& e)
     return r;
 }
 
-template <class T> std::string Imprime(const std::string& spec, T v)
+template <class T> std::string Imprime(const std::string& patron, T v)
 {
-    int n = std::snprintf(nullptr, 0, spec.c_str(), v);
+    int n = std::snprintf(nullptr, 0, patron.c_str(), v);
     if (n <= 0) return {};
     std::string s(static_cast<std::size_t>(n) + 1, '\0');
-    std::snprintf(s.data(), s.size(), spec.c_str(), v);
+    std::snprintf(s.data(), s.size(), patron.c_str(), v);
     s.resize(static_cast<std::size_t>(n));
     return s;
 }
@@ -245,7 +245,7 @@ bool FormateaSeguro(const std::string& formato, const std::vector<ArgFormato>& a
         Especificacion e = LeeEspecificacion(formato, i);
         if (e.clase == Clase::Invalida || arg >= args.size()) return false;
         const ArgFormato& a = args[arg++];
-        std::string spec = "%" + Banderas(formato, e);
+        std::string patron = "%" + Banderas(formato, e);
         switch (e.clase) {
         case Clase::Entero: {
             long long v = 0;
@@ -254,9 +254,9 @@ bool FormateaSeguro(const std::string& formato, const std::vector<ArgFormato>& a
             else
                 return false;
             if (e.conversion == 'c')
-                r += Imprime(spec + 'c', static_cast<int>(static_cast<unsigned char>(v)));
+                r += Imprime(patron + 'c', static_cast<int>(static_cast<unsigned char>(v)));
             else
-                r += Imprime(spec + "ll" + e.conversion, v);
+                r += Imprime(patron + "ll" + e.conversion, v);
             break;
         }
         case Clase::Real: {
@@ -267,13 +267,13 @@ bool FormateaSeguro(const std::string& formato, const std::vector<ArgFormato>& a
                 v = static_cast<double>(*q);
             else
                 return false;
-            r += Imprime(spec + e.conversion, v);
+            r += Imprime(patron + e.conversion, v);
             break;
         }
         case Clase::Texto: {
             const std::string* p = std::get_if<std::string>(&a);
             if (!p) return false;
-            r += Imprime(spec + 's', p->c_str());
+            r += Imprime(patron + 's', p->c_str());
             break;
         }
         case Clase::Invalida:

@@ -406,7 +406,9 @@ int CompruebaOcupacion(TSesion* m, int a, int* lista, int8_t f)
         }
     }
 
-    // The same subject for the same group once a day.
+    // The same subject for the same group once a day. The first ring of the
+    // day with such a member settles it: when both are of type 'G' they may
+    // share the day, and no later ring of that day is looked at.
     if (m->TIPO != 'B' && G) {
         int encontrada = -1;
         int ultimo = -1;
@@ -415,12 +417,11 @@ int CompruebaOcupacion(TSesion* m, int a, int* lista, int8_t f)
             if (s < 0 || s == ultimo || !IndiceValido(s, MaxSesiones)) continue;
             ultimo = s;
             RecorreAnillo(s, [&](int q, const TSesion& r) {
-                if (MiembroReal(&r) && r.IdNomAsig == m->IdNomAsig && r.IdGrupo == m->IdGrupo &&
-                    !(m->TIPO == 'G' && r.TIPO == 'G'))
-                    encontrada = q;
+                if (MiembroReal(&r) && r.IdNomAsig == m->IdNomAsig && r.IdGrupo == m->IdGrupo) encontrada = q;
                 return encontrada < 0;
             });
         }
+        if (encontrada >= 0 && m->TIPO == 'G' && Sesiones[encontrada].TIPO == 'G') encontrada = -1;
         if (encontrada >= 0) {
             if (!Movible(Sesiones[encontrada])) return OcupaFijada;
             AnadeDesplazado(lista, encontrada);

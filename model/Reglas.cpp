@@ -38,20 +38,24 @@ bool EsMarca(char t)
     return t == '.' || t == 'p' || t == 'x' || t == 'z' || t == 'o' || t == 'a' || t == 'd';
 }
 
-// End of block j of a day (exclusive); a missing limit means the day's end.
+// Block j of a day covers LimitesBloquesDia[j] .. LimitesBloquesDia[j+1] - 1.
+// A limit of -1 (the only block of a day without breaks) makes the block
+// empty, and an empty block always counts as free: a block code on a day
+// that has no breaks asks nothing. Demanding the whole day free would refuse
+// every cell of it, since the candidate itself always lies in that block.
 int FinBloque(int j)
 {
+    if (j + 1 >= 10) return 0;
+    const int f = LimitesBloquesDia[j + 1];
     const int cd = CeldasDelDia();
-    if (j + 1 >= 10) return cd;
-    int f = LimitesBloquesDia[j + 1];
-    return f < 0 ? cd : f;
+    return f < 0 ? 0 : (f > cd ? cd : f);
 }
 
 int InicioBloque(int j)
 {
-    if (j == 0) return 0;
-    int i = LimitesBloquesDia[j];
-    return i < 0 ? CeldasDelDia() : i;
+    if (j < 0 || j >= 10) return 0;
+    const int i = LimitesBloquesDia[j];
+    return i < 0 ? 0 : i;
 }
 
 int BloquesDia()

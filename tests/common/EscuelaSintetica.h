@@ -280,12 +280,33 @@ inline Resumen Genera(const Parametros& p)
         std::snprintf(abrev, sizeof abrev, "G%d", g);
         Grupo(abrev, 30);
     }
+    // Teachers may teach all but one hour of a day, and a prohibited hour
+    // covers both of its cells, as the user marks it.
     for (int t = 0; t < p.profes && t < MaxProfes; ++t) {
         std::snprintf(abrev, sizeof abrev, "P%d", t);
-        Profe(abrev, p.horas, 0);
-        for (int x = 0; x < p.dias * p.horas * 2; ++x)
-            if (moneda(p.prohibidas)) Profes[t].Cuadro[x] = 'x';
+        Profe(abrev, p.horas > 1 ? p.horas - 1 : 1, 0);
+        for (int h = 0; h < p.dias * p.horas; ++h)
+            if (moneda(p.prohibidas)) Profes[t].Cuadro[2 * h] = Profes[t].Cuadro[2 * h + 1] = 'x';
     }
+    // A teacher's week stays within three fifths of the school week while
+    // teachers with room remain.
+    std::vector<int> carga(static_cast<size_t>(p.profes > 0 ? p.profes : 0), 0);
+    const int tope = p.dias * p.horas * 3 / 5;
+    auto eligeProfe = [&](int horas) {
+        if (p.profes <= 0) return 0;
+        const int desde = azar(p.profes);
+        int mejor = desde;
+        for (int k = 0; k < p.profes; ++k) {
+            const int t = (desde + k) % p.profes;
+            if (carga[static_cast<size_t>(t)] + horas <= tope) {
+                mejor = t;
+                break;
+            }
+            if (carga[static_cast<size_t>(t)] < carga[static_cast<size_t>(mejor)]) mejor = t;
+        }
+        carga[static_cast<size_t>(mejor)] += horas;
+        return mejor;
+    };
     for (int a = 0; a < p.aulas && a < MaxAulas; ++a) {
         std::snprintf(abrev, sizeof abrev, "A%d", a);
         Aula(abrev, 30);
@@ -301,6 +322,7 @@ inline Resumen Genera(const Parametros& p)
     {
         int linea;
         std::vector<int> longitudes;
+        int elegido; // the teacher whose week holds the hours of a "*" line
     };
     std::vector<Plan> planes;
     int indeterminados = p.indeterminados;
@@ -310,13 +332,15 @@ inline Resumen Genera(const Parametros& p)
             int h = 2 + azar(3);
             if (h > resto) h = resto;
             resto -= h;
-            int prof = azar(p.profes);
+            int prof = eligeProfe(h);
+            const int elegido = prof;
             if (indeterminados > 0 && moneda(0.05)) {
                 prof = INDETERMINADO;
                 --indeterminados;
             }
             const int aula = p.aulas > 0 ? g % p.aulas : VACIO;
             Plan pl;
+            pl.elegido = elegido;
             int horas = h;
             while (horas > 0) {
                 const int lon = (horas >= 2 && moneda(p.partidas)) ? 2 : 1;
@@ -356,9 +380,8 @@ inline Resumen Genera(const Parametros& p)
             if (UltimaSesion + lon + 1 >= MaxSesiones) break;
             const int first = Sesion(pl.linea, lon);
             if (LineasAsig[pl.linea].IdProf == INDETERMINADO) {
-                const int elegido = pl.linea % (p.profes > 0 ? p.profes : 1);
                 for (int i = first; i <= UltimaSesion; ++i)
-                    Sesiones[i].IdProfElegido = elegido;
+                    Sesiones[i].IdProfElegido = pl.elegido;
             }
             r.cabezas.push_back(first);
         }

@@ -273,9 +273,10 @@ TEST_F(Generacion, StopInTheMiddleAndResume)
     // A stop at the first beat of each of the first rings the walk tries: the
     // hardest rings come first, some longer than a tenth of the sessions.
     std::vector<long> paradas;
-    for (size_t b = 0; b < seco.anilloEnLatido.size() && paradas.size() < 6; ++b)
+    for (size_t b = 0; b < seco.anilloEnLatido.size() && paradas.size() < 6; ++b) {
         if (b == 0 || seco.anilloEnLatido[b] != seco.anilloEnLatido[b - 1])
             paradas.push_back(static_cast<long>(b) + 1);
+    }
     ASSERT_GE(paradas.size(), 3u);
 
     int conRepaso = 0, sinRepaso = 0;
@@ -301,10 +302,11 @@ TEST_F(Generacion, StopInTheMiddleAndResume)
         EjecutaSinDialogo();
         EXPECT_TRUE(RunTerminado);
         EXPECT_EQ(CompruebaHorario(), "");
-        if (sinSitio)
+        if (sinSitio) {
             for (const auto& [anillo, repaso] : ui.mostrados)
                 EXPECT_FALSE(anillo == parado && repaso == 0)
                     << "the walk passes over the ring it stopped at";
+        }
 
         // When at most a tenth is left, the review pass places it; otherwise
         // what is left is the stopped ring's shape, for the next partial run.
@@ -316,9 +318,11 @@ TEST_F(Generacion, StopInTheMiddleAndResume)
             EXPECT_EQ(SinColocar(), 0) << "the review pass places the ring that was stopped";
         } else {
             ++sinRepaso;
-            for (int i = 0; i <= UltimaSesion; ++i)
-                if (Sesiones[i].Linea < MaxLineasAsig && Sesiones[i].Posicion == -1)
+            for (int i = 0; i <= UltimaSesion; ++i) {
+                if (Sesiones[i].Linea < MaxLineasAsig && Sesiones[i].Posicion == -1) {
                     EXPECT_EQ(AnillosEquivalentes(parado, i), 1) << "session " << i << " was left unplaced";
+                }
+            }
             InterfazPrueba resto;
             GeneraHorario("PonerNoColocadas", resto);
             EXPECT_EQ(SinColocar(), 0);

@@ -279,3 +279,24 @@ TEST_F(PruebaCeldaT, RecuentoDeAlumnosPorProfesor)
     EXPECT_EQ(AulasBusqueda[r].Profesor, t);
     EXPECT_EQ(AulasBusqueda[r2].Profesor, t2);
 }
+
+TEST_F(PruebaCeldaT, MismaAsignaturaLaPrimeraDelDiaDecide)
+{
+    // two 'G' lines may share a day; the first ring of the day with the
+    // subject decides, so a later ring of another type is not listed
+    const int primera = Sesion(Linea(mat, g, t, r, 2, 'G'), 2);
+    const int segunda = Sesion(Linea(mat, g, t2, r2, 2), 2);
+    const int prueba = Sesion(Linea(mat, g, Profe("TER"), Aula("AU3"), 2, 'G'), 2);
+    ASSERT_TRUE(Pon(primera, Celda(2, 0)));
+    ASSERT_TRUE(Pon(segunda, Celda(2, 3)));
+    EXPECT_EQ(Ocupacion(prueba, Celda(2, 5)), 0);
+    // the other way round the first ring is of another type: it must leave
+    SetUp();
+    const int a = Sesion(Linea(mat, g, t, r, 2), 2);
+    const int b = Sesion(Linea(mat, g, t2, r2, 2, 'G'), 2);
+    const int c = Sesion(Linea(mat, g, Profe("TER"), Aula("AU3"), 2, 'G'), 2);
+    ASSERT_TRUE(Pon(a, Celda(2, 0)));
+    ASSERT_TRUE(Pon(b, Celda(2, 3)));
+    EXPECT_EQ(Ocupacion(c, Celda(2, 5)), 1);
+    EXPECT_EQ(lista[0], a);
+}

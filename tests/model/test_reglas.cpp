@@ -186,3 +186,18 @@ TEST_F(Reglas, MacrosDeSesionSoloSuLinea)
     ASSERT_TRUE(Pon(Sesion(l, 2), Celda(0, 1)));
     EXPECT_EQ(EvaluaMacrosSesion(&Sesiones[s], Codigos{"5x06"}.c, Celda(1, 1), 'x'), 2);
 }
+
+TEST_F(Reglas, CodigoDeBloquesSinCortes)
+{
+    // without breaks the table of block limits holds -1 after its first entry:
+    // the only block is empty, so it always counts as free
+    ASSERT_EQ(NumBloquesDia, 1);
+    ASSERT_TRUE(Pon(Sesion(Linea(mat, g, t, r, 1), 2), Celda(4, 0)));
+    const int32_t* oc = Profes[t].Ocupacion;
+    for (const char* cod : {"EB1@", "@B1@", "@B3@"}) {
+        Codigos c{cod};
+        EXPECT_EQ(EvaluaMacrosCuadro(oc, c.c, Celda(4, 3), 'x'), 0) << cod;
+        EXPECT_EQ(EvaluaMacrosCuadro(oc, c.c, Celda(1, 0), 'x'), 0) << cod;
+        EXPECT_EQ(CuentaMacrosIncumplidas(oc, c.c), 0) << cod;
+    }
+}
