@@ -12,8 +12,10 @@
 // --horas-grupo hours (default 30, a full 5 x 6 week); a teacher teaches at
 // most 18 hours a week and 5 a day, hours still to be chosen included, so a
 // teacher always has free cells; teachers with 16 hours or fewer get a few
-// prohibited hours. The data can be placed: every teacher's week and day fit
-// and the shared rooms hold about twenty hours each.
+// prohibited hours; the shared rooms hold about twenty hours each. No
+// teacher, group or room is booked beyond its week. A full week leaves the
+// groups no free cell, which may need a deeper search than a longer day
+// (--horas-dia 7) does.
 //
 //   escuela-bench OUT.DAT [--grupos N] [--profes N] [--horas-grupo N]
 //                 [--horas-dia N] [--partidas F] [--conexiones N]

@@ -797,8 +797,10 @@ Error DecodificaActual(std::string_view datos, Carga& c)
     if (dias < 1 || dias > tv::MaxDias || horas < 1 || horas > tv::MaxHoras)
         return {Fallo::Danado, "d\xED"
                                "as u horas"};
+    // The general parameters accept cuts up to the longest day whatever the
+    // hours, and a cut past the day only draws no line: such a file is ours.
     for (int k : {10, 11, 12, 13, 14, 15})
-        if (h[k] < 0 || h[k] > horas) return {Fallo::Danado, "cortes"};
+        if (h[k] < 0 || h[k] > tv::MaxHoras) return {Fallo::Danado, "cortes"};
     if (h[18] != 0 && h[18] != 1) return {Fallo::Danado, "medias horas"};
     // counts: 3 nomasig, 4 grupos, 5 profes, 6 aulas, 7 lineas, 8 asigprof, 9 ultima sesion, 10 textos
     const int caps[8] = {MaxNomAsig,    MaxGrupos,   MaxProfes,       MaxAulas,

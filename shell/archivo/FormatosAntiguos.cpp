@@ -295,8 +295,10 @@ Resultado Decodifica(std::string_view datos, CargaAntigua& c, std::string& detal
                   "as u horas";
         return Resultado::Danado;
     }
+    // A cut past the day is harmless (see the current reader); only cuts no
+    // day can have are refused.
     for (int v : {c1 % 21, c1 / 21, c2 % 21, c2 / 21, h[11], h[12]})
-        if (v < 0 || v > h[1]) {
+        if (v < 0 || v > tv::MaxHoras) {
             detalle = "cortes";
             return Resultado::Danado;
         }
@@ -505,6 +507,22 @@ void Convierte(char* t, size_t ancho)
     std::memcpy(t, s.data(), std::min(s.size(), ancho - 1));
 }
 
+// A group's name area holds the name and, from offsets 2, 8 and 12, its
+// level, course and group, each up to its terminator. An old file may fill
+// the area with one long name, so the parts overlap it: every byte is
+// converted once, in place, and nothing is cut or cleared.
+void ConvierteAreaGrupo(TEntidad& g)
+{
+    constexpr size_t ancho = sizeof g.Nombre;
+    bool hecho[ancho] = {};
+    for (size_t desde : {size_t{0}, size_t{2}, size_t{8}, size_t{12}})
+        for (size_t k = desde; k < ancho && g.Nombre[k]; ++k)
+            if (!hecho[k]) {
+                g.Nombre[k] = plat::Oem850ACp1252(std::string_view(&g.Nombre[k], 1))[0];
+                hecho[k] = true;
+            }
+}
+
 } // namespace
 
 int LeeFormatoAntiguo(std::string_view datos, const std::string& rutaDatos, const std::string& rutaMostrada)
@@ -543,9 +561,7 @@ void ConvertirOemAnsi()
     for (int i = 0; i < MaxGrupos; ++i) {
         TEntidad& g = Grupos[i];
         Convierte(g.ABREV, sizeof g.ABREV);
-        Convierte(g.NIVEL(), 6);
-        Convierte(g.CURSO(), 4);
-        Convierte(g.GRUPO(), 2);
+        ConvierteAreaGrupo(g);
         Convierte(g.PREF, sizeof g.PREF);
     }
     for (TEntidad* arr : {Profes, Aulas})
@@ -606,7 +622,8 @@ void LeeSesionAntigua(const uint8_t* p, char L, SesionAntigua& a)
     s.NCON = s.NCONFLEX = s.NIVELCON = s.IdAnillo = static_cast<int16_t>(VACIO);
     s.Pieza = 0;
     s.NumPiezas = 1;
-    s.Fila = s.Columna = 255;
+    // Row and column stay 0 where the letter stores none: the regeneration
+    // pairs old flexible sessions with the new ones by them.
     // Abbreviation positions in the order ASIG GRUP PROF chosen-teacher AULA chosen-room R-group R-teacher
     // R-room.
     int q = 0;

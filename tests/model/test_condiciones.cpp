@@ -9,6 +9,15 @@ using namespace escuela;
 
 namespace {
 
+// The grid options and conditions are globals: leave them as a fresh
+// program has them for the suites that run after these.
+void RestauraGlobales()
+{
+    MediasHoras = 0;
+    FijaCortes(0);
+    ReiniciaParamGen();
+}
+
 class Condiciones : public ::testing::Test
 {
   protected:
@@ -22,7 +31,11 @@ class Condiciones : public ::testing::Test
         len = Asignatura("LEN", 2);
         edf = Asignatura("EDF", 3);
     }
-    void TearDown() override { SueltaArraysNumerar(); }
+    void TearDown() override
+    {
+        SueltaArraysNumerar();
+        RestauraGlobales();
+    }
     void Arrays() { PreparaArraysNumerar(horas, pond); }
     int g = 0, t = 0, r = 0, mat = 0, len = 0, edf = 0;
     std::vector<int32_t> horas;

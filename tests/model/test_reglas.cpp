@@ -21,6 +21,15 @@ struct Codigos
     }
 };
 
+// The grid options and conditions are globals: leave them as a fresh
+// program has them for the suites that run after these.
+void RestauraGlobales()
+{
+    MediasHoras = 0;
+    FijaCortes(0);
+    ReiniciaParamGen();
+}
+
 class Reglas : public ::testing::Test
 {
   protected:
@@ -33,6 +42,7 @@ class Reglas : public ::testing::Test
         mat = Asignatura("MAT");
         len = Asignatura("LEN");
     }
+    void TearDown() override { RestauraGlobales(); }
     int g = 0, t = 0, r = 0, mat = 0, len = 0;
 };
 

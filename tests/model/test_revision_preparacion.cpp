@@ -35,10 +35,10 @@ TEST_F(RevisionPreparacion, PesoLineaCuentaElParentesisHastaElPrimerCierre)
         const char* sesicon;
         int contador; // 0: no factor
     } casos[] = {
-        {"(\x02\x02)", 5},
+        {"(\x02\x02)", 5},               // "(" adds two, every element after it one
         {"(\x02\x02)(\x02\x02\x02)", 5}, // only the first bracket counts
         {")(\x02)", 0},                  // a stray ")" ends the scan before any "("
-        {"\x02\x02", 0},
+        {"\x02\x02", 0},                 // no bracket: no factor
         {"\x02(\x02", 2 + 1 + 11},       // unclosed: the empty rest of the list counts too
     };
     for (const Caso& c : casos) {

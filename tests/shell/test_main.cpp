@@ -15,6 +15,7 @@
 #include "platform/Archivos.h"
 #include "platform/Ini.h"
 #include "platform/Mensajes.h"
+#include "platform/Tabla.h"
 #include "platform/qt/TextoQt.h"
 #include "shell/AcercaDe.h"
 #include "shell/EditorIdioma.h"
@@ -64,8 +65,14 @@ class MarcoPrueba : public QWidget
     using QWidget::QWidget;
     Q_INVOKABLE void TraduceTextos() { ++traducciones; }
     Q_INVOKABLE void LeeTablas() { ++lecturas; }
+    Q_INVOKABLE void ActualizaResumen() { ++resumenes; }
+    Q_INVOKABLE void OcultaBuscar() { ++ocultaciones; }
+    Q_INVOKABLE void CompruebaDatos() { ++comprobaciones; }
     int traducciones = 0;
     int lecturas = 0;
+    int resumenes = 0;
+    int ocultaciones = 0;
+    int comprobaciones = 0;
 };
 
 // Answers the modal windows a command opens from inside their own event
@@ -162,8 +169,10 @@ TEST_F(MainTest, ArrancaConElMenuDeInicioYLasTablasVacias)
     EXPECT_FALSE(Visible(w->PanelSBGuardar));
     EXPECT_FALSE(Visible(w->PanelSBDatos));
     EXPECT_FALSE(Visible(w->PanelSBSoluc));
-    EXPECT_EQ(5, AltoPanelSol);
-    EXPECT_EQ(5, AnchoPanelInfo);
+    // No data yet: both panels are a 5-pixel sliver.
+    QApplication::processEvents();
+    EXPECT_EQ(5, w->SplitHor->sizes().at(1));
+    EXPECT_EQ(5, w->SplitVert->sizes().at(1));
     EXPECT_NE(nullptr, NomAsig);
     EXPECT_EQ(prog.string(), DirPrograma);
     EXPECT_TRUE(UltimoDirDatos.empty());
@@ -866,6 +875,160 @@ TEST_F(MainTest, ReorganizarSistemaRehaceLasSesionesDesdeLosDatos)
     EXPECT_GT(UltimaSesion, 0);
     EXPECT_GT(horas, 0);
     EXPECT_EQ(horas, SesionesSinColocar()) << "nothing was placed before";
+}
+
+// ---- panels, frames and their services ----
+
+TEST_F(MainTest, LosPanelesMinimosNoPisanLosTamanosDeLaConfiguracion)
+{
+    Arranca();
+    w.reset();
+    // The sizes a user left behind, written with the global configuration at the end.
+    AltoPanelSol = AltoPanelSolRecordado = 150;
+    AnchoPanelInfo = 200;
+    SalvarConfiguracion(ModoGlobal);
+    AltoPanelSol = AnchoPanelInfo = 0;
+    modulo.reset();
+    Arranca();
+    QApplication::processEvents();
+    EXPECT_EQ(5, w->SplitHor->sizes().at(1));
+    EXPECT_EQ(5, w->SplitVert->sizes().at(1));
+    EXPECT_EQ(150, AltoPanelSol);
+    EXPECT_EQ(200, AnchoPanelInfo);
+    // And they reach the next start unchanged.
+    w.reset();
+    modulo.reset();
+    AltoPanelSol = AnchoPanelInfo = 0;
+    Arranca();
+    EXPECT_EQ(150, AltoPanelSol);
+    EXPECT_EQ(200, AnchoPanelInfo);
+}
+
+TEST_F(MainTest, ElMarcoDeDatosResuelveLasClavesSoloAlEscribirDesdeElModelo)
+{
+    struct Caso
+    {
+        int modo;
+        bool resuelve;
+    };
+    for (const Caso c : {Caso{0, true}, Caso{1, false}}) {
+        SCOPED_TRACE(c.modo);
+        Arranca();
+        tvtest::CreaEscuelaPrueba();
+        ASSERT_GT(NumLineasAsig, 0);
+        for (int i = 0; i < NumLineasAsig; ++i)
+            LineasAsig[i].IdGrupo = 29999;
+        RecalcularClaves = 1;
+        HayErrores = 1;
+        w->AbrirMarcoDatos(c.modo);
+        EXPECT_EQ(c.resuelve, LineasAsig[0].IdGrupo != 29999);
+        EXPECT_EQ(1, HayErrores) << "the error state survives the frame's opening";
+        EXPECT_EQ(c.modo, w->property("Tag").toInt());
+        w.reset();
+        modulo.reset();
+        ReiniciaEstado();
+    }
+}
+
+TEST_F(MainTest, LosMarcosRecibenSusServicios)
+{
+    MarcoPrueba* datos = nullptr;
+    std::vector<MarcoPrueba*> soluciones;
+    Fabricas().MarcoDatos = [&](TMainForm&, QWidget* panel, int) { return datos = new MarcoPrueba(panel); };
+    Fabricas().MarcoSoluc = [&](TMainForm&, QWidget* panel, int) {
+        soluciones.push_back(new MarcoPrueba(panel));
+        return soluciones.back();
+    };
+    Arranca();
+    // Without a data frame the search has nobody to hide it.
+    w->OcultarBusqueda();
+    w->FileNew();
+    ASSERT_NE(nullptr, datos);
+    ASSERT_EQ(1u, soluciones.size());
+    EXPECT_EQ(1, soluciones[0]->resumenes) << "a new solution window shows its summary";
+    A("MMarcoSoluciones")->trigger();
+    ASSERT_EQ(2u, soluciones.size());
+    EXPECT_EQ(1, soluciones[1]->resumenes);
+
+    w->OcultarBusqueda();
+    EXPECT_EQ(1, datos->ocultaciones);
+
+    // Focus moving into the docked solution window runs the data checks, once.
+    auto* campo = new QLineEdit(datos);
+    auto* enSolucion = new QLineEdit(soluciones[0]);
+    campo->show();
+    enSolucion->show();
+    w->activateWindow();
+    QApplication::setActiveWindow(w.get());
+    campo->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(0, datos->comprobaciones);
+    enSolucion->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(1, datos->comprobaciones);
+    soluciones[0]->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(1, datos->comprobaciones) << "moving within the panel is no new entry";
+}
+
+TEST_F(MainTest, ParametrosGeneralesRehacenLosMarcosSoloConAceptar)
+{
+    struct Caso
+    {
+        const char* nombre;
+        std::vector<int> resultados; // what the dialog answers, in turn
+        bool rehace;
+    };
+    const Caso casos[] = {
+        {"aceptar", {1}, true},
+        {"rechazado y luego aceptado", {3, 3, 1}, true},
+        {"cancelar", {2}, false},
+        {"rechazado y luego cancelado", {3, 2}, false},
+    };
+    int datosCreados = 0;
+    Fabricas().MarcoDatos = [&](TMainForm&, QWidget* panel, int) {
+        ++datosCreados;
+        return new QWidget(panel);
+    };
+    Fabricas().MarcoSoluc = [&](TMainForm&, QWidget* panel, int) { return new QWidget(panel); };
+    Arranca();
+    w->FileNew();
+    // Without its dialog the command stays off.
+    EXPECT_FALSE(A("MParametrosGenerales")->isEnabled());
+    std::vector<int> guion;
+    size_t llamadas = 0;
+    Fabricas().ParametrosGenerales = [&](TMainForm&) { return guion.at(llamadas++); };
+    w->CerrarVentanasHijas();
+    w->AbrirMarcoDatos(0);
+    ASSERT_TRUE(A("MParametrosGenerales")->isEnabled());
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        guion = c.resultados;
+        llamadas = 0;
+        const int antes = datosCreados;
+        QPointer<QWidget> marco = MarcoDatos;
+        // A row left in a work table disappears only when the tables are recreated.
+        {
+            plat::Tabla t(prog.string(), "Prof");
+            t.Abre();
+            t.Anade();
+            t("ABREV").FijaTexto("PEPE");
+            t.Publica();
+        }
+        A("MParametrosGenerales")->trigger();
+        EXPECT_EQ(c.resultados.size(), llamadas);
+        EXPECT_EQ(c.rehace, marco.isNull());
+        EXPECT_EQ(c.rehace ? antes + 1 : antes, datosCreados);
+        EXPECT_EQ(1, w->SlotSolucAbierto[0]);
+        plat::Tabla t(prog.string(), "Prof");
+        t.Abre();
+        EXPECT_EQ(c.rehace ? 0 : 1, t.NumRegistros());
+        t.Cierra();
+        if (!c.rehace) {
+            // Leave the tables empty for the next case.
+            w->CreaTablasTrabajo();
+        }
+    }
 }
 
 // ---- backup settings and language ----

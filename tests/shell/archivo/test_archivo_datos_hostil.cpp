@@ -139,7 +139,7 @@ TEST_F(ArchivoHostil, CabecerasImposibles)
         {9, "3001", "Este archivo no cabe"},
         {9, "2147483647", "Este archivo no cabe"},
         {10, "-2", "El archivo est"},
-        {10, "7", "El archivo est"},
+        {10, "21", "El archivo est"},
         {18, "2", "El archivo est"},
         {3, "99999999999", "El archivo est"},
         {3, "x", "El archivo est"},
