@@ -268,7 +268,8 @@ void CreaTemporal(const fs::path& dir, const fs::path& intercambio, const TablaT
             if (plat::ExisteArchivo(origen)) Copia(plat::BuscaEnCarpeta(intercambio, x + ext), origen);
         }
         plat::Tabla copia(intercambio.string(), x);
-        copia.RenombraTabla(raiz + "Temp");
+        // The names other programs look for in the exchange folder.
+        copia.RenombraTabla((x == "asig" ? std::string("Asig") : x) + "Temp");
         for (const char* ext : {".dbf", ".mdx"}) {
             const fs::path origen = plat::BuscaEnCarpeta(intercambio, temp + ext);
             if (plat::ExisteArchivo(origen)) Copia(dir / (temp + ext), origen);

@@ -381,7 +381,8 @@ int ColocaSesion(int a, int b)
             }
             if (reiniciar) break;
         }
-        a = cabeza;
+        // The retry goes on with the ring that failed: the rings above it
+        // stay placed from the final attempt.
     }
 }
 

@@ -83,7 +83,13 @@ void TraduceTextoSeccion(std::string& resultado, const std::string& seccion, con
 {
     resultado = TextoCrudo(seccion, clave, defecto);
     // The pairs become line breaks in the buffer only: the result stays as read.
-    CopiaAcotada(buffer, tam, TextoParaMostrar(resultado));
+    // The buffer is cut first, so a pair the cut splits stays a backslash.
+    CopiaAcotada(buffer, tam, resultado);
+    if (buffer && tam > 0) {
+        const std::size_t n = std::strlen(buffer);
+        const std::string mostrado = TextoParaMostrar(std::string(buffer, n));
+        std::memcpy(buffer, mostrado.data(), n);
+    }
 }
 
 void TraduceTexto(std::string& resultado, const std::string& clave, const std::string& defecto, char* buffer,

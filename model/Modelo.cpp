@@ -322,9 +322,12 @@ void ReconstruyeBloquesDia()
     for (int& l : LimitesBloquesDia)
         l = -1;
     LimitesBloquesDia[0] = 0;
+    // Breaks in use, in order: a zero between two breaks (old files can have
+    // one) does not hide the breaks after it, and a break at or after the end
+    // of the day divides nothing, so block limits always grow along the day.
     int j = 1;
     for (int c : cortes) {
-        if (c <= 0) break;
+        if (c <= 0 || c >= NumHoras) continue;
         LimitesBloquesDia[j++] = 2 * c;
     }
     if (j > 1) LimitesBloquesDia[j] = 2 * NumHoras;

@@ -84,7 +84,7 @@ Efectivas EfectivasDe(const TSesion& s, bool todas)
 void Escribe(int indice)
 {
     const TSesion& s = Sesiones[indice];
-    if (!LineaReal(s.Linea) || s.Posicion < 0) return;
+    if (!LineaReal(s.Linea) || s.Posicion < 0 || s.Posicion >= CeldasSemana()) return;
     const Efectivas e = EfectivasDe(s, false);
     for (int j = 0; j < s.Duracion; ++j) {
         const int celda = s.Posicion + j;
@@ -206,18 +206,21 @@ class IndiceNuevas
     }
 
   private:
-    using Clave = std::tuple<int32_t, int32_t, int32_t, int32_t, int16_t, int16_t, int16_t, int8_t>;
+    // Pieza is left out of the keys: carrying an old place over may change a
+    // new session's piece, and a session left unplaced afterwards must still
+    // be found under its new piece.
+    using Clave = std::tuple<int32_t, int32_t, int32_t, int32_t, int16_t, int16_t, int8_t>;
     static int32_t Campo(const TSesion& s, int k)
     {
         return k == 0 ? s.IdNomAsig : k == 1 ? s.IdGrupo : k == 2 ? s.IdProf : s.IdAula;
     }
     static Clave ClaveCampo(const TSesion& s, int k)
     {
-        return {k, Campo(s, k), 0, 0, s.NCON, s.NCONFLEX, s.Pieza, s.Duracion};
+        return {k, Campo(s, k), 0, 0, s.NCON, s.NCONFLEX, s.Duracion};
     }
     static Clave ClaveTodos(const TSesion& s)
     {
-        return {s.IdNomAsig, s.IdGrupo, s.IdProf, s.IdAula, s.NCON, s.NCONFLEX, s.Pieza, s.Duracion};
+        return {s.IdNomAsig, s.IdGrupo, s.IdProf, s.IdAula, s.NCON, s.NCONFLEX, s.Duracion};
     }
     static const std::vector<int>* Busca(const std::map<Clave, std::vector<int>>& m, const Clave& c)
     {
@@ -426,6 +429,8 @@ class Regeneracion
                 const int32_t siguiente = n.Siguiente;
                 n = viejas_[it->second];
                 n.Siguiente = siguiente;
+                // An old cell that is no longer in the week is not carried over.
+                if (n.Posicion >= CeldasSemana()) n.Posicion = -1;
             }
             if (n.IdNomAsig != VACIO) {
                 const auto k = std::make_tuple(n.IdNomAsig, n.IdGrupo, n.IdProf, n.NCON);

@@ -39,16 +39,17 @@ bool EsMarca(char t)
 }
 
 // Block j of a day covers LimitesBloquesDia[j] .. LimitesBloquesDia[j+1] - 1.
-// A limit of -1 (the only block of a day without breaks) makes the block
-// empty, and an empty block always counts as free: a block code on a day
-// that has no breaks asks nothing. Demanding the whole day free would refuse
-// every cell of it, since the candidate itself always lies in that block.
+// A day without breaks keeps -1 after the first entry of the table; read
+// literally its only block would be empty and always free, so a code such as
+// "keep Friday free" would be met whatever is placed and the user's wish
+// silently ignored. A missing end therefore means the end of the day: the
+// single block is the whole day.
 int FinBloque(int j)
 {
-    if (j + 1 >= 10) return 0;
-    const int f = LimitesBloquesDia[j + 1];
     const int cd = CeldasDelDia();
-    return f < 0 ? 0 : (f > cd ? cd : f);
+    if (j + 1 >= 10) return cd;
+    const int f = LimitesBloquesDia[j + 1];
+    return f < 0 ? cd : (f > cd ? cd : f);
 }
 
 int InicioBloque(int j)

@@ -2,6 +2,7 @@
 
 #include "dataentry/Esquema.h"
 #include "dataentry/Modulo.h"
+#include "model/Claves.h"
 #include "model/Estado.h"
 #include "model/FormatoCelda.h"
 #include "model/Generacion.h"
@@ -214,6 +215,11 @@ void TMainForm::CreaPaneles()
         if (HayErrores == 0) AltoPanelSolRecordado = AltoPanelSol;
     });
     connect(SplitVert, &QSplitter::splitterMoved, this, [this] { AnchoPanelInfo = PanelInfo->width(); });
+    // Moving into the docked solution window checks the data just edited.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
+        const auto dentro = [this](QWidget* x) { return x && (x == PanelSol || PanelSol->isAncestorOf(x)); };
+        if (dentro(ahora) && !dentro(antes)) LlamaMarco(MarcoDatos, "CompruebaDatos");
+    });
 
     StatusLine = new QStatusBar(this);
     StatusLine->setObjectName(QStringLiteral("StatusLine"));
@@ -235,11 +241,16 @@ void TMainForm::CreaPaneles()
 
 void TMainForm::AplicaTamanosPaneles()
 {
+    AplicaTamanos(AltoPanelSol, AnchoPanelInfo);
+}
+
+void TMainForm::AplicaTamanos(int altoSol, int anchoInfo)
+{
     const int alto = std::max(0, SplitHor->height() > 0 ? SplitHor->height() : height());
-    const int sol = std::clamp(AltoPanelSol, 0, std::max(alto, AltoPanelSol));
+    const int sol = std::clamp(altoSol, 0, std::max(alto, altoSol));
     SplitHor->setSizes({std::max(0, alto - sol), sol});
     const int ancho = std::max(0, SplitVert->width() > 0 ? SplitVert->width() : width());
-    const int info = std::max(0, AnchoPanelInfo);
+    const int info = std::max(0, anchoInfo);
     SplitVert->setSizes({std::max(0, ancho - info), info});
 }
 
@@ -279,9 +290,9 @@ void TMainForm::FormCreate()
     InstalaServicios();
     LeerConfiguracion(ModoGlobal);
     ActualizaHistoria();
-    AltoPanelSol = 5;
-    AnchoPanelInfo = 5;
-    AplicaTamanosPaneles();
+    // No data yet: the panels shrink to a sliver, while the sizes just read
+    // stay as the configuration holds them (they are written back at the end).
+    AplicaTamanos(5, 5);
     Accion(QStringLiteral("MReorganizarAutomat"))->setChecked(ReorganizacionAutomatica != 0);
     MuestraSincro();
     AplicaFuenteCombos();
@@ -434,7 +445,9 @@ void TMainForm::VaciarErrores()
 
 void TMainForm::OcultarBusqueda()
 {
-    if (FormBuscar) FormBuscar->hide();
+    // The search dialog belongs to the data frame, which hides it itself.
+    if (!MarcoDatos) return;
+    if (!LlamaMarco(MarcoDatos, "OcultaBuscar") && FormBuscar) FormBuscar->hide();
 }
 
 void TMainForm::AbrirMarcoDatos(int modo)
@@ -447,7 +460,11 @@ void TMainForm::AbrirMarcoDatos(int modo)
     }
     PanelSBGuardar->setVisible(true);
     MuestraMenu(MenuDatos);
+    Accion(QStringLiteral("MParametrosGenerales"))
+        ->setEnabled(static_cast<bool>(Fabricas().ParametrosGenerales));
     const int errores = HayErrores;
+    // The frame writes the lines with their resolved references.
+    if (modo == 0) AsignaClaves();
     setProperty("Tag", modo);
     if (Fabricas().MarcoDatos) {
         MarcoDatos = Fabricas().MarcoDatos(*this, PanelDat, modo);
@@ -483,6 +500,7 @@ void TMainForm::AbrirMarcoSoluc()
     w->setProperty("Tag", slot);
     SlotSolucAbierto[slot] = 1;
     MarcoSoluc = w;
+    LlamaMarco(w, "ActualizaResumen");
     // Its own close handler frees the slot.
     connect(w, &QObject::destroyed, this, [this, slot] { SlotSolucAbierto[slot] = 0; });
     if (slot > 0) w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -580,6 +598,22 @@ void TMainForm::FileNew()
     AbrirMarcoSoluc();
     ActualizarTitulo();
     LayoutClick(QStringLiteral("SBLayout1"));
+}
+
+void TMainForm::MParametrosGeneralesClick()
+{
+    if (!Fabricas().ParametrosGenerales) return;
+    int r = 0;
+    do
+        r = Fabricas().ParametrosGenerales(*this);
+    while (r == 3);
+    if (r != 1) return;
+    // New parameters reshape every table and grid: all is rebuilt from the model.
+    EventosActivos = 0;
+    CerrarVentanasHijas();
+    EventosActivos = 1;
+    CreaTablasTrabajo();
+    AbrirMarcoSoluc();
 }
 
 void TMainForm::FileExit()

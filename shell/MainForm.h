@@ -132,6 +132,7 @@ class TMainForm : public QMainWindow
     void MSalvarDatosComoClick();
     void FileExit();
     void MFuenteClick();
+    void MParametrosGeneralesClick();
     void OvcFontComboBoxChange();
     void OvcComboSizeFontBoxChange();
     void MCopiaSeguridadClick();
@@ -194,6 +195,7 @@ class TMainForm : public QMainWindow
     void CreaPaneles();
     void MuestraMenu(QMenuBar* menu);
     void AplicaTamanosPaneles();
+    void AplicaTamanos(int altoSol, int anchoInfo);
     void AplicaFuenteCombos();
     void MuestraSincro();
     void ActualizaHistoria();

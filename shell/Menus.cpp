@@ -117,7 +117,8 @@ std::vector<DefItem> ItemsDatos()
         {"MEditar", "MFiltro", "&Filtro", "Ctrl+F", Despues},
         {"MEditar", "MBuscar", "B&uscar", "Ctrl+U", Despues},
         {nullptr, "MDatos", "&Datos", nullptr, {}, true},
-        {"MDatos", "MParametrosGenerales", "&Parámetros generales", nullptr, Despues},
+        {"MDatos", "MParametrosGenerales", "&Parámetros generales", nullptr,
+         M(&TMainForm::MParametrosGeneralesClick)},
         {"MDatos", "MMarcoDatos", "&Datos", nullptr, M(&TMainForm::MMarcoDatosClick)},
         {nullptr, "MGenerar", "&Generar", nullptr, {}, true},
         {"MGenerar", "MAsistenteGenerar", "Asistente", nullptr, Despues},
@@ -267,6 +268,9 @@ void TMainForm::CreaMenus()
     // Solutions become available with the first solution window.
     Accion(QStringLiteral("MSoluciones"))->setEnabled(false);
     Accion(QStringLiteral("MMarcoSoluciones"))->setEnabled(false);
+    // The general parameters need their dialog; the data menu re-checks it.
+    Accion(QStringLiteral("MParametrosGenerales"))
+        ->setEnabled(static_cast<bool>(Fabricas().ParametrosGenerales));
 }
 
 void TMainForm::MuestraMenu(QMenuBar* menu)

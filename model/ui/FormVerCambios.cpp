@@ -236,13 +236,16 @@ void TRejillaCambios::paintEvent(QPaintEvent*)
             const int c[2] = {d * celdasDia + 2 * h, d * celdasDia + 2 * h + 1};
             int v[2];
             int texto[2];
+            bool entra[2] = {false, false};
             for (int k = 0; k < 2; ++k) {
                 v[k] = ent.Ocupacion ? ent.Ocupacion[c[k]] : -1;
                 const int cambio = BuscaCambioEnCelda(tipo_, entidad_, c[k]);
-                if (cambio == -2)
+                if (cambio == -2) {
                     v[k] = -1;
-                else if (cambio >= 0)
+                } else if (cambio >= 0) {
                     v[k] = cambio;
+                    entra[k] = true;
+                }
                 texto[k] = BuscaTextoLibre(d, 2 * h + k, ents, entidad_);
             }
             const int mitades = MediasHoras ? 2 : 1;
@@ -265,9 +268,14 @@ void TRejillaCambios::paintEvent(QPaintEvent*)
                                plat::AQString(std::string(1, codigo)));
                 std::string que;
                 if (k == 1) {
-                    // The lower half repeats nothing of a ring that spans both halves.
-                    const bool mismo =
-                        SesionValida(v[0]) && SesionValida(v[1]) && MismoAnillo(v[0], v[1]) == 1;
+                    // The lower half repeats nothing when both halves hold the same
+                    // subject lines (one ring, or two of the same lines back to back).
+                    // Rings that only enter here are not at these cells yet: for them
+                    // the comparison would see two empty lists, so the ring decides.
+                    bool mismo = false;
+                    if (SesionValida(v[0]) && SesionValida(v[1]))
+                        mismo = entra[0] && entra[1] ? v[0] == v[1]
+                                                     : ComparaAnillos(v[0], v[1], c[0], c[1]) == 1;
                     if (mismo && texto[1] < 0) continue;
                     if (SesionReal(v[1])) g.drawLine(parte.left(), parte.top(), parte.right(), parte.top());
                 }

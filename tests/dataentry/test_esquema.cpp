@@ -203,6 +203,22 @@ TEST_F(EsquemaTest, LasCopiasTemporalesRepitenTablaYTags)
     }
 }
 
+TEST_F(EsquemaTest, LasCopiasDelIntercambioLlevanSusNombres)
+{
+    Crea();
+    // Other programs look for these names in the exchange folder; a second
+    // run replaces them rather than piling up.
+    for (int vez = 0; vez < 2; ++vez) {
+        std::vector<std::string> nombres;
+        for (const auto& e : fs::directory_iterator(qtemp))
+            nombres.push_back(e.path().filename().string());
+        std::sort(nombres.begin(), nombres.end());
+        EXPECT_EQ((std::vector<std::string>{"AsigTemp.dbf", "aulaTemp.dbf", "grupTemp.dbf", "profTemp.dbf"}),
+                  nombres);
+        Crea();
+    }
+}
+
 TEST_F(EsquemaTest, SinCarpetaDeIntercambioLasCopiasSeHacenIgual)
 {
     std::string error;

@@ -1,5 +1,7 @@
+#include "common/CarpetaTemporal.h"
 #include "model/FormatoCelda.h"
 #include "model/Idioma.h"
+#include "platform/Archivos.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +62,24 @@ TEST_F(Idioma, BackslashNBecomesBlankAndLineBreakOnlyInTheBuffer)
     EXPECT_STREQ(buf, "Primera \nSegunda");
     EXPECT_EQ(std::strlen(buf), r.size());
     EXPECT_EQ(TraduceTexto("SLineas", "x"), "Primera \nSegunda");
+}
+
+TEST(IdiomaLineas, TheBufferIsCutBeforePairsAreReplaced)
+{
+    // A pair that the cut at 499 characters splits stays a backslash.
+    tvtest::CarpetaTemporal dir;
+    const std::string largo = std::string(498, 'a') + "\\n" + std::string(20, 'b');
+    const std::string justo = std::string(497, 'a') + "\\n" + std::string(20, 'b');
+    ASSERT_TRUE(plat::EscribeArchivoAtomico(dir / "L.IDI", "[Otros]\r\nSLargo=" + largo + "\r\nSJusto=" + justo + "\r\n"));
+    AbreIdioma(dir / "L.IDI");
+    std::string r;
+    char buf[LongTextoMensaje];
+    TraduceTexto(r, "SLargo", "x", buf);
+    EXPECT_EQ(r, largo);
+    EXPECT_EQ(std::string(buf), std::string(498, 'a') + "\\");
+    TraduceTexto(r, "SJusto", "x", buf);
+    EXPECT_EQ(std::string(buf), std::string(497, 'a') + " \n");
+    CierraIdioma();
 }
 
 TEST_F(Idioma, ACallersSmallBufferIsNeverOverrun)

@@ -199,15 +199,21 @@ TEST_F(Reglas, MacrosDeSesionSoloSuLinea)
 
 TEST_F(Reglas, CodigoDeBloquesSinCortes)
 {
-    // without breaks the table of block limits holds -1 after its first entry:
-    // the only block is empty, so it always counts as free
+    // Without breaks the table of block limits holds -1 after its first
+    // entry; the day's only block is then the whole day, so a code asking for
+    // a free block on a day is not met once anything stands on that day.
     ASSERT_EQ(NumBloquesDia, 1);
     ASSERT_TRUE(Pon(Sesion(Linea(mat, g, t, r, 1), 2), Celda(4, 0)));
     const int32_t* oc = Profes[t].Ocupacion;
-    for (const char* cod : {"EB1@", "@B1@", "@B3@"}) {
-        Codigos c{cod};
-        EXPECT_EQ(EvaluaMacrosCuadro(oc, c.c, Celda(4, 3), 'x'), 0) << cod;
-        EXPECT_EQ(EvaluaMacrosCuadro(oc, c.c, Celda(1, 0), 'x'), 0) << cod;
-        EXPECT_EQ(CuentaMacrosIncumplidas(oc, c.c), 0) << cod;
+    struct Caso {
+        const char* cod;
+        int mismoDia, otroDia, incumplidas;
+    };
+    // "@B3@" asks more blocks than the day has: lowered to none.
+    for (const Caso& k : {Caso{"EB1@", 1, 0, 1}, Caso{"@B1@", 1, 1, 1}, Caso{"@B3@", 0, 0, 0}}) {
+        Codigos c{k.cod};
+        EXPECT_EQ(EvaluaMacrosCuadro(oc, c.c, Celda(4, 3), 'x'), k.mismoDia) << k.cod;
+        EXPECT_EQ(EvaluaMacrosCuadro(oc, c.c, Celda(1, 0), 'x'), k.otroDia) << k.cod;
+        EXPECT_EQ(CuentaMacrosIncumplidas(oc, c.c), k.incumplidas) << k.cod;
     }
 }

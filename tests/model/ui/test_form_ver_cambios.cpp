@@ -217,4 +217,52 @@ TEST_F(VisorCambios, HalfHourModeDoublesTheRowsAndColoursEachHalf)
     MediasHoras = 0;
 }
 
+
+TEST_F(VisorCambios, InHalfHourModeTheLowerHalfRepeatsNothingOfTheSameSubjectLines)
+{
+    // Two rings back to back in the two halves of one hour of P1: the lower
+    // half gets its own name and the dividing line only when they hold other
+    // subject lines.
+    const int tercera = RingDeLinea(0, 2);
+    const int otraLinea = RingDeLinea(1);
+    ASSERT_GE(tercera, 0);
+    ASSERT_GE(otraLinea, 0);
+    MediasHoras = 1;
+    const int* ocup = Profes[0].Ocupacion;
+    std::vector<int> libres; // hour cells of P1 free in both halves
+    for (int d = 0; d < NumDias; ++d)
+        for (int h = 0; h < NumHoras; ++h)
+            if (ocup[Celda(d, h)] < 0 && ocup[Celda(d, h) + 1] < 0) libres.push_back(Celda(d, h));
+    ASSERT_GE(libres.size(), 2u);
+    const int celda = libres[0];
+    LimpiaDesplazadas(0);
+    // Only P1's third MAT ring moves, elsewhere, so P1's grid is shown.
+    Combinaciones[0].Movimientos[0] = {tercera, libres[1], Sesiones[tercera].Posicion};
+    Combinaciones[0].NumMovimientos = 1;
+    NumCombinaciones = 1;
+    CombinacionActual = 0;
+
+    struct Caso
+    {
+        const char* que;
+        int abajo;
+        bool linea;
+    };
+    for (const Caso& c : {Caso{"the same subject line", a2, false}, Caso{"another subject line", otraLinea, true}}) {
+        SCOPED_TRACE(c.que);
+        Profes[0].Ocupacion[celda] = a1;
+        Profes[0].Ocupacion[celda + 1] = c.abajo;
+        Sesiones[a1].Posicion = celda;
+        Sesiones[c.abajo].Posicion = celda + 1;
+        TFormVerCambios v;
+        ASSERT_EQ(v.Lista(CambioProfesor), (std::vector<int>{0}));
+        const QImage img = v.Rejillas(CambioProfesor)[0]->grab().toImage();
+        const QRect r = TRejillaCambios::RectCelda(celda / CeldasDia(), (celda % CeldasDia()) / 2);
+        const QColor entre = img.pixelColor(r.right() - 1, r.top() + TRejillaCambios::AltoFila() / 2);
+        EXPECT_EQ(entre == QColor(Qt::black), c.linea) << plat::DeQString(entre.name());
+        EXPECT_EQ(img.pixelColor(r.right() - 1, r.top() + 3), Blanco) << "no move touches the cell";
+    }
+    MediasHoras = 0;
+}
+
 } // namespace
