@@ -37,7 +37,6 @@ void CreaEscuelaCompleta()
         AnadeEntidad(Profes, NumProfes, "P" + std::to_string(p));
     for (int r = 0; r < MaxAulas; ++r)
         AnadeEntidad(Aulas, NumAulas, "R" + std::to_string(r));
-    int conexion = 1;
     for (int g = 0; g < MaxGrupos; ++g)
         for (int k = 0; k < 15; ++k) {
             const int n = g * 15 + k;

@@ -25,4 +25,7 @@ void BorraAuxAsig()
     std::memset(static_cast<void*>(AuxAsig), 0, sizeof(TAuxAsig) * (MaxLineasAsig + Reserva));
 }
 
-TAuxAsig* ObtenAuxAsig(int i) { return AuxAsig && IndiceValido(i, MaxLineasAsig) ? &AuxAsig[i] : nullptr; }
+TAuxAsig* ObtenAuxAsig(int i)
+{
+    return AuxAsig && IndiceValido(i, MaxLineasAsig) ? &AuxAsig[i] : nullptr;
+}

@@ -38,8 +38,14 @@ bool EscribeTodo(int fd, const char* p, size_t n)
 
 } // namespace
 
-void FijaDirPrograma(const fs::path& dir) { DirProgramaRef() = dir; }
-const fs::path& DirPrograma() { return DirProgramaRef(); }
+void FijaDirPrograma(const fs::path& dir)
+{
+    DirProgramaRef() = dir;
+}
+const fs::path& DirPrograma()
+{
+    return DirProgramaRef();
+}
 
 fs::path CarpetaIntercambio()
 {
@@ -60,7 +66,10 @@ fs::path BuscaEnCarpeta(const fs::path& dir, std::string_view nombre)
     return exacto;
 }
 
-fs::path ResuelveRuta(std::string_view ruta) { return ResuelveRuta(ruta, DirPrograma()); }
+fs::path ResuelveRuta(std::string_view ruta)
+{
+    return ResuelveRuta(ruta, DirPrograma());
+}
 
 fs::path ResuelveRuta(std::string_view ruta, const fs::path& base)
 {
@@ -159,7 +168,8 @@ bool LeeArchivo(const fs::path& origen, std::string& datos)
     datos.clear();
     char buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) datos.append(buf, n);
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        datos.append(buf, n);
     bool ok = !std::ferror(f);
     std::fclose(f);
     return ok;

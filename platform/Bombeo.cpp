@@ -3,7 +3,8 @@
 namespace plat {
 namespace {
 
-struct Estado {
+struct Estado
+{
     FuncionBomba bomba;
     Reloj reloj;
     std::chrono::steady_clock::time_point ultimo{};
@@ -52,15 +53,27 @@ void BombeaYa()
     Ejecuta();
 }
 
-void InstalaReloj(Reloj r) { E().reloj = std::move(r); }
+void InstalaReloj(Reloj r)
+{
+    E().reloj = std::move(r);
+}
 
 std::chrono::steady_clock::time_point Ahora()
 {
     return E().reloj ? E().reloj() : std::chrono::steady_clock::now();
 }
 
-Ocupado::Ocupado() { ++E().ocupado; }
-Ocupado::~Ocupado() { --E().ocupado; }
-bool EstaOcupado() { return E().ocupado > 0; }
+Ocupado::Ocupado()
+{
+    ++E().ocupado;
+}
+Ocupado::~Ocupado()
+{
+    --E().ocupado;
+}
+bool EstaOcupado()
+{
+    return E().ocupado > 0;
+}
 
 } // namespace plat

@@ -27,8 +27,9 @@ void InstalaReloj(Reloj r); // empty restores steady_clock::now
 std::chrono::steady_clock::time_point Ahora();
 
 // Busy guard: nests; idle work checks EstaOcupado() before it runs.
-class Ocupado {
-public:
+class Ocupado
+{
+  public:
     Ocupado();
     ~Ocupado();
     Ocupado(const Ocupado&) = delete;

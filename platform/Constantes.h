@@ -17,7 +17,10 @@ inline constexpr int Vacio = 29999;
 inline constexpr int Indeterminado = 29998;
 
 // Cell index of a half-hour of a day: cells of one day follow one another.
-constexpr int Celda(int dia, int mediaHora, int numHoras) { return dia * (numHoras * CeldasPorHora) + mediaHora; }
+constexpr int Celda(int dia, int mediaHora, int numHoras)
+{
+    return dia * (numHoras * CeldasPorHora) + mediaHora;
+}
 
 // The half sign as stored in every file and table (Windows-1252).
 inline constexpr char Medio = '\xBD';

@@ -11,8 +11,10 @@ namespace {
 std::string Recorta(const std::string& s)
 {
     size_t a = 0, b = s.size();
-    while (a < b && (s[a] == ' ' || s[a] == '\t' || s[a] == '\r')) ++a;
-    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t' || s[b - 1] == '\r')) --b;
+    while (a < b && (s[a] == ' ' || s[a] == '\t' || s[a] == '\r'))
+        ++a;
+    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t' || s[b - 1] == '\r'))
+        --b;
     return s.substr(a, b - a);
 }
 
@@ -95,7 +97,8 @@ std::string ArchivoIni::LeeCadena(const std::string& seccion, const std::string&
     for (const Linea& l : s->lineas) {
         if (!l.clave.empty() && IgualesSinCaso(l.clave, clave)) {
             std::string v = l.valor;
-            if (v.size() >= 2 && ((v.front() == '"' && v.back() == '"') || (v.front() == '\'' && v.back() == '\'')))
+            if (v.size() >= 2 &&
+                ((v.front() == '"' && v.back() == '"') || (v.front() == '\'' && v.back() == '\'')))
                 v = v.substr(1, v.size() - 2);
             return v;
         }
@@ -145,7 +148,8 @@ bool ArchivoIni::EscribeCadena(const std::string& seccion, const std::string& cl
     }
     // New keys go after the last key, before trailing blank lines.
     size_t pos = s->lineas.size();
-    while (pos > 0 && s->lineas[pos - 1].clave.empty() && Recorta(s->lineas[pos - 1].bruto).empty()) --pos;
+    while (pos > 0 && s->lineas[pos - 1].clave.empty() && Recorta(s->lineas[pos - 1].bruto).empty())
+        --pos;
     s->lineas.insert(s->lineas.begin() + static_cast<long>(pos), Linea{clave, valor, {}});
     return Guarda();
 }
@@ -187,14 +191,16 @@ std::vector<std::string> ArchivoIni::Secciones() const
 {
     Refresca();
     std::vector<std::string> r;
-    for (size_t i = 1; i < secciones_.size(); ++i) r.push_back(secciones_[i].nombre);
+    for (size_t i = 1; i < secciones_.size(); ++i)
+        r.push_back(secciones_[i].nombre);
     return r;
 }
 
 std::vector<std::string> ArchivoIni::Claves(const std::string& seccion) const
 {
     std::vector<std::string> r;
-    for (auto& [c, v] : Valores(seccion)) r.push_back(c);
+    for (auto& [c, v] : Valores(seccion))
+        r.push_back(c);
     return r;
 }
 
@@ -208,7 +214,10 @@ std::vector<std::pair<std::string, std::string>> ArchivoIni::Valores(const std::
     return r;
 }
 
-bool ArchivoIni::ExisteSeccion(const std::string& seccion) const { return Busca(seccion) != nullptr; }
+bool ArchivoIni::ExisteSeccion(const std::string& seccion) const
+{
+    return Busca(seccion) != nullptr;
+}
 
 bool ArchivoIni::ExisteClave(const std::string& seccion, const std::string& clave) const
 {

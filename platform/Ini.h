@@ -10,13 +10,15 @@
 
 namespace plat {
 
-class ArchivoIni {
-public:
+class ArchivoIni
+{
+  public:
     explicit ArchivoIni(std::filesystem::path ruta);
 
     const std::filesystem::path& Ruta() const { return ruta_; }
 
-    std::string LeeCadena(const std::string& seccion, const std::string& clave, const std::string& defecto) const;
+    std::string LeeCadena(const std::string& seccion, const std::string& clave,
+                          const std::string& defecto) const;
     // Decimal or 0x-hexadecimal; anything else gives the default.
     int LeeEntero(const std::string& seccion, const std::string& clave, int defecto) const;
     bool LeeBooleano(const std::string& seccion, const std::string& clave, bool defecto) const;
@@ -34,13 +36,15 @@ public:
     bool ExisteSeccion(const std::string& seccion) const;
     bool ExisteClave(const std::string& seccion, const std::string& clave) const;
 
-private:
-    struct Linea {
+  private:
+    struct Linea
+    {
         std::string clave; // empty for comments and blank lines
         std::string valor;
         std::string bruto; // the line as read, for comments
     };
-    struct Seccion {
+    struct Seccion
+    {
         std::string nombre;
         std::vector<Linea> lineas;
     };

@@ -10,8 +10,10 @@ Respuesta PrimerBoton(const CajaMensaje& c)
     std::fprintf(stderr, "[%s] %s\n", c.titulo.c_str(), c.texto.c_str());
     switch (c.botones) {
     case Botones::SiNo:
-    case Botones::SiNoCancelar: return Respuesta::Si;
-    default: return Respuesta::Aceptar;
+    case Botones::SiNoCancelar:
+        return Respuesta::Si;
+    default:
+        return Respuesta::Aceptar;
     }
 }
 
@@ -30,7 +32,8 @@ ManejadorMensajes InstalaManejadorMensajes(ManejadorMensajes m)
     return previo;
 }
 
-Respuesta MuestraMensaje(TipoMensaje tipo, const std::string& titulo, const std::string& texto, Botones botones)
+Respuesta MuestraMensaje(TipoMensaje tipo, const std::string& titulo, const std::string& texto,
+                         Botones botones)
 {
     // Copy: a handler may install another one while it runs.
     ManejadorMensajes m = Actual();
@@ -48,6 +51,9 @@ Contestador::Contestador(Respuesta porDefecto) : porDefecto_(porDefecto)
     });
 }
 
-Contestador::~Contestador() { InstalaManejadorMensajes(anterior_); }
+Contestador::~Contestador()
+{
+    InstalaManejadorMensajes(anterior_);
+}
 
 } // namespace plat

@@ -16,7 +16,8 @@ enum class Botones { Aceptar, AceptarCancelar, SiNo, SiNoCancelar };
 
 enum class Respuesta { Aceptar, Cancelar, Si, No };
 
-struct CajaMensaje {
+struct CajaMensaje
+{
     TipoMensaje tipo = TipoMensaje::Informacion;
     Botones botones = Botones::Aceptar;
     std::string titulo; // Windows-1252
@@ -34,8 +35,9 @@ Respuesta MuestraMensaje(TipoMensaje tipo, const std::string& titulo, const std:
 
 // Scripted answers for tests: installs itself for its lifetime, records every
 // box, and answers with the queued answers in order (then with `porDefecto`).
-class Contestador {
-public:
+class Contestador
+{
+  public:
     explicit Contestador(Respuesta porDefecto = Respuesta::Aceptar);
     ~Contestador();
     Contestador(const Contestador&) = delete;
@@ -45,7 +47,7 @@ public:
     const std::vector<CajaMensaje>& Cajas() const { return cajas_; }
     void Limpia() { cajas_.clear(); }
 
-private:
+  private:
     Respuesta porDefecto_;
     std::deque<Respuesta> guion_;
     std::vector<CajaMensaje> cajas_;

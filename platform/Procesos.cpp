@@ -19,7 +19,8 @@ Proceso IniciaProceso(const std::filesystem::path& programa, const std::vector<s
     todos.push_back(programa.string());
     todos.insert(todos.end(), argumentos.begin(), argumentos.end());
     std::vector<char*> argv;
-    for (auto& a : todos) argv.push_back(a.data());
+    for (auto& a : todos)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
 
     posix_spawn_file_actions_t acciones;

@@ -7,7 +7,8 @@
 
 namespace plat {
 
-struct Proceso {
+struct Proceso
+{
     int pid = -1;
     bool Valido() const { return pid > 0; }
 };

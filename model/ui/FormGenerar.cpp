@@ -588,6 +588,9 @@ void TFormGenerar::VaciaIncidencias()
 
 void TFormGenerar::MuestraDialogo()
 {
+    // The run has reset the node counter since the dialog was built.
+    memoriaMostrada_ = MemoriaNodos;
+    labMemDisp->setText(QString::number(static_cast<long long>(MemoriaNodos) * 100));
     ActualizaRelojes();
     Timer1->start();
     if (!cerrado_) {

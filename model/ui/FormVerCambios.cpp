@@ -274,8 +274,8 @@ void TRejillaCambios::paintEvent(QPaintEvent*)
                     // the comparison would see two empty lists, so the ring decides.
                     bool mismo = false;
                     if (SesionValida(v[0]) && SesionValida(v[1]))
-                        mismo = entra[0] && entra[1] ? v[0] == v[1]
-                                                     : ComparaAnillos(v[0], v[1], c[0], c[1]) == 1;
+                        mismo =
+                            entra[0] && entra[1] ? v[0] == v[1] : ComparaAnillos(v[0], v[1], c[0], c[1]) == 1;
                     if (mismo && texto[1] < 0) continue;
                     if (SesionReal(v[1])) g.drawLine(parte.left(), parte.top(), parte.right(), parte.top());
                 }

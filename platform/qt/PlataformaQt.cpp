@@ -21,17 +21,27 @@ Respuesta CajaQt(const CajaMensaje& c)
     caja.setWindowTitle(AQString(c.titulo));
     caja.setText(AQString(c.texto));
     switch (c.tipo) {
-    case TipoMensaje::Informacion: caja.setIcon(QMessageBox::Information); break;
-    case TipoMensaje::Advertencia: caja.setIcon(QMessageBox::Warning); break;
-    case TipoMensaje::Error: caja.setIcon(QMessageBox::Critical); break;
-    case TipoMensaje::Confirmacion: caja.setIcon(QMessageBox::Question); break;
+    case TipoMensaje::Informacion:
+        caja.setIcon(QMessageBox::Information);
+        break;
+    case TipoMensaje::Advertencia:
+        caja.setIcon(QMessageBox::Warning);
+        break;
+    case TipoMensaje::Error:
+        caja.setIcon(QMessageBox::Critical);
+        break;
+    case TipoMensaje::Confirmacion:
+        caja.setIcon(QMessageBox::Question);
+        break;
     }
     QPushButton* si = nullptr;
     QPushButton* no = nullptr;
     QPushButton* aceptar = nullptr;
     QPushButton* cancelar = nullptr;
     switch (c.botones) {
-    case Botones::Aceptar: aceptar = caja.addButton(QStringLiteral("Aceptar"), QMessageBox::AcceptRole); break;
+    case Botones::Aceptar:
+        aceptar = caja.addButton(QStringLiteral("Aceptar"), QMessageBox::AcceptRole);
+        break;
     case Botones::AceptarCancelar:
         aceptar = caja.addButton(QStringLiteral("Aceptar"), QMessageBox::AcceptRole);
         cancelar = caja.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);

@@ -8,7 +8,8 @@ QString AQString(std::string_view cp1252)
 {
     QString r;
     r.reserve(static_cast<qsizetype>(cp1252.size()));
-    for (unsigned char b : cp1252) r.append(QChar(static_cast<char16_t>(Cp1252AUnicode(b))));
+    for (unsigned char b : cp1252)
+        r.append(QChar(static_cast<char16_t>(Cp1252AUnicode(b))));
     return r;
 }
 

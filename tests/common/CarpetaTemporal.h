@@ -6,8 +6,9 @@
 
 namespace tvtest {
 
-class CarpetaTemporal {
-public:
+class CarpetaTemporal
+{
+  public:
     CarpetaTemporal()
     {
         std::random_device rd;
@@ -26,7 +27,7 @@ public:
     const std::filesystem::path& Ruta() const { return ruta_; }
     std::filesystem::path operator/(const std::string& n) const { return ruta_ / n; }
 
-private:
+  private:
     std::filesystem::path ruta_;
 };
 

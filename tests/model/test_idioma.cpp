@@ -70,7 +70,8 @@ TEST(IdiomaLineas, TheBufferIsCutBeforePairsAreReplaced)
     tvtest::CarpetaTemporal dir;
     const std::string largo = std::string(498, 'a') + "\\n" + std::string(20, 'b');
     const std::string justo = std::string(497, 'a') + "\\n" + std::string(20, 'b');
-    ASSERT_TRUE(plat::EscribeArchivoAtomico(dir / "L.IDI", "[Otros]\r\nSLargo=" + largo + "\r\nSJusto=" + justo + "\r\n"));
+    ASSERT_TRUE(plat::EscribeArchivoAtomico(dir / "L.IDI",
+                                            "[Otros]\r\nSLargo=" + largo + "\r\nSJusto=" + justo + "\r\n"));
     AbreIdioma(dir / "L.IDI");
     std::string r;
     char buf[LongTextoMensaje];

@@ -205,7 +205,8 @@ TEST_F(Reglas, CodigoDeBloquesSinCortes)
     ASSERT_EQ(NumBloquesDia, 1);
     ASSERT_TRUE(Pon(Sesion(Linea(mat, g, t, r, 1), 2), Celda(4, 0)));
     const int32_t* oc = Profes[t].Ocupacion;
-    struct Caso {
+    struct Caso
+    {
         const char* cod;
         int mismoDia, otroDia, incumplidas;
     };

@@ -24,16 +24,21 @@ std::string Lee(const std::filesystem::path& p)
     EXPECT_TRUE(LeeArchivo(p, s));
     return s;
 }
-void Escribe(const std::filesystem::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
+void Escribe(const std::filesystem::path& p, const std::string& s)
+{
+    std::ofstream(p, std::ios::binary) << s;
+}
 } // namespace
 
 TEST(Win1252, TodosLosBytesIdaYVuelta)
 {
     std::string todos;
-    for (int b = 0; b < 256; ++b) todos += static_cast<char>(b);
+    for (int b = 0; b < 256; ++b)
+        todos += static_cast<char>(b);
     std::string utf8 = Cp1252AUtf8(todos);
     EXPECT_EQ(Utf8ACp1252(utf8), todos);
-    for (int b = 0; b < 256; ++b) EXPECT_EQ(UnicodeACp1252(Cp1252AUnicode(static_cast<unsigned char>(b))), b);
+    for (int b = 0; b < 256; ++b)
+        EXPECT_EQ(UnicodeACp1252(Cp1252AUnicode(static_cast<unsigned char>(b))), b);
 }
 
 TEST(Win1252, CaracteresConocidos)
@@ -41,7 +46,8 @@ TEST(Win1252, CaracteresConocidos)
     EXPECT_EQ(Cp1252AUtf8("\xBD"), "½");
     EXPECT_EQ(Cp1252AUtf8("\x80"), "€");
     EXPECT_EQ(Cp1252AUtf8("Espa\xF1ol"), "Español");
-    EXPECT_EQ(Utf8ACp1252("Ñandú ½"), "\xD1" "and\xFA \xBD");
+    EXPECT_EQ(Utf8ACp1252("Ñandú ½"), "\xD1"
+                                      "and\xFA \xBD");
     EXPECT_EQ(Utf8ACp1252("日"), "?");
     EXPECT_EQ(Utf8ACp1252("\xC3"), "?"); // truncated sequence
 }
@@ -55,7 +61,10 @@ TEST(Win1252, Oem850)
 
 TEST(Win1252, Mayusculas)
 {
-    EXPECT_EQ(MayusculasCp1252("ma\xF1" "ana"), "MA\xD1" "ANA");
+    EXPECT_EQ(MayusculasCp1252("ma\xF1"
+                               "ana"),
+              "MA\xD1"
+              "ANA");
     EXPECT_TRUE(IgualesSinCaso("Otros", "OTROS"));
     EXPECT_FALSE(IgualesSinCaso("Otro", "Otros"));
 }
@@ -68,7 +77,8 @@ TEST(Archivos, BuscaSinDistinguirMayusculas)
     EXPECT_EQ(BuscaEnCarpeta(t.Ruta(), "otro.dbf"), t / "otro.dbf");
     std::filesystem::create_directories(t / "Plantillas" / "General");
     Escribe(t / "Plantillas" / "General" / "Asig.DBF", "y");
-    EXPECT_EQ(ResuelveRuta("plantillas\\general\\asig.dbf", t.Ruta()), t / "Plantillas" / "General" / "Asig.DBF");
+    EXPECT_EQ(ResuelveRuta("plantillas\\general\\asig.dbf", t.Ruta()),
+              t / "Plantillas" / "General" / "Asig.DBF");
 }
 
 TEST(Archivos, CarpetaIntercambio)
@@ -80,15 +90,23 @@ TEST(Archivos, CarpetaIntercambio)
     EXPECT_EQ(CarpetaIntercambio(), t.Ruta());
     EXPECT_EQ(ResuelveRuta("\\QTEMP\\Alumnos.dbf", "/otra"), t / "Alumnos.dbf");
     EXPECT_EQ(ResuelveRuta("C:\\QTEMP", "/otra"), t.Ruta());
-    if (previo) setenv("QTEMP", guardado.c_str(), 1); else unsetenv("QTEMP");
+    if (previo)
+        setenv("QTEMP", guardado.c_str(), 1);
+    else
+        unsetenv("QTEMP");
 }
 
 TEST(Archivos, CopiarArchivo)
 {
     CarpetaTemporal t;
-    struct Caso { std::string contenido; bool destinoPrevio; };
+    struct Caso
+    {
+        std::string contenido;
+        bool destinoPrevio;
+    };
     std::string binario;
-    for (int i = 0; i < 70000; ++i) binario += static_cast<char>(i * 7);
+    for (int i = 0; i < 70000; ++i)
+        binario += static_cast<char>(i * 7);
     for (const Caso& c : {Caso{"", false}, Caso{"abc\0def", true}, Caso{binario, true}}) {
         Escribe(t / "origen", c.contenido);
         if (c.destinoPrevio) Escribe(t / "destino", std::string(100000, 'z'));
@@ -168,7 +186,8 @@ TEST(Bombeo, LimitadoPorTiempo)
     auto previa = InstalaBomba([&] { ++llamadas; });
     BombeaYa();
     EXPECT_EQ(llamadas, 1);
-    for (int i = 0; i < 1000; ++i) Bombea();
+    for (int i = 0; i < 1000; ++i)
+        Bombea();
     EXPECT_EQ(llamadas, 1);
     t += std::chrono::milliseconds(19);
     Bombea();

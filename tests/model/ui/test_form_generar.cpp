@@ -395,4 +395,17 @@ TEST_F(DialogoGeneracion, CancelInTheSaveQuestionLeavesTheDialogIdle)
     EXPECT_TRUE(f->isVisible());
 }
 
+TEST_F(DialogoGeneracion, TheMemoryLabelOpensOnTheCounterTheRunStartsFrom)
+{
+    MemoriaNodos = 600; // left over from a run that ended on a failed allocation
+    QString alAbrir;
+    QTimer::singleShot(0, [&] {
+        ASSERT_NE(FormGenerar, nullptr);
+        alAbrir = FormGenerar->labMemDisp->text();
+        FormGenerar->BSalir->click();
+    });
+    GeneraHorarioVentana("PonerTodas", nullptr, {});
+    EXPECT_EQ(alAbrir, "0");
+}
+
 } // namespace

@@ -217,7 +217,6 @@ TEST_F(VisorCambios, HalfHourModeDoublesTheRowsAndColoursEachHalf)
     MediasHoras = 0;
 }
 
-
 TEST_F(VisorCambios, InHalfHourModeTheLowerHalfRepeatsNothingOfTheSameSubjectLines)
 {
     // Two rings back to back in the two halves of one hour of P1: the lower
@@ -248,7 +247,8 @@ TEST_F(VisorCambios, InHalfHourModeTheLowerHalfRepeatsNothingOfTheSameSubjectLin
         int abajo;
         bool linea;
     };
-    for (const Caso& c : {Caso{"the same subject line", a2, false}, Caso{"another subject line", otraLinea, true}}) {
+    for (const Caso& c :
+         {Caso{"the same subject line", a2, false}, Caso{"another subject line", otraLinea, true}}) {
         SCOPED_TRACE(c.que);
         Profes[0].Ocupacion[celda] = a1;
         Profes[0].Ocupacion[celda + 1] = c.abajo;
