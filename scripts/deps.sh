@@ -6,7 +6,7 @@ set -euo pipefail
 
 PAQUETES=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libqt6printsupport6 qt6-qpa-plugins
+  qt6-base-dev libqt6printsupport6 qt6-qpa-plugins qt6-translations-l10n
   libcurl4-openssl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-dbf

@@ -6,6 +6,7 @@
 #include "platform/Archivos.h"
 #include "platform/Ini.h"
 #include "platform/Win1252.h"
+#include "platform/qt/PlataformaQt.h"
 #include "platform/qt/TextoQt.h"
 #include "shell/Traduccion.h"
 #include "shell/archivo/Configuracion.h"
@@ -66,7 +67,7 @@ TFormCambioIdioma2::TFormCambioIdioma2(QWidget* owner) : QDialog(owner)
 {
     setObjectName("FormCambioIdioma2");
     setWindowTitle("Cambio de idioma");
-    setWindowState(windowState() | Qt::WindowMaximized);
+    plat::MaximizaVentana(this);
     auto* l = new QVBoxLayout(this);
 
     auto* filaIdioma = new QHBoxLayout;

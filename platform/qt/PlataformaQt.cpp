@@ -5,9 +5,13 @@
 #include "platform/qt/TextoQt.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
+#include <QTranslator>
 #include <QWidget>
 
 #include <cstdlib>
@@ -47,12 +51,12 @@ Respuesta CajaQt(const CajaMensaje& c)
         cancelar = caja.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
         break;
     case Botones::SiNo:
-        si = caja.addButton(QStringLiteral("Sí"), QMessageBox::YesRole);
-        no = caja.addButton(QStringLiteral("No"), QMessageBox::NoRole);
+        si = caja.addButton(QStringLiteral("&Sí"), QMessageBox::YesRole);
+        no = caja.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
         break;
     case Botones::SiNoCancelar:
-        si = caja.addButton(QStringLiteral("Sí"), QMessageBox::YesRole);
-        no = caja.addButton(QStringLiteral("No"), QMessageBox::NoRole);
+        si = caja.addButton(QStringLiteral("&Sí"), QMessageBox::YesRole);
+        no = caja.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
         cancelar = caja.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
         break;
     }
@@ -66,12 +70,52 @@ Respuesta CajaQt(const CajaMensaje& c)
     return no ? Respuesta::No : Respuesta::Aceptar;
 }
 
+class EstiloMenus : public QProxyStyle
+{
+  public:
+    int styleHint(StyleHint pista, const QStyleOption* opcion, const QWidget* widget,
+                  QStyleHintReturn* devuelto) const override
+    {
+        if (pista == SH_Menu_AllowActiveAndDisabled) return 1;
+        return QProxyStyle::styleHint(pista, opcion, widget, devuelto);
+    }
+};
+
 } // namespace
+
+bool CargaTextosQtEspanol()
+{
+    static QTranslator* traductor = nullptr;
+    if (traductor) return true;
+    auto* t = new QTranslator(QCoreApplication::instance());
+    if (!t->load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    traductor = t;
+    return true;
+}
+
+void InstalaEstiloMenus()
+{
+    if (dynamic_cast<EstiloMenus*>(QApplication::style())) return;
+    QApplication::setStyle(new EstiloMenus);
+}
+
+void MaximizaVentana(QWidget* ventana)
+{
+    QScreen* pantalla = ventana->screen() ? ventana->screen() : QGuiApplication::primaryScreen();
+    if (pantalla) ventana->setGeometry(pantalla->availableGeometry());
+    ventana->setWindowState(ventana->windowState() | Qt::WindowMaximized);
+}
 
 void InstalaPlataformaQt()
 {
     InstalaManejadorMensajes(CajaQt);
     InstalaBomba([] { QCoreApplication::processEvents(QEventLoop::AllEvents, 10); });
+    CargaTextosQtEspanol();
+    InstalaEstiloMenus();
 }
 
 void CierreAutomatico(QWidget* ventana)

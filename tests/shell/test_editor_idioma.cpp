@@ -10,11 +10,15 @@
 #include "shell/archivo/Configuracion.h"
 #include "shell/archivo/Respaldo.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTableWidget>
 
@@ -214,3 +218,19 @@ TEST_F(EditorIdioma, BackupSettingsDialog)
 }
 
 } // namespace
+
+// The editor opens filling the screen by itself, so both grid columns
+// ("Elemento" 160 and "Texto" 504 pixels) are in view even on a desktop that
+// does not maximise windows.
+TEST_F(EditorIdioma, OpensWideEnoughToShowBothColumns)
+{
+    TFormCambioIdioma2 ed(nullptr);
+    QScreen* pantalla = QGuiApplication::primaryScreen();
+    ASSERT_NE(pantalla, nullptr);
+    EXPECT_EQ(ed.size(), pantalla->availableGeometry().size()); // before any window system acts
+    ed.show();
+    QApplication::processEvents();
+    const QHeaderView* h = ed.ValueListEditor1->horizontalHeader();
+    EXPECT_GE(ed.ValueListEditor1->viewport()->width(), h->sectionSize(0) + h->sectionSize(1));
+    ed.hide();
+}

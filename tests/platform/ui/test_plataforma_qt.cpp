@@ -1,0 +1,119 @@
+#include "platform/Mensajes.h"
+#include "platform/qt/PlataformaQt.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void Pulsa(QWidget* w, int tecla, const QString& texto = {})
+{
+    QKeyEvent baja(QEvent::KeyPress, tecla, Qt::NoModifier, texto);
+    QApplication::sendEvent(w, &baja);
+    QKeyEvent sube(QEvent::KeyRelease, tecla, Qt::NoModifier, texto);
+    QApplication::sendEvent(w, &sube);
+}
+
+} // namespace
+
+// The file menu holds "&Imprimir" (greyed while printing is unavailable) and
+// "Sal&ir": pressing the shared letter twice must land on "Salir" so the
+// keyboard can still quit the program.
+TEST(PlataformaQt, SharedAcceleratorReachesTheEnabledItemPastAGreyedOne)
+{
+    plat::InstalaEstiloMenus();
+    QMenu menu;
+    QAction* imprimir = menu.addAction(QStringLiteral("&Imprimir"));
+    imprimir->setEnabled(false);
+    menu.addAction(QStringLiteral("Importar Datos"))->setEnabled(false);
+    QAction* salir = menu.addAction(QStringLiteral("Sal&ir"));
+    bool salio = false;
+    QObject::connect(salir, &QAction::triggered, [&] { salio = true; });
+    menu.popup(QPoint(0, 0));
+    QApplication::processEvents();
+
+    Pulsa(&menu, Qt::Key_I, QStringLiteral("i"));
+    EXPECT_EQ(menu.activeAction(), imprimir);
+    Pulsa(&menu, Qt::Key_I, QStringLiteral("i"));
+    EXPECT_EQ(menu.activeAction(), salir);
+    Pulsa(&menu, Qt::Key_Return);
+    EXPECT_TRUE(salio);
+
+    // A greyed item reached by the keyboard still does nothing.
+    bool imprimio = false;
+    QObject::connect(imprimir, &QAction::triggered, [&] { imprimio = true; });
+    menu.popup(QPoint(0, 0));
+    QApplication::processEvents();
+    Pulsa(&menu, Qt::Key_I, QStringLiteral("i"));
+    Pulsa(&menu, Qt::Key_Return);
+    EXPECT_FALSE(imprimio);
+    menu.close();
+}
+
+TEST(PlataformaQt, InstallingTheMenuStyleTwiceKeepsOneStyle)
+{
+    plat::InstalaEstiloMenus();
+    QStyle* estilo = QApplication::style();
+    plat::InstalaEstiloMenus();
+    EXPECT_EQ(QApplication::style(), estilo);
+}
+
+TEST(PlataformaQt, QtOwnDialogTextsAreSpanish)
+{
+    if (!plat::CargaTextosQtEspanol()) GTEST_SKIP() << "no Spanish Qt catalogue on this system";
+    EXPECT_TRUE(plat::CargaTextosQtEspanol()); // a second call is harmless
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
+    EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
+}
+
+// Without a window manager "maximised" alone leaves a dialog at its small
+// natural size; the window must still cover the screen.
+TEST(PlataformaQt, MaximisedWindowCoversTheScreenWithoutWindowManager)
+{
+    QDialog d;
+    new QLabel(QStringLiteral("pequeño"), &d);
+    plat::MaximizaVentana(&d);
+    QScreen* pantalla = QGuiApplication::primaryScreen();
+    ASSERT_NE(pantalla, nullptr);
+    EXPECT_EQ(d.geometry().size(), pantalla->availableGeometry().size());
+    EXPECT_TRUE(d.windowState() & Qt::WindowMaximized);
+}
+
+// The save question on exit is answered from the keyboard with the letters of
+// "Sí" and "No", as the users' own system boxes allow.
+TEST(PlataformaQt, QuestionBoxAnswersWithTheLettersOfItsButtons)
+{
+    plat::InstalaPlataformaQt();
+    struct Caso
+    {
+        int tecla;
+        const char* texto;
+        plat::Respuesta esperada;
+    };
+    for (const Caso& c :
+         {Caso{Qt::Key_N, "n", plat::Respuesta::No}, Caso{Qt::Key_S, "s", plat::Respuesta::Si},
+          Caso{Qt::Key_Escape, "", plat::Respuesta::Cancelar}}) {
+        QTimer::singleShot(0, [&c] {
+            if (QWidget* caja = QApplication::activeModalWidget())
+                Pulsa(caja, c.tecla, QString::fromLatin1(c.texto));
+        });
+        // Never left waiting on the box, whatever happens to the key.
+        QTimer::singleShot(3000, [] {
+            if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) caja->done(0);
+        });
+        EXPECT_EQ(plat::MuestraMensaje(plat::TipoMensaje::Confirmacion, "Advertencia", "\xBFSalvar?",
+                                       plat::Botones::SiNoCancelar),
+                  c.esperada)
+            << c.texto;
+    }
+    plat::InstalaManejadorMensajes(nullptr);
+}
