@@ -26,7 +26,7 @@ bool SesionValida(int i)
 }
 
 // Memory the search counts per candidate list: two bytes per cell of the week
-// in the original accounting (4 x days x hours).
+// as the memory figure shown to the user counts it (4 x days x hours).
 long MemoriaLista()
 {
     return 4L * NumDias * NumHoras;

@@ -1404,7 +1404,12 @@ void Tabla::FijaCamposIndice(std::string_view campos)
 void Tabla::CambiaOrden(std::string nombreTag, std::string campos)
 {
     std::string anteriorNombre = nombreIndice_, anteriorCampos = camposIndice_;
-    if (archivo_) SalDeEdicion();
+    // A new-record handler that reorders the table (the line grids put it on
+    // its number order) keeps the row it is filling: leaving it would drop it,
+    // as its defaults do not count as changes, and the user could never add it.
+    const bool enManejador = enNuevoRegistro_ && estado_ == EstadoTabla::Insertando;
+    const bool anadiendo = enManejador && posInsercion_ >= static_cast<int>(vista_.size());
+    if (archivo_ && !enManejador) SalDeEdicion();
     nombreIndice_ = std::move(nombreTag);
     camposIndice_ = std::move(campos);
     if (!archivo_) return;
@@ -1418,6 +1423,7 @@ void Tabla::CambiaOrden(std::string nombreTag, std::string campos)
     hayRango_ = false;
     ReconstruyeVista();
     Reposiciona(registroActual_, pos_);
+    if (enManejador) posInsercion_ = anadiendo ? static_cast<int>(vista_.size()) : std::max(pos_, 0);
     CambioRegistro();
 }
 

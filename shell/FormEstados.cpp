@@ -136,17 +136,17 @@ int TFormEstados::BRecuperarClick()
         if (r == plat::Respuesta::Si && !(ventana_.SalvarArchivoDatos && ventana_.SalvarArchivoDatos()))
             return 0;
     }
-    const std::string rutaDatos = RutaDatosEstados();
-    // A state deleted meanwhile (by hand, or by another copy of the program):
-    // nothing to do, and the windows of the open data set stay.
-    const std::filesystem::path pedido(RutaEstado(rutaDatos, n));
-    if (!plat::ExisteArchivo(plat::BuscaEnCarpeta(pedido.parent_path(), pedido.filename().string())))
-        return 0;
-
     // The frames show the data set that is about to be replaced.
     EventosActivos = 0;
     if (ventana_.CerrarVentanasHijas) ventana_.CerrarVentanasHijas();
     EventosActivos = 1;
+
+    const std::string rutaDatos = RutaDatosEstados();
+    // A state deleted meanwhile (by hand, or by another copy of the program):
+    // nothing more to do; the open data set stays in the model.
+    const std::filesystem::path pedido(RutaEstado(rutaDatos, n));
+    if (!plat::ExisteArchivo(plat::BuscaEnCarpeta(pedido.parent_path(), pedido.filename().string())))
+        return 0;
 
     if (!RecuperarEstado(rutaDatos, n)) {
         // The reader refused the file and kept the open data set: its windows

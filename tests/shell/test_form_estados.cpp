@@ -365,6 +365,7 @@ TEST_F(FormEstadosTest, SinSeleccionOEstadoDesaparecidoNoHaceNada)
         f.BRecuperar->click();
         EXPECT_EQ(QDialog::Accepted, f.result());
     }
+    EXPECT_TRUE(llamadas.empty()) << "without a selection nothing is touched";
     {
         TFormEstados f(nullptr, Ventana());
         Selecciona(f, QStringLiteral("01"));
@@ -372,8 +373,12 @@ TEST_F(FormEstadosTest, SinSeleccionOEstadoDesaparecidoNoHaceNada)
         EXPECT_EQ(0, f.BRecuperarClick());
     }
     EXPECT_TRUE(caja.Cajas().empty());
-    EXPECT_TRUE(llamadas.empty()) << "the windows of the open data set stay";
+    // The windows close before the state is looked for; a vanished state
+    // then ends the command with nothing read and nothing reopened.
+    const std::vector<std::string> esperado = {"CerrarVentanasHijas"};
+    EXPECT_EQ(esperado, llamadas);
     EXPECT_EQ(8, NumHoras);
+    EXPECT_EQ((dir / "CENTRO.DAT").string(), RutaArchivoDatos);
 }
 
 TEST_F(FormEstadosTest, UnEstadoIlegibleDejaLosDatosAbiertos)
