@@ -4,9 +4,19 @@
 #include "platform/DbfArchivo.h"
 #include "platform/Tabla.h"
 
+#include <string>
 #include <vector>
 
 namespace tvtest {
+
+// The values of one field, row by row in the table's present order.
+inline std::vector<std::string> Columna(plat::Tabla& t, const char* campo)
+{
+    std::vector<std::string> r;
+    for (t.Primero(); !t.Eof(); t.Siguiente())
+        r.push_back(t(campo).ComoTexto());
+    return r;
+}
 
 inline std::vector<plat::DefCampo> CamposAsig()
 {

@@ -13,6 +13,8 @@ using tvtest::CarpetaTemporal;
 
 namespace {
 
+using tvtest::Columna;
+
 class RevisionTablas : public ::testing::Test
 {
   protected:
@@ -33,14 +35,6 @@ class RevisionTablas : public ::testing::Test
         t("ASIG").FijaTexto(asig);
         t("N").FijaEntero(n);
         t.Publica();
-    }
-
-    static std::vector<std::string> Columna(Tabla& t, const char* campo)
-    {
-        std::vector<std::string> r;
-        for (t.Primero(); !t.Eof(); t.Siguiente())
-            r.push_back(t(campo).ComoTexto());
-        return r;
     }
 };
 

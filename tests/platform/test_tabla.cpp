@@ -18,6 +18,8 @@ using tvtest::CarpetaTemporal;
 
 namespace {
 
+using tvtest::Columna;
+
 std::vector<DefIndice> TagsSimples(std::initializer_list<const char*> nombres)
 {
     std::vector<DefIndice> r;
@@ -50,14 +52,6 @@ class TablaTest : public ::testing::Test
             t("N").FijaEntero(n);
             t.Publica();
         }
-    }
-
-    static std::vector<std::string> Columna(Tabla& t, const char* campo)
-    {
-        std::vector<std::string> r;
-        for (t.Primero(); !t.Eof(); t.Siguiente())
-            r.push_back(t(campo).ComoTexto());
-        return r;
     }
 };
 
