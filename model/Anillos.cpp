@@ -7,10 +7,6 @@
 
 namespace {
 
-bool LineaReal(const TSesion& s)
-{
-    return s.Linea >= 0 && s.Linea < MaxLineasAsig;
-}
 bool Placeholder(const TSesion& s)
 {
     return s.Linea == VACIO;

@@ -32,18 +32,6 @@ long MemoriaLista()
     return 4L * NumDias * NumHoras;
 }
 
-// Visits every member of the ring of `s`, from `s` on, in ring order.
-template <class F> void RecorreAnillo(int s, F&& f)
-{
-    if (!SesionValida(s)) return;
-    int m = s;
-    for (int pasos = 0; pasos < MaxPasosAnillo; ++pasos) {
-        f(m, Sesiones[m]);
-        m = Sesiones[m].Siguiente;
-        if (m == s || !SesionValida(m)) break;
-    }
-}
-
 void GuardaEleccion(int s)
 {
     RecorreAnillo(s, [](int, TSesion& m) {

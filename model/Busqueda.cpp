@@ -131,17 +131,6 @@ char* DescribeSesion(const TSesion* s, char* buffer)
 
 namespace {
 
-template <class F> void RecorreAnillo(int s, F&& f)
-{
-    if (!SesionValida(s)) return;
-    int m = s;
-    for (int pasos = 0; pasos < MaxPasosAnillo; ++pasos) {
-        f(m, Sesiones[m]);
-        m = Sesiones[m].Siguiente;
-        if (m == s || !SesionValida(m)) break;
-    }
-}
-
 void TerminaIntento()
 {
     ParaRelojSesion();
@@ -205,6 +194,23 @@ void LimpiaMarcasBusqueda()
     }
 }
 
+TNodoColoca* AbreRaizBusqueda(int& anillo, int origen, int profundidad)
+{
+    LimpiaMarcasBusqueda();
+    TNodoColoca* raiz = NuevoNodo();
+    if (!raiz) {
+        MensajeMemoria("EN COLOCA 2");
+        EstadoGeneracion = EstadoParado;
+        SesionGenerada = SesionInterrumpida;
+        return nullptr;
+    }
+    RaizBusqueda = raiz;
+    anillo = BuscaCabezaAnillo(anillo);
+    raiz[0] = {anillo, origen, -1, nullptr, nullptr};
+    ProfundidadActual = static_cast<int8_t>(profundidad);
+    return raiz;
+}
+
 int ColocaBasica(int a, int b)
 {
     FalloMemoriaBusqueda = false;
@@ -219,18 +225,8 @@ int ColocaBasica(int a, int b)
                             NivelesVisibles niveles{SN(p), SN(t),         SN(c),
                                                     SN(f), SN(pg.Prohib), std::to_string(d + 1)};
                             Interfaz().MuestraNiveles(niveles);
-                            LimpiaMarcasBusqueda();
-                            TNodoColoca* raiz = NuevoNodo();
-                            if (!raiz) {
-                                MensajeMemoria("EN COLOCA 2");
-                                EstadoGeneracion = EstadoParado;
-                                SesionGenerada = SesionInterrumpida;
-                                return 0;
-                            }
-                            RaizBusqueda = raiz;
-                            a = BuscaCabezaAnillo(a);
-                            raiz[0] = {a, b, -1, nullptr, nullptr};
-                            ProfundidadActual = static_cast<int8_t>(d);
+                            TNodoColoca* raiz = AbreRaizBusqueda(a, b, d);
+                            if (!raiz) return 0;
                             const int r = Recurre(raiz, static_cast<int8_t>(d), static_cast<int8_t>(p),
                                                   static_cast<int8_t>(t), static_cast<int8_t>(c),
                                                   static_cast<int8_t>(f));

@@ -31,6 +31,11 @@ int ColocaBasica(int sesion, int origen);
 // and every free cell of a room in use holds -1.
 void LimpiaMarcasBusqueda();
 
+// Opens the search tree of one deepening iteration at depth `profundidad` for
+// the ring of `anillo` (moved to its head) coming from `origen`. Null when
+// memory runs out: the failure is reported and the run stopped.
+TNodoColoca* AbreRaizBusqueda(int& anillo, int origen, int profundidad);
+
 // Failure text of a ring and the failure time.
 void MuestraFalloColocacion(int sesion);
 

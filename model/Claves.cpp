@@ -28,16 +28,7 @@ constexpr int kMaxMiembrosNivel = 20;
 // Set when an allocation inside ConstruyeConexion failed: AsignaClaves stops.
 bool FalloMemoriaMatriz = false;
 
-inline bool LineaReal(int32_t l)
-{
-    return l >= 0 && l < MaxLineasAsig;
-}
-
 // Connection numbers come from typed or imported data: only 1..999 name a slot.
-inline bool ConexionValida(int n)
-{
-    return n >= 1 && n < MaxConexiones;
-}
 inline int16_t NconDe(int linea)
 {
     return LineaReal(linea) ? LineasAsig[linea].NCON : kSinConexion;

@@ -49,11 +49,6 @@ int32_t* GridAula(const TSesion& m)
     return GridUsable(Aulas, MaxAulas, m.IdAulaElegida);
 }
 
-bool LineaReal(const TSesion& s)
-{
-    return s.Linea >= 0 && s.Linea < MaxLineasAsig;
-}
-
 // MismoAnillo(i, v) for every cell value v of one removal, with the ring walked once.
 class MiembrosAnillo
 {

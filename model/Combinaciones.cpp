@@ -172,18 +172,8 @@ int ColocaAvanzada(int sesion, int origen)
     for (int d = 0; d < Potencia; ++d) {
         niveles.pot = std::to_string(d + 1);
         Interfaz().MuestraNiveles(niveles);
-        LimpiaMarcasBusqueda();
-        TNodoColoca* raiz = NuevoNodo();
-        if (!raiz) {
-            MensajeMemoria("EN COLOCA 2");
-            EstadoGeneracion = EstadoParado;
-            SesionGenerada = SesionInterrumpida;
-            return 0;
-        }
-        RaizBusqueda = raiz;
-        a = BuscaCabezaAnillo(a);
-        raiz[0] = {a, origen, -1, nullptr, nullptr};
-        ProfundidadActual = static_cast<int8_t>(d);
+        TNodoColoca* raiz = AbreRaizBusqueda(a, origen, d);
+        if (!raiz) return 0;
         Recurre(raiz, static_cast<int8_t>(d), 0, 0, 0, 0);
         LiberaArbol(raiz);
         RaizBusqueda = nullptr;

@@ -11,11 +11,6 @@ int ColumnaMovil[MaxCeldasSemana] = {};
 
 namespace {
 
-inline bool LineaReal(int32_t linea)
-{
-    return linea >= 0 && linea < MaxLineasAsig;
-}
-
 TConexion* Conexion(int n)
 {
     return Conexiones && IndiceValido(n, MaxConexiones) ? &Conexiones[n] : nullptr;

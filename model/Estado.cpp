@@ -13,6 +13,16 @@ uint8_t SincronizarDatos = 1;
 uint8_t PreguntarComprobaciones = 1;
 std::string MarcaArchivoLeido;
 
+void EstadoDatosNuevos(bool conSolucion)
+{
+    HayDatos = 1;
+    HaySolucion = conSolucion ? 1 : 0;
+    SolucionModificada = 0;
+    SistemaReorganizado = 0;
+    DatosModificados = 0;
+    RecalcularClaves = 1;
+}
+
 void ReiniciaEstado()
 {
     HayDatos = HaySolucion = SolucionModificada = DatosModificados = 0;

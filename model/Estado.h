@@ -19,5 +19,10 @@ extern uint8_t PreguntarComprobaciones;
 // Magic word of the last data file read; character 8 is its format letter.
 extern std::string MarcaArchivoLeido;
 
+// A data set has just been created or read: nothing of it is modified yet,
+// its sessions are not in step with the data and its references must be
+// resolved again.
+void EstadoDatosNuevos(bool conSolucion);
+
 // Back to the values the program starts with.
 void ReiniciaEstado();

@@ -173,17 +173,6 @@ plat::Respuesta Aviso(plat::TipoMensaje tipo, const std::string& titulo, const s
     return plat::MuestraMensaje(tipo, titulo, TraduceTexto(clave, defecto), botones);
 }
 
-template <class F> void RecorreAnillo(int s, F&& f)
-{
-    if (s < 0 || s >= MaxSesiones) return;
-    int m = s;
-    for (int pasos = 0; pasos < MaxPasosAnillo; ++pasos) {
-        f(m, Sesiones[m]);
-        m = Sesiones[m].Siguiente;
-        if (m == s || m < 0 || m >= MaxSesiones) break;
-    }
-}
-
 // Takes the ring out, searches a new place and, when there is none, puts it
 // back on the cell it held with the teacher and room it had chosen.
 void MueveAnillo(int s)

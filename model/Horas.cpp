@@ -27,11 +27,6 @@ int NumLineas()
     return std::clamp(NumLineasAsig, 0, MaxLineasAsig);
 }
 
-bool ConexionValida(int n)
-{
-    return n >= 1 && n < MaxConexiones;
-}
-
 // Sum of the lengths of a session-lengths field (marks are not lengths).
 int SumaDuraciones(const char* campo, size_t ancho)
 {

@@ -282,12 +282,7 @@ int BuscaCabezaAnillo(int sesion)
 std::vector<int> SesionesDelAnillo(int sesion)
 {
     std::vector<int> r;
-    int i = sesion;
-    for (int pasos = 0; pasos < MaxPasosAnillo && IndiceValido(i, MaxSesiones); ++pasos) {
-        r.push_back(i);
-        i = Sesiones[i].Siguiente;
-        if (i == sesion) break;
-    }
+    RecorreAnillo(sesion, [&r](int i, TSesion&) { r.push_back(i); });
     return r;
 }
 

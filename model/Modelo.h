@@ -9,6 +9,7 @@
 #include "platform/Constantes.h"
 
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 // ---- capacities ----
@@ -282,3 +283,36 @@ inline bool IndiceValido(int i, int n)
 
 // Ring walks are bounded by this many steps, so a corrupt cycle cannot hang.
 inline constexpr int MaxPasosAnillo = MaxSesiones + Reserva;
+
+// A subject-line reference usable as an index (neither a sentinel nor garbage).
+inline bool LineaReal(int32_t l)
+{
+    return l >= 0 && l < MaxLineasAsig;
+}
+inline bool LineaReal(const TSesion& s)
+{
+    return LineaReal(s.Linea);
+}
+// A connection number usable as an index (1..999; slot 0 is not used).
+inline bool ConexionValida(int n)
+{
+    return n >= 1 && n < MaxConexiones;
+}
+
+// Calls f(index, record) for every member of the ring of `s`, from `s` on in
+// ring order, bounded so a corrupt cycle cannot hang. When f answers a bool,
+// false ends the walk.
+template <class F> void RecorreAnillo(int s, F&& f)
+{
+    if (!Sesiones || !IndiceValido(s, MaxSesiones)) return;
+    int m = s;
+    for (int pasos = 0; pasos < MaxPasosAnillo; ++pasos) {
+        if constexpr (std::is_same_v<std::invoke_result_t<F&, int, TSesion&>, bool>) {
+            if (!f(m, Sesiones[m])) return;
+        } else {
+            f(m, Sesiones[m]);
+        }
+        m = Sesiones[m].Siguiente;
+        if (m == s || !IndiceValido(m, MaxSesiones)) return;
+    }
+}

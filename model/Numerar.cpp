@@ -32,14 +32,6 @@ namespace {
 
 constexpr int16_t kSin = static_cast<int16_t>(VACIO);
 
-inline bool ConexionValida(int n)
-{
-    return n >= 1 && n < MaxConexiones;
-}
-inline bool LineaReal(int32_t l)
-{
-    return l >= 0 && l < MaxLineasAsig;
-}
 int NumLineas()
 {
     return NumLineasAsig < MaxLineasAsig ? NumLineasAsig : MaxLineasAsig;

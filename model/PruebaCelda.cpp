@@ -151,19 +151,6 @@ int AulaEfectiva(const TSesion* m)
     return VACIO;
 }
 
-// Calls f for every member of the ring of `s`, starting at `s`; stops early
-// when f answers false.
-template <class F> void RecorreAnillo(int s, F f)
-{
-    if (!IndiceValido(s, MaxSesiones)) return;
-    int k = s;
-    for (int pasos = 0; pasos < MaxPasosAnillo; ++pasos) {
-        if (!f(k, Sesiones[k])) return;
-        k = Sesiones[k].Siguiente;
-        if (k == s || !IndiceValido(k, MaxSesiones)) return;
-    }
-}
-
 // Index of a session record inside the array.
 int IndiceDe(const TSesion* m)
 {

@@ -30,15 +30,6 @@ namespace {
 
 constexpr int16_t kSin = static_cast<int16_t>(VACIO);
 
-inline bool LineaReal(int32_t l)
-{
-    return l >= 0 && l < MaxLineasAsig;
-}
-inline bool ConexionValida(int n)
-{
-    return n >= 1 && n < MaxConexiones;
-}
-
 int Unidad()
 {
     return 2 - MediasHoras;

@@ -584,12 +584,7 @@ void TMainForm::FileNew()
     if (Fabricas().ParametrosGenerales)
         while (Fabricas().ParametrosGenerales(*this) == 3) {
         }
-    HayDatos = 1;
-    HaySolucion = 1;
-    SolucionModificada = 0;
-    SistemaReorganizado = 0;
-    DatosModificados = 0;
-    RecalcularClaves = 1;
+    EstadoDatosNuevos(true);
     plat::MuestraMensaje(plat::TipoMensaje::Advertencia, TituloInformacion,
                          TraduceTexto("SHabilDatos",
                                       "Se ha habilitado espacio para un nuevo conjunto de datos. Su "

@@ -40,18 +40,6 @@ const TCombinacion* CombinacionMostrada()
     return &Combinaciones[CombinacionActual];
 }
 
-// Every member of the ring of `s`, bounded so a broken ring cannot hang.
-template <class F> void RecorreAnillo(int s, F&& f)
-{
-    if (!SesionValida(s)) return;
-    int m = s;
-    for (int pasos = 0; pasos < MaxPasosAnillo; ++pasos) {
-        f(m, Sesiones[m]);
-        m = Sesiones[m].Siguiente;
-        if (m == s || !SesionValida(m)) break;
-    }
-}
-
 // Every move of the shown combination: skipped moves left out, -1 ends the list.
 template <class F> void RecorreMovimientos(F&& f)
 {

@@ -1121,12 +1121,7 @@ void Coloca(Carga& c, const std::string& rutaDatos)
     if (!rutaDatos.empty()) LeeComentariosAntiguos(rutaDatos);
     std::copy(c.comentarios.begin(), c.comentarios.end(), ComentariosEntidades);
 
-    HayDatos = 1;
-    HaySolucion = 1;
-    SolucionModificada = 0;
-    SistemaReorganizado = 0;
-    DatosModificados = 0;
-    RecalcularClaves = 1;
+    EstadoDatosNuevos(true);
     MarcaArchivoLeido = c.magia;
     ServDatos().Progreso(0);
 }

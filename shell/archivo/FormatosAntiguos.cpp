@@ -491,12 +491,7 @@ void Coloca(const CargaAntigua& c, const std::string& rutaDatos)
                 arr[i].N = 10 * (i + 1);
     if (!rutaDatos.empty()) LeeComentariosAntiguos(rutaDatos);
 
-    HayDatos = 1;
-    HaySolucion = 0;
-    SolucionModificada = 0;
-    SistemaReorganizado = 0;
-    DatosModificados = 0;
-    RecalcularClaves = 1;
+    EstadoDatosNuevos(false);
     MarcaArchivoLeido = c.magia;
 }
 

@@ -59,6 +59,15 @@ inline void FijaCortes(int c1, int c2 = 0, int c3 = 0)
     ReconstruyeBloquesDia();
 }
 
+// The grid options and conditions are globals: leave them as a fresh program
+// has them for the suites that run after a test that changed them.
+inline void RestauraGlobales()
+{
+    MediasHoras = 0;
+    FijaCortes(0);
+    ReiniciaParamGen();
+}
+
 inline int Entidad(TEntidad* arr, int& num, const char* abrev, int maxhdia, int minhdia)
 {
     const int i = num++;

@@ -12,23 +12,9 @@ using namespace gen_prueba;
 
 namespace {
 
-class Arbol : public ::testing::Test
+class Arbol : public ConRunPreparado
 {
   protected:
-    void SetUp() override
-    {
-        escuela::Reinicia(5, 6);
-        ReservaArraysBusqueda(8, 8);
-        IniciaRun();
-    }
-    void TearDown() override
-    {
-        escuela::SueltaArraysNumerar();
-        LiberaArraysBusqueda();
-        LiberaModelo();
-        CreaModelo();
-    }
-
     // The days of the candidate list in the order they first appear.
     static std::vector<int> OrdenDias(const int* lista)
     {

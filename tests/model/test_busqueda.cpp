@@ -15,24 +15,9 @@ using namespace gen_prueba;
 
 namespace {
 
-class Busqueda : public ::testing::Test
+class Busqueda : public ConRunPreparado
 {
   protected:
-    void SetUp() override
-    {
-        escuela::Reinicia(5, 6);
-        ReservaArraysBusqueda(8, 8);
-        IniciaRun();
-    }
-    void TearDown() override
-    {
-        FallaReservaTras = -1;
-        escuela::SueltaArraysNumerar();
-        LiberaArraysBusqueda();
-        LiberaModelo();
-        CreaModelo();
-    }
-
     // One day of `horas` hours; Y (group G1, teacher Q) holds hour 0; Z
     // (group G1, teacher P) may only go to hour 0, so it must displace Y,
     // which has the other hours free.

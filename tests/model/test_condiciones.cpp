@@ -9,15 +9,6 @@ using namespace escuela;
 
 namespace {
 
-// The grid options and conditions are globals: leave them as a fresh
-// program has them for the suites that run after these.
-void RestauraGlobales()
-{
-    MediasHoras = 0;
-    FijaCortes(0);
-    ReiniciaParamGen();
-}
-
 class Condiciones : public ::testing::Test
 {
   protected:

@@ -12,6 +12,8 @@
 #include "model/PruebaCelda.h"
 #include "platform/Mensajes.h"
 
+#include <gtest/gtest.h>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -208,5 +210,26 @@ inline void IniciaRun(const char* modo = "PonerTodas")
     SiembraAzar(7);
     FallaReservaTras = -1;
 }
+
+// A fresh 5 x 6 school with the search arrays reserved and a run set up;
+// everything the search allocated is released afterwards.
+class ConRunPreparado : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        escuela::Reinicia(5, 6);
+        ReservaArraysBusqueda(8, 8);
+        IniciaRun();
+    }
+    void TearDown() override
+    {
+        FallaReservaTras = -1;
+        escuela::SueltaArraysNumerar();
+        LiberaArraysBusqueda();
+        LiberaModelo();
+        CreaModelo();
+    }
+};
 
 } // namespace gen_prueba

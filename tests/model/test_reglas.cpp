@@ -21,15 +21,6 @@ struct Codigos
     }
 };
 
-// The grid options and conditions are globals: leave them as a fresh
-// program has them for the suites that run after these.
-void RestauraGlobales()
-{
-    MediasHoras = 0;
-    FijaCortes(0);
-    ReiniciaParamGen();
-}
-
 class Reglas : public ::testing::Test
 {
   protected:

@@ -10,23 +10,9 @@ using namespace gen_prueba;
 
 namespace {
 
-class RevisionBusqueda : public ::testing::Test
+class RevisionBusqueda : public ConRunPreparado
 {
   protected:
-    void SetUp() override
-    {
-        escuela::Reinicia(5, 6);
-        ReservaArraysBusqueda(8, 8);
-        IniciaRun();
-    }
-    void TearDown() override
-    {
-        FallaReservaTras = -1;
-        LiberaArraysBusqueda();
-        LiberaModelo();
-        CreaModelo();
-    }
-
     static void TodoApagado()
     {
         ParamGen.PondDesde = ParamGen.PondHasta = 0;
