@@ -5,7 +5,7 @@
 #include "model/Estado.h"
 #include "model/Modelo.h"
 #include "platform/Mensajes.h"
-#include "shell/archivo/ArchivoDatos.h"
+#include "shell/ArchivoDatos.h"
 
 #include <algorithm>
 #include <chrono>

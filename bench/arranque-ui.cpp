@@ -5,7 +5,7 @@
 #include "dataentry/Modulo.h"
 #include "platform/Archivos.h"
 #include "platform/Mensajes.h"
-#include "shell/MainForm.h"
+#include "shell/ui/MainForm.h"
 
 #include <QApplication>
 

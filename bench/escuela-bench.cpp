@@ -24,7 +24,7 @@
 
 #include "model/Estado.h"
 #include "model/Modelo.h"
-#include "shell/archivo/ArchivoDatos.h"
+#include "shell/ArchivoDatos.h"
 
 #include <algorithm>
 #include <cstdio>

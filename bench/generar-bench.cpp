@@ -20,7 +20,7 @@
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
 #include "platform/Mensajes.h"
-#include "shell/archivo/ArchivoDatos.h"
+#include "shell/ArchivoDatos.h"
 
 #include <chrono>
 #include <cstdio>

@@ -3,8 +3,8 @@
 #include "model/Estado.h"
 #include "model/Modelo.h"
 #include "platform/Mensajes.h"
-#include "shell/archivo/ArchivoDatos.h"
-#include "shell/archivo/FormatosAntiguos.h"
+#include "shell/ArchivoDatos.h"
+#include "shell/FormatosAntiguos.h"
 
 #include <cstdint>
 #include <cstdlib>

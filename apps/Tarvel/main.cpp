@@ -3,7 +3,7 @@
 #include "platform/Archivos.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/PlataformaQt.h"
-#include "shell/MainForm.h"
+#include "shell/ui/MainForm.h"
 
 #include <QApplication>
 #include <QScreen>

@@ -1,0 +1,105 @@
+#include "shell/Historia.h"
+
+#include "model/FormatoCelda.h"
+#include "shell/Configuracion.h"
+
+#include <cstring>
+
+char Historia[NumSlotsHistoria][LongSlotHistoria] = {};
+
+namespace {
+
+// Only ASCII letters change case: paths may hold UTF-8, whose bytes must stay.
+char MinusculaAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool IgualSinCaso(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (MinusculaAscii(a[i]) != MinusculaAscii(b[i])) return false;
+    return true;
+}
+
+std::string Slot(int i)
+{
+    return std::string(Historia[i], strnlen(Historia[i], LongSlotHistoria));
+}
+
+} // namespace
+
+void VaciaHistoria()
+{
+    std::memset(Historia, 0, sizeof Historia);
+}
+
+void DepuraHistoria()
+{
+    for (int i = 0; i < NumSlotsHistoria; ++i) {
+        Historia[i][LongSlotHistoria - 1] = '\0';
+        if (Historia[i][0] == '\0') continue;
+        for (int j = 0; j < i; ++j) {
+            if (std::strcmp(Historia[i], Historia[j]) == 0) {
+                std::memset(Historia[i], 0, LongSlotHistoria);
+                break;
+            }
+        }
+    }
+}
+
+void MueveAHistoria(const std::string& ruta)
+{
+    if (ruta.empty() || IgualSinCaso(ruta, Slot(4))) return;
+    std::vector<std::string> tomadas;
+    for (int i = 0; i < 5; ++i) {
+        std::string s = Slot(i);
+        if (s.empty() || IgualSinCaso(s, ruta)) continue;
+        bool repetida = false;
+        for (const auto& t : tomadas)
+            repetida = repetida || IgualSinCaso(t, s);
+        if (!repetida) tomadas.push_back(s);
+    }
+    std::string nueva = ruta;
+    for (char& c : nueva)
+        c = MinusculaAscii(c);
+    tomadas.push_back(nueva);
+    if (tomadas.size() > 5) tomadas.erase(tomadas.begin(), tomadas.end() - 5);
+    VaciaHistoria();
+    const int primero = 5 - static_cast<int>(tomadas.size());
+    for (std::size_t k = 0; k < tomadas.size(); ++k)
+        CopiaCampo(Historia[primero + k], tomadas[k].c_str());
+}
+
+std::string CarpetaDeRuta(const std::string& ruta)
+{
+    std::size_t p = ruta.find_last_of("/\\");
+    if (p == std::string::npos) return {};
+    if (p == 0) return ruta.substr(0, 1); // the root keeps its separator
+    return ruta.substr(0, p);
+}
+
+std::string ActualizarHistoria(const std::string& rutaArchivoDatos)
+{
+    MueveAHistoria(rutaArchivoDatos);
+    std::string ultimo = rutaArchivoDatos.empty() ? std::string() : CarpetaDeRuta(rutaArchivoDatos);
+    TEntornoConfiguracion e = EntornoConfiguracion();
+    e.UltimoDirDatos = ultimo;
+    SalvarConfiguracion(ModoGlobal, e);
+    return ultimo;
+}
+
+std::vector<std::string> EntradasHistoria()
+{
+    std::vector<std::string> r;
+    for (int i = 4; i >= 0; --i)
+        if (Historia[i][0] != '\0') r.push_back(Slot(i));
+    return r;
+}
+
+std::string RutaDeTituloHistoria(const std::string& titulo)
+{
+    if (!titulo.empty() && titulo[0] == '&') return titulo.substr(1);
+    return titulo;
+}

@@ -1,0 +1,49 @@
+#include "shell/ui/AcercaDe.h"
+
+#include "platform/qt/TextoQt.h"
+#include "shell/ui/MainForm.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFormAcercade* FormAcercade = nullptr;
+
+namespace {
+
+QLabel* Etiqueta(QWidget* padre, const char* nombre, const QString& texto, int puntos, bool negrita)
+{
+    auto* l = new QLabel(texto, padre);
+    l->setObjectName(QString::fromLatin1(nombre));
+    l->setAlignment(Qt::AlignCenter);
+    QFont f = l->font();
+    if (puntos > 0) f.setPointSize(puntos);
+    f.setBold(negrita);
+    l->setFont(f);
+    return l;
+}
+
+} // namespace
+
+TFormAcercade::TFormAcercade(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("FormAcercade"));
+    setWindowTitle(QStringLiteral("Acerca de Velmora V-8"));
+    setModal(true);
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(Etiqueta(this, "LabelPrograma", QStringLiteral("Velmora V-8"), 18, true));
+    l->addWidget(Etiqueta(this, "LabelEdicion", QStringLiteral("Edición profesional"), 0, false));
+    l->addWidget(Etiqueta(this, "LabelGenerador", QStringLiteral("Generador de horarios"), 12, true));
+    l->addWidget(Etiqueta(this, "LabelVersion", QStringLiteral("Versión: 8.04"), 0, false));
+    // The school's name is put in when the box is created, never from the language file.
+    OvcLabelNombre = Etiqueta(this, "OvcLabelNombre", plat::AQString(NombreCentro), 11, true);
+    OvcLabelNombre->setTextFormat(Qt::PlainText);
+    l->addWidget(OvcLabelNombre);
+    BOK = new QPushButton(QStringLiteral("OK"), this);
+    BOK->setObjectName(QStringLiteral("BOK"));
+    BOK->setDefault(true);
+    connect(BOK, &QPushButton::clicked, this, &QDialog::accept);
+    l->addWidget(BOK, 0, Qt::AlignCenter);
+    FormAcercade = this;
+    connect(this, &QObject::destroyed, [] { FormAcercade = nullptr; });
+}

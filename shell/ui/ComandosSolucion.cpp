@@ -1,0 +1,152 @@
+#include "shell/ui/ComandosSolucion.h"
+
+#include "model/Estado.h"
+#include "model/Idioma.h"
+#include "model/Modelo.h"
+#include "model/Numerar.h"
+#include "platform/Bombeo.h"
+#include "platform/Mensajes.h"
+#include "platform/qt/TextoQt.h"
+#include "shell/ui/MainForm.h"
+#include "shell/FormatosAntiguos.h"
+
+#include <QFileDialog>
+
+namespace {
+
+// A Qt open dialog over a filter "description|pattern".
+std::string DialogoAbrirQt(QWidget* dueno, const std::string& carpeta, const std::string& filtro)
+{
+    const size_t barra = filtro.find('|');
+    const QString descripcion = plat::AQString(filtro.substr(0, barra));
+    const QString patron = barra == std::string::npos ? QString() : plat::AQString(filtro.substr(barra + 1));
+    // The last parenthesised group is what Qt matches; both letter cases, as the
+    // files may come from a system that ignores case.
+    const QString f = patron.isEmpty()
+                          ? descripcion
+                          : descripcion + QStringLiteral(" (") + patron + QLatin1Char(' ') +
+                                patron.toLower() + QLatin1Char(' ') + patron.toUpper() + QLatin1Char(')');
+    return QFileDialog::getOpenFileName(dueno, QString(), QString::fromStdString(carpeta), f).toStdString();
+}
+
+void CerrarMarcosSoluc(TMainForm& w)
+{
+    for (int i = 0; i < 10; ++i) {
+        if (QWidget* m = ListaMarcoSoluc[i].data()) {
+            m->close();
+            delete m;
+        }
+        ListaMarcoSoluc[i] = nullptr;
+        w.SlotSolucAbierto[i] = 0;
+    }
+    MarcoSoluc = nullptr;
+}
+
+template <class F, class... A> void Llama(const F& f, A&&... a)
+{
+    if (f) f(std::forward<A>(a)...);
+}
+
+} // namespace
+
+VentanaPrincipal ServiciosDe(TMainForm& w)
+{
+    VentanaPrincipal v;
+    v.Dueno = &w;
+    v.CerrarMarcosSoluc = [&w] { CerrarMarcosSoluc(w); };
+    v.CerrarVentanasHijas = [&w] { w.CerrarVentanasHijas(); };
+    v.AbrirMarcoDatos = [&w](int modo) { w.AbrirMarcoDatos(modo); };
+    v.AbrirMarcoSoluc = [&w] { w.AbrirMarcoSoluc(); };
+    v.ActualizarTitulo = [&w] { w.ActualizarTitulo(); };
+    v.SalvarArchivoDatos = [&w] { return w.SalvarArchivoDatos(); };
+    v.DialogoAbrir = [&w](const std::string& carpeta, const std::string& filtro) {
+        return Fabricas().DialogoAbrir ? Fabricas().DialogoAbrir(w, carpeta, filtro)
+                                       : DialogoAbrirQt(&w, carpeta, filtro);
+    };
+    return v;
+}
+
+namespace comandos {
+
+std::string TextoArchivoModificado()
+{
+    return TraduceFormato("SArchivActModif", "Archivo actual (%s) ha sido modificado. \xBFSalvar?",
+                          NombreArchivoDatos);
+}
+
+int MAbrirSolClick(const VentanaPrincipal& v)
+{
+    // The frames show the solution that is about to be replaced.
+    EventosActivos = 0;
+    Llama(v.CerrarMarcosSoluc);
+    EventosActivos = 1;
+
+    const std::string patron = NombreArchivoDatos + ".R\?\?";
+    const std::string filtro =
+        TraduceTexto("SArchiSoluc", "Archivos de soluciones de Tarvel") + " (" + patron + ")|" + patron;
+    const std::string elegido = v.DialogoAbrir ? v.DialogoAbrir(UltimoDirDatos, filtro) : std::string();
+    if (elegido.empty()) return 0;
+    // The path is kept with its letters as chosen: on a file system that tells
+    // case apart an upper-cased path would name another file.
+    if (!SolucionAntiguaAceptable(elegido, NombreArchivoDatos)) return 0;
+    if (!LeerSolucionAntigua(elegido)) return 0;
+    Llama(v.ActualizarTitulo);
+    Llama(v.AbrirMarcoSoluc);
+    return 1;
+}
+
+int MAbrirSolClick(TMainForm& w)
+{
+    return MAbrirSolClick(ServiciosDe(w));
+}
+
+int NuevaSolucClick(const VentanaPrincipal& v)
+{
+    if (DatosModificados || SolucionModificada) {
+        const plat::Respuesta r = plat::MuestraMensaje(plat::TipoMensaje::Confirmacion, TituloAdvertencia,
+                                                       TextoArchivoModificado(), plat::Botones::SiNo);
+        if (r == plat::Respuesta::Si && v.SalvarArchivoDatos) v.SalvarArchivoDatos();
+    }
+    const plat::Respuesta r =
+        plat::MuestraMensaje(plat::TipoMensaje::Confirmacion, TituloAdvertencia,
+                             TraduceTexto("SSolucEliminada", "La soluci\xF3n actual ser\xE1 eliminada. \xBF"
+                                                             "Continuar?"),
+                             plat::Botones::SiNo);
+    if (r != plat::Respuesta::Si) return 0;
+
+    EventosActivos = 0;
+    Llama(v.CerrarMarcosSoluc);
+    EventosActivos = 1;
+
+    int numerado = 0;
+    int apilado = 0;
+    {
+        // No timed backup of a half-built solution.
+        plat::Ocupado ocupado;
+        BorraSolucion(1);
+        PreguntarComprobaciones = 0;
+        numerado = Numerar();
+        if (numerado) apilado = Apila();
+    }
+    if (!numerado) {
+        // The data frame shows what the checks found.
+        Llama(v.AbrirMarcoDatos, 0);
+        return 0;
+    }
+    if (!apilado) return 0;
+    PreguntarComprobaciones = 1;
+    HaySolucion = 1;
+    SistemaReorganizado = 0;
+    SolucionModificada = 0;
+    RecalcularClaves = 1;
+    Llama(v.ActualizarTitulo);
+    Llama(v.AbrirMarcoSoluc);
+    return 1;
+}
+
+int NuevaSolucClick(TMainForm& w)
+{
+    return NuevaSolucClick(ServiciosDe(w));
+}
+
+} // namespace comandos

@@ -1,0 +1,237 @@
+#include "shell/ui/EditorIdioma.h"
+
+#include "model/Estado.h"
+#include "model/FormatoCelda.h"
+#include "model/Idioma.h"
+#include "platform/Archivos.h"
+#include "platform/Ini.h"
+#include "platform/Win1252.h"
+#include "platform/qt/PlataformaQt.h"
+#include "platform/qt/TextoQt.h"
+#include "shell/ui/Traduccion.h"
+#include "shell/Configuracion.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <filesystem>
+
+std::string SeccionActual;
+std::string RutaIdioma;
+TFormCambioIdioma2* FormCambioIdioma2 = nullptr;
+
+namespace {
+
+QTableWidgetItem* Celda(const std::string& texto)
+{
+    return new QTableWidgetItem(plat::AQString(texto));
+}
+
+std::string TextoCelda(const QTableWidget* t, int fila, int columna)
+{
+    const QTableWidgetItem* it = t->item(fila, columna);
+    return it ? plat::DeQString(it->text()) : std::string();
+}
+
+// Languages are the .IDI files of the program folder, in lower case.
+std::vector<std::string> Idiomas()
+{
+    std::vector<std::string> r;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(plat::DirPrograma(), ec), fin; !ec && it != fin;
+         it.increment(ec)) {
+        const std::string nombre = plat::Utf8ACp1252(it->path().filename().string());
+        if (nombre.size() <= 4 || !plat::IgualesSinCaso(nombre.substr(nombre.size() - 4), ".IDI")) continue;
+        if (!it->is_regular_file(ec)) continue;
+        std::string base = nombre.substr(0, nombre.size() - 4);
+        for (char& c : base)
+            c = plat::MinusculaCp1252(c);
+        r.push_back(base);
+    }
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+} // namespace
+
+TFormCambioIdioma2::TFormCambioIdioma2(QWidget* owner) : QDialog(owner)
+{
+    setObjectName("FormCambioIdioma2");
+    setWindowTitle("Cambio de idioma");
+    plat::MaximizaVentana(this);
+    auto* l = new QVBoxLayout(this);
+
+    auto* filaIdioma = new QHBoxLayout;
+    LIdiomaActual = new QLabel("Idioma actual: ", this);
+    LIdiomaActual->setObjectName("LIdiomaActual");
+    labIdioma = new QLabel(this);
+    labIdioma->setObjectName("labIdioma");
+    filaIdioma->addWidget(LIdiomaActual);
+    filaIdioma->addWidget(labIdioma);
+    filaIdioma->addStretch();
+    l->addLayout(filaIdioma);
+
+    LParaCambiar = new QLabel("Para cambiar a otro idioma, despliege la siguiente lista:", this);
+    LParaCambiar->setObjectName("LParaCambiar");
+    ComboBoxIdiomas = new QComboBox(this);
+    ComboBoxIdiomas->setObjectName("ComboBoxIdiomas");
+    l->addWidget(LParaCambiar);
+    l->addWidget(ComboBoxIdiomas);
+
+    LSelecSeccion = new QLabel("Seleccione la seccion (pantalla) cuyos textos quiere cambiar:", this);
+    LSelecSeccion->setObjectName("LSelecSeccion");
+    ComboBoxSecciones = new QComboBox(this);
+    ComboBoxSecciones->setObjectName("ComboBoxSecciones");
+    l->addWidget(LSelecSeccion);
+    l->addWidget(ComboBoxSecciones);
+
+    ValueListEditor1 = new QTableWidget(0, 2, this);
+    ValueListEditor1->setObjectName("ValueListEditor1");
+    ValueListEditor1->setColumnWidth(0, 160);
+    ValueListEditor1->setColumnWidth(1, 504);
+    ValueListEditor1->horizontalHeader()->setStretchLastSection(true);
+    ValueListEditor1->verticalHeader()->setVisible(false);
+    l->addWidget(ValueListEditor1, 1);
+
+    auto* botones = new QHBoxLayout;
+    BRecuperar = new QPushButton(plat::AQString("&Recuperar l\xEDnea"), this);
+    BRecuperar->setObjectName("BRecuperar");
+    BSalir = new QPushButton("&Salir", this);
+    BSalir->setObjectName("BSalir");
+    botones->addStretch();
+    botones->addWidget(BRecuperar);
+    botones->addWidget(BSalir);
+    l->addLayout(botones);
+
+    // Only the user's choices act, as the program fills the lists itself.
+    connect(ComboBoxSecciones, &QComboBox::activated, this, [this] { ComboBoxSeccionesChange(); });
+    connect(ComboBoxIdiomas, &QComboBox::activated, this, [this] { ComboBoxIdiomasChange(); });
+    connect(BSalir, &QPushButton::clicked, this, [this] { BSalirClick(); });
+    connect(BRecuperar, &QPushButton::clicked, this, [this] { BRecuperarClick(); });
+
+    TitulosColumnas();
+    FormCreate();
+}
+
+void TFormCambioIdioma2::TitulosColumnas()
+{
+    ValueListEditor1->setHorizontalHeaderLabels({plat::AQString(TraduceTexto("SElemento", "Elemento")),
+                                                 plat::AQString(TraduceTexto("STexto", "Texto"))});
+}
+
+void TFormCambioIdioma2::LlenaSecciones()
+{
+    const QSignalBlocker bloqueo(ComboBoxSecciones);
+    ComboBoxSecciones->clear();
+    for (const std::string& s : plat::ArchivoIni(RutaIdioma).Secciones()) {
+        if (!s.empty()) ComboBoxSecciones->addItem(plat::AQString(s));
+    }
+    ComboBoxSecciones->setCurrentIndex(-1);
+}
+
+void TFormCambioIdioma2::FormCreate()
+{
+    RutaIdioma = RutaArchivoIdioma(NombreIdioma).string();
+    LlenaSecciones();
+    const QSignalBlocker bloqueo(ComboBoxIdiomas);
+    ComboBoxIdiomas->clear();
+    for (const std::string& i : Idiomas())
+        ComboBoxIdiomas->addItem(plat::AQString(i));
+    labIdioma->setText(plat::AQString(NombreIdioma));
+    ComboBoxIdiomas->setCurrentIndex(
+        ComboBoxIdiomas->findText(plat::AQString(NombreIdioma), Qt::MatchFixedString));
+}
+
+void TFormCambioIdioma2::ComboBoxSeccionesChange()
+{
+    GuardarSeccion();
+    ValueListEditor1->setRowCount(0);
+    SeccionActual = plat::DeQString(ComboBoxSecciones->currentText());
+    const auto valores = plat::ArchivoIni(RutaIdioma).Valores(SeccionActual);
+    ValueListEditor1->setRowCount(static_cast<int>(valores.size()));
+    for (int f = 0; f < static_cast<int>(valores.size()); ++f) {
+        ValueListEditor1->setItem(f, 0, Celda(valores[f].first));
+        ValueListEditor1->setItem(f, 1, Celda(valores[f].second));
+    }
+}
+
+void TFormCambioIdioma2::ComboBoxIdiomasChange()
+{
+    // The shown section belongs to the old language's file: save it there first.
+    GuardarSeccion();
+    CierraIdioma();
+    ValueListEditor1->setRowCount(0);
+    CopiaCampo(NombreIdioma, plat::DeQString(ComboBoxIdiomas->currentText()).c_str());
+    labIdioma->setText(plat::AQString(NombreIdioma));
+    RutaIdioma = RutaArchivoIdioma(NombreIdioma).string();
+    AbreIdioma(RutaIdioma);
+    LlenaSecciones();
+    GuardarSeccion(); // nothing to write; translates everything into the new language
+}
+
+void TFormCambioIdioma2::GuardarSeccion()
+{
+    RutaIdioma = RutaArchivoIdioma(NombreIdioma).string();
+    if (!SeccionActual.empty()) {
+        plat::ArchivoIni ini(RutaIdioma);
+        for (int f = 0; f < ValueListEditor1->rowCount(); ++f) {
+            const std::string clave = TextoCelda(ValueListEditor1, f, 0);
+            if (clave.empty()) continue;
+            const std::string valor = TextoCelda(ValueListEditor1, f, 1);
+            // Unchanged rows are left alone: each write rewrites the whole file.
+            if (ini.ExisteClave(SeccionActual, clave) && ini.LeeCadena(SeccionActual, clave, "") == valor)
+                continue;
+            ini.EscribeCadena(SeccionActual, clave, valor);
+        }
+    }
+    TraduceFormulario(this);
+    RetraduceVentanas();
+    TitulosColumnas();
+    TraduceTitulosYDias();
+    TraduceTextosImpresion();
+}
+
+void TFormCambioIdioma2::BRecuperarClick()
+{
+    const int fila = ValueListEditor1->currentRow();
+    if (fila < 0) return;
+    const plat::ArchivoIni stock(RutaArchivoIdioma(NombreIdioma, ".INI"));
+    const std::string clave = TextoCelda(ValueListEditor1, fila, 0);
+    ValueListEditor1->setItem(fila, 1, Celda(stock.LeeCadena(SeccionActual, clave, "")));
+}
+
+void TFormCambioIdioma2::BSalirClick()
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    GuardarSeccion();
+    SalvarConfiguracion(ModoGlobal); // the chosen language is kept
+    if (HayDatos) SalvarConfiguracion(ModoArchivo);
+    QGuiApplication::restoreOverrideCursor();
+    QDialog::done(QDialog::Rejected);
+}
+
+void TFormCambioIdioma2::reject()
+{
+    BSalirClick();
+}
+
+void MCambioIdioma(QWidget* owner, const EjecutaDialogo& ejecuta)
+{
+    TFormCambioIdioma2 editor(owner);
+    FormCambioIdioma2 = &editor;
+    TraduceFormulario(&editor);
+    if (ejecuta)
+        ejecuta(editor);
+    else
+        editor.exec();
+    FormCambioIdioma2 = nullptr;
+}

@@ -1,0 +1,51 @@
+#include "shell/ui/Generacion.h"
+
+#include "model/ui/FormGenerar.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/Traduccion.h"
+#include "shell/ArchivoDatos.h"
+#include "shell/Respaldo.h"
+
+#include <QAction>
+
+#include <string>
+
+namespace {
+
+// What a run asks of the main window and its frames. Without a main window
+// (a headless caller) the run does without them.
+ServiciosGeneracion ServiciosDeLaVentana(TMainForm* w)
+{
+    ServiciosGeneracion s;
+    s.Traduce = [](QWidget* f) { TraduceFormulario(f); };
+    // The end-of-run copy: its own kind of write, so the new timetable is still
+    // offered for saving.
+    s.GuardaRespaldo = [] {
+        return ::SalvarArchivoDatos(RutaRespaldo().string(), TipoEscritura::FinGeneracion);
+    };
+    if (!w) return s;
+    // The data frame, when open, holds edits the model has not seen yet.
+    s.LeeTablas = [] { LlamaMarco(MarcoDatos, "LeeTablas"); };
+    s.SalvaDatos = [w] { w->MSalvarDatosClick(); };
+    s.AbreMarcoDatos = [w] { w->AbrirMarcoDatos(0); };
+    s.ActualizaTitulo = [w] { w->ActualizarTitulo(); };
+    s.AbreMarcoSolucSiNoHay = [w] {
+        for (int i = 0; i < 10; ++i)
+            if (w->SlotSolucAbierto[i]) return;
+        w->AbrirMarcoSoluc();
+    };
+    s.ActualizaResumen = [] { LlamaMarco(MarcoSoluc, "ActualizaResumen"); };
+    // "Salvar estado actual" acts once its window is wired to the menu.
+    s.SalvaEstado = [w] {
+        QAction* a = w->Accion(QStringLiteral("MSalvarestadoactual"));
+        if (a && a->isEnabled()) a->trigger();
+    };
+    return s;
+}
+
+} // namespace
+
+void GeneraHorario(const char* modo)
+{
+    GeneraHorarioVentana(modo ? modo : "", MainForm, ServiciosDeLaVentana(MainForm));
+}

@@ -1,0 +1,961 @@
+#include "shell/ui/MainForm.h"
+
+#include "dataentry/Esquema.h"
+#include "dataentry/Modulo.h"
+#include "model/Claves.h"
+#include "model/Estado.h"
+#include "model/FormatoCelda.h"
+#include "model/Generacion.h"
+#include "model/Idioma.h"
+#include "model/Modelo.h"
+#include "model/ServiciosSolucion.h"
+#include "platform/Archivos.h"
+#include "platform/Bombeo.h"
+#include "platform/Ini.h"
+#include "platform/Mensajes.h"
+#include "platform/qt/TextoQt.h"
+#include "shell/ui/AcercaDe.h"
+#include "shell/ui/ComandosSolucion.h"
+#include "shell/ui/EditorIdioma.h"
+#include "shell/ui/FormRespaldo.h"
+#include "shell/ui/Generacion.h"
+#include "shell/ui/Traduccion.h"
+#include "shell/ArchivoDatos.h"
+#include "shell/Configuracion.h"
+#include "shell/Historia.h"
+#include "shell/Respaldo.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QByteArray>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFontComboBox>
+#include <QFontDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMetaObject>
+#include <QProgressBar>
+#include <QScreen>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cctype>
+
+std::string DirPrograma;
+std::string RutaArchivoDatos;
+std::string UnidadArchivoDatos;
+std::string CarpetaArchivoDatos;
+std::string NombreArchivoDatos;
+std::string ExtensionArchivoDatos;
+std::string UltimoDirDatos;
+std::string NombreCentro;
+
+TMainForm* MainForm = nullptr;
+QPointer<QWidget> MarcoDatos;
+QPointer<QWidget> ListaMarcoSoluc[10];
+QPointer<QWidget> MarcoSoluc;
+QPointer<QWidget> FormBuscar;
+QPointer<QWidget> FormPref;
+QPointer<QWidget> FormColorNomAsg;
+QPointer<QWidget> FormDistriConex;
+QPointer<QWidget> FormInfoSesion;
+
+FabricasVentanas& Fabricas()
+{
+    static FabricasVentanas f;
+    return f;
+}
+
+namespace {
+
+constexpr const char* TextoArchivActModif = "Archivo actual (%s) ha sido modificado. \xBFSalvar?";
+
+std::string Minusculas(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+} // namespace
+
+void PartesRuta(const std::string& ruta, std::string& unidad, std::string& carpeta, std::string& nombre,
+                std::string& extension)
+{
+    unidad.clear();
+    carpeta.clear();
+    nombre.clear();
+    extension.clear();
+    std::string resto = ruta;
+    if (resto.size() >= 2 && resto[1] == ':' && std::isalpha(static_cast<unsigned char>(resto[0]))) {
+        unidad = resto.substr(0, 2);
+        resto.erase(0, 2);
+    }
+    const size_t barra = resto.find_last_of("/\\");
+    std::string archivo = resto;
+    if (barra != std::string::npos) {
+        carpeta = resto.substr(0, barra + 1);
+        archivo = resto.substr(barra + 1);
+    }
+    const size_t punto = archivo.find_last_of('.');
+    if (punto != std::string::npos && punto > 0) {
+        nombre = archivo.substr(0, punto);
+        extension = archivo.substr(punto);
+    } else {
+        nombre = archivo;
+    }
+}
+
+std::string LeeNombreCentro(const std::string& dir)
+{
+    plat::ArchivoIni ini(plat::BuscaEnCarpeta(dir, "Velmora.ini"));
+    return ini.LeeCadena("Centro", "NombreCentro", "Centro educativo");
+}
+
+bool LlamaMarco(QWidget* marco, const char* metodo)
+{
+    if (!marco) return false;
+    const QByteArray firma = QByteArray(metodo) + "()";
+    if (marco->metaObject()->indexOfMethod(firma.constData()) < 0) return false;
+    return QMetaObject::invokeMethod(marco, metodo, Qt::DirectConnection);
+}
+
+// ---------------------------------------------------------------------------
+
+TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Velmora"));
+    MainForm = this;
+    CreaMenus();
+    CreaBarra();
+    CreaPaneles();
+    FormCreate();
+
+    MarcoDatos = nullptr;
+    for (int i = 0; i < 10; ++i) {
+        ListaMarcoSoluc[i] = nullptr;
+        SlotSolucAbierto[i] = 0;
+    }
+    MarcoSoluc = nullptr;
+    FormBuscar = nullptr;
+    FormPref = nullptr;
+    FormColorNomAsg = nullptr;
+    FormDistriConex = nullptr;
+    FormInfoSesion = nullptr;
+    if (!CreaModelo()) return;
+    modeloCreado_ = true;
+    SolucionModificada = 0;
+    DatosModificados = 0;
+    EventosActivos = 1;
+    RecalcularClaves = 1;
+    SesionSeleccionada = -1;
+    AsistenteActivo = 0;
+}
+
+TMainForm::~TMainForm()
+{
+    FormDestroy();
+    if (MainForm == this) MainForm = nullptr;
+}
+
+QAction* TMainForm::Accion(const QString& nombre) const
+{
+    return findChild<QAction*>(nombre);
+}
+QToolButton* TMainForm::Boton(const QString& nombre) const
+{
+    return findChild<QToolButton*>(nombre);
+}
+
+void TMainForm::CreaPaneles()
+{
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto* l = new QVBoxLayout(Panel1);
+    l->setContentsMargins(0, 0, 0, 0);
+    SplitVert = new QSplitter(Qt::Horizontal, Panel1);
+    SplitVert->setObjectName(QStringLiteral("SplitVert"));
+    SplitHor = new QSplitter(Qt::Vertical, SplitVert);
+    SplitHor->setObjectName(QStringLiteral("SplitHor"));
+    PanelDat = new QWidget(SplitHor);
+    PanelDat->setObjectName(QStringLiteral("PanelDat"));
+    PanelSol = new QWidget(SplitHor);
+    PanelSol->setObjectName(QStringLiteral("PanelSol"));
+    PanelInfo = new QWidget(SplitVert);
+    PanelInfo->setObjectName(QStringLiteral("PanelInfo"));
+    for (QWidget* p : {PanelDat, PanelSol, PanelInfo}) {
+        auto* lp = new QVBoxLayout(p);
+        lp->setContentsMargins(0, 0, 0, 0);
+    }
+    SplitHor->addWidget(PanelDat);
+    SplitHor->addWidget(PanelSol);
+    SplitHor->setStretchFactor(0, 1);
+    SplitHor->setStretchFactor(1, 0);
+    SplitHor->setChildrenCollapsible(true);
+    SplitVert->addWidget(SplitHor);
+    SplitVert->addWidget(PanelInfo);
+    SplitVert->setStretchFactor(0, 1);
+    SplitVert->setStretchFactor(1, 0);
+    l->addWidget(SplitVert);
+    setCentralWidget(Panel1);
+    connect(SplitHor, &QSplitter::splitterMoved, this, [this] {
+        AltoPanelSol = PanelSol->height();
+        if (HayErrores == 0) AltoPanelSolRecordado = AltoPanelSol;
+    });
+    connect(SplitVert, &QSplitter::splitterMoved, this, [this] { AnchoPanelInfo = PanelInfo->width(); });
+    // Moving into the docked solution window checks the data just edited.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
+        const auto dentro = [this](QWidget* x) { return x && (x == PanelSol || PanelSol->isAncestorOf(x)); };
+        if (dentro(ahora) && !dentro(antes)) LlamaMarco(MarcoDatos, "CompruebaDatos");
+    });
+
+    StatusLine = new QStatusBar(this);
+    StatusLine->setObjectName(QStringLiteral("StatusLine"));
+    const int anchos[3] = {250, 100, 50};
+    for (int i = 0; i < 3; ++i) {
+        PanelEstado[i] = new QLabel(StatusLine);
+        PanelEstado[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        PanelEstado[i]->setMinimumWidth(anchos[i]);
+        StatusLine->addWidget(PanelEstado[i], i == 0 ? 1 : 0);
+    }
+    PanelEstado[2]->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    OvcMeter1 = new QProgressBar(PanelEstado[1]);
+    OvcMeter1->setObjectName(QStringLiteral("OvcMeter1"));
+    OvcMeter1->setTextVisible(false);
+    OvcMeter1->setGeometry(0, 2, anchos[1], 14);
+    OvcMeter1->setValue(0);
+    setStatusBar(StatusLine);
+}
+
+void TMainForm::AplicaTamanosPaneles()
+{
+    AplicaTamanos(AltoPanelSol, AnchoPanelInfo);
+}
+
+void TMainForm::AplicaTamanos(int altoSol, int anchoInfo)
+{
+    const int alto = std::max(0, SplitHor->height() > 0 ? SplitHor->height() : height());
+    const int sol = std::clamp(altoSol, 0, std::max(alto, altoSol));
+    SplitHor->setSizes({std::max(0, alto - sol), sol});
+    const int ancho = std::max(0, SplitVert->width() > 0 ? SplitVert->width() : width());
+    const int info = std::max(0, anchoInfo);
+    SplitVert->setSizes({std::max(0, ancho - info), info});
+}
+
+void TMainForm::AplicaFuenteCombos()
+{
+    const QSignalBlocker b1(OvcFontComboBox);
+    const QSignalBlocker b2(OvcComboSizeFontBox);
+    OvcFontComboBox->setCurrentFont(QFont(plat::AQString(FuenteInterfaz.Nombre)));
+    OvcComboSizeFontBox->setCurrentText(QString::number(FuenteInterfaz.Tamano));
+}
+
+void TMainForm::MuestraSincro()
+{
+    Accion(QStringLiteral("MSincro"))->setChecked(SincronizarDatos != 0);
+    const QSignalBlocker b(CBSincro);
+    CBSincro->setChecked(SincronizarDatos != 0);
+}
+
+// ---- construction, activation, exit ----
+
+void TMainForm::FormCreate()
+{
+    // Hints reach status panel 0 through the status-tip events (see event()).
+    DirPrograma = plat::DirPrograma().string();
+    InstalaEntornoConfiguracion([] {
+        TEntornoConfiguracion e;
+        e.DirPrograma = DirPrograma;
+        e.RutaArchivoDatos = RutaArchivoDatos;
+        e.UltimoDirDatos = UltimoDirDatos;
+        if (MainForm) {
+            e.AnchoVentana = MainForm->width();
+            e.AltoVentana = MainForm->height();
+        }
+        if (QScreen* s = QGuiApplication::primaryScreen()) e.AltoPantalla = s->availableGeometry().height();
+        return e;
+    });
+    InstalaServicios();
+    LeerConfiguracion(ModoGlobal);
+    ActualizaHistoria();
+    // No data yet: the panels shrink to a sliver, while the sizes just read
+    // stay as the configuration holds them (they are written back at the end).
+    AplicaTamanos(5, 5);
+    Accion(QStringLiteral("MReorganizarAutomat"))->setChecked(ReorganizacionAutomatica != 0);
+    MuestraSincro();
+    AplicaFuenteCombos();
+    CreaTablasTrabajo();
+    IniciarReloj(RelojIdle);
+    relojIdle_ = new QTimer(this);
+    relojIdle_->setObjectName(QStringLiteral("RelojIdle"));
+    // Qt has no idle notification: a one-second beat gives the backup its granularity.
+    relojIdle_->setInterval(1000);
+    connect(relojIdle_, &QTimer::timeout, this, [this] { EnInactividad(); });
+    relojIdle_->start();
+    AbreIdioma();
+    // The language editor translates every open window; what translation by
+    // component names cannot reach is refreshed here.
+    ganchoAnterior_ = InstalaGanchoRetraduccion([this] { Retraduce(); });
+    NombreCentro = LeeNombreCentro(DirPrograma);
+}
+
+void TMainForm::Retraduce()
+{
+    ActualizarTitulo();
+    RotulaHistoria();
+    LlamaMarco(MarcoDatos, "TraduceTextos");
+    if (HaySolucion) LlamaMarco(MarcoSoluc, "TraduceTextos");
+    if (ganchoAnterior_) ganchoAnterior_();
+}
+
+void TMainForm::EnInactividad()
+{
+    // Never inside a long operation: it pumps events, and the backup would see
+    // a half-built model.
+    if (plat::EstaOcupado()) return;
+    RespaldoTemporizado(RelojIdle);
+}
+
+void TMainForm::FormActivate()
+{
+    TraduceFormulario(this);
+    TraduceTitulosYDias();
+    ActualizarTitulo();
+    RotulaHistoria();
+}
+
+bool TMainForm::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate) FormActivate();
+    if (e->type() == QEvent::StatusTip) {
+        PanelEstado[0]->setText(static_cast<QStatusTipEvent*>(e)->tip());
+        return true;
+    }
+    return QMainWindow::event(e);
+}
+
+bool TMainForm::PreguntaSalvar(bool siFallaNoSigue)
+{
+    const std::string texto = TraduceFormato("SArchivActModif", TextoArchivActModif, NombreArchivoDatos);
+    const plat::Respuesta r = plat::MuestraMensaje(plat::TipoMensaje::Confirmacion, TituloAdvertencia, texto,
+                                                   plat::Botones::SiNoCancelar);
+    if (r == plat::Respuesta::Cancelar) return false;
+    if (r == plat::Respuesta::Si) {
+        const int ok = SalvarArchivoDatos();
+        // A failed save must not let the program end over the unsaved data.
+        if (!ok && siFallaNoSigue) return false;
+    }
+    return true;
+}
+
+void TMainForm::closeEvent(QCloseEvent* e)
+{
+    if (!NombreArchivoDatos.empty() && !PreguntaSalvar(true)) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+}
+
+void TMainForm::FormDestroy()
+{
+    if (destruido_) return;
+    destruido_ = true;
+    if (relojIdle_) relojIdle_->stop();
+    // The frames read the model: they go before it is freed.
+    EventosActivos = 0;
+    CerrarVentanasHijas();
+    EventosActivos = 1;
+    SalvarConfiguracion(ModoGlobal);
+    if (modeloCreado_) LiberaModelo();
+    InstalaGanchoRetraduccion(std::move(ganchoAnterior_));
+    CierraIdioma();
+}
+
+// ---- services ----
+
+void TMainForm::ActualizaHistoria()
+{
+    UltimoDirDatos = ActualizarHistoria(RutaArchivoDatos);
+    RotulaHistoria();
+}
+
+void TMainForm::RotulaHistoria()
+{
+    // The items show the recent files' paths, whatever a translation put there.
+    const std::vector<std::string> entradas = EntradasHistoria();
+    for (int i = 0; i < 5; ++i) {
+        QAction* a0 = Accion(QStringLiteral("MHist0%1").arg(i + 1));
+        QAction* a1 = Accion(QStringLiteral("MHist%1").arg(i + 1));
+        const bool hay = i < static_cast<int>(entradas.size()) && !entradas[i].empty();
+        for (QAction* a : {a0, a1}) {
+            a->setVisible(hay);
+            // A literal '&' in a path must not become an accelerator.
+            if (hay) a->setText(plat::AQString(entradas[i]).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        }
+    }
+}
+
+void TMainForm::ActualizarTitulo()
+{
+    PartesRuta(RutaArchivoDatos, UnidadArchivoDatos, CarpetaArchivoDatos, NombreArchivoDatos,
+               ExtensionArchivoDatos);
+    const std::string t =
+        "Velmora  " + Minusculas(UnidadArchivoDatos + CarpetaArchivoDatos + NombreArchivoDatos);
+    setWindowTitle(plat::AQString(t));
+}
+
+void TMainForm::MensajeMemoria(const std::string& donde)
+{
+    plat::MuestraMensaje(plat::TipoMensaje::Advertencia, TituloAtencion,
+                         TraduceTexto("SMemoriaInsuf", "MEMORIA INSUFICIENTE ") + donde);
+}
+
+void TMainForm::CreaTablasTrabajo()
+{
+    if (DataMod) DataMod->CierraTablas();
+    std::string error;
+    if (!::CreaTablasTrabajo(plat::DirPrograma(), plat::CarpetaIntercambio(), &error))
+        plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, error);
+}
+
+void TMainForm::VaciarErrores()
+{
+    if (DataMod) {
+        try {
+            DataMod->VaciaErrores();
+        } catch (const plat::ErrorTabla& e) {
+            plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, e.what());
+        }
+    }
+    HayErrores = 0;
+}
+
+void TMainForm::OcultarBusqueda()
+{
+    // The search dialog belongs to the data frame, which hides it itself.
+    if (!MarcoDatos) return;
+    if (!LlamaMarco(MarcoDatos, "OcultaBuscar") && FormBuscar) FormBuscar->hide();
+}
+
+void TMainForm::AbrirMarcoDatos(int modo)
+{
+    if (MarcoDatos) {
+        MarcoDatos->showNormal();
+        AjustarPanelSol();
+        MarcoDatos->raise();
+        return;
+    }
+    PanelSBGuardar->setVisible(true);
+    MuestraMenu(MenuDatos);
+    Accion(QStringLiteral("MParametrosGenerales"))
+        ->setEnabled(static_cast<bool>(Fabricas().ParametrosGenerales));
+    const int errores = HayErrores;
+    // The frame writes the lines with their resolved references.
+    if (modo == 0) AsignaClaves();
+    setProperty("Tag", modo);
+    if (Fabricas().MarcoDatos) {
+        MarcoDatos = Fabricas().MarcoDatos(*this, PanelDat, modo);
+        if (MarcoDatos) PanelDat->layout()->addWidget(MarcoDatos);
+    }
+    HayErrores = errores;
+    AjustarPanelSol();
+    if (MarcoDatos) MarcoDatos->show();
+}
+
+void TMainForm::AbrirMarcoSoluc()
+{
+    if (!MarcoDatos) AbrirMarcoDatos(0);
+    for (const char* n : {"MSoluciones", "MMarcoSoluciones", "MExportar"}) {
+        // Export comes with its own window later; it stays off until then.
+        if (std::string(n) == "MExportar" &&
+            !Accion(QStringLiteral("MExportar"))->property("Cableado").toBool())
+            continue;
+        Accion(QString::fromLatin1(n))->setEnabled(true);
+    }
+    int slot = -1;
+    for (int i = 0; i < 10; ++i)
+        if (!SlotSolucAbierto[i]) {
+            slot = i;
+            break;
+        }
+    if (slot < 0 || !Fabricas().MarcoSoluc) return;
+    QWidget* w = Fabricas().MarcoSoluc(*this, slot == 0 ? PanelSol : nullptr, slot);
+    if (!w) return;
+    if (slot == 0) PanelSol->layout()->addWidget(w);
+    ListaMarcoSoluc[slot] = w;
+    TraduceFormulario(w);
+    w->setProperty("Tag", slot);
+    SlotSolucAbierto[slot] = 1;
+    MarcoSoluc = w;
+    LlamaMarco(w, "ActualizaResumen");
+    // Its own close handler frees the slot.
+    connect(w, &QObject::destroyed, this, [this, slot] { SlotSolucAbierto[slot] = 0; });
+    if (slot > 0) w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    w->show();
+}
+
+void TMainForm::CerrarVentanasHijas()
+{
+    for (QPointer<QWidget>* p :
+         {&FormPref, &FormInfoSesion, &FormColorNomAsg, &FormDistriConex, &MarcoDatos}) {
+        if (*p) {
+            (*p)->close();
+            delete p->data();
+        }
+        *p = nullptr;
+    }
+    for (int i = 0; i < 10; ++i) {
+        if (SlotSolucAbierto[i] && ListaMarcoSoluc[i]) {
+            ListaMarcoSoluc[i]->close();
+            delete ListaMarcoSoluc[i].data();
+        }
+        ListaMarcoSoluc[i] = nullptr;
+        SlotSolucAbierto[i] = 0;
+    }
+    MarcoSoluc = nullptr;
+}
+
+void TMainForm::AjustarPanelSol()
+{
+    if (!MarcoDatos) return;
+    if (HayErrores) {
+        AltoPanelSol = 0;
+    } else {
+        AltoPanelSol = AltoPanelSolRecordado;
+    }
+    AplicaTamanosPaneles();
+}
+
+void TMainForm::AplicarFuente()
+{
+    // The grids of the data frame and of the current solution window follow
+    // the interface font; they read it from FuenteInterfaz when they exist.
+    QFont f(plat::AQString(FuenteInterfaz.Nombre), FuenteInterfaz.Tamano);
+    if (MarcoDatos) MarcoDatos->setFont(f);
+    if (MarcoSoluc) MarcoSoluc->setFont(f);
+}
+
+void TMainForm::SincronizarDatosSoluc()
+{
+    // Positioning needs both frames; until they exist there is nothing to align.
+    if (!SincronizarDatos || !MarcoDatos || !MarcoSoluc) return;
+}
+
+// ---- commands ----
+
+void TMainForm::FileNew()
+{
+    if (DatosModificados && !PreguntaSalvar(false)) return;
+    MarcaArchivoLeido = "TARVEL-VK.00E";
+    EventosActivos = 0;
+    CerrarVentanasHijas();
+    EventosActivos = 1;
+    CreaTablasTrabajo();
+    plat::ArchivoIni ini(plat::BuscaEnCarpeta(DirPrograma, "Velmora.ini"));
+    UltimoDirDatos = ini.LeeCadena("Path", "Path", DirPrograma);
+    while (UltimoDirDatos.size() > 1 && (UltimoDirDatos.back() == '/' || UltimoDirDatos.back() == '\\'))
+        UltimoDirDatos.pop_back();
+    const char sep = UltimoDirDatos.find('\\') != std::string::npos ? '\\' : '/';
+    RutaArchivoDatos = UltimoDirDatos + sep + "anonimo.dat";
+    HayErrores = 0;
+    BorraModelo();
+    BorraSolucion(1);
+    NumDias = 5;
+    NumHoras = 6;
+    Corte1 = Corte2 = Corte3 = Corte4 = Corte5 = Corte6 = 0;
+    MaxHorasProfDia = 5;
+    MinHorasProfDia = 2;
+    MediasHoras = VistaPrGrAs = ProfIndeterminado = AulaIndeterminada = ConexionesFlexibles = MacrosPref =
+        ImpedirCambiarNombres = 0;
+    ReconstruyeBloquesDia();
+    if (Fabricas().ParametrosGenerales)
+        while (Fabricas().ParametrosGenerales(*this) == 3) {
+        }
+    EstadoDatosNuevos(true);
+    plat::MuestraMensaje(plat::TipoMensaje::Advertencia, TituloInformacion,
+                         TraduceTexto("SHabilDatos",
+                                      "Se ha habilitado espacio para un nuevo conjunto de datos. Su "
+                                      "nombre es 'ANONIMO.DAT'"));
+    AbrirMarcoDatos(0);
+    AbrirMarcoSoluc();
+    ActualizarTitulo();
+    LayoutClick(QStringLiteral("SBLayout1"));
+}
+
+void TMainForm::MParametrosGeneralesClick()
+{
+    if (!Fabricas().ParametrosGenerales) return;
+    int r = 0;
+    do
+        r = Fabricas().ParametrosGenerales(*this);
+    while (r == 3);
+    if (r != 1) return;
+    // New parameters reshape every table and grid: all is rebuilt from the model.
+    EventosActivos = 0;
+    CerrarVentanasHijas();
+    EventosActivos = 1;
+    CreaTablasTrabajo();
+    AbrirMarcoSoluc();
+}
+
+void TMainForm::FileExit()
+{
+    close();
+}
+
+void TMainForm::MFuenteClick()
+{
+    bool ok = false;
+    const QFont f =
+        QFontDialog::getFont(&ok, QFont(plat::AQString(FuenteInterfaz.Nombre), FuenteInterfaz.Tamano), this);
+    if (ok)
+        FijaFuente(FuenteInterfaz, FuenteInterfaz.Color, plat::DeQString(f.family()).c_str(), f.pointSize());
+    AplicaFuenteCombos();
+    AplicarFuente();
+}
+
+void TMainForm::OvcFontComboBoxChange()
+{
+    FijaFuente(FuenteInterfaz, FuenteInterfaz.Color,
+               plat::DeQString(OvcFontComboBox->currentFont().family()).c_str(), FuenteInterfaz.Tamano);
+    AplicarFuente();
+}
+
+void TMainForm::OvcComboSizeFontBoxChange()
+{
+    bool ok = false;
+    const int t = OvcComboSizeFontBox->currentText().trimmed().toInt(&ok);
+    if (ok && t > 0) FuenteInterfaz.Tamano = t;
+    AplicarFuente();
+}
+
+void TMainForm::MCopiaSeguridadClick()
+{
+    MCopiaSeguridad(this, Fabricas().EjecutaDialogo);
+}
+
+void TMainForm::MCambioIdiomaClick()
+{
+    MCambioIdioma(this, Fabricas().EjecutaDialogo);
+    // The main window's own texts follow on its next activation; the caption now.
+    ActualizarTitulo();
+}
+
+void TMainForm::AbreAyuda()
+{
+    // The compiled help of the other platform is not available: the help
+    // folder's HTML start page opens in the desktop's browser instead.
+    const plat::fs::path carpeta = plat::BuscaEnCarpeta(DirPrograma, "ayuda");
+    const plat::fs::path inicio = plat::BuscaEnCarpeta(carpeta, "index.html");
+    bool abierta = false;
+    if (plat::ExisteArchivo(inicio)) {
+        const std::string url =
+            QUrl::fromLocalFile(QString::fromStdString(inicio.string())).toString().toStdString();
+        abierta = Fabricas().AbreNavegador ? Fabricas().AbreNavegador(url)
+                                           : QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+    }
+    if (!abierta)
+        plat::MuestraMensaje(plat::TipoMensaje::Informacion, TituloInformacion,
+                             TraduceTexto("SSinAyuda", "No hay ayuda instalada."));
+}
+
+void TMainForm::HelpContents()
+{
+    AbreAyuda();
+}
+void TMainForm::HelpHowToUse()
+{
+    AbreAyuda();
+}
+
+void TMainForm::HelpAbout()
+{
+    TFormAcercade caja(this);
+    TraduceFormulario(&caja);
+    caja.exec();
+}
+
+void TMainForm::LayoutClick(const QString& boton)
+{
+    const int alto = height() - PanelSBAbrir->height();
+    AnchoPanelInfo = std::max(0, width() - 700);
+    if (boton == QLatin1String("SBLayout1")) {
+        AltoPanelSol = AltoPanelSolRecordado = static_cast<int>(alto * 0.5);
+    } else if (boton == QLatin1String("SBLayout2")) {
+        AltoPanelSol = AltoPanelSolRecordado = 0;
+    } else if (boton == QLatin1String("SBLayout3")) {
+        if (HayErrores == 0) AltoPanelSol = AltoPanelSolRecordado = std::max(0, alto - 80);
+    }
+    AplicaTamanosPaneles();
+}
+
+void TMainForm::MMarcoDatosClick()
+{
+    LayoutClick(QStringLiteral("SBLayout2"));
+}
+
+void TMainForm::MReorganizarSistemaClick()
+{
+    SistemaReorganizado = 0;
+    ReorganizaSistema();
+    AbrirMarcoDatos(0);
+}
+
+void TMainForm::MReorganizarAutomatClick()
+{
+    QAction* a = Accion(QStringLiteral("MReorganizarAutomat"));
+    // The action toggled its own mark already when it was triggered.
+    ReorganizacionAutomatica = a->isChecked() ? 1 : 0;
+}
+
+void TMainForm::MMarcoSolucionesClick()
+{
+    AbrirMarcoSoluc();
+}
+
+void TMainForm::MSincroClick()
+{
+    SincronizarDatos = SincronizarDatos ? 0 : 1;
+    MuestraSincro();
+    SincronizarDatosSoluc();
+}
+
+void TMainForm::CBSincroClick()
+{
+    MSincroClick();
+}
+
+void TMainForm::GeneraModo(const char* modo)
+{
+    GeneraHorario(modo);
+}
+void TMainForm::MPonerTodasClick()
+{
+    GeneraModo("PonerTodas");
+}
+void TMainForm::MPonerNoColocadasClick()
+{
+    GeneraModo("PonerNoColocadas");
+}
+void TMainForm::MPonerEditadaClick()
+{
+    GeneraModo("PonerEditada");
+}
+void TMainForm::MMoverNoCondicClick()
+{
+    GeneraModo("MoverNoCondic");
+}
+void TMainForm::MMoverMarcadasClick()
+{
+    GeneraModo("MoverMarcadas");
+}
+void TMainForm::MMoverEditadaClick()
+{
+    GeneraModo("MoverEditada");
+}
+
+// ---- data-file commands ----
+
+namespace {
+
+plat::ArchivoIni IniVelmora()
+{
+    return plat::ArchivoIni(plat::BuscaEnCarpeta(DirPrograma, "Velmora.ini"));
+}
+
+std::string SinSeparadorFinal(std::string s)
+{
+    while (s.size() > 1 && (s.back() == '/' || s.back() == '\\'))
+        s.pop_back();
+    return s;
+}
+
+std::string Mayusculas(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    return s;
+}
+
+} // namespace
+
+int TMainForm::SalvarArchivoDatos(const std::string& ruta)
+{
+    return ::SalvarArchivoDatos(ruta.empty() ? RutaArchivoDatos : ruta, TipoEscritura::Datos);
+}
+
+namespace {
+
+// Appends each text once to a lookup table of the data module.
+void LlenaLista(plat::Tabla& t, const char* campo, const std::vector<std::string>& textos)
+{
+    try {
+        t.Abre();
+        t.FijaIndice(campo);
+        for (const std::string& x : textos) {
+            if (t.BuscaClave({x})) continue;
+            t.Anade();
+            t(campo).FijaTexto(x);
+            t.Publica();
+        }
+        t.Cierra();
+    } catch (const plat::ErrorTabla& e) {
+        t.Cierra();
+        plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, e.what());
+    }
+}
+
+} // namespace
+
+void TMainForm::InstalaServicios()
+{
+    ServiciosArchivo s;
+    s.LeerConfiguracion = [](const std::string& rutaDatos) {
+        TEntornoConfiguracion e = EntornoConfiguracion();
+        e.RutaArchivoDatos = rutaDatos;
+        LeerConfiguracion(ModoArchivo, e);
+    };
+    s.SalvarConfiguracion = [] { SalvarConfiguracion(ModoArchivo); };
+    s.ActualizarHistoria = [this](const std::string& rutaDatos) {
+        if (!rutaDatos.empty()) RutaArchivoDatos = rutaDatos;
+        ActualizaHistoria();
+    };
+    s.ListaDepartamentos = [](const std::vector<std::string>& v) {
+        if (DataMod) LlenaLista(DataMod->TablaDepart, "DEP", v);
+    };
+    s.ListaTextosCelda = [](const std::vector<std::string>& v) {
+        if (DataMod) LlenaLista(DataMod->TablaTextosCelda, "TEXTO", v);
+    };
+    InstalaServiciosArchivo(s);
+    InstalaEscritorRespaldo(
+        [](const std::string& ruta) { return ::SalvarArchivoDatos(ruta, TipoEscritura::Respaldo); });
+}
+
+void TMainForm::AbreTrasLectura()
+{
+    AbrirMarcoDatos(0);
+    const char letra = LetraFormato(MarcaArchivoLeido);
+    // Files before 'H' keep their solution in a separate file; a data file
+    // that brought no solution gets an empty one.
+    if (letra >= 'H')
+        AbrirMarcoSoluc();
+    else
+        comandos::MAbrirSolClick(*this);
+    if (!HaySolucion) comandos::NuevaSolucClick(*this);
+    Accion(QStringLiteral("MReorganizarAutomat"))->setChecked(ReorganizacionAutomatica != 0);
+    ActualizarTitulo();
+    if (MarcoDatos) MarcoDatos->setFocus();
+}
+
+void TMainForm::FileOpen()
+{
+    if (DatosModificados && !PreguntaSalvar(false)) return;
+    EventosActivos = 0;
+    CerrarVentanasHijas();
+    EventosActivos = 1;
+    CreaTablasTrabajo();
+    UltimoDirDatos = SinSeparadorFinal(IniVelmora().LeeCadena("Path", "Path", DirPrograma));
+    const std::string filtro = TraduceTexto("SArchiDatos", "Archivos de datos de Tarvel") + "|*.dat";
+    const std::string elegido = Fabricas().DialogoAbrir
+                                    ? Fabricas().DialogoAbrir(*this, UltimoDirDatos, filtro)
+                                    : DialogoAbrirQt(filtro);
+    if (elegido.empty()) return;
+    std::string u, c, n, e;
+    PartesRuta(elegido, u, c, n, e);
+    if (Mayusculas(e) != ".DAT") {
+        plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion,
+                             TraduceTexto("SExtension", "La extensi\xF3n debe ser ") + " 'DAT'");
+        return;
+    }
+    // The path keeps its letters as chosen: this file system tells case apart.
+    const std::string anterior = RutaArchivoDatos;
+    RutaArchivoDatos = elegido;
+    if (!LeerArchivoDatos(elegido)) {
+        RutaArchivoDatos = anterior;
+        return;
+    }
+    UltimoDirDatos = SinSeparadorFinal(u + c);
+    IniVelmora().EscribeCadena("Path", "Path", UltimoDirDatos);
+    AbreTrasLectura();
+}
+
+void TMainForm::MHistClick(int indice)
+{
+    const std::vector<std::string> entradas = EntradasHistoria();
+    if (indice < 0 || indice >= static_cast<int>(entradas.size()) || entradas[indice].empty()) return;
+    const std::string ruta = entradas[indice];
+    if (DatosModificados && !PreguntaSalvar(false)) return;
+    EventosActivos = 0;
+    CerrarVentanasHijas();
+    EventosActivos = 1;
+    CreaTablasTrabajo();
+    const std::string anterior = RutaArchivoDatos;
+    RutaArchivoDatos = ruta;
+    if (!LeerArchivoDatos(ruta)) {
+        RutaArchivoDatos = anterior;
+        return;
+    }
+    AbreTrasLectura();
+}
+
+void TMainForm::MSalvarDatosClick()
+{
+    if (Mayusculas(NombreArchivoDatos) == "ANONIMO") {
+        MSalvarDatosComoClick();
+        return;
+    }
+    SalvarArchivoDatos();
+}
+
+void TMainForm::MSalvarDatosComoClick()
+{
+    const std::string filtro = TraduceTexto("SArchiDatos", "Archivos de datos de Tarvel ") + " (" +
+                               NombreArchivoDatos + ".dat)|*.dat";
+    const std::string elegido =
+        Fabricas().DialogoSalvar ? Fabricas().DialogoSalvar(*this, UltimoDirDatos, RutaArchivoDatos, filtro)
+                                 : DialogoSalvarQt(filtro);
+    if (elegido.empty()) return;
+    std::string u, c, n, e;
+    PartesRuta(elegido, u, c, n, e);
+    const std::string ruta = u + c + n + ".DAT";
+    const std::string anterior = RutaArchivoDatos;
+    RutaArchivoDatos = ruta;
+    UltimoDirDatos = SinSeparadorFinal(u + c);
+    IniVelmora().EscribeCadena("Path", "Path", UltimoDirDatos);
+    if (!SalvarArchivoDatos()) {
+        // The data set keeps the name it had: nothing was written under the new one.
+        RutaArchivoDatos = anterior;
+        return;
+    }
+    ActualizarTitulo();
+}
+
+std::string TMainForm::DialogoAbrirQt(const std::string& filtro)
+{
+    const QString f = plat::AQString(filtro.substr(0, filtro.find('|'))) + QStringLiteral(" (*.dat *.DAT)");
+    return QFileDialog::getOpenFileName(this, QString(), QString::fromStdString(UltimoDirDatos), f)
+        .toStdString();
+}
+
+std::string TMainForm::DialogoSalvarQt(const std::string& filtro)
+{
+    const QString f = plat::AQString(filtro.substr(0, filtro.find('|'))) + QStringLiteral(" (*.dat *.DAT)");
+    QFileDialog d(this, QString(), QString::fromStdString(UltimoDirDatos), f);
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    d.setDefaultSuffix(QStringLiteral("dat"));
+    d.selectFile(QString::fromStdString(RutaArchivoDatos));
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
+    return d.selectedFiles().first().toStdString();
+}

@@ -1,0 +1,216 @@
+#pragma once
+// The timetable generator's main window: the two main menus, the tool bar
+// with its four button panels, the panels that host the data frame, the
+// docked solution window and the side windows, the status bar, and the state
+// the whole program shares through it (paths of the data file and of the
+// program folder, child-window slots).
+#include "shell/Respaldo.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+#include <string>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDialog;
+class QFontComboBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QProgressBar;
+class QSplitter;
+class QStackedWidget;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+class QToolButton;
+
+// ---- paths and names (Windows-1252 / file-system bytes) ----
+extern std::string DirPrograma;           // the program folder
+extern std::string RutaArchivoDatos;      // the current data file, empty until one is created or opened
+extern std::string UnidadArchivoDatos;    // "C:" or empty
+extern std::string CarpetaArchivoDatos;   // with its trailing separator
+extern std::string NombreArchivoDatos;    // without extension
+extern std::string ExtensionArchivoDatos; // with its point
+extern std::string UltimoDirDatos;        // folder of the current data file, no trailing separator
+extern std::string NombreCentro;          // the school's name, an installation setting
+
+// Splits `ruta` (either separator, optional drive) into its four parts.
+void PartesRuta(const std::string& ruta, std::string& unidad, std::string& carpeta, std::string& nombre,
+                std::string& extension);
+
+// The school's name from the ini file "Velmora" of `dir` (section "Centro", key
+// "NombreCentro"), with a neutral default when none is installed.
+std::string LeeNombreCentro(const std::string& dir);
+
+class TMainForm;
+
+// ---- window instances (null while the window does not exist) ----
+extern TMainForm* MainForm;
+extern QPointer<QWidget> MarcoDatos;
+extern QPointer<QWidget> ListaMarcoSoluc[10];
+extern QPointer<QWidget> MarcoSoluc;
+extern QPointer<QWidget> FormBuscar;
+extern QPointer<QWidget> FormPref;
+extern QPointer<QWidget> FormColorNomAsg;
+extern QPointer<QWidget> FormDistriConex;
+extern QPointer<QWidget> FormInfoSesion;
+
+// What the later windows plug in. A factory creates its window on the panel it
+// is given (null for a floating solution window) and returns it; while a
+// factory is missing the main window keeps its menus and panels but shows no
+// frame.
+struct FabricasVentanas
+{
+    // modo: 0 = the model is written into the work tables, 1 = the tables are read into the model.
+    std::function<QWidget*(TMainForm&, QWidget* panel, int modo)> MarcoDatos;
+    std::function<QWidget*(TMainForm&, QWidget* panel, int slot)> MarcoSoluc;
+    // File dialogs: the chosen path, empty when cancelled.
+    std::function<std::string(TMainForm&, const std::string& carpeta, const std::string& filtro)>
+        DialogoAbrir;
+    std::function<std::string(TMainForm&, const std::string& carpeta, const std::string& archivo,
+                              const std::string& filtro)>
+        DialogoSalvar;
+    // The general-parameters dialog: its result (1 OK, 2 cancel, 3 shown again).
+    std::function<int(TMainForm&)> ParametrosGenerales;
+    // Opens `url` in the desktop's browser; false when none could.
+    std::function<bool(const std::string& url)> AbreNavegador;
+    // Runs one of the main window's modal dialogs (language editor, backup
+    // settings) and returns its result; empty: the dialog's own exec().
+    std::function<int(QDialog&)> EjecutaDialogo;
+};
+FabricasVentanas& Fabricas();
+
+// Shows a key sequence in an item's caption without claiming it: pop-up items
+// that repeat a main-menu shortcut use this, so each key fires one action.
+void MuestraAtajoSinReclamar(QAction* accion, const QKeySequence& atajo);
+
+// Calls the operation `metodo` (no arguments) of a frame, when the frame
+// exists and offers it as an invokable method or slot. The frames come as
+// plain widgets from their factories; their operations the main window
+// forwards to (LeeTablas, TraduceTextos, ActualizaResumen...) are reached by
+// name, so a frame that lacks one simply does without. True when it ran.
+bool LlamaMarco(QWidget* marco, const char* metodo);
+
+class TMainForm : public QMainWindow
+{
+    Q_OBJECT
+  public:
+    explicit TMainForm(QWidget* owner = nullptr);
+    ~TMainForm() override;
+
+    // Component lookup by name (menu items, buttons, panels).
+    QAction* Accion(const QString& nombre) const;
+    QToolButton* Boton(const QString& nombre) const;
+
+    // ---- services ----
+    void AbrirMarcoDatos(int modo);
+    void AbrirMarcoSoluc();
+    void CerrarVentanasHijas();
+    void VaciarErrores();
+    void OcultarBusqueda();
+    void MensajeMemoria(const std::string& donde);
+    void ActualizarTitulo();
+    void AjustarPanelSol();
+    void CreaTablasTrabajo();
+    // Writes the data set to `ruta` (the current data file when empty); 1 on success.
+    int SalvarArchivoDatos(const std::string& ruta = {});
+    void SincronizarDatosSoluc();
+    void AplicarFuente();
+    // The question asked before the data set is replaced or the program ends.
+    // true: go on (saved, or not wanted); false: the user cancelled.
+    bool PreguntaSalvar(bool siFallaNoSigue);
+
+    // ---- commands ----
+    void FileNew();
+    void FileOpen();
+    void MHistClick(int indice);
+    void MSalvarDatosClick();
+    void MSalvarDatosComoClick();
+    void FileExit();
+    void MFuenteClick();
+    void MParametrosGeneralesClick();
+    void OvcFontComboBoxChange();
+    void OvcComboSizeFontBoxChange();
+    void MCopiaSeguridadClick();
+    void MCambioIdiomaClick();
+    void HelpContents();
+    void HelpHowToUse();
+    void HelpAbout();
+    void LayoutClick(const QString& boton);
+    void MMarcoDatosClick();
+    void MReorganizarSistemaClick();
+    void MReorganizarAutomatClick();
+    void MMarcoSolucionesClick();
+    void MSincroClick();
+    void CBSincroClick();
+    void MPonerTodasClick();
+    void MPonerNoColocadasClick();
+    void MPonerEditadaClick();
+    void MMoverNoCondicClick();
+    void MMoverMarcadasClick();
+    void MMoverEditadaClick();
+
+    // ---- state ----
+    TRelojIdle RelojIdle; // idle clock of the timed backup
+    int SlotSolucAbierto[10] = {};
+    int AsistenteActivo = 0;
+
+    // ---- components ----
+    QStackedWidget* ContenedorMenus = nullptr;
+    QMenuBar* MenuInicio = nullptr;
+    QMenuBar* MenuDatos = nullptr;
+    QToolBar* SpeedBarInicio = nullptr;
+    QWidget* PanelSBAbrir = nullptr;
+    QWidget* PanelSBGuardar = nullptr;
+    QWidget* PanelSBDatos = nullptr;
+    QWidget* PanelSBSoluc = nullptr;
+    QCheckBox* CBSincro = nullptr;
+    QFontComboBox* OvcFontComboBox = nullptr;
+    QComboBox* OvcComboSizeFontBox = nullptr;
+    QWidget* Panel1 = nullptr;
+    QSplitter* SplitVert = nullptr;
+    QSplitter* SplitHor = nullptr;
+    QWidget* PanelDat = nullptr;
+    QWidget* PanelSol = nullptr;
+    QWidget* PanelInfo = nullptr;
+    QStatusBar* StatusLine = nullptr;
+    QLabel* PanelEstado[3] = {};
+    QProgressBar* OvcMeter1 = nullptr;
+
+  protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool event(QEvent* e) override;
+
+  private:
+    void FormCreate();
+    void FormActivate();
+    void FormDestroy();
+    void EnInactividad();
+    void CreaMenus();
+    void CreaBarra();
+    void CreaPaneles();
+    void MuestraMenu(QMenuBar* menu);
+    void AplicaTamanosPaneles();
+    void AplicaTamanos(int altoSol, int anchoInfo);
+    void AplicaFuenteCombos();
+    void MuestraSincro();
+    void ActualizaHistoria();
+    void RotulaHistoria();
+    // After a language change: caption, history items and the frames' own texts.
+    void Retraduce();
+    void AbreAyuda();
+    void GeneraModo(const char* modo);
+    void AbreTrasLectura();
+    void InstalaServicios();
+    std::string DialogoAbrirQt(const std::string& filtro);
+    std::string DialogoSalvarQt(const std::string& filtro);
+
+    QTimer* relojIdle_ = nullptr;
+    std::function<void()> ganchoAnterior_;
+    bool modeloCreado_ = false;
+    bool destruido_ = false;
+};

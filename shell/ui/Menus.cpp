@@ -1,0 +1,356 @@
+// The main menus and the tool bar of the main window, as tables: one row per
+// item with its name, caption, shortcut and command. Items whose window comes
+// with a later part of the program are present and disabled.
+#include "shell/ui/ComandosSolucion.h"
+#include "shell/ui/FormEstados.h"
+#include "shell/ui/MainForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+using Orden = std::function<void(TMainForm&)>;
+
+struct DefItem
+{
+    const char* padre;  // objectName of the menu that holds it (null: the menu bar)
+    const char* nombre; // objectName
+    const char* titulo; // caption (UTF-8 here, shown as is)
+    const char* atajo;  // key sequence, or null
+    Orden orden;        // empty: a sub-menu, or a command that comes later (disabled)
+    bool submenu = false;
+    bool marcable = false;
+};
+
+Orden M(void (TMainForm::*f)())
+{
+    return [f](TMainForm& w) { (w.*f)(); };
+}
+Orden Hist(int i)
+{
+    return [i](TMainForm& w) { w.MHistClick(i); };
+}
+
+// Commands whose windows come later keep an empty order: present, disabled.
+const Orden Despues;
+
+const Orden NuevaSolucion = [](TMainForm& w) { comandos::NuevaSolucClick(w); };
+
+std::vector<DefItem> ItemsInicio()
+{
+    return {
+        {nullptr, "MArchivo0", "&Archivo", nullptr, {}, true},
+        {"MArchivo0", "MNuevosdatos0", "&Nuevos datos", nullptr, M(&TMainForm::FileNew)},
+        {"MArchivo0", "MAbrirDatos0", "&Abrir datos...", nullptr, M(&TMainForm::FileOpen)},
+        {"MArchivo0", "MHistoria0", "Historia", nullptr, {}, true},
+        {"MHistoria0", "MHist01", "1", nullptr, Hist(0)},
+        {"MHistoria0", "MHist02", "2", nullptr, Hist(1)},
+        {"MHistoria0", "MHist03", "3", nullptr, Hist(2)},
+        {"MHistoria0", "MHist04", "4", nullptr, Hist(3)},
+        {"MHistoria0", "MHist05", "5", nullptr, Hist(4)},
+        {"MArchivo0", "MAsistentes1", "Asistentes", nullptr, {}, true},
+        {"MAsistentes1", "MAsistenteEntrarDatos1", "Entrada de datos", nullptr, Despues},
+        {"MAsistentes1", "MAsistenteCombinarHorarios1", "Combinar horarios", nullptr, Despues},
+        {"MArchivo0", "MImprimir0", "&Imprimir", nullptr, Despues},
+        {"MArchivo0", "MImportarDatos0", "Importar Datos", nullptr, Despues},
+        {"MArchivo0", "MSalir", "Sal&ir", nullptr, M(&TMainForm::FileExit)},
+        {nullptr, "MUtilidades0", "&Utilidades", nullptr, {}, true},
+        {"MUtilidades0", "MFuente0", "&Fuente", nullptr, M(&TMainForm::MFuenteClick)},
+        {"MUtilidades0", "MCopiaSeguridad0", "Copia de &Seguridad", nullptr,
+         M(&TMainForm::MCopiaSeguridadClick)},
+        {"MUtilidades0", "MCambioIdioma0", "Cambio de &idioma", nullptr, M(&TMainForm::MCambioIdiomaClick)},
+        {"MUtilidades0", "MCambioTextosImpHorarios0", "Cambio de textos en impresión de &horarios", nullptr,
+         Despues},
+        {"MUtilidades0", "MConfigurarplantillas0", "&Configurar plantillas", nullptr, Despues},
+        {nullptr, "MAyuda0", "A&yuda", nullptr, {}, true},
+        {"MAyuda0", "MContenidos0", "&Contenidos", nullptr, M(&TMainForm::HelpContents)},
+        {"MAyuda0", "MComoUsarAyuda0", "Como usar la ayuda", nullptr, M(&TMainForm::HelpHowToUse)},
+        {"MAyuda0", "MAcercaDe0", "&Acerca de...", nullptr, M(&TMainForm::HelpAbout)},
+    };
+}
+
+std::vector<DefItem> ItemsDatos()
+{
+    return {
+        {nullptr, "MArchivo", "&Archivo", nullptr, {}, true},
+        {"MArchivo", "MNuevosDatos", "&Nuevos datos", nullptr, M(&TMainForm::FileNew)},
+        {"MArchivo", "MAbrirDatos", "&Abrir datos...", nullptr, M(&TMainForm::FileOpen)},
+        {"MArchivo", "MHistoria", "Historia", nullptr, {}, true},
+        {"MHistoria", "MHist1", "1", nullptr, Hist(0)},
+        {"MHistoria", "MHist2", "2", nullptr, Hist(1)},
+        {"MHistoria", "MHist3", "3", nullptr, Hist(2)},
+        {"MHistoria", "MHist4", "4", nullptr, Hist(3)},
+        {"MHistoria", "MHist5", "5", nullptr, Hist(4)},
+        {"MArchivo", "MSalvarDatos", "&Salvar datos", nullptr, M(&TMainForm::MSalvarDatosClick)},
+        {"MArchivo", "MSalvarDatosComo", "Salvar datos &como...", nullptr,
+         M(&TMainForm::MSalvarDatosComoClick)},
+        {"MArchivo", "MAsistentes2", "Asistentes", nullptr, {}, true},
+        {"MAsistentes2", "MAsistenteEntrarDatos2", "Entrada de datos", nullptr, Despues},
+        {"MAsistentes2", "MAsistenteCombinarHorarios2", "Combinar horarios", nullptr, Despues},
+        {"MArchivo", "MNuevaSol", "N&ueva Solución", nullptr, NuevaSolucion},
+        {"MArchivo", "MSalvarestadoactual", "Salvar &estado actual", nullptr,
+         [](TMainForm&) { comandos::MSalvarestadoactualClick(); }},
+        {"MArchivo", "MRecuperarEstadosAnteriores", "Recuperar es&tados anteriores", nullptr,
+         [](TMainForm& w) { comandos::MRecuperarEstadosAnterioresClick(w); }},
+        {"MArchivo", "MImprimir", "&Imprimir", nullptr, Despues},
+        {"MArchivo", "MImportarDatos", "Importar Datos", nullptr, Despues},
+        {"MArchivo", "MSalir1", "Sal&ir", nullptr, M(&TMainForm::FileExit)},
+        {nullptr, "MEditar", "&Editar", nullptr, {}, true},
+        {"MEditar", "MCortar", "Cor&tar", "Ctrl+X", Despues},
+        {"MEditar", "MCopiar", "&Copiar", "Ctrl+C", Despues},
+        {"MEditar", "MPegar", "&Pegar", "Ctrl+V", Despues},
+        {"MEditar", "MBorrar", "&Borrar", "Ctrl+Del", Despues},
+        {"MEditar", "MInsertar", "&Inserta línea", "Ins", Despues},
+        {"MEditar", "MSuprimirLinea", "&Suprimir línea", "Ctrl+S", Despues},
+        {"MEditar", "MRecuperarLinea", "&Recuperar línea", "Ctrl+R", Despues},
+        {"MEditar", "MFiltro", "&Filtro", "Ctrl+F", Despues},
+        {"MEditar", "MBuscar", "B&uscar", "Ctrl+U", Despues},
+        {nullptr, "MDatos", "&Datos", nullptr, {}, true},
+        {"MDatos", "MParametrosGenerales", "&Parámetros generales", nullptr,
+         M(&TMainForm::MParametrosGeneralesClick)},
+        {"MDatos", "MMarcoDatos", "&Datos", nullptr, M(&TMainForm::MMarcoDatosClick)},
+        {nullptr, "MGenerar", "&Generar", nullptr, {}, true},
+        {"MGenerar", "MAsistenteGenerar", "Asistente", nullptr, Despues},
+        {"MGenerar", "MPoner", "&Poner", nullptr, {}, true},
+        {"MPoner", "MPonerTodas", "&Todas las sesiones", nullptr, M(&TMainForm::MPonerTodasClick)},
+        {"MPoner", "MPonerNoColocadas", "Sesiones &no colocadas", nullptr,
+         M(&TMainForm::MPonerNoColocadasClick)},
+        {"MPoner", "MPonerEditada", "Sesión &editada", nullptr, M(&TMainForm::MPonerEditadaClick)},
+        {"MPoner", "MPonerActual", "Sesión &actual (de lista de no colocadas)", nullptr, Despues},
+        {"MGenerar", "MMover", "&Mover", nullptr, {}, true},
+        {"MMover", "MMoverNoCondic", "Sesiones que no cumplen las &condiciones", nullptr,
+         M(&TMainForm::MMoverNoCondicClick)},
+        {"MMover", "MMoverMarcadas", "Sesiones &marcadas", nullptr, M(&TMainForm::MMoverMarcadasClick)},
+        {"MMover", "MMoverEditada", "Sesión &editada", nullptr, M(&TMainForm::MMoverEditadaClick)},
+        {"MMover", "MMoverActual", "Sesión &actual", nullptr, Despues},
+        {"MGenerar", "MReorganizarSistema", "&Reorganizar sistema", nullptr,
+         M(&TMainForm::MReorganizarSistemaClick)},
+        {"MGenerar", "MReorganizarAutomat", "&Reorganizar automáticamente", nullptr,
+         M(&TMainForm::MReorganizarAutomatClick), false, true},
+        {nullptr, "MSoluciones", "&Soluciones", nullptr, {}, true},
+        {"MSoluciones", "MMarcoSoluciones", "Nuevo marco de &Soluciones", nullptr,
+         M(&TMainForm::MMarcoSolucionesClick)},
+        {"MSoluciones", "MSincro", "Sincronizar Datos y Soluciones", nullptr, M(&TMainForm::MSincroClick),
+         false, true},
+        {"MSoluciones", "MExportar", "&Exportar", nullptr, Despues},
+        {nullptr, "MUtilidades", "&Utilidades", nullptr, {}, true},
+        {"MUtilidades", "MFuente", "&Fuente", nullptr, M(&TMainForm::MFuenteClick)},
+        {"MUtilidades", "MCopiaSeguridad", "&Copia de Seguridad", nullptr,
+         M(&TMainForm::MCopiaSeguridadClick)},
+        {"MUtilidades", "MCambioIdioma", "Cambio de &idioma", nullptr, M(&TMainForm::MCambioIdiomaClick)},
+        {"MUtilidades", "MCambioTextosImpHorarios", "Cambio de textos en impresión de &horarios", nullptr,
+         Despues},
+        {"MUtilidades", "MConfigurarPlantillas", "Configurar &plantillas", nullptr, Despues},
+        {nullptr, "MAyuda", "A&yuda", nullptr, {}, true},
+        {"MAyuda", "MContenidos", "&Contenidos", nullptr, M(&TMainForm::HelpContents)},
+        {"MAyuda", "MComoUsar", "&Como usar la ayuda", nullptr, M(&TMainForm::HelpHowToUse)},
+        {"MAyuda", "MAcercaDe", "&Acerca de...", nullptr, M(&TMainForm::HelpAbout)},
+    };
+}
+
+QMenuBar* ConstruyeMenu(TMainForm& w, const char* nombre, const std::vector<DefItem>& items, QWidget* padre)
+{
+    auto* barra = new QMenuBar(padre);
+    barra->setObjectName(QString::fromLatin1(nombre));
+    barra->setNativeMenuBar(false);
+    std::map<std::string, QMenu*> menus;
+    for (const DefItem& d : items) {
+        QWidget* contenedor =
+            d.padre ? static_cast<QWidget*>(menus.at(d.padre)) : static_cast<QWidget*>(barra);
+        QAction* a = nullptr;
+        if (d.submenu) {
+            auto* m = new QMenu(QString::fromUtf8(d.titulo), contenedor);
+            m->setObjectName(QString::fromLatin1(d.nombre) + QStringLiteral("Menu"));
+            menus[d.nombre] = m;
+            a = m->menuAction();
+            contenedor->addAction(a);
+        } else {
+            a = new QAction(QString::fromUtf8(d.titulo), contenedor);
+            contenedor->addAction(a);
+            if (d.atajo) a->setShortcut(QKeySequence(QString::fromLatin1(d.atajo)));
+            a->setCheckable(d.marcable);
+            if (d.orden) {
+                Orden orden = d.orden;
+                QObject::connect(a, &QAction::triggered, &w, [&w, orden] { orden(w); });
+            } else {
+                a->setEnabled(false);
+            }
+        }
+        a->setObjectName(QString::fromLatin1(d.nombre));
+    }
+    return barra;
+}
+
+struct DefBoton
+{
+    const char* panel;
+    const char* nombre;
+    const char* pista;
+    QStyle::StandardPixmap icono;
+    Orden orden; // empty: comes later (disabled)
+};
+
+Orden Layout(const char* n)
+{
+    return [n](TMainForm& w) { w.LayoutClick(QString::fromLatin1(n)); };
+}
+
+std::vector<DefBoton> Botones()
+{
+    using S = QStyle;
+    return {
+        {"PanelSBAbrir", "SpeedButton4", "Datos nuevos", S::SP_FileIcon, M(&TMainForm::FileNew)},
+        {"PanelSBAbrir", "SpeedButton8", "Abrir datos", S::SP_DialogOpenButton, M(&TMainForm::FileOpen)},
+        {"PanelSBGuardar", "SpeedButton3", "Salvar datos", S::SP_DialogSaveButton,
+         M(&TMainForm::MSalvarDatosClick)},
+        {"PanelSBGuardar", "SpeedButton5", "Solución nueva", S::SP_FileDialogNewFolder, NuevaSolucion},
+        {"PanelSBGuardar", "SpeedButton9", "Imprimir", S::SP_FileDialogDetailedView, Despues},
+        {"PanelSBGuardar", "SBLayout1", "Ver Datos y Solución", S::SP_TitleBarNormalButton,
+         Layout("SBLayout1")},
+        {"PanelSBGuardar", "SBLayout2", "Ver solo Datos", S::SP_ArrowUp, Layout("SBLayout2")},
+        {"PanelSBGuardar", "SBLayout3", "Ver solo Solución", S::SP_ArrowDown, Layout("SBLayout3")},
+        {"PanelSBDatos", "SpeedButtonCorta", "Cortar", S::SP_DialogDiscardButton, Despues},
+        {"PanelSBDatos", "SpeedButtonCopia", "Copiar", S::SP_FileLinkIcon, Despues},
+        {"PanelSBDatos", "SpeedButtonPega", "Pegar", S::SP_DialogApplyButton, Despues},
+        {"PanelSBDatos", "SpeedButtonBusca", "Buscar", S::SP_FileDialogContentsView, Despues},
+        {"PanelSBDatos", "SpeedButtonFiltro", "Filtrar", S::SP_FileDialogListView, Despues},
+        {"PanelSBSoluc", "SpeedButtonCopiar", "Copiar sesión", S::SP_FileLinkIcon, Despues},
+        {"PanelSBSoluc", "SpeedButtonQuitar", "Quitar sesión (cortar)", S::SP_DialogDiscardButton, Despues},
+        {"PanelSBSoluc", "SpeedButtonPoner", "Poner sesión(Pegar)", S::SP_DialogApplyButton, Despues},
+        {"PanelSBSoluc", "SpeedButtonEditar", "Editar sesión", S::SP_FileDialogInfoView, Despues},
+        {"PanelSBSoluc", "SpeedButtonFijar", "Fijar sesión", S::SP_DialogYesButton, Despues},
+        {"PanelSBSoluc", "SpeedButtonfijartodo", "Fijar todo", S::SP_DialogYesToAllButton, Despues},
+        {"PanelSBSoluc", "SpeedButtonFijarhorario", "Fijar horario completo", S::SP_DialogOkButton, Despues},
+        {"PanelSBSoluc", "SpeedButtonMarcar", "Marcar sesión", S::SP_MessageBoxInformation, Despues},
+        {"PanelSBSoluc", "SpeedButtonMarcartodo", "Marcar todo", S::SP_MessageBoxQuestion, Despues},
+        {"PanelSBSoluc", "SpeedButtonPermutar", "Permutar", S::SP_BrowserReload, Despues},
+        {"PanelSBSoluc", "SpeedButtonIntercambiar", "Intercambiar", S::SP_ArrowRight, Despues},
+        {"PanelSBSoluc", "SpeedButtonConfCelda", "Configurar celda", S::SP_FileDialogDetailedView, Despues},
+        {"PanelSBSoluc", "SpeedButtonCopiaClip", "Copiar", S::SP_DialogSaveButton, Despues},
+    };
+}
+
+} // namespace
+
+void MuestraAtajoSinReclamar(QAction* accion, const QKeySequence& atajo)
+{
+    QString t = accion->text();
+    const int tab = t.indexOf(QLatin1Char('\t'));
+    if (tab >= 0) t.truncate(tab);
+    accion->setShortcut(QKeySequence());
+    accion->setText(t + QLatin1Char('\t') + atajo.toString(QKeySequence::NativeText));
+}
+
+void TMainForm::CreaMenus()
+{
+    // Both main menus live in one stack: only the visible bar's shortcuts are
+    // live, so swapping them never leaves two actions on one key.
+    ContenedorMenus = new QStackedWidget(this);
+    ContenedorMenus->setObjectName(QStringLiteral("ContenedorMenus"));
+    MenuInicio = ConstruyeMenu(*this, "MenuInicio", ItemsInicio(), ContenedorMenus);
+    MenuDatos = ConstruyeMenu(*this, "MenuDatos", ItemsDatos(), ContenedorMenus);
+    ContenedorMenus->addWidget(MenuInicio);
+    ContenedorMenus->addWidget(MenuDatos);
+    ContenedorMenus->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setMenuWidget(ContenedorMenus);
+    MuestraMenu(MenuInicio);
+    // Solutions become available with the first solution window.
+    Accion(QStringLiteral("MSoluciones"))->setEnabled(false);
+    Accion(QStringLiteral("MMarcoSoluciones"))->setEnabled(false);
+    // The general parameters need their dialog; the data menu re-checks it.
+    Accion(QStringLiteral("MParametrosGenerales"))
+        ->setEnabled(static_cast<bool>(Fabricas().ParametrosGenerales));
+}
+
+void TMainForm::MuestraMenu(QMenuBar* menu)
+{
+    MenuInicio->setVisible(menu == MenuInicio);
+    MenuDatos->setVisible(menu == MenuDatos);
+    ContenedorMenus->setCurrentWidget(menu);
+    ContenedorMenus->setFixedHeight(menu->sizeHint().height());
+}
+
+void TMainForm::CreaBarra()
+{
+    SpeedBarInicio = new QToolBar(this);
+    SpeedBarInicio->setObjectName(QStringLiteral("SpeedBarInicio"));
+    SpeedBarInicio->setMovable(false);
+    SpeedBarInicio->setFloatable(false);
+    SpeedBarInicio->setFixedHeight(28);
+    SpeedBarInicio->toggleViewAction()->setVisible(false);
+    addToolBar(Qt::TopToolBarArea, SpeedBarInicio);
+
+    // One strip holds the four panels, so each panel shows and hides by itself.
+    auto* tira = new QWidget(SpeedBarInicio);
+    tira->setObjectName(QStringLiteral("TiraPaneles"));
+    auto* lt = new QHBoxLayout(tira);
+    lt->setContentsMargins(0, 0, 0, 0);
+    lt->setSpacing(0);
+    std::map<std::string, QWidget*> paneles;
+    for (const char* n : {"PanelSBAbrir", "PanelSBGuardar", "PanelSBDatos", "PanelSBSoluc"}) {
+        auto* p = new QWidget(tira);
+        p->setObjectName(QString::fromLatin1(n));
+        auto* l = new QHBoxLayout(p);
+        l->setContentsMargins(0, 0, 4, 0);
+        l->setSpacing(1);
+        paneles[n] = p;
+    }
+    for (const DefBoton& d : Botones()) {
+        QWidget* panel = paneles.at(d.panel);
+        auto* b = new QToolButton(panel);
+        b->setObjectName(QString::fromLatin1(d.nombre));
+        b->setIcon(style()->standardIcon(d.icono));
+        b->setToolTip(QString::fromUtf8(d.pista));
+        b->setStatusTip(QString::fromUtf8(d.pista));
+        b->setAutoRaise(true);
+        if (d.orden) {
+            Orden orden = d.orden;
+            connect(b, &QToolButton::clicked, this, [this, orden] { orden(*this); });
+        } else {
+            b->setEnabled(false);
+        }
+        panel->layout()->addWidget(b);
+        if (std::string(d.nombre) == "SBLayout3") {
+            CBSincro = new QCheckBox(QStringLiteral("Sincro"), panel);
+            CBSincro->setObjectName(QStringLiteral("CBSincro"));
+            connect(CBSincro, &QCheckBox::clicked, this, [this] { CBSincroClick(); });
+            panel->layout()->addWidget(CBSincro);
+            OvcFontComboBox = new QFontComboBox(panel);
+            OvcFontComboBox->setObjectName(QStringLiteral("OvcFontComboBox"));
+            OvcFontComboBox->setToolTip(QStringLiteral("Fuentes"));
+            connect(OvcFontComboBox, &QFontComboBox::currentFontChanged, this,
+                    [this] { OvcFontComboBoxChange(); });
+            panel->layout()->addWidget(OvcFontComboBox);
+            OvcComboSizeFontBox = new QComboBox(panel);
+            OvcComboSizeFontBox->setObjectName(QStringLiteral("OvcComboSizeFontBox"));
+            OvcComboSizeFontBox->setToolTip(QStringLiteral("Tamaño"));
+            OvcComboSizeFontBox->setEditable(true);
+            for (int s : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
+                OvcComboSizeFontBox->addItem(QString::number(s));
+            connect(OvcComboSizeFontBox, &QComboBox::textActivated, this,
+                    [this] { OvcComboSizeFontBoxChange(); });
+            panel->layout()->addWidget(OvcComboSizeFontBox);
+        }
+    }
+    PanelSBAbrir = paneles["PanelSBAbrir"];
+    PanelSBGuardar = paneles["PanelSBGuardar"];
+    PanelSBDatos = paneles["PanelSBDatos"];
+    PanelSBSoluc = paneles["PanelSBSoluc"];
+    for (QWidget* p : {PanelSBAbrir, PanelSBGuardar, PanelSBDatos, PanelSBSoluc})
+        lt->addWidget(p);
+    lt->addStretch(1);
+    SpeedBarInicio->addWidget(tira);
+    for (QWidget* p : {PanelSBGuardar, PanelSBDatos, PanelSBSoluc})
+        p->setVisible(false);
+}

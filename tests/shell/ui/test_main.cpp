@@ -1,0 +1,1125 @@
+// The main window: start-up, menus and tool bar, new data, open, generate,
+// save, the settings commands, exit.
+#include "shell/ui/MainForm.h"
+
+#include "common/CarpetaTemporal.h"
+#include "common/EscuelaPrueba.h"
+#include "dataentry/Modulo.h"
+#include "model/Estado.h"
+#include "model/FormatoCelda.h"
+#include "model/Generacion.h"
+#include "model/Idioma.h"
+#include "model/Modelo.h"
+#include "model/Numerar.h"
+#include "model/ui/FormGenerar.h"
+#include "platform/Archivos.h"
+#include "platform/Ini.h"
+#include "platform/Mensajes.h"
+#include "platform/Tabla.h"
+#include "platform/qt/TextoQt.h"
+#include "shell/ui/AcercaDe.h"
+#include "shell/ui/EditorIdioma.h"
+#include "shell/ui/FormRespaldo.h"
+#include "shell/ui/Generacion.h"
+#include "shell/ui/Traduccion.h"
+#include "shell/ArchivoDatos.h"
+#include "shell/Configuracion.h"
+#include "shell/Historia.h"
+#include "shell/Respaldo.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+// What QtTest itself uses to deliver a key press through the shortcut map.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString& text, bool autorep, ushort count);
+
+namespace {
+
+// A frame as its factory hands it over: it counts the operations the main
+// window forwards to it by name.
+class MarcoPrueba : public QWidget
+{
+    Q_OBJECT
+  public:
+    using QWidget::QWidget;
+    Q_INVOKABLE void TraduceTextos() { ++traducciones; }
+    Q_INVOKABLE void LeeTablas() { ++lecturas; }
+    Q_INVOKABLE void ActualizaResumen() { ++resumenes; }
+    Q_INVOKABLE void OcultaBuscar() { ++ocultaciones; }
+    Q_INVOKABLE void CompruebaDatos() { ++comprobaciones; }
+    int traducciones = 0;
+    int lecturas = 0;
+    int resumenes = 0;
+    int ocultaciones = 0;
+    int comprobaciones = 0;
+};
+
+// Answers the modal windows a command opens from inside their own event
+// loops: the generation dialog through `enGeneracion` (default: "&Salir"),
+// any other dialog is noted and closed, so no test can hang on one.
+class Conductor
+{
+  public:
+    std::function<void(TFormGenerar&)> enGeneracion = [](TFormGenerar& f) { f.BSalir->click(); };
+    std::vector<std::string> modos; // ModoGeneracion as each generation dialog found it
+    std::vector<QString> otros;     // the other dialogs closed
+
+    Conductor()
+    {
+        reloj_.setInterval(0);
+        QObject::connect(&reloj_, &QTimer::timeout, [this] { Atiende(); });
+        reloj_.start();
+    }
+
+  private:
+    void Atiende()
+    {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (atendiendo_ || !d || !d->isVisible() || d->property("tvAtendido").toBool()) return;
+        d->setProperty("tvAtendido", true);
+        atendiendo_ = true;
+        if (auto* g = qobject_cast<TFormGenerar*>(d)) {
+            modos.push_back(ModoGeneracion);
+            enGeneracion(*g);
+        } else {
+            otros.push_back(d->objectName());
+            d->reject();
+        }
+        atendiendo_ = false;
+    }
+    QTimer reloj_;
+    bool atendiendo_ = false;
+};
+
+class MainTest : public ::testing::Test
+{
+  protected:
+    tvtest::CarpetaTemporal carpeta;
+    fs::path prog = carpeta / "programa";
+    fs::path qtemp = carpeta / "QTEMP";
+    std::unique_ptr<plat::Contestador> caja = std::make_unique<plat::Contestador>();
+    std::unique_ptr<TDataMod> modulo;
+    std::unique_ptr<TMainForm> w;
+
+    void SetUp() override
+    {
+        fs::create_directories(prog);
+        fs::create_directories(qtemp);
+        setenv("QTEMP", qtemp.c_str(), 1);
+        plat::FijaDirPrograma(prog);
+        ReiniciaEstado();
+        RutaArchivoDatos.clear();
+        NombreArchivoDatos.clear();
+        UltimoDirDatos.clear();
+        Fabricas() = FabricasVentanas{};
+        Fabricas().AbreNavegador = [this](const std::string& url) {
+            urls.push_back(url);
+            return true;
+        };
+    }
+    void TearDown() override
+    {
+        w.reset();
+        modulo.reset();
+        Fabricas() = FabricasVentanas{};
+        FijaSemillaGeneracion(std::nullopt);
+        LiberaArraysNumerar();
+    }
+    void Arranca()
+    {
+        modulo = std::make_unique<TDataMod>(prog);
+        w = std::make_unique<TMainForm>();
+        w->resize(1200, 800);
+        w->show();
+    }
+    QAction* A(const char* n) { return w->Accion(QString::fromLatin1(n)); }
+    bool Visible(QWidget* p) { return p->isVisibleTo(w.get()); }
+    std::vector<std::string> urls;
+};
+
+// ---- start-up ----
+
+TEST_F(MainTest, ArrancaConElMenuDeInicioYLasTablasVacias)
+{
+    Arranca();
+    EXPECT_TRUE(Visible(w->MenuInicio));
+    EXPECT_FALSE(Visible(w->MenuDatos));
+    EXPECT_TRUE(Visible(w->PanelSBAbrir));
+    EXPECT_FALSE(Visible(w->PanelSBGuardar));
+    EXPECT_FALSE(Visible(w->PanelSBDatos));
+    EXPECT_FALSE(Visible(w->PanelSBSoluc));
+    // No data yet: both panels are a 5-pixel sliver.
+    QApplication::processEvents();
+    EXPECT_EQ(5, w->SplitHor->sizes().at(1));
+    EXPECT_EQ(5, w->SplitVert->sizes().at(1));
+    EXPECT_NE(nullptr, NomAsig);
+    EXPECT_EQ(prog.string(), DirPrograma);
+    EXPECT_TRUE(UltimoDirDatos.empty());
+    for (const char* t :
+         {"asig.dbf", "asigtemp.dbf", "nomasg.dbf", "profdisp.dbf", "errores.dbf", "inciden.dbf"})
+        EXPECT_TRUE(plat::ExisteArchivo(plat::BuscaEnCarpeta(prog, t))) << t;
+    EXPECT_TRUE(fs::is_directory(prog / "Import"));
+    // No data file: no history items.
+    for (const char* h : {"MHist01", "MHist1", "MHist05"})
+        EXPECT_FALSE(A(h)->isVisible()) << h;
+    EXPECT_TRUE(caja->Cajas().empty());
+}
+
+// ---- menus and buttons ----
+
+struct Item
+{
+    const char* menu; // "MenuInicio" / "MenuDatos"
+    const char* nombre;
+    const char* titulo;
+    const char* atajo;
+    bool habilitado;
+};
+
+// Disabled items are the commands whose windows come later.
+const Item Items[] = {
+    {"MenuInicio", "MArchivo0", "&Archivo", "", true},
+    {"MenuInicio", "MNuevosdatos0", "&Nuevos datos", "", true},
+    {"MenuInicio", "MAbrirDatos0", "&Abrir datos...", "", true},
+    {"MenuInicio", "MHistoria0", "Historia", "", true},
+    {"MenuInicio", "MHist01", "1", "", false}, // hidden (and so disabled) while the history is empty
+    {"MenuInicio", "MHist02", "2", "", false}, // hidden (and so disabled) while the history is empty
+    {"MenuInicio", "MHist03", "3", "", false}, // hidden (and so disabled) while the history is empty
+    {"MenuInicio", "MHist04", "4", "", false}, // hidden (and so disabled) while the history is empty
+    {"MenuInicio", "MHist05", "5", "", false}, // hidden (and so disabled) while the history is empty
+    {"MenuInicio", "MAsistentes1", "Asistentes", "", true},
+    {"MenuInicio", "MAsistenteEntrarDatos1", "Entrada de datos", "", false},
+    {"MenuInicio", "MAsistenteCombinarHorarios1", "Combinar horarios", "", false},
+    {"MenuInicio", "MImprimir0", "&Imprimir", "", false},
+    {"MenuInicio", "MImportarDatos0", "Importar Datos", "", false},
+    {"MenuInicio", "MSalir", "Sal&ir", "", true},
+    {"MenuInicio", "MUtilidades0", "&Utilidades", "", true},
+    {"MenuInicio", "MFuente0", "&Fuente", "", true},
+    {"MenuInicio", "MCopiaSeguridad0", "Copia de &Seguridad", "", true},
+    {"MenuInicio", "MCambioIdioma0", "Cambio de &idioma", "", true},
+    {"MenuInicio", "MCambioTextosImpHorarios0", "Cambio de textos en impresión de &horarios", "", false},
+    {"MenuInicio", "MConfigurarplantillas0", "&Configurar plantillas", "", false},
+    {"MenuInicio", "MAyuda0", "A&yuda", "", true},
+    {"MenuInicio", "MContenidos0", "&Contenidos", "", true},
+    {"MenuInicio", "MComoUsarAyuda0", "Como usar la ayuda", "", true},
+    {"MenuInicio", "MAcercaDe0", "&Acerca de...", "", true},
+    {"MenuDatos", "MArchivo", "&Archivo", "", true},
+    {"MenuDatos", "MNuevosDatos", "&Nuevos datos", "", true},
+    {"MenuDatos", "MAbrirDatos", "&Abrir datos...", "", true},
+    {"MenuDatos", "MHistoria", "Historia", "", true},
+    {"MenuDatos", "MHist1", "1", "", false},
+    {"MenuDatos", "MHist2", "2", "", false},
+    {"MenuDatos", "MHist3", "3", "", false},
+    {"MenuDatos", "MHist4", "4", "", false},
+    {"MenuDatos", "MHist5", "5", "", false},
+    {"MenuDatos", "MSalvarDatos", "&Salvar datos", "", true},
+    {"MenuDatos", "MSalvarDatosComo", "Salvar datos &como...", "", true},
+    {"MenuDatos", "MAsistentes2", "Asistentes", "", true},
+    {"MenuDatos", "MAsistenteEntrarDatos2", "Entrada de datos", "", false},
+    {"MenuDatos", "MAsistenteCombinarHorarios2", "Combinar horarios", "", false},
+    {"MenuDatos", "MNuevaSol", "N&ueva Solución", "", true},
+    {"MenuDatos", "MSalvarestadoactual", "Salvar &estado actual", "", true},
+    {"MenuDatos", "MRecuperarEstadosAnteriores", "Recuperar es&tados anteriores", "", true},
+    {"MenuDatos", "MImprimir", "&Imprimir", "", false},
+    {"MenuDatos", "MImportarDatos", "Importar Datos", "", false},
+    {"MenuDatos", "MSalir1", "Sal&ir", "", true},
+    {"MenuDatos", "MEditar", "&Editar", "", true},
+    {"MenuDatos", "MCortar", "Cor&tar", "Ctrl+X", false},
+    {"MenuDatos", "MCopiar", "&Copiar", "Ctrl+C", false},
+    {"MenuDatos", "MPegar", "&Pegar", "Ctrl+V", false},
+    {"MenuDatos", "MBorrar", "&Borrar", "Ctrl+Del", false},
+    {"MenuDatos", "MInsertar", "&Inserta línea", "Ins", false},
+    {"MenuDatos", "MSuprimirLinea", "&Suprimir línea", "Ctrl+S", false},
+    {"MenuDatos", "MRecuperarLinea", "&Recuperar línea", "Ctrl+R", false},
+    {"MenuDatos", "MFiltro", "&Filtro", "Ctrl+F", false},
+    {"MenuDatos", "MBuscar", "B&uscar", "Ctrl+U", false},
+    {"MenuDatos", "MDatos", "&Datos", "", true},
+    {"MenuDatos", "MParametrosGenerales", "&Parámetros generales", "", false},
+    {"MenuDatos", "MMarcoDatos", "&Datos", "", true},
+    {"MenuDatos", "MGenerar", "&Generar", "", true},
+    {"MenuDatos", "MAsistenteGenerar", "Asistente", "", false},
+    {"MenuDatos", "MPoner", "&Poner", "", true},
+    {"MenuDatos", "MPonerTodas", "&Todas las sesiones", "", true},
+    {"MenuDatos", "MPonerNoColocadas", "Sesiones &no colocadas", "", true},
+    {"MenuDatos", "MPonerEditada", "Sesión &editada", "", true},
+    {"MenuDatos", "MPonerActual", "Sesión &actual (de lista de no colocadas)", "", false},
+    {"MenuDatos", "MMover", "&Mover", "", true},
+    {"MenuDatos", "MMoverNoCondic", "Sesiones que no cumplen las &condiciones", "", true},
+    {"MenuDatos", "MMoverMarcadas", "Sesiones &marcadas", "", true},
+    {"MenuDatos", "MMoverEditada", "Sesión &editada", "", true},
+    {"MenuDatos", "MMoverActual", "Sesión &actual", "", false},
+    {"MenuDatos", "MReorganizarSistema", "&Reorganizar sistema", "", true},
+    {"MenuDatos", "MReorganizarAutomat", "&Reorganizar automáticamente", "", true},
+    {"MenuDatos", "MSoluciones", "&Soluciones", "", false},
+    {"MenuDatos", "MMarcoSoluciones", "Nuevo marco de &Soluciones", "", false},
+    {"MenuDatos", "MSincro", "Sincronizar Datos y Soluciones", "", true},
+    {"MenuDatos", "MExportar", "&Exportar", "", false},
+    {"MenuDatos", "MUtilidades", "&Utilidades", "", true},
+    {"MenuDatos", "MFuente", "&Fuente", "", true},
+    {"MenuDatos", "MCopiaSeguridad", "&Copia de Seguridad", "", true},
+    {"MenuDatos", "MCambioIdioma", "Cambio de &idioma", "", true},
+    {"MenuDatos", "MCambioTextosImpHorarios", "Cambio de textos en impresión de &horarios", "", false},
+    {"MenuDatos", "MConfigurarPlantillas", "Configurar &plantillas", "", false},
+    {"MenuDatos", "MAyuda", "A&yuda", "", true},
+    {"MenuDatos", "MContenidos", "&Contenidos", "", true},
+    {"MenuDatos", "MComoUsar", "&Como usar la ayuda", "", true},
+    {"MenuDatos", "MAcercaDe", "&Acerca de...", "", true},
+};
+
+// The menu bar an action belongs to.
+QString BarraDe(QAction* a)
+{
+    for (QObject* o = a; o; o = o->parent())
+        if (auto* b = qobject_cast<QMenuBar*>(o)) return b->objectName();
+    return {};
+}
+
+int CuentaAcciones(QMenuBar* barra)
+{
+    int n = 0;
+    for (QAction* a : barra->findChildren<QAction*>())
+        if (!a->objectName().isEmpty() && !a->isSeparator()) ++n;
+    return n;
+}
+
+TEST_F(MainTest, CadaItemDeMenuConSuNombreTituloAtajoYEstado)
+{
+    Arranca();
+    int inicio = 0, datos = 0;
+    for (const Item& it : Items) {
+        SCOPED_TRACE(it.nombre);
+        QAction* a = A(it.nombre);
+        ASSERT_NE(nullptr, a);
+        EXPECT_EQ(QString::fromLatin1(it.menu), BarraDe(a));
+        EXPECT_EQ(QString::fromUtf8(it.titulo), a->text());
+        EXPECT_EQ(QKeySequence(QString::fromLatin1(it.atajo)), a->shortcut());
+        EXPECT_EQ(it.habilitado, a->isEnabled());
+        (std::string(it.menu) == "MenuInicio" ? inicio : datos)++;
+    }
+    EXPECT_EQ(inicio, CuentaAcciones(w->MenuInicio));
+    EXPECT_EQ(datos, CuentaAcciones(w->MenuDatos));
+}
+
+struct Boton
+{
+    const char* panel;
+    const char* nombre;
+    const char* pista;
+    bool habilitado;
+};
+
+const Boton Botones[] = {
+    {"PanelSBAbrir", "SpeedButton4", "Datos nuevos", true},
+    {"PanelSBAbrir", "SpeedButton8", "Abrir datos", true},
+    {"PanelSBGuardar", "SpeedButton3", "Salvar datos", true},
+    {"PanelSBGuardar", "SpeedButton5", "Solución nueva", true},
+    {"PanelSBGuardar", "SpeedButton9", "Imprimir", false},
+    {"PanelSBGuardar", "SBLayout1", "Ver Datos y Solución", true},
+    {"PanelSBGuardar", "SBLayout2", "Ver solo Datos", true},
+    {"PanelSBGuardar", "SBLayout3", "Ver solo Solución", true},
+    {"PanelSBDatos", "SpeedButtonCorta", "Cortar", false},
+    {"PanelSBDatos", "SpeedButtonCopia", "Copiar", false},
+    {"PanelSBDatos", "SpeedButtonPega", "Pegar", false},
+    {"PanelSBDatos", "SpeedButtonBusca", "Buscar", false},
+    {"PanelSBDatos", "SpeedButtonFiltro", "Filtrar", false},
+    {"PanelSBSoluc", "SpeedButtonCopiar", "Copiar sesión", false},
+    {"PanelSBSoluc", "SpeedButtonQuitar", "Quitar sesión (cortar)", false},
+    {"PanelSBSoluc", "SpeedButtonPoner", "Poner sesión(Pegar)", false},
+    {"PanelSBSoluc", "SpeedButtonEditar", "Editar sesión", false},
+    {"PanelSBSoluc", "SpeedButtonFijar", "Fijar sesión", false},
+    {"PanelSBSoluc", "SpeedButtonfijartodo", "Fijar todo", false},
+    {"PanelSBSoluc", "SpeedButtonFijarhorario", "Fijar horario completo", false},
+    {"PanelSBSoluc", "SpeedButtonMarcar", "Marcar sesión", false},
+    {"PanelSBSoluc", "SpeedButtonMarcartodo", "Marcar todo", false},
+    {"PanelSBSoluc", "SpeedButtonPermutar", "Permutar", false},
+    {"PanelSBSoluc", "SpeedButtonIntercambiar", "Intercambiar", false},
+    {"PanelSBSoluc", "SpeedButtonConfCelda", "Configurar celda", false},
+    {"PanelSBSoluc", "SpeedButtonCopiaClip", "Copiar", false},
+};
+
+TEST_F(MainTest, CadaBotonEnSuPanelConSuPista)
+{
+    Arranca();
+    int n = 0;
+    for (const Boton& b : Botones) {
+        SCOPED_TRACE(b.nombre);
+        QToolButton* t = w->Boton(QString::fromLatin1(b.nombre));
+        ASSERT_NE(nullptr, t);
+        EXPECT_EQ(QString::fromLatin1(b.panel), t->parentWidget()->objectName());
+        EXPECT_EQ(QString::fromUtf8(b.pista), t->toolTip());
+        EXPECT_EQ(b.habilitado, t->isEnabled());
+        ++n;
+    }
+    int enBarra = 0;
+    for (QToolButton* t : w->SpeedBarInicio->findChildren<QToolButton*>())
+        if (t->objectName().startsWith(QLatin1Char('S'))) ++enBarra;
+    EXPECT_EQ(n, enBarra);
+    EXPECT_EQ(w->PanelSBGuardar, w->CBSincro->parentWidget());
+    EXPECT_EQ(QStringLiteral("Sincro"), w->CBSincro->text());
+    QStringList tamanos;
+    for (int i = 0; i < w->OvcComboSizeFontBox->count(); ++i)
+        tamanos << w->OvcComboSizeFontBox->itemText(i);
+    EXPECT_EQ(QStringLiteral("8 9 10 11 12 14 16 18 20 22 24 26 28 36 48 72"), tamanos.join(' '));
+}
+
+// ---- new data ----
+
+TEST_F(MainTest, DatosNuevosPonenElMenuCompleto)
+{
+    Arranca();
+    plat::ArchivoIni(prog / "Velmora.ini").EscribeCadena("Path", "Path", (carpeta / "datos").string());
+    NumDias = 6;
+    w->Boton("SpeedButton4")->click();
+    EXPECT_TRUE(Visible(w->MenuDatos));
+    EXPECT_FALSE(Visible(w->MenuInicio));
+    EXPECT_TRUE(Visible(w->PanelSBGuardar));
+    EXPECT_EQ((carpeta / "datos" / "anonimo.dat").string(), RutaArchivoDatos);
+    EXPECT_EQ("anonimo", NombreArchivoDatos);
+    EXPECT_EQ((carpeta / "datos").string(), UltimoDirDatos);
+    EXPECT_EQ(5, NumDias);
+    EXPECT_EQ(1, HayDatos);
+    EXPECT_EQ(1, HaySolucion);
+    EXPECT_EQ(0, DatosModificados);
+    EXPECT_EQ("TARVEL-VK.00E", MarcaArchivoLeido);
+    ASSERT_EQ(1u, caja->Cajas().size());
+    EXPECT_NE(std::string::npos, caja->Cajas()[0].texto.find("ANONIMO.DAT"));
+    // The solution items wake with the first solution window, which comes later.
+    EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral("anonimo")));
+}
+
+TEST_F(MainTest, DatosNuevosConCambiosPreguntan)
+{
+    Arranca();
+    w->FileNew();
+    NombreArchivoDatos = "centro";
+    DatosModificados = 1;
+    NumDias = 6;
+    caja->Limpia();
+    caja->Encola(plat::Respuesta::Cancelar);
+    w->FileNew();
+    ASSERT_EQ(1u, caja->Cajas().size());
+    EXPECT_EQ(plat::Botones::SiNoCancelar, caja->Cajas()[0].botones);
+    EXPECT_NE(std::string::npos, caja->Cajas()[0].texto.find("(centro)"));
+    EXPECT_EQ(6, NumDias);
+    EXPECT_EQ(1, DatosModificados);
+
+    caja->Limpia();
+    caja->Encola(plat::Respuesta::No);
+    w->FileNew();
+    EXPECT_EQ(5, NumDias);
+    EXPECT_EQ(0, DatosModificados);
+}
+
+// ---- exit ----
+
+struct CasoSalida
+{
+    const char* nombre;
+    plat::Respuesta respuesta;
+    bool rutaEscribible;
+    bool cierra;
+    bool escrito;
+};
+
+TEST_F(MainTest, SalirPreguntaPorLosDatos)
+{
+    const CasoSalida casos[] = {
+        {"si guarda y cierra", plat::Respuesta::Si, true, true, true},
+        {"no cierra sin guardar", plat::Respuesta::No, true, true, false},
+        {"cancelar sigue", plat::Respuesta::Cancelar, true, false, false},
+        {"si con guardado fallido sigue", plat::Respuesta::Si, false, false, false},
+    };
+    Arranca();
+    for (const CasoSalida& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        w->show();
+        const fs::path ruta = c.rutaEscribible ? carpeta / (std::string(c.nombre).substr(0, 2) + ".DAT")
+                                               : carpeta / "noexiste" / "centro.DAT";
+        RutaArchivoDatos = ruta.string();
+        w->ActualizarTitulo();
+        DatosModificados = 1;
+        caja->Limpia();
+        caja->Encola(c.respuesta);
+        const bool cerrado = w->close();
+        EXPECT_EQ(c.cierra, cerrado);
+        EXPECT_EQ(c.escrito, fs::exists(ruta));
+        ASSERT_GE(caja->Cajas().size(), 1u);
+        EXPECT_EQ(plat::TipoMensaje::Confirmacion, caja->Cajas()[0].tipo);
+        EXPECT_EQ(plat::Botones::SiNoCancelar, caja->Cajas()[0].botones);
+    }
+}
+
+TEST_F(MainTest, SalirSinArchivoNoPregunta)
+{
+    Arranca();
+    EXPECT_TRUE(w->close());
+    EXPECT_TRUE(caja->Cajas().empty());
+}
+
+// ---- shortcuts ----
+
+TEST_F(MainTest, CadaAtajoDisparaUnaSolaAccion)
+{
+    Arranca();
+    w->FileNew();
+    w->activateWindow();
+    QApplication::processEvents();
+    // A pop-up of a later window repeating the edit shortcuts.
+    auto* emergente = new QMenu(w->PanelDat);
+    QAction* copia = emergente->addAction(QStringLiteral("&Copiar"));
+    MuestraAtajoSinReclamar(copia, QKeySequence(QStringLiteral("Ctrl+C")));
+    w->PanelDat->addAction(copia);
+    EXPECT_TRUE(copia->shortcut().isEmpty());
+    EXPECT_TRUE(copia->text().endsWith(QStringLiteral("Ctrl+C")));
+
+    int disparos = 0;
+    QAction* mcopiar = A("MCopiar");
+    mcopiar->setEnabled(true);
+    QObject::connect(mcopiar, &QAction::triggered, [&] { ++disparos; });
+    QObject::connect(copia, &QAction::triggered, [&] { ++disparos; });
+    qt_sendShortcutOverrideEvent(w.get(), 0, Qt::Key_C, Qt::ControlModifier, QStringLiteral("c"), false, 1);
+    EXPECT_EQ(1, disparos);
+
+    // No two live actions of the window claim one key.
+    std::map<QString, int> porAtajo;
+    for (QAction* a : w->findChildren<QAction*>())
+        if (!a->shortcut().isEmpty() && BarraDe(a) == QStringLiteral("MenuDatos"))
+            ++porAtajo[a->shortcut().toString()];
+    EXPECT_EQ(9u, porAtajo.size());
+    for (const auto& [k, n] : porAtajo)
+        EXPECT_EQ(1, n) << k.toStdString();
+}
+
+// ---- generation commands ----
+
+TEST_F(MainTest, CadaOrdenDeGeneracionAbreElDialogoConSuModo)
+{
+    Arranca();
+    w->FileNew();
+    Conductor conductor;
+    const char* const items[] = {"MPonerTodas",    "MPonerNoColocadas", "MPonerEditada",
+                                 "MMoverNoCondic", "MMoverMarcadas",    "MMoverEditada"};
+    for (const char* m : items)
+        A(m)->trigger();
+    // The solution editor's own mode comes through the same entry.
+    GeneraHorario("PonerDesplazadas");
+    ASSERT_EQ(7u, conductor.modos.size());
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(std::string(items[i]).substr(1), conductor.modos[i]);
+    EXPECT_EQ("PonerDesplazadas", conductor.modos[6]);
+    EXPECT_TRUE(conductor.otros.empty());
+    EXPECT_EQ(nullptr, FormGenerar);
+    EXPECT_EQ(0, DialogoAbierto);
+}
+
+// ---- open, save ----
+
+TEST_F(MainTest, AbrirYGuardarConDialogosGuionados)
+{
+    Arranca();
+    // A small data set written by the product's own writer.
+    w->FileNew();
+    const fs::path ruta = carpeta / "Centro.DAT";
+    RutaArchivoDatos = ruta.string();
+    ASSERT_EQ(1, w->SalvarArchivoDatos());
+    w.reset();
+    modulo.reset();
+    LiberaModelo();
+    ReiniciaEstado();
+    RutaArchivoDatos.clear();
+    caja->Limpia();
+
+    Arranca();
+    Fabricas().DialogoAbrir = [&](TMainForm&, const std::string&, const std::string&) {
+        return ruta.string();
+    };
+    w->Boton("SpeedButton8")->click();
+    EXPECT_EQ(ruta.string(), RutaArchivoDatos);
+    EXPECT_TRUE(Visible(w->MenuDatos));
+    EXPECT_EQ(1, HayDatos);
+    EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral("centro")));
+    EXPECT_EQ(carpeta.Ruta().string(), plat::ArchivoIni(prog / "Velmora.ini").LeeCadena("Path", "Path", ""));
+    // The history lists it at once.
+    EXPECT_TRUE(A("MHist1")->isVisible());
+
+    // Generation goes through its single entry, the dialog.
+    {
+        Conductor conductor;
+        A("MPonerTodas")->trigger();
+        EXPECT_EQ(std::vector<std::string>{"PonerTodas"}, conductor.modos);
+    }
+
+    // Save as under a new name; the extension becomes .DAT.
+    const fs::path nueva = carpeta / "otra" / "Nuevo.dat";
+    fs::create_directories(nueva.parent_path());
+    Fabricas().DialogoSalvar = [&](TMainForm&, const std::string&, const std::string&, const std::string&) {
+        return nueva.string();
+    };
+    DatosModificados = 1;
+    A("MSalvarDatosComo")->trigger();
+    EXPECT_TRUE(fs::exists(carpeta / "otra" / "Nuevo.DAT"));
+    EXPECT_EQ("Nuevo", NombreArchivoDatos);
+    EXPECT_EQ(0, DatosModificados);
+
+    // Opening a file of another extension is refused.
+    const fs::path txt = carpeta / "x.txt";
+    std::ofstream(txt) << "x";
+    Fabricas().DialogoAbrir = [&](TMainForm&, const std::string&, const std::string&) {
+        return txt.string();
+    };
+    caja->Limpia();
+    w->FileOpen();
+    ASSERT_EQ(1u, caja->Cajas().size());
+    EXPECT_NE(std::string::npos, caja->Cajas()[0].texto.find("'DAT'"));
+}
+
+TEST_F(MainTest, GuardarUnAnonimoPideNombre)
+{
+    Arranca();
+    w->FileNew();
+    bool preguntado = false;
+    Fabricas().DialogoSalvar = [&](TMainForm&, const std::string&, const std::string&, const std::string&) {
+        preguntado = true;
+        return std::string();
+    };
+    A("MSalvarDatos")->trigger();
+    EXPECT_TRUE(preguntado);
+    EXPECT_FALSE(fs::exists(RutaArchivoDatos));
+}
+
+// ---- caption, layout, font, synchronisation ----
+
+TEST_F(MainTest, TituloConLaRutaEnMinusculas)
+{
+    Arranca();
+    RutaArchivoDatos = "C:\\Datos\\Centro.DAT";
+    w->ActualizarTitulo();
+    EXPECT_EQ(QStringLiteral("Velmora  c:\\datos\\centro"), w->windowTitle());
+    EXPECT_EQ("C:", UnidadArchivoDatos);
+    EXPECT_EQ("\\Datos\\", CarpetaArchivoDatos);
+    EXPECT_EQ("Centro", NombreArchivoDatos);
+    EXPECT_EQ(".DAT", ExtensionArchivoDatos);
+    RutaArchivoDatos = "/home/ana/Horarios/IES.Norte.dat";
+    w->ActualizarTitulo();
+    EXPECT_EQ(QStringLiteral("Velmora  /home/ana/horarios/ies.norte"), w->windowTitle());
+}
+
+TEST_F(MainTest, LasTresDisposiciones)
+{
+    Arranca();
+    w->FileNew();
+    const int alto = w->height() - w->PanelSBAbrir->height();
+    w->Boton("SBLayout2")->click();
+    EXPECT_EQ(0, AltoPanelSol);
+    EXPECT_EQ(w->width() - 700, AnchoPanelInfo);
+    w->Boton("SBLayout1")->click();
+    EXPECT_EQ(alto / 2, AltoPanelSol);
+    EXPECT_EQ(alto / 2, AltoPanelSolRecordado);
+    HayErrores = 1;
+    w->Boton("SBLayout3")->click();
+    EXPECT_EQ(alto / 2, AltoPanelSol);
+    HayErrores = 0;
+    w->Boton("SBLayout3")->click();
+    EXPECT_EQ(alto - 80, AltoPanelSol);
+    A("MMarcoDatos")->trigger();
+    EXPECT_EQ(0, AltoPanelSol);
+}
+
+TEST_F(MainTest, ElTamanoDeLetraSoloAceptaNumerosPositivos)
+{
+    Arranca();
+    FuenteInterfaz.Tamano = 10;
+    for (const char* t : {"0", "abc", "-4", ""}) {
+        w->OvcComboSizeFontBox->setCurrentText(QString::fromLatin1(t));
+        w->OvcComboSizeFontBoxChange();
+        EXPECT_EQ(10, FuenteInterfaz.Tamano) << t;
+    }
+    w->OvcComboSizeFontBox->setCurrentText(QStringLiteral("14"));
+    w->OvcComboSizeFontBoxChange();
+    EXPECT_EQ(14, FuenteInterfaz.Tamano);
+}
+
+TEST_F(MainTest, SincronizarSeMuestraEnMenuYCasilla)
+{
+    Arranca();
+    w->FileNew();
+    const uint8_t antes = SincronizarDatos;
+    EXPECT_EQ(antes != 0, A("MSincro")->isChecked());
+    EXPECT_EQ(antes != 0, w->CBSincro->isChecked());
+    w->CBSincro->click();
+    EXPECT_EQ(antes ? 0 : 1, SincronizarDatos);
+    EXPECT_EQ(SincronizarDatos != 0, A("MSincro")->isChecked());
+    A("MSincro")->trigger();
+    EXPECT_EQ(antes, SincronizarDatos);
+    EXPECT_EQ(antes != 0, w->CBSincro->isChecked());
+}
+
+TEST_F(MainTest, ReorganizarAutomaticamenteSigueLaMarca)
+{
+    Arranca();
+    w->FileNew();
+    ReorganizacionAutomatica = 1;
+    A("MReorganizarAutomat")->setChecked(true);
+    A("MReorganizarAutomat")->trigger();
+    EXPECT_EQ(0, ReorganizacionAutomatica);
+    A("MReorganizarAutomat")->trigger();
+    EXPECT_EQ(1, ReorganizacionAutomatica);
+}
+
+// ---- solution windows ----
+
+TEST_F(MainTest, DiezMarcosDeSolucionComoMucho)
+{
+    int creados = 0;
+    Fabricas().MarcoSoluc = [&](TMainForm&, QWidget* panel, int) {
+        ++creados;
+        return new QWidget(panel ? panel : nullptr);
+    };
+    Arranca();
+    w->FileNew();
+    EXPECT_TRUE(A("MSoluciones")->isEnabled());
+    EXPECT_TRUE(A("MMarcoSoluciones")->isEnabled());
+    EXPECT_EQ(1, creados);
+    for (int i = 0; i < 12; ++i)
+        A("MMarcoSoluciones")->trigger();
+    EXPECT_EQ(10, creados);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(1, w->SlotSolucAbierto[i]);
+    delete ListaMarcoSoluc[3].data();
+    EXPECT_EQ(0, w->SlotSolucAbierto[3]);
+    A("MMarcoSoluciones")->trigger();
+    EXPECT_EQ(11, creados);
+    EXPECT_EQ(1, w->SlotSolucAbierto[3]);
+    w->CerrarVentanasHijas();
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(0, w->SlotSolucAbierto[i]);
+}
+
+// ---- about box and help ----
+
+TEST_F(MainTest, AcercaDeMuestraVersionYCentro)
+{
+    plat::ArchivoIni(prog / "Velmora.ini")
+        .EscribeCadena("Centro", "NombreCentro",
+                       "IES Pe\xF1"
+                       "aranda");
+    Arranca();
+    QTimer::singleShot(0, [] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            auto* f = qobject_cast<TFormAcercade*>(d);
+            ASSERT_NE(nullptr, f);
+            EXPECT_EQ(QStringLiteral("IES Peñaranda"), f->OvcLabelNombre->text());
+            EXPECT_EQ(QStringLiteral("Acerca de Velmora V-8"), f->windowTitle());
+            bool version = false;
+            for (QLabel* l : f->findChildren<QLabel*>())
+                version |= l->text() == QStringLiteral("Versión: 8.04");
+            EXPECT_TRUE(version);
+            f->BOK->click();
+        }
+    });
+    A("MAcercaDe0")->trigger();
+    EXPECT_EQ(nullptr, FormAcercade);
+}
+
+TEST_F(MainTest, AcercaDeSinCentroInstalado)
+{
+    Arranca();
+    TFormAcercade f(w.get());
+    EXPECT_FALSE(f.OvcLabelNombre->text().isEmpty());
+}
+
+TEST_F(MainTest, AyudaAbreLaPaginaOAvisa)
+{
+    Arranca();
+    A("MContenidos0")->trigger();
+    EXPECT_TRUE(urls.empty());
+    ASSERT_EQ(1u, caja->Cajas().size());
+    fs::create_directories(prog / "ayuda");
+    std::ofstream(prog / "ayuda" / "index.html") << "<html></html>";
+    caja->Limpia();
+    A("MComoUsarAyuda0")->trigger();
+    ASSERT_EQ(1u, urls.size());
+    EXPECT_NE(std::string::npos, urls[0].find("ayuda/index.html"));
+    EXPECT_TRUE(caja->Cajas().empty());
+}
+
+// ---- open, generate, save: the fixture school end to end ----
+
+int SesionesSinColocar()
+{
+    int n = 0;
+    for (int i = 0; i <= UltimaSesion; ++i)
+        if (Sesiones[i].Linea < MaxLineasAsig && Sesiones[i].Posicion == -1) ++n;
+    return n;
+}
+
+std::vector<int> Posiciones()
+{
+    std::vector<int> p;
+    for (int i = 0; i <= UltimaSesion; ++i)
+        p.push_back(Sesiones[i].Posicion);
+    return p;
+}
+
+TEST_F(MainTest, AbrirGenerarTodasYSalvarLaEscuelaDePrueba)
+{
+    // The fixture school in a data file of its own, written by the product's writer.
+    Arranca();
+    tvtest::CreaEscuelaPrueba();
+    for (int p = 0; p < NumProfes; ++p)
+        Profes[p].MAXHDIA = MaxHorasProfDia;
+    const fs::path ruta = carpeta / "Escuela.DAT";
+    ASSERT_EQ(1, ::SalvarArchivoDatos(ruta.string()));
+    w.reset();
+    modulo.reset();
+    ReiniciaEstado();
+    RutaArchivoDatos.clear();
+    caja->Limpia();
+
+    // Open it.
+    MarcoPrueba* marco = nullptr;
+    Fabricas().MarcoDatos = [&](TMainForm&, QWidget* panel, int) { return marco = new MarcoPrueba(panel); };
+    Arranca();
+    Fabricas().DialogoAbrir = [&](TMainForm&, const std::string&, const std::string&) {
+        return ruta.string();
+    };
+    A("MAbrirDatos0")->trigger();
+    ASSERT_EQ(ruta.string(), RutaArchivoDatos);
+    ASSERT_NE(nullptr, marco);
+    ASSERT_EQ(10, NumLineasAsig);
+    EXPECT_TRUE(caja->Cajas().empty());
+
+    // Generate "PonerTodas": the dialog's "&Generar" runs the whole walk, then "&Salir".
+    int solucionesAbiertas = 0;
+    Fabricas().MarcoSoluc = [&](TMainForm&, QWidget* panel, int) {
+        ++solucionesAbiertas;
+        return new QWidget(panel);
+    };
+    FijaSemillaGeneracion(11);
+    Conductor conductor;
+    int terminado = -1;
+    conductor.enGeneracion = [&](TFormGenerar& f) {
+        f.BGenerar->click();
+        terminado = RunTerminado;
+        f.BSalir->click();
+    };
+    caja->Limpia();
+    // Placing all asks whether to check the data first: yes, and they pass.
+    caja->Encola(plat::Respuesta::Si);
+    A("MPonerTodas")->trigger();
+    ASSERT_EQ(std::vector<std::string>{"PonerTodas"}, conductor.modos);
+    EXPECT_TRUE(conductor.otros.empty()) << conductor.otros.front().toStdString();
+    EXPECT_EQ(1, terminado);
+    ASSERT_EQ(1u, caja->Cajas().size()) << caja->Cajas().back().texto;
+    EXPECT_NE(std::string::npos, caja->Cajas()[0].texto.find("COMPROBACIONES"));
+    EXPECT_EQ(1, marco->lecturas) << "the run starts from the data frame's tables";
+    ASSERT_GT(UltimaSesion, 0);
+    EXPECT_EQ(0, SesionesSinColocar());
+    EXPECT_EQ(1, HaySolucion);
+    EXPECT_EQ(1, SolucionModificada) << "a new timetable is offered for saving";
+    EXPECT_EQ(1, solucionesAbiertas) << "a solution window shows the new timetable";
+    EXPECT_TRUE(fs::exists(RutaRespaldo())) << "the end-of-run copy";
+    EXPECT_EQ(nullptr, FormGenerar);
+
+    // Save it and read it back into an empty model.
+    const std::vector<int> generadas = Posiciones();
+    A("MSalvarDatos")->trigger();
+    EXPECT_EQ(0, SolucionModificada);
+    EXPECT_EQ(0, DatosModificados);
+    LiberaModelo();
+    CreaModelo();
+    ASSERT_EQ(1, LeerArchivoDatos(ruta.string()));
+    EXPECT_EQ(generadas, Posiciones());
+    EXPECT_EQ(0, SesionesSinColocar());
+}
+
+TEST_F(MainTest, ReorganizarSistemaRehaceLasSesionesDesdeLosDatos)
+{
+    Arranca();
+    w->FileNew();
+    caja->Limpia();
+    A("MReorganizarSistema")->trigger();
+    ASSERT_EQ(1u, caja->Cajas().size());
+    EXPECT_NE(std::string::npos, caja->Cajas()[0].texto.find("No hay asignaturas"));
+
+    tvtest::CreaEscuelaPrueba();
+    HaySolucion = 1;
+    caja->Limpia();
+    A("MReorganizarSistema")->trigger();
+    EXPECT_EQ(1, SistemaReorganizado);
+    // 26 hours of classes in rings of 1 to 3 hours.
+    int horas = 0;
+    for (int i = 0; i <= UltimaSesion; ++i)
+        if (Sesiones[i].Linea < MaxLineasAsig) ++horas;
+    EXPECT_GT(UltimaSesion, 0);
+    EXPECT_GT(horas, 0);
+    EXPECT_EQ(horas, SesionesSinColocar()) << "nothing was placed before";
+}
+
+// ---- panels, frames and their services ----
+
+TEST_F(MainTest, LosPanelesMinimosNoPisanLosTamanosDeLaConfiguracion)
+{
+    Arranca();
+    w.reset();
+    // The sizes a user left behind, written with the global configuration at the end.
+    AltoPanelSol = AltoPanelSolRecordado = 150;
+    AnchoPanelInfo = 200;
+    SalvarConfiguracion(ModoGlobal);
+    AltoPanelSol = AnchoPanelInfo = 0;
+    modulo.reset();
+    Arranca();
+    QApplication::processEvents();
+    EXPECT_EQ(5, w->SplitHor->sizes().at(1));
+    EXPECT_EQ(5, w->SplitVert->sizes().at(1));
+    EXPECT_EQ(150, AltoPanelSol);
+    EXPECT_EQ(200, AnchoPanelInfo);
+    // And they reach the next start unchanged.
+    w.reset();
+    modulo.reset();
+    AltoPanelSol = AnchoPanelInfo = 0;
+    Arranca();
+    EXPECT_EQ(150, AltoPanelSol);
+    EXPECT_EQ(200, AnchoPanelInfo);
+}
+
+TEST_F(MainTest, ElMarcoDeDatosResuelveLasClavesSoloAlEscribirDesdeElModelo)
+{
+    struct Caso
+    {
+        int modo;
+        bool resuelve;
+    };
+    for (const Caso c : {Caso{0, true}, Caso{1, false}}) {
+        SCOPED_TRACE(c.modo);
+        Arranca();
+        tvtest::CreaEscuelaPrueba();
+        ASSERT_GT(NumLineasAsig, 0);
+        for (int i = 0; i < NumLineasAsig; ++i)
+            LineasAsig[i].IdGrupo = 29999;
+        RecalcularClaves = 1;
+        HayErrores = 1;
+        w->AbrirMarcoDatos(c.modo);
+        EXPECT_EQ(c.resuelve, LineasAsig[0].IdGrupo != 29999);
+        EXPECT_EQ(1, HayErrores) << "the error state survives the frame's opening";
+        EXPECT_EQ(c.modo, w->property("Tag").toInt());
+        w.reset();
+        modulo.reset();
+        ReiniciaEstado();
+    }
+}
+
+TEST_F(MainTest, LosMarcosRecibenSusServicios)
+{
+    MarcoPrueba* datos = nullptr;
+    std::vector<MarcoPrueba*> soluciones;
+    Fabricas().MarcoDatos = [&](TMainForm&, QWidget* panel, int) { return datos = new MarcoPrueba(panel); };
+    Fabricas().MarcoSoluc = [&](TMainForm&, QWidget* panel, int) {
+        soluciones.push_back(new MarcoPrueba(panel));
+        return soluciones.back();
+    };
+    Arranca();
+    // Without a data frame the search has nobody to hide it.
+    w->OcultarBusqueda();
+    w->FileNew();
+    ASSERT_NE(nullptr, datos);
+    ASSERT_EQ(1u, soluciones.size());
+    EXPECT_EQ(1, soluciones[0]->resumenes) << "a new solution window shows its summary";
+    A("MMarcoSoluciones")->trigger();
+    ASSERT_EQ(2u, soluciones.size());
+    EXPECT_EQ(1, soluciones[1]->resumenes);
+
+    w->OcultarBusqueda();
+    EXPECT_EQ(1, datos->ocultaciones);
+
+    // Focus moving into the docked solution window runs the data checks, once.
+    auto* campo = new QLineEdit(datos);
+    auto* enSolucion = new QLineEdit(soluciones[0]);
+    campo->show();
+    enSolucion->show();
+    w->activateWindow();
+    QApplication::setActiveWindow(w.get());
+    campo->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(0, datos->comprobaciones);
+    enSolucion->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(1, datos->comprobaciones);
+    soluciones[0]->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(1, datos->comprobaciones) << "moving within the panel is no new entry";
+}
+
+TEST_F(MainTest, ParametrosGeneralesRehacenLosMarcosSoloConAceptar)
+{
+    struct Caso
+    {
+        const char* nombre;
+        std::vector<int> resultados; // what the dialog answers, in turn
+        bool rehace;
+    };
+    const Caso casos[] = {
+        {"aceptar", {1}, true},
+        {"rechazado y luego aceptado", {3, 3, 1}, true},
+        {"cancelar", {2}, false},
+        {"rechazado y luego cancelado", {3, 2}, false},
+    };
+    int datosCreados = 0;
+    Fabricas().MarcoDatos = [&](TMainForm&, QWidget* panel, int) {
+        ++datosCreados;
+        return new QWidget(panel);
+    };
+    Fabricas().MarcoSoluc = [&](TMainForm&, QWidget* panel, int) { return new QWidget(panel); };
+    Arranca();
+    w->FileNew();
+    // Without its dialog the command stays off.
+    EXPECT_FALSE(A("MParametrosGenerales")->isEnabled());
+    std::vector<int> guion;
+    size_t llamadas = 0;
+    Fabricas().ParametrosGenerales = [&](TMainForm&) { return guion.at(llamadas++); };
+    w->CerrarVentanasHijas();
+    w->AbrirMarcoDatos(0);
+    ASSERT_TRUE(A("MParametrosGenerales")->isEnabled());
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        guion = c.resultados;
+        llamadas = 0;
+        const int antes = datosCreados;
+        QPointer<QWidget> marco = MarcoDatos;
+        // A row left in a work table disappears only when the tables are recreated.
+        {
+            plat::Tabla t(prog.string(), "Prof");
+            t.Abre();
+            t.Anade();
+            t("ABREV").FijaTexto("PEPE");
+            t.Publica();
+        }
+        A("MParametrosGenerales")->trigger();
+        EXPECT_EQ(c.resultados.size(), llamadas);
+        EXPECT_EQ(c.rehace, marco.isNull());
+        EXPECT_EQ(c.rehace ? antes + 1 : antes, datosCreados);
+        EXPECT_EQ(1, w->SlotSolucAbierto[0]);
+        plat::Tabla t(prog.string(), "Prof");
+        t.Abre();
+        EXPECT_EQ(c.rehace ? 0 : 1, t.NumRegistros());
+        t.Cierra();
+        if (!c.rehace) {
+            // Leave the tables empty for the next case.
+            w->CreaTablasTrabajo();
+        }
+    }
+}
+
+// ---- backup settings and language ----
+
+TEST_F(MainTest, CopiaDeSeguridadDesdeElMenuLlegaAlDisco)
+{
+    Arranca();
+    int mostrados = 0;
+    Fabricas().EjecutaDialogo = [&](QDialog& d) {
+        ++mostrados;
+        EXPECT_EQ(FormRespaldo, &d);
+        FormRespaldo->SpinIntervalo->setValue(25);
+        FormRespaldo->EdArchivo->setText(QStringLiteral("COPIA"));
+        return static_cast<int>(QDialog::Accepted);
+    };
+    A("MCopiaSeguridad0")->trigger();
+    EXPECT_EQ(1, mostrados);
+    EXPECT_EQ(25.0, IntervaloRespaldo);
+    EXPECT_STREQ("COPIA", NombreRespaldo);
+
+    // Cancelled from the data menu: nothing changes.
+    w->FileNew();
+    Fabricas().EjecutaDialogo = [&](QDialog&) {
+        ++mostrados;
+        FormRespaldo->SpinIntervalo->setValue(3);
+        return static_cast<int>(QDialog::Rejected);
+    };
+    A("MCopiaSeguridad")->trigger();
+    EXPECT_EQ(2, mostrados);
+    EXPECT_EQ(25.0, IntervaloRespaldo);
+
+    // The values reach the global configuration when the program ends.
+    w.reset();
+    modulo.reset();
+    IntervaloRespaldo = 10.0;
+    CopiaCampo(NombreRespaldo, "RESPALDO");
+    Arranca();
+    EXPECT_EQ(25.0, IntervaloRespaldo);
+    EXPECT_STREQ("COPIA", NombreRespaldo);
+}
+
+TEST_F(MainTest, CambioDeIdiomaRetraduceLaVentanaPrincipal)
+{
+    plat::EscribeArchivoAtomico(prog / "Otro.IDI", "[Menu]\r\n"
+                                                   "MainForm=Main window\r\n"
+                                                   "MArchivo=&File\r\n"
+                                                   "MNuevosDatos=&New data\r\n"
+                                                   "MHist1=one\r\n"
+                                                   "[Otros]\r\n"
+                                                   "SAtencion=Attention\r\n");
+    MarcoPrueba* marco = nullptr;
+    Fabricas().MarcoDatos = [&](TMainForm&, QWidget* panel, int) {
+        marco = new MarcoPrueba(panel);
+        marco->setObjectName(QStringLiteral("MarcoDatos"));
+        return marco;
+    };
+    Arranca();
+    w->FileNew();
+    ASSERT_NE(nullptr, marco);
+    MueveAHistoria((carpeta / "Centro.DAT").string());
+    const QString titulo = w->windowTitle();
+    int mostrados = 0;
+    Fabricas().EjecutaDialogo = [&](QDialog& d) {
+        ++mostrados;
+        auto& editor = dynamic_cast<TFormCambioIdioma2&>(d);
+        const int i = editor.ComboBoxIdiomas->findText(QStringLiteral("otro"));
+        EXPECT_GE(i, 0);
+        editor.ComboBoxIdiomas->setCurrentIndex(i);
+        emit editor.ComboBoxIdiomas->activated(i);
+        editor.BSalirClick();
+        return static_cast<int>(QDialog::Rejected);
+    };
+    A("MCambioIdioma")->trigger();
+    EXPECT_EQ(1, mostrados);
+    EXPECT_STREQ("otro", NombreIdioma);
+    EXPECT_EQ(QStringLiteral("&File"), A("MArchivo")->text());
+    EXPECT_EQ(QStringLiteral("&New data"), A("MNuevosDatos")->text());
+    EXPECT_EQ("Attention", TituloAtencion);
+    // The caption keeps the data file; the history items keep their paths.
+    EXPECT_EQ(titulo, w->windowTitle());
+    EXPECT_EQ(plat::AQString(EntradasHistoria().at(0)), A("MHist1")->text());
+    EXPECT_GE(marco->traducciones, 1);
+
+    // Once the window is gone a language change reaches nothing of it.
+    w.reset();
+    RetraduceVentanas();
+    CopiaCampo(NombreIdioma, "Castellano");
+    TraduceTitulosYDias();
+}
+
+} // namespace
+
+#include "test_main.moc"
