@@ -441,14 +441,13 @@ TEST_F(ArchivoDatos, CasosDeEscrituraYLectura)
     AsigProf[7] = AsigProf[0];
     AsigProf[7].ID = 9;
     NumAsigProf = 8;
-    // Bit 2 of Marcas does not survive a save, in memory either.
+    // Bit 2 of Marcas (a search's own mark) is not saved.
     Sesiones[2].Marcas |= MarcaBusqueda;
     const std::string a = ImagenArchivoDatos();
-    EXPECT_EQ(NumTextosLibres, 3);
-    EXPECT_EQ(Sesiones[2].Marcas, MarcaMarcada);
 
     tvtest::ModeloLimpio();
     ASSERT_EQ(LeerImagenDatos(a), 1);
+    EXPECT_EQ(Sesiones[2].Marcas, MarcaMarcada);
     EXPECT_EQ(NumTextosLibres, 3);
     EXPECT_EQ(TextosLibres[1].Posicion, 20);
     EXPECT_EQ(TextosLibres[2].Posicion, 40);
@@ -456,6 +455,36 @@ TEST_F(ArchivoDatos, CasosDeEscrituraYLectura)
     EXPECT_EQ(AsigProf[7].ID, VACIO);
     EXPECT_EQ(AsigProf[7].IdProfes[0], VACIO);
     EXPECT_EQ(NumAsigProf, 1);
+}
+
+// Saving, whatever the kind, leaves the model as it was: a backup taken while
+// a generation runs must not clear the search's marks, nor reset a count the
+// windows walk by.
+TEST_F(ArchivoDatos, GuardarNoCambiaElModelo)
+{
+    tvtest::EscuelaCompleta();
+    TextosLibres[5] = TextosLibres[0];
+    TextosLibres[5].Posicion = 40;
+    NumTextosLibres = 6; // slots 0..5, one of them free: the file holds 3
+    Sesiones[2].Marcas |= MarcaBusqueda;
+    Sesiones[6].Marcas = MarcaBusqueda;
+    auto foto = [] {
+        std::vector<int> v = {NumTextosLibres, NumAsigProf, UltimaSesion, NumLineasAsig};
+        for (int k = 0; k <= UltimaSesion; ++k)
+            v.push_back(Sesiones[k].Marcas);
+        for (int i = 0; i < 8; ++i)
+            v.push_back(TextosLibres[i].Posicion);
+        return v;
+    };
+    const std::vector<int> antes = foto();
+    tvtest::CarpetaTemporal dir;
+    for (TipoEscritura t : {TipoEscritura::Datos, TipoEscritura::Respaldo, TipoEscritura::Estado,
+                            TipoEscritura::FinGeneracion}) {
+        ASSERT_EQ(SalvarArchivoDatos((dir / "CENTRO.DAT").string(), t), 1);
+        EXPECT_EQ(foto(), antes);
+    }
+    ImagenArchivoDatos();
+    EXPECT_EQ(foto(), antes);
 }
 
 TEST_F(ArchivoDatos, SinSesionesGuardaUnRegistro)
