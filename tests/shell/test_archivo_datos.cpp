@@ -3,6 +3,7 @@
 #include "shell/ArchivoDatos.h"
 
 #include "common/CarpetaTemporal.h"
+#include "common/Restaura.h"
 #include "model/Estado.h"
 #include "platform/Archivos.h"
 #include "platform/Mensajes.h"
@@ -591,7 +592,7 @@ TEST_F(ArchivoDatos, TiposDeEscritura)
     ServiciosArchivo s;
     s.ActualizarHistoria = [&](const std::string&) { ++historia; };
     s.SalvarConfiguracion = [&] { ++config; };
-    ServiciosArchivo previo = InstalaServiciosArchivo(s);
+    auto servicios = tvtest::Instalado(InstalaServiciosArchivo, s);
     for (TipoEscritura t : {TipoEscritura::Respaldo, TipoEscritura::Estado, TipoEscritura::FinGeneracion}) {
         DatosModificados = SolucionModificada = 1;
         ASSERT_EQ(SalvarArchivoDatos((dir / "COPIA.DAT").string(), t), 1);
@@ -604,7 +605,6 @@ TEST_F(ArchivoDatos, TiposDeEscritura)
     EXPECT_EQ(SolucionModificada, 0);
     EXPECT_EQ(historia, 1);
     EXPECT_EQ(config, 1);
-    InstalaServiciosArchivo(previo);
 }
 
 TEST_F(ArchivoDatos, NombreAnonimoPregunta)
@@ -660,9 +660,8 @@ TEST_F(ArchivoDatos, ServiciosDeLectura)
         config = r;
         NumHoras = 9; // the file's own values win
     };
-    ServiciosArchivo previo = InstalaServiciosArchivo(s);
+    auto servicios = tvtest::Instalado(InstalaServiciosArchivo, s);
     ASSERT_EQ(LeerImagenDatos(a, "/x/CENTRO.DAT"), 1);
-    InstalaServiciosArchivo(previo);
     EXPECT_EQ(config, "/x/CENTRO.DAT");
     EXPECT_EQ(NumHoras, 6);
     EXPECT_EQ(deps, (std::vector<std::string>{"Ciencias", "Idiomas"}));

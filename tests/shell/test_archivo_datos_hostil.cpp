@@ -3,6 +3,7 @@
 #include "shell/ArchivoDatos.h"
 
 #include "common/CarpetaTemporal.h"
+#include "common/Restaura.h"
 #include "model/Estado.h"
 #include "platform/Mensajes.h"
 #include "shell/test_archivo_datos_escuela.h"
@@ -226,9 +227,8 @@ TEST_F(ArchivoHostil, ConfiguracionNoSeLeeSiSeRechaza)
     int leidas = 0;
     ServiciosArchivo s;
     s.LeerConfiguracion = [&](const std::string&) { ++leidas; };
-    ServiciosArchivo previo = InstalaServiciosArchivo(s);
+    auto servicios = tvtest::Instalado(InstalaServiciosArchivo, s);
     Rechazado(buena_.substr(0, sec_.ses), "cut");
-    InstalaServiciosArchivo(previo);
     EXPECT_EQ(leidas, 0);
 }
 

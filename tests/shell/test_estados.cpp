@@ -2,6 +2,7 @@
 #include "shell/Estados.h"
 
 #include "common/CarpetaTemporal.h"
+#include "common/Restaura.h"
 #include "model/Estado.h"
 #include "platform/Archivos.h"
 #include "platform/Mensajes.h"
@@ -102,10 +103,9 @@ TEST_F(Estados, RecuperaComoElArchivoDeDatos)
     std::string config;
     ServiciosArchivo s;
     s.LeerConfiguracion = [&](const std::string& r) { config = r; };
-    ServiciosArchivo previo = InstalaServiciosArchivo(s);
+    auto servicios = tvtest::Instalado(InstalaServiciosArchivo, s);
     tvtest::ModeloLimpio();
     EXPECT_EQ(RecuperarEstado(datos_, 1), 1);
-    InstalaServiciosArchivo(previo);
     EXPECT_EQ(config, datos_) << "the configuration of the .DAT goes with the state";
     EXPECT_EQ(tvtest::DiferenciaImagenes(ImagenArchivoDatos(), img), "");
     EXPECT_EQ(DatosModificados, 0);

@@ -1,4 +1,5 @@
 #include "common/CarpetaTemporal.h"
+#include "common/Restaura.h"
 #include "model/FormatoCelda.h"
 #include "platform/Archivos.h"
 #include "shell/Configuracion.h"
@@ -75,6 +76,10 @@ TEST(Historia, MenuEntriesNewestFirst)
 TEST(Historia, UpdateWritesTheGlobalConfigurationAndGivesTheFolder)
 {
     tvtest::CarpetaTemporal dir;
+    tvtest::AlSalir fin([] {
+        InstalaEntornoConfiguracion(nullptr);
+        VaciaHistoria();
+    });
     InstalaEntornoConfiguracion([&] {
         TEntornoConfiguracion e;
         e.DirPrograma = dir.Ruta();
@@ -87,8 +92,6 @@ TEST(Historia, UpdateWritesTheGlobalConfigurationAndGivesTheFolder)
     ASSERT_TRUE(plat::LeeArchivo(dir / "VELMORA.CFG", g));
     ASSERT_EQ(g.size(), static_cast<std::size_t>(TamConfigGlobal));
     EXPECT_EQ(std::string(g.c_str() + 12458 + 4 * 260), "/datos/centro.dat");
-    InstalaEntornoConfiguracion(nullptr);
-    VaciaHistoria();
 }
 
 TEST(Historia, FolderOfAPath)

@@ -3,6 +3,7 @@
 // with their navigator and editor, and the generation wizard's choices.
 #include "test_form_generar_comun.h"
 
+#include "common/Restaura.h"
 #include "model/Idioma.h"
 #include "model/ui/ArbolCondiciones.h"
 #include "model/ui/FormGenerar.h"
@@ -172,7 +173,7 @@ TEST_F(CondicionesDialogo, AfterAMovingRunTheContiguityNodeIsLeftAsBuilt)
 
 TEST_F(CondicionesDialogo, WithoutHalfHoursTheMiddleOfTheHourAlwaysReadsNo)
 {
-    MediasHoras = 0;
+    tvtest::Restaura medias(MediasHoras, 0);
     TFormGenerar f;
     Elige(f, nodo::SesionesMitadHora, 1);
     f.LeeCondiciones();
@@ -183,7 +184,6 @@ TEST_F(CondicionesDialogo, WithoutHalfHoursTheMiddleOfTheHourAlwaysReadsNo)
     Elige(f, nodo::SesionesMitadHora, 1);
     f.LeeCondiciones();
     EXPECT_EQ(SesionesMitadHora, 1);
-    MediasHoras = 0;
 }
 
 TEST_F(CondicionesDialogo, ShowingChangesTurnsTheAdvancedSearchOn)

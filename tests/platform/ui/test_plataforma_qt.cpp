@@ -1,3 +1,4 @@
+#include "common/Restaura.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/PlataformaQt.h"
 
@@ -92,6 +93,7 @@ TEST(PlataformaQt, MaximisedWindowCoversTheScreenWithoutWindowManager)
 // "Sí" and "No", as the users' own system boxes allow.
 TEST(PlataformaQt, QuestionBoxAnswersWithTheLettersOfItsButtons)
 {
+    tvtest::AlSalir fin([] { plat::InstalaManejadorMensajes(nullptr); });
     plat::InstalaPlataformaQt();
     struct Caso
     {
@@ -115,5 +117,4 @@ TEST(PlataformaQt, QuestionBoxAnswersWithTheLettersOfItsButtons)
                   c.esperada)
             << c.texto;
     }
-    plat::InstalaManejadorMensajes(nullptr);
 }

@@ -1,4 +1,5 @@
 #include "common/CarpetaTemporal.h"
+#include "common/Restaura.h"
 #include "model/Idioma.h"
 #include "platform/Archivos.h"
 #include "platform/qt/TextoQt.h"
@@ -193,12 +194,11 @@ TEST_F(Traduccion, RetranslatingOpenWindowsFollowsALanguageChange)
 {
     VentanaGenerar v;
     int llamadas = 0;
-    InstalaGanchoRetraduccion([&] { ++llamadas; });
+    auto gancho = tvtest::Instalado(InstalaGanchoRetraduccion, [&] { ++llamadas; });
     RetraduceVentanas();
     EXPECT_EQ(v.boton->text(), "&Generar ahora");
     EXPECT_EQ(v.marco->windowTitle(), "Datos traducidos");
     EXPECT_EQ(llamadas, 1);
-    InstalaGanchoRetraduccion(nullptr);
 }
 
 } // namespace
