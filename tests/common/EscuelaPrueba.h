@@ -16,12 +16,16 @@
 //   7     REL     2A    P5      A3    1     1          NCONFLEX 2 level 1
 //   8     ALT     2A    P6      A2    1     1          NCONFLEX 2 level 2
 //   9     MAT     2A    P1      A3    3     21
+#include "ModeloVacio.h"
+#include "Restaura.h"
 #include "model/Colocacion.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
+#include "model/Numerar.h"
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace tvtest {
 
@@ -89,18 +93,6 @@ inline int AnadeLinea(const std::string& asig, const std::string& grup, const st
     return i;
 }
 
-// An empty model at full capacity with the default week.
-inline void ModeloVacio()
-{
-    LiberaModelo();
-    CreaModelo();
-    ReiniciaEstado();
-    BorraSolucion(1);
-    MediasHoras = SesionesMitadHora = 0;
-    ProfIndeterminado = AulaIndeterminada = ConexionesFlexibles = 0;
-    ReconstruyeBloquesDia();
-}
-
 inline void CreaEscuelaPrueba()
 {
     ModeloVacio();
@@ -144,6 +136,26 @@ inline void CreaEscuelaPrueba()
     AnadeLinea("MAT", "2A", "P1", "A3", "3", "21");
     HayDatos = 1;
     RecalcularClaves = 1;
+}
+
+// Builds the sessions as a generation does before it places any (keys,
+// difficulty order, rings), without asking about the checks. 1 on success.
+inline int ConstruyeSesiones()
+{
+    RecalcularClaves = 1;
+    Restaura sinPreguntar(PreguntarComprobaciones, 0);
+    BorraSolucion(0);
+    if (!Numerar()) return 0;
+    return Apila();
+}
+
+// The sessions of subject line `linea`, in record order.
+inline std::vector<int> SesionesDeLinea(int linea)
+{
+    std::vector<int> r;
+    for (int i = 0; i <= UltimaSesion; ++i)
+        if (Sesiones[i].Linea == linea) r.push_back(i);
+    return r;
 }
 
 // Whether ring `s` (built by Apila: its records are consecutive, the first

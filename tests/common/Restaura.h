@@ -4,6 +4,7 @@
 //     tvtest::Restaura medias(MediasHoras, 1);               // a global, for the scope
 //     auto s = tvtest::Instalado(InstalaServiciosArchivo, x); // an installable seam
 //     tvtest::AlSalir fin([] { VaciaHistoria(); });          // anything else
+#include <type_traits>
 #include <utility>
 
 namespace tvtest {
@@ -27,7 +28,7 @@ template <class T> class Restaura
 {
   public:
     explicit Restaura(T& v) : v_(v), antes_(v) {}
-    Restaura(T& v, T nuevo) : Restaura(v) { v_ = std::move(nuevo); }
+    Restaura(T& v, std::type_identity_t<T> nuevo) : Restaura(v) { v_ = std::move(nuevo); }
     ~Restaura() { v_ = std::move(antes_); }
     Restaura(const Restaura&) = delete;
     Restaura& operator=(const Restaura&) = delete;

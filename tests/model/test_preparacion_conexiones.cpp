@@ -1,6 +1,7 @@
 // Connection helpers, subject weight, comments and arrangement enumeration.
 #include "common/DatosFalsos.h"
 #include "common/EscuelaPrueba.h"
+#include "common/ModeloLimpio.h"
 #include "model/AuxAsig.h"
 #include "model/Claves.h"
 #include "model/Conexiones.h"
@@ -15,11 +16,9 @@ using namespace tvtest;
 
 namespace {
 
-class PrepConexiones : public ::testing::Test
+class PrepConexiones : public ConModeloLimpio
 {
   protected:
-    void SetUp() override { ModeloVacio(); }
-    void TearDown() override { LiberaModelo(); }
     DatosFalsos datos;
 };
 

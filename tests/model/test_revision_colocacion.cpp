@@ -24,23 +24,6 @@ class RegeneraBordes : public ::testing::Test
         LiberaModelo();
     }
 
-    static void Construye()
-    {
-        RecalcularClaves = 1;
-        PreguntarComprobaciones = 0;
-        BorraSolucion(0);
-        ASSERT_EQ(Numerar(), 1);
-        ASSERT_EQ(Apila(), 1);
-        PreguntarComprobaciones = 1;
-    }
-    static std::vector<int> SesionesDe(int linea)
-    {
-        std::vector<int> r;
-        for (int i = 0; i <= UltimaSesion; ++i)
-            if (Sesiones[i].Linea == linea) r.push_back(i);
-        return r;
-    }
-
     DatosFalsos datos;
     plat::Contestador contestador{plat::Respuesta::No};
 };
@@ -51,9 +34,9 @@ class RegeneraBordes : public ::testing::Test
 TEST_F(RegeneraBordes, SesionFlexibleFueraDeLaSemanaQuedaSinColocar)
 {
     CreaEscuelaPrueba();
-    ASSERT_NO_FATAL_FAILURE(Construye());
+    ASSERT_EQ(ConstruyeSesiones(), 1);
     ASSERT_EQ(ColocaTodoSinChoques(), 0);
-    const int rel = SesionesDe(7).at(0);
+    const int rel = SesionesDeLinea(7).at(0);
     QuitaAnillo(rel);
     int celda = -1;
     for (int c = 4 * CeldasDia(); c < CeldasSemana() && celda < 0; c += 2)
@@ -65,7 +48,7 @@ TEST_F(RegeneraBordes, SesionFlexibleFueraDeLaSemanaQuedaSinColocar)
     NumDias = 4; // the last day goes
     ASSERT_EQ(Regenerar(), 1);
     for (int linea : {7, 8})
-        for (int s : SesionesDe(linea)) {
+        for (int s : SesionesDeLinea(linea)) {
             EXPECT_EQ(Sesiones[s].Posicion, -1) << "line " << linea;
             EXPECT_EQ(Grupos[Sesiones[s].IdGrupo].Ocupacion[celda], -1);
             EXPECT_LT(Profes[Sesiones[s].IdProf].Ocupacion[celda], 0);
@@ -85,7 +68,7 @@ TEST_F(RegeneraBordes, UnaSesionQueCambioDePiezaSigueSiendoCandidata)
     AnadeEntidad(Profes, NumProfes, "P1");
     AnadeEntidad(Aulas, NumAulas, "A1");
     const int linea = AnadeLinea("MAT", "1A", "P1", "A1", "2", "11");
-    ASSERT_NO_FATAL_FAILURE(Construye());
+    ASSERT_EQ(ConstruyeSesiones(), 1);
     ASSERT_EQ(UltimaSesion, 1);
     ASSERT_EQ(Sesiones[0].Siguiente, 0);
     ASSERT_EQ(Sesiones[1].Siguiente, 1);
@@ -99,7 +82,7 @@ TEST_F(RegeneraBordes, UnaSesionQueCambioDePiezaSigueSiendoCandidata)
     Sesiones[1].Pieza = 1;
 
     ASSERT_EQ(Regenerar(), 1);
-    const std::vector<int> nuevas = SesionesDe(linea);
+    const std::vector<int> nuevas = SesionesDeLinea(linea);
     ASSERT_EQ(nuevas.size(), 2u);
     int enDos = 0;
     for (int s : nuevas)

@@ -1,6 +1,7 @@
 // Review of the preparation helpers against their documented behaviour.
 #include "common/DatosFalsos.h"
 #include "common/EscuelaPrueba.h"
+#include "common/ModeloLimpio.h"
 #include "model/AuxAsig.h"
 #include "model/Conexiones.h"
 
@@ -12,11 +13,9 @@ using namespace tvtest;
 
 namespace {
 
-class RevisionPreparacion : public ::testing::Test
+class RevisionPreparacion : public ConModeloLimpio
 {
   protected:
-    void SetUp() override { ModeloVacio(); }
-    void TearDown() override { LiberaModelo(); }
     DatosFalsos datos;
 };
 

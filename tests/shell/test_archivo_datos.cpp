@@ -3,6 +3,7 @@
 #include "shell/ArchivoDatos.h"
 
 #include "common/CarpetaTemporal.h"
+#include "common/ModeloLimpio.h"
 #include "common/Restaura.h"
 #include "model/Estado.h"
 #include "platform/Archivos.h"
@@ -71,11 +72,8 @@ template <int Tam, class R> void CompruebaIdaYVuelta(const R& r, const std::vect
     EXPECT_EQ(0, std::memcmp(&r, &l, sizeof r));
 }
 
-class ArchivoDatos : public ::testing::Test
+class ArchivoDatos : public tvtest::ConModeloLimpio
 {
-  protected:
-    void SetUp() override { tvtest::ModeloLimpio(); }
-    void TearDown() override { LiberaModelo(); }
 };
 
 } // namespace
@@ -376,7 +374,7 @@ TEST_F(ArchivoDatos, IdaYVueltaIdentica)
 {
     tvtest::EscuelaCompleta();
     const std::string a = ImagenArchivoDatos();
-    tvtest::ModeloLimpio();
+    tvtest::ModeloVacio();
     ASSERT_EQ(LeerImagenDatos(a), 1);
     EXPECT_EQ(tvtest::DiferenciaImagenes(ImagenArchivoDatos(), a), "");
 
@@ -387,7 +385,7 @@ TEST_F(ArchivoDatos, IdaYVueltaIdentica)
     std::string enDisco;
     ASSERT_TRUE(plat::LeeArchivo(ruta, enDisco));
     EXPECT_EQ(tvtest::DiferenciaImagenes(enDisco, a), "");
-    tvtest::ModeloLimpio();
+    tvtest::ModeloVacio();
     ASSERT_EQ(LeerArchivoDatos(ruta), 1);
     EXPECT_EQ(tvtest::DiferenciaImagenes(ImagenArchivoDatos(), a), "");
 }
@@ -396,7 +394,7 @@ TEST_F(ArchivoDatos, LecturaReconstruyeEstado)
 {
     tvtest::EscuelaCompleta();
     const std::string a = ImagenArchivoDatos();
-    tvtest::ModeloLimpio();
+    tvtest::ModeloVacio();
     DatosModificados = SolucionModificada = 1;
     HayErrores = 1;
     ASSERT_EQ(LeerImagenDatos(a), 1);
@@ -446,7 +444,7 @@ TEST_F(ArchivoDatos, CasosDeEscrituraYLectura)
     Sesiones[2].Marcas |= MarcaBusqueda;
     const std::string a = ImagenArchivoDatos();
 
-    tvtest::ModeloLimpio();
+    tvtest::ModeloVacio();
     ASSERT_EQ(LeerImagenDatos(a), 1);
     EXPECT_EQ(Sesiones[2].Marcas, MarcaMarcada);
     EXPECT_EQ(NumTextosLibres, 3);
@@ -496,7 +494,7 @@ TEST_F(ArchivoDatos, SinSesionesGuardaUnRegistro)
     EXPECT_NE(a.find(" 0 0 0 0 0 0 0 0 0 0 "), std::string::npos);
     const size_t cab = a.find_first_of("0123456789 ", 13);
     ASSERT_NE(cab, std::string::npos);
-    tvtest::ModeloLimpio();
+    tvtest::ModeloVacio();
     ASSERT_EQ(LeerImagenDatos(a), 1);
     EXPECT_EQ(UltimaSesion, 0);
     EXPECT_EQ(tvtest::DiferenciaImagenes(ImagenArchivoDatos(), a), "");
@@ -518,7 +516,7 @@ TEST_F(ArchivoDatos, MatrizSinLineasYMatrizLlena)
     const std::string a = ImagenArchivoDatos();
     const size_t cab = a.find(' ', 13);
     (void)cab;
-    tvtest::ModeloLimpio();
+    tvtest::ModeloVacio();
     ASSERT_EQ(LeerImagenDatos(a), 1);
     EXPECT_EQ(Conexiones[2].Columnas, W);
     ASSERT_NE(Conexiones[2].Celdas, nullptr);
@@ -536,7 +534,7 @@ TEST_F(ArchivoDatos, PosicionesFueraDeLaSemanaYReasignaciones)
     Sesiones[2].Posicion = 28; // runs to cell 29 (end of the week)
     Sesiones[2].Duracion = 5;  // past the week: nothing is written beyond it
     const std::string a = ImagenArchivoDatos();
-    tvtest::ModeloLimpio();
+    tvtest::ModeloVacio();
     ASSERT_EQ(LeerImagenDatos(a), 1);
     EXPECT_EQ(Sesiones[3].Posicion, -1);
     EXPECT_EQ(Sesiones[4].Posicion, -1);
@@ -562,7 +560,7 @@ TEST_F(ArchivoDatos, MagiaYLetras)
         SCOPED_TRACE(c.magia);
         std::string b = a;
         b.replace(0, 13, c.magia);
-        tvtest::ModeloLimpio();
+        tvtest::ModeloVacio();
         plat::Contestador resp;
         EXPECT_EQ(LeerImagenDatos(b), c.esperado);
         EXPECT_EQ(resp.Cajas().size(), c.esperado ? 0u : 1u);
@@ -577,7 +575,7 @@ TEST_F(ArchivoDatos, MediasHorasPorLasLineas)
     tvtest::EscuelaCompleta();
     tvtest::Copia(LineasAsig[2].NHORAS, "1\xBD", 4);
     const std::string a = ImagenArchivoDatos();
-    tvtest::ModeloLimpio();
+    tvtest::ModeloVacio();
     ASSERT_EQ(LeerImagenDatos(a), 1);
     EXPECT_EQ(MediasHoras, 1);
     EXPECT_EQ(Conexiones[1].Columnas, 60) << "matrices laid out with the doubled width";
@@ -650,7 +648,7 @@ TEST_F(ArchivoDatos, ServiciosDeLectura)
 {
     tvtest::EscuelaCompleta();
     const std::string a = ImagenArchivoDatos();
-    tvtest::ModeloLimpio();
+    tvtest::ModeloVacio();
     std::vector<std::string> deps, textos;
     std::string config;
     ServiciosArchivo s;
@@ -689,14 +687,14 @@ TEST_F(ArchivoDatos, ComentariosDelCompanero)
     qom += registro('G', "1A", "no llega");
     ASSERT_TRUE(plat::EscribeArchivoAtomico(dir / "centro.qom", qom));
     // Seven comment records in the file: 0 and 1 used, the rest empty.
-    tvtest::ModeloLimpio();
+    tvtest::ModeloVacio();
     ASSERT_EQ(LeerArchivoDatos(ruta), 1);
     EXPECT_STREQ(ComentariosEntidades[0].Texto, "Grupo biling\xFC"
                                                 "e")
         << "the data file wins";
     // Records 2.. are past what the data file holds for 7 entities? No: 7 records
     // are stored, so the companion is fully overwritten here. Use a smaller set.
-    tvtest::ModeloLimpio();
+    tvtest::ModeloVacio();
     NumDias = 5;
     NumHoras = 6;
     ASSERT_EQ(SalvarArchivoDatos(ruta), 1); // no entities, no comment records

@@ -5,6 +5,7 @@
 #include "shell/FormatosAntiguos.h"
 
 #include "common/CarpetaTemporal.h"
+#include "common/ModeloLimpio.h"
 #include "model/Estado.h"
 #include "platform/Archivos.h"
 #include "platform/Mensajes.h"
@@ -17,11 +18,8 @@
 
 namespace {
 
-class Revision : public ::testing::Test
+class Revision : public tvtest::ConModeloLimpio
 {
-  protected:
-    void SetUp() override { tvtest::ModeloLimpio(); }
-    void TearDown() override { LiberaModelo(); }
 };
 
 void PonI16(std::string& b, size_t off, int v)
@@ -63,7 +61,7 @@ TEST_F(Revision, CortesMasAllaDelDiaSeLeen)
     Corte1 = 8; // the day has 6 hours
     Corte2 = 20;
     const std::string actual = ImagenArchivoDatos();
-    tvtest::ModeloLimpio();
+    tvtest::ModeloVacio();
     {
         plat::Contestador resp;
         ASSERT_EQ(LeerImagenDatos(actual), 1) << (resp.Cajas().empty() ? "" : resp.Cajas()[0].texto);
@@ -86,7 +84,7 @@ TEST_F(Revision, CortesMasAllaDelDiaSeLeen)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::to_string(c.c1) + " " + std::to_string(c.c3));
-        tvtest::ModeloLimpio();
+        tvtest::ModeloVacio();
         plat::Contestador resp;
         EXPECT_EQ(LeerImagenDatos(ArchivoE(c.c1, c.c2, c.c3, c.c4)), c.leido ? 1 : 0)
             << (resp.Cajas().empty() ? "" : resp.Cajas()[0].texto);
@@ -118,13 +116,13 @@ TEST_F(Revision, ConversionOemDelAreaDeNombreDeGrupo)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.ansi);
-        tvtest::ModeloLimpio();
+        tvtest::ModeloVacio();
         tvtest::Copia(Grupos[0].Nombre, c.oem, sizeof Grupos[0].Nombre);
         ConvertirOemAnsi();
         EXPECT_STREQ(Grupos[0].Nombre, c.ansi);
     }
     // The parts of a group written as parts are converted each.
-    tvtest::ModeloLimpio();
+    tvtest::ModeloVacio();
     tvtest::Copia(Grupos[1].TURNO(), "\xA5", 2);
     tvtest::Copia(Grupos[1].NIVEL(), "1\xA7", 6);
     tvtest::Copia(Grupos[1].CURSO(), "\x82", 4);
@@ -237,7 +235,7 @@ TEST_F(Revision, SesionesAntiguasPorLetra)
 {
     for (char L : {'9', 'A', 'B', 'C', 'D'}) {
         SCOPED_TRACE(std::string("letter ") + L);
-        tvtest::ModeloLimpio();
+        tvtest::ModeloVacio();
         tvtest::CarpetaTemporal dir;
         plat::Contestador resp;
         ASSERT_EQ(LeerImagenDatos(DatosParaSesion(L)), 1)

@@ -2,6 +2,7 @@
 #include "shell/Estados.h"
 
 #include "common/CarpetaTemporal.h"
+#include "common/ModeloLimpio.h"
 #include "common/Restaura.h"
 #include "model/Estado.h"
 #include "platform/Archivos.h"
@@ -16,16 +17,15 @@
 
 namespace {
 
-class Estados : public ::testing::Test
+class Estados : public tvtest::ConModeloLimpio
 {
   protected:
     void SetUp() override
     {
-        tvtest::ModeloLimpio();
+        ASSERT_NO_FATAL_FAILURE(ConModeloLimpio::SetUp());
         tvtest::EscuelaCompleta();
         datos_ = (dir_ / "CENTRO.DAT").string();
     }
-    void TearDown() override { LiberaModelo(); }
     void Toca(const std::string& nombre) { ASSERT_TRUE(plat::EscribeArchivoAtomico(dir_ / nombre, "x")); }
     std::set<int> Numeros()
     {
@@ -104,7 +104,7 @@ TEST_F(Estados, RecuperaComoElArchivoDeDatos)
     ServiciosArchivo s;
     s.LeerConfiguracion = [&](const std::string& r) { config = r; };
     auto servicios = tvtest::Instalado(InstalaServiciosArchivo, s);
-    tvtest::ModeloLimpio();
+    tvtest::ModeloVacio();
     EXPECT_EQ(RecuperarEstado(datos_, 1), 1);
     EXPECT_EQ(config, datos_) << "the configuration of the .DAT goes with the state";
     EXPECT_EQ(tvtest::DiferenciaImagenes(ImagenArchivoDatos(), img), "");

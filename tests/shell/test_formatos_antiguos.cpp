@@ -3,6 +3,7 @@
 #include "shell/FormatosAntiguos.h"
 
 #include "common/CarpetaTemporal.h"
+#include "common/ModeloLimpio.h"
 #include "model/Conexiones.h"
 #include "model/Estado.h"
 #include "platform/Archivos.h"
@@ -141,11 +142,8 @@ std::string ArchivoAntiguo(char L, char decima = '1')
     return f;
 }
 
-class FormatosAntiguos : public ::testing::Test
+class FormatosAntiguos : public tvtest::ConModeloLimpio
 {
-  protected:
-    void SetUp() override { tvtest::ModeloLimpio(); }
-    void TearDown() override { LiberaModelo(); }
 };
 
 } // namespace
@@ -156,7 +154,7 @@ TEST_F(FormatosAntiguos, UnArchivoPorLetra)
     for (const char* p = letras; *p; ++p) {
         const char L = *p;
         SCOPED_TRACE(std::string("letter ") + L);
-        tvtest::ModeloLimpio();
+        tvtest::ModeloVacio();
         plat::Contestador resp;
         ASSERT_EQ(LeerImagenDatos(ArchivoAntiguo(L)), 1)
             << (resp.Cajas().empty() ? "" : resp.Cajas()[0].texto);
@@ -231,13 +229,13 @@ TEST_F(FormatosAntiguos, UnArchivoPorLetra)
 TEST_F(FormatosAntiguos, NombresDeLaLetra5SegunLaMagia)
 {
     for (char decima : {'0', '1'}) {
-        tvtest::ModeloLimpio();
+        tvtest::ModeloVacio();
         ASSERT_EQ(LeerImagenDatos(ArchivoAntiguo('5', decima)), 1) << decima;
         EXPECT_STREQ(NomAsig[1].ABREV, "LEN");
         EXPECT_EQ(NomAsig[1].POND, 3);
     }
     // The wrong size for the magic's promise leaves the file short: refused.
-    tvtest::ModeloLimpio();
+    tvtest::ModeloVacio();
     std::string f = ArchivoAntiguo('5', '0');
     f[10] = '1';
     plat::Contestador resp;
@@ -310,7 +308,7 @@ TEST_F(FormatosAntiguos, LetrasHaJ)
     j += cabeceras;
     q += 1000 * TamImagenConexion + 9 * TamImagenCelda;
     j += k.substr(q);
-    tvtest::ModeloLimpio();
+    tvtest::ModeloVacio();
     plat::Contestador resp;
     ASSERT_EQ(LeerImagenDatos(j), 1) << (resp.Cajas().empty() ? "" : resp.Cajas()[0].texto);
     EXPECT_EQ(MarcaArchivoLeido[8], 'J');
