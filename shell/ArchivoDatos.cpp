@@ -228,7 +228,7 @@ void EscribeModelo(Salida& s)
     std::string cabecera = MagiaDatos;
     cabecera[8] = LetraFormatoActual;
     for (const EnteroCabecera& e : CamposCabecera)
-        cabecera += " " + std::to_string(cab.*e.campo);
+        cabecera.append(" ").append(std::to_string(cab.*e.campo));
     cabecera += ' ';
     s.Escribe(cabecera.data(), cabecera.size());
 
