@@ -24,14 +24,6 @@ using namespace form_prueba;
 
 namespace {
 
-// The first session of `linea` with piece 0, as the head of its ring.
-int RingDeLinea(int linea, int cual = 0)
-{
-    for (int i = 0; i <= UltimaSesion; ++i)
-        if (Sesiones[i].Linea == linea && Sesiones[i].Pieza == 0 && cual-- == 0) return BuscaCabezaAnillo(i);
-    return -1;
-}
-
 std::string Dia(int celda)
 {
     const int dia = celda / (2 * NumHoras);

@@ -76,6 +76,14 @@ inline int SinColocar()
     return n;
 }
 
+// The head of the ring of the `cual`-th session of `linea` that is piece 0.
+inline int RingDeLinea(int linea, int cual = 0)
+{
+    for (int i = 0; i <= UltimaSesion; ++i)
+        if (Sesiones[i].Linea == linea && Sesiones[i].Pieza == 0 && cual-- == 0) return BuscaCabezaAnillo(i);
+    return -1;
+}
+
 inline void CreaEscuela()
 {
     tvtest::CreaEscuelaPrueba();

@@ -18,13 +18,6 @@ using namespace form_prueba;
 
 namespace {
 
-int RingDeLinea(int linea, int cual = 0)
-{
-    for (int i = 0; i <= UltimaSesion; ++i)
-        if (Sesiones[i].Linea == linea && Sesiones[i].Pieza == 0 && cual-- == 0) return BuscaCabezaAnillo(i);
-    return -1;
-}
-
 const QColor Aqua(0, 255, 255), Lima(0, 255, 0), Amarillo(255, 255, 0), Blanco(255, 255, 255);
 
 class VisorCambios : public FormularioGeneracion

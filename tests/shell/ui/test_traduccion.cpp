@@ -1,4 +1,5 @@
 #include "common/CarpetaTemporal.h"
+#include "common/ProgramaConIdioma.h"
 #include "common/Restaura.h"
 #include "model/Idioma.h"
 #include "platform/Archivos.h"
@@ -39,16 +40,7 @@ class Traduccion : public ::testing::Test
   protected:
     void SetUp() override
     {
-        anterior = plat::DirPrograma();
-        std::strcpy(idiomaAnterior, NombreIdioma);
         std::filesystem::copy_file(std::string(TV_TEST_DATA_DIR) + "/idioma/Prueba.IDI", dir / "Prueba.IDI");
-        plat::FijaDirPrograma(dir.Ruta());
-        std::strcpy(NombreIdioma, "prueba"); // found whatever the case on disk
-    }
-    void TearDown() override
-    {
-        plat::FijaDirPrograma(anterior);
-        std::strcpy(NombreIdioma, idiomaAnterior);
     }
 
     template <class W> W* Hijo(QWidget* padre, const char* nombre, const char* texto)
@@ -60,8 +52,7 @@ class Traduccion : public ::testing::Test
     }
 
     tvtest::CarpetaTemporal dir;
-    std::filesystem::path anterior;
-    char idiomaAnterior[41];
+    tvtest::ProgramaConIdioma programa{dir.Ruta(), "prueba"}; // found whatever the case on disk
 };
 
 struct VentanaGenerar
