@@ -153,8 +153,11 @@ TFormQInter::TFormQInter(QWidget* owner) : QWidget(owner, Qt::Window)
     LActualiza->setObjectName(QStringLiteral("LActualiza"));
     // The server's answer lands in this label: never read it as markup.
     LActualiza->setTextFormat(Qt::PlainText);
+    // Up to the update button; a long version wraps rather than hides under it.
     LActualiza->move(32, 266);
-    LActualiza->setMaximumWidth(375 - 32 - 6);
+    LActualiza->setFixedWidth(375 - 32 - 6);
+    LActualiza->setWordWrap(true);
+    LActualiza->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont fl(QStringLiteral("Comic Sans MS"), 9);
     fl.setStyleHint(QFont::SansSerif);
     fl.setBold(true);
