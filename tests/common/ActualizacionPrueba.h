@@ -5,6 +5,7 @@
 // number of requests and end by themselves after a few seconds.
 #include "common/CarpetaTemporal.h"
 #include "common/ClavesPrueba.h"
+#include "common/Python.h"
 #include "launcher/Actualizacion.h"
 #include "platform/Archivos.h"
 #include "platform/Ini.h"
@@ -13,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -23,26 +23,6 @@
 namespace tvtest {
 
 namespace fs = std::filesystem;
-
-// The first python3 that can import `modulo` (processes start without a
-// shell, so PATH is searched here). Debian's own comes first: it has the
-// system's packages.
-inline fs::path PythonCon(const std::string& modulo)
-{
-    std::vector<fs::path> candidatos{"/usr/bin/python3", "/usr/local/bin/python3"};
-    if (const char* path = std::getenv("PATH")) {
-        std::stringstream ss(path);
-        std::string dir;
-        while (std::getline(ss, dir, ':'))
-            if (!dir.empty()) candidatos.push_back(fs::path(dir) / "python3");
-    }
-    for (const fs::path& c : candidatos) {
-        if (!plat::ExisteArchivo(c)) continue;
-        plat::Proceso p = plat::IniciaProceso(c, {"-c", "import " + modulo});
-        if (plat::EsperaProceso(p) == 0) return c;
-    }
-    return {};
-}
 
 // One stand-in server process; stopped when the object goes (it would stop
 // by itself anyway).
