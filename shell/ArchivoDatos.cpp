@@ -372,14 +372,6 @@ struct Carga : DatosLeidos
     std::vector<std::array<std::array<char, 5>, 3>> abrevTextos; // letter 'H': teacher, group, room
 };
 
-enum class Fallo { Ninguno, Incompatible, NoCabe, Danado, Memoria };
-
-struct Error
-{
-    Fallo fallo = Fallo::Ninguno;
-    std::string detalle;
-};
-
 bool EsRef(int32_t v, int cap)
 {
     return (v >= 0 && v < cap) || v == VACIO || v == INDETERMINADO;
@@ -445,12 +437,9 @@ bool LeeCabecera(std::string_view d, size_t& pos, std::string& magia, int* enter
     return true;
 }
 
-EstadoCabecera CompruebaCabecera(const CabeceraDatos& h, std::string& detalle)
+Error CompruebaCabecera(const CabeceraDatos& h)
 {
-    auto danada = [&](const char* que) {
-        detalle = que;
-        return EstadoCabecera::Danada;
-    };
+    auto danada = [](const char* que) { return Error{Fallo::Danado, que}; };
     if (h.NumDias < 1 || h.NumDias > tv::MaxDias || h.NumHoras < 1 || h.NumHoras > tv::MaxHoras)
         return danada("d\xED"
                       "as u horas");
@@ -468,9 +457,29 @@ EstadoCabecera CompruebaCabecera(const CabeceraDatos& h, std::string& detalle)
                    {h.UltimaSesion, MaxSesiones - 1}, {h.NumTextosLibres, MaxTextosLibres}};
     for (const auto& k : cuentas) {
         if (k.cuenta < 0) return danada("contadores");
-        if (k.cuenta > k.capacidad) return EstadoCabecera::NoCabe;
+        if (k.cuenta > k.capacidad) return {Fallo::NoCabe, {}};
     }
-    return EstadoCabecera::Sana;
+    return {};
+}
+
+void InformaFallo(const Error& e)
+{
+    switch (e.fallo) {
+    case Fallo::Ninguno:
+        break;
+    case Fallo::Incompatible:
+        MensajeError("SArchivNoComp", "Archivo incompatible.");
+        break;
+    case Fallo::NoCabe:
+        MensajeError("SArchivNoCabe", "Este archivo no cabe en la memoria.");
+        break;
+    case Fallo::Memoria:
+        MensajeMemoria("EN LEER");
+        break;
+    case Fallo::Danado:
+        MensajeDanado(e.detalle);
+        break;
+    }
 }
 
 } // namespace datos_detalle
@@ -500,14 +509,7 @@ Error DecodificaActual(std::string_view datos, Carga& c)
 
     const CabeceraDatos& h = c.cab;
     const int dias = h.NumDias, horas = h.NumHoras;
-    switch (CompruebaCabecera(h, e.detalle)) {
-    case EstadoCabecera::Sana:
-        break;
-    case EstadoCabecera::Danada:
-        return {Fallo::Danado, e.detalle};
-    case EstadoCabecera::NoCabe:
-        return {Fallo::NoCabe, {}};
-    }
+    if (e = CompruebaCabecera(h); e.fallo != Fallo::Ninguno) return e;
     const int nNom = h.NumNomAsig, nLin = h.NumLineasAsig, nAp = h.NumAsigProf, ultima = h.UltimaSesion,
               nTex = h.NumTextosLibres;
 
@@ -672,26 +674,6 @@ Error DecodificaActual(std::string_view datos, Carga& c)
     return e;
 }
 
-void InformaFallo(const Error& e)
-{
-    switch (e.fallo) {
-    case Fallo::Ninguno:
-        break;
-    case Fallo::Incompatible:
-        MensajeError("SArchivNoComp", "Archivo incompatible.");
-        break;
-    case Fallo::NoCabe:
-        MensajeError("SArchivNoCabe", "Este archivo no cabe en la memoria.");
-        break;
-    case Fallo::Memoria:
-        MensajeMemoria("EN LEER");
-        break;
-    case Fallo::Danado:
-        MensajeDanado(e.detalle);
-        break;
-    }
-}
-
 // Writes session k into the grids of its group, teacher and room over the
 // cells it covers inside the week.
 void OcupaSesion(int k)
@@ -757,14 +739,16 @@ int LeeImagen(std::string_view datos, const std::string& rutaDatos, const std::s
     int quince[15];
     const bool antigua = datos_detalle::LeeCabecera(datos, pos, magia, quince, 0) && MagiaValida(magia) &&
                          LetraFormato(magia) < 'H';
-    if (antigua) return LeeFormatoAntiguo(datos, rutaDatos, rutaMostrada);
-
-    auto c = std::make_unique<Carga>();
     Error e;
     {
         EstadoOcupado estado(TraduceTexto("STrabajando", " - Trabajando . . .") + ": " + rutaMostrada);
-        e = DecodificaActual(datos, *c);
-        if (e.fallo == Fallo::Ninguno) Coloca(*c, rutaDatos);
+        if (antigua) {
+            e = LeeFormatoAntiguo(datos, rutaDatos);
+        } else {
+            auto c = std::make_unique<Carga>();
+            e = DecodificaActual(datos, *c);
+            if (e.fallo == Fallo::Ninguno) Coloca(*c, rutaDatos);
+        }
     }
     InformaFallo(e);
     return e.fallo == Fallo::Ninguno ? 1 : 0;

@@ -106,10 +106,20 @@ struct CabeceraDatos
     int Reservado1, Reservado2, Reservado3, Reservado4;
 };
 
+// Why a reader refuses a file: the kind, and for a damaged one the part the
+// message names.
+enum class Fallo { Ninguno, Incompatible, NoCabe, Danado, Memoria };
+struct Error
+{
+    Fallo fallo = Fallo::Ninguno;
+    std::string detalle;
+};
+// Shows the message of a refusal (none for Fallo::Ninguno).
+void InformaFallo(const Error& e);
+
 // Checks a header's values: days and hours, cuts, the half-hour flag and the
-// counts. When damaged, `detalle` is what the message names.
-enum class EstadoCabecera { Sana, Danada, NoCabe };
-EstadoCabecera CompruebaCabecera(const CabeceraDatos& h, std::string& detalle);
+// counts.
+Error CompruebaCabecera(const CabeceraDatos& h);
 
 // What a reader of any format letter decoded and checked, in the model's own
 // records, ready to be put in place.

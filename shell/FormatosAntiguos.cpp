@@ -281,22 +281,18 @@ bool LeeLineas(Lector& in, CargaAntigua& c, int n)
     return true;
 }
 
-enum class Resultado { Ok, Incompatible, NoCabe, Danado };
-
-Resultado Decodifica(std::string_view datos, CargaAntigua& c, std::string& detalle)
+Error Decodifica(std::string_view datos, CargaAntigua& c)
 {
     size_t pos = 0;
     int h[EnterosAntiguos];
     if (!LeeCabecera(datos, pos, c.magia, h, EnterosAntiguos)) {
-        detalle = "cabecera";
-        return Resultado::Danado;
+        return {Fallo::Danado, "cabecera"};
     }
-    if (!MagiaValida(c.magia)) return Resultado::Incompatible;
+    if (!MagiaValida(c.magia)) return {Fallo::Incompatible, {}};
     c.letra = LetraFormato(c.magia);
     // A negative pair of breaks holds neither.
     if (h[ACortes1y5] < 0 || h[ACortes2y6] < 0) {
-        detalle = "cortes";
-        return Resultado::Danado;
+        return {Fallo::Danado, "cortes"};
     }
     CabeceraDatos& cab = c.cab;
     cab.NumDias = h[ADias];
@@ -316,14 +312,7 @@ Resultado Decodifica(std::string_view datos, CargaAntigua& c, std::string& detal
     cab.NumLineasAsig = h[ALineas];
     cab.MediasHoras = h[AMediasHoras];
     cab.NumAsigProf = h[AAsigProf];
-    switch (CompruebaCabecera(cab, detalle)) {
-    case EstadoCabecera::Sana:
-        break;
-    case EstadoCabecera::Danada:
-        return Resultado::Danado;
-    case EstadoCabecera::NoCabe:
-        return Resultado::NoCabe;
-    }
+    if (Error e = CompruebaCabecera(cab); e.fallo != Fallo::Ninguno) return e;
 
     Lector in(datos, pos);
     const char L = c.letra;
@@ -332,8 +321,7 @@ Resultado Decodifica(std::string_view datos, CargaAntigua& c, std::string& detal
     for (int i = 0; i < cab.NumNomAsig; ++i) {
         const uint8_t* p = in.Toma(static_cast<size_t>(tamNom));
         if (!p) {
-            detalle = "asignaturas";
-            return Resultado::Danado;
+            return {Fallo::Danado, "asignaturas"};
         }
         TNombreAsig& n = c.nomAsig[i];
         std::memset(static_cast<void*>(&n), 0, sizeof n);
@@ -365,20 +353,17 @@ Resultado Decodifica(std::string_view datos, CargaAntigua& c, std::string& detal
     const char* nombres[3] = {"grupos", "profesores", "aulas"};
     for (int t = 0; t < 3; ++t)
         if (!LeeEntidades(in, c, t, t == 0 ? cab.NumGrupos : t == 1 ? cab.NumProfes : cab.NumAulas)) {
-            detalle = nombres[t];
-            return Resultado::Danado;
+            return {Fallo::Danado, nombres[t]};
         }
     if (!LeeLineas(in, c, cab.NumLineasAsig)) {
-        detalle = "l\xEDneas de asignaturas";
-        return Resultado::Danado;
+        return {Fallo::Danado, "l\xEDneas de asignaturas"};
     }
     if (L >= 'A') {
         c.filasAsigProf.resize(static_cast<size_t>(cab.NumAsigProf));
         for (auto& a : c.filasAsigProf) {
             const uint8_t* p = in.Toma(85);
             if (!p) {
-                detalle = "asignaturas y profesores";
-                return Resultado::Danado;
+                return {Fallo::Danado, "asignaturas y profesores"};
             }
             char t[6];
             Texto(t, 5, p, 5);
@@ -397,8 +382,7 @@ Resultado Decodifica(std::string_view datos, CargaAntigua& c, std::string& detal
     if (L >= '4') {
         const uint8_t* p = in.Toma(LongComentario);
         if (!p) {
-            detalle = "comentario de los datos";
-            return Resultado::Danado;
+            return {Fallo::Danado, "comentario de los datos"};
         }
         c.comDatos.assign(reinterpret_cast<const char*>(p), LongComentario);
     }
@@ -408,8 +392,7 @@ Resultado Decodifica(std::string_view datos, CargaAntigua& c, std::string& detal
         for (TConexion& cx : c.conexiones) {
             const uint8_t* p = in.Toma(16);
             if (!p) {
-                detalle = "conexiones";
-                return Resultado::Danado;
+                return {Fallo::Danado, "conexiones"};
             }
             std::memset(static_cast<void*>(&cx), 0, sizeof cx);
             cx.COLORFONDO = TomaI32(p, 4);
@@ -420,7 +403,7 @@ Resultado Decodifica(std::string_view datos, CargaAntigua& c, std::string& detal
     c.medias = cab.MediasHoras != 0;
     for (const TLineaAsig& l : c.lineas)
         c.medias = c.medias || LineaConMedio(l);
-    return Resultado::Ok;
+    return {};
 }
 
 // Older formats name the records of lines and subject-teacher rows by their
@@ -500,31 +483,12 @@ void ConvierteAreaGrupo(TEntidad& g)
 
 } // namespace
 
-int LeeFormatoAntiguo(std::string_view datos, const std::string& rutaDatos, const std::string& rutaMostrada)
+Error LeeFormatoAntiguo(std::string_view datos, const std::string& rutaDatos)
 {
     auto c = std::make_unique<CargaAntigua>();
-    std::string detalle;
-    Resultado r;
-    {
-        plat::Ocupado ocupado;
-        EstadoOcupado estado(TraduceTexto("STrabajando", " - Trabajando . . .") + ": " + rutaMostrada);
-        r = Decodifica(datos, *c, detalle);
-        if (r == Resultado::Ok) Coloca(*c, rutaDatos);
-    }
-    switch (r) {
-    case Resultado::Ok:
-        return 1;
-    case Resultado::Incompatible:
-        MensajeError("SArchivNoComp", "Archivo incompatible.");
-        break;
-    case Resultado::NoCabe:
-        MensajeError("SArchivNoCabe", "Este archivo no cabe en la memoria.");
-        break;
-    case Resultado::Danado:
-        MensajeDanado(detalle);
-        break;
-    }
-    return 0;
+    Error e = Decodifica(datos, *c);
+    if (e.fallo == Fallo::Ninguno) Coloca(*c, rutaDatos);
+    return e;
 }
 
 void ConvertirOemAnsi()
