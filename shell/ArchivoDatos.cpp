@@ -89,48 +89,38 @@ struct EnteroCabecera
     int* global;
 };
 
-#define TV_ENTERO(nombre)                                                                                    \
-    {                                                                                                        \
-#nombre, &CabeceraDatos::nombre, &nombre                                                             \
-    }
-#define TV_RESERVADO(nombre)                                                                                 \
-    {                                                                                                        \
-#nombre, &CabeceraDatos::nombre, nullptr                                                             \
-    }
 const EnteroCabecera CamposCabecera[] = {
-    TV_ENTERO(NumDias),
-    TV_ENTERO(NumHoras),
-    TV_ENTERO(NumNomAsig),
-    TV_ENTERO(NumGrupos),
-    TV_ENTERO(NumProfes),
-    TV_ENTERO(NumAulas),
-    TV_ENTERO(NumLineasAsig),
-    TV_ENTERO(NumAsigProf),
-    TV_ENTERO(UltimaSesion),
-    TV_ENTERO(NumTextosLibres),
-    TV_ENTERO(Corte1),
-    TV_ENTERO(Corte2),
-    TV_ENTERO(Corte3),
-    TV_ENTERO(Corte4),
-    TV_ENTERO(Corte5),
-    TV_ENTERO(Corte6),
-    TV_ENTERO(MaxHorasProfDia),
-    TV_ENTERO(MinHorasProfDia),
-    TV_ENTERO(MediasHoras),
-    TV_ENTERO(SesionesMitadHora),
-    TV_ENTERO(VistaPrGrAs),
-    TV_ENTERO(ProfIndeterminado),
-    TV_ENTERO(AulaIndeterminada),
-    TV_ENTERO(ConexionesFlexibles),
-    TV_ENTERO(MacrosPref),
-    TV_ENTERO(ImpedirCambiarNombres),
-    TV_RESERVADO(Reservado1),
-    TV_RESERVADO(Reservado2),
-    TV_RESERVADO(Reservado3),
-    TV_RESERVADO(Reservado4),
+    {"NumDias", &CabeceraDatos::NumDias, &NumDias},
+    {"NumHoras", &CabeceraDatos::NumHoras, &NumHoras},
+    {"NumNomAsig", &CabeceraDatos::NumNomAsig, &NumNomAsig},
+    {"NumGrupos", &CabeceraDatos::NumGrupos, &NumGrupos},
+    {"NumProfes", &CabeceraDatos::NumProfes, &NumProfes},
+    {"NumAulas", &CabeceraDatos::NumAulas, &NumAulas},
+    {"NumLineasAsig", &CabeceraDatos::NumLineasAsig, &NumLineasAsig},
+    {"NumAsigProf", &CabeceraDatos::NumAsigProf, &NumAsigProf},
+    {"UltimaSesion", &CabeceraDatos::UltimaSesion, &UltimaSesion},
+    {"NumTextosLibres", &CabeceraDatos::NumTextosLibres, &NumTextosLibres},
+    {"Corte1", &CabeceraDatos::Corte1, &Corte1},
+    {"Corte2", &CabeceraDatos::Corte2, &Corte2},
+    {"Corte3", &CabeceraDatos::Corte3, &Corte3},
+    {"Corte4", &CabeceraDatos::Corte4, &Corte4},
+    {"Corte5", &CabeceraDatos::Corte5, &Corte5},
+    {"Corte6", &CabeceraDatos::Corte6, &Corte6},
+    {"MaxHorasProfDia", &CabeceraDatos::MaxHorasProfDia, &MaxHorasProfDia},
+    {"MinHorasProfDia", &CabeceraDatos::MinHorasProfDia, &MinHorasProfDia},
+    {"MediasHoras", &CabeceraDatos::MediasHoras, &MediasHoras},
+    {"SesionesMitadHora", &CabeceraDatos::SesionesMitadHora, &SesionesMitadHora},
+    {"VistaPrGrAs", &CabeceraDatos::VistaPrGrAs, &VistaPrGrAs},
+    {"ProfIndeterminado", &CabeceraDatos::ProfIndeterminado, &ProfIndeterminado},
+    {"AulaIndeterminada", &CabeceraDatos::AulaIndeterminada, &AulaIndeterminada},
+    {"ConexionesFlexibles", &CabeceraDatos::ConexionesFlexibles, &ConexionesFlexibles},
+    {"MacrosPref", &CabeceraDatos::MacrosPref, &MacrosPref},
+    {"ImpedirCambiarNombres", &CabeceraDatos::ImpedirCambiarNombres, &ImpedirCambiarNombres},
+    {"Reservado1", &CabeceraDatos::Reservado1, nullptr},
+    {"Reservado2", &CabeceraDatos::Reservado2, nullptr},
+    {"Reservado3", &CabeceraDatos::Reservado3, nullptr},
+    {"Reservado4", &CabeceraDatos::Reservado4, nullptr},
 };
-#undef TV_ENTERO
-#undef TV_RESERVADO
 static_assert(std::size(CamposCabecera) == EnterosCabecera);
 static_assert(sizeof(CabeceraDatos) == EnterosCabecera * sizeof(int), "every header integer has its entry");
 
