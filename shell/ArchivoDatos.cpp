@@ -203,22 +203,25 @@ void EscribeModelo(Salida& s)
     for (int i = 0; i < MaxTextosLibres; ++i)
         if (TextosLibres[i].Posicion != -1) ++nTex;
 
-    CabeceraDatos cab{};
+    CabeceraDatos h{};
     for (const EnteroCabecera& e : CamposCabecera)
-        if (e.global) cab.*e.campo = *e.global;
-    const int nNom = cab.NumNomAsig = Acota(NumNomAsig, 0, MaxNomAsig);
-    const int nGr = cab.NumGrupos = Acota(NumGrupos, 0, MaxGrupos);
-    const int nPr = cab.NumProfes = Acota(NumProfes, 0, MaxProfes);
-    const int nAu = cab.NumAulas = Acota(NumAulas, 0, MaxAulas);
-    const int nLin = cab.NumLineasAsig = Acota(NumLineasAsig, 0, MaxLineasAsig);
-    const int nAp = cab.NumAsigProf = Acota(NumAsigProf, 0, MaxAsigProf);
-    const int ultima = cab.UltimaSesion = Acota(UltimaSesion, 0, MaxSesiones - 1);
-    cab.NumTextosLibres = nTex;
+        if (e.global) h.*e.campo = *e.global;
+    const int nNom = h.NumNomAsig = Acota(NumNomAsig, 0, MaxNomAsig);
+    const int nGr = h.NumGrupos = Acota(NumGrupos, 0, MaxGrupos);
+    const int nPr = h.NumProfes = Acota(NumProfes, 0, MaxProfes);
+    const int nAu = h.NumAulas = Acota(NumAulas, 0, MaxAulas);
+    const int nLin = h.NumLineasAsig = Acota(NumLineasAsig, 0, MaxLineasAsig);
+    const int nAp = h.NumAsigProf = Acota(NumAsigProf, 0, MaxAsigProf);
+    const int ultima = h.UltimaSesion = Acota(UltimaSesion, 0, MaxSesiones - 1);
+    h.NumTextosLibres = nTex;
 
+    int cab[EnterosCabecera];
+    for (int i = 0; i < EnterosCabecera; ++i)
+        cab[i] = h.*CamposCabecera[i].campo;
     std::string cabecera = MagiaDatos;
     cabecera[8] = LetraFormatoActual;
-    for (const EnteroCabecera& e : CamposCabecera)
-        cabecera.append(" ").append(std::to_string(cab.*e.campo));
+    for (int v : cab)
+        cabecera += " " + std::to_string(v);
     cabecera += ' ';
     s.Escribe(cabecera.data(), cabecera.size());
 

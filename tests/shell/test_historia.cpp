@@ -1,5 +1,4 @@
 #include "common/CarpetaTemporal.h"
-#include "common/Restaura.h"
 #include "model/FormatoCelda.h"
 #include "platform/Archivos.h"
 #include "shell/Configuracion.h"
@@ -76,10 +75,6 @@ TEST(Historia, MenuEntriesNewestFirst)
 TEST(Historia, UpdateWritesTheGlobalConfigurationAndGivesTheFolder)
 {
     tvtest::CarpetaTemporal dir;
-    tvtest::AlSalir fin([] {
-        InstalaEntornoConfiguracion(nullptr);
-        VaciaHistoria();
-    });
     InstalaEntornoConfiguracion([&] {
         TEntornoConfiguracion e;
         e.DirPrograma = dir.Ruta();
@@ -92,6 +87,8 @@ TEST(Historia, UpdateWritesTheGlobalConfigurationAndGivesTheFolder)
     ASSERT_TRUE(plat::LeeArchivo(dir / "VELMORA.CFG", g));
     ASSERT_EQ(g.size(), static_cast<std::size_t>(TamConfigGlobal));
     EXPECT_EQ(std::string(g.c_str() + 12458 + 4 * 260), "/datos/centro.dat");
+    InstalaEntornoConfiguracion(nullptr);
+    VaciaHistoria();
 }
 
 TEST(Historia, FolderOfAPath)
