@@ -570,6 +570,22 @@ TEST_F(ArchivoDatos, MagiaYLetras)
     }
 }
 
+// The general parameters accept cuts 0..20 whatever the hours of the day, so
+// a file holding a cut past the last hour is one the program itself wrote.
+TEST_F(ArchivoDatos, CortesMasAllaDelDiaSeLeen)
+{
+    tvtest::EscuelaCompleta();
+    Corte1 = 8; // the day has 6 hours
+    Corte2 = 20;
+    const std::string actual = ImagenArchivoDatos();
+    tvtest::ModeloVacio();
+    plat::Contestador resp;
+    ASSERT_EQ(LeerImagenDatos(actual), 1) << (resp.Cajas().empty() ? "" : resp.Cajas()[0].texto);
+    EXPECT_EQ(Corte1, 8);
+    EXPECT_EQ(Corte2, 20);
+    EXPECT_EQ(tvtest::DiferenciaImagenes(ImagenArchivoDatos(), actual), "");
+}
+
 TEST_F(ArchivoDatos, MediasHorasPorLasLineas)
 {
     tvtest::EscuelaCompleta();
