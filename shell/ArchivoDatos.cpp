@@ -704,7 +704,7 @@ void OcupaSesion(int k)
 void Coloca(Carga& c, const std::string& rutaDatos)
 {
     PasosColocacion pasos;
-    pasos.Resuelve = [&c](DatosLeidos&) {
+    pasos.Resuelve = [&c] {
         for (TLineaAsig& l : c.lineas) {
             NumEntidadesBusqueda = &NumAulas;
             l.IdAula = BuscaEntidad(Aulas, l.AULA, -1);
@@ -849,7 +849,7 @@ void ColocaDatosLeidos(DatosLeidos& d, const std::string& rutaDatos, const Pasos
     for (int t = 0; t < 3; ++t)
         CopiaEntidades(d.entidades[t], arrs[t]);
     ListaDepartamentos();
-    if (pasos.Resuelve) pasos.Resuelve(d);
+    if (pasos.Resuelve) pasos.Resuelve();
 
     for (size_t i = 0; i < d.lineas.size(); ++i) {
         const TLineaAsig& l = LineasAsig[i] = d.lineas[i];

@@ -148,7 +148,7 @@ struct PasosColocacion
 {
     // Once the subject names and entities are in place, before the rest is:
     // references looked up from the texts of lines, rows and free texts.
-    std::function<void(DatosLeidos&)> Resuelve;
+    std::function<void()> Resuelve;
     // Once the records are in place, before the companion comment file is
     // read: conversions of older formats.
     std::function<void()> Remata;

@@ -412,7 +412,7 @@ void Coloca(CargaAntigua& c, const std::string& rutaDatos)
 {
     c.conSolucion = false;
     PasosColocacion pasos;
-    pasos.Resuelve = [&c](DatosLeidos&) {
+    pasos.Resuelve = [&c] {
         for (TLineaAsig& l : c.lineas) {
             l.IdNomAsig = BuscaNomAsig(l.ASIG, -1);
             l.IdGrupo = Busca(Grupos, NumGrupos, l.GRUP);
