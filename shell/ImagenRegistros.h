@@ -104,10 +104,10 @@ template <class R> struct CampoRegistro
     const char* nombre;
     int desp; // offset in the image
     Tipo tipo;
-    int ancho; // bytes of one element in the image
-    int veces; // elements of an array member, one after another in the image
-    int tamMiembro;
-    bool conSigno;
+    int ancho;      // bytes of one element in the image
+    int veces;      // elements of an array member, one after another in the image
+    int tamMiembro; // bytes of one element in memory
+    bool conSigno;  // an integer member of a signed type
     unsigned char* (*miembro)(R&);
 };
 
@@ -125,8 +125,8 @@ template <class R, class T, T R::*M> struct Miembro<M>
 // member gives one element after another, each `ancho` bytes wide; a text
 // must be as wide in the image as in memory.
 template <auto M>
-consteval CampoRegistro<typename detalle::Miembro<M>::Registro> Fld(const char* nombre, int desp, Tipo tipo,
-                                                                    int ancho)
+consteval CampoRegistro<typename detalle::Miembro<M>::Registro> CampoDe(const char* nombre, int desp,
+                                                                        Tipo tipo, int ancho)
 {
     using D = detalle::Miembro<M>;
     using T = typename D::Tipo;
