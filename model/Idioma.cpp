@@ -251,7 +251,7 @@ bool FormateaSeguro(const std::string& formato, const std::vector<ArgFormato>& a
         Especificacion e = LeeEspecificacion(formato, i);
         if (e.clase == Clase::Invalida || arg >= args.size()) return false;
         const ArgFormato& a = args[arg++];
-        std::string patron = "%" + Banderas(formato, e);
+        std::string patron = std::string(1, '%').append(Banderas(formato, e));
         switch (e.clase) {
         case Clase::Entero: {
             long long v = 0;

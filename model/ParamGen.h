@@ -126,9 +126,10 @@ bool MismosPesos(const TPresetPesos& a, const TPresetPesos& b);
 
 // Full path of the presets table in `carpeta` (the program folder when empty).
 std::string RutaConfGen(const std::string& carpeta = {});
-// Creates the table with its fields when it does not exist. 1 ok, 0 failure.
+// Creates the table with its fields and the stock presets when it does not
+// exist; an existing table is left as it is. 1 ok, 0 failure.
 int CreaConfGenSiFalta(const std::string& carpeta = {});
-// All rows in table order. Missing table: created empty first.
+// All rows in table order. Missing table: created with the stock presets first.
 bool LeePresets(std::vector<TPresetPesos>& filas, const std::string& carpeta = {});
 // The first row whose five weights equal `p`'s; else appends `p` as a new row.
 // Returns the row number (0-based) or -1 on failure.

@@ -39,6 +39,8 @@ void ArchivoIni::Refresca() const
     secciones_.push_back({});
     std::string texto;
     if (tam == static_cast<std::uintmax_t>(-1) || !LeeArchivo(ruta_, texto)) return;
+    // A file typed in a UTF-8 editor reads as the same text; writes give Windows-1252.
+    texto = TextoArchivoACp1252(texto);
     size_t pos = 0;
     while (pos < texto.size()) {
         size_t fin = texto.find('\n', pos);

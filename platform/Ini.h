@@ -3,7 +3,10 @@
 // sections and keys compared without case, first occurrence wins, a missing
 // file reads as empty, every write goes straight to disk (creating the file),
 // and changes made by another program are seen on the next read.
-// Texts are Windows-1252 bytes; LF and CRLF are read, CRLF is written.
+// Texts are Windows-1252 bytes; LF and CRLF are read, CRLF is written. A file
+// saved as UTF-8 by another editor (with a byte-order mark, or well-formed
+// UTF-8 holding non-ASCII characters) is read as UTF-8 and converted; files
+// the programs write are always Windows-1252.
 #include <filesystem>
 #include <string>
 #include <vector>

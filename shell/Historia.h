@@ -1,7 +1,7 @@
 #pragma once
 // The five data files used last, newest in slot 4, kept in the global
-// configuration. Paths are stored with ASCII letters in lower case and
-// compared without regard to case.
+// configuration. Paths are stored exactly as given and compared exactly: on
+// this file system two paths that differ in letter case are two files.
 #include <string>
 #include <vector>
 

@@ -4,6 +4,7 @@
 
 #include "common/CarpetaTemporal.h"
 #include "common/EscuelaPrueba.h"
+#include "common/EscuelaSintetica.h"
 #include "dataentry/Modulo.h"
 #include "model/Estado.h"
 #include "model/FormatoCelda.h"
@@ -11,21 +12,22 @@
 #include "model/Idioma.h"
 #include "model/Modelo.h"
 #include "model/Numerar.h"
+#include "model/ServiciosDatos.h"
 #include "model/ui/FormGenerar.h"
 #include "platform/Archivos.h"
 #include "platform/Ini.h"
 #include "platform/Mensajes.h"
 #include "platform/Tabla.h"
 #include "platform/qt/TextoQt.h"
+#include "shell/ArchivoDatos.h"
+#include "shell/Configuracion.h"
+#include "shell/Historia.h"
+#include "shell/Respaldo.h"
 #include "shell/ui/AcercaDe.h"
 #include "shell/ui/EditorIdioma.h"
 #include "shell/ui/FormRespaldo.h"
 #include "shell/ui/Generacion.h"
 #include "shell/ui/Traduccion.h"
-#include "shell/ArchivoDatos.h"
-#include "shell/Configuracion.h"
-#include "shell/Historia.h"
-#include "shell/Respaldo.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,6 +38,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSplitter>
@@ -48,6 +51,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -559,7 +563,7 @@ TEST_F(MainTest, AbrirYGuardarConDialogosGuionados)
     EXPECT_EQ(ruta.string(), RutaArchivoDatos);
     EXPECT_TRUE(Visible(w->MenuDatos));
     EXPECT_EQ(1, HayDatos);
-    EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral("centro")));
+    EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral("/Centro")));
     EXPECT_EQ(carpeta.Ruta().string(), plat::ArchivoIni(prog / "Velmora.ini").LeeCadena("Path", "Path", ""));
     // The history lists it at once.
     EXPECT_TRUE(A("MHist1")->isVisible());
@@ -611,19 +615,19 @@ TEST_F(MainTest, GuardarUnAnonimoPideNombre)
 
 // ---- caption, layout, font, synchronisation ----
 
-TEST_F(MainTest, TituloConLaRutaEnMinusculas)
+TEST_F(MainTest, TituloConLaRutaComoEnElDisco)
 {
     Arranca();
     RutaArchivoDatos = "C:\\Datos\\Centro.DAT";
     w->ActualizarTitulo();
-    EXPECT_EQ(QStringLiteral("Velmora  c:\\datos\\centro"), w->windowTitle());
+    EXPECT_EQ(QStringLiteral("Velmora  C:\\Datos\\Centro"), w->windowTitle());
     EXPECT_EQ("C:", UnidadArchivoDatos);
     EXPECT_EQ("\\Datos\\", CarpetaArchivoDatos);
     EXPECT_EQ("Centro", NombreArchivoDatos);
     EXPECT_EQ(".DAT", ExtensionArchivoDatos);
     RutaArchivoDatos = "/home/ana/Horarios/IES.Norte.dat";
     w->ActualizarTitulo();
-    EXPECT_EQ(QStringLiteral("Velmora  /home/ana/horarios/ies.norte"), w->windowTitle());
+    EXPECT_EQ(QStringLiteral("Velmora  /home/ana/Horarios/IES.Norte"), w->windowTitle());
 }
 
 TEST_F(MainTest, LasTresDisposiciones)
@@ -1118,6 +1122,232 @@ TEST_F(MainTest, CambioDeIdiomaRetraduceLaVentanaPrincipal)
     RetraduceVentanas();
     CopiaCampo(NombreIdioma, "Castellano");
     TraduceTitulosYDias();
+}
+
+// ---- what a first user tripped on ----
+
+// Writes the fixture school to `ruta` with the product's writer and leaves
+// the fixture's window closed and the model empty, as at a fresh start.
+void EscribeEscuela(const fs::path& ruta)
+{
+    tvtest::CreaEscuelaPrueba();
+    ASSERT_EQ(1, ::SalvarArchivoDatos(ruta.string()));
+}
+
+TEST_F(MainTest, LaHistoriaReabreCadaArchivoConSuRutaExactaTrasReiniciar)
+{
+    // Mixed-case folders and names, and an upper-case extension in a lower-case folder.
+    const fs::path rutas[] = {carpeta / "Horarios" / "Escuela.dat", carpeta / "datos" / "CENTRO.DAT",
+                              carpeta / "Mixto" / "Sub" / "ies.Norte.DAT"};
+    Arranca();
+    for (const fs::path& r : rutas) {
+        fs::create_directories(r.parent_path());
+        EscribeEscuela(r);
+    }
+    // Opening each one puts it in the history as it is on disk.
+    for (const fs::path& r : rutas) {
+        Fabricas().DialogoAbrir = [&](TMainForm&, const std::string&, const std::string&) {
+            return r.string();
+        };
+        DatosModificados = 0;
+        w->FileOpen();
+        ASSERT_EQ(r.string(), RutaArchivoDatos);
+    }
+    // A restart reads the history back from the global configuration.
+    w.reset();
+    modulo.reset();
+    ReiniciaEstado();
+    RutaArchivoDatos.clear();
+    VaciaHistoria();
+    caja->Limpia();
+    Arranca();
+    ASSERT_TRUE(A("MHist01")->isVisible());
+    EXPECT_EQ(plat::AQString(rutas[2].string()), A("MHist01")->text());
+    EXPECT_EQ(plat::AQString(rutas[0].string()), A("MHist03")->text());
+    for (int i = 0; i < 3; ++i) {
+        // Entry i is always the oldest of the three now: reopening moves it up.
+        const std::string esperada = EntradasHistoria().at(2);
+        SCOPED_TRACE(esperada);
+        DatosModificados = 0;
+        caja->Limpia();
+        A(i == 0 ? "MHist03" : "MHist3")->trigger();
+        EXPECT_TRUE(caja->Cajas().empty()) << caja->Cajas().front().texto;
+        EXPECT_EQ(esperada, RutaArchivoDatos);
+        EXPECT_EQ(1, HayDatos);
+        std::string u, c, n, e;
+        PartesRuta(esperada, u, c, n, e);
+        EXPECT_TRUE(w->windowTitle().endsWith(plat::AQString(c + n))) << w->windowTitle().toStdString();
+        EXPECT_EQ(esperada, EntradasHistoria().at(0));
+    }
+    EXPECT_EQ(3u, EntradasHistoria().size());
+}
+
+TEST_F(MainTest, ElEstadoYElMedidorSeMuevenMientrasSeLeeUnArchivoGrande)
+{
+    escuela::Parametros p;
+    p.grupos = 60;
+    p.profes = 90;
+    p.aulas = 50;
+    p.horasGrupo = 28;
+    p.horas = 7;
+    escuela::Genera(p);
+    const fs::path ruta = carpeta / "Grande.DAT";
+    ASSERT_EQ(1, ::SalvarArchivoDatos(ruta.string()));
+    ReiniciaEstado();
+    Arranca();
+    QApplication::processEvents();
+
+    // What the user sees is what is painted: the texts and values of the
+    // status panel and the meter each time they are drawn during the read.
+    struct Pintado : QObject
+    {
+        std::vector<QString> textos;
+        std::vector<int> valores;
+        bool espera = false; // the hourglass was up while the meter moved
+        QLabel* panel = nullptr;
+        QProgressBar* medidor = nullptr;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint) {
+                if (o == panel) {
+                    textos.push_back(panel->text());
+                }
+                if (o == medidor) {
+                    valores.push_back(medidor->value());
+                    espera |= medidor->value() > 0 && QApplication::overrideCursor() != nullptr;
+                }
+            }
+            return false;
+        }
+    } pintado;
+    pintado.panel = w->PanelEstado[0];
+    pintado.medidor = w->OvcMeter1;
+    w->PanelEstado[0]->installEventFilter(&pintado);
+    w->OvcMeter1->installEventFilter(&pintado);
+    Fabricas().DialogoAbrir = [&](TMainForm&, const std::string&, const std::string&) {
+        return ruta.string();
+    };
+    w->FileOpen();
+    ASSERT_EQ(ruta.string(), RutaArchivoDatos);
+    w->PanelEstado[0]->removeEventFilter(&pintado);
+    w->OvcMeter1->removeEventFilter(&pintado);
+
+    bool trabajando = false;
+    for (const QString& t : pintado.textos)
+        trabajando |= t.contains(QStringLiteral("Trabajando")) && t.contains(QStringLiteral("Grande.DAT"));
+    EXPECT_TRUE(trabajando) << "the status panel names the file being read";
+    std::set<int> distintos(pintado.valores.begin(), pintado.valores.end());
+    EXPECT_GE(distintos.size(), 5u) << "the meter moves while the sessions are read";
+    EXPECT_EQ(0, w->OvcMeter1->value()) << "and is back at rest afterwards";
+    EXPECT_TRUE(pintado.espera) << "the hourglass shows while the file is read";
+    EXPECT_EQ(nullptr, QApplication::overrideCursor()) << "no hourglass left behind";
+}
+
+TEST_F(MainTest, ElRelojDeArenaSeQuitaAlAcabarCadaPaso)
+{
+    Arranca();
+    {
+        EstadoOcupado fuera("uno");
+        EXPECT_NE(nullptr, QApplication::overrideCursor());
+        EXPECT_EQ(QStringLiteral("uno"), w->PanelEstado[0]->text());
+        {
+            EstadoOcupado dentro("dos");
+            EXPECT_EQ(QStringLiteral("dos"), w->PanelEstado[0]->text());
+        }
+        EXPECT_EQ(QStringLiteral("uno"), w->PanelEstado[0]->text());
+        EXPECT_NE(nullptr, QApplication::overrideCursor());
+    }
+    EXPECT_EQ(nullptr, QApplication::overrideCursor());
+    EXPECT_TRUE(w->PanelEstado[0]->text().isEmpty());
+    ServDatos().Progreso(140);
+    EXPECT_EQ(100, w->OvcMeter1->value());
+    // The window's end gives the engine its defaults back.
+    w.reset();
+    ServDatos().Progreso(10);
+    ServDatos().TextoEstado("nadie");
+}
+
+TEST_F(MainTest, UnaConexionDemasiadoGrandeSeAvisaUnaSolaVez)
+{
+    Arranca();
+    tvtest::ModeloVacio();
+    tvtest::AnadeNomAsig("MAT");
+    tvtest::AnadeEntidad(Aulas, NumAulas, "A1");
+    for (int i = 0; i < 100; ++i) {
+        const std::string n = std::string("G").append(std::to_string(i));
+        tvtest::AnadeGrupo(n, "ESO", "1");
+        tvtest::AnadeEntidad(Profes, NumProfes, std::string("P").append(std::to_string(i)));
+        tvtest::AnadeLinea("MAT", n, std::string("P").append(std::to_string(i)), "A1", "1", "1", 3);
+    }
+    const fs::path ruta = carpeta / "Conexion.DAT";
+    ASSERT_EQ(1, ::SalvarArchivoDatos(ruta.string()));
+    w.reset();
+    modulo.reset();
+    ReiniciaEstado();
+    Arranca();
+    caja->Limpia();
+    Fabricas().DialogoAbrir = [&](TMainForm&, const std::string&, const std::string&) {
+        return ruta.string();
+    };
+    w->FileOpen();
+    int avisos = 0;
+    for (const auto& c : caja->Cajas())
+        avisos += c.texto.find("Demasiadas asignaturas conectadas") != std::string::npos;
+    EXPECT_EQ(1, avisos);
+}
+
+TEST_F(MainTest, LaSincronizacionDelArchivoSeMarcaAlAbrirlo)
+{
+    Arranca();
+    const fs::path ruta = carpeta / "Sincro.DAT";
+    // The data file's own configuration, written beside it, holds synchronisation on.
+    EscribeEscuela(ruta);
+    RutaArchivoDatos = ruta.string();
+    SincronizarDatos = 1;
+    SalvarConfiguracion(ModoArchivo);
+    ASSERT_TRUE(fs::exists(carpeta / "Sincro.CFG"));
+    SincronizarDatos = 0;
+    RutaArchivoDatos.clear();
+    w.reset();
+    modulo.reset();
+    ReiniciaEstado();
+    Arranca();
+    ASSERT_EQ(0, SincronizarDatos);
+    ASSERT_FALSE(w->CBSincro->isChecked());
+    Fabricas().DialogoAbrir = [&](TMainForm&, const std::string&, const std::string&) {
+        return ruta.string();
+    };
+    w->FileOpen();
+    ASSERT_EQ(ruta.string(), RutaArchivoDatos);
+    EXPECT_EQ(1, SincronizarDatos);
+    EXPECT_TRUE(A("MSincro")->isChecked());
+    EXPECT_TRUE(w->CBSincro->isChecked());
+    // Ticking it again turns it off, once.
+    w->CBSincro->click();
+    EXPECT_EQ(0, SincronizarDatos);
+    EXPECT_FALSE(A("MSincro")->isChecked());
+}
+
+TEST_F(MainTest, LaCajaAcercaDeCabeEnteraConSuTitulo)
+{
+    // A long school name and a translated, longer title must both fit.
+    plat::ArchivoIni(prog / "Velmora.ini")
+        .EscribeCadena("Centro", "NombreCentro", "Instituto de Educaci\xF3n Secundaria Nuestra Se\xF1ora");
+    Arranca();
+    for (const char* titulo : {"", "Acerca de Velmora V-8, generador de horarios escolares"}) {
+        SCOPED_TRACE(titulo);
+        TFormAcercade f(w.get());
+        if (*titulo) f.setWindowTitle(QString::fromLatin1(titulo));
+        f.show();
+        QApplication::processEvents();
+        QFont negrita = f.font();
+        negrita.setBold(true);
+        // The title bar shows the title beside the window's icon and its buttons.
+        const int tituloAncho = QFontMetrics(negrita).horizontalAdvance(f.windowTitle());
+        EXPECT_GE(f.width(), tituloAncho + 120) << f.width();
+        for (QLabel* l : f.findChildren<QLabel*>())
+            EXPECT_GE(l->width(), l->sizeHint().width()) << l->objectName().toStdString();
+    }
 }
 
 } // namespace
