@@ -12,6 +12,7 @@
 inline int EjecutaVentanaProvisional(int& argc, char** argv, const QString& nombre)
 {
     plat::FijaDirPrograma();
+    plat::PreparaEntornoQt();
     QApplication app(argc, argv);
     app.setApplicationName(nombre);
     plat::InstalaPlataformaQt();
