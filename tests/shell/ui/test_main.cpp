@@ -193,105 +193,6 @@ TEST_F(MainTest, ArrancaConElMenuDeInicioYLasTablasVacias)
 
 // ---- menus and buttons ----
 
-struct Item
-{
-    const char* menu; // "MenuInicio" / "MenuDatos"
-    const char* nombre;
-    const char* titulo;
-    const char* atajo;
-    bool habilitado;
-};
-
-// Disabled items are the commands whose windows come later.
-const Item Items[] = {
-    {"MenuInicio", "MArchivo0", "&Archivo", "", true},
-    {"MenuInicio", "MNuevosdatos0", "&Nuevos datos", "", true},
-    {"MenuInicio", "MAbrirDatos0", "&Abrir datos...", "", true},
-    {"MenuInicio", "MHistoria0", "Historia", "", true},
-    {"MenuInicio", "MHist01", "1", "", false}, // hidden (and so disabled) while the history is empty
-    {"MenuInicio", "MHist02", "2", "", false}, // hidden (and so disabled) while the history is empty
-    {"MenuInicio", "MHist03", "3", "", false}, // hidden (and so disabled) while the history is empty
-    {"MenuInicio", "MHist04", "4", "", false}, // hidden (and so disabled) while the history is empty
-    {"MenuInicio", "MHist05", "5", "", false}, // hidden (and so disabled) while the history is empty
-    {"MenuInicio", "MAsistentes1", "Asistentes", "", true},
-    {"MenuInicio", "MAsistenteEntrarDatos1", "Entrada de datos", "", false},
-    {"MenuInicio", "MAsistenteCombinarHorarios1", "Combinar horarios", "", false},
-    {"MenuInicio", "MImprimir0", "&Imprimir", "", false},
-    {"MenuInicio", "MImportarDatos0", "Importar Datos", "", false},
-    {"MenuInicio", "MSalir", "Sal&ir", "", true},
-    {"MenuInicio", "MUtilidades0", "&Utilidades", "", true},
-    {"MenuInicio", "MFuente0", "&Fuente", "", true},
-    {"MenuInicio", "MCopiaSeguridad0", "Copia de &Seguridad", "", true},
-    {"MenuInicio", "MCambioIdioma0", "Cambio de &idioma", "", true},
-    {"MenuInicio", "MCambioTextosImpHorarios0", "Cambio de textos en impresión de &horarios", "", false},
-    {"MenuInicio", "MConfigurarplantillas0", "&Configurar plantillas", "", false},
-    {"MenuInicio", "MAyuda0", "A&yuda", "", true},
-    {"MenuInicio", "MContenidos0", "&Contenidos", "", true},
-    {"MenuInicio", "MComoUsarAyuda0", "Como usar la ayuda", "", true},
-    {"MenuInicio", "MAcercaDe0", "&Acerca de...", "", true},
-    {"MenuDatos", "MArchivo", "&Archivo", "", true},
-    {"MenuDatos", "MNuevosDatos", "&Nuevos datos", "", true},
-    {"MenuDatos", "MAbrirDatos", "&Abrir datos...", "", true},
-    {"MenuDatos", "MHistoria", "Historia", "", true},
-    {"MenuDatos", "MHist1", "1", "", false},
-    {"MenuDatos", "MHist2", "2", "", false},
-    {"MenuDatos", "MHist3", "3", "", false},
-    {"MenuDatos", "MHist4", "4", "", false},
-    {"MenuDatos", "MHist5", "5", "", false},
-    {"MenuDatos", "MSalvarDatos", "&Salvar datos", "", true},
-    {"MenuDatos", "MSalvarDatosComo", "Salvar datos &como...", "", true},
-    {"MenuDatos", "MAsistentes2", "Asistentes", "", true},
-    {"MenuDatos", "MAsistenteEntrarDatos2", "Entrada de datos", "", false},
-    {"MenuDatos", "MAsistenteCombinarHorarios2", "Combinar horarios", "", false},
-    {"MenuDatos", "MNuevaSol", "N&ueva Solución", "", true},
-    {"MenuDatos", "MSalvarestadoactual", "Salvar &estado actual", "", true},
-    {"MenuDatos", "MRecuperarEstadosAnteriores", "Recuperar es&tados anteriores", "", true},
-    {"MenuDatos", "MImprimir", "&Imprimir", "", false},
-    {"MenuDatos", "MImportarDatos", "Importar Datos", "", false},
-    {"MenuDatos", "MSalir1", "Sal&ir", "", true},
-    {"MenuDatos", "MEditar", "&Editar", "", true},
-    {"MenuDatos", "MCortar", "Cor&tar", "Ctrl+X", false},
-    {"MenuDatos", "MCopiar", "&Copiar", "Ctrl+C", false},
-    {"MenuDatos", "MPegar", "&Pegar", "Ctrl+V", false},
-    {"MenuDatos", "MBorrar", "&Borrar", "Ctrl+Del", false},
-    {"MenuDatos", "MInsertar", "&Inserta línea", "Ins", false},
-    {"MenuDatos", "MSuprimirLinea", "&Suprimir línea", "Ctrl+S", false},
-    {"MenuDatos", "MRecuperarLinea", "&Recuperar línea", "Ctrl+R", false},
-    {"MenuDatos", "MFiltro", "&Filtro", "Ctrl+F", false},
-    {"MenuDatos", "MBuscar", "B&uscar", "Ctrl+U", false},
-    {"MenuDatos", "MDatos", "&Datos", "", true},
-    {"MenuDatos", "MParametrosGenerales", "&Parámetros generales", "", false},
-    {"MenuDatos", "MMarcoDatos", "&Datos", "", true},
-    {"MenuDatos", "MGenerar", "&Generar", "", true},
-    {"MenuDatos", "MAsistenteGenerar", "Asistente", "", false},
-    {"MenuDatos", "MPoner", "&Poner", "", true},
-    {"MenuDatos", "MPonerTodas", "&Todas las sesiones", "", true},
-    {"MenuDatos", "MPonerNoColocadas", "Sesiones &no colocadas", "", true},
-    {"MenuDatos", "MPonerEditada", "Sesión &editada", "", true},
-    {"MenuDatos", "MPonerActual", "Sesión &actual (de lista de no colocadas)", "", false},
-    {"MenuDatos", "MMover", "&Mover", "", true},
-    {"MenuDatos", "MMoverNoCondic", "Sesiones que no cumplen las &condiciones", "", true},
-    {"MenuDatos", "MMoverMarcadas", "Sesiones &marcadas", "", true},
-    {"MenuDatos", "MMoverEditada", "Sesión &editada", "", true},
-    {"MenuDatos", "MMoverActual", "Sesión &actual", "", false},
-    {"MenuDatos", "MReorganizarSistema", "&Reorganizar sistema", "", true},
-    {"MenuDatos", "MReorganizarAutomat", "&Reorganizar automáticamente", "", true},
-    {"MenuDatos", "MSoluciones", "&Soluciones", "", false},
-    {"MenuDatos", "MMarcoSoluciones", "Nuevo marco de &Soluciones", "", false},
-    {"MenuDatos", "MSincro", "Sincronizar Datos y Soluciones", "", true},
-    {"MenuDatos", "MExportar", "&Exportar", "", false},
-    {"MenuDatos", "MUtilidades", "&Utilidades", "", true},
-    {"MenuDatos", "MFuente", "&Fuente", "", true},
-    {"MenuDatos", "MCopiaSeguridad", "&Copia de Seguridad", "", true},
-    {"MenuDatos", "MCambioIdioma", "Cambio de &idioma", "", true},
-    {"MenuDatos", "MCambioTextosImpHorarios", "Cambio de textos en impresión de &horarios", "", false},
-    {"MenuDatos", "MConfigurarPlantillas", "Configurar &plantillas", "", false},
-    {"MenuDatos", "MAyuda", "A&yuda", "", true},
-    {"MenuDatos", "MContenidos", "&Contenidos", "", true},
-    {"MenuDatos", "MComoUsar", "&Como usar la ayuda", "", true},
-    {"MenuDatos", "MAcercaDe", "&Acerca de...", "", true},
-};
-
 // The menu bar an action belongs to.
 QString BarraDe(QAction* a)
 {
@@ -300,86 +201,77 @@ QString BarraDe(QAction* a)
     return {};
 }
 
-int CuentaAcciones(QMenuBar* barra)
+// How many receivers a signal has: the count QObject keeps for its own class.
+struct Receptores : QObject
 {
-    int n = 0;
-    for (QAction* a : barra->findChildren<QAction*>())
-        if (!a->objectName().isEmpty() && !a->isSeparator()) ++n;
-    return n;
+    using QObject::receivers;
+};
+int Conectados(const QObject* o, const char* senal)
+{
+    return (o->*(&Receptores::receivers))(senal);
 }
 
-TEST_F(MainTest, CadaItemDeMenuConSuNombreTituloAtajoYEstado)
+// Every enabled command of the window does something: an enabled item or
+// button without a handler is a command whose window does not exist yet.
+std::vector<std::string> EnabledSinOrden(TMainForm& w)
 {
-    Arranca();
-    int inicio = 0, datos = 0;
-    for (const Item& it : Items) {
-        SCOPED_TRACE(it.nombre);
-        QAction* a = A(it.nombre);
-        ASSERT_NE(nullptr, a);
-        EXPECT_EQ(QString::fromLatin1(it.menu), BarraDe(a));
-        EXPECT_EQ(QString::fromUtf8(it.titulo), a->text());
-        EXPECT_EQ(QKeySequence(QString::fromLatin1(it.atajo)), a->shortcut());
-        EXPECT_EQ(it.habilitado, a->isEnabled());
-        (std::string(it.menu) == "MenuInicio" ? inicio : datos)++;
+    std::vector<std::string> sinOrden;
+    for (QAction* a : w.findChildren<QAction*>()) {
+        if (a->objectName().isEmpty() || a->isSeparator() || a->menu() || BarraDe(a).isEmpty()) continue;
+        if (a->isEnabled() && Conectados(a, SIGNAL(triggered(bool))) == 0)
+            sinOrden.push_back(a->objectName().toStdString());
     }
-    EXPECT_EQ(inicio, CuentaAcciones(w->MenuInicio));
-    EXPECT_EQ(datos, CuentaAcciones(w->MenuDatos));
+    for (QAbstractButton* b : w.SpeedBarInicio->findChildren<QAbstractButton*>())
+        if (!b->objectName().isEmpty() && b->isEnabled() && Conectados(b, SIGNAL(clicked(bool))) == 0)
+            sinOrden.push_back(b->objectName().toStdString());
+    return sinOrden;
 }
 
-struct Boton
+TEST_F(MainTest, CadaOrdenHabilitadaTieneQuienLaAtienda)
 {
-    const char* panel;
-    const char* nombre;
-    const char* pista;
-    bool habilitado;
-};
+    // Every data state the window can be in, each with its own enabled items.
+    Fabricas().MarcoSoluc = [&](TMainForm&, QWidget* panel, int) { return new QWidget(panel); };
+    Arranca();
+    EXPECT_EQ(std::vector<std::string>{}, EnabledSinOrden(*w)) << "no data";
+    // Nothing that needs data is reachable before there are data.
+    EXPECT_FALSE(Visible(w->MenuDatos));
+    EXPECT_FALSE(Visible(w->PanelSBGuardar));
+    EXPECT_FALSE(A("MSoluciones")->isEnabled());
 
-const Boton Botones[] = {
-    {"PanelSBAbrir", "SpeedButton4", "Datos nuevos", true},
-    {"PanelSBAbrir", "SpeedButton8", "Abrir datos", true},
-    {"PanelSBGuardar", "SpeedButton3", "Salvar datos", true},
-    {"PanelSBGuardar", "SpeedButton5", "Solución nueva", true},
-    {"PanelSBGuardar", "SpeedButton9", "Imprimir", false},
-    {"PanelSBGuardar", "SBLayout1", "Ver Datos y Solución", true},
-    {"PanelSBGuardar", "SBLayout2", "Ver solo Datos", true},
-    {"PanelSBGuardar", "SBLayout3", "Ver solo Solución", true},
-    {"PanelSBDatos", "SpeedButtonCorta", "Cortar", false},
-    {"PanelSBDatos", "SpeedButtonCopia", "Copiar", false},
-    {"PanelSBDatos", "SpeedButtonPega", "Pegar", false},
-    {"PanelSBDatos", "SpeedButtonBusca", "Buscar", false},
-    {"PanelSBDatos", "SpeedButtonFiltro", "Filtrar", false},
-    {"PanelSBSoluc", "SpeedButtonCopiar", "Copiar sesión", false},
-    {"PanelSBSoluc", "SpeedButtonQuitar", "Quitar sesión (cortar)", false},
-    {"PanelSBSoluc", "SpeedButtonPoner", "Poner sesión(Pegar)", false},
-    {"PanelSBSoluc", "SpeedButtonEditar", "Editar sesión", false},
-    {"PanelSBSoluc", "SpeedButtonFijar", "Fijar sesión", false},
-    {"PanelSBSoluc", "SpeedButtonfijartodo", "Fijar todo", false},
-    {"PanelSBSoluc", "SpeedButtonFijarhorario", "Fijar horario completo", false},
-    {"PanelSBSoluc", "SpeedButtonMarcar", "Marcar sesión", false},
-    {"PanelSBSoluc", "SpeedButtonMarcartodo", "Marcar todo", false},
-    {"PanelSBSoluc", "SpeedButtonPermutar", "Permutar", false},
-    {"PanelSBSoluc", "SpeedButtonIntercambiar", "Intercambiar", false},
-    {"PanelSBSoluc", "SpeedButtonConfCelda", "Configurar celda", false},
-    {"PanelSBSoluc", "SpeedButtonCopiaClip", "Copiar", false},
-};
+    tvtest::CreaEscuelaPrueba();
+    const fs::path ruta = carpeta / "Escuela.DAT";
+    ASSERT_EQ(1, ::SalvarArchivoDatos(ruta.string()));
+    Fabricas().DialogoAbrir = [&](TMainForm&, const std::string&, const std::string&) {
+        return ruta.string();
+    };
+    w->FileOpen();
+    ASSERT_EQ(ruta.string(), RutaArchivoDatos);
+    EXPECT_EQ(std::vector<std::string>{}, EnabledSinOrden(*w)) << "a data set and its solution window";
+    EXPECT_TRUE(A("MSoluciones")->isEnabled());
+    EXPECT_TRUE(A("MMarcoSoluciones")->isEnabled());
+    // Printing and the editing commands have no window yet.
+    for (const char* n : {"MImprimir", "MImprimir0", "MExportar", "MCortar", "MBuscar"})
+        EXPECT_FALSE(A(n)->isEnabled()) << n;
+    EXPECT_FALSE(w->Boton("SpeedButton9")->isEnabled()) << "the tool bar's print button";
+    // Without its dialog the general parameters stay off; with it they wake.
+    EXPECT_FALSE(A("MParametrosGenerales")->isEnabled());
+    Fabricas().ParametrosGenerales = [](TMainForm&) { return 2; };
+    w->CerrarVentanasHijas();
+    w->AbrirMarcoDatos(0);
+    EXPECT_TRUE(A("MParametrosGenerales")->isEnabled());
+    EXPECT_EQ(std::vector<std::string>{}, EnabledSinOrden(*w));
+}
 
-TEST_F(MainTest, CadaBotonEnSuPanelConSuPista)
+TEST_F(MainTest, LaBarraTieneSusCuatroPanelesYSusControles)
 {
     Arranca();
-    int n = 0;
-    for (const Boton& b : Botones) {
-        SCOPED_TRACE(b.nombre);
-        QToolButton* t = w->Boton(QString::fromLatin1(b.nombre));
-        ASSERT_NE(nullptr, t);
-        EXPECT_EQ(QString::fromLatin1(b.panel), t->parentWidget()->objectName());
-        EXPECT_EQ(QString::fromUtf8(b.pista), t->toolTip());
-        EXPECT_EQ(b.habilitado, t->isEnabled());
-        ++n;
+    for (QToolButton* t : w->SpeedBarInicio->findChildren<QToolButton*>()) {
+        if (!t->objectName().startsWith(QLatin1Char('S'))) continue; // Qt's own extension button
+        SCOPED_TRACE(t->objectName().toStdString());
+        const QString panel = t->parentWidget()->objectName();
+        EXPECT_TRUE(panel.startsWith(QStringLiteral("PanelSB"))) << panel.toStdString();
+        EXPECT_FALSE(t->toolTip().isEmpty()) << "a picture button says what it does";
     }
-    int enBarra = 0;
-    for (QToolButton* t : w->SpeedBarInicio->findChildren<QToolButton*>())
-        if (t->objectName().startsWith(QLatin1Char('S'))) ++enBarra;
-    EXPECT_EQ(n, enBarra);
     EXPECT_EQ(w->PanelSBGuardar, w->CBSincro->parentWidget());
     EXPECT_EQ(QStringLiteral("Sincro"), w->CBSincro->text());
     QStringList tamanos;
@@ -506,14 +398,31 @@ TEST_F(MainTest, CadaAtajoDisparaUnaSolaAccion)
     qt_sendShortcutOverrideEvent(w.get(), 0, Qt::Key_C, Qt::ControlModifier, QStringLiteral("c"), false, 1);
     EXPECT_EQ(1, disparos);
 
-    // No two live actions of the window claim one key.
+    // Every key of the window's actions, the hidden start menu's included,
+    // is claimed once and fires its own action only.
+    std::map<QAction*, int> disparadas;
     std::map<QString, int> porAtajo;
-    for (QAction* a : w->findChildren<QAction*>())
-        if (!a->shortcut().isEmpty() && BarraDe(a) == QStringLiteral("MenuDatos"))
-            ++porAtajo[a->shortcut().toString()];
-    EXPECT_EQ(9u, porAtajo.size());
+    std::vector<QAction*> conAtajo;
+    for (QAction* a : w->findChildren<QAction*>()) {
+        if (a->shortcut().isEmpty() || BarraDe(a).isEmpty()) continue;
+        ++porAtajo[a->shortcut().toString()];
+        conAtajo.push_back(a);
+        a->setEnabled(true); // the commands whose windows come later too
+        QObject::connect(a, &QAction::triggered, [&disparadas, a] { ++disparadas[a]; });
+    }
+    EXPECT_FALSE(conAtajo.empty());
     for (const auto& [k, n] : porAtajo)
         EXPECT_EQ(1, n) << k.toStdString();
+    for (QAction* a : conAtajo) {
+        SCOPED_TRACE(a->objectName().toStdString());
+        disparadas.clear();
+        const QKeyCombination k = a->shortcut()[0];
+        const QString texto = (k.keyboardModifiers() & Qt::ControlModifier) || k.key() > 0xFF
+                                  ? QString()
+                                  : QString(QChar(k.key())).toLower();
+        qt_sendShortcutOverrideEvent(w.get(), 0, k.key(), k.keyboardModifiers(), texto, false, 1);
+        EXPECT_EQ((std::map<QAction*, int>{{a, 1}}), disparadas);
+    }
 }
 
 // ---- generation commands ----
