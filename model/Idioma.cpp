@@ -70,8 +70,24 @@ std::string TextoParaMostrar(std::string s)
     return s;
 }
 
+namespace {
+OyenteConsultas& Oyente()
+{
+    static OyenteConsultas o;
+    return o;
+}
+} // namespace
+
+OyenteConsultas InstalaOyenteConsultas(OyenteConsultas oyente)
+{
+    OyenteConsultas anterior = std::move(Oyente());
+    Oyente() = std::move(oyente);
+    return anterior;
+}
+
 std::string TextoCrudo(const std::string& seccion, const std::string& clave, const std::string& defecto)
 {
+    if (Oyente()) Oyente()(seccion, clave, defecto);
     const plat::ArchivoIni* ini = IniIdioma();
     if (!ini) return defecto;
     std::string v = ini->LeeCadena(seccion, clave, "");
