@@ -36,6 +36,13 @@ void DepuraHistoria()
     }
 }
 
+void SustituyeEnHistoria(const std::string& antigua, const std::string& nueva)
+{
+    for (int i = 0; i < NumSlotsHistoria; ++i)
+        if (Slot(i) == antigua) CopiaCampo(Historia[i], nueva.c_str());
+    DepuraHistoria();
+}
+
 void MueveAHistoria(const std::string& ruta)
 {
     // This file system tells letter case apart: an entry is the path exactly as

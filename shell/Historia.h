@@ -18,6 +18,9 @@ std::string ActualizarHistoria(const std::string& rutaArchivoDatos);
 void MueveAHistoria(const std::string& rutaArchivoDatos);
 // After reading the stored slots: an entry equal to an earlier one is emptied.
 void DepuraHistoria();
+// Every entry equal to `antigua` becomes `nueva` (an entry found on disk under
+// other letter case), then duplicates are emptied.
+void SustituyeEnHistoria(const std::string& antigua, const std::string& nueva);
 void VaciaHistoria();
 
 // The entries for the two "Historia" submenus, newest first.

@@ -901,7 +901,16 @@ void TMainForm::MHistClick(int indice)
 {
     const std::vector<std::string> entradas = EntradasHistoria();
     if (indice < 0 || indice >= static_cast<int>(entradas.size()) || entradas[indice].empty()) return;
-    const std::string ruta = entradas[indice];
+    std::string ruta = entradas[indice];
+    // Entries an older version stored in lower case name the file on disk
+    // only without regard to case: it opens under its real name.
+    if (!plat::ExisteArchivo(ruta)) {
+        const std::string resuelta = plat::ResuelveRuta(ruta, "/").string();
+        if (plat::ExisteArchivo(resuelta)) {
+            SustituyeEnHistoria(ruta, resuelta);
+            ruta = resuelta;
+        }
+    }
     if (DatosModificados && !PreguntaSalvar(false)) return;
     EventosActivos = 0;
     CerrarVentanasHijas();

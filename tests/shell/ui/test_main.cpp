@@ -48,6 +48,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -1055,7 +1056,7 @@ TEST_F(MainTest, LaHistoriaReabreCadaArchivoConSuRutaExactaTrasReiniciar)
     }
     // Opening each one puts it in the history as it is on disk.
     for (const fs::path& r : rutas) {
-        Fabricas().DialogoAbrir = [&](TMainForm&, const std::string&, const std::string&) {
+        Fabricas().DialogoAbrir = [r](TMainForm&, const std::string&, const std::string&) {
             return r.string();
         };
         DatosModificados = 0;
@@ -1089,6 +1090,26 @@ TEST_F(MainTest, LaHistoriaReabreCadaArchivoConSuRutaExactaTrasReiniciar)
         EXPECT_EQ(esperada, EntradasHistoria().at(0));
     }
     EXPECT_EQ(3u, EntradasHistoria().size());
+
+    // An entry an older version stored in lower case still opens the file,
+    // which takes its place in the history under its name on disk.
+    std::string antigua = rutas[0].string();
+    for (char& c : antigua)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    ASSERT_FALSE(fs::exists(antigua));
+    VaciaHistoria();
+    CopiaCampo(Historia[4], antigua.c_str());
+    Fabricas().DialogoAbrir = [&](TMainForm&, const std::string&, const std::string&) {
+        return rutas[2].string();
+    };
+    DatosModificados = 0;
+    w->FileOpen();
+    caja->Limpia();
+    DatosModificados = 0;
+    A("MHist2")->trigger();
+    EXPECT_TRUE(caja->Cajas().empty()) << caja->Cajas().front().texto;
+    EXPECT_EQ(rutas[0].string(), RutaArchivoDatos);
+    EXPECT_EQ((std::vector<std::string>{rutas[0].string(), rutas[2].string()}), EntradasHistoria());
 }
 
 TEST_F(MainTest, ElEstadoYElMedidorSeMuevenMientrasSeLeeUnArchivoGrande)
