@@ -26,9 +26,13 @@ class ArchivoIni
     int LeeEntero(const std::string& seccion, const std::string& clave, int defecto) const;
     bool LeeBooleano(const std::string& seccion, const std::string& clave, bool defecto) const;
 
-    // false when the file could not be written (the previous file stays).
+    // false when the file could not be written (the previous file stays). A
+    // value with blanks at either end, or in quotes, is stored quoted, so it
+    // reads back as written.
     bool EscribeCadena(const std::string& seccion, const std::string& clave, const std::string& valor);
     bool EscribeEntero(const std::string& seccion, const std::string& clave, int valor);
+    // The text of a line "key=value" that reads back as `valor`.
+    static std::string ValorEscrito(const std::string& valor);
     bool BorraSeccion(const std::string& seccion);
     bool BorraClave(const std::string& seccion, const std::string& clave);
 

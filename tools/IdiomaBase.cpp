@@ -8,6 +8,7 @@
 #include "model/ui/FormIncidencias.h"
 #include "model/ui/FormVerCambios.h"
 #include "platform/Archivos.h"
+#include "platform/Ini.h"
 #include "platform/Mensajes.h"
 #include "platform/Win1252.h"
 #include "shell/ui/AcercaDe.h"
@@ -205,10 +206,7 @@ std::string Valor(std::string t)
             v += c;
         }
     }
-    // The reader trims blanks around a value and takes quotes away.
-    const bool trimado = !v.empty() && (v.front() == ' ' || v.back() == ' ' || v.front() == '\t' ||
-                                        v.back() == '\t' || v.front() == '"' || v.front() == '\'');
-    return trimado ? "\"" + v + "\"" : v;
+    return plat::ArchivoIni::ValorEscrito(v);
 }
 
 } // namespace

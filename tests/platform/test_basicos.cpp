@@ -205,6 +205,17 @@ TEST(Ini, UnArchivoEscritoEnUtf8SeLeeComoWindows1252)
     }
 }
 
+TEST(Ini, LosBlancosYLasComillasDeUnValorSobrevivenALaEscritura)
+{
+    CarpetaTemporal t;
+    ArchivoIni ini(t / "x.IDI");
+    for (const char* v : {"Idioma actual: ", " - Trabajando", "\"citado\"", "'simple'", "normal", ""}) {
+        EXPECT_TRUE(ini.EscribeCadena("S", "K", v));
+        EXPECT_EQ(v, ini.LeeCadena("S", "K", "?")) << v;
+        EXPECT_EQ(v, ArchivoIni(t / "x.IDI").LeeCadena("S", "K", "?")) << v;
+    }
+}
+
 TEST(Win1252, Utf8BienFormado)
 {
     EXPECT_TRUE(EsUtf8Valido("ascii"));
