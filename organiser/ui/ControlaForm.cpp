@@ -67,19 +67,13 @@ TControlaForm::TControlaForm(QWidget* owner) : QWidget(owner, Qt::Window | Qt::W
     LabVelmora = Etiqueta(Draw3D1, "LabVelmora", QStringLiteral("Velmora V8"), 48, QRect(12, 4, 456, 56));
     LabVersion = Etiqueta(Draw3D1, "LabVersion", QStringLiteral("Organizador de Grupos Versión 8.01 "), 20,
                           QRect(14, 60, 456, 26));
-    RichEdit1 = new QTextEdit(Draw3D1);
-    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setReadOnly(true);
-    RichEdit1->setFocusPolicy(Qt::NoFocus);
-    RichEdit1->setGeometry(9, 88, 458, 78);
-    RichEdit1->setStyleSheet(QStringLiteral("QTextEdit { background: rgb(255, 255, 128); }"));
-    RichEdit1->setFont(TextoPequeno());
-    RichEdit1->document()->setDocumentMargin(2);
     // The first two lines are one sentence: the box wraps it to its width.
-    RichEdit1->setPlainText(
-        QStringLiteral("Esta aplicación sirve para organizar grupos de alumnos partiendo de "
-                       "los datos proporcionados por una Gestión de Centros de "
-                       "Enseñanza.\n\nPara empezar a trabajar, pulse \"Siguiente\""));
+    RichEdit1 =
+        TextoExplicativo(Draw3D1, QRect(9, 88, 458, 78),
+                         QStringLiteral("Esta aplicación sirve para organizar grupos de alumnos partiendo de "
+                                        "los datos proporcionados por una Gestión de Centros de "
+                                        "Enseñanza.\n\nPara empezar a trabajar, pulse \"Siguiente\""));
+    RichEdit1->setStyleSheet(QStringLiteral("QTextEdit { background: rgb(255, 255, 128); }"));
 
     struct DefBoton
     {
@@ -126,7 +120,7 @@ TControlaForm::TControlaForm(QWidget* owner) : QWidget(owner, Qt::Window | Qt::W
     Estado.CarpetaPrograma = plat::DirPrograma();
     Estado.Paso = 0;
     RegistraIndicesGrupos();
-    DisposicionIntroduccion();
+    Disposicion(true);
 }
 
 TControlaForm::~TControlaForm()
@@ -151,33 +145,22 @@ void TControlaForm::closeEvent(QCloseEvent* e)
     e->accept();
 }
 
-void TControlaForm::DisposicionIntroduccion()
+void TControlaForm::Disposicion(bool introduccion)
 {
     for (QWidget* w : {static_cast<QWidget*>(LabVelmora), static_cast<QWidget*>(LabVersion),
                        static_cast<QWidget*>(RichEdit1)})
-        w->show();
+        w->setVisible(introduccion);
     for (QPushButton* b : {BAnterior, BSiguiente, BIrA, BAyuda, BSalir})
-        b->move(b->x(), kBotonesIntroduccion);
-    setFixedSize(kAncho, kAltoIntroduccion);
-    Draw3D1->resize(kAncho, kAltoIntroduccion);
-    move(0, 0);
-}
-
-void TControlaForm::DisposicionBarra()
-{
-    for (QWidget* w : {static_cast<QWidget*>(LabVelmora), static_cast<QWidget*>(LabVersion),
-                       static_cast<QWidget*>(RichEdit1)})
-        w->hide();
-    for (QPushButton* b : {BAnterior, BSiguiente, BIrA, BAyuda, BSalir})
-        b->move(b->x(), kBotonesBarra);
-    setFixedSize(kAncho, kAltoBarra);
-    Draw3D1->resize(kAncho, kAltoBarra);
+        b->move(b->x(), introduccion ? kBotonesIntroduccion : kBotonesBarra);
+    const int alto = introduccion ? kAltoIntroduccion : kAltoBarra;
+    setFixedSize(kAncho, alto);
+    Draw3D1->resize(kAncho, alto);
     move(0, 0);
 }
 
 void TControlaForm::CierraPaso()
 {
-    if (Estado.Paso == 0) DisposicionBarra();
+    if (Estado.Paso == 0) Disposicion(false);
     // Through the guarded pointer: a window already gone is not freed again.
     if (QWidget* w = ventanaPaso_.data()) {
         ventanaPaso_.clear();
@@ -191,7 +174,7 @@ void TControlaForm::AbrePaso()
     const DefPaso* d = BuscaPaso(Estado.Paso);
     if (!d) return;
     if (d->Ventana == VentanaPaso::Introduccion) {
-        DisposicionIntroduccion();
+        Disposicion(true);
         return;
     }
     QWidget* w = nullptr;

@@ -84,8 +84,8 @@ class TControlaForm : public QWidget
 
   private:
     void Transita(const organizador::Transicion& t);
-    void DisposicionIntroduccion();
-    void DisposicionBarra();
+    // The introduction (labels, text, buttons low) or the bar along the top.
+    void Disposicion(bool introduccion);
     void TrasDatos();
 
     QPointer<QWidget> ventanaPaso_;

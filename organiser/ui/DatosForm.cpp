@@ -37,14 +37,8 @@ TDatosForm::TDatosForm(TControlaForm* owner) : QDialog(owner), controla_(owner)
     Draw3D1->setObjectName(QStringLiteral("Draw3D1"));
     Draw3D1->setGeometry(0, 0, 315, 183);
 
-    RichEdit1 = new QTextEdit(Draw3D1);
-    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setReadOnly(true);
-    RichEdit1->setFocusPolicy(Qt::NoFocus);
-    RichEdit1->setGeometry(6, 6, 303, 108);
-    RichEdit1->setFont(TextoPequeno());
-    RichEdit1->document()->setDocumentMargin(2);
-    RichEdit1->setPlainText(
+    RichEdit1 = TextoExplicativo(
+        Draw3D1, QRect(6, 6, 303, 108),
         QStringLiteral("Debe seleccionar una carpeta de datos pulsando \"Seleccionar datos\".\n"
                        "Si quiere trabajar con un conjunto de datos nuevo, pulse \"Importar datos\".\n"
                        "Cuando haya usado una de las dos opciones, en la barra del "

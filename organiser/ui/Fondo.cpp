@@ -2,6 +2,8 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QTextDocument>
+#include <QTextEdit>
 
 void PanelDegradado::paintEvent(QPaintEvent*)
 {
@@ -12,9 +14,17 @@ void PanelDegradado::paintEvent(QPaintEvent*)
     p.fillRect(rect(), g);
 }
 
-QFont TextoPequeno()
+QTextEdit* TextoExplicativo(QWidget* padre, const QRect& geometria, const QString& texto)
 {
+    auto* t = new QTextEdit(padre);
+    t->setObjectName(QStringLiteral("RichEdit1"));
+    t->setReadOnly(true);
+    t->setFocusPolicy(Qt::NoFocus);
+    t->setGeometry(geometria);
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(11);
-    return f;
+    t->setFont(f);
+    t->document()->setDocumentMargin(2);
+    t->setPlainText(texto);
+    return t;
 }

@@ -13,5 +13,8 @@ class PanelDegradado : public QWidget
     void paintEvent(QPaintEvent* e) override;
 };
 
-// The small print of the windows' explanatory texts.
-QFont TextoPequeno();
+class QTextEdit;
+
+// A window's explanatory text ("RichEdit1"): read-only, out of the tab
+// order, in small print wrapped to the box.
+QTextEdit* TextoExplicativo(QWidget* padre, const QRect& geometria, const QString& texto);

@@ -19,17 +19,11 @@ TSelecDatosForm::TSelecDatosForm(QWidget* owner, const std::filesystem::path& ca
     setWindowTitle(QStringLiteral("Seleccionar datos"));
     setFixedSize(402, 263);
 
-    RichEdit1 = new QTextEdit(this);
-    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setReadOnly(true);
-    RichEdit1->setFocusPolicy(Qt::NoFocus);
-    RichEdit1->setGeometry(8, 8, 386, 62);
-    RichEdit1->setFont(TextoPequeno());
-    RichEdit1->document()->setDocumentMargin(2);
-    RichEdit1->setPlainText(
-        QStringLiteral("Seleccione la carpeta correspondiente al curso académico con el que "
-                       "quiere trabajar y pulse \"Ok\".\nSi no aparece ninguna, debe "
-                       "salir de esta pantalla e importar datos."));
+    RichEdit1 =
+        TextoExplicativo(this, QRect(8, 8, 386, 62),
+                         QStringLiteral("Seleccione la carpeta correspondiente al curso académico con el que "
+                                        "quiere trabajar y pulse \"Ok\".\nSi no aparece ninguna, debe "
+                                        "salir de esta pantalla e importar datos."));
 
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));

@@ -190,10 +190,9 @@ TEST_F(TablasGrupos, SinIndiceLaTablaSigueYSinTablaSeCrea)
     CreaTablas(datos.string());
     tvtest::AnadeFilas(datos, "alum", {{{"N", "1"}, {"NOMBRE", "Ana"}}});
     tvtest::AnadeFilas(datos, "cursos", {{{"N", "1"}, {"TNC", "DESO1"}}});
-    // An index file of another engine next to alum, no cursos.dbf but its index,
-    // and a memo file of tipgrup2 that a working table leaves.
-    plat::EscribeArchivoAtomico(datos / "alum.mdx", "x");
-    fs::remove(datos / "alum.mdx");
+    // alum without an index file (we never write one), cursos with only its
+    // index file left, and a memo file of tipgrup2 that a working table leaves.
+    ASSERT_FALSE(fs::exists(datos / "alum.mdx"));
     plat::EscribeArchivoAtomico(datos / "cursos.mdx", "x");
     fs::remove(datos / "cursos.dbf");
     tvtest::AnadeFilas(datos, "tipgrup2", {{{"N", "1"}, {"ASIGSDCM", std::string(2000, 'x')}}});
