@@ -10,7 +10,6 @@
 // colocadas, sin_colocar, pruebas_celda, segundos and pruebas_por_segundo.
 // A file the reader refuses, or data the checks reject, ends with a message
 // and exit status 2; a failed save with 3.
-#include "model/Arbol.h"
 #include "model/Estado.h"
 #include "model/Generacion.h"
 #include "model/InterfazGeneracion.h"
@@ -69,7 +68,8 @@ bool LeeOpciones(int argc, char** argv, Opciones& o)
         else
             return false;
     }
-    return !o.archivo.empty() && o.potencia >= 1 && o.potencia <= 6 && o.limiteSesion >= 0;
+    return !o.archivo.empty() && ModoPorNombre(o.modo) != TModoGeneracion::Ninguno && o.potencia >= 1 &&
+           o.potencia <= 6 && o.limiteSesion >= 0;
 }
 
 // What the preparation reports goes to stderr.
@@ -134,17 +134,17 @@ int main(int argc, char** argv)
     Potencia = static_cast<uint8_t>(o.potencia);
     if (o.haySemilla) FijaSemillaGeneracion(o.semilla);
     RecalcularClaves = 1;
-    if (o.modo == "PonerTodas") SolucionModificada = 0; // nothing to offer for saving here
+    const TModoGeneracion modo = ModoPorNombre(o.modo);
+    if (modo == TModoGeneracion::PonerTodas) SolucionModificada = 0; // nothing to offer for saving here
 
     InterfazConsola ui;
     ui.limite = o.limiteSesion;
-    PruebasCelda = 0;
     const auto t0 = std::chrono::steady_clock::now();
-    GeneraHorario(o.modo, ui);
+    const TResultadoRun run = GeneraHorario(modo, ui);
     const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     InstalaServiciosDatos(nullptr);
 
-    if (HayErrores || ui.cerrado || (o.modo == "PonerTodas" && !RunTerminado)) {
+    if (HayErrores || ui.cerrado || (modo == TModoGeneracion::PonerTodas && !run.RunTerminado)) {
         std::fprintf(stderr, "generar-bench: los datos no pasan las comprobaciones%s\n",
                      servicios.errores ? " (ver arriba)" : "");
         return 2;
@@ -159,10 +159,10 @@ int main(int argc, char** argv)
     std::printf("sesiones: %d\n", sesiones);
     std::printf("colocadas: %d\n", colocadas);
     std::printf("sin_colocar: %d\n", sesiones - colocadas);
-    std::printf("pruebas_celda: %lld\n", PruebasCelda);
+    std::printf("pruebas_celda: %lld\n", run.PruebasCelda);
     std::printf("segundos: %.3f\n", segundos);
     std::printf("pruebas_por_segundo: %.0f\n",
-                segundos > 0 ? static_cast<double>(PruebasCelda) / segundos : 0.0);
+                segundos > 0 ? static_cast<double>(run.PruebasCelda) / segundos : 0.0);
 
     if (!o.guardar.empty() && !SalvarArchivoDatos(o.guardar, TipoEscritura::Datos)) {
         std::fprintf(stderr, "generar-bench: no se pudo guardar %s\n", o.guardar.c_str());
