@@ -2,7 +2,12 @@
 // placed and how fast:
 //
 //   generar-bench FILE.DAT [--modo PonerTodas] [--potencia N] [--semilla S]
-//                 [--limite-sesion SEG] [--guardar OUT.DAT]
+//                 [--limite-sesion SEG] [--quita K] [--marca K] [--guardar OUT.DAT]
+//
+// For the modes that work on a timetable, a placed file can be given work:
+// --quita K takes every K-th placed ring out before the run (their lines are
+// the displaced lines), --marca K marks every K-th of the other placed rings;
+// the first ring taken out, else the first marked, is the edited session.
 //
 // The file is read with the product's reader and prepared as the generation
 // prepares it (references, checks, difficulty order, sessions); the run has
@@ -10,12 +15,14 @@
 // colocadas, sin_colocar, pruebas_celda, segundos and pruebas_por_segundo.
 // A file the reader refuses, or data the checks reject, ends with a message
 // and exit status 2; a failed save with 3.
+#include "model/Colocacion.h"
 #include "model/Estado.h"
 #include "model/Generacion.h"
 #include "model/InterfazGeneracion.h"
 #include "model/Modelo.h"
 #include "model/ParamGen.h"
 #include "model/ServiciosDatos.h"
+#include "model/ServiciosSolucion.h"
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
 #include "platform/Mensajes.h"
@@ -36,13 +43,15 @@ struct Opciones
     bool haySemilla = false;
     uint32_t semilla = 0;
     int limiteSesion = 0;
+    int quita = 0;
+    int marca = 0;
     std::string guardar;
 };
 
 void Uso()
 {
     std::fprintf(stderr, "uso: generar-bench ARCHIVO.DAT [--modo PonerTodas] [--potencia N] [--semilla S] "
-                         "[--limite-sesion SEG] [--guardar SALIDA.DAT]\n");
+                         "[--limite-sesion SEG] [--quita K] [--marca K] [--guardar SALIDA.DAT]\n");
 }
 
 bool LeeOpciones(int argc, char** argv, Opciones& o)
@@ -50,7 +59,7 @@ bool LeeOpciones(int argc, char** argv, Opciones& o)
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool conValor = a == "--modo" || a == "--potencia" || a == "--semilla" ||
-                              a == "--limite-sesion" || a == "--guardar";
+                              a == "--limite-sesion" || a == "--quita" || a == "--marca" || a == "--guardar";
         if (conValor && i + 1 >= argc) return false;
         if (a == "--modo")
             o.modo = argv[++i];
@@ -61,6 +70,10 @@ bool LeeOpciones(int argc, char** argv, Opciones& o)
             o.semilla = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
         } else if (a == "--limite-sesion")
             o.limiteSesion = std::atoi(argv[++i]);
+        else if (a == "--quita")
+            o.quita = std::atoi(argv[++i]);
+        else if (a == "--marca")
+            o.marca = std::atoi(argv[++i]);
         else if (a == "--guardar")
             o.guardar = argv[++i];
         else if (!a.empty() && a[0] != '-' && o.archivo.empty())
@@ -69,7 +82,28 @@ bool LeeOpciones(int argc, char** argv, Opciones& o)
             return false;
     }
     return !o.archivo.empty() && ModoPorNombre(o.modo) != TModoGeneracion::Ninguno && o.potencia >= 1 &&
-           o.potencia <= 6 && o.limiteSesion >= 0;
+           o.potencia <= 6 && o.limiteSesion >= 0 && o.quita >= 0 && o.marca >= 0;
+}
+
+// Work for a partial mode on a placed timetable (--quita, --marca).
+void PreparaParcial(int quita, int marca)
+{
+    int anillos = 0, desplazadas = 0;
+    SesionEditada = -1;
+    for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i) {
+        TSesion& s = Sesiones[i];
+        if (!LineaReal(s) || s.Posicion < 0 || BuscaCabezaAnillo(i) != i) continue;
+        ++anillos;
+        if (quita > 0 && anillos % quita == 0) {
+            if (SesionEditada < 0) SesionEditada = i;
+            if (desplazadas < MaxAsigDesplazadas) AsigDesplazadas[desplazadas++] = s.Linea;
+            QuitaAnillo(i);
+        } else if (marca > 0 && anillos % marca == 0) {
+            if (SesionEditada < 0) SesionEditada = i;
+            s.Marcas |= MarcaMarcada;
+        }
+    }
+    if (desplazadas < MaxAsigDesplazadas) AsigDesplazadas[desplazadas] = -1;
 }
 
 // What the preparation reports goes to stderr.
@@ -127,6 +161,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "generar-bench: %s no se puede leer como archivo de datos\n", o.archivo.c_str());
         return 2;
     }
+
+    if (o.quita > 0 || o.marca > 0) PreparaParcial(o.quita, o.marca);
 
     ServiciosConsola servicios;
     InstalaServiciosDatos(&servicios);
