@@ -105,6 +105,35 @@ TEST_F(Generacion, TheFixtureSchoolIsPlacedCompletelyAtDepthOne)
     EXPECT_FALSE(plat::EstaOcupado());
 }
 
+TEST_F(Generacion, ARunHasItsOwnStateAndLeavesTheOneBeforeItAlone)
+{
+    // What a suspended run of the test's own holds.
+    InterfazPrueba propia;
+    run.Interfaz = &propia;
+    run.EstadoGeneracion = EstadoSaltar;
+    run.SesionGenerada = 5;
+    run.MemoriaNodos = 600;
+    run.RunTerminado = 1;
+
+    struct Mira : InterfazPrueba
+    {
+        TRunGeneracion alEmpezar;
+        void LeeTablas() override { alEmpezar = RunEnCurso(); }
+    } ui;
+    ASSERT_TRUE(GeneraTodo(ui, 1));
+    EXPECT_EQ(ui.alEmpezar.Interfaz, &ui);
+    EXPECT_EQ(ui.alEmpezar.MemoriaNodos, 0);
+    EXPECT_EQ(ui.alEmpezar.RunTerminado, 0);
+    EXPECT_TRUE(ui.fin.RunTerminado);
+
+    EXPECT_EQ(&RunEnCurso(), &run);
+    EXPECT_EQ(&Interfaz(), &propia);
+    EXPECT_EQ(run.EstadoGeneracion, EstadoSaltar);
+    EXPECT_EQ(run.SesionGenerada, 5);
+    EXPECT_EQ(run.MemoriaNodos, 600);
+    EXPECT_EQ(propia.botones.size(), 0u) << "the new run shows nothing through the old interface";
+}
+
 TEST_F(Generacion, AFixedSeedRepeatsTheRun)
 {
     InterfazPrueba ui1, ui2;
