@@ -63,6 +63,12 @@ bool TDatosForm::event(QEvent* e)
     return QDialog::event(e);
 }
 
+void TDatosForm::showEvent(QShowEvent* e)
+{
+    FormActivate();
+    QDialog::showEvent(e);
+}
+
 void TDatosForm::FormActivate()
 {
     move(50, 100);

@@ -26,7 +26,9 @@ class TDatosForm : public QDialog
     void ActualizaTitulo();
 
   protected:
+    // Placed and captioned when shown and again on every activation.
     bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
   private:
     TControlaForm* controla_;
