@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+namespace plat {
+class Tabla;
+}
+
 // Levels are small signed numbers; level 0 means "not applied".
 struct TParamGen
 {
@@ -119,6 +123,10 @@ struct TPresetPesos
     std::string Descripcion; // Windows-1252
     int32_t Huecos = 0, Prohib = 0, Prefer = 0, Alter = 0, Ponder = 0;
 };
+
+// The fields of the current row of an open presets table (between its
+// Anade/Edita and Publica).
+void PonCamposPreset(plat::Tabla& t, const TPresetPesos& p);
 
 // The five current weights as a preset (description empty).
 TPresetPesos PesosActuales();

@@ -37,12 +37,7 @@ const TPresetPesos PresetsDeSerie[] = {
 void EscribeFila(plat::Tabla& t, const TPresetPesos& p)
 {
     t.Anade();
-    t("DESCRIP").FijaTexto(p.Descripcion.substr(0, AnchoDescripConfGen));
-    t("HUECOS").FijaEntero(p.Huecos);
-    t("PROHIB").FijaEntero(p.Prohib);
-    t("PREFER").FijaEntero(p.Prefer);
-    t("ALTER").FijaEntero(p.Alter);
-    t("PONDER").FijaEntero(p.Ponder);
+    PonCamposPreset(t, p);
     t.Publica();
 }
 
@@ -59,6 +54,16 @@ TPresetPesos Fila(plat::Tabla& t)
 }
 
 } // namespace
+
+void PonCamposPreset(plat::Tabla& t, const TPresetPesos& p)
+{
+    t("DESCRIP").FijaTexto(p.Descripcion.substr(0, AnchoDescripConfGen));
+    t("HUECOS").FijaEntero(p.Huecos);
+    t("PROHIB").FijaEntero(p.Prohib);
+    t("PREFER").FijaEntero(p.Prefer);
+    t("ALTER").FijaEntero(p.Alter);
+    t("PONDER").FijaEntero(p.Ponder);
+}
 
 TPresetPesos PesosActuales()
 {
