@@ -3,6 +3,7 @@
 // in the middle of a search.
 #include "test_generacion_comun.h"
 
+#include "common/Restaura.h"
 #include "model/Conexiones.h"
 #include "model/Modelo.h"
 
@@ -315,12 +316,11 @@ TEST_F(Busqueda, FailureTextNamesTheSessionAndTheTime)
     MuestraFalloColocacion(s);
     EXPECT_NE(ui.textos.back().find("NO PUEDO MOVER"), std::string::npos);
 
-    ParamGen.Repaso = 1;
+    tvtest::Restaura repaso(ParamGen.Repaso, 1);
     ParamGen.HoraFallo = 0;
     MuestraFalloColocacion(s);
     EXPECT_EQ(ui.textos.size(), 2u) << "nothing during the review pass";
     EXPECT_EQ(ParamGen.HoraFallo, 0);
-    ParamGen.Repaso = 0;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // them, and applying the best or the one the user picks.
 #include "test_generacion_comun.h"
 
+#include "common/Restaura.h"
 #include "model/Colocacion.h"
 #include "model/Modelo.h"
 #include "platform/OrdenaShell.h"
@@ -161,15 +162,13 @@ TEST_F(Combinacion, NoMoreThanTwoHundredAreRecorded)
     IniciaRun();
     ParamGen.Avanzada = 1;
     Potencia = 1;
-    MediasHoras = 1;
-    SesionesMitadHora = 1;
+    tvtest::Restaura medias(MediasHoras, 1);
+    tvtest::Restaura mitad(SesionesMitadHora, 1);
     const int g = escuela::Grupo("G1"), p = escuela::Profe("P1", 40), a = escuela::Aula("A1");
     const int s = escuela::Sesion(escuela::Linea(escuela::Asignatura("MAT"), g, p, a, 1), 1);
     EXPECT_EQ(ColocaSesion(s, -1), 1);
     EXPECT_EQ(NumCombinaciones, MaxCombinacionesBusqueda);
     EXPECT_GE(Sesiones[s].Posicion, 0);
-    MediasHoras = 0;
-    SesionesMitadHora = 0;
 }
 
 TEST_F(Combinacion, ASkipAfterTheFirstWayAppliesIt)

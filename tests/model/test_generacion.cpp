@@ -3,6 +3,7 @@
 #include "test_generacion_comun.h"
 
 #include "common/EscuelaPrueba.h"
+#include "common/Restaura.h"
 #include "model/Colocacion.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
@@ -513,6 +514,7 @@ TEST_F(Recorridos, TimeLimitPerSessionAndRestartAfterAFailure)
 {
     auto reloj = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
     plat::InstalaReloj([&] { return reloj; });
+    tvtest::AlSalir relojReal([] { plat::InstalaReloj({}); });
     IniciaRun(TModoGeneracion::PonerTodas);
     InterfazPrueba ui;
     UsaInterfaz usa(ui);
@@ -554,7 +556,6 @@ TEST_F(Recorridos, TimeLimitPerSessionAndRestartAfterAFailure)
     ui.botones.clear();
     TicTemporizador();
     EXPECT_FALSE(ui.Mostro(BotonesGeneracion::EnMarcha));
-    plat::InstalaReloj({});
 }
 
 } // namespace
