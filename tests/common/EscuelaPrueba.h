@@ -138,6 +138,15 @@ inline void CreaEscuelaPrueba()
     RecalcularClaves = 1;
 }
 
+// The test school with the daily maximum a teacher gets from data entry, as
+// a generation finds it.
+inline void CreaEscuelaGeneracion()
+{
+    CreaEscuelaPrueba();
+    for (int p = 0; p < NumProfes; ++p)
+        Profes[p].MAXHDIA = MaxHorasProfDia;
+}
+
 // Builds the sessions as a generation does before it places any (keys,
 // difficulty order, rings), without asking about the checks. 1 on success.
 inline int ConstruyeSesiones()
@@ -156,6 +165,22 @@ inline std::vector<int> SesionesDeLinea(int linea)
     for (int i = 0; i <= UltimaSesion; ++i)
         if (Sesiones[i].Linea == linea) r.push_back(i);
     return r;
+}
+
+// Sessions of real lines left unplaced, and placed.
+inline int SesionesSinColocar()
+{
+    int n = 0;
+    for (int i = 0; i <= UltimaSesion; ++i)
+        if (Sesiones[i].Linea < MaxLineasAsig && Sesiones[i].Posicion == -1) ++n;
+    return n;
+}
+inline int SesionesColocadas()
+{
+    int n = 0;
+    for (int i = 0; i <= UltimaSesion; ++i)
+        if (Sesiones[i].Linea < MaxLineasAsig && Sesiones[i].Posicion >= 0) ++n;
+    return n;
 }
 
 // Whether ring `s` (built by Apila: its records are consecutive, the first

@@ -13,24 +13,15 @@ using namespace gen_prueba;
 
 namespace {
 
-class Combinacion : public ::testing::Test
+class Combinacion : public ConRunPreparado
 {
   protected:
     void SetUp() override
     {
-        escuela::Reinicia(1, 2);
-        ReservaArraysBusqueda(8, 8);
-        IniciaRun();
+        Prepara(1, 2);
         LimpiaDesplazadas(0);
         ParamGen.Avanzada = 1;
         Potencia = 1;
-    }
-    void TearDown() override
-    {
-        escuela::SueltaArraysNumerar();
-        LiberaArraysBusqueda();
-        LiberaModelo();
-        CreaModelo();
     }
 
     int UnaSesion()

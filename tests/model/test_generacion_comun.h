@@ -243,11 +243,14 @@ struct ConRun
 class ConRunPreparado : public ::testing::Test, protected ConRun
 {
   protected:
-    void SetUp() override
+    void SetUp() override { Prepara(5, 6); }
+    // A fresh week of `dias` x `horas` with the search arrays reserved and a
+    // run of `modo` set up.
+    static void Prepara(int dias, int horas, TModoGeneracion modo = TModoGeneracion::PonerTodas)
     {
-        escuela::Reinicia(5, 6);
+        escuela::Reinicia(dias, horas);
         ReservaArraysBusqueda(8, 8);
-        IniciaRun();
+        IniciaRun(modo);
     }
     void TearDown() override
     {

@@ -69,14 +69,6 @@ struct CierraIncidencias
     }
 };
 
-inline int SinColocar()
-{
-    int n = 0;
-    for (int i = 0; i <= UltimaSesion; ++i)
-        if (Sesiones[i].Linea < MaxLineasAsig && Sesiones[i].Posicion == -1) ++n;
-    return n;
-}
-
 // The head of the ring of the `cual`-th session of `linea` that is piece 0.
 inline int RingDeLinea(int linea, int cual = 0)
 {
@@ -87,9 +79,7 @@ inline int RingDeLinea(int linea, int cual = 0)
 
 inline void CreaEscuela()
 {
-    tvtest::CreaEscuelaPrueba();
-    for (int p = 0; p < NumProfes; ++p)
-        Profes[p].MAXHDIA = MaxHorasProfDia;
+    tvtest::CreaEscuelaGeneracion();
     // Distinct colours, so a rendering tells the subjects apart.
     const int32_t colores[] = {0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF, 0xFFFF00};
     for (int i = 0; i < NumNomAsig && i < 6; ++i)
@@ -135,7 +125,7 @@ class FormularioGeneracion : public ::testing::Test
     static void GeneraSinVentana()
     {
         GeneraHorario(TModoGeneracion::PonerTodas, Interfaz());
-        ASSERT_EQ(SinColocar(), 0);
+        ASSERT_EQ(tvtest::SesionesSinColocar(), 0);
     }
 
     // The run the dialog tests drive without GeneraHorario.
