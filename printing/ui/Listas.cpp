@@ -39,6 +39,7 @@ void TFormListas::Construye(ListaDatos lista, const std::vector<plat::CampoDbf>&
 TFormListas::~TFormListas()
 {
     if (!tabla_) return;
-    if (tabla_->Activa() && tabla_->MarcadorValido(marcador_)) tabla_->IrAMarcador(marcador_);
+    if (tabla_->Activa() && tabla_->ObtenMarcador() != marcador_ && tabla_->MarcadorValido(marcador_))
+        tabla_->IrAMarcador(marcador_);
     tabla_->ActivaControles();
 }
