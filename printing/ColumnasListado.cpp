@@ -1,5 +1,7 @@
 #include "printing/ColumnasListado.h"
 
+#include "platform/Win1252.h"
+
 #include "model/Idioma.h"
 
 #include <algorithm>
@@ -8,17 +10,10 @@
 
 namespace {
 
-bool IgualSinCaso(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-           });
-}
-
 const ColumnaListado* Busca(const std::vector<ColumnaListado>& v, const std::string& campo)
 {
     for (const ColumnaListado& c : v)
-        if (IgualSinCaso(c.campo, campo)) return &c;
+        if (plat::IgualesSinCaso(c.campo, campo)) return &c;
     return nullptr;
 }
 
@@ -65,10 +60,11 @@ std::string CaptionFija(const std::string& campo, bool& hay)
         {"CURSO", {{"SCurso", "Curso"}}},
     };
     for (const Fija& f : fijas)
-        if (IgualSinCaso(f.campo, campo)) {
+        if (plat::IgualesSinCaso(f.campo, campo)) {
             hay = true;
             std::string r;
-            for (const Palabra& p : f.palabras) r += TraduceTexto(p.clave, p.defecto);
+            for (const Palabra& p : f.palabras)
+                r += TraduceTexto(p.clave, p.defecto);
             return r;
         }
     hay = false;
@@ -80,18 +76,23 @@ bool Omitido(ListaDatos lista, const std::string& campo, const std::string& nomb
     static const std::vector<std::string> nomAsig = {"COLORFUENT", "COLORFONDO", "ESTILOFOND", "ID"};
     static const std::vector<std::string> asig = {"PREF", "ID", "N2", "PROFN", "GRUPN", "AULAN"};
     auto en = [&](const std::vector<std::string>& v) {
-        return std::any_of(v.begin(), v.end(), [&](const std::string& s) { return IgualSinCaso(s, campo); });
+        return std::any_of(v.begin(), v.end(),
+                           [&](const std::string& s) { return plat::IgualesSinCaso(s, campo); });
     };
     switch (lista) {
-    case ListaDatos::Incidencias: return IgualSinCaso(campo, "NASIG");
-    case ListaDatos::NomAsig: return en(nomAsig);
-    case ListaDatos::Asig: return en(asig);
+    case ListaDatos::Incidencias:
+        return plat::IgualesSinCaso(campo, "NASIG");
+    case ListaDatos::NomAsig:
+        return en(nomAsig);
+    case ListaDatos::Asig:
+        return en(asig);
     case ListaDatos::Prof:
     case ListaDatos::Grup:
     case ListaDatos::Aulas:
-        return IgualSinCaso(campo, "ID") || nombreVisible == "CUAD1" || nombreVisible == "CUAD2";
+        return plat::IgualesSinCaso(campo, "ID") || nombreVisible == "CUAD1" || nombreVisible == "CUAD2";
     case ListaDatos::Errores:
-    case ListaDatos::AsigProf: return false;
+    case ListaDatos::AsigProf:
+        return false;
     }
     return false;
 }
@@ -101,14 +102,22 @@ bool Omitido(ListaDatos lista, const std::string& campo, const std::string& nomb
 std::string TituloListaDatos(ListaDatos lista)
 {
     switch (lista) {
-    case ListaDatos::Incidencias: return TraduceTexto("SListaInciden", "Lista de incidencias");
-    case ListaDatos::Errores: return TraduceTexto("SListaErrores", "Errores");
-    case ListaDatos::NomAsig: return TraduceTexto("SListaNomAsig", "Lista de nombres de asignaturas");
-    case ListaDatos::Asig: return TraduceTexto("SListaAsig", "Lista de asignaturas");
-    case ListaDatos::Prof: return TraduceTexto("SListaProf", "Lista de profesores");
-    case ListaDatos::Grup: return TraduceTexto("SListaGrup", "Lista de grupos");
-    case ListaDatos::Aulas: return TraduceTexto("SListaAulas", "Lista de aulas");
-    case ListaDatos::AsigProf: return TraduceTexto("SListaAsigProf", "Lista de asignaturas de profesores");
+    case ListaDatos::Incidencias:
+        return TraduceTexto("SListaInciden", "Lista de incidencias");
+    case ListaDatos::Errores:
+        return TraduceTexto("SListaErrores", "Errores");
+    case ListaDatos::NomAsig:
+        return TraduceTexto("SListaNomAsig", "Lista de nombres de asignaturas");
+    case ListaDatos::Asig:
+        return TraduceTexto("SListaAsig", "Lista de asignaturas");
+    case ListaDatos::Prof:
+        return TraduceTexto("SListaProf", "Lista de profesores");
+    case ListaDatos::Grup:
+        return TraduceTexto("SListaGrup", "Lista de grupos");
+    case ListaDatos::Aulas:
+        return TraduceTexto("SListaAulas", "Lista de aulas");
+    case ListaDatos::AsigProf:
+        return TraduceTexto("SListaAsigProf", "Lista de asignaturas de profesores");
     }
     return {};
 }
@@ -120,20 +129,23 @@ const std::vector<ColumnaListado>& ColumnasSoloImpresion(ListaDatos lista)
                                                        {"MAXHDIA", 10, "MaxHDia"},
                                                        {"MINHDIA", 10, "MinHDia"},
                                                        {"PREF", 80, "Preferencias"}};
-    static const std::vector<ColumnaListado> grupos = {{"ABREV", 4, "Abrev"},     {"TURNO", 4, "Turno"},
-                                                       {"NIVEL", 5, "Nivel"},     {"CURSO", 4, "Curso"},
-                                                       {"GRUPO", 4, "Grupo"},     {"MAXALUM", 10, "MaxAlum"},
-                                                       {"PREF", 80, "Preferencias"}};
+    static const std::vector<ColumnaListado> grupos = {
+        {"ABREV", 4, "Abrev"}, {"TURNO", 4, "Turno"},      {"NIVEL", 5, "Nivel"},       {"CURSO", 4, "Curso"},
+        {"GRUPO", 4, "Grupo"}, {"MAXALUM", 10, "MaxAlum"}, {"PREF", 80, "Preferencias"}};
     static const std::vector<ColumnaListado> aulas = {{"ABREV", 4, "Abrev."},
                                                       {"NOMBRE", 40, "Nombre"},
                                                       {"MAXALUM", 10, "MaxAlum"},
                                                       {"PREF", 80, "Preferencias"}};
     static const std::vector<ColumnaListado> ninguna;
     switch (lista) {
-    case ListaDatos::Prof: return profes;
-    case ListaDatos::Grup: return grupos;
-    case ListaDatos::Aulas: return aulas;
-    default: return ninguna;
+    case ListaDatos::Prof:
+        return profes;
+    case ListaDatos::Grup:
+        return grupos;
+    case ListaDatos::Aulas:
+        return aulas;
+    default:
+        return ninguna;
     }
 }
 
@@ -146,13 +158,19 @@ const CamposListado& CamposTablaAsig()
                                   {"AULA", 6, "Aula"},
                                   {"ACTIV", 4, "Activ."},
                                   {"EDIFICIO", 1, "Edif"},
-                                  {"NALUM", 4, "N\xBA~" "Alum"},
+                                  {"NALUM", 4,
+                                   "N\xBA~"
+                                   "Alum"},
                                   {"NHORAS", 3, "N\xBA~Hor"},
                                   {"SESI", 8, "Sesiones"},
                                   {"TIPO", 4, "Tipo~Hora"},
-                                  {"NCON", 4, "N\xBA~" "Con"},
+                                  {"NCON", 4,
+                                   "N\xBA~"
+                                   "Con"},
                                   {"SESICON", 8, "Sesiones~Con"},
-                                  {"NCONFLEX", 3, "N\xBA~" "CFlex"},
+                                  {"NCONFLEX", 3,
+                                   "N\xBA~"
+                                   "CFlex"},
                                   {"NIVELCON", 4, "Nivel~CFlex"},
                                   {"N2", 0, ""},
                                   {"ID", 0, ""},
@@ -180,13 +198,20 @@ std::string SinPrimeraTilde(std::string texto)
 int AnchoPorDefecto(const plat::CampoDbf& campo)
 {
     switch (campo.tipo) {
-    case plat::TipoCampo::Caracter: return campo.longitud;
-    case plat::TipoCampo::EnteroCorto: return 6;
-    case plat::TipoCampo::Entero: return 11;
-    case plat::TipoCampo::Flotante: return 10;
-    case plat::TipoCampo::Logico: return 5;
-    case plat::TipoCampo::Fecha: return 10;
-    case plat::TipoCampo::Memo: return 10;
+    case plat::TipoCampo::Caracter:
+        return campo.longitud;
+    case plat::TipoCampo::EnteroCorto:
+        return 6;
+    case plat::TipoCampo::Entero:
+        return 11;
+    case plat::TipoCampo::Flotante:
+        return 10;
+    case plat::TipoCampo::Logico:
+        return 5;
+    case plat::TipoCampo::Fecha:
+        return 10;
+    case plat::TipoCampo::Memo:
+        return 10;
     }
     return campo.longitud;
 }
@@ -200,7 +225,7 @@ std::vector<ColumnaPlan> PlanColumnas(ListaDatos lista, const std::vector<plat::
     if (vista.fijaOrden)
         for (const ColumnaListado& c : vista.columnas)
             for (const plat::CampoDbf& f : campos)
-                if (IgualSinCaso(f.nombre, c.campo)) orden.push_back(&f);
+                if (plat::IgualesSinCaso(f.nombre, c.campo)) orden.push_back(&f);
     for (const plat::CampoDbf& f : campos)
         if (std::find(orden.begin(), orden.end(), &f) == orden.end()) orden.push_back(&f);
 
@@ -222,7 +247,8 @@ std::vector<ColumnaPlan> PlanColumnas(ListaDatos lista, const std::vector<plat::
     return r;
 }
 
-ColocacionColumnas ColocaColumnas(const std::vector<ColumnaPlan>& plan, double W, double anchoImprimible, double x0)
+ColocacionColumnas ColocaColumnas(const std::vector<ColumnaPlan>& plan, double W, double anchoImprimible,
+                                  double x0)
 {
     ColocacionColumnas r;
     double x = x0;

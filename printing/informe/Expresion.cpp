@@ -1,5 +1,7 @@
 #include "printing/informe/Expresion.h"
 
+#include "platform/Win1252.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -12,15 +14,6 @@ namespace {
 bool EsLetraNombre(unsigned char c)
 {
     return std::isalnum(c) || c == '_' || c >= 0xC0 || c == 0xAA || c == 0xBA;
-}
-
-bool IgualSinCaso(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
 }
 
 std::string TextoNumero(double n)
@@ -63,7 +56,8 @@ class Lector
   private:
     void Blancos()
     {
-        while (p_ < s_.size() && (s_[p_] == ' ' || s_[p_] == '\t')) ++p_;
+        while (p_ < s_.size() && (s_[p_] == ' ' || s_[p_] == '\t'))
+            ++p_;
     }
 
     bool Falla(std::string motivo)
@@ -103,25 +97,31 @@ class Lector
         }
         if (std::isdigit(static_cast<unsigned char>(c))) {
             size_t ini = p_;
-            while (p_ < s_.size() && (std::isdigit(static_cast<unsigned char>(s_[p_])) || s_[p_] == '.')) ++p_;
+            while (p_ < s_.size() && (std::isdigit(static_cast<unsigned char>(s_[p_])) || s_[p_] == '.'))
+                ++p_;
             std::string t(s_.substr(ini, p_ - ini));
             v = {t, true, std::strtod(t.c_str(), nullptr)};
             return true;
         }
-        if (!EsLetraNombre(static_cast<unsigned char>(c))) return Falla(std::string("car\xE1" "cter inesperado: ") + c);
+        if (!EsLetraNombre(static_cast<unsigned char>(c)))
+            return Falla(std::string("car\xE1"
+                                     "cter inesperado: ") +
+                         c);
         size_t ini = p_;
-        while (p_ < s_.size() && EsLetraNombre(static_cast<unsigned char>(s_[p_]))) ++p_;
+        while (p_ < s_.size() && EsLetraNombre(static_cast<unsigned char>(s_[p_])))
+            ++p_;
         std::string_view nombre = s_.substr(ini, p_ - ini);
         if (p_ < s_.size() && s_[p_] == '.') {
             size_t ini2 = ++p_;
-            while (p_ < s_.size() && EsLetraNombre(static_cast<unsigned char>(s_[p_]))) ++p_;
+            while (p_ < s_.size() && EsLetraNombre(static_cast<unsigned char>(s_[p_])))
+                ++p_;
             return Campo(nombre, s_.substr(ini2, p_ - ini2), v);
         }
-        if (IgualSinCaso(nombre, "DATE")) {
+        if (plat::IgualesSinCaso(nombre, "DATE")) {
             v = {c_.fecha, false, 0};
             return true;
         }
-        if (IgualSinCaso(nombre, "TIME")) {
+        if (plat::IgualesSinCaso(nombre, "TIME")) {
             v = {c_.hora, false, 0};
             return true;
         }

@@ -1,20 +1,11 @@
 #include "printing/informe/Informe.h"
 
+#include "platform/Win1252.h"
+
 #include <algorithm>
 #include <cctype>
 
 namespace inf {
-
-namespace {
-
-bool IgualSinCaso(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-           });
-}
-
-} // namespace
 
 // ---- page ----
 double PaginaInforme::Ancho() const
@@ -175,7 +166,7 @@ bool FuenteTabla::Valor(std::string_view campo, std::string& texto, bool& esNume
 bool FuenteFilas::Valor(std::string_view campo, std::string& texto, bool& esNumero) const
 {
     for (size_t i = 0; i < columnas_.size(); ++i)
-        if (IgualSinCaso(columnas_[i], campo)) {
+        if (plat::IgualesSinCaso(columnas_[i], campo)) {
             esNumero = false;
             texto.clear();
             if (fila_ >= 0 && fila_ < static_cast<long>(filas_.size()) && i < filas_[fila_].size())

@@ -37,7 +37,7 @@ struct PaginaInforme
     int columnas = 1;     // report columns side by side (detail bands fill them in turn)
     double espacioColumnas = 0;
 
-    double Ancho() const;           // the sheet, in report pixels
+    double Ancho() const; // the sheet, in report pixels
     double Alto() const;
     double AnchoImprimible() const; // inside the margins
     double AltoImprimible() const;
@@ -72,7 +72,16 @@ enum class DatoSistema { NumeroPagina, Fecha, Hora, FechaHora, NumeroDetalle };
 enum class Alineacion { Izquierda, Centro, Derecha };
 enum class Pluma { Solida, Punteada, Ninguna };
 // The eight fill styles: solid, none (transparent), then the hatchings.
-enum class Relleno { Solido, Ninguno, Horizontal, Vertical, DiagonalDescendente, DiagonalAscendente, Cruz, CruzDiagonal };
+enum class Relleno {
+    Solido,
+    Ninguno,
+    Horizontal,
+    Vertical,
+    DiagonalDescendente,
+    DiagonalAscendente,
+    Cruz,
+    CruzDiagonal
+};
 enum class TipoForma { Rectangulo, LineaHorizontal };
 
 class FuenteDatos;
@@ -89,6 +98,7 @@ struct Elemento
     FuenteInforme fuente;
     Alineacion alineacion = Alineacion::Izquierda;
     bool ajustaAlTexto = false; // the width follows the text (left edge stays)
+    bool multilinea = false;    // wraps at its width like a memo (the band does not grow)
     bool transparente = true;
     uint32_t fondo = Blanco;
     bool imprime = true;
@@ -185,7 +195,9 @@ class FuenteTabla : public FuenteDatos
 class FuenteNecesidad : public FuenteDatos
 {
   public:
-    explicit FuenteNecesidad(std::function<bool()> necesitaDatos) : necesitaDatos_(std::move(necesitaDatos)) {}
+    explicit FuenteNecesidad(std::function<bool()> necesitaDatos) : necesitaDatos_(std::move(necesitaDatos))
+    {
+    }
     void Inicia() override {}
     bool Siguiente() override { return necesitaDatos_ && necesitaDatos_(); }
     bool Valor(std::string_view, std::string&, bool&) const override { return false; }

@@ -1,5 +1,7 @@
 #include "printing/informe/Maquetacion.h"
 
+#include "platform/Win1252.h"
+
 #include "platform/qt/TextoQt.h"
 #include "printing/informe/Expresion.h"
 #include "printing/informe/Fuentes.h"
@@ -26,19 +28,12 @@ double AltoTexto(const FuenteInforme& fuente)
 
 namespace {
 
-bool IgualSinCaso(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-           });
-}
-
 // A source's name as "T" of "T.F": its table name without ".dbf".
 bool NombraFuente(const FuenteDatos& f, std::string_view nombre)
 {
     std::string_view n = f.nombre;
-    if (n.size() > 4 && IgualSinCaso(n.substr(n.size() - 4), ".dbf")) n.remove_suffix(4);
-    return IgualSinCaso(n, nombre);
+    if (n.size() > 4 && plat::IgualesSinCaso(n.substr(n.size() - 4), ".dbf")) n.remove_suffix(4);
+    return plat::IgualesSinCaso(n, nombre);
 }
 
 Rect Interseccion(const Rect& a, const Rect& b)
@@ -72,13 +67,27 @@ class Maquetador
         for (size_t i = 0; i < inf_.bandas.size(); ++i) {
             Banda& b = inf_.bandas[i];
             switch (b.tipo) {
-            case TipoBanda::CabeceraPagina: if (!cabecera_) cabecera_ = &b; break;
-            case TipoBanda::PiePagina: if (!pie_) pie_ = &b; break;
-            case TipoBanda::Titulo: if (!titulo_) titulo_ = &b; break;
-            case TipoBanda::CabeceraGrupo: grupos_.push_back({&b, {}, false}); break;
-            case TipoBanda::Detalle: if (!detalle_) detalle_ = &b; break;
-            case TipoBanda::SubDetalle: subdetalles_.push_back(&b); break;
-            case TipoBanda::Resumen: if (!resumen_) resumen_ = &b; break;
+            case TipoBanda::CabeceraPagina:
+                if (!cabecera_) cabecera_ = &b;
+                break;
+            case TipoBanda::PiePagina:
+                if (!pie_) pie_ = &b;
+                break;
+            case TipoBanda::Titulo:
+                if (!titulo_) titulo_ = &b;
+                break;
+            case TipoBanda::CabeceraGrupo:
+                grupos_.push_back({&b, {}, false});
+                break;
+            case TipoBanda::Detalle:
+                if (!detalle_) detalle_ = &b;
+                break;
+            case TipoBanda::SubDetalle:
+                subdetalles_.push_back(&b);
+                break;
+            case TipoBanda::Resumen:
+                if (!resumen_) resumen_ = &b;
+                break;
             }
         }
 
@@ -123,7 +132,8 @@ class Maquetador
             Grupo& g = grupos_[i];
             std::string v = Evalua(g.banda->expresionGrupo, nullptr);
             if (g.activo && v == g.valor) continue;
-            for (size_t j = i; j < grupos_.size(); ++j) grupos_[j].activo = false;
+            for (size_t j = i; j < grupos_.size(); ++j)
+                grupos_[j].activo = false;
             g.valor = v;
             Imprime(*g.banda, true);
             g.activo = true;
@@ -135,7 +145,8 @@ class Maquetador
         for (Banda* sd : subdetalles_) {
             if (!sd->datos) continue;
             sd->datos->Inicia();
-            while (sd->datos->Siguiente()) Imprime(*sd, true, sd->datos);
+            while (sd->datos->Siguiente())
+                Imprime(*sd, true, sd->datos);
         }
     }
 
@@ -201,7 +212,8 @@ class Maquetador
         if (b.lineaIzquierda) LineaVertical(x, y_, b.alto);
         if (b.lineaDerecha) LineaVertical(x + ancho - 1, y_, b.alto);
         FuenteDatos* datos = fuente ? fuente : (b.datos ? b.datos : inf_.datos);
-        for (const Elemento& e : b.elementos) Emite(e, x, y_, datos);
+        for (const Elemento& e : b.elementos)
+            Emite(e, x, y_, datos);
         y_ += b.alto;
         yMax_ = std::max(yMax_, y_);
         if (esContenido) contenido_ = true;
@@ -257,7 +269,9 @@ class Maquetador
         ContextoExpresion c;
         c.fecha = fecha_;
         c.hora = hora_;
-        c.campo = [&](std::string_view t, std::string_view f, ValorExpresion& v) { return ValorCampo(t, f, datos, v); };
+        c.campo = [&](std::string_view t, std::string_view f, ValorExpresion& v) {
+            return ValorCampo(t, f, datos, v);
+        };
         return EvaluaExpresion(expresion, c).valor;
     }
 
@@ -279,7 +293,7 @@ class Maquetador
             pr.texto = Texto(e, datos);
             pr.fuente = e.fuente;
             pr.alineacion = e.alineacion;
-            pr.multilinea = e.tipo == TipoElemento::Memo;
+            pr.multilinea = e.tipo == TipoElemento::Memo || e.multilinea;
             pr.transparente = e.transparente;
             pr.fondo = e.fondo;
             if (e.ajustaAlTexto || pr.rect.ancho <= 0) pr.rect.ancho = AnchoTexto(e.fuente, pr.texto) + 1;
@@ -294,22 +308,30 @@ class Maquetador
     {
         switch (e.tipo) {
         case TipoElemento::Etiqueta:
-        case TipoElemento::Memo: return e.texto;
+        case TipoElemento::Memo:
+            return e.texto;
         case TipoElemento::TextoDato: {
             ValorExpresion v;
             return ValorCampo({}, e.texto, e.datos ? e.datos : datos, v) ? v.texto : std::string();
         }
-        case TipoElemento::Expresion: return Evalua(e.texto, e.datos ? e.datos : datos);
+        case TipoElemento::Expresion:
+            return Evalua(e.texto, e.datos ? e.datos : datos);
         case TipoElemento::Sistema:
             switch (e.sistema) {
-            case DatoSistema::NumeroPagina: return e.texto + std::to_string(inf_.paginaActual);
-            case DatoSistema::Fecha: return e.texto + fecha_;
-            case DatoSistema::Hora: return e.texto + hora_;
-            case DatoSistema::FechaHora: return e.texto + fecha_ + " " + hora_;
-            case DatoSistema::NumeroDetalle: return e.texto + std::to_string(inf_.numeroDetalle);
+            case DatoSistema::NumeroPagina:
+                return e.texto + std::to_string(inf_.paginaActual);
+            case DatoSistema::Fecha:
+                return e.texto + fecha_;
+            case DatoSistema::Hora:
+                return e.texto + hora_;
+            case DatoSistema::FechaHora:
+                return e.texto + fecha_ + " " + hora_;
+            case DatoSistema::NumeroDetalle:
+                return e.texto + std::to_string(inf_.numeroDetalle);
             }
             return e.texto;
-        case TipoElemento::Forma: break;
+        case TipoElemento::Forma:
+            break;
         }
         return {};
     }

@@ -26,7 +26,7 @@ struct Rect
 struct Primitiva
 {
     TipoPrimitiva tipo = TipoPrimitiva::Texto;
-    Rect rect;  // the element's rectangle
+    Rect rect;    // the element's rectangle
     Rect recorte; // what may be painted: the rectangle within the printable area
     // Texto
     std::string texto; // Windows-1252

@@ -29,14 +29,22 @@ QRectF QR(const Rect& r)
 Qt::BrushStyle Estilo(Relleno r)
 {
     switch (r) {
-    case Relleno::Solido: return Qt::SolidPattern;
-    case Relleno::Ninguno: return Qt::NoBrush;
-    case Relleno::Horizontal: return Qt::HorPattern;
-    case Relleno::Vertical: return Qt::VerPattern;
-    case Relleno::DiagonalDescendente: return Qt::FDiagPattern;
-    case Relleno::DiagonalAscendente: return Qt::BDiagPattern;
-    case Relleno::Cruz: return Qt::CrossPattern;
-    case Relleno::CruzDiagonal: return Qt::DiagCrossPattern;
+    case Relleno::Solido:
+        return Qt::SolidPattern;
+    case Relleno::Ninguno:
+        return Qt::NoBrush;
+    case Relleno::Horizontal:
+        return Qt::HorPattern;
+    case Relleno::Vertical:
+        return Qt::VerPattern;
+    case Relleno::DiagonalDescendente:
+        return Qt::FDiagPattern;
+    case Relleno::DiagonalAscendente:
+        return Qt::BDiagPattern;
+    case Relleno::Cruz:
+        return Qt::CrossPattern;
+    case Relleno::CruzDiagonal:
+        return Qt::DiagCrossPattern;
     }
     return Qt::NoBrush;
 }
@@ -55,9 +63,9 @@ QPen Lapiz(const Primitiva& pr)
 QPageLayout Disposicion(const PaginaInforme& pag)
 {
     QPageSize tam(pag.papel == Papel::A4 ? QPageSize::A4 : QPageSize::A3);
-    return QPageLayout(tam,
-                       pag.orientacion == Orientacion::Vertical ? QPageLayout::Portrait : QPageLayout::Landscape,
-                       QMarginsF(0, 0, 0, 0));
+    return QPageLayout(
+        tam, pag.orientacion == Orientacion::Vertical ? QPageLayout::Portrait : QPageLayout::Landscape,
+        QMarginsF(0, 0, 0, 0));
 }
 
 void PintaTodas(const Documento& doc, QPainter& p, QPagedPaintDevice& dispositivo, double dpi)
@@ -101,7 +109,8 @@ void PintaPagina(QPainter& p, const PaginaMaquetada& pagina, double dpi)
         }
         case TipoPrimitiva::Rectangulo: {
             QRectF r = QR(pr.rect);
-            if (pr.relleno != Relleno::Ninguno) p.fillRect(r, QBrush(Color(pr.colorRelleno), Estilo(pr.relleno)));
+            if (pr.relleno != Relleno::Ninguno)
+                p.fillRect(r, QBrush(Color(pr.colorRelleno), Estilo(pr.relleno)));
             if (pr.pluma != Pluma::Ninguna) {
                 // The pen lies inside the shape, as the report's frames are measured.
                 double g = std::max(pr.grosor, 1.0);
@@ -154,7 +163,8 @@ bool EscribePdf(const Documento& doc, const std::filesystem::path& archivo, std:
     return true;
 }
 
-bool EscribePng(const Documento& doc, size_t n, const std::filesystem::path& archivo, double dpi, std::string* error)
+bool EscribePng(const Documento& doc, size_t n, const std::filesystem::path& archivo, double dpi,
+                std::string* error)
 {
     if (n >= doc.paginas.size()) {
         if (error) *error = "No existe esa p\xE1gina";
@@ -200,8 +210,9 @@ bool InformeAPdf(Informe& informe, const std::filesystem::path& archivo, std::st
     return EscribePdf(Maqueta(informe, opciones), archivo, error);
 }
 
-std::vector<std::filesystem::path> InformeAPng(Informe& informe, const std::filesystem::path& archivo, double dpi,
-                                               std::string* error, const OpcionesMaquetacion& opciones)
+std::vector<std::filesystem::path> InformeAPng(Informe& informe, const std::filesystem::path& archivo,
+                                               double dpi, std::string* error,
+                                               const OpcionesMaquetacion& opciones)
 {
     Documento doc = Maqueta(informe, opciones);
     std::vector<std::filesystem::path> hechos;

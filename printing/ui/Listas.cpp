@@ -6,7 +6,8 @@ TFormListas::TFormListas(ListaDatos lista, plat::Tabla& tabla, const CamposLista
 {
     auto fuente = inf::FuenteTabla::Como(tabla);
     std::vector<plat::CampoDbf> campos;
-    for (int i = 0; i < fuente->Tabla().NumCampos(); ++i) campos.push_back(fuente->Tabla().CampoFisicoDe(i));
+    for (int i = 0; i < fuente->Tabla().NumCampos(); ++i)
+        campos.push_back(fuente->Tabla().CampoFisicoDe(i));
     QR.datos = QR.Posee(std::move(fuente));
     Construye(lista, campos, vista, opciones);
     tabla.DesactivaControles();
@@ -28,8 +29,8 @@ TFormListas::TFormListas(ListaDatos lista, const TListaImpresion& filas, const C
     if (!filas.Titulo.empty()) marco_.cabecera->elementos[marco_.labelTitulo].texto = filas.Titulo;
 }
 
-void TFormListas::Construye(ListaDatos lista, const std::vector<plat::CampoDbf>& campos, const CamposListado& vista,
-                            const TOpcionesListado& opciones)
+void TFormListas::Construye(ListaDatos lista, const std::vector<plat::CampoDbf>& campos,
+                            const CamposListado& vista, const TOpcionesListado& opciones)
 {
     QR.pagina = opciones.pagina;
     marco_ = PreparaMarcoListado(QR, TituloListaDatos(lista), opciones.nombreCentro, opciones.fuente);

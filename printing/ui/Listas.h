@@ -19,8 +19,8 @@
 
 struct TOpcionesListado
 {
-    inf::PaginaInforme pagina;            // the print setup's paper and orientation
-    std::string nombreCentro;             // NombreCentro
+    inf::PaginaInforme pagina; // the print setup's paper and orientation
+    std::string nombreCentro;  // NombreCentro
     inf::FuenteInforme fuente = FuenteDeInterfaz(FuenteInterfaz);
 };
 
@@ -30,7 +30,8 @@ class TFormListas
     // The list of `tabla` (one of the data module's tables, or the incidences
     // table); `vista` gives its fields' display titles and widths (the data
     // frame's grid columns).
-    TFormListas(ListaDatos lista, plat::Tabla& tabla, const CamposListado& vista, const TOpcionesListado& opciones);
+    TFormListas(ListaDatos lista, plat::Tabla& tabla, const CamposListado& vista,
+                const TOpcionesListado& opciones);
     // A list handed over as rows (the incidences window's), with its columns.
     TFormListas(ListaDatos lista, const TListaImpresion& filas, const CamposListado& vista,
                 const TOpcionesListado& opciones);

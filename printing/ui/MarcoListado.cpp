@@ -13,8 +13,8 @@ inf::FuenteInforme FuenteDeInterfaz(const TFuente& f)
     return r;
 }
 
-MarcoListado PreparaMarcoListado(inf::Informe& informe, const std::string& titulo, const std::string& nombreCentro,
-                                 const inf::FuenteInforme& fuenteColumnas)
+MarcoListado PreparaMarcoListado(inf::Informe& informe, const std::string& titulo,
+                                 const std::string& nombreCentro, const inf::FuenteInforme& fuenteColumnas)
 {
     MarcoListado m;
     informe.pagina.margenMm = 10;
@@ -44,7 +44,8 @@ MarcoListado PreparaMarcoListado(inf::Informe& informe, const std::string& titul
     return m;
 }
 
-ColocacionColumnas ColumnasEnMarco(inf::Informe& informe, const MarcoListado& m, const std::vector<ColumnaPlan>& plan)
+ColocacionColumnas ColumnasEnMarco(inf::Informe& informe, const MarcoListado& m,
+                                   const std::vector<ColumnaPlan>& plan)
 {
     const double ancho = informe.pagina.AnchoImprimible();
     ColocacionColumnas cc = ColocaColumnas(plan, m.W, ancho);

@@ -12,8 +12,8 @@
 
 struct MarcoListado
 {
-    inf::Banda* cabecera = nullptr; // BandaTitulo
-    inf::Banda* detalle = nullptr;  // BandaDetalle
+    inf::Banda* cabecera = nullptr;          // BandaTitulo
+    inf::Banda* detalle = nullptr;           // BandaDetalle
     size_t labelTitulo = 0, labelCentro = 0; // elements of the header
     double H = 0, W = 0;
 };
@@ -22,8 +22,8 @@ struct MarcoListado
 inf::FuenteInforme FuenteDeInterfaz(const TFuente& f);
 
 // Sets up the frame on an empty report.
-MarcoListado PreparaMarcoListado(inf::Informe& informe, const std::string& titulo, const std::string& nombreCentro,
-                                 const inf::FuenteInforme& fuenteColumnas);
+MarcoListado PreparaMarcoListado(inf::Informe& informe, const std::string& titulo,
+                                 const std::string& nombreCentro, const inf::FuenteInforme& fuenteColumnas);
 
 // Lays the columns on the frame: a caption at the bottom of the header and a
 // data text on the detail band, each w x W wide, side by side from x = 5;

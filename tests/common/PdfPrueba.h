@@ -34,7 +34,8 @@ inline std::string TextoPdf(const std::filesystem::path& pdf)
 inline std::string TextoPaginaPdf(const std::filesystem::path& pdf, int pagina)
 {
     QString n = QString::number(pagina);
-    return EjecutaHerramienta("pdftotext", {"-layout", "-f", n, "-l", n, QString::fromStdString(pdf.string()), "-"});
+    return EjecutaHerramienta("pdftotext",
+                              {"-layout", "-f", n, "-l", n, QString::fromStdString(pdf.string()), "-"});
 }
 
 struct InfoPdf
@@ -46,8 +47,8 @@ struct InfoPdf
 inline InfoPdf LeeInfoPdf(const std::filesystem::path& pdf)
 {
     InfoPdf r;
-    QString s = QString::fromStdString(EjecutaHerramienta(
-        "pdfinfo", {"-f", "1", "-l", "9999", QString::fromStdString(pdf.string())}));
+    QString s = QString::fromStdString(
+        EjecutaHerramienta("pdfinfo", {"-f", "1", "-l", "9999", QString::fromStdString(pdf.string())}));
     for (const QString& linea : s.split('\n')) {
         if (linea.startsWith("Pages:")) r.paginas = linea.mid(6).trimmed().toInt();
         // "Page    1 size: 595.276 x 841.89 pts (A4)"

@@ -11,27 +11,31 @@ using V = std::vector<std::string>;
 std::vector<plat::CampoDbf> Campos(const std::vector<plat::DefCampo>& defs)
 {
     std::vector<plat::CampoDbf> r;
-    for (const plat::DefCampo& d : defs) r.push_back(plat::CampoFisico(d));
+    for (const plat::DefCampo& d : defs)
+        r.push_back(plat::CampoFisico(d));
     return r;
 }
 
 V Titulos(const std::vector<ColumnaPlan>& p)
 {
     V r;
-    for (const ColumnaPlan& c : p) r.push_back(c.titulo);
+    for (const ColumnaPlan& c : p)
+        r.push_back(c.titulo);
     return r;
 }
 
 std::vector<int> Anchos(const std::vector<ColumnaPlan>& p)
 {
     std::vector<int> r;
-    for (const ColumnaPlan& c : p) r.push_back(c.ancho);
+    for (const ColumnaPlan& c : p)
+        r.push_back(c.ancho);
     return r;
 }
 
 using T = plat::TipoCampo;
-const std::vector<plat::DefCampo> Prof = {{"N", T::EnteroCorto},   {"ID", T::EnteroCorto},   {"NOMBRE", T::Caracter, 40},
-                                          {"ABREV", T::Caracter, 4}, {"MAXHDIA", T::EnteroCorto}, {"MINHDIA", T::EnteroCorto},
+const std::vector<plat::DefCampo> Prof = {{"N", T::EnteroCorto},       {"ID", T::EnteroCorto},
+                                          {"NOMBRE", T::Caracter, 40}, {"ABREV", T::Caracter, 4},
+                                          {"MAXHDIA", T::EnteroCorto}, {"MINHDIA", T::EnteroCorto},
                                           {"DEPART", T::Caracter, 40}, {"PREF", T::Caracter, 80},
                                           {"CUAD1", T::Caracter, 200}, {"CUAD2", T::Caracter, 200}};
 
@@ -55,9 +59,11 @@ TEST(ColumnasListado, ProfesoresGruposYAulas)
     EXPECT_EQ(Anchos(plan), (std::vector<int>{6, 40, 4, 10, 10, 40, 30}));
 
     // What the data frame's grid says loses against the print-only list.
-    CamposListado rejilla{{{"NOMBRE", 12, "Nom~bre"}, {"DEPART", 2, "Dep~ar~tamento"}, {"MAXHDIA", 1, ""}}, false};
+    CamposListado rejilla{{{"NOMBRE", 12, "Nom~bre"}, {"DEPART", 2, "Dep~ar~tamento"}, {"MAXHDIA", 1, ""}},
+                          false};
     plan = PlanColumnas(ListaDatos::Prof, Campos(Prof), rejilla);
-    EXPECT_EQ(Titulos(plan), (V{"N\xBA", "Nombre", "Abrev", "MaxHDia", "MinHDia", "Depar~tamento", "Preferencias"}));
+    EXPECT_EQ(Titulos(plan),
+              (V{"N\xBA", "Nombre", "Abrev", "MaxHDia", "MinHDia", "Depar~tamento", "Preferencias"}));
     EXPECT_EQ(Anchos(plan), (std::vector<int>{6, 40, 4, 10, 10, 3, 30}));
 
     // A field titled CUAD1 is left out by its display name; "Preferencias"
@@ -78,8 +84,8 @@ TEST(ColumnasListado, TitulosConTildeYAnchosMinimos)
         const char* impreso;
         int anchoImpreso;
     } casos[] = {
-        {"A~B", 5, "AB", 5}, {"A~B~C", 5, "AB~C", 5}, {"~", 2, "", 3}, {"Sin", 1, "Sin", 3},
-        {"", 0, "TABLA", 20}, // no title: the field's name and size
+        {"A~B", 5, "AB", 5},  {"A~B~C", 5, "AB~C", 5}, {"~", 2, "", 3},
+        {"Sin", 1, "Sin", 3}, {"", 0, "TABLA", 20}, // no title: the field's name and size
     };
     for (const Caso& c : casos) {
         CamposListado v{{{"TABLA", c.ancho, c.titulo}}, false};
@@ -95,11 +101,11 @@ TEST(ColumnasListado, OmitidosPorLista)
     std::vector<plat::DefCampo> inciden = {{"NASIG", T::Entero}, {"TEXTO", T::Caracter, 200}};
     EXPECT_EQ(Titulos(PlanColumnas(ListaDatos::Incidencias, Campos(inciden), CamposIncidencias())),
               V{"Advertencias"});
-    std::vector<plat::DefCampo> nomAsg = {{"N", T::EnteroCorto},     {"N2", T::EnteroCorto},  {"ID", T::EnteroCorto},
-                                          {"ABREV", T::Caracter, 4},   {"ABREV8", T::Caracter, 8},
-                                          {"NOMBRE", T::Caracter, 40}, {"POND", T::EnteroCorto},
-                                          {"ACTIV", T::EnteroCorto},   {"COLORFUENT", T::Caracter, 10},
-                                          {"COLORFONDO", T::Caracter, 10}, {"ESTILOFOND", T::EnteroCorto}};
+    std::vector<plat::DefCampo> nomAsg = {
+        {"N", T::EnteroCorto},           {"N2", T::EnteroCorto},        {"ID", T::EnteroCorto},
+        {"ABREV", T::Caracter, 4},       {"ABREV8", T::Caracter, 8},    {"NOMBRE", T::Caracter, 40},
+        {"POND", T::EnteroCorto},        {"ACTIV", T::EnteroCorto},     {"COLORFUENT", T::Caracter, 10},
+        {"COLORFONDO", T::Caracter, 10}, {"ESTILOFOND", T::EnteroCorto}};
     EXPECT_EQ(Titulos(PlanColumnas(ListaDatos::NomAsig, Campos(nomAsg), {})),
               (V{"N\xBA", "N2", "Abrev", "Abrev.larga", "Nombre", "Pond.", "Activ"}));
 }

@@ -53,9 +53,9 @@ TEST(Expresion, CasosQueSeLeen)
         {"TURNO+'  '+NIVEL+'  '+CURSO+'  '+GRUPO", "M  ESO  1  A"},
         {"DATE", "14/12/2026"},
         {"time", "17:05:00"},
-        {"N+NHORAS", "10"},       // two numbers add
-        {"N+'x'", "7x"},          // a number and a text join
-        {"'N'+N+NHORAS", "N73"},  // left to right: text first, so all join
+        {"N+NHORAS", "10"},      // two numbers add
+        {"N+'x'", "7x"},         // a number and a text join
+        {"'N'+N+NHORAS", "N73"}, // left to right: text first, so all join
         {"  [GRUPO]  ", "A"},
     };
     ContextoExpresion c = Contexto();
@@ -68,7 +68,8 @@ TEST(Expresion, CasosQueSeLeen)
 
 TEST(Expresion, LoQueNoSeLeeDaVacioYMotivo)
 {
-    const char* casos[] = {"", "'sin cerrar", "[ABREV", "NOEXISTE", "Otra.N", "ABREV+", "ABREV GRUPO", "ABREV+-"};
+    const char* casos[] = {"",       "'sin cerrar", "[ABREV",      "NOEXISTE",
+                           "Otra.N", "ABREV+",      "ABREV GRUPO", "ABREV+-"};
     ContextoExpresion c = Contexto();
     for (const char* e : casos) {
         ResultadoExpresion r = EvaluaExpresion(e, c);

@@ -79,14 +79,19 @@ TEST(Maquetacion, PaginasYOrdenDeBandas)
         V orden;
     } casos[] = {
         {"tres filas", 3, [](Fixture&) {}, {"CTDDDRP"}},
-        {"todas las bandas vetadas: solo cabeceras", 4,
+        {"todas las bandas vetadas: solo cabeceras",
+         4,
          [](Fixture& f) {
              f.Detalle().antesDeImprimir = [](Banda&) { return false; };
              f.inf.BuscaBanda(TipoBanda::Resumen)->antesDeImprimir = [](Banda&) { return false; };
          },
          {"CTP"}},
-        {"página nueva por banda", 3, [](Fixture& f) { f.Detalle().nuevaPagina = true; }, {"CTDP", "CDP", "CDRP"}},
-        {"página nueva pedida al dar datos", 4,
+        {"página nueva por banda",
+         3,
+         [](Fixture& f) { f.Detalle().nuevaPagina = true; },
+         {"CTDP", "CDP", "CDRP"}},
+        {"página nueva pedida al dar datos",
+         4,
          [](Fixture& f) {
              f.alPedirFila = [](int n, Informe& i) {
                  if (n == 3) i.NuevaPagina();
@@ -95,7 +100,8 @@ TEST(Maquetacion, PaginasYOrdenDeBandas)
          {"CTDDP", "CDDRP"}},
         {"sin filas: cabeceras y resumen", 0, [](Fixture&) {}, {"CTRP"}},
         {"sin filas y sin imprimir si vacío", 0, [](Fixture& f) { f.inf.imprimeSiVacio = false; }, {}},
-        {"banda que crece en tiempo de ejecución", 3,
+        {"banda que crece en tiempo de ejecución",
+         3,
          [](Fixture& f) {
              f.Detalle().antesDeImprimir = [](Banda& b) {
                  b.alto = 600;
@@ -140,7 +146,7 @@ TEST(Maquetacion, LlenaLaPaginaYSigueEnLaSiguiente)
 
 TEST(Maquetacion, TresColumnasLadoALado)
 {
-    Fixture f(100); // 47 rows a column
+    Fixture f(100);          // 47 rows a column
     f.inf.bandas.pop_back(); // no summary
     f.inf.pagina.columnas = 3;
     f.inf.pagina.espacioColumnas = 10;
@@ -174,7 +180,8 @@ TEST(Maquetacion, GruposConPaginaNuevaYCabeceraRepetida)
     // Students by group: A has 3, B has 60 (runs over a page), C has 1.
     std::vector<std::vector<std::string>> filas;
     for (auto [g, n] : {std::pair{"A", 3}, {"B", 60}, {"C", 1}})
-        for (int i = 0; i < n; ++i) filas.push_back({g, std::string(g) + std::to_string(i)});
+        for (int i = 0; i < n; ++i)
+            filas.push_back({g, std::string(g) + std::to_string(i)});
     Informe inf;
     inf.datos = inf.Posee(std::make_unique<FuenteFilas>(V{"GRUPO", "NOMBRE"}, filas));
     inf.AnadeBanda(TipoBanda::Titulo, 60);
@@ -248,10 +255,10 @@ TEST(Maquetacion, RectangulosDeLosElementos)
     inf.pagina.orientacion = Orientacion::Horizontal;
     Banda& b = inf.AnadeBanda(TipoBanda::Detalle, 40);
     b.fuente.puntos = 10;
-    b.AnadeEtiqueta("Horario", 10, 5);                // sized by its text
-    b.AnadeEtiqueta("Fijo", 100, 5, 30, 12);          // as given
-    b.AnadeEtiqueta("Cortado", 1040, 5, 100, 12);     // passes the printable width
-    b.AnadeEtiqueta("Fuera", 1200, 5, 50, 12);        // wholly beyond it
+    b.AnadeEtiqueta("Horario", 10, 5);            // sized by its text
+    b.AnadeEtiqueta("Fijo", 100, 5, 30, 12);      // as given
+    b.AnadeEtiqueta("Cortado", 1040, 5, 100, 12); // passes the printable width
+    b.AnadeEtiqueta("Fuera", 1200, 5, 50, 12);    // wholly beyond it
     b.AnadeRectangulo(300, 2, 80, 30, Pluma::Solida, Relleno::Solido, 0x00FF00);
     b.AnadeLineaHorizontal(0, 38, 500, 2);
     Elemento oculto;
@@ -287,9 +294,11 @@ TEST(Maquetacion, TreintaMilElementos)
     Fixture f(4);
     Banda& d = f.Detalle();
     d.alto = 200;
-    for (int i = 0; i < 30000; ++i) d.AnadeEtiqueta("x", (i % 100) * 7, (i / 100) % 190, 6, 8);
+    for (int i = 0; i < 30000; ++i)
+        d.AnadeEtiqueta("x", (i % 100) * 7, (i / 100) % 190, 6, 8);
     Documento doc = Maqueta(f.inf, Fijas);
     size_t n = 0;
-    for (const PaginaMaquetada& p : doc.paginas) n += p.primitivas.size();
+    for (const PaginaMaquetada& p : doc.paginas)
+        n += p.primitivas.size();
     EXPECT_GE(n, 4u * 30000u);
 }

@@ -33,7 +33,9 @@ struct DosPaginas
         Banda& t = inf.AnadeBanda(TipoBanda::Titulo, 40);
         t.fuente.negrita = true;
         t.fuente.puntos = 12;
-        t.AnadeEtiqueta("Lista de a\xF1os y d\xED" "as", 0, 5);
+        t.AnadeEtiqueta("Lista de a\xF1os y d\xED"
+                        "as",
+                        0, 5);
         Banda& d = inf.AnadeBanda(TipoBanda::Detalle, 30);
         d.AnadeSistema(DatoSistema::NumeroDetalle, "N\xBA ", 0, 0);
         d.AnadeSistema(DatoSistema::Fecha, "", 100, 0);
@@ -61,14 +63,16 @@ TEST(Salida, PdfDeDosPaginasEnCadaPapel)
         DosPaginas r(c.papel, c.o);
         // A3 portrait holds the 60 rows on one page: fewer rows fit the others.
         // The rows' height keeps them to two pages on every sheet.
-        r.inf.BuscaBanda(TipoBanda::Detalle)->alto = c.papel == Papel::A4 ? (c.o == Orientacion::Vertical ? 30 : 20)
-                                                     : (c.o == Orientacion::Vertical ? 45 : 30);
+        r.inf.BuscaBanda(TipoBanda::Detalle)->alto = c.papel == Papel::A4
+                                                         ? (c.o == Orientacion::Vertical ? 30 : 20)
+                                                         : (c.o == Orientacion::Vertical ? 45 : 30);
         std::filesystem::path pdf = dir / "informe.pdf";
         std::string error;
         ASSERT_TRUE(InformeAPdf(r.inf, pdf, &error, Fijas)) << error;
         tvtest::InfoPdf info = tvtest::LeeInfoPdf(pdf);
         ASSERT_EQ(info.paginas, 2);
-        for (auto t : info.tamanos) EXPECT_EQ(t, c.tamano);
+        for (auto t : info.tamanos)
+            EXPECT_EQ(t, c.tamano);
         std::string p1 = tvtest::TextoPaginaPdf(pdf, 1), p2 = tvtest::TextoPaginaPdf(pdf, 2);
         EXPECT_NE(p1.find("Lista de años y días"), std::string::npos) << p1;
         EXPECT_NE(p1.find("P.: 1"), std::string::npos);
@@ -153,5 +157,28 @@ TEST(Salida, CapturaDeUnaPagina)
     // The clipped text leaves nothing between its rectangle and the frame's edge.
     const int m = 38;
     for (int y = m + 72; y < m + 70 + 24; ++y)
-        for (int x = m + 366; x < m + 368; ++x) ASSERT_FALSE(tvtest::Oscuro(img, x, y)) << x << "," << y;
+        for (int x = m + 366; x < m + 368; ++x)
+            ASSERT_FALSE(tvtest::Oscuro(img, x, y)) << x << "," << y;
+}
+
+TEST(Salida, MemoPartidoEnLineasYRecortadoASuAlto)
+{
+    tvtest::CarpetaTemporal dir;
+    Informe inf;
+    Banda& b = inf.AnadeBanda(TipoBanda::Detalle, 100);
+    Elemento memo;
+    memo.tipo = TipoElemento::Memo;
+    memo.texto = "primera segunda tercera cuarta quinta sexta";
+    memo.x = 0, memo.y = 0, memo.ancho = 60, memo.alto = 3 * AltoTexto(memo.fuente);
+    b.Anade(memo);
+    std::filesystem::path pdf = dir / "memo.pdf";
+    ASSERT_TRUE(InformeAPdf(inf, pdf, nullptr, Fijas));
+    std::string t = tvtest::TextoPdf(pdf);
+    // One word a line, three lines high: the rest is cut at its rectangle.
+    EXPECT_LT(t.find("primera"), t.find("segunda"));
+    EXPECT_NE(t.find("primera\n"), std::string::npos) << t;
+    EXPECT_NE(t.find("tercera"), std::string::npos);
+    Documento d = Maqueta(inf, Fijas);
+    EXPECT_TRUE(d.paginas[0].primitivas[0].multilinea);
+    EXPECT_DOUBLE_EQ(d.paginas[0].primitivas[0].recorte.alto, memo.alto);
 }

@@ -25,7 +25,8 @@ struct Listas : ::testing::Test
     std::string db = dir.Ruta().string();
     TOpcionesListado op{PaginaInforme{}, "IES Pruebas", FuenteInforme{}};
 
-    void Crea(const std::string& nombre, std::vector<plat::DefCampo> campos, std::vector<plat::DefIndice> tags = {})
+    void Crea(const std::string& nombre, std::vector<plat::DefCampo> campos,
+              std::vector<plat::DefIndice> tags = {})
     {
         plat::Tabla t(db, nombre);
         t.DefCampos() = std::move(campos);
@@ -98,8 +99,8 @@ TEST_F(Listas, AsignaturasEnPdf)
     std::vector<V> b = Bandas(d);
     ASSERT_EQ(b.size(), 4u);
     EXPECT_EQ(V(b[0].begin() + 4, b[0].end()),
-              (V{"N\xBA", "Asig.", "Grupo", "Prof.", "Aula", "Activ", "Edif", "Alum", "Horas", "Sesiones", "Tipo",
-                 "Conex", "SesionesCon", "ConexFlex", "NivelConFlex"}));
+              (V{"N\xBA", "Asig.", "Grupo", "Prof.", "Aula", "Activ", "Edif", "Alum", "Horas", "Sesiones",
+                 "Tipo", "Conex", "SesionesCon", "ConexFlex", "NivelConFlex"}));
     EXPECT_EQ(b[1], (V{"3", "FIS", "2A", "LUIS", "A1", "", "B", "", "3", "111", "", "007", "", "", ""}));
     EXPECT_EQ(b[2][1], "LEN");
     EXPECT_EQ(b[3][1], "MAT");
@@ -114,7 +115,7 @@ TEST_F(Listas, TablaVaciaImprimeCabeceraYTitulos)
     Documento d = Maqueta(l.QR, Fijas);
     ASSERT_EQ(d.paginas.size(), 1u);
     std::vector<V> b = Bandas(d);
-    ASSERT_EQ(b.size(), 1u); // the header only
+    ASSERT_EQ(b.size(), 1u);          // the header only
     EXPECT_EQ(b[0].size(), 4u + 15u); // title, school, date and time, product, captions
     EXPECT_EQ(b[0].back(), "NivelConFlex");
 }
@@ -150,15 +151,23 @@ TEST_F(Listas, IncidenciasSinNumeroDeLinea)
 
 TEST_F(Listas, ProfesoresAnchosSeCortanEnElBordeConMarca)
 {
-    Crea("Prof", {{"N", T::EnteroCorto}, {"ID", T::EnteroCorto}, {"NOMBRE", T::Caracter, 40},
-                  {"ABREV", T::Caracter, 4}, {"MAXHDIA", T::EnteroCorto}, {"MINHDIA", T::EnteroCorto},
-                  {"DEPART", T::Caracter, 40}, {"PREF", T::Caracter, 80}, {"CUAD1", T::Caracter, 200},
+    Crea("Prof", {{"N", T::EnteroCorto},
+                  {"ID", T::EnteroCorto},
+                  {"NOMBRE", T::Caracter, 40},
+                  {"ABREV", T::Caracter, 4},
+                  {"MAXHDIA", T::EnteroCorto},
+                  {"MINHDIA", T::EnteroCorto},
+                  {"DEPART", T::Caracter, 40},
+                  {"PREF", T::Caracter, 80},
+                  {"CUAD1", T::Caracter, 200},
                   {"CUAD2", T::Caracter, 200}});
     plat::Tabla t(db, "Prof");
     t.Abre();
     t.Anade();
     t("N").FijaEntero(1);
-    t("NOMBRE").FijaTexto("Mar\xED" "a Garc\xED" "a");
+    t("NOMBRE").FijaTexto("Mar\xED"
+                          "a Garc\xED"
+                          "a");
     t("ABREV").FijaTexto("MGA");
     t("DEPART").FijaTexto("Matem\xE1ticas");
     t("PREF").FijaTexto("L1p M2x");
@@ -186,7 +195,8 @@ TEST_F(Listas, LaTablaYSuRejillaNoSeMueven)
          {{"NOMBRE", "", plat::IxNinguna}});
     plat::Tabla t(db, "Aula");
     t.Abre();
-    for (auto [n, a, nombre] : {std::tuple{1, "A1", "Zoo"}, {2, "A2", "Lab"}, {3, "A3", "Gim"}, {4, "A4", "Aula"}}) {
+    for (auto [n, a, nombre] :
+         {std::tuple{1, "A1", "Zoo"}, {2, "A2", "Lab"}, {3, "A3", "Gim"}, {4, "A4", "Aula"}}) {
         t.Anade();
         t("N").FijaEntero(n);
         t("ABREV").FijaTexto(a);
@@ -224,13 +234,16 @@ TEST_F(Listas, LaTablaYSuRejillaNoSeMueven)
 
 TEST_F(Listas, PasaPorElEjecutorInstalado)
 {
-    Crea("Errores", {{"TEXTO", T::Caracter, 100}, {"TABLA", T::Caracter, 20}, {"LINEA", T::EnteroCorto},
+    Crea("Errores", {{"TEXTO", T::Caracter, 100},
+                     {"TABLA", T::Caracter, 20},
+                     {"LINEA", T::EnteroCorto},
                      {"ITEM", T::EnteroCorto}});
     plat::Tabla t(db, "Errores");
     t.Abre();
     TFormListas l(ListaDatos::Errores, t, {}, op);
     int paginas = -1;
-    EjecutorInforme previo = InstalaEjecutorInforme([&](Informe& i) { paginas = Maqueta(i, Fijas).paginas.size(); });
+    EjecutorInforme previo =
+        InstalaEjecutorInforme([&](Informe& i) { paginas = Maqueta(i, Fijas).paginas.size(); });
     MuestraInforme(l.QR);
     InstalaEjecutorInforme(previo);
     EXPECT_EQ(paginas, 1);
