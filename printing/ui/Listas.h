@@ -29,7 +29,8 @@ class TFormListas
   public:
     // The list of `tabla` (one of the data module's tables, or the incidences
     // table); `vista` gives its fields' display titles and widths (the data
-    // frame's grid columns).
+    // frame's grid columns). A table file that cannot be opened is an
+    // ErrorTabla, shown by the caller like any error of the table layer.
     TFormListas(ListaDatos lista, plat::Tabla& tabla, const CamposListado& vista,
                 const TOpcionesListado& opciones);
     // A list handed over as rows (the incidences window's), with its columns.
