@@ -15,8 +15,8 @@ namespace {
 
 const OpcionesMaquetacion Fijas{"01/02/2026", "10:20:30"};
 
-// A report of `filas` rows fed through need-data, with every kind of band;
-// `ajusta` changes it before the layout.
+// A report of `filas` rows fed through need-data, with every kind of band
+// but groups and sub-details; `alPedirFila` runs as each row is given.
 struct Fixture
 {
     Informe inf;
