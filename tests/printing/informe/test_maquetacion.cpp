@@ -302,3 +302,32 @@ TEST(Maquetacion, TreintaMilElementos)
         n += p.primitivas.size();
     EXPECT_GE(n, 4u * 30000u);
 }
+
+TEST(Maquetacion, CursorPropioComoElDeLaRejilla)
+{
+    tvtest::CarpetaTemporal dir;
+    const std::string db = dir.Ruta().string();
+    plat::Tabla t(db, "prof");
+    t.DefCampos() = {{"ABREV", plat::TipoCampo::Caracter, 4}, {"DEPART", plat::TipoCampo::Caracter, 10}};
+    t.DefIndices() = {{"ABREV", "", plat::IxNinguna}};
+    t.CreaTabla();
+    t.Abre();
+    for (auto [a, d] : {std::pair{"P4", "MAT"}, {"P1", "MAT"}, {"P3", "LEN"}, {"P2", "MAT"}, {"P5", "MAT"}}) {
+        t.Anade();
+        t("ABREV").FijaTexto(a);
+        t("DEPART").FijaTexto(d);
+        t.Publica();
+    }
+    // The grid: by abbreviation, P2 to P4, only mathematics, on P4.
+    t.FijaIndice("ABREV");
+    t.FijaRango({"P2"}, {"P4"});
+    t.FijaFiltro(plat::Filtro("DEPART", "MAT"));
+    t.FijaFiltrada(true);
+    t.Ultimo();
+    Informe inf;
+    inf.datos = inf.Posee(FuenteTabla::Como(t));
+    inf.AnadeBanda(TipoBanda::Detalle, 20).AnadeCampo("ABREV", 0, 0, 40);
+    Documento d = Maqueta(inf, Fijas);
+    EXPECT_EQ(Textos(d.paginas.at(0)), (V{"P2", "P4"}));
+    EXPECT_EQ(t("ABREV").ComoTexto(), "P4");
+}
