@@ -5,6 +5,7 @@
 #include "common/CarpetaTemporal.h"
 #include "common/EscuelaPrueba.h"
 #include "common/EscuelaSintetica.h"
+#include "common/VentanaPrincipal.h"
 #include "dataentry/Modulo.h"
 #include "model/Estado.h"
 #include "model/FormatoCelda.h"
@@ -118,27 +119,12 @@ class Conductor
     bool atendiendo_ = false;
 };
 
-class MainTest : public ::testing::Test
+class MainTest : public tvtest::ConVentanaPrincipal
 {
   protected:
-    tvtest::CarpetaTemporal carpeta;
-    fs::path prog = carpeta / "programa";
-    fs::path qtemp = carpeta / "QTEMP";
-    std::unique_ptr<plat::Contestador> caja = std::make_unique<plat::Contestador>();
-    std::unique_ptr<TDataMod> modulo;
-    std::unique_ptr<TMainForm> w;
-
     void SetUp() override
     {
-        fs::create_directories(prog);
-        fs::create_directories(qtemp);
-        setenv("QTEMP", qtemp.c_str(), 1);
-        plat::FijaDirPrograma(prog);
-        ReiniciaEstado();
-        RutaArchivoDatos.clear();
-        NombreArchivoDatos.clear();
-        UltimoDirDatos.clear();
-        Fabricas() = FabricasVentanas{};
+        ConVentanaPrincipal::SetUp();
         Fabricas().AbreNavegador = [this](const std::string& url) {
             urls.push_back(url);
             return true;
@@ -146,16 +132,12 @@ class MainTest : public ::testing::Test
     }
     void TearDown() override
     {
-        w.reset();
-        modulo.reset();
-        Fabricas() = FabricasVentanas{};
+        ConVentanaPrincipal::TearDown();
         FijaSemillaGeneracion(std::nullopt);
-        LiberaArraysNumerar();
     }
     void Arranca()
     {
-        modulo = std::make_unique<TDataMod>(prog);
-        w = std::make_unique<TMainForm>();
+        CreaVentana();
         w->resize(1200, 800);
         w->show();
     }
@@ -681,14 +663,6 @@ TEST_F(MainTest, AyudaAbreLaPaginaOAvisa)
 
 // ---- open, generate, save: the fixture school end to end ----
 
-int SesionesSinColocar()
-{
-    int n = 0;
-    for (int i = 0; i <= UltimaSesion; ++i)
-        if (Sesiones[i].Linea < MaxLineasAsig && Sesiones[i].Posicion == -1) ++n;
-    return n;
-}
-
 std::vector<int> Posiciones()
 {
     std::vector<int> p;
@@ -750,7 +724,7 @@ TEST_F(MainTest, AbrirGenerarTodasYSalvarLaEscuelaDePrueba)
     EXPECT_NE(std::string::npos, caja->Cajas()[0].texto.find("COMPROBACIONES"));
     EXPECT_EQ(1, marco->lecturas) << "the run starts from the data frame's tables";
     ASSERT_GT(UltimaSesion, 0);
-    EXPECT_EQ(0, SesionesSinColocar());
+    EXPECT_EQ(0, tvtest::SesionesSinColocar());
     EXPECT_EQ(1, HaySolucion);
     EXPECT_EQ(1, SolucionModificada) << "a new timetable is offered for saving";
     EXPECT_EQ(1, solucionesAbiertas) << "a solution window shows the new timetable";
@@ -766,7 +740,7 @@ TEST_F(MainTest, AbrirGenerarTodasYSalvarLaEscuelaDePrueba)
     CreaModelo();
     ASSERT_EQ(1, LeerArchivoDatos(ruta.string()));
     EXPECT_EQ(generadas, Posiciones());
-    EXPECT_EQ(0, SesionesSinColocar());
+    EXPECT_EQ(0, tvtest::SesionesSinColocar());
 }
 
 TEST_F(MainTest, ReorganizarSistemaRehaceLasSesionesDesdeLosDatos)
@@ -789,7 +763,7 @@ TEST_F(MainTest, ReorganizarSistemaRehaceLasSesionesDesdeLosDatos)
         if (Sesiones[i].Linea < MaxLineasAsig) ++horas;
     EXPECT_GT(UltimaSesion, 0);
     EXPECT_GT(horas, 0);
-    EXPECT_EQ(horas, SesionesSinColocar()) << "nothing was placed before";
+    EXPECT_EQ(horas, tvtest::SesionesSinColocar()) << "nothing was placed before";
 }
 
 // ---- panels, frames and their services ----
