@@ -1,7 +1,7 @@
 // The placement search: ring walking, descriptions, the basic search's order
 // of relaxation and depth, undetermined teachers, and stopping or skipping
 // in the middle of a search.
-#include "test_generacion_comun.h"
+#include "common/GeneracionPrueba.h"
 
 #include "common/Restaura.h"
 #include "model/Conexiones.h"

@@ -1,6 +1,6 @@
 // Change combinations: recording each distinct way once, valuing and sorting
 // them, and applying the best or the one the user picks.
-#include "test_generacion_comun.h"
+#include "common/GeneracionPrueba.h"
 
 #include "common/Restaura.h"
 #include "model/Colocacion.h"

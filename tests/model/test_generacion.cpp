@@ -1,6 +1,6 @@
 // Generation runs: the seven modes headless on the fixture school, the
 // review pass, the end of a run, and stopping and resuming.
-#include "test_generacion_comun.h"
+#include "common/GeneracionPrueba.h"
 
 #include "common/EscuelaPrueba.h"
 #include "common/Restaura.h"

@@ -1,7 +1,7 @@
 // The change-combination browser on combinations of the fixture school's
 // generated timetable: the figures and the move rows, navigation, the
 // closing answers, the viewer from the browser, and saving a state.
-#include "test_form_generar_comun.h"
+#include "common/FormularioGeneracion.h"
 
 #include "model/Combinaciones.h"
 #include "model/Idioma.h"

@@ -2,7 +2,7 @@
 // "&Generar" run to its end, "&Parar" and "S&altar Sesión" pressed during the
 // search, the time limit per session and the automatic restart on a clock the
 // test moves, the buttons of each phase, and closing while a run is going.
-#include "test_form_generar_comun.h"
+#include "common/FormularioGeneracion.h"
 
 #include "model/InterfazGeneracion.h"
 #include "model/ui/FormGenerar.h"

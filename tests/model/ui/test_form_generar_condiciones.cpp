@@ -1,7 +1,7 @@
 // The conditions side of the generation dialog: the tree loaded from and
 // read into the generation parameters, the advanced box, the weight presets
 // with their navigator and editor, and the generation wizard's choices.
-#include "test_form_generar_comun.h"
+#include "common/FormularioGeneracion.h"
 
 #include "common/Restaura.h"
 #include "model/Idioma.h"

@@ -1,7 +1,7 @@
 // The change viewer on a combination of the fixture school's generated
 // timetable: which teachers, groups and rooms it shows, the colours of an
 // offscreen rendering of their grids, the window's two uses and navigation.
-#include "test_form_generar_comun.h"
+#include "common/FormularioGeneracion.h"
 
 #include "common/Restaura.h"
 #include "model/Combinaciones.h"
