@@ -3,6 +3,7 @@
 // folder of its own, scripted message boxes and a clock the test moves.
 #include "common/CarpetaTemporal.h"
 #include "common/EscuelaPrueba.h"
+#include "common/GeneracionPrueba.h"
 #include "model/Busqueda.h"
 #include "model/Estado.h"
 #include "model/Generacion.h"
@@ -77,37 +78,36 @@ inline int RingDeLinea(int linea, int cual = 0)
     return -1;
 }
 
-inline void CreaEscuela()
+// Distinct colours, so a rendering tells the subjects apart.
+inline void ColoreaAsignaturas()
 {
-    tvtest::CreaEscuelaGeneracion();
-    // Distinct colours, so a rendering tells the subjects apart.
     const int32_t colores[] = {0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF, 0xFFFF00};
     for (int i = 0; i < NumNomAsig && i < 6; ++i)
         NomAsig[i].COLORFONDO = colores[i];
 }
 
-class FormularioGeneracion : public ::testing::Test
+inline void CreaEscuela()
+{
+    tvtest::CreaEscuelaGeneracion();
+    ColoreaAsignaturas();
+}
+
+class FormularioGeneracion : public gen_prueba::ConGeneracion
 {
   protected:
     void SetUp() override
     {
         dirAnterior_ = plat::DirPrograma();
         plat::FijaDirPrograma(carpeta_.Ruta());
-        CreaEscuela();
-        ReiniciaParamGen();
+        ConGeneracion::SetUp();
+        ColoreaAsignaturas();
         Potencia = 1;
-        FijaSemillaGeneracion(11);
         SiembraAzar(11);
-        SesionEditada = -1;
         RunEnCurso() = TRunGeneracion{};
     }
     void TearDown() override
     {
-        FijaSemillaGeneracion(std::nullopt);
-        LiberaArraysNumerar();
-        LiberaModelo();
-        CreaModelo();
-        ReiniciaEstado();
+        ConGeneracion::TearDown();
         ReiniciaParamGen();
         plat::FijaDirPrograma(dirAnterior_);
     }

@@ -22,25 +22,9 @@ using namespace gen_prueba;
 
 namespace {
 
-class Generacion : public ::testing::Test, protected ConRun
+class Generacion : public ConGeneracion, protected ConRun
 {
   protected:
-    void SetUp() override
-    {
-        tvtest::CreaEscuelaGeneracion();
-        ReiniciaParamGen();
-        FijaSemillaGeneracion(11);
-        SesionEditada = -1;
-    }
-    void TearDown() override
-    {
-        FijaSemillaGeneracion(std::nullopt);
-        LiberaArraysNumerar();
-        LiberaModelo();
-        CreaModelo();
-        ReiniciaEstado();
-    }
-
     // Places the whole fixture; true when nothing is left unplaced.
     bool GeneraTodo(InterfazPrueba& ui, int potencia = 1)
     {
