@@ -60,8 +60,8 @@ void Recorre(Tabla& t)
     t.MueveDe(5);
 }
 
-// The key of the current row on the current index's first field.
-ValorClave Clave(Tabla& t, Campo& c)
+// The value of field `c` in the current row, as a key.
+ValorClave Clave(Campo& c)
 {
     if (c.Tipo() == TipoCampo::Caracter || c.Tipo() == TipoCampo::Fecha || c.Tipo() == TipoCampo::Memo) {
         std::string s;
@@ -70,7 +70,6 @@ ValorClave Clave(Tabla& t, Campo& c)
     }
     double v = 0;
     Intenta([&] { v = c.ComoFlotante(); });
-    (void)t;
     return ValorClave(v);
 }
 
@@ -83,9 +82,9 @@ void Ordena(Tabla& t)
         Intenta([&] {
             t.Primero();
             const Marcador m = t.ObtenMarcador();
-            const ValorClave k = t.Eof() ? ValorClave("") : Clave(t, c);
+            const ValorClave k = t.Eof() ? ValorClave("") : Clave(c);
             t.Ultimo();
-            const ValorClave k2 = t.Eof() ? ValorClave("") : Clave(t, c);
+            const ValorClave k2 = t.Eof() ? ValorClave("") : Clave(c);
             (void)t.BuscaClave({k});
             t.BuscaCercano({k2});
             t.FijaRango({k}, {k2});
