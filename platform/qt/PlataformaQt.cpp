@@ -37,6 +37,9 @@ Respuesta CajaQt(const CajaMensaje& c)
     case TipoMensaje::Confirmacion:
         caja.setIcon(QMessageBox::Question);
         break;
+    case TipoMensaje::Simple:
+        caja.setIcon(QMessageBox::NoIcon);
+        break;
     }
     QPushButton* si = nullptr;
     QPushButton* no = nullptr;

@@ -13,6 +13,7 @@
 #include "platform/Bombeo.h"
 #include "platform/Ini.h"
 #include "platform/Mensajes.h"
+#include "platform/qt/Ayuda.h"
 #include "platform/qt/TextoQt.h"
 #include "shell/ui/AcercaDe.h"
 #include "shell/ui/ComandosSolucion.h"
@@ -656,18 +657,7 @@ void TMainForm::MCambioIdiomaClick()
 
 void TMainForm::AbreAyuda()
 {
-    // The compiled help of the other platform is not available: the help
-    // folder's HTML start page opens in the desktop's browser instead.
-    const plat::fs::path carpeta = plat::BuscaEnCarpeta(DirPrograma, "ayuda");
-    const plat::fs::path inicio = plat::BuscaEnCarpeta(carpeta, "index.html");
-    bool abierta = false;
-    if (plat::ExisteArchivo(inicio)) {
-        const std::string url =
-            QUrl::fromLocalFile(QString::fromStdString(inicio.string())).toString().toStdString();
-        abierta = Fabricas().AbreNavegador ? Fabricas().AbreNavegador(url)
-                                           : QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
-    }
-    if (!abierta)
+    if (!plat::AbreAyudaHtml(DirPrograma, Fabricas().AbreNavegador))
         plat::MuestraMensaje(plat::TipoMensaje::Informacion, TituloInformacion,
                              TraduceTexto("SSinAyuda", "No hay ayuda instalada."));
 }
