@@ -446,9 +446,9 @@ void Coloca(CargaAntigua& c, const std::string& rutaDatos)
             }
         }
     };
+    // The subject-teacher count is the rows read (letters before 'A' count rows
+    // they do not hold), which is what a save keeps.
     pasos.Remata = [&c] {
-        // The header's row count stands even where the file holds fewer rows.
-        NumAsigProf = c.cab.NumAsigProf;
         if (c.letra < 'B') ConvertirOemAnsi();
         if (c.letra < 'C')
             for (TEntidad* arr : {Grupos, Profes, Aulas})
