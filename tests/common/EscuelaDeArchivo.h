@@ -3,7 +3,7 @@
 // names, groups, teachers, rooms, subject lines with a plain connection and its
 // matrix, a subject-teacher row, sessions in rings (placed, fixed, marked and
 // unplaced), free texts and comments.
-#include "common/ModeloVacio.h"
+#include "ModeloVacio.h"
 #include "model/Claves.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
