@@ -313,6 +313,23 @@ TEST_F(RejillaSeisMil, Delegados)
     tipos.setModelData(c2, &modelo, tipo);
     EXPECT_EQ(modelo.data(tipo).toString(), QStringLiteral("B"));
 
+    // A masked edit: the mask shapes what is typed, its trailing blanks are no value.
+    DelegadoTexto mascara;
+    mascara.FijaMascara(QStringLiteral("999"));
+    const QModelIndex ncon = modelo.index(2, modelo.ColumnaDeCampo("NCON"));
+    std::unique_ptr<QWidget> w3(mascara.createEditor(vista.viewport(), o, ncon));
+    auto* e3 = qobject_cast<QLineEdit*>(w3.get());
+    ASSERT_NE(e3, nullptr);
+    EXPECT_EQ(e3->maxLength(), 3);
+    e3->setText(QStringLiteral("7"));
+    mascara.setModelData(e3, &modelo, ncon);
+    EXPECT_EQ(modelo.data(ncon).toString(), QStringLiteral("7"));
+
+    // The one-character edit.
+    DelegadoUnCaracter uno;
+    std::unique_ptr<QWidget> w4(uno.createEditor(vista.viewport(), o, tipo));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(w4.get())->maxLength(), 1);
+
     DelegadoCasilla casilla(QStringLiteral("G"), QString());
     QMouseEvent clic(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
                      Qt::NoModifier);
