@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -124,9 +125,9 @@ void PublicaPendiente(Tabla& t)
 class Escritura
 {
   public:
-    Escritura(TDataMod& m, Tabla& t, Tabla* gemela, char tipoSolucion)
-        : m_(m), t_(t), gemela_(gemela), sinEventos_(m)
+    Escritura(TDataMod& m, Tabla& t, Tabla* gemela, char tipoSolucion) : m_(m), t_(t), gemela_(gemela)
     {
+        sinEventos_.emplace(m);
         if (gemela_ && gemela_->Activa()) {
             gemelaActiva_ = true;
             gemela_->Cierra();
@@ -137,10 +138,18 @@ class Escritura
                     s->Cierra();
                     solucion_.push_back(s);
                 }
-        t_.Cierra();
-        t_.VaciaTabla();
-        t_.Abre();
         t_.DesactivaControles();
+        try {
+            t_.Cierra();
+            t_.VaciaTabla();
+            t_.Abre();
+        } catch (...) {
+            // The write stops here (the engine's error reaches the caller);
+            // what it closed comes back.
+            t_.ActivaControles();
+            Reabre();
+            throw;
+        }
     }
     ~Escritura()
     {
@@ -148,6 +157,9 @@ class Escritura
             PublicaPendiente(t_);
         } catch (...) {
         }
+        // Events back on before the first row and the controls: the frame
+        // hears the rewritten table as it would any change.
+        sinEventos_.reset();
         if (t_.Activa()) {
             try {
                 t_.Primero();
@@ -155,6 +167,14 @@ class Escritura
             }
         }
         t_.ActivaControles();
+        Reabre();
+    }
+    Escritura(const Escritura&) = delete;
+    Escritura& operator=(const Escritura&) = delete;
+
+  private:
+    void Reabre() noexcept
+    {
         try {
             if (gemelaActiva_) gemela_->Abre();
             for (Tabla* s : solucion_)
@@ -162,14 +182,11 @@ class Escritura
         } catch (...) {
         }
     }
-    Escritura(const Escritura&) = delete;
-    Escritura& operator=(const Escritura&) = delete;
 
-  private:
     TDataMod& m_;
     Tabla& t_;
     Tabla* gemela_;
-    TDataMod::SinEventosAmbito sinEventos_;
+    std::optional<TDataMod::SinEventosAmbito> sinEventos_;
     bool gemelaActiva_ = false;
     std::vector<Tabla*> solucion_;
 };
@@ -620,17 +637,16 @@ void EscribeAsig(TDataMod& m)
 {
     if (!LineasAsig) return;
     Tabla& t = m.TablaAsig;
+    PublicaPendiente(t);
     {
-        TDataMod::SinEventosAmbito sinEventos(m);
-        PublicaPendiente(t);
+        ControlesDesactivados controles(t);
+        std::optional<TDataMod::SinEventosAmbito> sinEventos(std::in_place, m);
         t.Cierra();
         m.TablaAsigEstruct.Cierra();
         t.VaciaTabla();
         t.Abre();
-        ControlesDesactivados controles(t);
         const CamposAsig c(t);
-        Campo &cN2 = t("N2"), &cProfN = t("PROFN"), &cGrupN = t("GRUPN"), &cAulaN = t("AULAN");
-        (void)cN2;
+        Campo &cProfN = t("PROFN"), &cGrupN = t("GRUPN"), &cAulaN = t("AULAN");
         const int n = std::min(NumLineasAsig, MaxLineasAsig);
         int numero = 0;
         for (int i = 0; i < n; ++i) {
@@ -663,8 +679,10 @@ void EscribeAsig(TDataMod& m)
             cAulaN.FijaEntero(std::strchr(l.AULA, '*') ? INDETERMINADO : NDe(Aulas, MaxAulas, l.IdAula));
             t.Publica();
         }
+        // Events back on, then the first row, then the controls.
+        sinEventos.reset();
+        t.Primero();
     }
-    t.Primero();
     m.TablaAsigEstruct.Abre();
     m.Marco().TablaReescrita(t);
 }

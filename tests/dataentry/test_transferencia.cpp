@@ -653,3 +653,24 @@ TEST_F(ConModulo, ActivaVistasAsigAnida)
     EXPECT_EQ(M().Comprobando, 1);
     M().PonComprobando(0);
 }
+
+// A write is silent while it appends (the module's events off, the grids
+// held) and is heard once at the end, with the events back on.
+TEST_F(Transferencia, UnaEscrituraSeOyeUnaVezAlFinal)
+{
+    tvtest::CreaEscuelaPrueba();
+    ASSERT_EQ(AsignaClaves(), 1);
+    for (plat::Tabla* t : {&M().TablaProf, &M().TablaAsig}) {
+        t->Abre();
+        std::vector<int> oido;
+        const int s = t->Suscribe([&](plat::Tabla&, plat::Campo*) { oido.push_back(M().SinEventos); });
+        if (t == &M().TablaProf)
+            EscribeProfes(M());
+        else
+            EscribeAsig(M());
+        t->Desuscribe(s);
+        EXPECT_EQ(oido, std::vector<int>{0}) << t->NombreTabla();
+        EXPECT_FALSE(t->ControlesDesactivados());
+        EXPECT_EQ(t->NumSecuencia(), 1);
+    }
+}
