@@ -253,7 +253,9 @@ TEST(NumeraConexiones, DivisionesYConexionesSeEscribenSinHuecos)
         // Division 1 becomes 0 with connection 0; division 4 becomes 1 with connection 1.
         EXPECT_EQ(a.DIV, a.CON) << t;
         EXPECT_LT(a.DIV, 2) << t;
-        if (m.TiposOrg[t].NALUM == 2) EXPECT_EQ(1, a.DIV);
+        if (m.TiposOrg[t].NALUM == 2) {
+            EXPECT_EQ(1, a.DIV);
+        }
     }
     // Slots without a subject carry nothing.
     EXPECT_EQ(kNinguna, Slot(m, 0, 1).DIV);
