@@ -330,6 +330,8 @@ void MotorOrganizador::CompactaColocados()
 
 bool MotorOrganizador::GuardaResultados(const std::string& tnc, std::string_view baseDatos)
 {
+    // Without the run's records the course's types would be written empty.
+    if (!clavesListas_) return false;
     CompactaColocados();
     const bool escribibles = NumeraConexiones();
     LiberaClaves();

@@ -224,6 +224,7 @@ void MotorOrganizador::LiberaClaves()
     rangosTipo_ = {};
     porGrupo_ = {};
     juntas_ = {};
+    clavesListas_ = false;
 }
 
 int MotorOrganizador::ComparaAlumnos(int i, int j) const
@@ -431,6 +432,7 @@ bool MotorOrganizador::AsignaClavesOrg()
     }
     // 13.
     CuentaProfesores();
+    clavesListas_ = true;
     return true;
 }
 

@@ -295,8 +295,9 @@ class MotorOrganizador
     // Writes the run's result as course `tnc`'s rows of `tipos` and `tipgrup`
     // and frees the working records. Either both tables get the new rows or
     // both keep the old ones: false (with a message) when the labels cannot
-    // be written; table errors throw plat::ErrorTabla after the old tables
-    // are back.
+    // be written, and false without a word when no working records were
+    // built (a run that never started writes nothing); table errors throw
+    // plat::ErrorTabla after the old tables are back.
     bool GuardaResultados(const std::string& tnc, std::string_view baseDatos = kBaseDatos);
 
     // Position of a subject in ListaAsigCuenta; -1 when it does not count.
@@ -304,6 +305,7 @@ class MotorOrganizador
 
   private:
     void ConstruyeIndice();
+    bool clavesListas_ = false; // AsignaClavesOrg built every working record
     std::vector<Rango> rangosTipo_;
     std::vector<std::vector<int>> porGrupo_; // [NGRUP] = without a group
     std::vector<uint8_t> juntas_;            // NumAsigCurOrg x NumAsigCurOrg
