@@ -100,6 +100,7 @@ int MotorOrganizador::AsignaConexion(const TNodoArbol& nodo, std::span<const int
 {
     if (ConexionUsadaEnBloque(nodo, divElegidas, conElegidas, s, l)) return -2;
     TClaveAsig& k = ClavesAsig[s];
+    if (!k.TieneMatrices() || d > AsigCurOrg[s].NDIV || g >= k.Conexion.Columnas()) return -1;
     if (d < AsigCurOrg[s].NDIV) {
         const uint8_t primera = PrimeraConexion(s, d);
         if (primera != kNinguna && primera != l) return -2;
@@ -152,7 +153,7 @@ int MotorOrganizador::HayConflictoConexion(int s, int d, int s2, int g, int m) c
 {
     const TClaveAsig& k = ClavesAsig[s];
     const TAsigCursoOrg& a = AsigCurOrg[s];
-    if (a.NASALUM == 1 || k.Alumnos[d][g] >= 1) return 0;
+    if (!k.TieneMatrices() || a.NASALUM == 1 || k.Alumnos[d][g] >= 1) return 0;
     int gruposConEtiqueta = 0;
     for (int c = 0; c < k.ConexionPrevia.Columnas(); ++c)
         gruposConEtiqueta += k.ConexionPrevia[d][c] != kNinguna ? 1 : 0;

@@ -498,7 +498,8 @@ void MotorOrganizador::ColocaAlumno(int i, uint8_t grupo, std::span<const uint8_
                                     std::span<const uint8_t> con)
 {
     TClaveAlumno& a = ClavesAlumno[i];
-    if (a.Curso == kNinguna) return;
+    if (a.Curso == kNinguna || grupo >= ClavesCurso[a.Curso].NumGrupos) return;
+    if (a.Grupo != kNinguna) QuitaAlumno(i); // a move: out of the old group first
     TClaveCurso& kc = ClavesCurso[a.Curso];
     const size_t sin = porGrupo_.size() - 1;
     Quita(porGrupo_[a.Grupo == kNinguna ? sin : a.Grupo], i);

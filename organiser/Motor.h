@@ -255,7 +255,9 @@ class MotorOrganizador
 
     // Places working student `i` in `grupo` with, for each of its entries j,
     // division div[j] and label con[j] (divisions not below NDIV count
-    // nothing), keeping every count of the working records in step.
+    // nothing), keeping every count of the working records in step. A
+    // placed student leaves its old group first; a group the course lacks
+    // changes nothing.
     void ColocaAlumno(int i, uint8_t grupo, std::span<const uint8_t> div, std::span<const uint8_t> con);
     // The inverse: the student leaves its group; a label cell left without
     // students returns to none.
