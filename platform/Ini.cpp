@@ -39,6 +39,8 @@ void ArchivoIni::Refresca() const
     secciones_.push_back({});
     std::string texto;
     if (tam == static_cast<std::uintmax_t>(-1) || !LeeArchivo(ruta_, texto)) return;
+    // A file typed in a UTF-8 editor reads as the same text; writes give Windows-1252.
+    texto = TextoArchivoACp1252(texto);
     size_t pos = 0;
     while (pos < texto.size()) {
         size_t fin = texto.find('\n', pos);
@@ -133,8 +135,21 @@ bool ArchivoIni::LeeBooleano(const std::string& seccion, const std::string& clav
     return LeeEntero(seccion, clave, defecto ? 1 : 0) != 0;
 }
 
-bool ArchivoIni::EscribeCadena(const std::string& seccion, const std::string& clave, const std::string& valor)
+std::string ArchivoIni::ValorEscrito(const std::string& texto)
 {
+    // The reader trims blanks around a value and takes one pair of quotes
+    // away: such a value is written quoted, so it reads back as written.
+    const bool seRecortaria =
+        !texto.empty() &&
+        (texto.front() == ' ' || texto.front() == '\t' || texto.back() == ' ' || texto.back() == '\t' ||
+         (texto.size() >= 2 && (texto.front() == '"' || texto.front() == '\'') &&
+          texto.back() == texto.front()));
+    return seRecortaria ? std::string(1, '"').append(texto).append("\"") : texto;
+}
+
+bool ArchivoIni::EscribeCadena(const std::string& seccion, const std::string& clave, const std::string& texto)
+{
+    const std::string valor = ValorEscrito(texto);
     Seccion* s = Busca(seccion);
     if (!s) {
         secciones_.push_back({seccion, {}});

@@ -322,6 +322,8 @@ class Tabla
     void FijaRango(const ValoresClave& desde, const ValoresClave& hasta);
     void CancelaRango();
     bool HayRango() const { return hayRango_; }
+    const ValoresClave& RangoDesde() const { return rangoDesde_; }
+    const ValoresClave& RangoHasta() const { return rangoHasta_; }
 
     // --- filters
     void FijaFiltro(Filtro f);
@@ -329,6 +331,7 @@ class Tabla
     void FijaFiltrada(bool si);
     bool Filtrada() const { return filtrada_; }
     void FijaFiltroFuncion(std::function<bool(Tabla&)> f); // applies while Filtrada
+    const std::function<bool(Tabla&)>& FiltroFuncion() const { return filtroFuncion_; }
     // Moves to the first row (current order) meeting `f`; false leaves the cursor.
     bool Localiza(const Filtro& f);
 

@@ -490,7 +490,7 @@ void EscribeModelo(Salida& s)
     std::string cabecera = MagiaDatos;
     cabecera[8] = LetraFormatoActual;
     for (int v : cab)
-        cabecera += " " + std::to_string(v);
+        cabecera.append(" ").append(std::to_string(v));
     cabecera += ' ';
     s.Escribe(cabecera.data(), cabecera.size());
 
