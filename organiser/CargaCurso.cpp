@@ -124,12 +124,9 @@ bool MotorOrganizador::CargaCurso(const std::string& tnc, std::string_view baseD
     for (TTipoOrg& r : TiposOrg)
         std::memcpy(r.CURSO, codigo, 4);
 
-    auto copias = [&](const TTipoOrg& primero, int n) {
-        for (int k = 0; k < n && NumAlumnosOrg < int(AlumnosOrg.size()); ++k)
-            AlumnosOrg[NumAlumnosOrg++] = primero;
-    };
-    {
-        plat::Tabla t(bd, "tipgrup2");
+    // Each row stands for NALUM identical students: one record each.
+    auto leeFilas = [&](const char* tabla, const auto& completa) {
+        plat::Tabla t(bd, tabla);
         FiltraCurso(t, tnc);
         for (t.Primero(); !t.Eof(); t.Siguiente()) {
             const int n = t("NALUM").ComoEntero();
@@ -138,35 +135,24 @@ bool MotorOrganizador::CargaCurso(const std::string& tnc, std::string_view baseD
             IniciaRegistro(r);
             r.NALUM = 1;
             std::memcpy(r.CURSO, codigo, 4);
-            r.GRUPO = LeeEtiqueta(Alfabetos.Grupos, t("GRUPO").ComoTexto());
-            r.OPCION = PrimeraLetra(t("OPCION").ComoTexto());
-            r.REPITE = t("REPITE").ComoLogico() ? 1 : 0;
-            for (int j = 0; j < kAsigsTipo; ++j) {
-                CopiaCampo(r.Asigs[j].ASIG, 4, t(N("ASIG", j + 1)).ComoTexto());
-                r.Asigs[j].DIV = LeeEtiqueta(Alfabetos.Divisiones, t(N("DIV", j + 1)).ComoTexto());
-                r.Asigs[j].CON = LeeEtiqueta(Alfabetos.Conexiones, t(N("CON", j + 1)).ComoTexto());
-            }
-            copias(r, n);
-        }
-    }
-    {
-        plat::Tabla t(bd, "tipos2");
-        FiltraCurso(t, tnc);
-        for (t.Primero(); !t.Eof(); t.Siguiente()) {
-            const int n = t("NALUM").ComoEntero();
-            if (n <= 0) continue;
-            TTipoOrg r{};
-            IniciaRegistro(r);
-            r.NALUM = 1;
-            std::memcpy(r.CURSO, codigo, 4);
-            r.SELEC = t("SELEC").ComoLogico() ? 1 : 0;
             r.OPCION = PrimeraLetra(t("OPCION").ComoTexto());
             r.REPITE = t("REPITE").ComoLogico() ? 1 : 0;
             for (int j = 0; j < kAsigsTipo; ++j)
                 CopiaCampo(r.Asigs[j].ASIG, 4, t(N("ASIG", j + 1)).ComoTexto());
-            copias(r, n);
+            completa(t, r);
+            for (int k = 0; k < n && NumAlumnosOrg < int(AlumnosOrg.size()); ++k)
+                AlumnosOrg[NumAlumnosOrg++] = r;
         }
-    }
+    };
+    leeFilas("tipgrup2", [&](plat::Tabla& t, TTipoOrg& r) {
+        r.GRUPO = LeeEtiqueta(Alfabetos.Grupos, t("GRUPO").ComoTexto());
+        for (int j = 0; j < kAsigsTipo; ++j) {
+            r.Asigs[j].DIV = LeeEtiqueta(Alfabetos.Divisiones, t(N("DIV", j + 1)).ComoTexto());
+            r.Asigs[j].CON = LeeEtiqueta(Alfabetos.Conexiones, t(N("CON", j + 1)).ComoTexto());
+        }
+    });
+    // The rows the types view had selected come marked.
+    leeFilas("tipos2", [&](plat::Tabla& t, TTipoOrg& r) { r.SELEC = t("SELEC").ComoLogico() ? 1 : 0; });
     for (int i = 0; i < NumAlumnosOrg; ++i)
         AlumnosOrg[i].Numero = i;
     return true;

@@ -12,6 +12,22 @@ namespace organizador {
 
 namespace {
 constexpr uint8_t kMarcaAceptacion = 'd';
+
+// Calls f(subject, row, group, label) for every labelled cell of ConexionPrevia
+// along the block ring of s, in ring, row and group order; stops when f
+// returns false. Returns whether it went to the end.
+template <class F> bool RecorreAnillo(std::vector<TClaveAsig>& claves, int s, F&& f)
+{
+    int s2 = s;
+    do {
+        TClaveAsig& k = claves[s2];
+        for (int d = 0; d < k.Conexion.Filas(); ++d)
+            for (int g = 0; g < k.Conexion.Columnas(); ++g)
+                if (k.ConexionPrevia[d][g] != kNinguna && !f(s2, d, g, k.ConexionPrevia[d][g])) return false;
+        s2 = k.SigBloque;
+    } while (s2 != s && s2 >= 0);
+    return true;
+}
 } // namespace
 
 void MotorOrganizador::LimpiaMarcas()
@@ -211,21 +227,16 @@ void MotorOrganizador::RehaceConexiones()
     LimpiaMarcas();
     for (int s = 0; s < NumAsigCurOrg; ++s) {
         int contador = 0;
-        int s2 = s;
-        do {
-            TClaveAsig& k = ClavesAsig[s2];
-            for (int d = 0; d < k.Conexion.Filas(); ++d)
-                for (int g = 0; g < k.Conexion.Columnas(); ++g) {
-                    const uint8_t l = k.ConexionPrevia[d][g];
-                    if (l == kNinguna || k.Conexion[d][g] != kNinguna) continue;
-                    k.Conexion[d][g] = uint8_t(contador);
-                    if (PropagaConexion(s2, d, g, l, uint8_t(contador)))
-                        ++contador;
-                    else
-                        k.Conexion[d][g] = kNinguna;
-                }
-            s2 = k.SigBloque;
-        } while (s2 != s && s2 >= 0);
+        RecorreAnillo(ClavesAsig, s, [&](int s2, int d, int g, uint8_t l) {
+            uint8_t& celda = ClavesAsig[s2].Conexion[d][g];
+            if (celda != kNinguna) return true;
+            celda = uint8_t(contador);
+            if (PropagaConexion(s2, d, g, l, uint8_t(contador)))
+                ++contador;
+            else
+                celda = kNinguna;
+            return true;
+        });
     }
     for (int s = 0; s < NumAsigCurOrg; ++s) {
         TClaveAsig& k = ClavesAsig[s];
@@ -260,24 +271,19 @@ bool MotorOrganizador::NumeraConexiones()
         k.ConexionPrevia.Datos() = k.Conexion.Datos();
     int contador = 0;
     for (int s = 0; s < NumAsigCurOrg; ++s) {
-        int s2 = s;
-        do {
-            TClaveAsig& k = ClavesAsig[s2];
-            for (int d = 0; d < k.Conexion.Filas(); ++d)
-                for (int g = 0; g < k.Conexion.Columnas(); ++g) {
-                    const uint8_t l = k.ConexionPrevia[d][g];
-                    if (l == kNinguna || LeeMarca(s2, d, g) != kNinguna) continue;
-                    // Past the alphabet's last letter a further connection
-                    // cannot be written: the course is refused.
-                    const uint8_t numero = uint8_t(std::min(contador, int(kNinguna) - 1));
-                    PonMarca(s2, d, g, numero);
-                    if (!PropagaConexion(s2, d, g, l, numero))
-                        PonMarca(s2, d, g, kNinguna);
-                    else if (++contador > kNumEtiquetas)
-                        return false;
-                }
-            s2 = k.SigBloque;
-        } while (s2 != s && s2 >= 0);
+        const bool caben = RecorreAnillo(ClavesAsig, s, [&](int s2, int d, int g, uint8_t l) {
+            if (LeeMarca(s2, d, g) != kNinguna) return true;
+            // Past the alphabet's last letter a further connection cannot
+            // be written: the course is refused.
+            const uint8_t numero = uint8_t(std::min(contador, int(kNinguna) - 1));
+            PonMarca(s2, d, g, numero);
+            if (!PropagaConexion(s2, d, g, l, numero))
+                PonMarca(s2, d, g, kNinguna);
+            else if (++contador > kNumEtiquetas)
+                return false;
+            return true;
+        });
+        if (!caben) return false;
     }
 
     // 3. The labels of the type records come only from the numbering.
