@@ -200,6 +200,7 @@ void MotorOrganizador::AgrupaTipos()
             TiposOrg[t].NALUM += a.NALUM;
             continue;
         }
+        if (NumTiposOrg == int(TiposOrg.size())) TiposOrg.emplace_back();
         TTipoOrg& nuevo = TiposOrg[NumTiposOrg++];
         nuevo = a;
         int k = 0;
@@ -292,9 +293,13 @@ void MotorOrganizador::CompactaColocados()
     }
 
     int t = 0;
-    for (int j = 0; j < NumClavesAlumno && t < int(TiposOrg.size()); ++j) {
+    for (int j = 0; j < NumClavesAlumno; ++j) {
         if (unido[j]) continue;
         const TClaveAlumno& a = ClavesAlumno[j];
+        if (t == int(TiposOrg.size())) {
+            TiposOrg.emplace_back();
+            IniciaTipoOrg(t);
+        }
         TTipoOrg& r = TiposOrg[t];
         r.Origen = a.Origen;
         r.Numero = t + 1;
