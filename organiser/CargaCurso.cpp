@@ -113,7 +113,8 @@ bool MotorOrganizador::CargaCurso(const std::string& tnc, std::string_view baseD
             for (int i = 0; i < kMaxGruposCurso; ++i)
                 a.NMAXAL[i] = t(N("NMAXAL", i + 1)).ComoEntero();
             // A subject every student takes needs no columns filled in.
-            if (std::find(ListaAsigOptativas.begin(), ListaAsigOptativas.end(), asig) == ListaAsigOptativas.end()) {
+            if (std::find(ListaAsigOptativas.begin(), ListaAsigOptativas.end(), asig) ==
+                ListaAsigOptativas.end()) {
                 if (a.NDIV < 1) a.NDIV = grupos;
                 if (a.MAXALUM < 1) a.MAXALUM = kSinLimitePropio;
                 if (a.NPROF < 1) a.NPROF = grupos;
@@ -170,9 +171,10 @@ bool MotorOrganizador::MismoTipo(const TTipoOrg& alumno, const TTipoOrg& tipo) c
         const int p = PosicionCuenta(s.ASIG);
         if (p < 0) continue;
         ++na;
-        const bool hallada = std::any_of(std::begin(tipo.Asigs), std::end(tipo.Asigs), [&](const TAsigTipoOrg& u) {
-            return PosicionCuenta(u.ASIG) == p && u.DIV == s.DIV && u.CON == s.CON;
-        });
+        const bool hallada =
+            std::any_of(std::begin(tipo.Asigs), std::end(tipo.Asigs), [&](const TAsigTipoOrg& u) {
+                return PosicionCuenta(u.ASIG) == p && u.DIV == s.DIV && u.CON == s.CON;
+            });
         if (!hallada) return false;
     }
     return na == nt;
@@ -232,8 +234,9 @@ int MotorOrganizador::EsDelTipo(const TTipoOrg& tipo, const TClaveAlumno& alumno
     for (const TAsigClave& e : alumno.Asigs) {
         if (e.Asig == -1) continue;
         ++na;
-        if (std::none_of(del.begin(), del.begin() + nt,
-                         [&](const Entrada& x) { return x.asig == e.Asig && x.div == e.Div && x.con == e.Con; }))
+        if (std::none_of(del.begin(), del.begin() + nt, [&](const Entrada& x) {
+                return x.asig == e.Asig && x.div == e.Div && x.con == e.Con;
+            }))
             return -1;
     }
     return na == nt ? tipo.Numero : -1;

@@ -376,7 +376,8 @@ bool MotorOrganizador::NumeraConexiones()
         for (int t = 0; t < NumTiposOrg; ++t)
             for (int j = 0; j < slots; ++j) {
                 const TAsigTipoOrg& a = TiposOrg[t].Asigs[j];
-                if (TiposOrg[t].NALUM > 0 && a.DIV != kNinguna && std::memcmp(a.ASIG, NomAsgOrg[n].ABREV, 4) == 0)
+                if (TiposOrg[t].NALUM > 0 && a.DIV != kNinguna &&
+                    std::memcmp(a.ASIG, NomAsgOrg[n].ABREV, 4) == 0)
                     usada[a.DIV] = true;
             }
         int siguiente = 0;
@@ -385,7 +386,8 @@ bool MotorOrganizador::NumeraConexiones()
         for (int t = 0; t < NumTiposOrg; ++t)
             for (int j = 0; j < slots; ++j) {
                 TAsigTipoOrg& a = TiposOrg[t].Asigs[j];
-                if (TiposOrg[t].NALUM > 0 && a.DIV != kNinguna && std::memcmp(a.ASIG, NomAsgOrg[n].ABREV, 4) == 0)
+                if (TiposOrg[t].NALUM > 0 && a.DIV != kNinguna &&
+                    std::memcmp(a.ASIG, NomAsgOrg[n].ABREV, 4) == 0)
                     a.DIV = nuevo[a.DIV];
             }
     }

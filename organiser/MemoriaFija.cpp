@@ -60,7 +60,8 @@ bool MotorOrganizador::ReservaMemoFija(int nombres, int cursos, int asignaturas,
                 [&] { AsigCurOrg.resize(size_t(std::max(0, asignaturas))); });
         // There are never more types than students.
         Reserva(SimulaFalloMemoria, "EN MEMOFIJA 4", [&] { TiposOrg.resize(size_t(std::max(0, alumnos))); });
-        Reserva(SimulaFalloMemoria, "EN MEMOFIJA 41", [&] { AlumnosOrg.resize(size_t(std::max(0, alumnos))); });
+        Reserva(SimulaFalloMemoria, "EN MEMOFIJA 41",
+                [&] { AlumnosOrg.resize(size_t(std::max(0, alumnos))); });
     } catch (const FalloMemoria& f) {
         LiberaMemoFija();
         MemInsuf(f.donde);

@@ -30,8 +30,8 @@
 
 namespace organizador {
 
-inline constexpr int kAsigsTipo = 20;       // subject slots of a type or student
-inline constexpr int kMaxGruposCurso = 30;  // places of NMAXAL
+inline constexpr int kAsigsTipo = 20;      // subject slots of a type or student
+inline constexpr int kMaxGruposCurso = 30; // places of NMAXAL
 inline constexpr int kSinLimitePropio = 1000;
 inline constexpr int kNumLetrasOpcion = 10; // option letters A to J
 inline constexpr int kActualSinMemoria = -111;

@@ -72,9 +72,10 @@ class CargaCurso : public ::testing::Test
         tvtest::CreaCarpetaActual(dir.Ruta());
         AnadeFilas(dir.Ruta(), "NomAsg",
                    {{{"ABREV", "LEN"}}, {{"ABREV", "ING"}}, {{"ABREV", "FRA"}}, {{"ABREV", "EF"}}});
-        AnadeFilas(dir.Ruta(), "cursos",
-                   {{{"TNC", "D2ESO"}, {"ABREV", "2A"}, {"NGRUP", "3"}},
-                    {{"TNC", kCurso}, {"ABREV", "1A"}, {"NGRUP", "2"}, {"MAXALUM", "30"}, {"NMAXAL1", "25"}}});
+        AnadeFilas(
+            dir.Ruta(), "cursos",
+            {{{"TNC", "D2ESO"}, {"ABREV", "2A"}, {"NGRUP", "3"}},
+             {{"TNC", kCurso}, {"ABREV", "1A"}, {"NGRUP", "2"}, {"MAXALUM", "30"}, {"NMAXAL1", "25"}}});
         AnadeFilas(dir.Ruta(), "asigcur",
                    {{{"TNC", kCurso}, {"ASIG", "LEN"}},
                     {{"TNC", kCurso},
@@ -93,8 +94,9 @@ class CargaCurso : public ::testing::Test
         AnadeFilas(dir.Ruta(), "tipos",
                    {FilaTipo("D2ESO", 4, {{"MAT", "", ""}}), FilaTipo(kCurso, 9, {{"LEN", "", ""}}),
                     FilaTipo("D2ESO", 1, {{"LEN", "", ""}})});
-        AnadeFilas(dir.Ruta(), "tipgrup",
-                   {FilaTipo("D2ESO", 2, {{"MAT", "a", "b"}}, "A"), FilaTipo(kCurso, 9, {{"LEN", "", ""}}, "B")});
+        AnadeFilas(
+            dir.Ruta(), "tipgrup",
+            {FilaTipo("D2ESO", 2, {{"MAT", "a", "b"}}, "A"), FilaTipo(kCurso, 9, {{"LEN", "", ""}}, "B")});
     }
 
     std::string Bd() const { return dir.Ruta().string(); }
@@ -206,7 +208,8 @@ TEST_F(CargaCurso, SinRegistrosDeTrabajoNoSeEscribeNada)
 
 TEST_F(CargaCurso, GuardaUnTipoColocadoEnParteYDevuelveLoQueNoCuenta)
 {
-    AnadeFilas(dir.Ruta(), "tipos2", {FilaTipo(kCurso, 5, {{"LEN", "", ""}, {"ING", "", ""}, {"EF", "", ""}})});
+    AnadeFilas(dir.Ruta(), "tipos2",
+               {FilaTipo(kCurso, 5, {{"LEN", "", ""}, {"ING", "", ""}, {"EF", "", ""}})});
     ASSERT_TRUE(m.CargaCurso(kCurso, Bd()));
     m.AgrupaTipos();
     m.CuentaTipos();

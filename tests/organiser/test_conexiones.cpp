@@ -132,11 +132,35 @@ TEST(HayConflictoConexion, Reglas)
         {"every division of S with one label", 2, false, {{0, 0, 0}, {1, 1, 0}}, {}, 1, 1, 0, 1},
         {"the same with NASALUM 1: no check", 1, false, {{0, 0, 0}, {1, 1, 0}}, {}, 1, 1, 0, 0},
         {"division already in two groups", 2, false, {{0, 0, 0}, {1, 1, 0}, {1, 0, 0}}, {}, 1, 1, 0, 0},
-        {"two labels, T not taken with S", 2, false, {{0, 0, 0}, {1, 1, 1}}, {{0, 0, 0}, {1, 1, 1}}, 1, 1, 0, 0},
-        {"two labels each, the same pair", 2, true, {{0, 0, 0}, {1, 1, 1}}, {{0, 0, 0}, {1, 1, 1}}, 1, 1, 0, 1},
+        {"two labels, T not taken with S",
+         2,
+         false,
+         {{0, 0, 0}, {1, 1, 1}},
+         {{0, 0, 0}, {1, 1, 1}},
+         1,
+         1,
+         0,
+         0},
+        {"two labels each, the same pair",
+         2,
+         true,
+         {{0, 0, 0}, {1, 1, 1}},
+         {{0, 0, 0}, {1, 1, 1}},
+         1,
+         1,
+         0,
+         1},
         {"two labels each, other pairs", 2, true, {{0, 0, 0}, {1, 1, 1}}, {{0, 0, 1}, {1, 1, 2}}, 1, 1, 0, 0},
         {"T not fully labelled", 2, true, {{0, 0, 0}, {1, 1, 1}}, {{0, 0, 0}}, 1, 1, 0, 0},
-        {"one label each, marked row", 2, true, {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}, {{0, 0, 3}, {1, 1, 3}}, 1, 1, 1, 1},
+        {"one label each, marked row",
+         2,
+         true,
+         {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}},
+         {{0, 0, 3}, {1, 1, 3}},
+         1,
+         1,
+         1,
+         1},
     };
     for (const Caso& c : casos) {
         CursoOrganizador curso(2);
@@ -163,10 +187,10 @@ TEST(RehaceConexiones, NumeraDentroDeCadaAnilloYQuitaLasSueltas)
     const int s1 = curso.Asig({.asig = "MUS", .ndiv = 2, .blopt = 1});
     const int s2 = curso.Asig({.asig = "PLA", .ndiv = 2, .blopt = 1});
     const int s3 = curso.Asig({.asig = "ING", .ndiv = 2, .blopt = 2});
-    curso.Alumnos(1, {{"MUS", 0, 7}, {"PLA", 1, 7}}, 0);     // linked in the block
-    curso.Alumnos(1, {{"ING", 0, 9}}, 0);                    // ING division 0 spans
-    curso.Alumnos(1, {{"ING", 0, 9}}, 1);                    // both groups
-    curso.Alumnos(1, {{"MUS", 1, 4}, {"PLA", 0, 5}}, 1);     // linked to nothing
+    curso.Alumnos(1, {{"MUS", 0, 7}, {"PLA", 1, 7}}, 0); // linked in the block
+    curso.Alumnos(1, {{"ING", 0, 9}}, 0);                // ING division 0 spans
+    curso.Alumnos(1, {{"ING", 0, 9}}, 1);                // both groups
+    curso.Alumnos(1, {{"MUS", 1, 4}, {"PLA", 0, 5}}, 1); // linked to nothing
     ASSERT_TRUE(curso.Prepara());
     MotorOrganizador& m = curso.m;
     m.RehaceConexiones();

@@ -30,9 +30,10 @@ TEST(Etiquetas, IdaYVueltaEnCadaAlfabeto)
         const char* texto;
     };
     const Caso casos[] = {
-        {AlfabetoMayus, 0, "A"},  {AlfabetoMayus, 26, "a"}, {AlfabetoMayus, 52, "1"}, {AlfabetoMayus, 61, "0"},
-        {AlfabetoMinus, 0, "a"},  {AlfabetoMinus, 26, "A"}, {AlfabetoMinus, 61, "0"}, {AlfabetoNum, 0, "1"},
-        {AlfabetoNum, 9, "0"},    {AlfabetoNum, 10, "a"},   {AlfabetoNum, 36, "A"},   {AlfabetoNum, 61, "Z"},
+        {AlfabetoMayus, 0, "A"},  {AlfabetoMayus, 26, "a"}, {AlfabetoMayus, 52, "1"},
+        {AlfabetoMayus, 61, "0"}, {AlfabetoMinus, 0, "a"},  {AlfabetoMinus, 26, "A"},
+        {AlfabetoMinus, 61, "0"}, {AlfabetoNum, 0, "1"},    {AlfabetoNum, 9, "0"},
+        {AlfabetoNum, 10, "a"},   {AlfabetoNum, 36, "A"},   {AlfabetoNum, 61, "Z"},
         {AlfabetoMayus, 255, ""},
     };
     for (const Caso& c : casos) {
@@ -55,10 +56,10 @@ TEST(AsignaClavesOrg, CuentasYOptimosDeAsignaturasYCurso)
         int optimoGrupo, maxCursoFinal, optimoDiv, maxAsigFinal;
     };
     const Caso casos[] = {
-        {12, 2, 10, 2, 3, 6, 10, 6, 6},   // the subject's limit is raised to its optimum
-        {12, 2, 5, 2, 30, 6, 6, 6, 30},   // the course's too
-        {5, 3, 30, 3, 30, 2, 30, 2, 30},  // ceilings
-        {7, 1, 1, 7, 1, 7, 7, 1, 1},      // exact
+        {12, 2, 10, 2, 3, 6, 10, 6, 6},  // the subject's limit is raised to its optimum
+        {12, 2, 5, 2, 30, 6, 6, 6, 30},  // the course's too
+        {5, 3, 30, 3, 30, 2, 30, 2, 30}, // ceilings
+        {7, 1, 1, 7, 1, 7, 7, 1, 1},     // exact
     };
     for (const Caso& c : casos) {
         CursoOrganizador curso(c.ngrup, c.maxCurso);
