@@ -381,7 +381,7 @@ std::string Campo::ComoTexto() const
     std::string_view b = tabla_->BytesActuales(indice_);
     if (b.empty()) return "";
     const CampoDbf& c = tabla_->CampoFisicoDe(indice_);
-    if (c.tipoFisico == 'M') return tabla_->archivo_->dbf.LeeMemo(b);
+    if (c.tipoFisico == 'M') return tabla_->archivo_->dbf.LeeMemo(c, b);
     return TextoDeCampo(c, b);
 }
 
@@ -877,7 +877,7 @@ bool Tabla::Cumple(uint32_t r, const Filtro& f) const
                 cumple = !hayValor && !hayCampo && Trim(cond.valor).empty();
             if (cond.comparacion == Comparacion::Distinto) cumple = !cumple;
         } else {
-            std::string texto = c.tipoFisico == 'M' ? dbf.LeeMemo(bytes) : TextoDeCampo(c, bytes);
+            std::string texto = c.tipoFisico == 'M' ? dbf.LeeMemo(c, bytes) : TextoDeCampo(c, bytes);
             std::string valor = cond.valor;
             if (cond.sinCaso) {
                 texto = MayusculasCp1252(texto);
