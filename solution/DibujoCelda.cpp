@@ -408,6 +408,7 @@ TListaDibujo ListaDibujoVista(const TEstadoVista& estado, const TGeometriaRejill
     TListaDibujo out;
     for (const TRect& l : g.LineasRejilla())
         Relleno(out, l, colores::LineaRejilla);
+    if (!estado.Formato) return out;
     TDibujoVista d(estado);
     const int ultC = g.UltimaColumnaVisible(), ultF = g.UltimaFilaVisible();
     auto fila = [&](int r) {

@@ -54,7 +54,7 @@ struct TEstadoVista
     TTipoEntidades Entidades = TTipoEntidades::Ninguna;
     int Entidad = 0;                        // the single views' entity
     int PeriodosVista = 0;                  // HoraHasta - HoraDesde + 1
-    const TFormatoCelda* Formato = nullptr; // also holds the current cell
+    const TFormatoCelda* Formato = nullptr; // required; also holds the current cell
     const int* FilasVista = nullptr;        // entity of each grid row (entries 1..)
     int NumFilasVista = 0;
     bool TodasEntidades() const { return Vista > 3; }
