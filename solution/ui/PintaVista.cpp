@@ -22,16 +22,20 @@ QFont AQFont(const TFuente& f)
     return q;
 }
 
-TFuentesVista FuentesVista(const TFormatoCelda& f)
+void FijaFuentesVista(TFuentesVista& v, const TFormatoCelda& f)
 {
-    TFuentesVista r;
-    r.Rejilla = AQFont(f.FuenteTextos);
+    auto fija = [&](size_t i, const TFuente& fuente, QFont& q) {
+        if (!v.Textos[i].empty() && v.Origen[i] == fuente) return;
+        v.Origen[i] = fuente;
+        q = AQFont(fuente);
+        v.Textos[i].clear();
+    };
     for (int i = 0; i < NumItemsCelda; ++i)
-        r.Items[static_cast<size_t>(i)] = AQFont(f.FuentesItems[i]);
-    return r;
+        fija(static_cast<size_t>(i), f.FuentesItems[i], v.Items[static_cast<size_t>(i)]);
+    fija(NumItemsCelda, f.FuenteTextos, v.Rejilla);
 }
 
-void PintaOrdenes(QPainter& p, const TListaDibujo& lista, const TFuentesVista& fuentes)
+void PintaOrdenes(QPainter& p, const TListaDibujo& lista, TFuentesVista& fuentes)
 {
     const QFont* actual = nullptr;
     for (const TOrdenDibujo& o : lista) {
@@ -42,22 +46,33 @@ void PintaOrdenes(QPainter& p, const TListaDibujo& lista, const TFuentesVista& f
             p.fillRect(r, AColor(o.Color));
             break;
         case TTipoOrden::Texto: {
-            const QFont& f = o.Fuente >= 0 && o.Fuente < NumItemsCelda
-                                 ? fuentes.Items[static_cast<size_t>(o.Fuente)]
-                                 : fuentes.Rejilla;
+            const bool item = o.Fuente >= 0 && o.Fuente < NumItemsCelda;
+            const size_t n = item ? static_cast<size_t>(o.Fuente) : NumItemsCelda;
+            const QFont& f = item ? fuentes.Items[n] : fuentes.Rejilla;
             if (actual != &f) {
                 p.setFont(f);
                 actual = &f;
             }
-            const QString t = plat::AQString(o.Texto);
-            if (o.Opaco) {
-                const QFontMetrics m(f);
-                p.fillRect(QRect(o.X, o.Y, m.horizontalAdvance(t), m.height()).intersected(r),
-                           AColor(o.Fondo));
+            auto [it, nuevo] = fuentes.Textos[n].try_emplace(o.Texto);
+            QStaticText& st = it->second;
+            if (nuevo) {
+                st.setTextFormat(Qt::PlainText);
+                st.setPerformanceHint(QStaticText::AggressiveCaching);
+                st.setText(plat::AQString(o.Texto));
+                st.prepare(QTransform(), f);
             }
+            const QSizeF tam = st.size();
+            if (o.Opaco)
+                p.fillRect(
+                    QRect(o.X, o.Y, static_cast<int>(tam.width() + 0.5), static_cast<int>(tam.height() + 0.5))
+                        .intersected(r),
+                    AColor(o.Fondo));
             p.setPen(AColor(o.Color));
-            const QRect caja(o.X, o.Y, o.Rect.Right - o.X, o.Rect.Bottom - o.Y);
-            p.drawText(caja, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, t);
+            // Clipping costs; most texts fit their box.
+            const bool recorta = o.X + tam.width() > o.Rect.Right || o.Y + tam.height() > o.Rect.Bottom;
+            if (recorta) p.setClipRect(r);
+            p.drawStaticText(QPointF(o.X, o.Y), st);
+            if (recorta) p.setClipping(false);
             break;
         }
         case TTipoOrden::Foco: {
@@ -115,7 +130,7 @@ void InstalaDibujoVista(TRejillaDibujo& rejilla, std::function<TEstadoVista()> e
         pintura->dibujo.reset();
         if (!e.Formato) return;
         pintura->dibujo.emplace(e);
-        pintura->fuentes = FuentesVista(*e.Formato);
+        FijaFuentesVista(pintura->fuentes, *e.Formato);
     };
     rejilla.AlDibujarCelda = [pintura](QPainter& p, int c, int r, const QRect& q) {
         if (!pintura->dibujo) return;

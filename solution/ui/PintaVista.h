@@ -6,25 +6,33 @@
 
 #include <QColor>
 #include <QFont>
+#include <QStaticText>
 
 #include <array>
 #include <functional>
+#include <string>
+#include <unordered_map>
 
 class QPainter;
 
 QColor AColor(uint32_t bgr);
 QFont AQFont(const TFuente& f);
 
-// The fonts a view's orders name: the grid's and the ten items'.
+// The fonts a view's orders name (the grid's and the ten items'), with the
+// texts already laid out in each: a timetable repeats few texts many times.
 struct TFuentesVista
 {
     QFont Rejilla;
     std::array<QFont, NumItemsCelda> Items;
+    std::array<TFuente, NumItemsCelda + 1> Origen;
+    std::array<std::unordered_map<std::string, QStaticText>, NumItemsCelda + 1> Textos;
 };
-TFuentesVista FuentesVista(const TFormatoCelda& f);
+// Takes the layout's fonts; texts laid out before are kept while the fonts
+// stay the same.
+void FijaFuentesVista(TFuentesVista& v, const TFormatoCelda& f);
 
 // Paints drawing orders.
-void PintaOrdenes(QPainter& p, const TListaDibujo& lista, const TFuentesVista& fuentes);
+void PintaOrdenes(QPainter& p, const TListaDibujo& lista, TFuentesVista& fuentes);
 
 // Lays the grid out for the view as the solution window does: the title row
 // as high as the grid font, the title column as wide as its texts.
