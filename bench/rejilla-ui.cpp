@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -51,7 +52,10 @@ int main(int argc, char** argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
-    const int vueltas = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
+    // "--ver SEG" shows the view in a window for SEG seconds instead of
+    // measuring; a click or an arrow key makes a cell the current one.
+    const bool ver = argc > 2 && std::strcmp(argv[1], "--ver") == 0;
+    const int vueltas = !ver && argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
 
     constexpr int Filas = 400, Completos = 40;
     tvtest::HorarioDibujo h;
@@ -123,6 +127,18 @@ int main(int argc, char** argv)
     r.resize(1920 + margenAncho, 1080 + margenAlto);
     QApplication::processEvents();
 
+    if (ver) {
+        auto sigue = [&](int c, int fila) {
+            f.DiaActual = (c - 1) / e.PeriodosVista;
+            f.HuecoActual = 2 * ((c - 1) % e.PeriodosVista + f.HoraDesde - 1);
+            f.EntidadActual = filas[static_cast<size_t>(fila)];
+            f.SesionActual = Profes[f.EntidadActual].Ocupacion[f.DiaActual * CeldasDia() + f.HuecoActual];
+            return true;
+        };
+        r.AlSeleccionarCelda = sigue;
+        QTimer::singleShot(std::atoi(argv[2]) * 1000, &app, &QApplication::quit);
+        return app.exec();
+    }
     const TGeometriaRejilla& g = r.Geometria();
     std::printf("viewport: %dx%d\n", r.viewport()->width(), r.viewport()->height());
     std::printf("rejilla: %d columnas x %d filas, celdas visibles %d x %d\n", g.NumColumnas(), g.NumFilas(),
