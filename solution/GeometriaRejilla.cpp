@@ -71,56 +71,60 @@ int TGeometriaRejilla::AltoFila(int r) const
     return a < 0 ? altoDefecto_ : a;
 }
 
-int TGeometriaRejilla::X(int c) const
+int TGeometriaRejilla::Tam(bool columnas, int i) const
 {
-    int x = 0;
-    for (int i = 0; i < fijasC_ && i < c; ++i)
-        x += AnchoColumna(i) + linea_;
-    if (c < fijasC_) return x;
-    for (int i = primeraC_; i < c; ++i)
-        x += AnchoColumna(i) + linea_;
-    return x;
+    return columnas ? AnchoColumna(i) : AltoFila(i);
 }
 
-int TGeometriaRejilla::Y(int r) const
+int TGeometriaRejilla::Pos(bool columnas, int i) const
 {
-    int y = 0;
-    for (int i = 0; i < fijasF_ && i < r; ++i)
-        y += AltoFila(i) + linea_;
-    if (r < fijasF_) return y;
-    for (int i = primeraF_; i < r; ++i)
-        y += AltoFila(i) + linea_;
-    return y;
+    const int fijas = columnas ? fijasC_ : fijasF_;
+    int p = 0;
+    for (int k = 0; k < fijas && k < i; ++k)
+        p += Tam(columnas, k) + linea_;
+    if (i < fijas) return p;
+    for (int k = columnas ? primeraC_ : primeraF_; k < i; ++k)
+        p += Tam(columnas, k) + linea_;
+    return p;
+}
+
+int TGeometriaRejilla::MaxPrimera(bool columnas) const
+{
+    const int n = columnas ? columnas_ : filas_, fijas = columnas ? fijasC_ : fijasF_;
+    int libre = columnas ? anchoVista_ : altoVista_; // room after the titles
+    for (int i = 0; i < fijas && i < n; ++i)
+        libre -= Tam(columnas, i) + linea_;
+    int k = n - 1;
+    int usado = 0;
+    while (k >= fijas) {
+        usado += Tam(columnas, k) + linea_;
+        if (usado > libre) break;
+        --k;
+    }
+    return std::max(fijas, std::min(n - 1, k + 1));
+}
+
+int TGeometriaRejilla::UltimaVisible(bool columnas) const
+{
+    const int n = columnas ? columnas_ : filas_, primera = columnas ? primeraC_ : primeraF_;
+    const int vista = columnas ? anchoVista_ : altoVista_;
+    int p = Pos(columnas, primera);
+    int k = primera;
+    for (; k < n; ++k) {
+        p += Tam(columnas, k) + linea_;
+        if (p >= vista) break;
+    }
+    return std::min(k, n - 1);
 }
 
 int TGeometriaRejilla::MaxPrimeraColumna() const
 {
-    int libre = anchoVista_; // room after the title columns
-    for (int i = 0; i < fijasC_ && i < columnas_; ++i)
-        libre -= AnchoColumna(i) + linea_;
-    int c = columnas_ - 1;
-    int usado = 0;
-    while (c >= fijasC_) {
-        usado += AnchoColumna(c) + linea_;
-        if (usado > libre) break;
-        --c;
-    }
-    return std::max(fijasC_, std::min(columnas_ - 1, c + 1));
+    return MaxPrimera(true);
 }
 
 int TGeometriaRejilla::MaxPrimeraFila() const
 {
-    int libre = altoVista_;
-    for (int i = 0; i < fijasF_ && i < filas_; ++i)
-        libre -= AltoFila(i) + linea_;
-    int r = filas_ - 1;
-    int usado = 0;
-    while (r >= fijasF_) {
-        usado += AltoFila(r) + linea_;
-        if (usado > libre) break;
-        --r;
-    }
-    return std::max(fijasF_, std::min(filas_ - 1, r + 1));
+    return MaxPrimera(false);
 }
 
 void TGeometriaRejilla::Desplaza(int primeraColumna, int primeraFila)
@@ -138,24 +142,12 @@ void TGeometriaRejilla::Acota()
 
 int TGeometriaRejilla::UltimaColumnaVisible() const
 {
-    int x = X(primeraC_);
-    int c = primeraC_;
-    for (; c < columnas_; ++c) {
-        x += AnchoColumna(c) + linea_;
-        if (x >= anchoVista_) break;
-    }
-    return std::min(c, columnas_ - 1);
+    return UltimaVisible(true);
 }
 
 int TGeometriaRejilla::UltimaFilaVisible() const
 {
-    int y = Y(primeraF_);
-    int r = primeraF_;
-    for (; r < filas_; ++r) {
-        y += AltoFila(r) + linea_;
-        if (y >= altoVista_) break;
-    }
-    return std::min(r, filas_ - 1);
+    return UltimaVisible(false);
 }
 
 TRect TGeometriaRejilla::RectCelda(int c, int r) const
@@ -207,15 +199,14 @@ int TGeometriaRejilla::AjustaPrimera(int actual, int objetivo, int fijas, bool c
     if (objetivo < actual) return objetivo;
     // Advance until the target ends inside the view (or is the first shown).
     const int vista = columnas ? anchoVista_ : altoVista_;
-    auto tam = [&](int i) { return columnas ? AnchoColumna(i) : AltoFila(i); };
     int titulos = 0;
     for (int i = 0; i < fijas; ++i)
-        titulos += tam(i) + linea_;
+        titulos += Tam(columnas, i) + linea_;
     int primera = actual;
     for (;;) {
         int fin = titulos;
         for (int i = primera; i <= objetivo; ++i)
-            fin += tam(i) + linea_;
+            fin += Tam(columnas, i) + linea_;
         // The cell's own pixels must fit; its grid line may be cut.
         if (fin - linea_ <= vista - (columnas ? 1 : 0) || primera >= objetivo) return primera;
         ++primera;

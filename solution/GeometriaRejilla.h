@@ -83,8 +83,13 @@ class TGeometriaRejilla
     std::vector<TRect> LineasRejilla() const;
 
   private:
-    int X(int c) const; // left of a column in view (valid for titles and c >= PrimeraColumna)
-    int Y(int r) const;
+    // Either axis: `columnas` true for columns, false for rows.
+    int Tam(bool columnas, int i) const;
+    int Pos(bool columnas, int i) const; // in view; valid for titles and from the first shown on
+    int MaxPrimera(bool columnas) const;
+    int UltimaVisible(bool columnas) const;
+    int X(int c) const { return Pos(true, c); }
+    int Y(int r) const { return Pos(false, r); }
     int AjustaPrimera(int actual, int objetivo, int fijas, bool columnas) const;
     int FilasPorPagina() const;
     void Acota();
