@@ -813,6 +813,19 @@ std::vector<std::string> PasoTipos::ListaAlumnosTipo(const SeleccionVista& s) co
     return Lineas(v);
 }
 
+void PasoTipos::MarcaSelec(const std::vector<int>& ns)
+{
+    plat::Tabla t(BaseDatos, "tipos2");
+    t.FijaIndice("N");
+    t.Abre();
+    for (int n : ns) {
+        if (!t.BuscaClave({n})) continue;
+        t.Edita();
+        t("SELEC").FijaLogico(true);
+        t.Publica();
+    }
+}
+
 void PasoTipos::Recalcula()
 {
     ClasificaTipos();

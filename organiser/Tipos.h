@@ -107,6 +107,10 @@ class PasoTipos
     // The GRUPO of a placed type (empty when no row has that N).
     std::string GrupoDeTipGrup(int n) const;
 
+    // Marks the given rows of `tipos2` as chosen (SELEC) for the automatic
+    // organisation.
+    void MarcaSelec(const std::vector<int>& ns);
+
     // Everything that follows a change of the copies, in order.
     void Recalcula();
 

@@ -1,0 +1,60 @@
+#include "organiser/ui/EsperaForm.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QScreen>
+
+QPointer<TEsperaForm> EsperaForm;
+
+TEsperaForm::TEsperaForm(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("EsperaForm"));
+    setWindowTitle(QStringLiteral("Un momento, por favor"));
+    setFixedSize(237, 51);
+    Texto = new QLabel(this);
+    Texto->setObjectName(QStringLiteral("Texto"));
+    Texto->setGeometry(10, 9, 217, 33);
+    Texto->setAlignment(Qt::AlignCenter);
+    Texto->setAttribute(Qt::WA_TranslucentBackground);
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(13);
+    Texto->setFont(f);
+    QPalette p = Texto->palette();
+    p.setColor(QPalette::WindowText, QColor(128, 0, 0));
+    Texto->setPalette(p);
+    if (QScreen* s = QGuiApplication::primaryScreen()) move(s->geometry().center() - rect().center());
+}
+
+void TEsperaForm::Muestra(const QString& texto)
+{
+    Texto->setText(texto);
+    show();
+    repaint();
+}
+
+void TEsperaForm::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    QLinearGradient g(rect().topLeft(), rect().bottomLeft());
+    g.setColorAt(0, QColor(128, 128, 255));
+    g.setColorAt(1, QColor(192, 220, 192));
+    p.fillRect(rect(), g);
+}
+
+EsperaEnCurso::EsperaEnCurso(QWidget* owner, const QString& texto)
+{
+    delete EsperaForm.data();
+    EsperaForm = new TEsperaForm(owner);
+    EsperaForm->Muestra(texto);
+}
+
+EsperaEnCurso::~EsperaEnCurso()
+{
+    if (TEsperaForm* w = EsperaForm.data()) {
+        EsperaForm.clear();
+        w->close();
+        delete w;
+    }
+}

@@ -1,0 +1,101 @@
+#pragma once
+// Step 5, "Tipos": the working course's student types not yet placed, the
+// types placed in groups and the connections, with two statistics grids and
+// the students behind the selection. The window works on the working copies
+// (`tipos2`, `tipgrup2`), made when it opens and written back when it closes.
+#include "organiser/Estado.h"
+#include "organiser/Tipos.h"
+#include "organiser/ui/VentanasPaso.h"
+
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QSplitter;
+class QTableWidget;
+class TVistaAgrupada;
+class TTiposForm;
+
+// The automatic organisation, installed by the program when it has one: runs
+// the organisation dialog on the copies the window has just written back. The
+// button stays disabled while none is installed.
+using OrganizaAutomaticoFn = std::function<void(TTiposForm&)>;
+OrganizaAutomaticoFn& OrganizaAutomatico();
+// The two edit dialogs, installed likewise (modal, freed by the window).
+using EdicionTiposFn = std::function<void(TTiposForm&)>;
+EdicionTiposFn& EdicionTipos();
+EdicionTiposFn& EdicionTipGrup();
+
+class TTiposForm : public TFormPaso
+{
+    Q_OBJECT
+  public:
+    // The working course of `owner`'s state, in its database.
+    explicit TTiposForm(TControlaForm* owner);
+    // A course and database of the caller's (headless tests, benchmarks).
+    TTiposForm(QWidget* owner, const organizador::EstadoOrganizador& estado,
+               std::string baseDatos = organizador::kBaseDatos);
+    ~TTiposForm() override;
+
+    QSplitter* Splitter1 = nullptr;
+    QSplitter* Splitter2 = nullptr;
+    TVistaAgrupada* ODBRVTipos = nullptr;
+    TVistaAgrupada* ODBRVTipGrup = nullptr;
+    TVistaAgrupada* ODBRVConex = nullptr;
+    QTableWidget* SGTipos = nullptr;
+    QTableWidget* SGTipGrup = nullptr;
+    QListWidget* ListBoxAlum = nullptr;
+    QPushButton* BCalcularTipos = nullptr;
+    QPushButton* BTrasladarAbajo = nullptr;
+    QPushButton* BTrasladarArriba = nullptr;
+    QPushButton* BEditarTipos = nullptr;
+    QPushButton* BEditarTipGrup = nullptr;
+    QPushButton* BOrgAuto = nullptr;
+    QComboBox* OvcViewComboBox1 = nullptr;
+    QComboBox* OvcViewComboBox2 = nullptr;
+    QCheckBox* CBMostrarComunes = nullptr;
+    QCheckBox* CBOpcion = nullptr;
+    QCheckBox* CBRepite = nullptr;
+
+    // The step's tables and lists.
+    organizador::PasoTipos& Paso() { return *paso_; }
+    const organizador::ListasTipos& Listas() const { return paso_->Listas; }
+    // The lines of ListBoxAlum.
+    std::vector<std::string> ListaAlumnos;
+
+    void BRecontarClick();
+    void BOrgAutoClick();
+    void ODBRVTiposDblClick();
+    void ODBRVTipGrupDblClick();
+    void CBMostrarComunesClick();
+    // A selection in a view (mouse or key released).
+    void ODBRVTipGrupSeleccion();
+    void ODBRVTiposSeleccion();
+    // SELEC of the selected types, for the automatic organisation.
+    void ODBRVTiposEnumerate();
+
+    void CuentaDivisiones();
+    void CuentaGrupos();
+    void ListaAlumnosGrupo();
+    void ListaAlumnosTipo();
+    // Rereads the three tables into their views.
+    void RefrescaVistas();
+
+  protected:
+    void closeEvent(QCloseEvent* e) override;
+
+  private:
+    void Construye();
+    void MuestraLista();
+    template <class F> void Protegido(F&& f);
+
+    std::unique_ptr<organizador::PasoTipos> paso_;
+};
+
+extern QPointer<TTiposForm> TiposForm;

@@ -1,0 +1,137 @@
+// The step-5 window on a fixture course: its views and grids after opening,
+// the students behind a selected group header and then a row, the wait box,
+// and the write-back when it closes.
+#include "organiser/ui/TiposForm.h"
+
+#include "common/CursoTipos.h"
+#include "organiser/ui/EsperaForm.h"
+#include "organiser/ui/VistaAgrupada.h"
+#include "platform/Mensajes.h"
+#include "platform/qt/TextoQt.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using tvtest::kCursoTipos;
+using tvtest::kOtroCursoTipos;
+using tvtest::TipoEn;
+
+namespace {
+
+QStringList Lineas(QListWidget* l)
+{
+    QStringList v;
+    for (int i = 0; i < l->count(); ++i)
+        v << l->item(i)->text();
+    return v;
+}
+
+QStringList Fila(QTableWidget* g, int r)
+{
+    QStringList v;
+    for (int c = 0; c < g->columnCount(); ++c)
+        v << (g->item(r, c) ? g->item(r, c)->text() : QString());
+    return v;
+}
+
+class VentanaTipos : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        tvtest::CreaCursoTipos(dir.Ruta());
+        tvtest::AnadeFilas(dir.Ruta(), "tipos",
+                           {TipoEn(kOtroCursoTipos, 0, 1, {{"MAT", "", ""}}),
+                            TipoEn(kCursoTipos, 0, 1, {{"FRA", "", ""}, {"LEN", "", ""}, {"MAT", "", ""}})});
+        tvtest::AnadeFilas(
+            dir.Ruta(), "tipgrup",
+            {TipoEn(kCursoTipos, 0, 1, {{"LEN", "", ""}, {"MAT", "a", ""}, {"FRA", "b", "x"}}, "A"),
+             TipoEn(kCursoTipos, 0, 1, {{"MAT", "", ""}, {"LEN", "", ""}, {"ING", "a", "x"}}, "B", "A")});
+        estado.TurnoActual = "D";
+        estado.NivelActual = "ESO";
+        estado.CursoActual = "1";
+        estado.TncActual = kCursoTipos;
+    }
+    tvtest::CarpetaTemporal dir;
+    organizador::EstadoOrganizador estado;
+    plat::Contestador cajas;
+};
+
+} // namespace
+
+TEST_F(VentanaTipos, GruposTiposYAlumnosDeLaSeleccion)
+{
+    auto w = std::make_unique<TTiposForm>(nullptr, estado, dir.Ruta().string());
+    EXPECT_EQ(QStringLiteral("Tipos de D ESO 1"), w->windowTitle());
+    EXPECT_EQ(nullptr, EsperaForm.data()); // the wait box is gone
+    EXPECT_FALSE(w->BOrgAuto->isEnabled());
+    EXPECT_FALSE(w->BEditarTipos->isEnabled());
+    EXPECT_EQ(QStringLiteral("Solo Conex en Columnas"), w->OvcViewComboBox2->currentText());
+    EXPECT_EQ(2, w->ODBRVTipGrup->topLevelItemCount());
+    EXPECT_EQ(2, w->ODBRVConex->topLevelItemCount()); // label x, and MAT .a without one
+    EXPECT_EQ((QStringList{"Total", "1"}), Fila(w->SGTipos, 1));
+    EXPECT_EQ((QStringList{"FRA", "1"}), Fila(w->SGTipos, 2));
+    w->show();
+
+    // The calculation answered No keeps the types and places the students.
+    cajas.Encola(plat::Respuesta::No);
+    w->BCalcularTipos->click();
+    ASSERT_EQ(1u, cajas.Cajas().size());
+
+    // A group header: every student of the group, and the group's counts.
+    QTreeWidgetItem* a = w->ODBRVTipGrup->Cabecera("A");
+    ASSERT_NE(nullptr, a);
+    w->ODBRVTipGrup->setCurrentItem(a);
+    EXPECT_EQ((QStringList{"1 - Luis"}), Lineas(w->ListBoxAlum));
+    EXPECT_EQ((QStringList{"Total", "1", "2"}), Fila(w->SGTipGrup, 1)); // FRA 2 h
+    EXPECT_EQ((QStringList{"FRA .b", "1", "2"}), Fila(w->SGTipGrup, 2));
+    // Then a row of the other group: only its students.
+    QTreeWidgetItem* b = w->ODBRVTipGrup->Cabecera("B");
+    ASSERT_NE(nullptr, b);
+    w->ODBRVTipGrup->setCurrentItem(b->child(0));
+    EXPECT_EQ((QStringList{"1 - Ana"}), Lineas(w->ListBoxAlum));
+    EXPECT_EQ((QStringList{"ING .a", "1", "4"}), Fila(w->SGTipGrup, 2));
+
+    // A type lists the students of that type not yet in a group.
+    ASSERT_EQ(1, w->ODBRVTipos->topLevelItemCount());
+    w->ODBRVTipos->setCurrentItem(w->ODBRVTipos->topLevelItem(0)->child(0));
+    EXPECT_EQ((QStringList{"1 - Pablo"}), Lineas(w->ListBoxAlum));
+
+    // Showing the common subjects adds them to the grid.
+    w->CBMostrarComunes->click();
+    EXPECT_EQ((QStringList{"FRA", "1"}), Fila(w->SGTipos, 2));
+    EXPECT_EQ((QStringList{"LEN", "1"}), Fila(w->SGTipos, 3));
+
+    const QString carpeta = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/capturas");
+    QDir().mkpath(carpeta);
+    w->resize(1200, 700);
+    EXPECT_TRUE(w->grab().save(carpeta + QStringLiteral("/tipos.png")));
+
+    // Closing writes the copies back (twice gives the same).
+    w->close();
+    w->close();
+    w.reset();
+    plat::Tabla t(dir.Ruta().string(), "tipgrup");
+    t.Abre();
+    EXPECT_EQ(2, t.NumRegistros());
+}
+
+TEST(EsperaForm, CajaConSuTexto)
+{
+    {
+        EsperaEnCurso espera(nullptr, QStringLiteral("Calculando los tipos"));
+        ASSERT_NE(nullptr, EsperaForm.data());
+        EXPECT_EQ(QStringLiteral("Un momento, por favor"), EsperaForm->windowTitle());
+        EXPECT_EQ(QStringLiteral("Calculando los tipos"), EsperaForm->Texto->text());
+        EXPECT_EQ(QSize(237, 51), EsperaForm->size());
+        EXPECT_TRUE(EsperaForm->isVisible());
+    }
+    EXPECT_EQ(nullptr, EsperaForm.data());
+}
