@@ -104,6 +104,17 @@ TEST_F(VentanaTipos, GruposTiposYAlumnosDeLaSeleccion)
     w->ODBRVTipos->setCurrentItem(w->ODBRVTipos->topLevelItem(0)->child(0));
     EXPECT_EQ((QStringList{"1 - Pablo"}), Lineas(w->ListBoxAlum));
 
+    // A selected header stands for its rows when the types are marked for
+    // the automatic organisation.
+    w->ODBRVTipos->setCurrentItem(w->ODBRVTipos->topLevelItem(0));
+    w->ODBRVTiposEnumerate();
+    {
+        plat::Tabla t(dir.Ruta().string(), "tipos2");
+        t.Abre();
+        t.Primero();
+        EXPECT_TRUE(t("SELEC").ComoLogico());
+    }
+
     // Showing the common subjects adds them to the grid.
     w->CBMostrarComunes->click();
     EXPECT_EQ((QStringList{"FRA", "1"}), Fila(w->SGTipos, 2));
