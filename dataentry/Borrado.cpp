@@ -1,0 +1,160 @@
+#include "dataentry/Borrado.h"
+
+#include "model/Modelo.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The highest slot below `desde` still in use, plus one.
+template <class R, class F> int Recuenta(const R* r, int desde, F enUso)
+{
+    for (int i = desde - 1; i >= 0; --i)
+        if (enUso(r[i])) return i + 1;
+    return 0;
+}
+
+int UltimaSesionValida()
+{
+    return std::min(UltimaSesion, MaxSesiones - 1);
+}
+
+template <size_t N> void PonTexto(char (&campo)[N], const char* texto)
+{
+    std::memset(campo, 0, N);
+    std::strncpy(campo, texto, N - 1);
+}
+
+struct Clase
+{
+    TEntidad*& arr;
+    int& num;
+    int capacidad;
+    int32_t TLineaAsig::*enLinea;
+    char (TLineaAsig::*texto)[5];
+    int32_t TSesion::*enSesion[4];
+};
+
+Clase DeClase(ClaseEntidad c)
+{
+    switch (c) {
+    case ClaseEntidad::Profe:
+        return {Profes,
+                NumProfes,
+                MaxProfes,
+                &TLineaAsig::IdProf,
+                &TLineaAsig::PROF,
+                {&TSesion::IdProf, &TSesion::IdProfElegido, &TSesion::IdProfGuardado, &TSesion::IdProfR}};
+    case ClaseEntidad::Grupo:
+        return {Grupos,
+                NumGrupos,
+                MaxGrupos,
+                &TLineaAsig::IdGrupo,
+                &TLineaAsig::GRUP,
+                {&TSesion::IdGrupo, &TSesion::IdGrupoR, nullptr, nullptr}};
+    case ClaseEntidad::Aula:
+    default:
+        return {Aulas,
+                NumAulas,
+                MaxAulas,
+                &TLineaAsig::IdAula,
+                &TLineaAsig::AULA,
+                {&TSesion::IdAula, &TSesion::IdAulaElegida, &TSesion::IdAulaGuardada, &TSesion::IdAulaR}};
+    }
+}
+
+int NumLineas()
+{
+    return std::clamp(NumLineasAsig, 0, MaxLineasAsig);
+}
+int NumFilasAsigProf()
+{
+    return std::clamp(NumAsigProf, 0, MaxAsigProf);
+}
+
+} // namespace
+
+bool BorraNomAsigModelo(int id)
+{
+    if (!NomAsig || !IndiceValido(id, MaxNomAsig)) return false;
+    VaciaNomAsig(NomAsig[id]);
+    NumNomAsig = Recuenta(NomAsig, MaxNomAsig, [](const TNombreAsig& n) { return n.Id != VACIO; });
+    for (int i = 0; i < NumLineas(); ++i) {
+        TLineaAsig& l = LineasAsig[i];
+        if (l.IdNomAsig == id) {
+            PonTexto(l.ASIG, "-");
+            l.IdNomAsig = VACIO;
+        }
+        if (l.IdActiv == id) {
+            PonTexto(l.ACTIV, "-");
+            l.IdActiv = VACIO;
+        }
+    }
+    for (int j = 0; j < NumFilasAsigProf(); ++j)
+        if (AsigProf[j].IdNomAsig == id) {
+            PonTexto(AsigProf[j].ASIG, "-");
+            AsigProf[j].IdNomAsig = VACIO;
+        }
+    for (int s = 0; s <= UltimaSesionValida(); ++s)
+        if (Sesiones[s].IdNomAsig == id) Sesiones[s].IdNomAsig = VACIO;
+    return true;
+}
+
+bool EntidadEnUso(ClaseEntidad c, int id)
+{
+    const Clase k = DeClase(c);
+    if (!k.arr || !IndiceValido(id, k.capacidad)) return false;
+    for (int s = 0; s <= UltimaSesionValida(); ++s)
+        for (auto campo : k.enSesion)
+            if (campo && Sesiones[s].*campo == id) return true;
+    for (int i = 0; i < NumLineas(); ++i)
+        if (LineasAsig[i].*k.enLinea == id) return true;
+    if (c == ClaseEntidad::Profe)
+        for (int j = 0; j < NumFilasAsigProf(); ++j)
+            for (int32_t p : AsigProf[j].IdProfes)
+                if (p == id) return true;
+    return false;
+}
+
+bool BorraEntidadModelo(ClaseEntidad c, int id, bool quitaReferencias)
+{
+    const Clase k = DeClase(c);
+    if (!k.arr || !IndiceValido(id, k.capacidad)) return false;
+    VaciaEntidad(k.arr[id]);
+    k.num = Recuenta(k.arr, std::min(k.num, k.capacidad), [](const TEntidad& e) { return e.Id != VACIO; });
+    if (!quitaReferencias) return true;
+    for (int i = 0; i < NumLineas(); ++i) {
+        TLineaAsig& l = LineasAsig[i];
+        if (l.*k.enLinea != id) continue;
+        PonTexto(l.*k.texto, "");
+        l.*k.enLinea = VACIO;
+    }
+    if (c == ClaseEntidad::Profe)
+        for (int j = 0; j < NumFilasAsigProf(); ++j)
+            for (int col = 0; col < 10; ++col)
+                if (AsigProf[j].IdProfes[col] == id) {
+                    PonTexto(AsigProf[j].PR[col], "");
+                    AsigProf[j].IdProfes[col] = VACIO;
+                }
+    for (int s = 0; s <= UltimaSesionValida(); ++s)
+        for (auto campo : k.enSesion)
+            if (campo && Sesiones[s].*campo == id) Sesiones[s].*campo = VACIO;
+    return true;
+}
+
+bool BorraLineaAsigModelo(int id)
+{
+    if (!LineasAsig || !IndiceValido(id, MaxLineasAsig)) return false;
+    VaciaLineaAsig(LineasAsig[id]);
+    NumLineasAsig = Recuenta(LineasAsig, MaxLineasAsig, [](const TLineaAsig& l) { return l.ID != VACIO; });
+    return true;
+}
+
+bool BorraAsigProfModelo(int id)
+{
+    if (!AsigProf || !IndiceValido(id, MaxAsigProf)) return false;
+    VaciaAsigProf(AsigProf[id]);
+    NumAsigProf = Recuenta(AsigProf, MaxAsigProf, [](const TAsigProf& a) { return a.ID != VACIO; });
+    return true;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// What deleting a row of a model table does to the in-memory model: its slot
+// is freed, the array's in-use count recounted, and every reference to the
+// slot from subject lines, teacher-subject rows and sessions cleared, so that
+// no index points at a free slot. The data module's delete handlers ask the
+// user and rewrite the tables; this is the part they share with nothing else
+// of the frame, so it runs and is tested without tables.
+enum class ClaseEntidad { Profe, Grupo, Aula };
+
+// Subject name `id`: freed. Lines naming it as subject or activity get "-"
+// there (the next check reports them), teacher-subject rows get "-" as
+// subject, sessions lose it. false when `id` is no slot (nothing changes).
+bool BorraNomAsigModelo(int id);
+
+// Whether a session (0..UltimaSesion), a subject line or, for a teacher, a
+// teacher-subject column names the teacher, group or room `id`.
+bool EntidadEnUso(ClaseEntidad c, int id);
+
+// Frees the teacher, group or room `id` (its occupancy grid stays, all free)
+// and recounts from the old count down. With `quitaReferencias`, the lines'
+// text and reference, a teacher's teacher-subject columns and the sessions'
+// fields naming it are cleared too. false when `id` is no slot.
+bool BorraEntidadModelo(ClaseEntidad c, int id, bool quitaReferencias);
+
+// Frees subject line `id` (its sessions stay until the next regeneration).
+bool BorraLineaAsigModelo(int id);
+// Frees teacher-subject row `id`.
+bool BorraAsigProfModelo(int id);
