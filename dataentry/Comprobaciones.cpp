@@ -693,10 +693,13 @@ class SumideroPrograma : public SumideroErrores
     void AnadeError(const char* texto, const char* tabla, int linea, int item) override
     {
         ::AnadeError(texto, tabla, linea, item);
+        if (linea >= 0 && std::strcmp(tabla, "ASIG") == 0) ErroresEnAsig = 1;
     }
 };
 
 } // namespace
+
+int ErroresEnAsig = 0;
 
 SumideroErrores& SumideroTablaErrores()
 {

@@ -9,7 +9,6 @@ int32_t FilaProf[MaxProfes] = {};
 int32_t FilaGrupo[MaxGrupos] = {};
 int32_t FilaAula[MaxAulas] = {};
 int32_t FilaAsigProf[MaxAsigProf] = {};
-int32_t ErroresEnAsig = 0;
 
 namespace {
 ServiciosDatos PorDefecto;
@@ -53,7 +52,6 @@ void AnadeError(const std::string& texto, const std::string& tabla, int linea, i
 {
     ServDatos().AnadeError(texto, tabla, linea, item);
     if (linea >= 0) HayErrores = 1;
-    if (linea >= 0 && tabla == "ASIG") ErroresEnAsig = 1;
 }
 
 void VaciarErrores()

@@ -61,13 +61,8 @@ class ServiciosDatos
 ServiciosDatos* InstalaServiciosDatos(ServiciosDatos* s);
 ServiciosDatos& ServDatos();
 
-// Set by every row naming a subject line (table "ASIG", linea >= 0); the
-// subject-line check clears it at its start, the filter bar reads it.
-extern int32_t ErroresEnAsig;
-
-// The engine's calls. A row naming a table row (linea >= 0) sets HayErrores
-// (and ErroresEnAsig for a subject line); emptying the table clears
-// HayErrores, whatever the installed services do.
+// The engine's calls. A row naming a table row (linea >= 0) sets HayErrores;
+// emptying the table clears it, whatever the installed services do.
 void AnadeError(const std::string& texto, const std::string& tabla, int linea, int item);
 void VaciarErrores();
 void MensajeMemoria(const std::string& donde);
