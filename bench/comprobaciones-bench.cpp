@@ -166,7 +166,8 @@ int main(int argc, char** argv)
     {
         const char* nombre;
         Escuela tipo;
-    } escuelas[] = {{"normal", Escuela::Normal}, {"flexibles", Escuela::Flexibles}, {"una-flex", Escuela::UnaFlex}};
+    } escuelas[] = {
+        {"normal", Escuela::Normal}, {"flexibles", Escuela::Flexibles}, {"una-flex", Escuela::UnaFlex}};
     std::printf("%-10s %-22s %10s %10s %8s\n", "escuela", "paso", "mejor_ms", "mediana_ms", "filas");
     for (const auto& e : escuelas) {
         Llena(e.tipo);
@@ -187,8 +188,8 @@ int main(int argc, char** argv)
         });
         std::printf("%-10s %-22s %10.2f %10.2f %8ld\n", e.nombre, "CompruebaAsig", asig.mejor, asig.mediana,
                     filasAsig);
-        std::printf("%-10s %-22s %10.2f %10.2f %8ld\n", e.nombre, "secuencia completa", todo.mejor, todo.mediana,
-                    c.filas);
+        std::printf("%-10s %-22s %10.2f %10.2f %8ld\n", e.nombre, "secuencia completa", todo.mejor,
+                    todo.mediana, c.filas);
     }
     LiberaModelo();
     return 0;
