@@ -3,6 +3,7 @@
 #include "dataentry/Borrado.h"
 
 #include "common/EscuelaPrueba.h"
+#include "common/EscuelaSintetica.h"
 #include "common/ModeloLimpio.h"
 #include "dataentry/Comprobaciones.h"
 #include "model/AuxAsig.h"
@@ -29,18 +30,11 @@ class Registro : public SumideroErrores
     std::vector<std::string> textos;
 };
 
-// Sessions are records of the session array; only their references matter here.
+// A session of a line, after the last one.
 int Sesion(int linea)
 {
-    const int s = ++UltimaSesion;
-    TSesion& x = Sesiones[s];
-    const TLineaAsig& l = LineasAsig[linea];
-    x.Linea = linea;
-    x.IdNomAsig = l.IdNomAsig;
-    x.IdGrupo = l.IdGrupo;
-    x.IdProf = l.IdProf;
-    x.IdAula = l.IdAula;
-    return s;
+    escuela::LlenaSesion(Sesiones[++UltimaSesion], linea);
+    return UltimaSesion;
 }
 
 class Borrado : public tvtest::ConModeloLimpio
