@@ -1,6 +1,7 @@
 // Tables written here must read back identically in an independent dBase
 // reader (Debian's python3-dbf), and tables it writes must read here.
 #include "common/CarpetaTemporal.h"
+#include "common/Python.h"
 #include "platform/Archivos.h"
 #include "platform/Procesos.h"
 #include "platform/Tabla.h"
@@ -27,22 +28,6 @@ int Ejecuta(const fs::path& python, const std::vector<std::string>& args)
     Proceso p = IniciaProceso(python, todos);
     if (!p.Valido()) return -1;
     return EsperaProceso(p);
-}
-
-// The first python3 that has the dbf module (processes start without a shell,
-// so PATH is searched here).
-fs::path BuscaPython()
-{
-    std::vector<fs::path> candidatos{"/usr/bin/python3", "/usr/local/bin/python3"};
-    if (const char* path = std::getenv("PATH")) {
-        std::stringstream ss(path);
-        std::string dir;
-        while (std::getline(ss, dir, ':'))
-            if (!dir.empty()) candidatos.push_back(fs::path(dir) / "python3");
-    }
-    for (const fs::path& c : candidatos)
-        if (ExisteArchivo(c) && Ejecuta(c, {"prueba"}) == 0) return c;
-    return {};
 }
 
 struct Valor
@@ -107,7 +92,7 @@ class InteropDbf : public ::testing::Test
   protected:
     void SetUp() override
     {
-        python_ = BuscaPython();
+        python_ = tvtest::PythonCon("dbf");
         ASSERT_FALSE(python_.empty()) << "no python3 with the dbf module (Debian package python3-dbf)";
     }
     fs::path python_;
