@@ -1,6 +1,8 @@
 #include "dataentry/Borrado.h"
 
+#include "model/Idioma.h"
 #include "model/Modelo.h"
+#include "platform/Mensajes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -73,7 +75,33 @@ int NumFilasAsigProf()
     return std::clamp(NumAsigProf, 0, MaxAsigProf);
 }
 
+int Confirmados = 0;
+
+// The question before a name still in use goes; true for Yes.
+bool ConfirmaBorrarUsado()
+{
+    if (Confirmados > 0) return true;
+    const std::string texto = TraduceTexto("SAsigUsada", "Hay asignaturas que usan este nombre. Si lo borra, "
+                                                         "ser\xE1 eliminado de ellas. Puede cambiar la "
+                                                         "abreviatura. \xBF"
+                                                         "Borrar?");
+    return plat::MuestraMensaje(plat::TipoMensaje::Confirmacion, "Atenci\xF3n", texto, plat::Botones::SiNo) ==
+           plat::Respuesta::Si;
+}
+
 } // namespace
+
+bool NomAsigEnUso(int id)
+{
+    if (!NomAsig || !IndiceValido(id, MaxNomAsig)) return false;
+    for (int i = 0; i < NumLineas(); ++i)
+        if (LineasAsig[i].IdNomAsig == id || LineasAsig[i].IdActiv == id) return true;
+    for (int j = 0; j < NumFilasAsigProf(); ++j)
+        if (AsigProf[j].IdNomAsig == id) return true;
+    for (int s = 0; s <= UltimaSesionValida(); ++s)
+        if (Sesiones[s].IdNomAsig == id) return true;
+    return false;
+}
 
 bool BorraNomAsigModelo(int id)
 {
@@ -157,4 +185,50 @@ bool BorraAsigProfModelo(int id)
     VaciaAsigProf(AsigProf[id]);
     NumAsigProf = Recuenta(AsigProf, MaxAsigProf, [](const TAsigProf& a) { return a.ID != VACIO; });
     return true;
+}
+
+BorradoConfirmado::BorradoConfirmado()
+{
+    ++Confirmados;
+}
+
+BorradoConfirmado::~BorradoConfirmado()
+{
+    --Confirmados;
+}
+
+bool ReglaBorrarNomAsig(int id, EfectosBorrado& e)
+{
+    if (ImpedirCambiarNombres) return false;
+    if (NomAsigEnUso(id) && !ConfirmaBorrarUsado()) return false;
+    if (!BorraNomAsigModelo(id)) return true;
+    e.MarcaCambios(false);
+    e.EscribeAsig();
+    e.EscribeAsigProf();
+    return true;
+}
+
+bool ReglaBorrarEntidad(ClaseEntidad c, int id, EfectosBorrado& e)
+{
+    if (ImpedirCambiarNombres) return false;
+    if (!EntidadEnUso(c, id)) {
+        if (BorraEntidadModelo(c, id, false)) e.MarcaCambios(true);
+        return true;
+    }
+    if (!ConfirmaBorrarUsado()) return false;
+    BorraEntidadModelo(c, id, true);
+    e.MarcaCambios(true);
+    e.EscribeAsig();
+    if (c == ClaseEntidad::Profe) e.EscribeAsigProf();
+    return true;
+}
+
+void ReglaBorrarLineaAsig(int id, EfectosBorrado& e)
+{
+    if (BorraLineaAsigModelo(id)) e.MarcaCambios(true);
+}
+
+void ReglaBorrarAsigProf(int id, EfectosBorrado& e)
+{
+    if (BorraAsigProfModelo(id)) e.MarcaCambios(true);
 }

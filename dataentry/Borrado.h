@@ -7,6 +7,10 @@
 // of the frame, so it runs and is tested without tables.
 enum class ClaseEntidad { Profe, Grupo, Aula };
 
+// Whether a subject line (as subject or activity), a teacher-subject row or a
+// session (0..UltimaSesion) names subject name `id`.
+bool NomAsigEnUso(int id);
+
 // Subject name `id`: freed. Lines naming it as subject or activity get "-"
 // there (the next check reports them), teacher-subject rows get "-" as
 // subject, sessions lose it. false when `id` is no slot (nothing changes).
@@ -26,3 +30,38 @@ bool BorraEntidadModelo(ClaseEntidad c, int id, bool quitaReferencias);
 bool BorraLineaAsigModelo(int id);
 // Frees teacher-subject row `id`.
 bool BorraAsigProfModelo(int id);
+
+// ---- the rules of the data module's delete handlers ----
+
+// What a rule does besides the model: rewriting the subject-line and the
+// teacher-subject tables from memory, and the data frame's change flags.
+class EfectosBorrado
+{
+  public:
+    virtual ~EfectosBorrado() = default;
+    virtual void EscribeAsig() = 0;
+    virtual void EscribeAsigProf() = 0;
+    // CambiosPendientes, and TablasModificadas too when `tablas`.
+    virtual void MarcaCambios(bool tablas) = 0;
+};
+
+// Each answers false when the row must stay (a silent refusal): names may
+// not change (ImpedirCambiarNombres), or the user said No to deleting a name
+// still in use. A name in use is asked about ("SAsigUsada") unless the
+// deletion was already confirmed (BorradoConfirmado).
+bool ReglaBorrarNomAsig(int id, EfectosBorrado& e);
+bool ReglaBorrarEntidad(ClaseEntidad c, int id, EfectosBorrado& e);
+// Subject lines and teacher-subject rows are always deleted.
+void ReglaBorrarLineaAsig(int id, EfectosBorrado& e);
+void ReglaBorrarAsigProf(int id, EfectosBorrado& e);
+
+// While one lives, the delete rules do not ask again: the command that
+// deletes has asked the user itself.
+class BorradoConfirmado
+{
+  public:
+    BorradoConfirmado();
+    ~BorradoConfirmado();
+    BorradoConfirmado(const BorradoConfirmado&) = delete;
+    BorradoConfirmado& operator=(const BorradoConfirmado&) = delete;
+};

@@ -8,6 +8,7 @@
 #include "dataentry/Comprobaciones.h"
 #include "model/AuxAsig.h"
 #include "model/Idioma.h"
+#include "platform/Mensajes.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,12 @@ class Borrado : public tvtest::ConModeloLimpio
             AnadeEntidad(Profes, NumProfes, p);
         for (const char* a : {"A1", "A2"})
             AnadeEntidad(Aulas, NumAulas, a);
+    }
+
+    void TearDown() override
+    {
+        ImpedirCambiarNombres = 0;
+        ConModeloLimpio::TearDown();
     }
 
     // A line with its references resolved.
@@ -265,6 +272,166 @@ TEST_F(Borrado, CountsAreRecountedFromTheirOwnStart)
     EXPECT_EQ(NumProfes, 2) << "the highest used teacher went: the count falls to the next used slot + 1";
     ASSERT_TRUE(BorraEntidadModelo(ClaseEntidad::Profe, 0, false));
     EXPECT_EQ(NumProfes, 2);
+}
+
+// ---- the rules of the delete handlers ----
+
+class Efectos : public EfectosBorrado
+{
+  public:
+    void EscribeAsig() override { hechos.push_back("asig"); }
+    void EscribeAsigProf() override { hechos.push_back("asigprof"); }
+    void MarcaCambios(bool tablas) override { hechos.push_back(tablas ? "cambios+tablas" : "cambios"); }
+    std::vector<std::string> hechos;
+};
+
+const char* const Pregunta =
+    "Hay asignaturas que usan este nombre. Si lo borra, ser\xE1 eliminado de ellas. Puede "
+    "cambiar la abreviatura. \xBF"
+    "Borrar?";
+
+TEST_F(Borrado, RulesAskOnlyAboutWhatIsInUse)
+{
+    using V = std::vector<std::string>;
+    struct Caso
+    {
+        const char* nombre;
+        std::function<bool(EfectosBorrado&)> regla;
+        std::vector<plat::Respuesta> respuestas;
+        bool borra;
+        int preguntas;
+        V hechos;
+        std::function<bool()> libre; // the slot is free afterwards
+    };
+    const std::vector<Caso> casos = {
+        {"unused teacher",
+         [](EfectosBorrado& e) { return ReglaBorrarEntidad(ClaseEntidad::Profe, 2, e); },
+         {},
+         true,
+         0,
+         V{"cambios+tablas"},
+         [] { return Profes[2].Id == VACIO; }},
+        {"teacher in use, No",
+         [](EfectosBorrado& e) { return ReglaBorrarEntidad(ClaseEntidad::Profe, 0, e); },
+         {plat::Respuesta::No},
+         false,
+         1,
+         V{},
+         [] { return Profes[0].Id == 0 && LineasAsig[0].IdProf == 0; }},
+        {"teacher in use, Yes",
+         [](EfectosBorrado& e) { return ReglaBorrarEntidad(ClaseEntidad::Profe, 0, e); },
+         {plat::Respuesta::Si},
+         true,
+         1,
+         V{"cambios+tablas", "asig", "asigprof"},
+         [] {
+             return Profes[0].Id == VACIO && LineasAsig[0].IdProf == VACIO &&
+                    AsigProf[0].IdProfes[0] == VACIO;
+         }},
+        {"room in use, Yes",
+         [](EfectosBorrado& e) { return ReglaBorrarEntidad(ClaseEntidad::Aula, 0, e); },
+         {plat::Respuesta::Si},
+         true,
+         1,
+         V{"cambios+tablas", "asig"},
+         [] { return Aulas[0].Id == VACIO; }},
+        {"group in use, Yes",
+         [](EfectosBorrado& e) { return ReglaBorrarEntidad(ClaseEntidad::Grupo, 0, e); },
+         {plat::Respuesta::Si},
+         true,
+         1,
+         V{"cambios+tablas", "asig"},
+         [] { return LineasAsig[0].IdGrupo == VACIO; }},
+        {"unused subject name",
+         [](EfectosBorrado& e) { return ReglaBorrarNomAsig(1, e); },
+         {},
+         true,
+         0,
+         V{"cambios", "asig", "asigprof"},
+         [] { return NomAsig[1].Id == VACIO; }},
+        {"subject name in use, No",
+         [](EfectosBorrado& e) { return ReglaBorrarNomAsig(0, e); },
+         {plat::Respuesta::No},
+         false,
+         1,
+         V{},
+         [] { return NomAsig[0].Id == 0; }},
+        {"subject name in use, Yes",
+         [](EfectosBorrado& e) { return ReglaBorrarNomAsig(0, e); },
+         {plat::Respuesta::Si},
+         true,
+         1,
+         V{"cambios", "asig", "asigprof"},
+         [] { return NomAsig[0].Id == VACIO && std::string(LineasAsig[0].ASIG) == "-"; }},
+        {"subject name in use, already confirmed",
+         [](EfectosBorrado& e) {
+             BorradoConfirmado ya;
+             return ReglaBorrarNomAsig(0, e);
+         },
+         {},
+         true,
+         0,
+         V{"cambios", "asig", "asigprof"},
+         [] { return NomAsig[0].Id == VACIO; }},
+        {"subject line",
+         [](EfectosBorrado& e) {
+             ReglaBorrarLineaAsig(0, e);
+             return true;
+         },
+         {},
+         true,
+         0,
+         V{"cambios+tablas"},
+         [] { return LineasAsig[0].ID == VACIO && NumLineasAsig == 0; }},
+        {"teacher-subject row",
+         [](EfectosBorrado& e) {
+             ReglaBorrarAsigProf(0, e);
+             return true;
+         },
+         {},
+         true,
+         0,
+         V{"cambios+tablas"},
+         [] { return AsigProf[0].ID == VACIO && NumAsigProf == 0; }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_NO_FATAL_FAILURE(SetUp());
+        Linea(0, 0, 0, 0);
+        FilaAsigProf(0, {0});
+        plat::Contestador preguntas(plat::Respuesta::Cancelar);
+        for (plat::Respuesta r : c.respuestas)
+            preguntas.Encola(r);
+        Efectos e;
+        EXPECT_EQ(c.regla(e), c.borra);
+        EXPECT_EQ(e.hechos, c.hechos);
+        ASSERT_EQ(static_cast<int>(preguntas.Cajas().size()), c.preguntas);
+        if (c.preguntas) {
+            EXPECT_EQ(preguntas.Cajas()[0].titulo, "Atenci\xF3n");
+            EXPECT_EQ(preguntas.Cajas()[0].texto, Pregunta);
+            EXPECT_EQ(preguntas.Cajas()[0].botones, plat::Botones::SiNo);
+        }
+        EXPECT_TRUE(c.libre());
+    }
+}
+
+TEST_F(Borrado, ProtectedNamesAreNeverDeleted)
+{
+    Linea(0, 0, 0, 0);
+    ImpedirCambiarNombres = 1;
+    plat::Contestador preguntas(plat::Respuesta::Si);
+    Efectos e;
+    EXPECT_FALSE(ReglaBorrarNomAsig(1, e));
+    EXPECT_FALSE(ReglaBorrarEntidad(ClaseEntidad::Profe, 2, e));
+    EXPECT_FALSE(ReglaBorrarEntidad(ClaseEntidad::Grupo, 1, e));
+    EXPECT_FALSE(ReglaBorrarEntidad(ClaseEntidad::Aula, 1, e));
+    EXPECT_TRUE(e.hechos.empty());
+    EXPECT_TRUE(preguntas.Cajas().empty());
+    EXPECT_EQ(NomAsig[1].Id, 1);
+    EXPECT_EQ(Profes[2].Id, 2);
+    // Subject lines still go.
+    ReglaBorrarLineaAsig(0, e);
+    EXPECT_EQ(LineasAsig[0].ID, VACIO);
 }
 
 } // namespace
