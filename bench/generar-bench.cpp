@@ -2,7 +2,12 @@
 // placed and how fast:
 //
 //   generar-bench FILE.DAT [--modo PonerTodas] [--potencia N] [--semilla S]
-//                 [--limite-sesion SEG] [--guardar OUT.DAT]
+//                 [--limite-sesion SEG] [--quita K] [--marca K] [--guardar OUT.DAT]
+//
+// For the modes that work on a timetable, a placed file can be given work:
+// --quita K takes every K-th placed ring out before the run (their lines are
+// the displaced lines), --marca K marks every K-th of the other placed rings;
+// the first ring taken out, else the first marked, is the edited session.
 //
 // The file is read with the product's reader and prepared as the generation
 // prepares it (references, checks, difficulty order, sessions); the run has
@@ -10,13 +15,14 @@
 // colocadas, sin_colocar, pruebas_celda, segundos and pruebas_por_segundo.
 // A file the reader refuses, or data the checks reject, ends with a message
 // and exit status 2; a failed save with 3.
-#include "model/Arbol.h"
+#include "model/Colocacion.h"
 #include "model/Estado.h"
 #include "model/Generacion.h"
 #include "model/InterfazGeneracion.h"
 #include "model/Modelo.h"
 #include "model/ParamGen.h"
 #include "model/ServiciosDatos.h"
+#include "model/ServiciosSolucion.h"
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
 #include "platform/Mensajes.h"
@@ -37,13 +43,15 @@ struct Opciones
     bool haySemilla = false;
     uint32_t semilla = 0;
     int limiteSesion = 0;
+    int quita = 0;
+    int marca = 0;
     std::string guardar;
 };
 
 void Uso()
 {
     std::fprintf(stderr, "uso: generar-bench ARCHIVO.DAT [--modo PonerTodas] [--potencia N] [--semilla S] "
-                         "[--limite-sesion SEG] [--guardar SALIDA.DAT]\n");
+                         "[--limite-sesion SEG] [--quita K] [--marca K] [--guardar SALIDA.DAT]\n");
 }
 
 bool LeeOpciones(int argc, char** argv, Opciones& o)
@@ -51,7 +59,7 @@ bool LeeOpciones(int argc, char** argv, Opciones& o)
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool conValor = a == "--modo" || a == "--potencia" || a == "--semilla" ||
-                              a == "--limite-sesion" || a == "--guardar";
+                              a == "--limite-sesion" || a == "--quita" || a == "--marca" || a == "--guardar";
         if (conValor && i + 1 >= argc) return false;
         if (a == "--modo")
             o.modo = argv[++i];
@@ -62,6 +70,10 @@ bool LeeOpciones(int argc, char** argv, Opciones& o)
             o.semilla = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
         } else if (a == "--limite-sesion")
             o.limiteSesion = std::atoi(argv[++i]);
+        else if (a == "--quita")
+            o.quita = std::atoi(argv[++i]);
+        else if (a == "--marca")
+            o.marca = std::atoi(argv[++i]);
         else if (a == "--guardar")
             o.guardar = argv[++i];
         else if (!a.empty() && a[0] != '-' && o.archivo.empty())
@@ -69,7 +81,29 @@ bool LeeOpciones(int argc, char** argv, Opciones& o)
         else
             return false;
     }
-    return !o.archivo.empty() && o.potencia >= 1 && o.potencia <= 6 && o.limiteSesion >= 0;
+    return !o.archivo.empty() && ModoPorNombre(o.modo) != TModoGeneracion::Ninguno && o.potencia >= 1 &&
+           o.potencia <= 6 && o.limiteSesion >= 0 && o.quita >= 0 && o.marca >= 0;
+}
+
+// Work for a partial mode on a placed timetable (--quita, --marca).
+void PreparaParcial(int quita, int marca)
+{
+    int anillos = 0, desplazadas = 0;
+    SesionEditada = -1;
+    for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i) {
+        TSesion& s = Sesiones[i];
+        if (!LineaReal(s) || s.Posicion < 0 || BuscaCabezaAnillo(i) != i) continue;
+        ++anillos;
+        if (quita > 0 && anillos % quita == 0) {
+            if (SesionEditada < 0) SesionEditada = i;
+            if (desplazadas < MaxAsigDesplazadas) AsigDesplazadas[desplazadas++] = s.Linea;
+            QuitaAnillo(i);
+        } else if (marca > 0 && anillos % marca == 0) {
+            if (SesionEditada < 0) SesionEditada = i;
+            s.Marcas |= MarcaMarcada;
+        }
+    }
+    if (desplazadas < MaxAsigDesplazadas) AsigDesplazadas[desplazadas] = -1;
 }
 
 // What the preparation reports goes to stderr.
@@ -128,23 +162,25 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    if (o.quita > 0 || o.marca > 0) PreparaParcial(o.quita, o.marca);
+
     ServiciosConsola servicios;
     InstalaServiciosDatos(&servicios);
     ReiniciaParamGen();
     Potencia = static_cast<uint8_t>(o.potencia);
     if (o.haySemilla) FijaSemillaGeneracion(o.semilla);
     RecalcularClaves = 1;
-    if (o.modo == "PonerTodas") SolucionModificada = 0; // nothing to offer for saving here
+    const TModoGeneracion modo = ModoPorNombre(o.modo);
+    if (modo == TModoGeneracion::PonerTodas) SolucionModificada = 0; // nothing to offer for saving here
 
     InterfazConsola ui;
     ui.limite = o.limiteSesion;
-    PruebasCelda = 0;
     const auto t0 = std::chrono::steady_clock::now();
-    GeneraHorario(o.modo, ui);
+    const TResultadoRun run = GeneraHorario(modo, ui);
     const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     InstalaServiciosDatos(nullptr);
 
-    if (HayErrores || ui.cerrado || (o.modo == "PonerTodas" && !RunTerminado)) {
+    if (HayErrores || ui.cerrado || (modo == TModoGeneracion::PonerTodas && !run.RunTerminado)) {
         std::fprintf(stderr, "generar-bench: los datos no pasan las comprobaciones%s\n",
                      servicios.errores ? " (ver arriba)" : "");
         return 2;
@@ -159,10 +195,10 @@ int main(int argc, char** argv)
     std::printf("sesiones: %d\n", sesiones);
     std::printf("colocadas: %d\n", colocadas);
     std::printf("sin_colocar: %d\n", sesiones - colocadas);
-    std::printf("pruebas_celda: %lld\n", PruebasCelda);
+    std::printf("pruebas_celda: %lld\n", run.PruebasCelda);
     std::printf("segundos: %.3f\n", segundos);
     std::printf("pruebas_por_segundo: %.0f\n",
-                segundos > 0 ? static_cast<double>(PruebasCelda) / segundos : 0.0);
+                segundos > 0 ? static_cast<double>(run.PruebasCelda) / segundos : 0.0);
 
     if (!o.guardar.empty() && !SalvarArchivoDatos(o.guardar, TipoEscritura::Datos)) {
         std::fprintf(stderr, "generar-bench: no se pudo guardar %s\n", o.guardar.c_str());

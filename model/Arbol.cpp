@@ -2,21 +2,17 @@
 
 #include "model/Anillos.h"
 #include "model/AuxAsig.h"
-#include "model/Busqueda.h"
 #include "model/Colocacion.h"
 #include "model/Combinaciones.h"
-#include "model/Generacion.h"
 #include "model/InterfazGeneracion.h"
 #include "model/ParamGen.h"
 #include "model/Preferencias.h"
 #include "model/PruebaCelda.h"
+#include "model/RunGeneracion.h"
 #include "model/ServiciosDatos.h"
 
 #include <cstring>
 #include <new>
-
-int EnArbol = 0;
-long long PruebasCelda = 0;
 
 namespace {
 
@@ -56,7 +52,7 @@ int CeldaDeAnillo(int h, int posicion)
 {
     if (posicion < 0 || !SesionValida(h)) return posicion;
     const TSesion& s = Sesiones[h];
-    const int celda = posicion - (2 - MediasHoras) * (s.Desplazamiento + s.Pieza);
+    const int celda = posicion - Paso() * (s.Desplazamiento + s.Pieza);
     return celda >= 0 ? celda : posicion;
 }
 
@@ -65,20 +61,32 @@ void Refresca()
     Interfaz().RefrescaCuadritos();
 }
 
+TReservaNodos& Reservas()
+{
+    static TReservaNodos monton;
+    TReservaNodos* r = RunEnCurso().ReservaNodos;
+    return r ? *r : monton;
+}
+
 } // namespace
+
+TNodoColoca* TReservaNodos::Reserva()
+{
+    return new (std::nothrow) TNodoColoca[EntradasNodo];
+}
+
+void TReservaNodos::Libera(TNodoColoca* nodo)
+{
+    delete[] nodo;
+}
 
 TNodoColoca* NuevoNodo()
 {
-    if (FallaReservaTras == 0) {
-        FallaReservaTras = -1;
-        return nullptr;
-    }
-    if (FallaReservaTras > 0) --FallaReservaTras;
-    auto* n = new (std::nothrow) TNodoColoca[EntradasNodo];
+    TNodoColoca* n = Reservas().Reserva();
     if (!n) return nullptr;
     for (int i = 0; i < EntradasNodo; ++i)
         n[i] = {-1, -1, -1, nullptr, nullptr};
-    MemoriaNodos += 200;
+    RunEnCurso().MemoriaNodos += MemoriaPorNodo;
     return n;
 }
 
@@ -91,8 +99,38 @@ void LiberaArbol(TNodoColoca* nodo)
             nodo[i].Hijo = nullptr;
         }
     }
-    delete[] nodo;
-    MemoriaNodos -= 200;
+    Reservas().Libera(nodo);
+    RunEnCurso().MemoriaNodos -= MemoriaPorNodo;
+}
+
+void LimpiaMarcasBusqueda()
+{
+    for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i)
+        Sesiones[i].Marcas &= MarcaFija | MarcaMarcada;
+    const int celdas = CeldasSemana();
+    for (int r = 0; r < NumAulas && r < MaxAulas; ++r) {
+        if (Aulas[r].Id == VACIO || !Aulas[r].Ocupacion) continue;
+        int32_t* o = Aulas[r].Ocupacion;
+        for (int c = 0; c < celdas; ++c)
+            if (o[c] < 0) o[c] = -1;
+    }
+}
+
+TNodoColoca* AbreRaizBusqueda(int& anillo, int origen, int profundidad)
+{
+    LimpiaMarcasBusqueda();
+    TNodoColoca* raiz = NuevoNodo();
+    if (!raiz) {
+        MensajeMemoria("EN COLOCA 2");
+        RunEnCurso().EstadoGeneracion = EstadoParado;
+        RunEnCurso().SesionGenerada = SesionInterrumpida;
+        return nullptr;
+    }
+    RunEnCurso().RaizBusqueda = raiz;
+    anillo = BuscaCabezaAnillo(anillo);
+    raiz[0] = {anillo, origen, -1, nullptr, nullptr};
+    RunEnCurso().ProfundidadActual = static_cast<int8_t>(profundidad);
+    return raiz;
 }
 
 void MarcaEnArbol(int sesion)
@@ -112,9 +150,10 @@ void DesmarcaEnArbol(int sesion)
 void BuscaEnArbol(TNodoColoca* nodo, int sesion)
 {
     if (!nodo) return;
-    for (int i = 0; i < EntradasNodo && sesion != -1 && !EnArbol; ++i) {
+    int& enArbol = RunEnCurso().EnArbol;
+    for (int i = 0; i < EntradasNodo && sesion != -1 && !enArbol; ++i) {
         if (MismoAnillo(nodo[i].Sesion, sesion)) {
-            EnArbol = 1;
+            enArbol = 1;
             return;
         }
         if (nodo[i].Hijo) BuscaEnArbol(nodo[i].Hijo, sesion);
@@ -159,7 +198,7 @@ int CabeEnDia(int sesion, int /*dia*/, int celda)
 {
     if (!SesionValida(sesion)) return 0;
     const TSesion& m = Sesiones[sesion];
-    const int u = 2 - MediasHoras;
+    const int u = Paso();
     if (m.IdAnillo == VACIO) return m.Duracion + celda <= 2 * NumHoras ? 1 : 0;
     return (m.NumPiezas + m.Desplazamiento) * u + celda <= 2 * NumHoras ? 1 : 0;
 }
@@ -214,6 +253,8 @@ void OrdenaCeldasCandidatas(int sesion, int* lista)
     const TSesion& s = Sesiones[sesion];
     if (!MiembroReal(&s)) return;
 
+    // The grids CalculaCuadroAsig merges are as long as the week's cells.
+    static_assert(sizeof(TEntidad::Cuadro) == MaxCeldasSemana);
     char mascara[MaxCeldasSemana];
     std::memset(mascara, '.', sizeof mascara);
     CalculaCuadroAsig(&LineasAsig[s.Linea], mascara, 0);
@@ -226,7 +267,7 @@ void OrdenaCeldasCandidatas(int sesion, int* lista)
     if ((NumDias == 3 && n == 2) || (NumDias == 5 && n == 3) || (NumDias == 7 && n == 4)) inicio = 0;
 
     int cuenta = 0;
-    const int u = 2 - MediasHoras;
+    const int u = Paso();
     const int longitud = s.Duracion > u ? s.Duracion : (s.NumPiezas - s.Pieza) * u;
     int paso = 2;
     if (MediasHoras) paso = SesionesMitadHora ? 1 : (longitud % 2 ? 1 : 2);
@@ -258,18 +299,19 @@ void OrdenaCeldasCandidatas(int sesion, int* lista)
 int Recurre(TNodoColoca* nodo, int8_t profundidad, int8_t pond, int8_t alter, int8_t contig, int8_t pref)
 {
     if (!nodo) return 0;
-    if (EstadoGeneracion == EstadoParado && SesionGenerada != SesionInterrumpida)
-        SesionGenerada = SesionInterrumpida;
+    TRunGeneracion& run = RunEnCurso();
+    if (run.EstadoGeneracion == EstadoParado && run.SesionGenerada != SesionInterrumpida)
+        run.SesionGenerada = SesionInterrumpida;
 
     int ok[EntradasNodo];
     for (int& o : ok)
         o = 1;
     int lista[MaxCeldasSemana];
     int desplazados[MaxDesplazados];
-    MemoriaNodos += MemoriaLista();
+    run.MemoriaNodos += MemoriaLista();
     const int celdasSemana = CeldasSemana();
     const bool avanzada = ParamGen.Avanzada != 0;
-    const bool enRaiz = profundidad == ProfundidadActual;
+    const bool enRaiz = profundidad == run.ProfundidadActual;
 
     for (int j = 0; j < EntradasNodo; ++j) {
         TNodoColoca& e = nodo[j];
@@ -286,18 +328,18 @@ int Recurre(TNodoColoca* nodo, int8_t profundidad, int8_t pond, int8_t alter, in
         bool colocada = false;
         for (int q = 0;;) {
             LatidoBusqueda();
-            if (EstadoGeneracion != EstadoEnMarcha) break;
+            if (run.EstadoGeneracion != EstadoEnMarcha) break;
             if (q >= celdasSemana) break;
             const int celda = lista[q++];
             if (celda < 0) continue;
 
-            ++PruebasCelda;
+            ++run.PruebasCelda;
             int r = PruebaCelda(e.Sesion, celda, pond, alter, contig, pref, desplazados);
             if (r >= 1 && r <= MaxDesplazadosUtiles) {
-                EnArbol = 0;
-                for (int i = 0; i < MaxDesplazadosUtiles && !EnArbol; ++i)
-                    if (desplazados[i] != -1) BuscaEnArbol(RaizBusqueda, desplazados[i]);
-                if (EnArbol) r = CeldaImposible;
+                run.EnArbol = 0;
+                for (int i = 0; i < MaxDesplazadosUtiles && !run.EnArbol; ++i)
+                    if (desplazados[i] != -1) BuscaEnArbol(run.RaizBusqueda, desplazados[i]);
+                if (run.EnArbol) r = CeldaImposible;
             }
             if (r > MaxDesplazadosUtiles) continue;
             if (r > 0 && profundidad == 0) continue;
@@ -323,12 +365,14 @@ int Recurre(TNodoColoca* nodo, int8_t profundidad, int8_t pond, int8_t alter, in
             TNodoColoca* hijo = NuevoNodo();
             if (!hijo) {
                 MensajeMemoria("EN RECURRE 2");
-                EstadoGeneracion = EstadoSaltar;
-                SesionGenerada = SesionInterrumpida;
-                FalloMemoriaBusqueda = true;
+                run.EstadoGeneracion = EstadoSaltar;
+                run.SesionGenerada = SesionInterrumpida;
+                run.FalloMemoriaBusqueda = true;
                 continue;
             }
             e.Hijo = hijo;
+            // Every ring a usable cell displaces has an entry of its own.
+            static_assert(MaxDesplazadosUtiles <= EntradasNodo);
             for (int i = 0; i < EntradasNodo; ++i) {
                 hijo[i] = {i < MaxDesplazados ? desplazados[i] : -1, -1, -1, nullptr, nodo};
             }
@@ -364,7 +408,7 @@ int Recurre(TNodoColoca* nodo, int8_t profundidad, int8_t pond, int8_t alter, in
         if (!colocada) ok[j] = 0;
     }
 
-    MemoriaNodos -= MemoriaLista();
+    run.MemoriaNodos -= MemoriaLista();
     for (int o : ok)
         if (!o) return 0;
     return 1;

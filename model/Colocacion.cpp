@@ -99,8 +99,7 @@ int ColocaMiembro(TSesion* m, int indice, int celda, bool cabeza)
     if (!m || indice < 0 || indice > UltimaSesion || indice >= MaxSesiones) return 0;
     const int dia = CeldasPorDia();
     if (dia <= 0 || celda < 0) return 0;
-    const int u = 2 - MediasHoras;
-    const int d = u * (m->Desplazamiento + m->Pieza);
+    const int d = Paso() * (m->Desplazamiento + m->Pieza);
     m->Posicion = celda + d;
     int32_t* grids[3] = {GridGrupo(*m), GridProf(*m), GridAula(*m)};
     for (int j = celda; j < celda + m->Duracion; ++j) {

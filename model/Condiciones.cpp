@@ -4,8 +4,8 @@
 #include "model/Numerar.h"
 #include "model/ParamGen.h"
 #include "model/Preferencias.h"
-#include "model/PruebaCelda.h"
 #include "model/Reglas.h"
+#include "model/SesionesBusqueda.h"
 
 #include <cstring>
 
@@ -28,10 +28,6 @@ struct CachesIniciales
     CachesIniciales() { ReiniciaCachesMinimoSesiones(); }
 } cachesIniciales;
 
-int Paso()
-{
-    return 2 - MediasHoras;
-}
 int CeldasDelDia()
 {
     return 2 * NumHoras;

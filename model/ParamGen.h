@@ -7,6 +7,8 @@
 // Plain C++: the generation dialog reads its tree of conditions into these
 // values through LeeArbolCondiciones/CargaArbolCondiciones, which work on a
 // Qt-free description of the tree (TNodoCondicion).
+#include "model/ModoGeneracion.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -82,14 +84,14 @@ TArbolCondiciones ArbolCondicionesPorDefecto();
 
 // Reads the checked children into ParamGen (and SesionesMitadHora). A node
 // that is missing leaves its fields alone; the first checked child wins; a
-// node without a checked child leaves its fields alone. `modo` is the
-// generation mode name ("Mover..." relaxes contiguity only down to 1).
+// node without a checked child leaves its fields alone. The moving modes
+// relax contiguity only down to 1.
 // With the half-hour mode off, "Sesiones en mitad de una hora" reads as "No"
 // and its "No" child is checked in the tree. A node with fewer children than
 // documented is refused: returns 0 and changes nothing for that node.
 // "Mostrar Cambios" = "Si" also sets ParamGen.Avanzada (the dialog checks its
 // advanced box from it).
-int LeeArbolCondiciones(TArbolCondiciones& arbol, const char* modo);
+int LeeArbolCondiciones(TArbolCondiciones& arbol, TModoGeneracion modo);
 
 // Checks in the tree the child that matches ParamGen; returns per node the
 // image index the dialog shows (-1 = leave the node's image as loaded).

@@ -96,7 +96,7 @@ int MaxEntidades(int tipo)
 
 bool EnIntervalo(int celda, int base, const TSesion& s)
 {
-    const int u = 2 - MediasHoras;
+    const int u = Paso();
     return celda >= base + u * s.Desplazamiento && celda <= base + u * (s.Desplazamiento + s.Pieza);
 }
 

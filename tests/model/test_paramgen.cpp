@@ -63,7 +63,7 @@ TEST_F(ParamGenT, NivelesDeCadaCondicion)
     for (const Caso& c : casos) {
         SetUp();
         Elige(c.nodo, c.hijo);
-        EXPECT_EQ(LeeArbolCondiciones(arbol, c.modo), 1);
+        EXPECT_EQ(LeeArbolCondiciones(arbol, ModoPorNombre(c.modo)), 1);
         EXPECT_EQ(ParamGen.*c.desde, c.d) << c.nodo << " " << c.hijo << " " << c.modo;
         EXPECT_EQ(ParamGen.*c.hasta, c.h) << c.nodo << " " << c.hijo << " " << c.modo;
         // loading the tree again checks the same child
@@ -81,7 +81,7 @@ TEST_F(ParamGenT, NivelesDeCadaCondicion)
 TEST_F(ParamGenT, ContiguidadTrasMoverQuedaComoElArchivo)
 {
     Elige(nodo::Contiguidad, 1);
-    LeeArbolCondiciones(arbol, "MoverNoCondic");
+    LeeArbolCondiciones(arbol, TModoGeneracion::MoverNoCondic);
     TArbolCondiciones cargado = ArbolCondicionesPorDefecto();
     for (auto& n : cargado) {
         if (n.Texto == nodo::Contiguidad) n.Marcado = 2;
@@ -102,7 +102,7 @@ TEST_F(ParamGenT, OpcionesDeDosYCuatroHijos)
     Elige(nodo::AsigPondAlta, 3);
     Elige(nodo::SesionesMitadHora, 1);
     Elige(nodo::MostrarCambios, 1);
-    EXPECT_EQ(LeeArbolCondiciones(arbol, "PonerTodas"), 1);
+    EXPECT_EQ(LeeArbolCondiciones(arbol, TModoGeneracion::PonerTodas), 1);
     EXPECT_EQ(ParamGen.Prohib, 0);
     EXPECT_EQ(ParamGen.EdificioEnCortes, 0);
     EXPECT_EQ(ParamGen.MinimoSesiones, 1);
@@ -117,7 +117,7 @@ TEST_F(ParamGenT, OpcionesDeDosYCuatroHijos)
     }
     MediasHoras = 1;
     Elige(nodo::SesionesMitadHora, 1);
-    LeeArbolCondiciones(arbol, "PonerTodas");
+    LeeArbolCondiciones(arbol, TModoGeneracion::PonerTodas);
     EXPECT_EQ(SesionesMitadHora, 1);
     const std::vector<int> img = CargaArbolCondiciones(arbol);
     for (size_t i = 0; i < arbol.size(); ++i) {
@@ -132,7 +132,7 @@ TEST_F(ParamGenT, NodoAusenteOIncompleto)
     ParamGen.PondDesde = 1;
     arbol.erase(arbol.begin()); // no weighting node
     Elige(nodo::Alternancia, 2);
-    EXPECT_EQ(LeeArbolCondiciones(arbol, "PonerTodas"), 1);
+    EXPECT_EQ(LeeArbolCondiciones(arbol, TModoGeneracion::PonerTodas), 1);
     EXPECT_EQ(ParamGen.PondDesde, 1);
     EXPECT_EQ(ParamGen.AlterDesde, 2);
     for (auto& n : arbol)
@@ -140,7 +140,7 @@ TEST_F(ParamGenT, NodoAusenteOIncompleto)
             n.Hijos.resize(2);
             n.Marcado = 1;
         }
-    EXPECT_EQ(LeeArbolCondiciones(arbol, "PonerTodas"), 0);
+    EXPECT_EQ(LeeArbolCondiciones(arbol, TModoGeneracion::PonerTodas), 0);
     EXPECT_EQ(ParamGen.PrefDesde, 0) << "a node without its children is not read";
 }
 

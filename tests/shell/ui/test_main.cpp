@@ -83,7 +83,7 @@ class Conductor
 {
   public:
     std::function<void(TFormGenerar&)> enGeneracion = [](TFormGenerar& f) { f.BSalir->click(); };
-    std::vector<std::string> modos; // ModoGeneracion as each generation dialog found it
+    std::vector<std::string> modos; // the mode as each generation dialog found it
     std::vector<QString> otros;     // the other dialogs closed
 
     Conductor()
@@ -101,7 +101,7 @@ class Conductor
         d->setProperty("tvAtendido", true);
         atendiendo_ = true;
         if (auto* g = qobject_cast<TFormGenerar*>(d)) {
-            modos.push_back(ModoGeneracion);
+            modos.push_back(NombreModo(RunEnCurso().ModoGeneracion));
             enGeneracion(*g);
         } else {
             otros.push_back(d->objectName());
@@ -531,7 +531,7 @@ TEST_F(MainTest, CadaOrdenDeGeneracionAbreElDialogoConSuModo)
     EXPECT_EQ("PonerDesplazadas", conductor.modos[6]);
     EXPECT_TRUE(conductor.otros.empty());
     EXPECT_EQ(nullptr, FormGenerar);
-    EXPECT_EQ(0, DialogoAbierto);
+    EXPECT_EQ(0, RunEnCurso().DialogoAbierto);
 }
 
 // ---- open, save ----
@@ -822,7 +822,7 @@ TEST_F(MainTest, AbrirGenerarTodasYSalvarLaEscuelaDePrueba)
     int terminado = -1;
     conductor.enGeneracion = [&](TFormGenerar& f) {
         f.BGenerar->click();
-        terminado = RunTerminado;
+        terminado = RunEnCurso().RunTerminado;
         f.BSalir->click();
     };
     caja->Limpia();
