@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+namespace plat {
+class Tabla;
+}
+
 // Levels are small signed numbers; level 0 means "not applied".
 struct TParamGen
 {
@@ -120,6 +124,10 @@ struct TPresetPesos
     int32_t Huecos = 0, Prohib = 0, Prefer = 0, Alter = 0, Ponder = 0;
 };
 
+// The fields of the current row of an open presets table (between its
+// Anade/Edita and Publica).
+void PonCamposPreset(plat::Tabla& t, const TPresetPesos& p);
+
 // The five current weights as a preset (description empty).
 TPresetPesos PesosActuales();
 // Copies a preset's weights into the globals.
@@ -128,9 +136,10 @@ bool MismosPesos(const TPresetPesos& a, const TPresetPesos& b);
 
 // Full path of the presets table in `carpeta` (the program folder when empty).
 std::string RutaConfGen(const std::string& carpeta = {});
-// Creates the table with its fields when it does not exist. 1 ok, 0 failure.
+// Creates the table with its fields and the stock presets when it does not
+// exist; an existing table is left as it is. 1 ok, 0 failure.
 int CreaConfGenSiFalta(const std::string& carpeta = {});
-// All rows in table order. Missing table: created empty first.
+// All rows in table order. Missing table: created with the stock presets first.
 bool LeePresets(std::vector<TPresetPesos>& filas, const std::string& carpeta = {});
 // The first row whose five weights equal `p`'s; else appends `p` as a new row.
 // Returns the row number (0-based) or -1 on failure.

@@ -10,7 +10,7 @@ PAQUETES=(
   libcurl4-openssl-dev libssl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-dbf python3-pyftpdlib
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-liberation2 poppler-utils
 )
 if [ "${TV_CON_XVFB:-0}" = "1" ]; then PAQUETES+=(xvfb x11-apps imagemagick); fi
 

@@ -11,6 +11,7 @@
 int main(int argc, char** argv)
 {
     plat::FijaDirPrograma();
+    plat::PreparaEntornoQt();
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Velmora"));
     plat::InstalaPlataformaQt();

@@ -340,6 +340,9 @@ TFormVerCambios::TFormVerCambios(QWidget* dueno) : QDialog(dueno)
     LNCombinaciones = etiqueta("LNCombinaciones", {});
     LActual = etiqueta("LActual", QStringLiteral("Actual: "));
     LNActual = etiqueta("LNActual", {});
+    // Counters, not captions: no language file replaces them.
+    LNCombinaciones->setProperty(plat::PropiedadDato, true);
+    LNActual->setProperty(plat::PropiedadDato, true);
     cabecera->addStretch(1);
 
     connect(BPoner, &QPushButton::clicked, this, [this] { done(mrOk); });

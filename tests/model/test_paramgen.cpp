@@ -1,8 +1,12 @@
 #include "common/CarpetaTemporal.h"
 #include "model/Modelo.h"
 #include "model/ParamGen.h"
+#include "platform/Tabla.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -171,8 +175,31 @@ TEST_F(ParamGenT, PresetsYAsistente)
     const std::string carpeta = dir.Ruta().string();
     std::vector<TPresetPesos> filas;
     ASSERT_TRUE(LeePresets(filas, carpeta)) << "created when missing";
+    // A new program folder offers stock presets, each described, none all zero,
+    // the program's own weights first.
+    ASSERT_GE(filas.size(), 4u);
+    ASSERT_LE(filas.size(), 6u);
+    const size_t deSerie = filas.size();
+    for (const TPresetPesos& p : filas) {
+        EXPECT_FALSE(p.Descripcion.empty());
+        EXPECT_GT(p.Huecos + p.Prohib + p.Prefer + p.Alter + p.Ponder, 0) << p.Descripcion;
+    }
+    EXPECT_EQ(FilaPresetActual(filas), 0);
+    // Once there, the user's table is never rewritten, not even when emptied.
+    {
+        plat::Tabla t(carpeta, TablaConfGenNombre);
+        t.VaciaTabla();
+    }
+    ASSERT_TRUE(LeePresets(filas, carpeta));
     EXPECT_TRUE(filas.empty());
     EXPECT_EQ(FilaPresetActual(filas), -1);
+    fs::remove(RutaConfGen(carpeta));
+    ASSERT_TRUE(LeePresets(filas, carpeta));
+    EXPECT_EQ(deSerie, filas.size()) << "a missing table comes back with the stock presets";
+    {
+        plat::Tabla t(carpeta, TablaConfGenNombre);
+        t.VaciaTabla();
+    }
 
     EXPECT_EQ(AplicaAsistente(arbol, NivelAsistente::Media2, false, carpeta), 0);
     EXPECT_EQ(Potencia, 4);

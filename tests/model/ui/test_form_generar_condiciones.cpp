@@ -28,6 +28,15 @@ namespace {
 class CondicionesDialogo : public FormularioGeneracion
 {
   protected:
+    // These cases build their own presets: they start from a table the user emptied.
+    void SetUp() override
+    {
+        FormularioGeneracion::SetUp();
+        ASSERT_EQ(1, CreaConfGenSiFalta());
+        plat::Tabla t(plat::DirPrograma().string(), TablaConfGenNombre);
+        t.VaciaTabla();
+        ASSERT_EQ(0, Filas());
+    }
     static int Marcado(TFormGenerar& f, const char* nodoTexto)
     {
         return HijoMarcado(BuscaNodoCondicion(f.TreeCondiciones, nodoTexto));
