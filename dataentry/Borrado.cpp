@@ -1,5 +1,8 @@
 #include "dataentry/Borrado.h"
 
+#include "dataentry/EstadoMarco.h"
+#include "dataentry/Modulo.h"
+#include "dataentry/Transferencia.h"
 #include "model/Idioma.h"
 #include "model/Modelo.h"
 #include "platform/Mensajes.h"
@@ -231,4 +234,66 @@ void ReglaBorrarLineaAsig(int id, EfectosBorrado& e)
 void ReglaBorrarAsigProf(int id, EfectosBorrado& e)
 {
     if (BorraAsigProfModelo(id)) e.MarcaCambios(true);
+}
+
+namespace {
+
+// The rules' effects on the data module: tables rewritten from memory and
+// the data frame's change flags.
+class EfectosModulo : public EfectosBorrado
+{
+  public:
+    explicit EfectosModulo(TDataMod& m) : m_(m) {}
+    void EscribeAsig() override { ::EscribeAsig(m_); }
+    void EscribeAsigProf() override { ::EscribeAsigProf(m_); }
+    void MarcaCambios(bool tablas) override
+    {
+        CambiosPendientes = 1;
+        EstructuraModificada = 1;
+        if (tablas) TablasModificadas = 1;
+    }
+
+  private:
+    TDataMod& m_;
+};
+
+int IdFila(plat::Tabla& t)
+{
+    plat::Campo* c = t.BuscaCampo("ID");
+    return c ? c->ComoEntero() : VACIO;
+}
+
+} // namespace
+
+void InstalaReglasBorrado(TDataMod& m)
+{
+    TDataMod* p = &m;
+    m.TablaNomAsg.AntesDeBorrar = [p](plat::Tabla& t) {
+        EfectosModulo e(*p);
+        if (!ReglaBorrarNomAsig(IdFila(t), e)) plat::Aborta();
+    };
+    const struct
+    {
+        plat::Tabla TDataMod::*tabla;
+        ClaseEntidad clase;
+    } entidades[] = {{&TDataMod::TablaProf, ClaseEntidad::Profe},
+                     {&TDataMod::TablaGrup, ClaseEntidad::Grupo},
+                     {&TDataMod::TablaAula, ClaseEntidad::Aula}};
+    for (const auto& k : entidades) {
+        const ClaseEntidad c = k.clase;
+        (m.*k.tabla).AntesDeBorrar = [p, c](plat::Tabla& t) {
+            EfectosModulo e(*p);
+            if (!ReglaBorrarEntidad(c, IdFila(t), e)) plat::Aborta();
+        };
+    }
+    for (plat::Tabla* t : {&m.TablaAsig, &m.TablaAsigEstruct})
+        t->AntesDeBorrar = [p](plat::Tabla& t) {
+            EfectosModulo e(*p);
+            ReglaBorrarLineaAsig(IdFila(t), e);
+        };
+    m.TablaAsigProf.AntesDeBorrar = [p](plat::Tabla& t) {
+        EfectosModulo e(*p);
+        ReglaBorrarAsigProf(IdFila(t), e);
+    };
+    m.TablaGrupList.AntesDeBorrar = [](plat::Tabla&) {};
 }

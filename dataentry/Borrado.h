@@ -5,6 +5,8 @@
 // no index points at a free slot. The data module's delete handlers ask the
 // user and rewrite the tables; this is the part they share with nothing else
 // of the frame, so it runs and is tested without tables.
+class TDataMod;
+
 enum class ClaseEntidad { Profe, Grupo, Aula };
 
 // Whether a subject line (as subject or activity), a teacher-subject row or a
@@ -65,3 +67,9 @@ class BorradoConfirmado
     BorradoConfirmado(const BorradoConfirmado&) = delete;
     BorradoConfirmado& operator=(const BorradoConfirmado&) = delete;
 };
+
+// Installs the delete handlers (AntesDeBorrar) of the module's subject-name,
+// teacher, group, room, subject-line (both objects), teacher-subject and
+// group-list tables; the module's constructor does it. A refusal aborts the
+// delete silently and the row stays.
+void InstalaReglasBorrado(TDataMod& m);

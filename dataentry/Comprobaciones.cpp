@@ -1,5 +1,6 @@
 #include "dataentry/Comprobaciones.h"
 
+#include "dataentry/EstadoMarco.h"
 #include "model/AuxAsig.h"
 #include "model/Estado.h"
 #include "model/Horas.h"
@@ -698,8 +699,6 @@ class SumideroPrograma : public SumideroErrores
 };
 
 } // namespace
-
-int ErroresEnAsig = 0;
 
 SumideroErrores& SumideroTablaErrores()
 {

@@ -26,12 +26,9 @@ class SumideroErrores
     virtual void AnadeError(const char* texto, const char* tabla, int linea, int item) = 0;
 };
 
-// Set by every row about a subject line (TABLA "ASIG", LINEA >= 0); the
-// subject-line check clears it at its start, the filter bar reads it.
-extern int ErroresEnAsig;
-
 // The program's sink: every row through AnadeError (the error table and
-// HayErrores), and ErroresEnAsig for a row about a subject line.
+// HayErrores), and ErroresEnAsig (EstadoMarco.h) for a row about a subject
+// line.
 SumideroErrores& SumideroTablaErrores();
 
 // Subject names: "NOMASG".

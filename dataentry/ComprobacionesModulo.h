@@ -9,6 +9,7 @@
 #include "model/ServiciosDatos.h"
 
 #include <string>
+#include <vector>
 
 class TDataMod;
 
@@ -18,13 +19,23 @@ void CompruebaAsigProfDatos(TDataMod* m);
 // 1 when it reported something; 0 also when the kind's table is open and empty.
 int CompruebaEntidadesDatos(TDataMod* m, const std::string& tipo, int registro);
 
-// The check methods of the data services over the data module in use
-// (DataMod when it exists). The program's services derive from it.
-class ServiciosComprobacion : public ServiciosDatos
+// Data entry's side of the data services, over the data module in use
+// (DataMod; without it each part does what a headless run does): the error
+// table, the checks, the subject table's renumbering and the checking mark.
+// The main window's services add the status bar, hourglass and meter.
+class ServiciosEntradaDatos : public ServiciosDatos
 {
   public:
+    void AnadeError(const std::string& texto, const std::string& tabla, int linea, int item) override;
+    void VaciarErrores() override;
+
     void CompruebaNomAsig() override;
     void CompruebaAsig() override;
+    void CompletaAsigProf() override;
     void CompruebaAsigProf() override;
     int CompruebaEntidades(const std::string& tipo, int registro) override;
+
+    void PonComprobando(int valor) override;
+    void ActivaVistasAsig(bool activas) override;
+    bool RenumeraTablaAsig(std::vector<int>& idsEnOrden) override;
 };

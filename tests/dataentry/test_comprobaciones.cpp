@@ -1,6 +1,7 @@
 // The data checks over the model: each finding's text, table, row and item,
 // in order, and the repairs and flags they leave behind.
 #include "dataentry/Comprobaciones.h"
+#include "dataentry/EstadoMarco.h"
 
 #include "common/CarpetaTemporal.h"
 #include "common/DatosFalsos.h"

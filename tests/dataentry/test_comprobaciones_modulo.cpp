@@ -3,24 +3,27 @@
 // and nothing while the program's events are off.
 #include "dataentry/ComprobacionesModulo.h"
 
-#include "common/CarpetaTemporal.h"
 #include "common/DatosFalsos.h"
 #include "common/EscuelaPrueba.h"
-#include "common/ModeloLimpio.h"
+#include "common/ModuloPrueba.h"
 #include "dataentry/Comprobaciones.h"
-#include "dataentry/Esquema.h"
+#include "dataentry/EstadoMarco.h"
 #include "dataentry/Modulo.h"
+#include "dataentry/Transferencia.h"
 #include "model/AuxAsig.h"
+#include "model/Claves.h"
 #include "model/Estado.h"
 #include "model/Idioma.h"
+#include "model/Pruebas.h"
+#include "platform/Mensajes.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <algorithm>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -28,34 +31,35 @@ using tvtest::AnadeEntidad;
 using tvtest::AnadeLinea;
 using tvtest::AnadeNomAsig;
 
-class ComprobacionesModulo : public tvtest::ConModeloLimpio
+class ComprobacionesModulo : public tvtest::ConModulo
 {
   protected:
-    tvtest::CarpetaTemporal carpeta;
-    std::unique_ptr<TDataMod> m;
+    TDataMod* m = nullptr;
 
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(ConModeloLimpio::SetUp());
+        ASSERT_NO_FATAL_FAILURE(ConModulo::SetUp());
+        m = modulo.get();
         CierraIdioma();
         ASSERT_EQ(CreaAuxAsig(), 1);
-        const fs::path prog = carpeta / "prog";
-        fs::create_directories(prog);
-        fs::create_directories(carpeta / "QTEMP");
-        std::string error;
-        ASSERT_EQ(1, CreaTablasTrabajo(prog, carpeta / "QTEMP", &error)) << error;
-        m = std::make_unique<TDataMod>(prog);
         EventosActivos = 1;
+        // The row numbers of an earlier test's tables.
+        for (int32_t* f : {FilaProf, FilaGrupo, FilaAula})
+            std::fill(f, f + MaxProfes, 0);
+        std::fill(std::begin(FilaNomAsig), std::end(FilaNomAsig), 0);
+        std::fill(std::begin(FilaAsigProf), std::end(FilaAsigProf), 0);
     }
     void TearDown() override
     {
-        m.reset();
-        ConModeloLimpio::TearDown();
+        EventosActivos = 0;
+        ConModulo::TearDown();
     }
 
-    // Rows (N, ID) of an open table ordered by N.
-    static void Filas(plat::Tabla& t, std::initializer_list<std::pair<int, int>> filas)
+    // Rows (N, ID) of an open table ordered by N, written as the program
+    // writes its tables (no new-record rule).
+    void Filas(plat::Tabla& t, std::initializer_list<std::pair<int, int>> filas)
     {
+        TDataMod::SinEventosAmbito sin(*m);
         t.Abre();
         t.FijaIndice("N");
         for (auto [n, id] : filas) {
@@ -77,7 +81,7 @@ TEST_F(ComprobacionesModulo, FindingsCarryTheRowOfTheTableOrder)
     // Slot 1 is the first row of the table.
     Filas(m->TablaProf, {{30, 0}, {10, 1}, {20, 2}});
     m->TablaProf.Ultimo();
-    EXPECT_EQ(CompruebaEntidadesDatos(m.get(), "Prof", -1), 1);
+    EXPECT_EQ(CompruebaEntidadesDatos(m, "Prof", -1), 1);
     ASSERT_EQ(d.filas.size(), 2u);
     EXPECT_EQ(d.filas[1].texto, "N\xBA 1 sin abreviatura");
     EXPECT_EQ(d.filas[1].linea, 0);
@@ -92,11 +96,11 @@ TEST_F(ComprobacionesModulo, OpenEmptyTableMeansNothingToCheck)
     tvtest::DatosFalsos d;
     AnadeEntidad(Aulas, NumAulas, "");
     m->TablaAula.Abre();
-    EXPECT_EQ(CompruebaEntidadesDatos(m.get(), "Aula", -1), 0);
+    EXPECT_EQ(CompruebaEntidadesDatos(m, "Aula", -1), 0);
     EXPECT_TRUE(d.filas.empty());
     m->TablaAula.Cierra();
     // Without the table the model decides.
-    EXPECT_EQ(CompruebaEntidadesDatos(m.get(), "Aula", -1), 1);
+    EXPECT_EQ(CompruebaEntidadesDatos(m, "Aula", -1), 1);
     EXPECT_EQ(CompruebaEntidadesDatos(nullptr, "Aula", -1), 1);
 }
 
@@ -112,7 +116,7 @@ TEST_F(ComprobacionesModulo, SubjectLinesAreNumberedInTheOrderOfTheirTable)
     m->TablaAsig.Primero();
     m->TablaAsig.Edita();
     m->TablaAsig("ASIG").FijaTexto("YY");
-    CompruebaAsigDatos(m.get());
+    CompruebaAsigDatos(m);
     EXPECT_EQ(m->TablaAsig.Estado(), plat::EstadoTabla::Navegando);
     EXPECT_EQ(AuxAsig[0].N, 3);
     EXPECT_EQ(AuxAsig[2].N, 1);
@@ -125,7 +129,7 @@ TEST_F(ComprobacionesModulo, SubjectLinesAreNumberedInTheOrderOfTheirTable)
 }
 
 // The program's services with the checks of data entry, recording the rows.
-class Servicios : public ServiciosComprobacion
+class Servicios : public ServiciosEntradaDatos
 {
   public:
     Servicios() { anterior_ = InstalaServiciosDatos(this); }
@@ -157,6 +161,166 @@ TEST_F(ComprobacionesModulo, NothingRunsWhileEventsAreOff)
     EventosActivos = 1;
     EXPECT_EQ(todas(), 1);
     EXPECT_EQ(s.filas.size(), 9u);
+}
+
+// ---- the feasibility checks with and without the tables ----
+
+struct FilaTabla
+{
+    std::string texto, tabla;
+    int linea, item;
+    bool operator==(const FilaTabla&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& o, const FilaTabla& f)
+{
+    return o << "{\"" << f.texto << "\", " << f.tabla << ", " << f.linea << ", " << f.item << "}";
+}
+
+// The fixture school with findings in every check.
+void EscuelaConFallos()
+{
+    tvtest::CreaEscuelaPrueba();
+    NomAsig[1].POND = 0;
+    tvtest::Pon(LineasAsig[2].PROF, "P9");
+    LineasAsig[3].TIPO = 'X';
+    tvtest::Pon(LineasAsig[9].SESI, "2");
+    AsigProf[0].NGR[0] = 3;
+    Profes[2].Cuadro[0] = 'q';
+    tvtest::Pon(Aulas[1].ABREV, "A1");
+    for (int g = 0; g < NumGrupos; ++g)
+        Grupos[g].GRUPO()[0] = 'A';
+    Grupos[1].GRUPO()[0] = '\0';
+    EventosActivos = 1;
+}
+
+// The services a run without windows and without tables has, recording the rows.
+class ServiciosSinTablas : public ServiciosEntradaDatos
+{
+  public:
+    void AnadeError(const std::string& t, const std::string& tabla, int linea, int item) override
+    {
+        filas.push_back({t, tabla, linea, item});
+    }
+    void VaciarErrores() override { filas.clear(); }
+    std::vector<FilaTabla> filas;
+};
+
+TEST_F(ComprobacionesModulo, FeasibilityChecksGiveTheSameRowsWithAndWithoutTables)
+{
+    plat::Contestador preguntas(plat::Respuesta::No);
+    // Without the data module.
+    EscuelaConFallos();
+    ASSERT_EQ(CreaAuxAsig(), 1);
+    ServiciosSinTablas sin;
+    {
+        TDataMod* modulo = std::exchange(DataMod, nullptr);
+        ServiciosDatos* anterior = InstalaServiciosDatos(&sin);
+        EXPECT_EQ(Pruebas(), 0);
+        InstalaServiciosDatos(anterior);
+        DataMod = modulo;
+    }
+    // With the tables written from the same school, lines listed by number.
+    EscuelaConFallos();
+    ASSERT_EQ(CreaAuxAsig(), 1);
+    EscribeNomAsig(*m);
+    EscribeProfes(*m);
+    EscribeGrupos(*m);
+    EscribeAulas(*m);
+    EscribeAsig(*m);
+    EscribeAsigProf(*m);
+    IndiceAsig = "N";
+    ServiciosEntradaDatos con;
+    {
+        ServiciosDatos* anterior = InstalaServiciosDatos(&con);
+        EXPECT_EQ(Pruebas(), 0);
+        InstalaServiciosDatos(anterior);
+    }
+    std::vector<FilaTabla> filas;
+    plat::Tabla& t = m->TablaErrores;
+    for (t.Primero(); !t.Eof(); t.Siguiente())
+        if (!t("TEXTO").ComoTexto().empty())
+            filas.push_back({t("TEXTO").ComoTexto(), t("TABLA").ComoTexto(), t("LINEA").ComoEntero(),
+                             t("ITEM").ComoEntero()});
+
+    // The TEXTO field keeps no trailing blank (the entity headers end in one).
+    for (FilaTabla& f : sin.filas)
+        while (!f.texto.empty() && f.texto.back() == ' ')
+            f.texto.pop_back();
+    EXPECT_EQ(filas, sin.filas);
+    // Every check found its fault.
+    for (const char* tabla : {"NOMASG", "ASIG", "ASIGPROF", "GRUPOS", "PROFES", "AULAS"}) {
+        SCOPED_TRACE(tabla);
+        EXPECT_TRUE(std::any_of(sin.filas.begin(), sin.filas.end(),
+                                [&](const FilaTabla& f) { return f.tabla == tabla && f.linea >= 0; }));
+    }
+}
+
+// ---- deleting from the grids ----
+
+TEST_F(ComprobacionesModulo, DeletingAUsedRoomAsksInsideTheDeleteAndRewritesTheLines)
+{
+    tvtest::CreaEscuelaPrueba();
+    ASSERT_EQ(AsignaClaves(), 1);
+    EscribeAulas(*m);
+    EscribeAsig(*m);
+    plat::Tabla& aulas = m->TablaAula;
+    ASSERT_TRUE(aulas.Activa());
+    aulas.FijaIndice("N");
+    ASSERT_TRUE(aulas.BuscaClave({3})); // A3: lines 6, 7 and 9
+    {
+        plat::Contestador preguntas(plat::Respuesta::No);
+        EXPECT_FALSE(plat::SinAborto([&] { aulas.Borra(); }));
+        EXPECT_EQ(preguntas.Cajas().size(), 1u);
+    }
+    EXPECT_EQ(aulas.NumRegistros(), 4);
+    EXPECT_EQ(Aulas[2].Id, 2);
+    EXPECT_EQ(CambiosPendientes, 0);
+    {
+        plat::Contestador preguntas(plat::Respuesta::Si);
+        EXPECT_TRUE(plat::SinAborto([&] { aulas.Borra(); }));
+        EXPECT_EQ(preguntas.Cajas().size(), 1u);
+    }
+    EXPECT_EQ(aulas.NumRegistros(), 3);
+    EXPECT_EQ(Aulas[2].Id, VACIO);
+    EXPECT_EQ(LineasAsig[6].IdAula, VACIO);
+    EXPECT_EQ(CambiosPendientes, 1);
+    EXPECT_EQ(TablasModificadas, 1);
+    // asig.dbf was written again from memory.
+    plat::Tabla& asig = m->TablaAsig;
+    int sinAula = 0;
+    for (asig.Primero(); !asig.Eof(); asig.Siguiente())
+        if (asig("AULA").ComoTexto().empty()) ++sinAula;
+    EXPECT_EQ(sinAula, 3);
+}
+
+TEST_F(ComprobacionesModulo, DeletingASubjectNameRewritesLinesAndTeacherSubjects)
+{
+    tvtest::CreaEscuelaPrueba();
+    ASSERT_EQ(AsignaClaves(), 1);
+    EscribeNomAsig(*m);
+    EscribeAsig(*m);
+    EscribeAsigProf(*m);
+    plat::Tabla& t = m->TablaNomAsg;
+    t.FijaIndice("N");
+    ASSERT_TRUE(t.BuscaClave({3})); // ING
+    plat::Contestador preguntas(plat::Respuesta::Si);
+    EXPECT_TRUE(plat::SinAborto([&] { t.Borra(); }));
+    EXPECT_EQ(preguntas.Cajas().size(), 1u);
+    EXPECT_EQ(NomAsig[2].Id, VACIO);
+    ASSERT_TRUE(m->TablaAsigProf.Activa());
+    m->TablaAsigProf.Primero();
+    EXPECT_EQ(m->TablaAsigProf("ASIG").ComoTexto(), "-");
+    int guiones = 0;
+    for (m->TablaAsig.Primero(); !m->TablaAsig.Eof(); m->TablaAsig.Siguiente())
+        if (m->TablaAsig("ASIG").ComoTexto() == "-") ++guiones;
+    EXPECT_EQ(guiones, 1);
+
+    // Protected names stay, also in the table.
+    ImpedirCambiarNombres = 1;
+    t.Primero();
+    EXPECT_FALSE(plat::SinAborto([&] { t.Borra(); }));
+    EXPECT_EQ(t.NumRegistros(), 5);
 }
 
 } // namespace
