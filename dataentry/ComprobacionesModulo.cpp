@@ -2,9 +2,9 @@
 
 #include "dataentry/Comprobaciones.h"
 #include "dataentry/Modulo.h"
-#include "dataentry/Transferencia.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
+#include "model/ServiciosDatos.h"
 
 #include <strings.h>
 
@@ -98,55 +98,4 @@ int CompruebaEntidadesDatos(TDataMod* m, const std::string& tipo, int registro)
     Comprobando c(m);
     if (t) NumeraFilas(*t, filas, capacidad);
     return CompruebaEntidades(tipo.c_str(), registro, SumideroTablaErrores());
-}
-
-void ServiciosEntradaDatos::AnadeError(const std::string& texto, const std::string& tabla, int linea,
-                                       int item)
-{
-    if (DataMod) DataMod->AnadeError(texto, tabla, linea, item);
-}
-
-void ServiciosEntradaDatos::VaciarErrores()
-{
-    if (DataMod) DataMod->VaciaErrores();
-}
-
-void ServiciosEntradaDatos::CompruebaNomAsig()
-{
-    CompruebaNomAsigDatos(DataMod);
-}
-
-void ServiciosEntradaDatos::CompruebaAsig()
-{
-    CompruebaAsigDatos(DataMod);
-}
-
-void ServiciosEntradaDatos::CompletaAsigProf()
-{
-    ::CompletaAsigProf();
-}
-
-void ServiciosEntradaDatos::CompruebaAsigProf()
-{
-    CompruebaAsigProfDatos(DataMod);
-}
-
-int ServiciosEntradaDatos::CompruebaEntidades(const std::string& tipo, int registro)
-{
-    return CompruebaEntidadesDatos(DataMod, tipo, registro);
-}
-
-void ServiciosEntradaDatos::PonComprobando(int valor)
-{
-    if (DataMod) DataMod->PonComprobando(valor);
-}
-
-void ServiciosEntradaDatos::ActivaVistasAsig(bool activas)
-{
-    if (DataMod) DataMod->ActivaVistasAsig(activas);
-}
-
-bool ServiciosEntradaDatos::RenumeraTablaAsig(std::vector<int>& idsEnOrden)
-{
-    return DataMod && DataMod->RenumeraTablaAsig(idsEnOrden);
 }

@@ -5,11 +5,9 @@
 // while it writes into the error table. Without the module or its tables the
 // row numbers are those the last table copy left, so a headless run reports
 // the same rows. Nothing runs while EventosActivos is 0 (the main window is
-// closing its child windows).
-#include "model/ServiciosDatos.h"
-
+// closing its child windows). The main window's data services
+// (shell/ui/ServiciosVentana.h) run them on DataMod.
 #include <string>
-#include <vector>
 
 class TDataMod;
 
@@ -18,24 +16,3 @@ void CompruebaAsigDatos(TDataMod* m);
 void CompruebaAsigProfDatos(TDataMod* m);
 // 1 when it reported something; 0 also when the kind's table is open and empty.
 int CompruebaEntidadesDatos(TDataMod* m, const std::string& tipo, int registro);
-
-// Data entry's side of the data services, over the data module in use
-// (DataMod; without it each part does what a headless run does): the error
-// table, the checks, the subject table's renumbering and the checking mark.
-// The main window's services add the status bar, hourglass and meter.
-class ServiciosEntradaDatos : public ServiciosDatos
-{
-  public:
-    void AnadeError(const std::string& texto, const std::string& tabla, int linea, int item) override;
-    void VaciarErrores() override;
-
-    void CompruebaNomAsig() override;
-    void CompruebaAsig() override;
-    void CompletaAsigProf() override;
-    void CompruebaAsigProf() override;
-    int CompruebaEntidades(const std::string& tipo, int registro) override;
-
-    void PonComprobando(int valor) override;
-    void ActivaVistasAsig(bool activas) override;
-    bool RenumeraTablaAsig(std::vector<int>& idsEnOrden) override;
-};

@@ -1,5 +1,4 @@
 // Entry point of Tarvel: the application, its data module and its main window.
-#include "dataentry/ComprobacionesModulo.h"
 #include "dataentry/Modulo.h"
 #include "platform/Archivos.h"
 #include "platform/Mensajes.h"
@@ -23,14 +22,6 @@ int main(int argc, char** argv)
         // The data module outlives the main window: the window's end still
         // closes tables through it.
         TDataMod dataMod;
-        // Data entry's side of the data services: the error table and the
-        // checks the preparation for generation runs.
-        ServiciosEntradaDatos servicios;
-        InstalaServiciosDatos(&servicios);
-        struct Desinstala
-        {
-            ~Desinstala() { InstalaServiciosDatos(nullptr); }
-        } desinstala;
         TMainForm ventana;
         // Without a window manager (a bare X server) "maximised" means
         // nothing: start with the screen's size so the window still fills it.

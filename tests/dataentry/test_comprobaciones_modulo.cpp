@@ -31,6 +31,67 @@ using tvtest::AnadeEntidad;
 using tvtest::AnadeLinea;
 using tvtest::AnadeNomAsig;
 
+struct FilaTabla
+{
+    std::string texto, tabla;
+    int linea, item;
+    bool operator==(const FilaTabla&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& o, const FilaTabla& f)
+{
+    return o << "{\"" << f.texto << "\", " << f.tabla << ", " << f.linea << ", " << f.item << "}";
+}
+
+// The program's data services as far as data entry goes (the main window's
+// forward to the same places): the error table, the checking mark, the
+// subject grids and the renumbering on DataMod, the checks of data entry.
+// Without DataMod, what a run without windows has. Records every row too.
+class ServiciosModulo : public ServiciosDatos
+{
+  public:
+    ServiciosModulo() { anterior_ = InstalaServiciosDatos(this); }
+    ~ServiciosModulo() override { InstalaServiciosDatos(anterior_); }
+    ServiciosModulo(const ServiciosModulo&) = delete;
+    ServiciosModulo& operator=(const ServiciosModulo&) = delete;
+
+    void AnadeError(const std::string& t, const std::string& tabla, int linea, int item) override
+    {
+        filas.push_back({t, tabla, linea, item});
+        if (DataMod) DataMod->AnadeError(t, tabla, linea, item);
+    }
+    void VaciarErrores() override
+    {
+        filas.clear();
+        if (DataMod) DataMod->VaciaErrores();
+    }
+    void PonComprobando(int v) override
+    {
+        if (DataMod) DataMod->PonComprobando(v);
+    }
+    void ActivaVistasAsig(bool a) override
+    {
+        if (DataMod) DataMod->ActivaVistasAsig(a);
+    }
+    bool RenumeraTablaAsig(std::vector<int>& ids) override
+    {
+        return DataMod && DataMod->RenumeraTablaAsig(ids);
+    }
+    void CompletaAsigProf() override { ::CompletaAsigProf(); }
+    void CompruebaNomAsig() override { CompruebaNomAsigDatos(DataMod); }
+    void CompruebaAsig() override { CompruebaAsigDatos(DataMod); }
+    void CompruebaAsigProf() override { CompruebaAsigProfDatos(DataMod); }
+    int CompruebaEntidades(const std::string& tipo, int r) override
+    {
+        return CompruebaEntidadesDatos(DataMod, tipo, r);
+    }
+
+    std::vector<FilaTabla> filas;
+
+  private:
+    ServiciosDatos* anterior_ = nullptr;
+};
+
 class ComprobacionesModulo : public tvtest::ConModulo
 {
   protected:
@@ -128,25 +189,9 @@ TEST_F(ComprobacionesModulo, SubjectLinesAreNumberedInTheOrderOfTheirTable)
     EXPECT_EQ(m->Comprobando, 0);
 }
 
-// The program's services with the checks of data entry, recording the rows.
-class Servicios : public ServiciosEntradaDatos
-{
-  public:
-    Servicios() { anterior_ = InstalaServiciosDatos(this); }
-    ~Servicios() override { InstalaServiciosDatos(anterior_); }
-    void AnadeError(const std::string& texto, const std::string&, int, int) override
-    {
-        filas.push_back(texto);
-    }
-    std::vector<std::string> filas;
-
-  private:
-    ServiciosDatos* anterior_;
-};
-
 TEST_F(ComprobacionesModulo, NothingRunsWhileEventsAreOff)
 {
-    Servicios s;
+    ServiciosModulo s;
     AnadeNomAsig("");
     AnadeEntidad(Grupos, NumGrupos, "");
     const auto todas = [] {
@@ -161,21 +206,10 @@ TEST_F(ComprobacionesModulo, NothingRunsWhileEventsAreOff)
     EventosActivos = 1;
     EXPECT_EQ(todas(), 1);
     EXPECT_EQ(s.filas.size(), 9u);
+    EXPECT_EQ(m->TablaErrores.NumRegistros(), 9);
 }
 
 // ---- the feasibility checks with and without the tables ----
-
-struct FilaTabla
-{
-    std::string texto, tabla;
-    int linea, item;
-    bool operator==(const FilaTabla&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& o, const FilaTabla& f)
-{
-    return o << "{\"" << f.texto << "\", " << f.tabla << ", " << f.linea << ", " << f.item << "}";
-}
 
 // The fixture school with findings in every check.
 void EscuelaConFallos()
@@ -194,30 +228,18 @@ void EscuelaConFallos()
     EventosActivos = 1;
 }
 
-// The services a run without windows and without tables has, recording the rows.
-class ServiciosSinTablas : public ServiciosEntradaDatos
-{
-  public:
-    void AnadeError(const std::string& t, const std::string& tabla, int linea, int item) override
-    {
-        filas.push_back({t, tabla, linea, item});
-    }
-    void VaciarErrores() override { filas.clear(); }
-    std::vector<FilaTabla> filas;
-};
-
 TEST_F(ComprobacionesModulo, FeasibilityChecksGiveTheSameRowsWithAndWithoutTables)
 {
     plat::Contestador preguntas(plat::Respuesta::No);
     // Without the data module.
     EscuelaConFallos();
     ASSERT_EQ(CreaAuxAsig(), 1);
-    ServiciosSinTablas sin;
+    std::vector<FilaTabla> sinTablas;
     {
         TDataMod* modulo = std::exchange(DataMod, nullptr);
-        ServiciosDatos* anterior = InstalaServiciosDatos(&sin);
+        ServiciosModulo s;
         EXPECT_EQ(Pruebas(), 0);
-        InstalaServiciosDatos(anterior);
+        sinTablas = s.filas;
         DataMod = modulo;
     }
     // With the tables written from the same school, lines listed by number.
@@ -230,11 +252,9 @@ TEST_F(ComprobacionesModulo, FeasibilityChecksGiveTheSameRowsWithAndWithoutTable
     EscribeAsig(*m);
     EscribeAsigProf(*m);
     IndiceAsig = "N";
-    ServiciosEntradaDatos con;
     {
-        ServiciosDatos* anterior = InstalaServiciosDatos(&con);
+        ServiciosModulo s;
         EXPECT_EQ(Pruebas(), 0);
-        InstalaServiciosDatos(anterior);
     }
     std::vector<FilaTabla> filas;
     plat::Tabla& t = m->TablaErrores;
@@ -244,14 +264,14 @@ TEST_F(ComprobacionesModulo, FeasibilityChecksGiveTheSameRowsWithAndWithoutTable
                              t("ITEM").ComoEntero()});
 
     // The TEXTO field keeps no trailing blank (the entity headers end in one).
-    for (FilaTabla& f : sin.filas)
+    for (FilaTabla& f : sinTablas)
         while (!f.texto.empty() && f.texto.back() == ' ')
             f.texto.pop_back();
-    EXPECT_EQ(filas, sin.filas);
+    EXPECT_EQ(filas, sinTablas);
     // Every check found its fault.
     for (const char* tabla : {"NOMASG", "ASIG", "ASIGPROF", "GRUPOS", "PROFES", "AULAS"}) {
         SCOPED_TRACE(tabla);
-        EXPECT_TRUE(std::any_of(sin.filas.begin(), sin.filas.end(),
+        EXPECT_TRUE(std::any_of(sinTablas.begin(), sinTablas.end(),
                                 [&](const FilaTabla& f) { return f.tabla == tabla && f.linea >= 0; }));
     }
 }
