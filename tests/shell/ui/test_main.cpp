@@ -8,6 +8,7 @@
 #include "common/VentanaPrincipal.h"
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/Modulo.h"
+#include "dataentry/Transferencia.h"
 #include "model/Estado.h"
 #include "model/FormatoCelda.h"
 #include "model/Generacion.h"
@@ -1305,5 +1306,32 @@ TEST_F(MainTest, LosServiciosDeDatosLleganAlModuloDeDatos)
     EXPECT_TRUE(ServDatos().RenumeraTablaAsig(ids));
     EXPECT_EQ((std::vector<int>{7, 3}), ids) << "in the order of IndiceAsig (ASIG)";
     modulo->TablaAsig.Cierra();
+    EXPECT_TRUE(caja->Cajas().empty());
+}
+
+// The data checks run on the data module: rows numbered in the order of the
+// module's table, findings in its error table.
+TEST_F(MainTest, LasComprobacionesDeDatosEscribenEnLaTablaDeErrores)
+{
+    Arranca();
+    tvtest::CreaEscuelaPrueba();
+    EventosActivos = 1;
+    tvtest::Pon(Profes[1].ABREV, "");
+    Profes[1].N = 100; // last in the table's order
+    EscribeProfes(*modulo);
+    ::VaciarErrores();
+    EXPECT_EQ(1, ServDatos().CompruebaEntidades("Prof", -1));
+    plat::Tabla& e = modulo->TablaErrores;
+    std::vector<std::string> textos;
+    for (e.Primero(); !e.Eof(); e.Siguiente())
+        if (!e("TEXTO").ComoTexto().empty()) textos.push_back(e("TEXTO").ComoTexto());
+    EXPECT_EQ((std::vector<std::string>{"EN PROFESORES:", "N\xBA 6 sin abreviatura"}), textos);
+    EXPECT_EQ(1, HayErrores);
+    EXPECT_EQ(0, modulo->Comprobando);
+
+    ServDatos().CompruebaNomAsig();
+    ServDatos().CompruebaAsig();
+    ServDatos().CompruebaAsigProf();
+    EXPECT_EQ(1, ErroresEnAsig) << "the lines of P2 name a teacher that no longer exists";
     EXPECT_TRUE(caja->Cajas().empty());
 }
