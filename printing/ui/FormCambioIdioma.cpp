@@ -114,8 +114,8 @@ QTableView* PreparaRejilla(QWidget* padre, const char* nombre, QAbstractTableMod
     t->setModel(modelo);
     t->verticalHeader()->setVisible(false);
     t->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    t->verticalHeader()->setDefaultSectionSize(altoFila);
     t->verticalHeader()->setMinimumSectionSize(altoFila);
+    t->verticalHeader()->setDefaultSectionSize(altoFila);
     t->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     t->horizontalHeader()->setSectionsClickable(false);
     for (size_t c = 0; c < anchos.size(); ++c)
@@ -225,7 +225,7 @@ Qt::ItemFlags ModeloHoras::flags(const QModelIndex& i) const
 QVariant ModeloHoras::headerData(int seccion, Qt::Orientation o, int rol) const
 {
     if (o != Qt::Horizontal || rol != Qt::DisplayRole) return {};
-    static const char* const titulos[4] = {"Nº", "Texto", "Hora\n(hh:mm)", "Duración\n(mmm)"};
+    static const char* const titulos[4] = {"Nº", "Texto", "Hora (hh:mm)", "Duración (mmm)"};
     return seccion >= 0 && seccion < 4 ? QString::fromUtf8(titulos[seccion]) : QVariant();
 }
 
@@ -273,6 +273,10 @@ TFormCambioIdioma::TFormCambioIdioma(QWidget* owner) : QDialog(owner)
     OvcTableHoras = PreparaRejilla(fondo, "OvcTableHoras", new ModeloHoras, {29, 132, 50, 50}, 16);
     OvcTableHoras->setItemDelegate(new Delegado({0, MaxTextoHora, MaxInicio, MaxMinutos}, 3, OvcTableHoras));
     OvcTableHoras->horizontalHeader()->setFixedHeight(32);
+    // Two short lines fit the narrow time columns.
+    QFont pequena = OvcTableHoras->horizontalHeader()->font();
+    pequena.setPointSizeF(pequena.pointSizeF() * 0.8);
+    OvcTableHoras->horizontalHeader()->setFont(pequena);
     OvcTableHoras->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter) | Qt::Alignment(Qt::TextWordWrap));
     OvcTableHoras->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
@@ -289,13 +293,16 @@ TFormCambioIdioma::TFormCambioIdioma(QWidget* owner) : QDialog(owner)
     izquierda->addStretch(1);
     izquierda->addWidget(BOK, 0, Qt::AlignLeft);
     auto* derecha = new QVBoxLayout;
-    auto* titulos = new QHBoxLayout;
-    titulos->addWidget(Etiqueta(fondo, "Label6", QStringLiteral("HORAS")));
-    titulos->addSpacing(20);
-    titulos->addWidget(Etiqueta(fondo, "Label7", QStringLiteral("Texto")));
-    titulos->addWidget(Etiqueta(fondo, "Label8", QStringLiteral("Inicio")));
-    titulos->addWidget(Etiqueta(fondo, "Label9", QStringLiteral("Duración")));
-    derecha->addLayout(titulos);
+    // The labels stand over their columns.
+    auto* titulos = new QWidget(fondo);
+    titulos->setFixedSize(29 + 132 + 50 + 50 + 4, 18);
+    titulos->setFixedWidth(29 + 132 + 50 + 50 + 24);
+    const std::pair<const char*, std::pair<const char*, int>> sobre[3] = {
+        {"Label7", {"Texto", 31}}, {"Label8", {"Inicio", 163}}, {"Label9", {"Duración", 213}}};
+    for (const auto& [nombre, texto] : sobre)
+        Etiqueta(titulos, nombre, QString::fromUtf8(texto.first))->move(texto.second, 0);
+    derecha->addWidget(Etiqueta(fondo, "Label6", QStringLiteral("HORAS")));
+    derecha->addWidget(titulos);
     derecha->addWidget(OvcTableHoras);
     rejilla->addLayout(izquierda, 0, 0);
     rejilla->addLayout(derecha, 0, 1);
