@@ -15,6 +15,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -126,6 +127,9 @@ TFormVistaPrevia::TFormVistaPrevia(Informe& informe, QWidget* owner)
     connect(guardar, &QPushButton::clicked, this, [this] { BGuardarClick(); });
     connect(cerrar, &QPushButton::clicked, this, &QDialog::accept);
 
+    // Scrolling moves from page to page too: the label follows.
+    for (QScrollBar* barra : vista_->findChildren<QScrollBar*>())
+        connect(barra, &QScrollBar::valueChanged, this, [this] { MuestraPagina(); });
     vista_->fitToWidth();
     vista_->updatePreview();
     MuestraPagina();
@@ -216,10 +220,13 @@ void TFormVistaPrevia::BGuardarClick()
     if (elegido == csv) formato = FormatoExportacion::Csv;
     if (elegido == txt) formato = FormatoExportacion::Texto;
     if (elegido == html) formato = FormatoExportacion::Html;
-    // A name without an extension gets the chosen format's.
     if (QFileInfo(ruta).suffix().isEmpty()) {
+        // A name without an extension gets the chosen format's.
         static const char* const ext[] = {".pdf", ".csv", ".txt", ".html"};
         ruta += QString::fromLatin1(ext[static_cast<int>(formato)]);
+    } else if (AdmiteFormato(doc_, FormatoDeArchivo(ruta.toStdString()))) {
+        // The extension typed says what the file is, whatever filter shows.
+        formato = FormatoDeArchivo(ruta.toStdString());
     }
     Guarda(ruta.toStdString(), formato);
 }
