@@ -116,6 +116,22 @@ TEST_F(ImpresionTest, LosMandosImprimen)
     EXPECT_TRUE(caja.Cajas().empty());
 }
 
+TEST_F(ImpresionTest, ConfiguracionDeImpresoraYTextos)
+{
+    std::vector<QString> dialogos;
+    Fabricas().EjecutaDialogo = [&](QDialog& d) {
+        dialogos.push_back(d.objectName());
+        return static_cast<int>(QDialog::Rejected);
+    };
+    w->FilePrintSetup();
+    VentanasImpresion().Ejecuta = [&](QDialog& d) {
+        dialogos.push_back(d.objectName());
+        return static_cast<int>(QDialog::Rejected);
+    };
+    w->Accion(QStringLiteral("MCambioTextosImpHorarios0"))->trigger();
+    EXPECT_EQ(dialogos, (std::vector<QString>{"PrintSetupDialog", "FormCambioIdioma"}));
+}
+
 TEST_F(ImpresionTest, IncidenciasDeExtremoAExtremo)
 {
     ASSERT_EQ(VaciaIncidencias(prog.string()), 1);
