@@ -3,6 +3,9 @@
 #include "platform/Archivos.h"
 #include "platform/Win1252.h"
 
+#include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 namespace plat {
@@ -111,12 +114,10 @@ std::string ArchivoIni::LeeCadena(const std::string& seccion, const std::string&
 int ArchivoIni::LeeEntero(const std::string& seccion, const std::string& clave, int defecto) const
 {
     std::string v = LeeCadena(seccion, clave, "");
-    if (v.empty()) return defecto;
-    char* fin = nullptr;
-    int base = 10;
     const char* p = v.c_str();
     bool neg = false;
     if (*p == '-' || *p == '+') neg = (*p++ == '-');
+    int base = 10;
     if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
         base = 16;
         p += 2;
@@ -124,10 +125,16 @@ int ArchivoIni::LeeEntero(const std::string& seccion, const std::string& clave, 
         base = 16;
         ++p;
     }
-    if (!*p) return defecto;
-    long n = std::strtol(p, &fin, base);
-    if (*fin != '\0' || n > 0x7fffffffL || n < -0x80000000L) return defecto;
-    return static_cast<int>(neg ? -n : n);
+    // Digits only from here: strtoll would also take blanks and a second sign.
+    const unsigned char primero = static_cast<unsigned char>(*p);
+    if (base == 10 ? !std::isdigit(primero) : !std::isxdigit(primero)) return defecto;
+    errno = 0;
+    char* fin = nullptr;
+    long long n = std::strtoll(p, &fin, base);
+    if (*fin != '\0' || errno == ERANGE) return defecto;
+    if (neg) n = -n;
+    if (n > INT_MAX || n < INT_MIN) return defecto;
+    return static_cast<int>(n);
 }
 
 bool ArchivoIni::LeeBooleano(const std::string& seccion, const std::string& clave, bool defecto) const

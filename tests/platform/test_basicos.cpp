@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <fstream>
+#include <utility>
 #include <vector>
 
 using namespace plat;
@@ -155,6 +157,19 @@ TEST(Ini, LeeLfComentariosYCambiosAjenos)
     EXPECT_EQ(ini.LeeCadena("Otros", "SUno", ""), "uno");
     EXPECT_EQ(ini.LeeEntero("Otros", "SNum", 0), 31);
     EXPECT_EQ(ini.LeeEntero("Otros", "SMal", 5), 5);
+    // Every int writes and reads back; anything but one sign and digits is the default.
+    for (int v : {INT_MIN, -1, 0, INT_MAX}) {
+        EXPECT_TRUE(ini.EscribeEntero("Numeros", "N", v));
+        EXPECT_EQ(ini.LeeEntero("Numeros", "N", 5), v);
+    }
+    const std::pair<const char*, int> textos[] = {
+        {"+7", 7},         {"0x1F", 31},      {"-$10", -16},
+        {"--5", 5},        {"- 5", 5},        {"0x-5", 5},
+        {"2147483648", 5}, {"0x80000000", 5}, {"99999999999999999999", 5}};
+    for (const auto& [texto, esperado] : textos) {
+        EXPECT_TRUE(ini.EscribeCadena("Numeros", "N", texto));
+        EXPECT_EQ(ini.LeeEntero("Numeros", "N", 5), esperado) << texto;
+    }
     EXPECT_TRUE(ini.EscribeCadena("Otros", "SDos", "dos"));
     EXPECT_NE(Lee(ruta).find("; comentario"), std::string::npos);
     // Another program rewrites the file: the next read sees it.

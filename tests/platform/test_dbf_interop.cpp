@@ -106,6 +106,8 @@ TEST_F(InteropDbf, LoEscritoAquiLoLeeOtroLector)
 {
     const std::vector<double> reales = {2.5, -0.125, 1.0 / 3.0, 1234.5678, 0.1, 0};
     const std::string memoLargo = std::string(1500, 'm') + "\xBD";
+    const std::string memo1A = "antes\x1A"
+                               "despues";
     {
         Tabla t("Interop", "todos");
         t.DefCampos() = {{"TEXTO", TipoCampo::Caracter, 40}, {"CORTO", TipoCampo::EnteroCorto},
@@ -123,7 +125,10 @@ TEST_F(InteropDbf, LoEscritoAquiLoLeeOtroLector)
             t("REAL").FijaFlotante(reales[i]);
             if (i < 2) t("SI").FijaLogico(i == 0);
             if (i == 0) t("DIA").FijaTexto("20240229");
-            t("NOTAS").FijaTexto(i == 0 ? "Memo \xBD\r\ncon salto" : i == 1 ? memoLargo : "");
+            t("NOTAS").FijaTexto(i == 0   ? "Memo \xBD\r\ncon salto"
+                                 : i == 1 ? memoLargo
+                                 : i == 2 ? memo1A
+                                          : "");
             t("ANCHO").FijaTexto(std::string(300, static_cast<char>('a' + i)));
             t.Publica();
         }
@@ -145,7 +150,7 @@ TEST_F(InteropDbf, LoEscritoAquiLoLeeOtroLector)
         EXPECT_EQ(Numero(f["REAL"]), reales[i]);
         EXPECT_EQ(f["SI"], i == 0 ? "T" : i == 1 ? "F" : "");
         EXPECT_EQ(f["DIA"], i == 0 ? "20240229" : "");
-        EXPECT_EQ(f["NOTAS"], i == 0 ? "Memo \xBD\r\ncon salto" : i == 1 ? memoLargo : "");
+        EXPECT_EQ(f["NOTAS"], i == 0 ? "Memo \xBD\r\ncon salto" : i == 1 ? memoLargo : i == 2 ? memo1A : "");
         EXPECT_EQ(f["ANCHO"], std::string(254, static_cast<char>('a' + i)));
     }
 }
@@ -173,7 +178,8 @@ TEST_F(InteropDbf, LoEscritoPorOtroLectorSeLeeAqui)
                                        "and\xFA");
     EXPECT_EQ(t("REAL").ComoFlotante(), 1234.5678);
     EXPECT_TRUE(t("SI").EsNulo());
-    EXPECT_EQ(t("NOTAS").ComoTexto(), std::string(700, 'x'));
+    // A lone 0x1A is text, in their memos as in ours.
+    EXPECT_EQ(t("NOTAS").ComoTexto(), std::string(350, 'x') + "\x1A" + std::string(349, 'x'));
 
     // And it keeps working on what we write into it.
     t.FijaIndice("CORTO");
