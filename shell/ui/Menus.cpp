@@ -265,6 +265,8 @@ void TMainForm::CreaMenus()
     ContenedorMenus->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setMenuWidget(ContenedorMenus);
     MuestraMenu(MenuInicio);
+    for (const char* n : {"MImprimir0", "MImprimir"})
+        Accion(QString::fromLatin1(n))->setStatusTip(QStringLiteral("Imprime contenido de ventana actual."));
     // Solutions become available with the first solution window.
     Accion(QStringLiteral("MSoluciones"))->setEnabled(false);
     Accion(QStringLiteral("MMarcoSoluciones"))->setEnabled(false);
