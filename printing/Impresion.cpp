@@ -80,5 +80,6 @@ EleccionInforme EligeInforme(const InstantaneaImpresion& s, const PreguntaListaA
 
 bool RestauraPanelTrasInforme(const EleccionInforme& e)
 {
-    return e.tipo == TipoInforme::Listas && (e.lista == ListaDatos::Incidencias || e.lista == ListaDatos::Errores);
+    return e.tipo == TipoInforme::Listas &&
+           (e.lista == ListaDatos::Incidencias || e.lista == ListaDatos::Errores);
 }

@@ -14,7 +14,8 @@ namespace {
 
 std::string CampoCsv(const std::string& v)
 {
-    if (v.find_first_of(",\"\r\n") == std::string::npos && (v.empty() || (v.front() != ' ' && v.back() != ' ')))
+    if (v.find_first_of(",\"\r\n") == std::string::npos &&
+        (v.empty() || (v.front() != ' ' && v.back() != ' ')))
         return v;
     std::string r = "\"";
     for (char c : v) {
@@ -70,7 +71,8 @@ bool Escribe(const std::filesystem::path& archivo, const std::string& contenido,
 {
     QSaveFile f(QString::fromStdString(archivo.string()));
     if (!f.open(QIODevice::WriteOnly) ||
-        f.write(contenido.data(), static_cast<qint64>(contenido.size())) != static_cast<qint64>(contenido.size()) ||
+        f.write(contenido.data(), static_cast<qint64>(contenido.size())) !=
+            static_cast<qint64>(contenido.size()) ||
         !f.commit()) {
         if (error) *error = plat::DeQString(f.errorString());
         return false;
@@ -144,7 +146,8 @@ FormatoExportacion FormatoDeArchivo(const std::filesystem::path& archivo)
     const std::string ext = archivo.extension().string();
     if (plat::IgualesSinCaso(ext, ".csv")) return FormatoExportacion::Csv;
     if (plat::IgualesSinCaso(ext, ".txt")) return FormatoExportacion::Texto;
-    if (plat::IgualesSinCaso(ext, ".html") || plat::IgualesSinCaso(ext, ".htm")) return FormatoExportacion::Html;
+    if (plat::IgualesSinCaso(ext, ".html") || plat::IgualesSinCaso(ext, ".htm"))
+        return FormatoExportacion::Html;
     return FormatoExportacion::Pdf;
 }
 

@@ -18,7 +18,7 @@ enum class FormatoExportacion { Pdf, Csv, Texto, Html };
 bool AdmiteFormato(const Documento& doc, FormatoExportacion formato);
 
 // The contents of the table formats.
-std::string TextoCsv(const Documento& doc);  // comma-separated, quoted where needed, CRLF
+std::string TextoCsv(const Documento& doc);   // comma-separated, quoted where needed, CRLF
 std::string TextoPlano(const Documento& doc); // columns padded to their widest text
 std::string TextoHtml(const Documento& doc);  // a table under the report's title
 

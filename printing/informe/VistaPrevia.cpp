@@ -117,7 +117,8 @@ TFormVistaPrevia::TFormVistaPrevia(Informe& informe, QWidget* owner)
 
     connect(findChild<QPushButton*>("BPrimera"), &QPushButton::clicked, this, [this] { BPrimeraClick(); });
     connect(findChild<QPushButton*>("BAnterior"), &QPushButton::clicked, this, [this] { BAnteriorClick(); });
-    connect(findChild<QPushButton*>("BSiguiente"), &QPushButton::clicked, this, [this] { BSiguienteClick(); });
+    connect(findChild<QPushButton*>("BSiguiente"), &QPushButton::clicked, this,
+            [this] { BSiguienteClick(); });
     connect(findChild<QPushButton*>("BUltima"), &QPushButton::clicked, this, [this] { BUltimaClick(); });
     connect(ampliar, &QPushButton::clicked, vista_, [this] { vista_->zoomIn(); });
     connect(reducir, &QPushButton::clicked, vista_, [this] { vista_->zoomOut(); });

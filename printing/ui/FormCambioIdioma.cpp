@@ -5,13 +5,13 @@
 #include "model/Modelo.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/TextoQt.h"
+#include "printing/ui/Fondo.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLinearGradient>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
@@ -35,8 +35,9 @@ const Palabra Palabras[4] = {{"SHorario", "Horario", TextoHorario},
                              {"SProfe", "Profesor", TextoProfesor},
                              {"SGrupo", "Grupo", TextoGrupo},
                              {"SAula", "Aula", TextoAula}};
-const Palabra Dias[7] = {{"SLunes", "Lunes", 0},       {"SMartes", "Martes", 1},   {"SMiercoles", "Miercoles", 2},
-                         {"SJueves", "Jueves", 3},     {"SViernes", "Viernes", 4}, {"SSabado", "Sabado", 5},
+const Palabra Dias[7] = {{"SLunes", "Lunes", 0},         {"SMartes", "Martes", 1},
+                         {"SMiercoles", "Miercoles", 2}, {"SJueves", "Jueves", 3},
+                         {"SViernes", "Viernes", 4},     {"SSabado", "Sabado", 5},
                          {"SDomingo", "Domingo", 6}};
 
 constexpr int MaxTextoHora = 15;
@@ -175,7 +176,8 @@ int ModeloHoras::rowCount(const QModelIndex&) const
 
 QVariant ModeloHoras::data(const QModelIndex& i, int rol) const
 {
-    if (!i.isValid() || i.row() >= NumTextosHoras || (rol != Qt::DisplayRole && rol != Qt::EditRole)) return {};
+    if (!i.isValid() || i.row() >= NumTextosHoras || (rol != Qt::DisplayRole && rol != Qt::EditRole))
+        return {};
     const TTextoHora& t = TextosHoras[i.row()];
     switch (i.column()) {
     case 0:
@@ -236,19 +238,7 @@ TFormCambioIdioma::TFormCambioIdioma(QWidget* owner) : QDialog(owner)
     setObjectName(QStringLiteral("FormCambioIdioma"));
     setWindowTitle(QStringLiteral("Cambio de idioma"));
 
-    auto* marco = new QVBoxLayout(this);
-    marco->setContentsMargins(0, 0, 0, 0);
-    auto* fondo = new QWidget(this);
-    fondo->setObjectName(QStringLiteral("Draw3D1"));
-    QLinearGradient degradado(0, 0, 0, 1);
-    degradado.setCoordinateMode(QGradient::ObjectMode);
-    degradado.setColorAt(0, QColor(0xE8, 0xEE, 0xF8));
-    degradado.setColorAt(1, QColor(0x9C, 0xB4, 0xD8));
-    QPalette pal = fondo->palette();
-    pal.setBrush(QPalette::Window, QBrush(degradado));
-    fondo->setPalette(pal);
-    fondo->setAutoFillBackground(true);
-    marco->addWidget(fondo);
+    QWidget* fondo = PanelDegradado(this);
 
     auto* rejilla = new QGridLayout(fondo);
     auto* palabras = new QGridLayout;
@@ -258,7 +248,8 @@ TFormCambioIdioma::TFormCambioIdioma(QWidget* owner) : QDialog(owner)
     for (int i = 0; i < 4; ++i) {
         *edits[i] = new QLineEdit(fondo);
         (*edits[i])->setObjectName(QString::fromLatin1(nombres[i]));
-        QLabel* l = Etiqueta(fondo, ("Label" + std::to_string(i + 1)).c_str(), QString::fromLatin1(etiquetas[i]));
+        QLabel* l =
+            Etiqueta(fondo, ("Label" + std::to_string(i + 1)).c_str(), QString::fromLatin1(etiquetas[i]));
         l->setBuddy(*edits[i]);
         palabras->addWidget(l, i, 0);
         palabras->addWidget(*edits[i], i, 1);
@@ -277,7 +268,8 @@ TFormCambioIdioma::TFormCambioIdioma(QWidget* owner) : QDialog(owner)
     QFont pequena = OvcTableHoras->horizontalHeader()->font();
     pequena.setPointSizeF(pequena.pointSizeF() * 0.8);
     OvcTableHoras->horizontalHeader()->setFont(pequena);
-    OvcTableHoras->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter) | Qt::Alignment(Qt::TextWordWrap));
+    OvcTableHoras->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter) |
+                                                           Qt::Alignment(Qt::TextWordWrap));
     OvcTableHoras->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     BOK = new QPushButton(QStringLiteral("OK"), fondo);
@@ -318,7 +310,9 @@ void TFormCambioIdioma::FormCreate()
     QLineEdit* edits[4] = {EdHorario, EdProf, EdGrup, EdAula};
     for (int i = 0; i < 4; ++i) {
         char* global = TextosImpresion[Palabras[i].indice];
-        if (hayIdioma) CopiaCampo(global, LongTextoImpresion, TraduceTexto(Palabras[i].clave, Palabras[i].defecto).c_str());
+        if (hayIdioma)
+            CopiaCampo(global, LongTextoImpresion,
+                       TraduceTexto(Palabras[i].clave, Palabras[i].defecto).c_str());
         edits[i]->setText(plat::AQString(std::string(global, strnlen(global, LongTextoImpresion))));
     }
     if (hayIdioma)
@@ -352,7 +346,8 @@ void TFormCambioIdioma::BOKClick()
             escrito = ini->EscribeCadena("Otros", d.clave, NombresDias[d.indice]) && escrito;
     if (!escrito)
         plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion,
-                             TraduceFormato("SNoEscribeIdioma", "No se puede escribir el archivo de idioma %s",
+                             TraduceFormato("SNoEscribeIdioma",
+                                            "No se puede escribir el archivo de idioma %s",
                                             ini->Ruta().string()));
     accept();
 }

@@ -1,11 +1,11 @@
 #include "printing/ui/FormConfImp.h"
 
+#include "printing/ui/Fondo.h"
 #include "printing/ui/Impresion.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -57,19 +57,7 @@ TFormConfImp::TFormConfImp(QWidget* owner) : QDialog(owner)
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setFixedSize(250, 210);
 
-    auto* marco = new QVBoxLayout(this);
-    marco->setContentsMargins(0, 0, 0, 0);
-    Draw3D1 = new QWidget(this);
-    Draw3D1->setObjectName(QStringLiteral("Draw3D1"));
-    QLinearGradient degradado(0, 0, 0, 1);
-    degradado.setCoordinateMode(QGradient::ObjectMode);
-    degradado.setColorAt(0, QColor(0xE8, 0xEE, 0xF8));
-    degradado.setColorAt(1, QColor(0x9C, 0xB4, 0xD8));
-    QPalette pal = Draw3D1->palette();
-    pal.setBrush(QPalette::Window, QBrush(degradado));
-    Draw3D1->setPalette(pal);
-    Draw3D1->setAutoFillBackground(true);
-    marco->addWidget(Draw3D1);
+    Draw3D1 = PanelDegradado(this);
 
     auto* columna = new QVBoxLayout(Draw3D1);
     RGPapel = Grupo(Draw3D1, "RGPapel", QStringLiteral("Tamaño de hoja"), papel_, {"A4", "A3"});

@@ -36,8 +36,8 @@ bool PublicaEdicionesPendientes()
     if (!DataMod) return true;
     try {
         for (plat::Tabla* t : DataMod->Tablas())
-            if (t->Activa() && (t->Estado() == plat::EstadoTabla::Editando ||
-                                t->Estado() == plat::EstadoTabla::Insertando))
+            if (t->Activa() &&
+                (t->Estado() == plat::EstadoTabla::Editando || t->Estado() == plat::EstadoTabla::Insertando))
                 t->Publica();
     } catch (const plat::ErrorTabla& e) {
         plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, e.what());

@@ -32,8 +32,8 @@ bool TieneFoco(const QWidget* w)
 // The cell layout of a solution window's view (1 Prof. .. 6 Aulas).
 TFormatoCelda* FormatoDeVista(int vista)
 {
-    static const int indices[7] = {-1, FormatoProfe, FormatoGrupo, FormatoAula, FormatoProfes, FormatoGrupos,
-                                   FormatoAulas};
+    static const int indices[7] = {
+        -1, FormatoProfe, FormatoGrupo, FormatoAula, FormatoProfes, FormatoGrupos, FormatoAulas};
     return vista >= 1 && vista <= 6 ? &FormatosCelda[indices[vista]] : nullptr;
 }
 
@@ -43,8 +43,8 @@ InstantaneaImpresion TMainForm::TomaInstantaneaImpresion() const
 {
     InstantaneaImpresion s;
     s.nombreCentro = NombreCentro;
-    if (FormIncidencias && (FormIncidencias->isActiveWindow() ||
-                            QApplication::activeModalWidget() == FormIncidencias)) {
+    if (FormIncidencias &&
+        (FormIncidencias->isActiveWindow() || QApplication::activeModalWidget() == FormIncidencias)) {
         s.incidenciasActiva = true;
         s.incidencias = FormIncidencias->Filas();
     }

@@ -98,7 +98,10 @@ TEST_F(CambioIdioma, CeldasDeHoras)
                                            {2, "123456", "12345"},
                                            {3, "45", "45"},
                                            {3, "1234", "123"},
-                                           {1, "Recreo largo de la ma\xF1" "ana", "Recreo largo de"}}) {
+                                           {1,
+                                            "Recreo largo de la ma\xF1"
+                                            "ana",
+                                            "Recreo largo de"}}) {
         ASSERT_TRUE(m->setData(m->index(4, c.columna), QString::fromLatin1(c.escrito)));
         const TTextoHora& t = TextosHoras[4];
         if (c.columna == 2) {
@@ -184,7 +187,9 @@ TEST_F(CambioIdioma, PorLaOrdenYCaptura)
     ServiciosVentanasImpresion antes = VentanasImpresion();
     int traducidas = 0;
     bool vista = false;
-    VentanasImpresion().Traduce = [&](QWidget* w) { traducidas += qobject_cast<TFormCambioIdioma*>(w) != nullptr; };
+    VentanasImpresion().Traduce = [&](QWidget* w) {
+        traducidas += qobject_cast<TFormCambioIdioma*>(w) != nullptr;
+    };
     VentanasImpresion().Ejecuta = [&](QDialog& d) {
         EXPECT_EQ(FormCambioIdioma, &d);
         d.show();

@@ -92,9 +92,9 @@ struct DialogoPapel
 void CreaProfes(const std::string& db, int n)
 {
     plat::Tabla t(db, "Prof");
-    t.DefCampos() = {{"N", T::EnteroCorto},          {"ID", T::EnteroCorto},      {"NOMBRE", T::Caracter, 40},
-                     {"ABREV", T::Caracter, 4},      {"MAXHDIA", T::EnteroCorto}, {"MINHDIA", T::EnteroCorto},
-                     {"DEPART", T::Caracter, 40},    {"PREF", T::Caracter, 80}};
+    t.DefCampos() = {{"N", T::EnteroCorto},       {"ID", T::EnteroCorto},      {"NOMBRE", T::Caracter, 40},
+                     {"ABREV", T::Caracter, 4},   {"MAXHDIA", T::EnteroCorto}, {"MINHDIA", T::EnteroCorto},
+                     {"DEPART", T::Caracter, 40}, {"PREF", T::Caracter, 80}};
     t.CreaTabla();
     t.Abre();
     for (int i = 1; i <= n; ++i) {
@@ -107,6 +107,15 @@ void CreaProfes(const std::string& db, int n)
         t.Publica();
     }
 }
+
+// Seventy teachers: two pages of A4 portrait.
+struct ListaDeDosPaginas : ::testing::Test
+{
+    tvtest::CarpetaTemporal dir;
+    plat::Tabla t{(CreaProfes(dir.Ruta().string(), 70), dir.Ruta().string()), "Prof"};
+    TOpcionesListado op{PaginaInforme{}, "IES Pruebas", FuenteInforme{}};
+    void SetUp() override { t.Abre(); }
+};
 
 } // namespace
 
@@ -135,7 +144,8 @@ TEST(Impresion, IncidenciasAPdfConElPapelElegido)
     EXPECT_EQ(info.paginas, 1);
     EXPECT_EQ(info.tamanos.at(0), (std::pair{1191, 842})); // A3 landscape
     const std::string texto = tvtest::TextoPdf(pdf);
-    for (const char* t : {"Lista de incidencias", "IES Pruebas", "Sesión sin profesor elegido", "Otra incidencia"})
+    for (const char* t :
+         {"Lista de incidencias", "IES Pruebas", "Sesión sin profesor elegido", "Otra incidencia"})
         EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
     EXPECT_EQ(texto.find("12"), std::string::npos) << texto; // no line number
 
@@ -163,20 +173,15 @@ TEST(Impresion, InformesQueAunNoExistenNoImprimen)
     VentanasImpresion().Ejecuta = [&](QDialog&) { return ++dialogos, static_cast<int>(QDialog::Accepted); };
     InstalaEjecutorInforme([&](Informe&) { ++informes; });
     for (TipoInforme t : {TipoInforme::Ninguno, TipoInforme::EstructPr, TipoInforme::ConexPrint,
-                          TipoInforme::Listasb, TipoInforme::Listasc, TipoInforme::Listasd, TipoInforme::ListasE,
-                          TipoInforme::HorarioEntidad, TipoInforme::HorariosVista})
+                          TipoInforme::Listasb, TipoInforme::Listasc, TipoInforme::Listasd,
+                          TipoInforme::ListasE, TipoInforme::HorarioEntidad, TipoInforme::HorariosVista})
         ImprimeEleccion({t, ListaDatos::Incidencias, {}}, {});
     EXPECT_EQ(dialogos, 0);
     EXPECT_EQ(informes, 0);
 }
 
-TEST(Impresion, ExportacionesDeUnaListaDeDosPaginas)
+TEST_F(ListaDeDosPaginas, Exportaciones)
 {
-    tvtest::CarpetaTemporal dir;
-    CreaProfes(dir.Ruta().string(), 70);
-    plat::Tabla t(dir.Ruta().string(), "Prof");
-    t.Abre();
-    TOpcionesListado op{PaginaInforme{}, "IES Pruebas", FuenteInforme{}};
     TFormListas l(ListaDatos::Prof, t, {}, op);
     ASSERT_TRUE(l.Columnas().faltan); // DEPART and PREF lie beyond the page
     const Documento d = Maqueta(l.QR, Fijas);
@@ -187,7 +192,7 @@ TEST(Impresion, ExportacionesDeUnaListaDeDosPaginas)
             detalles += b.tipo == TipoBanda::Detalle;
     EXPECT_EQ(detalles, 70u);
 
-    const std::vector<std::string> titulos = {"N\xBA",    "Nombre", "Abrev",       "MaxHDia",
+    const std::vector<std::string> titulos = {"N\xBA",   "Nombre", "Abrev",       "MaxHDia",
                                               "MinHDia", "DEPART", "Preferencias"};
     for (FormatoExportacion f : {FormatoExportacion::Csv, FormatoExportacion::Texto, FormatoExportacion::Html,
                                  FormatoExportacion::Pdf}) {
@@ -236,13 +241,8 @@ TEST(Impresion, ExportacionesDeUnaListaDeDosPaginas)
     EXPECT_FALSE(Exporta(d, FormatoExportacion::Csv, dir / "no-hay" / "x.csv", &error));
 }
 
-TEST(Impresion, VistaPreviaSinExec)
+TEST_F(ListaDeDosPaginas, VistaPreviaSinExec)
 {
-    tvtest::CarpetaTemporal dir;
-    CreaProfes(dir.Ruta().string(), 70);
-    plat::Tabla t(dir.Ruta().string(), "Prof");
-    t.Abre();
-    TOpcionesListado op{PaginaInforme{}, "IES Pruebas", FuenteInforme{}};
     TFormListas l(ListaDatos::Prof, t, {}, op);
     TFormVistaPrevia v(l.QR);
     v.resize(900, 760);
@@ -260,8 +260,8 @@ TEST(Impresion, VistaPreviaSinExec)
     v.BPrimeraClick();
     EXPECT_EQ(v.PaginaActual(), 1);
     // No page setup of its own: paper and orientation are the report's.
-    for (const char* b : {"BPrimera", "BAnterior", "BSiguiente", "BUltima", "BAmpliar", "BReducir", "BImprimir",
-                          "BGuardar", "BCerrar"})
+    for (const char* b : {"BPrimera", "BAnterior", "BSiguiente", "BUltima", "BAmpliar", "BReducir",
+                          "BImprimir", "BGuardar", "BCerrar"})
         EXPECT_NE(v.findChild<QPushButton*>(b), nullptr) << b;
     EXPECT_TRUE(v.grab().save(QString::fromStdString((Capturas() / "vista-previa.png").string())));
     EXPECT_TRUE(v.Guarda(dir / "desde-vista.csv", FormatoExportacion::Csv));
