@@ -24,6 +24,44 @@ struct TablaExterna
     std::vector<std::vector<std::string>> filas; // Windows-1252 texts, in field order
 };
 
+// Layouts of the exchange tables as a converter may write them: widths of
+// its own and fields the organiser does not know.
+inline const char* const kExternaAsigNomt = "COD C(6); NOMBRE C(60); CODLARGO C(12); ESTAREA L";
+inline const char* const kExternaCursos = "ABREV C(6); TURNO C(2); NIVEL C(8); CURSO C(4); DESCRIP C(30)";
+inline const char* const kExternaAsigCur = "NIVEL C(8); CURSO C(4); ASIG C(6); HORAS N(6,2); OPTATIVA L";
+inline const char* const kExternaGrupos =
+    "ABREV C(6); TURNO C(2); NIVEL C(8); CURSO C(4); GRUPO C(2); TUTOR C(20)";
+inline const char* const kExternaProf = "ABREV C(6); NOMBRE C(50); DEPART C(50); EMAIL C(40)";
+inline const char* const kExternaAulas = "ABREV C(6); NOMBRE C(50); EDIFICIO C(2); PLAZAS N(4,0)";
+
+// ALUMNOST: EXPED, NOMBRE, GRUPO, TURNO, NIVEL, CURSO, OPCION, REPITE, FNAC,
+// ASIG1..ASIG20, DIV1..DIV20; `sin` leaves one of them out.
+inline std::string CamposAlumnosExternos(const std::string& sin = "")
+{
+    std::vector<std::string> campos = {"EXPED C(12)", "NOMBRE C(60)", "GRUPO C(3)",
+                                       "TURNO C(2)",  "NIVEL C(8)",   "CURSO C(4)",
+                                       "OPCION C(2)", "REPITE L",     "FNAC C(8)"};
+    for (const char* raiz : {"ASIG", "DIV"})
+        for (int i = 1; i <= 20; ++i)
+            campos.push_back(raiz + std::to_string(i) + (raiz[0] == 'A' ? " C(6)" : " C(2)"));
+    std::string s;
+    for (const std::string& c : campos)
+        if (sin.empty() || c.rfind(sin + " ", 0) != 0) s += (s.empty() ? "" : "; ") + c;
+    return s;
+}
+
+// A row of that layout: the first nine fields, then the subjects and divisions.
+inline std::vector<std::string> FilaAlumnoExterna(std::vector<std::string> primeros,
+                                                  const std::vector<std::string>& asigs,
+                                                  const std::vector<std::string>& divs)
+{
+    primeros.resize(9);
+    for (const auto* v : {&asigs, &divs})
+        for (size_t i = 0; i < 20; ++i)
+            primeros.push_back(i < v->size() ? (*v)[i] : "");
+    return primeros;
+}
+
 inline const std::filesystem::path& PythonDbf()
 {
     static const std::filesystem::path p = PythonCon("dbf");

@@ -41,48 +41,38 @@ Filas Lee(const fs::path& archivo, const std::vector<std::string>& campos)
     return v;
 }
 
-std::string CamposAlumnos()
-{
-    std::string s = "EXPED C(12); NOMBRE C(60); GRUPO C(3); TURNO C(2); NIVEL C(8); CURSO C(4); OPCION C(2); "
-                    "REPITE L; FNAC C(8)";
-    for (int i = 1; i <= 20; ++i)
-        s += "; ASIG" + std::to_string(i) + " C(6); DIV" + std::to_string(i) + " C(2)";
-    return s;
-}
-
-const char* const kCamposAsigNomt = "COD C(6); NOMBRE C(60); CODLARGO C(12); ESTAREA L";
-const char* const kCamposCursos = "ABREV C(6); TURNO C(2); NIVEL C(8); CURSO C(4); DESCRIP C(30)";
-const char* const kCamposAsigCur = "NIVEL C(8); CURSO C(4); ASIG C(6); HORAS N(6,2); OPTATIVA L";
-const char* const kCamposGrupos = "ABREV C(6); TURNO C(2); NIVEL C(8); CURSO C(4); GRUPO C(2); TUTOR C(20)";
-const char* const kCamposProf = "ABREV C(6); NOMBRE C(50); DEPART C(50); EMAIL C(40)";
-const char* const kCamposAulas = "ABREV C(6); NOMBRE C(50); EDIFICIO C(2); PLAZAS N(4,0)";
+using tvtest::kExternaAsigCur;
+using tvtest::kExternaAsigNomt;
+using tvtest::kExternaAulas;
+using tvtest::kExternaCursos;
+using tvtest::kExternaGrupos;
+using tvtest::kExternaProf;
 
 // The exchange folder as the converter left it, with rows the export must
 // update, rows it must leave, and GRUPOST rows of an earlier export.
 std::vector<TablaExterna> Intercambio()
 {
-    std::vector<std::string> x1 = {"X1", "Viejo", "", "N", "ESO", "1", "", "F", "20100101"};
-    for (int i = 0; i < 40; ++i)
-        x1.push_back("");
     return {
         {"AsigNomt.DBF",
-         kCamposAsigNomt,
+         kExternaAsigNomt,
          {{"MAT", "Matem\xE1ticas antiguas", "MATANT", "T"},
           {"ING", "Ingl\xE9s", "INGL", "F"},
           {"OTR", "Otra", "", ""}}},
-        {"CURSOSt.DBF", kCamposCursos, {{"1A", "X", "VIEJO", "9", "Primero A"}}},
+        {"CURSOSt.DBF", kExternaCursos, {{"1A", "X", "VIEJO", "9", "Primero A"}}},
         {"ASIGCURt.DBF",
-         kCamposAsigCur,
+         kExternaAsigCur,
          {{"ESO", "1", "MAT", "1", "F"}, {"ESO", "1", "MAT", "77", "T"}, {"BACH", "2", "FIS", "3", "F"}}},
         {"GRUPOST.DBF",
-         kCamposGrupos,
+         kExternaGrupos,
          {{"ZZ1", "D", "ESO", "4", "A", "viejo"}, {"ZZ2", "D", "ESO", "4", "B", ""}}},
         {"PROFT.DBF",
-         kCamposProf,
+         kExternaProf,
          {{"PGA", "Nombre viejo", "Dep viejo", "pg@ejemplo.es"},
           {"PGA", "Duplicado", "Otro", "dup@ejemplo.es"}}},
-        {"AULAT.DBF", kCamposAulas, {{"A1", "Aula vieja", "Z", "30"}}},
-        {"ALUMNOST.DBF", CamposAlumnos(), {x1}},
+        {"AULAT.DBF", kExternaAulas, {{"A1", "Aula vieja", "Z", "30"}}},
+        {"ALUMNOST.DBF",
+         tvtest::CamposAlumnosExternos(),
+         {tvtest::FilaAlumnoExterna({"X1", "Viejo", "", "N", "ESO", "1", "", "F", "20100101"}, {}, {})}},
     };
 }
 
@@ -402,9 +392,7 @@ TEST_F(Exportacion, LasTablasQueHayDecidenQueSeEscribe)
         {"ALUMNOST sin DIV20",
          [](const fs::path& q) {
              fs::remove(q / "ALUMNOST.DBF");
-             std::string campos = CamposAlumnos();
-             campos.resize(campos.rfind("; DIV20"));
-             tvtest::EscribeTablasExternas(q, {{"alumnost.dbf", campos, {}}});
+             tvtest::EscribeTablasExternas(q, {{"alumnost.dbf", tvtest::CamposAlumnosExternos("DIV20"), {}}});
          },
          false, "La tabla ALUMNOST de la carpeta de intercambio no tiene el campo DIV20.",
          [&](const fs::path& q) {

@@ -22,24 +22,12 @@ using tvtest::TablaExterna;
 
 namespace {
 
-const char* const kCamposAsigNomt = "COD C(6); NOMBRE C(60); CODLARGO C(12); ESTAREA L; ORDEN N(4,0)";
-const char* const kCamposCursos =
-    "CODIGO N(4,0); ABREV C(6); TURNO C(2); NIVEL C(8); CURSO C(4); DESCRIP C(30)";
-const char* const kCamposAsigCur = "NIVEL C(8); CURSO C(4); ASIG C(6); HORAS N(6,2); OPTATIVA L";
-const char* const kCamposGrupt = "ABREV C(6); TURNO C(2); NIVEL C(8); CURSO C(4); GRUPO C(2); TUTOR C(20)";
-const char* const kCamposProf = "ABREV C(6); NOMBRE C(50); DEPART C(50); EMAIL C(40)";
-const char* const kCamposAulas = "ABREV C(6); NOMBRE C(50); EDIFICIO C(2); PLAZAS N(4,0)";
-
-std::string CamposAlumnos(bool conAsig7 = true)
-{
-    std::string s = "EXPED C(12); NOMBRE C(60); GRUPO C(3); TURNO C(2); NIVEL C(8); CURSO C(4); OPCION C(2); "
-                    "REPITE L";
-    for (int i = 1; i <= 20; ++i)
-        if (conAsig7 || i != 7) s += "; ASIG" + std::to_string(i) + " C(6)";
-    for (int i = 1; i <= 20; ++i)
-        s += "; DIV" + std::to_string(i) + " C(2)";
-    return s + "; TELEFONO C(12)";
-}
+using tvtest::kExternaAsigCur;
+using tvtest::kExternaAsigNomt;
+using tvtest::kExternaAulas;
+using tvtest::kExternaCursos;
+using tvtest::kExternaGrupos;
+using tvtest::kExternaProf;
 
 // `n` students of a course, numbered from `desde`, each taking `asigs`.
 void Alumnos(TablaExterna& t, const std::string& turno, const std::string& nivel, const std::string& curso,
@@ -47,14 +35,9 @@ void Alumnos(TablaExterna& t, const std::string& turno, const std::string& nivel
 {
     for (int i = 0; i < n; ++i) {
         const std::string num = std::to_string(desde + i);
-        std::vector<std::string> f = {"X" + num, "Alumno " + num, "Z", turno,
-                                      nivel,     curso,           "B", i % 2 ? "F" : "T"};
-        for (int k = 0; k < 20; ++k)
-            f.push_back(k < static_cast<int>(asigs.size()) ? asigs[static_cast<size_t>(k)] : "");
-        for (int k = 0; k < 20; ++k)
-            f.push_back("q");
-        f.push_back("600000" + num);
-        t.filas.push_back(f);
+        t.filas.push_back(tvtest::FilaAlumnoExterna(
+            {"X" + num, "Alumno " + num, "Z", turno, nivel, curso, "B", i % 2 ? "F" : "T", "20100101"}, asigs,
+            std::vector<std::string>(20, "q")));
     }
 }
 
@@ -65,18 +48,18 @@ std::vector<TablaExterna> Escuela(bool grupt = true, bool aulat = true)
 {
     std::vector<TablaExterna> v;
     v.push_back({"AsigNomt.DBF",
-                 kCamposAsigNomt,
-                 {{"MAT", "Matem\xE1ticas", "MATEMAT", "F", "1"},
-                  {"LEN", "Lengua castellana y literatura espa\xF1ola", "LENGUA", "", "2"},
-                  {"INGLES", "Ingl\xE9s", "INGLESAVANZ", "T", "3"}}});
+                 kExternaAsigNomt,
+                 {{"MAT", "Matem\xE1ticas", "MATEMAT", "F"},
+                  {"LEN", "Lengua castellana y literatura espa\xF1ola", "LENGUA", ""},
+                  {"INGLES", "Ingl\xE9s", "INGLESAVANZ", "T"}}});
     v.push_back({"CURSOSt.DBF",
-                 kCamposCursos,
-                 {{"10", "1A", "D", "ESO", "1", "Primero de ESO"},
-                  {"11", "1N", "N", "ESO", "1", "Primero nocturno"},
-                  {"20", "2B", "D", "BACH", "2", "Segundo de Bachillerato"},
-                  {"30", "3C", "D", "ESO", "3", ""}}});
+                 kExternaCursos,
+                 {{"1A", "D", "ESO", "1", "Primero de ESO"},
+                  {"1N", "N", "ESO", "1", "Primero nocturno"},
+                  {"2B", "D", "BACH", "2", "Segundo de Bachillerato"},
+                  {"3C", "D", "ESO", "3", ""}}});
     v.push_back({"ASIGCURt.DBF",
-                 kCamposAsigCur,
+                 kExternaAsigCur,
                  {{"ESO", "1", "MAT", "4", "F"},
                   {"FP", "1", "MAT", "5", "F"},
                   {"ESO", "1", "LEN", "3.5", "F"},
@@ -84,16 +67,19 @@ std::vector<TablaExterna> Escuela(bool grupt = true, bool aulat = true)
                   {"ESO", "3", "MAT", "4", ""}}});
     if (grupt)
         v.push_back({"GRUPT.DBF",
-                     kCamposGrupt,
+                     kExternaGrupos,
                      {{"1AA", "D", "ESO", "1", "A", "Tutor 1"}, {"1NA", "N", "ESO", "1", "A", ""}}});
     v.push_back({"PROFT.DBF",
-                 kCamposProf,
-                 {{"PGA", "Pilar Garc\xED" "a", "Matem\xE1ticas", "pg@ejemplo.es"},
+                 kExternaProf,
+                 {{"PGA",
+                   "Pilar Garc\xED"
+                   "a",
+                   "Matem\xE1ticas", "pg@ejemplo.es"},
                   {"JLO", "Juan L\xF3pez", "Lengua", ""}}});
     if (aulat)
         v.push_back(
-            {"AULAT.DBF", kCamposAulas, {{"A1", "Aula 1", "B", "30"}, {"LAB", "Laboratorio", "", "20"}}});
-    TablaExterna alum{"ALUMNOST.DBF", CamposAlumnos(), {}};
+            {"AULAT.DBF", kExternaAulas, {{"A1", "Aula 1", "B", "30"}, {"LAB", "Laboratorio", "", "20"}}});
+    TablaExterna alum{"ALUMNOST.DBF", tvtest::CamposAlumnosExternos(), {}};
     Alumnos(alum, "D", "ESO", "1", 29, {"MAT", "LEN"}, 1);
     Alumnos(alum, "N", "ESO", "1", 30, {"LEN", "MAT"}, 100);
     Alumnos(alum, "D", "ESO", "3", 61, {"MAT"}, 200);
@@ -276,10 +262,13 @@ TEST_F(Importacion, LlenaLasTablasConLosValoresYLaNumeracion)
                        {"GRUPO", "A"},
                        {"TNC", "NESO1"},
                        {"TNCG", "NESO1A"}}}));
-    EXPECT_EQ(
-        Lee(d, "prof", {"N", "ABREV", "NOMBRE", "DEPART"}),
-        (Filas{F{{"N", "1"}, {"ABREV", "PGA"}, {"NOMBRE", "Pilar Garc\xED" "a"}, {"DEPART", "Matem\xE1ticas"}},
-               F{{"N", "2"}, {"ABREV", "JLO"}, {"NOMBRE", "Juan L\xF3pez"}, {"DEPART", "Lengua"}}}));
+    EXPECT_EQ(Lee(d, "prof", {"N", "ABREV", "NOMBRE", "DEPART"}),
+              (Filas{F{{"N", "1"},
+                       {"ABREV", "PGA"},
+                       {"NOMBRE", "Pilar Garc\xED"
+                                  "a"},
+                       {"DEPART", "Matem\xE1ticas"}},
+                     F{{"N", "2"}, {"ABREV", "JLO"}, {"NOMBRE", "Juan L\xF3pez"}, {"DEPART", "Lengua"}}}));
     EXPECT_EQ(Lee(d, "aulas", {"N", "ABREV", "NOMBRE", "EDIFICIO"}),
               (Filas{F{{"N", "1"}, {"ABREV", "A1"}, {"NOMBRE", "Aula 1"}, {"EDIFICIO", "B"}},
                      F{{"N", "2"}, {"ABREV", "LAB"}, {"NOMBRE", "Laboratorio"}, {"EDIFICIO", ""}}}));
@@ -333,11 +322,11 @@ TEST_F(Importacion, SinGruptNiAulatEsasTablasQuedanVacias)
 
 TEST_F(Importacion, TablasVaciasDanTablasVacias)
 {
-    tvtest::EscribeTablasExternas(intercambio, {{"AsigNomt.DBF", kCamposAsigNomt, {}},
-                                                {"CURSOSt.DBF", kCamposCursos, {}},
-                                                {"ASIGCURt.DBF", kCamposAsigCur, {}},
-                                                {"PROFT.DBF", kCamposProf, {}},
-                                                {"ALUMNOST.DBF", CamposAlumnos(), {}}});
+    tvtest::EscribeTablasExternas(intercambio, {{"AsigNomt.DBF", kExternaAsigNomt, {}},
+                                                {"CURSOSt.DBF", kExternaCursos, {}},
+                                                {"ASIGCURt.DBF", kExternaAsigCur, {}},
+                                                {"PROFT.DBF", kExternaProf, {}},
+                                                {"ALUMNOST.DBF", tvtest::CamposAlumnosExternos(), {}}});
     ASSERT_FALSE(HasFatalFailure());
     std::string error;
     ASSERT_TRUE(Importa("Vacia", &error)) << error;
@@ -365,7 +354,7 @@ TEST_F(Importacion, UnaCarpetaDeIntercambioInservibleNoCambiaNada)
         {"sin ALUMNOST", "ALUMNOST.DBF", {}, nullptr, "Falta la tabla ALUMNOST"},
         {"ALUMNOST sin ASIG7",
          "ALUMNOST.DBF",
-         {{"alumnost.dbf", CamposAlumnos(false), {}}},
+         {{"alumnost.dbf", tvtest::CamposAlumnosExternos("ASIG7"), {}}},
          nullptr,
          "La tabla ALUMNOST de la carpeta de intercambio no tiene el campo ASIG7."},
         {"ASIGCURt sin HORAS",

@@ -290,7 +290,7 @@ TEST_F(Asistente, CadaPasoAbreSuVentanaYLaLibera)
         exportacion = true;
         EXPECT_EQ(QStringLiteral("ExportarForm"), m->objectName());
         EXPECT_EQ(QStringLiteral("Exportar"), m->windowTitle());
-        m->findChild<QPushButton*>(QStringLiteral("BCerrar"))->click();
+        m->findChild<QPushButton*>(QStringLiteral("BCancelar"))->click();
     });
     w->BSiguienteClick();
     EXPECT_TRUE(exportacion);
