@@ -1,8 +1,8 @@
 #pragma once
 // dBase tables as another program writes and reads them (Debian's
-// python3-dbf, through tests/data/intercambio/tablas.py): exchange tables with
-// their own widths and further fields, and a second reader for what the
-// programs write.
+// python3-dbf, through tests/data/intercambio/tablas.py and
+// tests/data/interop/dbf_interop.py): exchange tables with their own widths
+// and further fields, and a second reader for what the programs write.
 #include "common/Python.h"
 #include "platform/Archivos.h"
 #include "platform/Procesos.h"
@@ -68,10 +68,10 @@ inline const std::filesystem::path& PythonDbf()
     return p;
 }
 
-inline int EjecutaTablasPy(const std::vector<std::string>& args)
+// Runs a helper script of tests/data with the interpreter that has dbf.
+inline int EjecutaPythonDbf(const char* script, const std::vector<std::string>& args)
 {
-    std::vector<std::string> todos{
-        (std::filesystem::path(TV_TEST_DATA_DIR) / "intercambio" / "tablas.py").string()};
+    std::vector<std::string> todos{(std::filesystem::path(TV_TEST_DATA_DIR) / script).string()};
     todos.insert(todos.end(), args.begin(), args.end());
     plat::Proceso p = plat::IniciaProceso(PythonDbf(), todos);
     return p.Valido() ? plat::EsperaProceso(p) : -1;
@@ -95,7 +95,7 @@ inline void EscribeTablasExternas(const std::filesystem::path& carpeta,
     }
     const std::filesystem::path desc = carpeta / "descripcion.txt";
     ASSERT_TRUE(plat::EscribeArchivoAtomico(desc, d));
-    ASSERT_EQ(EjecutaTablasPy({"crear", desc.string()}), 0);
+    ASSERT_EQ(EjecutaPythonDbf("intercambio/tablas.py", {"crear", desc.string()}), 0);
     std::filesystem::remove(desc);
 }
 
@@ -107,13 +107,14 @@ inline VolcadoExterno VuelcaConPython(const std::filesystem::path& dbf)
 {
     VolcadoExterno v;
     const std::filesystem::path salida = dbf.parent_path() / "volcado-externo.txt";
-    EXPECT_EQ(EjecutaTablasPy({"volcar", dbf.string(), salida.string()}), 0);
+    EXPECT_EQ(EjecutaPythonDbf("interop/dbf_interop.py", {"volcar", dbf.string(), salida.string()}), 0);
     std::string datos;
     if (!plat::LeeArchivo(salida, datos)) return v;
     std::filesystem::remove(salida);
     std::stringstream ss(datos);
     std::string linea;
     std::map<std::string, std::string> fila;
+    // Lines "field<TAB>type<TAB>value", the value with \\, \r, \n and \t escaped.
     while (std::getline(ss, linea)) {
         if (linea == "--" || linea == "*--") {
             if (linea[0] == '*') fila["*"] = "T";
@@ -121,8 +122,17 @@ inline VolcadoExterno VuelcaConPython(const std::filesystem::path& dbf)
             fila.clear();
             continue;
         }
-        const size_t t = linea.find('\t');
-        fila[linea.substr(0, t)] = t == std::string::npos ? "" : linea.substr(t + 1);
+        const size_t t1 = linea.find('\t'), t2 = linea.find('\t', t1 + 1);
+        std::string valor;
+        for (size_t i = t2 + 1; i < linea.size(); ++i) {
+            char c = linea[i];
+            if (c == '\\' && i + 1 < linea.size()) {
+                c = linea[++i];
+                c = c == 'r' ? '\r' : c == 'n' ? '\n' : c == 't' ? '\t' : c;
+            }
+            valor += c;
+        }
+        fila[linea.substr(0, t1)] = valor;
     }
     return v;
 }

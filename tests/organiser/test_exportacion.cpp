@@ -24,21 +24,12 @@ using tvtest::VuelcaConPython;
 
 namespace {
 
-using Filas = std::vector<std::map<std::string, std::string>>;
+using Filas = tvtest::FilasTexto;
 
-// Chosen fields of every row of a table, as text, in file order.
+// Chosen fields of every row of a table file, as text, in file order.
 Filas Lee(const fs::path& archivo, const std::vector<std::string>& campos)
 {
-    Filas v;
-    plat::Tabla t(archivo.parent_path().string(), archivo.filename().string());
-    t.Abre();
-    for (t.Primero(); !t.Eof(); t.Siguiente()) {
-        std::map<std::string, std::string> f;
-        for (const std::string& c : campos)
-            f[c] = t(c).ComoTexto();
-        v.push_back(f);
-    }
-    return v;
+    return tvtest::LeeFilas(archivo.parent_path(), archivo.filename().string(), campos);
 }
 
 using tvtest::kExternaAsigCur;

@@ -87,22 +87,8 @@ std::vector<TablaExterna> Escuela(bool grupt = true, bool aulat = true)
     return v;
 }
 
-using Filas = std::vector<std::map<std::string, std::string>>;
-
-// Chosen fields of every row of a data-folder table, as text.
-Filas Lee(const fs::path& carpeta, const std::string& tabla, const std::vector<std::string>& campos)
-{
-    Filas v;
-    plat::Tabla t(carpeta.string(), tabla);
-    t.Abre();
-    for (t.Primero(); !t.Eof(); t.Siguiente()) {
-        std::map<std::string, std::string> f;
-        for (const std::string& c : campos)
-            f[c] = t(c).ComoTexto();
-        v.push_back(f);
-    }
-    return v;
-}
+using Filas = tvtest::FilasTexto;
+using tvtest::LeeFilas;
 
 int NumFilas(const fs::path& carpeta, const std::string& tabla)
 {
@@ -187,7 +173,7 @@ TEST_F(Importacion, LlenaLasTablasConLosValoresYLaNumeracion)
 
     using F = std::map<std::string, std::string>;
     // Texts cut to the organiser's widths.
-    EXPECT_EQ(Lee(d, "NomAsg", {"N", "ABREV", "NOMBRE", "ABREV8"}),
+    EXPECT_EQ(LeeFilas(d, "NomAsg", {"N", "ABREV", "NOMBRE", "ABREV8"}),
               (Filas{F{{"N", "1"}, {"ABREV", "MAT"}, {"NOMBRE", "Matem\xE1ticas"}, {"ABREV8", "MATEMAT"}},
                      F{{"N", "2"},
                        {"ABREV", "LEN"},
@@ -195,8 +181,8 @@ TEST_F(Importacion, LlenaLasTablasConLosValoresYLaNumeracion)
                        {"ABREV8", "LENGUA"}},
                      F{{"N", "3"}, {"ABREV", "INGL"}, {"NOMBRE", "Ingl\xE9s"}, {"ABREV8", "INGLESAV"}}}));
 
-    const Filas cursos =
-        Lee(d, "cursos", ConPlazas({"N", "ABREV", "TURNO", "NIVEL", "CURSO", "TNC", "NGRUP", "MAXALUM"}));
+    const Filas cursos = LeeFilas(
+        d, "cursos", ConPlazas({"N", "ABREV", "TURNO", "NIVEL", "CURSO", "TNC", "NGRUP", "MAXALUM"}));
     ASSERT_EQ(cursos.size(), 4u);
     // 29, 30, 0 and 61 students: 1, 2, 1 and 3 groups.
     const std::vector<std::pair<std::string, int>> esperados = {
@@ -215,9 +201,9 @@ TEST_F(Importacion, LlenaLasTablasConLosValoresYLaNumeracion)
     EXPECT_EQ(cursos[2].at("CURSO"), "2");
 
     // Both turns of ESO 1 take the two ESO 1 rows; numbered across courses.
-    const Filas asig = Lee(d, "asigcur",
-                           ConPlazas({"N", "TNC", "ASIG", "HORAS", "CUENTA", "MOSTRAR", "TIPO", "NDIV",
-                                      "NPROF", "MAXALUM", "CONTADOR", "BLOPT"}));
+    const Filas asig = LeeFilas(d, "asigcur",
+                                ConPlazas({"N", "TNC", "ASIG", "HORAS", "CUENTA", "MOSTRAR", "TIPO", "NDIV",
+                                           "NPROF", "MAXALUM", "CONTADOR", "BLOPT"}));
     struct Esperado
     {
         const char *tnc, *asig, *horas;
@@ -245,7 +231,7 @@ TEST_F(Importacion, LlenaLasTablasConLosValoresYLaNumeracion)
         EXPECT_TRUE(Plazas(f, filas[i].grupos));
     }
 
-    EXPECT_EQ(Lee(d, "grupos", {"N", "ABREV", "TURNO", "NIVEL", "CURSO", "GRUPO", "TNC", "TNCG"}),
+    EXPECT_EQ(LeeFilas(d, "grupos", {"N", "ABREV", "TURNO", "NIVEL", "CURSO", "GRUPO", "TNC", "TNCG"}),
               (Filas{F{{"N", "1"},
                        {"ABREV", "1AA"},
                        {"TURNO", "D"},
@@ -262,14 +248,14 @@ TEST_F(Importacion, LlenaLasTablasConLosValoresYLaNumeracion)
                        {"GRUPO", "A"},
                        {"TNC", "NESO1"},
                        {"TNCG", "NESO1A"}}}));
-    EXPECT_EQ(Lee(d, "prof", {"N", "ABREV", "NOMBRE", "DEPART"}),
+    EXPECT_EQ(LeeFilas(d, "prof", {"N", "ABREV", "NOMBRE", "DEPART"}),
               (Filas{F{{"N", "1"},
                        {"ABREV", "PGA"},
                        {"NOMBRE", "Pilar Garc\xED"
                                   "a"},
                        {"DEPART", "Matem\xE1ticas"}},
                      F{{"N", "2"}, {"ABREV", "JLO"}, {"NOMBRE", "Juan L\xF3pez"}, {"DEPART", "Lengua"}}}));
-    EXPECT_EQ(Lee(d, "aulas", {"N", "ABREV", "NOMBRE", "EDIFICIO"}),
+    EXPECT_EQ(LeeFilas(d, "aulas", {"N", "ABREV", "NOMBRE", "EDIFICIO"}),
               (Filas{F{{"N", "1"}, {"ABREV", "A1"}, {"NOMBRE", "Aula 1"}, {"EDIFICIO", "B"}},
                      F{{"N", "2"}, {"ABREV", "LAB"}, {"NOMBRE", "Laboratorio"}, {"EDIFICIO", ""}}}));
 
@@ -279,7 +265,7 @@ TEST_F(Importacion, LlenaLasTablasConLosValoresYLaNumeracion)
         camposAlum.push_back("ASIG" + std::to_string(i));
         camposAlum.push_back("DIV" + std::to_string(i));
     }
-    const Filas alum = Lee(d, "alum", camposAlum);
+    const Filas alum = LeeFilas(d, "alum", camposAlum);
     ASSERT_EQ(alum.size(), 120u);
     for (size_t i : {size_t{0}, size_t{1}, size_t{29}, size_t{119}}) {
         SCOPED_TRACE(i);
@@ -400,7 +386,7 @@ TEST_F(Importacion, UnaCarpetaDeIntercambioInservibleNoCambiaNada)
         EXPECT_NE(error.find(casos[i].mensaje), std::string::npos) << error;
         EXPECT_EQ(e.CarpetaDatos, enUso);
         EXPECT_TRUE(db.Abierta());
-        EXPECT_EQ(Lee(enUso, "cursos", {"ABREV"}), (Filas{{{"ABREV", "9Z"}}}));
+        EXPECT_EQ(LeeFilas(enUso, "cursos", {"ABREV"}), (Filas{{{"ABREV", "9Z"}}}));
         EXPECT_FALSE(fs::exists(enUso / ".importacion"));
         // Nor is a new folder made for an import that cannot run.
         EXPECT_FALSE(ImportaDatos(e, db, programa / "Otra", intercambio / std::to_string(i), &error));
@@ -438,7 +424,7 @@ TEST_F(Importacion, UnFalloTardioDejaLaCarpetaComoEstaba)
         EXPECT_EQ(e.CarpetaDatos, enUso);
         EXPECT_EQ(e.TncActual, "DESO1");
         EXPECT_TRUE(db.Abierta());
-        EXPECT_EQ(Lee(enUso, "cursos", {"ABREV"}), (Filas{{{"ABREV", "9Z"}}}));
+        EXPECT_EQ(LeeFilas(enUso, "cursos", {"ABREV"}), (Filas{{{"ABREV", "9Z"}}}));
         EXPECT_FALSE(fs::exists(enUso / ".importacion"));
         EXPECT_FALSE(fs::exists(programa / "Nueva"));
     }

@@ -8,10 +8,7 @@
         FILA <values separated by TAB> one row, in field order
       Numeric values are written as numbers (empty = blank), logical ones
       "T"/"F" (empty = blank), characters as they are.
-  tablas.py volcar TABLA.dbf SALIDA.txt
-      Every record, field by field, as lines "campo<TAB>valor" (Windows-1252,
-      trailing blanks dropped, numbers as Python prints them); a line "--"
-      ends each record, "*--" a deleted one.
+Tables are read back with tests/data/interop/dbf_interop.py.
 Exit code 0 on success; any failure prints the reason and exits with 1.
 """
 import sys
@@ -58,37 +55,10 @@ def crear(descripcion):
             tabla.close()
 
 
-def texto(v):
-    if v is None:
-        return ''
-    if isinstance(v, bool):
-        return 'T' if v else 'F'
-    if isinstance(v, float):
-        return repr(v)
-    return str(v).rstrip(' ')
-
-
-def volcar(ruta, salida):
-    tabla = dbf.Table(ruta, codepage='cp1252', dbf_type='db3')
-    tabla.open(dbf.READ_ONLY)
-    try:
-        lineas = []
-        for registro in tabla:
-            for nombre in tabla.field_names:
-                lineas.append('%s\t%s' % (nombre.upper(), texto(registro[nombre])))
-            lineas.append('*--' if dbf.is_deleted(registro) else '--')
-    finally:
-        tabla.close()
-    with open(salida, 'w', encoding='cp1252', newline='\n') as f:
-        f.write('\n'.join(lineas) + '\n')
-
-
 def main():
     try:
         if len(sys.argv) == 3 and sys.argv[1] == 'crear':
             crear(sys.argv[2])
-        elif len(sys.argv) == 4 and sys.argv[1] == 'volcar':
-            volcar(sys.argv[2], sys.argv[3])
         else:
             print(__doc__)
             return 2

@@ -2,6 +2,7 @@
 // data dialog with its folder-name box and questions, and the export dialog
 // of step 7.
 #include "common/CarpetaGrupos.h"
+#include "common/ModalPrueba.h"
 #include "common/TablasExternas.h"
 #include "organiser/Avisos.h"
 #include "organiser/Carpetas.h"
@@ -28,29 +29,10 @@
 namespace fs = std::filesystem;
 using tvtest::TablaExterna;
 
+using tvtest::AlAparecerModal;
+using tvtest::Captura;
+
 namespace {
-
-// Runs `accion` on the next modal window once it is up.
-void AlAparecerModal(std::function<void(QWidget*)> accion)
-{
-    auto* t = new QTimer;
-    t->setInterval(5);
-    QObject::connect(t, &QTimer::timeout, [t, accion] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || !w->isVisible()) return;
-        t->stop();
-        t->deleteLater();
-        accion(w);
-    });
-    t->start();
-}
-
-void Captura(QWidget* w, const char* nombre)
-{
-    const QString carpeta = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/capturas");
-    QDir().mkpath(carpeta);
-    EXPECT_TRUE(w->grab().save(carpeta + QStringLiteral("/") + QString::fromLatin1(nombre)));
-}
 
 QPushButton* Boton(QWidget* w, const char* nombre)
 {
