@@ -1,5 +1,9 @@
 #include "shell/ui/ServiciosVentana.h"
 
+#include "dataentry/Modulo.h"
+#include "dataentry/Transferencia.h"
+#include "model/Idioma.h"
+#include "platform/Mensajes.h"
 #include "platform/qt/TextoQt.h"
 #include "shell/ui/MainForm.h"
 
@@ -23,6 +27,55 @@ TServiciosVentana::~TServiciosVentana()
 void TServiciosVentana::AjustarPanelSol()
 {
     ventana_.AjustarPanelSol();
+}
+
+// ---- data entry: the data module's side ----
+
+void TServiciosVentana::AnadeError(const std::string& texto, const std::string& tabla, int linea, int item)
+{
+    if (!DataMod) return;
+    try {
+        DataMod->AnadeError(texto, tabla, linea, item);
+    } catch (const plat::ErrorTabla& e) {
+        // The error table cannot be written (a locked or missing file): said
+        // once per emptying, not once per finding.
+        if (!errorTablaAvisado_) plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, e.what());
+        errorTablaAvisado_ = true;
+    }
+}
+
+void TServiciosVentana::VaciarErrores()
+{
+    errorTablaAvisado_ = false;
+    ventana_.VaciarErrores();
+}
+
+void TServiciosVentana::PonComprobando(int valor)
+{
+    if (DataMod) DataMod->PonComprobando(valor);
+}
+
+void TServiciosVentana::ActivaVistasAsig(bool activas)
+{
+    if (DataMod) DataMod->ActivaVistasAsig(activas);
+}
+
+bool TServiciosVentana::RenumeraTablaAsig(std::vector<int>& idsEnOrden)
+{
+    if (!DataMod) return false;
+    try {
+        return DataMod->RenumeraTablaAsig(idsEnOrden);
+    } catch (const plat::ErrorTabla& e) {
+        // The lines keep the numbers they have; the checks go on with them.
+        plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, e.what());
+        idsEnOrden.clear();
+        return false;
+    }
+}
+
+void TServiciosVentana::CompletaAsigProf()
+{
+    ::CompletaAsigProf();
 }
 
 // The engine works without returning to the event loop: what it reports is

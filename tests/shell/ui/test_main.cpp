@@ -5,6 +5,7 @@
 #include "common/CarpetaTemporal.h"
 #include "common/EscuelaPrueba.h"
 #include "common/EscuelaSintetica.h"
+#include "dataentry/EstadoMarco.h"
 #include "dataentry/Modulo.h"
 #include "model/Estado.h"
 #include "model/FormatoCelda.h"
@@ -1283,3 +1284,52 @@ TEST_F(MainTest, LaCajaAcercaDeCabeEnteraConSuTitulo)
 } // namespace
 
 #include "test_main.moc"
+
+// The engine's data services reach the data module: the error table and its
+// marks, the checking mark, the subject grids' controls, the renumbering.
+TEST_F(MainTest, LosServiciosDeDatosLleganAlModuloDeDatos)
+{
+    Arranca();
+    ::VaciarErrores();
+    ErroresEnAsig = 0;
+    ::AnadeError("ERRORES:", "", -1, -1);
+    EXPECT_EQ(0, HayErrores);
+    ::AnadeError("L\xEDnea mala", "ASIG", 4, 2);
+    EXPECT_EQ(1, HayErrores);
+    EXPECT_EQ(1, ErroresEnAsig);
+    plat::Tabla& e = modulo->TablaErrores;
+    ASSERT_EQ(2, e.NumRegistros());
+    e.Ultimo();
+    EXPECT_EQ("L\xEDnea mala", e("TEXTO").ComoTexto());
+    EXPECT_EQ(4, e("LINEA").ComoEntero());
+    ::VaciarErrores();
+    EXPECT_EQ(0, HayErrores);
+    EXPECT_EQ(0, e.NumRegistros());
+
+    ServDatos().PonComprobando(1);
+    EXPECT_EQ(1, modulo->Comprobando);
+    ServDatos().PonComprobando(0);
+    EXPECT_EQ(0, modulo->Comprobando);
+    ServDatos().ActivaVistasAsig(false);
+    EXPECT_TRUE(modulo->TablaAsig.ControlesDesactivados());
+    EXPECT_TRUE(modulo->TablaAsigEstruct.ControlesDesactivados());
+    ServDatos().ActivaVistasAsig(true);
+    EXPECT_FALSE(modulo->TablaAsig.ControlesDesactivados());
+
+    std::vector<int> ids;
+    EXPECT_FALSE(ServDatos().RenumeraTablaAsig(ids)) << "the subject table is closed";
+    modulo->TablaAsig.Abre();
+    {
+        TDataMod::SinEventosAmbito sin(*modulo);
+        for (int id : {7, 3}) {
+            modulo->TablaAsig.Anade();
+            modulo->TablaAsig("ID").FijaEntero(id);
+            modulo->TablaAsig("ASIG").FijaTexto(id == 7 ? "ALE" : "BIO");
+            modulo->TablaAsig.Publica();
+        }
+    }
+    EXPECT_TRUE(ServDatos().RenumeraTablaAsig(ids));
+    EXPECT_EQ((std::vector<int>{7, 3}), ids) << "in the order of IndiceAsig (ASIG)";
+    modulo->TablaAsig.Cierra();
+    EXPECT_TRUE(caja->Cajas().empty());
+}
