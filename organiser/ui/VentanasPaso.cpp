@@ -2,6 +2,7 @@
 
 #include "organiser/ui/ControlaForm.h"
 #include "organiser/ui/DatosForm.h"
+#include "organiser/ui/ExportarForm.h"
 #include "organiser/ui/TiposForm.h"
 #include "platform/qt/TextoQt.h"
 
@@ -23,6 +24,7 @@ std::map<VentanaPaso, FabricaVentanaPaso>& Tabla()
     static std::map<VentanaPaso, FabricaVentanaPaso> t = {
         {VentanaPaso::Datos, [](TControlaForm* d) -> QWidget* { return new TDatosForm(d); }},
         {VentanaPaso::Tipos, [](TControlaForm* d) -> QWidget* { return new TTiposForm(d); }},
+        {VentanaPaso::Exportar, [](TControlaForm* d) -> QWidget* { return new TExportarForm(d); }},
     };
     return t;
 }

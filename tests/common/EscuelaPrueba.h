@@ -62,11 +62,13 @@ inline int AnadeEntidad(TEntidad* e, int& num, const std::string& abrev)
     return i;
 }
 
+// A group of a level and course; its letter is the abbreviation's last character.
 inline int AnadeGrupo(const std::string& abrev, const std::string& nivel, const std::string& curso)
 {
     const int i = AnadeEntidad(Grupos, NumGrupos, abrev);
     CopiaTexto(Grupos[i].NIVEL(), 6, nivel);
     CopiaTexto(Grupos[i].CURSO(), 4, curso);
+    if (!abrev.empty()) Grupos[i].GRUPO()[0] = abrev.back();
     return i;
 }
 
@@ -111,7 +113,7 @@ inline void CreaEscuelaPrueba()
     for (const char* a : {"A1", "A2", "A3", "GIM"})
         AnadeEntidad(Aulas, NumAulas, a);
 
-    // English of the first course is given by P5 or P6.
+    // English of the first course: P5 teaches its one group, P6 none.
     TAsigProf& ap = AsigProf[NumAsigProf];
     ap.ID = NumAsigProf++;
     ap.IdNomAsig = 2;
@@ -122,7 +124,7 @@ inline void CreaEscuelaPrueba()
     Pon(ap.PR[1], "P6");
     ap.IdProfes[0] = 4;
     ap.IdProfes[1] = 5;
-    ap.NGR[0] = ap.NGR[1] = 1;
+    ap.NGR[0] = 1;
 
     AnadeLinea("MAT", "1A", "P1", "A1", "4", "1111");
     AnadeLinea("MAT", "1B", "P1", "A2", "4", "22");

@@ -8,6 +8,7 @@
 #include "common/VentanaPrincipal.h"
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/Modulo.h"
+#include "dataentry/Transferencia.h"
 #include "model/Estado.h"
 #include "model/FormatoCelda.h"
 #include "model/Generacion.h"
@@ -233,10 +234,10 @@ TEST_F(MainTest, CadaOrdenHabilitadaTieneQuienLaAtienda)
     EXPECT_EQ(std::vector<std::string>{}, EnabledSinOrden(*w)) << "a data set and its solution window";
     EXPECT_TRUE(A("MSoluciones")->isEnabled());
     EXPECT_TRUE(A("MMarcoSoluciones")->isEnabled());
-    // Printing and the editing commands have no window yet.
-    for (const char* n : {"MImprimir", "MImprimir0", "MExportar", "MCortar", "MBuscar"})
+    // The editing commands have no window yet; printing is wired.
+    for (const char* n : {"MExportar", "MCortar", "MBuscar"})
         EXPECT_FALSE(A(n)->isEnabled()) << n;
-    EXPECT_FALSE(w->Boton("SpeedButton9")->isEnabled()) << "the tool bar's print button";
+    EXPECT_TRUE(w->Boton("SpeedButton9")->isEnabled()) << "the tool bar's print button";
     // Without its dialog the general parameters stay off; with it they wake.
     EXPECT_FALSE(A("MParametrosGenerales")->isEnabled());
     Fabricas().ParametrosGenerales = [](TMainForm&) { return 2; };
@@ -1305,5 +1306,32 @@ TEST_F(MainTest, LosServiciosDeDatosLleganAlModuloDeDatos)
     EXPECT_TRUE(ServDatos().RenumeraTablaAsig(ids));
     EXPECT_EQ((std::vector<int>{7, 3}), ids) << "in the order of IndiceAsig (ASIG)";
     modulo->TablaAsig.Cierra();
+    EXPECT_TRUE(caja->Cajas().empty());
+}
+
+// The data checks run on the data module: rows numbered in the order of the
+// module's table, findings in its error table.
+TEST_F(MainTest, LasComprobacionesDeDatosEscribenEnLaTablaDeErrores)
+{
+    Arranca();
+    tvtest::CreaEscuelaPrueba();
+    EventosActivos = 1;
+    tvtest::Pon(Profes[1].ABREV, "");
+    Profes[1].N = 100; // last in the table's order
+    EscribeProfes(*modulo);
+    ::VaciarErrores();
+    EXPECT_EQ(1, ServDatos().CompruebaEntidades("Prof", -1));
+    plat::Tabla& e = modulo->TablaErrores;
+    std::vector<std::string> textos;
+    for (e.Primero(); !e.Eof(); e.Siguiente())
+        if (!e("TEXTO").ComoTexto().empty()) textos.push_back(e("TEXTO").ComoTexto());
+    EXPECT_EQ((std::vector<std::string>{"EN PROFESORES:", "N\xBA 6 sin abreviatura"}), textos);
+    EXPECT_EQ(1, HayErrores);
+    EXPECT_EQ(0, modulo->Comprobando);
+
+    ServDatos().CompruebaNomAsig();
+    ServDatos().CompruebaAsig();
+    ServDatos().CompruebaAsigProf();
+    EXPECT_EQ(1, ErroresEnAsig) << "the lines of P2 name a teacher that no longer exists";
     EXPECT_TRUE(caja->Cajas().empty());
 }
