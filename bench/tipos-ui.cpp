@@ -127,6 +127,7 @@ void CreaCurso(const fs::path& dir, int alumnos)
         }
     }
     paso.GuardaCopias();
+    paso.AsignaAlumnos();
 }
 
 void Recalcula(PasoTipos& paso)
@@ -185,7 +186,8 @@ int main(int argc, char** argv)
             std::printf("  recalcular_ms: %.1f\n", Mediana(recalcular));
             std::printf("  memo_bytes_por_recalculo_sin_cambios: %.0f\n", double(memo1 - memo0) / 10);
             std::printf("  recalcular_con_textos_nuevos_ms: %.1f\n", cambio);
-            std::printf("  memo_bytes_con_textos_nuevos: %llu\n", static_cast<unsigned long long>(memo2 - memo1));
+            std::printf("  memo_bytes_con_textos_nuevos: %llu\n",
+                        static_cast<unsigned long long>(memo2 - memo1));
         }
     }
     std::error_code ec;

@@ -408,18 +408,24 @@ void TTiposForm::ODBRVTiposSeleccion()
     });
 }
 
+void TTiposForm::RecalculaConEspera(const QString& texto, const std::function<void()>& primero)
+{
+    EsperaEnCurso espera(ControlaForm.data() ? static_cast<QWidget*>(ControlaForm.data()) : this, texto);
+    primero();
+    paso_->ClasificaTipos();
+    paso_->AsignaAlumnos();
+    CuentaDivisiones();
+    // The group hours read conex: it is rebuilt before them.
+    paso_->CalculaConexiones();
+    CuentaGrupos();
+    RefrescaVistas();
+}
+
 void TTiposForm::BRecontarClick()
 {
     Protegido([&] {
-        EsperaEnCurso espera(ControlaForm.data() ? static_cast<QWidget*>(ControlaForm.data()) : this,
-                             QStringLiteral("Calculando los tipos"));
-        paso_->CalculaTipos();
-        paso_->ClasificaTipos();
-        paso_->AsignaAlumnos();
-        CuentaDivisiones();
-        paso_->CalculaConexiones();
-        CuentaGrupos();
-        RefrescaVistas();
+        // Runs on even when the calculation was cancelled.
+        RecalculaConEspera(QStringLiteral("Calculando los tipos"), [&] { paso_->CalculaTipos(); });
     });
 }
 
@@ -431,15 +437,7 @@ void TTiposForm::BOrgAutoClick()
         // from the permanent tables: what the session changed is saved first.
         paso_->GuardaCopias();
         OrganizaAutomatico()(*this);
-        EsperaEnCurso espera(ControlaForm.data() ? static_cast<QWidget*>(ControlaForm.data()) : this,
-                             QStringLiteral("Clasificando los tipos"));
-        paso_->CargaCopias();
-        paso_->ClasificaTipos();
-        paso_->AsignaAlumnos();
-        CuentaDivisiones();
-        paso_->CalculaConexiones();
-        CuentaGrupos();
-        RefrescaVistas();
+        RecalculaConEspera(QStringLiteral("Clasificando los tipos"), [&] { paso_->CargaCopias(); });
     });
 }
 

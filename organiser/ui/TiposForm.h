@@ -93,6 +93,9 @@ class TTiposForm : public TFormPaso
   private:
     void Construye();
     void MuestraLista();
+    // The wait box with `texto`, `primero`, then everything that follows a
+    // change of the copies, the views refreshed.
+    void RecalculaConEspera(const QString& texto, const std::function<void()>& primero);
     template <class F> void Protegido(F&& f);
 
     std::unique_ptr<organizador::PasoTipos> paso_;
