@@ -113,12 +113,6 @@ void PartesRuta(const std::string& ruta, std::string& unidad, std::string& carpe
     }
 }
 
-std::string LeeNombreCentro(const std::string& dir)
-{
-    plat::ArchivoIni ini(plat::BuscaEnCarpeta(dir, "Velmora.ini"));
-    return ini.LeeCadena("Centro", "NombreCentro", "Centro educativo");
-}
-
 bool LlamaMarco(QWidget* marco, const char* metodo)
 {
     if (!marco) return false;
@@ -306,7 +300,7 @@ void TMainForm::FormCreate()
     // The language editor translates every open window; what translation by
     // component names cannot reach is refreshed here.
     ganchoAnterior_ = InstalaGanchoRetraduccion([this] { Retraduce(); });
-    NombreCentro = LeeNombreCentro(DirPrograma);
+    NombreCentro = plat::LeeNombreCentro(DirPrograma);
 }
 
 void TMainForm::Retraduce()

@@ -46,10 +46,6 @@ extern std::string NombreCentro;          // the school's name, an installation 
 void PartesRuta(const std::string& ruta, std::string& unidad, std::string& carpeta, std::string& nombre,
                 std::string& extension);
 
-// The school's name from the ini file "Velmora" of `dir` (section "Centro", key
-// "NombreCentro"), with a neutral default when none is installed.
-std::string LeeNombreCentro(const std::string& dir);
-
 class TMainForm;
 
 // ---- window instances (null while the window does not exist) ----
