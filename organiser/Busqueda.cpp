@@ -141,15 +141,61 @@ void Organizacion::CopiaNodo(TNodoArbol& destino, const TNodoArbol& origen) cons
 // ---------------------------------------------------------------------------
 // Node primitives
 
+namespace {
+
+// The node entry of subject s; -1 when the node lacks it.
+int EntradaDe(const TNodoArbol& nodo, int entradas, int s)
+{
+    for (int k = 0; k < entradas; ++k)
+        if (nodo.Asigs[size_t(k)].Asig == s) return k;
+    return -1;
+}
+
+// The divisions and labels of the node (chosen or previous) for each entry of
+// student `a`. Students of one type take the same subjects but not always in
+// the same entry order, so the entries are matched by subject.
+void DivisionesDe(const MotorOrganizador& m, const TNodoArbol& nodo, const TClaveAlumno& a, bool previa,
+                  uint8_t* div, uint8_t* con)
+{
+    const int entradas = std::min(m.NumAsigsOrg, int(nodo.Asigs.size()));
+    std::fill(div, div + kEntradas, kNinguna);
+    std::fill(con, con + kEntradas, kNinguna);
+    for (int j = 0; j < m.NumAsigsOrg; ++j) {
+        const int s = a.Asigs[size_t(j)].Asig;
+        const int k = s < 0 ? -1 : EntradaDe(nodo, entradas, s);
+        if (k < 0) continue;
+        const TAsigNodo& e = nodo.Asigs[size_t(k)];
+        div[j] = previa ? e.DivPrevia : e.DivElegida;
+        con[j] = previa ? e.ConPrevia : e.ConElegida;
+    }
+}
+
+// Whether student `a` takes exactly the node's subjects, each in the
+// division the node names (chosen or previous).
+bool MismasDivisiones(const MotorOrganizador& m, const TNodoArbol& nodo, const TClaveAlumno& a, bool previa)
+{
+    const int entradas = std::min(m.NumAsigsOrg, int(nodo.Asigs.size()));
+    int delNodo = 0, delAlumno = 0;
+    for (int k = 0; k < entradas; ++k)
+        delNodo += nodo.Asigs[size_t(k)].Asig >= 0 ? 1 : 0;
+    for (int j = 0; j < m.NumAsigsOrg; ++j) {
+        const int s = a.Asigs[size_t(j)].Asig;
+        if (s < 0) continue;
+        ++delAlumno;
+        const int k = EntradaDe(nodo, entradas, s);
+        if (k < 0) return false;
+        const TAsigNodo& e = nodo.Asigs[size_t(k)];
+        if (a.Asigs[size_t(j)].Div != (previa ? e.DivPrevia : e.DivElegida)) return false;
+    }
+    return delNodo == delAlumno;
+}
+
+} // namespace
+
 void Organizacion::ColocaAlumnoNodo(const TNodoArbol& nodo, int alumno)
 {
     uint8_t div[kEntradas], con[kEntradas];
-    std::fill(std::begin(div), std::end(div), kNinguna);
-    std::fill(std::begin(con), std::end(con), kNinguna);
-    for (int j = 0; j < m.NumAsigsOrg && j < int(nodo.Asigs.size()); ++j) {
-        div[j] = nodo.Asigs[j].DivElegida;
-        con[j] = nodo.Asigs[j].ConElegida;
-    }
+    DivisionesDe(m, nodo, m.ClavesAlumno[size_t(alumno)], false, div, con);
     m.ColocaAlumno(alumno, nodo.GrupoElegido, div, con);
 }
 
@@ -170,35 +216,28 @@ int Organizacion::BuscaSinColocar(const TNodoArbol& nodo) const
     return -1;
 }
 
-namespace {
-// A placed student of the node in `grupo` with the node's subjects and, for
-// each, the division the node names (chosen or previous).
-template <class DivDe>
-int BuscaColocado(const MotorOrganizador& m, const TNodoArbol& nodo, uint8_t grupo, DivDe divDe)
-{
-    if (grupo == kNinguna) return -1;
-    for (int i : m.AlumnosDelGrupo(grupo)) {
-        const TClaveAlumno& a = m.ClavesAlumno[size_t(i)];
-        if (a.Hecho || a.Curso != nodo.Curso || a.Opcion != nodo.Opcion || a.Repite != nodo.Repite) continue;
-        bool igual = true;
-        for (int j = 0; j < m.NumAsigsOrg && igual; ++j) {
-            const int s = j < int(nodo.Asigs.size()) ? nodo.Asigs[j].Asig : -1;
-            igual = a.Asigs[j].Asig == s && (s < 0 || a.Asigs[j].Div == divDe(nodo.Asigs[j]));
-        }
-        if (igual) return i;
-    }
-    return -1;
-}
-} // namespace
-
 int Organizacion::BuscaColocadoNodo(const TNodoArbol& nodo) const
 {
-    return BuscaColocado(m, nodo, nodo.GrupoElegido, [](const TAsigNodo& e) { return e.DivElegida; });
+    if (nodo.GrupoElegido == kNinguna) return -1;
+    for (int i : m.AlumnosDelGrupo(nodo.GrupoElegido)) {
+        const TClaveAlumno& a = m.ClavesAlumno[size_t(i)];
+        if (!a.Hecho && a.Curso == nodo.Curso && a.Opcion == nodo.Opcion && a.Repite == nodo.Repite &&
+            MismasDivisiones(m, nodo, a, false))
+            return i;
+    }
+    return -1;
 }
 
 int Organizacion::BuscaColocadoAntes(const TNodoArbol& nodo) const
 {
-    return BuscaColocado(m, nodo, nodo.GrupoPrevio, [](const TAsigNodo& e) { return e.DivPrevia; });
+    if (nodo.GrupoPrevio == kNinguna) return -1;
+    for (int i : m.AlumnosDelGrupo(nodo.GrupoPrevio)) {
+        const TClaveAlumno& a = m.ClavesAlumno[size_t(i)];
+        if (!a.Hecho && a.Curso == nodo.Curso && a.Opcion == nodo.Opcion && a.Repite == nodo.Repite &&
+            MismasDivisiones(m, nodo, a, true))
+            return i;
+    }
+    return -1;
 }
 
 void Organizacion::AplicaNodo(const TNodoArbol& nodo)
@@ -230,19 +269,11 @@ void Organizacion::SacaNodo(const TNodoArbol& nodo)
 
 void Organizacion::RestauraNodo(const TNodoArbol& nodo)
 {
-    // The previous placement, through a copy that names it as the chosen one.
-    TNodoArbol previo;
-    previo.GrupoElegido = nodo.GrupoPrevio;
     uint8_t div[kEntradas], con[kEntradas];
-    std::fill(std::begin(div), std::end(div), kNinguna);
-    std::fill(std::begin(con), std::end(con), kNinguna);
-    for (int j = 0; j < m.NumAsigsOrg && j < int(nodo.Asigs.size()); ++j) {
-        div[j] = nodo.Asigs[j].DivPrevia;
-        con[j] = nodo.Asigs[j].ConPrevia;
-    }
     for (int k = 0; k < nodo.Cuenta; ++k) {
         const int i = BuscaSinColocar(nodo);
         if (i < 0) break;
+        DivisionesDe(m, nodo, m.ClavesAlumno[size_t(i)], true, div, con);
         m.ColocaAlumno(i, nodo.GrupoPrevio, div, con);
     }
 }
@@ -691,6 +722,7 @@ int Organizacion::BuscaArbol(ListaNodos* lista, int a, int b, int c, int profund
         }
         TNodoArbol& nodo = lista[i];
         ++Nodos;
+        if (i > 0) MuestraMemoria();
         bool colocado = false;
         int fresco = 1;
         for (;;) {

@@ -489,3 +489,23 @@ TEST(Organizacion, DemasiadosProfesoresImpidenRegenerar)
     EXPECT_EQ("Imposible generar. Se necesitan demasiados profesores en alguna asignatura",
               contesta.Cajas()[0].texto);
 }
+
+TEST(Organizacion, AlumnosDeUnTipoConSusAsignaturasEnOtroOrden)
+{
+    // One type (the same subjects) written in two orders. REL's first
+    // division is full, so the chunk takes FRA 0 and REL 1: every student
+    // must get those for its own subjects, whatever their order.
+    CursoOrganizador curso(2);
+    curso.Asig({.asig = "FRA", .ndiv = 1, .maxalum = 30, .nprof = 1, .blopt = 1, .nasalum = 1});
+    curso.Asig({.asig = "REL", .ndiv = 2, .maxalum = 8, .nprof = 2, .blopt = 2, .nasalum = 1});
+    curso.Alumnos(5, {{"REL", 0, 0}}, 0);
+    curso.Alumnos(4, {{"FRA"}, {"REL"}});
+    curso.Alumnos(4, {{"REL"}, {"FRA"}});
+    curso.Tipos();
+    Corrida r(curso.m);
+    ASSERT_TRUE(r.o.Organiza(2));
+    tvtest::CompruebaInvariantes(curso.m);
+    EXPECT_EQ(std::vector<std::string>{}, tvtest::VerificaOrganizacion(curso.m));
+    EXPECT_EQ(13, Colocados(curso.m));
+    EXPECT_EQ(8, curso.m.ClavesAsig[1].AlumnosDiv[1]);
+}
