@@ -83,7 +83,8 @@ int main(int argc, char** argv)
                              std::uniform_real_distribution<double>(0.5, 2.0)(azar)});
     std::vector<int> nasalum(size_t(o.bloques) + 1, 1);
     for (int b = 1; b <= o.bloques; ++b) {
-        const auto n = std::count_if(optativas.begin(), optativas.end(), [&](const Optativa& x) { return x.bloque == b; });
+        const auto n = std::count_if(optativas.begin(), optativas.end(),
+                                     [&](const Optativa& x) { return x.bloque == b; });
         nasalum[size_t(b)] = n >= 3 && b % 2 == 0 ? 2 : 1;
     }
     const std::vector<std::string> comunes = {"LEN", "MAT", "ING"};

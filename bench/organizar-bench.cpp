@@ -118,8 +118,9 @@ int main(int argc, char** argv)
         fallos.push_back("tipgrup tiene " + std::to_string(escritos) + " alumnos y se colocaron " +
                          std::to_string(colocados));
 
-    std::printf("alumnos %d\ncolocados %d\nsin_colocar %d\nnodos %lld\ndivisiones_probadas %lld\nsegundos %.3f\n",
-                alumnos, colocados, alumnos - colocados, run.Nodos, run.DivisionesProbadas, segundos);
+    std::printf(
+        "alumnos %d\ncolocados %d\nsin_colocar %d\nnodos %lld\ndivisiones_probadas %lld\nsegundos %.3f\n",
+        alumnos, colocados, alumnos - colocados, run.Nodos, run.DivisionesProbadas, segundos);
     for (const std::string& f : fallos)
         std::printf("fallo: %s\n", f.c_str());
     return fallos.empty() ? 0 : 1;

@@ -465,8 +465,10 @@ bool Organizacion::EligeEnGrupo(TNodoArbol& nodo, int g, int a, int b, int c, bo
                             MuestraMemoria();
                             // "&Parar" is seen at the next candidate.
                             if (Parada != 0) return false;
-                            if (!CompruebaDivisionGrupo(s2, d, g, a2) || !CompruebaUnaDivision(s2, d, g, b2) ||
-                                !CabeEnDivision(s2, d, g, c, nodo.Cuenta) || !CompruebaBloque(s2, d, g, a2, b2, c))
+                            if (!CompruebaDivisionGrupo(s2, d, g, a2) ||
+                                !CompruebaUnaDivision(s2, d, g, b2) ||
+                                !CabeEnDivision(s2, d, g, c, nodo.Cuenta) ||
+                                !CompruebaBloque(s2, d, g, a2, b2, c))
                                 continue;
                             for (int l = 0; l < etiquetas; ++l)
                                 if (CompruebaConexiones(s2, d, g, l, a2, b2, c) &&
@@ -508,7 +510,8 @@ int Organizacion::ColocaDirecto(TNodoArbol& nodo, int a, int b, int c)
     const int entradas = std::min(m.NumAsigsOrg, int(nodo.Asigs.size()));
     int div[kEntradas], con[kEntradas];
     for (int g = 0; g < m.ClavesCurso[size_t(curso)].NumGrupos; ++g) {
-        if (!CabeEnGrupo(curso, g, c, nodo.Cuenta) || !CompruebaOpcion(curso, g, nodo.Opcion, SepararOpciones, c))
+        if (!CabeEnGrupo(curso, g, c, nodo.Cuenta) ||
+            !CompruebaOpcion(curso, g, nodo.Opcion, SepararOpciones, c))
             continue;
         std::fill(std::begin(div), std::end(div), -1);
         std::fill(std::begin(con), std::end(con), -1);
@@ -524,7 +527,8 @@ int Organizacion::ColocaDirecto(TNodoArbol& nodo, int a, int b, int c)
 }
 
 int Organizacion::ColocaEnGrupo(TNodoArbol& nodo, ListaNodos* sacados, int grupo, int* reanudaDiv,
-                                uint64_t* reanudaPerm, int* divElegidas, int* conElegidas, int a, int b, int c)
+                                uint64_t* reanudaPerm, int* divElegidas, int* conElegidas, int a, int b,
+                                int c)
 {
     for (int i = 0; i < kNodosSacados && !FinDeLista(sacados[i]); ++i)
         SacaNodo(sacados[i]);
@@ -535,8 +539,8 @@ int Organizacion::ColocaEnGrupo(TNodoArbol& nodo, ListaNodos* sacados, int grupo
         CompruebaOpcion(nodo.Curso, grupo, nodo.Opcion, SepararOpciones, c)) {
         int ultimaDiv = -1;
         uint64_t ultimaPerm = reanudaPerm[0];
-        colocado = EligeEnGrupo(nodo, grupo, a, b, c, false, reanudaDiv, reanudaPerm[0], divElegidas, conElegidas,
-                                ultimaDiv, ultimaPerm);
+        colocado = EligeEnGrupo(nodo, grupo, a, b, c, false, reanudaDiv, reanudaPerm[0], divElegidas,
+                                conElegidas, ultimaDiv, ultimaPerm);
         std::fill(reanudaDiv, reanudaDiv + kEntradas, ultimaDiv);
         std::fill(reanudaPerm, reanudaPerm + kEntradas, ultimaPerm);
     }
@@ -589,7 +593,8 @@ int Organizacion::SacaTipoDeGrupo(TNodoArbol& nodo, int a, int b, int c, ListaNo
                 if (!al.Hecho && al.Tipo == tipo.Numero && al.Grupo == g) n = SacaAlumno(i, sacados, 1);
             }
             if (n <= 0) continue;
-            if (ColocaEnGrupo(nodo, sacados, g, reanudaDiv_[1].data(), reanudaPerm_[1].data(), div, con, a, b, c)) {
+            if (ColocaEnGrupo(nodo, sacados, g, reanudaDiv_[1].data(), reanudaPerm_[1].data(), div, con, a, b,
+                              c)) {
                 grupoReanuda_ = g;
                 tipoReanuda_ = t;
                 AnotaElegidos(nodo, g, div, con, std::min(m.NumAsigsOrg, int(nodo.Asigs.size())));
@@ -621,7 +626,8 @@ int Organizacion::VaciaGrupo(TNodoArbol& nodo, int a, int b, int c, ListaNodos* 
             if (!al.Hecho && al.Curso == curso) n = SacaAlumno(i, sacados, 1);
         }
         if (n <= 0) continue;
-        if (ColocaEnGrupo(nodo, sacados, g, reanudaDiv_[2].data(), reanudaPerm_[2].data(), div, con, a, b, c)) {
+        if (ColocaEnGrupo(nodo, sacados, g, reanudaDiv_[2].data(), reanudaPerm_[2].data(), div, con, a, b,
+                          c)) {
             grupoReanuda_ = g;
             AnotaElegidos(nodo, g, div, con, std::min(m.NumAsigsOrg, int(nodo.Asigs.size())));
             return n;

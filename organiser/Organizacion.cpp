@@ -1,8 +1,8 @@
 // The driver of a run: the students from the largest type down, cut into
 // chunks of identical students, each tried in up to sixteen passes from the
 // strictest rules to the most relaxed.
-#include "organiser/Avisos.h"
 #include "organiser/Organizacion.h"
+#include "organiser/Avisos.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -53,8 +53,9 @@ bool Organizacion::PreparaRegenerar(const char* codigoCurso)
     m.CuentaProfesores();
     for (int s = 0; s < m.NumAsigCurOrg; ++s)
         if (m.ClavesAsig[size_t(s)].Profesores > m.AsigCurOrg[size_t(s)].NPROF) {
-            plat::MuestraMensaje(plat::TipoMensaje::Advertencia, kAtencion,
-                                 "Imposible generar. Se necesitan demasiados profesores en alguna asignatura");
+            plat::MuestraMensaje(
+                plat::TipoMensaje::Advertencia, kAtencion,
+                "Imposible generar. Se necesitan demasiados profesores en alguna asignatura");
             return false;
         }
     for (int i = 0; i < m.NumClavesAlumno; ++i)
@@ -87,7 +88,8 @@ int Organizacion::SinColocar() const
 
 std::string Organizacion::TextoColocando(int actual, int trozo) const
 {
-    std::string t = Regenerando ? "* *   R E G E N E R A N D O   * *\n" : "* *     G E N E R A N D O     * *\n";
+    std::string t =
+        Regenerando ? "* *   R E G E N E R A N D O   * *\n" : "* *     G E N E R A N D O     * *\n";
     t += "* \n";
     t += Formato(" Colocando %d alumnos del tipo:\n", trozo);
     t += "* " + AsignaturasDe(m, m.ClavesAlumno[size_t(actual)]) + " *";

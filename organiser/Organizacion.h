@@ -54,11 +54,11 @@ class Organizacion
     InterfazOrganizacion& ui;
 
     // --- run state
-    std::string Modo;     // "todos", "nocol", "uno"; empty until a run starts
-    int Parada = 0;       // 0 running, 1 stop, 2 memory exhausted
-    int Trozo = 1000;     // students placed together by the last pass
-    int Regenerando = 0;  // the progress heading
-    int InicioOptimos = 0;    // 0: the optimal counts are tried first
+    std::string Modo;      // "todos", "nocol", "uno"; empty until a run starts
+    int Parada = 0;        // 0 running, 1 stop, 2 memory exhausted
+    int Trozo = 1000;      // students placed together by the last pass
+    int Regenerando = 0;   // the progress heading
+    int InicioOptimos = 0; // 0: the optimal counts are tried first
     bool SepararOpciones = false;
     int PasosProfundidad = 2;
     int Presupuesto = kPresupuestoMemoria;
@@ -97,8 +97,8 @@ class Organizacion
     int SacaTipoDeGrupo(TNodoArbol& nodo, int a, int b, int c, ListaNodos* sacados, int fresco);
     int VaciaGrupo(TNodoArbol& nodo, int a, int b, int c, ListaNodos* sacados, int fresco);
     int SacaAsignatura(TNodoArbol& nodo, int a, int b, int c, ListaNodos* sacados, int fresco);
-    int ColocaEnGrupo(TNodoArbol& nodo, ListaNodos* sacados, int grupo, int* reanudaDiv, uint64_t* reanudaPerm,
-                      int* divElegidas, int* conElegidas, int a, int b, int c);
+    int ColocaEnGrupo(TNodoArbol& nodo, ListaNodos* sacados, int grupo, int* reanudaDiv,
+                      uint64_t* reanudaPerm, int* divElegidas, int* conElegidas, int a, int b, int c);
     int SacaAlumno(int alumno, ListaNodos* lista, int cuenta);
 
     // --- node primitives

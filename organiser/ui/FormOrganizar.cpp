@@ -1,6 +1,7 @@
 #include "organiser/ui/FormOrganizar.h"
 
 #include "organiser/Avisos.h"
+#include "organiser/ui/Fondo.h"
 #include "platform/Bombeo.h"
 #include "platform/Ini.h"
 #include "platform/Procesos.h"
@@ -148,9 +149,15 @@ TFormOrganizar::TFormOrganizar(MotorOrganizador& motor, EstadoOrganizador& estad
     FormOrganizar = this;
     setObjectName(QStringLiteral("FormOrganizar"));
     setFixedSize(560, 420);
-    std::string titulo = "Generador de grupos (" + plat::LeeNombreCentro(estado.CarpetaPrograma.string()) + ")";
+    std::string titulo =
+        "Generador de grupos (" + plat::LeeNombreCentro(estado.CarpetaPrograma.string()) + ")";
     titulo += "   " + estado.TurnoActual + " " + estado.NivelActual + " " + estado.CursoActual;
     setWindowTitle(plat::AQString(titulo));
+
+    // The organiser's background, under every control.
+    auto* fondo = new PanelDegradado(this);
+    fondo->setObjectName(QStringLiteral("Draw3D1"));
+    fondo->setGeometry(0, 0, 560, 420);
 
     Etiqueta(this, "Label1", QStringLiteral("Memoria ocupada:"), QRect(12, 10, 110, 20));
     LabMemDisp = Etiqueta(this, "LabMemDisp", {}, QRect(124, 10, 100, 20), true);
@@ -191,8 +198,10 @@ TFormOrganizar::TFormOrganizar(MotorOrganizador& motor, EstadoOrganizador& estad
 
     Etiqueta(this, "Label6", QStringLiteral("ORGANIZAR"), QRect(12, 390, 80, 24));
     BOrganizarTodos = Boton(this, "BOrganizarTodos", QStringLiteral("&Todos"), QRect(90, 388, 100, 26));
-    BOrganizarNoCol = Boton(this, "BOrganizarNoCol", QStringLiteral("&No colocados"), QRect(196, 388, 110, 26));
-    BOrganizarActual = Boton(this, "BOrganizarActual", QStringLiteral("&Selección"), QRect(312, 388, 100, 26));
+    BOrganizarNoCol =
+        Boton(this, "BOrganizarNoCol", QStringLiteral("&No colocados"), QRect(196, 388, 110, 26));
+    BOrganizarActual =
+        Boton(this, "BOrganizarActual", QStringLiteral("&Selección"), QRect(312, 388, 100, 26));
     BParar = Boton(this, "BParar", QStringLiteral("&Parar"), QRect(448, 388, 100, 26));
     BSalir = Boton(this, "BSalir", QStringLiteral("&Salir"), QRect(448, 388, 100, 26));
     connect(BOrganizarTodos, &QPushButton::clicked, this, [this] { BOrganizarTodosClick(1); });
@@ -226,7 +235,8 @@ QGroupBox* TFormOrganizar::GrupoRadio(const char* nombre, const QString& titulo,
     caja->setObjectName(QString::fromLatin1(nombre));
     caja->setGeometry(r);
     grupo = new QButtonGroup(caja);
-    const QString items[3] = {QStringLiteral("A,B,C ..."), QStringLiteral("1,2,3 ..."), QStringLiteral("a,b,c ...")};
+    const QString items[3] = {QStringLiteral("A,B,C ..."), QStringLiteral("1,2,3 ..."),
+                              QStringLiteral("a,b,c ...")};
     for (int i = 0; i < 3; ++i) {
         auto* b = new QRadioButton(items[i], caja);
         b->setObjectName(QString::fromLatin1(nombre) + QString::number(i));

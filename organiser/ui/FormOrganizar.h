@@ -25,7 +25,8 @@ class QTimer;
 // `tipgrup`. The step-5 window passes its subject lists (the subjects that
 // count for types, the optional ones) and holds no table open on `tipos` or
 // `tipgrup` while this runs; afterwards it reloads its copies from them.
-void OrganizaAutomatico(organizador::EstadoOrganizador& estado, const std::vector<std::string>& listaAsigCuenta,
+void OrganizaAutomatico(organizador::EstadoOrganizador& estado,
+                        const std::vector<std::string>& listaAsigCuenta,
                         const std::vector<std::string>& listaAsigOptativas,
                         std::string_view baseDatos = organizador::kBaseDatos, QWidget* duenio = nullptr);
 
@@ -34,8 +35,8 @@ class TFormOrganizar : public QDialog, public organizador::InterfazOrganizacion
     Q_OBJECT
   public:
     // `hayColocados`: the course already has placed types ("&Todos" is not offered).
-    TFormOrganizar(organizador::MotorOrganizador& motor, organizador::EstadoOrganizador& estado, bool hayColocados,
-                   QWidget* duenio = nullptr);
+    TFormOrganizar(organizador::MotorOrganizador& motor, organizador::EstadoOrganizador& estado,
+                   bool hayColocados, QWidget* duenio = nullptr);
     ~TFormOrganizar() override;
 
     QLabel* LabMemDisp = nullptr;
@@ -82,8 +83,8 @@ class TFormOrganizar : public QDialog, public organizador::InterfazOrganizacion
     void done(int r) override;
 
   private:
-    QGroupBox* GrupoRadio(const char* nombre, const QString& titulo, const char* alfabeto, QButtonGroup*& grupo,
-                          const QRect& r);
+    QGroupBox* GrupoRadio(const char* nombre, const QString& titulo, const char* alfabeto,
+                          QButtonGroup*& grupo, const QRect& r);
     void MuestraReloj();
 
     organizador::MotorOrganizador& m_;

@@ -26,7 +26,8 @@ inline std::vector<std::string> VerificaOrganizacion(const organizador::MotorOrg
                 if (m.ClavesAlumno[size_t(i)].Curso == c && m.ClavesAlumno[size_t(i)].Grupo == g)
                     n += m.ClavesAlumno[size_t(i)].Cuenta;
             int limite = curso.MAXALUM;
-            if (g < kMaxGruposCurso && curso.NMAXAL[g] > 0 && curso.NMAXAL[g] < limite) limite = curso.NMAXAL[g];
+            if (g < kMaxGruposCurso && curso.NMAXAL[g] > 0 && curso.NMAXAL[g] < limite)
+                limite = curso.NMAXAL[g];
             if (n > limite)
                 fallos.push_back("grupo " + std::to_string(g) + ": " + std::to_string(n) + " > " +
                                  std::to_string(limite));
@@ -47,8 +48,8 @@ inline std::vector<std::string> VerificaOrganizacion(const organizador::MotorOrg
         for (int j = 0; j < kAsigsTipo; ++j) {
             const int s = al.Asigs[size_t(j)].Asig;
             if (s >= 0 && al.Asigs[size_t(j)].Div >= m.AsigCurOrg[size_t(s)].NDIV)
-                fallos.push_back("alumno " + std::to_string(i) + ": " + TextoCampo(m.AsigCurOrg[size_t(s)].ASIG, 4) +
-                                 " sin divisi\xF3n");
+                fallos.push_back("alumno " + std::to_string(i) + ": " +
+                                 TextoCampo(m.AsigCurOrg[size_t(s)].ASIG, 4) + " sin divisi\xF3n");
         }
     }
     // The labels as the write numbers them, on a copy.

@@ -127,9 +127,9 @@ TEST(Permutacion, OrdenesDeUnBloque)
         std::vector<int> orden;
     };
     const Caso casos[] = {
-        {1, 0, {0}},          {2, 0, {1, 0}},       {2, 1, {0, 1}},       {3, 0, {2, 1, 0}},
-        {3, 1, {1, 2, 0}},    {3, 2, {2, 0, 1}},    {3, 3, {0, 2, 1}},    {3, 4, {1, 0, 2}},
-        {3, 5, {0, 1, 2}},    {4, 0, {3, 2, 1, 0}}, {4, 7, {2, 3, 0, 1}}, {4, 23, {0, 1, 2, 3}},
+        {1, 0, {0}},       {2, 0, {1, 0}},       {2, 1, {0, 1}},       {3, 0, {2, 1, 0}},
+        {3, 1, {1, 2, 0}}, {3, 2, {2, 0, 1}},    {3, 3, {0, 2, 1}},    {3, 4, {1, 0, 2}},
+        {3, 5, {0, 1, 2}}, {4, 0, {3, 2, 1, 0}}, {4, 7, {2, 3, 0, 1}}, {4, 23, {0, 1, 2, 3}},
     };
     for (const Caso& c : casos) {
         std::vector<int> r(size_t(c.n));
@@ -154,9 +154,12 @@ TEST(Comprobaciones, ReglasDeUnaDivisionCandidata)
     // division 1 with label 1; option letter B.
     CursoOrganizador curso(3, 12);
     curso.m.CursosOrg[0].NMAXAL[1] = 5;
-    const int fra = curso.Asig({.asig = "FRA", .ndiv = 3, .maxalum = 8, .nprof = 3, .blopt = 1, .nasalum = 2});
-    const int ale = curso.Asig({.asig = "ALE", .ndiv = 3, .maxalum = 8, .nprof = 3, .blopt = 1, .nasalum = 2});
-    const int ita = curso.Asig({.asig = "ITA", .ndiv = 3, .maxalum = 8, .nprof = 3, .blopt = 1, .nasalum = 2});
+    const int fra =
+        curso.Asig({.asig = "FRA", .ndiv = 3, .maxalum = 8, .nprof = 3, .blopt = 1, .nasalum = 2});
+    const int ale =
+        curso.Asig({.asig = "ALE", .ndiv = 3, .maxalum = 8, .nprof = 3, .blopt = 1, .nasalum = 2});
+    const int ita =
+        curso.Asig({.asig = "ITA", .ndiv = 3, .maxalum = 8, .nprof = 3, .blopt = 1, .nasalum = 2});
     curso.m.AsigCurOrg[size_t(ita)].NMAXAL[2] = 3;
     curso.Alumnos(6, {{"FRA", 0, 0}}, 0, 'B');
     curso.Alumnos(4, {{"ALE", 1, 1}}, 0, 'B');
@@ -206,10 +209,12 @@ TEST(Comprobaciones, ReglasDeUnaDivisionCandidata)
         {"tercera, todo relajado", true, [&] { return o.CompruebaBloque(ita, 0, 0, 1, 1, 1); }},
         {"bloque en un grupo vacio", true, [&] { return o.CompruebaBloque(ita, 0, 1, 0, 0, 0); }},
         // Labels: the first group takes any; the second needs another one.
-        {"primer grupo, cualquier etiqueta", true, [&] { return o.CompruebaConexiones(fra, 1, 0, 5, 0, 0, 0); }},
+        {"primer grupo, cualquier etiqueta", true,
+         [&] { return o.CompruebaConexiones(fra, 1, 0, 5, 0, 0, 0); }},
         {"segundo grupo, la misma", false, [&] { return o.CompruebaConexiones(fra, 1, 1, 0, 0, 0, 0); }},
         {"segundo grupo, otra", true, [&] { return o.CompruebaConexiones(fra, 1, 1, 3, 0, 0, 0); }},
-        {"division con alumnos en el grupo", true, [&] { return o.CompruebaConexiones(fra, 0, 0, 7, 0, 0, 0); }},
+        {"division con alumnos en el grupo", true,
+         [&] { return o.CompruebaConexiones(fra, 0, 0, 7, 0, 0, 0); }},
         {"segundo grupo, relajado", true, [&] { return o.CompruebaConexiones(fra, 1, 1, 0, 1, 1, 1); }},
     };
     for (const Caso& c : casos)
@@ -289,7 +294,11 @@ TEST(Organizacion, UnTrozoImposibleSePruebaEnDieciseisUOchoPasadas)
     for (const Caso caso : {Caso{0, 1}, Caso{2, 0}})
         for (const bool optimos : {true, false}) {
             CursoOrganizador curso(2);
-            curso.Asig({.asig = "MUS", .ndiv = caso.ndiv, .maxalum = 30, .nprof = 2, .blopt = 1,
+            curso.Asig({.asig = "MUS",
+                        .ndiv = caso.ndiv,
+                        .maxalum = 30,
+                        .nprof = 2,
+                        .blopt = 1,
                         .nasalum = caso.nasalum});
             curso.Alumnos(3, {{"MUS"}});
             curso.Tipos();

@@ -69,15 +69,19 @@ class FormOrganizarPrueba : public ::testing::Test
         tvtest::CreaCarpetaActual(Datos());
         std::ofstream(programa.Ruta() / "Velmora.ini") << "[Centro]\nNombreCentro=IES Las Encinas\n";
         AnadeFilas(Datos(), "NomAsg",
-                   {{{"ABREV", "LEN"}}, {{"ABREV", "FRA"}}, {{"ABREV", "ALE"}}, {{"ABREV", "REL"}},
+                   {{{"ABREV", "LEN"}},
+                    {{"ABREV", "FRA"}},
+                    {{"ABREV", "ALE"}},
+                    {{"ABREV", "REL"}},
                     {{"ABREV", "ETI"}}});
-        AnadeFilas(Datos(), "cursos", {{{"TNC", kCurso}, {"ABREV", "1A"}, {"NGRUP", "2"}, {"MAXALUM", "30"}}});
+        AnadeFilas(Datos(), "cursos",
+                   {{{"TNC", kCurso}, {"ABREV", "1A"}, {"NGRUP", "2"}, {"MAXALUM", "30"}}});
         AnadeFilas(Datos(), "asigcur",
                    {Asig("LEN", 0, 0, 0, 0, 0), Asig("FRA", 2, 20, 2, 1, 1), Asig("ALE", 2, 20, 2, 1, 1),
                     Asig("REL", 2, 20, 2, 2, 1), Asig("ETI", 2, 20, 2, 2, 1)});
         AnadeFilas(Datos(), "tipos2",
-                   {Tipo(10, {"LEN", "FRA", "REL"}), Tipo(8, {"LEN", "ALE", "REL"}), Tipo(7, {"LEN", "FRA", "ETI"}),
-                    Tipo(5, {"LEN", "ALE", "ETI"})});
+                   {Tipo(10, {"LEN", "FRA", "REL"}), Tipo(8, {"LEN", "ALE", "REL"}),
+                    Tipo(7, {"LEN", "FRA", "ETI"}), Tipo(5, {"LEN", "ALE", "ETI"})});
         // Another course's result, which every write keeps.
         AnadeFilas(Datos(), "tipos", {{{"TNC", "D2ESO"}, {"NALUM", "4"}, {"ASIG1", "MAT"}}});
         estado = {};
@@ -93,8 +97,8 @@ class FormOrganizarPrueba : public ::testing::Test
     std::string Bd() const { return Datos().string(); }
 
     // Runs the organisation; `enDialogo` acts on the open dialog.
-    void Organiza(std::function<void(TFormOrganizar&)> enDialogo, std::vector<std::string> optativas = {
-                                                                       "FRA", "ALE", "REL", "ETI"})
+    void Organiza(std::function<void(TFormOrganizar&)> enDialogo,
+                  std::vector<std::string> optativas = {"FRA", "ALE", "REL", "ETI"})
     {
         abierto = false;
         QTimer::singleShot(0, [&] {
@@ -218,8 +222,9 @@ TEST_F(FormOrganizarPrueba, LasComprobacionesPreviasNoTocanLasTablas)
         std::vector<std::string> optativas;
         std::string caja;
     };
-    const std::string columnas = "Para utilizar el organizador autom\xE1tico, deben rellenarse todas las columnas "
-                                 "de las asignaturas optativas en ASIGNATURAS POR CURSO.";
+    const std::string columnas =
+        "Para utilizar el organizador autom\xE1tico, deben rellenarse todas las columnas "
+        "de las asignaturas optativas en ASIGNATURAS POR CURSO.";
     auto cambia = [](const char* tabla, const char* clave, const char* valorClave, const char* campo,
                      const char* valor) {
         return [=](FormOrganizarPrueba& p) {
