@@ -65,9 +65,9 @@ TFuente DeQFont(const QFont& q, const TFuente& base)
 namespace {
 
 const char* const Explicacion =
-    "Pulsar en los botones para seleccionar un elemento.\r\nA continuaci\xF3n hacer click en la banda azul para "
-    "situar el elemento.\r\nLos elementos se pueden cambiar de posici\xF3n y redimensionar.\r\nSe pueden usar un "
-    "m\xE1ximo de 10.\r\nLa banda azul indica el tama\xF1o de cada l\xEDnea de una celda.\r\nTambi\xE9n se puede "
+    "Pulsar en los botones para seleccionar un elemento.\nA continuaci\xF3n hacer click en la banda azul para "
+    "situar el elemento.\nLos elementos se pueden cambiar de posici\xF3n y redimensionar.\nSe pueden usar un "
+    "m\xE1ximo de 10.\nLa banda azul indica el tama\xF1o de cada l\xEDnea de una celda.\nTambi\xE9n se puede "
     "redimensionar.";
 
 QString Q(const char* s)
@@ -145,7 +145,7 @@ TFormConfCelda::TFormConfCelda(TFormatoCelda& f, int vista, QWidget* dueno)
     bBorrar_->setObjectName(QStringLiteral("BBorrar"));
     auto* bDefecto = new QPushButton(QStringLiteral("&Volver a valores por defecto"));
     bDefecto->setObjectName(QStringLiteral("BDefecto"));
-    auto* explicacion = new QLabel(Q(Explicacion));
+    auto* explicacion = explicacion_ = new QLabel(Q(Explicacion));
     explicacion->setObjectName(QStringLiteral("LExplicacion"));
     explicacion->setWordWrap(true);
     for (QWidget* w : std::initializer_list<QWidget*>{bFuente_, fontCombo_, fontSizeCombo_, bBorrar_, bDefecto,
@@ -294,6 +294,9 @@ void TFormConfCelda::CargaElementos(bool crea)
 void TFormConfCelda::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    // The language file keeps the explanation's line breaks as the pair
+    // backslash-n, which captions take as written.
+    explicacion_->setText(plat::AQString(TextoParaMostrar(plat::DeQString(explicacion_->text()))));
     TituloVista();
     cbAcumularGrupos_->setVisible(vista_ == 1 || vista_ == 4);
 }

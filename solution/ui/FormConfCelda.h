@@ -74,6 +74,7 @@ class TFormConfCelda : public QDialog
     QPushButton* bFuente_ = nullptr;
     QPushButton* bFuenteTextos_ = nullptr;
     QPushButton* bBorrar_ = nullptr;
+    QLabel* explicacion_ = nullptr;
     QFontComboBox* fontCombo_ = nullptr;
     QComboBox* fontSizeCombo_ = nullptr;
     QSpinBox* spinNLin_ = nullptr;

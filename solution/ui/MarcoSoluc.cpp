@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -54,6 +55,14 @@ std::string Abrev(const TEntidad& e)
 int IndiceTipo(TTipoEntidades t)
 {
     return static_cast<int>(t);
+}
+
+// The window's table gives the order while it holds the rows; until the data
+// frame has written the model into the work tables it is empty, and the
+// model's own order stands in.
+bool UsaTabla(const plat::Tabla& t)
+{
+    return t.Activa() && t.NumRegistros() > 0;
 }
 
 } // namespace
@@ -153,7 +162,7 @@ QWidget* TMarcoSoluc::CreaPaginaVista(int v)
             barra->addWidget(t);
             connect(t, &QToolButton::clicked, this, [this, tipo, b] {
                 plat::Tabla& tabla = TablaDe(tipo);
-                if (tabla.Activa()) {
+                if (UsaTabla(tabla)) {
                     switch (b) {
                     case 0: tabla.Primero(); break;
                     case 1: tabla.Anterior(); break;
@@ -262,7 +271,7 @@ void TMarcoSoluc::RellenaFilas(TTipoEntidades tipo)
     std::vector<int> ids;
     plat::Tabla& t = TablaDe(tipo);
     const int n = NumEntidadesDe(tipo);
-    if (t.Activa()) {
+    if (UsaTabla(t)) {
         const plat::Campo* id = t.BuscaCampo("ID");
         const int filas = t.FilasVisibles();
         for (int f = 0; id && f < filas; ++f)
@@ -302,7 +311,7 @@ void TMarcoSoluc::CambioTabla(TTipoEntidades tipo)
     TEntidad* arr = ArrayEntidades(tipo);
     const int n = NumEntidadesDe(tipo);
     int entidad = 0;
-    if (t.Activa()) {
+    if (UsaTabla(t)) {
         const plat::Campo* c = t.BuscaCampo("ABREV");
         const int fila = t.FilaVisibleActual();
         const std::string abrev = c && fila >= 0 ? SinBlancos(t.TextoEnFila(fila, c->Indice())) : "";
@@ -341,7 +350,7 @@ bool TMarcoSoluc::PosicionaEn(TTipoEntidades tipo, const std::string& abrev)
     const bool guarda = DataMod != nullptr;
     if (guarda) ++DataMod->Sincronizando;
     bool hallado = false;
-    if (t.Activa()) {
+    if (UsaTabla(t)) {
         const plat::Campo* c = t.BuscaCampo("ABREV");
         for (int f = 0; c && f < t.FilasVisibles(); ++f)
             if (SinBlancos(t.TextoEnFila(f, c->Indice())) == SinBlancos(abrev)) {
@@ -449,6 +458,17 @@ void TMarcoSoluc::ConfiguraCelda()
     }
     --enCurso_;
     if (rejilla_) ConfiguraRejilla(*rejilla_, f);
+}
+
+void TMarcoSoluc::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    // The docked window gets no activation of its own: its first showing
+    // stands for it, once the shell has finished placing it.
+    if (!mostrada_) {
+        mostrada_ = true;
+        QTimer::singleShot(0, this, [this] { FormActivate(); });
+    }
 }
 
 void TMarcoSoluc::changeEvent(QEvent* e)

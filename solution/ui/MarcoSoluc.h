@@ -84,6 +84,7 @@ class TMarcoSoluc : public QWidget
     void AplicaFuenteListas() {}
 
   protected:
+    void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
@@ -123,6 +124,7 @@ class TMarcoSoluc : public QWidget
     plat::Tabla tablaGrup_{"Tarvel", "grup.DBF"};
     plat::Tabla tablaAula_{"Tarvel", "aula.DBF"};
     bool textosAbiertos_ = false;
+    bool mostrada_ = false;
     int enCurso_ = 0; // handlers of this window running: activation does not re-enter
     std::string ListaActual;
 };

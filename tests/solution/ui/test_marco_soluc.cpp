@@ -171,6 +171,22 @@ TEST_F(MarcoSoluc, TeacherRowsFollowTheTableOrderAndTheSingleViewItsCurrentRow)
     EXPECT_EQ(modulo->Sincronizando, 0);
 }
 
+TEST_F(MarcoSoluc, WithoutRowsInTheWorkTablesTheModelOrderStandsIn)
+{
+    modulo.reset(); // no data module: no work tables to read
+    TMarcoSoluc w(nullptr, 0);
+    w.MuestraVista(6);
+    ASSERT_EQ(NumFilasVista, NumAulas);
+    for (int r = 1; r <= NumAulas; ++r)
+        EXPECT_EQ(FilasVista[r], r - 1);
+    w.MuestraVista(3);
+    EXPECT_EQ(w.Entidad(), 0);
+    w.findChild<QToolButton*>(QStringLiteral("DBNavigatorAulaUltimo"))->click();
+    EXPECT_EQ(w.Entidad(), NumAulas - 1);
+    EXPECT_TRUE(w.PosicionaEn(TTipoEntidades::Aulas, "A2"));
+    EXPECT_EQ(Abrev(Aulas[w.Entidad()]), "A2");
+}
+
 TEST_F(MarcoSoluc, ALayoutChangeResizesTheGridAtOnce)
 {
     ServiciosMarcoSoluc s;
