@@ -2,6 +2,7 @@
 
 #include "model/Modelo.h"
 #include "model/ServiciosSolucion.h"
+#include "model/TextoItem.h"
 
 #include <algorithm>
 
@@ -42,20 +43,6 @@ TTipoEntidades EntidadesDeVista(int vista)
     }
 }
 
-int NumEntidadesDe(TTipoEntidades tipo)
-{
-    switch (tipo) {
-    case TTipoEntidades::Profes:
-        return NumProfes;
-    case TTipoEntidades::Grupos:
-        return NumGrupos;
-    case TTipoEntidades::Aulas:
-        return NumAulas;
-    default:
-        return 0;
-    }
-}
-
 bool CeldaDeVista(const TEstadoVista& e, int columna, int fila, TCeldaVista& celda)
 {
     celda = {};
@@ -74,7 +61,7 @@ bool CeldaDeVista(const TEstadoVista& e, int columna, int fila, TCeldaVista& cel
     }
     celda.Entidad = entidad;
     return celda.Dia < NumDias && celda.Hueco >= 0 && celda.Hueco < 2 * NumHoras &&
-           IndiceValido(entidad, NumEntidadesDe(e.Entidades));
+           IndiceValido(entidad, NumEntidades(e.Entidades));
 }
 
 bool ColumnaFilaDeVista(const TEstadoVista& e, const TCeldaVista& celda, int& columna, int& fila)

@@ -2,6 +2,7 @@
 // The six views of a solution window as plain data: which layout and entity
 // kind each shows, which day, half-hour slot and entity a grid cell stands
 // for, and the row order of the all-entity views.
+#include "model/TextoItem.h"
 #include "solution/DibujoCelda.h"
 
 #include <vector>
@@ -11,8 +12,6 @@ inline constexpr int NumVistas = 6; // 1 Prof., 2 Grupo, 3 Aula, 4 Profes., 5 Gr
 // The record of FormatosCelda a view (1..6) is drawn after.
 int FormatoDeVista(int vista);
 TTipoEntidades EntidadesDeVista(int vista);
-// In-use count of a kind's array.
-int NumEntidadesDe(TTipoEntidades tipo);
 
 // What a data cell of a view stands for: day, first half-hour slot of the
 // period within the day, entity.

@@ -245,6 +245,13 @@ TFormConfCelda::TFormConfCelda(TFormatoCelda& f, int vista, QWidget* dueno)
     spinDesde_->setMaximum(spinHasta_->value());
     connect(spinDesde_, &QSpinBox::valueChanged, this, [this](int v) { spinHasta_->setMinimum(v); });
     connect(spinHasta_, &QSpinBox::valueChanged, this, [this](int v) { spinDesde_->setMaximum(v); });
+    MuestraOpciones();
+    cbAcumularGrupos_->setVisible(vista_ == 1 || vista_ == 4);
+    Objetivo(nullptr);
+}
+
+void TFormConfCelda::MuestraOpciones()
+{
     cbLineas_->setChecked(f_.DibujarLineas);
     cbBorrador_->setChecked(f_.Borrador);
     cbColor_->setChecked(f_.EnColor);
@@ -253,8 +260,6 @@ TFormConfCelda::TFormConfCelda(TFormatoCelda& f, int vista, QWidget* dueno)
     cbUnoSolo_->setChecked(f_.UnoPorHoja);
     cbAcumularGrupos_->setChecked(f_.AcumularGrupos);
     cbRepEnCadaCelda_->setChecked(f_.EnTodasCeldas);
-    cbAcumularGrupos_->setVisible(vista_ == 1 || vista_ == 4);
-    Objetivo(nullptr);
 }
 
 void TFormConfCelda::CargaElementos(bool crea)
@@ -457,14 +462,7 @@ void TFormConfCelda::BDefectoClick()
     spinHasta_->setMinimum(1);
     spinDesde_->setValue(std::max(1, static_cast<int>(f_.HoraDesde)));
     spinHasta_->setValue(std::max(spinDesde_->value(), static_cast<int>(f_.HoraHasta)));
-    cbLineas_->setChecked(f_.DibujarLineas);
-    cbBorrador_->setChecked(f_.Borrador);
-    cbColor_->setChecked(f_.EnColor);
-    cbComentarios_->setChecked(f_.Comentarios);
-    cbListaProf_->setChecked(f_.ListaProf);
-    cbUnoSolo_->setChecked(f_.UnoPorHoja);
-    cbAcumularGrupos_->setChecked(f_.AcumularGrupos);
-    cbRepEnCadaCelda_->setChecked(f_.EnTodasCeldas);
+    MuestraOpciones();
 }
 
 void TFormConfCelda::mousePressEvent(QMouseEvent* e)

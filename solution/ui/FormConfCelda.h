@@ -66,6 +66,8 @@ class TFormConfCelda : public QDialog
 
   private:
     void Objetivo(QWidget* w);
+    // The check boxes from the record's flags.
+    void MuestraOpciones();
     void AplicaFuente(const QFont& f);
 
     TFormatoCelda& f_;

@@ -171,7 +171,7 @@ QWidget* TMarcoSoluc::CreaPaginaVista(int v)
                     }
                 } else {
                     // Without the work tables the model's order stands in.
-                    const int n = NumEntidadesDe(tipo);
+                    const int n = NumEntidades(tipo);
                     int& e = entidadSinTabla_[static_cast<size_t>(IndiceTipo(tipo))];
                     e = b == 0 ? 0 : b == 1 ? std::max(0, e - 1) : b == 2 ? std::min(n - 1, e + 1) : n - 1;
                     e = std::max(0, e);
@@ -270,7 +270,7 @@ void TMarcoSoluc::RellenaFilas(TTipoEntidades tipo)
 {
     std::vector<int> ids;
     plat::Tabla& t = TablaDe(tipo);
-    const int n = NumEntidadesDe(tipo);
+    const int n = NumEntidades(tipo);
     if (UsaTabla(t)) {
         const plat::Campo* id = t.BuscaCampo("ID");
         const int filas = t.FilasVisibles();
@@ -291,7 +291,7 @@ void TMarcoSoluc::MuestraFila(TTipoEntidades tipo)
     PaginaEntidad& p = vistas_[static_cast<size_t>(v)];
     const int e = entidadTipo_[static_cast<size_t>(IndiceTipo(tipo))];
     TEntidad* arr = ArrayEntidades(tipo);
-    if (!arr || !IndiceValido(e, NumEntidadesDe(tipo))) {
+    if (!arr || !IndiceValido(e, NumEntidades(tipo))) {
         p.abrev->clear();
         p.nombre->clear();
         return;
@@ -309,7 +309,7 @@ void TMarcoSoluc::CambioTabla(TTipoEntidades tipo)
 {
     plat::Tabla& t = TablaDe(tipo);
     TEntidad* arr = ArrayEntidades(tipo);
-    const int n = NumEntidadesDe(tipo);
+    const int n = NumEntidades(tipo);
     int entidad = 0;
     if (UsaTabla(t)) {
         const plat::Campo* c = t.BuscaCampo("ABREV");
@@ -359,7 +359,7 @@ bool TMarcoSoluc::PosicionaEn(TTipoEntidades tipo, const std::string& abrev)
             }
     } else {
         TEntidad* arr = ArrayEntidades(tipo);
-        for (int i = 0; arr && i < NumEntidadesDe(tipo); ++i)
+        for (int i = 0; arr && i < NumEntidades(tipo); ++i)
             if (Abrev(arr[i]) == SinBlancos(abrev)) {
                 entidadSinTabla_[static_cast<size_t>(IndiceTipo(tipo))] = i;
                 hallado = true;

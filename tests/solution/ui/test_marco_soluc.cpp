@@ -105,7 +105,7 @@ TEST_F(MarcoSoluc, SixViewsOpenOnTheGeneratedTimetable)
         EXPECT_EQ(w.Vista(), v);
         ASSERT_EQ(w.Rejilla(), w.RejillaDeVista(v));
         const TGeometriaRejilla& g = w.Rejilla()->Geometria();
-        const int n = v > 3 ? NumEntidadesDe(EntidadesDeVista(v)) : 6;
+        const int n = v > 3 ? NumEntidades(EntidadesDeVista(v)) : 6;
         EXPECT_EQ(g.NumFilas(), n + 1) << v;
         EXPECT_EQ(g.NumColumnas(), v > 3 ? 5 * 6 + 1 : 6) << v;
         EXPECT_TRUE(w.grab().save(capturas + QStringLiteral("/marco-soluc-%1.png").arg(QString::fromLatin1(nombres[v]))));
