@@ -126,6 +126,12 @@ class TMainForm : public QMainWindow
     int SalvarArchivoDatos(const std::string& ruta = {});
     void SincronizarDatosSoluc();
     void AplicarFuente();
+    // A solution window became the current one: the solution tool panels,
+    // the data menu and the editing commands.
+    void MarcoSolucActivado(int slot);
+    // The editing buttons follow the page a solution window shows.
+    void BotonesSoluc(bool botonesVista, bool editarCopiar, bool imprimir);
+    void ConfigurarceldaClick();
     // The question asked before the data set is replaced or the program ends.
     // true: go on (saved, or not wanted); false: the user cancelled.
     bool PreguntaSalvar(bool siFallaNoSigue);
