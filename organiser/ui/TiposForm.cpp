@@ -3,6 +3,7 @@
 #include "organiser/Avisos.h"
 #include "organiser/ui/ControlaForm.h"
 #include "organiser/ui/EsperaForm.h"
+#include "organiser/ui/FormOrganizar.h"
 #include "organiser/ui/VistaAgrupada.h"
 #include "platform/Mensajes.h"
 #include "platform/Tabla.h"
@@ -26,9 +27,12 @@
 
 QPointer<TTiposForm> TiposForm;
 
-OrganizaAutomaticoFn& OrganizaAutomatico()
+OrganizaAutomaticoFn& OrganizacionAutomatica()
 {
-    static OrganizaAutomaticoFn f;
+    static OrganizaAutomaticoFn f = [](TTiposForm& w) {
+        OrganizaAutomatico(w.Estado(), w.Listas().ListaAsigCuenta, w.Listas().ListaAsigOptativas,
+                           w.Paso().BaseDatos, &w);
+    };
     return f;
 }
 EdicionTiposFn& EdicionTipos()
@@ -136,11 +140,15 @@ template <class F> void TTiposForm::Protegido(F&& f)
     }
 }
 
-TTiposForm::TTiposForm(TControlaForm* owner) : TTiposForm(owner, owner->Estado) {}
+TTiposForm::TTiposForm(TControlaForm* owner) : TTiposForm(owner, owner->Estado)
+{
+    estado_ = &owner->Estado; // the label alphabets the organisation keeps
+}
 
 TTiposForm::TTiposForm(QWidget* owner, const organizador::EstadoOrganizador& estado, std::string baseDatos)
     : TFormPaso(owner),
-      paso_(std::make_unique<organizador::PasoTipos>(estado.TncActual, std::move(baseDatos)))
+      paso_(std::make_unique<organizador::PasoTipos>(estado.TncActual, std::move(baseDatos))),
+      estadoPropio_(estado)
 {
     setObjectName(QStringLiteral("TiposForm"));
     Construye();
@@ -315,7 +323,7 @@ void TTiposForm::Construye()
     BTrasladarArriba->setEnabled(false);
     BEditarTipos->setEnabled(bool(EdicionTipos()));
     BEditarTipGrup->setEnabled(bool(EdicionTipGrup()));
-    BOrgAuto->setEnabled(bool(OrganizaAutomatico()));
+    BOrgAuto->setEnabled(bool(OrganizacionAutomatica()));
 
     connect(BCalcularTipos, &QPushButton::clicked, this, &TTiposForm::BRecontarClick);
     connect(BOrgAuto, &QPushButton::clicked, this, &TTiposForm::BOrgAutoClick);
@@ -431,12 +439,14 @@ void TTiposForm::BRecontarClick()
 
 void TTiposForm::BOrgAutoClick()
 {
-    if (!OrganizaAutomatico()) return;
+    if (!OrganizacionAutomatica()) return;
     Protegido([&] {
         // The organisation reads the copies and the window then reloads them
         // from the permanent tables: what the session changed is saved first.
         paso_->GuardaCopias();
-        OrganizaAutomatico()(*this);
+        // The types chosen in the view are the ones "Actual" organises.
+        paso_->MarcaSelec(ODBRVTipos->NsSeleccionados());
+        OrganizacionAutomatica()(*this);
         RecalculaConEspera(QStringLiteral("Clasificando los tipos"), [&] { paso_->CargaCopias(); });
     });
 }

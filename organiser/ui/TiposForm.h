@@ -22,11 +22,11 @@ class QTableWidget;
 class TVistaAgrupada;
 class TTiposForm;
 
-// The automatic organisation, installed by the program when it has one: runs
-// the organisation dialog on the copies the window has just written back. The
-// button stays disabled while none is installed.
+// How "&Org. Automática" runs the organisation on the copies the window has
+// just written back: the organisation dialog, unless a test installs its own.
+// The button stays disabled while this is empty.
 using OrganizaAutomaticoFn = std::function<void(TTiposForm&)>;
-OrganizaAutomaticoFn& OrganizaAutomatico();
+OrganizaAutomaticoFn& OrganizacionAutomatica();
 // The two edit dialogs, installed likewise (modal, freed by the window).
 using EdicionTiposFn = std::function<void(TTiposForm&)>;
 EdicionTiposFn& EdicionTipos();
@@ -66,6 +66,8 @@ class TTiposForm : public TFormPaso
     // The step's tables and lists.
     organizador::PasoTipos& Paso() { return *paso_; }
     const organizador::ListasTipos& Listas() const { return paso_->Listas; }
+    // The organiser's state: the wizard's, or the window's own copy.
+    organizador::EstadoOrganizador& Estado() { return *estado_; }
     // The lines of ListBoxAlum.
     std::vector<std::string> ListaAlumnos;
 
@@ -99,6 +101,8 @@ class TTiposForm : public TFormPaso
     template <class F> void Protegido(F&& f);
 
     std::unique_ptr<organizador::PasoTipos> paso_;
+    organizador::EstadoOrganizador estadoPropio_;
+    organizador::EstadoOrganizador* estado_ = &estadoPropio_;
 };
 
 extern QPointer<TTiposForm> TiposForm;

@@ -4,6 +4,7 @@
 #include "organiser/ui/TiposForm.h"
 
 #include "common/CursoTipos.h"
+#include "common/Restaura.h"
 #include "organiser/ui/EsperaForm.h"
 #include "organiser/ui/VistaAgrupada.h"
 #include "platform/Mensajes.h"
@@ -71,7 +72,7 @@ TEST_F(VentanaTipos, GruposTiposYAlumnosDeLaSeleccion)
     auto w = std::make_unique<TTiposForm>(nullptr, estado, dir.Ruta().string());
     EXPECT_EQ(QStringLiteral("Tipos de D ESO 1"), w->windowTitle());
     EXPECT_EQ(nullptr, EsperaForm.data()); // the wait box is gone
-    EXPECT_FALSE(w->BOrgAuto->isEnabled());
+    EXPECT_TRUE(w->BOrgAuto->isEnabled()); // the organisation dialog is there
     EXPECT_FALSE(w->BEditarTipos->isEnabled());
     EXPECT_EQ(QStringLiteral("Solo Conex en Columnas"), w->OvcViewComboBox2->currentText());
     EXPECT_EQ(2, w->ODBRVTipGrup->topLevelItemCount());
@@ -145,4 +146,42 @@ TEST(EsperaForm, CajaConSuTexto)
         EXPECT_TRUE(EsperaForm->isVisible());
     }
     EXPECT_EQ(nullptr, EsperaForm.data());
+}
+
+TEST_F(VentanaTipos, LaOrganizacionParteDeLasCopiasGuardadasYLasRecarga)
+{
+    auto w = std::make_unique<TTiposForm>(nullptr, estado, dir.Ruta().string());
+    // A change of the session: the type's students all gone.
+    {
+        plat::Tabla t(dir.Ruta().string(), "tipos2");
+        t.Abre();
+        t.Primero();
+        t.Edita();
+        t("NALUM").FijaEntero(0);
+        t.Publica();
+    }
+    w->ODBRVTipos->setCurrentItem(w->ODBRVTipos->topLevelItem(0));
+    int visto = -1;
+    bool selec = false;
+    tvtest::Restaura<OrganizaAutomaticoFn> organiza(OrganizacionAutomatica(), [&](TTiposForm&) {
+        plat::Tabla t(dir.Ruta().string(), "tipos");
+        t.Abre();
+        ASSERT_TRUE(t.Localiza(plat::Filtro("TNC", kCursoTipos)));
+        visto = t("NALUM").ComoEntero();
+        plat::Tabla c(dir.Ruta().string(), "tipos2");
+        c.Abre();
+        c.Primero();
+        selec = c("SELEC").ComoLogico();
+        t.Edita();
+        t("NALUM").FijaEntero(7); // what a run would leave
+        t.Publica();
+    });
+    w->BOrgAuto->click();
+    EXPECT_EQ(0, visto); // written back before the organisation
+    EXPECT_TRUE(selec);  // the chosen types marked
+    EXPECT_EQ(nullptr, EsperaForm.data());
+    plat::Tabla t(dir.Ruta().string(), "tipos2");
+    t.Abre();
+    t.Primero();
+    EXPECT_EQ(7, t("NALUM").ComoEntero()); // the copies reloaded
 }
