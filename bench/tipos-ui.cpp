@@ -10,6 +10,7 @@
 #include "organiser/Tipos.h"
 #include "organiser/ui/TiposForm.h"
 #include "platform/Tabla.h"
+#include "platform/qt/PlataformaQt.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -66,6 +67,10 @@ void CreaCurso(const fs::path& dir, int alumnos)
             t("HORAS").FijaFlotante(horas);
             t("CUENTA").FijaLogico(true);
             t("TIPO").FijaEntero(tipo);
+            // What the automatic organisation asks of an optional subject.
+            for (const char* c : {"NDIV", "NPROF", "BLOPT", "NASALUM"})
+                t(c).FijaEntero(2);
+            t("MAXALUM").FijaEntero(30);
             t.Publica();
         };
         for (const char* a : {"MAT", "LEN", "HIS"})
@@ -73,6 +78,20 @@ void CreaCurso(const fs::path& dir, int alumnos)
         for (const auto& b : bloques)
             for (const std::string& a : b)
                 anade(a, 2.5, 1);
+    }
+    {
+        plat::Tabla t(bd, "cursos");
+        t.Abre();
+        t.Anade();
+        t("N").FijaEntero(1);
+        t("ABREV").FijaTexto("1A");
+        t("TURNO").FijaTexto("D");
+        t("NIVEL").FijaTexto("ESO");
+        t("CURSO").FijaTexto("1");
+        t("TNC").FijaTexto(kCurso);
+        t("NGRUP").FijaEntero(5);
+        t("MAXALUM").FijaEntero(35);
+        t.Publica();
     }
     std::mt19937 azar(7);
     {
@@ -155,6 +174,7 @@ int main(int argc, char** argv)
     int resultado = 0;
 
     if (ver) {
+        plat::InstalaPlataformaQt();
         CreaCurso(raiz / "300", 300);
         auto* w = new TTiposForm(nullptr, estado, (raiz / "300").string());
         w->show();
