@@ -3,15 +3,44 @@
 // indices, the list of displaced lines and the free-text helpers. The editor's windows come later.
 #include "model/Modelo.h"
 
+#include <string>
+
 extern int SesionEditada;
 extern int SesionSeleccionada;
 extern int TextoLibreEditado;
 extern int TextoLibreSeleccionado;
+// The session the next put places (-1 none); the regeneration resets it.
 extern int SesionPorPoner;
+
+// The texts that show the edited session or free text; the session search
+// reads its description from them.
+struct TTextosSesion
+{
+    std::string Asig;
+    std::string Prof;
+    std::string Grupo;
+    std::string Aula;
+    std::string Sesiones;
+    std::string Tipo;
+    std::string DiaHora;
+    std::string PatronProf;
+    std::string PatronAula;
+    int32_t Posicion = -1;
+};
+extern TTextosSesion TextosEditados;
+// The free text the next put places when SesionPorPoner is -1; Posicion -1
+// means none.
+extern TTextoLibre CopiaTextoLibre;
 // Lines whose sessions the placing of displaced sessions looks for; the
 // entries past MaxAsigDesplazadas are spare.
 inline constexpr int MaxAsigDesplazadas = 200;
 extern int AsigDesplazadas[MaxAsigDesplazadas + Reserva];
+
+// Empties a free-text record: every byte zero, no entity, no cell.
+void VaciaTextoLibre(TTextoLibre& t);
+// Index of the first free free-text record (unplaced, or with five empty
+// lines), emptied for use; -1 when every record is in use.
+int NuevoTextoLibre();
 
 // Clears free texts outside the week or over a cell holding a session.
 void DepuraTextosLibres();
