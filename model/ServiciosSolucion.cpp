@@ -11,6 +11,8 @@ int TextoLibreSeleccionado = -1;
 int SesionPorPoner = -1;
 TTextosSesion TextosEditados;
 TTextoLibre CopiaTextoLibre = {-1, VACIO, VACIO, VACIO, {}};
+TEntradaPermutacion ListaPermutacion[NumEntradasPermutacion] = {
+    {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
 int AsigDesplazadas[MaxAsigDesplazadas + Reserva] = {-1};
 
 namespace {
