@@ -5,6 +5,7 @@
 #include "model/ServiciosSolucion.h"
 #include "platform/qt/TextoQt.h"
 #include "solution/ui/ComboBusqueda.h"
+#include "solution/ui/ControlesDialogo.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -15,13 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QLabel* Etiqueta(const char* nombre, const char* texto, QWidget* padre)
-{
-    auto* l = new QLabel(plat::AQString(texto), padre);
-    l->setObjectName(QString::fromLatin1(nombre));
-    return l;
-}
 
 TComboBusqueda* Busqueda(const char* nombre, plat::Tabla TDataMod::*tabla,
                          std::vector<std::pair<std::string, int>> columnas, const char* clave,
@@ -48,7 +42,8 @@ TFormBuscarSesion::TFormBuscarSesion(QWidget* owner) : QDialog(owner)
     setWindowTitle(QStringLiteral("Buscar sesion"));
 
     auto* raiz = new QVBoxLayout(this);
-    raiz->addWidget(Etiqueta("LTitulo", "Buscar una sesi\xF3n con las siguientes caracter\xEDsticas:", this));
+    raiz->addWidget(
+        EtiquetaDialogo("LTitulo", "Buscar una sesi\xF3n con las siguientes caracter\xEDsticas:", this));
     auto* rejilla = new QGridLayout;
     raiz->addLayout(rejilla);
 
@@ -77,31 +72,20 @@ TFormBuscarSesion::TFormBuscarSesion(QWidget* owner) : QDialog(owner)
     tipo_->setEditable(true);
     tipo_->addItems({QString(), QStringLiteral("G"), QStringLiteral("B")});
 
-    rejilla->addWidget(Etiqueta("LAsig", "Asig:", this), 0, 0);
+    rejilla->addWidget(EtiquetaDialogo("LAsig", "Asig:", this), 0, 0);
     rejilla->addWidget(asig_, 0, 1);
-    rejilla->addWidget(Etiqueta("LProf", "Prof:", this), 0, 2);
+    rejilla->addWidget(EtiquetaDialogo("LProf", "Prof:", this), 0, 2);
     rejilla->addWidget(prof_, 0, 3);
-    rejilla->addWidget(Etiqueta("LGrupo", "Grupo:", this), 1, 0);
+    rejilla->addWidget(EtiquetaDialogo("LGrupo", "Grupo:", this), 1, 0);
     rejilla->addWidget(grupo_, 1, 1);
-    rejilla->addWidget(Etiqueta("LAula", "Aula:", this), 1, 2);
+    rejilla->addWidget(EtiquetaDialogo("LAula", "Aula:", this), 1, 2);
     rejilla->addWidget(aula_, 1, 3);
-    rejilla->addWidget(Etiqueta("LSesion", "Sesi\xF3n:", this), 2, 0);
+    rejilla->addWidget(EtiquetaDialogo("LSesion", "Sesi\xF3n:", this), 2, 0);
     rejilla->addWidget(sesion_, 2, 1);
-    rejilla->addWidget(Etiqueta("LTipo", "Tipo:", this), 2, 2);
+    rejilla->addWidget(EtiquetaDialogo("LTipo", "Tipo:", this), 2, 2);
     rejilla->addWidget(tipo_, 2, 3);
 
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    ok_ = new QPushButton(QStringLiteral("OK"), this);
-    ok_->setObjectName(QStringLiteral("BOK"));
-    ok_->setDefault(true);
-    cancelar_ = new QPushButton(QStringLiteral("Cancelar"), this);
-    cancelar_->setObjectName(QStringLiteral("BCancelar"));
-    botones->addWidget(ok_);
-    botones->addWidget(cancelar_);
-    raiz->addLayout(botones);
-    connect(ok_, &QPushButton::clicked, this, [this] { done(1); });
-    connect(cancelar_, &QPushButton::clicked, this, [this] { done(2); });
+    BotonesOKCancelar(this, raiz, ok_, cancelar_);
 }
 
 TFormBuscarSesion::~TFormBuscarSesion() = default;

@@ -1,6 +1,7 @@
 #include "solution/ui/FormSelecAula.h"
 
 #include "platform/qt/TextoQt.h"
+#include "solution/ui/ControlesDialogo.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -8,17 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QLabel* Etiqueta(const char* nombre, const char* texto, QWidget* padre)
-{
-    auto* l = new QLabel(plat::AQString(texto), padre);
-    l->setObjectName(QString::fromLatin1(nombre));
-    return l;
-}
-
-} // namespace
 
 TFormSelecAula::TFormSelecAula(QWidget* owner) : QDialog(owner)
 {
@@ -28,12 +18,12 @@ TFormSelecAula::TFormSelecAula(QWidget* owner) : QDialog(owner)
 
     auto* raiz = new QVBoxLayout(this);
     raiz->setSizeConstraint(QLayout::SetFixedSize);
-    actual_ = Etiqueta("labAulaActual", "", this);
-    disponibles_ = Etiqueta("labAulasDisp", "", this);
+    actual_ = EtiquetaDialogo("labAulaActual", "", this);
+    disponibles_ = EtiquetaDialogo("labAulasDisp", "", this);
     disponibles_->setWordWrap(true);
     disponibles_->setMinimumWidth(320);
-    escriba_ = Etiqueta("LEscriba", "Escriba un aula de la lista anterior", this);
-    aula_ = Etiqueta("LAula", "Aula:", this);
+    escriba_ = EtiquetaDialogo("LEscriba", "Escriba un aula de la lista anterior", this);
+    aula_ = EtiquetaDialogo("LAula", "Aula:", this);
     edit_ = new QLineEdit(this);
     edit_->setObjectName(QStringLiteral("EditAula"));
     edit_->setMaxLength(4);
@@ -46,18 +36,7 @@ TFormSelecAula::TFormSelecAula(QWidget* owner) : QDialog(owner)
     fila->addStretch();
     raiz->addLayout(fila);
 
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    ok_ = new QPushButton(QStringLiteral("OK"), this);
-    ok_->setObjectName(QStringLiteral("BOK"));
-    ok_->setDefault(true);
-    cancelar_ = new QPushButton(QStringLiteral("Cancelar"), this);
-    cancelar_->setObjectName(QStringLiteral("BCancelar"));
-    botones->addWidget(ok_);
-    botones->addWidget(cancelar_);
-    raiz->addLayout(botones);
-    connect(ok_, &QPushButton::clicked, this, [this] { done(1); });
-    connect(cancelar_, &QPushButton::clicked, this, [this] { done(2); });
+    BotonesOKCancelar(this, raiz, ok_, cancelar_);
 }
 
 TFormSelecAula::~TFormSelecAula() = default;

@@ -168,6 +168,22 @@ TEST_F(CeldaManual, BanderasDeLaCelda)
     }
 }
 
+// A member with an undetermined teacher gets a candidate from its
+// subject-teacher row, and that teacher's timetable is then looked at.
+TEST_F(CeldaManual, EligeProfesorCandidato)
+{
+    Pon(Nueva(len, g2, t2, r2), Celda(0, 0));
+    const int s = Nueva(mat, g, INDETERMINADO, r);
+    TAsigProf& fila = AsigProf[NumAsigProf++];
+    fila.IdProfes[0] = t2;
+    fila.NGR[0] = 1;
+    Sesiones[s].FilaAsigProf = 0;
+    EXPECT_EQ(Prueba(s, Celda(0, 0)), 1);
+    EXPECT_EQ(Sesiones[s].IdProfElegido, t2);
+    EXPECT_EQ(fila.Usos[0], 1);
+    EXPECT_EQ(Prueba(s, Celda(0, 0)), 1);
+}
+
 // With cuts after hours 2 and 4, a two-hour session across the first cut
 // could have stood inside a block; when every block is shorter it could not.
 TEST_F(CeldaManual, CortesEvitables)
