@@ -11,6 +11,10 @@
 #include "platform/Ini.h"
 #include "platform/Mensajes.h"
 #include "platform/Win1252.h"
+#include "printing/informe/Informe.h"
+#include "printing/informe/VistaPrevia.h"
+#include "printing/ui/FormCambioIdioma.h"
+#include "printing/ui/FormConfImp.h"
 #include "shell/ui/AcercaDe.h"
 #include "shell/ui/ComandosSolucion.h"
 #include "shell/ui/EditorIdioma.h"
@@ -301,6 +305,19 @@ std::vector<Entrada> TextosDeVentanas(std::set<std::string>* componentes)
             }
             {
                 TFormSelecAula f(&w);
+                Recoge(&f, r, componentes);
+            }
+            {
+                TFormConfImp f(&w);
+                Recoge(&f, r, componentes);
+            }
+            {
+                TFormCambioIdioma f(&w);
+                Recoge(&f, r, componentes);
+            }
+            {
+                inf::Informe vacio;
+                inf::TFormVistaPrevia f(vacio, &w);
                 Recoge(&f, r, componentes);
             }
         }

@@ -3,7 +3,10 @@
 #include "platform/Archivos.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/PlataformaQt.h"
+#include "printing/informe/VistaPrevia.h"
+#include "printing/ui/Impresion.h"
 #include "shell/ui/MainForm.h"
+#include "shell/ui/Traduccion.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -17,6 +20,13 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Velmora. Generador de horarios "));
     plat::InstalaPlataformaQt();
+
+    // Printing: the main window reaches the reports and their dialogs through
+    // these; they are translated like every window.
+    Fabricas().Imprime = ImprimeEleccion;
+    Fabricas().CambioTextosImpresion = CambioTextosImpHorarios;
+    VentanasImpresion().Traduce = TraduceFormulario;
+    inf::InstalaPreparaVistaPrevia(TraduceFormulario);
 
     try {
         // The data module outlives the main window: the window's end still

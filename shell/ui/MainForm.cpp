@@ -306,6 +306,8 @@ void TMainForm::FormCreate()
     // The language editor translates every open window; what translation by
     // component names cannot reach is refreshed here.
     ganchoAnterior_ = InstalaGanchoRetraduccion([this] { Retraduce(); });
+    // The incidents window's print button reaches the print command through this.
+    impresionAnterior_ = InstalaImpresion([this] { FilePrint(); });
     NombreCentro = LeeNombreCentro(DirPrograma);
 }
 
@@ -382,6 +384,7 @@ void TMainForm::FormDestroy()
     InstalaServiciosArchivo(std::move(serviciosArchivoAnteriores_));
     servicios_.reset();
     InstalaGanchoRetraduccion(std::move(ganchoAnterior_));
+    InstalaImpresion(std::move(impresionAnterior_));
     CierraIdioma();
 }
 

@@ -4,6 +4,8 @@
 // docked solution window and the side windows, the status bar, and the state
 // the whole program shares through it (paths of the data file and of the
 // program folder, child-window slots).
+#include "model/ServiciosImpresion.h"
+#include "printing/Impresion.h"
 #include "shell/ArchivoDatos.h"
 #include "shell/Respaldo.h"
 
@@ -85,6 +87,10 @@ struct FabricasVentanas
     // Runs one of the main window's modal dialogs (language editor, backup
     // settings) and returns its result; empty: the dialog's own exec().
     std::function<int(QDialog&)> EjecutaDialogo;
+    // Printing: builds, previews and frees the report the print command chose
+    // for what the snapshot shows; the printed-texts dialog, modal.
+    std::function<void(const EleccionInforme&, const InstantaneaImpresion&)> Imprime;
+    std::function<void(QWidget* owner)> CambioTextosImpresion;
 };
 FabricasVentanas& Fabricas();
 
@@ -141,6 +147,12 @@ class TMainForm : public QMainWindow
     void OvcComboSizeFontBoxChange();
     void MCopiaSeguridadClick();
     void MCambioIdiomaClick();
+    // The print command: what is in front is taken once, the report chosen
+    // from that and printed; nothing when no report belongs to it.
+    void FilePrint();
+    void FilePrintSetup();
+    void MCambioTextosImpHorariosClick();
+    InstantaneaImpresion TomaInstantaneaImpresion() const;
     void HelpContents();
     void HelpHowToUse();
     void HelpAbout();
@@ -219,6 +231,7 @@ class TMainForm : public QMainWindow
     ServiciosDatos* serviciosAnteriores_ = nullptr;
     ServiciosArchivo serviciosArchivoAnteriores_;
     std::function<void()> ganchoAnterior_;
+    FuncionImprimir impresionAnterior_;
     bool modeloCreado_ = false;
     // The data's place has been opened for the present data set (with or
     // without a frame from its factory); closing the child windows ends it.
