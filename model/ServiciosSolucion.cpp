@@ -13,6 +13,15 @@ TTextosSesion TextosEditados;
 TTextoLibre CopiaTextoLibre = {-1, VACIO, VACIO, VACIO, {}};
 TEntradaPermutacion ListaPermutacion[NumEntradasPermutacion] = {
     {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
+int FilasVista[MaxFilasVista + 1];
+int NumFilasVista = 0;
+namespace {
+const bool filasVistaVacias = [] {
+    for (int& f : FilasVista)
+        f = -1;
+    return true;
+}();
+} // namespace
 int AsigDesplazadas[MaxAsigDesplazadas + Reserva] = {-1};
 
 namespace {

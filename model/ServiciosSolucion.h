@@ -50,6 +50,12 @@ void VaciaTextoLibre(TTextoLibre& t);
 // Index of the first free free-text record (unplaced, or with five empty
 // lines), emptied for use; -1 when every record is in use.
 int NuevoTextoLibre();
+// Row order of the all-entity views, shared by every solution window and
+// read by printing: entries 1 to NumFilasVista hold the entity of each grid
+// row, the others -1.
+inline constexpr int MaxFilasVista = 400;
+extern int FilasVista[MaxFilasVista + 1];
+extern int NumFilasVista;
 
 // Clears free texts outside the week or over a cell holding a session.
 void DepuraTextosLibres();

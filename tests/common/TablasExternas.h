@@ -20,7 +20,7 @@ namespace tvtest {
 struct TablaExterna
 {
     std::string archivo;                         // file name in the folder, as the other program spells it
-    std::string campos;                          // python-dbf field spec: "COD C(6); HORAS N(6,2); SI L"
+    std::string campos;                          // python-dbf field list: "COD C(6); HORAS N(6,2); SI L"
     std::vector<std::vector<std::string>> filas; // Windows-1252 texts, in field order
 };
 

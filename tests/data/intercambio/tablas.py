@@ -4,7 +4,7 @@
   tablas.py crear DESCRIPCION
       DESCRIPCION is a Windows-1252 text file of lines:
         TABLA <path of the .dbf>       starts a table
-        CAMPOS <python-dbf field spec> e.g. "COD C(6); HORAS N(6,2); SI L"
+        CAMPOS <python-dbf field list> e.g. "COD C(6); HORAS N(6,2); SI L"
         FILA <values separated by TAB> one row, in field order
       Numeric values are written as numbers (empty = blank), logical ones
       "T"/"F" (empty = blank), characters as they are.
