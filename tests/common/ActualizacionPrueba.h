@@ -129,7 +129,7 @@ class EscenarioActualizacion
     }
 
     // An installer that leaves "instalado.txt" in the folder it runs in.
-    static std::string InstaladorDePrueba() { return "#!/bin/sh\npwd > instalado.txt\n"; }
+    static std::string InstaladorDePrueba() { return "#!/bin/sh\npwd > instalado.tmp && mv instalado.tmp instalado.txt\n"; }
 
     bool ArrancaHttp(std::vector<std::string> args)
     {

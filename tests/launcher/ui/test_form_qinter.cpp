@@ -252,7 +252,7 @@ TEST_F(VentanaLanzador, CerrarDuranteLaDescargaLaInterrumpe)
 
 TEST_F(VentanaLanzador, ArrancaElProgramaEnLaCarpetaDelProgramaYTermina)
 {
-    EscenarioActualizacion::EscribeArchivo(e.Programa() / "Tarvel", "#!/bin/sh\npwd > arrancado.txt\n");
+    EscenarioActualizacion::EscribeArchivo(e.Programa() / "Tarvel", "#!/bin/sh\npwd > arrancado.tmp && mv arrancado.tmp arrancado.txt\n");
     fs::permissions(e.Programa() / "Tarvel", fs::perms::owner_all, fs::perm_options::add);
     TFormQInter v;
     v.EsperaArranqueMs = 200;
