@@ -1,5 +1,6 @@
 // Entry point of Tarvel: the application, its data module and its main window.
 #include "dataentry/Modulo.h"
+#include "dataentry/ui/MarcoDatos.h"
 #include "platform/Archivos.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/PlataformaQt.h"
@@ -23,6 +24,8 @@ int main(int argc, char** argv)
 
     // Printing: the main window reaches the reports and their dialogs through
     // these; they are translated like every window.
+    // The data frame, docked in the main window's data panel.
+    Fabricas().MarcoDatos = [](TMainForm&, QWidget* panel, int modo) { return CreaMarcoDatos(panel, modo); };
     Fabricas().Imprime = ImprimeEleccion;
     Fabricas().CambioTextosImpresion = CambioTextosImpHorarios;
     VentanasImpresion().Traduce = TraduceFormulario;

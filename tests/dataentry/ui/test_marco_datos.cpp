@@ -1,0 +1,184 @@
+// The data frame over the test school: created from the model (mode 0) its
+// tables hold exactly the model's records and its grids show them; created
+// from the tables (mode 1) the model is read back with its activity marks;
+// leaving a page checks it and settles the change flags; the options shape
+// the pages and the subject-line columns; the comment keeps its limit.
+#include "common/ModuloPrueba.h"
+#include "dataentry/Transferencia.h"
+#include "dataentry/ui/MarcoDatos.h"
+#include "model/Claves.h"
+#include "platform/qt/ModeloTabla.h"
+#include "platform/qt/RejillaTabla.h"
+
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+using tvtest::ConModulo;
+
+namespace {
+
+class ConMarco : public ConModulo
+{
+  protected:
+    std::unique_ptr<TMarcoDatos> marcoDatos;
+
+    void TearDown() override
+    {
+        marcoDatos.reset();
+        EventosActivos = 1;
+        VistaPrGrAs = 0;
+        ConexionesFlexibles = 0;
+        ProfIndeterminado = 0;
+        ConModulo::TearDown();
+    }
+    TMarcoDatos& Crea(int modo)
+    {
+        marcoDatos = std::make_unique<TMarcoDatos>(M(), modo);
+        marcoDatos->resize(900, 600);
+        return *marcoDatos;
+    }
+    int FilasRejilla(const char* nombre)
+    {
+        plat::RejillaTabla* r = marcoDatos->Rejilla(nombre);
+        return r && r->Modelo() ? r->Modelo()->rowCount() : -1;
+    }
+};
+
+TEST_F(ConMarco, DesdeElModeloLasTablasTienenSusRegistrosYLasRejillasLosMuestran)
+{
+    tvtest::CreaEscuelaPrueba();
+    TMarcoDatos& f = Crea(0);
+    EXPECT_EQ(&M().Marco(), static_cast<InterfazMarco*>(&f));
+    EXPECT_EQ(f.PaginaActiva(), PaginaMarco::NomAsg);
+    EXPECT_EQ(f.TablaActual(), &M().TablaNomAsg);
+
+    struct Caso
+    {
+        const char* rejilla;
+        plat::Tabla* tabla;
+        int registros;
+    };
+    const Caso casos[] = {{"DBGridNomAsg", &M().TablaNomAsg, NumNomAsig},
+                          {"DBGridProf", &M().TablaProf, NumProfes},
+                          {"DBGridGrup", &M().TablaGrup, NumGrupos},
+                          {"DBGridAula", &M().TablaAula, NumAulas},
+                          {"DBGridAsig", &M().TablaAsig, NumLineasAsig},
+                          {"DBGridAsigDeProf", &M().TablaAsigProf, NumAsigProf}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.rejilla);
+        ASSERT_TRUE(c.tabla->Activa());
+        EXPECT_EQ(c.tabla->NumRegistros(), c.registros);
+        EXPECT_EQ(FilasRejilla(c.rejilla), c.registros);
+    }
+    EXPECT_EQ(TablasModificadas, 1);
+    EXPECT_EQ(EstructuraModificada, 1);
+    EXPECT_EQ(EventosActivos, 1);
+    auto* pc = f.findChild<QTabWidget*>(QStringLiteral("PageControl"));
+    ASSERT_NE(pc, nullptr);
+    EXPECT_EQ(pc->count(), 10);
+}
+
+TEST_F(ConMarco, DesdeLasTablasElModeloSeLeeConSusMarcasDeActividad)
+{
+    tvtest::CreaEscuelaPrueba();
+    // A line whose activity is the subject "REL": the name is unmarked in the
+    // tables and gets its mark only from the resolved lines.
+    tvtest::Pon(LineasAsig[0].ACTIV, "REL");
+    ASSERT_EQ(AsignaClaves(), 1);
+    for (int i = 0; i < NumNomAsig; ++i)
+        NomAsig[i].ACTIV = 0;
+    for (auto* escribe : {EscribeNomAsig, EscribeProfes, EscribeGrupos, EscribeAulas, EscribeAsig})
+        escribe(M());
+    const int nomAsig = NumNomAsig, profes = NumProfes, grupos = NumGrupos, aulas = NumAulas,
+              lineas = NumLineasAsig;
+    tvtest::ModeloVacio();
+    ASSERT_EQ(NumProfes, 0);
+
+    Crea(1);
+    EXPECT_EQ(NumNomAsig, nomAsig);
+    EXPECT_EQ(NumProfes, profes);
+    EXPECT_EQ(NumGrupos, grupos);
+    EXPECT_EQ(NumAulas, aulas);
+    EXPECT_EQ(NumLineasAsig, lineas);
+    EXPECT_EQ(EventosActivos, 1);
+    for (int i = 0; i < NumNomAsig; ++i)
+        EXPECT_EQ(NomAsig[i].ACTIV, std::strcmp(NomAsig[i].ABREV, "REL") == 0 ? 1 : 0) << NomAsig[i].ABREV;
+}
+
+TEST_F(ConMarco, DejarUnaPaginaSinErroresLaDaPorBuenaYMarcaLosDatosModificados)
+{
+    tvtest::CreaEscuelaPrueba();
+    TMarcoDatos& f = Crea(0);
+    DatosModificados = 0;
+    SistemaReorganizado = 1;
+    f.MuestraPagina(PaginaMarco::Profes);
+    EXPECT_EQ(f.PaginaActiva(), PaginaMarco::Profes);
+    EXPECT_EQ(f.TablaActual(), &M().TablaProf);
+    EXPECT_EQ(HayErrores, 0);
+    EXPECT_EQ(TablasModificadas, 0);
+    EXPECT_EQ(EstructuraModificada, 0);
+    EXPECT_EQ(DatosModificados, 1);
+    // The creation left the tables changed: the sessions are out of step.
+    EXPECT_EQ(SistemaReorganizado, 0);
+}
+
+TEST_F(ConMarco, LasOpcionesDeEntradaDanFormaALasPaginasYColumnas)
+{
+    tvtest::CreaEscuelaPrueba();
+    VistaPrGrAs = 0;
+    ProfIndeterminado = 0;
+    ConexionesFlexibles = 0;
+    TMarcoDatos& f = Crea(0);
+    auto* pc = f.findChild<QTabWidget*>(QStringLiteral("PageControl"));
+    auto visible = [&](const char* pagina) {
+        QWidget* w = pc->findChild<QWidget*>(QString::fromLatin1(pagina));
+        return pc->isTabVisible(pc->indexOf(w));
+    };
+    EXPECT_FALSE(visible("TabPGA"));
+    EXPECT_FALSE(visible("TabAsigProf"));
+    for (const char* g :
+         {"DBGridAsig", "DBGridAsigProf", "DBGridAsigGrup", "DBGridAsigAula", "DBGridConex"}) {
+        SCOPED_TRACE(g);
+        EXPECT_EQ(f.Rejilla(g)->Modelo()->ColumnaDeCampo("NCONFLEX"), -1);
+        EXPECT_EQ(f.Rejilla(g)->Modelo()->ColumnaDeCampo("NIVELCON"), -1);
+    }
+    VistaPrGrAs = 1;
+    ProfIndeterminado = 1;
+    ConexionesFlexibles = 1;
+    f.TraduceTextos();
+    EXPECT_TRUE(visible("TabPGA"));
+    EXPECT_TRUE(visible("TabAsigProf"));
+    EXPECT_GE(f.Rejilla("DBGridAsig")->Modelo()->ColumnaDeCampo("NIVELCON"), 0);
+}
+
+TEST_F(ConMarco, ElComentarioGuardaSusPrimeros1190Caracteres)
+{
+    tvtest::CreaEscuelaPrueba();
+    TMarcoDatos& f = Crea(0);
+    f.MuestraPagina(PaginaMarco::Comentarios);
+    auto* memo = f.findChild<QPlainTextEdit*>(QStringLiteral("MemoComent"));
+    ASSERT_NE(memo, nullptr);
+    memo->setPlainText(QString(1200, QLatin1Char('x')));
+    EXPECT_EQ(memo->toPlainText().size(), 1190);
+    f.MuestraPagina(PaginaMarco::NomAsg);
+    ASSERT_NE(ComentarioDatos, nullptr);
+    EXPECT_EQ(std::strlen(ComentarioDatos), 1190u);
+    std::string texto;
+    EXPECT_TRUE(f.TextoComentario(texto));
+    EXPECT_EQ(texto.size(), 1190u);
+}
+
+TEST_F(ConMarco, AlCerrarseDejaDeSerElMarcoDelModulo)
+{
+    tvtest::CreaEscuelaPrueba();
+    Crea(0);
+    marcoDatos.reset();
+    EXPECT_EQ(M().Marco().PaginaActiva(), PaginaMarco::Ninguna);
+}
+
+} // namespace
