@@ -1,7 +1,9 @@
 #include "dataentry/ui/MarcoDatos.h"
 
+#include "dataentry/ComprobacionesModulo.h"
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/Modulo.h"
+#include "dataentry/Renumera.h"
 #include "dataentry/Transferencia.h"
 #include "model/Claves.h"
 #include "model/Estado.h"
@@ -83,6 +85,20 @@ class Espera
     Espera(const Espera&) = delete;
     Espera& operator=(const Espera&) = delete;
 };
+
+// After a check: an error-free one settles the tables' changes; the data set
+// is marked changed then, and also when the check found errors but the tables
+// had been edited since the last one (a deleted row must not be lost without
+// the save question).
+void MarcaDatosModificados(bool cambiosAntes)
+{
+    if (HayErrores == 0) {
+        TablasModificadas = 0;
+        DatosModificados = 1;
+    } else if (cambiosAntes) {
+        DatosModificados = 1;
+    }
+}
 
 } // namespace
 
@@ -327,33 +343,62 @@ void TMarcoDatos::ValidaPagina()
 {
     Espera espera;
     const int erroresAntes = HayErrores;
-    switch (PaginaActiva()) {
+    const bool cambiosAntes = TablasModificadas || EstructuraModificada;
+    auto publica = [](plat::Tabla& t) {
+        if (t.Activa() && t.Estado() != plat::EstadoTabla::Navegando) t.Publica();
+    };
+    const PaginaMarco pagina = PaginaActiva();
+    switch (pagina) {
     case PaginaMarco::NomAsg:
+        tablaActual_ = &m_.TablaNomAsg;
+        Renumera(m_, m_.TablaNomAsg, IndiceNomAsg);
         AsignaClaves();
-        ServDatos().CompruebaNomAsig();
+        CompruebaNomAsigDatos(&m_);
         break;
     case PaginaMarco::Profes:
     case PaginaMarco::Grupos:
     case PaginaMarco::Aulas: {
-        const PaginaMarco p = PaginaActiva();
+        publica(m_.TablaAsigEstruct);
+        tablaActual_ = &m_.TablaAsig;
+        Renumera(m_, m_.TablaAsig,
+                 pagina == PaginaMarco::Profes   ? IndiceProf
+                 : pagina == PaginaMarco::Grupos ? IndiceGrup
+                                                 : IndiceAula);
         AsignaClaves();
-        ServDatos().CompruebaEntidades(p == PaginaMarco::Profes   ? "Prof"
-                                       : p == PaginaMarco::Grupos ? "Grup"
-                                                                  : "Aula",
-                                       -1);
-        ServDatos().CompruebaAsig();
+        CompruebaEntidadesDatos(&m_,
+                                pagina == PaginaMarco::Profes   ? "Prof"
+                                : pagina == PaginaMarco::Grupos ? "Grup"
+                                                                : "Aula",
+                                -1);
+        CompruebaAsigDatos(&m_);
         break;
     }
-    case PaginaMarco::Asig:
     case PaginaMarco::PrGrAs:
-    case PaginaMarco::Conex:
+        EscribeAsig(m_);
+        tablaActual_ = &m_.TablaAsig;
+        Renumera(m_, m_.TablaAsig, IndiceAsig);
         AsignaClaves();
-        ServDatos().CompletaAsigProf();
-        ServDatos().CompruebaAsig();
+        ::CompletaAsigProf();
+        CompruebaAsigDatos(&m_);
+        break;
+    case PaginaMarco::Asig:
+    case PaginaMarco::Conex:
+        if (pagina == PaginaMarco::Conex) {
+            publica(m_.TablaAsigEstruct);
+            tablaActual_ = &m_.TablaAsig;
+        }
+        if (tablaActual_)
+            Renumera(m_, *tablaActual_, pagina == PaginaMarco::Conex ? IndiceConex : IndiceAsig);
+        AsignaClaves();
+        ::CompletaAsigProf();
+        CompruebaAsigDatos(&m_);
         break;
     case PaginaMarco::AsigProf:
+        publica(m_.TablaAsigProf);
+        tablaActual_ = &m_.TablaAsigProf;
+        Renumera(m_, m_.TablaAsigProf, IndiceAsigProf);
         AsignaClaves();
-        ServDatos().CompruebaAsigProf();
+        CompruebaAsigProfDatos(&m_);
         break;
     case PaginaMarco::Comentarios:
         if (ComentarioDatos) {
@@ -365,41 +410,37 @@ void TMarcoDatos::ValidaPagina()
     default:
         break;
     }
-    if (HayErrores == 0) {
-        TablasModificadas = 0;
-        DatosModificados = 1;
-    }
+    MarcaDatosModificados(cambiosAntes);
     if (EstructuraModificada || TablasModificadas) SistemaReorganizado = 0;
     EstructuraModificada = 0;
-    if (errores_ && errores_->Modelo()) errores_->Modelo()->Recarga();
+    for (auto& modelo : modelos_)
+        modelo->Recarga();
     if (HayErrores != erroresAntes) ServDatos().AjustarPanelSol();
 }
 
 int TMarcoDatos::CompruebaDatos()
 {
     Espera espera;
+    const bool cambiosAntes = TablasModificadas || EstructuraModificada;
     ServDatos().VaciarErrores();
     int suma = 0;
-    ServDatos().CompruebaNomAsig();
+    CompruebaNomAsigDatos(&m_);
     suma += HayErrores;
     for (const char* tipo : {"Prof", "Grup", "Aula"}) {
-        ServDatos().CompruebaEntidades(tipo, -1);
+        CompruebaEntidadesDatos(&m_, tipo, -1);
         suma += HayErrores;
     }
-    ServDatos().CompruebaAsig();
+    CompruebaAsigDatos(&m_);
     suma += HayErrores;
     AsignaClaves();
-    ServDatos().CompletaAsigProf();
-    ServDatos().CompruebaAsigProf();
+    ::CompletaAsigProf();
+    CompruebaAsigProfDatos(&m_);
     suma += HayErrores;
     if (suma != 0) {
         HayErrores = 1;
         ServDatos().AjustarPanelSol();
     }
-    if (HayErrores == 0) {
-        TablasModificadas = 0;
-        DatosModificados = 1;
-    }
+    MarcaDatosModificados(cambiosAntes);
     if (errores_ && errores_->Modelo()) errores_->Modelo()->Recarga();
     return HayErrores;
 }

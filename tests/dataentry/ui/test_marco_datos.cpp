@@ -182,3 +182,50 @@ TEST_F(ConMarco, AlCerrarseDejaDeSerElMarcoDelModulo)
 }
 
 } // namespace
+
+namespace {
+
+// Leaving the subject-line page: the data set is marked changed after an
+// error-free check, and after a check with errors only when the tables had
+// been changed since the last one; the lines are numbered in subject order.
+TEST_F(ConMarco, DejarLaPaginaDeLineasMarcaLosDatosSegunErroresYCambios)
+{
+    struct Caso
+    {
+        bool conError, cambios;
+        int datosModificados, tablasModificadas;
+    };
+    const Caso casos[] = {{false, false, 1, 0}, {false, true, 1, 0}, {true, false, 0, 0}, {true, true, 1, 1}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << "error " << c.conError << " cambios " << c.cambios);
+        tvtest::CreaEscuelaPrueba();
+        if (c.conError) tvtest::Pon(LineasAsig[1].PROF, "ZZZ");
+        marcoDatos.reset();
+        TMarcoDatos& f = Crea(0);
+        f.MuestraPagina(PaginaMarco::Asig);
+        ASSERT_EQ(f.PaginaActiva(), PaginaMarco::Asig);
+        TablasModificadas = c.cambios ? 1 : 0;
+        EstructuraModificada = 0;
+        DatosModificados = 0;
+        SistemaReorganizado = 1;
+        f.MuestraPagina(PaginaMarco::NomAsg);
+        EXPECT_EQ(HayErrores != 0, c.conError);
+        EXPECT_EQ(DatosModificados, c.datosModificados);
+        EXPECT_EQ(TablasModificadas, c.tablasModificadas);
+        // The changes of an error-free check are settled before the sessions
+        // are judged: only the creation's structure change or changes still
+        // pending put them out of step.
+        EXPECT_EQ(SistemaReorganizado, c.conError && c.cambios ? 0 : 1);
+        plat::Tabla& t = M().TablaAsig;
+        std::string anterior;
+        int n = 0;
+        for (t.Primero(); !t.Eof(); t.Siguiente()) {
+            EXPECT_EQ(t("N").ComoEntero(), ++n);
+            EXPECT_LE(anterior, t("ASIG").ComoTexto());
+            anterior = t("ASIG").ComoTexto();
+        }
+        EXPECT_EQ(n, NumLineasAsig);
+    }
+}
+
+} // namespace
