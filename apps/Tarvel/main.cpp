@@ -25,7 +25,11 @@ int main(int argc, char** argv)
     // Printing: the main window reaches the reports and their dialogs through
     // these; they are translated like every window.
     // The data frame, docked in the main window's data panel.
-    Fabricas().MarcoDatos = [](TMainForm&, QWidget* panel, int modo) { return CreaMarcoDatos(panel, modo); };
+    Fabricas().MarcoDatos = [](TMainForm&, QWidget* panel, int modo) {
+        QWidget* marco = CreaMarcoDatos(panel, modo);
+        if (marco) TraduceFormulario(marco);
+        return marco;
+    };
     Fabricas().Imprime = ImprimeEleccion;
     Fabricas().CambioTextosImpresion = CambioTextosImpHorarios;
     VentanasImpresion().Traduce = TraduceFormulario;
