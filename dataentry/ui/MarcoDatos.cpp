@@ -225,6 +225,9 @@ void TMarcoDatos::CreaPaginas()
     split_->setStretchFactor(0, 4);
     split_->setStretchFactor(1, 1);
     connect(paginas_, &QTabWidget::currentChanged, this, &TMarcoDatos::CambioPagina);
+    for (const char* g : {"DBGridProf", "DBGridGrup", "DBGridAula"})
+        connect(Rejilla(g)->Modelo(), &plat::ModeloTabla::filaActualCambiada, this,
+                [this](int) { MuestraLineasDeEntidad(); });
 }
 
 void TMarcoDatos::FormCreate(int modo)
@@ -304,6 +307,35 @@ plat::RejillaTabla* TMarcoDatos::Rejilla(const char* nombre) const
     return it == rejillas_.end() ? nullptr : it->second;
 }
 
+void TMarcoDatos::MuestraLineasDeEntidad()
+{
+    const PaginaMarco p = PaginaActiva();
+    plat::Tabla* maestra = p == PaginaMarco::Profes   ? &m_.TablaProf
+                           : p == PaginaMarco::Grupos ? &m_.TablaGrup
+                           : p == PaginaMarco::Aulas  ? &m_.TablaAula
+                                                      : nullptr;
+    plat::Tabla& lineas = m_.TablaAsigEstruct;
+    if (!maestra || !lineas.Activa()) return;
+    const std::string campo = p == PaginaMarco::Profes ? "PROF" : p == PaginaMarco::Grupos ? "GRUP" : "AULA";
+    const std::string& indice = p == PaginaMarco::Profes   ? IndiceProf
+                                : p == PaginaMarco::Grupos ? IndiceGrup
+                                                           : IndiceAula;
+    std::string abrev;
+    if (maestra->Activa() && maestra->NumRegistros() > 0 && !maestra->Eof())
+        abrev = maestra->CampoPorNombre("ABREV").ComoTexto();
+    if (lineas.Estado() != plat::EstadoTabla::Navegando) lineas.Publica();
+    try {
+        lineas.FijaIndice(indice);
+    } catch (const plat::ErrorTabla&) {
+    }
+    // No entity, no lines: an empty abbreviation matches none.
+    lineas.FijaFiltro(plat::Filtro(campo, abrev.empty() ? std::string("\x01") : abrev));
+    lineas.FijaFiltrada(true);
+    lineas.Primero();
+    for (auto& modelo : modelos_)
+        if (&modelo->TablaBase() == &lineas) modelo->Recarga();
+}
+
 void TMarcoDatos::CambioPagina(int indice)
 {
     // The page being left is checked while it is still the active one.
@@ -315,6 +347,7 @@ void TMarcoDatos::CambioPagina(int indice)
         paginas_->setCurrentIndex(nueva);
     }
     paginaAnterior_ = nueva;
+    MuestraLineasDeEntidad();
     switch (PaginaActiva()) {
     case PaginaMarco::NomAsg:
         tablaActual_ = &m_.TablaNomAsg;

@@ -62,6 +62,8 @@ class TMarcoDatos : public QWidget, public InterfazMarco
                                     std::vector<plat::ColumnaRejilla> columnas);
     void CreaPaginas();
     void CambioPagina(int indice);
+    // The entity page's grid of lines shows those of the current entity.
+    void MuestraLineasDeEntidad();
 
     TDataMod& m_;
     QSplitter* split_ = nullptr;

@@ -229,3 +229,38 @@ TEST_F(ConMarco, DejarLaPaginaDeLineasMarcaLosDatosSegunErroresYCambios)
 }
 
 } // namespace
+
+namespace {
+
+// An entity page shows under the entity exactly its lines, and follows the
+// entity the user moves to.
+TEST_F(ConMarco, UnaPaginaDeEntidadMuestraLasLineasDeLaEntidadActual)
+{
+    tvtest::CreaEscuelaPrueba();
+    TMarcoDatos& f = Crea(0);
+    struct Caso
+    {
+        PaginaMarco pagina;
+        const char* maestra;
+        const char* lineas;
+        int fila;
+        int esperadas;
+    };
+    // P1 teaches three lines, P2 two; group 1A four; room A3 three.
+    const Caso casos[] = {{PaginaMarco::Profes, "DBGridProf", "DBGridAsigProf", 0, 3},
+                          {PaginaMarco::Profes, "DBGridProf", "DBGridAsigProf", 1, 2},
+                          {PaginaMarco::Grupos, "DBGridGrup", "DBGridAsigGrup", 0, 4},
+                          {PaginaMarco::Aulas, "DBGridAula", "DBGridAsigAula", 2, 3}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.lineas);
+        f.MuestraPagina(c.pagina);
+        ASSERT_TRUE(f.Rejilla(c.maestra)->Modelo()->MueveAFila(c.fila));
+        EXPECT_EQ(FilasRejilla(c.lineas), c.esperadas);
+    }
+    // Showing the page twice changes nothing.
+    f.MuestraPagina(PaginaMarco::NomAsg);
+    f.MuestraPagina(PaginaMarco::Aulas);
+    EXPECT_EQ(FilasRejilla("DBGridAsigAula"), 3);
+}
+
+} // namespace
