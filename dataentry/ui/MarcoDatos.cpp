@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstring>
 
 using plat::ColumnaRejilla;
@@ -221,6 +222,7 @@ void TMarcoDatos::CreaPaginas()
     l->setContentsMargins(0, 0, 0, 0);
     errores_ = CreaRejilla(marcoErrores, "gridErrores", m_.TablaErrores, {{"TEXTO", 122, "TEXTO"}});
     errores_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(errores_, &QAbstractItemView::doubleClicked, this, [this] { SaltaError(); });
     split_->addWidget(marcoErrores);
     split_->setStretchFactor(0, 4);
     split_->setStretchFactor(1, 1);
@@ -334,6 +336,65 @@ void TMarcoDatos::MuestraLineasDeEntidad()
     lineas.Primero();
     for (auto& modelo : modelos_)
         if (&modelo->TablaBase() == &lineas) modelo->Recarga();
+}
+
+void TMarcoDatos::SaltaError()
+{
+    plat::Tabla& e = m_.TablaErrores;
+    if (!e.Activa() || e.NumRegistros() == 0) return;
+    const std::string tabla = e("TABLA").ComoTexto();
+    const int linea = e("LINEA").ComoEntero();
+    const int item = e("ITEM").ComoEntero();
+    // Where each table's errors are fixed: the page, its grid and the column
+    // the error's item names.
+    struct Destino
+    {
+        const char* tabla;
+        PaginaMarco pagina;
+        const char* rejilla;
+        std::map<int, const char*> campos;
+        const char* campoFinal;
+    };
+    static const Destino destinos[] = {
+        {"NOMASG", PaginaMarco::NomAsg, "DBGridNomAsg", {{0, "ABREV"}, {2, "POND"}}, nullptr},
+        {"ASIG", PaginaMarco::Asig, "DBGridAsig", {}, "EDIFICIO"},
+        {"ASIGPROF",
+         PaginaMarco::AsigProf,
+         "DBGridAsigDeProf",
+         {{0, "ASIG"}, {1, "NIVEL"}, {2, "CURSO"}},
+         nullptr},
+        {"GRUPOS", PaginaMarco::Grupos, "DBGridGrup", {}, nullptr},
+        {"PROFES", PaginaMarco::Profes, "DBGridProf", {}, nullptr},
+        {"AULAS", PaginaMarco::Aulas, "DBGridAula", {}, nullptr},
+    };
+    const Destino* d = nullptr;
+    for (const Destino& x : destinos)
+        if (tabla == x.tabla) d = &x;
+    if (!d) return;
+    const bool otraPagina = PaginaActiva() != d->pagina;
+    for (size_t i = 0; i < paginasPorIndice_.size(); ++i)
+        if (paginasPorIndice_[i].second == d->pagina) paginas_->setTabVisible(static_cast<int>(i), true);
+    MuestraPagina(d->pagina);
+    plat::RejillaTabla* r = Rejilla(d->rejilla);
+    if (!r || !r->Modelo()) return;
+    if (d->pagina == PaginaMarco::Asig && otraPagina) {
+        // The line counts rows in the order of the check: every line, in
+        // that order, numbered again.
+        m_.TablaAsig.FijaFiltrada(false);
+        Renumera(m_, m_.TablaAsig, IndiceAsig);
+        r->Modelo()->Recarga();
+    }
+    plat::ModeloTabla& modelo = *r->Modelo();
+    const int filas = modelo.rowCount();
+    if (filas == 0) return;
+    modelo.MueveAFila(std::clamp(linea, 0, filas - 1));
+    const char* campo = d->campoFinal;
+    if (auto it = d->campos.find(item); it != d->campos.end()) campo = it->second;
+    if (campo) {
+        const int columna = modelo.ColumnaDeCampo(campo);
+        if (columna >= 0) r->setCurrentIndex(modelo.index(modelo.FilaActual(), columna));
+    }
+    r->setFocus();
 }
 
 void TMarcoDatos::CambioPagina(int indice)

@@ -42,6 +42,8 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     void OcultaBuscar() {}
     // Every table and the data comment into the model.
     void LeeTablas();
+    // From the error list's current row to the page, row and column it is about.
+    void SaltaError();
 
   public:
     // The grid of a page's table (nullptr for pages without one).

@@ -264,3 +264,51 @@ TEST_F(ConMarco, UnaPaginaDeEntidadMuestraLasLineasDeLaEntidadActual)
 }
 
 } // namespace
+
+namespace {
+
+// A double click on an error row opens the page of its table on the row it
+// names (clamped to the rows there are) and the column its item names.
+TEST_F(ConMarco, UnErrorLlevaASuPaginaFilaYColumna)
+{
+    tvtest::CreaEscuelaPrueba();
+    TMarcoDatos& f = Crea(0);
+    struct Caso
+    {
+        const char* tabla;
+        int linea, item;
+        PaginaMarco pagina;
+        const char* rejilla;
+        int fila;
+        const char* campo; // "" = any column
+    };
+    const Caso casos[] = {
+        {"NOMASG", 2, 0, PaginaMarco::NomAsg, "DBGridNomAsg", 2, "ABREV"},
+        {"NOMASG", 1, 2, PaginaMarco::NomAsg, "DBGridNomAsg", 1, "POND"},
+        {"ASIG", 3, 5, PaginaMarco::Asig, "DBGridAsig", 3, "EDIFICIO"},
+        {"ASIGPROF", 0, 1, PaginaMarco::AsigProf, "DBGridAsigDeProf", 0, "NIVEL"},
+        {"PROFES", 99, 0, PaginaMarco::Profes, "DBGridProf", 5, ""},
+        {"GRUPOS", -1, 0, PaginaMarco::Grupos, "DBGridGrup", 0, ""},
+        {"AULAS", 1, 0, PaginaMarco::Aulas, "DBGridAula", 1, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.tabla << " " << c.linea);
+        f.MuestraPagina(PaginaMarco::Comentarios);
+        M().VaciaErrores();
+        M().AnadeError("error", c.tabla, c.linea, c.item);
+        M().TablaErrores.Ultimo();
+        f.SaltaError();
+        EXPECT_EQ(f.PaginaActiva(), c.pagina);
+        plat::RejillaTabla* r = f.Rejilla(c.rejilla);
+        EXPECT_EQ(r->Modelo()->FilaActual(), c.fila);
+        if (*c.campo) {
+            EXPECT_EQ(r->currentIndex().column(), r->Modelo()->ColumnaDeCampo(c.campo));
+        }
+        // The subject line the error counts is the one in the check's order.
+        if (c.pagina == PaginaMarco::Asig) {
+            EXPECT_EQ(M().TablaAsig("N").ComoEntero(), c.fila + 1);
+        }
+    }
+}
+
+} // namespace
