@@ -13,8 +13,10 @@
 #include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTabWidget>
@@ -227,6 +229,7 @@ void TMarcoDatos::CreaPaginas()
     split_->setStretchFactor(0, 4);
     split_->setStretchFactor(1, 1);
     connect(paginas_, &QTabWidget::currentChanged, this, &TMarcoDatos::CambioPagina);
+    qApp->installEventFilter(this);
     for (const char* g : {"DBGridProf", "DBGridGrup", "DBGridAula"})
         connect(Rejilla(g)->Modelo(), &plat::ModeloTabla::filaActualCambiada, this,
                 [this](int) { MuestraLineasDeEntidad(); });
@@ -336,6 +339,26 @@ void TMarcoDatos::MuestraLineasDeEntidad()
     lineas.Primero();
     for (auto& modelo : modelos_)
         if (&modelo->TablaBase() == &lineas) modelo->Recarga();
+}
+
+bool TMarcoDatos::eventFilter(QObject* objeto, QEvent* evento)
+{
+    // In the subject-line grids and their editors a typed '"' is the half
+    // sign, which the session texts use for half hours.
+    if (evento->type() != QEvent::KeyPress) return false;
+    auto* tecla = static_cast<QKeyEvent*>(evento);
+    if (tecla->text() != QStringLiteral("\"")) return false;
+    auto* w = qobject_cast<QWidget*>(objeto);
+    bool enRejillaLineas = false;
+    for (const char* g :
+         {"DBGridAsigProf", "DBGridAsigGrup", "DBGridAsigAula", "DBGridAsig", "DBGridConex"}) {
+        plat::RejillaTabla* r = Rejilla(g);
+        if (r && w && (w == r || r->isAncestorOf(w))) enRejillaLineas = true;
+    }
+    if (!enRejillaLineas) return false;
+    QKeyEvent medio(QEvent::KeyPress, Qt::Key_onehalf, tecla->modifiers(), QString(QChar(0xBD)));
+    QCoreApplication::sendEvent(objeto, &medio);
+    return true;
 }
 
 void TMarcoDatos::SaltaError()

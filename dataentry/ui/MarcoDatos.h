@@ -58,6 +58,9 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     bool TextoComentario(std::string& texto) const override;
     void TablaReescrita(plat::Tabla& t) override;
 
+  protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
   private:
     void FormCreate(int modo);
     plat::RejillaTabla* CreaRejilla(QWidget* pagina, const char* nombre, plat::Tabla& tabla,

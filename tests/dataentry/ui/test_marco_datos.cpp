@@ -10,6 +10,11 @@
 #include "platform/qt/ModeloTabla.h"
 #include "platform/qt/RejillaTabla.h"
 
+#include "platform/qt/TextoQt.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
@@ -308,6 +313,47 @@ TEST_F(ConMarco, UnErrorLlevaASuPaginaFilaYColumna)
         if (c.pagina == PaginaMarco::Asig) {
             EXPECT_EQ(M().TablaAsig("N").ComoEntero(), c.fila + 1);
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A '"' typed into a subject-line cell becomes the half sign; elsewhere it
+// stays a quote.
+TEST_F(ConMarco, LasComillasEnUnaLineaSonElSignoDeMedio)
+{
+    tvtest::CreaEscuelaPrueba();
+    TMarcoDatos& f = Crea(0);
+    f.show();
+    struct Caso
+    {
+        PaginaMarco pagina;
+        const char* rejilla;
+        const char* campo;
+        const char* esperado;
+    };
+    const Caso casos[] = {{PaginaMarco::Asig, "DBGridAsig", "SESI", "2\xBD"},
+                          {PaginaMarco::NomAsg, "DBGridNomAsg", "NOMBRE", "2\""}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.rejilla);
+        f.MuestraPagina(c.pagina);
+        plat::RejillaTabla* r = f.Rejilla(c.rejilla);
+        plat::ModeloTabla& m = *r->Modelo();
+        const QModelIndex celda = m.index(0, m.ColumnaDeCampo(c.campo));
+        r->setCurrentIndex(celda);
+        r->edit(celda);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (!editor) editor = r->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->clear();
+        for (const auto& [k, t] :
+             {std::pair{Qt::Key_2, QStringLiteral("2")}, std::pair{Qt::Key_QuoteDbl, QStringLiteral("\"")}}) {
+            QKeyEvent pulsa(QEvent::KeyPress, k, Qt::NoModifier, t);
+            QCoreApplication::sendEvent(editor, &pulsa);
+        }
+        EXPECT_EQ(plat::DeQString(editor->text()), c.esperado);
     }
 }
 
