@@ -230,6 +230,12 @@ void TMarcoDatos::CreaPaginas()
     split_->setStretchFactor(1, 1);
     connect(paginas_, &QTabWidget::currentChanged, this, &TMarcoDatos::CambioPagina);
     qApp->installEventFilter(this);
+    for (const char* g : {"DBGridNomAsg", "DBGridAsigProf", "DBGridAsigGrup", "DBGridAsigAula", "DBGridAsig",
+                          "DBGridAsigDeProf", "DBGridConex"}) {
+        plat::RejillaTabla* r = Rejilla(g);
+        connect(r->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                [this, r](int columna) { ClickTitulo(r, columna); });
+    }
     for (const char* g : {"DBGridProf", "DBGridGrup", "DBGridAula"})
         connect(Rejilla(g)->Modelo(), &plat::ModeloTabla::filaActualCambiada, this,
                 [this](int) { MuestraLineasDeEntidad(); });
@@ -339,6 +345,78 @@ void TMarcoDatos::MuestraLineasDeEntidad()
     lineas.Primero();
     for (auto& modelo : modelos_)
         if (&modelo->TablaBase() == &lineas) modelo->Recarga();
+}
+
+std::string* TMarcoDatos::OrdenPagina()
+{
+    switch (PaginaActiva()) {
+    case PaginaMarco::NomAsg:
+        return &IndiceNomAsg;
+    case PaginaMarco::Asig:
+        return &IndiceAsig;
+    case PaginaMarco::Profes:
+        return &IndiceProf;
+    case PaginaMarco::Grupos:
+        return &IndiceGrup;
+    case PaginaMarco::Aulas:
+        return &IndiceAula;
+    case PaginaMarco::Conex:
+        return &IndiceConex;
+    case PaginaMarco::AsigProf:
+        return &IndiceAsigProf;
+    default:
+        return nullptr;
+    }
+}
+
+void TMarcoDatos::ClickTitulo(plat::RejillaTabla* r, int columna)
+{
+    plat::ModeloTabla* modelo = r ? r->Modelo() : nullptr;
+    const plat::ColumnaRejilla* col = modelo ? modelo->Columna(columna) : nullptr;
+    std::string* orden = OrdenPagina();
+    if (!col || !orden || col->campo == "N") return;
+    Espera espera;
+    std::string campo = col->campo;
+    plat::Tabla& t = modelo->TablaBase();
+    const bool lineas = &t == &m_.TablaAsig || &t == &m_.TablaAsigEstruct;
+    if (lineas) {
+        // Teachers, groups and rooms order by abbreviation, then by number,
+        // then by abbreviation again; the title says which.
+        static const char* const porNumero[][3] = {
+            {"PROF", "PROFN", "Prof."}, {"GRUP", "GRUPN", "Grupo"}, {"AULA", "AULAN", "Aula"}};
+        for (const auto& [abr, num, titulo] : porNumero) {
+            std::string texto = titulo;
+            if (campo == abr) {
+                if (*orden == abr) {
+                    campo = num;
+                    texto += "~(num)";
+                } else {
+                    texto += "~(abr)";
+                }
+            }
+            modelo->FijaTitulo(abr, texto);
+        }
+        r->AjustaAnchos();
+    }
+    Renumera(m_, t, campo);
+    *orden = campo;
+    ServDatos().VaciarErrores();
+    ServDatos().AjustarPanelSol();
+    // The model follows the new numbering and is checked again.
+    if (lineas) {
+        LeeAsig(m_);
+        CompruebaAsigDatos(&m_);
+    } else if (&t == &m_.TablaNomAsg) {
+        LeeNomAsig(m_);
+        CompruebaNomAsigDatos(&m_);
+    } else if (&t == &m_.TablaAsigProf) {
+        LeeAsigProf(m_);
+        CompruebaAsigProfDatos(&m_);
+    }
+    for (auto& m : modelos_)
+        m->Recarga();
+    SistemaReorganizado = 0;
+    ServDatos().AjustarPanelSol();
 }
 
 bool TMarcoDatos::eventFilter(QObject* objeto, QEvent* evento)

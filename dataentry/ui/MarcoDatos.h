@@ -11,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QTabWidget;
@@ -42,6 +43,8 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     void OcultaBuscar() {}
     // Every table and the data comment into the model.
     void LeeTablas();
+    // A click on a grid's column title orders its table by that column.
+    void ClickTitulo(plat::RejillaTabla* rejilla, int columna);
     // From the error list's current row to the page, row and column it is about.
     void SaltaError();
 
@@ -69,6 +72,8 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     void CambioPagina(int indice);
     // The entity page's grid of lines shows those of the current entity.
     void MuestraLineasDeEntidad();
+    // The active page's order (an index name), nullptr for pages without one.
+    std::string* OrdenPagina();
 
     TDataMod& m_;
     QSplitter* split_ = nullptr;

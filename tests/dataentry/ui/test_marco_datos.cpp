@@ -358,3 +358,51 @@ TEST_F(ConMarco, LasComillasEnUnaLineaSonElSignoDeMedio)
 }
 
 } // namespace
+
+namespace {
+
+// Clicking the teacher title orders the lines by teacher abbreviation, then
+// by teacher number, then by abbreviation again; the title says which; a
+// click on N does nothing and a click elsewhere puts the title back.
+TEST_F(ConMarco, ElTituloDeProfesorOrdenaPorAbreviaturaYPorNumero)
+{
+    tvtest::CreaEscuelaPrueba();
+    TMarcoDatos& f = Crea(0);
+    f.MuestraPagina(PaginaMarco::Asig);
+    plat::RejillaTabla* r = f.Rejilla("DBGridAsig");
+    plat::ModeloTabla& m = *r->Modelo();
+    auto titulo = [&](const char* campo) { return m.Columna(m.ColumnaDeCampo(campo))->titulo; };
+    const std::string indiceAntes = IndiceAsig;
+    f.ClickTitulo(r, m.ColumnaDeCampo("N"));
+    EXPECT_EQ(IndiceAsig, indiceAntes);
+    struct Paso
+    {
+        const char* columna;
+        const char* indice;
+        const char* tituloProf;
+    };
+    const Paso pasos[] = {{"PROF", "PROF", "Prof.~(abr)"},
+                          {"PROF", "PROFN", "Prof.~(num)"},
+                          {"PROF", "PROF", "Prof.~(abr)"},
+                          {"ASIG", "ASIG", "Prof."}};
+    for (const Paso& p : pasos) {
+        f.ClickTitulo(r, m.ColumnaDeCampo(p.columna));
+        EXPECT_EQ(IndiceAsig, p.indice);
+        EXPECT_EQ(titulo("PROF"), p.tituloProf);
+        // N follows the new order, and the model read it back.
+        plat::Tabla& t = M().TablaAsig;
+        std::string anterior;
+        int n = 0;
+        for (t.Primero(); !t.Eof(); t.Siguiente()) {
+            EXPECT_EQ(t("N").ComoEntero(), ++n);
+            const std::string clave = std::string(p.indice) == "PROFN"
+                                          ? std::to_string(1000 + t("PROFN").ComoEntero())
+                                          : t(p.indice).ComoTexto();
+            EXPECT_LE(anterior, clave) << p.indice;
+            anterior = clave;
+        }
+        EXPECT_EQ(n, NumLineasAsig);
+    }
+}
+
+} // namespace
