@@ -534,8 +534,26 @@ void TMarcoDatos::CambioPagina(int indice)
     }
 }
 
+void TMarcoDatos::FormActivate()
+{
+    MuestraLineasDeEntidad();
+}
+
+void TMarcoDatos::FormDeactivate()
+{
+    ValidaPagina();
+}
+
 void TMarcoDatos::ValidaPagina()
 {
+    // A check's own message boxes move the focus: they never start another.
+    if (validando_) return;
+    validando_ = true;
+    struct Fin
+    {
+        bool& b;
+        ~Fin() { b = false; }
+    } fin{validando_};
     Espera espera;
     const int erroresAntes = HayErrores;
     const bool cambiosAntes = TablasModificadas || EstructuraModificada;

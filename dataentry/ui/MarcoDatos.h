@@ -39,6 +39,10 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     int CompruebaDatos();
     // The work done when the shown page is left.
     void ValidaPagina();
+    // The focus entered the frame from outside / left it for the main
+    // window's other panels.
+    void FormActivate();
+    void FormDeactivate();
     void TraduceTextos();
     void OcultaBuscar() {}
     // Every table and the data comment into the model.
@@ -85,6 +89,7 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     std::map<std::string, plat::RejillaTabla*> rejillas_;
     plat::Tabla* tablaActual_ = nullptr;
     int paginaAnterior_ = 0;
+    bool validando_ = false;
 };
 
 // The main window's factory for the frame (installed by the application).
