@@ -24,6 +24,9 @@
 #include "shell/ui/FormRespaldo.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Traduccion.h"
+#include "solution/VistaSoluc.h"
+#include "solution/ui/FormConfCelda.h"
+#include "solution/ui/MarcoSoluc.h"
 
 #include <QWidget>
 
@@ -319,6 +322,16 @@ std::vector<Entrada> TextosDeVentanas(std::set<std::string>* componentes)
                 inf::Informe vacio;
                 inf::TFormVistaPrevia f(vacio, &w);
                 Recoge(&f, r, componentes);
+            }
+            {
+                TMarcoSoluc f(nullptr, 0);
+                Recoge(&f, r, componentes);
+            }
+            // Each view names its noun in the dialog's caption.
+            for (int vista = 1; vista <= NumVistas; ++vista) {
+                TFormConfCelda f(FormatosCelda[FormatoDeVista(vista)], vista, &w);
+                if (vista == 1) Recoge(&f, r, componentes);
+                f.TituloVista();
             }
         }
         InstalaOyenteConsultas(std::move(anterior));

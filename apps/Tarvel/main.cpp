@@ -1,4 +1,5 @@
 // Entry point of Tarvel: the application, its data module and its main window.
+#include "apps/Tarvel/VentanasSolucion.h"
 #include "dataentry/Modulo.h"
 #include "dataentry/ui/MarcoDatos.h"
 #include "platform/Archivos.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv)
         // The data module outlives the main window: the window's end still
         // closes tables through it.
         TDataMod dataMod;
+        InstalaVentanasSolucion();
         TMainForm ventana;
         // Without a window manager (a bare X server) "maximised" means
         // nothing: start with the screen's size so the window still fills it.

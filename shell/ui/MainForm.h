@@ -48,10 +48,6 @@ extern std::string NombreCentro;          // the school's name, an installation 
 void PartesRuta(const std::string& ruta, std::string& unidad, std::string& carpeta, std::string& nombre,
                 std::string& extension);
 
-// The school's name from the ini file "Velmora" of `dir` (section "Centro", key
-// "NombreCentro"), with a neutral default when none is installed.
-std::string LeeNombreCentro(const std::string& dir);
-
 class TMainForm;
 
 // ---- window instances (null while the window does not exist) ----
@@ -133,6 +129,12 @@ class TMainForm : public QMainWindow
     int SalvarArchivoDatos(const std::string& ruta = {});
     void SincronizarDatosSoluc();
     void AplicarFuente();
+    // A solution window became the current one: the solution tool panels,
+    // the data menu and the editing commands.
+    void MarcoSolucActivado(int slot);
+    // The editing buttons follow the page a solution window shows.
+    void BotonesSoluc(bool botonesVista, bool editarCopiar, bool imprimir);
+    void ConfigurarceldaClick();
     // The question asked before the data set is replaced or the program ends.
     // true: go on (saved, or not wanted); false: the user cancelled.
     bool PreguntaSalvar(bool siFallaNoSigue);

@@ -237,7 +237,8 @@ std::vector<DefBoton> Botones()
         {"PanelSBSoluc", "SpeedButtonMarcartodo", "Marcar todo", S::SP_MessageBoxQuestion, Despues},
         {"PanelSBSoluc", "SpeedButtonPermutar", "Permutar", S::SP_BrowserReload, Despues},
         {"PanelSBSoluc", "SpeedButtonIntercambiar", "Intercambiar", S::SP_ArrowRight, Despues},
-        {"PanelSBSoluc", "SpeedButtonConfCelda", "Configurar celda", S::SP_FileDialogDetailedView, Despues},
+        {"PanelSBSoluc", "SpeedButtonConfCelda", "Configurar celda", S::SP_FileDialogDetailedView,
+         M(&TMainForm::ConfigurarceldaClick)},
         {"PanelSBSoluc", "SpeedButtonCopiaClip", "Copiar", S::SP_DialogSaveButton, Despues},
     };
 }

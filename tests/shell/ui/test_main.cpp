@@ -81,6 +81,8 @@ class MarcoPrueba : public QWidget
     Q_INVOKABLE void FormDeactivate() { ++desactivaciones; }
     int activaciones = 0;
     int desactivaciones = 0;
+    Q_INVOKABLE void ConfiguraCelda() { ++configuraciones; }
+    int configuraciones = 0;
     int traducciones = 0;
     int lecturas = 0;
     int resumenes = 0;
@@ -617,6 +619,45 @@ TEST_F(MainTest, DiezMarcosDeSolucionComoMucho)
     w->CerrarVentanasHijas();
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(0, w->SlotSolucAbierto[i]);
+}
+
+TEST_F(MainTest, ElMarcoDeSolucionActivoFijaBotonesYMenu)
+{
+    std::vector<MarcoPrueba*> marcos;
+    Fabricas().MarcoSoluc = [&](TMainForm&, QWidget* panel, int) {
+        marcos.push_back(new MarcoPrueba(panel));
+        return marcos.back();
+    };
+    Arranca();
+    w->FileNew();
+    A("MMarcoSoluciones")->trigger();
+    ASSERT_EQ(marcos.size(), 2u);
+    // The first window becomes the current one again.
+    w->MarcoSolucActivado(0);
+    EXPECT_EQ(MarcoSoluc.data(), marcos[0]);
+    EXPECT_TRUE(Visible(w->PanelSBSoluc));
+    EXPECT_FALSE(Visible(w->PanelSBDatos));
+    EXPECT_TRUE(A("MMover")->isEnabled());
+    EXPECT_TRUE(A("MPonerActual")->isEnabled());
+    w->Boton("SpeedButtonConfCelda")->click();
+    EXPECT_EQ(marcos[0]->configuraciones, 1);
+    EXPECT_EQ(marcos[1]->configuraciones, 0);
+
+    w->BotonesSoluc(false, false, false);
+    EXPECT_FALSE(Visible(w->Boton("SpeedButtonConfCelda")));
+    EXPECT_FALSE(Visible(w->Boton("SpeedButtonEditar")));
+    EXPECT_FALSE(w->Boton("SpeedButton9")->isEnabled());
+    EXPECT_FALSE(A("MImprimir")->isEnabled());
+    w->BotonesSoluc(true, true, true);
+    EXPECT_TRUE(Visible(w->Boton("SpeedButtonQuitar")));
+    EXPECT_TRUE(Visible(w->Boton("SpeedButtonCopiar")));
+    EXPECT_TRUE(w->Boton("SpeedButton9")->isEnabled());
+
+    // A closed current window is not called.
+    delete marcos[0];
+    w->Boton("SpeedButtonConfCelda")->click();
+    w->MarcoSolucActivado(0);
+    EXPECT_EQ(marcos[1]->configuraciones, 0);
 }
 
 // ---- about box and help ----
