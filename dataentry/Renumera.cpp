@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-void Renumera(TDataMod& m, plat::Tabla& t, const std::string& indice)
+void Renumera(TDataMod& m, plat::Tabla& t, const std::string& indice, std::vector<int>* ids)
 {
     if (!t.Activa()) return;
     // The numbers are ours, not the user's: no change handler runs for them.
@@ -32,11 +32,13 @@ void Renumera(TDataMod& m, plat::Tabla& t, const std::string& indice)
         filas.push_back(t.RegistroEnFila(i));
     plat::Campo& cN = t("N");
     plat::Campo* cN2 = t.BuscaCampo("N2");
+    plat::Campo* cId = t.BuscaCampo("ID");
     int numero = 0;
     for (int64_t r : filas) {
         if (r < 0 || !t.MarcadorValido(plat::Marcador{r})) continue;
         t.IrAMarcador(plat::Marcador{r});
         ++numero;
+        if (ids && cId) ids->push_back(cId->ComoEntero());
         if (cN.ComoEntero() == numero && (!cN2 || cN2->ComoEntero() == numero)) continue;
         t.Edita();
         cN.FijaEntero(numero);
@@ -47,5 +49,4 @@ void Renumera(TDataMod& m, plat::Tabla& t, const std::string& indice)
         t.FijaIndice("N");
     } catch (const plat::ErrorTabla&) {
     }
-    t.Primero();
 }
