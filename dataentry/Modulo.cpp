@@ -4,6 +4,7 @@
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/InterfazMarco.h"
 #include "dataentry/ReglasNuevoRegistro.h"
+#include "dataentry/Renumera.h"
 #include "model/Estado.h"
 #include "platform/Archivos.h"
 
@@ -209,48 +210,8 @@ bool TDataMod::RenumeraTablaAsig(std::vector<int>& idsEnOrden)
 {
     idsEnOrden.clear();
     if (TablaAsigEstruct.Activa()) TablaAsigEstruct.VaciaBuffers();
-    plat::Tabla& t = TablaAsig;
-    if (!t.Activa()) return false;
-    t.VaciaBuffers();
-    t.DesactivaControles();
-    struct Reactiva
-    {
-        plat::Tabla& t;
-        ~Reactiva() { t.ActivaControles(); }
-    } reactiva{t};
-    if (t.Estado() != plat::EstadoTabla::Navegando) t.Publica();
-    // An index the table does not know leaves the order it has.
-    try {
-        t.FijaIndice(IndiceAsig);
-    } catch (const plat::ErrorTabla&) {
-    }
-    // The rows first, then the numbers: writing N2 and N never changes which
-    // row comes next, whatever the index orders by.
-    std::vector<int64_t> filas;
-    const int n = t.FilasVisibles();
-    filas.reserve(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-        filas.push_back(t.RegistroEnFila(i));
-    plat::Campo& cN = t("N");
-    plat::Campo& cN2 = t("N2");
-    plat::Campo& cId = t("ID");
-    int numero = 0;
-    t.Primero();
-    for (int64_t r : filas) {
-        // The next row is normally the one the cursor reaches; only an index
-        // on N or N2 moves rows as they are numbered.
-        if (t.Eof() || t.NumRegistro() - 1 != r) {
-            if (r < 0 || !t.MarcadorValido(plat::Marcador{r})) continue;
-            t.IrAMarcador(plat::Marcador{r});
-        }
-        ++numero;
-        idsEnOrden.push_back(cId.ComoEntero());
-        t.Edita();
-        cN2.FijaEntero(numero);
-        cN.FijaEntero(numero);
-        t.Publica();
-        t.Siguiente();
-    }
-    t.FijaIndice("N");
+    if (!TablaAsig.Activa()) return false;
+    TablaAsig.VaciaBuffers();
+    Renumera(*this, TablaAsig, IndiceAsig, &idsEnOrden);
     return true;
 }

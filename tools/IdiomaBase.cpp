@@ -1,6 +1,8 @@
 #include "tools/IdiomaBase.h"
 
+#include "dataentry/Esquema.h"
 #include "dataentry/Modulo.h"
+#include "dataentry/ui/MarcoDatos.h"
 #include "model/Idioma.h"
 #include "model/ui/ArbolCondiciones.h"
 #include "model/ui/FormCombinaciones.h"
@@ -266,6 +268,14 @@ std::vector<Entrada> TextosDeVentanas(std::set<std::string>* componentes)
             Recoge(&w, r, componentes);
             TraduceTitulosYDias();
             TraduceTextosImpresion();
+            {
+                // The data frame opens on the work tables: an empty set of them.
+                std::string error;
+                if (CreaTablasTrabajo(dir, dir / "QTEMP", &error) == 1) {
+                    TMarcoDatos f(modulo, 0, &w);
+                    Recoge(&f, r, componentes);
+                }
+            }
             {
                 TFormAcercade f(&w);
                 Recoge(&f, r, componentes);

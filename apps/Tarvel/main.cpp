@@ -1,6 +1,7 @@
 // Entry point of Tarvel: the application, its data module and its main window.
 #include "apps/Tarvel/VentanasSolucion.h"
 #include "dataentry/Modulo.h"
+#include "dataentry/ui/MarcoDatos.h"
 #include "platform/Archivos.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/PlataformaQt.h"
@@ -24,6 +25,12 @@ int main(int argc, char** argv)
 
     // Printing: the main window reaches the reports and their dialogs through
     // these; they are translated like every window.
+    // The data frame, docked in the main window's data panel.
+    Fabricas().MarcoDatos = [](TMainForm&, QWidget* panel, int modo) {
+        QWidget* marco = CreaMarcoDatos(panel, modo);
+        if (marco) TraduceFormulario(marco);
+        return marco;
+    };
     Fabricas().Imprime = ImprimeEleccion;
     Fabricas().CambioTextosImpresion = CambioTextosImpHorarios;
     VentanasImpresion().Traduce = TraduceFormulario;

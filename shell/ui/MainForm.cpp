@@ -209,6 +209,17 @@ void TMainForm::CreaPaneles()
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
         const auto dentro = [this](QWidget* x) { return x && (x == PanelSol || PanelSol->isAncestorOf(x)); };
         if (dentro(ahora) && !dentro(antes)) LlamaMarco(MarcoDatos, "CompruebaDatos");
+        // The data frame is active while the focus is in it; the frame's own
+        // dialogs and message boxes (other windows) neither activate nor
+        // deactivate it.
+        const auto enMarco = [](QWidget* x) {
+            return x && MarcoDatos && (x == MarcoDatos || MarcoDatos->isAncestorOf(x));
+        };
+        if (enMarco(ahora) && !enMarco(antes)) {
+            ActivaMarcoDatos();
+        } else if (enMarco(antes) && ahora && !enMarco(ahora) && ahora->window() == this) {
+            LlamaMarco(MarcoDatos, "FormDeactivate");
+        }
     });
 
     StatusLine = new QStatusBar(this);
@@ -471,6 +482,21 @@ void TMainForm::AbrirMarcoDatos(int modo)
     HayErrores = errores;
     AjustarPanelSol();
     if (MarcoDatos) MarcoDatos->show();
+}
+
+void TMainForm::ActivaMarcoDatos()
+{
+    PanelSBGuardar->setVisible(true);
+    PanelSBDatos->setVisible(true);
+    PanelSBSoluc->setVisible(false);
+    MuestraMenu(MenuDatos);
+    if (QAction* a = Accion(QStringLiteral("MEditar"))) a->setVisible(true);
+    // The generation commands that work on a timetable need one.
+    for (const char* n : {"MMover", "MPonerNoColocadas", "MPonerEditada", "MMoverNoCondic", "MMoverMarcadas",
+                          "MMoverEditada", "MReorganizarSistema", "MPonerActual"})
+        if (QAction* a = Accion(QString::fromLatin1(n))) a->setEnabled(HaySolucion != 0);
+    LlamaMarco(MarcoDatos, "FormActivate");
+    AjustarPanelSol();
 }
 
 void TMainForm::AbrirMarcoSoluc()

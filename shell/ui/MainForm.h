@@ -114,6 +114,9 @@ class TMainForm : public QMainWindow
 
     // ---- services ----
     void AbrirMarcoDatos(int modo);
+    // The focus entered the data frame: the main window shows the data's
+    // commands and the frame refreshes its page.
+    void ActivaMarcoDatos();
     void AbrirMarcoSoluc();
     void CerrarVentanasHijas();
     void VaciarErrores();

@@ -77,6 +77,10 @@ class MarcoPrueba : public QWidget
     Q_INVOKABLE void ActualizaResumen() { ++resumenes; }
     Q_INVOKABLE void OcultaBuscar() { ++ocultaciones; }
     Q_INVOKABLE void CompruebaDatos() { ++comprobaciones; }
+    Q_INVOKABLE void FormActivate() { ++activaciones; }
+    Q_INVOKABLE void FormDeactivate() { ++desactivaciones; }
+    int activaciones = 0;
+    int desactivaciones = 0;
     Q_INVOKABLE void ConfiguraCelda() { ++configuraciones; }
     int configuraciones = 0;
     int traducciones = 0;
@@ -901,6 +905,45 @@ TEST_F(MainTest, LosMarcosRecibenSusServicios)
     soluciones[0]->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(1, datos->comprobaciones) << "moving within the panel is no new entry";
+}
+
+// The focus entering the data frame activates it: the generation commands
+// that need a timetable follow HaySolucion; leaving it for the solution
+// panel deactivates it (which checks the page left).
+TEST_F(MainTest, ElMarcoDeDatosSeActivaAlRecibirElFoco)
+{
+    MarcoPrueba* datos = nullptr;
+    MarcoPrueba* solucion = nullptr;
+    Fabricas().MarcoDatos = [&](TMainForm&, QWidget* panel, int) { return datos = new MarcoPrueba(panel); };
+    Fabricas().MarcoSoluc = [&](TMainForm&, QWidget* panel, int) {
+        return solucion = new MarcoPrueba(panel);
+    };
+    Arranca();
+    w->FileNew();
+    ASSERT_NE(nullptr, datos);
+    ASSERT_NE(nullptr, solucion);
+    auto* campo = new QLineEdit(datos);
+    auto* enSolucion = new QLineEdit(solucion);
+    campo->show();
+    enSolucion->show();
+    w->activateWindow();
+    QApplication::setActiveWindow(w.get());
+    for (int haySolucion : {0, 1}) {
+        SCOPED_TRACE(haySolucion);
+        HaySolucion = haySolucion;
+        enSolucion->setFocus();
+        QApplication::processEvents();
+        const int activaciones = datos->activaciones, desactivaciones = datos->desactivaciones;
+        campo->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(datos->activaciones, activaciones + 1);
+        for (const char* n : {"MMover", "MPonerNoColocadas", "MReorganizarSistema"})
+            EXPECT_EQ(A(n)->isEnabled(), haySolucion != 0) << n;
+        enSolucion->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(datos->desactivaciones, desactivaciones + 1);
+    }
+    HaySolucion = 0;
 }
 
 TEST_F(MainTest, ParametrosGeneralesRehacenLosMarcosSoloConAceptar)

@@ -1,0 +1,91 @@
+// The data frame at full capacity, offscreen: its creation from the model
+// (every table written), each page change (the page left is renumbered and
+// checked), and the renumbering of every subject line. Prints one
+// "key: value" line per figure (median milliseconds).
+#include "dataentry/Esquema.h"
+#include "dataentry/EstadoMarco.h"
+#include "dataentry/Modulo.h"
+#include "dataentry/Renumera.h"
+#include "dataentry/ui/MarcoDatos.h"
+#include "model/Claves.h"
+#include "model/Modelo.h"
+#include "platform/Archivos.h"
+#include "tests/common/EscuelaCompleta.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+double Mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+template <class F> double Mide(int vueltas, F&& f)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < vueltas; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        f(i);
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    return Mediana(ms);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    const int vueltas = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("marco-bench-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "QTEMP");
+    std::string error;
+    if (CreaTablasTrabajo(dir, dir / "QTEMP", &error) != 1) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    {
+        TDataMod modulo(dir);
+        tvtest::CreaEscuelaCompleta();
+        AsignaClaves();
+        std::printf("lineas: %d\n", NumLineasAsig);
+
+        std::unique_ptr<TMarcoDatos> marco;
+        std::printf("creacion_ms: %.1f\n", Mide(vueltas, [&](int) {
+                        marco.reset();
+                        marco = std::make_unique<TMarcoDatos>(modulo, 0);
+                    }));
+        const std::pair<PaginaMarco, const char*> paginas[] = {
+            {PaginaMarco::Profes, "profes"},     {PaginaMarco::Grupos, "grupos"},
+            {PaginaMarco::Aulas, "aulas"},       {PaginaMarco::Asig, "asig"},
+            {PaginaMarco::AsigProf, "asigprof"}, {PaginaMarco::NomAsg, "nomasg"}};
+        for (const auto& [pagina, nombre] : paginas) {
+            // Leaving the page before is what the change costs.
+            std::printf("pagina_%s_ms: %.1f\n", nombre, Mide(vueltas, [&, p = pagina](int) {
+                            marco->MuestraPagina(PaginaMarco::Comentarios);
+                            marco->MuestraPagina(p);
+                        }));
+        }
+        std::printf("renumera_lineas_ms: %.1f\n", Mide(vueltas, [&](int i) {
+                        Renumera(modulo, modulo.TablaAsig, i % 2 ? IndiceAsig : std::string("PROF"));
+                    }));
+        marco.reset();
+    }
+    fs::remove_all(dir);
+    return 0;
+}

@@ -1,0 +1,408 @@
+// The data frame over the test school: created from the model (mode 0) its
+// tables hold exactly the model's records and its grids show them; created
+// from the tables (mode 1) the model is read back with its activity marks;
+// leaving a page checks it and settles the change flags; the options shape
+// the pages and the subject-line columns; the comment keeps its limit.
+#include "common/ModuloPrueba.h"
+#include "dataentry/Transferencia.h"
+#include "dataentry/ui/MarcoDatos.h"
+#include "model/Claves.h"
+#include "platform/qt/ModeloTabla.h"
+#include "platform/qt/RejillaTabla.h"
+
+#include "platform/qt/TextoQt.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+using tvtest::ConModulo;
+
+namespace {
+
+class ConMarco : public ConModulo
+{
+  protected:
+    std::unique_ptr<TMarcoDatos> marcoDatos;
+
+    void TearDown() override
+    {
+        marcoDatos.reset();
+        EventosActivos = 1;
+        VistaPrGrAs = 0;
+        ConexionesFlexibles = 0;
+        ProfIndeterminado = 0;
+        ConModulo::TearDown();
+    }
+    TMarcoDatos& Crea(int modo)
+    {
+        marcoDatos = std::make_unique<TMarcoDatos>(M(), modo);
+        marcoDatos->resize(900, 600);
+        return *marcoDatos;
+    }
+    int FilasRejilla(const char* nombre)
+    {
+        plat::RejillaTabla* r = marcoDatos->Rejilla(nombre);
+        return r && r->Modelo() ? r->Modelo()->rowCount() : -1;
+    }
+};
+
+TEST_F(ConMarco, DesdeElModeloLasTablasTienenSusRegistrosYLasRejillasLosMuestran)
+{
+    tvtest::CreaEscuelaPrueba();
+    TMarcoDatos& f = Crea(0);
+    EXPECT_EQ(&M().Marco(), static_cast<InterfazMarco*>(&f));
+    EXPECT_EQ(f.PaginaActiva(), PaginaMarco::NomAsg);
+    EXPECT_EQ(f.TablaActual(), &M().TablaNomAsg);
+
+    struct Caso
+    {
+        const char* rejilla;
+        plat::Tabla* tabla;
+        int registros;
+    };
+    const Caso casos[] = {{"DBGridNomAsg", &M().TablaNomAsg, NumNomAsig},
+                          {"DBGridProf", &M().TablaProf, NumProfes},
+                          {"DBGridGrup", &M().TablaGrup, NumGrupos},
+                          {"DBGridAula", &M().TablaAula, NumAulas},
+                          {"DBGridAsig", &M().TablaAsig, NumLineasAsig},
+                          {"DBGridAsigDeProf", &M().TablaAsigProf, NumAsigProf}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.rejilla);
+        ASSERT_TRUE(c.tabla->Activa());
+        EXPECT_EQ(c.tabla->NumRegistros(), c.registros);
+        EXPECT_EQ(FilasRejilla(c.rejilla), c.registros);
+    }
+    EXPECT_EQ(TablasModificadas, 1);
+    EXPECT_EQ(EstructuraModificada, 1);
+    EXPECT_EQ(EventosActivos, 1);
+    auto* pc = f.findChild<QTabWidget*>(QStringLiteral("PageControl"));
+    ASSERT_NE(pc, nullptr);
+    EXPECT_EQ(pc->count(), 10);
+}
+
+TEST_F(ConMarco, DesdeLasTablasElModeloSeLeeConSusMarcasDeActividad)
+{
+    tvtest::CreaEscuelaPrueba();
+    // A line whose activity is the subject "REL": the name is unmarked in the
+    // tables and gets its mark only from the resolved lines.
+    tvtest::Pon(LineasAsig[0].ACTIV, "REL");
+    ASSERT_EQ(AsignaClaves(), 1);
+    for (int i = 0; i < NumNomAsig; ++i)
+        NomAsig[i].ACTIV = 0;
+    for (auto* escribe : {EscribeNomAsig, EscribeProfes, EscribeGrupos, EscribeAulas, EscribeAsig})
+        escribe(M());
+    const int nomAsig = NumNomAsig, profes = NumProfes, grupos = NumGrupos, aulas = NumAulas,
+              lineas = NumLineasAsig;
+    tvtest::ModeloVacio();
+    ASSERT_EQ(NumProfes, 0);
+
+    Crea(1);
+    EXPECT_EQ(NumNomAsig, nomAsig);
+    EXPECT_EQ(NumProfes, profes);
+    EXPECT_EQ(NumGrupos, grupos);
+    EXPECT_EQ(NumAulas, aulas);
+    EXPECT_EQ(NumLineasAsig, lineas);
+    EXPECT_EQ(EventosActivos, 1);
+    for (int i = 0; i < NumNomAsig; ++i)
+        EXPECT_EQ(NomAsig[i].ACTIV, std::strcmp(NomAsig[i].ABREV, "REL") == 0 ? 1 : 0) << NomAsig[i].ABREV;
+}
+
+TEST_F(ConMarco, DejarUnaPaginaSinErroresLaDaPorBuenaYMarcaLosDatosModificados)
+{
+    tvtest::CreaEscuelaPrueba();
+    TMarcoDatos& f = Crea(0);
+    DatosModificados = 0;
+    SistemaReorganizado = 1;
+    f.MuestraPagina(PaginaMarco::Profes);
+    EXPECT_EQ(f.PaginaActiva(), PaginaMarco::Profes);
+    EXPECT_EQ(f.TablaActual(), &M().TablaProf);
+    EXPECT_EQ(HayErrores, 0);
+    EXPECT_EQ(TablasModificadas, 0);
+    EXPECT_EQ(EstructuraModificada, 0);
+    EXPECT_EQ(DatosModificados, 1);
+    // The creation left the tables changed: the sessions are out of step.
+    EXPECT_EQ(SistemaReorganizado, 0);
+}
+
+TEST_F(ConMarco, LasOpcionesDeEntradaDanFormaALasPaginasYColumnas)
+{
+    tvtest::CreaEscuelaPrueba();
+    VistaPrGrAs = 0;
+    ProfIndeterminado = 0;
+    ConexionesFlexibles = 0;
+    TMarcoDatos& f = Crea(0);
+    auto* pc = f.findChild<QTabWidget*>(QStringLiteral("PageControl"));
+    auto visible = [&](const char* pagina) {
+        QWidget* w = pc->findChild<QWidget*>(QString::fromLatin1(pagina));
+        return pc->isTabVisible(pc->indexOf(w));
+    };
+    EXPECT_FALSE(visible("TabPGA"));
+    EXPECT_FALSE(visible("TabAsigProf"));
+    for (const char* g :
+         {"DBGridAsig", "DBGridAsigProf", "DBGridAsigGrup", "DBGridAsigAula", "DBGridConex"}) {
+        SCOPED_TRACE(g);
+        EXPECT_EQ(f.Rejilla(g)->Modelo()->ColumnaDeCampo("NCONFLEX"), -1);
+        EXPECT_EQ(f.Rejilla(g)->Modelo()->ColumnaDeCampo("NIVELCON"), -1);
+    }
+    VistaPrGrAs = 1;
+    ProfIndeterminado = 1;
+    ConexionesFlexibles = 1;
+    f.TraduceTextos();
+    EXPECT_TRUE(visible("TabPGA"));
+    EXPECT_TRUE(visible("TabAsigProf"));
+    EXPECT_GE(f.Rejilla("DBGridAsig")->Modelo()->ColumnaDeCampo("NIVELCON"), 0);
+}
+
+TEST_F(ConMarco, ElComentarioGuardaSusPrimeros1190Caracteres)
+{
+    tvtest::CreaEscuelaPrueba();
+    TMarcoDatos& f = Crea(0);
+    f.MuestraPagina(PaginaMarco::Comentarios);
+    auto* memo = f.findChild<QPlainTextEdit*>(QStringLiteral("MemoComent"));
+    ASSERT_NE(memo, nullptr);
+    memo->setPlainText(QString(1200, QLatin1Char('x')));
+    EXPECT_EQ(memo->toPlainText().size(), 1190);
+    f.MuestraPagina(PaginaMarco::NomAsg);
+    ASSERT_NE(ComentarioDatos, nullptr);
+    EXPECT_EQ(std::strlen(ComentarioDatos), 1190u);
+    std::string texto;
+    EXPECT_TRUE(f.TextoComentario(texto));
+    EXPECT_EQ(texto.size(), 1190u);
+}
+
+TEST_F(ConMarco, AlCerrarseDejaDeSerElMarcoDelModulo)
+{
+    tvtest::CreaEscuelaPrueba();
+    Crea(0);
+    marcoDatos.reset();
+    EXPECT_EQ(M().Marco().PaginaActiva(), PaginaMarco::Ninguna);
+}
+
+} // namespace
+
+namespace {
+
+// Leaving the subject-line page: the data set is marked changed after an
+// error-free check, and after a check with errors only when the tables had
+// been changed since the last one; the lines are numbered in subject order.
+TEST_F(ConMarco, DejarLaPaginaDeLineasMarcaLosDatosSegunErroresYCambios)
+{
+    struct Caso
+    {
+        bool conError, cambios;
+        int datosModificados, tablasModificadas;
+    };
+    const Caso casos[] = {{false, false, 1, 0}, {false, true, 1, 0}, {true, false, 0, 0}, {true, true, 1, 1}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << "error " << c.conError << " cambios " << c.cambios);
+        tvtest::CreaEscuelaPrueba();
+        if (c.conError) tvtest::Pon(LineasAsig[1].PROF, "ZZZ");
+        marcoDatos.reset();
+        TMarcoDatos& f = Crea(0);
+        f.MuestraPagina(PaginaMarco::Asig);
+        ASSERT_EQ(f.PaginaActiva(), PaginaMarco::Asig);
+        TablasModificadas = c.cambios ? 1 : 0;
+        EstructuraModificada = 0;
+        DatosModificados = 0;
+        SistemaReorganizado = 1;
+        f.MuestraPagina(PaginaMarco::NomAsg);
+        EXPECT_EQ(HayErrores != 0, c.conError);
+        EXPECT_EQ(DatosModificados, c.datosModificados);
+        EXPECT_EQ(TablasModificadas, c.tablasModificadas);
+        // The changes of an error-free check are settled before the sessions
+        // are judged: only the creation's structure change or changes still
+        // pending put them out of step.
+        EXPECT_EQ(SistemaReorganizado, c.conError && c.cambios ? 0 : 1);
+        plat::Tabla& t = M().TablaAsig;
+        std::string anterior;
+        int n = 0;
+        for (t.Primero(); !t.Eof(); t.Siguiente()) {
+            EXPECT_EQ(t("N").ComoEntero(), ++n);
+            EXPECT_LE(anterior, t("ASIG").ComoTexto());
+            anterior = t("ASIG").ComoTexto();
+        }
+        EXPECT_EQ(n, NumLineasAsig);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// An entity page shows under the entity exactly its lines, and follows the
+// entity the user moves to.
+TEST_F(ConMarco, UnaPaginaDeEntidadMuestraLasLineasDeLaEntidadActual)
+{
+    tvtest::CreaEscuelaPrueba();
+    TMarcoDatos& f = Crea(0);
+    struct Caso
+    {
+        PaginaMarco pagina;
+        const char* maestra;
+        const char* lineas;
+        int fila;
+        int esperadas;
+    };
+    // P1 teaches three lines, P2 two; group 1A four; room A3 three.
+    const Caso casos[] = {{PaginaMarco::Profes, "DBGridProf", "DBGridAsigProf", 0, 3},
+                          {PaginaMarco::Profes, "DBGridProf", "DBGridAsigProf", 1, 2},
+                          {PaginaMarco::Grupos, "DBGridGrup", "DBGridAsigGrup", 0, 4},
+                          {PaginaMarco::Aulas, "DBGridAula", "DBGridAsigAula", 2, 3}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.lineas);
+        f.MuestraPagina(c.pagina);
+        ASSERT_TRUE(f.Rejilla(c.maestra)->Modelo()->MueveAFila(c.fila));
+        EXPECT_EQ(FilasRejilla(c.lineas), c.esperadas);
+    }
+    // Showing the page twice changes nothing.
+    f.MuestraPagina(PaginaMarco::NomAsg);
+    f.MuestraPagina(PaginaMarco::Aulas);
+    EXPECT_EQ(FilasRejilla("DBGridAsigAula"), 3);
+}
+
+} // namespace
+
+namespace {
+
+// A double click on an error row opens the page of its table on the row it
+// names (clamped to the rows there are) and the column its item names.
+TEST_F(ConMarco, UnErrorLlevaASuPaginaFilaYColumna)
+{
+    tvtest::CreaEscuelaPrueba();
+    TMarcoDatos& f = Crea(0);
+    struct Caso
+    {
+        const char* tabla;
+        int linea, item;
+        PaginaMarco pagina;
+        const char* rejilla;
+        int fila;
+        const char* campo; // "" = any column
+    };
+    const Caso casos[] = {
+        {"NOMASG", 2, 0, PaginaMarco::NomAsg, "DBGridNomAsg", 2, "ABREV"},
+        {"NOMASG", 1, 2, PaginaMarco::NomAsg, "DBGridNomAsg", 1, "POND"},
+        {"ASIG", 3, 5, PaginaMarco::Asig, "DBGridAsig", 3, "EDIFICIO"},
+        {"ASIGPROF", 0, 1, PaginaMarco::AsigProf, "DBGridAsigDeProf", 0, "NIVEL"},
+        {"PROFES", 99, 0, PaginaMarco::Profes, "DBGridProf", 5, ""},
+        {"GRUPOS", -1, 0, PaginaMarco::Grupos, "DBGridGrup", 0, ""},
+        {"AULAS", 1, 0, PaginaMarco::Aulas, "DBGridAula", 1, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.tabla << " " << c.linea);
+        f.MuestraPagina(PaginaMarco::Comentarios);
+        M().VaciaErrores();
+        M().AnadeError("error", c.tabla, c.linea, c.item);
+        M().TablaErrores.Ultimo();
+        f.SaltaError();
+        EXPECT_EQ(f.PaginaActiva(), c.pagina);
+        plat::RejillaTabla* r = f.Rejilla(c.rejilla);
+        EXPECT_EQ(r->Modelo()->FilaActual(), c.fila);
+        if (*c.campo) {
+            EXPECT_EQ(r->currentIndex().column(), r->Modelo()->ColumnaDeCampo(c.campo));
+        }
+        // The subject line the error counts is the one in the check's order.
+        if (c.pagina == PaginaMarco::Asig) {
+            EXPECT_EQ(M().TablaAsig("N").ComoEntero(), c.fila + 1);
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A '"' typed into a subject-line cell becomes the half sign; elsewhere it
+// stays a quote.
+TEST_F(ConMarco, LasComillasEnUnaLineaSonElSignoDeMedio)
+{
+    tvtest::CreaEscuelaPrueba();
+    TMarcoDatos& f = Crea(0);
+    f.show();
+    struct Caso
+    {
+        PaginaMarco pagina;
+        const char* rejilla;
+        const char* campo;
+        const char* esperado;
+    };
+    const Caso casos[] = {{PaginaMarco::Asig, "DBGridAsig", "SESI", "2\xBD"},
+                          {PaginaMarco::NomAsg, "DBGridNomAsg", "NOMBRE", "2\""}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.rejilla);
+        f.MuestraPagina(c.pagina);
+        plat::RejillaTabla* r = f.Rejilla(c.rejilla);
+        plat::ModeloTabla& m = *r->Modelo();
+        const QModelIndex celda = m.index(0, m.ColumnaDeCampo(c.campo));
+        r->setCurrentIndex(celda);
+        r->edit(celda);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (!editor) editor = r->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->clear();
+        for (const auto& [k, t] :
+             {std::pair{Qt::Key_2, QStringLiteral("2")}, std::pair{Qt::Key_QuoteDbl, QStringLiteral("\"")}}) {
+            QKeyEvent pulsa(QEvent::KeyPress, k, Qt::NoModifier, t);
+            QCoreApplication::sendEvent(editor, &pulsa);
+        }
+        EXPECT_EQ(plat::DeQString(editor->text()), c.esperado);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Clicking the teacher title orders the lines by teacher abbreviation, then
+// by teacher number, then by abbreviation again; the title says which; a
+// click on N does nothing and a click elsewhere puts the title back.
+TEST_F(ConMarco, ElTituloDeProfesorOrdenaPorAbreviaturaYPorNumero)
+{
+    tvtest::CreaEscuelaPrueba();
+    TMarcoDatos& f = Crea(0);
+    f.MuestraPagina(PaginaMarco::Asig);
+    plat::RejillaTabla* r = f.Rejilla("DBGridAsig");
+    plat::ModeloTabla& m = *r->Modelo();
+    auto titulo = [&](const char* campo) { return m.Columna(m.ColumnaDeCampo(campo))->titulo; };
+    const std::string indiceAntes = IndiceAsig;
+    f.ClickTitulo(r, m.ColumnaDeCampo("N"));
+    EXPECT_EQ(IndiceAsig, indiceAntes);
+    struct Paso
+    {
+        const char* columna;
+        const char* indice;
+        const char* tituloProf;
+    };
+    const Paso pasos[] = {{"PROF", "PROF", "Prof.~(abr)"},
+                          {"PROF", "PROFN", "Prof.~(num)"},
+                          {"PROF", "PROF", "Prof.~(abr)"},
+                          {"ASIG", "ASIG", "Prof."}};
+    for (const Paso& p : pasos) {
+        f.ClickTitulo(r, m.ColumnaDeCampo(p.columna));
+        EXPECT_EQ(IndiceAsig, p.indice);
+        EXPECT_EQ(titulo("PROF"), p.tituloProf);
+        // N follows the new order, and the model read it back.
+        plat::Tabla& t = M().TablaAsig;
+        std::string anterior;
+        int n = 0;
+        for (t.Primero(); !t.Eof(); t.Siguiente()) {
+            EXPECT_EQ(t("N").ComoEntero(), ++n);
+            const std::string clave = std::string(p.indice) == "PROFN"
+                                          ? std::to_string(1000 + t("PROFN").ComoEntero())
+                                          : t(p.indice).ComoTexto();
+            EXPECT_LE(anterior, clave) << p.indice;
+            anterior = clave;
+        }
+        EXPECT_EQ(n, NumLineasAsig);
+    }
+}
+
+} // namespace
