@@ -2,7 +2,10 @@
 // Ring comparison: finding, for an old ring of sessions, the new ring that
 // corresponds to it after the sessions were rebuilt, and the ring tests used
 // by the engine and the views.
+#include "model/CachesBusqueda.h"
 #include "model/Modelo.h"
+
+#include <cstdint>
 
 // Pairs of a matching that callers usually provide room for.
 inline constexpr int MaxParejasAnillo = 110;
@@ -35,3 +38,53 @@ int ComparaAnillos(int a, int b, int c, int d);
 // The same, only for members that involve record `indice` of `entidades`
 // (Grupos, Profes or Aulas), comparing line and effective references.
 int ComparaAnillosEntidad(int a, int b, int c, int d, const TEntidad* entidades, int indice);
+
+// ---- ring facts kept during a generation run (model/CachesBusqueda.h) ----
+// What the search asks about a ring again and again, computed with one walk
+// of the ring and kept while a run keeps facts. Only for a session whose walk
+// comes back to it (a ring as the session builder lays it out); for any other
+// session, and outside a run, the callers walk as they always did.
+struct FichaAnillo
+{
+    int32_t id;              // the lowest index of the ring: one value for all its members
+    int32_t tam;             // members, placeholders included
+    int32_t duracionMax;     // largest Duracion of its real members that are not pieces (-1 none)
+    int32_t piezasMax;       // largest NumPiezas + Desplazamiento of its real pieces (-1 none)
+    bool aulaIndeterminada;  // a real member has an undetermined room
+    int32_t forma, numForma; // its distinct {Linea, Duracion} pairs, sorted (see FormaAnillo)
+    int32_t claves, numClaves; // its real members' distinct {IdNomAsig, IdGrupo}, sorted
+};
+
+namespace fichas_anillo {
+struct PorSesion
+{
+    uint32_t epoca;  // valid while it is the current epoch
+    int32_t anillo;  // the ring's id, -1 when the walk from the session is no cycle
+    int32_t cabeza;  // BuscaCabezaAnillo of the session
+};
+// Per session and per ring id; null until a run first keeps facts.
+extern PorSesion* Sesiones;
+extern FichaAnillo* Anillos;
+// The epoch the facts above belong to.
+extern uint32_t Epoca;
+const FichaAnillo* Llena(int s);
+} // namespace fichas_anillo
+
+// The facts of the ring of `s`, or null (no run keeps them, `s` is not a
+// session, or its walk does not come back to it).
+inline const FichaAnillo* FichaDeAnillo(int s)
+{
+    const uint32_t e = EpocaCachesBusquedaActiva;
+    if (e == 0 || !IndiceValido(s, MaxSesiones)) return nullptr;
+    if (fichas_anillo::Epoca != e || fichas_anillo::Sesiones[s].epoca != e) return fichas_anillo::Llena(s);
+    const int32_t a = fichas_anillo::Sesiones[s].anillo;
+    return a >= 0 ? &fichas_anillo::Anillos[a] : nullptr;
+}
+// BuscaCabezaAnillo(s) from the kept facts; -1 when FichaDeAnillo(s) is null.
+int CabezaAnilloGuardada(int s);
+// 1 / 0 as AnillosEquivalentes(a, b) answers, from the kept facts; -1 when
+// they do not settle it (the caller walks).
+int AnillosEquivalentesGuardado(int a, int b);
+// false when no real member of the ring has that subject name and group
+// (from the kept facts); true when one may have (the caller walks to find it).
+bool AnilloPuedeTener(const FichaAnillo& f, int32_t idNomAsig, int32_t idGrupo);

@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <new>
+#include <vector>
 
 int EnArbol = 0;
 long long PruebasCelda = 0;
@@ -67,6 +68,18 @@ void Refresca()
 
 } // namespace
 
+namespace {
+
+// Nodes freed by LiberaArbol wait here for the next NuevoNodo: the search
+// allocates only while its tree grows beyond what it has held before.
+std::vector<TNodoColoca*>& NodosLibres()
+{
+    static std::vector<TNodoColoca*> libres;
+    return libres;
+}
+
+} // namespace
+
 TNodoColoca* NuevoNodo()
 {
     if (FallaReservaTras == 0) {
@@ -74,7 +87,14 @@ TNodoColoca* NuevoNodo()
         return nullptr;
     }
     if (FallaReservaTras > 0) --FallaReservaTras;
-    auto* n = new (std::nothrow) TNodoColoca[EntradasNodo];
+    TNodoColoca* n = nullptr;
+    std::vector<TNodoColoca*>& libres = NodosLibres();
+    if (!libres.empty()) {
+        n = libres.back();
+        libres.pop_back();
+    } else {
+        n = new (std::nothrow) TNodoColoca[EntradasNodo];
+    }
     if (!n) return nullptr;
     for (int i = 0; i < EntradasNodo; ++i)
         n[i] = {-1, -1, -1, nullptr, nullptr};
@@ -91,15 +111,18 @@ void LiberaArbol(TNodoColoca* nodo)
             nodo[i].Hijo = nullptr;
         }
     }
-    delete[] nodo;
+    // A node that cannot be kept for later goes back to the system.
+    try {
+        NodosLibres().push_back(nodo);
+    } catch (const std::bad_alloc&) {
+        delete[] nodo;
+    }
     MemoriaNodos -= 200;
 }
 
 void MarcaEnArbol(int sesion)
 {
-    RecorreAnillo(sesion, [](int, TSesion& m) {
-        if (MiembroReal(&m)) m.Marcas |= MarcaBusqueda;
-    });
+    MarcaAnilloEnArbol(sesion);
 }
 
 void DesmarcaEnArbol(int sesion)
@@ -215,9 +238,7 @@ void OrdenaCeldasCandidatas(int sesion, int* lista)
     if (!MiembroReal(&s)) return;
 
     char mascara[MaxCeldasSemana];
-    std::memset(mascara, '.', sizeof mascara);
-    CalculaCuadroAsig(&LineasAsig[s.Linea], mascara, 0);
-    CalculaCuadroAsig(&LineasAsig[s.Linea], mascara, 1);
+    CuadroCandidatas(s.Linea, mascara);
 
     int inicio = DiaMenosCargado(&s);
     const TAuxAsig* aux = ObtenAuxAsig(s.Linea);

@@ -1,5 +1,7 @@
 #include "model/Busqueda.h"
 
+#include "model/CachesBusqueda.h"
+#include "model/Anillos.h"
 #include "model/Arbol.h"
 #include "model/Colocacion.h"
 #include "model/Combinaciones.h"
@@ -50,6 +52,7 @@ int AnillosEquivalentes(int a, int b)
     if (a < 0 || b < 0) return 0;
     if (a == b) return 1;
     if (!SesionValida(a) || !SesionValida(b)) return 0;
+    if (const int r = AnillosEquivalentesGuardado(a, b); r >= 0) return r;
     int x = a;
     for (int pasos = 0; pasos < MaxPasosAnillo; ++pasos) {
         const TSesion& sx = Sesiones[x];
@@ -183,6 +186,7 @@ bool AnilloTieneLinea(int a, int linea)
 
 void LimpiaMarcasBusqueda()
 {
+    if (LimpiaRastroBusqueda()) return; // only what the search touched since the last time
     for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i)
         Sesiones[i].Marcas &= MarcaFija | MarcaMarcada;
     const int celdas = CeldasSemana();
@@ -192,6 +196,7 @@ void LimpiaMarcasBusqueda()
         for (int c = 0; c < celdas; ++c)
             if (o[c] < 0) o[c] = -1;
     }
+    RastroBusquedaLimpio();
 }
 
 TNodoColoca* AbreRaizBusqueda(int& anillo, int origen, int profundidad)
@@ -459,6 +464,7 @@ int AsignaIndeterminados(int a, int cuenta)
 
 int ReordenaConexionFlexible(int a)
 {
+    SuspendeCachesBusqueda sinCaches;
     if (ModoGeneracion != "PonerTodas") return 0;
     if (!SesionValida(a)) return 0;
     const int n = Sesiones[a].NCONFLEX;

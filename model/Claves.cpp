@@ -1,5 +1,6 @@
 #include "model/Claves.h"
 
+#include "model/CachesBusqueda.h"
 #include "model/AuxAsig.h"
 #include "model/Conexiones.h"
 #include "model/Estado.h"
@@ -532,6 +533,7 @@ void CalculaDesplazamientos(int n)
 
 int AsignaClaves()
 {
+    SuspendeCachesBusqueda sinCaches;
     if (!RecalcularClaves) return 1;
     if (!LineasAsig || !Conexiones || !CopiaConexiones) return 0;
     EstadoOcupado estado(TraduceTexto("STrabajando", " - Trabajando . . ."));

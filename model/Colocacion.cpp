@@ -1,6 +1,7 @@
 #include "model/Colocacion.h"
 
 #include "model/Anillos.h"
+#include "model/CachesBusqueda.h"
 #include "model/Combinaciones.h"
 #include "model/Estado.h"
 
@@ -49,13 +50,16 @@ int32_t* GridAula(const TSesion& m)
     return GridUsable(Aulas, MaxAulas, m.IdAulaElegida);
 }
 
-// MismoAnillo(i, v) for every cell value v of one removal, with the ring walked once.
+// MismoAnillo(i, v) for every cell value v of one removal, with the ring walked
+// once (or its kept facts read).
 class MiembrosAnillo
 {
   public:
     explicit MiembrosAnillo(int i) : i_(i)
     {
         if (!IndiceValido(i, MaxSesiones) || Sesiones[i].Siguiente == i) return;
+        ficha_ = FichaDeAnillo(i);
+        if (ficha_) return;
         miembros_ = SesionesDelAnillo(i);
         std::sort(miembros_.begin(), miembros_.end());
     }
@@ -64,19 +68,69 @@ class MiembrosAnillo
         if (v < 0) return false;
         if (v == i_) return true;
         if (!IndiceValido(v, MaxSesiones) || Sesiones[v].Siguiente == v) return false;
+        if (ficha_) {
+            const FichaAnillo* f = FichaDeAnillo(v);
+            return f && f->id == ficha_->id;
+        }
         return std::binary_search(miembros_.begin(), miembros_.end(), v);
     }
 
   private:
     int i_;
+    const FichaAnillo* ficha_ = nullptr;
     std::vector<int> miembros_;
 };
 
-void Limpia(int32_t* grid, const MiembrosAnillo& anillo, int valor, int celdas)
+// What the search leaves behind between two LimpiaMarcasBusqueda: the
+// sessions it gave the in-tree mark and the room cells it freed (-2). Kept
+// only while a run keeps facts and only after a full cleaning in the same
+// epoch; each session and each cell is noted once per cleaning.
+struct Rastro
+{
+    uint32_t epoca = 0; // the epoch of the last full cleaning; 0 none
+    uint32_t vuelta = 1; // the cleaning the notes below belong to
+    std::vector<int32_t> marcadas;
+    std::vector<uint32_t> marcadaEn; // per session: the cleaning it was noted in
+    std::vector<int32_t> celdasAula; // room * MaxCeldasSemana + cell
+    std::vector<uint32_t> celdaEn;
+};
+
+Rastro& R()
+{
+    static Rastro r;
+    return r;
+}
+
+bool RastroVigente()
+{
+    return CachesBusquedaActivas() && R().epoca == EpocaCachesBusqueda();
+}
+
+void AnotaCeldaAula(int aula, int celda)
+{
+    Rastro& r = R();
+    const int k = aula * MaxCeldasSemana + celda;
+    if (r.celdaEn[static_cast<size_t>(k)] == r.vuelta) return;
+    r.celdaEn[static_cast<size_t>(k)] = r.vuelta;
+    r.celdasAula.push_back(k);
+}
+
+// Cells of the grid holding a member of the ring take `valor`; a room's freed
+// cells are noted for the next cleaning (aula >= 0).
+void Limpia(int32_t* grid, const MiembrosAnillo& anillo, int valor, int celdas, int aula = -1)
 {
     if (!grid) return;
+    const bool anota = aula >= 0 && valor == -2 && RastroVigente();
     for (int c = 0; c < celdas; ++c)
-        if (grid[c] >= 0 && anillo.Contiene(grid[c])) grid[c] = valor;
+        if (grid[c] >= 0 && anillo.Contiene(grid[c])) {
+            grid[c] = valor;
+            if (anota) AnotaCeldaAula(aula, c);
+        }
+}
+
+int IndiceAula(int id)
+{
+    return IndiceValido(id, MaxAulas) ? id : -1;
 }
 
 } // namespace
@@ -85,11 +139,11 @@ void ColocaAnillo(int sesion, int celda)
 {
     if (Sesiones && IndiceValido(sesion, MaxSesiones)) {
         const int cabeza = BuscaCabezaAnillo(sesion);
-        for (int i : SesionesDelAnillo(cabeza)) {
-            TSesion& m = Sesiones[i];
-            if (!LineaReal(m)) continue;
-            if (!ColocaMiembro(&m, i, celda, i == cabeza)) break;
-        }
+        // Placing changes no link: the ring can be walked as it is written.
+        RecorreAnillo(cabeza, [&](int i, TSesion& m) {
+            if (!LineaReal(m)) return true;
+            return ColocaMiembro(&m, i, celda, i == cabeza) != 0;
+        });
     }
     SolucionModificada = 1;
 }
@@ -126,8 +180,9 @@ int QuitaAnillo(int sesion)
 {
     int r = -1;
     if (Sesiones && IndiceValido(sesion, MaxSesiones))
-        for (int i : SesionesDelAnillo(sesion))
-            if (LineaReal(Sesiones[i])) r = QuitaMiembro(&Sesiones[i], i, r);
+        RecorreAnillo(sesion, [&](int i, TSesion& m) {
+            if (LineaReal(m)) r = QuitaMiembro(&m, i, r);
+        });
     SolucionModificada = 1;
     return r;
 }
@@ -148,11 +203,12 @@ int QuitaMiembro(TSesion* m, int indice, int anterior)
         Limpia(GridReferencia(Profes, MaxProfes, m->IdProf), anillo, -2, celdas);
     else
         Limpia(GridReferencia(Profes, MaxProfes, m->IdProfElegido), anillo, -2, celdas);
-    Limpia(GridReferencia(Aulas, MaxAulas, m->IdAulaR), anillo, -2, celdas);
+    Limpia(GridReferencia(Aulas, MaxAulas, m->IdAulaR), anillo, -2, celdas, IndiceAula(m->IdAulaR));
     if (IndiceValido(m->IdAula, MaxAulas))
-        Limpia(GridReferencia(Aulas, MaxAulas, m->IdAula), anillo, -2, celdas);
+        Limpia(GridReferencia(Aulas, MaxAulas, m->IdAula), anillo, -2, celdas, IndiceAula(m->IdAula));
     else
-        Limpia(GridReferencia(Aulas, MaxAulas, m->IdAulaElegida), anillo, -2, celdas);
+        Limpia(GridReferencia(Aulas, MaxAulas, m->IdAulaElegida), anillo, -2, celdas,
+               IndiceAula(m->IdAulaElegida));
     return anterior;
 }
 
@@ -167,4 +223,55 @@ void AplicaCombinacion(int n)
     for (int k = num - 1; k >= 0; --k)
         if (c.Movimientos[k].Sesion >= 0 && c.Movimientos[k].Destino >= 0)
             ColocaAnillo(c.Movimientos[k].Sesion, c.Movimientos[k].Destino);
+}
+
+void MarcaAnilloEnArbol(int sesion)
+{
+    const bool anota = RastroVigente();
+    Rastro& r = R();
+    RecorreAnillo(sesion, [&](int i, TSesion& m) {
+        if (!LineaReal(m)) return;
+        m.Marcas |= MarcaBusqueda;
+        if (anota && r.marcadaEn[static_cast<size_t>(i)] != r.vuelta) {
+            r.marcadaEn[static_cast<size_t>(i)] = r.vuelta;
+            r.marcadas.push_back(i);
+        }
+    });
+}
+
+bool LimpiaRastroBusqueda()
+{
+    if (!RastroVigente()) return false;
+    Rastro& r = R();
+    // What the full cleaning does, on what the search touched since.
+    for (int i : r.marcadas)
+        if (i <= UltimaSesion) Sesiones[i].Marcas &= MarcaFija | MarcaMarcada;
+    const int celdas = CeldasSemana();
+    for (int k : r.celdasAula) {
+        const int a = k / MaxCeldasSemana, c = k % MaxCeldasSemana;
+        if (a >= NumAulas || Aulas[a].Id == VACIO || !Aulas[a].Ocupacion || c >= celdas) continue;
+        int32_t& v = Aulas[a].Ocupacion[c];
+        if (v < 0) v = -1;
+    }
+    r.marcadas.clear();
+    r.celdasAula.clear();
+    ++r.vuelta;
+    return true;
+}
+
+void RastroBusquedaLimpio()
+{
+    Rastro& r = R();
+    r.epoca = 0;
+    if (!CachesBusquedaActivas()) return;
+    if (r.marcadaEn.empty()) {
+        r.marcadaEn.assign(MaxSesiones + Reserva, 0);
+        r.celdaEn.assign(static_cast<size_t>(MaxAulas) * MaxCeldasSemana, 0);
+        r.marcadas.reserve(MaxSesiones + Reserva);
+        r.celdasAula.reserve(static_cast<size_t>(MaxAulas) * MaxCeldasSemana);
+    }
+    r.marcadas.clear();
+    r.celdasAula.clear();
+    ++r.vuelta;
+    r.epoca = EpocaCachesBusqueda();
 }

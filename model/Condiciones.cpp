@@ -1,5 +1,6 @@
 #include "model/Condiciones.h"
 
+#include "model/CachesBusqueda.h"
 #include "model/Horas.h"
 #include "model/Numerar.h"
 #include "model/ParamGen.h"
@@ -8,6 +9,7 @@
 #include "model/Reglas.h"
 
 #include <cstring>
+#include <vector>
 
 int32_t HorasSemanaProf[MaxProfes];
 int32_t DiasSinMinimoProf[MaxProfes];
@@ -79,6 +81,7 @@ int AulaEfectiva(const TSesion* m)
 struct CuadroGuardado
 {
     bool valido = false;
+    bool evaluable = true; // CodigosEvaluables of the codes it was painted with
     char cuadro[MaxCeldasSemana];
     char fuente[MaxCeldasSemana];
     char codigos[LongCodigosPref];
@@ -102,25 +105,63 @@ void Guarda(CuadroGuardado& c, const char* fuente, const char* codigos)
     std::memcpy(c.codigos, codigos, LongCodigosPref);
     c.numHoras = NumHoras;
     c.numDias = NumDias;
+    c.evaluable = CodigosEvaluables(codigos);
     c.valido = true;
 }
 
+// During a run (model/CachesBusqueda.h) a painted grid is trusted for the
+// whole epoch instead of being compared with its sources on every use.
+uint32_t epocaGrupos[MaxGrupos], epocaProfes[MaxProfes], epocaAulas[MaxAulas];
+
 // Availability grid of an entity with its codes painted over it (pass 1).
-const char* CuadroEntidad(const TEntidad* arr, CuadroGuardado* cache, int i)
+const CuadroGuardado& CuadroEntidad(const TEntidad* arr, CuadroGuardado* cache, uint32_t* epocas, int i)
 {
     const TEntidad& e = arr[i];
     CuadroGuardado& c = cache[i];
+    const bool activas = CachesBusquedaActivas();
+    if (activas && c.valido && epocas[i] == EpocaCachesBusqueda()) return c;
+    if (activas) epocas[i] = EpocaCachesBusqueda();
     if (!Vigente(c, e.Cuadro, e.PREF)) {
         std::memcpy(c.cuadro, e.Cuadro, MaxCeldasSemana);
         ExpandeMacros(c.cuadro, e.PREF, 1);
         Guarda(c, e.Cuadro, e.PREF);
     }
-    return c.cuadro;
+    return c;
+}
+
+// Grids of '.' with each line's own codes merged into them, kept during a run.
+struct CuadrosLinea
+{
+    std::vector<char> cuadros;
+    std::vector<uint32_t> epocas;
+    std::vector<uint8_t> evaluables; // CodigosEvaluables of the line's codes
+};
+
+CuadrosLinea& CL()
+{
+    static CuadrosLinea c;
+    return c;
 }
 
 // A grid of '.' with the line's own codes merged into it (pass 0).
 const char* CuadroLinea(const TLineaAsig& l, int linea)
 {
+    if (CachesBusquedaActivas()) {
+        CuadrosLinea& c = CL();
+        if (c.cuadros.empty()) {
+            c.cuadros.assign(static_cast<size_t>(MaxLineasAsig) * MaxCeldasSemana, 0);
+            c.epocas.assign(MaxLineasAsig, 0);
+            c.evaluables.assign(MaxLineasAsig, 1);
+        }
+        char* cuadro = c.cuadros.data() + static_cast<size_t>(linea) * MaxCeldasSemana;
+        if (c.epocas[static_cast<size_t>(linea)] != EpocaCachesBusqueda()) {
+            std::memset(cuadro, '.', MaxCeldasSemana);
+            FundeMacros(cuadro, l.PREF, 0);
+            c.evaluables[static_cast<size_t>(linea)] = CodigosEvaluables(l.PREF) ? 1 : 0;
+            c.epocas[static_cast<size_t>(linea)] = EpocaCachesBusqueda();
+        }
+        return cuadro;
+    }
     if (lineaCacheada != linea || !cacheLinea.valido || cacheLinea.numHoras != NumHoras ||
         cacheLinea.numDias != NumDias || std::memcmp(cacheLinea.codigos, l.PREF, LongCodigosPref) != 0) {
         std::memset(cacheLinea.cuadro, '.', MaxCeldasSemana);
@@ -189,6 +230,19 @@ void InvalidaCacheCondiciones()
     lineaCacheada = -1;
 }
 
+namespace {
+
+// CodigosEvaluables of the line's own codes (kept with its grid during a run).
+bool LineaEvaluable(const TLineaAsig& l, int linea)
+{
+    if (CachesBusquedaActivas() && CL().epocas.size() > static_cast<size_t>(linea) &&
+        CL().epocas[static_cast<size_t>(linea)] == EpocaCachesBusqueda())
+        return CL().evaluables[static_cast<size_t>(linea)] != 0;
+    return CodigosEvaluables(l.PREF);
+}
+
+} // namespace
+
 int CompruebaPreferencias(TSesion* m, int a, int8_t f)
 {
     if (!m || !IndiceValido(m->Linea, MaxLineasAsig) || a < 0) return 0;
@@ -200,17 +254,25 @@ int CompruebaPreferencias(TSesion* m, int a, int8_t f)
 
     const char* L = CuadroLinea(linea, m->Linea);
     const int g = GrupoEfectivo(m), t = ProfEfectivo(m), r = AulaEfectiva(m);
-    const char* ent[3] = {g >= 0 ? CuadroEntidad(Grupos, cacheGrupos, g) : nullptr,
-                          t >= 0 ? CuadroEntidad(Profes, cacheProfes, t) : nullptr,
-                          r >= 0 ? CuadroEntidad(Aulas, cacheAulas, r) : nullptr};
-    const TEntidad* reg[3] = {g >= 0 ? &Grupos[g] : nullptr, t >= 0 ? &Profes[t] : nullptr,
-                              r >= 0 ? &Aulas[r] : nullptr};
+    const CuadroGuardado* cg[3] = {g >= 0 ? &CuadroEntidad(Grupos, cacheGrupos, epocaGrupos, g) : nullptr,
+                                   t >= 0 ? &CuadroEntidad(Profes, cacheProfes, epocaProfes, t) : nullptr,
+                                   r >= 0 ? &CuadroEntidad(Aulas, cacheAulas, epocaAulas, r) : nullptr};
+    const char* ent[3] = {cg[0] ? cg[0]->cuadro : nullptr, cg[1] ? cg[1]->cuadro : nullptr,
+                          cg[2] ? cg[2]->cuadro : nullptr};
+    // Entities without count, block or pair codes never fail them.
+    const TEntidad* reg[3] = {cg[0] && cg[0]->evaluable ? &Grupos[g] : nullptr,
+                              cg[1] && cg[1]->evaluable ? &Profes[t] : nullptr,
+                              cg[2] && cg[2]->evaluable ? &Aulas[r] : nullptr};
+    const bool lineaEvaluable = LineaEvaluable(linea, m->Linea);
 
     // Count, block and pair codes of the group, teacher and room, then the line's own.
     auto macrosFallan = [&](int celda, uint8_t fuerza) {
         for (const TEntidad* e : reg)
             if (e && EvaluaMacrosCuadro(e->Ocupacion, e->PREF, celda, fuerza) > 0) return true;
         return false;
+    };
+    auto macrosLineaFallan = [&](uint8_t fuerza) {
+        return lineaEvaluable && EvaluaMacrosSesion(m, linea.PREF, ini, fuerza) > 0;
     };
 
     if (ParamGen.Prohib == 0 || ParamGen.Avanzada) {
@@ -220,7 +282,7 @@ int CompruebaPreferencias(TSesion* m, int a, int8_t f)
                 if (c && c[x] == 'z') return 0;
         }
         if (macrosFallan(ini, 'z')) return 0;
-        if (EvaluaMacrosSesion(m, linea.PREF, ini, 'z') > 0) return 0;
+        if (macrosLineaFallan('z')) return 0;
         return 1;
     }
 
@@ -238,7 +300,7 @@ int CompruebaPreferencias(TSesion* m, int a, int8_t f)
         }
         for (int x = ini < 0 ? 0 : ini; x < fin; ++x)
             if (macrosFallan(x, 'x')) return 0;
-        if (EvaluaMacrosSesion(m, linea.PREF, ini, 'x') > 0) return 0;
+        if (macrosLineaFallan('x')) return 0;
     } else {
         for (int x = ini < 0 ? 0 : ini; x < fin; ++x) {
             if (L[x] > 'p') return 0;
@@ -246,7 +308,7 @@ int CompruebaPreferencias(TSesion* m, int a, int8_t f)
                 if (c && c[x] > 'o') return 0;
         }
         if (macrosFallan(ini, 'p')) return 0;
-        if (EvaluaMacrosSesion(m, linea.PREF, ini, 'p') > 0) return 0;
+        if (macrosLineaFallan('p')) return 0;
     }
     return marca;
 }

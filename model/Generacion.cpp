@@ -2,6 +2,7 @@
 
 #include "model/Arbol.h"
 #include "model/Busqueda.h"
+#include "model/CachesBusqueda.h"
 #include "model/Claves.h"
 #include "model/Colocacion.h"
 #include "model/Condiciones.h"
@@ -389,6 +390,8 @@ void GeneraHorario(const std::string& modo, InterfazGeneracion& ui)
 {
     UsaInterfaz usa(ui);
     plat::Ocupado ocupado;
+    // The data stay as they are while the run goes on (its dialog is modal).
+    AmbitoCachesBusqueda caches;
 
     ui.LeeTablas();
     ReiniciaCachesMinimoSesiones();

@@ -1,6 +1,8 @@
 #include "model/Modelo.h"
 
+#include "model/Anillos.h"
 #include "model/AuxAsig.h"
+#include "model/CachesBusqueda.h"
 #include "model/Estado.h"
 #include "model/ServiciosSolucion.h"
 
@@ -161,6 +163,7 @@ void LiberaModelo()
 void BorraModelo()
 {
     if (!NomAsig) return;
+    InvalidaCachesBusqueda();
     for (int i = 0; i < MaxNomAsig; ++i) {
         std::memset(static_cast<void*>(&NomAsig[i]), 0, sizeof(TNombreAsig));
         NomAsig[i].Id = VACIO;
@@ -203,6 +206,7 @@ void BorraModelo()
 void BorraSolucion(int conTextosLibres)
 {
     if (!Sesiones) return;
+    InvalidaCachesBusqueda();
     const struct
     {
         TEntidad* arr;
@@ -264,6 +268,7 @@ int BuscaCabezaAnillo(int sesion)
 {
     TSesion* s0 = ObtenSesion(sesion);
     if (!s0) return sesion;
+    if (const int h = CabezaAnilloGuardada(sesion); h >= 0) return h;
     int mejor = sesion, cota = 1000;
     int s = sesion;
     for (int pasos = 0; pasos < MaxPasosAnillo; ++pasos) {

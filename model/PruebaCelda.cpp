@@ -1,6 +1,8 @@
 #include "model/PruebaCelda.h"
 
+#include "model/Anillos.h"
 #include "model/Busqueda.h"
+#include "model/CachesBusqueda.h"
 #include "model/Condiciones.h"
 #include "model/Incidencias.h"
 #include "model/ParamGen.h"
@@ -16,8 +18,75 @@ TAulaBusqueda* AulasBusqueda = nullptr;
 int32_t* ProfesBusqueda = nullptr;
 int NumAulasBusqueda = 0, NumProfesBusqueda = 0;
 
+namespace {
+
+// During a run, the entries of the work arrays a cell test writes are noted,
+// so the next test puts back only those instead of every room and teacher.
+// Each array is put back in full the first time in an epoch.
+struct Escritas
+{
+    uint32_t epocaAulas = 0, epocaProfes = 0; // the epoch of the last full reset; 0 none
+    std::vector<int32_t> aulas, profes;
+};
+
+Escritas& Esc()
+{
+    static Escritas e;
+    return e;
+}
+
+bool Vigente(uint32_t epoca)
+{
+    return CachesBusquedaActivas() && epoca == EpocaCachesBusqueda();
+}
+
+void PonProfesorAula(int aula, int32_t prof)
+{
+    AulasBusqueda[aula].Profesor = prof;
+    if (Vigente(Esc().epocaAulas)) Esc().aulas.push_back(aula);
+}
+
+void SumaAlumnosProfe(int prof, int32_t alumnos)
+{
+    ProfesBusqueda[prof] += alumnos;
+    if (Vigente(Esc().epocaProfes)) Esc().profes.push_back(prof);
+}
+
+// Every room's teacher column back to 29999 (step 2 of PruebaCelda).
+void LimpiaProfesorAulas()
+{
+    Escritas& e = Esc();
+    if (Vigente(e.epocaAulas)) {
+        for (int r : e.aulas)
+            if (r < NumAulas && r < NumAulasBusqueda) AulasBusqueda[r].Profesor = VACIO;
+    } else {
+        for (int r = 0; r < NumAulas && r < NumAulasBusqueda; ++r)
+            AulasBusqueda[r].Profesor = VACIO;
+        e.epocaAulas = CachesBusquedaActivas() ? EpocaCachesBusqueda() : 0;
+    }
+    e.aulas.clear();
+}
+
+// Every teacher's students back to 0 (step 4.2 of PruebaCelda, placing modes).
+void LimpiaAlumnosProfes()
+{
+    Escritas& e = Esc();
+    if (Vigente(e.epocaProfes)) {
+        for (int i : e.profes)
+            if (i < NumProfes && i < NumProfesBusqueda) ProfesBusqueda[i] = 0;
+    } else {
+        for (int i = 0; i < NumProfes && i < NumProfesBusqueda; ++i)
+            ProfesBusqueda[i] = 0;
+        e.epocaProfes = CachesBusquedaActivas() ? EpocaCachesBusqueda() : 0;
+    }
+    e.profes.clear();
+}
+
+} // namespace
+
 int ReservaArraysBusqueda(int numAulas, int numProfes)
 {
+    Esc().epocaAulas = Esc().epocaProfes = 0;
     LiberaArraysBusqueda();
     const int na = (numAulas < 0 ? 0 : numAulas) + Reserva;
     const int np = (numProfes < 0 ? 0 : numProfes) + Reserva;
@@ -260,7 +329,7 @@ int EligeAula(TSesion* m, int inicio, int len, int8_t f)
     if (mejor < 0) return 0;
     int t = m->IdProf;
     if (m->IdProf == INDETERMINADO && m->IdProfElegido < INDETERMINADO) t = m->IdProfElegido;
-    AulasBusqueda[mejor].Profesor = t;
+    PonProfesorAula(mejor, t);
     RecorreAnillo(yo, [&](int, TSesion& q) {
         if (MiembroReal(&q) && (q.IdProf == t || q.IdProfElegido == t)) q.IdAulaElegida = mejor;
         return true;
@@ -286,11 +355,19 @@ int AnadeDesplazado(int* lista, int s)
     if (!lista || !IndiceValido(s, MaxSesiones)) return 0;
     const int h = BuscaCabezaAnillo(s);
     bool ya = false;
-    RecorreAnillo(h, [&](int k, const TSesion&) {
-        for (int i = 0; i < MaxDesplazadosUtiles; ++i)
-            if (lista[i] == k) ya = true;
-        return !ya;
-    });
+    if (const FichaAnillo* f = FichaDeAnillo(h)) {
+        // A listed head is a member of this ring when its ring is this one.
+        for (int i = 0; i < MaxDesplazadosUtiles && !ya; ++i) {
+            const FichaAnillo* fi = lista[i] >= 0 ? FichaDeAnillo(lista[i]) : nullptr;
+            ya = fi && fi->id == f->id;
+        }
+    } else {
+        RecorreAnillo(h, [&](int k, const TSesion&) {
+            for (int i = 0; i < MaxDesplazadosUtiles; ++i)
+                if (lista[i] == k) ya = true;
+            return !ya;
+        });
+    }
     if (ya) return 0;
     for (int i = 0; i < MaxDesplazados; ++i)
         if (lista[i] == -1) {
@@ -354,9 +431,8 @@ int CompruebaOcupacion(TSesion* m, int a, int* lista, int8_t f)
         if (base) {
             auto misma = [&](const int32_t* g) {
                 const int s = g[ini];
-                return s >= 0 && IndiceValido(s, MaxSesiones) &&
-                       AnillosEquivalentes(m->Siguiente, Sesiones[s].Siguiente) == 1 &&
-                       Sesiones[s].Pieza == m->Pieza;
+                return s >= 0 && IndiceValido(s, MaxSesiones) && Sesiones[s].Pieza == m->Pieza &&
+                       AnillosEquivalentes(m->Siguiente, Sesiones[s].Siguiente) == 1;
             };
             if (misma(base)) return OcupaMismaForma;
             for (const int32_t* g : {G, T, R})
@@ -403,6 +479,8 @@ int CompruebaOcupacion(TSesion* m, int a, int* lista, int8_t f)
             const int s = G[base + k];
             if (s < 0 || s == ultimo || !IndiceValido(s, MaxSesiones)) continue;
             ultimo = s;
+            if (const FichaAnillo* f = FichaDeAnillo(s); f && !AnilloPuedeTener(*f, m->IdNomAsig, m->IdGrupo))
+                continue;
             RecorreAnillo(s, [&](int q, const TSesion& r) {
                 if (MiembroReal(&r) && r.IdNomAsig == m->IdNomAsig && r.IdGrupo == m->IdGrupo) encontrada = q;
                 return encontrada < 0;
@@ -467,12 +545,14 @@ int PruebaCelda(int a, int b, int8_t p, int8_t t, int8_t c, int8_t f, int* lista
     for (int i = 0; i < MaxDesplazados; ++i)
         lista[i] = -1;
     if (!AsegurArrays()) return CeldaImposible;
-    for (int r = 0; r < NumAulas && r < NumAulasBusqueda; ++r)
-        AulasBusqueda[r].Profesor = VACIO;
+    LimpiaProfesorAulas();
 
     plat::Bombea();
 
     if (ParamGen.Poniendo == 1) {
+        // Without a member whose room is undetermined the inner walk gives no room.
+        const FichaAnillo* ficha = FichaDeAnillo(a);
+        const bool indeterminadas = !ficha || ficha->aulaIndeterminada;
         RecorreAnillo(a, [&](int, TSesion& m) {
             if (!MiembroReal(&m) || m.IdAula >= INDETERMINADO) return true;
             int prof = VACIO;
@@ -482,7 +562,8 @@ int PruebaCelda(int a, int b, int8_t p, int8_t t, int8_t c, int8_t f, int* lista
                 prof = m.IdProfElegido;
             else
                 return true;
-            if (IndiceValido(m.IdAula, NumAulasBusqueda)) AulasBusqueda[m.IdAula].Profesor = prof;
+            if (IndiceValido(m.IdAula, NumAulasBusqueda)) PonProfesorAula(m.IdAula, prof);
+            if (!indeterminadas) return true;
             RecorreAnillo(a, [&](int, TSesion& q) {
                 if (MiembroReal(&q) && q.IdAula == INDETERMINADO &&
                     ((m.IdProf < INDETERMINADO && q.IdProf == m.IdProf) ||
@@ -492,13 +573,12 @@ int PruebaCelda(int a, int b, int8_t p, int8_t t, int8_t c, int8_t f, int* lista
             });
             return true;
         });
-        for (int i = 0; i < NumProfes && i < NumProfesBusqueda; ++i)
-            ProfesBusqueda[i] = 0;
+        LimpiaAlumnosProfes();
         RecorreAnillo(a, [&](int, TSesion& m) {
             if (!MiembroReal(&m)) return true;
             int prof = m.IdProf < INDETERMINADO ? m.IdProf
                                                 : (m.IdProfElegido < INDETERMINADO ? m.IdProfElegido : -1);
-            if (prof >= 0 && IndiceValido(prof, NumProfesBusqueda)) ProfesBusqueda[prof] += m.NALUM;
+            if (prof >= 0 && IndiceValido(prof, NumProfesBusqueda)) SumaAlumnosProfe(prof, m.NALUM);
             return true;
         });
     }

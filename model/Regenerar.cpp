@@ -1,5 +1,6 @@
 #include "model/Regenerar.h"
 
+#include "model/CachesBusqueda.h"
 #include "model/Anillos.h"
 #include "model/AuxAsig.h"
 #include "model/Colocacion.h"
@@ -558,6 +559,7 @@ int SinColocar(const TSesion* s, int ultima)
 
 int Regenerar()
 {
+    SuspendeCachesBusqueda sinCaches;
     if (!Sesiones || !LineasAsig) return 0;
     plat::Ocupado ocupado;
     const int ultimaVieja = std::min(UltimaSesion, MaxSesiones - 1);

@@ -232,6 +232,17 @@ uint8_t EvaluaAlternancia(TSesion* s, int c, uint8_t nivel)
     return 2;
 }
 
+bool CodigosEvaluables(const char* codigos)
+{
+    if (!codigos) return false;
+    for (int k = 0; k < 10; ++k) {
+        const char* cod = codigos + 4 * k;
+        if (cod[0] == 0) continue;
+        if ((cod[0] >= '1' && cod[0] <= '9' && EsMarca(cod[1])) || cod[1] == 'I' || cod[1] == 'B') return true;
+    }
+    return false;
+}
+
 int EvaluaMacrosCuadro(const int32_t* ocupacion, const char* codigos, int celda, uint8_t tipoMinimo)
 {
     return EvaluaMacros(ocupacion, codigos, celda, tipoMinimo, [](int32_t v) { return v >= 0; });

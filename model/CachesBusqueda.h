@@ -1,0 +1,52 @@
+#pragma once
+// The search reads the same facts over and over: the ring of a session and
+// its head and shape, the merged preference grids of a subject line, the
+// painted grids of an entity. None of them depends on where sessions are
+// placed, only on the data and on how the sessions are laid out, and neither
+// changes while a generation run goes on (its dialog is modal): while a run
+// is open, each fact is computed once and kept.
+//
+// Outside a run every caller computes afresh, as it always did, so the
+// windows and the tests that change the data between two calls see their
+// change at once. Inside a run, whatever resolves the references again or
+// rebuilds the sessions (AsignaClaves, Numerar, Apila, Regenerar, the
+// re-arrangement of a flexible connection) runs under a
+// SuspendeCachesBusqueda, and BorraSolucion and BorraModelo drop what is kept.
+#include <cstdint>
+
+// The current epoch while facts are kept, 0 while they are not (read it
+// through the two functions below).
+extern uint32_t EpocaCachesBusquedaActiva;
+
+// true while a run keeps the facts (an AmbitoCachesBusqueda lives and no
+// SuspendeCachesBusqueda does).
+inline bool CachesBusquedaActivas()
+{
+    return EpocaCachesBusquedaActiva != 0;
+}
+// Changes whenever the kept facts stop being valid; a fact stamped with
+// another value is computed again. Never 0.
+uint32_t EpocaCachesBusqueda();
+// The data or the layout of the sessions changed: every kept fact goes.
+void InvalidaCachesBusqueda();
+
+// Opens the keeping of facts for its lifetime (a generation run). Nests.
+class AmbitoCachesBusqueda
+{
+  public:
+    AmbitoCachesBusqueda();
+    ~AmbitoCachesBusqueda();
+    AmbitoCachesBusqueda(const AmbitoCachesBusqueda&) = delete;
+    AmbitoCachesBusqueda& operator=(const AmbitoCachesBusqueda&) = delete;
+};
+
+// While it lives nothing is kept (its owner rewrites what the facts come
+// from); everything kept before goes when it starts and when it ends. Nests.
+class SuspendeCachesBusqueda
+{
+  public:
+    SuspendeCachesBusqueda();
+    ~SuspendeCachesBusqueda();
+    SuspendeCachesBusqueda(const SuspendeCachesBusqueda&) = delete;
+    SuspendeCachesBusqueda& operator=(const SuspendeCachesBusqueda&) = delete;
+};
