@@ -288,12 +288,14 @@ int MismoAnillo(int a, int b)
     if (a < 0 || b < 0) return 0;
     if (a == b) return 1;
     if (!Sesiones || !IndiceValido(a, MaxSesiones) || !IndiceValido(b, MaxSesiones)) return 0;
-    if (Sesiones[a].Siguiente == a || Sesiones[b].Siguiente == b) return 0;
     if (const FichaAnillo* fa = FichaDeAnillo(a)) {
-        // b lies on the cycle of a only when its own walk is that cycle.
+        // b (not a) lies on the cycle of a only when its own walk is that
+        // cycle, which then has two members at least.
+        if (fa->consecutivo) return fa->Abarca(b) ? 1 : 0;
         const FichaAnillo* fb = FichaDeAnillo(b);
         return fb && fb->id == fa->id ? 1 : 0;
     }
+    if (Sesiones[a].Siguiente == a || Sesiones[b].Siguiente == b) return 0;
     int i = Sesiones[a].Siguiente;
     for (int pasos = 0; pasos < MaxPasosAnillo && IndiceValido(i, MaxSesiones) && i != a; ++pasos) {
         if (i == b) return 1;
@@ -356,6 +358,11 @@ uint64_t ClaveForma(const TSesion& s)
     return (static_cast<uint64_t>(static_cast<uint32_t>(s.Linea)) << 8) | static_cast<uint8_t>(s.Duracion);
 }
 
+uint64_t Huella(uint64_t clave)
+{
+    return uint64_t{1} << ((clave * 0x9E3779B97F4A7C15ull) >> 58);
+}
+
 uint64_t ClaveAsigGrupo(int32_t idNomAsig, int32_t idGrupo)
 {
     return (static_cast<uint64_t>(static_cast<uint32_t>(idNomAsig)) << 32) | static_cast<uint32_t>(idGrupo);
@@ -390,7 +397,7 @@ void LlenaAnillo(Fichas& f, int s, uint32_t epoca)
         if (!IndiceValido(m, MaxSesiones)) break;
     }
     if (!ciclo) {
-        f.sesiones[static_cast<size_t>(s)] = {epoca, -1, -1};
+        f.sesiones[static_cast<size_t>(s)] = {epoca, -1, -1, 0, 0, 0};
         return;
     }
     const int n = static_cast<int>(r.size());
@@ -400,6 +407,9 @@ void LlenaAnillo(Fichas& f, int s, uint32_t epoca)
     a.duracionMax = INT32_MIN;
     a.piezasMax = INT32_MIN;
     a.aulaIndeterminada = false;
+    a.huellaForma = 0;
+    // The layout the session builder gives a ring: consecutive indices.
+    a.consecutivo = *std::max_element(r.begin(), r.end()) - a.id == n - 1;
     std::vector<uint64_t>& formas = f.formasAnillo;
     std::vector<uint64_t>& claves = f.clavesAnillo;
     formas.clear();
@@ -410,6 +420,7 @@ void LlenaAnillo(Fichas& f, int s, uint32_t epoca)
     for (int i : r) {
         const TSesion& x = Sesiones[i];
         formas.push_back(ClaveForma(x));
+        a.huellaForma |= Huella(ClaveForma(x));
         if (!LineaReal(x)) continue;
         claves.push_back(ClaveAsigGrupo(x.IdNomAsig, x.IdGrupo));
         if (x.IdAnillo == VACIO)
@@ -438,7 +449,9 @@ void LlenaAnillo(Fichas& f, int s, uint32_t epoca)
     for (int k = 0; k < n; ++k) {
         const int i = r[static_cast<size_t>(k)];
         const int h = sig[static_cast<size_t>(k)];
-        f.sesiones[static_cast<size_t>(i)] = {epoca, a.id, h < 0 ? i : r[static_cast<size_t>(h)]};
+        const TSesion& x = Sesiones[i];
+        f.sesiones[static_cast<size_t>(i)] = {epoca, a.id, h < 0 ? i : r[static_cast<size_t>(h)], x.Pieza, x.TIPO,
+                                              x.Duracion};
     }
 }
 
@@ -451,7 +464,7 @@ const FichaAnillo* fichas_anillo::Llena(int s)
     const uint32_t epoca = EpocaCachesBusqueda();
     if (Epoca != epoca) {
         if (f.sesiones.empty()) {
-            f.sesiones.assign(Capacidad, {0, -1, -1});
+            f.sesiones.assign(Capacidad, {0, -1, -1, 0, 0, 0});
             f.anillos.resize(Capacidad);
             f.formas.reserve(Capacidad);
             f.claves.reserve(Capacidad);
@@ -469,25 +482,10 @@ const FichaAnillo* fichas_anillo::Llena(int s)
     return a >= 0 ? &Anillos[a] : nullptr;
 }
 
-int CabezaAnilloGuardada(int s)
+int fichas_anillo::FormaIncluida(const FichaAnillo& a, const FichaAnillo& b)
 {
-    if (!FichaDeAnillo(s)) return -1;
-    return fichas_anillo::Sesiones[s].cabeza;
-}
-
-int AnillosEquivalentesGuardado(int a, int b)
-{
-    const FichaAnillo* fa = FichaDeAnillo(a);
-    if (!fa) return -1;
-    const FichaAnillo* fb = FichaDeAnillo(b);
-    if (!fb) return -1;
-    if (fa->id == fb->id) return 1;
-    // Every pair of a has a partner in b.
-    if (fa->numForma > fb->numForma) return 0;
     const uint64_t* p = F().formas.data();
-    return std::includes(p + fb->forma, p + fb->forma + fb->numForma, p + fa->forma, p + fa->forma + fa->numForma)
-               ? 1
-               : 0;
+    return std::includes(p + b.forma, p + b.forma + b.numForma, p + a.forma, p + a.forma + a.numForma) ? 1 : 0;
 }
 
 bool AnilloPuedeTener(const FichaAnillo& f, int32_t idNomAsig, int32_t idGrupo)

@@ -5,6 +5,7 @@
 #include "model/CachesBusqueda.h"
 #include "model/Modelo.h"
 
+#include <climits>
 #include <cstdint>
 
 // Pairs of a matching that callers usually provide room for.
@@ -51,8 +52,13 @@ struct FichaAnillo
     int32_t duracionMax;     // largest Duracion of its real members that are not pieces (-1 none)
     int32_t piezasMax;       // largest NumPiezas + Desplazamiento of its real pieces (-1 none)
     bool aulaIndeterminada;  // a real member has an undetermined room
-    int32_t forma, numForma; // its distinct {Linea, Duracion} pairs, sorted (see FormaAnillo)
+    bool consecutivo;        // its members are exactly the indices id .. id + tam - 1
+    uint64_t huellaForma;    // one bit per {Linea, Duracion} pair it holds (a quick subset test)
+    int32_t forma, numForma; // its distinct {Linea, Duracion} pairs, sorted
     int32_t claves, numClaves; // its real members' distinct {IdNomAsig, IdGrupo}, sorted
+
+    // Whether session `v` is a member (for a consecutive ring).
+    bool Abarca(int v) const { return static_cast<uint32_t>(v - id) < static_cast<uint32_t>(tam); }
 };
 
 namespace fichas_anillo {
@@ -61,6 +67,9 @@ struct PorSesion
     uint32_t epoca;  // valid while it is the current epoch
     int32_t anillo;  // the ring's id, -1 when the walk from the session is no cycle
     int32_t cabeza;  // BuscaCabezaAnillo of the session
+    int16_t pieza;   // the session's Pieza, TIPO and Duracion (they never change in a run)
+    char tipo;
+    int8_t duracion;
 };
 // Per session and per ring id; null until a run first keeps facts.
 extern PorSesion* Sesiones;
@@ -68,6 +77,8 @@ extern FichaAnillo* Anillos;
 // The epoch the facts above belong to.
 extern uint32_t Epoca;
 const FichaAnillo* Llena(int s);
+// The subset test of AnillosEquivalentesGuardado.
+int FormaIncluida(const FichaAnillo& a, const FichaAnillo& b);
 } // namespace fichas_anillo
 
 // The facts of the ring of `s`, or null (no run keeps them, `s` is not a
@@ -80,11 +91,48 @@ inline const FichaAnillo* FichaDeAnillo(int s)
     const int32_t a = fichas_anillo::Sesiones[s].anillo;
     return a >= 0 ? &fichas_anillo::Anillos[a] : nullptr;
 }
+
+// The kept facts of session `s` itself when FichaDeAnillo(s) is not null.
+inline const fichas_anillo::PorSesion& FichaDeSesion(int s)
+{
+    return fichas_anillo::Sesiones[s];
+}
+
 // BuscaCabezaAnillo(s) from the kept facts; -1 when FichaDeAnillo(s) is null.
-int CabezaAnilloGuardada(int s);
+inline int CabezaAnilloGuardada(int s)
+{
+    return FichaDeAnillo(s) ? fichas_anillo::Sesiones[s].cabeza : -1;
+}
+
+// AnillosEquivalentes of a member of ring a and a member of ring b: 1 when
+// every {Linea, Duracion} pair of a has a partner in b, else 0.
+inline int FormaContenida(const FichaAnillo& a, const FichaAnillo& b)
+{
+    if (a.id == b.id) return 1;
+    if (a.numForma > b.numForma || (a.huellaForma & ~b.huellaForma) != 0) return 0;
+    return fichas_anillo::FormaIncluida(a, b);
+}
+
 // 1 / 0 as AnillosEquivalentes(a, b) answers, from the kept facts; -1 when
 // they do not settle it (the caller walks).
-int AnillosEquivalentesGuardado(int a, int b);
+inline int AnillosEquivalentesGuardado(int a, int b)
+{
+    const FichaAnillo* fa = FichaDeAnillo(a);
+    if (!fa) return -1;
+    const FichaAnillo* fb = FichaDeAnillo(b);
+    if (!fb) return -1;
+    return FormaContenida(*fa, *fb);
+}
 // false when no real member of the ring has that subject name and group
 // (from the kept facts); true when one may have (the caller walks to find it).
 bool AnilloPuedeTener(const FichaAnillo& f, int32_t idNomAsig, int32_t idGrupo);
+
+// CabeEnDia for every real member of the ring from cell `celda` of a day.
+inline bool CabeAnilloEnDia(const FichaAnillo& f, int celda)
+{
+    const int celdasDia = 2 * NumHoras;
+    const int u = 2 - MediasHoras;
+    if (f.duracionMax != INT32_MIN && f.duracionMax + celda > celdasDia) return false;
+    if (f.piezasMax != INT32_MIN && f.piezasMax * u + celda > celdasDia) return false;
+    return true;
+}

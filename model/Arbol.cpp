@@ -135,8 +135,16 @@ void DesmarcaEnArbol(int sesion)
 void BuscaEnArbol(TNodoColoca* nodo, int sesion)
 {
     if (!nodo) return;
+    const FichaAnillo* f = FichaDeAnillo(sesion);
     for (int i = 0; i < EntradasNodo && sesion != -1 && !EnArbol; ++i) {
-        if (MismoAnillo(nodo[i].Sesion, sesion)) {
+        // With the ring of `sesion` kept and consecutive, an entry of another
+        // ring that is itself a cycle cannot reach it.
+        const int e = nodo[i].Sesion;
+        const bool mismo = e < 0 ? false
+                           : f && f->consecutivo && (f->Abarca(e) || FichaDeAnillo(e))
+                               ? f->Abarca(e)
+                               : MismoAnillo(e, sesion) != 0;
+        if (mismo) {
             EnArbol = 1;
             return;
         }
@@ -222,9 +230,12 @@ void AnadeCeldaCandidata(int sesion, int dia, int celda, char* mascara, char mar
     const int idx = dia * 2 * NumHoras + celda;
     if (idx < 0 || idx >= MaxCeldasSemana || mascara[idx] != marca) return;
     bool cabe = true;
-    RecorreAnillo(sesion, [&](int m, TSesion& ms) {
-        if (cabe && MiembroReal(&ms) && !CabeEnDia(m, dia, celda)) cabe = false;
-    });
+    if (const FichaAnillo* f = FichaDeAnillo(sesion))
+        cabe = CabeAnilloEnDia(*f, celda);
+    else
+        RecorreAnillo(sesion, [&](int m, TSesion& ms) {
+            if (cabe && MiembroReal(&ms) && !CabeEnDia(m, dia, celda)) cabe = false;
+        });
     if (cabe) lista[(*cuenta)++] = idx;
     mascara[idx] = 0;
 }

@@ -74,6 +74,9 @@ class MiembrosAnillo
         }
         return std::binary_search(miembros_.begin(), miembros_.end(), v);
     }
+    // The ring's facts when it is kept and consecutive (then Contiene(v) is
+    // FichaAnillo::Abarca(v)).
+    const FichaAnillo* Consecutivo() const { return ficha_ && ficha_->consecutivo ? ficha_ : nullptr; }
 
   private:
     int i_;
@@ -121,6 +124,19 @@ void Limpia(int32_t* grid, const MiembrosAnillo& anillo, int valor, int celdas, 
 {
     if (!grid) return;
     const bool anota = aula >= 0 && valor == -2 && RastroVigente();
+    if (const FichaAnillo* f = anillo.Consecutivo()) {
+        if (!anota) {
+            for (int c = 0; c < celdas; ++c)
+                grid[c] = f->Abarca(grid[c]) ? valor : grid[c];
+            return;
+        }
+        for (int c = 0; c < celdas; ++c)
+            if (f->Abarca(grid[c])) {
+                grid[c] = valor;
+                AnotaCeldaAula(aula, c);
+            }
+        return;
+    }
     for (int c = 0; c < celdas; ++c)
         if (grid[c] >= 0 && anillo.Contiene(grid[c])) {
             grid[c] = valor;

@@ -243,9 +243,82 @@ bool LineaEvaluable(const TLineaAsig& l, int linea)
 
 } // namespace
 
+namespace {
+
+int CompruebaPreferenciasAhora(TSesion* m, int a, int8_t f);
+
+// The answers of CompruebaPreferencias kept during a run, per session and
+// ring cell, for the sessions whose answer depends on nothing that changes in
+// a run: their teacher and room are not chosen by the search, and neither
+// their line nor their group, teacher or room has count, block or pair codes
+// (those read the occupancy). 0xFF: not asked yet.
+struct Veredictos
+{
+    std::vector<uint8_t> celdas;
+    std::vector<uint32_t> epocas; // per session: its answers belong to this epoch
+    std::vector<uint8_t> modos;   // per session: ... and to this mode (Modo below)
+};
+
+Veredictos& V()
+{
+    static Veredictos v;
+    return v;
+}
+
+// What the answer depends on besides the session and the cell.
+uint8_t Modo(int8_t f)
+{
+    if (ParamGen.Prohib == 0 || ParamGen.Avanzada) return 2;
+    return f <= 0 ? 0 : 1;
+}
+
+// The kept answer slot of session `m` at ring cell `a`, or null when its
+// answer cannot be kept.
+uint8_t* Veredicto(TSesion* m, int a, int8_t f)
+{
+    const int i = static_cast<int>(m - Sesiones);
+    if (!IndiceValido(i, MaxSesiones) || a >= MaxCeldasSemana) return nullptr;
+    if (m->IdProfR >= INDETERMINADO && m->IdProf == INDETERMINADO) return nullptr;
+    if (m->IdAulaR >= INDETERMINADO && m->IdAula == INDETERMINADO) return nullptr;
+    Veredictos& v = V();
+    if (v.epocas.empty()) {
+        v.celdas.assign(static_cast<size_t>(MaxSesiones) * MaxCeldasSemana, 0xFF);
+        v.epocas.assign(MaxSesiones, 0);
+        v.modos.assign(MaxSesiones, 0);
+    }
+    const uint32_t epoca = EpocaCachesBusqueda();
+    const uint8_t modo = Modo(f);
+    uint8_t* celdas = v.celdas.data() + static_cast<size_t>(i) * MaxCeldasSemana;
+    if (v.epocas[static_cast<size_t>(i)] != epoca || v.modos[static_cast<size_t>(i)] != modo) {
+        // Codes that read the occupancy make the answer change with it.
+        const TLineaAsig& l = LineasAsig[m->Linea];
+        const int g = GrupoEfectivo(m), t = ProfEfectivo(m), r = AulaEfectiva(m);
+        const bool evaluables = CodigosEvaluables(l.PREF) || (g >= 0 && CodigosEvaluables(Grupos[g].PREF)) ||
+                                (t >= 0 && CodigosEvaluables(Profes[t].PREF)) ||
+                                (r >= 0 && CodigosEvaluables(Aulas[r].PREF));
+        std::memset(celdas, evaluables ? 0xFE : 0xFF, MaxCeldasSemana);
+        v.epocas[static_cast<size_t>(i)] = epoca;
+        v.modos[static_cast<size_t>(i)] = modo;
+    }
+    return celdas[0] == 0xFE ? nullptr : celdas + a;
+}
+
+} // namespace
+
 int CompruebaPreferencias(TSesion* m, int a, int8_t f)
 {
     if (!m || !IndiceValido(m->Linea, MaxLineasAsig) || a < 0) return 0;
+    if (!CachesBusquedaActivas()) return CompruebaPreferenciasAhora(m, a, f);
+    uint8_t* v = Veredicto(m, a, f);
+    if (!v) return CompruebaPreferenciasAhora(m, a, f);
+    if (*v == 0xFF) *v = static_cast<uint8_t>(CompruebaPreferenciasAhora(m, a, f));
+    return *v;
+}
+
+namespace {
+
+int CompruebaPreferenciasAhora(TSesion* m, int a, int8_t f)
+{
     const int u = Paso();
     const int ini = a + m->Desplazamiento * u;
     const int len = Longitud(m);
@@ -312,6 +385,8 @@ int CompruebaPreferencias(TSesion* m, int a, int8_t f)
     }
     return marca;
 }
+
+} // namespace
 
 int CompruebaContiguidad(TSesion* m, int a, int8_t c)
 {

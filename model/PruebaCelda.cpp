@@ -353,13 +353,18 @@ int LongitudMiembro(const TSesion* m)
 int AnadeDesplazado(int* lista, int s)
 {
     if (!lista || !IndiceValido(s, MaxSesiones)) return 0;
-    const int h = BuscaCabezaAnillo(s);
+    const int guardada = CabezaAnilloGuardada(s);
+    const int h = guardada >= 0 ? guardada : BuscaCabezaAnillo(s);
     bool ya = false;
     if (const FichaAnillo* f = FichaDeAnillo(h)) {
         // A listed head is a member of this ring when its ring is this one.
         for (int i = 0; i < MaxDesplazadosUtiles && !ya; ++i) {
-            const FichaAnillo* fi = lista[i] >= 0 ? FichaDeAnillo(lista[i]) : nullptr;
-            ya = fi && fi->id == f->id;
+            if (f->consecutivo) {
+                ya = f->Abarca(lista[i]);
+            } else {
+                const FichaAnillo* fi = lista[i] >= 0 ? FichaDeAnillo(lista[i]) : nullptr;
+                ya = fi && fi->id == f->id;
+            }
         }
     } else {
         RecorreAnillo(h, [&](int k, const TSesion&) {
@@ -429,9 +434,16 @@ int CompruebaOcupacion(TSesion* m, int a, int* lista, int8_t f)
         else if (m->IdAula < INDETERMINADO && m->IdAulaR >= INDETERMINADO)
             base = Grid(Aulas, m->IdAula, MaxAulas);
         if (base) {
+            // The kept facts answer for two rings that are cycles: the walk
+            // from a member's Siguiente is its own ring.
+            const FichaAnillo* fm = FichaDeAnillo(IndiceDe(m));
             auto misma = [&](const int32_t* g) {
                 const int s = g[ini];
-                return s >= 0 && IndiceValido(s, MaxSesiones) && Sesiones[s].Pieza == m->Pieza &&
+                if (s < 0 || !IndiceValido(s, MaxSesiones)) return false;
+                if (fm)
+                    if (const FichaAnillo* fs = FichaDeAnillo(s))
+                        return FichaDeSesion(s).pieza == m->Pieza && FormaContenida(*fm, *fs) == 1;
+                return Sesiones[s].Pieza == m->Pieza &&
                        AnillosEquivalentes(m->Siguiente, Sesiones[s].Siguiente) == 1;
             };
             if (misma(base)) return OcupaMismaForma;
@@ -494,16 +506,28 @@ int CompruebaOcupacion(TSesion* m, int a, int* lista, int8_t f)
     }
 
     int liberadas = 0;
+    // A session met again right after it was looked at (its next cell, or the
+    // same cell in the next grid) passed the same test; when its ring is then
+    // among the first ten listed (or cannot be listed), AnadeDesplazado would
+    // find it and change nothing: it is not looked at again.
+    int vista = -1;
+    auto anade = [&](int v) {
+        const int r = AnadeDesplazado(lista, v);
+        vista = r == 0 || lista[MaxDesplazadosUtiles] == -1 ? v : -1;
+        return r;
+    };
     for (int x = ini; x < ini + len; ++x) {
         const bool ultima = x == ini + len - 1;
-        if (G && G[x] >= 0 && IndiceValido(G[x], MaxSesiones)) {
+        if (G && G[x] >= 0 && IndiceValido(G[x], MaxSesiones) && G[x] != vista) {
             if (!Movible(Sesiones[G[x]])) return OcupaFijada;
-            AnadeDesplazado(lista, G[x]);
+            anade(G[x]);
         }
         if (T && T[x] >= 0 && IndiceValido(T[x], MaxSesiones)) {
-            const TSesion& s = Sesiones[T[x]];
-            if (!Movible(s)) return OcupaFijada;
-            if (AnadeDesplazado(lista, T[x]) == 1 && s.TIPO != 'G') liberadas += s.Duracion;
+            if (T[x] != vista) {
+                const TSesion& s = Sesiones[T[x]];
+                if (!Movible(s)) return OcupaFijada;
+                if (anade(T[x]) == 1 && s.TIPO != 'G') liberadas += s.Duracion;
+            }
         } else if (!T && m->IdProf == INDETERMINADO && m->IdProfElegido == VACIO && ultima) {
             char texto[64];
             DescribeSesion(m, texto);
@@ -511,8 +535,10 @@ int CompruebaOcupacion(TSesion* m, int a, int* lista, int8_t f)
             return OcupaSinProfesor;
         }
         if (R && R[x] >= 0 && IndiceValido(R[x], MaxSesiones)) {
-            if (!Movible(Sesiones[R[x]])) return OcupaFijada;
-            AnadeDesplazado(lista, R[x]);
+            if (R[x] != vista) {
+                if (!Movible(Sesiones[R[x]])) return OcupaFijada;
+                anade(R[x]);
+            }
         } else if (!R && m->IdAula == INDETERMINADO && m->IdAulaElegida == VACIO && ultima) {
             if (!EligeAula(m, ini, len, f)) return OcupaSinAula;
         }
@@ -528,7 +554,9 @@ int CompruebaOcupacion(TSesion* m, int a, int* lista, int8_t f)
         int n = 0;
         for (int k = 0; k < cd; ++k) {
             const int s = P[base + k];
-            if (s >= 0 && IndiceValido(s, MaxSesiones) && Sesiones[s].TIPO != 'G') ++n;
+            if (s < 0 || !IndiceValido(s, MaxSesiones)) continue;
+            const char tipo = FichaDeAnillo(s) ? FichaDeSesion(s).tipo : Sesiones[s].TIPO;
+            if (tipo != 'G') ++n;
         }
         if (Profes[prof].MAXHDIA * 2 < n + len - liberadas) return OcupaMaximoDiario;
     }
