@@ -3,20 +3,39 @@
 //
 //   generar-bench FILE.DAT [--modo PonerTodas] [--potencia N] [--semilla S]
 //                 [--limite-sesion SEG] [--guardar OUT.DAT]
+//                 [--condiciones P,A,C,F[,M]] [--sin-prohibiciones]
+//                 [--pond-alta P|F|A|?] [--avanzada]
+//                 [--quitar F] [--marcar F] [--editada]
 //
 // The file is read with the product's reader and prepared as the generation
 // prepares it (references, checks, difficulty order, sessions); the run has
-// no dialog and no pump. Prints one "key: value" line each for sesiones,
-// colocadas, sin_colocar, pruebas_celda, segundos and pruebas_por_segundo.
+// no dialog and no pump. Prints one "key: value" line each for grupos,
+// profesores, lineas, sesiones, colocadas, sin_colocar, pruebas_celda,
+// segundos and pruebas_por_segundo.
 // A file the reader refuses, or data the checks reject, ends with a message
 // and exit status 2; a failed save with 3.
+//
+// The conditions are those of a fresh program (every level "No") unless
+// --condiciones gives the start levels of weighting, alternation, contiguity,
+// preferences and (optionally) minimum sessions, each relaxed down to 0;
+// --sin-prohibiciones sets "Prohibiciones" to No, --pond-alta the placing of
+// heavy subjects, --avanzada the advanced search (the best combination is
+// applied). The modes that work on a timetable (all but PonerTodas) need a
+// file that holds one; before the run, --quitar takes out every ring whose
+// head falls in that share of the placed rings (their lines are the displaced
+// ones of PonerDesplazadas), --marcar marks that share of the placed rings
+// (MoverMarcadas), --editada makes the first ring taken out, or else the
+// first placed ring, the edited session (PonerEditada, MoverEditada). The
+// share is chosen from the ring's index, so two builds choose alike.
 #include "model/Arbol.h"
 #include "model/Estado.h"
 #include "model/Generacion.h"
 #include "model/InterfazGeneracion.h"
 #include "model/Modelo.h"
+#include "model/Colocacion.h"
 #include "model/ParamGen.h"
 #include "model/ServiciosDatos.h"
+#include "model/ServiciosSolucion.h"
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
 #include "platform/Mensajes.h"
@@ -38,12 +57,36 @@ struct Opciones
     uint32_t semilla = 0;
     int limiteSesion = 0;
     std::string guardar;
+    int niveles[5] = {0, 0, 0, 0, 0}; // weighting, alternation, contiguity, preferences, minimum
+    bool sinProhibiciones = false;
+    char pondAlta = '?';
+    bool avanzada = false;
+    double quitar = 0;
+    double marcar = 0;
+    bool editada = false;
 };
+
+bool LeeNiveles(const std::string& t, int* niveles)
+{
+    int n = 0;
+    size_t i = 0;
+    while (i <= t.size() && n < 5) {
+        const size_t coma = t.find(',', i);
+        const std::string v = t.substr(i, coma == std::string::npos ? std::string::npos : coma - i);
+        if (v.empty() || v.find_first_not_of("0123456789") != std::string::npos) return false;
+        niveles[n++] = std::atoi(v.c_str());
+        if (coma == std::string::npos) break;
+        i = coma + 1;
+    }
+    return n >= 4 && niveles[0] <= 2 && niveles[1] <= 2 && niveles[2] <= 2 && niveles[3] <= 2 && niveles[4] <= 1;
+}
 
 void Uso()
 {
     std::fprintf(stderr, "uso: generar-bench ARCHIVO.DAT [--modo PonerTodas] [--potencia N] [--semilla S] "
-                         "[--limite-sesion SEG] [--guardar SALIDA.DAT]\n");
+                         "[--limite-sesion SEG] [--guardar SALIDA.DAT] [--condiciones P,A,C,F[,M]] "
+                         "[--sin-prohibiciones] [--pond-alta P|F|A|?] [--avanzada] [--quitar F] [--marcar F] "
+                         "[--editada]\n");
 }
 
 bool LeeOpciones(int argc, char** argv, Opciones& o)
@@ -51,7 +94,8 @@ bool LeeOpciones(int argc, char** argv, Opciones& o)
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool conValor = a == "--modo" || a == "--potencia" || a == "--semilla" ||
-                              a == "--limite-sesion" || a == "--guardar";
+                              a == "--limite-sesion" || a == "--guardar" || a == "--condiciones" ||
+                              a == "--pond-alta" || a == "--quitar" || a == "--marcar";
         if (conValor && i + 1 >= argc) return false;
         if (a == "--modo")
             o.modo = argv[++i];
@@ -64,12 +108,63 @@ bool LeeOpciones(int argc, char** argv, Opciones& o)
             o.limiteSesion = std::atoi(argv[++i]);
         else if (a == "--guardar")
             o.guardar = argv[++i];
+        else if (a == "--condiciones") {
+            if (!LeeNiveles(argv[++i], o.niveles)) return false;
+        } else if (a == "--sin-prohibiciones")
+            o.sinProhibiciones = true;
+        else if (a == "--pond-alta") {
+            const std::string v = argv[++i];
+            if (v.size() != 1 || std::string("PFA?").find(v[0]) == std::string::npos) return false;
+            o.pondAlta = v[0];
+        } else if (a == "--avanzada")
+            o.avanzada = true;
+        else if (a == "--quitar")
+            o.quitar = std::atof(argv[++i]);
+        else if (a == "--marcar")
+            o.marcar = std::atof(argv[++i]);
+        else if (a == "--editada")
+            o.editada = true;
         else if (!a.empty() && a[0] != '-' && o.archivo.empty())
             o.archivo = a;
         else
             return false;
     }
-    return !o.archivo.empty() && o.potencia >= 1 && o.potencia <= 6 && o.limiteSesion >= 0;
+    return !o.archivo.empty() && o.potencia >= 1 && o.potencia <= 6 && o.limiteSesion >= 0 && o.quitar >= 0 &&
+           o.quitar <= 1 && o.marcar >= 0 && o.marcar <= 1;
+}
+
+// Whether the ring with head `h` falls in the share `parte` (by its index alone).
+bool EnParte(int h, double parte, uint32_t sal)
+{
+    const uint32_t x = (static_cast<uint32_t>(h) + sal) * 2654435761u;
+    return (x >> 8) % 1000u < static_cast<uint32_t>(parte * 1000 + 0.5);
+}
+
+// The timetable read from the file, changed as the options ask.
+void PreparaHorario(const Opciones& o)
+{
+    int primeraQuitada = -1, primeraColocada = -1, quitadas = 0;
+    if (o.quitar > 0)
+        for (int& l : AsigDesplazadas)
+            l = -1;
+    for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i) {
+        const TSesion& s = Sesiones[i];
+        if (s.Linea < 0 || s.Linea >= MaxLineasAsig || s.Posicion < 0) continue;
+        if (BuscaCabezaAnillo(i) != i) continue;
+        if (o.quitar > 0 && EnParte(i, o.quitar, 0) && (s.Marcas & MarcaFija) == 0) {
+            if (quitadas < 200) AsigDesplazadas[quitadas] = s.Linea;
+            ++quitadas;
+            QuitaAnillo(i);
+            if (primeraQuitada < 0) primeraQuitada = i;
+            continue;
+        }
+        if (primeraColocada < 0) primeraColocada = i;
+        if (o.marcar > 0 && EnParte(i, o.marcar, 7919)) RecorreAnillo(i, [](int, TSesion& m) {
+            m.Marcas |= MarcaMarcada;
+        });
+    }
+    if (quitadas < 200) AsigDesplazadas[quitadas] = -1;
+    if (o.editada) SesionEditada = primeraQuitada >= 0 ? primeraQuitada : primeraColocada;
 }
 
 // What the preparation reports goes to stderr.
@@ -132,6 +227,16 @@ int main(int argc, char** argv)
     InstalaServiciosDatos(&servicios);
     ReiniciaParamGen();
     Potencia = static_cast<uint8_t>(o.potencia);
+    TParamGen& pg = ParamGen;
+    pg.PondDesde = static_cast<int8_t>(o.niveles[0]);
+    pg.AlterDesde = static_cast<int8_t>(o.niveles[1]);
+    pg.ContigDesde = static_cast<int8_t>(o.niveles[2]);
+    pg.PrefDesde = static_cast<int8_t>(o.niveles[3]);
+    pg.MinimoSesiones = static_cast<int8_t>(o.niveles[4]);
+    pg.Prohib = o.sinProhibiciones ? 0 : 1;
+    pg.AsigPondAlta = o.pondAlta;
+    pg.Avanzada = o.avanzada ? 1 : 0;
+    if (o.modo != "PonerTodas") PreparaHorario(o);
     if (o.haySemilla) FijaSemillaGeneracion(o.semilla);
     RecalcularClaves = 1;
     if (o.modo == "PonerTodas") SolucionModificada = 0; // nothing to offer for saving here
@@ -156,6 +261,9 @@ int main(int argc, char** argv)
         ++sesiones;
         if (Sesiones[i].Posicion >= 0) ++colocadas;
     }
+    std::printf("grupos: %d\n", NumGrupos);
+    std::printf("profesores: %d\n", NumProfes);
+    std::printf("lineas: %d\n", NumLineasAsig);
     std::printf("sesiones: %d\n", sesiones);
     std::printf("colocadas: %d\n", colocadas);
     std::printf("sin_colocar: %d\n", sesiones - colocadas);

@@ -71,11 +71,22 @@ void Refresca()
 namespace {
 
 // Nodes freed by LiberaArbol wait here for the next NuevoNodo: the search
-// allocates only while its tree grows beyond what it has held before.
+// allocates only while its tree grows beyond what it has held before. They go
+// back to the system at exit.
+struct Libres
+{
+    std::vector<TNodoColoca*> nodos;
+    ~Libres()
+    {
+        for (TNodoColoca* n : nodos)
+            delete[] n;
+    }
+};
+
 std::vector<TNodoColoca*>& NodosLibres()
 {
-    static std::vector<TNodoColoca*> libres;
-    return libres;
+    static Libres libres;
+    return libres.nodos;
 }
 
 } // namespace

@@ -122,6 +122,7 @@ struct IndiceLineas
     bool valido = false;
     const TSesion* sesiones = nullptr;
     int ultima = -2;
+    uint32_t epoca = 0; // during a run: the epoch it was built in
     std::vector<int32_t> inicio; // per line: first position in `lista`; size MaxLineasAsig + 1
     std::vector<int32_t> lista;
 
@@ -129,6 +130,7 @@ struct IndiceLineas
     {
         sesiones = Sesiones;
         ultima = UltimaSesion;
+        epoca = EpocaCachesBusqueda();
         inicio.assign(MaxLineasAsig + 1, 0);
         lista.clear();
         const int fin = UltimaSesion < MaxSesiones ? UltimaSesion : MaxSesiones - 1;
@@ -160,7 +162,9 @@ const int32_t* SesionesDeLinea(int linea, int& n)
     n = 0;
     if (!IndiceValido(linea, MaxLineasAsig) || !Sesiones) return nullptr;
     IndiceLineas& ix = indiceLineas;
-    if (!ix.valido || ix.sesiones != Sesiones || ix.ultima != UltimaSesion) ix.Construye();
+    if (!ix.valido || ix.sesiones != Sesiones || ix.ultima != UltimaSesion ||
+        (CachesBusquedaActivas() && ix.epoca != EpocaCachesBusqueda()))
+        ix.Construye();
     for (int intento = 0; intento < 2; ++intento) {
         const int32_t* p = ix.lista.data() + ix.inicio[linea];
         const int k = ix.inicio[linea + 1] - ix.inicio[linea];
