@@ -8,6 +8,7 @@
 #include "model/PruebaCelda.h"
 #include "model/Reglas.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -148,10 +149,11 @@ const char* CuadroLinea(const TLineaAsig& l, int linea)
 {
     if (CachesBusquedaActivas()) {
         CuadrosLinea& c = CL();
-        if (c.cuadros.empty()) {
-            c.cuadros.assign(static_cast<size_t>(MaxLineasAsig) * MaxCeldasSemana, 0);
-            c.epocas.assign(MaxLineasAsig, 0);
-            c.evaluables.assign(MaxLineasAsig, 1);
+        if (static_cast<size_t>(linea) >= c.epocas.size()) {
+            const size_t n = static_cast<size_t>(std::max(linea + 1, std::min(NumLineasAsig, MaxLineasAsig)));
+            c.cuadros.resize(n * MaxCeldasSemana, 0);
+            c.epocas.resize(n, 0);
+            c.evaluables.resize(n, 1);
         }
         char* cuadro = c.cuadros.data() + static_cast<size_t>(linea) * MaxCeldasSemana;
         if (c.epocas[static_cast<size_t>(linea)] != EpocaCachesBusqueda()) {
@@ -254,6 +256,7 @@ int CompruebaPreferenciasAhora(TSesion* m, int a, int8_t f);
 // (those read the occupancy). 0xFF: not asked yet.
 struct Veredictos
 {
+    uint32_t epoca = 0;
     std::vector<uint8_t> celdas;
     std::vector<uint32_t> epocas; // per session: its answers belong to this epoch
     std::vector<uint8_t> modos;   // per session: ... and to this mode (Modo below)
@@ -281,12 +284,19 @@ uint8_t* Veredicto(TSesion* m, int a, int8_t f)
     if (m->IdProfR >= INDETERMINADO && m->IdProf == INDETERMINADO) return nullptr;
     if (m->IdAulaR >= INDETERMINADO && m->IdAula == INDETERMINADO) return nullptr;
     Veredictos& v = V();
-    if (v.epocas.empty()) {
-        v.celdas.assign(static_cast<size_t>(MaxSesiones) * MaxCeldasSemana, 0xFF);
-        v.epocas.assign(MaxSesiones, 0);
-        v.modos.assign(MaxSesiones, 0);
-    }
     const uint32_t epoca = EpocaCachesBusqueda();
+    // Room for the sessions of the run, made when an epoch starts (a session
+    // beyond it is answered without keeping).
+    if (v.epoca != epoca) {
+        v.epoca = epoca;
+        const size_t n = static_cast<size_t>(std::min(std::max(UltimaSesion, 0) + 1 + Reserva, MaxSesiones));
+        if (v.epocas.size() < n) {
+            v.celdas.resize(n * MaxCeldasSemana, 0xFF);
+            v.epocas.resize(n, 0);
+            v.modos.resize(n, 0);
+        }
+    }
+    if (static_cast<size_t>(i) >= v.epocas.size()) return nullptr;
     const uint8_t modo = Modo(f);
     uint8_t* celdas = v.celdas.data() + static_cast<size_t>(i) * MaxCeldasSemana;
     if (v.epocas[static_cast<size_t>(i)] != epoca || v.modos[static_cast<size_t>(i)] != modo) {

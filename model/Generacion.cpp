@@ -162,6 +162,7 @@ bool Real(const TSesion& s)
 
 int CuentaSinColocar(int desde)
 {
+    if (const int k = SinColocarDesde(desde); k >= 0) return k; // kept during a run
     int n = 0;
     for (int i = desde < 0 ? 0 : desde; i <= UltimaSesion && i < MaxSesiones; ++i)
         if (Real(Sesiones[i]) && Sesiones[i].Posicion == -1) ++n;

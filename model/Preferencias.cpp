@@ -393,11 +393,16 @@ void CuadroCandidatas(int linea, char* cuadro)
     }
     CuadrosCandidatas& c = CC();
     const uint32_t epoca = EpocaCachesBusqueda();
-    if (c.cuadros.empty()) {
-        c.cuadros.assign(static_cast<size_t>(MaxLineasAsig) * MaxCeldasSemana, 0);
-        c.epocaLinea.assign(MaxLineasAsig, 0);
+    if (c.epocaConexion.empty()) {
         c.epocaConexion.assign(65536, 0);
         c.lineaConexion.assign(65536, -1);
+    }
+    if (static_cast<size_t>(linea) >= c.epocaLinea.size()) {
+        // Room for the lines of the data set (the grids stay where they are
+        // while a caller copies one: it is copied at once).
+        const size_t n = static_cast<size_t>(std::max(linea + 1, NumLineas()));
+        c.cuadros.resize(n * MaxCeldasSemana, 0);
+        c.epocaLinea.resize(n, 0);
     }
     auto grid = [&](int i) { return c.cuadros.data() + static_cast<size_t>(i) * MaxCeldasSemana; };
     if (c.epocaLinea[static_cast<size_t>(linea)] != epoca) {
