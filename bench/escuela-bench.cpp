@@ -67,15 +67,15 @@ struct Opciones
     int profes = -1;
     int horasGrupo = -1;
     int horasDia = -1;
-    double partidas = 0.3;    // share of a line's hours given as two-hour sessions
-    int conexiones = 8;       // plain connections of two or three groups
-    int indeterminados = 6;   // lines with teacher "*"
-    double prohibidas = -1;   // share of each teacher's hours marked 'x'
+    double partidas = 0.3;  // share of a line's hours given as two-hour sessions
+    int conexiones = 8;     // plain connections of two or three groups
+    int indeterminados = 6; // lines with teacher "*"
+    double prohibidas = -1; // share of each teacher's hours marked 'x'
     uint32_t semilla = 20240611;
     // The large real shape.
-    int subgrupos = 4;       // groups of a class
-    int conexionMax = 99;    // groups of the first year: lines of its year connections
-    double dosHoras = 0.35;  // lessons given as 2-hour sessions
+    int subgrupos = 4;             // groups of a class
+    int conexionMax = 99;          // groups of the first year: lines of its year connections
+    double dosHoras = 0.35;        // lessons given as 2-hour sessions
     double aulasFijas = 1.0 / 3.0; // lines with a fixed room
 
     // The defaults of the shape chosen.
@@ -306,8 +306,9 @@ int EscuelaGrande(const Opciones& o)
             Clase c;
             c.anio = static_cast<int>(y);
             for (int k = 0; k < n; ++k) {
-                std::snprintf(abrev, sizeof abrev, "%c%c%c%c", digitos[(y + 1) % 36], digitos[numClase / 36 % 36],
-                              digitos[numClase % 36], static_cast<char>('a' + k));
+                std::snprintf(abrev, sizeof abrev, "%c%c%c%c", digitos[(y + 1) % 36],
+                              digitos[numClase / 36 % 36], digitos[numClase % 36],
+                              static_cast<char>('a' + k));
                 const int g = escuela::Grupo(abrev, 30);
                 std::snprintf(Grupos[g].NIVEL(), 6, "ESO");
                 Grupos[g].CURSO()[0] = digitos[(y + 1) % 36];
@@ -374,7 +375,8 @@ int EscuelaGrande(const Opciones& o)
         lp.asig = asig;
         lp.conexion = grupos.size() > 1 ? ++conexion : 0;
         for (size_t k = 0; k < grupos.size(); ++k) {
-            const bool profe = std::find(conProfe.begin(), conProfe.end(), static_cast<int>(k)) != conProfe.end();
+            const bool profe =
+                std::find(conProfe.begin(), conProfe.end(), static_cast<int>(k)) != conProfe.end();
             lp.lineas.push_back({grupos[k], profe ? PorDar : VACIO, aula, ses});
         }
         plan.push_back(lp);
@@ -408,8 +410,7 @@ int EscuelaGrande(const Opciones& o)
                     lp.conexion = ++conexion;
                     int aula = VACIO;
                     for (int j = 0; j < n; ++j) {
-                        const bool profe =
-                            std::find(conProfe.begin(), conProfe.end(), j) != conProfe.end();
+                        const bool profe = std::find(conProfe.begin(), conProfe.end(), j) != conProfe.end();
                         if (profe) aula = moneda(o.aulasFijas) ? eligeAula(l.aula, VACIO, horas) : VACIO;
                         lp.lineas.push_back({g[static_cast<size_t>(j)], profe ? PorDar : VACIO, aula, ses});
                     }
@@ -419,18 +420,21 @@ int EscuelaGrande(const Opciones& o)
             }
             for (const Clase& c : clases) {
                 const int n = static_cast<int>(c.grupos.size());
-                auto aulaLeccion = [&](int h) { return moneda(o.aulasFijas) ? eligeAula(l.aula, c.casa, h) : VACIO; };
+                auto aulaLeccion = [&](int h) {
+                    return moneda(o.aulasFijas) ? eligeAula(l.aula, c.casa, h) : VACIO;
+                };
                 if (l.forma == 'C') {
                     leccionConexion(asignaturas[k], c.grupos, sesiones(horas), {0}, aulaLeccion(horas));
                 } else if (l.forma == 'L') {
                     // 9 sessions: one line, or two lines with two teachers.
                     if (horas < 6 || moneda(0.5)) {
-                        leccionConexion(asignaturas[k], c.grupos, std::string(static_cast<size_t>(horas), '1'),
-                                        {0}, aulaLeccion(horas));
+                        leccionConexion(asignaturas[k], c.grupos,
+                                        std::string(static_cast<size_t>(horas), '1'), {0},
+                                        aulaLeccion(horas));
                     } else {
                         const int a = horas / 2 + 1, b = horas - a;
-                        leccionConexion(asignaturas[k], c.grupos, std::string(static_cast<size_t>(a), '1'), {0},
-                                        aulaLeccion(a));
+                        leccionConexion(asignaturas[k], c.grupos, std::string(static_cast<size_t>(a), '1'),
+                                        {0}, aulaLeccion(a));
                         leccionConexion(asignaturas[k], c.grupos, sesiones(b), {0}, aulaLeccion(b));
                     }
                 } else { // 'P': every group with its own teacher and maybe its own room
@@ -440,7 +444,8 @@ int EscuelaGrande(const Opciones& o)
                     const std::string ses = sesiones(horas);
                     for (int j = 0; j < n; ++j)
                         lp.lineas.push_back({c.grupos[static_cast<size_t>(j)], PorDar,
-                                             moneda(o.aulasFijas) ? eligeAula(l.aula, c.casa, horas) : VACIO, ses});
+                                             moneda(o.aulasFijas) ? eligeAula(l.aula, c.casa, horas) : VACIO,
+                                             ses});
                     plan.push_back(lp);
                 }
             }
@@ -545,8 +550,8 @@ int EscuelaGrande(const Opciones& o)
     std::printf("grupos: %d\nclases: %d\nanios: %d\nprofesores: %d\naulas: %d\nlineas: %d\nconexiones: %d\n"
                 "lineas_conexion_max: %d\nlineas_con_aula: %d\nhoras_grupo: %d\ncarga_media_profesor: %.1f\n"
                 "carga_max_profesor: %d\n",
-                NumGrupos, static_cast<int>(clases.size()), static_cast<int>(anios.size()), NumProfes, NumAulas,
-                lineas, conexion, maxCon, conAula, horasClase,
+                NumGrupos, static_cast<int>(clases.size()), static_cast<int>(anios.size()), NumProfes,
+                NumAulas, lineas, conexion, maxCon, conAula, horasClase,
                 static_cast<double>(horasProfes) / o.profes, maxCarga);
     return 0;
 }

@@ -28,11 +28,11 @@
 // first placed ring, the edited session (PonerEditada, MoverEditada). The
 // share is chosen from the ring's index, so two builds choose alike.
 #include "model/Arbol.h"
+#include "model/Colocacion.h"
 #include "model/Estado.h"
 #include "model/Generacion.h"
 #include "model/InterfazGeneracion.h"
 #include "model/Modelo.h"
-#include "model/Colocacion.h"
 #include "model/ParamGen.h"
 #include "model/ServiciosDatos.h"
 #include "model/ServiciosSolucion.h"
@@ -78,7 +78,8 @@ bool LeeNiveles(const std::string& t, int* niveles)
         if (coma == std::string::npos) break;
         i = coma + 1;
     }
-    return n >= 4 && niveles[0] <= 2 && niveles[1] <= 2 && niveles[2] <= 2 && niveles[3] <= 2 && niveles[4] <= 1;
+    return n >= 4 && niveles[0] <= 2 && niveles[1] <= 2 && niveles[2] <= 2 && niveles[3] <= 2 &&
+           niveles[4] <= 1;
 }
 
 void Uso()
@@ -159,9 +160,8 @@ void PreparaHorario(const Opciones& o)
             continue;
         }
         if (primeraColocada < 0) primeraColocada = i;
-        if (o.marcar > 0 && EnParte(i, o.marcar, 7919)) RecorreAnillo(i, [](int, TSesion& m) {
-            m.Marcas |= MarcaMarcada;
-        });
+        if (o.marcar > 0 && EnParte(i, o.marcar, 7919))
+            RecorreAnillo(i, [](int, TSesion& m) { m.Marcas |= MarcaMarcada; });
     }
     if (quitadas < 200) AsigDesplazadas[quitadas] = -1;
     if (o.editada) SesionEditada = primeraQuitada >= 0 ? primeraQuitada : primeraColocada;

@@ -450,8 +450,8 @@ void LlenaAnillo(Fichas& f, int s, uint32_t epoca)
         const int i = r[static_cast<size_t>(k)];
         const int h = sig[static_cast<size_t>(k)];
         const TSesion& x = Sesiones[i];
-        f.sesiones[static_cast<size_t>(i)] = {epoca, a.id, h < 0 ? i : r[static_cast<size_t>(h)], x.Pieza, x.TIPO,
-                                              x.Duracion};
+        f.sesiones[static_cast<size_t>(i)] = {epoca,   a.id,   h < 0 ? i : r[static_cast<size_t>(h)],
+                                              x.Pieza, x.TIPO, x.Duracion};
     }
 }
 
@@ -485,7 +485,8 @@ const FichaAnillo* fichas_anillo::Llena(int s)
 int fichas_anillo::FormaIncluida(const FichaAnillo& a, const FichaAnillo& b)
 {
     const uint64_t* p = F().formas.data();
-    return std::includes(p + b.forma, p + b.forma + b.numForma, p + a.forma, p + a.forma + a.numForma) ? 1 : 0;
+    return std::includes(p + b.forma, p + b.forma + b.numForma, p + a.forma, p + a.forma + a.numForma) ? 1
+                                                                                                       : 0;
 }
 
 bool AnilloPuedeTener(const FichaAnillo& f, int32_t idNomAsig, int32_t idGrupo)

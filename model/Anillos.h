@@ -47,14 +47,14 @@ int ComparaAnillosEntidad(int a, int b, int c, int d, const TEntidad* entidades,
 // session, and outside a run, the callers walk as they always did.
 struct FichaAnillo
 {
-    int32_t id;              // the lowest index of the ring: one value for all its members
-    int32_t tam;             // members, placeholders included
-    int32_t duracionMax;     // largest Duracion of its real members that are not pieces (-1 none)
-    int32_t piezasMax;       // largest NumPiezas + Desplazamiento of its real pieces (-1 none)
-    bool aulaIndeterminada;  // a real member has an undetermined room
-    bool consecutivo;        // its members are exactly the indices id .. id + tam - 1
-    uint64_t huellaForma;    // one bit per {Linea, Duracion} pair it holds (a quick subset test)
-    int32_t forma, numForma; // its distinct {Linea, Duracion} pairs, sorted
+    int32_t id;                // the lowest index of the ring: one value for all its members
+    int32_t tam;               // members, placeholders included
+    int32_t duracionMax;       // largest Duracion of its real members that are not pieces (-1 none)
+    int32_t piezasMax;         // largest NumPiezas + Desplazamiento of its real pieces (-1 none)
+    bool aulaIndeterminada;    // a real member has an undetermined room
+    bool consecutivo;          // its members are exactly the indices id .. id + tam - 1
+    uint64_t huellaForma;      // one bit per {Linea, Duracion} pair it holds (a quick subset test)
+    int32_t forma, numForma;   // its distinct {Linea, Duracion} pairs, sorted
     int32_t claves, numClaves; // its real members' distinct {IdNomAsig, IdGrupo}, sorted
 
     // Whether session `v` is a member (for a consecutive ring).
@@ -64,10 +64,10 @@ struct FichaAnillo
 namespace fichas_anillo {
 struct PorSesion
 {
-    uint32_t epoca;  // valid while it is the current epoch
-    int32_t anillo;  // the ring's id, -1 when the walk from the session is no cycle
-    int32_t cabeza;  // BuscaCabezaAnillo of the session
-    int16_t pieza;   // the session's Pieza, TIPO and Duracion (they never change in a run)
+    uint32_t epoca; // valid while it is the current epoch
+    int32_t anillo; // the ring's id, -1 when the walk from the session is no cycle
+    int32_t cabeza; // BuscaCabezaAnillo of the session
+    int16_t pieza;  // the session's Pieza, TIPO and Duracion (they never change in a run)
     char tipo;
     int8_t duracion;
 };

@@ -1,8 +1,8 @@
 #include "model/Busqueda.h"
 
-#include "model/CachesBusqueda.h"
 #include "model/Anillos.h"
 #include "model/Arbol.h"
+#include "model/CachesBusqueda.h"
 #include "model/Colocacion.h"
 #include "model/Combinaciones.h"
 #include "model/Conexiones.h"

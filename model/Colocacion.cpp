@@ -90,7 +90,7 @@ class MiembrosAnillo
 // epoch; each session and each cell is noted once per cleaning.
 struct Rastro
 {
-    uint32_t epoca = 0; // the epoch of the last full cleaning; 0 none
+    uint32_t epoca = 0;  // the epoch of the last full cleaning; 0 none
     uint32_t vuelta = 1; // the cleaning the notes below belong to
     std::vector<int32_t> marcadas;
     std::vector<uint32_t> marcadaEn; // per session: the cleaning it was noted in

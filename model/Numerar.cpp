@@ -1,7 +1,7 @@
 #include "model/Numerar.h"
 
-#include "model/CachesBusqueda.h"
 #include "model/AuxAsig.h"
+#include "model/CachesBusqueda.h"
 #include "model/Claves.h"
 #include "model/Conexiones.h"
 #include "model/Estado.h"

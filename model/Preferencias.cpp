@@ -159,7 +159,6 @@ template <class F> void PorLineaDeConexion(int16_t ncon, const IndiceLineasAsig*
         if (LineasAsig[i].NCON == ncon) f(i);
 }
 
-
 } // namespace
 
 void CodificaMacros(char* codigos, char* texto)
@@ -331,6 +330,7 @@ void IndiceLineasAsig::Construye()
         lineasConexion_[k] = porConexion_[k].second;
     for (auto& m : porCampo_)
         m.clear();
+    cuadrosResumen_.clear();
     for (int i = 0; i < n; ++i) {
         const TLineaAsig& l = LineasAsig[i];
         porCampo_[0][std::string(l.GRUP, strnlen(l.GRUP, sizeof l.GRUP))].push_back(i);
@@ -362,10 +362,10 @@ namespace {
 struct CuadrosCandidatas
 {
     uint32_t epoca = 0;
-    std::vector<char> cuadros;            // MaxLineasAsig grids
-    std::vector<uint32_t> epocaLinea;     // per line: its grid is valid
-    std::vector<uint32_t> epocaConexion;  // per NCON value: a line holds its grid
-    std::vector<int32_t> lineaConexion;   // per NCON value: that line
+    std::vector<char> cuadros;           // MaxLineasAsig grids
+    std::vector<uint32_t> epocaLinea;    // per line: its grid is valid
+    std::vector<uint32_t> epocaConexion; // per NCON value: a line holds its grid
+    std::vector<int32_t> lineaConexion;  // per NCON value: that line
 };
 
 CuadrosCandidatas& CC()
@@ -418,6 +418,52 @@ void CuadroCandidatas(int linea, char* cuadro)
         c.epocaLinea[static_cast<size_t>(linea)] = epoca;
     }
     std::memcpy(cuadro, grid(linea), MaxCeldasSemana);
+}
+
+namespace {
+
+// The merging half of CalculaCuadroResumen.
+void FundeResumen(int linea, char* cuadro, const IndiceLineasAsig* indice)
+{
+    std::memset(cuadro, '.', static_cast<size_t>(Dias() * CeldasPorDia()));
+    const TLineaAsig& l = LineasAsig[linea];
+    if (l.NCON == VACIO) {
+        FundeCuadroResumen(cuadro, l);
+        return;
+    }
+    PorLineaDeConexion(l.NCON, indice, [&](int i) { FundeCuadroResumen(cuadro, LineasAsig[i]); });
+}
+
+// The counting half of CalculaCuadroResumen.
+void MarcaResumen(int linea, const char* patronGrupo, const char* patronProf, const char* patronAula,
+                  const IndiceLineasAsig* indice)
+{
+    const TLineaAsig& l = LineasAsig[linea];
+    if (l.NCON == VACIO) {
+        LineasContadasResumen[linea] = 1;
+        return;
+    }
+    PorLineaDeConexion(l.NCON, indice, [&](int i) {
+        const TLineaAsig& o = LineasAsig[i];
+        if (CoincideRef(Profes, o.IdProf, MaxProfes, patronProf) &&
+            CoincideRef(Grupos, o.IdGrupo, MaxGrupos, patronGrupo) &&
+            CoincideRef(Aulas, o.IdAula, MaxAulas, patronAula))
+            LineasContadasResumen[i] = 1;
+    });
+}
+
+} // namespace
+
+const char* IndiceLineasAsig::CuadroResumen(int linea) const
+{
+    const TLineaAsig& l = LineasAsig[linea];
+    const int64_t clave = l.NCON != VACIO ? l.NCON : int64_t{1} << 32 | static_cast<uint32_t>(linea);
+    auto [it, nuevo] = cuadrosResumen_.try_emplace(clave);
+    if (nuevo) {
+        std::memset(it->second.data(), '.', MaxCeldasSemana);
+        FundeResumen(linea, it->second.data(), this);
+    }
+    return it->second.data();
 }
 
 void CalculaCuadroResumen(int linea, const char* patronGrupo, const char* patronProf, const char* patronAula,
@@ -492,9 +538,14 @@ void CalculaResumenPref(const char* patronAsig, const char* patronGrupo, const c
                 !CoincideCampo(l.GRUP, sizeof l.GRUP, patronGrupo) ||
                 !CoincideCampo(l.AULA, sizeof l.AULA, patronAula))
                 continue;
+            if (indice && indice->NumLineas() == n) {
+                // The merged grid of a line or connection is the same for every summary.
+                AcumulaResumenPref(indice->CuadroResumen(i), contadores);
+                MarcaResumen(i, patronGrupo, patronProf, patronAula, indice);
+                continue;
+            }
             std::memset(cuadro, '.', sizeof cuadro);
-            CalculaCuadroResumen(i, patronGrupo, patronProf, patronAula, cuadro,
-                                 indice && indice->NumLineas() == n ? indice : nullptr);
+            CalculaCuadroResumen(i, patronGrupo, patronProf, patronAula, cuadro);
             AcumulaResumenPref(cuadro, contadores);
         }
         return;

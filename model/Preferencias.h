@@ -11,6 +11,7 @@
 // pair); from/to are '0' + a time of day in half-hours (cells from..to-1).
 #include "model/Modelo.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -53,18 +54,23 @@ class IndiceLineasAsig
     // The lines whose GRUP (campo 0), PROF (1) or AULA (2) is exactly `texto`,
     // ascending; null for another campo.
     const std::vector<int32_t>* ConCampo(int campo, const char* texto) const;
+    // The grid CalculaCuadroResumen merges for the line into a grid of '.',
+    // merged once per line or connection.
+    const char* CuadroResumen(int linea) const;
 
   private:
     int numLineas_ = 0;
     std::vector<std::pair<int16_t, int32_t>> porConexion_;
     std::vector<int32_t> lineasConexion_;
     std::unordered_map<std::string, std::vector<int32_t>> porCampo_[3];
+    mutable std::unordered_map<int64_t, std::array<char, MaxCeldasSemana>> cuadrosResumen_;
 };
 
 // Merges into `cuadro` the grids and codes of the line's teacher, group and
 // room and its own codes (for a connected line, of every line of its
 // connection, found in `indice` when given).
-void CalculaCuadroAsig(const TLineaAsig* linea, char* cuadro, int pasada, const IndiceLineasAsig* indice = nullptr);
+void CalculaCuadroAsig(const TLineaAsig* linea, char* cuadro, int pasada,
+                       const IndiceLineasAsig* indice = nullptr);
 
 // The grid the search orders the cells of a line's ring by: a grid of '.'
 // into which CalculaCuadroAsig merges pass 0 and then pass 1. Kept while a

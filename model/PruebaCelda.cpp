@@ -122,7 +122,7 @@ struct IndiceLineas
     bool valido = false;
     const TSesion* sesiones = nullptr;
     int ultima = -2;
-    uint32_t epoca = 0; // during a run: the epoch it was built in
+    uint32_t epoca = 0;          // during a run: the epoch it was built in
     std::vector<int32_t> inicio; // per line: first position in `lista`; size MaxLineasAsig + 1
     std::vector<int32_t> lista;
 

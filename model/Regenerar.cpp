@@ -1,8 +1,8 @@
 #include "model/Regenerar.h"
 
-#include "model/CachesBusqueda.h"
 #include "model/Anillos.h"
 #include "model/AuxAsig.h"
+#include "model/CachesBusqueda.h"
 #include "model/Colocacion.h"
 #include "model/Conexiones.h"
 #include "model/Estado.h"

@@ -148,7 +148,8 @@ bool DiaTieneAsignatura(const int32_t* cuadro, int dia, const TSesion* s)
         const int v = cuadro[x];
         if (v < 0 || v == ultimo || !IndiceValido(v, MaxSesiones)) continue;
         ultimo = v; // consecutive cells of one session need one look
-        if (const FichaAnillo* f = FichaDeAnillo(v); f && !AnilloPuedeTener(*f, s->IdNomAsig, s->IdGrupo)) continue;
+        if (const FichaAnillo* f = FichaDeAnillo(v); f && !AnilloPuedeTener(*f, s->IdNomAsig, s->IdGrupo))
+            continue;
         int k = v;
         for (int pasos = 0; pasos < MaxPasosAnillo; ++pasos) {
             const TSesion& r = Sesiones[k];
@@ -250,7 +251,8 @@ bool CodigosEvaluables(const char* codigos)
     for (int k = 0; k < 10; ++k) {
         const char* cod = codigos + 4 * k;
         if (cod[0] == 0) continue;
-        if ((cod[0] >= '1' && cod[0] <= '9' && EsMarca(cod[1])) || cod[1] == 'I' || cod[1] == 'B') return true;
+        if ((cod[0] >= '1' && cod[0] <= '9' && EsMarca(cod[1])) || cod[1] == 'I' || cod[1] == 'B')
+            return true;
     }
     return false;
 }
