@@ -1,6 +1,6 @@
 #pragma once
 // Copying between the work tables and the in-memory model, table by table
-// and in both directions (piece-01 Part 3.102), as plain operations over the
+// and in both directions, as plain operations over the
 // data module's table objects; the data frame exposes them under the same
 // names (LeeTablas is reached by name).
 //

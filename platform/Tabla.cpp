@@ -1287,7 +1287,7 @@ std::string Tabla::TextoEnFila(int fila, int campo) const
     if (r < 0) return "";
     const CampoDbf& c = archivo_->dbf.Campos()[static_cast<size_t>(campo)];
     std::string_view b = archivo_->dbf.BytesCampo(static_cast<uint32_t>(r), campo);
-    if (c.tipoFisico == 'M') return archivo_->dbf.LeeMemo(b);
+    if (c.tipoFisico == 'M') return archivo_->dbf.LeeMemo(c, b);
     return TextoDeCampo(c, b);
 }
 

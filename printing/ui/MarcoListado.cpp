@@ -64,7 +64,7 @@ ColocacionColumnas ColumnasEnMarco(inf::Informe& informe, const MarcoListado& m,
     if (cc.faltan) {
         inf::Elemento marca;
         marca.fuente = informe.fuente;
-        marca.texto = "\xBB";
+        marca.texto.assign(1, '\xBB'); // "»"
         marca.x = ancho - m.W, marca.y = top, marca.ancho = m.W, marca.alto = m.H;
         marca.transparente = false;
         marca.alineacion = inf::Alineacion::Derecha;

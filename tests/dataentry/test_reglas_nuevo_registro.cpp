@@ -1,4 +1,4 @@
-// The data module's new-record rules (piece-02 Part 3.201) on a temporary
+// The data module's new-record rules on a temporary
 // program folder.
 #include "common/ModuloPrueba.h"
 #include "dataentry/ReglasNuevoRegistro.h"

@@ -1,4 +1,4 @@
-// Copying between the work tables and the model (piece-01 Part 3.102) on a
+// Copying between the work tables and the model on a
 // temporary program folder.
 #include "common/EscuelaCompleta.h"
 #include "common/ModuloPrueba.h"
