@@ -58,7 +58,9 @@ int main(int argc, char** argv)
     escuela::PreparaArraysNumerar(horas, pond);
     ParamGen.Poniendo = 1;
     ParamGen.AsigPondAlta = 'A';
-    NivelMinimoSesiones = 1;
+    TRunGeneracion run;
+    UsaRun usaRun(run);
+    run.NivelMinimoSesiones = 1;
     for (int i = 0; i < NumProfes; ++i)
         Profes[i].MINHDIA = 1;
     std::printf("escuela: %d grupos, %d profesores, %d aulas, %d sesiones, %d anillos, %d colocados\n",

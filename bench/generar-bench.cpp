@@ -2,10 +2,21 @@
 // placed and how fast:
 //
 //   generar-bench FILE.DAT [--modo PonerTodas] [--potencia N] [--semilla S]
-//                 [--limite-sesion SEG] [--guardar OUT.DAT]
+//                 [--limite-sesion SEG] [--quita K] [--marca K] [--guardar OUT.DAT]
 //                 [--condiciones P,A,C,F[,M]] [--sin-prohibiciones]
 //                 [--pond-alta P|F|A|?] [--avanzada]
-//                 [--quitar F] [--marcar F] [--editada]
+//
+// The conditions are those of a fresh program (every level "No") unless
+// --condiciones gives the start levels of weighting, alternation, contiguity,
+// preferences and (optionally) minimum sessions, each relaxed down to 0;
+// --sin-prohibiciones sets "Prohibiciones" to No, --pond-alta the placing of
+// heavy subjects, --avanzada the advanced search (the best combination is
+// applied).
+//
+// For the modes that work on a timetable, a placed file can be given work:
+// --quita K takes every K-th placed ring out before the run (their lines are
+// the displaced lines), --marca K marks every K-th of the other placed rings;
+// the first ring taken out, else the first marked, is the edited session.
 //
 // The file is read with the product's reader and prepared as the generation
 // prepares it (references, checks, difficulty order, sessions); the run has
@@ -14,20 +25,6 @@
 // segundos and pruebas_por_segundo.
 // A file the reader refuses, or data the checks reject, ends with a message
 // and exit status 2; a failed save with 3.
-//
-// The conditions are those of a fresh program (every level "No") unless
-// --condiciones gives the start levels of weighting, alternation, contiguity,
-// preferences and (optionally) minimum sessions, each relaxed down to 0;
-// --sin-prohibiciones sets "Prohibiciones" to No, --pond-alta the placing of
-// heavy subjects, --avanzada the advanced search (the best combination is
-// applied). The modes that work on a timetable (all but PonerTodas) need a
-// file that holds one; before the run, --quitar takes out every ring whose
-// head falls in that share of the placed rings (their lines are the displaced
-// ones of PonerDesplazadas), --marcar marks that share of the placed rings
-// (MoverMarcadas), --editada makes the first ring taken out, or else the
-// first placed ring, the edited session (PonerEditada, MoverEditada). The
-// share is chosen from the ring's index, so two builds choose alike.
-#include "model/Arbol.h"
 #include "model/Colocacion.h"
 #include "model/Estado.h"
 #include "model/Generacion.h"
@@ -56,16 +53,16 @@ struct Opciones
     bool haySemilla = false;
     uint32_t semilla = 0;
     int limiteSesion = 0;
+    int quita = 0;
+    int marca = 0;
     std::string guardar;
     int niveles[5] = {0, 0, 0, 0, 0}; // weighting, alternation, contiguity, preferences, minimum
     bool sinProhibiciones = false;
     char pondAlta = '?';
     bool avanzada = false;
-    double quitar = 0;
-    double marcar = 0;
-    bool editada = false;
 };
 
+// "P,A,C,F[,M]": start levels 0..2 (M 0..1).
 bool LeeNiveles(const std::string& t, int* niveles)
 {
     int n = 0;
@@ -85,9 +82,9 @@ bool LeeNiveles(const std::string& t, int* niveles)
 void Uso()
 {
     std::fprintf(stderr, "uso: generar-bench ARCHIVO.DAT [--modo PonerTodas] [--potencia N] [--semilla S] "
-                         "[--limite-sesion SEG] [--guardar SALIDA.DAT] [--condiciones P,A,C,F[,M]] "
-                         "[--sin-prohibiciones] [--pond-alta P|F|A|?] [--avanzada] [--quitar F] [--marcar F] "
-                         "[--editada]\n");
+                         "[--limite-sesion SEG] [--quita K] [--marca K] [--guardar SALIDA.DAT] "
+                         "[--condiciones P,A,C,F[,M]] [--sin-prohibiciones] [--pond-alta P|F|A|?] "
+                         "[--avanzada]\n");
 }
 
 bool LeeOpciones(int argc, char** argv, Opciones& o)
@@ -95,8 +92,8 @@ bool LeeOpciones(int argc, char** argv, Opciones& o)
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool conValor = a == "--modo" || a == "--potencia" || a == "--semilla" ||
-                              a == "--limite-sesion" || a == "--guardar" || a == "--condiciones" ||
-                              a == "--pond-alta" || a == "--quitar" || a == "--marcar";
+                              a == "--limite-sesion" || a == "--quita" || a == "--marca" ||
+                              a == "--guardar" || a == "--condiciones" || a == "--pond-alta";
         if (conValor && i + 1 >= argc) return false;
         if (a == "--modo")
             o.modo = argv[++i];
@@ -107,6 +104,10 @@ bool LeeOpciones(int argc, char** argv, Opciones& o)
             o.semilla = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
         } else if (a == "--limite-sesion")
             o.limiteSesion = std::atoi(argv[++i]);
+        else if (a == "--quita")
+            o.quita = std::atoi(argv[++i]);
+        else if (a == "--marca")
+            o.marca = std::atoi(argv[++i]);
         else if (a == "--guardar")
             o.guardar = argv[++i];
         else if (a == "--condiciones") {
@@ -119,52 +120,34 @@ bool LeeOpciones(int argc, char** argv, Opciones& o)
             o.pondAlta = v[0];
         } else if (a == "--avanzada")
             o.avanzada = true;
-        else if (a == "--quitar")
-            o.quitar = std::atof(argv[++i]);
-        else if (a == "--marcar")
-            o.marcar = std::atof(argv[++i]);
-        else if (a == "--editada")
-            o.editada = true;
         else if (!a.empty() && a[0] != '-' && o.archivo.empty())
             o.archivo = a;
         else
             return false;
     }
-    return !o.archivo.empty() && o.potencia >= 1 && o.potencia <= 6 && o.limiteSesion >= 0 && o.quitar >= 0 &&
-           o.quitar <= 1 && o.marcar >= 0 && o.marcar <= 1;
+    return !o.archivo.empty() && ModoPorNombre(o.modo) != TModoGeneracion::Ninguno && o.potencia >= 1 &&
+           o.potencia <= 6 && o.limiteSesion >= 0 && o.quita >= 0 && o.marca >= 0;
 }
 
-// Whether the ring with head `h` falls in the share `parte` (by its index alone).
-bool EnParte(int h, double parte, uint32_t sal)
+// Work for a partial mode on a placed timetable (--quita, --marca).
+void PreparaParcial(int quita, int marca)
 {
-    const uint32_t x = (static_cast<uint32_t>(h) + sal) * 2654435761u;
-    return (x >> 8) % 1000u < static_cast<uint32_t>(parte * 1000 + 0.5);
-}
-
-// The timetable read from the file, changed as the options ask.
-void PreparaHorario(const Opciones& o)
-{
-    int primeraQuitada = -1, primeraColocada = -1, quitadas = 0;
-    if (o.quitar > 0)
-        for (int& l : AsigDesplazadas)
-            l = -1;
+    int anillos = 0, desplazadas = 0;
+    SesionEditada = -1;
     for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i) {
-        const TSesion& s = Sesiones[i];
-        if (s.Linea < 0 || s.Linea >= MaxLineasAsig || s.Posicion < 0) continue;
-        if (BuscaCabezaAnillo(i) != i) continue;
-        if (o.quitar > 0 && EnParte(i, o.quitar, 0) && (s.Marcas & MarcaFija) == 0) {
-            if (quitadas < 200) AsigDesplazadas[quitadas] = s.Linea;
-            ++quitadas;
+        TSesion& s = Sesiones[i];
+        if (!LineaReal(s) || s.Posicion < 0 || BuscaCabezaAnillo(i) != i) continue;
+        ++anillos;
+        if (quita > 0 && anillos % quita == 0) {
+            if (SesionEditada < 0) SesionEditada = i;
+            if (desplazadas < MaxAsigDesplazadas) AsigDesplazadas[desplazadas++] = s.Linea;
             QuitaAnillo(i);
-            if (primeraQuitada < 0) primeraQuitada = i;
-            continue;
+        } else if (marca > 0 && anillos % marca == 0) {
+            if (SesionEditada < 0) SesionEditada = i;
+            s.Marcas |= MarcaMarcada;
         }
-        if (primeraColocada < 0) primeraColocada = i;
-        if (o.marcar > 0 && EnParte(i, o.marcar, 7919))
-            RecorreAnillo(i, [](int, TSesion& m) { m.Marcas |= MarcaMarcada; });
     }
-    if (quitadas < 200) AsigDesplazadas[quitadas] = -1;
-    if (o.editada) SesionEditada = primeraQuitada >= 0 ? primeraQuitada : primeraColocada;
+    if (desplazadas < MaxAsigDesplazadas) AsigDesplazadas[desplazadas] = -1;
 }
 
 // What the preparation reports goes to stderr.
@@ -223,6 +206,8 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    if (o.quita > 0 || o.marca > 0) PreparaParcial(o.quita, o.marca);
+
     ServiciosConsola servicios;
     InstalaServiciosDatos(&servicios);
     ReiniciaParamGen();
@@ -236,20 +221,19 @@ int main(int argc, char** argv)
     pg.Prohib = o.sinProhibiciones ? 0 : 1;
     pg.AsigPondAlta = o.pondAlta;
     pg.Avanzada = o.avanzada ? 1 : 0;
-    if (o.modo != "PonerTodas") PreparaHorario(o);
     if (o.haySemilla) FijaSemillaGeneracion(o.semilla);
     RecalcularClaves = 1;
-    if (o.modo == "PonerTodas") SolucionModificada = 0; // nothing to offer for saving here
+    const TModoGeneracion modo = ModoPorNombre(o.modo);
+    if (modo == TModoGeneracion::PonerTodas) SolucionModificada = 0; // nothing to offer for saving here
 
     InterfazConsola ui;
     ui.limite = o.limiteSesion;
-    PruebasCelda = 0;
     const auto t0 = std::chrono::steady_clock::now();
-    GeneraHorario(o.modo, ui);
+    const TResultadoRun run = GeneraHorario(modo, ui);
     const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     InstalaServiciosDatos(nullptr);
 
-    if (HayErrores || ui.cerrado || (o.modo == "PonerTodas" && !RunTerminado)) {
+    if (HayErrores || ui.cerrado || (modo == TModoGeneracion::PonerTodas && !run.RunTerminado)) {
         std::fprintf(stderr, "generar-bench: los datos no pasan las comprobaciones%s\n",
                      servicios.errores ? " (ver arriba)" : "");
         return 2;
@@ -267,10 +251,10 @@ int main(int argc, char** argv)
     std::printf("sesiones: %d\n", sesiones);
     std::printf("colocadas: %d\n", colocadas);
     std::printf("sin_colocar: %d\n", sesiones - colocadas);
-    std::printf("pruebas_celda: %lld\n", PruebasCelda);
+    std::printf("pruebas_celda: %lld\n", run.PruebasCelda);
     std::printf("segundos: %.3f\n", segundos);
     std::printf("pruebas_por_segundo: %.0f\n",
-                segundos > 0 ? static_cast<double>(PruebasCelda) / segundos : 0.0);
+                segundos > 0 ? static_cast<double>(run.PruebasCelda) / segundos : 0.0);
 
     if (!o.guardar.empty() && !SalvarArchivoDatos(o.guardar, TipoEscritura::Datos)) {
         std::fprintf(stderr, "generar-bench: no se pudo guardar %s\n", o.guardar.c_str());

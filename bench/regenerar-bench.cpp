@@ -23,6 +23,13 @@ int Colocadas()
     return n;
 }
 
+// A letter and a number ("P17"); appended, not prefixed, to keep GCC 12's
+// -Wrestrict false alarm on "literal" + string away.
+std::string Nombre(char letra, int n)
+{
+    return std::string(1, letra).append(std::to_string(n));
+}
+
 void CreaEscuelaCompleta()
 {
     using namespace tvtest;
@@ -30,24 +37,24 @@ void CreaEscuelaCompleta()
     NumHoras = 8;
     ReconstruyeBloquesDia();
     for (int a = 0; a < 15; ++a)
-        AnadeNomAsig("S" + std::to_string(a));
+        AnadeNomAsig(Nombre('S', a));
     for (int g = 0; g < MaxGrupos; ++g)
-        AnadeGrupo("G" + std::to_string(g), "ESO", std::to_string(g % 4));
+        AnadeGrupo(Nombre('G', g), "ESO", std::to_string(g % 4));
     for (int p = 0; p < MaxProfes; ++p)
-        AnadeEntidad(Profes, NumProfes, "P" + std::to_string(p));
+        AnadeEntidad(Profes, NumProfes, Nombre('P', p));
     for (int r = 0; r < MaxAulas; ++r)
-        AnadeEntidad(Aulas, NumAulas, "R" + std::to_string(r));
+        AnadeEntidad(Aulas, NumAulas, Nombre('R', r));
     for (int g = 0; g < MaxGrupos; ++g)
         for (int k = 0; k < 15; ++k) {
             const int n = g * 15 + k;
-            const std::string prof = "P" + std::to_string(n % MaxProfes);
-            const std::string aula = "R" + std::to_string((n * 7) % MaxAulas);
-            const std::string grupo = "G" + std::to_string(g);
+            const std::string prof = Nombre('P', n % MaxProfes);
+            const std::string aula = Nombre('R', (n * 7) % MaxAulas);
+            const std::string grupo = Nombre('G', g);
             // The first subject of groups 0..399 in fours: 100 plain connections.
             if (k == 0)
                 AnadeLinea("S0", grupo, prof, aula, "2", "11", 1 + g / 4, VACIO, VACIO, "1");
             else
-                AnadeLinea("S" + std::to_string(k), grupo, prof, aula, "2", k % 3 == 0 ? "2" : "11");
+                AnadeLinea(Nombre('S', k), grupo, prof, aula, "2", k % 3 == 0 ? "2" : "11");
         }
     RecalcularClaves = 1;
     PreguntarComprobaciones = 0;
@@ -80,7 +87,7 @@ int main()
     const bool igual = Colocadas() == antes;
     Mide("regenerar otra vez sin cambios");
     for (int i = 0; i < NumLineasAsig; i += 100)
-        tvtest::Pon(LineasAsig[i].PROF, "P" + std::to_string((i + 1) % 400));
+        tvtest::Pon(LineasAsig[i].PROF, Nombre('P', (i + 1) % 400));
     Mide("regenerar con 1% de profesores cambiados");
     std::printf("sin cambios se conserva todo: %s; avisos: %zu\n", igual ? "si" : "NO",
                 contestador.Cajas().size());

@@ -1,5 +1,9 @@
 #include "dataentry/Modulo.h"
 
+#include "dataentry/EstadoMarco.h"
+#include "dataentry/InterfazMarco.h"
+#include "dataentry/ReglasNuevoRegistro.h"
+#include "model/Estado.h"
 #include "platform/Archivos.h"
 
 #include <string>
@@ -82,6 +86,9 @@ TDataMod::TDataMod(const std::filesystem::path& dirPrograma)
         tablas_.push_back(&t);
     }
     DataMod = this;
+    for (plat::Tabla* t : tablas_)
+        t->FijaIndice(IndiceInicial(*t));
+    InstalaReglasNuevoRegistro(*this);
 }
 
 TDataMod::~TDataMod()
@@ -125,4 +132,123 @@ void TDataMod::VaciaErrores()
     TablaErrores.VaciaTabla();
     TablaErrores.Abre();
     TablaErrores.Anade();
+}
+
+// ---- the data frame as the rules and transfers see it ----
+
+std::string InterfazMarco::AbrevMaestraActual(PaginaMarco pagina) const
+{
+    if (!DataMod) return {};
+    plat::Tabla* t = nullptr;
+    switch (pagina) {
+    case PaginaMarco::Profes:
+        t = &DataMod->TablaProf;
+        break;
+    case PaginaMarco::Grupos:
+        t = &DataMod->TablaGrup;
+        break;
+    case PaginaMarco::Aulas:
+        t = &DataMod->TablaAula;
+        break;
+    case PaginaMarco::Conex:
+        t = &DataMod->TablaConex;
+        break;
+    default:
+        return {};
+    }
+    if (!t->Activa() || t->FilasVisibles() == 0) return {};
+    plat::Campo* c = t->BuscaCampo("ABREV");
+    return c ? c->ComoTexto() : std::string();
+}
+
+namespace {
+InterfazMarco MarcoSinVentanas;
+} // namespace
+
+void TDataMod::FijaMarco(InterfazMarco* marco)
+{
+    marco_ = marco;
+}
+
+InterfazMarco& TDataMod::Marco()
+{
+    return marco_ ? *marco_ : MarcoSinVentanas;
+}
+
+// ---- the data module's side of the data services ----
+
+void TDataMod::AnadeError(const std::string& texto, const std::string& tabla, int linea, int item)
+{
+    plat::Tabla& t = TablaErrores;
+    if (!t.Activa()) t.Abre();
+    t.Anade();
+    t("TABLA").FijaTexto(tabla);
+    t("LINEA").FijaEntero(linea);
+    t("ITEM").FijaEntero(item);
+    t("TEXTO").FijaTexto(texto);
+    t.Publica();
+    if (linea >= 0) {
+        HayErrores = 1;
+        if (tabla == "ASIG") ErroresEnAsig = 1;
+    }
+}
+
+void TDataMod::ActivaVistasAsig(bool activas)
+{
+    for (plat::Tabla* t : {&TablaAsig, &TablaAsigEstruct}) {
+        if (activas)
+            t->ActivaControles();
+        else
+            t->DesactivaControles();
+    }
+}
+
+bool TDataMod::RenumeraTablaAsig(std::vector<int>& idsEnOrden)
+{
+    idsEnOrden.clear();
+    if (TablaAsigEstruct.Activa()) TablaAsigEstruct.VaciaBuffers();
+    plat::Tabla& t = TablaAsig;
+    if (!t.Activa()) return false;
+    t.VaciaBuffers();
+    t.DesactivaControles();
+    struct Reactiva
+    {
+        plat::Tabla& t;
+        ~Reactiva() { t.ActivaControles(); }
+    } reactiva{t};
+    if (t.Estado() != plat::EstadoTabla::Navegando) t.Publica();
+    // An index the table does not know leaves the order it has.
+    try {
+        t.FijaIndice(IndiceAsig);
+    } catch (const plat::ErrorTabla&) {
+    }
+    // The rows first, then the numbers: writing N2 and N never changes which
+    // row comes next, whatever the index orders by.
+    std::vector<int64_t> filas;
+    const int n = t.FilasVisibles();
+    filas.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        filas.push_back(t.RegistroEnFila(i));
+    plat::Campo& cN = t("N");
+    plat::Campo& cN2 = t("N2");
+    plat::Campo& cId = t("ID");
+    int numero = 0;
+    t.Primero();
+    for (int64_t r : filas) {
+        // The next row is normally the one the cursor reaches; only an index
+        // on N or N2 moves rows as they are numbered.
+        if (t.Eof() || t.NumRegistro() - 1 != r) {
+            if (r < 0 || !t.MarcadorValido(plat::Marcador{r})) continue;
+            t.IrAMarcador(plat::Marcador{r});
+        }
+        ++numero;
+        idsEnOrden.push_back(cId.ComoEntero());
+        t.Edita();
+        cN2.FijaEntero(numero);
+        cN.FijaEntero(numero);
+        t.Publica();
+        t.Siguiente();
+    }
+    t.FijaIndice("N");
+    return true;
 }

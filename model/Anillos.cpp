@@ -216,7 +216,7 @@ int EmparejaAnilloAntiguo(const TSesion* antiguas, int* emparejadas, int* posici
                           int capacidad)
 {
     if (!Sesiones || !antiguas || !emparejadas || !posiciones || tam <= 0) return 0;
-    const int u = 2 - MediasHoras;
+    const int u = Paso();
     const bool conConexion = antiguas[0].NCON != VACIO;
     if (conConexion)
         for (int j = 0; j < tam; ++j)

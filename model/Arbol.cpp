@@ -2,22 +2,18 @@
 
 #include "model/Anillos.h"
 #include "model/AuxAsig.h"
-#include "model/Busqueda.h"
 #include "model/Colocacion.h"
 #include "model/Combinaciones.h"
-#include "model/Generacion.h"
 #include "model/InterfazGeneracion.h"
 #include "model/ParamGen.h"
 #include "model/Preferencias.h"
 #include "model/PruebaCelda.h"
+#include "model/RunGeneracion.h"
 #include "model/ServiciosDatos.h"
 
 #include <cstring>
 #include <new>
 #include <vector>
-
-int EnArbol = 0;
-long long PruebasCelda = 0;
 
 namespace {
 
@@ -57,7 +53,7 @@ int CeldaDeAnillo(int h, int posicion)
 {
     if (posicion < 0 || !SesionValida(h)) return posicion;
     const TSesion& s = Sesiones[h];
-    const int celda = posicion - (2 - MediasHoras) * (s.Desplazamiento + s.Pieza);
+    const int celda = posicion - Paso() * (s.Desplazamiento + s.Pieza);
     return celda >= 0 ? celda : posicion;
 }
 
@@ -66,50 +62,63 @@ void Refresca()
     Interfaz().RefrescaCuadritos();
 }
 
-} // namespace
-
-namespace {
-
-// Nodes freed by LiberaArbol wait here for the next NuevoNodo: the search
-// allocates only while its tree grows beyond what it has held before. They go
-// back to the system at exit.
-struct Libres
+// The heap, with the nodes LiberaArbol gives back kept for the next
+// NuevoNodo: the search allocates only while its tree grows beyond what it
+// has held before. They go back to the system at exit.
+class ReservaConLibres : public TReservaNodos
 {
-    std::vector<TNodoColoca*> nodos;
-    ~Libres()
+  public:
+    ~ReservaConLibres() override
     {
-        for (TNodoColoca* n : nodos)
-            delete[] n;
+        for (TNodoColoca* n : libres_)
+            TReservaNodos::Libera(n);
     }
+    TNodoColoca* Reserva() override
+    {
+        if (libres_.empty()) return TReservaNodos::Reserva();
+        TNodoColoca* n = libres_.back();
+        libres_.pop_back();
+        return n;
+    }
+    void Libera(TNodoColoca* nodo) override
+    {
+        try {
+            libres_.push_back(nodo);
+        } catch (const std::bad_alloc&) {
+            TReservaNodos::Libera(nodo);
+        }
+    }
+
+  private:
+    std::vector<TNodoColoca*> libres_;
 };
 
-std::vector<TNodoColoca*>& NodosLibres()
+TReservaNodos& Reservas()
 {
-    static Libres libres;
-    return libres.nodos;
+    static ReservaConLibres monton;
+    TReservaNodos* r = RunEnCurso().ReservaNodos;
+    return r ? *r : monton;
 }
 
 } // namespace
 
+TNodoColoca* TReservaNodos::Reserva()
+{
+    return new (std::nothrow) TNodoColoca[EntradasNodo];
+}
+
+void TReservaNodos::Libera(TNodoColoca* nodo)
+{
+    delete[] nodo;
+}
+
 TNodoColoca* NuevoNodo()
 {
-    if (FallaReservaTras == 0) {
-        FallaReservaTras = -1;
-        return nullptr;
-    }
-    if (FallaReservaTras > 0) --FallaReservaTras;
-    TNodoColoca* n = nullptr;
-    std::vector<TNodoColoca*>& libres = NodosLibres();
-    if (!libres.empty()) {
-        n = libres.back();
-        libres.pop_back();
-    } else {
-        n = new (std::nothrow) TNodoColoca[EntradasNodo];
-    }
+    TNodoColoca* n = Reservas().Reserva();
     if (!n) return nullptr;
     for (int i = 0; i < EntradasNodo; ++i)
         n[i] = {-1, -1, -1, nullptr, nullptr};
-    MemoriaNodos += 200;
+    RunEnCurso().MemoriaNodos += MemoriaPorNodo;
     return n;
 }
 
@@ -122,13 +131,40 @@ void LiberaArbol(TNodoColoca* nodo)
             nodo[i].Hijo = nullptr;
         }
     }
-    // A node that cannot be kept for later goes back to the system.
-    try {
-        NodosLibres().push_back(nodo);
-    } catch (const std::bad_alloc&) {
-        delete[] nodo;
+    Reservas().Libera(nodo);
+    RunEnCurso().MemoriaNodos -= MemoriaPorNodo;
+}
+
+void LimpiaMarcasBusqueda()
+{
+    if (LimpiaRastroBusqueda()) return; // only what the search touched since the last time
+    for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i)
+        Sesiones[i].Marcas &= MarcaFija | MarcaMarcada;
+    const int celdas = CeldasSemana();
+    for (int r = 0; r < NumAulas && r < MaxAulas; ++r) {
+        if (Aulas[r].Id == VACIO || !Aulas[r].Ocupacion) continue;
+        int32_t* o = Aulas[r].Ocupacion;
+        for (int c = 0; c < celdas; ++c)
+            if (o[c] < 0) o[c] = -1;
     }
-    MemoriaNodos -= 200;
+    RastroBusquedaLimpio();
+}
+
+TNodoColoca* AbreRaizBusqueda(int& anillo, int origen, int profundidad)
+{
+    LimpiaMarcasBusqueda();
+    TNodoColoca* raiz = NuevoNodo();
+    if (!raiz) {
+        MensajeMemoria("EN COLOCA 2");
+        RunEnCurso().EstadoGeneracion = EstadoParado;
+        RunEnCurso().SesionGenerada = SesionInterrumpida;
+        return nullptr;
+    }
+    RunEnCurso().RaizBusqueda = raiz;
+    anillo = BuscaCabezaAnillo(anillo);
+    raiz[0] = {anillo, origen, -1, nullptr, nullptr};
+    RunEnCurso().ProfundidadActual = static_cast<int8_t>(profundidad);
+    return raiz;
 }
 
 void MarcaEnArbol(int sesion)
@@ -146,8 +182,9 @@ void DesmarcaEnArbol(int sesion)
 void BuscaEnArbol(TNodoColoca* nodo, int sesion)
 {
     if (!nodo) return;
+    int& enArbol = RunEnCurso().EnArbol;
     const FichaAnillo* f = FichaDeAnillo(sesion);
-    for (int i = 0; i < EntradasNodo && sesion != -1 && !EnArbol; ++i) {
+    for (int i = 0; i < EntradasNodo && sesion != -1 && !enArbol; ++i) {
         // With the ring of `sesion` kept and consecutive, an entry of another
         // ring that is itself a cycle cannot reach it.
         const int e = nodo[i].Sesion;
@@ -156,7 +193,7 @@ void BuscaEnArbol(TNodoColoca* nodo, int sesion)
                                ? f->Abarca(e)
                                : MismoAnillo(e, sesion) != 0;
         if (mismo) {
-            EnArbol = 1;
+            enArbol = 1;
             return;
         }
         if (nodo[i].Hijo) BuscaEnArbol(nodo[i].Hijo, sesion);
@@ -201,7 +238,7 @@ int CabeEnDia(int sesion, int /*dia*/, int celda)
 {
     if (!SesionValida(sesion)) return 0;
     const TSesion& m = Sesiones[sesion];
-    const int u = 2 - MediasHoras;
+    const int u = Paso();
     if (m.IdAnillo == VACIO) return m.Duracion + celda <= 2 * NumHoras ? 1 : 0;
     return (m.NumPiezas + m.Desplazamiento) * u + celda <= 2 * NumHoras ? 1 : 0;
 }
@@ -259,6 +296,8 @@ void OrdenaCeldasCandidatas(int sesion, int* lista)
     const TSesion& s = Sesiones[sesion];
     if (!MiembroReal(&s)) return;
 
+    // The grids CalculaCuadroAsig merges are as long as the week's cells.
+    static_assert(sizeof(TEntidad::Cuadro) == MaxCeldasSemana);
     char mascara[MaxCeldasSemana];
     CuadroCandidatas(s.Linea, mascara);
 
@@ -269,7 +308,7 @@ void OrdenaCeldasCandidatas(int sesion, int* lista)
     if ((NumDias == 3 && n == 2) || (NumDias == 5 && n == 3) || (NumDias == 7 && n == 4)) inicio = 0;
 
     int cuenta = 0;
-    const int u = 2 - MediasHoras;
+    const int u = Paso();
     const int longitud = s.Duracion > u ? s.Duracion : (s.NumPiezas - s.Pieza) * u;
     int paso = 2;
     if (MediasHoras) paso = SesionesMitadHora ? 1 : (longitud % 2 ? 1 : 2);
@@ -301,18 +340,19 @@ void OrdenaCeldasCandidatas(int sesion, int* lista)
 int Recurre(TNodoColoca* nodo, int8_t profundidad, int8_t pond, int8_t alter, int8_t contig, int8_t pref)
 {
     if (!nodo) return 0;
-    if (EstadoGeneracion == EstadoParado && SesionGenerada != SesionInterrumpida)
-        SesionGenerada = SesionInterrumpida;
+    TRunGeneracion& run = RunEnCurso();
+    if (run.EstadoGeneracion == EstadoParado && run.SesionGenerada != SesionInterrumpida)
+        run.SesionGenerada = SesionInterrumpida;
 
     int ok[EntradasNodo];
     for (int& o : ok)
         o = 1;
     int lista[MaxCeldasSemana];
     int desplazados[MaxDesplazados];
-    MemoriaNodos += MemoriaLista();
+    run.MemoriaNodos += MemoriaLista();
     const int celdasSemana = CeldasSemana();
     const bool avanzada = ParamGen.Avanzada != 0;
-    const bool enRaiz = profundidad == ProfundidadActual;
+    const bool enRaiz = profundidad == run.ProfundidadActual;
 
     for (int j = 0; j < EntradasNodo; ++j) {
         TNodoColoca& e = nodo[j];
@@ -329,18 +369,18 @@ int Recurre(TNodoColoca* nodo, int8_t profundidad, int8_t pond, int8_t alter, in
         bool colocada = false;
         for (int q = 0;;) {
             LatidoBusqueda();
-            if (EstadoGeneracion != EstadoEnMarcha) break;
+            if (run.EstadoGeneracion != EstadoEnMarcha) break;
             if (q >= celdasSemana) break;
             const int celda = lista[q++];
             if (celda < 0) continue;
 
-            ++PruebasCelda;
+            ++run.PruebasCelda;
             int r = PruebaCelda(e.Sesion, celda, pond, alter, contig, pref, desplazados);
             if (r >= 1 && r <= MaxDesplazadosUtiles) {
-                EnArbol = 0;
-                for (int i = 0; i < MaxDesplazadosUtiles && !EnArbol; ++i)
-                    if (desplazados[i] != -1) BuscaEnArbol(RaizBusqueda, desplazados[i]);
-                if (EnArbol) r = CeldaImposible;
+                run.EnArbol = 0;
+                for (int i = 0; i < MaxDesplazadosUtiles && !run.EnArbol; ++i)
+                    if (desplazados[i] != -1) BuscaEnArbol(run.RaizBusqueda, desplazados[i]);
+                if (run.EnArbol) r = CeldaImposible;
             }
             if (r > MaxDesplazadosUtiles) continue;
             if (r > 0 && profundidad == 0) continue;
@@ -366,12 +406,14 @@ int Recurre(TNodoColoca* nodo, int8_t profundidad, int8_t pond, int8_t alter, in
             TNodoColoca* hijo = NuevoNodo();
             if (!hijo) {
                 MensajeMemoria("EN RECURRE 2");
-                EstadoGeneracion = EstadoSaltar;
-                SesionGenerada = SesionInterrumpida;
-                FalloMemoriaBusqueda = true;
+                run.EstadoGeneracion = EstadoSaltar;
+                run.SesionGenerada = SesionInterrumpida;
+                run.FalloMemoriaBusqueda = true;
                 continue;
             }
             e.Hijo = hijo;
+            // Every ring a usable cell displaces has an entry of its own.
+            static_assert(MaxDesplazadosUtiles <= EntradasNodo);
             for (int i = 0; i < EntradasNodo; ++i) {
                 hijo[i] = {i < MaxDesplazados ? desplazados[i] : -1, -1, -1, nullptr, nodo};
             }
@@ -407,7 +449,7 @@ int Recurre(TNodoColoca* nodo, int8_t profundidad, int8_t pond, int8_t alter, in
         if (!colocada) ok[j] = 0;
     }
 
-    MemoriaNodos -= MemoriaLista();
+    run.MemoriaNodos -= MemoriaLista();
     for (int o : ok)
         if (!o) return 0;
     return 1;

@@ -4,28 +4,29 @@
 // with one depth less. Every node remembers what it moved, so a failed branch
 // is undone exactly (placements removed, displaced rings back on their cells
 // with the teacher and room they had chosen).
+//
+// The tree works on the run in progress (RunEnCurso()): its root, depth, memory
+// figure, count of cell tests and the source of its nodes.
 #include "model/Modelo.h"
+#include "model/NodoColoca.h"
 
 #include <cstdint>
 
-inline constexpr int EntradasNodo = 10;
+// What one node adds to the memory figure the dialog shows.
+inline constexpr long MemoriaPorNodo = 200;
 
-// One entry of a node; a node is an array of EntradasNodo entries.
-struct TNodoColoca
-{
-    int32_t Sesion;          // head of the ring; -1 empty entry
-    int32_t PosicionPrevia;  // cell the ring held before (root: the origin); -1 none
-    int32_t PosicionElegida; // cell chosen by the current branch; -1 none
-    TNodoColoca* Hijo;       // node of the rings this placement displaced
-    TNodoColoca* Padre;      // node holding the entry that displaced this node's rings
-};
-
-// A node of EntradasNodo empty entries (MemoriaNodos += 200), or null when
-// memory runs out (or a test asked for a failure).
+// A node of EntradasNodo empty entries (MemoriaNodos += MemoriaPorNodo), or
+// null when memory runs out.
 TNodoColoca* NuevoNodo();
 
-// Set to 1 by BuscaEnArbol when the ring is already in the tree.
-extern int EnArbol;
+// Start of every deepening iteration: no session carries the in-tree mark,
+// and every free cell of a room in use holds -1.
+void LimpiaMarcasBusqueda();
+
+// Opens the search tree of one deepening iteration at depth `profundidad` for
+// the ring of `anillo` (moved to its head) coming from `origen`. Null when
+// memory runs out: the failure is reported and the run stopped.
+TNodoColoca* AbreRaizBusqueda(int& anillo, int origen, int profundidad);
 
 // 1 when every entry of the node found a cell (placements stay), else 0.
 int Recurre(TNodoColoca* nodo, int8_t profundidad, int8_t pond, int8_t alter, int8_t contig, int8_t pref);
@@ -37,6 +38,7 @@ void AnadeCeldaCandidata(int sesion, int dia, int celda, char* mascara, char mar
 int CabeEnDia(int sesion, int dia, int celda);
 int DiaMenosCargado(const TSesion* s);
 
+// Sets the run's EnArbol to 1 when the ring of `sesion` is in the tree.
 void BuscaEnArbol(TNodoColoca* nodo, int sesion);
 void QuitaArbol(TNodoColoca* nodo);
 void RestauraArbol(TNodoColoca* nodo);
@@ -44,7 +46,3 @@ void DeshaceArbol(TNodoColoca* nodo);
 void LiberaArbol(TNodoColoca* nodo);
 void MarcaEnArbol(int sesion);
 void DesmarcaEnArbol(int sesion);
-
-// Cells the tree has searched since the counter was last reset (the
-// benchmark's count of cell tests).
-extern long long PruebasCelda;

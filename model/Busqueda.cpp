@@ -1,29 +1,23 @@
 #include "model/Busqueda.h"
 
-#include "model/Anillos.h"
 #include "model/Arbol.h"
 #include "model/CachesBusqueda.h"
 #include "model/Colocacion.h"
 #include "model/Combinaciones.h"
 #include "model/Conexiones.h"
-#include "model/Generacion.h"
 #include "model/Idioma.h"
 #include "model/InterfazGeneracion.h"
 #include "model/ParamGen.h"
 #include "model/PruebaCelda.h"
 #include "model/ServiciosDatos.h"
+#include "platform/OrdenaShell.h"
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
-
-TNodoColoca* RaizBusqueda = nullptr;
-int8_t ProfundidadActual = 0;
-int8_t NivelMinimoSesiones = 0;
-int FallaReservaTras = -1;
-bool FalloMemoriaBusqueda = false;
 
 namespace {
 
@@ -31,108 +25,6 @@ bool SesionValida(int i)
 {
     return i >= 0 && i < MaxSesiones;
 }
-
-// Copies a text into the buffer at a column, without its terminator.
-void EscribeEn(char* buffer, int columna, const char* texto, int ancho)
-{
-    for (int i = 0; i < ancho && texto[i]; ++i)
-        buffer[columna + i] = texto[i];
-}
-
-const char* AbrevEntidad(const TEntidad* e, int capacidad, int id)
-{
-    if (!e || id < 0 || id >= capacidad || id >= INDETERMINADO) return nullptr;
-    return e[id].ABREV;
-}
-
-} // namespace
-
-int AnillosEquivalentes(int a, int b)
-{
-    if (a < 0 || b < 0) return 0;
-    if (a == b) return 1;
-    if (!SesionValida(a) || !SesionValida(b)) return 0;
-    if (const int r = AnillosEquivalentesGuardado(a, b); r >= 0) return r;
-    int x = a;
-    for (int pasos = 0; pasos < MaxPasosAnillo; ++pasos) {
-        const TSesion& sx = Sesiones[x];
-        bool pareja = false;
-        int y = b;
-        for (int p2 = 0; p2 < MaxPasosAnillo; ++p2) {
-            const TSesion& sy = Sesiones[y];
-            if (sy.Linea == sx.Linea && sy.Duracion == sx.Duracion) {
-                pareja = true;
-                break;
-            }
-            y = sy.Siguiente;
-            if (y == b || !SesionValida(y)) break;
-        }
-        if (!pareja) return 0;
-        x = sx.Siguiente;
-        if (x == a || !SesionValida(x)) break;
-    }
-    return 1;
-}
-
-int AnilloAnterior(int n)
-{
-    if (n < 0) return n;
-    if (n >= MaxSesiones) n = MaxSesiones - 1;
-    while (n > 0 && Sesiones[n].Siguiente < n)
-        --n;
-    return n - 1;
-}
-
-int AnilloSiguiente(int n)
-{
-    if (n < 0) return n;
-    while (n < MaxSesiones - 1 && Sesiones[n].Siguiente == n - 1)
-        ++n;
-    return n + 1;
-}
-
-char* DescribeSesion(const TSesion* s, char* buffer)
-{
-    buffer[0] = 0;
-    if (!s || s->Linea == VACIO) return buffer;
-    std::memset(buffer, ' ', 40);
-    for (int i = 31; i <= 35; ++i)
-        buffer[i] = 0;
-
-    if (s->IdNomAsig >= 0 && s->IdNomAsig < MaxNomAsig) EscribeEn(buffer, 0, NomAsig[s->IdNomAsig].ABREV, 4);
-
-    const char* g = AbrevEntidad(Grupos, MaxGrupos, s->IdGrupoR);
-    if (!g) g = AbrevEntidad(Grupos, MaxGrupos, s->IdGrupo);
-    if (g) EscribeEn(buffer, 5, g, 4);
-
-    const char* p = AbrevEntidad(Profes, MaxProfes, s->IdProfR);
-    if (!p) p = AbrevEntidad(Profes, MaxProfes, s->IdProf);
-    if (!p) p = AbrevEntidad(Profes, MaxProfes, s->IdProfElegido);
-    if (p) EscribeEn(buffer, 10, p, 4);
-
-    const char* a = AbrevEntidad(Aulas, MaxAulas, s->IdAulaR);
-    if (!a) a = AbrevEntidad(Aulas, MaxAulas, s->IdAula);
-    if (!a) a = AbrevEntidad(Aulas, MaxAulas, s->IdAulaElegida);
-    if (a) EscribeEn(buffer, 15, a, 4);
-
-    const int u = 2 - MediasHoras;
-    const int longitud = s->Duracion > u ? s->Duracion : (s->NumPiezas - s->Pieza) * u;
-    if (longitud > 0) {
-        char num[32];
-        std::snprintf(num, sizeof num, "%1.1f", static_cast<double>(longitud) / u);
-        EscribeEn(buffer, 20, num, 5);
-    }
-    if (s->TIPO) buffer[25] = s->TIPO;
-    const int con = s->NCONFLEX != VACIO ? s->NCONFLEX : s->NCON;
-    if (con != VACIO) {
-        char num[16];
-        std::snprintf(num, sizeof num, "%d", static_cast<int>(con));
-        EscribeEn(buffer, 28, num, 3);
-    }
-    return buffer;
-}
-
-namespace {
 
 void TerminaIntento()
 {
@@ -152,7 +44,7 @@ void DevuelveUsos(int a)
         if (!MiembroReal(&m) || m.IdProf != INDETERMINADO) return;
         if (m.FilaAsigProf < 0 || m.FilaAsigProf >= MaxAsigProf) return;
         TAsigProf& fila = AsigProf[m.FilaAsigProf];
-        for (int k = 0; k < 10; ++k) {
+        for (int k = 0; k < static_cast<int>(std::size(fila.IdProfes)); ++k) {
             if (fila.IdProfes[k] == VACIO) continue;
             if (fila.IdProfes[k] == m.IdProfElegido && fila.Usos[k] > 0) {
                 --fila.Usos[k];
@@ -184,49 +76,23 @@ bool AnilloTieneLinea(int a, int linea)
 
 } // namespace
 
-void LimpiaMarcasBusqueda()
+int PotenciaBusqueda()
 {
-    if (LimpiaRastroBusqueda()) return; // only what the search touched since the last time
-    for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i)
-        Sesiones[i].Marcas &= MarcaFija | MarcaMarcada;
-    const int celdas = CeldasSemana();
-    for (int r = 0; r < NumAulas && r < MaxAulas; ++r) {
-        if (Aulas[r].Id == VACIO || !Aulas[r].Ocupacion) continue;
-        int32_t* o = Aulas[r].Ocupacion;
-        for (int c = 0; c < celdas; ++c)
-            if (o[c] < 0) o[c] = -1;
-    }
-    RastroBusquedaLimpio();
-}
-
-TNodoColoca* AbreRaizBusqueda(int& anillo, int origen, int profundidad)
-{
-    LimpiaMarcasBusqueda();
-    TNodoColoca* raiz = NuevoNodo();
-    if (!raiz) {
-        MensajeMemoria("EN COLOCA 2");
-        EstadoGeneracion = EstadoParado;
-        SesionGenerada = SesionInterrumpida;
-        return nullptr;
-    }
-    RaizBusqueda = raiz;
-    anillo = BuscaCabezaAnillo(anillo);
-    raiz[0] = {anillo, origen, -1, nullptr, nullptr};
-    ProfundidadActual = static_cast<int8_t>(profundidad);
-    return raiz;
+    return ParamGen.Repaso != 0 ? 1 : Potencia;
 }
 
 int ColocaBasica(int a, int b)
 {
-    FalloMemoriaBusqueda = false;
+    TRunGeneracion& run = RunEnCurso();
+    run.FalloMemoriaBusqueda = false;
     const TParamGen& pg = ParamGen;
     for (int p = pg.PondDesde; p >= pg.PondHasta; --p) {
         for (int t = pg.AlterDesde; t >= pg.AlterHasta; --t) {
             for (int c = pg.ContigDesde; c >= pg.ContigHasta; --c) {
                 for (int f = pg.PrefDesde; f >= pg.PrefHasta; --f) {
                     for (int m = pg.MinimoSesiones; m >= 0; --m) {
-                        NivelMinimoSesiones = static_cast<int8_t>(m);
-                        for (int d = 0; d < Potencia; ++d) {
+                        run.NivelMinimoSesiones = static_cast<int8_t>(m);
+                        for (int d = 0; d < PotenciaBusqueda(); ++d) {
                             NivelesVisibles niveles{SN(p), SN(t),         SN(c),
                                                     SN(f), SN(pg.Prohib), std::to_string(d + 1)};
                             Interfaz().MuestraNiveles(niveles);
@@ -236,10 +102,10 @@ int ColocaBasica(int a, int b)
                                                   static_cast<int8_t>(t), static_cast<int8_t>(c),
                                                   static_cast<int8_t>(f));
                             LiberaArbol(raiz);
-                            RaizBusqueda = nullptr;
-                            if (FalloMemoriaBusqueda) {
+                            run.RaizBusqueda = nullptr;
+                            if (run.FalloMemoriaBusqueda) {
                                 // Out of memory is a failure of this ring, never a placement.
-                                EstadoGeneracion = EstadoParado;
+                                run.EstadoGeneracion = EstadoParado;
                                 return 0;
                             }
                             if (r == 1) return 1;
@@ -249,7 +115,61 @@ int ColocaBasica(int a, int b)
             }
         }
     }
-    return SesionGenerada <= SesionInterrumpida ? 1 : 0;
+    return run.SesionGenerada <= SesionInterrumpida ? 1 : 0;
+}
+
+int ColocaAvanzada(int sesion, int origen)
+{
+    TRunGeneracion& run = RunEnCurso();
+    LimpiaDesplazadas(0);
+    run.RaizBusqueda = nullptr;
+    run.FalloMemoriaBusqueda = false;
+
+    ParamGen.AlterDesde = 0;
+    ParamGen.AlterHasta = 0;
+    run.NivelMinimoSesiones = 0;
+    NivelesVisibles niveles;
+    Interfaz().MuestraNiveles(niveles);
+
+    const bool flexible = sesion >= 0 && sesion < MaxSesiones && Sesiones[sesion].NCONFLEX != VACIO;
+    int a = sesion;
+    for (int d = 0; d < PotenciaBusqueda(); ++d) {
+        niveles.pot = std::to_string(d + 1);
+        Interfaz().MuestraNiveles(niveles);
+        TNodoColoca* raiz = AbreRaizBusqueda(a, origen, d);
+        if (!raiz) return 0;
+        Recurre(raiz, static_cast<int8_t>(d), 0, 0, 0, 0);
+        LiberaArbol(raiz);
+        run.RaizBusqueda = nullptr;
+        if (run.FalloMemoriaBusqueda) {
+            // Part of the ways could not be explored: the ring counts as not
+            // placed rather than being placed on an incomplete comparison.
+            run.EstadoGeneracion = EstadoParado;
+            return 0;
+        }
+    }
+
+    if (NumCombinaciones == 0) {
+        if (!flexible) Interfaz().MuestraBotones(BotonesGeneracion::Inactivos);
+        return 0;
+    }
+    OrdenaShell(NumCombinaciones, ComparaCombinaciones, CambiaCombinaciones);
+
+    if (ParamGen.MostrarCambios) {
+        const int e = Interfaz().EligeCombinacion();
+        if (e == -2) {
+            PulsaParar();
+            return 0;
+        }
+        // Only a combination this search recorded can be applied.
+        if (e < 0 || e >= NumCombinaciones) return 0;
+        AplicaCombinacion(e);
+        if (run.EstadoGeneracion == EstadoParado) run.EstadoGeneracion = EstadoPararTrasCombinacion;
+    } else {
+        AplicaCombinacion(0);
+    }
+    if (!flexible) Interfaz().MuestraBotones(BotonesGeneracion::EnMarcha);
+    return 1;
 }
 
 int ColocaConBusqueda(int a, int b)
@@ -260,7 +180,7 @@ int ColocaConBusqueda(int a, int b)
 int ColocaSesion(int a, int b)
 {
     if (!SesionValida(a)) {
-        EstadoGeneracion = EstadoParado;
+        RunEnCurso().EstadoGeneracion = EstadoParado;
         return 0;
     }
     ArrancaRelojSesion();
@@ -279,20 +199,20 @@ int ColocaSesion(int a, int b)
 
     if (ParamGen.Poniendo == 0) {
         r = ColocaConBusqueda(a, b);
-        if (r == 0) EstadoGeneracion = EstadoParado;
+        if (r == 0) RunEnCurso().EstadoGeneracion = EstadoParado;
         TerminaIntento();
         return r;
     }
 
-    for (int i = 0; i < 10; ++i)
-        EstadoDistribucion[i] = 0;
+    for (int& e : EstadoDistribucion)
+        e = 0;
     for (;;) { // start
         Interfaz().MuestraBotones(BotonesGeneracion::EnMarcha);
         if (!ProfesorSinElegir(a)) {
             r = ColocaConBusqueda(a, b);
             if (r == 0) {
                 if (ReordenaConexionFlexible(a) == 1) continue;
-                EstadoGeneracion = EstadoParado;
+                RunEnCurso().EstadoGeneracion = EstadoParado;
             }
             TerminaIntento();
             return r;
@@ -319,7 +239,7 @@ int ColocaSesion(int a, int b)
             r = ColocaConBusqueda(a, b);
             if (r == 0) {
                 if (ReordenaConexionFlexible(a) == 1) continue;
-                EstadoGeneracion = EstadoParado;
+                RunEnCurso().EstadoGeneracion = EstadoParado;
             }
             TerminaIntento();
             return r;
@@ -354,8 +274,8 @@ int ColocaSesion(int a, int b)
                         reiniciar = true;
                         break;
                     }
-                    EstadoGeneracion = EstadoParado;
-                    SesionGenerada = a;
+                    RunEnCurso().EstadoGeneracion = EstadoParado;
+                    RunEnCurso().SesionGenerada = a;
                     TerminaIntento();
                     return 0;
                 }
@@ -376,7 +296,7 @@ int ColocaSesion(int a, int b)
                 }
             }
             if (completo) {
-                SesionGenerada = AnilloSiguiente(a);
+                RunEnCurso().SesionGenerada = AnilloSiguiente(a);
                 TerminaIntento();
                 return 1;
             }
@@ -385,6 +305,28 @@ int ColocaSesion(int a, int b)
         // The retry goes on with the ring that failed: the rings above it
         // stay placed from the final attempt.
     }
+}
+
+void MuestraEstadoGeneracion(int sesion)
+{
+    const int s = sesion == SesionInterrumpida ? 0 : sesion;
+    EstadoVisible e;
+    e.total = UltimaSesion;
+    e.actual = s + 1;
+    e.sinColocar = RunEnCurso().ModoGeneracion == TModoGeneracion::PonerTodas ? s + CuentaSinColocar(s + 1)
+                                                                              : CuentaSinColocar(0);
+    if (ParamGen.Repaso == 1)
+        e.texto = TraduceTexto("SRepasando1", "*\\n * *   R E P A S A N D O   1  * *\\n");
+    else if (ParamGen.Regenerando)
+        e.texto = TraduceTexto("SRegenerando", "*\\n * *   R E G E N E R A N D O   * *\\n");
+    else
+        e.texto = TraduceTexto("Sgenerando", "*\\n * *     G E N E R A N D O     * *\\n");
+    char desc[40] = {};
+    e.texto += "* ";
+    if (s >= 0 && s < MaxSesiones) e.texto += DescribeSesion(&Sesiones[s], desc);
+    e.texto += TextoParaMostrar("  *\\n*");
+    Interfaz().MuestraCombinacionesEncontradas(0);
+    Interfaz().MuestraEstado(e);
 }
 
 void MuestraFalloColocacion(int s)
@@ -434,7 +376,7 @@ int AsignaIndeterminados(int a, int cuenta)
         if (s.FilaAsigProf < 0 || s.FilaAsigProf >= MaxAsigProf) continue;
         TAsigProf& fila = AsigProf[s.FilaAsigProf];
         int elegido = -1;
-        for (int k = 0; k < 10 && elegido < 0; ++k) {
+        for (int k = 0; k < static_cast<int>(std::size(fila.IdProfes)) && elegido < 0; ++k) {
             const int cand = fila.IdProfes[k];
             if (cand == VACIO || cand < 0 || cand >= MaxProfes) continue;
             bool libre = true;
@@ -465,7 +407,7 @@ int AsignaIndeterminados(int a, int cuenta)
 int ReordenaConexionFlexible(int a)
 {
     SuspendeCachesBusqueda sinCaches;
-    if (ModoGeneracion != "PonerTodas") return 0;
+    if (RunEnCurso().ModoGeneracion != TModoGeneracion::PonerTodas) return 0;
     if (!SesionValida(a)) return 0;
     const int n = Sesiones[a].NCONFLEX;
     if (n == VACIO || n <= 0 || n >= MaxConexiones) return 0;

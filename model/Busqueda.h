@@ -2,23 +2,11 @@
 // The placement search: finds a cell for one session ring and puts it there,
 // relaxing the conditions step by step and deepening the displacement search
 // (basic), or recording every way and applying the best (advanced). Also the
-// ring-walking helpers of the generation walks and the one-line description
-// of a session used in status texts and incidents.
+// status and failure texts of the ring being placed. It works on the run in
+// progress (RunEnCurso()).
 #include "model/Modelo.h"
-
-#include <cstdint>
-
-struct TNodoColoca;
-
-// Root of the displacement tree being searched; null between searches.
-extern TNodoColoca* RaizBusqueda;
-// Depth of the current deepening iteration (0 .. Potencia - 1).
-extern int8_t ProfundidadActual;
-// Level of the minimum-sessions condition in force for the cell tests.
-extern int8_t NivelMinimoSesiones;
-
-// The search was interrupted ("&Parar") or ran out of memory.
-inline constexpr int SesionInterrumpida = -111;
+#include "model/RunGeneracion.h"
+#include "model/SesionesBusqueda.h"
 
 // Places the ring of `sesion`. `origen` is -1 when placing, the cell the ring
 // held before when moving (never tried again). 1 placed (or interrupted by
@@ -26,16 +14,15 @@ inline constexpr int SesionInterrumpida = -111;
 int ColocaSesion(int sesion, int origen);
 int ColocaConBusqueda(int sesion, int origen);
 int ColocaBasica(int sesion, int origen);
+// The advanced search for the ring of `sesion`: 1 when a combination was
+// applied, 0 otherwise.
+int ColocaAvanzada(int sesion, int origen);
 
-// Start of every deepening iteration: no session carries the in-tree mark,
-// and every free cell of a room in use holds -1.
-void LimpiaMarcasBusqueda();
+// The depth the search deepens to: the dialog's, or 1 for the whole review pass.
+int PotenciaBusqueda();
 
-// Opens the search tree of one deepening iteration at depth `profundidad` for
-// the ring of `anillo` (moved to its head) coming from `origen`. Null when
-// memory runs out: the failure is reported and the run stopped.
-TNodoColoca* AbreRaizBusqueda(int& anillo, int origen, int profundidad);
-
+// The headline and counters for the ring at `sesion`.
+void MuestraEstadoGeneracion(int sesion);
 // Failure text of a ring and the failure time.
 void MuestraFalloColocacion(int sesion);
 
@@ -46,23 +33,3 @@ int ReordenaConexionFlexible(int sesion);
 // Gives the unplaced sessions of the line (or its connection) with an
 // undetermined teacher a teacher from the subject-teacher table.
 int AsignaIndeterminados(int sesion, int cuenta);
-
-// 1 when the two rings have the same shape (every member of a has a partner
-// in b with the same line and length).
-int AnillosEquivalentes(int a, int b);
-// The last index of the ring below the ring holding n; n itself when negative.
-int AnilloAnterior(int n);
-// The first index above the ring holding n; n itself when negative.
-int AnilloSiguiente(int n);
-
-// The one-line description of a session, 31 characters at fixed columns
-// (empty for a placeholder); `buffer` holds at least 40 characters.
-char* DescribeSesion(const TSesion* s, char* buffer);
-
-// Set when a node of the displacement tree could not be allocated: the search
-// then ends as a failure, never as a placement.
-extern bool FalloMemoriaBusqueda;
-
-// ---- test hooks ----
-// The next `n` node allocations succeed and the one after fails (-1: never).
-extern int FallaReservaTras;

@@ -12,6 +12,8 @@
 // rebuilds the sessions (AsignaClaves, Numerar, Apila, Regenerar, the
 // re-arrangement of a flexible connection) runs under a
 // SuspendeCachesBusqueda, and BorraSolucion and BorraModelo drop what is kept.
+#include "model/Modelo.h"
+
 #include <cstdint>
 
 // The current epoch while facts are kept, 0 while they are not (read it
@@ -50,3 +52,12 @@ class SuspendeCachesBusqueda
     SuspendeCachesBusqueda(const SuspendeCachesBusqueda&) = delete;
     SuspendeCachesBusqueda& operator=(const SuspendeCachesBusqueda&) = delete;
 };
+
+// ---- unplaced sessions, counted during a run ----
+// The real sessions with Posicion -1 from index `desde` up to the last one;
+// -1 when no run keeps the count (the caller counts).
+int SinColocarDesde(int desde);
+// Session `i` (record `m`) had Posicion `antes` and has m.Posicion now: the
+// placement and the removal of a member, the only writers of Posicion while
+// the sessions keep their layout, keep the count with this.
+void NotaPosicionSesion(int i, const TSesion& m, int32_t antes);

@@ -151,43 +151,6 @@ int IndiceAula(int id)
     return IndiceValido(id, MaxAulas) ? id : -1;
 }
 
-// The unplaced sessions (a real line, Posicion -1) by index, counted in a
-// Fenwick tree during a run: built when an epoch starts, kept up to date by
-// the placement and removal of members (the only writers of Posicion while
-// the sessions keep their layout).
-struct SinColocar
-{
-    uint32_t epoca = 0; // the epoch the tree belongs to; 0 none
-    int n = 0;          // sessions 0 .. n-1
-    std::vector<int32_t> arbol;
-};
-
-SinColocar& SC()
-{
-    static SinColocar s;
-    return s;
-}
-
-bool Pendiente(const TSesion& s)
-{
-    return LineaReal(s) && s.Posicion == -1;
-}
-
-void SumaPendiente(SinColocar& s, int i, int d)
-{
-    for (int k = i + 1; k <= s.n; k += k & -k)
-        s.arbol[static_cast<size_t>(k)] += d;
-}
-
-// A member's Posicion changed from `antes`.
-void NotaPosicion(int i, const TSesion& m, int32_t antes)
-{
-    SinColocar& s = SC();
-    if (s.epoca == 0 || s.epoca != EpocaCachesBusqueda() || !CachesBusquedaActivas() || i >= s.n) return;
-    const bool era = LineaReal(m) && antes == -1, es = Pendiente(m);
-    if (era != es) SumaPendiente(s, i, es ? 1 : -1);
-}
-
 } // namespace
 
 void ColocaAnillo(int sesion, int celda)
@@ -208,11 +171,10 @@ int ColocaMiembro(TSesion* m, int indice, int celda, bool cabeza)
     if (!m || indice < 0 || indice > UltimaSesion || indice >= MaxSesiones) return 0;
     const int dia = CeldasPorDia();
     if (dia <= 0 || celda < 0) return 0;
-    const int u = 2 - MediasHoras;
-    const int d = u * (m->Desplazamiento + m->Pieza);
+    const int d = Paso() * (m->Desplazamiento + m->Pieza);
     const int32_t antes = m->Posicion;
     m->Posicion = celda + d;
-    NotaPosicion(indice, *m, antes);
+    NotaPosicionSesion(indice, *m, antes);
     int32_t* grids[3] = {GridGrupo(*m), GridProf(*m), GridAula(*m)};
     for (int j = celda; j < celda + m->Duracion; ++j) {
         const int c = j + d;
@@ -250,7 +212,7 @@ int QuitaMiembro(TSesion* m, int indice, int anterior)
     if (anterior == -1) anterior = m->Posicion;
     const int32_t antes = m->Posicion;
     m->Posicion = -1;
-    if (IndiceValido(indice, MaxSesiones)) NotaPosicion(indice, *m, antes);
+    if (IndiceValido(indice, MaxSesiones)) NotaPosicionSesion(indice, *m, antes);
     const MiembrosAnillo anillo(indice);
     const int celdas = std::min(std::clamp(NumDias, 0, tv::MaxDias) * CeldasPorDia(), MaxCeldasSemana);
     if (IndiceValido(m->IdGrupoR, MaxGrupos))
@@ -336,31 +298,4 @@ void RastroBusquedaLimpio()
     r.celdasAula.clear();
     ++r.vuelta;
     r.epoca = EpocaCachesBusqueda();
-}
-
-int SinColocarDesde(int desde)
-{
-    if (!CachesBusquedaActivas() || !Sesiones) return -1;
-    SinColocar& s = SC();
-    const uint32_t epoca = EpocaCachesBusqueda();
-    const int n = std::min(UltimaSesion, MaxSesiones - 1) + 1;
-    if (s.epoca != epoca || s.n != n) {
-        s.epoca = 0;
-        s.n = std::max(n, 0);
-        s.arbol.assign(static_cast<size_t>(s.n) + 1, 0);
-        for (int i = 0; i < s.n; ++i) {
-            s.arbol[static_cast<size_t>(i) + 1] += Pendiente(Sesiones[i]) ? 1 : 0;
-            const int padre = (i + 1) + ((i + 1) & -(i + 1));
-            if (padre <= s.n) s.arbol[static_cast<size_t>(padre)] += s.arbol[static_cast<size_t>(i) + 1];
-        }
-        s.epoca = epoca;
-    }
-    auto prefijo = [&](int k) { // sessions 0 .. k-1
-        int t = 0;
-        for (; k > 0; k -= k & -k)
-            t += s.arbol[static_cast<size_t>(k)];
-        return t;
-    };
-    const int d = std::clamp(desde, 0, s.n);
-    return prefijo(s.n) - prefijo(d);
 }

@@ -35,8 +35,3 @@ void MarcaAnilloEnArbol(int sesion);
 bool LimpiaRastroBusqueda();
 // A full cleaning has just been done: follow what the search touches from now on.
 void RastroBusquedaLimpio();
-
-// The real sessions with Posicion -1 from index `desde` up to the last one,
-// kept during a run (model/CachesBusqueda.h); -1 when no run keeps it (the
-// caller counts).
-int SinColocarDesde(int desde);

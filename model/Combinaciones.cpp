@@ -1,16 +1,12 @@
 #include "model/Combinaciones.h"
 
-#include "model/Arbol.h"
-#include "model/Busqueda.h"
-#include "model/Colocacion.h"
 #include "model/Condiciones.h"
-#include "model/Generacion.h"
 #include "model/Horas.h"
 #include "model/InterfazGeneracion.h"
 #include "model/Modelo.h"
+#include "model/NodoColoca.h"
 #include "model/ParamGen.h"
 #include "model/Reglas.h"
-#include "model/ServiciosDatos.h"
 #include "platform/OrdenaShell.h"
 
 #include <utility>
@@ -153,57 +149,4 @@ int ComparaCombinaciones(int i, int j)
 void CambiaCombinaciones(int i, int j)
 {
     std::swap(Combinaciones[i], Combinaciones[j]);
-}
-
-int ColocaAvanzada(int sesion, int origen)
-{
-    LimpiaDesplazadas(0);
-    RaizBusqueda = nullptr;
-    FalloMemoriaBusqueda = false;
-
-    ParamGen.AlterDesde = 0;
-    ParamGen.AlterHasta = 0;
-    NivelMinimoSesiones = 0;
-    NivelesVisibles niveles;
-    Interfaz().MuestraNiveles(niveles);
-
-    const bool flexible = sesion >= 0 && sesion < MaxSesiones && Sesiones[sesion].NCONFLEX != VACIO;
-    int a = sesion;
-    for (int d = 0; d < Potencia; ++d) {
-        niveles.pot = std::to_string(d + 1);
-        Interfaz().MuestraNiveles(niveles);
-        TNodoColoca* raiz = AbreRaizBusqueda(a, origen, d);
-        if (!raiz) return 0;
-        Recurre(raiz, static_cast<int8_t>(d), 0, 0, 0, 0);
-        LiberaArbol(raiz);
-        RaizBusqueda = nullptr;
-        if (FalloMemoriaBusqueda) {
-            // Part of the ways could not be explored: the ring counts as not
-            // placed rather than being placed on an incomplete comparison.
-            EstadoGeneracion = EstadoParado;
-            return 0;
-        }
-    }
-
-    if (NumCombinaciones == 0) {
-        if (!flexible) Interfaz().MuestraBotones(BotonesGeneracion::Inactivos);
-        return 0;
-    }
-    OrdenaShell(NumCombinaciones, ComparaCombinaciones, CambiaCombinaciones);
-
-    if (ParamGen.MostrarCambios) {
-        const int e = Interfaz().EligeCombinacion();
-        if (e == -2) {
-            PulsaParar();
-            return 0;
-        }
-        // Only a combination this search recorded can be applied.
-        if (e < 0 || e >= NumCombinaciones) return 0;
-        AplicaCombinacion(e);
-        if (EstadoGeneracion == EstadoParado) EstadoGeneracion = EstadoPararTrasCombinacion;
-    } else {
-        AplicaCombinacion(0);
-    }
-    if (!flexible) Interfaz().MuestraBotones(BotonesGeneracion::EnMarcha);
-    return 1;
 }

@@ -3,10 +3,10 @@
 // Combinaciones is the move list being built; 0..199 hold the combinations of
 // an advanced search; 201..204 are spare.
 //
-// The advanced search runs the displacement search with every condition at
-// level 0, records each distinct way it finds of placing the ring, values the
-// whole timetable with that way applied, and applies the cheapest one (or the
-// one the user picks in the browser).
+// The advanced search (ColocaAvanzada) runs the displacement search with every
+// condition at level 0, records here each distinct way it finds of placing the
+// ring, values the whole timetable with that way applied, and applies the
+// cheapest one (or the one the user picks in the browser).
 #include <cstdint>
 
 struct TMovimiento
@@ -21,6 +21,10 @@ inline constexpr int NumRegistrosCombinacion = 205;
 inline constexpr int CombinacionEnCurso = 200;
 // Combinations a single search records at most (records 0..199).
 inline constexpr int MaxCombinacionesBusqueda = 200;
+// The browser and the sort rely on the records of one search being exactly
+// the ones below the list being built.
+static_assert(MaxCombinacionesBusqueda == CombinacionEnCurso);
+static_assert(CombinacionEnCurso < NumRegistrosCombinacion);
 
 struct TCombinacion
 {
@@ -54,9 +58,6 @@ void LimpiaDesplazadas(int modo);
 
 struct TNodoColoca;
 
-// The advanced search for the ring of `sesion`: 1 when a combination was
-// applied, 0 otherwise.
-int ColocaAvanzada(int sesion, int origen);
 // Records the combination the tree holds now, when it is new and whole.
 void RegistraCombinacion(TNodoColoca* raiz);
 // Appends the moves of the node and of its children to record 200. A tree with

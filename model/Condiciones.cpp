@@ -5,8 +5,8 @@
 #include "model/Numerar.h"
 #include "model/ParamGen.h"
 #include "model/Preferencias.h"
-#include "model/PruebaCelda.h"
 #include "model/Reglas.h"
+#include "model/SesionesBusqueda.h"
 
 #include <algorithm>
 #include <cstring>
@@ -31,10 +31,6 @@ struct CachesIniciales
     CachesIniciales() { ReiniciaCachesMinimoSesiones(); }
 } cachesIniciales;
 
-int Paso()
-{
-    return 2 - MediasHoras;
-}
 int CeldasDelDia()
 {
     return 2 * NumHoras;

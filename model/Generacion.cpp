@@ -20,46 +20,9 @@
 #include "platform/Bombeo.h"
 #include "platform/Mensajes.h"
 
-#include <chrono>
 #include <cstring>
-#include <random>
 
-std::string ModoGeneracion;
-int EstadoGeneracion = EstadoEnMarcha;
-int SesionGenerada = 0;
-int SesionReanudar = 0;
-int UltimaSesionTratada = -1;
-long MemoriaNodos = 0;
-int SesionEditadaGeneracion = -1;
-int RunTerminado = 0;
-int DialogoAbierto = 0;
-
-// ---- the interface ----
-
-namespace {
-
-InterfazGeneracion& InterfazNula()
-{
-    static InterfazGeneracion nula;
-    return nula;
-}
-InterfazGeneracion* InterfazActual = nullptr;
-
-} // namespace
-
-InterfazGeneracion& Interfaz()
-{
-    return InterfazActual ? *InterfazActual : InterfazNula();
-}
-
-UsaInterfaz::UsaInterfaz(InterfazGeneracion& i) : anterior_(InterfazActual)
-{
-    InterfazActual = &i;
-}
-UsaInterfaz::~UsaInterfaz()
-{
-    InterfazActual = anterior_;
-}
+// ---- the interface's defaults ----
 
 int InterfazGeneracion::LimiteSesionSegundos()
 {
@@ -71,82 +34,6 @@ void InterfazGeneracion::MuestraDialogo()
     EjecutaSinDialogo();
 }
 
-// ---- pseudo-random numbers ----
-
-namespace {
-
-std::mt19937& Generador()
-{
-    static std::mt19937 g(1);
-    return g;
-}
-std::optional<uint32_t> SemillaFija;
-
-} // namespace
-
-int Azar(int n)
-{
-    if (n <= 0) return 0;
-    return static_cast<int>(Generador()() % static_cast<uint32_t>(n));
-}
-
-void SiembraAzar(uint32_t semilla)
-{
-    Generador().seed(semilla);
-}
-
-void FijaSemillaGeneracion(std::optional<uint32_t> semilla)
-{
-    SemillaFija = semilla;
-}
-
-// ---- clocks ----
-
-namespace {
-
-using Instante = std::chrono::steady_clock::time_point;
-Instante InicioTotal{};
-Instante InicioSesion{};
-bool SesionEnMarcha = false;
-
-double Segundos(Instante desde)
-{
-    return std::chrono::duration<double>(plat::Ahora() - desde).count();
-}
-
-} // namespace
-
-double SegundosTotales()
-{
-    return Segundos(InicioTotal);
-}
-double SegundosSesion()
-{
-    return SesionEnMarcha ? Segundos(InicioSesion) : 0.0;
-}
-bool RelojSesionEnMarcha()
-{
-    return SesionEnMarcha;
-}
-
-void ArrancaRelojSesion()
-{
-    InicioSesion = plat::Ahora();
-    SesionEnMarcha = true;
-}
-
-void ParaRelojSesion()
-{
-    SesionEnMarcha = false;
-}
-
-double HoraDelFallo()
-{
-    // 0 means "no failure": a failure in the first instant still counts.
-    const double dias = SegundosTotales() / 86400.0;
-    return dias > 0 ? dias : 1e-9;
-}
-
 // ---- helpers ----
 
 namespace {
@@ -155,20 +42,6 @@ bool Valida(int i)
 {
     return i >= 0 && i < MaxSesiones && i <= UltimaSesion;
 }
-bool Real(const TSesion& s)
-{
-    return s.Linea >= 0 && s.Linea < MaxLineasAsig;
-}
-
-int CuentaSinColocar(int desde)
-{
-    if (const int k = SinColocarDesde(desde); k >= 0) return k; // kept during a run
-    int n = 0;
-    for (int i = desde < 0 ? 0 : desde; i <= UltimaSesion && i < MaxSesiones; ++i)
-        if (Real(Sesiones[i]) && Sesiones[i].Posicion == -1) ++n;
-    return n;
-}
-
 plat::Respuesta Aviso(plat::TipoMensaje tipo, const std::string& titulo, const std::string& clave,
                       const std::string& defecto, plat::Botones botones = plat::Botones::Aceptar)
 {
@@ -181,7 +54,7 @@ void MueveAnillo(int s)
 {
     const TSesion& ses = Sesiones[s];
     // The ring's own first cell: the member's start less its offset in cells.
-    const int origen = ses.Posicion - (2 - MediasHoras) * (ses.Desplazamiento + ses.Pieza);
+    const int origen = ses.Posicion - Paso() * (ses.Desplazamiento + ses.Pieza);
     RecorreAnillo(s, [](int, TSesion& m) {
         m.IdProfGuardado = m.IdProfElegido;
         m.IdAulaGuardada = m.IdAulaElegida;
@@ -202,7 +75,7 @@ void MueveAnillo(int s)
 
 bool EnDesplazadas(int linea)
 {
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < MaxAsigDesplazadas; ++i)
         if (AsigDesplazadas[i] == linea) return true;
     return false;
 }
@@ -223,76 +96,77 @@ enum class Recorrido { Todas, NoColocadas, Desplazadas, NoCondic, Marcadas };
 
 void RecorreAnillos(Recorrido k)
 {
+    TRunGeneracion& run = RunEnCurso();
     const bool poniendo = k == Recorrido::Todas || k == Recorrido::NoColocadas || k == Recorrido::Desplazadas;
     ParamGen.Poniendo = poniendo ? 1 : 0;
-    EstadoGeneracion = EstadoEnMarcha;
-    if (SesionGenerada > UltimaSesion) SesionGenerada = UltimaSesion;
-    if (SesionGenerada >= MaxSesiones) SesionGenerada = MaxSesiones - 1;
+    run.EstadoGeneracion = EstadoEnMarcha;
+    if (run.SesionGenerada > UltimaSesion) run.SesionGenerada = UltimaSesion;
+    if (run.SesionGenerada >= MaxSesiones) run.SesionGenerada = MaxSesiones - 1;
 
-    while (SesionGenerada >= 0) {
-        while (SesionGenerada >= 0 && Sesiones[SesionGenerada].Linea == VACIO)
-            --SesionGenerada;
-        if (SesionGenerada < 0) break;
-        SesionReanudar = SesionGenerada;
+    while (run.SesionGenerada >= 0) {
+        while (run.SesionGenerada >= 0 && Sesiones[run.SesionGenerada].Linea == VACIO)
+            --run.SesionGenerada;
+        if (run.SesionGenerada < 0) break;
+        run.SesionReanudar = run.SesionGenerada;
 
-        TSesion& s = Sesiones[SesionGenerada];
+        TSesion& s = Sesiones[run.SesionGenerada];
         if (poniendo) {
             bool salta = s.Posicion != -1;
             if (k != Recorrido::Desplazadas && (s.Marcas & MarcaFija)) salta = true;
             if (k == Recorrido::Desplazadas && !EnDesplazadas(s.Linea)) salta = true;
-            if (!salta && UltimaSesionTratada >= 0 && Valida(UltimaSesionTratada) &&
-                AnillosEquivalentes(UltimaSesionTratada, SesionGenerada) == 1 &&
-                Sesiones[UltimaSesionTratada].Posicion == -1)
+            if (!salta && run.UltimaSesionTratada >= 0 && Valida(run.UltimaSesionTratada) &&
+                AnillosEquivalentes(run.UltimaSesionTratada, run.SesionGenerada) == 1 &&
+                Sesiones[run.UltimaSesionTratada].Posicion == -1)
                 salta = true;
             if (salta) {
-                SesionGenerada = AnilloAnterior(SesionGenerada);
+                run.SesionGenerada = AnilloAnterior(run.SesionGenerada);
                 continue;
             }
         } else {
             // A ring that is not placed cannot be moved.
-            bool salta = s.Posicion < 0 || !Real(s);
+            bool salta = s.Posicion < 0 || !LineaReal(s);
             if (!salta && k == Recorrido::Marcadas) salta = (s.Marcas & MarcaMarcada) == 0;
             if (!salta && k == Recorrido::NoCondic) salta = (s.Marcas & MarcaFija) || CumpleCondiciones(s);
             if (salta) {
-                --SesionGenerada;
+                --run.SesionGenerada;
                 continue;
             }
         }
 
-        UltimaSesionTratada = SesionGenerada;
-        MuestraEstadoGeneracion(SesionGenerada);
+        run.UltimaSesionTratada = run.SesionGenerada;
+        MuestraEstadoGeneracion(run.SesionGenerada);
 
         if (poniendo)
-            ColocaSesion(SesionGenerada, -1);
+            ColocaSesion(run.SesionGenerada, -1);
         else
-            MueveAnillo(SesionGenerada);
+            MueveAnillo(run.SesionGenerada);
 
         if (ParamGen.Repaso != 0 && k == Recorrido::NoColocadas) {
             if (ParamGen.Parar) {
                 ParamGen.Parar = 0;
                 break;
             }
-            SesionGenerada = AnilloAnterior(SesionReanudar);
-            EstadoGeneracion = EstadoEnMarcha;
+            run.SesionGenerada = AnilloAnterior(run.SesionReanudar);
+            run.EstadoGeneracion = EstadoEnMarcha;
             continue;
         }
-        if (EstadoGeneracion == EstadoParado) {
-            MuestraFalloColocacion(UltimaSesionTratada);
-            SesionGenerada = AnilloAnterior(UltimaSesionTratada);
-            if (!poniendo) SesionReanudar = SesionGenerada;
+        if (run.EstadoGeneracion == EstadoParado) {
+            MuestraFalloColocacion(run.UltimaSesionTratada);
+            run.SesionGenerada = AnilloAnterior(run.UltimaSesionTratada);
+            if (!poniendo) run.SesionReanudar = run.SesionGenerada;
             return;
         }
-        if (EstadoGeneracion == EstadoSaltar && SesionGenerada > 0) {
-            SesionGenerada = AnilloAnterior(SesionGenerada);
-            if (!poniendo) SesionReanudar = SesionGenerada;
-            EstadoGeneracion = EstadoEnMarcha;
+        if (run.EstadoGeneracion == EstadoSaltar && run.SesionGenerada > 0) {
+            run.SesionGenerada = AnilloAnterior(run.SesionGenerada);
+            if (!poniendo) run.SesionReanudar = run.SesionGenerada;
+            run.EstadoGeneracion = EstadoEnMarcha;
             continue;
         }
-        if (EstadoGeneracion == EstadoPararTrasCombinacion) {
-            SesionGenerada = AnilloAnterior(UltimaSesionTratada);
+        if (run.EstadoGeneracion == EstadoPararTrasCombinacion) {
+            run.SesionGenerada = AnilloAnterior(run.UltimaSesionTratada);
             return;
         }
-        SesionGenerada = AnilloAnterior(SesionGenerada);
+        run.SesionGenerada = AnilloAnterior(run.SesionGenerada);
     }
 
     switch (k) {
@@ -311,99 +185,67 @@ void RecorreAnillos(Recorrido k)
 
 } // namespace
 
-// ---- status ----
-
-void MuestraEstadoGeneracion(int sesion)
-{
-    const int s = sesion == SesionInterrumpida ? 0 : sesion;
-    EstadoVisible e;
-    e.total = UltimaSesion;
-    e.actual = s + 1;
-    e.sinColocar = ModoGeneracion == "PonerTodas" ? s + CuentaSinColocar(s + 1) : CuentaSinColocar(0);
-    if (ParamGen.Repaso == 1)
-        e.texto = TraduceTexto("SRepasando1", "*\\n * *   R E P A S A N D O   1  * *\\n");
-    else if (ParamGen.Regenerando)
-        e.texto = TraduceTexto("SRegenerando", "*\\n * *   R E G E N E R A N D O   * *\\n");
-    else
-        e.texto = TraduceTexto("Sgenerando", "*\\n * *     G E N E R A N D O     * *\\n");
-    char desc[40] = {};
-    e.texto += "* ";
-    if (s >= 0 && s < MaxSesiones) e.texto += DescribeSesion(&Sesiones[s], desc);
-    e.texto += TextoParaMostrar("  *\\n*");
-    Interfaz().MuestraCombinacionesEncontradas(0);
-    Interfaz().MuestraEstado(e);
-}
-
-void LatidoBusqueda()
-{
-    Interfaz().Latido();
-    plat::Bombea();
-    if (EstadoGeneracion == EstadoEnMarcha && SesionEnMarcha) {
-        const int limite = Interfaz().LimiteSesionSegundos();
-        if (limite > 0 && SegundosSesion() > limite) PulsaSaltar();
-    }
-}
-
 // ---- the dialog's life ----
 
 void IniciaDialogoGeneracion()
 {
-    EstadoGeneracion = EstadoEnMarcha;
-    MemoriaNodos = 0;
+    TRunGeneracion& run = RunEnCurso();
+    run.EstadoGeneracion = EstadoEnMarcha;
+    run.MemoriaNodos = 0;
     ParamGen.Repaso = 0;
-    SesionGenerada = SesionReanudar = UltimaSesion;
-    SesionEditadaGeneracion = SesionEditada;
-    RunTerminado = 0;
-    DialogoAbierto = 1;
-    InicioTotal = plat::Ahora();
-    SesionEnMarcha = false;
+    run.SesionGenerada = run.SesionReanudar = UltimaSesion;
+    run.SesionEditadaGeneracion = SesionEditada;
+    run.RunTerminado = 0;
+    run.DialogoAbierto = 1;
+    run.InicioTotal = plat::Ahora();
+    run.SesionEnMarcha = false;
     Interfaz().MuestraBotones(BotonesGeneracion::Inactivos);
 }
 
 void CierraDialogoGeneracion()
 {
     Interfaz().LeeCondiciones();
-    SesionEnMarcha = false;
+    RunEnCurso().SesionEnMarcha = false;
     RecalcularClaves = 1;
-    DialogoAbierto = 0;
+    RunEnCurso().DialogoAbierto = 0;
 }
 
 void CierraDialogoRun()
 {
-    DialogoAbierto = 0;
+    RunEnCurso().DialogoAbierto = 0;
     Interfaz().CierraDialogo();
 }
 
 void EjecutaSinDialogo()
 {
+    TRunGeneracion& run = RunEnCurso();
     PulsaGenerar();
     // What the dialog's timer does after every failure, without the wait.
     // Every restart goes on below the ring that failed, so this ends.
     for (long vueltas = 0; vueltas < 4L * MaxSesiones; ++vueltas) {
-        if (!DialogoAbierto || RunTerminado || ParamGen.Parar != 0 || ParamGen.HoraFallo == 0) break;
+        if (!run.DialogoAbierto || run.RunTerminado || ParamGen.Parar != 0 || ParamGen.HoraFallo == 0) break;
         ParamGen.HoraFallo = 0;
-        EstadoGeneracion = EstadoParado;
+        run.EstadoGeneracion = EstadoParado;
         PulsaGenerar();
     }
 }
 
-void GeneraHorario(const std::string& modo, InterfazGeneracion& ui)
+TResultadoRun GeneraHorario(TModoGeneracion modo, InterfazGeneracion& ui)
 {
-    UsaInterfaz usa(ui);
+    TRunGeneracion run;
+    run.Interfaz = &ui;
+    UsaRun usa(run);
     plat::Ocupado ocupado;
     // The data stay as they are while the run goes on (its dialog is modal).
     AmbitoCachesBusqueda caches;
 
     ui.LeeTablas();
     ReiniciaCachesMinimoSesiones();
-    if (SemillaFija)
-        SiembraAzar(*SemillaFija);
-    else
-        SiembraAzar(static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    SiembraAzar(SemillaDelRun());
 
-    ModoGeneracion = modo;
-    UltimaSesionTratada = -1;
-    PreguntarComprobaciones = modo == "PonerTodas" ? 1 : 0;
+    run.ModoGeneracion = modo;
+    run.UltimaSesionTratada = -1;
+    PreguntarComprobaciones = modo == TModoGeneracion::PonerTodas ? 1 : 0;
 
     IniciaDialogoGeneracion();
     ui.AplicaAsistente();
@@ -412,78 +254,70 @@ void GeneraHorario(const std::string& modo, InterfazGeneracion& ui)
     ui.MuestraDialogo();
     CierraDialogoGeneracion();
     ui.DespuesDelDialogo();
+    return {run.RunTerminado, run.PruebasCelda};
 }
 
 // ---- buttons and timer ----
 
 void PulsaGenerar()
 {
+    TRunGeneracion& run = RunEnCurso();
     plat::Ocupado ocupado;
     ParamGen.HoraFallo = 0;
     ParamGen.Parar = 0;
     Interfaz().MuestraBotones(BotonesGeneracion::EnMarcha);
 
-    SesionGenerada = SesionReanudar;
+    run.SesionGenerada = run.SesionReanudar;
     Interfaz().RefrescaCuadritos();
-    if (EstadoGeneracion == EstadoEnMarcha) SesionGenerada = UltimaSesion;
+    if (run.EstadoGeneracion == EstadoEnMarcha) run.SesionGenerada = UltimaSesion;
 
-    if (ModoGeneracion == "PonerTodas") {
-        if (EstadoGeneracion == EstadoEnMarcha)
+    if (run.ModoGeneracion == TModoGeneracion::PonerTodas) {
+        if (run.EstadoGeneracion == EstadoEnMarcha)
             IniciaPonerTodas();
         else
             ColocaTodas();
         return;
     }
-    static const char* const modos[] = {"PonerNoColocadas", "PonerEditada",  "PonerDesplazadas",
-                                        "MoverNoCondic",    "MoverMarcadas", "MoverEditada"};
-    bool conocido = false;
-    for (const char* m : modos)
-        conocido = conocido || ModoGeneracion == m;
-    if (!conocido) return;
+    if (run.ModoGeneracion == TModoGeneracion::Ninguno) return;
 
-    if (EstadoGeneracion == EstadoEnMarcha && ReorganizaSistema() == 0) {
+    if (run.EstadoGeneracion == EstadoEnMarcha && ReorganizaSistema() == 0) {
         CierraDialogoRun();
         return;
     }
-    if (ModoGeneracion == "PonerNoColocadas")
+    switch (run.ModoGeneracion) {
+    case TModoGeneracion::PonerNoColocadas:
         ColocaNoColocadas();
-    else if (ModoGeneracion == "PonerEditada")
-        PoneEditada(SesionEditadaGeneracion);
-    else if (ModoGeneracion == "PonerDesplazadas")
+        break;
+    case TModoGeneracion::PonerEditada:
+        PoneEditada(run.SesionEditadaGeneracion);
+        break;
+    case TModoGeneracion::PonerDesplazadas:
         PoneDesplazadas();
-    else if (ModoGeneracion == "MoverNoCondic")
+        break;
+    case TModoGeneracion::MoverNoCondic:
         MueveNoCondic();
-    else if (ModoGeneracion == "MoverMarcadas")
+        break;
+    case TModoGeneracion::MoverMarcadas:
         MueveMarcadas();
-    else if (ModoGeneracion == "MoverEditada")
-        MueveEditada(SesionEditadaGeneracion);
-}
-
-void PulsaParar()
-{
-    ParamGen.HoraFallo = 0;
-    ParamGen.Parar = 1;
-    EstadoGeneracion = EstadoParado;
-    ParaRelojSesion();
-    Interfaz().RelojSesion(false);
-    Interfaz().MuestraBotones(BotonesGeneracion::Inactivos);
-}
-
-void PulsaSaltar()
-{
-    EstadoGeneracion = EstadoSaltar;
-    Interfaz().MuestraBotones(BotonesGeneracion::Inactivos);
+        break;
+    case TModoGeneracion::MoverEditada:
+        MueveEditada(run.SesionEditadaGeneracion);
+        break;
+    case TModoGeneracion::PonerTodas:
+    case TModoGeneracion::Ninguno:
+        break;
+    }
 }
 
 void TicTemporizador()
 {
     const double espera = ParamGen.Poniendo == 0 ? 1.0 : 10.0;
     const int limite = Interfaz().LimiteSesionSegundos();
-    if (limite > 0 && SesionEnMarcha && SegundosSesion() > limite) PulsaSaltar();
+    if (limite > 0 && RelojSesionEnMarcha() && SegundosSesion() > limite) PulsaSaltar();
     if (ParamGen.Parar == 0 && ParamGen.HoraFallo != 0 &&
         SegundosTotales() - ParamGen.HoraFallo * 86400.0 > espera) {
         ParamGen.HoraFallo = 0;
-        EstadoGeneracion = EstadoParado;
+        RunEnCurso().EstadoGeneracion = EstadoParado;
         PulsaGenerar();
     }
 }
@@ -524,7 +358,7 @@ void IniciaPonerTodas()
         return;
     }
     SistemaReorganizado = 1;
-    SesionGenerada = UltimaSesion;
+    RunEnCurso().SesionGenerada = UltimaSesion;
     ColocaTodas();
     RecalcularClaves = 1;
 }
@@ -553,7 +387,7 @@ void MueveMarcadas()
 void PoneEditada(int sesion)
 {
     ParamGen.Poniendo = 1;
-    if (sesion < 0 || !Valida(sesion) || !Real(Sesiones[sesion])) {
+    if (sesion < 0 || !Valida(sesion) || !LineaReal(Sesiones[sesion])) {
         Aviso(plat::TipoMensaje::Advertencia, TituloAtencion, "SNoSesEdit", "No hay sesi\xF3n editada");
         PulsaParar();
         return;
@@ -576,7 +410,7 @@ void PoneEditada(int sesion)
     }
     MuestraEstadoGeneracion(sesion);
     ColocaSesion(sesion, -1);
-    if (EstadoGeneracion == EstadoParado) {
+    if (RunEnCurso().EstadoGeneracion == EstadoParado) {
         ParamGen.Parar = 1;
         MuestraFalloColocacion(sesion);
     } else {
@@ -587,7 +421,7 @@ void PoneEditada(int sesion)
 void MueveEditada(int sesion)
 {
     ParamGen.Poniendo = 0;
-    if (sesion < 0 || !Valida(sesion) || !Real(Sesiones[sesion])) {
+    if (sesion < 0 || !Valida(sesion) || !LineaReal(Sesiones[sesion])) {
         Aviso(plat::TipoMensaje::Advertencia, TituloAtencion, "SNoSesEdit", "No hay sesi\xF3n editada");
         PulsaParar();
         return;
@@ -600,7 +434,7 @@ void MueveEditada(int sesion)
     }
     MuestraEstadoGeneracion(sesion);
     MueveAnillo(sesion);
-    if (EstadoGeneracion == EstadoParado) {
+    if (RunEnCurso().EstadoGeneracion == EstadoParado) {
         ParamGen.Parar = 1;
         MuestraFalloColocacion(sesion);
     } else {
@@ -612,14 +446,11 @@ void Repasa()
 {
     if (CuentaSinColocar(0) > UltimaSesion / 10) return;
     Interfaz().MuestraBotones(BotonesGeneracion::Repasando);
-    SesionGenerada = UltimaSesion;
+    RunEnCurso().SesionGenerada = UltimaSesion;
+    // The whole pass searches at depth 1 (PotenciaBusqueda).
     ParamGen.Repaso = 1;
-    const uint8_t potencia = Potencia;
-    Potencia = 1;
     ColocaNoColocadas();
     ParamGen.Repaso = 0;
-    // What the dialog's slider gives back when the conditions are next read.
-    Potencia = potencia;
 }
 
 void Termina()
@@ -628,7 +459,7 @@ void Termina()
     int sinColocar = 0;
     for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i) {
         TSesion& s = Sesiones[i];
-        if (!Real(s) || s.Posicion != -1) continue;
+        if (!LineaReal(s) || s.Posicion != -1) continue;
         ++sinColocar;
         if (s.IdAula == INDETERMINADO) s.IdAulaElegida = VACIO;
         if (s.IdProf == INDETERMINADO) s.IdProfElegido = VACIO;
@@ -646,7 +477,7 @@ void Termina()
     SolucionModificada = 1;
     DatosModificados = datos;
 
-    RunTerminado = 1;
+    RunEnCurso().RunTerminado = 1;
     Interfaz().MuestraBotones(BotonesGeneracion::Terminados);
 }
 
@@ -662,7 +493,8 @@ int ReorganizaSistema()
         Aviso(plat::TipoMensaje::Error, TituloAtencion, "SNoHayAsig", "No hay asignaturas para colocar.");
         return 0;
     }
-    if (ModoGeneracion == "PonerNoColocadas" || ModoGeneracion == "PonerTodas") {
+    const TModoGeneracion modo = RunEnCurso().ModoGeneracion;
+    if (modo == TModoGeneracion::PonerNoColocadas || modo == TModoGeneracion::PonerTodas) {
         bool hay = false;
         for (int i = 0; i < MaxTextosLibres && !hay; ++i)
             hay = TextosLibres[i].Posicion != -1;
@@ -681,9 +513,6 @@ int ReorganizaSistema()
             }
         }
     }
-    const uint8_t automatica = ReorganizacionAutomatica;
-    ReorganizacionAutomatica = 0;
-    const int r = Regenerar();
-    ReorganizacionAutomatica = automatica;
-    return r ? 1 : 0;
+    // A run's own rebuild does not remind of the automatic reorganisation.
+    return Regenerar(false) ? 1 : 0;
 }

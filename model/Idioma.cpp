@@ -70,8 +70,24 @@ std::string TextoParaMostrar(std::string s)
     return s;
 }
 
+namespace {
+OyenteConsultas& Oyente()
+{
+    static OyenteConsultas o;
+    return o;
+}
+} // namespace
+
+OyenteConsultas InstalaOyenteConsultas(OyenteConsultas oyente)
+{
+    OyenteConsultas anterior = std::move(Oyente());
+    Oyente() = std::move(oyente);
+    return anterior;
+}
+
 std::string TextoCrudo(const std::string& seccion, const std::string& clave, const std::string& defecto)
 {
+    if (Oyente()) Oyente()(seccion, clave, defecto);
     const plat::ArchivoIni* ini = IniIdioma();
     if (!ini) return defecto;
     std::string v = ini->LeeCadena(seccion, clave, "");
@@ -251,7 +267,7 @@ bool FormateaSeguro(const std::string& formato, const std::vector<ArgFormato>& a
         Especificacion e = LeeEspecificacion(formato, i);
         if (e.clase == Clase::Invalida || arg >= args.size()) return false;
         const ArgFormato& a = args[arg++];
-        std::string patron = "%" + Banderas(formato, e);
+        std::string patron = std::string(1, '%').append(Banderas(formato, e));
         switch (e.clase) {
         case Clase::Entero: {
             long long v = 0;

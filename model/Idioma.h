@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -64,6 +65,13 @@ void TraduceTextoSeccion(std::string& resultado, const std::string& seccion, con
 
 // The raw value of a key (empty value or missing key gives the default).
 std::string TextoCrudo(const std::string& seccion, const std::string& clave, const std::string& defecto);
+
+// Sees every message lookup with its built-in text (the tool that writes the
+// stock language file listens while the windows are built). Returns the
+// previous listener; an empty one stops listening.
+using OyenteConsultas =
+    std::function<void(const std::string& seccion, const std::string& clave, const std::string& defecto)>;
+OyenteConsultas InstalaOyenteConsultas(OyenteConsultas oyente);
 
 // Each backslash-n pair becomes a blank and a line break (same length).
 std::string TextoParaMostrar(std::string s);

@@ -90,10 +90,12 @@ class InterfazGeneracion
     virtual void Pitido() {}
 };
 
+struct TRunGeneracion;
+
 // The interface of the running generation; never null (a do-nothing one when
 // no run is shown).
 InterfazGeneracion& Interfaz();
-// Installs `i` for the lifetime of the guard.
+// Installs `i` in the run in progress for the lifetime of the guard.
 class UsaInterfaz
 {
   public:
@@ -103,5 +105,6 @@ class UsaInterfaz
     UsaInterfaz& operator=(const UsaInterfaz&) = delete;
 
   private:
+    TRunGeneracion* run_;
     InterfazGeneracion* anterior_;
 };

@@ -264,6 +264,12 @@ bool LineaConMedio(const TLineaAsig& l);
 // Rebuilds NumBloquesDia and LimitesBloquesDia from Corte1..Corte6 and NumHoras.
 void ReconstruyeBloquesDia();
 
+// Half-hour cells of one hour step: 2, or 1 when sessions may last half hours.
+inline int Paso()
+{
+    return 2 - MediasHoras;
+}
+
 // Cells of one day and of the week under the current parameters.
 inline int CeldasDia()
 {

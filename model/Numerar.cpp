@@ -7,9 +7,9 @@
 #include "model/Estado.h"
 #include "model/Horas.h"
 #include "model/Idioma.h"
-#include "model/PruebaCelda.h"
 #include "model/Pruebas.h"
 #include "model/ServiciosDatos.h"
+#include "model/SesionesBusqueda.h"
 #include "platform/OrdenaShell.h"
 
 #include <cstring>

@@ -81,10 +81,10 @@ TArbolCondiciones ArbolCondicionesPorDefecto()
     };
 }
 
-int LeeArbolCondiciones(TArbolCondiciones& arbol, const char* modo)
+int LeeArbolCondiciones(TArbolCondiciones& arbol, TModoGeneracion modo)
 {
     bool malformado = false;
-    const bool mover = modo && std::strstr(modo, "Mover") != nullptr;
+    const bool mover = ModoMueve(modo);
     int h;
     if ((h = Elegido(arbol, nodo::Ponderacion, 3, malformado)) >= 0) {
         static const int8_t d[3] = {0, 1, 1}, a[3] = {0, 0, 1};

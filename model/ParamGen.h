@@ -7,9 +7,15 @@
 // Plain C++: the generation dialog reads its tree of conditions into these
 // values through LeeArbolCondiciones/CargaArbolCondiciones, which work on a
 // Qt-free description of the tree (TNodoCondicion).
+#include "model/ModoGeneracion.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
+
+namespace plat {
+class Tabla;
+}
 
 // Levels are small signed numbers; level 0 means "not applied".
 struct TParamGen
@@ -82,14 +88,14 @@ TArbolCondiciones ArbolCondicionesPorDefecto();
 
 // Reads the checked children into ParamGen (and SesionesMitadHora). A node
 // that is missing leaves its fields alone; the first checked child wins; a
-// node without a checked child leaves its fields alone. `modo` is the
-// generation mode name ("Mover..." relaxes contiguity only down to 1).
+// node without a checked child leaves its fields alone. The moving modes
+// relax contiguity only down to 1.
 // With the half-hour mode off, "Sesiones en mitad de una hora" reads as "No"
 // and its "No" child is checked in the tree. A node with fewer children than
 // documented is refused: returns 0 and changes nothing for that node.
 // "Mostrar Cambios" = "Si" also sets ParamGen.Avanzada (the dialog checks its
 // advanced box from it).
-int LeeArbolCondiciones(TArbolCondiciones& arbol, const char* modo);
+int LeeArbolCondiciones(TArbolCondiciones& arbol, TModoGeneracion modo);
 
 // Checks in the tree the child that matches ParamGen; returns per node the
 // image index the dialog shows (-1 = leave the node's image as loaded).
@@ -118,6 +124,10 @@ struct TPresetPesos
     int32_t Huecos = 0, Prohib = 0, Prefer = 0, Alter = 0, Ponder = 0;
 };
 
+// The fields of the current row of an open presets table (between its
+// Anade/Edita and Publica).
+void PonCamposPreset(plat::Tabla& t, const TPresetPesos& p);
+
 // The five current weights as a preset (description empty).
 TPresetPesos PesosActuales();
 // Copies a preset's weights into the globals.
@@ -126,9 +136,10 @@ bool MismosPesos(const TPresetPesos& a, const TPresetPesos& b);
 
 // Full path of the presets table in `carpeta` (the program folder when empty).
 std::string RutaConfGen(const std::string& carpeta = {});
-// Creates the table with its fields when it does not exist. 1 ok, 0 failure.
+// Creates the table with its fields and the stock presets when it does not
+// exist; an existing table is left as it is. 1 ok, 0 failure.
 int CreaConfGenSiFalta(const std::string& carpeta = {});
-// All rows in table order. Missing table: created empty first.
+// All rows in table order. Missing table: created with the stock presets first.
 bool LeePresets(std::vector<TPresetPesos>& filas, const std::string& carpeta = {});
 // The first row whose five weights equal `p`'s; else appends `p` as a new row.
 // Returns the row number (0-based) or -1 on failure.

@@ -23,6 +23,24 @@ void DefineConfGen(plat::Tabla& t)
                      {"PONDER", TipoCampo::EnteroCorto, 0}};
 }
 
+// What a new program folder offers in the advanced search: weights in the
+// order gaps, forbidden hours, preferences, alternation, weighting.
+const TPresetPesos PresetsDeSerie[] = {
+    {"Equilibrado: los valores del programa (50,20,10,50,5)", 50, 20, 10, 50, 5},
+    {"M\xEDnimo de huecos en los horarios (100,20,5,20,5)", 100, 20, 5, 20, 5},
+    {"Respetar ante todo las horas prohibidas (40,100,10,30,5)", 40, 100, 10, 30, 5},
+    {"Atender las preferencias horarias (40,40,100,30,10)", 40, 40, 100, 30, 10},
+    {"Alternar las asignaturas a lo largo de la semana (40,20,10,100,10)", 40, 20, 10, 100, 10},
+    {"Repartir primero las asignaturas de mayor ponderaci\xF3n (40,20,10,40,100)", 40, 20, 10, 40, 100},
+};
+
+void EscribeFila(plat::Tabla& t, const TPresetPesos& p)
+{
+    t.Anade();
+    PonCamposPreset(t, p);
+    t.Publica();
+}
+
 TPresetPesos Fila(plat::Tabla& t)
 {
     TPresetPesos p;
@@ -36,6 +54,16 @@ TPresetPesos Fila(plat::Tabla& t)
 }
 
 } // namespace
+
+void PonCamposPreset(plat::Tabla& t, const TPresetPesos& p)
+{
+    t("DESCRIP").FijaTexto(p.Descripcion.substr(0, AnchoDescripConfGen));
+    t("HUECOS").FijaEntero(p.Huecos);
+    t("PROHIB").FijaEntero(p.Prohib);
+    t("PREFER").FijaEntero(p.Prefer);
+    t("ALTER").FijaEntero(p.Alter);
+    t("PONDER").FijaEntero(p.Ponder);
+}
 
 TPresetPesos PesosActuales()
 {
@@ -73,7 +101,13 @@ int CreaConfGenSiFalta(const std::string& carpeta)
     try {
         plat::Tabla t(Carpeta(carpeta), TablaConfGenNombre);
         DefineConfGen(t);
-        if (!t.Existe()) t.CreaTabla();
+        // A table the user has, even an emptied one, is never touched.
+        if (t.Existe()) return 1;
+        t.CreaTabla();
+        t.Abre();
+        for (const TPresetPesos& p : PresetsDeSerie)
+            EscribeFila(t, p);
+        t.Cierra();
         return 1;
     } catch (const plat::ErrorTabla&) {
         return 0;
@@ -117,14 +151,7 @@ int BuscaOAnadePreset(const TPresetPesos& p, const std::string& carpeta)
                 t.Cierra();
                 return fila;
             }
-        t.Anade();
-        t("DESCRIP").FijaTexto(p.Descripcion.substr(0, AnchoDescripConfGen));
-        t("HUECOS").FijaEntero(p.Huecos);
-        t("PROHIB").FijaEntero(p.Prohib);
-        t("PREFER").FijaEntero(p.Prefer);
-        t("ALTER").FijaEntero(p.Alter);
-        t("PONDER").FijaEntero(p.Ponder);
-        t.Publica();
+        EscribeFila(t, p);
         const int n = t.NumRegistros();
         t.Cierra();
         return n - 1;

@@ -240,9 +240,13 @@ std::string DecodificaMacros(const char* codigos)
         primero = false;
         r += nombre;
         if (nombre.find('B') != std::string::npos)
-            r += "(" + std::to_string(Valor(c[2])) + ")";
+            r.append("(").append(std::to_string(Valor(c[2]))).append(")");
         else
-            r += "(" + HorasTexto(Valor(c[2])) + "," + HorasTexto(Valor(c[3])) + ")";
+            r.append("(")
+                .append(HorasTexto(Valor(c[2])))
+                .append(",")
+                .append(HorasTexto(Valor(c[3])))
+                .append(")");
     }
     return r;
 }

@@ -1,22 +1,17 @@
 #include "model/PruebaCelda.h"
 
 #include "model/Anillos.h"
-#include "model/Busqueda.h"
 #include "model/CachesBusqueda.h"
 #include "model/Condiciones.h"
 #include "model/Incidencias.h"
 #include "model/ParamGen.h"
 #include "model/Reglas.h"
+#include "model/RunGeneracion.h"
 #include "model/Texto.h"
-#include "platform/Bombeo.h"
 
 #include <algorithm>
 #include <new>
 #include <vector>
-
-TAulaBusqueda* AulasBusqueda = nullptr;
-int32_t* ProfesBusqueda = nullptr;
-int NumAulasBusqueda = 0, NumProfesBusqueda = 0;
 
 namespace {
 
@@ -84,109 +79,9 @@ void LimpiaAlumnosProfes()
 
 } // namespace
 
-int ReservaArraysBusqueda(int numAulas, int numProfes)
-{
-    Esc().epocaAulas = Esc().epocaProfes = 0;
-    LiberaArraysBusqueda();
-    const int na = (numAulas < 0 ? 0 : numAulas) + Reserva;
-    const int np = (numProfes < 0 ? 0 : numProfes) + Reserva;
-    AulasBusqueda = new (std::nothrow) TAulaBusqueda[na];
-    ProfesBusqueda = new (std::nothrow) int32_t[np];
-    if (!AulasBusqueda || !ProfesBusqueda) {
-        LiberaArraysBusqueda();
-        return 0;
-    }
-    for (int i = 0; i < na; ++i)
-        AulasBusqueda[i] = {VACIO, 30000, 30000};
-    for (int i = 0; i < np; ++i)
-        ProfesBusqueda[i] = 0;
-    NumAulasBusqueda = na;
-    NumProfesBusqueda = np;
-    return 1;
-}
-
-void LiberaArraysBusqueda()
-{
-    delete[] AulasBusqueda;
-    delete[] ProfesBusqueda;
-    AulasBusqueda = nullptr;
-    ProfesBusqueda = nullptr;
-    NumAulasBusqueda = NumProfesBusqueda = 0;
-}
-
-// ---- sessions by subject line ----
-namespace {
-
-struct IndiceLineas
-{
-    bool valido = false;
-    const TSesion* sesiones = nullptr;
-    int ultima = -2;
-    uint32_t epoca = 0;          // during a run: the epoch it was built in
-    std::vector<int32_t> inicio; // per line: first position in `lista`; size MaxLineasAsig + 1
-    std::vector<int32_t> lista;
-
-    void Construye()
-    {
-        sesiones = Sesiones;
-        ultima = UltimaSesion;
-        epoca = EpocaCachesBusqueda();
-        inicio.assign(MaxLineasAsig + 1, 0);
-        lista.clear();
-        const int fin = UltimaSesion < MaxSesiones ? UltimaSesion : MaxSesiones - 1;
-        if (Sesiones)
-            for (int i = 0; i <= fin; ++i)
-                if (IndiceValido(Sesiones[i].Linea, MaxLineasAsig)) ++inicio[Sesiones[i].Linea + 1];
-        for (int l = 0; l < MaxLineasAsig; ++l)
-            inicio[l + 1] += inicio[l];
-        lista.assign(inicio[MaxLineasAsig], 0);
-        std::vector<int32_t> pos(inicio.begin(), inicio.end() - 1);
-        if (Sesiones)
-            for (int i = 0; i <= fin; ++i)
-                if (IndiceValido(Sesiones[i].Linea, MaxLineasAsig)) lista[pos[Sesiones[i].Linea]++] = i;
-        valido = true;
-    }
-};
-
-IndiceLineas indiceLineas;
-
-} // namespace
-
-void InvalidaIndiceSesionesLinea()
-{
-    indiceLineas.valido = false;
-}
-
-const int32_t* SesionesDeLinea(int linea, int& n)
-{
-    n = 0;
-    if (!IndiceValido(linea, MaxLineasAsig) || !Sesiones) return nullptr;
-    IndiceLineas& ix = indiceLineas;
-    if (!ix.valido || ix.sesiones != Sesiones || ix.ultima != UltimaSesion ||
-        (CachesBusquedaActivas() && ix.epoca != EpocaCachesBusqueda()))
-        ix.Construye();
-    for (int intento = 0; intento < 2; ++intento) {
-        const int32_t* p = ix.lista.data() + ix.inicio[linea];
-        const int k = ix.inicio[linea + 1] - ix.inicio[linea];
-        bool bien = true;
-        for (int i = 0; i < k && bien; ++i)
-            bien = Sesiones[p[i]].Linea == linea;
-        if (bien) {
-            n = k;
-            return p;
-        }
-        ix.Construye(); // the sessions were rebuilt behind our back
-    }
-    return nullptr;
-}
-
 // ---- helpers ----
 namespace {
 
-int Paso()
-{
-    return 2 - MediasHoras;
-}
 int CeldasDelDia()
 {
     return 2 * NumHoras;
@@ -288,8 +183,8 @@ struct Cortes
 int EligeAula(TSesion* m, int inicio, int len, int8_t f)
 {
     for (int r = 0; r < NumAulas && r < NumAulasBusqueda; ++r) {
-        AulasBusqueda[r].Holgura = 30000;
-        AulasBusqueda[r].CeldasOcupadas = 30000;
+        AulasBusqueda[r].Holgura = AulaSinPuntuar;
+        AulasBusqueda[r].CeldasOcupadas = AulaSinPuntuar;
     }
     PuntuaAulas(m);
     const TLineaAsig* linea = ObtenLineaAsig(m->Linea);
@@ -319,7 +214,7 @@ int EligeAula(TSesion* m, int inicio, int len, int8_t f)
         else
             AulasBusqueda[r].Holgura = maxAlum - ProfesBusqueda[m->IdProf];
     }
-    int mejor = -1, mejorH = VACIO, mejorO = 30000;
+    int mejor = -1, mejorH = VACIO, mejorO = AulaSinPuntuar;
     for (int r = 0; r < NumAulas && r < MaxAulas; ++r) {
         if (Aulas[r].Id == VACIO) continue;
         const TAulaBusqueda& ab = AulasBusqueda[r];
@@ -579,8 +474,6 @@ int PruebaCelda(int a, int b, int8_t p, int8_t t, int8_t c, int8_t f, int* lista
     if (!AsegurArrays()) return CeldaImposible;
     LimpiaProfesorAulas();
 
-    plat::Bombea();
-
     if (ParamGen.Poniendo == 1) {
         // Without a member whose room is undetermined the inner walk gives no room.
         const FichaAnillo* ficha = FichaDeAnillo(a);
@@ -619,9 +512,10 @@ int PruebaCelda(int a, int b, int8_t p, int8_t t, int8_t c, int8_t f, int* lista
     RecorreAnillo(a, [&](int, TSesion& m) {
         if (!MiembroReal(&m)) return true;
         if (EvaluaAlternancia(&m, b, static_cast<uint8_t>(t)) < static_cast<uint8_t>(t) ||
-            CompruebaOcupacion(&m, b, lista, f) >= 10 || CompruebaPonderacion(&m, b, p) == 0 ||
-            CompruebaContiguidad(&m, b, c) == 0 || CompruebaPreferencias(&m, b, f) == 0 ||
-            CompruebaMinimoSesiones(-1, &m, b, NivelMinimoSesiones) == 0)
+            CompruebaOcupacion(&m, b, lista, f) >= MaxDesplazadosUtiles ||
+            CompruebaPonderacion(&m, b, p) == 0 || CompruebaContiguidad(&m, b, c) == 0 ||
+            CompruebaPreferencias(&m, b, f) == 0 ||
+            CompruebaMinimoSesiones(-1, &m, b, RunEnCurso().NivelMinimoSesiones) == 0)
             falla = true;
         return !falla;
     });

@@ -4,28 +4,9 @@
 // whose room is undetermined and notes an incident when a member with an
 // undetermined teacher has none chosen.
 #include "model/Modelo.h"
+#include "model/SesionesBusqueda.h"
 
 #include <cstdint>
-
-// One record per room slot (NumAulas + 5), rewritten by every cell test.
-struct TAulaBusqueda
-{
-    int32_t Profesor;       // teacher of the tested ring who holds this room, 29999 none
-    int32_t Holgura;        // spare seats; 29999 no figure; 30000 not a candidate
-    int32_t CeldasOcupadas; // occupied cells in the week; 0 the line's room; 30000 not scored
-};
-
-// Work arrays of the search. Numerar allocates them (ReservaArraysBusqueda)
-// and they stay until the next Numerar; null before (the cell test then
-// allocates them itself).
-extern TAulaBusqueda* AulasBusqueda; // NumAulas + 5 records
-extern int32_t* ProfesBusqueda;      // students of the tested ring per teacher slot
-// Sizes of the arrays as allocated (records).
-extern int NumAulasBusqueda, NumProfesBusqueda;
-// (Re)allocates both arrays for `numAulas` rooms and `numProfes` teachers;
-// 0 on allocation failure (nothing allocated then).
-int ReservaArraysBusqueda(int numAulas, int numProfes);
-void LiberaArraysBusqueda();
 
 // The list of rings a placement would displace: ring heads, -1 for none.
 inline constexpr int MaxDesplazados = 20;
@@ -33,9 +14,10 @@ inline constexpr int MaxDesplazados = 20;
 inline constexpr int MaxDesplazadosUtiles = 10;
 
 // Answers of PruebaCelda.
-inline constexpr int CeldaImposible = 11;
+inline constexpr int CeldaImposible = MaxDesplazadosUtiles + 1;
 
-// Answers of CompruebaOcupacion besides 0..19 (rings listed so far).
+// Answers of CompruebaOcupacion besides 0..19 (rings listed so far); from
+// MaxDesplazadosUtiles on, the member cannot stand there.
 inline constexpr int OcupaMismaForma = 31;   // the same ring shape is already there
 inline constexpr int OcupaFueraDia = 32;     // past the day's end, next day, or across a cut
 inline constexpr int OcupaFijada = 33;       // a ring that must leave is fixed or already moved
@@ -61,15 +43,3 @@ int PuntuaAulas(TSesion* m);
 // length (the occupancy test adds the piece to the offset).
 int InicioMiembro(const TSesion* m, int celdaAnillo);
 int LongitudMiembro(const TSesion* m);
-
-// Sessions of a subject line in index order (an index kept between calls and
-// rebuilt when the sessions change). `n` receives the count.
-const int32_t* SesionesDeLinea(int linea, int& n);
-// Drops that index (ReiniciaCachesMinimoSesiones calls it).
-void InvalidaIndiceSesionesLinea();
-
-// true when `s` is a real member (has a subject line).
-inline bool MiembroReal(const TSesion* s)
-{
-    return s->Linea >= 0 && s->Linea < MaxLineasAsig;
-}

@@ -557,7 +557,7 @@ int SinColocar(const TSesion* s, int ultima)
 
 } // namespace
 
-int Regenerar()
+int Regenerar(bool avisaAutomatica)
 {
     SuspendeCachesBusqueda sinCaches;
     if (!Sesiones || !LineasAsig) return 0;
@@ -617,7 +617,7 @@ int Regenerar()
             TraduceTexto("SQuitadoSes",
                          "Se han quitado algunas sesiones debido a los cambios efectuados en los datos.") +
             "\n\n";
-        if (ReorganizacionAutomatica)
+        if (avisaAutomatica && ReorganizacionAutomatica)
             texto += TraduceTexto("STengaEnCuenta",
                                   "Tenga en cuenta que est\xE1 activada la reorganizaci\xF3n autom\xE1tica.");
         plat::MuestraMensaje(plat::TipoMensaje::Advertencia, TituloAtencion, texto);

@@ -9,8 +9,10 @@
 
 // 1 when the sessions were rebuilt and carried over; 0 when memory failed or
 // the rebuild failed (after their messages). On 0 the timetable, the
-// occupancy grids and the solution editor's indices are as they were.
-int Regenerar();
+// occupancy grids and the solution editor's indices are as they were. When
+// sessions were lost, the warning mentions the automatic reorganisation if
+// `avisaAutomatica` and it is on.
+int Regenerar(bool avisaAutomatica = true);
 
 // Test seam: when set, the copy of the old sessions cannot be allocated.
 extern bool SimulaFaltaMemoriaRegenerar;

@@ -4,7 +4,7 @@
 #include "model/AuxAsig.h"
 #include "model/CachesBusqueda.h"
 #include "model/ParamGen.h"
-#include "model/PruebaCelda.h"
+#include "model/SesionesBusqueda.h"
 
 namespace {
 

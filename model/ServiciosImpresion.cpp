@@ -18,6 +18,11 @@ void FilePrint()
     if (impresion) impresion();
 }
 
+bool HayImpresion()
+{
+    return static_cast<bool>(impresion);
+}
+
 TListaImpresion ListaIncidenciasParaImprimir(const std::vector<TIncidencia>& filas)
 {
     TListaImpresion l;

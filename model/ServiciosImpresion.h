@@ -13,6 +13,8 @@ using FuncionImprimir = std::function<void()>;
 FuncionImprimir InstalaImpresion(FuncionImprimir f);
 // Runs the installed print command; nothing when none is installed.
 void FilePrint();
+// Whether a print command is installed: print buttons are enabled only then.
+bool HayImpresion();
 
 // A list for the list report: a title and rows of columns (Windows-1252).
 struct TListaImpresion

@@ -7,7 +7,7 @@ int SesionSeleccionada = -1;
 int TextoLibreEditado = -1;
 int TextoLibreSeleccionado = -1;
 int SesionPorPoner = -1;
-int AsigDesplazadas[205] = {-1};
+int AsigDesplazadas[MaxAsigDesplazadas + Reserva] = {-1};
 
 namespace {
 bool CeldaOcupada(const TEntidad* arr, int n, int id, int pos)

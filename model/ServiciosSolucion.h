@@ -8,7 +8,10 @@ extern int SesionSeleccionada;
 extern int TextoLibreEditado;
 extern int TextoLibreSeleccionado;
 extern int SesionPorPoner;
-extern int AsigDesplazadas[205];
+// Lines whose sessions the placing of displaced sessions looks for; the
+// entries past MaxAsigDesplazadas are spare.
+inline constexpr int MaxAsigDesplazadas = 200;
+extern int AsigDesplazadas[MaxAsigDesplazadas + Reserva];
 
 // Clears free texts outside the week or over a cell holding a session.
 void DepuraTextosLibres();

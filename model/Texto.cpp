@@ -23,6 +23,17 @@ bool IgualAbrev(const char* campo, size_t ancho, const char* texto)
     return std::strlen(texto) == n && std::memcmp(campo, texto, n) == 0;
 }
 
+// The same with the text's length known: the lookups compare one text with
+// every record, so its length is taken once and most records fail on their
+// first character.
+inline bool IgualAbrev(const char* campo, size_t ancho, const char* texto, size_t largo)
+{
+    if (largo > ancho) return false;
+    if (largo == 0) return campo[0] == '\0';
+    return campo[0] == texto[0] && std::memcmp(campo, texto, largo) == 0 &&
+           (largo == ancho || campo[largo] == '\0');
+}
+
 int CapacidadEntidades(const TEntidad* e)
 {
     if (e == Grupos) return MaxGrupos;
@@ -141,8 +152,9 @@ int BuscaEntidad(const TEntidad* entidades, const char* abrev, int salta)
     const int capacidad = CapacidadEntidades(entidades);
     int n = NumEntidadesBusqueda ? *NumEntidadesBusqueda : 0;
     if (n > capacidad) n = capacidad;
+    const size_t largo = std::strlen(abrev);
     for (int i = 0; i < n; ++i)
-        if (i != salta && IgualAbrev(entidades[i].ABREV, sizeof entidades[i].ABREV, abrev))
+        if (i != salta && IgualAbrev(entidades[i].ABREV, sizeof entidades[i].ABREV, abrev, largo))
             return entidades[i].Id;
     for (int i = 0; i < n; ++i) {
         const std::string a(entidades[i].ABREV, strnlen(entidades[i].ABREV, sizeof entidades[i].ABREV));
@@ -155,8 +167,10 @@ int BuscaNomAsig(const char* abrev, int salta)
 {
     if (!NomAsig || !abrev || abrev[0] == '\0') return VACIO;
     const int n = NumNomAsig < MaxNomAsig ? NumNomAsig : MaxNomAsig;
+    const size_t largo = std::strlen(abrev);
     for (int i = 0; i < n; ++i)
-        if (i != salta && IgualAbrev(NomAsig[i].ABREV, sizeof NomAsig[i].ABREV, abrev)) return NomAsig[i].Id;
+        if (i != salta && IgualAbrev(NomAsig[i].ABREV, sizeof NomAsig[i].ABREV, abrev, largo))
+            return NomAsig[i].Id;
     return VACIO;
 }
 

@@ -2,10 +2,16 @@
 
 #include "platform/Win1252.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -139,7 +145,74 @@ bool ReemplazaCon(const fs::path& temporal, const fs::path& destino, std::string
         fs::remove(temporal, ec);
         return false;
     }
+    // The rename is on disk only once the folder is: without this a power cut
+    // right after a save may bring back the old file, or none.
+    (void)SincronizaCarpeta(destino.parent_path());
     return true;
+}
+
+bool SincronizaCarpeta(const fs::path& dir)
+{
+    const fs::path d = dir.empty() ? fs::path(".") : dir;
+    int fd = ::open(d.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+fs::path DestinoDeEscritura(const fs::path& p)
+{
+    fs::path actual = p;
+    std::error_code ec;
+    // As many links as the system itself follows; a loop leaves the name given.
+    for (int i = 0; i < 40; ++i) {
+        if (!fs::is_symlink(actual, ec)) return actual;
+        const fs::path objetivo = fs::read_symlink(actual, ec);
+        if (ec) return p;
+        actual = objetivo.is_absolute() ? objetivo : actual.parent_path() / objetivo;
+    }
+    return p;
+}
+
+int BorraTemporalesAbandonados(const fs::path& destino)
+{
+    const std::string prefijo = destino.filename().string() + ".tmp";
+    const fs::path dir = destino.parent_path().empty() ? fs::path(".") : destino.parent_path();
+    int borrados = 0;
+    std::error_code ec;
+    std::vector<fs::path> candidatos;
+    for (fs::directory_iterator it(dir, ec), fin; !ec && it != fin; it.increment(ec)) {
+        const std::string nombre = it->path().filename().string();
+        if (nombre.size() <= prefijo.size() || nombre.compare(0, prefijo.size(), prefijo) != 0) continue;
+        // <pid>_<counter>, digits only.
+        const std::string resto = nombre.substr(prefijo.size());
+        const size_t guion = resto.find('_');
+        auto digitos = [](std::string_view s) {
+            return !s.empty() && s.size() <= 10 &&
+                   std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+        };
+        if (guion == std::string::npos || !digitos(std::string_view(resto).substr(0, guion)) ||
+            !digitos(std::string_view(resto).substr(guion + 1)))
+            continue;
+        const long pid = std::strtol(resto.c_str(), nullptr, 10);
+        const bool vivo = pid != ::getpid() && pid > 0 && pid <= INT32_MAX &&
+                          (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH);
+        if (!vivo) candidatos.push_back(it->path());
+    }
+    for (const fs::path& c : candidatos) {
+        // A writer at work holds its temporary locked (the pid may be reused).
+        int fd = ::open(c.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st
+        {
+        };
+        const bool libre =
+            ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (libre && ::unlink(c.c_str()) == 0) ++borrados;
+        ::close(fd);
+    }
+    return borrados;
 }
 
 bool EscribeArchivoAtomico(const fs::path& destino, std::string_view datos, std::string* error)

@@ -40,10 +40,23 @@ bool BorraArchivo(const fs::path& p);
 bool EscribeArchivoAtomico(const fs::path& destino, std::string_view datos, std::string* error = nullptr);
 bool LeeArchivo(const fs::path& origen, std::string& datos);
 
-// A temporary name beside `destino`, for writers that stream their output.
+// A temporary name beside `destino`, for writers that stream their output:
+// <name>.tmp<process id>_<counter>.
 fs::path NombreTemporalJunto(const fs::path& destino);
-// Renames `temporal` over `destino` (same folder); removes `temporal` on failure.
+// Renames `temporal` over `destino` (same folder), then syncs the folder so
+// the new name survives a power cut; removes `temporal` on failure.
 bool ReemplazaCon(const fs::path& temporal, const fs::path& destino, std::string* error = nullptr);
+
+// The file a save to `p` must replace: `p` itself, or the file its symbolic
+// link (or chain of links) points to, relative targets taken from the link's
+// folder. Replacing the link itself would leave its target behind.
+fs::path DestinoDeEscritura(const fs::path& p);
+// Removes the temporaries of `destino` (NombreTemporalJunto) that writers
+// killed midway left behind: those of processes no longer running, or of this
+// one, that no writer holds locked. Returns how many went.
+int BorraTemporalesAbandonados(const fs::path& destino);
+// Flushes a folder's entries to disk; false when it could not.
+bool SincronizaCarpeta(const fs::path& dir);
 
 } // namespace plat
 

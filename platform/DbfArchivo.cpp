@@ -453,7 +453,8 @@ bool LeeNumero(std::string_view texto, double& valor)
     if (s.empty()) return false;
     if (s.front() == '+') s.remove_prefix(1);
     auto r = std::from_chars(s.data(), s.data() + s.size(), valor);
-    if (r.ec != std::errc()) {
+    // "inf", "nan" and numbers beyond a double hold no value: they read as blank.
+    if (r.ec != std::errc() || !std::isfinite(valor)) {
         valor = 0;
         return false;
     }
@@ -653,7 +654,25 @@ void ArchivoDbf::Carga()
             ::close(fdm);
             Falla(ruta_, "archivo de memos danado");
         }
-        siguiente = std::max<uint32_t>(1, Lee32(cab));
+        // New memos go after the last block in the file, whatever the header
+        // says: a next-block number inside the file would overwrite memos, one far
+        // beyond it would make a huge sparse file.
+        struct stat sm
+        {
+        };
+        if (::fstat(fdm, &sm) != 0) {
+            ::close(fd);
+            ::close(fdm);
+            Falla(ruta_, "archivo de memos danado");
+        }
+        const uint64_t tamBloque = TamBloqueMemo(fdm, e.version);
+        const uint64_t bloques = (static_cast<uint64_t>(sm.st_size) + tamBloque - 1) / tamBloque;
+        if (bloques >= UINT32_MAX) {
+            ::close(fd);
+            ::close(fdm);
+            Falla(ruta_, "archivo de memos danado");
+        }
+        siguiente = static_cast<uint32_t>(std::max<uint64_t>(1, bloques));
     }
     std::vector<std::string> regs;
     regs.reserve(e.numRegistros);
@@ -705,10 +724,20 @@ std::string ArchivoDbf::RegistroVacio() const
     return std::string(static_cast<size_t>(est_.longitudRegistro), ' ');
 }
 
-std::string ArchivoDbf::LeeMemo(std::string_view bytesCampo) const
+std::string ArchivoDbf::LeeMemo(const CampoDbf& c, std::string_view bytesCampo) const
 {
-    double v;
-    if (!LeeNumero(bytesCampo, v) || v <= 0) return "";
+    // The block number is digits only: a sign, a fraction, an exponent, "inf"
+    // or "nan" is no block of any memo file.
+    const std::string_view s = SinBlancos(bytesCampo);
+    if (s.empty()) return "";
+    const std::string mostrado = Recorta(std::string_view(s).substr(0, 10));
+    auto malo = [&](const std::string& que) {
+        Falla(ruta_, que + " en el campo " + c.nombre + " ('" + mostrado + "')");
+    };
+    uint64_t bloque = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), bloque);
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size()) malo("numero de bloque de memo no valido");
+    if (bloque == 0) return ""; // block 0 is the memo file's header: no memo
     if (fdMemo_ < 0) Falla(ruta_, "falta el archivo de memos");
     struct stat st
     {
@@ -716,22 +745,60 @@ std::string ArchivoDbf::LeeMemo(std::string_view bytesCampo) const
     if (::fstat(fdMemo_, &st) != 0) Falla(ruta_, "no se puede leer el archivo de memos");
     const uint64_t tam = static_cast<uint64_t>(st.st_size);
     const uint64_t tamBloque = TamBloqueMemo(fdMemo_, est_.version);
-    const uint64_t bloque = static_cast<uint64_t>(v);
+    if (bloque >= tam / tamBloque + (tam % tamBloque != 0)) malo("memo fuera del archivo de memos");
     const uint64_t inicio = bloque * tamBloque;
-    if (inicio >= tam) Falla(ruta_, "memo fuera del archivo de memos");
-    std::string datos(static_cast<size_t>(tam - inicio), '\0');
-    size_t n = 0;
-    if (!LeeEn(fdMemo_, datos.data(), datos.size(), static_cast<off_t>(inicio), n))
-        Falla(ruta_, "no se puede leer el archivo de memos");
-    datos.resize(n);
+
+    // Read block by block up to the end of the memo, never the rest of the file at once.
+    std::string datos;
+    bool fin = false;
+    auto leeMas = [&] {
+        const uint64_t at = inicio + datos.size();
+        const size_t n = static_cast<size_t>(std::min<uint64_t>(tamBloque, at < tam ? tam - at : 0));
+        if (n == 0) {
+            fin = true;
+            return;
+        }
+        const size_t antes = datos.size();
+        datos.resize(antes + n);
+        size_t leidos = 0;
+        if (!LeeEn(fdMemo_, datos.data() + antes, n, static_cast<off_t>(at), leidos))
+            Falla(ruta_, "no se puede leer el archivo de memos");
+        datos.resize(antes + leidos);
+        fin = leidos < n;
+    };
+    leeMas();
+    // dBase IV: a block header gives the length (header included).
     if (datos.size() >= 8 && static_cast<unsigned char>(datos[0]) == 0xFF &&
         static_cast<unsigned char>(datos[1]) == 0xFF && datos[2] == 0x08 && datos[3] == 0x00) {
-        uint32_t largo = Lee32(reinterpret_cast<const unsigned char*>(datos.data()) + 4);
-        if (largo < 8 || largo > datos.size()) Falla(ruta_, "memo danado");
+        const uint32_t largo = Lee32(reinterpret_cast<const unsigned char*>(datos.data()) + 4);
+        if (largo < 8 || largo > tam - inicio) malo("memo danado");
+        while (datos.size() < largo && !fin)
+            leeMas();
+        if (datos.size() < largo) malo("memo danado");
         return datos.substr(8, largo - 8);
     }
-    size_t fin = datos.find('\x1A');
-    return fin == std::string::npos ? datos : datos.substr(0, fin);
+    // dBase III: the memo ends at two 0x1A bytes; a lone 0x1A is text. A run of
+    // more than two ends with its last pair, so a memo may end in 0x1A itself
+    // (within its final block: the next memo may start with one).
+    size_t desde = 0;
+    for (;;) {
+        const size_t p = datos.find("\x1A\x1A", desde);
+        if (p != std::string::npos) {
+            size_t q = p;
+            // Reads are whole blocks, so the byte after the pair is at hand
+            // unless it starts a block.
+            while (q + 2 < datos.size() && datos[q + 2] == '\x1A' && (q + 2) % tamBloque != 0)
+                ++q;
+            return datos.substr(0, q);
+        }
+        if (fin) break;
+        desde = datos.empty() ? 0 : datos.size() - 1;
+        leeMas();
+    }
+    // No end mark before the end of the file (a damaged file, or a writer that
+    // ended memos with a single 0x1A): take the text up to that one.
+    const size_t uno = datos.find('\x1A');
+    return uno == std::string::npos ? datos : datos.substr(0, uno);
 }
 
 std::string ArchivoDbf::EscribeMemo(const CampoDbf& c, std::string_view texto)
@@ -752,6 +819,7 @@ std::string ArchivoDbf::EscribeMemo(const CampoDbf& c, std::string_view texto)
     const uint64_t bloques = (datos.size() + tamBloque - 1) / tamBloque;
     datos.resize(static_cast<size_t>(bloques * tamBloque), '\0');
     const uint32_t bloque = siguienteBloque_;
+    if (bloques > UINT32_MAX - bloque) Falla(ruta_, "el archivo de memos esta lleno");
     if (!EscribeEn(fdMemo_, datos.data(), datos.size(), static_cast<off_t>(bloque * tamBloque)))
         Falla(ruta_, std::string("no se puede escribir el archivo de memos (") + std::strerror(errno) + ")");
     std::string cab(4, '\0');

@@ -23,7 +23,8 @@
 //   Memo                M           10     0         block number in the .dbt
 //
 // Header: version 0x03 (0x83 when the table has memo fields, whose .dbt uses
-// 512-byte blocks and ends each memo with 0x1A 0x1A), language driver 0x57
+// 512-byte blocks and ends each memo with 0x1A 0x1A; a lone 0x1A inside a memo
+// is text, dBase IV memos carry their length), language driver 0x57
 // (Windows ANSI, code page 1252) at byte 29, no production index (byte 28 = 0).
 // Readers accept 0x03, 0x04, 0x83 and 0x8B headers (dBase III/IV memos
 // alike); a header that says it has a production index opens without it.
@@ -127,7 +128,7 @@ std::string TextoDeCampo(const CampoDbf& c, std::string_view bytes);  // C, N, F
 std::string CodificaTexto(const CampoDbf& c, std::string_view texto); // C (truncates), N/F/L/D parse
 std::string CodificaNumero(const CampoDbf& c, double valor);          // N/F
 std::string FormateaNumero(double valor);                             // shortest exact text
-bool LeeNumero(std::string_view texto, double& valor);                // blanks = false
+bool LeeNumero(std::string_view texto, double& valor);                // blanks, inf, nan = false (0)
 
 // One open .dbf kept in memory with its memo file. Writes go to disk at once;
 // a failed write leaves file and memory as they were and throws ErrorTabla.
@@ -157,8 +158,10 @@ class ArchivoDbf
 
     // A blank record of this layout.
     std::string RegistroVacio() const;
-    // Memo text of a memo field's stored bytes (block number); "" when blank.
-    std::string LeeMemo(std::string_view bytesCampo) const;
+    // Memo text of memo field `c`'s stored bytes (block number); "" when blank
+    // or 0. A block number that is not plain digits or lies past the memo file
+    // is an ErrorTabla naming the table and the field.
+    std::string LeeMemo(const CampoDbf& c, std::string_view bytesCampo) const;
     // Writes a memo into the .dbt and returns the bytes to store in the field.
     std::string EscribeMemo(const CampoDbf& c, std::string_view texto);
 

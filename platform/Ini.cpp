@@ -3,6 +3,9 @@
 #include "platform/Archivos.h"
 #include "platform/Win1252.h"
 
+#include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 namespace plat {
@@ -39,6 +42,8 @@ void ArchivoIni::Refresca() const
     secciones_.push_back({});
     std::string texto;
     if (tam == static_cast<std::uintmax_t>(-1) || !LeeArchivo(ruta_, texto)) return;
+    // A file typed in a UTF-8 editor reads as the same text; writes give Windows-1252.
+    texto = TextoArchivoACp1252(texto);
     size_t pos = 0;
     while (pos < texto.size()) {
         size_t fin = texto.find('\n', pos);
@@ -109,12 +114,10 @@ std::string ArchivoIni::LeeCadena(const std::string& seccion, const std::string&
 int ArchivoIni::LeeEntero(const std::string& seccion, const std::string& clave, int defecto) const
 {
     std::string v = LeeCadena(seccion, clave, "");
-    if (v.empty()) return defecto;
-    char* fin = nullptr;
-    int base = 10;
     const char* p = v.c_str();
     bool neg = false;
     if (*p == '-' || *p == '+') neg = (*p++ == '-');
+    int base = 10;
     if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
         base = 16;
         p += 2;
@@ -122,10 +125,16 @@ int ArchivoIni::LeeEntero(const std::string& seccion, const std::string& clave, 
         base = 16;
         ++p;
     }
-    if (!*p) return defecto;
-    long n = std::strtol(p, &fin, base);
-    if (*fin != '\0' || n > 0x7fffffffL || n < -0x80000000L) return defecto;
-    return static_cast<int>(neg ? -n : n);
+    // Digits only from here: strtoll would also take blanks and a second sign.
+    const unsigned char primero = static_cast<unsigned char>(*p);
+    if (base == 10 ? !std::isdigit(primero) : !std::isxdigit(primero)) return defecto;
+    errno = 0;
+    char* fin = nullptr;
+    long long n = std::strtoll(p, &fin, base);
+    if (*fin != '\0' || errno == ERANGE) return defecto;
+    if (neg) n = -n;
+    if (n > INT_MAX || n < INT_MIN) return defecto;
+    return static_cast<int>(n);
 }
 
 bool ArchivoIni::LeeBooleano(const std::string& seccion, const std::string& clave, bool defecto) const
@@ -133,8 +142,21 @@ bool ArchivoIni::LeeBooleano(const std::string& seccion, const std::string& clav
     return LeeEntero(seccion, clave, defecto ? 1 : 0) != 0;
 }
 
-bool ArchivoIni::EscribeCadena(const std::string& seccion, const std::string& clave, const std::string& valor)
+std::string ArchivoIni::ValorEscrito(const std::string& texto)
 {
+    // The reader trims blanks around a value and takes one pair of quotes
+    // away: such a value is written quoted, so it reads back as written.
+    const bool seRecortaria =
+        !texto.empty() &&
+        (texto.front() == ' ' || texto.front() == '\t' || texto.back() == ' ' || texto.back() == '\t' ||
+         (texto.size() >= 2 && (texto.front() == '"' || texto.front() == '\'') &&
+          texto.back() == texto.front()));
+    return seRecortaria ? std::string(1, '"').append(texto).append("\"") : texto;
+}
+
+bool ArchivoIni::EscribeCadena(const std::string& seccion, const std::string& clave, const std::string& texto)
+{
+    const std::string valor = ValorEscrito(texto);
     Seccion* s = Busca(seccion);
     if (!s) {
         secciones_.push_back({seccion, {}});

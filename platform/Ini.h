@@ -3,7 +3,10 @@
 // sections and keys compared without case, first occurrence wins, a missing
 // file reads as empty, every write goes straight to disk (creating the file),
 // and changes made by another program are seen on the next read.
-// Texts are Windows-1252 bytes; LF and CRLF are read, CRLF is written.
+// Texts are Windows-1252 bytes; LF and CRLF are read, CRLF is written. A file
+// saved as UTF-8 by another editor (with a byte-order mark, or well-formed
+// UTF-8 holding non-ASCII characters) is read as UTF-8 and converted; files
+// the programs write are always Windows-1252.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,9 +26,13 @@ class ArchivoIni
     int LeeEntero(const std::string& seccion, const std::string& clave, int defecto) const;
     bool LeeBooleano(const std::string& seccion, const std::string& clave, bool defecto) const;
 
-    // false when the file could not be written (the previous file stays).
+    // false when the file could not be written (the previous file stays). A
+    // value with blanks at either end, or in quotes, is stored quoted, so it
+    // reads back as written.
     bool EscribeCadena(const std::string& seccion, const std::string& clave, const std::string& valor);
     bool EscribeEntero(const std::string& seccion, const std::string& clave, int valor);
+    // The text of a line "key=value" that reads back as `valor`.
+    static std::string ValorEscrito(const std::string& valor);
     bool BorraSeccion(const std::string& seccion);
     bool BorraClave(const std::string& seccion, const std::string& clave);
 

@@ -9,7 +9,8 @@
 
 namespace plat {
 
-enum class TipoMensaje { Informacion, Advertencia, Error, Confirmacion };
+// Simple: a plain box without an icon.
+enum class TipoMensaje { Informacion, Advertencia, Error, Confirmacion, Simple };
 
 // Which buttons a box offers.
 enum class Botones { Aceptar, AceptarCancelar, SiNo, SiNoCancelar };

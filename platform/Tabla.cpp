@@ -381,7 +381,7 @@ std::string Campo::ComoTexto() const
     std::string_view b = tabla_->BytesActuales(indice_);
     if (b.empty()) return "";
     const CampoDbf& c = tabla_->CampoFisicoDe(indice_);
-    if (c.tipoFisico == 'M') return tabla_->archivo_->dbf.LeeMemo(b);
+    if (c.tipoFisico == 'M') return tabla_->archivo_->dbf.LeeMemo(c, b);
     return TextoDeCampo(c, b);
 }
 
@@ -763,6 +763,7 @@ void Tabla::Cierra()
     if (it != R().abiertos.end() && it->second.expired()) R().abiertos.erase(it);
     estado_ = EstadoTabla::Inactiva;
     vista_.clear();
+    ++cambiosVista_;
     orden_.reset();
     tags_.clear();
     hayRango_ = false;
@@ -877,7 +878,7 @@ bool Tabla::Cumple(uint32_t r, const Filtro& f) const
                 cumple = !hayValor && !hayCampo && Trim(cond.valor).empty();
             if (cond.comparacion == Comparacion::Distinto) cumple = !cumple;
         } else {
-            std::string texto = c.tipoFisico == 'M' ? dbf.LeeMemo(bytes) : TextoDeCampo(c, bytes);
+            std::string texto = c.tipoFisico == 'M' ? dbf.LeeMemo(c, bytes) : TextoDeCampo(c, bytes);
             std::string valor = cond.valor;
             if (cond.sinCaso) {
                 texto = MayusculasCp1252(texto);
@@ -1001,6 +1002,7 @@ void Tabla::ReconstruyeVista() const
         std::sort(vista_.begin(), vista_.end(),
                   [&](uint32_t a, uint32_t b) { return ComparaRegistros(a, b) < 0; });
     versionVista_ = dbf.Version();
+    ++cambiosVista_;
 }
 
 void Tabla::Reposiciona(int64_t registro, int posicionPrevia) const
@@ -1037,22 +1039,32 @@ void Tabla::Sincroniza() const
     Reposiciona(registroActual_, pos_);
 }
 
-void Tabla::ActualizaVistaTrasEscribir(int64_t registro, bool enSincronia)
+int Tabla::ActualizaVistaTrasEscribir(int64_t registro, bool enSincronia, bool nuevo)
 {
     const ArchivoDbf& dbf = archivo_->dbf;
+    const uint32_t r = static_cast<uint32_t>(registro);
     if (!enSincronia) {
         ReconstruyeVista();
-        return;
+        auto it = std::find(vista_.begin(), vista_.end(), r);
+        return it == vista_.end() ? -1 : static_cast<int>(it - vista_.begin());
     }
-    const uint32_t r = static_cast<uint32_t>(registro);
-    auto it = std::find(vista_.begin(), vista_.end(), r);
-    if (it != vista_.end()) vista_.erase(it);
+    // A record just appended is in no view yet: no need to look for it.
+    if (!nuevo) {
+        auto it = std::find(vista_.begin(), vista_.end(), r);
+        if (it != vista_.end()) vista_.erase(it);
+    }
+    int posicion = -1;
     if (!dbf.Borrado(r) && EnRango(r) && PasaFiltro(r)) {
-        auto lb = std::lower_bound(vista_.begin(), vista_.end(), r,
-                                   [&](uint32_t x, uint32_t y) { return ComparaRegistros(x, y) < 0; });
+        auto lb = orden_
+                      ? std::lower_bound(vista_.begin(), vista_.end(), r,
+                                         [&](uint32_t x, uint32_t y) { return ComparaRegistros(x, y) < 0; })
+                      : std::lower_bound(vista_.begin(), vista_.end(), r);
+        posicion = static_cast<int>(lb - vista_.begin());
         vista_.insert(lb, r);
     }
     versionVista_ = dbf.Version();
+    ++cambiosVista_;
+    return posicion;
 }
 
 void Tabla::PreparaOrden()
@@ -1236,6 +1248,72 @@ int Tabla::NumSecuencia() const
     return pos_ + 1;
 }
 
+// --- rows as a grid shows them
+
+int Tabla::FilasVisibles() const
+{
+    if (!archivo_) return 0;
+    Sincroniza();
+    return static_cast<int>(vista_.size()) + (estado_ == EstadoTabla::Insertando ? 1 : 0);
+}
+
+int Tabla::FilaVisibleActual() const
+{
+    if (!archivo_) return -1;
+    if (estado_ == EstadoTabla::Insertando) return posInsercion_;
+    Sincroniza();
+    return vista_.empty() ? -1 : pos_;
+}
+
+int64_t Tabla::RegistroEnFila(int fila) const
+{
+    if (!archivo_ || fila < 0) return -1;
+    Sincroniza();
+    if (estado_ == EstadoTabla::Insertando) {
+        if (fila == posInsercion_) return -1;
+        if (fila > posInsercion_) --fila;
+    }
+    if (fila >= static_cast<int>(vista_.size())) return -1;
+    return vista_[static_cast<size_t>(fila)];
+}
+
+std::string Tabla::TextoEnFila(int fila, int campo) const
+{
+    if (!archivo_ || campo < 0 || campo >= static_cast<int>(archivo_->dbf.Campos().size())) return "";
+    const bool enBuffer = (estado_ == EstadoTabla::Insertando && fila == posInsercion_) ||
+                          (estado_ == EstadoTabla::Editando && fila == FilaVisibleActual());
+    if (enBuffer) return campos_[static_cast<size_t>(campo)]->ComoTexto();
+    const int64_t r = RegistroEnFila(fila);
+    if (r < 0) return "";
+    const CampoDbf& c = archivo_->dbf.Campos()[static_cast<size_t>(campo)];
+    std::string_view b = archivo_->dbf.BytesCampo(static_cast<uint32_t>(r), campo);
+    if (c.tipoFisico == 'M') return archivo_->dbf.LeeMemo(c, b);
+    return TextoDeCampo(c, b);
+}
+
+bool Tabla::IrAFilaVisible(int fila)
+{
+    ExigeActiva();
+    if (fila == FilaVisibleActual()) return true;
+    const int64_t r = RegistroEnFila(fila);
+    if (r < 0) return false;
+    SalDeEdicion();
+    Sincroniza();
+    auto it = std::find(vista_.begin(), vista_.end(), static_cast<uint32_t>(r));
+    if (it == vista_.end()) return false;
+    pos_ = static_cast<int>(it - vista_.begin());
+    registroActual_ = *it;
+    eof_ = bof_ = false;
+    Desplazado();
+    return true;
+}
+
+uint64_t Tabla::VersionVista() const
+{
+    Sincroniza();
+    return cambiosVista_;
+}
+
 // --- editing
 
 void Tabla::SalDeEdicion()
@@ -1276,6 +1354,7 @@ void Tabla::EmpiezaNuevo(bool alFinal)
     registroEditado_ = -1;
     posInsercion_ = alFinal ? static_cast<int>(vista_.size()) : std::max(pos_, 0);
     eof_ = bof_ = false;
+    ++cambiosVista_;
     if (AlNuevoRegistro) {
         enNuevoRegistro_ = true;
         try {
@@ -1327,9 +1406,10 @@ void Tabla::Publica()
     buffer_.clear();
     posInsercion_ = -1;
     registroEditado_ = -1;
-    ActualizaVistaTrasEscribir(reg, enSincronia);
-    if (std::find(vista_.begin(), vista_.end(), static_cast<uint32_t>(reg)) != vista_.end()) {
-        Reposiciona(reg, posAntes);
+    const int posicion = ActualizaVistaTrasEscribir(reg, enSincronia, insertando);
+    if (posicion >= 0) {
+        pos_ = posicion;
+        registroActual_ = reg;
     } else if (insertando) {
         // Filtered out or outside the range: back where the insert started.
         Reposiciona(actualAntes, posAntes);
@@ -1354,7 +1434,10 @@ void Tabla::Cancela()
     posInsercion_ = -1;
     registroEditado_ = -1;
     Sincroniza();
-    if (insertando) eof_ = bof_ = vista_.empty();
+    if (insertando) {
+        eof_ = bof_ = vista_.empty();
+        ++cambiosVista_;
+    }
     CambioRegistro();
 }
 
@@ -1381,7 +1464,7 @@ void Tabla::Borra()
     const int64_t reg = registroActual_;
     const bool enSincronia = versionVista_ == archivo_->dbf.Version();
     archivo_->dbf.MarcaBorrado(static_cast<uint32_t>(reg), true);
-    ActualizaVistaTrasEscribir(reg, enSincronia);
+    ActualizaVistaTrasEscribir(reg, enSincronia, false);
     Reposiciona(reg, pos_);
     eof_ = bof_ = vista_.empty();
     if (DespuesDeBorrar) DespuesDeBorrar(*this);

@@ -293,6 +293,21 @@ class Tabla
     int64_t NumRegistro() const; // physical record number, 1-based; -1 none
     int NumSecuencia() const;    // 1-based position in the shown rows; 0 none
 
+    // --- rows as a grid shows them, read without moving the cursor: the shown
+    // rows in the current order (range and filter), plus the row being
+    // inserted at its place while an insert is open. The row in edit or insert
+    // state reads its unposted values.
+    int FilasVisibles() const;
+    int FilaVisibleActual() const;                      // 0-based; -1 none
+    int64_t RegistroEnFila(int fila) const;             // physical, 0-based; -1 for the new row or none
+    std::string TextoEnFila(int fila, int campo) const; // as Campo::ComoTexto; "" out of range
+    // Moves the cursor to a visible row (leaving an edit or insert of another
+    // row as any move does); false when the row is gone.
+    bool IrAFilaVisible(int fila);
+    // Counts the changes of the shown rows (contents, order, range, filter,
+    // an insert opened or closed); a grid compares it to know what to redraw.
+    uint64_t VersionVista() const;
+
     // --- editing
     void Edita();   // on an empty table this inserts, as the engine does
     void Inserta(); // new row before the current one
@@ -322,6 +337,8 @@ class Tabla
     void FijaRango(const ValoresClave& desde, const ValoresClave& hasta);
     void CancelaRango();
     bool HayRango() const { return hayRango_; }
+    const ValoresClave& RangoDesde() const { return rangoDesde_; }
+    const ValoresClave& RangoHasta() const { return rangoHasta_; }
 
     // --- filters
     void FijaFiltro(Filtro f);
@@ -329,6 +346,7 @@ class Tabla
     void FijaFiltrada(bool si);
     bool Filtrada() const { return filtrada_; }
     void FijaFiltroFuncion(std::function<bool(Tabla&)> f); // applies while Filtrada
+    const std::function<bool(Tabla&)>& FiltroFuncion() const { return filtroFuncion_; }
     // Moves to the first row (current order) meeting `f`; false leaves the cursor.
     bool Localiza(const Filtro& f);
 
@@ -382,7 +400,9 @@ class Tabla
     void EmpiezaNuevo(bool alFinal);
     void ValidaFiltro() const;
     bool Cumple(uint32_t r, const Filtro& f) const;
-    void ActualizaVistaTrasEscribir(int64_t registro, bool enSincronia);
+    // Puts a written record at its place in the view; its position, -1 when
+    // it is not shown. `nuevo`: just appended (in no view yet).
+    int ActualizaVistaTrasEscribir(int64_t registro, bool enSincronia, bool nuevo);
     void EscribeCampo(int campo, const std::string& bytes);
     void Desplazado();
     void VeAlPrimero();
@@ -420,7 +440,8 @@ class Tabla
     // The shown rows in order, rebuilt lazily when the file changed.
     mutable std::vector<uint32_t> vista_;
     mutable uint64_t versionVista_ = 0;
-    mutable int pos_ = -1; // index in vista_, -1 = none
+    mutable uint64_t cambiosVista_ = 0; // VersionVista()
+    mutable int pos_ = -1;              // index in vista_, -1 = none
     mutable int64_t registroActual_ = -1;
     mutable bool eof_ = true, bof_ = true;
     int posInsercion_ = -1;                // where an insert shows while it is open

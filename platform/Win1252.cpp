@@ -69,6 +69,49 @@ std::string Cp1252AUtf8(std::string_view s)
     return out;
 }
 
+bool EsUtf8Valido(std::string_view s)
+{
+    size_t i = 0;
+    while (i < s.size()) {
+        const unsigned char b = static_cast<unsigned char>(s[i]);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        int extra = 0;
+        char32_t c = 0, minimo = 0;
+        if ((b & 0xE0) == 0xC0) {
+            extra = 1, c = b & 0x1F, minimo = 0x80;
+        } else if ((b & 0xF0) == 0xE0) {
+            extra = 2, c = b & 0x0F, minimo = 0x800;
+        } else if ((b & 0xF8) == 0xF0) {
+            extra = 3, c = b & 0x07, minimo = 0x10000;
+        } else {
+            return false;
+        }
+        if (i + extra >= s.size()) return false;
+        for (int k = 1; k <= extra; ++k) {
+            const unsigned char t = static_cast<unsigned char>(s[i + k]);
+            if ((t & 0xC0) != 0x80) return false;
+            c = (c << 6) | (t & 0x3F);
+        }
+        if (c < minimo || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+std::string TextoArchivoACp1252(std::string_view t)
+{
+    constexpr std::string_view Bom = "\xEF\xBB\xBF";
+    if (t.substr(0, Bom.size()) == Bom) return Utf8ACp1252(t.substr(Bom.size()));
+    bool ascii = true;
+    for (char c : t)
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (!ascii && EsUtf8Valido(t)) return Utf8ACp1252(t);
+    return std::string(t);
+}
+
 std::string Utf8ACp1252(std::string_view s, char sustituto)
 {
     std::string out;

@@ -16,6 +16,14 @@ int UnicodeACp1252(char32_t c);
 std::string Cp1252AUtf8(std::string_view cp1252);
 // Characters without a Windows-1252 byte become `sustituto`.
 std::string Utf8ACp1252(std::string_view utf8, char sustituto = '?');
+// Whether `s` is well-formed UTF-8 (shortest forms, no surrogates, at most
+// U+10FFFF). Plain ASCII is well-formed too.
+bool EsUtf8Valido(std::string_view s);
+// A text file of the user's (ini, language file) in the encoding the programs
+// use: UTF-8 when it starts with a byte-order mark or is well-formed UTF-8
+// holding non-ASCII bytes, converted to Windows-1252; anything else is taken
+// as Windows-1252 already.
+std::string TextoArchivoACp1252(std::string_view contenido);
 
 // The OEM code page 850 of the oldest data files, to Windows-1252. Characters
 // that 850 has and 1252 lacks (box drawing and the like) become `sustituto`.

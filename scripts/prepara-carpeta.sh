@@ -12,4 +12,9 @@ done
 if [ -d "$RAIZ/resources" ]; then
   # -n: never overwrite what the user has changed in the folder
   cp -rn "$RAIZ/resources/." "$CARPETA/" 2>/dev/null || true
+  # The stock copies of the language files (.INI) hold the texts as delivered:
+  # they follow the program, while the user's .IDI keeps its edits.
+  for i in "$RAIZ"/resources/*.INI; do
+    [ -e "$i" ] && cp -f "$i" "$CARPETA/"
+  done
 fi

@@ -14,12 +14,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <new>
 #include <set>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -490,7 +493,7 @@ void EscribeModelo(Salida& s)
     std::string cabecera = MagiaDatos;
     cabecera[8] = LetraFormatoActual;
     for (int v : cab)
-        cabecera += " " + std::to_string(v);
+        cabecera.append(" ").append(std::to_string(v));
     cabecera += ' ';
     s.Escribe(cabecera.data(), cabecera.size());
 
@@ -586,13 +589,47 @@ int SalvarArchivoDatos(const std::string& ruta, TipoEscritura tipo)
         if (r != plat::Respuesta::Si) return 0;
     }
 
+    // A symbolic link keeps pointing where it did: its target gets the save.
+    const fs::path real = plat::DestinoDeEscritura(destino);
+    struct stat anterior
+    {
+    };
+    const bool existe = ::stat(real.c_str(), &anterior) == 0 && S_ISREG(anterior.st_mode);
+    // A read-only file stays read-only: the rename below would replace it
+    // whatever its mode, since only the folder's permissions count for that.
+    if (existe && ((anterior.st_mode & 0222) == 0 || ::access(real.c_str(), W_OK) != 0)) {
+        plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion,
+                             TraduceFormato("SArchivoSoloLectura",
+                                            "El archivo %s es de solo lectura: no se ha guardado.", ruta));
+        return 0;
+    }
+    // What earlier saves of this file left when they were killed midway.
+    plat::BorraTemporalesAbandonados(real);
+
     // Into a temporary file beside the target; the old file is replaced only
     // when the whole new one is on disk.
-    const fs::path temporal = plat::NombreTemporalJunto(destino);
+    const fs::path temporal = plat::NombreTemporalJunto(real);
     std::FILE* f = std::fopen(temporal.c_str(), "wb");
     if (!f) {
-        MensajeError("SImposibleAbrir", "Imposible abrir archivo.");
+        const int err = errno;
+        if (err == EACCES || err == EROFS || err == EPERM) {
+            const fs::path carpeta = real.parent_path().empty() ? fs::path(".") : real.parent_path();
+            plat::MuestraMensaje(
+                plat::TipoMensaje::Error, TituloAtencion,
+                TraduceFormato("SCarpetaSinEscritura",
+                               "No se puede escribir en la carpeta %s: el archivo no se ha guardado.",
+                               carpeta.string()));
+        } else {
+            MensajeError("SImposibleAbrir", "Imposible abrir archivo.");
+        }
         return 0;
+    }
+    // Held while writing, so another save's clean-up leaves this file alone.
+    (void)::flock(::fileno(f), LOCK_EX);
+    if (existe) {
+        // The new file takes the place of the old one with its owner and mode.
+        (void)::fchown(::fileno(f), anterior.st_uid, anterior.st_gid);
+        (void)::fchmod(::fileno(f), anterior.st_mode & 07777);
     }
     bool ok;
     {
@@ -605,7 +642,7 @@ int SalvarArchivoDatos(const std::string& ruta, TipoEscritura tipo)
         ok = ::fsync(::fileno(f)) == 0 && ok;
     }
     ok = std::fclose(f) == 0 && ok;
-    if (!ok || !plat::ReemplazaCon(temporal, destino)) {
+    if (!ok || !plat::ReemplazaCon(temporal, real)) {
         std::error_code ec;
         fs::remove(temporal, ec);
         MensajeEscritura(ruta);

@@ -21,7 +21,6 @@ namespace {
 
 constexpr char Magia[] = "TARVEL-VK.00E";
 constexpr int LongMagia = 9; // "TARVEL-VK" decides whether a file is ours
-constexpr int TamCabecera = 20;
 constexpr int TamImagenFormato = 392;
 constexpr int TamRegistroFuente = 112;
 constexpr int TamBloqueFormato = TamImagenFormato + 11 * TamRegistroFuente; // 1624
@@ -356,30 +355,18 @@ int TamanoArchivo(const std::string& ruta)
 int LeerConfiguracion(int modo, TEntornoConfiguracion& e)
 {
     const std::filesystem::path ruta = RutaConfiguracion(modo, e);
-    if (modo == ModoArchivo) {
-        // A per-file configuration that is missing or bad leaves the settings of
-        // the previous data set untouched.
-        if (ruta.empty() || !plat::ExisteArchivo(ruta)) return 0;
-        std::string cabeza;
-        if (TamanoArchivo(ruta.string()) < TamMinimoConfig) {
-            plat::BorraArchivo(ruta);
-            return 0;
-        }
-        if (!LeeInicio(ruta, cabeza, TamCabecera)) return 0;
-        if (!TieneMagia(cabeza)) {
-            plat::BorraArchivo(ruta);
-            return 0;
-        }
-    }
-
-    Defectos(modo, e);
-
+    // Reading never deletes: a file that is not ours (too short, no magic) may
+    // belong to someone else. It is ignored, and replaced only when the
+    // configuration is next written.
     std::string datos;
-    if (ruta.empty() || !plat::ExisteArchivo(ruta) || !LeeInicio(ruta, datos, TamConfigGlobal)) return 0;
-    if (datos.size() < static_cast<std::size_t>(TamMinimoConfig) || !TieneMagia(datos)) {
-        plat::BorraArchivo(ruta);
-        return 0;
-    }
+    const bool valido = !ruta.empty() && plat::ExisteArchivo(ruta) &&
+                        LeeInicio(ruta, datos, TamConfigGlobal) &&
+                        datos.size() >= static_cast<std::size_t>(TamMinimoConfig) && TieneMagia(datos);
+    // A per-file configuration that is missing or bad leaves the settings of
+    // the previous data set untouched; the global one falls back to the defaults.
+    if (modo == ModoArchivo && !valido) return 0;
+    Defectos(modo, e);
+    if (!valido) return 0;
     const Lector r(datos);
 
     for (int i = 0; i < NumFormatosCelda; ++i)

@@ -43,8 +43,9 @@ extern int ReservadoConfig; // the reserved value among the panel sizes
 std::filesystem::path RutaConfiguracion(int modo, const TEntornoConfiguracion& e);
 
 // Sets the defaults, then reads the file of the mode when it is there and
-// valid. In mode 2 a missing file keeps every setting as it is; a file shorter
-// than 12000 bytes or without the magic is deleted. Returns 1 when a file was
+// valid. In mode 2 a missing or invalid file keeps every setting as it is. A
+// file shorter than 12000 bytes or without the magic is ignored, never
+// deleted: the next SalvarConfiguracion replaces it. Returns 1 when a file was
 // read, 0 otherwise. Week shape values outside the grid are clamped.
 int LeerConfiguracion(int modo, TEntornoConfiguracion& e);
 int LeerConfiguracion(int modo);

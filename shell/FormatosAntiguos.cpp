@@ -429,7 +429,9 @@ void Coloca(const CargaAntigua& c, const std::string& rutaDatos)
     Corte3 = h[11];
     Corte4 = h[12];
     MediasHoras = h[13];
-    NumAsigProf = h[14];
+    // Letters before 'A' count rows they do not hold: the count is the rows
+    // read, which is what a save keeps.
+    NumAsigProf = static_cast<int>(c.asigProf.size());
     VistaPrGrAs = ProfIndeterminado = AulaIndeterminada = ConexionesFlexibles = MacrosPref = 0;
     ImpedirCambiarNombres = 0;
     ReconstruyeBloquesDia();

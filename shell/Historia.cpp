@@ -3,25 +3,12 @@
 #include "model/FormatoCelda.h"
 #include "shell/Configuracion.h"
 
+#include <algorithm>
 #include <cstring>
 
 char Historia[NumSlotsHistoria][LongSlotHistoria] = {};
 
 namespace {
-
-// Only ASCII letters change case: paths may hold UTF-8, whose bytes must stay.
-char MinusculaAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool IgualSinCaso(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (MinusculaAscii(a[i]) != MinusculaAscii(b[i])) return false;
-    return true;
-}
 
 std::string Slot(int i)
 {
@@ -49,22 +36,25 @@ void DepuraHistoria()
     }
 }
 
+void SustituyeEnHistoria(const std::string& antigua, const std::string& nueva)
+{
+    for (int i = 0; i < NumSlotsHistoria; ++i)
+        if (Slot(i) == antigua) CopiaCampo(Historia[i], nueva.c_str());
+    DepuraHistoria();
+}
+
 void MueveAHistoria(const std::string& ruta)
 {
-    if (ruta.empty() || IgualSinCaso(ruta, Slot(4))) return;
+    // This file system tells letter case apart: an entry is the path exactly as
+    // it is on disk, and two entries are one file only when they are equal.
+    if (ruta.empty() || ruta == Slot(4)) return;
     std::vector<std::string> tomadas;
     for (int i = 0; i < 5; ++i) {
         std::string s = Slot(i);
-        if (s.empty() || IgualSinCaso(s, ruta)) continue;
-        bool repetida = false;
-        for (const auto& t : tomadas)
-            repetida = repetida || IgualSinCaso(t, s);
-        if (!repetida) tomadas.push_back(s);
+        if (s.empty() || s == ruta) continue;
+        if (std::find(tomadas.begin(), tomadas.end(), s) == tomadas.end()) tomadas.push_back(s);
     }
-    std::string nueva = ruta;
-    for (char& c : nueva)
-        c = MinusculaAscii(c);
-    tomadas.push_back(nueva);
+    tomadas.push_back(ruta);
     if (tomadas.size() > 5) tomadas.erase(tomadas.begin(), tomadas.end() - 5);
     VaciaHistoria();
     const int primero = 5 - static_cast<int>(tomadas.size());

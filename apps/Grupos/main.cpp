@@ -1,7 +1,28 @@
-// Entry point of Grupos.
-#include "apps/VentanaProvisional.h"
+// Entry point of Grupos: the group organiser starts with its step wizard.
+#include "organiser/Avisos.h"
+#include "organiser/ui/ControlaForm.h"
+#include "platform/Archivos.h"
+#include "platform/qt/PlataformaQt.h"
+
+#include <QApplication>
+
+#include <exception>
 
 int main(int argc, char** argv)
 {
-    return EjecutaVentanaProvisional(argc, argv, QStringLiteral("Grupos"));
+    plat::FijaDirPrograma();
+    plat::PreparaEntornoQt();
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Grupos"));
+    plat::InstalaPlataformaQt();
+
+    try {
+        TControlaForm ventana;
+        ventana.show();
+        plat::CierreAutomatico(&ventana);
+        app.exec();
+    } catch (const std::exception& e) {
+        plat::MuestraMensaje(plat::TipoMensaje::Error, organizador::kAtencion, e.what());
+    }
+    return 0;
 }

@@ -13,6 +13,7 @@
 int main(int argc, char** argv)
 {
     plat::FijaDirPrograma();
+    plat::PreparaEntornoQt();
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Velmora. Generador de horarios "));
     plat::InstalaPlataformaQt();

@@ -1,7 +1,28 @@
-// Entry point of Velmora.
-#include "apps/VentanaProvisional.h"
+// Entry point of Velmora: the launcher's window, after its version check.
+#include "launcher/ui/FormQInter.h"
+#include "platform/Archivos.h"
+#include "platform/Mensajes.h"
+#include "platform/qt/PlataformaQt.h"
+
+#include <QApplication>
+
+#include <exception>
 
 int main(int argc, char** argv)
 {
-    return EjecutaVentanaProvisional(argc, argv, QStringLiteral("Velmora"));
+    plat::FijaDirPrograma();
+    plat::PreparaEntornoQt();
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Velmora"));
+    plat::InstalaPlataformaQt();
+
+    try {
+        TFormQInter ventana;
+        ventana.show();
+        plat::CierreAutomatico(&ventana);
+        app.exec();
+    } catch (const std::exception& e) {
+        plat::MuestraMensaje(plat::TipoMensaje::Error, "Atenci\xF3n", e.what());
+    }
+    return 0;
 }

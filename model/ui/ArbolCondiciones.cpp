@@ -472,12 +472,7 @@ bool TFormConfGenAv2::PublicaSiCambia()
             tabla_.Edita();
         else
             tabla_.Anade();
-        tabla_("DESCRIP").FijaTexto(c.Descripcion);
-        tabla_("HUECOS").FijaEntero(c.Huecos);
-        tabla_("PROHIB").FijaEntero(c.Prohib);
-        tabla_("PREFER").FijaEntero(c.Prefer);
-        tabla_("ALTER").FijaEntero(c.Alter);
-        tabla_("PONDER").FijaEntero(c.Ponder);
+        PonCamposPreset(tabla_, c);
         tabla_.Publica();
         nueva_ = false;
         return true;

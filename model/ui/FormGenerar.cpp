@@ -121,7 +121,7 @@ TFormGenerar::TFormGenerar(QWidget* dueno, ServiciosGeneracion servicios)
     EdTiempoMaxSesion->setValue(std::clamp(ParamGen.MinutosSesion, 0, 1000));
     MuestraBotones(BotonesGeneracion::Inactivos);
     PreparaCuadritos();
-    labMemDisp->setText(QString::number(static_cast<long long>(MemoriaNodos) * 100));
+    labMemDisp->setText(QString::number(static_cast<long long>(RunEnCurso().MemoriaNodos) * 100));
     ActualizaRelojes();
 }
 
@@ -324,10 +324,11 @@ void TFormGenerar::LeePesosDeTabla()
 
 void TFormGenerar::LeeCondiciones()
 {
-    Potencia = static_cast<uint8_t>(ParamGen.Repaso != 0 ? 1 : TrackBarPotencia->value());
+    // The review pass searches at depth 1 whatever the slider says (PotenciaBusqueda).
+    Potencia = static_cast<uint8_t>(TrackBarPotencia->value());
     TreeCondiciones->expandAll();
     TArbolCondiciones a = ArbolDeWidget(TreeCondiciones);
-    LeeArbolCondiciones(a, ModoGeneracion.c_str());
+    LeeArbolCondiciones(a, RunEnCurso().ModoGeneracion);
     MarcaArbolEnWidget(TreeCondiciones, a); // the half-hour node may read "No" now
     ParamGen.MinutosSesion = EdTiempoMaxSesion->value();
     // Showing the changes needs the advanced search.
@@ -448,7 +449,7 @@ void TFormGenerar::Timer1Timer()
         // Nested in a walk: only the time limit; restarts wait for the walk.
         const int limite = LimiteSesionSegundos();
         if (limite > 0 && RelojSesionEnMarcha() && SegundosSesion() > limite &&
-            EstadoGeneracion == EstadoEnMarcha)
+            RunEnCurso().EstadoGeneracion == EstadoEnMarcha)
             PulsaSaltar();
         return;
     }
@@ -547,7 +548,7 @@ QString TFormGenerar::TextoRelojSesion() const
 
 void TFormGenerar::ActualizaRelojes()
 {
-    OvcClockTotal->setText(Reloj(DialogoAbierto ? SegundosTotales() : 0));
+    OvcClockTotal->setText(Reloj(RunEnCurso().DialogoAbierto ? SegundosTotales() : 0));
     // A stopped session clock keeps showing where it stopped.
     if (RelojSesionEnMarcha()) segundosSesionMostrados_ = SegundosSesion();
     OvcClockSesion->setText(Reloj(segundosSesionMostrados_));
@@ -560,7 +561,7 @@ void TFormGenerar::RefrescaCuadritos()
 
 void TFormGenerar::Latido()
 {
-    const long m = MemoriaNodos;
+    const long m = RunEnCurso().MemoriaNodos;
     if (m != memoriaMostrada_) {
         memoriaMostrada_ = m;
         labMemDisp->setText(QString::number(static_cast<long long>(m) * 100));
@@ -589,8 +590,8 @@ void TFormGenerar::VaciaIncidencias()
 void TFormGenerar::MuestraDialogo()
 {
     // The run has reset the node counter since the dialog was built.
-    memoriaMostrada_ = MemoriaNodos;
-    labMemDisp->setText(QString::number(static_cast<long long>(MemoriaNodos) * 100));
+    memoriaMostrada_ = RunEnCurso().MemoriaNodos;
+    labMemDisp->setText(QString::number(static_cast<long long>(memoriaMostrada_) * 100));
     ActualizaRelojes();
     Timer1->start();
     if (!cerrado_) {
@@ -662,7 +663,7 @@ void TFormGenerar::Pitido()
 
 // ---- the command ----
 
-void GeneraHorarioVentana(const std::string& modo, QWidget* dueno, const ServiciosGeneracion& servicios)
+void GeneraHorarioVentana(TModoGeneracion modo, QWidget* dueno, const ServiciosGeneracion& servicios)
 {
     TFormGenerar f(dueno, servicios);
     if (servicios.Traduce) servicios.Traduce(&f);

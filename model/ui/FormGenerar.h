@@ -219,7 +219,7 @@ extern TFormGenerar* FormGenerar;
 
 // The generation command: shows the dialog for a run in `modo` with the main
 // window `dueno` as owner, runs it and, when it closes, what follows a run.
-void GeneraHorarioVentana(const std::string& modo, QWidget* dueno, const ServiciosGeneracion& servicios);
+void GeneraHorarioVentana(TModoGeneracion modo, QWidget* dueno, const ServiciosGeneracion& servicios);
 
 // The Qt colour of a Windows colour value (0x00BBGGRR).
 QColor ColorWindows(int32_t c);

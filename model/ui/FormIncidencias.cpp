@@ -36,6 +36,8 @@ TFormIncidencias::TFormIncidencias(QWidget* owner, const std::string& carpeta) :
     cerrar_ = new QPushButton("&Cerrar", this);
     cerrar_->setObjectName("BCerrar");
     connect(imprimir_, &QPushButton::clicked, this, &TFormIncidencias::BImprimirClick);
+    // Until printing is installed the button would do nothing.
+    imprimir_->setEnabled(HayImpresion());
     connect(cerrar_, &QPushButton::clicked, this, &QDialog::accept);
 
     LeeTablaIncidencias(filas_, carpeta);

@@ -96,7 +96,7 @@ int MaxEntidades(int tipo)
 
 bool EnIntervalo(int celda, int base, const TSesion& s)
 {
-    const int u = 2 - MediasHoras;
+    const int u = Paso();
     return celda >= base + u * s.Desplazamiento && celda <= base + u * (s.Desplazamiento + s.Pieza);
 }
 
@@ -340,6 +340,9 @@ TFormVerCambios::TFormVerCambios(QWidget* dueno) : QDialog(dueno)
     LNCombinaciones = etiqueta("LNCombinaciones", {});
     LActual = etiqueta("LActual", QStringLiteral("Actual: "));
     LNActual = etiqueta("LNActual", {});
+    // Counters, not captions: no language file replaces them.
+    LNCombinaciones->setProperty(plat::PropiedadDato, true);
+    LNActual->setProperty(plat::PropiedadDato, true);
     cabecera->addStretch(1);
 
     connect(BPoner, &QPushButton::clicked, this, [this] { done(mrOk); });

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -36,6 +37,9 @@ Respuesta CajaQt(const CajaMensaje& c)
         break;
     case TipoMensaje::Confirmacion:
         caja.setIcon(QMessageBox::Question);
+        break;
+    case TipoMensaje::Simple:
+        caja.setIcon(QMessageBox::NoIcon);
         break;
     }
     QPushButton* si = nullptr;
@@ -83,16 +87,68 @@ class EstiloMenus : public QProxyStyle
 
 } // namespace
 
+namespace {
+
+// Texts Qt 6's Spanish catalogue lacks (their context was renamed after it
+// was translated): the file chooser's type column.
+class TextosQtQueFaltan : public QTranslator
+{
+  public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* contexto, const char* texto, const char* desambiguacion,
+                      int n) const override
+    {
+        Q_UNUSED(desambiguacion);
+        Q_UNUSED(n);
+        struct Texto
+        {
+            const char* contexto;
+            const char* original;
+            const char* espanol; // UTF-8
+        };
+        static const Texto textos[] = {
+            {"QAbstractFileIconProvider", "Drive", "Unidad"},
+            {"QAbstractFileIconProvider", "Folder", "Carpeta"},
+            {"QAbstractFileIconProvider", "File", "Archivo"},
+            {"QAbstractFileIconProvider", "%1 File", "Archivo %1"},
+            {"QAbstractFileIconProvider", "Shortcut", "Acceso directo"},
+            {"QAbstractFileIconProvider", "Alias", "Alias"},
+            {"QFileSystemModel", "Folder", "Carpeta"},
+            {"QFileSystemModel", "Drive", "Unidad"},
+            {"QFileSystemModel", "unknown", "desconocido"},
+            {"QFileDialog", "unknown", "desconocido"},
+        };
+        if (!contexto || !texto) return {};
+        for (const Texto& t : textos)
+            if (qstrcmp(contexto, t.contexto) == 0 && qstrcmp(texto, t.original) == 0)
+                return QString::fromUtf8(t.espanol);
+        return {};
+    }
+};
+
+} // namespace
+
+void PreparaEntornoQt()
+{
+    qputenv("LC_TIME", "es_ES.UTF-8");
+}
+
 bool CargaTextosQtEspanol()
 {
     static QTranslator* traductor = nullptr;
     if (traductor) return true;
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    // "qt_es" gathers the catalogues of every Qt module (widgets, printing...).
     auto* t = new QTranslator(QCoreApplication::instance());
-    if (!t->load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    const QString carpeta = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!t->load(QStringLiteral("qt_es"), carpeta) && !t->load(QStringLiteral("qtbase_es"), carpeta)) {
         delete t;
         return false;
     }
     QCoreApplication::installTranslator(t);
+    // Installed last, so asked first: it answers only for the texts above.
+    QCoreApplication::installTranslator(new TextosQtQueFaltan(QCoreApplication::instance()));
     traductor = t;
     return true;
 }

@@ -6,12 +6,20 @@ class QWidget;
 
 namespace plat {
 
+// Called before the QApplication exists: Qt takes the dates its own dialogs
+// show (the file chooser's "modified" column) from the environment's time
+// locale, read once at start. The programs' interface is Spanish whatever the
+// desktop's language; an LC_ALL set by the user still wins.
+void PreparaEntornoQt();
+
 // Message boxes, pump, Qt's own texts in Spanish and the menu style below.
 void InstalaPlataformaQt();
 
-// Qt's own dialogs and buttons (file chooser, standard buttons) in Spanish,
-// like the rest of the program. False when the system has no Spanish Qt
-// catalogue; the texts then stay in English.
+// Qt's own dialogs and buttons (file chooser, print dialog, standard buttons)
+// in Spanish, like the rest of the program: Qt's catalogues of every module
+// the programs use, the few texts those catalogues lack, and Spanish as the
+// default locale for the dates and numbers Qt's widgets show. False when the
+// system has no Spanish Qt catalogue; Qt's texts then stay in English.
 bool CargaTextosQtEspanol();
 
 // Greyed menu items can be highlighted, as on Windows: an accelerator that a

@@ -3,9 +3,13 @@
 #include "platform/qt/TextoQt.h"
 #include "shell/ui/MainForm.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TFormAcercade* FormAcercade = nullptr;
 
@@ -44,6 +48,24 @@ TFormAcercade::TFormAcercade(QWidget* owner) : QDialog(owner)
     BOK->setDefault(true);
     connect(BOK, &QPushButton::clicked, this, &QDialog::accept);
     l->addWidget(BOK, 0, Qt::AlignCenter);
+    AjustaAncho();
     FormAcercade = this;
     connect(this, &QObject::destroyed, [] { FormAcercade = nullptr; });
+}
+
+void TFormAcercade::AjustaAncho()
+{
+    // A title bar shows the title in a bold face beside the window's icon and
+    // its three buttons; the box is never narrower than that.
+    QFont negrita = font();
+    negrita.setBold(true);
+    const int paraTitulo = QFontMetrics(negrita).horizontalAdvance(windowTitle()) + 160;
+    const int paraTextos = layout() ? layout()->minimumSize().width() : 0;
+    setMinimumWidth(std::max(paraTitulo, paraTextos));
+}
+
+void TFormAcercade::changeEvent(QEvent* e)
+{
+    QDialog::changeEvent(e);
+    if (e->type() == QEvent::WindowTitleChange || e->type() == QEvent::FontChange) AjustaAncho();
 }

@@ -13,6 +13,13 @@ class TFormAcercade : public QDialog
 
     QLabel* OvcLabelNombre = nullptr;
     QPushButton* BOK = nullptr;
+
+  protected:
+    void changeEvent(QEvent* e) override;
+
+  private:
+    // Wide enough for its title (also a translated one) and its texts.
+    void AjustaAncho();
 };
 
 extern TFormAcercade* FormAcercade;

@@ -47,5 +47,6 @@ ServiciosGeneracion ServiciosDeLaVentana(TMainForm* w)
 
 void GeneraHorario(const char* modo)
 {
-    GeneraHorarioVentana(modo ? modo : "", MainForm, ServiciosDeLaVentana(MainForm));
+    // The menu names its mode; a name that is none of the seven runs nothing.
+    GeneraHorarioVentana(ModoPorNombre(modo ? modo : ""), MainForm, ServiciosDeLaVentana(MainForm));
 }

@@ -13,17 +13,19 @@
 #include "platform/Bombeo.h"
 #include "platform/Ini.h"
 #include "platform/Mensajes.h"
+#include "platform/qt/Ayuda.h"
 #include "platform/qt/TextoQt.h"
+#include "shell/ArchivoDatos.h"
+#include "shell/Configuracion.h"
+#include "shell/Historia.h"
+#include "shell/Respaldo.h"
 #include "shell/ui/AcercaDe.h"
 #include "shell/ui/ComandosSolucion.h"
 #include "shell/ui/EditorIdioma.h"
 #include "shell/ui/FormRespaldo.h"
 #include "shell/ui/Generacion.h"
+#include "shell/ui/ServiciosVentana.h"
 #include "shell/ui/Traduccion.h"
-#include "shell/ArchivoDatos.h"
-#include "shell/Configuracion.h"
-#include "shell/Historia.h"
-#include "shell/Respaldo.h"
 
 #include <QAction>
 #include <QApplication>
@@ -81,12 +83,6 @@ FabricasVentanas& Fabricas()
 namespace {
 
 constexpr const char* TextoArchivActModif = "Archivo actual (%s) ha sido modificado. \xBFSalvar?";
-
-std::string Minusculas(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
-}
 
 } // namespace
 
@@ -288,6 +284,8 @@ void TMainForm::FormCreate()
         return e;
     });
     InstalaServicios();
+    servicios_ = std::make_unique<TServiciosVentana>(*this);
+    serviciosAnteriores_ = InstalaServiciosDatos(servicios_.get());
     LeerConfiguracion(ModoGlobal);
     ActualizaHistoria();
     // No data yet: the panels shrink to a sliver, while the sizes just read
@@ -380,6 +378,9 @@ void TMainForm::FormDestroy()
     EventosActivos = 1;
     SalvarConfiguracion(ModoGlobal);
     if (modeloCreado_) LiberaModelo();
+    if (&ServDatos() == servicios_.get()) InstalaServiciosDatos(serviciosAnteriores_);
+    InstalaServiciosArchivo(std::move(serviciosArchivoAnteriores_));
+    servicios_.reset();
     InstalaGanchoRetraduccion(std::move(ganchoAnterior_));
     CierraIdioma();
 }
@@ -412,15 +413,14 @@ void TMainForm::ActualizarTitulo()
 {
     PartesRuta(RutaArchivoDatos, UnidadArchivoDatos, CarpetaArchivoDatos, NombreArchivoDatos,
                ExtensionArchivoDatos);
-    const std::string t =
-        "Velmora  " + Minusculas(UnidadArchivoDatos + CarpetaArchivoDatos + NombreArchivoDatos);
+    // The path as it is on disk: letter case tells files apart here.
+    const std::string t = "Velmora  " + UnidadArchivoDatos + CarpetaArchivoDatos + NombreArchivoDatos;
     setWindowTitle(plat::AQString(t));
 }
 
 void TMainForm::MensajeMemoria(const std::string& donde)
 {
-    plat::MuestraMensaje(plat::TipoMensaje::Advertencia, TituloAtencion,
-                         TraduceTexto("SMemoriaInsuf", "MEMORIA INSUFICIENTE ") + donde);
+    ::MensajeMemoria(donde);
 }
 
 void TMainForm::CreaTablasTrabajo()
@@ -458,6 +458,7 @@ void TMainForm::AbrirMarcoDatos(int modo)
         MarcoDatos->raise();
         return;
     }
+    marcoDatosAbierto_ = true;
     PanelSBGuardar->setVisible(true);
     MuestraMenu(MenuDatos);
     Accion(QStringLiteral("MParametrosGenerales"))
@@ -477,7 +478,9 @@ void TMainForm::AbrirMarcoDatos(int modo)
 
 void TMainForm::AbrirMarcoSoluc()
 {
-    if (!MarcoDatos) AbrirMarcoDatos(0);
+    // Only when the data's place is not open yet: without a data frame to raise,
+    // opening it again would resolve the data once more and show its faults twice.
+    if (!marcoDatosAbierto_) AbrirMarcoDatos(0);
     for (const char* n : {"MSoluciones", "MMarcoSoluciones", "MExportar"}) {
         // Export comes with its own window later; it stays off until then.
         if (std::string(n) == "MExportar" &&
@@ -526,6 +529,7 @@ void TMainForm::CerrarVentanasHijas()
         SlotSolucAbierto[i] = 0;
     }
     MarcoSoluc = nullptr;
+    marcoDatosAbierto_ = false;
 }
 
 void TMainForm::AjustarPanelSol()
@@ -656,18 +660,7 @@ void TMainForm::MCambioIdiomaClick()
 
 void TMainForm::AbreAyuda()
 {
-    // The compiled help of the other platform is not available: the help
-    // folder's HTML start page opens in the desktop's browser instead.
-    const plat::fs::path carpeta = plat::BuscaEnCarpeta(DirPrograma, "ayuda");
-    const plat::fs::path inicio = plat::BuscaEnCarpeta(carpeta, "index.html");
-    bool abierta = false;
-    if (plat::ExisteArchivo(inicio)) {
-        const std::string url =
-            QUrl::fromLocalFile(QString::fromStdString(inicio.string())).toString().toStdString();
-        abierta = Fabricas().AbreNavegador ? Fabricas().AbreNavegador(url)
-                                           : QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
-    }
-    if (!abierta)
+    if (!plat::AbreAyudaHtml(DirPrograma, Fabricas().AbreNavegador))
         plat::MuestraMensaje(plat::TipoMensaje::Informacion, TituloInformacion,
                              TraduceTexto("SSinAyuda", "No hay ayuda instalada."));
 }
@@ -822,10 +815,12 @@ void LlenaLista(plat::Tabla& t, const char* campo, const std::vector<std::string
 void TMainForm::InstalaServicios()
 {
     ServiciosArchivo s;
-    s.LeerConfiguracion = [](const std::string& rutaDatos) {
+    s.LeerConfiguracion = [this](const std::string& rutaDatos) {
         TEntornoConfiguracion e = EntornoConfiguracion();
         e.RutaArchivoDatos = rutaDatos;
         LeerConfiguracion(ModoArchivo, e);
+        // The data file's own settings may turn synchronisation on or off.
+        MuestraSincro();
     };
     s.SalvarConfiguracion = [] { SalvarConfiguracion(ModoArchivo); };
     s.ActualizarHistoria = [this](const std::string& rutaDatos) {
@@ -838,7 +833,8 @@ void TMainForm::InstalaServicios()
     s.ListaTextosCelda = [](const std::vector<std::string>& v) {
         if (DataMod) LlenaLista(DataMod->TablaTextosCelda, "TEXTO", v);
     };
-    InstalaServiciosArchivo(s);
+    // They reach this window: its end puts back what was there before.
+    serviciosArchivoAnteriores_ = InstalaServiciosArchivo(s);
     InstalaEscritorRespaldo(
         [](const std::string& ruta) { return ::SalvarArchivoDatos(ruta, TipoEscritura::Respaldo); });
 }
@@ -895,7 +891,16 @@ void TMainForm::MHistClick(int indice)
 {
     const std::vector<std::string> entradas = EntradasHistoria();
     if (indice < 0 || indice >= static_cast<int>(entradas.size()) || entradas[indice].empty()) return;
-    const std::string ruta = entradas[indice];
+    std::string ruta = entradas[indice];
+    // Entries an older version stored in lower case name the file on disk
+    // only without regard to case: it opens under its real name.
+    if (!plat::ExisteArchivo(ruta)) {
+        const std::string resuelta = plat::ResuelveRuta(ruta, "/").string();
+        if (plat::ExisteArchivo(resuelta)) {
+            SustituyeEnHistoria(ruta, resuelta);
+            ruta = resuelta;
+        }
+    }
     if (DatosModificados && !PreguntaSalvar(false)) return;
     EventosActivos = 0;
     CerrarVentanasHijas();

@@ -4,12 +4,14 @@
 // docked solution window and the side windows, the status bar, and the state
 // the whole program shares through it (paths of the data file and of the
 // program folder, child-window slots).
+#include "shell/ArchivoDatos.h"
 #include "shell/Respaldo.h"
 
 #include <QMainWindow>
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class QAction;
@@ -27,6 +29,8 @@ class QStatusBar;
 class QTimer;
 class QToolBar;
 class QToolButton;
+class ServiciosDatos;
+class TServiciosVentana;
 
 // ---- paths and names (Windows-1252 / file-system bytes) ----
 extern std::string DirPrograma;           // the program folder
@@ -210,7 +214,14 @@ class TMainForm : public QMainWindow
     std::string DialogoSalvarQt(const std::string& filtro);
 
     QTimer* relojIdle_ = nullptr;
+    // What the engine reports while it works reaches this window through them.
+    std::unique_ptr<TServiciosVentana> servicios_;
+    ServiciosDatos* serviciosAnteriores_ = nullptr;
+    ServiciosArchivo serviciosArchivoAnteriores_;
     std::function<void()> ganchoAnterior_;
     bool modeloCreado_ = false;
+    // The data's place has been opened for the present data set (with or
+    // without a frame from its factory); closing the child windows ends it.
+    bool marcoDatosAbierto_ = false;
     bool destruido_ = false;
 };

@@ -18,6 +18,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -76,18 +77,26 @@ bool EsFormulario(const QWidget* w)
     return EmpiezaComoFormulario(n, "Form") || EmpiezaComoFormulario(n, "Marco");
 }
 
-void TraduceFormulario(QWidget* formulario)
-{
-    if (!formulario) return;
-    const std::string nombre = plat::DeQString(formulario->objectName());
-    if (nombre.empty()) return;
-    const std::string seccion = SeccionFormulario(nombre);
-    // A file of its own for this call, so edits made meanwhile are seen.
-    const plat::ArchivoIni ini(RutaArchivoIdioma(NombreIdioma));
-    auto traduce = [&](const QString& clave, const QString& actual) {
-        return plat::AQString(ini.LeeCadena(seccion, plat::DeQString(clave), plat::DeQString(actual)));
-    };
+namespace {
 
+// Every caption of a window that the language file can replace, under its key
+// (the component's name): `texto` gets the key and the caption shown and
+// gives the caption to show.
+using Traductor = std::function<QString(const QString& clave, const QString& actual)>;
+
+// Labels that show data are filled by their windows: marked ones, and those
+// whose names say so (lab..., Ovc..., the status bar's panels).
+bool EsDato(const QObject* o)
+{
+    if (o->property(plat::PropiedadDato).toBool()) return true;
+    if (!qobject_cast<const QLabel*>(o)) return false;
+    const QString n = o->objectName();
+    return n.startsWith(QLatin1String("lab")) || n.startsWith(QLatin1String("Ovc")) ||
+           n.startsWith(QLatin1String("StatusPanel"));
+}
+
+void RecorreFormulario(QWidget* formulario, const Traductor& traduce)
+{
     formulario->setWindowTitle(traduce(formulario->objectName(), formulario->windowTitle()));
 
     std::vector<QObject*> objetos;
@@ -95,7 +104,7 @@ void TraduceFormulario(QWidget* formulario)
     for (auto it = objetos.rbegin(); it != objetos.rend(); ++it) {
         QObject* o = *it;
         const QString clave = o->objectName();
-        if (clave.isEmpty()) continue;
+        if (clave.isEmpty() || EsDato(o)) continue;
         if (auto* l = qobject_cast<QLabel*>(o)) {
             l->setText(traduce(clave, l->text()));
         } else if (auto* b = qobject_cast<QAbstractButton*>(o)) {
@@ -116,6 +125,51 @@ void TraduceFormulario(QWidget* formulario)
     }
 }
 
+} // namespace
+
+void TraduceFormulario(QWidget* formulario)
+{
+    if (!formulario) return;
+    const std::string nombre = plat::DeQString(formulario->objectName());
+    if (nombre.empty()) return;
+    const std::string seccion = SeccionFormulario(nombre);
+    // A file of its own for this call, so edits made meanwhile are seen.
+    const plat::ArchivoIni ini(RutaArchivoIdioma(NombreIdioma));
+    RecorreFormulario(formulario, [&](const QString& clave, const QString& actual) {
+        return plat::AQString(ini.LeeCadena(seccion, plat::DeQString(clave), plat::DeQString(actual)));
+    });
+}
+
+std::vector<TextoFormulario> TextosFormulario(QWidget* formulario)
+{
+    std::vector<TextoFormulario> textos;
+    if (!formulario || formulario->objectName().isEmpty()) return textos;
+    const std::string seccion = SeccionFormulario(plat::DeQString(formulario->objectName()));
+    RecorreFormulario(formulario, [&](const QString& clave, const QString& actual) {
+        textos.push_back({seccion, plat::DeQString(clave), plat::DeQString(actual)});
+        return actual;
+    });
+    // The walk goes from the innermost controls out: the window's caption
+    // first, then the controls in the order they were made.
+    std::reverse(textos.begin() + 1, textos.end());
+    // A control without a caption has nothing to translate yet.
+    std::erase_if(textos, [](const TextoFormulario& t) { return t.texto.empty(); });
+    return textos;
+}
+
+std::vector<QWidget*> FormulariosAnidados(QWidget* w)
+{
+    std::vector<QWidget*> anidados;
+    for (QObject* o : w->children()) {
+        auto* h = qobject_cast<QWidget*>(o);
+        if (!h) continue;
+        if (EsFormulario(h) && !h->isWindow()) anidados.push_back(h);
+        for (QWidget* x : FormulariosAnidados(h))
+            anidados.push_back(x);
+    }
+    return anidados;
+}
+
 GanchoRetraduccion InstalaGanchoRetraduccion(GanchoRetraduccion g)
 {
     GanchoRetraduccion anterior = std::move(Gancho());
@@ -123,26 +177,13 @@ GanchoRetraduccion InstalaGanchoRetraduccion(GanchoRetraduccion g)
     return anterior;
 }
 
-namespace {
-
-void TraduceAnidados(QWidget* w)
-{
-    for (QObject* o : w->children()) {
-        auto* h = qobject_cast<QWidget*>(o);
-        if (!h) continue;
-        if (EsFormulario(h) && !h->isWindow()) TraduceFormulario(h);
-        TraduceAnidados(h);
-    }
-}
-
-} // namespace
-
 void RetraduceVentanas()
 {
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (qobject_cast<QMenu*>(w) || w->objectName().isEmpty()) continue;
         TraduceFormulario(w);
-        TraduceAnidados(w);
+        for (QWidget* anidado : FormulariosAnidados(w))
+            TraduceFormulario(anidado);
     }
     if (Gancho()) Gancho()();
 }

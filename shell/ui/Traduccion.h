@@ -9,10 +9,24 @@
 // widget named "Form..." or "Marco...", or one marked with MarcaFormulario) is
 // not walked: it has its own section and is translated on its own.
 #include <functional>
+#include <string>
+#include <vector>
 
 class QWidget;
 
 void TraduceFormulario(QWidget* formulario);
+
+// What TraduceFormulario would look up in a window, with the captions it
+// shows now (Windows-1252): the window's own caption first.
+struct TextoFormulario
+{
+    std::string seccion;
+    std::string clave;
+    std::string texto;
+};
+std::vector<TextoFormulario> TextosFormulario(QWidget* formulario);
+// The windows nested in `w` that are translated on their own, outermost first.
+std::vector<QWidget*> FormulariosAnidados(QWidget* w);
 
 // Marks a widget as a window of its own for the walk above.
 void MarcaFormulario(QWidget* w);

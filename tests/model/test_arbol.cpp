@@ -134,14 +134,14 @@ TEST_F(Arbol, DepthZeroTakesOnlyFreeCells)
 
     TNodoColoca* raiz = NuevoNodo();
     raiz[0] = {z, -1, -1, nullptr, nullptr};
-    RaizBusqueda = raiz;
-    ProfundidadActual = 0;
+    RunEnCurso().RaizBusqueda = raiz;
+    RunEnCurso().ProfundidadActual = 0;
     EXPECT_EQ(Recurre(raiz, 0, 0, 0, 0, 0), 1);
     EXPECT_EQ(Sesiones[z].Posicion, 2) << "cell 0 would displace the teacher's other class";
     EXPECT_EQ(Sesiones[x].Posicion, 0);
     EXPECT_EQ(Sesiones[z].Marcas & MarcaBusqueda, MarcaBusqueda);
     LiberaArbol(raiz);
-    RaizBusqueda = nullptr;
+    RunEnCurso().RaizBusqueda = nullptr;
     EXPECT_EQ(CompruebaHorario(), "");
 
     // With every cell taken, depth 0 gives up.
@@ -149,11 +149,11 @@ TEST_F(Arbol, DepthZeroTakesOnlyFreeCells)
     Profes[p].Ocupacion[2] = Profes[p].Ocupacion[3] = x;
     raiz = NuevoNodo();
     raiz[0] = {z, -1, -1, nullptr, nullptr};
-    RaizBusqueda = raiz;
+    RunEnCurso().RaizBusqueda = raiz;
     EXPECT_EQ(Recurre(raiz, 0, 0, 0, 0, 0), 0);
     EXPECT_EQ(Sesiones[z].Posicion, -1);
     LiberaArbol(raiz);
-    RaizBusqueda = nullptr;
+    RunEnCurso().RaizBusqueda = nullptr;
 }
 
 // Teacher P has X at hour 0 and Y at hour 1 of the only day; Z (same
@@ -179,19 +179,19 @@ TEST_F(Arbol, AFailedBranchRestoresCellsChoicesAndMarks)
 
     TNodoColoca* raiz = NuevoNodo();
     raiz[0] = {z, -1, -1, nullptr, nullptr};
-    RaizBusqueda = raiz;
-    ProfundidadActual = 1;
+    RunEnCurso().RaizBusqueda = raiz;
+    RunEnCurso().ProfundidadActual = 1;
     EXPECT_EQ(Recurre(raiz, 1, 0, 0, 0, 0), 0);
     EXPECT_EQ(raiz[0].Hijo, nullptr);
     LiberaArbol(raiz);
-    RaizBusqueda = nullptr;
+    RunEnCurso().RaizBusqueda = nullptr;
 
     Sesiones[z].IdAulaElegida = VACIO; // the root ring's own room is chosen afresh by every search
     EXPECT_TRUE(Foto::Toma() == antes);
     EXPECT_EQ(Sesiones[x].IdAulaElegida, a1);
     EXPECT_EQ(Aulas[a1].Ocupacion[0], x);
     EXPECT_EQ(CompruebaHorario(), "");
-    EXPECT_EQ(MemoriaNodos, 0);
+    EXPECT_EQ(RunEnCurso().MemoriaNodos, 0);
 }
 
 // Same teacher, but Y can move to the free hour 2 at depth 1.
@@ -213,8 +213,8 @@ TEST_F(Arbol, ADisplacementAtDepthOneMovesTheOtherRing)
 
     TNodoColoca* raiz = NuevoNodo();
     raiz[0] = {z, -1, -1, nullptr, nullptr};
-    RaizBusqueda = raiz;
-    ProfundidadActual = 1;
+    RunEnCurso().RaizBusqueda = raiz;
+    RunEnCurso().ProfundidadActual = 1;
     EXPECT_EQ(Recurre(raiz, 1, 0, 0, 0, 0), 1);
     ASSERT_NE(raiz[0].Hijo, nullptr);
     EXPECT_EQ(raiz[0].Hijo[0].Sesion, y);
@@ -223,7 +223,7 @@ TEST_F(Arbol, ADisplacementAtDepthOneMovesTheOtherRing)
     EXPECT_NE(Sesiones[y].Posicion, 0);
     EXPECT_NE(Sesiones[y].Posicion, -1);
     LiberaArbol(raiz);
-    RaizBusqueda = nullptr;
+    RunEnCurso().RaizBusqueda = nullptr;
     EXPECT_EQ(CompruebaHorario(), "");
 }
 
@@ -239,14 +239,14 @@ TEST_F(Arbol, RingsAlreadyInTheTreeAreFound)
     TNodoColoca* hijo = NuevoNodo();
     raiz[0] = {s2, -1, -1, hijo, nullptr};
     hijo[3] = {s1, -1, -1, nullptr, raiz};
-    EnArbol = 0;
+    RunEnCurso().EnArbol = 0;
     BuscaEnArbol(raiz, s1 + 1); // the other member of the ring in the child
-    EXPECT_EQ(EnArbol, 1);
-    EnArbol = 0;
+    EXPECT_EQ(RunEnCurso().EnArbol, 1);
+    RunEnCurso().EnArbol = 0;
     BuscaEnArbol(raiz, s3);
-    EXPECT_EQ(EnArbol, 0);
+    EXPECT_EQ(RunEnCurso().EnArbol, 0);
     LiberaArbol(raiz);
-    EXPECT_EQ(MemoriaNodos, 0);
+    EXPECT_EQ(RunEnCurso().MemoriaNodos, 0);
 }
 
 TEST_F(Arbol, MarksTouchOnlyTheInTreeBit)

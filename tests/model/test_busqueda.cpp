@@ -120,9 +120,9 @@ TEST_F(Busqueda, DepthIsDeepenedBeforeAConditionIsRelaxed)
     ASSERT_EQ(ui.niveles.size(), 2u);
     EXPECT_EQ(ui.niveles[1].prefer, "S") << "placed under the strict level";
     EXPECT_EQ(ui.niveles[1].pot, "2");
-    EXPECT_EQ(EstadoGeneracion, EstadoEnMarcha);
+    EXPECT_EQ(RunEnCurso().EstadoGeneracion, EstadoEnMarcha);
     EXPECT_EQ(CompruebaHorario(), "");
-    EXPECT_EQ(MemoriaNodos, 0);
+    EXPECT_EQ(RunEnCurso().MemoriaNodos, 0);
 }
 
 TEST_F(Busqueda, ARingThatCannotBePlacedFails)
@@ -130,7 +130,7 @@ TEST_F(Busqueda, ARingThatCannotBePlacedFails)
     const Desplazamiento d = PreparaDesplazamiento();
     Potencia = 1; // no displacement allowed
     EXPECT_EQ(ColocaSesion(d.z, -1), 0);
-    EXPECT_EQ(EstadoGeneracion, EstadoParado);
+    EXPECT_EQ(RunEnCurso().EstadoGeneracion, EstadoParado);
     EXPECT_EQ(Sesiones[d.z].Posicion, -1);
     EXPECT_EQ(Sesiones[d.y].Posicion, 0);
 }
@@ -148,13 +148,13 @@ TEST_F(Busqueda, StopOrSkipAtAnyMomentLeavesSoundGrids)
             const int r = ColocaSesion(d.z, -1);
             SCOPED_TRACE((accion == 0 ? "stop at beat " : "skip at beat ") + std::to_string(en));
             EXPECT_EQ(CompruebaHorario(), "");
-            EXPECT_EQ(MemoriaNodos, 0);
+            EXPECT_EQ(RunEnCurso().MemoriaNodos, 0);
             EXPECT_NE(Sesiones[d.y].Posicion, -1) << "a displaced ring is never lost";
             if (ui.latidos < en) {
                 EXPECT_EQ(r, 1); // finished before the button
                 continue;
             }
-            EXPECT_EQ(EstadoGeneracion, EstadoParado);
+            EXPECT_EQ(RunEnCurso().EstadoGeneracion, EstadoParado);
             if (accion == 1) {
                 EXPECT_EQ(r, 0) << "a skipped ring that is not placed is a failure";
             }
@@ -170,15 +170,17 @@ TEST_F(Busqueda, RunningOutOfMemoryInsideTheSearchIsAFailure)
     const Desplazamiento d = PreparaDesplazamiento();
     plat::Contestador contesta;
     Potencia = 2;
-    FallaReservaTras = 2; // both roots allocate, the first child does not
+    ReservaQueFalla reserva;
+    reserva.quedan = 2; // both roots allocate, the first child does not
+    run.ReservaNodos = &reserva;
     EXPECT_EQ(ColocaSesion(d.z, -1), 0);
-    EXPECT_EQ(EstadoGeneracion, EstadoParado);
+    EXPECT_EQ(RunEnCurso().EstadoGeneracion, EstadoParado);
     EXPECT_EQ(Sesiones[d.z].Posicion, -1);
     EXPECT_EQ(Sesiones[d.y].Posicion, 0);
     ASSERT_FALSE(contesta.Cajas().empty());
     EXPECT_NE(contesta.Cajas().back().texto.find("EN RECURRE 2"), std::string::npos);
     EXPECT_EQ(CompruebaHorario(), "");
-    EXPECT_EQ(MemoriaNodos, 0);
+    EXPECT_EQ(RunEnCurso().MemoriaNodos, 0);
 }
 
 TEST_F(Busqueda, AFailedRootAllocationIsAFailure)
@@ -186,10 +188,12 @@ TEST_F(Busqueda, AFailedRootAllocationIsAFailure)
     const int g = escuela::Grupo("G1"), p = escuela::Profe("P1"), a = escuela::Aula("A1");
     const int s = escuela::Sesion(escuela::Linea(escuela::Asignatura("MAT"), g, p, a, 1), 2);
     plat::Contestador contesta;
-    FallaReservaTras = 0;
+    ReservaQueFalla reserva;
+    reserva.quedan = 0;
+    run.ReservaNodos = &reserva;
     EXPECT_EQ(ColocaSesion(s, -1), 0);
-    EXPECT_EQ(EstadoGeneracion, EstadoParado);
-    EXPECT_EQ(SesionGenerada, SesionInterrumpida);
+    EXPECT_EQ(RunEnCurso().EstadoGeneracion, EstadoParado);
+    EXPECT_EQ(RunEnCurso().SesionGenerada, SesionInterrumpida);
     ASSERT_FALSE(contesta.Cajas().empty());
     EXPECT_NE(contesta.Cajas().back().texto.find("EN COLOCA 2"), std::string::npos);
 }
@@ -240,7 +244,7 @@ TEST_F(Busqueda, AnUndeterminedTeacherWithoutCandidatesIsNotPlaced)
     Potencia = 1;
     EXPECT_EQ(ColocaSesion(s, -1), 0);
     EXPECT_EQ(Sesiones[s].Posicion, -1);
-    EXPECT_EQ(EstadoGeneracion, EstadoParado);
+    EXPECT_EQ(RunEnCurso().EstadoGeneracion, EstadoParado);
 }
 
 TEST_F(Busqueda, MovingKeepsTheChosenTeacherAndChoosesTheRoomAgain)
@@ -281,9 +285,9 @@ TEST_F(Busqueda, FlexibleRearrangementOnlyWhenItMakesSense)
     EXPECT_EQ(ReordenaConexionFlexible(s), 0) << "not in a flexible connection";
     Sesiones[s].NCONFLEX = 7;
     Conexiones[7].Reparto = 1;
-    ModoGeneracion = "PonerNoColocadas";
+    RunEnCurso().ModoGeneracion = TModoGeneracion::PonerNoColocadas;
     EXPECT_EQ(ReordenaConexionFlexible(s), 0) << "only when placing everything";
-    ModoGeneracion = "PonerTodas";
+    RunEnCurso().ModoGeneracion = TModoGeneracion::PonerTodas;
     Conexiones[7].Reparto = 2;
     EXPECT_EQ(ReordenaConexionFlexible(s), 0) << "arranged by the user";
     Conexiones[7].Reparto = 1;

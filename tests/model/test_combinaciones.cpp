@@ -88,7 +88,7 @@ TEST_F(Combinacion, AWayWithMoreMovesThanTheListHoldsIsNotRecorded)
     EXPECT_EQ(Combinaciones[CombinacionEnCurso].NumMovimientos, MaxMovimientos)
         << "the list is never overrun";
     LiberaArbol(raiz);
-    EXPECT_EQ(MemoriaNodos, 0);
+    EXPECT_EQ(RunEnCurso().MemoriaNodos, 0);
 }
 
 TEST_F(Combinacion, TheCheapestWayIsAppliedWithoutAsking)
@@ -149,7 +149,7 @@ TEST_F(Combinacion, TheUsersChoice)
         EXPECT_EQ(ColocaSesion(s, -1), c.resultado) << c.eleccion;
         EXPECT_EQ(ui.elecciones, 1);
         EXPECT_EQ(Sesiones[s].Posicion, c.posicion) << c.eleccion;
-        EXPECT_EQ(EstadoGeneracion, c.estado) << c.eleccion;
+        EXPECT_EQ(RunEnCurso().EstadoGeneracion, c.estado) << c.eleccion;
         EXPECT_EQ(ParamGen.Parar, c.eleccion == -2 ? 1 : 0);
     }
 }
@@ -181,7 +181,7 @@ TEST_F(Combinacion, ASkipAfterTheFirstWayAppliesIt)
     EXPECT_EQ(ColocaSesion(s, -1), 1);
     EXPECT_EQ(NumCombinaciones, 1);
     EXPECT_EQ(Sesiones[s].Posicion, Combinaciones[0].Movimientos[0].Destino);
-    EXPECT_EQ(EstadoGeneracion, EstadoSaltar);
+    EXPECT_EQ(RunEnCurso().EstadoGeneracion, EstadoSaltar);
 }
 
 TEST_F(Combinacion, SortedByValueAndEmptied)

@@ -45,7 +45,7 @@ void CreaEscuela()
         Profes[p].MAXHDIA = MaxHorasProfDia;
 }
 
-class Generacion : public ::testing::Test
+class Generacion : public ::testing::Test, protected ConRun
 {
   protected:
     void SetUp() override
@@ -53,7 +53,6 @@ class Generacion : public ::testing::Test
         CreaEscuela();
         ReiniciaParamGen();
         FijaSemillaGeneracion(11);
-        FallaReservaTras = -1;
         SesionEditada = -1;
     }
     void TearDown() override
@@ -69,12 +68,27 @@ class Generacion : public ::testing::Test
     bool GeneraTodo(InterfazPrueba& ui, int potencia = 1)
     {
         Potencia = static_cast<uint8_t>(potencia);
-        GeneraHorario("PonerTodas", ui);
+        GeneraHorario(TModoGeneracion::PonerTodas, ui);
         return SinColocar() == 0 && UltimaSesion >= 0;
     }
 
     plat::Contestador contesta{plat::Respuesta::Si};
 };
+
+TEST(ModosGeneracion, NamesAreReadExactlyAtTheEdges)
+{
+    const char* nombres[] = {"PonerTodas",    "PonerNoColocadas", "PonerEditada", "PonerDesplazadas",
+                             "MoverNoCondic", "MoverMarcadas",    "MoverEditada"};
+    for (const char* n : nombres) {
+        const TModoGeneracion m = ModoPorNombre(n);
+        EXPECT_NE(m, TModoGeneracion::Ninguno) << n;
+        EXPECT_STREQ(NombreModo(m), n);
+        EXPECT_EQ(ModoMueve(m), std::string(n).rfind("Mover", 0) == 0) << n;
+    }
+    for (const char* n : {"", "ponertodas", "PonerTodas ", "Mover"})
+        EXPECT_EQ(ModoPorNombre(n), TModoGeneracion::Ninguno) << n;
+    EXPECT_STREQ(NombreModo(TModoGeneracion::Ninguno), "");
+}
 
 TEST_F(Generacion, TheFixtureSchoolIsPlacedCompletelyAtDepthOne)
 {
@@ -82,13 +96,42 @@ TEST_F(Generacion, TheFixtureSchoolIsPlacedCompletelyAtDepthOne)
     ASSERT_TRUE(GeneraTodo(ui, 1)) << SinColocar() << " unplaced";
     EXPECT_GT(Colocadas(), 10);
     EXPECT_EQ(CompruebaHorario(), "");
-    EXPECT_TRUE(RunTerminado);
+    EXPECT_TRUE(ui.fin.RunTerminado);
     EXPECT_EQ(ui.respaldos, 1);
     EXPECT_EQ(ui.botones.back(), BotonesGeneracion::Terminados);
     EXPECT_EQ(SolucionModificada, 1) << "the new timetable is still to be saved";
     EXPECT_EQ(HaySolucion, 1);
     EXPECT_EQ(RecalcularClaves, 1);
     EXPECT_FALSE(plat::EstaOcupado());
+}
+
+TEST_F(Generacion, ARunHasItsOwnStateAndLeavesTheOneBeforeItAlone)
+{
+    // What a suspended run of the test's own holds.
+    InterfazPrueba propia;
+    run.Interfaz = &propia;
+    run.EstadoGeneracion = EstadoSaltar;
+    run.SesionGenerada = 5;
+    run.MemoriaNodos = 600;
+    run.RunTerminado = 1;
+
+    struct Mira : InterfazPrueba
+    {
+        TRunGeneracion alEmpezar;
+        void LeeTablas() override { alEmpezar = RunEnCurso(); }
+    } ui;
+    ASSERT_TRUE(GeneraTodo(ui, 1));
+    EXPECT_EQ(ui.alEmpezar.Interfaz, &ui);
+    EXPECT_EQ(ui.alEmpezar.MemoriaNodos, 0);
+    EXPECT_EQ(ui.alEmpezar.RunTerminado, 0);
+    EXPECT_TRUE(ui.fin.RunTerminado);
+
+    EXPECT_EQ(&RunEnCurso(), &run);
+    EXPECT_EQ(&Interfaz(), &propia);
+    EXPECT_EQ(run.EstadoGeneracion, EstadoSaltar);
+    EXPECT_EQ(run.SesionGenerada, 5);
+    EXPECT_EQ(run.MemoriaNodos, 600);
+    EXPECT_EQ(propia.botones.size(), 0u) << "the new run shows nothing through the old interface";
 }
 
 TEST_F(Generacion, AFixedSeedRepeatsTheRun)
@@ -163,13 +206,13 @@ TEST_F(Generacion, EveryModeRunsHeadlessOnTheFixture)
         if (p.marca) Sesiones[s].Marcas |= MarcaMarcada;
         SesionEditada = p.edita ? s : -1;
         InterfazPrueba otro;
-        GeneraHorario(p.modo, otro);
+        GeneraHorario(ModoPorNombre(p.modo), otro);
         EXPECT_EQ(otro.cierres, 0);
         EXPECT_EQ(CompruebaHorario(), "");
         if (p.colocaTodo) {
             EXPECT_EQ(SinColocar(), 0);
         }
-        EXPECT_TRUE(RunTerminado);
+        EXPECT_TRUE(otro.fin.RunTerminado);
         EXPECT_EQ(otro.respaldos, 1) << "every run ends with the backup";
         EXPECT_EQ(SolucionModificada, 1);
         if (p.marca) Sesiones[s].Marcas &= static_cast<uint8_t>(~MarcaMarcada);
@@ -180,11 +223,11 @@ TEST_F(Generacion, APartialModeNeedsASolution)
 {
     InterfazPrueba ui;
     HaySolucion = 0;
-    GeneraHorario("PonerNoColocadas", ui);
+    GeneraHorario(TModoGeneracion::PonerNoColocadas, ui);
     ASSERT_FALSE(contesta.Cajas().empty());
     EXPECT_NE(contesta.Cajas().back().texto.find("No hay soluci\xF3n en memoria."), std::string::npos);
     EXPECT_EQ(ui.cierres, 1);
-    EXPECT_FALSE(RunTerminado);
+    EXPECT_FALSE(ui.fin.RunTerminado);
 }
 
 TEST_F(Generacion, AModifiedSolutionIsOfferedForSavingFirst)
@@ -199,7 +242,7 @@ TEST_F(Generacion, AModifiedSolutionIsOfferedForSavingFirst)
     contesta.Limpia();
     contesta.Encola(plat::Respuesta::Cancelar);
     InterfazPrueba cancela;
-    GeneraHorario("PonerTodas", cancela);
+    GeneraHorario(TModoGeneracion::PonerTodas, cancela);
     ASSERT_GE(contesta.Cajas().size(), 1u);
     EXPECT_NE(contesta.Cajas()[0].texto.find("Salvar"), std::string::npos);
     std::vector<int> despues;
@@ -213,7 +256,7 @@ TEST_F(Generacion, AModifiedSolutionIsOfferedForSavingFirst)
     // Yes saves, then generates.
     contesta.Limpia();
     InterfazPrueba si;
-    GeneraHorario("PonerTodas", si);
+    GeneraHorario(TModoGeneracion::PonerTodas, si);
     EXPECT_EQ(si.salvados, 1);
     EXPECT_EQ(SinColocar(), 0);
 
@@ -221,7 +264,7 @@ TEST_F(Generacion, AModifiedSolutionIsOfferedForSavingFirst)
     SolucionModificada = 0;
     contesta.Limpia();
     InterfazPrueba limpio;
-    GeneraHorario("PonerTodas", limpio);
+    GeneraHorario(TModoGeneracion::PonerTodas, limpio);
     for (const auto& c : contesta.Cajas())
         EXPECT_EQ(c.texto.find("Salvar"), std::string::npos);
     EXPECT_EQ(limpio.salvados, 0);
@@ -248,7 +291,7 @@ struct InterfazParada : InterfazPrueba
 
     void Latido() override
     {
-        anilloEnLatido.push_back(UltimaSesionTratada);
+        anilloEnLatido.push_back(RunEnCurso().UltimaSesionTratada);
         InterfazPrueba::Latido();
     }
     void MuestraEstado(const EstadoVisible& e) override
@@ -268,7 +311,7 @@ TEST_F(Generacion, StopInTheMiddleAndResume)
     // to; with the fixed seed a stopped run follows it beat for beat.
     Potencia = 2;
     InterfazParada seco;
-    GeneraHorario("PonerTodas", seco);
+    GeneraHorario(TModoGeneracion::PonerTodas, seco);
     ASSERT_EQ(SinColocar(), 0);
     // A stop at the first beat of each of the first rings the walk tries: the
     // hardest rings come first, some longer than a tenth of the sessions.
@@ -286,21 +329,21 @@ TEST_F(Generacion, StopInTheMiddleAndResume)
         InterfazParada ui;
         ui.pararEn = en;
         Potencia = 2;
-        GeneraHorario("PonerTodas", ui);
-        ASSERT_FALSE(RunTerminado) << "a stop does not restart by itself";
+        GeneraHorario(TModoGeneracion::PonerTodas, ui);
+        ASSERT_FALSE(ui.fin.RunTerminado) << "a stop does not restart by itself";
         EXPECT_EQ(ParamGen.Parar, 1);
         EXPECT_EQ(CompruebaHorario(), "");
-        EXPECT_EQ(MemoriaNodos, 0);
-        const int parado = UltimaSesionTratada;
+        EXPECT_EQ(ui.fin.MemoriaNodos, 0);
+        const int parado = ui.fin.UltimaSesionTratada;
         ASSERT_GE(parado, 0);
         const bool sinSitio = Sesiones[parado].Posicion == -1;
 
-        // "&Generar" resumes; the run then goes on to its end.
+        // "&Generar" resumes the suspended run; it then goes on to its end.
         ui.mostrados.clear();
-        UsaInterfaz usa(ui);
-        DialogoAbierto = 1;
+        UsaRun reanuda(ui.fin);
+        RunEnCurso().DialogoAbierto = 1;
         EjecutaSinDialogo();
-        EXPECT_TRUE(RunTerminado);
+        EXPECT_TRUE(RunEnCurso().RunTerminado);
         EXPECT_EQ(CompruebaHorario(), "");
         if (sinSitio) {
             for (const auto& [anillo, repaso] : ui.mostrados)
@@ -324,7 +367,7 @@ TEST_F(Generacion, StopInTheMiddleAndResume)
                 }
             }
             InterfazPrueba resto;
-            GeneraHorario("PonerNoColocadas", resto);
+            GeneraHorario(TModoGeneracion::PonerNoColocadas, resto);
             EXPECT_EQ(SinColocar(), 0);
             EXPECT_EQ(CompruebaHorario(), "");
         }
@@ -334,14 +377,14 @@ TEST_F(Generacion, StopInTheMiddleAndResume)
 }
 
 // Synthetic rings for the walks, without the preparation.
-class Recorridos : public ::testing::Test
+class Recorridos : public ::testing::Test, protected ConRun
 {
   protected:
     void SetUp() override
     {
         escuela::Reinicia(1, 4);
         ReservaArraysBusqueda(8, 8);
-        IniciaRun("PonerTodas");
+        IniciaRun(TModoGeneracion::PonerTodas);
         Potencia = 1;
     }
     void TearDown() override
@@ -364,16 +407,20 @@ TEST_F(Recorridos, TheReviewPassStartsWhenATenthOrLessIsUnplaced)
     for (int i = 0; i <= 100; ++i)
         escuela::Sesion(l, 2);
     ASSERT_EQ(UltimaSesion, 100);
+    Potencia = 3; // the dialog's depth
     for (int sinColocar : {10, 11}) {
         for (int i = 0; i <= 100; ++i)
             Sesiones[i].Posicion = i < sinColocar ? -1 : 0;
         InterfazPrueba ui;
         UsaInterfaz usa(ui);
-        UltimaSesionTratada = -1;
+        RunEnCurso().UltimaSesionTratada = -1;
         Repasa();
         EXPECT_EQ(ui.Mostro(BotonesGeneracion::Repasando), sinColocar == 10) << sinColocar;
         EXPECT_EQ(ParamGen.Repaso, 0);
-        EXPECT_EQ(Potencia, 1);
+        EXPECT_EQ(Potencia, 3) << "the dialog's depth is left alone";
+        for (const NivelesVisibles& n : ui.niveles)
+            EXPECT_EQ(n.pot, "1") << "the review pass searches at depth 1";
+        EXPECT_EQ(ui.niveles.empty(), sinColocar != 10);
         EXPECT_EQ(ui.respaldos, 0) << "the review pass does not end the run";
     }
 }
@@ -390,22 +437,22 @@ TEST_F(Recorridos, ARingOfTheShapeThatJustFailedIsNotTried)
     const int r1 = escuela::Sesion(l, 2), r2 = escuela::Sesion(l, 2);
     InterfazPrueba ui;
     UsaInterfaz usa(ui);
-    EstadoGeneracion = EstadoParado; // resume: walk without preparing
-    SesionReanudar = UltimaSesion;
+    RunEnCurso().EstadoGeneracion = EstadoParado; // resume: walk without preparing
+    RunEnCurso().SesionReanudar = UltimaSesion;
     EjecutaSinDialogo();
     EXPECT_EQ(ui.textos.size(), 2u) << "one failure text, then the end";
     EXPECT_NE(ui.textos[0].find("MAT"), std::string::npos);
     EXPECT_EQ(Sesiones[r1].Posicion, -1);
     EXPECT_EQ(Sesiones[r2].Posicion, -1);
     EXPECT_GE(Sesiones[ok].Posicion, 0);
-    EXPECT_TRUE(RunTerminado);
+    EXPECT_TRUE(RunEnCurso().RunTerminado);
 }
 
 TEST_F(Recorridos, AMoveThatFindsNoPlaceLeavesEverythingAsItWas)
 {
     escuela::Reinicia(1, 2);
     ReservaArraysBusqueda(8, 8);
-    IniciaRun("MoverEditada");
+    IniciaRun(TModoGeneracion::MoverEditada);
     const int g = escuela::Grupo("G1"), a = escuela::Aula("A1");
     escuela::Profe("P0");
     const int p = escuela::Profe("P1");
@@ -458,7 +505,7 @@ TEST_F(Recorridos, SingleSessionModesRefuseAMissingOrWrongSession)
         ASSERT_EQ(contesta.Cajas().size(), 1u) << c.texto;
         EXPECT_EQ(contesta.Cajas()[0].texto, c.texto);
         EXPECT_EQ(ParamGen.Parar, 1);
-        EXPECT_EQ(EstadoGeneracion, EstadoParado);
+        EXPECT_EQ(RunEnCurso().EstadoGeneracion, EstadoParado);
     }
 }
 
@@ -466,7 +513,7 @@ TEST_F(Recorridos, TimeLimitPerSessionAndRestartAfterAFailure)
 {
     auto reloj = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
     plat::InstalaReloj([&] { return reloj; });
-    IniciaRun("PonerTodas");
+    IniciaRun(TModoGeneracion::PonerTodas);
     InterfazPrueba ui;
     UsaInterfaz usa(ui);
 
@@ -474,24 +521,24 @@ TEST_F(Recorridos, TimeLimitPerSessionAndRestartAfterAFailure)
     ArrancaRelojSesion();
     reloj += std::chrono::hours(5);
     LatidoBusqueda();
-    EXPECT_EQ(EstadoGeneracion, EstadoEnMarcha) << "0 means no limit";
+    EXPECT_EQ(RunEnCurso().EstadoGeneracion, EstadoEnMarcha) << "0 means no limit";
 
     ui.limite = 60;
     ArrancaRelojSesion();
     reloj += std::chrono::seconds(59);
     LatidoBusqueda();
-    EXPECT_EQ(EstadoGeneracion, EstadoEnMarcha);
+    EXPECT_EQ(RunEnCurso().EstadoGeneracion, EstadoEnMarcha);
     reloj += std::chrono::seconds(2);
     LatidoBusqueda();
-    EXPECT_EQ(EstadoGeneracion, EstadoSaltar);
+    EXPECT_EQ(RunEnCurso().EstadoGeneracion, EstadoSaltar);
     ParaRelojSesion();
 
     // The timer restarts a failed placing run after ten seconds.
     ParamGen.Poniendo = 1;
     ParamGen.Parar = 0;
     ParamGen.HoraFallo = HoraDelFallo();
-    EstadoGeneracion = EstadoParado;
-    ModoGeneracion = "Ninguno"; // a restart that starts nothing observable
+    RunEnCurso().EstadoGeneracion = EstadoParado;
+    RunEnCurso().ModoGeneracion = TModoGeneracion::Ninguno; // a restart that starts nothing observable
     reloj += std::chrono::seconds(9);
     TicTemporizador();
     EXPECT_NE(ParamGen.HoraFallo, 0);

@@ -10,6 +10,7 @@
 #include "model/InterfazGeneracion.h"
 #include "model/ParamGen.h"
 #include "model/PruebaCelda.h"
+#include "model/RunGeneracion.h"
 #include "platform/Mensajes.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,8 @@ struct InterfazPrueba : InterfazGeneracion
     std::vector<BotonesGeneracion> botones;
     std::vector<std::string> textos;
     std::vector<int> combinacionesVistas;
+    // The run as it was when its dialog closed (a run of GeneraHorario).
+    TRunGeneracion fin;
 
     void Latido() override
     {
@@ -70,6 +73,7 @@ struct InterfazPrueba : InterfazGeneracion
         ++dialogos;
         if (ejecutaDialogo) EjecutaSinDialogo();
     }
+    void DespuesDelDialogo() override { fin = RunEnCurso(); }
     bool Mostro(BotonesGeneracion b) const
     {
         for (auto x : botones)
@@ -198,22 +202,45 @@ struct Foto
     bool operator==(const Foto&) const = default;
 };
 
-// A clean engine state for one test.
-inline void IniciaRun(const char* modo = "PonerTodas")
+// Nodes from the heap until `quedan` of them were handed out, then one
+// failure (and the heap again); -1 never fails.
+struct ReservaQueFalla : TReservaNodos
 {
-    ModoGeneracion = modo;
+    int quedan = -1;
+    TNodoColoca* Reserva() override
+    {
+        if (quedan == 0) {
+            quedan = -1;
+            return nullptr;
+        }
+        if (quedan > 0) --quedan;
+        return TReservaNodos::Reserva();
+    }
+};
+
+// A clean state of the run in progress for one test.
+inline void IniciaRun(TModoGeneracion modo = TModoGeneracion::PonerTodas)
+{
+    RunEnCurso() = TRunGeneracion{};
+    RunEnCurso().ModoGeneracion = modo;
     IniciaDialogoGeneracion();
-    UltimaSesionTratada = -1;
+    RunEnCurso().UltimaSesionTratada = -1;
     ParamGen.Poniendo = 1;
-    EstadoGeneracion = EstadoEnMarcha;
+    RunEnCurso().EstadoGeneracion = EstadoEnMarcha;
     FijaSemillaGeneracion(7);
     SiembraAzar(7);
-    FallaReservaTras = -1;
 }
+
+// A run of the test's own, in progress while the test lives.
+struct ConRun
+{
+    TRunGeneracion run;
+    UsaRun usaRun{run};
+};
 
 // A fresh 5 x 6 school with the search arrays reserved and a run set up;
 // everything the search allocated is released afterwards.
-class ConRunPreparado : public ::testing::Test
+class ConRunPreparado : public ::testing::Test, protected ConRun
 {
   protected:
     void SetUp() override
@@ -224,7 +251,6 @@ class ConRunPreparado : public ::testing::Test
     }
     void TearDown() override
     {
-        FallaReservaTras = -1;
         escuela::SueltaArraysNumerar();
         LiberaArraysBusqueda();
         LiberaModelo();

@@ -1,8 +1,12 @@
 #include "common/CarpetaTemporal.h"
 #include "model/Modelo.h"
 #include "model/ParamGen.h"
+#include "platform/Tabla.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -63,7 +67,7 @@ TEST_F(ParamGenT, NivelesDeCadaCondicion)
     for (const Caso& c : casos) {
         SetUp();
         Elige(c.nodo, c.hijo);
-        EXPECT_EQ(LeeArbolCondiciones(arbol, c.modo), 1);
+        EXPECT_EQ(LeeArbolCondiciones(arbol, ModoPorNombre(c.modo)), 1);
         EXPECT_EQ(ParamGen.*c.desde, c.d) << c.nodo << " " << c.hijo << " " << c.modo;
         EXPECT_EQ(ParamGen.*c.hasta, c.h) << c.nodo << " " << c.hijo << " " << c.modo;
         // loading the tree again checks the same child
@@ -81,7 +85,7 @@ TEST_F(ParamGenT, NivelesDeCadaCondicion)
 TEST_F(ParamGenT, ContiguidadTrasMoverQuedaComoElArchivo)
 {
     Elige(nodo::Contiguidad, 1);
-    LeeArbolCondiciones(arbol, "MoverNoCondic");
+    LeeArbolCondiciones(arbol, TModoGeneracion::MoverNoCondic);
     TArbolCondiciones cargado = ArbolCondicionesPorDefecto();
     for (auto& n : cargado) {
         if (n.Texto == nodo::Contiguidad) n.Marcado = 2;
@@ -102,7 +106,7 @@ TEST_F(ParamGenT, OpcionesDeDosYCuatroHijos)
     Elige(nodo::AsigPondAlta, 3);
     Elige(nodo::SesionesMitadHora, 1);
     Elige(nodo::MostrarCambios, 1);
-    EXPECT_EQ(LeeArbolCondiciones(arbol, "PonerTodas"), 1);
+    EXPECT_EQ(LeeArbolCondiciones(arbol, TModoGeneracion::PonerTodas), 1);
     EXPECT_EQ(ParamGen.Prohib, 0);
     EXPECT_EQ(ParamGen.EdificioEnCortes, 0);
     EXPECT_EQ(ParamGen.MinimoSesiones, 1);
@@ -117,7 +121,7 @@ TEST_F(ParamGenT, OpcionesDeDosYCuatroHijos)
     }
     MediasHoras = 1;
     Elige(nodo::SesionesMitadHora, 1);
-    LeeArbolCondiciones(arbol, "PonerTodas");
+    LeeArbolCondiciones(arbol, TModoGeneracion::PonerTodas);
     EXPECT_EQ(SesionesMitadHora, 1);
     const std::vector<int> img = CargaArbolCondiciones(arbol);
     for (size_t i = 0; i < arbol.size(); ++i) {
@@ -132,7 +136,7 @@ TEST_F(ParamGenT, NodoAusenteOIncompleto)
     ParamGen.PondDesde = 1;
     arbol.erase(arbol.begin()); // no weighting node
     Elige(nodo::Alternancia, 2);
-    EXPECT_EQ(LeeArbolCondiciones(arbol, "PonerTodas"), 1);
+    EXPECT_EQ(LeeArbolCondiciones(arbol, TModoGeneracion::PonerTodas), 1);
     EXPECT_EQ(ParamGen.PondDesde, 1);
     EXPECT_EQ(ParamGen.AlterDesde, 2);
     for (auto& n : arbol)
@@ -140,7 +144,7 @@ TEST_F(ParamGenT, NodoAusenteOIncompleto)
             n.Hijos.resize(2);
             n.Marcado = 1;
         }
-    EXPECT_EQ(LeeArbolCondiciones(arbol, "PonerTodas"), 0);
+    EXPECT_EQ(LeeArbolCondiciones(arbol, TModoGeneracion::PonerTodas), 0);
     EXPECT_EQ(ParamGen.PrefDesde, 0) << "a node without its children is not read";
 }
 
@@ -171,8 +175,31 @@ TEST_F(ParamGenT, PresetsYAsistente)
     const std::string carpeta = dir.Ruta().string();
     std::vector<TPresetPesos> filas;
     ASSERT_TRUE(LeePresets(filas, carpeta)) << "created when missing";
+    // A new program folder offers stock presets, each described, none all zero,
+    // the program's own weights first.
+    ASSERT_GE(filas.size(), 4u);
+    ASSERT_LE(filas.size(), 6u);
+    const size_t deSerie = filas.size();
+    for (const TPresetPesos& p : filas) {
+        EXPECT_FALSE(p.Descripcion.empty());
+        EXPECT_GT(p.Huecos + p.Prohib + p.Prefer + p.Alter + p.Ponder, 0) << p.Descripcion;
+    }
+    EXPECT_EQ(FilaPresetActual(filas), 0);
+    // Once there, the user's table is never rewritten, not even when emptied.
+    {
+        plat::Tabla t(carpeta, TablaConfGenNombre);
+        t.VaciaTabla();
+    }
+    ASSERT_TRUE(LeePresets(filas, carpeta));
     EXPECT_TRUE(filas.empty());
     EXPECT_EQ(FilaPresetActual(filas), -1);
+    fs::remove(RutaConfGen(carpeta));
+    ASSERT_TRUE(LeePresets(filas, carpeta));
+    EXPECT_EQ(deSerie, filas.size()) << "a missing table comes back with the stock presets";
+    {
+        plat::Tabla t(carpeta, TablaConfGenNombre);
+        t.VaciaTabla();
+    }
 
     EXPECT_EQ(AplicaAsistente(arbol, NivelAsistente::Media2, false, carpeta), 0);
     EXPECT_EQ(Potencia, 4);

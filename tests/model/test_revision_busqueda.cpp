@@ -35,7 +35,7 @@ TEST_F(RevisionBusqueda, AFlexibleRetryGoesOnWithTheRingThatFailed)
 {
     escuela::Reinicia(2, 1);
     ReservaArraysBusqueda(8, 8);
-    IniciaRun("PonerTodas");
+    IniciaRun(TModoGeneracion::PonerTodas);
     TodoApagado();
 
     const int g1 = escuela::Grupo("G1"), g2 = escuela::Grupo("G2"), g3 = escuela::Grupo("G3");
@@ -85,7 +85,7 @@ TEST_F(RevisionBusqueda, AFlexibleRetryGoesOnWithTheRingThatFailed)
     Profes[p2].Cuadro[2] = Profes[p2].Cuadro[3] = 'z';
 
     EXPECT_EQ(ColocaSesion(4, -1), 1);
-    EXPECT_EQ(EstadoGeneracion, EstadoEnMarcha);
+    EXPECT_EQ(RunEnCurso().EstadoGeneracion, EstadoEnMarcha);
     EXPECT_EQ(Sesiones[4].Posicion, 0) << "the first column stays where the final attempt put it";
     EXPECT_EQ(Sesiones[3].Linea, l3) << "the middle column was re-arranged";
     EXPECT_EQ(Sesiones[2].Posicion, 2);

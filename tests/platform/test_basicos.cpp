@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <fstream>
+#include <utility>
 #include <vector>
 
 using namespace plat;
@@ -155,11 +157,87 @@ TEST(Ini, LeeLfComentariosYCambiosAjenos)
     EXPECT_EQ(ini.LeeCadena("Otros", "SUno", ""), "uno");
     EXPECT_EQ(ini.LeeEntero("Otros", "SNum", 0), 31);
     EXPECT_EQ(ini.LeeEntero("Otros", "SMal", 5), 5);
+    // Every int writes and reads back; anything but one sign and digits is the default.
+    for (int v : {INT_MIN, -1, 0, INT_MAX}) {
+        EXPECT_TRUE(ini.EscribeEntero("Numeros", "N", v));
+        EXPECT_EQ(ini.LeeEntero("Numeros", "N", 5), v);
+    }
+    const std::pair<const char*, int> textos[] = {
+        {"+7", 7},         {"0x1F", 31},      {"-$10", -16},
+        {"--5", 5},        {"- 5", 5},        {"0x-5", 5},
+        {"2147483648", 5}, {"0x80000000", 5}, {"99999999999999999999", 5}};
+    for (const auto& [texto, esperado] : textos) {
+        EXPECT_TRUE(ini.EscribeCadena("Numeros", "N", texto));
+        EXPECT_EQ(ini.LeeEntero("Numeros", "N", 5), esperado) << texto;
+    }
     EXPECT_TRUE(ini.EscribeCadena("Otros", "SDos", "dos"));
     EXPECT_NE(Lee(ruta).find("; comentario"), std::string::npos);
     // Another program rewrites the file: the next read sees it.
     Escribe(ruta, "[Transformadores]\r\nTransformado=1\r\nX=larga linea de otro tamano\r\n");
     EXPECT_EQ(ini.LeeEntero("Transformadores", "Transformado", 0), 1);
+}
+
+TEST(Ini, UnArchivoEscritoEnUtf8SeLeeComoWindows1252)
+{
+    struct Caso
+    {
+        const char* que;
+        std::string contenido;
+        std::string leido; // Windows-1252
+    } casos[] = {
+        {"UTF-8 from a Linux editor",
+         "[Centro]\nNombreCentro=Colegio P\xC3\xBA"
+         "blico Se\xC3\xB1or\n",
+         "Colegio P\xFA"
+         "blico Se\xF1or"},
+        {"with a byte-order mark",
+         "\xEF\xBB\xBF[Centro]\r\nNombreCentro=Ca\xC3\xB1"
+         "ada\r\n",
+         "Ca\xF1"
+         "ada"},
+        {"a byte-order mark and plain ASCII", "\xEF\xBB\xBF[Centro]\nNombreCentro=IES Norte\n", "IES Norte"},
+        {"Windows-1252 stays as it is",
+         "[Centro]\r\nNombreCentro=Colegio P\xFA"
+         "blico\r\n",
+         "Colegio P\xFA"
+         "blico"},
+        {"not UTF-8 as a whole: Windows-1252", "[Centro]\nNombreCentro=A\xC3\xB1o \xF1\n", "A\xC3\xB1o \xF1"},
+        {"a character Windows-1252 lacks", "[Centro]\nNombreCentro=\xE2\x82\xAC \xE2\x86\x92\n", "\x80 ?"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        CarpetaTemporal t;
+        const auto ruta = t / "Velmora.ini";
+        Escribe(ruta, c.contenido);
+        ArchivoIni ini(ruta);
+        EXPECT_EQ(c.leido, ini.LeeCadena("Centro", "NombreCentro", ""));
+        // What the programs write is Windows-1252, the UTF-8 file included.
+        EXPECT_TRUE(ini.EscribeCadena("Centro", "Otro", "\xF1"));
+        EXPECT_EQ(c.leido, ini.LeeCadena("Centro", "NombreCentro", ""));
+        const std::string escrito = Lee(ruta);
+        EXPECT_EQ(std::string::npos, escrito.find("\xEF\xBB\xBF"));
+        EXPECT_NE(std::string::npos, escrito.find("Otro=\xF1\r\n"));
+    }
+}
+
+TEST(Ini, LosBlancosYLasComillasDeUnValorSobrevivenALaEscritura)
+{
+    CarpetaTemporal t;
+    ArchivoIni ini(t / "x.IDI");
+    for (const char* v : {"Idioma actual: ", " - Trabajando", "\"citado\"", "'simple'", "normal", ""}) {
+        EXPECT_TRUE(ini.EscribeCadena("S", "K", v));
+        EXPECT_EQ(v, ini.LeeCadena("S", "K", "?")) << v;
+        EXPECT_EQ(v, ArchivoIni(t / "x.IDI").LeeCadena("S", "K", "?")) << v;
+    }
+}
+
+TEST(Win1252, Utf8BienFormado)
+{
+    EXPECT_TRUE(EsUtf8Valido("ascii"));
+    EXPECT_TRUE(EsUtf8Valido("\xC3\xB1\xE2\x82\xAC\xF0\x9F\x98\x80"));
+    for (const char* malo :
+         {"\xC3", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xF1", "\xFF"})
+        EXPECT_FALSE(EsUtf8Valido(malo)) << malo;
 }
 
 TEST(Mensajes, ContestadorGrabaYResponde)

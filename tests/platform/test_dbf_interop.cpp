@@ -1,6 +1,7 @@
 // Tables written here must read back identically in an independent dBase
 // reader (Debian's python3-dbf), and tables it writes must read here.
 #include "common/CarpetaTemporal.h"
+#include "common/Python.h"
 #include "platform/Archivos.h"
 #include "platform/Procesos.h"
 #include "platform/Tabla.h"
@@ -27,22 +28,6 @@ int Ejecuta(const fs::path& python, const std::vector<std::string>& args)
     Proceso p = IniciaProceso(python, todos);
     if (!p.Valido()) return -1;
     return EsperaProceso(p);
-}
-
-// The first python3 that has the dbf module (processes start without a shell,
-// so PATH is searched here).
-fs::path BuscaPython()
-{
-    std::vector<fs::path> candidatos{"/usr/bin/python3", "/usr/local/bin/python3"};
-    if (const char* path = std::getenv("PATH")) {
-        std::stringstream ss(path);
-        std::string dir;
-        while (std::getline(ss, dir, ':'))
-            if (!dir.empty()) candidatos.push_back(fs::path(dir) / "python3");
-    }
-    for (const fs::path& c : candidatos)
-        if (ExisteArchivo(c) && Ejecuta(c, {"prueba"}) == 0) return c;
-    return {};
 }
 
 struct Valor
@@ -107,7 +92,7 @@ class InteropDbf : public ::testing::Test
   protected:
     void SetUp() override
     {
-        python_ = BuscaPython();
+        python_ = tvtest::PythonCon("dbf");
         ASSERT_FALSE(python_.empty()) << "no python3 with the dbf module (Debian package python3-dbf)";
     }
     fs::path python_;
@@ -121,6 +106,8 @@ TEST_F(InteropDbf, LoEscritoAquiLoLeeOtroLector)
 {
     const std::vector<double> reales = {2.5, -0.125, 1.0 / 3.0, 1234.5678, 0.1, 0};
     const std::string memoLargo = std::string(1500, 'm') + "\xBD";
+    const std::string memo1A = "antes\x1A"
+                               "despues";
     {
         Tabla t("Interop", "todos");
         t.DefCampos() = {{"TEXTO", TipoCampo::Caracter, 40}, {"CORTO", TipoCampo::EnteroCorto},
@@ -138,7 +125,10 @@ TEST_F(InteropDbf, LoEscritoAquiLoLeeOtroLector)
             t("REAL").FijaFlotante(reales[i]);
             if (i < 2) t("SI").FijaLogico(i == 0);
             if (i == 0) t("DIA").FijaTexto("20240229");
-            t("NOTAS").FijaTexto(i == 0 ? "Memo \xBD\r\ncon salto" : i == 1 ? memoLargo : "");
+            t("NOTAS").FijaTexto(i == 0   ? "Memo \xBD\r\ncon salto"
+                                 : i == 1 ? memoLargo
+                                 : i == 2 ? memo1A
+                                          : "");
             t("ANCHO").FijaTexto(std::string(300, static_cast<char>('a' + i)));
             t.Publica();
         }
@@ -160,7 +150,7 @@ TEST_F(InteropDbf, LoEscritoAquiLoLeeOtroLector)
         EXPECT_EQ(Numero(f["REAL"]), reales[i]);
         EXPECT_EQ(f["SI"], i == 0 ? "T" : i == 1 ? "F" : "");
         EXPECT_EQ(f["DIA"], i == 0 ? "20240229" : "");
-        EXPECT_EQ(f["NOTAS"], i == 0 ? "Memo \xBD\r\ncon salto" : i == 1 ? memoLargo : "");
+        EXPECT_EQ(f["NOTAS"], i == 0 ? "Memo \xBD\r\ncon salto" : i == 1 ? memoLargo : i == 2 ? memo1A : "");
         EXPECT_EQ(f["ANCHO"], std::string(254, static_cast<char>('a' + i)));
     }
 }
@@ -188,7 +178,8 @@ TEST_F(InteropDbf, LoEscritoPorOtroLectorSeLeeAqui)
                                        "and\xFA");
     EXPECT_EQ(t("REAL").ComoFlotante(), 1234.5678);
     EXPECT_TRUE(t("SI").EsNulo());
-    EXPECT_EQ(t("NOTAS").ComoTexto(), std::string(700, 'x'));
+    // A lone 0x1A is text, in their memos as in ours.
+    EXPECT_EQ(t("NOTAS").ComoTexto(), std::string(350, 'x') + "\x1A" + std::string(349, 'x'));
 
     // And it keeps working on what we write into it.
     t.FijaIndice("CORTO");

@@ -326,7 +326,7 @@ TEST_F(Configuracion, PresentPerFileConfigurationResetsThenLoads)
     EXPECT_EQ(PesoAlter, 99);
 }
 
-TEST_F(Configuracion, ShortEmptyOrForeignFilesAreDeleted)
+TEST_F(Configuracion, ShortEmptyOrForeignFilesAreIgnoredNeverDeleted)
 {
     std::string buena = ImagenConfiguracion(ModoArchivo, e);
     struct Caso
@@ -334,21 +334,30 @@ TEST_F(Configuracion, ShortEmptyOrForeignFilesAreDeleted)
         const char* que;
         std::string datos;
         int modo;
+        const char* nombre;
     } casos[] = {
-        {"11999 bytes", buena.substr(0, 11999), ModoArchivo},
-        {"empty", "", ModoArchivo},
-        {"no magic", "XARVEL-VK" + buena.substr(9), ModoArchivo},
-        {"short global", buena.substr(0, 100), ModoGlobal},
-        {"foreign global", std::string(14018, 'x'), ModoGlobal},
+        {"11999 bytes", buena.substr(0, 11999), ModoArchivo, "Centro.CFG"},
+        {"empty", "", ModoArchivo, "Centro.CFG"},
+        {"no magic", "XARVEL-VK" + buena.substr(9), ModoArchivo, "Centro.CFG"},
+        {"foreign, other case", "[otro programa]\r\nclave=1\r\n", ModoArchivo, "centro.cfg"},
+        {"short global", buena.substr(0, 100), ModoGlobal, "VELMORA.CFG"},
+        {"foreign global", std::string(14018, 'x'), ModoGlobal, "velmora.cfg"},
     };
     for (const auto& c : casos) {
-        const auto ruta = c.modo == ModoGlobal ? dir / "VELMORA.CFG" : dir / "Centro.CFG";
+        const auto ruta = dir / c.nombre;
         Escribe(ruta, c.datos);
         PesoAlter = 42;
         EXPECT_EQ(LeerConfiguracion(c.modo, e), 0) << c.que;
-        EXPECT_FALSE(plat::ExisteArchivo(ruta)) << c.que;
+        std::string queda;
+        EXPECT_TRUE(plat::LeeArchivo(ruta, queda) && queda == c.datos)
+            << c.que << ": the file must stay as it was";
         // Per-file: nothing changed; global: the defaults.
         EXPECT_EQ(PesoAlter, c.modo == ModoArchivo ? 42 : 50) << c.que;
+        // Writing the configuration replaces it, under the name it has.
+        ASSERT_EQ(SalvarConfiguracion(c.modo, e), 1) << c.que;
+        EXPECT_EQ(LeerConfiguracion(c.modo, e), 1) << c.que;
+        EXPECT_EQ(TamanoArchivo(ruta.string()), c.modo == ModoGlobal ? TamConfigGlobal : TamConfigArchivo);
+        std::filesystem::remove(ruta);
     }
 }
 

@@ -228,6 +228,26 @@ TEST_F(FormatosAntiguos, UnArchivoPorLetra)
     }
 }
 
+TEST_F(FormatosAntiguos, LeerGuardarLeerEsEstable)
+{
+    // Letters before 'A' count subject-teacher rows in the header but hold
+    // none: the count read must be the one a save keeps.
+    const char letras[] = "23456789ABCDEFG";
+    for (const char* p = letras; *p; ++p) {
+        SCOPED_TRACE(std::string("letter ") + *p);
+        tvtest::ModeloLimpio();
+        plat::Contestador resp;
+        ASSERT_EQ(LeerImagenDatos(ArchivoAntiguo(*p)), 1);
+        EXPECT_EQ(NumAsigProf, *p >= 'A' ? 1 : 0);
+        const int filas = NumAsigProf;
+        const std::string guardado = ImagenArchivoDatos();
+        tvtest::ModeloLimpio();
+        ASSERT_EQ(LeerImagenDatos(guardado), 1);
+        EXPECT_EQ(NumAsigProf, filas);
+        EXPECT_TRUE(ImagenArchivoDatos() == guardado) << "a second save changes the file";
+    }
+}
+
 TEST_F(FormatosAntiguos, NombresDeLaLetra5SegunLaMagia)
 {
     for (char decima : {'0', '1'}) {

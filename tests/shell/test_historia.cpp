@@ -40,12 +40,16 @@ TEST(Historia, Reordering)
         {"opening c moves it to the head", {"a", "b", "c", "d", "e"}, "c", {"a", "b", "d", "e", "c"}},
         {"a sixth file drops the oldest", {"a", "b", "c", "d", "e"}, "f", {"b", "c", "d", "e", "f"}},
         {"a third file keeps both others", {"", "", "", "a", "b"}, "c", {"", "", "a", "b", "c"}},
-        {"the newest again changes nothing", {"", "", "a", "b", "c"}, "C", {"", "", "a", "b", "c"}},
-        {"case does not make another entry",
+        {"the newest again changes nothing", {"", "", "a", "b", "c"}, "c", {"", "", "a", "b", "c"}},
+        {"paths differing in case are two files",
          {"", "", "/d/x.dat", "/d/y.dat", "/d/z.dat"},
          "/D/X.DAT",
-         {"", "", "/d/y.dat", "/d/z.dat", "/d/x.dat"}},
-        {"stored in lower case", {}, "/Datos/Centro.DAT", {"", "", "", "", "/datos/centro.dat"}},
+         {"", "/d/x.dat", "/d/y.dat", "/d/z.dat", "/D/X.DAT"}},
+        {"the same path in its own case moves up",
+         {"", "", "/D/X.DAT", "/d/y.dat", "/d/z.dat"},
+         "/D/X.DAT",
+         {"", "", "/d/y.dat", "/d/z.dat", "/D/X.DAT"}},
+        {"stored as on disk", {}, "/Datos/Centro.DAT", {"", "", "", "", "/Datos/Centro.DAT"}},
         {"gaps and duplicates close up", {"a", "", "a", "b", ""}, "c", {"", "", "a", "b", "c"}},
         {"an empty path changes nothing", {"", "", "", "a", "b"}, "", {"", "", "", "a", "b"}},
     };
@@ -61,7 +65,7 @@ TEST(Historia, NonAsciiBytesKeepTheirValue)
 {
     Pon({});
     MueveAHistoria("/Datos/A\xC3\x91O.DAT"); // UTF-8 "AÑO"
-    EXPECT_STREQ(Historia[4], "/datos/a\xC3\x91o.dat");
+    EXPECT_STREQ(Historia[4], "/Datos/A\xC3\x91O.DAT");
 }
 
 TEST(Historia, MenuEntriesNewestFirst)
@@ -86,7 +90,7 @@ TEST(Historia, UpdateWritesTheGlobalConfigurationAndGivesTheFolder)
     std::string g;
     ASSERT_TRUE(plat::LeeArchivo(dir / "VELMORA.CFG", g));
     ASSERT_EQ(g.size(), static_cast<std::size_t>(TamConfigGlobal));
-    EXPECT_EQ(std::string(g.c_str() + 12458 + 4 * 260), "/datos/centro.dat");
+    EXPECT_EQ(std::string(g.c_str() + 12458 + 4 * 260), "/Datos/Centro.DAT");
     InstalaEntornoConfiguracion(nullptr);
     VaciaHistoria();
 }

@@ -64,7 +64,8 @@ def escribir(ruta):
         tabla.append(('Mar\u00eda \u00bd', -32768, 2147483647, 2.5, True,
                       datetime.date(2024, 2, 29), 'Memo con \u00bd y\r\nsalto'))
         tabla.append(('', 0, -7, -0.125, False, None, ''))
-        tabla.append(('\u00d1and\u00fa', 12, 3, 1234.5678, None, None, 'x' * 700))
+        tabla.append(('\u00d1and\u00fa', 12, 3, 1234.5678, None, None,
+                      'x' * 350 + '\x1a' + 'x' * 349))
         dbf.delete(tabla[1])
     finally:
         tabla.close()

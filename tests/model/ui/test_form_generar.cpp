@@ -63,7 +63,7 @@ class DialogoGeneracion : public FormularioGeneracion
 {
   protected:
     // A dialog of a run in `modo` as GeneraHorario sets it up, shown.
-    std::unique_ptr<FormPrueba> Abre(const char* modo = "PonerTodas")
+    std::unique_ptr<FormPrueba> Abre(TModoGeneracion modo = TModoGeneracion::PonerTodas)
     {
         auto f = std::make_unique<FormPrueba>();
         usa_.emplace(*f);
@@ -92,7 +92,7 @@ TEST_F(DialogoGeneracion, GenerarPlacesTheWholeFixtureSchoolAndEndsWithOnlySalir
     EXPECT_EQ(durante, "BParar,BSigSes") << "running";
     EXPECT_TRUE(f->ocupadoEnBusqueda) << "the timed backup must wait for the run";
     EXPECT_EQ(SinColocar(), 0);
-    EXPECT_EQ(RunTerminado, 1);
+    EXPECT_EQ(RunEnCurso().RunTerminado, 1);
     EXPECT_EQ(f->Visibles(), "BSalir") << "finished";
     EXPECT_EQ(f->labTotSes->text(), QString::number(UltimaSesion));
     EXPECT_EQ(f->labActSes->text(), "0");
@@ -117,8 +117,8 @@ TEST_F(DialogoGeneracion, PararStopsTheSearchAndGenerarResumesBelowTheStoppedRin
     f->BGenerar->click();
     EXPECT_EQ(trasParar, "BGenerar,BSalir");
     EXPECT_EQ(ParamGen.Parar, 1);
-    EXPECT_EQ(EstadoGeneracion, EstadoParado);
-    EXPECT_EQ(RunTerminado, 0);
+    EXPECT_EQ(RunEnCurso().EstadoGeneracion, EstadoParado);
+    EXPECT_EQ(RunEnCurso().RunTerminado, 0);
     EXPECT_GT(SinColocar(), 0);
     EXPECT_EQ(f->Visibles(), "BGenerar,BSalir") << "suspended";
 
@@ -126,12 +126,12 @@ TEST_F(DialogoGeneracion, PararStopsTheSearchAndGenerarResumesBelowTheStoppedRin
     RelojPrueba reloj;
     reloj.Avanza(60);
     f->Timer1Timer();
-    EXPECT_EQ(RunTerminado, 0);
+    EXPECT_EQ(RunEnCurso().RunTerminado, 0);
     EXPECT_EQ(f->Visibles(), "BGenerar,BSalir");
 
     f->alLatir = nullptr;
     f->BGenerar->click();
-    EXPECT_EQ(RunTerminado, 1);
+    EXPECT_EQ(RunEnCurso().RunTerminado, 1);
     EXPECT_EQ(f->Visibles(), "BSalir");
 }
 
@@ -143,22 +143,23 @@ TEST_F(DialogoGeneracion, SaltarSuspendsAndTheTimerRestartsTenSecondsAfterTheFai
         if (n == 40) d.BSigSes->click();
     };
     f->BGenerar->click();
-    EXPECT_EQ(EstadoGeneracion, EstadoParado) << "a skip during the search is a failure of the ring";
+    EXPECT_EQ(RunEnCurso().EstadoGeneracion, EstadoParado)
+        << "a skip during the search is a failure of the ring";
     EXPECT_NE(ParamGen.HoraFallo, 0.0);
     EXPECT_EQ(ParamGen.Parar, 0);
-    EXPECT_EQ(RunTerminado, 0);
+    EXPECT_EQ(RunEnCurso().RunTerminado, 0);
     EXPECT_EQ(f->Visibles(), "BGenerar,BSalir");
     EXPECT_TRUE(f->labTextoGen->text().contains("NO PUEDO COLOCAR"));
 
     f->alLatir = nullptr;
     reloj.Avanza(9);
     f->Timer1Timer();
-    EXPECT_EQ(RunTerminado, 0) << "placing modes wait ten seconds";
+    EXPECT_EQ(RunEnCurso().RunTerminado, 0) << "placing modes wait ten seconds";
     EXPECT_EQ(f->OvcClockTotal->text(), "00:00:09");
 
     reloj.Avanza(2);
     f->Timer1Timer();
-    EXPECT_EQ(RunTerminado, 1) << "the run went on by itself";
+    EXPECT_EQ(RunEnCurso().RunTerminado, 1) << "the run went on by itself";
     EXPECT_EQ(f->Visibles(), "BSalir");
     // The skipped ring was left for the review pass, which starts offering
     // only "&Parar" (each placement attempt then offers the skip again).
@@ -186,13 +187,13 @@ TEST_F(DialogoGeneracion, TheTimeLimitPerSessionSkipsOnlyARingThatTakesLonger)
             if (n == 20) {
                 reloj.Avanza(c.espera);
                 d.Timer1Timer(); // the dialog's tick, nested in the search
-                saltado = EstadoGeneracion == EstadoSaltar;
+                saltado = RunEnCurso().EstadoGeneracion == EstadoSaltar;
             }
         };
         f->BGenerar->click();
         EXPECT_EQ(ParamGen.MinutosSesion, c.minutos);
         EXPECT_EQ(saltado, c.salta);
-        EXPECT_EQ(RunTerminado, c.salta ? 0 : 1);
+        EXPECT_EQ(RunEnCurso().RunTerminado, c.salta ? 0 : 1);
         usa_.reset();
     }
 }
@@ -201,18 +202,18 @@ TEST_F(DialogoGeneracion, MovingModesRestartOneSecondAfterAFailure)
 {
     GeneraSinVentana();
     RelojPrueba reloj;
-    auto f = Abre("MoverMarcadas");
+    auto f = Abre(TModoGeneracion::MoverMarcadas);
     // A moving walk that failed: what MuestraFalloColocacion leaves.
     ParamGen.Poniendo = 0;
-    EstadoGeneracion = EstadoParado;
-    SesionReanudar = UltimaSesion;
+    RunEnCurso().EstadoGeneracion = EstadoParado;
+    RunEnCurso().SesionReanudar = UltimaSesion;
     ParamGen.HoraFallo = HoraDelFallo();
     reloj.Avanza(0.5);
     f->Timer1Timer();
-    EXPECT_EQ(RunTerminado, 0);
+    EXPECT_EQ(RunEnCurso().RunTerminado, 0);
     reloj.Avanza(1);
     f->Timer1Timer();
-    EXPECT_EQ(RunTerminado, 1) << "nothing marked: the resumed walk ends at once";
+    EXPECT_EQ(RunEnCurso().RunTerminado, 1) << "nothing marked: the resumed walk ends at once";
     EXPECT_EQ(SinColocar(), 0);
 }
 
@@ -232,7 +233,7 @@ TEST_F(DialogoGeneracion, EscapeAndClosingDuringTheSearchDoNotTearTheDialogDown)
     f->BGenerar->click();
     EXPECT_TRUE(visibleDentro);
     EXPECT_TRUE(f->isVisible()) << "a close during the search is not put off either: it is refused";
-    EXPECT_EQ(RunTerminado, 1) << "the run went on";
+    EXPECT_EQ(RunEnCurso().RunTerminado, 1) << "the run went on";
 }
 
 TEST_F(DialogoGeneracion, SalirAfterPararInsideTheSearchClosesOnceTheWalkHasReturned)
@@ -250,7 +251,7 @@ TEST_F(DialogoGeneracion, SalirAfterPararInsideTheSearchClosesOnceTheWalkHasRetu
     EXPECT_TRUE(visibleDentro);
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(f->result(), QDialog::Rejected);
-    EXPECT_EQ(RunTerminado, 0);
+    EXPECT_EQ(RunEnCurso().RunTerminado, 0);
 }
 
 TEST_F(DialogoGeneracion, ThePumpDeliversAClickToTheRunningSearch)
@@ -275,7 +276,7 @@ TEST_F(DialogoGeneracion, ThePumpDeliversAClickToTheRunningSearch)
     f->BGenerar->click();
     EXPECT_EQ(recibido, enviado) << "delivered by the pump right after the beat that posted it";
     EXPECT_EQ(ParamGen.Parar, 1);
-    EXPECT_EQ(RunTerminado, 0);
+    EXPECT_EQ(RunEnCurso().RunTerminado, 0);
     EXPECT_EQ(f->Visibles(), "BGenerar,BSalir");
 }
 
@@ -283,7 +284,7 @@ TEST_F(DialogoGeneracion, TheMosaicShowsEachGroupsTimetableInItsSubjectsColours)
 {
     auto f = Abre();
     f->BGenerar->click();
-    ASSERT_EQ(RunTerminado, 1);
+    ASSERT_EQ(RunEnCurso().RunTerminado, 1);
     TCuadritos* m = f->DGCuadritos;
     ASSERT_EQ(m->Filas.size(), 3u);
     EXPECT_EQ(m->Columnas, NumDias * NumHoras);
@@ -322,7 +323,7 @@ TEST_F(DialogoGeneracion, AScreenshotOfTheDialogInTheMiddleOfARunIsKeptForReview
     f->alLatir = [&](FormPrueba& d, long n) {
         // Half way down the sessions, with the mosaic half filled.
         (void)n;
-        if (!guardada && SesionGenerada <= UltimaSesion / 2) {
+        if (!guardada && RunEnCurso().SesionGenerada <= UltimaSesion / 2) {
             QApplication::processEvents();
             guardada = d.grab().save(ruta);
         }
@@ -352,7 +353,7 @@ TEST_F(DialogoGeneracion, GeneraHorarioVentanaRunsTheWholeCommandModally)
         FormGenerar->BGenerar->click();
         FormGenerar->BSalir->click();
     });
-    GeneraHorarioVentana("PonerTodas", nullptr, s);
+    GeneraHorarioVentana(TModoGeneracion::PonerTodas, nullptr, s);
 
     EXPECT_EQ(FormGenerar, nullptr);
     EXPECT_TRUE(ocupado);
@@ -374,7 +375,7 @@ TEST_F(DialogoGeneracion, APartialModeWithoutSolutionClosesTheDialog)
     int solucion = 0;
     ServiciosGeneracion s;
     s.AbreMarcoSolucSiNoHay = [&] { ++solucion; };
-    GeneraHorarioVentana("PonerNoColocadas", nullptr, s);
+    GeneraHorarioVentana(TModoGeneracion::PonerNoColocadas, nullptr, s);
     ASSERT_FALSE(contesta_.Cajas().empty());
     EXPECT_EQ(contesta_.Cajas().back().texto, "No hay soluci\xF3n en memoria.");
     EXPECT_EQ(FormGenerar, nullptr);
@@ -397,14 +398,14 @@ TEST_F(DialogoGeneracion, CancelInTheSaveQuestionLeavesTheDialogIdle)
 
 TEST_F(DialogoGeneracion, TheMemoryLabelOpensOnTheCounterTheRunStartsFrom)
 {
-    MemoriaNodos = 600; // left over from a run that ended on a failed allocation
+    RunEnCurso().MemoriaNodos = 600; // what a run before left (the new run has its own)
     QString alAbrir;
     QTimer::singleShot(0, [&] {
         ASSERT_NE(FormGenerar, nullptr);
         alAbrir = FormGenerar->labMemDisp->text();
         FormGenerar->BSalir->click();
     });
-    GeneraHorarioVentana("PonerTodas", nullptr, {});
+    GeneraHorarioVentana(TModoGeneracion::PonerTodas, nullptr, {});
     EXPECT_EQ(alAbrir, "0");
 }
 

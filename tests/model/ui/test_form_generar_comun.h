@@ -10,6 +10,7 @@
 #include "model/Modelo.h"
 #include "model/Numerar.h"
 #include "model/ParamGen.h"
+#include "model/RunGeneracion.h"
 #include "model/ServiciosSolucion.h"
 #include "model/ui/FormIncidencias.h"
 #include "platform/Archivos.h"
@@ -99,9 +100,8 @@ class FormularioGeneracion : public ::testing::Test
         Potencia = 1;
         FijaSemillaGeneracion(11);
         SiembraAzar(11);
-        FallaReservaTras = -1;
         SesionEditada = -1;
-        ModoGeneracion.clear();
+        RunEnCurso() = TRunGeneracion{};
     }
     void TearDown() override
     {
@@ -115,21 +115,24 @@ class FormularioGeneracion : public ::testing::Test
     }
 
     // What GeneraHorario does before it shows the dialog.
-    static void PreparaRun(const char* modo)
+    static void PreparaRun(TModoGeneracion modo)
     {
-        ModoGeneracion = modo;
-        UltimaSesionTratada = -1;
-        PreguntarComprobaciones = std::string(modo) == "PonerTodas" ? 1 : 0;
+        RunEnCurso().ModoGeneracion = modo;
+        RunEnCurso().UltimaSesionTratada = -1;
+        PreguntarComprobaciones = modo == TModoGeneracion::PonerTodas ? 1 : 0;
         IniciaDialogoGeneracion();
     }
 
     // A whole timetable placed without any window (the default interface).
     static void GeneraSinVentana()
     {
-        GeneraHorario("PonerTodas", Interfaz());
+        GeneraHorario(TModoGeneracion::PonerTodas, Interfaz());
         ASSERT_EQ(SinColocar(), 0);
     }
 
+    // The run the dialog tests drive without GeneraHorario.
+    TRunGeneracion run_;
+    UsaRun usaRun_{run_};
     tvtest::CarpetaTemporal carpeta_;
     std::filesystem::path dirAnterior_;
     plat::Contestador contesta_{plat::Respuesta::Si};

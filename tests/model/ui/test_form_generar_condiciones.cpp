@@ -28,6 +28,15 @@ namespace {
 class CondicionesDialogo : public FormularioGeneracion
 {
   protected:
+    // These cases build their own presets: they start from a table the user emptied.
+    void SetUp() override
+    {
+        FormularioGeneracion::SetUp();
+        ASSERT_EQ(1, CreaConfGenSiFalta());
+        plat::Tabla t(plat::DirPrograma().string(), TablaConfGenNombre);
+        t.VaciaTabla();
+        ASSERT_EQ(0, Filas());
+    }
     static int Marcado(TFormGenerar& f, const char* nodoTexto)
     {
         return HijoMarcado(BuscaNodoCondicion(f.TreeCondiciones, nodoTexto));
@@ -150,7 +159,7 @@ TEST_F(CondicionesDialogo, ReadingTheTreeSetsTheLevelsOfEachChoice)
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.modo) + " " + c.nodo);
         ReiniciaParamGen();
-        ModoGeneracion = c.modo;
+        RunEnCurso().ModoGeneracion = ModoPorNombre(c.modo);
         TFormGenerar f;
         Elige(f, c.nodo, c.hijo);
         f.LeeCondiciones();
@@ -203,11 +212,14 @@ TEST_F(CondicionesDialogo, ShowingChangesTurnsTheAdvancedSearchOn)
     EXPECT_EQ(f.TreeCondiciones->height(), 144);
     EXPECT_EQ(Marcado(f, nodo::MostrarCambios), 1) << "the reloaded tree keeps what was read";
 
-    // During the review pass the depth is 1 whatever the slider says.
+    // During the review pass the search's depth is 1 whatever the slider
+    // says, and the slider's depth is kept for after it.
     ParamGen.Repaso = 1;
     f.LeeCondiciones();
-    EXPECT_EQ(Potencia, 1);
+    EXPECT_EQ(PotenciaBusqueda(), 1);
+    EXPECT_EQ(Potencia, 5);
     ParamGen.Repaso = 0;
+    EXPECT_EQ(PotenciaBusqueda(), 5);
 }
 
 TEST_F(CondicionesDialogo, TogglingTheAdvancedBoxReloadsTheTreeFromTheParameters)
@@ -234,7 +246,7 @@ TEST_F(CondicionesDialogo, ClosingTheDialogKeepsTheChoicesForTheNextRun)
         FormGenerar->TrackBarPotencia->setValue(3);
         FormGenerar->BSalir->click();
     });
-    GeneraHorarioVentana("PonerTodas", nullptr, {});
+    GeneraHorarioVentana(TModoGeneracion::PonerTodas, nullptr, {});
     EXPECT_EQ(ParamGen.AlterDesde, 2);
     EXPECT_EQ(ParamGen.AlterHasta, 2);
     EXPECT_EQ(Potencia, 3);

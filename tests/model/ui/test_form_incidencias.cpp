@@ -22,6 +22,21 @@ TEST(FormIncidencias, MuestraLasFilasPorLineaEImprime)
     OlvidaIncidencias();
     EXPECT_TRUE(HayIncidenciasQueMostrar(carpeta));
 
+    {
+        // Without printing installed its button would do nothing: it is off.
+        TFormIncidencias sinImpresion(nullptr, carpeta);
+        EXPECT_FALSE(sinImpresion.findChild<QPushButton*>("BImprimir")->isEnabled());
+    }
+
+    // printing goes through the main window's print command while this
+    // window is the one the command looks at
+    int impresiones = 0;
+    TListaImpresion lista;
+    InstalaImpresion([&] {
+        ++impresiones;
+        ASSERT_NE(FormIncidencias, nullptr);
+        lista = ListaIncidenciasParaImprimir(FormIncidencias->Filas());
+    });
     TFormIncidencias f(nullptr, carpeta);
     EXPECT_EQ(f.windowTitle(), plat::AQString("Incidencias en la generaci\xF3n"));
     EXPECT_EQ(f.size(), QSize(579, 279));
@@ -33,16 +48,8 @@ TEST(FormIncidencias, MuestraLasFilasPorLineaEImprime)
     EXPECT_EQ(r->item(1, 0)->text(), "segunda");
     ASSERT_NE(f.findChild<QPushButton*>("BImprimir"), nullptr);
     ASSERT_NE(f.findChild<QPushButton*>("BCerrar"), nullptr);
+    EXPECT_TRUE(f.findChild<QPushButton*>("BImprimir")->isEnabled());
 
-    // printing goes through the main window's print command while this
-    // window is the one the command looks at
-    int impresiones = 0;
-    TListaImpresion lista;
-    InstalaImpresion([&] {
-        ++impresiones;
-        ASSERT_NE(FormIncidencias, nullptr);
-        lista = ListaIncidenciasParaImprimir(FormIncidencias->Filas());
-    });
     f.findChild<QPushButton*>("BImprimir")->click();
     InstalaImpresion(nullptr);
     EXPECT_EQ(impresiones, 1);

@@ -11,6 +11,10 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <QAbstractFileIconProvider>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
 #include <gtest/gtest.h>
 
 namespace {
@@ -73,6 +77,13 @@ TEST(PlataformaQt, QtOwnDialogTextsAreSpanish)
     EXPECT_TRUE(plat::CargaTextosQtEspanol()); // a second call is harmless
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
     EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
+    // The printing module's catalogue too, and what Qt's catalogue lacks.
+    EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "Print"), QStringLiteral("Imprimir"));
+    EXPECT_EQ(QAbstractFileIconProvider().type(QFileInfo(QDir::tempPath())), QStringLiteral("Carpeta"));
+    // Dates and numbers in Qt's own widgets.
+    EXPECT_EQ(QLocale().language(), QLocale::Spanish);
+    EXPECT_EQ(QLocale().monthName(12), QStringLiteral("diciembre"));
+    EXPECT_EQ(QLocale().toString(2.5), QStringLiteral("2,5"));
 }
 
 // Without a window manager "maximised" alone leaves a dialog at its small

@@ -388,7 +388,7 @@ TEST_F(ComandosConVentana, RecuperarUnEstadoVuelveAlArchivoDeDatos)
     comandos::MRecuperarEstadosAnterioresClick(*w);
     EXPECT_EQ(6, NumHoras);
     EXPECT_EQ((carpeta / "Centro.DAT").string(), RutaArchivoDatos);
-    EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral("/centro"))) << w->windowTitle().toStdString();
+    EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral("/Centro"))) << w->windowTitle().toStdString();
     EXPECT_NE(nullptr, MarcoDatos.data());
     EXPECT_EQ(antes + 1, marcosSoluc);
     EXPECT_EQ(1, HaySolucion);

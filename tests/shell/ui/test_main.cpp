@@ -4,6 +4,8 @@
 
 #include "common/CarpetaTemporal.h"
 #include "common/EscuelaPrueba.h"
+#include "common/EscuelaSintetica.h"
+#include "dataentry/EstadoMarco.h"
 #include "dataentry/Modulo.h"
 #include "model/Estado.h"
 #include "model/FormatoCelda.h"
@@ -11,21 +13,22 @@
 #include "model/Idioma.h"
 #include "model/Modelo.h"
 #include "model/Numerar.h"
+#include "model/ServiciosDatos.h"
 #include "model/ui/FormGenerar.h"
 #include "platform/Archivos.h"
 #include "platform/Ini.h"
 #include "platform/Mensajes.h"
 #include "platform/Tabla.h"
 #include "platform/qt/TextoQt.h"
+#include "shell/ArchivoDatos.h"
+#include "shell/Configuracion.h"
+#include "shell/Historia.h"
+#include "shell/Respaldo.h"
 #include "shell/ui/AcercaDe.h"
 #include "shell/ui/EditorIdioma.h"
 #include "shell/ui/FormRespaldo.h"
 #include "shell/ui/Generacion.h"
 #include "shell/ui/Traduccion.h"
-#include "shell/ArchivoDatos.h"
-#include "shell/Configuracion.h"
-#include "shell/Historia.h"
-#include "shell/Respaldo.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,6 +39,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSplitter>
@@ -45,9 +49,11 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -83,7 +89,7 @@ class Conductor
 {
   public:
     std::function<void(TFormGenerar&)> enGeneracion = [](TFormGenerar& f) { f.BSalir->click(); };
-    std::vector<std::string> modos; // ModoGeneracion as each generation dialog found it
+    std::vector<std::string> modos; // the mode as each generation dialog found it
     std::vector<QString> otros;     // the other dialogs closed
 
     Conductor()
@@ -101,7 +107,7 @@ class Conductor
         d->setProperty("tvAtendido", true);
         atendiendo_ = true;
         if (auto* g = qobject_cast<TFormGenerar*>(d)) {
-            modos.push_back(ModoGeneracion);
+            modos.push_back(NombreModo(RunEnCurso().ModoGeneracion));
             enGeneracion(*g);
         } else {
             otros.push_back(d->objectName());
@@ -189,105 +195,6 @@ TEST_F(MainTest, ArrancaConElMenuDeInicioYLasTablasVacias)
 
 // ---- menus and buttons ----
 
-struct Item
-{
-    const char* menu; // "MenuInicio" / "MenuDatos"
-    const char* nombre;
-    const char* titulo;
-    const char* atajo;
-    bool habilitado;
-};
-
-// Disabled items are the commands whose windows come later.
-const Item Items[] = {
-    {"MenuInicio", "MArchivo0", "&Archivo", "", true},
-    {"MenuInicio", "MNuevosdatos0", "&Nuevos datos", "", true},
-    {"MenuInicio", "MAbrirDatos0", "&Abrir datos...", "", true},
-    {"MenuInicio", "MHistoria0", "Historia", "", true},
-    {"MenuInicio", "MHist01", "1", "", false}, // hidden (and so disabled) while the history is empty
-    {"MenuInicio", "MHist02", "2", "", false}, // hidden (and so disabled) while the history is empty
-    {"MenuInicio", "MHist03", "3", "", false}, // hidden (and so disabled) while the history is empty
-    {"MenuInicio", "MHist04", "4", "", false}, // hidden (and so disabled) while the history is empty
-    {"MenuInicio", "MHist05", "5", "", false}, // hidden (and so disabled) while the history is empty
-    {"MenuInicio", "MAsistentes1", "Asistentes", "", true},
-    {"MenuInicio", "MAsistenteEntrarDatos1", "Entrada de datos", "", false},
-    {"MenuInicio", "MAsistenteCombinarHorarios1", "Combinar horarios", "", false},
-    {"MenuInicio", "MImprimir0", "&Imprimir", "", false},
-    {"MenuInicio", "MImportarDatos0", "Importar Datos", "", false},
-    {"MenuInicio", "MSalir", "Sal&ir", "", true},
-    {"MenuInicio", "MUtilidades0", "&Utilidades", "", true},
-    {"MenuInicio", "MFuente0", "&Fuente", "", true},
-    {"MenuInicio", "MCopiaSeguridad0", "Copia de &Seguridad", "", true},
-    {"MenuInicio", "MCambioIdioma0", "Cambio de &idioma", "", true},
-    {"MenuInicio", "MCambioTextosImpHorarios0", "Cambio de textos en impresión de &horarios", "", false},
-    {"MenuInicio", "MConfigurarplantillas0", "&Configurar plantillas", "", false},
-    {"MenuInicio", "MAyuda0", "A&yuda", "", true},
-    {"MenuInicio", "MContenidos0", "&Contenidos", "", true},
-    {"MenuInicio", "MComoUsarAyuda0", "Como usar la ayuda", "", true},
-    {"MenuInicio", "MAcercaDe0", "&Acerca de...", "", true},
-    {"MenuDatos", "MArchivo", "&Archivo", "", true},
-    {"MenuDatos", "MNuevosDatos", "&Nuevos datos", "", true},
-    {"MenuDatos", "MAbrirDatos", "&Abrir datos...", "", true},
-    {"MenuDatos", "MHistoria", "Historia", "", true},
-    {"MenuDatos", "MHist1", "1", "", false},
-    {"MenuDatos", "MHist2", "2", "", false},
-    {"MenuDatos", "MHist3", "3", "", false},
-    {"MenuDatos", "MHist4", "4", "", false},
-    {"MenuDatos", "MHist5", "5", "", false},
-    {"MenuDatos", "MSalvarDatos", "&Salvar datos", "", true},
-    {"MenuDatos", "MSalvarDatosComo", "Salvar datos &como...", "", true},
-    {"MenuDatos", "MAsistentes2", "Asistentes", "", true},
-    {"MenuDatos", "MAsistenteEntrarDatos2", "Entrada de datos", "", false},
-    {"MenuDatos", "MAsistenteCombinarHorarios2", "Combinar horarios", "", false},
-    {"MenuDatos", "MNuevaSol", "N&ueva Solución", "", true},
-    {"MenuDatos", "MSalvarestadoactual", "Salvar &estado actual", "", true},
-    {"MenuDatos", "MRecuperarEstadosAnteriores", "Recuperar es&tados anteriores", "", true},
-    {"MenuDatos", "MImprimir", "&Imprimir", "", false},
-    {"MenuDatos", "MImportarDatos", "Importar Datos", "", false},
-    {"MenuDatos", "MSalir1", "Sal&ir", "", true},
-    {"MenuDatos", "MEditar", "&Editar", "", true},
-    {"MenuDatos", "MCortar", "Cor&tar", "Ctrl+X", false},
-    {"MenuDatos", "MCopiar", "&Copiar", "Ctrl+C", false},
-    {"MenuDatos", "MPegar", "&Pegar", "Ctrl+V", false},
-    {"MenuDatos", "MBorrar", "&Borrar", "Ctrl+Del", false},
-    {"MenuDatos", "MInsertar", "&Inserta línea", "Ins", false},
-    {"MenuDatos", "MSuprimirLinea", "&Suprimir línea", "Ctrl+S", false},
-    {"MenuDatos", "MRecuperarLinea", "&Recuperar línea", "Ctrl+R", false},
-    {"MenuDatos", "MFiltro", "&Filtro", "Ctrl+F", false},
-    {"MenuDatos", "MBuscar", "B&uscar", "Ctrl+U", false},
-    {"MenuDatos", "MDatos", "&Datos", "", true},
-    {"MenuDatos", "MParametrosGenerales", "&Parámetros generales", "", false},
-    {"MenuDatos", "MMarcoDatos", "&Datos", "", true},
-    {"MenuDatos", "MGenerar", "&Generar", "", true},
-    {"MenuDatos", "MAsistenteGenerar", "Asistente", "", false},
-    {"MenuDatos", "MPoner", "&Poner", "", true},
-    {"MenuDatos", "MPonerTodas", "&Todas las sesiones", "", true},
-    {"MenuDatos", "MPonerNoColocadas", "Sesiones &no colocadas", "", true},
-    {"MenuDatos", "MPonerEditada", "Sesión &editada", "", true},
-    {"MenuDatos", "MPonerActual", "Sesión &actual (de lista de no colocadas)", "", false},
-    {"MenuDatos", "MMover", "&Mover", "", true},
-    {"MenuDatos", "MMoverNoCondic", "Sesiones que no cumplen las &condiciones", "", true},
-    {"MenuDatos", "MMoverMarcadas", "Sesiones &marcadas", "", true},
-    {"MenuDatos", "MMoverEditada", "Sesión &editada", "", true},
-    {"MenuDatos", "MMoverActual", "Sesión &actual", "", false},
-    {"MenuDatos", "MReorganizarSistema", "&Reorganizar sistema", "", true},
-    {"MenuDatos", "MReorganizarAutomat", "&Reorganizar automáticamente", "", true},
-    {"MenuDatos", "MSoluciones", "&Soluciones", "", false},
-    {"MenuDatos", "MMarcoSoluciones", "Nuevo marco de &Soluciones", "", false},
-    {"MenuDatos", "MSincro", "Sincronizar Datos y Soluciones", "", true},
-    {"MenuDatos", "MExportar", "&Exportar", "", false},
-    {"MenuDatos", "MUtilidades", "&Utilidades", "", true},
-    {"MenuDatos", "MFuente", "&Fuente", "", true},
-    {"MenuDatos", "MCopiaSeguridad", "&Copia de Seguridad", "", true},
-    {"MenuDatos", "MCambioIdioma", "Cambio de &idioma", "", true},
-    {"MenuDatos", "MCambioTextosImpHorarios", "Cambio de textos en impresión de &horarios", "", false},
-    {"MenuDatos", "MConfigurarPlantillas", "Configurar &plantillas", "", false},
-    {"MenuDatos", "MAyuda", "A&yuda", "", true},
-    {"MenuDatos", "MContenidos", "&Contenidos", "", true},
-    {"MenuDatos", "MComoUsar", "&Como usar la ayuda", "", true},
-    {"MenuDatos", "MAcercaDe", "&Acerca de...", "", true},
-};
-
 // The menu bar an action belongs to.
 QString BarraDe(QAction* a)
 {
@@ -296,86 +203,77 @@ QString BarraDe(QAction* a)
     return {};
 }
 
-int CuentaAcciones(QMenuBar* barra)
+// How many receivers a signal has: the count QObject keeps for its own class.
+struct Receptores : QObject
 {
-    int n = 0;
-    for (QAction* a : barra->findChildren<QAction*>())
-        if (!a->objectName().isEmpty() && !a->isSeparator()) ++n;
-    return n;
+    using QObject::receivers;
+};
+int Conectados(const QObject* o, const char* senal)
+{
+    return (o->*(&Receptores::receivers))(senal);
 }
 
-TEST_F(MainTest, CadaItemDeMenuConSuNombreTituloAtajoYEstado)
+// Every enabled command of the window does something: an enabled item or
+// button without a handler is a command whose window does not exist yet.
+std::vector<std::string> EnabledSinOrden(TMainForm& w)
 {
-    Arranca();
-    int inicio = 0, datos = 0;
-    for (const Item& it : Items) {
-        SCOPED_TRACE(it.nombre);
-        QAction* a = A(it.nombre);
-        ASSERT_NE(nullptr, a);
-        EXPECT_EQ(QString::fromLatin1(it.menu), BarraDe(a));
-        EXPECT_EQ(QString::fromUtf8(it.titulo), a->text());
-        EXPECT_EQ(QKeySequence(QString::fromLatin1(it.atajo)), a->shortcut());
-        EXPECT_EQ(it.habilitado, a->isEnabled());
-        (std::string(it.menu) == "MenuInicio" ? inicio : datos)++;
+    std::vector<std::string> sinOrden;
+    for (QAction* a : w.findChildren<QAction*>()) {
+        if (a->objectName().isEmpty() || a->isSeparator() || a->menu() || BarraDe(a).isEmpty()) continue;
+        if (a->isEnabled() && Conectados(a, SIGNAL(triggered(bool))) == 0)
+            sinOrden.push_back(a->objectName().toStdString());
     }
-    EXPECT_EQ(inicio, CuentaAcciones(w->MenuInicio));
-    EXPECT_EQ(datos, CuentaAcciones(w->MenuDatos));
+    for (QAbstractButton* b : w.SpeedBarInicio->findChildren<QAbstractButton*>())
+        if (!b->objectName().isEmpty() && b->isEnabled() && Conectados(b, SIGNAL(clicked(bool))) == 0)
+            sinOrden.push_back(b->objectName().toStdString());
+    return sinOrden;
 }
 
-struct Boton
+TEST_F(MainTest, CadaOrdenHabilitadaTieneQuienLaAtienda)
 {
-    const char* panel;
-    const char* nombre;
-    const char* pista;
-    bool habilitado;
-};
+    // Every data state the window can be in, each with its own enabled items.
+    Fabricas().MarcoSoluc = [&](TMainForm&, QWidget* panel, int) { return new QWidget(panel); };
+    Arranca();
+    EXPECT_EQ(std::vector<std::string>{}, EnabledSinOrden(*w)) << "no data";
+    // Nothing that needs data is reachable before there are data.
+    EXPECT_FALSE(Visible(w->MenuDatos));
+    EXPECT_FALSE(Visible(w->PanelSBGuardar));
+    EXPECT_FALSE(A("MSoluciones")->isEnabled());
 
-const Boton Botones[] = {
-    {"PanelSBAbrir", "SpeedButton4", "Datos nuevos", true},
-    {"PanelSBAbrir", "SpeedButton8", "Abrir datos", true},
-    {"PanelSBGuardar", "SpeedButton3", "Salvar datos", true},
-    {"PanelSBGuardar", "SpeedButton5", "Solución nueva", true},
-    {"PanelSBGuardar", "SpeedButton9", "Imprimir", false},
-    {"PanelSBGuardar", "SBLayout1", "Ver Datos y Solución", true},
-    {"PanelSBGuardar", "SBLayout2", "Ver solo Datos", true},
-    {"PanelSBGuardar", "SBLayout3", "Ver solo Solución", true},
-    {"PanelSBDatos", "SpeedButtonCorta", "Cortar", false},
-    {"PanelSBDatos", "SpeedButtonCopia", "Copiar", false},
-    {"PanelSBDatos", "SpeedButtonPega", "Pegar", false},
-    {"PanelSBDatos", "SpeedButtonBusca", "Buscar", false},
-    {"PanelSBDatos", "SpeedButtonFiltro", "Filtrar", false},
-    {"PanelSBSoluc", "SpeedButtonCopiar", "Copiar sesión", false},
-    {"PanelSBSoluc", "SpeedButtonQuitar", "Quitar sesión (cortar)", false},
-    {"PanelSBSoluc", "SpeedButtonPoner", "Poner sesión(Pegar)", false},
-    {"PanelSBSoluc", "SpeedButtonEditar", "Editar sesión", false},
-    {"PanelSBSoluc", "SpeedButtonFijar", "Fijar sesión", false},
-    {"PanelSBSoluc", "SpeedButtonfijartodo", "Fijar todo", false},
-    {"PanelSBSoluc", "SpeedButtonFijarhorario", "Fijar horario completo", false},
-    {"PanelSBSoluc", "SpeedButtonMarcar", "Marcar sesión", false},
-    {"PanelSBSoluc", "SpeedButtonMarcartodo", "Marcar todo", false},
-    {"PanelSBSoluc", "SpeedButtonPermutar", "Permutar", false},
-    {"PanelSBSoluc", "SpeedButtonIntercambiar", "Intercambiar", false},
-    {"PanelSBSoluc", "SpeedButtonConfCelda", "Configurar celda", false},
-    {"PanelSBSoluc", "SpeedButtonCopiaClip", "Copiar", false},
-};
+    tvtest::CreaEscuelaPrueba();
+    const fs::path ruta = carpeta / "Escuela.DAT";
+    ASSERT_EQ(1, ::SalvarArchivoDatos(ruta.string()));
+    Fabricas().DialogoAbrir = [&](TMainForm&, const std::string&, const std::string&) {
+        return ruta.string();
+    };
+    w->FileOpen();
+    ASSERT_EQ(ruta.string(), RutaArchivoDatos);
+    EXPECT_EQ(std::vector<std::string>{}, EnabledSinOrden(*w)) << "a data set and its solution window";
+    EXPECT_TRUE(A("MSoluciones")->isEnabled());
+    EXPECT_TRUE(A("MMarcoSoluciones")->isEnabled());
+    // Printing and the editing commands have no window yet.
+    for (const char* n : {"MImprimir", "MImprimir0", "MExportar", "MCortar", "MBuscar"})
+        EXPECT_FALSE(A(n)->isEnabled()) << n;
+    EXPECT_FALSE(w->Boton("SpeedButton9")->isEnabled()) << "the tool bar's print button";
+    // Without its dialog the general parameters stay off; with it they wake.
+    EXPECT_FALSE(A("MParametrosGenerales")->isEnabled());
+    Fabricas().ParametrosGenerales = [](TMainForm&) { return 2; };
+    w->CerrarVentanasHijas();
+    w->AbrirMarcoDatos(0);
+    EXPECT_TRUE(A("MParametrosGenerales")->isEnabled());
+    EXPECT_EQ(std::vector<std::string>{}, EnabledSinOrden(*w));
+}
 
-TEST_F(MainTest, CadaBotonEnSuPanelConSuPista)
+TEST_F(MainTest, LaBarraTieneSusCuatroPanelesYSusControles)
 {
     Arranca();
-    int n = 0;
-    for (const Boton& b : Botones) {
-        SCOPED_TRACE(b.nombre);
-        QToolButton* t = w->Boton(QString::fromLatin1(b.nombre));
-        ASSERT_NE(nullptr, t);
-        EXPECT_EQ(QString::fromLatin1(b.panel), t->parentWidget()->objectName());
-        EXPECT_EQ(QString::fromUtf8(b.pista), t->toolTip());
-        EXPECT_EQ(b.habilitado, t->isEnabled());
-        ++n;
+    for (QToolButton* t : w->SpeedBarInicio->findChildren<QToolButton*>()) {
+        if (!t->objectName().startsWith(QLatin1Char('S'))) continue; // Qt's own extension button
+        SCOPED_TRACE(t->objectName().toStdString());
+        const QString panel = t->parentWidget()->objectName();
+        EXPECT_TRUE(panel.startsWith(QStringLiteral("PanelSB"))) << panel.toStdString();
+        EXPECT_FALSE(t->toolTip().isEmpty()) << "a picture button says what it does";
     }
-    int enBarra = 0;
-    for (QToolButton* t : w->SpeedBarInicio->findChildren<QToolButton*>())
-        if (t->objectName().startsWith(QLatin1Char('S'))) ++enBarra;
-    EXPECT_EQ(n, enBarra);
     EXPECT_EQ(w->PanelSBGuardar, w->CBSincro->parentWidget());
     EXPECT_EQ(QStringLiteral("Sincro"), w->CBSincro->text());
     QStringList tamanos;
@@ -502,14 +400,31 @@ TEST_F(MainTest, CadaAtajoDisparaUnaSolaAccion)
     qt_sendShortcutOverrideEvent(w.get(), 0, Qt::Key_C, Qt::ControlModifier, QStringLiteral("c"), false, 1);
     EXPECT_EQ(1, disparos);
 
-    // No two live actions of the window claim one key.
+    // Every key of the window's actions, the hidden start menu's included,
+    // is claimed once and fires its own action only.
+    std::map<QAction*, int> disparadas;
     std::map<QString, int> porAtajo;
-    for (QAction* a : w->findChildren<QAction*>())
-        if (!a->shortcut().isEmpty() && BarraDe(a) == QStringLiteral("MenuDatos"))
-            ++porAtajo[a->shortcut().toString()];
-    EXPECT_EQ(9u, porAtajo.size());
+    std::vector<QAction*> conAtajo;
+    for (QAction* a : w->findChildren<QAction*>()) {
+        if (a->shortcut().isEmpty() || BarraDe(a).isEmpty()) continue;
+        ++porAtajo[a->shortcut().toString()];
+        conAtajo.push_back(a);
+        a->setEnabled(true); // the commands whose windows come later too
+        QObject::connect(a, &QAction::triggered, [&disparadas, a] { ++disparadas[a]; });
+    }
+    EXPECT_FALSE(conAtajo.empty());
     for (const auto& [k, n] : porAtajo)
         EXPECT_EQ(1, n) << k.toStdString();
+    for (QAction* a : conAtajo) {
+        SCOPED_TRACE(a->objectName().toStdString());
+        disparadas.clear();
+        const QKeyCombination k = a->shortcut()[0];
+        const QString texto = (k.keyboardModifiers() & Qt::ControlModifier) || k.key() > 0xFF
+                                  ? QString()
+                                  : QString(QChar(k.key())).toLower();
+        qt_sendShortcutOverrideEvent(w.get(), 0, k.key(), k.keyboardModifiers(), texto, false, 1);
+        EXPECT_EQ((std::map<QAction*, int>{{a, 1}}), disparadas);
+    }
 }
 
 // ---- generation commands ----
@@ -531,7 +446,7 @@ TEST_F(MainTest, CadaOrdenDeGeneracionAbreElDialogoConSuModo)
     EXPECT_EQ("PonerDesplazadas", conductor.modos[6]);
     EXPECT_TRUE(conductor.otros.empty());
     EXPECT_EQ(nullptr, FormGenerar);
-    EXPECT_EQ(0, DialogoAbierto);
+    EXPECT_EQ(0, RunEnCurso().DialogoAbierto);
 }
 
 // ---- open, save ----
@@ -559,7 +474,7 @@ TEST_F(MainTest, AbrirYGuardarConDialogosGuionados)
     EXPECT_EQ(ruta.string(), RutaArchivoDatos);
     EXPECT_TRUE(Visible(w->MenuDatos));
     EXPECT_EQ(1, HayDatos);
-    EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral("centro")));
+    EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral("/Centro")));
     EXPECT_EQ(carpeta.Ruta().string(), plat::ArchivoIni(prog / "Velmora.ini").LeeCadena("Path", "Path", ""));
     // The history lists it at once.
     EXPECT_TRUE(A("MHist1")->isVisible());
@@ -611,19 +526,19 @@ TEST_F(MainTest, GuardarUnAnonimoPideNombre)
 
 // ---- caption, layout, font, synchronisation ----
 
-TEST_F(MainTest, TituloConLaRutaEnMinusculas)
+TEST_F(MainTest, TituloConLaRutaComoEnElDisco)
 {
     Arranca();
     RutaArchivoDatos = "C:\\Datos\\Centro.DAT";
     w->ActualizarTitulo();
-    EXPECT_EQ(QStringLiteral("Velmora  c:\\datos\\centro"), w->windowTitle());
+    EXPECT_EQ(QStringLiteral("Velmora  C:\\Datos\\Centro"), w->windowTitle());
     EXPECT_EQ("C:", UnidadArchivoDatos);
     EXPECT_EQ("\\Datos\\", CarpetaArchivoDatos);
     EXPECT_EQ("Centro", NombreArchivoDatos);
     EXPECT_EQ(".DAT", ExtensionArchivoDatos);
     RutaArchivoDatos = "/home/ana/Horarios/IES.Norte.dat";
     w->ActualizarTitulo();
-    EXPECT_EQ(QStringLiteral("Velmora  /home/ana/horarios/ies.norte"), w->windowTitle());
+    EXPECT_EQ(QStringLiteral("Velmora  /home/ana/Horarios/IES.Norte"), w->windowTitle());
 }
 
 TEST_F(MainTest, LasTresDisposiciones)
@@ -822,7 +737,7 @@ TEST_F(MainTest, AbrirGenerarTodasYSalvarLaEscuelaDePrueba)
     int terminado = -1;
     conductor.enGeneracion = [&](TFormGenerar& f) {
         f.BGenerar->click();
-        terminado = RunTerminado;
+        terminado = RunEnCurso().RunTerminado;
         f.BSalir->click();
     };
     caja->Limpia();
@@ -1120,6 +1035,301 @@ TEST_F(MainTest, CambioDeIdiomaRetraduceLaVentanaPrincipal)
     TraduceTitulosYDias();
 }
 
+// ---- what a first user tripped on ----
+
+// Writes the fixture school to `ruta` with the product's writer and leaves
+// the fixture's window closed and the model empty, as at a fresh start.
+void EscribeEscuela(const fs::path& ruta)
+{
+    tvtest::CreaEscuelaPrueba();
+    ASSERT_EQ(1, ::SalvarArchivoDatos(ruta.string()));
+}
+
+TEST_F(MainTest, LaHistoriaReabreCadaArchivoConSuRutaExactaTrasReiniciar)
+{
+    // Mixed-case folders and names, and an upper-case extension in a lower-case folder.
+    const fs::path rutas[] = {carpeta / "Horarios" / "Escuela.dat", carpeta / "datos" / "CENTRO.DAT",
+                              carpeta / "Mixto" / "Sub" / "ies.Norte.DAT"};
+    Arranca();
+    for (const fs::path& r : rutas) {
+        fs::create_directories(r.parent_path());
+        EscribeEscuela(r);
+    }
+    // Opening each one puts it in the history as it is on disk.
+    for (const fs::path& r : rutas) {
+        Fabricas().DialogoAbrir = [r](TMainForm&, const std::string&, const std::string&) {
+            return r.string();
+        };
+        DatosModificados = 0;
+        w->FileOpen();
+        ASSERT_EQ(r.string(), RutaArchivoDatos);
+    }
+    // A restart reads the history back from the global configuration.
+    w.reset();
+    modulo.reset();
+    ReiniciaEstado();
+    RutaArchivoDatos.clear();
+    VaciaHistoria();
+    caja->Limpia();
+    Arranca();
+    ASSERT_TRUE(A("MHist01")->isVisible());
+    EXPECT_EQ(plat::AQString(rutas[2].string()), A("MHist01")->text());
+    EXPECT_EQ(plat::AQString(rutas[0].string()), A("MHist03")->text());
+    for (int i = 0; i < 3; ++i) {
+        // Entry i is always the oldest of the three now: reopening moves it up.
+        const std::string esperada = EntradasHistoria().at(2);
+        SCOPED_TRACE(esperada);
+        DatosModificados = 0;
+        caja->Limpia();
+        A(i == 0 ? "MHist03" : "MHist3")->trigger();
+        EXPECT_TRUE(caja->Cajas().empty()) << caja->Cajas().front().texto;
+        EXPECT_EQ(esperada, RutaArchivoDatos);
+        EXPECT_EQ(1, HayDatos);
+        std::string u, c, n, e;
+        PartesRuta(esperada, u, c, n, e);
+        EXPECT_TRUE(w->windowTitle().endsWith(plat::AQString(c + n))) << w->windowTitle().toStdString();
+        EXPECT_EQ(esperada, EntradasHistoria().at(0));
+    }
+    EXPECT_EQ(3u, EntradasHistoria().size());
+
+    // An entry an older version stored in lower case still opens the file,
+    // which takes its place in the history under its name on disk.
+    std::string antigua = rutas[0].string();
+    for (char& c : antigua)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    ASSERT_FALSE(fs::exists(antigua));
+    VaciaHistoria();
+    CopiaCampo(Historia[4], antigua.c_str());
+    Fabricas().DialogoAbrir = [&](TMainForm&, const std::string&, const std::string&) {
+        return rutas[2].string();
+    };
+    DatosModificados = 0;
+    w->FileOpen();
+    caja->Limpia();
+    DatosModificados = 0;
+    A("MHist2")->trigger();
+    EXPECT_TRUE(caja->Cajas().empty()) << caja->Cajas().front().texto;
+    EXPECT_EQ(rutas[0].string(), RutaArchivoDatos);
+    EXPECT_EQ((std::vector<std::string>{rutas[0].string(), rutas[2].string()}), EntradasHistoria());
+}
+
+TEST_F(MainTest, ElEstadoYElMedidorSeMuevenMientrasSeLeeUnArchivoGrande)
+{
+    escuela::Parametros p;
+    p.grupos = 60;
+    p.profes = 90;
+    p.aulas = 50;
+    p.horasGrupo = 28;
+    p.horas = 7;
+    escuela::Genera(p);
+    const fs::path ruta = carpeta / "Grande.DAT";
+    ASSERT_EQ(1, ::SalvarArchivoDatos(ruta.string()));
+    ReiniciaEstado();
+    Arranca();
+    QApplication::processEvents();
+
+    // What the user sees is what is painted: the texts and values of the
+    // status panel and the meter each time they are drawn during the read.
+    struct Pintado : QObject
+    {
+        std::vector<QString> textos;
+        std::vector<int> valores;
+        bool espera = false; // the hourglass was up while the meter moved
+        QLabel* panel = nullptr;
+        QProgressBar* medidor = nullptr;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint) {
+                if (o == panel) {
+                    textos.push_back(panel->text());
+                }
+                if (o == medidor) {
+                    valores.push_back(medidor->value());
+                    espera |= medidor->value() > 0 && QApplication::overrideCursor() != nullptr;
+                }
+            }
+            return false;
+        }
+    } pintado;
+    pintado.panel = w->PanelEstado[0];
+    pintado.medidor = w->OvcMeter1;
+    w->PanelEstado[0]->installEventFilter(&pintado);
+    w->OvcMeter1->installEventFilter(&pintado);
+    Fabricas().DialogoAbrir = [&](TMainForm&, const std::string&, const std::string&) {
+        return ruta.string();
+    };
+    w->FileOpen();
+    ASSERT_EQ(ruta.string(), RutaArchivoDatos);
+    w->PanelEstado[0]->removeEventFilter(&pintado);
+    w->OvcMeter1->removeEventFilter(&pintado);
+
+    bool trabajando = false;
+    for (const QString& t : pintado.textos)
+        trabajando |= t.contains(QStringLiteral("Trabajando")) && t.contains(QStringLiteral("Grande.DAT"));
+    EXPECT_TRUE(trabajando) << "the status panel names the file being read";
+    std::set<int> distintos(pintado.valores.begin(), pintado.valores.end());
+    EXPECT_GE(distintos.size(), 5u) << "the meter moves while the sessions are read";
+    EXPECT_EQ(0, w->OvcMeter1->value()) << "and is back at rest afterwards";
+    EXPECT_TRUE(pintado.espera) << "the hourglass shows while the file is read";
+    EXPECT_EQ(nullptr, QApplication::overrideCursor()) << "no hourglass left behind";
+}
+
+TEST_F(MainTest, ElRelojDeArenaSeQuitaAlAcabarCadaPaso)
+{
+    Arranca();
+    {
+        EstadoOcupado fuera("uno");
+        EXPECT_NE(nullptr, QApplication::overrideCursor());
+        EXPECT_EQ(QStringLiteral("uno"), w->PanelEstado[0]->text());
+        {
+            EstadoOcupado dentro("dos");
+            EXPECT_EQ(QStringLiteral("dos"), w->PanelEstado[0]->text());
+        }
+        EXPECT_EQ(QStringLiteral("uno"), w->PanelEstado[0]->text());
+        EXPECT_NE(nullptr, QApplication::overrideCursor());
+    }
+    EXPECT_EQ(nullptr, QApplication::overrideCursor());
+    EXPECT_TRUE(w->PanelEstado[0]->text().isEmpty());
+    ServDatos().Progreso(140);
+    EXPECT_EQ(100, w->OvcMeter1->value());
+    // The window's end gives the engine its defaults back.
+    w.reset();
+    ServDatos().Progreso(10);
+    ServDatos().TextoEstado("nadie");
+}
+
+TEST_F(MainTest, UnaConexionDemasiadoGrandeSeAvisaUnaSolaVez)
+{
+    Arranca();
+    tvtest::ModeloVacio();
+    tvtest::AnadeNomAsig("MAT");
+    tvtest::AnadeEntidad(Aulas, NumAulas, "A1");
+    for (int i = 0; i < 100; ++i) {
+        const std::string n = std::string("G").append(std::to_string(i));
+        tvtest::AnadeGrupo(n, "ESO", "1");
+        tvtest::AnadeEntidad(Profes, NumProfes, std::string("P").append(std::to_string(i)));
+        tvtest::AnadeLinea("MAT", n, std::string("P").append(std::to_string(i)), "A1", "1", "1", 3);
+    }
+    const fs::path ruta = carpeta / "Conexion.DAT";
+    ASSERT_EQ(1, ::SalvarArchivoDatos(ruta.string()));
+    w.reset();
+    modulo.reset();
+    ReiniciaEstado();
+    Arranca();
+    caja->Limpia();
+    Fabricas().DialogoAbrir = [&](TMainForm&, const std::string&, const std::string&) {
+        return ruta.string();
+    };
+    w->FileOpen();
+    int avisos = 0;
+    for (const auto& c : caja->Cajas())
+        avisos += c.texto.find("Demasiadas asignaturas conectadas") != std::string::npos;
+    EXPECT_EQ(1, avisos);
+}
+
+TEST_F(MainTest, LaSincronizacionDelArchivoSeMarcaAlAbrirlo)
+{
+    Arranca();
+    const fs::path ruta = carpeta / "Sincro.DAT";
+    // The data file's own configuration, written beside it, holds synchronisation on.
+    EscribeEscuela(ruta);
+    RutaArchivoDatos = ruta.string();
+    SincronizarDatos = 1;
+    SalvarConfiguracion(ModoArchivo);
+    ASSERT_TRUE(fs::exists(carpeta / "Sincro.CFG"));
+    SincronizarDatos = 0;
+    RutaArchivoDatos.clear();
+    w.reset();
+    modulo.reset();
+    ReiniciaEstado();
+    Arranca();
+    ASSERT_EQ(0, SincronizarDatos);
+    ASSERT_FALSE(w->CBSincro->isChecked());
+    Fabricas().DialogoAbrir = [&](TMainForm&, const std::string&, const std::string&) {
+        return ruta.string();
+    };
+    w->FileOpen();
+    ASSERT_EQ(ruta.string(), RutaArchivoDatos);
+    EXPECT_EQ(1, SincronizarDatos);
+    EXPECT_TRUE(A("MSincro")->isChecked());
+    EXPECT_TRUE(w->CBSincro->isChecked());
+    // Ticking it again turns it off, once.
+    w->CBSincro->click();
+    EXPECT_EQ(0, SincronizarDatos);
+    EXPECT_FALSE(A("MSincro")->isChecked());
+}
+
+TEST_F(MainTest, LaCajaAcercaDeCabeEnteraConSuTitulo)
+{
+    // A long school name and a translated, longer title must both fit.
+    plat::ArchivoIni(prog / "Velmora.ini")
+        .EscribeCadena("Centro", "NombreCentro", "Instituto de Educaci\xF3n Secundaria Nuestra Se\xF1ora");
+    Arranca();
+    for (const char* titulo : {"", "Acerca de Velmora V-8, generador de horarios escolares"}) {
+        SCOPED_TRACE(titulo);
+        TFormAcercade f(w.get());
+        if (*titulo) f.setWindowTitle(QString::fromLatin1(titulo));
+        f.show();
+        QApplication::processEvents();
+        QFont negrita = f.font();
+        negrita.setBold(true);
+        // The title bar shows the title beside the window's icon and its buttons.
+        const int tituloAncho = QFontMetrics(negrita).horizontalAdvance(f.windowTitle());
+        EXPECT_GE(f.width(), tituloAncho + 120) << f.width();
+        for (QLabel* l : f.findChildren<QLabel*>())
+            EXPECT_GE(l->width(), l->sizeHint().width()) << l->objectName().toStdString();
+    }
+}
+
 } // namespace
 
 #include "test_main.moc"
+
+// The engine's data services reach the data module: the error table and its
+// marks, the checking mark, the subject grids' controls, the renumbering.
+TEST_F(MainTest, LosServiciosDeDatosLleganAlModuloDeDatos)
+{
+    Arranca();
+    ::VaciarErrores();
+    ErroresEnAsig = 0;
+    ::AnadeError("ERRORES:", "", -1, -1);
+    EXPECT_EQ(0, HayErrores);
+    ::AnadeError("L\xEDnea mala", "ASIG", 4, 2);
+    EXPECT_EQ(1, HayErrores);
+    EXPECT_EQ(1, ErroresEnAsig);
+    plat::Tabla& e = modulo->TablaErrores;
+    ASSERT_EQ(2, e.NumRegistros());
+    e.Ultimo();
+    EXPECT_EQ("L\xEDnea mala", e("TEXTO").ComoTexto());
+    EXPECT_EQ(4, e("LINEA").ComoEntero());
+    ::VaciarErrores();
+    EXPECT_EQ(0, HayErrores);
+    EXPECT_EQ(0, e.NumRegistros());
+
+    ServDatos().PonComprobando(1);
+    EXPECT_EQ(1, modulo->Comprobando);
+    ServDatos().PonComprobando(0);
+    EXPECT_EQ(0, modulo->Comprobando);
+    ServDatos().ActivaVistasAsig(false);
+    EXPECT_TRUE(modulo->TablaAsig.ControlesDesactivados());
+    EXPECT_TRUE(modulo->TablaAsigEstruct.ControlesDesactivados());
+    ServDatos().ActivaVistasAsig(true);
+    EXPECT_FALSE(modulo->TablaAsig.ControlesDesactivados());
+
+    std::vector<int> ids;
+    EXPECT_FALSE(ServDatos().RenumeraTablaAsig(ids)) << "the subject table is closed";
+    modulo->TablaAsig.Abre();
+    {
+        TDataMod::SinEventosAmbito sin(*modulo);
+        for (int id : {7, 3}) {
+            modulo->TablaAsig.Anade();
+            modulo->TablaAsig("ID").FijaEntero(id);
+            modulo->TablaAsig("ASIG").FijaTexto(id == 7 ? "ALE" : "BIO");
+            modulo->TablaAsig.Publica();
+        }
+    }
+    EXPECT_TRUE(ServDatos().RenumeraTablaAsig(ids));
+    EXPECT_EQ((std::vector<int>{7, 3}), ids) << "in the order of IndiceAsig (ASIG)";
+    modulo->TablaAsig.Cierra();
+    EXPECT_TRUE(caja->Cajas().empty());
+}

@@ -1,6 +1,7 @@
 #include "common/CarpetaTemporal.h"
 #include "model/Idioma.h"
 #include "platform/Archivos.h"
+#include "platform/Ini.h"
 #include "platform/qt/TextoQt.h"
 #include "shell/ui/Traduccion.h"
 
@@ -151,6 +152,42 @@ TEST_F(Traduccion, MissingKeysUnnamedAndOtherKindsKeepTheirText)
     TraduceFormulario(v.marco);
     EXPECT_EQ(v.marco->windowTitle(), "Datos traducidos");
     EXPECT_EQ(v.enMarco->text(), "dentro"); // section "Datos" has no such key
+}
+
+TEST_F(Traduccion, LabelsThatShowDataKeepThem)
+{
+    // A language file that names data labels (an old one, or a user's slip)
+    // must not replace the school's name, a counter or the status text.
+    plat::ArchivoIni(dir / "Prueba.IDI").EscribeCadena("Acercade", "OvcLabelNombre", "Otro centro");
+    plat::ArchivoIni(dir / "Prueba.IDI").EscribeCadena("Acercade", "labIdioma", "ingles");
+    plat::ArchivoIni(dir / "Prueba.IDI").EscribeCadena("Acercade", "LNActual", "9");
+    plat::ArchivoIni(dir / "Prueba.IDI").EscribeCadena("Acercade", "LTitulo", "Traducido");
+    QDialog d;
+    d.setObjectName("FormAcercade");
+    d.setWindowTitle("Acerca de");
+    auto* nombre = new QLabel(Q("IES Pe\xF1"
+                                "aranda"),
+                              &d);
+    nombre->setObjectName("OvcLabelNombre");
+    auto* idioma = new QLabel("castellano", &d);
+    idioma->setObjectName("labIdioma");
+    auto* contador = new QLabel("1", &d);
+    contador->setObjectName("LNActual");
+    contador->setProperty(plat::PropiedadDato, true);
+    auto* titulo = new QLabel("Propio", &d);
+    titulo->setObjectName("LTitulo");
+    TraduceFormulario(&d);
+    EXPECT_EQ(Q("IES Pe\xF1"
+                "aranda"),
+              nombre->text());
+    EXPECT_EQ("castellano", idioma->text());
+    EXPECT_EQ("1", contador->text());
+    EXPECT_EQ("Traducido", titulo->text());
+    // Nor are they listed among the window's captions.
+    std::vector<std::string> claves;
+    for (const TextoFormulario& t : TextosFormulario(&d))
+        claves.push_back(t.clave);
+    EXPECT_EQ((std::vector<std::string>{"FormAcercade", "LTitulo"}), claves);
 }
 
 TEST_F(Traduccion, WithoutALanguageFileNothingChanges)

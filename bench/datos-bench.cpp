@@ -1,0 +1,111 @@
+// The copies between the work tables and the model at full capacity (1200
+// subject names, 400 teachers, groups and rooms, 6000 subject lines, a 6 x 18
+// week whose grids fill CUAD2): every write and read of the data module's
+// transfers, the subject-line renumbering of the pre-generation checks, and
+// LeeAsig on a table ordered by NCON. Each figure is the best and the median
+// of several runs, in milliseconds.
+//
+//   datos-bench [RUNS]
+#include "dataentry/Esquema.h"
+#include "dataentry/Modulo.h"
+#include "dataentry/Transferencia.h"
+#include "model/Claves.h"
+#include "model/Modelo.h"
+#include "tests/common/EscuelaCompleta.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Reloj = std::chrono::steady_clock;
+
+void Mide(const char* que, int veces, const std::function<void()>& antes, const std::function<void()>& f)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < veces; ++i) {
+        if (antes) antes();
+        const auto t0 = Reloj::now();
+        f();
+        ms.push_back(std::chrono::duration<double, std::milli>(Reloj::now() - t0).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("%-34s best %8.2f ms   median %8.2f ms\n", que, ms.front(), ms[ms.size() / 2]);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int veces = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    const fs::path raiz =
+        fs::temp_directory_path() / ("datos-bench-" + std::to_string(std::random_device{}()));
+    const fs::path prog = raiz / "programa", qtemp = raiz / "QTEMP";
+    fs::create_directories(prog);
+    fs::create_directories(qtemp);
+    int rc = 0;
+    try {
+        std::string error;
+        if (!CreaTablasTrabajo(prog, qtemp, &error)) throw std::runtime_error(error);
+        TDataMod m(prog);
+        tvtest::CreaEscuelaCompleta();
+        if (!AsignaClaves()) throw std::runtime_error("AsignaClaves");
+        std::printf("school: %d names, %d teachers, %d groups, %d rooms, %d lines, %d teacher-subject rows\n",
+                    NumNomAsig, NumProfes, NumGrupos, NumAulas, NumLineasAsig, NumAsigProf);
+
+        Mide("EscribeNomAsig (1200)", veces, nullptr, [&] { EscribeNomAsig(m); });
+        Mide("EscribeProfes (400)", veces, nullptr, [&] { EscribeProfes(m); });
+        Mide("EscribeGrupos (400)", veces, nullptr, [&] { EscribeGrupos(m); });
+        Mide("EscribeAulas (400)", veces, nullptr, [&] { EscribeAulas(m); });
+        Mide("EscribeAsig (6000)", veces, nullptr, [&] { EscribeAsig(m); });
+        Mide("EscribeAsigProf", veces, nullptr, [&] { EscribeAsigProf(m); });
+        Mide("EscribeConex", veces, nullptr, [&] { EscribeConex(m); });
+
+        Mide("LeeNomAsig (1200)", veces, nullptr, [&] { LeeNomAsig(m); });
+        Mide("LeeProfes (400)", veces, nullptr, [&] { LeeProfes(m); });
+        Mide("LeeGrupos (400)", veces, nullptr, [&] { LeeGrupos(m); });
+        Mide("LeeAulas (400)", veces, nullptr, [&] { LeeAulas(m); });
+        Mide("LeeAsig (6000, index ASIG)", veces, nullptr, [&] { LeeAsig(m); });
+        Mide("LeeAsigProf", veces, nullptr, [&] { LeeAsigProf(m); });
+        Mide("LeeTablas (all)", veces, nullptr, [&] { LeeTablas(m); });
+
+        Mide(
+            "  of which AsignaClaves", veces, [] { RecalcularClaves = 1; }, [] { AsignaClaves(); });
+        Mide("  of which CompletaAsigProf", veces, nullptr, [] { CompletaAsigProf(); });
+        std::vector<int> ids;
+        Mide("RenumeraTablaAsig (6000)", veces, nullptr, [&] { m.RenumeraTablaAsig(ids); });
+
+        // Every NCON typed with one digit and the table ordered by NCON: the
+        // three-digit rewrite moves rows under the walk.
+        plat::Tabla& t = m.TablaAsig;
+        auto acorta = [&] {
+            TDataMod::SinEventosAmbito sin(m);
+            t.FijaIndice("ID");
+            for (t.Primero(); !t.Eof(); t.Siguiente()) {
+                const std::string n = t("NCON").ComoTexto();
+                if (n.size() == 3 && n[0] == '0' && n[1] == '0') {
+                    t.Edita();
+                    t("NCON").FijaTexto(n.substr(2));
+                    t.Publica();
+                }
+            }
+            t.FijaIndice("NCON");
+        };
+        Mide("LeeAsig (index NCON, rewrites)", veces, acorta, [&] { LeeAsig(m); });
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "datos-bench: %s\n", e.what());
+        rc = 1;
+    }
+    std::error_code ec;
+    fs::remove_all(raiz, ec);
+    return rc;
+}

@@ -1,0 +1,21 @@
+#include "dataentry/EstadoMarco.h"
+
+int TablasModificadas = 0;
+int EstructuraModificada = 0;
+int CambiosPendientes = 0;
+int ErroresEnAsig = 0;
+
+std::string IndiceNomAsg = "ABREV";
+std::string IndiceAsigProf = "ASIG";
+std::string IndiceAsig = "ASIG";
+std::string IndiceProf = "ASIG";
+std::string IndiceGrup = "ASIG";
+std::string IndiceAula = "ASIG";
+std::string IndiceConex = "ASIG";
+
+void ReiniciaEstadoMarco()
+{
+    TablasModificadas = EstructuraModificada = CambiosPendientes = ErroresEnAsig = 0;
+    IndiceNomAsg = "ABREV";
+    IndiceAsigProf = IndiceAsig = IndiceProf = IndiceGrup = IndiceAula = IndiceConex = "ASIG";
+}

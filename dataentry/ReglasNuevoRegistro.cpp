@@ -1,0 +1,303 @@
+#include "dataentry/ReglasNuevoRegistro.h"
+
+#include "dataentry/EstadoMarco.h"
+#include "dataentry/InterfazMarco.h"
+#include "dataentry/Modulo.h"
+#include "dataentry/Transferencia.h"
+#include "model/Modelo.h"
+#include "platform/Tabla.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+std::string Recorta(const std::string& s)
+{
+    size_t a = 0, b = s.size();
+    while (a < b && static_cast<unsigned char>(s[a]) <= ' ')
+        ++a;
+    while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ')
+        --b;
+    return s.substr(a, b - a);
+}
+
+// StrToInt: a whole decimal number (sign allowed, blanks around it), else the
+// platform's conversion error, which cancels the insert.
+int ConvierteEntero(const std::string& texto)
+{
+    const std::string t = Recorta(texto);
+    char* fin = nullptr;
+    errno = 0;
+    const long v = t.empty() ? 0 : std::strtol(t.c_str(), &fin, 10);
+    if (t.empty() || !fin || *fin != '\0' || errno == ERANGE || v < INT32_MIN || v > INT32_MAX)
+        throw plat::ErrorTabla("'" + texto + "' no es un valor entero v\xE1lido");
+    return static_cast<int>(v);
+}
+
+// RAII for IdNuevo: set while the rule runs, back to -1 on every exit.
+class IdNuevoAmbito
+{
+  public:
+    IdNuevoAmbito(TDataMod& m, int valor) : m_(m) { m_.IdNuevo = valor; }
+    ~IdNuevoAmbito() { m_.IdNuevo = -1; }
+    IdNuevoAmbito(const IdNuevoAmbito&) = delete;
+    IdNuevoAmbito& operator=(const IdNuevoAmbito&) = delete;
+
+  private:
+    TDataMod& m_;
+};
+
+// The lowest free slot of an array below its capacity, or -1.
+template <class F> int SlotLibre(int capacidad, F libre)
+{
+    for (int i = 0; i < capacidad; ++i)
+        if (libre(i)) return i;
+    return -1;
+}
+
+int SlotLibreEntidad(const TEntidad* e, int capacidad)
+{
+    if (!e) return -1;
+    return SlotLibre(capacidad, [&](int i) { return e[i].Id == VACIO; });
+}
+
+// The largest N of the slots in use, + 10 (10 when none is in use).
+int SiguienteN(const TEntidad* e, int capacidad)
+{
+    bool alguno = false;
+    int mayor = 0;
+    for (int i = 0; i < capacidad; ++i)
+        if (e[i].Id != VACIO) {
+            mayor = alguno ? std::max(mayor, static_cast<int>(e[i].N)) : e[i].N;
+            alguno = true;
+        }
+    return alguno ? mayor + 10 : 10;
+}
+
+// Without a free slot the new row is dropped: moving to the first row
+// cancels the unmodified insert.
+bool HaySlot(plat::Tabla& t, int slot)
+{
+    if (slot >= 0) return true;
+    t.Primero();
+    return false;
+}
+
+void Marca(bool tablas)
+{
+    CambiosPendientes = 1;
+    EstructuraModificada = 1;
+    if (tablas) TablasModificadas = 1;
+}
+
+enum class TipoEntidad { Prof, Grup, Aula };
+
+void NuevaEntidad(TDataMod& m, plat::Tabla& t, TipoEntidad tipo)
+{
+    if (m.SinEventos) return;
+    if (ImpedirCambiarNombres) plat::Aborta();
+    TEntidad* e = tipo == TipoEntidad::Prof ? Profes : tipo == TipoEntidad::Grup ? Grupos : Aulas;
+    const int capacidad = tipo == TipoEntidad::Prof   ? MaxProfes
+                          : tipo == TipoEntidad::Grup ? MaxGrupos
+                                                      : MaxAulas;
+    const int i = SlotLibreEntidad(e, capacidad);
+    if (!HaySlot(t, i)) return;
+    if (t.NumRegistros() >= capacidad) {
+        t.Primero();
+        return;
+    }
+    {
+        IdNuevoAmbito id(m, i);
+        const int n = SiguienteN(e, capacidad);
+        t("N").FijaEntero(n);
+        t("ID").FijaEntero(i);
+        t("ABREV").FijaTexto(AbrevDeNumero(n));
+        if (tipo == TipoEntidad::Prof) {
+            t("MAXHDIA").FijaEntero(MaxHorasProfDia);
+            t("MINHDIA").FijaEntero(MinHorasProfDia);
+        } else {
+            t("MAXALUM").FijaEntero(0);
+        }
+        const std::string puntos(200, '.');
+        t("CUAD1").FijaTexto(puntos);
+        t("CUAD2").FijaTexto(puntos);
+        m.Marco().RefrescaPanelPref();
+        t.Publica();
+    }
+    Marca(true);
+    switch (tipo) {
+    case TipoEntidad::Prof:
+        LeeRegistroProf(m, i);
+        break;
+    case TipoEntidad::Grup:
+        LeeRegistroGrupo(m, i);
+        break;
+    case TipoEntidad::Aula:
+        LeeRegistroAula(m, i);
+        break;
+    }
+}
+
+int SlotLibreLinea()
+{
+    if (!LineasAsig) return -1;
+    return SlotLibre(MaxLineasAsig, [](int i) {
+        const TLineaAsig* l = ObtenLineaAsig(i);
+        return l && l->ID == VACIO;
+    });
+}
+
+} // namespace
+
+std::string AbrevDeNumero(int n)
+{
+    std::string s = std::to_string(n);
+    return s.size() <= 4 ? s : std::string();
+}
+
+std::string ColorFondoNuevo(int n)
+{
+    return std::to_string(PaletaColores[((n % 23) + 23) % 23]);
+}
+
+void NuevoRegistroNomAsg(TDataMod& m, plat::Tabla& t)
+{
+    if (m.SinEventos) return;
+    if (ImpedirCambiarNombres) plat::Aborta();
+    const int i = NomAsig ? SlotLibre(MaxNomAsig, [](int k) { return NomAsig[k].Id == VACIO; }) : -1;
+    if (!HaySlot(t, i)) return;
+    {
+        IdNuevoAmbito id(m, 1);
+        m.NNuevo = t.NumRegistros() + 1;
+        t("N").FijaEntero(m.NNuevo);
+        t("ID").FijaEntero(i);
+        t("POND").FijaEntero(1);
+        t("COLORFONDO").FijaTexto(ColorFondoNuevo(m.NNuevo));
+        t("ESTILOFOND").FijaEntero(4);
+        t("COLORFUENT").FijaTexto("0");
+    }
+    CambiosPendientes = 1;
+    EstructuraModificada = 1;
+}
+
+void NuevoRegistroProf(TDataMod& m, plat::Tabla& t)
+{
+    NuevaEntidad(m, t, TipoEntidad::Prof);
+}
+
+void NuevoRegistroGrup(TDataMod& m, plat::Tabla& t)
+{
+    NuevaEntidad(m, t, TipoEntidad::Grup);
+}
+
+void NuevoRegistroAula(TDataMod& m, plat::Tabla& t)
+{
+    NuevaEntidad(m, t, TipoEntidad::Aula);
+}
+
+void NuevoRegistroAsig(TDataMod& m, plat::Tabla& t)
+{
+    if (m.SinEventos) return;
+    const int i = SlotLibreLinea();
+    if (!HaySlot(t, i)) return;
+    {
+        IdNuevoAmbito id(m, i);
+        m.NNuevo = t.NumRegistros() + 1;
+        t("N").FijaEntero(m.NNuevo);
+        t("ID").FijaEntero(i);
+        t("ASIG").FijaTexto(".");
+        InterfazMarco& marco = m.Marco();
+        const struct
+        {
+            CajaFiltro caja;
+            const char* campo;
+        } cajas[] = {{CajaFiltro::Asig, "ASIG"},
+                     {CajaFiltro::Prof, "PROF"},
+                     {CajaFiltro::Grup, "GRUP"},
+                     {CajaFiltro::Aula, "AULA"}};
+        for (const auto& c : cajas) {
+            const std::string texto = marco.TextoFiltro(c.caja);
+            if (!Recorta(texto).empty()) t(c.campo).FijaTexto(texto);
+        }
+        const std::string conex = marco.TextoFiltro(CajaFiltro::Conex);
+        if (!Recorta(conex).empty()) {
+            const int n = ConvierteEntero(conex);
+            if (n >= 1 && n <= 999) {
+                const bool flexible = Conexiones && Conexiones[n].Reparto != 0;
+                t(flexible ? "NCONFLEX" : "NCON").FijaTexto(conex);
+            }
+        }
+        if (m.NNuevo > 1) t.FijaIndice("N");
+    }
+    Marca(true);
+}
+
+void NuevoRegistroAsigEstruct(TDataMod& m, plat::Tabla& t)
+{
+    if (m.SinEventos) return;
+    const int i = SlotLibreLinea();
+    if (!HaySlot(t, i)) return;
+    {
+        IdNuevoAmbito id(m, i);
+        t("N").FijaEntero(m.NNuevo);
+        t("ID").FijaEntero(i);
+        t("ASIG").FijaTexto(".");
+        InterfazMarco& marco = m.Marco();
+        const PaginaMarco pagina = marco.PaginaActiva();
+        switch (pagina) {
+        case PaginaMarco::Profes:
+            t("PROF").FijaTexto(marco.AbrevMaestraActual(pagina));
+            break;
+        case PaginaMarco::Grupos:
+            t("GRUP").FijaTexto(marco.AbrevMaestraActual(pagina));
+            break;
+        case PaginaMarco::Aulas:
+            t("AULA").FijaTexto(marco.AbrevMaestraActual(pagina));
+            break;
+        case PaginaMarco::Conex: {
+            std::string lflex = marco.TextoLFlex();
+            std::transform(lflex.begin(), lflex.end(), lflex.begin(),
+                           [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+            t(lflex == "flexible" ? "NCONFLEX" : "NCON").FijaTexto(marco.AbrevMaestraActual(pagina));
+            break;
+        }
+        default:
+            break;
+        }
+        t.FijaIndice("N");
+    }
+    Marca(true);
+}
+
+void NuevoRegistroAsigProf(TDataMod& m, plat::Tabla& t)
+{
+    if (m.SinEventos) return;
+    const int i = AsigProf ? SlotLibre(MaxAsigProf, [](int k) { return AsigProf[k].ID == VACIO; }) : -1;
+    if (!HaySlot(t, i)) return;
+    {
+        IdNuevoAmbito id(m, i);
+        m.NNuevo = t.NumRegistros() + 1;
+        t("N").FijaEntero(m.NNuevo);
+        if (m.TablaNomAsgList.Activa()) m.TablaNomAsgList.Primero();
+        t("ID").FijaEntero(i);
+        t("ASIG").FijaTexto(".");
+    }
+    Marca(true);
+}
+
+void InstalaReglasNuevoRegistro(TDataMod& m)
+{
+    TDataMod* p = &m;
+    m.TablaNomAsg.AlNuevoRegistro = [p](plat::Tabla& t) { NuevoRegistroNomAsg(*p, t); };
+    m.TablaProf.AlNuevoRegistro = [p](plat::Tabla& t) { NuevoRegistroProf(*p, t); };
+    m.TablaGrup.AlNuevoRegistro = [p](plat::Tabla& t) { NuevoRegistroGrup(*p, t); };
+    m.TablaAula.AlNuevoRegistro = [p](plat::Tabla& t) { NuevoRegistroAula(*p, t); };
+    m.TablaAsig.AlNuevoRegistro = [p](plat::Tabla& t) { NuevoRegistroAsig(*p, t); };
+    m.TablaAsigEstruct.AlNuevoRegistro = [p](plat::Tabla& t) { NuevoRegistroAsigEstruct(*p, t); };
+    m.TablaAsigProf.AlNuevoRegistro = [p](plat::Tabla& t) { NuevoRegistroAsigProf(*p, t); };
+}

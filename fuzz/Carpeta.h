@@ -1,0 +1,54 @@
+#pragma once
+// A private folder for the files a fuzz target writes, one per process (the
+// fuzzer's parallel jobs each get their own): $TMPDIR/tvfuzz_<pid>. The fuzzer
+// may end a process without running exit handlers, so each new process also
+// removes the folders of processes that are gone.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <signal.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fuzz {
+
+inline const std::filesystem::path& Carpeta()
+{
+    static const std::filesystem::path dir = [] {
+        namespace fs = std::filesystem;
+        const char* t = std::getenv("TMPDIR");
+        const fs::path base = t && *t ? t : "/tmp";
+        std::error_code ec;
+        for (fs::directory_iterator it(base, ec), fin; !ec && it != fin; it.increment(ec)) {
+            const std::string n = it->path().filename().string();
+            if (n.rfind("tvfuzz_", 0) != 0 || n.size() == 7 ||
+                n.find_first_not_of("0123456789", 7) != std::string::npos)
+                continue;
+            const long pid = std::strtol(n.c_str() + 7, nullptr, 10);
+            if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+                fs::remove_all(it->path(), ec);
+        }
+        const fs::path propia = base / ("tvfuzz_" + std::to_string(::getpid()));
+        fs::remove_all(propia, ec);
+        if (::mkdir(propia.c_str(), 0700) != 0) std::abort();
+        std::atexit([] {
+            std::error_code e;
+            std::filesystem::remove_all(Carpeta(), e);
+        });
+        return propia;
+    }();
+    return dir;
+}
+
+// Writes `n` bytes as the whole content of `ruta`.
+inline void EscribeCrudo(const std::filesystem::path& ruta, const void* datos, std::size_t n)
+{
+    std::FILE* f = std::fopen(ruta.c_str(), "wb");
+    if (!f) std::abort();
+    if (n && std::fwrite(datos, 1, n, f) != n) std::abort();
+    std::fclose(f);
+}
+
+} // namespace fuzz

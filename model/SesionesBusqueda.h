@@ -1,0 +1,60 @@
+#pragma once
+// What the search, its walks and the cell test share about the session array:
+// which records are real members, the ring steps in index order, ring shapes,
+// the index of sessions by subject line, the work arrays of the cell test and
+// the one-line description of a session.
+#include "model/Modelo.h"
+
+#include <cstdint>
+
+// true when `s` is a real member (has a subject line).
+inline bool MiembroReal(const TSesion* s)
+{
+    return s->Linea >= 0 && s->Linea < MaxLineasAsig;
+}
+
+// 1 when the two rings have the same shape (every member of a has a partner
+// in b with the same line and length).
+int AnillosEquivalentes(int a, int b);
+// The last index of the ring below the ring holding n; n itself when negative.
+int AnilloAnterior(int n);
+// The first index above the ring holding n; n itself when negative.
+int AnilloSiguiente(int n);
+
+// Real members from index `desde` (0 when negative) up to UltimaSesion that
+// are not placed.
+int CuentaSinColocar(int desde);
+
+// The one-line description of a session, 31 characters at fixed columns
+// (empty for a placeholder); `buffer` holds at least 40 characters.
+char* DescribeSesion(const TSesion* s, char* buffer);
+
+// Sessions of a subject line in index order (an index kept between calls and
+// rebuilt when the sessions change). `n` receives the count.
+const int32_t* SesionesDeLinea(int linea, int& n);
+// Drops that index (ReiniciaCachesMinimoSesiones calls it).
+void InvalidaIndiceSesionesLinea();
+
+// Marks a room of the cell test's records as not a candidate (Holgura) or
+// not scored (CeldasOcupadas): above every figure the test compares.
+inline constexpr int32_t AulaSinPuntuar = 30000;
+
+// One record per room slot (NumAulas + 5), rewritten by every cell test.
+struct TAulaBusqueda
+{
+    int32_t Profesor;       // teacher of the tested ring who holds this room, VACIO none
+    int32_t Holgura;        // spare seats; VACIO no figure; AulaSinPuntuar not a candidate
+    int32_t CeldasOcupadas; // occupied cells in the week; 0 the line's room; AulaSinPuntuar not scored
+};
+
+// Work arrays of the search. Numerar allocates them (ReservaArraysBusqueda)
+// and they stay until the next Numerar; null before (the cell test then
+// allocates them itself).
+extern TAulaBusqueda* AulasBusqueda; // NumAulas + 5 records
+extern int32_t* ProfesBusqueda;      // students of the tested ring per teacher slot
+// Sizes of the arrays as allocated (records).
+extern int NumAulasBusqueda, NumProfesBusqueda;
+// (Re)allocates both arrays for `numAulas` rooms and `numProfes` teachers;
+// 0 on allocation failure (nothing allocated then).
+int ReservaArraysBusqueda(int numAulas, int numProfes);
+void LiberaArraysBusqueda();

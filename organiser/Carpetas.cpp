@@ -1,0 +1,405 @@
+#include "organiser/Carpetas.h"
+
+#include "organiser/Avisos.h"
+#include "platform/Archivos.h"
+#include "platform/Win1252.h"
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <map>
+#include <utility>
+
+namespace organizador {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Minusculas(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+// A path in a message box: the box speaks Windows-1252.
+std::string Mostrable(const fs::path& p)
+{
+    return plat::Utf8ACp1252(p.string());
+}
+
+bool MismaCarpeta(const fs::path& a, const fs::path& b)
+{
+    if (a.empty() || b.empty()) return false;
+    std::error_code ec;
+    if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec);
+    return a.lexically_normal() == b.lexically_normal();
+}
+
+// Removes the files of a table (found without regard to case).
+void BorraTablaSiHay(const fs::path& carpeta, const std::string& raiz)
+{
+    for (const char* ext : {".dbf", ".dbt", ".mdx"}) {
+        const fs::path p = plat::BuscaEnCarpeta(carpeta, raiz + ext);
+        if (plat::ExisteArchivo(p) && !plat::BorraArchivo(p))
+            throw plat::ErrorTabla("No se puede borrar " + Mostrable(p));
+    }
+}
+
+bool ExisteTabla(const fs::path& carpeta, const std::string& raiz)
+{
+    return plat::ExisteArchivo(plat::BuscaEnCarpeta(carpeta, raiz + ".dbf"));
+}
+
+// How each V2 field is carried into the current layout.
+enum class Como { Entero, Texto, Flotante, Logico };
+using CamposConversion = std::vector<std::pair<std::string, Como>>;
+
+CamposConversion ConversionDe(const std::string& tabla)
+{
+    if (tabla == "cursos")
+        return {{"N", Como::Entero},    {"ABREV", Como::Texto}, {"TURNO", Como::Texto},
+                {"NIVEL", Como::Texto}, {"CURSO", Como::Texto}, {"TNC", Como::Texto}};
+    if (tabla == "asigcur")
+        return {{"N", Como::Entero},       {"TNC", Como::Texto},     {"ASIG", Como::Texto},
+                {"HORAS", Como::Flotante}, {"CUENTA", Como::Logico}, {"MOSTRAR", Como::Logico},
+                {"CONTADOR", Como::Entero}};
+    CamposConversion c = {{"N", Como::Entero},     {"EXPED", Como::Texto}, {"NOMBRE", Como::Texto},
+                          {"GRUPO", Como::Texto},  {"TNC", Como::Texto},   {"OPCION", Como::Texto},
+                          {"REPITE", Como::Logico}};
+    for (int i = 1; i <= 20; ++i) {
+        c.push_back({"ASIG" + std::to_string(i), Como::Texto});
+        c.push_back({"DIV" + std::to_string(i), Como::Texto});
+    }
+    return c;
+}
+
+// Builds `<raiz>b` with the current layout and the rows of the old table.
+void ConstruyeConvertida(const std::string& bd, const fs::path& carpeta, const TablaEsquema& esq)
+{
+    const std::string raiz = RaizArchivo(esq);
+    BorraTablaSiHay(carpeta, raiz + "b");
+    plat::Tabla nueva(bd, raiz + "b");
+    nueva.DefCampos() = esq.Campos;
+    nueva.DefIndices() = esq.Tags;
+    nueva.CreaTabla();
+    nueva.Abre();
+    plat::Tabla vieja(bd, raiz);
+    vieja.Abre();
+    struct Par
+    {
+        plat::Campo* de;
+        plat::Campo* a;
+        Como como;
+    };
+    std::vector<Par> pares;
+    for (const auto& [nombre, como] : ConversionDe(raiz))
+        pares.push_back({&vieja.CampoPorNombre(nombre), &nueva.CampoPorNombre(nombre), como});
+    plat::Campo* anular = nueva.BuscaCampo("ANULAR");
+    for (vieja.Primero(); !vieja.Eof(); vieja.Siguiente()) {
+        nueva.Anade();
+        for (const Par& p : pares) {
+            switch (p.como) {
+            case Como::Entero:
+                p.a->FijaEntero(p.de->ComoEntero());
+                break;
+            case Como::Texto:
+                p.a->FijaTexto(p.de->ComoTexto());
+                break;
+            case Como::Flotante:
+                p.a->FijaFlotante(p.de->ComoFlotante());
+                break;
+            case Como::Logico:
+                p.a->FijaLogico(p.de->ComoLogico());
+                break;
+            }
+        }
+        if (anular) anular->FijaLogico(false);
+        nueva.Publica();
+    }
+}
+
+void Renombra(const std::string& bd, const std::string& de, const std::string& a)
+{
+    plat::Tabla t(bd, de);
+    t.RenombraTabla(a);
+}
+
+} // namespace
+
+std::vector<std::string> ListaCarpetas(const fs::path& carpetaPrograma)
+{
+    std::vector<std::string> v;
+    std::error_code ec;
+    for (const fs::directory_entry& d : fs::directory_iterator(carpetaPrograma, ec)) {
+        std::error_code ec2;
+        if (!fs::is_directory(d.symlink_status(ec2))) continue;
+        const std::string n = d.path().filename().string();
+        if (n.empty() || n[0] == '.') continue;
+        v.push_back(n);
+    }
+    std::sort(v.begin(), v.end(), [](const std::string& a, const std::string& b) {
+        const std::string ma = Minusculas(a), mb = Minusculas(b);
+        return ma != mb ? ma < mb : a < b;
+    });
+    return v;
+}
+
+bool NombreCarpetaValido(std::string_view nombre, std::string* mensaje)
+{
+    auto falla = [&](const char* m) {
+        if (mensaje) *mensaje = m;
+        return false;
+    };
+    if (nombre.empty()) return falla(kMensajeSinNombreCarpeta);
+    const bool control = std::any_of(nombre.begin(), nombre.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 0x20 || u == 0x7F;
+    });
+    if (nombre == "." || nombre == ".." || nombre.find_first_of("/\\") != std::string_view::npos || control)
+        return falla(
+            "El nombre de la carpeta no es v\xE1lido: escriba s\xF3lo un nombre, sin \"/\" ni \"\\\".");
+    return true;
+}
+
+FormatoCarpeta FormatoDe(const fs::path& carpeta)
+{
+    const fs::path cursos = plat::BuscaEnCarpeta(carpeta, "cursos.dbf");
+    if (!plat::ExisteArchivo(cursos)) return FormatoCarpeta::Desconocido;
+    switch (plat::LeeEstructuraDbf(cursos).campos.size()) {
+    case 38:
+        return FormatoCarpeta::Actual;
+    case 6:
+        return FormatoCarpeta::V2;
+    default:
+        return FormatoCarpeta::Desconocido;
+    }
+}
+
+void ApuntaBaseDatos(plat::BaseDatos& db, const fs::path& carpeta)
+{
+    db.Cierra();
+    db.FijaNombre("Grupos");
+    db.FijaCarpeta(carpeta);
+    db.Abre();
+}
+
+bool SeleccionaCarpeta(EstadoOrganizador& e, plat::BaseDatos& db, const fs::path& carpeta)
+{
+    bool enUso = false;
+    try {
+        ApuntaBaseDatos(db, carpeta);
+        e.CarpetaDatos = carpeta;
+        switch (FormatoDe(carpeta)) {
+        case FormatoCarpeta::Actual:
+            CreaTablas();
+            enUso = true;
+            break;
+        case FormatoCarpeta::V2:
+            if (PreguntaAceptar(kPreguntaTransformar)) {
+                TransformaDatos();
+                RecalculaCursos();
+                enUso = true;
+            }
+            break;
+        case FormatoCarpeta::Desconocido:
+            Aviso(kMensajeFormatoDesconocido);
+            break;
+        }
+        if (enUso) {
+            e.CarpetaActual = TextoCarpeta(carpeta);
+            CompruebaCursoActual(e);
+        }
+    } catch (const std::exception& ex) {
+        plat::MuestraMensaje(plat::TipoMensaje::Error, kAtencion, ex.what());
+        enUso = false;
+    }
+    if (!enUso) {
+        // A refused folder leaves none in use: no later step may work on it.
+        e.CarpetaDatos.clear();
+        e.CarpetaActual.clear();
+        e.OlvidaCurso();
+        try {
+            db.Cierra();
+        } catch (const std::exception&) {
+        }
+    }
+    return enUso;
+}
+
+void CompruebaCursoActual(EstadoOrganizador& e, std::string_view baseDatos)
+{
+    if (!e.HayCurso()) return;
+    plat::Tabla cursos(std::string(baseDatos), "cursos");
+    cursos.Abre();
+    if (!cursos.Localiza(plat::Filtro("TNC", e.TncActual))) e.OlvidaCurso();
+}
+
+void TransformaDatos(std::string_view baseDatos)
+{
+    const std::string bd(baseDatos);
+    const fs::path carpeta = plat::CarpetaBaseDatos(bd);
+    std::vector<const TablaEsquema*> tablas;
+    for (const char* n : {"cursos", "asigcur", "alum"})
+        if (ExisteTabla(carpeta, n)) tablas.push_back(BuscaTablaEsquema(n));
+
+    // First every new table, beside the old ones.
+    try {
+        for (const TablaEsquema* t : tablas)
+            ConstruyeConvertida(bd, carpeta, *t);
+    } catch (...) {
+        for (const TablaEsquema* t : tablas)
+            try {
+                BorraTablaSiHay(carpeta, RaizArchivo(*t) + "b");
+            } catch (const std::exception&) {
+            }
+        throw;
+    }
+
+    // Then the swap: old table to a backup, new one into its place; a failure
+    // puts back what was swapped so far.
+    std::vector<std::function<void()>> deshacer;
+    try {
+        for (const TablaEsquema* t : tablas) {
+            const std::string raiz = RaizArchivo(*t);
+            BorraTablaSiHay(carpeta, raiz + "ant");
+            Renombra(bd, raiz, raiz + "ant");
+            deshacer.push_back([bd, raiz] { Renombra(bd, raiz + "ant", raiz); });
+            Renombra(bd, raiz + "b", raiz);
+            deshacer.push_back([bd, raiz] { Renombra(bd, raiz, raiz + "b"); });
+        }
+    } catch (...) {
+        for (auto it = deshacer.rbegin(); it != deshacer.rend(); ++it)
+            try {
+                (*it)();
+            } catch (const std::exception&) {
+            }
+        for (const TablaEsquema* t : tablas)
+            try {
+                BorraTablaSiHay(carpeta, RaizArchivo(*t) + "b");
+            } catch (const std::exception&) {
+            }
+        throw;
+    }
+    for (const TablaEsquema* t : tablas)
+        try {
+            BorraTablaSiHay(carpeta, RaizArchivo(*t) + "ant");
+        } catch (const std::exception&) {
+            // A backup left behind costs only disk space.
+        }
+}
+
+void RecalculaCursos(std::string_view baseDatos)
+{
+    const std::string bd(baseDatos);
+    constexpr int kPorGrupo = 30;
+    constexpr int kPlazas = 30;
+
+    // One pass over the students: how many per course, and how many times
+    // each course's subject appears in their twenty subject fields.
+    std::map<std::string, int> alumnos;
+    std::map<std::pair<std::string, std::string>, int> tomas;
+    {
+        plat::Tabla alum(bd, "alum");
+        alum.Abre();
+        plat::Campo& tnc = alum("TNC");
+        std::vector<plat::Campo*> asig;
+        for (int i = 1; i <= 20; ++i)
+            asig.push_back(&alum("ASIG" + std::to_string(i)));
+        for (alum.Primero(); !alum.Eof(); alum.Siguiente()) {
+            const std::string curso = tnc.ComoTexto();
+            ++alumnos[curso];
+            for (plat::Campo* a : asig)
+                ++tomas[{curso, a->ComoTexto()}];
+        }
+    }
+    auto cuenta = [](const auto& mapa, const auto& clave) {
+        auto it = mapa.find(clave);
+        return it == mapa.end() ? 0 : it->second;
+    };
+    auto fijaPlazas = [&](plat::Tabla& t, int grupos) {
+        for (int i = 1; i <= kPlazas; ++i)
+            t("NMAXAL" + std::to_string(i)).FijaEntero(i <= grupos ? kPorGrupo : 0);
+    };
+
+    plat::Tabla cursos(bd, "cursos");
+    cursos.Abre();
+    for (cursos.Primero(); !cursos.Eof(); cursos.Siguiente()) {
+        const int g = cuenta(alumnos, cursos("TNC").ComoTexto()) / kPorGrupo + 1;
+        cursos.Edita();
+        cursos("NGRUP").FijaEntero(g);
+        cursos("MAXALUM").FijaEntero(kPorGrupo);
+        fijaPlazas(cursos, g);
+        cursos.Publica();
+    }
+
+    plat::Tabla asigcur(bd, "asigcur");
+    asigcur.Abre();
+    for (asigcur.Primero(); !asigcur.Eof(); asigcur.Siguiente()) {
+        const std::string curso = asigcur("TNC").ComoTexto();
+        const int g = cuenta(alumnos, curso) / kPorGrupo + 1;
+        const int d = cuenta(tomas, std::make_pair(curso, asigcur("ASIG").ComoTexto())) / kPorGrupo + 1;
+        asigcur.Edita();
+        asigcur("NDIV").FijaEntero(d);
+        asigcur("MAXALUM").FijaEntero(kPorGrupo);
+        asigcur("NPROF").FijaEntero(d);
+        fijaPlazas(asigcur, g);
+        asigcur.Publica();
+    }
+}
+
+bool CopiaTablasCarpeta(const fs::path& origen, const fs::path& destino, std::string* error)
+{
+    std::error_code ec;
+    for (const fs::directory_entry& d : fs::directory_iterator(origen, ec)) {
+        std::error_code ec2;
+        if (!d.is_regular_file(ec2)) continue;
+        const std::string nombre = d.path().filename().string();
+        const std::string ext = Minusculas(d.path().extension().string());
+        if (ext != ".dbf" && ext != ".dbt" && ext != ".mdx") continue;
+        if (!CopiarArchivo(plat::BuscaEnCarpeta(destino, nombre).string(), d.path().string())) {
+            if (error) *error = "No se puede copiar " + Mostrable(d.path()) + " en " + Mostrable(destino);
+            return false;
+        }
+    }
+    if (ec) {
+        if (error) *error = "No se puede leer la carpeta " + Mostrable(origen);
+        return false;
+    }
+    return true;
+}
+
+bool SalvaDatosComo(EstadoOrganizador& e, plat::BaseDatos& db, const fs::path& nueva, std::string* error)
+{
+    if (MismaCarpeta(nueva, e.CarpetaDatos)) return true;
+    std::error_code ec;
+    fs::create_directories(nueva, ec);
+    if (!fs::is_directory(nueva, ec)) {
+        if (error) *error = "No se puede crear la carpeta " + Mostrable(nueva);
+        return false;
+    }
+    const fs::path anterior = e.CarpetaDatos;
+    auto vuelve = [&] {
+        try {
+            if (!anterior.empty()) ApuntaBaseDatos(db, anterior);
+        } catch (const std::exception&) {
+        }
+    };
+    try {
+        db.Cierra();
+        if (!anterior.empty() && !CopiaTablasCarpeta(anterior, nueva, error)) {
+            vuelve();
+            return false;
+        }
+        ApuntaBaseDatos(db, nueva);
+    } catch (const std::exception& ex) {
+        if (error) *error = ex.what();
+        vuelve();
+        return false;
+    }
+    e.CarpetaDatos = nueva;
+    e.CarpetaActual = TextoCarpeta(nueva);
+    return true;
+}
+
+} // namespace organizador

@@ -1,0 +1,321 @@
+#include "organiser/ui/ControlaForm.h"
+
+#include "organiser/Avisos.h"
+#include "organiser/Carpetas.h"
+#include "organiser/Esquema.h"
+#include "organiser/ui/Fondo.h"
+#include "organiser/ui/PideCarpeta.h"
+#include "organiser/ui/VentanasPaso.h"
+#include "platform/Archivos.h"
+#include "platform/qt/TextoQt.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTextDocument>
+#include <QTextEdit>
+
+QPointer<TControlaForm> ControlaForm;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace organizador;
+
+constexpr int kAncho = 480;
+constexpr int kAltoIntroduccion = 230;
+constexpr int kAltoBarra = 61;
+constexpr int kBotonesIntroduccion = 170;
+constexpr int kBotonesBarra = 2;
+
+QLabel* Etiqueta(QWidget* padre, const char* nombre, const QString& texto, int alto, const QRect& r)
+{
+    auto* l = new QLabel(texto, padre);
+    l->setObjectName(QString::fromLatin1(nombre));
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(alto);
+    l->setFont(f);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    l->setPalette(p);
+    l->setGeometry(r);
+    return l;
+}
+
+QString Carpeta(const std::string& nativa)
+{
+    return QFile::decodeName(QByteArray::fromStdString(nativa));
+}
+
+} // namespace
+
+TControlaForm::TControlaForm(QWidget* owner) : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint)
+{
+    ControlaForm = this;
+    setObjectName(QStringLiteral("ControlaForm"));
+    setWindowTitle(QStringLiteral("Organizador de grupos"));
+
+    Draw3D1 = new PanelDegradado(this);
+    Draw3D1->setObjectName(QStringLiteral("Draw3D1"));
+    Draw3D1->setGeometry(0, 0, kAncho, kAltoIntroduccion);
+
+    LabVelmora = Etiqueta(Draw3D1, "LabVelmora", QStringLiteral("Velmora V8"), 48, QRect(12, 4, 456, 56));
+    LabVersion = Etiqueta(Draw3D1, "LabVersion", QStringLiteral("Organizador de Grupos Versión 8.01 "), 20,
+                          QRect(14, 60, 456, 26));
+    // The first two lines are one sentence: the box wraps it to its width.
+    RichEdit1 =
+        TextoExplicativo(Draw3D1, QRect(9, 88, 458, 78),
+                         QStringLiteral("Esta aplicación sirve para organizar grupos de alumnos partiendo de "
+                                        "los datos proporcionados por una Gestión de Centros de "
+                                        "Enseñanza.\n\nPara empezar a trabajar, pulse \"Siguiente\""));
+    RichEdit1->setStyleSheet(QStringLiteral("QTextEdit { background: rgb(255, 255, 128); }"));
+
+    struct DefBoton
+    {
+        QPushButton** boton;
+        const char* nombre;
+        const char* texto;
+        int izquierda;
+        void (TControlaForm::*accion)();
+    };
+    const DefBoton botones[] = {
+        {&BAnterior, "BAnterior", "&Anterior", 9, &TControlaForm::BAnteriorClick},
+        {&BSiguiente, "BSiguiente", "&Siguiente", 102, &TControlaForm::BSiguienteClick},
+        {&BIrA, "BIrA", "&Ir a ...", 195, &TControlaForm::BIrAClick},
+        {&BAyuda, "BAyuda", "&Ayuda", 288, &TControlaForm::BAyudaClick},
+        {&BSalir, "BSalir", "&Salir", 382, &TControlaForm::Salir1Click},
+    };
+    QFont negrita(QStringLiteral("Arial"));
+    negrita.setBold(true);
+    for (const DefBoton& d : botones) {
+        auto* b = new QPushButton(QString::fromUtf8(d.texto), Draw3D1);
+        b->setObjectName(QString::fromLatin1(d.nombre));
+        b->setFont(negrita);
+        b->setGeometry(d.izquierda, kBotonesIntroduccion, 85, 24);
+        connect(b, &QPushButton::clicked, this, d.accion);
+        *d.boton = b;
+    }
+
+    PopupMenuControla = new QMenu(this);
+    PopupMenuControla->setObjectName(QStringLiteral("PopupMenuControla"));
+    for (const ItemMenuPaso& item : MenuPasos()) {
+        QAction* a = PopupMenuControla->addAction(QString::fromLatin1(item.Titulo.c_str()));
+        a->setObjectName(QString::fromLatin1(item.Objeto.c_str()));
+        connect(a, &QAction::triggered, this, [this, &item] { MenuPasoClick(item); });
+    }
+    PopupMenuControla->addSeparator();
+    Salvardatoscomo1 = PopupMenuControla->addAction(QStringLiteral("Salvar datos &como"));
+    Salvardatoscomo1->setObjectName(QStringLiteral("Salvardatoscomo1"));
+    connect(Salvardatoscomo1, &QAction::triggered, this, &TControlaForm::Salvardatoscomo1Click);
+    Salir1 = PopupMenuControla->addAction(QStringLiteral("&Salir"));
+    Salir1->setObjectName(QStringLiteral("Salir1"));
+    connect(Salir1, &QAction::triggered, this, &TControlaForm::Salir1Click);
+
+    // The program folder is where the program started.
+    Estado.CarpetaPrograma = plat::DirPrograma();
+    Estado.Paso = 0;
+    RegistraIndicesGrupos();
+    Disposicion(true);
+}
+
+TControlaForm::~TControlaForm()
+{
+    delete ventanaPaso_.data();
+    try {
+        Database.Cierra();
+    } catch (const std::exception&) {
+    }
+}
+
+bool TControlaForm::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate) move(0, 0);
+    return QWidget::event(e);
+}
+
+void TControlaForm::closeEvent(QCloseEvent* e)
+{
+    // The step's window goes with the wizard, and with it the program.
+    CierraPaso();
+    e->accept();
+}
+
+void TControlaForm::Disposicion(bool introduccion)
+{
+    for (QWidget* w : {static_cast<QWidget*>(LabVelmora), static_cast<QWidget*>(LabVersion),
+                       static_cast<QWidget*>(RichEdit1)})
+        w->setVisible(introduccion);
+    for (QPushButton* b : {BAnterior, BSiguiente, BIrA, BAyuda, BSalir})
+        b->move(b->x(), introduccion ? kBotonesIntroduccion : kBotonesBarra);
+    const int alto = introduccion ? kAltoIntroduccion : kAltoBarra;
+    setFixedSize(kAncho, alto);
+    Draw3D1->resize(kAncho, alto);
+    move(0, 0);
+}
+
+void TControlaForm::CierraPaso()
+{
+    if (Estado.Paso == 0) Disposicion(false);
+    // Through the guarded pointer: a window already gone is not freed again.
+    if (QWidget* w = ventanaPaso_.data()) {
+        ventanaPaso_.clear();
+        w->close();
+        delete w;
+    }
+}
+
+void TControlaForm::AbrePaso()
+{
+    const DefPaso* d = BuscaPaso(Estado.Paso);
+    if (!d) return;
+    if (d->Ventana == VentanaPaso::Introduccion) {
+        Disposicion(true);
+        return;
+    }
+    QWidget* w = nullptr;
+    try {
+        w = CreaVentanaPaso(*d, this);
+    } catch (const std::exception& e) {
+        plat::MuestraMensaje(plat::TipoMensaje::Error, kAtencion, e.what());
+        return;
+    }
+    ventanaPaso_ = w;
+    if (!d->Modal) {
+        w->show();
+        return;
+    }
+    if (auto* dialogo = qobject_cast<QDialog*>(w))
+        dialogo->exec();
+    else
+        w->show();
+    switch (d->Despues) {
+    case TrasModal::Siguiente:
+        TrasDatos();
+        break;
+    case TrasModal::Anterior:
+        BAnteriorClick();
+        break;
+    case TrasModal::Nada:
+        break;
+    }
+}
+
+void TControlaForm::TrasDatos()
+{
+    // Without a folder in use there is nothing to check or go on with: the
+    // wizard stays on this step, and "Siguiente" or the menu start again.
+    if (!Estado.HayCarpeta()) {
+        CierraPaso();
+        return;
+    }
+    RegistraTagsAlumEnUso();
+    BSiguienteClick();
+}
+
+void TControlaForm::Transita(const Transicion& t)
+{
+    if (t.Motivo != Rechazo::Ninguno) Aviso(MensajeRechazo(t.Motivo));
+    Estado.Paso = t.Paso;
+    AbrePaso();
+}
+
+void TControlaForm::BSiguienteClick()
+{
+    CierraPaso();
+    Transita(Siguiente(Estado.Paso, Estado.HayCarpeta(), Estado.HayCurso()));
+}
+
+void TControlaForm::BAnteriorClick()
+{
+    CierraPaso();
+    Transita(Anterior(Estado.Paso, Estado.HayCarpeta(), Estado.HayCurso()));
+}
+
+void TControlaForm::MenuPasoClick(const ItemMenuPaso& item)
+{
+    CierraPaso();
+    Transita(PorMenu(item, Estado.HayCarpeta(), Estado.HayCurso()));
+}
+
+void TControlaForm::BIrAClick()
+{
+    PopupMenuControla->popup(QPoint(100, 100));
+}
+
+void TControlaForm::BAyudaClick()
+{
+    if (!plat::AbreAyudaHtml(Estado.CarpetaPrograma, AbreNavegador)) Aviso(kMensajeSinAyuda);
+}
+
+void TControlaForm::Salir1Click()
+{
+    close();
+}
+
+int TControlaForm::CompruebaDatos()
+{
+    if (Estado.Paso == 1 || Estado.HayCarpeta()) return 1;
+    Aviso(kMensajeFaltaCarpeta);
+    return 0;
+}
+
+int TControlaForm::CompruebaCurso()
+{
+    if (Estado.HayCurso()) return 1;
+    Aviso(kMensajeFaltaCurso);
+    return 0;
+}
+
+plat::Respuesta TControlaForm::MemInsuf(const std::string& donde)
+{
+    return organizador::MemInsuf(donde);
+}
+
+void TControlaForm::CreaTablas()
+{
+    organizador::CreaTablas();
+}
+
+void TControlaForm::FijaTablaActiva(plat::Tabla* tabla, QObject* duenio)
+{
+    tablaActiva_ = tabla;
+    duenioTabla_ = duenio;
+}
+
+plat::Tabla* TControlaForm::TablaActiva() const
+{
+    return duenioTabla_ ? tablaActiva_ : nullptr;
+}
+
+void TControlaForm::Salvardatoscomo1Click()
+{
+    QString texto;
+    if (!PideNombreCarpeta(this, QStringLiteral("Nuevos datos"), texto)) return;
+    const std::string nombre = QFile::encodeName(texto).toStdString();
+    std::string mensaje;
+    if (!NombreCarpetaValido(nombre, &mensaje)) {
+        Aviso(mensaje);
+        return;
+    }
+    const fs::path nueva = Estado.CarpetaPrograma / nombre;
+    std::error_code ec;
+    if (Estado.HayCarpeta() && fs::equivalent(nueva, Estado.CarpetaDatos, ec)) return;
+    if (fs::exists(nueva, ec) && !PreguntaAceptar(kPreguntaCarpetaExiste)) return;
+
+    CierraPaso();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::string error;
+    const bool hecho = SalvaDatosComo(Estado, Database, nueva, &error);
+    QApplication::restoreOverrideCursor();
+    if (hecho)
+        setWindowTitle(QStringLiteral("Datos [") + Carpeta(Estado.CarpetaActual) + QStringLiteral("] ") +
+                       plat::AQString(Estado.CursoActual));
+    else
+        plat::MuestraMensaje(plat::TipoMensaje::Error, kAtencion, error);
+    AbrePaso();
+}

@@ -1,0 +1,97 @@
+#pragma once
+// The organiser's main window: the step wizard. A small window at the top
+// left of the screen, always on top, that leads the user step by step (data
+// folder, course, students, subjects of the course, groups, students again,
+// export) and holds what the whole organiser shares: the state, the database
+// "Grupos" on the data folder in use and the target of the grids' line menu.
+#include "organiser/Estado.h"
+#include "organiser/Pasos.h"
+#include "platform/Mensajes.h"
+#include "platform/Tabla.h"
+#include "platform/qt/Ayuda.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTextEdit;
+
+class TControlaForm : public QWidget
+{
+    Q_OBJECT
+  public:
+    explicit TControlaForm(QWidget* owner = nullptr);
+    ~TControlaForm() override;
+
+    QWidget* Draw3D1 = nullptr;
+    QLabel* LabVelmora = nullptr;
+    QLabel* LabVersion = nullptr;
+    QTextEdit* RichEdit1 = nullptr;
+    QPushButton* BAnterior = nullptr;
+    QPushButton* BSiguiente = nullptr;
+    QPushButton* BIrA = nullptr;
+    QPushButton* BAyuda = nullptr;
+    QPushButton* BSalir = nullptr;
+    QMenu* PopupMenuControla = nullptr; // the steps of "Ir a ...", "Salvar datos como", "Salir"
+    QAction* Salvardatoscomo1 = nullptr;
+    QAction* Salir1 = nullptr;
+
+    // The database "Grupos" on the data folder in use (closed while none is).
+    plat::BaseDatos Database;
+    // Folders, step, working course, NActual: read by every window and the engine.
+    organizador::EstadoOrganizador Estado;
+    // How help pages are opened (empty: the desktop's browser).
+    plat::AbreUrl AbreNavegador;
+
+    void BSiguienteClick();
+    void BAnteriorClick();
+    void BIrAClick();
+    void BAyudaClick();
+    void Salir1Click();
+    // The step items of "Ir a ...".
+    void MenuPasoClick(const organizador::ItemMenuPaso& item);
+    void Salvardatoscomo1Click();
+
+    // Leaves the current step (its window is closed and freed) and opens it.
+    void CierraPaso();
+    void AbrePaso();
+    // The guards, with their messages: 1 when they let the step through.
+    int CompruebaDatos();
+    int CompruebaCurso();
+    plat::Respuesta MemInsuf(const std::string& donde);
+    // Creates the missing tables of the data folder in use.
+    void CreaTablas();
+
+    // The window of the current step (null at step 0 or once freed).
+    QWidget* VentanaPaso() const { return ventanaPaso_; }
+
+    // The table the line menu acts on: set by the grid that has the focus,
+    // forgotten as soon as the window that owns it goes.
+    void FijaTablaActiva(plat::Tabla* tabla, QObject* duenio);
+    plat::Tabla* TablaActiva() const;
+    // The line-recovery table, kept by the wizard for the whole run.
+    std::unique_ptr<plat::Tabla> TablaDeposito;
+
+  protected:
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+  private:
+    void Transita(const organizador::Transicion& t);
+    // The introduction (labels, text, buttons low) or the bar along the top.
+    void Disposicion(bool introduccion);
+    void TrasDatos();
+
+    QPointer<QWidget> ventanaPaso_;
+    plat::Tabla* tablaActiva_ = nullptr;
+    QPointer<QObject> duenioTabla_;
+};
+
+// The wizard while it exists.
+extern QPointer<TControlaForm> ControlaForm;

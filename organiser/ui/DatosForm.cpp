@@ -1,0 +1,94 @@
+#include "organiser/ui/DatosForm.h"
+
+#include "organiser/Carpetas.h"
+#include "organiser/ui/ControlaForm.h"
+#include "organiser/ui/Fondo.h"
+#include "organiser/ui/SelecDatosForm.h"
+#include "platform/qt/TextoQt.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QPushButton>
+#include <QTextDocument>
+#include <QTextEdit>
+
+QPointer<TDatosForm> DatosForm;
+
+namespace {
+
+QPushButton* Boton(QWidget* padre, const char* nombre, const QString& texto, const QRect& r)
+{
+    auto* b = new QPushButton(texto, padre);
+    b->setObjectName(QString::fromLatin1(nombre));
+    b->setGeometry(r);
+    return b;
+}
+
+} // namespace
+
+TDatosForm::TDatosForm(TControlaForm* owner) : QDialog(owner), controla_(owner)
+{
+    DatosForm = this;
+    setObjectName(QStringLiteral("DatosForm"));
+    setWindowTitle(QStringLiteral("Datos"));
+    setFixedSize(315, 183);
+
+    Draw3D1 = new PanelDegradado(this);
+    Draw3D1->setObjectName(QStringLiteral("Draw3D1"));
+    Draw3D1->setGeometry(0, 0, 315, 183);
+
+    RichEdit1 = TextoExplicativo(
+        Draw3D1, QRect(6, 6, 303, 108),
+        QStringLiteral("Debe seleccionar una carpeta de datos pulsando \"Seleccionar datos\".\n"
+                       "Si quiere trabajar con un conjunto de datos nuevo, pulse \"Importar datos\".\n"
+                       "Cuando haya usado una de las dos opciones, en la barra del "
+                       "título aparecerá el nombre de la carpeta actual."));
+
+    BSelec = Boton(Draw3D1, "BSelec", QStringLiteral("&Seleccionar datos"), QRect(8, 118, 146, 26));
+    BSelec->setDefault(true);
+    connect(BSelec, &QPushButton::clicked, this, [this] {
+        BSelecClick();
+        accept();
+    });
+    // The import arrives with the exchange tables; until then the button waits.
+    BImportar = Boton(Draw3D1, "BImportar", QStringLiteral("&Importar datos"), QRect(161, 118, 146, 26));
+    BImportar->setEnabled(false);
+    BSalir = Boton(Draw3D1, "BSalir", QStringLiteral("&Cancelar"), QRect(110, 150, 95, 26));
+    connect(BSalir, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool TDatosForm::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate) FormActivate();
+    return QDialog::event(e);
+}
+
+void TDatosForm::showEvent(QShowEvent* e)
+{
+    FormActivate();
+    QDialog::showEvent(e);
+}
+
+void TDatosForm::FormActivate()
+{
+    move(50, 100);
+    ActualizaTitulo();
+}
+
+void TDatosForm::ActualizaTitulo()
+{
+    const organizador::EstadoOrganizador& e = controla_->Estado;
+    setWindowTitle(QStringLiteral("Datos [") + QFile::decodeName(QByteArray::fromStdString(e.CarpetaActual)) +
+                   QStringLiteral("] ") + plat::AQString(e.TncActual));
+}
+
+void TDatosForm::BSelecClick()
+{
+    auto* lista = new TSelecDatosForm(this, controla_->Estado.CarpetaPrograma);
+    if (lista->exec() == QDialog::Accepted && !lista->Seleccion().empty()) {
+        organizador::EstadoOrganizador& e = controla_->Estado;
+        if (organizador::SeleccionaCarpeta(e, controla_->Database, e.CarpetaPrograma / lista->Seleccion()))
+            ActualizaTitulo();
+    }
+    delete lista;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Step 1, "Datos": choose the data folder to work on ("Seleccionar datos") or
+// make a new one from the school-management system's tables ("Importar datos").
+#include <QDialog>
+#include <QPointer>
+
+class QPushButton;
+class QTextEdit;
+class TControlaForm;
+
+class TDatosForm : public QDialog
+{
+    Q_OBJECT
+  public:
+    explicit TDatosForm(TControlaForm* owner);
+
+    QWidget* Draw3D1 = nullptr;
+    QPushButton* BSelec = nullptr;
+    QPushButton* BImportar = nullptr;
+    QPushButton* BSalir = nullptr;
+    QTextEdit* RichEdit1 = nullptr;
+
+    void FormActivate();
+    void BSelecClick();
+    // The caption: the folder in use and the working course.
+    void ActualizaTitulo();
+
+  protected:
+    // Placed and captioned when shown and again on every activation.
+    bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+  private:
+    TControlaForm* controla_;
+};
+
+extern QPointer<TDatosForm> DatosForm;

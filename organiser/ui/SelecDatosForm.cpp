@@ -1,0 +1,63 @@
+#include "organiser/ui/SelecDatosForm.h"
+
+#include "organiser/Carpetas.h"
+#include "organiser/ui/Fondo.h"
+
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTextDocument>
+#include <QTextEdit>
+
+QPointer<TSelecDatosForm> SelecDatosForm;
+
+TSelecDatosForm::TSelecDatosForm(QWidget* owner, const std::filesystem::path& carpetaPrograma)
+    : QDialog(owner)
+{
+    SelecDatosForm = this;
+    setObjectName(QStringLiteral("SelecDatosForm"));
+    setWindowTitle(QStringLiteral("Seleccionar datos"));
+    setFixedSize(402, 263);
+
+    RichEdit1 =
+        TextoExplicativo(this, QRect(8, 8, 386, 62),
+                         QStringLiteral("Seleccione la carpeta correspondiente al curso académico con el que "
+                                        "quiere trabajar y pulse \"Ok\".\nSi no aparece ninguna, debe "
+                                        "salir de esta pantalla e importar datos."));
+
+    ListBox1 = new QListWidget(this);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->setGeometry(8, 76, 386, 140);
+    for (const std::string& n : organizador::ListaCarpetas(carpetaPrograma)) {
+        const QByteArray bytes = QByteArray::fromStdString(n);
+        auto* linea = new QListWidgetItem(QFile::decodeName(bytes), ListBox1);
+        linea->setData(Qt::UserRole, bytes);
+    }
+
+    BOK = new QPushButton(QStringLiteral("Ok"), this);
+    BOK->setObjectName(QStringLiteral("BOK"));
+    BOK->setGeometry(104, 226, 90, 28);
+    BOK->setDefault(true);
+    BOK->setEnabled(false);
+    BitBtn1 = new QPushButton(QStringLiteral("Cancelar"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setGeometry(208, 226, 90, 28);
+
+    connect(ListBox1, &QListWidget::itemSelectionChanged, this,
+            [this] { BOK->setEnabled(!ListBox1->selectedItems().isEmpty()); });
+    connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] { BOKClick(); });
+    connect(BOK, &QPushButton::clicked, this, &TSelecDatosForm::BOKClick);
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TSelecDatosForm::BOKClick()
+{
+    if (!Seleccion().empty()) accept();
+}
+
+std::string TSelecDatosForm::Seleccion() const
+{
+    const QList<QListWidgetItem*> elegidas = ListBox1->selectedItems();
+    if (elegidas.isEmpty()) return {};
+    return elegidas.front()->data(Qt::UserRole).toByteArray().toStdString();
+}

@@ -1,0 +1,30 @@
+#pragma once
+// "Seleccionar datos": the data folders of the program folder, one per line.
+#include <QDialog>
+#include <QPointer>
+
+#include <filesystem>
+#include <string>
+
+class QListWidget;
+class QPushButton;
+class QTextEdit;
+
+class TSelecDatosForm : public QDialog
+{
+    Q_OBJECT
+  public:
+    TSelecDatosForm(QWidget* owner, const std::filesystem::path& carpetaPrograma);
+
+    QListWidget* ListBox1 = nullptr;
+    QPushButton* BOK = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QTextEdit* RichEdit1 = nullptr;
+
+    // OK, and a double click on a line: only with a line selected.
+    void BOKClick();
+    // The folder name of the selected line (file-system bytes); empty for none.
+    std::string Seleccion() const;
+};
+
+extern QPointer<TSelecDatosForm> SelecDatosForm;

@@ -1,0 +1,112 @@
+#include "organiser/ui/VentanasPaso.h"
+
+#include "organiser/ui/ControlaForm.h"
+#include "organiser/ui/DatosForm.h"
+#include "platform/qt/TextoQt.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <map>
+
+using organizador::VentanaPaso;
+
+namespace {
+
+std::map<VentanaPaso, FabricaVentanaPaso>& Tabla()
+{
+    static std::map<VentanaPaso, FabricaVentanaPaso> t = {
+        {VentanaPaso::Datos, [](TControlaForm* d) -> QWidget* { return new TDatosForm(d); }},
+    };
+    return t;
+}
+
+QWidget* Provisional(const organizador::DefPaso& d, QWidget* duenio)
+{
+    QWidget* w = nullptr;
+    if (d.Modal) {
+        auto* dialogo = new QDialog(duenio);
+        auto* cerrar = new QPushButton(QStringLiteral("&Cerrar"), dialogo);
+        cerrar->setObjectName(QStringLiteral("BCerrar"));
+        QObject::connect(cerrar, &QPushButton::clicked, dialogo, &QDialog::accept);
+        auto* capa = new QVBoxLayout(dialogo);
+        capa->addStretch();
+        capa->addWidget(cerrar, 0, Qt::AlignRight);
+        dialogo->resize(420, 220);
+        w = dialogo;
+    } else {
+        w = new TFormPaso(duenio);
+    }
+    w->setObjectName(QString::fromLatin1(NombreVentanaPaso(d.Ventana)));
+    w->setWindowTitle(plat::AQString(d.Titulo));
+    return w;
+}
+
+} // namespace
+
+FabricaVentanaPaso& FabricaDe(VentanaPaso v)
+{
+    return Tabla()[v];
+}
+
+const char* NombreVentanaPaso(VentanaPaso v)
+{
+    switch (v) {
+    case VentanaPaso::Introduccion:
+        return "";
+    case VentanaPaso::Datos:
+        return "DatosForm";
+    case VentanaPaso::Cursos:
+        return "CursosForm";
+    case VentanaPaso::Alumnos:
+        return "AlumForm";
+    case VentanaPaso::AsigCur:
+        return "AsigCurForm";
+    case VentanaPaso::Tipos:
+        return "TiposForm";
+    case VentanaPaso::Exportar:
+        return "ExportarForm";
+    case VentanaPaso::NomAsg:
+        return "NomAsgForm";
+    case VentanaPaso::Profes:
+        return "ProfesForm";
+    case VentanaPaso::Grupos:
+        return "GrupForm";
+    case VentanaPaso::Aulas:
+        return "AulasForm";
+    case VentanaPaso::Listados:
+        return "SelecListadosForm";
+    }
+    return "";
+}
+
+QWidget* CreaVentanaPaso(const organizador::DefPaso& d, TControlaForm* duenio)
+{
+    const FabricaVentanaPaso& f = FabricaDe(d.Ventana);
+    return f ? f(duenio) : Provisional(d, duenio);
+}
+
+void ColocaBajoBarra(QWidget* ventana)
+{
+    QScreen* pantalla = ventana->screen() ? ventana->screen() : QGuiApplication::primaryScreen();
+    const int alto = pantalla ? pantalla->geometry().height() : 768;
+    const int ancho = ventana->width() > 0 ? ventana->width() : 640;
+    ventana->setGeometry(0, 60, ancho, alto - 85);
+}
+
+TFormPaso::TFormPaso(QWidget* duenio) : QWidget(duenio, Qt::Window)
+{
+    QScreen* pantalla = QGuiApplication::primaryScreen();
+    resize(pantalla ? pantalla->geometry().width() : 1024, 400);
+    ColocaBajoBarra(this);
+}
+
+bool TFormPaso::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate) ColocaBajoBarra(this);
+    return QWidget::event(e);
+}

@@ -1,0 +1,204 @@
+#include "platform/qt/DelegadosTabla.h"
+
+#include "platform/qt/ModeloTabla.h"
+#include "platform/qt/TextoQt.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+
+namespace plat {
+
+QChar ComillaAMedio(QChar c)
+{
+    return c == QLatin1Char('"') ? QChar(0x00BD) : c;
+}
+
+// ---- text ----
+
+DelegadoTexto::DelegadoTexto(QObject* padre) : QStyledItemDelegate(padre) {}
+
+QWidget* DelegadoTexto::createEditor(QWidget* padre, const QStyleOptionViewItem&,
+                                     const QModelIndex& indice) const
+{
+    auto* e = new QLineEdit(padre);
+    e->setFrame(false);
+    int n = longitud_;
+    if (n == 0) n = indice.data(ModeloTabla::RolLongitud).toInt();
+    if (n > 0) e->setMaxLength(n);
+    if (!mascara_.isEmpty()) e->setInputMask(mascara_);
+    return e;
+}
+
+void DelegadoTexto::setEditorData(QWidget* editor, const QModelIndex& indice) const
+{
+    if (auto* e = qobject_cast<QLineEdit*>(editor)) e->setText(indice.data(Qt::EditRole).toString());
+}
+
+void DelegadoTexto::setModelData(QWidget* editor, QAbstractItemModel* modelo, const QModelIndex& indice) const
+{
+    auto* e = qobject_cast<QLineEdit*>(editor);
+    if (!e) return;
+    QString t = e->text();
+    if (!mascara_.isEmpty()) {
+        // Blanks a mask leaves at the end are no value.
+        while (t.endsWith(QLatin1Char(' ')))
+            t.chop(1);
+    }
+    if (t != indice.data(Qt::EditRole).toString()) modelo->setData(indice, t, Qt::EditRole);
+}
+
+bool DelegadoTexto::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::KeyPress && (filtro_ || mayusculas_)) {
+        auto* k = static_cast<QKeyEvent*>(evento);
+        auto* e = qobject_cast<QLineEdit*>(objeto);
+        if (e && k->text().size() == 1 && k->text()[0].isPrint()) {
+            QChar c = k->text()[0];
+            QChar m = filtro_ ? filtro_(c) : c;
+            if (mayusculas_ && !m.isNull()) m = m.toUpper();
+            if (m.isNull()) return true;
+            if (m != c) {
+                e->insert(QString(m));
+                return true;
+            }
+        }
+    }
+    return QStyledItemDelegate::eventFilter(objeto, evento);
+}
+
+// ---- fixed items ----
+
+DelegadoCombo::DelegadoCombo(QStringList elementos, bool editable, QObject* padre)
+    : QStyledItemDelegate(padre), elementos_(std::move(elementos)), editable_(editable)
+{
+}
+
+QWidget* DelegadoCombo::createEditor(QWidget* padre, const QStyleOptionViewItem&, const QModelIndex&) const
+{
+    auto* c = new QComboBox(padre);
+    c->setEditable(editable_);
+    c->addItems(ElementosActuales());
+    return c;
+}
+
+void DelegadoCombo::setEditorData(QWidget* editor, const QModelIndex& indice) const
+{
+    auto* c = qobject_cast<QComboBox*>(editor);
+    if (!c) return;
+    const QString v = indice.data(Qt::EditRole).toString();
+    int i = c->findData(v);
+    if (i < 0) i = c->findText(v);
+    if (i >= 0)
+        c->setCurrentIndex(i);
+    else if (c->isEditable())
+        c->setEditText(v);
+}
+
+void DelegadoCombo::setModelData(QWidget* editor, QAbstractItemModel* modelo, const QModelIndex& indice) const
+{
+    auto* c = qobject_cast<QComboBox*>(editor);
+    if (!c) return;
+    const QString v = c->currentText();
+    if (v != indice.data(Qt::EditRole).toString()) modelo->setData(indice, v, Qt::EditRole);
+}
+
+// ---- lookup over a list table ----
+
+DelegadoBusqueda::DelegadoBusqueda(Tabla& lista, std::string campo, std::string campoDescripcion,
+                                   QObject* padre)
+    : DelegadoCombo({}, true, padre), lista_(lista), campo_(std::move(campo)),
+      descripcion_(std::move(campoDescripcion))
+{
+}
+
+QStringList DelegadoBusqueda::ElementosActuales() const
+{
+    QStringList r;
+    if (!lista_.Activa()) return r;
+    const ArchivoDbf* a = lista_.Archivo();
+    const int f = a ? a->IndiceCampo(campo_) : -1;
+    if (f < 0) return r;
+    const int n = lista_.FilasVisibles();
+    for (int i = 0; i < n; ++i)
+        r << AQString(lista_.TextoEnFila(i, f));
+    return r;
+}
+
+QWidget* DelegadoBusqueda::createEditor(QWidget* padre, const QStyleOptionViewItem& opcion,
+                                        const QModelIndex& indice) const
+{
+    auto* c = static_cast<QComboBox*>(DelegadoCombo::createEditor(padre, opcion, indice));
+    const ArchivoDbf* a = lista_.Activa() ? lista_.Archivo() : nullptr;
+    const int d = a && !descripcion_.empty() ? a->IndiceCampo(descripcion_) : -1;
+    if (d >= 0) {
+        // The value stays the item's data; the list shows the description beside it.
+        for (int i = 0; i < c->count() && i < lista_.FilasVisibles(); ++i) {
+            const QString valor = c->itemText(i);
+            c->setItemData(i, valor, Qt::UserRole);
+            c->setItemText(i, valor + QStringLiteral("  ") + AQString(lista_.TextoEnFila(i, d)));
+        }
+    }
+    return c;
+}
+
+void DelegadoBusqueda::setModelData(QWidget* editor, QAbstractItemModel* modelo,
+                                    const QModelIndex& indice) const
+{
+    auto* c = qobject_cast<QComboBox*>(editor);
+    if (!c) return;
+    QString v = c->currentText();
+    const int i = c->findText(v);
+    if (i >= 0 && c->itemData(i, Qt::UserRole).isValid()) v = c->itemData(i, Qt::UserRole).toString();
+    if (v != indice.data(Qt::EditRole).toString()) modelo->setData(indice, v, Qt::EditRole);
+}
+
+// ---- check box ----
+
+DelegadoCasilla::DelegadoCasilla(QString si, QString no, QObject* padre)
+    : QStyledItemDelegate(padre), si_(std::move(si)), no_(std::move(no))
+{
+}
+
+bool DelegadoCasilla::Marcada(const QModelIndex& indice) const
+{
+    return indice.data(Qt::EditRole).toString().trimmed() == si_;
+}
+
+void DelegadoCasilla::paint(QPainter* pintor, const QStyleOptionViewItem& opcion,
+                            const QModelIndex& indice) const
+{
+    QStyleOptionViewItem o = opcion;
+    initStyleOption(&o, indice);
+    o.text.clear();
+    QStyle* estilo = o.widget ? o.widget->style() : QApplication::style();
+    estilo->drawControl(QStyle::CE_ItemViewItem, &o, pintor, o.widget);
+    QStyleOptionButton b;
+    b.state = QStyle::State_Enabled | (Marcada(indice) ? QStyle::State_On : QStyle::State_Off);
+    const QRect r = estilo->subElementRect(QStyle::SE_CheckBoxIndicator, &b, o.widget);
+    b.rect = QRect(opcion.rect.x() + (opcion.rect.width() - r.width()) / 2,
+                   opcion.rect.y() + (opcion.rect.height() - r.height()) / 2, r.width(), r.height());
+    estilo->drawControl(QStyle::CE_CheckBox, &b, pintor, o.widget);
+}
+
+bool DelegadoCasilla::editorEvent(QEvent* evento, QAbstractItemModel* modelo, const QStyleOptionViewItem&,
+                                  const QModelIndex& indice)
+{
+    if (!(indice.flags() & Qt::ItemIsEditable)) return false;
+    bool cambia = false;
+    if (evento->type() == QEvent::MouseButtonRelease) {
+        cambia = static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton;
+    } else if (evento->type() == QEvent::KeyPress) {
+        cambia = static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Space;
+    } else if (evento->type() == QEvent::MouseButtonDblClick) {
+        return true; // no editor
+    }
+    if (!cambia) return false;
+    return modelo->setData(indice, Marcada(indice) ? no_ : si_, Qt::EditRole);
+}
+
+} // namespace plat

@@ -1,0 +1,127 @@
+#pragma once
+// Cell editors of the grids over table objects (ModeloTabla): text edits with
+// a length, an input mask and a key-filter hook ('"' -> '½'), the
+// one-character edit, a combo of fixed items, a lookup over a list table and
+// a check box. Values travel as the model's texts (Unicode at the window, the
+// model turns them into Windows-1252 for the table).
+#include "platform/Tabla.h"
+
+#include <QStringList>
+#include <QStyledItemDelegate>
+
+#include <functional>
+#include <string>
+
+namespace plat {
+
+// Maps a typed character to what is stored (a null QChar drops the key).
+using FiltroTeclas = std::function<QChar(QChar)>;
+// The hours and sessions editors' filter: a double quote is the half sign.
+QChar ComillaAMedio(QChar c);
+
+class DelegadoTexto : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+  public:
+    explicit DelegadoTexto(QObject* padre = nullptr);
+    // Longest text (0 = what the model's field holds; no limit when it says 0).
+    void FijaLongitud(int n) { longitud_ = n; }
+    // QLineEdit input mask ("" = none).
+    void FijaMascara(const QString& m) { mascara_ = m; }
+    void FijaFiltroTeclas(FiltroTeclas f) { filtro_ = std::move(f); }
+    void FijaMayusculas(bool si) { mayusculas_ = si; }
+
+    QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem& opcion,
+                          const QModelIndex& indice) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& indice) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* modelo, const QModelIndex& indice) const override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+  private:
+    int longitud_ = 0;
+    QString mascara_;
+    FiltroTeclas filtro_;
+    bool mayusculas_ = false;
+};
+
+// A one-character field (TIPO, EDIFICIO, TURNO...).
+class DelegadoUnCaracter : public DelegadoTexto
+{
+    Q_OBJECT
+
+  public:
+    explicit DelegadoUnCaracter(QObject* padre = nullptr) : DelegadoTexto(padre) { FijaLongitud(1); }
+};
+
+// A combo of fixed items; `editable` lets the user type other texts.
+class DelegadoCombo : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+  public:
+    DelegadoCombo(QStringList elementos, bool editable, QObject* padre = nullptr);
+    void FijaElementos(QStringList elementos) { elementos_ = std::move(elementos); }
+    const QStringList& Elementos() const { return elementos_; }
+
+    QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem& opcion,
+                          const QModelIndex& indice) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& indice) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* modelo, const QModelIndex& indice) const override;
+
+  protected:
+    virtual QStringList ElementosActuales() const { return elementos_; }
+
+  private:
+    QStringList elementos_;
+    bool editable_;
+};
+
+// A lookup over a list table: the values of one field of its shown rows in
+// its current order (read without moving its cursor), with a second field
+// shown beside each value when given. The user may type a value that is not
+// in the list (the checks report it).
+class DelegadoBusqueda : public DelegadoCombo
+{
+    Q_OBJECT
+
+  public:
+    DelegadoBusqueda(Tabla& lista, std::string campo, std::string campoDescripcion = {},
+                     QObject* padre = nullptr);
+
+    QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem& opcion,
+                          const QModelIndex& indice) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* modelo, const QModelIndex& indice) const override;
+
+  protected:
+    QStringList ElementosActuales() const override;
+
+  private:
+    Tabla& lista_;
+    std::string campo_, descripcion_;
+};
+
+// A check box over a field whose "yes" and "no" are texts ("T"/"F", "1"/"0").
+// A click or the space bar toggles it; no editor opens.
+class DelegadoCasilla : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+  public:
+    DelegadoCasilla(QString si, QString no, QObject* padre = nullptr);
+    bool Marcada(const QModelIndex& indice) const;
+
+    void paint(QPainter* pintor, const QStyleOptionViewItem& opcion,
+               const QModelIndex& indice) const override;
+    QWidget* createEditor(QWidget*, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        return nullptr;
+    }
+    bool editorEvent(QEvent* evento, QAbstractItemModel* modelo, const QStyleOptionViewItem& opcion,
+                     const QModelIndex& indice) override;
+
+  private:
+    QString si_, no_;
+};
+
+} // namespace plat

@@ -1,0 +1,276 @@
+#include "platform/qt/ModeloTabla.h"
+
+#include "platform/Mensajes.h"
+#include "platform/qt/TextoQt.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace plat {
+
+namespace {
+
+bool IgualSinCaso(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) ==
+                      std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+bool EsNumerico(TipoCampo t)
+{
+    return t == TipoCampo::EnteroCorto || t == TipoCampo::Entero || t == TipoCampo::Flotante;
+}
+
+} // namespace
+
+ModeloTabla::ModeloTabla(Tabla& tabla, std::vector<ColumnaRejilla> columnas, QObject* padre)
+    : QAbstractTableModel(padre), tabla_(tabla), columnas_(std::move(columnas))
+{
+    RehaceVisibles();
+    filas_ = tabla_.FilasVisibles();
+    version_ = tabla_.Activa() ? tabla_.VersionVista() : 0;
+    filaActual_ = tabla_.FilaVisibleActual();
+    suscripcion_ = tabla_.Suscribe([this](Tabla&, Campo* c) { Notificado(c); });
+}
+
+ModeloTabla::~ModeloTabla()
+{
+    tabla_.Desuscribe(suscripcion_);
+}
+
+void ModeloTabla::RehaceVisibles()
+{
+    visibles_.clear();
+    for (size_t i = 0; i < columnas_.size(); ++i)
+        if (columnas_[i].visible) visibles_.push_back(static_cast<int>(i));
+}
+
+void ModeloTabla::FijaColumnas(std::vector<ColumnaRejilla> columnas)
+{
+    beginResetModel();
+    columnas_ = std::move(columnas);
+    RehaceVisibles();
+    endResetModel();
+}
+
+bool ModeloTabla::FijaVisible(const std::string& campo, bool visible)
+{
+    for (ColumnaRejilla& c : columnas_)
+        if (IgualSinCaso(c.campo, campo)) {
+            if (c.visible == visible) return true;
+            beginResetModel();
+            c.visible = visible;
+            RehaceVisibles();
+            endResetModel();
+            return true;
+        }
+    return false;
+}
+
+bool ModeloTabla::FijaTitulo(const std::string& campo, const std::string& titulo)
+{
+    for (ColumnaRejilla& c : columnas_)
+        if (IgualSinCaso(c.campo, campo)) {
+            c.titulo = titulo;
+            if (!visibles_.empty())
+                emit headerDataChanged(Qt::Horizontal, 0, static_cast<int>(visibles_.size()) - 1);
+            return true;
+        }
+    return false;
+}
+
+int ModeloTabla::ColumnaDeCampo(const std::string& campo) const
+{
+    for (size_t k = 0; k < visibles_.size(); ++k)
+        if (IgualSinCaso(columnas_[static_cast<size_t>(visibles_[k])].campo, campo))
+            return static_cast<int>(k);
+    return -1;
+}
+
+const ColumnaRejilla* ModeloTabla::Columna(int columnaModelo) const
+{
+    if (columnaModelo < 0 || columnaModelo >= static_cast<int>(visibles_.size())) return nullptr;
+    return &columnas_[static_cast<size_t>(visibles_[static_cast<size_t>(columnaModelo)])];
+}
+
+bool ModeloTabla::TitulosDosLineas() const
+{
+    for (int k : visibles_)
+        if (columnas_[static_cast<size_t>(k)].titulo.find('~') != std::string::npos) return true;
+    return false;
+}
+
+int ModeloTabla::IndiceFisico(const ColumnaRejilla& c) const
+{
+    const ArchivoDbf* a = tabla_.Archivo();
+    return a ? a->IndiceCampo(c.campo) : -1;
+}
+
+// ---- rows and cursor ----
+
+int ModeloTabla::FilaActual() const
+{
+    return tabla_.FilaVisibleActual();
+}
+
+bool ModeloTabla::MueveAFila(int fila)
+{
+    if (!tabla_.Activa()) return false;
+    if (fila == tabla_.FilaVisibleActual()) return true;
+    try {
+        return tabla_.IrAFilaVisible(fila);
+    } catch (const AbortoSilencioso&) {
+        return false;
+    } catch (const ErrorTabla& e) {
+        MuestraMensaje(TipoMensaje::Error, "Error", e.what());
+        return false;
+    }
+}
+
+void ModeloTabla::Recarga()
+{
+    beginResetModel();
+    filas_ = tabla_.FilasVisibles();
+    version_ = tabla_.Activa() ? tabla_.VersionVista() : 0;
+    endResetModel();
+    filaActual_ = tabla_.FilaVisibleActual();
+    emit filaActualCambiada(filaActual_);
+}
+
+void ModeloTabla::Notificado(Campo* campo)
+{
+    const int filas = tabla_.FilasVisibles();
+    const uint64_t version = tabla_.Activa() ? tabla_.VersionVista() : 0;
+    if (filas != filas_) {
+        beginResetModel();
+        filas_ = filas;
+        version_ = version;
+        endResetModel();
+    } else if (version != version_) {
+        version_ = version;
+        if (filas_ > 0 && !visibles_.empty())
+            emit dataChanged(index(0, 0), index(filas_ - 1, static_cast<int>(visibles_.size()) - 1));
+    } else if (campo) {
+        const int f = tabla_.FilaVisibleActual();
+        if (f >= 0 && f < filas_ && !visibles_.empty())
+            emit dataChanged(index(f, 0), index(f, static_cast<int>(visibles_.size()) - 1));
+    }
+    const int actual = tabla_.FilaVisibleActual();
+    if (actual != filaActual_ || !campo) {
+        const int anterior = filaActual_;
+        filaActual_ = actual;
+        for (int f : {anterior, actual})
+            if (f >= 0 && f < filas_) emit headerDataChanged(Qt::Vertical, f, f);
+        emit filaActualCambiada(actual);
+    }
+}
+
+// ---- QAbstractTableModel ----
+
+int ModeloTabla::rowCount(const QModelIndex& padre) const
+{
+    return padre.isValid() ? 0 : filas_;
+}
+
+int ModeloTabla::columnCount(const QModelIndex& padre) const
+{
+    return padre.isValid() ? 0 : static_cast<int>(visibles_.size());
+}
+
+QVariant ModeloTabla::data(const QModelIndex& indice, int rol) const
+{
+    const ColumnaRejilla* c = Columna(indice.column());
+    if (!c || !indice.isValid()) return {};
+    switch (rol) {
+    case Qt::DisplayRole:
+    case Qt::EditRole: {
+        // Rows the view still shows after a change it has not heard of yet
+        // (controls held) read as empty.
+        if (!tabla_.Activa() || indice.row() >= tabla_.FilasVisibles()) return QString();
+        const int f = IndiceFisico(*c);
+        if (f < 0) return QString();
+        ++lecturas_;
+        return AQString(tabla_.TextoEnFila(indice.row(), f));
+    }
+    case Qt::TextAlignmentRole: {
+        const int f = IndiceFisico(*c);
+        if (f >= 0 && EsNumerico(tabla_.CampoFisicoDe(f).tipo))
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    }
+    case RolAncho:
+        return c->ancho;
+    case RolCampo:
+        return QString::fromStdString(c->campo);
+    case RolLongitud: {
+        const int f = IndiceFisico(*c);
+        if (f < 0) return 0;
+        const CampoDbf& cf = tabla_.CampoFisicoDe(f);
+        return cf.tipo == TipoCampo::Caracter ? cf.longitud : 0;
+    }
+    default:
+        return {};
+    }
+}
+
+bool ModeloTabla::setData(const QModelIndex& indice, const QVariant& valor, int rol)
+{
+    const ColumnaRejilla* c = Columna(indice.column());
+    if (!c || rol != Qt::EditRole || !tabla_.Activa() || escribiendo_) return false;
+    const std::string campo = c->campo;
+    const std::string texto = DeQString(valor.toString());
+    escribiendo_ = true;
+    struct Fin
+    {
+        bool& b;
+        ~Fin() { b = false; }
+    } fin{escribiendo_};
+    try {
+        if (!tabla_.IrAFilaVisible(indice.row())) return false;
+        Campo& f = tabla_.CampoPorNombre(campo);
+        if (f.ComoTexto() == texto && tabla_.Estado() == EstadoTabla::Navegando) return true;
+        tabla_.Edita();
+        if (EsNumerico(f.Tipo()) && texto.find_first_not_of(' ') == std::string::npos)
+            f.Limpia();
+        else
+            f.FijaTexto(texto);
+        tabla_.Publica();
+        return true;
+    } catch (const AbortoSilencioso&) {
+        if (tabla_.Activa()) tabla_.Cancela();
+    } catch (const ErrorTabla& e) {
+        if (tabla_.Activa()) tabla_.Cancela();
+        MuestraMensaje(TipoMensaje::Error, "Error", e.what());
+    }
+    return false;
+}
+
+QVariant ModeloTabla::headerData(int seccion, Qt::Orientation orientacion, int rol) const
+{
+    if (orientacion == Qt::Vertical) {
+        if (rol == Qt::DisplayRole) return seccion == filaActual_ ? QStringLiteral("\u25B6") : QString();
+        return {};
+    }
+    const ColumnaRejilla* c = Columna(seccion);
+    if (!c) return {};
+    if (rol == Qt::DisplayRole) {
+        QString t = AQString(c->titulo.empty() ? c->campo : c->titulo);
+        t.replace(QLatin1Char('~'), QLatin1Char('\n'));
+        return t;
+    }
+    if (rol == RolAncho) return c->ancho;
+    return {};
+}
+
+Qt::ItemFlags ModeloTabla::flags(const QModelIndex& indice) const
+{
+    const ColumnaRejilla* c = Columna(indice.column());
+    if (!c) return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (!soloLectura_ && !c->soloLectura) f |= Qt::ItemIsEditable;
+    return f;
+}
+
+} // namespace plat

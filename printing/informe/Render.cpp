@@ -1,0 +1,255 @@
+#include "printing/informe/Render.h"
+
+#include "platform/qt/TextoQt.h"
+#include "printing/informe/Fuentes.h"
+
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QSaveFile>
+
+namespace inf {
+
+namespace {
+
+QColor Color(uint32_t c)
+{
+    return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
+}
+
+QRectF QR(const Rect& r)
+{
+    return QRectF(r.x, r.y, r.ancho, r.alto);
+}
+
+Qt::BrushStyle Estilo(Relleno r)
+{
+    switch (r) {
+    case Relleno::Solido:
+        return Qt::SolidPattern;
+    case Relleno::Ninguno:
+        return Qt::NoBrush;
+    case Relleno::Horizontal:
+        return Qt::HorPattern;
+    case Relleno::Vertical:
+        return Qt::VerPattern;
+    case Relleno::DiagonalDescendente:
+        return Qt::FDiagPattern;
+    case Relleno::DiagonalAscendente:
+        return Qt::BDiagPattern;
+    case Relleno::Cruz:
+        return Qt::CrossPattern;
+    case Relleno::CruzDiagonal:
+        return Qt::DiagCrossPattern;
+    }
+    return Qt::NoBrush;
+}
+
+QPen Lapiz(const Primitiva& pr)
+{
+    if (pr.pluma == Pluma::Ninguna) return Qt::NoPen;
+    QPen p(Color(pr.colorPluma));
+    p.setWidthF(std::max(pr.grosor, 1.0));
+    p.setStyle(pr.pluma == Pluma::Punteada ? Qt::DotLine : Qt::SolidLine);
+    p.setCapStyle(Qt::FlatCap);
+    p.setJoinStyle(Qt::MiterJoin);
+    return p;
+}
+
+QPageLayout Disposicion(const PaginaInforme& pag)
+{
+    QPageSize tam(pag.papel == Papel::A4 ? QPageSize::A4 : QPageSize::A3);
+    return QPageLayout(
+        tam, pag.orientacion == Orientacion::Vertical ? QPageLayout::Portrait : QPageLayout::Landscape,
+        QMarginsF(0, 0, 0, 0));
+}
+
+void PintaTodas(const Documento& doc, QPainter& p, QPagedPaintDevice& dispositivo, double dpi)
+{
+    for (size_t i = 0; i < doc.paginas.size(); ++i) {
+        if (i > 0) dispositivo.newPage();
+        PintaPagina(p, doc.paginas[i], dpi);
+    }
+}
+
+EjecutorInforme& Ejecutor()
+{
+    static EjecutorInforme e;
+    return e;
+}
+
+} // namespace
+
+void PintaPagina(QPainter& p, const PaginaMaquetada& pagina, double dpi)
+{
+    p.save();
+    p.scale(dpi / PixelesPorPulgada, dpi / PixelesPorPulgada);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    for (const Primitiva& pr : pagina.primitivas) {
+        p.save();
+        p.setClipRect(QR(pr.recorte));
+        switch (pr.tipo) {
+        case TipoPrimitiva::Texto: {
+            QRectF r = QR(pr.rect);
+            if (!pr.transparente) p.fillRect(r, Color(pr.fondo));
+            p.setFont(QFontDe(pr.fuente, dpi));
+            p.setPen(Color(pr.fuente.color));
+            int al = Qt::AlignTop;
+            al |= pr.alineacion == Alineacion::Derecha  ? Qt::AlignRight
+                  : pr.alineacion == Alineacion::Centro ? Qt::AlignHCenter
+                                                        : Qt::AlignLeft;
+            al |= pr.multilinea ? Qt::TextWordWrap : Qt::TextSingleLine;
+            p.drawText(r, al, plat::AQString(pr.texto));
+            break;
+        }
+        case TipoPrimitiva::Rectangulo: {
+            QRectF r = QR(pr.rect);
+            if (pr.relleno != Relleno::Ninguno)
+                p.fillRect(r, QBrush(Color(pr.colorRelleno), Estilo(pr.relleno)));
+            if (pr.pluma != Pluma::Ninguna) {
+                // The pen lies inside the shape, as the report's frames are measured.
+                double g = std::max(pr.grosor, 1.0);
+                p.setPen(Lapiz(pr));
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(r.adjusted(g / 2, g / 2, -g / 2, -g / 2));
+            }
+            break;
+        }
+        case TipoPrimitiva::Linea: {
+            double g = std::max(pr.grosor, 1.0);
+            QPen l = Lapiz(pr);
+            if (pr.pluma == Pluma::Ninguna) break;
+            p.setPen(l);
+            double y = pr.rect.y + g / 2;
+            p.drawLine(QPointF(pr.rect.x, y), QPointF(pr.rect.Derecha(), y));
+            break;
+        }
+        }
+        p.restore();
+    }
+    p.restore();
+}
+
+bool EscribePdf(const Documento& doc, const std::filesystem::path& archivo, std::string* error)
+{
+    QSaveFile f(QString::fromStdString(archivo.string()));
+    if (!f.open(QIODevice::WriteOnly)) {
+        if (error) *error = plat::DeQString(f.errorString());
+        return false;
+    }
+    {
+        QPdfWriter w(&f);
+        w.setResolution(1200);
+        w.setPageLayout(Disposicion(doc.pagina));
+        w.setCreator("Velmora V8");
+        QPainter p;
+        if (!p.begin(&w)) {
+            if (error) *error = "No se puede escribir el PDF";
+            f.cancelWriting();
+            return false;
+        }
+        PintaTodas(doc, p, w, w.resolution());
+        p.end();
+    }
+    if (!f.commit()) {
+        if (error) *error = plat::DeQString(f.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool EscribePng(const Documento& doc, size_t n, const std::filesystem::path& archivo, double dpi,
+                std::string* error)
+{
+    if (n >= doc.paginas.size()) {
+        if (error) *error = "No existe esa p\xE1gina";
+        return false;
+    }
+    const PaginaMaquetada& pag = doc.paginas[n];
+    QImage img(std::max(1, static_cast<int>(pag.ancho * dpi / PixelesPorPulgada + 0.5)),
+               std::max(1, static_cast<int>(pag.alto * dpi / PixelesPorPulgada + 0.5)), QImage::Format_RGB32);
+    const int dpm = static_cast<int>(dpi / 0.0254 + 0.5);
+    img.setDotsPerMeterX(dpm);
+    img.setDotsPerMeterY(dpm);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        PintaPagina(p, pag, dpi);
+    }
+    QSaveFile f(QString::fromStdString(archivo.string()));
+    if (!f.open(QIODevice::WriteOnly) || !img.save(&f, "PNG") || !f.commit()) {
+        if (error) *error = plat::DeQString(f.errorString());
+        return false;
+    }
+    return true;
+}
+
+void PreparaImpresora(const PaginaInforme& pagina, QPrinter& impresora)
+{
+    impresora.setFullPage(true);
+    impresora.setPageLayout(Disposicion(pagina));
+}
+
+void ImprimeEnImpresora(const Documento& doc, QPrinter& impresora)
+{
+    PreparaImpresora(doc.pagina, impresora);
+    QPainter p;
+    if (!p.begin(&impresora)) return;
+    PintaTodas(doc, p, impresora, impresora.resolution());
+    p.end();
+}
+
+bool InformeAPdf(Informe& informe, const std::filesystem::path& archivo, std::string* error,
+                 const OpcionesMaquetacion& opciones)
+{
+    return EscribePdf(Maqueta(informe, opciones), archivo, error);
+}
+
+std::vector<std::filesystem::path> InformeAPng(Informe& informe, const std::filesystem::path& archivo,
+                                               double dpi, std::string* error,
+                                               const OpcionesMaquetacion& opciones)
+{
+    Documento doc = Maqueta(informe, opciones);
+    std::vector<std::filesystem::path> hechos;
+    for (size_t i = 0; i < doc.paginas.size(); ++i) {
+        std::filesystem::path ruta = archivo;
+        ruta.replace_filename(archivo.stem().string() + "-" + std::to_string(i + 1) + ".png");
+        if (!EscribePng(doc, i, ruta, dpi, error)) break;
+        hechos.push_back(ruta);
+    }
+    return hechos;
+}
+
+EjecutorInforme InstalaEjecutorInforme(EjecutorInforme e)
+{
+    EjecutorInforme anterior = std::move(Ejecutor());
+    Ejecutor() = std::move(e);
+    return anterior;
+}
+
+void MuestraInforme(Informe& informe)
+{
+    if (Ejecutor())
+        Ejecutor()(informe);
+    else
+        VistaPreviaInforme(informe);
+}
+
+void VistaPreviaInforme(Informe& informe)
+{
+    QPrinter impresora(QPrinter::HighResolution);
+    PreparaImpresora(informe.pagina, impresora);
+    QPrintPreviewDialog dlg(&impresora);
+    dlg.setWindowTitle(QStringLiteral("Vista previa"));
+    // Every pass lays the report out again, as printing it from the preview does.
+    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested,
+                     [&informe](QPrinter* p) { ImprimeEnImpresora(Maqueta(informe), *p); });
+    dlg.exec();
+}
+
+} // namespace inf

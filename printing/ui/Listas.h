@@ -1,0 +1,57 @@
+#pragma once
+// TFormListas: the list of what the data frame shows (subject names, subject
+// entries, teachers, groups, rooms, subject-teacher rows), of the error table
+// under it, or of the incidences of the last generation. A report object, not
+// a window: the print command builds it with the page chosen in the print
+// setup, hands its report QR to the runner (inf::MuestraInforme) when the
+// setup was confirmed, and destroys it.
+//
+// The report reads the list table through a cursor of its own (same file,
+// index, range and filter), so the grid over the table never moves; while it
+// exists the table's linked controls are off, and destroying it brings the
+// table back to the row that was current.
+#include "model/ServiciosImpresion.h"
+#include "printing/ColumnasListado.h"
+#include "printing/informe/Informe.h"
+#include "printing/ui/MarcoListado.h"
+
+#include <string>
+
+struct TOpcionesListado
+{
+    inf::PaginaInforme pagina; // the print setup's paper and orientation
+    std::string nombreCentro;  // NombreCentro
+    inf::FuenteInforme fuente = FuenteDeInterfaz(FuenteInterfaz);
+};
+
+class TFormListas
+{
+  public:
+    // The list of `tabla` (one of the data module's tables, or the incidences
+    // table); `vista` gives its fields' display titles and widths (the data
+    // frame's grid columns). A table file that cannot be opened is an
+    // ErrorTabla, shown by the caller like any error of the table layer.
+    TFormListas(ListaDatos lista, plat::Tabla& tabla, const CamposListado& vista,
+                const TOpcionesListado& opciones);
+    // A list handed over as rows (the incidences window's), with its columns.
+    TFormListas(ListaDatos lista, const TListaImpresion& filas, const CamposListado& vista,
+                const TOpcionesListado& opciones);
+    ~TFormListas(); // FormDestroy
+    TFormListas(const TFormListas&) = delete;
+    TFormListas& operator=(const TFormListas&) = delete;
+
+    inf::Informe QR;
+    int Tag = 1; // 1: the print setup was confirmed
+
+    const MarcoListado& Marco() const { return marco_; }
+    const ColocacionColumnas& Columnas() const { return columnas_; }
+
+  private:
+    void Construye(ListaDatos lista, const std::vector<plat::CampoDbf>& campos, const CamposListado& vista,
+                   const TOpcionesListado& opciones);
+
+    plat::Tabla* tabla_ = nullptr;
+    plat::Marcador marcador_;
+    MarcoListado marco_;
+    ColocacionColumnas columnas_;
+};

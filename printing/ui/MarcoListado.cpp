@@ -1,0 +1,74 @@
+#include "printing/ui/MarcoListado.h"
+
+#include "printing/informe/Maquetacion.h"
+
+inf::FuenteInforme FuenteDeInterfaz(const TFuente& f)
+{
+    inf::FuenteInforme r;
+    r.familia = f.Nombre[0] ? f.Nombre : "Arial";
+    r.puntos = f.Tamano > 0 ? f.Tamano : 8;
+    // Colours of the interface font are 0x00BBGGRR.
+    const uint32_t c = static_cast<uint32_t>(f.Color);
+    r.color = ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+    return r;
+}
+
+MarcoListado PreparaMarcoListado(inf::Informe& informe, const std::string& titulo,
+                                 const std::string& nombreCentro, const inf::FuenteInforme& fuenteColumnas)
+{
+    MarcoListado m;
+    informe.pagina.margenMm = 10;
+    informe.pagina.columnas = 1;
+    informe.fuente = fuenteColumnas;
+    const double ancho = informe.pagina.AnchoImprimible();
+
+    inf::Banda& c = informe.AnadeBanda(inf::TipoBanda::CabeceraPagina, 75);
+    c.lineaAbajo = true;
+    c.fuente = inf::FuenteInforme{"Arial", 8, false, false, inf::Negro};
+    inf::FuenteInforme negrita = c.fuente;
+    negrita.negrita = true;
+    m.labelTitulo = c.AnadeEtiqueta(titulo, 0, 0);
+    c.elementos[m.labelTitulo].fuente = negrita;
+    m.labelCentro = c.AnadeEtiqueta(nombreCentro, 0, 18);
+    size_t fecha = c.AnadeSistema(inf::DatoSistema::FechaHora, "", ancho - 120, 0);
+    c.elementos[fecha].alineacion = inf::Alineacion::Derecha;
+    c.elementos[fecha].ajustaAlTexto = false;
+    c.elementos[fecha].ancho = 120;
+    size_t producto = c.AnadeEtiqueta("Velmora V8", ancho - 120, 18, 120, 0);
+    c.elementos[producto].alineacion = inf::Alineacion::Derecha;
+
+    m.cabecera = &c;
+    m.detalle = &informe.AnadeBanda(inf::TipoBanda::Detalle, 20);
+    m.H = inf::AltoTexto(fuenteColumnas);
+    m.W = inf::AnchoTexto(fuenteColumnas, "O");
+    return m;
+}
+
+ColocacionColumnas ColumnasEnMarco(inf::Informe& informe, const MarcoListado& m,
+                                   const std::vector<ColumnaPlan>& plan)
+{
+    const double ancho = informe.pagina.AnchoImprimible();
+    ColocacionColumnas cc = ColocaColumnas(plan, m.W, ancho);
+    const double top = m.cabecera->alto - m.H - 2;
+    for (const ColumnaColocada& c : cc.columnas) {
+        inf::Elemento e;
+        e.fuente = informe.fuente;
+        e.texto = c.plan.titulo;
+        e.x = c.x, e.y = top, e.ancho = c.ancho, e.alto = m.H;
+        m.cabecera->Anade(e);
+        e.tipo = inf::TipoElemento::TextoDato;
+        e.texto = c.plan.campo;
+        e.y = 2;
+        m.detalle->Anade(e);
+    }
+    if (cc.faltan) {
+        inf::Elemento marca;
+        marca.fuente = informe.fuente;
+        marca.texto.assign(1, '\xBB'); // "»"
+        marca.x = ancho - m.W, marca.y = top, marca.ancho = m.W, marca.alto = m.H;
+        marca.transparente = false;
+        marca.alineacion = inf::Alineacion::Derecha;
+        m.cabecera->Anade(marca);
+    }
+    return cc;
+}

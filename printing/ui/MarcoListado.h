@@ -1,0 +1,33 @@
+#pragma once
+// The frame every list report shares: A4 with 10 mm margins, one column; a
+// page header of 75 pixels with a line under it holding the bold title, the
+// date and time, the product name and the school's name, with the column
+// captions at its bottom; a detail band of 20 pixels. Columns laid out at run
+// time use the interface font, measured by the height H and width W of "O".
+#include "model/FormatoCelda.h"
+#include "printing/ColumnasListado.h"
+#include "printing/informe/Informe.h"
+
+#include <string>
+
+struct MarcoListado
+{
+    inf::Banda* cabecera = nullptr;          // BandaTitulo
+    inf::Banda* detalle = nullptr;           // BandaDetalle
+    size_t labelTitulo = 0, labelCentro = 0; // elements of the header
+    double H = 0, W = 0;
+};
+
+// The report's font for run-time columns.
+inf::FuenteInforme FuenteDeInterfaz(const TFuente& f);
+
+// Sets up the frame on an empty report.
+MarcoListado PreparaMarcoListado(inf::Informe& informe, const std::string& titulo,
+                                 const std::string& nombreCentro, const inf::FuenteInforme& fuenteColumnas);
+
+// Lays the columns on the frame: a caption at the bottom of the header and a
+// data text on the detail band, each w x W wide, side by side from x = 5;
+// columns past the printable width are cut at its edge and a mark "»" after
+// the last caption says that the list goes on beyond the page.
+ColocacionColumnas ColumnasEnMarco(inf::Informe& informe, const MarcoListado& marco,
+                                   const std::vector<ColumnaPlan>& plan);

@@ -1,0 +1,47 @@
+#pragma once
+// The main window's side of what the engine asks of the program while it
+// works (model/ServiciosDatos.h): the text of status panel 0, the hourglass,
+// the progress meter OvcMeter1 and the memory warning. The main window
+// installs one for its lifetime. Data entry's parts go to the data module
+// (DataMod, made before the main window): the error table, the checking mark,
+// the subject grids' controls, the subject table's renumbering and the
+// teacher-subject rows of undetermined teachers; the data checks keep the
+// defaults they inherit until data entry adds them here.
+#include "model/ServiciosDatos.h"
+
+#include <string>
+#include <vector>
+
+class TMainForm;
+
+class TServiciosVentana : public ServiciosDatos
+{
+  public:
+    explicit TServiciosVentana(TMainForm& ventana);
+    ~TServiciosVentana() override;
+    TServiciosVentana(const TServiciosVentana&) = delete;
+    TServiciosVentana& operator=(const TServiciosVentana&) = delete;
+
+    void AjustarPanelSol() override;
+
+    // ---- data entry: the data module's side (dataentry/Modulo.h) ----
+    void AnadeError(const std::string& texto, const std::string& tabla, int linea, int item) override;
+    void VaciarErrores() override;
+    void PonComprobando(int valor) override;
+    void ActivaVistasAsig(bool activas) override;
+    bool RenumeraTablaAsig(std::vector<int>& idsEnOrden) override;
+    void CompletaAsigProf() override;
+
+    void TextoEstado(const std::string& texto) override;
+    void CursorEspera(bool espera) override;
+    void Progreso(int porcentaje) override;
+    void MensajeMemoria(const std::string& donde) override;
+
+  protected:
+    TMainForm& Ventana() const { return ventana_; }
+
+  private:
+    TMainForm& ventana_;
+    int esperas_ = 0; // hourglasses put up and not yet taken down
+    bool errorTablaAvisado_ = false;
+};

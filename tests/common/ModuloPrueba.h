@@ -1,0 +1,84 @@
+#pragma once
+// A fixture for tests of the data module: a fresh program folder with every
+// work table made empty, the data module on it, an empty model at full
+// capacity and the data-entry flags at their start values. A fake data frame
+// (MarcoFalso) answers what the new-record rules and the transfers ask of it.
+#include "common/CarpetaTemporal.h"
+#include "common/EscuelaPrueba.h"
+#include "dataentry/Esquema.h"
+#include "dataentry/EstadoMarco.h"
+#include "dataentry/InterfazMarco.h"
+#include "dataentry/Modulo.h"
+#include "model/Estado.h"
+#include "model/Modelo.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace tvtest {
+
+class MarcoFalso : public InterfazMarco
+{
+  public:
+    std::map<CajaFiltro, std::string> filtros;
+    PaginaMarco pagina = PaginaMarco::Ninguna;
+    std::string lflex;
+    plat::Tabla* tablaActual = nullptr;
+    std::string comentario;
+    bool conComentario = false;
+    int refrescosPref = 0, suspensiones = 0, restauraciones = 0, barras = 0;
+
+    std::string TextoFiltro(CajaFiltro c) const override
+    {
+        auto it = filtros.find(c);
+        return it == filtros.end() ? std::string() : it->second;
+    }
+    PaginaMarco PaginaActiva() const override { return pagina; }
+    std::string TextoLFlex() const override { return lflex; }
+    void RefrescaPanelPref() override { ++refrescosPref; }
+    plat::Tabla* TablaActual() const override { return tablaActual; }
+    void FijaTablaActual(plat::Tabla* t) override { tablaActual = t; }
+    void SuspendeFiltroDialogo() override { ++suspensiones; }
+    void RestauraFiltroDialogo() override { ++restauraciones; }
+    void AplicaBarraFiltro() override { ++barras; }
+    bool TextoComentario(std::string& t) const override
+    {
+        if (conComentario) t = comentario;
+        return conComentario;
+    }
+};
+
+class ConModulo : public ::testing::Test
+{
+  protected:
+    CarpetaTemporal carpeta;
+    std::filesystem::path prog = carpeta / "programa";
+    std::filesystem::path qtemp = carpeta / "QTEMP";
+    std::unique_ptr<TDataMod> modulo;
+    MarcoFalso marco;
+
+    void SetUp() override
+    {
+        std::filesystem::create_directories(prog);
+        std::filesystem::create_directories(qtemp);
+        ModeloVacio();
+        ReiniciaEstadoMarco();
+        std::string error;
+        ASSERT_EQ(CreaTablasTrabajo(prog, qtemp, &error), 1) << error;
+        modulo = std::make_unique<TDataMod>(prog);
+        modulo->FijaMarco(&marco);
+    }
+    void TearDown() override
+    {
+        modulo.reset();
+        ReiniciaEstadoMarco();
+        ImpedirCambiarNombres = 0;
+        LiberaModelo();
+    }
+    TDataMod& M() { return *modulo; }
+};
+
+} // namespace tvtest

@@ -1,0 +1,285 @@
+// The version check and the download against stand-in servers on 127.0.0.1.
+#include "common/ActualizacionPrueba.h"
+#include "launcher/Actualizacion.h"
+#include "launcher/Descarga.h"
+#include "platform/Archivos.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+
+using namespace lanzador;
+using tvtest::EscenarioActualizacion;
+using tvtest::FirmaPublicada;
+namespace fs = std::filesystem;
+
+namespace {
+
+bool Contiene(const std::string& texto, const std::string& parte)
+{
+    return texto.find(parte) != std::string::npos;
+}
+
+class Registro : public InterfazDescarga
+{
+  public:
+    void Progreso(std::int64_t hechos, std::int64_t tam) override
+    {
+        ultimoHecho = hechos;
+        tams.push_back(tam);
+        posiciones.push_back(PosicionBarra(hechos, tam));
+        if (pararTrasBytes >= 0 && hechos > pararTrasBytes) parar = true;
+    }
+    bool Parar() override { return parar; }
+
+    std::int64_t ultimoHecho = 0;
+    std::vector<std::int64_t> tams;
+    std::vector<int> posiciones;
+    std::int64_t pararTrasBytes = -1;
+    bool parar = false;
+};
+
+const std::string kInstalador = "VLV8REefG.run";
+
+} // namespace
+
+TEST(ComprobacionServidor, VersionDistintaConLasCuentasDelArchivoDeAjustes)
+{
+    tvtest::TiemposCortos tiempos;
+    EscenarioActualizacion e;
+    e.VersionLocal("abcdeg");
+    ASSERT_TRUE(e.ArrancaHttp({"--version", "abcdef"}));
+    e.EscribeIni();
+
+    Comprobacion c = ComprobarVersion(e.Config(), e.Programa());
+    EXPECT_EQ(EstadoComprobacion::OtraVersion, c.estado);
+    EXPECT_EQ("abcdeg", c.local);
+    EXPECT_EQ("abcdef", c.respuesta);
+    EXPECT_EQ(kInstalador, c.instalador);
+
+    // Two POSTs, as the server expects them, each with the account of the settings.
+    auto lineas = EscenarioActualizacion::Lineas(e.RegistroHttp());
+    ASSERT_EQ(2u, lineas.size());
+    for (const std::string& l : lineas) {
+        EXPECT_TRUE(Contiene(l, "\"tipo\": \"application/x-www-form-urlencoded\"")) << l;
+        EXPECT_TRUE(Contiene(l, "\"agente\": \"Agente\"")) << l;
+        EXPECT_TRUE(Contiene(l, std::string("\"usuario\": \"") + EscenarioActualizacion::UsuarioHttp + "\""));
+        EXPECT_TRUE(Contiene(l, std::string("\"clave\": \"") + EscenarioActualizacion::ClaveHttp + "\""));
+    }
+    EXPECT_TRUE(Contiene(lineas[0], "\"ruta\": \"/clv8/nada.php\"")) << lineas[0];
+    EXPECT_TRUE(Contiene(lineas[0], "\"cuerpo\": \"&tocho=")) << lineas[0];
+    EXPECT_TRUE(Contiene(lineas[1], "\"ruta\": \"/clv8/version.php\"")) << lineas[1];
+    EXPECT_TRUE(Contiene(lineas[1], "\"cuerpo\": \"\"")) << lineas[1];
+}
+
+TEST(ComprobacionServidor, RespuestasDelServidorYDelArchivoDeVersion)
+{
+    struct Caso
+    {
+        const char* que;
+        std::vector<std::string> servidor;
+        const char* versionLocal; // nullptr: no vi.txt
+        bool otraClave;
+        EstadoComprobacion estado;
+        std::size_t peticiones;
+    } casos[] = {
+        {"misma versión", {"--version", "abcdeg"}, "abcdeg", false, EstadoComprobacion::MismaVersion, 2},
+        {"eco con fin de línea", {"--eco", "crlf"}, "abcdeg", false, EstadoComprobacion::ErrorConexion, 1},
+        {"eco de otro número", {"--eco", "otro"}, "abcdeg", false, EstadoComprobacion::ErrorConexion, 1},
+        {"sin vi.txt", {"--version", "abcdef"}, nullptr, false, EstadoComprobacion::SinVersionLocal, 1},
+        {"versión sin nombre posible",
+         {"--version", "abcd.."},
+         "abcdeg",
+         false,
+         EstadoComprobacion::NombreNoValido,
+         2},
+        {"versión larga",
+         {"--version", std::string(MaxRespuesta + 1, 'v')},
+         "abcdeg",
+         false,
+         EstadoComprobacion::SinVersion,
+         2},
+        {"cuenta rechazada", {"--version", "abcdef"}, "abcdeg", true, EstadoComprobacion::ErrorConexion, 1},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.que);
+        tvtest::TiemposCortos tiempos;
+        EscenarioActualizacion e;
+        if (caso.versionLocal) e.VersionLocal(caso.versionLocal);
+        ASSERT_TRUE(e.ArrancaHttp(caso.servidor));
+        if (caso.otraClave)
+            e.EscribeIni("otraclave0");
+        else
+            e.EscribeIni();
+        Comprobacion c = ComprobarVersion(e.Config(), e.Programa());
+        EXPECT_EQ(caso.estado, c.estado);
+        EXPECT_TRUE(c.instalador.empty());
+        EXPECT_EQ(caso.peticiones, EscenarioActualizacion::Lineas(e.RegistroHttp()).size());
+    }
+}
+
+TEST(ComprobacionServidor, SinServidorNoSePreguntaNada)
+{
+    EscenarioActualizacion e;
+    e.VersionLocal("abcdeg");
+    EXPECT_EQ(EstadoComprobacion::SinServidor, ComprobarVersion(e.Config(), e.Programa()).estado);
+}
+
+TEST(ComprobacionServidor, UnServidorCalladoOAusenteSeDejaATiempo)
+{
+    tvtest::TiemposCortos tiempos(std::chrono::milliseconds(500), std::chrono::milliseconds(800));
+    EscenarioActualizacion e;
+    e.VersionLocal("abcdeg");
+    ASSERT_TRUE(e.ArrancaHttp({"--silencio"}));
+    e.EscribeIni();
+    auto inicio = std::chrono::steady_clock::now();
+    EXPECT_EQ(EstadoComprobacion::SinRespuesta, ComprobarVersion(e.Config(), e.Programa()).estado);
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(5));
+
+    // Nothing listens on port 1 of the loopback: refused at once.
+    ConfigActualizacion nadie = e.Config();
+    nadie.puertoHttp = 1;
+    EXPECT_EQ(EstadoComprobacion::SinRespuesta, ComprobarVersion(nadie, e.Programa()).estado);
+}
+
+TEST(DescargaServidor, ElInstaladorFirmadoQuedaEnSuSitioYSeEjecuta)
+{
+    tvtest::TiemposCortos tiempos;
+    EscenarioActualizacion e;
+    const std::string contenido = EscenarioActualizacion::InstaladorDePrueba() + std::string(200000, '#');
+    e.PublicaInstalador(kInstalador, contenido);
+    ASSERT_TRUE(e.ArrancaFtp({}));
+    e.EscribeIni();
+    EscenarioActualizacion::EscribeArchivo(e.Programa() / kInstalador, "viejo");
+
+    Registro ui;
+    Descarga d = DescargaInstalador(e.Config(), kInstalador, e.Programa(), ui);
+    ASSERT_EQ(ResultadoDescarga::Hecha, d.resultado) << TextoResultado(d.resultado);
+    EXPECT_EQ(e.Programa() / kInstalador, d.instalador);
+    EXPECT_EQ(static_cast<std::int64_t>(contenido.size()), d.tam);
+    std::string puesto;
+    ASSERT_TRUE(plat::LeeArchivo(d.instalador, puesto));
+    EXPECT_EQ(contenido, puesto);
+    EXPECT_NE(fs::perms::none, fs::status(d.instalador).permissions() & fs::perms::owner_exec);
+    EXPECT_TRUE(e.Temporales().empty());
+    ASSERT_FALSE(ui.posiciones.empty());
+    EXPECT_EQ(100, ui.posiciones.back());
+    EXPECT_TRUE(std::is_sorted(ui.posiciones.begin(), ui.posiciones.end()));
+
+    // Into html, then vlv8; the size asked before the binary transfer.
+    auto ftp = EscenarioActualizacion::Lineas(e.RegistroFtp());
+    auto pos = [&ftp](const std::string& l) { return std::find(ftp.begin(), ftp.end(), l) - ftp.begin(); };
+    EXPECT_EQ(std::string("USER ") + EscenarioActualizacion::UsuarioFtp, ftp.at(0));
+    EXPECT_LT(pos("CWD html"), pos("CWD vlv8"));
+    EXPECT_LT(pos("CWD vlv8"), pos("TYPE I"));
+    EXPECT_LT(pos("TYPE I"), pos("SIZE " + kInstalador));
+    EXPECT_LT(pos("SIZE " + kInstalador), pos("RETR " + kInstalador));
+    EXPECT_LT(pos("RETR " + kInstalador), static_cast<long>(ftp.size()));
+
+    plat::Proceso p = IniciaInstalador(d.instalador, e.Programa());
+    ASSERT_TRUE(p.Valido());
+    EXPECT_EQ(0, plat::EsperaProceso(p));
+    std::string marca;
+    ASSERT_TRUE(plat::LeeArchivo(e.Programa() / "instalado.txt", marca));
+    EXPECT_EQ(fs::canonical(e.Programa()).string() + "\n", marca);
+}
+
+TEST(DescargaServidor, LoQueNoSePuedeComprobarSeRechazaYElArchivoAnteriorQueda)
+{
+    struct Caso
+    {
+        const char* que;
+        FirmaPublicada firma;
+        std::vector<std::string> servidor;
+        bool otraClaveFtp;
+        bool sinClavePublica;
+        ResultadoDescarga resultado;
+    } casos[] = {
+        {"sin firma", FirmaPublicada::Ninguna, {}, false, false, ResultadoDescarga::SinFirma},
+        {"firmado con otra clave",
+         FirmaPublicada::OtraClave,
+         {},
+         false,
+         false,
+         ResultadoDescarga::FirmaNoValida},
+        {"firma de otro contenido",
+         FirmaPublicada::Alterada,
+         {},
+         false,
+         false,
+         ResultadoDescarga::FirmaNoValida},
+        {"firma que no lo es", FirmaPublicada::Basura, {}, false, false, ResultadoDescarga::FirmaNoValida},
+        {"transferencia corta",
+         FirmaPublicada::Buena,
+         {"--tam", "mas"},
+         false,
+         false,
+         ResultadoDescarga::Incompleta},
+        {"acceso rechazado", FirmaPublicada::Buena, {}, true, false, ResultadoDescarga::AccesoDenegado},
+        {"sin clave pública", FirmaPublicada::Buena, {}, false, true, ResultadoDescarga::SinClavePublica},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.que);
+        tvtest::TiemposCortos tiempos;
+        EscenarioActualizacion e;
+        e.PublicaInstalador(kInstalador, EscenarioActualizacion::InstaladorDePrueba(), caso.firma);
+        ASSERT_TRUE(e.ArrancaFtp(caso.servidor));
+        if (caso.otraClaveFtp)
+            e.EscribeIni(EscenarioActualizacion::ClaveHttp, "malala");
+        else
+            e.EscribeIni();
+        if (caso.sinClavePublica) fs::remove(e.Programa() / "Velmora.pub");
+        EscenarioActualizacion::EscribeArchivo(e.Programa() / kInstalador, "viejo");
+
+        Registro ui;
+        Descarga d = DescargaInstalador(e.Config(), kInstalador, e.Programa(), ui);
+        EXPECT_EQ(caso.resultado, d.resultado) << TextoResultado(d.resultado);
+        EXPECT_FALSE(TextoResultado(d.resultado).empty());
+        std::string queda;
+        EXPECT_TRUE(plat::LeeArchivo(e.Programa() / kInstalador, queda));
+        EXPECT_EQ("viejo", queda);
+        EXPECT_TRUE(e.Temporales().empty());
+        EXPECT_FALSE(plat::ExisteArchivo(e.Programa() / (kInstalador + ".sig")));
+    }
+}
+
+TEST(DescargaServidor, SinTamanoLaBarraNoSeMueveYLaFirmaDecide)
+{
+    for (FirmaPublicada firma : {FirmaPublicada::Buena, FirmaPublicada::OtraClave}) {
+        tvtest::TiemposCortos tiempos;
+        EscenarioActualizacion e;
+        e.PublicaInstalador(kInstalador,
+                            EscenarioActualizacion::InstaladorDePrueba() + std::string(100000, '#'), firma);
+        ASSERT_TRUE(e.ArrancaFtp({"--tam", "ninguno"}));
+        e.EscribeIni();
+
+        Registro ui;
+        Descarga d = DescargaInstalador(e.Config(), kInstalador, e.Programa(), ui);
+        EXPECT_EQ(firma == FirmaPublicada::Buena ? ResultadoDescarga::Hecha
+                                                 : ResultadoDescarga::FirmaNoValida,
+                  d.resultado);
+        EXPECT_EQ(-1, d.tam);
+        EXPECT_GT(ui.ultimoHecho, 0);
+        for (std::int64_t t : ui.tams)
+            EXPECT_EQ(-1, t);
+        for (int p : ui.posiciones)
+            EXPECT_EQ(0, p);
+    }
+}
+
+TEST(DescargaServidor, ParadaALaMitadNoDejaNada)
+{
+    tvtest::TiemposCortos tiempos;
+    EscenarioActualizacion e;
+    e.PublicaInstalador(kInstalador, EscenarioActualizacion::InstaladorDePrueba() + std::string(400000, '#'));
+    ASSERT_TRUE(e.ArrancaFtp({"--lento", "100000"}));
+    e.EscribeIni();
+
+    Registro ui;
+    ui.pararTrasBytes = 0;
+    Descarga d = DescargaInstalador(e.Config(), kInstalador, e.Programa(), ui);
+    EXPECT_EQ(ResultadoDescarga::Interrumpida, d.resultado);
+    EXPECT_FALSE(plat::ExisteArchivo(e.Programa() / kInstalador));
+    EXPECT_TRUE(e.Temporales().empty());
+}

@@ -1,0 +1,287 @@
+// The launcher's window against stand-in servers on 127.0.0.1: the offer,
+// the download and its refusals, and starting the programs.
+#include "common/ActualizacionPrueba.h"
+#include "launcher/ui/FormQInter.h"
+#include "platform/Archivos.h"
+#include "platform/Bombeo.h"
+#include "platform/Mensajes.h"
+#include "platform/qt/TextoQt.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+using tvtest::EscenarioActualizacion;
+using tvtest::FirmaPublicada;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kInstalador = "VLV8REefG.run";
+
+template <class F> bool Espera(F condicion, int ms = 8000)
+{
+    auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!condicion()) {
+        if (std::chrono::steady_clock::now() > fin) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+class VentanaLanzador : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        dirAnterior_ = plat::DirPrograma();
+        plat::FijaDirPrograma(e.Programa());
+        bombaAnterior_ =
+            plat::InstalaBomba([] { QCoreApplication::processEvents(QEventLoop::AllEvents, 10); });
+    }
+    void TearDown() override
+    {
+        plat::InstalaBomba(bombaAnterior_);
+        plat::FijaDirPrograma(dirAnterior_);
+    }
+
+    // A server offering abcdef to an installation of abcdeg, and the FTP side
+    // with the installer signed as asked.
+    void OfertaConInstalador(FirmaPublicada firma, std::vector<std::string> ftp = {},
+                             const std::string& relleno = "")
+    {
+        e.VersionLocal("abcdeg");
+        e.PublicaInstalador(kInstalador, EscenarioActualizacion::InstaladorDePrueba() + relleno, firma);
+        ASSERT_TRUE(e.ArrancaHttp({"--version", "abcdef"}));
+        ASSERT_TRUE(e.ArrancaFtp(ftp));
+        e.EscribeIni();
+    }
+
+    // Every text the window and its boxes show.
+    std::vector<QString> TextosVisibles(const TFormQInter& v) const
+    {
+        std::vector<QString> t{v.windowTitle()};
+        for (const QLabel* l : v.findChildren<QLabel*>())
+            t.push_back(l->text());
+        for (const QPushButton* b : v.findChildren<QPushButton*>())
+            t.push_back(b->text());
+        for (const plat::CajaMensaje& c : cajas.Cajas()) {
+            t.push_back(plat::AQString(c.titulo));
+            t.push_back(plat::AQString(c.texto));
+        }
+        return t;
+    }
+    void SinCuentas(const TFormQInter& v) const
+    {
+        for (const QString& texto : TextosVisibles(v))
+            for (const char* secreto :
+                 {EscenarioActualizacion::UsuarioHttp, EscenarioActualizacion::ClaveHttp,
+                  EscenarioActualizacion::UsuarioFtp, EscenarioActualizacion::ClaveFtp})
+                EXPECT_FALSE(texto.contains(QString::fromLatin1(secreto))) << texto.toStdString();
+    }
+
+    void BotonesActivos(const TFormQInter& v, bool si) const
+    {
+        EXPECT_EQ(si, v.BHorarios->isEnabled());
+        EXPECT_EQ(si, v.BGrupos->isEnabled());
+        EXPECT_EQ(si, v.BSalir->isEnabled());
+    }
+
+    tvtest::TiemposCortos tiempos;
+    EscenarioActualizacion e;
+    plat::Contestador cajas;
+
+  private:
+    fs::path dirAnterior_;
+    plat::FuncionBomba bombaAnterior_;
+};
+
+} // namespace
+
+TEST_F(VentanaLanzador, OfreceLaActualizacion)
+{
+    OfertaConInstalador(FirmaPublicada::Buena);
+    TFormQInter v;
+    v.show();
+    ASSERT_TRUE(Espera([&] { return v.isVisible(); }));
+
+    EXPECT_EQ(QStringLiteral("Velmora V8"), v.windowTitle());
+    EXPECT_EQ(QSize(516, 322), v.size());
+    for (const char* n : {"Draw3D1", "fcLabel2", "fcImager2", "BHorarios", "BGrupos", "BSalir", "LActualiza",
+                          "BActualiza", "ProgressBar1"})
+        EXPECT_NE(nullptr, v.findChild<QWidget*>(QString::fromLatin1(n))) << n;
+    EXPECT_TRUE(cajas.Cajas().empty());
+    EXPECT_TRUE(v.LActualiza->isVisible());
+    EXPECT_TRUE(v.BActualiza->isVisible());
+    EXPECT_FALSE(v.ProgressBar1->isVisible());
+    EXPECT_EQ(QStringLiteral("Su versión actual de Velmora es: abcdeg.\n"
+                             "La última versión disponible en internet es abcdef"),
+              v.LActualiza->text());
+    EXPECT_EQ(Qt::PlainText, v.LActualiza->textFormat());
+    EXPECT_EQ(kInstalador, v.NombreInstalador);
+    SinCuentas(v);
+
+    const QString carpeta = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/capturas");
+    QDir().mkpath(carpeta);
+    EXPECT_TRUE(v.grab().save(carpeta + QStringLiteral("/velmora-oferta.png")));
+}
+
+TEST_F(VentanaLanzador, ElErrorDeConexionLlegaAntesQueLaVentana)
+{
+    e.VersionLocal("abcdeg");
+    ASSERT_TRUE(e.ArrancaHttp({"--eco", "crlf", "--version", "abcdef"}));
+    e.EscribeIni();
+    bool habiaVentanaVisible = false;
+    int cajasVistas = 0;
+    auto anterior = plat::InstalaManejadorMensajes([&](const plat::CajaMensaje& c) {
+        ++cajasVistas;
+        EXPECT_EQ("Atenci\xF3n", c.titulo);
+        EXPECT_EQ("Error de conexi\xF3n", c.texto);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            habiaVentanaVisible |= w->isVisible();
+        return plat::Respuesta::Aceptar;
+    });
+    {
+        TFormQInter v;
+        plat::InstalaManejadorMensajes(anterior);
+        v.show();
+        EXPECT_EQ(1, cajasVistas);
+        EXPECT_FALSE(habiaVentanaVisible);
+        EXPECT_FALSE(v.LActualiza->isVisible());
+        EXPECT_FALSE(v.BActualiza->isVisible());
+        EXPECT_TRUE(v.NombreInstalador.empty());
+    }
+}
+
+TEST_F(VentanaLanzador, SinServidorNiPreguntaNiMensaje)
+{
+    e.VersionLocal("abcdeg");
+    TFormQInter v;
+    v.show();
+    EXPECT_TRUE(cajas.Cajas().empty());
+    EXPECT_FALSE(v.LActualiza->isVisible());
+    EXPECT_FALSE(v.BActualiza->isVisible());
+    EXPECT_FALSE(v.ProgressBar1->isVisible());
+}
+
+TEST_F(VentanaLanzador, DescargaVerificadaYArrancada)
+{
+    OfertaConInstalador(FirmaPublicada::Buena, {}, std::string(300000, '#'));
+    TFormQInter v;
+    v.show();
+    ASSERT_TRUE(v.BActualiza->isVisible());
+    int maximo = 0;
+    bool barraVisible = false;
+    QObject::connect(v.ProgressBar1, &QProgressBar::valueChanged, [&](int p) {
+        maximo = std::max(maximo, p);
+        barraVisible |= v.ProgressBar1->isVisible();
+        BotonesActivos(v, false);
+        EXPECT_NE(nullptr, QApplication::overrideCursor());
+    });
+
+    v.BActualiza->click();
+    EXPECT_TRUE(cajas.Cajas().empty()) << cajas.Cajas().front().texto;
+    EXPECT_EQ(100, maximo);
+    EXPECT_TRUE(barraVisible);
+    EXPECT_EQ(QStringLiteral("Actualizado"), v.LActualiza->text());
+    BotonesActivos(v, true);
+    EXPECT_FALSE(v.ProgressBar1->isVisible());
+    EXPECT_EQ(nullptr, QApplication::overrideCursor());
+    ASSERT_TRUE(Espera([&] { return plat::ExisteArchivo(e.Programa() / "instalado.txt"); }));
+    EXPECT_TRUE(e.Temporales().empty());
+    SinCuentas(v);
+}
+
+TEST_F(VentanaLanzador, DescargaRechazadaDevuelveLosBotonesYDejaElArchivoAnterior)
+{
+    OfertaConInstalador(FirmaPublicada::OtraClave);
+    EscenarioActualizacion::EscribeArchivo(e.Programa() / kInstalador, "viejo");
+    TFormQInter v;
+    v.show();
+    const QString oferta = v.LActualiza->text();
+
+    v.BActualiza->click();
+    ASSERT_EQ(1u, cajas.Cajas().size());
+    EXPECT_EQ("Atenci\xF3n", cajas.Cajas()[0].titulo);
+    EXPECT_EQ("La firma del instalador no es v\xE1lida: no se instala.", cajas.Cajas()[0].texto);
+    BotonesActivos(v, true);
+    EXPECT_TRUE(v.BActualiza->isEnabled());
+    EXPECT_FALSE(v.ProgressBar1->isVisible());
+    EXPECT_EQ(nullptr, QApplication::overrideCursor());
+    EXPECT_EQ(oferta, v.LActualiza->text());
+    std::string queda;
+    EXPECT_TRUE(plat::LeeArchivo(e.Programa() / kInstalador, queda));
+    EXPECT_EQ("viejo", queda);
+    EXPECT_TRUE(e.Temporales().empty());
+    EXPECT_FALSE(plat::ExisteArchivo(e.Programa() / "instalado.txt"));
+    SinCuentas(v);
+}
+
+TEST_F(VentanaLanzador, CerrarDuranteLaDescargaLaInterrumpe)
+{
+    OfertaConInstalador(FirmaPublicada::Buena, {"--lento", "100000"}, std::string(600000, '#'));
+    TFormQInter v;
+    v.show();
+    ASSERT_TRUE(Espera([&] { return v.isVisible(); }));
+    int antesDeCerrar = 0;
+    QObject::connect(v.ProgressBar1, &QProgressBar::valueChanged, [&](int p) {
+        if (p > 0 && antesDeCerrar == 0) {
+            antesDeCerrar = p;
+            v.close(); // as the title bar's button would
+        }
+    });
+
+    auto inicio = std::chrono::steady_clock::now();
+    v.BActualiza->click();
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(4));
+    EXPECT_GT(antesDeCerrar, 0);
+    EXPECT_LT(antesDeCerrar, 100);
+    EXPECT_FALSE(v.isVisible());
+    EXPECT_TRUE(cajas.Cajas().empty());
+    EXPECT_EQ(nullptr, QApplication::overrideCursor());
+    EXPECT_FALSE(plat::ExisteArchivo(e.Programa() / kInstalador));
+    EXPECT_TRUE(e.Temporales().empty());
+}
+
+TEST_F(VentanaLanzador, ArrancaElProgramaEnLaCarpetaDelProgramaYTermina)
+{
+    EscenarioActualizacion::EscribeArchivo(e.Programa() / "Tarvel", "#!/bin/sh\npwd > arrancado.txt\n");
+    fs::permissions(e.Programa() / "Tarvel", fs::perms::owner_all, fs::perm_options::add);
+    TFormQInter v;
+    v.EsperaArranqueMs = 200;
+    v.show();
+    ASSERT_TRUE(Espera([&] { return v.isVisible(); }));
+
+    v.BHorarios->click();
+    EXPECT_TRUE(v.isMinimized());
+    EXPECT_TRUE(cajas.Cajas().empty());
+    ASSERT_TRUE(Espera([&] { return plat::ExisteArchivo(e.Programa() / "arrancado.txt"); }));
+    std::string donde;
+    ASSERT_TRUE(plat::LeeArchivo(e.Programa() / "arrancado.txt", donde));
+    EXPECT_EQ(fs::canonical(e.Programa()).string() + "\n", donde);
+    EXPECT_TRUE(Espera([&] { return !v.isVisible(); }));
+}
+
+TEST_F(VentanaLanzador, ElProgramaQueFaltaSeNombraYElLanzadorSigue)
+{
+    TFormQInter v;
+    v.EsperaArranqueMs = 100;
+    v.show();
+    ASSERT_TRUE(Espera([&] { return v.isVisible(); }));
+
+    v.BGrupos->click();
+    ASSERT_EQ(1u, cajas.Cajas().size());
+    EXPECT_EQ("Atenci\xF3n", cajas.Cajas()[0].titulo);
+    EXPECT_EQ("No se ha podido iniciar Grupos.", cajas.Cajas()[0].texto);
+    EXPECT_FALSE(v.isMinimized());
+    BotonesActivos(v, true);
+    Espera([] { return false; }, 300);
+    EXPECT_TRUE(v.isVisible());
+}

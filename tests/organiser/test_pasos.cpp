@@ -1,0 +1,145 @@
+// The wizard's transitions: buttons and menu items from every step, with the
+// folder and course guards.
+#include "organiser/Pasos.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace organizador;
+
+namespace {
+
+constexpr int kPasos[] = {0, 1, 2, 3, 4, 5, 6, 7, 20, 21, 22, 23, 24};
+
+struct Caso
+{
+    int desde;
+    int siguiente; // with a folder and a course: no guard refuses
+    int anterior;
+};
+
+const Caso kCasos[] = {
+    {0, 1, 5}, {1, 2, 0},  {2, 3, 1},  {3, 4, 2},  {4, 5, 3},  {5, 6, 4},  {6, 7, 5},
+    {7, 5, 6}, {20, 5, 5}, {21, 5, 5}, {22, 5, 5}, {23, 5, 5}, {24, 5, 5},
+};
+
+const ItemMenuPaso& Item(const std::string& objeto)
+{
+    const auto& m = MenuPasos();
+    auto it = std::find_if(m.begin(), m.end(), [&](const ItemMenuPaso& i) { return i.Objeto == objeto; });
+    EXPECT_NE(it, m.end()) << objeto;
+    return *it;
+}
+
+} // namespace
+
+TEST(Pasos, SiguienteYAnteriorDesdeCadaPasoConCarpetaYCurso)
+{
+    for (const Caso& c : kCasos) {
+        SCOPED_TRACE(c.desde);
+        EXPECT_EQ((Transicion{c.siguiente, Rechazo::Ninguno}), Siguiente(c.desde, true, true));
+        EXPECT_EQ((Transicion{c.anterior, Rechazo::Ninguno}), Anterior(c.desde, true, true));
+    }
+}
+
+TEST(Pasos, LasGuardasDeLosBotones)
+{
+    for (const Caso& c : kCasos) {
+        SCOPED_TRACE(c.desde);
+        for (auto [destino, t] : {std::pair{c.siguiente, Siguiente(c.desde, false, true)},
+                                  std::pair{c.anterior, Anterior(c.desde, false, true)}}) {
+            // Without a folder every step but 1 turns into the data dialog.
+            if (destino == 1)
+                EXPECT_EQ((Transicion{1, Rechazo::Ninguno}), t);
+            else
+                EXPECT_EQ((Transicion{1, Rechazo::FaltaCarpeta}), t);
+        }
+        for (auto [destino, t] : {std::pair{c.siguiente, Siguiente(c.desde, true, false)},
+                                  std::pair{c.anterior, Anterior(c.desde, true, false)}}) {
+            // With a folder and no course, beyond step 2 the course editor opens.
+            if (destino > 2)
+                EXPECT_EQ((Transicion{2, Rechazo::FaltaCurso}), t);
+            else
+                EXPECT_EQ((Transicion{destino, Rechazo::Ninguno}), t);
+        }
+        // The folder guard comes first: its message only.
+        const Transicion t = Siguiente(c.desde, false, false);
+        if (c.siguiente != 1) {
+            EXPECT_EQ((Transicion{1, Rechazo::FaltaCarpeta}), t);
+        }
+    }
+}
+
+TEST(Pasos, CadaOpcionDelMenuConSusGuardas)
+{
+    struct Opcion
+    {
+        const char* objeto;
+        const char* titulo;
+        int paso;
+        bool carpeta, curso;
+    };
+    const Opcion opciones[] = {
+        {"MIDatos", "&1 - Abrir o importar datos", 1, false, false},
+        {"MISelecCurso", "&2 - Seleccionar curso", 2, true, false},
+        {"MIAlumnos", "&3 - Alumnos", 3, true, true},
+        {"MIAsiCur", "&4 - Asignaturas del curso", 4, true, true},
+        {"MITipos", "&5 - Organizar los grupos", 5, true, true},
+        {"MIExportar", "6 - Exportar", 7, true, false},
+        {"MINomAsg", "Nombres de las &asignaturas", 20, true, false},
+        {"MIProfes", "&Profesores", 21, true, false},
+        {"MIGrupos", "&Grupos", 22, true, false},
+        {"MIAulas", "&Aulas", 23, true, false},
+        {"MIListados", "Listados de alumnos", 24, true, false},
+    };
+    ASSERT_EQ(std::size(opciones), MenuPasos().size());
+    for (size_t i = 0; i < std::size(opciones); ++i) {
+        const Opcion& o = opciones[i];
+        SCOPED_TRACE(o.objeto);
+        const ItemMenuPaso& item = MenuPasos()[i];
+        EXPECT_EQ(o.objeto, item.Objeto);
+        EXPECT_EQ(o.titulo, item.Titulo);
+        EXPECT_EQ((Transicion{o.paso, Rechazo::Ninguno}), PorMenu(item, true, true));
+        const Transicion sinCarpeta =
+            o.carpeta ? Transicion{1, Rechazo::FaltaCarpeta} : Transicion{o.paso, Rechazo::Ninguno};
+        const Transicion sinCurso =
+            o.curso ? Transicion{2, Rechazo::FaltaCurso} : Transicion{o.paso, Rechazo::Ninguno};
+        EXPECT_EQ(sinCarpeta, PorMenu(item, false, false));
+        EXPECT_EQ(sinCurso, PorMenu(item, true, false));
+    }
+}
+
+TEST(Pasos, CasosDelRecorrido)
+{
+    // "Anterior" on the introduction goes to step 5; without a folder, the dialog.
+    EXPECT_EQ((Transicion{5, Rechazo::Ninguno}), Anterior(0, true, true));
+    EXPECT_EQ((Transicion{1, Rechazo::FaltaCarpeta}), Anterior(0, false, false));
+    // Back to the introduction only from step 1 with a folder in use.
+    EXPECT_EQ((Transicion{0, Rechazo::Ninguno}), Anterior(1, true, false));
+    EXPECT_EQ((Transicion{1, Rechazo::FaltaCarpeta}), Anterior(1, false, false));
+    // The export from step 6 needs a course; through the menu only a folder.
+    EXPECT_EQ((Transicion{2, Rechazo::FaltaCurso}), Siguiente(6, true, false));
+    EXPECT_EQ((Transicion{7, Rechazo::Ninguno}), PorMenu(Item("MIExportar"), true, false));
+    // After the export the wizard goes back to the students.
+    EXPECT_EQ(TrasModal::Anterior, BuscaPaso(7)->Despues);
+    EXPECT_EQ((Transicion{6, Rechazo::Ninguno}), Anterior(7, true, true));
+    // After the data dialog it goes on by itself.
+    EXPECT_EQ(TrasModal::Siguiente, BuscaPaso(1)->Despues);
+    EXPECT_EQ(TrasModal::Nada, BuscaPaso(24)->Despues);
+}
+
+TEST(Pasos, CadaPasoTieneSuVentana)
+{
+    for (int p : kPasos) {
+        SCOPED_TRACE(p);
+        ASSERT_NE(nullptr, BuscaPaso(p));
+        EXPECT_EQ(p, BuscaPaso(p)->Paso);
+        EXPECT_EQ(p == 1 || p == 7 || p == 24, BuscaPaso(p)->Modal);
+    }
+    EXPECT_EQ(nullptr, BuscaPaso(8));
+    EXPECT_EQ(BuscaPaso(3)->Ventana, BuscaPaso(6)->Ventana);
+    EXPECT_EQ("Asignaturas por curso", BuscaPaso(4)->Titulo);
+    EXPECT_EQ("Antes de continuar debe seleccionar un Curso", MensajeRechazo(Rechazo::FaltaCurso));
+    EXPECT_EQ("", MensajeRechazo(Rechazo::Ninguno));
+}

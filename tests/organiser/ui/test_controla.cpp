@@ -1,0 +1,437 @@
+// The step wizard as a user drives it: the introduction and the bar, the
+// data dialog and the folder list on a fixture program folder, the guards,
+// the placeholder step windows, "save as" and help.
+#include "organiser/ui/ControlaForm.h"
+
+#include "common/CarpetaGrupos.h"
+#include "organiser/Avisos.h"
+#include "organiser/Carpetas.h"
+#include "organiser/ui/DatosForm.h"
+#include "organiser/ui/PideCarpeta.h"
+#include "organiser/ui/SelecDatosForm.h"
+#include "organiser/ui/VentanasPaso.h"
+#include "platform/Archivos.h"
+#include "platform/Mensajes.h"
+#include "platform/qt/TextoQt.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextEdit>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+namespace fs = std::filesystem;
+using organizador::VentanaPaso;
+
+namespace {
+
+// Runs `accion` on the next modal window once it is up (the wizard runs its
+// modal steps in nested loops, as a user meets them).
+void AlAparecerModal(std::function<void(QWidget*)> accion)
+{
+    auto* t = new QTimer;
+    t->setInterval(5);
+    QObject::connect(t, &QTimer::timeout, [t, accion] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible()) return;
+        t->stop();
+        t->deleteLater();
+        accion(w);
+    });
+    t->start();
+}
+
+void Captura(QWidget* w, const char* nombre)
+{
+    const QString carpeta = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/capturas");
+    QDir().mkpath(carpeta);
+    EXPECT_TRUE(w->grab().save(carpeta + QStringLiteral("/") + QString::fromLatin1(nombre)));
+}
+
+QAction* Accion(TControlaForm& w, const char* nombre)
+{
+    return w.PopupMenuControla->findChild<QAction*>(QString::fromLatin1(nombre));
+}
+
+class Asistente : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        dirAnterior_ = plat::DirPrograma();
+        plat::FijaDirPrograma(programa.Ruta());
+        fabricaDatos_ = FabricaDe(VentanaPaso::Datos);
+    }
+    void TearDown() override
+    {
+        w.reset();
+        FabricaDe(VentanaPaso::Datos) = fabricaDatos_;
+        InstalaRespuestaNombreCarpeta({});
+        plat::FijaDirPrograma(dirAnterior_);
+        plat::OlvidaIndicesRegistrados();
+    }
+
+    // A folder of the current layout with one course.
+    fs::path Carpeta(const char* nombre)
+    {
+        const fs::path d = programa / nombre;
+        tvtest::CreaCarpetaActual(d);
+        tvtest::AnadeFilas(
+            d, "cursos", {{{"N", "1"}, {"TURNO", "D"}, {"NIVEL", "ESO"}, {"CURSO", "1"}, {"TNC", "DESO1"}}});
+        return d;
+    }
+
+    // The data dialog replaced by one that takes `carpeta` into use (or none)
+    // and closes at once.
+    void DatosQueEligen(fs::path carpeta)
+    {
+        FabricaDe(VentanaPaso::Datos) = [carpeta](TControlaForm* c) -> QWidget* {
+            auto* d = new QDialog(c);
+            if (!carpeta.empty()) organizador::SeleccionaCarpeta(c->Estado, c->Database, carpeta);
+            QTimer::singleShot(0, d, &QDialog::accept);
+            return d;
+        };
+    }
+
+    void Crea()
+    {
+        w = std::make_unique<TControlaForm>();
+        w->show();
+    }
+
+    tvtest::CarpetaTemporal programa;
+    plat::Contestador cajas;
+    std::unique_ptr<TControlaForm> w;
+
+  private:
+    fs::path dirAnterior_;
+    FabricaVentanaPaso fabricaDatos_;
+};
+
+} // namespace
+
+TEST_F(Asistente, EmpiezaConLaIntroduccionYPasaALaBarra)
+{
+    Crea();
+    EXPECT_EQ(w.get(), ControlaForm.data());
+    EXPECT_EQ(QStringLiteral("Organizador de grupos"), w->windowTitle());
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(QSize(480, 230), w->size());
+    EXPECT_EQ(QPoint(0, 0), w->pos());
+    EXPECT_EQ(0, w->Estado.Paso);
+    EXPECT_EQ(programa.Ruta(), w->Estado.CarpetaPrograma);
+    EXPECT_TRUE(w->LabVelmora->isVisible());
+    EXPECT_EQ(QStringLiteral("Organizador de Grupos Versión 8.01 "), w->LabVersion->text());
+    EXPECT_TRUE(w->RichEdit1->toPlainText().endsWith(QStringLiteral("pulse \"Siguiente\"")));
+    const std::pair<QPushButton*, int> botones[] = {
+        {w->BAnterior, 9}, {w->BSiguiente, 102}, {w->BIrA, 195}, {w->BAyuda, 288}, {w->BSalir, 382}};
+    for (auto [b, x] : botones) {
+        EXPECT_EQ(QRect(x, 170, 85, 24), b->geometry()) << b->objectName().toStdString();
+        EXPECT_TRUE(b->font().bold());
+    }
+    EXPECT_EQ(QStringLiteral("&Ir a ..."), w->BIrA->text());
+    Captura(w.get(), "grupos-asistente-introduccion.png");
+
+    // The first step with a folder chosen goes on to the courses, under the bar.
+    DatosQueEligen(Carpeta("Curso 2025"));
+    w->BSiguienteClick();
+    EXPECT_EQ(2, w->Estado.Paso);
+    EXPECT_TRUE(cajas.Cajas().empty());
+    EXPECT_EQ(QSize(480, 61), w->size());
+    EXPECT_FALSE(w->LabVelmora->isVisible());
+    EXPECT_FALSE(w->RichEdit1->isVisible());
+    for (auto [b, x] : botones)
+        EXPECT_EQ(QRect(x, 2, 85, 24), b->geometry());
+    QWidget* cursos = w->VentanaPaso();
+    ASSERT_NE(nullptr, cursos);
+    EXPECT_EQ(QStringLiteral("CursosForm"), cursos->objectName());
+    EXPECT_EQ(QStringLiteral("Cursos"), cursos->windowTitle());
+    EXPECT_TRUE(cursos->isVisible());
+    EXPECT_EQ(w.get(), cursos->parentWidget());
+    const int alto = cursos->screen()->geometry().height();
+    EXPECT_EQ(QRect(0, 60, cursos->width(), alto - 85), cursos->geometry());
+    Captura(w.get(), "grupos-asistente-barra.png");
+
+    // "Anterior" twice: the data dialog, which goes on again by itself.
+    w->BAnteriorClick();
+    EXPECT_EQ(2, w->Estado.Paso);
+    // Back to the introduction from step 1 needs the folder in use: it is.
+    FabricaDe(VentanaPaso::Datos) = [](TControlaForm* c) -> QWidget* {
+        auto* d = new QDialog(c);
+        QTimer::singleShot(0, d, &QDialog::reject);
+        return d;
+    };
+    w->MenuPasoClick(organizador::MenuPasos()[0]);
+    EXPECT_EQ(2, w->Estado.Paso);
+}
+
+TEST_F(Asistente, ElDialogoDeDatosYLaListaDeCarpetas)
+{
+    Carpeta("Curso 2025");
+    Carpeta("Curso 2024");
+    fs::create_directories(programa / ".oculta");
+    Crea();
+    bool vistoDatos = false, vistaLista = false;
+    AlAparecerModal([&](QWidget* m) {
+        auto* datos = qobject_cast<TDatosForm*>(m);
+        ASSERT_NE(nullptr, datos);
+        vistoDatos = true;
+        EXPECT_EQ(DatosForm.data(), datos);
+        EXPECT_EQ(QStringLiteral("Datos [] "), datos->windowTitle());
+        EXPECT_EQ(QSize(315, 183), datos->size());
+        EXPECT_EQ(QPoint(50, 100), datos->pos());
+        EXPECT_TRUE(datos->BSelec->isDefault());
+        EXPECT_EQ(QStringLiteral("&Cancelar"), datos->BSalir->text());
+        Captura(datos, "grupos-datos.png");
+        AlAparecerModal([&](QWidget* m2) {
+            auto* lista = qobject_cast<TSelecDatosForm*>(m2);
+            ASSERT_NE(nullptr, lista);
+            vistaLista = true;
+            EXPECT_EQ(QStringLiteral("Seleccionar datos"), lista->windowTitle());
+            EXPECT_EQ(QSize(402, 263), lista->size());
+            ASSERT_EQ(2, lista->ListBox1->count());
+            EXPECT_EQ(QStringLiteral("Curso 2024"), lista->ListBox1->item(0)->text());
+            EXPECT_EQ(QStringLiteral("Curso 2025"), lista->ListBox1->item(1)->text());
+            // OK waits for a line.
+            EXPECT_FALSE(lista->BOK->isEnabled());
+            lista->ListBox1->item(1)->setSelected(true);
+            EXPECT_TRUE(lista->BOK->isEnabled());
+            Captura(lista, "grupos-seleccionar-datos.png");
+            lista->BOK->click();
+        });
+        datos->BSelec->click();
+    });
+    w->BSiguienteClick();
+    EXPECT_TRUE(vistoDatos);
+    EXPECT_TRUE(vistaLista);
+    EXPECT_TRUE(cajas.Cajas().empty());
+    EXPECT_EQ(programa / "Curso 2025", w->Estado.CarpetaDatos);
+    EXPECT_EQ((programa / "Curso 2025").string() + "/", w->Estado.CarpetaActual);
+    EXPECT_TRUE(w->Database.Abierta());
+    EXPECT_EQ(nullptr, DatosForm.data()); // freed when the step was left
+    EXPECT_EQ(nullptr, SelecDatosForm.data());
+    EXPECT_EQ(2, w->Estado.Paso);
+    // Step 1 left the student table with its six tags.
+    plat::Tabla alum(organizador::kBaseDatos, "alum");
+    alum.Abre();
+    EXPECT_EQ(6u, alum.NombresIndices().size());
+}
+
+TEST_F(Asistente, SinCarpetaElPaso1SeQuedaYLasGuardasAvisan)
+{
+    Crea();
+    DatosQueEligen({});
+    w->BSiguienteClick();
+    // The dialog was cancelled at first use: step 1, no window, no box.
+    EXPECT_EQ(1, w->Estado.Paso);
+    EXPECT_EQ(nullptr, w->VentanaPaso());
+    EXPECT_TRUE(cajas.Cajas().empty());
+    EXPECT_EQ(QSize(480, 61), w->size());
+
+    // Any step that needs a folder turns into the dialog, with the message.
+    Accion(*w, "MIProfes")->trigger();
+    ASSERT_EQ(1u, cajas.Cajas().size());
+    EXPECT_EQ("Antes de continuar debe importar o seleccionar una carpeta de datos", cajas.Cajas()[0].texto);
+    EXPECT_EQ("Atenci\xF3n", cajas.Cajas()[0].titulo);
+    EXPECT_EQ(plat::TipoMensaje::Simple, cajas.Cajas()[0].tipo);
+    EXPECT_EQ(1, w->Estado.Paso);
+
+    // With a folder and no course, the students turn into the course editor.
+    cajas.Limpia();
+    DatosQueEligen(Carpeta("Curso 2025"));
+    Accion(*w, "MIDatos")->trigger();
+    EXPECT_EQ(2, w->Estado.Paso);
+    Accion(*w, "MIAlumnos")->trigger();
+    ASSERT_EQ(1u, cajas.Cajas().size());
+    EXPECT_EQ("Antes de continuar debe seleccionar un Curso", cajas.Cajas()[0].texto);
+    EXPECT_EQ(2, w->Estado.Paso);
+    EXPECT_EQ(QStringLiteral("CursosForm"), w->VentanaPaso()->objectName());
+}
+
+TEST_F(Asistente, CadaPasoAbreSuVentanaYLaLibera)
+{
+    Crea();
+    DatosQueEligen(Carpeta("Curso 2025"));
+    w->BSiguienteClick();
+    w->Estado.TncActual = w->Estado.CursoActual = "DESO1";
+
+    const std::pair<const char*, const char*> menu[] = {
+        {"MIAlumnos", "AlumForm"},  {"MIAsiCur", "AsigCurForm"},    {"MITipos", "TiposForm"},
+        {"MINomAsg", "NomAsgForm"}, {"MIProfes", "ProfesForm"},     {"MIGrupos", "GrupForm"},
+        {"MIAulas", "AulasForm"},   {"MISelecCurso", "CursosForm"},
+    };
+    for (auto [item, ventana] : menu) {
+        SCOPED_TRACE(item);
+        QPointer<QWidget> anterior = w->VentanaPaso();
+        Accion(*w, item)->trigger();
+        EXPECT_TRUE(anterior.isNull()); // the window of the step left is freed
+        ASSERT_NE(nullptr, w->VentanaPaso());
+        EXPECT_EQ(QString::fromLatin1(ventana), w->VentanaPaso()->objectName());
+        EXPECT_TRUE(w->VentanaPaso()->isVisible());
+    }
+    EXPECT_TRUE(cajas.Cajas().empty());
+
+    // From the students again (step 6) "Siguiente" opens the export, and its
+    // end brings the students back.
+    w->Estado.Paso = 5;
+    w->BSiguienteClick();
+    EXPECT_EQ(6, w->Estado.Paso);
+    bool exportacion = false;
+    AlAparecerModal([&](QWidget* m) {
+        exportacion = true;
+        EXPECT_EQ(QStringLiteral("ExportarForm"), m->objectName());
+        EXPECT_EQ(QStringLiteral("Exportar"), m->windowTitle());
+        m->findChild<QPushButton*>(QStringLiteral("BCerrar"))->click();
+    });
+    w->BSiguienteClick();
+    EXPECT_TRUE(exportacion);
+    EXPECT_EQ(6, w->Estado.Paso);
+    EXPECT_EQ(QStringLiteral("AlumForm"), w->VentanaPaso()->objectName());
+
+    // A window freed from elsewhere, and a step left twice: nothing freed twice.
+    delete w->VentanaPaso();
+    w->CierraPaso();
+    w->CierraPaso();
+    EXPECT_EQ(nullptr, w->VentanaPaso());
+
+    // The listings stay on their step once their dialog closes.
+    AlAparecerModal([](QWidget* m) { m->findChild<QPushButton*>(QStringLiteral("BCerrar"))->click(); });
+    Accion(*w, "MIListados")->trigger();
+    EXPECT_EQ(24, w->Estado.Paso);
+    w->BSiguienteClick();
+    EXPECT_EQ(5, w->Estado.Paso);
+}
+
+TEST_F(Asistente, LaTablaActivaSeOlvidaConSuVentana)
+{
+    Crea();
+    plat::Tabla tabla;
+    auto* duenio = new QWidget;
+    w->FijaTablaActiva(&tabla, duenio);
+    EXPECT_EQ(&tabla, w->TablaActiva());
+    delete duenio;
+    EXPECT_EQ(nullptr, w->TablaActiva());
+}
+
+TEST_F(Asistente, SalvarDatosComo)
+{
+    const fs::path origen = Carpeta("Curso 2025");
+    Crea();
+    DatosQueEligen(origen);
+    w->BSiguienteClick();
+    w->Estado.CursoActual = "1";
+    tvtest::AnadeFilas(origen, "tipgrup2", {{{"N", "1"}, {"ASIGSDCM", "MAT.1"}}});
+
+    // Cancel, a bad name, an empty one, the folder in use: nothing changes.
+    QString respuesta;
+    bool acepta = false;
+    InstalaRespuestaNombreCarpeta([&](const QString& porDefecto, QString& nombre) {
+        EXPECT_EQ(QStringLiteral("Nuevos datos"), porDefecto);
+        nombre = respuesta;
+        return acepta;
+    });
+    w->Salvardatoscomo1->trigger();
+    acepta = true;
+    for (const char* malo : {"../fuera", "", "Curso 2025"}) {
+        respuesta = QString::fromUtf8(malo);
+        w->Salvardatoscomo1->trigger();
+    }
+    ASSERT_EQ(2u, cajas.Cajas().size());
+    EXPECT_NE(std::string::npos, cajas.Cajas()[0].texto.find("no es v\xE1lido"));
+    EXPECT_EQ("Debe escribir un nombre para la carpeta.", cajas.Cajas()[1].texto);
+    EXPECT_EQ(origen, w->Estado.CarpetaDatos);
+    EXPECT_FALSE(fs::exists(programa.Ruta().parent_path() / "fuera"));
+
+    // A new name: copied, in use, the step opened again on it.
+    cajas.Limpia();
+    QPointer<QWidget> antes = w->VentanaPaso();
+    respuesta = QStringLiteral("Año 2026");
+    w->Salvardatoscomo1->trigger();
+    const fs::path nueva = programa / "A\xC3\xB1o 2026";
+    EXPECT_TRUE(cajas.Cajas().empty());
+    EXPECT_EQ(nueva, w->Estado.CarpetaDatos);
+    EXPECT_TRUE(fs::exists(plat::BuscaEnCarpeta(nueva, "tipgrup2.dbt")));
+    EXPECT_EQ(QStringLiteral("Datos [") + QString::fromStdString(nueva.string()) + QStringLiteral("/] 1"),
+              w->windowTitle());
+    EXPECT_TRUE(antes.isNull());
+    ASSERT_NE(nullptr, w->VentanaPaso());
+    EXPECT_EQ(QStringLiteral("CursosForm"), w->VentanaPaso()->objectName());
+
+    // An existing folder asks first; Cancel keeps everything.
+    fs::create_directories(programa / "Otra");
+    respuesta = QStringLiteral("Otra");
+    cajas.Encola(plat::Respuesta::Cancelar);
+    w->Salvardatoscomo1->trigger();
+    ASSERT_EQ(1u, cajas.Cajas().size());
+    EXPECT_EQ("Esta carpeta ya existe \xBF"
+              "Continuar?",
+              cajas.Cajas()[0].texto);
+    EXPECT_EQ(nueva, w->Estado.CarpetaDatos);
+}
+
+TEST_F(Asistente, AyudaYMemoria)
+{
+    Crea();
+    std::vector<std::string> urls;
+    w->AbreNavegador = [&](const std::string& u) {
+        urls.push_back(u);
+        return true;
+    };
+    w->BAyuda->click();
+    ASSERT_EQ(1u, cajas.Cajas().size());
+    EXPECT_EQ("No hay ayuda instalada.", cajas.Cajas()[0].texto);
+    fs::create_directories(programa / "ayuda");
+    std::ofstream(programa / "ayuda" / "index.html") << "<html></html>";
+    w->BAyuda->click();
+    ASSERT_EQ(1u, urls.size());
+    EXPECT_NE(std::string::npos, urls[0].find("ayuda/index.html"));
+
+    cajas.Limpia();
+    w->MemInsuf("EN MEMOFIJA 1");
+    ASSERT_EQ(1u, cajas.Cajas().size());
+    EXPECT_EQ("MEMORIA INSUFICIENTE EN MEMOFIJA 1", cajas.Cajas()[0].texto);
+    EXPECT_EQ(plat::TipoMensaje::Advertencia, cajas.Cajas()[0].tipo);
+}
+
+TEST_F(Asistente, IrAMuestraElMenuDePasosYSalirCierra)
+{
+    Crea();
+    const QStringList esperados = {QStringLiteral("&1 - Abrir o importar datos"),
+                                   QStringLiteral("&2 - Seleccionar curso"),
+                                   QStringLiteral("&3 - Alumnos"),
+                                   QStringLiteral("&4 - Asignaturas del curso"),
+                                   QStringLiteral("&5 - Organizar los grupos"),
+                                   QStringLiteral("6 - Exportar"),
+                                   QStringLiteral("Nombres de las &asignaturas"),
+                                   QStringLiteral("&Profesores"),
+                                   QStringLiteral("&Grupos"),
+                                   QStringLiteral("&Aulas"),
+                                   QStringLiteral("Listados de alumnos"),
+                                   QString(),
+                                   QStringLiteral("Salvar datos &como"),
+                                   QStringLiteral("&Salir")};
+    QStringList textos;
+    for (QAction* a : w->PopupMenuControla->actions())
+        textos << a->text();
+    EXPECT_EQ(esperados, textos);
+    w->BIrA->click();
+    EXPECT_TRUE(w->PopupMenuControla->isVisible());
+    EXPECT_EQ(QPoint(100, 100), w->PopupMenuControla->pos());
+    w->PopupMenuControla->hide();
+
+    DatosQueEligen(Carpeta("Curso 2025"));
+    w->BSiguienteClick();
+    QPointer<QWidget> paso = w->VentanaPaso();
+    w->BSalir->click();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(paso.isNull());
+}

@@ -1,0 +1,342 @@
+// The grid model over a table object, its delegates and the grid view, on a
+// 6000-row subject-line table (offscreen).
+#include "common/CarpetaTemporal.h"
+#include "common/TablaAsig.h"
+#include "platform/Mensajes.h"
+#include "platform/Tabla.h"
+#include "platform/qt/DelegadosTabla.h"
+#include "platform/qt/ModeloTabla.h"
+#include "platform/qt/RejillaTabla.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace plat;
+
+namespace {
+
+constexpr int Filas = 6000;
+
+std::string Abrev(int i)
+{
+    static const char letras[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::string s;
+    for (int k = 0; k < 3; ++k) {
+        s += letras[i % 26];
+        i /= 26;
+    }
+    return s;
+}
+
+std::vector<ColumnaRejilla> ColumnasAsig()
+{
+    return {{"N", 4, "N\xBA"},       {"ASIG", 6, "Asig."},       {"GRUP", 6, "Grupo"},
+            {"PROF", 6, "Prof."},    {"AULA", 6, "Aula"},        {"NHORAS", 3, "N\xBA~Hor"},
+            {"SESI", 8, "Sesiones"}, {"TIPO", 4, "Tipo~Hora"},   {"NCON", 4, "N\xBA~Con"},
+            {"ID", 4, "ID", false},  {"PREF", 20, "Pref", false}};
+}
+
+void Pulsa(QWidget* w, int tecla, const QString& texto = {})
+{
+    QKeyEvent baja(QEvent::KeyPress, tecla, Qt::NoModifier, texto);
+    QApplication::sendEvent(w, &baja);
+    QKeyEvent sube(QEvent::KeyRelease, tecla, Qt::NoModifier, texto);
+    QApplication::sendEvent(w, &sube);
+}
+
+QLineEdit* Editor(QWidget* vista)
+{
+    for (QLineEdit* e : vista->findChildren<QLineEdit*>())
+        if (e->isVisible()) return e;
+    return nullptr;
+}
+
+class RejillaSeisMil : public ::testing::Test
+{
+  protected:
+    tvtest::CarpetaTemporal carpeta;
+    std::unique_ptr<BaseDatos> db;
+    std::unique_ptr<Tabla> t;
+
+    void SetUp() override
+    {
+        db = std::make_unique<BaseDatos>("Rejilla", carpeta.Ruta());
+        {
+            Tabla c("Rejilla", "asig");
+            c.DefCampos() = tvtest::CamposAsig();
+            c.DefIndices() = {{"N", "", IxNinguna}, {"ASIG", "", IxNinguna}};
+            c.CreaTabla();
+        }
+        t = std::make_unique<Tabla>("Rejilla", "asig");
+        t->FijaIndice("N");
+        t->Abre();
+        t->DesactivaControles();
+        for (int i = 0; i < Filas; ++i) {
+            t->Anade();
+            (*t)("N").FijaEntero(i + 1);
+            (*t)("ID").FijaEntero(i);
+            (*t)("ASIG").FijaTexto(Abrev(i));
+            (*t)("GRUP").FijaTexto("1" + std::string(1, static_cast<char>('A' + i % 6)));
+            (*t)("PROF").FijaTexto("P" + std::to_string(i % 400));
+            (*t)("AULA").FijaTexto("A" + std::to_string(i % 40));
+            (*t)("NHORAS").FijaTexto(std::to_string(1 + i % 4));
+            (*t)("SESI").FijaTexto(std::string(static_cast<size_t>(1 + i % 4), '1'));
+            if (i % 7 == 0) (*t)("NCON").FijaTexto("00" + std::to_string(1 + i % 9));
+            t->Publica();
+        }
+        t->ActivaControles();
+        t->Primero();
+    }
+};
+
+} // namespace
+
+// Reads of the n-th shown row leave the cursor alone and follow filter,
+// range and an open insert.
+TEST_F(RejillaSeisMil, LecturaPorFilaNoMueveElCursor)
+{
+    Tabla& a = *t;
+    const int asig = a.Archivo()->IndiceCampo("ASIG");
+    a.MueveDe(10);
+    EXPECT_EQ(a.FilasVisibles(), Filas);
+    EXPECT_EQ(a.FilaVisibleActual(), 10);
+    EXPECT_EQ(a.TextoEnFila(5999, asig), Abrev(5999));
+    EXPECT_EQ(a.TextoEnFila(6000, asig), "");
+    EXPECT_EQ(a.FilaVisibleActual(), 10);
+    a.Inserta();
+    EXPECT_EQ(a.FilasVisibles(), Filas + 1);
+    EXPECT_EQ(a.FilaVisibleActual(), 10);
+    EXPECT_EQ(a.TextoEnFila(10, asig), "") << "the new row";
+    EXPECT_EQ(a.TextoEnFila(11, asig), Abrev(10));
+    EXPECT_EQ(a.RegistroEnFila(10), -1);
+    a.Cancela();
+    a.FijaFiltro(Filtro("GRUP", "1B"));
+    a.FijaFiltrada(true);
+    EXPECT_EQ(a.FilasVisibles(), Filas / 6);
+    EXPECT_EQ(a.TextoEnFila(0, asig), Abrev(1));
+    a.Edita();
+    a("ASIG").FijaTexto("ZZZ");
+    EXPECT_EQ(a.TextoEnFila(a.FilaVisibleActual(), asig), "ZZZ") << "the unposted edit";
+    a.Cancela();
+}
+
+// A 6000-row table in a grid: the view reads only what it shows, scrolling
+// leaves the table's current record in place, a typed cell fires the change
+// event and is posted; a capture is written for a person to look at.
+TEST_F(RejillaSeisMil, LaRejillaLeeSoloLoVisibleYEditaPorLaTabla)
+{
+    ModeloTabla modelo(*t, ColumnasAsig());
+    RejillaTabla vista;
+    vista.resize(760, 520);
+    auto* horas = new DelegadoTexto(&vista);
+    horas->FijaFiltroTeclas(ComillaAMedio);
+    vista.setItemDelegateForColumn(modelo.ColumnaDeCampo("NHORAS"), horas);
+    vista.setItemDelegateForColumn(modelo.ColumnaDeCampo("TIPO"), new DelegadoUnCaracter(&vista));
+    vista.FijaModelo(&modelo);
+    vista.show();
+    QApplication::processEvents();
+
+    EXPECT_EQ(modelo.rowCount(), Filas);
+    EXPECT_EQ(modelo.columnCount(), 9) << "ID and PREF hidden";
+    EXPECT_EQ(modelo.headerData(5, Qt::Horizontal).toString(), QStringLiteral("N\u00BA\nHor"));
+    const long long trasPintar = modelo.LecturasCeldas();
+    EXPECT_GT(trasPintar, 0);
+    EXPECT_LT(trasPintar, 2000) << "only the rows in sight are read";
+
+    // The cursor on row 100; the view follows it.
+    t->MueveDe(100);
+    QApplication::processEvents();
+    EXPECT_EQ(vista.currentIndex().row(), 100);
+
+    // Scrolling to the end reads the rows that come into sight and nothing moves the cursor.
+    const long long antes = modelo.LecturasCeldas();
+    vista.verticalScrollBar()->setValue(vista.verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    EXPECT_EQ(t->NumSecuencia(), 101);
+    EXPECT_EQ((*t)("N").ComoEntero(), 101);
+    EXPECT_LT(modelo.LecturasCeldas() - antes, 2000);
+
+    // Typing into a cell of the last row: the cursor goes there, the field
+    // changes (the change event names it), the row is posted.
+    std::vector<std::string> cambios;
+    int publicados = 0;
+    t->AlCambiarDatos = [&](Tabla&, Campo* c) {
+        if (c) cambios.push_back(c->Nombre());
+    };
+    t->DespuesDePublicar = [&](Tabla&) { ++publicados; };
+    const QModelIndex celda = modelo.index(Filas - 1, modelo.ColumnaDeCampo("ASIG"));
+    vista.setCurrentIndex(celda);
+    EXPECT_EQ(t->NumSecuencia(), Filas);
+    Pulsa(vista.viewport(), Qt::Key_Q, QStringLiteral("Q"));
+    QLineEdit* e = Editor(&vista);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->text(), QStringLiteral("Q"));
+    EXPECT_EQ(e->maxLength(), 4) << "what the field holds";
+    e->setText(QStringLiteral("QUIM"));
+    Pulsa(e, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(publicados, 1);
+    ASSERT_FALSE(cambios.empty());
+    EXPECT_EQ(cambios.front(), "ASIG");
+    EXPECT_EQ(t->Estado(), EstadoTabla::Navegando);
+    EXPECT_EQ((*t)("ASIG").ComoTexto(), "QUIM");
+    EXPECT_EQ(modelo.data(celda).toString(), QStringLiteral("QUIM"));
+
+    // The hours editor stores a typed double quote as the half sign.
+    const QModelIndex hora = modelo.index(Filas - 2, modelo.ColumnaDeCampo("NHORAS"));
+    vista.setCurrentIndex(hora);
+    Pulsa(vista.viewport(), Qt::Key_3, QStringLiteral("3"));
+    e = Editor(&vista);
+    ASSERT_NE(e, nullptr);
+    Pulsa(e, Qt::Key_QuoteDbl, QStringLiteral("\""));
+    EXPECT_EQ(e->text(), QStringLiteral("3\u00BD"));
+    Pulsa(e, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ((*t)("NHORAS").ComoTexto(), "3\xBD");
+    EXPECT_EQ(t->NumSecuencia(), Filas - 1);
+
+    // The capture, for a person to look at.
+    const QString dir = QStringLiteral(TV_BINARY_DIR "/capturas");
+    QDir().mkpath(dir);
+    EXPECT_TRUE(vista.grab().save(dir + QStringLiteral("/rejilla-6000.png")));
+    t->AlCambiarDatos = nullptr;
+    t->DespuesDePublicar = nullptr;
+}
+
+// While the table's controls are held the grid hears nothing; the last
+// ActivaControles brings one refresh with the new rows.
+TEST_F(RejillaSeisMil, ControlesDesactivadosRetienenLaRejilla)
+{
+    ModeloTabla modelo(*t, ColumnasAsig());
+    int reinicios = 0;
+    QObject::connect(&modelo, &QAbstractItemModel::modelReset, [&] { ++reinicios; });
+    t->DesactivaControles();
+    for (int i = 0; i < 3; ++i) {
+        t->Anade();
+        (*t)("N").FijaEntero(Filas + 1 + i);
+        t->Publica();
+    }
+    EXPECT_EQ(modelo.rowCount(), Filas);
+    EXPECT_EQ(reinicios, 0);
+    t->ActivaControles();
+    EXPECT_EQ(modelo.rowCount(), Filas + 3);
+    EXPECT_EQ(reinicios, 1);
+
+    // An open insert shows as a row at its place.
+    t->Primero();
+    t->Inserta();
+    EXPECT_EQ(modelo.rowCount(), Filas + 4);
+    EXPECT_EQ(modelo.FilaActual(), 0);
+    t->Cancela();
+    EXPECT_EQ(modelo.rowCount(), Filas + 3);
+}
+
+// A handler's silent abort cancels the cell edit quietly; a table error is shown.
+TEST_F(RejillaSeisMil, UnAbortoCancelaLaEdicion)
+{
+    ModeloTabla modelo(*t, ColumnasAsig());
+    t->AntesDePublicar = [](Tabla&) { Aborta(); };
+    Contestador caja;
+    EXPECT_FALSE(modelo.setData(modelo.index(3, modelo.ColumnaDeCampo("ASIG")), QStringLiteral("XX")));
+    EXPECT_EQ(t->Estado(), EstadoTabla::Navegando);
+    EXPECT_EQ((*t)("ASIG").ComoTexto(), Abrev(3));
+    EXPECT_TRUE(caja.Cajas().empty());
+    t->AntesDePublicar = nullptr;
+    // A text in a numeric field is a table error.
+    EXPECT_FALSE(modelo.setData(modelo.index(3, modelo.ColumnaDeCampo("N")), QStringLiteral("abc")));
+    EXPECT_EQ(caja.Cajas().size(), 1u);
+    EXPECT_EQ(t->Estado(), EstadoTabla::Navegando);
+}
+
+// Column changes: hiding and showing a field, titles.
+TEST_F(RejillaSeisMil, ColumnasVisiblesYTitulos)
+{
+    ModeloTabla modelo(*t, ColumnasAsig());
+    EXPECT_TRUE(modelo.TitulosDosLineas());
+    EXPECT_EQ(modelo.ColumnaDeCampo("ID"), -1);
+    EXPECT_TRUE(modelo.FijaVisible("ncon", false));
+    EXPECT_EQ(modelo.columnCount(), 8);
+    EXPECT_EQ(modelo.ColumnaDeCampo("NCON"), -1);
+    EXPECT_TRUE(modelo.FijaVisible("ID", true));
+    EXPECT_EQ(modelo.ColumnaDeCampo("ID"), 8);
+    EXPECT_TRUE(modelo.FijaTitulo("ASIG", "Asignatura"));
+    EXPECT_EQ(modelo.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Asignatura"));
+    EXPECT_FALSE(modelo.FijaVisible("NADA", true));
+    EXPECT_EQ(modelo.data(modelo.index(0, 0), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight,
+              Qt::AlignRight);
+}
+
+// The delegates: a lookup over a list table (its cursor stays), a combo of
+// fixed items, a check box.
+TEST_F(RejillaSeisMil, Delegados)
+{
+    Tabla lista("Rejilla", "asig");
+    lista.FijaIndice("ASIG");
+    lista.FijaFiltro(Filtro("GRUP", "1C"));
+    lista.FijaFiltrada(true);
+    lista.Abre();
+    lista.MueveDe(5);
+    ModeloTabla modelo(*t, ColumnasAsig());
+    RejillaTabla vista;
+    vista.FijaModelo(&modelo);
+    DelegadoBusqueda busqueda(lista, "ASIG", "PROF");
+    QStyleOptionViewItem o;
+    const QModelIndex celda = modelo.index(0, modelo.ColumnaDeCampo("ASIG"));
+    std::unique_ptr<QWidget> w(busqueda.createEditor(vista.viewport(), o, celda));
+    auto* combo = qobject_cast<QComboBox*>(w.get());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->count(), Filas / 6);
+    EXPECT_EQ(lista.NumSecuencia(), 6) << "the list's cursor stays";
+    EXPECT_TRUE(
+        combo->itemText(0).startsWith(combo->itemData(0, Qt::UserRole).toString() + QStringLiteral("  P")));
+    combo->setCurrentIndex(2);
+    const QString elegido = combo->itemData(2, Qt::UserRole).toString();
+    busqueda.setModelData(combo, &modelo, celda);
+    EXPECT_EQ(modelo.data(celda).toString(), elegido);
+
+    DelegadoCombo tipos({QString(), QStringLiteral("G"), QStringLiteral("B")}, false);
+    const QModelIndex tipo = modelo.index(1, modelo.ColumnaDeCampo("TIPO"));
+    std::unique_ptr<QWidget> w2(tipos.createEditor(vista.viewport(), o, tipo));
+    auto* c2 = qobject_cast<QComboBox*>(w2.get());
+    ASSERT_NE(c2, nullptr);
+    c2->setCurrentIndex(2);
+    tipos.setModelData(c2, &modelo, tipo);
+    EXPECT_EQ(modelo.data(tipo).toString(), QStringLiteral("B"));
+
+    // A masked edit: the mask shapes what is typed, its trailing blanks are no value.
+    DelegadoTexto mascara;
+    mascara.FijaMascara(QStringLiteral("999"));
+    const QModelIndex ncon = modelo.index(2, modelo.ColumnaDeCampo("NCON"));
+    std::unique_ptr<QWidget> w3(mascara.createEditor(vista.viewport(), o, ncon));
+    auto* e3 = qobject_cast<QLineEdit*>(w3.get());
+    ASSERT_NE(e3, nullptr);
+    EXPECT_EQ(e3->maxLength(), 3);
+    e3->setText(QStringLiteral("7"));
+    mascara.setModelData(e3, &modelo, ncon);
+    EXPECT_EQ(modelo.data(ncon).toString(), QStringLiteral("7"));
+
+    // The one-character edit.
+    DelegadoUnCaracter uno;
+    std::unique_ptr<QWidget> w4(uno.createEditor(vista.viewport(), o, tipo));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(w4.get())->maxLength(), 1);
+
+    DelegadoCasilla casilla(QStringLiteral("G"), QString());
+    QMouseEvent clic(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    EXPECT_FALSE(casilla.Marcada(tipo));
+    EXPECT_TRUE(casilla.editorEvent(&clic, &modelo, o, tipo));
+    EXPECT_EQ(modelo.data(tipo).toString(), QStringLiteral("G"));
+    EXPECT_TRUE(casilla.Marcada(tipo));
+    EXPECT_TRUE(casilla.editorEvent(&clic, &modelo, o, tipo));
+    EXPECT_EQ(modelo.data(tipo).toString(), QString());
+}

@@ -1,0 +1,162 @@
+// Saving a data file where the file system is not plain: what killed saves
+// left behind, symbolic links, read-only files and folders, file modes.
+#include "shell/ArchivoDatos.h"
+
+#include "common/CarpetaTemporal.h"
+#include "model/Estado.h"
+#include "platform/Archivos.h"
+#include "platform/Mensajes.h"
+#include "shell/test_archivo_datos_escuela.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class GuardarDatos : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        tvtest::ModeloLimpio();
+        tvtest::EscuelaCompleta();
+        imagen_ = ImagenArchivoDatos();
+    }
+    void TearDown() override { LiberaModelo(); }
+
+    static std::string Contenido(const fs::path& p)
+    {
+        std::string d;
+        return plat::LeeArchivo(p, d) ? d : "(no se puede leer)";
+    }
+    static void Escribe(const fs::path& p, const std::string& d)
+    {
+        ASSERT_TRUE(plat::EscribeArchivoAtomico(p, d));
+    }
+    static unsigned Modo(const fs::path& p)
+    {
+        struct stat st
+        {
+        };
+        return ::stat(p.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+    }
+    // A process id nobody uses: a child that has already ended.
+    static pid_t PidMuerto()
+    {
+        pid_t p = ::fork();
+        if (p == 0) ::_exit(0);
+        ::waitpid(p, nullptr, 0);
+        return p;
+    }
+
+    tvtest::CarpetaTemporal dir;
+    std::string imagen_;
+};
+
+} // namespace
+
+TEST_F(GuardarDatos, ElSiguienteGuardadoBorraLosTemporalesDeGuardadosMatados)
+{
+    const fs::path destino = dir / "CENTRO.DAT";
+    const std::string muerto = "CENTRO.DAT.tmp" + std::to_string(PidMuerto()) + "_3";
+    const std::string propio = "CENTRO.DAT.tmp" + std::to_string(::getpid()) + "_7";
+    const std::string vivo = "CENTRO.DAT.tmp1_0"; // a running process: maybe saving right now
+    const char* ajenos[] = {"OTRO.DAT.tmp1234_0", "CENTRO.DAT.tmpx_1", "CENTRO.DAT.tmp12", "CENTRO.DAT.bak"};
+    for (const std::string& n : {muerto, propio, vivo})
+        Escribe(dir / n, "a medias");
+    for (const char* n : ajenos)
+        Escribe(dir / n, "de otro");
+
+    ASSERT_EQ(SalvarArchivoDatos(destino.string()), 1);
+    EXPECT_FALSE(fs::exists(dir / muerto));
+    EXPECT_FALSE(fs::exists(dir / propio));
+    EXPECT_TRUE(fs::exists(dir / vivo));
+    for (const char* n : ajenos)
+        EXPECT_TRUE(fs::exists(dir / n)) << n;
+    EXPECT_TRUE(Contenido(destino) == imagen_);
+}
+
+TEST_F(GuardarDatos, GuardarEnUnEnlaceGuardaEnSuDestino)
+{
+    fs::create_directories(dir / "real");
+    Escribe(dir / "real" / "CENTRO.DAT", "viejo");
+    fs::create_symlink(fs::path("real") / "CENTRO.DAT", dir / "enlace.DAT"); // relative, as users make them
+    fs::create_symlink(dir / "enlace.DAT", dir / "otro.DAT");                // a link to the link
+    fs::create_symlink(dir / "real" / "NUEVO.DAT", dir / "nuevo.DAT");       // its target not there yet
+
+    for (const char* n : {"enlace.DAT", "otro.DAT"}) {
+        Escribe(dir / "real" / "CENTRO.DAT", "viejo");
+        ASSERT_EQ(SalvarArchivoDatos((dir / n).string()), 1) << n;
+        EXPECT_TRUE(fs::is_symlink(dir / n)) << n;
+        EXPECT_TRUE(Contenido(dir / "real" / "CENTRO.DAT") == imagen_) << n;
+    }
+    ASSERT_EQ(SalvarArchivoDatos((dir / "nuevo.DAT").string()), 1);
+    EXPECT_TRUE(fs::is_symlink(dir / "nuevo.DAT"));
+    EXPECT_TRUE(Contenido(dir / "real" / "NUEVO.DAT") == imagen_);
+    // Nothing left beside the links or the targets.
+    for (const fs::path& d : {dir.Ruta(), dir / "real"})
+        for (auto& e : fs::directory_iterator(d))
+            EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+TEST_F(GuardarDatos, UnArchivoDeSoloLecturaNoSeSustituyeYElModoSeConserva)
+{
+    const fs::path destino = dir / "CENTRO.DAT";
+    Escribe(destino, "viejo");
+    ::chmod(destino.c_str(), 0444);
+    DatosModificados = 1;
+    {
+        plat::Contestador resp;
+        EXPECT_EQ(SalvarArchivoDatos(destino.string()), 0);
+        ASSERT_EQ(resp.Cajas().size(), 1u);
+        EXPECT_NE(resp.Cajas()[0].texto.find("solo lectura"), std::string::npos) << resp.Cajas()[0].texto;
+    }
+    EXPECT_EQ(Contenido(destino), "viejo");
+    EXPECT_EQ(Modo(destino), 0444u);
+    EXPECT_EQ(DatosModificados, 1);
+
+    // A writable file keeps its own mode, not the one new files get.
+    for (unsigned modo : {0600u, 0640u, 0664u}) {
+        ::chmod(destino.c_str(), modo);
+        ASSERT_EQ(SalvarArchivoDatos(destino.string()), 1);
+        EXPECT_EQ(Modo(destino), modo);
+    }
+    EXPECT_TRUE(Contenido(destino) == imagen_);
+}
+
+TEST_F(GuardarDatos, UnaCarpetaDeSoloLecturaLoDiceAsi)
+{
+    // The folder cannot be written but the file can. root writes anywhere: the
+    // save then runs in a child that has given up its privileges.
+    const fs::path destino = dir / "CENTRO.DAT";
+    Escribe(destino, "viejo");
+    ::chmod(destino.c_str(), 0666);
+    ::chmod(dir.Ruta().c_str(), 0755);
+    const bool root = ::geteuid() == 0;
+    if (!root) ::chmod(dir.Ruta().c_str(), 0555);
+    pid_t hijo = ::fork();
+    ASSERT_GE(hijo, 0);
+    if (hijo == 0) {
+        if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        plat::Contestador resp;
+        const int r = SalvarArchivoDatos(destino.string());
+        const bool dice =
+            resp.Cajas().size() == 1 &&
+            resp.Cajas()[0].texto.find("No se puede escribir en la carpeta " + dir.Ruta().string()) == 0;
+        ::_exit(r == 0 && dice ? 0 : 1);
+    }
+    int estado = 0;
+    ::waitpid(hijo, &estado, 0);
+    ::chmod(dir.Ruta().c_str(), 0755);
+    ASSERT_TRUE(WIFEXITED(estado));
+    EXPECT_EQ(WEXITSTATUS(estado), 0) << "the message names the folder";
+    EXPECT_EQ(Contenido(destino), "viejo");
+}

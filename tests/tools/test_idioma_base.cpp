@@ -1,0 +1,102 @@
+// The stock language file: every key the programs look up is in it, with the
+// built-in text, and it is what the tool makes of today's code.
+#include "common/CarpetaTemporal.h"
+#include "model/Idioma.h"
+#include "platform/Archivos.h"
+#include "platform/Ini.h"
+#include "tools/IdiomaBase.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path Fuentes = TV_SOURCE_DIR;
+const fs::path Idi = Fuentes / "resources" / "Castellano.IDI";
+const fs::path Ini = Fuentes / "resources" / "Castellano.INI";
+constexpr const char* Regenera = " (build/test/bin/idioma-base . resources writes it anew)";
+
+std::string Lee(const fs::path& p)
+{
+    std::string s;
+    plat::LeeArchivo(p, s);
+    return s;
+}
+
+TEST(IdiomaDeSerie, CadaClaveQueSeConsultaEstaConSuTextoPropio)
+{
+    std::set<std::string> componentes;
+    std::vector<idioma_base::Entrada> todas = idioma_base::TextosDeVentanas(&componentes);
+    const size_t deVentanas = todas.size();
+    for (auto& e : idioma_base::MensajesEnFuentes(Fuentes, componentes))
+        todas.push_back(std::move(e));
+    ASSERT_GT(deVentanas, 200u) << "every window's captions, the main window's menus among them";
+    ASSERT_GT(todas.size(), deVentanas + 50) << "the messages of the sources";
+    const plat::ArchivoIni ini(Idi);
+    for (const auto& e : todas) {
+        SCOPED_TRACE("[" + e.seccion + "] " + e.clave);
+        ASSERT_TRUE(ini.ExisteClave(e.seccion, e.clave)) << Regenera;
+    }
+    // The main window's captions and names under its section, as its walk reads them.
+    for (size_t i = 0; i < deVentanas; ++i) {
+        const auto& e = todas[i];
+        if (e.seccion != "Menu") continue;
+        SCOPED_TRACE(e.clave);
+        EXPECT_EQ(e.texto, ini.LeeCadena("Menu", e.clave, "")) << Regenera;
+    }
+}
+
+TEST(IdiomaDeSerie, ElArchivoEsElQueSaleDelPrograma)
+{
+    const std::string esperado = idioma_base::ArchivoIdiomaDeSerie(Fuentes);
+    EXPECT_EQ(esperado, Lee(Idi)) << Regenera;
+    EXPECT_EQ(Lee(Idi), Lee(Ini)) << "the stock copy the editor takes lines back from";
+}
+
+TEST(IdiomaDeSerie, LosMensajesSeLeenDeLasFuentes)
+{
+    tvtest::CarpetaTemporal dir;
+    fs::create_directories(dir / "model");
+    std::ofstream(dir / "model" / "x.cpp")
+        << "// TraduceTexto(\"SComentado\", \"no\")\n"
+           "void f() {\n"
+           "  TraduceTexto(\"SUno\", \"uno \" \"y dos\");\n"
+           "  Aviso(tipo, titulo, \"SDos\",\n      \"Con \\xF1 y\\n salto\");\n"
+           "  static const char* dias[] = {\"VIERNES\", \"SABADO\", \"DOMINGO\"};\n"
+           "  giro(\"SEHuecos\", \"LHuecos\");\n"
+           "  const char c = '\"'; TraduceFormato(\"STres\", R\"(a \"b\")\", n);\n"
+           "  TraduceTexto(\"SSinTexto\", variable);\n"
+           "}\n";
+    const auto m = idioma_base::MensajesEnFuentes(dir.Ruta(), {"SEHuecos"});
+    std::vector<std::string> vistas;
+    for (const auto& e : m) {
+        EXPECT_EQ("Otros", e.seccion);
+        vistas.push_back(e.clave + "=" + e.texto);
+    }
+    EXPECT_EQ((std::vector<std::string>{"SUno=uno y dos", "SDos=Con \xF1 y\n salto", "STres=a \"b\""}),
+              vistas);
+}
+
+TEST(IdiomaDeSerie, LosValoresSobrevivenAlLectorDeIni)
+{
+    tvtest::CarpetaTemporal dir;
+    const std::vector<idioma_base::Entrada> e = {
+        {"Otros", "SBlancos", " - Trabajando . . ."},
+        {"Otros", "SLineas", "*\n* NO PUEDO *\n* "},
+        {"Otros", "SComillas", "\"citado\""},
+        {"Ventana", "LCampo", "Nombre:"},
+        {"Ventana", "lcampo", "otro"}, // the same key: the first holds
+    };
+    plat::EscribeArchivoAtomico(dir / "x.IDI", idioma_base::ArchivoIdioma(e));
+    const plat::ArchivoIni ini(dir / "x.IDI");
+    EXPECT_EQ(" - Trabajando . . .", ini.LeeCadena("Otros", "SBlancos", ""));
+    EXPECT_EQ("* \n* NO PUEDO * \n* ", TextoParaMostrar(ini.LeeCadena("Otros", "SLineas", "")));
+    EXPECT_EQ("\"citado\"", ini.LeeCadena("Otros", "SComillas", ""));
+    EXPECT_EQ("Nombre:", ini.LeeCadena("Ventana", "LCampo", ""));
+    EXPECT_EQ((std::vector<std::string>{"Ventana", "Otros"}), ini.Secciones());
+}
+
+} // namespace
