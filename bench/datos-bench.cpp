@@ -2,10 +2,16 @@
 // subject names, 400 teachers, groups and rooms, 6000 subject lines, a 6 x 18
 // week whose grids fill CUAD2): every write and read of the data module's
 // transfers, the subject-line renumbering of the pre-generation checks, and
-// LeeAsig on a table ordered by NCON. Each figure is the best and the median
-// of several runs, in milliseconds.
+// LeeAsig on a table ordered by NCON; then the data checks: the subject-line
+// check alone and the whole sequence of the feasibility checks, on the same
+// school and on two of flexible connections (60 flexible connections of 100
+// lines on nine levels, sound; every line in one flexible connection, the
+// longest runs of the cross-line tests and two findings on nearly every
+// line). Each figure is the best and the median of several runs, in
+// milliseconds.
 //
 //   datos-bench [RUNS]
+#include "dataentry/Comprobaciones.h"
 #include "dataentry/Esquema.h"
 #include "dataentry/Modulo.h"
 #include "dataentry/Transferencia.h"
@@ -40,6 +46,53 @@ void Mide(const char* que, int veces, const std::function<void()>& antes, const 
     }
     std::sort(ms.begin(), ms.end());
     std::printf("%-34s best %8.2f ms   median %8.2f ms\n", que, ms.front(), ms[ms.size() / 2]);
+}
+
+// The checks' rows are counted, not kept.
+class Cuenta : public SumideroErrores
+{
+  public:
+    void AnadeError(const char*, const char*, int, int) override { ++filas; }
+    long filas = 0;
+};
+
+void MideComprobaciones(const char* escuela, int veces)
+{
+    Cuenta c;
+    const std::string asig = std::string("CompruebaAsig, ") + escuela;
+    const std::string todas = std::string("all checks, ") + escuela;
+    Mide(
+        asig.c_str(), veces, [&] { c.filas = 0; }, [&] { CompruebaAsig(c); });
+    const long filasAsig = c.filas;
+    Mide(
+        todas.c_str(), veces, [&] { c.filas = 0; },
+        [&] {
+            CompruebaNomAsig(c);
+            CompruebaAsig(c);
+            CompruebaAsigProf(c);
+            CompruebaEntidades("Grup", -1, c);
+            CompruebaEntidades("Prof", -1, c);
+            CompruebaEntidades("Aula", -1, c);
+        });
+    std::printf("  rows: %ld of the subject-line check, %ld in all\n", filasAsig, c.filas);
+}
+
+// Every line in a flexible connection and a plain one. `una`: all of them in
+// flexible connection 999, plain connections 1..9 by level; else 60 flexible
+// connections of 100 lines, each plain connection one line of each level.
+void TodoEnFlexibles(bool una)
+{
+    for (int i = 0; i < MaxLineasAsig; ++i) {
+        TLineaAsig& l = LineasAsig[i];
+        if (l.ID == VACIO) continue;
+        l.NIVELCON = static_cast<int16_t>(1 + i % 9);
+        l.NCONFLEX = static_cast<int16_t>(una ? 999 : 1 + i / 100);
+        l.NCON = static_cast<int16_t>(una ? 1 + i % 9 : 100 + (i / 100) * 12 + (i % 100) / 9);
+        std::snprintf(l.SESICON, sizeof l.SESICON, "%c", l.SESI[0]);
+        if (l.PROF[0] == '*') std::snprintf(l.PROF, sizeof l.PROF, "%s", Profes[i % NumProfes].ABREV);
+    }
+    for (int n = 1; n < MaxConexiones; ++n)
+        Conexiones[n].Columnas = 40;
 }
 
 } // namespace
@@ -101,6 +154,12 @@ int main(int argc, char** argv)
             t.FijaIndice("NCON");
         };
         Mide("LeeAsig (index NCON, rewrites)", veces, acorta, [&] { LeeAsig(m); });
+
+        MideComprobaciones("school", veces);
+        TodoEnFlexibles(false);
+        MideComprobaciones("60 flexible", veces);
+        TodoEnFlexibles(true);
+        MideComprobaciones("one flexible", veces);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "datos-bench: %s\n", e.what());
         rc = 1;

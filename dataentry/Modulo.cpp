@@ -1,5 +1,6 @@
 #include "dataentry/Modulo.h"
 
+#include "dataentry/Borrado.h"
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/InterfazMarco.h"
 #include "dataentry/ReglasNuevoRegistro.h"
@@ -89,6 +90,7 @@ TDataMod::TDataMod(const std::filesystem::path& dirPrograma)
     for (plat::Tabla* t : tablas_)
         t->FijaIndice(IndiceInicial(*t));
     InstalaReglasNuevoRegistro(*this);
+    InstalaReglasBorrado(*this);
 }
 
 TDataMod::~TDataMod()

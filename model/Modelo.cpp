@@ -73,21 +73,6 @@ void LiberaConexion(TConexion& c)
     c.Celdas = nullptr;
 }
 
-void BorraEntidades(TEntidad* e, int n)
-{
-    for (int i = 0; i < n; ++i) {
-        int32_t* ocup = e[i].Ocupacion;
-        std::memset(static_cast<void*>(&e[i]), 0, sizeof(TEntidad));
-        e[i].Id = VACIO;
-        e[i].Ocupacion = ocup;
-        if (ocup) {
-            std::memset(e[i].Cuadro, '.', sizeof e[i].Cuadro);
-            for (int c = 0; c < MaxCeldasSemana; ++c)
-                ocup[c] = -1;
-        }
-    }
-}
-
 } // namespace
 
 int CreaModelo()
@@ -160,31 +145,56 @@ void LiberaModelo()
     UltimaSesion = 0;
 }
 
+void VaciaNomAsig(TNombreAsig& n)
+{
+    std::memset(static_cast<void*>(&n), 0, sizeof n);
+    n.Id = VACIO;
+}
+
+void VaciaEntidad(TEntidad& e)
+{
+    int32_t* ocup = e.Ocupacion;
+    std::memset(static_cast<void*>(&e), 0, sizeof e);
+    e.Id = VACIO;
+    e.Ocupacion = ocup;
+    std::memset(e.Cuadro, '.', sizeof e.Cuadro);
+    if (ocup)
+        for (int c = 0; c < MaxCeldasSemana; ++c)
+            ocup[c] = -1;
+}
+
+void VaciaLineaAsig(TLineaAsig& l)
+{
+    std::memset(static_cast<void*>(&l), 0, sizeof l);
+    l.ID = l.IdNomAsig = l.IdActiv = l.IdProf = l.IdGrupo = l.IdAula = VACIO;
+    l.NCON = l.NCONFLEX = l.NIVELCON = static_cast<int16_t>(VACIO);
+}
+
+void VaciaAsigProf(TAsigProf& a)
+{
+    std::memset(static_cast<void*>(&a), 0, sizeof a);
+    a.ID = VACIO;
+    a.IdNomAsig = VACIO;
+    for (int32_t& p : a.IdProfes)
+        p = VACIO;
+}
+
 void BorraModelo()
 {
     if (!NomAsig) return;
     InvalidaCachesBusqueda();
-    for (int i = 0; i < MaxNomAsig; ++i) {
-        std::memset(static_cast<void*>(&NomAsig[i]), 0, sizeof(TNombreAsig));
-        NomAsig[i].Id = VACIO;
-    }
-    BorraEntidades(Profes, MaxProfes);
-    BorraEntidades(Grupos, MaxGrupos);
-    BorraEntidades(Aulas, MaxAulas);
-    for (int i = 0; i < MaxAsigProf; ++i) {
-        TAsigProf& a = AsigProf[i];
-        std::memset(static_cast<void*>(&a), 0, sizeof a);
-        a.ID = VACIO;
-        a.IdNomAsig = VACIO;
-        for (int32_t& p : a.IdProfes)
-            p = VACIO;
-    }
-    for (int i = 0; i < MaxLineasAsig; ++i) {
-        TLineaAsig& l = LineasAsig[i];
-        std::memset(static_cast<void*>(&l), 0, sizeof l);
-        l.ID = l.IdNomAsig = l.IdActiv = l.IdProf = l.IdGrupo = l.IdAula = VACIO;
-        l.NCON = l.NCONFLEX = l.NIVELCON = static_cast<int16_t>(VACIO);
-    }
+    for (int i = 0; i < MaxNomAsig; ++i)
+        VaciaNomAsig(NomAsig[i]);
+    for (int i = 0; i < MaxProfes; ++i)
+        VaciaEntidad(Profes[i]);
+    for (int i = 0; i < MaxGrupos; ++i)
+        VaciaEntidad(Grupos[i]);
+    for (int i = 0; i < MaxAulas; ++i)
+        VaciaEntidad(Aulas[i]);
+    for (int i = 0; i < MaxAsigProf; ++i)
+        VaciaAsigProf(AsigProf[i]);
+    for (int i = 0; i < MaxLineasAsig; ++i)
+        VaciaLineaAsig(LineasAsig[i]);
     std::memset(ComentarioDatos, 0, LongComentario);
     std::memset(ComentarioSolucion, 0, LongComentario);
     for (int i = 0; i < MaxProfes + MaxGrupos + MaxAulas; ++i) {

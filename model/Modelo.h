@@ -245,6 +245,13 @@ void BorraModelo();
 void BorraSolucion(int conTextosLibres);
 void BorraAuxAsig();
 
+// One record back to the empty record of a reset (29999 in its identity and
+// references; a group, teacher or room keeps its occupancy grid, all free).
+void VaciaNomAsig(TNombreAsig& n);
+void VaciaEntidad(TEntidad& e);
+void VaciaLineaAsig(TLineaAsig& l);
+void VaciaAsigProf(TAsigProf& a);
+
 TLineaAsig* ObtenLineaAsig(int i);
 TSesion* ObtenSesion(int i);
 TAuxAsig* ObtenAuxAsig(int i);

@@ -273,8 +273,11 @@ int RenumeraLineasAsig()
 {
     GuardaComprobando guarda;
     std::vector<int> ids;
-    if (ServDatos().RenumeraTablaAsig(ids)) {
-        if (!AsignaClaves()) return 0;
+    const bool conTabla = ServDatos().RenumeraTablaAsig(ids);
+    // The references are resolved again with or without the table, so a run
+    // without windows checks the same connections.
+    if (!AsignaClaves()) return 0;
+    if (conTabla) {
         if (AuxAsig) {
             int n = 0;
             for (int id : ids)

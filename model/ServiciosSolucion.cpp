@@ -7,6 +7,8 @@ int SesionSeleccionada = -1;
 int TextoLibreEditado = -1;
 int TextoLibreSeleccionado = -1;
 int SesionPorPoner = -1;
+TEntradaPermutacion ListaPermutacion[NumEntradasPermutacion] = {
+    {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
 int AsigDesplazadas[MaxAsigDesplazadas + Reserva] = {-1};
 
 namespace {

@@ -8,6 +8,15 @@ extern int SesionSeleccionada;
 extern int TextoLibreEditado;
 extern int TextoLibreSeleccionado;
 extern int SesionPorPoner;
+// The permute command's list: entries 1 to 9 hold the sessions marked for it
+// (the timetable shows their number), entry 0 is the command's own; -1 empty.
+struct TEntradaPermutacion
+{
+    int Sesion;
+    int Posicion;
+};
+inline constexpr int NumEntradasPermutacion = 10;
+extern TEntradaPermutacion ListaPermutacion[NumEntradasPermutacion];
 // Lines whose sessions the placing of displaced sessions looks for; the
 // entries past MaxAsigDesplazadas are spare.
 inline constexpr int MaxAsigDesplazadas = 200;

@@ -1,6 +1,7 @@
 #include "organiser/Carpetas.h"
 
 #include "organiser/Avisos.h"
+#include "organiser/Sustitucion.h"
 #include "platform/Archivos.h"
 #include "platform/Win1252.h"
 
@@ -34,16 +35,6 @@ bool MismaCarpeta(const fs::path& a, const fs::path& b)
     std::error_code ec;
     if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec);
     return a.lexically_normal() == b.lexically_normal();
-}
-
-// Removes the files of a table (found without regard to case).
-void BorraTablaSiHay(const fs::path& carpeta, const std::string& raiz)
-{
-    for (const char* ext : {".dbf", ".dbt", ".mdx"}) {
-        const fs::path p = plat::BuscaEnCarpeta(carpeta, raiz + ext);
-        if (plat::ExisteArchivo(p) && !plat::BorraArchivo(p))
-            throw plat::ErrorTabla("No se puede borrar " + Mostrable(p));
-    }
 }
 
 bool ExisteTabla(const fs::path& carpeta, const std::string& raiz)
@@ -117,12 +108,6 @@ void ConstruyeConvertida(const std::string& bd, const fs::path& carpeta, const T
         if (anular) anular->FijaLogico(false);
         nueva.Publica();
     }
-}
-
-void Renombra(const std::string& bd, const std::string& de, const std::string& a)
-{
-    plat::Tabla t(bd, de);
-    t.RenombraTabla(a);
 }
 
 } // namespace
@@ -243,50 +228,12 @@ void TransformaDatos(std::string_view baseDatos)
     for (const char* n : {"cursos", "asigcur", "alum"})
         if (ExisteTabla(carpeta, n)) tablas.push_back(BuscaTablaEsquema(n));
 
-    // First every new table, beside the old ones.
-    try {
-        for (const TablaEsquema* t : tablas)
-            ConstruyeConvertida(bd, carpeta, *t);
-    } catch (...) {
-        for (const TablaEsquema* t : tablas)
-            try {
-                BorraTablaSiHay(carpeta, RaizArchivo(*t) + "b");
-            } catch (const std::exception&) {
-            }
-        throw;
-    }
-
-    // Then the swap: old table to a backup, new one into its place; a failure
-    // puts back what was swapped so far.
-    std::vector<std::function<void()>> deshacer;
-    try {
-        for (const TablaEsquema* t : tablas) {
-            const std::string raiz = RaizArchivo(*t);
-            BorraTablaSiHay(carpeta, raiz + "ant");
-            Renombra(bd, raiz, raiz + "ant");
-            deshacer.push_back([bd, raiz] { Renombra(bd, raiz + "ant", raiz); });
-            Renombra(bd, raiz + "b", raiz);
-            deshacer.push_back([bd, raiz] { Renombra(bd, raiz, raiz + "b"); });
-        }
-    } catch (...) {
-        for (auto it = deshacer.rbegin(); it != deshacer.rend(); ++it)
-            try {
-                (*it)();
-            } catch (const std::exception&) {
-            }
-        for (const TablaEsquema* t : tablas)
-            try {
-                BorraTablaSiHay(carpeta, RaizArchivo(*t) + "b");
-            } catch (const std::exception&) {
-            }
-        throw;
-    }
+    std::vector<std::string> raices;
     for (const TablaEsquema* t : tablas)
-        try {
-            BorraTablaSiHay(carpeta, RaizArchivo(*t) + "ant");
-        } catch (const std::exception&) {
-            // A backup left behind costs only disk space.
-        }
+        raices.push_back(RaizArchivo(*t));
+    SustituyeTablas(bd, raices, [&](const std::string& raiz, const std::string&) {
+        ConstruyeConvertida(bd, carpeta, *BuscaTablaEsquema(raiz));
+    });
 }
 
 void RecalculaCursos(std::string_view baseDatos)

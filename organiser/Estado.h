@@ -3,6 +3,8 @@
 // working course and the row number for inserts. The wizard owns the one
 // instance; every window and the engine read it, and only the wizard, the
 // data-folder routines and the course editor write it.
+#include "organiser/Etiquetas.h"
+
 #include <filesystem>
 #include <string>
 
@@ -27,6 +29,10 @@ struct EstadoOrganizador
     std::string TncActual;
 
     int NActual = 0; // the number the editor grids give a row they insert
+
+    // How groups, divisions and connections are lettered: chosen in the
+    // organisation dialog, kept until the program ends, never stored.
+    AlfabetosEtiquetas Alfabetos;
 
     bool HayCarpeta() const { return !CarpetaDatos.empty(); }
     bool HayCurso() const { return !TncActual.empty(); }

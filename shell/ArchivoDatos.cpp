@@ -42,307 +42,6 @@ ServiciosArchivo InstalaServiciosArchivo(ServiciosArchivo s)
     return anterior;
 }
 
-// ---------------------------------------------------------------- record images
-
-namespace imagen {
-
-void PonTexto(uint8_t* p, int off, const char* t, int ancho)
-{
-    std::memcpy(p + off, t, static_cast<size_t>(ancho));
-}
-
-void TomaTexto(const uint8_t* p, int off, char* t, int ancho)
-{
-    std::memcpy(t, p + off, static_cast<size_t>(ancho));
-    t[ancho - 1] = '\0';
-}
-
-void Escribe(const TNombreAsig& r, uint8_t* p)
-{
-    std::memset(p, 0, TamImagenNomAsig);
-    PonI32(p, 0, r.Id);
-    PonTexto(p, 4, r.NOMBRE, 41);
-    PonTexto(p, 45, r.ABREV, 5);
-    PonTexto(p, 50, r.ABREV8, 9);
-    PonU8(p, 59, r.POND);
-    PonI32(p, 60, r.COLORFONDO);
-    PonI32(p, 64, r.ESTILOFOND);
-    PonI32(p, 68, r.COLORFUENT);
-    PonI32(p, 72, r.ACTIV);
-}
-
-void Lee(const uint8_t* p, TNombreAsig& r)
-{
-    r.Id = TomaI32(p, 0);
-    TomaTexto(p, 4, r.NOMBRE, 41);
-    TomaTexto(p, 45, r.ABREV, 5);
-    TomaTexto(p, 50, r.ABREV8, 9);
-    r.POND = p[59];
-    r.COLORFONDO = TomaI32(p, 60);
-    r.ESTILOFOND = TomaI32(p, 64);
-    r.COLORFUENT = TomaI32(p, 68);
-    r.ACTIV = TomaI32(p, 72);
-}
-
-void Escribe(const TEntidad& r, uint8_t* p)
-{
-    std::memset(p, 0, TamImagenEntidad);
-    PonI32(p, 0, r.Id);
-    PonI32(p, 4, r.N);
-    PonTexto(p, 8, r.Nombre, 41);
-    PonTexto(p, 49, r.ABREV, 5);
-    PonI32(p, 56, r.MAXHDIA);
-    PonI32(p, 60, r.MINHDIA);
-    PonTexto(p, 64, r.Texto2, 41);
-    PonTexto(p, 105, r.PREF, 41);
-    std::memcpy(p + 146, r.Cuadro, 280);
-    // 428: the occupancy-grid pointer of memory; its value means nothing on disk.
-    PonI32(p, 432, r.Reservado1);
-    PonI32(p, 436, r.Reservado2);
-}
-
-void Lee(const uint8_t* p, TEntidad& r)
-{
-    r.Id = TomaI32(p, 0);
-    r.N = TomaI32(p, 4);
-    TomaTexto(p, 8, r.Nombre, 41);
-    TomaTexto(p, 49, r.ABREV, 5);
-    r.MAXHDIA = TomaI32(p, 56);
-    r.MINHDIA = TomaI32(p, 60);
-    TomaTexto(p, 64, r.Texto2, 41);
-    TomaTexto(p, 105, r.PREF, 41);
-    std::memcpy(r.Cuadro, p + 146, 280);
-    r.Reservado1 = TomaI32(p, 432);
-    r.Reservado2 = TomaI32(p, 436);
-}
-
-void Escribe(const TLineaAsig& r, uint8_t* p)
-{
-    std::memset(p, 0, TamImagenLineaAsig);
-    PonI32(p, 0, r.ID);
-    PonTexto(p, 4, r.ASIG, 5);
-    PonTexto(p, 9, r.GRUP, 5);
-    PonTexto(p, 14, r.PROF, 5);
-    PonTexto(p, 19, r.AULA, 5);
-    PonTexto(p, 24, r.ACTIV, 8);
-    PonI32(p, 32, r.IdNomAsig);
-    PonI32(p, 36, r.IdGrupo);
-    PonI32(p, 40, r.IdProf);
-    PonI32(p, 44, r.IdAula);
-    PonI32(p, 48, r.IdActiv);
-    PonU8(p, 52, static_cast<uint8_t>(r.EDIFICIO));
-    PonTexto(p, 53, r.NHORAS, 4);
-    PonTexto(p, 57, r.SESI, 29);
-    PonI16(p, 86, r.NALUM);
-    PonU8(p, 88, static_cast<uint8_t>(r.TIPO));
-    PonI16(p, 90, r.NCON);
-    PonI16(p, 92, r.NCONFLEX);
-    PonU8(p, 94, static_cast<uint8_t>(r.TipoConexion));
-    PonI16(p, 96, r.NIVELCON);
-    PonTexto(p, 98, r.SESICON, 29);
-    PonTexto(p, 127, r.PREF, 41);
-}
-
-void Lee(const uint8_t* p, TLineaAsig& r)
-{
-    r.ID = TomaI32(p, 0);
-    TomaTexto(p, 4, r.ASIG, 5);
-    TomaTexto(p, 9, r.GRUP, 5);
-    TomaTexto(p, 14, r.PROF, 5);
-    TomaTexto(p, 19, r.AULA, 5);
-    TomaTexto(p, 24, r.ACTIV, 8);
-    r.IdNomAsig = TomaI32(p, 32);
-    r.IdGrupo = TomaI32(p, 36);
-    r.IdProf = TomaI32(p, 40);
-    r.IdAula = TomaI32(p, 44);
-    r.IdActiv = TomaI32(p, 48);
-    r.EDIFICIO = static_cast<char>(p[52]);
-    TomaTexto(p, 53, r.NHORAS, 4);
-    TomaTexto(p, 57, r.SESI, 29);
-    r.NALUM = TomaI16(p, 86);
-    r.TIPO = static_cast<char>(p[88]);
-    r.NCON = TomaI16(p, 90);
-    r.NCONFLEX = TomaI16(p, 92);
-    r.TipoConexion = static_cast<char>(p[94]);
-    r.NIVELCON = TomaI16(p, 96);
-    TomaTexto(p, 98, r.SESICON, 29);
-    TomaTexto(p, 127, r.PREF, 41);
-}
-
-void Escribe(const TAsigProf& r, uint8_t* p)
-{
-    std::memset(p, 0, TamImagenAsigProf);
-    PonI32(p, 0, r.ID);
-    PonI32(p, 4, r.IdNomAsig);
-    PonTexto(p, 8, r.ASIG, 5);
-    PonTexto(p, 13, r.NIVEL, 6);
-    PonTexto(p, 19, r.CURSO, 4);
-    for (int i = 0; i < 10; ++i) {
-        PonI32(p, 24 + 4 * i, r.IdProfes[i]);
-        PonTexto(p, 64 + 5 * i, r.PR[i], 5);
-        PonU8(p, 114 + i, r.NGR[i]);
-        PonU8(p, 124 + i, r.Usos[i]);
-    }
-}
-
-void Lee(const uint8_t* p, TAsigProf& r)
-{
-    r.ID = TomaI32(p, 0);
-    r.IdNomAsig = TomaI32(p, 4);
-    TomaTexto(p, 8, r.ASIG, 5);
-    TomaTexto(p, 13, r.NIVEL, 6);
-    TomaTexto(p, 19, r.CURSO, 4);
-    for (int i = 0; i < 10; ++i) {
-        r.IdProfes[i] = TomaI32(p, 24 + 4 * i);
-        TomaTexto(p, 64 + 5 * i, r.PR[i], 5);
-        r.NGR[i] = p[114 + i];
-        r.Usos[i] = p[124 + i];
-    }
-}
-
-void Escribe(const TConexion& r, uint8_t* p)
-{
-    std::memset(p, 0, TamImagenConexion);
-    PonI32(p, 4, r.COLORFONDO);
-    PonI32(p, 8, r.ESTILOFOND);
-    PonI32(p, 12, r.COLORFUENT);
-    PonI32(p, 16, r.Reparto);
-    PonI32(p, 20, r.Celdas ? 1 : 0);
-    PonI32(p, 24, r.Filas);
-    PonI32(p, 28, r.Columnas);
-}
-
-void Lee(const uint8_t* p, TConexion& r, uint32_t& palabraMatriz)
-{
-    r.COLORFONDO = TomaI32(p, 4);
-    r.ESTILOFOND = TomaI32(p, 8);
-    r.COLORFUENT = TomaI32(p, 12);
-    r.Reparto = TomaI32(p, 16);
-    palabraMatriz = static_cast<uint32_t>(TomaI32(p, 20));
-    r.Filas = TomaI32(p, 24);
-    r.Columnas = TomaI32(p, 28);
-}
-
-void Escribe(const TCeldaConexion& r, uint8_t* p)
-{
-    std::memset(p, 0, TamImagenCelda);
-    PonI32(p, 0, r.Linea);
-    PonU8(p, 4, r.Duracion);
-    PonI16(p, 6, r.Pieza);
-    PonI16(p, 8, r.NumPiezas);
-    PonI16(p, 10, r.Desplazamiento);
-    PonI16(p, 12, r.Conexion);
-    PonI16(p, 14, r.IdAnillo);
-    PonI32(p, 16, r.Posicion);
-    PonI32(p, 20, r.Sesion);
-}
-
-void Lee(const uint8_t* p, TCeldaConexion& r)
-{
-    r.Linea = TomaI32(p, 0);
-    r.Duracion = p[4];
-    r.Pieza = TomaI16(p, 6);
-    r.NumPiezas = TomaI16(p, 8);
-    r.Desplazamiento = TomaI16(p, 10);
-    r.Conexion = TomaI16(p, 12);
-    r.IdAnillo = TomaI16(p, 14);
-    r.Posicion = TomaI32(p, 16);
-    r.Sesion = TomaI32(p, 20);
-}
-
-void Escribe(const TSesion& r, uint8_t* p)
-{
-    std::memset(p, 0, TamImagenSesion);
-    const int32_t refs[14] = {r.Linea,          r.IdNomAsig,      r.IdGrupo, r.IdProf,
-                              r.IdProfElegido,  r.IdProfGuardado, r.IdAula,  r.IdAulaElegida,
-                              r.IdAulaGuardada, r.IdGrupoR,       r.IdProfR, r.IdAulaR,
-                              r.FilaAsigProf,   r.Siguiente};
-    for (int i = 0; i < 14; ++i)
-        PonI32(p, 4 * i, refs[i]);
-    PonU8(p, 56, r.Marcas);
-    PonI32(p, 60, r.Posicion);
-    PonU8(p, 64, static_cast<uint8_t>(r.Duracion));
-    PonI32(p, 68, r.NALUM);
-    PonU8(p, 72, static_cast<uint8_t>(r.TIPO));
-    PonI16(p, 74, r.Desplazamiento);
-    PonI16(p, 76, r.Pieza);
-    PonI16(p, 78, r.NumPiezas);
-    PonI16(p, 80, r.IdAnillo);
-    PonU8(p, 82, static_cast<uint8_t>(r.EDIFICIO));
-    PonI16(p, 84, r.NCON);
-    PonI16(p, 86, r.NCONFLEX);
-    PonI16(p, 88, r.NIVELCON);
-    PonU8(p, 90, r.Disgregada);
-    PonU8(p, 91, r.Fila);
-    PonU8(p, 92, r.Columna);
-    PonI32(p, 96, r.Emparejada);
-}
-
-void Lee(const uint8_t* p, TSesion& r)
-{
-    int32_t* refs[14] = {&r.Linea,          &r.IdNomAsig,      &r.IdGrupo, &r.IdProf,
-                         &r.IdProfElegido,  &r.IdProfGuardado, &r.IdAula,  &r.IdAulaElegida,
-                         &r.IdAulaGuardada, &r.IdGrupoR,       &r.IdProfR, &r.IdAulaR,
-                         &r.FilaAsigProf,   &r.Siguiente};
-    for (int i = 0; i < 14; ++i)
-        *refs[i] = TomaI32(p, 4 * i);
-    r.Marcas = p[56];
-    r.Posicion = TomaI32(p, 60);
-    r.Duracion = static_cast<int8_t>(p[64]);
-    r.NALUM = TomaI32(p, 68);
-    r.TIPO = static_cast<char>(p[72]);
-    r.Desplazamiento = TomaI16(p, 74);
-    r.Pieza = TomaI16(p, 76);
-    r.NumPiezas = TomaI16(p, 78);
-    r.IdAnillo = TomaI16(p, 80);
-    r.EDIFICIO = static_cast<char>(p[82]);
-    r.NCON = TomaI16(p, 84);
-    r.NCONFLEX = TomaI16(p, 86);
-    r.NIVELCON = TomaI16(p, 88);
-    r.Disgregada = p[90];
-    r.Fila = p[91];
-    r.Columna = p[92];
-    r.Emparejada = TomaI32(p, 96);
-}
-
-void Escribe(const TTextoLibre& r, uint8_t* p)
-{
-    std::memset(p, 0, TamImagenTextoLibre);
-    PonI16(p, 0, r.Posicion);
-    PonI32(p, 4, r.IdProf);
-    PonI32(p, 8, r.IdGrupo);
-    PonI32(p, 12, r.IdAula);
-    for (int i = 0; i < 5; ++i)
-        PonTexto(p, 16 + 26 * i, r.Lineas[i], 26);
-}
-
-void Lee(const uint8_t* p, TTextoLibre& r)
-{
-    r.Posicion = TomaI16(p, 0);
-    r.IdProf = TomaI32(p, 4);
-    r.IdGrupo = TomaI32(p, 8);
-    r.IdAula = TomaI32(p, 12);
-    for (int i = 0; i < 5; ++i)
-        TomaTexto(p, 16 + 26 * i, r.Lineas[i], 26);
-}
-
-void Escribe(const TComentario& r, uint8_t* p)
-{
-    std::memset(p, 0, TamImagenComentario);
-    PonU8(p, 0, static_cast<uint8_t>(r.Tipo));
-    PonI32(p, 4, r.IdEntidad);
-    PonTexto(p, 8, r.Texto, 300);
-}
-
-void Lee(const uint8_t* p, TComentario& r)
-{
-    r.Tipo = static_cast<char>(p[0]);
-    r.IdEntidad = TomaI32(p, 4);
-    TomaTexto(p, 8, r.Texto, 300);
-}
-
-} // namespace imagen
-
 // ---------------------------------------------------------------- messages
 
 namespace datos_detalle {
@@ -379,6 +78,56 @@ bool MagiaValida(std::string_view magia)
     if (!plat::IgualesSinCaso(magia.substr(0, 8), std::string_view(MagiaDatos, 8))) return false;
     return static_cast<unsigned char>(magia[8]) >= '2';
 }
+
+// ---------------------------------------------------------------- header
+
+namespace {
+
+// The header's integers in file order, each with the model's global of its
+// name (none for the reserved ones).
+struct EnteroCabecera
+{
+    const char* nombre;
+    int CabeceraDatos::*campo;
+    int* global;
+};
+
+const EnteroCabecera CamposCabecera[] = {
+    {"NumDias", &CabeceraDatos::NumDias, &NumDias},
+    {"NumHoras", &CabeceraDatos::NumHoras, &NumHoras},
+    {"NumNomAsig", &CabeceraDatos::NumNomAsig, &NumNomAsig},
+    {"NumGrupos", &CabeceraDatos::NumGrupos, &NumGrupos},
+    {"NumProfes", &CabeceraDatos::NumProfes, &NumProfes},
+    {"NumAulas", &CabeceraDatos::NumAulas, &NumAulas},
+    {"NumLineasAsig", &CabeceraDatos::NumLineasAsig, &NumLineasAsig},
+    {"NumAsigProf", &CabeceraDatos::NumAsigProf, &NumAsigProf},
+    {"UltimaSesion", &CabeceraDatos::UltimaSesion, &UltimaSesion},
+    {"NumTextosLibres", &CabeceraDatos::NumTextosLibres, &NumTextosLibres},
+    {"Corte1", &CabeceraDatos::Corte1, &Corte1},
+    {"Corte2", &CabeceraDatos::Corte2, &Corte2},
+    {"Corte3", &CabeceraDatos::Corte3, &Corte3},
+    {"Corte4", &CabeceraDatos::Corte4, &Corte4},
+    {"Corte5", &CabeceraDatos::Corte5, &Corte5},
+    {"Corte6", &CabeceraDatos::Corte6, &Corte6},
+    {"MaxHorasProfDia", &CabeceraDatos::MaxHorasProfDia, &MaxHorasProfDia},
+    {"MinHorasProfDia", &CabeceraDatos::MinHorasProfDia, &MinHorasProfDia},
+    {"MediasHoras", &CabeceraDatos::MediasHoras, &MediasHoras},
+    {"SesionesMitadHora", &CabeceraDatos::SesionesMitadHora, &SesionesMitadHora},
+    {"VistaPrGrAs", &CabeceraDatos::VistaPrGrAs, &VistaPrGrAs},
+    {"ProfIndeterminado", &CabeceraDatos::ProfIndeterminado, &ProfIndeterminado},
+    {"AulaIndeterminada", &CabeceraDatos::AulaIndeterminada, &AulaIndeterminada},
+    {"ConexionesFlexibles", &CabeceraDatos::ConexionesFlexibles, &ConexionesFlexibles},
+    {"MacrosPref", &CabeceraDatos::MacrosPref, &MacrosPref},
+    {"ImpedirCambiarNombres", &CabeceraDatos::ImpedirCambiarNombres, &ImpedirCambiarNombres},
+    {"Reservado1", &CabeceraDatos::Reservado1, nullptr},
+    {"Reservado2", &CabeceraDatos::Reservado2, nullptr},
+    {"Reservado3", &CabeceraDatos::Reservado3, nullptr},
+    {"Reservado4", &CabeceraDatos::Reservado4, nullptr},
+};
+static_assert(std::size(CamposCabecera) == EnterosCabecera);
+static_assert(sizeof(CabeceraDatos) == EnterosCabecera * sizeof(int), "every header integer has its entry");
+
+} // namespace
 
 // ---------------------------------------------------------------- writing
 
@@ -448,48 +197,30 @@ bool TieneMatriz(const TConexion& c)
     return c.Filas > 0 && c.Columnas > 0 && c.Celdas;
 }
 
+// Writes the model as it stands; whatever the file needs differently (counts
+// kept within capacity, free texts packed, marks of a search left out) is
+// worked out on copies, so saving changes nothing in memory.
 void EscribeModelo(Salida& s)
 {
-    int n = 0;
+    int nTex = 0;
     for (int i = 0; i < MaxTextosLibres; ++i)
-        if (TextosLibres[i].Posicion != -1) ++n;
-    NumTextosLibres = n;
+        if (TextosLibres[i].Posicion != -1) ++nTex;
 
-    const int nNom = Acota(NumNomAsig, 0, MaxNomAsig), nGr = Acota(NumGrupos, 0, MaxGrupos);
-    const int nPr = Acota(NumProfes, 0, MaxProfes), nAu = Acota(NumAulas, 0, MaxAulas);
-    const int nLin = Acota(NumLineasAsig, 0, MaxLineasAsig), nAp = Acota(NumAsigProf, 0, MaxAsigProf);
-    const int ultima = Acota(UltimaSesion, 0, MaxSesiones - 1);
+    CabeceraDatos h{};
+    for (const EnteroCabecera& e : CamposCabecera)
+        if (e.global) h.*e.campo = *e.global;
+    const int nNom = h.NumNomAsig = Acota(NumNomAsig, 0, MaxNomAsig);
+    const int nGr = h.NumGrupos = Acota(NumGrupos, 0, MaxGrupos);
+    const int nPr = h.NumProfes = Acota(NumProfes, 0, MaxProfes);
+    const int nAu = h.NumAulas = Acota(NumAulas, 0, MaxAulas);
+    const int nLin = h.NumLineasAsig = Acota(NumLineasAsig, 0, MaxLineasAsig);
+    const int nAp = h.NumAsigProf = Acota(NumAsigProf, 0, MaxAsigProf);
+    const int ultima = h.UltimaSesion = Acota(UltimaSesion, 0, MaxSesiones - 1);
+    h.NumTextosLibres = nTex;
 
-    const int cab[EnterosCabecera] = {NumDias,
-                                      NumHoras,
-                                      nNom,
-                                      nGr,
-                                      nPr,
-                                      nAu,
-                                      nLin,
-                                      nAp,
-                                      ultima,
-                                      NumTextosLibres,
-                                      Corte1,
-                                      Corte2,
-                                      Corte3,
-                                      Corte4,
-                                      Corte5,
-                                      Corte6,
-                                      MaxHorasProfDia,
-                                      MinHorasProfDia,
-                                      MediasHoras,
-                                      SesionesMitadHora,
-                                      VistaPrGrAs,
-                                      ProfIndeterminado,
-                                      AulaIndeterminada,
-                                      ConexionesFlexibles,
-                                      MacrosPref,
-                                      ImpedirCambiarNombres,
-                                      0,
-                                      0,
-                                      0,
-                                      0};
+    int cab[EnterosCabecera];
+    for (int i = 0; i < EnterosCabecera; ++i)
+        cab[i] = h.*CamposCabecera[i].campo;
     std::string cabecera = MagiaDatos;
     cabecera[8] = LetraFormatoActual;
     for (int v : cab)
@@ -513,12 +244,12 @@ void EscribeModelo(Salida& s)
     // Headers carry the stored column count; the matrices keep their own.
     std::vector<int> columnas(MaxConexiones, 0);
     for (int j = 0; j < MaxConexiones; ++j) {
-        TConexion cab2 = Conexiones[j];
-        if (TieneMatriz(cab2)) {
-            columnas[j] = ColumnasGuardadas(cab2);
-            cab2.Columnas = columnas[j];
+        TConexion cx = Conexiones[j];
+        if (TieneMatriz(cx)) {
+            columnas[j] = ColumnasGuardadas(cx);
+            cx.Columnas = columnas[j];
         }
-        EscribeRegistro<TConexion, TamImagenConexion>(s, cab2);
+        EscribeRegistro<TConexion, TamImagenConexion>(s, cx);
     }
     TCeldaConexion vacia{};
     IniciaCeldaConexion(&vacia);
@@ -535,9 +266,9 @@ void EscribeModelo(Salida& s)
 
     s.Escribe(ComentarioDatos, LongComentario);
     for (int k = 0; k <= ultima; ++k) {
-        TSesion* ses = ObtenSesion(k);
-        ses->Marcas &= (MarcaFija | MarcaMarcada);
-        EscribeRegistro<TSesion, TamImagenSesion>(s, *ses);
+        TSesion ses = Sesiones[k];
+        ses.Marcas &= MarcaFija | MarcaMarcada; // a search's own marks mean nothing in a file
+        EscribeRegistro<TSesion, TamImagenSesion>(s, ses);
     }
     s.Escribe(ComentarioSolucion, LongComentario);
     for (int i = 0; i < MaxTextosLibres; ++i)
@@ -664,32 +395,11 @@ namespace {
 
 // Everything a current-format file holds, decoded and checked before the
 // model is touched.
-struct Carga
+struct Carga : DatosLeidos
 {
-    std::string magia;
     char letra = 'K';
-    int cab[EnterosCabecera] = {};
-    int ancho = 0;  // W of the matrices
-    int medias = 0; // half-hour mode once the lines are known
-    std::vector<TNombreAsig> nomAsig;
-    std::vector<TEntidad> grupos, profes, aulas;
-    std::vector<TLineaAsig> lineas;
-    std::vector<TAsigProf> asigProf;
-    std::vector<TConexion> conexiones;
-    std::vector<std::unique_ptr<TCeldaConexion[]>> matrices;
-    std::string comDatos, comSolucion;
-    std::vector<TSesion> sesiones;
-    std::vector<TTextoLibre> textos;
+    int ancho = 0;                                               // W of the matrices
     std::vector<std::array<std::array<char, 5>, 3>> abrevTextos; // letter 'H': teacher, group, room
-    std::vector<TComentario> comentarios;
-};
-
-enum class Fallo { Ninguno, Incompatible, NoCabe, Danado, Memoria };
-
-struct Error
-{
-    Fallo fallo = Fallo::Ninguno;
-    std::string detalle;
 };
 
 bool EsRef(int32_t v, int cap)
@@ -714,56 +424,6 @@ template <class R> bool LeeRegistros(Lector& in, int n, int tam, std::vector<R>&
         imagen::Lee(p, v[i]);
     }
     return true;
-}
-
-// Older layouts of letters 'H'..'J'.
-void LeeNomAsigAntiguo(const uint8_t* p, TNombreAsig& r)
-{
-    r.Id = imagen::TomaI32(p, 0);
-    imagen::TomaTexto(p, 4, r.NOMBRE, 41);
-    imagen::TomaTexto(p, 45, r.ABREV, 5);
-    imagen::TomaTexto(p, 50, r.ABREV8, 9);
-    r.POND = p[59];
-    r.COLORFONDO = imagen::TomaI32(p, 60);
-    r.ESTILOFOND = imagen::TomaI32(p, 64);
-    r.COLORFUENT = imagen::TomaI32(p, 68);
-    r.ACTIV = 0;
-}
-
-void LeeEntidadAntigua(const uint8_t* p, TEntidad& r)
-{
-    std::memset(static_cast<void*>(&r), 0, sizeof r);
-    r.Id = imagen::TomaI32(p, 0);
-    r.N = imagen::TomaI32(p, 4);
-    std::memcpy(r.Nombre, p + 8, 40);
-    std::memcpy(r.ABREV, p + 49, 4);
-    r.MAXHDIA = imagen::TomaI32(p, 56);
-    r.MINHDIA = imagen::TomaI32(p, 60);
-    imagen::TomaTexto(p, 64, r.Texto2, 41);
-    imagen::TomaTexto(p, 105, r.PREF, 41);
-    std::memcpy(r.Cuadro, p + 146, 280);
-}
-
-void LeeLineaAntigua(const uint8_t* p, TLineaAsig& r)
-{
-    std::memset(static_cast<void*>(&r), 0, sizeof r);
-    r.ID = imagen::TomaI32(p, 0);
-    imagen::TomaTexto(p, 4, r.ASIG, 5);
-    imagen::TomaTexto(p, 9, r.GRUP, 5);
-    imagen::TomaTexto(p, 14, r.PROF, 5);
-    imagen::TomaTexto(p, 19, r.AULA, 5);
-    r.EDIFICIO = static_cast<char>(p[40]);
-    imagen::TomaTexto(p, 41, r.NHORAS, 4);
-    imagen::TomaTexto(p, 45, r.SESI, 29);
-    r.NALUM = imagen::TomaI16(p, 74);
-    r.TIPO = static_cast<char>(p[76]);
-    r.NCON = imagen::TomaI16(p, 78);
-    r.NCONFLEX = imagen::TomaI16(p, 80);
-    r.TipoConexion = static_cast<char>(p[82]);
-    r.NIVELCON = imagen::TomaI16(p, 84);
-    imagen::TomaTexto(p, 86, r.SESICON, 29);
-    imagen::TomaTexto(p, 115, r.PREF, 41);
-    r.IdActiv = VACIO;
 }
 
 bool EsEspacio(char c)
@@ -807,6 +467,51 @@ bool LeeCabecera(std::string_view d, size_t& pos, std::string& magia, int* enter
     return true;
 }
 
+Error CompruebaCabecera(const CabeceraDatos& h)
+{
+    auto danada = [](const char* que) { return Error{Fallo::Danado, que}; };
+    if (h.NumDias < 1 || h.NumDias > tv::MaxDias || h.NumHoras < 1 || h.NumHoras > tv::MaxHoras)
+        return danada("d\xED"
+                      "as u horas");
+    // The general parameters accept cuts up to the longest day whatever the
+    // hours, and a cut past the day only draws no line: such a file is ours.
+    for (int corte : {h.Corte1, h.Corte2, h.Corte3, h.Corte4, h.Corte5, h.Corte6})
+        if (corte < 0 || corte > tv::MaxHoras) return danada("cortes");
+    if (h.MediasHoras != 0 && h.MediasHoras != 1) return danada("medias horas");
+    const struct
+    {
+        int cuenta, capacidad;
+    } cuentas[] = {{h.NumNomAsig, MaxNomAsig},        {h.NumGrupos, MaxGrupos},
+                   {h.NumProfes, MaxProfes},          {h.NumAulas, MaxAulas},
+                   {h.NumLineasAsig, MaxLineasAsig},  {h.NumAsigProf, MaxAsigProf},
+                   {h.UltimaSesion, MaxSesiones - 1}, {h.NumTextosLibres, MaxTextosLibres}};
+    for (const auto& k : cuentas) {
+        if (k.cuenta < 0) return danada("contadores");
+        if (k.cuenta > k.capacidad) return {Fallo::NoCabe, {}};
+    }
+    return {};
+}
+
+void InformaFallo(const Error& e)
+{
+    switch (e.fallo) {
+    case Fallo::Ninguno:
+        break;
+    case Fallo::Incompatible:
+        MensajeError("SArchivNoComp", "Archivo incompatible.");
+        break;
+    case Fallo::NoCabe:
+        MensajeError("SArchivNoCabe", "Este archivo no cabe en la memoria.");
+        break;
+    case Fallo::Memoria:
+        MensajeMemoria("EN LEER");
+        break;
+    case Fallo::Danado:
+        MensajeDanado(e.detalle);
+        break;
+    }
+}
+
 } // namespace datos_detalle
 
 namespace {
@@ -815,7 +520,8 @@ Error DecodificaActual(std::string_view datos, Carga& c)
 {
     Error e;
     size_t pos = 0;
-    if (!datos_detalle::LeeCabecera(datos, pos, c.magia, c.cab, EnterosCabecera)) {
+    int enteros[EnterosCabecera];
+    if (!datos_detalle::LeeCabecera(datos, pos, c.magia, enteros, EnterosCabecera)) {
         // A file that does not even start like one of ours is incompatible;
         // one of ours that ends inside its header is damaged.
         std::string m;
@@ -828,26 +534,14 @@ Error DecodificaActual(std::string_view datos, Carga& c)
     }
     if (!MagiaValida(c.magia)) return {Fallo::Incompatible, {}};
     c.letra = std::min(LetraFormato(c.magia), LetraFormatoActual);
+    for (int i = 0; i < EnterosCabecera; ++i)
+        c.cab.*CamposCabecera[i].campo = enteros[i];
 
-    const int* h = c.cab;
-    const int dias = h[0], horas = h[1];
-    if (dias < 1 || dias > tv::MaxDias || horas < 1 || horas > tv::MaxHoras)
-        return {Fallo::Danado, "d\xED"
-                               "as u horas"};
-    // The general parameters accept cuts up to the longest day whatever the
-    // hours, and a cut past the day only draws no line: such a file is ours.
-    for (int k : {10, 11, 12, 13, 14, 15})
-        if (h[k] < 0 || h[k] > tv::MaxHoras) return {Fallo::Danado, "cortes"};
-    if (h[18] != 0 && h[18] != 1) return {Fallo::Danado, "medias horas"};
-    // counts: 3 nomasig, 4 grupos, 5 profes, 6 aulas, 7 lineas, 8 asigprof, 9 ultima sesion, 10 textos
-    const int caps[8] = {MaxNomAsig,    MaxGrupos,   MaxProfes,       MaxAulas,
-                         MaxLineasAsig, MaxAsigProf, MaxSesiones - 1, MaxTextosLibres};
-    for (int i = 0; i < 8; ++i) {
-        if (h[2 + i] < 0) return {Fallo::Danado, "contadores"};
-        if (h[2 + i] > caps[i]) return {Fallo::NoCabe, {}};
-    }
-    const int nNom = h[2], nGr = h[3], nPr = h[4], nAu = h[5], nLin = h[6], nAp = h[7], ultima = h[8],
-              nTex = h[9];
+    const CabeceraDatos& h = c.cab;
+    const int dias = h.NumDias, horas = h.NumHoras;
+    if (e = CompruebaCabecera(h); e.fallo != Fallo::Ninguno) return e;
+    const int nNom = h.NumNomAsig, nLin = h.NumLineasAsig, nAp = h.NumAsigProf, ultima = h.UltimaSesion,
+              nTex = h.NumTextosLibres;
 
     Lector in(datos, pos);
     const bool k = c.letra >= 'K';
@@ -858,30 +552,32 @@ Error DecodificaActual(std::string_view datos, Carga& c)
     } else {
         c.nomAsig.resize(static_cast<size_t>(nNom));
         for (auto& r : c.nomAsig) {
-            const uint8_t* p = in.Toma(72);
+            const uint8_t* p = in.Toma(imagen::TamImagenNomAsigAntigua);
             if (!p) return {Fallo::Danado, "asignaturas"};
             std::memset(static_cast<void*>(&r), 0, sizeof r);
-            LeeNomAsigAntiguo(p, r);
+            imagen::LeeAntigua(p, r);
         }
     }
     for (int i = 0; i < nNom; ++i)
         if (c.nomAsig[i].Id != i && c.nomAsig[i].Id != VACIO) return {Fallo::Danado, "asignaturas"};
 
-    const std::pair<std::vector<TEntidad>*, int> ents[3] = {
-        {&c.grupos, nGr}, {&c.profes, nPr}, {&c.aulas, nAu}};
-    for (auto [v, n] : ents) {
+    const int cuentasEnt[3] = {h.NumGrupos, h.NumProfes, h.NumAulas};
+    for (int t = 0; t < 3; ++t) {
+        std::vector<TEntidad>& v = c.entidades[t];
+        const int n = cuentasEnt[t];
         if (k) {
-            if (!LeeRegistros(in, n, TamImagenEntidad, *v, e, "grupos, profesores o aulas")) return e;
+            if (!LeeRegistros(in, n, TamImagenEntidad, v, e, "grupos, profesores o aulas")) return e;
         } else {
-            v->resize(static_cast<size_t>(n));
-            for (auto& r : *v) {
-                const uint8_t* p = in.Toma(432);
+            v.resize(static_cast<size_t>(n));
+            for (auto& r : v) {
+                const uint8_t* p = in.Toma(imagen::TamImagenEntidadAntigua);
                 if (!p) return {Fallo::Danado, "grupos, profesores o aulas"};
-                LeeEntidadAntigua(p, r);
+                std::memset(static_cast<void*>(&r), 0, sizeof r);
+                imagen::LeeAntigua(p, r);
             }
         }
         for (int i = 0; i < n; ++i)
-            if ((*v)[i].Id != i && (*v)[i].Id != VACIO) return {Fallo::Danado, "grupos, profesores o aulas"};
+            if (v[i].Id != i && v[i].Id != VACIO) return {Fallo::Danado, "grupos, profesores o aulas"};
     }
 
     // Subject lines.
@@ -890,9 +586,10 @@ Error DecodificaActual(std::string_view datos, Carga& c)
     } else {
         c.lineas.resize(static_cast<size_t>(nLin));
         for (auto& r : c.lineas) {
-            const uint8_t* p = in.Toma(156);
+            const uint8_t* p = in.Toma(imagen::TamImagenLineaAntigua);
             if (!p) return {Fallo::Danado, "l\xEDneas de asignaturas"};
-            LeeLineaAntigua(p, r);
+            std::memset(static_cast<void*>(&r), 0, sizeof r);
+            imagen::LeeAntigua(p, r);
         }
     }
     bool medio = false;
@@ -904,7 +601,7 @@ Error DecodificaActual(std::string_view datos, Carga& c)
             return {Fallo::Danado, "l\xEDneas de asignaturas"};
         medio = medio || LineaConMedio(l);
     }
-    c.medias = (h[18] || medio) ? 1 : 0;
+    c.medias = h.MediasHoras || medio;
     c.ancho = dias * horas * (1 + c.medias);
 
     if (!LeeRegistros(in, nAp, TamImagenAsigProf, c.asigProf, e, "asignaturas y profesores")) return e;
@@ -999,31 +696,12 @@ Error DecodificaActual(std::string_view datos, Carga& c)
     for (TTextoLibre& t : c.textos)
         if (t.Posicion < 0 || t.Posicion >= semana) t.Posicion = -1;
 
-    if (!LeeRegistros(in, nGr + nPr + nAu, TamImagenComentario, c.comentarios, e, "comentarios")) return e;
+    const int nCom = h.NumGrupos + h.NumProfes + h.NumAulas;
+    if (!LeeRegistros(in, nCom, TamImagenComentario, c.comentarios, e, "comentarios")) return e;
     for (const TComentario& cm : c.comentarios)
         if (!(cm.IdEntidad >= 0 && cm.IdEntidad < MaxGrupos) && cm.IdEntidad != VACIO)
             return {Fallo::Danado, "comentarios"};
     return e;
-}
-
-void InformaFallo(const Error& e)
-{
-    switch (e.fallo) {
-    case Fallo::Ninguno:
-        break;
-    case Fallo::Incompatible:
-        MensajeError("SArchivNoComp", "Archivo incompatible.");
-        break;
-    case Fallo::NoCabe:
-        MensajeError("SArchivNoCabe", "Este archivo no cabe en la memoria.");
-        break;
-    case Fallo::Memoria:
-        MensajeMemoria("EN LEER");
-        break;
-    case Fallo::Danado:
-        MensajeDanado(e.detalle);
-        break;
-    }
 }
 
 // Writes session k into the grids of its group, teacher and room over the
@@ -1058,93 +736,18 @@ void OcupaSesion(int k)
             if (e && e->Ocupacion) e->Ocupacion[c] = k;
 }
 
+// What the current format names by text: the room of every line (its stored
+// reference is not trusted), and the entities of letter 'H' free texts.
 void Coloca(Carga& c, const std::string& rutaDatos)
 {
-    const int* h = c.cab;
-    VaciaModeloParaLeer(rutaDatos);
-
-    NumDias = h[0];
-    NumHoras = h[1];
-    NumNomAsig = h[2];
-    NumGrupos = h[3];
-    NumProfes = h[4];
-    NumAulas = h[5];
-    NumLineasAsig = h[6];
-    NumAsigProf = h[7];
-    UltimaSesion = h[8];
-    NumTextosLibres = h[9];
-    Corte1 = h[10];
-    Corte2 = h[11];
-    Corte3 = h[12];
-    Corte4 = h[13];
-    Corte5 = h[14];
-    Corte6 = h[15];
-    MaxHorasProfDia = h[16];
-    MinHorasProfDia = h[17];
-    MediasHoras = h[18];
-    SesionesMitadHora = h[19];
-    VistaPrGrAs = h[20];
-    ProfIndeterminado = h[21];
-    AulaIndeterminada = h[22];
-    ConexionesFlexibles = h[23];
-    MacrosPref = h[24];
-    ImpedirCambiarNombres = h[25];
-    ReconstruyeBloquesDia();
-
-    std::copy(c.nomAsig.begin(), c.nomAsig.end(), NomAsig);
-    CopiaEntidades(c.grupos, Grupos);
-    CopiaEntidades(c.profes, Profes);
-    CopiaEntidades(c.aulas, Aulas);
-    ListaDepartamentos();
-
-    for (int i = 0; i < NumLineasAsig; ++i) {
-        TLineaAsig& l = *ObtenLineaAsig(i);
-        l = c.lineas[i];
-        NumEntidadesBusqueda = &NumAulas;
-        l.IdAula = BuscaEntidad(Aulas, l.AULA, -1);
-        AnotaLineaLeida(l);
-    }
-    if (c.medias) MediasHoras = 1;
-    for (const TEntidad* arr : {static_cast<const TEntidad*>(Grupos), static_cast<const TEntidad*>(Profes),
-                                static_cast<const TEntidad*>(Aulas)}) {
-        const int n = arr == Grupos ? NumGrupos : arr == Profes ? NumProfes : NumAulas;
-        for (int i = 0; i < n; ++i)
-            if (arr[i].Id != VACIO && arr[i].PREF[0]) MacrosPref = 1;
-    }
-
-    std::copy(c.asigProf.begin(), c.asigProf.end(), AsigProf);
-    int ultimoAp = -1;
-    for (int i = 0; i < MaxAsigProf; ++i) {
-        TAsigProf& a = AsigProf[i];
-        if (a.ID != i && a.ID != VACIO) {
-            std::memset(static_cast<void*>(&a), 0, sizeof a);
-            a.ID = a.IdNomAsig = VACIO;
-            for (int32_t& pr : a.IdProfes)
-                pr = VACIO;
+    PasosColocacion pasos;
+    pasos.Resuelve = [&c] {
+        for (TLineaAsig& l : c.lineas) {
+            NumEntidadesBusqueda = &NumAulas;
+            l.IdAula = BuscaEntidad(Aulas, l.AULA, -1);
         }
-        if (a.ID != VACIO) ultimoAp = i;
-    }
-    NumAsigProf = ultimoAp + 1;
-
-    for (int j = 0; j < MaxConexiones; ++j) {
-        TConexion& cx = Conexiones[j];
-        delete[] cx.Lineas;
-        delete[] cx.Celdas;
-        cx = c.conexiones[j];
-        cx.Lineas = nullptr;
-        cx.Celdas = c.matrices[j].release();
-    }
-
-    std::memcpy(ComentarioDatos, c.comDatos.data(), LongComentario);
-    int ultimoP = -1;
-    for (int k = 0; k <= UltimaSesion; ++k)
-        PonSesionLeida(k, c.sesiones[k], ultimoP);
-    std::memcpy(ComentarioSolucion, c.comSolucion.data(), LongComentario);
-
-    for (int i = 0; i < NumTextosLibres; ++i) {
-        TTextoLibre& t = *ObtenTextoLibre(i);
-        t = c.textos[i];
-        if (!c.abrevTextos.empty()) {
+        for (size_t i = 0; i < c.abrevTextos.size(); ++i) {
+            TTextoLibre& t = c.textos[i];
             NumEntidadesBusqueda = &NumProfes;
             t.IdProf = BuscaEntidad(Profes, c.abrevTextos[i][0].data(), -1);
             NumEntidadesBusqueda = &NumGrupos;
@@ -1152,15 +755,8 @@ void Coloca(Carga& c, const std::string& rutaDatos)
             NumEntidadesBusqueda = &NumAulas;
             t.IdAula = BuscaEntidad(Aulas, c.abrevTextos[i][2].data(), -1);
         }
-    }
-    ListaTextosCelda();
-
-    if (!rutaDatos.empty()) LeeComentariosAntiguos(rutaDatos);
-    std::copy(c.comentarios.begin(), c.comentarios.end(), ComentariosEntidades);
-
-    EstadoDatosNuevos(true);
-    MarcaArchivoLeido = c.magia;
-    ServDatos().Progreso(0);
+    };
+    ColocaDatosLeidos(c, rutaDatos, pasos);
 }
 
 int LeeImagen(std::string_view datos, const std::string& rutaDatos, const std::string& rutaMostrada)
@@ -1173,14 +769,16 @@ int LeeImagen(std::string_view datos, const std::string& rutaDatos, const std::s
     int quince[15];
     const bool antigua = datos_detalle::LeeCabecera(datos, pos, magia, quince, 0) && MagiaValida(magia) &&
                          LetraFormato(magia) < 'H';
-    if (antigua) return LeeFormatoAntiguo(datos, rutaDatos, rutaMostrada);
-
-    auto c = std::make_unique<Carga>();
     Error e;
     {
         EstadoOcupado estado(TraduceTexto("STrabajando", " - Trabajando . . .") + ": " + rutaMostrada);
-        e = DecodificaActual(datos, *c);
-        if (e.fallo == Fallo::Ninguno) Coloca(*c, rutaDatos);
+        if (antigua) {
+            e = LeeFormatoAntiguo(datos, rutaDatos);
+        } else {
+            auto c = std::make_unique<Carga>();
+            e = DecodificaActual(datos, *c);
+            if (e.fallo == Fallo::Ninguno) Coloca(*c, rutaDatos);
+        }
     }
     InformaFallo(e);
     return e.fallo == Fallo::Ninguno ? 1 : 0;
@@ -1207,15 +805,10 @@ int LeerArchivoDatos(const std::string& ruta, const std::string& rutaDatos)
 
 namespace datos_detalle {
 
-void VaciaModeloParaLeer(const std::string& rutaDatos)
-{
-    HayErrores = 0;
-    BorraModelo();
-    BorraSolucion(1);
-    if (ServArchivo().LeerConfiguracion) ServArchivo().LeerConfiguracion(rutaDatos);
-    if (ServArchivo().ActualizarHistoria) ServArchivo().ActualizarHistoria(rutaDatos);
-}
+namespace {
 
+// Entities read into the model's array `arr`, each slot keeping its own
+// occupancy grid.
 void CopiaEntidades(const std::vector<TEntidad>& leidas, TEntidad* arr)
 {
     for (size_t i = 0; i < leidas.size(); ++i) {
@@ -1225,11 +818,128 @@ void CopiaEntidades(const std::vector<TEntidad>& leidas, TEntidad* arr)
     }
 }
 
-void AnotaLineaLeida(const TLineaAsig& l)
+// Distinct teacher departments, for the windows' table.
+void ListaDepartamentos()
 {
-    if (l.IdAula == INDETERMINADO) AulaIndeterminada = 1;
-    if (l.IdProf == INDETERMINADO) ProfIndeterminado = 1;
-    if (l.NCONFLEX < INDETERMINADO) ConexionesFlexibles = 1;
+    if (!ServArchivo().ListaDepartamentos) return;
+    std::vector<std::string> v;
+    std::set<std::string> vistos;
+    for (int i = 0; i < NumProfes; ++i) {
+        if (Profes[i].Id == VACIO) continue;
+        std::string d(Profes[i].Texto2, strnlen(Profes[i].Texto2, sizeof Profes[i].Texto2));
+        if (vistos.insert(d).second) v.push_back(d);
+    }
+    ServArchivo().ListaDepartamentos(v);
+}
+
+// The companion comment file <folder>/<name>.QOM of `rutaDatos`, read into the
+// comment records from record 0 when it exists (lookups against the model's
+// entities as they stand). Silently ignored when absent or unreadable.
+void LeeComentariosAntiguos(const std::string& rutaDatos)
+{
+    const fs::path datos(rutaDatos);
+    const fs::path qom = plat::BuscaEnCarpeta(datos.parent_path(), datos.stem().string() + ".QOM");
+    std::string d;
+    if (!plat::ExisteArchivo(qom) || !plat::LeeArchivo(qom, d)) return;
+    size_t pos = 14;
+    for (int i = 0; i < MaxComentarios && pos < d.size(); ++i, pos += 316) {
+        uint8_t r[316] = {};
+        std::memcpy(r, d.data() + pos, std::min<size_t>(316, d.size() - pos));
+        const char tipo = static_cast<char>(r[0]);
+        if (tipo != 'P' && tipo != 'G' && tipo != 'A' && r[0] != 255) break;
+        TComentario& cm = ComentariosEntidades[i];
+        cm.Tipo = tipo;
+        char abrev[5];
+        imagen::TomaTexto(r, 1, abrev, 5);
+        if (tipo == 'P') {
+            NumEntidadesBusqueda = &NumProfes;
+            cm.IdEntidad = BuscaEntidad(Profes, abrev, -1);
+        } else if (tipo == 'G') {
+            NumEntidadesBusqueda = &NumGrupos;
+            cm.IdEntidad = BuscaEntidad(Grupos, abrev, -1);
+        } else if (tipo == 'A') {
+            NumEntidadesBusqueda = &NumAulas;
+            cm.IdEntidad = BuscaEntidad(Aulas, abrev, -1);
+        }
+        // A pattern match would leave the "undetermined" mark, which names no record.
+        if (cm.IdEntidad == INDETERMINADO) cm.IdEntidad = VACIO;
+        imagen::TomaTexto(r, 6, cm.Texto, 300);
+    }
+}
+
+} // namespace
+
+void ColocaDatosLeidos(DatosLeidos& d, const std::string& rutaDatos, const PasosColocacion& pasos)
+{
+    HayErrores = 0;
+    BorraModelo();
+    BorraSolucion(1);
+    if (ServArchivo().LeerConfiguracion) ServArchivo().LeerConfiguracion(rutaDatos);
+    if (ServArchivo().ActualizarHistoria) ServArchivo().ActualizarHistoria(rutaDatos);
+
+    for (const EnteroCabecera& e : CamposCabecera)
+        if (e.global) *e.global = d.cab.*e.campo;
+    ReconstruyeBloquesDia();
+
+    std::copy(d.nomAsig.begin(), d.nomAsig.end(), NomAsig);
+    TEntidad* arrs[3] = {Grupos, Profes, Aulas};
+    for (int t = 0; t < 3; ++t)
+        CopiaEntidades(d.entidades[t], arrs[t]);
+    ListaDepartamentos();
+    if (pasos.Resuelve) pasos.Resuelve();
+
+    for (size_t i = 0; i < d.lineas.size(); ++i) {
+        const TLineaAsig& l = LineasAsig[i] = d.lineas[i];
+        if (l.IdAula == INDETERMINADO) AulaIndeterminada = 1;
+        if (l.IdProf == INDETERMINADO) ProfIndeterminado = 1;
+        if (l.NCONFLEX < INDETERMINADO) ConexionesFlexibles = 1;
+    }
+    if (d.medias) MediasHoras = 1;
+    for (const auto& v : d.entidades)
+        for (const TEntidad& e : v)
+            if (e.Id != VACIO && e.PREF[0]) MacrosPref = 1;
+
+    // Subject-teacher rows: one that does not sit in its own slot is dropped.
+    std::copy(d.asigProf.begin(), d.asigProf.end(), AsigProf);
+    int ultimoAp = -1;
+    for (int i = 0; i < MaxAsigProf; ++i) {
+        TAsigProf& a = AsigProf[i];
+        if (a.ID != i && a.ID != VACIO) {
+            std::memset(static_cast<void*>(&a), 0, sizeof a);
+            a.ID = a.IdNomAsig = VACIO;
+            for (int32_t& pr : a.IdProfes)
+                pr = VACIO;
+        }
+        if (a.ID != VACIO) ultimoAp = i;
+    }
+    NumAsigProf = ultimoAp + 1;
+
+    for (size_t j = 0; j < d.conexiones.size(); ++j) {
+        TConexion& cx = Conexiones[j];
+        delete[] cx.Lineas;
+        delete[] cx.Celdas;
+        cx = d.conexiones[j];
+        cx.Lineas = nullptr;
+        cx.Celdas = j < d.matrices.size() ? d.matrices[j].release() : nullptr;
+    }
+    if (!d.comDatos.empty()) std::memcpy(ComentarioDatos, d.comDatos.data(), LongComentario);
+
+    if (d.conSolucion) {
+        int ultimoP = -1;
+        for (size_t k = 0; k < d.sesiones.size(); ++k)
+            PonSesionLeida(static_cast<int>(k), d.sesiones[k], ultimoP);
+        std::memcpy(ComentarioSolucion, d.comSolucion.data(), LongComentario);
+        std::copy(d.textos.begin(), d.textos.end(), TextosLibres);
+        ListaTextosCelda();
+    }
+    if (pasos.Remata) pasos.Remata();
+
+    if (!rutaDatos.empty()) LeeComentariosAntiguos(rutaDatos);
+    std::copy(d.comentarios.begin(), d.comentarios.end(), ComentariosEntidades);
+
+    EstadoDatosNuevos(d.conSolucion);
+    MarcaArchivoLeido = d.magia;
+    if (d.conSolucion) ServDatos().Progreso(0);
 }
 
 void PonSesionLeida(int k, const TSesion& s, int& ultimoPct)
@@ -1264,19 +974,6 @@ bool SesionesValidas(const TSesion* ses, int n)
     return true;
 }
 
-void ListaDepartamentos()
-{
-    if (!ServArchivo().ListaDepartamentos) return;
-    std::vector<std::string> v;
-    std::set<std::string> vistos;
-    for (int i = 0; i < NumProfes; ++i) {
-        if (Profes[i].Id == VACIO) continue;
-        std::string d(Profes[i].Texto2, strnlen(Profes[i].Texto2, sizeof Profes[i].Texto2));
-        if (vistos.insert(d).second) v.push_back(d);
-    }
-    ServArchivo().ListaDepartamentos(v);
-}
-
 void ListaTextosCelda()
 {
     if (!ServArchivo().ListaTextosCelda) return;
@@ -1291,38 +988,6 @@ void ListaTextosCelda()
         }
     }
     ServArchivo().ListaTextosCelda(v);
-}
-
-void LeeComentariosAntiguos(const std::string& rutaDatos)
-{
-    const fs::path datos(rutaDatos);
-    const fs::path qom = plat::BuscaEnCarpeta(datos.parent_path(), datos.stem().string() + ".QOM");
-    std::string d;
-    if (!plat::ExisteArchivo(qom) || !plat::LeeArchivo(qom, d)) return;
-    size_t pos = 14;
-    for (int i = 0; i < MaxComentarios && pos < d.size(); ++i, pos += 316) {
-        uint8_t r[316] = {};
-        std::memcpy(r, d.data() + pos, std::min<size_t>(316, d.size() - pos));
-        const char tipo = static_cast<char>(r[0]);
-        if (tipo != 'P' && tipo != 'G' && tipo != 'A' && r[0] != 255) break;
-        TComentario& cm = ComentariosEntidades[i];
-        cm.Tipo = tipo;
-        char abrev[5];
-        imagen::TomaTexto(r, 1, abrev, 5);
-        if (tipo == 'P') {
-            NumEntidadesBusqueda = &NumProfes;
-            cm.IdEntidad = BuscaEntidad(Profes, abrev, -1);
-        } else if (tipo == 'G') {
-            NumEntidadesBusqueda = &NumGrupos;
-            cm.IdEntidad = BuscaEntidad(Grupos, abrev, -1);
-        } else if (tipo == 'A') {
-            NumEntidadesBusqueda = &NumAulas;
-            cm.IdEntidad = BuscaEntidad(Aulas, abrev, -1);
-        }
-        // A pattern match would leave the "undetermined" mark, which names no record.
-        if (cm.IdEntidad == INDETERMINADO) cm.IdEntidad = VACIO;
-        imagen::TomaTexto(r, 6, cm.Texto, 300);
-    }
 }
 
 } // namespace datos_detalle

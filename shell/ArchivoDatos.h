@@ -12,9 +12,11 @@
 // too. What the windows add (status bar, department and free-text tables,
 // per-file configuration, history) comes through ServiciosArchivo.
 #include "model/Modelo.h"
+#include "shell/ImagenRegistros.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,17 +25,6 @@
 inline constexpr char MagiaDatos[] = "TARVEL-VK.00E"; // character 8 is the format letter
 inline constexpr char LetraFormatoActual = 'K';
 inline constexpr int EnterosCabecera = 30;
-
-// Record image sizes of the current format.
-inline constexpr int TamImagenNomAsig = 76;
-inline constexpr int TamImagenEntidad = 440;
-inline constexpr int TamImagenLineaAsig = 168;
-inline constexpr int TamImagenAsigProf = 136;
-inline constexpr int TamImagenConexion = 32;
-inline constexpr int TamImagenCelda = 24;
-inline constexpr int TamImagenSesion = 100;
-inline constexpr int TamImagenTextoLibre = 148;
-inline constexpr int TamImagenComentario = 308;
 
 // ---- what the rest of the program plugs in ----
 // Every member may stay empty (headless use, tests).
@@ -90,90 +81,84 @@ int LeerImagenDatos(std::string_view datos, const std::string& rutaDatos = {});
 char LetraFormato(std::string_view magia);
 bool MagiaValida(std::string_view magia);
 
-// ---- record images (field by field, little-endian; padding and pointer
-// words are written as 0, except the matrix word of a connection) ----
-namespace imagen {
-void Escribe(const TNombreAsig& r, uint8_t* p);
-void Escribe(const TEntidad& r, uint8_t* p);
-void Escribe(const TLineaAsig& r, uint8_t* p);
-void Escribe(const TAsigProf& r, uint8_t* p);
-void Escribe(const TConexion& r, uint8_t* p); // matrix word = 1 when Celdas is set
-void Escribe(const TCeldaConexion& r, uint8_t* p);
-void Escribe(const TSesion& r, uint8_t* p);
-void Escribe(const TTextoLibre& r, uint8_t* p);
-void Escribe(const TComentario& r, uint8_t* p);
-
-// Readers leave pointer members untouched (the caller owns them) and end every
-// text field with a terminator.
-void Lee(const uint8_t* p, TNombreAsig& r);
-void Lee(const uint8_t* p, TEntidad& r);
-void Lee(const uint8_t* p, TLineaAsig& r);
-void Lee(const uint8_t* p, TAsigProf& r);
-void Lee(const uint8_t* p, TConexion& r, uint32_t& palabraMatriz);
-void Lee(const uint8_t* p, TCeldaConexion& r);
-void Lee(const uint8_t* p, TSesion& r);
-void Lee(const uint8_t* p, TTextoLibre& r);
-void Lee(const uint8_t* p, TComentario& r);
-
-// Little-endian field access.
-inline void PonU8(uint8_t* p, int off, uint8_t v)
-{
-    p[off] = v;
-}
-inline void PonI16(uint8_t* p, int off, int16_t v)
-{
-    const auto u = static_cast<uint16_t>(v);
-    p[off] = static_cast<uint8_t>(u);
-    p[off + 1] = static_cast<uint8_t>(u >> 8);
-}
-inline void PonI32(uint8_t* p, int off, int32_t v)
-{
-    const auto u = static_cast<uint32_t>(v);
-    for (int i = 0; i < 4; ++i)
-        p[off + i] = static_cast<uint8_t>(u >> (8 * i));
-}
-inline int16_t TomaI16(const uint8_t* p, int off)
-{
-    return static_cast<int16_t>(static_cast<uint16_t>(p[off] | (p[off + 1] << 8)));
-}
-inline int32_t TomaI32(const uint8_t* p, int off)
-{
-    uint32_t u = 0;
-    for (int i = 3; i >= 0; --i)
-        u = (u << 8) | p[off + i];
-    return static_cast<int32_t>(u);
-}
-// Copies a fixed-width text field; the last byte of the destination is
-// always a terminator.
-void PonTexto(uint8_t* p, int off, const char* t, int ancho);
-void TomaTexto(const uint8_t* p, int off, char* t, int ancho);
-} // namespace imagen
-
 // ---- shared with the readers of older formats ----
 namespace datos_detalle {
 // Shows one of the reader's messages (error icon, title "Atención").
 void MensajeError(const std::string& clave, const std::string& defecto);
 // A damaged file: what was wrong, for the user.
 void MensajeDanado(const std::string& detalle);
-// The companion comment file <folder>/<name>.QOM of `rutaDatos`, read into the
-// comment records from record 0 when it exists (lookups against the model's
-// entities as they stand). Silently ignored when absent or unreadable.
-void LeeComentariosAntiguos(const std::string& rutaDatos);
-// Distinct teacher departments and free-text lines, for the windows' tables.
-void ListaDepartamentos();
+// Distinct free-text lines, for the windows' table.
 void ListaTextosCelda();
 // Parses a text header the way "%s" and n "%d" conversions would, then skips
 // the byte after it; false when the text does not hold that much.
 bool LeeCabecera(std::string_view d, size_t& pos, std::string& magia, int* enteros, int n);
-// The model emptied before a data file is put in place, the per-file
-// configuration of `rutaDatos` read and its history entry made.
-void VaciaModeloParaLeer(const std::string& rutaDatos);
-// Entities read into the model's array `arr`, each slot keeping its own
-// occupancy grid.
-void CopiaEntidades(const std::vector<TEntidad>& leidas, TEntidad* arr);
-// What a subject line put in place says of the whole data set: an
-// undetermined teacher or room, flexible connections.
-void AnotaLineaLeida(const TLineaAsig& l);
+
+// The integers of the current header, by name (the model's globals of the
+// same names, except the reserved ones, which are written as 0).
+struct CabeceraDatos
+{
+    int NumDias, NumHoras;
+    int NumNomAsig, NumGrupos, NumProfes, NumAulas, NumLineasAsig, NumAsigProf, UltimaSesion, NumTextosLibres;
+    int Corte1, Corte2, Corte3, Corte4, Corte5, Corte6;
+    int MaxHorasProfDia, MinHorasProfDia;
+    int MediasHoras, SesionesMitadHora, VistaPrGrAs;
+    int ProfIndeterminado, AulaIndeterminada, ConexionesFlexibles, MacrosPref, ImpedirCambiarNombres;
+    int Reservado1, Reservado2, Reservado3, Reservado4;
+};
+
+// Why a reader refuses a file: the kind, and for a damaged one the part the
+// message names.
+enum class Fallo { Ninguno, Incompatible, NoCabe, Danado, Memoria };
+struct Error
+{
+    Fallo fallo = Fallo::Ninguno;
+    std::string detalle;
+};
+// Shows the message of a refusal (none for Fallo::Ninguno).
+void InformaFallo(const Error& e);
+
+// Checks a header's values: days and hours, cuts, the half-hour flag and the
+// counts.
+Error CompruebaCabecera(const CabeceraDatos& h);
+
+// What a reader of any format letter decoded and checked, in the model's own
+// records, ready to be put in place.
+struct DatosLeidos
+{
+    std::string magia;
+    CabeceraDatos cab{};
+    bool medias = false; // half hours: the header says so or a line uses them
+    std::vector<TNombreAsig> nomAsig;
+    std::vector<TEntidad> entidades[3]; // groups, teachers, rooms
+    std::vector<TLineaAsig> lineas;
+    std::vector<TAsigProf> asigProf;
+    std::vector<TConexion> conexiones; // every slot, or none: the model's own
+    std::vector<std::unique_ptr<TCeldaConexion[]>> matrices;
+    std::string comDatos; // empty: none
+    // The timetable. Older formats keep it in a file of its own, read later.
+    bool conSolucion = true;
+    std::vector<TSesion> sesiones;
+    std::string comSolucion;
+    std::vector<TTextoLibre> textos;
+    std::vector<TComentario> comentarios;
+};
+
+// How a format fills what its files name by text rather than by reference.
+struct PasosColocacion
+{
+    // Once the subject names and entities are in place, before the rest is:
+    // references looked up from the texts of lines, rows and free texts.
+    std::function<void()> Resuelve;
+    // Once the records are in place, before the companion comment file is
+    // read: conversions of older formats.
+    std::function<void()> Remata;
+};
+
+// Empties the model and puts `d` in place: the per-file configuration of
+// `rutaDatos` read, its history entry made, the windows' tables filled and
+// the companion comment file read (when `rutaDatos` is not empty).
+void ColocaDatosLeidos(DatosLeidos& d, const std::string& rutaDatos, const PasosColocacion& pasos);
+
 // Puts session `k` just read in place (UltimaSesion already set): its
 // subject-teacher row, the grids of its group, teacher and room at its stored
 // cells (unplaced when its position lies outside the week), progress every

@@ -55,11 +55,6 @@ int16_t Conexion(int16_t v)
     return v >= 1 && v < MaxConexiones ? v : static_cast<int16_t>(VACIO);
 }
 
-struct LineaLeida
-{
-    TLineaAsig l;
-};
-
 struct AsigProfLeida
 {
     std::string asig, nivel, curso;
@@ -67,17 +62,31 @@ struct AsigProfLeida
     uint8_t ngr[10], usos[10];
 };
 
-struct CargaAntigua
+// The 15 integers of an older header, in file order. Each of the first two
+// breaks carries a second one in its multiples of 21.
+enum EnteroAntiguo {
+    ADias,
+    AHoras,
+    ACortes1y5,
+    ACortes2y6,
+    AMaxHorasProfDia,
+    AMinHorasProfDia,
+    ANomAsig,
+    AGrupos,
+    AProfes,
+    AAulas,
+    ALineas,
+    ACorte3,
+    ACorte4,
+    AMediasHoras,
+    AAsigProf,
+    EnterosAntiguos
+};
+
+struct CargaAntigua : DatosLeidos
 {
-    std::string magia;
     char letra = '2';
-    int cab[15] = {};
-    std::vector<TNombreAsig> nomAsig;
-    std::vector<TEntidad> ent[3]; // groups, teachers, rooms
-    std::vector<TLineaAsig> lineas;
-    std::vector<AsigProfLeida> asigProf;
-    std::string comDatos;
-    std::vector<std::array<int32_t, 4>> conexiones; // word, COLORFONDO, ESTILOFOND, COLORFUENT
+    std::vector<AsigProfLeida> filasAsigProf; // by abbreviation, looked up when put in place
 };
 
 int TamNomAsig(char letra, const std::string& magia)
@@ -128,7 +137,7 @@ bool LeeEntidades(Lector& in, CargaAntigua& c, int tipo, int n)
 {
     const char L = c.letra;
     const int tam = TamEntidad(L);
-    std::vector<TEntidad>& v = c.ent[tipo];
+    std::vector<TEntidad>& v = c.entidades[tipo];
     v.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         const uint8_t* p = in.Toma(static_cast<size_t>(tam));
@@ -155,12 +164,12 @@ bool LeeEntidades(Lector& in, CargaAntigua& c, int tipo, int n)
             Texto(e.PREF, 41, p + 92, tipo == 0 ? 41 : 4);
         }
         if (tipo == 1 && L == '2') {
-            e.MAXHDIA = c.cab[4];
-            e.MINHDIA = c.cab[5];
+            e.MAXHDIA = c.cab.MaxHorasProfDia;
+            e.MINHDIA = c.cab.MinHorasProfDia;
         }
     }
     // Availability grids, one per record.
-    const int dias = c.cab[0], horas = c.cab[1];
+    const int dias = c.cab.NumDias, horas = c.cab.NumHoras;
     const int celdas = L < '9' ? dias * horas : dias * horas * 2;
     for (int i = 0; i < n; ++i) {
         const uint8_t* p = in.Toma(static_cast<size_t>(celdas));
@@ -272,59 +281,47 @@ bool LeeLineas(Lector& in, CargaAntigua& c, int n)
     return true;
 }
 
-enum class Resultado { Ok, Incompatible, NoCabe, Danado };
-
-Resultado Decodifica(std::string_view datos, CargaAntigua& c, std::string& detalle)
+Error Decodifica(std::string_view datos, CargaAntigua& c)
 {
     size_t pos = 0;
-    if (!LeeCabecera(datos, pos, c.magia, c.cab, 15)) {
-        detalle = "cabecera";
-        return Resultado::Danado;
+    int h[EnterosAntiguos];
+    if (!LeeCabecera(datos, pos, c.magia, h, EnterosAntiguos)) {
+        return {Fallo::Danado, "cabecera"};
     }
-    if (!MagiaValida(c.magia)) return Resultado::Incompatible;
+    if (!MagiaValida(c.magia)) return {Fallo::Incompatible, {}};
     c.letra = LetraFormato(c.magia);
-    int* h = c.cab;
-    // Each of the first two breaks carries a second one.
-    const int c1 = h[2], c2 = h[3];
-    if (c1 < 0 || c2 < 0) {
-        detalle = "cortes";
-        return Resultado::Danado;
+    // A negative pair of breaks holds neither.
+    if (h[ACortes1y5] < 0 || h[ACortes2y6] < 0) {
+        return {Fallo::Danado, "cortes"};
     }
-    if (h[0] < 1 || h[0] > tv::MaxDias || h[1] < 1 || h[1] > tv::MaxHoras) {
-        detalle = "d\xED"
-                  "as u horas";
-        return Resultado::Danado;
-    }
-    // A cut past the day is harmless (see the current reader); only cuts no
-    // day can have are refused.
-    for (int v : {c1 % 21, c1 / 21, c2 % 21, c2 / 21, h[11], h[12]})
-        if (v < 0 || v > tv::MaxHoras) {
-            detalle = "cortes";
-            return Resultado::Danado;
-        }
-    if (h[13] != 0 && h[13] != 1) {
-        detalle = "medias horas";
-        return Resultado::Danado;
-    }
-    const int idx[6] = {6, 7, 8, 9, 10, 14};
-    const int caps[6] = {MaxNomAsig, MaxGrupos, MaxProfes, MaxAulas, MaxLineasAsig, MaxAsigProf};
-    for (int i = 0; i < 6; ++i) {
-        if (h[idx[i]] < 0) {
-            detalle = "contadores";
-            return Resultado::Danado;
-        }
-        if (h[idx[i]] > caps[i]) return Resultado::NoCabe;
-    }
+    CabeceraDatos& cab = c.cab;
+    cab.NumDias = h[ADias];
+    cab.NumHoras = h[AHoras];
+    cab.Corte1 = h[ACortes1y5] % 21;
+    cab.Corte5 = h[ACortes1y5] / 21;
+    cab.Corte2 = h[ACortes2y6] % 21;
+    cab.Corte6 = h[ACortes2y6] / 21;
+    cab.Corte3 = h[ACorte3];
+    cab.Corte4 = h[ACorte4];
+    cab.MaxHorasProfDia = h[AMaxHorasProfDia];
+    cab.MinHorasProfDia = h[AMinHorasProfDia];
+    cab.NumNomAsig = h[ANomAsig];
+    cab.NumGrupos = h[AGrupos];
+    cab.NumProfes = h[AProfes];
+    cab.NumAulas = h[AAulas];
+    cab.NumLineasAsig = h[ALineas];
+    cab.MediasHoras = h[AMediasHoras];
+    cab.NumAsigProf = h[AAsigProf];
+    if (Error e = CompruebaCabecera(cab); e.fallo != Fallo::Ninguno) return e;
 
     Lector in(datos, pos);
     const char L = c.letra;
     const int tamNom = TamNomAsig(L, c.magia);
-    c.nomAsig.resize(static_cast<size_t>(h[6]));
-    for (int i = 0; i < h[6]; ++i) {
+    c.nomAsig.resize(static_cast<size_t>(cab.NumNomAsig));
+    for (int i = 0; i < cab.NumNomAsig; ++i) {
         const uint8_t* p = in.Toma(static_cast<size_t>(tamNom));
         if (!p) {
-            detalle = "asignaturas";
-            return Resultado::Danado;
+            return {Fallo::Danado, "asignaturas"};
         }
         TNombreAsig& n = c.nomAsig[i];
         std::memset(static_cast<void*>(&n), 0, sizeof n);
@@ -355,21 +352,18 @@ Resultado Decodifica(std::string_view datos, CargaAntigua& c, std::string& detal
     }
     const char* nombres[3] = {"grupos", "profesores", "aulas"};
     for (int t = 0; t < 3; ++t)
-        if (!LeeEntidades(in, c, t, h[7 + t])) {
-            detalle = nombres[t];
-            return Resultado::Danado;
+        if (!LeeEntidades(in, c, t, t == 0 ? cab.NumGrupos : t == 1 ? cab.NumProfes : cab.NumAulas)) {
+            return {Fallo::Danado, nombres[t]};
         }
-    if (!LeeLineas(in, c, h[10])) {
-        detalle = "l\xEDneas de asignaturas";
-        return Resultado::Danado;
+    if (!LeeLineas(in, c, cab.NumLineasAsig)) {
+        return {Fallo::Danado, "l\xEDneas de asignaturas"};
     }
     if (L >= 'A') {
-        c.asigProf.resize(static_cast<size_t>(h[14]));
-        for (auto& a : c.asigProf) {
+        c.filasAsigProf.resize(static_cast<size_t>(cab.NumAsigProf));
+        for (auto& a : c.filasAsigProf) {
             const uint8_t* p = in.Toma(85);
             if (!p) {
-                detalle = "asignaturas y profesores";
-                return Resultado::Danado;
+                return {Fallo::Danado, "asignaturas y profesores"};
             }
             char t[6];
             Texto(t, 5, p, 5);
@@ -388,113 +382,80 @@ Resultado Decodifica(std::string_view datos, CargaAntigua& c, std::string& detal
     if (L >= '4') {
         const uint8_t* p = in.Toma(LongComentario);
         if (!p) {
-            detalle = "comentario de los datos";
-            return Resultado::Danado;
+            return {Fallo::Danado, "comentario de los datos"};
         }
         c.comDatos.assign(reinterpret_cast<const char*>(p), LongComentario);
     }
     if (L >= 'D') {
+        // Each a pointer word and the colours; no matrices yet.
         c.conexiones.resize(MaxConexiones);
-        for (auto& cx : c.conexiones) {
+        for (TConexion& cx : c.conexiones) {
             const uint8_t* p = in.Toma(16);
             if (!p) {
-                detalle = "conexiones";
-                return Resultado::Danado;
+                return {Fallo::Danado, "conexiones"};
             }
-            for (int k = 0; k < 4; ++k)
-                cx[k] = TomaI32(p, 4 * k);
+            std::memset(static_cast<void*>(&cx), 0, sizeof cx);
+            cx.COLORFONDO = TomaI32(p, 4);
+            cx.ESTILOFOND = TomaI32(p, 8);
+            cx.COLORFUENT = TomaI32(p, 12);
         }
     }
-    return Resultado::Ok;
+    c.medias = cab.MediasHoras != 0;
+    for (const TLineaAsig& l : c.lineas)
+        c.medias = c.medias || LineaConMedio(l);
+    return {};
 }
 
-void Coloca(const CargaAntigua& c, const std::string& rutaDatos)
+// Older formats name the records of lines and subject-teacher rows by their
+// abbreviations, and the oldest ones hold OEM texts and no entity numbers.
+void Coloca(CargaAntigua& c, const std::string& rutaDatos)
 {
-    const int* h = c.cab;
-    VaciaModeloParaLeer(rutaDatos);
-
-    NumDias = h[0];
-    NumHoras = h[1];
-    Corte1 = h[2] % 21;
-    Corte5 = h[2] / 21;
-    Corte2 = h[3] % 21;
-    Corte6 = h[3] / 21;
-    MaxHorasProfDia = h[4];
-    MinHorasProfDia = h[5];
-    NumNomAsig = h[6];
-    NumGrupos = h[7];
-    NumProfes = h[8];
-    NumAulas = h[9];
-    NumLineasAsig = h[10];
-    Corte3 = h[11];
-    Corte4 = h[12];
-    MediasHoras = h[13];
-    // Letters before 'A' count rows they do not hold: the count is the rows
-    // read, which is what a save keeps.
-    NumAsigProf = static_cast<int>(c.asigProf.size());
-    VistaPrGrAs = ProfIndeterminado = AulaIndeterminada = ConexionesFlexibles = MacrosPref = 0;
-    ImpedirCambiarNombres = 0;
-    ReconstruyeBloquesDia();
-
-    std::copy(c.nomAsig.begin(), c.nomAsig.end(), NomAsig);
-    TEntidad* arrs[3] = {Grupos, Profes, Aulas};
-    for (int t = 0; t < 3; ++t)
-        CopiaEntidades(c.ent[t], arrs[t]);
-    ListaDepartamentos();
-
-    for (int i = 0; i < NumLineasAsig; ++i) {
-        TLineaAsig& l = *ObtenLineaAsig(i);
-        l = c.lineas[i];
-        l.IdNomAsig = BuscaNomAsig(l.ASIG, -1);
-        l.IdGrupo = Busca(Grupos, NumGrupos, l.GRUP);
-        l.IdProf = Busca(Profes, NumProfes, l.PROF);
-        l.IdAula = Busca(Aulas, NumAulas, l.AULA);
-        AnotaLineaLeida(l);
-    }
-    if (UsaMediasHoras()) MediasHoras = 1;
-    for (int t = 0; t < 3; ++t)
-        for (const TEntidad& e : c.ent[t])
-            if (e.PREF[0]) MacrosPref = 1;
-
-    for (size_t i = 0; i < c.asigProf.size(); ++i) {
-        const AsigProfLeida& r = c.asigProf[i];
-        TAsigProf& a = AsigProf[i];
-        a.ID = static_cast<int32_t>(i);
-        std::strncpy(a.NIVEL, r.nivel.c_str(), sizeof a.NIVEL - 1);
-        std::strncpy(a.CURSO, r.curso.c_str(), sizeof a.CURSO - 1);
-        const int n = BuscaNomAsig(r.asig.c_str(), -1);
-        if (n < MaxNomAsig) {
-            std::memcpy(a.ASIG, NomAsig[n].ABREV, sizeof a.ASIG);
-            a.IdNomAsig = NomAsig[n].Id;
+    c.conSolucion = false;
+    PasosColocacion pasos;
+    pasos.Resuelve = [&c] {
+        for (TLineaAsig& l : c.lineas) {
+            l.IdNomAsig = BuscaNomAsig(l.ASIG, -1);
+            l.IdGrupo = Busca(Grupos, NumGrupos, l.GRUP);
+            l.IdProf = Busca(Profes, NumProfes, l.PROF);
+            l.IdAula = Busca(Aulas, NumAulas, l.AULA);
         }
-        for (int k = 0; k < 10; ++k) {
-            if (r.pr[k].empty()) continue;
-            const int p = Busca(Profes, NumProfes, r.pr[k].c_str());
-            if (p >= INDETERMINADO) continue;
-            std::memcpy(a.PR[k], Profes[p].ABREV, sizeof a.PR[k]);
-            a.IdProfes[k] = Profes[p].Id;
-            a.NGR[k] = r.ngr[k];
-            a.Usos[k] = r.usos[k];
+        c.asigProf.resize(c.filasAsigProf.size());
+        for (size_t i = 0; i < c.filasAsigProf.size(); ++i) {
+            const AsigProfLeida& r = c.filasAsigProf[i];
+            TAsigProf& a = c.asigProf[i];
+            std::memset(static_cast<void*>(&a), 0, sizeof a);
+            a.IdNomAsig = VACIO;
+            for (int32_t& p : a.IdProfes)
+                p = VACIO;
+            a.ID = static_cast<int32_t>(i);
+            std::strncpy(a.NIVEL, r.nivel.c_str(), sizeof a.NIVEL - 1);
+            std::strncpy(a.CURSO, r.curso.c_str(), sizeof a.CURSO - 1);
+            const int n = BuscaNomAsig(r.asig.c_str(), -1);
+            if (n < MaxNomAsig) {
+                std::memcpy(a.ASIG, NomAsig[n].ABREV, sizeof a.ASIG);
+                a.IdNomAsig = NomAsig[n].Id;
+            }
+            for (int k = 0; k < 10; ++k) {
+                if (r.pr[k].empty()) continue;
+                const int p = Busca(Profes, NumProfes, r.pr[k].c_str());
+                if (p >= INDETERMINADO) continue;
+                std::memcpy(a.PR[k], Profes[p].ABREV, sizeof a.PR[k]);
+                a.IdProfes[k] = Profes[p].Id;
+                a.NGR[k] = r.ngr[k];
+                a.Usos[k] = r.usos[k];
+            }
         }
-    }
-    if (!c.comDatos.empty()) std::memcpy(ComentarioDatos, c.comDatos.data(), LongComentario);
-    for (size_t j = 0; j < c.conexiones.size(); ++j) {
-        Conexiones[j].COLORFONDO = c.conexiones[j][1];
-        Conexiones[j].ESTILOFOND = c.conexiones[j][2];
-        Conexiones[j].COLORFUENT = c.conexiones[j][3];
-    }
-    for (int j = 0; j < MaxConexiones; ++j)
-        Conexiones[j].Reparto = Conexiones[j].Filas = Conexiones[j].Columnas = 0;
-
-    if (c.letra < 'B') ConvertirOemAnsi();
-    if (c.letra < 'C')
-        for (TEntidad* arr : arrs)
-            for (int i = 0; i < MaxGrupos; ++i)
-                arr[i].N = 10 * (i + 1);
-    if (!rutaDatos.empty()) LeeComentariosAntiguos(rutaDatos);
-
-    EstadoDatosNuevos(false);
-    MarcaArchivoLeido = c.magia;
+    };
+    // The subject-teacher count is the rows read (letters before 'A' count rows
+    // they do not hold), which is what a save keeps.
+    pasos.Remata = [&c] {
+        if (c.letra < 'B') ConvertirOemAnsi();
+        if (c.letra < 'C')
+            for (TEntidad* arr : {Grupos, Profes, Aulas})
+                for (int i = 0; i < MaxGrupos; ++i)
+                    arr[i].N = 10 * (i + 1);
+    };
+    ColocaDatosLeidos(c, rutaDatos, pasos);
 }
 
 void Convierte(char* t, size_t ancho)
@@ -522,31 +483,12 @@ void ConvierteAreaGrupo(TEntidad& g)
 
 } // namespace
 
-int LeeFormatoAntiguo(std::string_view datos, const std::string& rutaDatos, const std::string& rutaMostrada)
+Error LeeFormatoAntiguo(std::string_view datos, const std::string& rutaDatos)
 {
     auto c = std::make_unique<CargaAntigua>();
-    std::string detalle;
-    Resultado r;
-    {
-        plat::Ocupado ocupado;
-        EstadoOcupado estado(TraduceTexto("STrabajando", " - Trabajando . . .") + ": " + rutaMostrada);
-        r = Decodifica(datos, *c, detalle);
-        if (r == Resultado::Ok) Coloca(*c, rutaDatos);
-    }
-    switch (r) {
-    case Resultado::Ok:
-        return 1;
-    case Resultado::Incompatible:
-        MensajeError("SArchivNoComp", "Archivo incompatible.");
-        break;
-    case Resultado::NoCabe:
-        MensajeError("SArchivNoCabe", "Este archivo no cabe en la memoria.");
-        break;
-    case Resultado::Danado:
-        MensajeDanado(detalle);
-        break;
-    }
-    return 0;
+    Error e = Decodifica(datos, *c);
+    if (e.fallo == Fallo::Ninguno) Coloca(*c, rutaDatos);
+    return e;
 }
 
 void ConvertirOemAnsi()

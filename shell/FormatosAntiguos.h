@@ -3,13 +3,16 @@
 // their own record layouts, the solution kept apart in <name>.R?? with its free
 // texts in <name>.T??), the oldest ones in the OEM code page. The program only
 // reads them; saving always writes the current format.
+#include "shell/ArchivoDatos.h"
+
 #include <string>
 #include <string_view>
 
-// Reads a data file of a letter before 'H' (the caller has checked the magic).
-// 1 on success; 0 after a message, with the model as it was. Leaves no
-// solution (HaySolucion 0): the old solution file follows.
-int LeeFormatoAntiguo(std::string_view datos, const std::string& rutaDatos, const std::string& rutaMostrada);
+// Decodes a data file of a letter before 'H' (the caller has checked the
+// magic) and puts it in place; a refused file leaves the model as it was and
+// shows no message (the caller reports the refusal). Leaves no solution
+// (HaySolucion 0): the old solution file follows.
+datos_detalle::Error LeeFormatoAntiguo(std::string_view datos, const std::string& rutaDatos);
 
 // The texts an old data file fills, from OEM code page 850 to Windows-1252.
 void ConvertirOemAnsi();

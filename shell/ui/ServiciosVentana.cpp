@@ -1,5 +1,6 @@
 #include "shell/ui/ServiciosVentana.h"
 
+#include "dataentry/ComprobacionesModulo.h"
 #include "dataentry/Modulo.h"
 #include "dataentry/Transferencia.h"
 #include "model/Idioma.h"
@@ -76,6 +77,26 @@ bool TServiciosVentana::RenumeraTablaAsig(std::vector<int>& idsEnOrden)
 void TServiciosVentana::CompletaAsigProf()
 {
     ::CompletaAsigProf();
+}
+
+void TServiciosVentana::CompruebaNomAsig()
+{
+    CompruebaNomAsigDatos(DataMod);
+}
+
+void TServiciosVentana::CompruebaAsig()
+{
+    CompruebaAsigDatos(DataMod);
+}
+
+void TServiciosVentana::CompruebaAsigProf()
+{
+    CompruebaAsigProfDatos(DataMod);
+}
+
+int TServiciosVentana::CompruebaEntidades(const std::string& tipo, int registro)
+{
+    return CompruebaEntidadesDatos(DataMod, tipo, registro);
 }
 
 // The engine works without returning to the event loop: what it reports is

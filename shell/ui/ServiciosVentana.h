@@ -4,9 +4,10 @@
 // the progress meter OvcMeter1 and the memory warning. The main window
 // installs one for its lifetime. Data entry's parts go to the data module
 // (DataMod, made before the main window): the error table, the checking mark,
-// the subject grids' controls, the subject table's renumbering and the
-// teacher-subject rows of undetermined teachers; the data checks keep the
-// defaults they inherit until data entry adds them here.
+// the subject grids' controls, the subject table's renumbering, the
+// teacher-subject rows of undetermined teachers and the data checks, which
+// number the rows of the module's tables first
+// (dataentry/ComprobacionesModulo.h).
 #include "model/ServiciosDatos.h"
 
 #include <string>
@@ -31,6 +32,10 @@ class TServiciosVentana : public ServiciosDatos
     void ActivaVistasAsig(bool activas) override;
     bool RenumeraTablaAsig(std::vector<int>& idsEnOrden) override;
     void CompletaAsigProf() override;
+    void CompruebaNomAsig() override;
+    void CompruebaAsig() override;
+    void CompruebaAsigProf() override;
+    int CompruebaEntidades(const std::string& tipo, int registro) override;
 
     void TextoEstado(const std::string& texto) override;
     void CursorEspera(bool espera) override;

@@ -16,12 +16,16 @@
 //   7     REL     2A    P5      A3    1     1          NCONFLEX 2 level 1
 //   8     ALT     2A    P6      A2    1     1          NCONFLEX 2 level 2
 //   9     MAT     2A    P1      A3    3     21
+#include "ModeloVacio.h"
+#include "Restaura.h"
 #include "model/Colocacion.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
+#include "model/Numerar.h"
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace tvtest {
 
@@ -58,11 +62,13 @@ inline int AnadeEntidad(TEntidad* e, int& num, const std::string& abrev)
     return i;
 }
 
+// A group of a level and course; its letter is the abbreviation's last character.
 inline int AnadeGrupo(const std::string& abrev, const std::string& nivel, const std::string& curso)
 {
     const int i = AnadeEntidad(Grupos, NumGrupos, abrev);
     CopiaTexto(Grupos[i].NIVEL(), 6, nivel);
     CopiaTexto(Grupos[i].CURSO(), 4, curso);
+    if (!abrev.empty()) Grupos[i].GRUPO()[0] = abrev.back();
     return i;
 }
 
@@ -89,18 +95,6 @@ inline int AnadeLinea(const std::string& asig, const std::string& grup, const st
     return i;
 }
 
-// An empty model at full capacity with the default week.
-inline void ModeloVacio()
-{
-    LiberaModelo();
-    CreaModelo();
-    ReiniciaEstado();
-    BorraSolucion(1);
-    MediasHoras = SesionesMitadHora = 0;
-    ProfIndeterminado = AulaIndeterminada = ConexionesFlexibles = 0;
-    ReconstruyeBloquesDia();
-}
-
 inline void CreaEscuelaPrueba()
 {
     ModeloVacio();
@@ -119,7 +113,7 @@ inline void CreaEscuelaPrueba()
     for (const char* a : {"A1", "A2", "A3", "GIM"})
         AnadeEntidad(Aulas, NumAulas, a);
 
-    // English of the first course is given by P5 or P6.
+    // English of the first course: P5 teaches its one group, P6 none.
     TAsigProf& ap = AsigProf[NumAsigProf];
     ap.ID = NumAsigProf++;
     ap.IdNomAsig = 2;
@@ -130,7 +124,7 @@ inline void CreaEscuelaPrueba()
     Pon(ap.PR[1], "P6");
     ap.IdProfes[0] = 4;
     ap.IdProfes[1] = 5;
-    ap.NGR[0] = ap.NGR[1] = 1;
+    ap.NGR[0] = 1;
 
     AnadeLinea("MAT", "1A", "P1", "A1", "4", "1111");
     AnadeLinea("MAT", "1B", "P1", "A2", "4", "22");
@@ -144,6 +138,51 @@ inline void CreaEscuelaPrueba()
     AnadeLinea("MAT", "2A", "P1", "A3", "3", "21");
     HayDatos = 1;
     RecalcularClaves = 1;
+}
+
+// The test school with the daily maximum a teacher gets from data entry, as
+// a generation finds it.
+inline void CreaEscuelaGeneracion()
+{
+    CreaEscuelaPrueba();
+    for (int p = 0; p < NumProfes; ++p)
+        Profes[p].MAXHDIA = MaxHorasProfDia;
+}
+
+// Builds the sessions as a generation does before it places any (keys,
+// difficulty order, rings), without asking about the checks. 1 on success.
+inline int ConstruyeSesiones()
+{
+    RecalcularClaves = 1;
+    Restaura sinPreguntar(PreguntarComprobaciones, 0);
+    BorraSolucion(0);
+    if (!Numerar()) return 0;
+    return Apila();
+}
+
+// The sessions of subject line `linea`, in record order.
+inline std::vector<int> SesionesDeLinea(int linea)
+{
+    std::vector<int> r;
+    for (int i = 0; i <= UltimaSesion; ++i)
+        if (Sesiones[i].Linea == linea) r.push_back(i);
+    return r;
+}
+
+// Sessions of real lines left unplaced, and placed.
+inline int SesionesSinColocar()
+{
+    int n = 0;
+    for (int i = 0; i <= UltimaSesion; ++i)
+        if (Sesiones[i].Linea < MaxLineasAsig && Sesiones[i].Posicion == -1) ++n;
+    return n;
+}
+inline int SesionesColocadas()
+{
+    int n = 0;
+    for (int i = 0; i <= UltimaSesion; ++i)
+        if (Sesiones[i].Linea < MaxLineasAsig && Sesiones[i].Posicion >= 0) ++n;
+    return n;
 }
 
 // Whether ring `s` (built by Apila: its records are consecutive, the first

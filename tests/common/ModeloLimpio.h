@@ -1,10 +1,9 @@
 #pragma once
 // A fixture for tests of the model: every test starts from a freshly created,
-// empty model (no solution, shared flags reset) and frees it afterwards.
-// Fixtures that add their own set-up call this one first:
+// empty model (ModeloVacio) and frees it afterwards. Fixtures that add their
+// own set-up call this one first:
 //     ASSERT_NO_FATAL_FAILURE(ConModeloLimpio::SetUp());
-#include "model/Estado.h"
-#include "model/Modelo.h"
+#include "ModeloVacio.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +14,8 @@ class ConModeloLimpio : public ::testing::Test
   protected:
     void SetUp() override
     {
-        LiberaModelo();
-        ASSERT_EQ(CreaModelo(), 1);
-        ReiniciaEstado();
-        BorraSolucion(1);
+        ModeloVacio();
+        ASSERT_NE(NomAsig, nullptr) << "the model could not be created";
     }
     void TearDown() override { LiberaModelo(); }
 };

@@ -1,5 +1,5 @@
 // The displacement tree and the order of candidate cells.
-#include "test_generacion_comun.h"
+#include "common/GeneracionPrueba.h"
 
 #include "model/Modelo.h"
 

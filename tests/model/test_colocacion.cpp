@@ -2,6 +2,7 @@
 #include "model/Colocacion.h"
 
 #include "common/ModeloLimpio.h"
+#include "common/Restaura.h"
 #include "model/Combinaciones.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
@@ -175,6 +176,7 @@ TEST_F(Colocacion, OffsetsFollowTheHalfHourMode)
         int medias;
         int posicionSegundo;
     };
+    tvtest::Restaura medias(MediasHoras);
     for (const Caso c : {Caso{0, 8}, Caso{1, 7}}) {
         BorraSolucion(0);
         MediasHoras = c.medias;
@@ -187,7 +189,6 @@ TEST_F(Colocacion, OffsetsFollowTheHalfHourMode)
         EXPECT_EQ(Sesiones[2].Posicion, c.posicionSegundo) << c.medias;
         EXPECT_EQ(Grupos[0].Ocupacion[c.posicionSegundo], 2);
     }
-    MediasHoras = 0;
 }
 
 TEST_F(Colocacion, PlaceholdersOccupyNothingAndTheHeadIsTheSmallestOffset)
@@ -280,6 +281,7 @@ TEST_F(Colocacion, AplicaCombinacionRemovesFirstThenPlaces)
     // Move 0: session 1 goes to 4; move 1: session 2 leaves 4 for 8. Applied from
     // the last move, but every removal comes first, so 1 finds cell 4 free.
     TCombinacion& c = Combinaciones[3];
+    tvtest::Restaura combinacion(c);
     c.NumMovimientos = 2;
     c.Movimientos[0] = {1, 4, 0};
     c.Movimientos[1] = {2, 8, 4};
@@ -302,7 +304,6 @@ TEST_F(Colocacion, AplicaCombinacionRemovesFirstThenPlaces)
     c.NumMovimientos = 100000;
     AplicaCombinacion(NumRegistrosCombinacion);
     AplicaCombinacion(-1);
-    c.NumMovimientos = 0;
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // Change combinations: recording each distinct way once, valuing and sorting
 // them, and applying the best or the one the user picks.
-#include "test_generacion_comun.h"
+#include "common/GeneracionPrueba.h"
 
+#include "common/Restaura.h"
 #include "model/Colocacion.h"
 #include "model/Modelo.h"
 #include "platform/OrdenaShell.h"
@@ -12,24 +13,15 @@ using namespace gen_prueba;
 
 namespace {
 
-class Combinacion : public ::testing::Test
+class Combinacion : public ConRunPreparado
 {
   protected:
     void SetUp() override
     {
-        escuela::Reinicia(1, 2);
-        ReservaArraysBusqueda(8, 8);
-        IniciaRun();
+        Prepara(1, 2);
         LimpiaDesplazadas(0);
         ParamGen.Avanzada = 1;
         Potencia = 1;
-    }
-    void TearDown() override
-    {
-        escuela::SueltaArraysNumerar();
-        LiberaArraysBusqueda();
-        LiberaModelo();
-        CreaModelo();
     }
 
     int UnaSesion()
@@ -161,15 +153,13 @@ TEST_F(Combinacion, NoMoreThanTwoHundredAreRecorded)
     IniciaRun();
     ParamGen.Avanzada = 1;
     Potencia = 1;
-    MediasHoras = 1;
-    SesionesMitadHora = 1;
+    tvtest::Restaura medias(MediasHoras, 1);
+    tvtest::Restaura mitad(SesionesMitadHora, 1);
     const int g = escuela::Grupo("G1"), p = escuela::Profe("P1", 40), a = escuela::Aula("A1");
     const int s = escuela::Sesion(escuela::Linea(escuela::Asignatura("MAT"), g, p, a, 1), 1);
     EXPECT_EQ(ColocaSesion(s, -1), 1);
     EXPECT_EQ(NumCombinaciones, MaxCombinacionesBusqueda);
     EXPECT_GE(Sesiones[s].Posicion, 0);
-    MediasHoras = 0;
-    SesionesMitadHora = 0;
 }
 
 TEST_F(Combinacion, ASkipAfterTheFirstWayAppliesIt)

@@ -1,4 +1,5 @@
 #include "common/EscuelaSintetica.h"
+#include "common/UnoDeCada.h"
 #include "model/Condiciones.h"
 
 #include <gtest/gtest.h>
@@ -9,15 +10,12 @@ using namespace escuela;
 
 namespace {
 
-class Condiciones : public ::testing::Test
+class Condiciones : public tvtest::ConUnoDeCada
 {
   protected:
     void SetUp() override
     {
-        Reinicia(5, 6);
-        g = Grupo("1A");
-        t = Profe("PRO");
-        r = Aula("AUL");
+        ConUnoDeCada::SetUp();
         mat = Asignatura("MAT", 4);
         len = Asignatura("LEN", 2);
         edf = Asignatura("EDF", 3);
@@ -25,10 +23,10 @@ class Condiciones : public ::testing::Test
     void TearDown() override
     {
         SueltaArraysNumerar();
-        RestauraGlobales();
+        ConUnoDeCada::TearDown();
     }
     void Arrays() { PreparaArraysNumerar(horas, pond); }
-    int g = 0, t = 0, r = 0, mat = 0, len = 0, edf = 0;
+    int mat = 0, len = 0, edf = 0;
     std::vector<int32_t> horas;
     std::vector<uint8_t> pond;
 };

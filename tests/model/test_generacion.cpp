@@ -1,8 +1,9 @@
 // Generation runs: the seven modes headless on the fixture school, the
 // review pass, the end of a run, and stopping and resuming.
-#include "test_generacion_comun.h"
+#include "common/GeneracionPrueba.h"
 
 #include "common/EscuelaPrueba.h"
+#include "common/Restaura.h"
 #include "model/Colocacion.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
@@ -21,55 +22,15 @@ using namespace gen_prueba;
 
 namespace {
 
-int SinColocar()
-{
-    int n = 0;
-    for (int i = 0; i <= UltimaSesion; ++i)
-        if (Sesiones[i].Linea < MaxLineasAsig && Sesiones[i].Posicion == -1) ++n;
-    return n;
-}
-
-int Colocadas()
-{
-    int n = 0;
-    for (int i = 0; i <= UltimaSesion; ++i)
-        if (Sesiones[i].Linea < MaxLineasAsig && Sesiones[i].Posicion >= 0) ++n;
-    return n;
-}
-
-// The fixture school with the daily maximum a teacher gets from data entry.
-void CreaEscuela()
-{
-    tvtest::CreaEscuelaPrueba();
-    for (int p = 0; p < NumProfes; ++p)
-        Profes[p].MAXHDIA = MaxHorasProfDia;
-}
-
-class Generacion : public ::testing::Test, protected ConRun
+class Generacion : public ConGeneracion, protected ConRun
 {
   protected:
-    void SetUp() override
-    {
-        CreaEscuela();
-        ReiniciaParamGen();
-        FijaSemillaGeneracion(11);
-        SesionEditada = -1;
-    }
-    void TearDown() override
-    {
-        FijaSemillaGeneracion(std::nullopt);
-        LiberaArraysNumerar();
-        LiberaModelo();
-        CreaModelo();
-        ReiniciaEstado();
-    }
-
     // Places the whole fixture; true when nothing is left unplaced.
     bool GeneraTodo(InterfazPrueba& ui, int potencia = 1)
     {
         Potencia = static_cast<uint8_t>(potencia);
         GeneraHorario(TModoGeneracion::PonerTodas, ui);
-        return SinColocar() == 0 && UltimaSesion >= 0;
+        return tvtest::SesionesSinColocar() == 0 && UltimaSesion >= 0;
     }
 
     plat::Contestador contesta{plat::Respuesta::Si};
@@ -93,8 +54,8 @@ TEST(ModosGeneracion, NamesAreReadExactlyAtTheEdges)
 TEST_F(Generacion, TheFixtureSchoolIsPlacedCompletelyAtDepthOne)
 {
     InterfazPrueba ui;
-    ASSERT_TRUE(GeneraTodo(ui, 1)) << SinColocar() << " unplaced";
-    EXPECT_GT(Colocadas(), 10);
+    ASSERT_TRUE(GeneraTodo(ui, 1)) << tvtest::SesionesSinColocar() << " unplaced";
+    EXPECT_GT(tvtest::SesionesColocadas(), 10);
     EXPECT_EQ(CompruebaHorario(), "");
     EXPECT_TRUE(ui.fin.RunTerminado);
     EXPECT_EQ(ui.respaldos, 1);
@@ -141,7 +102,7 @@ TEST_F(Generacion, AFixedSeedRepeatsTheRun)
     std::vector<int> primera;
     for (int i = 0; i <= UltimaSesion; ++i)
         primera.push_back(Sesiones[i].Posicion);
-    CreaEscuela();
+    tvtest::CreaEscuelaGeneracion();
     ASSERT_TRUE(GeneraTodo(ui2, 2));
     std::vector<int> segunda;
     for (int i = 0; i <= UltimaSesion; ++i)
@@ -154,7 +115,7 @@ TEST_F(Generacion, TheFixtureNeedsDepthTwoWhenACellIsBlocked)
     // Three hours a day make the school tight; group 1A loses the last hour
     // of Tuesday.
     auto corre = [&](bool bloquea, int potencia, uint32_t semilla) {
-        CreaEscuela();
+        tvtest::CreaEscuelaGeneracion();
         NumHoras = 3;
         if (bloquea) Grupos[0].Cuadro[10] = Grupos[0].Cuadro[11] = 'x';
         FijaSemillaGeneracion(semilla);
@@ -210,7 +171,7 @@ TEST_F(Generacion, EveryModeRunsHeadlessOnTheFixture)
         EXPECT_EQ(otro.cierres, 0);
         EXPECT_EQ(CompruebaHorario(), "");
         if (p.colocaTodo) {
-            EXPECT_EQ(SinColocar(), 0);
+            EXPECT_EQ(tvtest::SesionesSinColocar(), 0);
         }
         EXPECT_TRUE(otro.fin.RunTerminado);
         EXPECT_EQ(otro.respaldos, 1) << "every run ends with the backup";
@@ -258,7 +219,7 @@ TEST_F(Generacion, AModifiedSolutionIsOfferedForSavingFirst)
     InterfazPrueba si;
     GeneraHorario(TModoGeneracion::PonerTodas, si);
     EXPECT_EQ(si.salvados, 1);
-    EXPECT_EQ(SinColocar(), 0);
+    EXPECT_EQ(tvtest::SesionesSinColocar(), 0);
 
     // Not modified: no question.
     SolucionModificada = 0;
@@ -300,7 +261,7 @@ struct InterfazParada : InterfazPrueba
     }
     void MuestraBotones(BotonesGeneracion b) override
     {
-        if (b == BotonesGeneracion::Repasando) sinColocarAlRepasar = SinColocar();
+        if (b == BotonesGeneracion::Repasando) sinColocarAlRepasar = tvtest::SesionesSinColocar();
         InterfazPrueba::MuestraBotones(b);
     }
 };
@@ -312,7 +273,7 @@ TEST_F(Generacion, StopInTheMiddleAndResume)
     Potencia = 2;
     InterfazParada seco;
     GeneraHorario(TModoGeneracion::PonerTodas, seco);
-    ASSERT_EQ(SinColocar(), 0);
+    ASSERT_EQ(tvtest::SesionesSinColocar(), 0);
     // A stop at the first beat of each of the first rings the walk tries: the
     // hardest rings come first, some longer than a tenth of the sessions.
     std::vector<long> paradas;
@@ -325,7 +286,7 @@ TEST_F(Generacion, StopInTheMiddleAndResume)
     int conRepaso = 0, sinRepaso = 0;
     for (long en : paradas) {
         SCOPED_TRACE(en);
-        CreaEscuela();
+        tvtest::CreaEscuelaGeneracion();
         InterfazParada ui;
         ui.pararEn = en;
         Potencia = 2;
@@ -354,11 +315,11 @@ TEST_F(Generacion, StopInTheMiddleAndResume)
         // When at most a tenth is left, the review pass places it; otherwise
         // what is left is the stopped ring's shape, for the next partial run.
         const bool repaso = ui.Mostro(BotonesGeneracion::Repasando);
-        const int antes = repaso ? ui.sinColocarAlRepasar : SinColocar();
+        const int antes = repaso ? ui.sinColocarAlRepasar : tvtest::SesionesSinColocar();
         EXPECT_EQ(repaso, antes <= UltimaSesion / 10) << antes << " unplaced";
         if (repaso) {
             ++conRepaso;
-            EXPECT_EQ(SinColocar(), 0) << "the review pass places the ring that was stopped";
+            EXPECT_EQ(tvtest::SesionesSinColocar(), 0) << "the review pass places the ring that was stopped";
         } else {
             ++sinRepaso;
             for (int i = 0; i <= UltimaSesion; ++i) {
@@ -368,7 +329,7 @@ TEST_F(Generacion, StopInTheMiddleAndResume)
             }
             InterfazPrueba resto;
             GeneraHorario(TModoGeneracion::PonerNoColocadas, resto);
-            EXPECT_EQ(SinColocar(), 0);
+            EXPECT_EQ(tvtest::SesionesSinColocar(), 0);
             EXPECT_EQ(CompruebaHorario(), "");
         }
     }
@@ -377,22 +338,17 @@ TEST_F(Generacion, StopInTheMiddleAndResume)
 }
 
 // Synthetic rings for the walks, without the preparation.
-class Recorridos : public ::testing::Test, protected ConRun
+class Recorridos : public ConRunPreparado
 {
   protected:
     void SetUp() override
     {
-        escuela::Reinicia(1, 4);
-        ReservaArraysBusqueda(8, 8);
-        IniciaRun(TModoGeneracion::PonerTodas);
+        Prepara(1, 4);
         Potencia = 1;
     }
     void TearDown() override
     {
-        escuela::SueltaArraysNumerar();
-        LiberaArraysBusqueda();
-        LiberaModelo();
-        CreaModelo();
+        ConRunPreparado::TearDown();
         ReiniciaEstado();
     }
     plat::Contestador contesta{plat::Respuesta::Si};
@@ -513,6 +469,7 @@ TEST_F(Recorridos, TimeLimitPerSessionAndRestartAfterAFailure)
 {
     auto reloj = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
     plat::InstalaReloj([&] { return reloj; });
+    tvtest::AlSalir relojReal([] { plat::InstalaReloj({}); });
     IniciaRun(TModoGeneracion::PonerTodas);
     InterfazPrueba ui;
     UsaInterfaz usa(ui);
@@ -554,7 +511,6 @@ TEST_F(Recorridos, TimeLimitPerSessionAndRestartAfterAFailure)
     ui.botones.clear();
     TicTemporizador();
     EXPECT_FALSE(ui.Mostro(BotonesGeneracion::EnMarcha));
-    plat::InstalaReloj({});
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // Preference texts and codes, grid merges and the per-hour summary.
+#include "common/ModeloLimpio.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
 #include "model/Preferencias.h"
@@ -11,17 +12,9 @@
 
 namespace {
 
-class Preferencias : public ::testing::Test
+class Preferencias : public tvtest::ConModeloLimpio
 {
   protected:
-    void SetUp() override
-    {
-        LiberaModelo();
-        ASSERT_EQ(CreaModelo(), 1);
-        ReiniciaEstado();
-    }
-    void TearDown() override { LiberaModelo(); }
-
     static std::string Codifica(const char* texto)
     {
         char t[128];

@@ -1,6 +1,7 @@
 // Reference resolution and connection matrices.
 #include "common/DatosFalsos.h"
 #include "common/EscuelaPrueba.h"
+#include "common/ModeloLimpio.h"
 #include "model/AuxAsig.h"
 #include "model/Claves.h"
 #include "platform/Mensajes.h"
@@ -14,12 +15,9 @@ using namespace tvtest;
 
 namespace {
 
-class PrepClaves : public ::testing::Test
+class PrepClaves : public ConModeloLimpio
 {
   protected:
-    void SetUp() override { ModeloVacio(); }
-    void TearDown() override { LiberaModelo(); }
-
     int Resuelve()
     {
         RecalcularClaves = 1;

@@ -1,6 +1,7 @@
 // Difficulty order and session building.
 #include "common/DatosFalsos.h"
 #include "common/EscuelaPrueba.h"
+#include "common/ModeloLimpio.h"
 #include "model/AuxAsig.h"
 #include "model/Claves.h"
 #include "model/Conexiones.h"
@@ -18,23 +19,13 @@ using namespace tvtest;
 
 namespace {
 
-class PrepNumerar : public ::testing::Test
+class PrepNumerar : public ConModeloLimpio
 {
   protected:
-    void SetUp() override { ModeloVacio(); }
     void TearDown() override
     {
         LiberaArraysNumerar();
-        LiberaModelo();
-    }
-
-    int Organiza()
-    {
-        RecalcularClaves = 1;
-        PreguntarComprobaciones = 0;
-        BorraSolucion(0);
-        if (!Numerar()) return 0;
-        return Apila();
+        ConModeloLimpio::TearDown();
     }
 
     void UnaLinea(const std::string& prof, const std::string& aula, int celdasLibres)
@@ -63,14 +54,6 @@ class PrepNumerar : public ::testing::Test
         std::vector<int> r{s};
         for (int i = Sesiones[s].Siguiente; i != s && r.size() < 100; i = Sesiones[i].Siguiente)
             r.push_back(i);
-        return r;
-    }
-
-    static std::vector<int> SesionesDe(int linea)
-    {
-        std::vector<int> r;
-        for (int i = 0; i <= UltimaSesion; ++i)
-            if (Sesiones[i].Linea == linea) r.push_back(i);
         return r;
     }
 
@@ -129,7 +112,7 @@ TEST_F(PrepNumerar, OrdenaDeMasFacilAMasDificil)
 TEST_F(PrepNumerar, SesionesDeLaEscuela)
 {
     CreaEscuelaPrueba();
-    ASSERT_EQ(Organiza(), 1);
+    ASSERT_EQ(ConstruyeSesiones(), 1);
     EXPECT_EQ(HaySolucion, 1);
     EXPECT_EQ(PesosLineas, nullptr);
     // 4 + 2 + 3 + 3 + 2 own records of lines 0..4, 2 x 2 of the plain
@@ -137,7 +120,7 @@ TEST_F(PrepNumerar, SesionesDeLaEscuela)
     EXPECT_EQ(UltimaSesion + 1, 4 + 2 * 2 + 3 + 3 + 2 + 4 + 2 + 3);
 
     // A three-hour session: three records, the first pointing to the third.
-    std::vector<int> len = SesionesDe(2);
+    std::vector<int> len = SesionesDeLinea(2);
     ASSERT_EQ(len.size(), 3u);
     EXPECT_EQ(len[1], len[0] + 1);
     EXPECT_EQ(Sesiones[len[0]].Siguiente, len[2]);
@@ -153,18 +136,18 @@ TEST_F(PrepNumerar, SesionesDeLaEscuela)
     EXPECT_NE(Sesiones[len[0]].IdAnillo, VACIO);
 
     // One-hour sessions point to themselves.
-    for (int s : SesionesDe(3))
+    for (int s : SesionesDeLinea(3))
         EXPECT_EQ(Sesiones[s].Siguiente, s);
 
     // The undetermined teacher's sessions carry the subject-teacher row.
-    for (int s : SesionesDe(4)) {
+    for (int s : SesionesDeLinea(4)) {
         EXPECT_EQ(Sesiones[s].IdProf, INDETERMINADO);
         EXPECT_EQ(Sesiones[s].FilaAsigProf, 0);
         EXPECT_EQ(Sesiones[s].IdProfElegido, VACIO);
     }
 
     // The plain connection: two runs of one column, each a ring of two rows.
-    std::vector<int> ef = SesionesDe(5);
+    std::vector<int> ef = SesionesDeLinea(5);
     ASSERT_EQ(ef.size(), 2u);
     for (int s : ef) {
         std::vector<int> anillo = Anillo(s);
@@ -174,7 +157,7 @@ TEST_F(PrepNumerar, SesionesDeLaEscuela)
         EXPECT_EQ(Sesiones[s].Fila, 0);
     }
     // The flexible connection: one run, two levels.
-    std::vector<int> rel = SesionesDe(7);
+    std::vector<int> rel = SesionesDeLinea(7);
     ASSERT_EQ(rel.size(), 1u);
     EXPECT_EQ(Anillo(rel[0]).size(), 2u);
     EXPECT_EQ(Sesiones[rel[0] + 1].Linea, 8);
@@ -192,7 +175,7 @@ TEST_F(PrepNumerar, ConexionNormalDeDosColumnasEsUnAnilloDeCuatro)
     AnadeEntidad(Profes, NumProfes, "P2");
     const int a = AnadeLinea("EF", "1A", "P1", "", "2", "2", 3, VACIO, VACIO, "2");
     const int b = AnadeLinea("EF", "1B", "P2", "", "3", "111", 3, VACIO, VACIO, "1.1");
-    ASSERT_EQ(Organiza(), 1);
+    ASSERT_EQ(ConstruyeSesiones(), 1);
     // Row 0: a's two-hour session; row 1: b's sessions around an empty column.
     std::vector<int> anillo;
     for (int i = 0; i <= UltimaSesion; ++i)
@@ -214,7 +197,7 @@ TEST_F(PrepNumerar, ConexionNormalDeDosColumnasEsUnAnilloDeCuatro)
     EXPECT_EQ(Sesiones[p + 2].Pieza, 1);
     EXPECT_EQ(Sesiones[p + 2].NumPiezas, 2);
     // b's own sessions: SESI 1,1,1 less the two connected ones.
-    EXPECT_EQ(SesionesDe(b).size(), 1u + 1u + 1u);
+    EXPECT_EQ(SesionesDeLinea(b).size(), 1u + 1u + 1u);
 }
 
 TEST_F(PrepNumerar, LaConexionConstruyeLasSuyasYLaLineaElResto)
@@ -223,8 +206,8 @@ TEST_F(PrepNumerar, LaConexionConstruyeLasSuyasYLaLineaElResto)
     AnadeGrupo("1A", "ESO", "1");
     AnadeEntidad(Profes, NumProfes, "P1");
     const int l = AnadeLinea("EF", "1A", "P1", "", "2", "11", 4, VACIO, VACIO, "1");
-    ASSERT_EQ(Organiza(), 1);
-    std::vector<int> s = SesionesDe(l);
+    ASSERT_EQ(ConstruyeSesiones(), 1);
+    std::vector<int> s = SesionesDeLinea(l);
     ASSERT_EQ(s.size(), 2u);
     EXPECT_EQ(Sesiones[s[0]].NCON, 4);     // from the connection
     EXPECT_EQ(Sesiones[s[1]].NCON, VACIO); // its own

@@ -30,12 +30,7 @@ class PrepRegenerar : public ::testing::Test
 
     void Organiza()
     {
-        RecalcularClaves = 1;
-        PreguntarComprobaciones = 0;
-        BorraSolucion(0);
-        ASSERT_EQ(Numerar(), 1);
-        ASSERT_EQ(Apila(), 1);
-        PreguntarComprobaciones = 1;
+        ASSERT_EQ(ConstruyeSesiones(), 1);
         ASSERT_EQ(ColocaTodoSinChoques(), 0);
     }
 
@@ -62,13 +57,6 @@ class PrepRegenerar : public ::testing::Test
                 a.sesiones[i].Siguiente != b.sesiones[i].Siguiente)
                 return false;
         return true;
-    }
-    static std::vector<int> SesionesDe(int linea)
-    {
-        std::vector<int> r;
-        for (int i = 0; i <= UltimaSesion; ++i)
-            if (Sesiones[i].Linea == linea) r.push_back(i);
-        return r;
     }
     // Every placed real session stands in its effective grids, and every
     // grid cell names a session placed there.
@@ -126,11 +114,11 @@ TEST_F(PrepRegenerar, UnProfesorCambiadoConservaLasCeldas)
     Organiza();
     const int p7 = AnadeEntidad(Profes, NumProfes, "P7");
     std::vector<int> posiciones;
-    for (int s : SesionesDe(3))
+    for (int s : SesionesDeLinea(3))
         posiciones.push_back(Sesiones[s].Posicion);
     Pon(LineasAsig[3].PROF, "P7");
     ASSERT_EQ(Regenerar(), 1);
-    std::vector<int> nuevas = SesionesDe(3);
+    std::vector<int> nuevas = SesionesDeLinea(3);
     ASSERT_EQ(nuevas.size(), posiciones.size());
     for (size_t k = 0; k < nuevas.size(); ++k) {
         EXPECT_EQ(Sesiones[nuevas[k]].Posicion, posiciones[k]);
@@ -153,11 +141,7 @@ TEST_F(PrepRegenerar, UnChoqueSeQuitaYSeAvisa)
     AnadeEntidad(Profes, NumProfes, "P2");
     const int l0 = AnadeLinea("MAT", "1A", "P1", "", "1", "1");
     const int l1 = AnadeLinea("LEN", "1B", "P2", "", "1", "1");
-    RecalcularClaves = 1;
-    PreguntarComprobaciones = 0;
-    BorraSolucion(0);
-    ASSERT_EQ(Numerar(), 1);
-    ASSERT_EQ(Apila(), 1);
+    ASSERT_EQ(ConstruyeSesiones(), 1);
     ASSERT_EQ(UltimaSesion, 1);
     ColocaAnillo(0, 4);
     ColocaAnillo(1, 4);
@@ -165,7 +149,7 @@ TEST_F(PrepRegenerar, UnChoqueSeQuitaYSeAvisa)
 
     Pon(LineasAsig[l1].PROF, "P1"); // both now need P1 at the same cell
     ASSERT_EQ(Regenerar(), 1);
-    const int a = SesionesDe(l0)[0], b = SesionesDe(l1)[0];
+    const int a = SesionesDeLinea(l0)[0], b = SesionesDeLinea(l1)[0];
     const int quitada = std::max(a, b), queda = std::min(a, b);
     EXPECT_EQ(Sesiones[queda].Posicion, 4);
     EXPECT_EQ(Sesiones[quitada].Posicion, -1);
@@ -183,15 +167,15 @@ TEST_F(PrepRegenerar, QuitarUnaLineaQuitaSusSesiones)
 {
     Organiza();
     std::vector<int> otras;
-    for (int s : SesionesDe(2))
+    for (int s : SesionesDeLinea(2))
         otras.push_back(Sesiones[s].Posicion);
     std::memset(static_cast<void*>(&LineasAsig[9]), 0, sizeof(TLineaAsig));
     LineasAsig[9].ID = VACIO;
     LineasAsig[9].NCON = LineasAsig[9].NCONFLEX = LineasAsig[9].NIVELCON = static_cast<int16_t>(VACIO);
     ASSERT_EQ(Regenerar(), 1);
-    EXPECT_TRUE(SesionesDe(9).empty());
+    EXPECT_TRUE(SesionesDeLinea(9).empty());
     std::vector<int> ahora;
-    for (int s : SesionesDe(2))
+    for (int s : SesionesDeLinea(2))
         ahora.push_back(Sesiones[s].Posicion);
     EXPECT_EQ(ahora, otras);
     OcupacionCoherente();
@@ -235,11 +219,7 @@ TEST_F(PrepRegenerar, UnAnilloGrandeNoSeDeshace)
     // 99 members of three hours each: one ring of 297 records.
     for (int i = 0; i < 99; ++i)
         AnadeLinea("EF", "", "", "", "3", "3", 5, VACIO, VACIO, "3");
-    RecalcularClaves = 1;
-    PreguntarComprobaciones = 0;
-    BorraSolucion(0);
-    ASSERT_EQ(Numerar(), 1);
-    ASSERT_EQ(Apila(), 1);
+    ASSERT_EQ(ConstruyeSesiones(), 1);
     ASSERT_EQ(UltimaSesion, 296);
     ColocaAnillo(0, 12);
     ASSERT_EQ(Sesiones[0].Posicion, 12);
@@ -257,4 +237,68 @@ TEST_F(PrepRegenerar, FormatoAntiguoPasaAlActual)
     MarcaArchivoLeido = "TARVEL-VH.00E";
     ASSERT_EQ(Regenerar(), 1);
     EXPECT_EQ(MarcaArchivoLeido[8], 'K');
+}
+
+// A flexible connection's session takes its old record whole by matrix
+// position; when that record's cell is no longer in the (shorter) week the
+// session stays unplaced and nothing is written past the week.
+TEST_F(PrepRegenerar, SesionFlexibleFueraDeLaSemanaQuedaSinColocar)
+{
+    ASSERT_EQ(ConstruyeSesiones(), 1);
+    ASSERT_EQ(ColocaTodoSinChoques(), 0);
+    const int rel = SesionesDeLinea(7).at(0);
+    QuitaAnillo(rel);
+    int celda = -1;
+    for (int c = 4 * CeldasDia(); c < CeldasSemana() && celda < 0; c += 2)
+        if (CabeAnillo(rel, c)) celda = c;
+    ASSERT_GE(celda, 0);
+    ColocaAnillo(rel, celda);
+    ASSERT_EQ(Sesiones[rel].Posicion, celda);
+
+    NumDias = 4; // the last day goes
+    ASSERT_EQ(Regenerar(), 1);
+    for (int linea : {7, 8})
+        for (int s : SesionesDeLinea(linea)) {
+            EXPECT_EQ(Sesiones[s].Posicion, -1) << "line " << linea;
+            EXPECT_EQ(Grupos[Sesiones[s].IdGrupo].Ocupacion[celda], -1);
+            EXPECT_LT(Profes[Sesiones[s].IdProf].Ocupacion[celda], 0);
+        }
+    ASSERT_EQ(contestador.Cajas().size(), 1u) << "more sessions unplaced than before";
+}
+
+// An old ring broken up by the user hands its pieces to the first new
+// sessions that answer it; when its cell then proves outside the week, that
+// new session stays free and a later old ring must still find it, piece
+// number and all.
+TEST_F(PrepRegenerar, UnaSesionQueCambioDePiezaSigueSiendoCandidata)
+{
+    ModeloVacio();
+    AnadeNomAsig("MAT");
+    AnadeGrupo("1A", "ESO", "1");
+    AnadeEntidad(Profes, NumProfes, "P1");
+    AnadeEntidad(Aulas, NumAulas, "A1");
+    const int linea = AnadeLinea("MAT", "1A", "P1", "A1", "2", "11");
+    ASSERT_EQ(ConstruyeSesiones(), 1);
+    ASSERT_EQ(UltimaSesion, 1);
+    ASSERT_EQ(Sesiones[0].Siguiente, 0);
+    ASSERT_EQ(Sesiones[1].Siguiente, 1);
+    ColocaAnillo(1, 2);
+    ASSERT_EQ(Sesiones[1].Posicion, 2);
+    // Old record 0: broken up, second piece, at a cell past the week (as a
+    // damaged file may leave it). Old record 1: second piece, at cell 2.
+    Sesiones[0].Disgregada = 1;
+    Sesiones[0].Pieza = 1;
+    Sesiones[0].Posicion = CeldasSemana() + 4;
+    Sesiones[1].Pieza = 1;
+
+    ASSERT_EQ(Regenerar(), 1);
+    const std::vector<int> nuevas = SesionesDeLinea(linea);
+    ASSERT_EQ(nuevas.size(), 2u);
+    int enDos = 0;
+    for (int s : nuevas)
+        if (Sesiones[s].Posicion == 2) {
+            ++enDos;
+            EXPECT_EQ(Grupos[0].Ocupacion[2], s);
+        }
+    EXPECT_EQ(enDos, 1) << "old record 1 keeps its cell";
 }

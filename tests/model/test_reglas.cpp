@@ -1,4 +1,5 @@
 #include "common/EscuelaSintetica.h"
+#include "common/UnoDeCada.h"
 #include "model/Reglas.h"
 
 #include <gtest/gtest.h>
@@ -21,20 +22,16 @@ struct Codigos
     }
 };
 
-class Reglas : public ::testing::Test
+class Reglas : public tvtest::ConUnoDeCada
 {
   protected:
     void SetUp() override
     {
-        Reinicia(5, 6);
-        g = Grupo("1A");
-        t = Profe("PRO");
-        r = Aula("AUL");
+        ConUnoDeCada::SetUp();
         mat = Asignatura("MAT");
         len = Asignatura("LEN");
     }
-    void TearDown() override { RestauraGlobales(); }
-    int g = 0, t = 0, r = 0, mat = 0, len = 0;
+    int mat = 0, len = 0;
 };
 
 } // namespace

@@ -1,4 +1,5 @@
 // Text utilities and the lookups by abbreviation.
+#include "common/ModeloLimpio.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
 #include "model/Texto.h"
@@ -124,18 +125,12 @@ TEST(Texto, SiguienteCombinacion)
     EXPECT_EQ(vistas, 10);
 }
 
-class TextoBusquedas : public ::testing::Test
+class TextoBusquedas : public tvtest::ConModeloLimpio
 {
   protected:
-    void SetUp() override
-    {
-        LiberaModelo();
-        ASSERT_EQ(CreaModelo(), 1);
-        ReiniciaEstado();
-    }
     void TearDown() override
     {
-        LiberaModelo();
+        ConModeloLimpio::TearDown();
         NumEntidadesBusqueda = &NumGrupos;
     }
     static void Pon(TEntidad* e, int& num, int i, const char* abrev)

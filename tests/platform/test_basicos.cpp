@@ -1,4 +1,5 @@
 #include "common/CarpetaTemporal.h"
+#include "common/Restaura.h"
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
 #include "platform/Constantes.h"
@@ -87,15 +88,16 @@ TEST(Archivos, CarpetaIntercambio)
 {
     CarpetaTemporal t;
     const char* previo = std::getenv("QTEMP");
-    std::string guardado = previo ? previo : "";
+    tvtest::AlSalir restaura([hay = previo != nullptr, guardado = std::string(previo ? previo : "")] {
+        if (hay)
+            setenv("QTEMP", guardado.c_str(), 1);
+        else
+            unsetenv("QTEMP");
+    });
     setenv("QTEMP", t.Ruta().c_str(), 1);
     EXPECT_EQ(CarpetaIntercambio(), t.Ruta());
     EXPECT_EQ(ResuelveRuta("\\QTEMP\\Alumnos.dbf", "/otra"), t / "Alumnos.dbf");
     EXPECT_EQ(ResuelveRuta("C:\\QTEMP", "/otra"), t.Ruta());
-    if (previo)
-        setenv("QTEMP", guardado.c_str(), 1);
-    else
-        unsetenv("QTEMP");
 }
 
 TEST(Archivos, CopiarArchivo)
@@ -260,8 +262,9 @@ TEST(Bombeo, LimitadoPorTiempo)
     auto t0 = std::chrono::steady_clock::now();
     auto t = t0;
     InstalaReloj([&] { return t; });
+    tvtest::AlSalir reloj([] { InstalaReloj({}); });
     int llamadas = 0;
-    auto previa = InstalaBomba([&] { ++llamadas; });
+    auto bomba = tvtest::Instalado(InstalaBomba, [&] { ++llamadas; });
     BombeaYa();
     EXPECT_EQ(llamadas, 1);
     for (int i = 0; i < 1000; ++i)
@@ -273,8 +276,6 @@ TEST(Bombeo, LimitadoPorTiempo)
     t += std::chrono::milliseconds(1);
     Bombea();
     EXPECT_EQ(llamadas, 2);
-    InstalaBomba(previa);
-    InstalaReloj({});
 }
 
 TEST(Bombeo, GuardaOcupado)

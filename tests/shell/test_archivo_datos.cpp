@@ -3,10 +3,12 @@
 #include "shell/ArchivoDatos.h"
 
 #include "common/CarpetaTemporal.h"
+#include "common/EscuelaDeArchivo.h"
+#include "common/ModeloLimpio.h"
+#include "common/Restaura.h"
 #include "model/Estado.h"
 #include "platform/Archivos.h"
 #include "platform/Mensajes.h"
-#include "shell/test_archivo_datos_escuela.h"
 
 #include <gtest/gtest.h>
 
@@ -70,11 +72,8 @@ template <int Tam, class R> void CompruebaIdaYVuelta(const R& r, const std::vect
     EXPECT_EQ(0, std::memcmp(&r, &l, sizeof r));
 }
 
-class ArchivoDatos : public ::testing::Test
+class ArchivoDatos : public tvtest::ConModeloLimpio
 {
-  protected:
-    void SetUp() override { tvtest::ModeloLimpio(); }
-    void TearDown() override { LiberaModelo(); }
 };
 
 } // namespace
@@ -375,7 +374,7 @@ TEST_F(ArchivoDatos, IdaYVueltaIdentica)
 {
     tvtest::EscuelaCompleta();
     const std::string a = ImagenArchivoDatos();
-    tvtest::ModeloLimpio();
+    tvtest::ModeloVacio();
     ASSERT_EQ(LeerImagenDatos(a), 1);
     EXPECT_EQ(tvtest::DiferenciaImagenes(ImagenArchivoDatos(), a), "");
 
@@ -386,7 +385,7 @@ TEST_F(ArchivoDatos, IdaYVueltaIdentica)
     std::string enDisco;
     ASSERT_TRUE(plat::LeeArchivo(ruta, enDisco));
     EXPECT_EQ(tvtest::DiferenciaImagenes(enDisco, a), "");
-    tvtest::ModeloLimpio();
+    tvtest::ModeloVacio();
     ASSERT_EQ(LeerArchivoDatos(ruta), 1);
     EXPECT_EQ(tvtest::DiferenciaImagenes(ImagenArchivoDatos(), a), "");
 }
@@ -395,7 +394,7 @@ TEST_F(ArchivoDatos, LecturaReconstruyeEstado)
 {
     tvtest::EscuelaCompleta();
     const std::string a = ImagenArchivoDatos();
-    tvtest::ModeloLimpio();
+    tvtest::ModeloVacio();
     DatosModificados = SolucionModificada = 1;
     HayErrores = 1;
     ASSERT_EQ(LeerImagenDatos(a), 1);
@@ -441,14 +440,13 @@ TEST_F(ArchivoDatos, CasosDeEscrituraYLectura)
     AsigProf[7] = AsigProf[0];
     AsigProf[7].ID = 9;
     NumAsigProf = 8;
-    // Bit 2 of Marcas does not survive a save, in memory either.
+    // Bit 2 of Marcas (a search's own mark) is not saved.
     Sesiones[2].Marcas |= MarcaBusqueda;
     const std::string a = ImagenArchivoDatos();
-    EXPECT_EQ(NumTextosLibres, 3);
-    EXPECT_EQ(Sesiones[2].Marcas, MarcaMarcada);
 
-    tvtest::ModeloLimpio();
+    tvtest::ModeloVacio();
     ASSERT_EQ(LeerImagenDatos(a), 1);
+    EXPECT_EQ(Sesiones[2].Marcas, MarcaMarcada);
     EXPECT_EQ(NumTextosLibres, 3);
     EXPECT_EQ(TextosLibres[1].Posicion, 20);
     EXPECT_EQ(TextosLibres[2].Posicion, 40);
@@ -456,6 +454,36 @@ TEST_F(ArchivoDatos, CasosDeEscrituraYLectura)
     EXPECT_EQ(AsigProf[7].ID, VACIO);
     EXPECT_EQ(AsigProf[7].IdProfes[0], VACIO);
     EXPECT_EQ(NumAsigProf, 1);
+}
+
+// Saving, whatever the kind, leaves the model as it was: a backup taken while
+// a generation runs must not clear the search's marks, nor reset a count the
+// windows walk by.
+TEST_F(ArchivoDatos, GuardarNoCambiaElModelo)
+{
+    tvtest::EscuelaCompleta();
+    TextosLibres[5] = TextosLibres[0];
+    TextosLibres[5].Posicion = 40;
+    NumTextosLibres = 6; // slots 0..5, one of them free: the file holds 3
+    Sesiones[2].Marcas |= MarcaBusqueda;
+    Sesiones[6].Marcas = MarcaBusqueda;
+    auto foto = [] {
+        std::vector<int> v = {NumTextosLibres, NumAsigProf, UltimaSesion, NumLineasAsig};
+        for (int k = 0; k <= UltimaSesion; ++k)
+            v.push_back(Sesiones[k].Marcas);
+        for (int i = 0; i < 8; ++i)
+            v.push_back(TextosLibres[i].Posicion);
+        return v;
+    };
+    const std::vector<int> antes = foto();
+    tvtest::CarpetaTemporal dir;
+    for (TipoEscritura t : {TipoEscritura::Datos, TipoEscritura::Respaldo, TipoEscritura::Estado,
+                            TipoEscritura::FinGeneracion}) {
+        ASSERT_EQ(SalvarArchivoDatos((dir / "CENTRO.DAT").string(), t), 1);
+        EXPECT_EQ(foto(), antes);
+    }
+    ImagenArchivoDatos();
+    EXPECT_EQ(foto(), antes);
 }
 
 TEST_F(ArchivoDatos, SinSesionesGuardaUnRegistro)
@@ -466,7 +494,7 @@ TEST_F(ArchivoDatos, SinSesionesGuardaUnRegistro)
     EXPECT_NE(a.find(" 0 0 0 0 0 0 0 0 0 0 "), std::string::npos);
     const size_t cab = a.find_first_of("0123456789 ", 13);
     ASSERT_NE(cab, std::string::npos);
-    tvtest::ModeloLimpio();
+    tvtest::ModeloVacio();
     ASSERT_EQ(LeerImagenDatos(a), 1);
     EXPECT_EQ(UltimaSesion, 0);
     EXPECT_EQ(tvtest::DiferenciaImagenes(ImagenArchivoDatos(), a), "");
@@ -488,7 +516,7 @@ TEST_F(ArchivoDatos, MatrizSinLineasYMatrizLlena)
     const std::string a = ImagenArchivoDatos();
     const size_t cab = a.find(' ', 13);
     (void)cab;
-    tvtest::ModeloLimpio();
+    tvtest::ModeloVacio();
     ASSERT_EQ(LeerImagenDatos(a), 1);
     EXPECT_EQ(Conexiones[2].Columnas, W);
     ASSERT_NE(Conexiones[2].Celdas, nullptr);
@@ -506,7 +534,7 @@ TEST_F(ArchivoDatos, PosicionesFueraDeLaSemanaYReasignaciones)
     Sesiones[2].Posicion = 28; // runs to cell 29 (end of the week)
     Sesiones[2].Duracion = 5;  // past the week: nothing is written beyond it
     const std::string a = ImagenArchivoDatos();
-    tvtest::ModeloLimpio();
+    tvtest::ModeloVacio();
     ASSERT_EQ(LeerImagenDatos(a), 1);
     EXPECT_EQ(Sesiones[3].Posicion, -1);
     EXPECT_EQ(Sesiones[4].Posicion, -1);
@@ -532,7 +560,7 @@ TEST_F(ArchivoDatos, MagiaYLetras)
         SCOPED_TRACE(c.magia);
         std::string b = a;
         b.replace(0, 13, c.magia);
-        tvtest::ModeloLimpio();
+        tvtest::ModeloVacio();
         plat::Contestador resp;
         EXPECT_EQ(LeerImagenDatos(b), c.esperado);
         EXPECT_EQ(resp.Cajas().size(), c.esperado ? 0u : 1u);
@@ -542,12 +570,28 @@ TEST_F(ArchivoDatos, MagiaYLetras)
     }
 }
 
+// The general parameters accept cuts 0..20 whatever the hours of the day, so
+// a file holding a cut past the last hour is one the program itself wrote.
+TEST_F(ArchivoDatos, CortesMasAllaDelDiaSeLeen)
+{
+    tvtest::EscuelaCompleta();
+    Corte1 = 8; // the day has 6 hours
+    Corte2 = 20;
+    const std::string actual = ImagenArchivoDatos();
+    tvtest::ModeloVacio();
+    plat::Contestador resp;
+    ASSERT_EQ(LeerImagenDatos(actual), 1) << (resp.Cajas().empty() ? "" : resp.Cajas()[0].texto);
+    EXPECT_EQ(Corte1, 8);
+    EXPECT_EQ(Corte2, 20);
+    EXPECT_EQ(tvtest::DiferenciaImagenes(ImagenArchivoDatos(), actual), "");
+}
+
 TEST_F(ArchivoDatos, MediasHorasPorLasLineas)
 {
     tvtest::EscuelaCompleta();
     tvtest::Copia(LineasAsig[2].NHORAS, "1\xBD", 4);
     const std::string a = ImagenArchivoDatos();
-    tvtest::ModeloLimpio();
+    tvtest::ModeloVacio();
     ASSERT_EQ(LeerImagenDatos(a), 1);
     EXPECT_EQ(MediasHoras, 1);
     EXPECT_EQ(Conexiones[1].Columnas, 60) << "matrices laid out with the doubled width";
@@ -562,7 +606,7 @@ TEST_F(ArchivoDatos, TiposDeEscritura)
     ServiciosArchivo s;
     s.ActualizarHistoria = [&](const std::string&) { ++historia; };
     s.SalvarConfiguracion = [&] { ++config; };
-    ServiciosArchivo previo = InstalaServiciosArchivo(s);
+    auto servicios = tvtest::Instalado(InstalaServiciosArchivo, s);
     for (TipoEscritura t : {TipoEscritura::Respaldo, TipoEscritura::Estado, TipoEscritura::FinGeneracion}) {
         DatosModificados = SolucionModificada = 1;
         ASSERT_EQ(SalvarArchivoDatos((dir / "COPIA.DAT").string(), t), 1);
@@ -575,7 +619,6 @@ TEST_F(ArchivoDatos, TiposDeEscritura)
     EXPECT_EQ(SolucionModificada, 0);
     EXPECT_EQ(historia, 1);
     EXPECT_EQ(config, 1);
-    InstalaServiciosArchivo(previo);
 }
 
 TEST_F(ArchivoDatos, NombreAnonimoPregunta)
@@ -621,7 +664,7 @@ TEST_F(ArchivoDatos, ServiciosDeLectura)
 {
     tvtest::EscuelaCompleta();
     const std::string a = ImagenArchivoDatos();
-    tvtest::ModeloLimpio();
+    tvtest::ModeloVacio();
     std::vector<std::string> deps, textos;
     std::string config;
     ServiciosArchivo s;
@@ -631,9 +674,8 @@ TEST_F(ArchivoDatos, ServiciosDeLectura)
         config = r;
         NumHoras = 9; // the file's own values win
     };
-    ServiciosArchivo previo = InstalaServiciosArchivo(s);
+    auto servicios = tvtest::Instalado(InstalaServiciosArchivo, s);
     ASSERT_EQ(LeerImagenDatos(a, "/x/CENTRO.DAT"), 1);
-    InstalaServiciosArchivo(previo);
     EXPECT_EQ(config, "/x/CENTRO.DAT");
     EXPECT_EQ(NumHoras, 6);
     EXPECT_EQ(deps, (std::vector<std::string>{"Ciencias", "Idiomas"}));
@@ -661,14 +703,14 @@ TEST_F(ArchivoDatos, ComentariosDelCompanero)
     qom += registro('G', "1A", "no llega");
     ASSERT_TRUE(plat::EscribeArchivoAtomico(dir / "centro.qom", qom));
     // Seven comment records in the file: 0 and 1 used, the rest empty.
-    tvtest::ModeloLimpio();
+    tvtest::ModeloVacio();
     ASSERT_EQ(LeerArchivoDatos(ruta), 1);
     EXPECT_STREQ(ComentariosEntidades[0].Texto, "Grupo biling\xFC"
                                                 "e")
         << "the data file wins";
     // Records 2.. are past what the data file holds for 7 entities? No: 7 records
     // are stored, so the companion is fully overwritten here. Use a smaller set.
-    tvtest::ModeloLimpio();
+    tvtest::ModeloVacio();
     NumDias = 5;
     NumHoras = 6;
     ASSERT_EQ(SalvarArchivoDatos(ruta), 1); // no entities, no comment records

@@ -3,10 +3,11 @@
 #include "shell/ArchivoDatos.h"
 
 #include "common/CarpetaTemporal.h"
+#include "common/EscuelaDeArchivo.h"
+#include "common/ModeloLimpio.h"
 #include "model/Estado.h"
 #include "platform/Archivos.h"
 #include "platform/Mensajes.h"
-#include "shell/test_archivo_datos_escuela.h"
 
 #include <gtest/gtest.h>
 
@@ -21,16 +22,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class GuardarDatos : public ::testing::Test
+class GuardarDatos : public tvtest::ConModeloLimpio
 {
   protected:
     void SetUp() override
     {
-        tvtest::ModeloLimpio();
+        ASSERT_NO_FATAL_FAILURE(ConModeloLimpio::SetUp());
         tvtest::EscuelaCompleta();
         imagen_ = ImagenArchivoDatos();
     }
-    void TearDown() override { LiberaModelo(); }
 
     static std::string Contenido(const fs::path& p)
     {

@@ -3,9 +3,11 @@
 #include "shell/ArchivoDatos.h"
 
 #include "common/CarpetaTemporal.h"
+#include "common/EscuelaDeArchivo.h"
+#include "common/ModeloLimpio.h"
+#include "common/Restaura.h"
 #include "model/Estado.h"
 #include "platform/Mensajes.h"
-#include "shell/test_archivo_datos_escuela.h"
 
 #include <gtest/gtest.h>
 
@@ -67,12 +69,12 @@ std::string ConI32(std::string img, size_t off, int32_t v)
     return img;
 }
 
-class ArchivoHostil : public ::testing::Test
+class ArchivoHostil : public tvtest::ConModeloLimpio
 {
   protected:
     void SetUp() override
     {
-        tvtest::ModeloLimpio();
+        ASSERT_NO_FATAL_FAILURE(ConModeloLimpio::SetUp());
         tvtest::EscuelaCompleta();
         buena_ = ImagenArchivoDatos();
         sec_ = Calcula(buena_);
@@ -82,7 +84,6 @@ class ArchivoHostil : public ::testing::Test
         DatosModificados = 1;
         antes_ = ImagenArchivoDatos();
     }
-    void TearDown() override { LiberaModelo(); }
 
     // Refused with one error box; the open data set is untouched.
     void Rechazado(const std::string& archivo, const std::string& que)
@@ -226,9 +227,8 @@ TEST_F(ArchivoHostil, ConfiguracionNoSeLeeSiSeRechaza)
     int leidas = 0;
     ServiciosArchivo s;
     s.LeerConfiguracion = [&](const std::string&) { ++leidas; };
-    ServiciosArchivo previo = InstalaServiciosArchivo(s);
+    auto servicios = tvtest::Instalado(InstalaServiciosArchivo, s);
     Rechazado(buena_.substr(0, sec_.ses), "cut");
-    InstalaServiciosArchivo(previo);
     EXPECT_EQ(leidas, 0);
 }
 

@@ -2,11 +2,13 @@
 #include "shell/Estados.h"
 
 #include "common/CarpetaTemporal.h"
+#include "common/EscuelaDeArchivo.h"
+#include "common/ModeloLimpio.h"
+#include "common/Restaura.h"
 #include "model/Estado.h"
 #include "platform/Archivos.h"
 #include "platform/Mensajes.h"
 #include "shell/ArchivoDatos.h"
-#include "shell/test_archivo_datos_escuela.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +17,15 @@
 
 namespace {
 
-class Estados : public ::testing::Test
+class Estados : public tvtest::ConModeloLimpio
 {
   protected:
     void SetUp() override
     {
-        tvtest::ModeloLimpio();
+        ASSERT_NO_FATAL_FAILURE(ConModeloLimpio::SetUp());
         tvtest::EscuelaCompleta();
         datos_ = (dir_ / "CENTRO.DAT").string();
     }
-    void TearDown() override { LiberaModelo(); }
     void Toca(const std::string& nombre) { ASSERT_TRUE(plat::EscribeArchivoAtomico(dir_ / nombre, "x")); }
     std::set<int> Numeros()
     {
@@ -102,10 +103,9 @@ TEST_F(Estados, RecuperaComoElArchivoDeDatos)
     std::string config;
     ServiciosArchivo s;
     s.LeerConfiguracion = [&](const std::string& r) { config = r; };
-    ServiciosArchivo previo = InstalaServiciosArchivo(s);
-    tvtest::ModeloLimpio();
+    auto servicios = tvtest::Instalado(InstalaServiciosArchivo, s);
+    tvtest::ModeloVacio();
     EXPECT_EQ(RecuperarEstado(datos_, 1), 1);
-    InstalaServiciosArchivo(previo);
     EXPECT_EQ(config, datos_) << "the configuration of the .DAT goes with the state";
     EXPECT_EQ(tvtest::DiferenciaImagenes(ImagenArchivoDatos(), img), "");
     EXPECT_EQ(DatosModificados, 0);

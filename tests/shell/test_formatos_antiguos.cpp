@@ -3,12 +3,13 @@
 #include "shell/FormatosAntiguos.h"
 
 #include "common/CarpetaTemporal.h"
+#include "common/EscuelaDeArchivo.h"
+#include "common/ModeloLimpio.h"
 #include "model/Conexiones.h"
 #include "model/Estado.h"
 #include "platform/Archivos.h"
 #include "platform/Mensajes.h"
 #include "shell/ArchivoDatos.h"
-#include "shell/test_archivo_datos_escuela.h"
 
 #include <gtest/gtest.h>
 
@@ -141,11 +142,8 @@ std::string ArchivoAntiguo(char L, char decima = '1')
     return f;
 }
 
-class FormatosAntiguos : public ::testing::Test
+class FormatosAntiguos : public tvtest::ConModeloLimpio
 {
-  protected:
-    void SetUp() override { tvtest::ModeloLimpio(); }
-    void TearDown() override { LiberaModelo(); }
 };
 
 } // namespace
@@ -156,7 +154,7 @@ TEST_F(FormatosAntiguos, UnArchivoPorLetra)
     for (const char* p = letras; *p; ++p) {
         const char L = *p;
         SCOPED_TRACE(std::string("letter ") + L);
-        tvtest::ModeloLimpio();
+        tvtest::ModeloVacio();
         plat::Contestador resp;
         ASSERT_EQ(LeerImagenDatos(ArchivoAntiguo(L)), 1)
             << (resp.Cajas().empty() ? "" : resp.Cajas()[0].texto);
@@ -235,13 +233,13 @@ TEST_F(FormatosAntiguos, LeerGuardarLeerEsEstable)
     const char letras[] = "23456789ABCDEFG";
     for (const char* p = letras; *p; ++p) {
         SCOPED_TRACE(std::string("letter ") + *p);
-        tvtest::ModeloLimpio();
+        tvtest::ModeloVacio();
         plat::Contestador resp;
         ASSERT_EQ(LeerImagenDatos(ArchivoAntiguo(*p)), 1);
         EXPECT_EQ(NumAsigProf, *p >= 'A' ? 1 : 0);
         const int filas = NumAsigProf;
         const std::string guardado = ImagenArchivoDatos();
-        tvtest::ModeloLimpio();
+        tvtest::ModeloVacio();
         ASSERT_EQ(LeerImagenDatos(guardado), 1);
         EXPECT_EQ(NumAsigProf, filas);
         EXPECT_TRUE(ImagenArchivoDatos() == guardado) << "a second save changes the file";
@@ -251,13 +249,13 @@ TEST_F(FormatosAntiguos, LeerGuardarLeerEsEstable)
 TEST_F(FormatosAntiguos, NombresDeLaLetra5SegunLaMagia)
 {
     for (char decima : {'0', '1'}) {
-        tvtest::ModeloLimpio();
+        tvtest::ModeloVacio();
         ASSERT_EQ(LeerImagenDatos(ArchivoAntiguo('5', decima)), 1) << decima;
         EXPECT_STREQ(NomAsig[1].ABREV, "LEN");
         EXPECT_EQ(NomAsig[1].POND, 3);
     }
     // The wrong size for the magic's promise leaves the file short: refused.
-    tvtest::ModeloLimpio();
+    tvtest::ModeloVacio();
     std::string f = ArchivoAntiguo('5', '0');
     f[10] = '1';
     plat::Contestador resp;
@@ -330,7 +328,7 @@ TEST_F(FormatosAntiguos, LetrasHaJ)
     j += cabeceras;
     q += 1000 * TamImagenConexion + 9 * TamImagenCelda;
     j += k.substr(q);
-    tvtest::ModeloLimpio();
+    tvtest::ModeloVacio();
     plat::Contestador resp;
     ASSERT_EQ(LeerImagenDatos(j), 1) << (resp.Cajas().empty() ? "" : resp.Cajas()[0].texto);
     EXPECT_EQ(MarcaArchivoLeido[8], 'J');
@@ -492,5 +490,219 @@ TEST(SolucionAntiguaAceptable, NombreYExtension)
             ASSERT_EQ(resp.Cajas().size(), 1u);
             EXPECT_EQ(resp.Cajas()[0].texto, c.texto);
         }
+    }
+}
+
+// ---- cuts past the day ----
+
+namespace {
+
+// A letter-'E' data file of 5 days x 6 hours with one group, teacher and room
+// and no subject names or lines; `c1`..`c4` are the header's Corte1, Corte2
+// (each carrying a second cut / 21), Corte3 and Corte4.
+std::string ArchivoE(int c1, int c2, int c3, int c4)
+{
+    std::string f = "TARVEL-VE.10E 5 6 " + std::to_string(c1) + " " + std::to_string(c2) + " 5 1 0 1 1 1 0 " +
+                    std::to_string(c3) + " " + std::to_string(c4) + " 0 0 ";
+    for (const char* a : {"1A", "ANA", "A1"})
+        f += Registro(144).T(43, a).S() + std::string(60, '.');
+    f += std::string(1200, '\0');                           // data comment
+    f += std::string(static_cast<size_t>(1000 * 16), '\0'); // connection records
+    return f;
+}
+
+} // namespace
+
+// Cuts up to the longest day are read whatever the hours, as in the current
+// format; only a cut no day can have is refused.
+TEST_F(FormatosAntiguos, CortesMasAllaDelDiaSeLeen)
+{
+    struct Caso
+    {
+        int c1, c2, c3, c4;
+        bool leido;
+        int corte1, corte5, corte3;
+    } casos[] = {
+        {3 + 21 * 5, 0, 4, 0, true, 3, 5, 4},         // all inside the day
+        {8 + 21 * 12, 0, 9, 0, true, 8, 12, 9},       // past the 6th hour
+        {20 + 21 * 20, 20, 20, 20, true, 20, 20, 20}, // the longest day
+        {3 + 21 * 21, 0, 0, 0, false, 0, 0, 0},       // a second cut no day has
+        {3, 0, 21, 0, false, 0, 0, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.c1) + " " + std::to_string(c.c3));
+        tvtest::ModeloVacio();
+        plat::Contestador resp;
+        EXPECT_EQ(LeerImagenDatos(ArchivoE(c.c1, c.c2, c.c3, c.c4)), c.leido ? 1 : 0)
+            << (resp.Cajas().empty() ? "" : resp.Cajas()[0].texto);
+        EXPECT_EQ(resp.Cajas().size(), c.leido ? 0u : 1u);
+        if (c.leido) {
+            EXPECT_EQ(Corte1, c.corte1);
+            EXPECT_EQ(Corte5, c.corte5);
+            EXPECT_EQ(Corte3, c.corte3);
+            EXPECT_STREQ(Profes[0].ABREV, "ANA");
+        }
+    }
+}
+
+// Letters before 'B' fill a group's name area with the whole old name; its
+// level, course and group lie inside it. Every byte is converted once and the
+// name keeps its length.
+TEST_F(FormatosAntiguos, ConversionOemDelAreaDeNombreDeGrupo)
+{
+    struct Caso
+    {
+        const char* oem;
+        const char* ansi;
+    } casos[] = {
+        // 0xA7 is the masculine ordinal, 0x82 e-acute, 0xA5 capital N-tilde in OEM 850.
+        {"1\xA7 BACHILLERATO \x82", "1\xBA BACHILLERATO \xE9"},
+        {"\xA5", "\xD1"},
+        {"\x82\x82\x82\x82\x82\x82\x82\x82\x82\x82\x82\x82\x82\x82\x82\x82",
+         "\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.ansi);
+        tvtest::ModeloVacio();
+        tvtest::Copia(Grupos[0].Nombre, c.oem, sizeof Grupos[0].Nombre);
+        ConvertirOemAnsi();
+        EXPECT_STREQ(Grupos[0].Nombre, c.ansi);
+    }
+    // The parts of a group written as parts are converted each.
+    tvtest::ModeloVacio();
+    tvtest::Copia(Grupos[1].TURNO(), "\xA5", 2);
+    tvtest::Copia(Grupos[1].NIVEL(), "1\xA7", 6);
+    tvtest::Copia(Grupos[1].CURSO(), "\x82", 4);
+    tvtest::Copia(Grupos[1].GRUPO(), "\xA5", 2);
+    ConvertirOemAnsi();
+    EXPECT_STREQ(Grupos[1].TURNO(), "\xD1");
+    EXPECT_STREQ(Grupos[1].NIVEL(), "1\xBA");
+    EXPECT_STREQ(Grupos[1].CURSO(), "\xE9");
+    EXPECT_STREQ(Grupos[1].GRUPO(), "\xD1");
+}
+
+// ---- the fields of old session records ----
+
+namespace {
+
+// A data file reduced to what a session needs: the subject MAT, group 1A,
+// teacher ANA, room A1 and one line of them in connection 12 (flexible in
+// letter 'D').
+std::string DatosParaSesion(char L)
+{
+    std::string f = std::string("TARVEL-V") + L + ".10E 5 6 0 0 5 1 1 1 1 1 1 0 0 0 0 ";
+    const int tamNom = L <= '4' ? 26 : L <= 'B' ? 47 : L == 'C' ? 56 : 68;
+    f += Registro(tamNom).T(0, "Matematicas").T(tamNom == 26 ? 21 : 41, "MAT").S();
+    const int tamEnt = L <= '9' ? 37 : L == 'A' ? 98 : L == 'B' ? 100 : 144;
+    const int offAbrev = L <= '9' ? 21 : L <= 'B' ? 41 : 43;
+    const size_t celdas = L < '9' ? 30 : 60;
+    for (const char* a : {"1A", "ANA", "A1"})
+        f += Registro(tamEnt).T(offAbrev, a).S() + std::string(celdas, '.');
+    const int tamLin = L <= '8' ? 42 : L <= 'A' ? 100 : L <= 'C' ? 102 : L == 'D' ? 106 : 136;
+    Registro l(tamLin);
+    l.T(0, "MAT").T(5, "1A").T(10, "ANA").T(15, "A1");
+    l.I16(L <= '8' ? 32 : L <= 'A' ? 42 : L <= 'D' ? 44 : 58, 12);
+    if (L == 'D') l.U8(46, 'F');
+    if (L >= 'E') l.I16(60, 29999);
+    f += l.S();
+    if (L >= '4') f += std::string(1200, '\0');
+    if (L >= 'D') f += std::string(static_cast<size_t>(1000 * 16), '\0');
+    return f;
+}
+
+// One session at cell 7, two half-hours long, 25 students, type 'N', fixed,
+// with ANA as chosen teacher where the letter stores one and connection 12
+// where it stores one.
+std::string SolucionDeUnaSesion(char L)
+{
+    std::string s = std::string("TARVEL-V") + L + ".10E 0 ";
+    auto abrevs = [](Registro& r, std::initializer_list<const char*> v) -> Registro& {
+        int off = 0;
+        for (const char* a : v)
+            r.T((off++) * 5, a);
+        return r;
+    };
+    if (L == '9') {
+        Registro r(34);
+        abrevs(r, {"MAT", "1A", "ANA", "A1", ""}).U8(27, 1).I16(28, 7).U8(30, 2).I16(31, 25).U8(33, 'N');
+        s += r.S();
+    } else if (L == 'A') {
+        Registro r(39);
+        abrevs(r, {"MAT", "1A", "ANA", "ANA", "A1", ""})
+            .U8(32, 1)
+            .I16(33, 7)
+            .U8(35, 2)
+            .I16(36, 25)
+            .U8(38, 'N');
+        s += r.S();
+    } else if (L == 'B' || L == 'C') {
+        Registro r(48);
+        abrevs(r, {"MAT", "1A", "ANA", "ANA", "A1", ""})
+            .U8(33, 1)
+            .I16(34, 7)
+            .U8(36, 2)
+            .I16(37, 25)
+            .U8(39, 'N')
+            .I16(40, 12)
+            .I16(42, 0)
+            .I16(44, 29999);
+        s += r.S();
+    } else { // 'D'
+        Registro r(68);
+        abrevs(r, {"MAT", "1A", "ANA", "ANA", "A1", "", "", "", ""})
+            .U8(49, 1)
+            .I16(50, 7)
+            .U8(52, 2)
+            .I16(53, 25)
+            .U8(56, 'N')
+            .I16(58, 12)
+            .I16(62, 29999)
+            .U8(65, 'F')
+            .I16(66, 3);
+        s += r.S();
+    }
+    return s + std::string(1200, '\0');
+}
+
+} // namespace
+
+TEST_F(FormatosAntiguos, SesionesAntiguasPorLetra)
+{
+    for (char L : {'9', 'A', 'B', 'C', 'D'}) {
+        SCOPED_TRACE(std::string("letter ") + L);
+        tvtest::ModeloVacio();
+        tvtest::CarpetaTemporal dir;
+        plat::Contestador resp;
+        ASSERT_EQ(LeerImagenDatos(DatosParaSesion(L)), 1)
+            << (resp.Cajas().empty() ? "" : resp.Cajas()[0].texto);
+        const std::string ruta = (dir / "CENTRO.R01").string();
+        ASSERT_TRUE(plat::EscribeArchivoAtomico(ruta, SolucionDeUnaSesion(L)));
+        ASSERT_EQ(LeerSolucionAntigua(ruta), 1) << (resp.Cajas().empty() ? "" : resp.Cajas()[0].texto);
+        const TSesion& s = Sesiones[0];
+        EXPECT_EQ(s.Linea, 0);
+        EXPECT_EQ(s.IdNomAsig, 0);
+        EXPECT_EQ(s.IdGrupo, 0);
+        EXPECT_EQ(s.IdProf, 0);
+        EXPECT_EQ(s.IdAula, 0);
+        EXPECT_EQ(s.IdProfElegido, L >= 'A' ? 0 : VACIO);
+        EXPECT_EQ(s.IdProfGuardado, L >= 'A' ? 0 : VACIO);
+        EXPECT_EQ(s.IdAulaElegida, VACIO);
+        EXPECT_EQ(s.Marcas, 1);
+        EXPECT_EQ(s.Posicion, 7);
+        EXPECT_EQ(s.Duracion, 2);
+        EXPECT_EQ(s.NALUM, 25);
+        EXPECT_EQ(s.TIPO, 'N');
+        EXPECT_EQ(s.NCON, L == 'D' ? VACIO : 12);
+        EXPECT_EQ(s.NCONFLEX, L == 'D' ? 12 : VACIO);
+        EXPECT_EQ(s.NIVELCON, L == 'D' ? 3 : VACIO);
+        EXPECT_EQ(s.IdAnillo, VACIO);
+        EXPECT_EQ(s.Pieza, 0);
+        EXPECT_EQ(s.NumPiezas, 1);
+        // Letters before 'E' store no matrix row or column: they stay 0.
+        EXPECT_EQ(s.Fila, 0);
+        EXPECT_EQ(s.Columna, 0);
+        EXPECT_EQ(Grupos[0].Ocupacion[7], 0);
+        EXPECT_EQ(Grupos[0].Ocupacion[8], 0);
+        EXPECT_EQ(Profes[0].Ocupacion[9], -1);
     }
 }

@@ -1,4 +1,5 @@
 #include "common/CarpetaTemporal.h"
+#include "common/Restaura.h"
 #include "model/FormatoCelda.h"
 #include "platform/Archivos.h"
 #include "shell/Configuracion.h"
@@ -79,6 +80,10 @@ TEST(Historia, MenuEntriesNewestFirst)
 TEST(Historia, UpdateWritesTheGlobalConfigurationAndGivesTheFolder)
 {
     tvtest::CarpetaTemporal dir;
+    tvtest::AlSalir fin([] {
+        InstalaEntornoConfiguracion(nullptr);
+        VaciaHistoria();
+    });
     InstalaEntornoConfiguracion([&] {
         TEntornoConfiguracion e;
         e.DirPrograma = dir.Ruta();
@@ -91,8 +96,6 @@ TEST(Historia, UpdateWritesTheGlobalConfigurationAndGivesTheFolder)
     ASSERT_TRUE(plat::LeeArchivo(dir / "VELMORA.CFG", g));
     ASSERT_EQ(g.size(), static_cast<std::size_t>(TamConfigGlobal));
     EXPECT_EQ(std::string(g.c_str() + 12458 + 4 * 260), "/Datos/Centro.DAT");
-    InstalaEntornoConfiguracion(nullptr);
-    VaciaHistoria();
 }
 
 TEST(Historia, FolderOfAPath)

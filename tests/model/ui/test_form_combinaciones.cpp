@@ -1,7 +1,7 @@
 // The change-combination browser on combinations of the fixture school's
 // generated timetable: the figures and the move rows, navigation, the
 // closing answers, the viewer from the browser, and saving a state.
-#include "test_form_generar_comun.h"
+#include "common/FormularioGeneracion.h"
 
 #include "model/Combinaciones.h"
 #include "model/Idioma.h"
@@ -23,14 +23,6 @@
 using namespace form_prueba;
 
 namespace {
-
-// The first session of `linea` with piece 0, as the head of its ring.
-int RingDeLinea(int linea, int cual = 0)
-{
-    for (int i = 0; i <= UltimaSesion; ++i)
-        if (Sesiones[i].Linea == linea && Sesiones[i].Pieza == 0 && cual-- == 0) return BuscaCabezaAnillo(i);
-    return -1;
-}
 
 std::string Dia(int celda)
 {

@@ -2,7 +2,7 @@
 // "&Generar" run to its end, "&Parar" and "S&altar Sesión" pressed during the
 // search, the time limit per session and the automatic restart on a clock the
 // test moves, the buttons of each phase, and closing while a run is going.
-#include "test_form_generar_comun.h"
+#include "common/FormularioGeneracion.h"
 
 #include "model/InterfazGeneracion.h"
 #include "model/ui/FormGenerar.h"
@@ -91,7 +91,7 @@ TEST_F(DialogoGeneracion, GenerarPlacesTheWholeFixtureSchoolAndEndsWithOnlySalir
 
     EXPECT_EQ(durante, "BParar,BSigSes") << "running";
     EXPECT_TRUE(f->ocupadoEnBusqueda) << "the timed backup must wait for the run";
-    EXPECT_EQ(SinColocar(), 0);
+    EXPECT_EQ(tvtest::SesionesSinColocar(), 0);
     EXPECT_EQ(RunEnCurso().RunTerminado, 1);
     EXPECT_EQ(f->Visibles(), "BSalir") << "finished";
     EXPECT_EQ(f->labTotSes->text(), QString::number(UltimaSesion));
@@ -119,7 +119,7 @@ TEST_F(DialogoGeneracion, PararStopsTheSearchAndGenerarResumesBelowTheStoppedRin
     EXPECT_EQ(ParamGen.Parar, 1);
     EXPECT_EQ(RunEnCurso().EstadoGeneracion, EstadoParado);
     EXPECT_EQ(RunEnCurso().RunTerminado, 0);
-    EXPECT_GT(SinColocar(), 0);
+    EXPECT_GT(tvtest::SesionesSinColocar(), 0);
     EXPECT_EQ(f->Visibles(), "BGenerar,BSalir") << "suspended";
 
     // "&Parar" rules out the automatic restart.
@@ -214,7 +214,7 @@ TEST_F(DialogoGeneracion, MovingModesRestartOneSecondAfterAFailure)
     reloj.Avanza(1);
     f->Timer1Timer();
     EXPECT_EQ(RunEnCurso().RunTerminado, 1) << "nothing marked: the resumed walk ends at once";
-    EXPECT_EQ(SinColocar(), 0);
+    EXPECT_EQ(tvtest::SesionesSinColocar(), 0);
 }
 
 TEST_F(DialogoGeneracion, EscapeAndClosingDuringTheSearchDoNotTearTheDialogDown)
@@ -358,7 +358,7 @@ TEST_F(DialogoGeneracion, GeneraHorarioVentanaRunsTheWholeCommandModally)
     EXPECT_EQ(FormGenerar, nullptr);
     EXPECT_TRUE(ocupado);
     EXPECT_FALSE(plat::EstaOcupado());
-    EXPECT_EQ(SinColocar(), 0);
+    EXPECT_EQ(tvtest::SesionesSinColocar(), 0);
     EXPECT_EQ(lecturas, 1);
     EXPECT_EQ(respaldos, 1);
     EXPECT_EQ(solucion, 1);
@@ -391,7 +391,7 @@ TEST_F(DialogoGeneracion, CancelInTheSaveQuestionLeavesTheDialogIdle)
     f->BGenerar->click();
     ASSERT_EQ(cancela.Cajas().size(), 1u);
     EXPECT_EQ(f->Visibles(), "BGenerar,BSalir");
-    EXPECT_EQ(SinColocar(), 0) << "the timetable is untouched";
+    EXPECT_EQ(tvtest::SesionesSinColocar(), 0) << "the timetable is untouched";
     EXPECT_EQ(UltimaSesion, colocadas);
     EXPECT_TRUE(f->isVisible());
 }

@@ -1,8 +1,9 @@
 // The conditions side of the generation dialog: the tree loaded from and
 // read into the generation parameters, the advanced box, the weight presets
 // with their navigator and editor, and the generation wizard's choices.
-#include "test_form_generar_comun.h"
+#include "common/FormularioGeneracion.h"
 
+#include "common/Restaura.h"
 #include "model/Idioma.h"
 #include "model/ui/ArbolCondiciones.h"
 #include "model/ui/FormGenerar.h"
@@ -181,7 +182,7 @@ TEST_F(CondicionesDialogo, AfterAMovingRunTheContiguityNodeIsLeftAsBuilt)
 
 TEST_F(CondicionesDialogo, WithoutHalfHoursTheMiddleOfTheHourAlwaysReadsNo)
 {
-    MediasHoras = 0;
+    tvtest::Restaura medias(MediasHoras, 0);
     TFormGenerar f;
     Elige(f, nodo::SesionesMitadHora, 1);
     f.LeeCondiciones();
@@ -192,7 +193,6 @@ TEST_F(CondicionesDialogo, WithoutHalfHoursTheMiddleOfTheHourAlwaysReadsNo)
     Elige(f, nodo::SesionesMitadHora, 1);
     f.LeeCondiciones();
     EXPECT_EQ(SesionesMitadHora, 1);
-    MediasHoras = 0;
 }
 
 TEST_F(CondicionesDialogo, ShowingChangesTurnsTheAdvancedSearchOn)

@@ -1,4 +1,5 @@
 #include "common/CarpetaTemporal.h"
+#include "common/Restaura.h"
 #include "model/Incidencias.h"
 #include "model/ServiciosImpresion.h"
 #include "model/ui/FormIncidencias.h"
@@ -32,7 +33,7 @@ TEST(FormIncidencias, MuestraLasFilasPorLineaEImprime)
     // window is the one the command looks at
     int impresiones = 0;
     TListaImpresion lista;
-    InstalaImpresion([&] {
+    auto impresion = tvtest::Instalado(InstalaImpresion, [&] {
         ++impresiones;
         ASSERT_NE(FormIncidencias, nullptr);
         lista = ListaIncidenciasParaImprimir(FormIncidencias->Filas());
@@ -51,7 +52,6 @@ TEST(FormIncidencias, MuestraLasFilasPorLineaEImprime)
     EXPECT_TRUE(f.findChild<QPushButton*>("BImprimir")->isEnabled());
 
     f.findChild<QPushButton*>("BImprimir")->click();
-    InstalaImpresion(nullptr);
     EXPECT_EQ(impresiones, 1);
     EXPECT_EQ(lista.Titulo, "Lista de incidencias");
     ASSERT_EQ(lista.Filas.size(), 2u);

@@ -1,8 +1,9 @@
 // The change viewer on a combination of the fixture school's generated
 // timetable: which teachers, groups and rooms it shows, the colours of an
 // offscreen rendering of their grids, the window's two uses and navigation.
-#include "test_form_generar_comun.h"
+#include "common/FormularioGeneracion.h"
 
+#include "common/Restaura.h"
 #include "model/Combinaciones.h"
 #include "model/ui/FormVerCambios.h"
 #include "platform/qt/TextoQt.h"
@@ -16,13 +17,6 @@
 using namespace form_prueba;
 
 namespace {
-
-int RingDeLinea(int linea, int cual = 0)
-{
-    for (int i = 0; i <= UltimaSesion; ++i)
-        if (Sesiones[i].Linea == linea && Sesiones[i].Pieza == 0 && cual-- == 0) return BuscaCabezaAnillo(i);
-    return -1;
-}
 
 const QColor Aqua(0, 255, 255), Lima(0, 255, 0), Amarillo(255, 255, 0), Blanco(255, 255, 255);
 
@@ -203,7 +197,7 @@ TEST_F(VisorCambios, NavigationRebuildsTheGridsAndLaysThemOutInRows)
 
 TEST_F(VisorCambios, HalfHourModeDoublesTheRowsAndColoursEachHalf)
 {
-    MediasHoras = 1;
+    tvtest::Restaura medias(MediasHoras, 1);
     // a1 leaves only the second half of its first hour.
     Combinaciones[0].Movimientos[0] = {a1, entra, origen + 1};
     TFormVerCambios v;
@@ -214,7 +208,6 @@ TEST_F(VisorCambios, HalfHourModeDoublesTheRowsAndColoursEachHalf)
     const QRect r = TRejillaCambios::RectCelda(origen / CeldasDia(), (origen % CeldasDia()) / 2);
     EXPECT_NE(img.pixelColor(r.right(), r.top() + 3), Lima) << "upper half untouched";
     EXPECT_EQ(img.pixelColor(r.right(), r.bottom() - 3), Lima) << "lower half left";
-    MediasHoras = 0;
 }
 
 TEST_F(VisorCambios, InHalfHourModeTheLowerHalfRepeatsNothingOfTheSameSubjectLines)
@@ -226,7 +219,7 @@ TEST_F(VisorCambios, InHalfHourModeTheLowerHalfRepeatsNothingOfTheSameSubjectLin
     const int otraLinea = RingDeLinea(1);
     ASSERT_GE(tercera, 0);
     ASSERT_GE(otraLinea, 0);
-    MediasHoras = 1;
+    tvtest::Restaura medias(MediasHoras, 1);
     const int* ocup = Profes[0].Ocupacion;
     std::vector<int> libres; // hour cells of P1 free in both halves
     for (int d = 0; d < NumDias; ++d)
@@ -262,7 +255,6 @@ TEST_F(VisorCambios, InHalfHourModeTheLowerHalfRepeatsNothingOfTheSameSubjectLin
         EXPECT_EQ(entre == QColor(Qt::black), c.linea) << plat::DeQString(entre.name());
         EXPECT_EQ(img.pixelColor(r.right() - 1, r.top() + 3), Blanco) << "no move touches the cell";
     }
-    MediasHoras = 0;
 }
 
 } // namespace

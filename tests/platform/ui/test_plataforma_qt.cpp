@@ -1,3 +1,4 @@
+#include "common/Restaura.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/PlataformaQt.h"
 
@@ -103,6 +104,7 @@ TEST(PlataformaQt, MaximisedWindowCoversTheScreenWithoutWindowManager)
 // "Sí" and "No", as the users' own system boxes allow.
 TEST(PlataformaQt, QuestionBoxAnswersWithTheLettersOfItsButtons)
 {
+    tvtest::AlSalir fin([] { plat::InstalaManejadorMensajes(nullptr); });
     plat::InstalaPlataformaQt();
     struct Caso
     {
@@ -126,5 +128,4 @@ TEST(PlataformaQt, QuestionBoxAnswersWithTheLettersOfItsButtons)
                   c.esperada)
             << c.texto;
     }
-    plat::InstalaManejadorMensajes(nullptr);
 }

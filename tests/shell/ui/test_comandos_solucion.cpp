@@ -5,6 +5,7 @@
 
 #include "common/CarpetaTemporal.h"
 #include "common/EscuelaPrueba.h"
+#include "common/VentanaPrincipal.h"
 #include "dataentry/Modulo.h"
 #include "model/Estado.h"
 #include "model/Idioma.h"
@@ -286,42 +287,20 @@ TEST_F(ComandosSolucion, NuevaSolucionConDatosErroneosMuestraLosDatos)
 
 // ---- with the real main window ----
 
-class ComandosConVentana : public ::testing::Test
+class ComandosConVentana : public tvtest::ConVentanaPrincipal
 {
   protected:
-    tvtest::CarpetaTemporal carpeta;
-    fs::path prog = carpeta / "programa";
-    fs::path qtemp = carpeta / "QTEMP";
-    std::unique_ptr<plat::Contestador> caja = std::make_unique<plat::Contestador>();
-    std::unique_ptr<TDataMod> modulo;
-    std::unique_ptr<TMainForm> w;
     int marcosSoluc = 0;
 
     void SetUp() override
     {
-        fs::create_directories(prog);
-        fs::create_directories(qtemp);
-        setenv("QTEMP", qtemp.c_str(), 1);
-        plat::FijaDirPrograma(prog);
-        ReiniciaEstado();
-        RutaArchivoDatos.clear();
-        NombreArchivoDatos.clear();
-        UltimoDirDatos.clear();
-        Fabricas() = FabricasVentanas{};
+        ConVentanaPrincipal::SetUp();
         Fabricas().MarcoDatos = [](TMainForm&, QWidget* panel, int) { return new QWidget(panel); };
         Fabricas().MarcoSoluc = [this](TMainForm&, QWidget* panel, int) {
             ++marcosSoluc;
             return new QWidget(panel);
         };
-        modulo = std::make_unique<TDataMod>(prog);
-        w = std::make_unique<TMainForm>();
-    }
-    void TearDown() override
-    {
-        w.reset();
-        modulo.reset();
-        Fabricas() = FabricasVentanas{};
-        LiberaArraysNumerar();
+        CreaVentana();
     }
 };
 

@@ -1,14 +1,15 @@
 #include "common/CarpetaTemporal.h"
+#include "common/ProgramaConIdioma.h"
 #include "model/Estado.h"
 #include "model/FormatoCelda.h"
 #include "model/Idioma.h"
 #include "platform/Archivos.h"
 #include "platform/Ini.h"
 #include "platform/qt/TextoQt.h"
-#include "shell/ui/EditorIdioma.h"
-#include "shell/ui/FormRespaldo.h"
 #include "shell/Configuracion.h"
 #include "shell/Respaldo.h"
+#include "shell/ui/EditorIdioma.h"
+#include "shell/ui/FormRespaldo.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -40,16 +41,12 @@ class EditorIdioma : public ::testing::Test
     void SetUp() override
     {
         ReiniciaEstado();
-        anterior = plat::DirPrograma();
-        std::strcpy(idiomaAnterior, NombreIdioma);
         const std::string datos = std::string(TV_TEST_DATA_DIR) + "/idioma/";
         std::filesystem::copy_file(datos + "Prueba.IDI", dir / "Prueba.IDI");
         std::filesystem::copy_file(datos + "Prueba.INI", dir / "Prueba.INI");
         plat::EscribeArchivoAtomico(dir / "OTRO.idi",
                                     "[Otros]\r\nSAtencion=Attention\r\n[Generar]\r\nBGenerar=Go\r\n");
         plat::EscribeArchivoAtomico(dir / "nota.txt", "no es un idioma");
-        plat::FijaDirPrograma(dir.Ruta());
-        std::strcpy(NombreIdioma, "Prueba");
         AbreIdioma();
         InstalaEntornoConfiguracion([this] {
             TEntornoConfiguracion e;
@@ -62,8 +59,6 @@ class EditorIdioma : public ::testing::Test
     {
         InstalaEntornoConfiguracion(nullptr);
         CierraIdioma();
-        plat::FijaDirPrograma(anterior);
-        std::strcpy(NombreIdioma, idiomaAnterior);
         SeccionActual.clear();
         TraduceTitulosYDias();
         TextosPresentacionPorDefecto();
@@ -96,8 +91,7 @@ class EditorIdioma : public ::testing::Test
     }
 
     tvtest::CarpetaTemporal dir;
-    std::filesystem::path anterior;
-    char idiomaAnterior[41];
+    tvtest::ProgramaConIdioma programa{dir.Ruta(), "Prueba"};
 };
 
 TEST_F(EditorIdioma, ListsLanguagesAndSections)

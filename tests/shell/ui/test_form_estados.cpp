@@ -4,15 +4,16 @@
 
 #include "common/CarpetaTemporal.h"
 #include "common/EscuelaPrueba.h"
+#include "common/ProgramaConIdioma.h"
 #include "model/Estado.h"
 #include "model/Idioma.h"
 #include "model/Modelo.h"
 #include "platform/Archivos.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/TextoQt.h"
-#include "shell/ui/MainForm.h"
 #include "shell/ArchivoDatos.h"
 #include "shell/Estados.h"
+#include "shell/ui/MainForm.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -222,10 +223,7 @@ TEST_F(FormEstadosTest, ListaSoloLosEstadosDelConjuntoDeDatos)
 
 TEST_F(FormEstadosTest, ElComandoTraduceMuestraYLibera)
 {
-    const fs::path programa = plat::DirPrograma();
-    const std::string idiomaAnterior = NombreIdioma;
-    plat::FijaDirPrograma(dir.Ruta());
-    std::strcpy(NombreIdioma, "prueba");
+    tvtest::ProgramaConIdioma programa(dir.Ruta(), "prueba");
     std::ofstream(dir / "Prueba.IDI") << "[Estados]\nBBorrartodos=Delete all\nLFechayhora=Saved files\n";
     ASSERT_EQ(1, comandos::MSalvarestadoactualClick());
     bool ejecutado = false;
@@ -238,8 +236,6 @@ TEST_F(FormEstadosTest, ElComandoTraduceMuestraYLibera)
         EXPECT_EQ(1, f.ListBoxEstados->count());
         return 0;
     });
-    plat::FijaDirPrograma(programa);
-    std::strcpy(NombreIdioma, idiomaAnterior.c_str());
     EXPECT_TRUE(ejecutado);
     EXPECT_EQ(nullptr, FormEstados);
 }

@@ -5,8 +5,10 @@
 #include "common/CarpetaTemporal.h"
 #include "common/EscuelaPrueba.h"
 #include "common/EscuelaSintetica.h"
+#include "common/VentanaPrincipal.h"
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/Modulo.h"
+#include "dataentry/Transferencia.h"
 #include "model/Estado.h"
 #include "model/FormatoCelda.h"
 #include "model/Generacion.h"
@@ -119,27 +121,12 @@ class Conductor
     bool atendiendo_ = false;
 };
 
-class MainTest : public ::testing::Test
+class MainTest : public tvtest::ConVentanaPrincipal
 {
   protected:
-    tvtest::CarpetaTemporal carpeta;
-    fs::path prog = carpeta / "programa";
-    fs::path qtemp = carpeta / "QTEMP";
-    std::unique_ptr<plat::Contestador> caja = std::make_unique<plat::Contestador>();
-    std::unique_ptr<TDataMod> modulo;
-    std::unique_ptr<TMainForm> w;
-
     void SetUp() override
     {
-        fs::create_directories(prog);
-        fs::create_directories(qtemp);
-        setenv("QTEMP", qtemp.c_str(), 1);
-        plat::FijaDirPrograma(prog);
-        ReiniciaEstado();
-        RutaArchivoDatos.clear();
-        NombreArchivoDatos.clear();
-        UltimoDirDatos.clear();
-        Fabricas() = FabricasVentanas{};
+        ConVentanaPrincipal::SetUp();
         Fabricas().AbreNavegador = [this](const std::string& url) {
             urls.push_back(url);
             return true;
@@ -147,16 +134,12 @@ class MainTest : public ::testing::Test
     }
     void TearDown() override
     {
-        w.reset();
-        modulo.reset();
-        Fabricas() = FabricasVentanas{};
+        ConVentanaPrincipal::TearDown();
         FijaSemillaGeneracion(std::nullopt);
-        LiberaArraysNumerar();
     }
     void Arranca()
     {
-        modulo = std::make_unique<TDataMod>(prog);
-        w = std::make_unique<TMainForm>();
+        CreaVentana();
         w->resize(1200, 800);
         w->show();
     }
@@ -682,14 +665,6 @@ TEST_F(MainTest, AyudaAbreLaPaginaOAvisa)
 
 // ---- open, generate, save: the fixture school end to end ----
 
-int SesionesSinColocar()
-{
-    int n = 0;
-    for (int i = 0; i <= UltimaSesion; ++i)
-        if (Sesiones[i].Linea < MaxLineasAsig && Sesiones[i].Posicion == -1) ++n;
-    return n;
-}
-
 std::vector<int> Posiciones()
 {
     std::vector<int> p;
@@ -751,7 +726,7 @@ TEST_F(MainTest, AbrirGenerarTodasYSalvarLaEscuelaDePrueba)
     EXPECT_NE(std::string::npos, caja->Cajas()[0].texto.find("COMPROBACIONES"));
     EXPECT_EQ(1, marco->lecturas) << "the run starts from the data frame's tables";
     ASSERT_GT(UltimaSesion, 0);
-    EXPECT_EQ(0, SesionesSinColocar());
+    EXPECT_EQ(0, tvtest::SesionesSinColocar());
     EXPECT_EQ(1, HaySolucion);
     EXPECT_EQ(1, SolucionModificada) << "a new timetable is offered for saving";
     EXPECT_EQ(1, solucionesAbiertas) << "a solution window shows the new timetable";
@@ -767,7 +742,7 @@ TEST_F(MainTest, AbrirGenerarTodasYSalvarLaEscuelaDePrueba)
     CreaModelo();
     ASSERT_EQ(1, LeerArchivoDatos(ruta.string()));
     EXPECT_EQ(generadas, Posiciones());
-    EXPECT_EQ(0, SesionesSinColocar());
+    EXPECT_EQ(0, tvtest::SesionesSinColocar());
 }
 
 TEST_F(MainTest, ReorganizarSistemaRehaceLasSesionesDesdeLosDatos)
@@ -790,7 +765,7 @@ TEST_F(MainTest, ReorganizarSistemaRehaceLasSesionesDesdeLosDatos)
         if (Sesiones[i].Linea < MaxLineasAsig) ++horas;
     EXPECT_GT(UltimaSesion, 0);
     EXPECT_GT(horas, 0);
-    EXPECT_EQ(horas, SesionesSinColocar()) << "nothing was placed before";
+    EXPECT_EQ(horas, tvtest::SesionesSinColocar()) << "nothing was placed before";
 }
 
 // ---- panels, frames and their services ----
@@ -1331,5 +1306,32 @@ TEST_F(MainTest, LosServiciosDeDatosLleganAlModuloDeDatos)
     EXPECT_TRUE(ServDatos().RenumeraTablaAsig(ids));
     EXPECT_EQ((std::vector<int>{7, 3}), ids) << "in the order of IndiceAsig (ASIG)";
     modulo->TablaAsig.Cierra();
+    EXPECT_TRUE(caja->Cajas().empty());
+}
+
+// The data checks run on the data module: rows numbered in the order of the
+// module's table, findings in its error table.
+TEST_F(MainTest, LasComprobacionesDeDatosEscribenEnLaTablaDeErrores)
+{
+    Arranca();
+    tvtest::CreaEscuelaPrueba();
+    EventosActivos = 1;
+    tvtest::Pon(Profes[1].ABREV, "");
+    Profes[1].N = 100; // last in the table's order
+    EscribeProfes(*modulo);
+    ::VaciarErrores();
+    EXPECT_EQ(1, ServDatos().CompruebaEntidades("Prof", -1));
+    plat::Tabla& e = modulo->TablaErrores;
+    std::vector<std::string> textos;
+    for (e.Primero(); !e.Eof(); e.Siguiente())
+        if (!e("TEXTO").ComoTexto().empty()) textos.push_back(e("TEXTO").ComoTexto());
+    EXPECT_EQ((std::vector<std::string>{"EN PROFESORES:", "N\xBA 6 sin abreviatura"}), textos);
+    EXPECT_EQ(1, HayErrores);
+    EXPECT_EQ(0, modulo->Comprobando);
+
+    ServDatos().CompruebaNomAsig();
+    ServDatos().CompruebaAsig();
+    ServDatos().CompruebaAsigProf();
+    EXPECT_EQ(1, ErroresEnAsig) << "the lines of P2 name a teacher that no longer exists";
     EXPECT_TRUE(caja->Cajas().empty());
 }

@@ -1,4 +1,6 @@
 #include "common/CarpetaTemporal.h"
+#include "common/ProgramaConIdioma.h"
+#include "common/Restaura.h"
 #include "model/Idioma.h"
 #include "platform/Archivos.h"
 #include "platform/Ini.h"
@@ -39,16 +41,7 @@ class Traduccion : public ::testing::Test
   protected:
     void SetUp() override
     {
-        anterior = plat::DirPrograma();
-        std::strcpy(idiomaAnterior, NombreIdioma);
         std::filesystem::copy_file(std::string(TV_TEST_DATA_DIR) + "/idioma/Prueba.IDI", dir / "Prueba.IDI");
-        plat::FijaDirPrograma(dir.Ruta());
-        std::strcpy(NombreIdioma, "prueba"); // found whatever the case on disk
-    }
-    void TearDown() override
-    {
-        plat::FijaDirPrograma(anterior);
-        std::strcpy(NombreIdioma, idiomaAnterior);
     }
 
     template <class W> W* Hijo(QWidget* padre, const char* nombre, const char* texto)
@@ -60,8 +53,7 @@ class Traduccion : public ::testing::Test
     }
 
     tvtest::CarpetaTemporal dir;
-    std::filesystem::path anterior;
-    char idiomaAnterior[41];
+    tvtest::ProgramaConIdioma programa{dir.Ruta(), "prueba"}; // found whatever the case on disk
 };
 
 struct VentanaGenerar
@@ -230,12 +222,11 @@ TEST_F(Traduccion, RetranslatingOpenWindowsFollowsALanguageChange)
 {
     VentanaGenerar v;
     int llamadas = 0;
-    InstalaGanchoRetraduccion([&] { ++llamadas; });
+    auto gancho = tvtest::Instalado(InstalaGanchoRetraduccion, [&] { ++llamadas; });
     RetraduceVentanas();
     EXPECT_EQ(v.boton->text(), "&Generar ahora");
     EXPECT_EQ(v.marco->windowTitle(), "Datos traducidos");
     EXPECT_EQ(llamadas, 1);
-    InstalaGanchoRetraduccion(nullptr);
 }
 
 } // namespace

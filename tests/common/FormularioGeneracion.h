@@ -3,6 +3,7 @@
 // folder of its own, scripted message boxes and a clock the test moves.
 #include "common/CarpetaTemporal.h"
 #include "common/EscuelaPrueba.h"
+#include "common/GeneracionPrueba.h"
 #include "model/Busqueda.h"
 #include "model/Estado.h"
 #include "model/Generacion.h"
@@ -69,47 +70,44 @@ struct CierraIncidencias
     }
 };
 
-inline int SinColocar()
+// The head of the ring of the `cual`-th session of `linea` that is piece 0.
+inline int RingDeLinea(int linea, int cual = 0)
 {
-    int n = 0;
     for (int i = 0; i <= UltimaSesion; ++i)
-        if (Sesiones[i].Linea < MaxLineasAsig && Sesiones[i].Posicion == -1) ++n;
-    return n;
+        if (Sesiones[i].Linea == linea && Sesiones[i].Pieza == 0 && cual-- == 0) return BuscaCabezaAnillo(i);
+    return -1;
 }
 
-inline void CreaEscuela()
+// Distinct colours, so a rendering tells the subjects apart.
+inline void ColoreaAsignaturas()
 {
-    tvtest::CreaEscuelaPrueba();
-    for (int p = 0; p < NumProfes; ++p)
-        Profes[p].MAXHDIA = MaxHorasProfDia;
-    // Distinct colours, so a rendering tells the subjects apart.
     const int32_t colores[] = {0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF, 0xFFFF00};
     for (int i = 0; i < NumNomAsig && i < 6; ++i)
         NomAsig[i].COLORFONDO = colores[i];
 }
 
-class FormularioGeneracion : public ::testing::Test
+inline void CreaEscuela()
+{
+    tvtest::CreaEscuelaGeneracion();
+    ColoreaAsignaturas();
+}
+
+class FormularioGeneracion : public gen_prueba::ConGeneracion
 {
   protected:
     void SetUp() override
     {
         dirAnterior_ = plat::DirPrograma();
         plat::FijaDirPrograma(carpeta_.Ruta());
-        CreaEscuela();
-        ReiniciaParamGen();
+        ConGeneracion::SetUp();
+        ColoreaAsignaturas();
         Potencia = 1;
-        FijaSemillaGeneracion(11);
         SiembraAzar(11);
-        SesionEditada = -1;
         RunEnCurso() = TRunGeneracion{};
     }
     void TearDown() override
     {
-        FijaSemillaGeneracion(std::nullopt);
-        LiberaArraysNumerar();
-        LiberaModelo();
-        CreaModelo();
-        ReiniciaEstado();
+        ConGeneracion::TearDown();
         ReiniciaParamGen();
         plat::FijaDirPrograma(dirAnterior_);
     }
@@ -127,7 +125,7 @@ class FormularioGeneracion : public ::testing::Test
     static void GeneraSinVentana()
     {
         GeneraHorario(TModoGeneracion::PonerTodas, Interfaz());
-        ASSERT_EQ(SinColocar(), 0);
+        ASSERT_EQ(tvtest::SesionesSinColocar(), 0);
     }
 
     // The run the dialog tests drive without GeneraHorario.

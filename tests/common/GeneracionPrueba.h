@@ -2,6 +2,7 @@
 // Shared by the search and run tests: a scripted generation interface and a
 // checker that every timetable the engine leaves is free of clashes and of
 // prohibited cells.
+#include "common/EscuelaPrueba.h"
 #include "common/EscuelaSintetica.h"
 #include "model/Arbol.h"
 #include "model/Busqueda.h"
@@ -11,10 +12,12 @@
 #include "model/ParamGen.h"
 #include "model/PruebaCelda.h"
 #include "model/RunGeneracion.h"
+#include "model/ServiciosSolucion.h"
 #include "platform/Mensajes.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -243,11 +246,14 @@ struct ConRun
 class ConRunPreparado : public ::testing::Test, protected ConRun
 {
   protected:
-    void SetUp() override
+    void SetUp() override { Prepara(5, 6); }
+    // A fresh week of `dias` x `horas` with the search arrays reserved and a
+    // run of `modo` set up.
+    static void Prepara(int dias, int horas, TModoGeneracion modo = TModoGeneracion::PonerTodas)
     {
-        escuela::Reinicia(5, 6);
+        escuela::Reinicia(dias, horas);
         ReservaArraysBusqueda(8, 8);
-        IniciaRun();
+        IniciaRun(modo);
     }
     void TearDown() override
     {
@@ -255,6 +261,29 @@ class ConRunPreparado : public ::testing::Test, protected ConRun
         LiberaArraysBusqueda();
         LiberaModelo();
         CreaModelo();
+    }
+};
+
+// The test school as a generation finds it, the conditions as a fresh program
+// has them and a fixed seed; the model and the preparation's arrays are
+// released afterwards.
+class ConGeneracion : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        tvtest::CreaEscuelaGeneracion();
+        ReiniciaParamGen();
+        FijaSemillaGeneracion(11);
+        SesionEditada = -1;
+    }
+    void TearDown() override
+    {
+        FijaSemillaGeneracion(std::nullopt);
+        LiberaArraysNumerar();
+        LiberaModelo();
+        CreaModelo();
+        ReiniciaEstado();
     }
 };
 

@@ -3,6 +3,7 @@
 // names, groups, teachers, rooms, subject lines with a plain connection and its
 // matrix, a subject-teacher row, sessions in rings (placed, fixed, marked and
 // unplaced), free texts and comments.
+#include "ModeloVacio.h"
 #include "model/Claves.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
@@ -16,17 +17,6 @@ inline void Copia(char* dst, const char* src, size_t n)
 {
     std::memset(dst, 0, n);
     std::strncpy(dst, src, n - 1);
-}
-
-inline void ModeloLimpio()
-{
-    LiberaModelo();
-    CreaModelo();
-    ReiniciaEstado();
-    BorraSolucion(1);
-    MediasHoras = SesionesMitadHora = ProfIndeterminado = AulaIndeterminada = 0;
-    ConexionesFlexibles = MacrosPref = VistaPrGrAs = ImpedirCambiarNombres = 0;
-    ReconstruyeBloquesDia();
 }
 
 inline TSesion& Sesion(int k, int linea, int grupo, int prof, int aula, int pos, int dur)
@@ -48,7 +38,7 @@ inline TSesion& Sesion(int k, int linea, int grupo, int prof, int aula, int pos,
     return s;
 }
 
-// Fills the model (after ModeloLimpio) with the school.
+// Fills the model (after ModeloVacio) with the school.
 inline void EscuelaCompleta()
 {
     NumDias = 5;

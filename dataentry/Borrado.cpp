@@ -1,0 +1,299 @@
+#include "dataentry/Borrado.h"
+
+#include "dataentry/EstadoMarco.h"
+#include "dataentry/Modulo.h"
+#include "dataentry/Transferencia.h"
+#include "model/Idioma.h"
+#include "model/Modelo.h"
+#include "platform/Mensajes.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The highest slot below `desde` still in use, plus one.
+template <class R, class F> int Recuenta(const R* r, int desde, F enUso)
+{
+    for (int i = desde - 1; i >= 0; --i)
+        if (enUso(r[i])) return i + 1;
+    return 0;
+}
+
+int UltimaSesionValida()
+{
+    return std::min(UltimaSesion, MaxSesiones - 1);
+}
+
+template <size_t N> void PonTexto(char (&campo)[N], const char* texto)
+{
+    std::memset(campo, 0, N);
+    std::strncpy(campo, texto, N - 1);
+}
+
+struct Clase
+{
+    TEntidad*& arr;
+    int& num;
+    int capacidad;
+    int32_t TLineaAsig::*enLinea;
+    char (TLineaAsig::*texto)[5];
+    int32_t TSesion::*enSesion[4];
+};
+
+Clase DeClase(ClaseEntidad c)
+{
+    switch (c) {
+    case ClaseEntidad::Profe:
+        return {Profes,
+                NumProfes,
+                MaxProfes,
+                &TLineaAsig::IdProf,
+                &TLineaAsig::PROF,
+                {&TSesion::IdProf, &TSesion::IdProfElegido, &TSesion::IdProfGuardado, &TSesion::IdProfR}};
+    case ClaseEntidad::Grupo:
+        return {Grupos,
+                NumGrupos,
+                MaxGrupos,
+                &TLineaAsig::IdGrupo,
+                &TLineaAsig::GRUP,
+                {&TSesion::IdGrupo, &TSesion::IdGrupoR, nullptr, nullptr}};
+    case ClaseEntidad::Aula:
+    default:
+        return {Aulas,
+                NumAulas,
+                MaxAulas,
+                &TLineaAsig::IdAula,
+                &TLineaAsig::AULA,
+                {&TSesion::IdAula, &TSesion::IdAulaElegida, &TSesion::IdAulaGuardada, &TSesion::IdAulaR}};
+    }
+}
+
+int NumLineas()
+{
+    return std::clamp(NumLineasAsig, 0, MaxLineasAsig);
+}
+int NumFilasAsigProf()
+{
+    return std::clamp(NumAsigProf, 0, MaxAsigProf);
+}
+
+int Confirmados = 0;
+
+// The question before a name still in use goes; true for Yes.
+bool ConfirmaBorrarUsado()
+{
+    if (Confirmados > 0) return true;
+    const std::string texto = TraduceTexto("SAsigUsada", "Hay asignaturas que usan este nombre. Si lo borra, "
+                                                         "ser\xE1 eliminado de ellas. Puede cambiar la "
+                                                         "abreviatura. \xBF"
+                                                         "Borrar?");
+    return plat::MuestraMensaje(plat::TipoMensaje::Confirmacion, "Atenci\xF3n", texto, plat::Botones::SiNo) ==
+           plat::Respuesta::Si;
+}
+
+} // namespace
+
+bool NomAsigEnUso(int id)
+{
+    if (!NomAsig || !IndiceValido(id, MaxNomAsig)) return false;
+    for (int i = 0; i < NumLineas(); ++i)
+        if (LineasAsig[i].IdNomAsig == id || LineasAsig[i].IdActiv == id) return true;
+    for (int j = 0; j < NumFilasAsigProf(); ++j)
+        if (AsigProf[j].IdNomAsig == id) return true;
+    for (int s = 0; s <= UltimaSesionValida(); ++s)
+        if (Sesiones[s].IdNomAsig == id) return true;
+    return false;
+}
+
+bool BorraNomAsigModelo(int id)
+{
+    if (!NomAsig || !IndiceValido(id, MaxNomAsig)) return false;
+    VaciaNomAsig(NomAsig[id]);
+    NumNomAsig = Recuenta(NomAsig, MaxNomAsig, [](const TNombreAsig& n) { return n.Id != VACIO; });
+    for (int i = 0; i < NumLineas(); ++i) {
+        TLineaAsig& l = LineasAsig[i];
+        if (l.IdNomAsig == id) {
+            PonTexto(l.ASIG, "-");
+            l.IdNomAsig = VACIO;
+        }
+        if (l.IdActiv == id) {
+            PonTexto(l.ACTIV, "-");
+            l.IdActiv = VACIO;
+        }
+    }
+    for (int j = 0; j < NumFilasAsigProf(); ++j)
+        if (AsigProf[j].IdNomAsig == id) {
+            PonTexto(AsigProf[j].ASIG, "-");
+            AsigProf[j].IdNomAsig = VACIO;
+        }
+    for (int s = 0; s <= UltimaSesionValida(); ++s)
+        if (Sesiones[s].IdNomAsig == id) Sesiones[s].IdNomAsig = VACIO;
+    return true;
+}
+
+bool EntidadEnUso(ClaseEntidad c, int id)
+{
+    const Clase k = DeClase(c);
+    if (!k.arr || !IndiceValido(id, k.capacidad)) return false;
+    for (int s = 0; s <= UltimaSesionValida(); ++s)
+        for (auto campo : k.enSesion)
+            if (campo && Sesiones[s].*campo == id) return true;
+    for (int i = 0; i < NumLineas(); ++i)
+        if (LineasAsig[i].*k.enLinea == id) return true;
+    if (c == ClaseEntidad::Profe)
+        for (int j = 0; j < NumFilasAsigProf(); ++j)
+            for (int32_t p : AsigProf[j].IdProfes)
+                if (p == id) return true;
+    return false;
+}
+
+bool BorraEntidadModelo(ClaseEntidad c, int id, bool quitaReferencias)
+{
+    const Clase k = DeClase(c);
+    if (!k.arr || !IndiceValido(id, k.capacidad)) return false;
+    VaciaEntidad(k.arr[id]);
+    k.num = Recuenta(k.arr, std::min(k.num, k.capacidad), [](const TEntidad& e) { return e.Id != VACIO; });
+    if (!quitaReferencias) return true;
+    for (int i = 0; i < NumLineas(); ++i) {
+        TLineaAsig& l = LineasAsig[i];
+        if (l.*k.enLinea != id) continue;
+        PonTexto(l.*k.texto, "");
+        l.*k.enLinea = VACIO;
+    }
+    if (c == ClaseEntidad::Profe)
+        for (int j = 0; j < NumFilasAsigProf(); ++j)
+            for (int col = 0; col < 10; ++col)
+                if (AsigProf[j].IdProfes[col] == id) {
+                    PonTexto(AsigProf[j].PR[col], "");
+                    AsigProf[j].IdProfes[col] = VACIO;
+                }
+    for (int s = 0; s <= UltimaSesionValida(); ++s)
+        for (auto campo : k.enSesion)
+            if (campo && Sesiones[s].*campo == id) Sesiones[s].*campo = VACIO;
+    return true;
+}
+
+bool BorraLineaAsigModelo(int id)
+{
+    if (!LineasAsig || !IndiceValido(id, MaxLineasAsig)) return false;
+    VaciaLineaAsig(LineasAsig[id]);
+    NumLineasAsig = Recuenta(LineasAsig, MaxLineasAsig, [](const TLineaAsig& l) { return l.ID != VACIO; });
+    return true;
+}
+
+bool BorraAsigProfModelo(int id)
+{
+    if (!AsigProf || !IndiceValido(id, MaxAsigProf)) return false;
+    VaciaAsigProf(AsigProf[id]);
+    NumAsigProf = Recuenta(AsigProf, MaxAsigProf, [](const TAsigProf& a) { return a.ID != VACIO; });
+    return true;
+}
+
+BorradoConfirmado::BorradoConfirmado()
+{
+    ++Confirmados;
+}
+
+BorradoConfirmado::~BorradoConfirmado()
+{
+    --Confirmados;
+}
+
+bool ReglaBorrarNomAsig(int id, EfectosBorrado& e)
+{
+    if (ImpedirCambiarNombres) return false;
+    if (NomAsigEnUso(id) && !ConfirmaBorrarUsado()) return false;
+    if (!BorraNomAsigModelo(id)) return true;
+    e.MarcaCambios(false);
+    e.EscribeAsig();
+    e.EscribeAsigProf();
+    return true;
+}
+
+bool ReglaBorrarEntidad(ClaseEntidad c, int id, EfectosBorrado& e)
+{
+    if (ImpedirCambiarNombres) return false;
+    if (!EntidadEnUso(c, id)) {
+        if (BorraEntidadModelo(c, id, false)) e.MarcaCambios(true);
+        return true;
+    }
+    if (!ConfirmaBorrarUsado()) return false;
+    BorraEntidadModelo(c, id, true);
+    e.MarcaCambios(true);
+    e.EscribeAsig();
+    if (c == ClaseEntidad::Profe) e.EscribeAsigProf();
+    return true;
+}
+
+void ReglaBorrarLineaAsig(int id, EfectosBorrado& e)
+{
+    if (BorraLineaAsigModelo(id)) e.MarcaCambios(true);
+}
+
+void ReglaBorrarAsigProf(int id, EfectosBorrado& e)
+{
+    if (BorraAsigProfModelo(id)) e.MarcaCambios(true);
+}
+
+namespace {
+
+// The rules' effects on the data module: tables rewritten from memory and
+// the data frame's change flags.
+class EfectosModulo : public EfectosBorrado
+{
+  public:
+    explicit EfectosModulo(TDataMod& m) : m_(m) {}
+    void EscribeAsig() override { ::EscribeAsig(m_); }
+    void EscribeAsigProf() override { ::EscribeAsigProf(m_); }
+    void MarcaCambios(bool tablas) override
+    {
+        CambiosPendientes = 1;
+        EstructuraModificada = 1;
+        if (tablas) TablasModificadas = 1;
+    }
+
+  private:
+    TDataMod& m_;
+};
+
+int IdFila(plat::Tabla& t)
+{
+    plat::Campo* c = t.BuscaCampo("ID");
+    return c ? c->ComoEntero() : VACIO;
+}
+
+} // namespace
+
+void InstalaReglasBorrado(TDataMod& m)
+{
+    TDataMod* p = &m;
+    m.TablaNomAsg.AntesDeBorrar = [p](plat::Tabla& t) {
+        EfectosModulo e(*p);
+        if (!ReglaBorrarNomAsig(IdFila(t), e)) plat::Aborta();
+    };
+    const struct
+    {
+        plat::Tabla TDataMod::*tabla;
+        ClaseEntidad clase;
+    } entidades[] = {{&TDataMod::TablaProf, ClaseEntidad::Profe},
+                     {&TDataMod::TablaGrup, ClaseEntidad::Grupo},
+                     {&TDataMod::TablaAula, ClaseEntidad::Aula}};
+    for (const auto& k : entidades) {
+        const ClaseEntidad c = k.clase;
+        (m.*k.tabla).AntesDeBorrar = [p, c](plat::Tabla& t) {
+            EfectosModulo e(*p);
+            if (!ReglaBorrarEntidad(c, IdFila(t), e)) plat::Aborta();
+        };
+    }
+    for (plat::Tabla* t : {&m.TablaAsig, &m.TablaAsigEstruct})
+        t->AntesDeBorrar = [p](plat::Tabla& t) {
+            EfectosModulo e(*p);
+            ReglaBorrarLineaAsig(IdFila(t), e);
+        };
+    m.TablaAsigProf.AntesDeBorrar = [p](plat::Tabla& t) {
+        EfectosModulo e(*p);
+        ReglaBorrarAsigProf(IdFila(t), e);
+    };
+    m.TablaGrupList.AntesDeBorrar = [](plat::Tabla&) {};
+}

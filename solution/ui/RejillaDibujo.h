@@ -1,0 +1,67 @@
+#pragma once
+// The draw grid of every timetable view and distribution mini-grid: a fixed
+// title row and column (or none), cells sized by TGeometriaRejilla, a draw
+// hook called for the visible cells only and hooks for the mouse and keys.
+// It keeps its own current cell visible but draws no selection: what marks
+// the current cell is up to the draw hook.
+#include "solution/GeometriaRejilla.h"
+
+#include <QAbstractScrollArea>
+
+#include <functional>
+
+class TRejillaDibujo : public QAbstractScrollArea
+{
+    Q_OBJECT
+  public:
+    explicit TRejillaDibujo(QWidget* padre = nullptr);
+
+    // Change the geometry through this, then call Actualiza.
+    TGeometriaRejilla& Geometria() { return g_; }
+    const TGeometriaRejilla& Geometria() const { return g_; }
+    // Fits the scroll bars to the geometry and repaints.
+    void Actualiza();
+
+    int Columna() const { return g_.Columna(); }
+    int Fila() const { return g_.Fila(); }
+    // Moves the current cell (bounded to the data cells) and shows it.
+    void FijaActual(int columna, int fila);
+
+    // Called once before the cells of a paint.
+    std::function<void()> AlEmpezarPintura;
+    // Draws one cell: grid lines are painted before, cells in row order and
+    // without clipping, so a cell may paint over the lines around it.
+    std::function<void(QPainter&, int columna, int fila, const QRect&)> AlDibujarCelda;
+    // Mouse hooks. A left press moves the current cell first.
+    std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, QPoint)> AlPulsar;
+    std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, QPoint)> AlSoltar;
+    // A double click, followed by the press that belongs to it.
+    std::function<void()> AlDobleClic;
+    // Key hooks: the key-down hook runs before the grid's own step and may
+    // clear the key (0) to keep the grid from stepping; key-up runs once per
+    // real release, not for the auto-repeat.
+    std::function<void(int& tecla, Qt::KeyboardModifiers)> AlPulsarTecla;
+    std::function<void(int tecla, Qt::KeyboardModifiers)> AlSoltarTecla;
+    // Asked before the current cell moves; false keeps it where it is.
+    std::function<bool(int columna, int fila)> AlSeleccionarCelda;
+
+  protected:
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    bool focusNextPrevChild(bool) override { return false; }
+
+  private:
+    void Pulsa(QMouseEvent* e);
+    bool Selecciona(int columna, int fila);
+    void AjustaBarras();
+
+    TGeometriaRejilla g_;
+    bool ajustando_ = false;
+};

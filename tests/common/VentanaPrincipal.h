@@ -1,0 +1,78 @@
+#pragma once
+// A fixture for tests of the main window: a program folder and an exchange
+// folder of the test's own (the previous ones come back afterwards), the
+// program's state as at start, and only the window factories the test
+// installs. CreaVentana() makes the data module and the main window.
+#include "CarpetaTemporal.h"
+#include "Restaura.h"
+#include "dataentry/Modulo.h"
+#include "model/Estado.h"
+#include "model/Numerar.h"
+#include "platform/Archivos.h"
+#include "platform/Mensajes.h"
+#include "shell/ui/MainForm.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace tvtest {
+
+class ConVentanaPrincipal : public ::testing::Test
+{
+  protected:
+    CarpetaTemporal carpeta;
+    std::filesystem::path prog = carpeta / "programa";
+    std::filesystem::path qtemp = carpeta / "QTEMP";
+    std::unique_ptr<plat::Contestador> caja = std::make_unique<plat::Contestador>();
+    std::unique_ptr<TDataMod> modulo;
+    std::unique_ptr<TMainForm> w;
+
+    void SetUp() override
+    {
+        std::filesystem::create_directories(prog);
+        std::filesystem::create_directories(qtemp);
+        setenv("QTEMP", qtemp.c_str(), 1);
+        plat::FijaDirPrograma(prog);
+        ReiniciaEstado();
+        RutaArchivoDatos.clear();
+        NombreArchivoDatos.clear();
+        UltimoDirDatos.clear();
+        Fabricas() = FabricasVentanas{};
+    }
+    void TearDown() override
+    {
+        w.reset();
+        modulo.reset();
+        Fabricas() = FabricasVentanas{};
+        LiberaArraysNumerar();
+    }
+    void CreaVentana()
+    {
+        modulo = std::make_unique<TDataMod>(prog);
+        w = std::make_unique<TMainForm>();
+    }
+
+  private:
+    // What the fixture changes outside itself, put back after TearDown.
+    struct Entorno
+    {
+        std::filesystem::path dir = plat::DirPrograma();
+        std::optional<std::string> qtemp =
+            std::getenv("QTEMP") ? std::optional<std::string>(std::getenv("QTEMP")) : std::nullopt;
+        ~Entorno()
+        {
+            plat::FijaDirPrograma(dir);
+            if (qtemp)
+                setenv("QTEMP", qtemp->c_str(), 1);
+            else
+                unsetenv("QTEMP");
+        }
+    } entorno_;
+};
+
+} // namespace tvtest

@@ -1,0 +1,437 @@
+// What deleting a row does to the model: the freed slot, the references
+// cleared in lines, teacher-subject rows and sessions, and the recount.
+#include "dataentry/Borrado.h"
+
+#include "common/EscuelaPrueba.h"
+#include "common/EscuelaSintetica.h"
+#include "common/ModeloLimpio.h"
+#include "dataentry/Comprobaciones.h"
+#include "model/AuxAsig.h"
+#include "model/Idioma.h"
+#include "platform/Mensajes.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tvtest::AnadeEntidad;
+using tvtest::AnadeGrupo;
+using tvtest::AnadeLinea;
+using tvtest::AnadeNomAsig;
+using tvtest::Pon;
+
+class Registro : public SumideroErrores
+{
+  public:
+    void AnadeError(const char* texto, const char*, int, int) override { textos.push_back(texto); }
+    std::vector<std::string> textos;
+};
+
+// A session of a line, after the last one.
+int Sesion(int linea)
+{
+    escuela::LlenaSesion(Sesiones[++UltimaSesion], linea);
+    return UltimaSesion;
+}
+
+class Borrado : public tvtest::ConModeloLimpio
+{
+  protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(ConModeloLimpio::SetUp());
+        CierraIdioma();
+        UltimaSesion = -1;
+        for (const char* a : {"MAT", "LEN", "GUA"})
+            AnadeNomAsig(a);
+        NomAsig[2].ACTIV = 1;
+        for (const char* g : {"1A", "1B"})
+            Grupos[AnadeGrupo(g, "ESO", "1")].GRUPO()[0] = g[1];
+        for (const char* p : {"P1", "P2", "P3"})
+            AnadeEntidad(Profes, NumProfes, p);
+        for (const char* a : {"A1", "A2"})
+            AnadeEntidad(Aulas, NumAulas, a);
+    }
+
+    void TearDown() override
+    {
+        ImpedirCambiarNombres = 0;
+        ConModeloLimpio::TearDown();
+    }
+
+    // A line with its references resolved.
+    int Linea(int asig, int grupo, int prof, int aula)
+    {
+        const int i = AnadeLinea(NomAsig[asig].ABREV, grupo == VACIO ? "" : Grupos[grupo].ABREV,
+                                 prof == VACIO ? "" : Profes[prof].ABREV,
+                                 aula == VACIO ? "" : Aulas[aula].ABREV, "3", "21");
+        TLineaAsig& l = LineasAsig[i];
+        l.IdNomAsig = asig;
+        l.IdGrupo = grupo;
+        l.IdProf = prof;
+        l.IdAula = aula;
+        return i;
+    }
+
+    int FilaAsigProf(int asig, std::vector<int> profes)
+    {
+        const int j = NumAsigProf++;
+        TAsigProf& a = AsigProf[j];
+        a.ID = j;
+        a.IdNomAsig = asig;
+        Pon(a.ASIG, NomAsig[asig].ABREV);
+        Pon(a.NIVEL, "ESO");
+        Pon(a.CURSO, "1");
+        for (size_t c = 0; c < profes.size(); ++c) {
+            a.IdProfes[c] = profes[c];
+            Pon(a.PR[c], Profes[profes[c]].ABREV);
+            a.NGR[c] = 1;
+        }
+        return j;
+    }
+};
+
+TEST_F(Borrado, UnusedTeacherIsFreedAsAResetLeavesIt)
+{
+    Linea(0, 0, 0, 0);
+    Profes[1].Cuadro[3] = 'x';
+    Profes[1].Ocupacion[5] = 7;
+    int32_t* ocupacion = Profes[1].Ocupacion;
+    EXPECT_FALSE(EntidadEnUso(ClaseEntidad::Profe, 1));
+    ASSERT_TRUE(BorraEntidadModelo(ClaseEntidad::Profe, 1, false));
+    EXPECT_EQ(Profes[1].Id, VACIO);
+    EXPECT_STREQ(Profes[1].ABREV, "");
+    EXPECT_EQ(Profes[1].Ocupacion, ocupacion);
+    for (int c = 0; c < MaxCeldasSemana; ++c) {
+        ASSERT_EQ(Profes[1].Cuadro[c], '.');
+        ASSERT_EQ(Profes[1].Ocupacion[c], -1);
+    }
+    EXPECT_EQ(NumProfes, 3) << "a lower slot leaves the count";
+    EXPECT_FALSE(BorraEntidadModelo(ClaseEntidad::Profe, MaxProfes, false));
+    EXPECT_FALSE(BorraEntidadModelo(ClaseEntidad::Profe, -1, false));
+}
+
+TEST_F(Borrado, EveryReferenceMakesAnEntityUsed)
+{
+    struct Caso
+    {
+        const char* nombre;
+        ClaseEntidad clase;
+        std::function<void(int)> usa; // uses slot 1 of the kind
+    };
+    const std::vector<Caso> casos = {
+        {"teacher of a line", ClaseEntidad::Profe, [this](int x) { Linea(0, 0, x, 0); }},
+        {"teacher of a teacher-subject column", ClaseEntidad::Profe,
+         [this](int x) {
+             FilaAsigProf(0, {0, 0, x});
+         }},
+        {"session teacher", ClaseEntidad::Profe, [](int x) { Sesiones[Sesion(0)].IdProf = x; }},
+        {"chosen teacher", ClaseEntidad::Profe, [](int x) { Sesiones[Sesion(0)].IdProfElegido = x; }},
+        {"saved teacher", ClaseEntidad::Profe, [](int x) { Sesiones[Sesion(0)].IdProfGuardado = x; }},
+        {"replacing teacher", ClaseEntidad::Profe, [](int x) { Sesiones[Sesion(0)].IdProfR = x; }},
+        {"group of a line", ClaseEntidad::Grupo, [this](int x) { Linea(0, x, 0, 0); }},
+        {"session group", ClaseEntidad::Grupo, [](int x) { Sesiones[Sesion(0)].IdGrupo = x; }},
+        {"replacing group", ClaseEntidad::Grupo, [](int x) { Sesiones[Sesion(0)].IdGrupoR = x; }},
+        {"room of a line", ClaseEntidad::Aula, [this](int x) { Linea(0, 0, 0, x); }},
+        {"session room", ClaseEntidad::Aula, [](int x) { Sesiones[Sesion(0)].IdAula = x; }},
+        {"chosen room", ClaseEntidad::Aula, [](int x) { Sesiones[Sesion(0)].IdAulaElegida = x; }},
+        {"saved room", ClaseEntidad::Aula, [](int x) { Sesiones[Sesion(0)].IdAulaGuardada = x; }},
+        {"replacing room", ClaseEntidad::Aula, [](int x) { Sesiones[Sesion(0)].IdAulaR = x; }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_NO_FATAL_FAILURE(SetUp());
+        Linea(0, 0, 0, 0);
+        Sesion(0);
+        EXPECT_FALSE(EntidadEnUso(c.clase, 1));
+        c.usa(1);
+        EXPECT_TRUE(EntidadEnUso(c.clase, 1));
+    }
+    // A session past UltimaSesion is no session.
+    ASSERT_NO_FATAL_FAILURE(SetUp());
+    Sesiones[0].IdAula = 1;
+    EXPECT_FALSE(EntidadEnUso(ClaseEntidad::Aula, 1));
+}
+
+TEST_F(Borrado, RoomOfTheLastSessionIsClearedEverywhere)
+{
+    const int l = Linea(0, 0, 0, 1);
+    const int s0 = Sesion(l);
+    Sesiones[s0].IdAula = 0;
+    const int s = Sesion(l);
+    Sesiones[s].IdAulaElegida = Sesiones[s].IdAulaGuardada = Sesiones[s].IdAulaR = 1;
+    Sesiones[s + 1].IdAula = 1; // past UltimaSesion: left alone
+    ASSERT_TRUE(EntidadEnUso(ClaseEntidad::Aula, 1));
+    ASSERT_TRUE(BorraEntidadModelo(ClaseEntidad::Aula, 1, true));
+    EXPECT_EQ(Sesiones[s].IdAula, VACIO);
+    EXPECT_EQ(Sesiones[s].IdAulaElegida, VACIO);
+    EXPECT_EQ(Sesiones[s].IdAulaGuardada, VACIO);
+    EXPECT_EQ(Sesiones[s].IdAulaR, VACIO);
+    EXPECT_EQ(Sesiones[s0].IdAula, 0);
+    EXPECT_EQ(Sesiones[s + 1].IdAula, 1);
+    EXPECT_STREQ(LineasAsig[l].AULA, "");
+    EXPECT_EQ(LineasAsig[l].IdAula, VACIO);
+    EXPECT_EQ(NumAulas, 1) << "the highest slot went: the count falls";
+}
+
+TEST_F(Borrado, GroupDeletedFromItsLinesLeavesThemSound)
+{
+    CreaAuxAsig();
+    for (int i = 0; i < 3; ++i)
+        Linea(i % 2, 1, 0, 0);
+    Linea(0, 0, 1, 1);
+    ASSERT_TRUE(BorraEntidadModelo(ClaseEntidad::Grupo, 1, true));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_STREQ(LineasAsig[i].GRUP, "");
+        EXPECT_EQ(LineasAsig[i].IdGrupo, VACIO);
+    }
+    EXPECT_EQ(LineasAsig[3].IdGrupo, 0);
+    Registro r;
+    CompruebaAsig(r);
+    EXPECT_EQ(r.textos, std::vector<std::string>{"EN ASIGNATURAS"});
+}
+
+TEST_F(Borrado, TeacherIsClearedFromTeacherSubjectColumns)
+{
+    FilaAsigProf(0, {1, 0, 1});
+    FilaAsigProf(1, {2});
+    ASSERT_TRUE(BorraEntidadModelo(ClaseEntidad::Profe, 1, true));
+    const TAsigProf& a = AsigProf[0];
+    EXPECT_EQ(a.IdProfes[0], VACIO);
+    EXPECT_STREQ(a.PR[0], "");
+    EXPECT_EQ(a.IdProfes[1], 0);
+    EXPECT_STREQ(a.PR[1], "P1");
+    EXPECT_EQ(a.IdProfes[2], VACIO);
+    EXPECT_EQ(a.NGR[2], 1) << "the groups stay: the next check asks for a teacher";
+    EXPECT_EQ(AsigProf[1].IdProfes[0], 2);
+}
+
+TEST_F(Borrado, SubjectNameLeavesADashWhereItWasUsed)
+{
+    CreaAuxAsig();
+    const int l = Linea(1, 0, 0, 0);
+    Pon(LineasAsig[l].ACTIV, "GUA");
+    LineasAsig[l].IdActiv = 2;
+    const int m = Linea(2, 0, 0, 0);
+    const int j = FilaAsigProf(2, {0});
+    const int s = Sesion(m);
+    ASSERT_TRUE(BorraNomAsigModelo(2));
+    EXPECT_EQ(NomAsig[2].Id, VACIO);
+    EXPECT_STREQ(NomAsig[2].ABREV, "");
+    EXPECT_EQ(NumNomAsig, 2);
+    EXPECT_STREQ(LineasAsig[l].ACTIV, "-");
+    EXPECT_EQ(LineasAsig[l].IdActiv, VACIO);
+    EXPECT_STREQ(LineasAsig[l].ASIG, "LEN");
+    EXPECT_STREQ(LineasAsig[m].ASIG, "-");
+    EXPECT_EQ(LineasAsig[m].IdNomAsig, VACIO);
+    EXPECT_STREQ(AsigProf[j].ASIG, "-");
+    EXPECT_EQ(AsigProf[j].IdNomAsig, VACIO);
+    EXPECT_EQ(Sesiones[s].IdNomAsig, VACIO);
+
+    Registro r;
+    CompruebaAsig(r);
+    EXPECT_EQ(r.textos,
+              (std::vector<std::string>{"EN ASIGNATURAS", "Actividad desconocida en l\xEDnea n\xBA 1",
+                                        "Asignatura desconocida en l\xEDnea n\xBA 2"}));
+}
+
+TEST_F(Borrado, CountsAreRecountedFromTheirOwnStart)
+{
+    // Subject names, lines and teacher-subject rows: from the capacity down,
+    // so a slot in use above a stale count is found.
+    NomAsig[10].Id = 10;
+    ASSERT_TRUE(BorraNomAsigModelo(1));
+    EXPECT_EQ(NumNomAsig, 11);
+
+    Linea(0, 0, 0, 0);
+    Linea(0, 0, 0, 0);
+    LineasAsig[20].ID = 20;
+    NumLineasAsig = 2;
+    ASSERT_TRUE(BorraLineaAsigModelo(1));
+    EXPECT_EQ(NumLineasAsig, 21);
+    EXPECT_EQ(LineasAsig[1].ID, VACIO);
+    EXPECT_EQ(LineasAsig[1].NCON, VACIO);
+    EXPECT_EQ(LineasAsig[1].IdProf, VACIO);
+    ASSERT_TRUE(BorraLineaAsigModelo(20));
+    EXPECT_EQ(NumLineasAsig, 1);
+
+    FilaAsigProf(0, {0});
+    FilaAsigProf(0, {0});
+    ASSERT_TRUE(BorraAsigProfModelo(1));
+    EXPECT_EQ(NumAsigProf, 1);
+    EXPECT_EQ(AsigProf[1].ID, VACIO);
+    EXPECT_EQ(AsigProf[1].IdProfes[0], VACIO);
+
+    // Teachers, groups and rooms: from the old count down.
+    Profes[10].Id = 10;
+    ASSERT_TRUE(BorraEntidadModelo(ClaseEntidad::Profe, 2, false));
+    EXPECT_EQ(NumProfes, 2) << "the highest used teacher went: the count falls to the next used slot + 1";
+    ASSERT_TRUE(BorraEntidadModelo(ClaseEntidad::Profe, 0, false));
+    EXPECT_EQ(NumProfes, 2);
+}
+
+// ---- the rules of the delete handlers ----
+
+class Efectos : public EfectosBorrado
+{
+  public:
+    void EscribeAsig() override { hechos.push_back("asig"); }
+    void EscribeAsigProf() override { hechos.push_back("asigprof"); }
+    void MarcaCambios(bool tablas) override { hechos.push_back(tablas ? "cambios+tablas" : "cambios"); }
+    std::vector<std::string> hechos;
+};
+
+const char* const Pregunta =
+    "Hay asignaturas que usan este nombre. Si lo borra, ser\xE1 eliminado de ellas. Puede "
+    "cambiar la abreviatura. \xBF"
+    "Borrar?";
+
+TEST_F(Borrado, RulesAskOnlyAboutWhatIsInUse)
+{
+    using V = std::vector<std::string>;
+    struct Caso
+    {
+        const char* nombre;
+        std::function<bool(EfectosBorrado&)> regla;
+        std::vector<plat::Respuesta> respuestas;
+        bool borra;
+        int preguntas;
+        V hechos;
+        std::function<bool()> libre; // the slot is free afterwards
+    };
+    const std::vector<Caso> casos = {
+        {"unused teacher",
+         [](EfectosBorrado& e) { return ReglaBorrarEntidad(ClaseEntidad::Profe, 2, e); },
+         {},
+         true,
+         0,
+         V{"cambios+tablas"},
+         [] { return Profes[2].Id == VACIO; }},
+        {"teacher in use, No",
+         [](EfectosBorrado& e) { return ReglaBorrarEntidad(ClaseEntidad::Profe, 0, e); },
+         {plat::Respuesta::No},
+         false,
+         1,
+         V{},
+         [] { return Profes[0].Id == 0 && LineasAsig[0].IdProf == 0; }},
+        {"teacher in use, Yes",
+         [](EfectosBorrado& e) { return ReglaBorrarEntidad(ClaseEntidad::Profe, 0, e); },
+         {plat::Respuesta::Si},
+         true,
+         1,
+         V{"cambios+tablas", "asig", "asigprof"},
+         [] {
+             return Profes[0].Id == VACIO && LineasAsig[0].IdProf == VACIO &&
+                    AsigProf[0].IdProfes[0] == VACIO;
+         }},
+        {"room in use, Yes",
+         [](EfectosBorrado& e) { return ReglaBorrarEntidad(ClaseEntidad::Aula, 0, e); },
+         {plat::Respuesta::Si},
+         true,
+         1,
+         V{"cambios+tablas", "asig"},
+         [] { return Aulas[0].Id == VACIO; }},
+        {"group in use, Yes",
+         [](EfectosBorrado& e) { return ReglaBorrarEntidad(ClaseEntidad::Grupo, 0, e); },
+         {plat::Respuesta::Si},
+         true,
+         1,
+         V{"cambios+tablas", "asig"},
+         [] { return LineasAsig[0].IdGrupo == VACIO; }},
+        {"unused subject name",
+         [](EfectosBorrado& e) { return ReglaBorrarNomAsig(1, e); },
+         {},
+         true,
+         0,
+         V{"cambios", "asig", "asigprof"},
+         [] { return NomAsig[1].Id == VACIO; }},
+        {"subject name in use, No",
+         [](EfectosBorrado& e) { return ReglaBorrarNomAsig(0, e); },
+         {plat::Respuesta::No},
+         false,
+         1,
+         V{},
+         [] { return NomAsig[0].Id == 0; }},
+        {"subject name in use, Yes",
+         [](EfectosBorrado& e) { return ReglaBorrarNomAsig(0, e); },
+         {plat::Respuesta::Si},
+         true,
+         1,
+         V{"cambios", "asig", "asigprof"},
+         [] { return NomAsig[0].Id == VACIO && std::string(LineasAsig[0].ASIG) == "-"; }},
+        {"subject name in use, already confirmed",
+         [](EfectosBorrado& e) {
+             BorradoConfirmado ya;
+             return ReglaBorrarNomAsig(0, e);
+         },
+         {},
+         true,
+         0,
+         V{"cambios", "asig", "asigprof"},
+         [] { return NomAsig[0].Id == VACIO; }},
+        {"subject line",
+         [](EfectosBorrado& e) {
+             ReglaBorrarLineaAsig(0, e);
+             return true;
+         },
+         {},
+         true,
+         0,
+         V{"cambios+tablas"},
+         [] { return LineasAsig[0].ID == VACIO && NumLineasAsig == 0; }},
+        {"teacher-subject row",
+         [](EfectosBorrado& e) {
+             ReglaBorrarAsigProf(0, e);
+             return true;
+         },
+         {},
+         true,
+         0,
+         V{"cambios+tablas"},
+         [] { return AsigProf[0].ID == VACIO && NumAsigProf == 0; }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_NO_FATAL_FAILURE(SetUp());
+        Linea(0, 0, 0, 0);
+        FilaAsigProf(0, {0});
+        plat::Contestador preguntas(plat::Respuesta::Cancelar);
+        for (plat::Respuesta r : c.respuestas)
+            preguntas.Encola(r);
+        Efectos e;
+        EXPECT_EQ(c.regla(e), c.borra);
+        EXPECT_EQ(e.hechos, c.hechos);
+        ASSERT_EQ(static_cast<int>(preguntas.Cajas().size()), c.preguntas);
+        if (c.preguntas) {
+            EXPECT_EQ(preguntas.Cajas()[0].titulo, "Atenci\xF3n");
+            EXPECT_EQ(preguntas.Cajas()[0].texto, Pregunta);
+            EXPECT_EQ(preguntas.Cajas()[0].botones, plat::Botones::SiNo);
+        }
+        EXPECT_TRUE(c.libre());
+    }
+}
+
+TEST_F(Borrado, ProtectedNamesAreNeverDeleted)
+{
+    Linea(0, 0, 0, 0);
+    ImpedirCambiarNombres = 1;
+    plat::Contestador preguntas(plat::Respuesta::Si);
+    Efectos e;
+    EXPECT_FALSE(ReglaBorrarNomAsig(1, e));
+    EXPECT_FALSE(ReglaBorrarEntidad(ClaseEntidad::Profe, 2, e));
+    EXPECT_FALSE(ReglaBorrarEntidad(ClaseEntidad::Grupo, 1, e));
+    EXPECT_FALSE(ReglaBorrarEntidad(ClaseEntidad::Aula, 1, e));
+    EXPECT_TRUE(e.hechos.empty());
+    EXPECT_TRUE(preguntas.Cajas().empty());
+    EXPECT_EQ(NomAsig[1].Id, 1);
+    EXPECT_EQ(Profes[2].Id, 2);
+    // Subject lines still go.
+    ReglaBorrarLineaAsig(0, e);
+    EXPECT_EQ(LineasAsig[0].ID, VACIO);
+}
+
+} // namespace
