@@ -200,6 +200,53 @@ void BuscaEnArbol(TNodoColoca* nodo, int sesion)
     }
 }
 
+namespace {
+
+// Whether the tree below `nodo` has an entry of one of the rings `f` (kept,
+// consecutive); -1 when an entry of another ring is no cycle (then only a
+// walk settles it).
+int TieneAnillos(const TNodoColoca* nodo, const FichaAnillo* const* f, int n)
+{
+    for (int i = 0; i < EntradasNodo; ++i) {
+        const int e = nodo[i].Sesion;
+        if (e >= 0) {
+            for (int k = 0; k < n; ++k)
+                if (f[k]->Abarca(e)) return 1;
+            if (!FichaDeAnillo(e)) return -1;
+        }
+        if (nodo[i].Hijo)
+            if (const int r = TieneAnillos(nodo[i].Hijo, f, n); r != 0) return r;
+    }
+    return 0;
+}
+
+} // namespace
+
+void BuscaAnillosEnArbol(TNodoColoca* raiz, const int* lista)
+{
+    if (!raiz) return;
+    TRunGeneracion& run = RunEnCurso();
+    // One look at the tree for all the rings when their facts are kept.
+    const FichaAnillo* f[MaxDesplazadosUtiles];
+    int n = 0;
+    bool guardadas = true;
+    for (int i = 0; i < MaxDesplazadosUtiles && guardadas; ++i) {
+        if (lista[i] == -1) continue;
+        f[n] = FichaDeAnillo(lista[i]);
+        guardadas = f[n] && f[n]->consecutivo;
+        ++n;
+    }
+    if (guardadas) {
+        const int r = n > 0 ? TieneAnillos(raiz, f, n) : 0;
+        if (r >= 0) {
+            if (r == 1) run.EnArbol = 1;
+            return;
+        }
+    }
+    for (int i = 0; i < MaxDesplazadosUtiles && !run.EnArbol; ++i)
+        if (lista[i] != -1) BuscaEnArbol(raiz, lista[i]);
+}
+
 void QuitaArbol(TNodoColoca* nodo)
 {
     if (!nodo) return;
@@ -378,8 +425,7 @@ int Recurre(TNodoColoca* nodo, int8_t profundidad, int8_t pond, int8_t alter, in
             int r = PruebaCelda(e.Sesion, celda, pond, alter, contig, pref, desplazados);
             if (r >= 1 && r <= MaxDesplazadosUtiles) {
                 run.EnArbol = 0;
-                for (int i = 0; i < MaxDesplazadosUtiles && !run.EnArbol; ++i)
-                    if (desplazados[i] != -1) BuscaEnArbol(run.RaizBusqueda, desplazados[i]);
+                BuscaAnillosEnArbol(run.RaizBusqueda, desplazados);
                 if (run.EnArbol) r = CeldaImposible;
             }
             if (r > MaxDesplazadosUtiles) continue;
