@@ -338,7 +338,8 @@ namespace {
 struct Fichas
 {
     std::vector<fichas_anillo::PorSesion> sesiones;
-    std::vector<FichaAnillo> anillos; // by ring id
+    std::vector<FichaAnillo> anillos; // in the order they were filled
+    int numAnillos = 0;
     std::vector<uint64_t> formas, claves;
     // Scratch of one filling.
     std::vector<int32_t> recorrido, siguienteCabeza;
@@ -445,13 +446,15 @@ void LlenaAnillo(Fichas& f, int s, uint32_t epoca)
     }
     Guarda(f.formas, formas, a.forma, a.numForma);
     Guarda(f.claves, claves, a.claves, a.numClaves);
-    f.anillos[static_cast<size_t>(a.id)] = a;
+    // The rings' facts side by side in the order they are first asked for.
+    const int ranura = f.numAnillos++;
+    f.anillos[static_cast<size_t>(ranura)] = a;
     for (int k = 0; k < n; ++k) {
         const int i = r[static_cast<size_t>(k)];
         const int h = sig[static_cast<size_t>(k)];
         const TSesion& x = Sesiones[i];
-        f.sesiones[static_cast<size_t>(i)] = {epoca,   a.id,   h < 0 ? i : r[static_cast<size_t>(h)],
-                                              x.Pieza, x.TIPO, x.Duracion};
+        f.sesiones[static_cast<size_t>(i)] = {epoca,   ranura, h < 0 ? i : r[static_cast<size_t>(h)],
+                                              x.Pieza, x.TIPO, x.Marcas};
     }
 }
 
@@ -475,6 +478,7 @@ const FichaAnillo* fichas_anillo::Llena(int s)
         }
         f.formas.clear();
         f.claves.clear();
+        f.numAnillos = 0;
         Epoca = epoca;
     }
     if (Sesiones[s].epoca != epoca) LlenaAnillo(f, s, epoca);
@@ -493,4 +497,21 @@ bool AnilloPuedeTener(const FichaAnillo& f, int32_t idNomAsig, int32_t idGrupo)
 {
     const uint64_t* p = F().claves.data() + f.claves;
     return std::binary_search(p, p + f.numClaves, ClaveAsigGrupo(idNomAsig, idGrupo));
+}
+
+void MarcaSesionGuardada(int s, uint8_t marcas)
+{
+    const uint32_t e = EpocaCachesBusquedaActiva;
+    if (e == 0 || !IndiceValido(s, MaxSesiones) || fichas_anillo::Epoca != e) return;
+    fichas_anillo::PorSesion& f = fichas_anillo::Sesiones[s];
+    if (f.epoca == e) f.marcas = marcas;
+}
+
+void SincronizaMarcasGuardadas()
+{
+    const uint32_t e = EpocaCachesBusquedaActiva;
+    if (e == 0 || fichas_anillo::Epoca != e || !::Sesiones) return;
+    std::vector<fichas_anillo::PorSesion>& v = F().sesiones;
+    for (size_t i = 0; i < v.size() && i < static_cast<size_t>(MaxSesiones); ++i)
+        if (v[i].epoca == e) v[i].marcas = ::Sesiones[i].Marcas;
 }

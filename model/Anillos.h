@@ -65,13 +65,14 @@ namespace fichas_anillo {
 struct PorSesion
 {
     uint32_t epoca; // valid while it is the current epoch
-    int32_t anillo; // the ring's id, -1 when the walk from the session is no cycle
+    int32_t anillo; // where its ring's facts are, -1 when the walk from the session is no cycle
     int32_t cabeza; // BuscaCabezaAnillo of the session
-    int16_t pieza;  // the session's Pieza, TIPO and Duracion (they never change in a run)
+    int16_t pieza;  // the session's Pieza and TIPO (they never change in a run)
     char tipo;
-    int8_t duracion;
+    uint8_t marcas; // its Marcas, kept in step by the search's writers
 };
-// Per session and per ring id; null until a run first keeps facts.
+// Per session, and per ring in the order they were filled; null until a run
+// first keeps facts.
 extern PorSesion* Sesiones;
 extern FichaAnillo* Anillos;
 // The epoch the facts above belong to.
@@ -96,6 +97,21 @@ inline const FichaAnillo* FichaDeAnillo(int s)
 inline const fichas_anillo::PorSesion& FichaDeSesion(int s)
 {
     return fichas_anillo::Sesiones[s];
+}
+
+// The search changes Marcas while facts are kept: the in-tree mark of a
+// ring's real members set or cleared (MarcaSesionGuardada for each), or every
+// session's Marcas cleaned (SincronizaMarcasGuardadas afterwards: the kept
+// copies are read again).
+void MarcaSesionGuardada(int s, uint8_t marcas);
+void SincronizaMarcasGuardadas();
+
+// Whether session `s` may leave its cell (neither fixed nor moved by the
+// search), from the kept copy of its Marcas; only when FichaDeAnillo(s) is
+// not null.
+inline bool MovibleGuardada(int s)
+{
+    return (fichas_anillo::Sesiones[s].marcas & (MarcaFija | MarcaBusqueda)) == 0;
 }
 
 // BuscaCabezaAnillo(s) from the kept facts; -1 when FichaDeAnillo(s) is null.

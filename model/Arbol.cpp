@@ -174,9 +174,7 @@ void MarcaEnArbol(int sesion)
 
 void DesmarcaEnArbol(int sesion)
 {
-    RecorreAnillo(sesion, [](int, TSesion& m) {
-        if (MiembroReal(&m)) m.Marcas &= MarcaFija | MarcaMarcada;
-    });
+    DesmarcaAnilloEnArbol(sesion);
 }
 
 void BuscaEnArbol(TNodoColoca* nodo, int sesion)

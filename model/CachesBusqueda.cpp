@@ -4,6 +4,7 @@
 #include <vector>
 
 uint32_t EpocaCachesBusquedaActiva = 0;
+bool CachesBusquedaDesactivadas = false;
 
 namespace {
 
@@ -14,7 +15,7 @@ uint32_t Epoca = 1;
 
 void Actualiza()
 {
-    EpocaCachesBusquedaActiva = Abiertos > 0 && Suspendidos == 0 ? Epoca : 0;
+    EpocaCachesBusquedaActiva = Abiertos > 0 && Suspendidos == 0 && !CachesBusquedaDesactivadas ? Epoca : 0;
 }
 
 } // namespace

@@ -32,6 +32,10 @@ uint32_t EpocaCachesBusqueda();
 // The data or the layout of the sessions changed: every kept fact goes.
 void InvalidaCachesBusqueda();
 
+// Test hook: while true, an AmbitoCachesBusqueda keeps nothing (every run
+// computes afresh, as outside a run).
+extern bool CachesBusquedaDesactivadas;
+
 // Opens the keeping of facts for its lifetime (a generation run). Nests.
 class AmbitoCachesBusqueda
 {

@@ -253,6 +253,7 @@ void MarcaAnilloEnArbol(int sesion)
     RecorreAnillo(sesion, [&](int i, TSesion& m) {
         if (!LineaReal(m)) return;
         m.Marcas |= MarcaBusqueda;
+        MarcaSesionGuardada(i, m.Marcas);
         if (anota && r.marcadaEn[static_cast<size_t>(i)] != r.vuelta) {
             r.marcadaEn[static_cast<size_t>(i)] = r.vuelta;
             r.marcadas.push_back(i);
@@ -266,7 +267,10 @@ bool LimpiaRastroBusqueda()
     Rastro& r = R();
     // What the full cleaning does, on what the search touched since.
     for (int i : r.marcadas)
-        if (i <= UltimaSesion) Sesiones[i].Marcas &= MarcaFija | MarcaMarcada;
+        if (i <= UltimaSesion) {
+            Sesiones[i].Marcas &= MarcaFija | MarcaMarcada;
+            MarcaSesionGuardada(i, Sesiones[i].Marcas);
+        }
     const int celdas = CeldasSemana();
     for (int k : r.celdasAula) {
         const int a = k / MaxCeldasSemana, c = k % MaxCeldasSemana;
@@ -280,8 +284,18 @@ bool LimpiaRastroBusqueda()
     return true;
 }
 
+void DesmarcaAnilloEnArbol(int sesion)
+{
+    RecorreAnillo(sesion, [](int i, TSesion& m) {
+        if (!LineaReal(m)) return;
+        m.Marcas &= MarcaFija | MarcaMarcada;
+        MarcaSesionGuardada(i, m.Marcas);
+    });
+}
+
 void RastroBusquedaLimpio()
 {
+    SincronizaMarcasGuardadas();
     Rastro& r = R();
     r.epoca = 0;
     if (!CachesBusquedaActivas()) return;

@@ -27,6 +27,8 @@ void AplicaCombinacion(int n);
 // Sets the in-tree mark (MarcaBusqueda) on every real member of the ring of
 // `sesion`.
 void MarcaAnilloEnArbol(int sesion);
+// Clears it on them (the other marks stay: fixed, marked).
+void DesmarcaAnilloEnArbol(int sesion);
 // The cleaning of LimpiaMarcasBusqueda done on what the search touched since
 // the last cleaning: no session keeps the in-tree mark, and the room cells it
 // freed hold -1 again. false when nothing was followed (no run keeps facts,

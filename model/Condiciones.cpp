@@ -253,6 +253,7 @@ int CompruebaPreferenciasAhora(TSesion* m, int a, int8_t f);
 struct Veredictos
 {
     uint32_t epoca = 0;
+    int ancho = MaxCeldasSemana; // the cells of the week in the epoch
     std::vector<uint8_t> celdas;
     std::vector<uint32_t> epocas; // per session: its answers belong to this epoch
     std::vector<uint8_t> modos;   // per session: ... and to this mode (Modo below)
@@ -276,25 +277,28 @@ uint8_t Modo(int8_t f)
 uint8_t* Veredicto(TSesion* m, int a, int8_t f)
 {
     const int i = static_cast<int>(m - Sesiones);
-    if (!IndiceValido(i, MaxSesiones) || a >= MaxCeldasSemana) return nullptr;
+    if (!IndiceValido(i, MaxSesiones)) return nullptr;
     if (m->IdProfR >= INDETERMINADO && m->IdProf == INDETERMINADO) return nullptr;
     if (m->IdAulaR >= INDETERMINADO && m->IdAula == INDETERMINADO) return nullptr;
     Veredictos& v = V();
     const uint32_t epoca = EpocaCachesBusqueda();
-    // Room for the sessions of the run, made when an epoch starts (a session
-    // beyond it is answered without keeping).
+    // Room for the sessions of the run and the cells of its week, made when
+    // an epoch starts (a session or cell beyond it is answered without
+    // keeping). Each row: one answer per cell, then whether it can be kept.
     if (v.epoca != epoca) {
         v.epoca = epoca;
+        v.ancho = std::clamp(CeldasSemana(), 1, MaxCeldasSemana);
         const size_t n = static_cast<size_t>(std::min(std::max(UltimaSesion, 0) + 1 + Reserva, MaxSesiones));
         if (v.epocas.size() < n) {
-            v.celdas.resize(n * MaxCeldasSemana, 0xFF);
             v.epocas.resize(n, 0);
             v.modos.resize(n, 0);
         }
+        if (v.celdas.size() < v.epocas.size() * static_cast<size_t>(v.ancho + 1))
+            v.celdas.resize(v.epocas.size() * static_cast<size_t>(v.ancho + 1), 0xFF);
     }
-    if (static_cast<size_t>(i) >= v.epocas.size()) return nullptr;
+    if (static_cast<size_t>(i) >= v.epocas.size() || a >= v.ancho) return nullptr;
     const uint8_t modo = Modo(f);
-    uint8_t* celdas = v.celdas.data() + static_cast<size_t>(i) * MaxCeldasSemana;
+    uint8_t* celdas = v.celdas.data() + static_cast<size_t>(i) * static_cast<size_t>(v.ancho + 1);
     if (v.epocas[static_cast<size_t>(i)] != epoca || v.modos[static_cast<size_t>(i)] != modo) {
         // Codes that read the occupancy make the answer change with it.
         const TLineaAsig& l = LineasAsig[m->Linea];
@@ -302,11 +306,12 @@ uint8_t* Veredicto(TSesion* m, int a, int8_t f)
         const bool evaluables = CodigosEvaluables(l.PREF) || (g >= 0 && CodigosEvaluables(Grupos[g].PREF)) ||
                                 (t >= 0 && CodigosEvaluables(Profes[t].PREF)) ||
                                 (r >= 0 && CodigosEvaluables(Aulas[r].PREF));
-        std::memset(celdas, evaluables ? 0xFE : 0xFF, MaxCeldasSemana);
+        std::memset(celdas, 0xFF, static_cast<size_t>(v.ancho));
+        celdas[v.ancho] = evaluables ? 0 : 1;
         v.epocas[static_cast<size_t>(i)] = epoca;
         v.modos[static_cast<size_t>(i)] = modo;
     }
-    return celdas[0] == 0xFE ? nullptr : celdas + a;
+    return celdas[v.ancho] ? celdas + a : nullptr;
 }
 
 } // namespace

@@ -92,6 +92,13 @@ bool Movible(const TSesion& s)
     return (s.Marcas & (MarcaFija | MarcaBusqueda)) == 0;
 }
 
+// Movible for session `i` (a valid index), from the kept copy of its Marcas
+// when there is one.
+bool MovibleSesion(int i)
+{
+    return FichaDeAnillo(i) ? MovibleGuardada(i) : Movible(Sesiones[i]);
+}
+
 const int32_t* Grid(TEntidad* arr, int idx, int cap)
 {
     if (!arr || idx >= INDETERMINADO || !IndiceValido(idx, cap)) return nullptr;
@@ -418,14 +425,16 @@ int CompruebaOcupacion(TSesion* m, int a, int* lista, int8_t f)
     for (int x = ini; x < ini + len; ++x) {
         const bool ultima = x == ini + len - 1;
         if (G && G[x] >= 0 && IndiceValido(G[x], MaxSesiones) && G[x] != vista) {
-            if (!Movible(Sesiones[G[x]])) return OcupaFijada;
+            if (!MovibleSesion(G[x])) return OcupaFijada;
             anade(G[x]);
         }
         if (T && T[x] >= 0 && IndiceValido(T[x], MaxSesiones)) {
             if (T[x] != vista) {
-                const TSesion& s = Sesiones[T[x]];
-                if (!Movible(s)) return OcupaFijada;
-                if (anade(T[x]) == 1 && s.TIPO != 'G') liberadas += s.Duracion;
+                if (!MovibleSesion(T[x])) return OcupaFijada;
+                if (anade(T[x]) == 1) {
+                    const TSesion& s = Sesiones[T[x]];
+                    if (s.TIPO != 'G') liberadas += s.Duracion;
+                }
             }
         } else if (!T && m->IdProf == INDETERMINADO && m->IdProfElegido == VACIO && ultima) {
             char texto[64];
@@ -435,7 +444,7 @@ int CompruebaOcupacion(TSesion* m, int a, int* lista, int8_t f)
         }
         if (R && R[x] >= 0 && IndiceValido(R[x], MaxSesiones)) {
             if (R[x] != vista) {
-                if (!Movible(Sesiones[R[x]])) return OcupaFijada;
+                if (!MovibleSesion(R[x])) return OcupaFijada;
                 anade(R[x]);
             }
         } else if (!R && m->IdAula == INDETERMINADO && m->IdAulaElegida == VACIO && ultima) {
