@@ -5,6 +5,7 @@
 
 uint32_t EpocaCachesBusquedaActiva = 0;
 bool CachesBusquedaDesactivadas = false;
+uint32_t EpocaSinColocar = 0;
 
 namespace {
 
@@ -105,6 +106,7 @@ int SinColocarDesde(int desde)
     const int n = std::min(UltimaSesion, MaxSesiones - 1) + 1;
     if (s.epoca != epoca || s.n != n) {
         s.epoca = 0;
+        EpocaSinColocar = 0;
         s.n = std::max(n, 0);
         s.arbol.assign(static_cast<size_t>(s.n) + 1, 0);
         for (int i = 0; i < s.n; ++i) {
@@ -113,6 +115,7 @@ int SinColocarDesde(int desde)
             if (padre <= s.n) s.arbol[static_cast<size_t>(padre)] += s.arbol[static_cast<size_t>(i) + 1];
         }
         s.epoca = epoca;
+        EpocaSinColocar = epoca;
     }
     auto prefijo = [&](int k) { // sessions 0 .. k-1
         int t = 0;

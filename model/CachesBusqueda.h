@@ -65,3 +65,10 @@ int SinColocarDesde(int desde);
 // placement and the removal of a member, the only writers of Posicion while
 // the sessions keep their layout, keep the count with this.
 void NotaPosicionSesion(int i, const TSesion& m, int32_t antes);
+// The epoch the count belongs to (0 none): NotaPosicionSesion has nothing to
+// do for another.
+extern uint32_t EpocaSinColocar;
+inline void NotaPosicion(int i, const TSesion& m, int32_t antes)
+{
+    if (EpocaSinColocar != 0 && EpocaSinColocar == EpocaCachesBusquedaActiva) NotaPosicionSesion(i, m, antes);
+}

@@ -174,7 +174,7 @@ int ColocaMiembro(TSesion* m, int indice, int celda, bool cabeza)
     const int d = Paso() * (m->Desplazamiento + m->Pieza);
     const int32_t antes = m->Posicion;
     m->Posicion = celda + d;
-    NotaPosicionSesion(indice, *m, antes);
+    NotaPosicion(indice, *m, antes);
     int32_t* grids[3] = {GridGrupo(*m), GridProf(*m), GridAula(*m)};
     for (int j = celda; j < celda + m->Duracion; ++j) {
         const int c = j + d;
@@ -212,7 +212,7 @@ int QuitaMiembro(TSesion* m, int indice, int anterior)
     if (anterior == -1) anterior = m->Posicion;
     const int32_t antes = m->Posicion;
     m->Posicion = -1;
-    if (IndiceValido(indice, MaxSesiones)) NotaPosicionSesion(indice, *m, antes);
+    if (IndiceValido(indice, MaxSesiones)) NotaPosicion(indice, *m, antes);
     const MiembrosAnillo anillo(indice);
     const int celdas = std::min(std::clamp(NumDias, 0, tv::MaxDias) * CeldasPorDia(), MaxCeldasSemana);
     if (IndiceValido(m->IdGrupoR, MaxGrupos))

@@ -94,7 +94,7 @@ bool Movible(const TSesion& s)
 
 // Movible for session `i` (a valid index), from the kept copy of its Marcas
 // when there is one.
-bool MovibleSesion(int i)
+inline bool MovibleSesion(int i)
 {
     return FichaDeAnillo(i) ? MovibleGuardada(i) : Movible(Sesiones[i]);
 }
@@ -353,8 +353,9 @@ int CompruebaOcupacion(TSesion* m, int a, int* lista, int8_t f)
                        AnillosEquivalentes(m->Siguiente, Sesiones[s].Siguiente) == 1;
             };
             if (misma(base)) return OcupaMismaForma;
+            // The base is one of these grids: it needs no second look.
             for (const int32_t* g : {G, T, R})
-                if (g && g[ini] >= 0 && misma(g)) return OcupaMismaForma;
+                if (g && g != base && g[ini] >= 0 && misma(g)) return OcupaMismaForma;
         }
     }
 
@@ -460,11 +461,16 @@ int CompruebaOcupacion(TSesion* m, int a, int* lista, int8_t f)
     if (prof < INDETERMINADO && IndiceValido(prof, MaxProfes) && m->TIPO != 'G' && Profes[prof].Ocupacion) {
         const int32_t* P = Profes[prof].Ocupacion;
         int n = 0;
+        int anterior = -1;
+        bool cuentaAnterior = false;
         for (int k = 0; k < cd; ++k) {
             const int s = P[base + k];
             if (s < 0 || !IndiceValido(s, MaxSesiones)) continue;
-            const char tipo = FichaDeAnillo(s) ? FichaDeSesion(s).tipo : Sesiones[s].TIPO;
-            if (tipo != 'G') ++n;
+            if (s != anterior) { // the cells of one session answer alike
+                anterior = s;
+                cuentaAnterior = (FichaDeAnillo(s) ? FichaDeSesion(s).tipo : Sesiones[s].TIPO) != 'G';
+            }
+            if (cuentaAnterior) ++n;
         }
         if (Profes[prof].MAXHDIA * 2 < n + len - liberadas) return OcupaMaximoDiario;
     }
@@ -518,13 +524,16 @@ int PruebaCelda(int a, int b, int8_t p, int8_t t, int8_t c, int8_t f, int* lista
     }
 
     bool falla = false;
+    // A condition at level 0 accepts every cell: its test is not called (it
+    // reads and writes nothing).
+    const int8_t minimo = RunEnCurso().NivelMinimoSesiones;
     RecorreAnillo(a, [&](int, TSesion& m) {
         if (!MiembroReal(&m)) return true;
-        if (EvaluaAlternancia(&m, b, static_cast<uint8_t>(t)) < static_cast<uint8_t>(t) ||
+        if ((t != 0 && EvaluaAlternancia(&m, b, static_cast<uint8_t>(t)) < static_cast<uint8_t>(t)) ||
             CompruebaOcupacion(&m, b, lista, f) >= MaxDesplazadosUtiles ||
-            CompruebaPonderacion(&m, b, p) == 0 || CompruebaContiguidad(&m, b, c) == 0 ||
-            CompruebaPreferencias(&m, b, f) == 0 ||
-            CompruebaMinimoSesiones(-1, &m, b, RunEnCurso().NivelMinimoSesiones) == 0)
+            (p != 0 && CompruebaPonderacion(&m, b, p) == 0) ||
+            (c != 0 && CompruebaContiguidad(&m, b, c) == 0) || CompruebaPreferencias(&m, b, f) == 0 ||
+            (minimo != 0 && CompruebaMinimoSesiones(-1, &m, b, minimo) == 0))
             falla = true;
         return !falla;
     });

@@ -129,6 +129,17 @@ void PulsaSaltar()
     Interfaz().MuestraBotones(BotonesGeneracion::Inactivos);
 }
 
+void LatidoCelda()
+{
+    TRunGeneracion& run = RunEnCurso();
+    if (++run.LatidosSinReloj < CeldasPorLecturaDeReloj) {
+        Interfaz().Latido();
+        return;
+    }
+    run.LatidosSinReloj = 0;
+    LatidoBusqueda();
+}
+
 void LatidoBusqueda()
 {
     Interfaz().Latido();
