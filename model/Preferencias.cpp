@@ -334,13 +334,8 @@ void IndiceLineasAsig::Construye()
         lineasConexion_[k] = porConexion_[k].second;
     for (auto& m : porCampo_)
         m.clear();
+    conCampos_ = false;
     cuadrosResumen_.clear();
-    for (int i = 0; i < n; ++i) {
-        const TLineaAsig& l = LineasAsig[i];
-        porCampo_[0][std::string(l.GRUP, strnlen(l.GRUP, sizeof l.GRUP))].push_back(i);
-        porCampo_[1][std::string(l.PROF, strnlen(l.PROF, sizeof l.PROF))].push_back(i);
-        porCampo_[2][std::string(l.AULA, strnlen(l.AULA, sizeof l.AULA))].push_back(i);
-    }
 }
 
 std::span<const int32_t> IndiceLineasAsig::Conexion(int16_t ncon) const
@@ -355,6 +350,15 @@ const std::vector<int32_t>* IndiceLineasAsig::ConCampo(int campo, const char* te
 {
     static const std::vector<int32_t> ninguna;
     if (campo < 0 || campo > 2 || !texto) return nullptr;
+    if (!conCampos_) { // made the first time they are asked for
+        for (int i = 0; i < numLineas_; ++i) {
+            const TLineaAsig& l = LineasAsig[i];
+            porCampo_[0][std::string(l.GRUP, strnlen(l.GRUP, sizeof l.GRUP))].push_back(i);
+            porCampo_[1][std::string(l.PROF, strnlen(l.PROF, sizeof l.PROF))].push_back(i);
+            porCampo_[2][std::string(l.AULA, strnlen(l.AULA, sizeof l.AULA))].push_back(i);
+        }
+        conCampos_ = true;
+    }
     const auto it = porCampo_[campo].find(std::string(texto, strnlen(texto, LargoPatron)));
     return it == porCampo_[campo].end() ? &ninguna : &it->second;
 }
@@ -366,10 +370,12 @@ namespace {
 struct CuadrosCandidatas
 {
     uint32_t epoca = 0;
-    std::vector<char> cuadros;           // MaxLineasAsig grids
+    std::vector<char> cuadros;           // one grid per line
     std::vector<uint32_t> epocaLinea;    // per line: its grid is valid
     std::vector<uint32_t> epocaConexion; // per NCON value: a line holds its grid
     std::vector<int32_t> lineaConexion;  // per NCON value: that line
+    IndiceLineasAsig indice;             // the lines of each connection in the epoch
+    uint32_t epocaIndice = 0;
 };
 
 CuadrosCandidatas& CC()
@@ -378,11 +384,11 @@ CuadrosCandidatas& CC()
     return c;
 }
 
-void FundeCandidatas(const TLineaAsig* linea, char* cuadro)
+void FundeCandidatas(const TLineaAsig* linea, char* cuadro, const IndiceLineasAsig* indice = nullptr)
 {
     std::memset(cuadro, '.', MaxCeldasSemana);
-    CalculaCuadroAsig(linea, cuadro, 0);
-    CalculaCuadroAsig(linea, cuadro, 1);
+    CalculaCuadroAsig(linea, cuadro, 0, indice);
+    CalculaCuadroAsig(linea, cuadro, 1, indice);
 }
 
 } // namespace
@@ -411,10 +417,15 @@ void CuadroCandidatas(int linea, char* cuadro)
     auto grid = [&](int i) { return c.cuadros.data() + static_cast<size_t>(i) * MaxCeldasSemana; };
     if (c.epocaLinea[static_cast<size_t>(linea)] != epoca) {
         const size_t k = static_cast<uint16_t>(l->NCON);
-        if (l->NCON != VACIO && c.epocaConexion[k] == epoca)
+        if (l->NCON != VACIO && c.epocaConexion[k] == epoca) {
             std::memcpy(grid(linea), grid(c.lineaConexion[k]), MaxCeldasSemana);
-        else
-            FundeCandidatas(l, grid(linea));
+        } else {
+            if (l->NCON != VACIO && c.epocaIndice != epoca) {
+                c.indice.Construye();
+                c.epocaIndice = epoca;
+            }
+            FundeCandidatas(l, grid(linea), &c.indice);
+        }
         if (l->NCON != VACIO) {
             c.epocaConexion[k] = epoca;
             c.lineaConexion[k] = linea;

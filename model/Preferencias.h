@@ -62,7 +62,8 @@ class IndiceLineasAsig
     int numLineas_ = 0;
     std::vector<std::pair<int16_t, int32_t>> porConexion_;
     std::vector<int32_t> lineasConexion_;
-    std::unordered_map<std::string, std::vector<int32_t>> porCampo_[3];
+    mutable bool conCampos_ = false;
+    mutable std::unordered_map<std::string, std::vector<int32_t>> porCampo_[3];
     mutable std::unordered_map<int64_t, std::array<char, MaxCeldasSemana>> cuadrosResumen_;
 };
 

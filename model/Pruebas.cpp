@@ -11,6 +11,7 @@
 #include "model/ServiciosDatos.h"
 #include "platform/Mensajes.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -342,9 +343,7 @@ int Pruebas()
                          {Profes, NumProfes, HorasClaseProf, NumHorasClaseProf, 2},
                          {Aulas, NumAulas, HorasClaseAula, NumHorasClaseAula, 3}};
     for (const auto& k : clases)
-        if (k.horas)
-            for (int i = 0; i < k.num && i < k.numHoras && i < MaxGrupos; ++i)
-                if (k.e[i].Id != VACIO) k.horas[i] = CuentaHorasClase(k.tipo, i);
+        if (k.horas) CuentaHorasClaseTodas(k.tipo, k.horas, std::min({k.num, k.numHoras, MaxGrupos}));
 
     RecalcularClaves = 1;
 

@@ -8,8 +8,11 @@
 #include "model/Anillos.h"
 #include "model/Arbol.h"
 #include "model/CachesBusqueda.h"
+#include "model/Claves.h"
 #include "model/Colocacion.h"
 #include "model/Condiciones.h"
+#include "model/Estado.h"
+#include "model/Horas.h"
 #include "model/Preferencias.h"
 #include "model/PruebaCelda.h"
 #include "model/SesionesBusqueda.h"
@@ -313,3 +316,30 @@ TEST_F(CachesGeneracion, ARunPlacesTheSameWithAndWithoutKeptFacts)
 
 } // namespace
 } // namespace gen_prueba
+
+namespace {
+
+TEST(HorasClaseTodas, EveryRecordAtOnceAsOneByOne)
+{
+    tvtest::CreaEscuelaGeneracion();
+    RecalcularClaves = 1;
+    ASSERT_TRUE(AsignaClaves());
+    for (uint8_t tipo = 1; tipo <= 3; ++tipo) {
+        const int n = tipo == 1 ? NumGrupos : tipo == 2 ? NumProfes : NumAulas;
+        std::vector<int32_t> todas(static_cast<size_t>(n), -7);
+        CuentaHorasClaseTodas(tipo, todas.data(), n);
+        const TEntidad* e = tipo == 1 ? Grupos : tipo == 2 ? Profes : Aulas;
+        bool alguna = false;
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(todas[static_cast<size_t>(i)], e[i].Id != VACIO ? CuentaHorasClase(tipo, i) : -7)
+                << int(tipo) << " " << i;
+            alguna = alguna || todas[static_cast<size_t>(i)] > 0;
+        }
+        EXPECT_TRUE(alguna);
+    }
+    LiberaModelo();
+    CreaModelo();
+    ReiniciaEstado();
+}
+
+} // namespace
