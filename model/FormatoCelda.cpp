@@ -98,35 +98,38 @@ void FijaRect(TFormatoCelda& f, int item, int l, int t, int r, int b)
 
 } // namespace
 
+void FormatoVistaPorDefecto(TFormatoCelda& f, int indice)
+{
+    ConfigCeldaPorDefecto(f);
+    switch (indice) {
+    case FormatoGrupo:
+    case FormatoGrupos:
+        f.Entidades = TTipoEntidades::Grupos;
+        CopiaCampo(f.Items[2], ".");
+        FijaRect(f, 0, 4, 4, indice == FormatoGrupo ? 44 : 42, 20);
+        FijaRect(f, 1, 48, 4, 88, 20);
+        break;
+    case FormatoProfe:
+    case FormatoProfes:
+        f.Entidades = TTipoEntidades::Profes;
+        CopiaCampo(f.Items[1], ".");
+        FijaRect(f, 0, 4, 4, 44, 20);
+        FijaRect(f, 2, 48, 4, 88, 20);
+        break;
+    default:
+        f.Entidades = TTipoEntidades::Aulas;
+        FijaRect(f, 0, 4, 4, 44, 20);
+        FijaRect(f, 1, 48, 4, 88, 20);
+        FijaRect(f, 2, 92, 4, 132, 20);
+        f.AnchoCelda = 136;
+        break;
+    }
+}
+
 void FormatosCeldaPorDefecto()
 {
-    for (int i = 0; i < NumFormatosCelda; ++i) {
-        TFormatoCelda& f = FormatosCelda[i];
-        ConfigCeldaPorDefecto(f);
-        switch (i) {
-        case FormatoGrupo:
-        case FormatoGrupos:
-            f.Entidades = TTipoEntidades::Grupos;
-            CopiaCampo(f.Items[2], ".");
-            FijaRect(f, 0, 4, 4, i == FormatoGrupo ? 44 : 42, 20);
-            FijaRect(f, 1, 48, 4, 88, 20);
-            break;
-        case FormatoProfe:
-        case FormatoProfes:
-            f.Entidades = TTipoEntidades::Profes;
-            CopiaCampo(f.Items[1], ".");
-            FijaRect(f, 0, 4, 4, 44, 20);
-            FijaRect(f, 2, 48, 4, 88, 20);
-            break;
-        default:
-            f.Entidades = TTipoEntidades::Aulas;
-            FijaRect(f, 0, 4, 4, 44, 20);
-            FijaRect(f, 1, 48, 4, 88, 20);
-            FijaRect(f, 2, 92, 4, 132, 20);
-            f.AnchoCelda = 136;
-            break;
-        }
-    }
+    for (int i = 0; i < NumFormatosCelda; ++i)
+        FormatoVistaPorDefecto(FormatosCelda[i], i);
 }
 
 std::string InicioTextoHora(const TTextoHora& t)

@@ -87,6 +87,9 @@ void ConfigCeldaPorDefecto(TFormatoCelda& f);
 // The per-view defaults the configuration reader starts from (items, rectangles,
 // width and entity kind of each of the six views), over ConfigCeldaPorDefecto.
 void FormatosCeldaPorDefecto();
+// One view's defaults (record `indice` of FormatosCelda): what the cell-layout
+// dialog's default button writes.
+void FormatoVistaPorDefecto(TFormatoCelda& f, int indice);
 
 // ---- interface font ----
 extern TFuente FuenteInterfaz;

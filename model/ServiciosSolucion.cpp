@@ -9,6 +9,15 @@ int TextoLibreSeleccionado = -1;
 int SesionPorPoner = -1;
 TEntradaPermutacion ListaPermutacion[NumEntradasPermutacion] = {
     {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
+int FilasVista[MaxFilasVista + 1];
+int NumFilasVista = 0;
+namespace {
+const bool filasVistaVacias = [] {
+    for (int& f : FilasVista)
+        f = -1;
+    return true;
+}();
+} // namespace
 int AsigDesplazadas[MaxAsigDesplazadas + Reserva] = {-1};
 
 namespace {

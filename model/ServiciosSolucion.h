@@ -22,6 +22,13 @@ extern TEntradaPermutacion ListaPermutacion[NumEntradasPermutacion];
 inline constexpr int MaxAsigDesplazadas = 200;
 extern int AsigDesplazadas[MaxAsigDesplazadas + Reserva];
 
+// Row order of the all-entity views, shared by every solution window and
+// read by printing: entries 1 to NumFilasVista hold the entity of each grid
+// row, the others -1.
+inline constexpr int MaxFilasVista = 400;
+extern int FilasVista[MaxFilasVista + 1];
+extern int NumFilasVista;
+
 // Clears free texts outside the week or over a cell holding a session.
 void DepuraTextosLibres();
 

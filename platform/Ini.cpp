@@ -250,4 +250,10 @@ bool ArchivoIni::ExisteClave(const std::string& seccion, const std::string& clav
     return false;
 }
 
+std::string LeeNombreCentro(const std::string& dir)
+{
+    ArchivoIni ini(BuscaEnCarpeta(dir, "Velmora.ini"));
+    return ini.LeeCadena("Centro", "NombreCentro", "Centro educativo");
+}
+
 } // namespace plat

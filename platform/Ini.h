@@ -67,4 +67,9 @@ class ArchivoIni
     mutable bool cargado_ = false;
 };
 
+// The school's name, an installation setting both programs show: key
+// "NombreCentro" of section "Centro" in "Velmora.ini" of the program folder
+// `dir`, with a neutral default when none is installed.
+std::string LeeNombreCentro(const std::string& dir);
+
 } // namespace plat

@@ -232,6 +232,9 @@ void LeeFormato(const Lector& r, int off, TFormatoCelda& f)
         f.EntidadActual = Acota(f.EntidadActual, 0, std::min({MaxGrupos, MaxProfes, MaxAulas}) - 1);
         f.DiaActual = Acota(f.DiaActual, 0, tv::MaxDias - 1);
         f.HuecoActual = Acota(f.HuecoActual, 0, tv::MaxHoras * tv::CeldasPorHora - 1);
+        f.MediaActual = Acota(f.MediaActual, 0, 1);
+        // A session index from another data set would name a session not in use.
+        if (f.SesionActual < 0 || f.SesionActual > UltimaSesion) f.SesionActual = -11;
     }
     LeeFuente(r, off + TamImagenFormato, f.FuenteTextos);
     for (int i = 0; i < NumItemsCelda; ++i)

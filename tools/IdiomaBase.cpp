@@ -11,6 +11,10 @@
 #include "platform/Ini.h"
 #include "platform/Mensajes.h"
 #include "platform/Win1252.h"
+#include "printing/informe/Informe.h"
+#include "printing/informe/VistaPrevia.h"
+#include "printing/ui/FormCambioIdioma.h"
+#include "printing/ui/FormConfImp.h"
 #include "shell/ui/AcercaDe.h"
 #include "shell/ui/ComandosSolucion.h"
 #include "shell/ui/EditorIdioma.h"
@@ -18,6 +22,9 @@
 #include "shell/ui/FormRespaldo.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Traduccion.h"
+#include "solution/VistaSoluc.h"
+#include "solution/ui/FormConfCelda.h"
+#include "solution/ui/MarcoSoluc.h"
 
 #include <QWidget>
 
@@ -292,6 +299,29 @@ std::vector<Entrada> TextosDeVentanas(std::set<std::string>* componentes)
             {
                 TFormVerCambios f(&w);
                 Recoge(&f, r, componentes);
+            }
+            {
+                TFormConfImp f(&w);
+                Recoge(&f, r, componentes);
+            }
+            {
+                TFormCambioIdioma f(&w);
+                Recoge(&f, r, componentes);
+            }
+            {
+                inf::Informe vacio;
+                inf::TFormVistaPrevia f(vacio, &w);
+                Recoge(&f, r, componentes);
+            }
+            {
+                TMarcoSoluc f(nullptr, 0);
+                Recoge(&f, r, componentes);
+            }
+            // Each view names its noun in the dialog's caption.
+            for (int vista = 1; vista <= NumVistas; ++vista) {
+                TFormConfCelda f(FormatosCelda[FormatoDeVista(vista)], vista, &w);
+                if (vista == 1) Recoge(&f, r, componentes);
+                f.TituloVista();
             }
         }
         InstalaOyenteConsultas(std::move(anterior));

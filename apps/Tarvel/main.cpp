@@ -1,9 +1,13 @@
 // Entry point of Tarvel: the application, its data module and its main window.
+#include "apps/Tarvel/VentanasSolucion.h"
 #include "dataentry/Modulo.h"
 #include "platform/Archivos.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/PlataformaQt.h"
+#include "printing/informe/VistaPrevia.h"
+#include "printing/ui/Impresion.h"
 #include "shell/ui/MainForm.h"
+#include "shell/ui/Traduccion.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -18,10 +22,18 @@ int main(int argc, char** argv)
     app.setApplicationName(QStringLiteral("Velmora. Generador de horarios "));
     plat::InstalaPlataformaQt();
 
+    // Printing: the main window reaches the reports and their dialogs through
+    // these; they are translated like every window.
+    Fabricas().Imprime = ImprimeEleccion;
+    Fabricas().CambioTextosImpresion = CambioTextosImpHorarios;
+    VentanasImpresion().Traduce = TraduceFormulario;
+    inf::InstalaPreparaVistaPrevia(TraduceFormulario);
+
     try {
         // The data module outlives the main window: the window's end still
         // closes tables through it.
         TDataMod dataMod;
+        InstalaVentanasSolucion();
         TMainForm ventana;
         // Without a window manager (a bare X server) "maximised" means
         // nothing: start with the screen's size so the window still fills it.

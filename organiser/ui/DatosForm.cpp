@@ -1,11 +1,16 @@
 #include "organiser/ui/DatosForm.h"
 
+#include "organiser/Avisos.h"
 #include "organiser/Carpetas.h"
+#include "organiser/Importacion.h"
 #include "organiser/ui/ControlaForm.h"
 #include "organiser/ui/Fondo.h"
+#include "organiser/ui/PideCarpeta.h"
 #include "organiser/ui/SelecDatosForm.h"
+#include "platform/Archivos.h"
 #include "platform/qt/TextoQt.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFile>
 #include <QPushButton>
@@ -50,9 +55,11 @@ TDatosForm::TDatosForm(TControlaForm* owner) : QDialog(owner), controla_(owner)
         BSelecClick();
         accept();
     });
-    // The import arrives with the exchange tables; until then the button waits.
     BImportar = Boton(Draw3D1, "BImportar", QStringLiteral("&Importar datos"), QRect(161, 118, 146, 26));
-    BImportar->setEnabled(false);
+    connect(BImportar, &QPushButton::clicked, this, [this] {
+        BImportarClick();
+        accept();
+    });
     BSalir = Boton(Draw3D1, "BSalir", QStringLiteral("&Cancelar"), QRect(110, 150, 95, 26));
     connect(BSalir, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -91,4 +98,36 @@ void TDatosForm::BSelecClick()
             ActualizaTitulo();
     }
     delete lista;
+}
+
+void TDatosForm::BImportarClick()
+{
+    namespace fs = std::filesystem;
+    QString texto;
+    // Cancelling the box imports nothing, as does an empty name.
+    if (!PideNombreCarpeta(this, QString::fromLatin1(organizador::kCarpetaImportacion), texto)) return;
+    const std::string nombre = QFile::encodeName(texto).toStdString();
+    if (nombre.empty()) return;
+    // The import deletes tables in that folder: it must be one folder of the
+    // program folder, never a path elsewhere.
+    std::string mensaje;
+    if (!organizador::NombreCarpetaValido(nombre, &mensaje)) {
+        organizador::Aviso(mensaje);
+        return;
+    }
+    organizador::EstadoOrganizador& e = controla_->Estado;
+    const fs::path carpeta = e.CarpetaPrograma / nombre;
+    std::error_code ec;
+    if (fs::exists(carpeta, ec) && !organizador::PreguntaAceptar(organizador::kPreguntaCarpetaExiste)) return;
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::string error;
+    const bool hecho =
+        organizador::ImportaDatos(e, controla_->Database, carpeta, plat::CarpetaIntercambio(), &error);
+    QApplication::restoreOverrideCursor();
+    ActualizaTitulo();
+    if (hecho)
+        organizador::Aviso(organizador::kMensajeProcesoTerminado);
+    else
+        plat::MuestraMensaje(plat::TipoMensaje::Error, organizador::kAtencion, error);
 }

@@ -22,6 +22,8 @@ class TDatosForm : public QDialog
 
     void FormActivate();
     void BSelecClick();
+    // A new data folder from the exchange tables ("&Importar datos").
+    void BImportarClick();
     // The caption: the folder in use and the working course.
     void ActualizaTitulo();
 

@@ -2,6 +2,7 @@
 
 #include "organiser/ui/ControlaForm.h"
 #include "organiser/ui/DatosForm.h"
+#include "organiser/ui/ExportarForm.h"
 #include "platform/qt/TextoQt.h"
 
 #include <QDialog>
@@ -21,6 +22,7 @@ std::map<VentanaPaso, FabricaVentanaPaso>& Tabla()
 {
     static std::map<VentanaPaso, FabricaVentanaPaso> t = {
         {VentanaPaso::Datos, [](TControlaForm* d) -> QWidget* { return new TDatosForm(d); }},
+        {VentanaPaso::Exportar, [](TControlaForm* d) -> QWidget* { return new TExportarForm(d); }},
     };
     return t;
 }

@@ -10,6 +10,8 @@ namespace inf {
 // ---- page ----
 double PaginaInforme::Ancho() const
 {
+    if (anchoPapelMm > 0 && altoPapelMm > 0)
+        return MmAPixeles(orientacion == Orientacion::Vertical ? anchoPapelMm : altoPapelMm);
     double corto = MmAPixeles(papel == Papel::A4 ? 210 : 297);
     double largo = MmAPixeles(papel == Papel::A4 ? 297 : 420);
     return orientacion == Orientacion::Vertical ? corto : largo;
@@ -17,6 +19,8 @@ double PaginaInforme::Ancho() const
 
 double PaginaInforme::Alto() const
 {
+    if (anchoPapelMm > 0 && altoPapelMm > 0)
+        return MmAPixeles(orientacion == Orientacion::Vertical ? altoPapelMm : anchoPapelMm);
     double corto = MmAPixeles(papel == Papel::A4 ? 210 : 297);
     double largo = MmAPixeles(papel == Papel::A4 ? 297 : 420);
     return orientacion == Orientacion::Vertical ? largo : corto;

@@ -36,6 +36,9 @@ struct PaginaInforme
     double margenMm = 10; // each side
     int columnas = 1;     // report columns side by side (detail bands fill them in turn)
     double espacioColumnas = 0;
+    // Another sheet than A4 or A3 (the one a printer was set to), upright, in
+    // millimetres; 0 keeps the paper above.
+    double anchoPapelMm = 0, altoPapelMm = 0;
 
     double Ancho() const; // the sheet, in report pixels
     double Alto() const;
@@ -102,6 +105,9 @@ struct Elemento
     bool transparente = true;
     uint32_t fondo = Blanco;
     bool imprime = true;
+    // Not drawn, but a column of the file exports (a list's columns beyond
+    // the printable width): the exports carry every column.
+    bool soloExportacion = false;
     // Forma
     TipoForma forma = TipoForma::Rectangulo;
     Pluma pluma = Pluma::Solida;
@@ -225,10 +231,20 @@ class FuenteFilas : public FuenteDatos
 };
 
 // ---------------------------------------------------------------------------
+// What the file exports of a list report take: the captions, then one row
+// per detail or sub-detail band with the texts of its elements.
+struct ExportacionTabular
+{
+    bool activa = false; // false: the report exports as PDF only
+    std::vector<std::string> titulos;
+};
+
 class Informe
 {
   public:
     PaginaInforme pagina;
+    std::string titulo; // the preview's caption and the exports' title
+    ExportacionTabular exportacion;
     FuenteInforme fuente; // the report's font: new bands start with it
 
     // The rows of the detail band; without a source one detail prints.

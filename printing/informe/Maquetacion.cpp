@@ -55,6 +55,9 @@ class Maquetador
         margen_ = MmAPixeles(pag_.margenMm);
         area_ = {margen_, margen_, pag_.AnchoImprimible(), pag_.AltoImprimible()};
         doc_.pagina = pag_;
+        doc_.titulo = inf.titulo;
+        doc_.tabular = inf.exportacion.activa;
+        if (doc_.tabular) doc_.titulos = inf.exportacion.titulos;
     }
 
     Documento Ejecuta()
@@ -214,10 +217,23 @@ class Maquetador
         FuenteDatos* datos = fuente ? fuente : (b.datos ? b.datos : inf_.datos);
         for (const Elemento& e : b.elementos)
             Emite(e, x, y_, datos);
+        if (doc_.tabular && (b.tipo == TipoBanda::Detalle || b.tipo == TipoBanda::SubDetalle))
+            FilaExportada(b, datos);
         y_ += b.alto;
         yMax_ = std::max(yMax_, y_);
         if (esContenido) contenido_ = true;
         return true;
+    }
+
+    // The band's texts as a row of the file exports: every text element it
+    // prints, clipped or not, and those kept for the exports only.
+    void FilaExportada(const Banda& b, FuenteDatos* datos)
+    {
+        std::vector<std::string> fila;
+        for (const Elemento& e : b.elementos)
+            if (e.tipo != TipoElemento::Forma && (e.imprime || e.soloExportacion))
+                fila.push_back(Texto(e, datos));
+        doc_.filas.push_back(std::move(fila));
     }
 
     int IndiceDe(const Banda& b) const

@@ -65,6 +65,11 @@ struct Documento
 {
     PaginaInforme pagina;
     std::vector<PaginaMaquetada> paginas;
+    std::string titulo;
+    // A list report's table for the file exports (Informe::exportacion).
+    bool tabular = false;
+    std::vector<std::string> titulos;
+    std::vector<std::vector<std::string>> filas;
 };
 
 struct OpcionesMaquetacion

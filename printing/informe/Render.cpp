@@ -8,7 +8,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QSaveFile>
 
@@ -63,6 +62,8 @@ QPen Lapiz(const Primitiva& pr)
 QPageLayout Disposicion(const PaginaInforme& pag)
 {
     QPageSize tam(pag.papel == Papel::A4 ? QPageSize::A4 : QPageSize::A3);
+    if (pag.anchoPapelMm > 0 && pag.altoPapelMm > 0)
+        tam = QPageSize(QSizeF(pag.anchoPapelMm, pag.altoPapelMm), QPageSize::Millimeter);
     return QPageLayout(
         tam, pag.orientacion == Orientacion::Vertical ? QPageLayout::Portrait : QPageLayout::Landscape,
         QMarginsF(0, 0, 0, 0));
@@ -225,6 +226,11 @@ std::vector<std::filesystem::path> InformeAPng(Informe& informe, const std::file
     return hechos;
 }
 
+QPageLayout DisposicionPagina(const PaginaInforme& pagina)
+{
+    return Disposicion(pagina);
+}
+
 EjecutorInforme InstalaEjecutorInforme(EjecutorInforme e)
 {
     EjecutorInforme anterior = std::move(Ejecutor());
@@ -238,18 +244,6 @@ void MuestraInforme(Informe& informe)
         Ejecutor()(informe);
     else
         VistaPreviaInforme(informe);
-}
-
-void VistaPreviaInforme(Informe& informe)
-{
-    QPrinter impresora(QPrinter::HighResolution);
-    PreparaImpresora(informe.pagina, impresora);
-    QPrintPreviewDialog dlg(&impresora);
-    dlg.setWindowTitle(QStringLiteral("Vista previa"));
-    // Every pass lays the report out again, as printing it from the preview does.
-    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested,
-                     [&informe](QPrinter* p) { ImprimeEnImpresora(Maqueta(informe), *p); });
-    dlg.exec();
 }
 
 } // namespace inf

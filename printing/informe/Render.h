@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class QPageLayout;
 class QPainter;
 class QPrinter;
 
@@ -27,6 +28,8 @@ bool EscribePng(const Documento& doc, size_t n, const std::filesystem::path& arc
                 std::string* error = nullptr);
 // Paints every page on the printer (its paper and orientation set from the report).
 void ImprimeEnImpresora(const Documento& doc, QPrinter& impresora);
+// The sheet, orientation and (empty) margins of a report page.
+QPageLayout DisposicionPagina(const PaginaInforme& pagina);
 // Sets the printer's paper, orientation and full-page mode from the report page.
 void PreparaImpresora(const PaginaInforme& pagina, QPrinter& impresora);
 
@@ -46,7 +49,7 @@ using EjecutorInforme = std::function<void(Informe&)>;
 EjecutorInforme InstalaEjecutorInforme(EjecutorInforme e);
 // Hands the report to the installed runner.
 void MuestraInforme(Informe& informe);
-// The preview itself (QPrintPreviewDialog), modal.
+// The preview itself (TFormVistaPrevia, VistaPrevia.h), modal.
 void VistaPreviaInforme(Informe& informe);
 
 } // namespace inf

@@ -26,14 +26,18 @@ TFormListas::TFormListas(ListaDatos lista, const TListaImpresion& filas, const C
     }
     QR.datos = QR.Posee(std::make_unique<inf::FuenteFilas>(filas.Columnas, filas.Filas));
     Construye(lista, campos, vista, opciones);
-    if (!filas.Titulo.empty()) marco_.cabecera->elementos[marco_.labelTitulo].texto = filas.Titulo;
+    if (!filas.Titulo.empty()) {
+        marco_.cabecera->elementos[marco_.labelTitulo].texto = filas.Titulo;
+        QR.titulo = filas.Titulo;
+    }
 }
 
 void TFormListas::Construye(ListaDatos lista, const std::vector<plat::CampoDbf>& campos,
                             const CamposListado& vista, const TOpcionesListado& opciones)
 {
     QR.pagina = opciones.pagina;
-    marco_ = PreparaMarcoListado(QR, TituloListaDatos(lista), opciones.nombreCentro, opciones.fuente);
+    QR.titulo = TituloListaDatos(lista);
+    marco_ = PreparaMarcoListado(QR, QR.titulo, opciones.nombreCentro, opciones.fuente);
     columnas_ = ColumnasEnMarco(QR, marco_, PlanColumnas(lista, campos, vista));
 }
 

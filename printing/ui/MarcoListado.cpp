@@ -61,6 +61,19 @@ ColocacionColumnas ColumnasEnMarco(inf::Informe& informe, const MarcoListado& m,
         e.y = 2;
         m.detalle->Anade(e);
     }
+    // The file exports carry every column, also those beyond the page.
+    informe.exportacion.activa = true;
+    informe.exportacion.titulos.clear();
+    for (const ColumnaPlan& c : plan)
+        informe.exportacion.titulos.push_back(c.titulo);
+    for (size_t i = cc.columnas.size(); i < plan.size(); ++i) {
+        inf::Elemento e;
+        e.tipo = inf::TipoElemento::TextoDato;
+        e.texto = plan[i].campo;
+        e.imprime = false;
+        e.soloExportacion = true;
+        m.detalle->Anade(e);
+    }
     if (cc.faltan) {
         inf::Elemento marca;
         marca.fuente = informe.fuente;

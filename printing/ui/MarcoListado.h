@@ -28,6 +28,7 @@ MarcoListado PreparaMarcoListado(inf::Informe& informe, const std::string& titul
 // Lays the columns on the frame: a caption at the bottom of the header and a
 // data text on the detail band, each w x W wide, side by side from x = 5;
 // columns past the printable width are cut at its edge and a mark "»" after
-// the last caption says that the list goes on beyond the page.
+// the last caption says that the list goes on beyond the page. The report's
+// file exports get every column of the plan.
 ColocacionColumnas ColumnasEnMarco(inf::Informe& informe, const MarcoListado& marco,
                                    const std::vector<ColumnaPlan>& plan);

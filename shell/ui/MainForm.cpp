@@ -113,12 +113,6 @@ void PartesRuta(const std::string& ruta, std::string& unidad, std::string& carpe
     }
 }
 
-std::string LeeNombreCentro(const std::string& dir)
-{
-    plat::ArchivoIni ini(plat::BuscaEnCarpeta(dir, "Velmora.ini"));
-    return ini.LeeCadena("Centro", "NombreCentro", "Centro educativo");
-}
-
 bool LlamaMarco(QWidget* marco, const char* metodo)
 {
     if (!marco) return false;
@@ -306,7 +300,9 @@ void TMainForm::FormCreate()
     // The language editor translates every open window; what translation by
     // component names cannot reach is refreshed here.
     ganchoAnterior_ = InstalaGanchoRetraduccion([this] { Retraduce(); });
-    NombreCentro = LeeNombreCentro(DirPrograma);
+    // The incidents window's print button reaches the print command through this.
+    impresionAnterior_ = InstalaImpresion([this] { FilePrint(); });
+    NombreCentro = plat::LeeNombreCentro(DirPrograma);
 }
 
 void TMainForm::Retraduce()
@@ -382,6 +378,7 @@ void TMainForm::FormDestroy()
     InstalaServiciosArchivo(std::move(serviciosArchivoAnteriores_));
     servicios_.reset();
     InstalaGanchoRetraduccion(std::move(ganchoAnterior_));
+    InstalaImpresion(std::move(impresionAnterior_));
     CierraIdioma();
 }
 
@@ -545,11 +542,50 @@ void TMainForm::AjustarPanelSol()
 
 void TMainForm::AplicarFuente()
 {
-    // The grids of the data frame and of the current solution window follow
-    // the interface font; they read it from FuenteInterfaz when they exist.
+    // The data frame's grids follow the interface font; a solution window
+    // gives it only to its list grids (its timetable grids keep the font of
+    // their cell layout).
     QFont f(plat::AQString(FuenteInterfaz.Nombre), FuenteInterfaz.Tamano);
     if (MarcoDatos) MarcoDatos->setFont(f);
-    if (MarcoSoluc) MarcoSoluc->setFont(f);
+    for (int i = 0; i < 10; ++i)
+        if (SlotSolucAbierto[i]) LlamaMarco(ListaMarcoSoluc[i], "AplicaFuenteListas");
+}
+
+void TMainForm::MarcoSolucActivado(int slot)
+{
+    if (slot < 0 || slot >= 10 || !ListaMarcoSoluc[slot]) return;
+    MarcoSoluc = ListaMarcoSoluc[slot];
+    PanelSBGuardar->setVisible(true);
+    PanelSBSoluc->setVisible(true);
+    PanelSBDatos->setVisible(false);
+    MuestraMenu(MenuDatos);
+    if (QAction* a = Accion(QStringLiteral("MEditar"))) a->setVisible(false);
+    for (const char* n : {"MMover", "MPonerNoColocadas", "MPonerEditada", "MMoverNoCondic", "MMoverMarcadas",
+                          "MMoverEditada", "MReorganizarSistema", "MPonerActual"})
+        if (QAction* a = Accion(QString::fromLatin1(n))) a->setEnabled(true);
+    OcultarBusqueda();
+}
+
+void TMainForm::BotonesSoluc(bool botonesVista, bool editarCopiar, bool imprimir)
+{
+    for (const char* n : {"SpeedButtonQuitar", "SpeedButtonPoner", "SpeedButtonFijar", "SpeedButtonfijartodo",
+                          "SpeedButtonFijarhorario", "SpeedButtonMarcar", "SpeedButtonMarcartodo",
+                          "SpeedButtonPermutar", "SpeedButtonIntercambiar", "SpeedButtonConfCelda",
+                          "SpeedButtonCopiaClip"})
+        if (QToolButton* b = Boton(QString::fromLatin1(n))) b->setVisible(botonesVista);
+    for (const char* n : {"SpeedButtonEditar", "SpeedButtonCopiar"})
+        if (QToolButton* b = Boton(QString::fromLatin1(n))) b->setVisible(editarCopiar);
+    if (QToolButton* b = Boton(QStringLiteral("SpeedButton9"))) b->setEnabled(imprimir);
+    if (QAction* a = Accion(QStringLiteral("MImprimir"))) a->setEnabled(imprimir);
+}
+
+void TMainForm::ConfigurarceldaClick()
+{
+    for (int i = 0; i < 10; ++i)
+        if (SlotSolucAbierto[i] && ListaMarcoSoluc[i] == MarcoSoluc) {
+            LlamaMarco(MarcoSoluc, "ConfiguraCelda");
+            return;
+        }
 }
 
 void TMainForm::SincronizarDatosSoluc()

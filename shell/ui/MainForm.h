@@ -4,6 +4,8 @@
 // docked solution window and the side windows, the status bar, and the state
 // the whole program shares through it (paths of the data file and of the
 // program folder, child-window slots).
+#include "model/ServiciosImpresion.h"
+#include "printing/Impresion.h"
 #include "shell/ArchivoDatos.h"
 #include "shell/Respaldo.h"
 
@@ -46,10 +48,6 @@ extern std::string NombreCentro;          // the school's name, an installation 
 void PartesRuta(const std::string& ruta, std::string& unidad, std::string& carpeta, std::string& nombre,
                 std::string& extension);
 
-// The school's name from the ini file "Velmora" of `dir` (section "Centro", key
-// "NombreCentro"), with a neutral default when none is installed.
-std::string LeeNombreCentro(const std::string& dir);
-
 class TMainForm;
 
 // ---- window instances (null while the window does not exist) ----
@@ -85,6 +83,10 @@ struct FabricasVentanas
     // Runs one of the main window's modal dialogs (language editor, backup
     // settings) and returns its result; empty: the dialog's own exec().
     std::function<int(QDialog&)> EjecutaDialogo;
+    // Printing: builds, previews and frees the report the print command chose
+    // for what the snapshot shows; the printed-texts dialog, modal.
+    std::function<void(const EleccionInforme&, const InstantaneaImpresion&)> Imprime;
+    std::function<void(QWidget* owner)> CambioTextosImpresion;
 };
 FabricasVentanas& Fabricas();
 
@@ -124,6 +126,12 @@ class TMainForm : public QMainWindow
     int SalvarArchivoDatos(const std::string& ruta = {});
     void SincronizarDatosSoluc();
     void AplicarFuente();
+    // A solution window became the current one: the solution tool panels,
+    // the data menu and the editing commands.
+    void MarcoSolucActivado(int slot);
+    // The editing buttons follow the page a solution window shows.
+    void BotonesSoluc(bool botonesVista, bool editarCopiar, bool imprimir);
+    void ConfigurarceldaClick();
     // The question asked before the data set is replaced or the program ends.
     // true: go on (saved, or not wanted); false: the user cancelled.
     bool PreguntaSalvar(bool siFallaNoSigue);
@@ -141,6 +149,12 @@ class TMainForm : public QMainWindow
     void OvcComboSizeFontBoxChange();
     void MCopiaSeguridadClick();
     void MCambioIdiomaClick();
+    // The print command: what is in front is taken once, the report chosen
+    // from that and printed; nothing when no report belongs to it.
+    void FilePrint();
+    void FilePrintSetup();
+    void MCambioTextosImpHorariosClick();
+    InstantaneaImpresion TomaInstantaneaImpresion() const;
     void HelpContents();
     void HelpHowToUse();
     void HelpAbout();
@@ -219,6 +233,7 @@ class TMainForm : public QMainWindow
     ServiciosDatos* serviciosAnteriores_ = nullptr;
     ServiciosArchivo serviciosArchivoAnteriores_;
     std::function<void()> ganchoAnterior_;
+    FuncionImprimir impresionAnterior_;
     bool modeloCreado_ = false;
     // The data's place has been opened for the present data set (with or
     // without a frame from its factory); closing the child windows ends it.

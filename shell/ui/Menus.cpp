@@ -62,7 +62,7 @@ std::vector<DefItem> ItemsInicio()
         {"MArchivo0", "MAsistentes1", "Asistentes", nullptr, {}, true},
         {"MAsistentes1", "MAsistenteEntrarDatos1", "Entrada de datos", nullptr, Despues},
         {"MAsistentes1", "MAsistenteCombinarHorarios1", "Combinar horarios", nullptr, Despues},
-        {"MArchivo0", "MImprimir0", "&Imprimir", nullptr, Despues},
+        {"MArchivo0", "MImprimir0", "&Imprimir", nullptr, M(&TMainForm::FilePrint)},
         {"MArchivo0", "MImportarDatos0", "Importar Datos", nullptr, Despues},
         {"MArchivo0", "MSalir", "Sal&ir", nullptr, M(&TMainForm::FileExit)},
         {nullptr, "MUtilidades0", "&Utilidades", nullptr, {}, true},
@@ -71,7 +71,7 @@ std::vector<DefItem> ItemsInicio()
          M(&TMainForm::MCopiaSeguridadClick)},
         {"MUtilidades0", "MCambioIdioma0", "Cambio de &idioma", nullptr, M(&TMainForm::MCambioIdiomaClick)},
         {"MUtilidades0", "MCambioTextosImpHorarios0", "Cambio de textos en impresión de &horarios", nullptr,
-         Despues},
+         M(&TMainForm::MCambioTextosImpHorariosClick)},
         {"MUtilidades0", "MConfigurarplantillas0", "&Configurar plantillas", nullptr, Despues},
         {nullptr, "MAyuda0", "A&yuda", nullptr, {}, true},
         {"MAyuda0", "MContenidos0", "&Contenidos", nullptr, M(&TMainForm::HelpContents)},
@@ -103,7 +103,7 @@ std::vector<DefItem> ItemsDatos()
          [](TMainForm&) { comandos::MSalvarestadoactualClick(); }},
         {"MArchivo", "MRecuperarEstadosAnteriores", "Recuperar es&tados anteriores", nullptr,
          [](TMainForm& w) { comandos::MRecuperarEstadosAnterioresClick(w); }},
-        {"MArchivo", "MImprimir", "&Imprimir", nullptr, Despues},
+        {"MArchivo", "MImprimir", "&Imprimir", nullptr, M(&TMainForm::FilePrint)},
         {"MArchivo", "MImportarDatos", "Importar Datos", nullptr, Despues},
         {"MArchivo", "MSalir1", "Sal&ir", nullptr, M(&TMainForm::FileExit)},
         {nullptr, "MEditar", "&Editar", nullptr, {}, true},
@@ -150,7 +150,7 @@ std::vector<DefItem> ItemsDatos()
          M(&TMainForm::MCopiaSeguridadClick)},
         {"MUtilidades", "MCambioIdioma", "Cambio de &idioma", nullptr, M(&TMainForm::MCambioIdiomaClick)},
         {"MUtilidades", "MCambioTextosImpHorarios", "Cambio de textos en impresión de &horarios", nullptr,
-         Despues},
+         M(&TMainForm::MCambioTextosImpHorariosClick)},
         {"MUtilidades", "MConfigurarPlantillas", "Configurar &plantillas", nullptr, Despues},
         {nullptr, "MAyuda", "A&yuda", nullptr, {}, true},
         {"MAyuda", "MContenidos", "&Contenidos", nullptr, M(&TMainForm::HelpContents)},
@@ -215,7 +215,8 @@ std::vector<DefBoton> Botones()
         {"PanelSBGuardar", "SpeedButton3", "Salvar datos", S::SP_DialogSaveButton,
          M(&TMainForm::MSalvarDatosClick)},
         {"PanelSBGuardar", "SpeedButton5", "Solución nueva", S::SP_FileDialogNewFolder, NuevaSolucion},
-        {"PanelSBGuardar", "SpeedButton9", "Imprimir", S::SP_FileDialogDetailedView, Despues},
+        {"PanelSBGuardar", "SpeedButton9", "Imprimir", S::SP_FileDialogDetailedView,
+         M(&TMainForm::FilePrint)},
         {"PanelSBGuardar", "SBLayout1", "Ver Datos y Solución", S::SP_TitleBarNormalButton,
          Layout("SBLayout1")},
         {"PanelSBGuardar", "SBLayout2", "Ver solo Datos", S::SP_ArrowUp, Layout("SBLayout2")},
@@ -236,7 +237,8 @@ std::vector<DefBoton> Botones()
         {"PanelSBSoluc", "SpeedButtonMarcartodo", "Marcar todo", S::SP_MessageBoxQuestion, Despues},
         {"PanelSBSoluc", "SpeedButtonPermutar", "Permutar", S::SP_BrowserReload, Despues},
         {"PanelSBSoluc", "SpeedButtonIntercambiar", "Intercambiar", S::SP_ArrowRight, Despues},
-        {"PanelSBSoluc", "SpeedButtonConfCelda", "Configurar celda", S::SP_FileDialogDetailedView, Despues},
+        {"PanelSBSoluc", "SpeedButtonConfCelda", "Configurar celda", S::SP_FileDialogDetailedView,
+         M(&TMainForm::ConfigurarceldaClick)},
         {"PanelSBSoluc", "SpeedButtonCopiaClip", "Copiar", S::SP_DialogSaveButton, Despues},
     };
 }
@@ -265,6 +267,8 @@ void TMainForm::CreaMenus()
     ContenedorMenus->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setMenuWidget(ContenedorMenus);
     MuestraMenu(MenuInicio);
+    for (const char* n : {"MImprimir0", "MImprimir"})
+        Accion(QString::fromLatin1(n))->setStatusTip(QStringLiteral("Imprime contenido de ventana actual."));
     // Solutions become available with the first solution window.
     Accion(QStringLiteral("MSoluciones"))->setEnabled(false);
     Accion(QStringLiteral("MMarcoSoluciones"))->setEnabled(false);

@@ -8,6 +8,7 @@
 #include "platform/Tabla.h"
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +29,25 @@ inline void AnadeFilas(const std::filesystem::path& carpeta, const std::string& 
             t(campo).FijaTexto(valor);
         t.Publica();
     }
+}
+
+using FilasTexto = std::vector<std::map<std::string, std::string>>;
+
+// Chosen fields of every row of a table of `carpeta` (any layout), as text,
+// in file order.
+inline FilasTexto LeeFilas(const std::filesystem::path& carpeta, const std::string& tabla,
+                           const std::vector<std::string>& campos)
+{
+    FilasTexto v;
+    plat::Tabla t(carpeta.string(), tabla);
+    t.Abre();
+    for (t.Primero(); !t.Eof(); t.Siguiente()) {
+        std::map<std::string, std::string> f;
+        for (const std::string& c : campos)
+            f[c] = t(c).ComoTexto();
+        v.push_back(f);
+    }
+    return v;
 }
 
 // The current layout's twelve tables, empty.

@@ -85,12 +85,18 @@ class CursoOrganizador
         }
     }
 
-    // Types, then the working records, as a run starts.
-    bool Prepara()
+    // The types, as the organisation does when it opens.
+    void Tipos()
     {
         m.TiposOrg.resize(m.AlumnosOrg.size());
         m.AgrupaTipos();
         m.CuentaTipos();
+    }
+
+    // Types, then the working records, as a run starts.
+    bool Prepara()
+    {
+        Tipos();
         return m.AsignaClavesOrg();
     }
 

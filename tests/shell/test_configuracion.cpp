@@ -219,6 +219,14 @@ TEST_F(Configuracion, FilesHaveTheirSizesAndFieldsTheirOffsets)
 
 TEST_F(Configuracion, WhatIsWrittenReadsBackEqual)
 {
+    // The current session read back names a session in use.
+    const int ultima = UltimaSesion;
+    UltimaSesion = 1234;
+    struct Restaura
+    {
+        int u;
+        ~Restaura() { UltimaSesion = u; }
+    } restaura{ultima};
     Marca();
     TFormatoCelda formatos[NumFormatosCelda];
     std::memcpy(static_cast<void*>(formatos), FormatosCelda, sizeof formatos);
@@ -257,6 +265,33 @@ TEST_F(Configuracion, WhatIsWrittenReadsBackEqual)
 
     ASSERT_EQ(SalvarConfiguracion(ModoGlobal, e), 1);
     EXPECT_EQ(Lee(dir / "VELMORA.CFG"), antes);
+}
+
+TEST_F(Configuracion, TheCurrentCellReadBackStaysInsideTheViews)
+{
+    Marca();
+    for (TFormatoCelda& f : FormatosCelda)
+        f.MediaActual = 7;
+    FormatosCelda[0].SesionActual = 5;
+    ASSERT_EQ(SalvarConfiguracion(ModoGlobal, e), 1);
+    const int ultima = UltimaSesion;
+    struct Restaura
+    {
+        int u;
+        ~Restaura() { UltimaSesion = u; }
+    } restaura{ultima};
+    struct Caso
+    {
+        int ultima, sesion;
+    };
+    // A session past the last one in use (another data set's) is no session.
+    for (Caso c : {Caso{10, 5}, Caso{4, -11}, Caso{-1, -11}}) {
+        UltimaSesion = c.ultima;
+        ASSERT_EQ(LeerConfiguracion(ModoGlobal, e), 1);
+        EXPECT_EQ(FormatosCelda[0].SesionActual, c.sesion) << c.ultima;
+        EXPECT_EQ(FormatosCelda[0].MediaActual, 1);
+        EXPECT_EQ(FormatosCelda[1].SesionActual, -11) << "1234 is not in use";
+    }
 }
 
 TEST_F(Configuracion, MissingGlobalFileGivesTheDefaults)

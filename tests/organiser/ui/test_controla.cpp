@@ -4,6 +4,7 @@
 #include "organiser/ui/ControlaForm.h"
 
 #include "common/CarpetaGrupos.h"
+#include "common/ModalPrueba.h"
 #include "organiser/Avisos.h"
 #include "organiser/Carpetas.h"
 #include "organiser/ui/DatosForm.h"
@@ -32,30 +33,10 @@
 namespace fs = std::filesystem;
 using organizador::VentanaPaso;
 
+using tvtest::AlAparecerModal;
+using tvtest::Captura;
+
 namespace {
-
-// Runs `accion` on the next modal window once it is up (the wizard runs its
-// modal steps in nested loops, as a user meets them).
-void AlAparecerModal(std::function<void(QWidget*)> accion)
-{
-    auto* t = new QTimer;
-    t->setInterval(5);
-    QObject::connect(t, &QTimer::timeout, [t, accion] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || !w->isVisible()) return;
-        t->stop();
-        t->deleteLater();
-        accion(w);
-    });
-    t->start();
-}
-
-void Captura(QWidget* w, const char* nombre)
-{
-    const QString carpeta = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/capturas");
-    QDir().mkpath(carpeta);
-    EXPECT_TRUE(w->grab().save(carpeta + QStringLiteral("/") + QString::fromLatin1(nombre)));
-}
 
 QAction* Accion(TControlaForm& w, const char* nombre)
 {
@@ -290,7 +271,7 @@ TEST_F(Asistente, CadaPasoAbreSuVentanaYLaLibera)
         exportacion = true;
         EXPECT_EQ(QStringLiteral("ExportarForm"), m->objectName());
         EXPECT_EQ(QStringLiteral("Exportar"), m->windowTitle());
-        m->findChild<QPushButton*>(QStringLiteral("BCerrar"))->click();
+        m->findChild<QPushButton*>(QStringLiteral("BCancelar"))->click();
     });
     w->BSiguienteClick();
     EXPECT_TRUE(exportacion);

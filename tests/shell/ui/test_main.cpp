@@ -77,6 +77,8 @@ class MarcoPrueba : public QWidget
     Q_INVOKABLE void ActualizaResumen() { ++resumenes; }
     Q_INVOKABLE void OcultaBuscar() { ++ocultaciones; }
     Q_INVOKABLE void CompruebaDatos() { ++comprobaciones; }
+    Q_INVOKABLE void ConfiguraCelda() { ++configuraciones; }
+    int configuraciones = 0;
     int traducciones = 0;
     int lecturas = 0;
     int resumenes = 0;
@@ -234,10 +236,10 @@ TEST_F(MainTest, CadaOrdenHabilitadaTieneQuienLaAtienda)
     EXPECT_EQ(std::vector<std::string>{}, EnabledSinOrden(*w)) << "a data set and its solution window";
     EXPECT_TRUE(A("MSoluciones")->isEnabled());
     EXPECT_TRUE(A("MMarcoSoluciones")->isEnabled());
-    // Printing and the editing commands have no window yet.
-    for (const char* n : {"MImprimir", "MImprimir0", "MExportar", "MCortar", "MBuscar"})
+    // The editing commands have no window yet; printing is wired.
+    for (const char* n : {"MExportar", "MCortar", "MBuscar"})
         EXPECT_FALSE(A(n)->isEnabled()) << n;
-    EXPECT_FALSE(w->Boton("SpeedButton9")->isEnabled()) << "the tool bar's print button";
+    EXPECT_TRUE(w->Boton("SpeedButton9")->isEnabled()) << "the tool bar's print button";
     // Without its dialog the general parameters stay off; with it they wake.
     EXPECT_FALSE(A("MParametrosGenerales")->isEnabled());
     Fabricas().ParametrosGenerales = [](TMainForm&) { return 2; };
@@ -613,6 +615,45 @@ TEST_F(MainTest, DiezMarcosDeSolucionComoMucho)
     w->CerrarVentanasHijas();
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(0, w->SlotSolucAbierto[i]);
+}
+
+TEST_F(MainTest, ElMarcoDeSolucionActivoFijaBotonesYMenu)
+{
+    std::vector<MarcoPrueba*> marcos;
+    Fabricas().MarcoSoluc = [&](TMainForm&, QWidget* panel, int) {
+        marcos.push_back(new MarcoPrueba(panel));
+        return marcos.back();
+    };
+    Arranca();
+    w->FileNew();
+    A("MMarcoSoluciones")->trigger();
+    ASSERT_EQ(marcos.size(), 2u);
+    // The first window becomes the current one again.
+    w->MarcoSolucActivado(0);
+    EXPECT_EQ(MarcoSoluc.data(), marcos[0]);
+    EXPECT_TRUE(Visible(w->PanelSBSoluc));
+    EXPECT_FALSE(Visible(w->PanelSBDatos));
+    EXPECT_TRUE(A("MMover")->isEnabled());
+    EXPECT_TRUE(A("MPonerActual")->isEnabled());
+    w->Boton("SpeedButtonConfCelda")->click();
+    EXPECT_EQ(marcos[0]->configuraciones, 1);
+    EXPECT_EQ(marcos[1]->configuraciones, 0);
+
+    w->BotonesSoluc(false, false, false);
+    EXPECT_FALSE(Visible(w->Boton("SpeedButtonConfCelda")));
+    EXPECT_FALSE(Visible(w->Boton("SpeedButtonEditar")));
+    EXPECT_FALSE(w->Boton("SpeedButton9")->isEnabled());
+    EXPECT_FALSE(A("MImprimir")->isEnabled());
+    w->BotonesSoluc(true, true, true);
+    EXPECT_TRUE(Visible(w->Boton("SpeedButtonQuitar")));
+    EXPECT_TRUE(Visible(w->Boton("SpeedButtonCopiar")));
+    EXPECT_TRUE(w->Boton("SpeedButton9")->isEnabled());
+
+    // A closed current window is not called.
+    delete marcos[0];
+    w->Boton("SpeedButtonConfCelda")->click();
+    w->MarcoSolucActivado(0);
+    EXPECT_EQ(marcos[1]->configuraciones, 0);
 }
 
 // ---- about box and help ----

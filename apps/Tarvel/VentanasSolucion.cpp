@@ -1,0 +1,35 @@
+// The solution windows as Tarvel installs them: the factory the main window
+// calls and the services a solution window uses of the main window.
+#include "apps/Tarvel/VentanasSolucion.h"
+
+#include "model/Estado.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/Traduccion.h"
+#include "solution/ui/MarcoSoluc.h"
+
+ServiciosMarcoSoluc ServiciosSolucionDe(TMainForm& w)
+{
+    ServiciosMarcoSoluc s;
+    s.Activado = [&w](int slot) { w.MarcoSolucActivado(slot); };
+    s.FijaBotones = [&w](bool vista, bool editar, bool imprimir) { w.BotonesSoluc(vista, editar, imprimir); };
+    s.ActualizarTitulo = [&w] { w.ActualizarTitulo(); };
+    s.OcultarBusqueda = [&w] { w.OcultarBusqueda(); };
+    s.Traduce = [](QWidget* v) { TraduceFormulario(v); };
+    s.VuelveADatos = [] {
+        if (!MarcoDatos) return false;
+        MarcoDatos->setFocus();
+        LlamaMarco(MarcoDatos, "PageControlEnter");
+        return true;
+    };
+    s.Cerrado = [&w](int slot) {
+        if (slot >= 0 && slot < 10) w.SlotSolucAbierto[slot] = 0;
+    };
+    return s;
+}
+
+void InstalaVentanasSolucion()
+{
+    Fabricas().MarcoSoluc = [](TMainForm& w, QWidget* panel, int slot) -> QWidget* {
+        return new TMarcoSoluc(panel, slot, ServiciosSolucionDe(w));
+    };
+}

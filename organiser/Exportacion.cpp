@@ -1,0 +1,276 @@
+#include "organiser/Exportacion.h"
+
+#include "organiser/Intercambio.h"
+#include "organiser/RehaceGrupos.h"
+#include "platform/Archivos.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace organizador {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Where the export writes: the exchange tables present, found before any write.
+struct Destinos
+{
+    fs::path asigNomt, cursos, asigCur, grupos, prof, aulas, alumnos;
+
+    std::vector<std::pair<fs::path*, const DefIntercambio*>> Todos()
+    {
+        return {{&asigNomt, &IntercambioAsigNomt()}, {&cursos, &IntercambioCursos()},
+                {&asigCur, &IntercambioAsigCur()},   {&grupos, &IntercambioGrupos()},
+                {&prof, &IntercambioProf()},         {&aulas, &IntercambioAulas()},
+                {&alumnos, &IntercambioAlumnos()}};
+    }
+};
+
+// Runs `f`, giving an error the name of the exchange table it hit.
+template <class F> void EnTabla(const std::string& nombre, F&& f)
+{
+    try {
+        f();
+    } catch (const plat::ErrorTabla& e) {
+        throw plat::ErrorTabla("Error al exportar la tabla " + nombre + ": " + e.what());
+    }
+}
+
+class Exportador
+{
+  public:
+    Exportador(std::string_view baseDatos, const fs::path& intercambio) : bd_(baseDatos), base_(intercambio)
+    {
+    }
+
+    // The exchange table `archivo` open in this export's database.
+    std::unique_ptr<plat::Tabla> Intercambio(const fs::path& archivo) const
+    {
+        auto t = std::make_unique<plat::Tabla>(base_.Nombre(), archivo.filename().string());
+        t->Abre();
+        return t;
+    }
+    std::unique_ptr<plat::Tabla> Propia(const char* tabla) const
+    {
+        auto t = std::make_unique<plat::Tabla>(bd_, tabla);
+        t->Abre();
+        return t;
+    }
+
+    // Update or append of every row of `origen` into `destino` by one key
+    // field; `comunes` are written on a match and on a new row, the key only
+    // on a new row.
+    void PorClave(const DefIntercambio& d, const fs::path& archivo, const char* origen,
+                  const std::string& clave, const std::string& claveOrigen,
+                  const std::vector<std::pair<std::string, std::string>>& comunes)
+    {
+        EnTabla(d.Nombre, [&] {
+            auto destino = Intercambio(archivo);
+            auto fuente = Propia(origen);
+            ActualizaPorClave act(*destino, {clave});
+            plat::Campo& k = (*destino)(clave);
+            plat::Campo& kOrigen = (*fuente)(claveOrigen);
+            std::vector<std::pair<plat::Campo*, plat::Campo*>> pares;
+            for (const auto& [a, de] : comunes)
+                pares.push_back({&(*destino)(a), &(*fuente)(de)});
+            for (fuente->Primero(); !fuente->Eof(); fuente->Siguiente()) {
+                const std::string valor = kOrigen.ComoTexto();
+                if (!act.Prepara({valor})) k.FijaTexto(valor);
+                for (const auto& [a, de] : pares)
+                    a->FijaTexto(de->ComoTexto());
+                act.Publica();
+            }
+        });
+    }
+
+    void CursosYAsignaturas(const fs::path& archivoCursos, const fs::path& archivoAsig)
+    {
+        // The subjects of each course, in table order, read once.
+        struct Asig
+        {
+            std::string asig;
+            double horas;
+        };
+        std::map<std::string, std::vector<Asig>> porCurso;
+        {
+            auto asigcur = Propia("asigcur");
+            for (asigcur->Primero(); !asigcur->Eof(); asigcur->Siguiente())
+                porCurso[(*asigcur)("TNC").ComoTexto()].push_back(
+                    {(*asigcur)("ASIG").ComoTexto(), (*asigcur)("HORAS").ComoFlotante()});
+        }
+        auto cursos = Propia("cursos");
+        std::unique_ptr<plat::Tabla> cursost, asigcurt;
+        EnTabla(IntercambioCursos().Nombre, [&] { cursost = Intercambio(archivoCursos); });
+        EnTabla(IntercambioAsigCur().Nombre, [&] { asigcurt = Intercambio(archivoAsig); });
+        std::unique_ptr<ActualizaPorClave> actCursos, actAsig;
+        EnTabla(IntercambioCursos().Nombre, [&] {
+            actCursos = std::make_unique<ActualizaPorClave>(*cursost, std::vector<std::string>{"ABREV"});
+        });
+        EnTabla(IntercambioAsigCur().Nombre, [&] {
+            actAsig = std::make_unique<ActualizaPorClave>(*asigcurt,
+                                                          std::vector<std::string>{"NIVEL", "CURSO", "ASIG"});
+        });
+        for (cursos->Primero(); !cursos->Eof(); cursos->Siguiente()) {
+            std::string nivel, curso, clave;
+            EnTabla(IntercambioCursos().Nombre, [&] {
+                plat::Tabla& c = *cursost;
+                const std::string abrev = (*cursos)("ABREV").ComoTexto();
+                if (!actCursos->Prepara({abrev})) c("ABREV").FijaTexto(abrev);
+                for (const char* f : {"TURNO", "NIVEL", "CURSO"})
+                    c(f).FijaTexto((*cursos)(f).ComoTexto());
+                actCursos->Publica();
+                // The course as the exchange table holds it now.
+                nivel = c("NIVEL").ComoTexto();
+                curso = c("CURSO").ComoTexto();
+                clave = c("TURNO").ComoTexto() + nivel + curso;
+            });
+            auto it = porCurso.find(clave);
+            if (it == porCurso.end()) continue;
+            EnTabla(IntercambioAsigCur().Nombre, [&] {
+                plat::Tabla& a = *asigcurt;
+                for (const Asig& s : it->second) {
+                    if (!actAsig->Prepara({nivel, curso, s.asig})) {
+                        a("NIVEL").FijaTexto(nivel);
+                        a("CURSO").FijaTexto(curso);
+                        a("ASIG").FijaTexto(s.asig);
+                    }
+                    a("HORAS").FijaFlotante(s.horas);
+                    actAsig->Publica();
+                }
+            });
+        }
+    }
+
+    void Grupos(const fs::path& archivo)
+    {
+        EnTabla(IntercambioGrupos().Nombre, [&] {
+            auto destino = Intercambio(archivo);
+            auto grupos = Propia("grupos");
+            destino->VaciaTabla();
+            for (grupos->Primero(); !grupos->Eof(); grupos->Siguiente()) {
+                destino->Anade();
+                for (const std::string& f : IntercambioGrupos().Campos)
+                    (*destino)(f).FijaTexto((*grupos)(f).ComoTexto());
+                destino->Publica();
+            }
+        });
+    }
+
+    void Alumnos(const fs::path& archivo)
+    {
+        struct Curso
+        {
+            std::string turno, nivel, curso;
+        };
+        std::map<std::string, Curso> cursos; // by TNC, the first of a TNC
+        {
+            auto t = Propia("cursos");
+            t->FijaIndice("TNC");
+            for (t->Primero(); !t->Eof(); t->Siguiente())
+                cursos.emplace(
+                    (*t)("TNC").ComoTexto(),
+                    Curso{(*t)("TURNO").ComoTexto(), (*t)("NIVEL").ComoTexto(), (*t)("CURSO").ComoTexto()});
+        }
+        std::vector<std::string> textos = {"NOMBRE", "GRUPO", "OPCION"};
+        for (const char* raiz : {"ASIG", "DIV"})
+            for (const std::string& f : CamposNumerados(raiz, 1, 20))
+                textos.push_back(f);
+        EnTabla(IntercambioAlumnos().Nombre, [&] {
+            auto destino = Intercambio(archivo);
+            auto alum = Propia("alum");
+            ActualizaPorClave act(*destino, {"EXPED"});
+            std::vector<std::pair<plat::Campo*, plat::Campo*>> pares;
+            for (const std::string& f : textos)
+                pares.push_back({&(*destino)(f), &(*alum)(f)});
+            plat::Campo &exped = (*alum)("EXPED"), &tnc = (*alum)("TNC"), &repite = (*alum)("REPITE");
+            plat::Campo &dExped = (*destino)("EXPED"), &dRepite = (*destino)("REPITE");
+            plat::Campo &dTurno = (*destino)("TURNO"), &dNivel = (*destino)("NIVEL"),
+                        &dCurso = (*destino)("CURSO");
+            for (alum->Primero(); !alum->Eof(); alum->Siguiente()) {
+                const std::string e = exped.ComoTexto();
+                if (!act.Prepara({e})) {
+                    // A student new to the school-management system takes
+                    // the course the organiser holds; one it knows keeps its own.
+                    dExped.FijaTexto(e);
+                    if (auto c = cursos.find(tnc.ComoTexto()); c != cursos.end()) {
+                        dTurno.FijaTexto(c->second.turno);
+                        dNivel.FijaTexto(c->second.nivel);
+                        dCurso.FijaTexto(c->second.curso);
+                    }
+                }
+                for (const auto& [a, de] : pares)
+                    a->FijaTexto(de->ComoTexto());
+                dRepite.FijaLogico(repite.ComoLogico());
+                act.Publica();
+            }
+        });
+    }
+
+  private:
+    std::string bd_;
+    BaseCarpeta base_;
+};
+
+// Copies a table file of the data folder over the exchange folder's file of
+// that name in any case (or as `nombre`); a missing source is no error.
+void CopiaTabla(const fs::path& carpetaDatos, const fs::path& intercambio, const char* nombre)
+{
+    const fs::path origen = plat::BuscaEnCarpeta(carpetaDatos, nombre);
+    if (!plat::ExisteArchivo(origen)) return;
+    const fs::path destino = plat::BuscaEnCarpeta(intercambio, nombre);
+    if (!CopiarArchivo(destino.string(), origen.string()))
+        throw plat::ErrorTabla("No se puede copiar " + RutaMostrable(origen) + " en " +
+                               RutaMostrable(destino) + ".");
+}
+
+} // namespace
+
+bool ExportaDatos(std::string_view baseDatos, const fs::path& carpetaDatos, const fs::path& intercambio,
+                  std::string* error)
+{
+    auto falla = [&](const std::string& m) {
+        if (error) *error = m;
+        return false;
+    };
+    std::error_code ec;
+    if (!fs::is_directory(intercambio, ec)) return falla(MensajeSinCarpetaIntercambio(intercambio));
+
+    // Every exchange table the export will write, checked before it writes any.
+    Destinos d;
+    for (auto [ruta, def] : d.Todos())
+        *ruta = ArchivoIntercambio(intercambio, *def);
+    // Courses and their subjects go together or not at all.
+    if (d.cursos.empty() || d.asigCur.empty()) {
+        d.cursos.clear();
+        d.asigCur.clear();
+    }
+    for (auto [ruta, def] : d.Todos())
+        if (!ruta->empty())
+            if (std::string p = ProblemaTablaIntercambio(*ruta, *def); !p.empty()) return falla(p);
+
+    try {
+        RehaceGrupos(baseDatos);
+        Exportador x(baseDatos, intercambio);
+        if (!d.asigNomt.empty())
+            x.PorClave(IntercambioAsigNomt(), d.asigNomt, "NomAsg", "COD", "ABREV",
+                       {{"NOMBRE", "NOMBRE"}, {"CODLARGO", "ABREV8"}});
+        if (!d.cursos.empty()) x.CursosYAsignaturas(d.cursos, d.asigCur);
+        if (!d.grupos.empty()) x.Grupos(d.grupos);
+        if (!d.prof.empty())
+            x.PorClave(IntercambioProf(), d.prof, "prof", "ABREV", "ABREV",
+                       {{"NOMBRE", "NOMBRE"}, {"DEPART", "DEPART"}});
+        if (!d.aulas.empty())
+            x.PorClave(IntercambioAulas(), d.aulas, "aulas", "ABREV", "ABREV",
+                       {{"NOMBRE", "NOMBRE"}, {"EDIFICIO", "EDIFICIO"}});
+        if (!d.alumnos.empty()) x.Alumnos(d.alumnos);
+        for (const char* nombre : {"TIPGRUP.DBF", "TIPGRUP.MDX", "CONEX.DBF", "CONEX.MDX"})
+            CopiaTabla(carpetaDatos, intercambio, nombre);
+    } catch (const std::exception& ex) {
+        return falla(ex.what());
+    }
+    return true;
+}
+
+} // namespace organizador

@@ -1,0 +1,24 @@
+#pragma once
+// The export hands the organiser's work to the timetable generator and back
+// to the school-management system: `grupos` rebuilt from the placed types,
+// the exchange tables found in the exchange folder updated by key (or
+// appended to), GRUPOST refilled, and copies of `tipgrup` and `conex`.
+#include "organiser/Esquema.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace organizador {
+
+// Exports the data folder `carpetaDatos` (open as database `baseDatos`) to
+// the exchange folder `intercambio`. Nothing is exported when that folder is
+// missing or an exchange table found there cannot be read or lacks a field
+// the export writes: those are checked first. A failure while writing (a full
+// disk, a value the table cannot hold) stops the export where it was, as
+// posted so far. False with `error` (Windows-1252, naming the folder, table
+// or file) on any failure.
+bool ExportaDatos(std::string_view baseDatos, const std::filesystem::path& carpetaDatos,
+                  const std::filesystem::path& intercambio, std::string* error = nullptr);
+
+} // namespace organizador

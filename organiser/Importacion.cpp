@@ -1,0 +1,324 @@
+#include "organiser/Importacion.h"
+
+#include "organiser/Carpetas.h"
+#include "organiser/Esquema.h"
+#include "organiser/Intercambio.h"
+#include "platform/Archivos.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace organizador {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The sub-folder of the target where the new tables are built.
+constexpr const char* kCarpetaObra = ".importacion";
+constexpr int kPlazas = 30;
+constexpr int kPlazasIniciales = 40;
+constexpr int kGruposIniciales = 5;
+
+// Reads an exchange table row by row; an error names the table.
+class Lector
+{
+  public:
+    Lector(const BaseCarpeta& base, const fs::path& intercambio, const DefIntercambio& d)
+        : nombre_(d.Nombre), tabla_(base.Nombre(), ArchivoIntercambio(intercambio, d).filename().string())
+    {
+        tabla_.Abre();
+    }
+    plat::Tabla& operator*() { return tabla_; }
+    plat::Campo& operator()(const std::string& campo) { return tabla_(campo); }
+    const std::string& Nombre() const { return nombre_; }
+
+  private:
+    std::string nombre_;
+    plat::Tabla tabla_;
+};
+
+// Runs `f`, giving an error the name of the exchange table it came from.
+template <class F> void EnTabla(const std::string& nombre, F&& f)
+{
+    try {
+        f();
+    } catch (const plat::ErrorTabla& e) {
+        throw plat::ErrorTabla("Error al importar la tabla " + nombre + ": " + e.what());
+    }
+}
+
+void Plazas(plat::Tabla& t, int valor)
+{
+    for (int i = 1; i <= kPlazas; ++i)
+        t("NMAXAL" + std::to_string(i)).FijaEntero(valor);
+}
+
+// Copies every row of an exchange table into a data table: the named fields
+// one to one, N numbered from 1, then what `resto` adds.
+template <class F>
+void CopiaFilas(const BaseCarpeta& base, const fs::path& intercambio, const DefIntercambio& d,
+                std::string_view baseDatos, const char* tabla,
+                const std::vector<std::pair<std::string, std::string>>& campos, F&& resto)
+{
+    EnTabla(d.Nombre, [&] {
+        Lector origen(base, intercambio, d);
+        plat::Tabla destino(std::string(baseDatos), tabla);
+        destino.Abre();
+        std::vector<std::pair<plat::Campo*, plat::Campo*>> pares;
+        for (const auto& [a, de] : campos)
+            pares.push_back({&destino(a), &origen(de)});
+        plat::Campo& n = destino("N");
+        int numero = 0;
+        for ((*origen).Primero(); !(*origen).Eof(); (*origen).Siguiente()) {
+            destino.Anade();
+            n.FijaEntero(++numero);
+            for (const auto& [a, de] : pares)
+                a->FijaTexto(de->ComoTexto());
+            resto(origen, destino);
+            destino.Publica();
+        }
+    });
+}
+
+void SinMas(Lector&, plat::Tabla&) {}
+
+void Cursos(const BaseCarpeta& base, const fs::path& intercambio, std::string_view baseDatos)
+{
+    // The course subjects, read once: every course takes those of its level
+    // and year, whatever its turn.
+    struct AsigCur
+    {
+        std::string nivel, curso, asig;
+        double horas;
+    };
+    std::vector<AsigCur> asignaturas;
+    EnTabla(IntercambioAsigCur().Nombre, [&] {
+        Lector t(base, intercambio, IntercambioAsigCur());
+        plat::Campo &nivel = t("NIVEL"), &curso = t("CURSO"), &asig = t("ASIG"), &horas = t("HORAS");
+        for ((*t).Primero(); !(*t).Eof(); (*t).Siguiente())
+            asignaturas.push_back(
+                {nivel.ComoTexto(), curso.ComoTexto(), asig.ComoTexto(), horas.ComoFlotante()});
+    });
+
+    EnTabla(IntercambioCursos().Nombre, [&] {
+        Lector origen(base, intercambio, IntercambioCursos());
+        plat::Tabla cursos(std::string(baseDatos), "cursos");
+        plat::Tabla asigcur(std::string(baseDatos), "asigcur");
+        cursos.Abre();
+        asigcur.Abre();
+        int n = 0, nAsig = 0;
+        for ((*origen).Primero(); !(*origen).Eof(); (*origen).Siguiente()) {
+            const std::string turno = origen("TURNO").ComoTexto(), nivel = origen("NIVEL").ComoTexto(),
+                              curso = origen("CURSO").ComoTexto();
+            cursos.Anade();
+            cursos("N").FijaEntero(++n);
+            cursos("ABREV").FijaTexto(origen("ABREV").ComoTexto());
+            cursos("TURNO").FijaTexto(turno);
+            cursos("NIVEL").FijaTexto(nivel);
+            cursos("CURSO").FijaTexto(curso);
+            cursos("TNC").FijaTexto(turno + nivel + curso);
+            cursos("NGRUP").FijaEntero(kGruposIniciales);
+            cursos("MAXALUM").FijaEntero(kPlazasIniciales);
+            Plazas(cursos, kPlazasIniciales);
+            cursos.Publica();
+            for (const AsigCur& a : asignaturas) {
+                if (a.nivel != nivel || a.curso != curso) continue;
+                asigcur.Anade();
+                asigcur("N").FijaEntero(++nAsig);
+                asigcur("TNC").FijaTexto(turno + a.nivel + a.curso);
+                asigcur("ASIG").FijaTexto(a.asig);
+                asigcur("HORAS").FijaFlotante(a.horas);
+                asigcur("CUENTA").FijaLogico(true);
+                asigcur("MOSTRAR").FijaLogico(true);
+                asigcur("TIPO").FijaEntero(1);
+                Plazas(asigcur, kPlazasIniciales);
+                asigcur.Publica();
+            }
+        }
+    });
+}
+
+void Alumnos(const BaseCarpeta& base, const fs::path& intercambio, std::string_view baseDatos)
+{
+    const DefIntercambio& d = IntercambioAlumnosImportados();
+    std::vector<std::pair<std::string, std::string>> campos = {
+        {"EXPED", "EXPED"}, {"NOMBRE", "NOMBRE"}, {"OPCION", "OPCION"}};
+    for (const std::string& a : CamposNumerados("ASIG", 1, 20))
+        campos.push_back({a, a});
+    CopiaFilas(base, intercambio, d, baseDatos, "alum", campos, [](Lector& o, plat::Tabla& alum) {
+        alum("REPITE").FijaLogico(o("REPITE").ComoLogico());
+        alum("TNC").FijaTexto(o("TURNO").ComoTexto() + o("NIVEL").ComoTexto() + o("CURSO").ComoTexto());
+    });
+}
+
+std::string Minusculas(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+// The files of the twelve tables in `carpeta`, whatever the case of their names.
+std::vector<fs::path> ArchivosDeTablas(const fs::path& carpeta)
+{
+    std::set<std::string> raices;
+    for (const TablaEsquema& t : EsquemaGrupos())
+        raices.insert(RaizArchivo(t));
+    std::vector<fs::path> v;
+    for (const fs::directory_entry& d : fs::directory_iterator(carpeta)) {
+        std::error_code ec;
+        if (!d.is_regular_file(ec)) continue;
+        const std::string ext = Minusculas(d.path().extension().string());
+        if ((ext == ".dbf" || ext == ".dbt" || ext == ".mdx") &&
+            raices.count(Minusculas(d.path().stem().string())))
+            v.push_back(d.path());
+    }
+    return v;
+}
+
+// Swaps the tables built in `obra` for those of `carpeta`: the old files go
+// into a sub-folder of `obra` first. Renames within one folder tree do not
+// need room on the disk; a failure puts back whatever was moved.
+void SustituyeTablas(const fs::path& obra, const fs::path& carpeta)
+{
+    const fs::path anteriores = obra / "anteriores";
+    std::vector<std::pair<fs::path, fs::path>> hechos;
+    try {
+        fs::create_directories(anteriores);
+        const std::vector<fs::path> nuevas = ArchivosDeTablas(obra);
+        for (const fs::path& p : ArchivosDeTablas(carpeta)) {
+            fs::rename(p, anteriores / p.filename());
+            hechos.push_back({p, anteriores / p.filename()});
+        }
+        for (const fs::path& p : nuevas) {
+            fs::rename(p, carpeta / p.filename());
+            hechos.push_back({p, carpeta / p.filename()});
+        }
+    } catch (const fs::filesystem_error& e) {
+        for (auto it = hechos.rbegin(); it != hechos.rend(); ++it) {
+            std::error_code ec;
+            fs::rename(it->second, it->first, ec);
+        }
+        throw plat::ErrorTabla("No se pueden colocar las tablas nuevas en " + RutaMostrable(carpeta) + ": " +
+                               e.code().message());
+    }
+    (void)plat::SincronizaCarpeta(carpeta);
+}
+
+} // namespace
+
+std::string CompruebaImportacion(const fs::path& intercambio)
+{
+    std::error_code ec;
+    if (!fs::is_directory(intercambio, ec)) return MensajeSinCarpetaIntercambio(intercambio);
+    for (const DefIntercambio* d :
+         {&IntercambioAsigNomt(), &IntercambioCursos(), &IntercambioAsigCur(), &IntercambioGrupt(),
+          &IntercambioProf(), &IntercambioAulas(), &IntercambioAlumnosImportados()}) {
+        const fs::path archivo = ArchivoIntercambio(intercambio, *d);
+        const bool opcional = d == &IntercambioGrupt() || d == &IntercambioAulas();
+        if (archivo.empty()) {
+            if (opcional) continue;
+            return "Falta la tabla " + d->Nombre + " en la carpeta de intercambio " +
+                   RutaMostrable(intercambio) + ".";
+        }
+        if (std::string p = ProblemaTablaIntercambio(archivo, *d); !p.empty()) return p;
+    }
+    return "";
+}
+
+void LlenaDesdeIntercambio(std::string_view baseDatos, const fs::path& intercambio)
+{
+    BaseCarpeta base(intercambio);
+    CopiaFilas(base, intercambio, IntercambioAsigNomt(), baseDatos, "NomAsg",
+               {{"NOMBRE", "NOMBRE"}, {"ABREV", "COD"}, {"ABREV8", "CODLARGO"}}, SinMas);
+    Cursos(base, intercambio, baseDatos);
+    if (!ArchivoIntercambio(intercambio, IntercambioGrupt()).empty())
+        CopiaFilas(base, intercambio, IntercambioGrupt(), baseDatos, "grupos",
+                   {{"ABREV", "ABREV"},
+                    {"TURNO", "TURNO"},
+                    {"NIVEL", "NIVEL"},
+                    {"CURSO", "CURSO"},
+                    {"GRUPO", "GRUPO"}},
+                   [](Lector& o, plat::Tabla& g) {
+                       const std::string tnc =
+                           o("TURNO").ComoTexto() + o("NIVEL").ComoTexto() + o("CURSO").ComoTexto();
+                       g("TNC").FijaTexto(tnc);
+                       g("TNCG").FijaTexto(tnc + o("GRUPO").ComoTexto());
+                   });
+    CopiaFilas(base, intercambio, IntercambioProf(), baseDatos, "prof",
+               {{"ABREV", "ABREV"}, {"NOMBRE", "NOMBRE"}, {"DEPART", "DEPART"}}, SinMas);
+    if (!ArchivoIntercambio(intercambio, IntercambioAulas()).empty())
+        CopiaFilas(base, intercambio, IntercambioAulas(), baseDatos, "aulas",
+                   {{"ABREV", "ABREV"}, {"NOMBRE", "NOMBRE"}, {"EDIFICIO", "EDIFICIO"}}, SinMas);
+    Alumnos(base, intercambio, baseDatos);
+}
+
+bool ImportaDatos(EstadoOrganizador& e, plat::BaseDatos& db, const fs::path& carpeta,
+                  const fs::path& intercambio, std::string* error)
+{
+    auto falla = [&](const std::string& m) {
+        if (error) *error = m;
+        return false;
+    };
+    if (std::string p = CompruebaImportacion(intercambio); !p.empty()) return falla(p);
+
+    std::error_code ec;
+    const bool nueva = !fs::exists(carpeta, ec);
+    fs::create_directories(carpeta, ec);
+    if (!fs::is_directory(carpeta, ec))
+        return falla("No se puede crear la carpeta " + RutaMostrable(carpeta));
+    const fs::path obra = carpeta / kCarpetaObra;
+    auto limpia = [&] {
+        std::error_code ec2;
+        fs::remove_all(obra, ec2);
+        if (nueva) fs::remove(carpeta, ec2); // only when empty
+    };
+    try {
+        fs::remove_all(obra, ec); // a run that died midway
+        fs::create_directories(obra);
+        {
+            BaseCarpeta base(obra);
+            CreaTablas(base.Nombre());
+            LlenaDesdeIntercambio(base.Nombre(), intercambio);
+            RecalculaCursos(base.Nombre());
+        }
+    } catch (const std::exception& ex) {
+        limpia();
+        return falla(ex.what());
+    }
+
+    // The database may be on this very folder: its tables close for the swap.
+    const fs::path anterior = db.Abierta() ? db.Carpeta() : fs::path();
+    try {
+        db.Cierra();
+        SustituyeTablas(obra, carpeta);
+    } catch (const std::exception& ex) {
+        limpia();
+        try {
+            if (!anterior.empty()) ApuntaBaseDatos(db, anterior);
+        } catch (const std::exception&) {
+            e.CarpetaDatos.clear();
+            e.CarpetaActual.clear();
+        }
+        return falla(ex.what());
+    }
+    std::error_code ec2;
+    fs::remove_all(obra, ec2);
+    try {
+        ApuntaBaseDatos(db, carpeta);
+        e.CarpetaDatos = carpeta;
+        e.CarpetaActual = TextoCarpeta(carpeta);
+        CompruebaCursoActual(e);
+    } catch (const std::exception& ex) {
+        e.CarpetaDatos.clear();
+        e.CarpetaActual.clear();
+        e.OlvidaCurso();
+        return falla(ex.what());
+    }
+    return true;
+}
+
+} // namespace organizador

@@ -1,0 +1,29 @@
+#pragma once
+// Step 7, "Exportar": hands the organised groups to the timetable generator
+// (and back to the school-management system) through the exchange folder.
+#include <QDialog>
+#include <QPointer>
+
+class QPushButton;
+class QTextEdit;
+class TControlaForm;
+
+class TExportarForm : public QDialog
+{
+    Q_OBJECT
+  public:
+    explicit TExportarForm(TControlaForm* owner);
+
+    QWidget* Draw3D1 = nullptr;
+    QTextEdit* RichEdit1 = nullptr;
+    QPushButton* BOK = nullptr;
+    QPushButton* BCancelar = nullptr;
+
+    // "&Exportar": the whole export; only a failure shows a message.
+    void BOKClick();
+
+  private:
+    TControlaForm* controla_;
+};
+
+extern QPointer<TExportarForm> ExportarForm;

@@ -1,0 +1,33 @@
+#pragma once
+// Saving a laid-out report as a file: PDF for every report; CSV, plain text
+// and HTML for list reports (their captions first, then one row per detail or
+// sub-detail band, every column, also those cut at the page's edge). Texts
+// stay Windows-1252; a file appears only when it is complete (written aside,
+// then renamed), so a failed save leaves any earlier file as it was.
+#include "printing/informe/Maquetacion.h"
+
+#include <filesystem>
+#include <string>
+
+namespace inf {
+
+enum class FormatoExportacion { Pdf, Csv, Texto, Html };
+
+// Whether the document can be saved in that format (the table formats need a
+// list report).
+bool AdmiteFormato(const Documento& doc, FormatoExportacion formato);
+
+// The contents of the table formats.
+std::string TextoCsv(const Documento& doc);   // comma-separated, quoted where needed, CRLF
+std::string TextoPlano(const Documento& doc); // columns padded to their widest text
+std::string TextoHtml(const Documento& doc);  // a table under the report's title
+
+// The format a file name asks for by its extension (PDF when none matches).
+FormatoExportacion FormatoDeArchivo(const std::filesystem::path& archivo);
+
+// Writes the file; false with `error` set when the format does not suit the
+// report or the file cannot be written.
+bool Exporta(const Documento& doc, FormatoExportacion formato, const std::filesystem::path& archivo,
+             std::string* error = nullptr);
+
+} // namespace inf

@@ -1,0 +1,97 @@
+#pragma once
+// The cell-layout dialog of a view: which items a cell line shows, where and
+// in which font (placed on the blue band that stands for one cell line), the
+// line count, the hours shown and the drawing options.
+#include "model/FormatoCelda.h"
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+
+class QAbstractButton;
+class QCheckBox;
+class QComboBox;
+class QFontComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class TControlTamano;
+
+// The items a cell may show: tag (1..19), code, button and the captions.
+struct TItemCelda
+{
+    int Tag;
+    const char* Codigo;
+    const char* Boton;
+    const char* Titulo;
+    const char* Etiqueta;
+};
+inline constexpr int NumTiposItem = 19;
+extern const TItemCelda ItemsCelda[NumTiposItem];
+// The tag of an item code; 0 when it names none.
+int TagDeCodigo(const char* codigo);
+
+class TFormConfCelda : public QDialog
+{
+    Q_OBJECT
+  public:
+    // `vista`: the solution window's view (1..6); the record edited is `f`.
+    TFormConfCelda(TFormatoCelda& f, int vista, QWidget* dueno = nullptr);
+
+    // Runs a font dialog on a font; false when cancelled. Tests install their own.
+    std::function<bool(QFont&)> EligeFuente;
+
+    void CargaElementos(bool crea);
+    // The caption with the view's noun (done when the dialog shows).
+    void TituloVista();
+    void FormClick();
+    void PanelCeldaMouseDown(QPoint p);
+    void BotonItem(int tag);
+    void BOKClick();
+    void BDefectoClick();
+    void BBorrarClick();
+
+    QFrame* PanelCelda = nullptr;
+    TControlTamano* SizeControl1 = nullptr;
+    std::array<QLabel*, NumItemsCelda> Elementos{};
+    int ElementoPendiente = -1;
+    int TagSeleccionado = 0;
+
+  protected:
+    void showEvent(QShowEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+  private:
+    void Objetivo(QWidget* w);
+    // The check boxes from the record's flags.
+    void MuestraOpciones();
+    void AplicaFuente(const QFont& f);
+
+    TFormatoCelda& f_;
+    int vista_;
+    std::array<QPushButton*, NumTiposItem + 1> botones_{};
+    QPushButton* bFuente_ = nullptr;
+    QPushButton* bFuenteTextos_ = nullptr;
+    QPushButton* bBorrar_ = nullptr;
+    QLabel* explicacion_ = nullptr;
+    QFontComboBox* fontCombo_ = nullptr;
+    QComboBox* fontSizeCombo_ = nullptr;
+    QSpinBox* spinNLin_ = nullptr;
+    QSpinBox* spinDesde_ = nullptr;
+    QSpinBox* spinHasta_ = nullptr;
+    QCheckBox* cbLineas_ = nullptr;
+    QCheckBox* cbBorrador_ = nullptr;
+    QCheckBox* cbColor_ = nullptr;
+    QCheckBox* cbComentarios_ = nullptr;
+    QCheckBox* cbListaProf_ = nullptr;
+    QCheckBox* cbUnoSolo_ = nullptr;
+    QCheckBox* cbAcumularGrupos_ = nullptr;
+    QCheckBox* cbRepEnCadaCelda_ = nullptr;
+    QFont fuenteTextos_;
+};
+
+// The layout font of a Qt font, keeping `base`'s colour.
+TFuente DeQFont(const QFont& q, const TFuente& base);

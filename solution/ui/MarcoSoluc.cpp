@@ -1,0 +1,486 @@
+#include "solution/ui/MarcoSoluc.h"
+
+#include "dataentry/Modulo.h"
+#include "model/Estado.h"
+#include "model/Modelo.h"
+#include "model/Regenerar.h"
+#include "model/ServiciosSolucion.h"
+#include "platform/qt/TextoQt.h"
+#include "solution/ui/FormConfCelda.h"
+#include "solution/ui/PintaVista.h"
+#include "solution/ui/RejillaDibujo.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cstring>
+
+namespace {
+
+int ventanasAbiertas = 0;
+bool regenerando = false;
+
+const char* const NombresRejilla[NumVistas + 1] = {"",
+                                                   "DrawGridProf",
+                                                   "DrawGridGrup",
+                                                   "DrawGridAula",
+                                                   "DrawGridProfes",
+                                                   "DrawGridGrupos",
+                                                   "DrawGridAulas"};
+const char* const NombresPagina[NumVistas + 1] = {"", "TabProfe", "TabGrupo", "TabAula",
+                                                  "TabProfes", "TabGrupos", "TabAulas"};
+const char* const TitulosPagina[NumVistas + 1] = {"", "Prof.", "Grupo", "Aula", "Profes.", "Grupos", "Aulas"};
+// The single view of each kind's navigator.
+const char* const Sufijos[NumVistas + 1] = {"", "Prof", "Grup", "Aula", "Profes", "Grupos", "Aulas"};
+
+std::string SinBlancos(std::string s)
+{
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\0'))
+        s.pop_back();
+    return s;
+}
+
+std::string Abrev(const TEntidad& e)
+{
+    return SinBlancos(std::string(e.ABREV, strnlen(e.ABREV, sizeof e.ABREV)));
+}
+
+int IndiceTipo(TTipoEntidades t)
+{
+    return static_cast<int>(t);
+}
+
+// The window's table gives the order while it holds the rows; until the data
+// frame has written the model into the work tables it is empty, and the
+// model's own order stands in.
+bool UsaTabla(const plat::Tabla& t)
+{
+    return t.Activa() && t.NumRegistros() > 0;
+}
+
+} // namespace
+
+int VentanasSolucionAbiertas()
+{
+    return ventanasAbiertas;
+}
+
+TMarcoSoluc::TMarcoSoluc(QWidget* padre, int slot, ServiciosMarcoSoluc servicios)
+    : QWidget(padre), slot_(slot), servicios_(std::move(servicios))
+{
+    setObjectName(QStringLiteral("MarcoSoluc"));
+    setWindowTitle(QStringLiteral("Soluciones"));
+    if (!padre) setWindowFlag(Qt::Window, true);
+    ++ventanasAbiertas;
+
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    PageControl = new QTabWidget(this);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    l->addWidget(PageControl);
+    for (int v = 1; v <= NumVistas; ++v)
+        PageControl->addTab(CreaPaginaVista(v), QString::fromLatin1(TitulosPagina[v]));
+    auto pagina = [&](QWidget*& w, const char* nombre, const char* titulo) {
+        w = new QWidget;
+        w->setObjectName(QString::fromLatin1(nombre));
+        PageControl->addTab(w, QString::fromLatin1(titulo));
+    };
+    pagina(tabSinColocar_, "TabSinColocar", "Sin colocar");
+    pagina(tabColocadas_, "TabColocadas", "Colocadas");
+    pagina(tabOtros_, "TabOtros", "Otros informes");
+    pagina(tabComent_, "TabComent", "Comentarios");
+    pageControlOtros_ = new QTabWidget(tabOtros_);
+    pageControlOtros_->setObjectName(QStringLiteral("PageControlOtros"));
+    (new QVBoxLayout(tabOtros_))->addWidget(pageControlOtros_);
+    const char* otros[][2] = {{"TabFijas", "Fijas"},
+                              {"TabMarcadas", "Marcadas"},
+                              {"TabReasig", "Reasignadas"},
+                              {"TabNoProhib", "No cumplen prohib."},
+                              {"TabNoPref", "No cumplen prefer."},
+                              {"TabNoAlter", "No cumplen alter."},
+                              {"TabInfHorProf", "Info. prof"},
+                              {"TabProfDisp", "Prof. disp"}};
+    for (auto& o : otros) {
+        auto* w = new QWidget;
+        w->setObjectName(QString::fromLatin1(o[0]));
+        pageControlOtros_->addTab(w, plat::AQString(o[1]));
+    }
+    connect(pageControlOtros_, &QTabWidget::currentChanged, this, [this] { FijaBotones(); });
+
+    AbreTablas();
+    // The single views get their geometry now; the all-entity ones when shown.
+    for (int v : {2, 3, 1}) {
+        vista_ = 0;
+        ConfiguraRejilla(*vistas_[static_cast<size_t>(v)].rejilla, FormatosCelda[FormatoDeVista(v)]);
+    }
+    vista_ = 1;
+    rejilla_ = vistas_[1].rejilla;
+    entidades_ = TTipoEntidades::Profes;
+    CambioTabla(TTipoEntidades::Profes);
+    for (auto& p : ListaPermutacion)
+        p = {-1, -1};
+    SesionPorPoner = SesionSeleccionada = SesionEditada = -1;
+    connect(PageControl, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
+    // Entering the window from elsewhere (the docked one has no activation of its own).
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
+        if (ahora && isAncestorOf(ahora) && !(antes && isAncestorOf(antes))) PageControlEnter();
+    });
+}
+
+TMarcoSoluc::~TMarcoSoluc()
+{
+    for (plat::Tabla* t : {&tablaProf_, &tablaGrup_, &tablaAula_})
+        t->Cierra();
+    if (--ventanasAbiertas == 0 && textosAbiertos_ && DataMod) DataMod->TablaTextosCelda.Cierra();
+}
+
+QWidget* TMarcoSoluc::CreaPaginaVista(int v)
+{
+    PaginaEntidad& p = vistas_[static_cast<size_t>(v)];
+    p.pagina = new QWidget;
+    p.pagina->setObjectName(QString::fromLatin1(NombresPagina[v]));
+    auto* l = new QVBoxLayout(p.pagina);
+    l->setContentsMargins(2, 2, 2, 2);
+    if (v <= 3) {
+        // One entity's week: a navigator over the window's table and the row's names.
+        auto* barra = new QHBoxLayout;
+        const TTipoEntidades tipo = EntidadesDeVista(v);
+        const char* botones[][2] = {{"Primero", "|<"}, {"Anterior", "<"}, {"Siguiente", ">"}, {"Ultimo", ">|"}};
+        for (int b = 0; b < 4; ++b) {
+            auto* t = new QToolButton;
+            t->setObjectName(QStringLiteral("DBNavigator%1%2").arg(QString::fromLatin1(Sufijos[v]),
+                                                                   QString::fromLatin1(botones[b][0])));
+            t->setText(QString::fromLatin1(botones[b][1]));
+            t->setProperty(plat::PropiedadDato, true);
+            barra->addWidget(t);
+            connect(t, &QToolButton::clicked, this, [this, tipo, b] {
+                plat::Tabla& tabla = TablaDe(tipo);
+                if (UsaTabla(tabla)) {
+                    switch (b) {
+                    case 0: tabla.Primero(); break;
+                    case 1: tabla.Anterior(); break;
+                    case 2: tabla.Siguiente(); break;
+                    default: tabla.Ultimo(); break;
+                    }
+                } else {
+                    // Without the work tables the model's order stands in.
+                    const int n = NumEntidades(tipo);
+                    int& e = entidadSinTabla_[static_cast<size_t>(IndiceTipo(tipo))];
+                    e = b == 0 ? 0 : b == 1 ? std::max(0, e - 1) : b == 2 ? std::min(n - 1, e + 1) : n - 1;
+                    e = std::max(0, e);
+                }
+                CambioTabla(tipo);
+            });
+        }
+        p.abrev = new QLabel;
+        p.abrev->setObjectName(QStringLiteral("labAbrev%1").arg(QString::fromLatin1(Sufijos[v])));
+        p.nombre = new QLabel;
+        p.nombre->setObjectName(QStringLiteral("labNombre%1").arg(QString::fromLatin1(Sufijos[v])));
+        barra->addSpacing(12);
+        barra->addWidget(p.abrev);
+        barra->addSpacing(12);
+        barra->addWidget(p.nombre, 1);
+        l->addLayout(barra);
+    }
+    p.rejilla = new TRejillaDibujo;
+    p.rejilla->setObjectName(QString::fromLatin1(NombresRejilla[v]));
+    InstalaDibujoVista(*p.rejilla, [this, v] { return EstadoDe(v); });
+    l->addWidget(p.rejilla, 1);
+    return p.pagina;
+}
+
+void TMarcoSoluc::AbreTablas()
+{
+    // The work tables exist once a data set is loaded; without them (or
+    // without the data module) the model's own order stands in.
+    for (plat::Tabla* t : {&tablaProf_, &tablaGrup_, &tablaAula_}) {
+        try {
+            if (DataMod && t->Existe()) {
+                t->Abre();
+                t->Primero();
+            }
+        } catch (const std::exception&) {
+            t->Cierra();
+        }
+    }
+    if (DataMod && !DataMod->TablaTextosCelda.Activa()) {
+        try {
+            if (DataMod->TablaTextosCelda.Existe()) {
+                DataMod->TablaTextosCelda.Abre();
+                textosAbiertos_ = true;
+            }
+        } catch (const std::exception&) {
+        }
+    } else if (DataMod) {
+        textosAbiertos_ = true;
+    }
+}
+
+plat::Tabla& TMarcoSoluc::TablaDe(TTipoEntidades tipo)
+{
+    switch (tipo) {
+    case TTipoEntidades::Grupos: return tablaGrup_;
+    case TTipoEntidades::Aulas: return tablaAula_;
+    default: return tablaProf_;
+    }
+}
+
+TRejillaDibujo* TMarcoSoluc::RejillaDeVista(int vista) const
+{
+    return vista >= 1 && vista <= NumVistas ? vistas_[static_cast<size_t>(vista)].rejilla : nullptr;
+}
+
+TEstadoVista TMarcoSoluc::EstadoDe(int v) const
+{
+    TEstadoVista e;
+    e.Vista = v;
+    e.Entidades = EntidadesDeVista(v);
+    e.Formato = &FormatosCelda[FormatoDeVista(v)];
+    e.PeriodosVista = e.Formato->HoraHasta - e.Formato->HoraDesde + 1;
+    e.Entidad = entidadTipo_[static_cast<size_t>(IndiceTipo(e.Entidades))];
+    e.FilasVista = FilasVista;
+    e.NumFilasVista = NumFilasVista;
+    return e;
+}
+
+TEstadoVista TMarcoSoluc::EstadoVista() const
+{
+    return EstadoDe(vista_ ? vista_ : 1);
+}
+
+void TMarcoSoluc::ConfiguraRejilla(TRejillaDibujo& rejilla, const TFormatoCelda& formato)
+{
+    TEstadoVista e = EstadoDe(vista_ ? vista_ : 1);
+    e.Vista = vista_ ? vista_ : 1;
+    e.Formato = &formato;
+    periodosVista_ = formato.HoraHasta - formato.HoraDesde + 1;
+    e.PeriodosVista = periodosVista_;
+    if (vista_ == 0) e.Vista = 1; // before a view is chosen every grid gets the single-view geometry
+    ConfiguraRejillaVista(rejilla, e);
+}
+
+void TMarcoSoluc::RellenaFilas(TTipoEntidades tipo)
+{
+    std::vector<int> ids;
+    plat::Tabla& t = TablaDe(tipo);
+    const int n = NumEntidades(tipo);
+    if (UsaTabla(t)) {
+        const plat::Campo* id = t.BuscaCampo("ID");
+        const int filas = t.FilasVisibles();
+        for (int f = 0; id && f < filas; ++f)
+            ids.push_back(std::atoi(t.TextoEnFila(f, id->Indice()).c_str()));
+    } else {
+        for (int i = 0; i < n; ++i)
+            ids.push_back(i);
+    }
+    RellenaFilasVista(ids, MaxFilasVista);
+    int& e = entidadTipo_[static_cast<size_t>(IndiceTipo(tipo))];
+    if (e >= n) e = 0;
+}
+
+void TMarcoSoluc::MuestraFila(TTipoEntidades tipo)
+{
+    const int v = tipo == TTipoEntidades::Profes ? 1 : tipo == TTipoEntidades::Grupos ? 2 : 3;
+    PaginaEntidad& p = vistas_[static_cast<size_t>(v)];
+    const int e = entidadTipo_[static_cast<size_t>(IndiceTipo(tipo))];
+    TEntidad* arr = ArrayEntidades(tipo);
+    if (!arr || !IndiceValido(e, NumEntidades(tipo))) {
+        p.abrev->clear();
+        p.nombre->clear();
+        return;
+    }
+    p.abrev->setText(plat::AQString(Abrev(arr[e])));
+    std::string nombre;
+    if (tipo == TTipoEntidades::Grupos)
+        nombre = SinBlancos(std::string(arr[e].Nombre, strnlen(arr[e].Nombre, sizeof arr[e].Nombre)));
+    else
+        nombre = SinBlancos(std::string(arr[e].Nombre, strnlen(arr[e].Nombre, sizeof arr[e].Nombre)));
+    p.nombre->setText(plat::AQString(nombre));
+}
+
+void TMarcoSoluc::CambioTabla(TTipoEntidades tipo)
+{
+    plat::Tabla& t = TablaDe(tipo);
+    TEntidad* arr = ArrayEntidades(tipo);
+    const int n = NumEntidades(tipo);
+    int entidad = 0;
+    if (UsaTabla(t)) {
+        const plat::Campo* c = t.BuscaCampo("ABREV");
+        const int fila = t.FilaVisibleActual();
+        const std::string abrev = c && fila >= 0 ? SinBlancos(t.TextoEnFila(fila, c->Indice())) : "";
+        for (int i = 0; arr && i < n; ++i)
+            if (Abrev(arr[i]) == abrev) {
+                entidad = i;
+                break;
+            }
+    } else {
+        entidad = entidadSinTabla_[static_cast<size_t>(IndiceTipo(tipo))];
+        if (!IndiceValido(entidad, n)) entidad = 0;
+    }
+    entidadTipo_[static_cast<size_t>(IndiceTipo(tipo))] = entidad;
+    if (EntidadesDeVista(vista_) == tipo) {
+        entidades_ = tipo;
+        entidad_ = entidad;
+    }
+    MuestraFila(tipo);
+    ActualizaResumen();
+    if (rejilla_ && !(DataMod && DataMod->Sincronizando == 1)) {
+        if (EntidadesDeVista(vista_) == tipo) rejilla_->viewport()->update();
+    }
+}
+
+void TMarcoSoluc::OrdenaTabla(TTipoEntidades tipo, const std::string& indice)
+{
+    plat::Tabla& t = TablaDe(tipo);
+    if (!t.Activa()) return;
+    t.FijaIndice(indice);
+    if (vista_ > 3 && EntidadesDeVista(vista_) == tipo) PageControlChange();
+}
+
+bool TMarcoSoluc::PosicionaEn(TTipoEntidades tipo, const std::string& abrev)
+{
+    plat::Tabla& t = TablaDe(tipo);
+    const bool guarda = DataMod != nullptr;
+    if (guarda) ++DataMod->Sincronizando;
+    bool hallado = false;
+    if (UsaTabla(t)) {
+        const plat::Campo* c = t.BuscaCampo("ABREV");
+        for (int f = 0; c && f < t.FilasVisibles(); ++f)
+            if (SinBlancos(t.TextoEnFila(f, c->Indice())) == SinBlancos(abrev)) {
+                hallado = t.IrAFilaVisible(f);
+                break;
+            }
+    } else {
+        TEntidad* arr = ArrayEntidades(tipo);
+        for (int i = 0; arr && i < NumEntidades(tipo); ++i)
+            if (Abrev(arr[i]) == SinBlancos(abrev)) {
+                entidadSinTabla_[static_cast<size_t>(IndiceTipo(tipo))] = i;
+                hallado = true;
+                break;
+            }
+    }
+    if (hallado) CambioTabla(tipo);
+    if (guarda) --DataMod->Sincronizando;
+    return hallado;
+}
+
+void TMarcoSoluc::MuestraVista(int vista)
+{
+    if (vista >= 1 && vista <= NumVistas) PageControl->setCurrentIndex(vista - 1);
+}
+
+void TMarcoSoluc::PageControlChange()
+{
+    ++enCurso_;
+    if (servicios_.OcultarBusqueda) servicios_.OcultarBusqueda();
+    if (servicios_.ActualizarTitulo) servicios_.ActualizarTitulo();
+    const int v = PageControl->currentIndex() + 1;
+    if (v >= 1 && v <= NumVistas) {
+        const TTipoEntidades tipo = EntidadesDeVista(v);
+        if (v > 3) RellenaFilas(tipo);
+        vista_ = v;
+        entidades_ = tipo;
+        rejilla_ = vistas_[static_cast<size_t>(v)].rejilla;
+        ConfiguraRejilla(*rejilla_, FormatosCelda[FormatoDeVista(v)]);
+        CambioTabla(tipo);
+        rejilla_->viewport()->update();
+    }
+    MuestraPanelSesion();
+    FijaBotones();
+    --enCurso_;
+}
+
+void TMarcoSoluc::FijaBotones()
+{
+    if (!servicios_.FijaBotones) return;
+    const int i = PageControl->currentIndex();
+    const bool vista = i >= 0 && i < NumVistas;
+    const bool comentarios = PageControl->currentWidget() == tabComent_;
+    const QString otro = pageControlOtros_->currentWidget() ? pageControlOtros_->currentWidget()->objectName() : "";
+    const bool informeProf = PageControl->currentWidget() == tabOtros_ &&
+                             (otro == QStringLiteral("TabInfHorProf") || otro == QStringLiteral("TabProfDisp"));
+    servicios_.FijaBotones(vista, !comentarios && !informeProf, !comentarios);
+}
+
+void TMarcoSoluc::FormActivate()
+{
+    if (enCurso_ || regenerando || QApplication::activeModalWidget()) return;
+    ++enCurso_;
+    if (ReorganizacionAutomatica && SistemaReorganizado == 0) {
+        regenerando = true;
+        Regenerar();
+        regenerando = false;
+    }
+    if (servicios_.Activado) servicios_.Activado(slot_);
+    PageControlChange();
+    --enCurso_;
+}
+
+void TMarcoSoluc::PageControlEnter()
+{
+    if (enCurso_ || regenerando || QApplication::activeModalWidget()) return;
+    if (HayErrores && servicios_.VuelveADatos && servicios_.VuelveADatos()) return;
+    // The all-entity views follow the order chosen in the data frame.
+    if (DataMod) {
+        plat::Tabla* suyas[] = {&DataMod->TablaProf, &DataMod->TablaGrup, &DataMod->TablaAula};
+        plat::Tabla* mias[] = {&tablaProf_, &tablaGrup_, &tablaAula_};
+        for (int i = 0; i < 3; ++i) {
+            try {
+                if (suyas[i]->Activa() && suyas[i]->Modificado()) suyas[i]->Publica();
+                if (mias[i]->Activa() && suyas[i]->Activa() && mias[i]->Indice() != suyas[i]->Indice())
+                    mias[i]->FijaIndice(suyas[i]->Indice());
+            } catch (const std::exception&) {
+            }
+        }
+    }
+    FormActivate();
+    if (rejilla_ && PageControl->currentIndex() < NumVistas) rejilla_->setFocus();
+}
+
+void TMarcoSoluc::ConfiguraCelda()
+{
+    if (vista_ < 1) return;
+    TFormatoCelda& f = FormatosCelda[FormatoDeVista(vista_)];
+    ++enCurso_;
+    if (servicios_.ConfiguraCelda) {
+        servicios_.ConfiguraCelda(this, f, vista_);
+    } else {
+        TFormConfCelda d(f, vista_, this);
+        if (servicios_.Traduce) servicios_.Traduce(&d);
+        d.exec();
+    }
+    --enCurso_;
+    if (rejilla_) ConfiguraRejilla(*rejilla_, f);
+}
+
+void TMarcoSoluc::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    // The docked window gets no activation of its own: its first showing
+    // stands for it, once the shell has finished placing it.
+    if (!mostrada_) {
+        mostrada_ = true;
+        QTimer::singleShot(0, this, [this] { FormActivate(); });
+    }
+}
+
+void TMarcoSoluc::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isWindow() && isActiveWindow()) FormActivate();
+}
+
+void TMarcoSoluc::closeEvent(QCloseEvent* e)
+{
+    e->accept();
+    SesionEditada = -1;
+    if (servicios_.Cerrado) servicios_.Cerrado(slot_);
+    deleteLater();
+}

@@ -1,0 +1,133 @@
+#pragma once
+// A solution window: the timetable by teacher, group and room, one or all of
+// each kind, plus the pages of the report lists and comments. Up to ten are
+// open; the main window keeps them in ListaMarcoSoluc and reaches their
+// operations by name (ActualizaResumen, TraduceTextos...).
+#include "platform/Tabla.h"
+#include "solution/VistaSoluc.h"
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <string>
+
+class QTabWidget;
+class QLabel;
+class TRejillaDibujo;
+
+// What a solution window needs of the main window; installed by the program
+// at start. A missing entry is simply not called.
+struct ServiciosMarcoSoluc
+{
+    // The window in `slot` became the current one: the main window shows its
+    // tool panels and menu for solutions and enables the editing commands.
+    std::function<void(int slot)> Activado;
+    // Visibility of the eleven editing buttons, of "Editar"/"Copiar", and
+    // enabling of printing, after the page shown.
+    std::function<void(bool botonesVista, bool editarCopiar, bool imprimir)> FijaBotones;
+    std::function<void()> ActualizarTitulo;
+    std::function<void()> OcultarBusqueda;
+    // Translates a window of this subsystem (its own section of the language file).
+    std::function<void(QWidget*)> Traduce;
+    // While the error table lists errors: sends the focus to the data frame.
+    // True when it did (there is a data frame to go to).
+    std::function<bool()> VuelveADatos;
+    // The cell-layout dialog, modal, for a layout record; empty: the stock one.
+    std::function<void(QWidget* dueno, TFormatoCelda& formato, int vista)> ConfiguraCelda;
+    // The window closed: its slot is free from now on.
+    std::function<void(int slot)> Cerrado;
+};
+
+class TMarcoSoluc : public QWidget
+{
+    Q_OBJECT
+  public:
+    TMarcoSoluc(QWidget* padre, int slot, ServiciosMarcoSoluc servicios = {});
+    ~TMarcoSoluc() override;
+
+    int Slot() const { return slot_; }
+    int Vista() const { return vista_; }
+    int Entidad() const { return entidad_; }
+    TRejillaDibujo* Rejilla() const { return rejilla_; }
+    TRejillaDibujo* RejillaDeVista(int vista) const;
+    // The state the grid of the shown view draws.
+    TEstadoVista EstadoVista() const;
+    QTabWidget* PageControl = nullptr;
+
+    // Shows the page of a view (1..6).
+    void MuestraVista(int vista);
+    // Lays the grid of the current view out again after its layout.
+    void ConfiguraRejilla(TRejillaDibujo& rejilla, const TFormatoCelda& formato);
+    // The window's own table of a kind (prof.dbf, grup.DBF, aula.DBF).
+    plat::Tabla& TablaDe(TTipoEntidades tipo);
+    // Orders the window's table of a kind on an index of it and shows the
+    // new order in the all-entity view.
+    void OrdenaTabla(TTipoEntidades tipo, const std::string& indice);
+    // Moves the window's table of a kind to the row of an abbreviation (the
+    // data frame's synchronisation); false when no row has it.
+    bool PosicionaEn(TTipoEntidades tipo, const std::string& abrev);
+    // The current row of the window's table of a kind changed.
+    void CambioTabla(TTipoEntidades tipo);
+
+  public slots:
+    void ConfiguraCelda();
+    void PageControlChange();
+    void PageControlEnter();
+    void FormActivate();
+    // Filled by the windows that come later (summary, session panel, report
+    // lists, comments); nothing to do until then.
+    void ActualizaResumen() {}
+    void TraduceTextos() {}
+    void MuestraPanelSesion() {}
+    // The interface font reaches the report list grids only.
+    void AplicaFuenteListas() {}
+
+  protected:
+    void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+  private:
+    struct PaginaEntidad
+    {
+        QWidget* pagina = nullptr;
+        TRejillaDibujo* rejilla = nullptr;
+        QLabel* abrev = nullptr;
+        QLabel* nombre = nullptr;
+    };
+    QWidget* CreaPaginaVista(int vista);
+    void AbreTablas();
+    void RellenaFilas(TTipoEntidades tipo);
+    void MuestraFila(TTipoEntidades tipo);
+    void FijaBotones();
+    TEstadoVista EstadoDe(int vista) const;
+
+    int slot_;
+    ServiciosMarcoSoluc servicios_;
+    int vista_ = 0;
+    int entidad_ = 0;
+    int periodosVista_ = 0;
+    TTipoEntidades entidades_ = TTipoEntidades::Ninguna;
+    // The single views' entity by kind (TTipoEntidades), and where the
+    // navigators stand when the work tables are not there.
+    std::array<int, 4> entidadTipo_{};
+    std::array<int, 4> entidadSinTabla_{};
+    TRejillaDibujo* rejilla_ = nullptr;
+    std::array<PaginaEntidad, NumVistas + 1> vistas_{};
+    QWidget* tabSinColocar_ = nullptr;
+    QWidget* tabColocadas_ = nullptr;
+    QWidget* tabOtros_ = nullptr;
+    QWidget* tabComent_ = nullptr;
+    QTabWidget* pageControlOtros_ = nullptr;
+    plat::Tabla tablaProf_{"Tarvel", "prof.dbf"};
+    plat::Tabla tablaGrup_{"Tarvel", "grup.DBF"};
+    plat::Tabla tablaAula_{"Tarvel", "aula.DBF"};
+    bool textosAbiertos_ = false;
+    bool mostrada_ = false;
+    int enCurso_ = 0; // handlers of this window running: activation does not re-enter
+    std::string ListaActual;
+};
+
+// Opens the shared free-text table while any solution window is open.
+int VentanasSolucionAbiertas();

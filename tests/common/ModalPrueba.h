@@ -1,0 +1,36 @@
+#pragma once
+// Window tests that meet modal dialogs as a user does: act on the next modal
+// window once it is up (programs run their modal steps in nested loops), and
+// keep a capture of a window under build/test/capturas/.
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace tvtest {
+
+inline void AlAparecerModal(std::function<void(QWidget*)> accion)
+{
+    auto* t = new QTimer;
+    t->setInterval(5);
+    QObject::connect(t, &QTimer::timeout, [t, accion] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible()) return;
+        t->stop();
+        t->deleteLater();
+        accion(w);
+    });
+    t->start();
+}
+
+inline void Captura(QWidget* w, const char* nombre)
+{
+    const QString carpeta = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/capturas");
+    QDir().mkpath(carpeta);
+    EXPECT_TRUE(w->grab().save(carpeta + QStringLiteral("/") + QString::fromLatin1(nombre)));
+}
+
+} // namespace tvtest

@@ -1,0 +1,487 @@
+// The export to exchange tables written by another program (python3-dbf):
+// the rebuild of the groups, the update by key of each table, which tables
+// take part, the copies of the type and connection tables, the refusals that
+// export nothing, and the round trip through an independent reader.
+#include "organiser/Exportacion.h"
+
+#include "common/CarpetaGrupos.h"
+#include "common/TablasExternas.h"
+#include "organiser/Esquema.h"
+#include "organiser/RehaceGrupos.h"
+#include "platform/Archivos.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+namespace fs = std::filesystem;
+using namespace organizador;
+using tvtest::AnadeFilas;
+using tvtest::Fila;
+using tvtest::TablaExterna;
+using tvtest::VuelcaConPython;
+
+namespace {
+
+using Filas = tvtest::FilasTexto;
+
+// Chosen fields of every row of a table file, as text, in file order.
+Filas Lee(const fs::path& archivo, const std::vector<std::string>& campos)
+{
+    return tvtest::LeeFilas(archivo.parent_path(), archivo.filename().string(), campos);
+}
+
+using tvtest::kExternaAsigCur;
+using tvtest::kExternaAsigNomt;
+using tvtest::kExternaAulas;
+using tvtest::kExternaCursos;
+using tvtest::kExternaGrupos;
+using tvtest::kExternaProf;
+
+// The exchange folder as the converter left it, with rows the export must
+// update, rows it must leave, and GRUPOST rows of an earlier export.
+std::vector<TablaExterna> Intercambio()
+{
+    return {
+        {"AsigNomt.DBF",
+         kExternaAsigNomt,
+         {{"MAT", "Matem\xE1ticas antiguas", "MATANT", "T"},
+          {"ING", "Ingl\xE9s", "INGL", "F"},
+          {"OTR", "Otra", "", ""}}},
+        {"CURSOSt.DBF", kExternaCursos, {{"1A", "X", "VIEJO", "9", "Primero A"}}},
+        {"ASIGCURt.DBF",
+         kExternaAsigCur,
+         {{"ESO", "1", "MAT", "1", "F"}, {"ESO", "1", "MAT", "77", "T"}, {"BACH", "2", "FIS", "3", "F"}}},
+        {"GRUPOST.DBF",
+         kExternaGrupos,
+         {{"ZZ1", "D", "ESO", "4", "A", "viejo"}, {"ZZ2", "D", "ESO", "4", "B", ""}}},
+        {"PROFT.DBF",
+         kExternaProf,
+         {{"PGA", "Nombre viejo", "Dep viejo", "pg@ejemplo.es"},
+          {"PGA", "Duplicado", "Otro", "dup@ejemplo.es"}}},
+        {"AULAT.DBF", kExternaAulas, {{"A1", "Aula vieja", "Z", "30"}}},
+        {"ALUMNOST.DBF",
+         tvtest::CamposAlumnosExternos(),
+         {tvtest::FilaAlumnoExterna({"X1", "Viejo", "", "N", "ESO", "1", "", "F", "20100101"}, {}, {})}},
+    };
+}
+
+Fila Alumno(const std::string& n, const std::string& exped, const std::string& tnc, const std::string& grupo,
+            bool anulado)
+{
+    Fila f = {
+        {"N", n},        {"EXPED", exped}, {"NOMBRE", "Alumno " + exped},  {"GRUPO", grupo}, {"TNC", tnc},
+        {"OPCION", "B"}, {"REPITE", "T"},  {"ANULAR", anulado ? "T" : "F"}};
+    f.push_back({"ASIG1", "MAT"});
+    f.push_back({"DIV1", "2"});
+    f.push_back({"ASIG20", "LEN"});
+    f.push_back({"DIV20", "1"});
+    return f;
+}
+
+class Exportacion : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        fs::create_directories(qtemp);
+        tvtest::CreaCarpetaActual(datos);
+        db.FijaNombre("Grupos");
+        db.FijaCarpeta(datos);
+        db.Abre();
+        Llena();
+    }
+    void TearDown() override
+    {
+        db.Cierra();
+        plat::OlvidaIndicesRegistrados();
+    }
+
+    // Three courses (ESO 1 by day and by night, BACH 2), placed types in four
+    // groups (two types share one, one names a course that does not exist)
+    // and the connections of ESO 1 by day.
+    void Llena()
+    {
+        AnadeFilas(datos, "cursos",
+                   {{{"N", "1"},
+                     {"ABREV", "1A"},
+                     {"TURNO", "D"},
+                     {"NIVEL", "ESO"},
+                     {"CURSO", "1"},
+                     {"TNC", "DESO1"}},
+                    {{"N", "2"},
+                     {"ABREV", "1N"},
+                     {"TURNO", "N"},
+                     {"NIVEL", "ESO"},
+                     {"CURSO", "1"},
+                     {"TNC", "NESO1"}},
+                    {{"N", "3"},
+                     {"ABREV", "2B"},
+                     {"TURNO", "D"},
+                     {"NIVEL", "BACH"},
+                     {"CURSO", "2"},
+                     {"TNC", "DBACH2"}}});
+        AnadeFilas(datos, "NomAsg",
+                   {{{"N", "1"}, {"ABREV", "MAT"}, {"NOMBRE", "Matem\xE1ticas"}, {"ABREV8", "MATEMAT"}},
+                    {{"N", "2"}, {"ABREV", "ing"}, {"NOMBRE", "Ingl\xE9s nuevo"}, {"ABREV8", "INGLES"}},
+                    {{"N", "3"}, {"ABREV", "LEN"}, {"NOMBRE", "Lengua"}, {"ABREV8", "LENGUA"}}});
+        AnadeFilas(datos, "asigcur",
+                   {{{"N", "1"}, {"TNC", "DESO1"}, {"ASIG", "MAT"}, {"HORAS", "4"}, {"TIPO", "1"}},
+                    {{"N", "2"}, {"TNC", "DESO1"}, {"ASIG", "LEN"}, {"HORAS", "3.5"}, {"TIPO", "3"}},
+                    {{"N", "3"}, {"TNC", "DBACH2"}, {"ASIG", "FIS"}, {"HORAS", "2.5"}, {"TIPO", "1"}},
+                    {{"N", "4"}, {"TNC", "NESO1"}, {"ASIG", "MAT"}, {"HORAS", "5"}, {"TIPO", "2"}}});
+        AnadeFilas(datos, "prof",
+                   {{{"N", "1"},
+                     {"ABREV", "PGA"},
+                     {"NOMBRE", "Pilar Garc\xED"
+                                "a"},
+                     {"DEPART", "Matem\xE1ticas"}},
+                    {{"N", "2"}, {"ABREV", "JLO"}, {"NOMBRE", "Juan L\xF3pez"}, {"DEPART", "Lengua"}}});
+        AnadeFilas(datos, "aulas", {{{"N", "1"}, {"ABREV", "A1"}, {"NOMBRE", "Aula 1"}, {"EDIFICIO", "B"}}});
+        AnadeFilas(datos, "alum",
+                   {Alumno("1", "X1", "DESO1", "A", false), Alumno("2", "X2", "DESO1", "B", false),
+                    Alumno("3", "X3", "DFP9", "A", true)});
+        AnadeFilas(datos, "grupos", {{{"N", "7"}, {"ABREV", "OLD"}, {"TNCG", "DESO9Z"}}});
+        AnadeFilas(datos, "tipgrup",
+                   {Tipo("1", "DESO1", "B", "b", "c"), Tipo("2", "DESO1", "A", "a", "b"),
+                    Tipo("3", "DESO1", "A", "a", ""), Tipo("4", "DFP9", "A", "", ""),
+                    Tipo("5", "NESO1", "A", "", ""), Tipo("6", "DBACH2", "XY", "", "")});
+        AnadeFilas(
+            datos, "conex",
+            {{{"TNC", "DESO1"}, {"TNCCON", "DESO1a"}, {"CON", "a"}, {"GRUPO", "A"}, {"ASIGDIV", "MAT1"}},
+             {{"TNC", "DESO1"}, {"TNCCON", "DESO1b"}, {"CON", "b"}, {"GRUPO", "A"}, {"ASIGDIV", "LEN1"}},
+             {{"TNC", "DESO1"}, {"TNCCON", "DESO1c"}, {"CON", "c"}, {"GRUPO", "B"}, {"ASIGDIV", "LEN1"}}});
+    }
+
+    static Fila Tipo(const std::string& n, const std::string& tnc, const std::string& grupo,
+                     const std::string& con1, const std::string& con2)
+    {
+        return {{"N", n},         {"TNC", tnc},     {"TNCG", tnc + grupo}, {"GRUPO", grupo},
+                {"NALUM", "10"},  {"ASIG1", "MAT"}, {"DIV1", "1"},         {"CON1", con1},
+                {"ASIG2", "LEN"}, {"DIV2", "1"},    {"CON2", con2}};
+    }
+
+    bool Exporta(std::string* error = nullptr) { return ExportaDatos(kBaseDatos, datos, qtemp, error); }
+
+    tvtest::CarpetaTemporal dir;
+    fs::path datos = dir / "Curso";
+    fs::path qtemp = dir / "QTEMP";
+    plat::BaseDatos db;
+};
+
+using F = std::map<std::string, std::string>;
+
+} // namespace
+
+// One row per distinct group of the placed types whose course exists, in TNCG
+// order, numbered from 1; the letters cut to the table's widths.
+TEST_F(Exportacion, RehaceGruposDesdeLosTiposColocados)
+{
+    RehaceGrupos();
+    EXPECT_EQ(Lee(datos / "grupos.dbf", {"N", "ABREV", "TURNO", "NIVEL", "CURSO", "GRUPO", "TNC", "TNCG"}),
+              (Filas{F{{"N", "1"},
+                       {"ABREV", "2BXY"},
+                       {"TURNO", "D"},
+                       {"NIVEL", "BACH"},
+                       {"CURSO", "2"},
+                       {"GRUPO", "X"},
+                       {"TNC", "DBACH2"},
+                       {"TNCG", "DBACH2XY"}},
+                     F{{"N", "2"},
+                       {"ABREV", "1AA"},
+                       {"TURNO", "D"},
+                       {"NIVEL", "ESO"},
+                       {"CURSO", "1"},
+                       {"GRUPO", "A"},
+                       {"TNC", "DESO1"},
+                       {"TNCG", "DESO1A"}},
+                     F{{"N", "3"},
+                       {"ABREV", "1AB"},
+                       {"TURNO", "D"},
+                       {"NIVEL", "ESO"},
+                       {"CURSO", "1"},
+                       {"GRUPO", "B"},
+                       {"TNC", "DESO1"},
+                       {"TNCG", "DESO1B"}},
+                     F{{"N", "4"},
+                       {"ABREV", "1NA"},
+                       {"TURNO", "N"},
+                       {"NIVEL", "ESO"},
+                       {"CURSO", "1"},
+                       {"GRUPO", "A"},
+                       {"TNC", "NESO1"},
+                       {"TNCG", "NESO1A"}}}));
+
+    plat::Tabla tipgrup("Grupos", "tipgrup");
+    tipgrup.VaciaTabla();
+    RehaceGrupos();
+    EXPECT_TRUE(Lee(datos / "grupos.dbf", {"N"}).empty());
+}
+
+TEST_F(Exportacion, ActualizaPorClaveOAnadeYRellenaGrupost)
+{
+    tvtest::EscribeTablasExternas(qtemp, Intercambio());
+    ASSERT_FALSE(HasFatalFailure());
+    std::string error;
+    ASSERT_TRUE(Exporta(&error)) << error;
+
+    // The first row of a key is updated, a key that differs in case is new,
+    // rows without a source stay.
+    EXPECT_EQ(
+        Lee(qtemp / "AsigNomt.DBF", {"COD", "NOMBRE", "CODLARGO", "ESTAREA"}),
+        (Filas{F{{"COD", "MAT"}, {"NOMBRE", "Matem\xE1ticas"}, {"CODLARGO", "MATEMAT"}, {"ESTAREA", "T"}},
+               F{{"COD", "ING"}, {"NOMBRE", "Ingl\xE9s"}, {"CODLARGO", "INGL"}, {"ESTAREA", "F"}},
+               F{{"COD", "OTR"}, {"NOMBRE", "Otra"}, {"CODLARGO", ""}, {"ESTAREA", ""}},
+               F{{"COD", "ing"}, {"NOMBRE", "Ingl\xE9s nuevo"}, {"CODLARGO", "INGLES"}, {"ESTAREA", ""}},
+               F{{"COD", "LEN"}, {"NOMBRE", "Lengua"}, {"CODLARGO", "LENGUA"}, {"ESTAREA", ""}}}));
+    EXPECT_EQ(
+        Lee(qtemp / "CURSOSt.DBF", {"ABREV", "TURNO", "NIVEL", "CURSO", "DESCRIP"}),
+        (Filas{F{{"ABREV", "1A"}, {"TURNO", "D"}, {"NIVEL", "ESO"}, {"CURSO", "1"}, {"DESCRIP", "Primero A"}},
+               F{{"ABREV", "1N"}, {"TURNO", "N"}, {"NIVEL", "ESO"}, {"CURSO", "1"}, {"DESCRIP", ""}},
+               F{{"ABREV", "2B"}, {"TURNO", "D"}, {"NIVEL", "BACH"}, {"CURSO", "2"}, {"DESCRIP", ""}}}));
+    // Both turns of ESO 1 share their rows: the night course, exported last,
+    // wins MAT's hours; the duplicate row stays; whatever the subject's TIPO.
+    EXPECT_EQ(
+        Lee(qtemp / "ASIGCURt.DBF", {"NIVEL", "CURSO", "ASIG", "HORAS", "OPTATIVA"}),
+        (Filas{F{{"NIVEL", "ESO"}, {"CURSO", "1"}, {"ASIG", "MAT"}, {"HORAS", "5"}, {"OPTATIVA", "F"}},
+               F{{"NIVEL", "ESO"}, {"CURSO", "1"}, {"ASIG", "MAT"}, {"HORAS", "77"}, {"OPTATIVA", "T"}},
+               F{{"NIVEL", "BACH"}, {"CURSO", "2"}, {"ASIG", "FIS"}, {"HORAS", "2.5"}, {"OPTATIVA", "F"}},
+               F{{"NIVEL", "ESO"}, {"CURSO", "1"}, {"ASIG", "LEN"}, {"HORAS", "3.5"}, {"OPTATIVA", ""}}}));
+    // Exactly the rebuilt groups, nothing of the earlier export.
+    EXPECT_EQ(Lee(qtemp / "GRUPOST.DBF", {"ABREV", "TURNO", "NIVEL", "CURSO", "GRUPO", "TUTOR"}),
+              (Filas{F{{"ABREV", "2BXY"},
+                       {"TURNO", "D"},
+                       {"NIVEL", "BACH"},
+                       {"CURSO", "2"},
+                       {"GRUPO", "X"},
+                       {"TUTOR", ""}},
+                     F{{"ABREV", "1AA"},
+                       {"TURNO", "D"},
+                       {"NIVEL", "ESO"},
+                       {"CURSO", "1"},
+                       {"GRUPO", "A"},
+                       {"TUTOR", ""}},
+                     F{{"ABREV", "1AB"},
+                       {"TURNO", "D"},
+                       {"NIVEL", "ESO"},
+                       {"CURSO", "1"},
+                       {"GRUPO", "B"},
+                       {"TUTOR", ""}},
+                     F{{"ABREV", "1NA"},
+                       {"TURNO", "N"},
+                       {"NIVEL", "ESO"},
+                       {"CURSO", "1"},
+                       {"GRUPO", "A"},
+                       {"TUTOR", ""}}}));
+    EXPECT_EQ(VuelcaConPython(qtemp / "GRUPOST.DBF").size(), 4u) << "no deleted rows are left behind";
+    EXPECT_EQ(
+        Lee(qtemp / "PROFT.DBF", {"ABREV", "NOMBRE", "DEPART", "EMAIL"}),
+        (Filas{F{{"ABREV", "PGA"},
+                 {"NOMBRE", "Pilar Garc\xED"
+                            "a"},
+                 {"DEPART", "Matem\xE1ticas"},
+                 {"EMAIL", "pg@ejemplo.es"}},
+               F{{"ABREV", "PGA"}, {"NOMBRE", "Duplicado"}, {"DEPART", "Otro"}, {"EMAIL", "dup@ejemplo.es"}},
+               F{{"ABREV", "JLO"}, {"NOMBRE", "Juan L\xF3pez"}, {"DEPART", "Lengua"}, {"EMAIL", ""}}}));
+    EXPECT_EQ(Lee(qtemp / "AULAT.DBF", {"ABREV", "NOMBRE", "EDIFICIO", "PLAZAS"}),
+              (Filas{F{{"ABREV", "A1"}, {"NOMBRE", "Aula 1"}, {"EDIFICIO", "B"}, {"PLAZAS", "30"}}}));
+
+    // A student the system knows keeps its course there; a new one takes the
+    // organiser's, or none when its course is unknown; cancelled ones too.
+    const Filas alumnos =
+        Lee(qtemp / "ALUMNOST.DBF", {"EXPED", "NOMBRE", "GRUPO", "TURNO", "NIVEL", "CURSO", "OPCION",
+                                     "REPITE", "FNAC", "ASIG1", "DIV1", "ASIG20", "DIV20", "ASIG2"});
+    ASSERT_EQ(alumnos.size(), 3u);
+    const F comunes = {{"OPCION", "B"},   {"REPITE", "T"}, {"ASIG1", "MAT"}, {"DIV1", "2"},
+                       {"ASIG20", "LEN"}, {"DIV20", "1"},  {"ASIG2", ""}};
+    auto con = [&](F f) {
+        f.insert(comunes.begin(), comunes.end());
+        return f;
+    };
+    EXPECT_EQ(alumnos[0], con({{"EXPED", "X1"},
+                               {"NOMBRE", "Alumno X1"},
+                               {"GRUPO", "A"},
+                               {"TURNO", "N"},
+                               {"NIVEL", "ESO"},
+                               {"CURSO", "1"},
+                               {"FNAC", "20100101"}}));
+    EXPECT_EQ(alumnos[1], con({{"EXPED", "X2"},
+                               {"NOMBRE", "Alumno X2"},
+                               {"GRUPO", "B"},
+                               {"TURNO", "D"},
+                               {"NIVEL", "ESO"},
+                               {"CURSO", "1"},
+                               {"FNAC", ""}}));
+    EXPECT_EQ(alumnos[2], con({{"EXPED", "X3"},
+                               {"NOMBRE", "Alumno X3"},
+                               {"GRUPO", "A"},
+                               {"TURNO", ""},
+                               {"NIVEL", ""},
+                               {"CURSO", ""},
+                               {"FNAC", ""}}));
+}
+
+// Which exchange tables take part, what is copied, and what is refused
+// before anything is written.
+TEST_F(Exportacion, LasTablasQueHayDecidenQueSeEscribe)
+{
+    struct Caso
+    {
+        const char* que;
+        std::function<void(const fs::path&)> prepara; // on the exchange folder, with the school's tables
+        bool exito;
+        const char* mensaje;
+        std::function<void(const fs::path&)> comprueba;
+    };
+    auto quita = [](std::vector<const char*> archivos) {
+        return [archivos](const fs::path& q) {
+            for (const char* a : archivos)
+                fs::remove(q / a);
+        };
+    };
+    auto intacta = [](const char* archivo, size_t filas) {
+        return [=](const fs::path& q) { EXPECT_EQ(VuelcaConPython(q / archivo).size(), filas) << archivo; };
+    };
+    const std::vector<Caso> casos = {
+        {"CURSOSt sin ASIGCURt", quita({"ASIGCURt.DBF"}), true, "",
+         [&](const fs::path& q) {
+             intacta("CURSOSt.DBF", 1)(q);
+             EXPECT_EQ(VuelcaConPython(q / "AsigNomt.DBF").size(), 5u);
+             EXPECT_EQ(VuelcaConPython(q / "GRUPOST.DBF").size(), 4u);
+         }},
+        {"ASIGCURt sin CURSOSt", quita({"CURSOSt.DBF"}), true, "", intacta("ASIGCURt.DBF", 3)},
+        {"ninguna tabla",
+         quita({"AsigNomt.DBF", "CURSOSt.DBF", "ASIGCURt.DBF", "GRUPOST.DBF", "PROFT.DBF", "AULAT.DBF",
+                "ALUMNOST.DBF"}),
+         true, "",
+         [&](const fs::path& q) {
+             EXPECT_EQ(Lee(datos / "grupos.dbf", {"ABREV"}).size(), 4u);
+             EXPECT_TRUE(plat::ExisteArchivo(q / "TIPGRUP.DBF"));
+             EXPECT_TRUE(plat::ExisteArchivo(q / "CONEX.DBF"));
+             // Index files are copied only where the data folder has them.
+             EXPECT_FALSE(plat::ExisteArchivo(q / "TIPGRUP.MDX"));
+             EXPECT_FALSE(fs::exists(q / "AsigNomt.DBF"));
+         }},
+        {"copias sobre nombres en minusculas",
+         [](const fs::path& q) {
+             plat::EscribeArchivoAtomico(q / "tipgrup.dbf", "viejo");
+             plat::EscribeArchivoAtomico(q / "Conex.Dbf", "viejo");
+         },
+         true, "",
+         [&](const fs::path& q) {
+             EXPECT_FALSE(plat::ExisteArchivo(q / "TIPGRUP.DBF"));
+             EXPECT_FALSE(plat::ExisteArchivo(q / "CONEX.DBF"));
+             std::string a, b;
+             ASSERT_TRUE(plat::LeeArchivo(q / "tipgrup.dbf", a));
+             ASSERT_TRUE(plat::LeeArchivo(datos / "tipgrup.dbf", b));
+             EXPECT_EQ(a, b);
+             ASSERT_TRUE(plat::LeeArchivo(q / "Conex.Dbf", a));
+             ASSERT_TRUE(plat::LeeArchivo(datos / "conex.dbf", b));
+             EXPECT_EQ(a, b);
+         }},
+        {"ALUMNOST sin DIV20",
+         [](const fs::path& q) {
+             fs::remove(q / "ALUMNOST.DBF");
+             tvtest::EscribeTablasExternas(q, {{"alumnost.dbf", tvtest::CamposAlumnosExternos("DIV20"), {}}});
+         },
+         false, "La tabla ALUMNOST de la carpeta de intercambio no tiene el campo DIV20.",
+         [&](const fs::path& q) {
+             // Refused before any write: not even the groups were rebuilt.
+             intacta("AsigNomt.DBF", 3)(q);
+             intacta("GRUPOST.DBF", 2)(q);
+             EXPECT_EQ(Lee(datos / "grupos.dbf", {"ABREV"}), (Filas{F{{"ABREV", "OLD"}}}));
+             EXPECT_FALSE(plat::ExisteArchivo(q / "TIPGRUP.DBF"));
+         }},
+        {"AULAT ilegible",
+         [](const fs::path& q) { plat::EscribeArchivoAtomico(q / "AULAT.DBF", "no es una tabla"); }, false,
+         "La tabla AULAT de la carpeta de intercambio no se puede leer", intacta("PROFT.DBF", 2)},
+        {"una copia que no se puede escribir",
+         [](const fs::path& q) { fs::create_directories(q / "CONEX.DBF"); }, false, "No se puede copiar",
+         [&](const fs::path& q) { EXPECT_TRUE(plat::ExisteArchivo(q / "TIPGRUP.DBF")); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        fs::remove_all(qtemp);
+        fs::create_directories(qtemp);
+        tvtest::EscribeTablasExternas(qtemp, Intercambio());
+        ASSERT_FALSE(HasFatalFailure());
+        plat::Tabla grupos("Grupos", "grupos");
+        grupos.VaciaTabla();
+        AnadeFilas(datos, "grupos", {{{"N", "7"}, {"ABREV", "OLD"}, {"TNCG", "DESO9Z"}}});
+        c.prepara(qtemp);
+        std::string error;
+        EXPECT_EQ(Exporta(&error), c.exito) << error;
+        EXPECT_NE(error.find(c.mensaje), std::string::npos) << error;
+        c.comprueba(qtemp);
+    }
+}
+
+TEST_F(Exportacion, SinCarpetaDeIntercambioNoExportaNada)
+{
+    fs::remove_all(qtemp);
+    std::string error;
+    EXPECT_FALSE(Exporta(&error));
+    EXPECT_EQ(error, "No existe la carpeta de intercambio " + qtemp.string() + ".");
+    EXPECT_FALSE(fs::exists(qtemp));
+    EXPECT_EQ(Lee(datos / "grupos.dbf", {"ABREV"}), (Filas{F{{"ABREV", "OLD"}}}));
+}
+
+// What the export leaves reads the same through another reader and through
+// ours, and holds together the way the timetable generator reads it: every
+// type's group is in GRUPOST, every connection label of a type is in CONEX.
+TEST_F(Exportacion, IdaYVueltaConOtroLector)
+{
+    tvtest::EscribeTablasExternas(qtemp, Intercambio());
+    ASSERT_FALSE(HasFatalFailure());
+    std::string error;
+    ASSERT_TRUE(Exporta(&error)) << error;
+
+    for (const char* archivo : {"TIPGRUP.DBF", "CONEX.DBF", "GRUPOST.DBF", "AsigNomt.DBF", "CURSOSt.DBF",
+                                "ASIGCURt.DBF", "PROFT.DBF", "AULAT.DBF", "ALUMNOST.DBF"}) {
+        SCOPED_TRACE(archivo);
+        const tvtest::VolcadoExterno externo = tvtest::VuelcaConPython(qtemp / archivo);
+        plat::Tabla t(qtemp.string(), archivo);
+        t.Abre();
+        ASSERT_EQ(static_cast<size_t>(t.NumRegistros()), externo.size());
+        size_t i = 0;
+        for (t.Primero(); !t.Eof(); t.Siguiente(), ++i) {
+            EXPECT_EQ(externo[i].count("*"), 0u);
+            for (int k = 0; k < t.NumCampos(); ++k) {
+                const plat::Campo& c = t.Campos(k);
+                const std::string& suyo = externo[i].at(c.Nombre());
+                if (c.Tipo() == plat::TipoCampo::Caracter)
+                    EXPECT_EQ(c.ComoTexto(), suyo) << c.Nombre();
+                else if (c.Tipo() == plat::TipoCampo::Logico)
+                    EXPECT_EQ(c.EsNulo() ? "" : c.ComoLogico() ? "T" : "F", suyo) << c.Nombre();
+                else
+                    EXPECT_EQ(c.EsNulo() ? std::string() : std::to_string(c.ComoFlotante()),
+                              suyo.empty() ? suyo : std::to_string(std::stod(suyo)))
+                        << c.Nombre();
+            }
+        }
+    }
+
+    // Every group of a type is found by turn, level, year and group.
+    std::map<std::string, std::string> grupos;
+    for (const auto& g : tvtest::VuelcaConPython(qtemp / "GRUPOST.DBF"))
+        grupos[g.at("TURNO") + g.at("NIVEL") + g.at("CURSO") + g.at("GRUPO")] = g.at("ABREV");
+    plat::Tabla conex(qtemp.string(), "CONEX");
+    conex.Abre();
+    conex.FijaIndice("TNCCON");
+    int etiquetas = 0;
+    for (const auto& t : tvtest::VuelcaConPython(qtemp / "TIPGRUP.DBF")) {
+        if (t.at("TNC") == "DFP9") continue; // its course is gone: no group for it
+        SCOPED_TRACE(t.at("TNCG"));
+        // The group letter is one character in the groups.
+        EXPECT_EQ(grupos.count(t.at("TNCG").substr(0, t.at("TNC").size() + 1)), 1u);
+        if (t.at("TNC") != "DESO1") continue; // the course whose connections these are
+        for (int n = 1; n <= 20; ++n) {
+            const std::string con = t.at("CON" + std::to_string(n));
+            if (con.empty()) continue;
+            EXPECT_TRUE(conex.BuscaClave({t.at("TNC") + con})) << con;
+            ++etiquetas;
+        }
+    }
+    EXPECT_EQ(etiquetas, 5);
+}

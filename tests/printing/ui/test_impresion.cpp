@@ -1,0 +1,291 @@
+// The print command's printing side: the paper dialog, the list reports it
+// runs, the preview and the file exports.
+#include "common/CarpetaTemporal.h"
+#include "common/PdfPrueba.h"
+#include "model/Idioma.h"
+#include "printing/informe/Exportacion.h"
+#include "printing/informe/Maquetacion.h"
+#include "printing/informe/Render.h"
+#include "printing/informe/VistaPrevia.h"
+#include "printing/ui/FormConfImp.h"
+#include "printing/ui/Impresion.h"
+#include "printing/ui/Listas.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintPreviewWidget>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+using namespace inf;
+
+namespace {
+
+const OpcionesMaquetacion Fijas{"01/02/2026", "10:20:30"};
+using T = plat::TipoCampo;
+
+std::filesystem::path Capturas()
+{
+    const QString carpeta = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/capturas");
+    QDir().mkpath(carpeta);
+    return carpeta.toStdString();
+}
+
+std::string Lee(const std::filesystem::path& p)
+{
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+size_t Cuenta(const std::string& s, const std::string& que)
+{
+    size_t n = 0;
+    for (size_t i = s.find(que); i != std::string::npos; i = s.find(que, i + que.size()))
+        ++n;
+    return n;
+}
+
+// Restores the printing windows' services and the report runner.
+struct Guardas
+{
+    ServiciosVentanasImpresion ventanas = VentanasImpresion();
+    EjecutorInforme ejecutor = InstalaEjecutorInforme({});
+    ~Guardas()
+    {
+        VentanasImpresion() = ventanas;
+        InstalaEjecutorInforme(ejecutor);
+    }
+};
+
+// The paper dialog answered by a script: what it showed at the start, then
+// the choice made.
+struct DialogoPapel
+{
+    int papel = 0, orienta = 0;
+    bool acepta = true;
+    std::vector<std::pair<int, int>> vistos; // paper and orientation as shown
+    void Instala()
+    {
+        VentanasImpresion().Ejecuta = [this](QDialog& d) {
+            auto* c = qobject_cast<TFormConfImp*>(&d);
+            if (!c) return static_cast<int>(QDialog::Rejected);
+            EXPECT_EQ(FormConfImp, c);
+            EXPECT_TRUE(c->windowFlags() & Qt::WindowStaysOnTopHint);
+            vistos.push_back({c->Papel(), c->Orientacion()});
+            c->FijaPapel(papel);
+            c->FijaOrientacion(orienta);
+            return static_cast<int>(acepta ? QDialog::Accepted : QDialog::Rejected);
+        };
+    }
+};
+
+// A teacher table of `n` rows whose last columns lie beyond A4 portrait.
+void CreaProfes(const std::string& db, int n)
+{
+    plat::Tabla t(db, "Prof");
+    t.DefCampos() = {{"N", T::EnteroCorto},       {"ID", T::EnteroCorto},      {"NOMBRE", T::Caracter, 40},
+                     {"ABREV", T::Caracter, 4},   {"MAXHDIA", T::EnteroCorto}, {"MINHDIA", T::EnteroCorto},
+                     {"DEPART", T::Caracter, 40}, {"PREF", T::Caracter, 80}};
+    t.CreaTabla();
+    t.Abre();
+    for (int i = 1; i <= n; ++i) {
+        t.Anade();
+        t("N").FijaEntero(i);
+        t("NOMBRE").FijaTexto("Profesor, " + std::to_string(i));
+        t("ABREV").FijaTexto("P" + std::to_string(i));
+        t("DEPART").FijaTexto("Matem\xE1ticas");
+        t("PREF").FijaTexto("L1p \"M2x\"");
+        t.Publica();
+    }
+}
+
+// Seventy teachers: two pages of A4 portrait.
+struct ListaDeDosPaginas : ::testing::Test
+{
+    tvtest::CarpetaTemporal dir;
+    plat::Tabla t{(CreaProfes(dir.Ruta().string(), 70), dir.Ruta().string()), "Prof"};
+    TOpcionesListado op{PaginaInforme{}, "IES Pruebas", FuenteInforme{}};
+    void SetUp() override { t.Abre(); }
+};
+
+} // namespace
+
+TEST(Impresion, IncidenciasAPdfConElPapelElegido)
+{
+    Guardas g;
+    DialogoPapel papel;
+    papel.papel = 1;
+    papel.orienta = 1;
+    papel.Instala();
+    const std::filesystem::path pdf = Capturas() / "lista-incidencias.pdf";
+    std::filesystem::remove(pdf);
+    int informes = 0;
+    InstalaEjecutorInforme([&](Informe& i) {
+        ++informes;
+        std::string error;
+        EXPECT_TRUE(InformeAPdf(i, pdf, &error, Fijas)) << error;
+    });
+    InstantaneaImpresion s;
+    s.incidenciasActiva = true;
+    s.incidencias = {{12, "Sesi\xF3n sin profesor elegido"}, {30, "Otra incidencia"}};
+    s.nombreCentro = "IES Pruebas";
+    ImprimeEleccion(EligeInforme(s, {}), s);
+    EXPECT_EQ(informes, 1);
+    const tvtest::InfoPdf info = tvtest::LeeInfoPdf(pdf);
+    EXPECT_EQ(info.paginas, 1);
+    EXPECT_EQ(info.tamanos.at(0), (std::pair{1191, 842})); // A3 landscape
+    const std::string texto = tvtest::TextoPdf(pdf);
+    for (const char* t :
+         {"Lista de incidencias", "IES Pruebas", "Sesión sin profesor elegido", "Otra incidencia"})
+        EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
+    EXPECT_EQ(texto.find("12"), std::string::npos) << texto; // no line number
+
+    // Cancel: nothing shown, no dialog left; the next print starts at A4 portrait again.
+    papel.acepta = false;
+    ImprimeEleccion(EligeInforme(s, {}), s);
+    EXPECT_EQ(informes, 1);
+    EXPECT_EQ(FormConfImp, nullptr);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<TFormConfImp*>(w), nullptr);
+    papel.acepta = true;
+    papel.papel = papel.orienta = 0;
+    ImprimeEleccion(EligeInforme(s, {}), s);
+    EXPECT_EQ(informes, 2);
+    EXPECT_EQ(tvtest::LeeInfoPdf(pdf).tamanos.at(0), (std::pair{595, 842}));
+    ASSERT_EQ(papel.vistos.size(), 3u);
+    for (auto v : papel.vistos)
+        EXPECT_EQ(v, (std::pair{0, 0}));
+}
+
+TEST(Impresion, InformesQueAunNoExistenNoImprimen)
+{
+    Guardas g;
+    int dialogos = 0, informes = 0;
+    VentanasImpresion().Ejecuta = [&](QDialog&) { return ++dialogos, static_cast<int>(QDialog::Accepted); };
+    InstalaEjecutorInforme([&](Informe&) { ++informes; });
+    for (TipoInforme t : {TipoInforme::Ninguno, TipoInforme::EstructPr, TipoInforme::ConexPrint,
+                          TipoInforme::Listasb, TipoInforme::Listasc, TipoInforme::Listasd,
+                          TipoInforme::ListasE, TipoInforme::HorarioEntidad, TipoInforme::HorariosVista})
+        ImprimeEleccion({t, ListaDatos::Incidencias, {}}, {});
+    EXPECT_EQ(dialogos, 0);
+    EXPECT_EQ(informes, 0);
+}
+
+TEST_F(ListaDeDosPaginas, Exportaciones)
+{
+    TFormListas l(ListaDatos::Prof, t, {}, op);
+    ASSERT_TRUE(l.Columnas().faltan); // DEPART and PREF lie beyond the page
+    const Documento d = Maqueta(l.QR, Fijas);
+    ASSERT_EQ(d.paginas.size(), 2u);
+    size_t detalles = 0;
+    for (const PaginaMaquetada& p : d.paginas)
+        for (const BandaImpresa& b : p.bandas)
+            detalles += b.tipo == TipoBanda::Detalle;
+    EXPECT_EQ(detalles, 70u);
+
+    const std::vector<std::string> titulos = {"N\xBA",   "Nombre", "Abrev",       "MaxHDia",
+                                              "MinHDia", "DEPART", "Preferencias"};
+    for (FormatoExportacion f : {FormatoExportacion::Csv, FormatoExportacion::Texto, FormatoExportacion::Html,
+                                 FormatoExportacion::Pdf}) {
+        static const char* const ext[] = {".pdf", ".csv", ".txt", ".html"};
+        const std::filesystem::path archivo = dir / (std::string("lista") + ext[static_cast<int>(f)]);
+        std::string error;
+        ASSERT_TRUE(Exporta(d, f, archivo, &error)) << error;
+        EXPECT_EQ(FormatoDeArchivo(archivo), f);
+        const std::string s = Lee(archivo);
+        switch (f) {
+        case FormatoExportacion::Csv: {
+            // Captions first, then one row per detail band, every column.
+            EXPECT_EQ(Cuenta(s, "\r\n"), 71u);
+            EXPECT_EQ(s.substr(0, s.find("\r\n")), "N\xBA,Nombre,Abrev,MaxHDia,MinHDia,DEPART,Preferencias");
+            EXPECT_NE(s.find("\r\n70,\"Profesor, 70\",P70,,,Matem\xE1ticas,\"L1p \"\"M2x\"\"\"\r\n"),
+                      std::string::npos)
+                << s.substr(s.size() - 200);
+            break;
+        }
+        case FormatoExportacion::Texto:
+            EXPECT_EQ(s.rfind("Lista de profesores\n\nN\xBA", 0), 0u) << s.substr(0, 200);
+            EXPECT_EQ(Cuenta(s, "\n"), 2u + 71u);
+            EXPECT_NE(s.find("Matem\xE1ticas L1p \"M2x\"\n"), std::string::npos);
+            break;
+        case FormatoExportacion::Html:
+            EXPECT_EQ(Cuenta(s, "<tr>"), 71u);
+            EXPECT_EQ(Cuenta(s, "<th>"), titulos.size());
+            EXPECT_NE(s.find("<title>Lista de profesores</title>"), std::string::npos);
+            EXPECT_NE(s.find("<td>L1p &quot;M2x&quot;</td>"), std::string::npos);
+            break;
+        case FormatoExportacion::Pdf:
+            EXPECT_EQ(tvtest::LeeInfoPdf(archivo).paginas, 2);
+            break;
+        }
+    }
+    EXPECT_EQ(d.titulos, titulos);
+
+    // A report that is not a list saves as PDF only; a failed save keeps the old file.
+    Informe solo;
+    solo.AnadeBanda(TipoBanda::Detalle, 20).AnadeEtiqueta("Horario", 0, 0);
+    const Documento ds = Maqueta(solo, Fijas);
+    std::string error;
+    EXPECT_FALSE(Exporta(ds, FormatoExportacion::Csv, dir / "x.csv", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(std::filesystem::exists(dir / "x.csv"));
+    EXPECT_FALSE(Exporta(d, FormatoExportacion::Csv, dir / "no-hay" / "x.csv", &error));
+}
+
+TEST_F(ListaDeDosPaginas, VistaPreviaSinExec)
+{
+    TFormListas l(ListaDatos::Prof, t, {}, op);
+    TFormVistaPrevia v(l.QR);
+    v.resize(900, 760);
+    v.show();
+    QApplication::processEvents();
+    EXPECT_EQ(v.Doc().paginas.size(), 2u);
+    EXPECT_EQ(v.Vista()->pageCount(), 2);
+    auto* pagina = v.findChild<QLabel*>("labPagina");
+    ASSERT_NE(pagina, nullptr);
+    EXPECT_EQ(pagina->text(), QStringLiteral("Página 1 de 2"));
+    v.BUltimaClick();
+    EXPECT_EQ(v.PaginaActual(), 2);
+    v.BSiguienteClick();
+    EXPECT_EQ(v.PaginaActual(), 2);
+    v.BPrimeraClick();
+    EXPECT_EQ(v.PaginaActual(), 1);
+    // No page setup of its own: paper and orientation are the report's.
+    for (const char* b : {"BPrimera", "BAnterior", "BSiguiente", "BUltima", "BAmpliar", "BReducir",
+                          "BImprimir", "BGuardar", "BCerrar"})
+        EXPECT_NE(v.findChild<QPushButton*>(b), nullptr) << b;
+    EXPECT_TRUE(v.grab().save(QString::fromStdString((Capturas() / "vista-previa.png").string())));
+    EXPECT_TRUE(v.Guarda(dir / "desde-vista.csv", FormatoExportacion::Csv));
+    EXPECT_EQ(Cuenta(Lee(dir / "desde-vista.csv"), "\r\n"), 71u);
+}
+
+TEST(Impresion, PaginaParaOtraImpresora)
+{
+    PaginaInforme a4;
+    auto igual = PaginaParaImpresora(a4, DisposicionPagina(a4));
+    EXPECT_FALSE(igual.has_value());
+    QPageLayout apaisada(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF());
+    auto p = PaginaParaImpresora(a4, apaisada);
+    ASSERT_TRUE(p.has_value());
+    EXPECT_EQ(p->orientacion, Orientacion::Horizontal);
+    EXPECT_EQ(p->papel, Papel::A4);
+    QPageLayout carta(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF());
+    p = PaginaParaImpresora(a4, carta);
+    ASSERT_TRUE(p.has_value());
+    EXPECT_NEAR(p->Ancho(), MmAPixeles(215.9), 1);
+    EXPECT_NEAR(p->Alto(), MmAPixeles(279.4), 1);
+    QPageLayout a3(QPageSize(QPageSize::A3), QPageLayout::Portrait, QMarginsF());
+    p = PaginaParaImpresora(a4, a3);
+    ASSERT_TRUE(p.has_value());
+    EXPECT_EQ(p->papel, Papel::A3);
+    EXPECT_EQ(p->anchoPapelMm, 0);
+}

@@ -1,0 +1,245 @@
+// The cell-layout dialog driven through its buttons, the blue band and the
+// handle widget that moves and resizes its items.
+#include "common/CarpetaTemporal.h"
+#include "common/HorarioDibujo.h"
+#include "shell/Configuracion.h"
+#include "solution/VistaSoluc.h"
+#include "solution/ui/ControlTamano.h"
+#include "solution/ui/FormConfCelda.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSpinBox>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::string Codigo(const TFormatoCelda& f, int i)
+{
+    return std::string(f.Items[i], strnlen(f.Items[i], LongItemCelda));
+}
+
+void Raton(QWidget* w, QEvent::Type tipo, QPoint p, Qt::MouseButtons botones)
+{
+    QMouseEvent e(tipo, p, w->mapToGlobal(p), tipo == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, botones,
+                  Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+// Drags from a point of a widget by (dx, dy).
+void Arrastra(QWidget* w, QPoint desde, QPoint d)
+{
+    Raton(w, QEvent::MouseButtonPress, desde, Qt::LeftButton);
+    Raton(w, QEvent::MouseMove, desde + d, Qt::LeftButton);
+    Raton(w, QEvent::MouseButtonRelease, desde + d, Qt::NoButton);
+}
+
+class ConfCelda : public ::testing::Test
+{
+  protected:
+    tvtest::HorarioDibujo h;
+    void SetUp() override
+    {
+        h.Prepara(5, 8);
+        FormatosCeldaPorDefecto();
+    }
+    static QPushButton* Boton(QWidget& d, const char* n)
+    {
+        return d.findChild<QPushButton*>(QString::fromLatin1(n));
+    }
+    static int Visibles(const TFormConfCelda& d)
+    {
+        int n = 0;
+        for (QLabel* l : d.Elementos)
+            n += !l->isHidden();
+        return n;
+    }
+};
+
+TEST_F(ConfCelda, ItemsArePlacedOnTheBandUpToTen)
+{
+    TFormatoCelda& f = FormatosCelda[FormatoAula];
+    TFormConfCelda d(f, 3);
+    d.show();
+    ASSERT_EQ(Visibles(d), 3);
+    EXPECT_EQ(d.Elementos[0]->text(), QStringLiteral("ASIG"));
+    EXPECT_EQ(d.Elementos[1]->geometry(), QRect(48, 4, 40, 16));
+    for (int i = 3; i < NumItemsCelda; ++i) {
+        Boton(d, "BNumAlum")->click();
+        EXPECT_EQ(d.ElementoPendiente, i);
+        EXPECT_EQ(d.PanelCelda->property("Tag").toInt(), 0) << "the band cannot be selected meanwhile";
+        Raton(d.PanelCelda, QEvent::MouseButtonPress, QPoint(2 + i, 3), Qt::LeftButton);
+        EXPECT_EQ(d.ElementoPendiente, -1);
+        EXPECT_EQ(d.TagSeleccionado, 19);
+        EXPECT_EQ(d.Elementos[static_cast<size_t>(i)]->pos(), QPoint(2 + i, 3));
+    }
+    ASSERT_EQ(Visibles(d), 10);
+    // An eleventh only cancels what was pending.
+    Boton(d, "BNombreAula")->click();
+    EXPECT_EQ(d.ElementoPendiente, -1);
+    EXPECT_FALSE(Boton(d, "BNombreAula")->isChecked());
+    EXPECT_EQ(Visibles(d), 10);
+    Boton(d, "BOK")->click();
+    EXPECT_EQ(Codigo(f, 9), "NAI");
+    EXPECT_EQ(f.RectItems[9].Left, 11);
+}
+
+TEST_F(ConfCelda, TheHandleWidgetMovesAndResizesTheItemsAndTheBand)
+{
+    TFormatoCelda& f = FormatosCelda[FormatoGrupo];
+    TFormConfCelda d(f, 2);
+    d.show();
+    QLabel* l = d.Elementos[0];
+    EXPECT_FALSE(Boton(d, "BBorrar")->isEnabled());
+    Arrastra(l, QPoint(10, 8), QPoint(6, 2)); // from inside: moves
+    EXPECT_EQ(d.SizeControl1->Objetivo(), l);
+    EXPECT_TRUE(Boton(d, "BBorrar")->isEnabled());
+    EXPECT_EQ(d.TagSeleccionado, 2);
+    EXPECT_EQ(l->geometry(), QRect(10, 6, 40, 16));
+    Arrastra(l, QPoint(38, 14), QPoint(10, 4)); // the bottom-right corner: resizes
+    EXPECT_EQ(l->geometry(), QRect(10, 6, 50, 20));
+    // The band is only resized, never moved.
+    const QPoint esquina(d.PanelCelda->width() - 2, d.PanelCelda->height() - 2);
+    Arrastra(d.PanelCelda, esquina, QPoint(20, 6));
+    EXPECT_EQ(d.PanelCelda->geometry(), QRect(2, 2, 112, 30));
+    EXPECT_FALSE(Boton(d, "BBorrar")->isEnabled()) << "the band is selected";
+    Arrastra(d.PanelCelda, QPoint(50, 10), QPoint(20, 6));
+    EXPECT_EQ(d.PanelCelda->pos(), QPoint(2, 2));
+    const QString capturas = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/capturas");
+    QDir().mkpath(capturas);
+    EXPECT_TRUE(d.grab().save(capturas + QStringLiteral("/conf-celda.png")));
+    Boton(d, "BOK")->click();
+    EXPECT_EQ(f.AnchoCelda, 112);
+    EXPECT_EQ(f.AltoLinea, 30);
+    EXPECT_EQ(f.RectItems[0].Left, 10);
+    EXPECT_EQ(f.RectItems[0].Right, 60);
+    EXPECT_EQ(f.RectItems[0].Bottom, 26);
+}
+
+TEST_F(ConfCelda, RemovingTheFirstOfThreeCompactsTheSlots)
+{
+    TFormatoCelda& f = FormatosCelda[FormatoAulas];
+    TFormConfCelda d(f, 6);
+    d.show();
+    ASSERT_TRUE(d.SizeControl1->FijaObjetivo(d.Elementos[0]));
+    Boton(d, "BBorrar")->click();
+    EXPECT_EQ(Codigo(f, 0), ".") << "written at once";
+    Boton(d, "BOK")->click();
+    EXPECT_EQ(Codigo(f, 0), "Pr4");
+    EXPECT_EQ(Codigo(f, 1), "Gr");
+    for (int i = 2; i < NumItemsCelda; ++i)
+        EXPECT_EQ(Codigo(f, i), ".") << i;
+    EXPECT_EQ(f.RectItems[0].Left, 48);
+    EXPECT_EQ(f.RectItems[1].Left, 92);
+}
+
+TEST_F(ConfCelda, CancelKeepsWhatDeleteAndDefaultsWrote)
+{
+    TFormatoCelda& f = FormatosCelda[FormatoProfe];
+    {
+        TFormConfCelda d(f, 1);
+        d.SizeControl1->FijaObjetivo(d.Elementos[0]);
+        Boton(d, "BBorrar")->click();
+        Boton(d, "BCancelar")->click();
+    }
+    EXPECT_EQ(Codigo(f, 0), ".");
+    f.AnchoCelda = 300;
+    f.NumLineas = 5;
+    {
+        TFormConfCelda d(f, 1);
+        Boton(d, "BDefecto")->click();
+        EXPECT_EQ(d.findChild<QSpinBox*>(QStringLiteral("SpinNLin"))->value(), 2);
+        Boton(d, "BCancelar")->click();
+    }
+    EXPECT_EQ(Codigo(f, 0), "As4");
+    EXPECT_EQ(f.AnchoCelda, 92);
+    EXPECT_EQ(f.NumLineas, 2);
+}
+
+TEST_F(ConfCelda, ViewsDifferInTheirDefaultsAndOptions)
+{
+    for (int vista = 1; vista <= NumVistas; ++vista) {
+        TFormatoCelda& f = FormatosCelda[FormatoDeVista(vista)];
+        for (TRectItem& r : f.RectItems)
+            r = TRectItem{};
+        f.AnchoCelda = 5; // too narrow to show: the band takes 150 x 25
+        f.AltoLinea = 3;
+        TFormConfCelda d(f, vista);
+        EXPECT_EQ(d.PanelCelda->size(), QSize(150, 25)) << vista;
+        auto* acumular = d.findChild<QCheckBox*>(QStringLiteral("CBAcumularGrupos"));
+        EXPECT_EQ(!acumular->isHidden(), vista == 1 || vista == 4) << vista;
+        EXPECT_TRUE(d.findChild<QCheckBox*>(QStringLiteral("CBListaProf"))->isHidden());
+        d.TituloVista();
+        EXPECT_TRUE(d.windowTitle().startsWith(QStringLiteral("Configuraci\u00f3n de celda de "))) << vista;
+        d.TituloVista(); // once more: the noun is not added twice
+        EXPECT_EQ(d.windowTitle().count(QStringLiteral(" de ")), 2);
+        Boton(d, "BDefecto")->click();
+        EXPECT_EQ(f.RectItems[0].Right, vista == 5 ? 42 : 44) << vista;
+        EXPECT_EQ(f.AnchoCelda, vista == 3 || vista == 6 ? 136 : 92) << vista;
+    }
+}
+
+TEST_F(ConfCelda, TheFirstHourShownNeverPassesTheLast)
+{
+    TFormatoCelda& f = FormatosCelda[FormatoGrupos];
+    TFormConfCelda d(f, 5);
+    auto* desde = d.findChild<QSpinBox*>(QStringLiteral("SpinDesde"));
+    auto* hasta = d.findChild<QSpinBox*>(QStringLiteral("SpinHasta"));
+    EXPECT_EQ(hasta->maximum(), 8);
+    hasta->setValue(3);
+    desde->setValue(6);
+    EXPECT_EQ(desde->value(), 3);
+    desde->setValue(2);
+    hasta->setValue(1);
+    EXPECT_EQ(hasta->value(), 2);
+    Boton(d, "BOK")->click();
+    EXPECT_EQ(f.HoraDesde, 2);
+    EXPECT_EQ(f.HoraHasta, 2);
+}
+
+TEST_F(ConfCelda, WhatOkStoresSurvivesTheConfigurationFile)
+{
+    tvtest::CarpetaTemporal dir;
+    TEntornoConfiguracion e;
+    e.DirPrograma = dir.Ruta();
+    TFormatoCelda& f = FormatosCelda[FormatoProfes];
+    {
+        TFormConfCelda d(f, 4);
+        d.EligeFuente = [](QFont& q) {
+            q.setPointSize(14);
+            return true;
+        };
+        d.SizeControl1->FijaObjetivo(d.Elementos[2]);
+        Boton(d, "BFuente")->click();
+        d.findChild<QSpinBox*>(QStringLiteral("SpinNLin"))->setValue(3);
+        d.findChild<QCheckBox*>(QStringLiteral("CBAcumularGrupos"))->setChecked(true);
+        Boton(d, "BAbrevAula")->click();
+        Raton(d.PanelCelda, QEvent::MouseButtonPress, QPoint(60, 2), Qt::LeftButton);
+        Boton(d, "BOK")->click();
+    }
+    const TFormatoCelda guardado = f;
+    ASSERT_EQ(SalvarConfiguracion(ModoGlobal, e), 1);
+    FormatosCeldaPorDefecto();
+    ASSERT_EQ(LeerConfiguracion(ModoGlobal, e), 1);
+    EXPECT_EQ(f.NumLineas, 3);
+    EXPECT_EQ(f.AcumularGrupos, 1);
+    // The new item took the free label 1, between the two of the defaults.
+    EXPECT_EQ(Codigo(f, 1), "Au4");
+    EXPECT_EQ(Codigo(f, 2), "Gr");
+    EXPECT_EQ(f.FuentesItems[2].Tamano, 14);
+    for (int i = 0; i < NumItemsCelda; ++i) {
+        EXPECT_EQ(Codigo(f, i), Codigo(guardado, i));
+        EXPECT_EQ(f.RectItems[i].Left, guardado.RectItems[i].Left);
+        EXPECT_EQ(f.RectItems[i].Right, guardado.RectItems[i].Right);
+    }
+}
+
+} // namespace

@@ -1,0 +1,267 @@
+// The solution window over the fixture school once generated: its six views,
+// the row order the teacher table gives the all-entity view, the entity of
+// the single view, and a layout change taking effect at once.
+#include "common/CarpetaTemporal.h"
+#include "common/EscuelaPrueba.h"
+#include "dataentry/Esquema.h"
+#include "dataentry/Modulo.h"
+#include "dataentry/Transferencia.h"
+#include "model/Estado.h"
+#include "model/Generacion.h"
+#include "model/InterfazGeneracion.h"
+#include "model/ParamGen.h"
+#include "model/RunGeneracion.h"
+#include "model/ServiciosSolucion.h"
+#include "platform/Mensajes.h"
+#include "solution/ui/MarcoSoluc.h"
+#include "solution/ui/RejillaDibujo.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPointer>
+#include <QTabWidget>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Abrev(const TEntidad& e)
+{
+    return std::string(e.ABREV, strnlen(e.ABREV, sizeof e.ABREV));
+}
+
+// The fixture school with names whose order differs from the abbreviations',
+// generated, written into fresh work tables with the data module on them.
+class MarcoSoluc : public ::testing::Test
+{
+  protected:
+    tvtest::CarpetaTemporal carpeta;
+    std::unique_ptr<TDataMod> modulo;
+    plat::Contestador contesta{plat::Respuesta::Si};
+
+    void SetUp() override
+    {
+        tvtest::CreaEscuelaPrueba();
+        const char* nombres[] = {"Zoe", "Bruno", "Yago", "Ana", "Marta", "Carla"};
+        for (int p = 0; p < NumProfes; ++p) {
+            Profes[p].MAXHDIA = MaxHorasProfDia;
+            tvtest::CopiaTexto(Profes[p].Nombre, sizeof Profes[p].Nombre, nombres[p]);
+        }
+        ReiniciaParamGen();
+        FijaSemillaGeneracion(11);
+        Potencia = 1;
+        InterfazGeneracion ui;
+        GeneraHorario(TModoGeneracion::PonerTodas, ui);
+        FormatosCeldaPorDefecto();
+        const std::filesystem::path prog = carpeta / "programa", qtemp = carpeta / "QTEMP";
+        std::filesystem::create_directories(prog);
+        std::filesystem::create_directories(qtemp);
+        std::string error;
+        ASSERT_EQ(CreaTablasTrabajo(prog, qtemp, &error), 1) << error;
+        modulo = std::make_unique<TDataMod>(prog);
+        EscribeProfes(*modulo);
+        EscribeGrupos(*modulo);
+        EscribeAulas(*modulo);
+    }
+    void TearDown() override
+    {
+        modulo.reset();
+        FijaSemillaGeneracion(std::nullopt);
+        RellenaFilasVista({}, 0);
+        HayErrores = 0;
+        LiberaModelo();
+        CreaModelo();
+        ReiniciaEstado();
+    }
+    // Teachers in name order.
+    static std::vector<int> PorNombre()
+    {
+        std::vector<int> v;
+        for (int i = 0; i < NumProfes; ++i)
+            v.push_back(i);
+        std::sort(v.begin(), v.end(), [](int a, int b) { return std::strcmp(Profes[a].Nombre, Profes[b].Nombre) < 0; });
+        return v;
+    }
+};
+
+TEST_F(MarcoSoluc, SixViewsOpenOnTheGeneratedTimetable)
+{
+    ASSERT_GT(UltimaSesion, 0);
+    TMarcoSoluc w(nullptr, 0);
+    w.resize(1000, 520);
+    w.show();
+    const QString capturas = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/capturas");
+    QDir().mkpath(capturas);
+    const char* nombres[] = {"", "prof", "grupo", "aula", "profes", "grupos", "aulas"};
+    for (int v = 1; v <= NumVistas; ++v) {
+        w.MuestraVista(v);
+        QApplication::processEvents();
+        EXPECT_EQ(w.Vista(), v);
+        ASSERT_EQ(w.Rejilla(), w.RejillaDeVista(v));
+        const TGeometriaRejilla& g = w.Rejilla()->Geometria();
+        const int n = v > 3 ? NumEntidades(EntidadesDeVista(v)) : 6;
+        EXPECT_EQ(g.NumFilas(), n + 1) << v;
+        EXPECT_EQ(g.NumColumnas(), v > 3 ? 5 * 6 + 1 : 6) << v;
+        EXPECT_TRUE(w.grab().save(capturas + QStringLiteral("/marco-soluc-%1.png").arg(QString::fromLatin1(nombres[v]))));
+        // Some session is drawn: a cell holds text besides the titles.
+        const TListaDibujo lista = ListaDibujoVista(w.EstadoVista(), g);
+        const bool conSesion = std::any_of(lista.begin(), lista.end(), [&](const TOrdenDibujo& o) {
+            return o.Tipo == TTipoOrden::Texto && o.Rect.Left >= g.AnchoColumna(0) && o.Rect.Top >= g.AltoFila(0);
+        });
+        EXPECT_TRUE(conSesion) << v;
+    }
+}
+
+TEST_F(MarcoSoluc, TeacherRowsFollowTheTableOrderAndTheSingleViewItsCurrentRow)
+{
+    modulo->TablaProf.Abre();
+    modulo->TablaProf.FijaIndice("NOMBRE");
+    TMarcoSoluc w(nullptr, 0);
+    w.resize(900, 400);
+    w.show();
+    w.PageControlEnter(); // takes the data frame's order
+    w.MuestraVista(4);
+    const std::vector<int> orden = PorNombre();
+    ASSERT_EQ(NumFilasVista, NumProfes);
+    const TEstadoVista e = w.EstadoVista();
+    TDibujoVista d(e);
+    const TGeometriaRejilla& g = w.Rejilla()->Geometria();
+    for (int r = 1; r <= NumProfes; ++r) {
+        EXPECT_EQ(FilasVista[r], orden[static_cast<size_t>(r - 1)]) << r;
+        TCeldaVista c;
+        ASSERT_TRUE(CeldaDeVista(e, 1, r, c));
+        EXPECT_EQ(c.Entidad, orden[static_cast<size_t>(r - 1)]);
+        // The title of the row names its own teacher.
+        TListaDibujo titulo;
+        d.DibujaCelda(0, r, g.RectCelda(0, r), titulo);
+        const std::string nombre = Profes[c.Entidad].Nombre;
+        EXPECT_TRUE(std::any_of(titulo.begin(), titulo.end(),
+                                [&](const TOrdenDibujo& o) { return o.Texto == nombre; }))
+            << r;
+    }
+    // From row 5 of "Profes." to "Prof.": the table's current teacher, still
+    // the first row written (the order changed, not the row).
+    w.Rejilla()->FijaActual(1, 5);
+    w.MuestraVista(1);
+    EXPECT_EQ(w.Entidad(), 0);
+    // The navigator moves the table, and the view with it.
+    w.findChild<QToolButton*>(QStringLiteral("DBNavigatorProfPrimero"))->click();
+    EXPECT_EQ(w.Entidad(), orden[0]);
+    w.findChild<QToolButton*>(QStringLiteral("DBNavigatorProfSiguiente"))->click();
+    EXPECT_EQ(w.Entidad(), orden[1]);
+    w.MuestraVista(4);
+    w.MuestraVista(1);
+    EXPECT_EQ(w.Entidad(), orden[1]);
+    // Sorting the window's own table reorders the all-entity rows.
+    w.MuestraVista(4);
+    w.OrdenaTabla(TTipoEntidades::Profes, "ABREV");
+    for (int r = 1; r <= NumProfes; ++r)
+        EXPECT_EQ(FilasVista[r], r - 1);
+    // Positioning on an abbreviation, as the data frame does.
+    EXPECT_TRUE(w.PosicionaEn(TTipoEntidades::Profes, "P4"));
+    w.MuestraVista(1);
+    EXPECT_EQ(Abrev(Profes[w.Entidad()]), "P4");
+    EXPECT_FALSE(w.PosicionaEn(TTipoEntidades::Profes, "ZZ"));
+    EXPECT_EQ(modulo->Sincronizando, 0);
+}
+
+TEST_F(MarcoSoluc, WithoutRowsInTheWorkTablesTheModelOrderStandsIn)
+{
+    modulo.reset(); // no data module: no work tables to read
+    TMarcoSoluc w(nullptr, 0);
+    w.MuestraVista(6);
+    ASSERT_EQ(NumFilasVista, NumAulas);
+    for (int r = 1; r <= NumAulas; ++r)
+        EXPECT_EQ(FilasVista[r], r - 1);
+    w.MuestraVista(3);
+    EXPECT_EQ(w.Entidad(), 0);
+    w.findChild<QToolButton*>(QStringLiteral("DBNavigatorAulaUltimo"))->click();
+    EXPECT_EQ(w.Entidad(), NumAulas - 1);
+    EXPECT_TRUE(w.PosicionaEn(TTipoEntidades::Aulas, "A2"));
+    EXPECT_EQ(Abrev(Aulas[w.Entidad()]), "A2");
+}
+
+TEST_F(MarcoSoluc, ALayoutChangeResizesTheGridAtOnce)
+{
+    ServiciosMarcoSoluc s;
+    int dialogos = 0;
+    s.ConfiguraCelda = [&](QWidget*, TFormatoCelda& f, int vista) {
+        ++dialogos;
+        EXPECT_EQ(vista, 2);
+        f.AnchoCelda = 72;
+        f.NumLineas = 3;
+        f.HoraHasta = 4;
+    };
+    TMarcoSoluc w(nullptr, 0, s);
+    w.show();
+    w.MuestraVista(2);
+    EXPECT_EQ(w.Rejilla()->Geometria().AnchoColumna(1), 112);
+    w.ConfiguraCelda();
+    EXPECT_EQ(dialogos, 1);
+    const TGeometriaRejilla& g = w.Rejilla()->Geometria();
+    EXPECT_EQ(g.AnchoColumna(1), 92);
+    EXPECT_EQ(g.AltoFila(1), 3 * 24);
+    EXPECT_EQ(g.NumFilas(), 5);
+}
+
+TEST_F(MarcoSoluc, ButtonsFollowThePageAndClosingFreesTheSlotAtOnce)
+{
+    struct Botones
+    {
+        bool vista = false, editar = false, imprimir = false;
+    } b;
+    int cerrado = -1, activado = -1;
+    ServiciosMarcoSoluc s;
+    s.FijaBotones = [&](bool v, bool e, bool i) { b = {v, e, i}; };
+    s.Cerrado = [&](int slot) { cerrado = slot; };
+    s.Activado = [&](int slot) { activado = slot; };
+    QPointer<TMarcoSoluc> w = new TMarcoSoluc(nullptr, 3, s);
+    w->show();
+    w->FormActivate();
+    EXPECT_EQ(activado, 3);
+    EXPECT_TRUE(b.vista && b.editar && b.imprimir);
+    w->PageControl->setCurrentWidget(w->findChild<QWidget*>(QStringLiteral("TabComent")));
+    EXPECT_FALSE(b.vista || b.editar || b.imprimir);
+    w->PageControl->setCurrentWidget(w->findChild<QWidget*>(QStringLiteral("TabOtros")));
+    auto* otros = w->findChild<QTabWidget*>(QStringLiteral("PageControlOtros"));
+    otros->setCurrentWidget(w->findChild<QWidget*>(QStringLiteral("TabProfDisp")));
+    EXPECT_FALSE(b.vista || b.editar);
+    EXPECT_TRUE(b.imprimir);
+    otros->setCurrentWidget(w->findChild<QWidget*>(QStringLiteral("TabFijas")));
+    EXPECT_TRUE(b.editar);
+
+    // The free-text table stays open while a window is.
+    EXPECT_TRUE(modulo->TablaTextosCelda.Activa());
+    w->close();
+    EXPECT_EQ(cerrado, 3);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    EXPECT_FALSE(modulo->TablaTextosCelda.Activa());
+}
+
+TEST_F(MarcoSoluc, WithErrorsListedEnteringGoesBackToTheDataFrame)
+{
+    int vueltas = 0, activaciones = 0;
+    ServiciosMarcoSoluc s;
+    s.VuelveADatos = [&] {
+        ++vueltas;
+        return true;
+    };
+    s.Activado = [&](int) { ++activaciones; };
+    TMarcoSoluc w(nullptr, 0, s);
+    HayErrores = 1;
+    w.PageControlEnter();
+    EXPECT_EQ(vueltas, 1);
+    EXPECT_EQ(activaciones, 0);
+    HayErrores = 0;
+    w.PageControlEnter();
+    EXPECT_EQ(activaciones, 1);
+}
+
+} // namespace
