@@ -453,8 +453,8 @@ void LlenaAnillo(Fichas& f, int s, uint32_t epoca)
         const int i = r[static_cast<size_t>(k)];
         const int h = sig[static_cast<size_t>(k)];
         const TSesion& x = Sesiones[i];
-        f.sesiones[static_cast<size_t>(i)] = {epoca,   ranura, h < 0 ? i : r[static_cast<size_t>(h)],
-                                              x.Pieza, x.TIPO, x.Marcas};
+        f.sesiones[static_cast<size_t>(i)] = {epoca,   ranura,     h < 0 ? i : r[static_cast<size_t>(h)],
+                                              x.Pieza, x.Duracion, Banderas(x)};
     }
 }
 
@@ -504,7 +504,8 @@ void MarcaSesionGuardada(int s, uint8_t marcas)
     const uint32_t e = EpocaCachesBusquedaActiva;
     if (e == 0 || !IndiceValido(s, MaxSesiones) || fichas_anillo::Epoca != e) return;
     fichas_anillo::PorSesion& f = fichas_anillo::Sesiones[s];
-    if (f.epoca == e) f.marcas = marcas;
+    if (f.epoca == e)
+        f.banderas = static_cast<uint8_t>((f.banderas & TipoG) | (marcas & (MarcaFija | MarcaBusqueda)));
 }
 
 void SincronizaMarcasGuardadas()
@@ -513,5 +514,5 @@ void SincronizaMarcasGuardadas()
     if (e == 0 || fichas_anillo::Epoca != e || !::Sesiones) return;
     std::vector<fichas_anillo::PorSesion>& v = F().sesiones;
     for (size_t i = 0; i < v.size() && i < static_cast<size_t>(MaxSesiones); ++i)
-        if (v[i].epoca == e) v[i].marcas = ::Sesiones[i].Marcas;
+        if (v[i].epoca == e) v[i].banderas = Banderas(::Sesiones[i]);
 }

@@ -49,8 +49,8 @@ struct FichaAnillo
 {
     int32_t id;                // the lowest index of the ring: one value for all its members
     int32_t tam;               // members, placeholders included
-    int32_t duracionMax;       // largest Duracion of its real members that are not pieces (-1 none)
-    int32_t piezasMax;         // largest NumPiezas + Desplazamiento of its real pieces (-1 none)
+    int32_t duracionMax;       // largest Duracion of its real members that are not pieces (INT32_MIN none)
+    int32_t piezasMax;         // largest NumPiezas + Desplazamiento of its real pieces (INT32_MIN none)
     bool aulaIndeterminada;    // a real member has an undetermined room
     bool consecutivo;          // its members are exactly the indices id .. id + tam - 1
     uint64_t huellaForma;      // one bit per {Linea, Duracion} pair it holds (a quick subset test)
@@ -61,15 +61,22 @@ struct FichaAnillo
     bool Abarca(int v) const { return static_cast<uint32_t>(v - id) < static_cast<uint32_t>(tam); }
 };
 
+// PorSesion::banderas: TIPO 'G' (the marks keep their own bits).
+inline constexpr uint8_t TipoG = 0x80;
+inline uint8_t Banderas(const TSesion& s)
+{
+    return static_cast<uint8_t>((s.Marcas & (MarcaFija | MarcaBusqueda)) | (s.TIPO == 'G' ? TipoG : 0));
+}
+
 namespace fichas_anillo {
 struct PorSesion
 {
     uint32_t epoca; // valid while it is the current epoch
     int32_t anillo; // where its ring's facts are, -1 when the walk from the session is no cycle
     int32_t cabeza; // BuscaCabezaAnillo of the session
-    int16_t pieza;  // the session's Pieza and TIPO (they never change in a run)
-    char tipo;
-    uint8_t marcas; // its Marcas, kept in step by the search's writers
+    int16_t pieza;  // the session's Pieza and Duracion (they never change in a run)
+    int8_t duracion;
+    uint8_t banderas; // Banderas(): its marks kept in step by the search's writers
 };
 // Per session, and per ring in the order they were filled; null until a run
 // first keeps facts.
@@ -111,7 +118,7 @@ void SincronizaMarcasGuardadas();
 // not null.
 inline bool MovibleGuardada(int s)
 {
-    return (fichas_anillo::Sesiones[s].marcas & (MarcaFija | MarcaBusqueda)) == 0;
+    return (fichas_anillo::Sesiones[s].banderas & (MarcaFija | MarcaBusqueda)) == 0;
 }
 
 // BuscaCabezaAnillo(s) from the kept facts; -1 when FichaDeAnillo(s) is null.

@@ -433,8 +433,13 @@ int CompruebaOcupacion(TSesion* m, int a, int* lista, int8_t f)
             if (T[x] != vista) {
                 if (!MovibleSesion(T[x])) return OcupaFijada;
                 if (anade(T[x]) == 1) {
-                    const TSesion& s = Sesiones[T[x]];
-                    if (s.TIPO != 'G') liberadas += s.Duracion;
+                    if (FichaDeAnillo(T[x])) {
+                        const fichas_anillo::PorSesion& s = FichaDeSesion(T[x]);
+                        if ((s.banderas & TipoG) == 0) liberadas += s.duracion;
+                    } else {
+                        const TSesion& s = Sesiones[T[x]];
+                        if (s.TIPO != 'G') liberadas += s.Duracion;
+                    }
                 }
             }
         } else if (!T && m->IdProf == INDETERMINADO && m->IdProfElegido == VACIO && ultima) {
@@ -468,7 +473,8 @@ int CompruebaOcupacion(TSesion* m, int a, int* lista, int8_t f)
             if (s < 0 || !IndiceValido(s, MaxSesiones)) continue;
             if (s != anterior) { // the cells of one session answer alike
                 anterior = s;
-                cuentaAnterior = (FichaDeAnillo(s) ? FichaDeSesion(s).tipo : Sesiones[s].TIPO) != 'G';
+                cuentaAnterior =
+                    FichaDeAnillo(s) ? (FichaDeSesion(s).banderas & TipoG) == 0 : Sesiones[s].TIPO != 'G';
             }
             if (cuentaAnterior) ++n;
         }
