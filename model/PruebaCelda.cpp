@@ -418,8 +418,34 @@ int CompruebaOcupacion(TSesion* m, int a, int* lista, int8_t f)
     // among the first ten listed (or cannot be listed), AnadeDesplazado would
     // find it and change nothing: it is not looked at again.
     int vista = -1;
+    // The length of the list when it is filled from its start and -1 after
+    // (as the cell test leaves it), else -1: then AnadeDesplazado does all.
+    auto largo = [&] {
+        int n = 0;
+        while (n < MaxDesplazados && lista[n] != -1)
+            ++n;
+        for (int i = n; i < MaxDesplazados; ++i)
+            if (lista[i] != -1) return -1;
+        return n;
+    };
+    int enLista = largo();
     auto anade = [&](int v) {
-        const int r = AnadeDesplazado(lista, v);
+        int r = 0;
+        const FichaAnillo* f = enLista >= 0 ? FichaDeAnillo(v) : nullptr;
+        if (f && f->consecutivo) {
+            // AnadeDesplazado with the ring's kept facts: v's head is listed
+            // unless one of the first ten holds a member of the ring.
+            bool ya = false;
+            for (int i = 0; i < enLista && i < MaxDesplazadosUtiles && !ya; ++i)
+                ya = f->Abarca(lista[i]);
+            if (!ya && enLista < MaxDesplazados) {
+                lista[enLista++] = FichaDeSesion(v).cabeza;
+                r = 1;
+            }
+        } else {
+            r = AnadeDesplazado(lista, v);
+            enLista = largo();
+        }
         vista = r == 0 || lista[MaxDesplazadosUtiles] == -1 ? v : -1;
         return r;
     };
