@@ -338,7 +338,7 @@ namespace {
 struct Fichas
 {
     std::vector<fichas_anillo::PorSesion> sesiones;
-    std::vector<FichaAnillo> anillos; // in the order they were filled
+    TablaSinIniciar<FichaAnillo> anillos; // in the order they were filled
     int numAnillos = 0;
     std::vector<uint64_t> formas, claves;
     // Scratch of one filling.
@@ -468,7 +468,7 @@ const FichaAnillo* fichas_anillo::Llena(int s)
     if (Epoca != epoca) {
         if (f.sesiones.empty()) {
             f.sesiones.assign(Capacidad, {0, -1, -1, 0, 0, 0});
-            f.anillos.resize(Capacidad);
+            f.anillos.Crece(Capacidad);
             f.formas.reserve(Capacidad);
             f.claves.reserve(Capacidad);
             f.recorrido.reserve(Capacidad);

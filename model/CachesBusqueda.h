@@ -15,6 +15,9 @@
 #include "model/Modelo.h"
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <type_traits>
 
 // The current epoch while facts are kept, 0 while they are not (read it
 // through the two functions below).
@@ -72,3 +75,30 @@ inline void NotaPosicion(int i, const TSesion& m, int32_t antes)
 {
     if (EpocaSinColocar != 0 && EpocaSinColocar == EpocaCachesBusquedaActiva) NotaPosicionSesion(i, m, antes);
 }
+
+// A growing array of plain values whose new elements are left as they come
+// from the allocator: a page of it is touched only when something is written
+// there (the kept facts of a run use only part of what they make room for).
+template <class T> class TablaSinIniciar
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+
+  public:
+    size_t size() const { return n_; }
+    T* data() { return p_.get(); }
+    const T* data() const { return p_.get(); }
+    T& operator[](size_t i) { return p_[i]; }
+    // Room for at least `n` elements; those already there keep their values.
+    void Crece(size_t n)
+    {
+        if (n <= n_) return;
+        std::unique_ptr<T[]> q(new T[n]);
+        if (n_) std::memcpy(static_cast<void*>(q.get()), p_.get(), n_ * sizeof(T));
+        p_ = std::move(q);
+        n_ = n;
+    }
+
+  private:
+    std::unique_ptr<T[]> p_;
+    size_t n_ = 0;
+};

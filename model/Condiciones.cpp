@@ -129,7 +129,7 @@ const CuadroGuardado& CuadroEntidad(const TEntidad* arr, CuadroGuardado* cache, 
 // Grids of '.' with each line's own codes merged into them, kept during a run.
 struct CuadrosLinea
 {
-    std::vector<char> cuadros;
+    TablaSinIniciar<char> cuadros;
     std::vector<uint32_t> epocas;
     std::vector<uint8_t> evaluables; // CodigosEvaluables of the line's codes
 };
@@ -147,7 +147,7 @@ const char* CuadroLinea(const TLineaAsig& l, int linea)
         CuadrosLinea& c = CL();
         if (static_cast<size_t>(linea) >= c.epocas.size()) {
             const size_t n = static_cast<size_t>(std::max(linea + 1, std::min(NumLineasAsig, MaxLineasAsig)));
-            c.cuadros.resize(n * MaxCeldasSemana, 0);
+            c.cuadros.Crece(n * MaxCeldasSemana);
             c.epocas.resize(n, 0);
             c.evaluables.resize(n, 1);
         }
@@ -253,10 +253,10 @@ int CompruebaPreferenciasAhora(TSesion* m, int a, int8_t f);
 struct Veredictos
 {
     uint32_t epoca = 0;
-    int ancho = MaxCeldasSemana; // the cells of the week in the epoch
-    std::vector<uint8_t> celdas;
-    std::vector<uint32_t> epocas; // per session: its answers belong to this epoch
-    std::vector<uint8_t> modos;   // per session: ... and to this mode (Modo below)
+    int ancho = MaxCeldasSemana;     // the cells of the week in the epoch
+    TablaSinIniciar<uint8_t> celdas; // per session: one answer per cell, then whether it can be kept
+    std::vector<uint32_t> epocas;    // per session: its answers belong to this epoch
+    std::vector<uint8_t> modos;      // per session: ... and to this mode (Modo below)
 };
 
 Veredictos& V()
@@ -293,8 +293,7 @@ uint8_t* Veredicto(TSesion* m, int a, int8_t f)
             v.epocas.resize(n, 0);
             v.modos.resize(n, 0);
         }
-        if (v.celdas.size() < v.epocas.size() * static_cast<size_t>(v.ancho + 1))
-            v.celdas.resize(v.epocas.size() * static_cast<size_t>(v.ancho + 1), 0xFF);
+        v.celdas.Crece(v.epocas.size() * static_cast<size_t>(v.ancho + 1));
     }
     if (static_cast<size_t>(i) >= v.epocas.size() || a >= v.ancho) return nullptr;
     const uint8_t modo = Modo(f);

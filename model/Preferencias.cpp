@@ -370,7 +370,7 @@ namespace {
 struct CuadrosCandidatas
 {
     uint32_t epoca = 0;
-    std::vector<char> cuadros;           // one grid per line
+    TablaSinIniciar<char> cuadros;       // one grid per line
     std::vector<uint32_t> epocaLinea;    // per line: its grid is valid
     std::vector<uint32_t> epocaConexion; // per NCON value: a line holds its grid
     std::vector<int32_t> lineaConexion;  // per NCON value: that line
@@ -411,7 +411,7 @@ void CuadroCandidatas(int linea, char* cuadro)
         // Room for the lines of the data set (the grids stay where they are
         // while a caller copies one: it is copied at once).
         const size_t n = static_cast<size_t>(std::max(linea + 1, NumLineas()));
-        c.cuadros.resize(n * MaxCeldasSemana, 0);
+        c.cuadros.Crece(n * MaxCeldasSemana);
         c.epocaLinea.resize(n, 0);
     }
     auto grid = [&](int i) { return c.cuadros.data() + static_cast<size_t>(i) * MaxCeldasSemana; };
