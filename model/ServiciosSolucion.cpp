@@ -2,11 +2,15 @@
 
 #include "model/Estado.h"
 
+#include <cstring>
+
 int SesionEditada = -1;
 int SesionSeleccionada = -1;
 int TextoLibreEditado = -1;
 int TextoLibreSeleccionado = -1;
 int SesionPorPoner = -1;
+TTextosSesion TextosEditados;
+TTextoLibre CopiaTextoLibre = {-1, VACIO, VACIO, VACIO, {}};
 TEntradaPermutacion ListaPermutacion[NumEntradasPermutacion] = {
     {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
 int FilasVista[MaxFilasVista + 1];
@@ -41,11 +45,33 @@ void DepuraTextosLibres()
                      CeldaOcupada(Grupos, MaxGrupos, t.IdGrupo, t.Posicion) ||
                      CeldaOcupada(Aulas, MaxAulas, t.IdAula, t.Posicion);
         if (borrar) {
-            t.Posicion = -1;
-            t.IdProf = t.IdGrupo = t.IdAula = VACIO;
+            VaciaTextoLibre(t);
             SolucionModificada = 1;
         }
     }
+}
+
+void VaciaTextoLibre(TTextoLibre& t)
+{
+    std::memset(&t, 0, sizeof t);
+    t.IdProf = t.IdGrupo = t.IdAula = VACIO;
+    t.Posicion = -1;
+}
+
+int NuevoTextoLibre()
+{
+    if (!TextosLibres) return -1;
+    for (int i = 0; i < MaxTextosLibres; ++i) {
+        TTextoLibre& t = TextosLibres[i];
+        bool vacio = true;
+        for (const auto& linea : t.Lineas)
+            if (linea[0] != 0) vacio = false;
+        if (t.Posicion == -1 || vacio) {
+            VaciaTextoLibre(t);
+            return i;
+        }
+    }
+    return -1;
 }
 
 int BuscaTextoLibre(int dia, int celda, const TEntidad* entidades, int indice)

@@ -3,11 +3,34 @@
 // indices, the list of displaced lines and the free-text helpers. The editor's windows come later.
 #include "model/Modelo.h"
 
+#include <string>
+
 extern int SesionEditada;
 extern int SesionSeleccionada;
 extern int TextoLibreEditado;
 extern int TextoLibreSeleccionado;
+// The session the next put places (-1 none); the regeneration resets it.
 extern int SesionPorPoner;
+
+// The texts that show the edited session or free text; the session search
+// reads its description from them.
+struct TTextosSesion
+{
+    std::string Asig;
+    std::string Prof;
+    std::string Grupo;
+    std::string Aula;
+    std::string Sesiones;
+    std::string Tipo;
+    std::string DiaHora;
+    std::string PatronProf;
+    std::string PatronAula;
+    int32_t Posicion = -1;
+};
+extern TTextosSesion TextosEditados;
+// The free text the next put places when SesionPorPoner is -1; Posicion -1
+// means none.
+extern TTextoLibre CopiaTextoLibre;
 // The permute command's list: entries 1 to 9 hold the sessions marked for it
 // (the timetable shows their number), entry 0 is the command's own; -1 empty.
 struct TEntradaPermutacion
@@ -22,6 +45,11 @@ extern TEntradaPermutacion ListaPermutacion[NumEntradasPermutacion];
 inline constexpr int MaxAsigDesplazadas = 200;
 extern int AsigDesplazadas[MaxAsigDesplazadas + Reserva];
 
+// Empties a free-text record: every byte zero, no entity, no cell.
+void VaciaTextoLibre(TTextoLibre& t);
+// Index of the first free free-text record (unplaced, or with five empty
+// lines), emptied for use; -1 when every record is in use.
+int NuevoTextoLibre();
 // Row order of the all-entity views, shared by every solution window and
 // read by printing: entries 1 to NumFilasVista hold the entity of each grid
 // row, the others -1.

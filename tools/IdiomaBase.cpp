@@ -22,6 +22,8 @@
 #include "shell/ui/FormRespaldo.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Traduccion.h"
+#include "solution/ui/FormBuscarSesion.h"
+#include "solution/ui/FormSelecAula.h"
 #include "solution/VistaSoluc.h"
 #include "solution/ui/FormConfCelda.h"
 #include "solution/ui/MarcoSoluc.h"
@@ -298,6 +300,14 @@ std::vector<Entrada> TextosDeVentanas(std::set<std::string>* componentes)
             }
             {
                 TFormVerCambios f(&w);
+                Recoge(&f, r, componentes);
+            }
+            {
+                TFormBuscarSesion f(&w);
+                Recoge(&f, r, componentes);
+            }
+            {
+                TFormSelecAula f(&w);
                 Recoge(&f, r, componentes);
             }
             {

@@ -1,0 +1,155 @@
+#include "model/BuscaSesion.h"
+
+#include "model/Horas.h"
+#include "model/Idioma.h"
+#include "model/Texto.h"
+#include "platform/Mensajes.h"
+
+#include <cstdio>
+
+namespace {
+
+void Error(const std::string& texto)
+{
+    plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, texto);
+}
+
+// A group, teacher or room by abbreviation; VACIO for an empty text.
+int BuscaEn(TEntidad* entidades, int& num, const std::string& abrev)
+{
+    if (abrev.empty()) return VACIO;
+    NumEntidadesBusqueda = &num;
+    return BuscaEntidad(entidades, abrev.c_str(), -1);
+}
+
+// An undetermined teacher passes when nothing ties it down: no subject line,
+// no subject-teacher row, or its chosen teacher is one of the row's.
+bool PasaProfIndeterminado(const TSesion& c)
+{
+    if (!LineaReal(c) || !AsigProf || !IndiceValido(c.FilaAsigProf, MaxAsigProf)) return true;
+    for (int32_t p : AsigProf[c.FilaAsigProf].IdProfes)
+        if (p == c.IdProfElegido) return true;
+    return false;
+}
+
+} // namespace
+
+int LeeTextosBusqueda(int& asig, int& grupo, int& prof, int& aula)
+{
+    const TTextosSesion& t = TextosEditados;
+    if (t.Asig.empty()) {
+        Error(TraduceTexto("SEscriAsig", "Se debe escribir un nombre de asignatura."));
+        return 1;
+    }
+    asig = BuscaNomAsig(t.Asig.c_str(), -1);
+    if (asig == VACIO) {
+        Error(TraduceTexto("SAsigDesc", "Asignatura desconocida."));
+        return 1;
+    }
+    grupo = BuscaEn(Grupos, NumGrupos, t.Grupo);
+    if (!t.Grupo.empty() && grupo == VACIO) {
+        Error("Grupo desconocido.");
+        return 1;
+    }
+    prof = BuscaEn(Profes, NumProfes, t.Prof);
+    if (!t.Prof.empty() && prof == VACIO) {
+        Error(TraduceTexto("SProfDesc", "Profesor desconocido."));
+        return 1;
+    }
+    aula = BuscaEn(Aulas, NumAulas, t.Aula);
+    if (!t.Aula.empty() && aula == VACIO) {
+        Error(TraduceTexto("SAulaDesc", "Aula desconocida."));
+        return 1;
+    }
+    return 0;
+}
+
+int BuscaSesion(int a)
+{
+    int asig = VACIO, grupo = VACIO, prof = VACIO, aula = VACIO;
+    if (!Sesiones || LeeTextosBusqueda(asig, grupo, prof, aula) != 0) {
+        SesionPorPoner = -1;
+        return -1;
+    }
+    const TTextosSesion& t = TextosEditados;
+    const int longitud = static_cast<unsigned char>(LeeDuracionSesion(t.Sesiones.c_str(), 0));
+    if (a < 0) a = 0;
+    const int total = UltimaSesion + 1;
+    auto coincide = [&](const TSesion& c, bool soloSinColocar) {
+        if (c.IdNomAsig != asig) return false;
+        if (grupo != VACIO && c.IdGrupo != grupo) return false;
+        if (prof != VACIO && c.IdProf != prof && !(c.IdProf == INDETERMINADO && PasaProfIndeterminado(c)))
+            return false;
+        if (aula != VACIO) {
+            if (c.IdAula == INDETERMINADO && LineaReal(c)) {
+                if (!CoincidePatron(LineasAsig[c.Linea].AULA, t.Aula.c_str(), false)) return false;
+            } else if (c.IdAula != aula) {
+                return false;
+            }
+        }
+        if (c.Disgregada == 0 && !t.Sesiones.empty() && c.Pieza == 0 && c.NumPiezas * Paso() != longitud)
+            return false;
+        if (!t.Tipo.empty() && c.TIPO != t.Tipo[0]) return false;
+        return !soloSinColocar || c.Posicion == -1;
+    };
+    int hallada = -1;
+    for (int pasada = 0; pasada < 2 && hallada < 0 && total > 0; ++pasada)
+        for (int i = a; i < a + total && hallada < 0; ++i) {
+            const int c = i % total;
+            if (IndiceValido(c, MaxSesiones) && coincide(Sesiones[c], pasada == 0 && a == 0)) hallada = c;
+        }
+    if (hallada < 0) {
+        TextosEditados.DiaHora = TraduceTexto("SSesDesc", "Sesi\xF3n desconocida");
+        plat::MuestraMensaje(plat::TipoMensaje::Advertencia, TituloAtencion,
+                             TraduceTexto("SSesNoExiste", "Esta sesi\xF3n no existe en los datos"));
+        SesionPorPoner = -1;
+        return -1;
+    }
+    SesionPorPoner = hallada;
+    const TSesion& c = Sesiones[hallada];
+    if (c.IdAula == INDETERMINADO && c.Posicion == -1)
+        RecorreAnillo(hallada, [&](int, TSesion& m) {
+            if (m.IdProf == prof && m.IdAula == INDETERMINADO) m.IdAulaElegida = aula;
+            if (m.IdAulaElegida == -1) m.IdAulaElegida = VACIO;
+        });
+    return hallada;
+}
+
+int BuscaSiguienteSesion(int a)
+{
+    if (a < 0) return a;
+    if (!Sesiones || !IndiceValido(a, MaxSesiones) || a > UltimaSesion) {
+        SesionPorPoner = -1;
+        TextosEditados.DiaHora = TraduceTexto("SSesDesc", "Sesi\xF3n desconocida");
+        return -1;
+    }
+    const TSesion& ref = Sesiones[a];
+    int t = VACIO;
+    if (ref.IdProf < INDETERMINADO)
+        t = ref.IdProf;
+    else if (ref.IdProf == INDETERMINADO)
+        t = ref.IdProfElegido;
+    const int total = UltimaSesion + 1;
+    int hallada = -1;
+    for (int i = a + 1; i <= a + total && hallada < 0; ++i) {
+        const int ci = i % total;
+        const TSesion& c = Sesiones[ci];
+        if (c.IdNomAsig != ref.IdNomAsig) continue;
+        if (ref.IdGrupo != VACIO && c.IdGrupo != ref.IdGrupo) continue;
+        if (t < INDETERMINADO && c.IdProf == INDETERMINADO && c.IdProfElegido != t) continue;
+        if (c.Pieza == 0) hallada = ci;
+    }
+    SesionPorPoner = hallada;
+    if (hallada < 0) {
+        TextosEditados.DiaHora = TraduceTexto("SSesDesc", "Sesi\xF3n desconocida");
+    } else if (Sesiones[hallada].Posicion >= 0 && CeldasDia() > 0) {
+        const int pos = Sesiones[hallada].Posicion;
+        char texto[64];
+        std::snprintf(texto, sizeof texto, "Dia: %d, Hora: %1.1f", pos / CeldasDia() + 1,
+                      (pos % CeldasDia() + 2) * 0.5);
+        TextosEditados.DiaHora = texto;
+    } else {
+        TextosEditados.DiaHora = TraduceTexto("SSinColocar", "Sin colocar");
+    }
+    return hallada;
+}

@@ -1,0 +1,30 @@
+#include "solution/ui/ControlesDialogo.h"
+
+#include "platform/qt/TextoQt.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+QLabel* EtiquetaDialogo(const char* nombre, const char* texto, QWidget* padre)
+{
+    auto* l = new QLabel(plat::AQString(texto), padre);
+    l->setObjectName(QString::fromLatin1(nombre));
+    return l;
+}
+
+void BotonesOKCancelar(QDialog* dialogo, QBoxLayout* raiz, QPushButton*& ok, QPushButton*& cancelar)
+{
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    ok = new QPushButton(QStringLiteral("OK"), dialogo);
+    ok->setObjectName(QStringLiteral("BOK"));
+    ok->setDefault(true);
+    cancelar = new QPushButton(QStringLiteral("Cancelar"), dialogo);
+    cancelar->setObjectName(QStringLiteral("BCancelar"));
+    botones->addWidget(ok);
+    botones->addWidget(cancelar);
+    raiz->addLayout(botones);
+    QObject::connect(ok, &QPushButton::clicked, dialogo, [dialogo] { dialogo->done(1); });
+    QObject::connect(cancelar, &QPushButton::clicked, dialogo, [dialogo] { dialogo->done(2); });
+}
