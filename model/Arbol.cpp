@@ -413,7 +413,7 @@ int Recurre(TNodoColoca* nodo, int8_t profundidad, int8_t pond, int8_t alter, in
 
         bool colocada = false;
         for (int q = 0;;) {
-            LatidoCelda();
+            LatidoBusqueda();
             if (run.EstadoGeneracion != EstadoEnMarcha) break;
             if (q >= celdasSemana) break;
             const int celda = lista[q++];

@@ -129,17 +129,6 @@ void PulsaSaltar()
     Interfaz().MuestraBotones(BotonesGeneracion::Inactivos);
 }
 
-void LatidoCelda()
-{
-    TRunGeneracion& run = RunEnCurso();
-    if (++run.LatidosSinReloj < CeldasPorLecturaDeReloj) {
-        Interfaz().Latido();
-        return;
-    }
-    run.LatidosSinReloj = 0;
-    LatidoBusqueda();
-}
-
 void LatidoBusqueda()
 {
     Interfaz().Latido();

@@ -45,7 +45,6 @@ struct TRunGeneracion
     bool FalloMemoriaBusqueda = false;
     int EnArbol = 0;                       // set by BuscaEnArbol when the ring is already in the tree
     long long PruebasCelda = 0;            // cells the tree has tested (the benchmark's count)
-    int LatidosSinReloj = 0;               // candidate cells since the clock was last read
     TReservaNodos* ReservaNodos = nullptr; // where nodes come from; null: the heap
 
     // ---- random numbers and clocks ----
@@ -105,10 +104,6 @@ double HoraDelFallo();
 void PulsaParar();
 void PulsaSaltar();
 
-// The interface's beat, the throttled pump and the time limit per session.
+// Called by the search before every candidate cell: the interface's beat,
+// the throttled pump and the time limit per session.
 void LatidoBusqueda();
-// Called by the search before every candidate cell: the interface's beat
-// every time, LatidoBusqueda (the pump and the time limit, which read the
-// clock) every CeldasPorLecturaDeReloj cells.
-void LatidoCelda();
-inline constexpr int CeldasPorLecturaDeReloj = 16;
