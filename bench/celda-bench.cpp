@@ -2,10 +2,12 @@
 // candidate cell of the week for every ring, under strict levels. The
 // "sin caches" figure drops the painted preference grids and the index of
 // sessions by line before every test, which is what recomputing them per
-// cell would cost.
+// cell would cost; "en un run" keeps every fact a generation run keeps
+// (model/CachesBusqueda.h).
 #include "tests/common/EscuelaSintetica.h"
 
 #include "model/Busqueda.h"
+#include "model/CachesBusqueda.h"
 
 #include <chrono>
 #include <cstdio>
@@ -68,10 +70,18 @@ int main(int argc, char** argv)
     Mide(r, false, 1); // warm up
     const Medida sin = Mide(r, true, rondas);
     const Medida con = Mide(r, false, rondas);
+    Medida enRun;
+    {
+        AmbitoCachesBusqueda caches;
+        Mide(r, false, 1); // the facts are made
+        enRun = Mide(r, false, rondas);
+    }
     std::printf("sin caches: %.0f ns por prueba (%ld pruebas, %ld libres)\n", sin.ns, sin.pruebas,
                 sin.libres);
     std::printf("con caches: %.0f ns por prueba (%ld pruebas, %ld libres)\n", con.ns, con.pruebas,
                 con.libres);
+    std::printf("en un run:  %.0f ns por prueba (%ld pruebas, %ld libres)\n", enRun.ns, enRun.pruebas,
+                enRun.libres);
     escuela::SueltaArraysNumerar();
     LiberaArraysBusqueda();
     LiberaModelo();

@@ -20,6 +20,27 @@
 //   escuela-bench OUT.DAT [--grupos N] [--profes N] [--horas-grupo N]
 //                 [--horas-dia N] [--partidas F] [--conexiones N]
 //                 [--indeterminados N] [--prohibidas F] [--semilla S]
+//
+// --grande writes a school of the large real shape instead (the shape of the
+// exchange files of big schools, where a "group" is a set of students that
+// shares its whole week): 150-300 groups made into classes of
+// --subgrupos groups (2 to 6, default 4) that take almost every lesson
+// together, as one connection whose first line holds the teacher; the
+// classes of a year share their physical education and religion as
+// connections of the whole year (the first year holds --conexion-max groups,
+// default 99: connections of up to 99 lines); one lesson a week splits the
+// class, each group with its own teacher; the language takes 9 sessions a
+// week in one or two lines (every line of type 'B', so a subject may fall
+// twice on a day); --dos-horas of the lessons (default 0.35) are given as
+// 2-hour sessions; rooms are fixed on --aulas-fijas of the lines (default a
+// third); teachers with room in their week are unavailable on --prohibidas
+// of their hours (default 0.08). Defaults there: 275 groups, 100 teachers,
+// 5 x 7 weeks, 30 hours a group.
+//
+//   escuela-bench OUT.DAT --grande [--grupos N] [--profes N] [--horas-dia N]
+//                 [--horas-grupo N] [--subgrupos N] [--conexion-max N]
+//                 [--dos-horas F] [--aulas-fijas F] [--prohibidas F]
+//                 [--semilla S]
 #include "tests/common/EscuelaSintetica.h"
 
 #include "model/Estado.h"
@@ -40,22 +61,42 @@ namespace {
 struct Opciones
 {
     std::string salida;
-    int grupos = 30;
-    int profes = 65;
-    int horasGrupo = 30;
-    int horasDia = 6;
-    double partidas = 0.3;    // share of a line's hours given as two-hour sessions
-    int conexiones = 8;       // plain connections of two or three groups
-    int indeterminados = 6;   // lines with teacher "*"
-    double prohibidas = 0.04; // share of each teacher's hours marked 'x'
+    bool grande = false;
+    // -1 (or below 0): the default of the shape.
+    int grupos = -1;
+    int profes = -1;
+    int horasGrupo = -1;
+    int horasDia = -1;
+    double partidas = 0.3;  // share of a line's hours given as two-hour sessions
+    int conexiones = 8;     // plain connections of two or three groups
+    int indeterminados = 6; // lines with teacher "*"
+    double prohibidas = -1; // share of each teacher's hours marked 'x'
     uint32_t semilla = 20240611;
+    // The large real shape.
+    int subgrupos = 4;             // groups of a class
+    int conexionMax = 99;          // groups of the first year: lines of its year connections
+    double dosHoras = 0.35;        // lessons given as 2-hour sessions
+    double aulasFijas = 1.0 / 3.0; // lines with a fixed room
+
+    // The defaults of the shape chosen.
+    void Completa()
+    {
+        if (grupos < 0) grupos = grande ? 275 : 30;
+        if (profes < 0) profes = grande ? 100 : 65;
+        if (horasDia < 0) horasDia = grande ? 7 : 6;
+        if (horasGrupo < 0) horasGrupo = 30;
+        if (prohibidas < 0) prohibidas = grande ? 0.08 : 0.04;
+    }
 };
 
 void Uso()
 {
     std::fprintf(stderr, "uso: escuela-bench SALIDA.DAT [--grupos N] [--profes N] [--horas-grupo N] "
                          "[--horas-dia N] [--partidas F] [--conexiones N] [--indeterminados N] "
-                         "[--prohibidas F] [--semilla S]\n");
+                         "[--prohibidas F] [--semilla S]\n"
+                         "     escuela-bench SALIDA.DAT --grande [--grupos N] [--profes N] [--horas-dia N] "
+                         "[--horas-grupo N] [--subgrupos N] [--conexion-max N] [--dos-horas F] "
+                         "[--aulas-fijas F] [--prohibidas F] [--semilla S]\n");
 }
 
 bool LeeOpciones(int argc, char** argv, Opciones& o)
@@ -67,7 +108,9 @@ bool LeeOpciones(int argc, char** argv, Opciones& o)
             if (i + 1 >= argc) return nullptr;
             return argv[++i];
         };
-        if (const char* v = valor("--grupos"))
+        if (a == "--grande")
+            o.grande = true;
+        else if (const char* v = valor("--grupos"))
             o.grupos = std::atoi(v);
         else if (const char* v2 = valor("--profes"))
             o.profes = std::atoi(v2);
@@ -85,14 +128,27 @@ bool LeeOpciones(int argc, char** argv, Opciones& o)
             o.prohibidas = std::atof(v7);
         else if (const char* v8 = valor("--semilla"))
             o.semilla = static_cast<uint32_t>(std::strtoul(v8, nullptr, 10));
+        else if (const char* v9 = valor("--subgrupos"))
+            o.subgrupos = std::atoi(v9);
+        else if (const char* v10 = valor("--conexion-max"))
+            o.conexionMax = std::atoi(v10);
+        else if (const char* v11 = valor("--dos-horas"))
+            o.dosHoras = std::atof(v11);
+        else if (const char* v12 = valor("--aulas-fijas"))
+            o.aulasFijas = std::atof(v12);
         else if (!a.empty() && a[0] != '-' && o.salida.empty())
             o.salida = a;
         else
             return false;
     }
-    return !o.salida.empty() && o.grupos > 0 && o.grupos <= 300 && o.profes > 0 && o.profes <= 390 &&
-           o.horasDia >= 4 && o.horasDia <= 10 && o.horasGrupo > 0 && o.horasGrupo <= 5 * o.horasDia &&
-           o.horasGrupo <= 30;
+    o.Completa();
+    const bool comunes = !o.salida.empty() && o.grupos > 0 && o.grupos <= 300 && o.profes > 0 &&
+                         o.profes <= 390 && o.horasDia >= 4 && o.horasDia <= 10 && o.horasGrupo > 0 &&
+                         o.horasGrupo <= 5 * o.horasDia && o.horasGrupo <= 30;
+    if (!o.grande) return comunes;
+    return comunes && o.subgrupos >= 2 && o.subgrupos <= 6 && o.conexionMax >= 2 &&
+           o.conexionMax <= MaxMiembrosConexion && o.dosHoras >= 0 && o.dosHoras <= 1 && o.aulasFijas >= 0 &&
+           o.aulasFijas <= 1 && o.horasGrupo >= 12;
 }
 
 // A line's session lengths as typed: hours as digits, "2" sessions first.
@@ -158,6 +214,348 @@ template <class Elige> bool ReservaIndeterminado(int k, int g, const Materia& m,
     return true;
 }
 
+// ---- the large real shape ----
+
+// A lesson of a class: 'C' the class together (one connection of its groups,
+// the teacher on the first line), 'L' the language (9 sessions a week, in one
+// line or in two lines with different teachers), 'A' the whole year together
+// (one connection of every group of the year, a few teachers), 'P' the class
+// split (one connection whose every line has its own teacher). Room kinds:
+// 'H' the class's home room, 'L' laboratory, 'G' gym, 'T' workshop, 'S' hall,
+// 'D' division room.
+struct Leccion
+{
+    const char* abrev;
+    int horas;
+    int pond;
+    char forma;
+    char aula;
+};
+
+constexpr Leccion Lecciones[] = {{"LEN", 9, 4, 'L', 'H'}, {"MAT", 5, 5, 'C', 'H'}, {"ING", 3, 4, 'C', 'H'},
+                                 {"CIE", 3, 4, 'C', 'L'}, {"EF", 2, 1, 'A', 'G'},  {"OPT", 2, 3, 'P', 'D'},
+                                 {"HIS", 2, 3, 'C', 'H'}, {"REL", 1, 1, 'A', 'S'}, {"ART", 2, 2, 'C', 'T'},
+                                 {"TUT", 1, 1, 'C', 'H'}};
+
+// One line to write: its group, teacher (VACIO none), room (VACIO none) and
+// sessions as typed.
+struct LineaPlan
+{
+    int grupo;
+    int prof;
+    int aula;
+    std::string sesiones;
+};
+
+// One lesson to write: its subject, connection number (0 none) and lines.
+struct LeccionPlan
+{
+    int asig;
+    int conexion;
+    std::vector<LineaPlan> lineas;
+};
+
+int HorasDe(const std::string& sesiones)
+{
+    int h = 0;
+    for (char c : sesiones)
+        h += c - '0';
+    return h;
+}
+
+int EscuelaGrande(const Opciones& o)
+{
+    std::mt19937 rng(o.semilla);
+    auto azar = [&](int n) { return n > 0 ? static_cast<int>(rng() % static_cast<uint32_t>(n)) : 0; };
+    auto moneda = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
+    const int horasSemana = 5 * o.horasDia;
+    char abrev[16];
+
+    std::vector<int> asignaturas;
+    for (const Leccion& l : Lecciones)
+        asignaturas.push_back(escuela::Asignatura(l.abrev, l.pond));
+
+    // Years: the first holds conexionMax groups, the rest years of about 24.
+    std::vector<int> anios;
+    {
+        const int primero = std::min(o.conexionMax, o.grupos);
+        anios.push_back(primero);
+        const int resto = o.grupos - primero;
+        if (resto > 0) {
+            const int n = std::max(1, (resto + 12) / 24);
+            for (int k = 0; k < n; ++k)
+                anios.push_back(resto / n + (k < resto % n ? 1 : 0));
+        }
+    }
+    // Classes of 2..6 groups (a last single group joins the class before it).
+    struct Clase
+    {
+        int anio;
+        std::vector<int> grupos;
+        int casa; // home room
+    };
+    std::vector<Clase> clases;
+    std::vector<std::vector<int>> gruposAnio(anios.size());
+    const char* digitos = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    for (size_t y = 0; y < anios.size(); ++y) {
+        int quedan = anios[y];
+        int numClase = 0;
+        while (quedan > 0) {
+            int n = std::clamp(o.subgrupos - 1 + azar(3), 2, 6);
+            if (quedan - n == 1 || n > quedan) n = quedan;
+            Clase c;
+            c.anio = static_cast<int>(y);
+            for (int k = 0; k < n; ++k) {
+                std::snprintf(abrev, sizeof abrev, "%c%c%c%c", digitos[(y + 1) % 36],
+                              digitos[numClase / 36 % 36], digitos[numClase % 36],
+                              static_cast<char>('a' + k));
+                const int g = escuela::Grupo(abrev, 30);
+                std::snprintf(Grupos[g].NIVEL(), 6, "ESO");
+                Grupos[g].CURSO()[0] = digitos[(y + 1) % 36];
+                Grupos[g].CURSO()[1] = 0;
+                c.grupos.push_back(g);
+                gruposAnio[y].push_back(g);
+            }
+            std::snprintf(abrev, sizeof abrev, "H%d", static_cast<int>(clases.size()));
+            c.casa = escuela::Aula(abrev, 30);
+            clases.push_back(c);
+            quedan -= n;
+            ++numClase;
+        }
+    }
+
+    // Special rooms on demand, each up to four fifths of the week.
+    struct Especial
+    {
+        int aula;
+        int carga;
+    };
+    std::vector<Especial> especiales[128];
+    std::vector<int> cargaCasa(static_cast<size_t>(NumAulas), 0);
+    auto eligeAula = [&](char tipo, int casa, int horas) {
+        if (tipo == 'H') return casa;
+        std::vector<Especial>& lista = especiales[static_cast<unsigned char>(tipo)];
+        const int tope = horasSemana * 4 / 5;
+        if (!lista.empty()) {
+            const int desde = azar(static_cast<int>(lista.size()));
+            for (size_t k = 0; k < lista.size(); ++k) {
+                Especial& e = lista[(static_cast<size_t>(desde) + k) % lista.size()];
+                if (e.carga + horas <= tope) {
+                    e.carga += horas;
+                    return e.aula;
+                }
+            }
+        }
+        std::snprintf(abrev, sizeof abrev, "%c%d", tipo, static_cast<int>(lista.size()));
+        lista.push_back({escuela::Aula(abrev, 30), horas});
+        return lista.back().aula;
+    };
+
+    // Session texts: a lesson of `horas` hours, in 2-hour sessions as far as
+    // they go, or in 1-hour sessions.
+    auto sesiones = [&](int horas) {
+        std::string s;
+        if (moneda(o.dosHoras)) {
+            for (int k = 0; k < horas / 2; ++k)
+                s += '2';
+            if (horas % 2) s += '1';
+        } else {
+            s.assign(static_cast<size_t>(horas), '1');
+        }
+        return s;
+    };
+
+    // The lessons, teachers still to give (-2 marks a line that takes one).
+    constexpr int PorDar = -2;
+    std::vector<LeccionPlan> plan;
+    int conexion = 0;
+    auto leccionConexion = [&](int asig, const std::vector<int>& grupos, const std::string& ses,
+                               const std::vector<int>& conProfe, int aula) {
+        LeccionPlan lp;
+        lp.asig = asig;
+        lp.conexion = grupos.size() > 1 ? ++conexion : 0;
+        for (size_t k = 0; k < grupos.size(); ++k) {
+            const bool profe =
+                std::find(conProfe.begin(), conProfe.end(), static_cast<int>(k)) != conProfe.end();
+            lp.lineas.push_back({grupos[k], profe ? PorDar : VACIO, aula, ses});
+        }
+        plan.push_back(lp);
+    };
+    // Year lessons: one connection of the whole year, a teacher for every 25 groups.
+    std::vector<int> horasAnio(anios.size(), 0);
+    int horasClase = 0; // hours each group takes, the same for all
+    {
+        int resto = o.horasGrupo;
+        for (size_t k = 0; k < std::size(Lecciones) && resto > 0; ++k) {
+            const Leccion& l = Lecciones[k];
+            const int horas = std::min(l.horas, resto);
+            resto -= horas;
+            horasClase += horas;
+            if (l.forma == 'A') {
+                for (size_t y = 0; y < anios.size(); ++y) {
+                    const std::vector<int>& g = gruposAnio[y];
+                    const int n = static_cast<int>(g.size());
+                    const int profes = 1 + n / 25;
+                    std::vector<int> conProfe;
+                    for (int j = 0; j < profes; ++j)
+                        conProfe.push_back(j * n / profes);
+                    const std::string ses = sesiones(horas);
+                    if (n == 1) {
+                        leccionConexion(asignaturas[k], g, ses, conProfe, VACIO);
+                        continue;
+                    }
+                    // Each teacher's part of the year may have its room.
+                    LeccionPlan lp;
+                    lp.asig = asignaturas[k];
+                    lp.conexion = ++conexion;
+                    int aula = VACIO;
+                    for (int j = 0; j < n; ++j) {
+                        const bool profe = std::find(conProfe.begin(), conProfe.end(), j) != conProfe.end();
+                        if (profe) aula = moneda(o.aulasFijas) ? eligeAula(l.aula, VACIO, horas) : VACIO;
+                        lp.lineas.push_back({g[static_cast<size_t>(j)], profe ? PorDar : VACIO, aula, ses});
+                    }
+                    plan.push_back(lp);
+                }
+                continue;
+            }
+            for (const Clase& c : clases) {
+                const int n = static_cast<int>(c.grupos.size());
+                auto aulaLeccion = [&](int h) {
+                    return moneda(o.aulasFijas) ? eligeAula(l.aula, c.casa, h) : VACIO;
+                };
+                if (l.forma == 'C') {
+                    leccionConexion(asignaturas[k], c.grupos, sesiones(horas), {0}, aulaLeccion(horas));
+                } else if (l.forma == 'L') {
+                    // 9 sessions: one line, or two lines with two teachers.
+                    if (horas < 6 || moneda(0.5)) {
+                        leccionConexion(asignaturas[k], c.grupos,
+                                        std::string(static_cast<size_t>(horas), '1'), {0},
+                                        aulaLeccion(horas));
+                    } else {
+                        const int a = horas / 2 + 1, b = horas - a;
+                        leccionConexion(asignaturas[k], c.grupos, std::string(static_cast<size_t>(a), '1'),
+                                        {0}, aulaLeccion(a));
+                        leccionConexion(asignaturas[k], c.grupos, sesiones(b), {0}, aulaLeccion(b));
+                    }
+                } else { // 'P': every group with its own teacher and maybe its own room
+                    LeccionPlan lp;
+                    lp.asig = asignaturas[k];
+                    lp.conexion = n > 1 ? ++conexion : 0;
+                    const std::string ses = sesiones(horas);
+                    for (int j = 0; j < n; ++j)
+                        lp.lineas.push_back({c.grupos[static_cast<size_t>(j)], PorDar,
+                                             moneda(o.aulasFijas) ? eligeAula(l.aula, c.casa, horas) : VACIO,
+                                             ses});
+                    plan.push_back(lp);
+                }
+            }
+        }
+    }
+    if (conexion >= MaxConexiones) {
+        std::fprintf(stderr, "escuela-bench: %d conexiones, mas de %d (suba --subgrupos)\n", conexion,
+                     MaxConexiones - 1);
+        return 1;
+    }
+
+    // Teachers: a common ceiling a little above the mean load.
+    int horasProfes = 0;
+    for (const LeccionPlan& lp : plan)
+        for (const LineaPlan& lin : lp.lineas)
+            if (lin.prof == PorDar) horasProfes += HorasDe(lin.sesiones);
+    const int tope = std::min(horasSemana - 3, (horasProfes + o.profes - 1) / o.profes + 3);
+    for (int t = 0; t < o.profes; ++t) {
+        std::snprintf(abrev, sizeof abrev, "P%d", t);
+        // One free hour a day in long days; short days may be taught whole.
+        escuela::Profe(abrev, o.horasDia >= 7 ? o.horasDia - 1 : o.horasDia, 0);
+    }
+    std::vector<int> carga(static_cast<size_t>(o.profes), 0);
+    auto eligeProfe = [&](int horas, const std::vector<int>& yaEnLeccion) {
+        auto libre = [&](int t) {
+            return std::find(yaEnLeccion.begin(), yaEnLeccion.end(), t) == yaEnLeccion.end();
+        };
+        const int desde = azar(o.profes);
+        int mejor = -1;
+        for (int k = 0; k < o.profes; ++k) {
+            const int t = (desde + k) % o.profes;
+            if (!libre(t)) continue;
+            if (carga[static_cast<size_t>(t)] + horas <= tope) {
+                mejor = t;
+                break;
+            }
+            if (mejor < 0 || carga[static_cast<size_t>(t)] < carga[static_cast<size_t>(mejor)]) mejor = t;
+        }
+        if (mejor < 0) mejor = desde;
+        carga[static_cast<size_t>(mejor)] += horas;
+        return mejor;
+    };
+    for (LeccionPlan& lp : plan) {
+        std::vector<int> ya;
+        for (LineaPlan& lin : lp.lineas)
+            if (lin.prof == PorDar) {
+                lin.prof = eligeProfe(HorasDe(lin.sesiones), ya);
+                ya.push_back(lin.prof);
+            }
+    }
+
+    // The lines, lesson by lesson.
+    int lineas = 0;
+    for (const LeccionPlan& lp : plan) {
+        for (const LineaPlan& lin : lp.lineas) {
+            if (NumLineasAsig >= MaxLineasAsig) {
+                std::fprintf(stderr, "escuela-bench: mas de %d lineas\n", MaxLineasAsig);
+                return 1;
+            }
+            const int horas = HorasDe(lin.sesiones);
+            const int l = escuela::Linea(lp.asig, lin.grupo, lin.prof, lin.aula,
+                                         static_cast<int>(lin.sesiones.size()), 'B');
+            TLineaAsig& la = LineasAsig[l];
+            std::snprintf(la.NHORAS, sizeof la.NHORAS, "%d", horas);
+            std::snprintf(la.SESI, sizeof la.SESI, "%s", lin.sesiones.c_str());
+            la.NCON = la.NCONFLEX = la.NIVELCON = static_cast<int16_t>(VACIO);
+            if (lp.conexion > 0) {
+                la.NCON = static_cast<int16_t>(lp.conexion);
+                std::snprintf(la.SESICON, sizeof la.SESICON, "%s", lin.sesiones.c_str());
+            }
+            ++lineas;
+        }
+    }
+
+    // Unavailable hours where the teacher's load leaves room for them.
+    const int prohibidas = static_cast<int>(o.prohibidas * horasSemana + 0.5);
+    for (int t = 0; t < NumProfes; ++t) {
+        if (carga[static_cast<size_t>(t)] + prohibidas + 3 > horasSemana) continue;
+        for (int k = 0; k < prohibidas; ++k) {
+            const int h = azar(horasSemana);
+            Profes[t].Cuadro[2 * h] = Profes[t].Cuadro[2 * h + 1] = 'x';
+        }
+    }
+
+    HayDatos = 1;
+    HaySolucion = 0;
+    UltimaSesion = -1;
+    BorraSolucion(1);
+    if (!SalvarArchivoDatos(o.salida, TipoEscritura::Datos)) {
+        std::fprintf(stderr, "escuela-bench: no se pudo escribir %s\n", o.salida.c_str());
+        return 1;
+    }
+    int conAula = 0, maxCon = 0;
+    for (const LeccionPlan& lp : plan) {
+        maxCon = std::max(maxCon, lp.conexion > 0 ? static_cast<int>(lp.lineas.size()) : 0);
+        for (const LineaPlan& lin : lp.lineas)
+            if (lin.aula != VACIO) ++conAula;
+    }
+    int maxCarga = 0;
+    for (int c : carga)
+        maxCarga = std::max(maxCarga, c);
+    std::printf("grupos: %d\nclases: %d\nanios: %d\nprofesores: %d\naulas: %d\nlineas: %d\nconexiones: %d\n"
+                "lineas_conexion_max: %d\nlineas_con_aula: %d\nhoras_grupo: %d\ncarga_media_profesor: %.1f\n"
+                "carga_max_profesor: %d\n",
+                NumGrupos, static_cast<int>(clases.size()), static_cast<int>(anios.size()), NumProfes,
+                NumAulas, lineas, conexion, maxCon, conAula, horasClase,
+                static_cast<double>(horasProfes) / o.profes, maxCarga);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -170,6 +568,7 @@ int main(int argc, char** argv)
     escuela::Reinicia(5, o.horasDia);
     Corte1 = 3; // a break after the third hour
     ReconstruyeBloquesDia();
+    if (o.grande) return EscuelaGrande(o);
     ProfIndeterminado = 1;
     std::mt19937 rng(o.semilla);
     auto azar = [&](int n) { return n > 0 ? static_cast<int>(rng() % static_cast<uint32_t>(n)) : 0; };

@@ -3,6 +3,15 @@
 //
 //   generar-bench FILE.DAT [--modo PonerTodas] [--potencia N] [--semilla S]
 //                 [--limite-sesion SEG] [--quita K] [--marca K] [--guardar OUT.DAT]
+//                 [--condiciones P,A,C,F[,M]] [--sin-prohibiciones]
+//                 [--pond-alta P|F|A|?] [--avanzada]
+//
+// The conditions are those of a fresh program (every level "No") unless
+// --condiciones gives the start levels of weighting, alternation, contiguity,
+// preferences and (optionally) minimum sessions, each relaxed down to 0;
+// --sin-prohibiciones sets "Prohibiciones" to No, --pond-alta the placing of
+// heavy subjects, --avanzada the advanced search (the best combination is
+// applied).
 //
 // For the modes that work on a timetable, a placed file can be given work:
 // --quita K takes every K-th placed ring out before the run (their lines are
@@ -11,8 +20,9 @@
 //
 // The file is read with the product's reader and prepared as the generation
 // prepares it (references, checks, difficulty order, sessions); the run has
-// no dialog and no pump. Prints one "key: value" line each for sesiones,
-// colocadas, sin_colocar, pruebas_celda, segundos and pruebas_por_segundo.
+// no dialog and no pump. Prints one "key: value" line each for grupos,
+// profesores, lineas, sesiones, colocadas, sin_colocar, pruebas_celda,
+// segundos and pruebas_por_segundo.
 // A file the reader refuses, or data the checks reject, ends with a message
 // and exit status 2; a failed save with 3.
 #include "model/Colocacion.h"
@@ -46,12 +56,35 @@ struct Opciones
     int quita = 0;
     int marca = 0;
     std::string guardar;
+    int niveles[5] = {0, 0, 0, 0, 0}; // weighting, alternation, contiguity, preferences, minimum
+    bool sinProhibiciones = false;
+    char pondAlta = '?';
+    bool avanzada = false;
 };
+
+// "P,A,C,F[,M]": start levels 0..2 (M 0..1).
+bool LeeNiveles(const std::string& t, int* niveles)
+{
+    int n = 0;
+    size_t i = 0;
+    while (i <= t.size() && n < 5) {
+        const size_t coma = t.find(',', i);
+        const std::string v = t.substr(i, coma == std::string::npos ? std::string::npos : coma - i);
+        if (v.empty() || v.find_first_not_of("0123456789") != std::string::npos) return false;
+        niveles[n++] = std::atoi(v.c_str());
+        if (coma == std::string::npos) break;
+        i = coma + 1;
+    }
+    return n >= 4 && niveles[0] <= 2 && niveles[1] <= 2 && niveles[2] <= 2 && niveles[3] <= 2 &&
+           niveles[4] <= 1;
+}
 
 void Uso()
 {
     std::fprintf(stderr, "uso: generar-bench ARCHIVO.DAT [--modo PonerTodas] [--potencia N] [--semilla S] "
-                         "[--limite-sesion SEG] [--quita K] [--marca K] [--guardar SALIDA.DAT]\n");
+                         "[--limite-sesion SEG] [--quita K] [--marca K] [--guardar SALIDA.DAT] "
+                         "[--condiciones P,A,C,F[,M]] [--sin-prohibiciones] [--pond-alta P|F|A|?] "
+                         "[--avanzada]\n");
 }
 
 bool LeeOpciones(int argc, char** argv, Opciones& o)
@@ -59,7 +92,8 @@ bool LeeOpciones(int argc, char** argv, Opciones& o)
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool conValor = a == "--modo" || a == "--potencia" || a == "--semilla" ||
-                              a == "--limite-sesion" || a == "--quita" || a == "--marca" || a == "--guardar";
+                              a == "--limite-sesion" || a == "--quita" || a == "--marca" ||
+                              a == "--guardar" || a == "--condiciones" || a == "--pond-alta";
         if (conValor && i + 1 >= argc) return false;
         if (a == "--modo")
             o.modo = argv[++i];
@@ -76,6 +110,16 @@ bool LeeOpciones(int argc, char** argv, Opciones& o)
             o.marca = std::atoi(argv[++i]);
         else if (a == "--guardar")
             o.guardar = argv[++i];
+        else if (a == "--condiciones") {
+            if (!LeeNiveles(argv[++i], o.niveles)) return false;
+        } else if (a == "--sin-prohibiciones")
+            o.sinProhibiciones = true;
+        else if (a == "--pond-alta") {
+            const std::string v = argv[++i];
+            if (v.size() != 1 || std::string("PFA?").find(v[0]) == std::string::npos) return false;
+            o.pondAlta = v[0];
+        } else if (a == "--avanzada")
+            o.avanzada = true;
         else if (!a.empty() && a[0] != '-' && o.archivo.empty())
             o.archivo = a;
         else
@@ -168,6 +212,15 @@ int main(int argc, char** argv)
     InstalaServiciosDatos(&servicios);
     ReiniciaParamGen();
     Potencia = static_cast<uint8_t>(o.potencia);
+    TParamGen& pg = ParamGen;
+    pg.PondDesde = static_cast<int8_t>(o.niveles[0]);
+    pg.AlterDesde = static_cast<int8_t>(o.niveles[1]);
+    pg.ContigDesde = static_cast<int8_t>(o.niveles[2]);
+    pg.PrefDesde = static_cast<int8_t>(o.niveles[3]);
+    pg.MinimoSesiones = static_cast<int8_t>(o.niveles[4]);
+    pg.Prohib = o.sinProhibiciones ? 0 : 1;
+    pg.AsigPondAlta = o.pondAlta;
+    pg.Avanzada = o.avanzada ? 1 : 0;
     if (o.haySemilla) FijaSemillaGeneracion(o.semilla);
     RecalcularClaves = 1;
     const TModoGeneracion modo = ModoPorNombre(o.modo);
@@ -192,6 +245,9 @@ int main(int argc, char** argv)
         ++sesiones;
         if (Sesiones[i].Posicion >= 0) ++colocadas;
     }
+    std::printf("grupos: %d\n", NumGrupos);
+    std::printf("profesores: %d\n", NumProfes);
+    std::printf("lineas: %d\n", NumLineasAsig);
     std::printf("sesiones: %d\n", sesiones);
     std::printf("colocadas: %d\n", colocadas);
     std::printf("sin_colocar: %d\n", sesiones - colocadas);

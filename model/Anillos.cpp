@@ -1,8 +1,10 @@
 #include "model/Anillos.h"
 
+#include "model/CachesBusqueda.h"
 #include "model/Estado.h"
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 namespace {
@@ -286,6 +288,13 @@ int MismoAnillo(int a, int b)
     if (a < 0 || b < 0) return 0;
     if (a == b) return 1;
     if (!Sesiones || !IndiceValido(a, MaxSesiones) || !IndiceValido(b, MaxSesiones)) return 0;
+    if (const FichaAnillo* fa = FichaDeAnillo(a)) {
+        // b (not a) lies on the cycle of a only when its own walk is that
+        // cycle, which then has two members at least.
+        if (fa->consecutivo) return fa->Abarca(b) ? 1 : 0;
+        const FichaAnillo* fb = FichaDeAnillo(b);
+        return fb && fb->id == fa->id ? 1 : 0;
+    }
     if (Sesiones[a].Siguiente == a || Sesiones[b].Siguiente == b) return 0;
     int i = Sesiones[a].Siguiente;
     for (int pasos = 0; pasos < MaxPasosAnillo && IndiceValido(i, MaxSesiones) && i != a; ++pasos) {
@@ -314,4 +323,196 @@ int ComparaAnillosEntidad(int a, int b, int c, int d, const TEntidad* entidades,
                            })
                ? 1
                : 0;
+}
+
+// ---- ring facts kept during a generation run ----
+
+namespace fichas_anillo {
+PorSesion* Sesiones = nullptr;
+FichaAnillo* Anillos = nullptr;
+uint32_t Epoca = 0;
+} // namespace fichas_anillo
+
+namespace {
+
+struct Fichas
+{
+    std::vector<fichas_anillo::PorSesion> sesiones;
+    TablaSinIniciar<FichaAnillo> anillos; // in the order they were filled
+    int numAnillos = 0;
+    std::vector<uint64_t> formas, claves;
+    // Scratch of one filling.
+    std::vector<int32_t> recorrido, siguienteCabeza;
+    std::vector<uint64_t> formasAnillo, clavesAnillo;
+};
+
+Fichas& F()
+{
+    static Fichas f;
+    return f;
+}
+
+constexpr int Capacidad = MaxSesiones + Reserva;
+
+uint64_t ClaveForma(const TSesion& s)
+{
+    return (static_cast<uint64_t>(static_cast<uint32_t>(s.Linea)) << 8) | static_cast<uint8_t>(s.Duracion);
+}
+
+uint64_t Huella(uint64_t clave)
+{
+    return uint64_t{1} << ((clave * 0x9E3779B97F4A7C15ull) >> 58);
+}
+
+uint64_t ClaveAsigGrupo(int32_t idNomAsig, int32_t idGrupo)
+{
+    return (static_cast<uint64_t>(static_cast<uint32_t>(idNomAsig)) << 32) | static_cast<uint32_t>(idGrupo);
+}
+
+// Sorted distinct values appended to `pool`: its offset and count.
+void Guarda(std::vector<uint64_t>& pool, std::vector<uint64_t>& valores, int32_t& desde, int32_t& n)
+{
+    std::sort(valores.begin(), valores.end());
+    valores.erase(std::unique(valores.begin(), valores.end()), valores.end());
+    desde = static_cast<int32_t>(pool.size());
+    n = static_cast<int32_t>(valores.size());
+    pool.insert(pool.end(), valores.begin(), valores.end());
+}
+
+// Walks the ring of `s` once and keeps its facts for every member.
+void LlenaAnillo(Fichas& f, int s, uint32_t epoca)
+{
+    std::vector<int32_t>& r = f.recorrido;
+    r.clear();
+    bool ciclo = false;
+    int m = s;
+    // Indices are distinct below MaxSesiones: a walk that has not come back
+    // by then never will.
+    for (int pasos = 0; pasos <= MaxSesiones; ++pasos) {
+        r.push_back(m);
+        m = Sesiones[m].Siguiente;
+        if (m == s) {
+            ciclo = true;
+            break;
+        }
+        if (!IndiceValido(m, MaxSesiones)) break;
+    }
+    if (!ciclo) {
+        f.sesiones[static_cast<size_t>(s)] = {epoca, -1, -1, 0, 0, 0};
+        return;
+    }
+    const int n = static_cast<int>(r.size());
+    FichaAnillo a{};
+    a.id = *std::min_element(r.begin(), r.end());
+    a.tam = n;
+    a.duracionMax = INT32_MIN;
+    a.piezasMax = INT32_MIN;
+    a.aulaIndeterminada = false;
+    a.huellaForma = 0;
+    // The layout the session builder gives a ring: consecutive indices.
+    a.consecutivo = *std::max_element(r.begin(), r.end()) - a.id == n - 1;
+    std::vector<uint64_t>& formas = f.formasAnillo;
+    std::vector<uint64_t>& claves = f.clavesAnillo;
+    formas.clear();
+    claves.clear();
+    // The head from each start: the first real member, in walk order from
+    // it, of the least Desplazamiento + Pieza below 1000 (BuscaCabezaAnillo).
+    int menor = 1000;
+    for (int i : r) {
+        const TSesion& x = Sesiones[i];
+        formas.push_back(ClaveForma(x));
+        a.huellaForma |= Huella(ClaveForma(x));
+        if (!LineaReal(x)) continue;
+        claves.push_back(ClaveAsigGrupo(x.IdNomAsig, x.IdGrupo));
+        if (x.IdAnillo == VACIO)
+            a.duracionMax = std::max<int32_t>(a.duracionMax, x.Duracion);
+        else
+            a.piezasMax = std::max<int32_t>(a.piezasMax, x.NumPiezas + x.Desplazamiento);
+        if (x.IdAula == INDETERMINADO) a.aulaIndeterminada = true;
+        menor = std::min(menor, x.Desplazamiento + x.Pieza);
+    }
+    auto cabeza = [&](int k) {
+        const TSesion& x = Sesiones[r[static_cast<size_t>(k)]];
+        return LineaReal(x) && x.Desplazamiento + x.Pieza == menor;
+    };
+    std::vector<int32_t>& sig = f.siguienteCabeza;
+    sig.assign(static_cast<size_t>(n), -1);
+    if (menor < 1000) {
+        int proxima = -1;
+        for (int k = 2 * n - 1; k >= 0; --k) {
+            if (cabeza(k % n)) proxima = k % n;
+            if (k < n) sig[static_cast<size_t>(k)] = proxima;
+        }
+    }
+    Guarda(f.formas, formas, a.forma, a.numForma);
+    Guarda(f.claves, claves, a.claves, a.numClaves);
+    // The rings' facts side by side in the order they are first asked for.
+    const int ranura = f.numAnillos++;
+    f.anillos[static_cast<size_t>(ranura)] = a;
+    for (int k = 0; k < n; ++k) {
+        const int i = r[static_cast<size_t>(k)];
+        const int h = sig[static_cast<size_t>(k)];
+        const TSesion& x = Sesiones[i];
+        f.sesiones[static_cast<size_t>(i)] = {epoca,   ranura,     h < 0 ? i : r[static_cast<size_t>(h)],
+                                              x.Pieza, x.Duracion, Banderas(x)};
+    }
+}
+
+} // namespace
+
+const FichaAnillo* fichas_anillo::Llena(int s)
+{
+    if (!::Sesiones || !CachesBusquedaActivas() || !IndiceValido(s, MaxSesiones)) return nullptr;
+    Fichas& f = F();
+    const uint32_t epoca = EpocaCachesBusqueda();
+    if (Epoca != epoca) {
+        if (f.sesiones.empty()) {
+            f.sesiones.assign(Capacidad, {0, -1, -1, 0, 0, 0});
+            f.anillos.Crece(Capacidad);
+            f.formas.reserve(Capacidad);
+            f.claves.reserve(Capacidad);
+            f.recorrido.reserve(Capacidad);
+            f.siguienteCabeza.reserve(Capacidad);
+            Sesiones = f.sesiones.data();
+            Anillos = f.anillos.data();
+        }
+        f.formas.clear();
+        f.claves.clear();
+        f.numAnillos = 0;
+        Epoca = epoca;
+    }
+    if (Sesiones[s].epoca != epoca) LlenaAnillo(f, s, epoca);
+    const int32_t a = Sesiones[s].anillo;
+    return a >= 0 ? &Anillos[a] : nullptr;
+}
+
+int fichas_anillo::FormaIncluida(const FichaAnillo& a, const FichaAnillo& b)
+{
+    const uint64_t* p = F().formas.data();
+    return std::includes(p + b.forma, p + b.forma + b.numForma, p + a.forma, p + a.forma + a.numForma) ? 1
+                                                                                                       : 0;
+}
+
+bool AnilloPuedeTener(const FichaAnillo& f, int32_t idNomAsig, int32_t idGrupo)
+{
+    const uint64_t* p = F().claves.data() + f.claves;
+    return std::binary_search(p, p + f.numClaves, ClaveAsigGrupo(idNomAsig, idGrupo));
+}
+
+void MarcaSesionGuardada(int s, uint8_t marcas)
+{
+    const uint32_t e = EpocaCachesBusquedaActiva;
+    if (e == 0 || !IndiceValido(s, MaxSesiones) || fichas_anillo::Epoca != e) return;
+    fichas_anillo::PorSesion& f = fichas_anillo::Sesiones[s];
+    if (f.epoca == e)
+        f.banderas = static_cast<uint8_t>((f.banderas & TipoG) | (marcas & (MarcaFija | MarcaBusqueda)));
+}
+
+void SincronizaMarcasGuardadas()
+{
+    const uint32_t e = EpocaCachesBusquedaActiva;
+    if (e == 0 || fichas_anillo::Epoca != e || !::Sesiones) return;
+    std::vector<fichas_anillo::PorSesion>& v = F().sesiones;
+    for (size_t i = 0; i < v.size() && i < static_cast<size_t>(MaxSesiones); ++i)
+        if (v[i].epoca == e) v[i].banderas = Banderas(::Sesiones[i]);
 }

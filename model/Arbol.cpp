@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -61,9 +62,40 @@ void Refresca()
     Interfaz().RefrescaCuadritos();
 }
 
+// The heap, with the nodes LiberaArbol gives back kept for the next
+// NuevoNodo: the search allocates only while its tree grows beyond what it
+// has held before. They go back to the system at exit.
+class ReservaConLibres : public TReservaNodos
+{
+  public:
+    ~ReservaConLibres() override
+    {
+        for (TNodoColoca* n : libres_)
+            TReservaNodos::Libera(n);
+    }
+    TNodoColoca* Reserva() override
+    {
+        if (libres_.empty()) return TReservaNodos::Reserva();
+        TNodoColoca* n = libres_.back();
+        libres_.pop_back();
+        return n;
+    }
+    void Libera(TNodoColoca* nodo) override
+    {
+        try {
+            libres_.push_back(nodo);
+        } catch (const std::bad_alloc&) {
+            TReservaNodos::Libera(nodo);
+        }
+    }
+
+  private:
+    std::vector<TNodoColoca*> libres_;
+};
+
 TReservaNodos& Reservas()
 {
-    static TReservaNodos monton;
+    static ReservaConLibres monton;
     TReservaNodos* r = RunEnCurso().ReservaNodos;
     return r ? *r : monton;
 }
@@ -105,6 +137,7 @@ void LiberaArbol(TNodoColoca* nodo)
 
 void LimpiaMarcasBusqueda()
 {
+    if (LimpiaRastroBusqueda()) return; // only what the search touched since the last time
     for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i)
         Sesiones[i].Marcas &= MarcaFija | MarcaMarcada;
     const int celdas = CeldasSemana();
@@ -114,6 +147,7 @@ void LimpiaMarcasBusqueda()
         for (int c = 0; c < celdas; ++c)
             if (o[c] < 0) o[c] = -1;
     }
+    RastroBusquedaLimpio();
 }
 
 TNodoColoca* AbreRaizBusqueda(int& anillo, int origen, int profundidad)
@@ -135,29 +169,80 @@ TNodoColoca* AbreRaizBusqueda(int& anillo, int origen, int profundidad)
 
 void MarcaEnArbol(int sesion)
 {
-    RecorreAnillo(sesion, [](int, TSesion& m) {
-        if (MiembroReal(&m)) m.Marcas |= MarcaBusqueda;
-    });
+    MarcaAnilloEnArbol(sesion);
 }
 
 void DesmarcaEnArbol(int sesion)
 {
-    RecorreAnillo(sesion, [](int, TSesion& m) {
-        if (MiembroReal(&m)) m.Marcas &= MarcaFija | MarcaMarcada;
-    });
+    DesmarcaAnilloEnArbol(sesion);
 }
 
 void BuscaEnArbol(TNodoColoca* nodo, int sesion)
 {
     if (!nodo) return;
     int& enArbol = RunEnCurso().EnArbol;
+    const FichaAnillo* f = FichaDeAnillo(sesion);
     for (int i = 0; i < EntradasNodo && sesion != -1 && !enArbol; ++i) {
-        if (MismoAnillo(nodo[i].Sesion, sesion)) {
+        // With the ring of `sesion` kept and consecutive, an entry of another
+        // ring that is itself a cycle cannot reach it.
+        const int e = nodo[i].Sesion;
+        const bool mismo = e < 0 ? false
+                           : f && f->consecutivo && (f->Abarca(e) || FichaDeAnillo(e))
+                               ? f->Abarca(e)
+                               : MismoAnillo(e, sesion) != 0;
+        if (mismo) {
             enArbol = 1;
             return;
         }
         if (nodo[i].Hijo) BuscaEnArbol(nodo[i].Hijo, sesion);
     }
+}
+
+namespace {
+
+// Whether the tree below `nodo` has an entry of one of the rings `f` (kept,
+// consecutive); -1 when an entry of another ring is no cycle (then only a
+// walk settles it).
+int TieneAnillos(const TNodoColoca* nodo, const FichaAnillo* const* f, int n)
+{
+    for (int i = 0; i < EntradasNodo; ++i) {
+        const int e = nodo[i].Sesion;
+        if (e >= 0) {
+            for (int k = 0; k < n; ++k)
+                if (f[k]->Abarca(e)) return 1;
+            if (!FichaDeAnillo(e)) return -1;
+        }
+        if (nodo[i].Hijo)
+            if (const int r = TieneAnillos(nodo[i].Hijo, f, n); r != 0) return r;
+    }
+    return 0;
+}
+
+} // namespace
+
+void BuscaAnillosEnArbol(TNodoColoca* raiz, const int* lista)
+{
+    if (!raiz) return;
+    TRunGeneracion& run = RunEnCurso();
+    // One look at the tree for all the rings when their facts are kept.
+    const FichaAnillo* f[MaxDesplazadosUtiles];
+    int n = 0;
+    bool guardadas = true;
+    for (int i = 0; i < MaxDesplazadosUtiles && guardadas; ++i) {
+        if (lista[i] == -1) continue;
+        f[n] = FichaDeAnillo(lista[i]);
+        guardadas = f[n] && f[n]->consecutivo;
+        ++n;
+    }
+    if (guardadas) {
+        const int r = n > 0 ? TieneAnillos(raiz, f, n) : 0;
+        if (r >= 0) {
+            if (r == 1) run.EnArbol = 1;
+            return;
+        }
+    }
+    for (int i = 0; i < MaxDesplazadosUtiles && !run.EnArbol; ++i)
+        if (lista[i] != -1) BuscaEnArbol(raiz, lista[i]);
 }
 
 void QuitaArbol(TNodoColoca* nodo)
@@ -238,9 +323,12 @@ void AnadeCeldaCandidata(int sesion, int dia, int celda, char* mascara, char mar
     const int idx = dia * 2 * NumHoras + celda;
     if (idx < 0 || idx >= MaxCeldasSemana || mascara[idx] != marca) return;
     bool cabe = true;
-    RecorreAnillo(sesion, [&](int m, TSesion& ms) {
-        if (cabe && MiembroReal(&ms) && !CabeEnDia(m, dia, celda)) cabe = false;
-    });
+    if (const FichaAnillo* f = FichaDeAnillo(sesion))
+        cabe = CabeAnilloEnDia(*f, celda);
+    else
+        RecorreAnillo(sesion, [&](int m, TSesion& ms) {
+            if (cabe && MiembroReal(&ms) && !CabeEnDia(m, dia, celda)) cabe = false;
+        });
     if (cabe) lista[(*cuenta)++] = idx;
     mascara[idx] = 0;
 }
@@ -256,9 +344,7 @@ void OrdenaCeldasCandidatas(int sesion, int* lista)
     // The grids CalculaCuadroAsig merges are as long as the week's cells.
     static_assert(sizeof(TEntidad::Cuadro) == MaxCeldasSemana);
     char mascara[MaxCeldasSemana];
-    std::memset(mascara, '.', sizeof mascara);
-    CalculaCuadroAsig(&LineasAsig[s.Linea], mascara, 0);
-    CalculaCuadroAsig(&LineasAsig[s.Linea], mascara, 1);
+    CuadroCandidatas(s.Linea, mascara);
 
     int inicio = DiaMenosCargado(&s);
     const TAuxAsig* aux = ObtenAuxAsig(s.Linea);
@@ -337,8 +423,7 @@ int Recurre(TNodoColoca* nodo, int8_t profundidad, int8_t pond, int8_t alter, in
             int r = PruebaCelda(e.Sesion, celda, pond, alter, contig, pref, desplazados);
             if (r >= 1 && r <= MaxDesplazadosUtiles) {
                 run.EnArbol = 0;
-                for (int i = 0; i < MaxDesplazadosUtiles && !run.EnArbol; ++i)
-                    if (desplazados[i] != -1) BuscaEnArbol(run.RaizBusqueda, desplazados[i]);
+                BuscaAnillosEnArbol(run.RaizBusqueda, desplazados);
                 if (run.EnArbol) r = CeldaImposible;
             }
             if (r > MaxDesplazadosUtiles) continue;

@@ -40,6 +40,10 @@ int DiaMenosCargado(const TSesion* s);
 
 // Sets the run's EnArbol to 1 when the ring of `sesion` is in the tree.
 void BuscaEnArbol(TNodoColoca* nodo, int sesion);
+// BuscaEnArbol from the root for every ring of a displaced list (the first
+// MaxDesplazadosUtiles positions, -1 none): EnArbol is 1 when one of them is
+// in the tree.
+void BuscaAnillosEnArbol(TNodoColoca* raiz, const int* lista);
 void QuitaArbol(TNodoColoca* nodo);
 void RestauraArbol(TNodoColoca* nodo);
 void DeshaceArbol(TNodoColoca* nodo);

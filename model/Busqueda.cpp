@@ -1,6 +1,7 @@
 #include "model/Busqueda.h"
 
 #include "model/Arbol.h"
+#include "model/CachesBusqueda.h"
 #include "model/Colocacion.h"
 #include "model/Combinaciones.h"
 #include "model/Conexiones.h"
@@ -405,6 +406,7 @@ int AsignaIndeterminados(int a, int cuenta)
 
 int ReordenaConexionFlexible(int a)
 {
+    SuspendeCachesBusqueda sinCaches;
     if (RunEnCurso().ModoGeneracion != TModoGeneracion::PonerTodas) return 0;
     if (!SesionValida(a)) return 0;
     const int n = Sesiones[a].NCONFLEX;

@@ -1,6 +1,7 @@
 #include "model/Claves.h"
 
 #include "model/AuxAsig.h"
+#include "model/CachesBusqueda.h"
 #include "model/Conexiones.h"
 #include "model/Estado.h"
 #include "model/Horas.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -532,6 +534,7 @@ void CalculaDesplazamientos(int n)
 
 int AsignaClaves()
 {
+    SuspendeCachesBusqueda sinCaches;
     if (!RecalcularClaves) return 1;
     if (!LineasAsig || !Conexiones || !CopiaConexiones) return 0;
     EstadoOcupado estado(TraduceTexto("STrabajando", " - Trabajando . . ."));
@@ -542,26 +545,48 @@ int AsignaClaves()
     }
     const int lineas = NumLineas();
 
+    // The first record of each abbreviation, as the lookups' first pass finds
+    // it; an abbreviation that names none goes through the lookup itself.
+    auto primeros = [](const auto* registros, int n) {
+        std::unordered_map<std::string, int> m;
+        for (int i = 0; i < n; ++i)
+            m.try_emplace(
+                std::string(registros[i].ABREV, strnlen(registros[i].ABREV, sizeof registros[i].ABREV)), i);
+        return m;
+    };
+    const auto asignaturas = primeros(NomAsig, std::min(NumNomAsig, MaxNomAsig));
+    const auto grupos = primeros(Grupos, std::min(NumGrupos, MaxGrupos));
+    const auto profes = primeros(Profes, std::min(NumProfes, MaxProfes));
+    const auto aulas = primeros(Aulas, std::min(NumAulas, MaxAulas));
+    auto busca = [](const std::unordered_map<std::string, int>& m, TEntidad* e, int* num, const char* t) {
+        const auto it = m.find(t);
+        if (it != m.end()) return e[it->second].Id;
+        NumEntidadesBusqueda = num;
+        return BuscaEntidad(e, t, -1);
+    };
     for (int i = 0; i < lineas; ++i) {
         TLineaAsig& l = LineasAsig[i];
         l.IdNomAsig = l.IdGrupo = l.IdProf = l.IdAula = VACIO;
         char t[5];
         CopiaCampo(t, l.ASIG);
-        if (t[0]) l.IdNomAsig = BuscaNomAsig(t, -1);
+        if (t[0]) {
+            const auto it = asignaturas.find(t);
+            l.IdNomAsig = it != asignaturas.end() ? NomAsig[it->second].Id : BuscaNomAsig(t, -1);
+        }
         CopiaCampo(t, l.GRUP);
         if (t[0]) {
             NumEntidadesBusqueda = &NumGrupos;
-            l.IdGrupo = BuscaEntidad(Grupos, t, -1);
+            l.IdGrupo = busca(grupos, Grupos, &NumGrupos, t);
         }
         CopiaCampo(t, l.PROF);
         if (t[0]) {
             NumEntidadesBusqueda = &NumProfes;
-            l.IdProf = BuscaEntidad(Profes, t, -1);
+            l.IdProf = busca(profes, Profes, &NumProfes, t);
         }
         CopiaCampo(t, l.AULA);
         if (t[0]) {
             NumEntidadesBusqueda = &NumAulas;
-            l.IdAula = BuscaEntidad(Aulas, t, -1);
+            l.IdAula = busca(aulas, Aulas, &NumAulas, t);
         }
     }
 

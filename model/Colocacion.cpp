@@ -1,6 +1,7 @@
 #include "model/Colocacion.h"
 
 #include "model/Anillos.h"
+#include "model/CachesBusqueda.h"
 #include "model/Combinaciones.h"
 #include "model/Estado.h"
 
@@ -49,13 +50,16 @@ int32_t* GridAula(const TSesion& m)
     return GridUsable(Aulas, MaxAulas, m.IdAulaElegida);
 }
 
-// MismoAnillo(i, v) for every cell value v of one removal, with the ring walked once.
+// MismoAnillo(i, v) for every cell value v of one removal, with the ring walked
+// once (or its kept facts read).
 class MiembrosAnillo
 {
   public:
     explicit MiembrosAnillo(int i) : i_(i)
     {
         if (!IndiceValido(i, MaxSesiones) || Sesiones[i].Siguiente == i) return;
+        ficha_ = FichaDeAnillo(i);
+        if (ficha_) return;
         miembros_ = SesionesDelAnillo(i);
         std::sort(miembros_.begin(), miembros_.end());
     }
@@ -64,19 +68,87 @@ class MiembrosAnillo
         if (v < 0) return false;
         if (v == i_) return true;
         if (!IndiceValido(v, MaxSesiones) || Sesiones[v].Siguiente == v) return false;
+        if (ficha_) {
+            const FichaAnillo* f = FichaDeAnillo(v);
+            return f && f->id == ficha_->id;
+        }
         return std::binary_search(miembros_.begin(), miembros_.end(), v);
     }
+    // The ring's facts when it is kept and consecutive (then Contiene(v) is
+    // FichaAnillo::Abarca(v)).
+    const FichaAnillo* Consecutivo() const { return ficha_ && ficha_->consecutivo ? ficha_ : nullptr; }
 
   private:
     int i_;
+    const FichaAnillo* ficha_ = nullptr;
     std::vector<int> miembros_;
 };
 
-void Limpia(int32_t* grid, const MiembrosAnillo& anillo, int valor, int celdas)
+// What the search leaves behind between two LimpiaMarcasBusqueda: the
+// sessions it gave the in-tree mark and the room cells it freed (-2). Kept
+// only while a run keeps facts and only after a full cleaning in the same
+// epoch; each session and each cell is noted once per cleaning.
+struct Rastro
+{
+    uint32_t epoca = 0;  // the epoch of the last full cleaning; 0 none
+    uint32_t vuelta = 1; // the cleaning the notes below belong to
+    std::vector<int32_t> marcadas;
+    std::vector<uint32_t> marcadaEn; // per session: the cleaning it was noted in
+    std::vector<int32_t> celdasAula; // room * MaxCeldasSemana + cell
+    std::vector<uint32_t> celdaEn;
+};
+
+Rastro& R()
+{
+    static Rastro r;
+    return r;
+}
+
+bool RastroVigente()
+{
+    return CachesBusquedaActivas() && R().epoca == EpocaCachesBusqueda();
+}
+
+void AnotaCeldaAula(int aula, int celda)
+{
+    Rastro& r = R();
+    const int k = aula * MaxCeldasSemana + celda;
+    // Rooms beyond the ones in use are never cleaned: nothing to note.
+    if (static_cast<size_t>(k) >= r.celdaEn.size()) return;
+    if (r.celdaEn[static_cast<size_t>(k)] == r.vuelta) return;
+    r.celdaEn[static_cast<size_t>(k)] = r.vuelta;
+    r.celdasAula.push_back(k);
+}
+
+// Cells of the grid holding a member of the ring take `valor`; a room's freed
+// cells are noted for the next cleaning (aula >= 0).
+void Limpia(int32_t* grid, const MiembrosAnillo& anillo, int valor, int celdas, int aula = -1)
 {
     if (!grid) return;
+    const bool anota = aula >= 0 && valor == -2 && RastroVigente();
+    if (const FichaAnillo* f = anillo.Consecutivo()) {
+        if (!anota) {
+            for (int c = 0; c < celdas; ++c)
+                grid[c] = f->Abarca(grid[c]) ? valor : grid[c];
+            return;
+        }
+        for (int c = 0; c < celdas; ++c)
+            if (f->Abarca(grid[c])) {
+                grid[c] = valor;
+                AnotaCeldaAula(aula, c);
+            }
+        return;
+    }
     for (int c = 0; c < celdas; ++c)
-        if (grid[c] >= 0 && anillo.Contiene(grid[c])) grid[c] = valor;
+        if (grid[c] >= 0 && anillo.Contiene(grid[c])) {
+            grid[c] = valor;
+            if (anota) AnotaCeldaAula(aula, c);
+        }
+}
+
+int IndiceAula(int id)
+{
+    return IndiceValido(id, MaxAulas) ? id : -1;
 }
 
 } // namespace
@@ -85,11 +157,11 @@ void ColocaAnillo(int sesion, int celda)
 {
     if (Sesiones && IndiceValido(sesion, MaxSesiones)) {
         const int cabeza = BuscaCabezaAnillo(sesion);
-        for (int i : SesionesDelAnillo(cabeza)) {
-            TSesion& m = Sesiones[i];
-            if (!LineaReal(m)) continue;
-            if (!ColocaMiembro(&m, i, celda, i == cabeza)) break;
-        }
+        // Placing changes no link: the ring can be walked as it is written.
+        RecorreAnillo(cabeza, [&](int i, TSesion& m) {
+            if (!LineaReal(m)) return true;
+            return ColocaMiembro(&m, i, celda, i == cabeza) != 0;
+        });
     }
     SolucionModificada = 1;
 }
@@ -100,7 +172,9 @@ int ColocaMiembro(TSesion* m, int indice, int celda, bool cabeza)
     const int dia = CeldasPorDia();
     if (dia <= 0 || celda < 0) return 0;
     const int d = Paso() * (m->Desplazamiento + m->Pieza);
+    const int32_t antes = m->Posicion;
     m->Posicion = celda + d;
+    NotaPosicion(indice, *m, antes);
     int32_t* grids[3] = {GridGrupo(*m), GridProf(*m), GridAula(*m)};
     for (int j = celda; j < celda + m->Duracion; ++j) {
         const int c = j + d;
@@ -125,8 +199,9 @@ int QuitaAnillo(int sesion)
 {
     int r = -1;
     if (Sesiones && IndiceValido(sesion, MaxSesiones))
-        for (int i : SesionesDelAnillo(sesion))
-            if (LineaReal(Sesiones[i])) r = QuitaMiembro(&Sesiones[i], i, r);
+        RecorreAnillo(sesion, [&](int i, TSesion& m) {
+            if (LineaReal(m)) r = QuitaMiembro(&m, i, r);
+        });
     SolucionModificada = 1;
     return r;
 }
@@ -135,7 +210,9 @@ int QuitaMiembro(TSesion* m, int indice, int anterior)
 {
     if (!m) return anterior;
     if (anterior == -1) anterior = m->Posicion;
+    const int32_t antes = m->Posicion;
     m->Posicion = -1;
+    if (IndiceValido(indice, MaxSesiones)) NotaPosicion(indice, *m, antes);
     const MiembrosAnillo anillo(indice);
     const int celdas = std::min(std::clamp(NumDias, 0, tv::MaxDias) * CeldasPorDia(), MaxCeldasSemana);
     if (IndiceValido(m->IdGrupoR, MaxGrupos))
@@ -147,11 +224,12 @@ int QuitaMiembro(TSesion* m, int indice, int anterior)
         Limpia(GridReferencia(Profes, MaxProfes, m->IdProf), anillo, -2, celdas);
     else
         Limpia(GridReferencia(Profes, MaxProfes, m->IdProfElegido), anillo, -2, celdas);
-    Limpia(GridReferencia(Aulas, MaxAulas, m->IdAulaR), anillo, -2, celdas);
+    Limpia(GridReferencia(Aulas, MaxAulas, m->IdAulaR), anillo, -2, celdas, IndiceAula(m->IdAulaR));
     if (IndiceValido(m->IdAula, MaxAulas))
-        Limpia(GridReferencia(Aulas, MaxAulas, m->IdAula), anillo, -2, celdas);
+        Limpia(GridReferencia(Aulas, MaxAulas, m->IdAula), anillo, -2, celdas, IndiceAula(m->IdAula));
     else
-        Limpia(GridReferencia(Aulas, MaxAulas, m->IdAulaElegida), anillo, -2, celdas);
+        Limpia(GridReferencia(Aulas, MaxAulas, m->IdAulaElegida), anillo, -2, celdas,
+               IndiceAula(m->IdAulaElegida));
     return anterior;
 }
 
@@ -166,4 +244,72 @@ void AplicaCombinacion(int n)
     for (int k = num - 1; k >= 0; --k)
         if (c.Movimientos[k].Sesion >= 0 && c.Movimientos[k].Destino >= 0)
             ColocaAnillo(c.Movimientos[k].Sesion, c.Movimientos[k].Destino);
+}
+
+void MarcaAnilloEnArbol(int sesion)
+{
+    const bool anota = RastroVigente();
+    Rastro& r = R();
+    RecorreAnillo(sesion, [&](int i, TSesion& m) {
+        if (!LineaReal(m)) return;
+        m.Marcas |= MarcaBusqueda;
+        MarcaSesionGuardada(i, m.Marcas);
+        if (anota && r.marcadaEn[static_cast<size_t>(i)] != r.vuelta) {
+            r.marcadaEn[static_cast<size_t>(i)] = r.vuelta;
+            r.marcadas.push_back(i);
+        }
+    });
+}
+
+bool LimpiaRastroBusqueda()
+{
+    if (!RastroVigente()) return false;
+    Rastro& r = R();
+    // What the full cleaning does, on what the search touched since.
+    for (int i : r.marcadas)
+        if (i <= UltimaSesion) {
+            Sesiones[i].Marcas &= MarcaFija | MarcaMarcada;
+            MarcaSesionGuardada(i, Sesiones[i].Marcas);
+        }
+    const int celdas = CeldasSemana();
+    for (int k : r.celdasAula) {
+        const int a = k / MaxCeldasSemana, c = k % MaxCeldasSemana;
+        if (a >= NumAulas || Aulas[a].Id == VACIO || !Aulas[a].Ocupacion || c >= celdas) continue;
+        int32_t& v = Aulas[a].Ocupacion[c];
+        if (v < 0) v = -1;
+    }
+    r.marcadas.clear();
+    r.celdasAula.clear();
+    ++r.vuelta;
+    return true;
+}
+
+void DesmarcaAnilloEnArbol(int sesion)
+{
+    RecorreAnillo(sesion, [](int i, TSesion& m) {
+        if (!LineaReal(m)) return;
+        m.Marcas &= MarcaFija | MarcaMarcada;
+        MarcaSesionGuardada(i, m.Marcas);
+    });
+}
+
+void RastroBusquedaLimpio()
+{
+    SincronizaMarcasGuardadas();
+    Rastro& r = R();
+    r.epoca = 0;
+    if (!CachesBusquedaActivas()) return;
+    if (r.marcadaEn.empty()) {
+        r.marcadaEn.assign(MaxSesiones + Reserva, 0);
+        r.marcadas.reserve(MaxSesiones + Reserva);
+    }
+    const size_t celdas = static_cast<size_t>(std::clamp(NumAulas, 0, MaxAulas)) * MaxCeldasSemana;
+    if (r.celdaEn.size() < celdas) {
+        r.celdaEn.resize(celdas, 0);
+        r.celdasAula.reserve(celdas);
+    }
+    r.marcadas.clear();
+    r.celdasAula.clear();
+    ++r.vuelta;
+    r.epoca = EpocaCachesBusqueda();
 }

@@ -22,3 +22,18 @@ int QuitaMiembro(TSesion* m, int indice, int anterior);
 // Applies change combination `n` of Combinaciones: every removal first, then
 // every placement, each from the last move down to the first.
 void AplicaCombinacion(int n);
+
+// ---- what the search leaves behind ----
+// Sets the in-tree mark (MarcaBusqueda) on every real member of the ring of
+// `sesion`.
+void MarcaAnilloEnArbol(int sesion);
+// Clears it on them (the other marks stay: fixed, marked).
+void DesmarcaAnilloEnArbol(int sesion);
+// The cleaning of LimpiaMarcasBusqueda done on what the search touched since
+// the last cleaning: no session keeps the in-tree mark, and the room cells it
+// freed hold -1 again. false when nothing was followed (no run keeps facts,
+// or the sessions changed since the last full cleaning): the caller then
+// cleans everything and calls RastroBusquedaLimpio.
+bool LimpiaRastroBusqueda();
+// A full cleaning has just been done: follow what the search touches from now on.
+void RastroBusquedaLimpio();

@@ -1,5 +1,6 @@
 #include "model/Condiciones.h"
 
+#include "model/CachesBusqueda.h"
 #include "model/Horas.h"
 #include "model/Numerar.h"
 #include "model/ParamGen.h"
@@ -7,7 +8,9 @@
 #include "model/Reglas.h"
 #include "model/SesionesBusqueda.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 int32_t HorasSemanaProf[MaxProfes];
 int32_t DiasSinMinimoProf[MaxProfes];
@@ -75,6 +78,7 @@ int AulaEfectiva(const TSesion* m)
 struct CuadroGuardado
 {
     bool valido = false;
+    bool evaluable = true; // CodigosEvaluables of the codes it was painted with
     char cuadro[MaxCeldasSemana];
     char fuente[MaxCeldasSemana];
     char codigos[LongCodigosPref];
@@ -98,25 +102,64 @@ void Guarda(CuadroGuardado& c, const char* fuente, const char* codigos)
     std::memcpy(c.codigos, codigos, LongCodigosPref);
     c.numHoras = NumHoras;
     c.numDias = NumDias;
+    c.evaluable = CodigosEvaluables(codigos);
     c.valido = true;
 }
 
+// During a run (model/CachesBusqueda.h) a painted grid is trusted for the
+// whole epoch instead of being compared with its sources on every use.
+uint32_t epocaGrupos[MaxGrupos], epocaProfes[MaxProfes], epocaAulas[MaxAulas];
+
 // Availability grid of an entity with its codes painted over it (pass 1).
-const char* CuadroEntidad(const TEntidad* arr, CuadroGuardado* cache, int i)
+const CuadroGuardado& CuadroEntidad(const TEntidad* arr, CuadroGuardado* cache, uint32_t* epocas, int i)
 {
     const TEntidad& e = arr[i];
     CuadroGuardado& c = cache[i];
+    const bool activas = CachesBusquedaActivas();
+    if (activas && c.valido && epocas[i] == EpocaCachesBusqueda()) return c;
+    if (activas) epocas[i] = EpocaCachesBusqueda();
     if (!Vigente(c, e.Cuadro, e.PREF)) {
         std::memcpy(c.cuadro, e.Cuadro, MaxCeldasSemana);
         ExpandeMacros(c.cuadro, e.PREF, 1);
         Guarda(c, e.Cuadro, e.PREF);
     }
-    return c.cuadro;
+    return c;
+}
+
+// Grids of '.' with each line's own codes merged into them, kept during a run.
+struct CuadrosLinea
+{
+    TablaSinIniciar<char> cuadros;
+    std::vector<uint32_t> epocas;
+    std::vector<uint8_t> evaluables; // CodigosEvaluables of the line's codes
+};
+
+CuadrosLinea& CL()
+{
+    static CuadrosLinea c;
+    return c;
 }
 
 // A grid of '.' with the line's own codes merged into it (pass 0).
 const char* CuadroLinea(const TLineaAsig& l, int linea)
 {
+    if (CachesBusquedaActivas()) {
+        CuadrosLinea& c = CL();
+        if (static_cast<size_t>(linea) >= c.epocas.size()) {
+            const size_t n = static_cast<size_t>(std::max(linea + 1, std::min(NumLineasAsig, MaxLineasAsig)));
+            c.cuadros.Crece(n * MaxCeldasSemana);
+            c.epocas.resize(n, 0);
+            c.evaluables.resize(n, 1);
+        }
+        char* cuadro = c.cuadros.data() + static_cast<size_t>(linea) * MaxCeldasSemana;
+        if (c.epocas[static_cast<size_t>(linea)] != EpocaCachesBusqueda()) {
+            std::memset(cuadro, '.', MaxCeldasSemana);
+            FundeMacros(cuadro, l.PREF, 0);
+            c.evaluables[static_cast<size_t>(linea)] = CodigosEvaluables(l.PREF) ? 1 : 0;
+            c.epocas[static_cast<size_t>(linea)] = EpocaCachesBusqueda();
+        }
+        return cuadro;
+    }
     if (lineaCacheada != linea || !cacheLinea.valido || cacheLinea.numHoras != NumHoras ||
         cacheLinea.numDias != NumDias || std::memcmp(cacheLinea.codigos, l.PREF, LongCodigosPref) != 0) {
         std::memset(cacheLinea.cuadro, '.', MaxCeldasSemana);
@@ -185,9 +228,107 @@ void InvalidaCacheCondiciones()
     lineaCacheada = -1;
 }
 
+namespace {
+
+// CodigosEvaluables of the line's own codes (kept with its grid during a run).
+bool LineaEvaluable(const TLineaAsig& l, int linea)
+{
+    if (CachesBusquedaActivas() && CL().epocas.size() > static_cast<size_t>(linea) &&
+        CL().epocas[static_cast<size_t>(linea)] == EpocaCachesBusqueda())
+        return CL().evaluables[static_cast<size_t>(linea)] != 0;
+    return CodigosEvaluables(l.PREF);
+}
+
+} // namespace
+
+namespace {
+
+int CompruebaPreferenciasAhora(TSesion* m, int a, int8_t f);
+
+// The answers of CompruebaPreferencias kept during a run, per session and
+// ring cell, for the sessions whose answer depends on nothing that changes in
+// a run: their teacher and room are not chosen by the search, and neither
+// their line nor their group, teacher or room has count, block or pair codes
+// (those read the occupancy). 0xFF: not asked yet.
+struct Veredictos
+{
+    uint32_t epoca = 0;
+    int ancho = MaxCeldasSemana;     // the cells of the week in the epoch
+    TablaSinIniciar<uint8_t> celdas; // per session: one answer per cell, then whether it can be kept
+    std::vector<uint32_t> epocas;    // per session: its answers belong to this epoch
+    std::vector<uint8_t> modos;      // per session: ... and to this mode (Modo below)
+};
+
+Veredictos& V()
+{
+    static Veredictos v;
+    return v;
+}
+
+// What the answer depends on besides the session and the cell.
+uint8_t Modo(int8_t f)
+{
+    if (ParamGen.Prohib == 0 || ParamGen.Avanzada) return 2;
+    return f <= 0 ? 0 : 1;
+}
+
+// The kept answer slot of session `m` at ring cell `a`, or null when its
+// answer cannot be kept.
+uint8_t* Veredicto(TSesion* m, int a, int8_t f)
+{
+    const int i = static_cast<int>(m - Sesiones);
+    if (!IndiceValido(i, MaxSesiones)) return nullptr;
+    if (m->IdProfR >= INDETERMINADO && m->IdProf == INDETERMINADO) return nullptr;
+    if (m->IdAulaR >= INDETERMINADO && m->IdAula == INDETERMINADO) return nullptr;
+    Veredictos& v = V();
+    const uint32_t epoca = EpocaCachesBusqueda();
+    // Room for the sessions of the run and the cells of its week, made when
+    // an epoch starts (a session or cell beyond it is answered without
+    // keeping). Each row: one answer per cell, then whether it can be kept.
+    if (v.epoca != epoca) {
+        v.epoca = epoca;
+        v.ancho = std::clamp(CeldasSemana(), 1, MaxCeldasSemana);
+        const size_t n = static_cast<size_t>(std::min(std::max(UltimaSesion, 0) + 1 + Reserva, MaxSesiones));
+        if (v.epocas.size() < n) {
+            v.epocas.resize(n, 0);
+            v.modos.resize(n, 0);
+        }
+        v.celdas.Crece(v.epocas.size() * static_cast<size_t>(v.ancho + 1));
+    }
+    if (static_cast<size_t>(i) >= v.epocas.size() || a >= v.ancho) return nullptr;
+    const uint8_t modo = Modo(f);
+    uint8_t* celdas = v.celdas.data() + static_cast<size_t>(i) * static_cast<size_t>(v.ancho + 1);
+    if (v.epocas[static_cast<size_t>(i)] != epoca || v.modos[static_cast<size_t>(i)] != modo) {
+        // Codes that read the occupancy make the answer change with it.
+        const TLineaAsig& l = LineasAsig[m->Linea];
+        const int g = GrupoEfectivo(m), t = ProfEfectivo(m), r = AulaEfectiva(m);
+        const bool evaluables = CodigosEvaluables(l.PREF) || (g >= 0 && CodigosEvaluables(Grupos[g].PREF)) ||
+                                (t >= 0 && CodigosEvaluables(Profes[t].PREF)) ||
+                                (r >= 0 && CodigosEvaluables(Aulas[r].PREF));
+        std::memset(celdas, 0xFF, static_cast<size_t>(v.ancho));
+        celdas[v.ancho] = evaluables ? 0 : 1;
+        v.epocas[static_cast<size_t>(i)] = epoca;
+        v.modos[static_cast<size_t>(i)] = modo;
+    }
+    return celdas[v.ancho] ? celdas + a : nullptr;
+}
+
+} // namespace
+
 int CompruebaPreferencias(TSesion* m, int a, int8_t f)
 {
     if (!m || !IndiceValido(m->Linea, MaxLineasAsig) || a < 0) return 0;
+    if (!CachesBusquedaActivas()) return CompruebaPreferenciasAhora(m, a, f);
+    uint8_t* v = Veredicto(m, a, f);
+    if (!v) return CompruebaPreferenciasAhora(m, a, f);
+    if (*v == 0xFF) *v = static_cast<uint8_t>(CompruebaPreferenciasAhora(m, a, f));
+    return *v;
+}
+
+namespace {
+
+int CompruebaPreferenciasAhora(TSesion* m, int a, int8_t f)
+{
     const int u = Paso();
     const int ini = a + m->Desplazamiento * u;
     const int len = Longitud(m);
@@ -196,17 +337,25 @@ int CompruebaPreferencias(TSesion* m, int a, int8_t f)
 
     const char* L = CuadroLinea(linea, m->Linea);
     const int g = GrupoEfectivo(m), t = ProfEfectivo(m), r = AulaEfectiva(m);
-    const char* ent[3] = {g >= 0 ? CuadroEntidad(Grupos, cacheGrupos, g) : nullptr,
-                          t >= 0 ? CuadroEntidad(Profes, cacheProfes, t) : nullptr,
-                          r >= 0 ? CuadroEntidad(Aulas, cacheAulas, r) : nullptr};
-    const TEntidad* reg[3] = {g >= 0 ? &Grupos[g] : nullptr, t >= 0 ? &Profes[t] : nullptr,
-                              r >= 0 ? &Aulas[r] : nullptr};
+    const CuadroGuardado* cg[3] = {g >= 0 ? &CuadroEntidad(Grupos, cacheGrupos, epocaGrupos, g) : nullptr,
+                                   t >= 0 ? &CuadroEntidad(Profes, cacheProfes, epocaProfes, t) : nullptr,
+                                   r >= 0 ? &CuadroEntidad(Aulas, cacheAulas, epocaAulas, r) : nullptr};
+    const char* ent[3] = {cg[0] ? cg[0]->cuadro : nullptr, cg[1] ? cg[1]->cuadro : nullptr,
+                          cg[2] ? cg[2]->cuadro : nullptr};
+    // Entities without count, block or pair codes never fail them.
+    const TEntidad* reg[3] = {cg[0] && cg[0]->evaluable ? &Grupos[g] : nullptr,
+                              cg[1] && cg[1]->evaluable ? &Profes[t] : nullptr,
+                              cg[2] && cg[2]->evaluable ? &Aulas[r] : nullptr};
+    const bool lineaEvaluable = LineaEvaluable(linea, m->Linea);
 
     // Count, block and pair codes of the group, teacher and room, then the line's own.
     auto macrosFallan = [&](int celda, uint8_t fuerza) {
         for (const TEntidad* e : reg)
             if (e && EvaluaMacrosCuadro(e->Ocupacion, e->PREF, celda, fuerza) > 0) return true;
         return false;
+    };
+    auto macrosLineaFallan = [&](uint8_t fuerza) {
+        return lineaEvaluable && EvaluaMacrosSesion(m, linea.PREF, ini, fuerza) > 0;
     };
 
     if (ParamGen.Prohib == 0 || ParamGen.Avanzada) {
@@ -216,7 +365,7 @@ int CompruebaPreferencias(TSesion* m, int a, int8_t f)
                 if (c && c[x] == 'z') return 0;
         }
         if (macrosFallan(ini, 'z')) return 0;
-        if (EvaluaMacrosSesion(m, linea.PREF, ini, 'z') > 0) return 0;
+        if (macrosLineaFallan('z')) return 0;
         return 1;
     }
 
@@ -234,7 +383,7 @@ int CompruebaPreferencias(TSesion* m, int a, int8_t f)
         }
         for (int x = ini < 0 ? 0 : ini; x < fin; ++x)
             if (macrosFallan(x, 'x')) return 0;
-        if (EvaluaMacrosSesion(m, linea.PREF, ini, 'x') > 0) return 0;
+        if (macrosLineaFallan('x')) return 0;
     } else {
         for (int x = ini < 0 ? 0 : ini; x < fin; ++x) {
             if (L[x] > 'p') return 0;
@@ -242,10 +391,12 @@ int CompruebaPreferencias(TSesion* m, int a, int8_t f)
                 if (c && c[x] > 'o') return 0;
         }
         if (macrosFallan(ini, 'p')) return 0;
-        if (EvaluaMacrosSesion(m, linea.PREF, ini, 'p') > 0) return 0;
+        if (macrosLineaFallan('p')) return 0;
     }
     return marca;
 }
+
+} // namespace
 
 int CompruebaContiguidad(TSesion* m, int a, int8_t c)
 {

@@ -2,6 +2,7 @@
 
 #include "model/Arbol.h"
 #include "model/Busqueda.h"
+#include "model/CachesBusqueda.h"
 #include "model/Claves.h"
 #include "model/Colocacion.h"
 #include "model/Condiciones.h"
@@ -235,6 +236,8 @@ TResultadoRun GeneraHorario(TModoGeneracion modo, InterfazGeneracion& ui)
     run.Interfaz = &ui;
     UsaRun usa(run);
     plat::Ocupado ocupado;
+    // The data stay as they are while the run goes on (its dialog is modal).
+    AmbitoCachesBusqueda caches;
 
     ui.LeeTablas();
     ReiniciaCachesMinimoSesiones();

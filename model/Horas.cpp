@@ -216,9 +216,68 @@ int CuentaHorasAula(int aula)
     return CuentaHoras(aula, &TLineaAsig::IdAula);
 }
 
-int CuentaHorasProf(int prof)
+namespace {
+
+// CuentaHoras for every x of 0 .. n-1 at once, into `totales`.
+void CuentaHorasTodas(int32_t TLineaAsig::*ref, int n, std::vector<int>& totales)
 {
-    int total = CuentaHoras(prof, &TLineaAsig::IdProf);
+    totales.assign(static_cast<size_t>(std::max(n, 0)), 0);
+    if (!LineasAsig || n <= 0) return;
+    // The connections of each x, each once: their cells add after the lines.
+    std::vector<std::pair<int, int>> conexiones; // {connection, x}
+    const int lineas = NumLineas();
+    for (int i = 0; i < lineas; ++i) {
+        const TLineaAsig& l = LineasAsig[i];
+        const int x = l.*ref;
+        if (x < 0 || x >= n) continue;
+        const int con = l.NCONFLEX != VACIO ? l.NCONFLEX : l.NCON;
+        if (!ConexionValida(con)) {
+            totales[static_cast<size_t>(x)] += HorasTexto(l.NHORAS, sizeof l.NHORAS);
+            continue;
+        }
+        const int fuera = SumaDuraciones(l.SESI, sizeof l.SESI) - SumaDuraciones(l.SESICON, sizeof l.SESICON);
+        if (fuera > 0) totales[static_cast<size_t>(x)] += fuera;
+        conexiones.emplace_back(con, x);
+    }
+    if (!Conexiones) return;
+    std::sort(conexiones.begin(), conexiones.end());
+    conexiones.erase(std::unique(conexiones.begin(), conexiones.end()), conexiones.end());
+    // Per connection: for every column, the longest cell of each x.
+    std::vector<int> mayor(static_cast<size_t>(n), 0), suma(static_cast<size_t>(n), 0);
+    for (size_t k = 0; k < conexiones.size();) {
+        const int con = conexiones[k].first;
+        size_t fin = k;
+        while (fin < conexiones.size() && conexiones[fin].first == con)
+            ++fin;
+        const TConexion& c = Conexiones[con];
+        for (int col = 0; col < c.Columnas; ++col) {
+            for (size_t j = k; j < fin; ++j)
+                mayor[static_cast<size_t>(conexiones[j].second)] = 0;
+            for (int fila = 0; fila < c.Filas; ++fila) {
+                const TCeldaConexion* celda = ObtenCeldaConexion(con, fila, col);
+                if (!celda || !IndiceValido(celda->Linea, MaxLineasAsig)) continue;
+                const int x = LineasAsig[celda->Linea].*ref;
+                if (x < 0 || x >= n) continue;
+                int& m = mayor[static_cast<size_t>(x)];
+                m = std::max(m, static_cast<int>(celda->Duracion));
+            }
+            for (size_t j = k; j < fin; ++j)
+                suma[static_cast<size_t>(conexiones[j].second)] +=
+                    mayor[static_cast<size_t>(conexiones[j].second)];
+        }
+        for (size_t j = k; j < fin; ++j) {
+            const size_t x = static_cast<size_t>(conexiones[j].second);
+            totales[x] += suma[x];
+            suma[x] = 0;
+        }
+        k = fin;
+    }
+}
+
+// The hours of the subject-teacher rows that name the teacher.
+int HorasAsigProf(int prof)
+{
+    int total = 0;
     if (!Profes || !AsigProf || !IndiceValido(prof, MaxProfes)) return total;
     const std::string abrev(Profes[prof].ABREV, strnlen(Profes[prof].ABREV, sizeof Profes[prof].ABREV));
     if (abrev.empty()) return total;
@@ -235,6 +294,31 @@ int CuentaHorasProf(int prof)
         }
     }
     return total;
+}
+
+} // namespace
+
+int CuentaHorasProf(int prof)
+{
+    return CuentaHoras(prof, &TLineaAsig::IdProf) + HorasAsigProf(prof);
+}
+
+void CuentaHorasClaseTodas(uint8_t tipo, int32_t* horas, int n)
+{
+    if (!horas || n <= 0) return;
+    const TEntidad* e = tipo == 1 ? Grupos : tipo == 2 ? Profes : tipo == 3 ? Aulas : nullptr;
+    int32_t TLineaAsig::*ref = tipo == 1   ? &TLineaAsig::IdGrupo
+                               : tipo == 2 ? &TLineaAsig::IdProf
+                                           : &TLineaAsig::IdAula;
+    if (!e) {
+        for (int i = 0; i < n; ++i)
+            horas[i] = 0;
+        return;
+    }
+    std::vector<int> totales;
+    CuentaHorasTodas(ref, n, totales);
+    for (int i = 0; i < n; ++i)
+        if (e[i].Id != VACIO) horas[i] = totales[static_cast<size_t>(i)] + (tipo == 2 ? HorasAsigProf(i) : 0);
 }
 
 int CuentaHorasClase(uint8_t tipo, int indice)

@@ -24,6 +24,10 @@ int CuentaCeldasPermitidas(const char* cuadro, const char* codigos);
 
 // Class half-hours of a group (tipo 1), teacher (2) or room (3); 0 otherwise.
 int CuentaHorasClase(uint8_t tipo, int indice);
+// CuentaHorasClase of every record 0 .. n-1 of the kind in use (Id not
+// 29999), written into horas[i]; the others keep what they held. One pass
+// over the lines for all of them.
+void CuentaHorasClaseTodas(uint8_t tipo, int32_t* horas, int n);
 int CuentaHorasGrupo(int grupo);
 int CuentaHorasProf(int prof);
 int CuentaHorasAula(int aula);

@@ -1,6 +1,8 @@
 #include "model/Modelo.h"
 
+#include "model/Anillos.h"
 #include "model/AuxAsig.h"
+#include "model/CachesBusqueda.h"
 #include "model/Estado.h"
 #include "model/ServiciosSolucion.h"
 
@@ -180,6 +182,7 @@ void VaciaAsigProf(TAsigProf& a)
 void BorraModelo()
 {
     if (!NomAsig) return;
+    InvalidaCachesBusqueda();
     for (int i = 0; i < MaxNomAsig; ++i)
         VaciaNomAsig(NomAsig[i]);
     for (int i = 0; i < MaxProfes; ++i)
@@ -213,6 +216,7 @@ void BorraModelo()
 void BorraSolucion(int conTextosLibres)
 {
     if (!Sesiones) return;
+    InvalidaCachesBusqueda();
     const struct
     {
         TEntidad* arr;
@@ -274,6 +278,7 @@ int BuscaCabezaAnillo(int sesion)
 {
     TSesion* s0 = ObtenSesion(sesion);
     if (!s0) return sesion;
+    if (const int h = CabezaAnilloGuardada(sesion); h >= 0) return h;
     int mejor = sesion, cota = 1000;
     int s = sesion;
     for (int pasos = 0; pasos < MaxPasosAnillo; ++pasos) {

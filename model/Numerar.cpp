@@ -1,6 +1,7 @@
 #include "model/Numerar.h"
 
 #include "model/AuxAsig.h"
+#include "model/CachesBusqueda.h"
 #include "model/Claves.h"
 #include "model/Conexiones.h"
 #include "model/Estado.h"
@@ -298,6 +299,7 @@ void LiberaArraysNumerar()
 
 int Numerar()
 {
+    SuspendeCachesBusqueda sinCaches;
     if (!AsignaClaves()) return 0;
     EstadoOcupado estado(TextoOrganizando(" 1"));
 
@@ -384,6 +386,7 @@ int Numerar()
 
 int Apila()
 {
+    SuspendeCachesBusqueda sinCaches;
     if (!Sesiones || !PesosLineas || !AuxAsig) return 0;
     EstadoOcupado estado(TextoOrganizando(" 3"));
 

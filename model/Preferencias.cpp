@@ -1,5 +1,6 @@
 #include "model/Preferencias.h"
 
+#include "model/CachesBusqueda.h"
 #include "model/Horas.h"
 #include "model/Idioma.h"
 #include "model/ServiciosDatos.h"
@@ -7,8 +8,10 @@
 #include "platform/Win1252.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 uint8_t LineasContadasResumen[MaxLineasAsig] = {};
 
@@ -28,6 +31,10 @@ int Dias()
 int CeldasPorDia()
 {
     return 2 * std::clamp(NumHoras, 0, tv::MaxHoras);
+}
+int NumLineas()
+{
+    return std::clamp(NumLineasAsig, 0, MaxLineasAsig);
 }
 
 // Codes in use: a stored field may lack its terminator, a caller's text may be
@@ -106,25 +113,50 @@ void FundeCuadroResumen(char* cuadro, const TLineaAsig& l)
     FundeMacros(cuadro, l.PREF, 0);
 }
 
+// Patterns are compared as CoincidePatron takes them: at most this many characters.
+constexpr size_t LargoPatron = 127;
+
+// CoincidePatron(patron, the first `ancho` characters of `texto`, false),
+// without building a string for the two cases a summary meets most: "*" and
+// a pattern without '*' (which asks for the same text).
+bool CoincideTexto(const char* patron, const char* texto, size_t ancho)
+{
+    const char* p = patron ? patron : "*";
+    if (p[0] == '*' && p[1] == 0) return true;
+    const size_t np = strnlen(p, LargoPatron);
+    if (!std::memchr(p, '*', np)) {
+        const size_t nt = strnlen(texto, std::min(ancho, LargoPatron));
+        return np == nt && std::memcmp(p, texto, np) == 0;
+    }
+    std::string t(texto, strnlen(texto, ancho));
+    return CoincidePatron(p, t.c_str(), false) != 0;
+}
+
 // Whether the abbreviation of reference `id` matches `patron`; a reference
 // that names no record matches.
 bool CoincideRef(const TEntidad* e, int id, int capacidad, const char* patron)
 {
     if (!e || !IndiceValido(id, capacidad)) return true;
-    char abrev[sizeof e[id].ABREV + 1] = {};
-    std::memcpy(abrev, e[id].ABREV, sizeof e[id].ABREV);
-    return CoincidePatron(patron ? patron : "*", abrev, false) != 0;
+    return CoincideTexto(patron, e[id].ABREV, sizeof e[id].ABREV);
 }
 
 bool CoincideCampo(const char* campo, size_t ancho, const char* patron)
 {
-    std::string t(campo, strnlen(campo, ancho));
-    return CoincidePatron(patron ? patron : "*", t.c_str(), false) != 0;
+    return CoincideTexto(patron, campo, ancho);
 }
 
-int NumLineas()
+// The lines of the connection `ncon` in index order, from the index when
+// given, else by looking at every line.
+template <class F> void PorLineaDeConexion(int16_t ncon, const IndiceLineasAsig* indice, F&& f)
 {
-    return std::clamp(NumLineasAsig, 0, MaxLineasAsig);
+    if (indice) {
+        for (int32_t i : indice->Conexion(ncon))
+            f(i);
+        return;
+    }
+    const int n = NumLineas();
+    for (int i = 0; i < n; ++i)
+        if (LineasAsig[i].NCON == ncon) f(i);
 }
 
 } // namespace
@@ -279,20 +311,178 @@ void FundeMacros(char* cuadro, const char* codigos, int pasada)
     FundeCuadro(cuadro, fresco, pasada);
 }
 
-void CalculaCuadroAsig(const TLineaAsig* linea, char* cuadro, int pasada)
+void CalculaCuadroAsig(const TLineaAsig* linea, char* cuadro, int pasada, const IndiceLineasAsig* indice)
 {
     if (!linea || !cuadro) return;
     if (linea->NCON == VACIO || !LineasAsig) {
         FundeLinea(cuadro, *linea, pasada);
         return;
     }
-    const int n = NumLineas();
+    PorLineaDeConexion(linea->NCON, indice, [&](int i) { FundeLinea(cuadro, LineasAsig[i], pasada); });
+}
+
+void IndiceLineasAsig::Construye()
+{
+    const int n = LineasAsig ? std::clamp(NumLineasAsig, 0, MaxLineasAsig) : 0;
+    numLineas_ = n;
+    porConexion_.clear();
     for (int i = 0; i < n; ++i)
-        if (LineasAsig[i].NCON == linea->NCON) FundeLinea(cuadro, LineasAsig[i], pasada);
+        if (LineasAsig[i].NCON != VACIO) porConexion_.push_back({LineasAsig[i].NCON, i});
+    std::sort(porConexion_.begin(), porConexion_.end());
+    lineasConexion_.resize(porConexion_.size());
+    for (size_t k = 0; k < porConexion_.size(); ++k)
+        lineasConexion_[k] = porConexion_[k].second;
+    for (auto& m : porCampo_)
+        m.clear();
+    conCampos_ = false;
+    cuadrosResumen_.clear();
+}
+
+std::span<const int32_t> IndiceLineasAsig::Conexion(int16_t ncon) const
+{
+    const std::pair<int16_t, int32_t> desde{ncon, INT32_MIN}, hasta{ncon, INT32_MAX};
+    const auto a = std::lower_bound(porConexion_.begin(), porConexion_.end(), desde);
+    const auto b = std::upper_bound(porConexion_.begin(), porConexion_.end(), hasta);
+    return {lineasConexion_.data() + (a - porConexion_.begin()), static_cast<size_t>(b - a)};
+}
+
+const std::vector<int32_t>* IndiceLineasAsig::ConCampo(int campo, const char* texto) const
+{
+    static const std::vector<int32_t> ninguna;
+    if (campo < 0 || campo > 2 || !texto) return nullptr;
+    if (!conCampos_) { // made the first time they are asked for
+        for (int i = 0; i < numLineas_; ++i) {
+            const TLineaAsig& l = LineasAsig[i];
+            porCampo_[0][std::string(l.GRUP, strnlen(l.GRUP, sizeof l.GRUP))].push_back(i);
+            porCampo_[1][std::string(l.PROF, strnlen(l.PROF, sizeof l.PROF))].push_back(i);
+            porCampo_[2][std::string(l.AULA, strnlen(l.AULA, sizeof l.AULA))].push_back(i);
+        }
+        conCampos_ = true;
+    }
+    const auto it = porCampo_[campo].find(std::string(texto, strnlen(texto, LargoPatron)));
+    return it == porCampo_[campo].end() ? &ninguna : &it->second;
+}
+
+namespace {
+
+// The candidate grids kept during a run: one per line not connected, one per
+// connection number (every line of a connection merges the same lines).
+struct CuadrosCandidatas
+{
+    uint32_t epoca = 0;
+    TablaSinIniciar<char> cuadros;       // one grid per line
+    std::vector<uint32_t> epocaLinea;    // per line: its grid is valid
+    std::vector<uint32_t> epocaConexion; // per NCON value: a line holds its grid
+    std::vector<int32_t> lineaConexion;  // per NCON value: that line
+    IndiceLineasAsig indice;             // the lines of each connection in the epoch
+    uint32_t epocaIndice = 0;
+};
+
+CuadrosCandidatas& CC()
+{
+    static CuadrosCandidatas c;
+    return c;
+}
+
+void FundeCandidatas(const TLineaAsig* linea, char* cuadro, const IndiceLineasAsig* indice = nullptr)
+{
+    std::memset(cuadro, '.', MaxCeldasSemana);
+    CalculaCuadroAsig(linea, cuadro, 0, indice);
+    CalculaCuadroAsig(linea, cuadro, 1, indice);
+}
+
+} // namespace
+
+void CuadroCandidatas(int linea, char* cuadro)
+{
+    if (!cuadro || !LineasAsig || !IndiceValido(linea, MaxLineasAsig)) return;
+    const TLineaAsig* l = &LineasAsig[linea];
+    if (!CachesBusquedaActivas()) {
+        FundeCandidatas(l, cuadro);
+        return;
+    }
+    CuadrosCandidatas& c = CC();
+    const uint32_t epoca = EpocaCachesBusqueda();
+    if (c.epocaConexion.empty()) {
+        c.epocaConexion.assign(65536, 0);
+        c.lineaConexion.assign(65536, -1);
+    }
+    if (static_cast<size_t>(linea) >= c.epocaLinea.size()) {
+        // Room for the lines of the data set (the grids stay where they are
+        // while a caller copies one: it is copied at once).
+        const size_t n = static_cast<size_t>(std::max(linea + 1, NumLineas()));
+        c.cuadros.Crece(n * MaxCeldasSemana);
+        c.epocaLinea.resize(n, 0);
+    }
+    auto grid = [&](int i) { return c.cuadros.data() + static_cast<size_t>(i) * MaxCeldasSemana; };
+    if (c.epocaLinea[static_cast<size_t>(linea)] != epoca) {
+        const size_t k = static_cast<uint16_t>(l->NCON);
+        if (l->NCON != VACIO && c.epocaConexion[k] == epoca) {
+            std::memcpy(grid(linea), grid(c.lineaConexion[k]), MaxCeldasSemana);
+        } else {
+            if (l->NCON != VACIO && c.epocaIndice != epoca) {
+                c.indice.Construye();
+                c.epocaIndice = epoca;
+            }
+            FundeCandidatas(l, grid(linea), &c.indice);
+        }
+        if (l->NCON != VACIO) {
+            c.epocaConexion[k] = epoca;
+            c.lineaConexion[k] = linea;
+        }
+        c.epocaLinea[static_cast<size_t>(linea)] = epoca;
+    }
+    std::memcpy(cuadro, grid(linea), MaxCeldasSemana);
+}
+
+namespace {
+
+// The merging half of CalculaCuadroResumen.
+void FundeResumen(int linea, char* cuadro, const IndiceLineasAsig* indice)
+{
+    std::memset(cuadro, '.', static_cast<size_t>(Dias() * CeldasPorDia()));
+    const TLineaAsig& l = LineasAsig[linea];
+    if (l.NCON == VACIO) {
+        FundeCuadroResumen(cuadro, l);
+        return;
+    }
+    PorLineaDeConexion(l.NCON, indice, [&](int i) { FundeCuadroResumen(cuadro, LineasAsig[i]); });
+}
+
+// The counting half of CalculaCuadroResumen.
+void MarcaResumen(int linea, const char* patronGrupo, const char* patronProf, const char* patronAula,
+                  const IndiceLineasAsig* indice)
+{
+    const TLineaAsig& l = LineasAsig[linea];
+    if (l.NCON == VACIO) {
+        LineasContadasResumen[linea] = 1;
+        return;
+    }
+    PorLineaDeConexion(l.NCON, indice, [&](int i) {
+        const TLineaAsig& o = LineasAsig[i];
+        if (CoincideRef(Profes, o.IdProf, MaxProfes, patronProf) &&
+            CoincideRef(Grupos, o.IdGrupo, MaxGrupos, patronGrupo) &&
+            CoincideRef(Aulas, o.IdAula, MaxAulas, patronAula))
+            LineasContadasResumen[i] = 1;
+    });
+}
+
+} // namespace
+
+const char* IndiceLineasAsig::CuadroResumen(int linea) const
+{
+    const TLineaAsig& l = LineasAsig[linea];
+    const int64_t clave = l.NCON != VACIO ? l.NCON : int64_t{1} << 32 | static_cast<uint32_t>(linea);
+    auto [it, nuevo] = cuadrosResumen_.try_emplace(clave);
+    if (nuevo) {
+        std::memset(it->second.data(), '.', MaxCeldasSemana);
+        FundeResumen(linea, it->second.data(), this);
+    }
+    return it->second.data();
 }
 
 void CalculaCuadroResumen(int linea, const char* patronGrupo, const char* patronProf, const char* patronAula,
-                          char* cuadro)
+                          char* cuadro, const IndiceLineasAsig* indice)
 {
     if (!cuadro || !LineasAsig || !IndiceValido(linea, MaxLineasAsig)) return;
     std::memset(cuadro, '.', static_cast<size_t>(Dias() * CeldasPorDia()));
@@ -302,16 +492,14 @@ void CalculaCuadroResumen(int linea, const char* patronGrupo, const char* patron
         LineasContadasResumen[linea] = 1;
         return;
     }
-    const int n = NumLineas();
-    for (int i = 0; i < n; ++i) {
+    PorLineaDeConexion(l.NCON, indice, [&](int i) {
         const TLineaAsig& o = LineasAsig[i];
-        if (o.NCON != l.NCON) continue;
         FundeCuadroResumen(cuadro, o);
         if (CoincideRef(Profes, o.IdProf, MaxProfes, patronProf) &&
             CoincideRef(Grupos, o.IdGrupo, MaxGrupos, patronGrupo) &&
             CoincideRef(Aulas, o.IdAula, MaxAulas, patronAula))
             LineasContadasResumen[i] = 1;
-    }
+    });
 }
 
 void AcumulaResumenPref(const char* cuadro, int* contadores)
@@ -332,7 +520,7 @@ void AcumulaResumenPref(const char* cuadro, int* contadores)
 }
 
 void CalculaResumenPref(const char* patronAsig, const char* patronGrupo, const char* patronProf,
-                        const char* patronAula, int tipo, int* contadores)
+                        const char* patronAula, int tipo, int* contadores, const IndiceLineasAsig* indice)
 {
     if (!contadores) return;
     EstadoOcupado estado(TraduceTexto("STrabajando", " - Trabajando . . ."));
@@ -341,8 +529,23 @@ void CalculaResumenPref(const char* patronAsig, const char* patronGrupo, const c
         if (!LineasAsig) return;
         std::memset(LineasContadasResumen, 0, sizeof LineasContadasResumen);
         const int n = NumLineas();
+        // With an index and one pattern that asks for an exact group, teacher
+        // or room, only the lines holding that text can match.
+        const std::vector<int32_t>* candidatas = nullptr;
+        auto todo = [](const char* p) { return !p || (p[0] == '*' && p[1] == 0); };
+        auto exacto = [](const char* p) { return p && !std::memchr(p, '*', strnlen(p, LargoPatron)); };
+        if (indice && indice->NumLineas() == n && todo(patronAsig)) {
+            if (todo(patronProf) && todo(patronAula) && exacto(patronGrupo))
+                candidatas = indice->ConCampo(0, patronGrupo);
+            else if (todo(patronGrupo) && todo(patronAula) && exacto(patronProf))
+                candidatas = indice->ConCampo(1, patronProf);
+            else if (todo(patronGrupo) && todo(patronProf) && exacto(patronAula))
+                candidatas = indice->ConCampo(2, patronAula);
+        }
+        const int cuantas = candidatas ? static_cast<int>(candidatas->size()) : n;
         char cuadro[MaxCeldasSemana];
-        for (int i = 0; i < n; ++i) {
+        for (int k = 0; k < cuantas; ++k) {
+            const int i = candidatas ? (*candidatas)[static_cast<size_t>(k)] : k;
             const TLineaAsig& l = LineasAsig[i];
             if (LineasContadasResumen[i] || l.ID == VACIO) continue;
             if (!CoincideCampo(l.ASIG, sizeof l.ASIG, patronAsig) ||
@@ -350,6 +553,12 @@ void CalculaResumenPref(const char* patronAsig, const char* patronGrupo, const c
                 !CoincideCampo(l.GRUP, sizeof l.GRUP, patronGrupo) ||
                 !CoincideCampo(l.AULA, sizeof l.AULA, patronAula))
                 continue;
+            if (indice && indice->NumLineas() == n) {
+                // The merged grid of a line or connection is the same for every summary.
+                AcumulaResumenPref(indice->CuadroResumen(i), contadores);
+                MarcaResumen(i, patronGrupo, patronProf, patronAula, indice);
+                continue;
+            }
             std::memset(cuadro, '.', sizeof cuadro);
             CalculaCuadroResumen(i, patronGrupo, patronProf, patronAula, cuadro);
             AcumulaResumenPref(cuadro, contadores);

@@ -11,8 +11,13 @@
 // pair); from/to are '0' + a time of day in half-hours (cells from..to-1).
 #include "model/Modelo.h"
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 inline constexpr int NumCodigosPref = 10;
 inline constexpr int LongCodigosPref = 41; // ten codes of four and a terminator
@@ -35,19 +40,55 @@ void ExpandeMacros(char* cuadro, const char* codigos, int pasada);
 void FundeCuadro(char* cuadro, const char* fuente, int pasada);
 // Expands `codigos` into a fresh grid of '.' and merges it into `cuadro`.
 void FundeMacros(char* cuadro, const char* codigos, int pasada);
+// The subject lines by connection number and by the text of their group,
+// teacher and room fields, for callers that work through many lines in a row
+// (the checks before a run). Built from the lines as they are; valid while
+// their fields and count do not change.
+class IndiceLineasAsig
+{
+  public:
+    void Construye();
+    int NumLineas() const { return numLineas_; }
+    // The lines with this NCON, ascending.
+    std::span<const int32_t> Conexion(int16_t ncon) const;
+    // The lines whose GRUP (campo 0), PROF (1) or AULA (2) is exactly `texto`,
+    // ascending; null for another campo.
+    const std::vector<int32_t>* ConCampo(int campo, const char* texto) const;
+    // The grid CalculaCuadroResumen merges for the line into a grid of '.',
+    // merged once per line or connection.
+    const char* CuadroResumen(int linea) const;
+
+  private:
+    int numLineas_ = 0;
+    std::vector<std::pair<int16_t, int32_t>> porConexion_;
+    std::vector<int32_t> lineasConexion_;
+    mutable bool conCampos_ = false;
+    mutable std::unordered_map<std::string, std::vector<int32_t>> porCampo_[3];
+    mutable std::unordered_map<int64_t, std::array<char, MaxCeldasSemana>> cuadrosResumen_;
+};
+
 // Merges into `cuadro` the grids and codes of the line's teacher, group and
-// room and its own codes (for a connected line, of every line of its connection).
-void CalculaCuadroAsig(const TLineaAsig* linea, char* cuadro, int pasada);
+// room and its own codes (for a connected line, of every line of its
+// connection, found in `indice` when given).
+void CalculaCuadroAsig(const TLineaAsig* linea, char* cuadro, int pasada,
+                       const IndiceLineasAsig* indice = nullptr);
+
+// The grid the search orders the cells of a line's ring by: a grid of '.'
+// into which CalculaCuadroAsig merges pass 0 and then pass 1. Kept while a
+// generation run keeps facts (model/CachesBusqueda.h).
+void CuadroCandidatas(int linea, char* cuadro);
 
 // Lines already counted by the current preference summary.
 extern uint8_t LineasContadasResumen[MaxLineasAsig];
 // Combined grid of line `linea` for the summary; marks the lines it counted.
 void CalculaCuadroResumen(int linea, const char* patronGrupo, const char* patronProf, const char* patronAula,
-                          char* cuadro);
+                          char* cuadro, const IndiceLineasAsig* indice = nullptr);
 // Adds a grid to the per-hour counters (four per hour of the week: permitted
 // and forbidden cells of the first half, then of the second half).
 void AcumulaResumenPref(const char* cuadro, int* contadores);
 // The preference summary over lines (tipo 0), groups (1), teachers (2) or rooms
 // (3) matching the patterns; `contadores` holds NumDias x NumHoras x 4 ints.
+// An index of the lines as they are (optional) saves looking at every line.
 void CalculaResumenPref(const char* patronAsig, const char* patronGrupo, const char* patronProf,
-                        const char* patronAula, int tipo, int* contadores);
+                        const char* patronAula, int tipo, int* contadores,
+                        const IndiceLineasAsig* indice = nullptr);

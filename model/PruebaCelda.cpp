@@ -1,5 +1,7 @@
 #include "model/PruebaCelda.h"
 
+#include "model/Anillos.h"
+#include "model/CachesBusqueda.h"
 #include "model/Condiciones.h"
 #include "model/Incidencias.h"
 #include "model/ParamGen.h"
@@ -10,6 +12,72 @@
 #include <algorithm>
 #include <new>
 #include <vector>
+
+namespace {
+
+// During a run, the entries of the work arrays a cell test writes are noted,
+// so the next test puts back only those instead of every room and teacher.
+// Each array is put back in full the first time in an epoch.
+struct Escritas
+{
+    uint32_t epocaAulas = 0, epocaProfes = 0; // the epoch of the last full reset; 0 none
+    std::vector<int32_t> aulas, profes;
+};
+
+Escritas& Esc()
+{
+    static Escritas e;
+    return e;
+}
+
+bool Vigente(uint32_t epoca)
+{
+    return CachesBusquedaActivas() && epoca == EpocaCachesBusqueda();
+}
+
+void PonProfesorAula(int aula, int32_t prof)
+{
+    AulasBusqueda[aula].Profesor = prof;
+    if (Vigente(Esc().epocaAulas)) Esc().aulas.push_back(aula);
+}
+
+void SumaAlumnosProfe(int prof, int32_t alumnos)
+{
+    ProfesBusqueda[prof] += alumnos;
+    if (Vigente(Esc().epocaProfes)) Esc().profes.push_back(prof);
+}
+
+// Every room's teacher column back to 29999 (step 2 of PruebaCelda).
+void LimpiaProfesorAulas()
+{
+    Escritas& e = Esc();
+    if (Vigente(e.epocaAulas)) {
+        for (int r : e.aulas)
+            if (r < NumAulas && r < NumAulasBusqueda) AulasBusqueda[r].Profesor = VACIO;
+    } else {
+        for (int r = 0; r < NumAulas && r < NumAulasBusqueda; ++r)
+            AulasBusqueda[r].Profesor = VACIO;
+        e.epocaAulas = CachesBusquedaActivas() ? EpocaCachesBusqueda() : 0;
+    }
+    e.aulas.clear();
+}
+
+// Every teacher's students back to 0 (step 4.2 of PruebaCelda, placing modes).
+void LimpiaAlumnosProfes()
+{
+    Escritas& e = Esc();
+    if (Vigente(e.epocaProfes)) {
+        for (int i : e.profes)
+            if (i < NumProfes && i < NumProfesBusqueda) ProfesBusqueda[i] = 0;
+    } else {
+        for (int i = 0; i < NumProfes && i < NumProfesBusqueda; ++i)
+            ProfesBusqueda[i] = 0;
+        e.epocaProfes = CachesBusquedaActivas() ? EpocaCachesBusqueda() : 0;
+    }
+    e.profes.clear();
+}
+
+} // namespace
 
 // ---- helpers ----
 namespace {
@@ -22,6 +90,13 @@ int CeldasDelDia()
 bool Movible(const TSesion& s)
 {
     return (s.Marcas & (MarcaFija | MarcaBusqueda)) == 0;
+}
+
+// Movible for session `i` (a valid index), from the kept copy of its Marcas
+// when there is one.
+inline bool MovibleSesion(int i)
+{
+    return FichaDeAnillo(i) ? MovibleGuardada(i) : Movible(Sesiones[i]);
 }
 
 const int32_t* Grid(TEntidad* arr, int idx, int cap)
@@ -160,7 +235,7 @@ int EligeAula(TSesion* m, int inicio, int len, int8_t f)
     if (mejor < 0) return 0;
     int t = m->IdProf;
     if (m->IdProf == INDETERMINADO && m->IdProfElegido < INDETERMINADO) t = m->IdProfElegido;
-    AulasBusqueda[mejor].Profesor = t;
+    PonProfesorAula(mejor, t);
     RecorreAnillo(yo, [&](int, TSesion& q) {
         if (MiembroReal(&q) && (q.IdProf == t || q.IdProfElegido == t)) q.IdAulaElegida = mejor;
         return true;
@@ -184,13 +259,26 @@ int LongitudMiembro(const TSesion* m)
 int AnadeDesplazado(int* lista, int s)
 {
     if (!lista || !IndiceValido(s, MaxSesiones)) return 0;
-    const int h = BuscaCabezaAnillo(s);
+    const int guardada = CabezaAnilloGuardada(s);
+    const int h = guardada >= 0 ? guardada : BuscaCabezaAnillo(s);
     bool ya = false;
-    RecorreAnillo(h, [&](int k, const TSesion&) {
-        for (int i = 0; i < MaxDesplazadosUtiles; ++i)
-            if (lista[i] == k) ya = true;
-        return !ya;
-    });
+    if (const FichaAnillo* f = FichaDeAnillo(h)) {
+        // A listed head is a member of this ring when its ring is this one.
+        for (int i = 0; i < MaxDesplazadosUtiles && !ya; ++i) {
+            if (f->consecutivo) {
+                ya = f->Abarca(lista[i]);
+            } else {
+                const FichaAnillo* fi = lista[i] >= 0 ? FichaDeAnillo(lista[i]) : nullptr;
+                ya = fi && fi->id == f->id;
+            }
+        }
+    } else {
+        RecorreAnillo(h, [&](int k, const TSesion&) {
+            for (int i = 0; i < MaxDesplazadosUtiles; ++i)
+                if (lista[i] == k) ya = true;
+            return !ya;
+        });
+    }
     if (ya) return 0;
     for (int i = 0; i < MaxDesplazados; ++i)
         if (lista[i] == -1) {
@@ -252,15 +340,22 @@ int CompruebaOcupacion(TSesion* m, int a, int* lista, int8_t f)
         else if (m->IdAula < INDETERMINADO && m->IdAulaR >= INDETERMINADO)
             base = Grid(Aulas, m->IdAula, MaxAulas);
         if (base) {
+            // The kept facts answer for two rings that are cycles: the walk
+            // from a member's Siguiente is its own ring.
+            const FichaAnillo* fm = FichaDeAnillo(IndiceDe(m));
             auto misma = [&](const int32_t* g) {
                 const int s = g[ini];
-                return s >= 0 && IndiceValido(s, MaxSesiones) &&
-                       AnillosEquivalentes(m->Siguiente, Sesiones[s].Siguiente) == 1 &&
-                       Sesiones[s].Pieza == m->Pieza;
+                if (s < 0 || !IndiceValido(s, MaxSesiones)) return false;
+                if (fm)
+                    if (const FichaAnillo* fs = FichaDeAnillo(s))
+                        return FichaDeSesion(s).pieza == m->Pieza && FormaContenida(*fm, *fs) == 1;
+                return Sesiones[s].Pieza == m->Pieza &&
+                       AnillosEquivalentes(m->Siguiente, Sesiones[s].Siguiente) == 1;
             };
             if (misma(base)) return OcupaMismaForma;
+            // The base is one of these grids: it needs no second look.
             for (const int32_t* g : {G, T, R})
-                if (g && g[ini] >= 0 && misma(g)) return OcupaMismaForma;
+                if (g && g != base && g[ini] >= 0 && misma(g)) return OcupaMismaForma;
         }
     }
 
@@ -303,6 +398,8 @@ int CompruebaOcupacion(TSesion* m, int a, int* lista, int8_t f)
             const int s = G[base + k];
             if (s < 0 || s == ultimo || !IndiceValido(s, MaxSesiones)) continue;
             ultimo = s;
+            if (const FichaAnillo* f = FichaDeAnillo(s); f && !AnilloPuedeTener(*f, m->IdNomAsig, m->IdGrupo))
+                continue;
             RecorreAnillo(s, [&](int q, const TSesion& r) {
                 if (MiembroReal(&r) && r.IdNomAsig == m->IdNomAsig && r.IdGrupo == m->IdGrupo) encontrada = q;
                 return encontrada < 0;
@@ -316,16 +413,61 @@ int CompruebaOcupacion(TSesion* m, int a, int* lista, int8_t f)
     }
 
     int liberadas = 0;
+    // A session met again right after it was looked at (its next cell, or the
+    // same cell in the next grid) passed the same test; when its ring is then
+    // among the first ten listed (or cannot be listed), AnadeDesplazado would
+    // find it and change nothing: it is not looked at again.
+    int vista = -1;
+    // The length of the list when it is filled from its start and -1 after
+    // (as the cell test leaves it), else -1: then AnadeDesplazado does all.
+    auto largo = [&] {
+        int n = 0;
+        while (n < MaxDesplazados && lista[n] != -1)
+            ++n;
+        for (int i = n; i < MaxDesplazados; ++i)
+            if (lista[i] != -1) return -1;
+        return n;
+    };
+    int enLista = largo();
+    auto anade = [&](int v) {
+        int r = 0;
+        const FichaAnillo* f = enLista >= 0 ? FichaDeAnillo(v) : nullptr;
+        if (f && f->consecutivo) {
+            // AnadeDesplazado with the ring's kept facts: v's head is listed
+            // unless one of the first ten holds a member of the ring.
+            bool ya = false;
+            for (int i = 0; i < enLista && i < MaxDesplazadosUtiles && !ya; ++i)
+                ya = f->Abarca(lista[i]);
+            if (!ya && enLista < MaxDesplazados) {
+                lista[enLista++] = FichaDeSesion(v).cabeza;
+                r = 1;
+            }
+        } else {
+            r = AnadeDesplazado(lista, v);
+            enLista = largo();
+        }
+        vista = r == 0 || lista[MaxDesplazadosUtiles] == -1 ? v : -1;
+        return r;
+    };
     for (int x = ini; x < ini + len; ++x) {
         const bool ultima = x == ini + len - 1;
-        if (G && G[x] >= 0 && IndiceValido(G[x], MaxSesiones)) {
-            if (!Movible(Sesiones[G[x]])) return OcupaFijada;
-            AnadeDesplazado(lista, G[x]);
+        if (G && G[x] >= 0 && IndiceValido(G[x], MaxSesiones) && G[x] != vista) {
+            if (!MovibleSesion(G[x])) return OcupaFijada;
+            anade(G[x]);
         }
         if (T && T[x] >= 0 && IndiceValido(T[x], MaxSesiones)) {
-            const TSesion& s = Sesiones[T[x]];
-            if (!Movible(s)) return OcupaFijada;
-            if (AnadeDesplazado(lista, T[x]) == 1 && s.TIPO != 'G') liberadas += s.Duracion;
+            if (T[x] != vista) {
+                if (!MovibleSesion(T[x])) return OcupaFijada;
+                if (anade(T[x]) == 1) {
+                    if (FichaDeAnillo(T[x])) {
+                        const fichas_anillo::PorSesion& s = FichaDeSesion(T[x]);
+                        if ((s.banderas & TipoG) == 0) liberadas += s.duracion;
+                    } else {
+                        const TSesion& s = Sesiones[T[x]];
+                        if (s.TIPO != 'G') liberadas += s.Duracion;
+                    }
+                }
+            }
         } else if (!T && m->IdProf == INDETERMINADO && m->IdProfElegido == VACIO && ultima) {
             char texto[64];
             DescribeSesion(m, texto);
@@ -333,8 +475,10 @@ int CompruebaOcupacion(TSesion* m, int a, int* lista, int8_t f)
             return OcupaSinProfesor;
         }
         if (R && R[x] >= 0 && IndiceValido(R[x], MaxSesiones)) {
-            if (!Movible(Sesiones[R[x]])) return OcupaFijada;
-            AnadeDesplazado(lista, R[x]);
+            if (R[x] != vista) {
+                if (!MovibleSesion(R[x])) return OcupaFijada;
+                anade(R[x]);
+            }
         } else if (!R && m->IdAula == INDETERMINADO && m->IdAulaElegida == VACIO && ultima) {
             if (!EligeAula(m, ini, len, f)) return OcupaSinAula;
         }
@@ -348,9 +492,17 @@ int CompruebaOcupacion(TSesion* m, int a, int* lista, int8_t f)
     if (prof < INDETERMINADO && IndiceValido(prof, MaxProfes) && m->TIPO != 'G' && Profes[prof].Ocupacion) {
         const int32_t* P = Profes[prof].Ocupacion;
         int n = 0;
+        int anterior = -1;
+        bool cuentaAnterior = false;
         for (int k = 0; k < cd; ++k) {
             const int s = P[base + k];
-            if (s >= 0 && IndiceValido(s, MaxSesiones) && Sesiones[s].TIPO != 'G') ++n;
+            if (s < 0 || !IndiceValido(s, MaxSesiones)) continue;
+            if (s != anterior) { // the cells of one session answer alike
+                anterior = s;
+                cuentaAnterior =
+                    FichaDeAnillo(s) ? (FichaDeSesion(s).banderas & TipoG) == 0 : Sesiones[s].TIPO != 'G';
+            }
+            if (cuentaAnterior) ++n;
         }
         if (Profes[prof].MAXHDIA * 2 < n + len - liberadas) return OcupaMaximoDiario;
     }
@@ -367,10 +519,12 @@ int PruebaCelda(int a, int b, int8_t p, int8_t t, int8_t c, int8_t f, int* lista
     for (int i = 0; i < MaxDesplazados; ++i)
         lista[i] = -1;
     if (!AsegurArrays()) return CeldaImposible;
-    for (int r = 0; r < NumAulas && r < NumAulasBusqueda; ++r)
-        AulasBusqueda[r].Profesor = VACIO;
+    LimpiaProfesorAulas();
 
     if (ParamGen.Poniendo == 1) {
+        // Without a member whose room is undetermined the inner walk gives no room.
+        const FichaAnillo* ficha = FichaDeAnillo(a);
+        const bool indeterminadas = !ficha || ficha->aulaIndeterminada;
         RecorreAnillo(a, [&](int, TSesion& m) {
             if (!MiembroReal(&m) || m.IdAula >= INDETERMINADO) return true;
             int prof = VACIO;
@@ -380,7 +534,8 @@ int PruebaCelda(int a, int b, int8_t p, int8_t t, int8_t c, int8_t f, int* lista
                 prof = m.IdProfElegido;
             else
                 return true;
-            if (IndiceValido(m.IdAula, NumAulasBusqueda)) AulasBusqueda[m.IdAula].Profesor = prof;
+            if (IndiceValido(m.IdAula, NumAulasBusqueda)) PonProfesorAula(m.IdAula, prof);
+            if (!indeterminadas) return true;
             RecorreAnillo(a, [&](int, TSesion& q) {
                 if (MiembroReal(&q) && q.IdAula == INDETERMINADO &&
                     ((m.IdProf < INDETERMINADO && q.IdProf == m.IdProf) ||
@@ -390,25 +545,27 @@ int PruebaCelda(int a, int b, int8_t p, int8_t t, int8_t c, int8_t f, int* lista
             });
             return true;
         });
-        for (int i = 0; i < NumProfes && i < NumProfesBusqueda; ++i)
-            ProfesBusqueda[i] = 0;
+        LimpiaAlumnosProfes();
         RecorreAnillo(a, [&](int, TSesion& m) {
             if (!MiembroReal(&m)) return true;
             int prof = m.IdProf < INDETERMINADO ? m.IdProf
                                                 : (m.IdProfElegido < INDETERMINADO ? m.IdProfElegido : -1);
-            if (prof >= 0 && IndiceValido(prof, NumProfesBusqueda)) ProfesBusqueda[prof] += m.NALUM;
+            if (prof >= 0 && IndiceValido(prof, NumProfesBusqueda)) SumaAlumnosProfe(prof, m.NALUM);
             return true;
         });
     }
 
     bool falla = false;
+    // A condition at level 0 accepts every cell: its test is not called (it
+    // reads and writes nothing).
+    const int8_t minimo = RunEnCurso().NivelMinimoSesiones;
     RecorreAnillo(a, [&](int, TSesion& m) {
         if (!MiembroReal(&m)) return true;
-        if (EvaluaAlternancia(&m, b, static_cast<uint8_t>(t)) < static_cast<uint8_t>(t) ||
+        if ((t != 0 && EvaluaAlternancia(&m, b, static_cast<uint8_t>(t)) < static_cast<uint8_t>(t)) ||
             CompruebaOcupacion(&m, b, lista, f) >= MaxDesplazadosUtiles ||
-            CompruebaPonderacion(&m, b, p) == 0 || CompruebaContiguidad(&m, b, c) == 0 ||
-            CompruebaPreferencias(&m, b, f) == 0 ||
-            CompruebaMinimoSesiones(-1, &m, b, RunEnCurso().NivelMinimoSesiones) == 0)
+            (p != 0 && CompruebaPonderacion(&m, b, p) == 0) ||
+            (c != 0 && CompruebaContiguidad(&m, b, c) == 0) || CompruebaPreferencias(&m, b, f) == 0 ||
+            (minimo != 0 && CompruebaMinimoSesiones(-1, &m, b, minimo) == 0))
             falla = true;
         return !falla;
     });

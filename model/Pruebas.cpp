@@ -11,11 +11,14 @@
 #include "model/ServiciosDatos.h"
 #include "platform/Mensajes.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -49,12 +52,32 @@ class GuardaComprobando
     GuardaComprobando& operator=(const GuardaComprobando&) = delete;
 };
 
-// A line's grid merged from its teacher, group, room and own codes.
-void CuadroLinea(int i, char* cuadro)
+// The lines' grids merged from their teacher, group, room and own codes.
+// Every line of a connection merges the same lines: their grid is merged once.
+class CuadrosLineas
 {
-    std::memset(cuadro, '.', MaxCeldasSemana);
-    CalculaCuadroAsig(&LineasAsig[i], cuadro, 0);
-}
+  public:
+    CuadrosLineas() { indice_.Construye(); }
+    const IndiceLineasAsig& Indice() const { return indice_; }
+    void De(int i, char* cuadro)
+    {
+        const TLineaAsig& l = LineasAsig[i];
+        if (l.NCON != VACIO) {
+            const auto it = porConexion_.find(l.NCON);
+            if (it != porConexion_.end()) {
+                std::memcpy(cuadro, it->second.data(), MaxCeldasSemana);
+                return;
+            }
+        }
+        std::memset(cuadro, '.', MaxCeldasSemana);
+        CalculaCuadroAsig(&l, cuadro, 0, &indice_);
+        if (l.NCON != VACIO) std::memcpy(porConexion_[l.NCON].data(), cuadro, MaxCeldasSemana);
+    }
+
+  private:
+    IndiceLineasAsig indice_;
+    std::unordered_map<int16_t, std::array<char, MaxCeldasSemana>> porConexion_;
+};
 
 inline bool Libre(char marca)
 {
@@ -116,12 +139,13 @@ int Advertencias()
 
     const int celdasDia = CeldasDia();
     char cuadro[MaxCeldasSemana];
+    CuadrosLineas cuadros;
     for (int i = 0; i < NumLineas(); ++i) {
         const TLineaAsig& l = LineasAsig[i];
         if (l.ID == VACIO) continue;
         const TAuxAsig& aux = AuxAsig[i];
         const int r = aux.N - 1;
-        CuadroLinea(i, cuadro);
+        cuadros.De(i, cuadro);
         char nh[sizeof l.NHORAS];
         std::memcpy(nh, l.NHORAS, sizeof nh);
         nh[sizeof nh - 1] = 0;
@@ -183,7 +207,7 @@ int Advertencias()
         if (e.Id == VACIO) continue;
         const std::string abrev = Abrev(e);
         int* cuenta = resumen[0].get();
-        CalculaResumenPref("*", abrev.c_str(), "*", "*", 0, cuenta);
+        CalculaResumenPref("*", abrev.c_str(), "*", "*", 0, cuenta, &cuadros.Indice());
         int P = 0;
         for (int d = 0; d < NumDias; ++d)
             for (int h = 0; h < NumHoras; ++h) {
@@ -219,7 +243,7 @@ int Advertencias()
         if (e.Id == VACIO) continue;
         const std::string abrev = Abrev(e);
         int* cuenta = resumen[1].get();
-        CalculaResumenPref("*", "*", abrev.c_str(), "*", 0, cuenta);
+        CalculaResumenPref("*", "*", abrev.c_str(), "*", 0, cuenta, &cuadros.Indice());
         bool vacio = true;
         const int P = porHoras(cuenta, vacio);
         if (vacio) continue;
@@ -233,7 +257,7 @@ int Advertencias()
         if (e.Id == VACIO) continue;
         const std::string abrev = Abrev(e);
         int* cuenta = resumen[2].get();
-        CalculaResumenPref("*", "*", "*", abrev.c_str(), 0, cuenta);
+        CalculaResumenPref("*", "*", "*", abrev.c_str(), 0, cuenta, &cuadros.Indice());
         bool vacio = true;
         const int P = porHoras(cuenta, vacio);
         const int clase = HorasClaseAula && a < NumHorasClaseAula ? HorasClaseAula[a] : 0;
@@ -319,19 +343,18 @@ int Pruebas()
                          {Profes, NumProfes, HorasClaseProf, NumHorasClaseProf, 2},
                          {Aulas, NumAulas, HorasClaseAula, NumHorasClaseAula, 3}};
     for (const auto& k : clases)
-        if (k.horas)
-            for (int i = 0; i < k.num && i < k.numHoras && i < MaxGrupos; ++i)
-                if (k.e[i].Id != VACIO) k.horas[i] = CuentaHorasClase(k.tipo, i);
+        if (k.horas) CuentaHorasClaseTodas(k.tipo, k.horas, std::min({k.num, k.numHoras, MaxGrupos}));
 
     RecalcularClaves = 1;
 
     char cuadro[MaxCeldasSemana];
+    CuadrosLineas cuadros;
     for (int i = 0; i < NumLineas(); ++i) {
         if (!PesosLineas || i >= NumPesosLineas) break;
         PesosLineas[i].Linea = i;
         PesosLineas[i].CeldasPermitidas = 0;
         if (LineasAsig[i].ID == VACIO) continue;
-        CuadroLinea(i, cuadro);
+        cuadros.De(i, cuadro);
         PesosLineas[i].CeldasPermitidas = CuentaCeldasPermitidas(cuadro, nullptr);
     }
     if (CargaConexion)

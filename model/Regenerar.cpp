@@ -2,6 +2,7 @@
 
 #include "model/Anillos.h"
 #include "model/AuxAsig.h"
+#include "model/CachesBusqueda.h"
 #include "model/Colocacion.h"
 #include "model/Conexiones.h"
 #include "model/Estado.h"
@@ -558,6 +559,7 @@ int SinColocar(const TSesion* s, int ultima)
 
 int Regenerar(bool avisaAutomatica)
 {
+    SuspendeCachesBusqueda sinCaches;
     if (!Sesiones || !LineasAsig) return 0;
     plat::Ocupado ocupado;
     const int ultimaVieja = std::min(UltimaSesion, MaxSesiones - 1);

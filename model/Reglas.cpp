@@ -1,7 +1,10 @@
 #include "model/Reglas.h"
 
+#include "model/Anillos.h"
 #include "model/AuxAsig.h"
+#include "model/CachesBusqueda.h"
 #include "model/ParamGen.h"
+#include "model/SesionesBusqueda.h"
 
 namespace {
 
@@ -145,6 +148,8 @@ bool DiaTieneAsignatura(const int32_t* cuadro, int dia, const TSesion* s)
         const int v = cuadro[x];
         if (v < 0 || v == ultimo || !IndiceValido(v, MaxSesiones)) continue;
         ultimo = v; // consecutive cells of one session need one look
+        if (const FichaAnillo* f = FichaDeAnillo(v); f && !AnilloPuedeTener(*f, s->IdNomAsig, s->IdGrupo))
+            continue;
         int k = v;
         for (int pasos = 0; pasos < MaxPasosAnillo; ++pasos) {
             const TSesion& r = Sesiones[k];
@@ -215,8 +220,16 @@ uint8_t EvaluaAlternancia(TSesion* s, int c, uint8_t nivel)
     const bool avanzada = ParamGen.Avanzada != 0;
     if (n == NumDias - 2 && (avanzada || nivel == 2)) {
         int colocadas = 0;
-        for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i)
-            if (Sesiones[i].Linea == s->Linea && Sesiones[i].Posicion >= 0) ++colocadas;
+        int k = 0;
+        // During a run the sessions of each line are indexed.
+        const int32_t* deLinea = CachesBusquedaActivas() ? SesionesDeLinea(s->Linea, k) : nullptr;
+        if (deLinea) {
+            for (int j = 0; j < k; ++j)
+                if (Sesiones[deLinea[j]].Posicion >= 0) ++colocadas;
+        } else {
+            for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i)
+                if (Sesiones[i].Linea == s->Linea && Sesiones[i].Posicion >= 0) ++colocadas;
+        }
         if (!avanzada && colocadas == 0 && d > 0) return 0;
         if (avanzada && colocadas == 1 && d > 0) return 0;
     }
@@ -230,6 +243,18 @@ uint8_t EvaluaAlternancia(TSesion* s, int c, uint8_t nivel)
     if (nivel == 2) return (a1 || b1) ? 0 : 2;
     if (nivel == 1) return fuerte ? 0 : 1;
     return 2;
+}
+
+bool CodigosEvaluables(const char* codigos)
+{
+    if (!codigos) return false;
+    for (int k = 0; k < 10; ++k) {
+        const char* cod = codigos + 4 * k;
+        if (cod[0] == 0) continue;
+        if ((cod[0] >= '1' && cod[0] <= '9' && EsMarca(cod[1])) || cod[1] == 'I' || cod[1] == 'B')
+            return true;
+    }
+    return false;
 }
 
 int EvaluaMacrosCuadro(const int32_t* ocupacion, const char* codigos, int celda, uint8_t tipoMinimo)

@@ -18,6 +18,9 @@ int EvaluaMacrosCuadro(const int32_t* ocupacion, const char* codigos, int celda,
 // The same on the session's own grid, where only cells holding a session of
 // the session's subject line count as occupied.
 int EvaluaMacrosSesion(TSesion* s, const char* codigos, int celda, uint8_t tipoMinimo);
+// false when none of the ten codes is a count, block or pair code: then
+// EvaluaMacrosCuadro and EvaluaMacrosSesion answer 0 whatever the grid and cell.
+bool CodigosEvaluables(const char* codigos);
 // How far the codes are from being met by the timetable as it stands.
 int CuentaMacrosIncumplidas(const int32_t* ocupacion, const char* codigos);
 

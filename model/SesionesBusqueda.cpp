@@ -1,5 +1,8 @@
 #include "model/SesionesBusqueda.h"
 
+#include "model/Anillos.h"
+#include "model/CachesBusqueda.h"
+
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -46,6 +49,7 @@ struct IndiceLineas
     bool valido = false;
     const TSesion* sesiones = nullptr;
     int ultima = -2;
+    uint32_t epoca = 0;          // during a run: the epoch it was built in
     std::vector<int32_t> inicio; // per line: first position in `lista`; size MaxLineasAsig + 1
     std::vector<int32_t> lista;
 
@@ -53,6 +57,7 @@ struct IndiceLineas
     {
         sesiones = Sesiones;
         ultima = UltimaSesion;
+        epoca = EpocaCachesBusqueda();
         inicio.assign(MaxLineasAsig + 1, 0);
         lista.clear();
         const int fin = UltimaSesion < MaxSesiones ? UltimaSesion : MaxSesiones - 1;
@@ -84,7 +89,9 @@ const int32_t* SesionesDeLinea(int linea, int& n)
     n = 0;
     if (!IndiceValido(linea, MaxLineasAsig) || !Sesiones) return nullptr;
     IndiceLineas& ix = indiceLineas;
-    if (!ix.valido || ix.sesiones != Sesiones || ix.ultima != UltimaSesion) ix.Construye();
+    if (!ix.valido || ix.sesiones != Sesiones || ix.ultima != UltimaSesion ||
+        (CachesBusquedaActivas() && ix.epoca != EpocaCachesBusqueda()))
+        ix.Construye();
     for (int intento = 0; intento < 2; ++intento) {
         const int32_t* p = ix.lista.data() + ix.inicio[linea];
         const int k = ix.inicio[linea + 1] - ix.inicio[linea];
@@ -129,6 +136,7 @@ int AnillosEquivalentes(int a, int b)
     if (a < 0 || b < 0) return 0;
     if (a == b) return 1;
     if (!SesionValida(a) || !SesionValida(b)) return 0;
+    if (const int r = AnillosEquivalentesGuardado(a, b); r >= 0) return r;
     int x = a;
     for (int pasos = 0; pasos < MaxPasosAnillo; ++pasos) {
         const TSesion& sx = Sesiones[x];
@@ -169,6 +177,7 @@ int AnilloSiguiente(int n)
 
 int CuentaSinColocar(int desde)
 {
+    if (const int k = SinColocarDesde(desde); k >= 0) return k; // kept during a run
     int n = 0;
     for (int i = desde < 0 ? 0 : desde; i <= UltimaSesion && i < MaxSesiones; ++i)
         if (LineaReal(Sesiones[i]) && Sesiones[i].Posicion == -1) ++n;

@@ -41,6 +41,8 @@ FuncionBomba InstalaBomba(FuncionBomba f)
 void Bombea()
 {
     Estado& e = E();
+    // Without a pump (a headless run) there is nothing to run: no clock to read.
+    if (!e.bomba) return;
     auto ahora = Ahora();
     if (ahora - e.ultimo < IntervaloBombeo) return;
     e.ultimo = ahora;

@@ -1,0 +1,128 @@
+#include "model/CachesBusqueda.h"
+
+#include <algorithm>
+#include <vector>
+
+uint32_t EpocaCachesBusquedaActiva = 0;
+bool CachesBusquedaDesactivadas = false;
+uint32_t EpocaSinColocar = 0;
+
+namespace {
+
+int Abiertos = 0;
+int Suspendidos = 0;
+// Starts at 1: a fact stamped 0 (never computed) is never taken as valid.
+uint32_t Epoca = 1;
+
+void Actualiza()
+{
+    EpocaCachesBusquedaActiva = Abiertos > 0 && Suspendidos == 0 && !CachesBusquedaDesactivadas ? Epoca : 0;
+}
+
+} // namespace
+
+uint32_t EpocaCachesBusqueda()
+{
+    return Epoca;
+}
+
+void InvalidaCachesBusqueda()
+{
+    if (++Epoca == 0) Epoca = 1;
+    Actualiza();
+}
+
+AmbitoCachesBusqueda::AmbitoCachesBusqueda()
+{
+    ++Abiertos;
+    InvalidaCachesBusqueda();
+}
+
+AmbitoCachesBusqueda::~AmbitoCachesBusqueda()
+{
+    --Abiertos;
+    InvalidaCachesBusqueda();
+}
+
+SuspendeCachesBusqueda::SuspendeCachesBusqueda()
+{
+    ++Suspendidos;
+    InvalidaCachesBusqueda();
+}
+
+SuspendeCachesBusqueda::~SuspendeCachesBusqueda()
+{
+    --Suspendidos;
+    InvalidaCachesBusqueda();
+}
+
+// ---- unplaced sessions ----
+
+namespace {
+
+// The unplaced sessions (a real line, Posicion -1) by index, counted in a
+// Fenwick tree during a run: built when an epoch starts, kept up to date by
+// the placement and removal of members (the only writers of Posicion while
+// the sessions keep their layout).
+struct SinColocar
+{
+    uint32_t epoca = 0; // the epoch the tree belongs to; 0 none
+    int n = 0;          // sessions 0 .. n-1
+    std::vector<int32_t> arbol;
+};
+
+SinColocar& SC()
+{
+    static SinColocar s;
+    return s;
+}
+
+bool Pendiente(const TSesion& s)
+{
+    return LineaReal(s) && s.Posicion == -1;
+}
+
+void SumaPendiente(SinColocar& s, int i, int d)
+{
+    for (int k = i + 1; k <= s.n; k += k & -k)
+        s.arbol[static_cast<size_t>(k)] += d;
+}
+
+} // namespace
+
+void NotaPosicionSesion(int i, const TSesion& m, int32_t antes)
+{
+    SinColocar& s = SC();
+    if (s.epoca == 0 || s.epoca != EpocaCachesBusqueda() || !CachesBusquedaActivas() || i >= s.n) return;
+    const bool era = LineaReal(m) && antes == -1, es = Pendiente(m);
+    if (era != es) SumaPendiente(s, i, es ? 1 : -1);
+}
+
+int SinColocarDesde(int desde)
+{
+    if (!CachesBusquedaActivas() || !Sesiones) return -1;
+    SinColocar& s = SC();
+    const uint32_t epoca = EpocaCachesBusqueda();
+    const int n = std::min(UltimaSesion, MaxSesiones - 1) + 1;
+    if (s.epoca != epoca || s.n != n) {
+        s.epoca = 0;
+        EpocaSinColocar = 0;
+        s.n = std::max(n, 0);
+        s.arbol.assign(static_cast<size_t>(s.n) + 1, 0);
+        for (int i = 0; i < s.n; ++i) {
+            s.arbol[static_cast<size_t>(i) + 1] += Pendiente(Sesiones[i]) ? 1 : 0;
+            const int padre = (i + 1) + ((i + 1) & -(i + 1));
+            if (padre <= s.n) s.arbol[static_cast<size_t>(padre)] += s.arbol[static_cast<size_t>(i) + 1];
+        }
+        s.epoca = epoca;
+        EpocaSinColocar = epoca;
+    }
+    auto prefijo = [&](int k) { // sessions 0 .. k-1
+        int t = 0;
+        for (; k > 0; k -= k & -k)
+            t += s.arbol[static_cast<size_t>(k)];
+        return t;
+    };
+    const int d = std::clamp(desde, 0, s.n);
+    return prefijo(s.n) - prefijo(d);
+}

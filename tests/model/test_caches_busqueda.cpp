@@ -1,0 +1,345 @@
+// The facts a run keeps (model/CachesBusqueda.h) answer exactly as the walks
+// and merges they replace: on a synthetic school, every answer is taken once
+// outside a run and once inside one, and they must be equal.
+#include "common/EscuelaSintetica.h"
+#include "common/GeneracionPrueba.h"
+
+#include "common/EscuelaPrueba.h"
+#include "model/Anillos.h"
+#include "model/Arbol.h"
+#include "model/CachesBusqueda.h"
+#include "model/Claves.h"
+#include "model/Colocacion.h"
+#include "model/Condiciones.h"
+#include "model/Estado.h"
+#include "model/Horas.h"
+#include "model/Preferencias.h"
+#include "model/PruebaCelda.h"
+#include "model/SesionesBusqueda.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace {
+
+// A school with connections, two-hour sessions, teachers still to be chosen,
+// prohibited, preferred and unpreferred cells and codes, part of it placed.
+class CachesBusquedaT : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        escuela::Parametros p;
+        p.grupos = 12;
+        p.profes = 26;
+        p.aulas = 14;
+        p.conexiones = 8;
+        p.indeterminados = 3;
+        p.horas = 7;
+        resumen = escuela::Genera(p);
+        escuela::PreparaArraysNumerar(horas, pond);
+        std::mt19937 rng(5);
+        const int celdas = CeldasSemana();
+        for (int t = 0; t < NumProfes; ++t)
+            for (int k = 0; k < 4; ++k)
+                Profes[t].Cuadro[rng() % celdas] = "zpoad"[rng() % 5];
+        for (int g = 0; g < NumGrupos; g += 3)
+            Grupos[g].Cuadro[rng() % celdas] = 'o';
+        // Fixed rings, and rings the search has moved.
+        for (size_t k = 0; k < resumen.cabezas.size(); k += 7)
+            RecorreAnillo(resumen.cabezas[k],
+                          [&](int, TSesion& m) { m.Marcas |= k % 14 ? MarcaFija : MarcaBusqueda; });
+        std::memcpy(LineasAsig[2].PREF, "@x02", 4);
+        std::memcpy(Profes[1].PREF, "2p02", 4); // a count code: read against the occupancy
+        ParamGen.Poniendo = 1;
+    }
+    void TearDown() override
+    {
+        escuela::SueltaArraysNumerar();
+        LiberaArraysBusqueda();
+        escuela::RestauraGlobales();
+        LiberaModelo();
+        CreaModelo();
+    }
+
+    std::vector<int> Indices() const
+    {
+        std::vector<int> v{-1, MaxSesiones, MaxSesiones + 3};
+        for (int i = 0; i <= UltimaSesion + 2; ++i)
+            v.push_back(i);
+        return v;
+    }
+
+    escuela::Resumen resumen;
+    std::vector<int32_t> horas;
+    std::vector<uint8_t> pond;
+};
+
+struct Respuestas
+{
+    std::vector<int> cabezas, mismos, equivalentes;
+    bool operator==(const Respuestas&) const = default;
+};
+
+Respuestas Anillos(const std::vector<int>& indices)
+{
+    Respuestas r;
+    for (int i : indices) {
+        r.cabezas.push_back(BuscaCabezaAnillo(i));
+        for (int j : indices) {
+            r.mismos.push_back(MismoAnillo(i, j));
+            r.equivalentes.push_back(AnillosEquivalentes(i, j));
+        }
+    }
+    return r;
+}
+
+TEST_F(CachesBusquedaT, RingFactsAnswerAsTheWalks)
+{
+    const std::vector<int> indices = Indices();
+    const Respuestas fuera = Anillos(indices);
+    AmbitoCachesBusqueda caches;
+    ASSERT_TRUE(CachesBusquedaActivas());
+    ASSERT_NE(FichaDeAnillo(resumen.cabezas[0]), nullptr);
+    EXPECT_EQ(Anillos(indices), fuera);
+}
+
+TEST_F(CachesBusquedaT, ARingWhoseWalkIsNoCycleIsWalked)
+{
+    // A member that leads into another ring, and one that leads out of the sessions.
+    const int a = resumen.cabezas[3], b = resumen.cabezas[7];
+    Sesiones[a].Siguiente = b;
+    Sesiones[resumen.cabezas[5]].Siguiente = MaxSesiones + 1;
+    const std::vector<int> indices = Indices();
+    const Respuestas fuera = Anillos(indices);
+    AmbitoCachesBusqueda caches;
+    EXPECT_EQ(FichaDeAnillo(a), nullptr);
+    EXPECT_EQ(Anillos(indices), fuera);
+}
+
+TEST_F(CachesBusquedaT, CandidateGridsAreTheMergedGrids)
+{
+    auto todas = [] {
+        std::vector<std::string> v;
+        char cuadro[MaxCeldasSemana];
+        for (int l = 0; l < NumLineasAsig; ++l) {
+            CuadroCandidatas(l, cuadro);
+            v.emplace_back(cuadro, MaxCeldasSemana);
+        }
+        return v;
+    };
+    const std::vector<std::string> fuera = todas();
+    char esperado[MaxCeldasSemana];
+    std::memset(esperado, '.', sizeof esperado);
+    CalculaCuadroAsig(&LineasAsig[0], esperado, 0);
+    CalculaCuadroAsig(&LineasAsig[0], esperado, 1);
+    EXPECT_EQ(fuera[0], std::string(esperado, MaxCeldasSemana));
+    AmbitoCachesBusqueda caches;
+    EXPECT_EQ(todas(), fuera);
+    EXPECT_EQ(todas(), fuera) << "kept";
+    // What changes the data drops what was kept.
+    Profes[LineasAsig[1].IdProf < INDETERMINADO ? LineasAsig[1].IdProf : 0].Cuadro[0] = 'z';
+    InvalidaCachesBusqueda();
+    char cuadro[MaxCeldasSemana];
+    CuadroCandidatas(1, cuadro);
+    std::memset(esperado, '.', sizeof esperado);
+    CalculaCuadroAsig(&LineasAsig[1], esperado, 0);
+    CalculaCuadroAsig(&LineasAsig[1], esperado, 1);
+    EXPECT_EQ(std::memcmp(cuadro, esperado, MaxCeldasSemana), 0);
+}
+
+TEST_F(CachesBusquedaT, PreferenceAnswersAreTheComputedOnes)
+{
+    auto todas = [] {
+        std::vector<int> v;
+        for (int prohib = 0; prohib < 2; ++prohib)
+            for (int8_t f = 0; f < 3; ++f) {
+                ParamGen.Prohib = static_cast<int8_t>(prohib);
+                for (int i = 0; i <= UltimaSesion; ++i)
+                    for (int a = 0; a < CeldasSemana(); a += 2)
+                        v.push_back(CompruebaPreferencias(&Sesiones[i], a, f));
+            }
+        ParamGen.Prohib = 1;
+        return v;
+    };
+    const std::vector<int> fuera = todas();
+    AmbitoCachesBusqueda caches;
+    EXPECT_EQ(todas(), fuera);
+    EXPECT_EQ(todas(), fuera) << "kept";
+}
+
+TEST_F(CachesBusquedaT, TheUnplacedCountFollowsPlacementsAndRemovals)
+{
+    auto cuenta = [](int desde) {
+        int n = 0;
+        for (int i = desde < 0 ? 0 : desde; i <= UltimaSesion && i < MaxSesiones; ++i)
+            if (LineaReal(Sesiones[i]) && Sesiones[i].Posicion == -1) ++n;
+        return n;
+    };
+    AmbitoCachesBusqueda caches;
+    std::mt19937 rng(3);
+    for (int paso = 0; paso < 200; ++paso) {
+        const int h = resumen.cabezas[rng() % resumen.cabezas.size()];
+        if (Sesiones[h].Posicion >= 0)
+            QuitaAnillo(h);
+        else
+            ColocaAnillo(h, static_cast<int>(rng() % static_cast<unsigned>(CeldasSemana() / 2)) * 2);
+        const int desde = static_cast<int>(rng() % static_cast<unsigned>(UltimaSesion + 3)) - 1;
+        ASSERT_EQ(CuentaSinColocar(desde), cuenta(desde)) << "step " << paso;
+    }
+}
+
+TEST_F(CachesBusquedaT, CleaningWhatTheSearchTouchedIsTheFullCleaning)
+{
+    AmbitoCachesBusqueda caches;
+    LimpiaMarcasBusqueda(); // the full cleaning: what follows is noted
+    std::mt19937 rng(9);
+    for (int paso = 0; paso < 120; ++paso) {
+        const int h = resumen.cabezas[rng() % resumen.cabezas.size()];
+        if (rng() % 3 == 0)
+            MarcaEnArbol(h);
+        else if (rng() % 2 == 0)
+            DesmarcaEnArbol(h);
+        else if (Sesiones[h].Posicion >= 0)
+            QuitaAnillo(h); // rooms' freed cells become -2
+        else
+            ColocaAnillo(h, static_cast<int>(rng() % static_cast<unsigned>(CeldasSemana() / 2)) * 2);
+    }
+    // The full cleaning on a copy...
+    std::vector<uint8_t> marcas;
+    for (int i = 0; i <= UltimaSesion; ++i)
+        marcas.push_back(Sesiones[i].Marcas & (MarcaFija | MarcaMarcada));
+    std::vector<std::vector<int32_t>> aulas;
+    for (int r = 0; r < NumAulas; ++r) {
+        std::vector<int32_t> o(Aulas[r].Ocupacion, Aulas[r].Ocupacion + MaxCeldasSemana);
+        if (Aulas[r].Id != VACIO)
+            for (int c = 0; c < CeldasSemana(); ++c)
+                if (o[static_cast<size_t>(c)] < 0) o[static_cast<size_t>(c)] = -1;
+        aulas.push_back(o);
+    }
+    // ... and the one on what was touched.
+    LimpiaMarcasBusqueda();
+    for (int i = 0; i <= UltimaSesion; ++i)
+        ASSERT_EQ(Sesiones[i].Marcas, marcas[static_cast<size_t>(i)]) << i;
+    for (int r = 0; r < NumAulas; ++r)
+        ASSERT_EQ(std::vector<int32_t>(Aulas[r].Ocupacion, Aulas[r].Ocupacion + MaxCeldasSemana),
+                  aulas[static_cast<size_t>(r)])
+            << r;
+}
+
+TEST_F(CachesBusquedaT, CellTestsAnswerAsWithoutKeptFacts)
+{
+    // Every cell of every ring, with everything the cell test writes.
+    auto todas = [this] {
+        std::vector<int> v;
+        int lista[MaxDesplazados];
+        for (int nivel = 0; nivel < 3; ++nivel)
+            for (int h : resumen.cabezas)
+                for (int c = 0; c < CeldasSemana(); c += 2) {
+                    v.push_back(PruebaCelda(h, c, static_cast<int8_t>(nivel), static_cast<int8_t>(nivel),
+                                            static_cast<int8_t>(nivel), static_cast<int8_t>(nivel), lista));
+                    v.insert(v.end(), lista, lista + MaxDesplazados);
+                    RecorreAnillo(h, [&](int, TSesion& m) {
+                        v.push_back(m.IdAulaElegida);
+                        v.push_back(m.IdProfElegido);
+                    });
+                }
+        return v;
+    };
+    // Both passes start from the same sessions and work arrays.
+    const std::vector<TSesion> sesiones(Sesiones, Sesiones + UltimaSesion + 1);
+    ReservaArraysBusqueda(NumAulas, NumProfes);
+    const std::vector<int> fuera = todas();
+    std::copy(sesiones.begin(), sesiones.end(), Sesiones);
+    ReservaArraysBusqueda(NumAulas, NumProfes);
+    AmbitoCachesBusqueda caches;
+    EXPECT_EQ(todas(), fuera);
+}
+
+} // namespace
+
+namespace gen_prueba {
+namespace {
+
+class CachesGeneracion : public ConGeneracion, protected ConRun
+{
+  protected:
+    void TearDown() override
+    {
+        CachesBusquedaDesactivadas = false;
+        ConGeneracion::TearDown();
+    }
+    // Every session's cell and choices after a run of `modo` at depth 3.
+    std::vector<int> Corre(bool caches, TModoGeneracion modo)
+    {
+        CachesBusquedaDesactivadas = !caches;
+        Potencia = 3;
+        InterfazPrueba ui;
+        GeneraHorario(modo, ui);
+        std::vector<int> v;
+        for (int i = 0; i <= UltimaSesion; ++i) {
+            v.push_back(Sesiones[i].Posicion);
+            v.push_back(Sesiones[i].IdAulaElegida);
+            v.push_back(Sesiones[i].IdProfElegido);
+            v.push_back(Sesiones[i].Marcas);
+        }
+        return v;
+    }
+    plat::Contestador contesta{plat::Respuesta::Si};
+};
+
+TEST_F(CachesGeneracion, ARunPlacesTheSameWithAndWithoutKeptFacts)
+{
+    for (const bool avanzada : {false, true}) {
+        SCOPED_TRACE(avanzada ? "advanced" : "basic");
+        ParamGen.Avanzada = avanzada ? 1 : 0;
+        tvtest::CreaEscuelaGeneracion();
+        const std::vector<int> sin = Corre(false, TModoGeneracion::PonerTodas);
+        tvtest::CreaEscuelaGeneracion();
+        const std::vector<int> con = Corre(true, TModoGeneracion::PonerTodas);
+        EXPECT_EQ(con, sin);
+        // A moving mode on that timetable.
+        ParamGen.ContigDesde = ParamGen.PrefDesde = 2;
+        const std::vector<int> mueveCon = Corre(true, TModoGeneracion::MoverNoCondic);
+        tvtest::CreaEscuelaGeneracion();
+        ParamGen.ContigDesde = ParamGen.PrefDesde = 0;
+        Corre(false, TModoGeneracion::PonerTodas);
+        ParamGen.ContigDesde = ParamGen.PrefDesde = 2;
+        EXPECT_EQ(Corre(false, TModoGeneracion::MoverNoCondic), mueveCon);
+        ReiniciaParamGen();
+    }
+}
+
+} // namespace
+} // namespace gen_prueba
+
+namespace {
+
+TEST(HorasClaseTodas, EveryRecordAtOnceAsOneByOne)
+{
+    tvtest::CreaEscuelaGeneracion();
+    RecalcularClaves = 1;
+    ASSERT_TRUE(AsignaClaves());
+    for (uint8_t tipo = 1; tipo <= 3; ++tipo) {
+        const int n = tipo == 1 ? NumGrupos : tipo == 2 ? NumProfes : NumAulas;
+        std::vector<int32_t> todas(static_cast<size_t>(n), -7);
+        CuentaHorasClaseTodas(tipo, todas.data(), n);
+        const TEntidad* e = tipo == 1 ? Grupos : tipo == 2 ? Profes : Aulas;
+        bool alguna = false;
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(todas[static_cast<size_t>(i)], e[i].Id != VACIO ? CuentaHorasClase(tipo, i) : -7)
+                << int(tipo) << " " << i;
+            alguna = alguna || todas[static_cast<size_t>(i)] > 0;
+        }
+        EXPECT_TRUE(alguna);
+    }
+    LiberaModelo();
+    CreaModelo();
+    ReiniciaEstado();
+}
+
+} // namespace
