@@ -94,13 +94,18 @@ class TMarcoSoluc : public QWidget
         QWidget* pagina = nullptr;
         TRejillaDibujo* rejilla = nullptr;
         QLabel* abrev = nullptr;
-        QLabel* nombre = nullptr;
+        QLabel* nombre = nullptr; // teachers and rooms
+        // Groups: TURNO, NIVEL, CURSO, GRUPO.
+        std::array<QLabel*, 4> partesGrupo{};
     };
     QWidget* CreaPaginaVista(int vista);
     void AbreTablas();
     void RellenaFilas(TTipoEntidades tipo);
     void MuestraFila(TTipoEntidades tipo);
     void FijaBotones();
+    // The page of a kind that is shown (its single or all-entity view) takes
+    // the focus: its grid.
+    void EnfocaPagina(TTipoEntidades tipo);
     TEstadoVista EstadoDe(int vista) const;
 
     int slot_;
