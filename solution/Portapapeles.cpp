@@ -33,10 +33,14 @@ std::string Abrev(const TEntidad& e)
 int EntidadDeSesion(const TSesion& s, TTipoEntidades tipo)
 {
     switch (tipo) {
-    case TTipoEntidades::Profes: return ProfDeSesion(s);
-    case TTipoEntidades::Grupos: return GrupoDeSesion(s);
-    case TTipoEntidades::Aulas: return AulaDeSesion(s);
-    default: return VACIO;
+    case TTipoEntidades::Profes:
+        return ProfDeSesion(s);
+    case TTipoEntidades::Grupos:
+        return GrupoDeSesion(s);
+    case TTipoEntidades::Aulas:
+        return AulaDeSesion(s);
+    default:
+        return VACIO;
     }
 }
 
@@ -53,9 +57,9 @@ int LineasMitad(const TFormatoCelda& f, int mitad)
 int AnchoItem(const char* codigo, bool acumula)
 {
     static const std::pair<const char*, int> anchos[] = {
-        {"Pref", 1}, {"Hora", 5}, {"Dura", 5}, {"As4", 4}, {"As8", 8}, {"As40", 40}, {"Pr4", 4},
-        {"Pr40", 40}, {"Dep", 40}, {"Gr", 4}, {"Tur", 1}, {"Niv", 5}, {"Cur", 3}, {"Gru", 2},
-        {"Au4", 4}, {"Au40", 40}, {"Edif", 2}, {"Con", 3}, {"NAI", 3}};
+        {"Pref", 1},  {"Hora", 5},  {"Dura", 5}, {"As4", 4}, {"As8", 8}, {"As40", 40}, {"Pr4", 4},
+        {"Pr40", 40}, {"Dep", 40},  {"Gr", 4},   {"Tur", 1}, {"Niv", 5}, {"Cur", 3},   {"Gru", 2},
+        {"Au4", 4},   {"Au40", 40}, {"Edif", 2}, {"Con", 3}, {"NAI", 3}};
     for (const auto& [c, a] : anchos)
         if (strcasecmp(codigo, c) == 0) return acumula && strcasecmp(c, "Gru") == 0 ? 10 : a;
     return 0;
@@ -78,24 +82,14 @@ bool ItemPresente(const char* codigo, const TSesion& s, int linea)
     return false;
 }
 
-// What a copy reads once: the view, its entities, and the free texts of the
-// kind by cell of the week.
+// What a copy reads once: the view, its entities and the free texts of the kind.
 class Copia
 {
   public:
     Copia(const TEstadoVista& e, const TOpcionesClip& o)
-        : e_(e), o_(o), f_(*e.Formato), arr_(ArrayEntidades(e.Entidades)), num_(NumEntidades(e.Entidades))
+        : e_(e), o_(o), f_(*e.Formato), arr_(ArrayEntidades(e.Entidades)), num_(NumEntidades(e.Entidades)),
+          textos_(TextosLibresPorCelda(e.Entidades))
     {
-        textos_.resize(MaxCeldasSemana);
-        if (!TextosLibres || !arr_) return;
-        for (int i = 0; i < MaxTextosLibres; ++i) {
-            const TTextoLibre& t = TextosLibres[i];
-            if (!IndiceValido(t.Posicion, MaxCeldasSemana)) continue;
-            const int id = e_.Entidades == TTipoEntidades::Profes   ? t.IdProf
-                           : e_.Entidades == TTipoEntidades::Grupos ? t.IdGrupo
-                                                                    : t.IdAula;
-            if (id != VACIO) textos_[static_cast<size_t>(t.Posicion)].emplace_back(id, i);
-        }
     }
 
     bool Valida() const { return arr_ && num_ > 0 && e_.Formato && e_.Entidad >= 0; }
@@ -115,7 +109,8 @@ class Copia
             if (!o_.Lista.empty() && !EnListaAbreviaturas(o_.Lista, abrev)) continue;
             if (o_.SoloActual && abrev != actual) continue;
             if (!o_.Depart.empty() && e_.Entidades == TTipoEntidades::Profes &&
-                !plat::IgualesSinCaso(SinBlancosFinales(Campo(arr_[i].Texto2, sizeof arr_[i].Texto2)), o_.Depart))
+                !plat::IgualesSinCaso(SinBlancosFinales(Campo(arr_[i].Texto2, sizeof arr_[i].Texto2)),
+                                      o_.Depart))
                 continue;
             f(i);
         }
@@ -132,13 +127,14 @@ class Copia
                           ? en.Ocupacion[pos]
                           : -1;
         if (s < 0) {
-            const int t = TextoLibreEn(pos, entidad);
+            const int t = TextoLibreEnCelda(textos_, pos, entidad);
             if (t >= 0 && linea < 5)
                 out += Campo(TextosLibres[t].Lineas[linea], sizeof TextosLibres[t].Lineas[linea]);
             out += '\t';
             return;
         }
-        if (TextoCeldaPortapapeles(e_, entidad, s, out, '\t', ' ', linea, hueco, dia) != CeldaEscrita) out += '\t';
+        if (TextoCeldaPortapapeles(e_, entidad, s, out, '\t', ' ', linea, hueco, dia) != CeldaEscrita)
+            out += '\t';
     }
 
     static void FinDeLinea(std::string& out)
@@ -156,14 +152,7 @@ class Copia
     int num_;
 
   private:
-    int TextoLibreEn(int pos, int entidad) const
-    {
-        if (!IndiceValido(pos, MaxCeldasSemana)) return -1;
-        for (const auto& [id, i] : textos_[static_cast<size_t>(pos)])
-            if (id == entidad) return i;
-        return -1;
-    }
-    std::vector<std::vector<std::pair<int, int>>> textos_;
+    TTextosPorCelda textos_;
 };
 
 std::string TextoHora(int p)

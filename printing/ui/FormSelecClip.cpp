@@ -20,12 +20,10 @@ namespace {
 
 QString Sufijo(const QString& pagina)
 {
-    static const char* const sufijos[][2] = {{"TabProfe", " de profesores"},
-                                             {"TabGrupo", " de grupos"},
-                                             {"TabAula", " de horarios de aulas"},
-                                             {"TabProfes", " de horarios de profesores"},
-                                             {"TabGrupos", " de horarios de grupos"},
-                                             {"TabAulas", " de horarios de aulas"}};
+    static const char* const sufijos[][2] = {
+        {"TabProfe", " de profesores"},          {"TabGrupo", " de grupos"},
+        {"TabAula", " de horarios de aulas"},    {"TabProfes", " de horarios de profesores"},
+        {"TabGrupos", " de horarios de grupos"}, {"TabAulas", " de horarios de aulas"}};
     for (const auto& s : sufijos)
         if (pagina == QLatin1String(s[0])) return QString::fromLatin1(s[1]);
     return {};
@@ -120,9 +118,14 @@ TFormSelecClip::TFormSelecClip(const QString& pagina, QWidget* owner) : QDialog(
     EdDepart->setVisible(profes);
 
     CBMarcas = Casilla(Draw3D1, "CBMarcas",
-                       "A\xF1" "adir marcas de principio y fin de horario (para macro AutoDoc)", true);
+                       "A\xF1"
+                       "adir marcas de principio y fin de horario (para macro AutoDoc)",
+                       true);
     CBIdent = Casilla(Draw3D1, "CBIdent", "Incluir identificador de cada horario", false);
-    CBDias = Casilla(Draw3D1, "CBDias", "Poner encabezamiento de d\xED" "as", false);
+    CBDias = Casilla(Draw3D1, "CBDias",
+                     "Poner encabezamiento de d\xED"
+                     "as",
+                     false);
     CBHoras = Casilla(Draw3D1, "CBHoras", "Poner encabezamiento de horas", false);
     for (QCheckBox* c : {CBMarcas, CBIdent, CBDias, CBHoras})
         col->addWidget(c);

@@ -13,9 +13,8 @@ TEST(NumeroTexto, LeadingDigitsAfterBlanksElseZero)
     {
         const char* texto;
         int valor;
-    } casos[] = {{"", 0},         {"   ", 0},     {"7", 7},      {"  12", 12},     {"3a", 3},
-                 {"12 5", 12},    {"a3", 0},      {"-4", 0},     {"+4", 0},        {"\t9", 9},
-                 {"007", 7},      {"99999999999", INT_MAX}};
+    } casos[] = {{"", 0},   {"   ", 0}, {"7", 7},  {"  12", 12}, {"3a", 3},  {"12 5", 12},
+                 {"a3", 0}, {"-4", 0},  {"+4", 0}, {"\t9", 9},   {"007", 7}, {"99999999999", INT_MAX}};
     for (const auto& c : casos)
         EXPECT_EQ(EnteroInicial(c.texto), c.valor) << '"' << c.texto << '"';
 }
@@ -40,7 +39,7 @@ TEST(SeleccionClip, TheRangeNeedsBothEndsFromOne)
     {
         const char *desde, *hasta;
         bool rango;
-    } casos[] = {{"3", "5", true}, {"3", "", false}, {"", "5", false}, {"0", "5", false},
+    } casos[] = {{"3", "5", true}, {"3", "", false},  {"", "5", false},  {"0", "5", false},
                  {"1", "1", true}, {"x", "2", false}, {" 2", "4 ", true}};
     for (const auto& c : casos) {
         TCamposSeleccionClip campos;

@@ -98,23 +98,21 @@ TEST_F(Portapapeles, OneTeachersWeekWithMarkersIdentifierAndBothHeadings)
     TOpcionesClip o;
     o.SoloActual = true;
     o.Marcas = o.Ident = o.Dias = o.Horas = true;
-    EXPECT_EQ(TextoHorariosPortapapeles(Vista(1, p1), o),
-              "QINICIO\t\t\t\t\n"
-              "P1\t\t\t\t\n"
-              "\tLunes\tMartes\tMiercoles\tJueves\tViernes\n"
-              "1\tMAT  1A  \t\t\t\t\n"
-              "2\t\t\tGuardia\t\t\n"
-              "QFIN\t\t\t\t\n"
-              "\t\t\t\t\n");
+    EXPECT_EQ(TextoHorariosPortapapeles(Vista(1, p1), o), "QINICIO\t\t\t\t\n"
+                                                          "P1\t\t\t\t\n"
+                                                          "\tLunes\tMartes\tMiercoles\tJueves\tViernes\n"
+                                                          "1\tMAT  1A  \t\t\t\t\n"
+                                                          "2\t\t\tGuardia\t\t\n"
+                                                          "QFIN\t\t\t\t\n"
+                                                          "\t\t\t\t\n");
     // Two lines a cell: the free text's second line, nothing more of the session.
     f.NumLineas = 2;
     o.Marcas = o.Ident = o.Dias = false;
-    EXPECT_EQ(TextoHorariosPortapapeles(Vista(1, p1), o),
-              "1\tMAT  1A  \t\t\t\t\n"
-              "\t\t\t\t\t\n"
-              "2\t\t\tGuardia\t\t\n"
-              "\t\t\tPatio\t\t\n"
-              "\t\t\t\t\n");
+    EXPECT_EQ(TextoHorariosPortapapeles(Vista(1, p1), o), "1\tMAT  1A  \t\t\t\t\n"
+                                                          "\t\t\t\t\t\n"
+                                                          "2\t\t\tGuardia\t\t\n"
+                                                          "\t\t\tPatio\t\t\n"
+                                                          "\t\t\t\t\n");
 }
 
 TEST_F(Portapapeles, WithoutACurrentEntityNothingIsCopied)
@@ -150,7 +148,7 @@ TEST_F(Portapapeles, TheRangeCountsNonEmptyRecordsInSingleViewsAndEveryRecordInW
     // The empty record is number 3 of the whole view: P3 is 4, P4 is 5.
     f.HoraHasta = 1;
     EXPECT_EQ(TextoCuadroPortapapeles(Vista(4), o), "Eva Sanz\t\t\t\t\t\t\n"
-                                                     "Jon Vidal\t\t\t\t\t\t\n");
+                                                    "Jon Vidal\t\t\t\t\t\t\n");
     // A range needs both ends.
     o.Desde = 0;
     EXPECT_EQ(Identificados(TextoHorariosPortapapeles(Vista(1), o)).size(), 5u);
@@ -171,15 +169,14 @@ TEST_F(Portapapeles, AWholeViewWithBothHeadingsAndNames)
     TOpcionesClip o = Sin();
     o.Dias = o.Horas = true;
     o.Lista = ListaAbreviaturas("P1,P5");
-    EXPECT_EQ(TextoCuadroPortapapeles(Vista(4), o),
-              "\tLunes\t\tMartes\t\tMiercoles\t\tJueves\t\tViernes\t\n"
-              "\t1\t2\t1\t2\t1\t2\t1\t2\t1\t2\n"
-              "Ana Ruiz\tMAT  1A  \t\t\t\t\tGuardia\t\t\t\t\t\n"
-              "Sara Mu\xF1oz\t\t\t\t\t\t\t\t\tLEN  1B  \t\t\n");
+    EXPECT_EQ(TextoCuadroPortapapeles(Vista(4), o), "\tLunes\t\tMartes\t\tMiercoles\t\tJueves\t\tViernes\t\n"
+                                                    "\t1\t2\t1\t2\t1\t2\t1\t2\t1\t2\n"
+                                                    "Ana Ruiz\tMAT  1A  \t\t\t\t\tGuardia\t\t\t\t\t\n"
+                                                    "Sara Mu\xF1oz\t\t\t\t\t\t\t\t\tLEN  1B  \t\t\n");
     // Nothing passing leaves the headings.
     o.Lista = ListaAbreviaturas("ZZ");
     EXPECT_EQ(TextoCuadroPortapapeles(Vista(4), o), "\tLunes\t\tMartes\t\tMiercoles\t\tJueves\t\tViernes\t\n"
-                                                     "\t1\t2\t1\t2\t1\t2\t1\t2\t1\t2\n");
+                                                    "\t1\t2\t1\t2\t1\t2\t1\t2\t1\t2\n");
 }
 
 TEST_F(Portapapeles, HalfHourModeSplitsTheLinesOfAnHour)
@@ -192,19 +189,20 @@ TEST_F(Portapapeles, HalfHourModeSplitsTheLinesOfAnHour)
     o.Horas = true;
     o.SoloActual = true;
     EXPECT_EQ(TextoHorariosPortapapeles(Vista(1, p1), o), "1\t\t\t\t\t\n"
-                                                           "1\tMAT  1A  \t\t\t\t\n"
-                                                           "\t\t\t\t\n");
+                                                          "1\tMAT  1A  \t\t\t\t\n"
+                                                          "\t\t\t\t\n");
     f.NumLineas = 3; // two lines for the first half, one for the second
     EXPECT_EQ(TextoHorariosPortapapeles(Vista(1, p1), o), "1\t\t\t\t\t\n"
-                                                           "\t\t\t\t\t\n"
-                                                           "1\tMAT  1A  \t\t\t\t\n"
-                                                           "\t\t\t\t\n");
+                                                          "\t\t\t\t\t\n"
+                                                          "1\tMAT  1A  \t\t\t\t\n"
+                                                          "\t\t\t\t\n");
 }
 
 TEST_F(Portapapeles, CellLinesFollowTheRingMembersOfTheEntity)
 {
     // P1 teaches MAT to 1A and LEN to 1B at once on Thursday's first hour.
-    const int s = h.Anillo(HorarioDibujo::Linea(mat, g1a, p1, a1, 20), 1, {HorarioDibujo::Linea(len, g1b, p1, a1, 5)});
+    const int s =
+        h.Anillo(HorarioDibujo::Linea(mat, g1a, p1, a1, 20), 1, {HorarioDibujo::Linea(len, g1b, p1, a1, 5)});
     HorarioDibujo::Pon(s, 3, 0);
     ASSERT_EQ(Sesiones[s].Posicion, 3 * CeldasDia());
     std::memset(f.Items, 0, sizeof f.Items);

@@ -108,7 +108,9 @@ TEST(FormSelecClip, TheStepAnswersOkOrCancelWithTheTranslatedDialog)
     int traducidas = 0;
     bool captura = false;
     bool confirma = true;
-    VentanasImpresion().Traduce = [&](QWidget* w) { traducidas += qobject_cast<TFormSelecClip*>(w) != nullptr; };
+    VentanasImpresion().Traduce = [&](QWidget* w) {
+        traducidas += qobject_cast<TFormSelecClip*>(w) != nullptr;
+    };
     VentanasImpresion().Ejecuta = [&](QDialog& d) {
         auto& f = static_cast<TFormSelecClip&>(d);
         EXPECT_EQ(FormSelecClip, &f);
