@@ -9,6 +9,20 @@
 #include <cstring>
 #include <strings.h>
 
+int EntidadDeSesion(const TSesion& s, TTipoEntidades tipo)
+{
+    switch (tipo) {
+    case TTipoEntidades::Profes:
+        return ProfDeSesion(s);
+    case TTipoEntidades::Grupos:
+        return GrupoDeSesion(s);
+    case TTipoEntidades::Aulas:
+        return AulaDeSesion(s);
+    default:
+        return VACIO;
+    }
+}
+
 uint32_t ColorGuardado(int32_t valor, uint32_t defecto)
 {
     return (static_cast<uint32_t>(valor) & 0xFF000000u) ? defecto : static_cast<uint32_t>(valor);
@@ -58,20 +72,6 @@ bool LineaDeSesionReal(int s)
 {
     const TSesion* p = s >= 0 ? ObtenSesion(s) : nullptr;
     return p && LineaReal(*p);
-}
-
-int EntidadDeSesion(const TSesion& s, TTipoEntidades tipo)
-{
-    switch (tipo) {
-    case TTipoEntidades::Profes:
-        return ProfDeSesion(s);
-    case TTipoEntidades::Grupos:
-        return GrupoDeSesion(s);
-    case TTipoEntidades::Aulas:
-        return AulaDeSesion(s);
-    default:
-        return VACIO;
-    }
 }
 
 bool EsCorte(int hueco)

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+struct TSesion;
+
 // Colours, 0x00BBGGRR.
 namespace colores {
 inline constexpr uint32_t Titulo = 0x00DDD3B5; // 181, 211, 221
@@ -47,6 +49,10 @@ struct TOrdenDibujo
     std::string Texto; // Windows-1252
 };
 using TListaDibujo = std::vector<TOrdenDibujo>;
+
+// The session's effective teacher, group or room, by the view's kind
+// (VACIO when none).
+int EntidadDeSesion(const TSesion& s, TTipoEntidades tipo);
 
 // The free texts of a kind by cell of the week, as (entity, record) in
 // record order: one walk of the records for a whole view or copy.

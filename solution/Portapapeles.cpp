@@ -30,20 +30,6 @@ std::string Abrev(const TEntidad& e)
     return SinBlancosFinales(Campo(e.ABREV, sizeof e.ABREV));
 }
 
-int EntidadDeSesion(const TSesion& s, TTipoEntidades tipo)
-{
-    switch (tipo) {
-    case TTipoEntidades::Profes:
-        return ProfDeSesion(s);
-    case TTipoEntidades::Grupos:
-        return GrupoDeSesion(s);
-    case TTipoEntidades::Aulas:
-        return AulaDeSesion(s);
-    default:
-        return VACIO;
-    }
-}
-
 // Lines of a cell per half-hour: in half-hour mode the first half takes the
 // larger share of NumLineas, otherwise the first takes them all.
 int LineasMitad(const TFormatoCelda& f, int mitad)
