@@ -290,6 +290,8 @@ void AnalizaSesion(Analisis& a, int S, int C, int* lista)
             a.Aviso(d10 + TraduceTexto("SCambioEdifGrup", ", cambiar\xE1 de edificio el grupo."));
         if (conLinea && LineaConColocada(L.Linea) && EvaluaAlternancia(&L, C, 2) < 2)
             a.Aviso(TraduceTexto("SAterNoCumple", "La alternancia no se cumple para") + " " + Describe(l, 9));
+        // Without a cell there is nothing under the session to judge.
+        if (C < 0) return true;
         const std::string pref = LineaPreferencia(PruebaPreferenciasSesion(l, C), L);
         if (!pref.empty()) a.Aviso(pref);
         TextosBajoMiembro(a, L, C);

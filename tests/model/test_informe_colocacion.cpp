@@ -78,6 +78,13 @@ TEST_F(Informe, UnaCeldaLibreSinReglasNoAvisa)
     EXPECT_EQ(imposible, 0);
     EXPECT_EQ(avisos, 0);
     EXPECT_EQ(Movimientos(), (std::vector<std::vector<int>>{{SesionPorPoner, Celda(2, 1), -1}}));
+
+    // No cell: the line without day and hour, and nothing judged under it.
+    Texto(Profes, t, 0, "Guardia");
+    Profes[t].Cuadro[0] = 'x';
+    Analiza(-1);
+    EXPECT_EQ(informe.Lineas, std::vector<std::string>{"Para poner " + D(SesionPorPoner)});
+    EXPECT_EQ(avisos, 0);
 }
 
 // Two rings in the way (a two-hour session of the group, a connection of two
