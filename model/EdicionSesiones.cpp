@@ -230,7 +230,8 @@ bool HayRegistroTextoLibre()
 void AvisoTextosAgotados()
 {
     plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion,
-                         TraduceFormato("SLimTextLib", "Se ha alcanzado el l\xEDmite de textos libres disponible (%d)",
+                         TraduceFormato("SLimTextLib",
+                                        "Se ha alcanzado el l\xEDmite de textos libres disponible (%d)",
                                         MaxTextosLibres));
 }
 
@@ -261,16 +262,10 @@ bool AnilloColocado(int s)
     return Sesiones[BuscaCabezaAnillo(s)].Posicion >= 0;
 }
 
-std::string Abrev(const TEntidad* arr, int capacidad, int32_t id)
-{
-    if (!arr || id < 0 || id >= INDETERMINADO || !IndiceValido(id, capacidad)) return {};
-    return std::string(arr[id].ABREV, strnlen(arr[id].ABREV, sizeof arr[id].ABREV));
-}
-
 std::string Reasignacion(const TEntidad* arr, int capacidad, int32_t id)
 {
     if (id < 0 || id >= INDETERMINADO) return {};
-    return std::string("(") + Abrev(arr, capacidad, id) + ")";
+    return std::string("(") + AbrevDe(arr, capacidad, id) + ")";
 }
 
 std::string DiaHora(int posicion)
@@ -279,8 +274,10 @@ std::string DiaHora(int posicion)
     if (posicion < 0 || cd <= 0) return TraduceTexto("SSinColocar", "Sin colocar");
     char dia[32], hora[32];
     std::snprintf(dia, sizeof dia, ": %d, ", posicion / cd + 1);
-    std::snprintf(hora, sizeof hora, ": %1.1f", (posicion % cd + 2) * 0.5);
-    return TraduceTexto("SDia", "D\xED" "a") + dia + TraduceTexto("SHora", "Hora") + hora;
+    std::snprintf(hora, sizeof hora, ": %1.1f", HoraDeCelda(posicion));
+    return TraduceTexto("SDia", "D\xED"
+                                "a") +
+           dia + TraduceTexto("SHora", "Hora") + hora;
 }
 
 } // namespace
@@ -392,8 +389,9 @@ int PonSesionEditada(int dia, int hueco, const TEntidad* entidades, int entidad)
         const int otra = SesionIdenticaSinColocar(SesionPorPoner);
         if (otra < 0) {
             plat::MuestraMensaje(plat::TipoMensaje::Advertencia, TituloAtencion,
-                                 TraduceTexto("STodasColoc", "Todas las sesiones id\xE9nticas a la editada\\n o de la "
-                                                             "misma conexi\xF3n est\xE1n colocadas"));
+                                 TraduceTexto("STodasColoc",
+                                              "Todas las sesiones id\xE9nticas a la editada\\n o de la "
+                                              "misma conexi\xF3n est\xE1n colocadas"));
             return mrNone;
         }
         SesionPorPoner = otra;
@@ -423,7 +421,8 @@ int PonSesionEditada(int dia, int hueco, const TEntidad* entidades, int entidad)
         // A cell outside the week cannot take anything.
         if (C < 0) imposible = 1;
         if (imposible)
-            AnadeLineaInforme(informe, TraduceTexto("SImposibleColocar", "\xA1\xA1\xA1Imposible colocar la sesi\xF3n!!!"));
+            AnadeLineaInforme(
+                informe, TraduceTexto("SImposibleColocar", "\xA1\xA1\xA1Imposible colocar la sesi\xF3n!!!"));
     }
     if (imposible || avisos) r = InterfazEdicionActual().MuestraInforme(informe);
     if (imposible || r == mrCancel) {
@@ -506,11 +505,11 @@ void MuestraSesionEditada(int sesion)
                      ? std::string(NomAsig[s.IdNomAsig].ABREV,
                                    strnlen(NomAsig[s.IdNomAsig].ABREV, sizeof NomAsig[s.IdNomAsig].ABREV))
                      : std::string();
-        t.Prof = Abrev(Profes, MaxProfes, s.IdProf);
-        if (t.Prof.empty()) t.Prof = Abrev(Profes, MaxProfes, s.IdProfElegido);
-        t.Grupo = Abrev(Grupos, MaxGrupos, s.IdGrupo);
-        t.Aula = Abrev(Aulas, MaxAulas, s.IdAula);
-        if (t.Aula.empty()) t.Aula = Abrev(Aulas, MaxAulas, s.IdAulaElegida);
+        t.Prof = AbrevDe(Profes, MaxProfes, s.IdProf);
+        if (t.Prof.empty()) t.Prof = AbrevDe(Profes, MaxProfes, s.IdProfElegido);
+        t.Grupo = AbrevDe(Grupos, MaxGrupos, s.IdGrupo);
+        t.Aula = AbrevDe(Aulas, MaxAulas, s.IdAula);
+        if (t.Aula.empty()) t.Aula = AbrevDe(Aulas, MaxAulas, s.IdAulaElegida);
         const int medias = s.NumPiezas * (2 - MediasHoras);
         char num[16];
         std::snprintf(num, sizeof num, "%d", medias / 2);
@@ -533,10 +532,11 @@ void MuestraSesionEditada(int sesion)
     if (!t.Asig.empty()) {
         estado = TraduceTexto("SAsig", "Asig") + ": " + t.Asig + "  " + TraduceTexto("SGrup", "Grup") + ": " +
                  t.Grupo + rg + "  " + TraduceTexto("SProf", "Prof") + ": " + t.Prof + rp + "  " +
-                 TraduceTexto("SAula", "Aula") + ": " + t.Aula + ra + "  " + TraduceTexto("SSes", "Ses") + ": " +
-                 t.Sesiones + "  " + TraduceTexto("STipo", "Tipo") + ": " + t.Tipo + " (" + t.DiaHora + ")";
-        panel = t.Asig + " " + t.Grupo + rg + " " + t.Prof + rp + " " + t.Aula + ra + "  " + t.Sesiones + "  " +
-                t.Tipo + "  \n" + t.DiaHora;
+                 TraduceTexto("SAula", "Aula") + ": " + t.Aula + ra + "  " + TraduceTexto("SSes", "Ses") +
+                 ": " + t.Sesiones + "  " + TraduceTexto("STipo", "Tipo") + ": " + t.Tipo + " (" + t.DiaHora +
+                 ")";
+        panel = t.Asig + " " + t.Grupo + rg + " " + t.Prof + rp + " " + t.Aula + ra + "  " + t.Sesiones +
+                "  " + t.Tipo + "  \n" + t.DiaHora;
     }
     InterfazEdicionActual().MuestraTextosEditados(estado, panel);
 }
@@ -556,12 +556,12 @@ void MuestraTextoLibreEditado(int texto)
     }
     if (t.Posicion >= 0) {
         const TTextoLibre& x = CopiaTextoLibre;
-        const std::string g = Abrev(Grupos, MaxGrupos, x.IdGrupo), p = Abrev(Profes, MaxProfes, x.IdProf),
-                          a = Abrev(Aulas, MaxAulas, x.IdAula);
+        const std::string g = AbrevDe(Grupos, MaxGrupos, x.IdGrupo), p = AbrevDe(Profes, MaxProfes, x.IdProf),
+                          a = AbrevDe(Aulas, MaxAulas, x.IdAula);
         const std::string linea(x.Lineas[0], strnlen(x.Lineas[0], sizeof x.Lineas[0]));
-        estado = TraduceTexto("SGrup", "Grup") + ": " + g + "  " + TraduceTexto("SProf", "Prof") + ": " + p + "  " +
-                 TraduceTexto("SAula", "Aula") + ": " + a + "  " + TraduceTexto("STexto", "Texto") + ": " + linea +
-                 "  (" + t.DiaHora + ")";
+        estado = TraduceTexto("SGrup", "Grup") + ": " + g + "  " + TraduceTexto("SProf", "Prof") + ": " + p +
+                 "  " + TraduceTexto("SAula", "Aula") + ": " + a + "  " + TraduceTexto("STexto", "Texto") +
+                 ": " + linea + "  (" + t.DiaHora + ")";
         panel = g + " " + p + " " + a + " " + linea + " \n" + t.DiaHora;
     }
     InterfazEdicionActual().MuestraTextosEditados(estado, panel);

@@ -10,10 +10,23 @@
 #include "model/SesionesBusqueda.h"
 
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <set>
 
 int InformeImposible = 0;
+
+std::string AbrevDe(const TEntidad* arr, int capacidad, int32_t id)
+{
+    if (!arr || id < 0 || id >= INDETERMINADO || !IndiceValido(id, capacidad)) return {};
+    return std::string(arr[id].ABREV, strnlen(arr[id].ABREV, sizeof arr[id].ABREV));
+}
+
+double HoraDeCelda(int celda)
+{
+    const int cd = CeldasDia();
+    return cd > 0 ? (celda % cd + 2) * 0.5 : 0.0;
+}
 
 void AnadeLineaInforme(TInformeColocacion& informe, const std::string& texto)
 {
@@ -35,24 +48,12 @@ std::string Describe(int s, size_t largo = std::string::npos)
     return std::string(buffer).substr(0, largo);
 }
 
-std::string Abrev(const TEntidad* arr, int capacidad, int32_t id)
-{
-    if (!arr || id >= INDETERMINADO || !IndiceValido(id, capacidad)) return {};
-    return arr[id].ABREV;
-}
-
 std::string NombreDia(int celda)
 {
     const int cd = CeldasDia();
     if (cd <= 0 || celda < 0) return {};
     const int dia = celda / cd;
     return IndiceValido(dia, 7) ? std::string(NombresDias[dia]) : std::string();
-}
-
-double HoraDeCelda(int celda)
-{
-    const int cd = CeldasDia();
-    return cd > 0 ? (celda % cd + 2) * 0.5 : 0.0;
 }
 
 std::string Hora(int celda)
@@ -67,23 +68,6 @@ std::string DiaYHora(int celda)
 {
     if (celda == -1) return {};
     return NombreDia(celda) + "(" + Hora(celda) + ")";
-}
-
-int32_t GrupoEf(const TSesion& s)
-{
-    return s.IdGrupoR < INDETERMINADO ? s.IdGrupoR : s.IdGrupo;
-}
-int32_t ProfEf(const TSesion& s)
-{
-    if (s.IdProfR < INDETERMINADO) return s.IdProfR;
-    if (s.IdProf < INDETERMINADO) return s.IdProf;
-    return s.IdProfElegido;
-}
-int32_t AulaEf(const TSesion& s)
-{
-    if (s.IdAulaR < INDETERMINADO) return s.IdAulaR;
-    if (s.IdAula < INDETERMINADO) return s.IdAula;
-    return s.IdAulaElegida;
 }
 
 bool Fijado(int32_t id)
@@ -146,8 +130,8 @@ class Analisis
         const int cd = CeldasDia();
         Aviso(TraduceFormato(
             "SElimTexto", "Se eliminar\xE1 un texto del prof: %s grupo: %s y aula: %s. dia: %d hora: %1.1f",
-            Abrev(Profes, MaxProfes, t.IdProf), Abrev(Grupos, MaxGrupos, t.IdGrupo), Abrev(Aulas, MaxAulas, t.IdAula),
-            cd > 0 ? t.Posicion / cd + 1 : 0, HoraDeCelda(t.Posicion)));
+            AbrevDe(Profes, MaxProfes, t.IdProf), AbrevDe(Grupos, MaxGrupos, t.IdGrupo),
+            AbrevDe(Aulas, MaxAulas, t.IdAula), cd > 0 ? t.Posicion / cd + 1 : 0, HoraDeCelda(t.Posicion)));
         Movimiento(SesionTextoLibre, -1, t.Posicion);
     }
 
@@ -188,10 +172,11 @@ class Analisis
 // The line of a preference finding of member L at C (empty: none).
 std::string LineaPreferencia(int p, const TSesion& L)
 {
-    const int32_t g = GrupoEf(L), t = ProfEf(L), a = AulaEf(L);
-    const std::string ag = Abrev(Grupos, MaxGrupos, g), at = Abrev(Profes, MaxProfes, t),
-                      aa = Abrev(Aulas, MaxAulas, a);
-    const std::string asig = IndiceValido(L.IdNomAsig, MaxNomAsig) && NomAsig ? NomAsig[L.IdNomAsig].ABREV : "";
+    const int32_t g = GrupoEfectivo(L), t = ProfEfectivo(L), a = AulaEfectiva(L);
+    const std::string ag = AbrevDe(Grupos, MaxGrupos, g), at = AbrevDe(Profes, MaxProfes, t),
+                      aa = AbrevDe(Aulas, MaxAulas, a);
+    const std::string asig =
+        IndiceValido(L.IdNomAsig, MaxNomAsig) && NomAsig ? NomAsig[L.IdNomAsig].ABREV : "";
     auto codigos = [](const char* pref) {
         std::string s = DecodificaMacros(pref ? pref : "");
         for (char& c : s)
@@ -202,14 +187,22 @@ std::string LineaPreferencia(int p, const TSesion& L)
         return arr && Fijado(id) && IndiceValido(id, cap) ? arr[id].PREF : "";
     };
     switch (p) {
-    case -1: return TraduceTexto("SCeldaProhibGrupo", "Celda prohibida para el grupo") + " " + ag;
-    case -2: return TraduceTexto("SCeldaProhibProfe", "Celda prohibida para el profesor") + " " + at;
-    case -3: return TraduceTexto("SCeldaProhibAula", "Celda prohibida para el aula") + " " + aa;
-    case -4: return TraduceTexto("SCeldaNoDeseGrupo", "Celda no deseada por el grupo") + " " + ag;
-    case -5: return TraduceTexto("SCeldaNoDeseProfe", "Celda no deseada por el profesor") + " " + at;
-    case -6: return TraduceTexto("SCeldaNoDeseAula", "Celda no deseada para el aula") + " " + aa;
-    case -7: return TraduceTexto("SCeldaProhibAsig", "Celda prohibida para la asignatura") + " " + asig;
-    case -8: return TraduceTexto("SCeldaNoDeseAsig", "Celda no deseada para la asignatura") + " " + asig;
+    case -1:
+        return TraduceTexto("SCeldaProhibGrupo", "Celda prohibida para el grupo") + " " + ag;
+    case -2:
+        return TraduceTexto("SCeldaProhibProfe", "Celda prohibida para el profesor") + " " + at;
+    case -3:
+        return TraduceTexto("SCeldaProhibAula", "Celda prohibida para el aula") + " " + aa;
+    case -4:
+        return TraduceTexto("SCeldaNoDeseGrupo", "Celda no deseada por el grupo") + " " + ag;
+    case -5:
+        return TraduceTexto("SCeldaNoDeseProfe", "Celda no deseada por el profesor") + " " + at;
+    case -6:
+        return TraduceTexto("SCeldaNoDeseAula", "Celda no deseada para el aula") + " " + aa;
+    case -7:
+        return TraduceTexto("SCeldaProhibAsig", "Celda prohibida para la asignatura") + " " + asig;
+    case -8:
+        return TraduceTexto("SCeldaNoDeseAsig", "Celda no deseada para la asignatura") + " " + asig;
     case -10:
         return TraduceFormato("SNoPrefGrup", "No se cumplen pref (%s) del grupo %s",
                               codigos(pref(Grupos, MaxGrupos, g)), ag);
@@ -217,14 +210,15 @@ std::string LineaPreferencia(int p, const TSesion& L)
         return TraduceFormato("SNoPrefProf", "No se cumplen pref (%s) del profesor %s",
                               codigos(pref(Profes, MaxProfes, t)), at);
     case -12:
-        return TraduceFormato("SNoPrefAula", "No se cumplen pref (%s) del aula %s", codigos(pref(Aulas, MaxAulas, a)),
-                              aa);
+        return TraduceFormato("SNoPrefAula", "No se cumplen pref (%s) del aula %s",
+                              codigos(pref(Aulas, MaxAulas, a)), aa);
     case -13: {
         const TLineaAsig* linea = ObtenLineaAsig(L.Linea);
         return TraduceFormato("SNoPrefAsig", "No se cumplen pref (%s) de la asignatura %s",
                               codigos(linea ? linea->PREF : ""), asig);
     }
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -241,7 +235,7 @@ void TextosBajoMiembro(Analisis& a, const TSesion& L, int C)
     if (!TextosLibres) return;
     const int first = C + L.Desplazamiento * Paso();
     const int fin = first + LongitudMiembro(&L);
-    const int32_t g = GrupoEf(L), t = ProfEf(L), r = AulaEf(L);
+    const int32_t g = GrupoEfectivo(L), t = ProfEfectivo(L), r = AulaEfectiva(L);
     for (int i = 0; i < MaxTextosLibres; ++i) {
         const TTextoLibre& x = TextosLibres[i];
         if (x.Posicion == -1 || x.Posicion < first || x.Posicion >= fin) continue;
@@ -278,10 +272,12 @@ void AnalizaSesion(Analisis& a, int S, int C, int* lista)
         }
         const std::string d10 = Describe(l, 10);
         if (flags & CeldaMismaAsignaturaDia)
-            a.Aviso(d10 + TraduceTexto("SYaExiste", ", ya existe en ese d\xED" "a."));
+            a.Aviso(d10 + TraduceTexto("SYaExiste", ", ya existe en ese d\xED"
+                                                    "a."));
         if (flags & CeldaMaximoDiario)
-            a.Aviso(TraduceTexto("SMasHosrasProf", "M\xE1s horas de las permitidas por profesor y d\xED" "a para ") +
-                    " " + Abrev(Profes, MaxProfes, L.IdProf));
+            a.Aviso(TraduceTexto("SMasHosrasProf", "M\xE1s horas de las permitidas por profesor y d\xED"
+                                                   "a para ") +
+                    " " + AbrevDe(Profes, MaxProfes, L.IdProf));
         if (flags & CeldaCorteEvitable)
             a.Aviso(d10 + TraduceTexto("SSobreCorte", ", se colocar\xE1 sobre un corte."));
         if (flags & CeldaEdificioProfesor)
@@ -316,22 +312,37 @@ void AnalizaTexto(Analisis& a, int C, int* lista)
         a.MarcaImposible();
         a.LineasFijas(InamoviblesEnCaminoTexto(C));
     }
-    const std::string ag = Abrev(Grupos, MaxGrupos, copia.IdGrupo), at = Abrev(Profes, MaxProfes, copia.IdProf),
-                      aa = Abrev(Aulas, MaxAulas, copia.IdAula);
+    const std::string ag = AbrevDe(Grupos, MaxGrupos, copia.IdGrupo),
+                      at = AbrevDe(Profes, MaxProfes, copia.IdProf),
+                      aa = AbrevDe(Aulas, MaxAulas, copia.IdAula);
     switch (PruebaPreferenciasTexto(C)) {
-    case -1: a.Aviso(TraduceTexto("SCeldaProhibGrupo", "Celda prohibida para el grupo") + " " + ag); break;
-    case -2: a.Aviso(TraduceTexto("SCeldaProhibProfe", "Celda prohibida para el profesor ") + " " + at); break;
-    case -3: a.Aviso(TraduceTexto("SCeldaProhibAula", "Celda prohibida para el aula ") + " " + aa); break;
-    case -4: a.Aviso(TraduceTexto("SCeldaNoDeseGrupo", "Celda no deseada por el grupo") + " " + ag); break;
-    case -5: a.Aviso(TraduceTexto("SCeldaNoDeseProfe", "Celda no deseada por el profesor") + " " + at); break;
-    case -6: a.Aviso(TraduceTexto("SCeldaNoDeseAula", "Celda no deseada para el aula") + " " + aa); break;
-    default: break;
+    case -1:
+        a.Aviso(TraduceTexto("SCeldaProhibGrupo", "Celda prohibida para el grupo") + " " + ag);
+        break;
+    case -2:
+        a.Aviso(TraduceTexto("SCeldaProhibProfe", "Celda prohibida para el profesor ") + " " + at);
+        break;
+    case -3:
+        a.Aviso(TraduceTexto("SCeldaProhibAula", "Celda prohibida para el aula ") + " " + aa);
+        break;
+    case -4:
+        a.Aviso(TraduceTexto("SCeldaNoDeseGrupo", "Celda no deseada por el grupo") + " " + ag);
+        break;
+    case -5:
+        a.Aviso(TraduceTexto("SCeldaNoDeseProfe", "Celda no deseada por el profesor") + " " + at);
+        break;
+    case -6:
+        a.Aviso(TraduceTexto("SCeldaNoDeseAula", "Celda no deseada para el aula") + " " + aa);
+        break;
+    default:
+        break;
     }
     if (TextosLibres && C >= 0)
         for (int i = 0; i < MaxTextosLibres; ++i) {
             const TTextoLibre& x = TextosLibres[i];
             if (x.Posicion == -1 || x.Posicion != C) continue;
-            if ((Fijado(x.IdProf) && x.IdProf == copia.IdProf) || (Fijado(x.IdGrupo) && x.IdGrupo == copia.IdGrupo) ||
+            if ((Fijado(x.IdProf) && x.IdProf == copia.IdProf) ||
+                (Fijado(x.IdGrupo) && x.IdGrupo == copia.IdGrupo) ||
                 (Fijado(x.IdAula) && x.IdAula == copia.IdAula))
                 a.TextoEliminado(i, x);
         }
@@ -375,13 +386,15 @@ void RegistraDesplazadas()
     for (int& x : AsigDesplazadas)
         x = -1;
     const TCombinacion& c = Combinaciones[CombinacionEnCurso];
-    const int num = c.NumMovimientos < 0 ? 0 : (c.NumMovimientos > MaxMovimientos ? MaxMovimientos : c.NumMovimientos);
+    const int num =
+        c.NumMovimientos < 0 ? 0 : (c.NumMovimientos > MaxMovimientos ? MaxMovimientos : c.NumMovimientos);
     // The list keeps a -1 after its last line.
     const int cabe = static_cast<int>(std::size(AsigDesplazadas)) - 1;
     int n = 0;
     for (int j = 0; j < num && n < cabe; ++j) {
         const TMovimiento& m = c.Movimientos[j];
-        if (m.Sesion < 0 || m.Sesion == SesionTextoLibre || m.Destino != -1 || !SesionReal(m.Sesion)) continue;
+        if (m.Sesion < 0 || m.Sesion == SesionTextoLibre || m.Destino != -1 || !SesionReal(m.Sesion))
+            continue;
         bool despues = false;
         for (int k = j + 1; k < num && !despues; ++k)
             despues = c.Movimientos[k].Sesion == m.Sesion;

@@ -5,6 +5,8 @@
 // the moves of record 200 of Combinaciones and the list of sessions to take
 // out. The put, the permute and the swap commands analyse with it before they
 // change anything.
+#include "model/Modelo.h"
+
 #include <string>
 #include <vector>
 
@@ -37,7 +39,14 @@ inline constexpr int SesionTextoLibre = 20000;
 // the sessions to take out. The caller has emptied record 200
 // (LimpiaDesplazadas(1)) and cleared the search-tree mark of every session.
 // A plan with more moves than record 200 holds is impossible.
-void AnalizarColocacion(TInformeColocacion& informe, int celda, int* imposible, int* avisos, int* desplazadas);
+void AnalizarColocacion(TInformeColocacion& informe, int celda, int* imposible, int* avisos,
+                        int* desplazadas);
+
+// The ABREV of record `id` of an entity array; empty when `id` names none.
+std::string AbrevDe(const TEntidad* entidades, int capacidad, int32_t id);
+// The hour figure the texts give a cell: 1.0 for the first half-hour of a
+// day, 1.5 for the second...
+double HoraDeCelda(int celda);
 
 // Fills AsigDesplazadas with the lines of the rings record 200 displaces and
 // leaves in no later move, and makes record 200 the combination the change

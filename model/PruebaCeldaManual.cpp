@@ -43,25 +43,6 @@ int32_t* Cuadro(TEntidad* arr, int capacidad, int32_t id)
     return e ? e->Ocupacion : nullptr;
 }
 
-int32_t GrupoEfectivo(const TSesion& s)
-{
-    return s.IdGrupoR < INDETERMINADO ? s.IdGrupoR : s.IdGrupo;
-}
-
-int32_t ProfEfectivo(const TSesion& s)
-{
-    if (s.IdProfR < INDETERMINADO) return s.IdProfR;
-    if (s.IdProf < INDETERMINADO) return s.IdProf;
-    return s.IdProfElegido;
-}
-
-int32_t AulaEfectiva(const TSesion& s)
-{
-    if (s.IdAulaR < INDETERMINADO) return s.IdAulaR;
-    if (s.IdAula < INDETERMINADO) return s.IdAula;
-    return s.IdAulaElegida;
-}
-
 // The session at a cell of a grid, -1 when free or out of the week.
 int SesionEn(const int32_t* cuadro, int p)
 {

@@ -26,6 +26,26 @@ inline constexpr int CeldaEdificioGrupo = 64;
 // PruebaCeldaTexto's answer when a fixed session is in the way.
 inline constexpr int TextoFijadaEnMedio = CeldaFijadaEnMedio * 256;
 
+// The group, teacher and room a session is judged by: its reassignment, else
+// its own, else (teacher, room) the one chosen for it; VACIO or INDETERMINADO
+// when none is set.
+inline int32_t GrupoEfectivo(const TSesion& s)
+{
+    return s.IdGrupoR < INDETERMINADO ? s.IdGrupoR : s.IdGrupo;
+}
+inline int32_t ProfEfectivo(const TSesion& s)
+{
+    if (s.IdProfR < INDETERMINADO) return s.IdProfR;
+    if (s.IdProf < INDETERMINADO) return s.IdProf;
+    return s.IdProfElegido;
+}
+inline int32_t AulaEfectiva(const TSesion& s)
+{
+    if (s.IdAulaR < INDETERMINADO) return s.IdAulaR;
+    if (s.IdAula < INDETERMINADO) return s.IdAula;
+    return s.IdAulaElegida;
+}
+
 // What the room choice asks the user.
 struct PeticionAula
 {

@@ -107,7 +107,8 @@ void TFormInforme::reject()
     done(mrCancel);
 }
 
-int MuestraFormInforme(QWidget* dueno, const TInformeColocacion& informe, const std::function<void(QWidget*)>& traduce)
+int MuestraFormInforme(QWidget* dueno, const TInformeColocacion& informe,
+                       const std::function<void(QWidget*)>& traduce)
 {
     TFormInforme f(dueno);
     if (traduce) traduce(&f);

@@ -31,8 +31,10 @@ TEST_F(Edicion, FijarYMarcar)
         std::vector<uint8_t> marcas; // doble (2 pieces), otra, de1B, suelta
     };
     const std::vector<Caso> casos = {
-        {"fijar una marcada la deja fija y sin marca", [](Edicion&) { Sesiones[0].Marcas = Sesiones[1].Marcas = 2; },
-         [](Edicion& f) { FijaSesion(Grupos, f.g, 0, 0); }, {1, 1, 0, 0, 0}},
+        {"fijar una marcada la deja fija y sin marca",
+         [](Edicion&) { Sesiones[0].Marcas = Sesiones[1].Marcas = 2; },
+         [](Edicion& f) { FijaSesion(Grupos, f.g, 0, 0); },
+         {1, 1, 0, 0, 0}},
         {"fijar dos veces no deja nada",
          [](Edicion&) {},
          [](Edicion& f) {
@@ -40,31 +42,43 @@ TEST_F(Edicion, FijarYMarcar)
              FijaSesion(Grupos, f.g, 0, 0);
          },
          {0, 0, 0, 0, 0}},
-        {"marcar una fija la deja marcada y sin fijar", [](Edicion&) { Sesiones[0].Marcas = Sesiones[1].Marcas = 1; },
-         [](Edicion& f) { MarcaSesion(Grupos, f.g, 0, 2); }, {2, 2, 0, 0, 0}},
-        {"la marca de busqueda se conserva", [](Edicion&) { Sesiones[0].Marcas = Sesiones[1].Marcas = 4; },
-         [](Edicion& f) { FijaSesion(Profes, f.t, 0, 0); }, {5, 5, 0, 0, 0}},
+        {"marcar una fija la deja marcada y sin fijar",
+         [](Edicion&) { Sesiones[0].Marcas = Sesiones[1].Marcas = 1; },
+         [](Edicion& f) { MarcaSesion(Grupos, f.g, 0, 2); },
+         {2, 2, 0, 0, 0}},
+        {"la marca de busqueda se conserva",
+         [](Edicion&) { Sesiones[0].Marcas = Sesiones[1].Marcas = 4; },
+         [](Edicion& f) { FijaSesion(Profes, f.t, 0, 0); },
+         {5, 5, 0, 0, 0}},
         {"fijar todo desde una sin fijar limpia fija y marca del horario",
          [](Edicion&) {
              Sesiones[0].Marcas = Sesiones[1].Marcas = 1;
              Sesiones[2].Marcas = 2 | 4;
              Sesiones[3].Marcas = 1;
          },
-         [](Edicion& f) { FijaTodoHorario(Grupos, f.g, 0, 6); }, {0, 0, 4, 1, 0}},
+         [](Edicion& f) { FijaTodoHorario(Grupos, f.g, 0, 6); },
+         {0, 0, 4, 1, 0}},
         {"fijar todo desde una fija fija el horario del grupo",
          [](Edicion&) {
              Sesiones[2].Marcas = 1;
              Sesiones[0].Marcas = 2;
          },
-         [](Edicion& f) { FijaTodoHorario(Grupos, f.g, 0, 6); }, {1, 1, 1, 0, 0}},
-        {"marcar todo desde una marcada", [](Edicion&) { Sesiones[2].Marcas = 2; },
-         [](Edicion& f) { MarcaTodoHorario(Grupos, f.g, 0, 6); }, {2, 2, 2, 0, 0}},
-        {"fijar horario fija toda sesion colocada", [](Edicion&) { Sesiones[3].Marcas = 1 | 2; },
-         [](Edicion& f) { FijaTodaSolucion(Grupos, f.g2, 1, 0); }, {1, 1, 1, 1, 0}},
+         [](Edicion& f) { FijaTodoHorario(Grupos, f.g, 0, 6); },
+         {1, 1, 1, 0, 0}},
+        {"marcar todo desde una marcada",
+         [](Edicion&) { Sesiones[2].Marcas = 2; },
+         [](Edicion& f) { MarcaTodoHorario(Grupos, f.g, 0, 6); },
+         {2, 2, 2, 0, 0}},
+        {"fijar horario fija toda sesion colocada",
+         [](Edicion&) { Sesiones[3].Marcas = 1 | 2; },
+         [](Edicion& f) { FijaTodaSolucion(Grupos, f.g2, 1, 0); },
+         {1, 1, 1, 1, 0}},
         {"fijar horario desde una sin fijar lo limpia todo",
          [](Edicion&) { Sesiones[0].Marcas = Sesiones[1].Marcas = Sesiones[3].Marcas = 1; },
-         [](Edicion& f) { FijaTodaSolucion(Grupos, f.g, 0, 6); }, {0, 0, 0, 0, 0}},
-        {"una celda libre no hace nada", [](Edicion&) { Sesiones[0].Marcas = Sesiones[1].Marcas = 2; },
+         [](Edicion& f) { FijaTodaSolucion(Grupos, f.g, 0, 6); },
+         {0, 0, 0, 0, 0}},
+        {"una celda libre no hace nada",
+         [](Edicion&) { Sesiones[0].Marcas = Sesiones[1].Marcas = 2; },
          [](Edicion& f) {
              FijaSesion(Grupos, f.g, 4, 0);
              FijaTodoHorario(Grupos, f.g, 4, 0);
@@ -209,9 +223,10 @@ TEST_F(Edicion, PonerUnaColocadaPoneLaIdenticaSinColocar)
     EXPECT_EQ(Estado(), antes);
     ASSERT_EQ(cajas.Cajas().size(), 1u);
     EXPECT_EQ(cajas.Cajas()[0].tipo, plat::TipoMensaje::Advertencia);
-    EXPECT_EQ(cajas.Cajas()[0].texto,
-              TextoParaMostrar("Todas las sesiones id\xE9nticas a la editada\\n o de la misma conexi\xF3n est\xE1n "
-                               "colocadas"));
+    EXPECT_EQ(
+        cajas.Cajas()[0].texto,
+        TextoParaMostrar("Todas las sesiones id\xE9nticas a la editada\\n o de la misma conexi\xF3n est\xE1n "
+                         "colocadas"));
     EXPECT_TRUE(ui.informes.empty());
 }
 
@@ -226,7 +241,8 @@ TEST_F(Edicion, ImposibleOCanceladoNoCambiaNada)
         bool fija;
         int respuesta;
     };
-    for (const Caso& c : {Caso{"sesion fija en el aula", true, mrOk}, Caso{"informe cancelado", false, mrCancel}}) {
+    for (const Caso& c :
+         {Caso{"sesion fija en el aula", true, mrOk}, Caso{"informe cancelado", false, mrCancel}}) {
         SCOPED_TRACE(c.nombre);
         TearDown();
         SetUp();
@@ -388,12 +404,15 @@ TEST_F(Edicion, MuestraSesionEditadaYTextoLibre)
     EXPECT_EQ(x.Aula, "");
     EXPECT_EQ(x.Sesiones, "2");
     EXPECT_EQ(x.Tipo, "B");
-    EXPECT_EQ(x.DiaHora, "D\xED" "a: 2, Hora: 3.5");
+    EXPECT_EQ(x.DiaHora, "D\xED"
+                         "a: 2, Hora: 3.5");
     EXPECT_EQ(x.PatronProf, "*");
     EXPECT_EQ(x.PatronAula, "A*");
     EXPECT_EQ(x.Posicion, Celda(1, 2, 1));
-    EXPECT_EQ(ui.estado, "Asig: MAT  Grup: 1A  Prof: P1  Aula: (A2)  Ses: 2  Tipo: B (D\xED" "a: 2, Hora: 3.5)");
-    EXPECT_EQ(ui.panel, "MAT 1A P1 (A2)  2  B  \nD\xED" "a: 2, Hora: 3.5");
+    EXPECT_EQ(ui.estado, "Asig: MAT  Grup: 1A  Prof: P1  Aula: (A2)  Ses: 2  Tipo: B (D\xED"
+                         "a: 2, Hora: 3.5)");
+    EXPECT_EQ(ui.panel, "MAT 1A P1 (A2)  2  B  \nD\xED"
+                        "a: 2, Hora: 3.5");
 
     // Half-hour pieces: three halves read "1" and the half sign.
     {
@@ -419,8 +438,10 @@ TEST_F(Edicion, MuestraSesionEditadaYTextoLibre)
     EXPECT_EQ(SesionPorPoner, -1);
     EXPECT_STREQ(CopiaTextoLibre.Lineas[0], "Limpieza");
     EXPECT_EQ(TextosEditados.Posicion, Celda(0, 1));
-    EXPECT_EQ(ui.estado, "Grup:   Prof:   Aula: A1  Texto: Limpieza  (D\xED" "a: 1, Hora: 2.0)");
-    EXPECT_EQ(ui.panel, "  A1 Limpieza \nD\xED" "a: 1, Hora: 2.0");
+    EXPECT_EQ(ui.estado, "Grup:   Prof:   Aula: A1  Texto: Limpieza  (D\xED"
+                         "a: 1, Hora: 2.0)");
+    EXPECT_EQ(ui.panel, "  A1 Limpieza \nD\xED"
+                        "a: 1, Hora: 2.0");
 
     // Out of the records: no cell, the copy kept. The old bound of 400 is
     // not a bound any more.

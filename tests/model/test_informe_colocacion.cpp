@@ -74,7 +74,8 @@ TEST_F(Informe, UnaCeldaLibreSinReglasNoAvisa)
 {
     SesionPorPoner = Nueva(mat, g, t, r, 2);
     Analiza(Celda(2, 1));
-    EXPECT_EQ(informe.Lineas, std::vector<std::string>{"Para poner " + D(SesionPorPoner) + " -> MIERCOLES(2.0)"});
+    EXPECT_EQ(informe.Lineas,
+              std::vector<std::string>{"Para poner " + D(SesionPorPoner) + " -> MIERCOLES(2.0)"});
     EXPECT_EQ(imposible, 0);
     EXPECT_EQ(avisos, 0);
     EXPECT_EQ(Movimientos(), (std::vector<std::vector<int>>{{SesionPorPoner, Celda(2, 1), -1}}));
@@ -101,8 +102,8 @@ TEST_F(Informe, DosAnillosDesplazados)
     SesionPorPoner = s;
     Analiza(Celda(0, 0));
     EXPECT_EQ(informe.Lineas, (std::vector<std::string>{"Para poner " + D(s) + " -> LUNES(1.0)",
-                                                         "Es necesario desplazar: ", " - " + D(doble),
-                                                         " - " + D(con), " - " + D(con + 1)}));
+                                                        "Es necesario desplazar: ", " - " + D(doble),
+                                                        " - " + D(con), " - " + D(con + 1)}));
     EXPECT_EQ(imposible, 0);
     EXPECT_EQ(avisos, 1);
     EXPECT_EQ(Movimientos(), (std::vector<std::vector<int>>{{s, 0, -1}, {doble, -1, 0}, {con, -1, 0}}));
@@ -170,15 +171,15 @@ TEST_F(Informe, TextosQueSeEliminan)
     Texto(Profes, t, Celda(3, 2), "Despues");
     SesionPorPoner = s;
     Analiza(Celda(3, 0));
-    EXPECT_EQ(informe.Lineas,
-              (std::vector<std::string>{
-                  "Para poner " + D(s) + " -> JUEVES(1.0)",
-                  "Se eliminar\xE1 un texto del prof: P1 grupo:  y aula: . dia: 4 hora: 1.0",
-                  "Se eliminar\xE1 un texto del prof:  grupo: 1A y aula: . dia: 4 hora: 2.0",
-              }));
+    EXPECT_EQ(informe.Lineas, (std::vector<std::string>{
+                                  "Para poner " + D(s) + " -> JUEVES(1.0)",
+                                  "Se eliminar\xE1 un texto del prof: P1 grupo:  y aula: . dia: 4 hora: 1.0",
+                                  "Se eliminar\xE1 un texto del prof:  grupo: 1A y aula: . dia: 4 hora: 2.0",
+                              }));
     EXPECT_EQ(avisos, 1);
-    EXPECT_EQ(Movimientos(), (std::vector<std::vector<int>>{
-                                 {s, Celda(3, 0), -1}, {SesionTextoLibre, -1, Celda(3, 0)}, {SesionTextoLibre, -1, Celda(3, 1)}}));
+    EXPECT_EQ(Movimientos(), (std::vector<std::vector<int>>{{s, Celda(3, 0), -1},
+                                                            {SesionTextoLibre, -1, Celda(3, 0)},
+                                                            {SesionTextoLibre, -1, Celda(3, 1)}}));
 }
 
 // Putting a free text: the text of the same teacher at the cell is announced,
@@ -196,13 +197,12 @@ TEST_F(Informe, PonerUnTexto)
     CopiaTextoLibre.IdProf = t;
     std::strcpy(CopiaTextoLibre.Lineas[0], "Nuevo");
     Analiza(Celda(1, 0));
-    EXPECT_EQ(informe.Lineas,
-              (std::vector<std::string>{
-                  "Para poner texto en MARTES(1.0)",
-                  "Es necesario desplazar una sesi\xF3n fija: (" + D(fija) + ")",
-                  "Celda prohibida para el profesor  P1",
-                  "Se eliminar\xE1 un texto del prof: P1 grupo:  y aula: . dia: 2 hora: 1.0",
-              }));
+    EXPECT_EQ(informe.Lineas, (std::vector<std::string>{
+                                  "Para poner texto en MARTES(1.0)",
+                                  "Es necesario desplazar una sesi\xF3n fija: (" + D(fija) + ")",
+                                  "Celda prohibida para el profesor  P1",
+                                  "Se eliminar\xE1 un texto del prof: P1 grupo:  y aula: . dia: 2 hora: 1.0",
+                              }));
     EXPECT_EQ(imposible, 1);
     EXPECT_EQ(InformeImposible, 1);
     EXPECT_EQ(Movimientos(), (std::vector<std::vector<int>>{{SesionTextoLibre, Celda(1, 0), -1},
@@ -224,7 +224,8 @@ TEST_F(Informe, AvisosDeReglas)
              EXPECT_TRUE(escuela::Pon(f.Nueva(f.mat, f.g, f.t2, f.r2), Celda(1, 4)));
              return f.Nueva(f.mat, f.g, f.t, f.r);
          },
-         "%D10, ya existe en ese d\xED" "a."},
+         "%D10, ya existe en ese d\xED"
+         "a."},
         {"celda prohibida para el profesor",
          [](Informe& f) {
              Profes[f.t].Cuadro[Celda(1, 1)] = 'x';

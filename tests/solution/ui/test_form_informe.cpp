@@ -113,7 +113,8 @@ TEST_F(InformeUi, ImposibleSoloDejaNoPonerYSalvar)
     f.show();
     EXPECT_EQ(InformeImposible, 1);
     EXPECT_EQ(Activos(f), (std::vector<bool>{false, true, false, false, true}));
-    EXPECT_EQ(f.ListBox->item(f.ListBox->count() - 1)->text(), QStringLiteral("¡¡¡Imposible colocar la sesión!!!"));
+    EXPECT_EQ(f.ListBox->item(f.ListBox->count() - 1)->text(),
+              QStringLiteral("¡¡¡Imposible colocar la sesión!!!"));
     tvtest::Captura(&f, "form-informe-imposible.png");
     f.close();
     EXPECT_EQ(f.result(), mrCancel);
