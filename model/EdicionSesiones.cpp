@@ -68,9 +68,19 @@ int SesionEnCelda(const TEntidad* entidades, int entidad, int dia, int hueco)
     return SesionReal(v) ? v : -1;
 }
 
-void AlternaEnAnillo(int s, uint8_t bandera)
+// Fixing (bandera MarcaFija) or marking (MarcaMarcada) the ring of s: a ring
+// in the other state takes this one, else this state is toggled. The ring
+// never ends in both states, even when it came with both set.
+void CambiaEstadoAnillo(int s, uint8_t bandera, uint8_t otra)
 {
-    RecorreAnillo(s, [bandera](int, TSesion& m) { m.Marcas ^= bandera; });
+    if (Sesiones[s].Marcas & otra)
+        RecorreAnillo(s, [bandera, otra](int, TSesion& m) {
+            m.Marcas = static_cast<uint8_t>((m.Marcas & ~otra) | bandera);
+        });
+    else
+        RecorreAnillo(s, [bandera, otra](int, TSesion& m) {
+            m.Marcas = static_cast<uint8_t>((m.Marcas & ~otra) ^ bandera);
+        });
     SolucionModificada = 1;
 }
 
@@ -303,16 +313,14 @@ void FijaSesion(const TEntidad* entidades, int entidad, int dia, int hueco)
 {
     const int s = SesionEnCelda(entidades, entidad, dia, hueco);
     if (s < 0) return;
-    if (Sesiones[s].Marcas & MarcaMarcada) AlternaEnAnillo(s, MarcaMarcada);
-    AlternaEnAnillo(s, MarcaFija);
+    CambiaEstadoAnillo(s, MarcaFija, MarcaMarcada);
 }
 
 void MarcaSesion(const TEntidad* entidades, int entidad, int dia, int hueco)
 {
     const int s = SesionEnCelda(entidades, entidad, dia, hueco);
     if (s < 0) return;
-    if (Sesiones[s].Marcas & MarcaFija) AlternaEnAnillo(s, MarcaFija);
-    AlternaEnAnillo(s, MarcaMarcada);
+    CambiaEstadoAnillo(s, MarcaMarcada, MarcaFija);
 }
 
 void FijaTodoHorario(const TEntidad* entidades, int entidad, int dia, int hueco)
