@@ -30,6 +30,8 @@ class Informe : public EdicionManual
         char b[48] = {};
         return std::string(DescribeSesion(&Sesiones[s], b)).substr(0, largo);
     }
+    // The day names as the language file in use gives them.
+    static std::string Dia(int d) { return NombresDias[d]; }
     static std::vector<std::vector<int>> Movimientos()
     {
         std::vector<std::vector<int>> v;
@@ -75,7 +77,7 @@ TEST_F(Informe, UnaCeldaLibreSinReglasNoAvisa)
     SesionPorPoner = Nueva(mat, g, t, r, 2);
     Analiza(Celda(2, 1));
     EXPECT_EQ(informe.Lineas,
-              std::vector<std::string>{"Para poner " + D(SesionPorPoner) + " -> MIERCOLES(2.0)"});
+              std::vector<std::string>{"Para poner " + D(SesionPorPoner) + " -> " + Dia(2) + "(2.0)"});
     EXPECT_EQ(imposible, 0);
     EXPECT_EQ(avisos, 0);
     EXPECT_EQ(Movimientos(), (std::vector<std::vector<int>>{{SesionPorPoner, Celda(2, 1), -1}}));
@@ -101,7 +103,7 @@ TEST_F(Informe, DosAnillosDesplazados)
     ASSERT_TRUE(escuela::Pon(con, Celda(0, 0)));
     SesionPorPoner = s;
     Analiza(Celda(0, 0));
-    EXPECT_EQ(informe.Lineas, (std::vector<std::string>{"Para poner " + D(s) + " -> LUNES(1.0)",
+    EXPECT_EQ(informe.Lineas, (std::vector<std::string>{"Para poner " + D(s) + " -> " + Dia(0) + "(1.0)",
                                                         "Es necesario desplazar: ", " - " + D(doble),
                                                         " - " + D(con), " - " + D(con + 1)}));
     EXPECT_EQ(imposible, 0);
@@ -144,7 +146,7 @@ TEST_F(Informe, SesionesFijasEnMedio)
     SesionPorPoner = s;
     Analiza(Celda(0, 0));
     EXPECT_EQ(informe.Lineas,
-              (std::vector<std::string>{"Para poner " + D(s) + " -> LUNES(1.0)",
+              (std::vector<std::string>{"Para poner " + D(s) + " -> " + Dia(0) + "(1.0)",
                                         "Es necesario desplazar una sesi\xF3n fija: (" + D(deProfe) + ")",
                                         "Es necesario desplazar una sesi\xF3n fija: (" + D(deGrupo) + ")"}));
     EXPECT_EQ(imposible, 1);
@@ -172,7 +174,7 @@ TEST_F(Informe, TextosQueSeEliminan)
     SesionPorPoner = s;
     Analiza(Celda(3, 0));
     EXPECT_EQ(informe.Lineas, (std::vector<std::string>{
-                                  "Para poner " + D(s) + " -> JUEVES(1.0)",
+                                  "Para poner " + D(s) + " -> " + Dia(3) + "(1.0)",
                                   "Se eliminar\xE1 un texto del prof: P1 grupo:  y aula: . dia: 4 hora: 1.0",
                                   "Se eliminar\xE1 un texto del prof:  grupo: 1A y aula: . dia: 4 hora: 2.0",
                               }));
@@ -198,7 +200,7 @@ TEST_F(Informe, PonerUnTexto)
     std::strcpy(CopiaTextoLibre.Lineas[0], "Nuevo");
     Analiza(Celda(1, 0));
     EXPECT_EQ(informe.Lineas, (std::vector<std::string>{
-                                  "Para poner texto en MARTES(1.0)",
+                                  "Para poner texto en " + Dia(1) + "(1.0)",
                                   "Es necesario desplazar una sesi\xF3n fija: (" + D(fija) + ")",
                                   "Celda prohibida para el profesor  P1",
                                   "Se eliminar\xE1 un texto del prof: P1 grupo:  y aula: . dia: 2 hora: 1.0",
