@@ -19,6 +19,7 @@
 #include "printing/ui/FormConfImp.h"
 #include "printing/ui/FormSelecClip.h"
 #include "shell/ui/AcercaDe.h"
+#include "shell/ui/AsistentesIntercambio.h"
 #include "shell/ui/ComandosSolucion.h"
 #include "shell/ui/EditorIdioma.h"
 #include "shell/ui/FormEstados.h"
@@ -284,6 +285,14 @@ std::vector<Entrada> TextosDeVentanas(std::set<std::string>* componentes)
             }
             {
                 TFormRespaldo f(&w);
+                Recoge(&f, r, componentes);
+            }
+            {
+                TFormAsistenteImportarDatos f(&w);
+                Recoge(&f, r, componentes);
+            }
+            {
+                TFormAsistenteExportar f(&w);
                 Recoge(&f, r, componentes);
             }
             {
