@@ -12,10 +12,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTest>
+#include <QThread>
 
 #include <fstream>
 #include <sstream>
@@ -23,6 +24,23 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Runs the event loop until `cond` holds or `ms` passed; whether it held.
+template <class F> bool EsperaA(F cond, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!cond()) {
+        if (t.elapsed() > ms) return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+void Pausa(int ms)
+{
+    EsperaA([] { return false; }, ms);
+}
 
 const fs::path Script = fs::path(TV_SOURCE_DIR) / "tests/data/intercambio/convertidor.sh";
 
@@ -107,7 +125,7 @@ TEST_F(Asistentes, ConvertidorQueTerminaBienCierraElAsistente)
     EXPECT_EQ(Transformado(), 0) << "page 1 resets the key";
     Elige(a, 4);
     Pulsa(a, "BSiguiente");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !a.isVisible(); }, 10000));
+    EXPECT_TRUE(EsperaA([&] { return !a.isVisible(); }, 10000));
     EXPECT_EQ(a.result(), QDialog::Accepted);
     EXPECT_EQ(a.Tag, 4);
     EXPECT_EQ(Transformado(), 1);
@@ -126,7 +144,7 @@ TEST_F(Asistentes, ConvertidorQueSigueVivoSeTerminaTrasAvisar)
     a.show();
     Elige(a, 4);
     Pulsa(a, "BSiguiente");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !a.isVisible(); }, 20000));
+    EXPECT_TRUE(EsperaA([&] { return !a.isVisible(); }, 20000));
     EXPECT_FALSE(a.ProcesoConvertidor.Valido());
     EXPECT_EQ(a.Tag, 4);
 }
@@ -139,7 +157,7 @@ TEST_F(Asistentes, CerrarYAnteriorDetienenElConvertidor)
         a.show();
         Elige(a, 7);
         Pulsa(a, "BSiguiente");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Arranques() == 1; }, 5000));
+        ASSERT_TRUE(EsperaA([&] { return Arranques() == 1; }, 5000));
         EXPECT_TRUE(a.ProcesoConvertidor.Valido());
         Pulsa(a, "BAnterior");
         EXPECT_FALSE(a.ProcesoConvertidor.Valido());
@@ -147,8 +165,8 @@ TEST_F(Asistentes, CerrarYAnteriorDetienenElConvertidor)
         // Next starts a new one after the key went back to 0.
         EXPECT_EQ(Transformado(), 0);
         Pulsa(a, "BSiguiente");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Arranques() == 2; }, 5000));
-        QTest::qWait(400);
+        ASSERT_TRUE(EsperaA([&] { return Arranques() == 2; }, 5000));
+        Pausa(400);
         EXPECT_TRUE(a.isVisible()) << "still waiting";
         Pulsa(a, "BCerrar");
         EXPECT_FALSE(a.isVisible());
@@ -169,7 +187,7 @@ TEST_F(Asistentes, ExportarSinEleccionEsperaHastaCerrar)
     TFormAsistenteExportar a;
     a.show();
     Pulsa(a, "BSiguiente");
-    QTest::qWait(600);
+    Pausa(600);
     EXPECT_TRUE(a.isVisible());
     EXPECT_EQ(Arranques(), 0);
     tvtest::Captura(&a, "asistente_exportar.png");
@@ -187,7 +205,7 @@ TEST_F(Asistentes, SinProgramaConfiguradoAvisaYEspera)
     EXPECT_NE(caja->Cajas().back().texto.find("TransTarvelDAE"), std::string::npos);
     // A converter run by hand still ends the wait.
     plat::ArchivoIni(prog / "Velmora.ini").EscribeEntero("Transformadores", "Transformado", 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !a.isVisible(); }, 5000));
+    EXPECT_TRUE(EsperaA([&] { return !a.isVisible(); }, 5000));
     EXPECT_EQ(a.Tag, 12);
 }
 
@@ -201,8 +219,16 @@ class ComandosIntercambio : public Asistentes
     void Arranca()
     {
         Fabricas().MarcoDatos = [&](TMainForm&, QWidget* panel, int modo) {
-            // The real frame reads the work tables into the model in mode 1.
+            // As the real frame: mode 0 writes the model into the work
+            // tables, mode 1 reads them into the model.
             if (modo == 1 && DataMod) LeeTablas(*DataMod);
+            if (modo == 0 && DataMod) {
+                EscribeNomAsig(*DataMod);
+                EscribeProfes(*DataMod);
+                EscribeGrupos(*DataMod);
+                EscribeAulas(*DataMod);
+                EscribeAsig(*DataMod);
+            }
             return datos = new QWidget(panel);
         };
         Fabricas().MarcoSoluc = [&](TMainForm&, QWidget* panel, int) {
@@ -241,8 +267,8 @@ TEST_F(ComandosIntercambio, ImportarItem0AbreLosMarcos)
 
 TEST_F(ComandosIntercambio, ConvertidorFallidoOTablaMalaDejanLosDatos)
 {
-    tvtest::CreaEscuelaPrueba();
     Arranca();
+    tvtest::CreaEscuelaPrueba();
     const fs::path ruta = carpeta / "Escuela.DAT";
     ASSERT_EQ(1, ::SalvarArchivoDatos(ruta.string()));
     Fabricas().DialogoAbrir = [&](TMainForm&, const std::string&, const std::string&) {
