@@ -5,9 +5,14 @@
 #include "common/ModuloPrueba.h"
 #include "common/Restaura.h"
 #include "common/TablasDbf.h"
+#include "common/TablasExternas.h"
 #include "dataentry/Transferencia.h"
 #include "model/FormatoCelda.h"
 #include "model/Idioma.h"
+#include "organiser/Esquema.h"
+#include "organiser/Estado.h"
+#include "organiser/Exportacion.h"
+#include "organiser/Importacion.h"
 #include "platform/Archivos.h"
 #include "platform/DbfArchivo.h"
 #include "platform/Ini.h"
@@ -446,6 +451,14 @@ TEST_F(Exportacion, ListasDiasYHorasEnIntercambio)
     EXPECT_EQ(fila112()["HORAHASTA"], "9:25");
     EXPECT_EQ(fila112()["TEXTOHOR"], "");
 
+    // Another dBase reader opens what the export wrote.
+    const fs::path soluc = plat::BuscaEnCarpeta(qtemp, "SOLUC.DBF");
+    const tvtest::VolcadoExterno externa = tvtest::VuelcaConPython(soluc);
+    ASSERT_EQ(externa.size(), LeeFilas(soluc).size());
+    EXPECT_EQ(externa[0].count("SESIONES"), 1u);
+    EXPECT_EQ(tvtest::VuelcaConPython(qtemp / "DiasHorast.dbf").size(), dh.size());
+    EXPECT_EQ(tvtest::VuelcaConPython(qtemp / "AsigNomt.dbf").size(), 6u);
+
     // A second export appends nothing and edits the rows the first appended.
     ASSERT_TRUE(ExportaIntercambio(prog, qtemp, &error)) << error;
     EXPECT_EQ(LeeFilas(qtemp / "AsigNomt.dbf").size(), 6u);
@@ -532,3 +545,80 @@ TEST(Convertidores, ProgramaDesdeLaConfiguracion)
 }
 
 } // namespace
+
+// What Grupos's export leaves in the exchange folder is what the import of
+// the organiser's data reads: a school year imported by the organiser, its
+// types placed in two groups with a connection, exported, then imported here.
+TEST_F(Intercambio, LoQueExportaGruposSeImporta)
+{
+    std::vector<plat::DefCampo> alumnos = {C("EXPED", 12), C("NOMBRE", 60), C("TURNO", 1), C("NIVEL", 5),
+                                           C("CURSO", 3),  C("OPCION", 1),  L("REPITE")};
+    for (int i = 1; i <= 20; ++i)
+        alumnos.push_back(C(std::string("ASIG") + std::to_string(i), 4));
+    // The export writes the students' groups and divisions back.
+    alumnos.push_back(C("GRUPO", 2));
+    for (int i = 1; i <= 20; ++i)
+        alumnos.push_back(C(std::string("DIV") + std::to_string(i), 1));
+    EscribeTabla(qtemp / "AsigNomt.DBF", {C("COD", 4), C("NOMBRE", 40), C("CODLARGO", 8)},
+                 {{"MAT", "Matem\xE1ticas", "MATEM"}, {"ING", "Ingl\xE9s", "INGLES"}});
+    EscribeTabla(qtemp / "CURSOSt.DBF", {C("ABREV", 4), C("TURNO", 1), C("NIVEL", 5), C("CURSO", 3)},
+                 {{"1E", "D", "ESO", "1"}});
+    EscribeTabla(qtemp / "ASIGCURt.DBF", {C("NIVEL", 5), C("CURSO", 3), C("ASIG", 4), N("HORAS")},
+                 {{"ESO", "1", "MAT", "4"}, {"ESO", "1", "ING", "3"}});
+    EscribeTabla(qtemp / "PROFT.DBF", {C("ABREV", 4), C("NOMBRE", 40), C("DEPART", 40)}, {{"P1", "Ana", ""}});
+    EscribeTabla(qtemp / "AULAT.DBF", {C("ABREV", 4), C("NOMBRE", 40), C("EDIFICIO", 1)},
+                 {{"A1", "Aula", ""}});
+    EscribeTabla(qtemp / "GRUPOST.DBF",
+                 {C("ABREV", 4), C("TURNO", 1), C("NIVEL", 5), C("CURSO", 3), C("GRUPO", 1)}, {});
+    EscribeTabla(qtemp / "ALUMNOST.DBF", alumnos,
+                 {{"1", "Uno", "D", "ESO", "1", "A", "F", "MAT", "ING"},
+                  {"2", "Dos", "D", "ESO", "1", "A", "F", "MAT", "ING"}});
+
+    organizador::RegistraIndicesGrupos();
+    std::string error;
+    {
+        organizador::EstadoOrganizador e;
+        e.CarpetaPrograma = carpeta.Ruta();
+        plat::BaseDatos db;
+        ASSERT_TRUE(organizador::ImportaDatos(e, db, carpeta / "Curso", qtemp, &error)) << error;
+        {
+            plat::Tabla t(db.Nombre(), "tipgrup");
+            t.Abre();
+            for (const char* g : {"A", "B"}) {
+                t.Anade();
+                t("TNC").FijaTexto("DESO1");
+                t("TNCG").FijaTexto(std::string("DESO1") + g);
+                t("GRUPO").FijaTexto(g);
+                t("ASIG1").FijaTexto("MAT");
+                t("DIV1").FijaTexto("A");
+                t("ASIG2").FijaTexto("ING");
+                t("DIV2").FijaTexto("A");
+                t("CON2").FijaTexto("C1");
+                t.Publica();
+            }
+            plat::Tabla c(db.Nombre(), "conex");
+            c.Abre();
+            c.Anade();
+            c("TNC").FijaTexto("DESO1");
+            c("TNCCON").FijaTexto("DESO1C1");
+            c("CON").FijaTexto("C1");
+            c.Publica();
+        }
+        ASSERT_TRUE(organizador::ExportaDatos(db.Nombre(), e.CarpetaDatos, qtemp, &error)) << error;
+        db.Cierra();
+    }
+    ASSERT_TRUE(Importa(Rutina::Grupos, &error)) << error;
+    EXPECT_EQ(NumNomAsig, 2);
+    EXPECT_EQ(NumProfes, 1);
+    ASSERT_EQ(NumGrupos, 2);
+    EXPECT_STREQ(Grupos[0].ABREV, "1EA");
+    ASSERT_EQ(NumLineasAsig, 4);
+    std::vector<std::string> lineas;
+    for (int i = 0; i < NumLineasAsig; ++i) {
+        const TLineaAsig& l = LineasAsig[i];
+        lineas.push_back(std::string(l.ASIG) + "/" + l.GRUP + "/" + l.SESI + "/" +
+                         (l.NCON == VACIO ? std::string("-") : std::to_string(l.NCON)));
+    }
+    EXPECT_EQ(lineas, (std::vector<std::string>{"MAT/1EA/1111/-", "ING/1EA/111/1", "MAT/1EB/1111/-",
+                                                "ING/1EB/111/1"}));
+}
