@@ -102,6 +102,8 @@ TAsistenteIntercambio::TAsistenteIntercambio(QWidget* owner, const char* nombre,
     LTexto11->setObjectName(QStringLiteral("LTexto11"));
     LTexto11->setWordWrap(true);
     l->addWidget(LTexto11);
+    // Page 2 hides the choice: the title stays at the top, the buttons at the bottom.
+    l->addStretch();
 
     auto* fila = new QHBoxLayout;
     fila->addStretch();
