@@ -17,6 +17,7 @@
 #include "printing/informe/VistaPrevia.h"
 #include "printing/ui/FormCambioIdioma.h"
 #include "printing/ui/FormConfImp.h"
+#include "printing/ui/FormSelecImprimir.h"
 #include "shell/ui/AcercaDe.h"
 #include "shell/ui/ComandosSolucion.h"
 #include "shell/ui/EditorIdioma.h"
@@ -326,6 +327,10 @@ std::vector<Entrada> TextosDeVentanas(std::set<std::string>* componentes)
             }
             {
                 TFormCambioIdioma f(&w);
+                Recoge(&f, r, componentes);
+            }
+            {
+                TFormSelecImprimir f(1, FormatosCelda[FormatoProfe], &w);
                 Recoge(&f, r, componentes);
             }
             {
