@@ -57,6 +57,18 @@ void Escuela(HorarioDibujo& h, int n)
         }
 }
 
+// A view's stock layout over the whole day, in colour.
+TFormatoCelda Formato(int indice)
+{
+    TFormatoCelda f;
+    ConfigCeldaPorDefecto(f);
+    FormatoVistaPorDefecto(f, indice);
+    f.HoraDesde = 1;
+    f.HoraHasta = NumHoras;
+    f.EnColor = 1;
+    return f;
+}
+
 struct Cifras
 {
     double segundos = 0;
@@ -86,18 +98,14 @@ int main(int argc, char** argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
-    const std::filesystem::path carpeta = argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::temp_directory_path();
+    const std::filesystem::path carpeta =
+        argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::temp_directory_path();
 
     HorarioDibujo h;
     for (int n : {60, 400}) {
         Escuela(h, n);
-        TFormatoCelda f;
-        ConfigCeldaPorDefecto(f);
-        FormatoVistaPorDefecto(f, FormatoProfe);
-        f.HoraDesde = 1;
-        f.HoraHasta = NumHoras;
+        TFormatoCelda f = Formato(FormatoProfe);
         f.ListaProf = 1;
-        f.EnColor = 1;
         const std::string nombre = "horarios-" + std::to_string(n) + "-profesores";
         Informa(nombre.c_str(), Mide(
                                     [&] {
@@ -108,12 +116,7 @@ int main(int argc, char** argv)
                                     },
                                     carpeta / (nombre + ".pdf")));
         if (n != 400) continue;
-        TFormatoCelda v;
-        ConfigCeldaPorDefecto(v);
-        FormatoVistaPorDefecto(v, FormatoProfes);
-        v.HoraDesde = 1;
-        v.HoraHasta = NumHoras;
-        v.EnColor = 1;
+        TFormatoCelda v = Formato(FormatoProfes);
         std::vector<int> filas;
         for (int i = 0; i < n; ++i)
             filas.push_back(i);

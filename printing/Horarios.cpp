@@ -32,20 +32,6 @@ int Minutos(int fila)
     return std::atoi(MinutosTextoHora(TextosHoras[fila]).c_str());
 }
 
-int EntidadDeSesion(const TSesion& s, TTipoEntidades tipo)
-{
-    switch (tipo) {
-    case TTipoEntidades::Profes:
-        return ProfDeSesion(s);
-    case TTipoEntidades::Grupos:
-        return GrupoDeSesion(s);
-    case TTipoEntidades::Aulas:
-        return AulaDeSesion(s);
-    default:
-        return VACIO;
-    }
-}
-
 // Whether a session is listed under an entity: its own, reassigned or chosen
 // teacher, group or room.
 bool DeEntidad(const TSesion& s, TTipoEntidades tipo, int e)

@@ -39,18 +39,13 @@ inf::Relleno Estilo(int estilo)
     return static_cast<inf::Relleno>(std::clamp(estilo, 0, 7));
 }
 
+// The kind of entity a solution view (1..6) shows.
 TTipoEntidades TipoDeVista(int vista)
 {
-    switch (vista) {
-    case 1:
-    case 4:
-        return TTipoEntidades::Profes;
-    case 2:
-    case 5:
-        return TTipoEntidades::Grupos;
-    default:
-        return TTipoEntidades::Aulas;
-    }
+    static const TTipoEntidades tipos[7] = {
+        TTipoEntidades::Ninguna, TTipoEntidades::Profes, TTipoEntidades::Grupos, TTipoEntidades::Aulas,
+        TTipoEntidades::Profes,  TTipoEntidades::Grupos, TTipoEntidades::Aulas};
+    return vista >= 1 && vista <= 6 ? tipos[vista] : TTipoEntidades::Ninguna;
 }
 
 // "HORARIO" + separator + "PROFESOR" / "GRUPO" / "AULA".
@@ -672,41 +667,47 @@ std::unique_ptr<inf::FuenteDatos> RegistrosDeVista(int vista)
 
 } // namespace
 
-void ImprimeHorarioEntidad(const InstantaneaImpresion& s)
+namespace {
+
+// The selection dialog, then the report of `vista` built by `crea`, laid out
+// for the view's layout and handed to the runner.
+template <class Crea> void ImprimeHorarios(const InstantaneaImpresion& s, int primeraVista, Crea&& crea)
 {
-    if (!s.formato || s.vista < 1 || s.vista > 3) return;
+    if (!s.formato || s.vista < primeraVista || s.vista > primeraVista + 2) return;
     RestauraColor guarda{s.formato, s.formato->EnColor};
     TOpcionesHorario op;
     if (!Selecciona(s, op)) return;
     QCoreApplication::processEvents();
-    if (!PublicaEdicionesPendientes()) return;
     try {
-        TFormHorario informe(s.vista, op, s.nombreCentro, RegistrosDeVista(s.vista));
+        auto informe = crea(op);
+        if (!informe) return;
         {
             CursorEspera espera;
-            informe.PreparaInforme(*s.formato);
+            informe->PreparaInforme(*s.formato);
         }
-        inf::MuestraInforme(informe.QR);
+        inf::MuestraInforme(informe->QR);
     } catch (const plat::ErrorTabla& e) {
         plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, e.what());
     }
 }
 
+} // namespace
+
+void ImprimeHorarioEntidad(const InstantaneaImpresion& s)
+{
+    ImprimeHorarios(s, 1, [&](const TOpcionesHorario& op) -> std::unique_ptr<TFormHorario> {
+        if (!PublicaEdicionesPendientes()) return nullptr;
+        return std::make_unique<TFormHorario>(s.vista, op, s.nombreCentro, RegistrosDeVista(s.vista));
+    });
+}
+
 void ImprimeHorariosVista(const InstantaneaImpresion& s)
 {
-    if (!s.formato || s.vista < 4 || s.vista > 6) return;
-    RestauraColor guarda{s.formato, s.formato->EnColor};
-    TOpcionesHorario op;
-    if (!Selecciona(s, op)) return;
-    QCoreApplication::processEvents();
-    // Row Posicion of the view is entry Posicion + 1 of FilasVista.
-    std::vector<int> filas;
-    for (int r = 1; r <= std::min(NumFilasVista, MaxFilasVista); ++r)
-        filas.push_back(FilasVista[r]);
-    TFormHorarios informe(s.vista, op, s.nombreCentro, std::move(filas));
-    {
-        CursorEspera espera;
-        informe.PreparaInforme(*s.formato);
-    }
-    inf::MuestraInforme(informe.QR);
+    ImprimeHorarios(s, 4, [&](const TOpcionesHorario& op) {
+        // Row Posicion of the view is entry Posicion + 1 of FilasVista.
+        std::vector<int> filas;
+        for (int r = 1; r <= std::min(NumFilasVista, MaxFilasVista); ++r)
+            filas.push_back(FilasVista[r]);
+        return std::make_unique<TFormHorarios>(s.vista, op, s.nombreCentro, std::move(filas));
+    });
 }

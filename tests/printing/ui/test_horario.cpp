@@ -28,13 +28,6 @@ namespace {
 
 const OpcionesMaquetacion Fijas{"01/02/2026", "10:20:30"};
 
-std::filesystem::path Capturas()
-{
-    const QString carpeta = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/capturas");
-    QDir().mkpath(carpeta);
-    return carpeta.toStdString();
-}
-
 size_t Cuenta(const std::string& s, const std::string& que)
 {
     size_t n = 0;
@@ -123,7 +116,7 @@ TEST_F(Horario, UnProfesorEnPdf)
     op.SoloHorarioActual = true;
     op.AbrevActual = "P1";
     UnoPorProfesor(op);
-    const std::filesystem::path pdf = Capturas() / "horario-profesor.pdf";
+    const std::filesystem::path pdf = tvtest::CarpetaCapturas() / "horario-profesor.pdf";
     std::string error;
     ASSERT_TRUE(InformeAPdf(informe->QR, pdf, &error, Fijas)) << error;
     const std::string t = tvtest::TextoPdf(pdf);
@@ -174,7 +167,7 @@ TEST_F(Horario, DepartamentoYListaDeAsignaturas)
     EXPECT_TRUE(Tiene(TextosPagina(d, 1), "N\xBA 2"));
     // The subject list under the timetable: abbreviation, group, name.
     EXPECT_EQ(Cuenta(tvtest::TextoPdf([&] {
-                         const std::filesystem::path pdf = Capturas() / "horario-lista.pdf";
+                         const std::filesystem::path pdf = tvtest::CarpetaCapturas() / "horario-lista.pdf";
                          EXPECT_TRUE(EscribePdf(d, pdf));
                          return pdf;
                      }()),
@@ -205,7 +198,7 @@ TEST_F(Horario, MarcosColoresYBorradorEnPng)
         op.AbrevActual = "P1";
         const Documento d = UnoPorProfesor(op);
         const std::filesystem::path png =
-            Capturas() / ("horario-" + std::string(k.nombre).substr(0, 6) + ".png");
+            tvtest::CarpetaCapturas() / ("horario-" + std::string(k.nombre).substr(0, 6) + ".png");
         ASSERT_TRUE(EscribePng(d, 0, png, 96));
         const QImage img(QString::fromStdString(png.string()));
         ASSERT_FALSE(img.isNull());
@@ -259,14 +252,14 @@ TEST_F(Horario, VistaCompletaEnCortes)
     }
     // Every entity once per slice, in the window's order.
     const std::string pdf = [&] {
-        const std::filesystem::path f = Capturas() / "horarios-profesores.pdf";
+        const std::filesystem::path f = tvtest::CarpetaCapturas() / "horarios-profesores.pdf";
         EXPECT_TRUE(EscribePdf(d, f));
         return tvtest::TextoPdf(f);
     }();
     EXPECT_EQ(Cuenta(pdf, "Luis Gil"), static_cast<size_t>(c.NumPaginas));
     EXPECT_LT(pdf.find("Luis Gil"), pdf.find("Ana Ruiz"));
     EXPECT_EQ(Cuenta(pdf, "MAT"), 2u) << "each hour of a session in its own column";
-    ASSERT_TRUE(EscribePng(d, 0, Capturas() / "horarios-profesores.png", 96));
+    ASSERT_TRUE(EscribePng(d, 0, tvtest::CarpetaCapturas() / "horarios-profesores.png", 96));
 
     // A range 2 to 3 on every slice; groups print their abbreviations.
     op.DesdeHorario = 2;
