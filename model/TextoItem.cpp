@@ -99,7 +99,7 @@ int AulaDeSesion(const TSesion& s)
     return Primera(s.IdAulaR, s.IdAula, s.IdAulaElegida, true);
 }
 
-int EntidadDeSesion(const TSesion& s, TTipoEntidades tipo)
+int EntidadDeTipo(const TSesion& s, TTipoEntidades tipo)
 {
     switch (tipo) {
     case TTipoEntidades::Profes:

@@ -7,8 +7,6 @@
 #include "platform/Win1252.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -64,25 +62,6 @@ const TEntidad* Valida(const TEntidad* arr, int n, int i)
 }
 
 } // namespace
-
-int NumeroDeEdicion(std::string_view texto)
-{
-    size_t i = 0, f = texto.size();
-    while (i < f && (texto[i] == ' ' || texto[i] == '\t'))
-        ++i;
-    while (f > i && (texto[f - 1] == ' ' || texto[f - 1] == '\t'))
-        --f;
-    std::string t(texto.substr(i, f - i));
-    if (t.empty()) return 0;
-    size_t k = (t[0] == '-' || t[0] == '+') ? 1 : 0;
-    if (k == t.size()) return 0;
-    for (size_t j = k; j < t.size(); ++j)
-        if (t[j] < '0' || t[j] > '9') return 0;
-    errno = 0;
-    const long long v = std::strtoll(t.c_str(), nullptr, 10);
-    if (errno == ERANGE || v > INT_MAX || v < INT_MIN) return 0;
-    return static_cast<int>(v);
-}
 
 std::string SinBlancosFinales(std::string_view texto)
 {
@@ -262,7 +241,7 @@ int TContenidoHorario::Escribe(int sesion, int celda, int linea, int base, TCeld
     const bool profes = tipo_ == TTipoEntidades::Profes;
     if (profes && f_.AcumularGrupos && linea > base) return -2;
     const TSesion* s = ObtenSesion(sesion);
-    if (!s || EntidadDeSesion(*s, tipo_) != entidad_) return -1;
+    if (!s || EntidadDeTipo(*s, tipo_) != entidad_) return -1;
     TLineaHorario& l = c.Lineas[static_cast<size_t>(linea)];
     l.Fondo = true;
     l.ColorFondo = 0x00FFFFFF;

@@ -16,11 +16,6 @@
 
 // ---- the selection -------------------------------------------------------
 
-// A number typed into an edit: decimal digits with an optional sign and
-// blanks around; anything else (or a number out of range) gives 0. The
-// timetable selection and the clipboard selection read their numbers so.
-int NumeroDeEdicion(std::string_view texto);
-
 // Text without its trailing blanks.
 std::string SinBlancosFinales(std::string_view texto);
 

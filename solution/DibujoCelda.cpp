@@ -60,6 +60,20 @@ bool LineaDeSesionReal(int s)
     return p && LineaReal(*p);
 }
 
+int EntidadDeSesion(const TSesion& s, TTipoEntidades tipo)
+{
+    switch (tipo) {
+    case TTipoEntidades::Profes:
+        return ProfDeSesion(s);
+    case TTipoEntidades::Grupos:
+        return GrupoDeSesion(s);
+    case TTipoEntidades::Aulas:
+        return AulaDeSesion(s);
+    default:
+        return VACIO;
+    }
+}
+
 bool EsCorte(int hueco)
 {
     for (int c : {Corte1, Corte2, Corte3, Corte4, Corte5, Corte6})

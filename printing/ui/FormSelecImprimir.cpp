@@ -2,6 +2,7 @@
 
 #include "dataentry/Modulo.h"
 #include "platform/qt/TextoQt.h"
+#include "printing/NumeroTexto.h"
 #include "printing/ui/Fondo.h"
 
 #include <QButtonGroup>
@@ -203,8 +204,8 @@ TOpcionesHorario TFormSelecImprimir::Opciones() const
     o.OrientacionHorario = Orientacion();
     o.PapelHorario = Papel();
     o.SoloHorarioActual = vista_ <= 3 && CBHorActual->isChecked();
-    o.DesdeHorario = NumeroDeEdicion(plat::DeQString(EdDesde->text()));
-    o.HastaHorario = NumeroDeEdicion(plat::DeQString(EdHasta->text()));
+    o.DesdeHorario = EnteroInicial(plat::DeQString(EdDesde->text()));
+    o.HastaHorario = EnteroInicial(plat::DeQString(EdHasta->text()));
     o.ListaAbrevHorarios = EnmarcaListaAbrev(plat::DeQString(EdAbrevHorarios->text()));
     if (vista_ == 1 || vista_ == 4)
         o.DepartamentoHorario = SinBlancosFinales(plat::DeQString(EdDepart->currentText()));

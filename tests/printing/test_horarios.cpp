@@ -16,16 +16,6 @@ namespace {
 using tvtest::HorarioDibujo;
 using V = std::vector<std::string>;
 
-TEST(SeleccionHorarios, NumerosDeLasEdiciones)
-{
-    const std::pair<const char*, int> casos[] = {
-        {"3", 3},  {" 12 ", 12}, {"-2", -2}, {"+4", 4}, {"", 0},
-        {"3a", 0}, {"x", 0},     {"1 2", 0}, {"-", 0},  {"99999999999", 0},
-    };
-    for (const auto& [texto, valor] : casos)
-        EXPECT_EQ(NumeroDeEdicion(texto), valor) << texto;
-}
-
 TEST(SeleccionHorarios, QueRegistrosSeImprimen)
 {
     struct Caso
