@@ -2,6 +2,7 @@
 // per teacher and as a whole view, read back from the laid-out pages, from
 // the PDF (pdftotext) and from PNG images of the pages.
 #include "common/HorarioDibujo.h"
+#include "common/ModuloPrueba.h"
 #include "common/PdfPrueba.h"
 #include "printing/informe/Maquetacion.h"
 #include "printing/informe/Render.h"
@@ -404,6 +405,90 @@ TEST_F(Horario, DialogoSegunLaPagina)
     d.BOKClick();
     EXPECT_EQ(formato.EnColor, 0);
     EXPECT_EQ(formato.Borrador, 1);
+}
+
+} // namespace
+
+namespace {
+
+// With the data module: the records come from the teachers' work table in
+// the order of the data module's index, read through a cursor of the
+// report's own.
+class HorarioConModulo : public tvtest::ConModulo
+{
+  protected:
+    void SetUp() override
+    {
+        tvtest::ConModulo::SetUp();
+        h.Prepara();
+        const char* profes[][2] = {{"P1", "Luis Gil"}, {"P2", "Ana Ruiz"}, {"P3", "Eva Sanz"}};
+        {
+            plat::Tabla t(M().TablaProf.BaseDatos(), M().TablaProf.NombreTabla());
+            t.Abre();
+            for (auto& p : profes) {
+                HorarioDibujo::Profe(p[0], p[1]);
+                t.Anade();
+                t("ABREV").FijaTexto(p[0]);
+                t("NOMBRE").FijaTexto(p[1]);
+                t.Publica();
+            }
+        }
+        M().TablaProf.Abre();
+        ConfigCeldaPorDefecto(formato);
+        formato.HoraDesde = 1;
+        formato.HoraHasta = NumHoras;
+    }
+    HorarioDibujo h;
+    TFormatoCelda formato;
+};
+
+TEST_F(HorarioConModulo, RegistrosDeLaTablaEnElOrdenDelModulo)
+{
+    const ServiciosVentanasImpresion antes = VentanasImpresion();
+    const EjecutorInforme ejecutor = InstalaEjecutorInforme({});
+    struct Guarda
+    {
+        ServiciosVentanasImpresion v;
+        EjecutorInforme e;
+        ~Guarda()
+        {
+            VentanasImpresion() = v;
+            InstalaEjecutorInforme(e);
+        }
+    } guarda{antes, ejecutor};
+    VentanasImpresion().Ejecuta = [](QDialog& d) {
+        auto* s = qobject_cast<TFormSelecImprimir*>(&d);
+        if (!s) return static_cast<int>(QDialog::Rejected);
+        s->EdDesde->setText(QStringLiteral("2"));
+        s->EdHasta->setText(QStringLiteral("3"));
+        s->BOKClick();
+        return s->result();
+    };
+    std::vector<std::string> textos;
+    InstalaEjecutorInforme([&](Informe& i) {
+        const Documento d = Maqueta(i, Fijas);
+        for (size_t p = 0; p < d.paginas.size(); ++p)
+            for (const std::string& t : TextosPagina(d, p))
+                textos.push_back(t);
+    });
+    plat::Tabla& t = M().TablaProf;
+    t.FijaIndice("NOMBRE");
+    t.Ultimo();
+    const int64_t actual = t.NumRegistro();
+
+    InstantaneaImpresion s;
+    s.frente = MarcoFrente::Soluc;
+    s.paginaSoluc = "TabProfe";
+    s.vista = 1;
+    s.formato = &formato;
+    ImprimeEleccion(EligeInforme(s, {}), s);
+    // By name: Ana Ruiz, Eva Sanz, Luis Gil; positions 2 and 3 print.
+    EXPECT_FALSE(Tiene(textos, "Ana Ruiz"));
+    EXPECT_TRUE(Tiene(textos, "Eva Sanz"));
+    EXPECT_TRUE(Tiene(textos, "Luis Gil"));
+    const auto nEva = std::find(textos.begin(), textos.end(), "Eva Sanz");
+    EXPECT_TRUE(std::find(textos.begin(), nEva, "N\xBA 1") != nEva) << "Eva Sanz is the first printed";
+    EXPECT_EQ(t.NumRegistro(), actual) << "the work table did not move";
 }
 
 } // namespace
