@@ -60,6 +60,14 @@ std::string TituloHorario(TTipoEntidades tipo, const char* separador)
     return t;
 }
 
+// The grid's titles start one blank in.
+std::string TrasBlanco(const std::string& t)
+{
+    std::string r(1, ' ');
+    r += t;
+    return r;
+}
+
 std::string TextoFila(int fila)
 {
     if (!IndiceValido(fila, NumTextosHoras)) return {};
@@ -351,7 +359,7 @@ void TFormHorario::PreparaInforme(TFormatoCelda& f)
             }
     const uint32_t gris = f.Borrador ? inf::Blanco : inf::GrisClaro;
     for (int d = 0; d < dias; ++d) {
-        std::string t = " " + NombreDia(d);
+        std::string t = TrasBlanco(NombreDia(d));
         while (!t.empty() && inf::AnchoTexto(fuente, t) > anchoColumna_ - 3)
             t.pop_back();
         i = Etiqueta(b, d * anchoColumna_ + anchoColumnaHoras_ + 2, 0.2 * altoTexto_ + 70, anchoColumna_ - 3,
@@ -361,7 +369,7 @@ void TFormHorario::PreparaInforme(TFormatoCelda& f)
     }
     for (int r = 0; r < numFilas_; ++r) {
         i = Etiqueta(b, 2, G_ + r * altoFila_ + 2, anchoColumnaHoras_ - 4, altoTexto_, fuente, true, gris);
-        b.elementos[i].texto = " " + TextoFila(2 * (f.HoraDesde - 1 + r));
+        b.elementos[i].texto = TrasBlanco(TextoFila(2 * (f.HoraDesde - 1 + r)));
         b.elementos[i].imprime = true;
     }
     if (f.DibujarLineas)
@@ -565,11 +573,11 @@ bool TFormHorarios::HeaderBandBeforePrint(inf::Banda& b)
         if (d >= cortes_.NumDias) continue;
         const int h = cortes_.Hora(Pagina, c);
         if (cortes_.NombraDia(Pagina, c)) {
-            dia.texto = " " + NombreDia(d);
+            dia.texto = TrasBlanco(NombreDia(d));
             dia.imprime = true;
             dia.ancho = std::max(1.0, cortes_.ColumnasDia(Pagina, c) * anchoColumna_ - 4);
         }
-        hora.texto = " " + TextoFila(2 * (formato_->HoraDesde - 1 + h));
+        hora.texto = TrasBlanco(TextoFila(2 * (formato_->HoraDesde - 1 + h)));
         hora.imprime = true;
     }
     return true;
@@ -588,8 +596,8 @@ bool TFormHorarios::DetailBandBeforePrint(inf::Banda& b)
     if (!ImprimeRegistro(op_, ContadorHorarios, abrev, depart, vista_ == 4)) return false;
 
     inf::Elemento& nombre = b.elementos[nombre_];
-    nombre.texto =
-        " " + (tipo_ == TTipoEntidades::Profes ? SinBlancosFinales(Campo(e.Nombre, sizeof e.Nombre)) : abrev);
+    nombre.texto = TrasBlanco(
+        tipo_ == TTipoEntidades::Profes ? SinBlancosFinales(Campo(e.Nombre, sizeof e.Nombre)) : abrev);
     nombre.imprime = true;
     const bool medias = MediasHoras != 0;
     for (int c = 0; c < cortes_.ColumnasPorPagina; ++c) {
