@@ -37,6 +37,18 @@ size_t Cuenta(const std::string& s, const std::string& que)
     return n;
 }
 
+// Puts the printing windows' services and the report runner back.
+struct GuardaImpresion
+{
+    ServiciosVentanasImpresion ventanas = VentanasImpresion();
+    EjecutorInforme ejecutor = InstalaEjecutorInforme({});
+    ~GuardaImpresion()
+    {
+        VentanasImpresion() = ventanas;
+        InstalaEjecutorInforme(ejecutor);
+    }
+};
+
 std::vector<std::string> TextosPagina(const Documento& d, size_t n)
 {
     std::vector<std::string> r;
@@ -301,18 +313,7 @@ TEST_F(Horario, HorasHastaSeAjustaAlDia)
 // runner, the colour flag as before afterwards.
 TEST_F(Horario, ImprimirDesdeLaVentanaDeSoluciones)
 {
-    const ServiciosVentanasImpresion antes = VentanasImpresion();
-    const EjecutorInforme ejecutor = InstalaEjecutorInforme({});
-    struct Guarda
-    {
-        ServiciosVentanasImpresion v;
-        EjecutorInforme e;
-        ~Guarda()
-        {
-            VentanasImpresion() = v;
-            InstalaEjecutorInforme(e);
-        }
-    } guarda{antes, ejecutor};
+    GuardaImpresion guarda;
 
     bool acepta = true;
     std::string titulo;
@@ -444,18 +445,7 @@ class HorarioConModulo : public tvtest::ConModulo
 
 TEST_F(HorarioConModulo, RegistrosDeLaTablaEnElOrdenDelModulo)
 {
-    const ServiciosVentanasImpresion antes = VentanasImpresion();
-    const EjecutorInforme ejecutor = InstalaEjecutorInforme({});
-    struct Guarda
-    {
-        ServiciosVentanasImpresion v;
-        EjecutorInforme e;
-        ~Guarda()
-        {
-            VentanasImpresion() = v;
-            InstalaEjecutorInforme(e);
-        }
-    } guarda{antes, ejecutor};
+    GuardaImpresion guarda;
     VentanasImpresion().Ejecuta = [](QDialog& d) {
         auto* s = qobject_cast<TFormSelecImprimir*>(&d);
         if (!s) return static_cast<int>(QDialog::Rejected);
