@@ -289,12 +289,18 @@ TEST_F(ContenidoHorario, BloquesMarcosYTextosLibres)
     EXPECT_EQ(cada[2].Mitades[0].FinBloque, 2 * 2);
     EXPECT_EQ(Textos(cada[3].Lineas[0]), (V{"MAT", "[60m]", "."}));
 
-    // Shown from hour 4: the session running in from hour 3 still prints.
+    // Shown from hour 4 (or 2): the session running in from hour 3 (or 1)
+    // still prints.
+    HorarioDibujo::Pon(h.Anillo(lMat, 2), 3, 0);
     formato.EnTodasCeldas = 0;
-    formato.HoraDesde = 4;
-    TContenidoHorario desde(formato, TTipoEntidades::Profes, false);
-    EXPECT_EQ(desde.NumFilas(), 3);
-    EXPECT_EQ(Textos(desde.Dia(p1, 1).at(0).Lineas[0]), (V{"MAT", "[60m]", "."}));
+    for (int desde : {4, 2}) {
+        SCOPED_TRACE(desde);
+        formato.HoraDesde = desde;
+        TContenidoHorario c(formato, TTipoEntidades::Profes, false);
+        EXPECT_EQ(c.NumFilas(), NumHoras - desde + 1);
+        EXPECT_EQ(Textos(c.Dia(p1, desde == 4 ? 1 : 3).at(0).Lineas[0]), (V{"MAT", "[60m]", "."}));
+        EXPECT_TRUE(c.Dia(p1, desde == 4 ? 1 : 3).at(0).Mitades[0].Marco);
+    }
 }
 
 TEST_F(ContenidoHorario, DuraSeDetieneAlFinDelDia)
