@@ -18,6 +18,7 @@
 #include "printing/ui/FormCambioIdioma.h"
 #include "printing/ui/FormConfImp.h"
 #include "printing/ui/FormSelecClip.h"
+#include "printing/ui/FormSelecImprimir.h"
 #include "shell/ui/AcercaDe.h"
 #include "shell/ui/ComandosSolucion.h"
 #include "shell/ui/EditorIdioma.h"
@@ -336,6 +337,10 @@ std::vector<Entrada> TextosDeVentanas(std::set<std::string>* componentes)
             }
             {
                 TFormSelecClip f(QString(), &w); // the caption without a page's suffix
+                Recoge(&f, r, componentes);
+            }
+            {
+                TFormSelecImprimir f(1, FormatosCelda[FormatoProfe], &w);
                 Recoge(&f, r, componentes);
             }
             {
