@@ -1,0 +1,20 @@
+#pragma once
+// What the three wizards share: the gradient panels their pages are drawn
+// on, and the frameless window that the user moves by its background.
+#include <QPoint>
+#include <QRect>
+#include <QWidget>
+
+class QPushButton;
+
+// A page or bar of a wizard: a gradient from light to darker blue under its
+// controls.
+QWidget* PanelAsistente(QWidget* padre, const char* nombre);
+
+// A wizard's push button, with its component name.
+QPushButton* BotonAsistente(QWidget* padre, const char* nombre, const char* titulo);
+
+// Where a window of size `tam` moved to `destino` stays on a screen of
+// `pantalla`: a top or left edge above or left of it comes back to 0; a
+// right or bottom edge past it puts the window flush with that edge.
+QPoint AjustaAPantalla(QPoint destino, QSize tam, QSize pantalla);
