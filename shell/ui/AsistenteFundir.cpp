@@ -76,7 +76,7 @@ TFormAsistenteFundirHorarios::TFormAsistenteFundirHorarios(QWidget* owner)
     QLabel* nota = Rotulo(Draw3D1, "Label2",
                           "Los horarios deben haber sido confeccionados con Velmora V6 o versiones posteriores. "
                           "Si han sido realizados con alguna versi\xF3n anterior,  pueden ser cargados y "
-                          "salvados de  nuevo con esta ves\xF3n.");
+                          "salvados de  nuevo con esta vesi\xF3n.");
     nota->setWordWrap(true);
     l1->addWidget(nota);
     auto* r1 = new QGridLayout;
