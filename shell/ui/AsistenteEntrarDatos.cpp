@@ -127,6 +127,14 @@ TFormAsistenteEntrarDatos::~TFormAsistenteEntrarDatos()
 void TFormAsistenteEntrarDatos::OcultarPestanas()
 {
     if (!marco_ || !principal_) return;
+    // The pages the frame itself keeps hidden (for this data set) stay so
+    // when the guide gives the pages back.
+    if (!oculto_) {
+        ocultasAntes_.clear();
+        if (QTabWidget* t = PaginasDe(marco_))
+            for (int i = 0; i < t->count(); ++i)
+                if (!t->isTabVisible(i)) ocultasAntes_.push_back(t->widget(i)->objectName());
+    }
     for (const char* p : PaginasMarco)
         MuestraPagina(PaginasDe(marco_), p, false);
     principal_->LayoutClick(QStringLiteral("SBLayout2"));
@@ -139,7 +147,7 @@ void TFormAsistenteEntrarDatos::RestaurarPestanas()
 {
     if (!marco_ || !principal_) return;
     for (const char* p : PaginasMarco)
-        MuestraPagina(PaginasDe(marco_), p, true);
+        MuestraPagina(PaginasDe(marco_), p, !ocultasAntes_.contains(QLatin1String(p)));
     principal_->LayoutClick(QStringLiteral("SBLayout1"));
     principal_->SpeedBarInicio->show();
     principal_->ContenedorMenus->show();

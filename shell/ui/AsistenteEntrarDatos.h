@@ -5,6 +5,7 @@
 // the others are hidden; the main window shows only its data panel, without
 // menu or tool bar, until the guide goes (by "Cerrar", or with the frame).
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 class QLabel;
@@ -57,6 +58,7 @@ class TFormAsistenteEntrarDatos : public QWidget
     TMainForm* principal_;
     QPointer<QWidget> marco_;
     bool oculto_ = false;
+    QStringList ocultasAntes_;
 };
 
 extern QPointer<TFormAsistenteEntrarDatos> FormAsistenteEntrarDatos;

@@ -82,6 +82,8 @@ TFormAsistenteFundirHorarios::TFormAsistenteFundirHorarios(QWidget* owner)
     auto* r1 = new QGridLayout;
     BHorario1 = BotonAsistente(Draw3D1, "BHorario1", "&Horario &1");
     BHorario2 = BotonAsistente(Draw3D1, "BHorario2", "&Horario &2");
+    for (QPushButton* b : {BHorario1, BHorario2})
+        b->setFixedWidth(90);
     LHorario11 = Rotulo(Draw3D1, "LHorario11", "", true);
     LHorario12 = Rotulo(Draw3D1, "LHorario12", "", true);
     for (QLabel* l : {LHorario11, LHorario12}) {
@@ -136,10 +138,11 @@ TFormAsistenteFundirHorarios::TFormAsistenteFundirHorarios(QWidget* owner)
     g->addWidget(EdCom2, 2, 2);
     g->addWidget(Titulo(Draw3D2, "Label8", "Horario combinado"), 3, 0);
     auto* comb = new QHBoxLayout;
+    comb->setSpacing(6);
     comb->addWidget(Rotulo(Draw3D2, "Label9", "Comienzo"));
     LComHor = Rotulo(Draw3D2, "LComHor", "", true);
     comb->addWidget(LComHor);
-    comb->addSpacing(16);
+    comb->addSpacing(18);
     comb->addWidget(Rotulo(Draw3D2, "Label10", "Final"));
     LFinHor = Rotulo(Draw3D2, "LFinHor", "", true);
     comb->addWidget(LFinHor);

@@ -123,6 +123,8 @@ TEST_F(Asistentes, EntradaDeDatosPasoAPaso)
     Arranca();
     w->FileNew();
     ASSERT_TRUE(MarcoDatos);
+    // A page the frame keeps hidden for this data set.
+    Pestanas()->setTabVisible(5, false);
     w->AbrirAsistenteEntrarDatos();
     TFormAsistenteEntrarDatos* f = FormAsistenteEntrarDatos;
     ASSERT_TRUE(f);
@@ -158,7 +160,8 @@ TEST_F(Asistentes, EntradaDeDatosPasoAPaso)
     f->BCerrar->click();
     QApplication::processEvents();
     EXPECT_FALSE(f->isVisible());
-    EXPECT_EQ(Visibles().size(), 10u);
+    EXPECT_EQ(Visibles().size(), 9u);
+    EXPECT_FALSE(Pestanas()->isTabVisible(5)) << "hidden by the frame before the guide";
     EXPECT_TRUE(w->SpeedBarInicio->isVisibleTo(w.get()));
     EXPECT_TRUE(w->ContenedorMenus->isVisibleTo(w.get()));
     EXPECT_TRUE(w->MenuDatos->isVisibleTo(w.get()));
