@@ -70,6 +70,7 @@ TFormAsistenteEntrarDatos::TFormAsistenteEntrarDatos(TMainForm* owner)
     filas->setContentsMargins(6, 2, 4, 2);
     filas->setSpacing(0);
     auto* arriba = new QHBoxLayout;
+    arriba->setSpacing(3);
     LTitulo = new QLabel(QStringLiteral("Asistente para entrada de datos"), Draw3D1);
     LTitulo->setObjectName(QStringLiteral("LTitulo"));
     arriba->addWidget(LTitulo, 1);

@@ -163,6 +163,7 @@ TFormAsistenteFundirHorarios::TFormAsistenteFundirHorarios(QWidget* owner)
     Draw3Dbajo->setFixedHeight(34);
     auto* lb = new QHBoxLayout(Draw3Dbajo);
     lb->setContentsMargins(8, 4, 6, 4);
+    lb->setSpacing(4);
     LTitulo = Rotulo(Draw3Dbajo, "LTitulo", "Asistente para combinar horarios");
     lb->addWidget(LTitulo, 1);
     BAnterior = BotonAsistente(Draw3Dbajo, "BAnterior", "&Anterior");

@@ -91,6 +91,7 @@ TFormAsistenteGenerar::TFormAsistenteGenerar(QWidget* owner)
     Draw3Dbajo->setFixedHeight(34);
     auto* lb = new QHBoxLayout(Draw3Dbajo);
     lb->setContentsMargins(8, 4, 6, 4);
+    lb->setSpacing(4);
     LTitulo = new QLabel(plat::AQString("Asistente para generar horarios"), Draw3Dbajo);
     LTitulo->setObjectName(QStringLiteral("LTitulo"));
     lb->addWidget(LTitulo, 1);

@@ -26,7 +26,7 @@ QPushButton* BotonAsistente(QWidget* padre, const char* nombre, const char* titu
     auto* b = new QPushButton(plat::AQString(titulo), padre);
     b->setObjectName(QString::fromLatin1(nombre));
     b->setAutoDefault(false);
-    b->setFixedWidth(70);
+    b->setFixedWidth(64);
     return b;
 }
 

@@ -285,6 +285,28 @@ TEST_F(Fusion, HorasPasadasDeVeinteSePierden)
     EXPECT_EQ(DeLinea(1).Posicion, 28 + 8);
 }
 
+TEST_F(Fusion, CodigosDePreferenciaSeMueven)
+{
+    // The second file's hours start at 7: its codes' bounds move by 12 half
+    // hours, kept inside the 12-hour day; a block code keeps its count.
+    Mini a, b;
+    a.lineas = {L("1A", "P1", "A1", 0)};
+    b.grupos = {"2A"};
+    b.profes = {"Q1"};
+    b.aulas = {"B1"};
+    b.ajuste = [] {
+        const char codigos[] = {'A', 'x', '0', '4', '@', 'B', '2', '@', '3', 'p', '8', '<', 0};
+        std::memcpy(Profes[0].PREF, codigos, sizeof codigos);
+        std::memcpy(Grupos[0].PREF, codigos, 4);
+    };
+    ASSERT_NO_FATAL_FAILURE(FundeBien(a, b, 1, 7));
+    const int q1 = Busca(Profes, NumProfes, "Q1");
+    EXPECT_EQ(std::string(Profes[q1].PREF, 12),
+              std::string({'A', 'x', '0' + 12, '0' + 16, '@', 'B', '2', '@', '3', 'p', '0' + 20, '0' + 24}));
+    EXPECT_EQ(std::string(Grupos[1].PREF, 4), std::string({'A', 'x', '0' + 12, '0' + 16}));
+    EXPECT_EQ(MacrosPref, 1);
+}
+
 TEST_F(Fusion, ProfesorCompartidoEsUno)
 {
     Mini a, b;

@@ -480,6 +480,12 @@ TEST_F(Asistentes, CombinarPaginaAPagina)
     f.EdComChange();
     EXPECT_EQ(f.LFinHor->text(), QStringLiteral("13"));
     tvtest::Captura(&f, "asistente-combinar-2.png");
+    // Page 3 shows only while the merge runs: its look, without running it.
+    f.Draw3D2->hide();
+    f.Draw3D3->show();
+    tvtest::Captura(&f, "asistente-combinar-3.png");
+    f.Draw3D3->hide();
+    f.Draw3D2->show();
     f.BSiguiente->click();
     EXPECT_EQ(f.Tag, 1);
     EXPECT_EQ(f.result(), QDialog::Accepted);
