@@ -28,6 +28,7 @@
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Traduccion.h"
 #include "solution/ui/FormBuscarSesion.h"
+#include "solution/ui/FormInforme.h"
 #include "solution/ui/FormSelecAula.h"
 #include "solution/VistaSoluc.h"
 #include "solution/ui/FormConfCelda.h"
@@ -336,6 +337,10 @@ std::vector<Entrada> TextosDeVentanas(std::set<std::string>* componentes)
             }
             {
                 TFormSelecAula f(&w);
+                Recoge(&f, r, componentes);
+            }
+            {
+                TFormInforme f(&w);
                 Recoge(&f, r, componentes);
             }
             {

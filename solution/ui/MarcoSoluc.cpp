@@ -1,6 +1,7 @@
 #include "solution/ui/MarcoSoluc.h"
 
 #include "dataentry/Modulo.h"
+#include "model/EdicionSesiones.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
 #include "model/Regenerar.h"
@@ -127,6 +128,7 @@ TMarcoSoluc::TMarcoSoluc(QWidget* padre, int slot, ServiciosMarcoSoluc servicios
     for (auto& p : ListaPermutacion)
         p = {-1, -1};
     SesionPorPoner = SesionSeleccionada = SesionEditada = -1;
+    MuestraSesionEditada(-1);
     connect(PageControl, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
     // Entering the window from elsewhere (the docked one has no activation of its own).
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
