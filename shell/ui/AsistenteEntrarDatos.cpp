@@ -71,18 +71,15 @@ TFormAsistenteEntrarDatos::TFormAsistenteEntrarDatos(TMainForm* owner)
     filas->setSpacing(0);
     auto* arriba = new QHBoxLayout;
     arriba->setSpacing(3);
-    LTitulo = new QLabel(QStringLiteral("Asistente para entrada de datos"), Draw3D1);
-    LTitulo->setObjectName(QStringLiteral("LTitulo"));
-    arriba->addWidget(LTitulo, 1);
-    BAnterior = BotonAsistente(Draw3D1, "BAnterior", "&Anterior");
-    BSiguiente = BotonAsistente(Draw3D1, "BSiguiente", "&Siguiente");
-    BAyuda = BotonAsistente(Draw3D1, "BAyuda", "A&yuda");
+    const BotonesAsistente b = PonBotonesAsistente(Draw3D1, arriba, "Asistente para entrada de datos");
+    LTitulo = b.LTitulo;
+    BAnterior = b.BAnterior;
+    BSiguiente = b.BSiguiente;
+    BAyuda = b.BAyuda;
     BAyuda->setProperty("HelpContext", 10003);
-    BCerrar = BotonAsistente(Draw3D1, "BCerrar", "&Cerrar");
-    for (QPushButton* b : {BAnterior, BSiguiente, BAyuda, BCerrar}) {
-        b->setFixedHeight(22);
-        arriba->addWidget(b);
-    }
+    BCerrar = b.BCerrar;
+    for (QPushButton* x : {BAnterior, BSiguiente, BAyuda, BCerrar})
+        x->setFixedHeight(22);
     filas->addLayout(arriba);
     LTexto = new QLabel(Draw3D1);
     LTexto->setObjectName(QStringLiteral("LTexto"));
@@ -98,9 +95,6 @@ TFormAsistenteEntrarDatos::TFormAsistenteEntrarDatos(TMainForm* owner)
     connect(BAnterior, &QPushButton::clicked, this, [this] { BAnteriorClick(); });
     connect(BSiguiente, &QPushButton::clicked, this, [this] { BSiguienteClick(); });
     connect(BCerrar, &QPushButton::clicked, this, [this] { BCerrarClick(); });
-    connect(BAyuda, &QPushButton::clicked, this, [this] {
-        if (principal_) principal_->HelpContents();
-    });
     for (QWidget* w : {static_cast<QWidget*>(Draw3D1), static_cast<QWidget*>(LTexto), static_cast<QWidget*>(LTitulo)})
         w->installEventFilter(this);
     // The frame going away takes the guide with it, and the main window
@@ -149,21 +143,20 @@ void TFormAsistenteEntrarDatos::RestaurarPestanas()
     if (!marco_ || !principal_) return;
     for (const char* p : PaginasMarco)
         MuestraPagina(PaginasDe(marco_), p, !ocultasAntes_.contains(QLatin1String(p)));
-    principal_->LayoutClick(QStringLiteral("SBLayout1"));
-    principal_->SpeedBarInicio->show();
-    principal_->ContenedorMenus->show();
-    principal_->MuestraMenu(principal_->MenuDatos);
-    oculto_ = false;
+    DevuelveVentana();
 }
 
 void TFormAsistenteEntrarDatos::Restaura()
 {
     if (!oculto_ || !principal_) return;
-    if (marco_) {
+    if (marco_)
         RestaurarPestanas();
-        return;
-    }
-    // Without its frame only the main window's own parts come back.
+    else
+        DevuelveVentana(); // without its frame only the main window's own parts come back
+}
+
+void TFormAsistenteEntrarDatos::DevuelveVentana()
+{
     principal_->LayoutClick(QStringLiteral("SBLayout1"));
     principal_->SpeedBarInicio->show();
     principal_->ContenedorMenus->show();

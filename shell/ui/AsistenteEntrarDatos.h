@@ -55,6 +55,8 @@ class TFormAsistenteEntrarDatos : public QWidget
   private:
     // The main window back as it was before the guide, once.
     void Restaura();
+    // The main window's menu, tool bar and data-and-solution layout back.
+    void DevuelveVentana();
     TMainForm* principal_;
     QPointer<QWidget> marco_;
     bool oculto_ = false;

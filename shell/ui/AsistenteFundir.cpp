@@ -159,20 +159,14 @@ TFormAsistenteFundirHorarios::TFormAsistenteFundirHorarios(QWidget* owner)
     trabajando->setAlignment(Qt::AlignCenter);
     l3->addWidget(trabajando);
 
-    Draw3Dbajo = PanelAsistente(this, "Draw3Dbajo");
-    Draw3Dbajo->setFixedHeight(34);
-    auto* lb = new QHBoxLayout(Draw3Dbajo);
-    lb->setContentsMargins(8, 4, 6, 4);
-    lb->setSpacing(4);
-    LTitulo = Rotulo(Draw3Dbajo, "LTitulo", "Asistente para combinar horarios");
-    lb->addWidget(LTitulo, 1);
-    BAnterior = BotonAsistente(Draw3Dbajo, "BAnterior", "&Anterior");
-    BSiguiente = BotonAsistente(Draw3Dbajo, "BSiguiente", "&Siguiente");
-    BAyuda = BotonAsistente(Draw3Dbajo, "BAyuda", "A&yuda");
+    BotonesAsistente b;
+    Draw3Dbajo = BarraAsistente(this, "Asistente para combinar horarios", b);
+    LTitulo = b.LTitulo;
+    BAnterior = b.BAnterior;
+    BSiguiente = b.BSiguiente;
+    BAyuda = b.BAyuda;
     BAyuda->setProperty("HelpContext", 10004);
-    BCerrar = BotonAsistente(Draw3Dbajo, "BCerrar", "&Cerrar");
-    for (QPushButton* b : {BAnterior, BSiguiente, BAyuda, BCerrar})
-        lb->addWidget(b);
+    BCerrar = b.BCerrar;
 
     for (QWidget* p : {Draw3D1, Draw3D2, Draw3D3})
         caja->addWidget(p, 1);
@@ -181,9 +175,6 @@ TFormAsistenteFundirHorarios::TFormAsistenteFundirHorarios(QWidget* owner)
     connect(BAnterior, &QPushButton::clicked, this, [this] { BAnteriorClick(); });
     connect(BSiguiente, &QPushButton::clicked, this, [this] { BSiguienteClick(); });
     connect(BCerrar, &QPushButton::clicked, this, [this] { BCerrarClick(); });
-    connect(BAyuda, &QPushButton::clicked, this, [] {
-        if (MainForm) MainForm->HelpContents();
-    });
     connect(BHorario1, &QPushButton::clicked, this, [this] { BHorario1Click(BHorario1); });
     connect(BHorario2, &QPushButton::clicked, this, [this] { BHorario1Click(BHorario2); });
     connect(EdCom1, &QLineEdit::textEdited, this, [this] { EdComChange(); });
@@ -355,12 +346,8 @@ void TMainForm::AbrirAsistenteFundir()
         }
         return;
     }
-    HayDatos = 1;
-    HaySolucion = 1;
-    SolucionModificada = 1;
-    SistemaReorganizado = 0;
-    DatosModificados = 1;
-    RecalcularClaves = 1;
+    // The merge left the flags of a new, modified data set; every cell
+    // layout shows the combined day.
     for (TFormatoCelda& f : FormatosCelda) {
         f.HoraDesde = 1;
         f.HoraHasta = NumHoras;

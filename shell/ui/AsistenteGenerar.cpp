@@ -57,10 +57,7 @@ TFormAsistenteGenerar::TFormAsistenteGenerar(QWidget* owner)
     auto* caja = new QVBoxLayout(this);
     caja->setContentsMargins(0, 0, 0, 0);
     caja->setSpacing(0);
-    Draw3D1 = PanelAsistente(this, "Draw3D1");
-    auto* l1 = new QVBoxLayout(Draw3D1);
-    l1->setContentsMargins(16, 10, 10, 6);
-    l1->setSpacing(3);
+    Draw3D1 = PaginaAsistente(this, "Draw3D1", 3);
     RBPonerTodas = Opcion(Draw3D1, "RBPonerTodas", "Poner todas las sesiones.");
     RBPonerNoColocadas = Opcion(Draw3D1, "RBPonerNoColocadas", "Poner las sesiones no colocadas.");
     RBPonerEditada = Opcion(Draw3D1, "RBPonerEditada", "Poner sesi\xF3n editada.");
@@ -69,38 +66,29 @@ TFormAsistenteGenerar::TFormAsistenteGenerar(QWidget* owner)
     RBMoverMarcadas = Opcion(Draw3D1, "RBMoverMarcadas", "Mover las sesiones marcadas.");
     RBMoverEditada = Opcion(Draw3D1, "RBMoverEditada", "Mover sesi\xF3n editada.");
     RBMoverActual = Opcion(Draw3D1, "RBMoverActual", "Mover sesi\xF3n actual.");
-    l1->addStretch(1);
+    static_cast<QVBoxLayout*>(Draw3D1->layout())->addStretch(1);
     RBPonerNoColocadas->setChecked(true);
 
-    Draw3D2 = PanelAsistente(this, "Draw3D2");
-    auto* l2 = new QVBoxLayout(Draw3D2);
-    l2->setContentsMargins(16, 10, 10, 6);
-    l2->setSpacing(6);
+    Draw3D2 = PaginaAsistente(this, "Draw3D2", 6);
     RBPrueba = Opcion(Draw3D2, "RBPrueba", "Hacer un generaci\xF3n r\xE1pida para comprobar incompatibilidades.");
     RBMedia1 = Opcion(Draw3D2, "RBMedia1", "Generar a potencia media y condiciones normales.");
     RBMedia2 = Opcion(Draw3D2, "RBMedia2", "Generar a potencia media y condiciones fuertes.");
     RBAlta = Opcion(Draw3D2, "RBAlta", "Generar a potencia alta y condiciones fuertes.");
     CBMostrarCambios = new QCheckBox(plat::AQString("Mostrar cambios."), Draw3D2);
     CBMostrarCambios->setObjectName(QStringLiteral("CBMostrarCambios"));
+    auto* l2 = static_cast<QVBoxLayout*>(Draw3D2->layout());
     l2->addSpacing(6);
     l2->addWidget(CBMostrarCambios);
     l2->addStretch(1);
     RBMedia1->setChecked(true);
 
-    Draw3Dbajo = PanelAsistente(this, "Draw3Dbajo");
-    Draw3Dbajo->setFixedHeight(34);
-    auto* lb = new QHBoxLayout(Draw3Dbajo);
-    lb->setContentsMargins(8, 4, 6, 4);
-    lb->setSpacing(4);
-    LTitulo = new QLabel(plat::AQString("Asistente para generar horarios"), Draw3Dbajo);
-    LTitulo->setObjectName(QStringLiteral("LTitulo"));
-    lb->addWidget(LTitulo, 1);
-    BAnterior = BotonAsistente(Draw3Dbajo, "BAnterior", "&Anterior");
-    BSiguiente = BotonAsistente(Draw3Dbajo, "BSiguiente", "&Siguiente");
-    BAyuda = BotonAsistente(Draw3Dbajo, "BAyuda", "A&yuda");
-    BCerrar = BotonAsistente(Draw3Dbajo, "BCerrar", "&Cerrar");
-    for (QPushButton* b : {BAnterior, BSiguiente, BAyuda, BCerrar})
-        lb->addWidget(b);
+    BotonesAsistente b;
+    Draw3Dbajo = BarraAsistente(this, "Asistente para generar horarios", b);
+    LTitulo = b.LTitulo;
+    BAnterior = b.BAnterior;
+    BSiguiente = b.BSiguiente;
+    BAyuda = b.BAyuda;
+    BCerrar = b.BCerrar;
 
     caja->addWidget(Draw3D1, 1);
     caja->addWidget(Draw3D2, 1);
@@ -110,9 +98,6 @@ TFormAsistenteGenerar::TFormAsistenteGenerar(QWidget* owner)
     connect(BAnterior, &QPushButton::clicked, this, [this] { BAnteriorClick(); });
     connect(BSiguiente, &QPushButton::clicked, this, [this] { BSiguienteClick(); });
     connect(BCerrar, &QPushButton::clicked, this, [this] { BCerrarClick(); });
-    connect(BAyuda, &QPushButton::clicked, this, [] {
-        if (MainForm) MainForm->HelpContents();
-    });
 }
 
 QRadioButton* TFormAsistenteGenerar::Elegido() const
