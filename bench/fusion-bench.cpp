@@ -68,7 +68,8 @@ int main(int argc, char** argv)
         if (!f.Preparada()) {
             for (const auto& x : e)
                 if (x.fallo != datos_detalle::Fallo::Ninguno)
-                    std::fprintf(stderr, "archivo rechazado (%d) %s\n", static_cast<int>(x.fallo), x.detalle.c_str());
+                    std::fprintf(stderr, "archivo rechazado (%d) %s\n", static_cast<int>(x.fallo),
+                                 x.detalle.c_str());
             return 2;
         }
         f.Coloca();
@@ -85,8 +86,8 @@ int main(int argc, char** argv)
             ++sinColocar;
     }
     std::printf("horas: %d\n", NumHoras);
-    std::printf("grupos: %d\nprofesores: %d\naulas: %d\nlineas: %d\nsesiones: %d\n", NumGrupos, NumProfes, NumAulas,
-                NumLineasAsig, UltimaSesion + 1);
+    std::printf("grupos: %d\nprofesores: %d\naulas: %d\nlineas: %d\nsesiones: %d\n", NumGrupos, NumProfes,
+                NumAulas, NumLineasAsig, UltimaSesion + 1);
     std::printf("colocadas: %d\nsin_colocar: %d\n", colocadas, sinColocar);
     std::printf("segundos_preparar: %.4f\nsegundos_colocar: %.4f\nsegundos: %.4f\n", Mediana(prepara),
                 Mediana(coloca), Mediana(prepara) + Mediana(coloca));

@@ -62,7 +62,8 @@ void MuevePreferencias(char (&pref)[41], int desplazamiento, int celdasDia)
 // True when the file image holds a session record in use.
 bool ConSesiones(const Carga& c)
 {
-    return std::any_of(c.sesiones.begin(), c.sesiones.end(), [](const TSesion& s) { return s.Linea != VACIO; });
+    return std::any_of(c.sesiones.begin(), c.sesiones.end(),
+                       [](const TSesion& s) { return s.Linea != VACIO; });
 }
 
 // Half hours: the file says so, or a session or free text sits on a half hour.
@@ -135,7 +136,8 @@ Error CompruebaCabecera(std::string_view datos, int& horas)
     if (!datos_detalle::LeeCabecera(datos, pos, magia, enteros, EnterosCabecera)) {
         size_t p2 = 0;
         int nada[1];
-        if (datos_detalle::LeeCabecera(datos.substr(0, std::min<size_t>(datos.size(), 80)), p2, magia, nada, 0) &&
+        if (datos_detalle::LeeCabecera(datos.substr(0, std::min<size_t>(datos.size(), 80)), p2, magia, nada,
+                                       0) &&
             MagiaValida(magia) && static_cast<unsigned char>(LetraFormato(magia)) >= MinimaLetraFusion)
             return {Fallo::Danado, "cabecera"};
         return {Fallo::Incompatible, {}};
@@ -144,7 +146,7 @@ Error CompruebaCabecera(std::string_view datos, int& horas)
         return {Fallo::Incompatible, {}};
     if (enteros[0] < 1 || enteros[0] > tv::MaxDias || enteros[1] < 1 || enteros[1] > tv::MaxHoras)
         return {Fallo::Danado, "d\xED"
-                                       "as u horas"};
+                               "as u horas"};
     horas = enteros[1];
     return {};
 }
@@ -205,7 +207,8 @@ void TFusion::Parametros(const Carga& c1, const Carga& c2)
 {
     CabeceraDatos& h = m_.cab;
     h = CabeceraDatos{};
-    const DiaCombinado dia = CalculaDiaCombinado(comienzo_[0], c1.cab.NumHoras, comienzo_[1], c2.cab.NumHoras);
+    const DiaCombinado dia =
+        CalculaDiaCombinado(comienzo_[0], c1.cab.NumHoras, comienzo_[1], c2.cab.NumHoras);
     h.NumHoras = std::clamp(dia.fin, 1, MaxHorasCombinadas);
     h.NumDias = std::min(std::max(c1.cab.NumDias, c2.cab.NumDias), tv::MaxDias);
     h.MaxHorasProfDia = std::max(c1.cab.MaxHorasProfDia, c2.cab.MaxHorasProfDia);
@@ -413,7 +416,8 @@ void TFusion::Anade(const Carga& c, int n)
         dest.Filas = dest.Columnas = 0;
         m_.matrices[m].reset();
         llevada_[m] = true;
-        const TCeldaConexion* celdas = j < static_cast<int>(c.matrices.size()) ? c.matrices[j].get() : nullptr;
+        const TCeldaConexion* celdas =
+            j < static_cast<int>(c.matrices.size()) ? c.matrices[j].get() : nullptr;
         bool lleva = celdas && cx.Filas > 0 && mismoPaso && anchoNuevo > 0;
         std::unique_ptr<TCeldaConexion[]> nueva;
         if (lleva) {
@@ -437,7 +441,8 @@ void TFusion::Anade(const Carga& c, int n)
                             celda.Conexion = static_cast<int16_t>(segundo_[celda.Conexion]);
                     }
                     if (celda.Sesion >= 0 && celda.Sesion != VACIO) celda.Sesion += base;
-                    if (celda.Posicion >= 0 && celda.Posicion != VACIO) celda.Posicion = mueve(celda.Posicion);
+                    if (celda.Posicion >= 0 && celda.Posicion != VACIO)
+                        celda.Posicion = mueve(celda.Posicion);
                     lleva = !roto;
                     nueva[static_cast<size_t>(f) * anchoNuevo + l] = celda;
                 }
@@ -645,11 +650,12 @@ int FundeArchivos(const std::string& ruta1, int comienzo1, const std::string& ru
     bool leido[2];
     const std::string* rutas[2] = {&ruta1, &ruta2};
     for (int n = 0; n < 2; ++n) {
-        leido[n] = !rutas[n]->empty() && plat::ExisteArchivo(*rutas[n]) && plat::LeeArchivo(*rutas[n], datos[n]);
+        leido[n] =
+            !rutas[n]->empty() && plat::ExisteArchivo(*rutas[n]) && plat::LeeArchivo(*rutas[n], datos[n]);
         if (!leido[n])
             plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion,
-                                 TraduceTexto("SImposibleAbrir", "Imposible abrir archivo.") + " (" + *rutas[n] +
-                                     ")");
+                                 TraduceTexto("SImposibleAbrir", "Imposible abrir archivo.") + " (" +
+                                     *rutas[n] + ")");
     }
     if (!leido[0] || !leido[1]) return 0;
     TFusion f(comienzo1, comienzo2);
@@ -657,7 +663,8 @@ int FundeArchivos(const std::string& ruta1, int comienzo1, const std::string& ru
     bool ok;
     {
         plat::Ocupado ocupado;
-        EstadoOcupado estado(TraduceTexto("STrabajando", " - Trabajando . . .") + ": " + ruta1 + ", " + ruta2);
+        EstadoOcupado estado(TraduceTexto("STrabajando", " - Trabajando . . .") + ": " + ruta1 + ", " +
+                             ruta2);
         e = f.Prepara(datos[0], datos[1]);
         ok = f.Preparada();
         if (ok) f.Coloca();

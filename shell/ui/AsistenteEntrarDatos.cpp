@@ -25,8 +25,10 @@ QPointer<TFormAsistenteEntrarDatos> FormAsistenteEntrarDatos;
 const TFormAsistenteEntrarDatos::DefPaso TFormAsistenteEntrarDatos::Pasos[9] = {
     {"TabNomAsg", "LTextoNomAsg",
      "Escriba las abreviaturas y los nombres de todas las asignaturas que vaya a usar.", 1032},
-    {"TabProfes", "LTextoProfes", "Complete la ficha de todos los profesores, incluyendo las preferencias.", 1033},
-    {"TabGrupos", "LTextoGrupos", "Complete la ficha de todos los grupos, incluyendo las preferencias.", 1034},
+    {"TabProfes", "LTextoProfes", "Complete la ficha de todos los profesores, incluyendo las preferencias.",
+     1033},
+    {"TabGrupos", "LTextoGrupos", "Complete la ficha de todos los grupos, incluyendo las preferencias.",
+     1034},
     {"TabAulas", "LTextoAulas", "Complete la ficha de todas las aulas, incluyendo las preferencias.", 1035},
     {"TabAsig", "LTextoAsig", "Escriba una l\xEDnea para cada asignatura de cada grupo.", 1038},
     {"TabConex", "LTextoConex", "Revise las conexiones.", 1040},
@@ -37,7 +39,7 @@ const TFormAsistenteEntrarDatos::DefPaso TFormAsistenteEntrarDatos::Pasos[9] = {
 
 namespace {
 
-constexpr const char* PaginasMarco[] = {"TabNomAsg", "TabAsigProf", "TabProfes", "TabGrupos", "TabAulas",
+constexpr const char* PaginasMarco[] = {"TabNomAsg", "TabAsigProf", "TabProfes", "TabGrupos",  "TabAulas",
                                         "TabPGA",    "TabAsig",     "TabConex",  "TabResPref", "TabComent"};
 
 QTabWidget* PaginasDe(QWidget* marco)
@@ -95,7 +97,8 @@ TFormAsistenteEntrarDatos::TFormAsistenteEntrarDatos(TMainForm* owner)
     connect(BAnterior, &QPushButton::clicked, this, [this] { BAnteriorClick(); });
     connect(BSiguiente, &QPushButton::clicked, this, [this] { BSiguienteClick(); });
     connect(BCerrar, &QPushButton::clicked, this, [this] { BCerrarClick(); });
-    for (QWidget* w : {static_cast<QWidget*>(Draw3D1), static_cast<QWidget*>(LTexto), static_cast<QWidget*>(LTitulo)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(Draw3D1), static_cast<QWidget*>(LTexto), static_cast<QWidget*>(LTitulo)})
         w->installEventFilter(this);
     // The frame going away takes the guide with it, and the main window
     // gets its menu and tool bar back.

@@ -73,10 +73,11 @@ TFormAsistenteFundirHorarios::TFormAsistenteFundirHorarios(QWidget* owner)
     auto* l1 = new QVBoxLayout(Draw3D1);
     l1->setContentsMargins(14, 10, 14, 8);
     l1->addWidget(Titulo(Draw3D1, "Label1", "Seleccione los horarios que quiere combinar"));
-    QLabel* nota = Rotulo(Draw3D1, "Label2",
-                          "Los horarios deben haber sido confeccionados con Velmora V6 o versiones posteriores. "
-                          "Si han sido realizados con alguna versi\xF3n anterior,  pueden ser cargados y "
-                          "salvados de  nuevo con esta vesi\xF3n.");
+    QLabel* nota =
+        Rotulo(Draw3D1, "Label2",
+               "Los horarios deben haber sido confeccionados con Velmora V6 o versiones posteriores. "
+               "Si han sido realizados con alguna versi\xF3n anterior,  pueden ser cargados y "
+               "salvados de  nuevo con esta vesi\xF3n.");
     nota->setWordWrap(true);
     l1->addWidget(nota);
     auto* r1 = new QGridLayout;
@@ -103,12 +104,14 @@ TFormAsistenteFundirHorarios::TFormAsistenteFundirHorarios(QWidget* owner)
     auto* l2 = new QVBoxLayout(Draw3D2);
     l2->setContentsMargins(14, 8, 14, 6);
     l2->setSpacing(4);
-    QLabel* n1 = Rotulo(Draw3D2, "Label3",
-                        "Compruebe o modifique las horas de comienzo. Tenga en cuenta que se perder\xE1n  las "
-                        "horas por encima de la n\xBA 20.");
-    QLabel* n2 = Rotulo(Draw3D2, "Label4",
-                        "Si coinciden conexiones en los dos horarios, se cambiar\xE1n los n\xFAmeros de las del "
-                        "segundo .");
+    QLabel* n1 =
+        Rotulo(Draw3D2, "Label3",
+               "Compruebe o modifique las horas de comienzo. Tenga en cuenta que se perder\xE1n  las "
+               "horas por encima de la n\xBA 20.");
+    QLabel* n2 =
+        Rotulo(Draw3D2, "Label4",
+               "Si coinciden conexiones en los dos horarios, se cambiar\xE1n los n\xFAmeros de las del "
+               "segundo .");
     for (QLabel* l : {n1, n2}) {
         l->setWordWrap(true);
         l2->addWidget(l);
@@ -359,7 +362,8 @@ void TMainForm::AbrirAsistenteFundir()
         UltimoDirDatos = std::filesystem::current_path(ec).string();
     }
     const char sep = UltimoDirDatos.find('\\') != std::string::npos ? '\\' : '/';
-    RutaArchivoDatos = UltimoDirDatos + (UltimoDirDatos.back() == sep ? "" : std::string(1, sep)) + "anonimo.dat";
+    RutaArchivoDatos =
+        UltimoDirDatos + (UltimoDirDatos.back() == sep ? "" : std::string(1, sep)) + "anonimo.dat";
     ActualizarTitulo();
     if (MarcoDatos) MarcoDatos->setFocus();
     Accion(QStringLiteral("MReorganizarAutomat"))->setChecked(ReorganizacionAutomatica != 0);

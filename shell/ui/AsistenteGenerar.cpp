@@ -62,7 +62,8 @@ TFormAsistenteGenerar::TFormAsistenteGenerar(QWidget* owner)
     RBPonerNoColocadas = Opcion(Draw3D1, "RBPonerNoColocadas", "Poner las sesiones no colocadas.");
     RBPonerEditada = Opcion(Draw3D1, "RBPonerEditada", "Poner sesi\xF3n editada.");
     RBPonerActual = Opcion(Draw3D1, "RBPonerActual", "Poner sesi\xF3n actual (de lista de no colocadas)");
-    RBMoverNoCondic = Opcion(Draw3D1, "RBMoverNoCondic", "Mover las sesiones que no cumplen las condiciones.");
+    RBMoverNoCondic =
+        Opcion(Draw3D1, "RBMoverNoCondic", "Mover las sesiones que no cumplen las condiciones.");
     RBMoverMarcadas = Opcion(Draw3D1, "RBMoverMarcadas", "Mover las sesiones marcadas.");
     RBMoverEditada = Opcion(Draw3D1, "RBMoverEditada", "Mover sesi\xF3n editada.");
     RBMoverActual = Opcion(Draw3D1, "RBMoverActual", "Mover sesi\xF3n actual.");
@@ -70,7 +71,8 @@ TFormAsistenteGenerar::TFormAsistenteGenerar(QWidget* owner)
     RBPonerNoColocadas->setChecked(true);
 
     Draw3D2 = PaginaAsistente(this, "Draw3D2", 6);
-    RBPrueba = Opcion(Draw3D2, "RBPrueba", "Hacer un generaci\xF3n r\xE1pida para comprobar incompatibilidades.");
+    RBPrueba =
+        Opcion(Draw3D2, "RBPrueba", "Hacer un generaci\xF3n r\xE1pida para comprobar incompatibilidades.");
     RBMedia1 = Opcion(Draw3D2, "RBMedia1", "Generar a potencia media y condiciones normales.");
     RBMedia2 = Opcion(Draw3D2, "RBMedia2", "Generar a potencia media y condiciones fuertes.");
     RBAlta = Opcion(Draw3D2, "RBAlta", "Generar a potencia alta y condiciones fuertes.");
@@ -154,7 +156,8 @@ void TFormAsistenteGenerar::MostrarPaso()
         RBPonerNoColocadas->setText(titulos_[0]);
         for (QRadioButton* r : {RBPonerNoColocadas, RBPonerEditada, RBPonerActual})
             r->setEnabled(sinColocar > 0);
-        if (sinColocar > 0) RBPonerNoColocadas->setText(titulos_[0] + QStringLiteral(" (%1)").arg(sinColocar));
+        if (sinColocar > 0)
+            RBPonerNoColocadas->setText(titulos_[0] + QStringLiteral(" (%1)").arg(sinColocar));
         // One session: enabled only with a session of the right kind.
         struct
         {
@@ -250,9 +253,9 @@ OpcionesAsistente TFormAsistenteGenerar::Opciones() const
 {
     OpcionesAsistente o;
     o.Nivel = RBPrueba->isChecked() && RBPrueba->isEnabled() ? NivelAsistente::Prueba
-              : RBMedia2->isChecked()                         ? NivelAsistente::Media2
-              : RBAlta->isChecked()                           ? NivelAsistente::Alta
-                                                              : NivelAsistente::Media1;
+              : RBMedia2->isChecked()                        ? NivelAsistente::Media2
+              : RBAlta->isChecked()                          ? NivelAsistente::Alta
+                                                             : NivelAsistente::Media1;
     o.MostrarCambios = CBMostrarCambios->isChecked();
     return o;
 }

@@ -84,8 +84,8 @@ std::string Imagen(const Mini& m)
         AnadeEntidad(Aulas, NumAulas, a);
     for (size_t i = 0; i < m.lineas.size(); ++i) {
         const Mini::Linea& l = m.lineas[i];
-        const int li = AnadeLinea(l.asig, l.grup, l.prof, l.aula, "1", m.medias ? "\xBD" : "1", l.ncon, l.nconflex,
-                                  l.nconflex == VACIO ? VACIO : 1);
+        const int li = AnadeLinea(l.asig, l.grup, l.prof, l.aula, "1", m.medias ? "\xBD" : "1", l.ncon,
+                                  l.nconflex, l.nconflex == VACIO ? VACIO : 1);
         TSesion& s = Sesiones[i];
         s.Linea = li;
         s.IdNomAsig = BuscaAsig(l.asig);
@@ -187,11 +187,10 @@ TEST(FusionDia, DiaCombinadoYEdicionDeComienzos)
     {
         int c1, h1, c2, h2, comienzo, fin;
     } dias[] = {
-        {1, 6, 7, 6, 1, 12},  // side by side
-        {1, 6, 17, 6, 1, 22}, // past the twenty hours: shown, then capped by the merge
-        {1, 6, 15, 6, 1, 20},
-        {3, 5, 1, 4, 1, 7},   // the second file first
-        {1, 6, 0, 0, 1, 6},   // the second not known yet
+        {1, 6, 7, 6, 1, 12},                      // side by side
+        {1, 6, 17, 6, 1, 22},                     // past the twenty hours: shown, then capped by the merge
+        {1, 6, 15, 6, 1, 20}, {3, 5, 1, 4, 1, 7}, // the second file first
+        {1, 6, 0, 0, 1, 6},                       // the second not known yet
         {2, 6, 1, 8, 1, 8},
     };
     for (const auto& d : dias) {
@@ -205,8 +204,11 @@ TEST(FusionDia, DiaCombinadoYEdicionDeComienzos)
         int resultado;
         bool reponer;
     } ediciones[] = {
-        {"9", 9, false}, {"12", 12, false}, {" 4 ", 4, false}, {"0", 7, true}, {"-3", 7, true},
-        {"abc", 7, false}, {"", 7, false}, {"3x", 7, false}, {"-", 7, false}, {"99999999999", 1000000, false},
+        {"9", 9, false},   {"12", 12, false},
+        {" 4 ", 4, false}, {"0", 7, true},
+        {"-3", 7, true},   {"abc", 7, false},
+        {"", 7, false},    {"3x", 7, false},
+        {"-", 7, false},   {"99999999999", 1000000, false},
     };
     for (const auto& e : ediciones) {
         bool reponer = true;
@@ -490,9 +492,7 @@ TEST_F(Fusion, PrimerArchivoSinSesiones)
     EXPECT_EQ(e[0].fallo, Fallo::Incompatible);
     // Placeholders only: still none in use, whatever the header says.
     a.lineas = {L("1A", "P1", "A1", 0), L("1A", "P1", "A1", 2)};
-    a.ajuste = [] {
-        Sesiones[0].Linea = Sesiones[1].Linea = VACIO;
-    };
+    a.ajuste = [] { Sesiones[0].Linea = Sesiones[1].Linea = VACIO; };
     e = Funde(a, b, 1, 7);
     EXPECT_EQ(e[0].fallo, Fallo::Incompatible);
     // A second file without sessions is taken.
@@ -641,8 +641,9 @@ TEST_F(Fusion, FallosDejanLosDatosAbiertos)
     } casos[] = {
         {bien1, (carpeta / "no-existe.dat").string(), "Imposible abrir archivo. ("},
         {ajeno, bien2, "Archivo incompatible."},
-        {bien1, danado, "da\xF1"
-                        "ado"},
+        {bien1, danado,
+         "da\xF1"
+         "ado"},
         {enorme, enorme, "Este archivo no cabe en la memoria."},
     };
     for (const auto& c : casos) {
@@ -651,7 +652,8 @@ TEST_F(Fusion, FallosDejanLosDatosAbiertos)
         EXPECT_EQ(ImagenArchivoDatos(), antes) << c.mensaje;
         EXPECT_EQ(HayDatos, hayDatos);
         ASSERT_FALSE(cajas.Cajas().empty());
-        EXPECT_NE(cajas.Cajas().front().texto.find(c.mensaje), std::string::npos) << cajas.Cajas().front().texto;
+        EXPECT_NE(cajas.Cajas().front().texto.find(c.mensaje), std::string::npos)
+            << cajas.Cajas().front().texto;
     }
     EXPECT_EQ(fusion::FundeArchivos(bien1, 1, bien2, 7), 1);
     EXPECT_EQ(NumGrupos, 2);

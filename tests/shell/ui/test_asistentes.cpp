@@ -44,7 +44,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* Paginas[] = {"TabNomAsg", "TabAsigProf", "TabProfes", "TabGrupos", "TabAulas",
+constexpr const char* Paginas[] = {"TabNomAsg", "TabAsigProf", "TabProfes", "TabGrupos",  "TabAulas",
                                    "TabPGA",    "TabAsig",     "TabConex",  "TabResPref", "TabComent"};
 
 // A data frame as the factory hands it over: its pages in a tab widget.
@@ -107,15 +107,12 @@ TEST(AsistenteDatos, ArrastreQuedaEnLaPantalla)
     {
         QPoint destino, esperado;
     } casos[] = {
-        {{100, 100}, {100, 100}},
-        {{-30, 50}, {0, 50}},
-        {{40, -9}, {40, 0}},
-        {{900, 300}, {1280 - 507, 300}},
-        {{10, 790}, {10, 800 - 58}},
-        {{2000, 2000}, {1280 - 507, 800 - 58}},
+        {{100, 100}, {100, 100}},        {{-30, 50}, {0, 50}},        {{40, -9}, {40, 0}},
+        {{900, 300}, {1280 - 507, 300}}, {{10, 790}, {10, 800 - 58}}, {{2000, 2000}, {1280 - 507, 800 - 58}},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(AjustaAPantalla(c.destino, tam, pantalla), c.esperado) << c.destino.x() << "," << c.destino.y();
+        EXPECT_EQ(AjustaAPantalla(c.destino, tam, pantalla), c.esperado)
+            << c.destino.x() << "," << c.destino.y();
 }
 
 TEST_F(Asistentes, EntradaDeDatosPasoAPaso)
@@ -137,7 +134,7 @@ TEST_F(Asistentes, EntradaDeDatosPasoAPaso)
     EXPECT_EQ(w->SplitHor->sizes().at(1), 0) << "only the data panel";
     tvtest::Captura(f, "asistente-datos-1.png");
 
-    const char* esperadas[9] = {"TabNomAsg", "TabProfes",  "TabGrupos", "TabAulas", "TabAsig",
+    const char* esperadas[9] = {"TabNomAsg", "TabProfes", "TabGrupos", "TabAulas", "TabAsig",
                                 "TabConex",  "TabProfes", "TabGrupos", "TabAulas"};
     std::vector<QString> textos;
     EXPECT_EQ(f->Paso, 1);
@@ -216,8 +213,8 @@ TEST_F(Asistentes, ArrastrarLaGuia)
         QMouseEvent p(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), QPointF(desde), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(sobre, &p);
-        QMouseEvent r(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), QPointF(hasta), Qt::LeftButton,
-                      Qt::NoButton, Qt::NoModifier);
+        QMouseEvent r(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), QPointF(hasta),
+                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(sobre, &r);
     };
     arrastra(f->LTexto, {300, 300}, {340, 290});
@@ -303,7 +300,8 @@ TEST_F(Generacion, CuentasEnLasOpciones)
     EXPECT_TRUE(f->RBPonerNoColocadas->isChecked());
     EXPECT_EQ(f->RBMoverMarcadas->text(), QStringLiteral("Mover las sesiones marcadas. (2)"));
     EXPECT_TRUE(f->RBPonerActual->isEnabled());
-    EXPECT_TRUE(f->RBPonerActual->text().startsWith(plat::AQString("Poner sesi\xF3n actual (de lista de no colocadas) (")));
+    EXPECT_TRUE(f->RBPonerActual->text().startsWith(
+        plat::AQString("Poner sesi\xF3n actual (de lista de no colocadas) (")));
     EXPECT_FALSE(f->RBPonerEditada->isEnabled()) << "the edited session is placed";
     EXPECT_TRUE(f->RBMoverEditada->isEnabled());
     EXPECT_FALSE(f->RBMoverActual->isEnabled()) << "the current session is not placed";
@@ -327,10 +325,10 @@ TEST_F(Generacion, CadaOpcionSuModo)
         const char* opcion;
         const char* modo;
     } casos[] = {
-        {"RBPonerTodas", "PonerTodas"},         {"RBPonerNoColocadas", "PonerNoColocadas"},
-        {"RBPonerEditada", "PonerEditada"},     {"RBPonerActual", "PonerEditada"},
-        {"RBMoverNoCondic", "MoverNoCondic"},   {"RBMoverMarcadas", "MoverMarcadas"},
-        {"RBMoverEditada", "MoverEditada"},     {"RBMoverActual", "MoverEditada"},
+        {"RBPonerTodas", "PonerTodas"},       {"RBPonerNoColocadas", "PonerNoColocadas"},
+        {"RBPonerEditada", "PonerEditada"},   {"RBPonerActual", "PonerEditada"},
+        {"RBMoverNoCondic", "MoverNoCondic"}, {"RBMoverMarcadas", "MoverMarcadas"},
+        {"RBMoverEditada", "MoverEditada"},   {"RBMoverActual", "MoverEditada"},
     };
     for (const auto& c : casos) {
         PonSesiones(3, 3, 1);
@@ -559,7 +557,6 @@ TEST_F(Asistentes, CombinarDesdeElMenuDeInicioYDesdeElDeDatos)
     EXPECT_TRUE(MarcoDatos);
     EXPECT_EQ(solucionesAbiertas, 2);
     EXPECT_TRUE(w->MenuDatos->isVisibleTo(w.get()));
-
 }
 
 TEST_F(Asistentes, CombinarCanceladoDesdeElMenuDeInicio)
