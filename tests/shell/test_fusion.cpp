@@ -503,6 +503,39 @@ TEST_F(Fusion, PrimerArchivoSinSesiones)
     EXPECT_EQ(UltimaSesion, 2) << "the second file's empty session record is appended too";
 }
 
+TEST_F(Fusion, LaCapacidadCuentaSesionesYTextos)
+{
+    // Each file alone fits; together their session records, or their free
+    // texts, do not: the second file is refused before anything is built.
+    auto muchas = [](int sesiones, int textos) {
+        return [sesiones, textos] {
+            for (int k = 1; k < sesiones; ++k)
+                Sesiones[k].Siguiente = k;
+            UltimaSesion = sesiones - 1;
+            for (int t = 0; t < textos; ++t) {
+                TextosLibres[t].Posicion = 2;
+                Pon(TextosLibres[t].Lineas[0], "t");
+            }
+            NumTextosLibres = textos;
+        };
+    };
+    struct
+    {
+        int sesiones, textos;
+    } casos[] = {{MaxSesiones / 2 + 1, 0}, {1, MaxTextosLibres / 2 + 1}};
+    for (const auto& c : casos) {
+        Mini a, b;
+        a.lineas = {L("1A", "P1", "A1", 0)};
+        a.ajuste = muchas(c.sesiones, c.textos);
+        b.grupos = {"2A"};
+        b.lineas = {L("2A", "P1", "A1", 0)};
+        b.ajuste = muchas(c.sesiones, c.textos);
+        const auto e = Funde(a, b, 1, 7);
+        EXPECT_EQ(e[0].fallo, Fallo::Ninguno);
+        EXPECT_EQ(e[1].fallo, Fallo::NoCabe) << c.sesiones << " " << c.textos;
+    }
+}
+
 TEST_F(Fusion, FilaAsigProfSeMueveConSuArchivo)
 {
     Mini a, b;
