@@ -17,6 +17,7 @@
 #include "printing/informe/VistaPrevia.h"
 #include "printing/ui/FormCambioIdioma.h"
 #include "printing/ui/FormConfImp.h"
+#include "printing/ui/FormSelecClip.h"
 #include "shell/ui/AcercaDe.h"
 #include "shell/ui/AsistenteEntrarDatos.h"
 #include "shell/ui/AsistenteFundir.h"
@@ -349,6 +350,10 @@ std::vector<Entrada> TextosDeVentanas(std::set<std::string>* componentes)
             }
             {
                 TFormCambioIdioma f(&w);
+                Recoge(&f, r, componentes);
+            }
+            {
+                TFormSelecClip f(QString(), &w); // the caption without a page's suffix
                 Recoge(&f, r, componentes);
             }
             {
