@@ -20,6 +20,9 @@
 #include "printing/ui/FormSelecClip.h"
 #include "printing/ui/FormSelecImprimir.h"
 #include "shell/ui/AcercaDe.h"
+#include "shell/ui/AsistenteEntrarDatos.h"
+#include "shell/ui/AsistenteFundir.h"
+#include "shell/ui/AsistenteGenerar.h"
 #include "shell/ui/ComandosSolucion.h"
 #include "shell/ui/EditorIdioma.h"
 #include "shell/ui/FormEstados.h"
@@ -281,6 +284,21 @@ std::vector<Entrada> TextosDeVentanas(std::set<std::string>* componentes)
             }
             {
                 TFormAcercade f(&w);
+                Recoge(&f, r, componentes);
+            }
+            {
+                // Every step, so each step's text is looked up once.
+                TFormAsistenteEntrarDatos f(&w);
+                Recoge(&f, r, componentes);
+                for (int paso = 2; paso <= 9; ++paso)
+                    f.BSiguienteClick();
+            }
+            {
+                TFormAsistenteGenerar f(&w);
+                Recoge(&f, r, componentes);
+            }
+            {
+                TFormAsistenteFundirHorarios f(&w);
                 Recoge(&f, r, componentes);
             }
             {
