@@ -1,9 +1,14 @@
 #include "platform/qt/RejillaTabla.h"
 
+#include "platform/Mensajes.h"
 #include "platform/qt/DelegadosTabla.h"
 
+#include <QAction>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -34,8 +39,11 @@ void RejillaTabla::FijaModelo(ModeloTabla* modelo)
     connect(modelo, &ModeloTabla::filaActualCambiada, this, &RejillaTabla::SigueCursor);
     connect(modelo, &QAbstractItemModel::modelReset, this, [this] {
         AjustaAnchos();
+        PreparaFija();
         SigueCursor(modelo_->FilaActual());
     });
+    modelo->FijaTituloOrdenRojo(ordenPorTitulo_);
+    PreparaFija();
     AjustaAnchos();
     SigueCursor(modelo->FilaActual());
 }
@@ -50,8 +58,189 @@ void RejillaTabla::AjustaAnchos()
         const int ancho = std::max(col ? col->ancho : 10, 1);
         setColumnWidth(c, ancho * letra + 10);
     }
-    const int lineas = modelo_->TitulosDosLineas() ? 2 : 1;
+    const int lineas = modelo_->LineasTitulos();
     horizontalHeader()->setFixedHeight(lineas * fm.height() + 8);
+    if (fija_) {
+        fija_->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
+        if (modelo_->columnCount() > 0) fija_->setColumnWidth(0, columnWidth(0));
+        ColocaFija();
+    }
+}
+
+void RejillaTabla::FijaOrdenPorTitulo(bool si)
+{
+    if (si == ordenPorTitulo_) return;
+    ordenPorTitulo_ = si;
+    if (modelo_) modelo_->FijaTituloOrdenRojo(si);
+    if (si)
+        connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &RejillaTabla::ClickTitulo);
+    else
+        disconnect(horizontalHeader(), &QHeaderView::sectionClicked, this, &RejillaTabla::ClickTitulo);
+}
+
+void RejillaTabla::ClickTitulo(int columna)
+{
+    const ColumnaRejilla* c = modelo_ ? modelo_->Columna(columna) : nullptr;
+    Tabla* t = modelo_ ? &modelo_->TablaBase() : nullptr;
+    if (!c || !t || !t->Activa()) return;
+    const std::string tag = t->TagDeCampo(c->campo);
+    if (tag.empty()) return;
+    try {
+        t->FijaIndice(tag);
+    } catch (const AbortoSilencioso&) {
+    } catch (const ErrorTabla& e) {
+        MuestraMensaje(TipoMensaje::Error, "Error", e.what());
+    }
+}
+
+void RejillaTabla::FijaPrimeraColumnaFija(bool si)
+{
+    if (si == (fija_ != nullptr)) return;
+    if (!si) {
+        delete fija_;
+        fija_ = nullptr;
+        return;
+    }
+    fija_ = new QTableView(this);
+    fija_->setObjectName(objectName() + QStringLiteral("Fija"));
+    fija_->setFocusPolicy(Qt::NoFocus);
+    fija_->verticalHeader()->hide();
+    fija_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    fija_->horizontalHeader()->setHighlightSections(false);
+    fija_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fija_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fija_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    fija_->setSelectionMode(QAbstractItemView::NoSelection);
+    fija_->setWordWrap(false);
+    fija_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    fija_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    fija_->setStyleSheet(QStringLiteral("QTableView { border: none; }"));
+    viewport()->stackUnder(fija_);
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, fija_->verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int seccion, int, int ancho) {
+        if (fija_ && seccion == 0) {
+            fija_->setColumnWidth(0, ancho);
+            ColocaFija();
+        }
+    });
+    if (ordenPorTitulo_)
+        connect(fija_->horizontalHeader(), &QHeaderView::sectionClicked, this, &RejillaTabla::ClickTitulo);
+    PreparaFija();
+    fija_->show();
+}
+
+void RejillaTabla::PreparaFija()
+{
+    if (!fija_ || !modelo_) return;
+    if (fija_->model() != modelo_) {
+        fija_->setModel(modelo_);
+        fija_->setSelectionModel(selectionModel());
+    }
+    for (int c = 0; c < modelo_->columnCount(); ++c)
+        fija_->setColumnHidden(c, c != 0);
+    fija_->setPalette(palette());
+    ColocaFija();
+}
+
+void RejillaTabla::ColocaFija()
+{
+    if (!fija_) return;
+    if (modelo_ && modelo_->columnCount() > 0) fija_->setColumnWidth(0, columnWidth(0));
+    fija_->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(), columnWidth(0),
+                       viewport()->height() + horizontalHeader()->height());
+    fija_->verticalScrollBar()->setValue(verticalScrollBar()->value());
+}
+
+void RejillaTabla::resizeEvent(QResizeEvent* e)
+{
+    QTableView::resizeEvent(e);
+    ColocaFija();
+}
+
+void RejillaTabla::updateGeometries()
+{
+    QTableView::updateGeometries();
+    ColocaFija();
+}
+
+QModelIndex RejillaTabla::moveCursor(CursorAction accion, Qt::KeyboardModifiers modificadores)
+{
+    const QModelIndex actual = QTableView::moveCursor(accion, modificadores);
+    // Moving left under the fixed column scrolls the grid to show the cell.
+    if (fija_ && accion == MoveLeft && actual.column() > 0 &&
+        visualRect(actual).topLeft().x() < columnWidth(0))
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - columnWidth(actual.column()));
+    return actual;
+}
+
+void RejillaTabla::scrollTo(const QModelIndex& indice, ScrollHint pista)
+{
+    if (indice.column() > 0 || !fija_) QTableView::scrollTo(indice, pista);
+    else if (indice.isValid()) QTableView::scrollTo(indice.siblingAtColumn(std::min(1, model()->columnCount() - 1)), pista);
+}
+
+void RejillaTabla::FijaMenu(QMenu* menu)
+{
+    if (menu_)
+        for (QAction* a : menu_->actions())
+            removeAction(a);
+    menu_ = menu;
+    if (!menu) {
+        setContextMenuPolicy(Qt::DefaultContextMenu);
+        return;
+    }
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        if (menu_) menu_->popup(viewport()->mapToGlobal(p));
+    }, Qt::UniqueConnection);
+    for (QAction* a : menu->actions()) {
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(a);
+    }
+}
+
+void RejillaTabla::SiguienteCelda()
+{
+    if (!modelo_ || modelo_->columnCount() == 0) return;
+    QModelIndex i = currentIndex();
+    if (!i.isValid()) return;
+    int fila = i.row(), columna = i.column() + 1;
+    while (columna < modelo_->columnCount() && isColumnHidden(columna))
+        ++columna;
+    if (columna >= modelo_->columnCount()) {
+        if (fila + 1 >= modelo_->rowCount()) return;
+        ++fila;
+        columna = fija_ && modelo_->columnCount() > 1 ? 1 : 0;
+    }
+    setCurrentIndex(modelo_->index(fila, columna));
+}
+
+void RejillaTabla::keyPressEvent(QKeyEvent* e)
+{
+    if (enterSiguiente_ && state() != EditingState && e->modifiers() == Qt::NoModifier &&
+        (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+        SiguienteCelda();
+        return;
+    }
+    QTableView::keyPressEvent(e);
+}
+
+void RejillaTabla::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // The editors end an edit with Enter by submitting: the next cell follows.
+    if (enterSiguiente_ && hint == QAbstractItemDelegate::SubmitModelCache) {
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        SiguienteCelda();
+        return;
+    }
+    QTableView::closeEditor(editor, hint);
+}
+
+void RejillaTabla::focusInEvent(QFocusEvent* e)
+{
+    QTableView::focusInEvent(e);
+    emit recibeFoco();
 }
 
 void RejillaTabla::SigueCursor(int fila)

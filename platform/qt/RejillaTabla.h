@@ -8,6 +8,8 @@
 
 #include <QTableView>
 
+class QMenu;
+
 namespace plat {
 
 class RejillaTabla : public QTableView
@@ -23,14 +25,46 @@ class RejillaTabla : public QTableView
     // Column widths from the characters of each column and the font.
     void AjustaAnchos();
 
+    // A click on a column title orders the table by the tag whose first field
+    // is the column's (no tag: the order stays); the title of the field the
+    // table is ordered by is red.
+    void FijaOrdenPorTitulo(bool si);
+    // The first column stays in place while the others scroll.
+    void FijaPrimeraColumnaFija(bool si);
+    // Enter moves to the next cell (the next row's first at the end of a row).
+    void FijaEnterSiguiente(bool si) { enterSiguiente_ = si; }
+    // The pop-up menu of the grid; its actions' shortcuts act while the grid
+    // has the focus.
+    void FijaMenu(QMenu* menu);
+    // Moves the current cell to the next one.
+    void SiguienteCelda();
+
+  signals:
+    // The grid got the keyboard focus.
+    void recibeFoco();
+
   protected:
     void currentChanged(const QModelIndex& actual, const QModelIndex& anterior) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    QModelIndex moveCursor(CursorAction accion, Qt::KeyboardModifiers modificadores) override;
+    void scrollTo(const QModelIndex& indice, ScrollHint pista = EnsureVisible) override;
+    void updateGeometries() override;
 
   private:
     void SigueCursor(int fila);
+    void ClickTitulo(int columna);
+    void ColocaFija();
+    void PreparaFija();
 
     ModeloTabla* modelo_ = nullptr;
     bool siguiendo_ = false;
+    bool ordenPorTitulo_ = false;
+    bool enterSiguiente_ = false;
+    QTableView* fija_ = nullptr; // the fixed first column, over the grid's own
+    QMenu* menu_ = nullptr;
 };
 
 } // namespace plat
