@@ -191,13 +191,16 @@ void RejillaTabla::FijaMenu(QMenu* menu)
         return;
     }
     setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        if (menu_) menu_->popup(viewport()->mapToGlobal(p));
-    }, Qt::UniqueConnection);
+    connect(this, &QWidget::customContextMenuRequested, this, &RejillaTabla::MuestraMenu, Qt::UniqueConnection);
     for (QAction* a : menu->actions()) {
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(a);
     }
+}
+
+void RejillaTabla::MuestraMenu(const QPoint& p)
+{
+    if (menu_) menu_->popup(viewport()->mapToGlobal(p));
 }
 
 void RejillaTabla::SiguienteCelda()

@@ -56,6 +56,7 @@ class RejillaTabla : public QTableView
   private:
     void SigueCursor(int fila);
     void ClickTitulo(int columna);
+    void MuestraMenu(const QPoint& p);
     void ColocaFija();
     void PreparaFija();
 
