@@ -5,6 +5,8 @@
 #include "platform/qt/TextoQt.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +18,8 @@ TAlumForm::TAlumForm(TControlaForm* a)
     : TFormEditor(a, "AlumForm", QStringLiteral("Alumnos"), QSize(800, 500)), TAlum(NuevaTabla("alum"))
 {
     AlumForm = this;
+    // As wide as the screen: the twenty subjects and their divisions.
+    if (QScreen* s = QGuiApplication::primaryScreen()) resize(s->geometry().width(), height());
     setWindowTitle(QStringLiteral("Alumnos de [") +
                    QFile::decodeName(QByteArray::fromStdString(Estado().CarpetaActual)) + QStringLiteral("] ") +
                    plat::AQString(Estado().TncActual));

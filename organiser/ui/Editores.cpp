@@ -112,6 +112,7 @@ plat::RejillaTabla* TFormEditor::CreaRejilla(QWidget* padre, const char* nombre,
     r->FijaOrdenPorTitulo(true);
     r->FijaPrimeraColumnaFija(true);
     r->FijaEnterSiguiente(true);
+    r->FijaBorrarConTecla(true);
     r->FijaMenu(asistente_->PopupMenu1);
     connect(r, &plat::RejillaTabla::recibeFoco, this,
             [this, &t, campos] { asistente_->FijaTablaActiva(&t, this, campos); });

@@ -101,6 +101,7 @@ void RejillaTabla::FijaPrimeraColumnaFija(bool si)
         fija_ = nullptr;
         return;
     }
+    setHorizontalScrollMode(ScrollPerPixel);
     fija_ = new QTableView(this);
     fija_->setObjectName(objectName() + QStringLiteral("Fija"));
     fija_->setFocusPolicy(Qt::NoFocus);
@@ -168,16 +169,15 @@ QModelIndex RejillaTabla::moveCursor(CursorAction accion, Qt::KeyboardModifiers 
 {
     const QModelIndex actual = QTableView::moveCursor(accion, modificadores);
     // Moving left under the fixed column scrolls the grid to show the cell.
-    if (fija_ && accion == MoveLeft && actual.column() > 0 &&
-        visualRect(actual).topLeft().x() < columnWidth(0))
-        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - columnWidth(actual.column()));
+    if (fija_ && accion == MoveLeft && actual.column() > 0 && visualRect(actual).x() < columnWidth(0))
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + visualRect(actual).x() - columnWidth(0));
     return actual;
 }
 
 void RejillaTabla::scrollTo(const QModelIndex& indice, ScrollHint pista)
 {
-    if (indice.column() > 0 || !fija_) QTableView::scrollTo(indice, pista);
-    else if (indice.isValid()) QTableView::scrollTo(indice.siblingAtColumn(std::min(1, model()->columnCount() - 1)), pista);
+    // The fixed column is always in sight: reaching it scrolls nothing.
+    if (!fija_ || indice.column() > 0) QTableView::scrollTo(indice, pista);
 }
 
 void RejillaTabla::FijaMenu(QMenu* menu)
@@ -224,6 +224,21 @@ void RejillaTabla::keyPressEvent(QKeyEvent* e)
     if (enterSiguiente_ && state() != EditingState && e->modifiers() == Qt::NoModifier &&
         (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
         SiguienteCelda();
+        return;
+    }
+    if (borrarConTecla_ && modelo_ && state() != EditingState && e->key() == Qt::Key_Delete &&
+        e->modifiers() == Qt::ControlModifier) {
+        Tabla& t = modelo_->TablaBase();
+        if (t.Activa() && !t.Vacia() &&
+            MuestraMensaje(TipoMensaje::Confirmacion, "Confirmar", "Borrar registro?", Botones::AceptarCancelar) ==
+                Respuesta::Aceptar) {
+            try {
+                t.Borra();
+            } catch (const AbortoSilencioso&) {
+            } catch (const ErrorTabla& ex) {
+                MuestraMensaje(TipoMensaje::Error, "Error", ex.what());
+            }
+        }
         return;
     }
     QTableView::keyPressEvent(e);

@@ -33,6 +33,8 @@ class RejillaTabla : public QTableView
     void FijaPrimeraColumnaFija(bool si);
     // Enter moves to the next cell (the next row's first at the end of a row).
     void FijaEnterSiguiente(bool si) { enterSiguiente_ = si; }
+    // Ctrl+Del deletes the current row once the user confirms "Borrar registro?".
+    void FijaBorrarConTecla(bool si) { borrarConTecla_ = si; }
     // The pop-up menu of the grid; its actions' shortcuts act while the grid
     // has the focus.
     void FijaMenu(QMenu* menu);
@@ -64,6 +66,7 @@ class RejillaTabla : public QTableView
     bool siguiendo_ = false;
     bool ordenPorTitulo_ = false;
     bool enterSiguiente_ = false;
+    bool borrarConTecla_ = false;
     QTableView* fija_ = nullptr; // the fixed first column, over the grid's own
     QMenu* menu_ = nullptr;
 };
