@@ -296,9 +296,11 @@ bool TCursosForm::event(QEvent* e)
 
 void TCursosForm::FormClose()
 {
-    // A value the rules refuse is dropped: the row under the cursor as written.
-    if (TCursos.Activa() && TCursos.Estado() != plat::EstadoTabla::Navegando)
-        if (!Protegido([this] { TCursos.Publica(); })) TCursos.Cancela();
+    // A row started and left blank is dropped, and so is a value the rules
+    // refuse: the working course is the row under the cursor as written.
+    if (TCursos.Activa() && TCursos.Estado() != plat::EstadoTabla::Navegando) {
+        if (!TCursos.Modificado() || !Protegido([this] { TCursos.Publica(); })) TCursos.Cancela();
+    }
     organizador::EligeCursoActual(TCursos, Estado());
     reglas_.reset();
 }

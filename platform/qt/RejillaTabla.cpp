@@ -265,7 +265,10 @@ void RejillaTabla::SigueCursor(int fila)
 {
     if (!modelo_ || siguiendo_) return;
     siguiendo_ = true;
-    const int columna = std::max(currentIndex().column(), 0);
+    // Rows added or taken away reset the view: the cursor keeps its column,
+    // out of the fixed one.
+    int columna = currentIndex().isValid() ? currentIndex().column() : columna_;
+    if (fija_ && columna == 0 && modelo_->columnCount() > 1) columna = 1;
     if (fila >= 0 && fila < modelo_->rowCount() && modelo_->columnCount() > 0) {
         const QModelIndex i = modelo_->index(fila, std::min(columna, modelo_->columnCount() - 1));
         if (i != currentIndex()) {
@@ -279,6 +282,7 @@ void RejillaTabla::SigueCursor(int fila)
 void RejillaTabla::currentChanged(const QModelIndex& actual, const QModelIndex& anterior)
 {
     QTableView::currentChanged(actual, anterior);
+    if (actual.isValid()) columna_ = actual.column();
     if (!modelo_ || siguiendo_ || !actual.isValid()) return;
     if (actual.row() == modelo_->FilaActual()) return;
     siguiendo_ = true;

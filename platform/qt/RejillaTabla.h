@@ -67,6 +67,7 @@ class RejillaTabla : public QTableView
     bool ordenPorTitulo_ = false;
     bool enterSiguiente_ = false;
     bool borrarConTecla_ = false;
+    int columna_ = 0; // the cursor's column, kept across resets of the view
     QTableView* fija_ = nullptr; // the fixed first column, over the grid's own
     QMenu* menu_ = nullptr;
 };

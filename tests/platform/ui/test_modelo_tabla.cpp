@@ -388,6 +388,17 @@ TEST_F(RejillaSeisMil, TitulosQueOrdenanColumnaFijaYTeclas)
     Pulsa(&vista, Qt::Key_Return);
     EXPECT_EQ(modelo.index(1, 1), vista.currentIndex());
 
+    // Enter in an editor writes the cell and goes on to the next one.
+    vista.setCurrentIndex(modelo.index(2, 1));
+    vista.edit(vista.currentIndex());
+    QLineEdit* e = Editor(&vista);
+    ASSERT_NE(nullptr, e);
+    e->setText(QStringLiteral("QQQ"));
+    Pulsa(e, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(modelo.index(2, 2), vista.currentIndex());
+    EXPECT_EQ(QStringLiteral("QQQ"), modelo.index(2, 1).data().toString());
+
     Contestador cajas(Respuesta::Cancelar);
     auto ctrlSupr = [&] {
         QKeyEvent e(QEvent::KeyPress, Qt::Key_Delete, Qt::ControlModifier);
