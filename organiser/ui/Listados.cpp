@@ -119,6 +119,7 @@ TSelecListadosForm::TSelecListadosForm(QWidget* duenio) : QDialog(duenio)
     setObjectName(QStringLiteral("SelecListadosForm"));
     setWindowTitle(QStringLiteral("Configurar listado"));
     setFixedSize(434, 166);
+    move(50, 100); // below the wizard's bar, like the other dialogs
     auto* fondo = new PanelDegradado(this);
     fondo->setGeometry(0, 0, 434, 166);
     auto etiqueta = [&](const QString& t, int x, int y) {

@@ -165,19 +165,25 @@ void RejillaTabla::updateGeometries()
     ColocaFija();
 }
 
-QModelIndex RejillaTabla::moveCursor(CursorAction accion, Qt::KeyboardModifiers modificadores)
-{
-    const QModelIndex actual = QTableView::moveCursor(accion, modificadores);
-    // Moving left under the fixed column scrolls the grid to show the cell.
-    if (fija_ && accion == MoveLeft && actual.column() > 0 && visualRect(actual).x() < columnWidth(0))
-        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + visualRect(actual).x() - columnWidth(0));
-    return actual;
-}
-
 void RejillaTabla::scrollTo(const QModelIndex& indice, ScrollHint pista)
 {
-    // The fixed column is always in sight: reaching it scrolls nothing.
-    if (!fija_ || indice.column() > 0) QTableView::scrollTo(indice, pista);
+    if (!fija_ || !indice.isValid()) {
+        QTableView::scrollTo(indice, pista);
+        return;
+    }
+    // The rows as the grid scrolls them; the columns so that the cell stands
+    // clear of the fixed column (which is always in sight).
+    QScrollBar* h = horizontalScrollBar();
+    const int antes = h->value();
+    QTableView::scrollTo(indice, pista);
+    h->setValue(antes);
+    if (indice.column() == 0) return;
+    const int x = visualRect(indice).x(), ancho = columnWidth(indice.column());
+    const int fija = columnWidth(0), visible = viewport()->width();
+    if (x < fija)
+        h->setValue(h->value() + x - fija);
+    else if (x + ancho > visible && ancho <= visible - fija)
+        h->setValue(h->value() + x + ancho - visible);
 }
 
 void RejillaTabla::FijaMenu(QMenu* menu)
@@ -221,6 +227,10 @@ void RejillaTabla::SiguienteCelda()
 
 void RejillaTabla::keyPressEvent(QKeyEvent* e)
 {
+    // Enter in an editor reaches the grid as well (the editor lets it go on):
+    // the edit it ends goes on to the next cell.
+    if (enterSiguiente_ && state() == EditingState && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter))
+        enterPendiente_ = true;
     if (enterSiguiente_ && state() != EditingState && e->modifiers() == Qt::NoModifier &&
         (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
         SiguienteCelda();
@@ -246,8 +256,12 @@ void RejillaTabla::keyPressEvent(QKeyEvent* e)
 
 void RejillaTabla::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
-    // The editors end an edit with Enter by submitting: the next cell follows.
-    if (enterSiguiente_ && hint == QAbstractItemDelegate::SubmitModelCache) {
+    // The first close after Enter: the one of the delegate, or the one of a
+    // row that moved when the edit was written. Later ones close nothing.
+    if (editor && editor == cerrado_) return; // already closed for its Enter
+    if (enterPendiente_) {
+        enterPendiente_ = false;
+        cerrado_ = editor;
         QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
         SiguienteCelda();
         return;

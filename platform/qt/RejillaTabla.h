@@ -6,6 +6,7 @@
 // cursor to the row the user picks. Scrolling alone never moves the cursor.
 #include "platform/qt/ModeloTabla.h"
 
+#include <QPointer>
 #include <QTableView>
 
 class QMenu;
@@ -51,7 +52,6 @@ class RejillaTabla : public QTableView
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void focusInEvent(QFocusEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
-    QModelIndex moveCursor(CursorAction accion, Qt::KeyboardModifiers modificadores) override;
     void scrollTo(const QModelIndex& indice, ScrollHint pista = EnsureVisible) override;
     void updateGeometries() override;
 
@@ -67,6 +67,8 @@ class RejillaTabla : public QTableView
     bool ordenPorTitulo_ = false;
     bool enterSiguiente_ = false;
     bool borrarConTecla_ = false;
+    bool enterPendiente_ = false; // Enter ended an edit whose editor is not closed yet
+    QPointer<QWidget> cerrado_;   // the editor closed for it (its delegate closes it once more)
     int columna_ = 0; // the cursor's column, kept across resets of the view
     QTableView* fija_ = nullptr; // the fixed first column, over the grid's own
     QMenu* menu_ = nullptr;

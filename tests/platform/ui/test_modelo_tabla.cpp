@@ -388,6 +388,18 @@ TEST_F(RejillaSeisMil, TitulosQueOrdenanColumnaFijaYTeclas)
     Pulsa(&vista, Qt::Key_Return);
     EXPECT_EQ(modelo.index(1, 1), vista.currentIndex());
 
+    // Rows coming and going keep the cell at the fixed column's side in sight.
+    vista.horizontalScrollBar()->setValue(0);
+    vista.setCurrentIndex(modelo.index(0, 1));
+    t->Primero();
+    t->Inserta();
+    QApplication::processEvents();
+    EXPECT_EQ(0, vista.horizontalScrollBar()->value());
+    EXPECT_EQ(modelo.index(0, 1), vista.currentIndex());
+    t->Cancela();
+    QApplication::processEvents();
+    EXPECT_EQ(0, vista.horizontalScrollBar()->value());
+
     // Enter in an editor writes the cell and goes on to the next one.
     vista.setCurrentIndex(modelo.index(2, 1));
     vista.edit(vista.currentIndex());
