@@ -191,6 +191,18 @@ TListado::TListado(QObject* duenio, const OpcionesListado& o, const std::string&
     QR.datos = QR.Posee(std::make_unique<FuenteAlumnos>(alumnos_, actual_, o.MostrarAsignaturas));
 }
 
+inf::Banda& TListado::Detalle()
+{
+    inf::Banda& detalle = QR.AnadeBanda(inf::TipoBanda::Detalle, Mm(5.0)); // QRBand2
+    detalle.fuente = Arial(9);
+    Numero(detalle, detalle.fuente);
+    // The row filter: the running number counts only the rows printed.
+    detalle.antesDeImprimir = [this](inf::Banda&) {
+        return actual_ >= 0 && organizador::FilaListada(alumnos_[static_cast<size_t>(actual_)], Opciones);
+    };
+    return detalle;
+}
+
 TListadosForm::TListadosForm(QObject* duenio, const OpcionesListado& o, const std::string& tnc,
                              const std::string& baseDatos)
     : TListado(duenio, o, tnc, baseDatos, false)
@@ -203,15 +215,10 @@ TListadosForm::TListadosForm(QObject* duenio, const OpcionesListado& o, const st
     Texto(titulo, "Nombre", 25.7, 16.9, 0, negrita);
     Texto(titulo, "Asignaturas", 93.1, 16.9, 0, negrita);
 
-    inf::Banda& detalle = QR.AnadeBanda(inf::TipoBanda::Detalle, Mm(5.0)); // QRBand2
-    const inf::FuenteInforme f = Arial(9);
-    Numero(detalle, f);
-    Dato(detalle, "GRUPO", 10.6, 0, 13.0, 5.0, f);
-    Dato(detalle, "NOMBRE", 25.4, 0, 68.0, 5.0, f);
-    Dato(detalle, "ASIGS", 93.1, 0, 95.5, 5.0, f);
-    detalle.antesDeImprimir = [this](inf::Banda&) {
-        return actual_ >= 0 && organizador::FilaListada(alumnos_[static_cast<size_t>(actual_)], Opciones);
-    };
+    inf::Banda& detalle = Detalle();
+    Dato(detalle, "GRUPO", 10.6, 0, 13.0, 5.0, detalle.fuente);
+    Dato(detalle, "NOMBRE", 25.4, 0, 68.0, 5.0, detalle.fuente);
+    Dato(detalle, "ASIGS", 93.1, 0, 95.5, 5.0, detalle.fuente);
 }
 
 TListadosbForm::TListadosbForm(QObject* duenio, const OpcionesListado& o, const std::string& tnc,
@@ -233,12 +240,7 @@ TListadosbForm::TListadosbForm(QObject* duenio, const OpcionesListado& o, const 
     Texto(grupo, "Nombre", 17.2, 8.5, 0, negrita);
     Texto(grupo, "Asignaturas", 93.1, 8.5, 0, negrita);
 
-    inf::Banda& detalle = QR.AnadeBanda(inf::TipoBanda::Detalle, Mm(5.0)); // QRBand2
-    const inf::FuenteInforme f = Arial(9);
-    Numero(detalle, f);
-    Dato(detalle, "NOMBRE", 16.9, 0, 74.3, 5.0, f);
-    Dato(detalle, "ASIGS", 93.1, 0, 95.5, 5.0, f);
-    detalle.antesDeImprimir = [this](inf::Banda&) {
-        return actual_ >= 0 && organizador::FilaListada(alumnos_[static_cast<size_t>(actual_)], Opciones);
-    };
+    inf::Banda& detalle = Detalle();
+    Dato(detalle, "NOMBRE", 16.9, 0, 74.3, 5.0, detalle.fuente);
+    Dato(detalle, "ASIGS", 93.1, 0, 95.5, 5.0, detalle.fuente);
 }

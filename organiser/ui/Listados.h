@@ -49,6 +49,8 @@ class TListado : public QObject
   protected:
     TListado(QObject* duenio, const organizador::OpcionesListado& o, const std::string& tnc,
              const std::string& baseDatos, bool porGrupos);
+    // The detail band: the running number and the row filter, Arial 9.
+    inf::Banda& Detalle();
     // The rows in the order of the report; the current one as the source walks.
     std::vector<organizador::AlumnoListado> alumnos_;
     long actual_ = -1;
