@@ -9,6 +9,7 @@
 #include "organiser/ui/PideCarpeta.h"
 #include "organiser/ui/VentanasPaso.h"
 #include "platform/Archivos.h"
+#include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"
 
 #include <QAction>
@@ -329,6 +330,12 @@ template <class F> void TControlaForm::SobreTablaActiva(F&& f)
 {
     plat::Tabla* t = TablaActiva();
     if (!t || !t->Activa()) return;
+    // A cell being typed is written first, so the command sees it.
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (auto* r = qobject_cast<plat::RejillaTabla*>(w)) {
+            r->TerminaEdicion();
+            break;
+        }
     try {
         f(*t);
     } catch (const plat::AbortoSilencioso&) {

@@ -209,6 +209,18 @@ void RejillaTabla::MuestraMenu(const QPoint& p)
     if (menu_) menu_->popup(viewport()->mapToGlobal(p));
 }
 
+void RejillaTabla::TerminaEdicion()
+{
+    if (state() != EditingState) return;
+    // The editor of the cell is the one widget the viewport holds.
+    for (QWidget* w : viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w->isVisible()) {
+            commitData(w);
+            closeEditor(w, QAbstractItemDelegate::NoHint);
+            return;
+        }
+}
+
 void RejillaTabla::SiguienteCelda()
 {
     if (!modelo_ || modelo_->columnCount() == 0) return;

@@ -41,6 +41,9 @@ class RejillaTabla : public QTableView
     void FijaMenu(QMenu* menu);
     // Moves the current cell to the next one.
     void SiguienteCelda();
+    // Writes and closes the cell being edited, if any (before a command acts
+    // on the table under it).
+    void TerminaEdicion();
 
   signals:
     // The grid got the keyboard focus.

@@ -411,6 +411,14 @@ TEST_F(RejillaSeisMil, TitulosQueOrdenanColumnaFijaYTeclas)
     EXPECT_EQ(modelo.index(2, 2), vista.currentIndex());
     EXPECT_EQ(QStringLiteral("QQQ"), modelo.index(2, 1).data().toString());
 
+    // A command on the table writes the cell being typed first.
+    vista.edit(modelo.index(3, 1));
+    ASSERT_NE(nullptr, Editor(&vista));
+    Editor(&vista)->setText(QStringLiteral("RRR"));
+    vista.TerminaEdicion();
+    EXPECT_EQ(nullptr, Editor(&vista));
+    EXPECT_EQ(QStringLiteral("RRR"), modelo.index(3, 1).data().toString());
+
     Contestador cajas(Respuesta::Cancelar);
     auto ctrlSupr = [&] {
         QKeyEvent e(QEvent::KeyPress, Qt::Key_Delete, Qt::ControlModifier);
