@@ -91,6 +91,7 @@ TAsigCurForm::TAsigCurForm(TControlaForm* a)
     }
     DBGridAsigCurOpt = CreaRejilla(opt, "DBGridAsigCurOpt", TAsigCurOpt, std::move(columnas), {}, false);
     Casillas(DBGridAsigCurOpt, {"CUENTA"});
+    DBGridAsigCurOpt->FijaTituloComun("NMAXAL1", "NMAXAL30", QStringLiteral("Número máximo de alumnos"));
     const std::vector<plat::ColumnaRejilla> dos = {{"ASIG", 7, "Asig"}, {"HORAS", 6, "Horas"}};
     DBGridAsigCurCom = CreaRejilla(com, "DBGridAsigCurCom", TAsigCurCom, dos, CamposSinLimites(), false);
     DBGridAsigCurNoUs = CreaRejilla(nous, "DBGridAsigCurNoUs", TAsigCurNoUs, dos, CamposSinLimites(), false);

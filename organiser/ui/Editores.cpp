@@ -266,6 +266,7 @@ TCursosForm::TCursosForm(TControlaForm* a)
         columnas.push_back({"NMAXAL" + n, 3, "G" + n, true, false});
     }
     DBGridCursos = CreaRejilla(Izquierda, "DBGridCursos", TCursos, std::move(columnas));
+    DBGridCursos->FijaTituloComun("NMAXAL1", "NMAXAL30", QStringLiteral("Número máximo de alumnos en cada grupo"));
     RichEdit1 = NotaInferior(Izquierda, "Panel1", 122,
                              QStringLiteral("Seleccione el curso en el que quiere organizar los grupos.\n"
                                             "Si alguna de la abreviaturas está repetida, debe cambiarla.\n\n"

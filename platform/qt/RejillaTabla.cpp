@@ -8,11 +8,75 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>
 
 namespace plat {
+
+// A header with common titles: the sections under one get their own title in
+// the lines below it, and the common title is painted across them.
+class RejillaTabla::CabeceraComun : public QHeaderView
+{
+  public:
+    struct Titulo
+    {
+        std::string desde, hasta;
+        QString texto;
+    };
+    CabeceraComun(RejillaTabla* rejilla) : QHeaderView(Qt::Horizontal, rejilla), rejilla_(rejilla) {}
+    std::vector<Titulo> titulos;
+
+    int AltoLinea() const { return fontMetrics().height() + 4; }
+
+  protected:
+    void paintSection(QPainter* p, const QRect& r, int seccion) const override
+    {
+        QHeaderView::paintSection(p, Rango(seccion) ? r.adjusted(0, AltoLinea(), 0, 0) : r, seccion);
+    }
+    void paintEvent(QPaintEvent* e) override
+    {
+        QHeaderView::paintEvent(e);
+        QPainter p(viewport());
+        for (const Titulo& t : titulos) {
+            int x0 = -1, x1 = -1;
+            for (int s = 0; s < count(); ++s)
+                if (!isSectionHidden(s) && Dentro(s, t)) {
+                    const int x = sectionViewportPosition(s);
+                    if (x0 < 0) x0 = x;
+                    x1 = x + sectionSize(s);
+                }
+            if (x0 < 0) continue;
+            const QRect r(x0, 0, x1 - x0, AltoLinea());
+            p.fillRect(r, QColor(181, 211, 221));
+            p.setPen(Qt::gray);
+            p.drawRect(r.adjusted(0, 0, -1, -1));
+            p.setPen(Qt::black);
+            // Centred over the part in sight; from its left edge when longer.
+            const QRect visible = r.intersected(viewport()->rect()).adjusted(3, 0, -3, 0);
+            const bool cabe = fontMetrics().horizontalAdvance(t.texto) <= visible.width();
+            p.drawText(visible, (cabe ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter, t.texto);
+        }
+    }
+
+  private:
+    bool Dentro(int seccion, const Titulo& t) const
+    {
+        ModeloTabla* m = rejilla_->Modelo();
+        if (!m) return false;
+        const int a = m->ColumnaDeCampo(t.desde), b = m->ColumnaDeCampo(t.hasta);
+        const int desde = a >= 0 ? a : 0, hasta = b >= 0 ? b : m->columnCount() - 1;
+        return a >= 0 || b >= 0 ? seccion >= desde && seccion <= hasta : false;
+    }
+    bool Rango(int seccion) const
+    {
+        for (const Titulo& t : titulos)
+            if (Dentro(seccion, t)) return true;
+        return false;
+    }
+    RejillaTabla* rejilla_;
+};
 
 RejillaTabla::RejillaTabla(QWidget* padre) : QTableView(padre)
 {
@@ -59,7 +123,7 @@ void RejillaTabla::AjustaAnchos()
         setColumnWidth(c, ancho * letra + 10);
     }
     const int lineas = modelo_->LineasTitulos();
-    horizontalHeader()->setFixedHeight(lineas * fm.height() + 8);
+    horizontalHeader()->setFixedHeight(lineas * fm.height() + 8 + (cabecera_ ? cabecera_->AltoLinea() : 0));
     if (fija_) {
         fija_->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
         if (modelo_->columnCount() > 0) fija_->setColumnWidth(0, columnWidth(0));
@@ -119,16 +183,19 @@ void RejillaTabla::FijaPrimeraColumnaFija(bool si)
     viewport()->stackUnder(fija_);
     connect(verticalScrollBar(), &QAbstractSlider::valueChanged, fija_->verticalScrollBar(),
             &QAbstractSlider::setValue);
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int seccion, int, int ancho) {
-        if (fija_ && seccion == 0) {
-            fija_->setColumnWidth(0, ancho);
-            ColocaFija();
-        }
-    });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &RejillaTabla::SeccionRedimensionada);
     if (ordenPorTitulo_)
         connect(fija_->horizontalHeader(), &QHeaderView::sectionClicked, this, &RejillaTabla::ClickTitulo);
     PreparaFija();
     fija_->show();
+}
+
+void RejillaTabla::SeccionRedimensionada(int seccion, int, int ancho)
+{
+    if (fija_ && seccion == 0) {
+        fija_->setColumnWidth(0, ancho);
+        ColocaFija();
+    }
 }
 
 void RejillaTabla::PreparaFija()
@@ -219,6 +286,24 @@ void RejillaTabla::TerminaEdicion()
             closeEditor(w, QAbstractItemDelegate::NoHint);
             return;
         }
+}
+
+void RejillaTabla::FijaTituloComun(const std::string& desde, const std::string& hasta, const QString& texto)
+{
+    if (!cabecera_) {
+        const QString estilo = horizontalHeader()->styleSheet();
+        cabecera_ = new CabeceraComun(this);
+        cabecera_->setSectionResizeMode(QHeaderView::Interactive);
+        cabecera_->setHighlightSections(false);
+        cabecera_->setSectionsClickable(true);
+        cabecera_->setStyleSheet(estilo);
+        setHorizontalHeader(cabecera_);
+        if (ordenPorTitulo_)
+            connect(cabecera_, &QHeaderView::sectionClicked, this, &RejillaTabla::ClickTitulo);
+        if (fija_) connect(cabecera_, &QHeaderView::sectionResized, this, &RejillaTabla::SeccionRedimensionada);
+    }
+    cabecera_->titulos.push_back({desde, hasta, texto});
+    AjustaAnchos();
 }
 
 void RejillaTabla::SiguienteCelda()

@@ -44,6 +44,9 @@ class RejillaTabla : public QTableView
     // Writes and closes the cell being edited, if any (before a command acts
     // on the table under it).
     void TerminaEdicion();
+    // A common title over the columns of the fields `desde` to `hasta` (a line
+    // of its own above their titles).
+    void FijaTituloComun(const std::string& desde, const std::string& hasta, const QString& texto);
 
   signals:
     // The grid got the keyboard focus.
@@ -63,6 +66,7 @@ class RejillaTabla : public QTableView
     void ClickTitulo(int columna);
     void MuestraMenu(const QPoint& p);
     void ColocaFija();
+    void SeccionRedimensionada(int seccion, int anterior, int ancho);
     void PreparaFija();
 
     ModeloTabla* modelo_ = nullptr;
@@ -71,7 +75,9 @@ class RejillaTabla : public QTableView
     bool enterSiguiente_ = false;
     bool borrarConTecla_ = false;
     bool enterPendiente_ = false; // Enter ended an edit whose editor is not closed yet
-    QPointer<QWidget> cerrado_;   // the editor closed for it (its delegate closes it once more)
+    QPointer<QWidget> cerrado_;
+    class CabeceraComun;
+    CabeceraComun* cabecera_ = nullptr;   // the editor closed for it (its delegate closes it once more)
     int columna_ = 0; // the cursor's column, kept across resets of the view
     QTableView* fija_ = nullptr; // the fixed first column, over the grid's own
     QMenu* menu_ = nullptr;
