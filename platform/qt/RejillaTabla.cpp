@@ -300,7 +300,10 @@ void RejillaTabla::FijaTituloComun(const std::string& desde, const std::string& 
         setHorizontalHeader(cabecera_);
         if (ordenPorTitulo_)
             connect(cabecera_, &QHeaderView::sectionClicked, this, &RejillaTabla::ClickTitulo);
-        if (fija_) connect(cabecera_, &QHeaderView::sectionResized, this, &RejillaTabla::SeccionRedimensionada);
+        if (fija_) {
+            connect(cabecera_, &QHeaderView::sectionResized, this, &RejillaTabla::SeccionRedimensionada);
+            fija_->raise(); // over the new header too
+        }
     }
     cabecera_->titulos.push_back({desde, hasta, texto});
     AjustaAnchos();
