@@ -176,6 +176,7 @@ TEST_F(Editores, CursosEligeElCursoDeTrabajo)
     g->Modelo()->MueveAFila(0);
     EXPECT_TRUE(Escribe(g, 0, "NIVEL", "BACH"));
     EXPECT_EQ(QStringLiteral("DBACH1"), QString::fromStdString(f->TCursos("TNC").ComoTexto()));
+    EXPECT_EQ("DBACH1", LeeFilas(datos, "alum", {"TNC"})[0].at("TNC"));
     EXPECT_FALSE(Escribe(g, 0, "NGRUP", "40"));
     EXPECT_FALSE(Escribe(g, 0, "NIVEL", "ESO") && Escribe(g, 0, "CURSO", "2"));
     ASSERT_EQ(2u, cajas.Cajas().size());
@@ -188,7 +189,11 @@ TEST_F(Editores, CursosEligeElCursoDeTrabajo)
     Menu("MINomAsg")->trigger();
     EXPECT_EQ("DESO1", w->Estado.TncActual);
     EXPECT_EQ("1", w->Estado.CursoActual);
-    EXPECT_EQ(3u, LeeFilas(datos, "alum", {"TNC"}).size() - 1);
+    // The students went to DBACH1 and back with their course.
+    int delCurso = 0;
+    for (auto& f : LeeFilas(datos, "alum", {"TNC"}))
+        delCurso += f["TNC"] == "DESO1";
+    EXPECT_EQ(3, delCurso);
 }
 
 TEST_F(Editores, AlumnosDelCursoYSusBotones)
