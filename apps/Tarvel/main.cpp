@@ -9,6 +9,7 @@
 #include "printing/ui/Impresion.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Traduccion.h"
+#include "solution/ui/MarcoSoluc.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -30,6 +31,16 @@ int main(int argc, char** argv)
         QWidget* marco = CreaMarcoDatos(panel, modo);
         if (marco) TraduceFormulario(marco);
         return marco;
+    };
+    // What the frame asks of the other windows: the solution window's own
+    // tables follow the frame's sort buttons; windows are translated alike.
+    ServiciosDelMarco().Traduce = TraduceFormulario;
+    ServiciosDelMarco().OrdenaSolucion = [](char tipo, const std::string& indice) {
+        if (auto* s = qobject_cast<TMarcoSoluc*>(MarcoSoluc.data()))
+            s->OrdenaTabla(tipo == 'P'   ? TTipoEntidades::Profes
+                           : tipo == 'G' ? TTipoEntidades::Grupos
+                                         : TTipoEntidades::Aulas,
+                           indice);
     };
     Fabricas().Imprime = ImprimeEleccion;
     Fabricas().CambioTextosImpresion = CambioTextosImpHorarios;
