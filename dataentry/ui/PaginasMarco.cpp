@@ -255,10 +255,12 @@ void TMarcoDatos::CreaMenu()
             popup_->addSeparator();
             continue;
         }
-        // The key is shown, not claimed: the main window's items of the same
-        // names own the shortcuts.
-        QAction* a = popup_->addAction(plat::AQString(i.texto) + QLatin1Char('\t') + QString::fromLatin1(i.atajo));
+        QAction* a = popup_->addAction(plat::AQString(i.texto));
         a->setObjectName(QString::fromLatin1(i.nombre));
+        // The key works only while the menu is open: elsewhere the main
+        // window's items of the same names own it.
+        a->setShortcut(QKeySequence(QString::fromLatin1(i.atajo)));
+        a->setShortcutContext(Qt::WidgetShortcut);
         connect(a, &QAction::triggered, this, i.orden);
     }
 }
