@@ -568,6 +568,10 @@ void TMarcoDatos::ClickTitulo(plat::RejillaTabla* r, int columna)
         }
         r->AjustaAnchos();
     }
+    // The row the user was on stays current (the lines of one entity start
+    // again from the first).
+    plat::Marcador fila;
+    if (t.Activa() && t.NumRegistros() > 0 && !t.Eof()) fila = t.ObtenMarcador();
     Renumera(m_, t, campo);
     *orden = campo;
     ::VaciarErrores();
@@ -594,6 +598,7 @@ void TMarcoDatos::ClickTitulo(plat::RejillaTabla* r, int columna)
         LeeAsigProf(m_);
         CompruebaAsigProfDatos(&m_);
     }
+    if (&t != &m_.TablaAsigEstruct && !fila.Vacio() && t.MarcadorValido(fila)) t.IrAMarcador(fila);
     RecargaModelos();
     r->horizontalHeader()->viewport()->update();
     SistemaReorganizado = 0;
@@ -803,7 +808,10 @@ void TMarcoDatos::CambioPagina(int indice)
 
 void TMarcoDatos::FormActivate()
 {
-    entidadesTab_ = Profes;
+    // The entity page shown keeps its own kind (its show handler does nothing
+    // when its grid is current already); teachers elsewhere.
+    const PaginaMarco p = PaginaActiva();
+    entidadesTab_ = p == PaginaMarco::Grupos ? Grupos : p == PaginaMarco::Aulas ? Aulas : Profes;
     if (!traducido_) {
         if (ServiciosDelMarco().Traduce) ServiciosDelMarco().Traduce(this);
         TraduceTextos();

@@ -258,6 +258,11 @@ TEST_F(ConMarco, UnaPaginaDeEntidadMuestraLasLineasDeLaEntidadActual)
     ASSERT_TRUE(M().TablaAula.IrAFilaVisible(2));
     f.FormActivate();
     EXPECT_EQ(FilasRejilla("DBGridAsigAula"), 3);
+    // Leaving the frame and coming back keeps the shown page's kind.
+    f.FormDeactivate();
+    EXPECT_EQ(f.EntidadesTab(), nullptr);
+    f.FormActivate();
+    EXPECT_EQ(f.EntidadesTab(), Aulas);
     // A teacher without lines shows none.
     f.MuestraPagina(PaginaMarco::Profes);
     ASSERT_TRUE(M().TablaProf.Localiza(plat::Filtro("ABREV", "P6")));
