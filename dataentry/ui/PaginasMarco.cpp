@@ -156,7 +156,7 @@ void TMarcoDatos::CreaPaginas()
     l->setContentsMargins(0, 0, 0, 0);
     errores_ = CreaRejilla(marcoErrores, "gridErrores", m_.TablaErrores, {{"TEXTO", 122, "TEXTO"}});
     errores_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(errores_, &QAbstractItemView::doubleClicked, this, [this] { SaltaError(); });
+    // A double click or Enter on an error goes to what it is about.
     connect(errores_, &QAbstractItemView::activated, this, [this] { SaltaError(); });
     split_->addWidget(marcoErrores);
     split_->setStretchFactor(0, 4);

@@ -128,6 +128,9 @@ TEST_F(ConMarco, LasOpcionesDeEntradaDanFormaALasPaginasYColumnas)
     };
     EXPECT_FALSE(visible("TabPGA"));
     EXPECT_FALSE(visible("TabAsigProf"));
+    auto* lista = f.findChild<QWidget*>(QStringLiteral("LBAsigProf"));
+    ASSERT_NE(lista, nullptr);
+    EXPECT_TRUE(lista->isHidden());
     for (const char* g :
          {"DBGridAsig", "DBGridAsigProf", "DBGridAsigGrup", "DBGridAsigAula", "DBGridConex"}) {
         SCOPED_TRACE(g);
@@ -140,6 +143,7 @@ TEST_F(ConMarco, LasOpcionesDeEntradaDanFormaALasPaginasYColumnas)
     f.TraduceTextos();
     EXPECT_TRUE(visible("TabPGA"));
     EXPECT_TRUE(visible("TabAsigProf"));
+    EXPECT_FALSE(lista->isHidden());
     EXPECT_GE(f.Rejilla("DBGridAsig")->Modelo()->ColumnaDeCampo("NIVELCON"), 0);
 }
 

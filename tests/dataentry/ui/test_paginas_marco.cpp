@@ -12,6 +12,8 @@
 #include "platform/Mensajes.h"
 #include "platform/qt/TextoQt.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -200,6 +202,14 @@ TEST_F(ConMarco, ElNavegadorMueveInsertaYBorra)
     EXPECT_TRUE(nav->BotonDe(NavegadorTabla::Borrar)->isHidden());
     EXPECT_TRUE(f.findChild<QLineEdit*>(QStringLiteral("wwDBEditAbrevProf"))->isReadOnly());
     EXPECT_FALSE(f.findChild<QPushButton*>(QStringLiteral("BAnadirProfes"))->isEnabled());
+    // Nor does Ins add a subject name.
+    f.MuestraPagina(PaginaMarco::NomAsg);
+    plat::RejillaTabla* r = f.Rejilla("DBGridNomAsg");
+    const int nombres = M().TablaNomAsg.NumRegistros();
+    QKeyEvent ins(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
+    QCoreApplication::sendEvent(r, &ins);
+    EXPECT_EQ(M().TablaNomAsg.Estado(), plat::EstadoTabla::Navegando);
+    EXPECT_EQ(M().TablaNomAsg.NumRegistros(), nombres);
 }
 
 // The sort buttons order the entity table, its list copy and the solution
