@@ -33,6 +33,15 @@ class ConMarco : public ConModulo
         marcoDatos->resize(900, 600);
         return *marcoDatos;
     }
+    // The test school in a shown frame, on a page.
+    TMarcoDatos& CreaEnPagina(PaginaMarco pagina)
+    {
+        CreaEscuelaPrueba();
+        TMarcoDatos& f = Crea(0);
+        f.show();
+        f.MuestraPagina(pagina);
+        return f;
+    }
     int FilasRejilla(const char* nombre)
     {
         plat::RejillaTabla* r = marcoDatos->Rejilla(nombre);

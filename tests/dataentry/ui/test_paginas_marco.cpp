@@ -130,10 +130,7 @@ TEST_F(ConMarco, ElComentarioSeMuestraSinLineaVaciaFinal)
 // department typed twice goes into the list once.
 TEST_F(ConMarco, LasEdicionesDeEntidadEscribenElRegistroYLosDepartamentosUnaVez)
 {
-    tvtest::CreaEscuelaPrueba();
-    TMarcoDatos& f = Crea(0);
-    f.show();
-    f.MuestraPagina(PaginaMarco::Profes);
+    TMarcoDatos& f = CreaEnPagina(PaginaMarco::Profes);
     plat::Tabla& profes = M().TablaProf;
     ASSERT_TRUE(profes.IrAFilaVisible(1));
     const int id = profes("ID").ComoEntero();

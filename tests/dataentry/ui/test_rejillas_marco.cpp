@@ -111,10 +111,7 @@ TEST_F(ConMarco, LaSeleccionConCtrlYMayusculasActivaLosComandos)
 // moves on to the next cell.
 TEST_F(ConMarco, InsCtrlSupYIntroEnUnaRejilla)
 {
-    tvtest::CreaEscuelaPrueba();
-    TMarcoDatos& f = Crea(0);
-    f.show();
-    f.MuestraPagina(PaginaMarco::Asig);
+    TMarcoDatos& f = CreaEnPagina(PaginaMarco::Asig);
     plat::RejillaTabla* r = f.Rejilla("DBGridAsig");
     plat::ModeloTabla& m = *r->Modelo();
     r->setFocus();
@@ -142,10 +139,7 @@ TEST_F(ConMarco, InsCtrlSupYIntroEnUnaRejilla)
 // entity's number (29999 for none or a pattern).
 TEST_F(ConMarco, LaSalidaDeUnaBusquedaEscribeElNumeroDeLaEntidad)
 {
-    tvtest::CreaEscuelaPrueba();
-    TMarcoDatos& f = Crea(0);
-    f.show();
-    f.MuestraPagina(PaginaMarco::Asig);
+    TMarcoDatos& f = CreaEnPagina(PaginaMarco::Asig);
     plat::RejillaTabla* r = f.Rejilla("DBGridAsig");
     plat::ModeloTabla& m = *r->Modelo();
     plat::Tabla& t = M().TablaAsig;
