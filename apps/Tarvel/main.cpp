@@ -42,6 +42,12 @@ int main(int argc, char** argv)
                                          : TTipoEntidades::Aulas,
                            indice);
     };
+    ServiciosDelMarco().ActualizaTitulo = [] {
+        if (MainForm) MainForm->ActualizarTitulo();
+    };
+    ServiciosDelMarco().SincronizaSolucion = [] {
+        if (MainForm) MainForm->SincronizarDatosSoluc();
+    };
     Fabricas().Imprime = ImprimeEleccion;
     Fabricas().CambioTextosImpresion = CambioTextosImpHorarios;
     VentanasImpresion().Traduce = TraduceFormulario;

@@ -803,6 +803,8 @@ void TMarcoDatos::CambioPagina(int indice)
         }
         rejillaActual_->AjustaAnchos();
     }
+    if (ServiciosDelMarco().ActualizaTitulo) ServiciosDelMarco().ActualizaTitulo();
+    if (ServiciosDelMarco().SincronizaSolucion) ServiciosDelMarco().SincronizaSolucion();
     AjustaPanelErrores();
 }
 

@@ -48,6 +48,9 @@ struct ServiciosMarcoDatos
     std::function<void(QWidget* marco, char tipo)> AnadirDesdePlantilla;
     // Translates a window from the language file by its components' names.
     std::function<void(QWidget*)> Traduce;
+    // The main window's title after a page change, and the solution window
+    // moved to the teacher, group or room of the shown page.
+    std::function<void()> ActualizaTitulo, SincronizaSolucion;
 };
 ServiciosMarcoDatos& ServiciosDelMarco();
 
