@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -128,6 +129,22 @@ plat::RejillaTabla* TMarcoDatos::CreaRejilla(QWidget* pagina, const char* nombre
         return o ? *o : std::string();
     };
     r->AjustaAnchos();
+    // A row written by hand changes the data set; the frame's own writes
+    // (numbering, copies) run without events.
+    const bool yaOida = std::any_of(modelos_.begin(), modelos_.end(),
+                                    [&tabla](const auto& x) { return &x->TablaBase() == &tabla; });
+    if (!yaOida && &tabla != &m_.TablaErrores)
+        suscripciones_.emplace_back(&tabla, tabla.Suscribe([this](plat::Tabla& t, plat::Campo* c) {
+            if (c && !m_.SinEventos && !m_.Comprobando && EventosActivos &&
+                t.Estado() != plat::EstadoTabla::Navegando && t.Modificado()) {
+                DatosModificados = 1;
+                TablasModificadas = 1;
+            }
+        }));
+    // Leaving a new line's cell gives it a subject to be chosen ("-"), and
+    // the subject-line grid tells the new-record rule where it stands.
+    connect(r->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this, r](const QModelIndex&, const QModelIndex&) { CeldaCambiada(r); });
     modelos_.push_back(std::move(modelo));
     rejillas_[nombre] = r;
     if (pagina->layout()) pagina->layout()->addWidget(r);
@@ -604,6 +621,18 @@ void TMarcoDatos::ClickTitulo(plat::RejillaTabla* r, int columna)
     SistemaReorganizado = 0;
     ServDatos().AjustarPanelSol();
     AjustaPanelErrores();
+}
+
+void TMarcoDatos::CeldaCambiada(plat::RejillaTabla* r)
+{
+    plat::Tabla* t = tablaActual_;
+    if (!t || !r->Modelo() || &r->Modelo()->TablaBase() != t || !t->Activa() || t->NumRegistros() == 0 ||
+        m_.SinEventos)
+        return;
+    if (t != &m_.TablaAsig && t != &m_.TablaAsigEstruct && t != &m_.TablaAsigProf) return;
+    if (t == &m_.TablaAsig) RefrescaPanelPref();
+    if ((*t)("ASIG").ComoTexto() == ".") EscribeCampoActual(*t, "ASIG", "-");
+    if (t == &m_.TablaAsig) m_.NNuevo = (*t)("N").ComoEntero();
 }
 
 // ---- lookups, activity guard, entity edits ----

@@ -179,6 +179,8 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     // The active page's order (an index name), nullptr for pages without one.
     std::string* OrdenPagina();
     void RecargaModelos(const plat::Tabla* t = nullptr);
+    // The current cell of a data grid moved.
+    void CeldaCambiada(plat::RejillaTabla* r);
     // A field of a subject name changed (the activity guard).
     void CambioNomAsg(plat::Campo* campo);
     // An entity edit posted its row (department list, change flags, model).

@@ -556,14 +556,17 @@ void TMarcoDatos::TabAsigShow()
     plat::Tabla& t = m_.TablaAsig;
     plat::RejillaTabla* r = rejillaActual_;
     // An empty data set starts with a line to fill in, in edit.
+    bool anadida = false;
     if (NumLineasAsig == 0 && t.Activa() && t.NumRegistros() == 0 && t.Estado() == plat::EstadoTabla::Navegando)
-        plat::SinAborto([&] { t.Anade(); });
+        anadida = plat::SinAborto([&] { t.Anade(); });
     RecargaModelos(&t);
     if (r && r->Modelo()) {
         const int edificio = r->Modelo()->ColumnaDeCampo("EDIFICIO");
         const int fila = std::max(r->Modelo()->FilaActual(), 0);
         if (edificio >= 0 && r->Modelo()->rowCount() > 0) r->setCurrentIndex(r->Modelo()->index(fila, edificio));
     }
+    if (anadida && t.Activa() && t.Estado() == plat::EstadoTabla::Navegando && t.NumRegistros() > 0)
+        plat::SinAborto([&] { t.Edita(); });
 }
 
 void TMarcoDatos::TabAsigProfShow()

@@ -233,4 +233,25 @@ TEST_F(ConMarco, ElPanelDeErroresSeAjustaALosErrores)
     HayErrores = 0;
 }
 
+// A row written by hand marks the tables and the data set changed; moving
+// off a new line's cell gives it the subject still to be chosen.
+TEST_F(ConMarco, UnaEdicionMarcaLosCambiosYUnaLineaNuevaPasaAGuion)
+{
+    TMarcoDatos& f = CreaEnPagina(PaginaMarco::Asig);
+    plat::RejillaTabla* r = f.Rejilla("DBGridAsig");
+    plat::ModeloTabla& m = *r->Modelo();
+    TablasModificadas = 0;
+    DatosModificados = 0;
+    ASSERT_TRUE(m.setData(m.index(0, m.ColumnaDeCampo("NHORAS")), QStringLiteral("5")));
+    EXPECT_EQ(TablasModificadas, 1);
+    EXPECT_EQ(DatosModificados, 1);
+    plat::Tabla& t = M().TablaAsig;
+    ASSERT_TRUE(m.setData(m.index(1, m.ColumnaDeCampo("ASIG")), QStringLiteral(".")));
+    r->setCurrentIndex(m.index(1, m.ColumnaDeCampo("GRUP")));
+    r->setCurrentIndex(m.index(1, m.ColumnaDeCampo("PROF")));
+    t.IrAFilaVisible(1);
+    EXPECT_EQ(t("ASIG").ComoTexto(), "-");
+    EXPECT_EQ(M().NNuevo, t("N").ComoEntero());
+}
+
 } // namespace
