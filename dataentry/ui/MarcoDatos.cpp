@@ -162,6 +162,8 @@ void TMarcoDatos::FormCreate(int modo)
         ServDatos().TextoEstado(TraduceTexto("STrabajando", " - Trabajando . . ."));
         for (plat::Tabla* t : {&m_.TablaAsigProf, &m_.TablaConex, &m_.TablaDepart})
             if (!t->Activa()) t->Abre();
+        // The subject lines start unfiltered.
+        if (m_.TablaAsig.Activa()) m_.TablaAsig.FijaFiltrada(false);
         TablasModificadas = 1;
         EstructuraModificada = 1;
         CambiosPendientes = 1;
@@ -874,6 +876,11 @@ void TMarcoDatos::FormDeactivate()
 {
     ValidaPagina();
     entidadesTab_ = nullptr;
+    // Leaving the pages: edits since the last arrangement put the sessions
+    // out of step with the data.
+    OcultaBuscar();
+    if (TablasModificadas || CambiosPendientes || DatosModificados) SistemaReorganizado = 0;
+    ActivaComandos({"SBLayout3"}, HayErrores == 0);
 }
 
 void TMarcoDatos::ValidaPagina()

@@ -112,6 +112,10 @@ TEST_F(ConMarco, DejarUnaPaginaSinErroresLaDaPorBuenaYMarcaLosDatosModificados)
     EXPECT_EQ(DatosModificados, 1);
     // The creation left the tables changed: the sessions are out of step.
     EXPECT_EQ(SistemaReorganizado, 0);
+    // Leaving the frame with the data changed since the last save does too.
+    SistemaReorganizado = 1;
+    f.FormDeactivate();
+    EXPECT_EQ(SistemaReorganizado, 0);
 }
 
 TEST_F(ConMarco, LasOpcionesDeEntradaDanFormaALasPaginasYColumnas)
