@@ -191,7 +191,8 @@ void TMarcoDatos::CreaPaginas()
                         std::pair{&m_.TablaAula, PaginaMarco::Aulas}, std::pair{&m_.TablaConex, PaginaMarco::Conex}}) {
         const PaginaMarco pagina = p;
         suscripciones_.emplace_back(t, t->Suscribe([this, pagina](plat::Tabla& tabla, plat::Campo* c) {
-            if (c || filtrando_ || m_.SinEventos || PaginaActiva() != pagina ||
+            // A check walks the tables: it moves nothing the user sees.
+            if (c || filtrando_ || validando_ || m_.SinEventos || m_.Comprobando || PaginaActiva() != pagina ||
                 tabla.Estado() != plat::EstadoTabla::Navegando)
                 return;
             if (pagina == PaginaMarco::Conex)

@@ -118,6 +118,49 @@ TEST_F(ConMarco, DejarUnaPaginaSinErroresLaDaPorBuenaYMarcaLosDatosModificados)
     EXPECT_EQ(SistemaReorganizado, 0);
 }
 
+// Leaving any page after a structural change, without errors: the data set
+// is marked changed, the sessions out of step, the change flags settled, and
+// the page's table numbered and checked.
+TEST_F(ConMarco, DejarCadaPaginaLaCompruebaYAsientaLosIndicadores)
+{
+    tvtest::CreaEscuelaPrueba();
+    VistaPrGrAs = 1;
+    TMarcoDatos& f = Crea(0);
+    struct Caso
+    {
+        PaginaMarco pagina;
+        plat::Tabla* tablaTrasComprobar; // nullptr: the page has none of its own
+    };
+    const Caso casos[] = {{PaginaMarco::NomAsg, &M().TablaNomAsg},     {PaginaMarco::Profes, &M().TablaAsig},
+                          {PaginaMarco::Grupos, &M().TablaAsig},       {PaginaMarco::Aulas, &M().TablaAsig},
+                          {PaginaMarco::PrGrAs, &M().TablaAsig},       {PaginaMarco::Asig, &M().TablaAsig},
+                          {PaginaMarco::AsigProf, &M().TablaAsigProf}, {PaginaMarco::Conex, &M().TablaAsig},
+                          {PaginaMarco::ResumenPref, nullptr},         {PaginaMarco::Comentarios, nullptr}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(static_cast<int>(c.pagina));
+        f.MuestraPagina(c.pagina);
+        ASSERT_EQ(f.PaginaActiva(), c.pagina);
+        EstructuraModificada = 1;
+        CambiosPendientes = 1;
+        DatosModificados = 0;
+        SistemaReorganizado = 1;
+        f.ValidaPagina();
+        EXPECT_EQ(HayErrores, 0);
+        EXPECT_EQ(DatosModificados, 1);
+        EXPECT_EQ(SistemaReorganizado, 0);
+        EXPECT_EQ(EstructuraModificada, 0);
+        EXPECT_EQ(CambiosPendientes, 0);
+        EXPECT_EQ(TablasModificadas, 0);
+        if (c.tablaTrasComprobar) {
+            EXPECT_EQ(f.TablaActual(), c.tablaTrasComprobar);
+            plat::Tabla& t = *c.tablaTrasComprobar;
+            int n = 0;
+            for (t.Primero(); !t.Eof(); t.Siguiente())
+                EXPECT_EQ(t("N").ComoEntero(), ++n);
+        }
+    }
+}
+
 TEST_F(ConMarco, LasOpcionesDeEntradaDanFormaALasPaginasYColumnas)
 {
     tvtest::CreaEscuelaPrueba();
