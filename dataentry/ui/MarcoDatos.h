@@ -91,7 +91,8 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     void MuestraPanelPref() {}
     void MuestraPanelColor() {}
     void MuestraPanelConex() {}
-    void ListaAsigProf() {}
+    // The teacher page's list of the subjects the current teacher may give.
+    void ListaAsigProf();
     void CortaLineas() {}
     void CopiaLineas() {}
     void PegaLineas() {}

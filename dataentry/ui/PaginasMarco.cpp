@@ -10,6 +10,7 @@
 #include "dataentry/ui/RejillasMarco.h"
 #include "model/Conexiones.h"
 #include "model/Estado.h"
+#include "model/Horas.h"
 #include "model/Idioma.h"
 #include "model/Modelo.h"
 #include "model/ServiciosDatos.h"
@@ -36,6 +37,7 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -542,6 +544,7 @@ void TMarcoDatos::MuestraLineasDeEntidad()
     lineas.Primero();
     filtrando_ = false;
     RecargaModelos(&lineas);
+    if (p == PaginaMarco::Profes) ListaAsigProf();
 }
 
 void TMarcoDatos::TabAsigShow()
@@ -644,6 +647,27 @@ void TMarcoDatos::TabComentShow()
     else if (texto.endsWith(QLatin1Char('\n')))
         texto.chop(1);
     memo_->setPlainText(texto);
+}
+
+void TMarcoDatos::ListaAsigProf()
+{
+    if (!lbAsigProf_) return;
+    lbAsigProf_->clear();
+    plat::Tabla& t = m_.TablaProf;
+    if (!t.Activa() || t.NumRegistros() == 0 || !AsigProf) return;
+    const std::string abrev = t("ABREV").ComoTexto();
+    for (int i = 0; i < NumAsigProf; ++i) {
+        const TAsigProf& a = AsigProf[i];
+        for (int j = 0; j < 10; ++j) {
+            if (abrev != a.PR[j]) continue;
+            // The subject's hours in that course are counted in half hours.
+            const double horas = ObtenHorasAsigCurso(a.ASIG, a.NIVEL, a.CURSO) * 0.5 * a.NGR[j];
+            char linea[96];
+            std::snprintf(linea, sizeof linea, "%d grups de %s niv %s cur %s (%2.1f h)", a.NGR[j], a.ASIG, a.NIVEL,
+                          a.CURSO, horas);
+            lbAsigProf_->addItem(plat::AQString(linea));
+        }
+    }
 }
 
 // ---- entity pages' buttons ----

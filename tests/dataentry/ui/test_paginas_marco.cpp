@@ -84,6 +84,32 @@ TEST_F(ConMarco, AsigDeProfMuestraLasFilasDelModelo)
     EXPECT_EQ(FilasRejilla("DBGridAsigDeProf"), filas);
 }
 
+// The teacher page lists the subjects the current teacher may give, with
+// the groups and hours of each.
+TEST_F(ConMarco, LaPaginaDeProfesoresListaSusAsignaturasPosibles)
+{
+    TMarcoDatos& f = CreaEnPagina(PaginaMarco::Profes);
+    auto* lista = f.findChild<QListWidget*>(QStringLiteral("LBAsigProf"));
+    ASSERT_NE(lista, nullptr);
+    struct Caso
+    {
+        const char* profesor;
+        QStringList lineas;
+    };
+    // ING of the first course: two hours (line 4, "*"), P5 one group.
+    const Caso casos[] = {{"P5", {QStringLiteral("1 grups de ING niv ESO cur 1 (2.0 h)")}},
+                          {"P6", {QStringLiteral("0 grups de ING niv ESO cur 1 (0.0 h)")}},
+                          {"P1", {}}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.profesor);
+        ASSERT_TRUE(M().TablaProf.Localiza(plat::Filtro("ABREV", c.profesor)));
+        QStringList lineas;
+        for (int i = 0; i < lista->count(); ++i)
+            lineas << lista->item(i)->text();
+        EXPECT_EQ(lineas, c.lineas);
+    }
+}
+
 // The connection page shows the lines of the current connection: by NCONFLEX
 // for a flexible one (and says so), by NCON for a plain one.
 TEST_F(ConMarco, LaPaginaDeConexionesMuestraSusLineasSegunSuClase)
