@@ -871,8 +871,15 @@ void TMarcoDatos::TraduceTextos()
         n->FijaTextoBorrar(borrar);
     }
     if (plat::RejillaTabla* r = Rejilla("DBGridNomAsg")) {
-        // The number and the abbreviation stay in sight.
-        r->horizontalHeader()->setFirstSectionMovable(false);
+        // The number and the abbreviation become fixed columns: not edited.
+        std::vector<ColumnaRejilla> columnas = r->Modelo()->Columnas();
+        bool cambia = false;
+        for (ColumnaRejilla& c : columnas)
+            if ((c.campo == "N" || c.campo == "ABREV") && c.soloLectura == nombres) {
+                c.soloLectura = !nombres;
+                cambia = true;
+            }
+        if (cambia) r->Modelo()->FijaColumnas(std::move(columnas));
     }
     textoNoCoinciden_ = T("SwwNoCoinciden", "No se han encontrado coincidencias");
 }

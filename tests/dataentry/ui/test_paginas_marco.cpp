@@ -225,9 +225,12 @@ TEST_F(ConMarco, ElNavegadorMueveInsertaYBorra)
     EXPECT_TRUE(nav->BotonDe(NavegadorTabla::Borrar)->isHidden());
     EXPECT_TRUE(f.findChild<QLineEdit*>(QStringLiteral("wwDBEditAbrevProf"))->isReadOnly());
     EXPECT_FALSE(f.findChild<QPushButton*>(QStringLiteral("BAnadirProfes"))->isEnabled());
-    // Nor does Ins add a subject name.
+    // Nor does Ins add a subject name, nor is its abbreviation edited.
     f.MuestraPagina(PaginaMarco::NomAsg);
     plat::RejillaTabla* r = f.Rejilla("DBGridNomAsg");
+    plat::ModeloTabla& m = *r->Modelo();
+    EXPECT_FALSE(m.flags(m.index(0, m.ColumnaDeCampo("ABREV"))) & Qt::ItemIsEditable);
+    EXPECT_TRUE(m.flags(m.index(0, m.ColumnaDeCampo("NOMBRE"))) & Qt::ItemIsEditable);
     const int nombres = M().TablaNomAsg.NumRegistros();
     QKeyEvent ins(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
     QCoreApplication::sendEvent(r, &ins);
