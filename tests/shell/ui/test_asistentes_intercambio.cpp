@@ -44,7 +44,7 @@ void Pausa(int ms)
 
 const fs::path Script = fs::path(TV_SOURCE_DIR) / "tests/data/intercambio/convertidor.sh";
 
-class Asistentes : public tvtest::ConVentanaPrincipal
+class AsistentesIntercambio : public tvtest::ConVentanaPrincipal
 {
   protected:
     fs::path tablas = carpeta / "tablas";
@@ -118,7 +118,7 @@ class Asistentes : public tvtest::ConVentanaPrincipal
     }
 };
 
-TEST_F(Asistentes, ConvertidorQueTerminaBienCierraElAsistente)
+TEST_F(AsistentesIntercambio, ConvertidorQueTerminaBienCierraElAsistente)
 {
     TFormAsistenteImportarDatos a;
     a.show();
@@ -137,7 +137,7 @@ TEST_F(Asistentes, ConvertidorQueTerminaBienCierraElAsistente)
     tvtest::Captura(&a, "asistente_importar.png");
 }
 
-TEST_F(Asistentes, ConvertidorQueSigueVivoSeTerminaTrasAvisar)
+TEST_F(AsistentesIntercambio, ConvertidorQueSigueVivoSeTerminaTrasAvisar)
 {
     setenv("CONVERTIDOR_SIGUE", "1", 1);
     TFormAsistenteImportarDatos a;
@@ -149,7 +149,7 @@ TEST_F(Asistentes, ConvertidorQueSigueVivoSeTerminaTrasAvisar)
     EXPECT_EQ(a.Tag, 4);
 }
 
-TEST_F(Asistentes, CerrarYAnteriorDetienenElConvertidor)
+TEST_F(AsistentesIntercambio, CerrarYAnteriorDetienenElConvertidor)
 {
     setenv("CONVERTIDOR_RESULTADO", "nunca", 1);
     {
@@ -182,7 +182,7 @@ TEST_F(Asistentes, CerrarYAnteriorDetienenElConvertidor)
     EXPECT_EQ(ies.Tag, 6);
 }
 
-TEST_F(Asistentes, ExportarSinEleccionEsperaHastaCerrar)
+TEST_F(AsistentesIntercambio, ExportarSinEleccionEsperaHastaCerrar)
 {
     TFormAsistenteExportar a;
     a.show();
@@ -195,7 +195,7 @@ TEST_F(Asistentes, ExportarSinEleccionEsperaHastaCerrar)
     EXPECT_FALSE(a.isVisible());
 }
 
-TEST_F(Asistentes, SinProgramaConfiguradoAvisaYEspera)
+TEST_F(AsistentesIntercambio, SinProgramaConfiguradoAvisaYEspera)
 {
     TFormAsistenteImportarDatos a;
     a.show();
@@ -211,7 +211,7 @@ TEST_F(Asistentes, SinProgramaConfiguradoAvisaYEspera)
 
 // ---- the commands ----
 
-class ComandosIntercambio : public Asistentes
+class ComandosIntercambio : public AsistentesIntercambio
 {
   protected:
     QWidget* datos = nullptr;
