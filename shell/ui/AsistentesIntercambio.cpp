@@ -327,20 +327,7 @@ void MImportardatosClick(TMainForm& w)
         return;
     }
 
-    MarcaArchivoLeido = "TARVEL-VK.00E";
-    EventosActivos = 0;
-    w.CerrarVentanasHijas();
-    EventosActivos = 1;
-    w.CreaTablasTrabajo();
-    UltimoDirDatos = plat::ArchivoIni(plat::BuscaEnCarpeta(DirPrograma, "Velmora.ini"))
-                         .LeeCadena("Path", "Path", DirPrograma);
-    while (UltimoDirDatos.size() > 1 && (UltimoDirDatos.back() == '/' || UltimoDirDatos.back() == '\\'))
-        UltimoDirDatos.pop_back();
-    const char sep = UltimoDirDatos.find('\\') != std::string::npos ? '\\' : '/';
-    RutaArchivoDatos = UltimoDirDatos + sep + "anonimo.dat";
-    HayErrores = 0;
-    BorraModelo();
-    BorraSolucion(1);
+    w.VaciaParaDatosNuevos();
     MediasHoras = 0;
     if (Fabricas().ParametrosGenerales)
         while (Fabricas().ParametrosGenerales(w) == 3) {

@@ -238,6 +238,17 @@ class ComandosIntercambio : public AsistentesIntercambio
         CreaVentana();
         w->show();
     }
+    // The test school saved to a data file and opened as the user would.
+    const fs::path ruta = carpeta / "Escuela.DAT";
+    void AbreEscuela()
+    {
+        tvtest::CreaEscuelaPrueba();
+        ASSERT_EQ(1, ::SalvarArchivoDatos(ruta.string()));
+        Fabricas().DialogoAbrir = [&](TMainForm&, const std::string&, const std::string&) {
+            return ruta.string();
+        };
+        w->FileOpen();
+    }
     void ImportaItem(int item, bool cerrar = false)
     {
         tvtest::AlAparecerModal([item, cerrar](QWidget* m) {
@@ -268,13 +279,7 @@ TEST_F(ComandosIntercambio, ImportarItem0AbreLosMarcos)
 TEST_F(ComandosIntercambio, ConvertidorFallidoOTablaMalaDejanLosDatos)
 {
     Arranca();
-    tvtest::CreaEscuelaPrueba();
-    const fs::path ruta = carpeta / "Escuela.DAT";
-    ASSERT_EQ(1, ::SalvarArchivoDatos(ruta.string()));
-    Fabricas().DialogoAbrir = [&](TMainForm&, const std::string&, const std::string&) {
-        return ruta.string();
-    };
-    w->FileOpen();
+    ASSERT_NO_FATAL_FAILURE(AbreEscuela());
     const int lineas = NumLineasAsig;
     ASSERT_GT(lineas, 1);
 
@@ -303,13 +308,7 @@ TEST_F(ComandosIntercambio, ExportarYVolverAImportar)
     Arranca();
     for (const auto& e : fs::directory_iterator(tablas))
         if (e.path().filename() != "ASIGT.DBF") fs::copy_file(e.path(), qtemp / e.path().filename());
-    tvtest::CreaEscuelaPrueba();
-    const fs::path ruta = carpeta / "Escuela.DAT";
-    ASSERT_EQ(1, ::SalvarArchivoDatos(ruta.string()));
-    Fabricas().DialogoAbrir = [&](TMainForm&, const std::string&, const std::string&) {
-        return ruta.string();
-    };
-    w->FileOpen();
+    ASSERT_NO_FATAL_FAILURE(AbreEscuela());
     const int grupos = NumGrupos, profes = NumProfes, aulas = NumAulas, nombres = NumNomAsig;
     tvtest::AlAparecerModal([](QWidget* m) {
         Elige(*m, 0);
