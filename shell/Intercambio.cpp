@@ -148,6 +148,12 @@ std::optional<long> EnteroDeTexto(const std::string& t)
 
 using Fila = std::vector<std::pair<std::string, std::string>>;
 
+// NHORAS of an imported line: the whole hours, at least one.
+std::string HorasDeLinea(double horas)
+{
+    return std::to_string(std::max(1L, static_cast<long>(std::clamp(std::trunc(horas), -1e6, 1e6))));
+}
+
 void ListaSimple(Importacion& imp, const fs::path& qtemp, const char* origen, const char* destino,
                  const std::vector<std::string>& campos,
                  const std::function<void(const Fuente&, size_t, Fila&)>& f)
@@ -217,8 +223,7 @@ void Gestion(Importacion& imp, const fs::path& qtemp, const Semana& semana)
     Listas(imp, qtemp);
     ListaSimple(imp, qtemp, "ASIGT", "Asig", {"CASIG", "CPROF", "CGRUP", "CAULA", "HORAS", "SESIONES"},
                 [](const Fuente& t, size_t j, Fila& f) {
-                    const double h = std::trunc(t.Numero(j, "HORAS"));
-                    const long horas = std::max(1L, static_cast<long>(std::clamp(h, -1e6, 1e6)));
+                    const std::string horas = HorasDeLinea(t.Numero(j, "HORAS"));
                     f = {{"N", std::to_string(j + 1)},
                          {"ID", std::to_string(j)},
                          {"ASIG", t.Texto(j, "CASIG")},
@@ -227,7 +232,7 @@ void Gestion(Importacion& imp, const fs::path& qtemp, const Semana& semana)
                          {"AULA", t.Texto(j, "CAULA")},
                          {"ACTIV", t.Tiene("CTAREA") ? t.Texto(j, "CTAREA") : std::string()},
                          {"NALUM", "0"},
-                         {"NHORAS", std::to_string(horas)},
+                         {"NHORAS", horas},
                          {"SESI", t.Texto(j, "SESIONES").substr(0, 14)}};
                 });
 
@@ -376,8 +381,7 @@ void GestionV10(Importacion& imp, const fs::path& dirPrograma)
         imp, carpeta, "ASIG", "Asig",
         {"ASIG", "PROF", "GRUP", "AULA", "NHORAS", "SESI", "TIPO", "NCON", "SESICON", "EDIFICIO", "PREF"},
         [](const Fuente& t, size_t j, Fila& f) {
-            const double h = std::trunc(t.Numero(j, "NHORAS"));
-            const long horas = std::max(1L, static_cast<long>(std::clamp(h, -1e6, 1e6)));
+            const std::string horas = HorasDeLinea(t.Numero(j, "NHORAS"));
             f = {{"N", std::to_string(j + 1)},
                  {"ID", std::to_string(j)},
                  {"ASIG", t.Texto(j, "ASIG")},
@@ -385,7 +389,7 @@ void GestionV10(Importacion& imp, const fs::path& dirPrograma)
                  {"GRUP", t.Texto(j, "GRUP")},
                  {"AULA", t.Texto(j, "AULA")},
                  {"NALUM", "0"},
-                 {"NHORAS", std::to_string(horas)},
+                 {"NHORAS", horas},
                  {"SESI", t.Texto(j, "SESI").substr(0, 14)},
                  {"TIPO", t.Texto(j, "TIPO")},
                  {"NCON", t.Texto(j, "NCON")},
