@@ -1,7 +1,9 @@
 // Entry point of Tarvel: the application, its data module and its main window.
 #include "apps/Tarvel/VentanasSolucion.h"
 #include "dataentry/Modulo.h"
+#include "dataentry/ui/FormParaGen.h"
 #include "dataentry/ui/MarcoDatos.h"
+#include "dataentry/ui/MarcoPlanti.h"
 #include "platform/Archivos.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/PlataformaQt.h"
@@ -30,6 +32,13 @@ int main(int argc, char** argv)
         QWidget* marco = CreaMarcoDatos(panel, modo);
         if (marco) TraduceFormulario(marco);
         return marco;
+    };
+    // The general parameters and the templates window, modal side dialogs.
+    Fabricas().ParametrosGenerales = [](TMainForm& w) {
+        return EjecutaParametrosGenerales(&w, [](QWidget* f) { TraduceFormulario(f); });
+    };
+    Fabricas().ConfigurarPlantillas = [](TMainForm& w) {
+        EjecutaConfigurarPlantillas(&w, [](QWidget* f) { TraduceFormulario(f); });
     };
     Fabricas().Imprime = ImprimeEleccion;
     Fabricas().CambioTextosImpresion = CambioTextosImpHorarios;
