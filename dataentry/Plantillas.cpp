@@ -226,6 +226,7 @@ void AbrePlantilla(TDataMod& m, const fs::path& dirPrograma, const std::string& 
         a.tabla.FijaNombreTabla(a.archivo);
         a.tabla.Abre();
         a.tabla.FijaIndice(a.indice);
+        a.tabla.Primero();
     }
 }
 

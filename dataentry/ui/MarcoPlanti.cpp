@@ -102,7 +102,11 @@ class ModeloPlantilla : public plat::ModeloTabla
         plat::Tabla& t = TablaBase();
         if (!c || rol != Qt::EditRole || !t.Activa()) return false;
         try {
-            if (!MueveAFila(indice.row())) return false;
+            // A new row is stored when the user leaves it, whole: stored cell
+            // by cell it would move to its place in the order after the first.
+            const bool nueva =
+                t.Estado() == plat::EstadoTabla::Insertando && indice.row() == t.FilaVisibleActual();
+            if (!nueva && !MueveAFila(indice.row())) return false;
             t.Edita();
             plat::Campo& f = t(c->campo);
             const std::string texto = plat::DeQString(valor.toString());
@@ -110,7 +114,7 @@ class ModeloPlantilla : public plat::ModeloTabla
                 f.Limpia();
             else
                 f.FijaTexto(texto);
-            t.Publica();
+            if (!nueva) t.Publica();
             return true;
         } catch (const plat::AbortoSilencioso&) {
             // Refused by a rule, which has said why: the row stays as typed.
@@ -155,7 +159,7 @@ class TFormColorPlantilla : public QDialog
         bLetra->setObjectName(QStringLiteral("BLetra"));
         estilo_ = new QComboBox(this);
         estilo_->setObjectName(QStringLiteral("CBEstilo"));
-        for (const char* e : {"S\xF3lido", "Transparente", "Horizontal", "Vertical", "Diagonal /", "Diagonal \\",
+        for (const char* e : {"S\xF3lido", "Transparente", "Horizontal", "Vertical", "Diagonal hacia delante", "Diagonal hacia atr\xE1s",
                               "Cruz", "Cruz diagonal"})
             estilo_->addItem(plat::AQString(e));
         estilo_->setCurrentIndex(EstiloFondoValido(estilo));
@@ -278,8 +282,8 @@ TMarcoPlanti::TMarcoPlanti(TDataMod& modulo, const std::filesystem::path& dirPro
     DBGridNomAsgPl = rejilla(SplitNomAsgPl, "DBGridNomAsgPl", m_.TablaNomAsgPl,
                              {{"N", 4, "N\xBA", true, true},
                               {"ABREV", 6, "Abrev."},
-                              {"ABREV8", 9, "Abrev. larga"},
-                              {"NOMBRE", 27, "Nombre"},
+                              {"ABREV8", 8, "Abrev. larga"},
+                              {"NOMBRE", 21, "Nombre"},
                               {"POND", 5, "Pond."}});
     {
         auto* d = new plat::DelegadoTexto(DBGridNomAsgPl);
@@ -387,7 +391,9 @@ TMarcoPlanti::TMarcoPlanti(TDataMod& modulo, const std::filesystem::path& dirPro
     }
     SplitCursosPl->addWidget(DBGridAsigCurPl);
     DBGridNivCurPl = rejilla(SplitCursosPl, "DBGridNivCurPl", m_.TablaNivCurPl,
-                             {{"NIVCUR", 8, "Nivel/Curso", true, true}});
+                             {{"NIVCUR", 8, "Nivel/Curso", true, true},
+                              {"NIVEL", 5, "Nivel", true, true},
+                              {"CURSO", 5, "Curso", true, true}});
     DBGridNivCurPl->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SplitCursosPl->addWidget(DBGridNivCurPl);
     PageControl->addTab(TabCursos, QStringLiteral("Cursos"));
@@ -517,6 +523,7 @@ void TMarcoPlanti::Abre(const std::string& nombre)
     for (auto& m : modelos_)
         m->Recarga();
     FiltraCursoPlantilla(m_);
+    DataSourceNomAsgPlDataChange();
 }
 
 void TMarcoPlanti::cbPlantillasChange()
@@ -639,7 +646,13 @@ bool TMarcoPlanti::eventFilter(QObject* objeto, QEvent* evento)
 void TMarcoPlanti::DataSourceNomAsgPlDataChange()
 {
     plat::Tabla& t = m_.TablaNomAsgPl;
-    if (TablaActualPl != &t || !t.Activa() || t.FilasVisibles() == 0) return;
+    if (TablaActualPl != &t) return;
+    if (!t.Activa() || t.FilasVisibles() == 0) {
+        // No subject, no colours: a blank sample rather than the last one seen.
+        ShapeMuestra->Fija(ColorRgb(255, 255, 255), 0, 0);
+        ShapeMuestraSolido->Fija(ColorRgb(255, 255, 255), 0, 0);
+        return;
+    }
     int32_t fondo = ShapeMuestra->Fondo(), letra = ShapeMuestra->Letra();
     LeeColor(t("COLORFONDO").ComoTexto(), fondo);
     LeeColor(t("COLORFUENT").ComoTexto(), letra);

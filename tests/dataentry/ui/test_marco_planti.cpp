@@ -190,17 +190,22 @@ TEST_F(MarcoPlantiPrueba, CourseSubjectsTakeTheHalfSignAndRefusedRowsStay)
     QApplication::processEvents(); // the delegate commits on a queued call
     EXPECT_EQ(Celda(r, 0, "NHORAS"), plat::AQString("3\xBD"));
 
-    // A subject the course already has is refused and the new row stays.
+    // A subject the course already has is refused when the new row is left,
+    // and the row stays as typed.
     plat::Contestador cajas;
     v.MInsertarClick();
     const QString repetida = Celda(r, 1, "ABREV");
-    EXPECT_FALSE(m->setData(m->index(0, m->ColumnaDeCampo("ABREV")), repetida));
+    EXPECT_TRUE(m->setData(m->index(0, m->ColumnaDeCampo("ABREV")), repetida));
+    EXPECT_TRUE(cajas.Cajas().empty());
+    EXPECT_FALSE(m->MueveAFila(2));
     ASSERT_EQ(cajas.Cajas().size(), 1u);
     EXPECT_EQ(cajas.Cajas()[0].texto, "Esta asignatura ya existe.");
     EXPECT_EQ(M().TablaAsigCurPl.Estado(), plat::EstadoTabla::Insertando);
     EXPECT_EQ(m->rowCount(), filas + 1);
     EXPECT_EQ(Celda(r, 0, "ABREV"), repetida);
-    EXPECT_TRUE(m->setData(m->index(0, m->ColumnaDeCampo("ABREV")), QStringLiteral("GRI")));
+    EXPECT_TRUE(m->setData(m->index(0, m->ColumnaDeCampo("ABREV")), QStringLiteral("TUT")));
+    EXPECT_TRUE(m->setData(m->index(0, m->ColumnaDeCampo("NHORAS")), QStringLiteral("4")));
+    EXPECT_TRUE(m->MueveAFila(2));
     EXPECT_EQ(M().TablaAsigCurPl.Estado(), plat::EstadoTabla::Navegando);
     EXPECT_EQ(m->rowCount(), filas + 1);
 
