@@ -8,7 +8,10 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
+
+struct TSesion;
 
 // Colours, 0x00BBGGRR.
 namespace colores {
@@ -46,6 +49,17 @@ struct TOrdenDibujo
     std::string Texto; // Windows-1252
 };
 using TListaDibujo = std::vector<TOrdenDibujo>;
+
+// The session's effective teacher, group or room, by the view's kind
+// (VACIO when none).
+int EntidadDeSesion(const TSesion& s, TTipoEntidades tipo);
+
+// The free texts of a kind by cell of the week, as (entity, record) in
+// record order: one walk of the records for a whole view or copy.
+using TTextosPorCelda = std::vector<std::vector<std::pair<int, int>>>;
+TTextosPorCelda TextosLibresPorCelda(TTipoEntidades tipo);
+// The record of `entidad`'s free text at a cell of the week; -1 when none.
+int TextoLibreEnCelda(const TTextosPorCelda& textos, int posicion, int entidad);
 
 // Everything a view's drawing depends on besides the model.
 struct TEstadoVista
@@ -87,8 +101,7 @@ class TDibujoVista
     std::array<int, 40> columnaDia_{};
     bool cuadroListo_ = false;
     std::array<char, 280> cuadro_{};
-    // Free texts of the shown kind by cell: (entity, record), in record order.
-    std::vector<std::vector<std::pair<int, int>>> textos_;
+    TTextosPorCelda textos_;
 };
 
 // Lays a grid out for a view: its rows and columns, the data cells' size from

@@ -19,6 +19,7 @@
 #include "printing/informe/VistaPrevia.h"
 #include "printing/ui/FormCambioIdioma.h"
 #include "printing/ui/FormConfImp.h"
+#include "printing/ui/FormSelecClip.h"
 #include "shell/ui/AcercaDe.h"
 #include "shell/ui/ComandosSolucion.h"
 #include "shell/ui/EditorIdioma.h"
@@ -27,6 +28,7 @@
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Traduccion.h"
 #include "solution/ui/FormBuscarSesion.h"
+#include "solution/ui/FormInforme.h"
 #include "solution/ui/FormSelecAula.h"
 #include "solution/VistaSoluc.h"
 #include "solution/ui/FormConfCelda.h"
@@ -323,11 +325,19 @@ std::vector<Entrada> TextosDeVentanas(std::set<std::string>* componentes)
                 Recoge(&f, r, componentes);
             }
             {
+                TFormInforme f(&w);
+                Recoge(&f, r, componentes);
+            }
+            {
                 TFormConfImp f(&w);
                 Recoge(&f, r, componentes);
             }
             {
                 TFormCambioIdioma f(&w);
+                Recoge(&f, r, componentes);
+            }
+            {
+                TFormSelecClip f(QString(), &w); // the caption without a page's suffix
                 Recoge(&f, r, componentes);
             }
             {

@@ -1,4 +1,5 @@
 // Entry point of Tarvel: the application, its data module and its main window.
+#include "apps/Tarvel/EdicionSesiones.h"
 #include "apps/Tarvel/VentanasSolucion.h"
 #include "dataentry/Modulo.h"
 #include "dataentry/ui/FormParaGen.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv)
         // closes tables through it.
         TDataMod dataMod;
         InstalaVentanasSolucion();
+        InstalaEdicionSesiones();
         TMainForm ventana;
         // Without a window manager (a bare X server) "maximised" means
         // nothing: start with the screen's size so the window still fills it.

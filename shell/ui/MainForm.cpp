@@ -607,11 +607,23 @@ void TMainForm::BotonesSoluc(bool botonesVista, bool editarCopiar, bool imprimir
 
 void TMainForm::ConfigurarceldaClick()
 {
+    if (!SolucActualAbierta()) return;
+    LlamaMarco(MarcoSoluc, "ConfiguraCelda");
+    AplicarFuente();
+    // The layouts live in the data file's configuration.
+    SalvarConfiguracion(ModoArchivo);
+}
+
+void TMainForm::SpeedButtonCopiaClipClick()
+{
+    if (SolucActualAbierta()) LlamaMarco(MarcoSoluc, "CopiaPortapapeles");
+}
+
+bool TMainForm::SolucActualAbierta() const
+{
     for (int i = 0; i < 10; ++i)
-        if (SlotSolucAbierto[i] && ListaMarcoSoluc[i] == MarcoSoluc) {
-            LlamaMarco(MarcoSoluc, "ConfiguraCelda");
-            return;
-        }
+        if (SlotSolucAbierto[i] && MarcoSoluc && ListaMarcoSoluc[i] == MarcoSoluc) return true;
+    return false;
 }
 
 void TMainForm::SincronizarDatosSoluc()

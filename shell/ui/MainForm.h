@@ -137,6 +137,9 @@ class TMainForm : public QMainWindow
     // The editing buttons follow the page a solution window shows.
     void BotonesSoluc(bool botonesVista, bool editarCopiar, bool imprimir);
     void ConfigurarceldaClick();
+    void SpeedButtonCopiaClipClick();
+    // A current solution window exists and is open.
+    bool SolucActualAbierta() const;
     // The question asked before the data set is replaced or the program ends.
     // true: go on (saved, or not wanted); false: the user cancelled.
     bool PreguntaSalvar(bool siFallaNoSigue);

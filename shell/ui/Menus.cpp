@@ -241,7 +241,8 @@ std::vector<DefBoton> Botones()
         {"PanelSBSoluc", "SpeedButtonIntercambiar", "Intercambiar", S::SP_ArrowRight, Despues},
         {"PanelSBSoluc", "SpeedButtonConfCelda", "Configurar celda", S::SP_FileDialogDetailedView,
          M(&TMainForm::ConfigurarceldaClick)},
-        {"PanelSBSoluc", "SpeedButtonCopiaClip", "Copiar", S::SP_DialogSaveButton, Despues},
+        {"PanelSBSoluc", "SpeedButtonCopiaClip", "Copiar", S::SP_DialogSaveButton,
+         M(&TMainForm::SpeedButtonCopiaClipClick)},
     };
 }
 
