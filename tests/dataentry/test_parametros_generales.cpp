@@ -4,6 +4,7 @@
 
 #include "common/ModeloLimpio.h"
 #include "common/Restaura.h"
+#include "common/SesionPrueba.h"
 #include "model/Colocacion.h"
 #include "model/Estado.h"
 #include "model/FormatoCelda.h"
@@ -46,19 +47,9 @@ class ParametrosGenerales : public tvtest::ConModeloLimpio
         ConModeloLimpio::TearDown();
     }
 
-    // Session i of line i, a ring of its own, unplaced; `duracion` in half hours.
     static TSesion& Sesion(int i, int grupo, int prof, int aula, int duracion)
     {
-        TSesion& s = Sesiones[i];
-        s.Linea = i;
-        s.IdGrupo = grupo;
-        s.IdProf = prof;
-        s.IdAula = aula;
-        s.Duracion = static_cast<int8_t>(duracion);
-        s.Siguiente = i;
-        s.Posicion = -1;
-        s.Desplazamiento = s.Pieza = 0;
-        return s;
+        return tvtest::SesionSuelta(i, grupo, prof, aula, duracion);
     }
     static int Celda(int dia, int hora) { return dia * CeldasDia() + 2 * (hora - 1); }
     static ValoresParaGen Forma(int dias, int horas)
