@@ -20,7 +20,11 @@
 #include "printing/ui/FormCambioIdioma.h"
 #include "printing/ui/FormConfImp.h"
 #include "printing/ui/FormSelecClip.h"
+#include "printing/ui/FormSelecImprimir.h"
 #include "shell/ui/AcercaDe.h"
+#include "shell/ui/AsistenteEntrarDatos.h"
+#include "shell/ui/AsistenteFundir.h"
+#include "shell/ui/AsistenteGenerar.h"
 #include "shell/ui/ComandosSolucion.h"
 #include "shell/ui/EditorIdioma.h"
 #include "shell/ui/FormEstados.h"
@@ -285,6 +289,21 @@ std::vector<Entrada> TextosDeVentanas(std::set<std::string>* componentes)
                 Recoge(&f, r, componentes);
             }
             {
+                // Every step, so each step's text is looked up once.
+                TFormAsistenteEntrarDatos f(&w);
+                Recoge(&f, r, componentes);
+                for (int paso = 2; paso <= 9; ++paso)
+                    f.BSiguienteClick();
+            }
+            {
+                TFormAsistenteGenerar f(&w);
+                Recoge(&f, r, componentes);
+            }
+            {
+                TFormAsistenteFundirHorarios f(&w);
+                Recoge(&f, r, componentes);
+            }
+            {
                 TFormRespaldo f(&w);
                 Recoge(&f, r, componentes);
             }
@@ -338,6 +357,10 @@ std::vector<Entrada> TextosDeVentanas(std::set<std::string>* componentes)
             }
             {
                 TFormSelecClip f(QString(), &w); // the caption without a page's suffix
+                Recoge(&f, r, componentes);
+            }
+            {
+                TFormSelecImprimir f(1, FormatosCelda[FormatoProfe], &w);
                 Recoge(&f, r, componentes);
             }
             {

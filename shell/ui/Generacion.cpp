@@ -1,6 +1,7 @@
 #include "shell/ui/Generacion.h"
 
 #include "model/ui/FormGenerar.h"
+#include "shell/ui/AsistenteGenerar.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Traduccion.h"
 #include "shell/ArchivoDatos.h"
@@ -39,6 +40,16 @@ ServiciosGeneracion ServiciosDeLaVentana(TMainForm* w)
     s.SalvaEstado = [w] {
         QAction* a = w->Accion(QStringLiteral("MSalvarestadoactual"));
         if (a && a->isEnabled()) a->trigger();
+    };
+    // While the generation wizard is shown, its second page sets the
+    // strength; the wizard steps aside for the run.
+    s.Asistente = [w](OpcionesAsistente& o) {
+        if (!w->AsistenteActivo || !FormAsistenteGenerar) return false;
+        o = FormAsistenteGenerar->Opciones();
+        return true;
+    };
+    s.OcultaAsistente = [] {
+        if (FormAsistenteGenerar) FormAsistenteGenerar->hide();
     };
     return s;
 }

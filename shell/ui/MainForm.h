@@ -180,6 +180,17 @@ class TMainForm : public QMainWindow
     void MMoverNoCondicClick();
     void MMoverMarcadasClick();
     void MMoverEditadaClick();
+    // The wizards: data entry (after new data from the start menu, or on the
+    // open data set), generation (etiqueta 1 from the menu, 2 to place and 3
+    // to move the solution window's session), and the merge of two files
+    // (from the data menu after the save question).
+    void MAsistenteEntrarDatos1Click();
+    void AbrirAsistenteEntrarDatos();
+    void MAsistenteGenerarClick(int etiqueta = 1);
+    void AbrirAsistenteFundir();
+    void MAsistenteCombinarHorarios2Click();
+    // Shows `menu` as the main menu (MenuInicio or MenuDatos).
+    void MuestraMenu(QMenuBar* menu);
 
     // ---- state ----
     TRelojIdle RelojIdle; // idle clock of the timed backup
@@ -220,7 +231,6 @@ class TMainForm : public QMainWindow
     void CreaMenus();
     void CreaBarra();
     void CreaPaneles();
-    void MuestraMenu(QMenuBar* menu);
     void AplicaTamanosPaneles();
     void AplicaTamanos(int altoSol, int anchoInfo);
     void AplicaFuenteCombos();
