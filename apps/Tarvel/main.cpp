@@ -12,6 +12,7 @@
 #include "printing/ui/Impresion.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Traduccion.h"
+#include "solution/ui/MarcoSoluc.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -40,6 +41,22 @@ int main(int argc, char** argv)
     };
     Fabricas().ConfigurarPlantillas = [](TMainForm& w) {
         EjecutaConfigurarPlantillas(&w, [](QWidget* f) { TraduceFormulario(f); });
+    };
+    // What the frame asks of the other windows: the solution window's own
+    // tables follow the frame's sort buttons; windows are translated alike.
+    ServiciosDelMarco().Traduce = TraduceFormulario;
+    ServiciosDelMarco().OrdenaSolucion = [](char tipo, const std::string& indice) {
+        if (auto* s = qobject_cast<TMarcoSoluc*>(MarcoSoluc.data()))
+            s->OrdenaTabla(tipo == 'P'   ? TTipoEntidades::Profes
+                           : tipo == 'G' ? TTipoEntidades::Grupos
+                                         : TTipoEntidades::Aulas,
+                           indice);
+    };
+    ServiciosDelMarco().ActualizaTitulo = [] {
+        if (MainForm) MainForm->ActualizarTitulo();
+    };
+    ServiciosDelMarco().SincronizaSolucion = [] {
+        if (MainForm) MainForm->SincronizarDatosSoluc();
     };
     Fabricas().Imprime = ImprimeEleccion;
     Fabricas().CambioTextosImpresion = CambioTextosImpHorarios;

@@ -26,7 +26,10 @@ ServiciosGeneracion ServiciosDeLaVentana(TMainForm* w)
     };
     if (!w) return s;
     // The data frame, when open, holds edits the model has not seen yet.
-    s.LeeTablas = [] { LlamaMarco(MarcoDatos, "LeeTablas"); };
+    // It also writes the subject lines back and shows the subject names.
+    s.LeeTablas = [] {
+        if (!LlamaMarco(MarcoDatos, "PreparaGeneracion")) LlamaMarco(MarcoDatos, "LeeTablas");
+    };
     s.SalvaDatos = [w] { w->MSalvarDatosClick(); };
     s.AbreMarcoDatos = [w] { w->AbrirMarcoDatos(0); };
     s.ActualizaTitulo = [w] { w->ActualizarTitulo(); };
