@@ -703,6 +703,11 @@ void TMainForm::MParametrosGeneralesClick()
     AbrirMarcoSoluc();
 }
 
+void TMainForm::MConfigurarplantillas0Click()
+{
+    if (Fabricas().ConfigurarPlantillas) Fabricas().ConfigurarPlantillas(*this);
+}
+
 void TMainForm::FileExit()
 {
     close();
