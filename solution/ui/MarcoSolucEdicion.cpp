@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QVariant>
 
 namespace {
 
@@ -69,10 +70,11 @@ void TMarcoSoluc::CreaPopup()
         a->setObjectName(QString::fromLatin1(it.nombre));
         const QKeySequence atajo(QString::fromLatin1(it.atajo));
         // The docked window lives in the main window, whose menu holds some
-        // of these keys: there the item only shows its key, so each key
-        // fires once (the main menu runs the solution command).
+        // of these keys: there the item only shows its key (when the menu
+        // opens, after any translation), so each key fires once and the main
+        // menu runs the solution command.
         if (it.delMenuPrincipal && slot_ == 0) {
-            a->setText(a->text() + QLatin1Char('\t') + atajo.toString(QKeySequence::NativeText));
+            a->setProperty("AtajoMostrado", atajo);
         } else {
             a->setShortcut(atajo);
             a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -92,6 +94,12 @@ void TMarcoSoluc::PopupMenuSolPopup()
 {
     const bool editar = HaySolucion && !HayErrores;
     for (QAction* a : PopupMenuSol->actions()) {
+        const QVariant atajo = a->property("AtajoMostrado");
+        if (atajo.isValid()) {
+            QString t = a->text();
+            if (t.indexOf(QLatin1Char('\t')) >= 0) t.truncate(t.indexOf(QLatin1Char('\t')));
+            a->setText(t + QLatin1Char('\t') + atajo.value<QKeySequence>().toString(QKeySequence::NativeText));
+        }
         const QString n = a->objectName();
         if (n != QStringLiteral("MCopiar") && n != QStringLiteral("MAsistenteMoverGenerar2")) a->setEnabled(editar);
     }
