@@ -113,7 +113,24 @@ void TMarcoSoluc::InstalaRaton(int v)
     r->AlPulsar = [this, v](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint p) { DrawGridMouseDown(v, b, p); };
     r->AlSoltar = [this, v](Qt::MouseButton, Qt::KeyboardModifiers, QPoint p) { DrawGridMouseUp(v, p); };
     r->AlDobleClic = [this] { DrawGridDblClick(); };
-    r->AlPulsarTecla = [this, v](int& tecla, Qt::KeyboardModifiers) { DrawGridKeyDown(v, tecla); };
+    r->AlPulsarTecla = [this, v](int& tecla, Qt::KeyboardModifiers m) {
+        // The keys the main menu holds reach the grid only while that menu
+        // does not take them (its edit menu is hidden while a solution
+        // window is current): then the grid runs the popup's command, so
+        // each key fires once either way.
+        if (m == Qt::ControlModifier)
+            for (const ItemPopup& it : ItemsPopup)
+                if (it.delMenuPrincipal && slot_ == 0 && QKeySequence(QString::fromLatin1(it.atajo)) ==
+                                                             QKeySequence(static_cast<int>(Qt::ControlModifier) | tecla)) {
+                    tecla = 0;
+                    if (QAction* a = AccionPopup(it.nombre)) {
+                        PopupMenuSolPopup();
+                        if (a->isEnabled()) a->trigger();
+                    }
+                    return;
+                }
+        DrawGridKeyDown(v, tecla);
+    };
     r->AlSoltarTecla = [this, v](int, Qt::KeyboardModifiers) { DrawGridKeyUp(v); };
     // Cells cut by the window's edge cannot be picked with the mouse.
     r->AlSeleccionarCelda = [r](int c, int f) {

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTabWidget>
@@ -217,8 +218,11 @@ TEST_F(MarcoEdicion, ComandosDelPopupSobreLaCeldaActual)
     EXPECT_EQ(FormatosCelda[FormatoGrupo].DiaActual, 3);
     w.AccionPopup("MMarcar")->trigger();
     EXPECT_EQ(Sesiones[doble].Marcas & MarcaMarcada, MarcaMarcada);
-    w.AccionPopup("MQuitar")->trigger();
+    // Ctrl+X reaches the grid when no main menu takes it: the cut runs once.
+    QKeyEvent ctrlX(QEvent::KeyPress, Qt::Key_X, Qt::ControlModifier);
+    QApplication::sendEvent(&r, &ctrlX);
     EXPECT_EQ(Sesiones[doble].Posicion, -1);
+    EXPECT_EQ(r.Columna(), 1);
     r.FijaActual(5, 5);
     w.AccionPopup("MPoner")->trigger();
     EXPECT_EQ(Sesiones[doble].Posicion, Celda(4, 4));
