@@ -2,7 +2,9 @@
 
 #include "dataentry/Esquema.h"
 #include "dataentry/Modulo.h"
+#include "dataentry/ui/FormParaGen.h"
 #include "dataentry/ui/MarcoDatos.h"
+#include "dataentry/ui/MarcoPlanti.h"
 #include "model/Idioma.h"
 #include "model/ui/ArbolCondiciones.h"
 #include "model/ui/FormCombinaciones.h"
@@ -18,7 +20,11 @@
 #include "printing/ui/FormCambioIdioma.h"
 #include "printing/ui/FormConfImp.h"
 #include "printing/ui/FormSelecClip.h"
+#include "printing/ui/FormSelecImprimir.h"
 #include "shell/ui/AcercaDe.h"
+#include "shell/ui/AsistenteEntrarDatos.h"
+#include "shell/ui/AsistenteFundir.h"
+#include "shell/ui/AsistenteGenerar.h"
 #include "shell/ui/ComandosSolucion.h"
 #include "shell/ui/EditorIdioma.h"
 #include "shell/ui/FormEstados.h"
@@ -285,6 +291,21 @@ std::vector<Entrada> TextosDeVentanas(std::set<std::string>* componentes)
                 Recoge(&f, r, componentes);
             }
             {
+                // Every step, so each step's text is looked up once.
+                TFormAsistenteEntrarDatos f(&w);
+                Recoge(&f, r, componentes);
+                for (int paso = 2; paso <= 9; ++paso)
+                    f.BSiguienteClick();
+            }
+            {
+                TFormAsistenteGenerar f(&w);
+                Recoge(&f, r, componentes);
+            }
+            {
+                TFormAsistenteFundirHorarios f(&w);
+                Recoge(&f, r, componentes);
+            }
+            {
                 TFormRespaldo f(&w);
                 Recoge(&f, r, componentes);
             }
@@ -349,6 +370,10 @@ std::vector<Entrada> TextosDeVentanas(std::set<std::string>* componentes)
                 Recoge(&f, r, componentes);
             }
             {
+                TFormSelecImprimir f(1, FormatosCelda[FormatoProfe], &w);
+                Recoge(&f, r, componentes);
+            }
+            {
                 inf::Informe vacio;
                 inf::TFormVistaPrevia f(vacio, &w);
                 Recoge(&f, r, componentes);
@@ -362,6 +387,15 @@ std::vector<Entrada> TextosDeVentanas(std::set<std::string>* componentes)
                 TFormConfCelda f(FormatosCelda[FormatoDeVista(vista)], vista, &w);
                 if (vista == 1) Recoge(&f, r, componentes);
                 f.TituloVista();
+            }
+            // Keys these share with earlier windows keep the earlier texts.
+            {
+                TFormParaGen f(&w);
+                Recoge(&f, r, componentes);
+            }
+            {
+                TMarcoPlanti f(modulo, dir, &w);
+                Recoge(&f, r, componentes);
             }
         }
         InstalaOyenteConsultas(std::move(anterior));

@@ -2,7 +2,9 @@
 #include "apps/Tarvel/EdicionSesiones.h"
 #include "apps/Tarvel/VentanasSolucion.h"
 #include "dataentry/Modulo.h"
+#include "dataentry/ui/FormParaGen.h"
 #include "dataentry/ui/MarcoDatos.h"
+#include "dataentry/ui/MarcoPlanti.h"
 #include "platform/Archivos.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/PlataformaQt.h"
@@ -10,6 +12,7 @@
 #include "printing/ui/Impresion.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Traduccion.h"
+#include "solution/ui/MarcoSoluc.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -31,6 +34,29 @@ int main(int argc, char** argv)
         QWidget* marco = CreaMarcoDatos(panel, modo);
         if (marco) TraduceFormulario(marco);
         return marco;
+    };
+    // The general parameters and the templates window, modal side dialogs.
+    Fabricas().ParametrosGenerales = [](TMainForm& w) {
+        return EjecutaParametrosGenerales(&w, [](QWidget* f) { TraduceFormulario(f); });
+    };
+    Fabricas().ConfigurarPlantillas = [](TMainForm& w) {
+        EjecutaConfigurarPlantillas(&w, [](QWidget* f) { TraduceFormulario(f); });
+    };
+    // What the frame asks of the other windows: the solution window's own
+    // tables follow the frame's sort buttons; windows are translated alike.
+    ServiciosDelMarco().Traduce = TraduceFormulario;
+    ServiciosDelMarco().OrdenaSolucion = [](char tipo, const std::string& indice) {
+        if (auto* s = qobject_cast<TMarcoSoluc*>(MarcoSoluc.data()))
+            s->OrdenaTabla(tipo == 'P'   ? TTipoEntidades::Profes
+                           : tipo == 'G' ? TTipoEntidades::Grupos
+                                         : TTipoEntidades::Aulas,
+                           indice);
+    };
+    ServiciosDelMarco().ActualizaTitulo = [] {
+        if (MainForm) MainForm->ActualizarTitulo();
+    };
+    ServiciosDelMarco().SincronizaSolucion = [] {
+        if (MainForm) MainForm->SincronizarDatosSoluc();
     };
     Fabricas().Imprime = ImprimeEleccion;
     Fabricas().CambioTextosImpresion = CambioTextosImpHorarios;

@@ -20,6 +20,7 @@
 #include "shell/Historia.h"
 #include "shell/Respaldo.h"
 #include "shell/ui/AcercaDe.h"
+#include "shell/ui/AsistenteEntrarDatos.h"
 #include "shell/ui/ComandosSolucion.h"
 #include "shell/ui/EditorIdioma.h"
 #include "shell/ui/FormRespaldo.h"
@@ -378,6 +379,8 @@ void TMainForm::FormDestroy()
 {
     if (destruido_) return;
     destruido_ = true;
+    // The data-entry guide puts this window back as it goes: while it still can.
+    delete FormAsistenteEntrarDatos.data();
     if (relojIdle_) relojIdle_->stop();
     // The frames read the model: they go before it is freed.
     EventosActivos = 0;
@@ -673,6 +676,12 @@ void TMainForm::FileNew()
     LayoutClick(QStringLiteral("SBLayout1"));
 }
 
+void TMainForm::MAsistenteEntrarDatos1Click()
+{
+    FileNew();
+    AbrirAsistenteEntrarDatos();
+}
+
 void TMainForm::MParametrosGeneralesClick()
 {
     if (!Fabricas().ParametrosGenerales) return;
@@ -687,6 +696,11 @@ void TMainForm::MParametrosGeneralesClick()
     EventosActivos = 1;
     CreaTablasTrabajo();
     AbrirMarcoSoluc();
+}
+
+void TMainForm::MConfigurarplantillas0Click()
+{
+    if (Fabricas().ConfigurarPlantillas) Fabricas().ConfigurarPlantillas(*this);
 }
 
 void TMainForm::FileExit()

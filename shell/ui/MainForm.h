@@ -78,6 +78,8 @@ struct FabricasVentanas
         DialogoSalvar;
     // The general-parameters dialog: its result (1 OK, 2 cancel, 3 shown again).
     std::function<int(TMainForm&)> ParametrosGenerales;
+    // The templates window, modal.
+    std::function<void(TMainForm&)> ConfigurarPlantillas;
     // Opens `url` in the desktop's browser; false when none could.
     std::function<bool(const std::string& url)> AbreNavegador;
     // Runs one of the main window's modal dialogs (language editor, backup
@@ -151,6 +153,7 @@ class TMainForm : public QMainWindow
     void FileExit();
     void MFuenteClick();
     void MParametrosGeneralesClick();
+    void MConfigurarplantillas0Click();
     void OvcFontComboBoxChange();
     void OvcComboSizeFontBoxChange();
     void MCopiaSeguridadClick();
@@ -177,6 +180,17 @@ class TMainForm : public QMainWindow
     void MMoverNoCondicClick();
     void MMoverMarcadasClick();
     void MMoverEditadaClick();
+    // The wizards: data entry (after new data from the start menu, or on the
+    // open data set), generation (etiqueta 1 from the menu, 2 to place and 3
+    // to move the solution window's session), and the merge of two files
+    // (from the data menu after the save question).
+    void MAsistenteEntrarDatos1Click();
+    void AbrirAsistenteEntrarDatos();
+    void MAsistenteGenerarClick(int etiqueta = 1);
+    void AbrirAsistenteFundir();
+    void MAsistenteCombinarHorarios2Click();
+    // Shows `menu` as the main menu (MenuInicio or MenuDatos).
+    void MuestraMenu(QMenuBar* menu);
 
     // ---- state ----
     TRelojIdle RelojIdle; // idle clock of the timed backup
@@ -217,7 +231,6 @@ class TMainForm : public QMainWindow
     void CreaMenus();
     void CreaBarra();
     void CreaPaneles();
-    void MuestraMenu(QMenuBar* menu);
     void AplicaTamanosPaneles();
     void AplicaTamanos(int altoSol, int anchoInfo);
     void AplicaFuenteCombos();

@@ -78,8 +78,10 @@ std::vector<DefItem> ItemsInicio()
         {"MHistoria0", "MHist04", "4", nullptr, Hist(3)},
         {"MHistoria0", "MHist05", "5", nullptr, Hist(4)},
         {"MArchivo0", "MAsistentes1", "Asistentes", nullptr, {}, true},
-        {"MAsistentes1", "MAsistenteEntrarDatos1", "Entrada de datos", nullptr, Despues},
-        {"MAsistentes1", "MAsistenteCombinarHorarios1", "Combinar horarios", nullptr, Despues},
+        {"MAsistentes1", "MAsistenteEntrarDatos1", "Entrada de datos", nullptr,
+         M(&TMainForm::MAsistenteEntrarDatos1Click)},
+        {"MAsistentes1", "MAsistenteCombinarHorarios1", "Combinar horarios", nullptr,
+         M(&TMainForm::AbrirAsistenteFundir)},
         {"MArchivo0", "MImprimir0", "&Imprimir", nullptr, M(&TMainForm::FilePrint)},
         {"MArchivo0", "MImportarDatos0", "Importar Datos", nullptr, Despues},
         {"MArchivo0", "MSalir", "Sal&ir", nullptr, M(&TMainForm::FileExit)},
@@ -90,7 +92,8 @@ std::vector<DefItem> ItemsInicio()
         {"MUtilidades0", "MCambioIdioma0", "Cambio de &idioma", nullptr, M(&TMainForm::MCambioIdiomaClick)},
         {"MUtilidades0", "MCambioTextosImpHorarios0", "Cambio de textos en impresión de &horarios", nullptr,
          M(&TMainForm::MCambioTextosImpHorariosClick)},
-        {"MUtilidades0", "MConfigurarplantillas0", "&Configurar plantillas", nullptr, Despues},
+        {"MUtilidades0", "MConfigurarplantillas0", "&Configurar plantillas", nullptr,
+         M(&TMainForm::MConfigurarplantillas0Click)},
         {nullptr, "MAyuda0", "A&yuda", nullptr, {}, true},
         {"MAyuda0", "MContenidos0", "&Contenidos", nullptr, M(&TMainForm::HelpContents)},
         {"MAyuda0", "MComoUsarAyuda0", "Como usar la ayuda", nullptr, M(&TMainForm::HelpHowToUse)},
@@ -114,8 +117,10 @@ std::vector<DefItem> ItemsDatos()
         {"MArchivo", "MSalvarDatosComo", "Salvar datos &como...", nullptr,
          M(&TMainForm::MSalvarDatosComoClick)},
         {"MArchivo", "MAsistentes2", "Asistentes", nullptr, {}, true},
-        {"MAsistentes2", "MAsistenteEntrarDatos2", "Entrada de datos", nullptr, Despues},
-        {"MAsistentes2", "MAsistenteCombinarHorarios2", "Combinar horarios", nullptr, Despues},
+        {"MAsistentes2", "MAsistenteEntrarDatos2", "Entrada de datos", nullptr,
+         M(&TMainForm::AbrirAsistenteEntrarDatos)},
+        {"MAsistentes2", "MAsistenteCombinarHorarios2", "Combinar horarios", nullptr,
+         M(&TMainForm::MAsistenteCombinarHorarios2Click)},
         {"MArchivo", "MNuevaSol", "N&ueva Solución", nullptr, NuevaSolucion},
         {"MArchivo", "MSalvarestadoactual", "Salvar &estado actual", nullptr,
          [](TMainForm&) { comandos::MSalvarestadoactualClick(); }},
@@ -139,7 +144,8 @@ std::vector<DefItem> ItemsDatos()
          M(&TMainForm::MParametrosGeneralesClick)},
         {"MDatos", "MMarcoDatos", "&Datos", nullptr, M(&TMainForm::MMarcoDatosClick)},
         {nullptr, "MGenerar", "&Generar", nullptr, {}, true},
-        {"MGenerar", "MAsistenteGenerar", "Asistente", nullptr, Despues},
+        {"MGenerar", "MAsistenteGenerar", "Asistente", nullptr,
+         [](TMainForm& w) { w.MAsistenteGenerarClick(1); }},
         {"MGenerar", "MPoner", "&Poner", nullptr, {}, true},
         {"MPoner", "MPonerTodas", "&Todas las sesiones", nullptr, M(&TMainForm::MPonerTodasClick)},
         {"MPoner", "MPonerNoColocadas", "Sesiones &no colocadas", nullptr,
@@ -169,7 +175,8 @@ std::vector<DefItem> ItemsDatos()
         {"MUtilidades", "MCambioIdioma", "Cambio de &idioma", nullptr, M(&TMainForm::MCambioIdiomaClick)},
         {"MUtilidades", "MCambioTextosImpHorarios", "Cambio de textos en impresión de &horarios", nullptr,
          M(&TMainForm::MCambioTextosImpHorariosClick)},
-        {"MUtilidades", "MConfigurarPlantillas", "Configurar &plantillas", nullptr, Despues},
+        {"MUtilidades", "MConfigurarPlantillas", "Configurar &plantillas", nullptr,
+         M(&TMainForm::MConfigurarplantillas0Click)},
         {nullptr, "MAyuda", "A&yuda", nullptr, {}, true},
         {"MAyuda", "MContenidos", "&Contenidos", nullptr, M(&TMainForm::HelpContents)},
         {"MAyuda", "MComoUsar", "&Como usar la ayuda", nullptr, M(&TMainForm::HelpHowToUse)},
@@ -296,6 +303,8 @@ void TMainForm::CreaMenus()
     // The general parameters need their dialog; the data menu re-checks it.
     Accion(QStringLiteral("MParametrosGenerales"))
         ->setEnabled(static_cast<bool>(Fabricas().ParametrosGenerales));
+    for (const char* n : {"MConfigurarplantillas0", "MConfigurarPlantillas"})
+        Accion(QString::fromLatin1(n))->setEnabled(static_cast<bool>(Fabricas().ConfigurarPlantillas));
 }
 
 void TMainForm::MuestraMenu(QMenuBar* menu)

@@ -260,6 +260,14 @@ plat::Tabla& TMarcoSoluc::TablaDe(TTipoEntidades tipo)
     }
 }
 
+QString TMarcoSoluc::AbrevActual() const
+{
+    const TTipoEntidades tipo = EntidadesDeVista(vista_);
+    const TEntidad* arr = ArrayEntidades(tipo);
+    const int e = entidadTipo_[static_cast<size_t>(IndiceTipo(tipo))];
+    return arr && IndiceValido(e, NumEntidades(tipo)) ? plat::AQString(Abrev(arr[e])) : QString();
+}
+
 TRejillaDibujo* TMarcoSoluc::RejillaDeVista(int vista) const
 {
     return vista >= 1 && vista <= NumVistas ? vistas_[static_cast<size_t>(vista)].rejilla : nullptr;

@@ -58,6 +58,10 @@ struct ServiciosMarcoSoluc
 class TMarcoSoluc : public QWidget
 {
     Q_OBJECT
+    // What the print command reads of the window: the view shown and the
+    // abbreviation of its entity.
+    Q_PROPERTY(int Vista READ Vista)
+    Q_PROPERTY(QString AbrevActual READ AbrevActual)
   public:
     TMarcoSoluc(QWidget* padre, int slot, ServiciosMarcoSoluc servicios = {});
     ~TMarcoSoluc() override;
@@ -66,6 +70,7 @@ class TMarcoSoluc : public QWidget
     const ServiciosMarcoSoluc& Servicios() const { return servicios_; }
     int Vista() const { return vista_; }
     int Entidad() const { return entidad_; }
+    QString AbrevActual() const;
     TRejillaDibujo* Rejilla() const { return rejilla_; }
     TRejillaDibujo* RejillaDeVista(int vista) const;
     // The state the grid of the shown view draws.
