@@ -20,6 +20,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <utility>
 
 TOrigenArrastre OrigenArrastre;
@@ -171,6 +172,36 @@ void ColocaTraslados(const std::vector<Traslado>& traslados)
         ColocaAnillo(t.anillo, t.destino);
         if (!AnilloColocado(t.anillo) && t.origen >= 0) ColocaAnillo(t.anillo, t.origen);
     }
+}
+
+// Moves the rings of a swap: takes them all off, lets `cambia(true)` change
+// what the swap changes in them, analyses each at its destination and, after
+// the report, puts them there; refused or impossible, `cambia(false)` and
+// every ring, choice and use back as they were (mrCancel). The room choices
+// of the analysis stand; the uses are as before.
+int Traslada(const std::vector<Traslado>& todos, const std::function<void(bool)>& cambia)
+{
+    const EstadoPrevio previo;
+    LimpiaDesplazadas(1);
+    OlvidaEleccionesAula();
+    QuitaMarcaBusqueda();
+    for (const Traslado& t : todos)
+        QuitaAnillo(t.anillo);
+    cambia(true);
+    TInformeColocacion informe;
+    int avisos = 0;
+    const bool imposible = AnalizaTraslados(informe, todos, avisos);
+    const int r = DecideInforme(informe, imposible, avisos != 0);
+    if (imposible || r == mrCancel) {
+        cambia(false);
+        for (const Traslado& t : todos)
+            ColocaAnillo(t.anillo, t.origen);
+        previo.RestauraTodo();
+        return mrCancel;
+    }
+    ColocaTraslados(todos);
+    previo.RestauraUsos();
+    return r;
 }
 
 void FinComando(int r)
@@ -518,26 +549,8 @@ int IntercambiaDiasHoras(const TIntercambioDiaHora& in, const std::string& filtr
     std::vector<Traslado> todos = lado1;
     todos.insert(todos.end(), lado2.begin(), lado2.end());
 
-    const EstadoPrevio previo;
-    LimpiaDesplazadas(1);
-    OlvidaEleccionesAula();
-    QuitaMarcaBusqueda();
-    for (const Traslado& t : todos)
-        QuitaAnillo(t.anillo);
-    TInformeColocacion informe;
-    int avisos = 0;
-    const bool imposible = AnalizaTraslados(informe, todos, avisos);
-    const int r = DecideInforme(informe, imposible, avisos != 0);
-    if (imposible || r == mrCancel) {
-        for (const Traslado& t : todos)
-            ColocaAnillo(t.anillo, t.origen);
-        previo.RestauraTodo();
-        return mrCancel;
-    }
-    // The room choices of the analysis stand; the uses are as before.
-    ColocaTraslados(todos);
-    previo.RestauraUsos();
-    FinComando(r);
+    const int r = Traslada(todos, [](bool) {});
+    if (r != mrCancel) FinComando(r);
     return r;
 }
 
@@ -596,26 +609,8 @@ int IntercambiaProfesores(const std::string textos[6], std::vector<TCambioProfes
     std::vector<Traslado> todos = lados[0].anillos;
     todos.insert(todos.end(), lados[1].anillos.begin(), lados[1].anillos.end());
 
-    const EstadoPrevio previo;
-    LimpiaDesplazadas(1);
-    OlvidaEleccionesAula();
-    QuitaMarcaBusqueda();
-    for (const Traslado& t : todos)
-        QuitaAnillo(t.anillo);
-    ponProfesores(true);
-    TInformeColocacion informe;
-    int avisos = 0;
-    const bool imposible = AnalizaTraslados(informe, todos, avisos);
-    const int r = DecideInforme(informe, imposible, avisos != 0);
-    if (imposible || r == mrCancel) {
-        ponProfesores(false);
-        for (const Traslado& t : todos)
-            ColocaAnillo(t.anillo, t.origen);
-        previo.RestauraTodo();
-        return mrCancel;
-    }
-    ColocaTraslados(todos);
-    previo.RestauraUsos();
+    const int r = Traslada(todos, ponProfesores);
+    if (r == mrCancel) return r;
     // Each changed member's own line takes the new teacher, so that the next
     // generation, which reads the lines again, keeps it.
     for (int k = 0; k < 2; ++k)
