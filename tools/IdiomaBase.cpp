@@ -34,6 +34,8 @@
 #include "shell/ui/Traduccion.h"
 #include "solution/ui/FormBuscarSesion.h"
 #include "solution/ui/FormInforme.h"
+#include "solution/ui/FormIntercambiar.h"
+#include "solution/ui/FormPermutar.h"
 #include "solution/ui/FormSelecAula.h"
 #include "solution/VistaSoluc.h"
 #include "solution/ui/FormConfCelda.h"
@@ -354,6 +356,14 @@ std::vector<Entrada> TextosDeVentanas(std::set<std::string>* componentes)
             }
             {
                 TFormInforme f(&w);
+                Recoge(&f, r, componentes);
+            }
+            {
+                TFormPermutar f(&w);
+                Recoge(&f, r, componentes);
+            }
+            {
+                TFormIntercambiar f(TTipoEntidades::Ninguna, -1, &w);
                 Recoge(&f, r, componentes);
             }
             {
