@@ -447,12 +447,14 @@ void TTiposForm::Recalcula()
     RefrescaVistas();
 }
 
-void TTiposForm::BAbajoClick()
+void TTiposForm::Traslada(TVistaAgrupada* vista, int tag,
+                          bool (organizador::PasoTipos::*mueve)(const organizador::SeleccionVista&,
+                                                                const organizador::PreguntaTraslado&))
 {
     Protegido([&] {
-        if (const auto sel = ODBRVTipos->Seleccion())
-            paso_->TrasladaAGrupo(*sel, [this](const organizador::OfertaTraslado& o) {
-                return PreguntaTrasladar(this, TTrasladarForm::kAGrupo, o);
+        if (const auto sel = vista->Seleccion())
+            (paso_.get()->*mueve)(*sel, [this, tag](const organizador::OfertaTraslado& o) {
+                return PreguntaTrasladar(this, tag, o);
             });
         // Whatever happened, the students are placed again and counted.
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -461,17 +463,14 @@ void TTiposForm::BAbajoClick()
     });
 }
 
+void TTiposForm::BAbajoClick()
+{
+    Traslada(ODBRVTipos, TTrasladarForm::kAGrupo, &organizador::PasoTipos::TrasladaAGrupo);
+}
+
 void TTiposForm::BArribaClick()
 {
-    Protegido([&] {
-        if (const auto sel = ODBRVTipGrup->Seleccion())
-            paso_->TrasladaATipos(*sel, [this](const organizador::OfertaTraslado& o) {
-                return PreguntaTrasladar(this, TTrasladarForm::kATipos, o);
-            });
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        Recalcula();
-        QApplication::restoreOverrideCursor();
-    });
+    Traslada(ODBRVTipGrup, TTrasladarForm::kATipos, &organizador::PasoTipos::TrasladaATipos);
 }
 
 bool TTiposForm::eventFilter(QObject* o, QEvent* e)

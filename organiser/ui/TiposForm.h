@@ -105,6 +105,10 @@ class TTiposForm : public TFormPaso
     void RecalculaConEspera(const QString& texto, const std::function<void()>& primero);
     // Everything that follows a change of the copies, the views refreshed.
     void Recalcula();
+    // A move from the selection of `vista`, asked through the move dialog.
+    void Traslada(TVistaAgrupada* vista, int tag,
+                  bool (organizador::PasoTipos::*mueve)(const organizador::SeleccionVista&,
+                                                        const organizador::PreguntaTraslado&));
     template <class F> void Protegido(F&& f);
 
     std::unique_ptr<organizador::PasoTipos> paso_;
