@@ -32,8 +32,7 @@ ServiciosMarcoSoluc ServiciosSolucionDe(TMainForm& w)
         if (!FormInfoSesion) return;
         if (auto* l = FormInfoSesion->findChild<QLabel*>(QStringLiteral("labHoras"))) l->setText(texto);
     };
-    // The generation wizard, when the main window has one.
-    s.AsistenteGenerar = [&w] { LlamaMarco(&w, "MAsistenteGenerarClick"); };
+    s.AsistenteGenerar = [&w](int etiqueta) { w.MAsistenteGenerarClick(etiqueta); };
     s.Cerrado = [&w](int slot) {
         if (slot >= 0 && slot < 10) w.SlotSolucAbierto[slot] = 0;
     };

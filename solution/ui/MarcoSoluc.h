@@ -51,8 +51,9 @@ struct ServiciosMarcoSoluc
     // The session editor, modal, for a cell of the window's view. Missing:
     // "Editar" and the double click open nothing.
     std::function<void(QWidget* dueno, TTipoEntidades tipo, int entidad, int dia, int hueco)> EditaSesion;
-    // The main window's generation wizard.
-    std::function<void()> AsistenteGenerar;
+    // The main window's generation wizard; the tag says what the caller
+    // offers (2 put the selected session, 3 move).
+    std::function<void(int etiqueta)> AsistenteGenerar;
 };
 
 class TMarcoSoluc : public QWidget

@@ -438,7 +438,7 @@ void TMarcoSoluc::MMoverGenerarClick()
 
 void TMarcoSoluc::MAsistenteMoverGenerarClick()
 {
-    if (servicios_.AsistenteGenerar) servicios_.AsistenteGenerar();
+    if (servicios_.AsistenteGenerar) servicios_.AsistenteGenerar(3);
 }
 
 // ---- session panel and summary ----
