@@ -25,6 +25,7 @@ class QPushButton;
 class QSplitter;
 class QTabWidget;
 class TDataMod;
+class TablaCruzada;
 struct TEntidad;
 class EditCampo;
 class NavegadorTabla;
@@ -91,6 +92,9 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     void MuestraPanelPref() {}
     void MuestraPanelColor() {}
     void MuestraPanelConex() {}
+    // The visible preference panel shows the current record (after every
+    // change of the current row or cell).
+    void ActualizaPanelPref();
     // The teacher page's list of the subjects the current teacher may give.
     void ListaAsigProf();
     void CortaLineas() {}
@@ -108,6 +112,15 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     void InsertaLinea();
 
   public:
+    // ---- the cross table of the "Pr/Gr/As" page (TablaCruzada.h) ----
+    TablaCruzada* TablaPGA() const { return pga_; }
+    // The line held by a cell, 29999 when empty; a cell outside the table is not stored.
+    int LeeCeldaPGA(int fila, int columna) const;
+    void EscribeCeldaPGA(int valor, int fila, int columna);
+    void OtraAsigCelda(int fila, int columna);
+    char FilasPGA() const;
+    char ColumnasPGA() const;
+
     // The grid of a page's table (nullptr for pages without one).
     plat::RejillaTabla* Rejilla(const char* nombre) const;
     PaginaMarco PaginaDeIndice(int indice) const;
@@ -171,6 +184,8 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     // current master row, numbered from 1.
     void MuestraLineasDeEntidad();
     void MuestraLineasDeConex();
+    void CreaPaginaPGA(QWidget* pagina);
+    void TabPGAShow();
     // The edit commands of the frame and of the main window.
     void DesactivaEdicion();
     void ActivaComandos(std::initializer_list<const char*> nombres, bool activos);
@@ -205,6 +220,7 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     plat::Tabla* tablaMaestra_ = nullptr;
     plat::RejillaTabla* rejillaActual_ = nullptr;
     TEntidad* entidadesTab_ = nullptr;
+    TablaCruzada* pga_ = nullptr;
     int paginaAnterior_ = 0;
     int suscripcionNomAsg_ = 0;
     std::vector<std::pair<plat::Tabla*, int>> suscripciones_;

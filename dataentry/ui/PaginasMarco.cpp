@@ -118,7 +118,7 @@ void TMarcoDatos::CreaPaginas()
     CreaPaginaEntidad(pagina("TabProfes", "Profes.", PaginaMarco::Profes), 'P');
     CreaPaginaEntidad(pagina("TabGrupos", "Grupos", PaginaMarco::Grupos), 'G');
     CreaPaginaEntidad(pagina("TabAulas", "Aulas", PaginaMarco::Aulas), 'A');
-    pagina("TabPGA", "Pr/Gr/As", PaginaMarco::PrGrAs);
+    CreaPaginaPGA(pagina("TabPGA", "Pr/Gr/As", PaginaMarco::PrGrAs));
     CreaRejilla(pagina("TabAsig", "Asignaturas", PaginaMarco::Asig), "DBGridAsig", m_.TablaAsig,
                 ColumnasAsig(false));
     CreaRejilla(pagina("TabAsigProf", "Asig. de prof.", PaginaMarco::AsigProf), "DBGridAsigDeProf",
@@ -471,6 +471,9 @@ void TMarcoDatos::MuestraPaginaActual(bool forzar)
         break;
     case PaginaMarco::Comentarios:
         TabComentShow();
+        break;
+    case PaginaMarco::PrGrAs:
+        TabPGAShow();
         break;
     default:
         DesactivaEdicion();
