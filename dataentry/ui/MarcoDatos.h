@@ -8,6 +8,7 @@
 #include "dataentry/InterfazMarco.h"
 #include "platform/Tabla.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -52,6 +53,11 @@ struct ServiciosMarcoDatos
     // The main window's title after a page change, and the solution window
     // moved to the teacher, group or room of the shown page.
     std::function<void()> ActualizaTitulo, SincronizaSolucion;
+    // The main window's information panel, and the pointer through which the
+    // main window owns each of its side panels ("FormPref", "FormColorNomAsg",
+    // "FormDistriConex", "FormInfoSesion"; null for another name).
+    std::function<QWidget*()> PanelInfo;
+    std::function<QPointer<QWidget>*(const char* nombre)> PanelLateral;
 };
 ServiciosMarcoDatos& ServiciosDelMarco();
 
@@ -89,7 +95,7 @@ class TMarcoDatos : public QWidget, public InterfazMarco
 
     // Calls into the side panels, line commands, filter and search, filled
     // by the windows that come with them; nothing to do until then.
-    void MuestraPanelPref() {}
+    void MuestraPanelPref();
     void MuestraPanelColor() {}
     void MuestraPanelConex() {}
     // The visible preference panel shows the current record (after every
@@ -155,6 +161,17 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     std::string TextoLFlex() const override;
     bool TextoComentario(std::string& texto) const override;
     void TablaReescrita(plat::Tabla& t) override;
+    void RefrescaPanelPref() override { ActualizaPanelPref(); }
+
+    // ---- side panels (PanelesMarco.cpp) ----
+    // The side panel of that name docked in the main window's information
+    // panel and shown, the others hidden; created by `crea` (given the
+    // information panel) the first time. Null without an information panel.
+    QWidget* AcoplaPanel(const char* nombre, const std::function<QWidget*(QWidget* panelInfo)>& crea);
+    // Hides the side panel of that name when it exists.
+    void OcultaPanel(const char* nombre);
+    // The record the preference panel shows, from the active page.
+    void CargaPanelPref();
 
   protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;

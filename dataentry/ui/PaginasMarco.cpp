@@ -548,6 +548,7 @@ void TMarcoDatos::MuestraLineasDeEntidad()
     filtrando_ = false;
     RecargaModelos(&lineas);
     if (p == PaginaMarco::Profes) ListaAsigProf();
+    ActualizaPanelPref();
 }
 
 void TMarcoDatos::TabAsigShow()
