@@ -27,6 +27,7 @@ class QSplitter;
 class QTabWidget;
 class TDataMod;
 class TablaCruzada;
+class PaginaResumenPref;
 struct TEntidad;
 class EditCampo;
 class NavegadorTabla;
@@ -203,6 +204,8 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     void MuestraLineasDeConex();
     void CreaPaginaPGA(QWidget* pagina);
     void TabPGAShow();
+    void CreaPaginaResumen(QWidget* pagina);
+    void TabResPrefShow();
     // The edit commands of the frame and of the main window.
     void DesactivaEdicion();
     void ActivaComandos(std::initializer_list<const char*> nombres, bool activos);
@@ -238,6 +241,7 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     plat::RejillaTabla* rejillaActual_ = nullptr;
     TEntidad* entidadesTab_ = nullptr;
     TablaCruzada* pga_ = nullptr;
+    PaginaResumenPref* resumen_ = nullptr;
     int paginaAnterior_ = 0;
     int suscripcionNomAsg_ = 0;
     std::vector<std::pair<plat::Tabla*, int>> suscripciones_;

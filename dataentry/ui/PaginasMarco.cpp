@@ -124,7 +124,7 @@ void TMarcoDatos::CreaPaginas()
     CreaRejilla(pagina("TabAsigProf", "Asig. de prof.", PaginaMarco::AsigProf), "DBGridAsigDeProf",
                 m_.TablaAsigProf, ColumnasAsigDeProf());
     CreaCabeceraConex(pagina("TabConex", "Conex.", PaginaMarco::Conex));
-    pagina("TabResPref", "Resumen de pref.", PaginaMarco::ResumenPref);
+    CreaPaginaResumen(pagina("TabResPref", "Resumen de pref.", PaginaMarco::ResumenPref));
     QWidget* p = pagina("TabComent", "Coment.", PaginaMarco::Comentarios);
     memo_ = new QPlainTextEdit(p);
     memo_->setObjectName(QStringLiteral("MemoComent"));
@@ -474,6 +474,9 @@ void TMarcoDatos::MuestraPaginaActual(bool forzar)
         break;
     case PaginaMarco::PrGrAs:
         TabPGAShow();
+        break;
+    case PaginaMarco::ResumenPref:
+        TabResPrefShow();
         break;
     default:
         DesactivaEdicion();

@@ -4,6 +4,7 @@
 #include "dataentry/Modulo.h"
 #include "dataentry/ui/FormPref.h"
 #include "dataentry/ui/MarcoDatos.h"
+#include "dataentry/ui/ResumenPrefPagina.h"
 #include "dataentry/ui/TablaCruzada.h"
 #include "model/Preferencias.h"
 #include "platform/qt/ModeloTabla.h"
@@ -138,4 +139,18 @@ void TMarcoDatos::CargaPanelPref()
     if (pagina != PaginaMarco::Profes && pagina != PaginaMarco::Grupos && pagina != PaginaMarco::Aulas) return;
     e.Tipo = pagina == PaginaMarco::Profes ? 'p' : pagina == PaginaMarco::Grupos ? 'g' : 'a';
     if (tablaMaestra_ && tablaMaestra_->Activa() && tablaMaestra_->NumRegistros() > 0) cargaFila(*tablaMaestra_);
+}
+
+void TMarcoDatos::CreaPaginaResumen(QWidget* pagina)
+{
+    resumen_ = new PaginaResumenPref(pagina);
+    pagina->layout()->addWidget(resumen_);
+}
+
+void TMarcoDatos::TabResPrefShow()
+{
+    DesactivaEdicion();
+    for (const char* n : NombresPaneles)
+        OcultaPanel(n);
+    resumen_->TabResPrefShow();
 }
