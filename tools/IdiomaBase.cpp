@@ -2,6 +2,7 @@
 
 #include "dataentry/Esquema.h"
 #include "dataentry/Modulo.h"
+#include "dataentry/ui/FormPref.h"
 #include "dataentry/ui/MarcoDatos.h"
 #include "model/Idioma.h"
 #include "model/ui/ArbolCondiciones.h"
@@ -281,6 +282,10 @@ std::vector<Entrada> TextosDeVentanas(std::set<std::string>* componentes)
                     TMarcoDatos f(modulo, 0, &w);
                     Recoge(&f, r, componentes);
                 }
+            }
+            {
+                TFormPref f(modulo, &w);
+                Recoge(&f, r, componentes);
             }
             {
                 TFormAcercade f(&w);

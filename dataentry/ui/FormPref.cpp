@@ -150,7 +150,6 @@ TFormPref::TFormPref(TDataMod& modulo, QWidget* padre) : QWidget(padre), m_(modu
     rejilla_->installEventFilter(this);
     v->addWidget(rejilla_, 1);
 
-    titulo_ = plat::AQString(TraduceTexto("SPreferencias", "Preferencias"));
     AjustaRejilla();
 }
 
@@ -173,6 +172,8 @@ void TFormPref::showEvent(QShowEvent* e)
 void TFormPref::MuestraPreferencias()
 {
     ::MuestraPreferencias(e_);
+    // The caption as translated when the panel was docked.
+    if (titulo_.isEmpty()) titulo_ = windowTitle();
     QString titulo = titulo_ + QStringLiteral(": ");
     if (e_.Tipo) titulo += plat::AQString(e_.Abrev);
     setWindowTitle(titulo);
