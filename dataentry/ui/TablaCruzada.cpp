@@ -154,7 +154,12 @@ TablaCruzada::TablaCruzada(TDataMod& modulo, QWidget* padre) : QWidget(padre), m
     for (QComboBox* c : {asig_, prof_, grup_, activ_})
         connect(c->lineEdit(), &QLineEdit::editingFinished, this, [this, c] { SalidaCombo(c); });
     connect(aula_->lineEdit(), &QLineEdit::editingFinished, this, [this] {
-        if (!cargando_) DoneEdit();
+        if (cargando_) return;
+        if (aula_->lineEdit()->isModified()) {
+            TablasModificadas = CambiosPendientes = 1;
+            aula_->lineEdit()->setModified(false);
+        }
+        DoneEdit();
     });
     for (QComboBox* c : {tipo_, nivelcon_})
         connect(c, &QComboBox::activated, this, [this] {
@@ -342,7 +347,8 @@ void TablaCruzada::Redibuja()
 void TablaCruzada::DoneEdit()
 {
     if (cargando_) return;
-    if (cuadro_.Confirma(fila_, columna_, LeeEditores()) != VACIO && DatosCambiados) DatosCambiados();
+    // The change flags come from the editors whose text the user modified.
+    cuadro_.Confirma(fila_, columna_, LeeEditores());
     Redibuja();
 }
 
