@@ -2,6 +2,7 @@
 // each page, a teacher's grid edited through the keys reaching its row and
 // the model, a subject line's text reaching its own line, and the panel's
 // clipboard carried to another teacher.
+#include "common/ModalPrueba.h"
 #include "common/MarcoPrueba.h"
 #include "common/Restaura.h"
 #include "dataentry/EstadoMarco.h"
@@ -72,6 +73,8 @@ TEST_F(ConPanel, ElProfesorEditaSuCuadroYLoGuarda)
     EXPECT_EQ(Profes[id].Cuadro[0], 'x');
     auto* rejilla = Panel()->findChild<QTableView*>(QStringLiteral("gridPref"));
     EXPECT_EQ(rejilla->currentIndex().column(), 2);
+    Panel()->resize(320, 300);
+    tvtest::Captura(Panel(), "panel-pref-profesor.png");
     // The space bar cycles and stays.
     Teclea(Qt::Key_Space, QStringLiteral(" "));
     EXPECT_EQ(e.CuadroGuardado[PosicionCelda(0, 2)], 'p');
@@ -104,6 +107,8 @@ TEST_F(ConPanel, LaCeldaDeLaTablaCruzadaMuestraSuLinea)
     EXPECT_EQ(e.Tipo, 's');
     EXPECT_EQ(e.Linea, &LineasAsig[0]);
     EXPECT_EQ(e.Editable, 0);
+    Panel()->resize(320, 300);
+    tvtest::Captura(Panel(), "panel-pref-linea.png");
     // An empty cell (P3 / 2A) shows nothing.
     f.TablaPGA()->ActiveCellChanged(3, 3);
     EXPECT_EQ(e.Tipo, 0);

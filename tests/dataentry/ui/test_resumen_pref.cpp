@@ -1,6 +1,7 @@
 // The preference summary page over the test school: the counts of each kind
 // of record, the patterns, and the second half-hour columns only in
 // half-hour mode.
+#include "common/ModalPrueba.h"
 #include "common/MarcoPrueba.h"
 #include "common/Restaura.h"
 #include "dataentry/ui/ResumenPrefPagina.h"
@@ -67,6 +68,7 @@ TEST_F(ConMarco, ElResumenCuentaCadaClaseDeRegistro)
     prof->setEditText(QStringLiteral("P2  "));
     pagina->BResPrefClick(1);
     EXPECT_EQ(Celda(r, 3, 1), QStringLiteral("2/0"));
+    tvtest::Captura(&f, "resumen-pref.png");
     // Showing the page again puts the patterns back.
     f.MuestraPagina(PaginaMarco::Asig);
     f.MuestraPagina(PaginaMarco::ResumenPref);

@@ -1,6 +1,7 @@
 // The Pr/Gr/As page as a user drives it: the table shown on entry, a subject
 // typed into an empty cell, a line dragged, the axis buttons, and the lines
 // written to asig.dbf when the page is left.
+#include "common/ModalPrueba.h"
 #include "common/MarcoPrueba.h"
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/ui/TablaCruzada.h"
@@ -104,6 +105,7 @@ TEST_F(ConMarco, LaTablaCruzadaCreaMueveYGuardaLineas)
     EXPECT_EQ(f.FilasPGA(), 'P');
     EXPECT_TRUE(pga->findChild<QRadioButton*>(QStringLiteral("BFilasPGA1"))->isChecked());
 
+    tvtest::Captura(&f, "tabla-cruzada.png");
     // Leaving the page writes the lines to asig.dbf.
     f.MuestraPagina(PaginaMarco::Asig);
     std::string a, p, g;
