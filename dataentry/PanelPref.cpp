@@ -184,20 +184,16 @@ RecuentoPref CalculaRecuento(const EstadoPref& e)
         return r;
     }
     if (e.Tipo != 'p' && e.Tipo != 'g' && e.Tipo != 'a') return r;
-    TEntidad* ent = e.Tipo == 'p' ? Profes : e.Tipo == 'g' ? Grupos : Aulas;
-    int* num = e.Tipo == 'p' ? &NumProfes : e.Tipo == 'g' ? &NumGrupos : &NumAulas;
     for (int i = 0; i < NumLineasAsig; ++i) {
         const TLineaAsig& l = LineasAsig[i];
         if (l.ID == VACIO) continue;
         const char* campo = e.Tipo == 'p' ? l.PROF : e.Tipo == 'g' ? l.GRUP : l.AULA;
         if (e.Abrev == campo) r.tot += LeeHoras(l.NHORAS);
     }
-    int* const antes = NumEntidadesBusqueda;
-    NumEntidadesBusqueda = num;
-    const int k = BuscaEntidad(ent, e.Abrev.c_str(), -1);
-    NumEntidadesBusqueda = antes;
-    if (!IndiceValido(k, *num)) return r;
-    const TEntidad& x = ent[k];
+    const TEntidad* ex = EntidadPref(e.Tipo, e.Abrev);
+    if (!ex) return r;
+    const TEntidad& x = *ex;
+    const int k = static_cast<int>(ex - (e.Tipo == 'p' ? Profes : e.Tipo == 'g' ? Grupos : Aulas));
     if (e.Tipo == 'p') {
         for (int a = 0; a < NumAsigProf; ++a) {
             const TAsigProf& ap = AsigProf[a];
@@ -217,6 +213,18 @@ RecuentoPref CalculaRecuento(const EstadoPref& e)
     else
         r.nombre = std::string(x.ABREV) + " >> " + Campo(x.Nombre, 41);
     return r;
+}
+
+TEntidad* EntidadPref(char tipo, const std::string& abrev)
+{
+    if (tipo != 'p' && tipo != 'g' && tipo != 'a') return nullptr;
+    TEntidad* ent = tipo == 'p' ? Profes : tipo == 'g' ? Grupos : Aulas;
+    int* num = tipo == 'p' ? &NumProfes : tipo == 'g' ? &NumGrupos : &NumAulas;
+    int* const antes = NumEntidadesBusqueda;
+    NumEntidadesBusqueda = num;
+    const int k = BuscaEntidad(ent, abrev.c_str(), -1);
+    NumEntidadesBusqueda = antes;
+    return IndiceValido(k, *num) ? &ent[k] : nullptr;
 }
 
 char FuentePrefLinea(int columna, const std::string& grup, const std::string& prof, const std::string& aula)

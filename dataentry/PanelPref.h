@@ -65,6 +65,9 @@ struct RecuentoPref
     std::string nombre;
 };
 RecuentoPref CalculaRecuento(const EstadoPref& e);
+// The teacher ('p'), group ('g') or room ('a') of that abbreviation in the
+// model; null when there is none.
+TEntidad* EntidadPref(char tipo, const std::string& abrev);
 
 // Which record the panel shows from a subject-line grid, by the column of
 // the current cell (3 GRUP, 4 PROF, 5 AULA): 'g', 'p', 'a', or 's' for the

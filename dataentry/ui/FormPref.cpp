@@ -265,13 +265,8 @@ void TFormPref::GuardaCuadro()
     t("CUAD1").FijaTexto(c1);
     t("CUAD2").FijaTexto(c2);
     t.Publica();
-    TEntidad* ent = e_.Tipo == 'p' ? Profes : e_.Tipo == 'g' ? Grupos : Aulas;
-    int* num = e_.Tipo == 'p' ? &NumProfes : e_.Tipo == 'g' ? &NumGrupos : &NumAulas;
-    int* const antes = NumEntidadesBusqueda;
-    NumEntidadesBusqueda = num;
-    const int k = BuscaEntidad(ent, e_.Abrev.c_str(), -1);
-    NumEntidadesBusqueda = antes;
-    if (IndiceValido(k, *num)) std::memcpy(ent[k].Cuadro, e_.CuadroGuardado, static_cast<size_t>(CeldasSemana()));
+    if (TEntidad* x = EntidadPref(e_.Tipo, e_.Abrev))
+        std::memcpy(x->Cuadro, e_.CuadroGuardado, static_cast<size_t>(CeldasSemana()));
 }
 
 void TFormPref::GuardaTexto()
@@ -314,13 +309,7 @@ void TFormPref::GuardaTexto()
         t("PREF").FijaTexto(e_.TextoPref);
         t.Publica();
     }
-    TEntidad* ent = e_.Tipo == 'p' ? Profes : e_.Tipo == 'g' ? Grupos : Aulas;
-    int* num = e_.Tipo == 'p' ? &NumProfes : e_.Tipo == 'g' ? &NumGrupos : &NumAulas;
-    int* const antes = NumEntidadesBusqueda;
-    NumEntidadesBusqueda = num;
-    const int k = BuscaEntidad(ent, e_.Abrev.c_str(), -1);
-    NumEntidadesBusqueda = antes;
-    if (IndiceValido(k, *num)) std::memcpy(ent[k].PREF, codigos, sizeof codigos);
+    if (TEntidad* x = EntidadPref(e_.Tipo, e_.Abrev)) std::memcpy(x->PREF, codigos, sizeof codigos);
 }
 
 void TFormPref::EditPrefExit()
