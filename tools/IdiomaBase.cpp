@@ -3,6 +3,7 @@
 #include "dataentry/Esquema.h"
 #include "dataentry/Modulo.h"
 #include "dataentry/ui/FormParaGen.h"
+#include "dataentry/ui/FormPref.h"
 #include "dataentry/ui/MarcoDatos.h"
 #include "dataentry/ui/MarcoPlanti.h"
 #include "model/Idioma.h"
@@ -286,6 +287,10 @@ std::vector<Entrada> TextosDeVentanas(std::set<std::string>* componentes)
                     TMarcoDatos f(modulo, 0, &w);
                     Recoge(&f, r, componentes);
                 }
+            }
+            {
+                TFormPref f(modulo, &w);
+                Recoge(&f, r, componentes);
             }
             {
                 TFormAcercade f(&w);
