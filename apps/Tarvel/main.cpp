@@ -49,6 +49,9 @@ int main(int argc, char** argv)
     ServiciosDelMarco().SincronizaSolucion = [] {
         if (MainForm) MainForm->SincronizarDatosSoluc();
     };
+    ServiciosDelMarco().ActualizaResumen = [] {
+        if (MarcoSoluc) LlamaMarco(MarcoSoluc, "ActualizaResumen");
+    };
     Fabricas().Imprime = ImprimeEleccion;
     Fabricas().CambioTextosImpresion = CambioTextosImpHorarios;
     VentanasImpresion().Traduce = TraduceFormulario;

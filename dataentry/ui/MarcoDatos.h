@@ -25,6 +25,8 @@ class QPushButton;
 class QSplitter;
 class QTabWidget;
 class TDataMod;
+class TFormColorNomAsg;
+class TFormDistriConex;
 struct TEntidad;
 class EditCampo;
 class NavegadorTabla;
@@ -51,6 +53,9 @@ struct ServiciosMarcoDatos
     // The main window's title after a page change, and the solution window
     // moved to the teacher, group or room of the shown page.
     std::function<void()> ActualizaTitulo, SincronizaSolucion;
+    // The current solution window and its summary, after a connection was
+    // laid out again.
+    std::function<void()> ActualizaResumen;
 };
 ServiciosMarcoDatos& ServiciosDelMarco();
 
@@ -89,8 +94,10 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     // Calls into the side panels, line commands, filter and search, filled
     // by the windows that come with them; nothing to do until then.
     void MuestraPanelPref() {}
-    void MuestraPanelColor() {}
-    void MuestraPanelConex() {}
+    // The subject-name colour panel on the subject-name page, the
+    // connection panel on the connection page; hidden on the other pages.
+    void MuestraPanelColor();
+    void MuestraPanelConex();
     // The teacher page's list of the subjects the current teacher may give.
     void ListaAsigProf();
     void CortaLineas() {}
@@ -115,6 +122,9 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     plat::RejillaTabla* RejillaActual() const { return rejillaActual_; }
     plat::Tabla* TablaMaestra() const { return tablaMaestra_; }
     TEntidad* EntidadesTab() const { return entidadesTab_; }
+    // The side panels (null until first shown).
+    TFormColorNomAsg* PanelColor() const { return panelColor_; }
+    TFormDistriConex* PanelConex() const { return panelConex_; }
 
     // ---- multi-selection of a grid's rows (the line commands' rows) ----
     bool FilaSeleccionada(const plat::RejillaTabla* r, int fila) const;
@@ -189,6 +199,10 @@ class TMarcoDatos : public QWidget, public InterfazMarco
 
     TDataMod& m_;
     QSplitter* split_ = nullptr;
+    // Holds the side panel of the shown page.
+    QWidget* lateral_ = nullptr;
+    TFormColorNomAsg* panelColor_ = nullptr;
+    TFormDistriConex* panelConex_ = nullptr;
     QTabWidget* paginas_ = nullptr;
     QPlainTextEdit* memo_ = nullptr;
     QLabel* lflex_ = nullptr;
