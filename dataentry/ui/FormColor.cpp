@@ -133,7 +133,7 @@ TFormColor::TFormColor(QWidget* dueno) : QDialog(dueno)
     connect(fondo_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* i) { ElegirFondo(fondo_->row(i)); });
     connect(letra_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* i) { ElegirLetra(letra_->row(i)); });
 
-    etiqueta("LEstilo", "Estilo (S\xF3lo al imprimir)", 296, 8)->setText(T("SEstiloImprimir", "Estilo (S\xF3lo al imprimir)"));
+    etiqueta("LEstilo", "Estilo (S\xF3lo al imprimir)", 296, 8);
     estilo_ = new QComboBox(this);
     estilo_->setObjectName(QStringLiteral("ComboBoxEstilo"));
     estilo_->setEditable(false); // a typed text could name no style
