@@ -128,14 +128,14 @@ bool CabeIntercambio(int r, int w)
 void Intercambia(int r, int w)
 {
     const int a = S.ColumnasElegidas[r][0], b = S.ColumnasElegidas[r][1];
+    const TConexion* c = ConexionActual();
     std::vector<TCeldaConexion> copia;
-    for (int col = 0; col < S.ColumnasUsadas; ++col)
+    for (int col = 0; col < c->Columnas; ++col)
         copia.push_back(*CeldaMostrada(r, col));
-    for (int k = 0; k < w; ++k) {
+    for (int k = 0; k < w && a + k < c->Columnas && b + k < c->Columnas; ++k) {
         *CeldaMostrada(r, a + k) = copia[static_cast<size_t>(b + k)];
         *CeldaMostrada(r, b + k) = copia[static_cast<size_t>(a + k)];
     }
-    const TConexion* c = ConexionActual();
     for (int s : {a, b}) {
         int m = 0;
         for (int f = 0; f < c->Filas; ++f)
@@ -257,6 +257,13 @@ void MuestraConexion(int n)
     S.VaciaHistoria();
     S.AnotaReparto(RepartoFila(S.FilaActualConex));
     S.ConexionPreparada = 1;
+}
+
+std::string EtiquetaColumna(int c)
+{
+    char b[16];
+    std::snprintf(b, sizeof b, "%2d", c);
+    return std::string(b).substr(0, 2);
 }
 
 void FijaFilaActual(int filaRejilla)

@@ -73,6 +73,8 @@ void MuestraConexion(int n);
 void MarcaSesionesColocadas(int n);
 // Day and hour of the placed session under cell (fila, columna), "" for none.
 std::string TextoDiaHora(int fila, int columna);
+// The number over grid column c (1..), cut to two characters.
+std::string EtiquetaColumna(int c);
 // The row the commands work on, from a grid row (grid row - 2, kept inside).
 void FijaFilaActual(int filaRejilla);
 

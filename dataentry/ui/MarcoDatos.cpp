@@ -806,6 +806,9 @@ void TMarcoDatos::CambioPagina(int indice)
         }
     }
     AsignaClaves();
+    // The colour and connection panels hide themselves on the other pages.
+    if (p != PaginaMarco::NomAsg) MuestraPanelColor();
+    if (p != PaginaMarco::Conex) MuestraPanelConex();
     switch (p) {
     case PaginaMarco::NomAsg:
         MuestraPanelColor();

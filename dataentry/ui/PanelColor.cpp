@@ -32,7 +32,9 @@ void TFormColorNomAsg::MuestraRegistro()
 
 void TFormColorNomAsg::BColorAsigClick()
 {
-    EditaColoresRegistro(this, t_, "SColorAsigHor", "Color de la asignatura en el horario", Muestras());
+    if (EditaColoresRegistro(this, t_, "SColorAsigHor", "Color de la asignatura en el horario", Muestras()) &&
+        TrasColor)
+        TrasColor();
 }
 
 void PintaMuestrasRegistro(plat::Tabla& t, MuestrasColor m)

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QPushButton;
 namespace plat {
 class Tabla;
@@ -21,6 +23,8 @@ class TFormColorNomAsg : public QWidget
     void MuestraRegistro();
     void BColorAsigClick();
     MuestrasColor Muestras() const { return {muestra_, solida_}; }
+    // Called after the row's colours were written.
+    std::function<void()> TrasColor;
 
   private:
     plat::Tabla& t_;

@@ -124,7 +124,7 @@ void RejillaConex::DibujaCelda(QPainter& p, int r, int c)
         if (c >= 1) {
             fondo = c % 2 ? kGris : QColor(Qt::white);
             letra = c % 2 ? QColor(Qt::white) : kGris;
-            if (c <= S.ColumnasUsadas + 2) texto = QString::asprintf("%2d", c).left(2);
+            if (c <= S.ColumnasUsadas + 2) texto = QString::fromLatin1(EtiquetaColumna(c).c_str());
         }
     } else if (r == 1) {
         fondo = kGris;

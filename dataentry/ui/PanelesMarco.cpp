@@ -2,6 +2,7 @@
 // created on first need, kept for the frame's life and only hidden after.
 #include "dataentry/DistriConex.h"
 #include "dataentry/Modulo.h"
+#include "dataentry/Transferencia.h"
 #include "dataentry/ui/MarcoDatos.h"
 #include "dataentry/ui/PanelColor.h"
 #include "dataentry/ui/PanelConex.h"
@@ -44,6 +45,14 @@ void TMarcoDatos::MuestraPanelColor()
     if (!panelColor_) {
         panelColor_ = new TFormColorNomAsg(m_.TablaNomAsg, lateral_);
         panelColor_->setMinimumWidth(180);
+        // The subject name's record follows its row, and the grids that
+        // paint subjects in their colours show the new ones.
+        panelColor_->TrasColor = [this] {
+            plat::Tabla& t = m_.TablaNomAsg;
+            LeeRegistroNomAsig(m_, t("ID").ComoEntero());
+            for (auto& [nombre, r] : rejillas_)
+                if (r) r->viewport()->update();
+        };
         if (ServiciosDelMarco().Traduce) ServiciosDelMarco().Traduce(panelColor_);
     }
     MuestraSolo(lateral_, panelColor_);

@@ -278,6 +278,13 @@ TEST_F(DistriConexPrueba, UnaSesionColocadaNoSeMueveAlIntercambiar)
     EXPECT_EQ(Fila(0)[1], b);
 }
 
+TEST(EtiquetaColumna, CortadaADosCaracteres)
+{
+    EXPECT_EQ(EtiquetaColumna(1), " 1");
+    EXPECT_EQ(EtiquetaColumna(42), "42");
+    EXPECT_EQ(EtiquetaColumna(100), "10");
+}
+
 TEST(HistoriaRepartos, ElRegistro1001PisaElPrimero)
 {
     EstadoDistriConex e;

@@ -116,11 +116,16 @@ TEST_F(PanelesColor, ElDialogoEscribeLoElegido)
         EXPECT_EQ(Campo(t, "COLORFONDO"), c.fondoEsperado) << c.nombre;
         EXPECT_EQ(t("ESTILOFOND").ComoEntero(), c.estiloEsperado) << c.nombre;
         EXPECT_EQ(Campo(t, "COLORFUENT"), c.letraEsperada) << c.nombre;
+        const int id = t("ID").ComoEntero();
+        EXPECT_EQ(std::to_string(NomAsig[id].COLORFONDO), c.fondoEsperado) << c.nombre;
+        EXPECT_EQ(NomAsig[id].ESTILOFOND, c.estiloEsperado) << c.nombre;
         const MuestrasColor m = f.PanelColor()->Muestras();
         EXPECT_EQ(m.Estilada->Estilo(), c.estiloEsperado) << c.nombre;
         EXPECT_EQ(m.Solida->Estilo(), 0) << c.nombre;
     }
     tvtest::Captura(&f, "panel_color.png");
+    f.MuestraPagina(PaginaMarco::Profes);
+    EXPECT_FALSE(f.PanelColor()->isVisible());
 }
 
 TEST_F(PanelesColor, CancelarNoEscribeNiOtrosColoresCambiaElFondo)
