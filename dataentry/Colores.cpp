@@ -2,11 +2,34 @@
 
 #include "platform/Tabla.h"
 
-#include <cerrno>
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
 
-const char* const EstilosColor[NumEstilosColor][2] = {
+bool LeeColor(std::string_view texto, int32_t& color)
+{
+    while (!texto.empty() && texto.front() == ' ')
+        texto.remove_prefix(1);
+    while (!texto.empty() && texto.back() == ' ')
+        texto.remove_suffix(1);
+    if (texto.empty()) return false;
+    int32_t v = 0;
+    const auto [fin, error] = std::from_chars(texto.data(), texto.data() + texto.size(), v);
+    if (error != std::errc() || fin != texto.data() + texto.size()) return false;
+    color = v;
+    return true;
+}
+
+std::string TextoColor(int32_t color)
+{
+    return std::to_string(color);
+}
+
+int EstiloFondoValido(int estilo)
+{
+    return estilo >= 0 && estilo < NumEstilosFondo ? estilo : 0;
+}
+
+const char* const EstilosColor[NumEstilosFondo][2] = {
     {"SSolido", "S\xF3lido"},       {"SLimpio", "Limpio"}, {"SHorizontal", "Horizontal"},
     {"SVertical", "Vertical"},      {"SDiagonal", "Diagonal"},
     {"SDiagonalInv", "Diagonal inversa"}, {"SCruz", "Cruz"}, {"SCruzDiagonal", "Cruz diagonal"}};
@@ -33,30 +56,6 @@ int IndiceColorLista(int32_t valor)
     return -1;
 }
 
-int EstiloValido(int estilo)
-{
-    return estilo >= 0 && estilo < NumEstilosColor ? estilo : 0;
-}
-
-bool LeeTextoColor(const std::string& texto, int32_t& valor)
-{
-    const char* p = texto.c_str();
-    char* fin = nullptr;
-    errno = 0;
-    const long long v = std::strtoll(p, &fin, 10);
-    if (fin == p || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) return false;
-    while (*fin == ' ')
-        ++fin;
-    if (*fin != '\0') return false;
-    valor = static_cast<int32_t>(v);
-    return true;
-}
-
-std::string TextoColor(int32_t valor)
-{
-    return std::to_string(valor);
-}
-
 namespace {
 
 std::string SinBlancos(std::string s)
@@ -74,12 +73,12 @@ bool LeeColoresRegistro(plat::Tabla& t, ValoresColor& v, std::string* malo)
     for (auto [campo, destino] : {std::pair{"COLORFONDO", &r.ColorFondo}, std::pair{"COLORFUENT", &r.ColorLetra}}) {
         const std::string texto = SinBlancos(t(campo).ComoTexto());
         if (texto.empty()) continue;
-        if (!LeeTextoColor(texto, *destino)) {
+        if (!LeeColor(texto, *destino)) {
             if (malo) *malo = texto;
             return false;
         }
     }
-    r.Estilo = EstiloValido(t("ESTILOFOND").ComoEntero());
+    r.Estilo = EstiloFondoValido(t("ESTILOFOND").ComoEntero());
     v = r;
     return true;
 }
@@ -88,7 +87,7 @@ void EscribeColoresRegistro(plat::Tabla& t, const ValoresColor& v)
 {
     t.Edita();
     t("COLORFONDO").FijaTexto(TextoColor(v.ColorFondo));
-    t("ESTILOFOND").FijaEntero(EstiloValido(v.Estilo));
+    t("ESTILOFOND").FijaEntero(EstiloFondoValido(v.Estilo));
     t("COLORFUENT").FijaTexto(TextoColor(v.ColorLetra));
     t.Publica();
 }

@@ -1,13 +1,41 @@
 #pragma once
-// The appearance of subject names, connections and template subjects as the
-// tables store it: COLORFONDO and COLORFUENT hold a platform colour value
-// (0x00BBGGRR, low byte red) as decimal text, empty when none is stored, and
-// ESTILOFOND a brush style 0..7. Windows convert for display only.
+// Colours of subjects and connections as the tables keep them: the decimal
+// text of a platform colour 0x00BBGGRR (empty = none) and a brush style 0..7
+// (0 solid, 1 clear, 2 horizontal, 3 vertical, 4 forward diagonal, 5 backward
+// diagonal, 6 cross, 7 diagonal cross).
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace plat {
 class Tabla;
+}
+
+inline constexpr int NumEstilosFondo = 8;
+
+// The colour a text holds; false for an empty text or one that is no number
+// (`color` is then left as it was).
+bool LeeColor(std::string_view texto, int32_t& color);
+// The text a colour is kept as.
+std::string TextoColor(int32_t color);
+// A style as the tables may hold it, brought into 0..7 (anything else: solid).
+int EstiloFondoValido(int estilo);
+
+inline int RojoDe(int32_t c)
+{
+    return c & 0xFF;
+}
+inline int VerdeDe(int32_t c)
+{
+    return (c >> 8) & 0xFF;
+}
+inline int AzulDe(int32_t c)
+{
+    return (c >> 16) & 0xFF;
+}
+inline int32_t ColorRgb(int rojo, int verde, int azul)
+{
+    return static_cast<int32_t>((rojo & 0xFF) | ((verde & 0xFF) << 8) | ((azul & 0xFF) << 16));
 }
 
 // Background colour, letter colour and brush style, as the colour dialog
@@ -20,13 +48,12 @@ struct ValoresColor
     bool operator==(const ValoresColor&) const = default;
 };
 
-inline constexpr int NumEstilosColor = 8;
 // The brush styles in list order (index = stored value): language key and
 // built-in text.
-extern const char* const EstilosColor[NumEstilosColor][2];
+extern const char* const EstilosColor[NumEstilosFondo][2];
 
-// The colours the dialog's two lists offer: white, black and the 24 of the
-// model's palette, in that order.
+// The colours the colour dialog's two lists offer: white, black and the 24
+// of the model's palette, in that order.
 inline constexpr int NumColoresLista = 26;
 extern const int32_t ColoresLista[NumColoresLista];
 // A list entry as it is written: its index, "=" and the value in hexadecimal
@@ -34,13 +61,6 @@ extern const int32_t ColoresLista[NumColoresLista];
 std::string EntradaColorLista(int indice);
 // The list entry holding a colour value, -1 when it is none of them.
 int IndiceColorLista(int32_t valor);
-
-// A stored style outside 0..7 is no brush style: it counts as solid.
-int EstiloValido(int estilo);
-// A colour text read as a decimal integer; false (and `valor` untouched) when
-// it is no number. Blanks around it are allowed.
-bool LeeTextoColor(const std::string& texto, int32_t& valor);
-std::string TextoColor(int32_t valor);
 
 // The current record's three fields into `v`: an empty colour text leaves
 // that colour as it was, an empty style gives 0. False when a colour text is

@@ -49,10 +49,10 @@ QListWidget* ListaColores(QWidget* padre, const char* nombre)
 
 Qt::BrushStyle EstiloPincel(int estilo)
 {
-    static const Qt::BrushStyle estilos[NumEstilosColor] = {
+    static const Qt::BrushStyle estilos[NumEstilosFondo] = {
         Qt::SolidPattern,  Qt::NoBrush,      Qt::HorPattern,   Qt::VerPattern,
         Qt::FDiagPattern,  Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
-    return estilos[EstiloValido(estilo)];
+    return estilos[EstiloFondoValido(estilo)];
 }
 
 // ---- the sample ----
@@ -70,7 +70,7 @@ void MuestraColor::FijaFondo(int32_t color)
 
 void MuestraColor::FijaEstilo(int estilo)
 {
-    estilo_ = EstiloValido(estilo);
+    estilo_ = EstiloFondoValido(estilo);
     update();
 }
 
@@ -181,7 +181,7 @@ void TFormColor::PintaMuestras()
 void TFormColor::FormActivate()
 {
     activando_ = true;
-    Estilo = EstiloValido(Estilo);
+    Estilo = EstiloFondoValido(Estilo);
     PintaMuestras();
     fondo_->setCurrentRow(IndiceColorLista(ColorFondo));
     letra_->setCurrentRow(IndiceColorLista(ColorLetra));
@@ -209,7 +209,7 @@ void TFormColor::ElegirLetra(int indice)
 void TFormColor::ComboBoxEstiloChange(int indice)
 {
     if (activando_ || indice < 0) return;
-    Estilo = EstiloValido(indice);
+    Estilo = EstiloFondoValido(indice);
     PintaMuestras();
 }
 
@@ -250,7 +250,7 @@ bool EditaColoresRegistro(QWidget* dueno, plat::Tabla& t, const char* clave, con
     const bool ok = d.exec() == QDialog::Accepted;
     FormColor = nullptr;
     if (!ok) return false;
-    const ValoresColor nuevo{d.ColorFondo, d.ColorLetra, EstiloValido(d.Estilo)};
+    const ValoresColor nuevo{d.ColorFondo, d.ColorLetra, EstiloFondoValido(d.Estilo)};
     muestras.Pinta(nuevo);
     EscribeColoresRegistro(t, nuevo);
     return true;

@@ -16,7 +16,7 @@ TEST(Colores, TextoDeColor)
                  {"", false, 7},               {"99999999999", false, 7}};
     for (const Caso& c : casos) {
         int32_t v = 7;
-        EXPECT_EQ(LeeTextoColor(c.texto, v), c.bien) << c.texto;
+        EXPECT_EQ(LeeColor(c.texto, v), c.bien) << c.texto;
         EXPECT_EQ(v, c.valor) << c.texto;
     }
     EXPECT_EQ(TextoColor(16777215), "16777215");
@@ -24,9 +24,9 @@ TEST(Colores, TextoDeColor)
 
 TEST(Colores, EstilosFueraDeLaListaSonSolidos)
 {
-    EXPECT_EQ(EstiloValido(7), 7);
-    EXPECT_EQ(EstiloValido(-1), 0);
-    EXPECT_EQ(EstiloValido(8), 0);
+    EXPECT_EQ(EstiloFondoValido(7), 7);
+    EXPECT_EQ(EstiloFondoValido(-1), 0);
+    EXPECT_EQ(EstiloFondoValido(8), 0);
     EXPECT_STREQ(EstilosColor[7][1], "Cruz diagonal");
 }
 
