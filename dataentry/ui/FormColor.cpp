@@ -226,7 +226,7 @@ void TFormColor::BOtrosColoresClick()
 // ---- the protocol ----
 
 bool EditaColoresRegistro(QWidget* dueno, plat::Tabla& t, const char* clave, const char* defecto,
-                          MuestrasColor muestras)
+                          const std::function<void(const ValoresColor&)>& pinta)
 {
     if (!t.Activa() || t.NumRegistros() == 0) return false;
     ValoresColor v;
@@ -251,7 +251,17 @@ bool EditaColoresRegistro(QWidget* dueno, plat::Tabla& t, const char* clave, con
     FormColor = nullptr;
     if (!ok) return false;
     const ValoresColor nuevo{d.ColorFondo, d.ColorLetra, EstiloFondoValido(d.Estilo)};
-    muestras.Pinta(nuevo);
-    EscribeColoresRegistro(t, nuevo);
-    return true;
+    if (pinta) pinta(nuevo);
+    bool escrito = false;
+    plat::SinAborto([&] {
+        EscribeColoresRegistro(t, nuevo);
+        escrito = true;
+    });
+    return escrito;
+}
+
+bool EditaColoresRegistro(QWidget* dueno, plat::Tabla& t, const char* clave, const char* defecto,
+                          MuestrasColor muestras)
+{
+    return EditaColoresRegistro(dueno, t, clave, defecto, [muestras](const ValoresColor& v) mutable { muestras.Pinta(v); });
 }

@@ -96,3 +96,6 @@ extern TFormColor* FormColor;
 // True when the record was written.
 bool EditaColoresRegistro(QWidget* dueno, plat::Tabla& t, const char* clave, const char* defecto,
                           MuestrasColor muestras);
+// The same for a caller whose samples are its own: `pinta` repaints them.
+bool EditaColoresRegistro(QWidget* dueno, plat::Tabla& t, const char* clave, const char* defecto,
+                          const std::function<void(const ValoresColor&)>& pinta);

@@ -3,6 +3,7 @@
 #include "dataentry/Colores.h"
 #include "dataentry/Modulo.h"
 #include "dataentry/Plantillas.h"
+#include "dataentry/ui/FormColor.h"
 #include "model/FormatoCelda.h"
 #include "model/Idioma.h"
 #include "platform/Archivos.h"
@@ -137,58 +138,6 @@ class ModeloPlantilla : public plat::ModeloTabla
     }
 
     TDataMod& m_;
-};
-
-// The colour dialog of a template subject: background, brush style, letters.
-class TFormColorPlantilla : public QDialog
-{
-  public:
-    TFormColorPlantilla(int32_t fondo, int estilo, int32_t letra, QWidget* owner) : QDialog(owner)
-    {
-        setObjectName(QStringLiteral("FormColor"));
-        setWindowTitle(plat::AQString(TraduceTexto("SColorAsigHor", "Color de la asignatura en el horario")));
-        auto* l = new QVBoxLayout(this);
-        muestra_ = new TMuestraColor(this);
-        muestra_->setObjectName(QStringLiteral("ShapeColor"));
-        muestra_->Fija(fondo, estilo, letra);
-        l->addWidget(muestra_);
-        auto* fila = new QHBoxLayout;
-        auto* bFondo = new QPushButton(QStringLiteral("Fondo..."), this);
-        bFondo->setObjectName(QStringLiteral("BFondo"));
-        auto* bLetra = new QPushButton(QStringLiteral("Letra..."), this);
-        bLetra->setObjectName(QStringLiteral("BLetra"));
-        estilo_ = new QComboBox(this);
-        estilo_->setObjectName(QStringLiteral("CBEstilo"));
-        for (const char* e : {"S\xF3lido", "Transparente", "Horizontal", "Vertical", "Diagonal hacia delante", "Diagonal hacia atr\xE1s",
-                              "Cruz", "Cruz diagonal"})
-            estilo_->addItem(plat::AQString(e));
-        estilo_->setCurrentIndex(EstiloFondoValido(estilo));
-        fila->addWidget(bFondo);
-        fila->addWidget(bLetra);
-        fila->addWidget(estilo_);
-        l->addLayout(fila);
-        auto* botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-        l->addWidget(botones);
-        connect(botones, &QDialogButtonBox::accepted, this, &QDialog::accept);
-        connect(botones, &QDialogButtonBox::rejected, this, &QDialog::reject);
-        connect(bFondo, &QPushButton::clicked, this, [this] { Elige(true); });
-        connect(bLetra, &QPushButton::clicked, this, [this] { Elige(false); });
-        connect(estilo_, &QComboBox::currentIndexChanged, this,
-                [this](int e) { muestra_->Fija(muestra_->Fondo(), e, muestra_->Letra()); });
-    }
-    TMuestraColor* Muestra() const { return muestra_; }
-
-  private:
-    void Elige(bool fondo)
-    {
-        const int32_t actual = fondo ? muestra_->Fondo() : muestra_->Letra();
-        const QColor c = QColorDialog::getColor(ColorQt(actual), this);
-        if (!c.isValid()) return;
-        const int32_t v = ColorRgb(c.red(), c.green(), c.blue());
-        muestra_->Fija(fondo ? v : muestra_->Fondo(), muestra_->Estilo(), fondo ? muestra_->Letra() : v);
-    }
-    TMuestraColor* muestra_;
-    QComboBox* estilo_;
 };
 
 } // namespace
@@ -701,21 +650,11 @@ void TMarcoPlanti::BColorAsigClick()
 {
     plat::Tabla* t = TablaActualPl;
     if (!t || !t->Activa() || t->FilasVisibles() == 0 || !t->BuscaCampo("COLORFONDO")) return;
-    int32_t fondo = 0xFFFFFF, letra = 0;
-    LeeColor((*t)("COLORFONDO").ComoTexto(), fondo);
-    LeeColor((*t)("COLORFUENT").ComoTexto(), letra);
-    TFormColorPlantilla dialogo(fondo, (*t)("ESTILOFOND").ComoEntero(), letra, this);
-    if (dialogo.exec() != QDialog::Accepted) return;
-    const TMuestraColor* m = dialogo.Muestra();
-    ShapeMuestra->Fija(m->Fondo(), m->Estilo(), m->Letra());
-    ShapeMuestraSolido->Fija(m->Fondo(), 0, m->Letra());
-    Seguro([&] {
-        t->Edita();
-        (*t)("COLORFONDO").FijaTexto(TextoColor(m->Fondo()));
-        (*t)("ESTILOFOND").FijaEntero(m->Estilo());
-        (*t)("COLORFUENT").FijaTexto(TextoColor(m->Letra()));
-        t->Publica();
-    });
+    EditaColoresRegistro(this, *t, "SColorAsigHor", "Color de la asignatura en el horario",
+                         [this](const ValoresColor& v) {
+                             ShapeMuestra->Fija(v.ColorFondo, v.Estilo, v.ColorLetra);
+                             ShapeMuestraSolido->Fija(v.ColorFondo, 0, v.ColorLetra);
+                         });
 }
 
 void TMarcoPlanti::MInsertarClick()

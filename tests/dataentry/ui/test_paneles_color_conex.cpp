@@ -182,7 +182,7 @@ TEST_F(PanelesColor, UnaTablaVaciaNoAbreElDialogo)
         }
     });
     guarda.start();
-    EXPECT_FALSE(EditaColoresRegistro(&f, t, "SColorAsigHor", "Color", {}));
+    EXPECT_FALSE(EditaColoresRegistro(&f, t, "SColorAsigHor", "Color", MuestrasColor{}));
     EXPECT_FALSE(abierto);
 }
 
