@@ -80,6 +80,14 @@ void MuestraColor::FijaLetra(int32_t color)
     update();
 }
 
+void MuestraColor::Fija(int32_t fondo, int estilo, int32_t letra)
+{
+    fondo_ = fondo;
+    estilo_ = EstiloFondoValido(estilo);
+    letra_ = letra;
+    update();
+}
+
 void MuestraColor::paintEvent(QPaintEvent*)
 {
     QPainter p(this);

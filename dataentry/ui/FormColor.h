@@ -31,6 +31,8 @@ class MuestraColor : public QWidget
     void FijaFondo(int32_t color);
     void FijaEstilo(int estilo);
     void FijaLetra(int32_t color);
+    void Fija(int32_t fondo, int estilo, int32_t letra);
+    QSize sizeHint() const override { return {120, 48}; }
     int32_t Fondo() const { return fondo_; }
     int Estilo() const { return estilo_; }
     int32_t Letra() const { return letra_; }

@@ -43,19 +43,6 @@ std::string CampoOrdenPl;
 
 namespace {
 
-QColor ColorQt(int32_t c)
-{
-    return QColor(RojoDe(c), VerdeDe(c), AzulDe(c));
-}
-
-Qt::BrushStyle EstiloQt(int estilo)
-{
-    static const Qt::BrushStyle estilos[NumEstilosFondo] = {
-        Qt::SolidPattern, Qt::NoBrush,     Qt::HorPattern,   Qt::VerPattern,
-        Qt::FDiagPattern, Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
-    return estilos[EstiloFondoValido(estilo)];
-}
-
 // The component name a template table goes by in CampoOrdenPl.
 std::string NombreComponente(const TDataMod& m, const plat::Tabla* t)
 {
@@ -142,33 +129,6 @@ class ModeloPlantilla : public plat::ModeloTabla
 
 } // namespace
 
-// ---- the colour sample ----
-
-TMuestraColor::TMuestraColor(QWidget* padre) : QWidget(padre)
-{
-    setMinimumSize(100, 40);
-}
-
-void TMuestraColor::Fija(int32_t fondo, int estilo, int32_t letra)
-{
-    fondo_ = fondo;
-    estilo_ = EstiloFondoValido(estilo);
-    letra_ = letra;
-    update();
-}
-
-void TMuestraColor::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    const QRect r = rect().adjusted(0, 0, -1, -1);
-    p.fillRect(r, Qt::white);
-    p.setBrush(QBrush(ColorQt(fondo_), EstiloQt(estilo_)));
-    p.setPen(Qt::black);
-    p.drawRect(r);
-    p.setPen(ColorQt(letra_));
-    p.drawText(r, Qt::AlignCenter, QStringLiteral("Texto"));
-}
-
 // ---- the window ----
 
 int PosicionSplitPlantilla(int guardada, int defecto)
@@ -246,9 +206,9 @@ TMarcoPlanti::TMarcoPlanti(TDataMod& modulo, const std::filesystem::path& dirPro
     auto* lLado = new QVBoxLayout(lado);
     BColorAsig = new QPushButton(QStringLiteral("Color"), lado);
     BColorAsig->setObjectName(QStringLiteral("BColorAsig"));
-    ShapeMuestra = new TMuestraColor(lado);
+    ShapeMuestra = new MuestraColor(lado);
     ShapeMuestra->setObjectName(QStringLiteral("ShapeMuestra"));
-    ShapeMuestraSolido = new TMuestraColor(lado);
+    ShapeMuestraSolido = new MuestraColor(lado);
     ShapeMuestraSolido->setObjectName(QStringLiteral("ShapeMuestraSolido"));
     lLado->addWidget(BColorAsig);
     lLado->addWidget(ShapeMuestra);
