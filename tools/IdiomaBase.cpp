@@ -2,10 +2,12 @@
 
 #include "dataentry/Esquema.h"
 #include "dataentry/Modulo.h"
+#include "dataentry/ui/FormColor.h"
 #include "dataentry/ui/FormParaGen.h"
 #include "dataentry/ui/FormPref.h"
 #include "dataentry/ui/MarcoDatos.h"
 #include "dataentry/ui/MarcoPlanti.h"
+#include "dataentry/ui/PanelConex.h"
 #include "model/Idioma.h"
 #include "model/ui/ArbolCondiciones.h"
 #include "model/ui/FormCombinaciones.h"
@@ -286,10 +288,18 @@ std::vector<Entrada> TextosDeVentanas(std::set<std::string>* componentes)
                 if (CreaTablasTrabajo(dir, dir / "QTEMP", &error) == 1) {
                     TMarcoDatos f(modulo, 0, &w);
                     Recoge(&f, r, componentes);
+                    // The side panels come with their pages.
+                    f.MuestraPagina(PaginaMarco::Conex);
+                    if (f.PanelConex()) Recoge(f.PanelConex(), r, componentes);
                 }
             }
             {
                 TFormPref f(modulo, &w);
+                Recoge(&f, r, componentes);
+            }
+            {
+                TFormColor f(&w);
+                f.FormActivate();
                 Recoge(&f, r, componentes);
             }
             {

@@ -68,6 +68,9 @@ int main(int argc, char** argv)
                : n == "FormInfoSesion"  ? &FormInfoSesion
                                         : nullptr;
     };
+    ServiciosDelMarco().ActualizaResumen = [] {
+        if (MarcoSoluc) LlamaMarco(MarcoSoluc, "ActualizaResumen");
+    };
     Fabricas().Imprime = ImprimeEleccion;
     Fabricas().CambioTextosImpresion = CambioTextosImpHorarios;
     VentanasImpresion().Traduce = TraduceFormulario;

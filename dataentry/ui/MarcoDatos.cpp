@@ -87,11 +87,16 @@ TMarcoDatos::TMarcoDatos(TDataMod& modulo, int modo, QWidget* padre) : QWidget(p
 {
     setObjectName(QStringLiteral("MarcoDatos"));
     setWindowTitle(QStringLiteral("Datos"));
-    auto* caja = new QVBoxLayout(this);
+    auto* caja = new QHBoxLayout(this);
     caja->setContentsMargins(0, 0, 0, 0);
     split_ = new QSplitter(Qt::Vertical, this);
     split_->setObjectName(QStringLiteral("SplitErrores"));
-    caja->addWidget(split_);
+    caja->addWidget(split_, 1);
+    lateral_ = new QWidget(this);
+    lateral_->setObjectName(QStringLiteral("PanelLateral"));
+    (new QVBoxLayout(lateral_))->setContentsMargins(0, 0, 0, 0);
+    lateral_->hide();
+    caja->addWidget(lateral_);
     paginas_ = new QTabWidget(split_);
     paginas_->setObjectName(QStringLiteral("PageControl"));
     split_->addWidget(paginas_);
@@ -112,6 +117,10 @@ TMarcoDatos::~TMarcoDatos()
     navegadores_.clear();
     delete split_;
     split_ = nullptr;
+    delete lateral_;
+    lateral_ = nullptr;
+    panelColor_ = nullptr;
+    panelConex_ = nullptr;
     if (&m_.Marco() == this) m_.FijaMarco(nullptr);
 }
 
@@ -799,6 +808,9 @@ void TMarcoDatos::CambioPagina(int indice)
     AsignaClaves();
     // The colour and connection pages show panels of their own.
     if (p == PaginaMarco::NomAsg || p == PaginaMarco::Conex) OcultaPanel("FormPref");
+    // The colour and connection panels hide themselves on the other pages.
+    if (p != PaginaMarco::NomAsg) MuestraPanelColor();
+    if (p != PaginaMarco::Conex) MuestraPanelConex();
     switch (p) {
     case PaginaMarco::NomAsg:
         MuestraPanelColor();

@@ -28,6 +28,8 @@ class QTabWidget;
 class TDataMod;
 class TablaCruzada;
 class PaginaResumenPref;
+class TFormColorNomAsg;
+class TFormDistriConex;
 struct TEntidad;
 class EditCampo;
 class NavegadorTabla;
@@ -59,6 +61,9 @@ struct ServiciosMarcoDatos
     // "FormDistriConex", "FormInfoSesion"; null for another name).
     std::function<QWidget*()> PanelInfo;
     std::function<QPointer<QWidget>*(const char* nombre)> PanelLateral;
+    // The current solution window and its summary, after a connection was
+    // laid out again.
+    std::function<void()> ActualizaResumen;
 };
 ServiciosMarcoDatos& ServiciosDelMarco();
 
@@ -97,8 +102,10 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     // Calls into the side panels, line commands, filter and search, filled
     // by the windows that come with them; nothing to do until then.
     void MuestraPanelPref();
-    void MuestraPanelColor() {}
-    void MuestraPanelConex() {}
+    // The subject-name colour panel on the subject-name page, the
+    // connection panel on the connection page; hidden on the other pages.
+    void MuestraPanelColor();
+    void MuestraPanelConex();
     // The visible preference panel shows the current record (after every
     // change of the current row or cell).
     void ActualizaPanelPref();
@@ -135,6 +142,9 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     plat::RejillaTabla* RejillaActual() const { return rejillaActual_; }
     plat::Tabla* TablaMaestra() const { return tablaMaestra_; }
     TEntidad* EntidadesTab() const { return entidadesTab_; }
+    // The side panels (null until first shown).
+    TFormColorNomAsg* PanelColor() const { return panelColor_; }
+    TFormDistriConex* PanelConex() const { return panelConex_; }
 
     // ---- multi-selection of a grid's rows (the line commands' rows) ----
     bool FilaSeleccionada(const plat::RejillaTabla* r, int fila) const;
@@ -224,6 +234,10 @@ class TMarcoDatos : public QWidget, public InterfazMarco
 
     TDataMod& m_;
     QSplitter* split_ = nullptr;
+    // Holds the side panel of the shown page.
+    QWidget* lateral_ = nullptr;
+    TFormColorNomAsg* panelColor_ = nullptr;
+    TFormDistriConex* panelConex_ = nullptr;
     QTabWidget* paginas_ = nullptr;
     QPlainTextEdit* memo_ = nullptr;
     QLabel* lflex_ = nullptr;

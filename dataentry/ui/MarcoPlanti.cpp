@@ -3,6 +3,7 @@
 #include "dataentry/Colores.h"
 #include "dataentry/Modulo.h"
 #include "dataentry/Plantillas.h"
+#include "dataentry/ui/FormColor.h"
 #include "model/FormatoCelda.h"
 #include "model/Idioma.h"
 #include "platform/Archivos.h"
@@ -41,19 +42,6 @@ plat::Tabla* TablaActualPl = nullptr;
 std::string CampoOrdenPl;
 
 namespace {
-
-QColor ColorQt(int32_t c)
-{
-    return QColor(RojoDe(c), VerdeDe(c), AzulDe(c));
-}
-
-Qt::BrushStyle EstiloQt(int estilo)
-{
-    static const Qt::BrushStyle estilos[NumEstilosFondo] = {
-        Qt::SolidPattern, Qt::NoBrush,     Qt::HorPattern,   Qt::VerPattern,
-        Qt::FDiagPattern, Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
-    return estilos[EstiloFondoValido(estilo)];
-}
 
 // The component name a template table goes by in CampoOrdenPl.
 std::string NombreComponente(const TDataMod& m, const plat::Tabla* t)
@@ -139,86 +127,7 @@ class ModeloPlantilla : public plat::ModeloTabla
     TDataMod& m_;
 };
 
-// The colour dialog of a template subject: background, brush style, letters.
-class TFormColorPlantilla : public QDialog
-{
-  public:
-    TFormColorPlantilla(int32_t fondo, int estilo, int32_t letra, QWidget* owner) : QDialog(owner)
-    {
-        setObjectName(QStringLiteral("FormColor"));
-        setWindowTitle(plat::AQString(TraduceTexto("SColorAsigHor", "Color de la asignatura en el horario")));
-        auto* l = new QVBoxLayout(this);
-        muestra_ = new TMuestraColor(this);
-        muestra_->setObjectName(QStringLiteral("ShapeColor"));
-        muestra_->Fija(fondo, estilo, letra);
-        l->addWidget(muestra_);
-        auto* fila = new QHBoxLayout;
-        auto* bFondo = new QPushButton(QStringLiteral("Fondo..."), this);
-        bFondo->setObjectName(QStringLiteral("BFondo"));
-        auto* bLetra = new QPushButton(QStringLiteral("Letra..."), this);
-        bLetra->setObjectName(QStringLiteral("BLetra"));
-        estilo_ = new QComboBox(this);
-        estilo_->setObjectName(QStringLiteral("CBEstilo"));
-        for (const char* e : {"S\xF3lido", "Transparente", "Horizontal", "Vertical", "Diagonal hacia delante", "Diagonal hacia atr\xE1s",
-                              "Cruz", "Cruz diagonal"})
-            estilo_->addItem(plat::AQString(e));
-        estilo_->setCurrentIndex(EstiloFondoValido(estilo));
-        fila->addWidget(bFondo);
-        fila->addWidget(bLetra);
-        fila->addWidget(estilo_);
-        l->addLayout(fila);
-        auto* botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-        l->addWidget(botones);
-        connect(botones, &QDialogButtonBox::accepted, this, &QDialog::accept);
-        connect(botones, &QDialogButtonBox::rejected, this, &QDialog::reject);
-        connect(bFondo, &QPushButton::clicked, this, [this] { Elige(true); });
-        connect(bLetra, &QPushButton::clicked, this, [this] { Elige(false); });
-        connect(estilo_, &QComboBox::currentIndexChanged, this,
-                [this](int e) { muestra_->Fija(muestra_->Fondo(), e, muestra_->Letra()); });
-    }
-    TMuestraColor* Muestra() const { return muestra_; }
-
-  private:
-    void Elige(bool fondo)
-    {
-        const int32_t actual = fondo ? muestra_->Fondo() : muestra_->Letra();
-        const QColor c = QColorDialog::getColor(ColorQt(actual), this);
-        if (!c.isValid()) return;
-        const int32_t v = ColorRgb(c.red(), c.green(), c.blue());
-        muestra_->Fija(fondo ? v : muestra_->Fondo(), muestra_->Estilo(), fondo ? muestra_->Letra() : v);
-    }
-    TMuestraColor* muestra_;
-    QComboBox* estilo_;
-};
-
 } // namespace
-
-// ---- the colour sample ----
-
-TMuestraColor::TMuestraColor(QWidget* padre) : QWidget(padre)
-{
-    setMinimumSize(100, 40);
-}
-
-void TMuestraColor::Fija(int32_t fondo, int estilo, int32_t letra)
-{
-    fondo_ = fondo;
-    estilo_ = EstiloFondoValido(estilo);
-    letra_ = letra;
-    update();
-}
-
-void TMuestraColor::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    const QRect r = rect().adjusted(0, 0, -1, -1);
-    p.fillRect(r, Qt::white);
-    p.setBrush(QBrush(ColorQt(fondo_), EstiloQt(estilo_)));
-    p.setPen(Qt::black);
-    p.drawRect(r);
-    p.setPen(ColorQt(letra_));
-    p.drawText(r, Qt::AlignCenter, QStringLiteral("Texto"));
-}
 
 // ---- the window ----
 
@@ -297,9 +206,9 @@ TMarcoPlanti::TMarcoPlanti(TDataMod& modulo, const std::filesystem::path& dirPro
     auto* lLado = new QVBoxLayout(lado);
     BColorAsig = new QPushButton(QStringLiteral("Color"), lado);
     BColorAsig->setObjectName(QStringLiteral("BColorAsig"));
-    ShapeMuestra = new TMuestraColor(lado);
+    ShapeMuestra = new MuestraColor(lado);
     ShapeMuestra->setObjectName(QStringLiteral("ShapeMuestra"));
-    ShapeMuestraSolido = new TMuestraColor(lado);
+    ShapeMuestraSolido = new MuestraColor(lado);
     ShapeMuestraSolido->setObjectName(QStringLiteral("ShapeMuestraSolido"));
     lLado->addWidget(BColorAsig);
     lLado->addWidget(ShapeMuestra);
@@ -701,21 +610,11 @@ void TMarcoPlanti::BColorAsigClick()
 {
     plat::Tabla* t = TablaActualPl;
     if (!t || !t->Activa() || t->FilasVisibles() == 0 || !t->BuscaCampo("COLORFONDO")) return;
-    int32_t fondo = 0xFFFFFF, letra = 0;
-    LeeColor((*t)("COLORFONDO").ComoTexto(), fondo);
-    LeeColor((*t)("COLORFUENT").ComoTexto(), letra);
-    TFormColorPlantilla dialogo(fondo, (*t)("ESTILOFOND").ComoEntero(), letra, this);
-    if (dialogo.exec() != QDialog::Accepted) return;
-    const TMuestraColor* m = dialogo.Muestra();
-    ShapeMuestra->Fija(m->Fondo(), m->Estilo(), m->Letra());
-    ShapeMuestraSolido->Fija(m->Fondo(), 0, m->Letra());
-    Seguro([&] {
-        t->Edita();
-        (*t)("COLORFONDO").FijaTexto(TextoColor(m->Fondo()));
-        (*t)("ESTILOFOND").FijaEntero(m->Estilo());
-        (*t)("COLORFUENT").FijaTexto(TextoColor(m->Letra()));
-        t->Publica();
-    });
+    EditaColoresRegistro(this, *t, "SColorAsigHor", "Color de la asignatura en el horario",
+                         [this](const ValoresColor& v) {
+                             ShapeMuestra->Fija(v.ColorFondo, v.Estilo, v.ColorLetra);
+                             ShapeMuestraSolido->Fija(v.ColorFondo, 0, v.ColorLetra);
+                         });
 }
 
 void TMarcoPlanti::MInsertarClick()

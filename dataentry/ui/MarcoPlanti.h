@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class MuestraColor;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -27,27 +28,6 @@ class ModeloTabla;
 class RejillaTabla;
 class Tabla;
 } // namespace plat
-
-// The sample of a subject's colours: a rectangle in the background colour and
-// brush style with "Texto" in the letter colour.
-class TMuestraColor : public QWidget
-{
-    Q_OBJECT
-  public:
-    explicit TMuestraColor(QWidget* padre = nullptr);
-    void Fija(int32_t fondo, int estilo, int32_t letra);
-    int32_t Fondo() const { return fondo_; }
-    int Estilo() const { return estilo_; }
-    int32_t Letra() const { return letra_; }
-    QSize sizeHint() const override { return {120, 48}; }
-
-  protected:
-    void paintEvent(QPaintEvent*) override;
-
-  private:
-    int32_t fondo_ = 0xFFFFFF, letra_ = 0;
-    int estilo_ = 0;
-};
 
 class TMarcoPlanti : public QDialog
 {
@@ -89,8 +69,8 @@ class TMarcoPlanti : public QDialog
     plat::RejillaTabla* DBGridAsigCurPl;
     plat::RejillaTabla* DBGridNivCurPl;
     QPushButton* BColorAsig;
-    TMuestraColor* ShapeMuestra;
-    TMuestraColor* ShapeMuestraSolido;
+    MuestraColor* ShapeMuestra;
+    MuestraColor* ShapeMuestraSolido;
     QLineEdit* EditNivel;
     QLineEdit* EditCurso;
     QMenu* PopupMenu;

@@ -187,7 +187,10 @@ void TMarcoDatos::CreaPaginas()
         r->setWordWrap(true);
     }
     // The activity guard of the subject names.
-    suscripcionNomAsg_ = m_.TablaNomAsg.Suscribe([this](plat::Tabla&, plat::Campo* c) { CambioNomAsg(c); });
+    suscripcionNomAsg_ = m_.TablaNomAsg.Suscribe([this](plat::Tabla&, plat::Campo* c) {
+        CambioNomAsg(c);
+        if (!c && !m_.SinEventos && !m_.Comprobando && PaginaActiva() == PaginaMarco::NomAsg) MuestraPanelColor();
+    });
     // Moving to another teacher, group, room or connection shows its lines.
     for (auto [t, p] : {std::pair{&m_.TablaProf, PaginaMarco::Profes}, std::pair{&m_.TablaGrup, PaginaMarco::Grupos},
                         std::pair{&m_.TablaAula, PaginaMarco::Aulas}, std::pair{&m_.TablaConex, PaginaMarco::Conex}}) {
@@ -197,8 +200,10 @@ void TMarcoDatos::CreaPaginas()
             if (c || filtrando_ || validando_ || m_.SinEventos || m_.Comprobando || PaginaActiva() != pagina ||
                 tabla.Estado() != plat::EstadoTabla::Navegando)
                 return;
-            if (pagina == PaginaMarco::Conex)
+            if (pagina == PaginaMarco::Conex) {
+                MuestraPanelConex();
                 MuestraLineasDeConex();
+            }
             else
                 MuestraLineasDeEntidad();
         }));
