@@ -73,7 +73,8 @@ int main(int argc, char** argv)
         const std::pair<PaginaMarco, const char*> paginas[] = {
             {PaginaMarco::Profes, "profes"},     {PaginaMarco::Grupos, "grupos"},
             {PaginaMarco::Aulas, "aulas"},       {PaginaMarco::Asig, "asig"},
-            {PaginaMarco::AsigProf, "asigprof"}, {PaginaMarco::NomAsg, "nomasg"}};
+            {PaginaMarco::AsigProf, "asigprof"}, {PaginaMarco::Conex, "conex"},
+            {PaginaMarco::NomAsg, "nomasg"}};
         for (const auto& [pagina, nombre] : paginas) {
             // Leaving the page before is what the change costs.
             std::printf("pagina_%s_ms: %.1f\n", nombre, Mide(vueltas, [&, p = pagina](int) {
@@ -81,6 +82,9 @@ int main(int argc, char** argv)
                             marco->MuestraPagina(p);
                         }));
         }
+        // The subject-line page's own check: renumber, resolve, complete and check.
+        marco->MuestraPagina(PaginaMarco::Asig);
+        std::printf("valida_asig_ms: %.1f\n", Mide(vueltas, [&](int) { marco->ValidaPagina(); }));
         std::printf("renumera_lineas_ms: %.1f\n", Mide(vueltas, [&](int i) {
                         Renumera(modulo, modulo.TablaAsig, i % 2 ? IndiceAsig : std::string("PROF"));
                     }));

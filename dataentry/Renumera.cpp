@@ -49,4 +49,5 @@ void Renumera(TDataMod& m, plat::Tabla& t, const std::string& indice, std::vecto
         t.FijaIndice("N");
     } catch (const plat::ErrorTabla&) {
     }
+    t.Primero();
 }

@@ -166,6 +166,33 @@ void ColocaAnillo(int sesion, int celda)
     SolucionModificada = 1;
 }
 
+bool AnilloCabe(int sesion, int celda)
+{
+    if (!Sesiones || !IndiceValido(sesion, MaxSesiones) || celda < 0) return false;
+    const int dia = CeldasPorDia();
+    const int semana = std::min(std::clamp(NumDias, 0, tv::MaxDias) * dia, MaxCeldasSemana);
+    if (dia <= 0 || celda >= semana) return false;
+    bool cabe = true;
+    RecorreAnillo(BuscaCabezaAnillo(sesion), [&](int i, TSesion& m) {
+        if (!LineaReal(m)) return true;
+        const int desde = celda + Paso() * (m.Desplazamiento + m.Pieza);
+        const int32_t* grids[3] = {GridGrupo(m), GridProf(m), GridAula(m)};
+        for (int c = desde; c < desde + m.Duracion && cabe; ++c) {
+            if (c < 0 || c >= semana || c / dia != celda / dia) {
+                cabe = false;
+                break;
+            }
+            for (int k = 0; k < 3 && cabe; ++k) {
+                if (!grids[k]) continue;
+                const int32_t v = grids[k][c];
+                cabe = (k == 0 ? v == -1 : v < 0) || (v >= 0 && MismoAnillo(i, v));
+            }
+        }
+        return cabe;
+    });
+    return cabe;
+}
+
 int ColocaMiembro(TSesion* m, int indice, int celda, bool cabeza)
 {
     if (!m || indice < 0 || indice > UltimaSesion || indice >= MaxSesiones) return 0;

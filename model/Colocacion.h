@@ -8,6 +8,11 @@
 // Places the ring of `sesion` at ring cell `celda`; the caller learns the
 // outcome from the session's Posicion (-1: not placed). Sets SolucionModificada.
 void ColocaAnillo(int sesion, int celda);
+// Whether the ring of `sesion` fits at ring cell `celda` as ColocaAnillo
+// would lay it out: every cell of every real member inside the week and the
+// day of `celda`, and free (or held by this ring) in the grids of its group,
+// teacher and room.
+bool AnilloCabe(int sesion, int celda);
 // Writes one member (index `indice`) of a ring placed at `celda`; 1 done, 0
 // failed (a clash on the head's cells takes the whole ring out again).
 int ColocaMiembro(TSesion* m, int indice, int celda, bool cabeza);

@@ -43,25 +43,6 @@ int32_t* Cuadro(TEntidad* arr, int capacidad, int32_t id)
     return e ? e->Ocupacion : nullptr;
 }
 
-int32_t GrupoEfectivo(const TSesion& s)
-{
-    return s.IdGrupoR < INDETERMINADO ? s.IdGrupoR : s.IdGrupo;
-}
-
-int32_t ProfEfectivo(const TSesion& s)
-{
-    if (s.IdProfR < INDETERMINADO) return s.IdProfR;
-    if (s.IdProf < INDETERMINADO) return s.IdProf;
-    return s.IdProfElegido;
-}
-
-int32_t AulaEfectiva(const TSesion& s)
-{
-    if (s.IdAulaR < INDETERMINADO) return s.IdAulaR;
-    if (s.IdAula < INDETERMINADO) return s.IdAula;
-    return s.IdAulaElegida;
-}
-
 // The session at a cell of a grid, -1 when free or out of the week.
 int SesionEn(const int32_t* cuadro, int p)
 {
@@ -335,6 +316,47 @@ int PruebaCeldaTexto(int C, int* lista)
         AnadeListaManual(lista, x);
     }
     return CuentaListaManual(lista);
+}
+
+namespace {
+
+void AnotaInamovible(const int32_t* cuadro, int p, std::vector<int>& fijas)
+{
+    const int x = SesionEn(cuadro, p);
+    if (x < 0 || !Inamovible(x)) return;
+    for (int f : fijas)
+        if (f == x) return;
+    fijas.push_back(x);
+}
+
+} // namespace
+
+std::vector<int> InamoviblesEnCamino(int s, int C)
+{
+    std::vector<int> fijas;
+    const int H2 = CeldasDia();
+    if (!Sesiones || !IndiceValido(s, MaxSesiones) || H2 <= 0 || C < 0) return fijas;
+    const TSesion& S = Sesiones[s];
+    const int d0 = C / H2;
+    const int first = C + S.Desplazamiento * Paso();
+    const int32_t* cuadros[3] = {Cuadro(Grupos, MaxGrupos, GrupoEfectivo(S)),
+                                 Cuadro(Profes, MaxProfes, ProfEfectivo(S)),
+                                 Cuadro(Aulas, MaxAulas, S.IdAulaR < INDETERMINADO ? S.IdAulaR : S.IdAula)};
+    for (int p = first; p < first + LongitudMiembro(&S) && p / H2 <= d0 && p < MaxCeldasSemana; ++p)
+        for (const int32_t* cuadro : cuadros)
+            AnotaInamovible(cuadro, p, fijas);
+    return fijas;
+}
+
+std::vector<int> InamoviblesEnCaminoTexto(int C)
+{
+    std::vector<int> fijas;
+    if (!Sesiones) return fijas;
+    const TTextoLibre& t = CopiaTextoLibre;
+    for (const int32_t* cuadro : {Cuadro(Grupos, MaxGrupos, t.IdGrupo), Cuadro(Profes, MaxProfes, t.IdProf),
+                                  Cuadro(Aulas, MaxAulas, t.IdAula)})
+        AnotaInamovible(cuadro, C, fijas);
+    return fijas;
 }
 
 int PruebaPreferenciasSesion(int s, int C)

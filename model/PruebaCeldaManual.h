@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The displacement list of one analysis: sessions found in the way (any
 // member of their ring), -1 for an empty entry.
@@ -24,6 +25,26 @@ inline constexpr int CeldaEdificioProfesor = 32;
 inline constexpr int CeldaEdificioGrupo = 64;
 // PruebaCeldaTexto's answer when a fixed session is in the way.
 inline constexpr int TextoFijadaEnMedio = CeldaFijadaEnMedio * 256;
+
+// The group, teacher and room a session is judged by: its reassignment, else
+// its own, else (teacher, room) the one chosen for it; VACIO or INDETERMINADO
+// when none is set.
+inline int32_t GrupoEfectivo(const TSesion& s)
+{
+    return s.IdGrupoR < INDETERMINADO ? s.IdGrupoR : s.IdGrupo;
+}
+inline int32_t ProfEfectivo(const TSesion& s)
+{
+    if (s.IdProfR < INDETERMINADO) return s.IdProfR;
+    if (s.IdProf < INDETERMINADO) return s.IdProf;
+    return s.IdProfElegido;
+}
+inline int32_t AulaEfectiva(const TSesion& s)
+{
+    if (s.IdAulaR < INDETERMINADO) return s.IdAulaR;
+    if (s.IdAula < INDETERMINADO) return s.IdAula;
+    return s.IdAulaElegida;
+}
 
 // What the room choice asks the user.
 struct PeticionAula
@@ -54,6 +75,14 @@ int CuentaListaManual(const int* lista);
 int PruebaCeldaManual(int sesion, int celda, int* lista);
 // CopiaTextoLibre at `celda`: the sessions listed, or TextoFijadaEnMedio.
 int PruebaCeldaTexto(int celda, int* lista);
+
+// The sessions that cannot leave their cells (fixed, or in the search tree)
+// among those in the way of member `sesion` put with its ring at `celda`:
+// every one in the cells the cell test examines, not only the first it stops
+// at, each once and in the order met. The report names them all.
+std::vector<int> InamoviblesEnCamino(int sesion, int celda);
+// The same for CopiaTextoLibre at `celda`.
+std::vector<int> InamoviblesEnCaminoTexto(int celda);
 
 // 1 when the session at `celda` breaks no rule, else the first finding: -1 to
 // -3 prohibited for group, teacher, room; -4 to -6 undesired for them; -7

@@ -99,6 +99,20 @@ int AulaDeSesion(const TSesion& s)
     return Primera(s.IdAulaR, s.IdAula, s.IdAulaElegida, true);
 }
 
+int EntidadDeTipo(const TSesion& s, TTipoEntidades tipo)
+{
+    switch (tipo) {
+    case TTipoEntidades::Profes:
+        return ProfDeSesion(s);
+    case TTipoEntidades::Grupos:
+        return GrupoDeSesion(s);
+    case TTipoEntidades::Aulas:
+        return AulaDeSesion(s);
+    default:
+        return VACIO;
+    }
+}
+
 int NumEntidades(TTipoEntidades tipo)
 {
     switch (tipo) {

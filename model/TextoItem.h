@@ -44,6 +44,8 @@ struct TContextoItem
 int ProfDeSesion(const TSesion& s);
 int GrupoDeSesion(const TSesion& s);
 int AulaDeSesion(const TSesion& s);
+// The effective entity of a kind of a session (VACIO when none).
+int EntidadDeTipo(const TSesion& s, TTipoEntidades tipo);
 
 // The model's in-use count of a kind (0 for Ninguna).
 int NumEntidades(TTipoEntidades tipo);

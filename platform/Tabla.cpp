@@ -1518,6 +1518,21 @@ std::vector<std::string> Tabla::NombresIndices() const
     return r;
 }
 
+std::string Tabla::TagDeCampo(std::string_view campo) const
+{
+    for (const DefIndice& d : tags_) {
+        const std::vector<std::string> campos = CamposDeIndice(d);
+        if (!campos.empty() && IgualesSinCaso(campos.front(), Trim(campo))) return d.nombre;
+    }
+    return {};
+}
+
+std::string Tabla::PrimerCampoOrden() const
+{
+    if (!archivo_ || !orden_ || orden_->campos.empty()) return {};
+    return archivo_->dbf.Campos()[static_cast<size_t>(orden_->campos.front())].nombre;
+}
+
 bool Tabla::BuscaClave(const ValoresClave& clave)
 {
     ExigeActiva();

@@ -325,6 +325,10 @@ class Tabla
     void FijaCamposIndice(std::string_view campos);
     const std::string& CamposIndice() const { return camposIndice_; }
     std::vector<std::string> NombresIndices() const; // tags the open table knows
+    // The tag whose first field is `campo` ("" when the open table has none).
+    std::string TagDeCampo(std::string_view campo) const;
+    // The first field of the current order ("" in physical order).
+    std::string PrimerCampoOrden() const;
 
     // Exact match on the leading fields of the current index (trailing blanks
     // of texts ignored); false leaves the cursor where it was.

@@ -393,15 +393,6 @@ int SalvarArchivoDatos(const std::string& ruta, TipoEscritura tipo)
 
 namespace {
 
-// Everything a current-format file holds, decoded and checked before the
-// model is touched.
-struct Carga : DatosLeidos
-{
-    char letra = 'K';
-    int ancho = 0;                                               // W of the matrices
-    std::vector<std::array<std::array<char, 5>, 3>> abrevTextos; // letter 'H': teacher, group, room
-};
-
 bool EsRef(int32_t v, int cap)
 {
     return (v >= 0 && v < cap) || v == VACIO || v == INDETERMINADO;
@@ -514,7 +505,7 @@ void InformaFallo(const Error& e)
 
 } // namespace datos_detalle
 
-namespace {
+namespace datos_detalle {
 
 Error DecodificaActual(std::string_view datos, Carga& c)
 {
@@ -704,6 +695,10 @@ Error DecodificaActual(std::string_view datos, Carga& c)
     return e;
 }
 
+} // namespace datos_detalle
+
+namespace {
+
 // Writes session k into the grids of its group, teacher and room over the
 // cells it covers inside the week.
 void OcupaSesion(int k)
@@ -805,10 +800,6 @@ int LeerArchivoDatos(const std::string& ruta, const std::string& rutaDatos)
 
 namespace datos_detalle {
 
-namespace {
-
-// Entities read into the model's array `arr`, each slot keeping its own
-// occupancy grid.
 void CopiaEntidades(const std::vector<TEntidad>& leidas, TEntidad* arr)
 {
     for (size_t i = 0; i < leidas.size(); ++i) {
@@ -831,6 +822,8 @@ void ListaDepartamentos()
     }
     ServArchivo().ListaDepartamentos(v);
 }
+
+namespace {
 
 // The companion comment file <folder>/<name>.QOM of `rutaDatos`, read into the
 // comment records from record 0 when it exists (lookups against the model's

@@ -14,6 +14,7 @@
 #include "model/Modelo.h"
 #include "shell/ImagenRegistros.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -142,6 +143,23 @@ struct DatosLeidos
     std::vector<TTextoLibre> textos;
     std::vector<TComentario> comentarios;
 };
+
+// Everything a file of the current header (format letter 'H' or later)
+// holds, decoded and checked before the model is touched.
+struct Carga : DatosLeidos
+{
+    char letra = 'K';
+    int ancho = 0;                                               // W of the matrices
+    std::vector<std::array<std::array<char, 5>, 3>> abrevTextos; // letter 'H': teacher, group, room
+};
+// Decodes and checks a whole file image of the current header into `c`.
+Error DecodificaActual(std::string_view datos, Carga& c);
+
+// Entities read into the model's array `arr` from slot 0, each slot keeping
+// its own occupancy grid.
+void CopiaEntidades(const std::vector<TEntidad>& leidas, TEntidad* arr);
+// Distinct teacher departments, for the windows' table.
+void ListaDepartamentos();
 
 // How a format fills what its files name by text rather than by reference.
 struct PasosColocacion

@@ -60,20 +60,6 @@ bool LineaDeSesionReal(int s)
     return p && LineaReal(*p);
 }
 
-int EntidadDeSesion(const TSesion& s, TTipoEntidades tipo)
-{
-    switch (tipo) {
-    case TTipoEntidades::Profes:
-        return ProfDeSesion(s);
-    case TTipoEntidades::Grupos:
-        return GrupoDeSesion(s);
-    case TTipoEntidades::Aulas:
-        return AulaDeSesion(s);
-    default:
-        return VACIO;
-    }
-}
-
 bool EsCorte(int hueco)
 {
     for (int c : {Corte1, Corte2, Corte3, Corte4, Corte5, Corte6})
@@ -100,28 +86,38 @@ struct TDibujoVista::Mitad
     bool Segunda = false;
 };
 
-TDibujoVista::TDibujoVista(const TEstadoVista& estado)
-    : e_(estado), f_(*estado.Formato), arr_(ArrayEntidades(estado.Entidades)),
-      num_(NumEntidades(estado.Entidades))
+TTextosPorCelda TextosLibresPorCelda(TTipoEntidades tipo)
 {
-    textos_.resize(MaxCeldasSemana);
-    if (!TextosLibres || !arr_) return;
+    TTextosPorCelda textos(MaxCeldasSemana);
+    if (!TextosLibres || !ArrayEntidades(tipo)) return textos;
     for (int i = 0; i < MaxTextosLibres; ++i) {
         const TTextoLibre& t = TextosLibres[i];
         if (!IndiceValido(t.Posicion, MaxCeldasSemana)) continue;
-        const int id = e_.Entidades == TTipoEntidades::Profes   ? t.IdProf
-                       : e_.Entidades == TTipoEntidades::Grupos ? t.IdGrupo
-                                                                : t.IdAula;
-        if (id != VACIO) textos_[static_cast<size_t>(t.Posicion)].emplace_back(id, i);
+        const int id = tipo == TTipoEntidades::Profes   ? t.IdProf
+                       : tipo == TTipoEntidades::Grupos ? t.IdGrupo
+                                                        : t.IdAula;
+        if (id != VACIO) textos[static_cast<size_t>(t.Posicion)].emplace_back(id, i);
     }
+    return textos;
+}
+
+int TextoLibreEnCelda(const TTextosPorCelda& textos, int posicion, int entidad)
+{
+    if (!IndiceValido(posicion, static_cast<int>(textos.size()))) return -1;
+    for (const auto& [id, i] : textos[static_cast<size_t>(posicion)])
+        if (id == entidad) return i;
+    return -1;
+}
+
+TDibujoVista::TDibujoVista(const TEstadoVista& estado)
+    : e_(estado), f_(*estado.Formato), arr_(ArrayEntidades(estado.Entidades)),
+      num_(NumEntidades(estado.Entidades)), textos_(TextosLibresPorCelda(estado.Entidades))
+{
 }
 
 int TDibujoVista::TextoLibreEn(int posicion, int entidad) const
 {
-    if (!IndiceValido(posicion, MaxCeldasSemana)) return -1;
-    for (const auto& [id, i] : textos_[static_cast<size_t>(posicion)])
-        if (id == entidad) return i;
-    return -1;
+    return TextoLibreEnCelda(textos_, posicion, entidad);
 }
 
 void TDibujoVista::PreparaFila(int entidad, int dia)
@@ -372,7 +368,7 @@ int TDibujoVista::DibujaSesion(const Mitad& m, const TRect& linea, int numLinea,
         return -2;
     }
     const TSesion* s = ObtenSesion(sesion);
-    if (!s || EntidadDeSesion(*s, e_.Entidades) != m.Entidad) return -1;
+    if (!s || EntidadDeTipo(*s, e_.Entidades) != m.Entidad) return -1;
 
     if (f_.EnColor) {
         auto franja = [&](int ncon, int desde) {

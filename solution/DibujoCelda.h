@@ -3,12 +3,16 @@
 // from the view's state and the model. The grid widget hands the orders to a
 // small painter; tests and the benchmark read them directly.
 #include "model/FormatoCelda.h"
+#include "model/TextoItem.h"
 #include "solution/GeometriaRejilla.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
+
+struct TSesion;
 
 // Colours, 0x00BBGGRR.
 namespace colores {
@@ -46,6 +50,13 @@ struct TOrdenDibujo
     std::string Texto; // Windows-1252
 };
 using TListaDibujo = std::vector<TOrdenDibujo>;
+
+// The free texts of a kind by cell of the week, as (entity, record) in
+// record order: one walk of the records for a whole view or copy.
+using TTextosPorCelda = std::vector<std::vector<std::pair<int, int>>>;
+TTextosPorCelda TextosLibresPorCelda(TTipoEntidades tipo);
+// The record of `entidad`'s free text at a cell of the week; -1 when none.
+int TextoLibreEnCelda(const TTextosPorCelda& textos, int posicion, int entidad);
 
 // Everything a view's drawing depends on besides the model.
 struct TEstadoVista
@@ -87,8 +98,7 @@ class TDibujoVista
     std::array<int, 40> columnaDia_{};
     bool cuadroListo_ = false;
     std::array<char, 280> cuadro_{};
-    // Free texts of the shown kind by cell: (entity, record), in record order.
-    std::vector<std::vector<std::pair<int, int>>> textos_;
+    TTextosPorCelda textos_;
 };
 
 // Lays a grid out for a view: its rows and columns, the data cells' size from

@@ -17,7 +17,12 @@
 #include "printing/informe/VistaPrevia.h"
 #include "printing/ui/FormCambioIdioma.h"
 #include "printing/ui/FormConfImp.h"
+#include "printing/ui/FormSelecClip.h"
+#include "printing/ui/FormSelecImprimir.h"
 #include "shell/ui/AcercaDe.h"
+#include "shell/ui/AsistenteEntrarDatos.h"
+#include "shell/ui/AsistenteFundir.h"
+#include "shell/ui/AsistenteGenerar.h"
 #include "shell/ui/ComandosSolucion.h"
 #include "shell/ui/EditorIdioma.h"
 #include "shell/ui/FormEstados.h"
@@ -25,6 +30,7 @@
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Traduccion.h"
 #include "solution/ui/FormBuscarSesion.h"
+#include "solution/ui/FormInforme.h"
 #include "solution/ui/FormSelecAula.h"
 #include "solution/VistaSoluc.h"
 #include "solution/ui/FormConfCelda.h"
@@ -281,6 +287,21 @@ std::vector<Entrada> TextosDeVentanas(std::set<std::string>* componentes)
                 Recoge(&f, r, componentes);
             }
             {
+                // Every step, so each step's text is looked up once.
+                TFormAsistenteEntrarDatos f(&w);
+                Recoge(&f, r, componentes);
+                for (int paso = 2; paso <= 9; ++paso)
+                    f.BSiguienteClick();
+            }
+            {
+                TFormAsistenteGenerar f(&w);
+                Recoge(&f, r, componentes);
+            }
+            {
+                TFormAsistenteFundirHorarios f(&w);
+                Recoge(&f, r, componentes);
+            }
+            {
                 TFormRespaldo f(&w);
                 Recoge(&f, r, componentes);
             }
@@ -321,11 +342,23 @@ std::vector<Entrada> TextosDeVentanas(std::set<std::string>* componentes)
                 Recoge(&f, r, componentes);
             }
             {
+                TFormInforme f(&w);
+                Recoge(&f, r, componentes);
+            }
+            {
                 TFormConfImp f(&w);
                 Recoge(&f, r, componentes);
             }
             {
                 TFormCambioIdioma f(&w);
+                Recoge(&f, r, componentes);
+            }
+            {
+                TFormSelecClip f(QString(), &w); // the caption without a page's suffix
+                Recoge(&f, r, componentes);
+            }
+            {
+                TFormSelecImprimir f(1, FormatosCelda[FormatoProfe], &w);
                 Recoge(&f, r, componentes);
             }
             {

@@ -4,6 +4,7 @@
 
 #include "model/Estado.h"
 #include "shell/ui/MainForm.h"
+#include "printing/ui/FormSelecClip.h"
 #include "shell/ui/Traduccion.h"
 #include "solution/ui/MarcoSoluc.h"
 
@@ -20,6 +21,9 @@ ServiciosMarcoSoluc ServiciosSolucionDe(TMainForm& w)
         MarcoDatos->setFocus();
         LlamaMarco(MarcoDatos, "PageControlEnter");
         return true;
+    };
+    s.SeleccionClip = [](QWidget* dueno, const QString& pagina, bool vistaEntera, TOpcionesClip& o) {
+        return SeleccionaClip(dueno, pagina, vistaEntera, o);
     };
     s.Cerrado = [&w](int slot) {
         if (slot >= 0 && slot < 10) w.SlotSolucAbierto[slot] = 0;

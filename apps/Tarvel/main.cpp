@@ -1,4 +1,5 @@
 // Entry point of Tarvel: the application, its data module and its main window.
+#include "apps/Tarvel/EdicionSesiones.h"
 #include "apps/Tarvel/VentanasSolucion.h"
 #include "dataentry/Modulo.h"
 #include "dataentry/ui/MarcoDatos.h"
@@ -9,6 +10,7 @@
 #include "printing/ui/Impresion.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Traduccion.h"
+#include "solution/ui/MarcoSoluc.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -31,6 +33,22 @@ int main(int argc, char** argv)
         if (marco) TraduceFormulario(marco);
         return marco;
     };
+    // What the frame asks of the other windows: the solution window's own
+    // tables follow the frame's sort buttons; windows are translated alike.
+    ServiciosDelMarco().Traduce = TraduceFormulario;
+    ServiciosDelMarco().OrdenaSolucion = [](char tipo, const std::string& indice) {
+        if (auto* s = qobject_cast<TMarcoSoluc*>(MarcoSoluc.data()))
+            s->OrdenaTabla(tipo == 'P'   ? TTipoEntidades::Profes
+                           : tipo == 'G' ? TTipoEntidades::Grupos
+                                         : TTipoEntidades::Aulas,
+                           indice);
+    };
+    ServiciosDelMarco().ActualizaTitulo = [] {
+        if (MainForm) MainForm->ActualizarTitulo();
+    };
+    ServiciosDelMarco().SincronizaSolucion = [] {
+        if (MainForm) MainForm->SincronizarDatosSoluc();
+    };
     Fabricas().Imprime = ImprimeEleccion;
     Fabricas().CambioTextosImpresion = CambioTextosImpHorarios;
     VentanasImpresion().Traduce = TraduceFormulario;
@@ -41,6 +59,7 @@ int main(int argc, char** argv)
         // closes tables through it.
         TDataMod dataMod;
         InstalaVentanasSolucion();
+        InstalaEdicionSesiones();
         TMainForm ventana;
         // Without a window manager (a bare X server) "maximised" means
         // nothing: start with the screen's size so the window still fills it.

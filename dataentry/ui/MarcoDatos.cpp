@@ -5,21 +5,34 @@
 #include "dataentry/Modulo.h"
 #include "dataentry/Renumera.h"
 #include "dataentry/Transferencia.h"
+#include "dataentry/ui/ControlesDatos.h"
+#include "dataentry/ui/RejillasMarco.h"
 #include "model/Claves.h"
+#include "model/Conexiones.h"
 #include "model/Estado.h"
+#include "model/Idioma.h"
 #include "model/Modelo.h"
 #include "model/ServiciosDatos.h"
-#include "platform/qt/ModeloTabla.h"
+#include "model/Texto.h"
+#include "platform/Mensajes.h"
 #include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -27,57 +40,15 @@
 
 using plat::ColumnaRejilla;
 
+ServiciosMarcoDatos& ServiciosDelMarco()
+{
+    static ServiciosMarcoDatos s;
+    return s;
+}
+
 namespace {
 
 constexpr int LongitudComentario = 1190;
-
-// The subject-line columns shared by the subject-line page (its own titles)
-// and the entity pages' grids of their lines.
-std::vector<ColumnaRejilla> ColumnasAsig(bool deEntidad)
-{
-    if (!deEntidad)
-        return {{"N", 4, "N"},
-                {"ASIG", 6, "Asig."},
-                {"GRUP", 6, "Grupo"},
-                {"PROF", 6, "Prof."},
-                {"AULA", 6, "Aula"},
-                {"ACTIV", 4, "Activ."},
-                {"EDIFICIO", 1, "Edif"},
-                {"NALUM", 4, "N\xBA~Alum"},
-                {"NHORAS", 3, "N\xBA~Hor"},
-                {"SESI", 8, "Sesiones"},
-                {"TIPO", 4, "Tipo~Hora"},
-                {"NCON", 4, "N\xBA~Con"},
-                {"SESICON", 8, "Sesiones~Con"},
-                {"NCONFLEX", 3, "N\xBA~CFlex"},
-                {"NIVELCON", 4, "Nivel~CFlex"}};
-    return {{"N", 3, "N\xBA"},
-            {"ASIG", 6, "Asig"},
-            {"GRUP", 6, "Grupo"},
-            {"PROF", 6, "Prof."},
-            {"AULA", 6, "Aula"},
-            {"ACTIV", 6, "Activ."},
-            {"EDIFICIO", 1, "Edif"},
-            {"NALUM", 4, "N\xBA~Alum"},
-            {"NHORAS", 4, "N\xBA~Hor"},
-            {"SESI", 8, "Sesiones"},
-            {"TIPO", 4, "Tip"},
-            {"NCON", 3, "N\xBA~Conex"},
-            {"SESICON", 8, "Sesiones~Conexi\xF3n"},
-            {"NCONFLEX", 3, "N\xBA~CFlex"},
-            {"NIVELCON", 4, "Nivel~CFlex"}};
-}
-
-std::vector<ColumnaRejilla> ColumnasAsigDeProf()
-{
-    std::vector<ColumnaRejilla> c{
-        {"N", 3, "N\xBA"}, {"ASIG", 7, "Asig"}, {"NIVEL", 7, "Nivel"}, {"CURSO", 5, "Cur"}};
-    for (int j = 1; j <= 10; ++j) {
-        c.push_back({"PR" + std::to_string(j), 6, std::to_string(j) + "~Prof"});
-        c.push_back({"NGR" + std::to_string(j), 3, "~NGr"});
-    }
-    return c;
-}
 
 // The hourglass for the length of a scope.
 class Espera
@@ -103,6 +74,13 @@ void MarcaDatosModificados(bool cambiosAntes)
     }
 }
 
+// The five subject-line grids.
+constexpr const char* RejillasLineas[] = {"DBGridAsig", "DBGridAsigProf", "DBGridAsigGrup", "DBGridAsigAula",
+                                          "DBGridConex"};
+// The seven data grids.
+constexpr const char* RejillasDatos[] = {"DBGridNomAsg", "DBGridAsigProf", "DBGridAsigGrup", "DBGridAsigAula",
+                                         "DBGridAsig",   "DBGridAsigDeProf", "DBGridConex"};
+
 } // namespace
 
 TMarcoDatos::TMarcoDatos(TDataMod& modulo, int modo, QWidget* padre) : QWidget(padre), m_(modulo)
@@ -119,12 +97,19 @@ TMarcoDatos::TMarcoDatos(TDataMod& modulo, int modo, QWidget* padre) : QWidget(p
     split_->addWidget(paginas_);
     m_.FijaMarco(this);
     FormCreate(modo);
+    traducido_ = false;
 }
 
 TMarcoDatos::~TMarcoDatos()
 {
-    // The grids go before the models they show.
+    qApp->removeEventFilter(this);
+    m_.TablaNomAsg.Desuscribe(suscripcionNomAsg_);
+    for (auto& [t, id] : suscripciones_)
+        t->Desuscribe(id);
+    // The controls go before the models and tables they show.
     rejillas_.clear();
+    edits_.clear();
+    navegadores_.clear();
     delete split_;
     split_ = nullptr;
     if (&m_.Marco() == this) m_.FijaMarco(nullptr);
@@ -133,112 +118,37 @@ TMarcoDatos::~TMarcoDatos()
 plat::RejillaTabla* TMarcoDatos::CreaRejilla(QWidget* pagina, const char* nombre, plat::Tabla& tabla,
                                              std::vector<ColumnaRejilla> columnas)
 {
-    auto modelo = std::make_unique<plat::ModeloTabla>(tabla, std::move(columnas));
+    auto modelo = std::make_unique<ModeloMarco>(*this, tabla, std::move(columnas));
     auto* r = new plat::RejillaTabla(pagina);
     r->setObjectName(QString::fromLatin1(nombre));
     r->FijaModelo(modelo.get());
+    modelo->FijaRejilla(r);
+    modelo->FijaLineas(&tabla == &m_.TablaAsig || &tabla == &m_.TablaAsigEstruct);
+    modelo->Orden = [this]() -> std::string {
+        const std::string* o = OrdenPagina();
+        return o ? *o : std::string();
+    };
     r->AjustaAnchos();
+    // A row written by hand changes the data set; the frame's own writes
+    // (numbering, copies) run without events.
+    const bool yaOida = std::any_of(modelos_.begin(), modelos_.end(),
+                                    [&tabla](const auto& x) { return &x->TablaBase() == &tabla; });
+    if (!yaOida && &tabla != &m_.TablaErrores)
+        suscripciones_.emplace_back(&tabla, tabla.Suscribe([this](plat::Tabla& t, plat::Campo* c) {
+            if (c && !m_.SinEventos && !m_.Comprobando && EventosActivos &&
+                t.Estado() != plat::EstadoTabla::Navegando && t.Modificado()) {
+                DatosModificados = 1;
+                TablasModificadas = 1;
+            }
+        }));
+    // Leaving a new line's cell gives it a subject to be chosen ("-"), and
+    // the subject-line grid tells the new-record rule where it stands.
+    connect(r->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this, r](const QModelIndex&, const QModelIndex&) { CeldaCambiada(r); });
     modelos_.push_back(std::move(modelo));
     rejillas_[nombre] = r;
     if (pagina->layout()) pagina->layout()->addWidget(r);
     return r;
-}
-
-void TMarcoDatos::CreaPaginas()
-{
-    auto pagina = [&](const char* nombre, const char* titulo, PaginaMarco p) {
-        auto* w = new QWidget(paginas_);
-        w->setObjectName(QString::fromLatin1(nombre));
-        auto* l = new QVBoxLayout(w);
-        l->setContentsMargins(2, 2, 2, 2);
-        paginas_->addTab(w, plat::AQString(titulo));
-        paginasPorIndice_.emplace_back(w, p);
-        return w;
-    };
-    CreaRejilla(pagina("TabNomAsg", "Nombres de asig", PaginaMarco::NomAsg), "DBGridNomAsg", m_.TablaNomAsg,
-                {{"N", 4, "N\xBA"},
-                 {"ABREV", 5, "Abrev."},
-                 {"ABREV8", 8, "Abrev. larga"},
-                 {"NOMBRE", 39, "Nombre"},
-                 {"POND", 5, "Pond."},
-                 {"ACTIV", 5, "Activ."}});
-
-    // The entity pages: the entities in a grid above the subject lines.
-    QWidget* p = pagina("TabProfes", "Profes.", PaginaMarco::Profes);
-    CreaRejilla(p, "DBGridProf", m_.TablaProf,
-                {{"N", 4, "N\xBA"},
-                 {"ABREV", 6, "Abrev."},
-                 {"NOMBRE", 30, "Nombre"},
-                 {"MAXHDIA", 4,
-                  "M\xE1x.~h/d\xED"
-                  "a"},
-                 {"MINHDIA", 4,
-                  "M\xEDn.~h/d\xED"
-                  "a"},
-                 {"DEPART", 10, "Depart."}});
-    CreaRejilla(p, "DBGridAsigProf", m_.TablaAsigEstruct, ColumnasAsig(true));
-    p = pagina("TabGrupos", "Grupos", PaginaMarco::Grupos);
-    CreaRejilla(p, "DBGridGrup", m_.TablaGrup,
-                {{"N", 4, "N\xBA"},
-                 {"ABREV", 6, "Abrev."},
-                 {"TURNO", 5, "Turno"},
-                 {"NIVEL", 7, "Nivel"},
-                 {"CURSO", 5, "Curso"},
-                 {"GRUPO", 5, "Grupo"},
-                 {"MAXALUM", 5, "M\xE1x.~alum."}});
-    CreaRejilla(p, "DBGridAsigGrup", m_.TablaAsigEstruct, ColumnasAsig(true));
-    p = pagina("TabAulas", "Aulas", PaginaMarco::Aulas);
-    CreaRejilla(p, "DBGridAula", m_.TablaAula,
-                {{"N", 4, "N\xBA"},
-                 {"ABREV", 6, "Abrev."},
-                 {"NOMBRE", 30, "Nombre"},
-                 {"MAXALUM", 5, "M\xE1x.~alum."},
-                 {"EDIFICIO", 5, "Edificio"}});
-    CreaRejilla(p, "DBGridAsigAula", m_.TablaAsigEstruct, ColumnasAsig(true));
-    pagina("TabPGA", "Pr/Gr/As", PaginaMarco::PrGrAs);
-    CreaRejilla(pagina("TabAsig", "Asignaturas", PaginaMarco::Asig), "DBGridAsig", m_.TablaAsig,
-                ColumnasAsig(false));
-    CreaRejilla(pagina("TabAsigProf", "Asig. de prof.", PaginaMarco::AsigProf), "DBGridAsigDeProf",
-                m_.TablaAsigProf, ColumnasAsigDeProf());
-    p = pagina("TabConex", "Conex.", PaginaMarco::Conex);
-    CreaRejilla(p, "DBGridConex", m_.TablaAsigEstruct, ColumnasAsig(true));
-    pagina("TabResPref", "Resumen de pref.", PaginaMarco::ResumenPref);
-    p = pagina("TabComent", "Coment.", PaginaMarco::Comentarios);
-    memo_ = new QPlainTextEdit(p);
-    memo_->setObjectName(QStringLiteral("MemoComent"));
-    p->layout()->addWidget(memo_);
-    if (ComentarioDatos) memo_->setPlainText(plat::AQString(ComentarioDatos));
-    connect(memo_, &QPlainTextEdit::textChanged, this, [this] {
-        // The data comment has room for so many characters: the rest is cut.
-        const QString t = memo_->toPlainText();
-        if (t.size() > LongitudComentario) {
-            QSignalBlocker b(memo_);
-            memo_->setPlainText(t.left(LongitudComentario));
-            memo_->moveCursor(QTextCursor::End);
-        }
-    });
-
-    // The error list under the pages.
-    auto* marcoErrores = new QWidget(split_);
-    auto* l = new QVBoxLayout(marcoErrores);
-    l->setContentsMargins(0, 0, 0, 0);
-    errores_ = CreaRejilla(marcoErrores, "gridErrores", m_.TablaErrores, {{"TEXTO", 122, "TEXTO"}});
-    errores_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(errores_, &QAbstractItemView::doubleClicked, this, [this] { SaltaError(); });
-    split_->addWidget(marcoErrores);
-    split_->setStretchFactor(0, 4);
-    split_->setStretchFactor(1, 1);
-    connect(paginas_, &QTabWidget::currentChanged, this, &TMarcoDatos::CambioPagina);
-    qApp->installEventFilter(this);
-    for (const char* g : {"DBGridNomAsg", "DBGridAsigProf", "DBGridAsigGrup", "DBGridAsigAula", "DBGridAsig",
-                          "DBGridAsigDeProf", "DBGridConex"}) {
-        plat::RejillaTabla* r = Rejilla(g);
-        connect(r->horizontalHeader(), &QHeaderView::sectionClicked, this,
-                [this, r](int columna) { ClickTitulo(r, columna); });
-    }
-    for (const char* g : {"DBGridProf", "DBGridGrup", "DBGridAula"})
-        connect(Rejilla(g)->Modelo(), &plat::ModeloTabla::filaActualCambiada, this,
-                [this](int) { MuestraLineasDeEntidad(); });
 }
 
 void TMarcoDatos::FormCreate(int modo)
@@ -249,11 +159,14 @@ void TMarcoDatos::FormCreate(int modo)
     tablaActual_ = nullptr;
     {
         Espera espera;
-        ServDatos().TextoEstado(" - Trabajando . . .");
+        ServDatos().TextoEstado(TraduceTexto("STrabajando", " - Trabajando . . ."));
         for (plat::Tabla* t : {&m_.TablaAsigProf, &m_.TablaConex, &m_.TablaDepart})
             if (!t->Activa()) t->Abre();
+        // The subject lines start unfiltered.
+        if (m_.TablaAsig.Activa()) m_.TablaAsig.FijaFiltrada(false);
         TablasModificadas = 1;
         EstructuraModificada = 1;
+        CambiosPendientes = 1;
         if (modo == 0) {
             EscribeNomAsig(m_);
             EscribeProfes(m_);
@@ -279,11 +192,12 @@ void TMarcoDatos::FormCreate(int modo)
             LeeAsig(m_);
             AsignaClaves();
         }
-        // Every page's table is open for its grid.
-        for (plat::Tabla* t : {&m_.TablaNomAsg, &m_.TablaProf, &m_.TablaGrup, &m_.TablaAula, &m_.TablaAsig,
-                               &m_.TablaAsigEstruct, &m_.TablaAsigProf, &m_.TablaErrores})
+        // Every page's table and every lookup's list is open.
+        for (plat::Tabla* t : {&m_.TablaNomAsg, &m_.TablaNomAsgList, &m_.TablaProf, &m_.TablaProfList,
+                               &m_.TablaGrup, &m_.TablaGrupList, &m_.TablaAula, &m_.TablaAulaList,
+                               &m_.TablaAsig, &m_.TablaAsigEstruct, &m_.TablaAsigProf, &m_.TablaErrores})
             if (!t->Activa()) t->Abre();
-        ServDatos().VaciarErrores();
+        ::VaciarErrores();
         ServDatos().AjustarPanelSol();
         ServDatos().TextoEstado("");
     }
@@ -291,7 +205,11 @@ void TMarcoDatos::FormCreate(int modo)
     paginas_->setCurrentIndex(0);
     paginaAnterior_ = 0;
     tablaActual_ = &m_.TablaNomAsg;
+    rejillaActual_ = Rejilla("DBGridNomAsg");
+    tablaMaestra_ = nullptr;
     EventosActivos = 1;
+    TabNomAsgShow();
+    RecargaModelos();
     TraduceTextos();
 }
 
@@ -318,33 +236,15 @@ plat::RejillaTabla* TMarcoDatos::Rejilla(const char* nombre) const
     return it == rejillas_.end() ? nullptr : it->second;
 }
 
-void TMarcoDatos::MuestraLineasDeEntidad()
+std::string TMarcoDatos::TextoLFlex() const
 {
-    const PaginaMarco p = PaginaActiva();
-    plat::Tabla* maestra = p == PaginaMarco::Profes   ? &m_.TablaProf
-                           : p == PaginaMarco::Grupos ? &m_.TablaGrup
-                           : p == PaginaMarco::Aulas  ? &m_.TablaAula
-                                                      : nullptr;
-    plat::Tabla& lineas = m_.TablaAsigEstruct;
-    if (!maestra || !lineas.Activa()) return;
-    const std::string campo = p == PaginaMarco::Profes ? "PROF" : p == PaginaMarco::Grupos ? "GRUP" : "AULA";
-    const std::string& indice = p == PaginaMarco::Profes   ? IndiceProf
-                                : p == PaginaMarco::Grupos ? IndiceGrup
-                                                           : IndiceAula;
-    std::string abrev;
-    if (maestra->Activa() && maestra->NumRegistros() > 0 && !maestra->Eof())
-        abrev = maestra->CampoPorNombre("ABREV").ComoTexto();
-    if (lineas.Estado() != plat::EstadoTabla::Navegando) lineas.Publica();
-    try {
-        lineas.FijaIndice(indice);
-    } catch (const plat::ErrorTabla&) {
-    }
-    // No entity, no lines: an empty abbreviation matches none.
-    lineas.FijaFiltro(plat::Filtro(campo, abrev.empty() ? std::string("\x01") : abrev));
-    lineas.FijaFiltrada(true);
-    lineas.Primero();
+    return lflex_ ? plat::DeQString(lflex_->text()) : std::string();
+}
+
+void TMarcoDatos::RecargaModelos(const plat::Tabla* t)
+{
     for (auto& modelo : modelos_)
-        if (&modelo->TablaBase() == &lineas) modelo->Recarga();
+        if (!t || &modelo->TablaBase() == t) modelo->Recarga();
 }
 
 std::string* TMarcoDatos::OrdenPagina()
@@ -369,6 +269,291 @@ std::string* TMarcoDatos::OrdenPagina()
     }
 }
 
+// ---- commands ----
+
+void TMarcoDatos::ActivaComandos(std::initializer_list<const char*> nombres, bool activos)
+{
+    // The frame's items and, when it is docked, the main window's commands of
+    // the same names.
+    QWidget* ventana = window();
+    for (const char* n : nombres) {
+        const QString nombre = QString::fromLatin1(n);
+        for (QAction* a : ventana->findChildren<QAction*>(nombre))
+            a->setEnabled(activos);
+        for (QToolButton* b : ventana->findChildren<QToolButton*>(nombre))
+            if (!qobject_cast<NavegadorTabla*>(b->parentWidget())) b->setEnabled(activos);
+    }
+}
+
+void TMarcoDatos::DesactivaEdicion()
+{
+    ActivaComandos({"MCortar", "MCopiar", "MPegar", "MBorrar", "MSuprimirLinea", "MRecuperarLinea", "MBuscar",
+                    "SpeedButtonCorta", "SpeedButtonCopia", "SpeedButtonPega", "SpeedButtonFiltro",
+                    "SpeedButtonBusca"},
+                   false);
+}
+
+void TMarcoDatos::ComandosSeleccion(plat::RejillaTabla* r)
+{
+    ActivaComandos({"MCortar", "MCopiar", "MBorrar", "SpeedButtonCorta", "SpeedButtonCopia"},
+                   NumSeleccionadas(r) > 0);
+}
+
+void TMarcoDatos::InsertaLinea()
+{
+    plat::Tabla* t = tablaActual_;
+    if (!t || !t->Activa()) return;
+    if (ImpedirCambiarNombres && t == &m_.TablaNomAsg) return;
+    plat::SinAborto([&] {
+        try {
+            t->Inserta();
+        } catch (const plat::ErrorTabla& e) {
+            if (t->Estado() != plat::EstadoTabla::Navegando) t->Cancela();
+            plat::MuestraMensaje(plat::TipoMensaje::Error, "Error", e.what());
+        }
+    });
+    if (rejillaActual_) rejillaActual_->setFocus();
+}
+
+// ---- multi-selection ----
+
+bool TMarcoDatos::FilaSeleccionada(const plat::RejillaTabla* r, int fila) const
+{
+    auto it = seleccion_.find(const_cast<plat::RejillaTabla*>(r));
+    if (it == seleccion_.end() || it->second.empty() || !r->Modelo()) return false;
+    const int64_t registro = r->Modelo()->TablaBase().RegistroEnFila(fila);
+    if (registro < 0) return false;
+    return std::find(it->second.begin(), it->second.end(), plat::Marcador{registro}) != it->second.end();
+}
+
+int TMarcoDatos::NumSeleccionadas(const plat::RejillaTabla* r) const
+{
+    auto it = seleccion_.find(const_cast<plat::RejillaTabla*>(r));
+    return it == seleccion_.end() ? 0 : static_cast<int>(it->second.size());
+}
+
+void TMarcoDatos::LimpiaSeleccion(plat::RejillaTabla* r)
+{
+    auto it = seleccion_.find(r);
+    if (it == seleccion_.end() || it->second.empty()) return;
+    it->second.clear();
+    r->viewport()->update();
+}
+
+void TMarcoDatos::PulsaFila(plat::RejillaTabla* r, int fila, Qt::KeyboardModifiers teclas)
+{
+    if (!r || !r->Modelo()) return;
+    plat::Tabla& t = r->Modelo()->TablaBase();
+    auto& sel = seleccion_[r];
+    // The entity and connection pages' lines are never selected.
+    if (&t == &m_.TablaAsigEstruct) {
+        sel.clear();
+    } else if (teclas & Qt::ControlModifier) {
+        if (fila >= 0 && r->Modelo()->MueveAFila(fila)) {
+            const plat::Marcador m = t.ObtenMarcador();
+            auto it = std::find(sel.begin(), sel.end(), m);
+            if (it == sel.end())
+                sel.push_back(m);
+            else
+                sel.erase(it);
+        }
+    } else if (teclas & Qt::ShiftModifier) {
+        if (fila >= 0 && !sel.empty() && r->Modelo()->MueveAFila(fila)) {
+            const int n = t("N").ComoEntero();
+            t.DesactivaControles();
+            std::sort(sel.begin(), sel.end(),
+                      [&t](const plat::Marcador& a, const plat::Marcador& b) { return t.ComparaMarcadores(a, b) < 0; });
+            auto selecciona = [&sel, &t] {
+                const plat::Marcador m = t.ObtenMarcador();
+                if (std::find(sel.begin(), sel.end(), m) == sel.end()) sel.push_back(m);
+            };
+            const plat::Marcador primero = sel.front(), ultimo = sel.back();
+            if (t.MarcadorValido(primero)) {
+                t.IrAMarcador(primero);
+                if (n >= t("N").ComoEntero()) {
+                    for (; !t.Eof(); t.Siguiente()) {
+                        selecciona();
+                        if (t("N").ComoEntero() >= n) break;
+                    }
+                } else if (t.MarcadorValido(ultimo)) {
+                    t.IrAMarcador(ultimo);
+                    if (t("N").ComoEntero() >= n)
+                        for (;;) {
+                            selecciona();
+                            if (t("N").ComoEntero() <= n || t.Bof()) break;
+                            t.Anterior();
+                            if (t.Bof()) break;
+                        }
+                }
+            }
+            // Back on the row the user pressed.
+            t.ActivaControles();
+            r->Modelo()->MueveAFila(fila);
+        }
+    } else if (!sel.empty()) {
+        sel.clear();
+    }
+    r->viewport()->update();
+    ComandosSeleccion(r);
+}
+
+// ---- the error pane ----
+
+void TMarcoDatos::AjustaPanelErrores()
+{
+    if (!split_ || split_->count() < 2) return;
+    const int alto = height();
+    QList<int> tamanos = split_->sizes();
+    if (tamanos.size() < 2) return;
+    int pos = tamanos[0];
+    if (HayErrores) {
+        if (pos > alto - 50) pos = std::max(0, alto - 150);
+    } else {
+        pos = alto;
+    }
+    split_->setSizes({pos, std::max(0, alto - pos)});
+    // Nothing to go to: the list cannot be entered.
+    if (errores_ && errores_->Modelo())
+        errores_->setEnabled(HayErrores != 0 && errores_->Modelo()->rowCount() >= 2);
+}
+
+void TMarcoDatos::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    AjustaPanelErrores();
+}
+
+// ---- key and mouse handling of the grids ----
+
+bool TMarcoDatos::eventFilter(QObject* objeto, QEvent* evento)
+{
+    const QEvent::Type tipo = evento->type();
+    if (tipo != QEvent::KeyPress && tipo != QEvent::ShortcutOverride && tipo != QEvent::MouseButtonPress &&
+        tipo != QEvent::KeyRelease && tipo != QEvent::FocusIn && tipo != QEvent::FocusOut)
+        return false;
+    auto* w = qobject_cast<QWidget*>(objeto);
+    if (!w) return false;
+    // The grid the event is for: the grid itself, its viewport or an editor in it.
+    plat::RejillaTabla* r = nullptr;
+    bool enEditor = false;
+    for (const char* g : RejillasDatos) {
+        plat::RejillaTabla* x = Rejilla(g);
+        if (!x) continue;
+        if (w == x || w == x->viewport()) {
+            r = x;
+        } else if (x->isAncestorOf(w)) {
+            r = x;
+            enEditor = true;
+        }
+    }
+    if (!r) return false;
+    const char* nombre = nullptr;
+    for (const auto& [n, x] : rejillas_)
+        if (x == r) nombre = n.c_str();
+    const bool deLineas = std::any_of(std::begin(RejillasLineas), std::end(RejillasLineas),
+                                      [&](const char* g) { return std::strcmp(g, nombre) == 0; });
+
+    if (tipo == QEvent::FocusIn || tipo == QEvent::FocusOut) {
+        if (w != r) return false;
+        EntraSaleRejilla(r, tipo == QEvent::FocusIn);
+        return false;
+    }
+    if (tipo == QEvent::MouseButtonPress) {
+        auto* raton = static_cast<QMouseEvent*>(evento);
+        if (w != r->viewport() || raton->button() != Qt::LeftButton) return false;
+        PulsaFila(r, r->indexAt(raton->position().toPoint()).row(), raton->modifiers());
+        return false;
+    }
+    auto* tecla = static_cast<QKeyEvent*>(evento);
+    if (tipo == QEvent::KeyRelease) {
+        if (!enEditor) ComandosSeleccion(r);
+        return false;
+    }
+    const bool ctrl = tecla->modifiers() & Qt::ControlModifier;
+    const bool insertar = tecla->key() == Qt::Key_Insert && !ctrl;
+    const bool borrar = tecla->key() == Qt::Key_Delete && ctrl;
+    // Ins and Ctrl+Del belong to the grid while it has the focus: they run
+    // the frame's commands.
+    if (tipo == QEvent::ShortcutOverride) {
+        if (!enEditor && (insertar || borrar)) {
+            evento->accept();
+            return true;
+        }
+        return false;
+    }
+    // In the subject-line grids and their editors a typed '"' is the half
+    // sign, which the session texts use for half hours.
+    if (deLineas && tecla->text() == QStringLiteral("\"")) {
+        QKeyEvent medio(QEvent::KeyPress, Qt::Key_onehalf, tecla->modifiers(), QString(QChar(0xBD)));
+        QCoreApplication::sendEvent(objeto, &medio);
+        return true;
+    }
+    if (!enEditor && (insertar || borrar)) {
+        const bool nombres = r == Rejilla("DBGridNomAsg");
+        if (!(nombres && ImpedirCambiarNombres) && popup_) {
+            for (QAction* a : popup_->actions())
+                if (a->objectName() == QLatin1String(insertar ? "MInsertar" : "MBorrar") && a->isEnabled())
+                    a->trigger();
+        }
+        return true;
+    }
+    // Enter moves on to the next cell (not in the connection page's grid).
+    const bool intro = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
+    if (intro && r != Rejilla("DBGridConex")) {
+        auto siguiente = [r] {
+            plat::ModeloTabla* m = r->Modelo();
+            if (!m || m->columnCount() == 0) return;
+            QModelIndex i = r->currentIndex();
+            int fila = std::max(i.row(), 0), col = i.column() + 1;
+            if (col >= m->columnCount()) {
+                col = 0;
+                if (fila + 1 < m->rowCount()) ++fila;
+            }
+            r->setCurrentIndex(m->index(fila, col));
+        };
+        if (enEditor) {
+            // The editor writes its value first.
+            QTimer::singleShot(0, r, siguiente);
+            return false;
+        }
+        siguiente();
+        return true;
+    }
+    return false;
+}
+
+void TMarcoDatos::EntraSaleRejilla(plat::RejillaTabla* r, bool entra)
+{
+    const bool deEntidad = r == Rejilla("DBGridAsigProf") || r == Rejilla("DBGridAsigGrup") ||
+                           r == Rejilla("DBGridAsigAula") || r == Rejilla("DBGridConex");
+    if (r == Rejilla("DBGridAsig")) {
+        if (entra)
+            EstadoFiltro();
+        else
+            ActivaComandos({"MFiltro", "SpeedButtonFiltro"}, false);
+        return;
+    }
+    if (!deEntidad) return;
+    if (entra) {
+        // The lines of the shown teacher, group, room or connection from 1.
+        DesactivaEdicion();
+        const std::string* orden = OrdenPagina();
+        if (tablaActual_ == &m_.TablaAsigEstruct && orden) {
+            filtrando_ = true;
+            Renumera(m_, m_.TablaAsigEstruct, *orden);
+            filtrando_ = false;
+        }
+        ActivaComandos({"MSuprimirLinea"}, true);
+    } else {
+        if (rejillaActual_) LimpiaSeleccion(rejillaActual_);
+        ActivaComandos({"MPegar", "MCortar", "MCopiar", "SpeedButtonPega", "SpeedButtonCorta", "SpeedButtonCopia",
+                        "MRecuperarLinea"},
+                       false);
+    }
+}
+
+// ---- title click ----
+
 void TMarcoDatos::ClickTitulo(plat::RejillaTabla* r, int columna)
 {
     plat::ModeloTabla* modelo = r ? r->Modelo() : nullptr;
@@ -380,12 +565,16 @@ void TMarcoDatos::ClickTitulo(plat::RejillaTabla* r, int columna)
     plat::Tabla& t = modelo->TablaBase();
     const bool lineas = &t == &m_.TablaAsig || &t == &m_.TablaAsigEstruct;
     if (lineas) {
+        const int edificio = modelo->ColumnaDeCampo("EDIFICIO");
+        if (edificio >= 0 && modelo->FilaActual() >= 0)
+            r->setCurrentIndex(modelo->index(modelo->FilaActual(), edificio));
         // Teachers, groups and rooms order by abbreviation, then by number,
         // then by abbreviation again; the title says which.
-        static const char* const porNumero[][3] = {
-            {"PROF", "PROFN", "Prof."}, {"GRUP", "GRUPN", "Grupo"}, {"AULA", "AULAN", "Aula"}};
-        for (const auto& [abr, num, titulo] : porNumero) {
-            std::string texto = titulo;
+        static const char* const porNumero[][4] = {{"PROF", "PROFN", "SProf", "Prof."},
+                                                   {"GRUP", "GRUPN", "SGrupo", "Grupo"},
+                                                   {"AULA", "AULAN", "SAula", "Aula"}};
+        for (const auto& [abr, num, clave, defecto] : porNumero) {
+            std::string texto = TraduceTexto(clave, defecto);
             if (campo == abr) {
                 if (*orden == abr) {
                     campo = num;
@@ -398,14 +587,29 @@ void TMarcoDatos::ClickTitulo(plat::RejillaTabla* r, int columna)
         }
         r->AjustaAnchos();
     }
+    // The row the user was on stays current (the lines of one entity start
+    // again from the first).
+    plat::Marcador fila;
+    if (t.Activa() && t.NumRegistros() > 0 && !t.Eof()) fila = t.ObtenMarcador();
     Renumera(m_, t, campo);
     *orden = campo;
-    ServDatos().VaciarErrores();
+    ::VaciarErrores();
     ServDatos().AjustarPanelSol();
     // The model follows the new numbering and is checked again.
-    if (lineas) {
+    if (&t == &m_.TablaAsig) {
         LeeAsig(m_);
         CompruebaAsigDatos(&m_);
+    } else if (&t == &m_.TablaAsigEstruct) {
+        // Only the shown lines are read; the others stay as they were.
+        const int lineas0 = NumLineasAsig;
+        for (int i = 0, n = t.FilasVisibles(); i < n; ++i) {
+            if (!t.IrAFilaVisible(i)) continue;
+            const int id = t("ID").ComoEntero();
+            if (id >= 0 && id < MaxLineasAsig) LeeRegistroAsig(t, id);
+        }
+        NumLineasAsig = std::max(NumLineasAsig, lineas0);
+        CompruebaAsigDatos(&m_);
+        t.Primero();
     } else if (&t == &m_.TablaNomAsg) {
         LeeNomAsig(m_);
         CompruebaNomAsigDatos(&m_);
@@ -413,31 +617,79 @@ void TMarcoDatos::ClickTitulo(plat::RejillaTabla* r, int columna)
         LeeAsigProf(m_);
         CompruebaAsigProfDatos(&m_);
     }
-    for (auto& m : modelos_)
-        m->Recarga();
+    if (&t != &m_.TablaAsigEstruct && !fila.Vacio() && t.MarcadorValido(fila)) t.IrAMarcador(fila);
+    RecargaModelos();
+    r->horizontalHeader()->viewport()->update();
     SistemaReorganizado = 0;
     ServDatos().AjustarPanelSol();
+    AjustaPanelErrores();
 }
 
-bool TMarcoDatos::eventFilter(QObject* objeto, QEvent* evento)
+void TMarcoDatos::CeldaCambiada(plat::RejillaTabla* r)
 {
-    // In the subject-line grids and their editors a typed '"' is the half
-    // sign, which the session texts use for half hours.
-    if (evento->type() != QEvent::KeyPress) return false;
-    auto* tecla = static_cast<QKeyEvent*>(evento);
-    if (tecla->text() != QStringLiteral("\"")) return false;
-    auto* w = qobject_cast<QWidget*>(objeto);
-    bool enRejillaLineas = false;
-    for (const char* g :
-         {"DBGridAsigProf", "DBGridAsigGrup", "DBGridAsigAula", "DBGridAsig", "DBGridConex"}) {
-        plat::RejillaTabla* r = Rejilla(g);
-        if (r && w && (w == r || r->isAncestorOf(w))) enRejillaLineas = true;
-    }
-    if (!enRejillaLineas) return false;
-    QKeyEvent medio(QEvent::KeyPress, Qt::Key_onehalf, tecla->modifiers(), QString(QChar(0xBD)));
-    QCoreApplication::sendEvent(objeto, &medio);
-    return true;
+    plat::Tabla* t = tablaActual_;
+    if (!t || !r->Modelo() || &r->Modelo()->TablaBase() != t || !t->Activa() || t->NumRegistros() == 0 ||
+        m_.SinEventos)
+        return;
+    if (t != &m_.TablaAsig && t != &m_.TablaAsigEstruct && t != &m_.TablaAsigProf) return;
+    if (t == &m_.TablaAsig) RefrescaPanelPref();
+    if ((*t)("ASIG").ComoTexto() == ".") EscribeCampoActual(*t, "ASIG", "-");
+    if (t == &m_.TablaAsig) m_.NNuevo = (*t)("N").ComoEntero();
 }
+
+// ---- lookups, activity guard, entity edits ----
+
+void TMarcoDatos::SalidaBusqueda(const std::string& campo)
+{
+    plat::Tabla* t = tablaActual_;
+    if (!t || (t != &m_.TablaAsig && t != &m_.TablaAsigEstruct) || !t->Activa() || t->NumRegistros() == 0) return;
+    TEntidad* e = campo == "GRUP" ? Grupos : campo == "PROF" ? Profes : Aulas;
+    int* num = campo == "GRUP" ? &NumGrupos : campo == "PROF" ? &NumProfes : &NumAulas;
+    if (!e) return;
+    TDataMod::SinEventosAmbito sinEventos(m_);
+    const std::string abrev = (*t)(campo).ComoTexto();
+    int* anterior = NumEntidadesBusqueda;
+    NumEntidadesBusqueda = num;
+    const int k = BuscaEntidad(e, abrev.c_str(), -1);
+    NumEntidadesBusqueda = anterior;
+    const int n = k >= INDETERMINADO || k < 0 ? VACIO : e[k].N;
+    EscribeCampoActual(*t, campo + "N", std::to_string(n));
+}
+
+void TMarcoDatos::CambioNomAsg(plat::Campo* campo)
+{
+    plat::Tabla& t = m_.TablaNomAsg;
+    if (!campo || guardaActividad_ || m_.SinEventos || !EventosActivos || campo->Nombre() != "ACTIV" ||
+        t.Estado() == plat::EstadoTabla::Navegando || campo->ComoEntero() != 0)
+        return;
+    const int id = t("ID").ComoEntero();
+    bool usada = false;
+    for (int i = 0; i < NumLineasAsig && !usada; ++i)
+        usada = LineasAsig[i].ASIG[0] && LineasAsig[i].IdActiv == id;
+    if (!usada) return;
+    guardaActividad_ = true;
+    campo->FijaEntero(1);
+    guardaActividad_ = false;
+    plat::MuestraMensaje(plat::TipoMensaje::Advertencia, TituloAtencion,
+                         TraduceTexto("SActivUsada", "Actividad usada, no se puede desactivar"));
+}
+
+void TMarcoDatos::EntidadPublicada(char tipo)
+{
+    plat::Tabla& t = tipo == 'P' ? m_.TablaProf : tipo == 'G' ? m_.TablaGrup : m_.TablaAula;
+    if (!t.Activa() || t.NumRegistros() == 0) return;
+    // The model follows the edited row at once.
+    const int id = t("ID").ComoEntero();
+    if (tipo == 'P')
+        LeeRegistroProf(m_, id);
+    else if (tipo == 'G')
+        LeeRegistroGrupo(m_, id);
+    else
+        LeeRegistroAula(m_, id);
+    RecargaModelos(&t);
+}
+
+// ---- the error jump ----
 
 void TMarcoDatos::SaltaError()
 {
@@ -446,57 +698,69 @@ void TMarcoDatos::SaltaError()
     const std::string tabla = e("TABLA").ComoTexto();
     const int linea = e("LINEA").ComoEntero();
     const int item = e("ITEM").ComoEntero();
-    // Where each table's errors are fixed: the page, its grid and the column
-    // the error's item names.
+    // Where each table's errors are fixed: the page, its table and grid, and
+    // the column the error's item names.
     struct Destino
     {
         const char* tabla;
         PaginaMarco pagina;
+        plat::Tabla TDataMod::*t;
         const char* rejilla;
         std::map<int, const char*> campos;
         const char* campoFinal;
     };
     static const Destino destinos[] = {
-        {"NOMASG", PaginaMarco::NomAsg, "DBGridNomAsg", {{0, "ABREV"}, {2, "POND"}}, nullptr},
-        {"ASIG", PaginaMarco::Asig, "DBGridAsig", {}, "EDIFICIO"},
+        {"NOMASG", PaginaMarco::NomAsg, &TDataMod::TablaNomAsg, "DBGridNomAsg", {{0, "ABREV"}, {2, "POND"}}, nullptr},
+        {"ASIG", PaginaMarco::Asig, &TDataMod::TablaAsig, "DBGridAsig", {}, "EDIFICIO"},
         {"ASIGPROF",
          PaginaMarco::AsigProf,
+         &TDataMod::TablaAsigProf,
          "DBGridAsigDeProf",
          {{0, "ASIG"}, {1, "NIVEL"}, {2, "CURSO"}},
          nullptr},
-        {"GRUPOS", PaginaMarco::Grupos, "DBGridGrup", {}, nullptr},
-        {"PROFES", PaginaMarco::Profes, "DBGridProf", {}, nullptr},
-        {"AULAS", PaginaMarco::Aulas, "DBGridAula", {}, nullptr},
+        {"GRUPOS", PaginaMarco::Grupos, &TDataMod::TablaGrup, nullptr, {}, nullptr},
+        {"PROFES", PaginaMarco::Profes, &TDataMod::TablaProf, nullptr, {}, nullptr},
+        {"AULAS", PaginaMarco::Aulas, &TDataMod::TablaAula, nullptr, {}, nullptr},
     };
     const Destino* d = nullptr;
     for (const Destino& x : destinos)
         if (tabla == x.tabla) d = &x;
-    if (!d) return;
+    if (!d) {
+        MuestraPanelPref();
+        return;
+    }
     const bool otraPagina = PaginaActiva() != d->pagina;
     for (size_t i = 0; i < paginasPorIndice_.size(); ++i)
         if (paginasPorIndice_[i].second == d->pagina) paginas_->setTabVisible(static_cast<int>(i), true);
     MuestraPagina(d->pagina);
-    plat::RejillaTabla* r = Rejilla(d->rejilla);
-    if (!r || !r->Modelo()) return;
+    plat::Tabla& t = m_.*(d->t);
     if (d->pagina == PaginaMarco::Asig && otraPagina) {
         // The line counts rows in the order of the check: every line, in
         // that order, numbered again.
-        m_.TablaAsig.FijaFiltrada(false);
-        Renumera(m_, m_.TablaAsig, IndiceAsig);
-        r->Modelo()->Recarga();
+        t.FijaFiltrada(false);
+        Renumera(m_, t, IndiceAsig);
+        RecargaModelos(&t);
     }
-    plat::ModeloTabla& modelo = *r->Modelo();
-    const int filas = modelo.rowCount();
-    if (filas == 0) return;
-    modelo.MueveAFila(std::clamp(linea, 0, filas - 1));
-    const char* campo = d->campoFinal;
-    if (auto it = d->campos.find(item); it != d->campos.end()) campo = it->second;
-    if (campo) {
-        const int columna = modelo.ColumnaDeCampo(campo);
-        if (columna >= 0) r->setCurrentIndex(modelo.index(modelo.FilaActual(), columna));
+    if (t.Activa() && t.NumRegistros() > 0) {
+        t.Primero();
+        if (linea > 0) t.MueveDe(linea);
+        if (t.Eof()) t.Ultimo();
     }
-    r->setFocus();
+    plat::RejillaTabla* r = d->rejilla ? Rejilla(d->rejilla) : nullptr;
+    if (r && r->Modelo()) {
+        plat::ModeloTabla& modelo = *r->Modelo();
+        const char* campo = d->campoFinal;
+        if (auto it = d->campos.find(item); it != d->campos.end()) campo = it->second;
+        if (campo && modelo.FilaActual() >= 0) {
+            const int columna = modelo.ColumnaDeCampo(campo);
+            if (columna >= 0) r->setCurrentIndex(modelo.index(modelo.FilaActual(), columna));
+        }
+        r->setFocus();
+    }
+    MuestraPanelPref();
 }
+
+// ---- page changes ----
 
 void TMarcoDatos::CambioPagina(int indice)
 {
@@ -505,43 +769,118 @@ void TMarcoDatos::CambioPagina(int indice)
     {
         QSignalBlocker b(paginas_);
         paginas_->setCurrentIndex(paginaAnterior_);
+        ActivaComandos({"SpeedButton9", "MImprimir"}, true);
+        for (const char* n : {"OvcFontComboBox", "OvcComboSizeFontBox"})
+            for (QWidget* w : window()->findChildren<QWidget*>(QString::fromLatin1(n)))
+                w->setVisible(true);
+        for (plat::Tabla* t : {&m_.TablaNomAsg, &m_.TablaProf, &m_.TablaGrup, &m_.TablaAula})
+            PublicaPendiente(*t);
+        OcultaBuscar();
+        ::VaciarErrores();
         ValidaPagina();
+        ServDatos().AjustarPanelSol();
+        ActivaComandos({"SBLayout3"}, HayErrores == 0);
         paginas_->setCurrentIndex(nueva);
     }
     paginaAnterior_ = nueva;
-    MuestraLineasDeEntidad();
-    switch (PaginaActiva()) {
+    MuestraPaginaActual(false);
+    // What the shown page needs of the others.
+    const PaginaMarco p = PaginaActiva();
+    if (p == PaginaMarco::AsigProf) {
+        if (NumNomAsig == 0) {
+            MuestraPagina(PaginaMarco::NomAsg);
+            return;
+        }
+        if (NumProfes == 0) {
+            MuestraPagina(PaginaMarco::Profes);
+            return;
+        }
+    }
+    AsignaClaves();
+    switch (p) {
     case PaginaMarco::NomAsg:
-        tablaActual_ = &m_.TablaNomAsg;
+        MuestraPanelColor();
         break;
     case PaginaMarco::Profes:
-        tablaActual_ = &m_.TablaProf;
-        break;
     case PaginaMarco::Grupos:
-        tablaActual_ = &m_.TablaGrup;
-        break;
     case PaginaMarco::Aulas:
-        tablaActual_ = &m_.TablaAula;
+    case PaginaMarco::PrGrAs:
+        MuestraPanelPref();
+        break;
+    case PaginaMarco::Conex:
+        MuestraPanelConex();
+        MuestraLineasDeConex();
         break;
     case PaginaMarco::Asig:
-        tablaActual_ = &m_.TablaAsig;
-        break;
-    case PaginaMarco::AsigProf:
-        tablaActual_ = &m_.TablaAsigProf;
+        EstadoFiltro();
         break;
     default:
         break;
     }
+    if (entidadesTab_ == Profes) ListaAsigProf();
+    // Teachers, groups and rooms say in their titles how the lines are ordered.
+    if (rejillaActual_ && rejillaActual_->Modelo() &&
+        (tablaActual_ == &m_.TablaAsig || tablaActual_ == &m_.TablaAsigEstruct)) {
+        const std::string* orden = OrdenPagina();
+        static const char* const titulos[][3] = {
+            {"PROF", "SProf", "Prof."}, {"GRUP", "SGrupo", "Grupo"}, {"AULA", "SAula", "Aula"}};
+        for (const auto& [campo, clave, defecto] : titulos) {
+            std::string texto = TraduceTexto(clave, defecto);
+            if (orden && *orden == campo)
+                texto += "~(abr)";
+            else if (orden && *orden == std::string(campo) + "N")
+                texto += "~(num)";
+            rejillaActual_->Modelo()->FijaTitulo(campo, texto);
+        }
+        rejillaActual_->AjustaAnchos();
+    }
+    if (ServiciosDelMarco().ActualizaTitulo) ServiciosDelMarco().ActualizaTitulo();
+    if (ServiciosDelMarco().SincronizaSolucion) ServiciosDelMarco().SincronizaSolucion();
+    AjustaPanelErrores();
 }
 
 void TMarcoDatos::FormActivate()
 {
-    MuestraLineasDeEntidad();
+    // The entity page shown keeps its own kind (its show handler does nothing
+    // when its grid is current already); teachers elsewhere.
+    const PaginaMarco p = PaginaActiva();
+    entidadesTab_ = p == PaginaMarco::Grupos ? Grupos : p == PaginaMarco::Aulas ? Aulas : Profes;
+    if (!traducido_) {
+        if (ServiciosDelMarco().Traduce) ServiciosDelMarco().Traduce(this);
+        TraduceTextos();
+        traducido_ = true;
+    }
+    switch (PaginaActiva()) {
+    case PaginaMarco::Profes:
+    case PaginaMarco::Grupos:
+    case PaginaMarco::Aulas:
+        MuestraPanelPref();
+        MuestraPaginaActual(false);
+        break;
+    case PaginaMarco::Asig:
+    case PaginaMarco::PrGrAs:
+        MuestraPanelPref();
+        break;
+    default:
+        break;
+    }
+    ServDatos().AjustarPanelSol();
+}
+
+void TMarcoDatos::PageControlEnter()
+{
+    FormActivate();
 }
 
 void TMarcoDatos::FormDeactivate()
 {
     ValidaPagina();
+    entidadesTab_ = nullptr;
+    // Leaving the pages: edits since the last arrangement put the sessions
+    // out of step with the data.
+    OcultaBuscar();
+    if (TablasModificadas || CambiosPendientes || DatosModificados) SistemaReorganizado = 0;
+    ActivaComandos({"SBLayout3"}, HayErrores == 0);
 }
 
 void TMarcoDatos::ValidaPagina()
@@ -557,9 +896,8 @@ void TMarcoDatos::ValidaPagina()
     Espera espera;
     const int erroresAntes = HayErrores;
     const bool cambiosAntes = TablasModificadas || EstructuraModificada;
-    auto publica = [](plat::Tabla& t) {
-        if (t.Activa() && t.Estado() != plat::EstadoTabla::Navegando) t.Publica();
-    };
+    for (EditCampo* e : edits_)
+        if (e->hasFocus()) e->Confirma();
     const PaginaMarco pagina = PaginaActiva();
     switch (pagina) {
     case PaginaMarco::NomAsg:
@@ -571,7 +909,7 @@ void TMarcoDatos::ValidaPagina()
     case PaginaMarco::Profes:
     case PaginaMarco::Grupos:
     case PaginaMarco::Aulas: {
-        publica(m_.TablaAsigEstruct);
+        PublicaPendiente(m_.TablaAsigEstruct);
         tablaActual_ = &m_.TablaAsig;
         Renumera(m_, m_.TablaAsig,
                  pagina == PaginaMarco::Profes   ? IndiceProf
@@ -597,7 +935,7 @@ void TMarcoDatos::ValidaPagina()
     case PaginaMarco::Asig:
     case PaginaMarco::Conex:
         if (pagina == PaginaMarco::Conex) {
-            publica(m_.TablaAsigEstruct);
+            PublicaPendiente(m_.TablaAsigEstruct);
             tablaActual_ = &m_.TablaAsig;
         }
         if (tablaActual_)
@@ -607,7 +945,7 @@ void TMarcoDatos::ValidaPagina()
         CompruebaAsigDatos(&m_);
         break;
     case PaginaMarco::AsigProf:
-        publica(m_.TablaAsigProf);
+        PublicaPendiente(m_.TablaAsigProf);
         tablaActual_ = &m_.TablaAsigProf;
         Renumera(m_, m_.TablaAsigProf, IndiceAsigProf);
         AsignaClaves();
@@ -626,16 +964,17 @@ void TMarcoDatos::ValidaPagina()
     MarcaDatosModificados(cambiosAntes);
     if (EstructuraModificada || TablasModificadas) SistemaReorganizado = 0;
     EstructuraModificada = 0;
-    for (auto& modelo : modelos_)
-        modelo->Recarga();
+    CambiosPendientes = 0;
+    RecargaModelos();
     if (HayErrores != erroresAntes) ServDatos().AjustarPanelSol();
+    AjustaPanelErrores();
 }
 
 int TMarcoDatos::CompruebaDatos()
 {
     Espera espera;
     const bool cambiosAntes = TablasModificadas || EstructuraModificada;
-    ServDatos().VaciarErrores();
+    ::VaciarErrores();
     int suma = 0;
     CompruebaNomAsigDatos(&m_);
     suma += HayErrores;
@@ -655,31 +994,31 @@ int TMarcoDatos::CompruebaDatos()
     }
     MarcaDatosModificados(cambiosAntes);
     if (errores_ && errores_->Modelo()) errores_->Modelo()->Recarga();
+    AjustaPanelErrores();
     return HayErrores;
-}
-
-void TMarcoDatos::TraduceTextos()
-{
-    // The data-entry options shape the frame.
-    auto muestra = [&](PaginaMarco p, bool si) {
-        for (size_t i = 0; i < paginasPorIndice_.size(); ++i)
-            if (paginasPorIndice_[i].second == p) paginas_->setTabVisible(static_cast<int>(i), si);
-    };
-    muestra(PaginaMarco::PrGrAs, VistaPrGrAs != 0);
-    muestra(PaginaMarco::AsigProf, ProfIndeterminado != 0);
-    for (const char* g :
-         {"DBGridAsig", "DBGridAsigProf", "DBGridAsigGrup", "DBGridAsigAula", "DBGridConex"}) {
-        plat::RejillaTabla* r = Rejilla(g);
-        if (!r || !r->Modelo()) continue;
-        r->Modelo()->FijaVisible("NCONFLEX", ConexionesFlexibles != 0);
-        r->Modelo()->FijaVisible("NIVELCON", ConexionesFlexibles != 0);
-        r->AjustaAnchos();
-    }
 }
 
 void TMarcoDatos::LeeTablas()
 {
+    for (EditCampo* e : edits_)
+        if (e->hasFocus()) e->Confirma();
     ::LeeTablas(m_);
+}
+
+void TMarcoDatos::PreparaGeneracion()
+{
+    LeeTablas();
+    EscribeAsig(m_);
+    // The subject names, without the page check a change by hand would run:
+    // the model has just been read from the tables.
+    for (size_t i = 0; i < paginasPorIndice_.size(); ++i)
+        if (paginasPorIndice_[i].second == PaginaMarco::NomAsg) {
+            QSignalBlocker b(paginas_);
+            paginas_->setCurrentIndex(static_cast<int>(i));
+            paginaAnterior_ = static_cast<int>(i);
+        }
+    MuestraPaginaActual(true);
+    RecargaModelos();
 }
 
 bool TMarcoDatos::TextoComentario(std::string& texto) const
@@ -691,8 +1030,9 @@ bool TMarcoDatos::TextoComentario(std::string& texto) const
 
 void TMarcoDatos::TablaReescrita(plat::Tabla& t)
 {
-    for (auto& modelo : modelos_)
-        if (&modelo->TablaBase() == &t) modelo->Recarga();
+    RecargaModelos(&t);
+    for (EditCampo* e : edits_)
+        e->Muestra();
 }
 
 QWidget* CreaMarcoDatos(QWidget* panel, int modo)

@@ -1,29 +1,58 @@
 #pragma once
-// The data frame: the school's data in pages of grids over the data module's
-// work tables, with the error list under them. The main window docks it in its
-// data panel through its factory. Mode 0 writes the model into the tables;
-// any other mode reads the model from the tables (an import). It stands for
-// the data frame the data module's rules and transfers ask about while it is
-// open.
+// The data frame: the school's data in pages of grids and edits over the data
+// module's work tables, with the error list under them. The main window docks
+// it in its data panel through its factory. Mode 0 writes the model into the
+// tables; any other mode reads the model from the tables (an import). It
+// stands for the data frame the data module's rules and transfers ask about
+// while it is open.
 #include "dataentry/InterfazMarco.h"
+#include "platform/Tabla.h"
 
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-class QTabWidget;
-class QSplitter;
+class QAction;
+class QLabel;
+class QListWidget;
+class QMenu;
 class QPlainTextEdit;
+class QPushButton;
+class QSplitter;
+class QTabWidget;
 class TDataMod;
+struct TEntidad;
+class EditCampo;
+class NavegadorTabla;
+class ModeloMarco;
 namespace plat {
 class ModeloTabla;
 class RejillaTabla;
 struct ColumnaRejilla;
-class Tabla;
 } // namespace plat
+
+// What the frame asks of the windows of other subsystems, installed by the
+// application at start. Every member may be empty: the frame then does
+// without (no solution window ordered, bulk-add buttons disabled).
+struct ServiciosMarcoDatos
+{
+    // Orders the current solution window's own table of a kind ('P' teachers,
+    // 'G' groups, 'A' rooms) by an index, when a solution window is open.
+    std::function<void(char tipo, const std::string& indice)> OrdenaSolucion;
+    // Shows the bulk-add dialog of a kind ('P' teachers, 'A' rooms, 'G' a
+    // group from a template) modally, with the frame as owner.
+    std::function<void(QWidget* marco, char tipo)> AnadirDesdePlantilla;
+    // Translates a window from the language file by its components' names.
+    std::function<void(QWidget*)> Traduce;
+    // The main window's title after a page change, and the solution window
+    // moved to the teacher, group or room of the shown page.
+    std::function<void()> ActualizaTitulo, SincronizaSolucion;
+};
+ServiciosMarcoDatos& ServiciosDelMarco();
 
 class TMarcoDatos : public QWidget, public InterfazMarco
 {
@@ -43,53 +72,148 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     // window's other panels.
     void FormActivate();
     void FormDeactivate();
+    // The solution window hands the focus back while errors are shown.
+    void PageControlEnter();
     void TraduceTextos();
     void OcultaBuscar() {}
     // Every table and the data comment into the model.
     void LeeTablas();
+    // A generation's first step: the tables into the model, the subject lines
+    // written back from it, and the subject names shown.
+    void PreparaGeneracion();
     // A click on a grid's column title orders its table by that column.
     void ClickTitulo(plat::RejillaTabla* rejilla, int columna);
     // From the error list's current row to the page, row and column it is about.
     void SaltaError();
+
+    // Calls into the side panels, line commands, filter and search, filled
+    // by the windows that come with them; nothing to do until then.
+    void MuestraPanelPref() {}
+    void MuestraPanelColor() {}
+    void MuestraPanelConex() {}
+    // The teacher page's list of the subjects the current teacher may give.
+    void ListaAsigProf();
+    void CortaLineas() {}
+    void CopiaLineas() {}
+    void PegaLineas() {}
+    void BorraLineas() {}
+    void SuprimeLinea() {}
+    void RecuperaLinea() {}
+    void Filtra() {}
+    void Busca() {}
+    // The subject-line filter bar and filter commands of the subject-line
+    // page (their state follows the subject-line errors and the filter).
+    void EstadoFiltro() {}
+    // Inserts a row before the current one of the current table.
+    void InsertaLinea();
 
   public:
     // The grid of a page's table (nullptr for pages without one).
     plat::RejillaTabla* Rejilla(const char* nombre) const;
     PaginaMarco PaginaDeIndice(int indice) const;
     void MuestraPagina(PaginaMarco p);
+    plat::RejillaTabla* RejillaActual() const { return rejillaActual_; }
+    plat::Tabla* TablaMaestra() const { return tablaMaestra_; }
+    TEntidad* EntidadesTab() const { return entidadesTab_; }
+
+    // ---- multi-selection of a grid's rows (the line commands' rows) ----
+    bool FilaSeleccionada(const plat::RejillaTabla* r, int fila) const;
+    int NumSeleccionadas(const plat::RejillaTabla* r) const;
+    // A press of the left button on a row, with the keys held.
+    void PulsaFila(plat::RejillaTabla* r, int fila, Qt::KeyboardModifiers teclas);
+    void LimpiaSeleccion(plat::RejillaTabla* r);
+
+    // ---- the "Ordenar por:" buttons of the entity pages ----
+    // tipo 'P', 'G', 'A'; tag as the buttons carry it (1 = number ...).
+    void OrdenaEntidades(char tipo, int tag);
+    // The bulk-add buttons ('P', 'A', 'G').
+    void AnadeDesdePlantilla(char tipo);
+
+    // The lookup boxes of the subject-line grids: the entity number of the
+    // abbreviation just chosen in column GRUP, PROF or AULA of the current row.
+    void SalidaBusqueda(const std::string& campo);
+    // Splitter between the pages and the error list, after a resize.
+    void AjustaPanelErrores();
 
     // ---- InterfazMarco ----
     PaginaMarco PaginaActiva() const override;
     plat::Tabla* TablaActual() const override { return tablaActual_; }
     void FijaTablaActual(plat::Tabla* t) override { tablaActual_ = t; }
+    std::string TextoLFlex() const override;
     bool TextoComentario(std::string& texto) const override;
     void TablaReescrita(plat::Tabla& t) override;
 
   protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void resizeEvent(QResizeEvent* e) override;
 
   private:
     void FormCreate(int modo);
     plat::RejillaTabla* CreaRejilla(QWidget* pagina, const char* nombre, plat::Tabla& tabla,
                                     std::vector<plat::ColumnaRejilla> columnas);
     void CreaPaginas();
+    QWidget* CreaPaginaEntidad(QWidget* pagina, char tipo);
+    QWidget* CreaCabeceraConex(QWidget* pagina);
+    void CreaMenu();
+    // The teachers' search: the chosen teacher becomes the current row.
+    void BuscaProfesor();
+    void PreparaRejillaLineas(plat::RejillaTabla* r);
     void CambioPagina(int indice);
-    // The entity page's grid of lines shows those of the current entity.
+    // The show handlers of the pages.
+    void MuestraPaginaActual(bool forzar);
+    void TabNomAsgShow();
+    void TabEntidadShow(PaginaMarco p, bool forzar);
+    void TabAsigShow();
+    void TabAsigProfShow();
+    void TabConexShow();
+    void TabComentShow();
+    // The entity or connection page's grid of lines shows those of the
+    // current master row, numbered from 1.
     void MuestraLineasDeEntidad();
+    void MuestraLineasDeConex();
+    // The edit commands of the frame and of the main window.
+    void DesactivaEdicion();
+    void ActivaComandos(std::initializer_list<const char*> nombres, bool activos);
+    void ComandosSeleccion(plat::RejillaTabla* r);
+    // The focus entered or left a data grid.
+    void EntraSaleRejilla(plat::RejillaTabla* r, bool entra);
     // The active page's order (an index name), nullptr for pages without one.
     std::string* OrdenPagina();
+    void RecargaModelos(const plat::Tabla* t = nullptr);
+    // The current cell of a data grid moved.
+    void CeldaCambiada(plat::RejillaTabla* r);
+    // A field of a subject name changed (the activity guard).
+    void CambioNomAsg(plat::Campo* campo);
+    // An entity edit posted its row (department list, change flags, model).
+    void EntidadPublicada(char tipo);
 
     TDataMod& m_;
     QSplitter* split_ = nullptr;
     QTabWidget* paginas_ = nullptr;
     QPlainTextEdit* memo_ = nullptr;
+    QLabel* lflex_ = nullptr;
+    QListWidget* lbAsigProf_ = nullptr;
+    QMenu* popup_ = nullptr;
     plat::RejillaTabla* errores_ = nullptr;
     std::vector<std::pair<QWidget*, PaginaMarco>> paginasPorIndice_;
     std::vector<std::unique_ptr<plat::ModeloTabla>> modelos_;
     std::map<std::string, plat::RejillaTabla*> rejillas_;
+    std::vector<EditCampo*> edits_;
+    std::vector<NavegadorTabla*> navegadores_;
+    std::map<plat::RejillaTabla*, std::vector<plat::Marcador>> seleccion_;
     plat::Tabla* tablaActual_ = nullptr;
+    plat::Tabla* tablaMaestra_ = nullptr;
+    plat::RejillaTabla* rejillaActual_ = nullptr;
+    TEntidad* entidadesTab_ = nullptr;
     int paginaAnterior_ = 0;
+    int suscripcionNomAsg_ = 0;
+    std::vector<std::pair<plat::Tabla*, int>> suscripciones_;
+    QString tituloListaProf_;
+    std::string textoNoCoinciden_;
+    bool filtrando_ = false;
     bool validando_ = false;
+    bool guardaActividad_ = false;
+    bool traducido_ = false;
 };
 
 // The main window's factory for the frame (installed by the application).

@@ -3,6 +3,8 @@
 // every teacher, group and room its moves touch, each cell coloured by whether
 // a move leaves it (lime), enters it (aqua) or both (yellow), with the
 // timetable as it would be after the moves.
+#include "model/ResultadoModal.h"
+
 #include <QDialog>
 #include <QWidget>
 
@@ -12,19 +14,6 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class QTabWidget;
-
-// Closing results of the combination windows (the values the opener tests).
-enum ResultadoModal : int {
-    mrNone = 0,
-    mrOk = 1,
-    mrCancel = 2,
-    mrAbort = 3,
-    mrRetry = 4,
-    mrIgnore = 5,
-    mrYes = 6,
-    mrNo = 7,
-    mrAll = 8,
-};
 
 // Kinds of the touched entities, as the grids' Tag counts them.
 enum TipoEntidadCambio : int { CambioProfesor = 0, CambioGrupo = 1, CambioAula = 2 };

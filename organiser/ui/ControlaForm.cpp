@@ -3,10 +3,13 @@
 #include "organiser/Avisos.h"
 #include "organiser/Carpetas.h"
 #include "organiser/Esquema.h"
+#include "organiser/Lineas.h"
 #include "organiser/ui/Fondo.h"
+#include "organiser/ui/Listados.h"
 #include "organiser/ui/PideCarpeta.h"
 #include "organiser/ui/VentanasPaso.h"
 #include "platform/Archivos.h"
+#include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"
 
 #include <QAction>
@@ -116,6 +119,32 @@ TControlaForm::TControlaForm(QWidget* owner) : QWidget(owner, Qt::Window | Qt::W
     Salir1->setObjectName(QStringLiteral("Salir1"));
     connect(Salir1, &QAction::triggered, this, &TControlaForm::Salir1Click);
 
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    struct DefLinea
+    {
+        QAction** accion;
+        const char* nombre;
+        const char* texto;
+        QKeySequence atajo;
+        void (TControlaForm::*click)();
+    };
+    const DefLinea lineas[] = {
+        {&Inserta, "Inserta", "&Insertar línea", QKeySequence(Qt::Key_Insert), &TControlaForm::InsertaClick},
+        {&Suprime, "Suprime", "&Suprimir línea", QKeySequence(Qt::CTRL | Qt::Key_S), &TControlaForm::SuprimeClick},
+        {&Recupera, "Recupera", "&Recuperar línea", QKeySequence(Qt::CTRL | Qt::Key_R),
+         &TControlaForm::RecuperaClick},
+    };
+    for (const DefLinea& d : lineas) {
+        QAction* a = PopupMenu1->addAction(QString::fromUtf8(d.texto));
+        a->setObjectName(QString::fromLatin1(d.nombre));
+        a->setShortcut(d.atajo);
+        // Only the grids that carry the menu hear the shortcuts.
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(a, &QAction::triggered, this, d.click);
+        *d.accion = a;
+    }
+
     // The program folder is where the program started.
     Estado.CarpetaPrograma = plat::DirPrograma();
     Estado.Paso = 0;
@@ -189,10 +218,19 @@ void TControlaForm::AbrePaso()
         w->show();
         return;
     }
-    if (auto* dialogo = qobject_cast<QDialog*>(w))
-        dialogo->exec();
-    else
+    if (auto* dialogo = qobject_cast<QDialog*>(w)) {
+        const int resultado = dialogo->exec();
+        // The listing options lead to their report's preview.
+        if (auto* listado = qobject_cast<TSelecListadosForm*>(w); listado && resultado == QDialog::Accepted) {
+            try {
+                listado->Listar(Estado.TncActual, kBaseDatos);
+            } catch (const std::exception& e) {
+                plat::MuestraMensaje(plat::TipoMensaje::Error, kAtencion, e.what());
+            }
+        }
+    } else {
         w->show();
+    }
     switch (d->Despues) {
     case TrasModal::Siguiente:
         TrasDatos();
@@ -281,10 +319,48 @@ void TControlaForm::CreaTablas()
     organizador::CreaTablas();
 }
 
-void TControlaForm::FijaTablaActiva(plat::Tabla* tabla, QObject* duenio)
+void TControlaForm::FijaTablaActiva(plat::Tabla* tabla, QObject* duenio, std::vector<std::string> campos)
 {
     tablaActiva_ = tabla;
     duenioTabla_ = duenio;
+    camposActiva_ = std::move(campos);
+}
+
+template <class F> void TControlaForm::SobreTablaActiva(F&& f)
+{
+    plat::Tabla* t = TablaActiva();
+    if (!t || !t->Activa()) return;
+    // A cell being typed is written first, so the command sees it.
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (auto* r = qobject_cast<plat::RejillaTabla*>(w)) {
+            r->TerminaEdicion();
+            break;
+        }
+    try {
+        f(*t);
+    } catch (const plat::AbortoSilencioso&) {
+    } catch (const std::exception& e) {
+        plat::MuestraMensaje(plat::TipoMensaje::Error, kAtencion, e.what());
+    }
+}
+
+void TControlaForm::InsertaClick()
+{
+    SobreTablaActiva([this](plat::Tabla& t) { InsertaLinea(t, Estado.NActual); });
+}
+
+void TControlaForm::SuprimeClick()
+{
+    SobreTablaActiva([this](plat::Tabla& t) {
+        // Disabled on an empty table, enabled by every line kept.
+        Recupera->setEnabled(SuprimeLinea(t, camposActiva_, TablaDeposito));
+    });
+}
+
+void TControlaForm::RecuperaClick()
+{
+    SobreTablaActiva(
+        [this](plat::Tabla& t) { RecuperaLinea(t, camposActiva_, TablaDeposito.get(), Estado.NActual); });
 }
 
 plat::Tabla* TControlaForm::TablaActiva() const

@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -41,6 +42,11 @@ class TControlaForm : public QWidget
     QMenu* PopupMenuControla = nullptr; // the steps of "Ir a ...", "Salvar datos como", "Salir"
     QAction* Salvardatoscomo1 = nullptr;
     QAction* Salir1 = nullptr;
+    // The line menu of every editing grid: it acts on TablaActiva().
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Inserta = nullptr;
+    QAction* Suprime = nullptr;
+    QAction* Recupera = nullptr;
 
     // The database "Grupos" on the data folder in use (closed while none is).
     plat::BaseDatos Database;
@@ -72,17 +78,26 @@ class TControlaForm : public QWidget
     QWidget* VentanaPaso() const { return ventanaPaso_; }
 
     // The table the line menu acts on: set by the grid that has the focus,
-    // forgotten as soon as the window that owns it goes.
-    void FijaTablaActiva(plat::Tabla* tabla, QObject* duenio);
+    // forgotten as soon as the window that owns it goes. `campos`: the fields
+    // its window presents (empty = all), which make its layout for the
+    // recovery of lines.
+    void FijaTablaActiva(plat::Tabla* tabla, QObject* duenio, std::vector<std::string> campos = {});
     plat::Tabla* TablaActiva() const;
+    const std::vector<std::string>& CamposTablaActiva() const { return camposActiva_; }
     // The line-recovery table, kept by the wizard for the whole run.
     std::unique_ptr<plat::Tabla> TablaDeposito;
+
+    // The line menu's commands on the active table.
+    void InsertaClick();
+    void SuprimeClick();
+    void RecuperaClick();
 
   protected:
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
   private:
+    template <class F> void SobreTablaActiva(F&& f);
     void Transita(const organizador::Transicion& t);
     // The introduction (labels, text, buttons low) or the bar along the top.
     void Disposicion(bool introduccion);
@@ -91,6 +106,7 @@ class TControlaForm : public QWidget
     QPointer<QWidget> ventanaPaso_;
     plat::Tabla* tablaActiva_ = nullptr;
     QPointer<QObject> duenioTabla_;
+    std::vector<std::string> camposActiva_;
 };
 
 // The wizard while it exists.

@@ -1,8 +1,12 @@
 #include "organiser/ui/VentanasPaso.h"
 
 #include "organiser/ui/ControlaForm.h"
+#include "organiser/ui/AlumForm.h"
+#include "organiser/ui/AsigCurForm.h"
 #include "organiser/ui/DatosForm.h"
+#include "organiser/ui/Editores.h"
 #include "organiser/ui/ExportarForm.h"
+#include "organiser/ui/Listados.h"
 #include "organiser/ui/TiposForm.h"
 #include "platform/qt/TextoQt.h"
 
@@ -25,6 +29,14 @@ std::map<VentanaPaso, FabricaVentanaPaso>& Tabla()
         {VentanaPaso::Datos, [](TControlaForm* d) -> QWidget* { return new TDatosForm(d); }},
         {VentanaPaso::Tipos, [](TControlaForm* d) -> QWidget* { return new TTiposForm(d); }},
         {VentanaPaso::Exportar, [](TControlaForm* d) -> QWidget* { return new TExportarForm(d); }},
+        {VentanaPaso::Cursos, [](TControlaForm* d) -> QWidget* { return new TCursosForm(d); }},
+        {VentanaPaso::Alumnos, [](TControlaForm* d) -> QWidget* { return new TAlumForm(d); }},
+        {VentanaPaso::AsigCur, [](TControlaForm* d) -> QWidget* { return new TAsigCurForm(d); }},
+        {VentanaPaso::NomAsg, [](TControlaForm* d) -> QWidget* { return new TNomAsgForm(d); }},
+        {VentanaPaso::Profes, [](TControlaForm* d) -> QWidget* { return new TProfesForm(d); }},
+        {VentanaPaso::Grupos, [](TControlaForm* d) -> QWidget* { return new TGrupForm(d); }},
+        {VentanaPaso::Aulas, [](TControlaForm* d) -> QWidget* { return new TAulasForm(d); }},
+        {VentanaPaso::Listados, [](TControlaForm* d) -> QWidget* { return new TSelecListadosForm(d); }},
     };
     return t;
 }

@@ -3,6 +3,8 @@
 #include "platform/Mensajes.h"
 #include "platform/qt/TextoQt.h"
 
+#include <QColor>
+
 #include <algorithm>
 #include <cctype>
 
@@ -102,6 +104,23 @@ bool ModeloTabla::TitulosDosLineas() const
     return false;
 }
 
+int ModeloTabla::LineasTitulos() const
+{
+    int lineas = 1;
+    for (int k : visibles_) {
+        const std::string& t = columnas_[static_cast<size_t>(k)].titulo;
+        lineas = std::max(lineas, 1 + static_cast<int>(std::count(t.begin(), t.end(), '~')));
+    }
+    return lineas;
+}
+
+void ModeloTabla::FijaTituloOrdenRojo(bool si)
+{
+    tituloOrdenRojo_ = si;
+    campoOrden_ = tabla_.PrimerCampoOrden();
+    if (!visibles_.empty()) emit headerDataChanged(Qt::Horizontal, 0, static_cast<int>(visibles_.size()) - 1);
+}
+
 int ModeloTabla::IndiceFisico(const ColumnaRejilla& c) const
 {
     const ArchivoDbf* a = tabla_.Archivo();
@@ -136,6 +155,7 @@ void ModeloTabla::Recarga()
     version_ = tabla_.Activa() ? tabla_.VersionVista() : 0;
     endResetModel();
     filaActual_ = tabla_.FilaVisibleActual();
+    campoOrden_ = tabla_.PrimerCampoOrden();
     emit filaActualCambiada(filaActual_);
 }
 
@@ -156,6 +176,14 @@ void ModeloTabla::Notificado(Campo* campo)
         const int f = tabla_.FilaVisibleActual();
         if (f >= 0 && f < filas_ && !visibles_.empty())
             emit dataChanged(index(f, 0), index(f, static_cast<int>(visibles_.size()) - 1));
+    }
+    if (tituloOrdenRojo_ && !campo) {
+        std::string orden = tabla_.PrimerCampoOrden();
+        if (orden != campoOrden_) {
+            campoOrden_ = std::move(orden);
+            if (!visibles_.empty())
+                emit headerDataChanged(Qt::Horizontal, 0, static_cast<int>(visibles_.size()) - 1);
+        }
     }
     const int actual = tabla_.FilaVisibleActual();
     if (actual != filaActual_ || !campo) {
@@ -261,6 +289,8 @@ QVariant ModeloTabla::headerData(int seccion, Qt::Orientation orientacion, int r
         return t;
     }
     if (rol == RolAncho) return c->ancho;
+    if (rol == Qt::ForegroundRole && tituloOrdenRojo_)
+        return QColor(IgualSinCaso(c->campo, campoOrden_) ? Qt::red : Qt::black);
     return {};
 }
 

@@ -54,6 +54,10 @@ class ModeloTabla : public QAbstractTableModel
     const ColumnaRejilla* Columna(int columnaModelo) const;
     // Whether some visible title has a second line.
     bool TitulosDosLineas() const;
+    // The most lines a visible title has.
+    int LineasTitulos() const;
+    // The title of the field the table is ordered by shows in red.
+    void FijaTituloOrdenRojo(bool si);
     void FijaSoloLectura(bool si) { soloLectura_ = si; }
 
     // ---- rows and cursor ----
@@ -100,6 +104,8 @@ class ModeloTabla : public QAbstractTableModel
     int filaActual_ = -1;
     bool soloLectura_ = false;
     bool escribiendo_ = false;
+    bool tituloOrdenRojo_ = false;
+    std::string campoOrden_; // first field of the table's order when last heard
     mutable long long lecturas_ = 0;
 };
 

@@ -1,13 +1,82 @@
 #include "platform/qt/RejillaTabla.h"
 
+#include "platform/Mensajes.h"
 #include "platform/qt/DelegadosTabla.h"
 
+#include <QAction>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
 
 #include <algorithm>
 
 namespace plat {
+
+// A header with common titles: the sections under one get their own title in
+// the lines below it, and the common title is painted across them.
+class RejillaTabla::CabeceraComun : public QHeaderView
+{
+  public:
+    struct Titulo
+    {
+        std::string desde, hasta;
+        QString texto;
+    };
+    CabeceraComun(RejillaTabla* rejilla) : QHeaderView(Qt::Horizontal, rejilla), rejilla_(rejilla) {}
+    std::vector<Titulo> titulos;
+
+    int AltoLinea() const { return fontMetrics().height() + 4; }
+
+  protected:
+    void paintSection(QPainter* p, const QRect& r, int seccion) const override
+    {
+        QHeaderView::paintSection(p, Rango(seccion) ? r.adjusted(0, AltoLinea(), 0, 0) : r, seccion);
+    }
+    void paintEvent(QPaintEvent* e) override
+    {
+        QHeaderView::paintEvent(e);
+        QPainter p(viewport());
+        for (const Titulo& t : titulos) {
+            int x0 = -1, x1 = -1;
+            for (int s = 0; s < count(); ++s)
+                if (!isSectionHidden(s) && Dentro(s, t)) {
+                    const int x = sectionViewportPosition(s);
+                    if (x0 < 0) x0 = x;
+                    x1 = x + sectionSize(s);
+                }
+            if (x0 < 0) continue;
+            const QRect r(x0, 0, x1 - x0, AltoLinea());
+            p.fillRect(r, QColor(181, 211, 221));
+            p.setPen(Qt::gray);
+            p.drawRect(r.adjusted(0, 0, -1, -1));
+            p.setPen(Qt::black);
+            // Centred over the part in sight; from its left edge when longer.
+            const QRect visible = r.intersected(viewport()->rect()).adjusted(3, 0, -3, 0);
+            const bool cabe = fontMetrics().horizontalAdvance(t.texto) <= visible.width();
+            p.drawText(visible, (cabe ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter, t.texto);
+        }
+    }
+
+  private:
+    bool Dentro(int seccion, const Titulo& t) const
+    {
+        ModeloTabla* m = rejilla_->Modelo();
+        if (!m) return false;
+        const int a = m->ColumnaDeCampo(t.desde), b = m->ColumnaDeCampo(t.hasta);
+        const int desde = a >= 0 ? a : 0, hasta = b >= 0 ? b : m->columnCount() - 1;
+        return a >= 0 || b >= 0 ? seccion >= desde && seccion <= hasta : false;
+    }
+    bool Rango(int seccion) const
+    {
+        for (const Titulo& t : titulos)
+            if (Dentro(seccion, t)) return true;
+        return false;
+    }
+    RejillaTabla* rejilla_;
+};
 
 RejillaTabla::RejillaTabla(QWidget* padre) : QTableView(padre)
 {
@@ -34,8 +103,11 @@ void RejillaTabla::FijaModelo(ModeloTabla* modelo)
     connect(modelo, &ModeloTabla::filaActualCambiada, this, &RejillaTabla::SigueCursor);
     connect(modelo, &QAbstractItemModel::modelReset, this, [this] {
         AjustaAnchos();
+        PreparaFija();
         SigueCursor(modelo_->FilaActual());
     });
+    modelo->FijaTituloOrdenRojo(ordenPorTitulo_);
+    PreparaFija();
     AjustaAnchos();
     SigueCursor(modelo->FilaActual());
 }
@@ -50,15 +122,267 @@ void RejillaTabla::AjustaAnchos()
         const int ancho = std::max(col ? col->ancho : 10, 1);
         setColumnWidth(c, ancho * letra + 10);
     }
-    const int lineas = modelo_->TitulosDosLineas() ? 2 : 1;
-    horizontalHeader()->setFixedHeight(lineas * fm.height() + 8);
+    const int lineas = modelo_->LineasTitulos();
+    horizontalHeader()->setFixedHeight(lineas * fm.height() + 8 + (cabecera_ ? cabecera_->AltoLinea() : 0));
+    if (fija_) {
+        fija_->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
+        if (modelo_->columnCount() > 0) fija_->setColumnWidth(0, columnWidth(0));
+        ColocaFija();
+    }
+}
+
+void RejillaTabla::FijaOrdenPorTitulo(bool si)
+{
+    if (si == ordenPorTitulo_) return;
+    ordenPorTitulo_ = si;
+    if (modelo_) modelo_->FijaTituloOrdenRojo(si);
+    if (si)
+        connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &RejillaTabla::ClickTitulo);
+    else
+        disconnect(horizontalHeader(), &QHeaderView::sectionClicked, this, &RejillaTabla::ClickTitulo);
+}
+
+void RejillaTabla::ClickTitulo(int columna)
+{
+    const ColumnaRejilla* c = modelo_ ? modelo_->Columna(columna) : nullptr;
+    Tabla* t = modelo_ ? &modelo_->TablaBase() : nullptr;
+    if (!c || !t || !t->Activa()) return;
+    const std::string tag = t->TagDeCampo(c->campo);
+    if (tag.empty()) return;
+    try {
+        t->FijaIndice(tag);
+    } catch (const AbortoSilencioso&) {
+    } catch (const ErrorTabla& e) {
+        MuestraMensaje(TipoMensaje::Error, "Error", e.what());
+    }
+}
+
+void RejillaTabla::FijaPrimeraColumnaFija(bool si)
+{
+    if (si == (fija_ != nullptr)) return;
+    if (!si) {
+        delete fija_;
+        fija_ = nullptr;
+        return;
+    }
+    setHorizontalScrollMode(ScrollPerPixel);
+    fija_ = new QTableView(this);
+    fija_->setObjectName(objectName() + QStringLiteral("Fija"));
+    fija_->setFocusPolicy(Qt::NoFocus);
+    fija_->verticalHeader()->hide();
+    fija_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    fija_->horizontalHeader()->setHighlightSections(false);
+    fija_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fija_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fija_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    fija_->setSelectionMode(QAbstractItemView::NoSelection);
+    fija_->setWordWrap(false);
+    fija_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    fija_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    fija_->setStyleSheet(QStringLiteral("QTableView { border: none; }"));
+    viewport()->stackUnder(fija_);
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, fija_->verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &RejillaTabla::SeccionRedimensionada);
+    if (ordenPorTitulo_)
+        connect(fija_->horizontalHeader(), &QHeaderView::sectionClicked, this, &RejillaTabla::ClickTitulo);
+    PreparaFija();
+    fija_->show();
+}
+
+void RejillaTabla::SeccionRedimensionada(int seccion, int, int ancho)
+{
+    if (fija_ && seccion == 0) {
+        fija_->setColumnWidth(0, ancho);
+        ColocaFija();
+    }
+}
+
+void RejillaTabla::PreparaFija()
+{
+    if (!fija_ || !modelo_) return;
+    if (fija_->model() != modelo_) {
+        fija_->setModel(modelo_);
+        fija_->setSelectionModel(selectionModel());
+    }
+    for (int c = 0; c < modelo_->columnCount(); ++c)
+        fija_->setColumnHidden(c, c != 0);
+    fija_->setPalette(palette());
+    ColocaFija();
+}
+
+void RejillaTabla::ColocaFija()
+{
+    if (!fija_) return;
+    if (modelo_ && modelo_->columnCount() > 0) fija_->setColumnWidth(0, columnWidth(0));
+    fija_->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(), columnWidth(0),
+                       viewport()->height() + horizontalHeader()->height());
+    fija_->verticalScrollBar()->setValue(verticalScrollBar()->value());
+}
+
+void RejillaTabla::resizeEvent(QResizeEvent* e)
+{
+    QTableView::resizeEvent(e);
+    ColocaFija();
+}
+
+void RejillaTabla::updateGeometries()
+{
+    QTableView::updateGeometries();
+    ColocaFija();
+}
+
+void RejillaTabla::scrollTo(const QModelIndex& indice, ScrollHint pista)
+{
+    if (!fija_ || !indice.isValid()) {
+        QTableView::scrollTo(indice, pista);
+        return;
+    }
+    // The rows as the grid scrolls them; the columns so that the cell stands
+    // clear of the fixed column (which is always in sight).
+    QScrollBar* h = horizontalScrollBar();
+    const int antes = h->value();
+    QTableView::scrollTo(indice, pista);
+    h->setValue(antes);
+    if (indice.column() == 0) return;
+    const int x = visualRect(indice).x(), ancho = columnWidth(indice.column());
+    const int fija = columnWidth(0), visible = viewport()->width();
+    if (x < fija)
+        h->setValue(h->value() + x - fija);
+    else if (x + ancho > visible && ancho <= visible - fija)
+        h->setValue(h->value() + x + ancho - visible);
+}
+
+void RejillaTabla::FijaMenu(QMenu* menu)
+{
+    if (menu_)
+        for (QAction* a : menu_->actions())
+            removeAction(a);
+    menu_ = menu;
+    if (!menu) {
+        setContextMenuPolicy(Qt::DefaultContextMenu);
+        return;
+    }
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, &RejillaTabla::MuestraMenu, Qt::UniqueConnection);
+    for (QAction* a : menu->actions()) {
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(a);
+    }
+}
+
+void RejillaTabla::MuestraMenu(const QPoint& p)
+{
+    if (menu_) menu_->popup(viewport()->mapToGlobal(p));
+}
+
+void RejillaTabla::TerminaEdicion()
+{
+    if (state() != EditingState) return;
+    // The editor of the cell is the one widget the viewport holds.
+    for (QWidget* w : viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w->isVisible()) {
+            commitData(w);
+            closeEditor(w, QAbstractItemDelegate::NoHint);
+            return;
+        }
+}
+
+void RejillaTabla::FijaTituloComun(const std::string& desde, const std::string& hasta, const QString& texto)
+{
+    if (!cabecera_) {
+        const QString estilo = horizontalHeader()->styleSheet();
+        cabecera_ = new CabeceraComun(this);
+        cabecera_->setSectionResizeMode(QHeaderView::Interactive);
+        cabecera_->setHighlightSections(false);
+        cabecera_->setSectionsClickable(true);
+        cabecera_->setStyleSheet(estilo);
+        setHorizontalHeader(cabecera_);
+        if (ordenPorTitulo_)
+            connect(cabecera_, &QHeaderView::sectionClicked, this, &RejillaTabla::ClickTitulo);
+        if (fija_) {
+            connect(cabecera_, &QHeaderView::sectionResized, this, &RejillaTabla::SeccionRedimensionada);
+            fija_->raise(); // over the new header too
+        }
+    }
+    cabecera_->titulos.push_back({desde, hasta, texto});
+    AjustaAnchos();
+}
+
+void RejillaTabla::SiguienteCelda()
+{
+    if (!modelo_ || modelo_->columnCount() == 0) return;
+    QModelIndex i = currentIndex();
+    if (!i.isValid()) return;
+    int fila = i.row(), columna = i.column() + 1;
+    while (columna < modelo_->columnCount() && isColumnHidden(columna))
+        ++columna;
+    if (columna >= modelo_->columnCount()) {
+        if (fila + 1 >= modelo_->rowCount()) return;
+        ++fila;
+        columna = fija_ && modelo_->columnCount() > 1 ? 1 : 0;
+    }
+    setCurrentIndex(modelo_->index(fila, columna));
+}
+
+void RejillaTabla::keyPressEvent(QKeyEvent* e)
+{
+    // Enter in an editor reaches the grid as well (the editor lets it go on):
+    // the edit it ends goes on to the next cell.
+    if (enterSiguiente_ && state() == EditingState && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter))
+        enterPendiente_ = true;
+    if (enterSiguiente_ && state() != EditingState && e->modifiers() == Qt::NoModifier &&
+        (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+        SiguienteCelda();
+        return;
+    }
+    if (borrarConTecla_ && modelo_ && state() != EditingState && e->key() == Qt::Key_Delete &&
+        e->modifiers() == Qt::ControlModifier) {
+        Tabla& t = modelo_->TablaBase();
+        if (t.Activa() && !t.Vacia() &&
+            MuestraMensaje(TipoMensaje::Confirmacion, "Confirmar", "Borrar registro?", Botones::AceptarCancelar) ==
+                Respuesta::Aceptar) {
+            try {
+                t.Borra();
+            } catch (const AbortoSilencioso&) {
+            } catch (const ErrorTabla& ex) {
+                MuestraMensaje(TipoMensaje::Error, "Error", ex.what());
+            }
+        }
+        return;
+    }
+    QTableView::keyPressEvent(e);
+}
+
+void RejillaTabla::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // The first close after Enter: the one of the delegate, or the one of a
+    // row that moved when the edit was written. Later ones close nothing.
+    if (editor && editor == cerrado_) return; // already closed for its Enter
+    if (enterPendiente_) {
+        enterPendiente_ = false;
+        cerrado_ = editor;
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        SiguienteCelda();
+        return;
+    }
+    QTableView::closeEditor(editor, hint);
+}
+
+void RejillaTabla::focusInEvent(QFocusEvent* e)
+{
+    QTableView::focusInEvent(e);
+    emit recibeFoco();
 }
 
 void RejillaTabla::SigueCursor(int fila)
 {
     if (!modelo_ || siguiendo_) return;
     siguiendo_ = true;
-    const int columna = std::max(currentIndex().column(), 0);
+    // Rows added or taken away reset the view: the cursor keeps its column,
+    // out of the fixed one.
+    int columna = currentIndex().isValid() ? currentIndex().column() : columna_;
+    if (fija_ && columna == 0 && modelo_->columnCount() > 1) columna = 1;
     if (fila >= 0 && fila < modelo_->rowCount() && modelo_->columnCount() > 0) {
         const QModelIndex i = modelo_->index(fila, std::min(columna, modelo_->columnCount() - 1));
         if (i != currentIndex()) {
@@ -72,6 +396,7 @@ void RejillaTabla::SigueCursor(int fila)
 void RejillaTabla::currentChanged(const QModelIndex& actual, const QModelIndex& anterior)
 {
     QTableView::currentChanged(actual, anterior);
+    if (actual.isValid()) columna_ = actual.column();
     if (!modelo_ || siguiendo_ || !actual.isValid()) return;
     if (actual.row() == modelo_->FilaActual()) return;
     siguiendo_ = true;

@@ -6,7 +6,10 @@
 // cursor to the row the user picks. Scrolling alone never moves the cursor.
 #include "platform/qt/ModeloTabla.h"
 
+#include <QPointer>
 #include <QTableView>
+
+class QMenu;
 
 namespace plat {
 
@@ -23,14 +26,61 @@ class RejillaTabla : public QTableView
     // Column widths from the characters of each column and the font.
     void AjustaAnchos();
 
+    // A click on a column title orders the table by the tag whose first field
+    // is the column's (no tag: the order stays); the title of the field the
+    // table is ordered by is red.
+    void FijaOrdenPorTitulo(bool si);
+    // The first column stays in place while the others scroll.
+    void FijaPrimeraColumnaFija(bool si);
+    // Enter moves to the next cell (the next row's first at the end of a row).
+    void FijaEnterSiguiente(bool si) { enterSiguiente_ = si; }
+    // Ctrl+Del deletes the current row once the user confirms "Borrar registro?".
+    void FijaBorrarConTecla(bool si) { borrarConTecla_ = si; }
+    // The pop-up menu of the grid; its actions' shortcuts act while the grid
+    // has the focus.
+    void FijaMenu(QMenu* menu);
+    // Moves the current cell to the next one.
+    void SiguienteCelda();
+    // Writes and closes the cell being edited, if any (before a command acts
+    // on the table under it).
+    void TerminaEdicion();
+    // A common title over the columns of the fields `desde` to `hasta` (a line
+    // of its own above their titles).
+    void FijaTituloComun(const std::string& desde, const std::string& hasta, const QString& texto);
+
+  signals:
+    // The grid got the keyboard focus.
+    void recibeFoco();
+
   protected:
     void currentChanged(const QModelIndex& actual, const QModelIndex& anterior) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void scrollTo(const QModelIndex& indice, ScrollHint pista = EnsureVisible) override;
+    void updateGeometries() override;
 
   private:
     void SigueCursor(int fila);
+    void ClickTitulo(int columna);
+    void MuestraMenu(const QPoint& p);
+    void ColocaFija();
+    void SeccionRedimensionada(int seccion, int anterior, int ancho);
+    void PreparaFija();
 
     ModeloTabla* modelo_ = nullptr;
     bool siguiendo_ = false;
+    bool ordenPorTitulo_ = false;
+    bool enterSiguiente_ = false;
+    bool borrarConTecla_ = false;
+    bool enterPendiente_ = false; // Enter ended an edit whose editor is not closed yet
+    QPointer<QWidget> cerrado_;
+    class CabeceraComun;
+    CabeceraComun* cabecera_ = nullptr;   // the editor closed for it (its delegate closes it once more)
+    int columna_ = 0; // the cursor's column, kept across resets of the view
+    QTableView* fija_ = nullptr; // the fixed first column, over the grid's own
+    QMenu* menu_ = nullptr;
 };
 
 } // namespace plat

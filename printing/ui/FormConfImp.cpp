@@ -15,41 +15,6 @@
 
 TFormConfImp* FormConfImp = nullptr;
 
-namespace {
-
-// A sheet of paper with a few lines of print, upright or lying.
-QPixmap Hoja(bool apaisada)
-{
-    const QSize t = apaisada ? QSize(40, 28) : QSize(28, 40);
-    QPixmap p(t);
-    p.fill(Qt::transparent);
-    QPainter g(&p);
-    g.setPen(QColor(60, 60, 60));
-    g.setBrush(Qt::white);
-    g.drawRect(0, 0, t.width() - 1, t.height() - 1);
-    g.setPen(QColor(120, 120, 120));
-    for (int y = 6; y < t.height() - 4; y += 5)
-        g.drawLine(5, y, t.width() - 6, y);
-    return p;
-}
-
-QGroupBox* Grupo(QWidget* padre, const char* nombre, const QString& titulo, QButtonGroup*& botones,
-                 const QStringList& items)
-{
-    auto* g = new QGroupBox(titulo, padre);
-    g->setObjectName(QString::fromLatin1(nombre));
-    auto* fila = new QHBoxLayout(g);
-    botones = new QButtonGroup(g);
-    for (int i = 0; i < items.size(); ++i) {
-        auto* r = new QRadioButton(items[i], g);
-        botones->addButton(r, i);
-        fila->addWidget(r, 1);
-    }
-    return g;
-}
-
-} // namespace
-
 TFormConfImp::TFormConfImp(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("FormConfImp"));
@@ -60,20 +25,12 @@ TFormConfImp::TFormConfImp(QWidget* owner) : QDialog(owner)
     Draw3D1 = PanelDegradado(this);
 
     auto* columna = new QVBoxLayout(Draw3D1);
-    RGPapel = Grupo(Draw3D1, "RGPapel", QStringLiteral("Tamaño de hoja"), papel_, {"A4", "A3"});
-    RGOrienta = Grupo(Draw3D1, "RGOrienta", QStringLiteral("Orientación"), orienta_, {"", ""});
+    RGPapel = GrupoRadios(Draw3D1, "RGPapel", QStringLiteral("Tamaño de hoja"), papel_, {"A4", "A3"});
+    RGOrienta = GrupoRadios(Draw3D1, "RGOrienta", QStringLiteral("Orientación"), orienta_, {"", ""});
     // The pictures stand beside their items and choose them too.
-    auto* filaOrienta = static_cast<QHBoxLayout*>(RGOrienta->layout());
-    for (int i = 0; i < 2; ++i) {
-        auto* b = new QToolButton(RGOrienta);
-        b->setObjectName(i == 0 ? QStringLiteral("fcImageBtn1") : QStringLiteral("fcImageBtn2"));
-        b->setIcon(Hoja(i == 1));
-        b->setIconSize(QSize(40, 40));
-        b->setAutoRaise(true);
-        connect(b, &QToolButton::clicked, this, [this, i] { FijaOrientacion(i); });
-        filaOrienta->insertWidget(i == 0 ? 1 : 3, b);
-        (i == 0 ? fcImageBtn1 : fcImageBtn2) = b;
-    }
+    PonHojasOrientacion(RGOrienta, orienta_, "fcImageBtn1", "fcImageBtn2");
+    fcImageBtn1 = RGOrienta->findChild<QToolButton*>(QStringLiteral("fcImageBtn1"));
+    fcImageBtn2 = RGOrienta->findChild<QToolButton*>(QStringLiteral("fcImageBtn2"));
     columna->addWidget(RGPapel);
     columna->addWidget(RGOrienta);
     auto* botones = new QHBoxLayout;

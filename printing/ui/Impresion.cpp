@@ -7,6 +7,7 @@
 #include "printing/informe/Render.h"
 #include "printing/ui/FormCambioIdioma.h"
 #include "printing/ui/FormConfImp.h"
+#include "printing/ui/Horario.h"
 #include "printing/ui/Listas.h"
 
 #include <QApplication>
@@ -106,6 +107,12 @@ void ImprimeEleccion(const EleccionInforme& eleccion, const InstantaneaImpresion
     case TipoInforme::Listas:
         ImprimeLista(eleccion.lista, s);
         break;
+    case TipoInforme::HorarioEntidad:
+        ImprimeHorarioEntidad(s);
+        break;
+    case TipoInforme::HorariosVista:
+        ImprimeHorariosVista(s);
+        break;
     case TipoInforme::Ninguno:
     case TipoInforme::EstructPr:
     case TipoInforme::ConexPrint:
@@ -113,8 +120,6 @@ void ImprimeEleccion(const EleccionInforme& eleccion, const InstantaneaImpresion
     case TipoInforme::Listasc:
     case TipoInforme::Listasd:
     case TipoInforme::ListasE:
-    case TipoInforme::HorarioEntidad:
-    case TipoInforme::HorariosVista:
         // These reports come with their own windows.
         break;
     }

@@ -6,13 +6,13 @@
 #include "platform/Mensajes.h"
 #include "platform/Win1252.h"
 #include "platform/qt/TextoQt.h"
+#include "shell/ui/Asistentes.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Traduccion.h"
 #include "shell/Estados.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QListWidget>
 #include <QPalette>
 #include <QPushButton>
@@ -51,16 +51,7 @@ TFormEstados::TFormEstados(QWidget* owner, VentanaPrincipal ventana)
 
     auto* marco = new QVBoxLayout(this);
     marco->setContentsMargins(0, 0, 0, 0);
-    Panel = new QWidget(this);
-    Panel->setObjectName(QStringLiteral("Panel1"));
-    QLinearGradient degradado(0, 0, 0, 1);
-    degradado.setCoordinateMode(QGradient::ObjectMode);
-    degradado.setColorAt(0, QColor(0xE8, 0xEE, 0xF8));
-    degradado.setColorAt(1, QColor(0x9C, 0xB4, 0xD8));
-    QPalette pal = Panel->palette();
-    pal.setBrush(QPalette::Window, QBrush(degradado));
-    Panel->setPalette(pal);
-    Panel->setAutoFillBackground(true);
+    Panel = PanelAsistente(this, "Panel1");
     marco->addWidget(Panel);
 
     auto* columna = new QVBoxLayout(Panel);

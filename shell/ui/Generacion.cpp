@@ -1,6 +1,7 @@
 #include "shell/ui/Generacion.h"
 
 #include "model/ui/FormGenerar.h"
+#include "shell/ui/AsistenteGenerar.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Traduccion.h"
 #include "shell/ArchivoDatos.h"
@@ -25,7 +26,10 @@ ServiciosGeneracion ServiciosDeLaVentana(TMainForm* w)
     };
     if (!w) return s;
     // The data frame, when open, holds edits the model has not seen yet.
-    s.LeeTablas = [] { LlamaMarco(MarcoDatos, "LeeTablas"); };
+    // It also writes the subject lines back and shows the subject names.
+    s.LeeTablas = [] {
+        if (!LlamaMarco(MarcoDatos, "PreparaGeneracion")) LlamaMarco(MarcoDatos, "LeeTablas");
+    };
     s.SalvaDatos = [w] { w->MSalvarDatosClick(); };
     s.AbreMarcoDatos = [w] { w->AbrirMarcoDatos(0); };
     s.ActualizaTitulo = [w] { w->ActualizarTitulo(); };
@@ -39,6 +43,16 @@ ServiciosGeneracion ServiciosDeLaVentana(TMainForm* w)
     s.SalvaEstado = [w] {
         QAction* a = w->Accion(QStringLiteral("MSalvarestadoactual"));
         if (a && a->isEnabled()) a->trigger();
+    };
+    // While the generation wizard is shown, its second page sets the
+    // strength; the wizard steps aside for the run.
+    s.Asistente = [w](OpcionesAsistente& o) {
+        if (!w->AsistenteActivo || !FormAsistenteGenerar) return false;
+        o = FormAsistenteGenerar->Opciones();
+        return true;
+    };
+    s.OcultaAsistente = [] {
+        if (FormAsistenteGenerar) FormAsistenteGenerar->hide();
     };
     return s;
 }

@@ -20,6 +20,7 @@
 #include "shell/Historia.h"
 #include "shell/Respaldo.h"
 #include "shell/ui/AcercaDe.h"
+#include "shell/ui/AsistenteEntrarDatos.h"
 #include "shell/ui/ComandosSolucion.h"
 #include "shell/ui/EditorIdioma.h"
 #include "shell/ui/FormRespaldo.h"
@@ -378,6 +379,8 @@ void TMainForm::FormDestroy()
 {
     if (destruido_) return;
     destruido_ = true;
+    // The data-entry guide puts this window back as it goes: while it still can.
+    delete FormAsistenteEntrarDatos.data();
     if (relojIdle_) relojIdle_->stop();
     // The frames read the model: they go before it is freed.
     EventosActivos = 0;
@@ -607,11 +610,23 @@ void TMainForm::BotonesSoluc(bool botonesVista, bool editarCopiar, bool imprimir
 
 void TMainForm::ConfigurarceldaClick()
 {
+    if (!SolucActualAbierta()) return;
+    LlamaMarco(MarcoSoluc, "ConfiguraCelda");
+    AplicarFuente();
+    // The layouts live in the data file's configuration.
+    SalvarConfiguracion(ModoArchivo);
+}
+
+void TMainForm::SpeedButtonCopiaClipClick()
+{
+    if (SolucActualAbierta()) LlamaMarco(MarcoSoluc, "CopiaPortapapeles");
+}
+
+bool TMainForm::SolucActualAbierta() const
+{
     for (int i = 0; i < 10; ++i)
-        if (SlotSolucAbierto[i] && ListaMarcoSoluc[i] == MarcoSoluc) {
-            LlamaMarco(MarcoSoluc, "ConfiguraCelda");
-            return;
-        }
+        if (SlotSolucAbierto[i] && MarcoSoluc && ListaMarcoSoluc[i] == MarcoSoluc) return true;
+    return false;
 }
 
 void TMainForm::SincronizarDatosSoluc()
@@ -659,6 +674,12 @@ void TMainForm::FileNew()
     AbrirMarcoSoluc();
     ActualizarTitulo();
     LayoutClick(QStringLiteral("SBLayout1"));
+}
+
+void TMainForm::MAsistenteEntrarDatos1Click()
+{
+    FileNew();
+    AbrirAsistenteEntrarDatos();
 }
 
 void TMainForm::MParametrosGeneralesClick()

@@ -135,6 +135,9 @@ class TMainForm : public QMainWindow
     // The editing buttons follow the page a solution window shows.
     void BotonesSoluc(bool botonesVista, bool editarCopiar, bool imprimir);
     void ConfigurarceldaClick();
+    void SpeedButtonCopiaClipClick();
+    // A current solution window exists and is open.
+    bool SolucActualAbierta() const;
     // The question asked before the data set is replaced or the program ends.
     // true: go on (saved, or not wanted); false: the user cancelled.
     bool PreguntaSalvar(bool siFallaNoSigue);
@@ -174,6 +177,17 @@ class TMainForm : public QMainWindow
     void MMoverNoCondicClick();
     void MMoverMarcadasClick();
     void MMoverEditadaClick();
+    // The wizards: data entry (after new data from the start menu, or on the
+    // open data set), generation (etiqueta 1 from the menu, 2 to place and 3
+    // to move the solution window's session), and the merge of two files
+    // (from the data menu after the save question).
+    void MAsistenteEntrarDatos1Click();
+    void AbrirAsistenteEntrarDatos();
+    void MAsistenteGenerarClick(int etiqueta = 1);
+    void AbrirAsistenteFundir();
+    void MAsistenteCombinarHorarios2Click();
+    // Shows `menu` as the main menu (MenuInicio or MenuDatos).
+    void MuestraMenu(QMenuBar* menu);
 
     // ---- state ----
     TRelojIdle RelojIdle; // idle clock of the timed backup
@@ -214,7 +228,6 @@ class TMainForm : public QMainWindow
     void CreaMenus();
     void CreaBarra();
     void CreaPaneles();
-    void MuestraMenu(QMenuBar* menu);
     void AplicaTamanosPaneles();
     void AplicaTamanos(int altoSol, int anchoInfo);
     void AplicaFuenteCombos();

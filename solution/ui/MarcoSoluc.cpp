@@ -1,6 +1,7 @@
 #include "solution/ui/MarcoSoluc.h"
 
 #include "dataentry/Modulo.h"
+#include "model/EdicionSesiones.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
 #include "model/Regenerar.h"
@@ -127,6 +128,7 @@ TMarcoSoluc::TMarcoSoluc(QWidget* padre, int slot, ServiciosMarcoSoluc servicios
     for (auto& p : ListaPermutacion)
         p = {-1, -1};
     SesionPorPoner = SesionSeleccionada = SesionEditada = -1;
+    MuestraSesionEditada(-1);
     connect(PageControl, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
     // Entering the window from elsewhere (the docked one has no activation of its own).
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
@@ -181,12 +183,23 @@ QWidget* TMarcoSoluc::CreaPaginaVista(int v)
         }
         p.abrev = new QLabel;
         p.abrev->setObjectName(QStringLiteral("labAbrev%1").arg(QString::fromLatin1(Sufijos[v])));
-        p.nombre = new QLabel;
-        p.nombre->setObjectName(QStringLiteral("labNombre%1").arg(QString::fromLatin1(Sufijos[v])));
         barra->addSpacing(12);
         barra->addWidget(p.abrev);
         barra->addSpacing(12);
-        barra->addWidget(p.nombre, 1);
+        if (tipo == TTipoEntidades::Grupos) {
+            const char* partes[] = {"labTurnoGrup", "labNivelGrup", "labCursoGrup", "labGrupoGrup"};
+            for (size_t i = 0; i < p.partesGrupo.size(); ++i) {
+                p.partesGrupo[i] = new QLabel;
+                p.partesGrupo[i]->setObjectName(QString::fromLatin1(partes[i]));
+                barra->addWidget(p.partesGrupo[i]);
+                barra->addSpacing(8);
+            }
+            barra->addStretch(1);
+        } else {
+            p.nombre = new QLabel;
+            p.nombre->setObjectName(QStringLiteral("labNombre%1").arg(QString::fromLatin1(Sufijos[v])));
+            barra->addWidget(p.nombre, 1);
+        }
         l->addLayout(barra);
     }
     p.rejilla = new TRejillaDibujo;
@@ -230,6 +243,14 @@ plat::Tabla& TMarcoSoluc::TablaDe(TTipoEntidades tipo)
     case TTipoEntidades::Aulas: return tablaAula_;
     default: return tablaProf_;
     }
+}
+
+QString TMarcoSoluc::AbrevActual() const
+{
+    const TTipoEntidades tipo = EntidadesDeVista(vista_);
+    const TEntidad* arr = ArrayEntidades(tipo);
+    const int e = entidadTipo_[static_cast<size_t>(IndiceTipo(tipo))];
+    return arr && IndiceValido(e, NumEntidades(tipo)) ? plat::AQString(Abrev(arr[e])) : QString();
 }
 
 TRejillaDibujo* TMarcoSoluc::RejillaDeVista(int vista) const
@@ -291,18 +312,17 @@ void TMarcoSoluc::MuestraFila(TTipoEntidades tipo)
     PaginaEntidad& p = vistas_[static_cast<size_t>(v)];
     const int e = entidadTipo_[static_cast<size_t>(IndiceTipo(tipo))];
     TEntidad* arr = ArrayEntidades(tipo);
-    if (!arr || !IndiceValido(e, NumEntidades(tipo))) {
-        p.abrev->clear();
-        p.nombre->clear();
-        return;
-    }
-    p.abrev->setText(plat::AQString(Abrev(arr[e])));
-    std::string nombre;
-    if (tipo == TTipoEntidades::Grupos)
-        nombre = SinBlancos(std::string(arr[e].Nombre, strnlen(arr[e].Nombre, sizeof arr[e].Nombre)));
-    else
-        nombre = SinBlancos(std::string(arr[e].Nombre, strnlen(arr[e].Nombre, sizeof arr[e].Nombre)));
-    p.nombre->setText(plat::AQString(nombre));
+    const TEntidad* en = arr && IndiceValido(e, NumEntidades(tipo)) ? &arr[e] : nullptr;
+    auto campo = [](const char* c, size_t n) { return plat::AQString(SinBlancos(std::string(c, strnlen(c, n)))); };
+    p.abrev->setText(en ? plat::AQString(Abrev(*en)) : QString());
+    if (p.nombre) p.nombre->setText(en ? campo(en->Nombre, sizeof en->Nombre) : QString());
+    if (tipo != TTipoEntidades::Grupos) return;
+    // The group's name area holds its four parts one after another.
+    const char* partes[] = {en ? en->TURNO() : nullptr, en ? en->NIVEL() : nullptr, en ? en->CURSO() : nullptr,
+                            en ? en->GRUPO() : nullptr};
+    const size_t anchos[] = {2, 6, 4, 2};
+    for (size_t i = 0; i < p.partesGrupo.size(); ++i)
+        p.partesGrupo[i]->setText(partes[i] ? campo(partes[i], anchos[i]) : QString());
 }
 
 void TMarcoSoluc::CambioTabla(TTipoEntidades tipo)
@@ -331,9 +351,17 @@ void TMarcoSoluc::CambioTabla(TTipoEntidades tipo)
     }
     MuestraFila(tipo);
     ActualizaResumen();
-    if (rejilla_ && !(DataMod && DataMod->Sincronizando == 1)) {
-        if (EntidadesDeVista(vista_) == tipo) rejilla_->viewport()->update();
-    }
+    // While the data frame positions this window the focus stays with it.
+    if (rejilla_ && !(DataMod && DataMod->Sincronizando == 1)) EnfocaPagina(tipo);
+}
+
+void TMarcoSoluc::EnfocaPagina(TTipoEntidades tipo)
+{
+    const int v = PageControl->currentIndex() + 1;
+    if (v < 1 || v > NumVistas || EntidadesDeVista(v) != tipo) return;
+    TRejillaDibujo* r = vistas_[static_cast<size_t>(v)].rejilla;
+    r->setFocus();
+    r->viewport()->update();
 }
 
 void TMarcoSoluc::OrdenaTabla(TTipoEntidades tipo, const std::string& indice)

@@ -15,6 +15,7 @@
 class QTabWidget;
 class QLabel;
 class TRejillaDibujo;
+struct TOpcionesClip;
 
 // What a solution window needs of the main window; installed by the program
 // at start. A missing entry is simply not called.
@@ -37,18 +38,28 @@ struct ServiciosMarcoSoluc
     std::function<void(QWidget* dueno, TFormatoCelda& formato, int vista)> ConfiguraCelda;
     // The window closed: its slot is free from now on.
     std::function<void(int slot)> Cerrado;
+    // The clipboard selection dialog for the page shown (its object name);
+    // true with the options when confirmed. Missing: nothing is copied.
+    std::function<bool(QWidget* dueno, const QString& pagina, bool vistaEntera, TOpcionesClip& opciones)>
+        SeleccionClip;
 };
 
 class TMarcoSoluc : public QWidget
 {
     Q_OBJECT
+    // What the print command reads of the window: the view shown and the
+    // abbreviation of its entity.
+    Q_PROPERTY(int Vista READ Vista)
+    Q_PROPERTY(QString AbrevActual READ AbrevActual)
   public:
     TMarcoSoluc(QWidget* padre, int slot, ServiciosMarcoSoluc servicios = {});
     ~TMarcoSoluc() override;
 
     int Slot() const { return slot_; }
+    const ServiciosMarcoSoluc& Servicios() const { return servicios_; }
     int Vista() const { return vista_; }
     int Entidad() const { return entidad_; }
+    QString AbrevActual() const;
     TRejillaDibujo* Rejilla() const { return rejilla_; }
     TRejillaDibujo* RejillaDeVista(int vista) const;
     // The state the grid of the shown view draws.
@@ -82,6 +93,9 @@ class TMarcoSoluc : public QWidget
     void MuestraPanelSesion() {}
     // The interface font reaches the report list grids only.
     void AplicaFuenteListas() {}
+    // Copies the timetables of the last view shown to the clipboard, after
+    // the selection dialog (solution/ui/Portapapeles.h).
+    void CopiaPortapapeles();
 
   protected:
     void showEvent(QShowEvent* e) override;
@@ -94,13 +108,18 @@ class TMarcoSoluc : public QWidget
         QWidget* pagina = nullptr;
         TRejillaDibujo* rejilla = nullptr;
         QLabel* abrev = nullptr;
-        QLabel* nombre = nullptr;
+        QLabel* nombre = nullptr; // teachers and rooms
+        // Groups: TURNO, NIVEL, CURSO, GRUPO.
+        std::array<QLabel*, 4> partesGrupo{};
     };
     QWidget* CreaPaginaVista(int vista);
     void AbreTablas();
     void RellenaFilas(TTipoEntidades tipo);
     void MuestraFila(TTipoEntidades tipo);
     void FijaBotones();
+    // The page of a kind that is shown (its single or all-entity view) takes
+    // the focus: its grid.
+    void EnfocaPagina(TTipoEntidades tipo);
     TEstadoVista EstadoDe(int vista) const;
 
     int slot_;

@@ -3,7 +3,7 @@
 // from the tables (mode 1) the model is read back with its activity marks;
 // leaving a page checks it and settles the change flags; the options shape
 // the pages and the subject-line columns; the comment keeps its limit.
-#include "common/ModuloPrueba.h"
+#include "common/MarcoPrueba.h"
 #include "dataentry/Transferencia.h"
 #include "dataentry/ui/MarcoDatos.h"
 #include "model/Claves.h"
@@ -23,36 +23,10 @@
 #include <cstring>
 #include <memory>
 
-using tvtest::ConModulo;
+using tvtest::ConMarco;
 
 namespace {
 
-class ConMarco : public ConModulo
-{
-  protected:
-    std::unique_ptr<TMarcoDatos> marcoDatos;
-
-    void TearDown() override
-    {
-        marcoDatos.reset();
-        EventosActivos = 1;
-        VistaPrGrAs = 0;
-        ConexionesFlexibles = 0;
-        ProfIndeterminado = 0;
-        ConModulo::TearDown();
-    }
-    TMarcoDatos& Crea(int modo)
-    {
-        marcoDatos = std::make_unique<TMarcoDatos>(M(), modo);
-        marcoDatos->resize(900, 600);
-        return *marcoDatos;
-    }
-    int FilasRejilla(const char* nombre)
-    {
-        plat::RejillaTabla* r = marcoDatos->Rejilla(nombre);
-        return r && r->Modelo() ? r->Modelo()->rowCount() : -1;
-    }
-};
 
 TEST_F(ConMarco, DesdeElModeloLasTablasTienenSusRegistrosYLasRejillasLosMuestran)
 {
@@ -69,17 +43,23 @@ TEST_F(ConMarco, DesdeElModeloLasTablasTienenSusRegistrosYLasRejillasLosMuestran
         int registros;
     };
     const Caso casos[] = {{"DBGridNomAsg", &M().TablaNomAsg, NumNomAsig},
-                          {"DBGridProf", &M().TablaProf, NumProfes},
-                          {"DBGridGrup", &M().TablaGrup, NumGrupos},
-                          {"DBGridAula", &M().TablaAula, NumAulas},
+                          {nullptr, &M().TablaProf, NumProfes},
+                          {nullptr, &M().TablaGrup, NumGrupos},
+                          {nullptr, &M().TablaAula, NumAulas},
                           {"DBGridAsig", &M().TablaAsig, NumLineasAsig},
                           {"DBGridAsigDeProf", &M().TablaAsigProf, NumAsigProf}};
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.rejilla);
+        SCOPED_TRACE(c.tabla->NombreTabla());
         ASSERT_TRUE(c.tabla->Activa());
         EXPECT_EQ(c.tabla->NumRegistros(), c.registros);
-        EXPECT_EQ(FilasRejilla(c.rejilla), c.registros);
+        if (c.rejilla) {
+            EXPECT_EQ(FilasRejilla(c.rejilla), c.registros);
+        }
     }
+    // The entity pages show the current record in edits.
+    auto* abrev = f.findChild<QLineEdit*>(QStringLiteral("wwDBEditAbrevProf"));
+    ASSERT_NE(abrev, nullptr);
+    EXPECT_EQ(plat::DeQString(abrev->text()), M().TablaProf("ABREV").ComoTexto());
     EXPECT_EQ(TablasModificadas, 1);
     EXPECT_EQ(EstructuraModificada, 1);
     EXPECT_EQ(EventosActivos, 1);
@@ -123,13 +103,62 @@ TEST_F(ConMarco, DejarUnaPaginaSinErroresLaDaPorBuenaYMarcaLosDatosModificados)
     SistemaReorganizado = 1;
     f.MuestraPagina(PaginaMarco::Profes);
     EXPECT_EQ(f.PaginaActiva(), PaginaMarco::Profes);
-    EXPECT_EQ(f.TablaActual(), &M().TablaProf);
+    EXPECT_EQ(f.TablaActual(), &M().TablaAsigEstruct);
+    EXPECT_EQ(f.TablaMaestra(), &M().TablaProf);
+    EXPECT_EQ(f.EntidadesTab(), Profes);
     EXPECT_EQ(HayErrores, 0);
     EXPECT_EQ(TablasModificadas, 0);
     EXPECT_EQ(EstructuraModificada, 0);
     EXPECT_EQ(DatosModificados, 1);
     // The creation left the tables changed: the sessions are out of step.
     EXPECT_EQ(SistemaReorganizado, 0);
+    // Leaving the frame with the data changed since the last save does too.
+    SistemaReorganizado = 1;
+    f.FormDeactivate();
+    EXPECT_EQ(SistemaReorganizado, 0);
+}
+
+// Leaving any page after a structural change, without errors: the data set
+// is marked changed, the sessions out of step, the change flags settled, and
+// the page's table numbered and checked.
+TEST_F(ConMarco, DejarCadaPaginaLaCompruebaYAsientaLosIndicadores)
+{
+    tvtest::CreaEscuelaPrueba();
+    VistaPrGrAs = 1;
+    TMarcoDatos& f = Crea(0);
+    struct Caso
+    {
+        PaginaMarco pagina;
+        plat::Tabla* tablaTrasComprobar; // nullptr: the page has none of its own
+    };
+    const Caso casos[] = {{PaginaMarco::NomAsg, &M().TablaNomAsg},     {PaginaMarco::Profes, &M().TablaAsig},
+                          {PaginaMarco::Grupos, &M().TablaAsig},       {PaginaMarco::Aulas, &M().TablaAsig},
+                          {PaginaMarco::PrGrAs, &M().TablaAsig},       {PaginaMarco::Asig, &M().TablaAsig},
+                          {PaginaMarco::AsigProf, &M().TablaAsigProf}, {PaginaMarco::Conex, &M().TablaAsig},
+                          {PaginaMarco::ResumenPref, nullptr},         {PaginaMarco::Comentarios, nullptr}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(static_cast<int>(c.pagina));
+        f.MuestraPagina(c.pagina);
+        ASSERT_EQ(f.PaginaActiva(), c.pagina);
+        EstructuraModificada = 1;
+        CambiosPendientes = 1;
+        DatosModificados = 0;
+        SistemaReorganizado = 1;
+        f.ValidaPagina();
+        EXPECT_EQ(HayErrores, 0);
+        EXPECT_EQ(DatosModificados, 1);
+        EXPECT_EQ(SistemaReorganizado, 0);
+        EXPECT_EQ(EstructuraModificada, 0);
+        EXPECT_EQ(CambiosPendientes, 0);
+        EXPECT_EQ(TablasModificadas, 0);
+        if (c.tablaTrasComprobar) {
+            EXPECT_EQ(f.TablaActual(), c.tablaTrasComprobar);
+            plat::Tabla& t = *c.tablaTrasComprobar;
+            int n = 0;
+            for (t.Primero(); !t.Eof(); t.Siguiente())
+                EXPECT_EQ(t("N").ComoEntero(), ++n);
+        }
+    }
 }
 
 TEST_F(ConMarco, LasOpcionesDeEntradaDanFormaALasPaginasYColumnas)
@@ -146,6 +175,9 @@ TEST_F(ConMarco, LasOpcionesDeEntradaDanFormaALasPaginasYColumnas)
     };
     EXPECT_FALSE(visible("TabPGA"));
     EXPECT_FALSE(visible("TabAsigProf"));
+    auto* lista = f.findChild<QWidget*>(QStringLiteral("LBAsigProf"));
+    ASSERT_NE(lista, nullptr);
+    EXPECT_TRUE(lista->isHidden());
     for (const char* g :
          {"DBGridAsig", "DBGridAsigProf", "DBGridAsigGrup", "DBGridAsigAula", "DBGridConex"}) {
         SCOPED_TRACE(g);
@@ -158,6 +190,7 @@ TEST_F(ConMarco, LasOpcionesDeEntradaDanFormaALasPaginasYColumnas)
     f.TraduceTextos();
     EXPECT_TRUE(visible("TabPGA"));
     EXPECT_TRUE(visible("TabAsigProf"));
+    EXPECT_FALSE(lista->isHidden());
     EXPECT_GE(f.Rejilla("DBGridAsig")->Modelo()->ColumnaDeCampo("NIVELCON"), 0);
 }
 
@@ -237,8 +270,8 @@ TEST_F(ConMarco, DejarLaPaginaDeLineasMarcaLosDatosSegunErroresYCambios)
 
 namespace {
 
-// An entity page shows under the entity exactly its lines, and follows the
-// entity the user moves to.
+// An entity page shows under the entity exactly its lines, numbered from 1,
+// and follows the entity the user moves to; no entity, no lines.
 TEST_F(ConMarco, UnaPaginaDeEntidadMuestraLasLineasDeLaEntidadActual)
 {
     tvtest::CreaEscuelaPrueba();
@@ -246,26 +279,50 @@ TEST_F(ConMarco, UnaPaginaDeEntidadMuestraLasLineasDeLaEntidadActual)
     struct Caso
     {
         PaginaMarco pagina;
-        const char* maestra;
+        plat::Tabla* maestra;
         const char* lineas;
         int fila;
         int esperadas;
     };
     // P1 teaches three lines, P2 two; group 1A four; room A3 three.
-    const Caso casos[] = {{PaginaMarco::Profes, "DBGridProf", "DBGridAsigProf", 0, 3},
-                          {PaginaMarco::Profes, "DBGridProf", "DBGridAsigProf", 1, 2},
-                          {PaginaMarco::Grupos, "DBGridGrup", "DBGridAsigGrup", 0, 4},
-                          {PaginaMarco::Aulas, "DBGridAula", "DBGridAsigAula", 2, 3}};
+    const Caso casos[] = {{PaginaMarco::Profes, &M().TablaProf, "DBGridAsigProf", 0, 3},
+                          {PaginaMarco::Profes, &M().TablaProf, "DBGridAsigProf", 1, 2},
+                          {PaginaMarco::Grupos, &M().TablaGrup, "DBGridAsigGrup", 0, 4},
+                          {PaginaMarco::Aulas, &M().TablaAula, "DBGridAsigAula", 2, 3}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.lineas);
         f.MuestraPagina(c.pagina);
-        ASSERT_TRUE(f.Rejilla(c.maestra)->Modelo()->MueveAFila(c.fila));
+        ASSERT_TRUE(c.maestra->IrAFilaVisible(c.fila));
         EXPECT_EQ(FilasRejilla(c.lineas), c.esperadas);
+        plat::Tabla& t = M().TablaAsigEstruct;
+        const std::string abrev = (*c.maestra)("ABREV").ComoTexto();
+        const char* campo = c.pagina == PaginaMarco::Profes ? "PROF" : c.pagina == PaginaMarco::Grupos ? "GRUP" : "AULA";
+        int n = 0;
+        for (t.Primero(); !t.Eof(); t.Siguiente()) {
+            EXPECT_EQ(t(campo).ComoTexto(), abrev);
+            EXPECT_EQ(t("N").ComoEntero(), ++n);
+        }
     }
     // Showing the page twice changes nothing.
     f.MuestraPagina(PaginaMarco::NomAsg);
     f.MuestraPagina(PaginaMarco::Aulas);
+    ASSERT_TRUE(M().TablaAula.IrAFilaVisible(2));
+    f.FormActivate();
     EXPECT_EQ(FilasRejilla("DBGridAsigAula"), 3);
+    // Leaving the frame and coming back keeps the shown page's kind.
+    f.FormDeactivate();
+    EXPECT_EQ(f.EntidadesTab(), nullptr);
+    f.FormActivate();
+    EXPECT_EQ(f.EntidadesTab(), Aulas);
+    // A teacher without lines shows none.
+    f.MuestraPagina(PaginaMarco::Profes);
+    ASSERT_TRUE(M().TablaProf.Localiza(plat::Filtro("ABREV", "P6")));
+    M().TablaProf.Edita();
+    M().TablaProf("ABREV").FijaTexto("P9");
+    M().TablaProf.Publica();
+    f.MuestraPagina(PaginaMarco::Grupos);
+    f.MuestraPagina(PaginaMarco::Profes);
+    EXPECT_EQ(FilasRejilla("DBGridAsigProf"), 0);
 }
 
 } // namespace
@@ -283,7 +340,7 @@ TEST_F(ConMarco, UnErrorLlevaASuPaginaFilaYColumna)
         const char* tabla;
         int linea, item;
         PaginaMarco pagina;
-        const char* rejilla;
+        const char* rejilla; // nullptr: an entity page, its table moved
         int fila;
         const char* campo; // "" = any column
     };
@@ -291,10 +348,11 @@ TEST_F(ConMarco, UnErrorLlevaASuPaginaFilaYColumna)
         {"NOMASG", 2, 0, PaginaMarco::NomAsg, "DBGridNomAsg", 2, "ABREV"},
         {"NOMASG", 1, 2, PaginaMarco::NomAsg, "DBGridNomAsg", 1, "POND"},
         {"ASIG", 3, 5, PaginaMarco::Asig, "DBGridAsig", 3, "EDIFICIO"},
+        {"ASIG", 99, 5, PaginaMarco::Asig, "DBGridAsig", 9, "EDIFICIO"},
         {"ASIGPROF", 0, 1, PaginaMarco::AsigProf, "DBGridAsigDeProf", 0, "NIVEL"},
-        {"PROFES", 99, 0, PaginaMarco::Profes, "DBGridProf", 5, ""},
-        {"GRUPOS", -1, 0, PaginaMarco::Grupos, "DBGridGrup", 0, ""},
-        {"AULAS", 1, 0, PaginaMarco::Aulas, "DBGridAula", 1, ""},
+        {"PROFES", 99, 0, PaginaMarco::Profes, nullptr, 5, ""},
+        {"GRUPOS", -1, 0, PaginaMarco::Grupos, nullptr, 0, ""},
+        {"AULAS", 1, 0, PaginaMarco::Aulas, nullptr, 1, ""},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(testing::Message() << c.tabla << " " << c.linea);
@@ -304,6 +362,13 @@ TEST_F(ConMarco, UnErrorLlevaASuPaginaFilaYColumna)
         M().TablaErrores.Ultimo();
         f.SaltaError();
         EXPECT_EQ(f.PaginaActiva(), c.pagina);
+        if (!c.rejilla) {
+            plat::Tabla& t = c.pagina == PaginaMarco::Profes   ? M().TablaProf
+                             : c.pagina == PaginaMarco::Grupos ? M().TablaGrup
+                                                               : M().TablaAula;
+            EXPECT_EQ(t.FilaVisibleActual(), c.fila);
+            continue;
+        }
         plat::RejillaTabla* r = f.Rejilla(c.rejilla);
         EXPECT_EQ(r->Modelo()->FilaActual(), c.fila);
         if (*c.campo) {

@@ -135,7 +135,8 @@ TEST_F(Asistente, EmpiezaConLaIntroduccionYPasaALaBarra)
     QWidget* cursos = w->VentanaPaso();
     ASSERT_NE(nullptr, cursos);
     EXPECT_EQ(QStringLiteral("CursosForm"), cursos->objectName());
-    EXPECT_EQ(QStringLiteral("Cursos"), cursos->windowTitle());
+    EXPECT_EQ(QStringLiteral("Cursos [") + QString::fromStdString(w->Estado.CarpetaActual) + QStringLiteral("] "),
+              cursos->windowTitle());
     EXPECT_TRUE(cursos->isVisible());
     EXPECT_EQ(w.get(), cursos->parentWidget());
     const int alto = cursos->screen()->geometry().height();
@@ -226,9 +227,11 @@ TEST_F(Asistente, SinCarpetaElPaso1SeQuedaYLasGuardasAvisan)
     EXPECT_EQ(plat::TipoMensaje::Simple, cajas.Cajas()[0].tipo);
     EXPECT_EQ(1, w->Estado.Paso);
 
-    // With a folder and no course, the students turn into the course editor.
+    // With a folder and no course (leaving an empty course list chooses
+    // none), the students turn into the course editor.
     cajas.Limpia();
-    DatosQueEligen(Carpeta("Curso 2025"));
+    tvtest::CreaCarpetaActual(programa / "Sin cursos");
+    DatosQueEligen(programa / "Sin cursos");
     Accion(*w, "MIDatos")->trigger();
     EXPECT_EQ(2, w->Estado.Paso);
     Accion(*w, "MIAlumnos")->trigger();
@@ -285,7 +288,7 @@ TEST_F(Asistente, CadaPasoAbreSuVentanaYLaLibera)
     EXPECT_EQ(nullptr, w->VentanaPaso());
 
     // The listings stay on their step once their dialog closes.
-    AlAparecerModal([](QWidget* m) { m->findChild<QPushButton*>(QStringLiteral("BCerrar"))->click(); });
+    AlAparecerModal([](QWidget* m) { static_cast<QDialog*>(m)->reject(); });
     Accion(*w, "MIListados")->trigger();
     EXPECT_EQ(24, w->Estado.Paso);
     w->BSiguienteClick();

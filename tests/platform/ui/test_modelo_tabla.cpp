@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QMenu>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -339,4 +341,102 @@ TEST_F(RejillaSeisMil, Delegados)
     EXPECT_TRUE(casilla.Marcada(tipo));
     EXPECT_TRUE(casilla.editorEvent(&clic, &modelo, o, tipo));
     EXPECT_EQ(modelo.data(tipo).toString(), QString());
+}
+
+// What the organiser's editing grids add: a title with a tag orders the
+// table and turns red (one without keeps the order), the first column stays
+// put, Enter walks the cells, Ctrl+Del deletes after the confirmation, and
+// the pop-up menu's shortcuts live in the grid.
+TEST_F(RejillaSeisMil, TitulosQueOrdenanColumnaFijaYTeclas)
+{
+    ModeloTabla modelo(*t, ColumnasAsig());
+    RejillaTabla vista;
+    vista.resize(500, 300);
+    vista.FijaModelo(&modelo);
+    vista.FijaOrdenPorTitulo(true);
+    vista.FijaPrimeraColumnaFija(true);
+    vista.FijaEnterSiguiente(true);
+    vista.FijaBorrarConTecla(true);
+    vista.show();
+    auto color = [&](const char* campo) {
+        return modelo.headerData(modelo.ColumnaDeCampo(campo), Qt::Horizontal, Qt::ForegroundRole).value<QColor>();
+    };
+    EXPECT_EQ(QColor(Qt::red), color("N"));
+    EXPECT_EQ(QColor(Qt::black), color("ASIG"));
+    emit vista.horizontalHeader()->sectionClicked(modelo.ColumnaDeCampo("ASIG"));
+    EXPECT_EQ("ASIG", t->Indice());
+    EXPECT_EQ(QColor(Qt::red), color("ASIG"));
+    EXPECT_EQ(QColor(Qt::black), color("N"));
+    emit vista.horizontalHeader()->sectionClicked(modelo.ColumnaDeCampo("PROF")); // no tag
+    EXPECT_EQ("ASIG", t->Indice());
+    emit vista.horizontalHeader()->sectionClicked(modelo.ColumnaDeCampo("N"));
+    EXPECT_EQ("N", t->Indice());
+
+    // The fixed column: a view of the first column over the grid's own.
+    auto* fija = vista.findChild<QTableView*>();
+    ASSERT_NE(nullptr, fija);
+    EXPECT_FALSE(fija->isColumnHidden(0));
+    EXPECT_TRUE(fija->isColumnHidden(1));
+    EXPECT_EQ(vista.columnWidth(0), fija->columnWidth(0));
+    vista.horizontalScrollBar()->setValue(vista.horizontalScrollBar()->maximum());
+    EXPECT_EQ(vista.verticalHeader()->width() + vista.frameWidth(), fija->x());
+
+    vista.setCurrentIndex(modelo.index(0, 1));
+    Pulsa(&vista, Qt::Key_Return);
+    EXPECT_EQ(modelo.index(0, 2), vista.currentIndex());
+    vista.setCurrentIndex(modelo.index(0, modelo.columnCount() - 1));
+    Pulsa(&vista, Qt::Key_Return);
+    EXPECT_EQ(modelo.index(1, 1), vista.currentIndex());
+
+    // Rows coming and going keep the cell at the fixed column's side in sight.
+    vista.horizontalScrollBar()->setValue(0);
+    vista.setCurrentIndex(modelo.index(0, 1));
+    t->Primero();
+    t->Inserta();
+    QApplication::processEvents();
+    EXPECT_EQ(0, vista.horizontalScrollBar()->value());
+    EXPECT_EQ(modelo.index(0, 1), vista.currentIndex());
+    t->Cancela();
+    QApplication::processEvents();
+    EXPECT_EQ(0, vista.horizontalScrollBar()->value());
+
+    // Enter in an editor writes the cell and goes on to the next one.
+    vista.setCurrentIndex(modelo.index(2, 1));
+    vista.edit(vista.currentIndex());
+    QLineEdit* e = Editor(&vista);
+    ASSERT_NE(nullptr, e);
+    e->setText(QStringLiteral("QQQ"));
+    Pulsa(e, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(modelo.index(2, 2), vista.currentIndex());
+    EXPECT_EQ(QStringLiteral("QQQ"), modelo.index(2, 1).data().toString());
+
+    // A command on the table writes the cell being typed first.
+    vista.edit(modelo.index(3, 1));
+    ASSERT_NE(nullptr, Editor(&vista));
+    Editor(&vista)->setText(QStringLiteral("RRR"));
+    vista.TerminaEdicion();
+    EXPECT_EQ(nullptr, Editor(&vista));
+    EXPECT_EQ(QStringLiteral("RRR"), modelo.index(3, 1).data().toString());
+
+    Contestador cajas(Respuesta::Cancelar);
+    auto ctrlSupr = [&] {
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_Delete, Qt::ControlModifier);
+        QApplication::sendEvent(&vista, &e);
+    };
+    ctrlSupr();
+    ASSERT_EQ(1u, cajas.Cajas().size());
+    EXPECT_EQ("Borrar registro?", cajas.Cajas()[0].texto);
+    EXPECT_EQ(Filas, t->NumRegistros());
+    cajas.Encola(Respuesta::Aceptar);
+    ctrlSupr();
+    EXPECT_EQ(Filas - 1, t->NumRegistros());
+
+    QMenu menu;
+    QAction* a = menu.addAction(QStringLiteral("&Insertar l\u00EDnea"));
+    vista.FijaMenu(&menu);
+    EXPECT_TRUE(vista.actions().contains(a));
+    EXPECT_EQ(Qt::CustomContextMenu, vista.contextMenuPolicy());
+    vista.FijaMenu(nullptr);
+    EXPECT_FALSE(vista.actions().contains(a));
 }

@@ -83,6 +83,8 @@ class MarcoPrueba : public QWidget
     int desactivaciones = 0;
     Q_INVOKABLE void ConfiguraCelda() { ++configuraciones; }
     int configuraciones = 0;
+    Q_INVOKABLE void CopiaPortapapeles() { ++copias; }
+    int copias = 0;
     int traducciones = 0;
     int lecturas = 0;
     int resumenes = 0;
@@ -642,6 +644,9 @@ TEST_F(MainTest, ElMarcoDeSolucionActivoFijaBotonesYMenu)
     w->Boton("SpeedButtonConfCelda")->click();
     EXPECT_EQ(marcos[0]->configuraciones, 1);
     EXPECT_EQ(marcos[1]->configuraciones, 0);
+    w->Boton("SpeedButtonCopiaClip")->click();
+    EXPECT_EQ(marcos[0]->copias, 1);
+    EXPECT_EQ(marcos[1]->copias, 0);
 
     w->BotonesSoluc(false, false, false);
     EXPECT_FALSE(Visible(w->Boton("SpeedButtonConfCelda")));
@@ -656,6 +661,7 @@ TEST_F(MainTest, ElMarcoDeSolucionActivoFijaBotonesYMenu)
     // A closed current window is not called.
     delete marcos[0];
     w->Boton("SpeedButtonConfCelda")->click();
+    w->Boton("SpeedButtonCopiaClip")->click();
     w->MarcoSolucActivado(0);
     EXPECT_EQ(marcos[1]->configuraciones, 0);
 }

@@ -18,6 +18,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTabWidget>
 #include <QToolButton>
@@ -169,6 +171,60 @@ TEST_F(MarcoSoluc, TeacherRowsFollowTheTableOrderAndTheSingleViewItsCurrentRow)
     EXPECT_EQ(Abrev(Profes[w.Entidad()]), "P4");
     EXPECT_FALSE(w.PosicionaEn(TTipoEntidades::Profes, "ZZ"));
     EXPECT_EQ(modulo->Sincronizando, 0);
+}
+
+TEST_F(MarcoSoluc, TheShownPageOfAKindTakesTheFocusWhenItsRowChanges)
+{
+    TMarcoSoluc w(nullptr, 0);
+    w.resize(900, 400);
+    w.show();
+    QLineEdit fuera(&w); // something else of the window holds the focus
+    fuera.show();
+    auto desenfoca = [&] {
+        fuera.setFocus();
+        ASSERT_EQ(w.focusWidget(), &fuera);
+    };
+    // The single view follows its navigator and takes the focus.
+    w.MuestraVista(1);
+    desenfoca();
+    w.findChild<QToolButton*>(QStringLiteral("DBNavigatorProfSiguiente"))->click();
+    EXPECT_EQ(w.focusWidget(), w.RejillaDeVista(1));
+    // A change of another kind's row leaves the focus where it is.
+    desenfoca();
+    w.findChild<QToolButton*>(QStringLiteral("DBNavigatorAulaSiguiente"))->click();
+    EXPECT_EQ(w.focusWidget(), &fuera);
+    // The all-entity page of the kind takes it too.
+    w.MuestraVista(5);
+    desenfoca();
+    w.CambioTabla(TTipoEntidades::Grupos);
+    EXPECT_EQ(w.focusWidget(), w.RejillaDeVista(5));
+    // While the data frame positions the window the focus stays with it.
+    w.MuestraVista(1);
+    desenfoca();
+    EXPECT_TRUE(w.PosicionaEn(TTipoEntidades::Profes, "P3"));
+    EXPECT_EQ(Abrev(Profes[w.Entidad()]), "P3");
+    EXPECT_EQ(w.focusWidget(), &fuera);
+}
+
+TEST_F(MarcoSoluc, TheGroupPageShowsTheGroupsParts)
+{
+    TMarcoSoluc w(nullptr, 0);
+    w.MuestraVista(2);
+    w.findChild<QToolButton*>(QStringLiteral("DBNavigatorGrupPrimero"))->click();
+    w.findChild<QToolButton*>(QStringLiteral("DBNavigatorGrupSiguiente"))->click();
+    const TEntidad& g = Grupos[w.Entidad()];
+    auto texto = [&](const char* nombre) {
+        auto* l = w.findChild<QLabel*>(QString::fromLatin1(nombre));
+        return l ? l->text().toStdString() : std::string("(no label)");
+    };
+    EXPECT_EQ(texto("labAbrevGrup"), Abrev(g));
+    EXPECT_EQ(texto("labTurnoGrup"), "");
+    EXPECT_EQ(texto("labNivelGrup"), "ESO");
+    EXPECT_EQ(texto("labCursoGrup"), std::string(g.CURSO()));
+    EXPECT_EQ(texto("labGrupoGrup"), std::string(1, Abrev(g).back()));
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("labNombreGrup")), nullptr);
+    // Teachers keep their name.
+    EXPECT_EQ(texto("labNombreProf"), std::string(Profes[0].Nombre));
 }
 
 TEST_F(MarcoSoluc, WithoutRowsInTheWorkTablesTheModelOrderStandsIn)

@@ -1,0 +1,50 @@
+// The hand edits of a timetable as Tarvel shows them.
+#include "apps/Tarvel/EdicionSesiones.h"
+
+#include "model/EdicionSesiones.h"
+#include "model/ui/FormVerCambios.h"
+#include "platform/qt/TextoQt.h"
+#include "shell/ui/FormEstados.h"
+#include "shell/ui/Generacion.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/Traduccion.h"
+#include "solution/ui/FormInforme.h"
+
+#include <QLabel>
+
+namespace {
+
+class EdicionTarvel : public InterfazEdicion
+{
+  public:
+    int MuestraInforme(const TInformeColocacion& informe) override
+    {
+        return MuestraFormInforme(MarcoSoluc, informe, TraduceFormulario);
+    }
+    void MuestraTextosEditados(const std::string& estado, const std::string& panel) override
+    {
+        if (MainForm && MainForm->PanelEstado[2]) {
+            MainForm->PanelEstado[2]->setText(plat::AQString(estado));
+            MainForm->PanelEstado[2]->repaint();
+        }
+        if (FormInfoSesion)
+            if (auto* etiqueta = FormInfoSesion->findChild<QLabel*>(QStringLiteral("LSesEditada")))
+                etiqueta->setText(plat::AQString(panel));
+    }
+    void GeneraHorario(const std::string& modo) override { ::GeneraHorario(modo.c_str()); }
+};
+
+} // namespace
+
+void InstalaEdicionSesiones()
+{
+    static EdicionTarvel edicion;
+    InstalaInterfazEdicion(&edicion);
+    ServiciosFormInforme().VerCambios = [](QWidget* dueno) {
+        TFormVerCambios visor(dueno);
+        TraduceFormulario(&visor);
+        visor.Tag = 1;
+        return visor.exec();
+    };
+    ServiciosFormInforme().SalvarEstado = [] { comandos::MSalvarestadoactualClick(); };
+}

@@ -1,0 +1,885 @@
+// The data frame's pages: their controls, the show handler of each page, the
+// entity pages' sort and bulk-add buttons, the captions from the language
+// file and the layout the data-entry options give the frame.
+#include "dataentry/EstadoMarco.h"
+#include "dataentry/Modulo.h"
+#include "dataentry/Renumera.h"
+#include "dataentry/Transferencia.h"
+#include "dataentry/ui/ControlesDatos.h"
+#include "dataentry/ui/MarcoDatos.h"
+#include "dataentry/ui/RejillasMarco.h"
+#include "model/Conexiones.h"
+#include "model/Estado.h"
+#include "model/Horas.h"
+#include "model/Idioma.h"
+#include "model/Modelo.h"
+#include "model/ServiciosDatos.h"
+#include "platform/Mensajes.h"
+#include "platform/qt/RejillaTabla.h"
+#include "platform/qt/TextoQt.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+using plat::ColumnaRejilla;
+
+namespace {
+
+constexpr int LongitudComentario = 1190;
+
+std::string T(const char* clave, const char* defecto)
+{
+    return TraduceTexto(clave, defecto);
+}
+
+// The subject-line columns: the subject-line page's grid and the lower grids
+// of the entity and connection pages (narrower, with their own titles).
+std::vector<ColumnaRejilla> ColumnasAsig(bool deEntidad)
+{
+    const int a = deEntidad ? 1 : 0;
+    const int anchos[2][15] = {{4, 6, 6, 6, 6, 4, 1, 4, 3, 8, 4, 4, 8, 3, 4},
+                               {3, 6, 6, 6, 6, 6, 1, 4, 4, 8, 4, 3, 8, 3, 4}};
+    const char* const campos[15] = {"N",    "ASIG", "GRUP",    "PROF",     "AULA",
+                                    "ACTIV", "EDIFICIO", "NALUM", "NHORAS", "SESI",
+                                    "TIPO", "NCON", "SESICON", "NCONFLEX", "NIVELCON"};
+    const char* const titulos[15] = {"N\xBA",     "Asig.",    "Grupo",        "Prof.",    "Aula",
+                                     "Activ.",    "Edif",     "N\xBA~Alum",   "N\xBA~Hor", "Sesiones",
+                                     "Tipo",      "Conex",    "Sesiones~Conexi\xF3n", "Conex~Flex",
+                                     "Nivel~CFlex"};
+    std::vector<ColumnaRejilla> c;
+    for (int i = 0; i < 15; ++i)
+        c.push_back({campos[i], anchos[a][i], titulos[i]});
+    return c;
+}
+
+std::vector<ColumnaRejilla> ColumnasAsigDeProf()
+{
+    std::vector<ColumnaRejilla> c{
+        {"N", 3, "N\xBA"}, {"ASIG", 7, "Asig."}, {"NIVEL", 7, "Nivel"}, {"CURSO", 5, "Curso"}};
+    for (int j = 1; j <= 10; ++j) {
+        c.push_back({"PR" + std::to_string(j), 6, std::to_string(j) + "~Prof"});
+        c.push_back({"NGR" + std::to_string(j), 3, "~NGr"});
+    }
+    return c;
+}
+
+QLabel* Etiqueta(QWidget* padre, const char* nombre, const char* texto)
+{
+    auto* l = new QLabel(plat::AQString(texto), padre);
+    l->setObjectName(QString::fromLatin1(nombre));
+    return l;
+}
+
+} // namespace
+
+// ---- creation ----
+
+void TMarcoDatos::CreaPaginas()
+{
+    auto pagina = [&](const char* nombre, const char* titulo, PaginaMarco p) {
+        auto* w = new QWidget(paginas_);
+        w->setObjectName(QString::fromLatin1(nombre));
+        auto* l = new QVBoxLayout(w);
+        l->setContentsMargins(2, 2, 2, 2);
+        paginas_->addTab(w, plat::AQString(titulo));
+        paginasPorIndice_.emplace_back(w, p);
+        return w;
+    };
+    CreaRejilla(pagina("TabNomAsg", "Nombres de asig", PaginaMarco::NomAsg), "DBGridNomAsg", m_.TablaNomAsg,
+                {{"N", 4, "N\xBA"},
+                 {"ABREV", 5, "Abrev"},
+                 {"ABREV8", 8, "Abrev.larga"},
+                 {"NOMBRE", 39, "Nombre"},
+                 {"POND", 5, "Pond."},
+                 {"ACTIV", 5, "Activ."}});
+    Rejilla("DBGridNomAsg")->setItemDelegateForColumn(5, new plat::DelegadoCasilla(QStringLiteral("1"), QStringLiteral("0"),
+                                                                                 Rejilla("DBGridNomAsg")));
+
+    CreaPaginaEntidad(pagina("TabProfes", "Profes.", PaginaMarco::Profes), 'P');
+    CreaPaginaEntidad(pagina("TabGrupos", "Grupos", PaginaMarco::Grupos), 'G');
+    CreaPaginaEntidad(pagina("TabAulas", "Aulas", PaginaMarco::Aulas), 'A');
+    pagina("TabPGA", "Pr/Gr/As", PaginaMarco::PrGrAs);
+    CreaRejilla(pagina("TabAsig", "Asignaturas", PaginaMarco::Asig), "DBGridAsig", m_.TablaAsig,
+                ColumnasAsig(false));
+    CreaRejilla(pagina("TabAsigProf", "Asig. de prof.", PaginaMarco::AsigProf), "DBGridAsigDeProf",
+                m_.TablaAsigProf, ColumnasAsigDeProf());
+    CreaCabeceraConex(pagina("TabConex", "Conex.", PaginaMarco::Conex));
+    pagina("TabResPref", "Resumen de pref.", PaginaMarco::ResumenPref);
+    QWidget* p = pagina("TabComent", "Coment.", PaginaMarco::Comentarios);
+    memo_ = new QPlainTextEdit(p);
+    memo_->setObjectName(QStringLiteral("MemoComent"));
+    p->layout()->addWidget(memo_);
+    if (ComentarioDatos) memo_->setPlainText(plat::AQString(ComentarioDatos));
+    connect(memo_, &QPlainTextEdit::textChanged, this, [this] {
+        // The data comment has room for so many characters: the rest is cut.
+        const QString t = memo_->toPlainText();
+        if (t.size() > LongitudComentario) {
+            QSignalBlocker b(memo_);
+            memo_->setPlainText(t.left(LongitudComentario));
+            memo_->moveCursor(QTextCursor::End);
+        }
+    });
+
+    // The subject-line grids' editors.
+    for (const char* g : {"DBGridAsig", "DBGridAsigProf", "DBGridAsigGrup", "DBGridAsigAula", "DBGridConex"})
+        PreparaRejillaLineas(Rejilla(g));
+    if (plat::RejillaTabla* r = Rejilla("DBGridAsigDeProf")) {
+        plat::ModeloTabla& m = *r->Modelo();
+        r->setItemDelegateForColumn(m.ColumnaDeCampo("ASIG"),
+                                    new DelegadoLineaMarco(*this, m_.TablaNomAsgList, "ASIG", "NOMBRE", r));
+        auto* profes = new DelegadoLineaMarco(*this, m_.TablaProfList, "PR", "NOMBRE", r);
+        for (int j = 1; j <= 10; ++j)
+            r->setItemDelegateForColumn(m.ColumnaDeCampo("PR" + std::to_string(j)), profes);
+    }
+
+    // The error list under the pages.
+    auto* marcoErrores = new QWidget(split_);
+    auto* l = new QVBoxLayout(marcoErrores);
+    l->setContentsMargins(0, 0, 0, 0);
+    errores_ = CreaRejilla(marcoErrores, "gridErrores", m_.TablaErrores, {{"TEXTO", 122, "TEXTO"}});
+    errores_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A double click or Enter on an error goes to what it is about.
+    connect(errores_, &QAbstractItemView::activated, this, [this] { SaltaError(); });
+    split_->addWidget(marcoErrores);
+    split_->setStretchFactor(0, 4);
+    split_->setStretchFactor(1, 1);
+    connect(split_, &QSplitter::splitterMoved, this, [this] {
+        if (HayErrores) AjustaPanelErrores();
+    });
+    connect(paginas_, &QTabWidget::currentChanged, this, &TMarcoDatos::CambioPagina);
+    CreaMenu();
+
+    for (const char* g : {"DBGridNomAsg", "DBGridAsigProf", "DBGridAsigGrup", "DBGridAsigAula", "DBGridAsig",
+                          "DBGridAsigDeProf", "DBGridConex"}) {
+        plat::RejillaTabla* r = Rejilla(g);
+        r->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(r, &QWidget::customContextMenuRequested, this, [this, r](const QPoint& p) {
+            if (r == Rejilla("DBGridNomAsg") && ImpedirCambiarNombres) return;
+            popup_->popup(r->viewport()->mapToGlobal(p));
+        });
+        connect(r->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                [this, r](int columna) { ClickTitulo(r, columna); });
+        r->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: %1; }")
+                                                 .arg(ColorPlataforma(ColorTituloRejilla).name()));
+        QPalette pal = r->palette();
+        pal.setColor(QPalette::Base, ColorPlataforma(ColorFondoRejilla));
+        r->setPalette(pal);
+        r->setWordWrap(true);
+    }
+    // The activity guard of the subject names.
+    suscripcionNomAsg_ = m_.TablaNomAsg.Suscribe([this](plat::Tabla&, plat::Campo* c) { CambioNomAsg(c); });
+    // Moving to another teacher, group, room or connection shows its lines.
+    for (auto [t, p] : {std::pair{&m_.TablaProf, PaginaMarco::Profes}, std::pair{&m_.TablaGrup, PaginaMarco::Grupos},
+                        std::pair{&m_.TablaAula, PaginaMarco::Aulas}, std::pair{&m_.TablaConex, PaginaMarco::Conex}}) {
+        const PaginaMarco pagina = p;
+        suscripciones_.emplace_back(t, t->Suscribe([this, pagina](plat::Tabla& tabla, plat::Campo* c) {
+            // A check walks the tables: it moves nothing the user sees.
+            if (c || filtrando_ || validando_ || m_.SinEventos || m_.Comprobando || PaginaActiva() != pagina ||
+                tabla.Estado() != plat::EstadoTabla::Navegando)
+                return;
+            if (pagina == PaginaMarco::Conex)
+                MuestraLineasDeConex();
+            else
+                MuestraLineasDeEntidad();
+        }));
+    }
+    qApp->installEventFilter(this);
+}
+
+void TMarcoDatos::PreparaRejillaLineas(plat::RejillaTabla* r)
+{
+    if (!r || !r->Modelo()) return;
+    plat::ModeloTabla& m = *r->Modelo();
+    struct Busqueda
+    {
+        const char* campo;
+        plat::Tabla* lista;
+        const char* descripcion;
+    };
+    const Busqueda busquedas[] = {{"ASIG", &m_.TablaNomAsgList, "NOMBRE"},
+                                  {"GRUP", &m_.TablaGrupList, ""},
+                                  {"PROF", &m_.TablaProfList, "NOMBRE"},
+                                  {"AULA", &m_.TablaAulaList, "NOMBRE"},
+                                  {"ACTIV", &m_.TablaNomAsgList, "NOMBRE"}};
+    for (const Busqueda& b : busquedas)
+        r->setItemDelegateForColumn(m.ColumnaDeCampo(b.campo),
+                                    new DelegadoLineaMarco(*this, *b.lista, b.campo, b.descripcion, r));
+    r->setItemDelegateForColumn(m.ColumnaDeCampo("TIPO"),
+                                new plat::DelegadoCombo({QString(), QStringLiteral("G"), QStringLiteral("B")}, false, r));
+    QStringList niveles{QString()};
+    for (int i = 1; i <= 9; ++i)
+        niveles << QString::number(i);
+    r->setItemDelegateForColumn(m.ColumnaDeCampo("NIVELCON"), new plat::DelegadoCombo(niveles, false, r));
+}
+
+void TMarcoDatos::CreaMenu()
+{
+    popup_ = new QMenu(this);
+    popup_->setObjectName(QStringLiteral("PopupMenu1"));
+    struct Item
+    {
+        const char* nombre;
+        const char* texto;
+        const char* atajo;
+        void (TMarcoDatos::*orden)();
+    };
+    const Item items[] = {{"MCortar", "Cor&tar", "Ctrl+X", &TMarcoDatos::CortaLineas},
+                          {"MCopiar", "&Copiar", "Ctrl+C", &TMarcoDatos::CopiaLineas},
+                          {"MPegar", "&Pegar", "Ctrl+V", &TMarcoDatos::PegaLineas},
+                          {"MBorrar", "&Borrar", "Ctrl+Del", &TMarcoDatos::BorraLineas},
+                          {"MInsertar", "&Insertar l\xEDnea", "Ins", &TMarcoDatos::InsertaLinea},
+                          {"MSuprimirLinea", "&Suprimir l\xEDnea", "Ctrl+S", &TMarcoDatos::SuprimeLinea},
+                          {"MRecuperarLinea", "&Recuperar l\xEDnea", "Ctrl+R", &TMarcoDatos::RecuperaLinea},
+                          {nullptr, nullptr, nullptr, nullptr},
+                          {"MFiltro", "&Filtro", "Ctrl+F", &TMarcoDatos::Filtra},
+                          {"MBuscar", "B&uscar", "Ctrl+U", &TMarcoDatos::Busca}};
+    for (const Item& i : items) {
+        if (!i.nombre) {
+            popup_->addSeparator();
+            continue;
+        }
+        QAction* a = popup_->addAction(plat::AQString(i.texto));
+        a->setObjectName(QString::fromLatin1(i.nombre));
+        // The key works only while the menu is open: elsewhere the main
+        // window's items of the same names own it.
+        a->setShortcut(QKeySequence(QString::fromLatin1(i.atajo)));
+        a->setShortcutContext(Qt::WidgetShortcut);
+        connect(a, &QAction::triggered, this, i.orden);
+    }
+}
+
+QWidget* TMarcoDatos::CreaPaginaEntidad(QWidget* pagina, char tipo)
+{
+    plat::Tabla& t = tipo == 'P' ? m_.TablaProf : tipo == 'G' ? m_.TablaGrup : m_.TablaAula;
+    const char* suf = tipo == 'P' ? "Prof" : tipo == 'G' ? "Grup" : "Aula";
+    auto* cabecera = new QWidget(pagina);
+    cabecera->setObjectName(QStringLiteral("Panel") + QString::fromLatin1(suf));
+    auto* h = new QHBoxLayout(cabecera);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto* datos = new QWidget(cabecera);
+    auto* g = new QGridLayout(datos);
+    g->setContentsMargins(0, 0, 0, 0);
+    struct Def
+    {
+        const char* campo;
+        const char* nombre;
+        const char* etiqueta;
+        int ancho;
+    };
+    std::vector<Def> defs;
+    if (tipo == 'P')
+        defs = {{"ABREV", "wwDBEditAbrevProf", "Abrev.", 6},
+                {"N", "wwDBEditNumProf", "N\xFAmero", 6},
+                {"NOMBRE", "wwDBEditNombreProf", "Nombre", 40},
+                {"MAXHDIA", "wwDBEditMaxHDia", "M\xE1x. horas/d\xED" "a", 4},
+                {"MINHDIA", "wwDBEditMinHDia", "M\xEDn. horas/d\xED" "a", 4},
+                {"DEPART", "wwDBLookupDepartProf", "Departamento", 30}};
+    else if (tipo == 'G')
+        defs = {{"ABREV", "wwDBEditAbrevGrup", "Abrev.", 6},   {"N", "wwDBEditNumGrup", "N\xFAmero", 6},
+                {"TURNO", "wwDBEditTurno", "Turno", 2},          {"NIVEL", "wwDBEditNivel", "Nivel", 6},
+                {"CURSO", "wwDBEditCurso", "Curso", 4},          {"GRUPO", "wwDBEditGrupo", "Grupo", 2},
+                {"MAXALUM", "wwDBEditMaxAlumGrup", "M\xE1x. alumnos", 5}};
+    else
+        defs = {{"ABREV", "wwDBEditAbrevAula", "Abrev.", 6},
+                {"N", "wwDBEditNumAula", "N\xFAmero", 6},
+                {"NOMBRE", "wwDBEditNombreAula", "Nombre", 40},
+                {"MAXALUM", "wwDBEditMaxAlumAula", "M\xE1x. alumnos", 5},
+                {"EDIFICIO", "wwDBEditEdificio", "Edificio", 2}};
+    const int letra = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    int fila = 0;
+    for (const Def& d : defs) {
+        g->addWidget(Etiqueta(datos, (std::string("L") + d.nombre).c_str(), d.etiqueta), fila, 0);
+        QWidget* control = nullptr;
+        if (std::strcmp(d.campo, "DEPART") == 0) {
+            auto* b = new BusquedaCampo(t, d.campo, m_.TablaDepart, "DEP", datos);
+            b->AntesDePublicar = [this] {
+                DatosModificados = 1;
+                TablasModificadas = 1;
+            };
+            // A department typed once is in the list for the next teachers.
+            b->DespuesDePublicar = [this, b] {
+                const std::string dep = plat::DeQString(b->currentText());
+                plat::Tabla& deps = m_.TablaDepart;
+                if (!deps.Activa()) deps.Abre();
+                if (!deps.Localiza(plat::Filtro("DEP", dep))) {
+                    plat::SinAborto([&] {
+                        deps.Anade();
+                        deps("DEP").FijaTexto(dep);
+                        deps.Publica();
+                    });
+                }
+                EntidadPublicada('P');
+            };
+            control = b;
+        } else {
+            auto* e = new EditCampo(t, d.campo, datos);
+            e->AntesDePublicar = [] {
+                DatosModificados = 1;
+                TablasModificadas = 1;
+            };
+            e->DespuesDePublicar = [this, tipo] { EntidadPublicada(tipo); };
+            edits_.push_back(e);
+            control = e;
+        }
+        control->setObjectName(QString::fromLatin1(d.nombre));
+        control->setFixedWidth(d.ancho * letra + 16);
+        g->addWidget(control, fila, 1, Qt::AlignLeft);
+        ++fila;
+    }
+    g->setRowStretch(fila, 1);
+    h->addWidget(datos);
+
+    // Navigator, sort buttons and bulk add.
+    auto* columna = new QWidget(cabecera);
+    auto* v = new QVBoxLayout(columna);
+    v->setContentsMargins(0, 0, 0, 0);
+    const char* textoInsertar = tipo == 'P'   ? "Insertar registro nuevo"
+                                : tipo == 'G' ? "Insertar nuevo grupo"
+                                              : "Insertar nueva aula";
+    auto* nav = new NavegadorTabla(t,
+                                   tipo == 'P'   ? QStringLiteral("wwDBNavigator1")
+                                   : tipo == 'G' ? QStringLiteral("wwDBNavigator2")
+                                                 : QStringLiteral("wwDBNavigator3"),
+                                   plat::AQString(textoInsertar), tipo == 'P', columna);
+    // Every move leaves the focus on the number of the shown entity kind.
+    nav->AlPulsar = [this, tipo](NavegadorTabla::Boton b) {
+        char foco = tipo;
+        if (b != NavegadorTabla::Insertar)
+            foco = entidadesTab_ == Grupos ? 'G' : entidadesTab_ == Aulas ? 'A' : entidadesTab_ == Profes ? 'P' : tipo;
+        const char* nombre = foco == 'P' ? "wwDBEditNumProf" : foco == 'G' ? "wwDBEditNumGrup" : "wwDBEditNumAula";
+        if (auto* e = findChild<QLineEdit*>(QString::fromLatin1(nombre))) e->setFocus();
+    };
+    if (tipo == 'P') nav->AlBuscar = [this] { BuscaProfesor(); };
+    navegadores_.push_back(nav);
+    v->addWidget(nav);
+    auto* orden = new QGroupBox(QStringLiteral("Ordenar por:"), columna);
+    orden->setObjectName(QStringLiteral("GBOrden") + QString::fromLatin1(suf));
+    auto* ho = new QHBoxLayout(orden);
+    struct Boton
+    {
+        const char* nombre;
+        const char* texto;
+    };
+    std::vector<Boton> botones;
+    if (tipo == 'P')
+        botones = {{"BNumProf", "N\xFAmero"}, {"BAbrevProf", "Abrev."}, {"BNombreProf", "Nombre"},
+                   {"BDepartProf", "Depart."}};
+    else if (tipo == 'G')
+        botones = {{"BNumGrup", "N\xFAmero"}, {"BAbrevGrup", "Abrev."}, {"BGrupGrup", "Grupo"}};
+    else
+        botones = {{"BNumAula", "N\xFAmero"}, {"BNomAula", "Nombre"}, {"BAbrevAula", "Abrev."},
+                   {"BEdifAula", "Edificio"}};
+    int tag = 0;
+    for (const Boton& b : botones) {
+        auto* boton = new QPushButton(plat::AQString(b.texto), orden);
+        boton->setObjectName(QString::fromLatin1(b.nombre));
+        boton->setProperty("Tag", ++tag);
+        connect(boton, &QPushButton::clicked, this, [this, tipo, tag] { OrdenaEntidades(tipo, tag); });
+        ho->addWidget(boton);
+    }
+    v->addWidget(orden);
+    const char* anadir = tipo == 'P'   ? "A\xF1" "adir profesores (desde plantilla)"
+                         : tipo == 'G' ? "A\xF1" "adir Grupo (desde plantilla)"
+                                       : "A\xF1" "adir aulas (desde plantilla)";
+    auto* bAnadir = new QPushButton(plat::AQString(anadir), columna);
+    bAnadir->setObjectName(tipo == 'P'   ? QStringLiteral("BAnadirProfes")
+                           : tipo == 'G' ? QStringLiteral("BAnadirGrupo")
+                                         : QStringLiteral("BAnadirAulas"));
+    connect(bAnadir, &QPushButton::clicked, this, [this, tipo] { AnadeDesdePlantilla(tipo); });
+    v->addWidget(bAnadir, 0, Qt::AlignLeft);
+    v->addStretch(1);
+    h->addWidget(columna);
+    if (tipo == 'P') {
+        lbAsigProf_ = new QListWidget(cabecera);
+        lbAsigProf_->setObjectName(QStringLiteral("LBAsigProf"));
+        lbAsigProf_->setMaximumWidth(20 * letra);
+        h->addWidget(lbAsigProf_);
+    }
+    h->addStretch(1);
+    pagina->layout()->addWidget(cabecera);
+    CreaRejilla(pagina, tipo == 'P' ? "DBGridAsigProf" : tipo == 'G' ? "DBGridAsigGrup" : "DBGridAsigAula",
+                m_.TablaAsigEstruct, ColumnasAsig(true));
+    return cabecera;
+}
+
+QWidget* TMarcoDatos::CreaCabeceraConex(QWidget* pagina)
+{
+    auto* cabecera = new QWidget(pagina);
+    cabecera->setObjectName(QStringLiteral("PanelConex"));
+    auto* h = new QHBoxLayout(cabecera);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(Etiqueta(cabecera, "LConex", "Conexi\xF3n"));
+    auto* e = new EditCampo(m_.TablaConex, "ABREV", cabecera);
+    e->setObjectName(QStringLiteral("wwDBEditConex"));
+    e->setReadOnly(true);
+    e->setFixedWidth(6 * fontMetrics().horizontalAdvance(QLatin1Char('0')) + 16);
+    edits_.push_back(e);
+    h->addWidget(e);
+    lflex_ = Etiqueta(cabecera, "LFlex", "");
+    h->addWidget(lflex_);
+    auto* nav = new NavegadorTabla(m_.TablaConex, QStringLiteral("wwDBNavigatorConex"), QString(), false, cabecera);
+    nav->FijaEdicion(false);
+    navegadores_.push_back(nav);
+    h->addWidget(nav);
+    h->addStretch(1);
+    pagina->layout()->addWidget(cabecera);
+    CreaRejilla(pagina, "DBGridConex", m_.TablaAsigEstruct, ColumnasAsig(true));
+    return cabecera;
+}
+
+// ---- show handlers ----
+
+void TMarcoDatos::MuestraPaginaActual(bool forzar)
+{
+    switch (PaginaActiva()) {
+    case PaginaMarco::NomAsg:
+        TabNomAsgShow();
+        break;
+    case PaginaMarco::Profes:
+    case PaginaMarco::Grupos:
+    case PaginaMarco::Aulas:
+        TabEntidadShow(PaginaActiva(), forzar);
+        break;
+    case PaginaMarco::Asig:
+        TabAsigShow();
+        break;
+    case PaginaMarco::AsigProf:
+        TabAsigProfShow();
+        break;
+    case PaginaMarco::Conex:
+        TabConexShow();
+        break;
+    case PaginaMarco::Comentarios:
+        TabComentShow();
+        break;
+    default:
+        DesactivaEdicion();
+        break;
+    }
+}
+
+void TMarcoDatos::TabNomAsgShow()
+{
+    tablaActual_ = &m_.TablaNomAsg;
+    tablaMaestra_ = nullptr;
+    rejillaActual_ = Rejilla("DBGridNomAsg");
+    DesactivaEdicion();
+    ActivaComandos({"MBuscar", "SpeedButtonBusca", "MSuprimirLinea"}, true);
+    Renumera(m_, m_.TablaNomAsg, IndiceNomAsg);
+    MuestraPanelColor();
+    // A data set without subject names starts with one to fill in.
+    plat::Tabla& t = m_.TablaNomAsg;
+    if (NumNomAsig == 0 && t.Activa() && t.NumRegistros() == 0 && t.Estado() == plat::EstadoTabla::Navegando)
+        plat::SinAborto([&] { t.Anade(); });
+    RecargaModelos(&t);
+}
+
+void TMarcoDatos::TabEntidadShow(PaginaMarco p, bool forzar)
+{
+    const char* grid = p == PaginaMarco::Profes   ? "DBGridAsigProf"
+                       : p == PaginaMarco::Grupos ? "DBGridAsigGrup"
+                                                  : "DBGridAsigAula";
+    plat::RejillaTabla* propia = Rejilla(grid);
+    if (rejillaActual_ == propia && !forzar) return;
+    DesactivaEdicion();
+    if (!m_.TablaAsigEstruct.Activa()) m_.TablaAsigEstruct.Abre();
+    tablaActual_ = &m_.TablaAsigEstruct;
+    tablaMaestra_ = p == PaginaMarco::Profes ? &m_.TablaProf : p == PaginaMarco::Grupos ? &m_.TablaGrup : &m_.TablaAula;
+    rejillaActual_ = propia;
+    entidadesTab_ = p == PaginaMarco::Profes ? Profes : p == PaginaMarco::Grupos ? Grupos : Aulas;
+    MuestraLineasDeEntidad();
+    if (propia && propia->Modelo()) {
+        const int edificio = propia->Modelo()->ColumnaDeCampo("EDIFICIO");
+        const int fila = std::max(propia->Modelo()->FilaActual(), 0);
+        if (edificio >= 0 && propia->Modelo()->rowCount() > 0)
+            propia->setCurrentIndex(propia->Modelo()->index(fila, edificio));
+    }
+    for (EditCampo* e : edits_)
+        e->Muestra();
+}
+
+void TMarcoDatos::MuestraLineasDeEntidad()
+{
+    const PaginaMarco p = PaginaActiva();
+    plat::Tabla* maestra = p == PaginaMarco::Profes   ? &m_.TablaProf
+                           : p == PaginaMarco::Grupos ? &m_.TablaGrup
+                           : p == PaginaMarco::Aulas  ? &m_.TablaAula
+                                                      : nullptr;
+    plat::Tabla& lineas = m_.TablaAsigEstruct;
+    if (!maestra || !lineas.Activa() || filtrando_) return;
+    filtrando_ = true;
+    const std::string campo = p == PaginaMarco::Profes ? "PROF" : p == PaginaMarco::Grupos ? "GRUP" : "AULA";
+    const std::string& indice = p == PaginaMarco::Profes   ? IndiceProf
+                                : p == PaginaMarco::Grupos ? IndiceGrup
+                                                           : IndiceAula;
+    std::string abrev;
+    if (maestra->Activa() && maestra->NumRegistros() > 0 && !maestra->Eof())
+        abrev = maestra->CampoPorNombre("ABREV").ComoTexto();
+    PublicaPendiente(lineas);
+    lineas.FijaFiltrada(false);
+    // No entity, no lines: "####" is no abbreviation.
+    lineas.FijaFiltro(plat::Filtro(campo, abrev.empty() ? std::string("####") : abrev));
+    lineas.FijaFiltrada(true);
+    Renumera(m_, lineas, indice);
+    lineas.Primero();
+    filtrando_ = false;
+    RecargaModelos(&lineas);
+    if (p == PaginaMarco::Profes) ListaAsigProf();
+}
+
+void TMarcoDatos::TabAsigShow()
+{
+    PublicaPendiente(m_.TablaAsigEstruct);
+    tablaActual_ = &m_.TablaAsig;
+    tablaMaestra_ = nullptr;
+    rejillaActual_ = Rejilla("DBGridAsig");
+    DesactivaEdicion();
+    ActivaComandos({"MBuscar", "SpeedButtonBusca", "MSuprimirLinea"}, true);
+    AplicaBarraFiltro();
+    Renumera(m_, m_.TablaAsig, IndiceAsig);
+    plat::Tabla& t = m_.TablaAsig;
+    plat::RejillaTabla* r = rejillaActual_;
+    // An empty data set starts with a line to fill in, in edit.
+    bool anadida = false;
+    if (NumLineasAsig == 0 && t.Activa() && t.NumRegistros() == 0 && t.Estado() == plat::EstadoTabla::Navegando)
+        anadida = plat::SinAborto([&] { t.Anade(); });
+    RecargaModelos(&t);
+    if (r && r->Modelo()) {
+        const int edificio = r->Modelo()->ColumnaDeCampo("EDIFICIO");
+        const int fila = std::max(r->Modelo()->FilaActual(), 0);
+        if (edificio >= 0 && r->Modelo()->rowCount() > 0) r->setCurrentIndex(r->Modelo()->index(fila, edificio));
+    }
+    if (anadida && t.Activa() && t.Estado() == plat::EstadoTabla::Navegando && t.NumRegistros() > 0)
+        plat::SinAborto([&] { t.Edita(); });
+}
+
+void TMarcoDatos::TabAsigProfShow()
+{
+    EscribeAsigProf(m_);
+    tablaActual_ = &m_.TablaAsigProf;
+    tablaMaestra_ = nullptr;
+    rejillaActual_ = Rejilla("DBGridAsigDeProf");
+    DesactivaEdicion();
+    ActivaComandos({"MBuscar", "SpeedButtonBusca", "MSuprimirLinea"}, true);
+    try {
+        m_.TablaAsigProf.FijaIndice(IndiceAsigProf);
+    } catch (const plat::ErrorTabla&) {
+    }
+    RecargaModelos(&m_.TablaAsigProf);
+}
+
+void TMarcoDatos::TabConexShow()
+{
+    for (int& e : EstadoDistribucion)
+        e = 0;
+    EscribeConex(m_);
+    DesactivaEdicion();
+    if (!m_.TablaAsigEstruct.Activa()) m_.TablaAsigEstruct.Abre();
+    tablaActual_ = &m_.TablaAsigEstruct;
+    tablaMaestra_ = &m_.TablaConex;
+    rejillaActual_ = Rejilla("DBGridConex");
+    MuestraLineasDeConex();
+}
+
+void TMarcoDatos::MuestraLineasDeConex()
+{
+    plat::Tabla& conex = m_.TablaConex;
+    plat::Tabla& lineas = m_.TablaAsigEstruct;
+    plat::RejillaTabla* r = Rejilla("DBGridConex");
+    if (filtrando_ || !r) return;
+    const bool hay = conex.Activa() && conex.NumRegistros() > 0;
+    r->setEnabled(hay);
+    if (!hay || !lineas.Activa()) {
+        if (lflex_) lflex_->clear();
+        return;
+    }
+    filtrando_ = true;
+    const std::string abrev = conex("ABREV").ComoTexto();
+    const int n = std::atoi(abrev.c_str());
+    const bool flexible = Conexiones && n > 0 && n < MaxConexiones && Conexiones[n].Reparto != 0;
+    if (lflex_) lflex_->setText(flexible ? plat::AQString(TraduceTexto("SFlexible", "Flexible")) : QString());
+    PublicaPendiente(lineas);
+    lineas.FijaFiltrada(false);
+    lineas.FijaFiltro(plat::Filtro(flexible ? "NCONFLEX" : "NCON", abrev));
+    lineas.FijaFiltrada(true);
+    Renumera(m_, lineas, IndiceConex);
+    lineas.Primero();
+    filtrando_ = false;
+    RecargaModelos(&lineas);
+    if (r->Modelo()) {
+        const int edificio = r->Modelo()->ColumnaDeCampo("EDIFICIO");
+        if (edificio >= 0 && r->Modelo()->rowCount() > 0)
+            r->setCurrentIndex(r->Modelo()->index(std::max(r->Modelo()->FilaActual(), 0), edificio));
+    }
+}
+
+void TMarcoDatos::TabComentShow()
+{
+    DesactivaEdicion();
+    ActivaComandos({"SpeedButton9", "MImprimir"}, false);
+    for (const char* n : {"OvcFontComboBox", "OvcComboSizeFontBox"})
+        for (QWidget* w : window()->findChildren<QWidget*>(QString::fromLatin1(n)))
+            w->setVisible(false);
+    QString texto = ComentarioDatos ? plat::AQString(ComentarioDatos) : QString();
+    // A comment ending in a line break shows no empty last line.
+    if (texto.endsWith(QLatin1String("\r\n")))
+        texto.chop(2);
+    else if (texto.endsWith(QLatin1Char('\n')))
+        texto.chop(1);
+    memo_->setPlainText(texto);
+}
+
+void TMarcoDatos::ListaAsigProf()
+{
+    if (!lbAsigProf_) return;
+    lbAsigProf_->clear();
+    plat::Tabla& t = m_.TablaProf;
+    if (!t.Activa() || t.NumRegistros() == 0 || !AsigProf) return;
+    const std::string abrev = t("ABREV").ComoTexto();
+    for (int i = 0; i < NumAsigProf; ++i) {
+        const TAsigProf& a = AsigProf[i];
+        for (int j = 0; j < 10; ++j) {
+            if (abrev != a.PR[j]) continue;
+            // The subject's hours in that course are counted in half hours.
+            const double horas = ObtenHorasAsigCurso(a.ASIG, a.NIVEL, a.CURSO) * 0.5 * a.NGR[j];
+            char linea[96];
+            std::snprintf(linea, sizeof linea, "%d grups de %s niv %s cur %s (%2.1f h)", a.NGR[j], a.ASIG, a.NIVEL,
+                          a.CURSO, horas);
+            lbAsigProf_->addItem(plat::AQString(linea));
+        }
+    }
+}
+
+// ---- entity pages' buttons ----
+
+void TMarcoDatos::OrdenaEntidades(char tipo, int tag)
+{
+    static const char* const indices[3][4] = {{"N", "ABREV", "NOMBRE", "DEPART"},
+                                              {"N", "ABREV", "TNCG", nullptr},
+                                              {"N", "NOMBRE", "ABREV", "EDIFICIO"}};
+    const int k = tipo == 'P' ? 0 : tipo == 'G' ? 1 : 2;
+    if (tag < 1 || tag > 4 || !indices[k][tag - 1]) return;
+    const std::string indice = indices[k][tag - 1];
+    plat::Tabla* tablas[3] = {};
+    if (tipo == 'P')
+        tablas[0] = &m_.TablaProf, tablas[1] = &m_.TablaProfList, tablas[2] = &m_.TablaProfTemp;
+    else if (tipo == 'G')
+        tablas[0] = &m_.TablaGrup, tablas[1] = &m_.TablaGrupList, tablas[2] = &m_.TablaGrupTemp;
+    else
+        tablas[0] = &m_.TablaAula, tablas[1] = &m_.TablaAulaList, tablas[2] = &m_.TablaAulaTemp;
+    for (plat::Tabla* t : tablas) {
+        if (!t->Activa()) continue;
+        PublicaPendiente(*t);
+        try {
+            t->FijaIndice(indice);
+        } catch (const plat::ErrorTabla&) {
+        }
+    }
+    if (ServiciosDelMarco().OrdenaSolucion) ServiciosDelMarco().OrdenaSolucion(tipo, indice);
+    ::VaciarErrores();
+    if (tipo == 'P')
+        LeeProfes(m_);
+    else if (tipo == 'G')
+        LeeGrupos(m_);
+    else
+        LeeAulas(m_);
+    ServDatos().AjustarPanelSol();
+    MuestraPanelPref();
+    const char* foco = tipo == 'P' ? "wwDBEditNumProf" : tipo == 'G' ? "wwDBEditNumGrup" : "wwDBEditNumAula";
+    if (auto* e = findChild<QLineEdit*>(QString::fromLatin1(foco))) e->setFocus();
+    for (EditCampo* e : edits_)
+        e->Muestra();
+    AjustaPanelErrores();
+}
+
+void TMarcoDatos::AnadeDesdePlantilla(char tipo)
+{
+    const auto& dialogo = ServiciosDelMarco().AnadirDesdePlantilla;
+    if (!dialogo || ImpedirCambiarNombres) return;
+    plat::Tabla& t = tipo == 'P' ? m_.TablaProf : tipo == 'G' ? m_.TablaGrup : m_.TablaAula;
+    if (tipo == 'P') LeeProfes(m_);
+    t.DesactivaControles();
+    {
+        struct Reactiva
+        {
+            plat::Tabla& t;
+            ~Reactiva() { t.ActivaControles(); }
+        } reactiva{t};
+        dialogo(this, tipo);
+    }
+    DatosModificados = 1;
+    CambiosPendientes = 1;
+    TablasModificadas = 1;
+    // Whatever the dialog did, the model is read again from the tables.
+    if (tipo == 'P') {
+        LeeProfes(m_);
+    } else if (tipo == 'A') {
+        LeeAulas(m_);
+    } else {
+        LeeNomAsig(m_);
+        try {
+            m_.TablaAsig.FijaIndice("N");
+        } catch (const plat::ErrorTabla&) {
+        }
+        LeeAsig(m_);
+        LeeGrupos(m_);
+    }
+    RecargaModelos();
+    for (EditCampo* e : edits_)
+        e->Muestra();
+}
+
+void TMarcoDatos::BuscaProfesor()
+{
+    plat::Tabla& lista = m_.TablaProfList;
+    if (!lista.Activa()) return;
+    QDialog d(this);
+    d.setObjectName(QStringLiteral("wwSearchDialogProf"));
+    d.setWindowTitle(tituloListaProf_);
+    auto* v = new QVBoxLayout(&d);
+    auto* etiqueta = new QLabel(plat::AQString(T("SwwBuscarCar", "&Buscar caracteres")), &d);
+    auto* texto = new QLineEdit(&d);
+    etiqueta->setBuddy(texto);
+    auto* filas = new QListWidget(&d);
+    v->addWidget(etiqueta);
+    v->addWidget(texto);
+    v->addWidget(filas);
+    auto* botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
+    v->addWidget(botones);
+    connect(botones, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+    connect(botones, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    const int fAbrev = lista.Archivo()->IndiceCampo("ABREV"), fNombre = lista.Archivo()->IndiceCampo("NOMBRE");
+    for (int i = 0, n = lista.FilasVisibles(); i < n; ++i) {
+        auto* item = new QListWidgetItem(plat::AQString(lista.TextoEnFila(i, fAbrev)) + QStringLiteral("  ") +
+                                         plat::AQString(lista.TextoEnFila(i, fNombre)));
+        item->setData(Qt::UserRole, plat::AQString(lista.TextoEnFila(i, fAbrev)));
+        filas->addItem(item);
+    }
+    // The first teacher whose abbreviation or name holds what is typed.
+    connect(texto, &QLineEdit::textChanged, &d, [filas](const QString& s) {
+        for (int i = 0; i < filas->count(); ++i)
+            if (filas->item(i)->text().contains(s, Qt::CaseInsensitive)) {
+                filas->setCurrentRow(i);
+                return;
+            }
+        filas->setCurrentRow(-1);
+    });
+    connect(filas, &QListWidget::itemDoubleClicked, &d, &QDialog::accept);
+    if (d.exec() != QDialog::Accepted) return;
+    if (!filas->currentItem()) {
+        plat::MuestraMensaje(plat::TipoMensaje::Informacion, TituloAtencion, textoNoCoinciden_);
+        return;
+    }
+    const std::string abrev = plat::DeQString(filas->currentItem()->data(Qt::UserRole).toString());
+    PublicaPendiente(m_.TablaProf);
+    m_.TablaProf.Localiza(plat::Filtro("ABREV", abrev));
+    if (auto* e = findChild<QLineEdit*>(QStringLiteral("wwDBEditNumProf"))) e->setFocus();
+}
+
+// ---- captions and option layout ----
+
+void TMarcoDatos::TraduceTextos()
+{
+    TDataMod::SinEventosAmbito sinEventos(m_);
+    tituloListaProf_ = plat::AQString(T("SListaProf", "Lista de profesores"));
+    const std::string sesiones = T("SSesiones", "Sesiones"), conex = T("SConex", "Conex"),
+                      flex = T("SFlex", "Flex"), nivel = T("SNivel", "Nivel");
+    // (field, title) for the subject-name grid, then for the subject-line
+    // grids and the teacher-subject grid.
+    const std::pair<const char*, std::string> nomAsg[] = {{"N", T("SNum", "N\xBA")},
+                                                          {"ABREV", T("SAbrev", "Abrev")},
+                                                          {"ABREV8", T("SAbrevLarga", "Abrev.larga")},
+                                                          {"NOMBRE", T("SNombre", "Nombre")},
+                                                          {"POND", T("SPond", "Pond.")}};
+    if (plat::RejillaTabla* r = Rejilla("DBGridNomAsg")) {
+        for (const auto& [campo, titulo] : nomAsg)
+            r->Modelo()->FijaTitulo(campo, titulo);
+        r->AjustaAnchos();
+    }
+    const std::pair<const char*, std::string> lineas[] = {
+        {"N", T("SNum", "N\xBA")},
+        {"ASIG", T("SAsig", "Asig.")},
+        {"GRUP", T("SGrupo", "Grupo")},
+        {"PROF", T("SProf", "Prof.")},
+        {"AULA", T("SAula", "Aula")},
+        {"NALUM", T("SNalum", "N\xBA~Alum")},
+        {"NHORAS", T("SNHor", "N\xBA~Hor")},
+        {"SESI", sesiones},
+        {"TIPO", T("STipo", "Tipo")},
+        {"NCON", conex},
+        {"SESICON", sesiones + "~" + T("SConexion", "Conexi\xF3n")},
+        {"NCONFLEX", conex + "~" + flex},
+        {"NIVELCON", nivel + "~" + T("SCon", "C") + flex},
+        {"EDIFICIO", T("SEdif", "Edif")}};
+    for (const char* g : {"DBGridAsig", "DBGridAsigProf", "DBGridAsigGrup", "DBGridAsigAula", "DBGridConex"}) {
+        plat::RejillaTabla* r = Rejilla(g);
+        if (!r || !r->Modelo()) continue;
+        for (const auto& [campo, titulo] : lineas)
+            r->Modelo()->FijaTitulo(campo, titulo);
+        // The flexible connections' columns only where they are used.
+        r->Modelo()->FijaVisible("NCONFLEX", ConexionesFlexibles != 0);
+        r->Modelo()->FijaVisible("NIVELCON", ConexionesFlexibles != 0);
+        r->AjustaAnchos();
+    }
+    if (plat::RejillaTabla* r = Rejilla("DBGridAsigDeProf")) {
+        for (const auto& [campo, titulo] :
+             {std::pair<const char*, std::string>{"N", T("SNum", "N\xBA")}, {"ASIG", T("SAsig", "Asig.")},
+              {"NIVEL", nivel}, {"CURSO", T("SCurso", "Curso")}})
+            r->Modelo()->FijaTitulo(campo, titulo);
+        r->AjustaAnchos();
+    }
+    // Pages by the data-entry options.
+    auto muestra = [&](PaginaMarco p, bool si) {
+        for (size_t i = 0; i < paginasPorIndice_.size(); ++i)
+            if (paginasPorIndice_[i].second == p) paginas_->setTabVisible(static_cast<int>(i), si);
+    };
+    muestra(PaginaMarco::PrGrAs, VistaPrGrAs != 0);
+    muestra(PaginaMarco::AsigProf, ProfIndeterminado != 0);
+    if (lbAsigProf_) lbAsigProf_->setVisible(ProfIndeterminado != 0);
+    // Names that may not change: no subject name, teacher, group or room is
+    // added or deleted and no abbreviation edited here.
+    const bool nombres = ImpedirCambiarNombres == 0;
+    for (const char* n : {"wwDBEditAbrevProf", "wwDBEditAbrevGrup", "wwDBEditAbrevAula"})
+        if (auto* e = findChild<QLineEdit*>(QString::fromLatin1(n))) e->setReadOnly(!nombres);
+    for (const char* n : {"BAnadirProfes", "BAnadirGrupo", "BAnadirAulas"})
+        if (auto* b = findChild<QPushButton*>(QString::fromLatin1(n)))
+            b->setEnabled(nombres && static_cast<bool>(ServiciosDelMarco().AnadirDesdePlantilla));
+    const std::string borrar = T("SwwBorrarRegistro", "\xBF"
+                                                      "Borrar registro actual?");
+    for (NavegadorTabla* n : navegadores_) {
+        if (&n->TablaBase() != &m_.TablaConex) n->FijaEdicion(nombres);
+        n->FijaTextoBorrar(borrar);
+    }
+    if (plat::RejillaTabla* r = Rejilla("DBGridNomAsg")) {
+        // The number and the abbreviation become fixed columns: not edited.
+        std::vector<ColumnaRejilla> columnas = r->Modelo()->Columnas();
+        bool cambia = false;
+        for (ColumnaRejilla& c : columnas)
+            if ((c.campo == "N" || c.campo == "ABREV") && c.soloLectura == nombres) {
+                c.soloLectura = !nombres;
+                cambia = true;
+            }
+        if (cambia) r->Modelo()->FijaColumnas(std::move(columnas));
+    }
+    textoNoCoinciden_ = T("SwwNoCoinciden", "No se han encontrado coincidencias");
+}

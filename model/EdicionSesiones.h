@@ -1,0 +1,95 @@
+#pragma once
+// The operations behind the hand editing of a timetable: fixing and marking
+// rings, taking a ring (or a free text) out of a cell, the use counters of
+// undetermined teachers, the put of the edited session or free text after
+// its placement report, and the texts that show what the next put places.
+// The solution windows, the session panel and the session editor decide what
+// the user asked for; these change the model accordingly. The grids change
+// only through ColocaAnillo and QuitaAnillo.
+//
+// What a put needs of the windows (the report, the status panel of the edited
+// session, the generation run) goes through InterfazEdicion, which the program
+// installs at start and tests fake.
+#include "model/InformeColocacion.h"
+#include "model/Modelo.h"
+#include "model/ResultadoModal.h"
+#include "model/ServiciosSolucion.h"
+
+#include <string>
+
+class InterfazEdicion
+{
+  public:
+    virtual ~InterfazEdicion() = default;
+    // Shows the placement report modally and returns its modal result: 2 do
+    // not put, 6 put and place the displaced sessions again, anything else
+    // put. The default (no window) answers 2: nothing changes unasked.
+    virtual int MuestraInforme(const TInformeColocacion& informe);
+    // The edited session or free text as the status bar's panel 2 and the
+    // session panel's label LSesEditada (when that panel exists) show it.
+    virtual void MuestraTextosEditados(const std::string& /*estado*/, const std::string& /*panel*/) {}
+    // Starts a generation run in a mode ("PonerDesplazadas").
+    virtual void GeneraHorario(const std::string& /*modo*/) {}
+};
+
+// Installs `i` (not owned) and returns the previous one; nullptr restores the default.
+InterfazEdicion* InstalaInterfazEdicion(InterfazEdicion* i);
+InterfazEdicion& InterfazEdicionActual();
+
+// ---- fixed and marked rings (one cell of an entity's timetable) ----
+// `entidades` is Grupos, Profes or Aulas; the cell is dia * 2 * NumHoras + hueco.
+// Toggles the fixed state of the ring at the cell (a marked ring loses its mark).
+void FijaSesion(const TEntidad* entidades, int entidad, int dia, int hueco);
+// Toggles the marked state of the ring at the cell (a fixed ring loses its fix).
+void MarcaSesion(const TEntidad* entidades, int entidad, int dia, int hueco);
+// Every ring of the entity's timetable takes the fixed (FijaTodoHorario) or
+// marked (MarcaTodoHorario) state of the session at the cell; the other flag
+// is cleared.
+void FijaTodoHorario(const TEntidad* entidades, int entidad, int dia, int hueco);
+void MarcaTodoHorario(const TEntidad* entidades, int entidad, int dia, int hueco);
+// Every placed session of the solution takes the fixed state of the session
+// at the cell; the marked flag is cleared.
+void FijaTodaSolucion(const TEntidad* entidades, int entidad, int dia, int hueco);
+
+// ---- removing ----
+// Takes the ring at the cell out of the timetable (its marks cleared, its
+// teacher's use given back), or the entity's free text there when the cell
+// holds no session.
+void QuitaSesionCelda(const TEntidad* entidades, int entidad, int dia, int hueco);
+
+// ---- use counters of undetermined teachers ----
+// One use less / more in the subject-teacher row of `sesion` for its chosen
+// teacher, unless its teacher is determined or another placed session of its
+// line with that teacher holds the use.
+void DescuentaUsoProfesor(int sesion);
+void CuentaUsoProfesor(int sesion);
+// The same for a whole ring: one use per line of the ring (its pieces share
+// the line), and sessions of the ring itself never hold the use for it.
+void DescuentaUsosAnillo(int sesion);
+void CuentaUsosAnillo(int sesion);
+
+// ---- the put ----
+// Puts SesionPorPoner, else CopiaTextoLibre, at (dia, hueco) of the timetable
+// of record `entidad` of `entidades` (the current view's; a free text becomes
+// that entity's). The placement is analysed first and the report shown when
+// it holds a warning or an impossibility. 1 put (or nothing to put); 2
+// nothing changed; 6 put, and the caller places the displaced sessions again;
+// 0 every session like the edited one is placed (message shown). Another
+// result of the report (the change viewer's) counts as put.
+int PonSesionEditada(int dia, int hueco, const TEntidad* entidades, int entidad);
+// The put command's own steps around it: on 6 the generation places the
+// displaced sessions ("PonerDesplazadas"); after anything but 2 the free
+// texts that can no longer stand go. The caller refreshes its window.
+int PonSesionEditadaYGenera(int dia, int hueco, const TEntidad* entidades, int entidad);
+
+// ---- what the next put places, and its texts ----
+// Session `sesion` becomes the one to put; TextosEditados, the status panel
+// and the session panel show it (a negative index or a session without a
+// subject line empties them).
+void MuestraSesionEditada(int sesion);
+// Free text `texto` becomes the one to put (a copy in CopiaTextoLibre).
+void MuestraTextoLibreEditado(int texto);
+
+// The index just below the connection block of session `sesion` (sessions of
+// its connection placed in its cell), for walks downward over the sessions.
+int SaltaBloqueConexion(int sesion);

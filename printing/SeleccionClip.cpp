@@ -1,0 +1,40 @@
+#include "printing/SeleccionClip.h"
+
+#include "printing/NumeroTexto.h"
+
+std::string ListaAbreviaturas(std::string_view texto)
+{
+    while (!texto.empty() && texto.back() == ' ')
+        texto.remove_suffix(1);
+    if (texto.empty()) return {};
+    std::string l = ",";
+    l += texto;
+    l += ',';
+    return l;
+}
+
+bool EnListaAbreviaturas(const std::string& lista, const std::string& abrev)
+{
+    std::string clave = ",";
+    clave += abrev;
+    clave += ',';
+    return lista.find(clave) != std::string::npos;
+}
+
+TOpcionesClip OpcionesClip(const TCamposSeleccionClip& c)
+{
+    TOpcionesClip o;
+    o.SoloActual = c.SoloActual;
+    o.Desde = EnteroInicial(c.Desde);
+    o.Hasta = EnteroInicial(c.Hasta);
+    o.Lista = ListaAbreviaturas(c.Lista);
+    std::string_view d = c.Depart;
+    while (!d.empty() && d.back() == ' ')
+        d.remove_suffix(1);
+    o.Depart = d;
+    o.Marcas = c.Marcas;
+    o.Ident = c.Ident;
+    o.Dias = c.Dias;
+    o.Horas = c.Horas;
+    return o;
+}

@@ -1,0 +1,53 @@
+#pragma once
+// TFormSelecClip: which timetables of the current solution window go to the
+// clipboard and how each is framed. Created for one showing; every showing
+// starts from the defaults.
+#include "printing/SeleccionClip.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class TFormSelecClip : public QDialog
+{
+    Q_OBJECT
+  public:
+    // `pagina`: the object name of the solution window's active page; it
+    // names the timetables in the caption and offers the department box for
+    // teachers.
+    explicit TFormSelecClip(const QString& pagina, QWidget* owner = nullptr);
+
+    // Whole views frame nothing: no markers, no identifier.
+    void OcultaMarcas();
+    TOpcionesClip Opciones() const;
+
+    QWidget* Draw3D1 = nullptr;
+    QCheckBox* CBHorActual = nullptr;
+    QLineEdit* EdDesde = nullptr;
+    QLineEdit* EdHasta = nullptr;
+    QLineEdit* EdAbrevHorarios = nullptr;
+    QLabel* LDepart = nullptr;
+    QComboBox* EdDepart = nullptr;
+    QCheckBox* CBMarcas = nullptr;
+    QCheckBox* CBIdent = nullptr;
+    QCheckBox* CBDias = nullptr;
+    QCheckBox* CBHoras = nullptr;
+    QLabel* LTexto = nullptr;
+    QPushButton* BOK = nullptr;
+    QPushButton* BCancelar = nullptr;
+
+  public slots:
+    void CBMarcasClick(bool activa);
+};
+
+// The dialog while it is shown, else null.
+extern TFormSelecClip* FormSelecClip;
+
+// The selection step of a copy: the dialog, translated and shown modally;
+// true with the options when it was confirmed, false after Cancel or the
+// close box.
+bool SeleccionaClip(QWidget* owner, const QString& pagina, bool vistaEntera, TOpcionesClip& opciones);

@@ -1,0 +1,70 @@
+#pragma once
+// TFormSelecImprimir: which timetables print (only the current one, a range
+// of positions, a list of abbreviations, a department's teachers), the look
+// (draft, colour, lines, comments, subject list, one per sheet) and the
+// paper. It starts from the view's cell layout and, on OK, writes the six
+// look flags back into it.
+#include "printing/Horarios.h"
+
+#include <QDialog>
+
+#include <string>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class TFormSelecImprimir : public QDialog
+{
+    Q_OBJECT
+  public:
+    // `vista`: the solution window's view, 1 Prof. .. 6 Aulas.
+    TFormSelecImprimir(int vista, TFormatoCelda& formato, QWidget* owner = nullptr);
+
+    // The choices as the print keeps them (AbrevActual is the caller's).
+    TOpcionesHorario Opciones() const;
+    int Papel() const;
+    int Orientacion() const;
+    void FijaPapel(int item);
+    void FijaOrientacion(int item);
+
+    void BOKClick();
+    // Names what prints after the caption (once, after the translation).
+    void TituloVista();
+
+    QWidget* Draw3D1 = nullptr;
+    QCheckBox* CBHorActual = nullptr;
+    QLabel* LDesde = nullptr;
+    QLineEdit* EdDesde = nullptr;
+    QLabel* Lhasta = nullptr;
+    QLineEdit* EdHasta = nullptr;
+    QLabel* LabAbrev = nullptr;
+    QLineEdit* EdAbrevHorarios = nullptr;
+    QLabel* LDepart = nullptr;
+    QComboBox* EdDepart = nullptr;
+    QCheckBox* CBBorrador = nullptr;
+    QCheckBox* CBColor = nullptr;
+    QCheckBox* CBLineas = nullptr;
+    QCheckBox* CBComentarios = nullptr;
+    QCheckBox* CBListaProf = nullptr;
+    QCheckBox* CBUnoSolo = nullptr;
+    QGroupBox* RGPapel = nullptr;
+    QGroupBox* RGOrienta = nullptr;
+    QPushButton* BOK = nullptr;
+    QPushButton* BCancelar = nullptr;
+
+  private:
+    void FormCreate();
+
+    int vista_;
+    TFormatoCelda& formato_;
+    QButtonGroup* papel_ = nullptr;
+    QButtonGroup* orienta_ = nullptr;
+};
+
+// The dialog while it is shown, else null.
+extern TFormSelecImprimir* FormSelecImprimir;

@@ -1,0 +1,66 @@
+#pragma once
+// The data-entry wizard: a small frameless guide, always on top, that leads
+// the user through entering a school's data in nine steps. Each step shows
+// one instruction and brings one page of the data frame to the front while
+// the others are hidden; the main window shows only its data panel, without
+// menu or tool bar, until the guide goes (by "Cerrar", or with the frame).
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class TMainForm;
+
+class TFormAsistenteEntrarDatos : public QWidget
+{
+    Q_OBJECT
+  public:
+    explicit TFormAsistenteEntrarDatos(TMainForm* owner);
+    ~TFormAsistenteEntrarDatos() override;
+
+    void OcultarPestanas();
+    void RestaurarPestanas();
+    void MostrarPaso();
+
+    void BAnteriorClick();
+    void BSiguienteClick();
+    void BCerrarClick();
+
+    int Paso = 1;
+    int XRaton = 0, YRaton = 0;
+
+    QWidget* Draw3D1;
+    QLabel* LTitulo;
+    QLabel* LTexto;
+    QPushButton* BAnterior;
+    QPushButton* BSiguiente;
+    QPushButton* BAyuda;
+    QPushButton* BCerrar;
+
+    // The steps' page of the data frame (component name), text key and built-in text.
+    struct DefPaso
+    {
+        const char* pagina;
+        const char* clave;
+        const char* texto;
+        int ayuda;
+    };
+    static const DefPaso Pasos[9];
+
+  protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void closeEvent(QCloseEvent* e) override;
+
+  private:
+    // The main window back as it was before the guide, once.
+    void Restaura();
+    // The main window's menu, tool bar and data-and-solution layout back.
+    void DevuelveVentana();
+    TMainForm* principal_;
+    QPointer<QWidget> marco_;
+    bool oculto_ = false;
+    QStringList ocultasAntes_;
+};
+
+extern QPointer<TFormAsistenteEntrarDatos> FormAsistenteEntrarDatos;

@@ -1,0 +1,72 @@
+#pragma once
+// The merge wizard: combines two data files into one new, unnamed data set.
+// Page 1 chooses the two files, page 2 shows their hours per day and the
+// start hour of each in the combined day (editable), page 3 merges and the
+// window closes. Tag is 1 after a completed merge, 0 otherwise (cancelled
+// or refused: the data set that was open stays as it was).
+#include <QDialog>
+
+#include <functional>
+#include <string>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class TFormAsistenteFundirHorarios : public QDialog
+{
+    Q_OBJECT
+  public:
+    explicit TFormAsistenteFundirHorarios(QWidget* owner);
+
+    void MostrarPagina();
+    void BAnteriorClick();
+    void BSiguienteClick();
+    void BCerrarClick();
+    void BHorario1Click(QPushButton* emisor);
+    void EdComChange();
+    // 1 when the file opens and its header is acceptable (its hours per day
+    // in HorasLeidas); 0 after a message.
+    int CompruebaCabecera(const std::string& ruta);
+
+    int Pagina = 1;
+    int HorasLeidas = 0;
+    int Horas1 = 0, Horas2 = 0;
+    int Comienzo1 = 0, Comienzo2 = 0;
+    int ComienzoCombinado = 0, FinCombinado = 0;
+    int Tag = 0;
+    // The open dialog: the chosen path, empty when cancelled. Tests put their own.
+    std::function<std::string(const std::string& carpeta)> EligeArchivo;
+
+    QWidget* Draw3D1;
+    QPushButton* BHorario1;
+    QPushButton* BHorario2;
+    QLabel* LHorario11;
+    QLabel* LHorario12;
+    QWidget* Draw3D2;
+    QLabel* LHorario21;
+    QLabel* LHorario22;
+    QLabel* LnHoras1;
+    QLabel* LnHoras2;
+    QLineEdit* EdCom1;
+    QLineEdit* EdCom2;
+    QLabel* LComHor;
+    QLabel* LFinHor;
+    QWidget* Draw3D3;
+    QWidget* Draw3Dbajo;
+    QLabel* LTitulo;
+    QPushButton* BAnterior;
+    QPushButton* BSiguiente;
+    QPushButton* BAyuda;
+    QPushButton* BCerrar;
+
+    // The chosen files (file-system bytes), as the labels show them.
+    std::string Ruta1, Ruta2;
+
+  private:
+    void MuestraDiaCombinado();
+    void Cierra(int tag);
+    void ActualizaBotones();
+};
+
+extern TFormAsistenteFundirHorarios* FormAsistenteFundirHorarios;

@@ -1,0 +1,397 @@
+// The data frame's pages: what each page shows and redirects, the entity
+// pages' edits, navigator, sort and bulk-add buttons and department list, the
+// captions from the language file and the layout the options give the frame.
+#include "common/CarpetaTemporal.h"
+#include "common/MarcoPrueba.h"
+#include "common/ProgramaConIdioma.h"
+#include "dataentry/EstadoMarco.h"
+#include "dataentry/Transferencia.h"
+#include "dataentry/ui/ControlesDatos.h"
+#include "model/Claves.h"
+#include "model/Idioma.h"
+#include "platform/Mensajes.h"
+#include "platform/qt/TextoQt.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+
+using tvtest::ConMarco;
+
+namespace {
+
+std::string Titulo(TMarcoDatos& f, const char* rejilla, const char* campo)
+{
+    plat::ModeloTabla& m = *f.Rejilla(rejilla)->Modelo();
+    const int c = m.ColumnaDeCampo(campo);
+    return c < 0 ? std::string("<oculta>") : m.Columna(c)->titulo;
+}
+
+// A data set without records: the subject names and the subject lines start
+// with one row to fill in, in edit; the teacher-subject page needs subject
+// names first, then teachers.
+TEST_F(ConMarco, UnConjuntoVacioEmpiezaConUnaFilaEnEdicionYRedirigeAsigDeProf)
+{
+    ProfIndeterminado = 1;
+    TMarcoDatos& f = Crea(0);
+    plat::Tabla& nombres = M().TablaNomAsg;
+    EXPECT_EQ(nombres.Estado(), plat::EstadoTabla::Insertando);
+    f.MuestraPagina(PaginaMarco::Asig);
+    EXPECT_EQ(M().TablaAsig.Estado(), plat::EstadoTabla::Insertando);
+    EXPECT_EQ(FilasRejilla("DBGridAsig"), 1);
+    plat::RejillaTabla* r = f.Rejilla("DBGridAsig");
+    EXPECT_EQ(r->currentIndex().column(), r->Modelo()->ColumnaDeCampo("EDIFICIO"));
+
+    struct Caso
+    {
+        int nombres, profes;
+        PaginaMarco destino;
+    };
+    const Caso casos[] = {{0, 0, PaginaMarco::NomAsg}, {1, 0, PaginaMarco::Profes}, {1, 1, PaginaMarco::AsigProf}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.nombres << " " << c.profes);
+        tvtest::CreaEscuelaPrueba();
+        if (!c.nombres) NumNomAsig = 0;
+        if (!c.profes) NumProfes = 0;
+        TMarcoDatos& g = Crea(0);
+        g.MuestraPagina(PaginaMarco::Comentarios);
+        g.MuestraPagina(PaginaMarco::AsigProf);
+        EXPECT_EQ(g.PaginaActiva(), c.destino);
+    }
+}
+
+// The teacher-subject page shows the rows as the model holds them, the rows
+// the completion adds included.
+TEST_F(ConMarco, AsigDeProfMuestraLasFilasDelModelo)
+{
+    tvtest::CreaEscuelaPrueba();
+    TMarcoDatos& f = Crea(0);
+    AsignaClaves();
+    CompletaAsigProf();
+    const int filas = NumAsigProf;
+    f.MuestraPagina(PaginaMarco::AsigProf);
+    EXPECT_EQ(f.TablaActual(), &M().TablaAsigProf);
+    EXPECT_EQ(FilasRejilla("DBGridAsigDeProf"), filas);
+}
+
+// The teacher page lists the subjects the current teacher may give, with
+// the groups and hours of each.
+TEST_F(ConMarco, LaPaginaDeProfesoresListaSusAsignaturasPosibles)
+{
+    TMarcoDatos& f = CreaEnPagina(PaginaMarco::Profes);
+    auto* lista = f.findChild<QListWidget*>(QStringLiteral("LBAsigProf"));
+    ASSERT_NE(lista, nullptr);
+    struct Caso
+    {
+        const char* profesor;
+        QStringList lineas;
+    };
+    // ING of the first course: two hours (line 4, "*"), P5 one group.
+    const Caso casos[] = {{"P5", {QStringLiteral("1 grups de ING niv ESO cur 1 (2.0 h)")}},
+                          {"P6", {QStringLiteral("0 grups de ING niv ESO cur 1 (0.0 h)")}},
+                          {"P1", {}}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.profesor);
+        ASSERT_TRUE(M().TablaProf.Localiza(plat::Filtro("ABREV", c.profesor)));
+        QStringList lineas;
+        for (int i = 0; i < lista->count(); ++i)
+            lineas << lista->item(i)->text();
+        EXPECT_EQ(lineas, c.lineas);
+    }
+}
+
+// The connection page shows the lines of the current connection: by NCONFLEX
+// for a flexible one (and says so), by NCON for a plain one.
+TEST_F(ConMarco, LaPaginaDeConexionesMuestraSusLineasSegunSuClase)
+{
+    tvtest::CreaEscuelaPrueba();
+    TMarcoDatos& f = Crea(0);
+    f.MuestraPagina(PaginaMarco::Conex);
+    EXPECT_EQ(f.TablaActual(), &M().TablaAsigEstruct);
+    EXPECT_EQ(f.TablaMaestra(), &M().TablaConex);
+    plat::Tabla& conex = M().TablaConex;
+    ASSERT_EQ(conex.NumRegistros(), 2);
+    struct Caso
+    {
+        const char* abrev;
+        const char* campo;
+        const char* lflex;
+    };
+    for (const Caso& c : {Caso{"001", "NCON", ""}, Caso{"002", "NCONFLEX", "Flexible"}}) {
+        SCOPED_TRACE(c.abrev);
+        ASSERT_TRUE(conex.Localiza(plat::Filtro("ABREV", c.abrev)));
+        EXPECT_EQ(FilasRejilla("DBGridConex"), 2);
+        plat::Tabla& t = M().TablaAsigEstruct;
+        int n = 0;
+        for (t.Primero(); !t.Eof(); t.Siguiente()) {
+            EXPECT_EQ(t(c.campo).ComoTexto(), c.abrev);
+            EXPECT_EQ(t("N").ComoEntero(), ++n);
+        }
+        EXPECT_EQ(f.TextoLFlex(), c.lflex);
+    }
+}
+
+// A comment ending in a line break shows without a trailing empty line.
+TEST_F(ConMarco, ElComentarioSeMuestraSinLineaVaciaFinal)
+{
+    tvtest::CreaEscuelaPrueba();
+    TMarcoDatos& f = Crea(0);
+    std::strcpy(ComentarioDatos, "Primera\r\nSegunda\r\n");
+    f.MuestraPagina(PaginaMarco::Comentarios);
+    auto* memo = f.findChild<QPlainTextEdit*>(QStringLiteral("MemoComent"));
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("Primera\r\nSegunda").replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+// The entity edits write the current record and the model follows; a
+// department typed twice goes into the list once.
+TEST_F(ConMarco, LasEdicionesDeEntidadEscribenElRegistroYLosDepartamentosUnaVez)
+{
+    TMarcoDatos& f = CreaEnPagina(PaginaMarco::Profes);
+    plat::Tabla& profes = M().TablaProf;
+    ASSERT_TRUE(profes.IrAFilaVisible(1));
+    const int id = profes("ID").ComoEntero();
+    auto* nombre = f.findChild<QLineEdit*>(QStringLiteral("wwDBEditNombreProf"));
+    ASSERT_NE(nombre, nullptr);
+    nombre->setText(QStringLiteral("Mar\u00EDa"));
+    nombre->setModified(true);
+    DatosModificados = 0;
+    ASSERT_TRUE(static_cast<EditCampo*>(nombre)->Confirma());
+    EXPECT_EQ(profes("NOMBRE").ComoTexto(), "Mar\xED" "a");
+    EXPECT_STREQ(Profes[id].Nombre, "Mar\xED" "a");
+    EXPECT_EQ(DatosModificados, 1);
+
+    auto* depart = f.findChild<BusquedaCampo*>(QStringLiteral("wwDBLookupDepartProf"));
+    ASSERT_NE(depart, nullptr);
+    plat::Tabla& deps = M().TablaDepart;
+    const int antes = deps.NumRegistros();
+    for (int fila : {1, 2}) {
+        ASSERT_TRUE(profes.IrAFilaVisible(fila));
+        depart->setEditText(QStringLiteral("Lengua"));
+        depart->Confirma();
+        EXPECT_EQ(profes("DEPART").ComoTexto(), "Lengua");
+    }
+    EXPECT_EQ(deps.NumRegistros(), antes + 1);
+}
+
+// The navigator moves through the teachers, inserts one with its rules and
+// deletes after the question; with names that may not change it has neither.
+TEST_F(ConMarco, ElNavegadorMueveInsertaYBorra)
+{
+    tvtest::CreaEscuelaPrueba();
+    TMarcoDatos& f = Crea(0);
+    f.MuestraPagina(PaginaMarco::Profes);
+    auto* nav = f.findChild<NavegadorTabla*>(QStringLiteral("wwDBNavigator1"));
+    ASSERT_NE(nav, nullptr);
+    plat::Tabla& t = M().TablaProf;
+    struct Paso
+    {
+        NavegadorTabla::Boton boton;
+        int fila;
+    };
+    const Paso pasos[] = {{NavegadorTabla::Ultimo, 5},    {NavegadorTabla::Primero, 0},
+                          {NavegadorTabla::Siguiente, 1}, {NavegadorTabla::Adelante10, 5},
+                          {NavegadorTabla::Anterior, 4},  {NavegadorTabla::Atras10, 0}};
+    for (const Paso& p : pasos) {
+        nav->Pulsa(p.boton);
+        EXPECT_EQ(t.FilaVisibleActual(), p.fila);
+    }
+    // The lines under the teacher follow the move.
+    EXPECT_EQ(FilasRejilla("DBGridAsigProf"), 3);
+    const int profes = NumProfes;
+    nav->Pulsa(NavegadorTabla::Insertar);
+    EXPECT_EQ(t.NumRegistros(), 7);
+    EXPECT_EQ(NumProfes, profes + 1);
+    {
+        plat::Contestador no(plat::Respuesta::Cancelar);
+        nav->Pulsa(NavegadorTabla::Borrar);
+        EXPECT_EQ(t.NumRegistros(), 7);
+        ASSERT_EQ(no.Cajas().size(), 1u);
+        EXPECT_EQ(no.Cajas()[0].texto, "\xBF"
+                                       "Borrar registro actual?");
+    }
+    ImpedirCambiarNombres = 1;
+    f.TraduceTextos();
+    EXPECT_TRUE(nav->BotonDe(NavegadorTabla::Insertar)->isHidden());
+    EXPECT_TRUE(nav->BotonDe(NavegadorTabla::Borrar)->isHidden());
+    EXPECT_TRUE(f.findChild<QLineEdit*>(QStringLiteral("wwDBEditAbrevProf"))->isReadOnly());
+    EXPECT_FALSE(f.findChild<QPushButton*>(QStringLiteral("BAnadirProfes"))->isEnabled());
+    // Nor does Ins add a subject name, nor is its abbreviation edited.
+    f.MuestraPagina(PaginaMarco::NomAsg);
+    plat::RejillaTabla* r = f.Rejilla("DBGridNomAsg");
+    plat::ModeloTabla& m = *r->Modelo();
+    EXPECT_FALSE(m.flags(m.index(0, m.ColumnaDeCampo("ABREV"))) & Qt::ItemIsEditable);
+    EXPECT_TRUE(m.flags(m.index(0, m.ColumnaDeCampo("NOMBRE"))) & Qt::ItemIsEditable);
+    const int nombres = M().TablaNomAsg.NumRegistros();
+    QKeyEvent ins(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
+    QCoreApplication::sendEvent(r, &ins);
+    EXPECT_EQ(M().TablaNomAsg.Estado(), plat::EstadoTabla::Navegando);
+    EXPECT_EQ(M().TablaNomAsg.NumRegistros(), nombres);
+}
+
+// The sort buttons order the entity table, its list copy and the solution
+// window's table by the button's index and leave the focus on the number.
+TEST_F(ConMarco, LosBotonesDeOrdenOrdenanTablasYVentanaDeSolucion)
+{
+    tvtest::CreaEscuelaPrueba();
+    std::vector<std::pair<char, std::string>> ordenadas;
+    ServiciosDelMarco().OrdenaSolucion = [&](char tipo, const std::string& indice) {
+        ordenadas.emplace_back(tipo, indice);
+    };
+    TMarcoDatos& f = Crea(0);
+    struct Caso
+    {
+        PaginaMarco pagina;
+        const char* boton;
+        char tipo;
+        plat::Tabla* tabla;
+        plat::Tabla* lista;
+        const char* indice;
+    };
+    const Caso casos[] = {
+        {PaginaMarco::Profes, "BDepartProf", 'P', &M().TablaProf, &M().TablaProfList, "DEPART"},
+        {PaginaMarco::Grupos, "BGrupGrup", 'G', &M().TablaGrup, &M().TablaGrupList, "TNCG"},
+        {PaginaMarco::Aulas, "BEdifAula", 'A', &M().TablaAula, &M().TablaAulaList, "EDIFICIO"},
+        {PaginaMarco::Aulas, "BNomAula", 'A', &M().TablaAula, &M().TablaAulaList, "NOMBRE"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.boton);
+        f.MuestraPagina(c.pagina);
+        ordenadas.clear();
+        f.findChild<QPushButton*>(QString::fromLatin1(c.boton))->click();
+        EXPECT_EQ(c.tabla->Indice(), c.indice);
+        EXPECT_EQ(c.lista->Indice(), c.indice);
+        ASSERT_EQ(ordenadas.size(), 1u);
+        EXPECT_EQ(ordenadas[0], std::make_pair(c.tipo, std::string(c.indice)));
+    }
+    // The groups by shift, level, course and group.
+    plat::Tabla& g = M().TablaGrup;
+    std::string anterior;
+    for (g.Primero(); !g.Eof(); g.Siguiente()) {
+        const std::string clave = g("TURNO").ComoTexto() + "|" + g("NIVEL").ComoTexto() + "|" +
+                                  g("CURSO").ComoTexto() + "|" + g("GRUPO").ComoTexto();
+        EXPECT_LE(anterior, clave);
+        anterior = clave;
+    }
+}
+
+// The bulk-add buttons open their dialog through the hook (disabled without
+// one) and read the model again from the tables whatever it did.
+TEST_F(ConMarco, LosBotonesDeAnadirUsanElGanchoYReleenLasTablas)
+{
+    tvtest::CreaEscuelaPrueba();
+    {
+        TMarcoDatos& f = Crea(0);
+        EXPECT_FALSE(f.findChild<QPushButton*>(QStringLiteral("BAnadirAulas"))->isEnabled());
+    }
+    std::vector<char> abiertos;
+    ServiciosDelMarco().AnadirDesdePlantilla = [&](QWidget*, char tipo) {
+        abiertos.push_back(tipo);
+        // The dialog adds a room straight into the table.
+        plat::Tabla& t = M().TablaAula;
+        TDataMod::SinEventosAmbito sin(M());
+        t.Anade();
+        t("ID").FijaEntero(NumAulas);
+        t("N").FijaEntero(NumAulas + 1);
+        t("ABREV").FijaTexto("LAB");
+        t.Publica();
+    };
+    TMarcoDatos& f = Crea(0);
+    const int aulas = NumAulas;
+    auto* b = f.findChild<QPushButton*>(QStringLiteral("BAnadirAulas"));
+    ASSERT_TRUE(b->isEnabled());
+    DatosModificados = TablasModificadas = CambiosPendientes = 0;
+    b->click();
+    EXPECT_EQ(abiertos, std::vector<char>{'A'});
+    EXPECT_EQ(NumAulas, aulas + 1);
+    EXPECT_STREQ(Aulas[aulas].ABREV, "LAB");
+    EXPECT_EQ(DatosModificados, 1);
+    EXPECT_EQ(TablasModificadas, 1);
+    EXPECT_EQ(CambiosPendientes, 1);
+}
+
+// Titles from the language file: "SFlex" changes the second line of the
+// flexible connection's titles only; "SConex" the plain connection's title
+// and the first line of the flexible one. Without a file the defaults.
+TEST_F(ConMarco, LosTitulosVienenDelArchivoDeIdioma)
+{
+    tvtest::CreaEscuelaPrueba();
+    struct Caso
+    {
+        const char* clave;
+        const char* texto;
+        const char* ncon;
+        const char* nconflex;
+        const char* nivelcon;
+    };
+    const Caso casos[] = {{nullptr, nullptr, "Conex", "Conex~Flex", "Nivel~CFlex"},
+                          {"SFlex", "Flx", "Conex", "Conex~Flx", "Nivel~CFlx"},
+                          {"SConex", "Cnx", "Cnx", "Cnx~Flex", "Nivel~CFlex"}};
+    tvtest::CarpetaTemporal dir;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.clave ? c.clave : "sin archivo");
+        const auto ruta = dir / "Prueba.IDI";
+        {
+            std::ofstream o(ruta);
+            o << "[Otros]\n";
+            if (c.clave) o << c.clave << "=" << c.texto << "\n";
+        }
+        AbreIdioma(ruta);
+        TMarcoDatos& f = Crea(0);
+        for (const char* g : {"DBGridAsig", "DBGridAsigProf", "DBGridConex"}) {
+            EXPECT_EQ(Titulo(f, g, "NCON"), c.ncon);
+            EXPECT_EQ(Titulo(f, g, "NCONFLEX"), c.nconflex);
+            EXPECT_EQ(Titulo(f, g, "NIVELCON"), c.nivelcon);
+            EXPECT_EQ(Titulo(f, g, "NALUM"), "N\xBA~Alum");
+            EXPECT_EQ(Titulo(f, g, "SESICON"), "Sesiones~Conexi\xF3n");
+        }
+        marcoDatos.reset();
+        CierraIdioma();
+    }
+}
+
+// Teachers without lines on the teacher page: with no teacher at all the
+// grid is empty.
+TEST_F(ConMarco, SinProfesoresLaRejillaDeLineasEstaVacia)
+{
+    tvtest::CreaEscuelaPrueba();
+    TMarcoDatos& f = Crea(0);
+    M().TablaProf.Primero();
+    while (M().TablaProf.NumRegistros() > 0) {
+        TDataMod::SinEventosAmbito sin(M());
+        M().TablaProf.Borra();
+    }
+    f.MuestraPagina(PaginaMarco::Profes);
+    EXPECT_EQ(FilasRejilla("DBGridAsigProf"), 0);
+}
+
+// A generation's first step: the model from the tables, the subject lines
+// written back and the subject names shown.
+TEST_F(ConMarco, LaGeneracionEscribeLasLineasYMuestraLosNombres)
+{
+    tvtest::CreaEscuelaPrueba();
+    TMarcoDatos& f = Crea(0);
+    f.MuestraPagina(PaginaMarco::Asig);
+    // A line typed in the table reaches the model and is written back.
+    plat::Tabla& t = M().TablaAsig;
+    t.Primero();
+    const int id = t("ID").ComoEntero();
+    t.Edita();
+    t("NHORAS").FijaTexto("5");
+    t.Publica();
+    f.PreparaGeneracion();
+    EXPECT_EQ(f.PaginaActiva(), PaginaMarco::NomAsg);
+    EXPECT_STREQ(LineasAsig[id].NHORAS, "5");
+    EXPECT_EQ(t.NumRegistros(), NumLineasAsig);
+}
+
+} // namespace

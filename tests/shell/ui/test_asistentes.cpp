@@ -1,0 +1,575 @@
+// The three wizards: data entry (steps, pages of the frame, the main window
+// put back, dragging), generation (choices and their counts, the mode run)
+// and the merge of two files (pages, start hours, the opener's outcome).
+#include "shell/ui/AsistenteEntrarDatos.h"
+#include "shell/ui/AsistenteFundir.h"
+#include "shell/ui/AsistenteGenerar.h"
+#include "shell/ui/Asistentes.h"
+#include "shell/ui/MainForm.h"
+
+#include "common/CarpetaTemporal.h"
+#include "common/EscuelaPrueba.h"
+#include "common/ModalPrueba.h"
+#include "common/Restaura.h"
+#include "common/VentanaPrincipal.h"
+#include "model/Estado.h"
+#include "model/FormatoCelda.h"
+#include "model/Idioma.h"
+#include "model/Modelo.h"
+#include "model/ServiciosSolucion.h"
+#include "platform/Mensajes.h"
+#include "platform/qt/TextoQt.h"
+#include "shell/ArchivoDatos.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* Paginas[] = {"TabNomAsg", "TabAsigProf", "TabProfes", "TabGrupos",  "TabAulas",
+                                   "TabPGA",    "TabAsig",     "TabConex",  "TabResPref", "TabComent"};
+
+// A data frame as the factory hands it over: its pages in a tab widget.
+QWidget* MarcoConPaginas(QWidget* panel)
+{
+    auto* m = new QWidget(panel);
+    m->setObjectName(QStringLiteral("MarcoDatos"));
+    auto* l = new QVBoxLayout(m);
+    auto* t = new QTabWidget(m);
+    t->setObjectName(QStringLiteral("PageControl"));
+    for (const char* p : Paginas) {
+        auto* w = new QWidget;
+        w->setObjectName(QString::fromLatin1(p));
+        t->addTab(w, QString::fromLatin1(p));
+    }
+    l->addWidget(t);
+    return m;
+}
+
+class Asistentes : public tvtest::ConVentanaPrincipal
+{
+  protected:
+    void SetUp() override
+    {
+        ConVentanaPrincipal::SetUp();
+        Fabricas().MarcoDatos = [](TMainForm&, QWidget* panel, int) { return MarcoConPaginas(panel); };
+        Fabricas().MarcoSoluc = [this](TMainForm&, QWidget* panel, int) {
+            ++solucionesAbiertas;
+            auto* s = new QWidget(panel);
+            s->setObjectName(QStringLiteral("MarcoSoluc"));
+            return s;
+        };
+    }
+    void Arranca()
+    {
+        CreaVentana();
+        w->resize(1200, 800);
+        w->show();
+    }
+    QTabWidget* Pestanas() { return MarcoDatos->findChild<QTabWidget*>(QStringLiteral("PageControl")); }
+    std::vector<std::string> Visibles()
+    {
+        std::vector<std::string> v;
+        QTabWidget* t = Pestanas();
+        for (int i = 0; i < t->count(); ++i)
+            if (t->isTabVisible(i)) v.push_back(t->widget(i)->objectName().toStdString());
+        return v;
+    }
+    int solucionesAbiertas = 0;
+};
+
+} // namespace
+
+// ---- data entry ----
+
+TEST(AsistenteDatos, ArrastreQuedaEnLaPantalla)
+{
+    const QSize tam(507, 58), pantalla(1280, 800);
+    struct
+    {
+        QPoint destino, esperado;
+    } casos[] = {
+        {{100, 100}, {100, 100}},        {{-30, 50}, {0, 50}},        {{40, -9}, {40, 0}},
+        {{900, 300}, {1280 - 507, 300}}, {{10, 790}, {10, 800 - 58}}, {{2000, 2000}, {1280 - 507, 800 - 58}},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(AjustaAPantalla(c.destino, tam, pantalla), c.esperado)
+            << c.destino.x() << "," << c.destino.y();
+}
+
+TEST_F(Asistentes, EntradaDeDatosPasoAPaso)
+{
+    Arranca();
+    w->FileNew();
+    ASSERT_TRUE(MarcoDatos);
+    // A page the frame keeps hidden for this data set.
+    Pestanas()->setTabVisible(5, false);
+    w->AbrirAsistenteEntrarDatos();
+    TFormAsistenteEntrarDatos* f = FormAsistenteEntrarDatos;
+    ASSERT_TRUE(f);
+    QApplication::processEvents();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(f->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(f->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_FALSE(w->SpeedBarInicio->isVisibleTo(w.get()));
+    EXPECT_FALSE(w->ContenedorMenus->isVisibleTo(w.get()));
+    EXPECT_EQ(w->SplitHor->sizes().at(1), 0) << "only the data panel";
+    tvtest::Captura(f, "asistente-datos-1.png");
+
+    const char* esperadas[9] = {"TabNomAsg", "TabProfes", "TabGrupos", "TabAulas", "TabAsig",
+                                "TabConex",  "TabProfes", "TabGrupos", "TabAulas"};
+    std::vector<QString> textos;
+    EXPECT_EQ(f->Paso, 1);
+    f->BAnteriorClick();
+    EXPECT_EQ(f->Paso, 1);
+    for (int paso = 1; paso <= 9; ++paso) {
+        EXPECT_EQ(f->Paso, paso);
+        EXPECT_EQ(Visibles(), std::vector<std::string>{esperadas[paso - 1]}) << paso;
+        EXPECT_EQ(Pestanas()->currentWidget()->objectName().toStdString(), esperadas[paso - 1]);
+        EXPECT_EQ(f->LTexto->text(), plat::AQString(TFormAsistenteEntrarDatos::Pasos[paso - 1].texto));
+        textos.push_back(f->LTexto->text());
+        if (paso < 9) f->BSiguiente->click();
+    }
+    f->BSiguienteClick();
+    EXPECT_EQ(f->Paso, 9);
+    EXPECT_NE(textos[1], textos[6]);
+    EXPECT_NE(textos[2], textos[7]);
+    EXPECT_NE(textos[3], textos[8]);
+
+    f->BCerrar->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(Visibles().size(), 9u);
+    EXPECT_FALSE(Pestanas()->isTabVisible(5)) << "hidden by the frame before the guide";
+    EXPECT_TRUE(w->SpeedBarInicio->isVisibleTo(w.get()));
+    EXPECT_TRUE(w->ContenedorMenus->isVisibleTo(w.get()));
+    EXPECT_TRUE(w->MenuDatos->isVisibleTo(w.get()));
+    EXPECT_GT(w->SplitHor->sizes().at(1), 0) << "data and solution";
+}
+
+TEST_F(Asistentes, ElMarcoQueSeVaDevuelveLaVentana)
+{
+    Arranca();
+    w->FileNew();
+    w->AbrirAsistenteEntrarDatos();
+    ASSERT_TRUE(FormAsistenteEntrarDatos);
+    w->CerrarVentanasHijas();
+    QApplication::processEvents();
+    EXPECT_FALSE(FormAsistenteEntrarDatos && FormAsistenteEntrarDatos->isVisible());
+    EXPECT_TRUE(w->SpeedBarInicio->isVisibleTo(w.get()));
+    EXPECT_TRUE(w->ContenedorMenus->isVisibleTo(w.get()));
+    // And the guide's own end puts things back too.
+    w->AbrirMarcoDatos(0);
+    w->AbrirAsistenteEntrarDatos();
+    delete FormAsistenteEntrarDatos.data();
+    EXPECT_TRUE(w->SpeedBarInicio->isVisibleTo(w.get()));
+    EXPECT_EQ(Visibles().size(), 10u);
+}
+
+TEST_F(Asistentes, TextosDeLosPasosDelIdioma)
+{
+    const fs::path idi = carpeta / "Prueba.IDI";
+    std::ofstream(idi, std::ios::binary) << "[AsistenteEntrarDatos]\r\nLTextoProfes2=Cuente las horas.\r\n";
+    Arranca();
+    // After the window's start, which opens the program's own language.
+    AbreIdioma(idi);
+    w->FileNew();
+    w->AbrirAsistenteEntrarDatos();
+    TFormAsistenteEntrarDatos* f = FormAsistenteEntrarDatos;
+    f->Paso = 7;
+    f->MostrarPaso();
+    EXPECT_EQ(f->LTexto->text(), QStringLiteral("Cuente las horas."));
+    f->BAnteriorClick();
+    EXPECT_EQ(f->LTexto->text(), plat::AQString(TFormAsistenteEntrarDatos::Pasos[5].texto));
+}
+
+TEST_F(Asistentes, ArrastrarLaGuia)
+{
+    Arranca();
+    w->FileNew();
+    w->AbrirAsistenteEntrarDatos();
+    TFormAsistenteEntrarDatos* f = FormAsistenteEntrarDatos;
+    const QSize pantalla = f->screen()->geometry().size();
+    f->move(100, 100);
+    auto arrastra = [&](QWidget* sobre, QPoint desde, QPoint hasta) {
+        QMouseEvent p(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), QPointF(desde), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(sobre, &p);
+        QMouseEvent r(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), QPointF(hasta),
+                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(sobre, &r);
+    };
+    arrastra(f->LTexto, {300, 300}, {340, 290});
+    EXPECT_EQ(f->pos(), QPoint(140, 90));
+    arrastra(f->Draw3D1, {10, 10}, {10 + pantalla.width(), 10 + pantalla.height()});
+    EXPECT_EQ(f->pos(), QPoint(pantalla.width() - f->width(), pantalla.height() - f->height()));
+    arrastra(f->LTitulo, {5000, 5000}, {0, 0});
+    EXPECT_EQ(f->pos(), QPoint(0, 0));
+}
+
+// ---- generation ----
+
+namespace {
+
+// `colocadas` placed sessions then `sinColocar` unplaced ones, one line each
+// kind; `marcadas` of the placed ones marked.
+void PonSesiones(int colocadas, int sinColocar, int marcadas = 0)
+{
+    tvtest::ModeloVacio();
+    tvtest::AnadeNomAsig("MAT");
+    tvtest::AnadeGrupo("1A", "ESO", "1");
+    tvtest::AnadeEntidad(Profes, NumProfes, "P1");
+    tvtest::AnadeLinea("MAT", "1A", "P1", "", "1", "1");
+    const int n = colocadas + sinColocar;
+    for (int i = 0; i < n; ++i) {
+        TSesion& s = Sesiones[i];
+        s.Linea = 0;
+        s.IdNomAsig = 0;
+        s.IdGrupo = 0;
+        s.IdProf = 0;
+        s.Duracion = 2;
+        s.Siguiente = i;
+        s.Posicion = i < colocadas ? 2 * i : -1;
+        if (i < marcadas) s.Marcas = MarcaMarcada;
+    }
+    UltimaSesion = std::max(0, n - 1);
+    HaySolucion = 1;
+}
+
+struct Generacion : Asistentes
+{
+    std::vector<std::string> modos;
+    std::unique_ptr<TFormAsistenteGenerar> Abre(int tag = 1)
+    {
+        auto f = std::make_unique<TFormAsistenteGenerar>(w.get());
+        f->Tag = tag;
+        f->Genera = [this](const char* m) { modos.push_back(m); };
+        f->show();
+        QApplication::processEvents();
+        return f;
+    }
+};
+
+} // namespace
+
+TEST_F(Generacion, SinNadaColocadoEmpiezaEnLaPagina2)
+{
+    Arranca();
+    PonSesiones(0, 5);
+    auto f = Abre();
+    EXPECT_EQ(f->Paso, 2);
+    EXPECT_TRUE(f->RBPonerTodas->isChecked());
+    EXPECT_TRUE(f->Draw3D2->isVisible());
+    EXPECT_FALSE(f->Draw3D1->isVisible());
+    EXPECT_TRUE(f->RBPrueba->isEnabled());
+    tvtest::Captura(f.get(), "asistente-generar-2.png");
+    f->RBPrueba->setChecked(true);
+    EXPECT_EQ(f->Opciones().Nivel, NivelAsistente::Prueba);
+    f->BSiguiente->click();
+    EXPECT_EQ(modos, std::vector<std::string>{"PonerTodas"});
+}
+
+TEST_F(Generacion, CuentasEnLasOpciones)
+{
+    Arranca();
+    PonSesiones(3, 12, 2);
+    SesionSeleccionada = 5; // unplaced
+    SesionEditada = 1;      // placed
+    auto f = Abre();
+    EXPECT_EQ(f->Paso, 1);
+    EXPECT_TRUE(f->Draw3D1->isVisible());
+    EXPECT_EQ(f->RBPonerNoColocadas->text(), QStringLiteral("Poner las sesiones no colocadas. (12)"));
+    EXPECT_TRUE(f->RBPonerNoColocadas->isChecked());
+    EXPECT_EQ(f->RBMoverMarcadas->text(), QStringLiteral("Mover las sesiones marcadas. (2)"));
+    EXPECT_TRUE(f->RBPonerActual->isEnabled());
+    EXPECT_TRUE(f->RBPonerActual->text().startsWith(
+        plat::AQString("Poner sesi\xF3n actual (de lista de no colocadas) (")));
+    EXPECT_FALSE(f->RBPonerEditada->isEnabled()) << "the edited session is placed";
+    EXPECT_TRUE(f->RBMoverEditada->isEnabled());
+    EXPECT_FALSE(f->RBMoverActual->isEnabled()) << "the current session is not placed";
+    tvtest::Captura(f.get(), "asistente-generar-1.png");
+    f->BAnteriorClick();
+    EXPECT_EQ(f->Paso, 1);
+    // Any choice but building from the start: no quick test.
+    f->BSiguiente->click();
+    EXPECT_FALSE(f->RBPrueba->isEnabled());
+    f->BAnterior->click();
+    f->RBPonerTodas->setChecked(true);
+    f->BSiguiente->click();
+    EXPECT_TRUE(f->RBPrueba->isEnabled());
+}
+
+TEST_F(Generacion, CadaOpcionSuModo)
+{
+    Arranca();
+    struct
+    {
+        const char* opcion;
+        const char* modo;
+    } casos[] = {
+        {"RBPonerTodas", "PonerTodas"},       {"RBPonerNoColocadas", "PonerNoColocadas"},
+        {"RBPonerEditada", "PonerEditada"},   {"RBPonerActual", "PonerEditada"},
+        {"RBMoverNoCondic", "MoverNoCondic"}, {"RBMoverMarcadas", "MoverMarcadas"},
+        {"RBMoverEditada", "MoverEditada"},   {"RBMoverActual", "MoverEditada"},
+    };
+    for (const auto& c : casos) {
+        PonSesiones(3, 3, 1);
+        const bool poner = std::string(c.opcion).find("Poner") != std::string::npos;
+        SesionSeleccionada = poner ? 4 : 1;
+        SesionEditada = std::string(c.opcion).find("Editada") != std::string::npos ? (poner ? 3 : 0) : -1;
+        modos.clear();
+        auto f = Abre();
+        auto* rb = f->findChild<QRadioButton*>(QString::fromLatin1(c.opcion));
+        ASSERT_TRUE(rb->isEnabled()) << c.opcion;
+        rb->setChecked(true);
+        f->BSiguiente->click();
+        f->BSiguiente->click();
+        EXPECT_EQ(modos, std::vector<std::string>{c.modo}) << c.opcion;
+        if (std::string(c.opcion).find("Actual") != std::string::npos) {
+            EXPECT_EQ(SesionEditada, SesionSeleccionada);
+        }
+    }
+}
+
+TEST_F(Generacion, DesdeLaVentanaDeSolucionYSinOpcionesImposibles)
+{
+    Arranca();
+    PonSesiones(2, 2);
+    SesionSeleccionada = 3;
+    SesionEditada = -1;
+    auto f = Abre(2);
+    EXPECT_TRUE(f->RBPonerActual->isChecked());
+    f->BSiguiente->click();
+    f->BSiguiente->click();
+    EXPECT_EQ(modos, std::vector<std::string>{"PonerEditada"});
+    EXPECT_EQ(SesionEditada, 3);
+
+    // Moving the current session when there is none: the first choice that
+    // can run is taken instead, and a disabled one never runs.
+    SesionSeleccionada = -1;
+    SesionEditada = -1;
+    modos.clear();
+    f = Abre(3);
+    EXPECT_FALSE(f->RBMoverActual->isChecked());
+    EXPECT_TRUE(f->RBPonerTodas->isChecked());
+    f->RBPonerEditada->setChecked(true); // disabled: no session edited
+    f->BSiguiente->click();
+    EXPECT_EQ(f->Paso, 1);
+    f->Paso = 3;
+    f->MostrarPaso();
+    EXPECT_TRUE(modos.empty());
+}
+
+TEST_F(Generacion, ElDialogoDeGeneracionLeeLaSegundaPagina)
+{
+    Arranca();
+    PonSesiones(2, 2);
+    bool asistente = false;
+    OpcionesAsistente leidas;
+    std::unique_ptr<TFormAsistenteGenerar> f;
+    Fabricas().EjecutaDialogo = [&](QDialog& d) {
+        auto* a = qobject_cast<TFormAsistenteGenerar*>(&d);
+        if (!a) return 0;
+        a->Genera = [&](const char*) {
+            asistente = w->AsistenteActivo == 1 && FormAsistenteGenerar == a;
+            leidas = a->Opciones();
+        };
+        a->show();
+        QApplication::processEvents();
+        a->BSiguiente->click();
+        a->RBAlta->setChecked(true);
+        a->CBMostrarCambios->setChecked(true);
+        a->BSiguiente->click();
+        return 1;
+    };
+    w->MAsistenteGenerarClick(1);
+    EXPECT_TRUE(asistente);
+    EXPECT_EQ(leidas.Nivel, NivelAsistente::Alta);
+    EXPECT_TRUE(leidas.MostrarCambios);
+    EXPECT_EQ(w->AsistenteActivo, 0);
+    EXPECT_EQ(FormAsistenteGenerar, nullptr);
+}
+
+// ---- merge ----
+
+namespace {
+
+// A school of one group, teacher and room with one placed session, as a
+// data file in `carpeta`.
+std::string Archivo(const fs::path& ruta, const std::string& grupo, int horas)
+{
+    tvtest::ModeloVacio();
+    NumHoras = horas;
+    ReconstruyeBloquesDia();
+    tvtest::AnadeNomAsig("MAT");
+    tvtest::AnadeGrupo(grupo, "ESO", "1");
+    tvtest::AnadeEntidad(Profes, NumProfes, "P" + grupo);
+    tvtest::AnadeEntidad(Aulas, NumAulas, "A1");
+    tvtest::AnadeLinea("MAT", grupo, "P" + grupo, "A1", "1", "1");
+    TSesion& s = Sesiones[0];
+    s.Linea = s.IdNomAsig = s.IdGrupo = s.IdProf = s.IdAula = 0;
+    s.Duracion = 2;
+    s.Posicion = 2;
+    s.Siguiente = 0;
+    UltimaSesion = 0;
+    std::ofstream(ruta, std::ios::binary) << ImagenArchivoDatos();
+    return ruta.string();
+}
+
+} // namespace
+
+TEST_F(Asistentes, CombinarPaginaAPagina)
+{
+    Arranca();
+    const std::string r1 = Archivo(carpeta / "manana.dat", "1A", 6);
+    const std::string r2 = Archivo(carpeta / "tarde.dat", "2A", 5);
+    tvtest::ModeloVacio();
+    TFormAsistenteFundirHorarios f(w.get());
+    std::vector<std::string> elegir{r1, r2};
+    f.EligeArchivo = [&](const std::string&) {
+        std::string r = elegir.front();
+        elegir.erase(elegir.begin());
+        return r;
+    };
+    f.show();
+    EXPECT_FALSE(f.BSiguiente->isEnabled()) << "both files first";
+    f.BHorario1->click();
+    EXPECT_EQ(f.LHorario11->text().toStdString(), r1);
+    EXPECT_FALSE(f.BSiguiente->isEnabled());
+    f.BHorario2->click();
+    EXPECT_EQ(f.LHorario12->text().toStdString(), r2);
+    tvtest::Captura(&f, "asistente-combinar-1.png");
+    f.BSiguiente->click();
+    ASSERT_EQ(f.Pagina, 2);
+    EXPECT_TRUE(f.Draw3D2->isVisible());
+    EXPECT_EQ(f.LHorario21->text(), QStringLiteral("manana.dat"));
+    EXPECT_EQ(f.LnHoras1->text(), QStringLiteral("6"));
+    EXPECT_EQ(f.LnHoras2->text(), QStringLiteral("5"));
+    EXPECT_EQ(f.EdCom1->text(), QStringLiteral("1"));
+    EXPECT_EQ(f.EdCom2->text(), QStringLiteral("7"));
+    EXPECT_EQ(f.LComHor->text(), QStringLiteral("1"));
+    EXPECT_EQ(f.LFinHor->text(), QStringLiteral("11"));
+    // Edits: 0 puts the previous start back, letters change nothing.
+    f.EdCom2->setText(QStringLiteral("0"));
+    f.EdComChange();
+    EXPECT_EQ(f.EdCom2->text(), QStringLiteral("7"));
+    f.EdCom2->setText(QStringLiteral("xy"));
+    f.EdComChange();
+    EXPECT_EQ(f.Comienzo2, 7);
+    f.EdCom2->setText(QStringLiteral("9"));
+    f.EdComChange();
+    EXPECT_EQ(f.LFinHor->text(), QStringLiteral("13"));
+    tvtest::Captura(&f, "asistente-combinar-2.png");
+    // Page 3 shows only while the merge runs: its look, without running it.
+    f.Draw3D2->hide();
+    f.Draw3D3->show();
+    tvtest::Captura(&f, "asistente-combinar-3.png");
+    f.Draw3D3->hide();
+    f.Draw3D2->show();
+    f.BSiguiente->click();
+    EXPECT_EQ(f.Tag, 1);
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(NumHoras, 13);
+    EXPECT_EQ(NumGrupos, 2);
+    EXPECT_EQ(Sesiones[1].Posicion, 2 + 16);
+    EXPECT_TRUE(caja->Cajas().empty());
+}
+
+TEST_F(Asistentes, CombinarConUnArchivoMaloCierraEnLaPagina2)
+{
+    Arranca();
+    const std::string r1 = Archivo(carpeta / "uno.dat", "1A", 6);
+    const std::string malo = (carpeta / "malo.dat").string();
+    std::ofstream(malo) << "no es un horario";
+    TFormAsistenteFundirHorarios f(w.get());
+    f.Ruta1 = r1;
+    f.Ruta2 = malo;
+    f.show();
+    f.BSiguienteClick();
+    EXPECT_EQ(f.Tag, 0);
+    EXPECT_EQ(f.result(), QDialog::Rejected);
+    ASSERT_EQ(caja->Cajas().size(), 1u);
+    EXPECT_EQ(caja->Cajas()[0].texto, "Archivo incompatible.");
+}
+
+TEST_F(Asistentes, CombinarDesdeElMenuDeInicioYDesdeElDeDatos)
+{
+    Arranca();
+    const std::string r1 = Archivo(carpeta / "uno.dat", "1A", 6);
+    const std::string r2 = Archivo(carpeta / "dos.dat", "2A", 6);
+    tvtest::ModeloVacio();
+    bool cancelar = false;
+    Fabricas().EjecutaDialogo = [&](QDialog& d) {
+        auto* f = qobject_cast<TFormAsistenteFundirHorarios*>(&d);
+        if (!f) return 0;
+        if (cancelar) {
+            f->BCerrar->click();
+            return 0;
+        }
+        f->Ruta1 = r1;
+        f->Ruta2 = r2;
+        f->BSiguienteClick();
+        f->BSiguienteClick();
+        return 1;
+    };
+    // From the start menu: no question, a new modified data set "anonimo".
+    w->Accion(QStringLiteral("MAsistenteCombinarHorarios1"))->trigger();
+    EXPECT_TRUE(caja->Cajas().empty());
+    EXPECT_EQ(NumGrupos, 2);
+    EXPECT_EQ(DatosModificados, 1);
+    EXPECT_EQ(HayDatos, 1);
+    EXPECT_EQ(NombreArchivoDatos, "anonimo");
+    EXPECT_TRUE(MarcoDatos);
+    EXPECT_EQ(solucionesAbiertas, 1);
+    EXPECT_TRUE(w->MenuDatos->isVisibleTo(w.get()));
+    for (const TFormatoCelda& c : FormatosCelda) {
+        EXPECT_EQ(c.HoraDesde, 1);
+        EXPECT_EQ(c.HoraHasta, 12);
+        EXPECT_EQ(c.NumLineas, 1);
+    }
+
+    // From the data menu, cancelled after the question: the data set stays
+    // and its frames come back.
+    const std::string antes = ImagenArchivoDatos();
+    cancelar = true;
+    caja->Encola(plat::Respuesta::No);
+    w->Accion(QStringLiteral("MAsistenteCombinarHorarios2"))->trigger();
+    ASSERT_EQ(caja->Cajas().size(), 1u) << "the save question";
+    EXPECT_EQ(ImagenArchivoDatos(), antes);
+    EXPECT_TRUE(MarcoDatos);
+    EXPECT_EQ(solucionesAbiertas, 2);
+    EXPECT_TRUE(w->MenuDatos->isVisibleTo(w.get()));
+}
+
+TEST_F(Asistentes, CombinarCanceladoDesdeElMenuDeInicio)
+{
+    Arranca();
+    Fabricas().EjecutaDialogo = [](QDialog& d) {
+        if (auto* f = qobject_cast<TFormAsistenteFundirHorarios*>(&d)) f->BCerrar->click();
+        return 0;
+    };
+    w->Accion(QStringLiteral("MAsistenteCombinarHorarios1"))->trigger();
+    EXPECT_FALSE(MarcoDatos);
+    EXPECT_EQ(solucionesAbiertas, 0);
+    EXPECT_TRUE(w->MenuInicio->isVisibleTo(w.get()));
+    EXPECT_FALSE(w->PanelSBGuardar->isVisibleTo(w.get()));
+    EXPECT_EQ(HayDatos, 0);
+}
