@@ -2,7 +2,9 @@
 
 #include "dataentry/Esquema.h"
 #include "dataentry/Modulo.h"
+#include "dataentry/ui/FormParaGen.h"
 #include "dataentry/ui/MarcoDatos.h"
+#include "dataentry/ui/MarcoPlanti.h"
 #include "model/Idioma.h"
 #include "model/ui/ArbolCondiciones.h"
 #include "model/ui/FormCombinaciones.h"
@@ -23,6 +25,7 @@
 #include "shell/ui/AsistenteEntrarDatos.h"
 #include "shell/ui/AsistenteFundir.h"
 #include "shell/ui/AsistenteGenerar.h"
+#include "shell/ui/AsistentesIntercambio.h"
 #include "shell/ui/ComandosSolucion.h"
 #include "shell/ui/EditorIdioma.h"
 #include "shell/ui/FormEstados.h"
@@ -31,6 +34,8 @@
 #include "shell/ui/Traduccion.h"
 #include "solution/ui/FormBuscarSesion.h"
 #include "solution/ui/FormInforme.h"
+#include "solution/ui/FormIntercambiar.h"
+#include "solution/ui/FormPermutar.h"
 #include "solution/ui/FormSelecAula.h"
 #include "solution/VistaSoluc.h"
 #include "solution/ui/FormConfCelda.h"
@@ -306,6 +311,14 @@ std::vector<Entrada> TextosDeVentanas(std::set<std::string>* componentes)
                 Recoge(&f, r, componentes);
             }
             {
+                TFormAsistenteImportarDatos f(&w);
+                Recoge(&f, r, componentes);
+            }
+            {
+                TFormAsistenteExportar f(&w);
+                Recoge(&f, r, componentes);
+            }
+            {
                 TFormCambioIdioma2 f(&w);
                 Recoge(&f, r, componentes);
             }
@@ -346,6 +359,14 @@ std::vector<Entrada> TextosDeVentanas(std::set<std::string>* componentes)
                 Recoge(&f, r, componentes);
             }
             {
+                TFormPermutar f(&w);
+                Recoge(&f, r, componentes);
+            }
+            {
+                TFormIntercambiar f(TTipoEntidades::Ninguna, -1, &w);
+                Recoge(&f, r, componentes);
+            }
+            {
                 TFormConfImp f(&w);
                 Recoge(&f, r, componentes);
             }
@@ -375,6 +396,15 @@ std::vector<Entrada> TextosDeVentanas(std::set<std::string>* componentes)
                 TFormConfCelda f(FormatosCelda[FormatoDeVista(vista)], vista, &w);
                 if (vista == 1) Recoge(&f, r, componentes);
                 f.TituloVista();
+            }
+            // Keys these share with earlier windows keep the earlier texts.
+            {
+                TFormParaGen f(&w);
+                Recoge(&f, r, componentes);
+            }
+            {
+                TMarcoPlanti f(modulo, dir, &w);
+                Recoge(&f, r, componentes);
             }
         }
         InstalaOyenteConsultas(std::move(anterior));

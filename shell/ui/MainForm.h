@@ -78,6 +78,8 @@ struct FabricasVentanas
         DialogoSalvar;
     // The general-parameters dialog: its result (1 OK, 2 cancel, 3 shown again).
     std::function<int(TMainForm&)> ParametrosGenerales;
+    // The templates window, modal.
+    std::function<void(TMainForm&)> ConfigurarPlantillas;
     // Opens `url` in the desktop's browser; false when none could.
     std::function<bool(const std::string& url)> AbreNavegador;
     // Runs one of the main window's modal dialogs (language editor, backup
@@ -141,6 +143,10 @@ class TMainForm : public QMainWindow
     // The question asked before the data set is replaced or the program ends.
     // true: go on (saved, or not wanted); false: the user cancelled.
     bool PreguntaSalvar(bool siFallaNoSigue);
+    // The open data set gives way to an empty anonymous one ("anonimo.dat" in
+    // the last data folder): child windows closed, work tables recreated,
+    // model and solution emptied. New data and the import start with it.
+    void VaciaParaDatosNuevos();
 
     // ---- commands ----
     void FileNew();
@@ -151,6 +157,7 @@ class TMainForm : public QMainWindow
     void FileExit();
     void MFuenteClick();
     void MParametrosGeneralesClick();
+    void MConfigurarplantillas0Click();
     void OvcFontComboBoxChange();
     void OvcComboSizeFontBoxChange();
     void MCopiaSeguridadClick();

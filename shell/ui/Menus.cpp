@@ -1,6 +1,7 @@
 // The main menus and the tool bar of the main window, as tables: one row per
 // item with its name, caption, shortcut and command. Items whose window comes
 // with a later part of the program are present and disabled.
+#include "shell/ui/AsistentesIntercambio.h"
 #include "shell/ui/ComandosSolucion.h"
 #include "shell/ui/FormEstados.h"
 #include "shell/ui/MainForm.h"
@@ -45,7 +46,27 @@ Orden Hist(int i)
 // Commands whose windows come later keep an empty order: present, disabled.
 const Orden Despues;
 
+// A command of the current solution window.
+Orden Marco(const char* metodo)
+{
+    return [metodo](TMainForm& w) {
+        if (w.SolucActualAbierta()) LlamaMarco(MarcoSoluc, metodo);
+    };
+}
+// The editing keys the solution popup only shows: while the current solution
+// window holds the focus they run its command (the data frame's come later).
+Orden EnSolucion(const char* metodo)
+{
+    return [metodo](TMainForm& w) {
+        const QWidget* f = QApplication::focusWidget();
+        if (w.SolucActualAbierta() && f && (f == MarcoSoluc || MarcoSoluc->isAncestorOf(f)))
+            LlamaMarco(MarcoSoluc, metodo);
+    };
+}
+
 const Orden NuevaSolucion = [](TMainForm& w) { comandos::NuevaSolucClick(w); };
+const Orden Importar = [](TMainForm& w) { comandos::MImportardatosClick(w); };
+const Orden Exportar = [](TMainForm& w) { comandos::MExportarClick(w); };
 
 std::vector<DefItem> ItemsInicio()
 {
@@ -65,7 +86,7 @@ std::vector<DefItem> ItemsInicio()
         {"MAsistentes1", "MAsistenteCombinarHorarios1", "Combinar horarios", nullptr,
          M(&TMainForm::AbrirAsistenteFundir)},
         {"MArchivo0", "MImprimir0", "&Imprimir", nullptr, M(&TMainForm::FilePrint)},
-        {"MArchivo0", "MImportarDatos0", "Importar Datos", nullptr, Despues},
+        {"MArchivo0", "MImportarDatos0", "Importar Datos", nullptr, Importar},
         {"MArchivo0", "MSalir", "Sal&ir", nullptr, M(&TMainForm::FileExit)},
         {nullptr, "MUtilidades0", "&Utilidades", nullptr, {}, true},
         {"MUtilidades0", "MFuente0", "&Fuente", nullptr, M(&TMainForm::MFuenteClick)},
@@ -74,7 +95,8 @@ std::vector<DefItem> ItemsInicio()
         {"MUtilidades0", "MCambioIdioma0", "Cambio de &idioma", nullptr, M(&TMainForm::MCambioIdiomaClick)},
         {"MUtilidades0", "MCambioTextosImpHorarios0", "Cambio de textos en impresión de &horarios", nullptr,
          M(&TMainForm::MCambioTextosImpHorariosClick)},
-        {"MUtilidades0", "MConfigurarplantillas0", "&Configurar plantillas", nullptr, Despues},
+        {"MUtilidades0", "MConfigurarplantillas0", "&Configurar plantillas", nullptr,
+         M(&TMainForm::MConfigurarplantillas0Click)},
         {nullptr, "MAyuda0", "A&yuda", nullptr, {}, true},
         {"MAyuda0", "MContenidos0", "&Contenidos", nullptr, M(&TMainForm::HelpContents)},
         {"MAyuda0", "MComoUsarAyuda0", "Como usar la ayuda", nullptr, M(&TMainForm::HelpHowToUse)},
@@ -108,18 +130,18 @@ std::vector<DefItem> ItemsDatos()
         {"MArchivo", "MRecuperarEstadosAnteriores", "Recuperar es&tados anteriores", nullptr,
          [](TMainForm& w) { comandos::MRecuperarEstadosAnterioresClick(w); }},
         {"MArchivo", "MImprimir", "&Imprimir", nullptr, M(&TMainForm::FilePrint)},
-        {"MArchivo", "MImportarDatos", "Importar Datos", nullptr, Despues},
+        {"MArchivo", "MImportarDatos", "Importar Datos", nullptr, Importar},
         {"MArchivo", "MSalir1", "Sal&ir", nullptr, M(&TMainForm::FileExit)},
         {nullptr, "MEditar", "&Editar", nullptr, {}, true},
-        {"MEditar", "MCortar", "Cor&tar", "Ctrl+X", Despues},
-        {"MEditar", "MCopiar", "&Copiar", "Ctrl+C", Despues},
-        {"MEditar", "MPegar", "&Pegar", "Ctrl+V", Despues},
+        {"MEditar", "MCortar", "Cor&tar", "Ctrl+X", EnSolucion("MQuitarClick")},
+        {"MEditar", "MCopiar", "&Copiar", "Ctrl+C", EnSolucion("MCopiarClick")},
+        {"MEditar", "MPegar", "&Pegar", "Ctrl+V", EnSolucion("MPonerClick")},
         {"MEditar", "MBorrar", "&Borrar", "Ctrl+Del", Despues},
         {"MEditar", "MInsertar", "&Inserta línea", "Ins", Despues},
         {"MEditar", "MSuprimirLinea", "&Suprimir línea", "Ctrl+S", Despues},
         {"MEditar", "MRecuperarLinea", "&Recuperar línea", "Ctrl+R", Despues},
-        {"MEditar", "MFiltro", "&Filtro", "Ctrl+F", Despues},
-        {"MEditar", "MBuscar", "B&uscar", "Ctrl+U", Despues},
+        {"MEditar", "MFiltro", "&Filtro", "Ctrl+F", EnSolucion("MFijarClick")},
+        {"MEditar", "MBuscar", "B&uscar", "Ctrl+U", EnSolucion("MPermutarClick")},
         {nullptr, "MDatos", "&Datos", nullptr, {}, true},
         {"MDatos", "MParametrosGenerales", "&Parámetros generales", nullptr,
          M(&TMainForm::MParametrosGeneralesClick)},
@@ -148,7 +170,7 @@ std::vector<DefItem> ItemsDatos()
          M(&TMainForm::MMarcoSolucionesClick)},
         {"MSoluciones", "MSincro", "Sincronizar Datos y Soluciones", nullptr, M(&TMainForm::MSincroClick),
          false, true},
-        {"MSoluciones", "MExportar", "&Exportar", nullptr, Despues},
+        {"MSoluciones", "MExportar", "&Exportar", nullptr, Exportar},
         {nullptr, "MUtilidades", "&Utilidades", nullptr, {}, true},
         {"MUtilidades", "MFuente", "&Fuente", nullptr, M(&TMainForm::MFuenteClick)},
         {"MUtilidades", "MCopiaSeguridad", "&Copia de Seguridad", nullptr,
@@ -156,7 +178,8 @@ std::vector<DefItem> ItemsDatos()
         {"MUtilidades", "MCambioIdioma", "Cambio de &idioma", nullptr, M(&TMainForm::MCambioIdiomaClick)},
         {"MUtilidades", "MCambioTextosImpHorarios", "Cambio de textos en impresión de &horarios", nullptr,
          M(&TMainForm::MCambioTextosImpHorariosClick)},
-        {"MUtilidades", "MConfigurarPlantillas", "Configurar &plantillas", nullptr, Despues},
+        {"MUtilidades", "MConfigurarPlantillas", "Configurar &plantillas", nullptr,
+         M(&TMainForm::MConfigurarplantillas0Click)},
         {nullptr, "MAyuda", "A&yuda", nullptr, {}, true},
         {"MAyuda", "MContenidos", "&Contenidos", nullptr, M(&TMainForm::HelpContents)},
         {"MAyuda", "MComoUsar", "&Como usar la ayuda", nullptr, M(&TMainForm::HelpHowToUse)},
@@ -231,17 +254,19 @@ std::vector<DefBoton> Botones()
         {"PanelSBDatos", "SpeedButtonPega", "Pegar", S::SP_DialogApplyButton, Despues},
         {"PanelSBDatos", "SpeedButtonBusca", "Buscar", S::SP_FileDialogContentsView, Despues},
         {"PanelSBDatos", "SpeedButtonFiltro", "Filtrar", S::SP_FileDialogListView, Despues},
-        {"PanelSBSoluc", "SpeedButtonCopiar", "Copiar sesión", S::SP_FileLinkIcon, Despues},
-        {"PanelSBSoluc", "SpeedButtonQuitar", "Quitar sesión (cortar)", S::SP_DialogDiscardButton, Despues},
-        {"PanelSBSoluc", "SpeedButtonPoner", "Poner sesión(Pegar)", S::SP_DialogApplyButton, Despues},
-        {"PanelSBSoluc", "SpeedButtonEditar", "Editar sesión", S::SP_FileDialogInfoView, Despues},
-        {"PanelSBSoluc", "SpeedButtonFijar", "Fijar sesión", S::SP_DialogYesButton, Despues},
-        {"PanelSBSoluc", "SpeedButtonfijartodo", "Fijar todo", S::SP_DialogYesToAllButton, Despues},
-        {"PanelSBSoluc", "SpeedButtonFijarhorario", "Fijar horario completo", S::SP_DialogOkButton, Despues},
-        {"PanelSBSoluc", "SpeedButtonMarcar", "Marcar sesión", S::SP_MessageBoxInformation, Despues},
-        {"PanelSBSoluc", "SpeedButtonMarcartodo", "Marcar todo", S::SP_MessageBoxQuestion, Despues},
-        {"PanelSBSoluc", "SpeedButtonPermutar", "Permutar", S::SP_BrowserReload, Despues},
-        {"PanelSBSoluc", "SpeedButtonIntercambiar", "Intercambiar", S::SP_ArrowRight, Despues},
+        {"PanelSBSoluc", "SpeedButtonCopiar", "Copiar sesión", S::SP_FileLinkIcon, Marco("MCopiarClick")},
+        {"PanelSBSoluc", "SpeedButtonQuitar", "Quitar sesión (cortar)", S::SP_DialogDiscardButton,
+         Marco("MQuitarClick")},
+        {"PanelSBSoluc", "SpeedButtonPoner", "Poner sesión(Pegar)", S::SP_DialogApplyButton, Marco("MPonerClick")},
+        {"PanelSBSoluc", "SpeedButtonEditar", "Editar sesión", S::SP_FileDialogInfoView, Marco("MEditarClick")},
+        {"PanelSBSoluc", "SpeedButtonFijar", "Fijar sesión", S::SP_DialogYesButton, Marco("MFijarClick")},
+        {"PanelSBSoluc", "SpeedButtonfijartodo", "Fijar todo", S::SP_DialogYesToAllButton, Marco("MFijartodoClick")},
+        {"PanelSBSoluc", "SpeedButtonFijarhorario", "Fijar horario completo", S::SP_DialogOkButton,
+         Marco("MFijarhorarioClick")},
+        {"PanelSBSoluc", "SpeedButtonMarcar", "Marcar sesión", S::SP_MessageBoxInformation, Marco("MMarcarClick")},
+        {"PanelSBSoluc", "SpeedButtonMarcartodo", "Marcar todo", S::SP_MessageBoxQuestion, Marco("MMarcartodoClick")},
+        {"PanelSBSoluc", "SpeedButtonPermutar", "Permutar", S::SP_BrowserReload, Marco("MPermutarClick")},
+        {"PanelSBSoluc", "SpeedButtonIntercambiar", "Intercambiar", S::SP_ArrowRight, Marco("MIntercambiarClick")},
         {"PanelSBSoluc", "SpeedButtonConfCelda", "Configurar celda", S::SP_FileDialogDetailedView,
          M(&TMainForm::ConfigurarceldaClick)},
         {"PanelSBSoluc", "SpeedButtonCopiaClip", "Copiar", S::SP_DialogSaveButton,
@@ -278,9 +303,15 @@ void TMainForm::CreaMenus()
     // Solutions become available with the first solution window.
     Accion(QStringLiteral("MSoluciones"))->setEnabled(false);
     Accion(QStringLiteral("MMarcoSoluciones"))->setEnabled(false);
+    // Export waits for the first solution window too (AbrirMarcoSoluc).
+    Accion(QStringLiteral("MExportar"))->setProperty("Cableado", true);
+    Accion(QStringLiteral("MExportar"))->setEnabled(false);
+    Accion(QStringLiteral("MExportar"))->setStatusTip(QStringLiteral("Exporta datos y soluciones a archivos dbase"));
     // The general parameters need their dialog; the data menu re-checks it.
     Accion(QStringLiteral("MParametrosGenerales"))
         ->setEnabled(static_cast<bool>(Fabricas().ParametrosGenerales));
+    for (const char* n : {"MConfigurarplantillas0", "MConfigurarPlantillas"})
+        Accion(QString::fromLatin1(n))->setEnabled(static_cast<bool>(Fabricas().ConfigurarPlantillas));
 }
 
 void TMainForm::MuestraMenu(QMenuBar* menu)
