@@ -316,7 +316,24 @@ int PuntuaAulas(TSesion* m)
     return 1;
 }
 
-int CompruebaOcupacion(TSesion* m, int a, int* lista, int8_t f)
+namespace {
+
+// The length of a list of displaced rings filled from its start and -1 after,
+// else -1.
+int LargoLista(const int* lista)
+{
+    int n = 0;
+    while (n < MaxDesplazados && lista[n] != -1)
+        ++n;
+    for (int i = n; i < MaxDesplazados; ++i)
+        if (lista[i] != -1) return -1;
+    return n;
+}
+
+// CompruebaOcupacion with the list's LargoLista already known (the cell test
+// keeps it from one member to the next: it fills the list only through here,
+// and a ring head is never -1).
+int Ocupacion(TSesion* m, int a, int* lista, int8_t f, int enLista)
 {
     const int cd = CeldasDelDia();
     if (!m || cd <= 0 || a < 0) return OcupaFueraDia;
@@ -384,7 +401,7 @@ int CompruebaOcupacion(TSesion* m, int a, int* lista, int8_t f)
             if (ss.IdProf != m->IdProf || ss.EDIFICIO == 0 || ss.EDIFICIO == linea->EDIFICIO) continue;
             const int sig = ss.Siguiente;
             if (IndiceValido(sig, MaxSesiones) && !Movible(Sesiones[sig])) return OcupaFijada;
-            AnadeDesplazado(lista, s);
+            if (AnadeDesplazado(lista, s) == 1 && enLista >= 0) ++enLista;
         }
     }
 
@@ -408,7 +425,7 @@ int CompruebaOcupacion(TSesion* m, int a, int* lista, int8_t f)
         if (encontrada >= 0 && m->TIPO == 'G' && Sesiones[encontrada].TIPO == 'G') encontrada = -1;
         if (encontrada >= 0) {
             if (!Movible(Sesiones[encontrada])) return OcupaFijada;
-            AnadeDesplazado(lista, encontrada);
+            if (AnadeDesplazado(lista, encontrada) == 1 && enLista >= 0) ++enLista;
         }
     }
 
@@ -418,17 +435,8 @@ int CompruebaOcupacion(TSesion* m, int a, int* lista, int8_t f)
     // among the first ten listed (or cannot be listed), AnadeDesplazado would
     // find it and change nothing: it is not looked at again.
     int vista = -1;
-    // The length of the list when it is filled from its start and -1 after
-    // (as the cell test leaves it), else -1: then AnadeDesplazado does all.
-    auto largo = [&] {
-        int n = 0;
-        while (n < MaxDesplazados && lista[n] != -1)
-            ++n;
-        for (int i = n; i < MaxDesplazados; ++i)
-            if (lista[i] != -1) return -1;
-        return n;
-    };
-    int enLista = largo();
+    // enLista is -1 when the list is not filled from its start (then
+    // AnadeDesplazado does all).
     auto anade = [&](int v) {
         int r = 0;
         const FichaAnillo* f = enLista >= 0 ? FichaDeAnillo(v) : nullptr;
@@ -444,7 +452,7 @@ int CompruebaOcupacion(TSesion* m, int a, int* lista, int8_t f)
             }
         } else {
             r = AnadeDesplazado(lista, v);
-            enLista = largo();
+            enLista = LargoLista(lista);
         }
         vista = r == 0 || lista[MaxDesplazadosUtiles] == -1 ? v : -1;
         return r;
@@ -507,10 +515,18 @@ int CompruebaOcupacion(TSesion* m, int a, int* lista, int8_t f)
         if (Profes[prof].MAXHDIA * 2 < n + len - liberadas) return OcupaMaximoDiario;
     }
 
+    if (enLista >= 0) return enLista;
     int n = 0;
     while (n < MaxDesplazados && lista[n] != -1)
         ++n;
     return n;
+}
+
+} // namespace
+
+int CompruebaOcupacion(TSesion* m, int a, int* lista, int8_t f)
+{
+    return Ocupacion(m, a, lista, f, lista ? LargoLista(lista) : -1);
 }
 
 int PruebaCelda(int a, int b, int8_t p, int8_t t, int8_t c, int8_t f, int* lista)
@@ -559,11 +575,17 @@ int PruebaCelda(int a, int b, int8_t p, int8_t t, int8_t c, int8_t f, int* lista
     // A condition at level 0 accepts every cell: its test is not called (it
     // reads and writes nothing).
     const int8_t minimo = RunEnCurso().NivelMinimoSesiones;
+    // The rings listed so far: the occupancy test alone fills the list.
+    int enLista = 0;
+    auto ocupacion = [&](TSesion& m) {
+        const int r = Ocupacion(&m, b, lista, f, enLista);
+        if (r < MaxDesplazados) enLista = r;
+        return r;
+    };
     RecorreAnillo(a, [&](int, TSesion& m) {
         if (!MiembroReal(&m)) return true;
         if ((t != 0 && EvaluaAlternancia(&m, b, static_cast<uint8_t>(t)) < static_cast<uint8_t>(t)) ||
-            CompruebaOcupacion(&m, b, lista, f) >= MaxDesplazadosUtiles ||
-            (p != 0 && CompruebaPonderacion(&m, b, p) == 0) ||
+            ocupacion(m) >= MaxDesplazadosUtiles || (p != 0 && CompruebaPonderacion(&m, b, p) == 0) ||
             (c != 0 && CompruebaContiguidad(&m, b, c) == 0) || CompruebaPreferencias(&m, b, f) == 0 ||
             (minimo != 0 && CompruebaMinimoSesiones(-1, &m, b, minimo) == 0))
             falla = true;
@@ -577,8 +599,5 @@ int PruebaCelda(int a, int b, int8_t p, int8_t t, int8_t c, int8_t f, int* lista
             });
         return CeldaImposible;
     }
-    int n = 0;
-    while (n < MaxDesplazados && lista[n] != -1)
-        ++n;
-    return n;
+    return enLista;
 }
