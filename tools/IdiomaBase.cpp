@@ -26,6 +26,7 @@
 #include "shell/ui/AsistenteEntrarDatos.h"
 #include "shell/ui/AsistenteFundir.h"
 #include "shell/ui/AsistenteGenerar.h"
+#include "shell/ui/AsistentesIntercambio.h"
 #include "shell/ui/ComandosSolucion.h"
 #include "shell/ui/EditorIdioma.h"
 #include "shell/ui/FormEstados.h"
@@ -306,6 +307,14 @@ std::vector<Entrada> TextosDeVentanas(std::set<std::string>* componentes)
             }
             {
                 TFormRespaldo f(&w);
+                Recoge(&f, r, componentes);
+            }
+            {
+                TFormAsistenteImportarDatos f(&w);
+                Recoge(&f, r, componentes);
+            }
+            {
+                TFormAsistenteExportar f(&w);
                 Recoge(&f, r, componentes);
             }
             {

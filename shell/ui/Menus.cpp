@@ -1,6 +1,7 @@
 // The main menus and the tool bar of the main window, as tables: one row per
 // item with its name, caption, shortcut and command. Items whose window comes
 // with a later part of the program are present and disabled.
+#include "shell/ui/AsistentesIntercambio.h"
 #include "shell/ui/ComandosSolucion.h"
 #include "shell/ui/FormEstados.h"
 #include "shell/ui/MainForm.h"
@@ -46,6 +47,8 @@ Orden Hist(int i)
 const Orden Despues;
 
 const Orden NuevaSolucion = [](TMainForm& w) { comandos::NuevaSolucClick(w); };
+const Orden Importar = [](TMainForm& w) { comandos::MImportardatosClick(w); };
+const Orden Exportar = [](TMainForm& w) { comandos::MExportarClick(w); };
 
 std::vector<DefItem> ItemsInicio()
 {
@@ -65,7 +68,7 @@ std::vector<DefItem> ItemsInicio()
         {"MAsistentes1", "MAsistenteCombinarHorarios1", "Combinar horarios", nullptr,
          M(&TMainForm::AbrirAsistenteFundir)},
         {"MArchivo0", "MImprimir0", "&Imprimir", nullptr, M(&TMainForm::FilePrint)},
-        {"MArchivo0", "MImportarDatos0", "Importar Datos", nullptr, Despues},
+        {"MArchivo0", "MImportarDatos0", "Importar Datos", nullptr, Importar},
         {"MArchivo0", "MSalir", "Sal&ir", nullptr, M(&TMainForm::FileExit)},
         {nullptr, "MUtilidades0", "&Utilidades", nullptr, {}, true},
         {"MUtilidades0", "MFuente0", "&Fuente", nullptr, M(&TMainForm::MFuenteClick)},
@@ -109,7 +112,7 @@ std::vector<DefItem> ItemsDatos()
         {"MArchivo", "MRecuperarEstadosAnteriores", "Recuperar es&tados anteriores", nullptr,
          [](TMainForm& w) { comandos::MRecuperarEstadosAnterioresClick(w); }},
         {"MArchivo", "MImprimir", "&Imprimir", nullptr, M(&TMainForm::FilePrint)},
-        {"MArchivo", "MImportarDatos", "Importar Datos", nullptr, Despues},
+        {"MArchivo", "MImportarDatos", "Importar Datos", nullptr, Importar},
         {"MArchivo", "MSalir1", "Sal&ir", nullptr, M(&TMainForm::FileExit)},
         {nullptr, "MEditar", "&Editar", nullptr, {}, true},
         {"MEditar", "MCortar", "Cor&tar", "Ctrl+X", Despues},
@@ -149,7 +152,7 @@ std::vector<DefItem> ItemsDatos()
          M(&TMainForm::MMarcoSolucionesClick)},
         {"MSoluciones", "MSincro", "Sincronizar Datos y Soluciones", nullptr, M(&TMainForm::MSincroClick),
          false, true},
-        {"MSoluciones", "MExportar", "&Exportar", nullptr, Despues},
+        {"MSoluciones", "MExportar", "&Exportar", nullptr, Exportar},
         {nullptr, "MUtilidades", "&Utilidades", nullptr, {}, true},
         {"MUtilidades", "MFuente", "&Fuente", nullptr, M(&TMainForm::MFuenteClick)},
         {"MUtilidades", "MCopiaSeguridad", "&Copia de Seguridad", nullptr,
@@ -280,6 +283,10 @@ void TMainForm::CreaMenus()
     // Solutions become available with the first solution window.
     Accion(QStringLiteral("MSoluciones"))->setEnabled(false);
     Accion(QStringLiteral("MMarcoSoluciones"))->setEnabled(false);
+    // Export waits for the first solution window too (AbrirMarcoSoluc).
+    Accion(QStringLiteral("MExportar"))->setProperty("Cableado", true);
+    Accion(QStringLiteral("MExportar"))->setEnabled(false);
+    Accion(QStringLiteral("MExportar"))->setStatusTip(QStringLiteral("Exporta datos y soluciones a archivos dbase"));
     // The general parameters need their dialog; the data menu re-checks it.
     Accion(QStringLiteral("MParametrosGenerales"))
         ->setEnabled(static_cast<bool>(Fabricas().ParametrosGenerales));
