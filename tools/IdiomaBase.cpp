@@ -4,6 +4,7 @@
 #include "dataentry/Modulo.h"
 #include "dataentry/ui/FormAnadir.h"
 #include "dataentry/ui/FormParaGen.h"
+#include "dataentry/ui/FormPref.h"
 #include "dataentry/ui/MarcoDatos.h"
 #include "dataentry/ui/MarcoPlanti.h"
 #include "model/Idioma.h"
@@ -35,6 +36,8 @@
 #include "shell/ui/Traduccion.h"
 #include "solution/ui/FormBuscarSesion.h"
 #include "solution/ui/FormInforme.h"
+#include "solution/ui/FormIntercambiar.h"
+#include "solution/ui/FormPermutar.h"
 #include "solution/ui/FormSelecAula.h"
 #include "solution/VistaSoluc.h"
 #include "solution/ui/FormConfCelda.h"
@@ -287,6 +290,10 @@ std::vector<Entrada> TextosDeVentanas(std::set<std::string>* componentes)
                 }
             }
             {
+                TFormPref f(modulo, &w);
+                Recoge(&f, r, componentes);
+            }
+            {
                 TFormAcercade f(&w);
                 Recoge(&f, r, componentes);
             }
@@ -355,6 +362,14 @@ std::vector<Entrada> TextosDeVentanas(std::set<std::string>* componentes)
             }
             {
                 TFormInforme f(&w);
+                Recoge(&f, r, componentes);
+            }
+            {
+                TFormPermutar f(&w);
+                Recoge(&f, r, componentes);
+            }
+            {
+                TFormIntercambiar f(TTipoEntidades::Ninguna, -1, &w);
                 Recoge(&f, r, componentes);
             }
             {

@@ -62,6 +62,16 @@ int main(int argc, char** argv)
     ServiciosDelMarco().SincronizaSolucion = [] {
         if (MainForm) MainForm->SincronizarDatosSoluc();
     };
+    // The side panels dock in the main window's information panel, which owns them.
+    ServiciosDelMarco().PanelInfo = []() -> QWidget* { return MainForm ? MainForm->PanelInfo : nullptr; };
+    ServiciosDelMarco().PanelLateral = [](const char* nombre) -> QPointer<QWidget>* {
+        const std::string_view n(nombre);
+        return n == "FormPref"          ? &FormPref
+               : n == "FormColorNomAsg" ? &FormColorNomAsg
+               : n == "FormDistriConex" ? &FormDistriConex
+               : n == "FormInfoSesion"  ? &FormInfoSesion
+                                        : nullptr;
+    };
     Fabricas().Imprime = ImprimeEleccion;
     Fabricas().CambioTextosImpresion = CambioTextosImpHorarios;
     VentanasImpresion().Traduce = TraduceFormulario;

@@ -797,6 +797,8 @@ void TMarcoDatos::CambioPagina(int indice)
         }
     }
     AsignaClaves();
+    // The colour and connection pages show panels of their own.
+    if (p == PaginaMarco::NomAsg || p == PaginaMarco::Conex) OcultaPanel("FormPref");
     switch (p) {
     case PaginaMarco::NomAsg:
         MuestraPanelColor();
@@ -812,9 +814,11 @@ void TMarcoDatos::CambioPagina(int indice)
         MuestraLineasDeConex();
         break;
     case PaginaMarco::Asig:
+        MuestraPanelPref();
         EstadoFiltro();
         break;
     default:
+        MuestraPanelPref();
         break;
     }
     if (entidadesTab_ == Profes) ListaAsigProf();

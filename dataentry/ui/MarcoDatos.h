@@ -8,6 +8,7 @@
 #include "dataentry/InterfazMarco.h"
 #include "platform/Tabla.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -25,6 +26,8 @@ class QPushButton;
 class QSplitter;
 class QTabWidget;
 class TDataMod;
+class TablaCruzada;
+class PaginaResumenPref;
 struct TEntidad;
 class EditCampo;
 class NavegadorTabla;
@@ -51,6 +54,11 @@ struct ServiciosMarcoDatos
     // The main window's title after a page change, and the solution window
     // moved to the teacher, group or room of the shown page.
     std::function<void()> ActualizaTitulo, SincronizaSolucion;
+    // The main window's information panel, and the pointer through which the
+    // main window owns each of its side panels ("FormPref", "FormColorNomAsg",
+    // "FormDistriConex", "FormInfoSesion"; null for another name).
+    std::function<QWidget*()> PanelInfo;
+    std::function<QPointer<QWidget>*(const char* nombre)> PanelLateral;
 };
 ServiciosMarcoDatos& ServiciosDelMarco();
 
@@ -88,9 +96,12 @@ class TMarcoDatos : public QWidget, public InterfazMarco
 
     // Calls into the side panels, line commands, filter and search, filled
     // by the windows that come with them; nothing to do until then.
-    void MuestraPanelPref() {}
+    void MuestraPanelPref();
     void MuestraPanelColor() {}
     void MuestraPanelConex() {}
+    // The visible preference panel shows the current record (after every
+    // change of the current row or cell).
+    void ActualizaPanelPref();
     // The teacher page's list of the subjects the current teacher may give.
     void ListaAsigProf();
     void CortaLineas() {}
@@ -108,6 +119,15 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     void InsertaLinea();
 
   public:
+    // ---- the cross table of the "Pr/Gr/As" page (TablaCruzada.h) ----
+    TablaCruzada* TablaPGA() const { return pga_; }
+    // The line held by a cell, 29999 when empty; a cell outside the table is not stored.
+    int LeeCeldaPGA(int fila, int columna) const;
+    void EscribeCeldaPGA(int valor, int fila, int columna);
+    void OtraAsigCelda(int fila, int columna);
+    char FilasPGA() const;
+    char ColumnasPGA() const;
+
     // The grid of a page's table (nullptr for pages without one).
     plat::RejillaTabla* Rejilla(const char* nombre) const;
     PaginaMarco PaginaDeIndice(int indice) const;
@@ -142,6 +162,17 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     std::string TextoLFlex() const override;
     bool TextoComentario(std::string& texto) const override;
     void TablaReescrita(plat::Tabla& t) override;
+    void RefrescaPanelPref() override { ActualizaPanelPref(); }
+
+    // ---- side panels (PanelesMarco.cpp) ----
+    // The side panel of that name docked in the main window's information
+    // panel and shown, the others hidden; created by `crea` (given the
+    // information panel) the first time. Null without an information panel.
+    QWidget* AcoplaPanel(const char* nombre, const std::function<QWidget*(QWidget* panelInfo)>& crea);
+    // Hides the side panel of that name when it exists.
+    void OcultaPanel(const char* nombre);
+    // The record the preference panel shows, from the active page.
+    void CargaPanelPref();
 
   protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -171,6 +202,10 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     // current master row, numbered from 1.
     void MuestraLineasDeEntidad();
     void MuestraLineasDeConex();
+    void CreaPaginaPGA(QWidget* pagina);
+    void TabPGAShow();
+    void CreaPaginaResumen(QWidget* pagina);
+    void TabResPrefShow();
     // The edit commands of the frame and of the main window.
     void DesactivaEdicion();
     void ActivaComandos(std::initializer_list<const char*> nombres, bool activos);
@@ -205,6 +240,8 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     plat::Tabla* tablaMaestra_ = nullptr;
     plat::RejillaTabla* rejillaActual_ = nullptr;
     TEntidad* entidadesTab_ = nullptr;
+    TablaCruzada* pga_ = nullptr;
+    PaginaResumenPref* resumen_ = nullptr;
     int paginaAnterior_ = 0;
     int suscripcionNomAsg_ = 0;
     std::vector<std::pair<plat::Tabla*, int>> suscripciones_;

@@ -118,13 +118,13 @@ void TMarcoDatos::CreaPaginas()
     CreaPaginaEntidad(pagina("TabProfes", "Profes.", PaginaMarco::Profes), 'P');
     CreaPaginaEntidad(pagina("TabGrupos", "Grupos", PaginaMarco::Grupos), 'G');
     CreaPaginaEntidad(pagina("TabAulas", "Aulas", PaginaMarco::Aulas), 'A');
-    pagina("TabPGA", "Pr/Gr/As", PaginaMarco::PrGrAs);
+    CreaPaginaPGA(pagina("TabPGA", "Pr/Gr/As", PaginaMarco::PrGrAs));
     CreaRejilla(pagina("TabAsig", "Asignaturas", PaginaMarco::Asig), "DBGridAsig", m_.TablaAsig,
                 ColumnasAsig(false));
     CreaRejilla(pagina("TabAsigProf", "Asig. de prof.", PaginaMarco::AsigProf), "DBGridAsigDeProf",
                 m_.TablaAsigProf, ColumnasAsigDeProf());
     CreaCabeceraConex(pagina("TabConex", "Conex.", PaginaMarco::Conex));
-    pagina("TabResPref", "Resumen de pref.", PaginaMarco::ResumenPref);
+    CreaPaginaResumen(pagina("TabResPref", "Resumen de pref.", PaginaMarco::ResumenPref));
     QWidget* p = pagina("TabComent", "Coment.", PaginaMarco::Comentarios);
     memo_ = new QPlainTextEdit(p);
     memo_->setObjectName(QStringLiteral("MemoComent"));
@@ -472,6 +472,12 @@ void TMarcoDatos::MuestraPaginaActual(bool forzar)
     case PaginaMarco::Comentarios:
         TabComentShow();
         break;
+    case PaginaMarco::PrGrAs:
+        TabPGAShow();
+        break;
+    case PaginaMarco::ResumenPref:
+        TabResPrefShow();
+        break;
     default:
         DesactivaEdicion();
         break;
@@ -545,6 +551,7 @@ void TMarcoDatos::MuestraLineasDeEntidad()
     filtrando_ = false;
     RecargaModelos(&lineas);
     if (p == PaginaMarco::Profes) ListaAsigProf();
+    ActualizaPanelPref();
 }
 
 void TMarcoDatos::TabAsigShow()

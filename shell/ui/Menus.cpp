@@ -46,6 +46,24 @@ Orden Hist(int i)
 // Commands whose windows come later keep an empty order: present, disabled.
 const Orden Despues;
 
+// A command of the current solution window.
+Orden Marco(const char* metodo)
+{
+    return [metodo](TMainForm& w) {
+        if (w.SolucActualAbierta()) LlamaMarco(MarcoSoluc, metodo);
+    };
+}
+// The editing keys the solution popup only shows: while the current solution
+// window holds the focus they run its command (the data frame's come later).
+Orden EnSolucion(const char* metodo)
+{
+    return [metodo](TMainForm& w) {
+        const QWidget* f = QApplication::focusWidget();
+        if (w.SolucActualAbierta() && f && (f == MarcoSoluc || MarcoSoluc->isAncestorOf(f)))
+            LlamaMarco(MarcoSoluc, metodo);
+    };
+}
+
 const Orden NuevaSolucion = [](TMainForm& w) { comandos::NuevaSolucClick(w); };
 const Orden Importar = [](TMainForm& w) { comandos::MImportardatosClick(w); };
 const Orden Exportar = [](TMainForm& w) { comandos::MExportarClick(w); };
@@ -115,15 +133,15 @@ std::vector<DefItem> ItemsDatos()
         {"MArchivo", "MImportarDatos", "Importar Datos", nullptr, Importar},
         {"MArchivo", "MSalir1", "Sal&ir", nullptr, M(&TMainForm::FileExit)},
         {nullptr, "MEditar", "&Editar", nullptr, {}, true},
-        {"MEditar", "MCortar", "Cor&tar", "Ctrl+X", Despues},
-        {"MEditar", "MCopiar", "&Copiar", "Ctrl+C", Despues},
-        {"MEditar", "MPegar", "&Pegar", "Ctrl+V", Despues},
+        {"MEditar", "MCortar", "Cor&tar", "Ctrl+X", EnSolucion("MQuitarClick")},
+        {"MEditar", "MCopiar", "&Copiar", "Ctrl+C", EnSolucion("MCopiarClick")},
+        {"MEditar", "MPegar", "&Pegar", "Ctrl+V", EnSolucion("MPonerClick")},
         {"MEditar", "MBorrar", "&Borrar", "Ctrl+Del", Despues},
         {"MEditar", "MInsertar", "&Inserta línea", "Ins", Despues},
         {"MEditar", "MSuprimirLinea", "&Suprimir línea", "Ctrl+S", Despues},
         {"MEditar", "MRecuperarLinea", "&Recuperar línea", "Ctrl+R", Despues},
-        {"MEditar", "MFiltro", "&Filtro", "Ctrl+F", Despues},
-        {"MEditar", "MBuscar", "B&uscar", "Ctrl+U", Despues},
+        {"MEditar", "MFiltro", "&Filtro", "Ctrl+F", EnSolucion("MFijarClick")},
+        {"MEditar", "MBuscar", "B&uscar", "Ctrl+U", EnSolucion("MPermutarClick")},
         {nullptr, "MDatos", "&Datos", nullptr, {}, true},
         {"MDatos", "MParametrosGenerales", "&Parámetros generales", nullptr,
          M(&TMainForm::MParametrosGeneralesClick)},
@@ -236,17 +254,19 @@ std::vector<DefBoton> Botones()
         {"PanelSBDatos", "SpeedButtonPega", "Pegar", S::SP_DialogApplyButton, Despues},
         {"PanelSBDatos", "SpeedButtonBusca", "Buscar", S::SP_FileDialogContentsView, Despues},
         {"PanelSBDatos", "SpeedButtonFiltro", "Filtrar", S::SP_FileDialogListView, Despues},
-        {"PanelSBSoluc", "SpeedButtonCopiar", "Copiar sesión", S::SP_FileLinkIcon, Despues},
-        {"PanelSBSoluc", "SpeedButtonQuitar", "Quitar sesión (cortar)", S::SP_DialogDiscardButton, Despues},
-        {"PanelSBSoluc", "SpeedButtonPoner", "Poner sesión(Pegar)", S::SP_DialogApplyButton, Despues},
-        {"PanelSBSoluc", "SpeedButtonEditar", "Editar sesión", S::SP_FileDialogInfoView, Despues},
-        {"PanelSBSoluc", "SpeedButtonFijar", "Fijar sesión", S::SP_DialogYesButton, Despues},
-        {"PanelSBSoluc", "SpeedButtonfijartodo", "Fijar todo", S::SP_DialogYesToAllButton, Despues},
-        {"PanelSBSoluc", "SpeedButtonFijarhorario", "Fijar horario completo", S::SP_DialogOkButton, Despues},
-        {"PanelSBSoluc", "SpeedButtonMarcar", "Marcar sesión", S::SP_MessageBoxInformation, Despues},
-        {"PanelSBSoluc", "SpeedButtonMarcartodo", "Marcar todo", S::SP_MessageBoxQuestion, Despues},
-        {"PanelSBSoluc", "SpeedButtonPermutar", "Permutar", S::SP_BrowserReload, Despues},
-        {"PanelSBSoluc", "SpeedButtonIntercambiar", "Intercambiar", S::SP_ArrowRight, Despues},
+        {"PanelSBSoluc", "SpeedButtonCopiar", "Copiar sesión", S::SP_FileLinkIcon, Marco("MCopiarClick")},
+        {"PanelSBSoluc", "SpeedButtonQuitar", "Quitar sesión (cortar)", S::SP_DialogDiscardButton,
+         Marco("MQuitarClick")},
+        {"PanelSBSoluc", "SpeedButtonPoner", "Poner sesión(Pegar)", S::SP_DialogApplyButton, Marco("MPonerClick")},
+        {"PanelSBSoluc", "SpeedButtonEditar", "Editar sesión", S::SP_FileDialogInfoView, Marco("MEditarClick")},
+        {"PanelSBSoluc", "SpeedButtonFijar", "Fijar sesión", S::SP_DialogYesButton, Marco("MFijarClick")},
+        {"PanelSBSoluc", "SpeedButtonfijartodo", "Fijar todo", S::SP_DialogYesToAllButton, Marco("MFijartodoClick")},
+        {"PanelSBSoluc", "SpeedButtonFijarhorario", "Fijar horario completo", S::SP_DialogOkButton,
+         Marco("MFijarhorarioClick")},
+        {"PanelSBSoluc", "SpeedButtonMarcar", "Marcar sesión", S::SP_MessageBoxInformation, Marco("MMarcarClick")},
+        {"PanelSBSoluc", "SpeedButtonMarcartodo", "Marcar todo", S::SP_MessageBoxQuestion, Marco("MMarcartodoClick")},
+        {"PanelSBSoluc", "SpeedButtonPermutar", "Permutar", S::SP_BrowserReload, Marco("MPermutarClick")},
+        {"PanelSBSoluc", "SpeedButtonIntercambiar", "Intercambiar", S::SP_ArrowRight, Marco("MIntercambiarClick")},
         {"PanelSBSoluc", "SpeedButtonConfCelda", "Configurar celda", S::SP_FileDialogDetailedView,
          M(&TMainForm::ConfigurarceldaClick)},
         {"PanelSBSoluc", "SpeedButtonCopiaClip", "Copiar", S::SP_DialogSaveButton,

@@ -1,0 +1,54 @@
+// The frame's side of the "Pr/Gr/As" page: the cross table docked in its page,
+// its cell commands and the calls the line commands and listings make.
+#include "dataentry/EstadoMarco.h"
+#include "dataentry/ui/MarcoDatos.h"
+#include "dataentry/ui/TablaCruzada.h"
+#include "model/Estado.h"
+
+#include <QLayout>
+
+void TMarcoDatos::CreaPaginaPGA(QWidget* pagina)
+{
+    pga_ = new TablaCruzada(m_, pagina);
+    pagina->layout()->addWidget(pga_);
+    pga_->ComandosCelda = [this](bool conLinea) {
+        ActivaComandos({"MCortar", "MCopiar", "MBorrar", "SpeedButtonCorta", "SpeedButtonCopia"}, conLinea);
+    };
+    pga_->DatosCambiados = [] { TablasModificadas = CambiosPendientes = 1; };
+    pga_->CeldaCambiada = [this] { ActualizaPanelPref(); };
+}
+
+void TMarcoDatos::TabPGAShow()
+{
+    // The page has no table of its own: the edit commands follow the cells.
+    tablaActual_ = tablaMaestra_ = nullptr;
+    rejillaActual_ = nullptr;
+    entidadesTab_ = nullptr;
+    DesactivaEdicion();
+    pga_->TabPGAShow();
+}
+
+int TMarcoDatos::LeeCeldaPGA(int fila, int columna) const
+{
+    return pga_ ? pga_->Cuadro().LeeCelda(fila, columna) : VACIO;
+}
+
+void TMarcoDatos::EscribeCeldaPGA(int valor, int fila, int columna)
+{
+    if (pga_) pga_->Cuadro().EscribeCelda(valor, fila, columna);
+}
+
+void TMarcoDatos::OtraAsigCelda(int fila, int columna)
+{
+    if (pga_) pga_->Cuadro().OtraAsigCelda(fila, columna);
+}
+
+char TMarcoDatos::FilasPGA() const
+{
+    return pga_ ? pga_->Cuadro().Filas() : 'P';
+}
+
+char TMarcoDatos::ColumnasPGA() const
+{
+    return pga_ ? pga_->Cuadro().Columnas() : 'G';
+}

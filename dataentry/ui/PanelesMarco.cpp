@@ -1,0 +1,156 @@
+// The side panels the frame docks into the main window's information panel:
+// one at a time, each created once and afterwards only hidden (the main
+// window owns and frees them).
+#include "dataentry/Modulo.h"
+#include "dataentry/ui/FormPref.h"
+#include "dataentry/ui/MarcoDatos.h"
+#include "dataentry/ui/ResumenPrefPagina.h"
+#include "dataentry/ui/TablaCruzada.h"
+#include "model/Preferencias.h"
+#include "platform/qt/ModeloTabla.h"
+#include "platform/qt/RejillaTabla.h"
+
+#include <QLayout>
+
+namespace {
+
+const char* const NombresPaneles[] = {"FormPref", "FormColorNomAsg", "FormDistriConex", "FormInfoSesion"};
+
+QPointer<QWidget>* Puntero(const char* nombre)
+{
+    const auto& s = ServiciosDelMarco();
+    return s.PanelLateral ? s.PanelLateral(nombre) : nullptr;
+}
+
+TFormPref* PanelPref()
+{
+    QPointer<QWidget>* p = Puntero("FormPref");
+    return p ? qobject_cast<TFormPref*>(p->data()) : nullptr;
+}
+
+} // namespace
+
+QWidget* TMarcoDatos::AcoplaPanel(const char* nombre, const std::function<QWidget*(QWidget*)>& crea)
+{
+    const auto& s = ServiciosDelMarco();
+    QWidget* info = s.PanelInfo ? s.PanelInfo() : nullptr;
+    QPointer<QWidget>* p = Puntero(nombre);
+    if (!info || !p) return nullptr;
+    for (const char* otro : NombresPaneles)
+        if (std::string_view(otro) != nombre) OcultaPanel(otro);
+    if (!*p) {
+        *p = crea(info);
+        if (!*p) return nullptr;
+        (*p)->setWindowFlags(Qt::Widget);
+        if (info->layout()) info->layout()->addWidget(*p);
+        if (s.Traduce) s.Traduce(*p);
+    }
+    (*p)->show();
+    return *p;
+}
+
+void TMarcoDatos::OcultaPanel(const char* nombre)
+{
+    QPointer<QWidget>* p = Puntero(nombre);
+    if (p && *p) (*p)->hide();
+}
+
+void TMarcoDatos::MuestraPanelPref()
+{
+    switch (PaginaActiva()) {
+    case PaginaMarco::Profes:
+    case PaginaMarco::Grupos:
+    case PaginaMarco::Aulas:
+    case PaginaMarco::Asig:
+    case PaginaMarco::PrGrAs:
+        if (AcoplaPanel("FormPref", [this](QWidget* info) { return new TFormPref(m_, info); }))
+            ActualizaPanelPref();
+        break;
+    default:
+        for (const char* n : {"FormDistriConex", "FormColorNomAsg", "FormInfoSesion", "FormPref"})
+            OcultaPanel(n);
+        break;
+    }
+}
+
+void TMarcoDatos::ActualizaPanelPref()
+{
+    if (m_.SinEventos || m_.Comprobando) return;
+    TFormPref* panel = PanelPref();
+    if (!panel || panel->isHidden()) return;
+    CargaPanelPref();
+    panel->MuestraPreferencias();
+}
+
+void TMarcoDatos::CargaPanelPref()
+{
+    TFormPref* panel = PanelPref();
+    if (!panel) return;
+    EstadoPref& e = panel->Estado();
+    e.Limpia();
+    panel->FijaTablaMaestra(nullptr);
+    auto cargaFila = [&](plat::Tabla& t) {
+        e.Abrev = t("ABREV").ComoTexto();
+        e.TextoPref = t("PREF").ComoTexto();
+        CuadroDeCampos(t("CUAD1").ComoTexto(), t("CUAD2").ComoTexto(), e.CuadroGuardado);
+        panel->FijaTablaMaestra(&t);
+    };
+    auto cargaLinea = [&](int id, const std::string& texto) {
+        if (!LineaReal(id) || LineasAsig[id].ID != id) return;
+        e.Tipo = 's';
+        e.Linea = &LineasAsig[id];
+        e.Abrev = LineasAsig[id].ASIG;
+        e.TextoPref = texto;
+    };
+    const PaginaMarco pagina = PaginaActiva();
+    if (pagina == PaginaMarco::PrGrAs) {
+        // The line of the cross table's current cell; an empty cell shows nothing.
+        if (!pga_) return;
+        const int l = pga_->Cuadro().LeeCelda(pga_->FilaPGA(), pga_->ColumnaPGA());
+        if (l != VACIO) cargaLinea(l, DecodificaMacros(LineasAsig[l].PREF));
+        return;
+    }
+    plat::Tabla* t = tablaActual_;
+    if (pagina == PaginaMarco::Asig) {
+        if (t != &m_.TablaAsig || !t->Activa() || t->NumRegistros() == 0) return;
+        const std::string grup = (*t)("GRUP").ComoTexto(), prof = (*t)("PROF").ComoTexto(),
+                          aula = (*t)("AULA").ComoTexto();
+        int columna = 0;
+        if (rejillaActual_ && rejillaActual_->Modelo()) {
+            const plat::ColumnaRejilla* c = rejillaActual_->Modelo()->Columna(rejillaActual_->currentIndex().column());
+            if (c) columna = c->campo == "GRUP" ? 3 : c->campo == "PROF" ? 4 : c->campo == "AULA" ? 5 : 0;
+        }
+        const char fuente = FuentePrefLinea(columna, grup, prof, aula);
+        if (fuente == 's') {
+            // The row's own line, by its ID: two lines with the same texts are two records.
+            cargaLinea((*t)("ID").ComoEntero(), (*t)("PREF").ComoTexto());
+            return;
+        }
+        plat::Tabla& lista = fuente == 'g' ? m_.TablaGrupList : fuente == 'p' ? m_.TablaProfList : m_.TablaAulaList;
+        const std::string& clave = fuente == 'g' ? grup : fuente == 'p' ? prof : aula;
+        e.Tipo = fuente;
+        if (!lista.Activa() || !lista.Localiza(plat::Filtro("ABREV", clave))) {
+            e.Tipo = 0;
+            return;
+        }
+        cargaFila(lista);
+        return;
+    }
+    if (pagina != PaginaMarco::Profes && pagina != PaginaMarco::Grupos && pagina != PaginaMarco::Aulas) return;
+    e.Tipo = pagina == PaginaMarco::Profes ? 'p' : pagina == PaginaMarco::Grupos ? 'g' : 'a';
+    if (tablaMaestra_ && tablaMaestra_->Activa() && tablaMaestra_->NumRegistros() > 0) cargaFila(*tablaMaestra_);
+}
+
+void TMarcoDatos::CreaPaginaResumen(QWidget* pagina)
+{
+    resumen_ = new PaginaResumenPref(pagina);
+    pagina->layout()->addWidget(resumen_);
+}
+
+void TMarcoDatos::TabResPrefShow()
+{
+    DesactivaEdicion();
+    for (const char* n : NombresPaneles)
+        OcultaPanel(n);
+    resumen_->TabResPrefShow();
+}

@@ -1,0 +1,116 @@
+#include "dataentry/ui/ResumenPrefPagina.h"
+
+#include "dataentry/ResumenPref.h"
+#include "model/Idioma.h"
+#include "model/Modelo.h"
+#include "model/Preferencias.h"
+#include "platform/qt/TextoQt.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <vector>
+
+PaginaResumenPref::PaginaResumenPref(QWidget* padre) : QWidget(padre)
+{
+    setObjectName(QStringLiteral("PanelResPref"));
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    auto* patrones = new QHBoxLayout;
+    auto combo = [&](const char* nombre, const char* etiqueta) {
+        auto* l = new QLabel(QString::fromLatin1(etiqueta), this);
+        auto* c = new QComboBox(this);
+        c->setObjectName(QString::fromLatin1(nombre));
+        c->setEditable(true);
+        c->setMinimumContentsLength(5);
+        patrones->addWidget(l);
+        patrones->addWidget(c);
+        return c;
+    };
+    asig_ = combo("CBResAsig", "Asig:");
+    prof_ = combo("CBResProf", "Profesor:");
+    grup_ = combo("CBResGrup", "Grupo:");
+    aula_ = combo("CBResAula", "Aula:");
+    patrones->addStretch(1);
+    v->addLayout(patrones);
+    auto* botones = new QHBoxLayout;
+    botones->addWidget(new QLabel(QStringLiteral("Preferencias de:"), this));
+    const struct
+    {
+        const char* nombre;
+        const char* texto;
+        int tag;
+    } bs[] = {{"BPrefAsig", "Asignaturas", 1}, {"BPrefGrup", "Grupos", 2}, {"BPrefProf", "Profesores", 3},
+              {"BPrefAula", "Aulas", 4}};
+    for (const auto& b : bs) {
+        auto* p = new QPushButton(QString::fromLatin1(b.texto), this);
+        p->setObjectName(QString::fromLatin1(b.nombre));
+        const int tag = b.tag;
+        connect(p, &QPushButton::clicked, this, [this, tag] { BResPrefClick(tag); });
+        botones->addWidget(p);
+    }
+    botones->addStretch(1);
+    v->addLayout(botones);
+    rejilla_ = new QTableWidget(this);
+    rejilla_->setObjectName(QStringLiteral("SGResPref"));
+    rejilla_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    rejilla_->horizontalHeader()->hide();
+    rejilla_->verticalHeader()->hide();
+    v->addWidget(rejilla_, 1);
+}
+
+void PaginaResumenPref::TabResPrefShow()
+{
+    auto llena = [](QComboBox* c, auto&& abrev, int n) {
+        c->clear();
+        c->addItem(QStringLiteral("*"));
+        for (int i = 0; i < n; ++i)
+            if (const char* a = abrev(i)) c->addItem(plat::AQString(a));
+        c->setCurrentIndex(0);
+    };
+    auto entidad = [](TEntidad* e) {
+        return [e](int i) -> const char* { return e[i].Id != VACIO ? e[i].ABREV : nullptr; };
+    };
+    llena(asig_, [](int i) -> const char* { return NomAsig[i].Id != VACIO ? NomAsig[i].ABREV : nullptr; },
+          NumNomAsig);
+    llena(prof_, entidad(Profes), NumProfes);
+    llena(grup_, entidad(Grupos), NumGrupos);
+    llena(aula_, entidad(Aulas), NumAulas);
+}
+
+void PaginaResumenPref::BResPrefClick(int tag)
+{
+    if (tag < 1 || tag > 4) return;
+    auto patron = [](QComboBox* c) { return PatronResumen(plat::DeQString(c->currentText())); };
+    const std::string a = patron(asig_), g = patron(grup_), p = patron(prof_), u = patron(aula_);
+    std::vector<int> contadores(static_cast<size_t>(NumDias * NumHoras * 4));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    IndiceLineasAsig indice;
+    if (tag == 1) indice.Construye();
+    CalculaResumenPref(a.c_str(), g.c_str(), p.c_str(), u.c_str(), tag - 1, contadores.data(),
+                       tag == 1 ? &indice : nullptr);
+    QApplication::restoreOverrideCursor();
+    const auto textos = TextosResumenPref(contadores.data(), TraduceTexto("SHora", "Hora"));
+    rejilla_->clear();
+    rejilla_->setRowCount(NumHoras + 3);
+    rejilla_->setColumnCount(2 * NumDias + 1);
+    const int ancho = rejilla_->fontMetrics().horizontalAdvance(QStringLiteral("O0000000"));
+    const QBrush fijo = palette().button();
+    for (int f = 0; f < static_cast<int>(textos.size()); ++f)
+        for (int c = 0; c < static_cast<int>(textos[static_cast<size_t>(f)].size()); ++c) {
+            auto* item = new QTableWidgetItem(plat::AQString(textos[static_cast<size_t>(f)][static_cast<size_t>(c)]));
+            if (f < 3 || c == 0) item->setBackground(fijo);
+            rejilla_->setItem(f, c, item);
+        }
+    for (int c = 0; c < rejilla_->columnCount(); ++c) {
+        rejilla_->setColumnWidth(c, ancho);
+        // Whole hours: the second half of each day has nothing to say.
+        rejilla_->setColumnHidden(c, !MediasHoras && c > 0 && c % 2 == 0);
+    }
+}

@@ -1,0 +1,84 @@
+// The preference summary page over the test school: the counts of each kind
+// of record, the patterns, and the second half-hour columns only in
+// half-hour mode.
+#include "common/ModalPrueba.h"
+#include "common/MarcoPrueba.h"
+#include "common/Restaura.h"
+#include "dataentry/ui/ResumenPrefPagina.h"
+
+#include <QComboBox>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using tvtest::ConMarco;
+
+namespace {
+
+QString Celda(QTableWidget* r, int fila, int columna)
+{
+    QTableWidgetItem* i = r->item(fila, columna);
+    return i ? i->text() : QStringLiteral("<none>");
+}
+
+TEST_F(ConMarco, ElResumenCuentaCadaClaseDeRegistro)
+{
+    tvtest::CreaEscuelaPrueba();
+    for (int p = 0; p < NumProfes; ++p)
+        std::memset(Profes[p].Cuadro, '.', MaxCeldasSemana);
+    for (int g = 0; g < NumGrupos; ++g)
+        std::memset(Grupos[g].Cuadro, '.', MaxCeldasSemana);
+    for (int a = 0; a < NumAulas; ++a)
+        std::memset(Aulas[a].Cuadro, '.', MaxCeldasSemana);
+    // P1 may not teach on Monday's first hour.
+    Profes[0].Cuadro[0] = Profes[0].Cuadro[1] = 'x';
+    TMarcoDatos& f = Crea(0);
+    f.show();
+    f.MuestraPagina(PaginaMarco::ResumenPref);
+    auto* pagina = f.findChild<PaginaResumenPref*>();
+    ASSERT_NE(pagina, nullptr);
+    QTableWidget* r = pagina->Rejilla();
+    struct Caso
+    {
+        int tag;
+        const char* lunesPrimera; // Monday, first hour
+        const char* martesPrimera;
+    };
+    const Caso casos[] = {{3, "5/1", "6/0"}, {2, "3/0", "3/0"}, {4, "4/0", "4/0"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tag);
+        pagina->BResPrefClick(c.tag);
+        ASSERT_EQ(r->rowCount(), NumHoras + 3);
+        ASSERT_EQ(r->columnCount(), 2 * NumDias + 1);
+        EXPECT_EQ(Celda(r, 3, 1), QString::fromLatin1(c.lunesPrimera));
+        EXPECT_EQ(Celda(r, 3, 3), QString::fromLatin1(c.martesPrimera));
+        EXPECT_EQ(Celda(r, 3, 0), QStringLiteral(" 1"));
+        EXPECT_EQ(Celda(r, 2, 1), QStringLiteral(".p/xz"));
+        EXPECT_EQ(Celda(r, 1, 0), QStringLiteral("Hora"));
+        EXPECT_TRUE(r->isColumnHidden(2)) << "whole hours hide the second halves";
+        EXPECT_FALSE(r->isColumnHidden(1));
+    }
+    // Subject lines: P1's lines take its forbidden hour; a pattern narrows them.
+    pagina->BResPrefClick(1);
+    const QString todas = Celda(r, 3, 1);
+    EXPECT_TRUE(todas.endsWith(QStringLiteral("/3"))) << todas.toStdString();
+    auto* prof = pagina->findChild<QComboBox*>(QStringLiteral("CBResProf"));
+    prof->setEditText(QStringLiteral("P2  "));
+    pagina->BResPrefClick(1);
+    EXPECT_EQ(Celda(r, 3, 1), QStringLiteral("2/0"));
+    tvtest::Captura(&f, "resumen-pref.png");
+    // Showing the page again puts the patterns back.
+    f.MuestraPagina(PaginaMarco::Asig);
+    f.MuestraPagina(PaginaMarco::ResumenPref);
+    EXPECT_EQ(prof->currentText(), QStringLiteral("*"));
+    // Half hours: both halves shown, with their headings.
+    tvtest::Restaura medias(MediasHoras, 1);
+    pagina->BResPrefClick(3);
+    EXPECT_FALSE(r->isColumnHidden(2));
+    EXPECT_EQ(Celda(r, 3, 2), QStringLiteral("5/1"));
+    EXPECT_EQ(Celda(r, 1, 2), QString::fromUtf8("2\xC2\xAA/2"));
+}
+
+} // namespace

@@ -1,0 +1,121 @@
+// The Pr/Gr/As page as a user drives it: the table shown on entry, a subject
+// typed into an empty cell, a line dragged, the axis buttons, and the lines
+// written to asig.dbf when the page is left.
+#include "common/ModalPrueba.h"
+#include "common/MarcoPrueba.h"
+#include "dataentry/EstadoMarco.h"
+#include "dataentry/ui/TablaCruzada.h"
+#include "model/Estado.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QTableView>
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+using tvtest::ConMarco;
+
+namespace {
+
+// The asig.dbf row of a line, by its ID; false when it has none.
+bool FilaDeLinea(plat::Tabla& t, int id, std::string& asig, std::string& prof, std::string& grup)
+{
+    for (t.Primero(); !t.Eof(); t.Siguiente())
+        if (t("ID").ComoEntero() == id) {
+            asig = t("ASIG").ComoTexto();
+            prof = t("PROF").ComoTexto();
+            grup = t("GRUP").ComoTexto();
+            return true;
+        }
+    return false;
+}
+
+QPoint Centro(QTableView* v, int fila, int columna)
+{
+    return v->visualRect(v->model()->index(fila - 1, columna)).center();
+}
+
+void Raton(QTableView* v, QEvent::Type tipo, QPoint p)
+{
+    QMouseEvent e(tipo, QPointF(p), v->viewport()->mapToGlobal(QPointF(p)), Qt::LeftButton,
+                  tipo == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(v->viewport(), &e);
+}
+
+TEST_F(ConMarco, LaTablaCruzadaCreaMueveYGuardaLineas)
+{
+    tvtest::CreaEscuelaPrueba();
+    VistaPrGrAs = 1;
+    TMarcoDatos& f = Crea(0);
+    f.show();
+    f.MuestraPagina(PaginaMarco::PrGrAs);
+    ASSERT_EQ(f.PaginaActiva(), PaginaMarco::PrGrAs);
+    TablaCruzada* pga = f.TablaPGA();
+    ASSERT_NE(pga, nullptr);
+    auto* tabla = pga->findChild<QTableView*>(QStringLiteral("OvcTablePGA"));
+    ASSERT_NE(tabla, nullptr);
+    // Teachers in rows, groups in columns: P1 / 1A holds MAT (line 0).
+    EXPECT_EQ(f.FilasPGA(), 'P');
+    EXPECT_EQ(f.ColumnasPGA(), 'G');
+    EXPECT_EQ(tabla->model()->rowCount(), 6);
+    EXPECT_EQ(tabla->model()->columnCount(), 4);
+    EXPECT_EQ(tabla->model()->index(0, 1).data().toString(), QStringLiteral("MAT"));
+    EXPECT_EQ(tabla->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("1A"));
+    EXPECT_EQ(f.LeeCeldaPGA(1, 1), 0);
+
+    // Only the subject combo is free; the editors show the current line.
+    auto* asig = pga->findChild<QComboBox*>(QStringLiteral("wwDBLookupComboDlgAsig2"));
+    auto* prof = pga->findChild<QComboBox*>(QStringLiteral("wwDBLookupComboDlgProf2"));
+    ASSERT_TRUE(asig && prof);
+    EXPECT_TRUE(asig->isEnabled());
+    EXPECT_FALSE(prof->isEnabled());
+    EXPECT_EQ(asig->currentText(), QStringLiteral("MAT"));
+
+    // P3 / 2A is empty: choose it and type LEN into the subject combo.
+    pga->ActiveCellChanged(3, 3);
+    EXPECT_EQ(prof->currentText(), QStringLiteral("P3"));
+    EXPECT_EQ(asig->currentText(), QString());
+    asig->setFocus();
+    asig->lineEdit()->setText(QStringLiteral("LEN"));
+    asig->lineEdit()->setModified(true);
+    emit asig->lineEdit()->editingFinished();
+    const int nueva = f.LeeCeldaPGA(3, 3);
+    ASSERT_NE(nueva, VACIO);
+    EXPECT_STREQ(LineasAsig[nueva].ASIG, "LEN");
+    EXPECT_STREQ(LineasAsig[nueva].PROF, "P3");
+    EXPECT_STREQ(LineasAsig[nueva].GRUP, "2A");
+    EXPECT_EQ(TablasModificadas, 1);
+
+    // Drag MAT of P1 / 1B (line 1) onto P6 / 1B.
+    Raton(tabla, QEvent::MouseButtonPress, Centro(tabla, 1, 2));
+    Raton(tabla, QEvent::MouseButtonRelease, Centro(tabla, 6, 2));
+    EXPECT_EQ(f.LeeCeldaPGA(1, 2), VACIO);
+    const int movida = f.LeeCeldaPGA(6, 2);
+    ASSERT_NE(movida, VACIO);
+    EXPECT_STREQ(LineasAsig[movida].PROF, "P6");
+    EXPECT_STREQ(LineasAsig[movida].SESI, "22");
+
+    // A refused axis springs back: groups are in the columns already.
+    auto* filasGrupos = pga->findChild<QRadioButton*>(QStringLiteral("BFilasPGA2"));
+    ASSERT_NE(filasGrupos, nullptr);
+    filasGrupos->click();
+    EXPECT_EQ(f.FilasPGA(), 'P');
+    EXPECT_TRUE(pga->findChild<QRadioButton*>(QStringLiteral("BFilasPGA1"))->isChecked());
+
+    tvtest::Captura(&f, "tabla-cruzada.png");
+    // Leaving the page writes the lines to asig.dbf.
+    f.MuestraPagina(PaginaMarco::Asig);
+    std::string a, p, g;
+    ASSERT_TRUE(FilaDeLinea(M().TablaAsig, nueva, a, p, g));
+    EXPECT_EQ(a, "LEN");
+    EXPECT_EQ(p, "P3");
+    EXPECT_EQ(g, "2A");
+    ASSERT_TRUE(FilaDeLinea(M().TablaAsig, movida, a, p, g));
+    EXPECT_EQ(p, "P6");
+    EXPECT_EQ(g, "1B");
+}
+
+} // namespace
