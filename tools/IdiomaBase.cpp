@@ -2,6 +2,7 @@
 
 #include "dataentry/Esquema.h"
 #include "dataentry/Modulo.h"
+#include "dataentry/ui/FormAnadir.h"
 #include "dataentry/ui/FormColor.h"
 #include "dataentry/ui/FormParaGen.h"
 #include "dataentry/ui/FormPref.h"
@@ -419,6 +420,14 @@ std::vector<Entrada> TextosDeVentanas(std::set<std::string>* componentes)
             }
             {
                 TMarcoPlanti f(modulo, dir, &w);
+                Recoge(&f, r, componentes);
+            }
+            {
+                TFormAnadirProfes f(modulo, &w);
+                Recoge(&f, r, componentes);
+            }
+            {
+                TFormAnadirAulas f(modulo, &w);
                 Recoge(&f, r, componentes);
             }
         }

@@ -2,6 +2,7 @@
 #include "apps/Tarvel/EdicionSesiones.h"
 #include "apps/Tarvel/VentanasSolucion.h"
 #include "dataentry/Modulo.h"
+#include "dataentry/ui/FormAnadir.h"
 #include "dataentry/ui/FormParaGen.h"
 #include "dataentry/ui/MarcoDatos.h"
 #include "dataentry/ui/MarcoPlanti.h"
@@ -51,6 +52,9 @@ int main(int argc, char** argv)
                            : tipo == 'G' ? TTipoEntidades::Grupos
                                          : TTipoEntidades::Aulas,
                            indice);
+    };
+    ServiciosDelMarco().AnadirDesdePlantilla = [](QWidget* marco, char tipo) {
+        EjecutaAnadirEntidades(marco, tipo, TraduceFormulario);
     };
     ServiciosDelMarco().ActualizaTitulo = [] {
         if (MainForm) MainForm->ActualizarTitulo();

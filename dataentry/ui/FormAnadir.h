@@ -1,0 +1,87 @@
+#pragma once
+// "Añadir profesores" and "Añadir aulas": a copy of the teachers (rooms) in a
+// grid, numbered blocks appended to it, rows typed one by one, and "&OK"
+// merging the copy back into the work table by abbreviation. The data frame
+// re-reads the table into the model when the dialog closes.
+#include "dataentry/Borrado.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class TDataMod;
+class NavegadorTabla;
+namespace plat {
+class ModeloTabla;
+class RejillaTabla;
+class Tabla;
+} // namespace plat
+
+class TFormAnadirEntidades : public QDialog
+{
+    Q_OBJECT
+  public:
+    ~TFormAnadirEntidades() override;
+
+    void BAnadirBloqueClick();
+    void BOKClick();
+
+    QSpinBox* EdNumProf;
+    QLineEdit* EdAbrevEmpieza;
+    QLineEdit* EdNombreEmpieza;
+    QPushButton* BAnadirBloque;
+    QLabel* LExplicacion;
+    QPushButton* BOK;
+    QPushButton* BCancelar;
+    plat::RejillaTabla* Rejilla; // DBGridProfes / DBGridAulas
+    NavegadorTabla* Navegador;
+
+  protected:
+    TFormAnadirEntidades(TDataMod& modulo, ClaseEntidad clase, QWidget* owner);
+    // The block's own fields, between the count and the prefixes.
+    QWidget* bloque_;
+    TDataMod& m_;
+    ClaseEntidad clase_;
+    std::unique_ptr<plat::ModeloTabla> modelo_;
+
+  private:
+    void TerminaEdicion();
+};
+
+class TFormAnadirProfes : public TFormAnadirEntidades
+{
+    Q_OBJECT
+  public:
+    TFormAnadirProfes(TDataMod& modulo, QWidget* owner);
+    ~TFormAnadirProfes() override;
+    void wwDBLookupDepartProfChange();
+    QComboBox* wwDBLookupDepartProf;
+
+  private:
+    std::function<void(plat::Tabla&)> antesDePublicar_;
+};
+
+class TFormAnadirAulas : public TFormAnadirEntidades
+{
+    Q_OBJECT
+  public:
+    TFormAnadirAulas(TDataMod& modulo, QWidget* owner);
+    void TraduceTextos();
+    QLineEdit* EdEdificio;
+    QSpinBox* EdMaxAlumAula;
+};
+
+extern TFormAnadirEntidades* FormAnadirProfes;
+extern TFormAnadirEntidades* FormAnadirAulas;
+
+// The data frame's bulk-add buttons: 'P' teachers, 'A' rooms. The dialog is
+// made, translated by `traduce`, shown modally (through `ejecuta` when given)
+// and freed. Other kinds do nothing.
+void EjecutaAnadirEntidades(QWidget* owner, char tipo, const std::function<void(QWidget*)>& traduce = {},
+                            const std::function<int(QDialog&)>& ejecuta = {});
