@@ -3,6 +3,7 @@
 #include "dataentry/ComprobacionesModulo.h"
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/Modulo.h"
+#include "dataentry/Renombrado.h"
 #include "dataentry/Renumera.h"
 #include "dataentry/Transferencia.h"
 #include "dataentry/ui/ControlesDatos.h"
@@ -678,15 +679,11 @@ void TMarcoDatos::EntidadPublicada(char tipo)
 {
     plat::Tabla& t = tipo == 'P' ? m_.TablaProf : tipo == 'G' ? m_.TablaGrup : m_.TablaAula;
     if (!t.Activa() || t.NumRegistros() == 0) return;
-    // The model follows the edited row at once.
-    const int id = t("ID").ComoEntero();
-    if (tipo == 'P')
-        LeeRegistroProf(m_, id);
-    else if (tipo == 'G')
-        LeeRegistroGrupo(m_, id);
-    else
-        LeeRegistroAula(m_, id);
-    RecargaModelos(&t);
+    // The model follows the edited row at once, and the lines its
+    // abbreviation; the lower grid shows the lines by the new one.
+    RegistroEntidadEditado(m_, tipo == 'P' ? ClaseEntidad::Profe : tipo == 'G' ? ClaseEntidad::Grupo : ClaseEntidad::Aula);
+    MuestraLineasDeEntidad();
+    RecargaModelos();
 }
 
 // ---- the error jump ----
@@ -962,6 +959,8 @@ void TMarcoDatos::ValidaPagina()
         break;
     }
     MarcaDatosModificados(cambiosAntes);
+    // Lines with errors are shown whole: the filter bar lets go of them.
+    if (ErroresEnAsig) EstadoFiltro();
     if (EstructuraModificada || TablasModificadas) SistemaReorganizado = 0;
     EstructuraModificada = 0;
     CambiosPendientes = 0;

@@ -10,6 +10,7 @@
 
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -17,6 +18,7 @@
 #include <vector>
 
 class QAction;
+class QComboBox;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -93,17 +95,21 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     void MuestraPanelConex() {}
     // The teacher page's list of the subjects the current teacher may give.
     void ListaAsigProf();
-    void CortaLineas() {}
-    void CopiaLineas() {}
-    void PegaLineas() {}
-    void BorraLineas() {}
-    void SuprimeLinea() {}
-    void RecuperaLinea() {}
+    // The row commands of the grids (ComandosMarco.cpp).
+    void CortaLineas();
+    void CopiaLineas();
+    void PegaLineas();
+    void BorraLineas();
+    void SuprimeLinea();
+    void RecuperaLinea();
     void Filtra() {}
     void Busca() {}
     // The subject-line filter bar and filter commands of the subject-line
-    // page (their state follows the subject-line errors and the filter).
-    void EstadoFiltro() {}
+    // page (their state follows the subject-line errors and the filter);
+    // FiltroMarco.cpp.
+    void EstadoFiltro();
+    // A box of the bar changed: the page is checked, then filtered by the bar.
+    void CBFiltroChange();
     // Inserts a row before the current one of the current table.
     void InsertaLinea();
 
@@ -142,6 +148,8 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     std::string TextoLFlex() const override;
     bool TextoComentario(std::string& texto) const override;
     void TablaReescrita(plat::Tabla& t) override;
+    std::string TextoFiltro(CajaFiltro caja) const override;
+    void AplicaBarraFiltro() override;
 
   protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -154,6 +162,9 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     void CreaPaginas();
     QWidget* CreaPaginaEntidad(QWidget* pagina, char tipo);
     QWidget* CreaCabeceraConex(QWidget* pagina);
+    void CreaBarraFiltro(QWidget* pagina);
+    // The bar's lists: the abbreviations and connection numbers in use.
+    void RellenaBarraFiltro();
     void CreaMenu();
     // The teachers' search: the chosen teacher becomes the current row.
     void BuscaProfesor();
@@ -186,6 +197,10 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     void CambioNomAsg(plat::Campo* campo);
     // An entity edit posted its row (department list, change flags, model).
     void EntidadPublicada(char tipo);
+    // The row commands' common end: the grid shows the table again and the
+    // commands are enabled (1), disabled (0) or left (-1) as the command says.
+    void FinComandoLineas(int pegar, int cortarCopiar, int recuperar);
+    bool EnTablaCruzada() const;
 
     TDataMod& m_;
     QSplitter* split_ = nullptr;
@@ -194,6 +209,8 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     QLabel* lflex_ = nullptr;
     QListWidget* lbAsigProf_ = nullptr;
     QMenu* popup_ = nullptr;
+    QWidget* barraFiltro_ = nullptr;
+    std::array<QComboBox*, 5> cajasFiltro_{}; // in the order of CajaFiltro
     plat::RejillaTabla* errores_ = nullptr;
     std::vector<std::pair<QWidget*, PaginaMarco>> paginasPorIndice_;
     std::vector<std::unique_ptr<plat::ModeloTabla>> modelos_;
@@ -201,6 +218,8 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     std::vector<EditCampo*> edits_;
     std::vector<NavegadorTabla*> navegadores_;
     std::map<plat::RejillaTabla*, std::vector<plat::Marcador>> seleccion_;
+    // The scratch table of the row commands (Deposito.dbf), made on first use.
+    std::unique_ptr<plat::Tabla> tablaDeposito_;
     plat::Tabla* tablaActual_ = nullptr;
     plat::Tabla* tablaMaestra_ = nullptr;
     plat::RejillaTabla* rejillaActual_ = nullptr;

@@ -1,0 +1,121 @@
+#include "dataentry/Renombrado.h"
+
+#include "dataentry/EstadoMarco.h"
+#include "dataentry/Modulo.h"
+#include "dataentry/Transferencia.h"
+#include "model/Claves.h"
+#include "model/Estado.h"
+#include "model/Modelo.h"
+#include "platform/Tabla.h"
+
+#include <cstring>
+
+namespace {
+
+// Copies `n` bytes of an abbreviation over a text; true when it changed it.
+template <size_t N> bool Copia(char (&destino)[N], const char* abrev, size_t n)
+{
+    static_assert(N >= 5);
+    if (std::memcmp(destino, abrev, n) == 0) return false;
+    std::memcpy(destino, abrev, n);
+    return true;
+}
+
+bool PuedeCorrer(const TDataMod& m)
+{
+    return !m.SinEventos && !m.Comprobando && m.IdNuevo < 0;
+}
+
+void Marca()
+{
+    DatosModificados = 1;
+    TablasModificadas = 1;
+}
+
+void Reescribe(TDataMod& m, const Renombrado& r)
+{
+    if (r.lineas) EscribeAsig(m);
+    if (r.asigProf) EscribeAsigProf(m);
+}
+
+} // namespace
+
+Renombrado RenombraNomAsigModelo(int id)
+{
+    Renombrado r;
+    if (!NomAsig || id < 0 || id >= MaxNomAsig || NomAsig[id].Id == VACIO) return r;
+    const char* abrev = NomAsig[id].ABREV;
+    for (int i = 0; LineasAsig && i < NumLineasAsig; ++i) {
+        TLineaAsig& l = LineasAsig[i];
+        if (l.ID == VACIO) continue;
+        if (l.IdNomAsig == id) r.lineas |= Copia(l.ASIG, abrev, 5);
+        // The activity names the subject name by the same abbreviation; left
+        // behind it would be an unknown activity at the next check.
+        if (l.IdActiv == id) {
+            char activ[sizeof l.ACTIV] = {};
+            std::memcpy(activ, abrev, 5);
+            r.lineas |= Copia(l.ACTIV, activ, sizeof l.ACTIV);
+        }
+    }
+    for (int i = 0; AsigProf && i < NumAsigProf; ++i)
+        if (AsigProf[i].ID != VACIO && AsigProf[i].IdNomAsig == id) r.asigProf |= Copia(AsigProf[i].ASIG, abrev, 5);
+    return r;
+}
+
+Renombrado RenombraEntidadModelo(ClaseEntidad c, int id)
+{
+    Renombrado r;
+    TEntidad* e = c == ClaseEntidad::Profe ? Profes : c == ClaseEntidad::Grupo ? Grupos : Aulas;
+    const int capacidad = c == ClaseEntidad::Profe ? MaxProfes : c == ClaseEntidad::Grupo ? MaxGrupos : MaxAulas;
+    if (!e || id < 0 || id >= capacidad || e[id].Id == VACIO) return r;
+    const char* abrev = e[id].ABREV;
+    int32_t TLineaAsig::*ref = c == ClaseEntidad::Profe   ? &TLineaAsig::IdProf
+                               : c == ClaseEntidad::Grupo ? &TLineaAsig::IdGrupo
+                                                          : &TLineaAsig::IdAula;
+    char(TLineaAsig::*texto)[5] = c == ClaseEntidad::Profe   ? &TLineaAsig::PROF
+                                  : c == ClaseEntidad::Grupo ? &TLineaAsig::GRUP
+                                                             : &TLineaAsig::AULA;
+    for (int i = 0; LineasAsig && i < NumLineasAsig; ++i) {
+        TLineaAsig& l = LineasAsig[i];
+        if (l.ID != VACIO && l.*ref == id) r.lineas |= Copia(l.*texto, abrev, 5);
+    }
+    if (c == ClaseEntidad::Profe)
+        for (int i = 0; AsigProf && i < NumAsigProf; ++i) {
+            TAsigProf& a = AsigProf[i];
+            if (a.ID == VACIO) continue;
+            for (int j = 0; j < 10; ++j)
+                if (a.IdProfes[j] == id) r.asigProf |= Copia(a.PR[j], abrev, 5);
+        }
+    return r;
+}
+
+bool RegistroNomAsigEditado(TDataMod& m)
+{
+    plat::Tabla& t = m.TablaNomAsg;
+    if (!PuedeCorrer(m) || !t.Activa() || t.NumRegistros() == 0) return false;
+    Marca();
+    const int id = t("ID").ComoEntero();
+    LeeRegistroNomAsig(m, id);
+    const Renombrado r = RenombraNomAsigModelo(id);
+    Reescribe(m, r);
+    if (r.asigProf) AsignaClaves();
+    return true;
+}
+
+bool RegistroEntidadEditado(TDataMod& m, ClaseEntidad c)
+{
+    plat::Tabla& t = c == ClaseEntidad::Profe ? m.TablaProf : c == ClaseEntidad::Grupo ? m.TablaGrup : m.TablaAula;
+    if (!PuedeCorrer(m) || !t.Activa() || t.NumRegistros() == 0) return false;
+    Marca();
+    const int id = t("ID").ComoEntero();
+    if (c == ClaseEntidad::Profe)
+        LeeRegistroProf(m, id);
+    else if (c == ClaseEntidad::Grupo)
+        LeeRegistroGrupo(m, id);
+    else
+        LeeRegistroAula(m, id);
+    const Renombrado r = RenombraEntidadModelo(c, id);
+    Reescribe(m, r);
+    if (r.Algo()) AsignaClaves();
+    return true;
+}
