@@ -7,6 +7,7 @@
 #include "dataentry/Renumera.h"
 #include "dataentry/Transferencia.h"
 #include "dataentry/ui/ControlesDatos.h"
+#include "dataentry/ui/FormBuscar.h"
 #include "dataentry/ui/RejillasMarco.h"
 #include "model/Claves.h"
 #include "model/Conexiones.h"
@@ -104,6 +105,8 @@ TMarcoDatos::TMarcoDatos(TDataMod& modulo, int modo, QWidget* padre) : QWidget(p
 TMarcoDatos::~TMarcoDatos()
 {
     qApp->removeEventFilter(this);
+    // The search dialog belongs to the main window but lives with the frame.
+    delete formBuscar_;
     m_.TablaNomAsg.Desuscribe(suscripcionNomAsg_);
     for (auto& [t, id] : suscripciones_)
         t->Desuscribe(id);
@@ -628,6 +631,7 @@ void TMarcoDatos::ClickTitulo(plat::RejillaTabla* r, int columna)
 
 void TMarcoDatos::CeldaCambiada(plat::RejillaTabla* r)
 {
+    if (r == rejillaActual_) TituloBuscar();
     plat::Tabla* t = tablaActual_;
     if (!t || !r->Modelo() || &r->Modelo()->TablaBase() != t || !t->Activa() || t->NumRegistros() == 0 ||
         m_.SinEventos)

@@ -8,6 +8,7 @@
 #include "dataentry/InterfazMarco.h"
 #include "platform/Tabla.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -27,6 +28,7 @@ class QPushButton;
 class QSplitter;
 class QTabWidget;
 class TDataMod;
+class TFormBuscar;
 struct TEntidad;
 class EditCampo;
 class NavegadorTabla;
@@ -77,7 +79,8 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     // The solution window hands the focus back while errors are shown.
     void PageControlEnter();
     void TraduceTextos();
-    void OcultaBuscar() {}
+    // Hides the search dialog (a page is left, the frame is left).
+    void OcultaBuscar();
     // Every table and the data comment into the model.
     void LeeTablas();
     // A generation's first step: the tables into the model, the subject lines
@@ -103,7 +106,10 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     void SuprimeLinea();
     void RecuperaLinea();
     void Filtra() {}
-    void Busca() {}
+    // The search dialog on the current grid's current column (BuscarMarco.cpp).
+    void Busca();
+    // Its caption names the column searched.
+    void TituloBuscar();
     // The subject-line filter bar and filter commands of the subject-line
     // page (their state follows the subject-line errors and the filter);
     // FiltroMarco.cpp.
@@ -209,6 +215,7 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     QLabel* lflex_ = nullptr;
     QListWidget* lbAsigProf_ = nullptr;
     QMenu* popup_ = nullptr;
+    QPointer<TFormBuscar> formBuscar_;
     QWidget* barraFiltro_ = nullptr;
     std::array<QComboBox*, 5> cajasFiltro_{}; // in the order of CajaFiltro
     plat::RejillaTabla* errores_ = nullptr;

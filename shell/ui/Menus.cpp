@@ -45,6 +45,15 @@ Orden Hist(int i)
 // Commands whose windows come later keep an empty order: present, disabled.
 const Orden Despues;
 
+// The edit commands go to the data frame's operation of that name, and only
+// while the frame is the active window (its tool panel shown).
+Orden Datos(const char* metodo)
+{
+    return [metodo](TMainForm& w) {
+        if (MarcoDatos && w.PanelSBDatos && w.PanelSBDatos->isVisibleTo(&w)) LlamaMarco(MarcoDatos, metodo);
+    };
+}
+
 const Orden NuevaSolucion = [](TMainForm& w) { comandos::NuevaSolucClick(w); };
 
 std::vector<DefItem> ItemsInicio()
@@ -111,15 +120,15 @@ std::vector<DefItem> ItemsDatos()
         {"MArchivo", "MImportarDatos", "Importar Datos", nullptr, Despues},
         {"MArchivo", "MSalir1", "Sal&ir", nullptr, M(&TMainForm::FileExit)},
         {nullptr, "MEditar", "&Editar", nullptr, {}, true},
-        {"MEditar", "MCortar", "Cor&tar", "Ctrl+X", Despues},
-        {"MEditar", "MCopiar", "&Copiar", "Ctrl+C", Despues},
-        {"MEditar", "MPegar", "&Pegar", "Ctrl+V", Despues},
-        {"MEditar", "MBorrar", "&Borrar", "Ctrl+Del", Despues},
-        {"MEditar", "MInsertar", "&Inserta línea", "Ins", Despues},
-        {"MEditar", "MSuprimirLinea", "&Suprimir línea", "Ctrl+S", Despues},
-        {"MEditar", "MRecuperarLinea", "&Recuperar línea", "Ctrl+R", Despues},
-        {"MEditar", "MFiltro", "&Filtro", "Ctrl+F", Despues},
-        {"MEditar", "MBuscar", "B&uscar", "Ctrl+U", Despues},
+        {"MEditar", "MCortar", "Cor&tar", "Ctrl+X", Datos("CortaLineas")},
+        {"MEditar", "MCopiar", "&Copiar", "Ctrl+C", Datos("CopiaLineas")},
+        {"MEditar", "MPegar", "&Pegar", "Ctrl+V", Datos("PegaLineas")},
+        {"MEditar", "MBorrar", "&Borrar", "Ctrl+Del", Datos("BorraLineas")},
+        {"MEditar", "MInsertar", "&Inserta línea", "Ins", Datos("InsertaLinea")},
+        {"MEditar", "MSuprimirLinea", "&Suprimir línea", "Ctrl+S", Datos("SuprimeLinea")},
+        {"MEditar", "MRecuperarLinea", "&Recuperar línea", "Ctrl+R", Datos("RecuperaLinea")},
+        {"MEditar", "MFiltro", "&Filtro", "Ctrl+F", Datos("Filtra")},
+        {"MEditar", "MBuscar", "B&uscar", "Ctrl+U", Datos("Busca")},
         {nullptr, "MDatos", "&Datos", nullptr, {}, true},
         {"MDatos", "MParametrosGenerales", "&Parámetros generales", nullptr,
          M(&TMainForm::MParametrosGeneralesClick)},
@@ -226,11 +235,11 @@ std::vector<DefBoton> Botones()
          Layout("SBLayout1")},
         {"PanelSBGuardar", "SBLayout2", "Ver solo Datos", S::SP_ArrowUp, Layout("SBLayout2")},
         {"PanelSBGuardar", "SBLayout3", "Ver solo Solución", S::SP_ArrowDown, Layout("SBLayout3")},
-        {"PanelSBDatos", "SpeedButtonCorta", "Cortar", S::SP_DialogDiscardButton, Despues},
-        {"PanelSBDatos", "SpeedButtonCopia", "Copiar", S::SP_FileLinkIcon, Despues},
-        {"PanelSBDatos", "SpeedButtonPega", "Pegar", S::SP_DialogApplyButton, Despues},
-        {"PanelSBDatos", "SpeedButtonBusca", "Buscar", S::SP_FileDialogContentsView, Despues},
-        {"PanelSBDatos", "SpeedButtonFiltro", "Filtrar", S::SP_FileDialogListView, Despues},
+        {"PanelSBDatos", "SpeedButtonCorta", "Cortar", S::SP_DialogDiscardButton, Datos("CortaLineas")},
+        {"PanelSBDatos", "SpeedButtonCopia", "Copiar", S::SP_FileLinkIcon, Datos("CopiaLineas")},
+        {"PanelSBDatos", "SpeedButtonPega", "Pegar", S::SP_DialogApplyButton, Datos("PegaLineas")},
+        {"PanelSBDatos", "SpeedButtonBusca", "Buscar", S::SP_FileDialogContentsView, Datos("Busca")},
+        {"PanelSBDatos", "SpeedButtonFiltro", "Filtrar", S::SP_FileDialogListView, Datos("Filtra")},
         {"PanelSBSoluc", "SpeedButtonCopiar", "Copiar sesión", S::SP_FileLinkIcon, Despues},
         {"PanelSBSoluc", "SpeedButtonQuitar", "Quitar sesión (cortar)", S::SP_DialogDiscardButton, Despues},
         {"PanelSBSoluc", "SpeedButtonPoner", "Poner sesión(Pegar)", S::SP_DialogApplyButton, Despues},

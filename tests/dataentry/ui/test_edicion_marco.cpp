@@ -12,6 +12,8 @@
 #include "platform/qt/TextoQt.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QPointer>
 #include <QComboBox>
 
 #include <gtest/gtest.h>
@@ -144,6 +146,44 @@ TEST_F(EdicionMarco, LaBarraFiltraLasLineasYLasNumeraDesdeUno)
     EXPECT_EQ(f.TextoFiltro(CajaFiltro::Prof), "");
     EXPECT_EQ(FilasRejilla("DBGridAsig"), 10);
     ErroresEnAsig = 0;
+}
+
+} // namespace
+
+#include "dataentry/ui/FormBuscar.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+TEST_F(EdicionMarco, LaBusquedaSigueLaColumnaActualYAvisaAlFinal)
+{
+    TMarcoDatos& f = CreaEnPagina(PaginaMarco::Asig);
+    plat::RejillaTabla* r = Rejilla("DBGridAsig");
+    plat::ModeloTabla& m = *r->Modelo();
+    r->setCurrentIndex(m.index(0, m.ColumnaDeCampo("PROF")));
+    f.Busca();
+    QPointer<TFormBuscar> dialogo;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* x = qobject_cast<TFormBuscar*>(w)) dialogo = x;
+    ASSERT_TRUE(dialogo);
+    EXPECT_EQ(dialogo->windowTitle(), QStringLiteral("Buscar Prof."));
+    r->setCurrentIndex(m.index(0, m.ColumnaDeCampo("AULA")));
+    EXPECT_EQ(dialogo->windowTitle(), QStringLiteral("Buscar Aula"));
+    r->setCurrentIndex(m.index(0, m.ColumnaDeCampo("PROF")));
+    dialogo->findChild<QLineEdit*>(QStringLiteral("TextoBuscar"))->setText(QStringLiteral("p2"));
+    plat::Contestador caja;
+    dialogo->BBuscaClick();
+    EXPECT_EQ(M().TablaAsig("PROF").ComoTexto(), "P2");
+    dialogo->BBuscaClick();
+    dialogo->BBuscaClick();
+    ASSERT_EQ(caja.Cajas().size(), 1u);
+    EXPECT_EQ(caja.Cajas()[0].texto, "Se ha llegado al final de la lista");
+    f.OcultaBuscar();
+    EXPECT_FALSE(dialogo->isVisible());
+    marcoDatos.reset();
+    EXPECT_FALSE(dialogo) << "freed with the frame";
 }
 
 } // namespace
