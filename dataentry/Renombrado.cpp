@@ -8,7 +8,9 @@
 #include "model/Modelo.h"
 #include "platform/Tabla.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -34,8 +36,13 @@ void Marca()
 
 void Reescribe(TDataMod& m, const Renombrado& r)
 {
-    if (r.lineas) EscribeAsig(m);
+    if (!r.lineas.empty()) EscribeTextosLineas(m, r.lineas);
     if (r.asigProf) EscribeAsigProf(m);
+}
+
+std::string Texto(const char* c, size_t n)
+{
+    return std::string(c, strnlen(c, n));
 }
 
 } // namespace
@@ -48,14 +55,15 @@ Renombrado RenombraNomAsigModelo(int id)
     for (int i = 0; LineasAsig && i < NumLineasAsig; ++i) {
         TLineaAsig& l = LineasAsig[i];
         if (l.ID == VACIO) continue;
-        if (l.IdNomAsig == id) r.lineas |= Copia(l.ASIG, abrev, 5);
+        bool cambio = l.IdNomAsig == id && Copia(l.ASIG, abrev, 5);
         // The activity names the subject name by the same abbreviation; left
         // behind it would be an unknown activity at the next check.
         if (l.IdActiv == id) {
             char activ[sizeof l.ACTIV] = {};
             std::memcpy(activ, abrev, 5);
-            r.lineas |= Copia(l.ACTIV, activ, sizeof l.ACTIV);
+            cambio |= Copia(l.ACTIV, activ, sizeof l.ACTIV);
         }
+        if (cambio) r.lineas.push_back(i);
     }
     for (int i = 0; AsigProf && i < NumAsigProf; ++i)
         if (AsigProf[i].ID != VACIO && AsigProf[i].IdNomAsig == id) r.asigProf |= Copia(AsigProf[i].ASIG, abrev, 5);
@@ -77,7 +85,7 @@ Renombrado RenombraEntidadModelo(ClaseEntidad c, int id)
                                                              : &TLineaAsig::AULA;
     for (int i = 0; LineasAsig && i < NumLineasAsig; ++i) {
         TLineaAsig& l = LineasAsig[i];
-        if (l.ID != VACIO && l.*ref == id) r.lineas |= Copia(l.*texto, abrev, 5);
+        if (l.ID != VACIO && l.*ref == id && Copia(l.*texto, abrev, 5)) r.lineas.push_back(i);
     }
     if (c == ClaseEntidad::Profe)
         for (int i = 0; AsigProf && i < NumAsigProf; ++i) {
@@ -87,6 +95,38 @@ Renombrado RenombraEntidadModelo(ClaseEntidad c, int id)
                 if (a.IdProfes[j] == id) r.asigProf |= Copia(a.PR[j], abrev, 5);
         }
     return r;
+}
+
+int EscribeTextosLineas(TDataMod& m, const std::vector<int>& lineas)
+{
+    if (lineas.empty() || !LineasAsig) return 0;
+    // An object of our own on the file: the module's objects may be filtered
+    // or in the middle of an edit; they see the rows at once.
+    plat::Tabla t(m.TablaAsig.BaseDatos(), m.TablaAsig.NombreTabla());
+    t.Abre();
+    TDataMod::SinEventosAmbito sinEventos(m);
+    std::vector<char> pendiente(MaxLineasAsig, 0);
+    for (int i : lineas)
+        if (i >= 0 && i < MaxLineasAsig) pendiente[static_cast<size_t>(i)] = 1;
+    plat::Campo& id = t("ID");
+    plat::Campo &asig = t("ASIG"), &grup = t("GRUP"), &prof = t("PROF"), &aula = t("AULA"), &activ = t("ACTIV");
+    int escritas = 0;
+    for (int f = 0, n = t.FilasVisibles(); f < n; ++f) {
+        const std::string texto = t.TextoEnFila(f, id.Indice());
+        const int i = std::atoi(texto.c_str());
+        if (texto.empty() || i < 0 || i >= MaxLineasAsig || !pendiente[static_cast<size_t>(i)]) continue;
+        if (!t.IrAFilaVisible(f)) continue;
+        const TLineaAsig& l = LineasAsig[i];
+        t.Edita();
+        asig.FijaTexto(Texto(l.ASIG, sizeof l.ASIG));
+        grup.FijaTexto(Texto(l.GRUP, sizeof l.GRUP));
+        prof.FijaTexto(Texto(l.PROF, sizeof l.PROF));
+        aula.FijaTexto(Texto(l.AULA, sizeof l.AULA));
+        activ.FijaTexto(Texto(l.ACTIV, sizeof l.ACTIV));
+        t.Publica();
+        ++escritas;
+    }
+    return escritas;
 }
 
 bool RegistroNomAsigEditado(TDataMod& m)

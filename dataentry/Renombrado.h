@@ -10,12 +10,14 @@
 
 class TDataMod;
 
+#include <vector>
+
 // What a carry touched.
 struct Renombrado
 {
-    bool lineas = false;   // some subject line's text changed
-    bool asigProf = false; // some teacher-subject row's text changed
-    bool Algo() const { return lineas || asigProf; }
+    std::vector<int> lineas; // the subject lines whose text changed
+    bool asigProf = false;   // some teacher-subject row's text changed
+    bool Algo() const { return !lineas.empty() || asigProf; }
 };
 
 // Copies the abbreviation of subject name `id` into ASIG of the lines whose
@@ -27,10 +29,16 @@ Renombrado RenombraNomAsigModelo(int id);
 // is listed.
 Renombrado RenombraEntidadModelo(ClaseEntidad c, int id);
 
+// Writes the texts (ASIG, GRUP, PROF, AULA, ACTIV) of those subject lines
+// into their rows of asig.dbf, found by ID whatever filter the module's
+// objects have; only those rows are written. Returns how many.
+int EscribeTextosLineas(TDataMod& m, const std::vector<int>& lineas);
+
 // The change handlers' work for the row just edited in the module's table of
 // that kind (TablaNomAsg, TablaProf, TablaGrup, TablaAula): nothing while the
 // program writes a table, a check runs or a new record is being given its
 // slot; else the row into its slot, the carry, the tables rewritten where it
-// touched something and the keys resolved again. true when it ran.
+// touched something (the lines' rows only) and the keys resolved again.
+// true when it ran.
 bool RegistroNomAsigEditado(TDataMod& m);
 bool RegistroEntidadEditado(TDataMod& m, ClaseEntidad c);

@@ -2,6 +2,7 @@
 
 #include "dataentry/Esquema.h"
 #include "dataentry/Modulo.h"
+#include "dataentry/ui/FormBuscar.h"
 #include "dataentry/ui/MarcoDatos.h"
 #include "model/Idioma.h"
 #include "model/ui/ArbolCondiciones.h"
@@ -280,6 +281,8 @@ std::vector<Entrada> TextosDeVentanas(std::set<std::string>* componentes)
                 if (CreaTablasTrabajo(dir, dir / "QTEMP", &error) == 1) {
                     TMarcoDatos f(modulo, 0, &w);
                     Recoge(&f, r, componentes);
+                    TFormBuscar b({}, &w);
+                    Recoge(&b, r, componentes);
                 }
             }
             {
