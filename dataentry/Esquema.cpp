@@ -209,7 +209,9 @@ plat::TipoCampo TipoTabla(TipoCampoTrabajo t)
     return plat::TipoCampo::Caracter;
 }
 
-std::vector<plat::DefIndice> IndicesDe(const TablaTrabajo& t)
+} // namespace
+
+std::vector<plat::DefIndice> IndicesDeTabla(const TablaTrabajo& t)
 {
     std::vector<plat::DefIndice> v;
     for (const TagTrabajo& g : t.Tags) {
@@ -219,6 +221,13 @@ std::vector<plat::DefIndice> IndicesDe(const TablaTrabajo& t)
         v.push_back({g.Nombre, g.Expresion, op});
     }
     return v;
+}
+
+namespace {
+
+std::vector<plat::DefIndice> IndicesDe(const TablaTrabajo& t)
+{
+    return IndicesDeTabla(t);
 }
 
 // Removes a file found without regard to case; absent files are no error.
@@ -236,8 +245,9 @@ void Copia(const fs::path& destino, const fs::path& origen)
         throw plat::ErrorTabla("No se puede copiar " + origen.string() + " en " + destino.string());
 }
 
-// Makes one table empty in `dir` with the layout `t` under the file stem `raiz`.
-void Crea(const fs::path& dir, const TablaTrabajo& t, const std::string& raiz)
+} // namespace
+
+void CreaTablaVacia(const fs::path& dir, const TablaTrabajo& t, const std::string& raiz)
 {
     BorraSiExiste(dir, raiz + ".dbf");
     BorraSiExiste(dir, raiz + ".mdx");
@@ -247,6 +257,13 @@ void Crea(const fs::path& dir, const TablaTrabajo& t, const std::string& raiz)
         tabla.DefCampos().push_back({c.Nombre, TipoTabla(c.Tipo), c.Ancho});
     tabla.DefIndices() = IndicesDe(t);
     tabla.CreaTabla();
+}
+
+namespace {
+
+void Crea(const fs::path& dir, const TablaTrabajo& t, const std::string& raiz)
+{
+    CreaTablaVacia(dir, t, raiz);
 }
 
 // The empty copy "<x>temp" of a table just made, taken through the exchange

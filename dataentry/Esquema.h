@@ -3,6 +3,8 @@
 // program folder that the data frame, the solution lists, the imports and the
 // exports fill. Their layout lives here as data, so the routine that recreates
 // them and the tests that check them read one and the same description.
+#include "platform/DbfArchivo.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -43,6 +45,12 @@ const std::vector<TablaTrabajo>& EsquemaTablasTrabajo();
 const TablaTrabajo* BuscaTablaTrabajo(const std::string& nombre);
 // The older layout of "Asig" kept in the Import folder (marked by TIPOCON).
 const TablaTrabajo& EsquemaAsigImportacion();
+
+// The index tags of a layout, as the table engine takes them.
+std::vector<plat::DefIndice> IndicesDeTabla(const TablaTrabajo& t);
+// Makes table `t` empty in `dir` under the file stem `raiz`, replacing any
+// table of that name (.dbf and .mdx). ErrorTabla on failure.
+void CreaTablaVacia(const std::filesystem::path& dir, const TablaTrabajo& t, const std::string& raiz);
 
 // File stem of a table: "NomAsg.dbf" -> "NomAsg".
 std::string RaizTablaTrabajo(const TablaTrabajo& t);

@@ -3,6 +3,7 @@
 #include "dataentry/Borrado.h"
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/InterfazMarco.h"
+#include "dataentry/Plantillas.h"
 #include "dataentry/ReglasNuevoRegistro.h"
 #include "dataentry/Renumera.h"
 #include "model/Estado.h"
@@ -92,6 +93,7 @@ TDataMod::TDataMod(const std::filesystem::path& dirPrograma)
         t->FijaIndice(IndiceInicial(*t));
     InstalaReglasNuevoRegistro(*this);
     InstalaReglasBorrado(*this);
+    InstalaReglasPlantillas(*this);
 }
 
 TDataMod::~TDataMod()

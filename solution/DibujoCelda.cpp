@@ -9,20 +9,6 @@
 #include <cstring>
 #include <strings.h>
 
-int EntidadDeSesion(const TSesion& s, TTipoEntidades tipo)
-{
-    switch (tipo) {
-    case TTipoEntidades::Profes:
-        return ProfDeSesion(s);
-    case TTipoEntidades::Grupos:
-        return GrupoDeSesion(s);
-    case TTipoEntidades::Aulas:
-        return AulaDeSesion(s);
-    default:
-        return VACIO;
-    }
-}
-
 uint32_t ColorGuardado(int32_t valor, uint32_t defecto)
 {
     return (static_cast<uint32_t>(valor) & 0xFF000000u) ? defecto : static_cast<uint32_t>(valor);
@@ -382,7 +368,7 @@ int TDibujoVista::DibujaSesion(const Mitad& m, const TRect& linea, int numLinea,
         return -2;
     }
     const TSesion* s = ObtenSesion(sesion);
-    if (!s || EntidadDeSesion(*s, e_.Entidades) != m.Entidad) return -1;
+    if (!s || EntidadDeTipo(*s, e_.Entidades) != m.Entidad) return -1;
 
     if (f_.EnColor) {
         auto franja = [&](int ncon, int desde) {

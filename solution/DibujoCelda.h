@@ -3,6 +3,7 @@
 // from the view's state and the model. The grid widget hands the orders to a
 // small painter; tests and the benchmark read them directly.
 #include "model/FormatoCelda.h"
+#include "model/TextoItem.h"
 #include "solution/GeometriaRejilla.h"
 
 #include <array>
@@ -49,10 +50,6 @@ struct TOrdenDibujo
     std::string Texto; // Windows-1252
 };
 using TListaDibujo = std::vector<TOrdenDibujo>;
-
-// The session's effective teacher, group or room, by the view's kind
-// (VACIO when none).
-int EntidadDeSesion(const TSesion& s, TTipoEntidades tipo);
 
 // The free texts of a kind by cell of the week, as (entity, record) in
 // record order: one walk of the records for a whole view or copy.

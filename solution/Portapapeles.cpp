@@ -173,7 +173,7 @@ int TextoCeldaPortapapeles(const TEstadoVista& e, int entidad, int sesion, std::
     // The member of the entity this line shows: the (linea + 1)-th of the ring.
     int miembro = -1, vistos = 0;
     RecorreAnillo(sesion, [&](int i, TSesion& m) {
-        if (EntidadDeSesion(m, e.Entidades) != entidad) return true;
+        if (EntidadDeTipo(m, e.Entidades) != entidad) return true;
         if (vistos++ == linea) {
             miembro = i;
             return false;

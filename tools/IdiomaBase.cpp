@@ -3,7 +3,9 @@
 #include "dataentry/Esquema.h"
 #include "dataentry/Modulo.h"
 #include "dataentry/ui/FormBuscar.h"
+#include "dataentry/ui/FormParaGen.h"
 #include "dataentry/ui/MarcoDatos.h"
+#include "dataentry/ui/MarcoPlanti.h"
 #include "model/Idioma.h"
 #include "model/ui/ArbolCondiciones.h"
 #include "model/ui/FormCombinaciones.h"
@@ -378,6 +380,15 @@ std::vector<Entrada> TextosDeVentanas(std::set<std::string>* componentes)
                 TFormConfCelda f(FormatosCelda[FormatoDeVista(vista)], vista, &w);
                 if (vista == 1) Recoge(&f, r, componentes);
                 f.TituloVista();
+            }
+            // Keys these share with earlier windows keep the earlier texts.
+            {
+                TFormParaGen f(&w);
+                Recoge(&f, r, componentes);
+            }
+            {
+                TMarcoPlanti f(modulo, dir, &w);
+                Recoge(&f, r, componentes);
             }
         }
         InstalaOyenteConsultas(std::move(anterior));

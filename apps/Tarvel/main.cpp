@@ -2,7 +2,9 @@
 #include "apps/Tarvel/EdicionSesiones.h"
 #include "apps/Tarvel/VentanasSolucion.h"
 #include "dataentry/Modulo.h"
+#include "dataentry/ui/FormParaGen.h"
 #include "dataentry/ui/MarcoDatos.h"
+#include "dataentry/ui/MarcoPlanti.h"
 #include "platform/Archivos.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/PlataformaQt.h"
@@ -32,6 +34,13 @@ int main(int argc, char** argv)
         QWidget* marco = CreaMarcoDatos(panel, modo);
         if (marco) TraduceFormulario(marco);
         return marco;
+    };
+    // The general parameters and the templates window, modal side dialogs.
+    Fabricas().ParametrosGenerales = [](TMainForm& w) {
+        return EjecutaParametrosGenerales(&w, [](QWidget* f) { TraduceFormulario(f); });
+    };
+    Fabricas().ConfigurarPlantillas = [](TMainForm& w) {
+        EjecutaConfigurarPlantillas(&w, [](QWidget* f) { TraduceFormulario(f); });
     };
     // What the frame asks of the other windows: the solution window's own
     // tables follow the frame's sort buttons; windows are translated alike.

@@ -734,6 +734,11 @@ void TMainForm::MParametrosGeneralesClick()
     AbrirMarcoSoluc();
 }
 
+void TMainForm::MConfigurarplantillas0Click()
+{
+    if (Fabricas().ConfigurarPlantillas) Fabricas().ConfigurarPlantillas(*this);
+}
+
 void TMainForm::FileExit()
 {
     close();

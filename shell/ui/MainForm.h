@@ -78,6 +78,8 @@ struct FabricasVentanas
         DialogoSalvar;
     // The general-parameters dialog: its result (1 OK, 2 cancel, 3 shown again).
     std::function<int(TMainForm&)> ParametrosGenerales;
+    // The templates window, modal.
+    std::function<void(TMainForm&)> ConfigurarPlantillas;
     // Opens `url` in the desktop's browser; false when none could.
     std::function<bool(const std::string& url)> AbreNavegador;
     // Runs one of the main window's modal dialogs (language editor, backup
@@ -151,6 +153,7 @@ class TMainForm : public QMainWindow
     void FileExit();
     void MFuenteClick();
     void MParametrosGeneralesClick();
+    void MConfigurarplantillas0Click();
     void OvcFontComboBoxChange();
     void OvcComboSizeFontBoxChange();
     void MCopiaSeguridadClick();

@@ -83,7 +83,8 @@ std::vector<DefItem> ItemsInicio()
         {"MUtilidades0", "MCambioIdioma0", "Cambio de &idioma", nullptr, M(&TMainForm::MCambioIdiomaClick)},
         {"MUtilidades0", "MCambioTextosImpHorarios0", "Cambio de textos en impresión de &horarios", nullptr,
          M(&TMainForm::MCambioTextosImpHorariosClick)},
-        {"MUtilidades0", "MConfigurarplantillas0", "&Configurar plantillas", nullptr, Despues},
+        {"MUtilidades0", "MConfigurarplantillas0", "&Configurar plantillas", nullptr,
+         M(&TMainForm::MConfigurarplantillas0Click)},
         {nullptr, "MAyuda0", "A&yuda", nullptr, {}, true},
         {"MAyuda0", "MContenidos0", "&Contenidos", nullptr, M(&TMainForm::HelpContents)},
         {"MAyuda0", "MComoUsarAyuda0", "Como usar la ayuda", nullptr, M(&TMainForm::HelpHowToUse)},
@@ -165,7 +166,8 @@ std::vector<DefItem> ItemsDatos()
         {"MUtilidades", "MCambioIdioma", "Cambio de &idioma", nullptr, M(&TMainForm::MCambioIdiomaClick)},
         {"MUtilidades", "MCambioTextosImpHorarios", "Cambio de textos en impresión de &horarios", nullptr,
          M(&TMainForm::MCambioTextosImpHorariosClick)},
-        {"MUtilidades", "MConfigurarPlantillas", "Configurar &plantillas", nullptr, Despues},
+        {"MUtilidades", "MConfigurarPlantillas", "Configurar &plantillas", nullptr,
+         M(&TMainForm::MConfigurarplantillas0Click)},
         {nullptr, "MAyuda", "A&yuda", nullptr, {}, true},
         {"MAyuda", "MContenidos", "&Contenidos", nullptr, M(&TMainForm::HelpContents)},
         {"MAyuda", "MComoUsar", "&Como usar la ayuda", nullptr, M(&TMainForm::HelpHowToUse)},
@@ -290,6 +292,8 @@ void TMainForm::CreaMenus()
     // The general parameters need their dialog; the data menu re-checks it.
     Accion(QStringLiteral("MParametrosGenerales"))
         ->setEnabled(static_cast<bool>(Fabricas().ParametrosGenerales));
+    for (const char* n : {"MConfigurarplantillas0", "MConfigurarPlantillas"})
+        Accion(QString::fromLatin1(n))->setEnabled(static_cast<bool>(Fabricas().ConfigurarPlantillas));
 }
 
 void TMainForm::MuestraMenu(QMenuBar* menu)

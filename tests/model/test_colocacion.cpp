@@ -3,6 +3,7 @@
 
 #include "common/ModeloLimpio.h"
 #include "common/Restaura.h"
+#include "common/SesionPrueba.h"
 #include "model/Combinaciones.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
@@ -28,19 +29,9 @@ class Colocacion : public tvtest::ConModeloLimpio
             Sesion(i, 0, 0, 0, 2);
     }
 
-    // Session i of line i with group, teacher and room, as a ring of its own, unplaced.
     static TSesion& Sesion(int i, int grupo, int prof, int aula, int duracion)
     {
-        TSesion& s = Sesiones[i];
-        s.Linea = i;
-        s.IdGrupo = grupo;
-        s.IdProf = prof;
-        s.IdAula = aula;
-        s.Duracion = static_cast<int8_t>(duracion);
-        s.Siguiente = i;
-        s.Posicion = -1;
-        s.Desplazamiento = s.Pieza = 0;
-        return s;
+        return tvtest::SesionSuelta(i, grupo, prof, aula, duracion);
     }
     // Records first..last as one ring, member k at offset k.
     static void Anillo(int primero, int ultimo)

@@ -1,0 +1,286 @@
+// Curriculum templates: the folders under plantillas/, making a template from
+// the seed, the data module's rules on the template tables, renumbering and
+// ordering, and the stock templates kept as text.
+#include "dataentry/Plantillas.h"
+
+#include "common/ModuloPrueba.h"
+#include "common/Restaura.h"
+#include "dataentry/Modulo.h"
+#include "model/Horas.h"
+#include "platform/Mensajes.h"
+#include "platform/Tabla.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string LeeArchivo(const fs::path& p)
+{
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+class Plantillas : public tvtest::ConModulo
+{
+  protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(ConModulo::SetUp());
+        std::string error;
+        ASSERT_EQ(CreaSemillaPlantillas(prog, &error), 1) << error;
+    }
+    void TearDown() override
+    {
+        CierraPlantilla(M());
+        ConModulo::TearDown();
+    }
+    fs::path Carpeta() const { return prog / "plantillas"; }
+    void Abre(const std::string& nombre)
+    {
+        ASSERT_EQ(CreaPlantilla(prog, nombre), 1);
+        AbrePlantilla(M(), prog, nombre);
+    }
+    // The rows of a table in its current order: one field of each.
+    static std::vector<std::string> Columna(plat::Tabla& t, const char* campo)
+    {
+        std::vector<std::string> v;
+        const int c = t(campo).Indice();
+        for (int f = 0; f < t.FilasVisibles(); ++f)
+            v.push_back(t.TextoEnFila(f, c));
+        return v;
+    }
+    void AnadeNombre(const std::string& abrev, const std::string& nombre, int pond = 1)
+    {
+        plat::Tabla& t = M().TablaNomAsgPl;
+        M().NNuevo = t.FilasVisibles() + 1;
+        t.Anade();
+        t("ABREV").FijaTexto(abrev);
+        t("NOMBRE").FijaTexto(nombre);
+        t("POND").FijaEntero(pond);
+        t.Publica();
+    }
+    void AnadeCurso(const std::string& nivel, const std::string& curso)
+    {
+        plat::Tabla& t = M().TablaNivCurPl;
+        t.Anade();
+        t("NIVEL").FijaTexto(nivel);
+        t("CURSO").FijaTexto(curso);
+        t.Publica();
+    }
+    void AnadeAsigCurso(const std::string& abrev)
+    {
+        plat::Tabla& t = M().TablaAsigCurPl;
+        t.Anade();
+        t("ABREV").FijaTexto(abrev);
+        t.Publica();
+    }
+};
+
+TEST_F(Plantillas, TemplatesAreTheVisibleFoldersSortedWithoutCase)
+{
+    for (const char* n : {"general", "Bachillerato", "adultos", ".oculta"})
+        fs::create_directories(Carpeta() / n);
+    std::ofstream(Carpeta() / "nota.txt") << "x";
+    EXPECT_EQ(ListaPlantillas(prog), (std::vector<std::string>{"adultos", "Bachillerato", "general"}));
+    EXPECT_EQ(BuscaPlantilla(ListaPlantillas(prog), "GENERAL"), "general");
+    EXPECT_EQ(BuscaPlantilla(ListaPlantillas(prog), "gen"), "");
+    EXPECT_EQ(BuscaPlantilla(ListaPlantillas(prog), "../general"), "");
+}
+
+TEST_F(Plantillas, TemplateNamesThatCannotBeAFolderAreRefused)
+{
+    const std::pair<std::string, bool> casos[] = {
+        {"ESO 2024", true},        {"Formaci\xF3n", true}, {std::string(40, 'a'), true},
+        {"", false},               {".", false},            {"..", false},
+        {"a/b", false},            {"..\\fuera", false},    {std::string(41, 'a'), false},
+        {"tab\tulada", false},     {"fin\x7F", false},
+    };
+    for (const auto& [nombre, valido] : casos) {
+        EXPECT_EQ(NombrePlantillaValido(nombre), valido) << nombre;
+        if (!valido) {
+            EXPECT_EQ(CreaPlantilla(prog, nombre), 0) << nombre;
+        }
+    }
+    EXPECT_FALSE(fs::exists(prog / "fuera"));
+}
+
+TEST_F(Plantillas, CreatingUnderAnExistingNameKeepsItsFilesAndAddsMissingSeeds)
+{
+    Abre("ciclos");
+    AnadeNombre("MAT", "Matem\xE1ticas");
+    CierraPlantilla(M());
+    fs::remove(Carpeta() / "ciclos" / "AsigCurPl.dbf");
+    std::ofstream(Carpeta() / "extra.mdx") << "indice";
+
+    EXPECT_EQ(CreaPlantilla(prog, "CICLOS"), 1);
+    EXPECT_FALSE(fs::exists(Carpeta() / "CICLOS"));
+    EXPECT_TRUE(fs::exists(Carpeta() / "ciclos" / "AsigCurPl.dbf"));
+    EXPECT_EQ(LeeArchivo(Carpeta() / "ciclos" / "extra.mdx"), "indice");
+    AbrePlantilla(M(), prog, "ciclos");
+    EXPECT_EQ(Columna(M().TablaNomAsgPl, "ABREV"), std::vector<std::string>{"MAT"});
+}
+
+TEST_F(Plantillas, NewNamesTakeTheirNumberAndColourFromTheInsertionRow)
+{
+    Abre("general");
+    M().NNuevo = 7;
+    plat::Tabla& t = M().TablaNomAsgPl;
+    t.Anade();
+    EXPECT_EQ(t("N").ComoEntero(), 7);
+    EXPECT_EQ(t("POND").ComoEntero(), 1);
+    EXPECT_EQ(t("COLORFONDO").ComoTexto(), std::to_string(PaletaColores[7]));
+    EXPECT_EQ(t("ESTILOFOND").ComoEntero(), 4);
+    EXPECT_EQ(t("COLORFUENT").ComoTexto(), "0");
+    t("ABREV").FijaTexto("MUS");
+    t.Publica();
+    RenumeraPlantilla(M(), t);
+    EXPECT_EQ(t("N").ComoEntero(), 1);
+    EXPECT_EQ(t("COLORFONDO").ComoTexto(), std::to_string(PaletaColores[7]));
+}
+
+TEST_F(Plantillas, DuplicatesAreRefusedAndTheRowStaysOpen)
+{
+    Abre("general");
+    AnadeNombre("MAT", "Matem\xE1ticas");
+    AnadeCurso("ESO", "1");
+    FiltraCursoPlantilla(M());
+    AnadeAsigCurso("MAT");
+    plat::Contestador cajas;
+
+    struct Caso
+    {
+        const char* nombre;
+        plat::Tabla& tabla;
+        std::function<void()> rellena;
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {"level and course", M().TablaNivCurPl,
+         [&] {
+             M().TablaNivCurPl("NIVEL").FijaTexto("ESO");
+             M().TablaNivCurPl("CURSO").FijaTexto("1");
+         },
+         "Este curso ya existe."},
+        {"subject name", M().TablaNomAsgPl, [&] { M().TablaNomAsgPl("ABREV").FijaTexto("MAT"); },
+         "Esta asignatura ya existe."},
+        {"course subject", M().TablaAsigCurPl, [&] { M().TablaAsigCurPl("ABREV").FijaTexto("MAT"); },
+         "Esta asignatura ya existe."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        cajas.Limpia();
+        const int filas = c.tabla.FilasVisibles();
+        c.tabla.Anade();
+        c.rellena();
+        EXPECT_FALSE(plat::SinAborto([&] { c.tabla.Publica(); }));
+        ASSERT_EQ(cajas.Cajas().size(), 1u);
+        EXPECT_EQ(cajas.Cajas()[0].texto, c.texto);
+        EXPECT_EQ(cajas.Cajas()[0].tipo, plat::TipoMensaje::Advertencia);
+        EXPECT_EQ(c.tabla.Estado(), plat::EstadoTabla::Insertando);
+        c.tabla.Cancela();
+        EXPECT_EQ(c.tabla.FilasVisibles(), filas);
+    }
+
+    // The same subject in another course is welcome.
+    cajas.Limpia();
+    AnadeCurso("ESO", "2");
+    FiltraCursoPlantilla(M());
+    AnadeAsigCurso("MAT");
+    EXPECT_TRUE(cajas.Cajas().empty());
+    M().TablaAsigCurPl.FijaFiltrada(false);
+    EXPECT_EQ(M().TablaAsigCurPl.FilasVisibles(), 2);
+}
+
+TEST_F(Plantillas, LevelsAndCoursesGetTheirKeyOnlyWhenBothAreGiven)
+{
+    Abre("general");
+    AnadeCurso("ESO", "");
+    EXPECT_EQ(M().TablaNivCurPl("NIVCUR").ComoTexto(), "");
+    AnadeCurso("BACH", "1");
+    ASSERT_TRUE(M().TablaNivCurPl.BuscaClave({"BACH1"}));
+    // Editing a stored row recomputes nothing.
+    M().TablaNivCurPl.Edita();
+    M().TablaNivCurPl("CURSO").FijaTexto("2");
+    M().TablaNivCurPl.Publica();
+    EXPECT_EQ(M().TablaNivCurPl("NIVCUR").ComoTexto(), "BACH1");
+
+    // Deleting a level and course leaves its subjects in the table.
+    FiltraCursoPlantilla(M());
+    AnadeAsigCurso("FIL");
+    EXPECT_EQ(M().TablaAsigCurPl("NIVCUR").ComoTexto(), "BACH1");
+    M().TablaNivCurPl.Borra();
+    M().TablaAsigCurPl.FijaFiltrada(false);
+    EXPECT_EQ(Columna(M().TablaAsigCurPl, "ABREV"), std::vector<std::string>{"FIL"});
+}
+
+TEST_F(Plantillas, OrderingByAColumnRenumbersTheNames)
+{
+    Abre("general");
+    AnadeNombre("LEN", "Lengua", 3);
+    AnadeNombre("BIO", "Biolog\xED" "a", 1);
+    AnadeNombre("MAT", "Matem\xE1ticas", 2);
+    plat::Tabla& t = M().TablaNomAsgPl;
+    EXPECT_FALSE(OrdenaPlantilla(M(), t, "N"));
+    // No index on POND: the order stays and the numbers are made consecutive.
+    EXPECT_TRUE(OrdenaPlantilla(M(), t, "POND"));
+    EXPECT_EQ(Columna(t, "ABREV"), (std::vector<std::string>{"LEN", "BIO", "MAT"}));
+    EXPECT_EQ(Columna(t, "N"), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_TRUE(OrdenaPlantilla(M(), t, "ABREV"));
+    EXPECT_EQ(t.Indice(), "N");
+    EXPECT_EQ(Columna(t, "ABREV"), (std::vector<std::string>{"BIO", "LEN", "MAT"}));
+    // For good: the template opens again in that order.
+    AbrePlantilla(M(), prog, "general");
+    EXPECT_EQ(Columna(M().TablaNomAsgPl, "ABREV"), (std::vector<std::string>{"BIO", "LEN", "MAT"}));
+}
+
+TEST_F(Plantillas, StockTemplatesAreConsistent)
+{
+    const fs::path fuente = fs::path(TV_SOURCE_DIR) / "resources" / "plantillas";
+    int plantillas = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(fuente)) {
+        if (e.path().extension() != ".txt") continue;
+        ++plantillas;
+        const std::string nombre = e.path().stem().string();
+        SCOPED_TRACE(nombre);
+        std::string error;
+        ASSERT_EQ(EscribePlantillaDeTexto(prog, nombre, LeeArchivo(e.path()), &error), 1) << error;
+        EXPECT_EQ(EscribePlantillaDeTexto(prog, nombre, "[Asignaturas]\nX|X|X|1\n", &error), 2);
+        AbrePlantilla(M(), prog, nombre);
+        const std::vector<std::string> abrevs = Columna(M().TablaNomAsgPl, "ABREV");
+        const std::set<std::string> nombres(abrevs.begin(), abrevs.end());
+        EXPECT_EQ(nombres.size(), abrevs.size()) << "repeated subject names";
+        EXPECT_FALSE(Columna(M().TablaNivCurPl, "NIVCUR").empty());
+        plat::Tabla& a = M().TablaAsigCurPl;
+        ASSERT_GT(a.FilasVisibles(), 0);
+        for (a.Primero(); !a.Eof(); a.Siguiente()) {
+            const std::string abrev = a("ABREV").ComoTexto();
+            const std::string donde = a("NIVCUR").ComoTexto() + " " + abrev;
+            EXPECT_TRUE(nombres.count(abrev)) << donde;
+            EXPECT_TRUE(M().TablaNivCurPlList.BuscaClave({a("NIVCUR").ComoTexto()})) << donde;
+            int suma = 0;
+            const std::string sesiones = a("SESIONES").ComoTexto();
+            for (int n = 0; char d = LeeDuracionSesion(sesiones.c_str(), n); ++n)
+                if (d > 0 && d < '(') suma += d;
+            EXPECT_EQ(suma, LeeHoras(a("NHORAS").ComoTexto().c_str())) << donde;
+        }
+    }
+    EXPECT_GE(plantillas, 1);
+}
+
+TEST_F(Plantillas, FaultyStockTextWritesNothing)
+{
+    std::string error;
+    EXPECT_EQ(EscribePlantillaDeTexto(prog, "mala", "[Asignaturas]\nMAT|M|Matem\xC3\xA1ticas|9\n", &error), 0);
+    EXPECT_NE(error.find("l\xEDnea 2"), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(Carpeta() / "mala"));
+}
+
+} // namespace

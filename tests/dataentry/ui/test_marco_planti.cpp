@@ -1,0 +1,226 @@
+// The templates window on a temporary plantillas/ tree: which template it
+// opens, making one, its splitters, ordering by a column title, the half
+// sign typed in the course grid, a refused row kept for correction, and the
+// levels and courses with their subjects.
+#include "dataentry/ui/MarcoPlanti.h"
+
+#include "common/ModalPrueba.h"
+#include "common/ModuloPrueba.h"
+#include "common/Restaura.h"
+#include "dataentry/Plantillas.h"
+#include "model/FormatoCelda.h"
+#include "platform/Mensajes.h"
+#include "platform/Tabla.h"
+#include "platform/qt/ModeloTabla.h"
+#include "platform/qt/RejillaTabla.h"
+#include "platform/qt/TextoQt.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class MarcoPlantiPrueba : public tvtest::ConModulo
+{
+  protected:
+    std::string nombreAntes = NombrePlantilla;
+    tvtest::Restaura<int> split1{PosSplitPlantilla1};
+    tvtest::Restaura<int> split2{PosSplitPlantilla2};
+    tvtest::Restaura<std::string> campoOrden{CampoOrdenPl};
+    tvtest::Restaura<plat::Tabla*> tablaActual{TablaActualPl};
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(ConModulo::SetUp());
+        std::memset(NombrePlantilla, 0, sizeof NombrePlantilla);
+    }
+    void TearDown() override
+    {
+        std::strncpy(NombrePlantilla, nombreAntes.c_str(), sizeof NombrePlantilla - 1);
+        ConModulo::TearDown();
+    }
+    void Stock()
+    {
+        std::ifstream f(fs::path(TV_SOURCE_DIR) / "resources" / "plantillas" / "general.txt", std::ios::binary);
+        std::stringstream s;
+        s << f.rdbuf();
+        std::string error;
+        ASSERT_EQ(EscribePlantillaDeTexto(prog, "general", s.str(), &error), 1) << error;
+    }
+    static QString Celda(plat::RejillaTabla* r, int fila, const char* campo)
+    {
+        plat::ModeloTabla* m = r->Modelo();
+        return m->data(m->index(fila, m->ColumnaDeCampo(campo))).toString();
+    }
+};
+
+TEST_F(MarcoPlantiPrueba, WithoutTemplatesItMakesGeneralFromTheSeed)
+{
+    TMarcoPlanti v(M(), prog, nullptr);
+    EXPECT_EQ(v.PlantillaAbierta(), "general");
+    EXPECT_TRUE(fs::exists(prog / "plantillas" / "NomAsgpl.dbf"));
+    EXPECT_TRUE(fs::exists(prog / "plantillas" / "general" / "AsigCurPl.dbf"));
+    EXPECT_EQ(v.cbPlantillas->currentText(), QStringLiteral("general"));
+}
+
+TEST_F(MarcoPlantiPrueba, OpensTheRememberedTemplateAndItsSplitters)
+{
+    Stock();
+    ASSERT_EQ(CreaPlantilla(prog, "Adultos"), 1);
+    std::strcpy(NombrePlantilla, "ADULTOS");
+    PosSplitPlantilla1 = 150;
+    PosSplitPlantilla2 = 199;
+    {
+        TMarcoPlanti v(M(), prog, nullptr);
+        v.show();
+        EXPECT_EQ(v.PlantillaAbierta(), "Adultos");
+        EXPECT_EQ(v.cbPlantillas->count(), 2);
+        EXPECT_EQ(v.SplitNomAsgPl->sizes().value(0), 450);
+        // A partial name opens nothing; a listed one, in any case, opens it.
+        v.cbPlantillas->setEditText(QStringLiteral("gen"));
+        EXPECT_EQ(v.PlantillaAbierta(), "Adultos");
+        v.cbPlantillas->setEditText(QStringLiteral("GENERAL"));
+        EXPECT_EQ(v.PlantillaAbierta(), "general");
+        EXPECT_STREQ(NombrePlantilla, "general");
+        EXPECT_GT(v.DBGridNomAsgPl->Modelo()->rowCount(), 20);
+        tvtest::Captura(&v, "MarcoPlanti_nombres.png");
+        v.PageControl->setCurrentWidget(v.TabCursos);
+        EXPECT_EQ(v.SplitCursosPl->sizes().value(0), 540);
+        EXPECT_EQ(v.EditNivel->text(), QStringLiteral("BACH"));
+        EXPECT_GT(v.DBGridAsigCurPl->Modelo()->rowCount(), 5);
+        EXPECT_FALSE(Celda(v.DBGridAsigCurPl, 0, "NOMBRE").isEmpty());
+        tvtest::Captura(&v, "MarcoPlanti_cursos.png");
+        const QList<int> t = v.SplitNomAsgPl->sizes();
+        v.SplitNomAsgPl->setSizes({200, t.value(0) + t.value(1) - 200});
+    }
+    EXPECT_EQ(PosSplitPlantilla1, 200);
+    PosSplitPlantilla1 = 200;
+    TMarcoPlanti v(M(), prog, nullptr);
+    v.show();
+    EXPECT_EQ(v.SplitNomAsgPl->sizes().value(0), 200);
+}
+
+TEST_F(MarcoPlantiPrueba, CreatingATemplateChecksTheName)
+{
+    Stock();
+    TMarcoPlanti v(M(), prog, nullptr);
+    plat::Contestador cajas;
+    for (const char* malo : {"../fuera", "a/b", "..", "\xE2\x82\xAC\xE2\x80\xA0\xE2\x84\xA2 \xE2\x9C\x93"}) {
+        cajas.Limpia();
+        tvtest::AlAparecerModal([malo](QWidget* w) {
+            auto* d = qobject_cast<QInputDialog*>(w);
+            ASSERT_NE(d, nullptr);
+            d->setTextValue(QString::fromUtf8(malo));
+            d->accept();
+        });
+        v.BCrearPlantillaClick();
+        EXPECT_EQ(cajas.Cajas().size(), 1u) << malo;
+    }
+    EXPECT_FALSE(fs::exists(prog / "fuera"));
+    tvtest::AlAparecerModal([](QWidget* w) {
+        auto* d = qobject_cast<QInputDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        d->setTextValue(QStringLiteral("Nocturno"));
+        d->accept();
+    });
+    v.BCrearPlantillaClick();
+    EXPECT_EQ(v.PlantillaAbierta(), "Nocturno");
+    EXPECT_EQ(v.cbPlantillas->count(), 2);
+    EXPECT_EQ(v.DBGridNomAsgPl->Modelo()->rowCount(), 0);
+}
+
+TEST_F(MarcoPlantiPrueba, TitlesOrderTheNamesAndTurnRed)
+{
+    Stock();
+    TMarcoPlanti v(M(), prog, nullptr);
+    plat::ModeloTabla* m = v.DBGridNomAsgPl->Modelo();
+    const QString primera = Celda(v.DBGridNomAsgPl, 0, "ABREV");
+    v.DBGridPlTitleButtonClick(v.DBGridNomAsgPl, m->ColumnaDeCampo("N"));
+    EXPECT_EQ(CampoOrdenPl, "");
+    v.DBGridPlTitleButtonClick(v.DBGridNomAsgPl, m->ColumnaDeCampo("POND"));
+    EXPECT_EQ(CampoOrdenPl, "TablaNomAsgPlPOND");
+    EXPECT_EQ(Celda(v.DBGridNomAsgPl, 0, "ABREV"), primera);
+    EXPECT_EQ(m->headerData(m->ColumnaDeCampo("POND"), Qt::Horizontal, Qt::ForegroundRole).value<QColor>(),
+              QColor(Qt::red));
+    v.DBGridPlTitleButtonClick(v.DBGridNomAsgPl, m->ColumnaDeCampo("ABREV"));
+    EXPECT_EQ(Celda(v.DBGridNomAsgPl, 0, "ABREV"), QStringLiteral("AE"));
+    EXPECT_EQ(Celda(v.DBGridNomAsgPl, 0, "N"), QStringLiteral("1"));
+    EXPECT_EQ(m->headerData(m->ColumnaDeCampo("POND"), Qt::Horizontal, Qt::ForegroundRole).value<QColor>(),
+              QColor(Qt::black));
+}
+
+TEST_F(MarcoPlantiPrueba, CourseSubjectsTakeTheHalfSignAndRefusedRowsStay)
+{
+    Stock();
+    TMarcoPlanti v(M(), prog, nullptr);
+    v.show();
+    v.PageControl->setCurrentWidget(v.TabCursos);
+    plat::RejillaTabla* r = v.DBGridAsigCurPl;
+    plat::ModeloTabla* m = r->Modelo();
+    const int filas = m->rowCount();
+
+    // A double quote typed in the hours column is stored as the half sign.
+    r->setFocus();
+    r->setCurrentIndex(m->index(0, m->ColumnaDeCampo("NHORAS")));
+    r->edit(r->currentIndex());
+    auto* editor = r->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->clear();
+    for (char c : {'3', '"'}) {
+        QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, QString(QLatin1Char(c)));
+        QApplication::sendEvent(editor, &k);
+    }
+    EXPECT_EQ(editor->text(), plat::AQString("3\xBD"));
+    QKeyEvent intro(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &intro);
+    QApplication::processEvents(); // the delegate commits on a queued call
+    EXPECT_EQ(Celda(r, 0, "NHORAS"), plat::AQString("3\xBD"));
+
+    // A subject the course already has is refused when the new row is left,
+    // and the row stays as typed.
+    plat::Contestador cajas;
+    v.MInsertarClick();
+    const QString repetida = Celda(r, 1, "ABREV");
+    EXPECT_TRUE(m->setData(m->index(0, m->ColumnaDeCampo("ABREV")), repetida));
+    EXPECT_TRUE(cajas.Cajas().empty());
+    EXPECT_FALSE(m->MueveAFila(2));
+    ASSERT_EQ(cajas.Cajas().size(), 1u);
+    EXPECT_EQ(cajas.Cajas()[0].texto, "Esta asignatura ya existe.");
+    EXPECT_EQ(M().TablaAsigCurPl.Estado(), plat::EstadoTabla::Insertando);
+    EXPECT_EQ(m->rowCount(), filas + 1);
+    EXPECT_EQ(Celda(r, 0, "ABREV"), repetida);
+    EXPECT_TRUE(m->setData(m->index(0, m->ColumnaDeCampo("ABREV")), QStringLiteral("TUT")));
+    EXPECT_TRUE(m->setData(m->index(0, m->ColumnaDeCampo("NHORAS")), QStringLiteral("4")));
+    EXPECT_TRUE(m->MueveAFila(2));
+    EXPECT_EQ(M().TablaAsigCurPl.Estado(), plat::EstadoTabla::Navegando);
+    EXPECT_EQ(m->rowCount(), filas + 1);
+
+    // A new level and course, typed into its boxes, is stored when the course
+    // grid is entered; the grid then shows its subjects: none yet.
+    v.findChild<QWidget*>(QStringLiteral("NavInsertar"))->metaObject()->invokeMethod(
+        v.findChild<QWidget*>(QStringLiteral("NavInsertar")), "click");
+    emit v.EditNivel->textEdited(QStringLiteral("FP"));
+    v.EditNivel->setText(QStringLiteral("FP"));
+    emit v.EditCurso->textEdited(QStringLiteral("1"));
+    v.EditCurso->setText(QStringLiteral("1"));
+    v.DBGridAsigCurPlEnter();
+    EXPECT_EQ(M().TablaNivCurPl.Estado(), plat::EstadoTabla::Navegando);
+    EXPECT_EQ(M().TablaNivCurPl("NIVCUR").ComoTexto(), "FP1");
+    EXPECT_EQ(m->rowCount(), 0);
+}
+
+} // namespace
