@@ -1,23 +1,10 @@
 #include "dataentry/BarraFiltro.h"
 
+#include "dataentry/ReglasNuevoRegistro.h"
 #include "model/Modelo.h"
 
 #include <cerrno>
 #include <cstdlib>
-
-namespace {
-
-std::string Recorta(const std::string& s)
-{
-    size_t a = 0, b = s.size();
-    while (a < b && static_cast<unsigned char>(s[a]) <= ' ')
-        ++a;
-    while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ')
-        --b;
-    return s.substr(a, b - a);
-}
-
-} // namespace
 
 bool FiltroDeBarra(const TextosBarraFiltro& textos, plat::Filtro& filtro, std::string& error)
 {
@@ -25,10 +12,10 @@ bool FiltroDeBarra(const TextosBarraFiltro& textos, plat::Filtro& filtro, std::s
     const std::pair<const char*, const std::string*> cajas[] = {
         {"ASIG", &textos.asig}, {"PROF", &textos.prof}, {"GRUP", &textos.grup}, {"AULA", &textos.aula}};
     for (const auto& [campo, texto] : cajas) {
-        const std::string t = Recorta(*texto);
+        const std::string t = RecortaBlancos(*texto);
         if (!t.empty()) f.Y(campo, t);
     }
-    const std::string conex = Recorta(textos.conex);
+    const std::string conex = RecortaBlancos(textos.conex);
     if (!conex.empty()) {
         char* fin = nullptr;
         errno = 0;

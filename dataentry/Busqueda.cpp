@@ -1,5 +1,6 @@
 #include "dataentry/Busqueda.h"
 
+#include "dataentry/ComandosLineas.h"
 #include "platform/Tabla.h"
 #include "platform/Win1252.h"
 
@@ -23,18 +24,6 @@ bool Paso(plat::Tabla& t, bool atras)
     return !t.Eof();
 }
 
-class Retenidos
-{
-  public:
-    explicit Retenidos(plat::Tabla& t) : t_(t) { t_.DesactivaControles(); }
-    ~Retenidos() { t_.ActivaControles(); }
-    Retenidos(const Retenidos&) = delete;
-    Retenidos& operator=(const Retenidos&) = delete;
-
-  private:
-    plat::Tabla& t_;
-};
-
 } // namespace
 
 bool Coincide(const std::string& valor, const std::string& texto, const OpcionesBusqueda& o)
@@ -51,7 +40,7 @@ bool BuscaFila(plat::Tabla& t, const std::string& campo, const std::string& text
     plat::Campo* c = t.BuscaCampo(campo);
     if (!c) return false;
     if (t.Estado() != plat::EstadoTabla::Navegando) t.Publica();
-    Retenidos retenidos(t);
+    ControlesRetenidos retenidos(t);
     while (Paso(t, o.atras))
         if (Coincide(c->ComoTexto(), texto, o)) return true;
     return false;
@@ -79,7 +68,7 @@ int ReemplazaTodo(plat::Tabla& t, const std::string& campo, const std::string& t
     // The rows first: the edits may move rows in the order or match again.
     std::vector<plat::Marcador> filas;
     {
-        Retenidos retenidos(t);
+        ControlesRetenidos retenidos(t);
         while (BuscaFila(t, campo, texto, o))
             filas.push_back(t.ObtenMarcador());
     }

@@ -15,18 +15,6 @@ namespace {
 // Every field of the table: the scratch table has them all, in order.
 const std::vector<std::string> TodosLosCampos;
 
-class ControlesRetenidos
-{
-  public:
-    explicit ControlesRetenidos(plat::Tabla& t) : t_(t) { t_.DesactivaControles(); }
-    ~ControlesRetenidos() { t_.ActivaControles(); }
-    ControlesRetenidos(const ControlesRetenidos&) = delete;
-    ControlesRetenidos& operator=(const ControlesRetenidos&) = delete;
-
-  private:
-    plat::Tabla& t_;
-};
-
 void Publica(plat::Tabla& t)
 {
     if (t.Estado() != plat::EstadoTabla::Navegando) t.Publica();

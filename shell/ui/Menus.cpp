@@ -376,4 +376,12 @@ void TMainForm::CreaBarra()
     SpeedBarInicio->addWidget(tira);
     for (QWidget* p : {PanelSBGuardar, PanelSBDatos, PanelSBSoluc})
         p->setVisible(false);
+    // The edit commands wait for the data frame: its pages enable what they
+    // allow (inserting a line is always there).
+    for (const char* n : {"SpeedButtonCorta", "SpeedButtonCopia", "SpeedButtonPega", "SpeedButtonBusca",
+                          "SpeedButtonFiltro"})
+        if (QToolButton* b = Boton(QString::fromLatin1(n))) b->setEnabled(false);
+    for (const char* n : {"MCortar", "MCopiar", "MPegar", "MBorrar", "MSuprimirLinea",
+                          "MRecuperarLinea", "MFiltro", "MBuscar"})
+        if (QAction* a = Accion(QString::fromLatin1(n))) a->setEnabled(false);
 }

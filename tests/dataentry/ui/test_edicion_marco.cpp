@@ -12,6 +12,7 @@
 #include "platform/qt/TextoQt.h"
 
 #include <QAction>
+#include <QDir>
 #include <QApplication>
 #include <QPointer>
 #include <QComboBox>
@@ -120,6 +121,13 @@ TEST_F(EdicionMarco, LaBarraFiltraLasLineasYLasNumeraDesdeUno)
         EXPECT_EQ(t("N").ComoEntero(), ++n);
     }
     EXPECT_FALSE(Activa("MFiltro")) << "the bar and the filter dialog exclude each other";
+    {
+        // For review: the page filtered by the bar.
+        const QString carpeta = QStringLiteral(TV_BINARY_DIR "/capturas");
+        QDir().mkpath(carpeta);
+        QApplication::processEvents();
+        EXPECT_TRUE(f.grab().save(carpeta + QStringLiteral("/asignaturas_filtradas.png")));
+    }
     FijaCaja("CBAsigFiltro", "LEN");
     f.CBFiltroChange();
     EXPECT_EQ(FilasRejilla("DBGridAsig"), 0);
@@ -180,6 +188,12 @@ TEST_F(EdicionMarco, LaBusquedaSigueLaColumnaActualYAvisaAlFinal)
     dialogo->BBuscaClick();
     ASSERT_EQ(caja.Cajas().size(), 1u);
     EXPECT_EQ(caja.Cajas()[0].texto, "Se ha llegado al final de la lista");
+    {
+        const QString carpeta = QStringLiteral(TV_BINARY_DIR "/capturas");
+        QDir().mkpath(carpeta);
+        QApplication::processEvents();
+        EXPECT_TRUE(dialogo->grab().save(carpeta + QStringLiteral("/dialogo_buscar.png")));
+    }
     f.OcultaBuscar();
     EXPECT_FALSE(dialogo->isVisible());
     marcoDatos.reset();

@@ -111,7 +111,9 @@ TEST_F(Sincroniza, LaSolucionVaALaEntidadDeLaPaginaDeDatosDelMismoTipo)
         SincronizarDatos = c.sincronizar;
         w->SincronizarDatosSoluc();
         EXPECT_EQ(solucion.llamadas, c.esperado);
-        if (!c.esperado.empty()) EXPECT_EQ(solucion.sincronizando, 1) << "the guard is up while it moves";
+        if (!c.esperado.empty()) {
+            EXPECT_EQ(solucion.sincronizando, 1) << "the guard is up while it moves";
+        }
         EXPECT_EQ(DataMod->Sincronizando, 0);
     }
 }
