@@ -274,12 +274,12 @@ void TMarcoDatos::CreaMenu()
             popup_->addSeparator();
             continue;
         }
-        // The key is shown, not claimed: the main window's items of the same
-        // names own it, so each key fires one action (Ins and Ctrl+Del in a
-        // grid come here through the key filter).
-        const QString atajo = QKeySequence(QString::fromLatin1(i.atajo)).toString(QKeySequence::NativeText);
-        QAction* a = popup_->addAction(plat::AQString(i.texto) + QLatin1Char('\t') + atajo);
+        QAction* a = popup_->addAction(plat::AQString(i.texto));
         a->setObjectName(QString::fromLatin1(i.nombre));
+        // The key works only while the menu is open: elsewhere the main
+        // window's items of the same names own it.
+        a->setShortcut(QKeySequence(QString::fromLatin1(i.atajo)));
+        a->setShortcutContext(Qt::WidgetShortcut);
         connect(a, &QAction::triggered, this, i.orden);
     }
 }
