@@ -38,14 +38,7 @@ class ComandosLineas : public ConModulo
         const int a = escuela::Aula("A1");
         for (int i = 0; i < 6; ++i)
             escuela::Linea(i % 2 ? len : mat, g, i < 3 ? p1 : p2, a, 2);
-        EscribeNomAsig(M());
-        EscribeProfes(M());
-        EscribeGrupos(M());
-        EscribeAulas(M());
-        EscribeAsig(M());
-        EscribeAsigProf(M());
-        for (plat::Tabla* t : {&M().TablaAsig, &M().TablaNomAsg, &M().TablaAsigProf})
-            if (!t->Activa()) t->Abre();
+        EscribeModelo();
         Renumera(M(), M().TablaAsig, "N");
     }
     void TearDown() override

@@ -53,14 +53,7 @@ class Renombrar : public ConModulo
         std::strcpy(ap.PR[3], "P1");
         ap.NGR[0] = ap.NGR[3] = 1;
         NumAsigProf = 1;
-        EscribeNomAsig(M());
-        EscribeProfes(M());
-        EscribeGrupos(M());
-        EscribeAulas(M());
-        EscribeAsig(M());
-        EscribeAsigProf(M());
-        for (plat::Tabla* t : {&M().TablaAsig, &M().TablaAsigProf})
-            if (!t->Activa()) t->Abre();
+        EscribeModelo();
     }
 
     // Edits one field of the row with that abbreviation, as an edit box does,
