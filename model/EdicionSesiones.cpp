@@ -257,20 +257,6 @@ int SesionIdenticaSinColocar(int s)
     return -1;
 }
 
-// Where a placed ring stands (the cell ColocaAnillo puts it back at).
-int CeldaDelAnillo(int s)
-{
-    const int h = BuscaCabezaAnillo(s);
-    const TSesion& x = Sesiones[h];
-    if (x.Posicion < 0) return -1;
-    const int c = x.Posicion - Paso() * (x.Desplazamiento + x.Pieza);
-    return c >= 0 ? c : x.Posicion;
-}
-
-bool AnilloColocado(int s)
-{
-    return Sesiones[BuscaCabezaAnillo(s)].Posicion >= 0;
-}
 
 std::string Reasignacion(const TEntidad* arr, int capacidad, int32_t id)
 {
@@ -573,6 +559,22 @@ void MuestraTextoLibreEditado(int texto)
         panel = g + " " + p + " " + a + " " + linea + " \n" + t.DiaHora;
     }
     InterfazEdicionActual().MuestraTextosEditados(estado, panel);
+}
+
+int CeldaDelAnillo(int s)
+{
+    if (!SesionReal(s)) return -1;
+    const int h = BuscaCabezaAnillo(s);
+    if (!SesionReal(h)) return -1;
+    const TSesion& x = Sesiones[h];
+    if (x.Posicion < 0) return -1;
+    const int c = x.Posicion - Paso() * (x.Desplazamiento + x.Pieza);
+    return c >= 0 ? c : x.Posicion;
+}
+
+bool AnilloColocado(int s)
+{
+    return SesionReal(s) && SesionReal(BuscaCabezaAnillo(s)) && Sesiones[BuscaCabezaAnillo(s)].Posicion >= 0;
 }
 
 int SaltaBloqueConexion(int n)

@@ -90,6 +90,11 @@ void MuestraSesionEditada(int sesion);
 // Free text `texto` becomes the one to put (a copy in CopiaTextoLibre).
 void MuestraTextoLibreEditado(int texto);
 
+// The ring cell a placed ring stands at (the one ColocaAnillo puts it back
+// at), -1 when it is not placed; AnilloColocado: whether it is.
+int CeldaDelAnillo(int sesion);
+bool AnilloColocado(int sesion);
+
 // The index just below the connection block of session `sesion` (sessions of
 // its connection placed in its cell), for walks downward over the sessions.
 int SaltaBloqueConexion(int sesion);

@@ -833,4 +833,194 @@ void PasoTipos::Recalcula()
     CalculaConexiones();
 }
 
+// ---- moves between types and groups -------------------------------------------
+
+bool EtiquetaValida(const std::string& s)
+{
+    return s.size() == 1 && std::isalnum(static_cast<unsigned char>(s[0])) &&
+           static_cast<unsigned char>(s[0]) < 0x80;
+}
+
+ComprobacionTraslado CompruebaTraslado(int numero, int maximo, bool conGrupo, const std::string& grupo)
+{
+    if (numero > maximo || numero < 1) return ComprobacionTraslado::NumeroIncorrecto;
+    if (!conGrupo) return ComprobacionTraslado::Bien;
+    if (grupo.empty()) return ComprobacionTraslado::SinGrupo;
+    return EtiquetaValida(grupo) ? ComprobacionTraslado::Bien : ComprobacionTraslado::GrupoIncorrecto;
+}
+
+namespace {
+
+// Equal for a merge: option, repeater status and subject set.
+bool MismoTipo(const Fila& a, const Fila& b)
+{
+    return Recorta(a.opcion) == Recorta(b.opcion) && a.repite == b.repite && MismasAsigs(AsigsDe(a), AsigsDe(b));
+}
+
+void SumaAlumnos(plat::Tabla& t, int n)
+{
+    t.Edita();
+    t("NALUM").FijaEntero(t("NALUM").ComoEntero() + n);
+    t.Publica();
+}
+
+// The `tipos2` row with that N, read with its block (ASIGSCU).
+std::optional<std::pair<Fila, std::string>> TipoPorN(const std::string& bd, int n)
+{
+    plat::Tabla t(bd, "tipos2");
+    t.FijaIndice("N");
+    t.Abre();
+    if (!t.BuscaClave({n})) return std::nullopt;
+    return std::make_pair(LeeFila(t), t("ASIGSCU").ComoTexto());
+}
+
+} // namespace
+
+bool PasoTipos::TrasladaAGrupo(const SeleccionVista& s, const PreguntaTraslado& pregunta)
+{
+    const auto elegido = TipoPorN(BaseDatos, s.N);
+    if (!elegido) return false;
+    const auto& [tipo, bloque] = *elegido;
+
+    OfertaTraslado oferta;
+    if (s.Cabecera) {
+        oferta.Titulo = "Trasladar Tipo a Grupo";
+        oferta.Texto = bloque;
+        plat::Tabla t(BaseDatos, "tipos2");
+        t.Abre();
+        for (t.Primero(); !t.Eof(); t.Siguiente())
+            if (t("ASIGSCU").ComoTexto() == bloque) oferta.Maximo += t("NALUM").ComoEntero();
+    } else {
+        oferta.Titulo = "Trasladar SubTipo a Grupo";
+        plat::Tabla t(BaseDatos, "tipos2");
+        t.FijaIndice("N");
+        t.Abre();
+        t.BuscaClave({s.N});
+        oferta.Texto = t("ASIGS").ComoTexto();
+        oferta.Maximo = tipo.nalum;
+    }
+    const auto e = pregunta(oferta);
+    if (!e || CompruebaTraslado(e->Numero, oferta.Maximo, false, "") != ComprobacionTraslado::Bien) return false;
+
+    // Every type that gives students lands in its own row of the group: an
+    // equal one there gains them (and they take its divisions and labels).
+    auto anadeAlGrupo = [&](const Fila& de, int cuantos) {
+        plat::Tabla g(BaseDatos, "tipgrup2");
+        g.FijaIndice("N");
+        g.Abre();
+        for (g.Primero(); !g.Eof(); g.Siguiente()) {
+            const Fila f = LeeFila(g);
+            if (Recorta(f.grupo) == e->Grupo && MismoTipo(f, de)) {
+                SumaAlumnos(g, cuantos);
+                return;
+            }
+        }
+        g.Anade();
+        g("N").FijaEntero(++UltimoNTipGrup);
+        g("NALUM").FijaEntero(cuantos);
+        g("OPCION").FijaTexto(de.opcion);
+        g("REPITE").FijaLogico(de.repite);
+        g("GRUPO").FijaTexto(e->Grupo);
+        g("TNC").FijaTexto(Tnc);
+        g("TNCG").FijaTexto(Tnc + e->Grupo);
+        for (int i = 0; i < kAsigs; ++i)
+            if (!de.asig[i].empty()) g(Nombres("ASIG")[i + 1]).FijaTexto(de.asig[i]);
+        g.Publica();
+    };
+
+    plat::Tabla t(BaseDatos, "tipos2");
+    t.FijaIndice("N");
+    t.Abre();
+    int quedan = e->Numero;
+    for (t.Primero(); !t.Eof() && quedan > 0; t.Siguiente()) {
+        const bool toca = s.Cabecera ? t("ASIGSCU").ComoTexto() == bloque : t("N").ComoEntero() == s.N;
+        const int nalum = t("NALUM").ComoEntero();
+        if (!toca || nalum < 1) continue;
+        const int toma = std::min(nalum, quedan);
+        const Fila de = LeeFila(t);
+        SumaAlumnos(t, -toma); // a type left at 0 stays
+        quedan -= toma;
+        anadeAlGrupo(de, toma);
+    }
+    return true;
+}
+
+void PasoTipos::DevuelveATipos(plat::Tabla& tipgrup2, int n)
+{
+    const Fila de = LeeFila(tipgrup2);
+    plat::Tabla t(BaseDatos, "tipos2");
+    t.FijaIndice("N");
+    t.Abre();
+    for (t.Primero(); !t.Eof(); t.Siguiente())
+        if (MismoTipo(LeeFila(t), de)) {
+            SumaAlumnos(t, n);
+            return;
+        }
+    // A new type: the students' divisions and labels stay behind, and so do
+    // subjects no student of the course takes any more.
+    t.Anade();
+    t("N").FijaEntero(++UltimoNTipos);
+    t("NALUM").FijaEntero(n);
+    t("OPCION").FijaTexto(de.opcion);
+    t("REPITE").FijaLogico(de.repite);
+    t("TNC").FijaTexto(Tnc);
+    for (const std::string& a : Listas.ListaAsigVigentes)
+        for (int i = 0; i < kAsigs; ++i)
+            if (!de.asig[i].empty() && IgualSinCaso(de.asig[i], a))
+                t(Nombres("ASIG")[i + 1]).FijaTexto(de.asig[i]);
+    t.Publica();
+}
+
+bool PasoTipos::TrasladaATipos(const SeleccionVista& s, const PreguntaTraslado& pregunta)
+{
+    plat::Tabla g(BaseDatos, "tipgrup2");
+    g.FijaIndice("N");
+    g.Abre();
+    if (!g.BuscaClave({s.N})) return false;
+    const std::string tncg = g("TNCG").ComoTexto();
+    OfertaTraslado oferta;
+    if (s.Cabecera) {
+        oferta.Titulo = "Trasladar Grupo a Tipos";
+        oferta.Texto = "Grupo: " + g("GRUPO").ComoTexto();
+        for (g.Primero(); !g.Eof(); g.Siguiente())
+            if (g("TNCG").ComoTexto() == tncg) oferta.Maximo += g("NALUM").ComoEntero();
+    } else {
+        oferta.Titulo = "Trasladar grupo->tipos";
+        oferta.Texto = g("ASIGSDCM").ComoTexto();
+        oferta.Maximo = g("NALUM").ComoEntero();
+    }
+    const auto e = pregunta(oferta);
+    if (!e || CompruebaTraslado(e->Numero, oferta.Maximo, false, "") != ComprobacionTraslado::Bien) return false;
+
+    if (!s.Cabecera) {
+        g.BuscaClave({s.N});
+        DevuelveATipos(g, e->Numero);
+        const int resto = g("NALUM").ComoEntero() - e->Numero;
+        if (resto < 1) {
+            g.Borra();
+        } else {
+            g.Edita();
+            g("NALUM").FijaEntero(resto);
+            g.Publica();
+        }
+    } else {
+        int quedan = e->Numero;
+        for (g.Primero(); !g.Eof() && quedan > 0; g.Siguiente()) {
+            const int nalum = g("NALUM").ComoEntero();
+            if (g("TNCG").ComoTexto() != tncg || nalum < 1) continue;
+            const int toma = std::min(nalum, quedan);
+            DevuelveATipos(g, toma);
+            SumaAlumnos(g, -toma);
+            quedan -= toma;
+        }
+        for (g.Primero(); !g.Eof();)
+            if (g("NALUM").ComoEntero() == 0)
+                g.Borra();
+            else
+                g.Siguiente();
+    }
+    ClasificaTipos();
+    return true;
+}
+
 } // namespace organizador

@@ -6,9 +6,14 @@
 // they leave there.
 #include "organiser/Esquema.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace plat {
+class Tabla;
+}
 
 namespace organizador {
 
@@ -51,6 +56,37 @@ struct SeleccionVista
     bool Cabecera = false;
     int N = 0;
 };
+
+// What a move between types and groups offers: the dialog's caption, the
+// text naming what moves (Windows-1252) and the most students it can move.
+struct OfertaTraslado
+{
+    std::string Titulo;
+    std::string Texto;
+    int Maximo = 0;
+};
+
+// The user's answer: how many students and, moving into a group, which one.
+struct EleccionTraslado
+{
+    int Numero = 0;
+    std::string Grupo;
+};
+
+// Asks the user about a move; none = Cancel.
+using PreguntaTraslado = std::function<std::optional<EleccionTraslado>(const OfertaTraslado&)>;
+
+// The move dialog's check of what was typed.
+enum class ComprobacionTraslado {
+    Bien,
+    NumeroIncorrecto, // outside 1 to the number offered
+    SinGrupo,         // moving into a group with none typed (the user may go on)
+    GrupoIncorrecto,  // not one letter or digit
+};
+ComprobacionTraslado CompruebaTraslado(int numero, int maximo, bool conGrupo, const std::string& grupo);
+// A group or division label: one letter or digit (the export keeps one
+// character, so a longer one would lose its subjects on the way).
+bool EtiquetaValida(const std::string& s);
 
 // The working number rows made by the type calculation start at.
 inline constexpr int kPrimerNCalculo = 10000;
@@ -110,6 +146,17 @@ class PasoTipos
     // Marks the given rows of `tipos2` as chosen (SELEC) for the automatic
     // organisation.
     void MarcaSelec(const std::vector<int>& ns);
+
+    // Moves students of the selected type (or of every type of the selected
+    // block) into a group, after asking `pregunta`. False when nothing moved
+    // (no such row, Cancel, a number out of range).
+    bool TrasladaAGrupo(const SeleccionVista& s, const PreguntaTraslado& pregunta);
+    // Moves students of the selected placed type (or of the selected group)
+    // back to the types; the placed rows left empty are deleted.
+    bool TrasladaATipos(const SeleccionVista& s, const PreguntaTraslado& pregunta);
+    // Gives `n` students of the current row of `tipgrup2` back to the types
+    // (into an equal row, else a new one); the row itself is not changed.
+    void DevuelveATipos(plat::Tabla& tipgrup2, int n);
 
     // Everything that follows a change of the copies, in order.
     void Recalcula();

@@ -26,6 +26,7 @@
 #include "shell/ui/AsistenteEntrarDatos.h"
 #include "shell/ui/AsistenteFundir.h"
 #include "shell/ui/AsistenteGenerar.h"
+#include "shell/ui/AsistentesIntercambio.h"
 #include "shell/ui/ComandosSolucion.h"
 #include "shell/ui/EditorIdioma.h"
 #include "shell/ui/FormEstados.h"
@@ -34,6 +35,8 @@
 #include "shell/ui/Traduccion.h"
 #include "solution/ui/FormBuscarSesion.h"
 #include "solution/ui/FormInforme.h"
+#include "solution/ui/FormIntercambiar.h"
+#include "solution/ui/FormPermutar.h"
 #include "solution/ui/FormSelecAula.h"
 #include "solution/VistaSoluc.h"
 #include "solution/ui/FormConfCelda.h"
@@ -311,6 +314,14 @@ std::vector<Entrada> TextosDeVentanas(std::set<std::string>* componentes)
                 Recoge(&f, r, componentes);
             }
             {
+                TFormAsistenteImportarDatos f(&w);
+                Recoge(&f, r, componentes);
+            }
+            {
+                TFormAsistenteExportar f(&w);
+                Recoge(&f, r, componentes);
+            }
+            {
                 TFormCambioIdioma2 f(&w);
                 Recoge(&f, r, componentes);
             }
@@ -348,6 +359,14 @@ std::vector<Entrada> TextosDeVentanas(std::set<std::string>* componentes)
             }
             {
                 TFormInforme f(&w);
+                Recoge(&f, r, componentes);
+            }
+            {
+                TFormPermutar f(&w);
+                Recoge(&f, r, componentes);
+            }
+            {
+                TFormIntercambiar f(TTipoEntidades::Ninguna, -1, &w);
                 Recoge(&f, r, componentes);
             }
             {

@@ -8,6 +8,8 @@
 #include "shell/ui/Traduccion.h"
 #include "solution/ui/MarcoSoluc.h"
 
+#include <QLabel>
+
 ServiciosMarcoSoluc ServiciosSolucionDe(TMainForm& w)
 {
     ServiciosMarcoSoluc s;
@@ -25,6 +27,12 @@ ServiciosMarcoSoluc ServiciosSolucionDe(TMainForm& w)
     s.SeleccionClip = [](QWidget* dueno, const QString& pagina, bool vistaEntera, TOpcionesClip& o) {
         return SeleccionaClip(dueno, pagina, vistaEntera, o);
     };
+    // The session panel shows the summary in its labHoras once it exists.
+    s.MuestraResumen = [](const QString& texto) {
+        if (!FormInfoSesion) return;
+        if (auto* l = FormInfoSesion->findChild<QLabel*>(QStringLiteral("labHoras"))) l->setText(texto);
+    };
+    s.AsistenteGenerar = [&w](int etiqueta) { w.MAsistenteGenerarClick(etiqueta); };
     s.Cerrado = [&w](int slot) {
         if (slot >= 0 && slot < 10) w.SlotSolucAbierto[slot] = 0;
     };

@@ -2,8 +2,10 @@
 
 #include "organiser/Avisos.h"
 #include "organiser/ui/ControlaForm.h"
+#include "organiser/ui/EdiTipos.h"
 #include "organiser/ui/EsperaForm.h"
 #include "organiser/ui/FormOrganizar.h"
+#include "organiser/ui/TrasladarForm.h"
 #include "organiser/ui/VistaAgrupada.h"
 #include "platform/Mensajes.h"
 #include "platform/Tabla.h"
@@ -37,12 +39,18 @@ OrganizaAutomaticoFn& OrganizacionAutomatica()
 }
 EdicionTiposFn& EdicionTipos()
 {
-    static EdicionTiposFn f;
+    static EdicionTiposFn f = [](TTiposForm& w) {
+        TEdiTiposForm2 d(w);
+        d.exec();
+    };
     return f;
 }
 EdicionTiposFn& EdicionTipGrup()
 {
-    static EdicionTiposFn f;
+    static EdicionTiposFn f = [](TTiposForm& w) {
+        TEdiTipGrupForm2 d(w);
+        d.exec();
+    };
     return f;
 }
 
@@ -316,16 +324,20 @@ void TTiposForm::Construye()
     connect(OvcViewComboBox1, &QComboBox::currentIndexChanged, ODBRVTipos, &TVistaAgrupada::ActivaVista);
     connect(OvcViewComboBox2, &QComboBox::currentIndexChanged, ODBRVTipGrup, &TVistaAgrupada::ActivaVista);
 
-    // The moves between types and groups come with their own dialogs; until
-    // then, and while no dialog or organisation is installed, the buttons
-    // that would open nothing stay disabled.
+    // Which move is offered follows the view that last got the focus; while
+    // no dialog or organisation is installed, the buttons that would open
+    // nothing stay disabled.
     BTrasladarAbajo->setEnabled(false);
     BTrasladarArriba->setEnabled(false);
+    ODBRVTipos->installEventFilter(this);
+    ODBRVTipGrup->installEventFilter(this);
     BEditarTipos->setEnabled(bool(EdicionTipos()));
     BEditarTipGrup->setEnabled(bool(EdicionTipGrup()));
     BOrgAuto->setEnabled(bool(OrganizacionAutomatica()));
 
     connect(BCalcularTipos, &QPushButton::clicked, this, &TTiposForm::BRecontarClick);
+    connect(BTrasladarAbajo, &QPushButton::clicked, this, &TTiposForm::BAbajoClick);
+    connect(BTrasladarArriba, &QPushButton::clicked, this, &TTiposForm::BArribaClick);
     connect(BOrgAuto, &QPushButton::clicked, this, &TTiposForm::BOrgAutoClick);
     connect(BEditarTipos, &QPushButton::clicked, this, &TTiposForm::ODBRVTiposDblClick);
     connect(BEditarTipGrup, &QPushButton::clicked, this, &TTiposForm::ODBRVTipGrupDblClick);
@@ -368,6 +380,7 @@ void TTiposForm::CuentaDivisiones()
 void TTiposForm::CuentaGrupos()
 {
     const auto sel = ODBRVTipGrup->Seleccion();
+    if (sel) BTrasladarArriba->setEnabled(true);
     EscribeRejilla(SGTipGrup,
                    sel ? paso_->CuentaGrupos(ODBRVTipGrup->GrupoSeleccionado())
                        : std::vector<organizador::FilaCuenta>{},
@@ -420,6 +433,11 @@ void TTiposForm::RecalculaConEspera(const QString& texto, const std::function<vo
 {
     EsperaEnCurso espera(ControlaForm.data() ? static_cast<QWidget*>(ControlaForm.data()) : this, texto);
     primero();
+    Recalcula();
+}
+
+void TTiposForm::Recalcula()
+{
     paso_->ClasificaTipos();
     paso_->AsignaAlumnos();
     CuentaDivisiones();
@@ -427,6 +445,41 @@ void TTiposForm::RecalculaConEspera(const QString& texto, const std::function<vo
     paso_->CalculaConexiones();
     CuentaGrupos();
     RefrescaVistas();
+}
+
+void TTiposForm::Traslada(TVistaAgrupada* vista, int tag,
+                          bool (organizador::PasoTipos::*mueve)(const organizador::SeleccionVista&,
+                                                                const organizador::PreguntaTraslado&))
+{
+    Protegido([&] {
+        if (const auto sel = vista->Seleccion())
+            (paso_.get()->*mueve)(*sel, [this, tag](const organizador::OfertaTraslado& o) {
+                return PreguntaTrasladar(this, tag, o);
+            });
+        // Whatever happened, the students are placed again and counted.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        Recalcula();
+        QApplication::restoreOverrideCursor();
+    });
+}
+
+void TTiposForm::BAbajoClick()
+{
+    Traslada(ODBRVTipos, TTrasladarForm::kAGrupo, &organizador::PasoTipos::TrasladaAGrupo);
+}
+
+void TTiposForm::BArribaClick()
+{
+    Traslada(ODBRVTipGrup, TTrasladarForm::kATipos, &organizador::PasoTipos::TrasladaATipos);
+}
+
+bool TTiposForm::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn && (o == ODBRVTipos || o == ODBRVTipGrup)) {
+        BTrasladarAbajo->setEnabled(o == ODBRVTipos);
+        BTrasladarArriba->setEnabled(o == ODBRVTipGrup);
+    }
+    return TFormPaso::eventFilter(o, e);
 }
 
 void TTiposForm::BRecontarClick()
@@ -468,6 +521,8 @@ void TTiposForm::ODBRVTipGrupDblClick()
     if (!EdicionTipGrup()) return;
     Protegido([&] {
         EdicionTipGrup()(*this);
+        // A deleted placement gave its students back to the types.
+        CuentaDivisiones();
         paso_->ClasificaTipos();
         paso_->AsignaAlumnos();
         paso_->CalculaConexiones();

@@ -72,6 +72,10 @@ class TTiposForm : public TFormPaso
     std::vector<std::string> ListaAlumnos;
 
     void BRecontarClick();
+    // The two moves: students of the selected type into a group, students of
+    // the selected placed type or group back to the types.
+    void BAbajoClick();
+    void BArribaClick();
     void BOrgAutoClick();
     void ODBRVTiposDblClick();
     void ODBRVTipGrupDblClick();
@@ -91,6 +95,7 @@ class TTiposForm : public TFormPaso
 
   protected:
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
     void Construye();
@@ -98,6 +103,12 @@ class TTiposForm : public TFormPaso
     // The wait box with `texto`, `primero`, then everything that follows a
     // change of the copies, the views refreshed.
     void RecalculaConEspera(const QString& texto, const std::function<void()>& primero);
+    // Everything that follows a change of the copies, the views refreshed.
+    void Recalcula();
+    // A move from the selection of `vista`, asked through the move dialog.
+    void Traslada(TVistaAgrupada* vista, int tag,
+                  bool (organizador::PasoTipos::*mueve)(const organizador::SeleccionVista&,
+                                                        const organizador::PreguntaTraslado&));
     template <class F> void Protegido(F&& f);
 
     std::unique_ptr<organizador::PasoTipos> paso_;

@@ -598,10 +598,10 @@ void TMainForm::MarcoSolucActivado(int slot)
 
 void TMainForm::BotonesSoluc(bool botonesVista, bool editarCopiar, bool imprimir)
 {
-    for (const char* n : {"SpeedButtonQuitar", "SpeedButtonPoner", "SpeedButtonFijar", "SpeedButtonfijartodo",
-                          "SpeedButtonFijarhorario", "SpeedButtonMarcar", "SpeedButtonMarcartodo",
-                          "SpeedButtonPermutar", "SpeedButtonIntercambiar", "SpeedButtonConfCelda",
-                          "SpeedButtonCopiaClip"})
+    for (const char* n :
+         {"SpeedButtonQuitar", "SpeedButtonPoner", "SpeedButtonFijar", "SpeedButtonfijartodo",
+          "SpeedButtonFijarhorario", "SpeedButtonMarcar", "SpeedButtonMarcartodo", "SpeedButtonPermutar",
+          "SpeedButtonIntercambiar", "SpeedButtonConfCelda", "SpeedButtonCopiaClip"})
         if (QToolButton* b = Boton(QString::fromLatin1(n))) b->setVisible(botonesVista);
     for (const char* n : {"SpeedButtonEditar", "SpeedButtonCopiar"})
         if (QToolButton* b = Boton(QString::fromLatin1(n))) b->setVisible(editarCopiar);
@@ -673,9 +673,8 @@ void TMainForm::SincronizarDatosSoluc()
 
 // ---- commands ----
 
-void TMainForm::FileNew()
+void TMainForm::VaciaParaDatosNuevos()
 {
-    if (DatosModificados && !PreguntaSalvar(false)) return;
     MarcaArchivoLeido = "TARVEL-VK.00E";
     EventosActivos = 0;
     CerrarVentanasHijas();
@@ -690,6 +689,12 @@ void TMainForm::FileNew()
     HayErrores = 0;
     BorraModelo();
     BorraSolucion(1);
+}
+
+void TMainForm::FileNew()
+{
+    if (DatosModificados && !PreguntaSalvar(false)) return;
+    VaciaParaDatosNuevos();
     NumDias = 5;
     NumHoras = 6;
     Corte1 = Corte2 = Corte3 = Corte4 = Corte5 = Corte6 = 0;

@@ -143,6 +143,10 @@ class TMainForm : public QMainWindow
     // The question asked before the data set is replaced or the program ends.
     // true: go on (saved, or not wanted); false: the user cancelled.
     bool PreguntaSalvar(bool siFallaNoSigue);
+    // The open data set gives way to an empty anonymous one ("anonimo.dat" in
+    // the last data folder): child windows closed, work tables recreated,
+    // model and solution emptied. New data and the import start with it.
+    void VaciaParaDatosNuevos();
 
     // ---- commands ----
     void FileNew();

@@ -1,6 +1,7 @@
 // The main menus and the tool bar of the main window, as tables: one row per
 // item with its name, caption, shortcut and command. Items whose window comes
 // with a later part of the program are present and disabled.
+#include "shell/ui/AsistentesIntercambio.h"
 #include "shell/ui/ComandosSolucion.h"
 #include "shell/ui/FormEstados.h"
 #include "shell/ui/MainForm.h"
@@ -45,16 +46,31 @@ Orden Hist(int i)
 // Commands whose windows come later keep an empty order: present, disabled.
 const Orden Despues;
 
-// The edit commands go to the data frame's operation of that name, and only
-// while the frame is the active window (its tool panel shown).
-Orden Datos(const char* metodo)
+// A command of the current solution window.
+Orden Marco(const char* metodo)
 {
     return [metodo](TMainForm& w) {
-        if (MarcoDatos && w.PanelSBDatos && w.PanelSBDatos->isVisibleTo(&w)) LlamaMarco(MarcoDatos, metodo);
+        if (w.SolucActualAbierta()) LlamaMarco(MarcoSoluc, metodo);
+    };
+}
+// The edit commands: the solution window's command while it holds the focus
+// (when it has one for the key), else the data frame's operation of that
+// name, only while the frame is the active window (its tool panel shown).
+Orden Edicion(const char* datos, const char* solucion = nullptr)
+{
+    return [datos, solucion](TMainForm& w) {
+        const QWidget* f = QApplication::focusWidget();
+        if (w.SolucActualAbierta() && f && (f == MarcoSoluc || MarcoSoluc->isAncestorOf(f))) {
+            if (solucion) LlamaMarco(MarcoSoluc, solucion);
+            return;
+        }
+        if (MarcoDatos && w.PanelSBDatos && w.PanelSBDatos->isVisibleTo(&w)) LlamaMarco(MarcoDatos, datos);
     };
 }
 
 const Orden NuevaSolucion = [](TMainForm& w) { comandos::NuevaSolucClick(w); };
+const Orden Importar = [](TMainForm& w) { comandos::MImportardatosClick(w); };
+const Orden Exportar = [](TMainForm& w) { comandos::MExportarClick(w); };
 
 std::vector<DefItem> ItemsInicio()
 {
@@ -74,7 +90,7 @@ std::vector<DefItem> ItemsInicio()
         {"MAsistentes1", "MAsistenteCombinarHorarios1", "Combinar horarios", nullptr,
          M(&TMainForm::AbrirAsistenteFundir)},
         {"MArchivo0", "MImprimir0", "&Imprimir", nullptr, M(&TMainForm::FilePrint)},
-        {"MArchivo0", "MImportarDatos0", "Importar Datos", nullptr, Despues},
+        {"MArchivo0", "MImportarDatos0", "Importar Datos", nullptr, Importar},
         {"MArchivo0", "MSalir", "Sal&ir", nullptr, M(&TMainForm::FileExit)},
         {nullptr, "MUtilidades0", "&Utilidades", nullptr, {}, true},
         {"MUtilidades0", "MFuente0", "&Fuente", nullptr, M(&TMainForm::MFuenteClick)},
@@ -118,18 +134,18 @@ std::vector<DefItem> ItemsDatos()
         {"MArchivo", "MRecuperarEstadosAnteriores", "Recuperar es&tados anteriores", nullptr,
          [](TMainForm& w) { comandos::MRecuperarEstadosAnterioresClick(w); }},
         {"MArchivo", "MImprimir", "&Imprimir", nullptr, M(&TMainForm::FilePrint)},
-        {"MArchivo", "MImportarDatos", "Importar Datos", nullptr, Despues},
+        {"MArchivo", "MImportarDatos", "Importar Datos", nullptr, Importar},
         {"MArchivo", "MSalir1", "Sal&ir", nullptr, M(&TMainForm::FileExit)},
         {nullptr, "MEditar", "&Editar", nullptr, {}, true},
-        {"MEditar", "MCortar", "Cor&tar", "Ctrl+X", Datos("CortaLineas")},
-        {"MEditar", "MCopiar", "&Copiar", "Ctrl+C", Datos("CopiaLineas")},
-        {"MEditar", "MPegar", "&Pegar", "Ctrl+V", Datos("PegaLineas")},
-        {"MEditar", "MBorrar", "&Borrar", "Ctrl+Del", Datos("BorraLineas")},
-        {"MEditar", "MInsertar", "&Inserta línea", "Ins", Datos("InsertaLinea")},
-        {"MEditar", "MSuprimirLinea", "&Suprimir línea", "Ctrl+S", Datos("SuprimeLinea")},
-        {"MEditar", "MRecuperarLinea", "&Recuperar línea", "Ctrl+R", Datos("RecuperaLinea")},
-        {"MEditar", "MFiltro", "&Filtro", "Ctrl+F", Datos("Filtra")},
-        {"MEditar", "MBuscar", "B&uscar", "Ctrl+U", Datos("Busca")},
+        {"MEditar", "MCortar", "Cor&tar", "Ctrl+X", Edicion("CortaLineas", "MQuitarClick")},
+        {"MEditar", "MCopiar", "&Copiar", "Ctrl+C", Edicion("CopiaLineas", "MCopiarClick")},
+        {"MEditar", "MPegar", "&Pegar", "Ctrl+V", Edicion("PegaLineas", "MPonerClick")},
+        {"MEditar", "MBorrar", "&Borrar", "Ctrl+Del", Edicion("BorraLineas")},
+        {"MEditar", "MInsertar", "&Inserta línea", "Ins", Edicion("InsertaLinea")},
+        {"MEditar", "MSuprimirLinea", "&Suprimir línea", "Ctrl+S", Edicion("SuprimeLinea")},
+        {"MEditar", "MRecuperarLinea", "&Recuperar línea", "Ctrl+R", Edicion("RecuperaLinea")},
+        {"MEditar", "MFiltro", "&Filtro", "Ctrl+F", Edicion("Filtra", "MFijarClick")},
+        {"MEditar", "MBuscar", "B&uscar", "Ctrl+U", Edicion("Busca", "MPermutarClick")},
         {nullptr, "MDatos", "&Datos", nullptr, {}, true},
         {"MDatos", "MParametrosGenerales", "&Parámetros generales", nullptr,
          M(&TMainForm::MParametrosGeneralesClick)},
@@ -158,7 +174,7 @@ std::vector<DefItem> ItemsDatos()
          M(&TMainForm::MMarcoSolucionesClick)},
         {"MSoluciones", "MSincro", "Sincronizar Datos y Soluciones", nullptr, M(&TMainForm::MSincroClick),
          false, true},
-        {"MSoluciones", "MExportar", "&Exportar", nullptr, Despues},
+        {"MSoluciones", "MExportar", "&Exportar", nullptr, Exportar},
         {nullptr, "MUtilidades", "&Utilidades", nullptr, {}, true},
         {"MUtilidades", "MFuente", "&Fuente", nullptr, M(&TMainForm::MFuenteClick)},
         {"MUtilidades", "MCopiaSeguridad", "&Copia de Seguridad", nullptr,
@@ -237,22 +253,24 @@ std::vector<DefBoton> Botones()
          Layout("SBLayout1")},
         {"PanelSBGuardar", "SBLayout2", "Ver solo Datos", S::SP_ArrowUp, Layout("SBLayout2")},
         {"PanelSBGuardar", "SBLayout3", "Ver solo Solución", S::SP_ArrowDown, Layout("SBLayout3")},
-        {"PanelSBDatos", "SpeedButtonCorta", "Cortar", S::SP_DialogDiscardButton, Datos("CortaLineas")},
-        {"PanelSBDatos", "SpeedButtonCopia", "Copiar", S::SP_FileLinkIcon, Datos("CopiaLineas")},
-        {"PanelSBDatos", "SpeedButtonPega", "Pegar", S::SP_DialogApplyButton, Datos("PegaLineas")},
-        {"PanelSBDatos", "SpeedButtonBusca", "Buscar", S::SP_FileDialogContentsView, Datos("Busca")},
-        {"PanelSBDatos", "SpeedButtonFiltro", "Filtrar", S::SP_FileDialogListView, Datos("Filtra")},
-        {"PanelSBSoluc", "SpeedButtonCopiar", "Copiar sesión", S::SP_FileLinkIcon, Despues},
-        {"PanelSBSoluc", "SpeedButtonQuitar", "Quitar sesión (cortar)", S::SP_DialogDiscardButton, Despues},
-        {"PanelSBSoluc", "SpeedButtonPoner", "Poner sesión(Pegar)", S::SP_DialogApplyButton, Despues},
-        {"PanelSBSoluc", "SpeedButtonEditar", "Editar sesión", S::SP_FileDialogInfoView, Despues},
-        {"PanelSBSoluc", "SpeedButtonFijar", "Fijar sesión", S::SP_DialogYesButton, Despues},
-        {"PanelSBSoluc", "SpeedButtonfijartodo", "Fijar todo", S::SP_DialogYesToAllButton, Despues},
-        {"PanelSBSoluc", "SpeedButtonFijarhorario", "Fijar horario completo", S::SP_DialogOkButton, Despues},
-        {"PanelSBSoluc", "SpeedButtonMarcar", "Marcar sesión", S::SP_MessageBoxInformation, Despues},
-        {"PanelSBSoluc", "SpeedButtonMarcartodo", "Marcar todo", S::SP_MessageBoxQuestion, Despues},
-        {"PanelSBSoluc", "SpeedButtonPermutar", "Permutar", S::SP_BrowserReload, Despues},
-        {"PanelSBSoluc", "SpeedButtonIntercambiar", "Intercambiar", S::SP_ArrowRight, Despues},
+        {"PanelSBDatos", "SpeedButtonCorta", "Cortar", S::SP_DialogDiscardButton, Edicion("CortaLineas")},
+        {"PanelSBDatos", "SpeedButtonCopia", "Copiar", S::SP_FileLinkIcon, Edicion("CopiaLineas")},
+        {"PanelSBDatos", "SpeedButtonPega", "Pegar", S::SP_DialogApplyButton, Edicion("PegaLineas")},
+        {"PanelSBDatos", "SpeedButtonBusca", "Buscar", S::SP_FileDialogContentsView, Edicion("Busca")},
+        {"PanelSBDatos", "SpeedButtonFiltro", "Filtrar", S::SP_FileDialogListView, Edicion("Filtra")},
+        {"PanelSBSoluc", "SpeedButtonCopiar", "Copiar sesión", S::SP_FileLinkIcon, Marco("MCopiarClick")},
+        {"PanelSBSoluc", "SpeedButtonQuitar", "Quitar sesión (cortar)", S::SP_DialogDiscardButton,
+         Marco("MQuitarClick")},
+        {"PanelSBSoluc", "SpeedButtonPoner", "Poner sesión(Pegar)", S::SP_DialogApplyButton, Marco("MPonerClick")},
+        {"PanelSBSoluc", "SpeedButtonEditar", "Editar sesión", S::SP_FileDialogInfoView, Marco("MEditarClick")},
+        {"PanelSBSoluc", "SpeedButtonFijar", "Fijar sesión", S::SP_DialogYesButton, Marco("MFijarClick")},
+        {"PanelSBSoluc", "SpeedButtonfijartodo", "Fijar todo", S::SP_DialogYesToAllButton, Marco("MFijartodoClick")},
+        {"PanelSBSoluc", "SpeedButtonFijarhorario", "Fijar horario completo", S::SP_DialogOkButton,
+         Marco("MFijarhorarioClick")},
+        {"PanelSBSoluc", "SpeedButtonMarcar", "Marcar sesión", S::SP_MessageBoxInformation, Marco("MMarcarClick")},
+        {"PanelSBSoluc", "SpeedButtonMarcartodo", "Marcar todo", S::SP_MessageBoxQuestion, Marco("MMarcartodoClick")},
+        {"PanelSBSoluc", "SpeedButtonPermutar", "Permutar", S::SP_BrowserReload, Marco("MPermutarClick")},
+        {"PanelSBSoluc", "SpeedButtonIntercambiar", "Intercambiar", S::SP_ArrowRight, Marco("MIntercambiarClick")},
         {"PanelSBSoluc", "SpeedButtonConfCelda", "Configurar celda", S::SP_FileDialogDetailedView,
          M(&TMainForm::ConfigurarceldaClick)},
         {"PanelSBSoluc", "SpeedButtonCopiaClip", "Copiar", S::SP_DialogSaveButton,
@@ -289,6 +307,10 @@ void TMainForm::CreaMenus()
     // Solutions become available with the first solution window.
     Accion(QStringLiteral("MSoluciones"))->setEnabled(false);
     Accion(QStringLiteral("MMarcoSoluciones"))->setEnabled(false);
+    // Export waits for the first solution window too (AbrirMarcoSoluc).
+    Accion(QStringLiteral("MExportar"))->setProperty("Cableado", true);
+    Accion(QStringLiteral("MExportar"))->setEnabled(false);
+    Accion(QStringLiteral("MExportar"))->setStatusTip(QStringLiteral("Exporta datos y soluciones a archivos dbase"));
     // The general parameters need their dialog; the data menu re-checks it.
     Accion(QStringLiteral("MParametrosGenerales"))
         ->setEnabled(static_cast<bool>(Fabricas().ParametrosGenerales));
@@ -376,12 +398,9 @@ void TMainForm::CreaBarra()
     SpeedBarInicio->addWidget(tira);
     for (QWidget* p : {PanelSBGuardar, PanelSBDatos, PanelSBSoluc})
         p->setVisible(false);
-    // The edit commands wait for the data frame: its pages enable what they
-    // allow (inserting a line is always there).
+    // The data tool buttons wait for the data frame: its pages enable what
+    // they allow. (The edit menu's keys also serve the solution window.)
     for (const char* n : {"SpeedButtonCorta", "SpeedButtonCopia", "SpeedButtonPega", "SpeedButtonBusca",
                           "SpeedButtonFiltro"})
         if (QToolButton* b = Boton(QString::fromLatin1(n))) b->setEnabled(false);
-    for (const char* n : {"MCortar", "MCopiar", "MPegar", "MBorrar", "MSuprimirLinea",
-                          "MRecuperarLinea", "MFiltro", "MBuscar"})
-        if (QAction* a = Accion(QString::fromLatin1(n))) a->setEnabled(false);
 }

@@ -1,6 +1,9 @@
 #include "solution/ui/ControlesDialogo.h"
 
+#include "dataentry/Modulo.h"
+#include "model/Idioma.h"
 #include "platform/qt/TextoQt.h"
+#include "solution/ui/ComboBusqueda.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -27,4 +30,15 @@ void BotonesOKCancelar(QDialog* dialogo, QBoxLayout* raiz, QPushButton*& ok, QPu
     raiz->addLayout(botones);
     QObject::connect(ok, &QPushButton::clicked, dialogo, [dialogo] { dialogo->done(1); });
     QObject::connect(cancelar, &QPushButton::clicked, dialogo, [dialogo] { dialogo->done(2); });
+}
+
+TComboBusqueda* ComboBusquedaDialogo(const char* nombre, plat::Tabla TDataMod::*tabla,
+                                     std::vector<std::pair<std::string, int>> columnas, const char* clave,
+                                     const char* titulo, QWidget* padre)
+{
+    auto* c = new TComboBusqueda(DataMod ? &(DataMod->*tabla) : nullptr, "ABREV", std::move(columnas), padre);
+    c->setObjectName(QString::fromLatin1(nombre));
+    c->FijaTituloLista(plat::AQString(TraduceTexto(clave, titulo)));
+    c->setMinimumContentsLength(4);
+    return c;
 }

@@ -17,17 +17,6 @@
 
 namespace {
 
-TComboBusqueda* Busqueda(const char* nombre, plat::Tabla TDataMod::*tabla,
-                         std::vector<std::pair<std::string, int>> columnas, const char* clave,
-                         const char* titulo, QWidget* padre)
-{
-    auto* c = new TComboBusqueda(DataMod ? &(DataMod->*tabla) : nullptr, "ABREV", std::move(columnas), padre);
-    c->setObjectName(QString::fromLatin1(nombre));
-    c->FijaTituloLista(plat::AQString(TraduceTexto(clave, titulo)));
-    c->setMinimumContentsLength(4);
-    return c;
-}
-
 // The first four characters, without blanks at either end.
 std::string Cuatro(const QString& s)
 {
@@ -47,13 +36,13 @@ TFormBuscarSesion::TFormBuscarSesion(QWidget* owner) : QDialog(owner)
     auto* rejilla = new QGridLayout;
     raiz->addLayout(rejilla);
 
-    asig_ = Busqueda("wwDBLookupComboAsig", &TDataMod::TablaNomAsgList, {{"NOMBRE", 40}}, "SListaNomAsig",
+    asig_ = ComboBusquedaDialogo("wwDBLookupComboAsig", &TDataMod::TablaNomAsgList, {{"NOMBRE", 40}}, "SListaNomAsig",
                      "Lista de nombres de asignaturas", this);
-    prof_ = Busqueda("wwDBLookupComboProf", &TDataMod::TablaProfList, {{"NOMBRE", 40}}, "SListaProf",
+    prof_ = ComboBusquedaDialogo("wwDBLookupComboProf", &TDataMod::TablaProfList, {{"NOMBRE", 40}}, "SListaProf",
                      "Lista de profesores", this);
-    grupo_ = Busqueda("wwDBLookupComboGrupo", &TDataMod::TablaGrupList,
+    grupo_ = ComboBusquedaDialogo("wwDBLookupComboGrupo", &TDataMod::TablaGrupList,
                       {{"NIVEL", 5}, {"CURSO", 3}, {"GRUPO", 1}}, "SListaGrup", "Lista de grupos", this);
-    aula_ = Busqueda("wwDBLookupComboAula", &TDataMod::TablaAulaList, {{"NOMBRE", 40}}, "SListaAulas",
+    aula_ = ComboBusquedaDialogo("wwDBLookupComboAula", &TDataMod::TablaAulaList, {{"NOMBRE", 40}}, "SListaAulas",
                      "Lista de aulas", this);
     sesion_ = new QLineEdit(this);
     sesion_->setObjectName(QStringLiteral("EdSesion"));

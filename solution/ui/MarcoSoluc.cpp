@@ -7,7 +7,12 @@
 #include "model/Regenerar.h"
 #include "model/ServiciosSolucion.h"
 #include "platform/qt/TextoQt.h"
+#include "model/Combinaciones.h"
+#include "model/Idioma.h"
+#include "platform/Mensajes.h"
 #include "solution/ui/FormConfCelda.h"
+#include "solution/ui/FormIntercambiar.h"
+#include "solution/ui/FormPermutar.h"
 #include "solution/ui/PintaVista.h"
 #include "solution/ui/RejillaDibujo.h"
 
@@ -15,7 +20,9 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -27,6 +34,9 @@ namespace {
 
 int ventanasAbiertas = 0;
 bool regenerando = false;
+// The open windows by slot: the summary chooses among them.
+TMarcoSoluc* porSlot[10] = {};
+QString ultimoResumen;
 
 const char* const NombresRejilla[NumVistas + 1] = {"",
                                                    "DrawGridProf",
@@ -80,6 +90,7 @@ TMarcoSoluc::TMarcoSoluc(QWidget* padre, int slot, ServiciosMarcoSoluc servicios
     setWindowTitle(QStringLiteral("Soluciones"));
     if (!padre) setWindowFlag(Qt::Window, true);
     ++ventanasAbiertas;
+    if (slot_ >= 0 && slot_ < 10) porSlot[slot_] = this;
 
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -115,6 +126,9 @@ TMarcoSoluc::TMarcoSoluc(QWidget* padre, int slot, ServiciosMarcoSoluc servicios
     }
     connect(pageControlOtros_, &QTabWidget::currentChanged, this, [this] { FijaBotones(); });
 
+    CreaPopup();
+    for (int v = 1; v <= NumVistas; ++v)
+        InstalaRaton(v);
     AbreTablas();
     // The single views get their geometry now; the all-entity ones when shown.
     for (int v : {2, 3, 1}) {
@@ -138,6 +152,7 @@ TMarcoSoluc::TMarcoSoluc(QWidget* padre, int slot, ServiciosMarcoSoluc servicios
 
 TMarcoSoluc::~TMarcoSoluc()
 {
+    if (slot_ >= 0 && slot_ < 10 && porSlot[slot_] == this) porSlot[slot_] = nullptr;
     for (plat::Tabla* t : {&tablaProf_, &tablaGrup_, &tablaAula_})
         t->Cierra();
     if (--ventanasAbiertas == 0 && textosAbiertos_ && DataMod) DataMod->TablaTextosCelda.Cierra();
@@ -519,4 +534,29 @@ void TMarcoSoluc::closeEvent(QCloseEvent* e)
     SesionEditada = -1;
     if (servicios_.Cerrado) servicios_.Cerrado(slot_);
     deleteLater();
+}
+
+QString TMarcoSoluc::UltimoResumen()
+{
+    return ultimoResumen;
+}
+
+void TMarcoSoluc::ActualizaResumen()
+{
+    // The last floating window that is the active one, else the docked one.
+    bool abiertas[10], activas[10];
+    for (int i = 0; i < 10; ++i) {
+        abiertas[i] = porSlot[i] != nullptr;
+        activas[i] = porSlot[i] && porSlot[i]->isWindow() && QApplication::activeWindow() == porSlot[i];
+    }
+    const int slot = VentanaDelResumen(abiertas, activas);
+    if (slot < 0) return;
+    TMarcoSoluc* w = porSlot[slot];
+    const int v = w->PageControl->currentIndex() + 1;
+    if (v < 1 || v > NumVistas) return;
+    if (v <= 3 && NumEntidades(EntidadesDeVista(v)) <= 0) return;
+    if (w->rejilla_) w->rejilla_->viewport()->update();
+    const int entidad = w->entidadTipo_[static_cast<size_t>(IndiceTipo(EntidadesDeVista(v)))];
+    ultimoResumen = plat::AQString(TextoResumen(v, entidad));
+    if (w->servicios_.MuestraResumen) w->servicios_.MuestraResumen(ultimoResumen);
 }

@@ -4,6 +4,7 @@
 // open; the main window keeps them in ListaMarcoSoluc and reaches their
 // operations by name (ActualizaResumen, TraduceTextos...).
 #include "platform/Tabla.h"
+#include "solution/EdicionCeldas.h"
 #include "solution/VistaSoluc.h"
 
 #include <QWidget>
@@ -14,6 +15,8 @@
 
 class QTabWidget;
 class QLabel;
+class QMenu;
+class QAction;
 class TRejillaDibujo;
 struct TOpcionesClip;
 
@@ -42,6 +45,15 @@ struct ServiciosMarcoSoluc
     // true with the options when confirmed. Missing: nothing is copied.
     std::function<bool(QWidget* dueno, const QString& pagina, bool vistaEntera, TOpcionesClip& opciones)>
         SeleccionClip;
+    // The summary of the teacher, group or room shown, for the session
+    // panel's label.
+    std::function<void(const QString& texto)> MuestraResumen;
+    // The session editor, modal, for a cell of the window's view. Missing:
+    // "Editar" and the double click open nothing.
+    std::function<void(QWidget* dueno, TTipoEntidades tipo, int entidad, int dia, int hueco)> EditaSesion;
+    // The main window's generation wizard; the tag says what the caller
+    // offers (2 put the selected session, 3 move).
+    std::function<void(int etiqueta)> AsistenteGenerar;
 };
 
 class TMarcoSoluc : public QWidget
@@ -89,16 +101,47 @@ class TMarcoSoluc : public QWidget
     void PageControlChange();
     void PageControlEnter();
     void FormActivate();
-    // Filled by the windows that come later (summary, session panel, report
-    // lists, comments); nothing to do until then.
-    void ActualizaResumen() {}
+    // Refreshes the summary of the window it describes (the last active
+    // floating one, else the docked one).
+    void ActualizaResumen();
+    // Selects a session and free text for the session panel (the panel comes
+    // later) and refreshes the summary; without arguments the selection stays.
+    void MuestraPanelSesion();
+    void MuestraPanelSesion(int sesion, int texto);
+    // Filled by the windows that come later (report lists, comments).
     void TraduceTextos() {}
-    void MuestraPanelSesion() {}
     // The interface font reaches the report list grids only.
     void AplicaFuenteListas() {}
     // Copies the timetables of the last view shown to the clipboard, after
     // the selection dialog (solution/ui/Portapapeles.h).
     void CopiaPortapapeles();
+
+    // The commands of the timetable's popup menu, also run by the main
+    // window's tool buttons and menu items on the current window.
+    void MCopiarClick();
+    void MQuitarClick();
+    void MPonerClick();
+    void MEditarClick();
+    void MFijarClick();
+    void MFijartodoClick();
+    void MFijarhorarioClick();
+    void MMarcarClick();
+    void MMarcartodoClick();
+    void MPermutarClick();
+    void MIntercambiarClick();
+    void MMoverGenerarClick();
+    void MAsistenteMoverGenerarClick();
+    // Enables the editing items after the state of the solution and the errors.
+    void PopupMenuSolPopup();
+
+  public:
+    // The cell the commands act on: the grid's current cell of the view shown.
+    bool CeldaActual(int& dia, int& hueco, int& entidad) const;
+    const TEntidad* Entidades() const;
+    QMenu* PopupMenuSol = nullptr;
+    QAction* AccionPopup(const char* nombre) const;
+    // The last summary text written by any window.
+    static QString UltimoResumen();
 
   protected:
     void showEvent(QShowEvent* e) override;
@@ -124,6 +167,19 @@ class TMarcoSoluc : public QWidget
     // the focus: its grid.
     void EnfocaPagina(TTipoEntidades tipo);
     TEstadoVista EstadoDe(int vista) const;
+    void CreaPopup();
+    void InstalaRaton(int vista);
+    void DrawGridMouseDown(int vista, Qt::MouseButton boton, QPoint pos);
+    void DrawGridMouseUp(int vista, QPoint pos);
+    void DrawGridDblClick();
+    void DrawGridKeyDown(int vista, int& tecla);
+    void DrawGridKeyUp(int vista);
+    // Selects the cell under a point of a view's grid (SeleccionaCelda).
+    bool SeleccionaEn(int vista, QPoint pos);
+    // After a change of the timetable: every window's grid shows it.
+    static void RepintaVentanas();
+    // Runs a cell command on the current cell, then refreshes.
+    void ComandoCelda(void (*orden)(const TEntidad*, int, int, int));
 
     int slot_;
     ServiciosMarcoSoluc servicios_;
@@ -148,6 +204,7 @@ class TMarcoSoluc : public QWidget
     bool textosAbiertos_ = false;
     bool mostrada_ = false;
     int enCurso_ = 0; // handlers of this window running: activation does not re-enter
+    TArrastre arrastre_;
     std::string ListaActual;
 };
 

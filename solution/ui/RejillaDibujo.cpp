@@ -128,7 +128,9 @@ void TRejillaDibujo::Pulsa(QMouseEvent* e)
     const QPoint pos = e->position().toPoint();
     if (e->button() == Qt::LeftButton) {
         int c, r;
+        raton_ = true;
         if (g_.CeldaEn(pos.x(), pos.y(), c, r)) Selecciona(c, r);
+        raton_ = false;
     }
     if (AlPulsar) AlPulsar(e->button(), e->modifiers(), pos);
 }
@@ -143,7 +145,9 @@ void TRejillaDibujo::mouseMoveEvent(QMouseEvent* e)
     if (!(e->buttons() & Qt::LeftButton)) return;
     const QPoint pos = e->position().toPoint();
     int c, r;
+    raton_ = true;
     if (g_.CeldaEn(pos.x(), pos.y(), c, r)) Selecciona(c, r);
+    raton_ = false;
 }
 
 void TRejillaDibujo::mouseReleaseEvent(QMouseEvent* e)

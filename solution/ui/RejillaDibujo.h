@@ -44,6 +44,8 @@ class TRejillaDibujo : public QAbstractScrollArea
     std::function<void(int tecla, Qt::KeyboardModifiers)> AlSoltarTecla;
     // Asked before the current cell moves; false keeps it where it is.
     std::function<bool(int columna, int fila)> AlSeleccionarCelda;
+    // True while the mouse (not a key) is moving the current cell.
+    bool SeleccionConRaton() const { return raton_; }
 
   protected:
     void paintEvent(QPaintEvent* e) override;
@@ -64,4 +66,5 @@ class TRejillaDibujo : public QAbstractScrollArea
 
     TGeometriaRejilla g_;
     bool ajustando_ = false;
+    bool raton_ = false;
 };

@@ -73,7 +73,8 @@ TEST_F(VentanaTipos, GruposTiposYAlumnosDeLaSeleccion)
     EXPECT_EQ(QStringLiteral("Tipos de D ESO 1"), w->windowTitle());
     EXPECT_EQ(nullptr, EsperaForm.data()); // the wait box is gone
     EXPECT_TRUE(w->BOrgAuto->isEnabled()); // the organisation dialog is there
-    EXPECT_FALSE(w->BEditarTipos->isEnabled());
+    EXPECT_TRUE(w->BEditarTipos->isEnabled()); // the edit dialogs are built in
+    EXPECT_FALSE(w->BTrasladarAbajo->isEnabled()); // no view has had the focus
     EXPECT_EQ(QStringLiteral("Solo Conex en Columnas"), w->OvcViewComboBox2->currentText());
     EXPECT_EQ(2, w->ODBRVTipGrup->topLevelItemCount());
     EXPECT_EQ(2, w->ODBRVConex->topLevelItemCount()); // label x, and MAT .a without one

@@ -242,9 +242,10 @@ TEST_F(MainTest, CadaOrdenHabilitadaTieneQuienLaAtienda)
     EXPECT_EQ(std::vector<std::string>{}, EnabledSinOrden(*w)) << "a data set and its solution window";
     EXPECT_TRUE(A("MSoluciones")->isEnabled());
     EXPECT_TRUE(A("MMarcoSoluciones")->isEnabled());
-    // The editing commands have no window yet; printing is wired.
-    for (const char* n : {"MExportar", "MCortar", "MBuscar"})
-        EXPECT_FALSE(A(n)->isEnabled()) << n;
+    // The edit keys run the solution commands; printing and export are wired.
+    EXPECT_TRUE(A("MExportar")->isEnabled());
+    for (const char* n : {"MCortar", "MBuscar"})
+        EXPECT_TRUE(A(n)->isEnabled()) << n;
     EXPECT_TRUE(w->Boton("SpeedButton9")->isEnabled()) << "the tool bar's print button";
     // Without its dialog the general parameters stay off; with it they wake.
     EXPECT_FALSE(A("MParametrosGenerales")->isEnabled());

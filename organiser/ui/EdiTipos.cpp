@@ -1,0 +1,352 @@
+#include "organiser/ui/EdiTipos.h"
+
+#include "organiser/Avisos.h"
+#include "organiser/Tipos.h"
+#include "organiser/ui/TiposForm.h"
+#include "organiser/ui/VistaAgrupada.h"
+#include "platform/qt/DelegadosTabla.h"
+#include "platform/qt/TextoQt.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+std::string BloqueActual;
+QPointer<TEdiTiposForm2> EdiTiposForm2;
+QPointer<TEdiTipGrupForm2> EdiTipGrupForm2;
+
+namespace {
+
+const QColor kFilas(255, 255, 128);
+const QColor kAlternas(255, 255, 193);
+const QString kTodos = QStringLiteral("Todos");
+
+// The subject columns of the placed types are there to read: painted silver.
+class DelegadoGris : public QStyledItemDelegate
+{
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+  protected:
+    void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const override
+    {
+        QStyledItemDelegate::initStyleOption(o, i);
+        o->backgroundBrush = QColor(192, 192, 192);
+    }
+};
+
+// A division cell: one letter or digit, or nothing.
+QChar SoloEtiqueta(QChar c)
+{
+    return c.unicode() < 0x80 && c.isLetterOrNumber() ? c : QChar();
+}
+
+// The rows of `t` in table order: the first of each distinct value of `campo`.
+QStringList Distintos(plat::Tabla& t, const char* campo)
+{
+    QStringList v;
+    for (int f = 0; f < t.FilasVisibles(); ++f) {
+        const QString s = plat::AQString(t.TextoEnFila(f, t(campo).Indice()));
+        if (!v.contains(s)) v << s;
+    }
+    return v;
+}
+
+QWidget* Panel7(const TTiposForm& w)
+{
+    return w.findChild<QWidget*>(QStringLiteral("Panel7"));
+}
+
+int AltoMarco(const QWidget& w)
+{
+    return w.frameGeometry().height() - w.height();
+}
+
+} // namespace
+
+// ---- the frame -----------------------------------------------------------------
+
+TEdicionCopia::TEdicionCopia(TTiposForm& w, const char* nombre, const char* tabla, const QString& etiqueta)
+    : QDialog(&w), w_(w), tabla_(std::make_unique<plat::Tabla>(w.Paso().BaseDatos, tabla))
+{
+    setObjectName(QString::fromLatin1(nombre));
+    setWindowTitle(QString::fromUtf8("Edici\u00f3n de tipos en grupos"));
+    auto* capa = new QVBoxLayout(this);
+    capa->setContentsMargins(0, 0, 0, 0);
+    capa->setSpacing(0);
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setFixedHeight(33);
+    panel->setAutoFillBackground(true);
+    QPalette p = panel->palette();
+    p.setColor(QPalette::Window, QColor(192, 220, 192));
+    panel->setPalette(p);
+    auto* fila = new QHBoxLayout(panel);
+    fila->setContentsMargins(6, 2, 6, 2);
+    Label1 = new QLabel(etiqueta, panel);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QPalette pl = Label1->palette();
+    pl.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    Label1->setPalette(pl);
+    combo_ = new QComboBox(panel);
+    BCerrar = new QPushButton(QString::fromUtf8("&Cerrar edici\u00f3n"), panel);
+    BCerrar->setObjectName(QStringLiteral("BCerrar"));
+    fila->addWidget(Label1);
+    fila->addWidget(combo_);
+    fila->addWidget(BCerrar);
+    fila->addStretch(1);
+    capa->addWidget(panel);
+    connect(BCerrar, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+TEdicionCopia::~TEdicionCopia()
+{
+    if (wwDBGridTipGrup) wwDBGridTipGrup->FijaModelo(nullptr);
+    modelo_.reset();
+    try {
+        tabla_->Cierra();
+    } catch (const std::exception&) {
+    }
+}
+
+void TEdicionCopia::CreaRejilla(std::vector<plat::ColumnaRejilla> columnas)
+{
+    modelo_ = std::make_unique<plat::ModeloTabla>(*tabla_, std::move(columnas));
+    wwDBGridTipGrup = new plat::RejillaTabla(this);
+    wwDBGridTipGrup->setObjectName(QStringLiteral("wwDBGridTipGrup"));
+    QPalette p = wwDBGridTipGrup->palette();
+    p.setColor(QPalette::Base, kFilas);
+    p.setColor(QPalette::AlternateBase, kAlternas);
+    wwDBGridTipGrup->setPalette(p);
+    wwDBGridTipGrup->setAlternatingRowColors(true);
+    wwDBGridTipGrup->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background: rgb(181, 211, 221); border: 1px solid gray; }"));
+    wwDBGridTipGrup->FijaModelo(modelo_.get());
+    wwDBGridTipGrup->FijaEnterSiguiente(true);
+    wwDBGridTipGrup->FijaBorrarConTecla(true);
+    layout()->addWidget(wwDBGridTipGrup);
+}
+
+void TEdicionCopia::Prepara(QComboBox* cb, const char* campo, const std::string& actual)
+{
+    campoFiltro_ = campo;
+    tabla_->Abre();
+    cb->addItem(kTodos);
+    cb->addItems(Distintos(*tabla_, campo));
+    cb->setCurrentText(plat::AQString(actual));
+    Elige(plat::AQString(actual));
+    connect(cb, &QComboBox::textActivated, this, [this](const QString& t) {
+        try {
+            Elige(t);
+        } catch (const std::exception& e) {
+            plat::MuestraMensaje(plat::TipoMensaje::Error, organizador::kAtencion, e.what());
+        }
+    });
+}
+
+void TEdicionCopia::Elige(const QString& texto)
+{
+    wwDBGridTipGrup->TerminaEdicion();
+    if (tabla_->Estado() != plat::EstadoTabla::Navegando) tabla_->Publica();
+    if (texto == kTodos) {
+        tabla_->FijaFiltrada(false);
+    } else {
+        tabla_->FijaFiltro(plat::Filtro(campoFiltro_, plat::DeQString(texto)));
+        tabla_->FijaFiltrada(true);
+    }
+    tabla_->Primero();
+    modelo_->Recarga();
+}
+
+void TEdicionCopia::done(int r)
+{
+    // An edit in progress is kept, as leaving the row would keep it.
+    try {
+        if (wwDBGridTipGrup) wwDBGridTipGrup->TerminaEdicion();
+        if (tabla_->Activa() && tabla_->Estado() != plat::EstadoTabla::Navegando) {
+            if (tabla_->Modificado())
+                tabla_->Publica();
+            else
+                tabla_->Cancela();
+        }
+    } catch (const plat::AbortoSilencioso&) {
+    } catch (const std::exception& e) {
+        plat::MuestraMensaje(plat::TipoMensaje::Error, organizador::kAtencion, e.what());
+        return; // the dialog stays so the row can be mended
+    }
+    QDialog::done(r);
+}
+
+void TEdicionCopia::showEvent(QShowEvent* e)
+{
+    setGeometry(Colocacion());
+    QDialog::showEvent(e);
+}
+
+// ---- types ---------------------------------------------------------------------
+
+TEdiTiposForm2::TEdiTiposForm2(TTiposForm& w)
+    : TEdicionCopia(w, "EdiTiposForm2", "tipos2", QStringLiteral("Mostrar Tipo:")),
+      asigcur_(std::make_unique<plat::Tabla>(w.Paso().BaseDatos, "asigcur"))
+{
+    EdiTiposForm2 = this;
+    CBBloques = combo_;
+    CBBloques->setObjectName(QStringLiteral("CBBloques"));
+    CBBloques->setFixedWidth(483);
+    QPalette p = CBBloques->palette();
+    p.setColor(QPalette::Base, QColor(255, 255, 164));
+    CBBloques->setPalette(p);
+
+    std::vector<plat::ColumnaRejilla> columnas = {
+        {"NALUM", 5, "Alum."}, {"OPCION", 2, "Op"}, {"REPITE", 3, "Rep"}};
+    for (int i = 1; i <= 20; ++i)
+        columnas.push_back({"ASIG" + std::to_string(i), 6, std::to_string(i)});
+    CreaRejilla(std::move(columnas));
+    wwDBGridTipGrup->FijaTituloComun("ASIG1", "ASIG20", QStringLiteral("ASIGNATURAS"));
+    wwDBGridTipGrup->setItemDelegateForColumn(
+        2, new plat::DelegadoCasilla(QStringLiteral("T"), QStringLiteral("F"), wwDBGridTipGrup));
+
+    // The subject lookup offers the working course's subjects only.
+    organizador::PasoTipos& paso = w.Paso();
+    asigcur_->FijaFiltro(plat::Filtro("TNC", paso.Tnc));
+    asigcur_->FijaFiltrada(true);
+    asigcur_->Abre();
+    for (int i = 1; i <= 20; ++i)
+        wwDBGridTipGrup->setItemDelegateForColumn(2 + i,
+                                                  new plat::DelegadoBusqueda(*asigcur_, "ASIG", {}, wwDBGridTipGrup));
+
+    // The block of the row chosen in the types view (else the first row).
+    std::string bloque;
+    {
+        plat::Tabla t(paso.BaseDatos, "tipos2");
+        t.FijaIndice("N");
+        t.Abre();
+        const auto sel = w.ODBRVTipos->Seleccion();
+        if ((sel && t.BuscaClave({sel->N})) || (t.Primero(), !t.Eof())) bloque = t("ASIGS").ComoTexto();
+    }
+    tabla_->AlNuevoRegistro = [&paso](plat::Tabla& t) {
+        t("TNC").FijaTexto(paso.Tnc);
+        t("ASIGS").FijaTexto(BloqueActual);
+        t("N").FijaEntero(++paso.UltimoNTipos);
+    };
+    Prepara(CBBloques, "ASIGS", bloque);
+    auto* insertar = new QShortcut(QKeySequence(Qt::Key_Insert), wwDBGridTipGrup);
+    insertar->setContext(Qt::WidgetShortcut);
+    connect(insertar, &QShortcut::activated, this, &TEdiTiposForm2::AnadeFila);
+}
+
+TEdiTiposForm2::~TEdiTiposForm2()
+{
+    tabla_->AlNuevoRegistro = nullptr;
+    try {
+        asigcur_->Cierra();
+    } catch (const std::exception&) {
+    }
+}
+
+void TEdiTiposForm2::Elige(const QString& texto)
+{
+    TEdicionCopia::Elige(texto);
+    // With "Todos" the first row of the table gives the block.
+    BloqueActual = tabla_->Eof() ? std::string() : (*tabla_)("ASIGS").ComoTexto();
+}
+
+void TEdiTiposForm2::AnadeFila()
+{
+    try {
+        wwDBGridTipGrup->TerminaEdicion();
+        tabla_->Anade();
+        wwDBGridTipGrup->setCurrentIndex(modelo_->index(modelo_->FilaActual(), 0));
+    } catch (const plat::AbortoSilencioso&) {
+    } catch (const std::exception& e) {
+        plat::MuestraMensaje(plat::TipoMensaje::Error, organizador::kAtencion, e.what());
+    }
+}
+
+QRect TEdiTiposForm2::Colocacion() const
+{
+    const QRect pantalla = screen() ? screen()->geometry() : QRect(0, 0, 1024, 768);
+    const int arriba = w_.frameGeometry().top() + AltoMarco(w_) + w_.ODBRVTipos->height();
+    const int alto = (Panel7(w_) ? Panel7(w_)->height() : 0) + w_.ODBRVTipGrup->height();
+    return {20, arriba, pantalla.width() - 50, std::max(alto, 150)};
+}
+
+// ---- placed types --------------------------------------------------------------
+
+TEdiTipGrupForm2::TEdiTipGrupForm2(TTiposForm& w)
+    : TEdicionCopia(w, "EdiTipGrupForm2", "tipgrup2", QStringLiteral("Mostrar grupo:"))
+{
+    EdiTipGrupForm2 = this;
+    CBGrupos = combo_;
+    CBGrupos->setObjectName(QStringLiteral("CBGrupos"));
+    CBGrupos->setFixedWidth(65);
+
+    std::vector<plat::ColumnaRejilla> columnas = {{"NALUM", 5, "Alum.", true, true},
+                                                  {"GRUPO", 4, "Gru", true, true},
+                                                  {"OPCION", 2, "Op", true, true},
+                                                  {"REPITE", 3, "Rep", true, true}};
+    for (int i = 1; i <= 20; ++i) {
+        const std::string n = std::to_string(i);
+        columnas.push_back({"ASIG" + n, 5, "As" + n, true, true});
+        columnas.push_back({"DIV" + n, 2, "d"});
+        columnas.push_back({"CON" + n, 2, "c"});
+    }
+    CreaRejilla(std::move(columnas));
+    wwDBGridTipGrup->FijaPrimeraColumnaFija(true);
+    wwDBGridTipGrup->FijaTituloComun("ASIG1", "CON20",
+                                     QString::fromUtf8("ASIGNATURA - DIVISI\u00d3N - CONEXI\u00d3N"));
+    auto* gris = new DelegadoGris(wwDBGridTipGrup);
+    for (int i = 1; i <= 20; ++i) {
+        const std::string n = std::to_string(i);
+        wwDBGridTipGrup->setItemDelegateForColumn(modelo_->ColumnaDeCampo("ASIG" + n), gris);
+        auto* div = new plat::DelegadoUnCaracter(wwDBGridTipGrup);
+        div->FijaFiltroTeclas(SoloEtiqueta);
+        wwDBGridTipGrup->setItemDelegateForColumn(modelo_->ColumnaDeCampo("DIV" + n), div);
+    }
+    // What reaches the table past the keys (a paste) is checked as well: a
+    // division reads back only as one letter or digit.
+    tabla_->AntesDePublicar = [](plat::Tabla& t) {
+        for (int i = 1; i <= 20; ++i) {
+            const std::string d = t("DIV" + std::to_string(i)).ComoTexto();
+            if (!d.empty() && !organizador::EtiquetaValida(d))
+                throw plat::ErrorTabla("La divisi\xF3n debe ser una letra o una cifra");
+        }
+    };
+    // A deleted placement gives its students back to the types: they stay
+    // in the course's organisation.
+    organizador::PasoTipos& paso = w.Paso();
+    tabla_->AntesDeBorrar = [&paso](plat::Tabla& t) {
+        const int n = t("NALUM").ComoEntero();
+        if (n > 0) paso.DevuelveATipos(t, n);
+    };
+
+    std::string grupo;
+    {
+        plat::Tabla t(paso.BaseDatos, "tipgrup2");
+        t.FijaIndice("N");
+        t.Abre();
+        const auto sel = w.ODBRVTipGrup->Seleccion();
+        if ((sel && t.BuscaClave({sel->N})) || (t.Primero(), !t.Eof())) grupo = t("GRUPO").ComoTexto();
+    }
+    Prepara(CBGrupos, "GRUPO", grupo);
+}
+
+TEdiTipGrupForm2::~TEdiTipGrupForm2()
+{
+    tabla_->AntesDeBorrar = nullptr;
+    tabla_->AntesDePublicar = nullptr;
+}
+
+QRect TEdiTipGrupForm2::Colocacion() const
+{
+    const QRect pantalla = screen() ? screen()->geometry() : QRect(0, 0, 1024, 768);
+    const int alto = AltoMarco(w_) + w_.ODBRVTipos->height() + (Panel7(w_) ? Panel7(w_)->height() : 0);
+    return {20, w_.frameGeometry().top(), pantalla.width() - 50, std::max(alto, 150)};
+}

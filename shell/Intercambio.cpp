@@ -1,0 +1,912 @@
+#include "shell/Intercambio.h"
+
+#include "model/Conexiones.h"
+#include "model/FormatoCelda.h"
+#include "model/Idioma.h"
+#include "model/Modelo.h"
+#include "platform/Archivos.h"
+#include "platform/DbfArchivo.h"
+#include "platform/Ini.h"
+#include "platform/Tabla.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+namespace intercambio {
+
+namespace {
+
+const std::string Libre(200, '.');
+
+std::string RutaVisible(const fs::path& p)
+{
+    return p.string();
+}
+
+// Thrown while an import is read: the message names what is wrong.
+struct Fallo
+{
+    std::string mensaje;
+};
+
+// An exchange table loaded whole, its rows (the deleted ones left out) read
+// as texts the way the table engine returns them.
+class Fuente
+{
+  public:
+    // `requeridos` must exist in the table.
+    Fuente(const fs::path& archivo, std::string nombre, const std::vector<std::string>& requeridos)
+        : nombre_(std::move(nombre))
+    {
+        try {
+            dbf_.Abre(archivo);
+        } catch (const plat::ErrorTabla& e) {
+            throw Fallo{std::string("No se puede leer la tabla ") + nombre_ + " (" + RutaVisible(archivo) +
+                        "): " + e.what()};
+        }
+        for (const std::string& c : requeridos)
+            if (dbf_.IndiceCampo(c) < 0)
+                throw Fallo{std::string("A la tabla ") + nombre_ + " (" + RutaVisible(archivo) +
+                            ") le falta el campo " + c + "."};
+        for (uint32_t i = 0; i < dbf_.NumRegistros(); ++i)
+            if (!dbf_.Borrado(i)) filas_.push_back(i);
+    }
+
+    size_t Filas() const { return filas_.size(); }
+    unsigned Registro(size_t fila) const { return filas_[fila]; }
+    bool Tiene(const std::string& campo) const { return dbf_.IndiceCampo(campo) >= 0; }
+
+    std::string Texto(size_t fila, const std::string& campo) const
+    {
+        const int i = dbf_.IndiceCampo(campo);
+        if (i < 0) return {};
+        return plat::TextoDeCampo(dbf_.Campos()[i], dbf_.BytesCampo(filas_[fila], i));
+    }
+    bool Logico(size_t fila, const std::string& campo) const
+    {
+        const std::string t = Texto(fila, campo);
+        return t == "T" || t == "t" || t == "Y" || t == "y";
+    }
+    // A number field: blank reads as 0; anything else that is no number stops
+    // the import naming the table, the row (from 1) and the field.
+    double Numero(size_t fila, const std::string& campo) const
+    {
+        const int i = dbf_.IndiceCampo(campo);
+        const std::string_view bytes = dbf_.BytesCampo(filas_[fila], i);
+        if (bytes.find_first_not_of(' ') == std::string_view::npos) return 0;
+        double v = 0;
+        const std::string t(bytes);
+        if (!plat::LeeNumero(t, v) || !std::isfinite(v))
+            throw Fallo{std::string("La tabla ") + nombre_ + ", fila " + std::to_string(fila + 1) +
+                        ", campo " + campo + ": '" + Recorta(t) + "' no es un n\xFAmero."};
+        return v;
+    }
+    int Entero(size_t fila, const std::string& campo) const
+    {
+        const double v = Numero(fila, campo);
+        if (v < -2147483648.0 || v > 2147483647.0)
+            throw Fallo{std::string("La tabla ") + nombre_ + ", fila " + std::to_string(fila + 1) +
+                        ", campo " + campo + ": n\xFAmero fuera de rango."};
+        return static_cast<int>(std::lround(v));
+    }
+
+  private:
+    static std::string Recorta(std::string s)
+    {
+        while (!s.empty() && s.back() == ' ')
+            s.pop_back();
+        while (!s.empty() && s.front() == ' ')
+            s.erase(s.begin());
+        return s;
+    }
+    std::string nombre_;
+    plat::ArchivoDbf dbf_;
+    std::vector<uint32_t> filas_;
+};
+
+// The exchange table `nombre` in `carpeta` found without regard to case;
+// empty when there is none.
+fs::path Buscar(const fs::path& carpeta, const std::string& nombre)
+{
+    const fs::path p = plat::BuscaEnCarpeta(carpeta, nombre + ".DBF");
+    return plat::ExisteArchivo(p) ? p : fs::path();
+}
+
+std::string Mayus(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// A whole number written in a text field ("3", " 12 "); nullopt otherwise.
+std::optional<long> EnteroDeTexto(const std::string& t)
+{
+    size_t a = t.find_first_not_of(' ');
+    if (a == std::string::npos) return std::nullopt;
+    size_t b = t.find_last_not_of(' ');
+    std::string s = t.substr(a, b - a + 1);
+    bool negativo = false;
+    if (s[0] == '-' || s[0] == '+') {
+        negativo = s[0] == '-';
+        s.erase(0, 1);
+    }
+    if (s.empty() || s.size() > 9 || s.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const long v = std::stol(s);
+    return negativo ? -v : v;
+}
+
+using Fila = std::vector<std::pair<std::string, std::string>>;
+
+// NHORAS of an imported line: the whole hours, at least one.
+std::string HorasDeLinea(double horas)
+{
+    return std::to_string(std::max(1L, static_cast<long>(std::clamp(std::trunc(horas), -1e6, 1e6))));
+}
+
+void ListaSimple(Importacion& imp, const fs::path& qtemp, const char* origen, const char* destino,
+                 const std::vector<std::string>& campos,
+                 const std::function<void(const Fuente&, size_t, Fila&)>& f)
+{
+    const fs::path p = Buscar(qtemp, origen);
+    if (p.empty()) return;
+    Fuente t(p, origen, campos);
+    TablaImportada ti{destino, {}};
+    for (size_t j = 0; j < t.Filas(); ++j) {
+        Fila fila;
+        f(t, j, fila);
+        ti.Filas.push_back(std::move(fila));
+    }
+    imp.Tablas.push_back(std::move(ti));
+}
+
+void Listas(Importacion& imp, const fs::path& qtemp)
+{
+    ListaSimple(imp, qtemp, "AsigNomt", "NomAsg.dbf", {"NOMBRE", "COD", "CODLARGO"},
+                [](const Fuente& t, size_t j, Fila& f) {
+                    const bool tarea = t.Tiene("ESTAREA") && t.Logico(j, "ESTAREA");
+                    f = {{"N", std::to_string(j + 1)},
+                         {"ID", std::to_string(j)},
+                         {"NOMBRE", t.Texto(j, "NOMBRE")},
+                         {"ABREV", t.Texto(j, "COD")},
+                         {"ABREV8", t.Texto(j, "CODLARGO")},
+                         {"COLORFONDO", std::to_string(ColorConexion(static_cast<int>(j)))},
+                         {"COLORFUENT", "0"},
+                         {"ESTILOFOND", "5"},
+                         {"POND", "1"},
+                         {"ACTIV", tarea ? "1" : "0"}};
+                });
+    const std::vector<std::string> camposGrupo = {"ABREV", "TURNO", "NIVEL", "CURSO", "GRUPO"};
+    ListaSimple(imp, qtemp, "GRUPOST", "Grup", camposGrupo, [&](const Fuente& t, size_t j, Fila& f) {
+        f = {{"N", std::to_string(10 * (j + 1))}, {"ID", std::to_string(j)}};
+        for (const std::string& c : camposGrupo)
+            f.push_back({c, t.Texto(j, c)});
+        f.insert(f.end(), {{"MAXALUM", "0"}, {"CUAD1", Libre}, {"CUAD2", Libre}});
+    });
+    ListaSimple(imp, qtemp, "proft", "Prof", {"ABREV", "NOMBRE", "DEPART"},
+                [](const Fuente& t, size_t j, Fila& f) {
+                    f = {{"N", std::to_string(10 * (j + 1))},
+                         {"ID", std::to_string(j)},
+                         {"ABREV", t.Texto(j, "ABREV")},
+                         {"NOMBRE", t.Texto(j, "NOMBRE")},
+                         {"DEPART", t.Texto(j, "DEPART")},
+                         {"MAXHDIA", "5"},
+                         {"MINHDIA", "2"},
+                         {"CUAD1", Libre},
+                         {"CUAD2", Libre}};
+                });
+    ListaSimple(imp, qtemp, "AULAT", "Aula", {"ABREV", "NOMBRE", "EDIFICIO"},
+                [](const Fuente& t, size_t j, Fila& f) {
+                    f = {{"N", std::to_string(10 * (j + 1))},
+                         {"ID", std::to_string(j)},
+                         {"ABREV", t.Texto(j, "ABREV")},
+                         {"NOMBRE", t.Texto(j, "NOMBRE")},
+                         {"EDIFICIO", t.Texto(j, "EDIFICIO")},
+                         {"MAXALUM", "0"},
+                         {"CUAD1", Libre},
+                         {"CUAD2", Libre}};
+                });
+}
+
+void Gestion(Importacion& imp, const fs::path& qtemp, const Semana& semana)
+{
+    Listas(imp, qtemp);
+    ListaSimple(imp, qtemp, "ASIGT", "Asig", {"CASIG", "CPROF", "CGRUP", "CAULA", "HORAS", "SESIONES"},
+                [](const Fuente& t, size_t j, Fila& f) {
+                    const std::string horas = HorasDeLinea(t.Numero(j, "HORAS"));
+                    f = {{"N", std::to_string(j + 1)},
+                         {"ID", std::to_string(j)},
+                         {"ASIG", t.Texto(j, "CASIG")},
+                         {"PROF", t.Texto(j, "CPROF")},
+                         {"GRUP", t.Texto(j, "CGRUP")},
+                         {"AULA", t.Texto(j, "CAULA")},
+                         {"ACTIV", t.Tiene("CTAREA") ? t.Texto(j, "CTAREA") : std::string()},
+                         {"NALUM", "0"},
+                         {"NHORAS", horas},
+                         {"SESI", t.Texto(j, "SESIONES").substr(0, 14)}};
+                });
+
+    const fs::path p = Buscar(qtemp, "DIASHORAST");
+    if (p.empty()) return;
+    Fuente t(p, "DIASHORAST", {"DIA", "TEXTODIA", "HORA", "HORADESDE", "MINUTOS"});
+    const int paso = semana.MediasHoras ? 1 : 2;
+    const bool conTextoHora = t.Tiene("TEXTOHOR");
+    for (size_t j = 0; j < t.Filas(); ++j) {
+        const std::string dia = t.Texto(j, "DIA");
+        if (dia.find_first_not_of(' ') != std::string::npos) {
+            const auto d = EnteroDeTexto(dia);
+            // A row whose day is no number is not trusted for its hours either.
+            if (!d || *d < 0) continue;
+            const std::string texto = t.Texto(j, "TEXTODIA");
+            if (*d >= 1 && *d <= 7 && !texto.empty()) imp.Dias.push_back({static_cast<int>(*d - 1), texto});
+        }
+        const auto hora = EnteroDeTexto(t.Texto(j, "HORA"));
+        if (!hora || *hora <= 0) continue;
+        const long r = (*hora - 1) * paso;
+        if (r >= 2L * semana.NumHoras || r >= NumTextosHoras) continue;
+        TextoHoraImportado h;
+        h.Fila = static_cast<int>(r);
+        if (conTextoHora) {
+            h.Texto = t.Texto(j, "TEXTOHOR");
+            h.ConTexto = !h.Texto.empty();
+        }
+        h.Inicio = t.Texto(j, "HORADESDE");
+        h.ConInicio = !h.Inicio.empty();
+        h.Minutos = t.Texto(j, "MINUTOS");
+        h.ConMinutos = !h.Minutos.empty();
+        if (h.ConTexto || h.ConInicio || h.ConMinutos) imp.Horas.push_back(std::move(h));
+    }
+}
+
+void Grupos(Importacion& imp, const fs::path& qtemp, const Semana& semana)
+{
+    Listas(imp, qtemp);
+    const fs::path pTipos = Buscar(qtemp, "TIPGRUP");
+    if (pTipos.empty()) return;
+    std::vector<std::string> camposTipo = {"TNCG", "TNC"};
+    for (const char* raiz : {"ASIG", "CON", "DIV"})
+        for (int n = 1; n <= 20; ++n)
+            camposTipo.push_back(std::string(raiz) + std::to_string(n));
+    Fuente tipos(pTipos, "TIPGRUP", camposTipo);
+    auto requerida = [&](const char* nombre) {
+        const fs::path p = Buscar(qtemp, nombre);
+        if (p.empty())
+            throw Fallo{std::string("Falta la tabla ") + nombre + " en la carpeta de intercambio (" +
+                        RutaVisible(qtemp) + ")."};
+        return p;
+    };
+    const fs::path pConex = requerida("CONEX");
+    Fuente conex(pConex, "CONEX", {"TNCCON", "NCON"});
+    Fuente grupos(requerida("GRUPOST"), "GRUPOST", {"ABREV", "TURNO", "NIVEL", "CURSO", "GRUPO"});
+    Fuente asigcur(requerida("ASIGCURT"), "ASIGCURT", {"NIVEL", "CURSO", "ASIG", "HORAS"});
+
+    // Connection numbers in the order of TNCCON: equal texts share one.
+    std::vector<size_t> orden(conex.Filas());
+    for (size_t i = 0; i < orden.size(); ++i)
+        orden[i] = i;
+    std::vector<std::string> claves(conex.Filas());
+    for (size_t i = 0; i < claves.size(); ++i)
+        claves[i] = conex.Texto(i, "TNCCON");
+    std::stable_sort(orden.begin(), orden.end(), [&](size_t a, size_t b) { return claves[a] < claves[b]; });
+    std::unordered_map<std::string, int> numero; // TNCCON -> NCON of its first row in order
+    int siguiente = 0;
+    std::optional<std::string> anterior;
+    imp.Conex = pConex;
+    for (size_t i : orden) {
+        int n = 0;
+        if (!anterior || *anterior != claves[i]) {
+            if (siguiente + 1 >= 1000) {
+                // At most 999 connections: the rows after keep what they had.
+                for (auto it = std::find(orden.begin(), orden.end(), i); it != orden.end(); ++it)
+                    numero.emplace(claves[*it], conex.Entero(*it, "NCON"));
+                break;
+            }
+            ++siguiente;
+            anterior = claves[i];
+        }
+        n = siguiente;
+        numero.emplace(claves[i], n);
+        imp.NconConex.push_back({conex.Registro(i), n});
+    }
+
+    TablaImportada lineas{"Asig", {}};
+    std::vector<std::string> hechas;
+    for (size_t k = 0; k < tipos.Filas(); ++k) {
+        const std::string tncg = tipos.Texto(k, "TNCG");
+        const std::string tnc = tipos.Texto(k, "TNC");
+        for (size_t g = 0; g < grupos.Filas(); ++g) {
+            const std::string nivel = grupos.Texto(g, "NIVEL"), curso = grupos.Texto(g, "CURSO");
+            if (grupos.Texto(g, "TURNO") + nivel + curso + grupos.Texto(g, "GRUPO") != tncg) continue;
+            for (int n = 1; n <= 20; ++n) {
+                const std::string s = std::to_string(n);
+                const std::string a = tipos.Texto(k, std::string("ASIG") + s),
+                                  c = tipos.Texto(k, std::string("CON") + s),
+                                  d = tipos.Texto(k, std::string("DIV") + s);
+                if (a.empty()) continue;
+                const std::string clave = Mayus(tncg + a + d);
+                if (std::find(hechas.begin(), hechas.end(), clave) != hechas.end()) continue;
+                hechas.push_back(clave);
+                const size_t l = lineas.Filas.size();
+                Fila f = {{"N", std::to_string(l + 1)},
+                          {"ID", std::to_string(l)},
+                          {"ASIG", a},
+                          {"PROF", ""},
+                          {"AULA", ""},
+                          {"GRUP", grupos.Texto(g, "ABREV")},
+                          {"NALUM", "0"}};
+                for (size_t r = 0; r < asigcur.Filas(); ++r) {
+                    if (asigcur.Texto(r, "NIVEL") != nivel || asigcur.Texto(r, "CURSO") != curso ||
+                        asigcur.Texto(r, "ASIG") != a)
+                        continue;
+                    const double h = asigcur.Numero(r, "HORAS");
+                    const std::string sesi = SesionesCurso(h, semana.NumDias);
+                    f.push_back({"NHORAS", TextoHoras(h)});
+                    f.push_back({"SESI", sesi});
+                    if (!c.empty())
+                        if (auto it = numero.find(tnc + c); it != numero.end()) {
+                            f.push_back({"NCON", std::to_string(it->second)});
+                            f.push_back({"SESICON", sesi});
+                        }
+                    break;
+                }
+                lineas.Filas.push_back(std::move(f));
+            }
+        }
+    }
+    imp.Tablas.push_back(std::move(lineas));
+}
+
+// The older Import layout: availability copied, empty cells become free.
+void GestionV10(Importacion& imp, const fs::path& dirPrograma)
+{
+    const fs::path carpeta = plat::BuscaEnCarpeta(dirPrograma, "Import");
+    auto cuadros = [](const Fuente& t, size_t j, Fila& f) {
+        f.push_back({"PREF", t.Texto(j, "PREF")});
+        for (const char* c : {"CUAD1", "CUAD2"}) {
+            const std::string v = t.Texto(j, c);
+            f.push_back({c, v.empty() ? Libre : v});
+        }
+    };
+    ListaSimple(
+        imp, carpeta, "ASIG", "Asig",
+        {"ASIG", "PROF", "GRUP", "AULA", "NHORAS", "SESI", "TIPO", "NCON", "SESICON", "EDIFICIO", "PREF"},
+        [](const Fuente& t, size_t j, Fila& f) {
+            const std::string horas = HorasDeLinea(t.Numero(j, "NHORAS"));
+            f = {{"N", std::to_string(j + 1)},
+                 {"ID", std::to_string(j)},
+                 {"ASIG", t.Texto(j, "ASIG")},
+                 {"PROF", t.Texto(j, "PROF")},
+                 {"GRUP", t.Texto(j, "GRUP")},
+                 {"AULA", t.Texto(j, "AULA")},
+                 {"NALUM", "0"},
+                 {"NHORAS", horas},
+                 {"SESI", t.Texto(j, "SESI").substr(0, 14)},
+                 {"TIPO", t.Texto(j, "TIPO")},
+                 {"NCON", t.Texto(j, "NCON")},
+                 {"SESICON", t.Texto(j, "SESICON").substr(0, 14)},
+                 {"EDIFICIO", t.Texto(j, "EDIFICIO")},
+                 {"PREF", t.Texto(j, "PREF")}};
+            if (t.Tiene("NCONFLEX")) f.push_back({"NCONFLEX", t.Texto(j, "NCONFLEX")});
+        });
+    ListaSimple(imp, carpeta, "NOMASG", "NomAsg.dbf", {"NOMBRE", "ABREV", "ABREV8"},
+                [](const Fuente& t, size_t j, Fila& f) {
+                    f = {{"N", std::to_string(j + 1)},
+                         {"ID", std::to_string(j)},
+                         {"NOMBRE", t.Texto(j, "NOMBRE")},
+                         {"ABREV", t.Texto(j, "ABREV")},
+                         {"ABREV8", t.Texto(j, "ABREV8")},
+                         {"COLORFONDO", std::to_string(ColorConexion(static_cast<int>(j)))},
+                         {"COLORFUENT", "0"},
+                         {"ESTILOFOND", "5"},
+                         {"POND", "1"}};
+                });
+    ListaSimple(imp, carpeta, "GRUP", "Grup",
+                {"ABREV", "TURNO", "NIVEL", "CURSO", "GRUPO", "MAXALUM", "PREF", "CUAD1", "CUAD2"},
+                [&](const Fuente& t, size_t j, Fila& f) {
+                    f = {{"N", std::to_string(10 * (j + 1))}, {"ID", std::to_string(j)}};
+                    for (const char* c : {"ABREV", "TURNO", "NIVEL", "CURSO", "GRUPO"})
+                        f.push_back({c, t.Texto(j, c)});
+                    f.push_back({"MAXALUM", std::to_string(t.Entero(j, "MAXALUM"))});
+                    cuadros(t, j, f);
+                });
+    ListaSimple(imp, carpeta, "PROF", "Prof",
+                {"ABREV", "NOMBRE", "DEPART", "MAXHDIA", "MINHDIA", "PREF", "CUAD1", "CUAD2"},
+                [&](const Fuente& t, size_t j, Fila& f) {
+                    const int maxh = t.Entero(j, "MAXHDIA"), minh = t.Entero(j, "MINHDIA");
+                    f = {{"N", std::to_string(10 * (j + 1))},
+                         {"ID", std::to_string(j)},
+                         {"ABREV", t.Texto(j, "ABREV")},
+                         {"NOMBRE", t.Texto(j, "NOMBRE")},
+                         {"DEPART", t.Texto(j, "DEPART")},
+                         {"MAXHDIA", std::to_string(maxh == 0 ? 5 : maxh)},
+                         {"MINHDIA", std::to_string(minh == 0 ? 2 : minh)}};
+                    cuadros(t, j, f);
+                });
+    ListaSimple(
+        imp, carpeta, "aula", "Aula", {"ABREV", "NOMBRE", "EDIFICIO", "MAXALUM", "PREF", "CUAD1", "CUAD2"},
+        [&](const Fuente& t, size_t j, Fila& f) {
+            f = {{"N", std::to_string(10 * (j + 1))},  {"ID", std::to_string(j)},
+                 {"ABREV", t.Texto(j, "ABREV")},       {"NOMBRE", t.Texto(j, "NOMBRE")},
+                 {"EDIFICIO", t.Texto(j, "EDIFICIO")}, {"MAXALUM", std::to_string(t.Entero(j, "MAXALUM"))}};
+            cuadros(t, j, f);
+        });
+}
+
+// A database of its own naming a folder, for the time one operation runs.
+class Carpeta
+{
+  public:
+    explicit Carpeta(const fs::path& dir)
+    {
+        static std::atomic<unsigned> contador{0};
+        db_.FijaNombre(std::string("TARVEL_INTERCAMBIO_") + std::to_string(contador++));
+        db_.FijaCarpeta(dir);
+        db_.Abre();
+    }
+    std::unique_ptr<plat::Tabla> Tabla(const std::string& nombre) const
+    {
+        auto t = std::make_unique<plat::Tabla>(db_.Nombre(), nombre);
+        t->Abre();
+        return t;
+    }
+
+  private:
+    plat::BaseDatos db_;
+};
+
+} // namespace
+
+std::string TextoHoras(double horas)
+{
+    const double medias = std::round(horas * 2);
+    const long enteras = static_cast<long>(medias) / 2;
+    std::string t = std::to_string(enteras);
+    if (static_cast<long>(medias) % 2 != 0) {
+        if (enteras == 0) t.clear();
+        t += tv::Medio;
+    }
+    return t;
+}
+
+std::string SesionesCurso(double horas, int numDias)
+{
+    const int w = static_cast<int>(std::clamp(std::trunc(horas), 0.0, 28.0));
+    if (horas <= numDias) return std::string(std::min(w, 14), '1');
+    std::string s(std::min(w / 2, 14), '2');
+    if (w % 2) s += '1';
+    return s;
+}
+
+bool LeeImportacion(Rutina rutina, const fs::path& qtemp, const fs::path& dirPrograma, const Semana& semana,
+                    Importacion& imp, std::string* error)
+{
+    imp = {};
+    try {
+        switch (rutina) {
+        case Rutina::Gestion:
+            Gestion(imp, qtemp, semana);
+            break;
+        case Rutina::Grupos:
+            Grupos(imp, qtemp, semana);
+            break;
+        case Rutina::GestionV10:
+            GestionV10(imp, dirPrograma);
+            break;
+        }
+    } catch (const Fallo& f) {
+        imp = {};
+        if (error) *error = f.mensaje;
+        return false;
+    } catch (const std::exception& e) {
+        imp = {};
+        if (error) *error = e.what();
+        return false;
+    }
+    return true;
+}
+
+bool AplicaImportacion(const Importacion& imp, const fs::path& dirPrograma, std::string* error)
+{
+    try {
+        Carpeta trabajo(dirPrograma);
+        for (const TablaImportada& ti : imp.Tablas) {
+            auto t = trabajo.Tabla(ti.Tabla);
+            t->VaciaTabla();
+            for (const auto& fila : ti.Filas) {
+                t->Anade();
+                for (const auto& [campo, valor] : fila)
+                    if (plat::Campo* c = t->BuscaCampo(campo)) c->FijaTexto(valor);
+                t->Publica();
+            }
+        }
+        if (!imp.NconConex.empty()) {
+            Carpeta intercambio(imp.Conex.parent_path());
+            auto t = intercambio.Tabla(imp.Conex.filename().string());
+            std::map<int64_t, int> porRegistro(imp.NconConex.begin(), imp.NconConex.end());
+            plat::Campo& ncon = (*t)("NCON");
+            for (t->Primero(); !t->Eof(); t->Siguiente()) {
+                // RecNo counts from 1.
+                auto it = porRegistro.find(t->NumRegistro() - 1);
+                if (it == porRegistro.end()) continue;
+                t->Edita();
+                ncon.FijaEntero(it->second);
+                t->Publica();
+            }
+        }
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        return false;
+    }
+    for (const auto& [d, texto] : imp.Dias)
+        CopiaCampo(NombresDias[d], texto.c_str());
+    for (const TextoHoraImportado& h : imp.Horas) {
+        TTextoHora& t = TextosHoras[h.Fila];
+        if (h.ConTexto) CopiaCampo(t.Texto, h.Texto.c_str());
+        if (h.ConInicio) FijaInicioTextoHora(t, h.Inicio.substr(0, 10));
+        if (h.ConMinutos) FijaMinutosTextoHora(t, h.Minutos.substr(0, 10));
+    }
+    return true;
+}
+
+// ---- export ----
+
+namespace {
+
+struct FilaSoluc
+{
+    std::string asig, prof, codgrupo, turno, nivel, curso, grupo, aula, tarea;
+    int dia = 0;
+    double hora = 0, sesiones = 0;
+};
+
+bool Valida(int32_t id, int max)
+{
+    return id >= 0 && id < INDETERMINADO && id < max;
+}
+
+std::vector<FilaSoluc> FilasSolucion()
+{
+    std::vector<FilaSoluc> v;
+    if (!Sesiones) return v;
+    const int celdasDia = 2 * NumHoras;
+    for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i) {
+        const TSesion* s = ObtenSesion(i);
+        if (!s || s->Linea == VACIO) continue;
+        FilaSoluc f;
+        if (Valida(s->IdNomAsig, MaxNomAsig)) f.asig = NomAsig[s->IdNomAsig].ABREV;
+        for (int32_t p : {s->IdProfR, s->IdProf, s->IdProfElegido})
+            if (Valida(p, MaxProfes)) {
+                f.prof = Profes[p].ABREV;
+                break;
+            }
+        const int32_t g = Valida(s->IdGrupoR, MaxGrupos) ? s->IdGrupoR : s->IdGrupo;
+        if (Valida(g, MaxGrupos)) {
+            const TEntidad& e = ::Grupos[g];
+            f.codgrupo = e.ABREV;
+            f.turno = std::string(e.TURNO(), strnlen(e.TURNO(), 1));
+            f.nivel = std::string(e.NIVEL(), strnlen(e.NIVEL(), 5));
+            f.curso = std::string(e.CURSO(), strnlen(e.CURSO(), 3));
+            f.grupo = std::string(e.GRUPO(), strnlen(e.GRUPO(), 1));
+        }
+        for (int32_t a : {s->IdAulaR, s->IdAula, s->IdAulaElegida})
+            if (Valida(a, MaxAulas)) {
+                f.aula = Aulas[a].ABREV;
+                break;
+            }
+        if (s->Linea >= 0 && s->Linea < MaxLineasAsig)
+            if (const TLineaAsig* l = ObtenLineaAsig(s->Linea))
+                f.tarea = std::string(l->ACTIV, strnlen(l->ACTIV, 7));
+        if (s->Posicion != -1 && celdasDia > 0) {
+            f.dia = s->Posicion / celdasDia + 1;
+            f.hora = (s->Posicion % celdasDia + 2) * 0.5;
+        }
+        f.sesiones = s->Duracion * 0.5;
+        v.push_back(std::move(f));
+    }
+    return v;
+}
+
+// `destino` becomes a copy of the empty work table `origen` filled with the
+// sessions; built beside it and renamed over it.
+void EscribeSoluc(const fs::path& origen, const fs::path& destino, bool conTarea)
+{
+    if (!plat::ExisteArchivo(origen))
+        throw plat::ErrorTabla(std::string("No se encuentra la tabla de soluciones ") + RutaVisible(origen) +
+                               ".");
+    const std::vector<FilaSoluc> filas = FilasSolucion();
+    const fs::path temporal = plat::NombreTemporalJunto(destino);
+    if (!CopiarArchivo(temporal.string(), origen.string()))
+        throw plat::ErrorTabla(std::string("No se puede escribir ") + RutaVisible(temporal) + ".");
+    try {
+        {
+            Carpeta c(destino.parent_path());
+            auto t = c.Tabla(temporal.filename().string());
+            t->VaciaTabla();
+            for (const FilaSoluc& f : filas) {
+                t->Anade();
+                (*t)("ASIG").FijaTexto(f.asig);
+                (*t)("PROF").FijaTexto(f.prof);
+                (*t)("CODGRUPO").FijaTexto(f.codgrupo);
+                (*t)("TURNO").FijaTexto(f.turno);
+                (*t)("NIVEL").FijaTexto(f.nivel);
+                (*t)("CURSO").FijaTexto(f.curso);
+                (*t)("GRUPO").FijaTexto(f.grupo);
+                (*t)("AULA").FijaTexto(f.aula);
+                if (conTarea) (*t)("TAREA").FijaTexto(f.tarea);
+                (*t)("DIA").FijaEntero(f.dia);
+                (*t)("HORA").FijaFlotante(f.hora);
+                (*t)("SESIONES").FijaFlotante(f.sesiones);
+                t->Publica();
+            }
+        }
+        std::string e;
+        if (!plat::ReemplazaCon(temporal, destino, &e)) throw plat::ErrorTabla(e);
+    } catch (...) {
+        plat::BorraArchivo(temporal);
+        throw;
+    }
+}
+
+const char* const TablasExportadas[] = {"nomasg", "prof", "grup", "aula", "asig", "soluc"};
+
+// Copies a table of the program folder (and its index file when one exists).
+void CopiaTabla(const fs::path& dirPrograma, const fs::path& destino, const std::string& raiz)
+{
+    for (const char* ext : {".dbf", ".mdx"}) {
+        const fs::path origen = plat::BuscaEnCarpeta(dirPrograma, raiz + ext);
+        if (!plat::ExisteArchivo(origen)) continue;
+        const fs::path d = plat::BuscaEnCarpeta(destino, origen.filename().string());
+        if (!CopiarArchivo(d.string(), origen.string()))
+            throw plat::ErrorTabla(std::string("No se puede copiar ") + RutaVisible(origen) + " en " +
+                                   RutaVisible(d) + ".");
+    }
+}
+
+int ComoMinutos(const std::string& hhmm, bool& ok)
+{
+    ok = false;
+    const size_t dos = hhmm.find(':');
+    if (dos == std::string::npos) return 0;
+    const auto h = EnteroDeTexto(hhmm.substr(0, dos));
+    const auto m = EnteroDeTexto(hhmm.substr(dos + 1));
+    if (!h || !m || *h < 0 || *h > 23 || *m < 0 || *m > 59) return 0;
+    ok = true;
+    return static_cast<int>(*h * 60 + *m);
+}
+
+std::string ConCero(std::string s)
+{
+    if (s.size() < 5) s.insert(s.begin(), '0');
+    return s;
+}
+
+} // namespace
+
+bool HoraHasta(const std::string& inicio, const std::string& minutos, std::string& hasta)
+{
+    hasta.clear();
+    bool ok = false;
+    const int desde = ComoMinutos(inicio, ok);
+    if (!ok || desde == 0) return true;
+    double m = 0;
+    if (!plat::LeeNumero(minutos, m) || !std::isfinite(m) || std::fabs(m) > 1e6) return false;
+    int fin = (desde + static_cast<int>(std::lround(m))) % (24 * 60);
+    if (fin < 0) fin += 24 * 60;
+    char b[16];
+    std::snprintf(b, sizeof b, "%d:%02d", fin / 60, fin % 60);
+    hasta = b;
+    return true;
+}
+
+bool ExportaCarpeta(const fs::path& dirPrograma, std::string* error)
+{
+    try {
+        const fs::path destino = plat::BuscaEnCarpeta(dirPrograma, "Export");
+        std::error_code ec;
+        fs::create_directories(destino, ec);
+        if (!fs::is_directory(destino))
+            throw plat::ErrorTabla(std::string("No se puede crear la carpeta ") + RutaVisible(destino) + ".");
+        for (const char* raiz : TablasExportadas)
+            CopiaTabla(dirPrograma, destino, raiz);
+        EscribeSoluc(plat::BuscaEnCarpeta(dirPrograma, "Soluc.dbf"),
+                     plat::BuscaEnCarpeta(destino, "Soluc.dbf"), false);
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        return false;
+    }
+    return true;
+}
+
+bool ExportaIntercambio(const fs::path& dirPrograma, const fs::path& qtemp, std::string* error)
+{
+    std::error_code ec;
+    if (!fs::is_directory(qtemp, ec)) {
+        if (error) *error = std::string("No existe la carpeta de intercambio ") + RutaVisible(qtemp) + ".";
+        return false;
+    }
+    try {
+        // The hour texts are checked before any table is written.
+        struct Hora
+        {
+            std::string d, h, inicio, minutos, hasta, texto;
+            int dia;
+        };
+        std::vector<Hora> horas;
+        const int paso = MediasHoras ? 1 : 2;
+        for (int d = 0; d < NumDias && d < 7; ++d)
+            for (int r = 0; r < 2 * NumHoras && r < NumTextosHoras; r += paso) {
+                Hora h{std::to_string(d + 1),
+                       std::to_string(r / paso + 1),
+                       InicioTextoHora(TextosHoras[r]),
+                       MinutosTextoHora(TextosHoras[r]),
+                       {},
+                       TextosHoras[r].Texto,
+                       d};
+                if (!HoraHasta(h.inicio, h.minutos, h.hasta))
+                    throw plat::ErrorTabla(std::string("La duraci\xF3n de la hora ") + h.h + " ('" +
+                                           h.minutos + "') no es un n\xFAmero de minutos.");
+                horas.push_back(std::move(h));
+            }
+
+        Carpeta trabajo(dirPrograma);
+        Carpeta intercambio(qtemp);
+        struct Lista
+        {
+            const char* nombre;
+            const char* origen;
+            const char* clave;
+            std::vector<std::pair<const char*, const char*>> campos; // exchange <- work
+        };
+        const Lista listas[] = {
+            {"AsigNomt",
+             "NomAsg.dbf",
+             "COD",
+             {{"NOMBRE", "NOMBRE"}, {"COD", "ABREV"}, {"CODLARGO", "ABREV8"}}},
+            {"GRUPOST",
+             "Grup",
+             "ABREV",
+             {{"ABREV", "ABREV"},
+              {"TURNO", "TURNO"},
+              {"NIVEL", "NIVEL"},
+              {"CURSO", "CURSO"},
+              {"GRUPO", "GRUPO"}}},
+            {"proft", "Prof", "ABREV", {{"ABREV", "ABREV"}, {"NOMBRE", "NOMBRE"}, {"DEPART", "DEPART"}}},
+            {"AULAT", "Aula", "ABREV", {{"ABREV", "ABREV"}, {"NOMBRE", "NOMBRE"}, {"EDIFICIO", "EDIFICIO"}}},
+        };
+        // Every list is checked for its fields before any is appended to.
+        std::vector<std::pair<const Lista*, fs::path>> presentes;
+        for (const Lista& l : listas) {
+            const fs::path p = Buscar(qtemp, l.nombre);
+            if (p.empty()) continue;
+            std::vector<std::string> campos;
+            for (const auto& c : l.campos)
+                campos.push_back(c.first);
+            Fuente comprueba(p, l.nombre, campos);
+            presentes.push_back({&l, p});
+        }
+        for (const auto& [l, p] : presentes) {
+            auto destino = intercambio.Tabla(p.filename().string());
+            auto origen = trabajo.Tabla(l->origen);
+            std::vector<std::string> hay;
+            for (destino->Primero(); !destino->Eof(); destino->Siguiente())
+                hay.push_back((*destino)(l->clave).ComoTexto());
+            for (origen->Primero(); !origen->Eof(); origen->Siguiente()) {
+                const std::string abrev = (*origen)("ABREV").ComoTexto();
+                if (std::find(hay.begin(), hay.end(), abrev) != hay.end()) continue;
+                destino->Anade();
+                for (const auto& [a, de] : l->campos)
+                    (*destino)(a).FijaTexto((*origen)(de).ComoTexto());
+                destino->Publica();
+                hay.push_back(abrev);
+            }
+        }
+
+        // The solution: the empty work table copied (with its index file when
+        // there is one), then filled.
+        const fs::path mdx = plat::BuscaEnCarpeta(dirPrograma, "SOLUC.MDX");
+        if (plat::ExisteArchivo(mdx) &&
+            !CopiarArchivo(plat::BuscaEnCarpeta(qtemp, "SOLUC.MDX").string(), mdx.string()))
+            throw plat::ErrorTabla(std::string("No se puede copiar ") + RutaVisible(mdx) + ".");
+        EscribeSoluc(plat::BuscaEnCarpeta(dirPrograma, "Soluc.dbf"), plat::BuscaEnCarpeta(qtemp, "SOLUC.DBF"),
+                     true);
+
+        const fs::path pDias = Buscar(qtemp, "DiasHorast");
+        if (!pDias.empty()) {
+            Fuente comprueba(pDias, "DiasHorast",
+                             {"DIA", "HORA", "DIHO", "TEXTODIA", "HORADESDE", "HORAHASTA", "MINUTOS"});
+            auto t = intercambio.Tabla(pDias.filename().string());
+            plat::Campo* textohor = t->BuscaCampo("TEXTOHOR");
+            for (const Hora& h : horas) {
+                bool alguna = false;
+                for (t->Primero(); !t->Eof(); t->Siguiente()) {
+                    if ((*t)("DIA").ComoTexto() != h.d || (*t)("HORA").ComoTexto() != h.h) continue;
+                    alguna = true;
+                    t->Edita();
+                    (*t)("TEXTODIA").FijaTexto(NombresDias[h.dia]);
+                    if (textohor) textohor->FijaTexto(h.texto);
+                    (*t)("HORADESDE").FijaTexto(ConCero(h.inicio));
+                    if (!h.hasta.empty()) (*t)("HORAHASTA").FijaTexto(ConCero(h.hasta));
+                    (*t)("MINUTOS").FijaTexto(h.minutos);
+                    t->Publica();
+                }
+                if (alguna) continue;
+                t->Anade();
+                (*t)("DIA").FijaTexto(h.d);
+                (*t)("HORA").FijaTexto(h.h);
+                (*t)("DIHO").FijaTexto(h.d + h.h);
+                (*t)("TEXTODIA").FijaTexto(NombresDias[h.dia]);
+                (*t)("HORADESDE").FijaTexto(h.inicio);
+                if (!h.hasta.empty()) (*t)("HORAHASTA").FijaTexto(h.hasta);
+                (*t)("MINUTOS").FijaTexto(h.minutos);
+                t->Publica();
+            }
+        }
+    } catch (const Fallo& f) {
+        if (error) *error = f.mensaje;
+        return false;
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        return false;
+    }
+    return true;
+}
+
+// ---- converters ----
+
+namespace {
+const char* const Convertidores[] = {
+    "TransTarvelDelphos.exe", "TransTarvelValencia.exe", "TarvelIES.exe",
+    "TransTarvelSaga.exe",    "TransTarvelSauce.exe",    "TransTarvelSeneca.exe",
+    "TransTarvelSice.exe",    "TransTarvelRayuela.exe",  "TransTarvelDAE.exe"};
+} // namespace
+
+std::string ConvertidorImportacion(int item)
+{
+    if (item < 4 || item > 12) return {};
+    return Convertidores[item - 4];
+}
+
+std::string ConvertidorExportacion(int item)
+{
+    if (item < 3 || item > 11) return {};
+    return Convertidores[item - 3];
+}
+
+bool BuscaConvertidor(const fs::path& dirPrograma, const std::string& programa, ComandoConvertidor& cmd,
+                      std::string* error)
+{
+    std::string clave = programa;
+    if (clave.size() > 4 && Mayus(clave.substr(clave.size() - 4)) == ".EXE") clave.resize(clave.size() - 4);
+    const plat::ArchivoIni ini(plat::BuscaEnCarpeta(dirPrograma, "Velmora.ini"));
+    const std::string valor = ini.LeeCadena("Transformadores", clave, "");
+    auto falla = [&](const std::string& m) {
+        if (error) *error = m;
+        return false;
+    };
+    if (valor.empty())
+        return falla(std::string("No est\xE1 configurado el programa de conversi\xF3n ") + clave +
+                     " (clave " + clave + " de la secci\xF3n [Transformadores] de Velmora.ini).");
+    fs::path p(valor);
+    if (p.is_relative()) p = dirPrograma / p;
+    std::error_code ec;
+    if (!fs::is_regular_file(p, ec))
+        return falla(std::string("No se encuentra el programa de conversi\xF3n ") + RutaVisible(p) + ".");
+    cmd.Programa = p;
+    const std::string carpeta = ini.LeeCadena("Transformadores", clave + "Carpeta", "");
+    fs::path c(carpeta.empty() ? dirPrograma : fs::path(carpeta));
+    if (c.is_relative()) c = dirPrograma / c;
+    cmd.Carpeta = c;
+    return true;
+}
+
+} // namespace intercambio

@@ -1,0 +1,389 @@
+#include "shell/ui/AsistentesIntercambio.h"
+
+#include "model/Estado.h"
+#include "model/Idioma.h"
+#include "model/Modelo.h"
+#include "model/Numerar.h"
+#include "platform/Archivos.h"
+#include "platform/Ini.h"
+#include "platform/Mensajes.h"
+#include "platform/qt/TextoQt.h"
+#include "shell/Configuracion.h"
+#include "shell/Intercambio.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/Traduccion.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// The converter reports through this key of Velmora.ini in the program folder.
+plat::ArchivoIni IniTransformadores()
+{
+    return plat::ArchivoIni(plat::BuscaEnCarpeta(plat::DirPrograma(), "Velmora.ini"));
+}
+
+int LeeTransformado()
+{
+    return IniTransformadores().LeeEntero("Transformadores", "Transformado", 0);
+}
+
+void PonTransformado(int v)
+{
+    IniTransformadores().EscribeEntero("Transformadores", "Transformado", v);
+}
+
+// How long a converter that reported may take to end before it is ended.
+constexpr int IntervaloEspera = 250;
+constexpr int TicksSalida = 40;
+
+QStringList ItemsImportacion()
+{
+    return {QStringLiteral("Archivos de intercambio Velmora"),
+            QStringLiteral("Archivos de intercambio Velmora (año 2001 y anteriores)"),
+            QStringLiteral("Organizador de grupos Velmora"),
+            QStringLiteral("Pelmor"),
+            QStringLiteral("Delphos"),
+            QStringLiteral("Gescen"),
+            QStringLiteral("IES 2000"),
+            QStringLiteral("Saga"),
+            QStringLiteral("Sauce"),
+            QStringLiteral("Séneca"),
+            QStringLiteral("Sice"),
+            QStringLiteral("Rayuela"),
+            QStringLiteral("DAE")};
+}
+
+} // namespace
+
+TAsistenteIntercambio::TAsistenteIntercambio(QWidget* owner, const char* nombre, const QString& titulo,
+                                             const QString& texto, const QStringList& items, int inicial,
+                                             const char* verbo, const QString& cerrar)
+    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), verbo_(verbo)
+{
+    setObjectName(QString::fromLatin1(nombre));
+    setWindowTitle(titulo);
+    setModal(true);
+    setFixedSize(602, 390);
+    setStyleSheet(QStringLiteral("QDialog { border: 1px solid palette(dark); }"));
+
+    auto* l = new QVBoxLayout(this);
+    LTitulo = new QLabel(titulo, this);
+    LTitulo->setObjectName(QStringLiteral("LTitulo"));
+    QFont f = LTitulo->font();
+    f.setPointSize(f.pointSize() + 4);
+    f.setBold(true);
+    LTitulo->setFont(f);
+    l->addWidget(LTitulo);
+
+    RadioGroup1 = new QGroupBox(QStringLiteral("Seleccione su programa de gestión de centros"), this);
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    auto* g = new QVBoxLayout(RadioGroup1);
+    g->setSpacing(1);
+    botones_ = new QButtonGroup(this);
+    for (int i = 0; i < items.size(); ++i) {
+        auto* r = new QRadioButton(items[i], RadioGroup1);
+        r->setObjectName(QStringLiteral("RadioGroup1_%1").arg(i));
+        botones_->addButton(r, i);
+        g->addWidget(r);
+        if (i == inicial) r->setChecked(true);
+    }
+    l->addWidget(RadioGroup1, 1);
+
+    LTexto11 = new QLabel(texto, this);
+    LTexto11->setObjectName(QStringLiteral("LTexto11"));
+    LTexto11->setWordWrap(true);
+    l->addWidget(LTexto11);
+    // Page 2 hides the choice: the title stays at the top, the buttons at the bottom.
+    l->addStretch();
+
+    auto* fila = new QHBoxLayout;
+    fila->addStretch();
+    BAnterior = new QPushButton(QStringLiteral("&Anterior"), this);
+    BAnterior->setObjectName(QStringLiteral("BAnterior"));
+    BSiguiente = new QPushButton(QStringLiteral("&Siguiente"), this);
+    BSiguiente->setObjectName(QStringLiteral("BSiguiente"));
+    BAyuda = new QPushButton(QStringLiteral("A&yuda"), this);
+    BAyuda->setObjectName(QStringLiteral("BAyuda"));
+    BCerrar = new QPushButton(cerrar, this);
+    BCerrar->setObjectName(QStringLiteral("BCerrar"));
+    for (QPushButton* b : {BAnterior, BSiguiente, BAyuda, BCerrar}) {
+        b->setAutoDefault(false);
+        fila->addWidget(b);
+    }
+    l->addLayout(fila);
+    connect(BAnterior, &QPushButton::clicked, this, [this] { BAnteriorClick(); });
+    connect(BSiguiente, &QPushButton::clicked, this, [this] { BSiguienteClick(); });
+    connect(BAyuda, &QPushButton::clicked, this, [this] { BAyudaClick(); });
+    connect(BCerrar, &QPushButton::clicked, this, [this] { BCerrarClick(); });
+
+    reloj_ = new QTimer(this);
+    reloj_->setInterval(IntervaloEspera);
+    connect(reloj_, &QTimer::timeout, this, [this] { Espera(); });
+
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
+}
+
+TAsistenteIntercambio::~TAsistenteIntercambio()
+{
+    TerminaConvertidor();
+}
+
+int TAsistenteIntercambio::Eleccion() const
+{
+    return botones_->checkedId();
+}
+
+void TAsistenteIntercambio::MostrarPagina()
+{
+    reloj_->stop();
+    ticksSalida_ = -1;
+    RadioGroup1->hide();
+    LTexto11->hide();
+    BAnterior->setVisible(Pagina != 1);
+    BSiguiente->setVisible(Pagina != 2);
+    if (Pagina == 1) {
+        RadioGroup1->show();
+        LTexto11->show();
+        BSiguiente->show();
+        PonTransformado(0);
+        return;
+    }
+    const int c = Eleccion();
+    AlElegir(c);
+    if (SinConvertidor(c)) {
+        accept();
+        return;
+    }
+    const std::string programa = Convertidor(c);
+    if (!programa.empty()) ArrancarConvertidor(programa);
+    // The wait runs whether or not the converter started: one run by hand
+    // still ends it through the key, and "Cerrar" always does.
+    reloj_->start();
+}
+
+int TAsistenteIntercambio::ArrancarConvertidor(const std::string& programa)
+{
+    TerminaConvertidor();
+    intercambio::ComandoConvertidor cmd;
+    std::string error;
+    if (!intercambio::BuscaConvertidor(plat::DirPrograma(), programa, cmd, &error)) {
+        plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, error);
+        return 0;
+    }
+    char ventana[32] = "0";
+    if (const WId id = winId()) std::snprintf(ventana, sizeof ventana, "%p", reinterpret_cast<void*>(id));
+    ProcesoConvertidor = plat::IniciaProceso(cmd.Programa, {verbo_, ventana}, cmd.Carpeta);
+    if (!ProcesoConvertidor.Valido()) {
+        plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion,
+                             std::string("No se puede ejecutar el programa de conversi\xF3n ") +
+                                 cmd.Programa.string() + ".");
+        return 0;
+    }
+    return 1;
+}
+
+void TAsistenteIntercambio::Espera()
+{
+    if (ticksSalida_ < 0) {
+        if (LeeTransformado() == 0) return;
+        ticksSalida_ = 0;
+    }
+    // The converter has reported: its tables are read once it has ended.
+    if (ProcesoConvertidor.Valido() && plat::ProcesoVivo(ProcesoConvertidor) && ++ticksSalida_ < TicksSalida)
+        return;
+    reloj_->stop();
+    TerminaConvertidor();
+    accept();
+}
+
+void TAsistenteIntercambio::TerminaConvertidor()
+{
+    if (ProcesoConvertidor.Valido()) plat::TerminaProceso(ProcesoConvertidor);
+    ProcesoConvertidor = {};
+}
+
+void TAsistenteIntercambio::BSiguienteClick()
+{
+    if (Pagina >= 2) return;
+    ++Pagina;
+    MostrarPagina();
+}
+
+void TAsistenteIntercambio::BAnteriorClick()
+{
+    if (Pagina <= 1) return;
+    reloj_->stop();
+    TerminaConvertidor();
+    --Pagina;
+    MostrarPagina();
+}
+
+void TAsistenteIntercambio::BCerrarClick()
+{
+    reloj_->stop();
+    TerminaConvertidor();
+    EsperaCancelada = true;
+    QDialog::reject();
+}
+
+void TAsistenteIntercambio::reject()
+{
+    // Escape acts as "Cerrar".
+    BCerrarClick();
+}
+
+TFormAsistenteImportarDatos::TFormAsistenteImportarDatos(QWidget* owner)
+    : TAsistenteIntercambio(
+          owner, "FormAsistenteImportarDatos", QStringLiteral("Asistente para importar datos"),
+          QStringLiteral("Antes de efectuar este proceso, es necesario que exporte desde su "
+                         "programa de gestión."),
+          ItemsImportacion(), 0, "exportar", QStringLiteral("Cerrar"))
+{
+    MostrarPagina();
+}
+
+void TFormAsistenteImportarDatos::BCerrarClick()
+{
+    if (Tag != 6) Tag = -1;
+    TAsistenteIntercambio::BCerrarClick();
+}
+
+std::string TFormAsistenteImportarDatos::Convertidor(int item) const
+{
+    return intercambio::ConvertidorImportacion(item);
+}
+
+TFormAsistenteExportar::TFormAsistenteExportar(QWidget* owner)
+    : TAsistenteIntercambio(
+          owner, "FormAsistenteExportar", QStringLiteral("Asistente para exportar"),
+          QStringLiteral("Después de efectuar este proceso, es necesario que importe desde su "
+                         "programa de gestión."),
+          [] {
+              QStringList l = ItemsImportacion();
+              l.removeAt(2);
+              return l;
+          }(),
+          -1, "importar", QStringLiteral("&Cerrar"))
+{
+    MostrarPagina();
+}
+
+std::string TFormAsistenteExportar::Convertidor(int item) const
+{
+    return intercambio::ConvertidorExportacion(item);
+}
+
+// ---- the commands ----
+
+namespace comandos {
+
+namespace {
+
+intercambio::Semana SemanaActual()
+{
+    return {NumDias, NumHoras, MediasHoras != 0};
+}
+
+void Mensaje(const std::string& texto)
+{
+    plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, texto);
+}
+
+} // namespace
+
+void MImportardatosClick(TMainForm& w)
+{
+    if (DatosModificados && !w.PreguntaSalvar(false)) return;
+
+    int tag = -1;
+    {
+        TFormAsistenteImportarDatos asistente(&w);
+        TraduceFormulario(&asistente);
+        asistente.exec();
+        tag = asistente.Tag;
+    }
+    if (tag < 0) return;
+    intercambio::Rutina rutina = intercambio::Rutina::Gestion;
+    if (tag == 1) rutina = intercambio::Rutina::GestionV10;
+    if (tag == 2) rutina = intercambio::Rutina::Grupos;
+    if (tag > 3 && tag != 6 && LeeTransformado() < 1) return;
+
+    // Every table is checked before the open data set is given up.
+    const std::filesystem::path qtemp = plat::CarpetaIntercambio();
+    intercambio::Importacion imp;
+    std::string error;
+    if (!intercambio::LeeImportacion(rutina, qtemp, plat::DirPrograma(), SemanaActual(), imp, &error)) {
+        Mensaje(error);
+        return;
+    }
+
+    w.VaciaParaDatosNuevos();
+    MediasHoras = 0;
+    if (Fabricas().ParametrosGenerales)
+        while (Fabricas().ParametrosGenerales(w) == 3) {
+        }
+    EstadoDatosNuevos(false);
+    w.ActualizarTitulo();
+    w.PanelEstado[0]->setText(plat::AQString(TraduceTexto("SImportando", "Importando")));
+    w.PanelEstado[0]->repaint();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The week the parameters now give shapes the hour rows and sessions.
+    bool ok = intercambio::LeeImportacion(rutina, qtemp, plat::DirPrograma(), SemanaActual(), imp, &error) &&
+              intercambio::AplicaImportacion(imp, plat::DirPrograma(), &error);
+    QApplication::restoreOverrideCursor();
+    w.PanelEstado[0]->clear();
+    if (!ok) Mensaje(error);
+
+    ImpedirCambiarNombres = 1;
+    BorraSolucion(1);
+    EstadoDatosNuevos(true);
+    w.AbrirMarcoDatos(1);
+    DatosModificados = 1;
+    w.ActualizarTitulo();
+    w.LayoutClick(QStringLiteral("SBLayout1"));
+    if (MarcoDatos) MarcoDatos->setFocus();
+
+    PreguntarComprobaciones = 0;
+    BorraSolucion(0);
+    if (Numerar() && Apila()) {
+        PreguntarComprobaciones = 1;
+        w.AbrirMarcoSoluc();
+    }
+    PreguntarComprobaciones = 1;
+}
+
+void MExportarClick(TMainForm& w)
+{
+    std::string error;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool ok = intercambio::ExportaCarpeta(plat::DirPrograma(), &error);
+    std::error_code ec;
+    const std::filesystem::path qtemp = plat::CarpetaIntercambio();
+    const bool hayIntercambio = std::filesystem::is_directory(qtemp, ec);
+    if (ok && hayIntercambio) ok = intercambio::ExportaIntercambio(plat::DirPrograma(), qtemp, &error);
+    QApplication::restoreOverrideCursor();
+    if (!ok) {
+        Mensaje(error);
+        return;
+    }
+    if (!hayIntercambio)
+        plat::MuestraMensaje(plat::TipoMensaje::Advertencia, TituloAdvertencia,
+                             std::string("No existe la carpeta de intercambio ") + qtemp.string() +
+                                 ": los datos se han exportado a la carpeta Export, pero no las tablas de "
+                                 "intercambio.");
+    TFormAsistenteExportar asistente(&w);
+    TraduceFormulario(&asistente);
+    asistente.exec();
+}
+
+} // namespace comandos

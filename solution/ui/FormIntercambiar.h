@@ -1,0 +1,32 @@
+#pragma once
+// The swap command's dialog: on "Días y horas" two day/hour pairs (0 the
+// whole band) with teacher, group and room filters, "&OK" gives 1; on
+// "Profesores" the subject, group and teacher of two sides, "&OK" gives 6.
+#include "model/FormatoCelda.h"
+
+#include <QDialog>
+
+#include <string>
+
+class QSpinBox;
+class QTabWidget;
+class QPushButton;
+class TComboBusqueda;
+
+class TFormIntercambiar : public QDialog
+{
+    Q_OBJECT
+
+  public:
+    // The filter of the entity's kind starts with its ABREV, the others "*".
+    TFormIntercambiar(TTipoEntidades tipo, int entidad, QWidget* owner = nullptr);
+
+    QSpinBox *EdDia1, *EdHora1, *EdDia2, *EdHora2;
+    // Filters (teacher, group, room), then side 1 and side 2 (subject, group, teacher).
+    TComboBusqueda* Textos[9];
+    QTabWidget* Paginas;
+    // The nine texts, each cut to four characters.
+    std::string Texto(int i) const;
+    // Puts the lookups' list captions through the language file again.
+    void TraduceListas();
+};

@@ -1,0 +1,275 @@
+// The hand edits of step 5 on a fixture course: the move dialog's checks,
+// moves through the window's buttons, and the two edit dialogs over the
+// working copies, each with a capture.
+#include "common/CursoTipos.h"
+#include "common/ModalPrueba.h"
+#include "organiser/ui/EdiTipos.h"
+#include "organiser/ui/TiposForm.h"
+#include "organiser/ui/TrasladarForm.h"
+#include "organiser/ui/VistaAgrupada.h"
+#include "platform/Mensajes.h"
+#include "platform/qt/TextoQt.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <gtest/gtest.h>
+
+using tvtest::kCursoTipos;
+using tvtest::TipoEn;
+
+namespace {
+
+// NALUM of a copy's row (-1 when no row has that N).
+int Alumnos(const std::filesystem::path& dir, const char* tabla, int n)
+{
+    plat::Tabla t(dir.string(), tabla);
+    t.FijaIndice("N");
+    t.Abre();
+    return t.BuscaClave({n}) ? t("NALUM").ComoEntero() : -1;
+}
+
+std::string CampoDe(const std::filesystem::path& dir, const char* tabla, int n, const char* campo)
+{
+    plat::Tabla t(dir.string(), tabla);
+    t.FijaIndice("N");
+    t.Abre();
+    return t.BuscaClave({n}) ? t(campo).ComoTexto() : "?";
+}
+
+// Types 1 (ING, 12), 2 (FRA, 4) and 3 (FRA, option A, 6); placed types 4
+// (group B, 3, equal to type 1) and 5 (group A, 2, equal to type 2).
+class EdicionTipos : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        tvtest::CreaCursoTipos(dir.Ruta());
+        tvtest::AnadeFilas(dir.Ruta(), "tipos",
+                           {TipoEn(kCursoTipos, 0, 12, {{"MAT", "", ""}, {"LEN", "", ""}, {"ING", "", ""}}),
+                            TipoEn(kCursoTipos, 0, 4, {{"MAT", "", ""}, {"LEN", "", ""}, {"FRA", "", ""}}),
+                            TipoEn(kCursoTipos, 0, 6, {{"MAT", "", ""}, {"LEN", "", ""}, {"FRA", "", ""}}, "", "A")});
+        tvtest::AnadeFilas(
+            dir.Ruta(), "tipgrup",
+            {TipoEn(kCursoTipos, 0, 3, {{"ING", "a", "x"}, {"MAT", "", ""}, {"LEN", "", ""}}, "B"),
+             TipoEn(kCursoTipos, 0, 2, {{"MAT", "", ""}, {"LEN", "", ""}, {"FRA", "b", ""}}, "A")});
+        estado.TurnoActual = "D";
+        estado.NivelActual = "ESO";
+        estado.CursoActual = "1";
+        estado.TncActual = kCursoTipos;
+        w = std::make_unique<TTiposForm>(nullptr, estado, dir.Ruta().string());
+        w->resize(1200, 700);
+        w->show();
+    }
+    void TearDown() override { w.reset(); }
+    std::filesystem::path Dir() const { return dir.Ruta(); }
+
+    tvtest::CarpetaTemporal dir;
+    organizador::EstadoOrganizador estado;
+    plat::Contestador cajas;
+    std::unique_ptr<TTiposForm> w;
+};
+
+} // namespace
+
+TEST(TrasladarForm, RehusaNumerosFueraDeLoOfrecidoYGruposDeDosCaracteres)
+{
+    plat::Contestador cajas;
+    TTrasladarForm d(nullptr);
+    d.Prepara(TTrasladarForm::kAGrupo, {"Trasladar SubTipo a Grupo", "SubTp: Op:  Rep:NO--ING", 5});
+    d.show();
+    EXPECT_EQ(QStringLiteral("Trasladar SubTipo a Grupo"), d.windowTitle());
+    EXPECT_EQ(5, d.SENumero->value());
+    EXPECT_TRUE(d.EdGrupo->isVisibleTo(&d));
+    d.EdGrupo->setText(QStringLiteral("B"));
+    tvtest::Captura(&d, "trasladar.png");
+
+    // 0 and a number above the one offered, every time OK is pressed.
+    for (int n : {0, 6, 6, 99}) {
+        d.SENumero->setValue(n);
+        d.BOK->click();
+        EXPECT_TRUE(d.isVisible()) << n;
+    }
+    ASSERT_EQ(4u, cajas.Cajas().size());
+    EXPECT_EQ("N\xFAmero de alumnos incorrecto", cajas.Cajas()[3].texto);
+
+    // Two characters, or one that is no letter or digit.
+    d.SENumero->setValue(5);
+    for (const char* g : {"AB", "-"}) {
+        d.EdGrupo->setText(QString::fromLatin1(g));
+        d.BOK->click();
+        EXPECT_TRUE(d.isVisible()) << g;
+    }
+    ASSERT_EQ(6u, cajas.Cajas().size());
+    EXPECT_EQ("El grupo debe ser una letra o una cifra", cajas.Cajas()[5].texto);
+
+    // No group: OK and Cancel; Cancel abandons the move.
+    d.EdGrupo->clear();
+    cajas.Encola(plat::Respuesta::Cancelar);
+    d.BOK->click();
+    ASSERT_EQ(7u, cajas.Cajas().size());
+    EXPECT_EQ("No se ha especificado grupo", cajas.Cajas()[6].texto);
+    EXPECT_EQ(plat::Botones::AceptarCancelar, cajas.Cajas()[6].botones);
+    EXPECT_EQ(QDialog::Rejected, d.result());
+    d.show();
+    d.BOK->click(); // OK: on with an empty group
+    EXPECT_EQ(QDialog::Accepted, d.result());
+    d.show();
+    d.EdGrupo->setText(QStringLiteral("7"));
+    d.BOK->click();
+    EXPECT_EQ(QDialog::Accepted, d.result());
+    EXPECT_EQ(8u, cajas.Cajas().size());
+
+    // Back to the types: no group asked, any group text ignored.
+    TTrasladarForm v(nullptr);
+    v.Prepara(TTrasladarForm::kATipos, {"Trasladar Grupo a Tipos", "Grupo: A", 0});
+    v.show();
+    EXPECT_FALSE(v.EdGrupo->isVisibleTo(&v));
+    EXPECT_FALSE(v.LabGrupo->isVisibleTo(&v));
+    v.BOK->click(); // a group of 0 offers nothing to move
+    EXPECT_TRUE(v.isVisible());
+}
+
+TEST_F(EdicionTipos, LosBotonesMuevenAlumnosEntreTiposYGrupos)
+{
+    EXPECT_EQ(12, Alumnos(Dir(), "tipos2", 1));
+    w->ODBRVTipos->setFocus();
+    QApplication::processEvents();
+    w->ODBRVTipos->setCurrentItem(w->ODBRVTipos->FilaDeN(1));
+    tvtest::AlAparecerModal([](QWidget* m) {
+        auto* d = qobject_cast<TTrasladarForm*>(m);
+        ASSERT_NE(nullptr, d);
+        EXPECT_EQ(QStringLiteral("Trasladar SubTipo a Grupo"), d->windowTitle());
+        EXPECT_EQ(12, d->SENumero->value());
+        d->SENumero->setValue(5);
+        d->EdGrupo->setText(QStringLiteral("B"));
+        d->BOK->click();
+    });
+    w->BTrasladarAbajo->click();
+    EXPECT_EQ(7, Alumnos(Dir(), "tipos2", 1));
+    EXPECT_EQ(8, Alumnos(Dir(), "tipgrup2", 4));
+    EXPECT_EQ("a", CampoDe(Dir(), "tipgrup2", 4, "DIV1")); // the group's divisions stay
+
+    // The whole of group A back to the types: its row is gone, type 2 grows.
+    w->ODBRVTipGrup->setFocus();
+    QApplication::processEvents();
+    w->ODBRVTipGrup->setCurrentItem(w->ODBRVTipGrup->Cabecera("A"));
+    tvtest::AlAparecerModal([](QWidget* m) {
+        auto* d = qobject_cast<TTrasladarForm*>(m);
+        ASSERT_NE(nullptr, d);
+        EXPECT_EQ(QStringLiteral("Trasladar Grupo a Tipos"), d->windowTitle());
+        EXPECT_EQ(QStringLiteral("Grupo: A"), d->LabTipo->text());
+        d->BOK->click();
+    });
+    w->BTrasladarArriba->click();
+    EXPECT_EQ(-1, Alumnos(Dir(), "tipgrup2", 5));
+    EXPECT_EQ(6, Alumnos(Dir(), "tipos2", 2));
+    EXPECT_EQ(nullptr, w->ODBRVTipGrup->Cabecera("A"));
+
+    // Cancel changes no row.
+    w->ODBRVTipGrup->setCurrentItem(w->ODBRVTipGrup->Cabecera("B"));
+    tvtest::AlAparecerModal([](QWidget* m) { qobject_cast<TTrasladarForm*>(m)->BCancelar->click(); });
+    w->BTrasladarArriba->click();
+    EXPECT_EQ(8, Alumnos(Dir(), "tipgrup2", 4));
+}
+
+TEST_F(EdicionTipos, LosTiposSeEditanPorBloques)
+{
+    const int ultimo = w->Paso().UltimoNTipos;
+    const std::string bloque = CampoDe(Dir(), "tipos2", 2, "ASIGS");
+    w->ODBRVTipos->setCurrentItem(w->ODBRVTipos->FilaDeN(2));
+    tvtest::AlAparecerModal([&](QWidget* m) {
+        auto* d = qobject_cast<TEdiTiposForm2*>(m);
+        ASSERT_NE(nullptr, d);
+        EXPECT_EQ(QString::fromUtf8("Edición de tipos en grupos"), d->windowTitle());
+        EXPECT_EQ(plat::AQString(bloque), d->CBBloques->currentText());
+        EXPECT_EQ(4, d->CBBloques->count()); // "Todos" and three blocks
+        EXPECT_EQ(1, d->Tabla().NumRegistros());
+        d->Elige(QStringLiteral("Todos"));
+        EXPECT_EQ(3, d->Tabla().NumRegistros());
+        EXPECT_EQ(CampoDe(Dir(), "tipos2", 1, "ASIGS"), BloqueActual);
+        d->Elige(plat::AQString(bloque));
+        EXPECT_EQ(bloque, BloqueActual);
+        d->AnadeFila();
+        auto* modelo = d->wwDBGridTipGrup->Modelo();
+        const int fila = modelo->FilaActual();
+        ASSERT_EQ(1, fila);
+        EXPECT_TRUE(modelo->setData(modelo->index(fila, 0), QStringLiteral("3")));
+        EXPECT_EQ(2, d->Tabla().NumRegistros()); // in sight under the block's filter
+        d->resize(1000, 300);
+        tvtest::Captura(d, "editipos.png");
+        d->BCerrar->click();
+    });
+    w->BEditarTipos->click();
+    EXPECT_EQ(ultimo + 1, w->Paso().UltimoNTipos);
+    EXPECT_EQ(3, Alumnos(Dir(), "tipos2", ultimo + 1));
+    EXPECT_EQ(kCursoTipos, CampoDe(Dir(), "tipos2", ultimo + 1, "TNC"));
+
+    // A second opening numbers its row after the first's.
+    tvtest::AlAparecerModal([&](QWidget* m) {
+        auto* d = qobject_cast<TEdiTiposForm2*>(m);
+        ASSERT_NE(nullptr, d);
+        d->AnadeFila();
+        auto* modelo = d->wwDBGridTipGrup->Modelo();
+        EXPECT_TRUE(modelo->setData(modelo->index(modelo->FilaActual(), 0), QStringLiteral("1")));
+        d->BCerrar->click();
+    });
+    w->BEditarTipos->click();
+    EXPECT_EQ(1, Alumnos(Dir(), "tipos2", ultimo + 2));
+}
+
+TEST_F(EdicionTipos, LosGruposEditanDivisionesYConexiones)
+{
+    w->ODBRVTipGrup->setCurrentItem(w->ODBRVTipGrup->Cabecera("B"));
+    tvtest::AlAparecerModal([&](QWidget* m) {
+        auto* d = qobject_cast<TEdiTipGrupForm2*>(m);
+        ASSERT_NE(nullptr, d);
+        EXPECT_EQ(QStringLiteral("B"), d->CBGrupos->currentText());
+        EXPECT_EQ(3, d->CBGrupos->count());
+        EXPECT_EQ(1, d->Tabla().NumRegistros());
+        auto* modelo = d->wwDBGridTipGrup->Modelo();
+        for (const char* c : {"NALUM", "GRUPO", "OPCION", "REPITE", "ASIG1"})
+            EXPECT_FALSE(modelo->flags(modelo->index(0, modelo->ColumnaDeCampo(c))) & Qt::ItemIsEditable) << c;
+        for (const char* c : {"DIV1", "CON1", "DIV20", "CON20"})
+            EXPECT_TRUE(modelo->flags(modelo->index(0, modelo->ColumnaDeCampo(c))) & Qt::ItemIsEditable) << c;
+        // A division is one letter or digit; a label keeps what is typed.
+        EXPECT_FALSE(modelo->setData(modelo->index(0, modelo->ColumnaDeCampo("DIV2")), QStringLiteral("-")));
+        EXPECT_TRUE(modelo->setData(modelo->index(0, modelo->ColumnaDeCampo("CON2")), QStringLiteral("yz")));
+        d->Elige(QStringLiteral("Todos"));
+        EXPECT_EQ(2, d->Tabla().NumRegistros());
+        d->Elige(QStringLiteral("B"));
+        // An edit still open when the dialog closes is kept.
+        const QModelIndex div3 = modelo->index(0, modelo->ColumnaDeCampo("DIV3"));
+        d->wwDBGridTipGrup->setCurrentIndex(div3);
+        d->wwDBGridTipGrup->edit(div3);
+        auto* editor = d->wwDBGridTipGrup->viewport()->findChild<QLineEdit*>();
+        EXPECT_NE(nullptr, editor);
+        if (editor) editor->setText(QStringLiteral("c"));
+        d->resize(1000, 300);
+        tvtest::Captura(d, "editipgrup.png");
+        d->BCerrar->click();
+    });
+    w->BEditarTipGrup->click();
+    EXPECT_EQ("", CampoDe(Dir(), "tipgrup2", 4, "DIV2"));
+    EXPECT_EQ("yz", CampoDe(Dir(), "tipgrup2", 4, "CON2"));
+    EXPECT_EQ("c", CampoDe(Dir(), "tipgrup2", 4, "DIV3"));
+
+    // A deleted row's students go back to the types.
+    w->ODBRVTipGrup->setCurrentItem(w->ODBRVTipGrup->Cabecera("A"));
+    tvtest::AlAparecerModal([&](QWidget* m) {
+        auto* d = qobject_cast<TEdiTipGrupForm2*>(m);
+        ASSERT_NE(nullptr, d);
+        EXPECT_EQ(QStringLiteral("A"), d->CBGrupos->currentText());
+        d->wwDBGridTipGrup->setFocus();
+        QKeyEvent borra(QEvent::KeyPress, Qt::Key_Delete, Qt::ControlModifier);
+        QApplication::sendEvent(d->wwDBGridTipGrup, &borra);
+        EXPECT_EQ(0, d->Tabla().NumRegistros());
+        d->BCerrar->click();
+    });
+    w->BEditarTipGrup->click();
+    EXPECT_EQ(-1, Alumnos(Dir(), "tipgrup2", 5));
+    EXPECT_EQ(6, Alumnos(Dir(), "tipos2", 2));
+}

@@ -1,0 +1,624 @@
+// Import from and export to the exchange tables, on small tables written by
+// the table layer; the imported work tables are read into the model as the
+// data frame does.
+#include "common/EscuelaPrueba.h"
+#include "common/ModuloPrueba.h"
+#include "common/Restaura.h"
+#include "common/TablasDbf.h"
+#include "common/TablasExternas.h"
+#include "dataentry/Transferencia.h"
+#include "model/FormatoCelda.h"
+#include "model/Idioma.h"
+#include "organiser/Esquema.h"
+#include "organiser/Estado.h"
+#include "organiser/Exportacion.h"
+#include "organiser/Importacion.h"
+#include "platform/Archivos.h"
+#include "platform/DbfArchivo.h"
+#include "platform/Ini.h"
+#include "platform/Tabla.h"
+#include "shell/Intercambio.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <iostream>
+
+namespace fs = std::filesystem;
+using namespace intercambio;
+
+namespace {
+
+using Filas = tvtest::FilasDbf;
+const auto C = tvtest::CampoC;
+const auto N = tvtest::CampoN;
+const auto L = tvtest::CampoL;
+const auto EscribeTabla = tvtest::EscribeTablaDbf;
+const auto LeeFilas = tvtest::LeeFilasDbf;
+
+std::string Dias(int d)
+{
+    return NombresDias[d];
+}
+
+class Intercambio : public tvtest::ConModulo
+{
+  protected:
+    Semana semana{5, 6, false};
+
+    void Listas()
+    {
+        EscribeTabla(qtemp / "ASIGNOMT.DBF", {C("NOMBRE", 40), C("COD", 4), C("CODLARGO", 8), L("ESTAREA")},
+                     {{"Matem\xE1ticas", "MAT", "MATEM", "F"}, {"Guardia", "GU", "GUARDIA", "T"}});
+        EscribeTabla(qtemp / "gruposT.dbf",
+                     {C("ABREV", 4), C("TURNO", 1), C("NIVEL", 5), C("CURSO", 3), C("GRUPO", 1)},
+                     {{"1A", "D", "ESO", "1", "A"}, {"1B", "D", "ESO", "1", "B"}});
+        EscribeTabla(qtemp / "PROFT.DBF", {C("ABREV", 4), C("NOMBRE", 40), C("DEPART", 40)},
+                     {{"P1", "Ana", "Ciencias"}, {"P2", "Luis", "Letras"}});
+        EscribeTabla(qtemp / "AULAT.DBF", {C("ABREV", 4), C("NOMBRE", 40), C("EDIFICIO", 1)},
+                     {{"A1", "Aula 1", "1"}});
+    }
+    bool Importa(Rutina r, std::string* error = nullptr)
+    {
+        Importacion imp;
+        std::string e;
+        if (!LeeImportacion(r, qtemp, prog, semana, imp, &e)) {
+            if (error) *error = e;
+            return false;
+        }
+        if (!AplicaImportacion(imp, prog, &e)) {
+            ADD_FAILURE() << e;
+            return false;
+        }
+        LeeTablas(M());
+        return true;
+    }
+};
+
+TEST_F(Intercambio, GestionLeeListasLineasYTextos)
+{
+    Listas();
+    EscribeTabla(qtemp / "ASIGT.DBF",
+                 {C("CASIG", 4), C("CPROF", 4), C("CGRUP", 4), C("CAULA", 4), N("HORAS"), C("SESIONES", 20),
+                  C("CTAREA", 4)},
+                 {{"MAT", "P1", "1A", "A1", "0", "1", "T1"},
+                  {"MAT", "P2", "1B", "A1", "0.5", "11", ""},
+                  {"MAT", "P1", "1B", "A1", "3.7", "12345678901234567890", ""}});
+    tvtest::AlSalir textos([] { TextosPresentacionPorDefecto(); });
+    char dias[7][LongNombreDia];
+    std::memcpy(dias, NombresDias, sizeof dias);
+    tvtest::AlSalir nombres([&] { std::memcpy(NombresDias, dias, sizeof dias); });
+    EscribeTabla(qtemp / "DIASHORAST.DBF",
+                 {C("DIA", 2), C("TEXTODIA", 40), C("HORA", 2), C("TEXTOHOR", 40), C("HORADESDE", 20),
+                  C("MINUTOS", 20)},
+                 {{"3", "Mi\xE9rcoles de una semana muy larga", "2", "Segunda", "9:25", "55"},
+                  // a day that is no number: the whole row is left out
+                  {"x", "Nada", "1", "Mal", "7:00", "60"},
+                  {"", "", "3", "", "10:20", "123456789012345"}});
+    ASSERT_TRUE(Importa(Rutina::Gestion));
+
+    ASSERT_EQ(NumNomAsig, 2);
+    EXPECT_STREQ(NomAsig[0].NOMBRE, "Matem\xE1ticas");
+    EXPECT_STREQ(NomAsig[1].ABREV8, "GUARDIA");
+    EXPECT_EQ(NomAsig[0].ACTIV, 0);
+    EXPECT_EQ(NomAsig[1].ACTIV, 1);
+    EXPECT_EQ(NumGrupos, 2);
+    EXPECT_STREQ(Grupos[1].ABREV, "1B");
+    EXPECT_EQ(std::string(Grupos[0].Cuadro, 200), std::string(200, '.'));
+    EXPECT_EQ(NumProfes, 2);
+    EXPECT_STREQ(Profes[1].DEPART(), "Letras");
+    EXPECT_EQ(Profes[0].MAXHDIA, 5);
+    EXPECT_EQ(NumAulas, 1);
+
+    ASSERT_EQ(NumLineasAsig, 3);
+    EXPECT_STREQ(LineasAsig[0].NHORAS, "1");
+    EXPECT_STREQ(LineasAsig[1].NHORAS, "1");
+    EXPECT_STREQ(LineasAsig[2].NHORAS, "3");
+    EXPECT_STREQ(LineasAsig[2].SESI, "12345678901234");
+    EXPECT_STREQ(LineasAsig[0].ACTIV, "T1");
+
+    EXPECT_EQ(Dias(2), "Mi\xE9rcoles de una sem"); // cut at 20
+    EXPECT_STREQ(TextosHoras[2].Texto, "Segunda");
+    EXPECT_EQ(InicioTextoHora(TextosHoras[2]), "9:25");
+    EXPECT_EQ(MinutosTextoHora(TextosHoras[2]), "55");
+    EXPECT_STRNE(TextosHoras[0].Texto, "Mal");
+    EXPECT_NE(InicioTextoHora(TextosHoras[0]), "7:00");
+    EXPECT_EQ(MinutosTextoHora(TextosHoras[4]), "1234567890"); // cut at 10
+}
+
+TEST_F(Intercambio, ConMediasHorasLaHoraCuentaMedias)
+{
+    tvtest::AlSalir textos([] { TextosPresentacionPorDefecto(); });
+    semana.MediasHoras = true;
+    EscribeTabla(qtemp / "DIASHORAST.DBF",
+                 {C("DIA", 2), C("TEXTODIA", 40), C("HORA", 2), C("HORADESDE", 20), C("MINUTOS", 20)},
+                 {{"", "", "2", "8:30", "30"}, {"", "", "13", "14:00", "30"}});
+    ASSERT_TRUE(Importa(Rutina::Gestion));
+    EXPECT_EQ(InicioTextoHora(TextosHoras[1]), "8:30");
+    EXPECT_NE(InicioTextoHora(TextosHoras[12]), "14:00"); // beyond 2 x 6 rows: not taken
+    EXPECT_EQ(NumLineasAsig, 0);
+}
+
+TEST_F(Intercambio, SinAsigNomtLasLineasLleganIgual)
+{
+    EscribeTabla(qtemp / "ASIGT.DBF",
+                 {C("CASIG", 4), C("CPROF", 4), C("CGRUP", 4), C("CAULA", 4), N("HORAS"), C("SESIONES", 20)},
+                 {{"MAT", "P1", "1A", "A1", "2", "11"}});
+    ASSERT_TRUE(Importa(Rutina::Gestion));
+    EXPECT_EQ(NumNomAsig, 0);
+    EXPECT_EQ(NumLineasAsig, 1);
+}
+
+TEST_F(Intercambio, UnaTablaMalaNoTocaNada)
+{
+    // What the work tables hold before stays when the import is refused.
+    {
+        plat::Tabla t(prog.string(), "Prof");
+        t.Abre();
+        t.Anade();
+        t("ABREV").FijaTexto("OLD");
+        t.Publica();
+    }
+    struct Caso
+    {
+        const char* nombre;
+        std::function<void(const fs::path&)> escribe;
+        std::vector<std::string> enMensaje;
+    };
+    const std::vector<Caso> casos = {
+        {"n\xFAmero ilegible",
+         [](const fs::path& q) {
+             EscribeTabla(q / "ASIGT.DBF",
+                          {C("CASIG", 4), C("CPROF", 4), C("CGRUP", 4), C("CAULA", 4), C("HORAS", 5),
+                           C("SESIONES", 20)},
+                          {{"MAT", "P1", "1A", "A1", "2", "11"}, {"MAT", "P1", "1A", "A1", "dos", "11"}});
+         },
+         {"ASIGT", "fila 2", "HORAS"}},
+        {"campo que falta",
+         [](const fs::path& q) {
+             EscribeTabla(q / "AULAT.DBF", {C("ABREV", 4), C("NOMBRE", 40)}, {{"A1", "x"}});
+         },
+         {"AULAT", "EDIFICIO"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Listas();
+        c.escribe(qtemp);
+        std::string error;
+        Importacion imp;
+        EXPECT_FALSE(LeeImportacion(Rutina::Gestion, qtemp, prog, semana, imp, &error));
+        for (const std::string& s : c.enMensaje)
+            EXPECT_NE(error.find(s), std::string::npos) << error;
+        EXPECT_TRUE(imp.Tablas.empty());
+        const auto filas = LeeFilas(plat::BuscaEnCarpeta(prog, "Prof.dbf"));
+        ASSERT_EQ(filas.size(), 1u);
+        EXPECT_EQ(filas[0].at("ABREV"), "OLD");
+        fs::remove_all(qtemp);
+        fs::create_directories(qtemp);
+    }
+}
+
+TEST(TextosDeHoras, HorasYSesionesDeCurso)
+{
+    struct Caso
+    {
+        double horas;
+        std::string nhoras, sesi;
+    } casos[] = {{4, "4", "1111"},     {7, "7", "2221"},      {6, "6", "222"},   {5, "5", "11111"},
+                 {2.5, "2\xBD", "11"}, {3.7, "3\xBD", "111"}, {0.5, "\xBD", ""}, {0, "0", ""}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.horas);
+        EXPECT_EQ(TextoHoras(c.horas), c.nhoras);
+        EXPECT_EQ(SesionesCurso(c.horas, 5), c.sesi);
+    }
+    EXPECT_EQ(SesionesCurso(40, 5).size(), 14u);
+}
+
+class IntercambioGrupos : public Intercambio
+{
+  protected:
+    void Organizador(const Filas& conex)
+    {
+        std::vector<plat::DefCampo> campos = {C("TNCG", 11), C("TNC", 9)};
+        for (int n = 1; n <= 20; ++n) {
+            campos.push_back(C(std::string("ASIG") + std::to_string(n), 4));
+            campos.push_back(C(std::string("DIV") + std::to_string(n), 1));
+            campos.push_back(C(std::string("CON") + std::to_string(n), 3));
+        }
+        // Two types of 1A: MAT in division A both times (one line), ING in A
+        // and in B (two lines); LEN of 4, 7 and 6 hours in three groups.
+        auto tipo = [](std::string tncg, std::string tnc, std::vector<std::string> asig) {
+            std::vector<std::string> f = {tncg, tnc};
+            f.insert(f.end(), asig.begin(), asig.end());
+            return f;
+        };
+        EscribeTabla(qtemp / "TIPGRUP.DBF", campos,
+                     {tipo("DESO1A", "DESO1", {"MAT", "A", "", "ING", "A", "C1"}),
+                      tipo("DESO1A", "DESO1", {"MAT", "A", "", "ING", "B", "C2"}),
+                      tipo("DESO2B", "DESO2", {"LEN", "A", ""}),
+                      tipo("DBAC1C", "DBAC1", {"LEN", "A", "", "FIS", "A", ""})});
+        EscribeTabla(qtemp / "CONEX.DBF", {C("TNCCON", 12), N("NCON")}, conex);
+        EscribeTabla(
+            qtemp / "GRUPOST.DBF",
+            {C("ABREV", 4), C("TURNO", 1), C("NIVEL", 5), C("CURSO", 3), C("GRUPO", 1)},
+            {{"1A", "D", "ESO", "1", "A"}, {"2B", "D", "ESO", "2", "B"}, {"B1C", "D", "BAC", "1", "C"}});
+        EscribeTabla(qtemp / "ASIGCURT.DBF", {C("NIVEL", 5), C("CURSO", 3), C("ASIG", 4), N("HORAS")},
+                     {{"ESO", "1", "MAT", "4"},
+                      {"ESO", "1", "ING", "3"},
+                      {"ESO", "2", "LEN", "7"},
+                      {"BAC", "1", "LEN", "6"}});
+    }
+};
+
+TEST_F(IntercambioGrupos, LineasPorGrupoAsignaturaYDivision)
+{
+    Organizador({{"DESO1C2", "0"}, {"DESO1C1", "0"}, {"DESO1C1", "0"}, {"ZZZ", "0"}, {"ZZZ", "0"}});
+    ASSERT_TRUE(Importa(Rutina::Grupos));
+    ASSERT_EQ(NumLineasAsig, 6);
+    auto linea = [](int i) {
+        const TLineaAsig& l = LineasAsig[i];
+        return std::string(l.ASIG) + "/" + l.GRUP + "/" + l.NHORAS + "/" + l.SESI + "/" +
+               (l.NCON == VACIO ? std::string("-") : std::to_string(l.NCON)) + "/" + l.SESICON;
+    };
+    EXPECT_EQ(linea(0), "MAT/1A/4/1111/-/");
+    EXPECT_EQ(linea(1), "ING/1A/3/111/1/111");
+    EXPECT_EQ(linea(2), "ING/1A/3/111/2/111");
+    EXPECT_EQ(linea(3), "LEN/2B/7/2221/-/");
+    EXPECT_EQ(linea(4), "LEN/B1C/6/222/-/");
+    // A subject the course does not list: a line without hours.
+    EXPECT_EQ(linea(5), "FIS/B1C///-/");
+    const auto conex = LeeFilas(qtemp / "CONEX.DBF");
+    std::vector<std::string> ncon;
+    for (const auto& f : conex)
+        ncon.push_back(f.at("NCON"));
+    EXPECT_EQ(ncon, (std::vector<std::string>{"2", "1", "1", "3", "3"}));
+}
+
+TEST_F(IntercambioGrupos, ConexNumeraHasta999)
+{
+    Filas conex;
+    for (int i = 0; i < 1001; ++i) {
+        char b[8];
+        std::snprintf(b, sizeof b, "K%04d", i);
+        conex.push_back({b, "7"});
+    }
+    Organizador(conex);
+    Importacion imp;
+    std::string error;
+    ASSERT_TRUE(LeeImportacion(Rutina::Grupos, qtemp, prog, semana, imp, &error)) << error;
+    ASSERT_TRUE(AplicaImportacion(imp, prog, &error)) << error;
+    const auto filas = LeeFilas(qtemp / "CONEX.DBF");
+    EXPECT_EQ(filas[0].at("NCON"), "1");
+    EXPECT_EQ(filas[998].at("NCON"), "999");
+    EXPECT_EQ(filas[999].at("NCON"), "7");
+    EXPECT_EQ(filas[1000].at("NCON"), "7");
+}
+
+TEST_F(IntercambioGrupos, FaltaConexSeDice)
+{
+    Organizador({});
+    fs::remove(qtemp / "CONEX.DBF");
+    Importacion imp;
+    std::string error;
+    EXPECT_FALSE(LeeImportacion(Rutina::Grupos, qtemp, prog, semana, imp, &error));
+    EXPECT_NE(error.find("CONEX"), std::string::npos) << error;
+}
+
+TEST_F(Intercambio, ImportacionAntiguaConDisponibilidadLibre)
+{
+    const fs::path imp = plat::BuscaEnCarpeta(prog, "Import");
+    fs::create_directories(imp);
+    // The program's start left empty tables of these names there.
+    EscribeTabla(plat::BuscaEnCarpeta(imp, "GRUP.DBF"),
+                 {C("ABREV", 4), C("TURNO", 1), C("NIVEL", 5), C("CURSO", 3), C("GRUPO", 1), N("MAXALUM"),
+                  C("PREF", 80), C("CUAD1", 200), C("CUAD2", 200)},
+                 {{"1A", "D", "ESO", "1", "A", "30", "", "", std::string(200, 'x')}});
+    EscribeTabla(plat::BuscaEnCarpeta(imp, "prof.dbf"),
+                 {C("ABREV", 4), C("NOMBRE", 40), C("DEPART", 40), N("MAXHDIA"), N("MINHDIA"), C("PREF", 80),
+                  C("CUAD1", 200), C("CUAD2", 200)},
+                 {{"P1", "Ana", "", "0", "0", "", "", ""}, {"P2", "Eva", "", "6", "1", "", "", ""}});
+    ASSERT_TRUE(Importa(Rutina::GestionV10));
+    ASSERT_EQ(NumGrupos, 1);
+    EXPECT_EQ(Grupos[0].MAXALUM(), 30);
+    EXPECT_EQ(std::string(Grupos[0].Cuadro, 200), std::string(200, '.'));
+    ASSERT_EQ(NumProfes, 2);
+    EXPECT_EQ(Profes[0].MAXHDIA, 5);
+    EXPECT_EQ(Profes[0].MINHDIA, 2);
+    EXPECT_EQ(Profes[1].MAXHDIA, 6);
+}
+
+// ---- export ----
+
+class Exportacion : public tvtest::ConModulo
+{
+  protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(ConModulo::SetUp());
+        tvtest::CreaEscuelaPrueba();
+        Pon(Grupos[0].TURNO(), "D");
+        ASSERT_EQ(tvtest::ConstruyeSesiones(), 1);
+        EscribeNomAsig(M());
+        EscribeProfes(M());
+        EscribeGrupos(M());
+        EscribeAulas(M());
+        EscribeAsig(M());
+    }
+    template <size_t N> static void Pon(char (&d)[N], const char* s) { tvtest::Pon(d, s); }
+    static void Pon(char* d, const char* s) { d[0] = s[0]; }
+};
+
+TEST_F(Exportacion, SesionesComoFilasDeSolucion)
+{
+    // The first ring placed at cell 13 of a 6-hour day: day 2, hour 1.5.
+    const std::vector<int> mat = tvtest::SesionesDeLinea(0);
+    ASSERT_FALSE(mat.empty());
+    Sesiones[mat[0]].Posicion = 13;
+    std::string error;
+    ASSERT_TRUE(ExportaCarpeta(prog, &error)) << error;
+    for (const char* t : {"NomAsg.dbf", "Prof.dbf", "Grup.dbf", "Aula.dbf", "Asig.dbf", "Soluc.dbf"})
+        EXPECT_TRUE(plat::ExisteArchivo(plat::BuscaEnCarpeta(prog / "Export", t))) << t;
+    const auto filas = LeeFilas(plat::BuscaEnCarpeta(prog / "Export", "Soluc.dbf"));
+    int enLinea = 0;
+    for (int i = 0; i <= UltimaSesion; ++i)
+        if (Sesiones[i].Linea != VACIO) ++enLinea;
+    ASSERT_EQ(static_cast<int>(filas.size()), enLinea);
+    bool visto = false;
+    for (const auto& f : filas) {
+        if (f.at("DIA") == "2") {
+            EXPECT_EQ(f.at("HORA"), "1.5");
+            EXPECT_EQ(f.at("ASIG"), "MAT");
+            EXPECT_EQ(f.at("PROF"), "P1");
+            EXPECT_EQ(f.at("CODGRUPO"), "1A");
+            EXPECT_EQ(f.at("TURNO"), "D");
+            EXPECT_EQ(f.at("NIVEL"), "ESO");
+            EXPECT_EQ(f.at("AULA"), "A1");
+            EXPECT_EQ(f.at("SESIONES"), "1");
+            visto = true;
+        } else {
+            EXPECT_EQ(f.at("DIA"), "0");
+            EXPECT_EQ(f.at("HORA"), "0");
+        }
+    }
+    EXPECT_TRUE(visto);
+    EXPECT_TRUE(LeeFilas(plat::BuscaEnCarpeta(prog, "Soluc.dbf")).empty()) << "the work table stays empty";
+}
+
+TEST_F(Exportacion, ProfesorReasignadoElegidoOIndeterminado)
+{
+    // The first row of the table is the first session in use.
+    int primera = 0;
+    while (Sesiones[primera].Linea == VACIO)
+        ++primera;
+    TSesion& s = Sesiones[primera];
+    struct Caso
+    {
+        int32_t r, p, elegido;
+        const char* prof;
+    } casos[] = {
+        {3, 0, VACIO, "P4"}, {INDETERMINADO, INDETERMINADO, 2, "P3"}, {VACIO, INDETERMINADO, VACIO, ""}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.prof);
+        s.IdProfR = c.r;
+        s.IdProf = c.p;
+        s.IdProfElegido = c.elegido;
+        s.Duracion = 3;
+        std::string error;
+        ASSERT_TRUE(ExportaCarpeta(prog, &error)) << error;
+        EXPECT_EQ(LeeFilas(prog / "Export" / "Soluc.dbf")[0].at("PROF"), c.prof);
+        EXPECT_EQ(LeeFilas(prog / "Export" / "Soluc.dbf")[0].at("SESIONES"), "1.5");
+    }
+}
+
+TEST_F(Exportacion, ListasDiasYHorasEnIntercambio)
+{
+    tvtest::AlSalir textos([] { TextosPresentacionPorDefecto(); });
+    tvtest::Restaura horas(NumHoras, 12);
+    EscribeTabla(qtemp / "AsigNomt.dbf", {C("NOMBRE", 40), C("COD", 4), C("CODLARGO", 8)},
+                 {{"Mates", "MAT", ""}});
+    EscribeTabla(qtemp / "PROFT.DBF", {C("ABREV", 4), C("NOMBRE", 40), C("DEPART", 40)}, {});
+    EscribeTabla(qtemp / "DiasHorast.dbf",
+                 {C("DIA", 2), C("HORA", 2), C("DIHO", 4), C("TEXTODIA", 20), C("TEXTOHOR", 20),
+                  C("HORADESDE", 5), C("HORAHASTA", 5), C("MINUTOS", 5)},
+                 {{"1", "1", "11", "", "", "", "", ""}});
+    FijaInicioTextoHora(TextosHoras[0], "8:30");
+    FijaMinutosTextoHora(TextosHoras[0], "55");
+    CopiaCampo(TextosHoras[0].Texto, "Primera");
+    FijaInicioTextoHora(TextosHoras[22], "8:30");
+    FijaMinutosTextoHora(TextosHoras[22], "55");
+    std::string error;
+    ASSERT_TRUE(ExportaIntercambio(prog, qtemp, &error)) << error;
+    const auto asig = LeeFilas(qtemp / "AsigNomt.dbf");
+    ASSERT_EQ(asig.size(), 6u); // MAT was there; five more
+    EXPECT_EQ(asig[0].at("NOMBRE"), "Mates");
+    EXPECT_EQ(LeeFilas(qtemp / "PROFT.DBF").size(), 6u);
+    EXPECT_FALSE(LeeFilas(plat::BuscaEnCarpeta(qtemp, "SOLUC.DBF")).empty());
+
+    auto dh = LeeFilas(qtemp / "DiasHorast.dbf");
+    ASSERT_EQ(dh.size(), static_cast<size_t>(5 * 12));
+    EXPECT_EQ(dh[0].at("HORADESDE"), "08:30");
+    EXPECT_EQ(dh[0].at("HORAHASTA"), "09:25");
+    EXPECT_EQ(dh[0].at("TEXTOHOR"), "Primera");
+    EXPECT_EQ(dh[0].at("TEXTODIA"), Dias(0));
+    auto fila112 = [&] {
+        for (const auto& f : dh)
+            if (f.at("DIHO") == "112") return f;
+        ADD_FAILURE() << "no row 112";
+        return std::map<std::string, std::string>{};
+    };
+    // An appended row: the start as it is, no hour text.
+    EXPECT_EQ(fila112()["HORADESDE"], "8:30");
+    EXPECT_EQ(fila112()["HORAHASTA"], "9:25");
+    EXPECT_EQ(fila112()["TEXTOHOR"], "");
+
+    // Another dBase reader opens what the export wrote.
+    const fs::path soluc = plat::BuscaEnCarpeta(qtemp, "SOLUC.DBF");
+    const tvtest::VolcadoExterno externa = tvtest::VuelcaConPython(soluc);
+    ASSERT_EQ(externa.size(), LeeFilas(soluc).size());
+    EXPECT_EQ(externa[0].count("SESIONES"), 1u);
+    EXPECT_EQ(tvtest::VuelcaConPython(qtemp / "DiasHorast.dbf").size(), dh.size());
+    EXPECT_EQ(tvtest::VuelcaConPython(qtemp / "AsigNomt.dbf").size(), 6u);
+
+    // A second export appends nothing and edits the rows the first appended.
+    ASSERT_TRUE(ExportaIntercambio(prog, qtemp, &error)) << error;
+    EXPECT_EQ(LeeFilas(qtemp / "AsigNomt.dbf").size(), 6u);
+    dh = LeeFilas(qtemp / "DiasHorast.dbf");
+    ASSERT_EQ(dh.size(), static_cast<size_t>(5 * 12));
+    EXPECT_EQ(fila112()["HORADESDE"], "08:30");
+}
+
+TEST_F(Exportacion, SinCarpetaDeIntercambioSeDice)
+{
+    fs::remove_all(qtemp);
+    std::string error;
+    EXPECT_FALSE(ExportaIntercambio(prog, qtemp, &error));
+    EXPECT_NE(error.find("intercambio"), std::string::npos);
+    EXPECT_TRUE(ExportaCarpeta(prog, &error)) << error;
+}
+
+TEST(HoraHasta, SinLocale)
+{
+    std::string h;
+    EXPECT_TRUE(HoraHasta("8:30", "55", h));
+    EXPECT_EQ(h, "9:25");
+    EXPECT_TRUE(HoraHasta("23:30", "45", h));
+    EXPECT_EQ(h, "0:15");
+    EXPECT_TRUE(HoraHasta("0:00", "x", h)); // midnight: no end, minutes unread
+    EXPECT_EQ(h, "");
+    EXPECT_TRUE(HoraHasta("", "", h));
+    EXPECT_FALSE(HoraHasta("9:00", "cinco", h));
+}
+
+// Exported tables brought back through the older Import layout keep the
+// names, groups, teachers, rooms and lines.
+TEST_F(Exportacion, ExportarEImportarConservaLosDatos)
+{
+    std::string error;
+    ASSERT_TRUE(ExportaCarpeta(prog, &error)) << error;
+    const fs::path imp = prog / "Import";
+    fs::create_directories(imp);
+    for (const auto& e : fs::directory_iterator(prog / "Export"))
+        fs::copy_file(e.path(), imp / e.path().filename(), fs::copy_options::overwrite_existing);
+    const int lineas = NumLineasAsig, grupos = NumGrupos, profes = NumProfes, aulas = NumAulas,
+              nombres = NumNomAsig;
+    std::vector<std::string> antes;
+    for (int i = 0; i < NumLineasAsig; ++i)
+        antes.push_back(std::string(LineasAsig[i].ASIG) + LineasAsig[i].GRUP + LineasAsig[i].PROF +
+                        LineasAsig[i].SESI);
+    BorraModelo();
+    Importacion im;
+    ASSERT_TRUE(LeeImportacion(Rutina::GestionV10, qtemp, prog, {}, im, &error)) << error;
+    ASSERT_TRUE(AplicaImportacion(im, prog, &error)) << error;
+    LeeTablas(M());
+    EXPECT_EQ(NumLineasAsig, lineas);
+    EXPECT_EQ(NumGrupos, grupos);
+    EXPECT_EQ(NumProfes, profes);
+    EXPECT_EQ(NumAulas, aulas);
+    EXPECT_EQ(NumNomAsig, nombres);
+    std::vector<std::string> despues;
+    for (int i = 0; i < NumLineasAsig; ++i)
+        despues.push_back(std::string(LineasAsig[i].ASIG) + LineasAsig[i].GRUP + LineasAsig[i].PROF +
+                          LineasAsig[i].SESI);
+    EXPECT_EQ(despues, antes);
+}
+
+TEST(Convertidores, ProgramaDesdeLaConfiguracion)
+{
+    tvtest::CarpetaTemporal c;
+    EXPECT_EQ(ConvertidorImportacion(4), "TransTarvelDelphos.exe");
+    EXPECT_EQ(ConvertidorImportacion(6), "TarvelIES.exe");
+    EXPECT_EQ(ConvertidorExportacion(5), "TarvelIES.exe");
+    EXPECT_EQ(ConvertidorImportacion(2), "");
+    ComandoConvertidor cmd;
+    std::string error;
+    EXPECT_FALSE(BuscaConvertidor(c.Ruta(), "TransTarvelSaga.exe", cmd, &error));
+    EXPECT_NE(error.find("TransTarvelSaga"), std::string::npos);
+    plat::ArchivoIni ini(c / "Velmora.ini");
+    ini.EscribeCadena("Transformadores", "TransTarvelSaga", "bin/saga");
+    EXPECT_FALSE(BuscaConvertidor(c.Ruta(), "TransTarvelSaga.exe", cmd, &error)) << "no such file";
+    fs::create_directories(c / "bin");
+    plat::EscribeArchivoAtomico(c / "bin" / "saga", "#!/bin/sh\n");
+    ini.EscribeCadena("Transformadores", "TransTarvelSagaCarpeta", "/tmp");
+    ASSERT_TRUE(BuscaConvertidor(c.Ruta(), "TransTarvelSaga.exe", cmd, &error)) << error;
+    EXPECT_EQ(cmd.Programa, c / "bin" / "saga");
+    EXPECT_EQ(cmd.Carpeta, fs::path("/tmp"));
+}
+
+} // namespace
+
+// What Grupos's export leaves in the exchange folder is what the import of
+// the organiser's data reads: a school year imported by the organiser, its
+// types placed in two groups with a connection, exported, then imported here.
+TEST_F(Intercambio, LoQueExportaGruposSeImporta)
+{
+    std::vector<plat::DefCampo> alumnos = {C("EXPED", 12), C("NOMBRE", 60), C("TURNO", 1), C("NIVEL", 5),
+                                           C("CURSO", 3),  C("OPCION", 1),  L("REPITE")};
+    for (int i = 1; i <= 20; ++i)
+        alumnos.push_back(C(std::string("ASIG") + std::to_string(i), 4));
+    // The export writes the students' groups and divisions back.
+    alumnos.push_back(C("GRUPO", 2));
+    for (int i = 1; i <= 20; ++i)
+        alumnos.push_back(C(std::string("DIV") + std::to_string(i), 1));
+    EscribeTabla(qtemp / "AsigNomt.DBF", {C("COD", 4), C("NOMBRE", 40), C("CODLARGO", 8)},
+                 {{"MAT", "Matem\xE1ticas", "MATEM"}, {"ING", "Ingl\xE9s", "INGLES"}});
+    EscribeTabla(qtemp / "CURSOSt.DBF", {C("ABREV", 4), C("TURNO", 1), C("NIVEL", 5), C("CURSO", 3)},
+                 {{"1E", "D", "ESO", "1"}});
+    EscribeTabla(qtemp / "ASIGCURt.DBF", {C("NIVEL", 5), C("CURSO", 3), C("ASIG", 4), N("HORAS")},
+                 {{"ESO", "1", "MAT", "4"}, {"ESO", "1", "ING", "3"}});
+    EscribeTabla(qtemp / "PROFT.DBF", {C("ABREV", 4), C("NOMBRE", 40), C("DEPART", 40)}, {{"P1", "Ana", ""}});
+    EscribeTabla(qtemp / "AULAT.DBF", {C("ABREV", 4), C("NOMBRE", 40), C("EDIFICIO", 1)},
+                 {{"A1", "Aula", ""}});
+    EscribeTabla(qtemp / "GRUPOST.DBF",
+                 {C("ABREV", 4), C("TURNO", 1), C("NIVEL", 5), C("CURSO", 3), C("GRUPO", 1)}, {});
+    EscribeTabla(qtemp / "ALUMNOST.DBF", alumnos,
+                 {{"1", "Uno", "D", "ESO", "1", "A", "F", "MAT", "ING"},
+                  {"2", "Dos", "D", "ESO", "1", "A", "F", "MAT", "ING"}});
+
+    organizador::RegistraIndicesGrupos();
+    std::string error;
+    {
+        organizador::EstadoOrganizador e;
+        e.CarpetaPrograma = carpeta.Ruta();
+        plat::BaseDatos db;
+        ASSERT_TRUE(organizador::ImportaDatos(e, db, carpeta / "Curso", qtemp, &error)) << error;
+        {
+            plat::Tabla t(db.Nombre(), "tipgrup");
+            t.Abre();
+            for (const char* g : {"A", "B"}) {
+                t.Anade();
+                t("TNC").FijaTexto("DESO1");
+                t("TNCG").FijaTexto(std::string("DESO1") + g);
+                t("GRUPO").FijaTexto(g);
+                t("ASIG1").FijaTexto("MAT");
+                t("DIV1").FijaTexto("A");
+                t("ASIG2").FijaTexto("ING");
+                t("DIV2").FijaTexto("A");
+                t("CON2").FijaTexto("C1");
+                t.Publica();
+            }
+            plat::Tabla c(db.Nombre(), "conex");
+            c.Abre();
+            c.Anade();
+            c("TNC").FijaTexto("DESO1");
+            c("TNCCON").FijaTexto("DESO1C1");
+            c("CON").FijaTexto("C1");
+            c.Publica();
+        }
+        ASSERT_TRUE(organizador::ExportaDatos(db.Nombre(), e.CarpetaDatos, qtemp, &error)) << error;
+        db.Cierra();
+    }
+    ASSERT_TRUE(Importa(Rutina::Grupos, &error)) << error;
+    EXPECT_EQ(NumNomAsig, 2);
+    EXPECT_EQ(NumProfes, 1);
+    ASSERT_EQ(NumGrupos, 2);
+    EXPECT_STREQ(Grupos[0].ABREV, "1EA");
+    ASSERT_EQ(NumLineasAsig, 4);
+    std::vector<std::string> lineas;
+    for (int i = 0; i < NumLineasAsig; ++i) {
+        const TLineaAsig& l = LineasAsig[i];
+        lineas.push_back(std::string(l.ASIG) + "/" + l.GRUP + "/" + l.SESI + "/" +
+                         (l.NCON == VACIO ? std::string("-") : std::to_string(l.NCON)));
+    }
+    EXPECT_EQ(lineas, (std::vector<std::string>{"MAT/1EA/1111/-", "ING/1EA/111/1", "MAT/1EB/1111/-",
+                                                "ING/1EB/111/1"}));
+}

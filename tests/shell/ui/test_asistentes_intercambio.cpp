@@ -1,0 +1,332 @@
+// The import and export wizards with a stand-in converter (a script that
+// copies fixture tables into the exchange folder and reports through
+// Velmora.ini), and the import and export commands of the main window.
+#include "common/EscuelaPrueba.h"
+#include "common/ModalPrueba.h"
+#include "common/TablasDbf.h"
+#include "common/VentanaPrincipal.h"
+#include "dataentry/Modulo.h"
+#include "dataentry/Transferencia.h"
+#include "platform/Ini.h"
+#include "shell/ui/AsistentesIntercambio.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QThread>
+
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs the event loop until `cond` holds or `ms` passed; whether it held.
+template <class F> bool EsperaA(F cond, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!cond()) {
+        if (t.elapsed() > ms) return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+void Pausa(int ms)
+{
+    EsperaA([] { return false; }, ms);
+}
+
+const fs::path Script = fs::path(TV_SOURCE_DIR) / "tests/data/intercambio/convertidor.sh";
+
+class AsistentesIntercambio : public tvtest::ConVentanaPrincipal
+{
+  protected:
+    fs::path tablas = carpeta / "tablas";
+    fs::path registro = carpeta / "registro.txt";
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(ConVentanaPrincipal::SetUp());
+        fs::create_directories(tablas);
+        plat::ArchivoIni ini(prog / "Velmora.ini");
+        for (const char* n : {"TransTarvelDelphos", "TarvelIES", "TransTarvelSaga"})
+            ini.EscribeCadena("Transformadores", n, Script.string());
+        setenv("CONVERTIDOR_REGISTRO", registro.c_str(), 1);
+        setenv("CONVERTIDOR_TABLAS", tablas.c_str(), 1);
+        unsetenv("CONVERTIDOR_SIGUE");
+        Listas();
+    }
+    void TearDown() override
+    {
+        for (const char* v :
+             {"CONVERTIDOR_REGISTRO", "CONVERTIDOR_TABLAS", "CONVERTIDOR_RESULTADO", "CONVERTIDOR_SIGUE"})
+            unsetenv(v);
+        ConVentanaPrincipal::TearDown();
+    }
+    // The master lists and one subject line, as a converter would leave them.
+    void Listas()
+    {
+        using namespace tvtest;
+        EscribeTablaDbf(tablas / "ASIGNOMT.DBF",
+                        {CampoC("NOMBRE", 40), CampoC("COD", 4), CampoC("CODLARGO", 8)},
+                        {{"Matem\xE1ticas", "MAT", "MATEM"}});
+        EscribeTablaDbf(tablas / "GRUPOST.DBF",
+                        {CampoC("ABREV", 4), CampoC("TURNO", 1), CampoC("NIVEL", 5), CampoC("CURSO", 3),
+                         CampoC("GRUPO", 1)},
+                        {{"1A", "D", "ESO", "1", "A"}});
+        EscribeTablaDbf(tablas / "PROFT.DBF",
+                        {CampoC("ABREV", 4), CampoC("NOMBRE", 40), CampoC("DEPART", 40)},
+                        {{"P1", "Ana", "Ciencias"}});
+        EscribeTablaDbf(tablas / "AULAT.DBF",
+                        {CampoC("ABREV", 4), CampoC("NOMBRE", 40), CampoC("EDIFICIO", 1)},
+                        {{"A1", "Aula 1", ""}});
+        EscribeTablaDbf(tablas / "ASIGT.DBF",
+                        {CampoC("CASIG", 4), CampoC("CPROF", 4), CampoC("CGRUP", 4), CampoC("CAULA", 4),
+                         CampoN("HORAS"), CampoC("SESIONES", 20)},
+                        {{"MAT", "P1", "1A", "A1", "3", "111"}});
+    }
+    int Transformado() const
+    {
+        return plat::ArchivoIni(prog / "Velmora.ini").LeeEntero("Transformadores", "Transformado", 99);
+    }
+    int Arranques() const
+    {
+        std::ifstream f(registro);
+        int n = 0;
+        for (std::string l; std::getline(f, l);)
+            ++n;
+        return n;
+    }
+    static void Elige(QWidget& w, int item)
+    {
+        auto* r = w.findChild<QRadioButton*>(QStringLiteral("RadioGroup1_%1").arg(item));
+        ASSERT_NE(r, nullptr);
+        r->setChecked(true);
+    }
+    static void Pulsa(QWidget& w, const char* boton)
+    {
+        auto* b = w.findChild<QPushButton*>(QString::fromLatin1(boton));
+        ASSERT_NE(b, nullptr);
+        ASSERT_TRUE(b->isVisible()) << boton;
+        b->click();
+    }
+};
+
+TEST_F(AsistentesIntercambio, ConvertidorQueTerminaBienCierraElAsistente)
+{
+    TFormAsistenteImportarDatos a;
+    a.show();
+    EXPECT_EQ(Transformado(), 0) << "page 1 resets the key";
+    Elige(a, 4);
+    Pulsa(a, "BSiguiente");
+    EXPECT_TRUE(EsperaA([&] { return !a.isVisible(); }, 10000));
+    EXPECT_EQ(a.result(), QDialog::Accepted);
+    EXPECT_EQ(a.Tag, 4);
+    EXPECT_EQ(Transformado(), 1);
+    EXPECT_TRUE(plat::ExisteArchivo(qtemp / "ASIGT.DBF"));
+    std::ifstream f(registro);
+    std::string args;
+    std::getline(f, args);
+    EXPECT_EQ(args.rfind("exportar 0x", 0), 0u) << args;
+    tvtest::Captura(&a, "asistente_importar.png");
+}
+
+TEST_F(AsistentesIntercambio, ConvertidorQueSigueVivoSeTerminaTrasAvisar)
+{
+    setenv("CONVERTIDOR_SIGUE", "1", 1);
+    TFormAsistenteImportarDatos a;
+    a.show();
+    Elige(a, 4);
+    Pulsa(a, "BSiguiente");
+    EXPECT_TRUE(EsperaA([&] { return !a.isVisible(); }, 20000));
+    EXPECT_FALSE(a.ProcesoConvertidor.Valido());
+    EXPECT_EQ(a.Tag, 4);
+}
+
+TEST_F(AsistentesIntercambio, CerrarYAnteriorDetienenElConvertidor)
+{
+    setenv("CONVERTIDOR_RESULTADO", "nunca", 1);
+    {
+        TFormAsistenteImportarDatos a;
+        a.show();
+        Elige(a, 7);
+        Pulsa(a, "BSiguiente");
+        ASSERT_TRUE(EsperaA([&] { return Arranques() == 1; }, 5000));
+        EXPECT_TRUE(a.ProcesoConvertidor.Valido());
+        Pulsa(a, "BAnterior");
+        EXPECT_FALSE(a.ProcesoConvertidor.Valido());
+        EXPECT_EQ(a.Pagina, 1);
+        // Next starts a new one after the key went back to 0.
+        EXPECT_EQ(Transformado(), 0);
+        Pulsa(a, "BSiguiente");
+        ASSERT_TRUE(EsperaA([&] { return Arranques() == 2; }, 5000));
+        Pausa(400);
+        EXPECT_TRUE(a.isVisible()) << "still waiting";
+        Pulsa(a, "BCerrar");
+        EXPECT_FALSE(a.isVisible());
+        EXPECT_EQ(a.Tag, -1);
+        EXPECT_FALSE(a.ProcesoConvertidor.Valido());
+    }
+    // "IES 2000" keeps its choice: its tables are read after "Cerrar" too.
+    TFormAsistenteImportarDatos ies;
+    ies.show();
+    Elige(ies, 6);
+    Pulsa(ies, "BSiguiente");
+    Pulsa(ies, "BCerrar");
+    EXPECT_EQ(ies.Tag, 6);
+}
+
+TEST_F(AsistentesIntercambio, ExportarSinEleccionEsperaHastaCerrar)
+{
+    TFormAsistenteExportar a;
+    a.show();
+    Pulsa(a, "BSiguiente");
+    Pausa(600);
+    EXPECT_TRUE(a.isVisible());
+    EXPECT_EQ(Arranques(), 0);
+    tvtest::Captura(&a, "asistente_exportar.png");
+    Pulsa(a, "BCerrar");
+    EXPECT_FALSE(a.isVisible());
+}
+
+TEST_F(AsistentesIntercambio, SinProgramaConfiguradoAvisaYEspera)
+{
+    TFormAsistenteImportarDatos a;
+    a.show();
+    Elige(a, 12); // DAE: no key in Velmora.ini
+    Pulsa(a, "BSiguiente");
+    ASSERT_FALSE(caja->Cajas().empty());
+    EXPECT_NE(caja->Cajas().back().texto.find("TransTarvelDAE"), std::string::npos);
+    // A converter run by hand still ends the wait.
+    plat::ArchivoIni(prog / "Velmora.ini").EscribeEntero("Transformadores", "Transformado", 1);
+    EXPECT_TRUE(EsperaA([&] { return !a.isVisible(); }, 5000));
+    EXPECT_EQ(a.Tag, 12);
+}
+
+// ---- the commands ----
+
+class ComandosIntercambio : public AsistentesIntercambio
+{
+  protected:
+    QWidget* datos = nullptr;
+    int soluciones = 0;
+    void Arranca()
+    {
+        Fabricas().MarcoDatos = [&](TMainForm&, QWidget* panel, int modo) {
+            // As the real frame: mode 0 writes the model into the work
+            // tables, mode 1 reads them into the model.
+            if (modo == 1 && DataMod) LeeTablas(*DataMod);
+            if (modo == 0 && DataMod) {
+                EscribeNomAsig(*DataMod);
+                EscribeProfes(*DataMod);
+                EscribeGrupos(*DataMod);
+                EscribeAulas(*DataMod);
+                EscribeAsig(*DataMod);
+            }
+            return datos = new QWidget(panel);
+        };
+        Fabricas().MarcoSoluc = [&](TMainForm&, QWidget* panel, int) {
+            ++soluciones;
+            return new QWidget(panel);
+        };
+        CreaVentana();
+        w->show();
+    }
+    // The test school saved to a data file and opened as the user would.
+    const fs::path ruta = carpeta / "Escuela.DAT";
+    void AbreEscuela()
+    {
+        tvtest::CreaEscuelaPrueba();
+        ASSERT_EQ(1, ::SalvarArchivoDatos(ruta.string()));
+        Fabricas().DialogoAbrir = [&](TMainForm&, const std::string&, const std::string&) {
+            return ruta.string();
+        };
+        w->FileOpen();
+    }
+    void ImportaItem(int item, bool cerrar = false)
+    {
+        tvtest::AlAparecerModal([item, cerrar](QWidget* m) {
+            Elige(*m, item);
+            Pulsa(*m, cerrar ? "BCerrar" : "BSiguiente");
+        });
+        w->Accion(QStringLiteral("MImportarDatos0"))->trigger();
+    }
+};
+
+TEST_F(ComandosIntercambio, ImportarItem0AbreLosMarcos)
+{
+    Arranca();
+    for (const auto& e : fs::directory_iterator(tablas))
+        fs::copy_file(e.path(), qtemp / e.path().filename());
+    ImportaItem(0);
+    EXPECT_EQ(NumLineasAsig, 1);
+    EXPECT_EQ(NumGrupos, 1);
+    EXPECT_STREQ(Profes[0].ABREV, "P1");
+    EXPECT_NE(datos, nullptr);
+    EXPECT_EQ(soluciones, 1) << "the sessions were built";
+    EXPECT_EQ(DatosModificados, 1);
+    EXPECT_EQ(ImpedirCambiarNombres, 1);
+    EXPECT_EQ(NombreArchivoDatos, "anonimo");
+    EXPECT_TRUE(w->Accion(QStringLiteral("MExportar"))->isEnabled());
+}
+
+TEST_F(ComandosIntercambio, ConvertidorFallidoOTablaMalaDejanLosDatos)
+{
+    Arranca();
+    ASSERT_NO_FATAL_FAILURE(AbreEscuela());
+    const int lineas = NumLineasAsig;
+    ASSERT_GT(lineas, 1);
+
+    setenv("CONVERTIDOR_RESULTADO", "-1", 1);
+    ImportaItem(4);
+    EXPECT_EQ(NumLineasAsig, lineas);
+    EXPECT_EQ(RutaArchivoDatos, ruta.string());
+
+    ImportaItem(0, true); // "Cerrar"
+    EXPECT_EQ(NumLineasAsig, lineas);
+
+    tvtest::EscribeTablaDbf(qtemp / "ASIGT.DBF",
+                            {tvtest::CampoC("CASIG", 4), tvtest::CampoC("CPROF", 4),
+                             tvtest::CampoC("CGRUP", 4), tvtest::CampoC("CAULA", 4),
+                             tvtest::CampoC("HORAS", 4), tvtest::CampoC("SESIONES", 4)},
+                            {{"MAT", "P1", "1A", "A1", "tres", "1"}});
+    ImportaItem(0);
+    EXPECT_EQ(NumLineasAsig, lineas);
+    EXPECT_EQ(RutaArchivoDatos, ruta.string());
+    ASSERT_FALSE(caja->Cajas().empty());
+    EXPECT_NE(caja->Cajas().back().texto.find("ASIGT"), std::string::npos);
+}
+
+TEST_F(ComandosIntercambio, ExportarYVolverAImportar)
+{
+    Arranca();
+    for (const auto& e : fs::directory_iterator(tablas))
+        if (e.path().filename() != "ASIGT.DBF") fs::copy_file(e.path(), qtemp / e.path().filename());
+    ASSERT_NO_FATAL_FAILURE(AbreEscuela());
+    const int grupos = NumGrupos, profes = NumProfes, aulas = NumAulas, nombres = NumNomAsig;
+    tvtest::AlAparecerModal([](QWidget* m) {
+        Elige(*m, 0);
+        Pulsa(*m, "BSiguiente");
+    });
+    w->Accion(QStringLiteral("MExportar"))->trigger();
+    EXPECT_TRUE(plat::ExisteArchivo(plat::BuscaEnCarpeta(prog / "Export", "Soluc.dbf")));
+    EXPECT_TRUE(plat::ExisteArchivo(plat::BuscaEnCarpeta(qtemp, "SOLUC.DBF")));
+    // The master lists now hold what was there and the school's own.
+    DatosModificados = 0;
+    ImportaItem(0);
+    EXPECT_EQ(NumGrupos, grupos);
+    EXPECT_EQ(NumProfes, profes);
+    EXPECT_EQ(NumAulas, aulas);
+    EXPECT_EQ(NumNomAsig, nombres);
+    EXPECT_STREQ(Grupos[0].ABREV, "1A");
+    EXPECT_STREQ(Grupos[2].ABREV, "2A");
+    EXPECT_STREQ(Aulas[3].ABREV, "GIM");
+}
+
+} // namespace
