@@ -5,6 +5,7 @@
 #include "dataentry/Esquema.h"
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/Modulo.h"
+#include "dataentry/Renombrado.h"
 #include "dataentry/Renumera.h"
 #include "dataentry/ui/MarcoDatos.h"
 #include "model/Claves.h"
@@ -87,6 +88,26 @@ int main(int argc, char** argv)
         std::printf("valida_asig_ms: %.1f\n", Mide(vueltas, [&](int) { marco->ValidaPagina(); }));
         std::printf("renumera_lineas_ms: %.1f\n", Mide(vueltas, [&](int i) {
                         Renumera(modulo, modulo.TablaAsig, i % 2 ? IndiceAsig : std::string("PROF"));
+                    }));
+        // Moving through 50 teachers: each step filters and numbers the
+        // teacher's lines (only rows whose N changes are written).
+        marco->MuestraPagina(PaginaMarco::Profes);
+        const int profes = std::min(50, modulo.TablaProf.NumRegistros());
+        std::printf("desplaza_profesor_ms: %.2f\n", Mide(profes, [&](int i) { modulo.TablaProf.IrAFilaVisible(i); }));
+        // A new abbreviation for the teacher with most lines: the model, its
+        // lines' rows in asig.dbf and the teacher-subject rows.
+        std::vector<int> lineasDe(MaxProfes, 0);
+        for (int i = 0; i < NumLineasAsig; ++i)
+            if (LineasAsig[i].ID != VACIO && LineasAsig[i].IdProf >= 0 && LineasAsig[i].IdProf < MaxProfes)
+                ++lineasDe[static_cast<size_t>(LineasAsig[i].IdProf)];
+        const int profe = static_cast<int>(std::max_element(lineasDe.begin(), lineasDe.end()) - lineasDe.begin());
+        std::printf("lineas_profesor_renombrado: %d\n", lineasDe[static_cast<size_t>(profe)]);
+        modulo.TablaProf.Localiza(plat::Filtro("ID", std::to_string(profe)));
+        std::printf("renombra_profesor_ms: %.1f\n", Mide(vueltas, [&](int i) {
+                        modulo.TablaProf.Edita();
+                        modulo.TablaProf("ABREV").FijaTexto(i % 2 ? "ZZ1" : "ZZ2");
+                        RegistroEntidadEditado(modulo, ClaseEntidad::Profe);
+                        modulo.TablaProf.Publica();
                     }));
         marco.reset();
     }

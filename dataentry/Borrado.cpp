@@ -80,7 +80,8 @@ int NumFilasAsigProf()
 
 int Confirmados = 0;
 
-// The question before a name still in use goes; true for Yes.
+} // namespace
+
 bool ConfirmaBorrarUsado()
 {
     if (Confirmados > 0) return true;
@@ -91,8 +92,6 @@ bool ConfirmaBorrarUsado()
     return plat::MuestraMensaje(plat::TipoMensaje::Confirmacion, "Atenci\xF3n", texto, plat::Botones::SiNo) ==
            plat::Respuesta::Si;
 }
-
-} // namespace
 
 bool NomAsigEnUso(int id)
 {

@@ -9,6 +9,10 @@ class TDataMod;
 
 enum class ClaseEntidad { Profe, Grupo, Aula };
 
+// The question before a subject name still in use goes ("SAsigUsada"); true
+// for Yes, and at once while a BorradoConfirmado lives.
+bool ConfirmaBorrarUsado();
+
 // Whether a subject line (as subject or activity), a teacher-subject row or a
 // session (0..UltimaSesion) names subject name `id`.
 bool NomAsigEnUso(int id);

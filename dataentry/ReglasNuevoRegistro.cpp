@@ -16,21 +16,12 @@
 
 namespace {
 
-std::string Recorta(const std::string& s)
-{
-    size_t a = 0, b = s.size();
-    while (a < b && static_cast<unsigned char>(s[a]) <= ' ')
-        ++a;
-    while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ')
-        --b;
-    return s.substr(a, b - a);
-}
 
 // StrToInt: a whole decimal number (sign allowed, blanks around it), else the
 // platform's conversion error, which cancels the insert.
 int ConvierteEntero(const std::string& texto)
 {
-    const std::string t = Recorta(texto);
+    const std::string t = RecortaBlancos(texto);
     char* fin = nullptr;
     errno = 0;
     const long v = t.empty() ? 0 : std::strtol(t.c_str(), &fin, 10);
@@ -154,6 +145,16 @@ int SlotLibreLinea()
 
 } // namespace
 
+std::string RecortaBlancos(const std::string& s)
+{
+    size_t a = 0, b = s.size();
+    while (a < b && static_cast<unsigned char>(s[a]) <= ' ')
+        ++a;
+    while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ')
+        --b;
+    return s.substr(a, b - a);
+}
+
 std::string AbrevDeNumero(int n)
 {
     std::string s = std::to_string(n);
@@ -222,10 +223,10 @@ void NuevoRegistroAsig(TDataMod& m, plat::Tabla& t)
                      {CajaFiltro::Aula, "AULA"}};
         for (const auto& c : cajas) {
             const std::string texto = marco.TextoFiltro(c.caja);
-            if (!Recorta(texto).empty()) t(c.campo).FijaTexto(texto);
+            if (!RecortaBlancos(texto).empty()) t(c.campo).FijaTexto(texto);
         }
         const std::string conex = marco.TextoFiltro(CajaFiltro::Conex);
-        if (!Recorta(conex).empty()) {
+        if (!RecortaBlancos(conex).empty()) {
             const int n = ConvierteEntero(conex);
             if (n >= 1 && n <= 999) {
                 const bool flexible = Conexiones && Conexiones[n].Reparto != 0;

@@ -27,6 +27,9 @@ void NuevoRegistroAsigEstruct(TDataMod& m, plat::Tabla& t); // lower grids (Tabl
 void NuevoRegistroAsigProf(TDataMod& m, plat::Tabla& t);
 
 // Helpers the rules use, for other writers of new rows.
+// A filter-bar text without the blanks (and control characters) around it;
+// only blanks is empty.
+std::string RecortaBlancos(const std::string& s);
 // The abbreviation of a new teacher, group or room: the text of its N when it
 // fits four characters, else "" (the entity check then reports it).
 std::string AbrevDeNumero(int n);

@@ -3,6 +3,7 @@
 #include "dataentry/Esquema.h"
 #include "dataentry/Modulo.h"
 #include "dataentry/ui/FormAnadir.h"
+#include "dataentry/ui/FormBuscar.h"
 #include "dataentry/ui/FormColor.h"
 #include "dataentry/ui/FormParaGen.h"
 #include "dataentry/ui/FormPref.h"
@@ -292,6 +293,8 @@ std::vector<Entrada> TextosDeVentanas(std::set<std::string>* componentes)
                     // The side panels come with their pages.
                     f.MuestraPagina(PaginaMarco::Conex);
                     if (f.PanelConex()) Recoge(f.PanelConex(), r, componentes);
+                    TFormBuscar b({}, &w);
+                    Recoge(&b, r, componentes);
                 }
             }
             {

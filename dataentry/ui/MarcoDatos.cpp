@@ -3,9 +3,11 @@
 #include "dataentry/ComprobacionesModulo.h"
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/Modulo.h"
+#include "dataentry/Renombrado.h"
 #include "dataentry/Renumera.h"
 #include "dataentry/Transferencia.h"
 #include "dataentry/ui/ControlesDatos.h"
+#include "dataentry/ui/FormBuscar.h"
 #include "dataentry/ui/RejillasMarco.h"
 #include "model/Claves.h"
 #include "model/Conexiones.h"
@@ -108,6 +110,8 @@ TMarcoDatos::TMarcoDatos(TDataMod& modulo, int modo, QWidget* padre) : QWidget(p
 TMarcoDatos::~TMarcoDatos()
 {
     qApp->removeEventFilter(this);
+    // The search dialog belongs to the main window but lives with the frame.
+    delete formBuscar_;
     m_.TablaNomAsg.Desuscribe(suscripcionNomAsg_);
     for (auto& [t, id] : suscripciones_)
         t->Desuscribe(id);
@@ -636,6 +640,7 @@ void TMarcoDatos::ClickTitulo(plat::RejillaTabla* r, int columna)
 
 void TMarcoDatos::CeldaCambiada(plat::RejillaTabla* r)
 {
+    if (r == rejillaActual_) TituloBuscar();
     plat::Tabla* t = tablaActual_;
     if (!t || !r->Modelo() || &r->Modelo()->TablaBase() != t || !t->Activa() || t->NumRegistros() == 0 ||
         m_.SinEventos)
@@ -687,15 +692,11 @@ void TMarcoDatos::EntidadPublicada(char tipo)
 {
     plat::Tabla& t = tipo == 'P' ? m_.TablaProf : tipo == 'G' ? m_.TablaGrup : m_.TablaAula;
     if (!t.Activa() || t.NumRegistros() == 0) return;
-    // The model follows the edited row at once.
-    const int id = t("ID").ComoEntero();
-    if (tipo == 'P')
-        LeeRegistroProf(m_, id);
-    else if (tipo == 'G')
-        LeeRegistroGrupo(m_, id);
-    else
-        LeeRegistroAula(m_, id);
-    RecargaModelos(&t);
+    // The model follows the edited row at once, and the lines its
+    // abbreviation; the lower grid shows the lines by the new one.
+    RegistroEntidadEditado(m_, tipo == 'P' ? ClaseEntidad::Profe : tipo == 'G' ? ClaseEntidad::Grupo : ClaseEntidad::Aula);
+    MuestraLineasDeEntidad();
+    RecargaModelos();
 }
 
 // ---- the error jump ----
@@ -978,6 +979,8 @@ void TMarcoDatos::ValidaPagina()
         break;
     }
     MarcaDatosModificados(cambiosAntes);
+    // Lines with errors are shown whole: the filter bar lets go of them.
+    if (ErroresEnAsig) EstadoFiltro();
     if (EstructuraModificada || TablasModificadas) SistemaReorganizado = 0;
     EstructuraModificada = 0;
     CambiosPendientes = 0;

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,6 +19,7 @@
 #include <vector>
 
 class QAction;
+class QComboBox;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -30,6 +32,7 @@ class TablaCruzada;
 class PaginaResumenPref;
 class TFormColorNomAsg;
 class TFormDistriConex;
+class TFormBuscar;
 struct TEntidad;
 class EditCampo;
 class NavegadorTabla;
@@ -88,7 +91,8 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     // The solution window hands the focus back while errors are shown.
     void PageControlEnter();
     void TraduceTextos();
-    void OcultaBuscar() {}
+    // Hides the search dialog (a page is left, the frame is left).
+    void OcultaBuscar();
     // Every table and the data comment into the model.
     void LeeTablas();
     // A generation's first step: the tables into the model, the subject lines
@@ -111,17 +115,24 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     void ActualizaPanelPref();
     // The teacher page's list of the subjects the current teacher may give.
     void ListaAsigProf();
-    void CortaLineas() {}
-    void CopiaLineas() {}
-    void PegaLineas() {}
-    void BorraLineas() {}
-    void SuprimeLinea() {}
-    void RecuperaLinea() {}
+    // The row commands of the grids (ComandosMarco.cpp).
+    void CortaLineas();
+    void CopiaLineas();
+    void PegaLineas();
+    void BorraLineas();
+    void SuprimeLinea();
+    void RecuperaLinea();
     void Filtra() {}
-    void Busca() {}
+    // The search dialog on the current grid's current column (BuscarMarco.cpp).
+    void Busca();
+    // Its caption names the column searched.
+    void TituloBuscar();
     // The subject-line filter bar and filter commands of the subject-line
-    // page (their state follows the subject-line errors and the filter).
-    void EstadoFiltro() {}
+    // page (their state follows the subject-line errors and the filter);
+    // FiltroMarco.cpp.
+    void EstadoFiltro();
+    // A box of the bar changed: the page is checked, then filtered by the bar.
+    void CBFiltroChange();
     // Inserts a row before the current one of the current table.
     void InsertaLinea();
 
@@ -183,6 +194,8 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     void OcultaPanel(const char* nombre);
     // The record the preference panel shows, from the active page.
     void CargaPanelPref();
+    std::string TextoFiltro(CajaFiltro caja) const override;
+    void AplicaBarraFiltro() override;
 
   protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -195,6 +208,9 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     void CreaPaginas();
     QWidget* CreaPaginaEntidad(QWidget* pagina, char tipo);
     QWidget* CreaCabeceraConex(QWidget* pagina);
+    void CreaBarraFiltro(QWidget* pagina);
+    // The bar's lists: the abbreviations and connection numbers in use.
+    void RellenaBarraFiltro();
     void CreaMenu();
     // The teachers' search: the chosen teacher becomes the current row.
     void BuscaProfesor();
@@ -231,6 +247,10 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     void CambioNomAsg(plat::Campo* campo);
     // An entity edit posted its row (department list, change flags, model).
     void EntidadPublicada(char tipo);
+    // The row commands' common end: the grid shows the table again and the
+    // commands are enabled (1), disabled (0) or left (-1) as the command says.
+    void FinComandoLineas(int pegar, int cortarCopiar, int recuperar);
+    bool EnTablaCruzada() const;
 
     TDataMod& m_;
     QSplitter* split_ = nullptr;
@@ -243,6 +263,9 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     QLabel* lflex_ = nullptr;
     QListWidget* lbAsigProf_ = nullptr;
     QMenu* popup_ = nullptr;
+    QPointer<TFormBuscar> formBuscar_;
+    QWidget* barraFiltro_ = nullptr;
+    std::array<QComboBox*, 5> cajasFiltro_{}; // in the order of CajaFiltro
     plat::RejillaTabla* errores_ = nullptr;
     std::vector<std::pair<QWidget*, PaginaMarco>> paginasPorIndice_;
     std::vector<std::unique_ptr<plat::ModeloTabla>> modelos_;
@@ -250,6 +273,8 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     std::vector<EditCampo*> edits_;
     std::vector<NavegadorTabla*> navegadores_;
     std::map<plat::RejillaTabla*, std::vector<plat::Marcador>> seleccion_;
+    // The scratch table of the row commands (Deposito.dbf), made on first use.
+    std::unique_ptr<plat::Tabla> tablaDeposito_;
     plat::Tabla* tablaActual_ = nullptr;
     plat::Tabla* tablaMaestra_ = nullptr;
     plat::RejillaTabla* rejillaActual_ = nullptr;

@@ -3,6 +3,7 @@
 // file and the layout the data-entry options give the frame.
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/Modulo.h"
+#include "dataentry/Renombrado.h"
 #include "dataentry/Renumera.h"
 #include "dataentry/Transferencia.h"
 #include "dataentry/ui/ControlesDatos.h"
@@ -119,8 +120,9 @@ void TMarcoDatos::CreaPaginas()
     CreaPaginaEntidad(pagina("TabGrupos", "Grupos", PaginaMarco::Grupos), 'G');
     CreaPaginaEntidad(pagina("TabAulas", "Aulas", PaginaMarco::Aulas), 'A');
     CreaPaginaPGA(pagina("TabPGA", "Pr/Gr/As", PaginaMarco::PrGrAs));
-    CreaRejilla(pagina("TabAsig", "Asignaturas", PaginaMarco::Asig), "DBGridAsig", m_.TablaAsig,
-                ColumnasAsig(false));
+    QWidget* tabAsig = pagina("TabAsig", "Asignaturas", PaginaMarco::Asig);
+    CreaBarraFiltro(tabAsig);
+    CreaRejilla(tabAsig, "DBGridAsig", m_.TablaAsig, ColumnasAsig(false));
     CreaRejilla(pagina("TabAsigProf", "Asig. de prof.", PaginaMarco::AsigProf), "DBGridAsigDeProf",
                 m_.TablaAsigProf, ColumnasAsigDeProf());
     CreaCabeceraConex(pagina("TabConex", "Conex.", PaginaMarco::Conex));
@@ -187,9 +189,17 @@ void TMarcoDatos::CreaPaginas()
         r->setWordWrap(true);
     }
     // The activity guard of the subject names.
-    suscripcionNomAsg_ = m_.TablaNomAsg.Suscribe([this](plat::Tabla&, plat::Campo* c) {
+    // An edited subject name goes into its slot at once, and a new
+    // abbreviation into the lines and teacher-subject rows using it.
+    suscripcionNomAsg_ = m_.TablaNomAsg.Suscribe([this](plat::Tabla& t, plat::Campo* c) {
         CambioNomAsg(c);
         if (!c && !m_.SinEventos && !m_.Comprobando && PaginaActiva() == PaginaMarco::NomAsg) MuestraPanelColor();
+        if (c && EventosActivos && t.Estado() != plat::EstadoTabla::Navegando && t.Modificado() &&
+            RegistroNomAsigEditado(m_)) {
+            RecargaModelos(&m_.TablaAsig);
+            RecargaModelos(&m_.TablaAsigEstruct);
+            RecargaModelos(&m_.TablaAsigProf);
+        }
     });
     // Moving to another teacher, group, room or connection shows its lines.
     for (auto [t, p] : {std::pair{&m_.TablaProf, PaginaMarco::Profes}, std::pair{&m_.TablaGrup, PaginaMarco::Grupos},
@@ -203,9 +213,12 @@ void TMarcoDatos::CreaPaginas()
             if (pagina == PaginaMarco::Conex) {
                 MuestraPanelConex();
                 MuestraLineasDeConex();
+                return;
             }
-            else
-                MuestraLineasDeEntidad();
+            MuestraLineasDeEntidad();
+            // The solution window follows, unless it is the one moving us.
+            if (m_.Sincronizando != 1 && ServiciosDelMarco().SincronizaSolucion)
+                ServiciosDelMarco().SincronizaSolucion();
         }));
     }
     qApp->installEventFilter(this);
@@ -567,6 +580,7 @@ void TMarcoDatos::TabAsigShow()
     rejillaActual_ = Rejilla("DBGridAsig");
     DesactivaEdicion();
     ActivaComandos({"MBuscar", "SpeedButtonBusca", "MSuprimirLinea"}, true);
+    RellenaBarraFiltro();
     AplicaBarraFiltro();
     Renumera(m_, m_.TablaAsig, IndiceAsig);
     plat::Tabla& t = m_.TablaAsig;

@@ -40,6 +40,7 @@
 #include <QFontDialog>
 #include <QLabel>
 #include <QMenuBar>
+#include <QTabWidget>
 #include <QMetaObject>
 #include <QProgressBar>
 #include <QScreen>
@@ -629,10 +630,45 @@ bool TMainForm::SolucActualAbierta() const
     return false;
 }
 
+namespace {
+
+// The object name of the page a frame shows in its page control.
+QString PaginaDe(QWidget* marco)
+{
+    auto* paginas = marco ? marco->findChild<QTabWidget*>(QStringLiteral("PageControl")) : nullptr;
+    return paginas && paginas->currentWidget() ? paginas->currentWidget()->objectName() : QString();
+}
+
+} // namespace
+
 void TMainForm::SincronizarDatosSoluc()
 {
     // Positioning needs both frames; until they exist there is nothing to align.
-    if (!SincronizarDatos || !MarcoDatos || !MarcoSoluc) return;
+    if (!SincronizarDatos || !MarcoDatos || !MarcoSoluc || !DataMod) return;
+    // The solution window offers the positioning by name: kind and abbreviation.
+    if (MarcoSoluc->metaObject()->indexOfMethod("PosicionaEntidad(QChar,QString)") < 0) return;
+    const struct
+    {
+        const char* datos;
+        const char* solucion;
+        char tipo;
+        plat::Tabla TDataMod::*tabla;
+    } pares[] = {{"TabProfes", "TabProfe", 'P', &TDataMod::TablaProf},
+                 {"TabGrupos", "TabGrupo", 'G', &TDataMod::TablaGrup},
+                 {"TabAulas", "TabAula", 'A', &TDataMod::TablaAula}};
+    const QString datos = PaginaDe(MarcoDatos), solucion = PaginaDe(MarcoSoluc);
+    for (const auto& p : pares) {
+        if (datos != QLatin1String(p.datos) || solucion != QLatin1String(p.solucion)) continue;
+        plat::Tabla& t = DataMod->*(p.tabla);
+        if (!t.Activa() || t.NumRegistros() == 0) return;
+        const QString abrev = plat::AQString(t("ABREV").ComoTexto());
+        ++DataMod->Sincronizando;
+        bool hallado = false;
+        QMetaObject::invokeMethod(MarcoSoluc, "PosicionaEntidad", Qt::DirectConnection, Q_RETURN_ARG(bool, hallado),
+                                  Q_ARG(QChar, QLatin1Char(p.tipo)), Q_ARG(QString, abrev));
+        --DataMod->Sincronizando;
+        return;
+    }
 }
 
 // ---- commands ----

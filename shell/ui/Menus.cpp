@@ -53,14 +53,18 @@ Orden Marco(const char* metodo)
         if (w.SolucActualAbierta()) LlamaMarco(MarcoSoluc, metodo);
     };
 }
-// The editing keys the solution popup only shows: while the current solution
-// window holds the focus they run its command (the data frame's come later).
-Orden EnSolucion(const char* metodo)
+// The edit commands: the solution window's command while it holds the focus
+// (when it has one for the key), else the data frame's operation of that
+// name, only while the frame is the active window (its tool panel shown).
+Orden Edicion(const char* datos, const char* solucion = nullptr)
 {
-    return [metodo](TMainForm& w) {
+    return [datos, solucion](TMainForm& w) {
         const QWidget* f = QApplication::focusWidget();
-        if (w.SolucActualAbierta() && f && (f == MarcoSoluc || MarcoSoluc->isAncestorOf(f)))
-            LlamaMarco(MarcoSoluc, metodo);
+        if (w.SolucActualAbierta() && f && (f == MarcoSoluc || MarcoSoluc->isAncestorOf(f))) {
+            if (solucion) LlamaMarco(MarcoSoluc, solucion);
+            return;
+        }
+        if (MarcoDatos && w.PanelSBDatos && w.PanelSBDatos->isVisibleTo(&w)) LlamaMarco(MarcoDatos, datos);
     };
 }
 
@@ -133,15 +137,15 @@ std::vector<DefItem> ItemsDatos()
         {"MArchivo", "MImportarDatos", "Importar Datos", nullptr, Importar},
         {"MArchivo", "MSalir1", "Sal&ir", nullptr, M(&TMainForm::FileExit)},
         {nullptr, "MEditar", "&Editar", nullptr, {}, true},
-        {"MEditar", "MCortar", "Cor&tar", "Ctrl+X", EnSolucion("MQuitarClick")},
-        {"MEditar", "MCopiar", "&Copiar", "Ctrl+C", EnSolucion("MCopiarClick")},
-        {"MEditar", "MPegar", "&Pegar", "Ctrl+V", EnSolucion("MPonerClick")},
-        {"MEditar", "MBorrar", "&Borrar", "Ctrl+Del", Despues},
-        {"MEditar", "MInsertar", "&Inserta línea", "Ins", Despues},
-        {"MEditar", "MSuprimirLinea", "&Suprimir línea", "Ctrl+S", Despues},
-        {"MEditar", "MRecuperarLinea", "&Recuperar línea", "Ctrl+R", Despues},
-        {"MEditar", "MFiltro", "&Filtro", "Ctrl+F", EnSolucion("MFijarClick")},
-        {"MEditar", "MBuscar", "B&uscar", "Ctrl+U", EnSolucion("MPermutarClick")},
+        {"MEditar", "MCortar", "Cor&tar", "Ctrl+X", Edicion("CortaLineas", "MQuitarClick")},
+        {"MEditar", "MCopiar", "&Copiar", "Ctrl+C", Edicion("CopiaLineas", "MCopiarClick")},
+        {"MEditar", "MPegar", "&Pegar", "Ctrl+V", Edicion("PegaLineas", "MPonerClick")},
+        {"MEditar", "MBorrar", "&Borrar", "Ctrl+Del", Edicion("BorraLineas")},
+        {"MEditar", "MInsertar", "&Inserta línea", "Ins", Edicion("InsertaLinea")},
+        {"MEditar", "MSuprimirLinea", "&Suprimir línea", "Ctrl+S", Edicion("SuprimeLinea")},
+        {"MEditar", "MRecuperarLinea", "&Recuperar línea", "Ctrl+R", Edicion("RecuperaLinea")},
+        {"MEditar", "MFiltro", "&Filtro", "Ctrl+F", Edicion("Filtra", "MFijarClick")},
+        {"MEditar", "MBuscar", "B&uscar", "Ctrl+U", Edicion("Busca", "MPermutarClick")},
         {nullptr, "MDatos", "&Datos", nullptr, {}, true},
         {"MDatos", "MParametrosGenerales", "&Parámetros generales", nullptr,
          M(&TMainForm::MParametrosGeneralesClick)},
@@ -249,11 +253,11 @@ std::vector<DefBoton> Botones()
          Layout("SBLayout1")},
         {"PanelSBGuardar", "SBLayout2", "Ver solo Datos", S::SP_ArrowUp, Layout("SBLayout2")},
         {"PanelSBGuardar", "SBLayout3", "Ver solo Solución", S::SP_ArrowDown, Layout("SBLayout3")},
-        {"PanelSBDatos", "SpeedButtonCorta", "Cortar", S::SP_DialogDiscardButton, Despues},
-        {"PanelSBDatos", "SpeedButtonCopia", "Copiar", S::SP_FileLinkIcon, Despues},
-        {"PanelSBDatos", "SpeedButtonPega", "Pegar", S::SP_DialogApplyButton, Despues},
-        {"PanelSBDatos", "SpeedButtonBusca", "Buscar", S::SP_FileDialogContentsView, Despues},
-        {"PanelSBDatos", "SpeedButtonFiltro", "Filtrar", S::SP_FileDialogListView, Despues},
+        {"PanelSBDatos", "SpeedButtonCorta", "Cortar", S::SP_DialogDiscardButton, Edicion("CortaLineas")},
+        {"PanelSBDatos", "SpeedButtonCopia", "Copiar", S::SP_FileLinkIcon, Edicion("CopiaLineas")},
+        {"PanelSBDatos", "SpeedButtonPega", "Pegar", S::SP_DialogApplyButton, Edicion("PegaLineas")},
+        {"PanelSBDatos", "SpeedButtonBusca", "Buscar", S::SP_FileDialogContentsView, Edicion("Busca")},
+        {"PanelSBDatos", "SpeedButtonFiltro", "Filtrar", S::SP_FileDialogListView, Edicion("Filtra")},
         {"PanelSBSoluc", "SpeedButtonCopiar", "Copiar sesión", S::SP_FileLinkIcon, Marco("MCopiarClick")},
         {"PanelSBSoluc", "SpeedButtonQuitar", "Quitar sesión (cortar)", S::SP_DialogDiscardButton,
          Marco("MQuitarClick")},
@@ -394,4 +398,9 @@ void TMainForm::CreaBarra()
     SpeedBarInicio->addWidget(tira);
     for (QWidget* p : {PanelSBGuardar, PanelSBDatos, PanelSBSoluc})
         p->setVisible(false);
+    // The data tool buttons wait for the data frame: its pages enable what
+    // they allow. (The edit menu's keys also serve the solution window.)
+    for (const char* n : {"SpeedButtonCorta", "SpeedButtonCopia", "SpeedButtonPega", "SpeedButtonBusca",
+                          "SpeedButtonFiltro"})
+        if (QToolButton* b = Boton(QString::fromLatin1(n))) b->setEnabled(false);
 }

@@ -414,6 +414,14 @@ bool TMarcoSoluc::PosicionaEn(TTipoEntidades tipo, const std::string& abrev)
     return hallado;
 }
 
+bool TMarcoSoluc::PosicionaEntidad(QChar tipo, const QString& abrev)
+{
+    const char c = tipo.toLatin1();
+    if (c != 'P' && c != 'G' && c != 'A') return false;
+    return PosicionaEn(c == 'P' ? TTipoEntidades::Profes : c == 'G' ? TTipoEntidades::Grupos : TTipoEntidades::Aulas,
+                       plat::DeQString(abrev));
+}
+
 void TMarcoSoluc::MuestraVista(int vista)
 {
     if (vista >= 1 && vista <= NumVistas) PageControl->setCurrentIndex(vista - 1);

@@ -94,6 +94,9 @@ class TMarcoSoluc : public QWidget
     void CambioTabla(TTipoEntidades tipo);
 
   public slots:
+    // PosicionaEn by name for the main window: 'P' teachers, 'G' groups,
+    // 'A' rooms.
+    bool PosicionaEntidad(QChar tipo, const QString& abrev);
     void ConfiguraCelda();
     void PageControlChange();
     void PageControlEnter();

@@ -9,6 +9,7 @@
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/InterfazMarco.h"
 #include "dataentry/Modulo.h"
+#include "dataentry/Transferencia.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
 
@@ -79,6 +80,19 @@ class ConModulo : public ::testing::Test
         LiberaModelo();
     }
     TDataMod& M() { return *modulo; }
+    // The model as the data frame writes it into the work tables when it
+    // opens; the subject-line, subject-name and teacher-subject tables open.
+    void EscribeModelo()
+    {
+        EscribeNomAsig(M());
+        EscribeProfes(M());
+        EscribeGrupos(M());
+        EscribeAulas(M());
+        EscribeAsig(M());
+        EscribeAsigProf(M());
+        for (plat::Tabla* t : {&M().TablaAsig, &M().TablaNomAsg, &M().TablaAsigProf})
+            if (!t->Activa()) t->Abre();
+    }
 };
 
 } // namespace tvtest

@@ -1,0 +1,45 @@
+#pragma once
+// Find and replace in one column of a work table, for the data frame's search
+// dialog: the match test, the move to the next matching row (the current row
+// is never tested), and the replacements. Letter case is folded by the
+// Windows-1252 rules (ñ and Ñ, á and Á are one letter).
+//
+// Replacing is kept to the rows that match: "Reemplazar" edits the current
+// row only when it matches, "Reemplazar todo" finds the matching rows first
+// and edits each once (a replacement that matches again, or moves the row
+// in the index order, cannot make it run for ever). The row's identity and
+// numbering (ID, N, N2) are never replaced.
+#include <string>
+
+namespace plat {
+class Tabla;
+}
+
+struct OpcionesBusqueda
+{
+    bool palabraCompleta = false; // the whole value must equal the text
+    bool sinCaso = true;          // letter case does not count
+    bool atras = false;           // towards the first row
+};
+
+// The value holds the text (or equals it, with palabraCompleta). An empty text
+// matches nothing unless palabraCompleta (then an empty value).
+bool Coincide(const std::string& valor, const std::string& texto, const OpcionesBusqueda& o);
+
+// Moves to the next (previous) row whose field matches; false when none does,
+// the table then left on its last (first) row.
+bool BuscaFila(plat::Tabla& t, const std::string& campo, const std::string& texto, const OpcionesBusqueda& o);
+
+enum class Reemplazo {
+    Hecho,
+    NoCoincide,     // the current row does not match: nothing changes
+    CampoProtegido, // ID, N or N2
+    SinFila,
+};
+// The whole value of the current row's field becomes `nuevo` (posted).
+Reemplazo ReemplazaFila(plat::Tabla& t, const std::string& campo, const std::string& texto,
+                        const std::string& nuevo, const OpcionesBusqueda& o);
+// Every row after (before) the current one that matches; returns how many.
+// -1 when the field is protected.
+int ReemplazaTodo(plat::Tabla& t, const std::string& campo, const std::string& texto, const std::string& nuevo,
+                  const OpcionesBusqueda& o);

@@ -1,0 +1,44 @@
+#pragma once
+// Keeping the model and the work tables in step while the user edits a
+// subject name, teacher, group or room: the edited row goes into its slot and
+// a changed abbreviation follows into every subject line and teacher-subject
+// row that refers to the slot by its resolved index (lines with a pattern
+// such as "*..." are not resolved to it and stay). The subject-line and
+// teacher-subject tables are rewritten only when some text really changed,
+// so an edit of a name alone writes nothing.
+#include "dataentry/Borrado.h"
+
+class TDataMod;
+
+#include <vector>
+
+// What a carry touched.
+struct Renombrado
+{
+    std::vector<int> lineas; // the subject lines whose text changed
+    bool asigProf = false;   // some teacher-subject row's text changed
+    bool Algo() const { return !lineas.empty() || asigProf; }
+};
+
+// Copies the abbreviation of subject name `id` into ASIG of the lines whose
+// subject it is and into ACTIV of the lines whose activity it is, and into
+// ASIG of the teacher-subject rows naming it.
+Renombrado RenombraNomAsigModelo(int id);
+// Copies the abbreviation of teacher, group or room `id` into PROF, GRUP or
+// AULA of its lines and, for a teacher, into PR1..PR10 of the rows where it
+// is listed.
+Renombrado RenombraEntidadModelo(ClaseEntidad c, int id);
+
+// Writes the texts (ASIG, GRUP, PROF, AULA, ACTIV) of those subject lines
+// into their rows of asig.dbf, found by ID whatever filter the module's
+// objects have; only those rows are written. Returns how many.
+int EscribeTextosLineas(TDataMod& m, const std::vector<int>& lineas);
+
+// The change handlers' work for the row just edited in the module's table of
+// that kind (TablaNomAsg, TablaProf, TablaGrup, TablaAula): nothing while the
+// program writes a table, a check runs or a new record is being given its
+// slot; else the row into its slot, the carry, the tables rewritten where it
+// touched something (the lines' rows only) and the keys resolved again.
+// true when it ran.
+bool RegistroNomAsigEditado(TDataMod& m);
+bool RegistroEntidadEditado(TDataMod& m, ClaseEntidad c);

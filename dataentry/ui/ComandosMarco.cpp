@@ -1,0 +1,106 @@
+// The frame's row commands (cut, copy, paste, delete, suppress, recover) on
+// the grid with the focus. The work on the tables and the model is in
+// dataentry/ComandosLineas; here the grid, its selection and which commands
+// stay enabled afterwards.
+#include "dataentry/ComandosLineas.h"
+#include "dataentry/Modulo.h"
+#include "dataentry/ui/MarcoDatos.h"
+#include "dataentry/ui/RejillasMarco.h"
+#include "model/Claves.h"
+#include "platform/Mensajes.h"
+#include "platform/qt/RejillaTabla.h"
+
+namespace {
+
+// Errors of the table layer stop the command with their message.
+template <class F> void Protegido(F&& f)
+{
+    try {
+        plat::SinAborto(f);
+    } catch (const plat::ErrorTabla& e) {
+        plat::MuestraMensaje(plat::TipoMensaje::Error, "Error", e.what());
+    }
+}
+
+} // namespace
+
+bool TMarcoDatos::EnTablaCruzada() const
+{
+    // The cross table's own single-line commands come with its page.
+    return PaginaActiva() == PaginaMarco::PrGrAs;
+}
+
+void TMarcoDatos::FinComandoLineas(int pegar, int cortarCopiar, int recuperar)
+{
+    RecargaModelos();
+    if (rejillaActual_) ComandosSeleccion(rejillaActual_);
+    if (pegar >= 0) ActivaComandos({"MPegar", "SpeedButtonPega"}, pegar > 0);
+    if (cortarCopiar >= 0)
+        ActivaComandos({"MCortar", "MCopiar", "SpeedButtonCorta", "SpeedButtonCopia"}, cortarCopiar > 0);
+    if (recuperar >= 0) ActivaComandos({"MRecuperarLinea"}, recuperar > 0);
+    if (tablaActual_ == &m_.TablaAsigEstruct && PaginaActiva() == PaginaMarco::Conex) AsignaClaves();
+    if (rejillaActual_) {
+        rejillaActual_->viewport()->update();
+        rejillaActual_->setFocus();
+    }
+}
+
+void TMarcoDatos::CortaLineas()
+{
+    if (EnTablaCruzada() || !rejillaActual_ || !tablaActual_) return;
+    if (!tablaActual_->Activa() || tablaActual_->NumRegistros() == 0) {
+        DesactivaEdicion();
+        return;
+    }
+    Protegido([&] { CortaFilas(m_, *tablaActual_, seleccion_[rejillaActual_], tablaDeposito_); });
+    FinComandoLineas(1, 0, 0);
+}
+
+void TMarcoDatos::CopiaLineas()
+{
+    if (EnTablaCruzada() || !rejillaActual_ || !tablaActual_) return;
+    Protegido([&] { CopiaFilas(m_, *tablaActual_, seleccion_[rejillaActual_], tablaDeposito_); });
+    FinComandoLineas(1, -1, 0);
+}
+
+void TMarcoDatos::PegaLineas()
+{
+    if (EnTablaCruzada() || !rejillaActual_ || !tablaActual_) return;
+    Protegido([&] { PegaFilas(m_, *tablaActual_, tablaDeposito_.get()); });
+    FinComandoLineas(1, -1, -1);
+}
+
+void TMarcoDatos::BorraLineas()
+{
+    if (EnTablaCruzada() || !rejillaActual_ || !tablaActual_) return;
+    if (!tablaActual_->Activa() || tablaActual_->NumRegistros() == 0) {
+        DesactivaEdicion();
+        return;
+    }
+    Protegido([&] { BorraFilas(m_, *tablaActual_, seleccion_[rejillaActual_]); });
+    FinComandoLineas(0, 0, 0);
+    if (tablaActual_->NumRegistros() == 0) DesactivaEdicion();
+}
+
+void TMarcoDatos::SuprimeLinea()
+{
+    if (!rejillaActual_ || !tablaActual_) return;
+    if (!tablaActual_->Activa() || tablaActual_->NumRegistros() == 0) {
+        DesactivaEdicion();
+        ActivaComandos({"MRecuperarLinea"}, false);
+        return;
+    }
+    bool hecho = false;
+    Protegido([&] { hecho = SuprimeFila(m_, *tablaActual_, tablaDeposito_); });
+    LimpiaSeleccion(rejillaActual_);
+    if (rejillaActual_ == Rejilla("DBGridConex")) MuestraPanelConex();
+    FinComandoLineas(-1, 0, hecho ? 1 : -1);
+}
+
+void TMarcoDatos::RecuperaLinea()
+{
+    if (!rejillaActual_ || !tablaActual_) return;
+    Protegido([&] { RecuperaFila(m_, *tablaActual_, tablaDeposito_.get()); });
+    if (rejillaActual_ == Rejilla("DBGridConex")) MuestraPanelConex();
+    FinComandoLineas(-1, -1, 1);
+}

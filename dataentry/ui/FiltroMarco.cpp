@@ -1,0 +1,172 @@
+// The subject-line page's filter bar: five boxes (subject, group, teacher,
+// room, connection) whose texts narrow TablaAsig, and the state of the bar
+// and the filter commands, which follow the subject-line errors.
+#include "dataentry/BarraFiltro.h"
+#include "dataentry/EstadoMarco.h"
+#include "dataentry/Modulo.h"
+#include "dataentry/Renumera.h"
+#include "dataentry/ui/MarcoDatos.h"
+#include "model/Idioma.h"
+#include "model/Modelo.h"
+#include "platform/Mensajes.h"
+#include "platform/qt/TextoQt.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <set>
+
+void TMarcoDatos::CreaBarraFiltro(QWidget* pagina)
+{
+    barraFiltro_ = new QWidget(pagina);
+    barraFiltro_->setObjectName(QStringLiteral("Draw3D8"));
+    auto* h = new QHBoxLayout(barraFiltro_);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto etiqueta = [this, h](const char* nombre, const char* texto) {
+        auto* l = new QLabel(QString::fromLatin1(texto), barraFiltro_);
+        l->setObjectName(QString::fromLatin1(nombre));
+        l->setStyleSheet(QStringLiteral("color: red;"));
+        h->addWidget(l);
+    };
+    etiqueta("LFiltro", "Filtro-->");
+    // On the bar the group box comes before the teacher's.
+    const struct
+    {
+        CajaFiltro caja;
+        const char* etiqueta;
+        const char* texto;
+        const char* nombre;
+    } cajas[] = {{CajaFiltro::Asig, "LAsigFiltro", "Asig:", "CBAsigFiltro"},
+                 {CajaFiltro::Grup, "LGrupFiltro", "Grupo:", "CBGrupFiltro"},
+                 {CajaFiltro::Prof, "LProfFiltro", "Prof:", "CBProfFiltro"},
+                 {CajaFiltro::Aula, "LAulaFiltro", "Aula:", "CBAulaFiltro"},
+                 {CajaFiltro::Conex, "LConexFiltro", "Conex:", "CBConexFiltro"}};
+    const int ancho = std::max(49, 6 * fontMetrics().horizontalAdvance(QLatin1Char('M')) + 12);
+    for (const auto& c : cajas) {
+        etiqueta(c.etiqueta, c.texto);
+        auto* cb = new QComboBox(barraFiltro_);
+        cb->setObjectName(QString::fromLatin1(c.nombre));
+        cb->setEditable(true);
+        cb->setInsertPolicy(QComboBox::NoInsert);
+        cb->setFixedWidth(ancho);
+        cajasFiltro_[static_cast<size_t>(c.caja)] = cb;
+        // A chosen item or a typed text confirmed with Enter or by leaving.
+        connect(cb, &QComboBox::activated, this, [this] { CBFiltroChange(); });
+        connect(cb->lineEdit(), &QLineEdit::editingFinished, this, [this, cb] {
+            if (cb->property("aplicado").toString() != cb->currentText()) CBFiltroChange();
+        });
+        h->addWidget(cb);
+    }
+    h->addStretch(1);
+    pagina->layout()->addWidget(barraFiltro_);
+}
+
+std::string TMarcoDatos::TextoFiltro(CajaFiltro caja) const
+{
+    const QComboBox* cb = cajasFiltro_[static_cast<size_t>(caja)];
+    return cb ? plat::DeQString(cb->currentText()) : std::string();
+}
+
+void TMarcoDatos::RellenaBarraFiltro()
+{
+    auto llena = [](QComboBox* cb, const std::set<std::string>& textos) {
+        if (!cb) return;
+        // The typed text stays across the refill.
+        const QString actual = cb->currentText();
+        QSignalBlocker b(cb);
+        cb->clear();
+        cb->addItem(QString());
+        for (const std::string& t : textos)
+            cb->addItem(plat::AQString(t));
+        cb->setEditText(actual);
+    };
+    auto abrevs = [](const TEntidad* e, int n) {
+        std::set<std::string> r;
+        for (int i = 0; e && i < n; ++i)
+            if (e[i].Id != VACIO && e[i].ABREV[0]) r.insert(std::string(e[i].ABREV, strnlen(e[i].ABREV, 5)));
+        return r;
+    };
+    std::set<std::string> asig, conex;
+    for (int i = 0; NomAsig && i < NumNomAsig; ++i)
+        if (NomAsig[i].Id != VACIO && NomAsig[i].ABREV[0])
+            asig.insert(std::string(NomAsig[i].ABREV, strnlen(NomAsig[i].ABREV, 5)));
+    for (int i = 0; LineasAsig && i < NumLineasAsig; ++i)
+        for (int n : {static_cast<int>(LineasAsig[i].NCON), static_cast<int>(LineasAsig[i].NCONFLEX)})
+            if (LineasAsig[i].ID != VACIO && n >= 1 && n <= 999) {
+                char t[8];
+                std::snprintf(t, sizeof t, "%03d", n);
+                conex.insert(t);
+            }
+    llena(cajasFiltro_[static_cast<size_t>(CajaFiltro::Asig)], asig);
+    llena(cajasFiltro_[static_cast<size_t>(CajaFiltro::Prof)], abrevs(Profes, NumProfes));
+    llena(cajasFiltro_[static_cast<size_t>(CajaFiltro::Grup)], abrevs(Grupos, NumGrupos));
+    llena(cajasFiltro_[static_cast<size_t>(CajaFiltro::Aula)], abrevs(Aulas, NumAulas));
+    llena(cajasFiltro_[static_cast<size_t>(CajaFiltro::Conex)], conex);
+}
+
+void TMarcoDatos::AplicaBarraFiltro()
+{
+    plat::Tabla& t = m_.TablaAsig;
+    if (!t.Activa()) return;
+    TextosBarraFiltro textos{TextoFiltro(CajaFiltro::Asig), TextoFiltro(CajaFiltro::Grup),
+                             TextoFiltro(CajaFiltro::Prof), TextoFiltro(CajaFiltro::Aula),
+                             TextoFiltro(CajaFiltro::Conex)};
+    plat::Filtro f;
+    std::string error;
+    if (!FiltroDeBarra(textos, f, error)) {
+        plat::MuestraMensaje(plat::TipoMensaje::Error, "Error", error);
+        return;
+    }
+    for (QComboBox* cb : cajasFiltro_)
+        if (cb) cb->setProperty("aplicado", cb->currentText());
+    t.FijaFiltrada(false);
+    if (f.Vacio()) return;
+    ActivaComandos({"MFiltro", "SpeedButtonFiltro"}, false);
+    t.FijaFiltro(std::move(f));
+    t.FijaFiltrada(true);
+}
+
+void TMarcoDatos::CBFiltroChange()
+{
+    ValidaPagina();
+    if (ErroresEnAsig) {
+        EstadoFiltro();
+        return;
+    }
+    AplicaBarraFiltro();
+    Renumera(m_, m_.TablaAsig, IndiceAsig);
+    RecargaModelos(&m_.TablaAsig);
+    if (m_.TablaAsig.Filtrada()) ActivaComandos({"MFiltro", "SpeedButtonFiltro"}, false);
+}
+
+void TMarcoDatos::EstadoFiltro()
+{
+    if (!barraFiltro_) return;
+    plat::Tabla& t = m_.TablaAsig;
+    if (ErroresEnAsig) {
+        // Lines with errors are fixed in the whole table: no filter then,
+        // and the boxes start empty again.
+        for (QComboBox* cb : cajasFiltro_)
+            if (cb) {
+                QSignalBlocker b(cb);
+                cb->setEditText(QString());
+                cb->setProperty("aplicado", QString());
+            }
+        barraFiltro_->setVisible(false);
+        ActivaComandos({"MFiltro", "SpeedButtonFiltro"}, false);
+        if (t.Activa() && t.Filtrada()) {
+            t.FijaFiltrada(false);
+            Renumera(m_, t, IndiceAsig);
+            RecargaModelos(&t);
+        }
+        return;
+    }
+    barraFiltro_->setVisible(true);
+    ActivaComandos({"MFiltro", "SpeedButtonFiltro"}, PaginaActiva() == PaginaMarco::Asig && !t.Filtrada());
+}

@@ -1,0 +1,203 @@
+// Editing through the data frame: a teacher's new abbreviation reaches its
+// lines, the row commands and the commands they leave enabled, and the
+// subject-line filter bar.
+#include "common/MarcoPrueba.h"
+#include "dataentry/EstadoMarco.h"
+#include "dataentry/ui/ControlesDatos.h"
+#include "dataentry/ui/MarcoDatos.h"
+#include "model/Modelo.h"
+#include "platform/Mensajes.h"
+#include "platform/qt/ModeloTabla.h"
+#include "platform/qt/RejillaTabla.h"
+#include "platform/qt/TextoQt.h"
+
+#include <QAction>
+#include <QDir>
+#include <QApplication>
+#include <QPointer>
+#include <QComboBox>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+using tvtest::ConMarco;
+
+namespace {
+
+class EdicionMarco : public ConMarco
+{
+  protected:
+    bool Activa(const char* nombre)
+    {
+        QAction* a = marcoDatos->findChild<QAction*>(QString::fromLatin1(nombre));
+        return a && a->isEnabled();
+    }
+    // The frame's grid of a page with the focus, as the user leaves it.
+    plat::RejillaTabla* Rejilla(const char* nombre) { return marcoDatos->Rejilla(nombre); }
+    void FijaCaja(const char* nombre, const char* texto)
+    {
+        auto* cb = marcoDatos->findChild<QComboBox*>(QString::fromLatin1(nombre));
+        ASSERT_TRUE(cb);
+        cb->setEditText(QString::fromLatin1(texto));
+    }
+};
+
+TEST_F(EdicionMarco, LaAbreviaturaNuevaDeUnProfesorLlegaASusLineas)
+{
+    TMarcoDatos& f = CreaEnPagina(PaginaMarco::Profes);
+    ASSERT_TRUE(M().TablaProf.Localiza(plat::Filtro("ABREV", "P1")));
+    const int p1 = M().TablaProf("ID").ComoEntero();
+    auto* abrev = f.findChild<EditCampo*>(QStringLiteral("wwDBEditAbrevProf"));
+    ASSERT_TRUE(abrev);
+    abrev->setText(QStringLiteral("PX"));
+    abrev->setModified(true); // as typed
+    ASSERT_TRUE(abrev->Confirma());
+    EXPECT_STREQ(Profes[p1].ABREV, "PX");
+    int lineas = 0;
+    for (int i = 0; i < NumLineasAsig; ++i)
+        if (LineasAsig[i].IdProf == p1) {
+            EXPECT_STREQ(LineasAsig[i].PROF, "PX");
+            ++lineas;
+        }
+    EXPECT_EQ(lineas, 3);
+    // The lower grid keeps showing the teacher's lines, by the new text.
+    EXPECT_EQ(FilasRejilla("DBGridAsigProf"), 3);
+    plat::Tabla& t = M().TablaAsig;
+    int enTabla = 0;
+    for (t.Primero(); !t.Eof(); t.Siguiente())
+        enTabla += t("PROF").ComoTexto() == "PX";
+    EXPECT_EQ(enTabla, 3);
+}
+
+TEST_F(EdicionMarco, CortarYPegarLineasDejaLosComandosQueTocan)
+{
+    TMarcoDatos& f = CreaEnPagina(PaginaMarco::Asig);
+    plat::RejillaTabla* r = Rejilla("DBGridAsig");
+    ASSERT_TRUE(r);
+    const int filas = FilasRejilla("DBGridAsig");
+    ASSERT_EQ(filas, 10);
+    // Delete without a selection does nothing.
+    f.BorraLineas();
+    EXPECT_EQ(FilasRejilla("DBGridAsig"), filas);
+    f.PulsaFila(r, 0, Qt::ControlModifier);
+    f.PulsaFila(r, 1, Qt::ControlModifier);
+    EXPECT_EQ(f.NumSeleccionadas(r), 2);
+    EXPECT_TRUE(Activa("MCortar"));
+    EXPECT_TRUE(Activa("MCopiar"));
+    f.CortaLineas();
+    EXPECT_EQ(FilasRejilla("DBGridAsig"), filas - 2);
+    EXPECT_TRUE(Activa("MPegar"));
+    EXPECT_FALSE(Activa("MCortar"));
+    EXPECT_FALSE(Activa("MRecuperarLinea"));
+    f.PegaLineas();
+    f.PegaLineas();
+    EXPECT_EQ(FilasRejilla("DBGridAsig"), filas + 2);
+    EXPECT_TRUE(Activa("MPegar"));
+    f.SuprimeLinea();
+    EXPECT_EQ(FilasRejilla("DBGridAsig"), filas + 1);
+    EXPECT_TRUE(Activa("MRecuperarLinea"));
+    f.RecuperaLinea();
+    f.RecuperaLinea();
+    EXPECT_EQ(FilasRejilla("DBGridAsig"), filas + 3);
+    // The page check finds the model and the table in step.
+    f.ValidaPagina();
+    EXPECT_EQ(NumLineasAsig, filas + 3);
+    EXPECT_EQ(M().TablaAsig.NumRegistros(), filas + 3);
+}
+
+TEST_F(EdicionMarco, LaBarraFiltraLasLineasYLasNumeraDesdeUno)
+{
+    TMarcoDatos& f = CreaEnPagina(PaginaMarco::Asig);
+    ASSERT_EQ(ErroresEnAsig, 0);
+    FijaCaja("CBProfFiltro", "P1");
+    f.CBFiltroChange();
+    EXPECT_EQ(FilasRejilla("DBGridAsig"), 3);
+    plat::Tabla& t = M().TablaAsig;
+    int n = 0;
+    for (t.Primero(); !t.Eof(); t.Siguiente()) {
+        EXPECT_EQ(t("PROF").ComoTexto(), "P1");
+        EXPECT_EQ(t("N").ComoEntero(), ++n);
+    }
+    EXPECT_FALSE(Activa("MFiltro")) << "the bar and the filter dialog exclude each other";
+    {
+        // For review: the page filtered by the bar.
+        const QString carpeta = QStringLiteral(TV_BINARY_DIR "/capturas");
+        QDir().mkpath(carpeta);
+        QApplication::processEvents();
+        EXPECT_TRUE(f.grab().save(carpeta + QStringLiteral("/asignaturas_filtradas.png")));
+    }
+    FijaCaja("CBAsigFiltro", "LEN");
+    f.CBFiltroChange();
+    EXPECT_EQ(FilasRejilla("DBGridAsig"), 0);
+    // A connection that is no number: a message, the filter stays.
+    {
+        plat::Contestador c;
+        FijaCaja("CBConexFiltro", "x");
+        f.CBFiltroChange();
+        EXPECT_EQ(c.Cajas().size(), 1u);
+    }
+    EXPECT_EQ(FilasRejilla("DBGridAsig"), 0);
+    for (const char* caja : {"CBProfFiltro", "CBAsigFiltro", "CBConexFiltro"})
+        FijaCaja(caja, "  ");
+    f.CBFiltroChange();
+    EXPECT_EQ(FilasRejilla("DBGridAsig"), 10);
+    EXPECT_FALSE(t.Filtrada());
+    // Lines with errors: the bar goes, empty, and the whole table is shown.
+    FijaCaja("CBProfFiltro", "P2");
+    f.CBFiltroChange();
+    ASSERT_EQ(FilasRejilla("DBGridAsig"), 2);
+    ErroresEnAsig = 1;
+    f.EstadoFiltro();
+    EXPECT_FALSE(f.findChild<QWidget*>(QStringLiteral("Draw3D8"))->isVisibleTo(&f));
+    EXPECT_EQ(f.TextoFiltro(CajaFiltro::Prof), "");
+    EXPECT_EQ(FilasRejilla("DBGridAsig"), 10);
+    ErroresEnAsig = 0;
+}
+
+} // namespace
+
+#include "dataentry/ui/FormBuscar.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+TEST_F(EdicionMarco, LaBusquedaSigueLaColumnaActualYAvisaAlFinal)
+{
+    TMarcoDatos& f = CreaEnPagina(PaginaMarco::Asig);
+    plat::RejillaTabla* r = Rejilla("DBGridAsig");
+    plat::ModeloTabla& m = *r->Modelo();
+    r->setCurrentIndex(m.index(0, m.ColumnaDeCampo("PROF")));
+    f.Busca();
+    QPointer<TFormBuscar> dialogo;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* x = qobject_cast<TFormBuscar*>(w)) dialogo = x;
+    ASSERT_TRUE(dialogo);
+    EXPECT_EQ(dialogo->windowTitle(), QStringLiteral("Buscar Prof."));
+    r->setCurrentIndex(m.index(0, m.ColumnaDeCampo("AULA")));
+    EXPECT_EQ(dialogo->windowTitle(), QStringLiteral("Buscar Aula"));
+    r->setCurrentIndex(m.index(0, m.ColumnaDeCampo("PROF")));
+    dialogo->findChild<QLineEdit*>(QStringLiteral("TextoBuscar"))->setText(QStringLiteral("p2"));
+    plat::Contestador caja;
+    dialogo->BBuscaClick();
+    EXPECT_EQ(M().TablaAsig("PROF").ComoTexto(), "P2");
+    dialogo->BBuscaClick();
+    dialogo->BBuscaClick();
+    ASSERT_EQ(caja.Cajas().size(), 1u);
+    EXPECT_EQ(caja.Cajas()[0].texto, "Se ha llegado al final de la lista");
+    {
+        const QString carpeta = QStringLiteral(TV_BINARY_DIR "/capturas");
+        QDir().mkpath(carpeta);
+        QApplication::processEvents();
+        EXPECT_TRUE(dialogo->grab().save(carpeta + QStringLiteral("/dialogo_buscar.png")));
+    }
+    f.OcultaBuscar();
+    EXPECT_FALSE(dialogo->isVisible());
+    marcoDatos.reset();
+    EXPECT_FALSE(dialogo) << "freed with the frame";
+}
+
+} // namespace

@@ -1,0 +1,139 @@
+// The main window keeps the solution window on the teacher, group or room the
+// data frame shows, when both show a page of the same kind; and the edit
+// commands reach the data frame only while it is the active window.
+#include "common/Restaura.h"
+#include "common/VentanaPrincipal.h"
+#include "dataentry/Esquema.h"
+#include "dataentry/Modulo.h"
+#include "model/Estado.h"
+#include "shell/ui/MainForm.h"
+
+#include <QAction>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// A frame with a page control of pages named as the real ones.
+QTabWidget* Paginas(QWidget* marco, std::initializer_list<const char*> nombres)
+{
+    auto* paginas = new QTabWidget(marco);
+    paginas->setObjectName(QStringLiteral("PageControl"));
+    for (const char* n : nombres) {
+        auto* p = new QWidget;
+        p->setObjectName(QString::fromLatin1(n));
+        paginas->addTab(p, QString::fromLatin1(n));
+    }
+    return paginas;
+}
+
+class SolucionFalsa : public QWidget
+{
+    Q_OBJECT
+  public:
+    SolucionFalsa() { paginas = Paginas(this, {"TabProfe", "TabGrupo", "TabAula"}); }
+    QTabWidget* paginas;
+    std::vector<std::pair<char, std::string>> llamadas;
+    int sincronizando = -1;
+
+  public slots:
+    bool PosicionaEntidad(QChar tipo, const QString& abrev)
+    {
+        llamadas.emplace_back(tipo.toLatin1(), abrev.toStdString());
+        sincronizando = DataMod->Sincronizando;
+        return true;
+    }
+};
+
+class DatosFalsos : public QWidget
+{
+    Q_OBJECT
+  public:
+    DatosFalsos() { paginas = Paginas(this, {"TabProfes", "TabGrupos", "TabAulas", "TabAsig"}); }
+    QTabWidget* paginas;
+    int cortes = 0;
+
+  public slots:
+    void CortaLineas() { ++cortes; }
+};
+
+class Sincroniza : public tvtest::ConVentanaPrincipal
+{
+  protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(ConVentanaPrincipal::SetUp());
+        std::string error;
+        ASSERT_EQ(CreaTablasTrabajo(prog, qtemp, &error), 1) << error;
+        CreaVentana();
+        // One row in each kind's table, written as the program writes.
+        TDataMod::SinEventosAmbito sinEventos(*modulo);
+        for (auto [t, abrev] : {std::pair{&modulo->TablaProf, "P7"}, std::pair{&modulo->TablaGrup, "2B"},
+                                std::pair{&modulo->TablaAula, "LAB"}}) {
+            t->Abre();
+            t->Anade();
+            (*t)("ABREV").FijaTexto(abrev);
+            t->Publica();
+        }
+    }
+};
+
+TEST_F(Sincroniza, LaSolucionVaALaEntidadDeLaPaginaDeDatosDelMismoTipo)
+{
+    DatosFalsos datos;
+    SolucionFalsa solucion;
+    tvtest::Restaura<QPointer<QWidget>> d(MarcoDatos, &datos), s(MarcoSoluc, &solucion);
+    tvtest::Restaura<uint8_t> sincro(SincronizarDatos, 1);
+    struct Caso
+    {
+        int paginaDatos, paginaSolucion;
+        bool sincronizar;
+        std::vector<std::pair<char, std::string>> esperado;
+    };
+    const Caso casos[] = {
+        {0, 0, true, {{'P', "P7"}}},
+        {1, 1, true, {{'G', "2B"}}},
+        {2, 2, true, {{'A', "LAB"}}},
+        {0, 1, true, {}},
+        {3, 0, true, {}},
+        {0, 0, false, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.paginaDatos * 10 + c.paginaSolucion);
+        solucion.llamadas.clear();
+        datos.paginas->setCurrentIndex(c.paginaDatos);
+        solucion.paginas->setCurrentIndex(c.paginaSolucion);
+        SincronizarDatos = c.sincronizar;
+        w->SincronizarDatosSoluc();
+        EXPECT_EQ(solucion.llamadas, c.esperado);
+        if (!c.esperado.empty()) {
+            EXPECT_EQ(solucion.sincronizando, 1) << "the guard is up while it moves";
+        }
+        EXPECT_EQ(DataMod->Sincronizando, 0);
+    }
+}
+
+TEST_F(Sincroniza, LasOrdenesDeEdicionSoloConElMarcoDeDatosActivo)
+{
+    DatosFalsos datos;
+    tvtest::Restaura<QPointer<QWidget>> d(MarcoDatos, &datos);
+    w->show();
+    QAction* cortar = w->Accion(QStringLiteral("MCortar"));
+    ASSERT_TRUE(cortar);
+    cortar->setEnabled(true);
+    w->PanelSBDatos->setVisible(false);
+    cortar->trigger();
+    EXPECT_EQ(datos.cortes, 0);
+    w->PanelSBDatos->setVisible(true);
+    cortar->trigger();
+    EXPECT_EQ(datos.cortes, 1);
+}
+
+} // namespace
+
+#include "test_sincroniza_datos.moc"
