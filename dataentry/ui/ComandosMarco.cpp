@@ -6,6 +6,7 @@
 #include "dataentry/Modulo.h"
 #include "dataentry/ui/MarcoDatos.h"
 #include "dataentry/ui/RejillasMarco.h"
+#include "dataentry/ui/TablaCruzada.h"
 #include "model/Claves.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/RejillaTabla.h"
@@ -26,7 +27,7 @@ template <class F> void Protegido(F&& f)
 
 bool TMarcoDatos::EnTablaCruzada() const
 {
-    // The cross table's own single-line commands come with its page.
+    // The cross table has single-line commands of its own, on its cells.
     return PaginaActiva() == PaginaMarco::PrGrAs;
 }
 
@@ -47,7 +48,11 @@ void TMarcoDatos::FinComandoLineas(int pegar, int cortarCopiar, int recuperar)
 
 void TMarcoDatos::CortaLineas()
 {
-    if (EnTablaCruzada() || !rejillaActual_ || !tablaActual_) return;
+    if (EnTablaCruzada()) {
+        if (pga_) pga_->Corta();
+        return;
+    }
+    if (!rejillaActual_ || !tablaActual_) return;
     if (!tablaActual_->Activa() || tablaActual_->NumRegistros() == 0) {
         DesactivaEdicion();
         return;
@@ -58,21 +63,33 @@ void TMarcoDatos::CortaLineas()
 
 void TMarcoDatos::CopiaLineas()
 {
-    if (EnTablaCruzada() || !rejillaActual_ || !tablaActual_) return;
+    if (EnTablaCruzada()) {
+        if (pga_) pga_->Copia();
+        return;
+    }
+    if (!rejillaActual_ || !tablaActual_) return;
     Protegido([&] { CopiaFilas(m_, *tablaActual_, seleccion_[rejillaActual_], tablaDeposito_); });
     FinComandoLineas(1, -1, 0);
 }
 
 void TMarcoDatos::PegaLineas()
 {
-    if (EnTablaCruzada() || !rejillaActual_ || !tablaActual_) return;
+    if (EnTablaCruzada()) {
+        if (pga_) pga_->Pega();
+        return;
+    }
+    if (!rejillaActual_ || !tablaActual_) return;
     Protegido([&] { PegaFilas(m_, *tablaActual_, tablaDeposito_.get()); });
     FinComandoLineas(1, -1, -1);
 }
 
 void TMarcoDatos::BorraLineas()
 {
-    if (EnTablaCruzada() || !rejillaActual_ || !tablaActual_) return;
+    if (EnTablaCruzada()) {
+        if (pga_) pga_->Borra();
+        return;
+    }
+    if (!rejillaActual_ || !tablaActual_) return;
     if (!tablaActual_->Activa() || tablaActual_->NumRegistros() == 0) {
         DesactivaEdicion();
         return;

@@ -118,4 +118,29 @@ TEST_F(ConMarco, LaTablaCruzadaCreaMueveYGuardaLineas)
     EXPECT_EQ(g, "1B");
 }
 
+// The frame's cut and paste act on the cross table's cells while its page
+// is shown: the line leaves its cell and comes back in another one.
+TEST_F(ConMarco, LasOrdenesDeLineasDelMarcoActuanSobreLaCeldaDeLaTablaCruzada)
+{
+    tvtest::CreaEscuelaPrueba();
+    VistaPrGrAs = 1;
+    TMarcoDatos& f = Crea(0);
+    f.show();
+    f.MuestraPagina(PaginaMarco::PrGrAs);
+    TablaCruzada* pga = f.TablaPGA();
+    ASSERT_NE(pga, nullptr);
+    ASSERT_EQ(f.LeeCeldaPGA(1, 1), 0);
+    pga->ActiveCellChanged(1, 1);
+    f.CortaLineas();
+    EXPECT_EQ(f.LeeCeldaPGA(1, 1), VACIO);
+    pga->ActiveCellChanged(3, 3);
+    ASSERT_EQ(f.LeeCeldaPGA(3, 3), VACIO);
+    f.PegaLineas();
+    const int pegada = f.LeeCeldaPGA(3, 3);
+    ASSERT_NE(pegada, VACIO);
+    EXPECT_STREQ(LineasAsig[pegada].ASIG, "MAT");
+    EXPECT_STREQ(LineasAsig[pegada].PROF, "P3");
+    EXPECT_STREQ(LineasAsig[pegada].GRUP, "2A");
+}
+
 } // namespace
