@@ -21,7 +21,7 @@ bool FiltroDeBarra(const TextosBarraFiltro& textos, plat::Filtro& filtro, std::s
         errno = 0;
         const long n = std::strtol(conex.c_str(), &fin, 10);
         if (!fin || *fin != '\0' || errno == ERANGE) {
-            error = "'";
+            error.assign(1, '\'');
             error += conex;
             error += "' no es un valor entero v\xE1lido";
             return false;
