@@ -30,31 +30,9 @@ InterfazEdicion*& Instalada()
     return i;
 }
 
-bool SesionReal(int s)
-{
-    return Sesiones && s >= 0 && s <= UltimaSesion && s < MaxSesiones;
-}
-
-int Capacidad(const TEntidad* entidades)
-{
-    if (!entidades) return 0;
-    if (entidades == Grupos) return MaxGrupos;
-    if (entidades == Profes) return MaxProfes;
-    if (entidades == Aulas) return MaxAulas;
-    return 0;
-}
-
-// The cell of (dia, hueco) in a week, -1 outside it.
-int CeldaDe(int dia, int hueco)
-{
-    if (dia < 0 || dia >= NumDias || hueco < 0 || hueco >= CeldasDia()) return -1;
-    const int c = dia * CeldasDia() + hueco;
-    return c < MaxCeldasSemana ? c : -1;
-}
-
 const TEntidad* EntidadUsable(const TEntidad* entidades, int entidad)
 {
-    if (!IndiceValido(entidad, Capacidad(entidades))) return nullptr;
+    if (!IndiceValido(entidad, CapacidadDeEntidades(entidades))) return nullptr;
     return &entidades[entidad];
 }
 
@@ -62,7 +40,7 @@ const TEntidad* EntidadUsable(const TEntidad* entidades, int entidad)
 int SesionEnCelda(const TEntidad* entidades, int entidad, int dia, int hueco)
 {
     const TEntidad* e = EntidadUsable(entidades, entidad);
-    const int c = CeldaDe(dia, hueco);
+    const int c = CeldaDeSemana(dia, hueco);
     if (!e || !e->Ocupacion || c < 0) return -1;
     const int32_t v = e->Ocupacion[c];
     return SesionReal(v) ? v : -1;
@@ -278,6 +256,27 @@ std::string DiaHora(int posicion)
 
 } // namespace
 
+bool SesionReal(int s)
+{
+    return Sesiones && s >= 0 && s <= UltimaSesion && s < MaxSesiones;
+}
+
+int CapacidadDeEntidades(const TEntidad* entidades)
+{
+    if (!entidades) return 0;
+    if (entidades == Grupos) return MaxGrupos;
+    if (entidades == Profes) return MaxProfes;
+    if (entidades == Aulas) return MaxAulas;
+    return 0;
+}
+
+int CeldaDeSemana(int dia, int hueco)
+{
+    if (dia < 0 || dia >= NumDias || hueco < 0 || hueco >= CeldasDia()) return -1;
+    const int c = dia * CeldasDia() + hueco;
+    return c < MaxCeldasSemana ? c : -1;
+}
+
 int InterfazEdicion::MuestraInforme(const TInformeColocacion&)
 {
     return mrCancel;
@@ -336,7 +335,7 @@ void QuitaSesionCelda(const TEntidad* entidades, int entidad, int dia, int hueco
 {
     const int s = SesionEnCelda(entidades, entidad, dia, hueco);
     if (s < 0) {
-        if (!EntidadUsable(entidades, entidad) || CeldaDe(dia, hueco) < 0) return;
+        if (!EntidadUsable(entidades, entidad) || CeldaDeSemana(dia, hueco) < 0) return;
         const int t = BuscaTextoLibre(dia, hueco, entidades, entidad);
         if (t >= 0) {
             VaciaTextoLibre(TextosLibres[t]);
@@ -378,7 +377,7 @@ int PonSesionEditada(int dia, int hueco, const TEntidad* entidades, int entidad)
 {
     if (SesionPorPoner == -1 && CopiaTextoLibre.Posicion == -1) return mrOk;
     if (!Sesiones) return mrCancel;
-    const int C = CeldaDe(dia, hueco);
+    const int C = CeldaDeSemana(dia, hueco);
     if (SesionReal(SesionPorPoner) && Sesiones[SesionPorPoner].Posicion >= 0) {
         const int otra = SesionIdenticaSinColocar(SesionPorPoner);
         if (otra < 0) {

@@ -33,6 +33,13 @@ class InterfazEdicion
 };
 
 // Installs `i` (not owned) and returns the previous one; nullptr restores the default.
+// Whether `s` names a session record; the capacity of the teacher, group or
+// room array `entidades` points at (0 for another pointer); the cell of
+// (dia, hueco) in the week, -1 outside it.
+bool SesionReal(int s);
+int CapacidadDeEntidades(const TEntidad* entidades);
+int CeldaDeSemana(int dia, int hueco);
+
 InterfazEdicion* InstalaInterfazEdicion(InterfazEdicion* i);
 InterfazEdicion& InterfazEdicionActual();
 

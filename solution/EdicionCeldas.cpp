@@ -27,27 +27,6 @@ TOrigenArrastre OrigenArrastre;
 
 namespace {
 
-bool SesionReal(int s)
-{
-    return Sesiones && s >= 0 && s <= UltimaSesion && s < MaxSesiones;
-}
-
-int Capacidad(const TEntidad* entidades)
-{
-    if (!entidades) return 0;
-    if (entidades == Grupos) return MaxGrupos;
-    if (entidades == Profes) return MaxProfes;
-    if (entidades == Aulas) return MaxAulas;
-    return 0;
-}
-
-int CeldaDe(int dia, int hueco)
-{
-    if (dia < 0 || dia >= NumDias || hueco < 0 || hueco >= CeldasDia()) return -1;
-    const int c = dia * CeldasDia() + hueco;
-    return c < MaxCeldasSemana ? c : -1;
-}
-
 std::string Recorta(const char* c, size_t n)
 {
     std::string s(c, strnlen(c, n));
@@ -234,9 +213,9 @@ bool Coincide(const std::string& filtro, const TEntidad* arr, int capacidad, std
 
 int SesionDeCelda(const TEntidad* entidades, int entidad, int dia, int hueco)
 {
-    if (!IndiceValido(entidad, Capacidad(entidades))) return -1;
+    if (!IndiceValido(entidad, CapacidadDeEntidades(entidades))) return -1;
     const TEntidad& e = entidades[entidad];
-    const int c = CeldaDe(dia, hueco);
+    const int c = CeldaDeSemana(dia, hueco);
     if (!e.Ocupacion || c < 0) return -1;
     return SesionReal(e.Ocupacion[c]) ? e.Ocupacion[c] : -1;
 }
@@ -325,7 +304,7 @@ int SueltaArrastre(const TEntidad* entidades, int dia, int hueco, int entidad)
     if (!esSesion && o.TextoLibre < 0) return 0;
     LimpiaDesplazadas(1);
     const EstadoPrevio previo;
-    int celdaOrigen = CeldaDe(o.Dia, o.Hueco);
+    int celdaOrigen = CeldaDeSemana(o.Dia, o.Hueco);
     if (esSesion) {
         // The move names the ring by its lowest real member; the ring leaves
         // from its own first cell, whichever of its hours was pressed.
@@ -636,7 +615,7 @@ int IntercambiaProfesores(const std::string textos[6], std::vector<TCambioProfes
 
 bool CalculaHorasEntidad(const TEntidad* E, int r, int& permanencia, int& huecos, int& sinPoner, int& puestas)
 {
-    if (!IndiceValido(r, Capacidad(E)) || E[r].Id == VACIO) return false;
+    if (!IndiceValido(r, CapacidadDeEntidades(E)) || E[r].Id == VACIO) return false;
     permanencia = huecos = sinPoner = puestas = 0;
     const int W = CeldasDia();
     std::vector<bool> inicio(static_cast<size_t>(std::max(W, 0) + 1), false), fin(inicio);
