@@ -873,6 +873,10 @@ void TMarcoDatos::FormActivate()
     case PaginaMarco::Aulas:
         MuestraPanelPref();
         MuestraPaginaActual(false);
+        // A solution window's regeneration numbers every line of the shared
+        // table again while the frame is away: the entity's lines are
+        // numbered from 1 once more.
+        MuestraLineasDeEntidad();
         break;
     case PaginaMarco::Asig:
     case PaginaMarco::PrGrAs:

@@ -394,4 +394,31 @@ TEST_F(ConMarco, LaGeneracionEscribeLasLineasYMuestraLosNombres)
     EXPECT_EQ(t.NumRegistros(), NumLineasAsig);
 }
 
+// The lines under a teacher are numbered from 1; a whole-table renumbering
+// while the frame is away (a solution window's regeneration) is undone when
+// the frame is entered again.
+TEST_F(ConMarco, LasLineasDeUnaEntidadSeNumeranDesdeUnoAlVolverAlMarco)
+{
+    TMarcoDatos& f = CreaEnPagina(PaginaMarco::Profes);
+    ASSERT_TRUE(M().TablaProf.Localiza(plat::Filtro("ABREV", "P5")));
+    auto numeros = [&] {
+        std::vector<int> v;
+        plat::Tabla& t = M().TablaAsigEstruct;
+        for (t.Primero(); !t.Eof(); t.Siguiente())
+            v.push_back(static_cast<int>(t("N").ComoEntero()));
+        return v;
+    };
+    std::vector<int> desdeUno(numeros().size());
+    ASSERT_FALSE(desdeUno.empty());
+    for (size_t i = 0; i < desdeUno.size(); ++i)
+        desdeUno[i] = static_cast<int>(i) + 1;
+    EXPECT_EQ(numeros(), desdeUno);
+    f.FormDeactivate();
+    std::vector<int> ids;
+    M().RenumeraTablaAsig(ids);
+    EXPECT_NE(numeros(), desdeUno) << "the shared table was numbered whole";
+    f.FormActivate();
+    EXPECT_EQ(numeros(), desdeUno);
+}
+
 } // namespace
