@@ -131,18 +131,8 @@ class EleccionesPrevias
             prof_.push_back(Sesiones[i].IdProfElegido);
             aula_.push_back(Sesiones[i].IdAulaElegida);
         }
-        if (AsigProf)
-            for (int f = 0; f < MaxAsigProf; ++f) {
-                std::array<uint8_t, 10> u{};
-                std::memcpy(u.data(), AsigProf[f].Usos, u.size());
-                usos_.push_back(u);
-            }
     }
-    void RestauraUsos() const
-    {
-        for (size_t f = 0; f < usos_.size(); ++f)
-            std::memcpy(AsigProf[f].Usos, usos_[f].data(), usos_[f].size());
-    }
+    void RestauraUsos() const { usos_.Restaura(); }
     // The rooms the user chose in the room question stay; only the choices
     // the teacher choice emptied come back.
     void RestauraTodo() const
@@ -157,7 +147,7 @@ class EleccionesPrevias
 
   private:
     std::vector<int32_t> prof_, aula_;
-    std::vector<std::array<uint8_t, 10>> usos_;
+    UsosGuardados usos_;
 };
 
 // The analysis reads CopiaTextoLibre: while it runs the text belongs to the
@@ -255,6 +245,22 @@ std::string DiaHora(int posicion)
 }
 
 } // namespace
+
+UsosGuardados::UsosGuardados()
+{
+    if (!AsigProf) return;
+    for (int f = 0; f < MaxAsigProf; ++f) {
+        std::array<uint8_t, 10> u{};
+        std::memcpy(u.data(), AsigProf[f].Usos, u.size());
+        usos_.push_back(u);
+    }
+}
+
+void UsosGuardados::Restaura() const
+{
+    for (size_t f = 0; f < usos_.size(); ++f)
+        std::memcpy(AsigProf[f].Usos, usos_[f].data(), usos_[f].size());
+}
 
 bool SesionReal(int s)
 {

@@ -15,7 +15,10 @@
 #include "model/ResultadoModal.h"
 #include "model/ServiciosSolucion.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class InterfazEdicion
 {
@@ -39,6 +42,18 @@ class InterfazEdicion
 bool SesionReal(int s);
 int CapacidadDeEntidades(const TEntidad* entidades);
 int CeldaDeSemana(int dia, int hueco);
+
+// The teachers' use counters of every subject-teacher row, taken before an
+// analysis that may count uses and given back when nothing is done.
+class UsosGuardados
+{
+  public:
+    UsosGuardados();
+    void Restaura() const;
+
+  private:
+    std::vector<std::array<uint8_t, 10>> usos_;
+};
 
 InterfazEdicion* InstalaInterfazEdicion(InterfazEdicion* i);
 InterfazEdicion& InterfazEdicionActual();

@@ -46,18 +46,8 @@ class EstadoPrevio
         const int n = Sesiones ? std::min(UltimaSesion + 1, MaxSesiones) : 0;
         for (int i = 0; i < n; ++i)
             sesiones_.push_back({Sesiones[i].Marcas, Sesiones[i].IdProfElegido, Sesiones[i].IdAulaElegida});
-        if (AsigProf)
-            for (int f = 0; f < MaxAsigProf; ++f) {
-                std::array<uint8_t, 10> u{};
-                std::memcpy(u.data(), AsigProf[f].Usos, u.size());
-                usos_.push_back(u);
-            }
     }
-    void RestauraUsos() const
-    {
-        for (size_t f = 0; f < usos_.size(); ++f)
-            std::memcpy(AsigProf[f].Usos, usos_[f].data(), usos_[f].size());
-    }
+    void RestauraUsos() const { usos_.Restaura(); }
     void RestauraTodo() const
     {
         for (size_t i = 0; i < sesiones_.size(); ++i) {
@@ -76,7 +66,7 @@ class EstadoPrevio
         int32_t prof, aula;
     };
     std::vector<Sesion> sesiones_;
-    std::vector<std::array<uint8_t, 10>> usos_;
+    UsosGuardados usos_;
 };
 
 void QuitaMarcaBusqueda()
