@@ -3,9 +3,11 @@
 #include "apps/Tarvel/VentanasSolucion.h"
 
 #include "model/Estado.h"
-#include "shell/ui/MainForm.h"
 #include "printing/ui/FormSelecClip.h"
+#include "shell/ui/MainForm.h"
 #include "shell/ui/Traduccion.h"
+#include "solution/ui/FormEditarSesion.h"
+#include "solution/ui/FormInfoSesion.h"
 #include "solution/ui/MarcoSoluc.h"
 
 #include <QLabel>
@@ -32,6 +34,25 @@ ServiciosMarcoSoluc ServiciosSolucionDe(TMainForm& w)
         if (!FormInfoSesion) return;
         if (auto* l = FormInfoSesion->findChild<QLabel*>(QStringLiteral("labHoras"))) l->setText(texto);
     };
+    s.PanelSesion = [&w](bool mostrar) -> QWidget* {
+        for (QPointer<QWidget>* p : {&FormDistriConex, &FormColorNomAsg, &FormPref})
+            if (*p) (*p)->hide();
+        if (!mostrar) {
+            if (FormInfoSesion) FormInfoSesion->hide();
+            return FormInfoSesion;
+        }
+        if (!FormInfoSesion) {
+            FormInfoSesion = new TFormInfoSesion(w.PanelInfo);
+            if (w.PanelInfo->layout()) w.PanelInfo->layout()->addWidget(FormInfoSesion);
+        }
+        TraduceFormulario(FormInfoSesion);
+        if (auto* panel = qobject_cast<TFormInfoSesion*>(FormInfoSesion.data())) panel->TraduceListas();
+        FormInfoSesion->show();
+        return FormInfoSesion;
+    };
+    s.EditaSesion = [](QWidget* dueno, TTipoEntidades tipo, int entidad, int dia, int hueco) {
+        EjecutaEditorSesion(dueno, tipo, entidad, dia, hueco, TraduceFormulario);
+    };
     s.AsistenteGenerar = [&w](int etiqueta) { w.MAsistenteGenerarClick(etiqueta); };
     s.Cerrado = [&w](int slot) {
         if (slot >= 0 && slot < 10) w.SlotSolucAbierto[slot] = 0;
@@ -41,6 +62,7 @@ ServiciosMarcoSoluc ServiciosSolucionDe(TMainForm& w)
 
 void InstalaVentanasSolucion()
 {
+    TFormInfoSesion::Traductor() = TraduceFormulario;
     Fabricas().MarcoSoluc = [](TMainForm& w, QWidget* panel, int slot) -> QWidget* {
         return new TMarcoSoluc(panel, slot, ServiciosSolucionDe(w));
     };

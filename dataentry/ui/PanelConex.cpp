@@ -1,11 +1,13 @@
 #include "dataentry/ui/PanelConex.h"
 
+#include "dataentry/DibujoConex.h"
 #include "dataentry/DistriConex.h"
 #include "dataentry/ui/PanelColor.h"
 #include "dataentry/ui/RejillasMarco.h"
 #include "model/Idioma.h"
 #include "platform/Mensajes.h"
 #include "platform/Tabla.h"
+#include "platform/qt/ListaDibujoQt.h"
 #include "platform/qt/TextoQt.h"
 
 #include <QApplication>
@@ -24,8 +26,6 @@
 #include <cstring>
 
 namespace {
-
-const QColor kGris(128, 128, 128);
 
 bool Flexible()
 {
@@ -108,73 +108,19 @@ void RejillaConex::paintEvent(QPaintEvent*)
     p.fillRect(rect(), Qt::white);
     if (!ConexionActual()) return;
     p.setFont(font());
-    for (int r = 0; r < filas_; ++r)
-        for (int c = 0; c < columnas_; ++c)
-            DibujaCelda(p, r, c);
-}
-
-void RejillaConex::DibujaCelda(QPainter& p, int r, int c)
-{
     const EstadoDistriConex& S = DistriConex;
-    QRect rc = Rectangulo(r, c);
-    const QRect base = rc;
-    QColor fondo = Qt::white, letra = Qt::black;
-    QString texto;
-    if (r == 0) {
-        if (c >= 1) {
-            fondo = c % 2 ? kGris : QColor(Qt::white);
-            letra = c % 2 ? QColor(Qt::white) : kGris;
-            if (c <= S.ColumnasUsadas + 2) texto = QString::fromLatin1(EtiquetaColumna(c).c_str());
-        }
-    } else if (r == 1) {
-        fondo = kGris;
-        if (c >= 1) {
-            const TCeldaConexion* b = CeldaMostrada(S.FilasConexion, c - 1);
-            if (b && b->Duracion != 255 && static_cast<int8_t>(b->Duracion) > 0) {
-                const int bloque = b->Duracion;
-                fondo = bloque % 2 ? QColor(Qt::white) : QColor(Qt::black);
-                const TCeldaConexion* sig = CeldaMostrada(S.FilasConexion, c);
-                if (sig && sig->Duracion == b->Duracion) rc.adjust(0, 0, Linea, 0);
-            }
-        }
-    } else if (c == 0) {
-        fondo = r % 2 ? kGris : QColor(Qt::white);
-        letra = r % 2 ? QColor(Qt::white) : kGris;
-        if (Flexible() && r == S.FilaActualConex + 2) letra = Qt::red;
-        if (r <= S.FilasConexion + 2) texto = QString::number(r - 1).left(2);
-    } else {
-        const TCeldaConexion* x = CeldaMostrada(r - 2, c - 1);
-        const bool enMatriz = x && r - 2 < S.FilasConexion;
-        if (enMatriz && x->Linea >= 0 && x->Linea < NumLineasAsig) {
-            const int id = LineasAsig[x->Linea].IdNomAsig;
-            if (NomAsig && id >= 0 && id < NumNomAsig && id != VACIO) {
-                fondo = ColorPlataforma(NomAsig[id].COLORFONDO);
-                letra = ColorPlataforma(NomAsig[id].COLORFUENT);
-                texto = plat::AQString(std::string(NomAsig[id].ABREV, strnlen(NomAsig[id].ABREV, 2)));
-            }
-            if (x->Pieza < x->NumPiezas - 1) rc.adjust(0, 0, Linea, 0);
-        }
-        if (Flexible() && r == fila_ && c == columna_) std::swap(fondo, letra);
-        p.fillRect(rc, fondo);
-        p.setPen(letra);
-        p.drawText(rc.left() + 1, rc.top() + 3 + p.fontMetrics().ascent(), texto);
-        if (enMatriz && CeldaColocada(*x)) {
-            bool marca = true;
-            if (!Flexible() && x->Sesion >= 0 && Sesiones && x->Sesion < MaxSesiones)
-                marca = Sesiones[x->Sesion].NCONFLEX == VACIO;
-            if (marca) {
-                p.fillRect(QRect(rc.left(), rc.top(), rc.width(), 3), Qt::white);
-                p.setPen(Qt::red);
-                p.drawLine(base.left(), base.top() + 1, base.right(), base.top() + 1);
-            }
-        }
-        return;
-    }
-    p.fillRect(rc, fondo);
-    if (!texto.isEmpty()) {
-        p.setPen(letra);
-        p.drawText(rc.left() + 1, rc.top() + 3 + p.fontMetrics().ascent(), texto);
-    }
+    OpcionesDibujoConex o;
+    o.Conexion = S.ConexionMostrada;
+    o.Filas = filas_;
+    o.Columnas = columnas_;
+    o.FilaActual = fila_;
+    o.ColumnaActual = columna_;
+    o.FilaRoja = S.FilaActualConex + 2;
+    o.ColumnasUsadas = S.ColumnasUsadas;
+    o.FilasConexion = S.FilasConexion;
+    o.Celda = Celda;
+    o.Linea = Linea;
+    plat::PintaListaDibujo(p, DibujaMatrizConexion(o));
 }
 
 void RejillaConex::mousePressEvent(QMouseEvent* e)

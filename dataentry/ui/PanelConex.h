@@ -50,7 +50,6 @@ class RejillaConex : public QWidget
 
   private:
     int Alto(int fila) const;
-    void DibujaCelda(QPainter& p, int fila, int columna);
     int filas_ = 0, columnas_ = 0;
     int fila_ = 2, columna_ = 1;
 };

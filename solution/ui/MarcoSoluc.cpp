@@ -124,7 +124,11 @@ TMarcoSoluc::TMarcoSoluc(QWidget* padre, int slot, ServiciosMarcoSoluc servicios
         w->setObjectName(QString::fromLatin1(o[0]));
         pageControlOtros_->addTab(w, plat::AQString(o[1]));
     }
-    connect(pageControlOtros_, &QTabWidget::currentChanged, this, [this] { FijaBotones(); });
+    // The teacher lists hide the session panel, the other lists show it.
+    connect(pageControlOtros_, &QTabWidget::currentChanged, this, [this] {
+        FijaBotones();
+        MuestraPanelSesion();
+    });
 
     CreaPopup();
     for (int v = 1; v <= NumVistas; ++v)

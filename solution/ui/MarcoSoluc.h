@@ -51,6 +51,11 @@ struct ServiciosMarcoSoluc
     // The session editor, modal, for a cell of the window's view. Missing:
     // "Editar" and the double click open nothing.
     std::function<void(QWidget* dueno, TTipoEntidades tipo, int entidad, int dia, int hueco)> EditaSesion;
+    // The session panel: with `mostrar` created when missing (the main
+    // window owns it), docked in the main window's side panel and shown;
+    // without, hidden. The data-entry side panels are hidden either way.
+    // The panel, or null when there is none.
+    std::function<QWidget*(bool mostrar)> PanelSesion;
     // The main window's generation wizard; the tag says what the caller
     // offers (2 put the selected session, 3 move).
     std::function<void(int etiqueta)> AsistenteGenerar;
@@ -104,8 +109,9 @@ class TMarcoSoluc : public QWidget
     // Refreshes the summary of the window it describes (the last active
     // floating one, else the docked one).
     void ActualizaResumen();
-    // Selects a session and free text for the session panel (the panel comes
-    // later) and refreshes the summary; without arguments the selection stays.
+    // Selects a session and free text, shows them in the session panel (hidden
+    // on the comments page and the two teacher lists) and refreshes the
+    // summary; without arguments the selection stays.
     void MuestraPanelSesion();
     void MuestraPanelSesion(int sesion, int texto);
     // Filled by the windows that come later (report lists, comments).

@@ -12,6 +12,7 @@
 #include "platform/qt/TextoQt.h"
 #include "solution/EdicionCeldas.h"
 #include "solution/ui/ComboBusqueda.h"
+#include "solution/ui/FormInfoSesion.h"
 #include "solution/ui/FormIntercambiar.h"
 #include "solution/ui/FormPermutar.h"
 #include "solution/ui/MarcoSoluc.h"
@@ -450,7 +451,23 @@ void TMarcoSoluc::MuestraPanelSesion()
 
 void TMarcoSoluc::MuestraPanelSesion(int sesion, int texto)
 {
+    const QString otro = pageControlOtros_->currentWidget() ? pageControlOtros_->currentWidget()->objectName() : "";
+    const bool oculto = PageControl->currentWidget() == tabComent_ ||
+                        (PageControl->currentWidget() == tabOtros_ &&
+                         (otro == QStringLiteral("TabInfHorProf") || otro == QStringLiteral("TabProfDisp")));
+    QWidget* p = servicios_.PanelSesion ? servicios_.PanelSesion(!oculto) : nullptr;
     TextoLibreSeleccionado = texto;
     SesionSeleccionada = sesion;
+    if (auto* panel = qobject_cast<TFormInfoSesion*>(p)) {
+        panel->Marco = this;
+        if (vista_ >= 1 && vista_ <= NumVistas) panel->Entidades = EntidadesDeVista(vista_);
+        int dia, hueco, entidad;
+        if (CeldaActual(dia, hueco, entidad)) {
+            panel->EntidadActual = entidad;
+            panel->DiaActual = dia;
+            panel->HuecoActual = hueco;
+        }
+        panel->MuestraInfo();
+    }
     ActualizaResumen();
 }

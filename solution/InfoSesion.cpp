@@ -1,0 +1,718 @@
+#include "solution/InfoSesion.h"
+
+#include "dataentry/DibujoConex.h"
+#include "dataentry/DistriConex.h"
+#include "model/BuscaSesion.h"
+#include "model/Busqueda.h"
+#include "model/Colocacion.h"
+#include "model/EdicionSesiones.h"
+#include "model/Estado.h"
+#include "model/Horas.h"
+#include "model/Idioma.h"
+#include "model/InformeColocacion.h"
+#include "model/ServiciosSolucion.h"
+#include "model/Texto.h"
+#include "platform/Mensajes.h"
+#include "platform/Tabla.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <vector>
+
+int ConexionSesion = VACIO;
+int CargandoEditor = 0;
+
+namespace {
+
+bool Asignado(int32_t id)
+{
+    return id >= 0 && id < INDETERMINADO;
+}
+
+std::string Abrev(const TEntidad* arr, int cap, int32_t id)
+{
+    return Asignado(id) ? AbrevDe(arr, cap, id) : std::string();
+}
+
+std::string AbrevAsig(int32_t id)
+{
+    if (!NomAsig || id < 0 || id >= MaxNomAsig) return {};
+    return std::string(NomAsig[id].ABREV, strnlen(NomAsig[id].ABREV, sizeof NomAsig[id].ABREV));
+}
+
+// Index of an entity named by a lookup's text; VACIO for an empty text,
+// INDETERMINADO for a pattern.
+int Resuelve(const TEntidad* arr, int num, const std::string& texto)
+{
+    const std::string clave = ClaveDeBusqueda(texto);
+    if (clave.empty()) return VACIO;
+    int* antes = NumEntidadesBusqueda;
+    int n = num;
+    NumEntidadesBusqueda = &n;
+    const int r = BuscaEntidad(arr, clave.c_str(), VACIO);
+    NumEntidadesBusqueda = antes;
+    return r;
+}
+
+std::string Formatea(const std::string& plantilla, const std::vector<std::string>& valores)
+{
+    std::string r;
+    size_t k = 0;
+    for (size_t i = 0; i < plantilla.size(); ++i) {
+        if (plantilla[i] == '%' && i + 1 < plantilla.size() && plantilla[i + 1] == 's') {
+            if (k < valores.size()) r += valores[k++];
+            ++i;
+        } else {
+            r += plantilla[i];
+        }
+    }
+    return r;
+}
+
+std::string GrupoDe(const TSesion& m)
+{
+    if (Asignado(m.IdGrupoR)) return AbrevDe(Grupos, MaxGrupos, m.IdGrupoR);
+    if (Asignado(m.IdGrupo)) return AbrevDe(Grupos, MaxGrupos, m.IdGrupo);
+    return "----";
+}
+
+std::string ProfDe(const TSesion& m)
+{
+    if (Asignado(m.IdProfR)) return AbrevDe(Profes, MaxProfes, m.IdProfR);
+    if (m.IdProf == INDETERMINADO && Asignado(m.IdProfElegido))
+        return AbrevDe(Profes, MaxProfes, m.IdProfElegido);
+    if (Asignado(m.IdProf)) return AbrevDe(Profes, MaxProfes, m.IdProf);
+    return "----";
+}
+
+int32_t ProfEfectivo(const TSesion& m)
+{
+    if (Asignado(m.IdProfR)) return m.IdProfR;
+    if (Asignado(m.IdProf)) return m.IdProf;
+    if (Asignado(m.IdProfElegido)) return m.IdProfElegido;
+    return VACIO;
+}
+
+// The session records of a line, in index order.
+std::vector<int> SesionesDeLinea(int32_t linea)
+{
+    std::vector<int> r;
+    if (!Sesiones) return r;
+    for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i)
+        if (Sesiones[i].Linea == linea) r.push_back(i);
+    return r;
+}
+
+void QuitaPuntoSesiones()
+{
+    if (!TextosEditados.Sesiones.empty() && TextosEditados.Sesiones[0] == '.')
+        TextosEditados.Sesiones.clear();
+}
+
+} // namespace
+
+bool SesionConLinea(int s)
+{
+    return SesionReal(s) && LineaReal(Sesiones[s]) && Sesiones[s].Linea < NumLineasAsig;
+}
+
+std::string ClaveDeBusqueda(const std::string& texto)
+{
+    std::string r = texto.substr(0, 4);
+    const size_t a = r.find_first_not_of(' ');
+    if (a == std::string::npos) return {};
+    const size_t b = r.find_last_not_of(' ');
+    return r.substr(a, b - a + 1);
+}
+
+// ---- the tab "Sesión" ----
+
+std::string DiaHoraSesion(int s)
+{
+    if (!SesionReal(s)) return {};
+    const int p = Sesiones[s].Posicion;
+    if (p < 0 || NumHoras <= 0) return TraduceTexto("SSinColocar", "Sin colocar");
+    char b[64];
+    std::snprintf(b, sizeof b, ": %d, ", p / (NumHoras * 2) + 1);
+    char h[32];
+    std::snprintf(h, sizeof h, ": %1.1f", (p % (NumHoras * 2) + 2) * 0.5);
+    return TraduceTexto("SDia", "D\xED"
+                                "a") +
+           b + TraduceTexto("SHora", "Hora") + h;
+}
+
+std::string DuracionSesion(int s, const std::string& sesiones)
+{
+    if (!SesionReal(s)) return {};
+    const std::string t = Sesiones[s].Disgregada
+                              ? TraduceTexto("SSesActDisg", "Sesi\xF3n actual disgregada - Duraci\xF3n :")
+                              : TraduceTexto("SSesAct", "Sesi\xF3n actual - Duraci\xF3n :");
+    return t + " " + sesiones;
+}
+
+TextosSesionPanel TextosDeSesion(int s)
+{
+    TextosSesionPanel t;
+    if (!SesionReal(s)) return t;
+    const TSesion& x = Sesiones[s];
+    if (x.IdNomAsig >= 0 && x.IdNomAsig < MaxNomAsig) t.NomAsg = AbrevAsig(x.IdNomAsig);
+    const auto enUso = [](const TEntidad* arr, int32_t id) { return arr && arr[id].Id < VACIO; };
+    t.Prof = Abrev(Profes, MaxProfes, x.IdProf);
+    if (x.IdProf == INDETERMINADO && Asignado(x.IdProfElegido) && x.IdProfElegido < MaxProfes &&
+        enUso(Profes, x.IdProfElegido))
+        t.Prof = AbrevDe(Profes, MaxProfes, x.IdProfElegido);
+    t.Grupo = Abrev(Grupos, MaxGrupos, x.IdGrupo);
+    t.Aula = Abrev(Aulas, MaxAulas, x.IdAula);
+    if (x.IdAula == INDETERMINADO && Asignado(x.IdAulaElegida) && x.IdAulaElegida < MaxAulas &&
+        enUso(Aulas, x.IdAulaElegida))
+        t.Aula = AbrevDe(Aulas, MaxAulas, x.IdAulaElegida);
+    if (x.NCON != static_cast<int16_t>(VACIO)) t.Conex = std::to_string(x.NCON);
+    if (x.NCONFLEX != static_cast<int16_t>(VACIO)) t.ConexFlex = std::to_string(x.NCONFLEX);
+    t.Reasignados = {Abrev(Profes, MaxProfes, x.IdProfR), Abrev(Grupos, MaxGrupos, x.IdGrupoR),
+                     Abrev(Aulas, MaxAulas, x.IdAulaR)};
+    t.DiaHora = DiaHoraSesion(s);
+    const int medias = x.NumPiezas * (2 - MediasHoras);
+    std::string largo = std::to_string(medias / 2);
+    if (medias % 2 != 0) largo += "\xBD";
+    t.Ses = DuracionSesion(s, largo);
+    if (x.IdProf == INDETERMINADO) t.ProfVar = "*";
+    if (x.IdAula == INDETERMINADO)
+        if (const TLineaAsig* l = ObtenLineaAsig(x.Linea))
+            t.AulaVar.assign(l->AULA, strnlen(l->AULA, sizeof l->AULA));
+    return t;
+}
+
+BotonesSesion BotonesDeSesion(int seleccionada, int editada, bool horario)
+{
+    BotonesSesion b;
+    const bool sel = SesionReal(seleccionada), ed = SesionReal(editada);
+    if (horario) {
+        if (sel) {
+            b.Limpiar = b.Copiar = b.Poner = true;
+            b.Quitar = Sesiones[seleccionada].Posicion >= 0;
+            b.Disgregar = DisgregarPosible(seleccionada);
+        }
+        if (ed) b.Editar = b.Poner = b.Limpiar = true;
+    } else {
+        b.TabTexto = false;
+        if (sel) b.Limpiar = b.Copiar = true;
+        if (ed) b.Editar = b.Limpiar = true;
+    }
+    return b;
+}
+
+BotonesTexto BotonesDeTexto(int seleccionado, int editado)
+{
+    BotonesTexto b;
+    if (TextoLibreReal(seleccionado)) {
+        b.Limpiar = b.Copiar = b.Poner = true;
+        b.Quitar = TextosLibres[seleccionado].Posicion >= 0;
+    }
+    if (TextoLibreReal(editado)) b.Editar = b.Poner = b.Limpiar = true;
+    return b;
+}
+
+bool ReasignacionPosible(int s)
+{
+    return SesionReal(s) && Sesiones[s].Posicion < 0 && !AnilloColocado(s);
+}
+
+bool DisgregarPosible(int s)
+{
+    return SesionReal(s) && Sesiones[s].NumPiezas > 1 && Sesiones[s].NCONFLEX == static_cast<int16_t>(VACIO);
+}
+
+// ---- reassignment ----
+
+int AplicaReasignacion(int x, const std::array<std::string, 3>& textos,
+                       const std::array<std::string, 3>& propios)
+{
+    struct Clase
+    {
+        const TEntidad* arr;
+        int num;
+        int32_t TSesion::*reasig;
+    };
+    const Clase clases[3] = {{Profes, NumProfes, &TSesion::IdProfR},
+                             {Grupos, NumGrupos, &TSesion::IdGrupoR},
+                             {Aulas, NumAulas, &TSesion::IdAulaR}};
+    int resultado = 0;
+    if (ReasignacionPosible(x)) {
+        for (int k = 0; k < 3 && resultado == 0; ++k) {
+            const Clase& c = clases[k];
+            TSesion& X = Sesiones[x];
+            if (textos[k] == propios[k]) {
+                X.*c.reasig = VACIO;
+                continue;
+            }
+            const int v = Resuelve(c.arr, c.num, textos[k]);
+            // Ask about every member first: a No leaves this kind as it was.
+            RecorreAnillo(x, [&](int i, TSesion& m) {
+                if (i == x || !Asignado(v)) return true;
+                bool choca = false;
+                std::vector<std::string> nombres{AbrevAsig(m.IdNomAsig)};
+                std::string clave, defecto;
+                if (k == 0) {
+                    choca = SesionConLinea(i) && m.IdProfR != v && (m.IdProf == v || m.IdProfElegido == v);
+                    nombres.push_back(GrupoDe(m));
+                    clave = "SProfReasig";
+                    defecto = "El profesor reasignado tiene %s del grupo %s en esa misma sesi\xF3n.\n "
+                              "\xBF"
+                              "Efectuar el cambio?.";
+                } else if (k == 1) {
+                    choca = m.IdGrupoR != v && m.IdGrupo == v;
+                    nombres.push_back(ProfDe(m));
+                    clave = "SGrupReasig";
+                    defecto = "El grupo reasignado tiene %s del profesor %s en esa misma sesi\xF3n.\n "
+                              "\xBF"
+                              "Efectuar el cambio?.";
+                } else {
+                    choca = m.IdAulaR != v && (m.IdAula == v || m.IdAulaElegida == v);
+                    nombres.push_back(ProfDe(m));
+                    nombres.push_back(GrupoDe(m));
+                    clave = "SAulaReasig";
+                    defecto =
+                        "El aula reasignada tiene %s del profesor %s grupo %s en esa misma sesi\xF3n.\n "
+                        "\xBF"
+                        "Efectuar el cambio?.";
+                }
+                if (!choca) return true;
+                if (plat::MuestraMensaje(plat::TipoMensaje::Confirmacion, TituloAdvertencia,
+                                         Formatea(TraduceTexto(clave, defecto), nombres),
+                                         plat::Botones::SiNo) == plat::Respuesta::Si)
+                    return true;
+                resultado = 1;
+                return false;
+            });
+            if (resultado) break;
+            const int16_t anillo = X.IdAnillo;
+            const int32_t prof = ProfEfectivo(X);
+            X.*c.reasig = v;
+            RecorreAnillo(x, [&](int i, TSesion& m) {
+                if (i == x || !SesionConLinea(i)) return;
+                const bool pieza = anillo != static_cast<int16_t>(VACIO) && m.IdAnillo == anillo;
+                const bool mismoProf = k == 2 && prof != VACIO && ProfEfectivo(m) == prof;
+                if (pieza || mismoProf) m.*c.reasig = v;
+            });
+            SolucionModificada = 1;
+        }
+    }
+    QuitaPuntoSesiones();
+    return resultado;
+}
+
+// ---- splitting ----
+
+bool Disgrega(int s)
+{
+    if (!SesionReal(s)) return false;
+    const TSesion& x = Sesiones[s];
+    if (x.NCONFLEX != static_cast<int16_t>(VACIO)) return false;
+    const auto suelta = [](TSesion& m) {
+        m.Pieza = 0;
+        m.NumPiezas = 1;
+        m.IdAnillo = static_cast<int16_t>(VACIO);
+        m.Disgregada = 1;
+        m.Desplazamiento = 0;
+    };
+    if (x.NCON == static_cast<int16_t>(VACIO)) {
+        const std::vector<int> miembros = SesionesDelAnillo(s);
+        for (int m : miembros) {
+            suelta(Sesiones[m]);
+            Sesiones[m].Siguiente = m;
+        }
+    } else {
+        // Every column of the connection, its sessions in index order, is
+        // one ring again (first to last, each other to the one before).
+        const int16_t n = x.NCON;
+        std::map<int, std::vector<int>> columnas;
+        for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i) {
+            TSesion& m = Sesiones[i];
+            if (m.NCON != n) continue;
+            suelta(m);
+            columnas[m.Columna].push_back(i);
+            if (TCeldaConexion* c = ObtenCeldaConexion(n, m.Fila, m.Columna)) {
+                c->Pieza = 0;
+                c->NumPiezas = 1;
+            }
+        }
+        for (const auto& [col, v] : columnas) {
+            Sesiones[v.front()].Siguiente = v.back();
+            for (size_t k = 1; k < v.size(); ++k)
+                Sesiones[v[k]].Siguiente = v[k - 1];
+        }
+    }
+    SolucionModificada = 1;
+    return true;
+}
+
+// ---- the distribution grid ----
+
+MiniRejilla PreparaMiniRejilla(int mostrada, bool editor)
+{
+    MiniRejilla r;
+    if (!SesionReal(mostrada)) {
+        r.Visible = editor;
+        r.Filas = r.Columnas = 1;
+        return r;
+    }
+    const TSesion& s = Sesiones[mostrada];
+    if (!editor) {
+        if (s.NCONFLEX != static_cast<int16_t>(VACIO)) MarcaSesionesColocadas(s.NCONFLEX);
+        if (s.NCON != static_cast<int16_t>(VACIO)) MarcaSesionesColocadas(s.NCON);
+    }
+    ConexionSesion = s.NCONFLEX != static_cast<int16_t>(VACIO) ? s.NCONFLEX : s.NCON;
+    if (ConexionSesion == static_cast<int16_t>(VACIO)) ConexionSesion = VACIO;
+    if (!ConexionValida(ConexionSesion) || !Conexiones) {
+        const TLineaAsig* l = ObtenLineaAsig(s.Linea);
+        r.Filas = 1;
+        r.Columnas = l ? std::max(LeeHoras(l->NHORAS), 0) / (2 - MediasHoras) : 0;
+        if (editor) r.Columnas = std::max(r.Columnas, 1);
+        r.Visible = true;
+        return r;
+    }
+    const TConexion& c = Conexiones[ConexionSesion];
+    int ultima = -1;
+    for (int f = 0; f < c.Filas; ++f)
+        for (int k = 0; k < c.Columnas; ++k) {
+            const TCeldaConexion* x = ObtenCeldaConexion(ConexionSesion, f, k);
+            if (x && LineaReal(x->Linea)) ultima = std::max(ultima, k);
+        }
+    r.Filas = c.Filas + 1;
+    r.Columnas = ultima + 1;
+    if (editor) r.Columnas = std::max(r.Columnas, 1);
+    r.Visible = r.Columnas > 0;
+    return r;
+}
+
+int SesionDeMiniRejilla(int mostrada, int fila, int columna)
+{
+    if (!SesionConLinea(mostrada)) return -1;
+    if (!ConexionValida(ConexionSesion) || !Conexiones) {
+        const std::vector<int> v = SesionesDeLinea(Sesiones[mostrada].Linea);
+        return columna >= 0 && columna < static_cast<int>(v.size()) ? v[static_cast<size_t>(columna)] : -1;
+    }
+    if (fila < 1) return -1;
+    const TCeldaConexion* x = ObtenCeldaConexion(ConexionSesion, fila - 1, columna);
+    if (!x || !(fila - 1 < Conexiones[ConexionSesion].Filas) || x->Linea < 0 || x->Linea >= NumLineasAsig)
+        return -1;
+    const int id = LineasAsig[x->Linea].IdNomAsig;
+    if (id < 0 || id >= NumNomAsig || id == VACIO) return -1;
+    return SesionReal(x->Sesion) ? x->Sesion : -1;
+}
+
+plat::ListaDibujo DibujaMiniRejilla(int mostrada, const MiniRejilla& r, bool editor)
+{
+    const int celda = editor ? 9 : 14, linea = 2;
+    plat::ListaDibujo l;
+    if (!SesionConLinea(mostrada)) {
+        for (int f = 0, y = 0; f < r.Filas; ++f, y += celda + linea)
+            for (int c = 0; c < r.Columnas; ++c) {
+                CeldaDibujo x;
+                x.x = c * (celda + linea);
+                x.y = y;
+                x.ancho = x.alto = celda;
+                AnadeCelda(l, x, linea);
+            }
+        return l;
+    }
+    const TSesion& s = Sesiones[mostrada];
+    if (ConexionValida(ConexionSesion) && Conexiones) {
+        OpcionesDibujoConex o;
+        o.Conexion = ConexionSesion;
+        o.Filas = r.Filas;
+        o.Columnas = r.Columnas;
+        o.Rotulos = false;
+        o.Textos = o.Marcas = !editor;
+        o.SinMarcaFlexible = false;
+        o.Celda = celda;
+        o.Linea = linea;
+        return DibujaMatrizConexion(o);
+    }
+    // Without a connection: one row, a column per session record of the line.
+    const std::vector<int> v = SesionesDeLinea(s.Linea);
+    int32_t fondo = plat::ColorBlanco, letra = plat::ColorNegro;
+    std::string texto;
+    if (NomAsig && s.IdNomAsig >= 0 && s.IdNomAsig < NumNomAsig) {
+        fondo = NomAsig[s.IdNomAsig].COLORFONDO;
+        letra = NomAsig[s.IdNomAsig].COLORFUENT;
+        texto = AbrevAsig(s.IdNomAsig).substr(0, 2);
+    }
+    for (int c = 0; c < r.Columnas; ++c) {
+        CeldaDibujo x;
+        x.x = c * (celda + linea);
+        x.ancho = x.alto = celda;
+        x.fondo = fondo;
+        x.letra = letra;
+        if (!editor) x.texto = texto;
+        if (c < static_cast<int>(v.size())) {
+            const TSesion& m = Sesiones[v[static_cast<size_t>(c)]];
+            x.ensancha = m.Pieza < m.NumPiezas - 1;
+            x.marca = !editor && m.Posicion >= 0;
+        }
+        AnadeCelda(l, x, linea);
+    }
+    return l;
+}
+
+// ---- free texts ----
+
+bool TextoLibreReal(int t)
+{
+    return TextosLibres && t >= 0 && t < MaxTextosLibres;
+}
+
+std::string LineaTexto(const TTextoLibre& t, int i)
+{
+    if (i < 0 || i >= 5) return {};
+    return std::string(t.Lineas[i], strnlen(t.Lineas[i], LongLineaTexto));
+}
+
+void FijaLineaTexto(TTextoLibre& t, int i, const std::string& texto)
+{
+    if (i < 0 || i >= 5) return;
+    std::memset(t.Lineas[i], 0, sizeof t.Lineas[i]);
+    std::memcpy(t.Lineas[i], texto.data(), std::min<size_t>(texto.size(), LongLineaTexto));
+}
+
+void AvisaLimiteTextos()
+{
+    char b[256];
+    std::snprintf(
+        b, sizeof b,
+        TraduceTexto("SLimTextLib", "Se ha alcanzado el l\xEDmite de textos libres disponible (%d)").c_str(),
+        MaxTextosLibres);
+    plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, b);
+}
+
+void AnadeTextoCelda(plat::Tabla& t, const std::string& texto)
+{
+    const std::string linea = texto.substr(0, LongLineaTexto);
+    if (linea.empty() || !t.Activa()) return;
+    if (t.Localiza(plat::Filtro("TEXTO", linea))) return;
+    t.Anade();
+    t("TEXTO").FijaTexto(linea);
+    t.Publica();
+}
+
+void GuardaTextos(const std::array<std::string, 5>& cajas, plat::Tabla* textocel)
+{
+    for (int i = 0; i < 5; ++i) {
+        const std::string texto = cajas[static_cast<size_t>(i)].substr(0, LongLineaTexto);
+        if (texto.empty()) continue;
+        if (TextoLibreReal(TextoLibreEditado) && texto != LineaTexto(TextosLibres[TextoLibreEditado], i))
+            TextoLibreEditado = -1;
+        if (TextoLibreReal(TextoLibreSeleccionado))
+            FijaLineaTexto(TextosLibres[TextoLibreSeleccionado], i, texto);
+        if (textocel) AnadeTextoCelda(*textocel, texto);
+    }
+}
+
+int PonTextoLibre(int registro, int dia, int hueco, const std::array<std::string, 5>& lineas,
+                  const std::array<std::string, 3>& entidades)
+{
+    if (!TextoLibreReal(registro)) return 1;
+    const int celda = CeldaDeSemana(dia, hueco);
+    struct Clase
+    {
+        TEntidad* arr;
+        int num;
+        const char *desc, *defDesc, *ocup, *defOcup;
+    };
+    const Clase clases[3] = {{Profes, NumProfes, "SProfDesc", "Profesor desconocido", "SProfOcup",
+                              "El profesor tiene la celda ocupada por una sesi\xF3n normal"},
+                             {Grupos, NumGrupos, "SGrupDesc", "Grupo desconocido", "SGrupOcup",
+                              "El grupo tiene la celda ocupada por una sesi\xF3n normal"},
+                             {Aulas, NumAulas, "SAulaDesc", "Aula desconocido", "SAulaOcup",
+                              "El aula tiene la celda ocupada por una sesi\xF3n normal"}};
+    int32_t ids[3] = {VACIO, VACIO, VACIO};
+    bool alguno = false;
+    for (int k = 0; k < 3; ++k) {
+        const Clase& c = clases[k];
+        if (ClaveDeBusqueda(entidades[static_cast<size_t>(k)]).empty()) continue;
+        alguno = true;
+        const int v = Resuelve(c.arr, c.num, entidades[static_cast<size_t>(k)]);
+        if (!Asignado(v) || v >= c.num) {
+            plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, TraduceTexto(c.desc, c.defDesc));
+            return 1;
+        }
+        if (celda >= 0 && c.arr[v].Ocupacion && c.arr[v].Ocupacion[celda] >= 0) {
+            plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, TraduceTexto(c.ocup, c.defOcup));
+            return 1;
+        }
+        ids[k] = v;
+    }
+    TTextoLibre& t = TextosLibres[registro];
+    if (!alguno || celda < 0) {
+        VaciaTextoLibre(t);
+    } else {
+        t.Posicion = static_cast<int16_t>(celda);
+        for (int i = 0; i < 5; ++i)
+            FijaLineaTexto(t, i, lineas[static_cast<size_t>(i)]);
+        t.IdProf = ids[0];
+        t.IdGrupo = ids[1];
+        t.IdAula = ids[2];
+    }
+    SolucionModificada = 1;
+    return 0;
+}
+
+// ---- session commands ----
+
+int BuscaSesionDescrita(int mostrada, int& resultado)
+{
+    const TTextosSesion& t = TextosEditados;
+    if (t.Asig.empty() && t.Grupo.empty() && t.Prof.empty() && t.Aula.empty()) return mostrada;
+    if (mostrada < 0) mostrada = 0;
+    resultado = BuscaSesion(mostrada);
+    if (resultado >= 0) mostrada = resultado;
+    if (SesionReal(mostrada)) mostrada = Sesiones[mostrada].Siguiente;
+    return mostrada;
+}
+
+int OtraSesion(int mostrada, int& resultado)
+{
+    const TTextosSesion& t = TextosEditados;
+    if (t.Asig.empty() && t.Grupo.empty() && t.Prof.empty() && t.Aula.empty()) return mostrada;
+    int s = mostrada < 0 ? 0 : mostrada;
+    const int f = BuscaSesion(s);
+    if (f >= 0) {
+        s = f;
+        resultado = BuscaSiguienteSesion(f);
+    } else {
+        resultado = BuscaSiguienteSesion(s);
+    }
+    if (resultado >= 0) s = resultado;
+    return s;
+}
+
+int PreparaPuesta(int mostrada)
+{
+    const int r = BuscaSesion(mostrada < 0 ? 0 : mostrada);
+    if (r >= 0) mostrada = r;
+    if (!SesionReal(mostrada)) return mostrada;
+    // The put counts the chosen teachers' uses; choosing a candidate here
+    // must not count them a second time.
+    const UsosGuardados usos;
+    RecorreAnillo(mostrada, [](int i, TSesion& m) {
+        if (!SesionConLinea(i)) return;
+        if (m.IdProfElegido < 0) m.IdProfElegido = VACIO;
+        if (m.IdProf == INDETERMINADO && !Asignado(m.IdProfElegido) && !Asignado(m.IdProfR))
+            AsignaIndeterminados(i, 0);
+    });
+    usos.Restaura();
+    return mostrada;
+}
+
+// ---- the editor's list of subject lines ----
+
+void SincronizaConexionFlexible(int n)
+{
+    if (!Sesiones || !ConexionValida(n)) return;
+    for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i) {
+        const TSesion& s = Sesiones[i];
+        if (s.NCONFLEX != n || s.Fila == 255 || s.Columna == 255) continue;
+        TCeldaConexion* c = ObtenCeldaConexion(n, s.Fila, s.Columna);
+        if (!c) continue;
+        c->Linea = s.Linea;
+        c->Duracion = static_cast<uint8_t>(s.Duracion);
+        c->Pieza = s.Pieza;
+        c->NumPiezas = s.NumPiezas;
+        c->Desplazamiento = s.Desplazamiento;
+        c->IdAnillo = s.IdAnillo;
+        c->Posicion = s.Posicion;
+        c->Sesion = i;
+    }
+}
+
+bool PosicionaLineasEditor(plat::Tabla& asig, int s)
+{
+    if (!asig.Activa()) return false;
+    if (!SesionReal(s)) {
+        asig.FijaIndice("ID");
+        asig.FijaRango({-1}, {-1});
+        return false;
+    }
+    asig.CancelaRango();
+    asig.FijaIndice("ID");
+    if (!asig.BuscaClave({Sesiones[s].Linea})) return false;
+    ConexionSesion = VACIO;
+    const auto numero = [](const std::string& t) {
+        const std::string c = ClaveDeBusqueda(t);
+        return c.empty() ? VACIO : std::atoi(c.c_str());
+    };
+    const std::string flex = asig("NCONFLEX").ComoTexto(), con = asig("NCON").ComoTexto();
+    const int id = asig("ID").ComoEntero();
+    if (numero(flex) != VACIO) {
+        asig.FijaIndice("NCONFLEX");
+        asig.FijaRango({flex}, {flex});
+        ConexionSesion = numero(flex);
+    } else if (numero(con) != VACIO) {
+        asig.FijaIndice("NCON");
+        asig.FijaRango({con}, {con});
+        ConexionSesion = numero(con);
+    } else {
+        asig.FijaIndice("ID");
+        asig.FijaRango({id}, {id});
+    }
+    // The edited line itself, by its ID: two lines that differ only in hours
+    // or sessions share subject, group, teacher and room.
+    for (asig.Primero(); !asig.Eof(); asig.Siguiente())
+        if (asig("ID").ComoEntero() == id) return true;
+    asig.Primero();
+    return true;
+}
+
+// ---- the panel's cut and put ----
+
+void QuitaSesion(int s)
+{
+    if (!SesionReal(s) || !AnilloColocado(s)) return;
+    RecorreAnillo(s, [](int, TSesion& m) { m.Marcas = 0; });
+    QuitaAnillo(s);
+    DescuentaUsosAnillo(s);
+    SolucionModificada = 1;
+}
+
+bool PonSesionReasignada(int seleccionada, const std::array<std::string, 3>& textos,
+                         const std::array<std::string, 3>& propios, const std::function<void()>& pon)
+{
+    if (!SesionReal(seleccionada)) return false;
+    const TSesion& x = Sesiones[seleccionada];
+    const int v[3] = {Resuelve(Profes, NumProfes, textos[0]), Resuelve(Grupos, NumGrupos, textos[1]),
+                      Resuelve(Aulas, NumAulas, textos[2])};
+    const bool cambia = x.IdProfR != v[0] || x.IdGrupoR != v[1] || x.IdAulaR != v[2];
+    struct Guardado
+    {
+        int indice;
+        int32_t prof, grupo, aula;
+        uint8_t marcas;
+    };
+    std::vector<Guardado> guardados;
+    const int celda = CeldaDelAnillo(seleccionada);
+    const UsosGuardados usos;
+    if (cambia && celda >= 0) {
+        RecorreAnillo(seleccionada, [&](int i, TSesion& m) {
+            guardados.push_back({i, m.IdProfR, m.IdGrupoR, m.IdAulaR, m.Marcas});
+        });
+        QuitaAnillo(seleccionada);
+        DescuentaUsosAnillo(seleccionada);
+    }
+    AplicaReasignacion(SesionEditada, textos, propios);
+    if (pon) pon();
+    if (guardados.empty() || AnilloColocado(seleccionada)) return false;
+    for (const Guardado& g : guardados) {
+        TSesion& m = Sesiones[g.indice];
+        m.IdProfR = g.prof;
+        m.IdGrupoR = g.grupo;
+        m.IdAulaR = g.aula;
+    }
+    ColocaAnillo(seleccionada, celda);
+    for (const Guardado& g : guardados)
+        Sesiones[g.indice].Marcas = g.marcas;
+    usos.Restaura();
+    return true;
+}

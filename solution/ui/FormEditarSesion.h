@@ -1,0 +1,83 @@
+#pragma once
+// The modal session editor "Editar": the edited session with the subject
+// lines of its connection and their distribution, the choice of another
+// session, the reassignment of an unplaced one, the split of a multiple
+// session; and the free text of the cell the dialog was opened on. What it
+// changes is plain code (solution/InfoSesion.h); this gathers texts.
+#include "model/FormatoCelda.h"
+#include "model/Modelo.h"
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class TComboBusqueda;
+class TMiniRejillaConex;
+namespace plat {
+class ModeloTabla;
+class RejillaTabla;
+} // namespace plat
+
+class TFormEditarSesion1 : public QDialog
+{
+    Q_OBJECT
+
+  public:
+    explicit TFormEditarSesion1(QWidget* owner = nullptr);
+    ~TFormEditarSesion1() override;
+
+    int SesionMostrada = -1;
+    int ResultadoBusqueda = -1;
+    TTipoEntidades Entidades = TTipoEntidades::Ninguna;
+    int EntidadActual = 0, DiaActual = 0, HuecoActual = 0;
+
+    void PreparaEditor();
+    void TraduceEditor();
+    void MuestraSesionEditor();
+    void MuestraTextoEditor();
+    void AplicaReasignacionEditor();
+
+    void DataSourceAsigEditSesDataChange();
+    void BOtraSesionClick();
+    void BOtraAsigClick();
+    void BLimpiarClick();
+    void BDisgregarClick();
+    void BCerrarClick();
+    void BOKTextosClick();
+
+    QTabWidget* PageControl() const { return pagina_; }
+    plat::RejillaTabla* Rejilla() const { return lineas_; }
+    plat::ModeloTabla* Modelo() const { return modelo_.get(); }
+    TMiniRejillaConex* Distribucion() const { return distribucion_; }
+
+  protected:
+    void showEvent(QShowEvent* e) override;
+
+  private:
+    std::array<std::string, 3> TextosReasignar() const;
+    std::array<std::string, 3> TextosPropios() const;
+
+    QTabWidget* pagina_ = nullptr;
+    QWidget *tabSesion_ = nullptr, *tabTexto_ = nullptr;
+    QLabel *labNomAsg_, *labProf_, *labProfVar_, *labGrup_, *labAula_, *labAulaVar_, *labSesion_, *labTipo_,
+        *labses_, *labdh_;
+    std::array<TComboBusqueda*, 3> reasignar_{};
+    plat::RejillaTabla* lineas_ = nullptr;
+    std::unique_ptr<plat::ModeloTabla> modelo_;
+    TMiniRejillaConex* distribucion_ = nullptr;
+    QPushButton *bOtra_, *bLimpiar_, *bBuscar_, *bCerrar_, *bDisgregar_, *bAyuda_;
+    std::array<TComboBusqueda*, 5> cajas_{};
+    std::array<TComboBusqueda*, 3> textoEnt_{};
+    QPushButton *bOK_, *bCancelar_;
+    int idPosicionado_ = -1; // the line the editor put the table on
+};
+
+// The editor on a cell of a solution window's view, modal; freed on return.
+void EjecutaEditorSesion(QWidget* dueno, TTipoEntidades tipo, int entidad, int dia, int hueco,
+                         const std::function<void(QWidget*)>& traduce);

@@ -1,0 +1,109 @@
+#pragma once
+// The session panel docked beside the solution windows: the selected (or
+// edited) session with its connection's distribution grid, its reassignment,
+// copy, cut, put and split; the free text of the current cell; the summary of
+// the teacher, group or room shown. Its work on the timetable is plain code
+// (solution/InfoSesion.h); this only gathers texts and shows results.
+#include "model/FormatoCelda.h"
+#include "model/Modelo.h"
+#include "solution/InfoSesion.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class TComboBusqueda;
+class TMarcoSoluc;
+
+// The distribution grid of the shown session's connection, drawn from its
+// display list; a click selects a cell, a double click copies.
+class TMiniRejillaConex : public QWidget
+{
+    Q_OBJECT
+
+  public:
+    TMiniRejillaConex(bool editor, QWidget* padre);
+    void Muestra(int mostrada);
+    const MiniRejilla& Tamano() const { return tamano_; }
+    std::function<void(int fila, int columna)> AlSeleccionar;
+    std::function<void()> AlDobleClic;
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+  private:
+    bool editor_;
+    int mostrada_ = -1;
+    MiniRejilla tamano_;
+};
+
+class TFormInfoSesion : public QWidget
+{
+    Q_OBJECT
+
+  public:
+    explicit TFormInfoSesion(QWidget* owner = nullptr);
+    ~TFormInfoSesion() override;
+
+    int SesionMostrada = -1;
+    int ResultadoBusqueda = -1;
+    TTipoEntidades Entidades = TTipoEntidades::Ninguna;
+    int EntidadActual = 0, DiaActual = 0, HuecoActual = 0;
+    // The solution window whose cell the commands work on.
+    QPointer<TMarcoSoluc> Marco;
+
+    void TraduceListas();
+    void MuestraInfo();
+    void MuestraSesionActual();
+    void MuestraTextoActual();
+
+    void BLimpiarClick();
+    void BBuscaSesionClick();
+    void BDisgregarClick();
+    void BCopiarClick();
+    void BQuitarClick();
+    void BPonerClick();
+    void BEditarClick();
+    void DGConexSelectCell(int fila, int columna);
+    void BCopiarTextoClick();
+    void BQuitarTextoClick();
+    void BPonerTextoClick();
+    void BLimpiarTextoClick();
+
+    QTabWidget* PageControl() const { return pagina_; }
+    TMiniRejillaConex* Rejilla() const { return rejilla_; }
+    // Runs the search dialog modally; tests install their own. True on OK,
+    // with TextosEditados filled from it.
+    static std::function<bool(QWidget* dueno)>& DialogoBusqueda();
+    // Translates the dialogs these windows open (installed by the program).
+    static std::function<void(QWidget*)>& Traductor();
+
+  private:
+    std::array<std::string, 3> TextosReasignar() const;
+    std::array<std::string, 3> TextosPropios() const;
+    std::array<std::string, 5> Cajas() const;
+    std::array<std::string, 3> EntidadesTexto() const;
+    const TEntidad* ArrayEntidades() const;
+    bool PaginaHorario() const;
+    void ProponEntidad();
+    void Refresca();
+
+    QLabel* labHoras_ = nullptr;
+    QTabWidget* pagina_ = nullptr;
+    QWidget *tabSesion_ = nullptr, *tabTexto_ = nullptr;
+    QLabel *labNomAsg_, *labProf_, *labGrup_, *labAula_, *labProfVar_, *labAulaVar_, *labConex_,
+        *labConexFlex_, *labses_, *labdh_;
+    std::array<TComboBusqueda*, 3> reasignar_{};
+    QPushButton *bLimpiar_, *bBuscar_, *bDisgregar_, *bCopiar_, *bQuitar_, *bPoner_, *bEditar_;
+    TMiniRejillaConex* rejilla_ = nullptr;
+    std::array<TComboBusqueda*, 5> cajas_{};
+    std::array<TComboBusqueda*, 3> textoEnt_{};
+    QPushButton *bCopiarTexto_, *bQuitarTexto_, *bPonerTexto_, *bLimpiarTexto_;
+};

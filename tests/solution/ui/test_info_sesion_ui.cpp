@@ -1,0 +1,323 @@
+// The session panel docked beside a solution window and the session editor
+// over the subject-line table of a small school, offscreen: what they list,
+// show and enable, the commands that choose another session, and captures.
+#include "common/CarpetaTemporal.h"
+#include "common/EdicionManual.h"
+#include "common/ModalPrueba.h"
+#include "common/ModuloPrueba.h"
+#include "dataentry/Esquema.h"
+#include "dataentry/Modulo.h"
+#include "dataentry/Transferencia.h"
+#include "model/Claves.h"
+#include "model/Estado.h"
+#include "model/FormatoCelda.h"
+#include "platform/qt/ModeloTabla.h"
+#include "platform/qt/RejillaTabla.h"
+#include "solution/InfoSesion.h"
+#include "solution/ui/ComboBusqueda.h"
+#include "solution/ui/FormEditarSesion.h"
+#include "solution/ui/FormInfoSesion.h"
+#include "solution/ui/MarcoSoluc.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+using namespace escuela;
+
+namespace {
+
+class InfoSesionUi : public tvtest::EdicionManual
+{
+  public:
+    void SetUp() override
+    {
+        EdicionManual::SetUp();
+        FormatosCeldaPorDefecto();
+        std::filesystem::create_directories(prog);
+        std::filesystem::create_directories(qtemp);
+        std::string error;
+        ASSERT_EQ(CreaTablasTrabajo(prog, qtemp, &error), 1) << error;
+        modulo = std::make_unique<TDataMod>(prog);
+        modulo->FijaMarco(&marco);
+        // A plain connection of two lines, a lone line with two sessions.
+        la = Linea(mat, g, t, r, 1);
+        lb = Linea(len, g2, t2, r2, 1);
+        conexion = escuela::Conexion({la, lb}, 2, 3);
+        lc = Linea(len, g, t, r2, 2);
+        std::strcpy(LineasAsig[lc].NHORAS, "2");
+        sola = Nueva(len, g, t, r2);
+        Sesiones[sola].Linea = lc;
+        sola2 = escuela::Sesion(lc, 2);
+        EscribeNomAsig(*modulo);
+        EscribeProfes(*modulo);
+        EscribeGrupos(*modulo);
+        EscribeAulas(*modulo);
+        EscribeAsig(*modulo);
+        SesionEditada = TextoLibreEditado = SesionSeleccionada = TextoLibreSeleccionado = -1;
+        HaySolucion = 1;
+        SistemaReorganizado = 1;
+    }
+    void TearDown() override
+    {
+        ventana.reset();
+        if (matriz_) {
+            delete[] matriz_->Celdas;
+            matriz_->Celdas = nullptr;
+            matriz_->Filas = matriz_->Columnas = 0;
+        }
+        TFormInfoSesion::DialogoBusqueda() = guardado_;
+        modulo.reset();
+        SesionEditada = TextoLibreEditado = SesionSeleccionada = TextoLibreSeleccionado = -1;
+        HaySolucion = 0;
+        SistemaReorganizado = 0;
+        CargandoEditor = 0;
+        ConexionSesion = VACIO;
+        EdicionManual::TearDown();
+    }
+    std::unique_ptr<TFormEditarSesion1> Editor(int sesion, int texto = -1)
+    {
+        SesionEditada = sesion;
+        TextoLibreEditado = texto;
+        auto f = std::make_unique<TFormEditarSesion1>();
+        f->Entidades = TTipoEntidades::Grupos;
+        f->EntidadActual = g;
+        f->DiaActual = 0;
+        f->HuecoActual = 4;
+        f->show();
+        QApplication::processEvents();
+        return f;
+    }
+    static std::vector<int> Ids(TFormEditarSesion1& f)
+    {
+        std::vector<int> r;
+        plat::ModeloTabla& m = *f.Modelo();
+        plat::Tabla& t = m.TablaBase();
+        const plat::Marcador marca = t.ObtenMarcador();
+        for (t.Primero(); !t.Eof(); t.Siguiente())
+            r.push_back(t("ID").ComoEntero());
+        if (!marca.Vacio()) t.IrAMarcador(marca);
+        return r;
+    }
+    template <class T> static T* Hijo(QWidget& w, const char* nombre)
+    {
+        return w.findChild<T*>(QString::fromLatin1(nombre));
+    }
+
+    tvtest::CarpetaTemporal carpeta;
+    std::filesystem::path prog = carpeta.Ruta() / "programa";
+    std::filesystem::path qtemp = carpeta.Ruta() / "QTEMP";
+    tvtest::MarcoFalso marco;
+    std::unique_ptr<TDataMod> modulo;
+    std::unique_ptr<QWidget> ventana;
+    int la = 0, lb = 0, lc = 0, conexion = 0, sola = 0, sola2 = 0;
+    TConexion* matriz_ = nullptr;
+
+  private:
+    std::function<bool(QWidget*)> guardado_ = TFormInfoSesion::DialogoBusqueda();
+};
+
+TEST_F(InfoSesionUi, EditorSinSesionAbreUnTextoLibreNuevo)
+{
+    auto f = Editor(-1);
+    EXPECT_EQ(f->Modelo()->rowCount(), 0) << "no line listed";
+    EXPECT_EQ(f->PageControl()->currentWidget()->objectName(), QStringLiteral("TabTextoLibre"));
+    EXPECT_GE(TextoLibreEditado, 0) << "a fresh free text";
+    EXPECT_EQ(CargandoEditor, 0);
+    auto* primera = Hijo<TComboBusqueda>(*f, "wwDBLookupComboDlgTexto1");
+    ASSERT_NE(primera, nullptr);
+    QWidget* foco = QApplication::focusWidget();
+    EXPECT_TRUE(foco == primera || primera->isAncestorOf(foco) || f->focusWidget() == primera ||
+                primera->isAncestorOf(f->focusWidget()));
+    EXPECT_EQ(Hijo<TComboBusqueda>(*f, "wwDBLookupComboDlgGruposTexto")->Texto(), QStringLiteral("1A"))
+        << "the cell's group is proposed";
+    tvtest::Captura(f.get(), "editor_sesion_texto_libre.png");
+}
+
+TEST_F(InfoSesionUi, EditorListaLaConexionYLaLineaSola)
+{
+    auto f = Editor(conexion + 1);
+    EXPECT_EQ(Ids(*f), (std::vector<int>{la, lb}));
+    EXPECT_EQ(ConexionSesion, 3);
+    EXPECT_EQ(f->Modelo()->TablaBase()("ID").ComoEntero(), lb) << "on the edited line";
+    EXPECT_EQ(f->PageControl()->currentWidget()->objectName(), QStringLiteral("TabSesion"));
+    EXPECT_TRUE(Hijo<TComboBusqueda>(*f, "wwDBLookupComboDlgProfesLib")->isEnabled()) << "unplaced";
+    EXPECT_EQ(Hijo<QLabel>(*f, "labNomAsg")->text(), QStringLiteral("LEN"));
+    tvtest::Captura(f.get(), "editor_sesion.png");
+    f.reset();
+
+    ASSERT_TRUE(Pon(sola, Celda(0, 0)));
+    f = Editor(sola);
+    EXPECT_EQ(Ids(*f), (std::vector<int>{lc}));
+    EXPECT_EQ(ConexionSesion, VACIO);
+    EXPECT_FALSE(Hijo<TComboBusqueda>(*f, "wwDBLookupComboDlgProfesLib")->isEnabled()) << "placed";
+    EXPECT_EQ(f->Distribucion()->Tamano().Columnas, 2) << "one column per hour";
+}
+
+TEST_F(InfoSesionUi, ElegirUnaLineaBuscaSuSesion)
+{
+    auto f = Editor(conexion);
+    ASSERT_EQ(f->Modelo()->rowCount(), 2);
+    // The second line of the connection: LEN of 1B.
+    const int fila = f->Modelo()->TablaBase()("ID").ComoEntero() == la ? 1 : 0;
+    f->Rejilla()->selectRow(fila);
+    QApplication::processEvents();
+    EXPECT_EQ(TextosEditados.Asig, "LEN");
+    EXPECT_EQ(TextosEditados.Grupo, "1B");
+    EXPECT_EQ(SesionEditada, conexion + 1);
+    EXPECT_EQ(f->SesionMostrada, conexion + 1);
+}
+
+TEST_F(InfoSesionUi, OtraBuscarYCerrar)
+{
+    auto f = Editor(sola);
+    f->BOtraSesionClick();
+    EXPECT_EQ(f->SesionMostrada, sola2) << "the next session of the line";
+    EXPECT_EQ(SesionEditada, sola2);
+
+    // A scripted search dialog describes the connection's MAT of 1A.
+    TFormInfoSesion::DialogoBusqueda() = [](QWidget*) {
+        TextosEditados.Asig = "MAT";
+        TextosEditados.Grupo = "1A";
+        TextosEditados.Prof = "P1";
+        TextosEditados.Aula = "";
+        TextosEditados.Sesiones = "";
+        return true;
+    };
+    f->BOtraAsigClick();
+    EXPECT_EQ(f->ResultadoBusqueda, conexion);
+    EXPECT_EQ(SesionEditada, Sesiones[conexion].Siguiente) << "the one after the match in its ring";
+    EXPECT_EQ(Ids(*f), (std::vector<int>{la, lb}));
+
+    TFormInfoSesion::DialogoBusqueda() = [](QWidget*) { return false; };
+    const int antes = SesionEditada;
+    f->BOtraAsigClick();
+    EXPECT_EQ(SesionEditada, antes) << "a cancelled search changes nothing";
+
+    TextosEditados.Asig = "LEN";
+    TextosEditados.Grupo = "1A";
+    TextosEditados.Prof = "P1";
+    TextosEditados.Aula = "A2";
+    f->SesionMostrada = sola;
+    SesionPorPoner = -1;
+    f->BCerrarClick();
+    EXPECT_EQ(SesionPorPoner, sola) << "the found session is the one to put";
+}
+
+TEST_F(InfoSesionUi, OkConUnProfesorDesconocidoNoCierra)
+{
+    auto f = Editor(-1);
+    Hijo<TComboBusqueda>(*f, "wwDBLookupComboDlgTexto1")->setEditText(QStringLiteral("Claustro"));
+    Hijo<TComboBusqueda>(*f, "wwDBLookupComboDlgProfesTexto")->setEditText(QStringLiteral("ZZZ"));
+    plat::Contestador caja;
+    f->BOKTextosClick();
+    ASSERT_EQ(caja.Cajas().size(), 1u);
+    EXPECT_EQ(caja.Cajas()[0].texto, "Profesor desconocido");
+    EXPECT_TRUE(f->isVisible()) << "the dialog stays open";
+    EXPECT_EQ(Hijo<TComboBusqueda>(*f, "wwDBLookupComboDlgTexto1")->Texto(), QStringLiteral("Claustro"));
+    Hijo<TComboBusqueda>(*f, "wwDBLookupComboDlgProfesTexto")->setEditText(QString());
+    const int registro = TextoLibreEditado;
+    f->BOKTextosClick();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(TextosLibres[registro].Posicion, Celda(0, 2));
+    EXPECT_EQ(TextosLibres[registro].IdGrupo, g);
+    EXPECT_EQ(LineaTexto(TextosLibres[registro], 0), "Claustro");
+}
+
+// The panel docked beside a solution window: hidden on the comments page and
+// the two teacher lists, shown again on a timetable page.
+TEST_F(InfoSesionUi, PanelAcopladoSeOcultaEnComentariosYListasDeProfesores)
+{
+    ASSERT_TRUE(Pon(conexion, Celda(0, 1)));
+    // The connection's matrix: its two lines in one column, a block row below.
+    TConexion& c = Conexiones[3];
+    c.Filas = 2;
+    c.Columnas = 1;
+    c.Celdas = new TCeldaConexion[3];
+    matriz_ = &c;
+    for (int i = 0; i < 3; ++i)
+        IniciaCeldaConexion(&c.Celdas[i]);
+    for (int f = 0; f < 2; ++f) {
+        c.Celdas[f].Linea = f == 0 ? la : lb;
+        c.Celdas[f].NumPiezas = 1;
+        Sesiones[conexion + f].Columna = 0;
+    }
+    c.Celdas[2].Duracion = 1;
+    ventana = std::make_unique<QWidget>();
+    auto* l = new QHBoxLayout(ventana.get());
+    auto* info = new QWidget(ventana.get());
+    info->setObjectName(QStringLiteral("PanelInfo"));
+    (new QVBoxLayout(info))->setContentsMargins(0, 0, 0, 0);
+    info->setFixedWidth(330);
+    QPointer<QWidget> panel;
+    ServiciosMarcoSoluc s;
+    s.PanelSesion = [&panel, info](bool mostrar) -> QWidget* {
+        if (!mostrar) {
+            if (panel) panel->hide();
+            return panel;
+        }
+        if (!panel) {
+            panel = new TFormInfoSesion(info);
+            info->layout()->addWidget(panel);
+        }
+        panel->show();
+        return panel;
+    };
+    s.MuestraResumen = [&panel](const QString& texto) {
+        if (panel) panel->findChild<QLabel*>(QStringLiteral("labHoras"))->setText(texto);
+    };
+    auto* w = new TMarcoSoluc(ventana.get(), 0, s);
+    l->addWidget(w, 1);
+    l->addWidget(info);
+    ventana->resize(1100, 600);
+    ventana->show();
+    w->MuestraVista(2);
+    QApplication::processEvents();
+    w->MuestraPanelSesion(conexion, -1);
+    QApplication::processEvents();
+    ASSERT_TRUE(panel);
+    auto* p = qobject_cast<TFormInfoSesion*>(panel.data());
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_EQ(Hijo<QLabel>(*p, "labNomAsg")->text(), QStringLiteral("MAT"));
+    EXPECT_EQ(Hijo<QLabel>(*p, "labConex")->text(), QStringLiteral("3"));
+    EXPECT_TRUE(Hijo<QPushButton>(*p, "BQuitar")->isEnabled()) << "placed";
+    EXPECT_FALSE(Hijo<QPushButton>(*p, "BDisgregar")->isEnabled());
+    EXPECT_TRUE(p->Rejilla()->isVisible());
+    EXPECT_FALSE(Hijo<QLabel>(*p, "labHoras")->text().isEmpty()) << "the summary";
+    tvtest::Captura(ventana.get(), "panel_sesion_acoplado.png");
+
+    auto* otros = w->findChild<QTabWidget*>(QStringLiteral("PageControlOtros"));
+    ASSERT_NE(otros, nullptr);
+    for (const char* pagina : {"TabComent", "TabInfHorProf", "TabProfDisp"}) {
+        SCOPED_TRACE(pagina);
+        if (QWidget* x = otros->findChild<QWidget*>(QString::fromLatin1(pagina))) {
+            w->PageControl->setCurrentWidget(otros->parentWidget());
+            otros->setCurrentWidget(x);
+        } else {
+            w->PageControl->setCurrentWidget(w->findChild<QWidget*>(QString::fromLatin1(pagina)));
+        }
+        QApplication::processEvents();
+        EXPECT_FALSE(p->isVisible());
+        w->MuestraVista(2);
+        QApplication::processEvents();
+        EXPECT_TRUE(p->isVisible()) << "back on a timetable page";
+    }
+
+    // "&Quitar" takes the selected ring out as a cut does.
+    w->MuestraPanelSesion(conexion, -1);
+    p->Marco = w;
+    p->BQuitarClick();
+    EXPECT_EQ(Sesiones[conexion].Posicion, -1);
+    EXPECT_EQ(SesionEditada, conexion);
+    p->PageControl()->setCurrentIndex(1);
+    QApplication::processEvents();
+    tvtest::Captura(ventana.get(), "panel_sesion_texto_libre.png");
+}
+
+} // namespace
