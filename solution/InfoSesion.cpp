@@ -254,34 +254,36 @@ int AplicaReasignacion(int x, const std::array<std::string, 3>& textos,
                 if (i == x || !Asignado(v)) return true;
                 bool choca = false;
                 std::vector<std::string> nombres{AbrevAsig(m.IdNomAsig)};
-                std::string clave, defecto;
+                std::string pregunta;
                 if (k == 0) {
                     choca = SesionConLinea(i) && m.IdProfR != v && (m.IdProf == v || m.IdProfElegido == v);
                     nombres.push_back(GrupoDe(m));
-                    clave = "SProfReasig";
-                    defecto = "El profesor reasignado tiene %s del grupo %s en esa misma sesi\xF3n.\n "
-                              "\xBF"
-                              "Efectuar el cambio?.";
+                    if (choca)
+                        pregunta = TraduceTexto("SProfReasig",
+                                                "El profesor reasignado tiene %s del grupo %s en esa misma "
+                                                "sesi\xF3n.\n \xBF"
+                                                "Efectuar el cambio?.");
                 } else if (k == 1) {
                     choca = m.IdGrupoR != v && m.IdGrupo == v;
                     nombres.push_back(ProfDe(m));
-                    clave = "SGrupReasig";
-                    defecto = "El grupo reasignado tiene %s del profesor %s en esa misma sesi\xF3n.\n "
-                              "\xBF"
-                              "Efectuar el cambio?.";
+                    if (choca)
+                        pregunta = TraduceTexto("SGrupReasig",
+                                                "El grupo reasignado tiene %s del profesor %s en esa misma "
+                                                "sesi\xF3n.\n \xBF"
+                                                "Efectuar el cambio?.");
                 } else {
                     choca = m.IdAulaR != v && (m.IdAula == v || m.IdAulaElegida == v);
                     nombres.push_back(ProfDe(m));
                     nombres.push_back(GrupoDe(m));
-                    clave = "SAulaReasig";
-                    defecto =
-                        "El aula reasignada tiene %s del profesor %s grupo %s en esa misma sesi\xF3n.\n "
-                        "\xBF"
-                        "Efectuar el cambio?.";
+                    if (choca)
+                        pregunta = TraduceTexto("SAulaReasig",
+                                                "El aula reasignada tiene %s del profesor %s grupo %s en esa "
+                                                "misma sesi\xF3n.\n \xBF"
+                                                "Efectuar el cambio?.");
                 }
                 if (!choca) return true;
                 if (plat::MuestraMensaje(plat::TipoMensaje::Confirmacion, TituloAdvertencia,
-                                         Formatea(TraduceTexto(clave, defecto), nombres),
+                                         Formatea(pregunta, nombres),
                                          plat::Botones::SiNo) == plat::Respuesta::Si)
                     return true;
                 resultado = 1;
@@ -520,14 +522,20 @@ int PonTextoLibre(int registro, int dia, int hueco, const std::array<std::string
     {
         TEntidad* arr;
         int num;
-        const char *desc, *defDesc, *ocup, *defOcup;
     };
-    const Clase clases[3] = {{Profes, NumProfes, "SProfDesc", "Profesor desconocido", "SProfOcup",
-                              "El profesor tiene la celda ocupada por una sesi\xF3n normal"},
-                             {Grupos, NumGrupos, "SGrupDesc", "Grupo desconocido", "SGrupOcup",
-                              "El grupo tiene la celda ocupada por una sesi\xF3n normal"},
-                             {Aulas, NumAulas, "SAulaDesc", "Aula desconocido", "SAulaOcup",
-                              "El aula tiene la celda ocupada por una sesi\xF3n normal"}};
+    const Clase clases[3] = {{Profes, NumProfes}, {Grupos, NumGrupos}, {Aulas, NumAulas}};
+    const auto desconocido = [](int k) {
+        return k == 0   ? TraduceTexto("SProfDesc", "Profesor desconocido")
+               : k == 1 ? TraduceTexto("SGrupDesc", "Grupo desconocido")
+                        : TraduceTexto("SAulaDesc", "Aula desconocido");
+    };
+    const auto ocupado = [](int k) {
+        return k == 0
+                   ? TraduceTexto("SProfOcup", "El profesor tiene la celda ocupada por una sesi\xF3n normal")
+               : k == 1
+                   ? TraduceTexto("SGrupOcup", "El grupo tiene la celda ocupada por una sesi\xF3n normal")
+                   : TraduceTexto("SAulaOcup", "El aula tiene la celda ocupada por una sesi\xF3n normal");
+    };
     int32_t ids[3] = {VACIO, VACIO, VACIO};
     bool alguno = false;
     for (int k = 0; k < 3; ++k) {
@@ -536,11 +544,11 @@ int PonTextoLibre(int registro, int dia, int hueco, const std::array<std::string
         alguno = true;
         const int v = Resuelve(c.arr, c.num, entidades[static_cast<size_t>(k)]);
         if (!Asignado(v) || v >= c.num) {
-            plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, TraduceTexto(c.desc, c.defDesc));
+            plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, desconocido(k));
             return 1;
         }
         if (celda >= 0 && c.arr[v].Ocupacion && c.arr[v].Ocupacion[celda] >= 0) {
-            plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, TraduceTexto(c.ocup, c.defOcup));
+            plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, ocupado(k));
             return 1;
         }
         ids[k] = v;

@@ -38,6 +38,8 @@
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Traduccion.h"
 #include "solution/ui/FormBuscarSesion.h"
+#include "solution/ui/FormEditarSesion.h"
+#include "solution/ui/FormInfoSesion.h"
 #include "solution/ui/FormInforme.h"
 #include "solution/ui/FormIntercambiar.h"
 #include "solution/ui/FormPermutar.h"
@@ -379,6 +381,14 @@ std::vector<Entrada> TextosDeVentanas(std::set<std::string>* componentes)
             }
             {
                 TFormPermutar f(&w);
+                Recoge(&f, r, componentes);
+            }
+            {
+                TFormInfoSesion f(&w);
+                Recoge(&f, r, componentes);
+            }
+            {
+                TFormEditarSesion1 f(&w);
                 Recoge(&f, r, componentes);
             }
             {

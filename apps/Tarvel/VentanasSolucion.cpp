@@ -11,6 +11,7 @@
 #include "solution/ui/MarcoSoluc.h"
 
 #include <QLabel>
+#include <QLayout>
 
 ServiciosMarcoSoluc ServiciosSolucionDe(TMainForm& w)
 {
