@@ -202,10 +202,10 @@ TFormEditarSesion1::TFormEditarSesion1(QWidget* owner) : QDialog(owner)
     distribucion_ = new TMiniRejillaConex(true, tabSesion_);
     der->addWidget(distribucion_);
     der->addStretch(1);
-    bOtra_ = Boton("BOtraSesion", "&Otra\nSesi\xF3n", tabSesion_);
-    bLimpiar_ = Boton("BLimpiar", "&Limpiar\nSesi\xF3n", tabSesion_);
-    bBuscar_ = Boton("BBuscaSesion", "&Buscar\nSesi\xF3n", tabSesion_);
-    bDisgregar_ = Boton("BDisgregar", "&Disgregar\nSesi\xF3nes", tabSesion_);
+    bOtra_ = Boton("BOtraSesion", "&Otra Sesi\xF3n", tabSesion_);
+    bLimpiar_ = Boton("BLimpiar", "&Limpiar Sesi\xF3n", tabSesion_);
+    bBuscar_ = Boton("BBuscaSesion", "&Buscar Sesi\xF3n", tabSesion_);
+    bDisgregar_ = Boton("BDisgregar", "&Disgregar Sesi\xF3nes", tabSesion_);
     bCerrar_ = Boton("BCerrar", "&Cerrar", tabSesion_);
     bAyuda_ = Boton("BAyuda", "&Ayuda", tabSesion_);
     auto* botones = new QGridLayout;

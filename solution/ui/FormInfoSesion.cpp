@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -162,7 +163,10 @@ TFormInfoSesion::TFormInfoSesion(QWidget* owner) : QWidget(owner)
     datos->addWidget(labConex_, 4, 1);
     datos->addWidget(EtiquetaDialogo("LConFlex", "Conex. flex:", tabSesion_), 5, 0);
     datos->addWidget(labConexFlex_, 5, 1);
-    datos->addWidget(EtiquetaDialogo("LReasignar", "Reasignar a:", tabSesion_), 0, 3);
+    // The lookups stand beside the values they replace; the panel is narrow.
+    datos->addWidget(EtiquetaDialogo("LReasignar", "Reasignar a:", tabSesion_), 0, 2, 1, 2);
+    datos->setColumnStretch(1, 1);
+    datos->setHorizontalSpacing(4);
     const char* nombresR[3] = {"wwDBLookupComboDlgProfesLib", "wwDBLookupComboDlgGruposLib",
                                "wwDBLookupComboDlgAulasLib"};
     plat::Tabla TDataMod::*listas[3] = {&TDataMod::TablaProfList, &TDataMod::TablaGrupList,
@@ -178,6 +182,7 @@ TFormInfoSesion::TFormInfoSesion(QWidget* owner) : QWidget(owner)
     }
     labses_ = Valor("labses", tabSesion_);
     labdh_ = Valor("labdh", tabSesion_);
+    labses_->setWordWrap(true);
     ls->addWidget(labses_);
     ls->addWidget(labdh_);
     auto* botones = new QGridLayout;
@@ -190,7 +195,7 @@ TFormInfoSesion::TFormInfoSesion(QWidget* owner) : QWidget(owner)
     bPoner_ = Boton("BPoner", "&Poner", "Poner/Pegar sesi\xF3n actual", tabSesion_);
     const std::array<QPushButton*, 6> bs{bLimpiar_, bBuscar_, bDisgregar_, bCopiar_, bQuitar_, bPoner_};
     for (size_t i = 0; i < bs.size(); ++i)
-        botones->addWidget(bs[i], static_cast<int>(i / 3), static_cast<int>(i % 3));
+        botones->addWidget(bs[i], static_cast<int>(i / 2), static_cast<int>(i % 2));
     connect(bLimpiar_, &QPushButton::clicked, this, &TFormInfoSesion::BLimpiarClick);
     connect(bBuscar_, &QPushButton::clicked, this, &TFormInfoSesion::BBuscaSesionClick);
     connect(bDisgregar_, &QPushButton::clicked, this, &TFormInfoSesion::BDisgregarClick);
@@ -198,11 +203,13 @@ TFormInfoSesion::TFormInfoSesion(QWidget* owner) : QWidget(owner)
     connect(bQuitar_, &QPushButton::clicked, this, &TFormInfoSesion::BQuitarClick);
     connect(bPoner_, &QPushButton::clicked, this, &TFormInfoSesion::BPonerClick);
     ls->addWidget(EtiquetaDialogo("LDistribucion", "Distribuci\xF3n de las sesiones", tabSesion_));
-    rejilla_ = new TMiniRejillaConex(false, tabSesion_);
+    auto* desliza = new QScrollArea(tabSesion_);
+    desliza->setFrameShape(QFrame::NoFrame);
+    rejilla_ = new TMiniRejillaConex(false, desliza);
     rejilla_->AlSeleccionar = [this](int f, int c) { DGConexSelectCell(f, c); };
     rejilla_->AlDobleClic = [this] { BCopiarClick(); };
-    ls->addWidget(rejilla_);
-    ls->addStretch(1);
+    desliza->setWidget(rejilla_);
+    ls->addWidget(desliza, 1);
 
     // Tab "Texto libre".
     tabTexto_ = new QWidget;
@@ -240,15 +247,20 @@ TFormInfoSesion::TFormInfoSesion(QWidget* owner) : QWidget(owner)
     bQuitarTexto_ = Boton("BQuitarTexto", "&Quitar", "Quitar texto actual", tabTexto_);
     bPonerTexto_ = Boton("BPonerTexto", "&Poner", "Poner/Pegar texto", tabTexto_);
     bLimpiarTexto_ = Boton("BLimpiarTexto", "&Limpiar", "Limpiar textos actual y editado", tabTexto_);
-    auto* bt = new QHBoxLayout;
-    for (QPushButton* b : {bCopiarTexto_, bQuitarTexto_, bPonerTexto_, bLimpiarTexto_})
-        bt->addWidget(b);
+    auto* bt = new QGridLayout;
+    const std::array<QPushButton*, 4> bts{bCopiarTexto_, bQuitarTexto_, bPonerTexto_, bLimpiarTexto_};
+    for (size_t i = 0; i < bts.size(); ++i)
+        bt->addWidget(bts[i], static_cast<int>(i / 2), static_cast<int>(i % 2));
     lt->addLayout(bt, 9, 0, 1, 3);
     lt->setRowStretch(10, 1);
     connect(bCopiarTexto_, &QPushButton::clicked, this, &TFormInfoSesion::BCopiarTextoClick);
     connect(bQuitarTexto_, &QPushButton::clicked, this, &TFormInfoSesion::BQuitarTextoClick);
     connect(bPonerTexto_, &QPushButton::clicked, this, &TFormInfoSesion::BPonerTextoClick);
     connect(bLimpiarTexto_, &QPushButton::clicked, this, &TFormInfoSesion::BLimpiarTextoClick);
+    // The panel is as narrow as the main window's side panel: the lookups
+    // take the width of a few characters, not of their longest row.
+    for (QComboBox* c : findChildren<QComboBox*>())
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     connect(pagina_, &QTabWidget::currentChanged, this, [this](int i) {
         if (i == 0)
             MuestraSesionActual();
@@ -261,6 +273,7 @@ TFormInfoSesion::TFormInfoSesion(QWidget* owner) : QWidget(owner)
     raiz->addLayout(editada);
     auto* lse = Valor("LSesEditada", this);
     lse->setText(QStringLiteral("Asig  Prof Grupo Aula Conex D\u00EDa Hora"));
+    lse->setWordWrap(true);
     editada->addWidget(lse, 1);
     bEditar_ = Boton("BEditar", "&Editar", "Copiar a sesi\xF3n editada", this);
     editada->addWidget(bEditar_);
