@@ -76,6 +76,14 @@ class InfoSesionPrueba : public EdicionManual
 
 using Textos = std::array<std::string, 3>;
 
+// A teacher cell freed by a move reads -2, one never used -1: both are free.
+std::vector<long long> Libre(std::vector<long long> v)
+{
+    for (long long& x : v)
+        if (x == -2) x = -1;
+    return v;
+}
+
 // ---- reassignment ----
 
 TEST_F(InfoSesionPrueba, ReasignarPreguntaPorCadaClaseDeChoque)
@@ -163,6 +171,49 @@ TEST_F(InfoSesionPrueba, UnaSesionColocadaNoSeReasigna)
     EXPECT_EQ(Sesiones[x].IdAulaR, VACIO);
     EXPECT_EQ(SolucionModificada, 0);
     EXPECT_TRUE(si.Cajas().empty());
+}
+
+// ---- the panel's cut and put ----
+
+TEST_F(InfoSesionPrueba, QuitarComoUnCorteDevuelveElUso)
+{
+    const int s = Indeterminada(mat, g, r, 0, t);
+    PonElegida(s, t, Celda(0, 0));
+    Sesiones[s].Marcas = MarcaFija;
+    ASSERT_EQ(Usos(0), 1);
+    QuitaSesion(s);
+    EXPECT_EQ(Sesiones[s].Posicion, -1);
+    EXPECT_EQ(Sesiones[s].Marcas, 0);
+    EXPECT_EQ(Usos(0), 0);
+}
+
+// A put that does not happen puts the ring taken out for its new
+// reassignment back where it stood, as it was.
+TEST_F(InfoSesionPrueba, PonerReasignadaDevuelveElAnilloSiNoSePone)
+{
+    const int x = Indeterminada(mat, g, r, 0, t);
+    Sesiones[x].IdAulaR = r2;
+    PonElegida(x, t, Celda(1, 1));
+    Sesiones[x].Marcas = MarcaMarcada;
+    auto editada = tvtest::Restaura(SesionEditada, x);
+    const auto antes = Estado();
+    plat::Contestador si(Respuesta::Si);
+    bool puso = false;
+    EXPECT_TRUE(PonSesionReasignada(x, {"", "", "A1"}, Propios(x), [&] {
+        EXPECT_EQ(Sesiones[x].Posicion, -1) << "taken out before the put";
+        EXPECT_EQ(Sesiones[x].IdAulaR, VACIO) << "own room: the reassignment is cleared";
+    }));
+    EXPECT_EQ(Libre(Estado()), Libre(antes)) << "cell, marks and uses as before";
+    EXPECT_EQ(Sesiones[x].IdAulaR, r2);
+
+    // When the put places it, it stays where the put left it.
+    EXPECT_FALSE(PonSesionReasignada(x, {"", "", "A3"}, Propios(x), [&] {
+        ASSERT_TRUE(Pon(x, Celda(2, 2)));
+        puso = true;
+    }));
+    EXPECT_TRUE(puso);
+    EXPECT_EQ(Sesiones[x].Posicion, Celda(2, 2));
+    EXPECT_EQ(Sesiones[x].IdAulaR, r3);
 }
 
 // ---- splitting ----
