@@ -432,15 +432,7 @@ int ReordenaConexionFlexible(int a)
 
     for (int j = primera; j < primera + cuenta; ++j) {
         const TSesion& s = Sesiones[j];
-        TCeldaConexion* c = ObtenCeldaConexion(n, s.Fila, s.Columna);
-        c->Linea = s.Linea;
-        c->Duracion = static_cast<uint8_t>(s.Duracion);
-        c->Pieza = s.Pieza;
-        c->NumPiezas = s.NumPiezas;
-        c->Desplazamiento = s.Desplazamiento;
-        c->IdAnillo = s.IdAnillo;
-        c->Posicion = s.Posicion;
-        c->Sesion = j;
+        CeldaDeSesion(*ObtenCeldaConexion(n, s.Fila, s.Columna), s, j);
     }
 
     // Every arrangement is built from the records as they were, and written

@@ -395,3 +395,15 @@ int DistribuyeConexion(int conexion)
     }
     return a != 0 ? 1 : 0;
 }
+
+void CeldaDeSesion(TCeldaConexion& c, const TSesion& s, int indice)
+{
+    c.Linea = s.Linea;
+    c.Duracion = static_cast<uint8_t>(s.Duracion);
+    c.Pieza = s.Pieza;
+    c.NumPiezas = s.NumPiezas;
+    c.Desplazamiento = s.Desplazamiento;
+    c.IdAnillo = s.IdAnillo;
+    c.Posicion = s.Posicion;
+    c.Sesion = indice;
+}

@@ -25,6 +25,10 @@ void BorraOcupacion();
 // row that supplies the chosen one, and counts the use.
 void RegistraAsigProf(int sesion);
 
+// A matrix cell takes what session record `indice` holds: its line, shape,
+// place and index.
+void CeldaDeSesion(TCeldaConexion& c, const TSesion& s, int indice);
+
 // Comment of a group, teacher or room through the ComentarioEntidad buffer.
 int LeeComentario(TEntidad* entidades, int indice);
 void GuardaComentario(TEntidad* entidades, int indice);

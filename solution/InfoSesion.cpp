@@ -5,6 +5,7 @@
 #include "model/BuscaSesion.h"
 #include "model/Busqueda.h"
 #include "model/Colocacion.h"
+#include "model/Conexiones.h"
 #include "model/EdicionSesiones.h"
 #include "model/Estado.h"
 #include "model/Horas.h"
@@ -390,6 +391,12 @@ MiniRejilla PreparaMiniRejilla(int mostrada, bool editor)
     return r;
 }
 
+int AltoFilaMiniRejilla(int mostrada, int fila, bool editor)
+{
+    const bool bloque = fila == 0 && SesionConLinea(mostrada) && ConexionValida(ConexionSesion) && Conexiones;
+    return bloque ? 3 : editor ? 9 : 14;
+}
+
 int SesionDeMiniRejilla(int mostrada, int fila, int columna)
 {
     if (!SesionConLinea(mostrada)) return -1;
@@ -624,15 +631,7 @@ void SincronizaConexionFlexible(int n)
         const TSesion& s = Sesiones[i];
         if (s.NCONFLEX != n || s.Fila == 255 || s.Columna == 255) continue;
         TCeldaConexion* c = ObtenCeldaConexion(n, s.Fila, s.Columna);
-        if (!c) continue;
-        c->Linea = s.Linea;
-        c->Duracion = static_cast<uint8_t>(s.Duracion);
-        c->Pieza = s.Pieza;
-        c->NumPiezas = s.NumPiezas;
-        c->Desplazamiento = s.Desplazamiento;
-        c->IdAnillo = s.IdAnillo;
-        c->Posicion = s.Posicion;
-        c->Sesion = i;
+        if (c) CeldaDeSesion(*c, s, i);
     }
 }
 

@@ -97,6 +97,9 @@ struct MiniRejilla
 // its connections and gives the grid's size (the editor keeps one column at
 // least and never hides the grid).
 MiniRejilla PreparaMiniRejilla(int mostrada, bool editor);
+// Height in pixels of a grid row as DibujaMiniRejilla draws it (the block
+// row of a connection is 3 pixels high).
+int AltoFilaMiniRejilla(int mostrada, int fila, bool editor);
 // The session a click on the grid's cell selects; -1 none.
 int SesionDeMiniRejilla(int mostrada, int fila, int columna);
 // The grid's drawing: the panel with the subject's two letters and the placed

@@ -16,6 +16,7 @@
 #include "solution/InfoSesion.h"
 #include "solution/ui/ComboBusqueda.h"
 #include "solution/ui/ControlesDialogo.h"
+#include "solution/ui/ControlesSesion.h"
 #include "solution/ui/FormInfoSesion.h"
 
 #include <QGridLayout>
@@ -41,20 +42,6 @@ std::string S(const QString& s)
 QColor ColorDe(int32_t bgr)
 {
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
-
-QLabel* Valor(const char* nombre, QWidget* padre)
-{
-    auto* l = new QLabel(padre);
-    l->setObjectName(QString::fromLatin1(nombre));
-    return l;
-}
-
-QPushButton* Boton(const char* nombre, const char* texto, QWidget* padre)
-{
-    auto* b = new QPushButton(plat::AQString(texto), padre);
-    b->setObjectName(QString::fromLatin1(nombre));
-    return b;
 }
 
 // The titles of the lines grid: each a list of (key, default) joined as they are.
@@ -138,14 +125,14 @@ TFormEditarSesion1::TFormEditarSesion1(QWidget* owner) : QDialog(owner)
     ls->addLayout(izq, 1);
     auto* datos = new QGridLayout;
     izq->addLayout(datos);
-    labNomAsg_ = Valor("labNomAsg", tabSesion_);
-    labProf_ = Valor("labProf", tabSesion_);
-    labProfVar_ = Valor("labProfVar", tabSesion_);
-    labGrup_ = Valor("labGrup", tabSesion_);
-    labAula_ = Valor("labAula", tabSesion_);
-    labAulaVar_ = Valor("labAulaVar", tabSesion_);
-    labSesion_ = Valor("labSesion", tabSesion_);
-    labTipo_ = Valor("labTipo", tabSesion_);
+    labNomAsg_ = ValorSesion("labNomAsg", tabSesion_);
+    labProf_ = ValorSesion("labProf", tabSesion_);
+    labProfVar_ = ValorSesion("labProfVar", tabSesion_);
+    labGrup_ = ValorSesion("labGrup", tabSesion_);
+    labAula_ = ValorSesion("labAula", tabSesion_);
+    labAulaVar_ = ValorSesion("labAulaVar", tabSesion_);
+    labSesion_ = ValorSesion("labSesion", tabSesion_);
+    labTipo_ = ValorSesion("labTipo", tabSesion_);
     const std::array<std::pair<const char*, const char*>, 6> rotulos{{{"LAsig", "Asig:"},
                                                                       {"LProf", "Prof:"},
                                                                       {"LGrupo", "Grupo:"},
@@ -161,19 +148,13 @@ TFormEditarSesion1::TFormEditarSesion1(QWidget* owner) : QDialog(owner)
     datos->addWidget(labProfVar_, 1, 2);
     datos->addWidget(labAulaVar_, 0, 5);
     datos->addWidget(EtiquetaDialogo("LReasignar", "Reasignar a:", tabSesion_), 0, 6);
-    const char* nombresR[3] = {"wwDBLookupComboDlgProfesLib", "wwDBLookupComboDlgGruposLib",
-                               "wwDBLookupComboDlgAulasLib"};
-    plat::Tabla TDataMod::*listas[3] = {&TDataMod::TablaProfList, &TDataMod::TablaGrupList,
-                                        &TDataMod::TablaAulaList};
-    const char* claves[3] = {"SListaProf", "SListaGrup", "SListaAulas"};
-    const char* titulos[3] = {"Lista de profesores", "Lista de grupos", "Lista de aulas"};
-    for (int k = 0; k < 3; ++k) {
-        reasignar_[static_cast<size_t>(k)] = ComboBusquedaDialogo(
-            nombresR[k], listas[k], {{k == 1 ? "NIVEL" : "NOMBRE", 20}}, claves[k], titulos[k], tabSesion_);
-        datos->addWidget(reasignar_[static_cast<size_t>(k)], k, 7);
-    }
-    labses_ = Valor("labses", tabSesion_);
-    labdh_ = Valor("labdh", tabSesion_);
+    reasignar_ = CreaCombosEntidades(
+        {"wwDBLookupComboDlgProfesLib", "wwDBLookupComboDlgGruposLib", "wwDBLookupComboDlgAulasLib"},
+        tabSesion_);
+    for (size_t k = 0; k < 3; ++k)
+        datos->addWidget(reasignar_[k], static_cast<int>(k), 7);
+    labses_ = ValorSesion("labses", tabSesion_);
+    labdh_ = ValorSesion("labdh", tabSesion_);
     auto* lineaSes = new QHBoxLayout;
     lineaSes->addWidget(labses_);
     lineaSes->addWidget(labdh_);
@@ -202,12 +183,12 @@ TFormEditarSesion1::TFormEditarSesion1(QWidget* owner) : QDialog(owner)
     distribucion_ = new TMiniRejillaConex(true, tabSesion_);
     der->addWidget(distribucion_);
     der->addStretch(1);
-    bOtra_ = Boton("BOtraSesion", "&Otra Sesi\xF3n", tabSesion_);
-    bLimpiar_ = Boton("BLimpiar", "&Limpiar Sesi\xF3n", tabSesion_);
-    bBuscar_ = Boton("BBuscaSesion", "&Buscar Sesi\xF3n", tabSesion_);
-    bDisgregar_ = Boton("BDisgregar", "&Disgregar Sesi\xF3nes", tabSesion_);
-    bCerrar_ = Boton("BCerrar", "&Cerrar", tabSesion_);
-    bAyuda_ = Boton("BAyuda", "&Ayuda", tabSesion_);
+    bOtra_ = BotonSesion("BOtraSesion", "&Otra Sesi\xF3n", nullptr, tabSesion_);
+    bLimpiar_ = BotonSesion("BLimpiar", "&Limpiar Sesi\xF3n", nullptr, tabSesion_);
+    bBuscar_ = BotonSesion("BBuscaSesion", "&Buscar Sesi\xF3n", nullptr, tabSesion_);
+    bDisgregar_ = BotonSesion("BDisgregar", "&Disgregar Sesi\xF3nes", nullptr, tabSesion_);
+    bCerrar_ = BotonSesion("BCerrar", "&Cerrar", nullptr, tabSesion_);
+    bAyuda_ = BotonSesion("BAyuda", "&Ayuda", nullptr, tabSesion_);
     auto* botones = new QGridLayout;
     der->addLayout(botones);
     const std::array<QPushButton*, 6> bs{bOtra_, bLimpiar_, bBuscar_, bDisgregar_, bCerrar_, bAyuda_};
@@ -232,14 +213,12 @@ TFormEditarSesion1::TFormEditarSesion1(QWidget* owner) : QDialog(owner)
     tabTexto_->setObjectName(QStringLiteral("TabTextoLibre"));
     pagina_->addTab(tabTexto_, QStringLiteral("Texto libre"));
     auto* lt = new QGridLayout(tabTexto_);
-    for (int i = 0; i < 5; ++i) {
-        const std::string etiqueta = "Label" + std::to_string(10 + i), num = std::to_string(i + 1);
-        lt->addWidget(EtiquetaDialogo(etiqueta.c_str(), num.c_str(), tabTexto_), i, 0);
-        auto* c = new TComboBusqueda(DataMod ? &DataMod->TablaTextosCelda : nullptr, "TEXTO", {}, tabTexto_);
-        c->setObjectName(QStringLiteral("wwDBLookupComboDlgTexto%1").arg(i + 1));
-        c->lineEdit()->setMaxLength(LongLineaTexto);
-        cajas_[static_cast<size_t>(i)] = c;
-        lt->addWidget(c, i, 1);
+    cajas_ = CreaCajasTexto("wwDBLookupComboDlgTexto", tabTexto_);
+    const std::array<QLabel*, 5> numeros = CreaNumerosTexto(tabTexto_);
+    for (size_t i = 0; i < 5; ++i) {
+        TCajaTextoLibre* c = cajas_[i];
+        lt->addWidget(numeros[i], static_cast<int>(i), 0);
+        lt->addWidget(c, static_cast<int>(i), 1);
         connect(c->lineEdit(), &QLineEdit::editingFinished, this, [this, c] {
             if (DataMod) AnadeTextoCelda(DataMod->TablaTextosCelda, S(c->currentText()));
             TraduceEditor();
@@ -248,18 +227,16 @@ TFormEditarSesion1::TFormEditarSesion1(QWidget* owner) : QDialog(owner)
     auto* destino = new QGridLayout;
     lt->addLayout(destino, 0, 2, 5, 1);
     destino->addWidget(EtiquetaDialogo("LPonerestos", "Poner estos textos en:", tabTexto_), 0, 0, 1, 2);
-    const char* nombresT[3] = {"wwDBLookupComboDlgProfesTexto", "wwDBLookupComboDlgGruposTexto",
-                               "wwDBLookupComboDlgAulasTexto"};
-    const char* rotT[3] = {"LProfesor", "LGrupo2", "LAula2"};
-    const char* textosT[3] = {"Profesor:", "Grupo:", "Aula:"};
-    for (int k = 0; k < 3; ++k) {
-        destino->addWidget(EtiquetaDialogo(rotT[k], textosT[k], tabTexto_), k + 1, 0);
-        textoEnt_[static_cast<size_t>(k)] = ComboBusquedaDialogo(
-            nombresT[k], listas[k], {{k == 1 ? "NIVEL" : "NOMBRE", 20}}, claves[k], titulos[k], tabTexto_);
-        destino->addWidget(textoEnt_[static_cast<size_t>(k)], k + 1, 1);
+    textoEnt_ = CreaCombosEntidades(
+        {"wwDBLookupComboDlgProfesTexto", "wwDBLookupComboDlgGruposTexto", "wwDBLookupComboDlgAulasTexto"},
+        tabTexto_);
+    const std::array<QLabel*, 3> rotulosTexto = CreaRotulosTexto(tabTexto_);
+    for (size_t k = 0; k < 3; ++k) {
+        destino->addWidget(rotulosTexto[k], static_cast<int>(k) + 1, 0);
+        destino->addWidget(textoEnt_[k], static_cast<int>(k) + 1, 1);
     }
-    bOK_ = Boton("BOKTextos", "&OK", tabTexto_);
-    bCancelar_ = Boton("BCancelarTextos", "&Cancelar", tabTexto_);
+    bOK_ = BotonSesion("BOKTextos", "&OK", nullptr, tabTexto_);
+    bCancelar_ = BotonSesion("BCancelarTextos", "&Cancelar", nullptr, tabTexto_);
     auto* bt = new QHBoxLayout;
     bt->addStretch(1);
     bt->addWidget(bOK_);
@@ -295,11 +272,6 @@ void TFormEditarSesion1::showEvent(QShowEvent* e)
     TraduceEditor();
 }
 
-std::array<std::string, 3> TFormEditarSesion1::TextosReasignar() const
-{
-    return {S(reasignar_[0]->Texto()), S(reasignar_[1]->Texto()), S(reasignar_[2]->Texto())};
-}
-
 std::array<std::string, 3> TFormEditarSesion1::TextosPropios() const
 {
     return {S(labProf_->text()), S(labGrup_->text()), S(labAula_->text())};
@@ -308,23 +280,8 @@ std::array<std::string, 3> TFormEditarSesion1::TextosPropios() const
 void TFormEditarSesion1::PreparaEditor()
 {
     CargandoEditor = 1;
-    if (DataMod) {
-        for (plat::Tabla* t :
-             {&DataMod->TablaNomAsgList, &DataMod->TablaProfList, &DataMod->TablaGrupList,
-              &DataMod->TablaAulaList, &DataMod->TablaTextosCelda, &DataMod->TablaAsigEditSes})
-            if (!t->Activa()) {
-                try {
-                    t->Abre();
-                } catch (const std::exception&) {
-                }
-            }
-        for (TComboBusqueda* c : reasignar_)
-            if (c->count() == 0) c->Rellena();
-        for (TComboBusqueda* c : textoEnt_)
-            if (c->count() == 0) c->Rellena();
-        for (TComboBusqueda* c : cajas_)
-            if (c->count() == 0) c->Rellena();
-    }
+    AbreListasSesion(true, {reasignar_[0], reasignar_[1], reasignar_[2], textoEnt_[0], textoEnt_[1],
+                            textoEnt_[2], cajas_[0], cajas_[1], cajas_[2], cajas_[3], cajas_[4]});
     if (modelo_) {
         modelo_->FijaVisible("NCONFLEX", ConexionesFlexibles != 0);
         modelo_->FijaVisible("NIVELCON", ConexionesFlexibles != 0);
@@ -372,16 +329,7 @@ void TFormEditarSesion1::PreparaEditor()
 
 void TFormEditarSesion1::TraduceEditor()
 {
-    const char* claves[3] = {"SListaProf", "SListaGrup", "SListaAulas"};
-    const char* titulos[3] = {"Lista de profesores", "Lista de grupos", "Lista de aulas"};
-    for (int k = 0; k < 3; ++k) {
-        const QString t = Q(TraduceTexto(claves[k], titulos[k]));
-        reasignar_[static_cast<size_t>(k)]->FijaTituloLista(t);
-        textoEnt_[static_cast<size_t>(k)]->FijaTituloLista(t);
-    }
-    const QString texto = Q(TraduceTexto("STexto", "Texto"));
-    for (TComboBusqueda* c : cajas_)
-        c->FijaTituloLista(texto);
+    TraduceListasSesion(reasignar_, textoEnt_, cajas_);
     if (modelo_)
         for (const TituloColumna& c : TitulosLineas()) {
             const bool flex = std::string(c.campo) == "NCONFLEX" || std::string(c.campo) == "NIVELCON";
@@ -429,28 +377,13 @@ void TFormEditarSesion1::MuestraTextoEditor()
     }
     if (!TextoLibreReal(TextoLibreEditado)) return;
     MuestraTextoLibreEditado(TextoLibreEditado);
-    const TTextoLibre& x = TextosLibres[TextoLibreEditado];
-    for (int i = 0; i < 5; ++i)
-        cajas_[static_cast<size_t>(i)]->setEditText(Q(LineaTexto(x, i)));
-    const auto abrev = [](const TEntidad* arr, int32_t id) {
-        return id >= 0 && id < INDETERMINADO ? Q(AbrevDe(arr, CapacidadDeEntidades(arr), id)) : QString();
-    };
-    textoEnt_[0]->setEditText(abrev(Profes, x.IdProf));
-    textoEnt_[1]->setEditText(abrev(Grupos, x.IdGrupo));
-    textoEnt_[2]->setEditText(abrev(Aulas, x.IdAula));
-    const TEntidad* arr = Entidades == TTipoEntidades::Profes   ? Profes
-                          : Entidades == TTipoEntidades::Grupos ? Grupos
-                          : Entidades == TTipoEntidades::Aulas  ? Aulas
-                                                                : nullptr;
-    if (arr && EntidadActual >= 0) {
-        const size_t k = arr == Profes ? 0 : arr == Grupos ? 1 : 2;
-        textoEnt_[k]->setEditText(abrev(arr, EntidadActual));
-    }
+    MuestraTextoLibre(cajas_, textoEnt_, TextosLibres[TextoLibreEditado]);
+    ProponEntidad(textoEnt_, Entidades, EntidadActual);
 }
 
 void TFormEditarSesion1::AplicaReasignacionEditor()
 {
-    AplicaReasignacion(SesionMostrada, TextosReasignar(), TextosPropios());
+    AplicaReasignacion(SesionMostrada, TextosDe(reasignar_), TextosPropios());
     std::string tipo = S(labTipo_->text()).substr(0, 4);
     TextosEditados.Tipo = ClaveDeBusqueda(tipo);
 }
@@ -535,13 +468,8 @@ void TFormEditarSesion1::BOKTextosClick()
         AvisaLimiteTextos();
         return;
     }
-    std::array<std::string, 5> lineas;
-    for (size_t i = 0; i < 5; ++i)
-        lineas[i] = S(cajas_[i]->currentText());
-    const std::array<std::string, 3> entidades{S(textoEnt_[0]->Texto()), S(textoEnt_[1]->Texto()),
-                                               S(textoEnt_[2]->Texto())};
     // An unknown or busy entity keeps the dialog open with the typed lines.
-    if (PonTextoLibre(registro, DiaActual, HuecoActual, lineas, entidades) != 0) return;
+    if (PonTextoLibre(registro, DiaActual, HuecoActual, TextosDe(cajas_), TextosDe(textoEnt_)) != 0) return;
     TextoLibreEditado = registro;
     MuestraTextoEditor();
     done(QDialog::Accepted);

@@ -6,6 +6,7 @@
 // changes is plain code (solution/InfoSesion.h); this gathers texts.
 #include "model/FormatoCelda.h"
 #include "model/Modelo.h"
+#include "solution/ui/ControlesSesion.h"
 
 #include <QDialog>
 
@@ -17,7 +18,6 @@
 class QLabel;
 class QPushButton;
 class QTabWidget;
-class TComboBusqueda;
 class TMiniRejillaConex;
 namespace plat {
 class ModeloTabla;
@@ -60,20 +60,19 @@ class TFormEditarSesion1 : public QDialog
     void showEvent(QShowEvent* e) override;
 
   private:
-    std::array<std::string, 3> TextosReasignar() const;
     std::array<std::string, 3> TextosPropios() const;
 
     QTabWidget* pagina_ = nullptr;
     QWidget *tabSesion_ = nullptr, *tabTexto_ = nullptr;
     QLabel *labNomAsg_, *labProf_, *labProfVar_, *labGrup_, *labAula_, *labAulaVar_, *labSesion_, *labTipo_,
         *labses_, *labdh_;
-    std::array<TComboBusqueda*, 3> reasignar_{};
+    CombosEntidades reasignar_{};
     plat::RejillaTabla* lineas_ = nullptr;
     std::unique_ptr<plat::ModeloTabla> modelo_;
     TMiniRejillaConex* distribucion_ = nullptr;
     QPushButton *bOtra_, *bLimpiar_, *bBuscar_, *bCerrar_, *bDisgregar_, *bAyuda_;
-    std::array<TComboBusqueda*, 5> cajas_{};
-    std::array<TComboBusqueda*, 3> textoEnt_{};
+    CajasTextoLibre cajas_{};
+    CombosEntidades textoEnt_{};
     QPushButton *bOK_, *bCancelar_;
     int idPosicionado_ = -1; // the line the editor put the table on
 };

@@ -9,6 +9,7 @@
 #include "platform/qt/TextoQt.h"
 #include "solution/ui/ComboBusqueda.h"
 #include "solution/ui/ControlesDialogo.h"
+#include "solution/ui/ControlesSesion.h"
 #include "solution/ui/FormBuscarSesion.h"
 #include "solution/ui/MarcoSoluc.h"
 
@@ -35,21 +36,6 @@ std::string S(const QString& s)
     return plat::DeQString(s);
 }
 
-QLabel* Valor(const char* nombre, QWidget* padre)
-{
-    auto* l = new QLabel(padre);
-    l->setObjectName(QString::fromLatin1(nombre));
-    return l;
-}
-
-QPushButton* Boton(const char* nombre, const char* texto, const char* pista, QWidget* padre)
-{
-    auto* b = new QPushButton(plat::AQString(texto), padre);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setToolTip(plat::AQString(pista));
-    return b;
-}
-
 } // namespace
 
 // ---- the distribution grid ----
@@ -70,7 +56,7 @@ void TMiniRejillaConex::Muestra(int mostrada)
     const int ancho = std::max(tamano_.Columnas, 1) * (celda + 2);
     int alto = 0;
     for (int f = 0; f < std::max(tamano_.Filas, 1); ++f)
-        alto += (f == 0 && tamano_.Filas > 1 ? 3 : celda) + 2;
+        alto += AltoFilaMiniRejilla(mostrada_, f, editor_) + 2;
     setFixedSize(ancho, alto);
     setVisible(tamano_.Visible);
     update();
@@ -90,7 +76,7 @@ void TMiniRejillaConex::mousePressEvent(QMouseEvent* e)
     const int columna = e->pos().x() / (celda + 2);
     int fila = 0;
     for (int y = 0; fila < tamano_.Filas; ++fila) {
-        y += (fila == 0 && tamano_.Filas > 1 ? 3 : celda) + 2;
+        y += AltoFilaMiniRejilla(mostrada_, fila, editor_) + 2;
         if (e->pos().y() < y) break;
     }
     if (AlSeleccionar) AlSeleccionar(fila, columna);
@@ -126,7 +112,7 @@ TFormInfoSesion::TFormInfoSesion(QWidget* owner) : QWidget(owner)
     setObjectName(QStringLiteral("FormInfoSesion"));
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(2, 2, 2, 2);
-    labHoras_ = Valor("labHoras", this);
+    labHoras_ = ValorSesion("labHoras", this);
     labHoras_->setWordWrap(true);
     labHoras_->setMinimumHeight(60);
     raiz->addWidget(labHoras_);
@@ -141,14 +127,14 @@ TFormInfoSesion::TFormInfoSesion(QWidget* owner) : QWidget(owner)
     auto* ls = new QVBoxLayout(tabSesion_);
     auto* datos = new QGridLayout;
     ls->addLayout(datos);
-    labNomAsg_ = Valor("labNomAsg", tabSesion_);
-    labProf_ = Valor("labProf", tabSesion_);
-    labProfVar_ = Valor("labProfVar", tabSesion_);
-    labGrup_ = Valor("labGrup", tabSesion_);
-    labAula_ = Valor("labAula", tabSesion_);
-    labAulaVar_ = Valor("labAulaVar", tabSesion_);
-    labConex_ = Valor("labConex", tabSesion_);
-    labConexFlex_ = Valor("labConexFlex", tabSesion_);
+    labNomAsg_ = ValorSesion("labNomAsg", tabSesion_);
+    labProf_ = ValorSesion("labProf", tabSesion_);
+    labProfVar_ = ValorSesion("labProfVar", tabSesion_);
+    labGrup_ = ValorSesion("labGrup", tabSesion_);
+    labAula_ = ValorSesion("labAula", tabSesion_);
+    labAulaVar_ = ValorSesion("labAulaVar", tabSesion_);
+    labConex_ = ValorSesion("labConex", tabSesion_);
+    labConexFlex_ = ValorSesion("labConexFlex", tabSesion_);
     datos->addWidget(EtiquetaDialogo("LAsig", "Asig:", tabSesion_), 0, 0);
     datos->addWidget(labNomAsg_, 0, 1);
     datos->addWidget(EtiquetaDialogo("LProf", "Prof:", tabSesion_), 1, 0);
@@ -167,32 +153,27 @@ TFormInfoSesion::TFormInfoSesion(QWidget* owner) : QWidget(owner)
     datos->addWidget(EtiquetaDialogo("LReasignar", "Reasignar a:", tabSesion_), 0, 2, 1, 2);
     datos->setColumnStretch(1, 1);
     datos->setHorizontalSpacing(4);
-    const char* nombresR[3] = {"wwDBLookupComboDlgProfesLib", "wwDBLookupComboDlgGruposLib",
-                               "wwDBLookupComboDlgAulasLib"};
-    plat::Tabla TDataMod::*listas[3] = {&TDataMod::TablaProfList, &TDataMod::TablaGrupList,
-                                        &TDataMod::TablaAulaList};
-    const char* claves[3] = {"SListaProf", "SListaGrup", "SListaAulas"};
-    const char* titulos[3] = {"Lista de profesores", "Lista de grupos", "Lista de aulas"};
+    reasignar_ = CreaCombosEntidades(
+        {"wwDBLookupComboDlgProfesLib", "wwDBLookupComboDlgGruposLib", "wwDBLookupComboDlgAulasLib"},
+        tabSesion_);
     for (int k = 0; k < 3; ++k) {
-        reasignar_[static_cast<size_t>(k)] = ComboBusquedaDialogo(
-            nombresR[k], listas[k], {{k == 1 ? "NIVEL" : "NOMBRE", 20}}, claves[k], titulos[k], tabSesion_);
         datos->addWidget(reasignar_[static_cast<size_t>(k)], k + 1, 3);
         connect(reasignar_[static_cast<size_t>(k)], &QComboBox::editTextChanged, this,
                 [] { SesionEditada = SesionSeleccionada; });
     }
-    labses_ = Valor("labses", tabSesion_);
-    labdh_ = Valor("labdh", tabSesion_);
+    labses_ = ValorSesion("labses", tabSesion_);
+    labdh_ = ValorSesion("labdh", tabSesion_);
     labses_->setWordWrap(true);
     ls->addWidget(labses_);
     ls->addWidget(labdh_);
     auto* botones = new QGridLayout;
     ls->addLayout(botones);
-    bLimpiar_ = Boton("BLimpiar", "&Limpiar", "Limpiar  sesiones actual y editada", tabSesion_);
-    bBuscar_ = Boton("BBuscaSesion", "&Buscar", "Buscar sesi\xF3n", tabSesion_);
-    bDisgregar_ = Boton("BDisgregar", "&Disgregar", "Disgregar sesi\xF3n  m\xFAltiple", tabSesion_);
-    bCopiar_ = Boton("BCopiar", "&Copiar", "Copiar sesi\xF3n", tabSesion_);
-    bQuitar_ = Boton("BQuitar", "&Quitar", "Quitar/Cortar sesi\xF3n actual", tabSesion_);
-    bPoner_ = Boton("BPoner", "&Poner", "Poner/Pegar sesi\xF3n actual", tabSesion_);
+    bLimpiar_ = BotonSesion("BLimpiar", "&Limpiar", "Limpiar  sesiones actual y editada", tabSesion_);
+    bBuscar_ = BotonSesion("BBuscaSesion", "&Buscar", "Buscar sesi\xF3n", tabSesion_);
+    bDisgregar_ = BotonSesion("BDisgregar", "&Disgregar", "Disgregar sesi\xF3n  m\xFAltiple", tabSesion_);
+    bCopiar_ = BotonSesion("BCopiar", "&Copiar", "Copiar sesi\xF3n", tabSesion_);
+    bQuitar_ = BotonSesion("BQuitar", "&Quitar", "Quitar/Cortar sesi\xF3n actual", tabSesion_);
+    bPoner_ = BotonSesion("BPoner", "&Poner", "Poner/Pegar sesi\xF3n actual", tabSesion_);
     const std::array<QPushButton*, 6> bs{bLimpiar_, bBuscar_, bDisgregar_, bCopiar_, bQuitar_, bPoner_};
     for (size_t i = 0; i < bs.size(); ++i)
         botones->addWidget(bs[i], static_cast<int>(i / 2), static_cast<int>(i % 2));
@@ -216,14 +197,18 @@ TFormInfoSesion::TFormInfoSesion(QWidget* owner) : QWidget(owner)
     tabTexto_->setObjectName(QStringLiteral("TabTextoLibre"));
     pagina_->addTab(tabTexto_, QStringLiteral("Texto libre"));
     auto* lt = new QGridLayout(tabTexto_);
+    cajas_ = CreaCajasTexto("DBLookupComboDlgTexto", tabTexto_);
+    const std::array<QLabel*, 5> numeros = CreaNumerosTexto(tabTexto_);
     for (int i = 0; i < 5; ++i) {
-        const std::string etiqueta = "Label" + std::to_string(10 + i), num = std::to_string(i + 1);
-        lt->addWidget(EtiquetaDialogo(etiqueta.c_str(), num.c_str(), tabTexto_), i, 0);
-        auto* c = new TComboBusqueda(DataMod ? &DataMod->TablaTextosCelda : nullptr, "TEXTO", {}, tabTexto_);
-        c->setObjectName(QStringLiteral("DBLookupComboDlgTexto%1").arg(i + 1));
-        c->lineEdit()->setMaxLength(LongLineaTexto);
-        cajas_[static_cast<size_t>(i)] = c;
+        TCajaTextoLibre* c = cajas_[static_cast<size_t>(i)];
+        lt->addWidget(numeros[static_cast<size_t>(i)], i, 0);
         lt->addWidget(c, i, 1, 1, 2);
+        // Opening a box's list starts from the selected free text again.
+        c->AlAbrir = [this] {
+            TextoLibreEditado = -1;
+            MuestraTextoActual();
+            GuardaTextos(TextosDe(cajas_), DataMod ? &DataMod->TablaTextosCelda : nullptr);
+        };
         // Leaving a box keeps its text in the table and in the selected free text.
         connect(c->lineEdit(), &QLineEdit::editingFinished, this, [this, i, c] {
             const std::string t = S(c->currentText());
@@ -233,20 +218,18 @@ TFormInfoSesion::TFormInfoSesion(QWidget* owner) : QWidget(owner)
         });
     }
     lt->addWidget(EtiquetaDialogo("LPonerestos", "Poner estos textos en:", tabTexto_), 5, 0, 1, 3);
-    const char* nombresT[3] = {"wwDBLookupComboDlgProfesTexto", "wwDBLookupComboDlgGruposTexto",
-                               "wwDBLookupComboDlgAulasTexto"};
-    const char* rotulos[3] = {"LProfesor", "LGrupo2", "LAula2"};
-    const char* textosR[3] = {"Profesor:", "Grupo:", "Aula:"};
-    for (int k = 0; k < 3; ++k) {
-        lt->addWidget(EtiquetaDialogo(rotulos[k], textosR[k], tabTexto_), 6 + k, 0);
-        textoEnt_[static_cast<size_t>(k)] = ComboBusquedaDialogo(
-            nombresT[k], listas[k], {{k == 1 ? "NIVEL" : "NOMBRE", 20}}, claves[k], titulos[k], tabTexto_);
-        lt->addWidget(textoEnt_[static_cast<size_t>(k)], 6 + k, 1, 1, 2);
+    textoEnt_ = CreaCombosEntidades(
+        {"wwDBLookupComboDlgProfesTexto", "wwDBLookupComboDlgGruposTexto", "wwDBLookupComboDlgAulasTexto"},
+        tabTexto_);
+    const std::array<QLabel*, 3> rotulos = CreaRotulosTexto(tabTexto_);
+    for (size_t k = 0; k < 3; ++k) {
+        lt->addWidget(rotulos[k], 6 + static_cast<int>(k), 0);
+        lt->addWidget(textoEnt_[k], 6 + static_cast<int>(k), 1, 1, 2);
     }
-    bCopiarTexto_ = Boton("BCopiarTexto", "&Copiar", "Copiar sesi\xF3n", tabTexto_);
-    bQuitarTexto_ = Boton("BQuitarTexto", "&Quitar", "Quitar texto actual", tabTexto_);
-    bPonerTexto_ = Boton("BPonerTexto", "&Poner", "Poner/Pegar texto", tabTexto_);
-    bLimpiarTexto_ = Boton("BLimpiarTexto", "&Limpiar", "Limpiar textos actual y editado", tabTexto_);
+    bCopiarTexto_ = BotonSesion("BCopiarTexto", "&Copiar", "Copiar sesi\xF3n", tabTexto_);
+    bQuitarTexto_ = BotonSesion("BQuitarTexto", "&Quitar", "Quitar texto actual", tabTexto_);
+    bPonerTexto_ = BotonSesion("BPonerTexto", "&Poner", "Poner/Pegar texto", tabTexto_);
+    bLimpiarTexto_ = BotonSesion("BLimpiarTexto", "&Limpiar", "Limpiar textos actual y editado", tabTexto_);
     auto* bt = new QGridLayout;
     const std::array<QPushButton*, 4> bts{bCopiarTexto_, bQuitarTexto_, bPonerTexto_, bLimpiarTexto_};
     for (size_t i = 0; i < bts.size(); ++i)
@@ -271,11 +254,11 @@ TFormInfoSesion::TFormInfoSesion(QWidget* owner) : QWidget(owner)
     raiz->addWidget(EtiquetaDialogo("LTitSesEditada", "Sesi\xF3n almacenada", this));
     auto* editada = new QHBoxLayout;
     raiz->addLayout(editada);
-    auto* lse = Valor("LSesEditada", this);
+    auto* lse = ValorSesion("LSesEditada", this);
     lse->setText(QStringLiteral("Asig  Prof Grupo Aula Conex D\u00EDa Hora"));
     lse->setWordWrap(true);
     editada->addWidget(lse, 1);
-    bEditar_ = Boton("BEditar", "&Editar", "Copiar a sesi\xF3n editada", this);
+    bEditar_ = BotonSesion("BEditar", "&Editar", "Copiar a sesi\xF3n editada", this);
     editada->addWidget(bEditar_);
     connect(bEditar_, &QPushButton::clicked, this, &TFormInfoSesion::BEditarClick);
 }
@@ -289,32 +272,7 @@ TFormInfoSesion::~TFormInfoSesion()
 
 void TFormInfoSesion::TraduceListas()
 {
-    const char* claves[3] = {"SListaProf", "SListaGrup", "SListaAulas"};
-    const char* titulos[3] = {"Lista de profesores", "Lista de grupos", "Lista de aulas"};
-    for (int k = 0; k < 3; ++k) {
-        const QString t = Q(TraduceTexto(claves[k], titulos[k]));
-        reasignar_[static_cast<size_t>(k)]->FijaTituloLista(t);
-        textoEnt_[static_cast<size_t>(k)]->FijaTituloLista(t);
-    }
-    const QString texto = Q(TraduceTexto("STexto", "Texto"));
-    for (TComboBusqueda* c : cajas_) {
-        c->FijaTituloLista(texto);
-        c->lineEdit()->setPlaceholderText(texto);
-    }
-}
-
-const TEntidad* TFormInfoSesion::ArrayEntidades() const
-{
-    switch (Entidades) {
-    case TTipoEntidades::Profes:
-        return Profes;
-    case TTipoEntidades::Grupos:
-        return Grupos;
-    case TTipoEntidades::Aulas:
-        return Aulas;
-    default:
-        return nullptr;
-    }
+    TraduceListasSesion(reasignar_, textoEnt_, cajas_);
 }
 
 bool TFormInfoSesion::PaginaHorario() const
@@ -324,44 +282,15 @@ bool TFormInfoSesion::PaginaHorario() const
     return i >= 0 && i < NumVistas;
 }
 
-std::array<std::string, 3> TFormInfoSesion::TextosReasignar() const
-{
-    return {S(reasignar_[0]->Texto()), S(reasignar_[1]->Texto()), S(reasignar_[2]->Texto())};
-}
-
 std::array<std::string, 3> TFormInfoSesion::TextosPropios() const
 {
     return {S(labProf_->text()), S(labGrup_->text()), S(labAula_->text())};
 }
 
-std::array<std::string, 5> TFormInfoSesion::Cajas() const
-{
-    std::array<std::string, 5> r;
-    for (size_t i = 0; i < 5; ++i)
-        r[i] = S(cajas_[i]->currentText());
-    return r;
-}
-
-std::array<std::string, 3> TFormInfoSesion::EntidadesTexto() const
-{
-    return {S(textoEnt_[0]->Texto()), S(textoEnt_[1]->Texto()), S(textoEnt_[2]->Texto())};
-}
-
 void TFormInfoSesion::MuestraInfo()
 {
-    if (DataMod)
-        for (plat::Tabla* t : {&DataMod->TablaNomAsgList, &DataMod->TablaProfList, &DataMod->TablaGrupList,
-                               &DataMod->TablaAulaList, &DataMod->TablaTextosCelda})
-            if (!t->Activa()) {
-                try {
-                    t->Abre();
-                } catch (const std::exception&) {
-                }
-            }
-    for (TComboBusqueda* c : reasignar_)
-        if (c->count() == 0) c->Rellena();
-    for (TComboBusqueda* c : textoEnt_)
-        if (c->count() == 0) c->Rellena();
+    AbreListasSesion(false,
+                     {reasignar_[0], reasignar_[1], reasignar_[2], textoEnt_[0], textoEnt_[1], textoEnt_[2]});
     SesionMostrada = SesionReal(SesionSeleccionada)                            ? SesionSeleccionada
                      : SesionReal(SesionEditada) && TextoLibreSeleccionado < 0 ? SesionEditada
                                                                                : -1;
@@ -429,14 +358,6 @@ void TFormInfoSesion::MuestraSesionActual()
         c->setEnabled(ReasignacionPosible(s) || (SesionReal(s) && b.Poner));
 }
 
-void TFormInfoSesion::ProponEntidad()
-{
-    const TEntidad* arr = ArrayEntidades();
-    if (!arr || EntidadActual < 0) return;
-    const size_t k = Entidades == TTipoEntidades::Profes ? 0 : Entidades == TTipoEntidades::Grupos ? 1 : 2;
-    textoEnt_[k]->setEditText(Q(AbrevDe(arr, CapacidadDeEntidades(arr), EntidadActual)));
-}
-
 void TFormInfoSesion::MuestraTextoActual()
 {
     MuestraTextoLibreEditado(TextoLibreReal(TextoLibreEditado) ? TextoLibreEditado : -1);
@@ -446,7 +367,7 @@ void TFormInfoSesion::MuestraTextoActual()
         c->setEditText(QString());
     for (QPushButton* b : {bLimpiarTexto_, bCopiarTexto_, bPonerTexto_, bQuitarTexto_})
         b->setEnabled(false);
-    ProponEntidad();
+    ProponEntidad(textoEnt_, Entidades, EntidadActual);
     if (!TextoLibreReal(TextoLibreSeleccionado) && !TextoLibreReal(TextoLibreEditado))
         TextoLibreSeleccionado = NuevoTextoLibre();
     if (TextoLibreSeleccionado < 0 && TextoLibreEditado < 0) {
@@ -454,16 +375,8 @@ void TFormInfoSesion::MuestraTextoActual()
         return;
     }
     if (TextoLibreReal(TextoLibreSeleccionado)) {
-        const TTextoLibre& x = TextosLibres[TextoLibreSeleccionado];
-        for (int i = 0; i < 5; ++i)
-            cajas_[static_cast<size_t>(i)]->setEditText(Q(LineaTexto(x, i)));
-        const auto abrev = [](const TEntidad* arr, int32_t id) {
-            return id >= 0 && id < INDETERMINADO ? Q(AbrevDe(arr, CapacidadDeEntidades(arr), id)) : QString();
-        };
-        textoEnt_[0]->setEditText(abrev(Profes, x.IdProf));
-        textoEnt_[1]->setEditText(abrev(Grupos, x.IdGrupo));
-        textoEnt_[2]->setEditText(abrev(Aulas, x.IdAula));
-        ProponEntidad();
+        MuestraTextoLibre(cajas_, textoEnt_, TextosLibres[TextoLibreSeleccionado]);
+        ProponEntidad(textoEnt_, Entidades, EntidadActual);
     }
     const BotonesTexto b = BotonesDeTexto(TextoLibreSeleccionado, TextoLibreEditado);
     bLimpiarTexto_->setEnabled(b.Limpiar);
@@ -495,7 +408,7 @@ void TFormInfoSesion::BLimpiarClick()
 void TFormInfoSesion::BBuscaSesionClick()
 {
     if (!DialogoBusqueda() || !DialogoBusqueda()(this)) return;
-    AplicaReasignacion(SesionMostrada, TextosReasignar(), TextosPropios());
+    AplicaReasignacion(SesionMostrada, TextosDe(reasignar_), TextosPropios());
     const int antes = SesionMostrada;
     SesionMostrada = BuscaSesionDescrita(SesionMostrada, ResultadoBusqueda);
     if (SesionMostrada == antes && TextosEditados.Asig.empty() && TextosEditados.Grupo.empty() &&
@@ -515,18 +428,20 @@ void TFormInfoSesion::BDisgregarClick()
 void TFormInfoSesion::BCopiarClick()
 {
     SesionEditada = SesionMostrada = SesionSeleccionada;
-    AplicaReasignacion(SesionMostrada, TextosReasignar(), TextosPropios());
+    AplicaReasignacion(SesionMostrada, TextosDe(reasignar_), TextosPropios());
     MuestraInfo();
 }
 
-void TFormInfoSesion::BQuitarClick()
+void TFormInfoSesion::QuitaEnCelda(bool texto)
 {
     int dia, hueco, entidad;
     if (!Marco || !Marco->CeldaActual(dia, hueco, entidad)) return;
     const TEntidad* arr = Marco->Entidades();
     SesionEditada = SesionDeCelda(arr, entidad, dia, hueco);
     TextoLibreEditado = BuscaTextoLibre(dia, hueco, arr, entidad);
-    if (SesionReal(SesionSeleccionada)) {
+    if (texto) {
+        if (TextoLibreEditado >= 0) QuitaSesionCelda(arr, entidad, dia, hueco);
+    } else if (SesionReal(SesionSeleccionada)) {
         SesionEditada = SesionSeleccionada;
         QuitaSesion(SesionSeleccionada);
     } else if (SesionEditada >= 0) {
@@ -539,6 +454,11 @@ void TFormInfoSesion::BQuitarClick()
     Refresca();
 }
 
+void TFormInfoSesion::BQuitarClick()
+{
+    QuitaEnCelda(false);
+}
+
 void TFormInfoSesion::BPonerClick()
 {
     if (!SesionReal(SesionSeleccionada) && SesionReal(SesionEditada)) {
@@ -548,7 +468,7 @@ void TFormInfoSesion::BPonerClick()
     if (!SesionReal(SesionSeleccionada)) return;
     SesionMostrada = SesionEditada;
     QPointer<TMarcoSoluc> marco = Marco;
-    PonSesionReasignada(SesionSeleccionada, TextosReasignar(), TextosPropios(), [marco] {
+    PonSesionReasignada(SesionSeleccionada, TextosDe(reasignar_), TextosPropios(), [marco] {
         if (marco) marco->MPonerClick();
     });
     Refresca();
@@ -574,29 +494,19 @@ void TFormInfoSesion::DGConexSelectCell(int fila, int columna)
 
 void TFormInfoSesion::BCopiarTextoClick()
 {
-    GuardaTextos(Cajas(), DataMod ? &DataMod->TablaTextosCelda : nullptr);
+    GuardaTextos(TextosDe(cajas_), DataMod ? &DataMod->TablaTextosCelda : nullptr);
     TextoLibreEditado = TextoLibreSeleccionado;
     MuestraInfo();
 }
 
 void TFormInfoSesion::BQuitarTextoClick()
 {
-    int dia, hueco, entidad;
-    if (!Marco || !Marco->CeldaActual(dia, hueco, entidad)) return;
-    const TEntidad* arr = Marco->Entidades();
-    SesionEditada = SesionDeCelda(arr, entidad, dia, hueco);
-    TextoLibreEditado = BuscaTextoLibre(dia, hueco, arr, entidad);
-    if (TextoLibreEditado >= 0) QuitaSesionCelda(arr, entidad, dia, hueco);
-    if (SesionReal(SesionEditada))
-        MuestraSesionEditada(SesionEditada);
-    else if (TextoLibreReal(TextoLibreEditado))
-        MuestraTextoLibreEditado(TextoLibreEditado);
-    Refresca();
+    QuitaEnCelda(true);
 }
 
 void TFormInfoSesion::BPonerTextoClick()
 {
-    GuardaTextos(Cajas(), DataMod ? &DataMod->TablaTextosCelda : nullptr);
+    GuardaTextos(TextosDe(cajas_), DataMod ? &DataMod->TablaTextosCelda : nullptr);
     if (TextoLibreSeleccionado == -1 && TextoLibreReal(TextoLibreEditado)) {
         TextoLibreSeleccionado = TextoLibreEditado;
         MuestraInfo();
@@ -610,7 +520,9 @@ void TFormInfoSesion::BPonerTextoClick()
         }
     }
     TextoLibreEditado = TextoLibreSeleccionado;
-    if (PonTextoLibre(TextoLibreSeleccionado, DiaActual, HuecoActual, Cajas(), EntidadesTexto()) != 0) return;
+    if (PonTextoLibre(TextoLibreSeleccionado, DiaActual, HuecoActual, TextosDe(cajas_),
+                      TextosDe(textoEnt_)) != 0)
+        return;
     MuestraTextoActual();
     if (Marco) Marco->ActualizaResumen();
 }

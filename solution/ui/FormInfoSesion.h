@@ -7,6 +7,7 @@
 #include "model/FormatoCelda.h"
 #include "model/Modelo.h"
 #include "solution/InfoSesion.h"
+#include "solution/ui/ControlesSesion.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -17,7 +18,6 @@
 class QLabel;
 class QPushButton;
 class QTabWidget;
-class TComboBusqueda;
 class TMarcoSoluc;
 
 // The distribution grid of the shown session's connection, drawn from its
@@ -86,24 +86,22 @@ class TFormInfoSesion : public QWidget
     static std::function<void(QWidget*)>& Traductor();
 
   private:
-    std::array<std::string, 3> TextosReasignar() const;
     std::array<std::string, 3> TextosPropios() const;
-    std::array<std::string, 5> Cajas() const;
-    std::array<std::string, 3> EntidadesTexto() const;
-    const TEntidad* ArrayEntidades() const;
     bool PaginaHorario() const;
-    void ProponEntidad();
     void Refresca();
+    // "&Quitar" on either tab: the session (or only the free text) at the
+    // window's current cell is cut.
+    void QuitaEnCelda(bool texto);
 
     QLabel* labHoras_ = nullptr;
     QTabWidget* pagina_ = nullptr;
     QWidget *tabSesion_ = nullptr, *tabTexto_ = nullptr;
     QLabel *labNomAsg_, *labProf_, *labGrup_, *labAula_, *labProfVar_, *labAulaVar_, *labConex_,
         *labConexFlex_, *labses_, *labdh_;
-    std::array<TComboBusqueda*, 3> reasignar_{};
+    CombosEntidades reasignar_{};
     QPushButton *bLimpiar_, *bBuscar_, *bDisgregar_, *bCopiar_, *bQuitar_, *bPoner_, *bEditar_;
     TMiniRejillaConex* rejilla_ = nullptr;
-    std::array<TComboBusqueda*, 5> cajas_{};
-    std::array<TComboBusqueda*, 3> textoEnt_{};
+    CajasTextoLibre cajas_{};
+    CombosEntidades textoEnt_{};
     QPushButton *bCopiarTexto_, *bQuitarTexto_, *bPonerTexto_, *bLimpiarTexto_;
 };

@@ -1,4 +1,5 @@
 // The connection distribution panel's commands on hand-made matrices.
+#include "common/MatrizConexion.h"
 #include "common/ModeloLimpio.h"
 #include "dataentry/DistriConex.h"
 #include "model/Claves.h"
@@ -45,17 +46,7 @@ class DistriConexPrueba : public ConModeloLimpio
         l.NCONFLEX = static_cast<int16_t>(kN);
         return i;
     }
-    void Matriz(int reparto, int filas, int columnas)
-    {
-        TConexion& c = Conexiones[kN];
-        delete[] c.Celdas;
-        c.Filas = filas;
-        c.Columnas = columnas;
-        c.Reparto = reparto;
-        c.Celdas = new TCeldaConexion[static_cast<size_t>((filas + 1) * columnas)];
-        for (int i = 0; i < (filas + 1) * columnas; ++i)
-            IniciaCeldaConexion(&c.Celdas[i]);
-    }
+    void Matriz(int reparto, int filas, int columnas) { tvtest::CreaMatriz(kN, reparto, filas, columnas); }
     // A session of `piezas` columns of line `l` from column `col` of row `f`.
     void Pon(int f, int col, int l, int piezas = 1)
     {

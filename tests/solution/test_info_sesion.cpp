@@ -4,6 +4,7 @@
 // editor's choice of subject lines.
 #include "common/CarpetaTemporal.h"
 #include "common/EdicionManual.h"
+#include "common/MatrizConexion.h"
 #include "common/Restaura.h"
 #include "common/TablaAsig.h"
 #include "model/Claves.h"
@@ -34,12 +35,8 @@ class InfoSesionPrueba : public EdicionManual
     }
     void TearDown() override
     {
-        for (int n : conexiones_) {
-            delete[] Conexiones[n].Celdas;
-            Conexiones[n].Celdas = nullptr;
-            Conexiones[n].Filas = Conexiones[n].Columnas = 0;
-            Conexiones[n].Reparto = 0;
-        }
+        for (int n : conexiones_)
+            tvtest::LiberaMatriz(n);
         ConexionSesion = VACIO;
         EdicionManual::TearDown();
     }
@@ -50,17 +47,10 @@ class InfoSesionPrueba : public EdicionManual
         const int a = Linea(mat, g, t, r, 1), b = Linea(len, g2, t, r2, 1), c = Linea(mat, g3, t2, r2, 1);
         return escuela::Conexion({a, b, c}, 2, 7);
     }
-    // An empty matrix of `filas` rows and `columnas` columns for connection n.
+    // An empty matrix for connection n, freed at the end.
     void Matriz(int n, int reparto, int filas, int columnas)
     {
-        TConexion& c = Conexiones[n];
-        delete[] c.Celdas;
-        c.Filas = filas;
-        c.Columnas = columnas;
-        c.Reparto = reparto;
-        c.Celdas = new TCeldaConexion[static_cast<size_t>((filas + 1) * columnas)];
-        for (int i = 0; i < (filas + 1) * columnas; ++i)
-            IniciaCeldaConexion(&c.Celdas[i]);
+        tvtest::CreaMatriz(n, reparto, filas, columnas);
         conexiones_.push_back(n);
     }
     static std::array<std::string, 3> Propios(int s)

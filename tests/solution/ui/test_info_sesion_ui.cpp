@@ -3,6 +3,7 @@
 // show and enable, the commands that choose another session, and captures.
 #include "common/CarpetaTemporal.h"
 #include "common/EdicionManual.h"
+#include "common/MatrizConexion.h"
 #include "common/ModalPrueba.h"
 #include "common/ModuloPrueba.h"
 #include "dataentry/Esquema.h"
@@ -67,11 +68,7 @@ class InfoSesionUi : public tvtest::EdicionManual
     void TearDown() override
     {
         ventana.reset();
-        if (matriz_) {
-            delete[] matriz_->Celdas;
-            matriz_->Celdas = nullptr;
-            matriz_->Filas = matriz_->Columnas = 0;
-        }
+        if (conMatriz_) tvtest::LiberaMatriz(3);
         TFormInfoSesion::DialogoBusqueda() = guardado_;
         modulo.reset();
         SesionEditada = TextoLibreEditado = SesionSeleccionada = TextoLibreSeleccionado = -1;
@@ -117,7 +114,7 @@ class InfoSesionUi : public tvtest::EdicionManual
     std::unique_ptr<TDataMod> modulo;
     std::unique_ptr<QWidget> ventana;
     int la = 0, lb = 0, lc = 0, conexion = 0, sola = 0, sola2 = 0;
-    TConexion* matriz_ = nullptr;
+    bool conMatriz_ = false;
 
   private:
     std::function<bool(QWidget*)> guardado_ = TFormInfoSesion::DialogoBusqueda();
@@ -236,13 +233,9 @@ TEST_F(InfoSesionUi, PanelAcopladoSeOcultaEnComentariosYListasDeProfesores)
 {
     ASSERT_TRUE(Pon(conexion, Celda(0, 1)));
     // The connection's matrix: its two lines in one column, a block row below.
+    tvtest::CreaMatriz(3, 0, 2, 1);
+    conMatriz_ = true;
     TConexion& c = Conexiones[3];
-    c.Filas = 2;
-    c.Columnas = 1;
-    c.Celdas = new TCeldaConexion[3];
-    matriz_ = &c;
-    for (int i = 0; i < 3; ++i)
-        IniciaCeldaConexion(&c.Celdas[i]);
     for (int f = 0; f < 2; ++f) {
         c.Celdas[f].Linea = f == 0 ? la : lb;
         c.Celdas[f].NumPiezas = 1;
