@@ -293,7 +293,7 @@ void TFormEditarSesion1::PreparaEditor()
                  {&TextosEditados.Asig, &TextosEditados.Grupo, &TextosEditados.Prof, &TextosEditados.Aula,
                   &TextosEditados.Sesiones, &TextosEditados.Tipo, &TextosEditados.DiaHora})
                 t->clear();
-            TextosEditados.Posicion = 255;
+            TextosEditados.Posicion = -1; // no cell
         }
         pagina_->setCurrentWidget(tabSesion_);
         MuestraSesionEditor();

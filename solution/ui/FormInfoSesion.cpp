@@ -303,7 +303,7 @@ void TFormInfoSesion::MuestraInfo()
         TextosEditados.Sesiones.clear();
         TextosEditados.Tipo.clear();
         TextosEditados.DiaHora.clear();
-        TextosEditados.Posicion = 255;
+        TextosEditados.Posicion = -1; // no cell
         pagina_->setCurrentWidget(tabSesion_);
         MuestraSesionActual();
     } else {
