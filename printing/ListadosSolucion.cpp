@@ -10,14 +10,14 @@
 namespace {
 
 const ListaSolucionImpresa listas[] = {
-    {"sincolocar", "SSesSinColoc", "Sesiones sin colocar"},
-    {"colocadas", "SSesColocadas", "Sesiones colocadas"},
-    {"libres", "SSesReasig", "Sesiones reasignadas"},
-    {"marcadas", "SSesMarcadas", "Sesiones marcadas"},
-    {"fijas", "SSesFijadas", "Sesiones fijadas"},
-    {"nopref", "SSesNoPref", "Sesiones que no cumplen preferencias"},
-    {"noprohib", "SSesNoProhib", "Sesiones que no cumplen prohibiciones"},
-    {"noalter", "SSesNoAlter", "Sesiones que no cumplen alternancia"},
+    {"SSesSinColoc", "Sesiones sin colocar", "sincolocar"},
+    {"SSesColocadas", "Sesiones colocadas", "colocadas"},
+    {"SSesReasig", "Sesiones reasignadas", "libres"},
+    {"SSesMarcadas", "Sesiones marcadas", "marcadas"},
+    {"SSesFijadas", "Sesiones fijadas", "fijas"},
+    {"SSesNoPref", "Sesiones que no cumplen preferencias", "nopref"},
+    {"SSesNoProhib", "Sesiones que no cumplen prohibiciones", "noprohib"},
+    {"SSesNoAlter", "Sesiones que no cumplen alternancia", "noalter"},
 };
 
 const ColumnaListado* Busca(const std::vector<ColumnaListado>& v, const std::string& campo)

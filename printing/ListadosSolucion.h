@@ -12,9 +12,9 @@
 
 struct ListaSolucionImpresa
 {
-    const char* nombre; // as the print command passes it: "sincolocar" ... "noalter"
-    const char* clave;  // title
+    const char* clave; // title
     const char* defecto;
+    const char* nombre; // as the print command passes it: "sincolocar" ... "noalter"
 };
 
 // The eight lists in the order of the data module's tables: "sincolocar",

@@ -4,6 +4,7 @@
 // dialog, the report over the program folder's work tables, to a PDF.
 #include "common/ModuloPrueba.h"
 #include "common/PdfPrueba.h"
+#include "dataentry/CuadroPGA.h"
 #include "printing/informe/Maquetacion.h"
 #include "printing/informe/Render.h"
 #include "printing/ui/Cuadros.h"
@@ -470,4 +471,33 @@ TEST_F(Listados, DisponibilidadDeProfesoresEnLaSemanaEnUso)
     for (size_t i = 3; i < 9; ++i)
         EXPECT_DOUBLE_EQ(anchosDetalle[0][i], 7 * W) << i;
     EXPECT_NE(TextoPdf().find("Informe de horarios de profesores"), std::string::npos);
+}
+
+TEST_F(Listados, ElCuadroDelMarcoDeDatos)
+{
+    // The reader over the data frame's own cross table: its kinds, lists and
+    // cells, 29999 outside.
+    Abrev(Profes[2], "ANA");
+    Abrev(Grupos[1], "1A");
+    std::snprintf(LineasAsig[0].ASIG, 5, "MAT");
+    std::snprintf(LineasAsig[0].PROF, 5, "ANA");
+    std::snprintf(LineasAsig[0].GRUP, 5, "1A");
+    LineasAsig[0].ID = 0;
+    LineasAsig[0].IdProf = 2;
+    LineasAsig[0].IdGrupo = 1;
+    LineasAsig[0].IdNomAsig = 0;
+    NumLineasAsig = 1;
+    CuadroPGA cuadro;
+    cuadro.FijaListas({0}, {2}, {1});
+    cuadro.FijaEjes('P', 'G');
+    auto lector = LectorDeCuadro(cuadro);
+    EXPECT_EQ(lector->FilasPGA(), 'P');
+    EXPECT_EQ(lector->ColumnasPGA(), 'G');
+    EXPECT_EQ(lector->ListaPGA('P'), std::vector<int>{2});
+    EXPECT_EQ(lector->LeeCeldaPGA(1, 1), 0);
+    for (auto [f, c] : {std::pair{0, 1}, {1, 0}, {2, 1}, {1, 2}, {-5, 400}})
+        EXPECT_EQ(lector->LeeCeldaPGA(f, c), 29999) << f << "," << c;
+    FilasCuadroPGA filas(std::move(lector));
+    EXPECT_EQ(filas.TituloFila(0), "ANA");
+    EXPECT_EQ(filas.Celda(0, 0), "MAT");
 }
