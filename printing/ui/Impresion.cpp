@@ -147,26 +147,14 @@ void ImprimeConexiones(const InstantaneaImpresion& s)
     });
 }
 
-void ImprimeCuadroPGA(const InstantaneaImpresion& s)
+// A report over one of the data frame's readers: nothing printed and
+// nothing asked while the frame offers none.
+template <class Informe, class Lee> void ImprimeDeLector(const InstantaneaImpresion& s, const Lee& lee)
 {
-    const auto& lee = VentanasImpresion().LeeCuadroPGA;
-    if (!lee) return;
-    ImprimeInforme(s, [&](const TOpcionesListado& op) -> std::unique_ptr<TFormListasc> {
-        auto lector = lee();
-        if (!lector) return nullptr;
-        return std::make_unique<TFormListasc>(std::move(lector), op);
-    });
-}
-
-void ImprimeResumenPref(const InstantaneaImpresion& s)
-{
-    const auto& lee = VentanasImpresion().LeeResumenPref;
-    if (!lee) return;
-    ImprimeInforme(s, [&](const TOpcionesListado& op) -> std::unique_ptr<TFormListasb> {
-        auto rejilla = lee();
-        if (!rejilla) return nullptr;
-        return std::make_unique<TFormListasb>(std::move(rejilla), op);
-    });
+    auto lector = lee ? lee() : nullptr;
+    if (!lector) return;
+    ImprimeInforme(
+        s, [&](const TOpcionesListado& op) { return std::make_unique<Informe>(std::move(lector), op); });
 }
 
 void ImprimeListaSolucion(const std::string& nombre, const InstantaneaImpresion& s)
@@ -212,10 +200,10 @@ void ImprimeEleccion(const EleccionInforme& eleccion, const InstantaneaImpresion
         ImprimeConexiones(s);
         break;
     case TipoInforme::Listasb:
-        ImprimeResumenPref(s);
+        ImprimeDeLector<TFormListasb>(s, VentanasImpresion().LeeResumenPref);
         break;
     case TipoInforme::Listasc:
-        ImprimeCuadroPGA(s);
+        ImprimeDeLector<TFormListasc>(s, VentanasImpresion().LeeCuadroPGA);
         break;
     case TipoInforme::Listasd:
         ImprimeListaSolucion(eleccion.listaSoluc, s);

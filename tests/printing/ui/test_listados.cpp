@@ -313,9 +313,10 @@ TEST_F(Listados, CuadroDeProfesoresPorGruposYAsignaturas)
 
     // Without a data frame to read nothing prints and nothing is asked.
     VentanasImpresion().LeeCuadroPGA = [] { return std::unique_ptr<LectorCuadroPGA>(); };
-    const int antes = informes;
+    const int antes = informes, papelesAntes = papeles;
     ImprimeDatos("TabPGA");
     EXPECT_EQ(informes, antes);
+    EXPECT_EQ(papeles, papelesAntes);
 }
 
 TEST_F(Listados, ResumenDePreferenciasComoLaRejilla)
