@@ -44,7 +44,9 @@ class FuenteCeldas : public inf::FuenteDatos
 
 std::string Campo(int columna)
 {
-    return "C" + std::to_string(columna);
+    std::string r = std::to_string(columna);
+    r.insert(r.begin(), 'C');
+    return r;
 }
 
 class LectorCuadro : public LectorCuadroPGA
