@@ -179,7 +179,7 @@ TextosSesionPanel TextosDeSesion(int s)
     std::string largo = std::to_string(medias / 2);
     if (medias % 2 != 0) largo += "\xBD";
     t.Ses = DuracionSesion(s, largo);
-    if (x.IdProf == INDETERMINADO) t.ProfVar = "*";
+    if (x.IdProf == INDETERMINADO) t.ProfVar.assign(1, '*');
     if (x.IdAula == INDETERMINADO)
         if (const TLineaAsig* l = ObtenLineaAsig(x.Linea))
             t.AulaVar.assign(l->AULA, strnlen(l->AULA, sizeof l->AULA));
