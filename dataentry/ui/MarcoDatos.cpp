@@ -747,6 +747,7 @@ void TMarcoDatos::SaltaError()
     if (d->pagina == PaginaMarco::Asig && otraPagina) {
         // The line counts rows in the order of the check: every line, in
         // that order, numbered again.
+        LimpiaFiltroDialogo();
         t.FijaFiltrada(false);
         Renumera(m_, t, IndiceAsig);
         RecargaModelos(&t);
