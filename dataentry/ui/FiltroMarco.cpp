@@ -300,8 +300,10 @@ void TMarcoDatos::Filtra()
         if (barraFiltro_) barraFiltro_->setVisible(true);
     }
     EstadoBotonFiltro();
-    plat::MuestraMensaje(plat::TipoMensaje::Advertencia, TituloAtencion, mensaje);
+    // Numbered before the message, so that the grid behind it shows the
+    // rows in order.
     Renumera(m_, t, IndiceAsig);
     RecargaModelos(&t);
+    plat::MuestraMensaje(plat::TipoMensaje::Advertencia, TituloAtencion, mensaje);
     r->setFocus();
 }

@@ -35,6 +35,7 @@ TFormFiltro::TFormFiltro(std::vector<CampoFiltro> campos, const plat::Filtro& cr
 {
     setObjectName(QStringLiteral("wwFilterDialogAsig"));
     setWindowTitle(T("SFiltrarAsig", "Filtrar asignaturas"));
+    sinCriterios_ = TraduceTexto("SwwNoCriterio", "No ha seleccionado ning\xFAn criterio de b\xFAsqueda");
     for (const CampoFiltro& c : campos_) {
         CriterioFiltro x;
         x.campo = c.campo;
@@ -305,8 +306,7 @@ void TFormFiltro::VerResumen()
         if (!texto.empty()) texto += '\n';
         texto += ResumenCriterio(criterios_[i], campos_[i].titulo);
     }
-    if (texto.empty())
-        texto = TraduceTexto("SwwNoCriterio", "No ha seleccionado ning\xFAn criterio de b\xFAsqueda");
+    if (texto.empty()) texto = sinCriterios_;
     plat::MuestraMensaje(plat::TipoMensaje::Informacion, TraduceTexto("SwwVerResumen", "Ver resumen"), texto);
 }
 

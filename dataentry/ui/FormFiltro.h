@@ -53,6 +53,7 @@ class TFormFiltro : public QDialog
     std::vector<CampoFiltro> campos_;
     std::vector<CriterioFiltro> criterios_; // parallel to campos_
     int actual_ = -1;
+    std::string sinCriterios_; // the summary's text without criteria
     bool cargando_ = false;
     QListWidget* lista_ = nullptr;
     QRadioButton *todos_ = nullptr, *buscados_ = nullptr, *alfabetico_ = nullptr, *logico_ = nullptr;

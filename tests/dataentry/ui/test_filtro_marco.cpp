@@ -10,12 +10,15 @@
 #include "dataentry/ui/MarcoDatos.h"
 #include "model/Modelo.h"
 #include "platform/Mensajes.h"
+#include "platform/qt/RejillaTabla.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -143,6 +146,22 @@ TEST_F(FiltroMarco, UnCriterioFiltraYSuLimpiezaDevuelveLaBarra)
     EXPECT_EQ(Indicador()->toolTip(), QStringLiteral("Filtro desactivado"));
 }
 
+// The grid's pop-up menu takes the focus for a while: its Filter item stays
+// available; leaving the grid for good turns it off.
+TEST_F(FiltroMarco, ElMenuEmergenteNoApagaElFiltro)
+{
+    TMarcoDatos& f = EnLineas();
+    f.EstadoFiltro();
+    ASSERT_TRUE(Activa("MFiltro"));
+    plat::RejillaTabla* r = f.Rejilla("DBGridAsig");
+    QFocusEvent menu(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(r, &menu);
+    EXPECT_TRUE(Activa("MFiltro"));
+    QFocusEvent sale(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(r, &sale);
+    EXPECT_FALSE(Activa("MFiltro"));
+}
+
 TEST_F(FiltroMarco, RangosComodinYVariosCriterios)
 {
     EnLineas();
@@ -220,6 +239,41 @@ TEST_F(FiltroMarco, LosCriteriosSobrevivenALaLecturaDeLasLineas)
     LeeAsig(M());
     EXPECT_EQ(f.CriteriosFiltro().Condiciones().size(), 20u);
     EXPECT_EQ(M().TablaAsig.NumRegistros(), 10);
+}
+
+// The dialog on its own: the field list's order and choice, the summary.
+TEST(FormFiltro, ListaDeCamposYResumen)
+{
+    std::vector<TFormFiltro::CampoFiltro> campos{
+        {"N", "N\xBA", 0}, {"ASIG", "Asig.", 3}, {"PROF", "Prof.", 5}, {"AULA", "Aula", 6}};
+    TFormFiltro d(campos, plat::Filtro().YEntre("AULA", "A1", "A2", true), "ASIG");
+    EXPECT_EQ(d.CampoActual(), "AULA");
+    auto* lista = d.findChild<QListWidget*>(QStringLiteral("ListaCampos"));
+    auto textos = [lista] {
+        std::vector<std::string> v;
+        for (int i = 0; i < lista->count(); ++i)
+            v.push_back(lista->item(i)->text().toStdString());
+        return v;
+    };
+    using V = std::vector<std::string>;
+    EXPECT_EQ(textos(), (V{"N\u00BA", "Asig.", "Prof.", "Aula"})) << "by field number";
+    d.findChild<QRadioButton*>(QStringLiteral("AlphabeticLabel"))->setChecked(true);
+    EXPECT_EQ(textos(), (V{"Asig.", "Aula", "N\u00BA", "Prof."}));
+    d.findChild<QRadioButton*>(QStringLiteral("SearchedFieldsLabel"))->setChecked(true);
+    EXPECT_EQ(textos(), (V{"Aula"})) << "only the fields with a criterion";
+    EXPECT_EQ(d.CampoActual(), "AULA");
+    {
+        plat::Contestador c;
+        d.VerResumen();
+        ASSERT_EQ(c.Cajas().size(), 1u);
+        EXPECT_EQ(c.Cajas()[0].texto, "Aula: desde 'A1' hasta 'A2'");
+    }
+    d.OtraBusqueda();
+    EXPECT_TRUE(d.Criterios().Vacio());
+    plat::Contestador c;
+    d.VerResumen();
+    ASSERT_EQ(c.Cajas().size(), 1u);
+    EXPECT_EQ(c.Cajas()[0].texto, "No ha seleccionado ning\xFAn criterio de b\xFAsqueda");
 }
 
 } // namespace
