@@ -277,6 +277,15 @@ void TMarcoDatos::Filtra()
     plat::RejillaTabla* r = Rejilla("DBGridAsig");
     plat::Tabla& t = m_.TablaAsig;
     if (!r || rejillaActual_ != r || !t.Activa()) return;
+    // The row being edited is stored first; a row the table refuses keeps
+    // the user on it.
+    bool publicada = false;
+    try {
+        publicada = plat::SinAborto([&] { PublicaPendiente(t); });
+    } catch (const plat::ErrorTabla& e) {
+        plat::MuestraMensaje(plat::TipoMensaje::Error, "Error", e.what());
+    }
+    if (!publicada) return;
     // The fields of the grid's columns, numbered as the table's fields.
     std::vector<TFormFiltro::CampoFiltro> campos;
     for (const plat::ColumnaRejilla& c : r->Modelo()->Columnas()) {
