@@ -119,6 +119,8 @@ int main(int argc, char** argv)
         // teacher's lines (only rows whose N changes are written), resolves
         // the keys and refreshes the preference panel.
         marco->MuestraPagina(PaginaMarco::Profes);
+        // Of each step: resolving every line's keys again.
+        std::printf("asigna_claves_ms: %.2f\n", Mide(vueltas, [](int) { AsignaClaves(); }));
         const int profes = std::min(50, modulo.TablaProf.NumRegistros());
         std::printf("desplaza_profesor_ms: %.2f\n", Mide(profes, [&](int i) { modulo.TablaProf.IrAFilaVisible(i); }));
         std::printf("panel_pref: %s\n", formPref && !formPref->isHidden() ? "si" : "no");
