@@ -127,6 +127,8 @@ TMarcoSoluc::TMarcoSoluc(QWidget* padre, int slot, ServiciosMarcoSoluc servicios
     connect(pageControlOtros_, &QTabWidget::currentChanged, this, [this] { FijaBotones(); });
 
     CreaPopup();
+    CreaListas();
+    CreaComentarios();
     for (int v = 1; v <= NumVistas; ++v)
         InstalaRaton(v);
     AbreTablas();
@@ -531,6 +533,7 @@ void TMarcoSoluc::changeEvent(QEvent* e)
 void TMarcoSoluc::closeEvent(QCloseEvent* e)
 {
     e->accept();
+    GuardaComentarios();
     SesionEditada = -1;
     if (servicios_.Cerrado) servicios_.Cerrado(slot_);
     deleteLater();
