@@ -339,6 +339,12 @@ TListaSolucion TMarcoSoluc::ListaMostrada() const
     return TListaSolucion::Ninguna;
 }
 
+bool TMarcoSoluc::PaginaVista() const
+{
+    const int i = PageControl->currentIndex();
+    return i >= 0 && i < NumVistas;
+}
+
 plat::RejillaTabla* TMarcoSoluc::RejillaLista(TListaSolucion l) const
 {
     return l == TListaSolucion::Ninguna ? nullptr : rejillasListas_[Indice(l)];

@@ -154,6 +154,8 @@ TMarcoSoluc::TMarcoSoluc(QWidget* padre, int slot, ServiciosMarcoSoluc servicios
 
 TMarcoSoluc::~TMarcoSoluc()
 {
+    // The focus moves while the children go: this window hears it no more.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     if (slot_ >= 0 && slot_ < 10 && porSlot[slot_] == this) porSlot[slot_] = nullptr;
     for (plat::Tabla* t : {&tablaProf_, &tablaGrup_, &tablaAula_})
         t->Cierra();

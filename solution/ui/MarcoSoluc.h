@@ -70,6 +70,9 @@ class TMarcoSoluc : public QWidget
     // abbreviation of its entity.
     Q_PROPERTY(int Vista READ Vista)
     Q_PROPERTY(QString AbrevActual READ AbrevActual)
+    // Whether the page shown is one of the six timetable views (else a list
+    // or the comments): the main window's session buttons act after it.
+    Q_PROPERTY(bool PaginaVista READ PaginaVista)
   public:
     TMarcoSoluc(QWidget* padre, int slot, ServiciosMarcoSoluc servicios = {});
     ~TMarcoSoluc() override;
@@ -79,6 +82,7 @@ class TMarcoSoluc : public QWidget
     int Vista() const { return vista_; }
     int Entidad() const { return entidad_; }
     QString AbrevActual() const;
+    bool PaginaVista() const;
     TRejillaDibujo* Rejilla() const { return rejilla_; }
     TRejillaDibujo* RejillaDeVista(int vista) const;
     // The state the grid of the shown view draws.
