@@ -343,7 +343,7 @@ std::vector<TFilaProfDisp> FilasProfDisp()
 
 std::string CampoDiaHora(int dia, int hora)
 {
-    return std::string(1, LetrasDias[std::clamp(dia, 0, DiasProfDisp - 1)]) + std::to_string(hora + 1);
+    return std::string(1, LetrasDias[std::clamp(dia, 0, DiasProfDisp - 1)]).append(std::to_string(hora + 1));
 }
 
 namespace {
@@ -377,7 +377,7 @@ bool CampoProfDispSinOrden(const std::string& campo)
 
 std::string TituloCampoLista(const std::string& campo)
 {
-    const std::string reasig = "~" + TraduceTexto("SReasig", "Reasig");
+    const std::string reasig = std::string(1, '~').append(TraduceTexto("SReasig", "Reasig"));
     if (campo == "NUM") return TraduceTexto("SNum", "N\xBA");
     if (campo == "ASIG") return TraduceTexto("SAsig", "Asig.");
     if (campo == "PROF") return TraduceTexto("SProf", "Prof.");

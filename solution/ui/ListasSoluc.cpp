@@ -311,6 +311,7 @@ void TMarcoSoluc::CreaListas()
             r));
         if (!EsListaSesiones(l)) return;
         connect(r, &QAbstractItemView::doubleClicked, this, [this] { MEditar2Click(); });
+        connect(r, &plat::RejillaTabla::recibeFoco, this, [this] { SesionDeInforme(); });
         connect(m, &plat::ModeloTabla::filaActualCambiada, this, [this, l] {
             if (ListaMostrada() == l) SesionDeInforme();
         });
