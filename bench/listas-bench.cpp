@@ -90,11 +90,12 @@ int main(int argc, char** argv)
     int fallo = 0;
     {
         TDataMod modulo(prog);
-        const std::pair<TListaSolucion, const char*> listas[] = {{TListaSolucion::Colocadas, "Colocadas"},
-                                                                  {TListaSolucion::InfoProf, "Info. prof"},
-                                                                  {TListaSolucion::ProfDisp, "Prof. disp"},
-                                                                  {TListaSolucion::SinColocar, "Sin colocar"},
-                                                                  {TListaSolucion::NoPref, "No cumplen prefer."}};
+        const std::pair<TListaSolucion, const char*> listas[] = {
+            {TListaSolucion::Colocadas, "Colocadas"},
+            {TListaSolucion::InfoProf, "Info. prof"},
+            {TListaSolucion::ProfDisp, "Prof. disp"},
+            {TListaSolucion::SinColocar, "Sin colocar"},
+            {TListaSolucion::NoPref, "No cumplen prefer."}};
         for (const auto& [lista, nombre] : listas) {
             std::vector<double> ms;
             int filas = 0;
@@ -104,9 +105,11 @@ int main(int argc, char** argv)
                 ms.push_back(
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
             }
-            std::printf("%-22s %6d filas  mediana %8.1f ms  (min %.1f, max %.1f)\n", nombre, filas, Mediana(ms),
-                        *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()));
-            if (filas < 0 || (filas == 0 && lista != TListaSolucion::SinColocar && lista != TListaSolucion::NoPref))
+            std::printf("%-22s %6d filas  mediana %8.1f ms  (min %.1f, max %.1f)\n", nombre, filas,
+                        Mediana(ms), *std::min_element(ms.begin(), ms.end()),
+                        *std::max_element(ms.begin(), ms.end()));
+            if (filas < 0 ||
+                (filas == 0 && lista != TListaSolucion::SinColocar && lista != TListaSolucion::NoPref))
                 fallo = 1;
         }
     }

@@ -13,10 +13,14 @@ namespace {
 char LetraTipo(TTipoEntidades t)
 {
     switch (t) {
-    case TTipoEntidades::Profes: return 'P';
-    case TTipoEntidades::Grupos: return 'G';
-    case TTipoEntidades::Aulas: return 'A';
-    default: return 0;
+    case TTipoEntidades::Profes:
+        return 'P';
+    case TTipoEntidades::Grupos:
+        return 'G';
+    case TTipoEntidades::Aulas:
+        return 'A';
+    default:
+        return 0;
     }
 }
 

@@ -116,14 +116,15 @@ std::vector<plat::Campo*> CamposDe(plat::Tabla& t, std::initializer_list<const c
 void EscribeSesiones(plat::Tabla& t, const std::vector<TFilaSesion>& filas)
 {
     const std::vector<plat::Campo*> c =
-        CamposDe(t, {"POSICION", "NUM", "ASIG", "PROF", "PROFR", "GRUP", "GRUPR", "AULA", "AULAR", "SESION", "TIPO",
-                     "CON", "CONFLEX", "NIVELCON", "DIAHORA"});
+        CamposDe(t, {"POSICION", "NUM", "ASIG", "PROF", "PROFR", "GRUP", "GRUPR", "AULA", "AULAR", "SESION",
+                     "TIPO", "CON", "CONFLEX", "NIVELCON", "DIAHORA"});
     for (const TFilaSesion& f : filas) {
         t.Anade();
         c[0]->FijaEntero(f.POSICION);
         c[1]->FijaEntero(f.NUM);
-        const std::string* textos[] = {&f.ASIG, &f.PROF,   &f.PROFR, &f.GRUP,    &f.GRUPR,    &f.AULA,   &f.AULAR,
-                                       &f.SESION, &f.TIPO, &f.CON,   &f.CONFLEX, &f.NIVELCON, &f.DIAHORA};
+        const std::string* textos[] = {&f.ASIG,    &f.PROF,     &f.PROFR,  &f.GRUP, &f.GRUPR,
+                                       &f.AULA,    &f.AULAR,    &f.SESION, &f.TIPO, &f.CON,
+                                       &f.CONFLEX, &f.NIVELCON, &f.DIAHORA};
         for (size_t k = 0; k < std::size(textos); ++k)
             c[k + 2]->FijaTexto(*textos[k]);
         t.Publica();
@@ -215,19 +216,27 @@ bool EnLista(TListaSolucion l, int i)
     const TSesion& s = Sesiones[i];
     const bool colocada = s.Posicion != -1;
     switch (l) {
-    case TListaSolucion::SinColocar: return !colocada;
-    case TListaSolucion::Colocadas: return colocada;
-    case TListaSolucion::Fijas: return colocada && (s.Marcas & MarcaFija);
-    case TListaSolucion::Marcadas: return colocada && (s.Marcas & MarcaMarcada);
-    case TListaSolucion::Libres: return s.IdProfR < INDETERMINADO || s.IdGrupoR < INDETERMINADO || s.IdAulaR < INDETERMINADO;
+    case TListaSolucion::SinColocar:
+        return !colocada;
+    case TListaSolucion::Colocadas:
+        return colocada;
+    case TListaSolucion::Fijas:
+        return colocada && (s.Marcas & MarcaFija);
+    case TListaSolucion::Marcadas:
+        return colocada && (s.Marcas & MarcaMarcada);
+    case TListaSolucion::Libres:
+        return s.IdProfR < INDETERMINADO || s.IdGrupoR < INDETERMINADO || s.IdAulaR < INDETERMINADO;
     case TListaSolucion::NoProhib:
     case TListaSolucion::NoPref: {
         if (!colocada || !LineaReal(s)) return false;
         const int r = PruebaPreferenciasSesion(i, CeldaDelAnillo(s));
-        return l == TListaSolucion::NoProhib ? (r >= -3 && r <= -1) || r == -7 : (r >= -6 && r <= -4) || r == -8;
+        return l == TListaSolucion::NoProhib ? (r >= -3 && r <= -1) || r == -7
+                                             : (r >= -6 && r <= -4) || r == -8;
     }
-    case TListaSolucion::NoAlter: return colocada && LineaReal(s) && IncumpleAlternancia(i);
-    default: return false;
+    case TListaSolucion::NoAlter:
+        return colocada && LineaReal(s) && IncumpleAlternancia(i);
+    default:
+        return false;
     }
 }
 
@@ -250,7 +259,8 @@ TFilaSesion FilaSesion(int i, int num)
     f.POSICION = i;
     f.NUM = num;
     if (NomAsig && IndiceValido(s.IdNomAsig, MaxNomAsig))
-        f.ASIG.assign(NomAsig[s.IdNomAsig].ABREV, strnlen(NomAsig[s.IdNomAsig].ABREV, sizeof NomAsig[0].ABREV));
+        f.ASIG.assign(NomAsig[s.IdNomAsig].ABREV,
+                      strnlen(NomAsig[s.IdNomAsig].ABREV, sizeof NomAsig[0].ABREV));
     f.PROF = Abrev(Profes, MaxProfes, s.IdProf < INDETERMINADO ? s.IdProf : s.IdProfElegido);
     f.PROFR = Abrev(Profes, MaxProfes, s.IdProfR);
     f.GRUP = Abrev(Grupos, MaxGrupos, s.IdGrupo);
@@ -291,7 +301,8 @@ std::string MaxMinProfesor(int t)
         // Each occupied cell once: a long session counts its half-hours.
         int carga = 0;
         for (int c = d * W; c < (d + 1) * W && c < MaxCeldasSemana; ++c)
-            if (o[c] >= 0 && o[c] <= UltimaSesion && o[c] < MaxSesiones && Sesiones[o[c]].TIPO != 'G') ++carga;
+            if (o[c] >= 0 && o[c] <= UltimaSesion && o[c] < MaxSesiones && Sesiones[o[c]].TIPO != 'G')
+                ++carga;
         mayor = std::max(mayor, carga);
         menor = std::min(menor, carga);
     }
@@ -390,8 +401,10 @@ std::string TituloCampoLista(const std::string& campo)
     if (campo == "SESION") return TraduceTexto("SSesiones", "Sesiones");
     if (campo == "TIPO") return TraduceTexto("STipo", "Tipo");
     if (campo == "CON") return TraduceTexto("SConexion", "Conexi\xF3n");
-    if (campo == "CONFLEX") return TraduceTexto("SConex", "Conex") + "~" + TraduceTexto("SFlexible", "Flexible");
-    if (campo == "NIVELCON") return TraduceTexto("SNivel", "Nivel") + "~" + TraduceTexto("SConexion", "Conexion");
+    if (campo == "CONFLEX")
+        return TraduceTexto("SConex", "Conex") + "~" + TraduceTexto("SFlexible", "Flexible");
+    if (campo == "NIVELCON")
+        return TraduceTexto("SNivel", "Nivel") + "~" + TraduceTexto("SConexion", "Conexion");
     if (campo == "DIAHORA") return TraduceTexto("SDia", "Dia") + " (" + TraduceTexto("SHora", "Hora") + ")";
     if (campo == "PUESTAS") return TraduceTexto("SPuestas", "Puestas");
     if (campo == "SINPONER") return TraduceTexto("SSinPoner", "Sin poner");

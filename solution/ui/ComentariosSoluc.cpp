@@ -2,9 +2,9 @@
 // individual comment of the window's teacher, group or room, read when the
 // page shows and stored when the focus leaves it, before a save and when the
 // window closes. What is stored is plain code (solution/ComentariosSoluc.h).
+#include "solution/ComentariosSoluc.h"
 #include "model/Estado.h"
 #include "platform/qt/TextoQt.h"
-#include "solution/ComentariosSoluc.h"
 #include "solution/ui/ListasSoluc.h"
 #include "solution/ui/MarcoSoluc.h"
 
@@ -98,7 +98,8 @@ void TMarcoSoluc::CreaComentarios()
             TabComentExit();
     });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
-        if (antes && tabComent_->isAncestorOf(antes) && !(ahora && tabComent_->isAncestorOf(ahora))) TabComentExit();
+        if (antes && tabComent_->isAncestorOf(antes) && !(ahora && tabComent_->isAncestorOf(ahora)))
+            TabComentExit();
     });
 }
 

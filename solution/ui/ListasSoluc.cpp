@@ -44,7 +44,7 @@ std::string Mayusculas(std::string s)
 }
 
 const char* const NombresRejilla[NumListasSolucion] = {
-    "DBGridSinColocar", "DBGridColocadas", "DBGridFijas",    "DBGridMarcadas", "DBGridReasig",
+    "DBGridSinColocar", "DBGridColocadas", "DBGridFijas",   "DBGridMarcadas", "DBGridReasig",
     "DBGridNoProhib",   "DBGridNoPref",    "DBGridNoAlter", "DBGridInfoProf", "DBGridProfDisp"};
 
 // The inner pages of "Otros informes" and their lists.
@@ -99,7 +99,8 @@ class TeclasLista : public QObject
   protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) return QObject::eventFilter(o, e);
+        if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress)
+            return QObject::eventFilter(o, e);
         auto* k = static_cast<QKeyEvent*>(e);
         const QKeySequence tecla(k->keyCombination());
         for (QAction* a : menu_->actions()) {
@@ -200,8 +201,8 @@ void FijaOrdenListas(const std::string& orden)
     RefrescaTitulos();
 }
 
-TModeloLista::TModeloLista(TListaSolucion lista, plat::Tabla& tabla, std::vector<plat::ColumnaRejilla> columnas,
-                           QObject* padre)
+TModeloLista::TModeloLista(TListaSolucion lista, plat::Tabla& tabla,
+                           std::vector<plat::ColumnaRejilla> columnas, QObject* padre)
     : plat::ModeloTabla(tabla, std::move(columnas), padre), lista_(lista)
 {
     FijaSoloLectura(true);
@@ -227,8 +228,8 @@ QVariant TModeloLista::headerData(int seccion, Qt::Orientation orientacion, int 
         if (rol == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
         if (rol == Qt::ForegroundRole) {
             const plat::ColumnaRejilla* c = Columna(seccion);
-            const bool roja =
-                c && !ordenListas.empty() && Mayusculas(ComponenteDeLista(lista_) + c->campo) == Mayusculas(ordenListas);
+            const bool roja = c && !ordenListas.empty() &&
+                              Mayusculas(ComponenteDeLista(lista_) + c->campo) == Mayusculas(ordenListas);
             return QBrush(roja ? QColor(Qt::red) : QColor(Qt::black));
         }
     }
@@ -240,7 +241,8 @@ std::vector<plat::ColumnaRejilla> ColumnasLista(TListaSolucion l)
     std::vector<plat::ColumnaRejilla> v;
     auto pon = [&](const char* campo, int ancho) { v.push_back({campo, ancho, "", true, true}); };
     if (l == TListaSolucion::InfoProf) {
-        const char* campos[] = {"NUM", "PROF", "NOMPROF", "PUESTAS", "SINPONER", "HUECOS", "PERMANEN", "HDISPEXT", "MAXMIN"};
+        const char* campos[] = {"NUM",    "PROF",     "NOMPROF",  "PUESTAS", "SINPONER",
+                                "HUECOS", "PERMANEN", "HDISPEXT", "MAXMIN"};
         const int anchos[] = {5, 6, 40, 8, 9, 8, 13, 10, 14};
         for (size_t k = 0; k < std::size(campos); ++k)
             pon(campos[k], anchos[k]);
@@ -255,8 +257,8 @@ std::vector<plat::ColumnaRejilla> ColumnasLista(TListaSolucion l)
                 v.push_back({CampoDiaHora(d, h), (h < 9 ? 2 : 3) - (d == 3 ? 1 : 0), "", true, true});
         return v;
     }
-    const char* campos[] = {"NUM", "ASIG",  "PROF", "PROFR", "GRUP",    "GRUPR",    "AULA",
-                            "AULAR", "SESION", "TIPO", "CON", "CONFLEX", "NIVELCON", "DIAHORA"};
+    const char* campos[] = {"NUM",   "ASIG",   "PROF", "PROFR", "GRUP",    "GRUPR",    "AULA",
+                            "AULAR", "SESION", "TIPO", "CON",   "CONFLEX", "NIVELCON", "DIAHORA"};
     static const int sinColocar[] = {5, 5, 5, 5, 5, 5, 5, 5, 5, 1, 5, 5, 3, 15};
     static const int colocadas[] = {6, 4, 4, 6, 5, 6, 4, 6, 6, 4, 3, 8, 9, 15};
     static const int otras[] = {5, 6, 6, 6, 6, 6, 6, 6, 6, 6, 7, 7, 7, 15};
@@ -272,7 +274,8 @@ std::vector<plat::ColumnaRejilla> ColumnasLista(TListaSolucion l)
 
 void TMarcoSoluc::CreaListas()
 {
-    PopupMenuSinColocar = CreaMenuLista(this, "PopupMenuSinColocar", ItemsSinColocar, std::size(ItemsSinColocar));
+    PopupMenuSinColocar =
+        CreaMenuLista(this, "PopupMenuSinColocar", ItemsSinColocar, std::size(ItemsSinColocar));
     PopupMenuOtrosInformes = CreaMenuLista(this, "PopupMenuOtrosInformes", ItemsOtros, std::size(ItemsOtros));
     connect(PopupMenuSinColocar, &QMenu::aboutToShow, this, &TMarcoSoluc::PopupMenuSinColocarPopup);
     connect(PopupMenuOtrosInformes, &QMenu::aboutToShow, this, &TMarcoSoluc::PopupMenuOtrosInformesPopup);
@@ -294,7 +297,8 @@ void TMarcoSoluc::CreaListas()
         rejillasListas_[Indice(l)] = r;
         modelosListas_[Indice(l)] = m;
         connect(r->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, l, m](int seccion) {
-            if (const plat::ColumnaRejilla* c = m->Columna(seccion)) DBGridSinColocarTitleButtonClick(l, c->campo);
+            if (const plat::ColumnaRejilla* c = m->Columna(seccion))
+                DBGridSinColocarTitleButtonClick(l, c->campo);
         });
         QMenu* menu = l == TListaSolucion::SinColocar ? PopupMenuSinColocar : PopupMenuOtrosInformes;
         r->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -354,17 +358,38 @@ plat::RejillaTabla* TMarcoSoluc::RejillaLista(TListaSolucion l) const
 void TMarcoSoluc::PaginaListaMostrada()
 {
     switch (ListaMostrada()) {
-    case TListaSolucion::SinColocar: TabSinColocarShow(); break;
-    case TListaSolucion::Colocadas: TabColocadasShow(); break;
-    case TListaSolucion::Fijas: TabFijasShow(); break;
-    case TListaSolucion::Marcadas: TabMarcadasShow(); break;
-    case TListaSolucion::Libres: TabLibresShow(); break;
-    case TListaSolucion::NoProhib: TabNoProhibShow(); break;
-    case TListaSolucion::NoPref: TabNoPreferShow(); break;
-    case TListaSolucion::NoAlter: TabNoAlterShow(); break;
-    case TListaSolucion::InfoProf: TabInfHorProfShow(); break;
-    case TListaSolucion::ProfDisp: TabProfDispShow(); break;
-    default: break;
+    case TListaSolucion::SinColocar:
+        TabSinColocarShow();
+        break;
+    case TListaSolucion::Colocadas:
+        TabColocadasShow();
+        break;
+    case TListaSolucion::Fijas:
+        TabFijasShow();
+        break;
+    case TListaSolucion::Marcadas:
+        TabMarcadasShow();
+        break;
+    case TListaSolucion::Libres:
+        TabLibresShow();
+        break;
+    case TListaSolucion::NoProhib:
+        TabNoProhibShow();
+        break;
+    case TListaSolucion::NoPref:
+        TabNoPreferShow();
+        break;
+    case TListaSolucion::NoAlter:
+        TabNoAlterShow();
+        break;
+    case TListaSolucion::InfoProf:
+        TabInfHorProfShow();
+        break;
+    case TListaSolucion::ProfDisp:
+        TabProfDispShow();
+        break;
+    default:
+        break;
     }
 }
 
@@ -471,7 +496,8 @@ void TMarcoSoluc::DBGridSinColocarTitleButtonClick(TListaSolucion l, const std::
     plat::Tabla* t = TablaDeLista(*DataMod, l);
     if (!t || !t->Activa()) return;
     const std::vector<std::string> tags = t->NombresIndices();
-    if (std::none_of(tags.begin(), tags.end(), [&](const std::string& n) { return Mayusculas(n) == Mayusculas(campo); }))
+    if (std::none_of(tags.begin(), tags.end(),
+                     [&](const std::string& n) { return Mayusculas(n) == Mayusculas(campo); }))
         return;
     try {
         t->FijaIndice(campo);

@@ -96,8 +96,8 @@ TEST_F(Listas, ConnectionsTeachersAndReassignments)
 
 TEST_F(Listas, FixedMarkedAndRules)
 {
-    const int fija = Nueva(mat, g, t, r), marcada = Nueva(len, g2, t2, r2), prohibida = Nueva(mat, g2, t2, r2),
-              indeseada = Nueva(len, g, t, r);
+    const int fija = Nueva(mat, g, t, r), marcada = Nueva(len, g2, t2, r2),
+              prohibida = Nueva(mat, g2, t2, r2), indeseada = Nueva(len, g, t, r);
     ASSERT_TRUE(Pon(fija, Celda(0, 0)));
     ASSERT_TRUE(Pon(marcada, Celda(0, 0)));
     Sesiones[fija].Marcas = MarcaFija;
@@ -126,8 +126,8 @@ TEST_F(Listas, TheSpreadOfASubjectOverTheWeek)
         size_t filas;
     };
     const Caso casos[] = {
-        {2, {0, 1}, 2}, // Monday and Tuesday: neighbouring days
-        {2, {0, 2}, 0}, // Monday and Wednesday
+        {2, {0, 1}, 2},       // Monday and Tuesday: neighbouring days
+        {2, {0, 2}, 0},       // Monday and Wednesday
         {4, {0, 1, 2, 3}, 0}, // four a week never enter the list
     };
     for (const Caso& c : casos) {
@@ -179,7 +179,7 @@ TEST_F(Listas, PermanenceGapsAndFreeHours)
     EXPECT_TRUE(p.Libre[1]);
     EXPECT_FALSE(p.Libre[3]);
     EXPECT_TRUE(p.Libre[HorasProfDisp + 3]);
-    EXPECT_FALSE(p.Libre[6]); // the seventh hour is outside a 6-hour day
+    EXPECT_FALSE(p.Libre[6]);                 // the seventh hour is outside a 6-hour day
     EXPECT_FALSE(p.Libre[5 * HorasProfDisp]); // Saturday
 }
 

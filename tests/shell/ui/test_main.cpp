@@ -700,8 +700,9 @@ TEST_F(MainTest, LasOrdenesDeSesionLleganALaPaginaMostrada)
     w->Boton("SpeedButtonCopiar")->click();
     A("MPonerActual")->trigger();
     A("MMoverActual")->trigger();
-    EXPECT_EQ(m.ordenes, (std::vector<std::string>{"MEditarClick", "MCopiarClick", "MEditar2Click", "MCopiar1Click",
-                                                    "MPonerGenerarClick", "MMoverGenerarClick"}));
+    EXPECT_EQ(m.ordenes,
+              (std::vector<std::string>{"MEditarClick", "MCopiarClick", "MEditar2Click", "MCopiar1Click",
+                                        "MPonerGenerarClick", "MMoverGenerarClick"}));
     EXPECT_TRUE(marcos[1]->ordenes.empty());
     // A save first has every open window store what its comments page holds.
     m.ordenes.clear();

@@ -29,11 +29,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabWidget>
-#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -104,11 +104,12 @@ class ListasMarco : public ::testing::Test
     // Shows a list's page and returns its grid.
     static plat::RejillaTabla* Muestra(TMarcoSoluc& w, TListaSolucion l)
     {
-        const char* otras[] = {"TabFijas", "TabMarcadas", "TabReasig", "TabNoProhib",
-                               "TabNoPref", "TabNoAlter", "TabInfHorProf", "TabProfDisp"};
+        const char* otras[] = {"TabFijas",  "TabMarcadas", "TabReasig",     "TabNoProhib",
+                               "TabNoPref", "TabNoAlter",  "TabInfHorProf", "TabProfDisp"};
         if (l == TListaSolucion::SinColocar || l == TListaSolucion::Colocadas) {
-            w.PageControl->setCurrentWidget(w.findChild<QWidget*>(
-                l == TListaSolucion::SinColocar ? QStringLiteral("TabSinColocar") : QStringLiteral("TabColocadas")));
+            w.PageControl->setCurrentWidget(w.findChild<QWidget*>(l == TListaSolucion::SinColocar
+                                                                      ? QStringLiteral("TabSinColocar")
+                                                                      : QStringLiteral("TabColocadas")));
         } else {
             auto* otros = w.findChild<QTabWidget*>(QStringLiteral("PageControlOtros"));
             const char* nombre = otras[static_cast<int>(l) - 2];
@@ -128,8 +129,10 @@ class ListasMarco : public ::testing::Test
     }
     static bool Roja(plat::RejillaTabla* r, const char* campo)
     {
-        return r->Modelo()->headerData(Columna(r, campo), Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color() ==
-               QColor(Qt::red);
+        return r->Modelo()
+                   ->headerData(Columna(r, campo), Qt::Horizontal, Qt::ForegroundRole)
+                   .value<QBrush>()
+                   .color() == QColor(Qt::red);
     }
     static void Captura(QWidget& w, const char* nombre)
     {
@@ -161,8 +164,10 @@ TEST_F(ListasMarco, PagesFillTheirListsWhenShown)
     EXPECT_EQ(Texto(r, 0, "NUM"), QStringLiteral("1"));
     EXPECT_EQ(Columna(r, "POSICION"), -1);
     // Two-line titles from the captions.
-    EXPECT_EQ(r->Modelo()->headerData(Columna(r, "PROFR"), Qt::Horizontal).toString(), QStringLiteral("Prof.\nReasig"));
-    EXPECT_EQ(r->Modelo()->headerData(Columna(r, "DIAHORA"), Qt::Horizontal).toString(), QStringLiteral("Dia (Hora)"));
+    EXPECT_EQ(r->Modelo()->headerData(Columna(r, "PROFR"), Qt::Horizontal).toString(),
+              QStringLiteral("Prof.\nReasig"));
+    EXPECT_EQ(r->Modelo()->headerData(Columna(r, "DIAHORA"), Qt::Horizontal).toString(),
+              QStringLiteral("Dia (Hora)"));
     Captura(w, "listas-colocadas.png");
 
     // Editing the timetable leaves the list as it is until its page shows again.
@@ -260,8 +265,10 @@ TEST_F(ListasMarco, CaptionsAndColumnsFollowTheLanguageAndTheParameters)
     const tvtest::AlSalir cierra([] { CierraIdioma(); });
     w.TraduceTextos();
     for (const char* campo : {"PROFR", "GRUPR", "AULAR"})
-        EXPECT_TRUE(r->Modelo()->headerData(Columna(r, campo), Qt::Horizontal).toString().endsWith(
-            QStringLiteral("\nOtro")))
+        EXPECT_TRUE(r->Modelo()
+                        ->headerData(Columna(r, campo), Qt::Horizontal)
+                        .toString()
+                        .endsWith(QStringLiteral("\nOtro")))
             << campo;
     for (TListaSolucion l : {TListaSolucion::SinColocar, TListaSolucion::NoAlter}) {
         EXPECT_EQ(Columna(w.RejillaLista(l), "CONFLEX"), -1);
@@ -339,7 +346,9 @@ TEST_F(ListasMarco, RowCommandsActOnTheSessionOfTheCurrentRow)
     // With errors listed, editing and generating are off; copying stays.
     HayErrores = 1;
     w.PopupMenuSinColocarPopup();
-    auto accion = [&](const char* n) { return w.PopupMenuSinColocar->findChild<QAction*>(QString::fromLatin1(n)); };
+    auto accion = [&](const char* n) {
+        return w.PopupMenuSinColocar->findChild<QAction*>(QString::fromLatin1(n));
+    };
     EXPECT_FALSE(accion("MEditar2")->isEnabled());
     EXPECT_FALSE(accion("MPonerGenerar")->isEnabled());
     EXPECT_TRUE(accion("MCopiar1")->isEnabled());
@@ -349,7 +358,8 @@ TEST_F(ListasMarco, RowCommandsActOnTheSessionOfTheCurrentRow)
     EXPECT_EQ(editadas, 2);
     EXPECT_EQ(ui.modos.size(), 2u);
     w.PopupMenuOtrosInformesPopup();
-    EXPECT_FALSE(w.PopupMenuOtrosInformes->findChild<QAction*>(QStringLiteral("MMoverGenerar3"))->isEnabled());
+    EXPECT_FALSE(
+        w.PopupMenuOtrosInformes->findChild<QAction*>(QStringLiteral("MMoverGenerar3"))->isEnabled());
     HayErrores = 0;
     SesionEditada = -1;
     Control(r, Qt::Key_C);
