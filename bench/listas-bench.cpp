@@ -10,7 +10,7 @@
 #include "platform/Mensajes.h"
 #include "solution/ListasSoluc.h"
 #include "tests/common/CarpetaTemporal.h"
-#include "tests/common/EscuelaPrueba.h"
+#include "tests/common/EscuelaLlena.h"
 
 #include <algorithm>
 #include <chrono>
@@ -20,44 +20,6 @@
 #include <vector>
 
 namespace {
-
-std::string Nombre(char letra, int n)
-{
-    return std::string(1, letra).append(std::to_string(n));
-}
-
-void CreaEscuelaCompleta()
-{
-    using namespace tvtest;
-    ModeloVacio();
-    NumHoras = 8;
-    ReconstruyeBloquesDia();
-    for (int a = 0; a < 15; ++a)
-        AnadeNomAsig(Nombre('S', a));
-    for (int g = 0; g < MaxGrupos; ++g)
-        AnadeGrupo(Nombre('G', g), "ESO", std::to_string(g % 4));
-    for (int p = 0; p < MaxProfes; ++p)
-        AnadeEntidad(Profes, NumProfes, Nombre('P', p));
-    for (int r = 0; r < MaxAulas; ++r)
-        AnadeEntidad(Aulas, NumAulas, Nombre('R', r));
-    for (int g = 0; g < MaxGrupos; ++g)
-        for (int k = 0; k < 15; ++k) {
-            const int n = g * 15 + k;
-            const std::string prof = Nombre('P', n % MaxProfes);
-            const std::string aula = Nombre('R', (n * 7) % MaxAulas);
-            const std::string grupo = Nombre('G', g);
-            if (k == 0)
-                AnadeLinea("S0", grupo, prof, aula, "2", "11", 1 + g / 4, VACIO, VACIO, "1");
-            else
-                AnadeLinea(Nombre('S', k), grupo, prof, aula, "2", "11");
-        }
-    RecalcularClaves = 1;
-    PreguntarComprobaciones = 0;
-    BorraSolucion(0);
-    if (!Numerar() || !Apila()) std::fprintf(stderr, "no se pudo organizar\n");
-    PreguntarComprobaciones = 1;
-    ColocaTodoSinChoques();
-}
 
 double Mediana(std::vector<double> v)
 {
@@ -71,7 +33,7 @@ int main(int argc, char** argv)
 {
     const int vueltas = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     plat::Contestador contestador(plat::Respuesta::No);
-    CreaEscuelaCompleta();
+    tvtest::CreaEscuelaLlena();
     int colocadas = 0;
     for (int i = 0; i <= UltimaSesion; ++i)
         colocadas += Sesiones[i].Linea != VACIO && Sesiones[i].Posicion >= 0 ? 1 : 0;

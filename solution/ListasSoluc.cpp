@@ -1,5 +1,6 @@
 #include "solution/ListasSoluc.h"
 
+#include "dataentry/ComandosLineas.h"
 #include "dataentry/Modulo.h"
 #include "model/AuxAsig.h"
 #include "model/Horas.h"
@@ -90,19 +91,6 @@ bool IncumpleAlternancia(int i)
     const uint8_t modo = n == NumDias - 2 ? 1 : 2;
     return EvaluaAlternancia(&s, s.Posicion, modo) == 0;
 }
-
-// Holds a table's controls for a scope: the grids hear the fill once.
-class ControlesRetenidos
-{
-  public:
-    explicit ControlesRetenidos(plat::Tabla& t) : t_(t) { t_.DesactivaControles(); }
-    ~ControlesRetenidos() { t_.ActivaControles(); }
-    ControlesRetenidos(const ControlesRetenidos&) = delete;
-    ControlesRetenidos& operator=(const ControlesRetenidos&) = delete;
-
-  private:
-    plat::Tabla& t_;
-};
 
 // The fields of a table by name, looked up once for a whole fill.
 std::vector<plat::Campo*> CamposDe(plat::Tabla& t, std::initializer_list<const char*> nombres)
@@ -431,6 +419,7 @@ int RellenaLista(TDataMod& m, TListaSolucion l)
     plat::Tabla* t = TablaDeLista(m, l);
     if (!t) return -1;
     try {
+        // The grids hear the fill once, at its end.
         ControlesRetenidos retenidos(*t);
         if (t->Estado() == plat::EstadoTabla::Editando || t->Estado() == plat::EstadoTabla::Insertando)
             t->Cancela();

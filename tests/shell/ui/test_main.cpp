@@ -164,7 +164,21 @@ class MainTest : public tvtest::ConVentanaPrincipal
     }
     QAction* A(const char* n) { return w->Accion(QString::fromLatin1(n)); }
     bool Visible(QWidget* p) { return p->isVisibleTo(w.get()); }
+    // New data with two solution windows of MarcoPrueba; the first is current.
+    void ArrancaConDosMarcos()
+    {
+        Fabricas().MarcoSoluc = [this](TMainForm&, QWidget* panel, int) {
+            marcos.push_back(new MarcoPrueba(panel));
+            return marcos.back();
+        };
+        Arranca();
+        w->FileNew();
+        A("MMarcoSoluciones")->trigger();
+        ASSERT_EQ(marcos.size(), 2u);
+        w->MarcoSolucActivado(0);
+    }
     std::vector<std::string> urls;
+    std::vector<MarcoPrueba*> marcos;
 };
 
 // ---- start-up ----
@@ -637,17 +651,8 @@ TEST_F(MainTest, DiezMarcosDeSolucionComoMucho)
 
 TEST_F(MainTest, ElMarcoDeSolucionActivoFijaBotonesYMenu)
 {
-    std::vector<MarcoPrueba*> marcos;
-    Fabricas().MarcoSoluc = [&](TMainForm&, QWidget* panel, int) {
-        marcos.push_back(new MarcoPrueba(panel));
-        return marcos.back();
-    };
-    Arranca();
-    w->FileNew();
-    A("MMarcoSoluciones")->trigger();
-    ASSERT_EQ(marcos.size(), 2u);
     // The first window becomes the current one again.
-    w->MarcoSolucActivado(0);
+    ASSERT_NO_FATAL_FAILURE(ArrancaConDosMarcos());
     EXPECT_EQ(MarcoSoluc.data(), marcos[0]);
     EXPECT_TRUE(Visible(w->PanelSBSoluc));
     EXPECT_FALSE(Visible(w->PanelSBDatos));
@@ -680,16 +685,7 @@ TEST_F(MainTest, ElMarcoDeSolucionActivoFijaBotonesYMenu)
 
 TEST_F(MainTest, LasOrdenesDeSesionLleganALaPaginaMostrada)
 {
-    std::vector<MarcoPrueba*> marcos;
-    Fabricas().MarcoSoluc = [&](TMainForm&, QWidget* panel, int) {
-        marcos.push_back(new MarcoPrueba(panel));
-        return marcos.back();
-    };
-    Arranca();
-    w->FileNew();
-    A("MMarcoSoluciones")->trigger();
-    ASSERT_EQ(marcos.size(), 2u);
-    w->MarcoSolucActivado(0);
+    ASSERT_NO_FATAL_FAILURE(ArrancaConDosMarcos());
     w->BotonesSoluc(true, true, true);
     MarcoPrueba& m = *marcos[0];
     // A timetable view: the cell's commands; a list page: the row's.

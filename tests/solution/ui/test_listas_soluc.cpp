@@ -6,6 +6,7 @@
 #include "common/EdicionManual.h"
 #include "common/EscuelaPrueba.h"
 #include "common/Restaura.h"
+#include "common/SolucionGenerada.h"
 #include "dataentry/Esquema.h"
 #include "dataentry/Modulo.h"
 #include "dataentry/Transferencia.h"
@@ -52,37 +53,16 @@ void Control(QWidget* w, Qt::Key tecla)
     QApplication::sendEvent(w, &baja);
 }
 
-class ListasMarco : public ::testing::Test
+class ListasMarco : public tvtest::SolucionGenerada
 {
   protected:
-    tvtest::CarpetaTemporal carpeta;
-    std::unique_ptr<TDataMod> modulo;
     tvtest::EdicionGuionada ui;
     InterfazEdicion* anterior_ = nullptr;
-    plat::Contestador contesta{plat::Respuesta::Si};
 
     void SetUp() override
     {
-        tvtest::CreaEscuelaPrueba();
-        for (int p = 0; p < NumProfes; ++p)
-            Profes[p].MAXHDIA = MaxHorasProfDia;
-        ReiniciaParamGen();
-        FijaSemillaGeneracion(11);
-        Potencia = 1;
-        InterfazGeneracion gen;
-        GeneraHorario(TModoGeneracion::PonerTodas, gen);
-        FormatosCeldaPorDefecto();
-        const std::filesystem::path prog = carpeta / "programa", qtemp = carpeta / "QTEMP";
-        std::filesystem::create_directories(prog);
-        std::filesystem::create_directories(qtemp);
-        std::string error;
-        ASSERT_EQ(CreaTablasTrabajo(prog, qtemp, &error), 1) << error;
-        modulo = std::make_unique<TDataMod>(prog);
-        EscribeProfes(*modulo);
-        EscribeGrupos(*modulo);
-        EscribeAulas(*modulo);
+        tvtest::SolucionGenerada::SetUp();
         HaySolucion = 1;
-        HayErrores = 0;
         anterior_ = InstalaInterfazEdicion(&ui);
         FijaOrdenListas({});
     }
@@ -90,15 +70,9 @@ class ListasMarco : public ::testing::Test
     {
         InstalaInterfazEdicion(anterior_);
         FijaOrdenListas({});
-        modulo.reset();
-        FijaSemillaGeneracion(std::nullopt);
-        RellenaFilasVista({}, 0);
-        HayErrores = 0;
         HaySolucion = 0;
         SesionEditada = -1;
-        LiberaModelo();
-        CreaModelo();
-        ReiniciaEstado();
+        tvtest::SolucionGenerada::TearDown();
     }
 
     // Shows a list's page and returns its grid.
