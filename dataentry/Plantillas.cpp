@@ -159,6 +159,21 @@ std::string BuscaPlantilla(const std::vector<std::string>& lista, std::string_vi
     return {};
 }
 
+std::string PlantillaInicial(const fs::path& dirPrograma, std::string_view preferida, std::string* error)
+{
+    std::vector<std::string> lista = ListaPlantillas(dirPrograma);
+    if (lista.empty()) {
+        std::string e;
+        if (CreaSemillaPlantillas(dirPrograma, &e) && CreaPlantilla(dirPrograma, "general"))
+            lista = ListaPlantillas(dirPrograma);
+        else if (error)
+            *error = e.empty() ? TraduceTexto("SNoPlantilla", "No se puede crear la plantilla \"general\".") : e;
+    }
+    if (lista.empty()) return {};
+    const std::string elegida = BuscaPlantilla(lista, preferida);
+    return elegida.empty() ? lista.front() : elegida;
+}
+
 bool NombrePlantillaValido(std::string_view nombre)
 {
     if (nombre.empty() || nombre.size() > 40 || nombre == "." || nombre == "..") return false;

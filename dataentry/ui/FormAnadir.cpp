@@ -3,8 +3,10 @@
 #include "dataentry/AnadirEntidades.h"
 #include "dataentry/Modulo.h"
 #include "dataentry/ui/ControlesDatos.h"
+#include "dataentry/ui/FormAnadirGrupo.h"
 #include "model/Idioma.h"
 #include "platform/Mensajes.h"
+#include "platform/qt/DelegadosTabla.h"
 #include "platform/qt/ModeloTabla.h"
 #include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"
@@ -41,6 +43,21 @@ bool Seguro(const std::function<void()>& f)
     }
     return false;
 }
+
+// The department column of the teachers' grid: a lookup over the
+// department table that also takes a department not listed yet.
+class BusquedaDepartamento : public plat::DelegadoBusqueda
+{
+  public:
+    using plat::DelegadoBusqueda::DelegadoBusqueda;
+    QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem& opcion,
+                          const QModelIndex& indice) const override
+    {
+        QWidget* w = plat::DelegadoBusqueda::createEditor(padre, opcion, indice);
+        w->setObjectName(QStringLiteral("wwDBLookupDepartProf2"));
+        return w;
+    }
+};
 
 } // namespace
 
@@ -206,6 +223,8 @@ TFormAnadirProfes::TFormAnadirProfes(TDataMod& modulo, QWidget* owner)
     wwDBLookupDepartProf->setCurrentIndex(-1);
     wwDBLookupDepartProf->setEditText(QString());
     f->addRow(QStringLiteral("Departamento:"), wwDBLookupDepartProf);
+    Rejilla->setItemDelegateForColumn(modelo_->ColumnaDeCampo("DEPART"),
+                                      new BusquedaDepartamento(m_.TablaDepart, "DEP", std::string(), Rejilla));
     connect(wwDBLookupDepartProf, &QComboBox::currentTextChanged, this, [this] { wwDBLookupDepartProfChange(); });
     // Every stored row brings its department into the department list.
     plat::Tabla& copia = m_.TablaProfTemp;
@@ -260,6 +279,10 @@ void TFormAnadirAulas::TraduceTextos()
 void EjecutaAnadirEntidades(QWidget* owner, char tipo, const std::function<void(QWidget*)>& traduce,
                             const std::function<int(QDialog&)>& ejecuta)
 {
+    if (tipo == 'G') {
+        EjecutaAnadirGrupo(owner, traduce, ejecuta);
+        return;
+    }
     if (!DataMod || (tipo != 'P' && tipo != 'A')) return;
     std::unique_ptr<TFormAnadirEntidades> d;
     if (tipo == 'P')

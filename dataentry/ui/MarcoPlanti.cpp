@@ -354,16 +354,9 @@ TMarcoPlanti::TMarcoPlanti(TDataMod& modulo, const std::filesystem::path& dirPro
 
     // Which template: the one last chosen when it is still there, else the
     // first. Without any, the stock "general" is made from the seed.
-    std::vector<std::string> lista = ListaPlantillas(dir_);
-    if (lista.empty()) {
-        std::string error;
-        if (CreaSemillaPlantillas(dir_, &error) && CreaPlantilla(dir_, "general"))
-            lista = ListaPlantillas(dir_);
-        else
-            plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, error);
-    }
-    std::string elegida = BuscaPlantilla(lista, NombrePlantilla);
-    if (elegida.empty() && !lista.empty()) elegida = lista.front();
+    std::string error;
+    const std::string elegida = PlantillaInicial(dir_, NombrePlantilla, &error);
+    if (!error.empty()) plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, error);
     ListaEnCombo(elegida);
     Abre(elegida);
     connect(PageControl, &QTabWidget::currentChanged, this, &TMarcoPlanti::CambioPagina);
