@@ -17,8 +17,8 @@ struct Clase
     const char* temporal;
     int capacidad;
     TEntidad* const* modelo;
-    plat::Tabla TDataMod::* principal;
-    plat::Tabla TDataMod::* copia;
+    plat::Tabla TDataMod::*principal;
+    plat::Tabla TDataMod::*copia;
     // Copied into the copy at opening (teachers also N) and merged back.
     std::vector<const char*> campos;
 };
@@ -88,7 +88,9 @@ std::string AbrevBloque(const std::string& prefijo, int h)
 
 bool BorraProvisional(TDataMod& m, ClaseEntidad c)
 {
-    plat::Tabla& t = c == ClaseEntidad::Profe ? m.TablaProf : c == ClaseEntidad::Grupo ? m.TablaGrup : m.TablaAula;
+    plat::Tabla& t = c == ClaseEntidad::Profe   ? m.TablaProf
+                     : c == ClaseEntidad::Grupo ? m.TablaGrup
+                                                : m.TablaAula;
     Abierta a(t);
     t.Primero();
     if (t.NumRegistros() != 1) return false;

@@ -167,7 +167,8 @@ std::string PlantillaInicial(const fs::path& dirPrograma, std::string_view prefe
         if (CreaSemillaPlantillas(dirPrograma, &e) && CreaPlantilla(dirPrograma, "general"))
             lista = ListaPlantillas(dirPrograma);
         else if (error)
-            *error = e.empty() ? TraduceTexto("SNoPlantilla", "No se puede crear la plantilla \"general\".") : e;
+            *error =
+                e.empty() ? TraduceTexto("SNoPlantilla", "No se puede crear la plantilla \"general\".") : e;
     }
     if (lista.empty()) return {};
     const std::string elegida = BuscaPlantilla(lista, preferida);
@@ -232,8 +233,8 @@ void AbrePlantilla(TDataMod& m, const fs::path& dirPrograma, const std::string& 
         const char* indice;
     };
     const Apertura aperturas[] = {
-        {m.TablaNomAsgPl, RaizNomAsgPl, "N"},      {m.TablaNomAsgPlList, RaizNomAsgPl, "ABREV"},
-        {m.TablaNivCurPl, RaizNivCurPl, "NIVCUR"}, {m.TablaNivCurPlList, RaizNivCurPl, "NIVCUR"},
+        {m.TablaNomAsgPl, RaizNomAsgPl, "N"},        {m.TablaNomAsgPlList, RaizNomAsgPl, "ABREV"},
+        {m.TablaNivCurPl, RaizNivCurPl, "NIVCUR"},   {m.TablaNivCurPlList, RaizNivCurPl, "NIVCUR"},
         {m.TablaAsigCurPl, RaizAsigCurPl, "NIVCUR"},
     };
     for (const Apertura& a : aperturas) {
@@ -247,8 +248,8 @@ void AbrePlantilla(TDataMod& m, const fs::path& dirPrograma, const std::string& 
 
 void CierraPlantilla(TDataMod& m)
 {
-    for (plat::Tabla* t :
-         {&m.TablaNomAsgPl, &m.TablaNomAsgPlList, &m.TablaNivCurPl, &m.TablaNivCurPlList, &m.TablaAsigCurPl}) {
+    for (plat::Tabla* t : {&m.TablaNomAsgPl, &m.TablaNomAsgPlList, &m.TablaNivCurPl, &m.TablaNivCurPlList,
+                           &m.TablaAsigCurPl}) {
         try {
             t->Cierra();
         } catch (const plat::ErrorTabla&) {
@@ -352,8 +353,8 @@ void InstalaReglasPlantillas(TDataMod& m)
 
 // ---- stock templates ----
 
-int EscribePlantillaDeTexto(const fs::path& dirPrograma, const std::string& nombre, const std::string& textoUtf8,
-                            std::string* error)
+int EscribePlantillaDeTexto(const fs::path& dirPrograma, const std::string& nombre,
+                            const std::string& textoUtf8, std::string* error)
 {
     auto falla = [&](const std::string& e) {
         if (error) *error = e;

@@ -66,7 +66,10 @@ TFormAnadirEntidades::TFormAnadirEntidades(TDataMod& modulo, ClaseEntidad clase,
 {
     const bool profes = clase == ClaseEntidad::Profe;
     setObjectName(profes ? QStringLiteral("FormAnadirProfes") : QStringLiteral("FormAnadirAulas"));
-    setWindowTitle(plat::AQString(profes ? "A\xF1" "adir profesores" : "A\xF1" "adir aulas"));
+    setWindowTitle(plat::AQString(profes ? "A\xF1"
+                                           "adir profesores"
+                                         : "A\xF1"
+                                           "adir aulas"));
     resize(820, 520);
 
     Seguro([&] { PreparaCopiaAnadir(m_, clase_); });
@@ -97,15 +100,20 @@ TFormAnadirEntidades::TFormAnadirEntidades(TDataMod& modulo, ClaseEntidad clase,
     EdNombreEmpieza = new QLineEdit(this);
     EdNombreEmpieza->setObjectName(QStringLiteral("EdNombreEmpieza"));
     EdNombreEmpieza->setMaxLength(15);
-    EdNombreEmpieza->setText(plat::AQString(profes ? TraduceTexto("SProfe", "Profesor") : TraduceTexto("SAula", "Aula")));
+    EdNombreEmpieza->setText(
+        plat::AQString(profes ? TraduceTexto("SProfe", "Profesor") : TraduceTexto("SAula", "Aula")));
     esquema->addRow(QStringLiteral("Nombre empieza con:"), EdNombreEmpieza);
-    BAnadirBloque = new QPushButton(plat::AQString("A\xF1" "adir este bloque"), this);
+    BAnadirBloque = new QPushButton(plat::AQString("A\xF1"
+                                                   "adir este bloque"),
+                                    this);
     BAnadirBloque->setObjectName(QStringLiteral("BAnadirBloque"));
     izquierda->addWidget(BAnadirBloque);
     LExplicacion = new QLabel(
-        plat::AQString(profes ? "Se pueden a\xF1" "adir bloques de profesores utilizando el esquema de la izquierda o "
+        plat::AQString(profes ? "Se pueden a\xF1"
+                                "adir bloques de profesores utilizando el esquema de la izquierda o "
                                 "escribir los profesores uno a uno."
-                              : "Se pueden a\xF1" "adir bloques de aulas utilizando el esquema de la izquierda o "
+                              : "Se pueden a\xF1"
+                                "adir bloques de aulas utilizando el esquema de la izquierda o "
                                 "escribir las aulas una a una."),
         this);
     LExplicacion->setObjectName(QStringLiteral("LExplicacion"));
@@ -129,10 +137,17 @@ TFormAnadirEntidades::TFormAnadirEntidades(TDataMod& modulo, ClaseEntidad clase,
         columnas = {{"ABREV", 5, "Abrev."},
                     {"NOMBRE", 24, "Nombre"},
                     {"DEPART", 16, "Departamento"},
-                    {"MAXHDIA", 6, "Max~Horas D\xED" "a"},
-                    {"MINHDIA", 6, "Min~Horas D\xED" "a"}};
+                    {"MAXHDIA", 6,
+                     "Max~Horas D\xED"
+                     "a"},
+                    {"MINHDIA", 6,
+                     "Min~Horas D\xED"
+                     "a"}};
     else
-        columnas = {{"ABREV", 5, "Abrev"}, {"NOMBRE", 24, "Nombre"}, {"MAXALUM", 6, "N\xBA~Alum"}, {"EDIFICIO", 4, "Edif"}};
+        columnas = {{"ABREV", 5, "Abrev"},
+                    {"NOMBRE", 24, "Nombre"},
+                    {"MAXALUM", 6, "N\xBA~Alum"},
+                    {"EDIFICIO", 4, "Edif"}};
     modelo_ = std::make_unique<plat::ModeloTabla>(copia, std::move(columnas));
     Rejilla = new plat::RejillaTabla(this);
     Rejilla->setObjectName(profes ? QStringLiteral("DBGridProfes") : QStringLiteral("DBGridAulas"));
@@ -186,15 +201,18 @@ void TFormAnadirEntidades::BAnadirBloqueClick()
     b.numero = EdNumProf->value();
     b.abrevEmpieza = plat::DeQString(EdAbrevEmpieza->text());
     b.nombreEmpieza = plat::DeQString(EdNombreEmpieza->text());
-    if (auto* d = findChild<QComboBox*>(QStringLiteral("wwDBLookupDepartProf"))) b.depart = plat::DeQString(d->currentText());
-    if (auto* e = findChild<QLineEdit*>(QStringLiteral("EdEdificio"))) b.edificio = plat::DeQString(e->text());
+    if (auto* d = findChild<QComboBox*>(QStringLiteral("wwDBLookupDepartProf")))
+        b.depart = plat::DeQString(d->currentText());
+    if (auto* e = findChild<QLineEdit*>(QStringLiteral("EdEdificio")))
+        b.edificio = plat::DeQString(e->text());
     if (auto* s = findChild<QSpinBox*>(QStringLiteral("EdMaxAlumAula"))) b.maxAlum = s->value();
     std::string noCabe;
     Seguro([&] { AnadeBloque(m_, clase_, b, &noCabe); });
     modelo_->Recarga();
     if (!noCabe.empty())
         plat::MuestraMensaje(plat::TipoMensaje::Advertencia, TituloAtencion,
-                             TraduceTexto("SAbrevNoCabe", "La abreviatura no cabe en 4 caracteres:") + " " + noCabe);
+                             TraduceTexto("SAbrevNoCabe", "La abreviatura no cabe en 4 caracteres:") + " " +
+                                 noCabe);
 }
 
 void TFormAnadirEntidades::BOKClick()
@@ -218,14 +236,17 @@ TFormAnadirProfes::TFormAnadirProfes(TDataMod& modulo, QWidget* owner)
         if (!d.Activa()) d.Abre();
         d.FijaIndice("DEP");
         for (d.Primero(); !d.Eof(); d.Siguiente())
-            if (!d("DEP").ComoTexto().empty()) wwDBLookupDepartProf->addItem(plat::AQString(d("DEP").ComoTexto()));
+            if (!d("DEP").ComoTexto().empty())
+                wwDBLookupDepartProf->addItem(plat::AQString(d("DEP").ComoTexto()));
     });
     wwDBLookupDepartProf->setCurrentIndex(-1);
     wwDBLookupDepartProf->setEditText(QString());
     f->addRow(QStringLiteral("Departamento:"), wwDBLookupDepartProf);
-    Rejilla->setItemDelegateForColumn(modelo_->ColumnaDeCampo("DEPART"),
-                                      new BusquedaDepartamento(m_.TablaDepart, "DEP", std::string(), Rejilla));
-    connect(wwDBLookupDepartProf, &QComboBox::currentTextChanged, this, [this] { wwDBLookupDepartProfChange(); });
+    Rejilla->setItemDelegateForColumn(
+        modelo_->ColumnaDeCampo("DEPART"),
+        new BusquedaDepartamento(m_.TablaDepart, "DEP", std::string(), Rejilla));
+    connect(wwDBLookupDepartProf, &QComboBox::currentTextChanged, this,
+            [this] { wwDBLookupDepartProfChange(); });
     // Every stored row brings its department into the department list.
     plat::Tabla& copia = m_.TablaProfTemp;
     antesDePublicar_ = copia.AntesDePublicar;

@@ -293,6 +293,8 @@ void TFormAnadirGrupo::FormCreate()
     wwDBGridGrupos->FijaModelo(modeloGrupos_.get());
     wwDBGridGrupos->setEditTriggers(QAbstractItemView::NoEditTriggers);
     wwDBGridGrupos->AjustaAnchos();
+    wwDBGridGrupos->setMinimumWidth(wwDBGridGrupos->horizontalHeader()->length() +
+                                    wwDBGridGrupos->verticalHeader()->width() + 24);
     connect(modeloGrupos_.get(), &plat::ModeloTabla::filaActualCambiada, this, [this] {
         if (!cargando_) wwDBGridGruposRowChanged();
     });
