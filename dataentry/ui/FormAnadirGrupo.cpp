@@ -305,19 +305,18 @@ void TFormAnadirGrupo::FormCreate()
 
 void TFormAnadirGrupo::TraduceTextos()
 {
+    plat::ModeloTabla* lista = modeloLista_.get();
+    plat::ModeloTabla* grupos = modeloGrupos_.get();
     const struct
     {
+        const char *clave, *texto;
         plat::ModeloTabla* modelo;
-        const char *campo, *clave, *texto;
-    } titulos[] = {{modeloLista_.get(), "ASIG", "SAsig", "Asig."},
-                   {modeloLista_.get(), "PROF", "SProf", "Prof."},
-                   {modeloLista_.get(), "AULA", "SAula", "Aula"},
-                   {modeloLista_.get(), "NHORAS", "SNHor", "N\xBA~Hor"},
-                   {modeloLista_.get(), "SESI", "SSesiones", "Sesiones"},
-                   {modeloGrupos_.get(), "ABREV", "SAbrev", "Abrev"},
-                   {modeloGrupos_.get(), "NIVEL", "SNivel", "Nivel"},
-                   {modeloGrupos_.get(), "CURSO", "SCurso", "Curso"},
-                   {modeloGrupos_.get(), "GRUPO", "SGrupo", "Grupo"}};
+        const char* campo;
+    } titulos[] = {{"SAsig", "Asig.", lista, "ASIG"},        {"SProf", "Prof.", lista, "PROF"},
+                   {"SAula", "Aula", lista, "AULA"},         {"SNHor", "N\xBA~Hor", lista, "NHORAS"},
+                   {"SSesiones", "Sesiones", lista, "SESI"}, {"SAbrev", "Abrev", grupos, "ABREV"},
+                   {"SNivel", "Nivel", grupos, "NIVEL"},     {"SCurso", "Curso", grupos, "CURSO"},
+                   {"SGrupo", "Grupo", grupos, "GRUPO"}};
     for (const auto& t : titulos)
         if (t.modelo) t.modelo->FijaTitulo(t.campo, TraduceTexto(t.clave, t.texto));
 }
