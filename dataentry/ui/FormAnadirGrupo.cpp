@@ -319,6 +319,14 @@ void TFormAnadirGrupo::TraduceTextos()
                    {"SGrupo", "Grupo", grupos, "GRUPO"}};
     for (const auto& t : titulos)
         if (t.modelo) t.modelo->FijaTitulo(t.campo, TraduceTexto(t.clave, t.texto));
+    // The level and course label is the choice, not a caption.
+    MuestraNivelCurso(motor_.NivelCursoElegido());
+}
+
+void TFormAnadirGrupo::MuestraNivelCurso(const NivelCurso& nc)
+{
+    lnivelcur->setText(nc.nivel.empty() && nc.curso.empty() ? QStringLiteral("----")
+                                                            : plat::AQString(nc.nivel + " " + nc.curso));
 }
 
 void TFormAnadirGrupo::TerminaEdicion()
@@ -361,7 +369,7 @@ void TFormAnadirGrupo::wwDBLookupComboNivCurChange()
     const NivelCurso nc =
         i >= 0 && i < static_cast<int>(niveles_.size()) ? niveles_[static_cast<size_t>(i)] : NivelCurso{};
     motor_.FijaNivelCurso(nc);
-    lnivelcur->setText(i < 0 ? QStringLiteral("----") : plat::AQString(nc.nivel + " " + nc.curso));
+    MuestraNivelCurso(nc);
     EdGrupoChange();
 }
 
@@ -479,8 +487,8 @@ void TFormAnadirGrupo::wwDBGridGruposRowChanged()
         if (niveles_[i].nivel == nivel && niveles_[i].curso == curso) {
             wwDBLookupComboNivCur->setCurrentIndex(static_cast<int>(i));
             motor_.FijaNivelCurso(niveles_[i]);
-            lnivelcur->setText(plat::AQString(nivel + " " + curso));
         }
+    MuestraNivelCurso({nivel + curso, nivel, curso});
     EdTurno->setText(plat::AQString(turno));
     EdGrupo->setText(plat::AQString(grupo));
     EdAbrev->setText(plat::AQString(abrev));

@@ -71,6 +71,7 @@ class TFormAnadirGrupo : public QDialog
   private:
     void CargaListas(const std::string& abrev);
     void MuestraListas();
+    void MuestraNivelCurso(const NivelCurso& nc);
     void TerminaEdicion();
     bool Seguro(const std::function<void()>& f);
 

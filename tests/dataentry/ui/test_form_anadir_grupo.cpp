@@ -4,6 +4,8 @@
 // Also the department lookup of the teachers' bulk-add grid.
 #include "dataentry/ui/FormAnadirGrupo.h"
 
+#include "common/EscuelaPrueba.h"
+#include "common/MarcoPrueba.h"
 #include "common/ModalPrueba.h"
 #include "common/ModuloPrueba.h"
 #include "common/ProgramaConIdioma.h"
@@ -165,13 +167,18 @@ TEST_F(FormAnadirGrupoPrueba, GroupsComposedCreatedLoadedAgainAndDeleted)
     EXPECT_EQ(lista->model()->rowCount(), 12); // TE1B's, shown once E1A went
 }
 
-TEST_F(FormAnadirGrupoPrueba, TheFrameButtonOpensTheGroupDialog)
+TEST_F(FormAnadirGrupoPrueba, TheFrameButtonOpensTheGroupDialogTranslated)
 {
     const std::string idioma = NombreIdioma;
     tvtest::ProgramaConIdioma programa(prog, idioma.c_str());
     bool abierto = false;
-    EjecutaAnadirEntidades(nullptr, 'G', {}, [&](QDialog& d) {
+    // The language file's caption of the level and course label is no choice.
+    const auto traduce = [](QWidget* w) {
+        w->findChild<QLabel*>(QStringLiteral("lnivelcur"))->setText("----");
+    };
+    EjecutaAnadirEntidades(nullptr, 'G', traduce, [&](QDialog& d) {
         abierto = d.objectName() == QStringLiteral("FormAnadirGrupo");
+        EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lnivelcur"))->text(), QStringLiteral("BACH 1"));
         return 0;
     });
     EXPECT_TRUE(abierto);
@@ -211,6 +218,40 @@ TEST_F(FormAnadirGrupoPrueba, TheTeachersGridLooksDepartmentsUp)
     EXPECT_EQ(Columna("prof.dbf", "DEPART", "ABREV")[0], "Matem\xE1ticas");
     EXPECT_EQ(Columna("Depart.dbf", "DEP", "DEP"),
               (std::vector<std::string>{"Dibujo", "Lengua", "Matem\xE1ticas"}));
+}
+
+// The frame's button, the dialog and the frame's read afterwards: the new
+// group is in the model and its lines are shown under it.
+class AnadirGrupoDesdeMarco : public tvtest::ConMarco
+{
+};
+
+TEST_F(AnadirGrupoDesdeMarco, TheFrameShowsTheCreatedGroupWithItsLines)
+{
+    std::ifstream f(fs::path(TV_SOURCE_DIR) / "resources" / "plantillas" / "general.txt", std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    ASSERT_EQ(EscribePlantillaDeTexto(prog, "general", s.str()), 1);
+    const std::string idioma = NombreIdioma;
+    tvtest::ProgramaConIdioma programa(prog, idioma.c_str());
+    ServiciosDelMarco().AnadirDesdePlantilla = [](QWidget* marco, char tipo) {
+        EjecutaAnadirEntidades(marco, tipo, {}, [](QDialog& d) {
+            auto* nivcur = d.findChild<QComboBox*>(QStringLiteral("wwDBLookupComboNivCur"));
+            nivcur->setCurrentIndex(nivcur->findText(QStringLiteral("ESO1")));
+            auto* abrev = d.findChild<QLineEdit*>(QStringLiteral("EdAbrev"));
+            abrev->setText(QStringLiteral("E1C"));
+            static_cast<TFormAnadirGrupo&>(d).EdAbrevChange();
+            d.findChild<QPushButton*>(QStringLiteral("BCrearGrupo"))->click();
+            return 0;
+        });
+    };
+    TMarcoDatos& marco = CreaEnPagina(PaginaMarco::Grupos);
+    const int lineas = NumLineasAsig;
+    marco.findChild<QPushButton*>(QStringLiteral("BAnadirGrupo"))->click();
+    EXPECT_EQ(NumLineasAsig, lineas + 9);
+    ASSERT_TRUE(M().TablaGrup.Localiza(plat::Filtro("ABREV", "E1C")));
+    EXPECT_STREQ(Grupos[NumGrupos - 1].ABREV, "E1C");
+    EXPECT_EQ(FilasRejilla("DBGridAsigGrup"), 9);
 }
 
 } // namespace
