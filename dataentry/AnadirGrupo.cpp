@@ -21,17 +21,21 @@ void AbreCursor(plat::Tabla& t, const char* indice)
 }
 
 // The first slot below `capacidad` that `libre` says is free in the model
-// and that this opening has not given yet; -1 when none.
-template <class Libre> int SlotLibre(int capacidad, const std::vector<bool>& reservados, Libre libre)
+// and that this opening has not given yet, now given; -1 when none.
+template <class Libre> int TomaSlot(int capacidad, std::vector<bool>& reservados, Libre libre)
 {
     for (int i = 0; i < capacidad; ++i)
-        if (!reservados[static_cast<size_t>(i)] && libre(i)) return i;
+        if (!reservados[static_cast<size_t>(i)] && libre(i)) {
+            reservados[static_cast<size_t>(i)] = true;
+            return i;
+        }
     return -1;
 }
 
-void MarcaReservado(std::vector<bool>& v, int i, bool si)
+// Slot `i` given earlier, given back (a row that held it is gone).
+void DevuelveSlot(std::vector<bool>& reservados, int i)
 {
-    if (i >= 0 && i < static_cast<int>(v.size())) v[static_cast<size_t>(i)] = si;
+    if (i >= 0 && i < static_cast<int>(reservados.size())) reservados[static_cast<size_t>(i)] = false;
 }
 
 // Every field of `origen` that `destino` has, but those named in `excepto`.
@@ -301,7 +305,7 @@ int AnadirGrupo::BorraLineasGrupo(const std::string& abrev)
         if (!asig("ID").EsNulo()) {
             const int id = asig("ID").ComoEntero();
             BorraLineaAsigModelo(id);
-            MarcaReservado(lineasReservadas_, id, false);
+            DevuelveSlot(lineasReservadas_, id);
         }
         asig.Borra();
         ++borradas;
@@ -335,12 +339,11 @@ ResultadoCreacion AnadirGrupo::CreaGrupo(const DatosGrupo& d)
         BorraLineasGrupo(d.abrev);
     } else {
         const int slot =
-            SlotLibre(MaxGrupos, gruposReservados_, [](int i) { return Grupos && Grupos[i].Id == VACIO; });
+            TomaSlot(MaxGrupos, gruposReservados_, [](int i) { return Grupos && Grupos[i].Id == VACIO; });
         if (slot < 0) {
             r.completa = false;
             return r;
         }
-        MarcaReservado(gruposReservados_, slot, true);
         const int filas = grup.NumRegistros();
         grup.Anade();
         grup("N").FijaEntero(10 * (filas + 1));
@@ -364,7 +367,7 @@ ResultadoCreacion AnadirGrupo::CreaGrupo(const DatosGrupo& d)
     plat::Tabla plantilla("TarvelPl", "NomAsgpl");
     if (m_.DatabasePlanti.Abierta()) AbreCursor(plantilla, "ABREV");
     for (lista.Primero(); !lista.Eof(); lista.Siguiente()) {
-        const int linea = SlotLibre(MaxLineasAsig, lineasReservadas_, [](int i) {
+        const int linea = TomaSlot(MaxLineasAsig, lineasReservadas_, [](int i) {
             const TLineaAsig* l = ObtenLineaAsig(i);
             return l && l->ID == VACIO;
         });
@@ -372,7 +375,6 @@ ResultadoCreacion AnadirGrupo::CreaGrupo(const DatosGrupo& d)
             r.completa = false;
             return r;
         }
-        MarcaReservado(lineasReservadas_, linea, true);
         const int filas = asig.NumRegistros();
         asig.Anade();
         // Every field of the line stays as the list holds it (a reloaded
@@ -389,13 +391,12 @@ ResultadoCreacion AnadirGrupo::CreaGrupo(const DatosGrupo& d)
         if (abrev.empty() || nombres.BuscaClave({abrev}) || !plantilla.Activa() ||
             !plantilla.BuscaClave({abrev}))
             continue;
-        const int slot = SlotLibre(MaxNomAsig, nomAsigReservados_,
-                                   [](int i) { return NomAsig && NomAsig[i].Id == VACIO; });
+        const int slot =
+            TomaSlot(MaxNomAsig, nomAsigReservados_, [](int i) { return NomAsig && NomAsig[i].Id == VACIO; });
         if (slot < 0) {
             r.completa = false;
             return r;
         }
-        MarcaReservado(nomAsigReservados_, slot, true);
         const int n = nombres.NumRegistros();
         nombres.Anade();
         nombres("N").FijaEntero(n + 1);
@@ -429,7 +430,7 @@ void AnadirGrupo::AntesDeBorrarGrupo(plat::Tabla& t)
     if (!abrev.empty()) BorraLineasGrupo(abrev);
     if (t("ID").EsNulo()) return;
     const int id = t("ID").ComoEntero();
-    MarcaReservado(gruposReservados_, id, false);
+    DevuelveSlot(gruposReservados_, id);
     // A group the model holds goes from it now, with every session's
     // reference, so that no session points at a slot the frame's next read
     // finds without a row.

@@ -31,19 +31,6 @@ plat::Tabla& Copia(TDataMod& m, ClaseEntidad c)
     return c == ClaseEntidad::Aula ? m.TablaAulaTemp : m.TablaProfTemp;
 }
 
-// Runs a table operation; a refusal keeps the row, an engine error is shown.
-bool Seguro(const std::function<void()>& f)
-{
-    try {
-        f();
-        return true;
-    } catch (const plat::AbortoSilencioso&) {
-    } catch (const plat::ErrorTabla& e) {
-        plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, e.what());
-    }
-    return false;
-}
-
 // The department column of the teachers' grid: a lookup over the
 // department table that also takes a department not listed yet.
 class BusquedaDepartamento : public plat::DelegadoBusqueda
@@ -72,9 +59,9 @@ TFormAnadirEntidades::TFormAnadirEntidades(TDataMod& modulo, ClaseEntidad clase,
                                            "adir aulas"));
     resize(820, 520);
 
-    Seguro([&] { PreparaCopiaAnadir(m_, clase_); });
+    OperacionTabla([&] { PreparaCopiaAnadir(m_, clase_); });
     plat::Tabla& copia = Copia(m_, clase_);
-    Seguro([&] {
+    OperacionTabla([&] {
         if (!copia.Activa()) copia.Abre();
         copia.FijaIndice("ABREV");
         copia.Primero();
@@ -178,7 +165,7 @@ TFormAnadirEntidades::~TFormAnadirEntidades()
     Rejilla->FijaModelo(nullptr);
     modelo_.reset();
     plat::Tabla& copia = Copia(m_, clase_);
-    Seguro([&] {
+    OperacionTabla([&] {
         if (copia.Estado() == plat::EstadoTabla::Editando || copia.Estado() == plat::EstadoTabla::Insertando)
             copia.Cancela();
     });
@@ -188,7 +175,7 @@ void TFormAnadirEntidades::TerminaEdicion()
 {
     Rejilla->TerminaEdicion();
     plat::Tabla& copia = Copia(m_, clase_);
-    Seguro([&] {
+    OperacionTabla([&] {
         if (copia.Estado() == plat::EstadoTabla::Editando || copia.Estado() == plat::EstadoTabla::Insertando)
             copia.Publica();
     });
@@ -207,7 +194,7 @@ void TFormAnadirEntidades::BAnadirBloqueClick()
         b.edificio = plat::DeQString(e->text());
     if (auto* s = findChild<QSpinBox*>(QStringLiteral("EdMaxAlumAula"))) b.maxAlum = s->value();
     std::string noCabe;
-    Seguro([&] { AnadeBloque(m_, clase_, b, &noCabe); });
+    OperacionTabla([&] { AnadeBloque(m_, clase_, b, &noCabe); });
     modelo_->Recarga();
     if (!noCabe.empty())
         plat::MuestraMensaje(plat::TipoMensaje::Advertencia, TituloAtencion,
@@ -218,7 +205,7 @@ void TFormAnadirEntidades::BAnadirBloqueClick()
 void TFormAnadirEntidades::BOKClick()
 {
     TerminaEdicion();
-    Seguro([&] { FusionaCopia(m_, clase_); });
+    OperacionTabla([&] { FusionaCopia(m_, clase_); });
 }
 
 // ---- teachers
@@ -231,7 +218,7 @@ TFormAnadirProfes::TFormAnadirProfes(TDataMod& modulo, QWidget* owner)
     wwDBLookupDepartProf = new QComboBox(bloque_);
     wwDBLookupDepartProf->setObjectName(QStringLiteral("wwDBLookupDepartProf"));
     wwDBLookupDepartProf->setEditable(true);
-    Seguro([&] {
+    OperacionTabla([&] {
         plat::Tabla& d = m_.TablaDepart;
         if (!d.Activa()) d.Abre();
         d.FijaIndice("DEP");

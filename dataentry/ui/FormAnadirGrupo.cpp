@@ -191,7 +191,7 @@ TFormAnadirGrupo::TFormAnadirGrupo(TDataMod& modulo, const std::filesystem::path
 
     // The school's lists behind the lookups of the group's subjects.
     for (plat::Tabla* t : {&m_.TablaNomAsgList, &m_.TablaProfList, &m_.TablaAulaList})
-        Seguro([&] {
+        OperacionTabla([&] {
             if (t->Activa()) return;
             t->Abre();
             t->FijaIndice("ABREV");
@@ -236,30 +236,18 @@ TFormAnadirGrupo::~TFormAnadirGrupo()
     modeloLista_.reset();
     modeloGrupos_.reset();
     plat::Tabla& lista = m_.TablaAsigTemp;
-    Seguro([&] {
+    OperacionTabla([&] {
         if (lista.Activa() && lista.Estado() != plat::EstadoTabla::Navegando) lista.Cancela();
     });
     for (plat::Tabla* t : abiertas_)
-        Seguro([&] { t->Cierra(); });
+        OperacionTabla([&] { t->Cierra(); });
     // The templates window points "TarvelPl" again when it opens.
     CierraPlantilla(m_);
 }
 
-bool TFormAnadirGrupo::Seguro(const std::function<void()>& f)
-{
-    try {
-        f();
-        return true;
-    } catch (const plat::AbortoSilencioso&) {
-    } catch (const plat::ErrorTabla& e) {
-        plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, e.what());
-    }
-    return false;
-}
-
 void TFormAnadirGrupo::FormCreate()
 {
-    Seguro([&] { motor_.Prepara(); });
+    OperacionTabla([&] { motor_.Prepara(); });
     plat::Tabla& lista = m_.TablaAsigTemp;
     modeloLista_ = std::make_unique<plat::ModeloTabla>(
         lista, std::vector<plat::ColumnaRejilla>{{"ASIG", 5, "Asig."},
@@ -332,7 +320,7 @@ void TFormAnadirGrupo::MuestraNivelCurso(const NivelCurso& nc)
 void TFormAnadirGrupo::TerminaEdicion()
 {
     DBGridAsigGrup->TerminaEdicion();
-    Seguro([&] { PublicaPendiente(m_.TablaAsigTemp); });
+    OperacionTabla([&] { PublicaPendiente(m_.TablaAsigTemp); });
 }
 
 void TFormAnadirGrupo::cbPlantillasChange()
@@ -344,7 +332,7 @@ void TFormAnadirGrupo::cbPlantillasChange()
     TerminaEdicion();
     cargando_ = true;
     niveles_.clear();
-    Seguro([&] {
+    OperacionTabla([&] {
         motor_.AbrePlantilla(dir_, nombre);
         niveles_ = motor_.NivelesCursos();
     });
@@ -359,7 +347,7 @@ void TFormAnadirGrupo::cbPlantillasChange()
     wwDBLookupComboNivCurChange();
     // The dialog starts on the first level and course with its abbreviation
     // and both lists empty.
-    Seguro([&] { motor_.VaciaListas(); });
+    OperacionTabla([&] { motor_.VaciaListas(); });
     MuestraListas();
 }
 
@@ -390,7 +378,7 @@ void TFormAnadirGrupo::EdAbrevChange()
 void TFormAnadirGrupo::CargaListas(const std::string& abrev)
 {
     TerminaEdicion();
-    Seguro([&] { motor_.CargaListas(abrev); });
+    OperacionTabla([&] { motor_.CargaListas(abrev); });
     MuestraListas();
 }
 
@@ -414,14 +402,14 @@ void TFormAnadirGrupo::MuestraListas()
 void TFormAnadirGrupo::SBDerClick()
 {
     TerminaEdicion();
-    Seguro([&] { motor_.MueveAGrupo(std::max(0, SGOptativas->currentRow())); });
+    OperacionTabla([&] { motor_.MueveAGrupo(std::max(0, SGOptativas->currentRow())); });
     MuestraListas();
 }
 
 void TFormAnadirGrupo::SBDerTodoClick()
 {
     TerminaEdicion();
-    Seguro([&] { motor_.MueveTodoAGrupo(); });
+    OperacionTabla([&] { motor_.MueveTodoAGrupo(); });
     SGOptativas->setCurrentCell(0, 0);
     MuestraListas();
 }
@@ -429,14 +417,14 @@ void TFormAnadirGrupo::SBDerTodoClick()
 void TFormAnadirGrupo::SBIzqClick()
 {
     TerminaEdicion();
-    Seguro([&] { motor_.DevuelveAOptativas(); });
+    OperacionTabla([&] { motor_.DevuelveAOptativas(); });
     MuestraListas();
 }
 
 void TFormAnadirGrupo::SIzqTodoClick()
 {
     TerminaEdicion();
-    Seguro([&] { motor_.DevuelveTodo(); });
+    OperacionTabla([&] { motor_.DevuelveTodo(); });
     MuestraListas();
 }
 
@@ -453,12 +441,12 @@ void TFormAnadirGrupo::BCrearGrupoClick()
     const NivelCurso& nc = motor_.NivelCursoElegido();
     ResultadoCreacion r;
     cargando_ = true;
-    const bool hecho = Seguro([&] {
+    const bool hecho = OperacionTabla([&] {
         r = motor_.CreaGrupo(
             {abrev, plat::DeQString(EdTurno->text()), nc.nivel, nc.curso, plat::DeQString(EdGrupo->text())});
     });
     // The created-groups grid shows the group just written.
-    Seguro([&] {
+    OperacionTabla([&] {
         if (motor_.TablaGrup2.Activa()) motor_.TablaGrup2.Localiza(plat::Filtro("ABREV", abrev));
     });
     modeloGrupos_->Recarga();
@@ -474,7 +462,7 @@ void TFormAnadirGrupo::wwDBGridGruposRowChanged()
     plat::Tabla& t = motor_.TablaGrup2;
     if (!t.Activa() || t.NumRegistros() == 0) return;
     std::string abrev, turno, nivel, curso, grupo;
-    Seguro([&] {
+    OperacionTabla([&] {
         abrev = t("ABREV").ComoTexto();
         turno = t("TURNO").ComoTexto();
         nivel = t("NIVEL").ComoTexto();
@@ -494,7 +482,7 @@ void TFormAnadirGrupo::wwDBGridGruposRowChanged()
     EdAbrev->setText(plat::AQString(abrev));
     cargando_ = false;
     TerminaEdicion();
-    Seguro([&] { motor_.CargaListas(abrev, nivel + curso); });
+    OperacionTabla([&] { motor_.CargaListas(abrev, nivel + curso); });
     MuestraListas();
 }
 

@@ -73,7 +73,6 @@ class TFormAnadirGrupo : public QDialog
     void MuestraListas();
     void MuestraNivelCurso(const NivelCurso& nc);
     void TerminaEdicion();
-    bool Seguro(const std::function<void()>& f);
 
     TDataMod& m_;
     std::filesystem::path dir_;

@@ -3,6 +3,7 @@
 #include "dataentry/Colores.h"
 #include "dataentry/Modulo.h"
 #include "dataentry/Plantillas.h"
+#include "dataentry/ui/ControlesDatos.h"
 #include "dataentry/ui/FormColor.h"
 #include "model/FormatoCelda.h"
 #include "model/Idioma.h"
@@ -397,14 +398,7 @@ void TMarcoPlanti::FormDestroy()
 
 bool TMarcoPlanti::Seguro(const std::function<void()>& f)
 {
-    try {
-        f();
-        return true;
-    } catch (const plat::AbortoSilencioso&) {
-    } catch (const plat::ErrorTabla& e) {
-        plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, e.what());
-    }
-    return false;
+    return OperacionTabla(f);
 }
 
 void TMarcoPlanti::ListaEnCombo(const std::string& elegida)

@@ -74,13 +74,7 @@ class FormAnadirGrupoPrueba : public tvtest::ConModulo
     }
     static std::vector<std::string> Columna(const char* tabla, const char* campo, const char* indice = "")
     {
-        plat::Tabla t("Tarvel", tabla);
-        t.Abre();
-        t.FijaIndice(indice);
-        std::vector<std::string> v;
-        for (t.Primero(); !t.Eof(); t.Siguiente())
-            v.push_back(t(campo).ComoTexto());
-        return v;
+        return tvtest::ColumnaTabla(tabla, campo, indice);
     }
     static QString Celda(QTableWidget* t, int fila, int col)
     {
