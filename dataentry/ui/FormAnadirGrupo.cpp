@@ -364,6 +364,7 @@ void TFormAnadirGrupo::wwDBLookupComboNivCurChange()
 void TFormAnadirGrupo::EdGrupoChange()
 {
     const NivelCurso& nc = motor_.NivelCursoElegido();
+    MuestraNivelCurso(nc);
     const QString abrev = plat::AQString(
         AbrevGrupo(plat::DeQString(EdTurno->text()), nc.nivel, nc.curso, plat::DeQString(EdGrupo->text())));
     if (EdAbrev->text() != abrev) EdAbrev->setText(abrev);
