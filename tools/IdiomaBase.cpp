@@ -5,6 +5,7 @@
 #include "dataentry/ui/FormAnadir.h"
 #include "dataentry/ui/FormAnadirGrupo.h"
 #include "dataentry/ui/FormBuscar.h"
+#include "dataentry/ui/FormFiltro.h"
 #include "dataentry/ui/FormColor.h"
 #include "dataentry/ui/FormParaGen.h"
 #include "dataentry/ui/FormPref.h"
@@ -296,6 +297,8 @@ std::vector<Entrada> TextosDeVentanas(std::set<std::string>* componentes)
                     if (f.PanelConex()) Recoge(f.PanelConex(), r, componentes);
                     TFormBuscar b({}, &w);
                     Recoge(&b, r, componentes);
+                    // The filter dialog's texts are messages it looks up.
+                    TFormFiltro filtro({}, plat::Filtro(), "", &w);
                 }
             }
             {
