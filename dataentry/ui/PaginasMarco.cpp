@@ -561,7 +561,9 @@ void TMarcoDatos::MuestraLineasDeEntidad(bool paneles)
                                 : p == PaginaMarco::Grupos ? IndiceGrup
                                                            : IndiceAula;
     std::string abrev;
-    if (maestra->Activa() && maestra->NumRegistros() > 0 && !maestra->Eof())
+    // At the end of the table (the navigator's last-row button) the last row is
+    // still the current one.
+    if (maestra->Activa() && maestra->NumRegistros() > 0 && maestra->NumRegistro() > 0)
         abrev = maestra->CampoPorNombre("ABREV").ComoTexto();
     PublicaPendiente(lineas);
     lineas.FijaFiltrada(false);

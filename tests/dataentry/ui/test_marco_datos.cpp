@@ -303,6 +303,19 @@ TEST_F(ConMarco, UnaPaginaDeEntidadMuestraLasLineasDeLaEntidadActual)
             EXPECT_EQ(t("N").ComoEntero(), ++n);
         }
     }
+    // The navigator's last-row button leaves the table at its end: the last
+    // entity's lines show all the same.
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.lineas);
+        f.MuestraPagina(c.pagina);
+        ASSERT_TRUE(c.maestra->IrAFilaVisible(c.maestra->NumRegistros() - 1));
+        const int alFinal = FilasRejilla(c.lineas);
+        EXPECT_GT(alFinal, 0);
+        c.maestra->Primero();
+        c.maestra->Ultimo();
+        ASSERT_TRUE(c.maestra->Eof());
+        EXPECT_EQ(FilasRejilla(c.lineas), alFinal);
+    }
     // Showing the page twice changes nothing.
     f.MuestraPagina(PaginaMarco::NomAsg);
     f.MuestraPagina(PaginaMarco::Aulas);
