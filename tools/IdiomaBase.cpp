@@ -3,7 +3,9 @@
 #include "dataentry/Esquema.h"
 #include "dataentry/Modulo.h"
 #include "dataentry/ui/FormAnadir.h"
+#include "dataentry/ui/FormAnadirGrupo.h"
 #include "dataentry/ui/FormBuscar.h"
+#include "dataentry/ui/FormFiltro.h"
 #include "dataentry/ui/FormColor.h"
 #include "dataentry/ui/FormParaGen.h"
 #include "dataentry/ui/FormPref.h"
@@ -297,6 +299,8 @@ std::vector<Entrada> TextosDeVentanas(std::set<std::string>* componentes)
                     if (f.PanelConex()) Recoge(f.PanelConex(), r, componentes);
                     TFormBuscar b({}, &w);
                     Recoge(&b, r, componentes);
+                    // The filter dialog's texts are messages it looks up.
+                    TFormFiltro filtro({}, plat::Filtro(), "", &w);
                 }
             }
             {
@@ -441,6 +445,10 @@ std::vector<Entrada> TextosDeVentanas(std::set<std::string>* componentes)
             }
             {
                 TFormAnadirAulas f(modulo, &w);
+                Recoge(&f, r, componentes);
+            }
+            {
+                TFormAnadirGrupo f(modulo, dir, &w);
                 Recoge(&f, r, componentes);
             }
         }

@@ -303,6 +303,19 @@ TEST_F(ConMarco, UnaPaginaDeEntidadMuestraLasLineasDeLaEntidadActual)
             EXPECT_EQ(t("N").ComoEntero(), ++n);
         }
     }
+    // The navigator's last-row button leaves the table at its end: the last
+    // entity's lines show all the same.
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.lineas);
+        f.MuestraPagina(c.pagina);
+        ASSERT_TRUE(c.maestra->IrAFilaVisible(c.maestra->NumRegistros() - 1));
+        const int alFinal = FilasRejilla(c.lineas);
+        EXPECT_GT(alFinal, 0);
+        c.maestra->Primero();
+        c.maestra->Ultimo();
+        ASSERT_TRUE(c.maestra->Eof());
+        EXPECT_EQ(FilasRejilla(c.lineas), alFinal);
+    }
     // Showing the page twice changes nothing.
     f.MuestraPagina(PaginaMarco::NomAsg);
     f.MuestraPagina(PaginaMarco::Aulas);
@@ -323,6 +336,21 @@ TEST_F(ConMarco, UnaPaginaDeEntidadMuestraLasLineasDeLaEntidadActual)
     f.MuestraPagina(PaginaMarco::Grupos);
     f.MuestraPagina(PaginaMarco::Profes);
     EXPECT_EQ(FilasRejilla("DBGridAsigProf"), 0);
+}
+
+// Without rooms the room page shows no line, neither those naming rooms
+// nor one without a room.
+TEST_F(ConMarco, SinAulasLaPaginaDeAulasNoMuestraLineas)
+{
+    tvtest::CreaEscuelaPrueba();
+    tvtest::AnadeLinea("MAT", "1A", "P1", "", "1", "1");
+    for (int i = 0; i < MaxAulas; ++i)
+        Aulas[i].Id = VACIO;
+    NumAulas = 0;
+    TMarcoDatos& f = Crea(0);
+    f.MuestraPagina(PaginaMarco::Aulas);
+    ASSERT_EQ(M().TablaAula.NumRegistros(), 0);
+    EXPECT_EQ(FilasRejilla("DBGridAsigAula"), 0);
 }
 
 } // namespace
