@@ -575,11 +575,13 @@ int PruebaCelda(int a, int b, int8_t p, int8_t t, int8_t c, int8_t f, int* lista
     bool falla = false;
     // A condition at level 0 accepts every cell: its test is not called (it
     // reads and writes nothing).
-    const int8_t minimo = RunEnCurso().NivelMinimoSesiones;
+    TRunGeneracion& run = RunEnCurso();
+    const int8_t minimo = run.NivelMinimoSesiones;
     // The rings listed so far: the occupancy test alone fills the list.
     int enLista = 0;
     const Cortes cortes;
     auto ocupacion = [&](TSesion& m) {
+        ++run.PruebasMiembro;
         const int r = Ocupacion(&m, b, lista, f, enLista, cortes);
         if (r < MaxDesplazados) enLista = r;
         return r;
