@@ -330,6 +330,16 @@ int LargoLista(const int* lista)
     return n;
 }
 
+// The cells of `n` holding a session: the count of the daily maximum cannot
+// exceed it, so when it leaves room the sessions need no look.
+int CeldasOcupadas(const int32_t* celdas, int n)
+{
+    int ocupadas = 0;
+    for (int k = 0; k < n; ++k)
+        ocupadas += celdas[k] >= 0 ? 1 : 0;
+    return ocupadas;
+}
+
 // CompruebaOcupacion with the list's LargoLista already known (the cell test
 // keeps it from one member to the next: it fills the list only through here,
 // and a ring head is never -1) and the cuts of the day worked out once.
@@ -498,7 +508,10 @@ int Ocupacion(TSesion* m, int a, int* lista, int8_t f, int enLista, const Cortes
         prof = m->IdProf;
     else if (m->IdProfElegido < INDETERMINADO)
         prof = m->IdProfElegido;
-    if (prof < INDETERMINADO && IndiceValido(prof, MaxProfes) && m->TIPO != 'G' && Profes[prof].Ocupacion) {
+    if (prof < INDETERMINADO && IndiceValido(prof, MaxProfes) && m->TIPO != 'G' && Profes[prof].Ocupacion &&
+        Profes[prof].MAXHDIA * 2 < CeldasOcupadas(Profes[prof].Ocupacion + base, cd) + len - liberadas) {
+        // The day's busy cells exceed the maximum: those of sessions of type
+        // 'G' do not count.
         const int32_t* P = Profes[prof].Ocupacion;
         int n = 0;
         int anterior = -1;
