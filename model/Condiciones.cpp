@@ -380,8 +380,7 @@ struct Veredictos
     uint32_t epoca = 0;
     int ancho = MaxCeldasSemana;     // the cells of the week in the epoch
     TablaSinIniciar<uint8_t> celdas; // per session: one answer per cell, then whether it can be kept
-    std::vector<uint32_t> epocas;    // per session: its answers belong to this epoch
-    std::vector<uint8_t> modos;      // per session: ... and to this mode (Modo below)
+    std::vector<uint64_t> claves;    // per session: the epoch and mode (Clave below) its row belongs to
 };
 
 Veredictos Guardados;
@@ -393,45 +392,53 @@ uint8_t Modo(int8_t f)
     return f <= 0 ? 0 : 1;
 }
 
+uint64_t Clave(uint32_t epoca, uint8_t modo)
+{
+    return (static_cast<uint64_t>(epoca) << 8) | modo;
+}
+
+// The row of session `m` (an index below claves.size()) for this epoch and
+// mode, answered whole when it is not yet: each cell's answer, then whether
+// they can be kept.
+const uint8_t* Fila(TSesion* m, size_t fila, uint64_t clave, int8_t f)
+{
+    Veredictos& v = Guardados;
+    uint8_t* celdas = v.celdas.data() + fila * static_cast<size_t>(v.ancho + 1);
+    if (v.claves[fila] == clave) return celdas;
+    // Codes that read the occupancy make the answer change with it, and so
+    // does a teacher or room the search chooses.
+    const TLineaAsig& l = LineasAsig[m->Linea];
+    const int g = GrupoEfectivo(m), t = ProfEfectivo(m), r = AulaEfectiva(m);
+    const bool cambia = (m->IdProfR >= INDETERMINADO && m->IdProf == INDETERMINADO) ||
+                        (m->IdAulaR >= INDETERMINADO && m->IdAula == INDETERMINADO) ||
+                        CodigosEvaluables(l.PREF) || (g >= 0 && CodigosEvaluables(Grupos[g].PREF)) ||
+                        (t >= 0 && CodigosEvaluables(Profes[t].PREF)) ||
+                        (r >= 0 && CodigosEvaluables(Aulas[r].PREF));
+    celdas[v.ancho] = cambia ? 0 : 1;
+    if (!cambia) PreferenciasSesion(m, f).Fila(celdas, v.ancho);
+    v.claves[fila] = clave;
+    return celdas;
+}
+
 // The kept answer of session `m` at ring cell `a` (a >= 0), or null when its
 // answer cannot be kept. Only while the caches are active.
 const uint8_t* Veredicto(TSesion* m, int a, int8_t f)
 {
-    const int i = static_cast<int>(m - Sesiones);
-    if (!IndiceValido(i, MaxSesiones)) return nullptr;
-    if (m->IdProfR >= INDETERMINADO && m->IdProf == INDETERMINADO) return nullptr;
-    if (m->IdAulaR >= INDETERMINADO && m->IdAula == INDETERMINADO) return nullptr;
     Veredictos& v = Guardados;
     const uint32_t epoca = EpocaCachesBusquedaActiva;
     // Room for the sessions of the run and the cells of its week, made when
     // an epoch starts (a session or cell beyond it is answered without
-    // keeping). Each row: one answer per cell, then whether it can be kept.
+    // keeping).
     if (v.epoca != epoca) {
         v.epoca = epoca;
         v.ancho = std::clamp(CeldasSemana(), 1, MaxCeldasSemana);
         const size_t n = static_cast<size_t>(std::min(std::max(UltimaSesion, 0) + 1 + Reserva, MaxSesiones));
-        if (v.epocas.size() < n) {
-            v.epocas.resize(n, 0);
-            v.modos.resize(n, 0);
-        }
-        v.celdas.Crece(v.epocas.size() * static_cast<size_t>(v.ancho + 1));
+        if (v.claves.size() < n) v.claves.resize(n, 0);
+        v.celdas.Crece(v.claves.size() * static_cast<size_t>(v.ancho + 1));
     }
-    const size_t fila = static_cast<size_t>(i);
-    if (fila >= v.epocas.size() || a >= v.ancho) return nullptr;
-    const uint8_t modo = Modo(f);
-    uint8_t* celdas = v.celdas.data() + fila * static_cast<size_t>(v.ancho + 1);
-    if (v.epocas[fila] != epoca || v.modos[fila] != modo) {
-        // Codes that read the occupancy make the answer change with it.
-        const TLineaAsig& l = LineasAsig[m->Linea];
-        const int g = GrupoEfectivo(m), t = ProfEfectivo(m), r = AulaEfectiva(m);
-        const bool evaluables = CodigosEvaluables(l.PREF) || (g >= 0 && CodigosEvaluables(Grupos[g].PREF)) ||
-                                (t >= 0 && CodigosEvaluables(Profes[t].PREF)) ||
-                                (r >= 0 && CodigosEvaluables(Aulas[r].PREF));
-        celdas[v.ancho] = evaluables ? 0 : 1;
-        if (!evaluables) PreferenciasSesion(m, f).Fila(celdas, v.ancho);
-        v.epocas[fila] = epoca;
-        v.modos[fila] = modo;
-    }
+    const ptrdiff_t i = m - Sesiones;
+    if (i < 0 || static_cast<size_t>(i) >= v.claves.size() || a >= v.ancho) return nullptr;
+    const uint8_t* celdas = Fila(m, static_cast<size_t>(i), Clave(epoca, Modo(f)), f);
     return celdas[v.ancho] ? celdas + a : nullptr;
 }
 
