@@ -17,7 +17,7 @@
 # The schools: synthetic ones (5x6 and 5x7 weeks, with connections and
 # teachers still to be chosen; with --grandes also the large real shape of
 # escuela-bench --grande: 150 to 300 groups, connections of up to 99 lines,
-# and the same shape at 10 groups),
+# and the same shapes, 5x6 and 5x7, at 10 groups),
 # written by BIN_A's escuela-bench, or by BIN_B's when A's does not know the
 # options, and every .DAT of the real-shaped schools folder (--escuelas; by
 # default the shared/schools folder beside the repository, when there is
@@ -104,6 +104,7 @@ SINTETICAS=(
 # The large real shape (escuela-bench --grande).
 GRANDES_LISTA=(
   "g10-5x6:--grande --grupos 10 --profes 4 --horas-dia 6 --horas-grupo 28"
+  "g10:--grande --grupos 10 --profes 4"
   "g275:--grande"
   "g275-5x6:--grande --horas-dia 6 --horas-grupo 28"
   "g150-5x6:--grande --grupos 150 --profes 60 --horas-dia 6 --horas-grupo 28"
