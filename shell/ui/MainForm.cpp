@@ -915,6 +915,10 @@ std::string Mayusculas(std::string s)
 
 int TMainForm::SalvarArchivoDatos(const std::string& ruta)
 {
+    // A comment typed on a solution window's page is stored when the focus
+    // leaves it; a tool button takes no focus, so the save asks for it.
+    for (int i = 0; i < 10; ++i)
+        if (SlotSolucAbierto[i]) LlamaMarco(ListaMarcoSoluc[i], "GuardaComentarios");
     return ::SalvarArchivoDatos(ruta.empty() ? RutaArchivoDatos : ruta, TipoEscritura::Datos);
 }
 

@@ -53,6 +53,16 @@ Orden Marco(const char* metodo)
         if (w.SolucActualAbierta()) LlamaMarco(MarcoSoluc, metodo);
     };
 }
+// A session command of the current solution window: the one of its
+// timetable views, or of its lists while a list page shows.
+Orden MarcoSesion(const char* vista, const char* lista)
+{
+    return [vista, lista](TMainForm& w) {
+        if (!w.SolucActualAbierta()) return;
+        const QVariant enVista = MarcoSoluc->property("PaginaVista");
+        LlamaMarco(MarcoSoluc, !enVista.isValid() || enVista.toBool() ? vista : lista);
+    };
+}
 // The edit commands: the solution window's command while it holds the focus
 // (when it has one for the key), else the data frame's operation of that
 // name, only while the frame is the active window (its tool panel shown).
@@ -158,13 +168,14 @@ std::vector<DefItem> ItemsDatos()
         {"MPoner", "MPonerNoColocadas", "Sesiones &no colocadas", nullptr,
          M(&TMainForm::MPonerNoColocadasClick)},
         {"MPoner", "MPonerEditada", "Sesión &editada", nullptr, M(&TMainForm::MPonerEditadaClick)},
-        {"MPoner", "MPonerActual", "Sesión &actual (de lista de no colocadas)", nullptr, Despues},
+        {"MPoner", "MPonerActual", "Sesión &actual (de lista de no colocadas)", nullptr,
+         Marco("MPonerGenerarClick")},
         {"MGenerar", "MMover", "&Mover", nullptr, {}, true},
         {"MMover", "MMoverNoCondic", "Sesiones que no cumplen las &condiciones", nullptr,
          M(&TMainForm::MMoverNoCondicClick)},
         {"MMover", "MMoverMarcadas", "Sesiones &marcadas", nullptr, M(&TMainForm::MMoverMarcadasClick)},
         {"MMover", "MMoverEditada", "Sesión &editada", nullptr, M(&TMainForm::MMoverEditadaClick)},
-        {"MMover", "MMoverActual", "Sesión &actual", nullptr, Despues},
+        {"MMover", "MMoverActual", "Sesión &actual", nullptr, Marco("MMoverGenerarClick")},
         {"MGenerar", "MReorganizarSistema", "&Reorganizar sistema", nullptr,
          M(&TMainForm::MReorganizarSistemaClick)},
         {"MGenerar", "MReorganizarAutomat", "&Reorganizar automáticamente", nullptr,
@@ -258,11 +269,13 @@ std::vector<DefBoton> Botones()
         {"PanelSBDatos", "SpeedButtonPega", "Pegar", S::SP_DialogApplyButton, Edicion("PegaLineas")},
         {"PanelSBDatos", "SpeedButtonBusca", "Buscar", S::SP_FileDialogContentsView, Edicion("Busca")},
         {"PanelSBDatos", "SpeedButtonFiltro", "Filtrar", S::SP_FileDialogListView, Edicion("Filtra")},
-        {"PanelSBSoluc", "SpeedButtonCopiar", "Copiar sesión", S::SP_FileLinkIcon, Marco("MCopiarClick")},
+        {"PanelSBSoluc", "SpeedButtonCopiar", "Copiar sesión", S::SP_FileLinkIcon,
+         MarcoSesion("MCopiarClick", "MCopiar1Click")},
         {"PanelSBSoluc", "SpeedButtonQuitar", "Quitar sesión (cortar)", S::SP_DialogDiscardButton,
          Marco("MQuitarClick")},
         {"PanelSBSoluc", "SpeedButtonPoner", "Poner sesión(Pegar)", S::SP_DialogApplyButton, Marco("MPonerClick")},
-        {"PanelSBSoluc", "SpeedButtonEditar", "Editar sesión", S::SP_FileDialogInfoView, Marco("MEditarClick")},
+        {"PanelSBSoluc", "SpeedButtonEditar", "Editar sesión", S::SP_FileDialogInfoView,
+         MarcoSesion("MEditarClick", "MEditar2Click")},
         {"PanelSBSoluc", "SpeedButtonFijar", "Fijar sesión", S::SP_DialogYesButton, Marco("MFijarClick")},
         {"PanelSBSoluc", "SpeedButtonfijartodo", "Fijar todo", S::SP_DialogYesToAllButton, Marco("MFijartodoClick")},
         {"PanelSBSoluc", "SpeedButtonFijarhorario", "Fijar horario completo", S::SP_DialogOkButton,

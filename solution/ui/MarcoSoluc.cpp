@@ -127,6 +127,8 @@ TMarcoSoluc::TMarcoSoluc(QWidget* padre, int slot, ServiciosMarcoSoluc servicios
     connect(pageControlOtros_, &QTabWidget::currentChanged, this, [this] { FijaBotones(); });
 
     CreaPopup();
+    CreaListas();
+    CreaComentarios();
     for (int v = 1; v <= NumVistas; ++v)
         InstalaRaton(v);
     AbreTablas();
@@ -152,6 +154,8 @@ TMarcoSoluc::TMarcoSoluc(QWidget* padre, int slot, ServiciosMarcoSoluc servicios
 
 TMarcoSoluc::~TMarcoSoluc()
 {
+    // The focus moves while the children go: this window hears it no more.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     if (slot_ >= 0 && slot_ < 10 && porSlot[slot_] == this) porSlot[slot_] = nullptr;
     for (plat::Tabla* t : {&tablaProf_, &tablaGrup_, &tablaAula_})
         t->Cierra();
@@ -531,6 +535,7 @@ void TMarcoSoluc::changeEvent(QEvent* e)
 void TMarcoSoluc::closeEvent(QCloseEvent* e)
 {
     e->accept();
+    GuardaComentarios();
     SesionEditada = -1;
     if (servicios_.Cerrado) servicios_.Cerrado(slot_);
     deleteLater();

@@ -5,6 +5,7 @@
 // operations by name (ActualizaResumen, TraduceTextos...).
 #include "platform/Tabla.h"
 #include "solution/EdicionCeldas.h"
+#include "solution/ListasSoluc.h"
 #include "solution/VistaSoluc.h"
 
 #include <QWidget>
@@ -17,8 +18,14 @@ class QTabWidget;
 class QLabel;
 class QMenu;
 class QAction;
+class QLineEdit;
+class QPlainTextEdit;
 class TRejillaDibujo;
+class TModeloLista;
 struct TOpcionesClip;
+namespace plat {
+class RejillaTabla;
+}
 
 // What a solution window needs of the main window; installed by the program
 // at start. A missing entry is simply not called.
@@ -63,6 +70,9 @@ class TMarcoSoluc : public QWidget
     // abbreviation of its entity.
     Q_PROPERTY(int Vista READ Vista)
     Q_PROPERTY(QString AbrevActual READ AbrevActual)
+    // Whether the page shown is one of the six timetable views (else a list
+    // or the comments): the main window's session buttons act after it.
+    Q_PROPERTY(bool PaginaVista READ PaginaVista)
   public:
     TMarcoSoluc(QWidget* padre, int slot, ServiciosMarcoSoluc servicios = {});
     ~TMarcoSoluc() override;
@@ -72,6 +82,7 @@ class TMarcoSoluc : public QWidget
     int Vista() const { return vista_; }
     int Entidad() const { return entidad_; }
     QString AbrevActual() const;
+    bool PaginaVista() const;
     TRejillaDibujo* Rejilla() const { return rejilla_; }
     TRejillaDibujo* RejillaDeVista(int vista) const;
     // The state the grid of the shown view draws.
@@ -108,10 +119,11 @@ class TMarcoSoluc : public QWidget
     // later) and refreshes the summary; without arguments the selection stays.
     void MuestraPanelSesion();
     void MuestraPanelSesion(int sesion, int texto);
-    // Filled by the windows that come later (report lists, comments).
-    void TraduceTextos() {}
-    // The interface font reaches the report list grids only.
-    void AplicaFuenteListas() {}
+    // Captions and visible columns of every report list (after a language
+    // or parameter change), in every solution window.
+    void TraduceTextos();
+    // The interface font reaches the session list grids only.
+    void AplicaFuenteListas();
     // Copies the timetables of the last view shown to the clipboard, after
     // the selection dialog (solution/ui/Portapapeles.h).
     void CopiaPortapapeles();
@@ -134,6 +146,34 @@ class TMarcoSoluc : public QWidget
     // Enables the editing items after the state of the solution and the errors.
     void PopupMenuSolPopup();
 
+    // ---- report lists (ListasSoluc.cpp) ----
+    // Each page refills its list from the model when it is shown.
+    void TabSinColocarShow();
+    void TabColocadasShow();
+    void TabFijasShow();
+    void TabMarcadasShow();
+    void TabLibresShow();
+    void TabNoProhibShow();
+    void TabNoPreferShow();
+    void TabNoAlterShow();
+    void TabInfHorProfShow();
+    void TabProfDispShow();
+    // The row commands on the session of the current row of the list shown.
+    void MEditar2Click();
+    void MCopiar1Click();
+    void MPonerGenerarClick();
+    void MAsistentePonerGenerarClick();
+    void PopupMenuSinColocarPopup();
+    void PopupMenuOtrosInformesPopup();
+    // The session of the current row shown in the session panel.
+    void SesionDeInforme();
+
+    // ---- comments page (ComentariosSoluc.cpp) ----
+    void TabComentShow();
+    void TabComentExit();
+    // Stores what the comments page holds when it was edited (before a save).
+    void GuardaComentarios();
+
   public:
     // The cell the commands act on: the grid's current cell of the view shown.
     bool CeldaActual(int& dia, int& hueco, int& entidad) const;
@@ -142,6 +182,20 @@ class TMarcoSoluc : public QWidget
     QAction* AccionPopup(const char* nombre) const;
     // The last summary text written by any window.
     static QString UltimoResumen();
+
+    // The list last filled by this window ("" none).
+    const std::string& ListaActualNombre() const { return ListaActual; }
+    plat::RejillaTabla* RejillaLista(TListaSolucion l) const;
+    // The session of the current row of the session list shown; -1 none.
+    int SesionDeFila() const;
+    // A click on the title of field `campo` of a list grid: orders the list
+    // by that field's index.
+    void DBGridSinColocarTitleButtonClick(TListaSolucion lista, const std::string& campo);
+    QMenu* PopupMenuSinColocar = nullptr;
+    QMenu* PopupMenuOtrosInformes = nullptr;
+    QPlainTextEdit* MemoComent = nullptr;
+    QPlainTextEdit* MemoComentIndiv = nullptr;
+    QLineEdit* EdAplicar = nullptr;
 
   protected:
     void showEvent(QShowEvent* e) override;
@@ -180,6 +234,13 @@ class TMarcoSoluc : public QWidget
     static void RepintaVentanas();
     // Runs a cell command on the current cell, then refreshes.
     void ComandoCelda(void (*orden)(const TEntidad*, int, int, int));
+    void CreaListas();
+    void CreaComentarios();
+    // The page of a list became visible: its Show handler.
+    void PaginaListaMostrada();
+    void RellenaListaMostrada(TListaSolucion lista);
+    TListaSolucion ListaMostrada() const;
+    void RepintaListaActual();
 
     int slot_;
     ServiciosMarcoSoluc servicios_;
@@ -206,6 +267,10 @@ class TMarcoSoluc : public QWidget
     int enCurso_ = 0; // handlers of this window running: activation does not re-enter
     TArrastre arrastre_;
     std::string ListaActual;
+    std::array<plat::RejillaTabla*, NumListasSolucion> rejillasListas_{};
+    std::array<TModeloLista*, NumListasSolucion> modelosListas_{};
+    bool comentarioPendiente_ = false;
+    bool cargandoComentario_ = false;
 };
 
 // Opens the shared free-text table while any solution window is open.

@@ -426,8 +426,10 @@ void TMarcoSoluc::MIntercambiarClick()
 void TMarcoSoluc::MMoverGenerarClick()
 {
     int dia, hueco, entidad;
-    if (!CeldaActual(dia, hueco, entidad)) return;
-    const int s = SesionDeCelda(Entidades(), entidad, dia, hueco);
+    // On a list page (but "Sin colocar") the session of the current row moves.
+    const bool enLista = ListaMostrada() != TListaSolucion::SinColocar && SesionDeFila() >= 0;
+    if (!enLista && !CeldaActual(dia, hueco, entidad)) return;
+    const int s = enLista ? SesionDeFila() : SesionDeCelda(Entidades(), entidad, dia, hueco);
     if (s < 0) return;
     SesionEditada = s;
     MuestraSesionEditada(s);

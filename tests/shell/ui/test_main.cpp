@@ -85,6 +85,17 @@ class MarcoPrueba : public QWidget
     int configuraciones = 0;
     Q_INVOKABLE void CopiaPortapapeles() { ++copias; }
     int copias = 0;
+    // The session commands of a timetable view and of a list page.
+    Q_PROPERTY(bool PaginaVista MEMBER paginaVista)
+    bool paginaVista = true;
+    Q_INVOKABLE void MEditarClick() { ordenes.push_back("MEditarClick"); }
+    Q_INVOKABLE void MEditar2Click() { ordenes.push_back("MEditar2Click"); }
+    Q_INVOKABLE void MCopiarClick() { ordenes.push_back("MCopiarClick"); }
+    Q_INVOKABLE void MCopiar1Click() { ordenes.push_back("MCopiar1Click"); }
+    Q_INVOKABLE void MPonerGenerarClick() { ordenes.push_back("MPonerGenerarClick"); }
+    Q_INVOKABLE void MMoverGenerarClick() { ordenes.push_back("MMoverGenerarClick"); }
+    Q_INVOKABLE void GuardaComentarios() { ordenes.push_back("GuardaComentarios"); }
+    std::vector<std::string> ordenes;
     int traducciones = 0;
     int lecturas = 0;
     int resumenes = 0;
@@ -153,7 +164,21 @@ class MainTest : public tvtest::ConVentanaPrincipal
     }
     QAction* A(const char* n) { return w->Accion(QString::fromLatin1(n)); }
     bool Visible(QWidget* p) { return p->isVisibleTo(w.get()); }
+    // New data with two solution windows of MarcoPrueba; the first is current.
+    void ArrancaConDosMarcos()
+    {
+        Fabricas().MarcoSoluc = [this](TMainForm&, QWidget* panel, int) {
+            marcos.push_back(new MarcoPrueba(panel));
+            return marcos.back();
+        };
+        Arranca();
+        w->FileNew();
+        A("MMarcoSoluciones")->trigger();
+        ASSERT_EQ(marcos.size(), 2u);
+        w->MarcoSolucActivado(0);
+    }
     std::vector<std::string> urls;
+    std::vector<MarcoPrueba*> marcos;
 };
 
 // ---- start-up ----
@@ -626,17 +651,8 @@ TEST_F(MainTest, DiezMarcosDeSolucionComoMucho)
 
 TEST_F(MainTest, ElMarcoDeSolucionActivoFijaBotonesYMenu)
 {
-    std::vector<MarcoPrueba*> marcos;
-    Fabricas().MarcoSoluc = [&](TMainForm&, QWidget* panel, int) {
-        marcos.push_back(new MarcoPrueba(panel));
-        return marcos.back();
-    };
-    Arranca();
-    w->FileNew();
-    A("MMarcoSoluciones")->trigger();
-    ASSERT_EQ(marcos.size(), 2u);
     // The first window becomes the current one again.
-    w->MarcoSolucActivado(0);
+    ASSERT_NO_FATAL_FAILURE(ArrancaConDosMarcos());
     EXPECT_EQ(MarcoSoluc.data(), marcos[0]);
     EXPECT_TRUE(Visible(w->PanelSBSoluc));
     EXPECT_FALSE(Visible(w->PanelSBDatos));
@@ -665,6 +681,30 @@ TEST_F(MainTest, ElMarcoDeSolucionActivoFijaBotonesYMenu)
     w->Boton("SpeedButtonCopiaClip")->click();
     w->MarcoSolucActivado(0);
     EXPECT_EQ(marcos[1]->configuraciones, 0);
+}
+
+TEST_F(MainTest, LasOrdenesDeSesionLleganALaPaginaMostrada)
+{
+    ASSERT_NO_FATAL_FAILURE(ArrancaConDosMarcos());
+    w->BotonesSoluc(true, true, true);
+    MarcoPrueba& m = *marcos[0];
+    // A timetable view: the cell's commands; a list page: the row's.
+    w->Boton("SpeedButtonEditar")->click();
+    w->Boton("SpeedButtonCopiar")->click();
+    m.paginaVista = false;
+    w->Boton("SpeedButtonEditar")->click();
+    w->Boton("SpeedButtonCopiar")->click();
+    A("MPonerActual")->trigger();
+    A("MMoverActual")->trigger();
+    EXPECT_EQ(m.ordenes,
+              (std::vector<std::string>{"MEditarClick", "MCopiarClick", "MEditar2Click", "MCopiar1Click",
+                                        "MPonerGenerarClick", "MMoverGenerarClick"}));
+    EXPECT_TRUE(marcos[1]->ordenes.empty());
+    // A save first has every open window store what its comments page holds.
+    m.ordenes.clear();
+    ASSERT_EQ(w->SalvarArchivoDatos((carpeta / "Escuela.DAT").string()), 1);
+    EXPECT_EQ(m.ordenes, std::vector<std::string>{"GuardaComentarios"});
+    EXPECT_EQ(marcos[1]->ordenes, std::vector<std::string>{"GuardaComentarios"});
 }
 
 // ---- about box and help ----

@@ -3,6 +3,7 @@
 // the single view, and a layout change taking effect at once.
 #include "common/CarpetaTemporal.h"
 #include "common/EscuelaPrueba.h"
+#include "common/SolucionGenerada.h"
 #include "dataentry/Esquema.h"
 #include "dataentry/Modulo.h"
 #include "dataentry/Transferencia.h"
@@ -40,46 +41,14 @@ std::string Abrev(const TEntidad& e)
 
 // The fixture school with names whose order differs from the abbreviations',
 // generated, written into fresh work tables with the data module on them.
-class MarcoSoluc : public ::testing::Test
+class MarcoSoluc : public tvtest::SolucionGenerada
 {
   protected:
-    tvtest::CarpetaTemporal carpeta;
-    std::unique_ptr<TDataMod> modulo;
-    plat::Contestador contesta{plat::Respuesta::Si};
-
-    void SetUp() override
+    void AntesDeEscribir() override
     {
-        tvtest::CreaEscuelaPrueba();
         const char* nombres[] = {"Zoe", "Bruno", "Yago", "Ana", "Marta", "Carla"};
-        for (int p = 0; p < NumProfes; ++p) {
-            Profes[p].MAXHDIA = MaxHorasProfDia;
+        for (int p = 0; p < NumProfes; ++p)
             tvtest::CopiaTexto(Profes[p].Nombre, sizeof Profes[p].Nombre, nombres[p]);
-        }
-        ReiniciaParamGen();
-        FijaSemillaGeneracion(11);
-        Potencia = 1;
-        InterfazGeneracion ui;
-        GeneraHorario(TModoGeneracion::PonerTodas, ui);
-        FormatosCeldaPorDefecto();
-        const std::filesystem::path prog = carpeta / "programa", qtemp = carpeta / "QTEMP";
-        std::filesystem::create_directories(prog);
-        std::filesystem::create_directories(qtemp);
-        std::string error;
-        ASSERT_EQ(CreaTablasTrabajo(prog, qtemp, &error), 1) << error;
-        modulo = std::make_unique<TDataMod>(prog);
-        EscribeProfes(*modulo);
-        EscribeGrupos(*modulo);
-        EscribeAulas(*modulo);
-    }
-    void TearDown() override
-    {
-        modulo.reset();
-        FijaSemillaGeneracion(std::nullopt);
-        RellenaFilasVista({}, 0);
-        HayErrores = 0;
-        LiberaModelo();
-        CreaModelo();
-        ReiniciaEstado();
     }
     // Teachers in name order.
     static std::vector<int> PorNombre()

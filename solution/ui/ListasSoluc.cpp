@@ -1,0 +1,583 @@
+// The report list pages of a solution window: their grids over the data
+// module's tables, the fill when a page is shown, the title-click order and
+// the row commands. Which rows a list holds is plain code
+// (solution/ListasSoluc.h).
+#include "solution/ui/ListasSoluc.h"
+
+#include "dataentry/Modulo.h"
+#include "model/EdicionSesiones.h"
+#include "model/Estado.h"
+#include "model/FormatoCelda.h"
+#include "platform/qt/RejillaTabla.h"
+#include "platform/qt/TextoQt.h"
+#include "solution/ui/MarcoSoluc.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBrush>
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+namespace {
+
+std::string ordenListas;
+std::set<TModeloLista*> modelos;
+
+// The lists' own colours.
+const QColor ColorCelda(219, 253, 248);
+const QColor ColorTitulo(180, 222, 220);
+const QColor ColorAlterno(254, 242, 197);
+
+std::string Mayusculas(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+const char* const NombresRejilla[NumListasSolucion] = {
+    "DBGridSinColocar", "DBGridColocadas", "DBGridFijas",   "DBGridMarcadas", "DBGridReasig",
+    "DBGridNoProhib",   "DBGridNoPref",    "DBGridNoAlter", "DBGridInfoProf", "DBGridProfDisp"};
+
+// The inner pages of "Otros informes" and their lists.
+struct PaginaOtros
+{
+    const char* pagina;
+    TListaSolucion lista;
+};
+const PaginaOtros PaginasOtros[] = {
+    {"TabFijas", TListaSolucion::Fijas},         {"TabMarcadas", TListaSolucion::Marcadas},
+    {"TabReasig", TListaSolucion::Libres},       {"TabNoProhib", TListaSolucion::NoProhib},
+    {"TabNoPref", TListaSolucion::NoPref},       {"TabNoAlter", TListaSolucion::NoAlter},
+    {"TabInfHorProf", TListaSolucion::InfoProf}, {"TabProfDisp", TListaSolucion::ProfDisp},
+};
+
+size_t Indice(TListaSolucion l)
+{
+    return static_cast<size_t>(l);
+}
+
+// The menus' items: name, caption, key, command.
+struct ItemLista
+{
+    const char* nombre;
+    const char* texto;
+    const char* atajo;
+    void (TMarcoSoluc::*orden)();
+};
+const ItemLista ItemsSinColocar[] = {
+    {"MCopiar1", "&Copiar", "Ctrl+C", &TMarcoSoluc::MCopiar1Click},
+    {"MEditar2", "&Editar", "Ctrl+E", &TMarcoSoluc::MEditar2Click},
+    {"MPonerGenerar", "&Poner (Generar)", "Ctrl+G", &TMarcoSoluc::MPonerGenerarClick},
+    {"MAsistentePonerGenerar", "&Asistente (Generar)", "Ctrl+A", &TMarcoSoluc::MAsistentePonerGenerarClick},
+};
+const ItemLista ItemsOtros[] = {
+    {"MCopiar3", "&Copiar", "Ctrl+C", &TMarcoSoluc::MCopiar1Click},
+    {"MEditar3", "&Editar", "Ctrl+E", &TMarcoSoluc::MEditar2Click},
+    {"MMoverGenerar3", "&Mover (Generar)", "Ctrl+G", &TMarcoSoluc::MMoverGenerarClick},
+    {"MAsistenteMoverGenerar3", "&Asistente (Generar)", "Ctrl+A", &TMarcoSoluc::MAsistenteMoverGenerarClick},
+};
+
+// The keys of a list menu act while its grid has the focus, before any other
+// action of the window or the main menu on the same key.
+class TeclasLista : public QObject
+{
+  public:
+    TeclasLista(QMenu* menu, std::function<void()> prepara, QObject* padre)
+        : QObject(padre), menu_(menu), prepara_(std::move(prepara))
+    {
+    }
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress)
+            return QObject::eventFilter(o, e);
+        auto* k = static_cast<QKeyEvent*>(e);
+        const QKeySequence tecla(k->keyCombination());
+        for (QAction* a : menu_->actions()) {
+            if (a->property("Atajo").value<QKeySequence>() != tecla) continue;
+            e->accept();
+            if (e->type() == QEvent::KeyPress) {
+                prepara_();
+                if (a->isEnabled()) a->trigger();
+            }
+            return true;
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+  private:
+    QMenu* menu_;
+    std::function<void()> prepara_;
+};
+
+QMenu* CreaMenuLista(TMarcoSoluc* w, const char* nombre, const ItemLista* items, size_t n)
+{
+    auto* m = new QMenu(w);
+    m->setObjectName(QString::fromLatin1(nombre));
+    for (size_t i = 0; i < n; ++i) {
+        QAction* a = m->addAction(plat::AQString(items[i].texto));
+        a->setObjectName(QString::fromLatin1(items[i].nombre));
+        a->setProperty("Atajo", QKeySequence(QString::fromLatin1(items[i].atajo)));
+        QObject::connect(a, &QAction::triggered, w, items[i].orden);
+    }
+    return m;
+}
+
+// The key of each item beside its caption (after any translation of it).
+void MuestraAtajos(QMenu* m)
+{
+    for (QAction* a : m->actions()) {
+        QString t = a->text();
+        if (t.indexOf(QLatin1Char('\t')) >= 0) t.truncate(t.indexOf(QLatin1Char('\t')));
+        a->setText(t + QLatin1Char('\t') +
+                   a->property("Atajo").value<QKeySequence>().toString(QKeySequence::NativeText));
+    }
+}
+
+void HabilitaMenu(QMenu* m, const char* editar, const char* generar)
+{
+    MuestraAtajos(m);
+    const bool si = HaySolucion != 0 && HayErrores == 0;
+    for (QAction* a : m->actions())
+        if (a->objectName() == QLatin1String(editar) || a->objectName() == QLatin1String(generar))
+            a->setEnabled(si);
+}
+
+class CursorOcupado
+{
+  public:
+    CursorOcupado() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CursorOcupado() { QApplication::restoreOverrideCursor(); }
+    CursorOcupado(const CursorOcupado&) = delete;
+    CursorOcupado& operator=(const CursorOcupado&) = delete;
+};
+
+std::vector<TMarcoSoluc*> Ventanas()
+{
+    std::vector<TMarcoSoluc*> v;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* m = qobject_cast<TMarcoSoluc*>(w)) v.push_back(m);
+    return v;
+}
+
+void RefrescaTitulos()
+{
+    for (TModeloLista* m : modelos)
+        if (m->columnCount() > 0) emit m->headerDataChanged(Qt::Horizontal, 0, m->columnCount() - 1);
+}
+
+} // namespace
+
+void OcultaPanelesLaterales()
+{
+    for (QWidget* w : QApplication::allWidgets()) {
+        const QString n = w->objectName();
+        if (n == QLatin1String("FormDistriConex") || n == QLatin1String("FormColorNomAsg") ||
+            n == QLatin1String("FormInfoSesion") || n == QLatin1String("FormPref"))
+            w->hide();
+    }
+}
+
+// ---- the grids' model ----
+
+const std::string& OrdenListas()
+{
+    return ordenListas;
+}
+
+void FijaOrdenListas(const std::string& orden)
+{
+    ordenListas = orden;
+    RefrescaTitulos();
+}
+
+TModeloLista::TModeloLista(TListaSolucion lista, plat::Tabla& tabla,
+                           std::vector<plat::ColumnaRejilla> columnas, QObject* padre)
+    : plat::ModeloTabla(tabla, std::move(columnas), padre), lista_(lista)
+{
+    FijaSoloLectura(true);
+    modelos.insert(this);
+}
+
+TModeloLista::~TModeloLista()
+{
+    modelos.erase(this);
+}
+
+QVariant TModeloLista::data(const QModelIndex& indice, int rol) const
+{
+    if (rol == Qt::BackgroundRole && indice.isValid())
+        return QBrush(indice.row() % 2 ? ColorAlterno : ColorCelda);
+    return plat::ModeloTabla::data(indice, rol);
+}
+
+QVariant TModeloLista::headerData(int seccion, Qt::Orientation orientacion, int rol) const
+{
+    if (orientacion == Qt::Horizontal) {
+        if (rol == Qt::BackgroundRole) return QBrush(ColorTitulo);
+        if (rol == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+        if (rol == Qt::ForegroundRole) {
+            const plat::ColumnaRejilla* c = Columna(seccion);
+            const bool roja = c && !ordenListas.empty() &&
+                              Mayusculas(ComponenteDeLista(lista_) + c->campo) == Mayusculas(ordenListas);
+            return QBrush(roja ? QColor(Qt::red) : QColor(Qt::black));
+        }
+    }
+    return plat::ModeloTabla::headerData(seccion, orientacion, rol);
+}
+
+std::vector<plat::ColumnaRejilla> ColumnasLista(TListaSolucion l)
+{
+    std::vector<plat::ColumnaRejilla> v;
+    auto pon = [&](const char* campo, int ancho) { v.push_back({campo, ancho, "", true, true}); };
+    if (l == TListaSolucion::InfoProf) {
+        const char* campos[] = {"NUM",    "PROF",     "NOMPROF",  "PUESTAS", "SINPONER",
+                                "HUECOS", "PERMANEN", "HDISPEXT", "MAXMIN"};
+        const int anchos[] = {5, 6, 40, 8, 9, 8, 13, 10, 14};
+        for (size_t k = 0; k < std::size(campos); ++k)
+            pon(campos[k], anchos[k]);
+        return v;
+    }
+    if (l == TListaSolucion::ProfDisp) {
+        pon("NUM", 4);
+        pon("PROF", 6);
+        pon("NOMPROF", 29);
+        for (int d = 0; d < DiasProfDisp; ++d)
+            for (int h = 0; h < HorasProfDisp; ++h)
+                v.push_back({CampoDiaHora(d, h), (h < 9 ? 2 : 3) - (d == 3 ? 1 : 0), "", true, true});
+        return v;
+    }
+    const char* campos[] = {"NUM",   "ASIG",   "PROF", "PROFR", "GRUP",    "GRUPR",    "AULA",
+                            "AULAR", "SESION", "TIPO", "CON",   "CONFLEX", "NIVELCON", "DIAHORA"};
+    static const int sinColocar[] = {5, 5, 5, 5, 5, 5, 5, 5, 5, 1, 5, 5, 3, 15};
+    static const int colocadas[] = {6, 4, 4, 6, 5, 6, 4, 6, 6, 4, 3, 8, 9, 15};
+    static const int otras[] = {5, 6, 6, 6, 6, 6, 6, 6, 6, 6, 7, 7, 7, 15};
+    const int* anchos = l == TListaSolucion::SinColocar  ? sinColocar
+                        : l == TListaSolucion::Colocadas ? colocadas
+                                                         : otras;
+    for (size_t k = 0; k < std::size(campos); ++k)
+        pon(campos[k], anchos[k]);
+    return v;
+}
+
+// ---- the window's pages ----
+
+void TMarcoSoluc::CreaListas()
+{
+    PopupMenuSinColocar =
+        CreaMenuLista(this, "PopupMenuSinColocar", ItemsSinColocar, std::size(ItemsSinColocar));
+    PopupMenuOtrosInformes = CreaMenuLista(this, "PopupMenuOtrosInformes", ItemsOtros, std::size(ItemsOtros));
+    connect(PopupMenuSinColocar, &QMenu::aboutToShow, this, &TMarcoSoluc::PopupMenuSinColocarPopup);
+    connect(PopupMenuOtrosInformes, &QMenu::aboutToShow, this, &TMarcoSoluc::PopupMenuOtrosInformesPopup);
+
+    auto crea = [this](QWidget* pagina, TListaSolucion l) {
+        plat::Tabla* t = DataMod ? TablaDeLista(*DataMod, l) : nullptr;
+        if (!pagina || !t) return;
+        auto* r = new plat::RejillaTabla(pagina);
+        r->setObjectName(QString::fromLatin1(NombresRejilla[Indice(l)]));
+        auto* m = new TModeloLista(l, *t, ColumnasLista(l), r);
+        r->FijaModelo(m);
+        r->setSelectionBehavior(QAbstractItemView::SelectRows);
+        r->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        r->setWordWrap(true);
+        r->horizontalHeader()->setSectionsClickable(true);
+        auto* l2 = new QVBoxLayout(pagina);
+        l2->setContentsMargins(0, 0, 0, 0);
+        l2->addWidget(r);
+        rejillasListas_[Indice(l)] = r;
+        modelosListas_[Indice(l)] = m;
+        connect(r->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, l, m](int seccion) {
+            if (const plat::ColumnaRejilla* c = m->Columna(seccion))
+                DBGridSinColocarTitleButtonClick(l, c->campo);
+        });
+        QMenu* menu = l == TListaSolucion::SinColocar ? PopupMenuSinColocar : PopupMenuOtrosInformes;
+        r->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(r, &QWidget::customContextMenuRequested, this,
+                [r, menu](const QPoint& p) { menu->popup(r->viewport()->mapToGlobal(p)); });
+        r->installEventFilter(new TeclasLista(
+            menu,
+            [this, l] {
+                if (l == TListaSolucion::SinColocar)
+                    PopupMenuSinColocarPopup();
+                else
+                    PopupMenuOtrosInformesPopup();
+            },
+            r));
+        if (!EsListaSesiones(l)) return;
+        connect(r, &QAbstractItemView::doubleClicked, this, [this] { MEditar2Click(); });
+        connect(r, &plat::RejillaTabla::recibeFoco, this, [this] { SesionDeInforme(); });
+        connect(m, &plat::ModeloTabla::filaActualCambiada, this, [this, l] {
+            if (ListaMostrada() == l) SesionDeInforme();
+        });
+    };
+    crea(tabSinColocar_, TListaSolucion::SinColocar);
+    crea(tabColocadas_, TListaSolucion::Colocadas);
+    for (int i = 0; i < pageControlOtros_->count(); ++i)
+        for (const PaginaOtros& p : PaginasOtros)
+            if (pageControlOtros_->widget(i)->objectName() == QLatin1String(p.pagina))
+                crea(pageControlOtros_->widget(i), p.lista);
+    connect(PageControl, &QTabWidget::currentChanged, this, [this] { PaginaListaMostrada(); });
+    connect(pageControlOtros_, &QTabWidget::currentChanged, this, [this] { PaginaListaMostrada(); });
+    AplicaFuenteListas();
+    TraduceTextos();
+}
+
+TListaSolucion TMarcoSoluc::ListaMostrada() const
+{
+    QWidget* w = PageControl->currentWidget();
+    if (w == tabSinColocar_) return TListaSolucion::SinColocar;
+    if (w == tabColocadas_) return TListaSolucion::Colocadas;
+    if (w != tabOtros_ || !pageControlOtros_->currentWidget()) return TListaSolucion::Ninguna;
+    const QString n = pageControlOtros_->currentWidget()->objectName();
+    for (const PaginaOtros& p : PaginasOtros)
+        if (n == QLatin1String(p.pagina)) return p.lista;
+    return TListaSolucion::Ninguna;
+}
+
+bool TMarcoSoluc::PaginaVista() const
+{
+    const int i = PageControl->currentIndex();
+    return i >= 0 && i < NumVistas;
+}
+
+plat::RejillaTabla* TMarcoSoluc::RejillaLista(TListaSolucion l) const
+{
+    return l == TListaSolucion::Ninguna ? nullptr : rejillasListas_[Indice(l)];
+}
+
+void TMarcoSoluc::PaginaListaMostrada()
+{
+    switch (ListaMostrada()) {
+    case TListaSolucion::SinColocar:
+        TabSinColocarShow();
+        break;
+    case TListaSolucion::Colocadas:
+        TabColocadasShow();
+        break;
+    case TListaSolucion::Fijas:
+        TabFijasShow();
+        break;
+    case TListaSolucion::Marcadas:
+        TabMarcadasShow();
+        break;
+    case TListaSolucion::Libres:
+        TabLibresShow();
+        break;
+    case TListaSolucion::NoProhib:
+        TabNoProhibShow();
+        break;
+    case TListaSolucion::NoPref:
+        TabNoPreferShow();
+        break;
+    case TListaSolucion::NoAlter:
+        TabNoAlterShow();
+        break;
+    case TListaSolucion::InfoProf:
+        TabInfHorProfShow();
+        break;
+    case TListaSolucion::ProfDisp:
+        TabProfDispShow();
+        break;
+    default:
+        break;
+    }
+}
+
+void TMarcoSoluc::TabSinColocarShow()
+{
+    RellenaListaMostrada(TListaSolucion::SinColocar);
+}
+void TMarcoSoluc::TabColocadasShow()
+{
+    RellenaListaMostrada(TListaSolucion::Colocadas);
+}
+void TMarcoSoluc::TabFijasShow()
+{
+    RellenaListaMostrada(TListaSolucion::Fijas);
+}
+void TMarcoSoluc::TabMarcadasShow()
+{
+    RellenaListaMostrada(TListaSolucion::Marcadas);
+}
+void TMarcoSoluc::TabLibresShow()
+{
+    RellenaListaMostrada(TListaSolucion::Libres);
+}
+void TMarcoSoluc::TabNoProhibShow()
+{
+    RellenaListaMostrada(TListaSolucion::NoProhib);
+}
+void TMarcoSoluc::TabNoPreferShow()
+{
+    RellenaListaMostrada(TListaSolucion::NoPref);
+}
+void TMarcoSoluc::TabNoAlterShow()
+{
+    RellenaListaMostrada(TListaSolucion::NoAlter);
+}
+void TMarcoSoluc::TabInfHorProfShow()
+{
+    RellenaListaMostrada(TListaSolucion::InfoProf);
+}
+void TMarcoSoluc::TabProfDispShow()
+{
+    RellenaListaMostrada(TListaSolucion::ProfDisp);
+}
+
+void TMarcoSoluc::RellenaListaMostrada(TListaSolucion l)
+{
+    if (!EsListaSesiones(l)) OcultaPanelesLaterales();
+    CursorOcupado cursor;
+    ListaActual = NombreLista(l);
+    if (DataMod) RellenaLista(*DataMod, l);
+    // The fill puts the table back in the order of its numbers: no title of
+    // it stands for the order any more.
+    const std::string componente = Mayusculas(ComponenteDeLista(l));
+    if (Mayusculas(ordenListas).compare(0, componente.size(), componente) == 0) FijaOrdenListas({});
+    TraduceTextos();
+    if (EsListaSesiones(l)) SesionDeInforme();
+}
+
+// ---- captions, columns, font ----
+
+void TMarcoSoluc::TraduceTextos()
+{
+    for (TMarcoSoluc* w : Ventanas())
+        for (size_t i = 0; i < NumListasSolucion; ++i) {
+            TModeloLista* m = w->modelosListas_[i];
+            if (!m) continue;
+            std::vector<plat::ColumnaRejilla> columnas = m->Columnas();
+            bool visibles = false;
+            for (plat::ColumnaRejilla& c : columnas) {
+                const bool v = CampoListaVisible(m->Lista(), c.campo);
+                visibles = visibles || v != c.visible;
+                c.visible = v;
+                c.titulo = TituloCampoLista(c.campo);
+            }
+            if (visibles) {
+                m->FijaColumnas(std::move(columnas));
+            } else {
+                for (const plat::ColumnaRejilla& c : columnas)
+                    m->FijaTitulo(c.campo, c.titulo);
+            }
+            w->rejillasListas_[i]->AjustaAnchos();
+        }
+}
+
+void TMarcoSoluc::AplicaFuenteListas()
+{
+    const QFont f(plat::AQString(FuenteInterfaz.Nombre), FuenteInterfaz.Tamano);
+    for (size_t i = 0; i < NumListasSolucion; ++i) {
+        plat::RejillaTabla* r = rejillasListas_[i];
+        if (!r || !EsListaSesiones(static_cast<TListaSolucion>(i))) continue;
+        r->setFont(f);
+        r->horizontalHeader()->setFont(f);
+        r->verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + 6);
+        r->AjustaAnchos();
+    }
+}
+
+// ---- title clicks ----
+
+void TMarcoSoluc::DBGridSinColocarTitleButtonClick(TListaSolucion l, const std::string& campo)
+{
+    if (l == TListaSolucion::Ninguna || !DataMod) return;
+    if (l == TListaSolucion::ProfDisp && CampoProfDispSinOrden(campo)) return;
+    plat::Tabla* t = TablaDeLista(*DataMod, l);
+    if (!t || !t->Activa()) return;
+    const std::vector<std::string> tags = t->NombresIndices();
+    if (std::none_of(tags.begin(), tags.end(),
+                     [&](const std::string& n) { return Mayusculas(n) == Mayusculas(campo); }))
+        return;
+    try {
+        t->FijaIndice(campo);
+    } catch (const plat::ErrorTabla&) {
+        return;
+    }
+    FijaOrdenListas(std::string(ComponenteDeLista(l)) + campo);
+}
+
+// ---- row commands ----
+
+int TMarcoSoluc::SesionDeFila() const
+{
+    const TListaSolucion l = ListaMostrada();
+    if (!EsListaSesiones(l) || !DataMod) return -1;
+    plat::Tabla* t = TablaDeLista(*DataMod, l);
+    if (!t || !t->Activa() || t->NumRegistros() == 0) return -1;
+    const plat::Campo* c = t->BuscaCampo("POSICION");
+    const int fila = t->FilaVisibleActual();
+    if (!c || fila < 0) return -1;
+    // The row was written from an earlier state of the solution: its number
+    // is trusted only while it still names a session heading its block.
+    return SesionDePosicion(std::atoi(t->TextoEnFila(fila, c->Indice()).c_str()));
+}
+
+void TMarcoSoluc::SesionDeInforme()
+{
+    const int s = SesionDeFila();
+    if (s >= 0) MuestraPanelSesion(s, -1);
+}
+
+void TMarcoSoluc::RepintaListaActual()
+{
+    if (plat::RejillaTabla* r = RejillaLista(ListaDeNombre(ListaActual))) r->viewport()->update();
+}
+
+void TMarcoSoluc::MEditar2Click()
+{
+    const int s = SesionDeFila();
+    if (s < 0 || !servicios_.EditaSesion) return;
+    SesionEditada = s;
+    TextoLibreEditado = -1;
+    servicios_.EditaSesion(this, entidades_, entidad_, 0, 0);
+    MCopiar1Click();
+    RepintaListaActual();
+}
+
+void TMarcoSoluc::MCopiar1Click()
+{
+    const int s = SesionDeFila();
+    if (s < 0) return;
+    SesionEditada = s;
+    TextoLibreEditado = -1;
+    MuestraSesionEditada(s);
+    RepintaListaActual();
+}
+
+void TMarcoSoluc::MPonerGenerarClick()
+{
+    if (PageControl->currentWidget() != tabSinColocar_) return;
+    const int s = SesionDeFila();
+    if (s < 0) return;
+    SesionEditada = s;
+    MuestraSesionEditada(s);
+    InterfazEdicionActual().GeneraHorario("PonerEditada");
+    RepintaVentanas();
+    ActualizaResumen();
+}
+
+void TMarcoSoluc::MAsistentePonerGenerarClick()
+{
+    if (servicios_.AsistenteGenerar) servicios_.AsistenteGenerar(2);
+}
+
+void TMarcoSoluc::PopupMenuSinColocarPopup()
+{
+    HabilitaMenu(PopupMenuSinColocar, "MEditar2", "MPonerGenerar");
+}
+
+void TMarcoSoluc::PopupMenuOtrosInformesPopup()
+{
+    HabilitaMenu(PopupMenuOtrosInformes, "MEditar3", "MMoverGenerar3");
+}

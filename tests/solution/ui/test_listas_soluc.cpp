@@ -1,0 +1,378 @@
+// The report list pages and the comments page of a solution window over the
+// fixture school once generated: the fill when a page shows, the grids'
+// columns, title-click order and red title, the row commands with a scripted
+// editor and generation, and the comments stored before a save or a close.
+#include "common/CarpetaTemporal.h"
+#include "common/EdicionManual.h"
+#include "common/EscuelaPrueba.h"
+#include "common/Restaura.h"
+#include "common/SolucionGenerada.h"
+#include "dataentry/Esquema.h"
+#include "dataentry/Modulo.h"
+#include "dataentry/Transferencia.h"
+#include "model/Colocacion.h"
+#include "model/EdicionSesiones.h"
+#include "model/Estado.h"
+#include "model/Generacion.h"
+#include "model/Idioma.h"
+#include "model/InterfazGeneracion.h"
+#include "model/ParamGen.h"
+#include "model/RunGeneracion.h"
+#include "platform/Archivos.h"
+#include "platform/Mensajes.h"
+#include "platform/qt/RejillaTabla.h"
+#include "platform/qt/TextoQt.h"
+#include "solution/ComentariosSoluc.h"
+#include "solution/ui/ListasSoluc.h"
+#include "solution/ui/MarcoSoluc.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// A key with Ctrl as the grid gets it: the shortcut question first, then
+// the press when it kept the key.
+void Control(QWidget* w, Qt::Key tecla)
+{
+    QKeyEvent pregunta(QEvent::ShortcutOverride, tecla, Qt::ControlModifier);
+    QApplication::sendEvent(w, &pregunta);
+    ASSERT_TRUE(pregunta.isAccepted());
+    QKeyEvent baja(QEvent::KeyPress, tecla, Qt::ControlModifier);
+    QApplication::sendEvent(w, &baja);
+}
+
+class ListasMarco : public tvtest::SolucionGenerada
+{
+  protected:
+    tvtest::EdicionGuionada ui;
+    InterfazEdicion* anterior_ = nullptr;
+
+    void SetUp() override
+    {
+        tvtest::SolucionGenerada::SetUp();
+        HaySolucion = 1;
+        anterior_ = InstalaInterfazEdicion(&ui);
+        FijaOrdenListas({});
+    }
+    void TearDown() override
+    {
+        InstalaInterfazEdicion(anterior_);
+        FijaOrdenListas({});
+        HaySolucion = 0;
+        SesionEditada = -1;
+        tvtest::SolucionGenerada::TearDown();
+    }
+
+    // Shows a list's page and returns its grid.
+    static plat::RejillaTabla* Muestra(TMarcoSoluc& w, TListaSolucion l)
+    {
+        const char* otras[] = {"TabFijas",  "TabMarcadas", "TabReasig",     "TabNoProhib",
+                               "TabNoPref", "TabNoAlter",  "TabInfHorProf", "TabProfDisp"};
+        if (l == TListaSolucion::SinColocar || l == TListaSolucion::Colocadas) {
+            w.PageControl->setCurrentWidget(w.findChild<QWidget*>(l == TListaSolucion::SinColocar
+                                                                      ? QStringLiteral("TabSinColocar")
+                                                                      : QStringLiteral("TabColocadas")));
+        } else {
+            auto* otros = w.findChild<QTabWidget*>(QStringLiteral("PageControlOtros"));
+            const char* nombre = otras[static_cast<int>(l) - 2];
+            w.PageControl->setCurrentWidget(w.findChild<QWidget*>(QStringLiteral("TabOtros")));
+            otros->setCurrentWidget(otros->findChild<QWidget*>(QString::fromLatin1(nombre)));
+        }
+        QApplication::processEvents();
+        return w.RejillaLista(l);
+    }
+    static int Columna(plat::RejillaTabla* r, const char* campo)
+    {
+        return r->Modelo()->ColumnaDeCampo(campo);
+    }
+    static QString Texto(plat::RejillaTabla* r, int fila, const char* campo)
+    {
+        return r->Modelo()->index(fila, Columna(r, campo)).data().toString();
+    }
+    static bool Roja(plat::RejillaTabla* r, const char* campo)
+    {
+        return r->Modelo()
+                   ->headerData(Columna(r, campo), Qt::Horizontal, Qt::ForegroundRole)
+                   .value<QBrush>()
+                   .color() == QColor(Qt::red);
+    }
+    static void Captura(QWidget& w, const char* nombre)
+    {
+        const QString capturas = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/capturas");
+        QDir().mkpath(capturas);
+        EXPECT_TRUE(w.grab().save(capturas + QLatin1Char('/') + QString::fromLatin1(nombre)));
+    }
+    // Placed block heads, as "Colocadas" lists them.
+    static int Colocadas()
+    {
+        int n = 0;
+        for (int i = 0; i <= UltimaSesion; ++i)
+            n += CabezaDeBloque(i) && Sesiones[i].Posicion != -1 ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(ListasMarco, PagesFillTheirListsWhenShown)
+{
+    ASSERT_GT(Colocadas(), 3);
+    TMarcoSoluc w(nullptr, 0);
+    w.resize(1100, 520);
+    w.show();
+    plat::RejillaTabla* r = Muestra(w, TListaSolucion::Colocadas);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->objectName(), QStringLiteral("DBGridColocadas"));
+    EXPECT_EQ(w.ListaActualNombre(), "colocadas");
+    ASSERT_EQ(r->Modelo()->rowCount(), Colocadas());
+    EXPECT_EQ(Texto(r, 0, "NUM"), QStringLiteral("1"));
+    EXPECT_EQ(Columna(r, "POSICION"), -1);
+    // Two-line titles from the captions.
+    EXPECT_EQ(r->Modelo()->headerData(Columna(r, "PROFR"), Qt::Horizontal).toString(),
+              QStringLiteral("Prof.\nReasig"));
+    EXPECT_EQ(r->Modelo()->headerData(Columna(r, "DIAHORA"), Qt::Horizontal).toString(),
+              QStringLiteral("Dia (Hora)"));
+    Captura(w, "listas-colocadas.png");
+
+    // Editing the timetable leaves the list as it is until its page shows again.
+    const int primera = std::atoi(plat::DeQString(Texto(r, 0, "NUM")).c_str());
+    EXPECT_EQ(primera, 1);
+    QuitaAnillo(modulo->TablaColocadas("POSICION").ComoEntero());
+    EXPECT_EQ(r->Modelo()->rowCount(), Colocadas() + 1);
+    Muestra(w, TListaSolucion::SinColocar);
+    r = Muestra(w, TListaSolucion::Colocadas);
+    EXPECT_EQ(r->Modelo()->rowCount(), Colocadas());
+
+    // The teacher lists: one row per teacher; the week's hours as columns.
+    plat::RejillaTabla* info = Muestra(w, TListaSolucion::InfoProf);
+    EXPECT_EQ(w.ListaActualNombre(), "infoprof");
+    ASSERT_EQ(info->Modelo()->rowCount(), NumProfes);
+    EXPECT_EQ(Texto(info, 0, "PROF"), QStringLiteral("P1"));
+    Captura(w, "listas-infoprof.png");
+    plat::RejillaTabla* disp = Muestra(w, TListaSolucion::ProfDisp);
+    EXPECT_EQ(disp->Modelo()->columnCount(), 3 + 5 * 6);
+    EXPECT_GE(Columna(disp, "V6"), 0);
+    EXPECT_EQ(Columna(disp, "V7"), -1);
+    EXPECT_EQ(Columna(disp, "S1"), -1);
+}
+
+TEST_F(ListasMarco, TitleClicksOrderTheListAndRedenTheirTitle)
+{
+    // Every placed head fixed, so "Fijas" has rows to order.
+    for (int i = 0; i <= UltimaSesion; ++i)
+        if (CabezaDeBloque(i) && Sesiones[i].Posicion >= 0) Sesiones[i].Marcas = MarcaFija;
+    TMarcoSoluc w(nullptr, 0), otra(nullptr, 1);
+    w.resize(1100, 520);
+    w.show();
+    plat::RejillaTabla* r = Muestra(w, TListaSolucion::Fijas);
+    Muestra(otra, TListaSolucion::Fijas);
+    ASSERT_GT(r->Modelo()->rowCount(), 1);
+    EXPECT_FALSE(Roja(r, "NUM"));
+    emit r->horizontalHeader()->sectionClicked(Columna(r, "SESION"));
+    EXPECT_EQ(modulo->TablaFijas.Indice(), "SESION");
+    EXPECT_EQ(OrdenListas(), "TablaFijasSESION");
+    EXPECT_TRUE(Roja(r, "SESION"));
+    EXPECT_FALSE(Roja(r, "NUM"));
+    // The shared table: the other window's grid shows the same order and title.
+    EXPECT_TRUE(Roja(otra.RejillaLista(TListaSolucion::Fijas), "SESION"));
+    for (int f = 1; f < r->Modelo()->rowCount(); ++f)
+        EXPECT_LE(Texto(r, f - 1, "SESION"), Texto(r, f, "SESION"));
+    emit r->horizontalHeader()->sectionClicked(Columna(r, "NUM"));
+    EXPECT_TRUE(Roja(r, "NUM"));
+    EXPECT_FALSE(Roja(r, "SESION"));
+    for (int f = 0; f < r->Modelo()->rowCount(); ++f)
+        EXPECT_EQ(Texto(r, f, "NUM").toInt(), f + 1);
+    // A refill puts the order of the numbers back and no title is red.
+    emit r->horizontalHeader()->sectionClicked(Columna(r, "ASIG"));
+    Muestra(w, TListaSolucion::Marcadas);
+    r = Muestra(w, TListaSolucion::Fijas);
+    EXPECT_EQ(modulo->TablaFijas.Indice(), "NUM");
+    EXPECT_FALSE(Roja(r, "ASIG"));
+    EXPECT_EQ(OrdenListas(), "");
+
+    // "Prof. disp": Saturday and the ninth hour do not order; L3 puts the
+    // teachers free then first.
+    plat::RejillaTabla* disp = Muestra(w, TListaSolucion::ProfDisp);
+    for (const char* campo : {"S3", "L9"}) {
+        w.DBGridSinColocarTitleButtonClick(TListaSolucion::ProfDisp, campo);
+        EXPECT_EQ(modulo->TablaProfDisp.Indice(), "NUM") << campo;
+    }
+    emit disp->horizontalHeader()->sectionClicked(Columna(disp, "L3"));
+    EXPECT_EQ(modulo->TablaProfDisp.Indice(), "L3");
+    int libres = 0;
+    for (int p = 0; p < NumProfes; ++p) {
+        const int c = 2 * (0 * NumHoras + 2);
+        libres += Profes[p].Ocupacion[c] < 0 && Profes[p].Ocupacion[c + 1] < 0 ? 1 : 0;
+    }
+    ASSERT_GT(libres, 0);
+    ASSERT_LT(libres, NumProfes);
+    for (int f = 0; f < NumProfes; ++f)
+        EXPECT_EQ(Texto(disp, f, "L3"), f < libres ? QStringLiteral("D") : QString()) << f;
+
+    // "Info. prof": the most gap hours first.
+    plat::RejillaTabla* info = Muestra(w, TListaSolucion::InfoProf);
+    emit info->horizontalHeader()->sectionClicked(Columna(info, "HUECOS"));
+    for (int f = 1; f < info->Modelo()->rowCount(); ++f)
+        EXPECT_GE(Texto(info, f - 1, "HUECOS").toDouble(), Texto(info, f, "HUECOS").toDouble());
+    EXPECT_TRUE(Roja(info, "HUECOS"));
+}
+
+TEST_F(ListasMarco, CaptionsAndColumnsFollowTheLanguageAndTheParameters)
+{
+    TMarcoSoluc w(nullptr, 0);
+    w.show();
+    plat::RejillaTabla* r = Muestra(w, TListaSolucion::Colocadas);
+    EXPECT_GE(Columna(r, "CONFLEX"), 0);
+    tvtest::Restaura flex(ConexionesFlexibles, 0);
+    ASSERT_TRUE(plat::EscribeArchivoAtomico(carpeta / "L.IDI", "[Otros]\r\nSReasig=Otro\r\n"));
+    AbreIdioma(carpeta / "L.IDI");
+    const tvtest::AlSalir cierra([] { CierraIdioma(); });
+    w.TraduceTextos();
+    for (const char* campo : {"PROFR", "GRUPR", "AULAR"})
+        EXPECT_TRUE(r->Modelo()
+                        ->headerData(Columna(r, campo), Qt::Horizontal)
+                        .toString()
+                        .endsWith(QStringLiteral("\nOtro")))
+            << campo;
+    for (TListaSolucion l : {TListaSolucion::SinColocar, TListaSolucion::NoAlter}) {
+        EXPECT_EQ(Columna(w.RejillaLista(l), "CONFLEX"), -1);
+        EXPECT_EQ(Columna(w.RejillaLista(l), "NIVELCON"), -1);
+    }
+    // Switched on again, the columns come back.
+    ConexionesFlexibles = 1;
+    w.TraduceTextos();
+    EXPECT_GE(Columna(r, "NIVELCON"), 0);
+}
+
+TEST_F(ListasMarco, RowCommandsActOnTheSessionOfTheCurrentRow)
+{
+    int editadas = 0, editada = -1;
+    ServiciosMarcoSoluc s;
+    s.EditaSesion = [&](QWidget*, TTipoEntidades, int, int dia, int hueco) {
+        ++editadas;
+        editada = SesionEditada;
+        EXPECT_EQ(dia, 0);
+        EXPECT_EQ(hueco, 0);
+    };
+    TMarcoSoluc w(nullptr, 2, s);
+    w.show();
+
+    // An empty list: nothing happens.
+    SesionEditada = -1;
+    plat::RejillaTabla* fijas = Muestra(w, TListaSolucion::Fijas);
+    ASSERT_EQ(fijas->Modelo()->rowCount(), 0);
+    w.MEditar2Click();
+    w.MCopiar1Click();
+    w.MMoverGenerarClick();
+    EXPECT_EQ(editadas, 0);
+    EXPECT_EQ(SesionEditada, -1);
+    EXPECT_TRUE(ui.modos.empty());
+
+    // "Editar" on a row of "Colocadas": the editor on that row's session.
+    plat::RejillaTabla* r = Muestra(w, TListaSolucion::Colocadas);
+    r->setCurrentIndex(r->Modelo()->index(2, 0));
+    const int fila = modulo->TablaColocadas("POSICION").ComoEntero();
+    EXPECT_EQ(w.SesionDeFila(), fila);
+    w.MEditar2Click();
+    EXPECT_EQ(editadas, 1);
+    EXPECT_EQ(editada, fila);
+    EXPECT_EQ(SesionEditada, fila);
+    // The double click is "Editar" too.
+    emit r->doubleClicked(r->Modelo()->index(2, 1));
+    EXPECT_EQ(editadas, 2);
+    w.MMoverGenerarClick();
+    EXPECT_EQ(ui.modos, std::vector<std::string>{"MoverEditada"});
+    // "Poner (Generar)" acts only on "Sin colocar".
+    w.MPonerGenerarClick();
+    EXPECT_EQ(ui.modos.size(), 1u);
+
+    // A row whose session is gone since the fill names nothing.
+    const int ultima = UltimaSesion;
+    UltimaSesion = fila - 1;
+    EXPECT_EQ(w.SesionDeFila(), -1);
+    w.MCopiar1Click();
+    UltimaSesion = ultima;
+
+    QuitaAnillo(fila);
+    r = Muestra(w, TListaSolucion::SinColocar);
+    ASSERT_GE(r->Modelo()->rowCount(), 1);
+    r->setFocus();
+    for (int k = 0; k < r->Modelo()->rowCount(); ++k) {
+        r->setCurrentIndex(r->Modelo()->index(k, 0));
+        if (w.SesionDeFila() == fila) break;
+    }
+    ASSERT_EQ(w.SesionDeFila(), fila);
+    // The menu's key on the grid.
+    Control(r, Qt::Key_G);
+    EXPECT_EQ(ui.modos.back(), "PonerEditada");
+    EXPECT_EQ(SesionEditada, fila);
+
+    // With errors listed, editing and generating are off; copying stays.
+    HayErrores = 1;
+    w.PopupMenuSinColocarPopup();
+    auto accion = [&](const char* n) {
+        return w.PopupMenuSinColocar->findChild<QAction*>(QString::fromLatin1(n));
+    };
+    EXPECT_FALSE(accion("MEditar2")->isEnabled());
+    EXPECT_FALSE(accion("MPonerGenerar")->isEnabled());
+    EXPECT_TRUE(accion("MCopiar1")->isEnabled());
+    EXPECT_TRUE(accion("MAsistentePonerGenerar")->isEnabled());
+    Control(r, Qt::Key_E);
+    Control(r, Qt::Key_G);
+    EXPECT_EQ(editadas, 2);
+    EXPECT_EQ(ui.modos.size(), 2u);
+    w.PopupMenuOtrosInformesPopup();
+    EXPECT_FALSE(
+        w.PopupMenuOtrosInformes->findChild<QAction*>(QStringLiteral("MMoverGenerar3"))->isEnabled());
+    HayErrores = 0;
+    SesionEditada = -1;
+    Control(r, Qt::Key_C);
+    EXPECT_EQ(SesionEditada, fila);
+}
+
+TEST_F(ListasMarco, CommentsShowAndAreStoredBeforeASaveOrAClose)
+{
+    std::memset(ComentarioSolucion, 0, LongComentario);
+    std::strcpy(ComentarioSolucion, "Primera\r\nSegunda\r\n");
+    {
+        TMarcoSoluc w(nullptr, 0);
+        w.resize(900, 500);
+        w.show();
+        w.MuestraVista(1);
+        w.PageControl->setCurrentWidget(w.findChild<QWidget*>(QStringLiteral("TabComent")));
+        QApplication::processEvents();
+        EXPECT_EQ(w.MemoComent->toPlainText(), QStringLiteral("Primera\nSegunda"));
+        EXPECT_EQ(w.EdAplicar->text(), plat::AQString(Profes[w.Entidad()].ABREV));
+        EXPECT_EQ(w.MemoComentIndiv->toPlainText(), QString());
+        Captura(w, "listas-comentarios.png");
+
+        // Typed while the memo keeps the focus: a save stores it.
+        w.MemoComentIndiv->setFocus();
+        w.MemoComentIndiv->setPlainText(QStringLiteral("Tutor"));
+        w.MemoComent->setPlainText(QStringLiteral("Nueva"));
+        EXPECT_EQ(ComentarioDeSolucion(), "Primera\r\nSegunda\r\n");
+        ASSERT_TRUE(QMetaObject::invokeMethod(&w, "GuardaComentarios"));
+        EXPECT_EQ(ComentarioDeSolucion(), "Nueva");
+        EXPECT_EQ(ComentarioDeEntidad(TTipoEntidades::Profes, w.Entidad()), "Tutor");
+
+        // Every teacher, and the text typed last kept by the close.
+        w.EdAplicar->setText(QStringLiteral("*"));
+        w.MemoComentIndiv->setPlainText(QStringLiteral("Todos"));
+        w.close();
+    }
+    for (int p = 0; p < NumProfes; ++p)
+        EXPECT_EQ(ComentarioDeEntidad(TTipoEntidades::Profes, p), "Todos");
+    EXPECT_EQ(ComentarioDeEntidad(TTipoEntidades::Grupos, 0), "");
+}
+
+} // namespace
