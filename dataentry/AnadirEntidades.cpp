@@ -17,8 +17,8 @@ struct Clase
     const char* temporal;
     int capacidad;
     TEntidad* const* modelo;
-    plat::Tabla TDataMod::* principal;
-    plat::Tabla TDataMod::* copia;
+    plat::Tabla TDataMod::*principal;
+    plat::Tabla TDataMod::*copia;
     // Copied into the copy at opening (teachers also N) and merged back.
     std::vector<const char*> campos;
 };
@@ -86,19 +86,26 @@ std::string AbrevBloque(const std::string& prefijo, int h)
     return prefijo + num;
 }
 
+bool BorraProvisional(TDataMod& m, ClaseEntidad c)
+{
+    plat::Tabla& t = c == ClaseEntidad::Profe   ? m.TablaProf
+                     : c == ClaseEntidad::Grupo ? m.TablaGrup
+                                                : m.TablaAula;
+    Abierta a(t);
+    t.Primero();
+    if (t.NumRegistros() != 1) return false;
+    const bool provisional =
+        c == ClaseEntidad::Grupo ? t("ABREV").ComoTexto() == "10" : t("NOMBRE").ComoTexto().empty();
+    if (!provisional) return false;
+    // The deletion rule frees the slot; a refusal keeps the row.
+    BorradoConfirmado confirmado;
+    return plat::SinAborto([&] { t.Borra(); });
+}
+
 void PreparaCopiaAnadir(TDataMod& m, ClaseEntidad c)
 {
     const Clase& k = DeClase(c);
-    plat::Tabla& principal = m.*k.principal;
-    {
-        Abierta a(principal);
-        principal.Primero();
-        if (principal.NumRegistros() == 1 && principal("NOMBRE").ComoTexto().empty()) {
-            // The deletion rule frees the slot; a refusal keeps the row.
-            BorradoConfirmado confirmado;
-            plat::SinAborto([&] { principal.Borra(); });
-        }
-    }
+    BorraProvisional(m, c);
     TDataMod::SinEventosAmbito sinEventos(m);
     Cursor origen(k.tabla, "");
     Cursor copia(k.temporal, "");

@@ -23,6 +23,12 @@ struct BloqueAnadir
 // The abbreviation of block number `h`: prefix + h with at least two digits.
 std::string AbrevBloque(const std::string& prefijo, int h);
 
+// The placeholder of a new data set: the only teacher (room) when it has no
+// name, the only group when its abbreviation is "10". It is deleted through
+// the module's table, so its deletion rule frees the slot (a refusal keeps
+// it). true when it went.
+bool BorraProvisional(TDataMod& m, ClaseEntidad c);
+
 // When the dialog opens: a lone teacher (room) without a name, the
 // placeholder of a new data set, is deleted through the module's table (its
 // deletion rule frees the slot); then the copy is emptied and refilled from

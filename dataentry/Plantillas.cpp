@@ -159,6 +159,22 @@ std::string BuscaPlantilla(const std::vector<std::string>& lista, std::string_vi
     return {};
 }
 
+std::string PlantillaInicial(const fs::path& dirPrograma, std::string_view preferida, std::string* error)
+{
+    std::vector<std::string> lista = ListaPlantillas(dirPrograma);
+    if (lista.empty()) {
+        std::string e;
+        if (CreaSemillaPlantillas(dirPrograma, &e) && CreaPlantilla(dirPrograma, "general"))
+            lista = ListaPlantillas(dirPrograma);
+        else if (error)
+            *error =
+                e.empty() ? TraduceTexto("SNoPlantilla", "No se puede crear la plantilla \"general\".") : e;
+    }
+    if (lista.empty()) return {};
+    const std::string elegida = BuscaPlantilla(lista, preferida);
+    return elegida.empty() ? lista.front() : elegida;
+}
+
 bool NombrePlantillaValido(std::string_view nombre)
 {
     if (nombre.empty() || nombre.size() > 40 || nombre == "." || nombre == "..") return false;
@@ -217,8 +233,8 @@ void AbrePlantilla(TDataMod& m, const fs::path& dirPrograma, const std::string& 
         const char* indice;
     };
     const Apertura aperturas[] = {
-        {m.TablaNomAsgPl, RaizNomAsgPl, "N"},      {m.TablaNomAsgPlList, RaizNomAsgPl, "ABREV"},
-        {m.TablaNivCurPl, RaizNivCurPl, "NIVCUR"}, {m.TablaNivCurPlList, RaizNivCurPl, "NIVCUR"},
+        {m.TablaNomAsgPl, RaizNomAsgPl, "N"},        {m.TablaNomAsgPlList, RaizNomAsgPl, "ABREV"},
+        {m.TablaNivCurPl, RaizNivCurPl, "NIVCUR"},   {m.TablaNivCurPlList, RaizNivCurPl, "NIVCUR"},
         {m.TablaAsigCurPl, RaizAsigCurPl, "NIVCUR"},
     };
     for (const Apertura& a : aperturas) {
@@ -232,8 +248,8 @@ void AbrePlantilla(TDataMod& m, const fs::path& dirPrograma, const std::string& 
 
 void CierraPlantilla(TDataMod& m)
 {
-    for (plat::Tabla* t :
-         {&m.TablaNomAsgPl, &m.TablaNomAsgPlList, &m.TablaNivCurPl, &m.TablaNivCurPlList, &m.TablaAsigCurPl}) {
+    for (plat::Tabla* t : {&m.TablaNomAsgPl, &m.TablaNomAsgPlList, &m.TablaNivCurPl, &m.TablaNivCurPlList,
+                           &m.TablaAsigCurPl}) {
         try {
             t->Cierra();
         } catch (const plat::ErrorTabla&) {
@@ -337,8 +353,8 @@ void InstalaReglasPlantillas(TDataMod& m)
 
 // ---- stock templates ----
 
-int EscribePlantillaDeTexto(const fs::path& dirPrograma, const std::string& nombre, const std::string& textoUtf8,
-                            std::string* error)
+int EscribePlantillaDeTexto(const fs::path& dirPrograma, const std::string& nombre,
+                            const std::string& textoUtf8, std::string* error)
 {
     auto falla = [&](const std::string& e) {
         if (error) *error = e;

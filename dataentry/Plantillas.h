@@ -31,6 +31,11 @@ std::filesystem::path CarpetaPlantillas(const std::filesystem::path& dirPrograma
 std::vector<std::string> ListaPlantillas(const std::filesystem::path& dirPrograma);
 // The entry of `lista` equal to `nombre` without regard to case; "" when none.
 std::string BuscaPlantilla(const std::vector<std::string>& lista, std::string_view nombre);
+// The template a window opens first: `preferida` when it is listed, else the
+// first listed one; with none listed, the seed and the stock "general" are
+// made first. "" with `error` set when there is none to open.
+std::string PlantillaInicial(const std::filesystem::path& dirPrograma, std::string_view preferida,
+                             std::string* error = nullptr);
 
 // A template name the user may give: 1 to 40 characters, no path separator,
 // no control character, neither "." nor "..".

@@ -3,6 +3,7 @@
 #include "dataentry/Esquema.h"
 #include "dataentry/Modulo.h"
 #include "dataentry/ui/FormAnadir.h"
+#include "dataentry/ui/FormAnadirGrupo.h"
 #include "dataentry/ui/FormBuscar.h"
 #include "dataentry/ui/FormFiltro.h"
 #include "dataentry/ui/FormColor.h"
@@ -434,6 +435,10 @@ std::vector<Entrada> TextosDeVentanas(std::set<std::string>* componentes)
             }
             {
                 TFormAnadirAulas f(modulo, &w);
+                Recoge(&f, r, componentes);
+            }
+            {
+                TFormAnadirGrupo f(modulo, dir, &w);
                 Recoge(&f, r, componentes);
             }
         }

@@ -1,5 +1,6 @@
 #include "dataentry/ui/ControlesDatos.h"
 
+#include "model/Idioma.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/TextoQt.h"
 
@@ -50,6 +51,18 @@ bool EscribeCampoActual(plat::Tabla& t, const std::string& campo, const std::str
     } catch (const plat::ErrorTabla& e) {
         if (t.Activa() && t.Estado() != plat::EstadoTabla::Navegando) t.Cancela();
         plat::MuestraMensaje(plat::TipoMensaje::Error, "Error", e.what());
+    }
+    return false;
+}
+
+bool OperacionTabla(const std::function<void()>& f)
+{
+    try {
+        f();
+        return true;
+    } catch (const plat::AbortoSilencioso&) {
+    } catch (const plat::ErrorTabla& e) {
+        plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, e.what());
     }
     return false;
 }

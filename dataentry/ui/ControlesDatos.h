@@ -17,6 +17,10 @@
 
 class QToolButton;
 
+// Runs a table operation of a window: a refusal (a silent abort) keeps the
+// row without a word, an engine error is shown. true when it ran through.
+bool OperacionTabla(const std::function<void()>& f);
+
 // Posts a row left in edit or insert state.
 void PublicaPendiente(plat::Tabla& t);
 

@@ -3,8 +3,10 @@
 #include "dataentry/AnadirEntidades.h"
 #include "dataentry/Modulo.h"
 #include "dataentry/ui/ControlesDatos.h"
+#include "dataentry/ui/FormAnadirGrupo.h"
 #include "model/Idioma.h"
 #include "platform/Mensajes.h"
+#include "platform/qt/DelegadosTabla.h"
 #include "platform/qt/ModeloTabla.h"
 #include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"
@@ -29,18 +31,20 @@ plat::Tabla& Copia(TDataMod& m, ClaseEntidad c)
     return c == ClaseEntidad::Aula ? m.TablaAulaTemp : m.TablaProfTemp;
 }
 
-// Runs a table operation; a refusal keeps the row, an engine error is shown.
-bool Seguro(const std::function<void()>& f)
+// The department column of the teachers' grid: a lookup over the
+// department table that also takes a department not listed yet.
+class BusquedaDepartamento : public plat::DelegadoBusqueda
 {
-    try {
-        f();
-        return true;
-    } catch (const plat::AbortoSilencioso&) {
-    } catch (const plat::ErrorTabla& e) {
-        plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, e.what());
+  public:
+    using plat::DelegadoBusqueda::DelegadoBusqueda;
+    QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem& opcion,
+                          const QModelIndex& indice) const override
+    {
+        QWidget* w = plat::DelegadoBusqueda::createEditor(padre, opcion, indice);
+        w->setObjectName(QStringLiteral("wwDBLookupDepartProf2"));
+        return w;
     }
-    return false;
-}
+};
 
 } // namespace
 
@@ -49,12 +53,15 @@ TFormAnadirEntidades::TFormAnadirEntidades(TDataMod& modulo, ClaseEntidad clase,
 {
     const bool profes = clase == ClaseEntidad::Profe;
     setObjectName(profes ? QStringLiteral("FormAnadirProfes") : QStringLiteral("FormAnadirAulas"));
-    setWindowTitle(plat::AQString(profes ? "A\xF1" "adir profesores" : "A\xF1" "adir aulas"));
+    setWindowTitle(plat::AQString(profes ? "A\xF1"
+                                           "adir profesores"
+                                         : "A\xF1"
+                                           "adir aulas"));
     resize(820, 520);
 
-    Seguro([&] { PreparaCopiaAnadir(m_, clase_); });
+    OperacionTabla([&] { PreparaCopiaAnadir(m_, clase_); });
     plat::Tabla& copia = Copia(m_, clase_);
-    Seguro([&] {
+    OperacionTabla([&] {
         if (!copia.Activa()) copia.Abre();
         copia.FijaIndice("ABREV");
         copia.Primero();
@@ -80,15 +87,20 @@ TFormAnadirEntidades::TFormAnadirEntidades(TDataMod& modulo, ClaseEntidad clase,
     EdNombreEmpieza = new QLineEdit(this);
     EdNombreEmpieza->setObjectName(QStringLiteral("EdNombreEmpieza"));
     EdNombreEmpieza->setMaxLength(15);
-    EdNombreEmpieza->setText(plat::AQString(profes ? TraduceTexto("SProfe", "Profesor") : TraduceTexto("SAula", "Aula")));
+    EdNombreEmpieza->setText(
+        plat::AQString(profes ? TraduceTexto("SProfe", "Profesor") : TraduceTexto("SAula", "Aula")));
     esquema->addRow(QStringLiteral("Nombre empieza con:"), EdNombreEmpieza);
-    BAnadirBloque = new QPushButton(plat::AQString("A\xF1" "adir este bloque"), this);
+    BAnadirBloque = new QPushButton(plat::AQString("A\xF1"
+                                                   "adir este bloque"),
+                                    this);
     BAnadirBloque->setObjectName(QStringLiteral("BAnadirBloque"));
     izquierda->addWidget(BAnadirBloque);
     LExplicacion = new QLabel(
-        plat::AQString(profes ? "Se pueden a\xF1" "adir bloques de profesores utilizando el esquema de la izquierda o "
+        plat::AQString(profes ? "Se pueden a\xF1"
+                                "adir bloques de profesores utilizando el esquema de la izquierda o "
                                 "escribir los profesores uno a uno."
-                              : "Se pueden a\xF1" "adir bloques de aulas utilizando el esquema de la izquierda o "
+                              : "Se pueden a\xF1"
+                                "adir bloques de aulas utilizando el esquema de la izquierda o "
                                 "escribir las aulas una a una."),
         this);
     LExplicacion->setObjectName(QStringLiteral("LExplicacion"));
@@ -112,10 +124,17 @@ TFormAnadirEntidades::TFormAnadirEntidades(TDataMod& modulo, ClaseEntidad clase,
         columnas = {{"ABREV", 5, "Abrev."},
                     {"NOMBRE", 24, "Nombre"},
                     {"DEPART", 16, "Departamento"},
-                    {"MAXHDIA", 6, "Max~Horas D\xED" "a"},
-                    {"MINHDIA", 6, "Min~Horas D\xED" "a"}};
+                    {"MAXHDIA", 6,
+                     "Max~Horas D\xED"
+                     "a"},
+                    {"MINHDIA", 6,
+                     "Min~Horas D\xED"
+                     "a"}};
     else
-        columnas = {{"ABREV", 5, "Abrev"}, {"NOMBRE", 24, "Nombre"}, {"MAXALUM", 6, "N\xBA~Alum"}, {"EDIFICIO", 4, "Edif"}};
+        columnas = {{"ABREV", 5, "Abrev"},
+                    {"NOMBRE", 24, "Nombre"},
+                    {"MAXALUM", 6, "N\xBA~Alum"},
+                    {"EDIFICIO", 4, "Edif"}};
     modelo_ = std::make_unique<plat::ModeloTabla>(copia, std::move(columnas));
     Rejilla = new plat::RejillaTabla(this);
     Rejilla->setObjectName(profes ? QStringLiteral("DBGridProfes") : QStringLiteral("DBGridAulas"));
@@ -146,7 +165,7 @@ TFormAnadirEntidades::~TFormAnadirEntidades()
     Rejilla->FijaModelo(nullptr);
     modelo_.reset();
     plat::Tabla& copia = Copia(m_, clase_);
-    Seguro([&] {
+    OperacionTabla([&] {
         if (copia.Estado() == plat::EstadoTabla::Editando || copia.Estado() == plat::EstadoTabla::Insertando)
             copia.Cancela();
     });
@@ -156,7 +175,7 @@ void TFormAnadirEntidades::TerminaEdicion()
 {
     Rejilla->TerminaEdicion();
     plat::Tabla& copia = Copia(m_, clase_);
-    Seguro([&] {
+    OperacionTabla([&] {
         if (copia.Estado() == plat::EstadoTabla::Editando || copia.Estado() == plat::EstadoTabla::Insertando)
             copia.Publica();
     });
@@ -169,21 +188,24 @@ void TFormAnadirEntidades::BAnadirBloqueClick()
     b.numero = EdNumProf->value();
     b.abrevEmpieza = plat::DeQString(EdAbrevEmpieza->text());
     b.nombreEmpieza = plat::DeQString(EdNombreEmpieza->text());
-    if (auto* d = findChild<QComboBox*>(QStringLiteral("wwDBLookupDepartProf"))) b.depart = plat::DeQString(d->currentText());
-    if (auto* e = findChild<QLineEdit*>(QStringLiteral("EdEdificio"))) b.edificio = plat::DeQString(e->text());
+    if (auto* d = findChild<QComboBox*>(QStringLiteral("wwDBLookupDepartProf")))
+        b.depart = plat::DeQString(d->currentText());
+    if (auto* e = findChild<QLineEdit*>(QStringLiteral("EdEdificio")))
+        b.edificio = plat::DeQString(e->text());
     if (auto* s = findChild<QSpinBox*>(QStringLiteral("EdMaxAlumAula"))) b.maxAlum = s->value();
     std::string noCabe;
-    Seguro([&] { AnadeBloque(m_, clase_, b, &noCabe); });
+    OperacionTabla([&] { AnadeBloque(m_, clase_, b, &noCabe); });
     modelo_->Recarga();
     if (!noCabe.empty())
         plat::MuestraMensaje(plat::TipoMensaje::Advertencia, TituloAtencion,
-                             TraduceTexto("SAbrevNoCabe", "La abreviatura no cabe en 4 caracteres:") + " " + noCabe);
+                             TraduceTexto("SAbrevNoCabe", "La abreviatura no cabe en 4 caracteres:") + " " +
+                                 noCabe);
 }
 
 void TFormAnadirEntidades::BOKClick()
 {
     TerminaEdicion();
-    Seguro([&] { FusionaCopia(m_, clase_); });
+    OperacionTabla([&] { FusionaCopia(m_, clase_); });
 }
 
 // ---- teachers
@@ -196,17 +218,22 @@ TFormAnadirProfes::TFormAnadirProfes(TDataMod& modulo, QWidget* owner)
     wwDBLookupDepartProf = new QComboBox(bloque_);
     wwDBLookupDepartProf->setObjectName(QStringLiteral("wwDBLookupDepartProf"));
     wwDBLookupDepartProf->setEditable(true);
-    Seguro([&] {
+    OperacionTabla([&] {
         plat::Tabla& d = m_.TablaDepart;
         if (!d.Activa()) d.Abre();
         d.FijaIndice("DEP");
         for (d.Primero(); !d.Eof(); d.Siguiente())
-            if (!d("DEP").ComoTexto().empty()) wwDBLookupDepartProf->addItem(plat::AQString(d("DEP").ComoTexto()));
+            if (!d("DEP").ComoTexto().empty())
+                wwDBLookupDepartProf->addItem(plat::AQString(d("DEP").ComoTexto()));
     });
     wwDBLookupDepartProf->setCurrentIndex(-1);
     wwDBLookupDepartProf->setEditText(QString());
     f->addRow(QStringLiteral("Departamento:"), wwDBLookupDepartProf);
-    connect(wwDBLookupDepartProf, &QComboBox::currentTextChanged, this, [this] { wwDBLookupDepartProfChange(); });
+    Rejilla->setItemDelegateForColumn(
+        modelo_->ColumnaDeCampo("DEPART"),
+        new BusquedaDepartamento(m_.TablaDepart, "DEP", std::string(), Rejilla));
+    connect(wwDBLookupDepartProf, &QComboBox::currentTextChanged, this,
+            [this] { wwDBLookupDepartProfChange(); });
     // Every stored row brings its department into the department list.
     plat::Tabla& copia = m_.TablaProfTemp;
     antesDePublicar_ = copia.AntesDePublicar;
@@ -260,6 +287,10 @@ void TFormAnadirAulas::TraduceTextos()
 void EjecutaAnadirEntidades(QWidget* owner, char tipo, const std::function<void(QWidget*)>& traduce,
                             const std::function<int(QDialog&)>& ejecuta)
 {
+    if (tipo == 'G') {
+        EjecutaAnadirGrupo(owner, traduce, ejecuta);
+        return;
+    }
     if (!DataMod || (tipo != 'P' && tipo != 'A')) return;
     std::unique_ptr<TFormAnadirEntidades> d;
     if (tipo == 'P')

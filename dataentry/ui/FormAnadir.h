@@ -80,8 +80,8 @@ class TFormAnadirAulas : public TFormAnadirEntidades
 extern TFormAnadirEntidades* FormAnadirProfes;
 extern TFormAnadirEntidades* FormAnadirAulas;
 
-// The data frame's bulk-add buttons: 'P' teachers, 'A' rooms. The dialog is
-// made, translated by `traduce`, shown modally (through `ejecuta` when given)
-// and freed. Other kinds do nothing.
+// The data frame's bulk-add buttons: 'P' teachers, 'A' rooms, 'G' a group
+// from a template. The dialog is made, translated by `traduce`, shown modally
+// (through `ejecuta` when given) and freed. Other kinds do nothing.
 void EjecutaAnadirEntidades(QWidget* owner, char tipo, const std::function<void(QWidget*)>& traduce = {},
                             const std::function<int(QDialog&)>& ejecuta = {});

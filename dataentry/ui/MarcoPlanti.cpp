@@ -3,6 +3,7 @@
 #include "dataentry/Colores.h"
 #include "dataentry/Modulo.h"
 #include "dataentry/Plantillas.h"
+#include "dataentry/ui/ControlesDatos.h"
 #include "dataentry/ui/FormColor.h"
 #include "model/FormatoCelda.h"
 #include "model/Idioma.h"
@@ -354,16 +355,9 @@ TMarcoPlanti::TMarcoPlanti(TDataMod& modulo, const std::filesystem::path& dirPro
 
     // Which template: the one last chosen when it is still there, else the
     // first. Without any, the stock "general" is made from the seed.
-    std::vector<std::string> lista = ListaPlantillas(dir_);
-    if (lista.empty()) {
-        std::string error;
-        if (CreaSemillaPlantillas(dir_, &error) && CreaPlantilla(dir_, "general"))
-            lista = ListaPlantillas(dir_);
-        else
-            plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, error);
-    }
-    std::string elegida = BuscaPlantilla(lista, NombrePlantilla);
-    if (elegida.empty() && !lista.empty()) elegida = lista.front();
+    std::string error;
+    const std::string elegida = PlantillaInicial(dir_, NombrePlantilla, &error);
+    if (!error.empty()) plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, error);
     ListaEnCombo(elegida);
     Abre(elegida);
     connect(PageControl, &QTabWidget::currentChanged, this, &TMarcoPlanti::CambioPagina);
@@ -404,14 +398,7 @@ void TMarcoPlanti::FormDestroy()
 
 bool TMarcoPlanti::Seguro(const std::function<void()>& f)
 {
-    try {
-        f();
-        return true;
-    } catch (const plat::AbortoSilencioso&) {
-    } catch (const plat::ErrorTabla& e) {
-        plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, e.what());
-    }
-    return false;
+    return OperacionTabla(f);
 }
 
 void TMarcoPlanti::ListaEnCombo(const std::string& elegida)

@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tvtest {
 
@@ -94,5 +95,18 @@ class ConModulo : public ::testing::Test
             if (!t->Activa()) t->Abre();
     }
 };
+
+// One field of every row of a work table, in the order of `indice` ("" the
+// physical order), through a cursor of its own.
+inline std::vector<std::string> ColumnaTabla(const char* tabla, const char* campo, const char* indice = "")
+{
+    plat::Tabla t("Tarvel", tabla);
+    t.Abre();
+    t.FijaIndice(indice);
+    std::vector<std::string> v;
+    for (t.Primero(); !t.Eof(); t.Siguiente())
+        v.push_back(t(campo).ComoTexto());
+    return v;
+}
 
 } // namespace tvtest

@@ -35,13 +35,7 @@ class AnadirEntidades : public tvtest::ConModulo
     // Field `campo` of every row of a table, in the order of `indice`.
     static std::vector<std::string> Columna(const char* tabla, const char* campo, const char* indice = "")
     {
-        plat::Tabla t("Tarvel", tabla);
-        t.Abre();
-        t.FijaIndice(indice);
-        std::vector<std::string> v;
-        for (t.Primero(); !t.Eof(); t.Siguiente())
-            v.push_back(t(campo).ComoTexto());
-        return v;
+        return tvtest::ColumnaTabla(tabla, campo, indice);
     }
 
     // The row of `abrev` in a table: field -> text.

@@ -141,7 +141,7 @@ TEST_F(ListasMarco, PagesFillTheirListsWhenShown)
     EXPECT_EQ(r->Modelo()->headerData(Columna(r, "PROFR"), Qt::Horizontal).toString(),
               QStringLiteral("Prof.\nReasig"));
     EXPECT_EQ(r->Modelo()->headerData(Columna(r, "DIAHORA"), Qt::Horizontal).toString(),
-              QStringLiteral("Dia (Hora)"));
+              QStringLiteral("D\u00EDa (Hora)"));
     Captura(w, "listas-colocadas.png");
 
     // Editing the timetable leaves the list as it is until its page shows again.
