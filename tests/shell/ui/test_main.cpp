@@ -38,6 +38,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -845,6 +846,47 @@ TEST_F(MainTest, LosPanelesMinimosNoPisanLosTamanosDeLaConfiguracion)
     Arranca();
     EXPECT_EQ(150, AltoPanelSol);
     EXPECT_EQ(200, AnchoPanelInfo);
+}
+
+TEST_F(MainTest, LosPanelesLateralesSeVenAlAbrirDatosYEnUnaVentanaEstrecha)
+{
+    Fabricas().MarcoDatos = [](TMainForm&, QWidget* panel, int) { return new QWidget(panel); };
+    Fabricas().MarcoSoluc = [](TMainForm&, QWidget* panel, int) { return new QWidget(panel); };
+    // As the program starts: the window takes its size after it was made,
+    // when the configuration (with no file of its own) was already read.
+    Arranca();
+    tvtest::CreaEscuelaPrueba();
+    const fs::path ruta = carpeta / "Escuela.DAT";
+    ASSERT_EQ(1, ::SalvarArchivoDatos(ruta.string()));
+    Fabricas().DialogoAbrir = [&](TMainForm&, const std::string&, const std::string&) {
+        return ruta.string();
+    };
+    w->FileOpen();
+    ASSERT_EQ(ruta.string(), RutaArchivoDatos);
+    QApplication::processEvents();
+    EXPECT_EQ(w->width() - 700, AnchoPanelInfo);
+    EXPECT_EQ(w->width() - 700, w->SplitVert->sizes().at(1));
+
+    // A window too narrow for the layout's width: a side panel shown gets
+    // the width it needs, and keeps it through the layout commands.
+    w->resize(800, 600);
+    QApplication::processEvents();
+    w->Boton("SBLayout2")->click();
+    EXPECT_EQ(100, w->SplitVert->sizes().at(1));
+    auto* panel = new QWidget(w->PanelInfo);
+    panel->setMinimumWidth(300);
+    w->PanelInfo->layout()->addWidget(panel);
+    panel->show();
+    EXPECT_EQ(300, w->SplitVert->sizes().at(1));
+    w->Boton("SBLayout1")->click();
+    EXPECT_EQ(300, w->SplitVert->sizes().at(1));
+    // Hidden, the layout's width comes back; shown again, its own.
+    panel->hide();
+    w->Boton("SBLayout2")->click();
+    EXPECT_EQ(100, w->SplitVert->sizes().at(1));
+    w->SplitVert->setSizes({800, 0});
+    panel->show();
+    EXPECT_EQ(300, w->SplitVert->sizes().at(1));
 }
 
 TEST_F(MainTest, ElMarcoDeDatosResuelveLasClavesSoloAlEscribirDesdeElModelo)
