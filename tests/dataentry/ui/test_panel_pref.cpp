@@ -2,8 +2,8 @@
 // each page, a teacher's grid edited through the keys reaching its row and
 // the model, a subject line's text reaching its own line, and the panel's
 // clipboard carried to another teacher.
-#include "common/ModalPrueba.h"
 #include "common/MarcoPrueba.h"
+#include "common/ModalPrueba.h"
 #include "common/Restaura.h"
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/ui/FormPref.h"
@@ -28,19 +28,7 @@ class ConPanel : public tvtest::ConMarco
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(ConMarco::SetUp());
-        info = std::make_unique<QWidget>();
-        new QVBoxLayout(info.get());
-        ServiciosDelMarco().PanelInfo = [this] { return info.get(); };
-        ServiciosDelMarco().PanelLateral = [this](const char* n) -> QPointer<QWidget>* {
-            return std::string_view(n) == "FormPref" ? &formPref : nullptr;
-        };
-    }
-    void TearDown() override
-    {
-        marcoDatos.reset();
-        delete formPref.data();
-        info.reset();
-        ConMarco::TearDown();
+        InstalaPanelInfo();
     }
     TFormPref* Panel() { return qobject_cast<TFormPref*>(formPref.data()); }
     void Teclea(int tecla, const QString& texto)
@@ -49,14 +37,12 @@ class ConPanel : public tvtest::ConMarco
         QKeyEvent e(QEvent::KeyPress, tecla, Qt::NoModifier, texto);
         QApplication::sendEvent(rejilla, &e);
     }
-    std::unique_ptr<QWidget> info;
-    QPointer<QWidget> formPref;
 };
 
 TEST_F(ConPanel, ElProfesorEditaSuCuadroYLoGuarda)
 {
     TMarcoDatos& f = CreaEnPagina(PaginaMarco::Profes);
-    info->show();
+    panelInfo->show();
     ASSERT_NE(Panel(), nullptr);
     EXPECT_TRUE(Panel()->isVisible());
     EstadoPref& e = Panel()->Estado();
@@ -100,7 +86,7 @@ TEST_F(ConPanel, LaCeldaDeLaTablaCruzadaMuestraSuLinea)
 {
     VistaPrGrAs = 1;
     TMarcoDatos& f = CreaEnPagina(PaginaMarco::PrGrAs);
-    info->show();
+    panelInfo->show();
     ASSERT_NE(Panel(), nullptr);
     EstadoPref& e = Panel()->Estado();
     // P1 / 1A holds line 0.
@@ -123,7 +109,7 @@ TEST_F(ConPanel, ElTextoDeUnaLineaLlegaASuPropiaLinea)
     const int gemela = tvtest::AnadeLinea("MAT", "1A", "P1", "A2", "4", "1111");
     TMarcoDatos& f = Crea(0);
     f.show();
-    info->show();
+    panelInfo->show();
     f.MuestraPagina(PaginaMarco::Asig);
     plat::Tabla& t = M().TablaAsig;
     bool hallada = false;
