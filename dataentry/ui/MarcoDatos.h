@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+class QAbstractItemView;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -213,6 +214,8 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     // The bar's lists: the abbreviations and connection numbers in use.
     void RellenaBarraFiltro();
     void CreaMenu();
+    // The cross table's popup of cell commands.
+    void CreaMenuPGA(QAbstractItemView* tabla);
     // The teachers' search: the chosen teacher becomes the current row.
     void BuscaProfesor();
     void PreparaRejillaLineas(plat::RejillaTabla* r);

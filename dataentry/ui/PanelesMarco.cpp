@@ -169,7 +169,7 @@ void TMarcoDatos::TabResPrefShow()
     DesactivaEdicion();
     for (const char* n : NombresPaneles)
         OcultaPanel(n);
-    resumen_->TabResPrefShow();
+    resumen_->TabResPrefShow(m_.TablaNomAsgList, m_.TablaProfList, m_.TablaGrupList, m_.TablaAulaList);
 }
 
 TFormColorNomAsg* TMarcoDatos::PanelColor() const

@@ -4,6 +4,7 @@
 #include "model/Idioma.h"
 #include "model/Modelo.h"
 #include "model/Preferencias.h"
+#include "platform/Tabla.h"
 #include "platform/qt/TextoQt.h"
 
 #include <QApplication>
@@ -46,7 +47,9 @@ PaginaResumenPref::PaginaResumenPref(QWidget* padre) : QWidget(padre)
         const char* nombre;
         const char* texto;
         int tag;
-    } bs[] = {{"BPrefAsig", "Asignaturas", 1}, {"BPrefGrup", "Grupos", 2}, {"BPrefProf", "Profesores", 3},
+    } bs[] = {{"BPrefAsig", "Asignaturas", 1},
+              {"BPrefGrup", "Grupos", 2},
+              {"BPrefProf", "Profesores", 3},
               {"BPrefAula", "Aulas", 4}};
     for (const auto& b : bs) {
         auto* p = new QPushButton(QString::fromLatin1(b.texto), this);
@@ -65,23 +68,23 @@ PaginaResumenPref::PaginaResumenPref(QWidget* padre) : QWidget(padre)
     v->addWidget(rejilla_, 1);
 }
 
-void PaginaResumenPref::TabResPrefShow()
+void PaginaResumenPref::TabResPrefShow(plat::Tabla& nomAsg, plat::Tabla& prof, plat::Tabla& grup,
+                                       plat::Tabla& aula)
 {
-    auto llena = [](QComboBox* c, auto&& abrev, int n) {
+    // The lookups offer the list tables' abbreviations in their order; a
+    // pattern may still be typed.
+    auto llena = [](QComboBox* c, plat::Tabla& lista) {
         c->clear();
         c->addItem(QStringLiteral("*"));
-        for (int i = 0; i < n; ++i)
-            if (const char* a = abrev(i)) c->addItem(plat::AQString(a));
+        const int campo = lista.Activa() && lista.Archivo() ? lista.Archivo()->IndiceCampo("ABREV") : -1;
+        for (int f = 0, n = campo >= 0 ? lista.FilasVisibles() : 0; f < n; ++f)
+            c->addItem(plat::AQString(lista.TextoEnFila(f, campo)));
         c->setCurrentIndex(0);
     };
-    auto entidad = [](TEntidad* e) {
-        return [e](int i) -> const char* { return e[i].Id != VACIO ? e[i].ABREV : nullptr; };
-    };
-    llena(asig_, [](int i) -> const char* { return NomAsig[i].Id != VACIO ? NomAsig[i].ABREV : nullptr; },
-          NumNomAsig);
-    llena(prof_, entidad(Profes), NumProfes);
-    llena(grup_, entidad(Grupos), NumGrupos);
-    llena(aula_, entidad(Aulas), NumAulas);
+    llena(asig_, nomAsg);
+    llena(prof_, prof);
+    llena(grup_, grup);
+    llena(aula_, aula);
 }
 
 void PaginaResumenPref::BResPrefClick(int tag)
@@ -104,7 +107,8 @@ void PaginaResumenPref::BResPrefClick(int tag)
     const QBrush fijo = palette().button();
     for (int f = 0; f < static_cast<int>(textos.size()); ++f)
         for (int c = 0; c < static_cast<int>(textos[static_cast<size_t>(f)].size()); ++c) {
-            auto* item = new QTableWidgetItem(plat::AQString(textos[static_cast<size_t>(f)][static_cast<size_t>(c)]));
+            auto* item =
+                new QTableWidgetItem(plat::AQString(textos[static_cast<size_t>(f)][static_cast<size_t>(c)]));
             if (f < 3 || c == 0) item->setBackground(fijo);
             rejilla_->setItem(f, c, item);
         }
