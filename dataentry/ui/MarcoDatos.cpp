@@ -80,9 +80,8 @@ void MarcaDatosModificados(bool cambiosAntes)
 constexpr const char* RejillasLineas[] = {"DBGridAsig", "DBGridAsigProf", "DBGridAsigGrup", "DBGridAsigAula",
                                           "DBGridConex"};
 // The seven data grids.
-constexpr const char* RejillasDatos[] = {"DBGridNomAsg",   "DBGridAsigProf", "DBGridAsigGrup",
-                                         "DBGridAsigAula", "DBGridAsig",     "DBGridAsigDeProf",
-                                         "DBGridConex"};
+constexpr const char* RejillasDatos[] = {"DBGridNomAsg", "DBGridAsigProf", "DBGridAsigGrup", "DBGridAsigAula",
+                                         "DBGridAsig",   "DBGridAsigDeProf", "DBGridConex"};
 
 } // namespace
 
@@ -367,9 +366,8 @@ void TMarcoDatos::PulsaFila(plat::RejillaTabla* r, int fila, Qt::KeyboardModifie
         if (fila >= 0 && !sel.empty() && r->Modelo()->MueveAFila(fila)) {
             const int n = t("N").ComoEntero();
             t.DesactivaControles();
-            std::sort(sel.begin(), sel.end(), [&t](const plat::Marcador& a, const plat::Marcador& b) {
-                return t.ComparaMarcadores(a, b) < 0;
-            });
+            std::sort(sel.begin(), sel.end(),
+                      [&t](const plat::Marcador& a, const plat::Marcador& b) { return t.ComparaMarcadores(a, b) < 0; });
             auto selecciona = [&sel, &t] {
                 const plat::Marcador m = t.ObtenMarcador();
                 if (std::find(sel.begin(), sel.end(), m) == sel.end()) sel.push_back(m);
@@ -553,8 +551,8 @@ void TMarcoDatos::EntraSaleRejilla(plat::RejillaTabla* r, bool entra)
         ActivaComandos({"MSuprimirLinea"}, true);
     } else {
         if (rejillaActual_) LimpiaSeleccion(rejillaActual_);
-        ActivaComandos({"MPegar", "MCortar", "MCopiar", "SpeedButtonPega", "SpeedButtonCorta",
-                        "SpeedButtonCopia", "MRecuperarLinea"},
+        ActivaComandos({"MPegar", "MCortar", "MCopiar", "SpeedButtonPega", "SpeedButtonCorta", "SpeedButtonCopia",
+                        "MRecuperarLinea"},
                        false);
     }
 }
@@ -650,8 +648,7 @@ void TMarcoDatos::CeldaCambiada(plat::RejillaTabla* r)
 void TMarcoDatos::SalidaBusqueda(const std::string& campo)
 {
     plat::Tabla* t = tablaActual_;
-    if (!t || (t != &m_.TablaAsig && t != &m_.TablaAsigEstruct) || !t->Activa() || t->NumRegistros() == 0)
-        return;
+    if (!t || (t != &m_.TablaAsig && t != &m_.TablaAsigEstruct) || !t->Activa() || t->NumRegistros() == 0) return;
     TEntidad* e = campo == "GRUP" ? Grupos : campo == "PROF" ? Profes : Aulas;
     int* num = campo == "GRUP" ? &NumGrupos : campo == "PROF" ? &NumProfes : &NumAulas;
     if (!e) return;
@@ -689,9 +686,7 @@ void TMarcoDatos::EntidadPublicada(char tipo)
     if (!t.Activa() || t.NumRegistros() == 0) return;
     // The model follows the edited row at once, and the lines its
     // abbreviation; the lower grid shows the lines by the new one.
-    RegistroEntidadEditado(m_, tipo == 'P'   ? ClaseEntidad::Profe
-                               : tipo == 'G' ? ClaseEntidad::Grupo
-                                             : ClaseEntidad::Aula);
+    RegistroEntidadEditado(m_, tipo == 'P' ? ClaseEntidad::Profe : tipo == 'G' ? ClaseEntidad::Grupo : ClaseEntidad::Aula);
     MuestraLineasDeEntidad();
     RecargaModelos();
 }
@@ -717,12 +712,7 @@ void TMarcoDatos::SaltaError()
         const char* campoFinal;
     };
     static const Destino destinos[] = {
-        {"NOMASG",
-         PaginaMarco::NomAsg,
-         &TDataMod::TablaNomAsg,
-         "DBGridNomAsg",
-         {{0, "ABREV"}, {2, "POND"}},
-         nullptr},
+        {"NOMASG", PaginaMarco::NomAsg, &TDataMod::TablaNomAsg, "DBGridNomAsg", {{0, "ABREV"}, {2, "POND"}}, nullptr},
         {"ASIG", PaginaMarco::Asig, &TDataMod::TablaAsig, "DBGridAsig", {}, "EDIFICIO"},
         {"ASIGPROF",
          PaginaMarco::AsigProf,

@@ -129,8 +129,7 @@ void TMarcoDatos::CargaPanelPref()
                           aula = (*t)("AULA").ComoTexto();
         int columna = 0;
         if (rejillaActual_ && rejillaActual_->Modelo()) {
-            const plat::ColumnaRejilla* c =
-                rejillaActual_->Modelo()->Columna(rejillaActual_->currentIndex().column());
+            const plat::ColumnaRejilla* c = rejillaActual_->Modelo()->Columna(rejillaActual_->currentIndex().column());
             if (c) columna = c->campo == "GRUP" ? 3 : c->campo == "PROF" ? 4 : c->campo == "AULA" ? 5 : 0;
         }
         const char fuente = FuentePrefLinea(columna, grup, prof, aula);
@@ -139,9 +138,7 @@ void TMarcoDatos::CargaPanelPref()
             cargaLinea((*t)("ID").ComoEntero(), (*t)("PREF").ComoTexto());
             return;
         }
-        plat::Tabla& lista = fuente == 'g'   ? m_.TablaGrupList
-                             : fuente == 'p' ? m_.TablaProfList
-                                             : m_.TablaAulaList;
+        plat::Tabla& lista = fuente == 'g' ? m_.TablaGrupList : fuente == 'p' ? m_.TablaProfList : m_.TablaAulaList;
         const std::string& clave = fuente == 'g' ? grup : fuente == 'p' ? prof : aula;
         e.Tipo = fuente;
         if (!lista.Activa() || !lista.Localiza(plat::Filtro("ABREV", clave))) {
@@ -151,11 +148,9 @@ void TMarcoDatos::CargaPanelPref()
         cargaFila(lista);
         return;
     }
-    if (pagina != PaginaMarco::Profes && pagina != PaginaMarco::Grupos && pagina != PaginaMarco::Aulas)
-        return;
+    if (pagina != PaginaMarco::Profes && pagina != PaginaMarco::Grupos && pagina != PaginaMarco::Aulas) return;
     e.Tipo = pagina == PaginaMarco::Profes ? 'p' : pagina == PaginaMarco::Grupos ? 'g' : 'a';
-    if (tablaMaestra_ && tablaMaestra_->Activa() && tablaMaestra_->NumRegistros() > 0)
-        cargaFila(*tablaMaestra_);
+    if (tablaMaestra_ && tablaMaestra_->Activa() && tablaMaestra_->NumRegistros() > 0) cargaFila(*tablaMaestra_);
 }
 
 void TMarcoDatos::CreaPaginaResumen(QWidget* pagina)

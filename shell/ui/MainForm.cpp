@@ -41,6 +41,7 @@
 #include <QFontDialog>
 #include <QLabel>
 #include <QMenuBar>
+#include <QTabWidget>
 #include <QMetaObject>
 #include <QProgressBar>
 #include <QScreen>
@@ -48,7 +49,6 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStatusTipEvent>
-#include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -706,9 +706,8 @@ void TMainForm::SincronizarDatosSoluc()
         const QString abrev = plat::AQString(t("ABREV").ComoTexto());
         ++DataMod->Sincronizando;
         bool hallado = false;
-        QMetaObject::invokeMethod(MarcoSoluc, "PosicionaEntidad", Qt::DirectConnection,
-                                  Q_RETURN_ARG(bool, hallado), Q_ARG(QChar, QLatin1Char(p.tipo)),
-                                  Q_ARG(QString, abrev));
+        QMetaObject::invokeMethod(MarcoSoluc, "PosicionaEntidad", Qt::DirectConnection, Q_RETURN_ARG(bool, hallado),
+                                  Q_ARG(QChar, QLatin1Char(p.tipo)), Q_ARG(QString, abrev));
         --DataMod->Sincronizando;
         return;
     }
