@@ -167,6 +167,26 @@ void TMarcoDatos::TabResPrefShow()
     resumen_->TabResPrefShow(m_.TablaNomAsgList, m_.TablaProfList, m_.TablaGrupList, m_.TablaAulaList);
 }
 
+namespace {
+
+// The side panel of a page (made over its table, at least `ancho` wide) docked
+// and shown on that page; hidden on the others, where this gives null.
+template <class Panel>
+Panel* PanelDePagina(TMarcoDatos& marco, PaginaMarco pagina, const char* nombre, plat::Tabla& tabla, int ancho)
+{
+    if (marco.PaginaActiva() != pagina) {
+        marco.OcultaPanel(nombre);
+        return nullptr;
+    }
+    return qobject_cast<Panel*>(marco.AcoplaPanel(nombre, [&tabla, ancho](QWidget* info) {
+        auto* p = new Panel(tabla, info);
+        p->setMinimumWidth(ancho);
+        return p;
+    }));
+}
+
+} // namespace
+
 TFormColorNomAsg* TMarcoDatos::PanelColor() const
 {
     QPointer<QWidget>* p = Puntero("FormColorNomAsg");
@@ -188,15 +208,7 @@ void TMarcoDatos::SueltaPaneles()
 
 void TMarcoDatos::MuestraPanelColor()
 {
-    if (PaginaActiva() != PaginaMarco::NomAsg) {
-        OcultaPanel("FormColorNomAsg");
-        return;
-    }
-    auto* panel = qobject_cast<TFormColorNomAsg*>(AcoplaPanel("FormColorNomAsg", [this](QWidget* info) {
-        auto* p = new TFormColorNomAsg(m_.TablaNomAsg, info);
-        p->setMinimumWidth(180);
-        return p;
-    }));
+    auto* panel = PanelDePagina<TFormColorNomAsg>(*this, PaginaMarco::NomAsg, "FormColorNomAsg", m_.TablaNomAsg, 180);
     if (!panel) return;
     // The subject name's record follows its row, and the grids that paint
     // subjects in their colours show the new ones.
@@ -211,15 +223,7 @@ void TMarcoDatos::MuestraPanelColor()
 
 void TMarcoDatos::MuestraPanelConex()
 {
-    if (PaginaActiva() != PaginaMarco::Conex) {
-        OcultaPanel("FormDistriConex");
-        return;
-    }
-    auto* panel = qobject_cast<TFormDistriConex*>(AcoplaPanel("FormDistriConex", [this](QWidget* info) {
-        auto* p = new TFormDistriConex(m_.TablaConex, info);
-        p->setMinimumWidth(260);
-        return p;
-    }));
+    auto* panel = PanelDePagina<TFormDistriConex>(*this, PaginaMarco::Conex, "FormDistriConex", m_.TablaConex, 260);
     if (!panel) return;
     // After a new first arrangement the solution windows show it.
     panel->TrasRedistribuir = [this] {

@@ -148,11 +148,9 @@ TEST_F(ConMarco, LasOrdenesDeLineasDelMarcoActuanSobreLaCeldaDeLaTablaCruzada)
 // cell commands act on it; they stay enabled on an empty cell.
 TEST_F(ConMarco, ElMenuDeLaTablaCruzadaActuaSobreLaCeldaPulsada)
 {
-    tvtest::CreaEscuelaPrueba();
     VistaPrGrAs = 1;
-    TMarcoDatos& f = Crea(0);
-    f.show();
-    f.MuestraPagina(PaginaMarco::PrGrAs);
+    TMarcoDatos& f = CreaEnPagina(PaginaMarco::PrGrAs);
+    ASSERT_EQ(f.PaginaActiva(), PaginaMarco::PrGrAs);
     auto* v = f.findChild<QTableView*>(QStringLiteral("OvcTablePGA"));
     auto* menu = f.findChild<QMenu*>(QStringLiteral("PopupMenu2"));
     ASSERT_NE(v, nullptr);

@@ -152,6 +152,18 @@ class MainTest : public tvtest::ConVentanaPrincipal
         w->resize(1200, 800);
         w->show();
     }
+    // The test school saved as a data file and opened with the open command.
+    void AbreEscuela()
+    {
+        tvtest::CreaEscuelaPrueba();
+        const fs::path ruta = carpeta / "Escuela.DAT";
+        ASSERT_EQ(1, ::SalvarArchivoDatos(ruta.string()));
+        Fabricas().DialogoAbrir = [ruta](TMainForm&, const std::string&, const std::string&) {
+            return ruta.string();
+        };
+        w->FileOpen();
+        ASSERT_EQ(ruta.string(), RutaArchivoDatos);
+    }
     QAction* A(const char* n) { return w->Accion(QString::fromLatin1(n)); }
     bool Visible(QWidget* p) { return p->isVisibleTo(w.get()); }
     std::vector<std::string> urls;
@@ -232,14 +244,7 @@ TEST_F(MainTest, CadaOrdenHabilitadaTieneQuienLaAtienda)
     EXPECT_FALSE(Visible(w->PanelSBGuardar));
     EXPECT_FALSE(A("MSoluciones")->isEnabled());
 
-    tvtest::CreaEscuelaPrueba();
-    const fs::path ruta = carpeta / "Escuela.DAT";
-    ASSERT_EQ(1, ::SalvarArchivoDatos(ruta.string()));
-    Fabricas().DialogoAbrir = [&](TMainForm&, const std::string&, const std::string&) {
-        return ruta.string();
-    };
-    w->FileOpen();
-    ASSERT_EQ(ruta.string(), RutaArchivoDatos);
+    ASSERT_NO_FATAL_FAILURE(AbreEscuela());
     EXPECT_EQ(std::vector<std::string>{}, EnabledSinOrden(*w)) << "a data set and its solution window";
     EXPECT_TRUE(A("MSoluciones")->isEnabled());
     EXPECT_TRUE(A("MMarcoSoluciones")->isEnabled());
@@ -855,14 +860,7 @@ TEST_F(MainTest, LosPanelesLateralesSeVenAlAbrirDatosYEnUnaVentanaEstrecha)
     // As the program starts: the window takes its size after it was made,
     // when the configuration (with no file of its own) was already read.
     Arranca();
-    tvtest::CreaEscuelaPrueba();
-    const fs::path ruta = carpeta / "Escuela.DAT";
-    ASSERT_EQ(1, ::SalvarArchivoDatos(ruta.string()));
-    Fabricas().DialogoAbrir = [&](TMainForm&, const std::string&, const std::string&) {
-        return ruta.string();
-    };
-    w->FileOpen();
-    ASSERT_EQ(ruta.string(), RutaArchivoDatos);
+    ASSERT_NO_FATAL_FAILURE(AbreEscuela());
     QApplication::processEvents();
     EXPECT_EQ(w->width() - 700, AnchoPanelInfo);
     EXPECT_EQ(w->width() - 700, w->SplitVert->sizes().at(1));
