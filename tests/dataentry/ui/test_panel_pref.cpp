@@ -11,6 +11,7 @@
 #include "model/Preferencias.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
@@ -45,6 +46,13 @@ TEST_F(ConPanel, ElProfesorEditaSuCuadroYLoGuarda)
     panelInfo->show();
     ASSERT_NE(Panel(), nullptr);
     EXPECT_TRUE(Panel()->isVisible());
+    EXPECT_EQ(Panel()->property("HelpContext").toInt(), 1036);
+    // No preference macros in use: no text area.
+    ASSERT_EQ(MacrosPref, 0);
+    EXPECT_FALSE(Panel()->findChild<QLineEdit*>(QStringLiteral("EditPref"))->isVisibleTo(Panel()));
+    // The panel asks for room for the whole week.
+    auto* cuadro = Panel()->findChild<QTableView*>(QStringLiteral("gridPref"));
+    EXPECT_GE(Panel()->minimumSizeHint().width(), cuadro->horizontalHeader()->length());
     EstadoPref& e = Panel()->Estado();
     EXPECT_EQ(e.Tipo, 'p');
     const std::string abrev = M().TablaProf("ABREV").ComoTexto();
