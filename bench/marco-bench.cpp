@@ -1,6 +1,7 @@
 // The data frame at full capacity, offscreen: its creation from the model
 // (every table written), each page change (the page left is renumbered and
-// checked), and the renumbering of every subject line. Prints one
+// checked), the renumbering of every subject line, a move through 50
+// teachers and a new abbreviation for a teacher with 30 lines. Prints one
 // "key: value" line per figure (median milliseconds).
 #include "dataentry/Esquema.h"
 #include "dataentry/EstadoMarco.h"
@@ -14,14 +15,18 @@
 #include "tests/common/EscuelaCompleta.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -63,8 +68,29 @@ int main(int argc, char** argv)
     {
         TDataMod modulo(dir);
         tvtest::CreaEscuelaCompleta();
+        // The teacher renamed below teaches 30 lines: those of the next
+        // teacher become its own.
+        const int profe = 1;
+        int lineasProfe = 0;
+        for (int i = 0; i < NumLineasAsig; ++i) {
+            TLineaAsig& l = LineasAsig[i];
+            if (l.IdProf == profe + 1 && lineasProfe < 30) {
+                l.IdProf = profe;
+                std::memcpy(l.PROF, Profes[profe].ABREV, sizeof l.PROF);
+            }
+            lineasProfe += l.IdProf == profe;
+        }
         AsignaClaves();
         std::printf("lineas: %d\n", NumLineasAsig);
+        // The preference panel docked as in the main window, so that a move
+        // to another teacher refreshes it.
+        QWidget info;
+        new QVBoxLayout(&info);
+        QPointer<QWidget> formPref;
+        ServiciosDelMarco().PanelInfo = [&info] { return &info; };
+        ServiciosDelMarco().PanelLateral = [&formPref](const char* n) -> QPointer<QWidget>* {
+            return std::string_view(n) == "FormPref" ? &formPref : nullptr;
+        };
 
         std::unique_ptr<TMarcoDatos> marco;
         std::printf("creacion_ms: %.1f\n", Mide(vueltas, [&](int) {
@@ -90,18 +116,17 @@ int main(int argc, char** argv)
                         Renumera(modulo, modulo.TablaAsig, i % 2 ? IndiceAsig : std::string("PROF"));
                     }));
         // Moving through 50 teachers: each step filters and numbers the
-        // teacher's lines (only rows whose N changes are written).
+        // teacher's lines (only rows whose N changes are written), resolves
+        // the keys and refreshes the preference panel.
         marco->MuestraPagina(PaginaMarco::Profes);
+        // Of each step: resolving every line's keys again.
+        std::printf("asigna_claves_ms: %.2f\n", Mide(vueltas, [](int) { AsignaClaves(); }));
         const int profes = std::min(50, modulo.TablaProf.NumRegistros());
         std::printf("desplaza_profesor_ms: %.2f\n", Mide(profes, [&](int i) { modulo.TablaProf.IrAFilaVisible(i); }));
-        // A new abbreviation for the teacher with most lines: the model, its
+        std::printf("panel_pref: %s\n", formPref && !formPref->isHidden() ? "si" : "no");
+        // A new abbreviation for the teacher with 30 lines: the model, its
         // lines' rows in asig.dbf and the teacher-subject rows.
-        std::vector<int> lineasDe(MaxProfes, 0);
-        for (int i = 0; i < NumLineasAsig; ++i)
-            if (LineasAsig[i].ID != VACIO && LineasAsig[i].IdProf >= 0 && LineasAsig[i].IdProf < MaxProfes)
-                ++lineasDe[static_cast<size_t>(LineasAsig[i].IdProf)];
-        const int profe = static_cast<int>(std::max_element(lineasDe.begin(), lineasDe.end()) - lineasDe.begin());
-        std::printf("lineas_profesor_renombrado: %d\n", lineasDe[static_cast<size_t>(profe)]);
+        std::printf("lineas_profesor_renombrado: %d\n", lineasProfe);
         modulo.TablaProf.Localiza(plat::Filtro("ID", std::to_string(profe)));
         std::printf("renombra_profesor_ms: %.1f\n", Mide(vueltas, [&](int i) {
                         modulo.TablaProf.Edita();
@@ -109,7 +134,17 @@ int main(int argc, char** argv)
                         RegistroEntidadEditado(modulo, ClaseEntidad::Profe);
                         modulo.TablaProf.Publica();
                     }));
+        // What the last rename left in asig.dbf.
+        const std::string ultimo = vueltas % 2 ? "ZZ2" : "ZZ1";
+        plat::Tabla asig("Tarvel", "asig.dbf");
+        asig.Abre();
+        int filas = 0;
+        for (asig.Primero(); !asig.Eof(); asig.Siguiente())
+            filas += asig("PROF").ComoTexto() == ultimo;
+        std::printf("filas_asig_renombradas: %d\n", filas);
         marco.reset();
+        delete formPref.data();
+        ServiciosDelMarco() = {};
     }
     fs::remove_all(dir);
     return 0;

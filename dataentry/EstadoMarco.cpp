@@ -4,6 +4,7 @@ int TablasModificadas = 0;
 int EstructuraModificada = 0;
 int CambiosPendientes = 0;
 int ErroresEnAsig = 0;
+int UltimoRegistroProf = -1, UltimoRegistroGrup = -1, UltimoRegistroAula = -1;
 
 std::string IndiceNomAsg = "ABREV";
 std::string IndiceAsigProf = "ASIG";
@@ -16,6 +17,7 @@ std::string IndiceConex = "ASIG";
 void ReiniciaEstadoMarco()
 {
     TablasModificadas = EstructuraModificada = CambiosPendientes = ErroresEnAsig = 0;
+    UltimoRegistroProf = UltimoRegistroGrup = UltimoRegistroAula = -1;
     IndiceNomAsg = "ABREV";
     IndiceAsigProf = IndiceAsig = IndiceProf = IndiceGrup = IndiceAula = IndiceConex = "ASIG";
 }

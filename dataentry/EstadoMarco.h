@@ -17,6 +17,11 @@ extern int CambiosPendientes;
 // the subject-line filter bar stays off while it is set.
 extern int ErroresEnAsig;
 
+// The record number of the teacher, group and room table when the user last
+// moved to another row of it (-1 none yet): the side panels follow a move to
+// another record, not every change of the row.
+extern int UltimoRegistroProf, UltimoRegistroGrup, UltimoRegistroAula;
+
 // Index names by which the pages order their tables.
 extern std::string IndiceNomAsg;   // "ABREV": subject-name page
 extern std::string IndiceAsigProf; // "ASIG": teacher-subject page

@@ -350,7 +350,19 @@ std::vector<CampoDbf> CamposDeTabla(std::string_view baseDatos, std::string_view
 
 Filtro& Filtro::Y(std::string campo, std::string valor, Comparacion c, bool sinCaso)
 {
-    condiciones_.push_back({std::move(campo), std::move(valor), c, sinCaso});
+    Condicion x;
+    x.campo = std::move(campo);
+    x.valor = std::move(valor);
+    x.comparacion = c;
+    x.sinCaso = sinCaso;
+    condiciones_.push_back(std::move(x));
+    return *this;
+}
+
+Filtro& Filtro::YEntre(std::string campo, std::string desde, std::string hasta, bool sinCaso)
+{
+    Y(std::move(campo), std::move(desde), Comparacion::Rango, sinCaso);
+    condiciones_.back().hasta = std::move(hasta);
     return *this;
 }
 
@@ -859,6 +871,46 @@ bool Tabla::PasaFiltro(uint32_t r) const
     return true;
 }
 
+namespace {
+
+// `texto` against `patron`, in which `comodin` stands for any run of
+// characters; anchored at the start and/or at the end.
+bool CoincideConComodin(std::string_view texto, std::string_view patron, char comodin, bool inicio, bool fin)
+{
+    std::vector<std::string_view> trozos;
+    for (size_t p = 0;;) {
+        const size_t q = patron.find(comodin, p);
+        trozos.push_back(patron.substr(p, q == std::string_view::npos ? std::string_view::npos : q - p));
+        if (q == std::string_view::npos) break;
+        p = q + 1;
+    }
+    if (trozos.size() == 1) {
+        if (inicio && fin) return texto == patron;
+        if (inicio) return texto.substr(0, patron.size()) == patron;
+        if (fin) return texto.size() >= patron.size() && texto.substr(texto.size() - patron.size()) == patron;
+        return texto.find(patron) != std::string_view::npos;
+    }
+    size_t desde = 0, hasta = texto.size();
+    if (inicio) {
+        if (texto.substr(0, trozos.front().size()) != trozos.front()) return false;
+        desde = trozos.front().size();
+    }
+    if (fin) {
+        const std::string_view ultimo = trozos.back();
+        if (hasta - desde < ultimo.size() || texto.substr(hasta - ultimo.size()) != ultimo) return false;
+        hasta -= ultimo.size();
+    }
+    const size_t primero = inicio ? 1 : 0, ultimo = trozos.size() - (fin ? 1 : 0);
+    for (size_t i = primero; i < ultimo; ++i) {
+        const size_t p = texto.substr(0, hasta).find(trozos[i], desde);
+        if (p == std::string_view::npos) return false;
+        desde = p + trozos[i].size();
+    }
+    return true;
+}
+
+} // namespace
+
 bool Tabla::Cumple(uint32_t r, const Filtro& f) const
 {
     const ArchivoDbf& dbf = archivo_->dbf;
@@ -867,9 +919,22 @@ bool Tabla::Cumple(uint32_t r, const Filtro& f) const
         if (i < 0) return false;
         const CampoDbf& c = dbf.Campos()[static_cast<size_t>(i)];
         std::string_view bytes = dbf.BytesCampo(r, i);
+        const bool conComodin = cond.comodin && cond.valor.find(cond.comodin) != std::string::npos &&
+                                cond.comparacion != Comparacion::Rango;
         bool cumple;
-        if (EsNumerico(c) &&
-            (cond.comparacion == Comparacion::Igual || cond.comparacion == Comparacion::Distinto)) {
+        if (EsNumerico(c) && cond.comparacion == Comparacion::Rango) {
+            // An empty bound is open; a blank field is within only an open range.
+            double campo = 0, desde = 0, hasta = 0;
+            const bool hayCampo = LeeNumero(bytes, campo);
+            const bool hayDesde = LeeNumero(cond.valor, desde), hayHasta = LeeNumero(cond.hasta, hasta);
+            const bool abierto = Trim(cond.valor).empty() && Trim(cond.hasta).empty();
+            if (!hayCampo)
+                cumple = abierto;
+            else
+                cumple = (hayDesde ? campo >= desde : Trim(cond.valor).empty()) &&
+                         (hayHasta ? campo <= hasta : Trim(cond.hasta).empty());
+        } else if (EsNumerico(c) && !conComodin &&
+                   (cond.comparacion == Comparacion::Igual || cond.comparacion == Comparacion::Distinto)) {
             double valor, campo;
             bool hayValor = LeeNumero(cond.valor, valor), hayCampo = LeeNumero(bytes, campo);
             if (hayValor && hayCampo)
@@ -879,24 +944,35 @@ bool Tabla::Cumple(uint32_t r, const Filtro& f) const
             if (cond.comparacion == Comparacion::Distinto) cumple = !cumple;
         } else {
             std::string texto = c.tipoFisico == 'M' ? dbf.LeeMemo(c, bytes) : TextoDeCampo(c, bytes);
-            std::string valor = cond.valor;
+            std::string valor = cond.valor, hasta = cond.hasta;
             if (cond.sinCaso) {
                 texto = MayusculasCp1252(texto);
                 valor = MayusculasCp1252(valor);
+                hasta = MayusculasCp1252(hasta);
             }
             switch (cond.comparacion) {
             case Comparacion::Igual:
-                cumple = RecortaDerecha(texto) == RecortaDerecha(valor);
+                cumple = conComodin ? CoincideConComodin(RecortaDerecha(texto), RecortaDerecha(valor),
+                                                         cond.comodin, true, true)
+                                    : RecortaDerecha(texto) == RecortaDerecha(valor);
                 break;
             case Comparacion::Distinto:
                 cumple = RecortaDerecha(texto) != RecortaDerecha(valor);
                 break;
             case Comparacion::Empieza:
-                cumple = texto.compare(0, valor.size(), valor) == 0;
+                cumple = conComodin ? CoincideConComodin(texto, valor, cond.comodin, true, false)
+                                    : texto.compare(0, valor.size(), valor) == 0;
                 break;
+            case Comparacion::Rango: {
+                const std::string t = RecortaDerecha(texto);
+                cumple = (valor.empty() || t >= RecortaDerecha(valor)) &&
+                         (hasta.empty() || t <= RecortaDerecha(hasta));
+                break;
+            }
             case Comparacion::Contiene:
             default:
-                cumple = texto.find(valor) != std::string::npos;
+                cumple = conComodin ? CoincideConComodin(texto, valor, cond.comodin, false, false)
+                                    : texto.find(valor) != std::string::npos;
                 break;
             }
         }

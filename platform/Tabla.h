@@ -159,6 +159,7 @@ enum class Comparacion {
     Distinto,
     Empieza, // field text starts with the value
     Contiene,
+    Rango, // from `valor` to `hasta`, both included; an empty bound is open
 };
 
 class Filtro
@@ -168,6 +169,9 @@ class Filtro
     Filtro(std::string campo, std::string valor) { Y(std::move(campo), std::move(valor)); }
     // Adds a condition; `sinCaso` compares without regard to letter case.
     Filtro& Y(std::string campo, std::string valor, Comparacion c = Comparacion::Igual, bool sinCaso = false);
+    // Adds a range: numbers compare as numbers, texts byte by byte (with
+    // `sinCaso` after folding the case).
+    Filtro& YEntre(std::string campo, std::string desde, std::string hasta, bool sinCaso = false);
     bool Vacio() const { return condiciones_.empty(); }
     void Limpia() { condiciones_.clear(); }
 
@@ -177,8 +181,13 @@ class Filtro
         std::string valor;
         Comparacion comparacion = Comparacion::Igual;
         bool sinCaso = false;
+        std::string hasta; // Rango: the upper bound
+        // Igual, Empieza, Contiene on texts: this character in the value
+        // stands for any run of characters (0: none does).
+        char comodin = 0;
     };
     const std::vector<Condicion>& Condiciones() const { return condiciones_; }
+    void Anade(Condicion c) { condiciones_.push_back(std::move(c)); }
 
   private:
     std::vector<Condicion> condiciones_;

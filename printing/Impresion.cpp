@@ -53,6 +53,9 @@ EleccionInforme PorPaginaSoluc(const std::string& pagina, const std::string& otr
         {"TabNoPrefer", {TipoInforme::Listasd, "nopref"}},
         {"TabNoAlter", {TipoInforme::Listasd, "noalter"}},
         {"TabLibres", {TipoInforme::Listasd, "libres"}},
+        // The solution window names these two pages after their tables.
+        {"TabReasig", {TipoInforme::Listasd, "libres"}},
+        {"TabNoPref", {TipoInforme::Listasd, "nopref"}},
         {"TabInfHorProf", {TipoInforme::ListasE, "infoprof"}},
         {"TabProfDisp", {TipoInforme::ListasE, "profdisp"}},
     };

@@ -4,6 +4,7 @@
 #include "dataentry/Modulo.h"
 #include "dataentry/ui/FormAnadir.h"
 #include "dataentry/ui/FormBuscar.h"
+#include "dataentry/ui/FormFiltro.h"
 #include "dataentry/ui/FormColor.h"
 #include "dataentry/ui/FormParaGen.h"
 #include "dataentry/ui/FormPref.h"
@@ -298,6 +299,8 @@ std::vector<Entrada> TextosDeVentanas(std::set<std::string>* componentes)
                     Recoge(&conex, r, componentes);
                     TFormBuscar b({}, &w);
                     Recoge(&b, r, componentes);
+                    // The filter dialog's texts are messages it looks up.
+                    TFormFiltro filtro({}, plat::Filtro(), "", &w);
                 }
             }
             {

@@ -6,10 +6,13 @@
 #include "dataentry/ui/FormParaGen.h"
 #include "dataentry/ui/MarcoDatos.h"
 #include "dataentry/ui/MarcoPlanti.h"
+#include "dataentry/ui/ResumenPrefPagina.h"
+#include "dataentry/ui/TablaCruzada.h"
 #include "platform/Archivos.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/PlataformaQt.h"
 #include "printing/informe/VistaPrevia.h"
+#include "printing/ui/Cuadros.h"
 #include "printing/ui/Impresion.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Traduccion.h"
@@ -78,6 +81,17 @@ int main(int argc, char** argv)
     Fabricas().Imprime = ImprimeEleccion;
     Fabricas().CambioTextosImpresion = CambioTextosImpHorarios;
     VentanasImpresion().Traduce = TraduceFormulario;
+    // The cross table and the preference summary print what the data frame holds.
+    VentanasImpresion().LeeCuadroPGA = []() -> std::unique_ptr<LectorCuadroPGA> {
+        auto* marco = qobject_cast<TMarcoDatos*>(MarcoDatos.data());
+        if (!marco || !marco->TablaPGA()) return nullptr;
+        return LectorDeCuadro(marco->TablaPGA()->Cuadro());
+    };
+    VentanasImpresion().LeeResumenPref = []() -> std::unique_ptr<LectorRejilla> {
+        auto* pagina = MarcoDatos ? MarcoDatos->findChild<PaginaResumenPref*>() : nullptr;
+        if (!pagina || !pagina->Rejilla()) return nullptr;
+        return LectorDeRejilla(*pagina->Rejilla());
+    };
     inf::InstalaPreparaVistaPrevia(TraduceFormulario);
 
     try {

@@ -1,14 +1,21 @@
-// The subject-line page's filter bar: five boxes (subject, group, teacher,
-// room, connection) whose texts narrow TablaAsig, and the state of the bar
-// and the filter commands, which follow the subject-line errors.
+// The subject-line page's filters: the bar of five boxes (subject, group,
+// teacher, room, connection) whose texts narrow TablaAsig, the filter dialog
+// with a criterion per field, and the state of the bar, the dialog's
+// indicator and the filter commands. The two filters exclude each other: the
+// bar is hidden while the dialog holds criteria, the dialog's command is
+// off while the bar filters; both give way to lines with errors.
 #include "dataentry/BarraFiltro.h"
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/Modulo.h"
 #include "dataentry/Renumera.h"
+#include "dataentry/ui/ControlesDatos.h"
+#include "dataentry/ui/FormFiltro.h"
 #include "dataentry/ui/MarcoDatos.h"
 #include "model/Idioma.h"
 #include "model/Modelo.h"
 #include "platform/Mensajes.h"
+#include "platform/qt/ModeloTabla.h"
+#include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"
 
 #include <QComboBox>
@@ -16,6 +23,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cstdio>
@@ -126,7 +134,12 @@ void TMarcoDatos::AplicaBarraFiltro()
     for (QComboBox* cb : cajasFiltro_)
         if (cb) cb->setProperty("aplicado", cb->currentText());
     t.FijaFiltrada(false);
-    if (f.Vacio()) return;
+    if (f.Vacio()) {
+        // An empty bar leaves the dialog's criteria in force.
+        AplicaFiltroDialogo();
+        return;
+    }
+    LimpiaFiltroDialogo();
     ActivaComandos({"MFiltro", "SpeedButtonFiltro"}, false);
     t.FijaFiltro(std::move(f));
     t.FijaFiltrada(true);
@@ -142,7 +155,18 @@ void TMarcoDatos::CBFiltroChange()
     AplicaBarraFiltro();
     Renumera(m_, m_.TablaAsig, IndiceAsig);
     RecargaModelos(&m_.TablaAsig);
-    if (m_.TablaAsig.Filtrada()) ActivaComandos({"MFiltro", "SpeedButtonFiltro"}, false);
+    if (m_.TablaAsig.Filtrada() && filtroDialogo_.Vacio())
+        ActivaComandos({"MFiltro", "SpeedButtonFiltro"}, false);
+}
+
+void TMarcoDatos::VaciaBarraFiltro()
+{
+    for (QComboBox* cb : cajasFiltro_)
+        if (cb) {
+            QSignalBlocker b(cb);
+            cb->setEditText(QString());
+            cb->setProperty("aplicado", QString());
+        }
 }
 
 void TMarcoDatos::EstadoFiltro()
@@ -152,21 +176,142 @@ void TMarcoDatos::EstadoFiltro()
     if (ErroresEnAsig) {
         // Lines with errors are fixed in the whole table: no filter then,
         // and the boxes start empty again.
-        for (QComboBox* cb : cajasFiltro_)
-            if (cb) {
-                QSignalBlocker b(cb);
-                cb->setEditText(QString());
-                cb->setProperty("aplicado", QString());
-            }
+        VaciaBarraFiltro();
         barraFiltro_->setVisible(false);
         ActivaComandos({"MFiltro", "SpeedButtonFiltro"}, false);
         if (t.Activa() && t.Filtrada()) {
+            LimpiaFiltroDialogo();
             t.FijaFiltrada(false);
             Renumera(m_, t, IndiceAsig);
             RecargaModelos(&t);
         }
+        EstadoBotonFiltro();
         return;
     }
-    barraFiltro_->setVisible(true);
-    ActivaComandos({"MFiltro", "SpeedButtonFiltro"}, PaginaActiva() == PaginaMarco::Asig && !t.Filtrada());
+    const bool porBarra = t.Activa() && t.Filtrada() && filtroDialogo_.Vacio();
+    barraFiltro_->setVisible(filtroDialogo_.Vacio());
+    ActivaComandos({"MFiltro", "SpeedButtonFiltro"}, PaginaActiva() == PaginaMarco::Asig && !porBarra);
+    EstadoBotonFiltro();
+}
+
+// ---- the filter dialog ----
+
+void TMarcoDatos::CreaBotonFiltro(plat::RejillaTabla* rejilla)
+{
+    if (!rejilla) return;
+    // Kept hidden: its hint and state tell whether the dialog filters.
+    botonFiltro_ = new QToolButton(rejilla);
+    botonFiltro_->setObjectName(QStringLiteral("DBGridAsigIButton"));
+    botonFiltro_->setAutoRaise(true);
+    botonFiltro_->setFixedSize(16, 16);
+    botonFiltro_->hide();
+    connect(botonFiltro_, &QToolButton::clicked, this, [this] { Filtra(); });
+    EstadoBotonFiltro();
+}
+
+void TMarcoDatos::EstadoBotonFiltro()
+{
+    if (!botonFiltro_) return;
+    const bool activo = !filtroDialogo_.Vacio();
+    botonFiltro_->setToolTip(plat::AQString(activo ? TraduceTexto("SFiltAct", "Filtro activado")
+                                                   : TraduceTexto("SFiltDesAct", "Filtro desactivado")));
+    botonFiltro_->setEnabled(activo);
+}
+
+void TMarcoDatos::AplicaFiltroDialogo()
+{
+    plat::Tabla& t = m_.TablaAsig;
+    if (!filtroDialogo_.Vacio() && t.Activa()) {
+        try {
+            t.FijaFiltro(filtroDialogo_);
+            t.FijaFiltrada(true);
+        } catch (const plat::ErrorTabla& e) {
+            // A criterion on a field the table lacks: no criteria then.
+            filtroDialogo_.Limpia();
+            t.FijaFiltrada(false);
+            plat::MuestraMensaje(plat::TipoMensaje::Error, "Error", e.what());
+        }
+    }
+    EstadoBotonFiltro();
+}
+
+void TMarcoDatos::LimpiaFiltroDialogo()
+{
+    plat::Tabla& t = m_.TablaAsig;
+    if (!filtroDialogo_.Vacio()) {
+        filtroDialogo_.Limpia();
+        if (t.Activa()) t.FijaFiltrada(false);
+    }
+    EstadoBotonFiltro();
+}
+
+void TMarcoDatos::SuspendeFiltroDialogo()
+{
+    filtroGuardado_ = PrimerosCriterios(filtroDialogo_);
+    LimpiaFiltroDialogo();
+}
+
+void TMarcoDatos::RestauraFiltroDialogo()
+{
+    filtroDialogo_ = std::move(filtroGuardado_);
+    filtroGuardado_.Limpia();
+    AplicaFiltroDialogo();
+}
+
+void TMarcoDatos::FijaCriteriosFiltro(plat::Filtro criterios)
+{
+    plat::Tabla& t = m_.TablaAsig;
+    PublicaPendiente(t);
+    LimpiaFiltroDialogo();
+    filtroDialogo_ = std::move(criterios);
+    if (filtroDialogo_.Vacio()) return;
+    // The bar's filter gives way to the dialog's.
+    VaciaBarraFiltro();
+    t.FijaFiltrada(false);
+    AplicaFiltroDialogo();
+}
+
+void TMarcoDatos::Filtra()
+{
+    plat::RejillaTabla* r = Rejilla("DBGridAsig");
+    plat::Tabla& t = m_.TablaAsig;
+    if (!r || rejillaActual_ != r || !t.Activa()) return;
+    // The row being edited is stored first; a row the table refuses keeps
+    // the user on it.
+    bool publicada = false;
+    try {
+        publicada = plat::SinAborto([&] { PublicaPendiente(t); });
+    } catch (const plat::ErrorTabla& e) {
+        plat::MuestraMensaje(plat::TipoMensaje::Error, "Error", e.what());
+    }
+    if (!publicada) return;
+    // The fields of the grid's columns, numbered as the table's fields.
+    std::vector<TFormFiltro::CampoFiltro> campos;
+    for (const plat::ColumnaRejilla& c : r->Modelo()->Columnas()) {
+        const plat::Campo* campo = t.BuscaCampo(c.campo);
+        if (!c.visible || !campo) continue;
+        std::string titulo = c.titulo.empty() ? c.campo : c.titulo;
+        for (char& ch : titulo)
+            if (ch == '~') ch = ' ';
+        campos.push_back({c.campo, titulo, campo->Indice()});
+    }
+    {
+        TFormFiltro dialogo(std::move(campos), filtroDialogo_, "ASIG", this);
+        if (dialogo.exec() == QDialog::Accepted) FijaCriteriosFiltro(dialogo.Criterios());
+    }
+    std::string mensaje;
+    if (!filtroDialogo_.Vacio()) {
+        mensaje = TraduceTexto("SFiltAct", "Filtro activado");
+        if (barraFiltro_) barraFiltro_->setVisible(false);
+    } else {
+        mensaje = TraduceTexto("SFiltDesAct", "Filtro desactivado");
+        if (barraFiltro_) barraFiltro_->setVisible(true);
+    }
+    EstadoBotonFiltro();
+    // Numbered before the message, so that the grid behind it shows the
+    // rows in order.
+    Renumera(m_, t, IndiceAsig);
+    RecargaModelos(&t);
+    plat::MuestraMensaje(plat::TipoMensaje::Advertencia, TituloAtencion, mensaje);
+    r->setFocus();
 }

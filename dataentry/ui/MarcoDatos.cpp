@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -459,7 +460,9 @@ bool TMarcoDatos::eventFilter(QObject* objeto, QEvent* evento)
                                       [&](const char* g) { return std::strcmp(g, nombre) == 0; });
 
     if (tipo == QEvent::FocusIn || tipo == QEvent::FocusOut) {
-        if (w != r) return false;
+        // A pop-up menu over the grid (its own commands) leaves the grid
+        // where it was: its commands stay as they are.
+        if (w != r || static_cast<QFocusEvent*>(evento)->reason() == Qt::PopupFocusReason) return false;
         EntraSaleRejilla(r, tipo == QEvent::FocusIn);
         return false;
     }
@@ -739,6 +742,7 @@ void TMarcoDatos::SaltaError()
     if (d->pagina == PaginaMarco::Asig && otraPagina) {
         // The line counts rows in the order of the check: every line, in
         // that order, numbered again.
+        LimpiaFiltroDialogo();
         t.FijaFiltrada(false);
         Renumera(m_, t, IndiceAsig);
         RecargaModelos(&t);

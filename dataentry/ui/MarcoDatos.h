@@ -28,6 +28,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
 class QTabWidget;
+class QToolButton;
 class TDataMod;
 class TablaCruzada;
 class PaginaResumenPref;
@@ -123,7 +124,8 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     void BorraLineas();
     void SuprimeLinea();
     void RecuperaLinea();
-    void Filtra() {}
+    // The subject-line filter dialog on the subject-line grid (FiltroMarco.cpp).
+    void Filtra();
     // The search dialog on the current grid's current column (BuscarMarco.cpp).
     void Busca();
     // Its caption names the column searched.
@@ -198,6 +200,12 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     void CargaPanelPref();
     std::string TextoFiltro(CajaFiltro caja) const override;
     void AplicaBarraFiltro() override;
+    void SuspendeFiltroDialogo() override;
+    void RestauraFiltroDialogo() override;
+    // The filter dialog's criteria (empty: it filters nothing).
+    const plat::Filtro& CriteriosFiltro() const { return filtroDialogo_; }
+    // As the dialog's OK leaves them: the criteria set and applied.
+    void FijaCriteriosFiltro(plat::Filtro criterios);
 
   protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -211,6 +219,15 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     QWidget* CreaPaginaEntidad(QWidget* pagina, char tipo);
     QWidget* CreaCabeceraConex(QWidget* pagina);
     void CreaBarraFiltro(QWidget* pagina);
+    // The filter indicator in the subject-line grid's corner.
+    void CreaBotonFiltro(plat::RejillaTabla* rejilla);
+    // The dialog's criteria into TablaAsig's filter / cleared, and the
+    // indicator's hint and state after them.
+    void AplicaFiltroDialogo();
+    void LimpiaFiltroDialogo();
+    void EstadoBotonFiltro();
+    // The bar's boxes emptied (no change event).
+    void VaciaBarraFiltro();
     // The bar's lists: the abbreviations and connection numbers in use.
     void RellenaBarraFiltro();
     void CreaMenu();
@@ -230,7 +247,13 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     void TabComentShow();
     // The entity or connection page's grid of lines shows those of the
     // current master row, numbered from 1.
-    void MuestraLineasDeEntidad();
+    // `paneles`: the preference panel and the teacher's subject list follow.
+    void MuestraLineasDeEntidad(bool paneles = true);
+    void RefrescaPanelesEntidad();
+    // The user moved to a row of the page's teacher, group or room table:
+    // when it is another record than last time, the lower grid lets go of
+    // its selection and the side panels and the navigator show the record.
+    void CambioRegistroEntidad(PaginaMarco pagina);
     void MuestraLineasDeConex();
     void CreaPaginaPGA(QWidget* pagina);
     void TabPGAShow();
@@ -268,6 +291,9 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     QPointer<TFormBuscar> formBuscar_;
     QWidget* barraFiltro_ = nullptr;
     std::array<QComboBox*, 5> cajasFiltro_{}; // in the order of CajaFiltro
+    QToolButton* botonFiltro_ = nullptr;      // DBGridAsigIButton
+    // The filter dialog's criteria, and those kept while every line is read.
+    plat::Filtro filtroDialogo_, filtroGuardado_;
     plat::RejillaTabla* errores_ = nullptr;
     std::vector<std::pair<QWidget*, PaginaMarco>> paginasPorIndice_;
     std::vector<std::unique_ptr<plat::ModeloTabla>> modelos_;

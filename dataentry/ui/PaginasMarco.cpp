@@ -9,6 +9,7 @@
 #include "dataentry/ui/ControlesDatos.h"
 #include "dataentry/ui/MarcoDatos.h"
 #include "dataentry/ui/RejillasMarco.h"
+#include "model/Claves.h"
 #include "model/Conexiones.h"
 #include "model/Estado.h"
 #include "model/Horas.h"
@@ -123,6 +124,7 @@ void TMarcoDatos::CreaPaginas()
     QWidget* tabAsig = pagina("TabAsig", "Asignaturas", PaginaMarco::Asig);
     CreaBarraFiltro(tabAsig);
     CreaRejilla(tabAsig, "DBGridAsig", m_.TablaAsig, ColumnasAsig(false));
+    CreaBotonFiltro(Rejilla("DBGridAsig"));
     CreaRejilla(pagina("TabAsigProf", "Asig. de prof.", PaginaMarco::AsigProf), "DBGridAsigDeProf",
                 m_.TablaAsigProf, ColumnasAsigDeProf());
     CreaCabeceraConex(pagina("TabConex", "Conex.", PaginaMarco::Conex));
@@ -215,10 +217,12 @@ void TMarcoDatos::CreaPaginas()
                 MuestraLineasDeConex();
                 return;
             }
-            MuestraLineasDeEntidad();
+            MuestraLineasDeEntidad(false);
             // The solution window follows, unless it is the one moving us.
-            if (m_.Sincronizando != 1 && ServiciosDelMarco().SincronizaSolucion)
-                ServiciosDelMarco().SincronizaSolucion();
+            if (m_.Sincronizando == 1) return;
+            if (ServiciosDelMarco().SincronizaSolucion) ServiciosDelMarco().SincronizaSolucion();
+            AsignaClaves();
+            CambioRegistroEntidad(pagina);
         }));
     }
     qApp->installEventFilter(this);
@@ -568,7 +572,7 @@ void TMarcoDatos::TabEntidadShow(PaginaMarco p, bool forzar)
         e->Muestra();
 }
 
-void TMarcoDatos::MuestraLineasDeEntidad()
+void TMarcoDatos::MuestraLineasDeEntidad(bool paneles)
 {
     const PaginaMarco p = PaginaActiva();
     plat::Tabla* maestra = p == PaginaMarco::Profes   ? &m_.TablaProf
@@ -594,8 +598,32 @@ void TMarcoDatos::MuestraLineasDeEntidad()
     lineas.Primero();
     filtrando_ = false;
     RecargaModelos(&lineas);
-    if (p == PaginaMarco::Profes) ListaAsigProf();
+    if (paneles) RefrescaPanelesEntidad();
+}
+
+void TMarcoDatos::RefrescaPanelesEntidad()
+{
+    if (PaginaActiva() == PaginaMarco::Profes) ListaAsigProf();
     ActualizaPanelPref();
+}
+
+void TMarcoDatos::CambioRegistroEntidad(PaginaMarco pagina)
+{
+    int* ultimo = pagina == PaginaMarco::Profes   ? &UltimoRegistroProf
+                  : pagina == PaginaMarco::Grupos ? &UltimoRegistroGrup
+                  : pagina == PaginaMarco::Aulas  ? &UltimoRegistroAula
+                                                  : nullptr;
+    plat::Tabla* t = pagina == PaginaMarco::Profes   ? &m_.TablaProf
+                     : pagina == PaginaMarco::Grupos ? &m_.TablaGrup
+                                                     : &m_.TablaAula;
+    if (!ultimo) return;
+    const int registro = t->Activa() ? static_cast<int>(t->NumRegistro()) : -1;
+    if (registro == *ultimo) return;
+    *ultimo = registro;
+    if (rejillaActual_) EntraSaleRejilla(rejillaActual_, false);
+    RefrescaPanelesEntidad();
+    for (NavegadorTabla* n : navegadores_)
+        if (&n->TablaBase() == t) n->update();
 }
 
 void TMarcoDatos::TabAsigShow()

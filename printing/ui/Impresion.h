@@ -3,19 +3,25 @@
 // program installs these (apps/), the main window calls them through its
 // factories. The main window chooses the report (printing/Impresion.h); this
 // builds it, asks its paper, shows it and frees it.
+#include "printing/Cuadros.h"
 #include "printing/Impresion.h"
 
 #include <functional>
+#include <memory>
 
 class QDialog;
 class QWidget;
 
-// What printing's windows need of the program: their translation and the way
-// modal dialogs run (tests script them; empty: exec()).
+// What printing's windows need of the program: their translation, the way
+// modal dialogs run (tests script them; empty: exec()), and readers of the
+// data frame's cross table and preference summary grid (null while no data
+// frame shows them).
 struct ServiciosVentanasImpresion
 {
     std::function<void(QWidget*)> Traduce;
     std::function<int(QDialog&)> Ejecuta;
+    std::function<std::unique_ptr<LectorCuadroPGA>()> LeeCuadroPGA;
+    std::function<std::unique_ptr<LectorRejilla>()> LeeResumenPref;
 };
 ServiciosVentanasImpresion& VentanasImpresion();
 void TraduceVentanaImpresion(QWidget* w);
@@ -25,8 +31,9 @@ int EjecutaDialogoImpresion(QDialog& d);
 // what is on screen. False, after a message, when one cannot be posted.
 bool PublicaEdicionesPendientes();
 
-// Builds, previews (inf::MuestraInforme) and frees the chosen report. Reports
-// whose windows are not part of the program yet print nothing.
+// Builds, previews (inf::MuestraInforme) and frees the chosen report. A report
+// with nothing to read (no cross table, no such solution list) prints
+// nothing and asks nothing.
 void ImprimeEleccion(const EleccionInforme& eleccion, const InstantaneaImpresion& s);
 
 // The printed-texts dialog (TFormCambioIdioma) created, translated, shown

@@ -2,6 +2,15 @@
 
 TFormListas::TFormListas(ListaDatos lista, plat::Tabla& tabla, const CamposListado& vista,
                          const TOpcionesListado& opciones)
+    : TFormListas(
+          tabla, TituloListaDatos(lista),
+          [&](const std::vector<plat::CampoDbf>& campos) { return PlanColumnas(lista, campos, vista); },
+          opciones)
+{
+}
+
+TFormListas::TFormListas(plat::Tabla& tabla, const std::string& titulo, const PlanDeCampos& plan,
+                         const TOpcionesListado& opciones)
     : tabla_(&tabla)
 {
     auto fuente = inf::FuenteTabla::Como(tabla);
@@ -9,7 +18,7 @@ TFormListas::TFormListas(ListaDatos lista, plat::Tabla& tabla, const CamposLista
     for (int i = 0; i < fuente->Tabla().NumCampos(); ++i)
         campos.push_back(fuente->Tabla().CampoFisicoDe(i));
     QR.datos = QR.Posee(std::move(fuente));
-    Construye(lista, campos, vista, opciones);
+    Construye(titulo, plan(campos), opciones);
     tabla.DesactivaControles();
     marcador_ = tabla.ObtenMarcador();
 }
@@ -25,20 +34,20 @@ TFormListas::TFormListas(ListaDatos lista, const TListaImpresion& filas, const C
         campos.push_back(f);
     }
     QR.datos = QR.Posee(std::make_unique<inf::FuenteFilas>(filas.Columnas, filas.Filas));
-    Construye(lista, campos, vista, opciones);
+    Construye(TituloListaDatos(lista), PlanColumnas(lista, campos, vista), opciones);
     if (!filas.Titulo.empty()) {
         marco_.cabecera->elementos[marco_.labelTitulo].texto = filas.Titulo;
         QR.titulo = filas.Titulo;
     }
 }
 
-void TFormListas::Construye(ListaDatos lista, const std::vector<plat::CampoDbf>& campos,
-                            const CamposListado& vista, const TOpcionesListado& opciones)
+void TFormListas::Construye(const std::string& titulo, const std::vector<ColumnaPlan>& plan,
+                            const TOpcionesListado& opciones)
 {
     QR.pagina = opciones.pagina;
-    QR.titulo = TituloListaDatos(lista);
+    QR.titulo = titulo;
     marco_ = PreparaMarcoListado(QR, QR.titulo, opciones.nombreCentro, opciones.fuente);
-    columnas_ = ColumnasEnMarco(QR, marco_, PlanColumnas(lista, campos, vista));
+    columnas_ = ColumnasEnMarco(QR, marco_, plan);
 }
 
 TFormListas::~TFormListas()

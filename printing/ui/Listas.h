@@ -15,7 +15,9 @@
 #include "printing/informe/Informe.h"
 #include "printing/ui/MarcoListado.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 struct TOpcionesListado
 {
@@ -46,8 +48,15 @@ class TFormListas
     const MarcoListado& Marco() const { return marco_; }
     const ColocacionColumnas& Columnas() const { return columnas_; }
 
+  protected:
+    // The columns a list makes of its table's fields (file order).
+    using PlanDeCampos = std::function<std::vector<ColumnaPlan>(const std::vector<plat::CampoDbf>& campos)>;
+    // A list of `tabla` under its own title with its own column rules.
+    TFormListas(plat::Tabla& tabla, const std::string& titulo, const PlanDeCampos& plan,
+                const TOpcionesListado& opciones);
+
   private:
-    void Construye(ListaDatos lista, const std::vector<plat::CampoDbf>& campos, const CamposListado& vista,
+    void Construye(const std::string& titulo, const std::vector<ColumnaPlan>& plan,
                    const TOpcionesListado& opciones);
 
     plat::Tabla* tabla_ = nullptr;

@@ -45,10 +45,10 @@ MarcoListado PreparaMarcoListado(inf::Informe& informe, const std::string& titul
 }
 
 ColocacionColumnas ColumnasEnMarco(inf::Informe& informe, const MarcoListado& m,
-                                   const std::vector<ColumnaPlan>& plan)
+                                   const std::vector<ColumnaPlan>& plan, double unidad, double x0)
 {
     const double ancho = informe.pagina.AnchoImprimible();
-    ColocacionColumnas cc = ColocaColumnas(plan, m.W, ancho);
+    ColocacionColumnas cc = ColocaColumnas(plan, unidad > 0 ? unidad : m.W, ancho, x0);
     const double top = m.cabecera->alto - m.H - 2;
     for (const ColumnaColocada& c : cc.columnas) {
         inf::Elemento e;

@@ -787,6 +787,65 @@ TEST_F(TablaTest, FiltroDeParesConComillasLiterales)
     EXPECT_EQ(t("N").ComoEntero(), 4);
 }
 
+// Ranges and a wildcard character: what a filter dialog's criteria need.
+TEST_F(TablaTest, FiltroConRangosYComodin)
+{
+    Crea("Asig", CamposAsig(), TagsSimples({"N"}));
+    Tabla t("Prueba", "Asig");
+    t.Abre();
+    Filas(t, {{"MAT", "P1", 1}, {"MATA", "P10", 2}, {"LEN", "p2", 3}, {"ma%", "X", 4}, {"", "", 5}});
+    t.FijaIndice("N");
+    t.FijaFiltrada(true);
+    const struct
+    {
+        Filtro filtro;
+        V n;
+    } casos[] = {
+        {Filtro().YEntre("N", "2", "4"), {"2", "3", "4"}},
+        {Filtro().YEntre("N", "", "2"), {"1", "2"}},
+        {Filtro().YEntre("N", "4", ""), {"4", "5"}},
+        {Filtro().YEntre("N", "", ""), {"1", "2", "3", "4", "5"}},
+        {Filtro().YEntre("ASIG", "LEN", "MAT"), {"1", "3"}},
+        {Filtro().YEntre("PROF", "P1", "P2"), {"1", "2"}},
+        {Filtro().YEntre("PROF", "P1", "P2", true), {"1", "2", "3"}},
+        {Filtro().YEntre("ASIG", "", "L"), {"5"}},
+    };
+    for (const auto& c : casos) {
+        t.FijaFiltro(c.filtro);
+        EXPECT_EQ(Columna(t, "N"), c.n) << c.filtro.Condiciones()[0].campo;
+    }
+    auto comodin = [](const char* campo, const char* valor, Comparacion k, bool sinCaso, char com = '%') {
+        Filtro f;
+        Filtro::Condicion c;
+        c.campo = campo;
+        c.valor = valor;
+        c.comparacion = k;
+        c.sinCaso = sinCaso;
+        c.comodin = com;
+        f.Anade(c);
+        return f;
+    };
+    const struct
+    {
+        Filtro filtro;
+        V n;
+    } comodines[] = {
+        {comodin("ASIG", "M%A", Comparacion::Igual, false), {"2"}},
+        {comodin("ASIG", "M%", Comparacion::Igual, false), {"1", "2"}},
+        {comodin("ASIG", "%A%", Comparacion::Igual, true), {"1", "2", "4"}},
+        {comodin("PROF", "P%0", Comparacion::Empieza, false), {"2"}},
+        {comodin("PROF", "1", Comparacion::Contiene, false), {"1", "2"}},
+        {comodin("ASIG", "A%A", Comparacion::Contiene, false), {"2"}},
+        // Without a wildcard character '%' is one to match.
+        {comodin("ASIG", "ma%", Comparacion::Igual, false, 0), {"4"}},
+        {comodin("N", "%", Comparacion::Igual, false), {"1", "2", "3", "4", "5"}},
+    };
+    for (const auto& c : comodines) {
+        t.FijaFiltro(c.filtro);
+        EXPECT_EQ(Columna(t, "N"), c.n) << c.filtro.Condiciones()[0].valor;
+    }
+}
+
 TEST_F(TablaTest, FiltroYRenumeracionComoLaDelMarcoDeDatos)
 {
     // Walk the shown rows writing N2, order by N2, copy it to N: only the

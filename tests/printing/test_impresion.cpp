@@ -72,6 +72,9 @@ TEST(EligeInforme, PorLoQueEstaDelante)
         {"otros prefer", Soluc("TabOtros", "TabNoPrefer"), {T::Listasd, L::Incidencias, "nopref"}},
         {"otros alter", Soluc("TabOtros", "TabNoAlter"), {T::Listasd, L::Incidencias, "noalter"}},
         {"otros reasignadas", Soluc("TabOtros", "TabLibres"), {T::Listasd, L::Incidencias, "libres"}},
+        // The solution window's own names of these two pages.
+        {"otros reasig", Soluc("TabOtros", "TabReasig"), {T::Listasd, L::Incidencias, "libres"}},
+        {"otros nopref", Soluc("TabOtros", "TabNoPref"), {T::Listasd, L::Incidencias, "nopref"}},
         {"otros info prof", Soluc("TabOtros", "TabInfHorProf"), {T::ListasE, L::Incidencias, "infoprof"}},
         {"otros prof disp", Soluc("TabOtros", "TabProfDisp"), {T::ListasE, L::Incidencias, "profdisp"}},
         // An inner page matters only under "Otros informes".

@@ -325,6 +325,21 @@ TEST_F(ConMarco, UnaPaginaDeEntidadMuestraLasLineasDeLaEntidadActual)
     EXPECT_EQ(FilasRejilla("DBGridAsigProf"), 0);
 }
 
+// Without rooms the room page shows no line, neither those naming rooms
+// nor one without a room.
+TEST_F(ConMarco, SinAulasLaPaginaDeAulasNoMuestraLineas)
+{
+    tvtest::CreaEscuelaPrueba();
+    tvtest::AnadeLinea("MAT", "1A", "P1", "", "1", "1");
+    for (int i = 0; i < MaxAulas; ++i)
+        Aulas[i].Id = VACIO;
+    NumAulas = 0;
+    TMarcoDatos& f = Crea(0);
+    f.MuestraPagina(PaginaMarco::Aulas);
+    ASSERT_EQ(M().TablaAula.NumRegistros(), 0);
+    EXPECT_EQ(FilasRejilla("DBGridAsigAula"), 0);
+}
+
 } // namespace
 
 namespace {

@@ -10,6 +10,7 @@
 #include "dataentry/ui/TablaCruzada.h"
 #include "model/Preferencias.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -88,6 +89,44 @@ TEST_F(ConPanel, ElProfesorEditaSuCuadroYLoGuarda)
     // Other pages hide it.
     f.MuestraPagina(PaginaMarco::NomAsg);
     EXPECT_FALSE(Panel()->isVisible());
+}
+
+// The side panels and the lower grid's commands follow a move to another
+// teacher, not every change of the same row; not while the solution window
+// is moving the frame.
+TEST_F(ConPanel, OtroProfesorRefrescaElPanelYSueltaLosComandos)
+{
+    CreaEnPagina(PaginaMarco::Profes);
+    info->show();
+    ASSERT_NE(Panel(), nullptr);
+    plat::Tabla& t = M().TablaProf;
+    EstadoPref& e = Panel()->Estado();
+    QAction* pegar = marcoDatos->findChild<QAction*>(QStringLiteral("MPegar"));
+    ASSERT_NE(pegar, nullptr);
+
+    t.Siguiente();
+    EXPECT_EQ(e.Abrev, t("ABREV").ComoTexto());
+    EXPECT_EQ(UltimoRegistroProf, t.NumRegistro());
+    // The same record again (the controls given back): nothing let go.
+    pegar->setEnabled(true);
+    t.DesactivaControles();
+    t.ActivaControles();
+    EXPECT_TRUE(pegar->isEnabled());
+    t.Siguiente();
+    EXPECT_FALSE(pegar->isEnabled()) << "the lower grid's exit on another record";
+    EXPECT_EQ(e.Abrev, t("ABREV").ComoTexto());
+    {
+        tvtest::Restaura sincronizando(M().Sincronizando, 1);
+        const std::string antes = e.Abrev;
+        const int ultimo = UltimoRegistroProf;
+        t.Siguiente();
+        EXPECT_EQ(e.Abrev, antes) << "the solution window moves the frame: no panels";
+        EXPECT_EQ(UltimoRegistroProf, ultimo);
+        int lineas = 0;
+        for (int i = 0; i < NumLineasAsig; ++i)
+            lineas += t("ABREV").ComoTexto() == LineasAsig[i].PROF;
+        EXPECT_EQ(FilasRejilla("DBGridAsigProf"), lineas) << "the lower grid follows all the same";
+    }
 }
 
 TEST_F(ConPanel, LaCeldaDeLaTablaCruzadaMuestraSuLinea)

@@ -1,0 +1,276 @@
+#include "printing/ui/ListadosFijos.h"
+
+#include "model/Idioma.h"
+#include "model/Modelo.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+const inf::FuenteInforme Diseno{"Arial", 8, false, false, inf::Negro};
+
+inf::FuenteInforme Negrita(double puntos)
+{
+    inf::FuenteInforme f = Diseno;
+    f.negrita = true;
+    f.puntos = puntos;
+    return f;
+}
+
+// The header of the fixed layouts: the bold title at the top left, the date
+// and the time as two fields, the product's label and the school's name,
+// which is put in when printing starts.
+inf::Banda& CabeceraFija(inf::Informe& qr, double alto, const std::string& titulo, const char* producto,
+                         const std::string& nombreCentro)
+{
+    qr.pagina.margenMm = 10;
+    qr.pagina.columnas = 1;
+    qr.fuente = Diseno;
+    qr.titulo = titulo;
+    const double ancho = qr.pagina.AnchoImprimible();
+    inf::Banda& c = qr.AnadeBanda(inf::TipoBanda::CabeceraPagina, alto);
+    const size_t t = c.AnadeEtiqueta(titulo, 0, 0);
+    c.elementos[t].fuente = Negrita(8);
+    inf::Elemento fecha;
+    fecha.tipo = inf::TipoElemento::Expresion;
+    fecha.texto = "DATE";
+    fecha.fuente = Diseno;
+    fecha.x = ancho - 130, fecha.ancho = 60;
+    fecha.alineacion = inf::Alineacion::Derecha;
+    c.Anade(fecha);
+    fecha.texto = "TIME";
+    fecha.x = ancho - 60;
+    c.Anade(fecha);
+    const size_t p = c.AnadeEtiqueta(producto, ancho - 120, 18, 120, 0);
+    c.elementos[p].alineacion = inf::Alineacion::Derecha;
+    const size_t centro = c.AnadeEtiqueta("", 0, 18);
+    // QRBeforePrint: the school's name.
+    qr.antesDeImprimir = [&c, centro, nombreCentro](inf::Informe&) {
+        c.elementos[centro].texto = nombreCentro;
+    };
+    return c;
+}
+
+// The column headings on the master's band and the values on the line of
+// each entry; `nombre` is the source of the subject's name.
+void ColumnasFijas(const std::vector<ColumnaFija>& columnas, inf::Banda& maestro, double yTitulos,
+                   inf::Banda& lineas, double yValores, inf::FuenteDatos* nombre)
+{
+    for (size_t i = 0; i < columnas.size(); ++i) {
+        const ColumnaFija& c = columnas[i];
+        const size_t t = maestro.AnadeEtiqueta(UneTraducidas(c.titulo), c.xTitulo, yTitulos);
+        inf::Elemento& e = maestro.elementos[t];
+        // A heading wider than its design width runs up to the next one and
+        // is cut there, so headings never print over one another.
+        if (c.derecha || i + 1 < columnas.size()) {
+            e.ajustaAlTexto = false;
+            e.ancho =
+                c.derecha ? c.anchoTitulo : std::max(c.anchoTitulo, columnas[i + 1].xTitulo - c.xTitulo - 2);
+        }
+        if (c.derecha) e.alineacion = inf::Alineacion::Derecha;
+        const bool esNombre = c.campo[0] == 0;
+        const size_t v = lineas.AnadeCampo(esNombre ? "NOMBRE" : c.campo, c.xValor, yValores, c.anchoValor);
+        inf::Elemento& ev = lineas.elementos[v];
+        ev.fuente.puntos = c.puntos;
+        if (esNombre) ev.datos = nombre;
+        if (c.derecha) ev.alineacion = inf::Alineacion::Derecha;
+    }
+}
+
+std::string Recorta(std::string s)
+{
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    while (!s.empty() && s.front() == ' ')
+        s.erase(s.begin());
+    return s;
+}
+
+// A read-only lookup: the row of its table whose index key is the value of
+// a field of another source's current row; no row, an empty text.
+class FuenteBusqueda : public inf::FuenteDatos
+{
+  public:
+    FuenteBusqueda(const std::string& baseDatos, const std::string& nombreTabla, const std::string& indice,
+                   const inf::FuenteDatos& origen, std::string campoOrigen)
+        : tabla_(baseDatos, nombreTabla), origen_(origen), campoOrigen_(std::move(campoOrigen))
+    {
+        nombre = tabla_.NombreTabla();
+        tabla_.Abre();
+        tabla_.FijaIndice(indice);
+    }
+    void Inicia() override {}
+    bool Siguiente() override { return false; }
+    bool Valor(std::string_view campo, std::string& texto, bool& esNumero) const override
+    {
+        plat::Campo* c = tabla_.BuscaCampo(campo);
+        if (!c) return false;
+        std::string clave;
+        bool num = false;
+        texto.clear();
+        esNumero = false;
+        if (origen_.Valor(campoOrigen_, clave, num) && !Recorta(clave).empty() &&
+            tabla_.BuscaClave({Recorta(clave)}))
+            texto = c->ComoTexto();
+        return true;
+    }
+
+  private:
+    mutable plat::Tabla tabla_;
+    const inf::FuenteDatos& origen_;
+    std::string campoOrigen_;
+};
+
+inf::FuenteTabla* AbreCursor(inf::Informe& qr, const std::string& baseDatos, const std::string& tabla)
+{
+    auto f = std::make_unique<inf::FuenteTabla>(baseDatos, tabla);
+    f->Tabla().Abre();
+    return static_cast<inf::FuenteTabla*>(qr.Posee(std::move(f)));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// TFormEstructPr
+
+TFormEstructPr::TFormEstructPr(ListaDatos lista, const std::string& baseDatos, const TOpcionesListado& op)
+{
+    AjustesEstructPr a;
+    if (!AjustesDeEstructPr(lista, a))
+        throw std::invalid_argument("TFormEstructPr: no es una lista de entidades");
+    QR.pagina = op.pagina;
+    inf::Banda& cabecera = CabeceraFija(QR, 59, a.titulo, "Velmora V8", op.nombreCentro);
+    (void)cabecera;
+
+    Table1 = AbreCursor(QR, baseDatos, a.tabla);
+    QR.datos = Table1;
+    Table2 = AbreCursor(QR, baseDatos, "asig.dbf");
+    Table2->Tabla().FijaIndice(a.indice);
+    Table2->EnlazaMaestro(Table1, "ABREV");
+    Table3 = std::make_unique<FuenteBusqueda>(baseDatos, "NomAsg.dbf", "ABREV", *Table2, "ASIG");
+
+    // QRBand1: the entity's abbreviation and name, the column headings under them.
+    inf::Banda& banda = QR.AnadeBanda(inf::TipoBanda::Detalle, 63);
+    banda.lineaArriba = banda.lineaAbajo = true;
+    banda.nuevaPagina = true;
+    inf::Elemento e;
+    e.tipo = inf::TipoElemento::Expresion;
+    e.fuente = Negrita(9);
+    e.texto = "[ABREV]";
+    e.x = 6, e.y = 10, e.ancho = 50;
+    banda.Anade(e); // QRExprAbrev
+    e.texto = a.nombre;
+    e.x = 64, e.ancho = 500;
+    banda.Anade(e); // QRExprNombre
+
+    inf::Banda& lineas = QR.AnadeBanda(inf::TipoBanda::SubDetalle, 25);
+    lineas.datos = Table2;
+    ColumnasFijas(ColumnasEstructPr(), banda, 46, lineas, 5, Table3.get());
+}
+
+// ---------------------------------------------------------------------------
+// TFormConexPrint
+
+// The rows of the connection table, each once per block it prints.
+class TFormConexPrint::FuenteConexiones : public inf::FuenteDatos
+{
+  public:
+    FuenteConexiones(const std::string& baseDatos)
+        : conex_(baseDatos, "conex.dbf"), asig_(baseDatos, "asig.dbf")
+    {
+        nombre = conex_.nombre;
+        conex_.Tabla().Abre();
+        asig_.Abre();
+    }
+    void Inicia() override
+    {
+        conex_.Inicia();
+        bloques_.clear();
+        k_ = 0;
+    }
+    bool Siguiente() override
+    {
+        if (k_ + 1 < bloques_.size()) {
+            ++k_;
+            return true;
+        }
+        k_ = 0;
+        bloques_.clear();
+        if (!conex_.Siguiente()) return false;
+        const std::string abrev = Abrev();
+        const int n = NumeroDeConexion(abrev);
+        // A number that is none reads no connection record.
+        const int reparto = n && Conexiones ? Conexiones[n].Reparto : 0;
+        bloques_ = BloquesConexion(n, reparto, Lleva("NCON", abrev), Lleva("NCONFLEX", abrev));
+        return true;
+    }
+    bool Valor(std::string_view campo, std::string& texto, bool& esNumero) const override
+    {
+        return conex_.Valor(campo, texto, esNumero);
+    }
+
+    std::string Abrev() const
+    {
+        std::string t;
+        bool num = false;
+        conex_.Valor("ABREV", t, num);
+        return Recorta(t);
+    }
+    ClaseConexion Clase() const { return k_ < bloques_.size() ? bloques_[k_] : ClaseConexion::Normal; }
+
+  private:
+    // Whether some subject entry carries the number in that field.
+    bool Lleva(const char* indice, const std::string& abrev)
+    {
+        if (abrev.empty()) return false;
+        asig_.FijaIndice(indice);
+        asig_.FijaRango({abrev}, {abrev});
+        return !asig_.Eof();
+    }
+
+    inf::FuenteTabla conex_;
+    plat::Tabla asig_;
+    std::vector<ClaseConexion> bloques_;
+    size_t k_ = 0;
+};
+
+TFormConexPrint::TFormConexPrint(const std::string& baseDatos, const TOpcionesListado& op)
+{
+    QR.pagina = op.pagina;
+    inf::Banda& cabecera =
+        CabeceraFija(QR, 76, TraduceTexto("SConexiones", "Conexi\xF3nes"), "Velmora V7", op.nombreCentro);
+    cabecera.lineaAbajo = true;
+
+    auto maestro = std::make_unique<FuenteConexiones>(baseDatos);
+    Table1 = maestro.get();
+    QR.datos = QR.Posee(std::move(maestro));
+    Table2 = AbreCursor(QR, baseDatos, "asig.dbf");
+
+    inf::Banda& banda = QR.AnadeBanda(inf::TipoBanda::Detalle, 55);
+    banda.lineaAbajo = true;
+    QRLabel2 = banda.AnadeEtiqueta("", 6, 11);
+    banda.elementos[QRLabel2].fuente = Negrita(9);
+    const size_t numero = banda.AnadeCampo("ABREV", 148, 11, 60);
+    banda.elementos[numero].fuente = Negrita(9);
+    banda.antesDeImprimir = [this](inf::Banda& b) { return QRBand1BeforePrint(b); };
+
+    inf::Banda& lineas = QR.AnadeBanda(inf::TipoBanda::SubDetalle, 25);
+    lineas.datos = Table2;
+    // A row without a number has no entries (a blank key would match the
+    // entries that carry no connection).
+    lineas.antesDeImprimir = [this](inf::Banda&) { return !Table1->Abrev().empty(); };
+    ColumnasFijas(ColumnasConexPrint(), banda, 35, lineas, 4, nullptr);
+}
+
+bool TFormConexPrint::QRBand1BeforePrint(inf::Banda& b)
+{
+    const ClaseConexion c = Table1->Clase();
+    b.elementos[QRLabel2].texto = EncabezadoConexion(c);
+    // The entries printed under the band: those of that index's range for the number.
+    const std::string abrev = Table1->Abrev();
+    plat::Tabla& t = Table2->Tabla();
+    t.FijaIndice(IndiceConexion(c));
+    t.FijaRango({abrev}, {abrev});
+    return true;
+}
