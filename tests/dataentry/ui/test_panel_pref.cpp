@@ -97,7 +97,7 @@ TEST_F(ConPanel, ElProfesorEditaSuCuadroYLoGuarda)
 TEST_F(ConPanel, OtroProfesorRefrescaElPanelYSueltaLosComandos)
 {
     CreaEnPagina(PaginaMarco::Profes);
-    info->show();
+    panelInfo->show();
     ASSERT_NE(Panel(), nullptr);
     plat::Tabla& t = M().TablaProf;
     EstadoPref& e = Panel()->Estado();
