@@ -17,7 +17,7 @@
 # The schools: synthetic ones (5x6 and 5x7 weeks, with connections and
 # teachers still to be chosen; with --grandes also the large real shape of
 # escuela-bench --grande: 150 to 300 groups, connections of up to 99 lines,
-# and the same shape at 10 groups),
+# and the same shapes, 5x6 and 5x7, at 10 groups),
 # written by BIN_A's escuela-bench, or by BIN_B's when A's does not know the
 # options, and every .DAT of the real-shaped schools folder (--escuelas; by
 # default the shared/schools folder beside the repository, when there is
@@ -43,8 +43,9 @@
 #
 # --tiempos N compares no files: it times PonerTodas at depths 2 and 5 on the
 # schools, N runs of each build taking turns, and prints a table of the
-# medians (groups, lines, sessions, depth, cell tests, seconds and cell tests
-# per second, before and after).
+# medians (groups, lines, sessions, depth, cell tests, ring members tested per
+# cell test, seconds and cell tests per second, before and after: for the
+# whole run, and for the search alone when generar-bench tells it).
 #
 # Exit status: 0 all identical, 1 some case differs, 2 bad usage.
 set -euo pipefail
@@ -103,6 +104,7 @@ SINTETICAS=(
 # The large real shape (escuela-bench --grande).
 GRANDES_LISTA=(
   "g10-5x6:--grande --grupos 10 --profes 4 --horas-dia 6 --horas-grupo 28"
+  "g10:--grande --grupos 10 --profes 4"
   "g275:--grande"
   "g275-5x6:--grande --horas-dia 6 --horas-grupo 28"
   "g150-5x6:--grande --grupos 150 --profes 60 --horas-dia 6 --horas-grupo 28"
@@ -149,24 +151,33 @@ fi
 if [ "$TIEMPOS" -gt 0 ]; then
   mediana() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
   clave() { grep -a "^$1:" "$2" | head -1 | awk '{print $2}'; }
-  echo "| escuela | grupos | lineas | sesiones | prof. | pruebas de celda | s A | s B | A/B | pruebas/s A | pruebas/s B |"
-  echo "|---|---|---|---|---|---|---|---|---|---|---|"
+  echo "| escuela | grupos | lineas | sesiones | prof. | pruebas de celda | miembros/prueba | s A | s B | A/B | pruebas/s A | pruebas/s B | s busq. A | s busq. B | pruebas/s busq. A | pruebas/s busq. B |"
+  echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"
   for entrada in "${ESCUELAS_LISTA[@]}"; do
     for pot in 2 5; do
-      ta=() tb=()
+      ta=() tb=() ba=() bb=()
       for ((k = 0; k < TIEMPOS; ++k)); do
         "$A/generar-bench" "$entrada" --potencia "$pot" --semilla 1 >"$TRABAJO/t.a" 2>/dev/null || true
         "$B/generar-bench" "$entrada" --potencia "$pot" --semilla 1 >"$TRABAJO/t.b" 2>/dev/null || true
         ta+=("$(clave segundos "$TRABAJO/t.a")")
         tb+=("$(clave segundos "$TRABAJO/t.b")")
+        # The search alone, when the bench tells it (0 otherwise).
+        ba+=("$(clave segundos_busqueda "$TRABAJO/t.a")")
+        bb+=("$(clave segundos_busqueda "$TRABAJO/t.b")")
       done
       sa=$(printf '%s\n' "${ta[@]}" | mediana)
       sb=$(printf '%s\n' "${tb[@]}" | mediana)
+      qa=$(printf '%s\n' "${ba[@]}" | sed 's/^$/0/' | mediana)
+      qb=$(printf '%s\n' "${bb[@]}" | sed 's/^$/0/' | mediana)
       f="$TRABAJO/t.b"
       awk -v n="$(basename "$entrada" .DAT)" -v g="$(clave grupos "$f")" -v l="$(clave lineas "$f")" \
-        -v s="$(clave sesiones "$f")" -v p="$pot" -v c="$(clave pruebas_celda "$f")" -v a="$sa" -v b="$sb" \
-        'BEGIN { printf "| %s | %s | %s | %s | %d | %d | %.3f | %.3f | %.1f | %.0f | %.0f |\n",
-                 n, g, l, s, p, c, a, b, (b > 0 ? a / b : 0), (a > 0 ? c / a : 0), (b > 0 ? c / b : 0) }'
+        -v s="$(clave sesiones "$f")" -v p="$pot" -v c="$(clave pruebas_celda "$f")" \
+        -v m="$(clave pruebas_miembro "$f")" -v a="$sa" -v b="$sb" -v qa="$qa" -v qb="$qb" \
+        'function r(x, y) { return y > 0 ? sprintf("%.0f", x / y) : "-" }
+         function t(x) { return x > 0 ? sprintf("%.3f", x) : "-" }
+         BEGIN { printf "| %s | %s | %s | %s | %d | %d | %s | %.3f | %.3f | %.1f | %s | %s | %s | %s | %s | %s |\n",
+                 n, g, l, s, p, c, (m > 0 && c > 0 ? sprintf("%.2f", m / c) : "-"), a, b, (b > 0 ? a / b : 0),
+                 r(c, a), r(c, b), t(qa), t(qb), r(c, qa), r(c, qb) }'
     done
   done
   exit 0
@@ -206,7 +217,8 @@ corre() {
   # shellcheck disable=SC2046
   salida=$("$bin/generar-bench" "$entrada" --modo "$modo" --potencia "$pot" --semilla "$sem" \
     $(trabajo_de "$modo") "$@" --guardar "$destino" 2>/dev/null) || rc=$?
-  printf 'rc=%s %s' "$rc" "$(printf '%s\n' "$salida" | grep -v -e '^segundos' -e '^pruebas_por_segundo' | tr '\n' ' ')"
+  printf 'rc=%s %s' "$rc" "$(printf '%s\n' "$salida" |
+    grep -v -e '^segundos' -e '^pruebas_por_segundo' -e '^pruebas_miembro' | tr '\n' ' ')"
 }
 
 # compara ENTRADA ETIQUETA MODO POTENCIA SEMILLA [OPCIONES...]

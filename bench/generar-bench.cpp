@@ -22,7 +22,11 @@
 // prepares it (references, checks, difficulty order, sessions); the run has
 // no dialog and no pump. Prints one "key: value" line each for grupos,
 // profesores, lineas, sesiones, colocadas, sin_colocar, pruebas_celda,
-// segundos and pruebas_por_segundo.
+// pruebas_miembro (ring members whose occupancy the cell tests looked at: a
+// test looks at the ring's members until one fails), segundos and pruebas_por_segundo (the whole run: the
+// checks before it, the session building and the search), then segundos_busqueda and
+// pruebas_por_segundo_busqueda: from the walk's first session (the run shows
+// its state) to the end, the checks and the session building left out.
 // A file the reader refuses, or data the checks reject, ends with a message
 // and exit status 2; a failed save with 3.
 #include "model/Colocacion.h"
@@ -181,7 +185,27 @@ struct InterfazConsola : InterfazGeneracion
         std::fprintf(stderr, "%s\n", linea.c_str());
     }
     void LeeCondiciones() override {}
+    // The walk shows its state at every ring it takes up: the first time
+    // marks the start of the search.
+    std::chrono::steady_clock::time_point inicioBusqueda{};
+    bool buscando = false;
+    void MuestraEstado(const EstadoVisible&) override
+    {
+        if (buscando) return;
+        buscando = true;
+        inicioBusqueda = std::chrono::steady_clock::now();
+    }
 };
+
+// The run's count of member tests; -1 for an engine that does not keep it
+// (this driver also builds against older engines, for bench/compara-motores.sh).
+template <class R> long long PruebasMiembro(const R& run)
+{
+    if constexpr (requires { run.PruebasMiembro; })
+        return run.PruebasMiembro;
+    else
+        return -1;
+}
 
 } // namespace
 
@@ -230,7 +254,10 @@ int main(int argc, char** argv)
     ui.limite = o.limiteSesion;
     const auto t0 = std::chrono::steady_clock::now();
     const TResultadoRun run = GeneraHorario(modo, ui);
-    const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const auto t1 = std::chrono::steady_clock::now();
+    const double segundos = std::chrono::duration<double>(t1 - t0).count();
+    const double segundosBusqueda =
+        ui.buscando ? std::chrono::duration<double>(t1 - ui.inicioBusqueda).count() : 0.0;
     InstalaServiciosDatos(nullptr);
 
     if (HayErrores || ui.cerrado || (modo == TModoGeneracion::PonerTodas && !run.RunTerminado)) {
@@ -252,9 +279,14 @@ int main(int argc, char** argv)
     std::printf("colocadas: %d\n", colocadas);
     std::printf("sin_colocar: %d\n", sesiones - colocadas);
     std::printf("pruebas_celda: %lld\n", run.PruebasCelda);
+    if (const long long miembros = PruebasMiembro(run); miembros >= 0)
+        std::printf("pruebas_miembro: %lld\n", miembros);
     std::printf("segundos: %.3f\n", segundos);
     std::printf("pruebas_por_segundo: %.0f\n",
                 segundos > 0 ? static_cast<double>(run.PruebasCelda) / segundos : 0.0);
+    std::printf("segundos_busqueda: %.3f\n", segundosBusqueda);
+    std::printf("pruebas_por_segundo_busqueda: %.0f\n",
+                segundosBusqueda > 0 ? static_cast<double>(run.PruebasCelda) / segundosBusqueda : 0.0);
 
     if (!o.guardar.empty() && !SalvarArchivoDatos(o.guardar, TipoEscritura::Datos)) {
         std::fprintf(stderr, "generar-bench: no se pudo guardar %s\n", o.guardar.c_str());

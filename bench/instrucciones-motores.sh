@@ -82,8 +82,10 @@ for entrada in "${ESCUELAS[@]}"; do
                f(b > 0 ? a / b : 0, 2), f(c > 0 ? a / c : 0, 0), f(c > 0 ? b / c : 0, 0) }'
     if [ "$PERFIL" -gt 0 ]; then
       PERFILES+=("== $nombre, potencia $pot (B)")
+      # awk reads the whole report and keeps the first lines itself: a reader
+      # that stops early would end the script through pipefail.
       PERFILES+=("$(callgrind_annotate "$TRABAJO/b" 2>/dev/null |
-        awk '/^-+$/ {r++; next} r == 6 && NF' | head -n "$PERFIL" |
+        awk -v n="$PERFIL" '/^-+$/ {r++; next} r == 6 && NF && k++ < n' |
         sed -e 's/ \[[^]]*\]$//' -e 's/???://' | cut -c1-160)")
     fi
   done

@@ -243,27 +243,147 @@ bool LineaEvaluable(const TLineaAsig& l, int linea)
 
 namespace {
 
-int CompruebaPreferenciasAhora(TSesion* m, int a, int8_t f);
+// What CompruebaPreferencias reads of a session's subject line and of its
+// group, teacher and room, looked up once for every cell it is asked about.
+class PreferenciasSesion
+{
+  public:
+    PreferenciasSesion(TSesion* m, int8_t f)
+        : m_(m), f_(f), linea_(LineasAsig[m->Linea]), L_(CuadroLinea(linea_, m->Linea))
+    {
+        const int g = GrupoEfectivo(m), t = ProfEfectivo(m), r = AulaEfectiva(m);
+        const CuadroGuardado* cg[3] = {g >= 0 ? &CuadroEntidad(Grupos, cacheGrupos, epocaGrupos, g) : nullptr,
+                                       t >= 0 ? &CuadroEntidad(Profes, cacheProfes, epocaProfes, t) : nullptr,
+                                       r >= 0 ? &CuadroEntidad(Aulas, cacheAulas, epocaAulas, r) : nullptr};
+        for (int i = 0; i < 3; ++i)
+            ent_[i] = cg[i] ? cg[i]->cuadro : nullptr;
+        // Entities without count, block or pair codes never fail them.
+        reg_[0] = cg[0] && cg[0]->evaluable ? &Grupos[g] : nullptr;
+        reg_[1] = cg[1] && cg[1]->evaluable ? &Profes[t] : nullptr;
+        reg_[2] = cg[2] && cg[2]->evaluable ? &Aulas[r] : nullptr;
+        lineaEvaluable_ = LineaEvaluable(linea_, m->Linea);
+    }
+
+    // CompruebaPreferencias at ring cell `a`.
+    int Celda(int a) const
+    {
+        const int u = Paso();
+        const int ini = a + m_->Desplazamiento * u;
+        const int len = Longitud(m_);
+        const int fin = ini + len > MaxCeldasSemana ? MaxCeldasSemana : ini + len;
+        const int desde = ini < 0 ? 0 : ini;
+        const char* L = L_;
+
+        if (ParamGen.Prohib == 0 || ParamGen.Avanzada) {
+            for (int x = desde; x < fin; ++x) {
+                if (L[x] == 'z') return 0;
+                for (const char* c : ent_)
+                    if (c && c[x] == 'z') return 0;
+            }
+            if (MacrosFallan(ini, 'z')) return 0;
+            if (MacrosLineaFallan(ini, 'z')) return 0;
+            return 1;
+        }
+
+        int marca = 1;
+        for (int x = desde; x < fin && marca == 1; ++x) {
+            if (L[x] == 'o') marca = 2;
+            for (const char* c : ent_)
+                if (c && c[x] == 'o') marca = 2;
+        }
+        if (f_ <= 0) {
+            for (int x = desde; x < fin; ++x) {
+                if (L[x] > 'p') return 0;
+                for (const char* c : ent_)
+                    if (c && c[x] > 'p') return 0;
+            }
+            for (int x = desde; x < fin; ++x)
+                if (MacrosFallan(x, 'x')) return 0;
+            if (MacrosLineaFallan(ini, 'x')) return 0;
+        } else {
+            for (int x = desde; x < fin; ++x) {
+                if (L[x] > 'p') return 0;
+                for (const char* c : ent_)
+                    if (c && c[x] > 'o') return 0;
+            }
+            if (MacrosFallan(ini, 'p')) return 0;
+            if (MacrosLineaFallan(ini, 'p')) return 0;
+        }
+        return marca;
+    }
+
+    // Celda for the ring cells 0 .. ancho - 1 into `fila`, for a session
+    // whose line and entities have no count, block or pair codes: each cell of
+    // the grids is classified once, and a ring cell only gathers the classes
+    // of the cells its member covers.
+    void Fila(uint8_t* fila, int ancho) const
+    {
+        enum : uint8_t { Z = 1, O = 2, MalaP = 4, MalaO = 8 };
+        const int d = m_->Desplazamiento * Paso();
+        const int len = Longitud(m_);
+        const int lo = std::max(d, 0), hi = std::min(ancho - 1 + d + len, MaxCeldasSemana);
+        uint8_t clase[MaxCeldasSemana];
+        for (int x = lo; x < hi; ++x) {
+            const char l = L_[x];
+            uint8_t b = (l == 'z' ? Z : 0) | (l == 'o' ? O : 0) | (l > 'p' ? MalaP | MalaO : 0);
+            for (const char* c : ent_)
+                if (c)
+                    b |= (c[x] == 'z' ? Z : 0) | (c[x] == 'o' ? O : 0) | (c[x] > 'p' ? MalaP : 0) |
+                         (c[x] > 'o' ? MalaO : 0);
+            clase[x] = b;
+        }
+        const bool soloZ = ParamGen.Prohib == 0 || ParamGen.Avanzada;
+        const uint8_t falla = soloZ ? Z : (f_ <= 0 ? MalaP : MalaO);
+        for (int a = 0; a < ancho; ++a) {
+            const int ini = a + d;
+            const int fin = std::min(ini + len, MaxCeldasSemana);
+            uint8_t b = 0;
+            for (int x = std::max(ini, 0); x < fin; ++x)
+                b |= clase[x];
+            if (b & falla)
+                fila[a] = 0;
+            else
+                fila[a] = !soloZ && (b & O) ? 2 : 1;
+        }
+    }
+
+  private:
+    // Count, block and pair codes of the group, teacher and room, then the line's own.
+    bool MacrosFallan(int celda, uint8_t fuerza) const
+    {
+        for (const TEntidad* e : reg_)
+            if (e && EvaluaMacrosCuadro(e->Ocupacion, e->PREF, celda, fuerza) > 0) return true;
+        return false;
+    }
+    bool MacrosLineaFallan(int ini, uint8_t fuerza) const
+    {
+        return lineaEvaluable_ && EvaluaMacrosSesion(m_, linea_.PREF, ini, fuerza) > 0;
+    }
+
+    TSesion* m_;
+    int8_t f_;
+    const TLineaAsig& linea_;
+    const char* L_;
+    const char* ent_[3];
+    const TEntidad* reg_[3];
+    bool lineaEvaluable_;
+};
 
 // The answers of CompruebaPreferencias kept during a run, per session and
 // ring cell, for the sessions whose answer depends on nothing that changes in
 // a run: their teacher and room are not chosen by the search, and neither
 // their line nor their group, teacher or room has count, block or pair codes
-// (those read the occupancy). 0xFF: not asked yet.
+// (those read the occupancy). A session's row is answered whole the first
+// time it is asked (its grids looked up once): a run asks most of its cells.
 struct Veredictos
 {
     uint32_t epoca = 0;
     int ancho = MaxCeldasSemana;     // the cells of the week in the epoch
     TablaSinIniciar<uint8_t> celdas; // per session: one answer per cell, then whether it can be kept
-    std::vector<uint32_t> epocas;    // per session: its answers belong to this epoch
-    std::vector<uint8_t> modos;      // per session: ... and to this mode (Modo below)
+    std::vector<uint64_t> claves;    // per session: the epoch and mode (Clave below) its row belongs to
 };
 
-Veredictos& V()
-{
-    static Veredictos v;
-    return v;
-}
+Veredictos Guardados;
 
 // What the answer depends on besides the session and the cell.
 uint8_t Modo(int8_t f)
@@ -272,44 +392,53 @@ uint8_t Modo(int8_t f)
     return f <= 0 ? 0 : 1;
 }
 
-// The kept answer slot of session `m` at ring cell `a`, or null when its
-// answer cannot be kept.
-uint8_t* Veredicto(TSesion* m, int a, int8_t f)
+uint64_t Clave(uint32_t epoca, uint8_t modo)
 {
-    const int i = static_cast<int>(m - Sesiones);
-    if (!IndiceValido(i, MaxSesiones)) return nullptr;
-    if (m->IdProfR >= INDETERMINADO && m->IdProf == INDETERMINADO) return nullptr;
-    if (m->IdAulaR >= INDETERMINADO && m->IdAula == INDETERMINADO) return nullptr;
-    Veredictos& v = V();
-    const uint32_t epoca = EpocaCachesBusqueda();
+    return (static_cast<uint64_t>(epoca) << 8) | modo;
+}
+
+// The row of session `m` (an index below claves.size()) for this epoch and
+// mode, answered whole when it is not yet: each cell's answer, then whether
+// they can be kept.
+const uint8_t* Fila(TSesion* m, size_t fila, uint64_t clave, int8_t f)
+{
+    Veredictos& v = Guardados;
+    uint8_t* celdas = v.celdas.data() + fila * static_cast<size_t>(v.ancho + 1);
+    if (v.claves[fila] == clave) return celdas;
+    // Codes that read the occupancy make the answer change with it, and so
+    // does a teacher or room the search chooses.
+    const TLineaAsig& l = LineasAsig[m->Linea];
+    const int g = GrupoEfectivo(m), t = ProfEfectivo(m), r = AulaEfectiva(m);
+    const bool cambia = (m->IdProfR >= INDETERMINADO && m->IdProf == INDETERMINADO) ||
+                        (m->IdAulaR >= INDETERMINADO && m->IdAula == INDETERMINADO) ||
+                        CodigosEvaluables(l.PREF) || (g >= 0 && CodigosEvaluables(Grupos[g].PREF)) ||
+                        (t >= 0 && CodigosEvaluables(Profes[t].PREF)) ||
+                        (r >= 0 && CodigosEvaluables(Aulas[r].PREF));
+    celdas[v.ancho] = cambia ? 0 : 1;
+    if (!cambia) PreferenciasSesion(m, f).Fila(celdas, v.ancho);
+    v.claves[fila] = clave;
+    return celdas;
+}
+
+// The kept answer of session `m` at ring cell `a` (a >= 0), or null when its
+// answer cannot be kept. Only while the caches are active.
+const uint8_t* Veredicto(TSesion* m, int a, int8_t f)
+{
+    Veredictos& v = Guardados;
+    const uint32_t epoca = EpocaCachesBusquedaActiva;
     // Room for the sessions of the run and the cells of its week, made when
     // an epoch starts (a session or cell beyond it is answered without
-    // keeping). Each row: one answer per cell, then whether it can be kept.
+    // keeping).
     if (v.epoca != epoca) {
         v.epoca = epoca;
         v.ancho = std::clamp(CeldasSemana(), 1, MaxCeldasSemana);
         const size_t n = static_cast<size_t>(std::min(std::max(UltimaSesion, 0) + 1 + Reserva, MaxSesiones));
-        if (v.epocas.size() < n) {
-            v.epocas.resize(n, 0);
-            v.modos.resize(n, 0);
-        }
-        v.celdas.Crece(v.epocas.size() * static_cast<size_t>(v.ancho + 1));
+        if (v.claves.size() < n) v.claves.resize(n, 0);
+        v.celdas.Crece(v.claves.size() * static_cast<size_t>(v.ancho + 1));
     }
-    if (static_cast<size_t>(i) >= v.epocas.size() || a >= v.ancho) return nullptr;
-    const uint8_t modo = Modo(f);
-    uint8_t* celdas = v.celdas.data() + static_cast<size_t>(i) * static_cast<size_t>(v.ancho + 1);
-    if (v.epocas[static_cast<size_t>(i)] != epoca || v.modos[static_cast<size_t>(i)] != modo) {
-        // Codes that read the occupancy make the answer change with it.
-        const TLineaAsig& l = LineasAsig[m->Linea];
-        const int g = GrupoEfectivo(m), t = ProfEfectivo(m), r = AulaEfectiva(m);
-        const bool evaluables = CodigosEvaluables(l.PREF) || (g >= 0 && CodigosEvaluables(Grupos[g].PREF)) ||
-                                (t >= 0 && CodigosEvaluables(Profes[t].PREF)) ||
-                                (r >= 0 && CodigosEvaluables(Aulas[r].PREF));
-        std::memset(celdas, 0xFF, static_cast<size_t>(v.ancho));
-        celdas[v.ancho] = evaluables ? 0 : 1;
-        v.epocas[static_cast<size_t>(i)] = epoca;
-        v.modos[static_cast<size_t>(i)] = modo;
-    }
+    const ptrdiff_t i = m - Sesiones;
+    if (i < 0 || static_cast<size_t>(i) >= v.claves.size() || a >= v.ancho) return nullptr;
+    const uint8_t* celdas = Fila(m, static_cast<size_t>(i), Clave(epoca, Modo(f)), f);
     return celdas[v.ancho] ? celdas + a : nullptr;
 }
 
@@ -318,85 +447,10 @@ uint8_t* Veredicto(TSesion* m, int a, int8_t f)
 int CompruebaPreferencias(TSesion* m, int a, int8_t f)
 {
     if (!m || !IndiceValido(m->Linea, MaxLineasAsig) || a < 0) return 0;
-    if (!CachesBusquedaActivas()) return CompruebaPreferenciasAhora(m, a, f);
-    uint8_t* v = Veredicto(m, a, f);
-    if (!v) return CompruebaPreferenciasAhora(m, a, f);
-    if (*v == 0xFF) *v = static_cast<uint8_t>(CompruebaPreferenciasAhora(m, a, f));
-    return *v;
+    if (CachesBusquedaActivas())
+        if (const uint8_t* v = Veredicto(m, a, f)) return *v;
+    return PreferenciasSesion(m, f).Celda(a);
 }
-
-namespace {
-
-int CompruebaPreferenciasAhora(TSesion* m, int a, int8_t f)
-{
-    const int u = Paso();
-    const int ini = a + m->Desplazamiento * u;
-    const int len = Longitud(m);
-    const int fin = ini + len > MaxCeldasSemana ? MaxCeldasSemana : ini + len;
-    const TLineaAsig& linea = LineasAsig[m->Linea];
-
-    const char* L = CuadroLinea(linea, m->Linea);
-    const int g = GrupoEfectivo(m), t = ProfEfectivo(m), r = AulaEfectiva(m);
-    const CuadroGuardado* cg[3] = {g >= 0 ? &CuadroEntidad(Grupos, cacheGrupos, epocaGrupos, g) : nullptr,
-                                   t >= 0 ? &CuadroEntidad(Profes, cacheProfes, epocaProfes, t) : nullptr,
-                                   r >= 0 ? &CuadroEntidad(Aulas, cacheAulas, epocaAulas, r) : nullptr};
-    const char* ent[3] = {cg[0] ? cg[0]->cuadro : nullptr, cg[1] ? cg[1]->cuadro : nullptr,
-                          cg[2] ? cg[2]->cuadro : nullptr};
-    // Entities without count, block or pair codes never fail them.
-    const TEntidad* reg[3] = {cg[0] && cg[0]->evaluable ? &Grupos[g] : nullptr,
-                              cg[1] && cg[1]->evaluable ? &Profes[t] : nullptr,
-                              cg[2] && cg[2]->evaluable ? &Aulas[r] : nullptr};
-    const bool lineaEvaluable = LineaEvaluable(linea, m->Linea);
-
-    // Count, block and pair codes of the group, teacher and room, then the line's own.
-    auto macrosFallan = [&](int celda, uint8_t fuerza) {
-        for (const TEntidad* e : reg)
-            if (e && EvaluaMacrosCuadro(e->Ocupacion, e->PREF, celda, fuerza) > 0) return true;
-        return false;
-    };
-    auto macrosLineaFallan = [&](uint8_t fuerza) {
-        return lineaEvaluable && EvaluaMacrosSesion(m, linea.PREF, ini, fuerza) > 0;
-    };
-
-    if (ParamGen.Prohib == 0 || ParamGen.Avanzada) {
-        for (int x = ini < 0 ? 0 : ini; x < fin; ++x) {
-            if (L[x] == 'z') return 0;
-            for (const char* c : ent)
-                if (c && c[x] == 'z') return 0;
-        }
-        if (macrosFallan(ini, 'z')) return 0;
-        if (macrosLineaFallan('z')) return 0;
-        return 1;
-    }
-
-    int marca = 1;
-    for (int x = ini < 0 ? 0 : ini; x < fin && marca == 1; ++x) {
-        if (L[x] == 'o') marca = 2;
-        for (const char* c : ent)
-            if (c && c[x] == 'o') marca = 2;
-    }
-    if (f <= 0) {
-        for (int x = ini < 0 ? 0 : ini; x < fin; ++x) {
-            if (L[x] > 'p') return 0;
-            for (const char* c : ent)
-                if (c && c[x] > 'p') return 0;
-        }
-        for (int x = ini < 0 ? 0 : ini; x < fin; ++x)
-            if (macrosFallan(x, 'x')) return 0;
-        if (macrosLineaFallan('x')) return 0;
-    } else {
-        for (int x = ini < 0 ? 0 : ini; x < fin; ++x) {
-            if (L[x] > 'p') return 0;
-            for (const char* c : ent)
-                if (c && c[x] > 'o') return 0;
-        }
-        if (macrosFallan(ini, 'p')) return 0;
-        if (macrosLineaFallan('p')) return 0;
-    }
-    return marca;
-}
-
-} // namespace
 
 int CompruebaContiguidad(TSesion* m, int a, int8_t c)
 {

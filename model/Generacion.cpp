@@ -254,7 +254,7 @@ TResultadoRun GeneraHorario(TModoGeneracion modo, InterfazGeneracion& ui)
     ui.MuestraDialogo();
     CierraDialogoGeneracion();
     ui.DespuesDelDialogo();
-    return {run.RunTerminado, run.PruebasCelda};
+    return {run.RunTerminado, run.PruebasCelda, run.PruebasMiembro};
 }
 
 // ---- buttons and timer ----

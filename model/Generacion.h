@@ -12,8 +12,9 @@ class InterfazGeneracion;
 // What a run leaves for its caller.
 struct TResultadoRun
 {
-    int RunTerminado = 0;       // 1 when the run reached its end (Termina)
-    long long PruebasCelda = 0; // cells the search tested
+    int RunTerminado = 0;         // 1 when the run reached its end (Termina)
+    long long PruebasCelda = 0;   // cells the search tested
+    long long PruebasMiembro = 0; // ring members whose occupancy those tests looked at
 };
 
 // Runs a generation in `modo` with `ui` as its dialog: creates the run,

@@ -281,18 +281,40 @@ void ExpandeMacros(char* cuadro, const char* codigos, int pasada)
     }
 }
 
+namespace {
+
+// Pass 0 keeps the larger byte of the grid and the source where the source
+// holds '.', 'p', 'x' or 'z': the source's byte, or 0 for the other marks,
+// whose merge then changes nothing.
+struct MarcasPasada0
+{
+    unsigned char valor[256] = {};
+    constexpr MarcasPasada0()
+    {
+        for (unsigned char c : {'.', 'p', 'x', 'z'})
+            valor[c] = c;
+    }
+};
+constexpr MarcasPasada0 Pasada0;
+
+} // namespace
+
 void FundeCuadro(char* cuadro, const char* fuente, int pasada)
 {
     if (!cuadro || !fuente) return;
     const int n = Dias() * CeldasPorDia();
+    if (pasada == 0) {
+        for (int i = 0; i < n; ++i) {
+            const unsigned char f = Pasada0.valor[static_cast<unsigned char>(fuente[i])];
+            const unsigned char g = static_cast<unsigned char>(cuadro[i]);
+            cuadro[i] = static_cast<char>(f > g ? f : g);
+        }
+        return;
+    }
     for (int i = 0; i < n; ++i) {
         const char f = fuente[i];
         char& g = cuadro[i];
-        if (pasada == 0) {
-            if ((f == '.' || f == 'p' || f == 'x' || f == 'z') &&
-                static_cast<unsigned char>(f) > static_cast<unsigned char>(g))
-                g = f;
-        } else if (pasada == 1) {
+        if (pasada == 1) {
             if (f == 'a' && (g == '.' || g == 'd'))
                 g = 'a';
             else if (f == 'd' && g == 'a')

@@ -330,10 +330,20 @@ int LargoLista(const int* lista)
     return n;
 }
 
+// The cells of `n` holding a session: the count of the daily maximum cannot
+// exceed it, so when it leaves room the sessions need no look.
+int CeldasOcupadas(const int32_t* celdas, int n)
+{
+    int ocupadas = 0;
+    for (int k = 0; k < n; ++k)
+        ocupadas += celdas[k] >= 0 ? 1 : 0;
+    return ocupadas;
+}
+
 // CompruebaOcupacion with the list's LargoLista already known (the cell test
 // keeps it from one member to the next: it fills the list only through here,
-// and a ring head is never -1).
-int Ocupacion(TSesion* m, int a, int* lista, int8_t f, int enLista)
+// and a ring head is never -1) and the cuts of the day worked out once.
+int Ocupacion(TSesion* m, int a, int* lista, int8_t f, int enLista, const Cortes& cortes)
 {
     const int cd = CeldasDelDia();
     if (!m || cd <= 0 || a < 0) return OcupaFueraDia;
@@ -379,29 +389,29 @@ int Ocupacion(TSesion* m, int a, int* lista, int8_t f, int enLista)
     if (pos + len > cd || ini / cd > diaCabeza || ini < 0) return OcupaFueraDia;
     if (diaCabeza >= NumDias || ini + len > MaxCeldasSemana) return OcupaFueraDia;
 
-    const Cortes cortes;
     if (len <= cortes.MaxBloque())
         for (int i = 0; i < cortes.n; ++i)
             if (pos < cortes.w[i] && cortes.w[i] < pos + len) return OcupaFueraDia;
 
-    const TLineaAsig* linea = ObtenLineaAsig(m->Linea);
     const int base = diaCabeza * cd;
 
     // A change of building only at the cuts of the day.
-    if (ParamGen.EdificioEnCortes && linea && linea->EDIFICIO != 0 && m->IdProf < INDETERMINADO &&
-        m->IdProfR >= INDETERMINADO && cortes.validos && IndiceValido(m->IdProf, MaxProfes) &&
-        Profes[m->IdProf].Ocupacion) {
-        const int32_t* P = Profes[m->IdProf].Ocupacion;
-        int bi, bf;
-        cortes.Bloque(pos, bi, bf);
-        for (int k = bi; k < bf; ++k) {
-            const int s = P[base + k];
-            if (s < 0 || !IndiceValido(s, MaxSesiones)) continue;
-            const TSesion& ss = Sesiones[s];
-            if (ss.IdProf != m->IdProf || ss.EDIFICIO == 0 || ss.EDIFICIO == linea->EDIFICIO) continue;
-            const int sig = ss.Siguiente;
-            if (IndiceValido(sig, MaxSesiones) && !Movible(Sesiones[sig])) return OcupaFijada;
-            if (AnadeDesplazado(lista, s) == 1 && enLista >= 0) ++enLista;
+    if (ParamGen.EdificioEnCortes && m->IdProf < INDETERMINADO && m->IdProfR >= INDETERMINADO &&
+        cortes.validos && IndiceValido(m->IdProf, MaxProfes) && Profes[m->IdProf].Ocupacion) {
+        const TLineaAsig* linea = ObtenLineaAsig(m->Linea);
+        if (linea && linea->EDIFICIO != 0) {
+            const int32_t* P = Profes[m->IdProf].Ocupacion;
+            int bi, bf;
+            cortes.Bloque(pos, bi, bf);
+            for (int k = bi; k < bf; ++k) {
+                const int s = P[base + k];
+                if (s < 0 || !IndiceValido(s, MaxSesiones)) continue;
+                const TSesion& ss = Sesiones[s];
+                if (ss.IdProf != m->IdProf || ss.EDIFICIO == 0 || ss.EDIFICIO == linea->EDIFICIO) continue;
+                const int sig = ss.Siguiente;
+                if (IndiceValido(sig, MaxSesiones) && !Movible(Sesiones[sig])) return OcupaFijada;
+                if (AnadeDesplazado(lista, s) == 1 && enLista >= 0) ++enLista;
+            }
         }
     }
 
@@ -435,17 +445,19 @@ int Ocupacion(TSesion* m, int a, int* lista, int8_t f, int enLista)
     // among the first ten listed (or cannot be listed), AnadeDesplazado would
     // find it and change nothing: it is not looked at again.
     int vista = -1;
-    // enLista is -1 when the list is not filled from its start (then
-    // AnadeDesplazado does all).
-    auto anade = [&](int v) {
+    // The session `v` standing in a cell the member needs: OcupaFijada when it
+    // may not leave, else AnadeDesplazado's answer (1 listed, 0 not). Its
+    // ring's kept facts are looked up once for both. enLista is -1 when the
+    // list is not filled from its start (then AnadeDesplazado does all).
+    auto desplaza = [&](int v, const FichaAnillo* fv) {
+        if (fv ? !MovibleGuardada(v) : !Movible(Sesiones[v])) return OcupaFijada;
         int r = 0;
-        const FichaAnillo* f = enLista >= 0 ? FichaDeAnillo(v) : nullptr;
-        if (f && f->consecutivo) {
+        if (fv && enLista >= 0 && fv->consecutivo) {
             // AnadeDesplazado with the ring's kept facts: v's head is listed
             // unless one of the first ten holds a member of the ring.
             bool ya = false;
             for (int i = 0; i < enLista && i < MaxDesplazadosUtiles && !ya; ++i)
-                ya = f->Abarca(lista[i]);
+                ya = fv->Abarca(lista[i]);
             if (!ya && enLista < MaxDesplazados) {
                 lista[enLista++] = FichaDeSesion(v).cabeza;
                 r = 1;
@@ -460,18 +472,20 @@ int Ocupacion(TSesion* m, int a, int* lista, int8_t f, int enLista)
     for (int x = ini; x < ini + len; ++x) {
         const bool ultima = x == ini + len - 1;
         if (G && G[x] >= 0 && IndiceValido(G[x], MaxSesiones) && G[x] != vista) {
-            if (!MovibleSesion(G[x])) return OcupaFijada;
-            anade(G[x]);
+            if (desplaza(G[x], FichaDeAnillo(G[x])) == OcupaFijada) return OcupaFijada;
         }
         if (T && T[x] >= 0 && IndiceValido(T[x], MaxSesiones)) {
             if (T[x] != vista) {
-                if (!MovibleSesion(T[x])) return OcupaFijada;
-                if (anade(T[x]) == 1) {
-                    if (FichaDeAnillo(T[x])) {
-                        const fichas_anillo::PorSesion& s = FichaDeSesion(T[x]);
+                const int v = T[x];
+                const FichaAnillo* fv = FichaDeAnillo(v);
+                const int r = desplaza(v, fv);
+                if (r == OcupaFijada) return OcupaFijada;
+                if (r == 1) {
+                    if (fv) {
+                        const fichas_anillo::PorSesion& s = FichaDeSesion(v);
                         if ((s.banderas & TipoG) == 0) liberadas += s.duracion;
                     } else {
-                        const TSesion& s = Sesiones[T[x]];
+                        const TSesion& s = Sesiones[v];
                         if (s.TIPO != 'G') liberadas += s.Duracion;
                     }
                 }
@@ -483,10 +497,7 @@ int Ocupacion(TSesion* m, int a, int* lista, int8_t f, int enLista)
             return OcupaSinProfesor;
         }
         if (R && R[x] >= 0 && IndiceValido(R[x], MaxSesiones)) {
-            if (R[x] != vista) {
-                if (!MovibleSesion(R[x])) return OcupaFijada;
-                anade(R[x]);
-            }
+            if (R[x] != vista && desplaza(R[x], FichaDeAnillo(R[x])) == OcupaFijada) return OcupaFijada;
         } else if (!R && m->IdAula == INDETERMINADO && m->IdAulaElegida == VACIO && ultima) {
             if (!EligeAula(m, ini, len, f)) return OcupaSinAula;
         }
@@ -497,7 +508,10 @@ int Ocupacion(TSesion* m, int a, int* lista, int8_t f, int enLista)
         prof = m->IdProf;
     else if (m->IdProfElegido < INDETERMINADO)
         prof = m->IdProfElegido;
-    if (prof < INDETERMINADO && IndiceValido(prof, MaxProfes) && m->TIPO != 'G' && Profes[prof].Ocupacion) {
+    if (prof < INDETERMINADO && IndiceValido(prof, MaxProfes) && m->TIPO != 'G' && Profes[prof].Ocupacion &&
+        Profes[prof].MAXHDIA * 2 < CeldasOcupadas(Profes[prof].Ocupacion + base, cd) + len - liberadas) {
+        // The day's busy cells exceed the maximum: those of sessions of type
+        // 'G' do not count.
         const int32_t* P = Profes[prof].Ocupacion;
         int n = 0;
         int anterior = -1;
@@ -526,7 +540,7 @@ int Ocupacion(TSesion* m, int a, int* lista, int8_t f, int enLista)
 
 int CompruebaOcupacion(TSesion* m, int a, int* lista, int8_t f)
 {
-    return Ocupacion(m, a, lista, f, lista ? LargoLista(lista) : -1);
+    return Ocupacion(m, a, lista, f, lista ? LargoLista(lista) : -1, Cortes());
 }
 
 int PruebaCelda(int a, int b, int8_t p, int8_t t, int8_t c, int8_t f, int* lista)
@@ -574,11 +588,14 @@ int PruebaCelda(int a, int b, int8_t p, int8_t t, int8_t c, int8_t f, int* lista
     bool falla = false;
     // A condition at level 0 accepts every cell: its test is not called (it
     // reads and writes nothing).
-    const int8_t minimo = RunEnCurso().NivelMinimoSesiones;
+    TRunGeneracion& run = RunEnCurso();
+    const int8_t minimo = run.NivelMinimoSesiones;
     // The rings listed so far: the occupancy test alone fills the list.
     int enLista = 0;
+    const Cortes cortes;
     auto ocupacion = [&](TSesion& m) {
-        const int r = Ocupacion(&m, b, lista, f, enLista);
+        ++run.PruebasMiembro;
+        const int r = Ocupacion(&m, b, lista, f, enLista, cortes);
         if (r < MaxDesplazados) enLista = r;
         return r;
     };

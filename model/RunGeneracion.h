@@ -45,6 +45,7 @@ struct TRunGeneracion
     bool FalloMemoriaBusqueda = false;
     int EnArbol = 0;                       // set by BuscaEnArbol when the ring is already in the tree
     long long PruebasCelda = 0;            // cells the tree has tested (the benchmark's count)
+    long long PruebasMiembro = 0;          // ring members whose occupancy those tests looked at
     TReservaNodos* ReservaNodos = nullptr; // where nodes come from; null: the heap
 
     // ---- random numbers and clocks ----

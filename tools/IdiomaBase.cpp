@@ -11,6 +11,7 @@
 #include "dataentry/ui/FormPref.h"
 #include "dataentry/ui/MarcoDatos.h"
 #include "dataentry/ui/MarcoPlanti.h"
+#include "dataentry/ui/PanelColor.h"
 #include "dataentry/ui/PanelConex.h"
 #include "model/Idioma.h"
 #include "model/ui/ArbolCondiciones.h"
@@ -294,9 +295,11 @@ std::vector<Entrada> TextosDeVentanas(std::set<std::string>* componentes)
                 if (CreaTablasTrabajo(dir, dir / "QTEMP", &error) == 1) {
                     TMarcoDatos f(modulo, 0, &w);
                     Recoge(&f, r, componentes);
-                    // The side panels come with their pages.
-                    f.MuestraPagina(PaginaMarco::Conex);
-                    if (f.PanelConex()) Recoge(f.PanelConex(), r, componentes);
+                    // Its side panels, which the main window's information panel holds.
+                    TFormColorNomAsg color(modulo.TablaNomAsg, &w);
+                    Recoge(&color, r, componentes);
+                    TFormDistriConex conex(modulo.TablaConex, &w);
+                    Recoge(&conex, r, componentes);
                     TFormBuscar b({}, &w);
                     Recoge(&b, r, componentes);
                     // The filter dialog's texts are messages it looks up.

@@ -81,6 +81,7 @@ TFormPref::TFormPref(TDataMod& modulo, QWidget* padre) : QWidget(padre), m_(modu
 {
     setObjectName(QStringLiteral("FormPref"));
     setWindowTitle(QStringLiteral("Preferencias"));
+    setProperty("HelpContext", 1036);
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(2, 2, 2, 2);
     auto* arriba = new QHBoxLayout;
@@ -160,6 +161,9 @@ void TFormPref::AjustaRejilla()
     modelo_->Reinicia();
     for (int c = 0; c < 14; ++c)
         rejilla_->setColumnHidden(c, !ColumnaVisible(c + 1));
+    // The whole week in view: the panel asks the room for it where it is docked.
+    rejilla_->setMinimumWidth(rejilla_->verticalHeader()->sizeHint().width() +
+                              rejilla_->horizontalHeader()->length() + 2 * rejilla_->frameWidth() + 5);
 }
 
 void TFormPref::showEvent(QShowEvent* e)

@@ -95,11 +95,6 @@ TMarcoDatos::TMarcoDatos(TDataMod& modulo, int modo, QWidget* padre) : QWidget(p
     split_ = new QSplitter(Qt::Vertical, this);
     split_->setObjectName(QStringLiteral("SplitErrores"));
     caja->addWidget(split_, 1);
-    lateral_ = new QWidget(this);
-    lateral_->setObjectName(QStringLiteral("PanelLateral"));
-    (new QVBoxLayout(lateral_))->setContentsMargins(0, 0, 0, 0);
-    lateral_->hide();
-    caja->addWidget(lateral_);
     paginas_ = new QTabWidget(split_);
     paginas_->setObjectName(QStringLiteral("PageControl"));
     split_->addWidget(paginas_);
@@ -122,10 +117,7 @@ TMarcoDatos::~TMarcoDatos()
     navegadores_.clear();
     delete split_;
     split_ = nullptr;
-    delete lateral_;
-    lateral_ = nullptr;
-    panelColor_ = nullptr;
-    panelConex_ = nullptr;
+    SueltaPaneles();
     if (&m_.Marco() == this) m_.FijaMarco(nullptr);
 }
 

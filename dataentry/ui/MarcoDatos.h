@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+class QAbstractItemView;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -155,9 +156,10 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     plat::RejillaTabla* RejillaActual() const { return rejillaActual_; }
     plat::Tabla* TablaMaestra() const { return tablaMaestra_; }
     TEntidad* EntidadesTab() const { return entidadesTab_; }
-    // The side panels (null until first shown).
-    TFormColorNomAsg* PanelColor() const { return panelColor_; }
-    TFormDistriConex* PanelConex() const { return panelConex_; }
+    // The side panels in the main window's information panel (null until
+    // first shown, or without an information panel).
+    TFormColorNomAsg* PanelColor() const;
+    TFormDistriConex* PanelConex() const;
 
     // ---- multi-selection of a grid's rows (the line commands' rows) ----
     bool FilaSeleccionada(const plat::RejillaTabla* r, int fila) const;
@@ -229,6 +231,8 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     // The bar's lists: the abbreviations and connection numbers in use.
     void RellenaBarraFiltro();
     void CreaMenu();
+    // The cross table's popup of cell commands.
+    void CreaMenuPGA(QAbstractItemView* tabla);
     // The teachers' search: the chosen teacher becomes the current row.
     void BuscaProfesor();
     void PreparaRejillaLineas(plat::RejillaTabla* r);
@@ -274,13 +278,11 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     // commands are enabled (1), disabled (0) or left (-1) as the command says.
     void FinComandoLineas(int pegar, int cortarCopiar, int recuperar);
     bool EnTablaCruzada() const;
+    // The side panels' calls into this frame cut before it goes.
+    void SueltaPaneles();
 
     TDataMod& m_;
     QSplitter* split_ = nullptr;
-    // Holds the side panel of the shown page.
-    QWidget* lateral_ = nullptr;
-    TFormColorNomAsg* panelColor_ = nullptr;
-    TFormDistriConex* panelConex_ = nullptr;
     QTabWidget* paginas_ = nullptr;
     QPlainTextEdit* memo_ = nullptr;
     QLabel* lflex_ = nullptr;

@@ -6,11 +6,13 @@
 #include "model/Estado.h"
 
 #include <QLayout>
+#include <QTableView>
 
 void TMarcoDatos::CreaPaginaPGA(QWidget* pagina)
 {
     pga_ = new TablaCruzada(m_, pagina);
     pagina->layout()->addWidget(pga_);
+    CreaMenuPGA(pga_->findChild<QTableView*>(QStringLiteral("OvcTablePGA")));
     pga_->ComandosCelda = [this](bool conLinea) {
         ActivaComandos({"MCortar", "MCopiar", "MBorrar", "SpeedButtonCorta", "SpeedButtonCopia"}, conLinea);
     };

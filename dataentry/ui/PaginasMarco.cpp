@@ -254,40 +254,66 @@ void TMarcoDatos::PreparaRejillaLineas(plat::RejillaTabla* r)
     r->setItemDelegateForColumn(m.ColumnaDeCampo("NIVELCON"), new plat::DelegadoCombo(niveles, false, r));
 }
 
-void TMarcoDatos::CreaMenu()
+namespace {
+
+// The row commands as the grids' popup offers them; a null name is a separator.
+struct OrdenMenu
 {
-    popup_ = new QMenu(this);
-    popup_->setObjectName(QStringLiteral("PopupMenu1"));
-    struct Item
-    {
-        const char* nombre;
-        const char* texto;
-        const char* atajo;
-        void (TMarcoDatos::*orden)();
-    };
-    const Item items[] = {{"MCortar", "Cor&tar", "Ctrl+X", &TMarcoDatos::CortaLineas},
-                          {"MCopiar", "&Copiar", "Ctrl+C", &TMarcoDatos::CopiaLineas},
-                          {"MPegar", "&Pegar", "Ctrl+V", &TMarcoDatos::PegaLineas},
-                          {"MBorrar", "&Borrar", "Ctrl+Del", &TMarcoDatos::BorraLineas},
-                          {"MInsertar", "&Insertar l\xEDnea", "Ins", &TMarcoDatos::InsertaLinea},
-                          {"MSuprimirLinea", "&Suprimir l\xEDnea", "Ctrl+S", &TMarcoDatos::SuprimeLinea},
-                          {"MRecuperarLinea", "&Recuperar l\xEDnea", "Ctrl+R", &TMarcoDatos::RecuperaLinea},
-                          {nullptr, nullptr, nullptr, nullptr},
-                          {"MFiltro", "&Filtro", "Ctrl+F", &TMarcoDatos::Filtra},
-                          {"MBuscar", "B&uscar", "Ctrl+U", &TMarcoDatos::Busca}};
-    for (const Item& i : items) {
+    const char* nombre;
+    const char* texto;
+    const char* atajo;
+    void (TMarcoDatos::*orden)();
+};
+const OrdenMenu OrdenesMenu[] = {
+    {"MCortar", "Cor&tar", "Ctrl+X", &TMarcoDatos::CortaLineas},
+    {"MCopiar", "&Copiar", "Ctrl+C", &TMarcoDatos::CopiaLineas},
+    {"MPegar", "&Pegar", "Ctrl+V", &TMarcoDatos::PegaLineas},
+    {"MBorrar", "&Borrar", "Ctrl+Del", &TMarcoDatos::BorraLineas},
+    {"MInsertar", "&Insertar l\xEDnea", "Ins", &TMarcoDatos::InsertaLinea},
+    {"MSuprimirLinea", "&Suprimir l\xEDnea", "Ctrl+S", &TMarcoDatos::SuprimeLinea},
+    {"MRecuperarLinea", "&Recuperar l\xEDnea", "Ctrl+R", &TMarcoDatos::RecuperaLinea},
+    {nullptr, nullptr, nullptr, nullptr},
+    {"MFiltro", "&Filtro", "Ctrl+F", &TMarcoDatos::Filtra},
+    {"MBuscar", "B&uscar", "Ctrl+U", &TMarcoDatos::Busca}};
+
+// The first `cuantas` commands into a menu, their names followed by `sufijo`.
+void LlenaMenu(TMarcoDatos* marco, QMenu* menu, std::size_t cuantas, const char* sufijo)
+{
+    for (std::size_t n = 0; n < cuantas && n < std::size(OrdenesMenu); ++n) {
+        const OrdenMenu& i = OrdenesMenu[n];
         if (!i.nombre) {
-            popup_->addSeparator();
+            menu->addSeparator();
             continue;
         }
-        QAction* a = popup_->addAction(plat::AQString(i.texto));
-        a->setObjectName(QString::fromLatin1(i.nombre));
+        QAction* a = menu->addAction(plat::AQString(i.texto));
+        a->setObjectName(QString::fromLatin1(i.nombre) + QString::fromLatin1(sufijo));
         // The key works only while the menu is open: elsewhere the main
         // window's items of the same names own it.
         a->setShortcut(QKeySequence(QString::fromLatin1(i.atajo)));
         a->setShortcutContext(Qt::WidgetShortcut);
-        connect(a, &QAction::triggered, this, i.orden);
+        QObject::connect(a, &QAction::triggered, marco, i.orden);
     }
+}
+
+} // namespace
+
+void TMarcoDatos::CreaMenu()
+{
+    popup_ = new QMenu(this);
+    popup_->setObjectName(QStringLiteral("PopupMenu1"));
+    LlenaMenu(this, popup_, std::size(OrdenesMenu), "");
+}
+
+void TMarcoDatos::CreaMenuPGA(QAbstractItemView* tabla)
+{
+    // The cross table's cells have cut, copy, paste and delete of their own,
+    // never disabled: with nothing held, paste does nothing.
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("PopupMenu2"));
+    LlenaMenu(this, menu, 4, "0");
+    tabla->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tabla, &QWidget::customContextMenuRequested, menu,
+            [menu, tabla](const QPoint& p) { menu->popup(tabla->viewport()->mapToGlobal(p)); });
 }
 
 QWidget* TMarcoDatos::CreaPaginaEntidad(QWidget* pagina, char tipo)

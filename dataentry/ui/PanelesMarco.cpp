@@ -1,7 +1,8 @@
 // The side panels the frame docks into the main window's information panel:
 // one at a time, each created once and afterwards only hidden (the main
-// window owns and frees them). The subject-name colour and connection panels
-// sit in the frame's own side column instead, shown on their pages.
+// window owns and frees them): preferences on the entity, subject-line and
+// cross-table pages, colours on the subject-name page, the connection
+// matrix on the connection page.
 #include "dataentry/DistriConex.h"
 #include "dataentry/Modulo.h"
 #include "dataentry/Transferencia.h"
@@ -163,89 +164,88 @@ void TMarcoDatos::TabResPrefShow()
     DesactivaEdicion();
     for (const char* n : NombresPaneles)
         OcultaPanel(n);
-    resumen_->TabResPrefShow();
+    resumen_->TabResPrefShow(m_.TablaNomAsgList, m_.TablaProfList, m_.TablaGrupList, m_.TablaAulaList);
 }
 
 namespace {
 
-// Puts `panel` in the side column as its only visible panel.
-void MuestraSolo(QWidget* lateral, QWidget* panel)
+// The side panel of a page (made over its table, at least `ancho` wide) docked
+// and shown on that page; hidden on the others, where this gives null.
+template <class Panel>
+Panel* PanelDePagina(TMarcoDatos& marco, PaginaMarco pagina, const char* nombre, plat::Tabla& tabla, int ancho)
 {
-    for (QWidget* w : lateral->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (w != panel) w->hide();
-    if (panel) {
-        if (lateral->layout()->indexOf(panel) < 0) lateral->layout()->addWidget(panel);
-        panel->show();
+    if (marco.PaginaActiva() != pagina) {
+        marco.OcultaPanel(nombre);
+        return nullptr;
     }
-    lateral->setVisible(panel != nullptr);
+    return qobject_cast<Panel*>(marco.AcoplaPanel(nombre, [&tabla, ancho](QWidget* info) {
+        auto* p = new Panel(tabla, info);
+        p->setMinimumWidth(ancho);
+        return p;
+    }));
 }
 
 } // namespace
 
+TFormColorNomAsg* TMarcoDatos::PanelColor() const
+{
+    QPointer<QWidget>* p = Puntero("FormColorNomAsg");
+    return p ? qobject_cast<TFormColorNomAsg*>(p->data()) : nullptr;
+}
+
+TFormDistriConex* TMarcoDatos::PanelConex() const
+{
+    QPointer<QWidget>* p = Puntero("FormDistriConex");
+    return p ? qobject_cast<TFormDistriConex*>(p->data()) : nullptr;
+}
+
+void TMarcoDatos::SueltaPaneles()
+{
+    // The panels outlive the frame that made them: they call no frame that is gone.
+    if (TFormColorNomAsg* c = PanelColor()) c->TrasColor = nullptr;
+    if (TFormDistriConex* d = PanelConex()) d->TrasRedistribuir = d->TrasColor = nullptr;
+}
+
 void TMarcoDatos::MuestraPanelColor()
 {
-    if (!lateral_) return;
-    if (PaginaActiva() != PaginaMarco::NomAsg) {
-        if (panelColor_) {
-            panelColor_->hide();
-            if (!panelConex_ || panelConex_->isHidden()) lateral_->hide();
-        }
-        return;
-    }
-    if (!panelColor_) {
-        panelColor_ = new TFormColorNomAsg(m_.TablaNomAsg, lateral_);
-        panelColor_->setMinimumWidth(180);
-        // The subject name's record follows its row, and the grids that
-        // paint subjects in their colours show the new ones.
-        panelColor_->TrasColor = [this] {
-            plat::Tabla& t = m_.TablaNomAsg;
-            LeeRegistroNomAsig(m_, t("ID").ComoEntero());
-            for (auto& [nombre, r] : rejillas_)
-                if (r) r->viewport()->update();
-        };
-        if (ServiciosDelMarco().Traduce) ServiciosDelMarco().Traduce(panelColor_);
-    }
-    MuestraSolo(lateral_, panelColor_);
-    panelColor_->MuestraRegistro();
+    auto* panel = PanelDePagina<TFormColorNomAsg>(*this, PaginaMarco::NomAsg, "FormColorNomAsg", m_.TablaNomAsg, 180);
+    if (!panel) return;
+    // The subject name's record follows its row, and the grids that paint
+    // subjects in their colours show the new ones.
+    panel->TrasColor = [this] {
+        plat::Tabla& t = m_.TablaNomAsg;
+        LeeRegistroNomAsig(m_, t("ID").ComoEntero());
+        for (auto& [nombre, r] : rejillas_)
+            if (r) r->viewport()->update();
+    };
+    panel->MuestraRegistro();
 }
 
 void TMarcoDatos::MuestraPanelConex()
 {
-    if (!lateral_) return;
-    if (PaginaActiva() != PaginaMarco::Conex) {
-        if (panelConex_) {
-            panelConex_->hide();
-            if (!panelColor_ || panelColor_->isHidden()) lateral_->hide();
-        }
-        return;
-    }
-    if (!panelConex_) {
-        panelConex_ = new TFormDistriConex(m_.TablaConex, lateral_);
-        panelConex_->setMinimumWidth(260);
-        if (ServiciosDelMarco().Traduce) ServiciosDelMarco().Traduce(panelConex_);
-        // After a new first arrangement the solution windows show it.
-        panelConex_->TrasRedistribuir = [this] {
-            ActivaComandos({"MFiltro", "SpeedButtonFiltro"}, false);
-            MuestraLineasDeConex();
-            if (ServiciosDelMarco().ActualizaResumen) ServiciosDelMarco().ActualizaResumen();
-        };
-        panelConex_->TrasColor = [this] {
-            if (plat::RejillaTabla* r = Rejilla("DBGridConex")) r->viewport()->update();
-        };
-    }
-    MuestraSolo(lateral_, panelConex_);
+    auto* panel = PanelDePagina<TFormDistriConex>(*this, PaginaMarco::Conex, "FormDistriConex", m_.TablaConex, 260);
+    if (!panel) return;
+    // After a new first arrangement the solution windows show it.
+    panel->TrasRedistribuir = [this] {
+        ActivaComandos({"MFiltro", "SpeedButtonFiltro"}, false);
+        MuestraLineasDeConex();
+        if (ServiciosDelMarco().ActualizaResumen) ServiciosDelMarco().ActualizaResumen();
+    };
+    panel->TrasColor = [this] {
+        if (plat::RejillaTabla* r = Rejilla("DBGridConex")) r->viewport()->update();
+    };
     if (lflex_) lflex_->clear();
     plat::Tabla& t = m_.TablaConex;
     const std::string abrev = t.Activa() && t.NumRegistros() > 0 ? t("ABREV").ComoTexto() : std::string();
     if (abrev.find_first_not_of(' ') == std::string::npos) {
         // A row without a number shows no connection.
-        panelConex_->MuestraConexion(VACIO);
+        panel->MuestraConexion(VACIO);
         return;
     }
     const int n = std::atoi(abrev.c_str());
     const bool flexible = Conexiones && n >= 1 && n < MaxConexiones && Conexiones[n].Reparto != 0;
-    panelConex_->MuestraBotones(flexible);
+    panel->MuestraBotones(flexible);
     if (flexible && lflex_) lflex_->setText(plat::AQString(TraduceTexto("SFlexible", "Flexible")));
-    panelConex_->MuestraColores();
-    panelConex_->MuestraConexion(n);
+    panel->MuestraColores();
+    panel->MuestraConexion(n);
 }

@@ -4,6 +4,7 @@
 #include "model/Idioma.h"
 #include "model/Modelo.h"
 #include "model/Preferencias.h"
+#include "platform/Tabla.h"
 #include "platform/qt/TextoQt.h"
 
 #include <QApplication>
@@ -65,23 +66,23 @@ PaginaResumenPref::PaginaResumenPref(QWidget* padre) : QWidget(padre)
     v->addWidget(rejilla_, 1);
 }
 
-void PaginaResumenPref::TabResPrefShow()
+void PaginaResumenPref::TabResPrefShow(plat::Tabla& nomAsg, plat::Tabla& prof, plat::Tabla& grup,
+                                       plat::Tabla& aula)
 {
-    auto llena = [](QComboBox* c, auto&& abrev, int n) {
+    // The lookups offer the list tables' abbreviations in their order; a
+    // pattern may still be typed.
+    auto llena = [](QComboBox* c, plat::Tabla& lista) {
         c->clear();
         c->addItem(QStringLiteral("*"));
-        for (int i = 0; i < n; ++i)
-            if (const char* a = abrev(i)) c->addItem(plat::AQString(a));
+        const int campo = lista.Activa() && lista.Archivo() ? lista.Archivo()->IndiceCampo("ABREV") : -1;
+        for (int f = 0, n = campo >= 0 ? lista.FilasVisibles() : 0; f < n; ++f)
+            c->addItem(plat::AQString(lista.TextoEnFila(f, campo)));
         c->setCurrentIndex(0);
     };
-    auto entidad = [](TEntidad* e) {
-        return [e](int i) -> const char* { return e[i].Id != VACIO ? e[i].ABREV : nullptr; };
-    };
-    llena(asig_, [](int i) -> const char* { return NomAsig[i].Id != VACIO ? NomAsig[i].ABREV : nullptr; },
-          NumNomAsig);
-    llena(prof_, entidad(Profes), NumProfes);
-    llena(grup_, entidad(Grupos), NumGrupos);
-    llena(aula_, entidad(Aulas), NumAulas);
+    llena(asig_, nomAsg);
+    llena(prof_, prof);
+    llena(grup_, grup);
+    llena(aula_, aula);
 }
 
 void PaginaResumenPref::BResPrefClick(int tag)

@@ -5,6 +5,9 @@
 
 class QComboBox;
 class QTableWidget;
+namespace plat {
+class Tabla;
+}
 
 class PaginaResumenPref : public QWidget
 {
@@ -12,8 +15,9 @@ class PaginaResumenPref : public QWidget
 
   public:
     explicit PaginaResumenPref(QWidget* padre);
-    // The page is shown: the patterns back to "*".
-    void TabResPrefShow();
+    // The page is shown: the patterns back to "*", their lists from the
+    // subject-name, teacher, group and room list tables.
+    void TabResPrefShow(plat::Tabla& nomAsg, plat::Tabla& prof, plat::Tabla& grup, plat::Tabla& aula);
     // tag 1 subject lines, 2 groups, 3 teachers, 4 rooms.
     void BResPrefClick(int tag);
     QTableWidget* Rejilla() const { return rejilla_; }

@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QCheckBox>
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -187,6 +188,7 @@ void TMainForm::CreaPaneles()
     PanelSol->setObjectName(QStringLiteral("PanelSol"));
     PanelInfo = new QWidget(SplitVert);
     PanelInfo->setObjectName(QStringLiteral("PanelInfo"));
+    PanelInfo->installEventFilter(this);
     for (QWidget* p : {PanelDat, PanelSol, PanelInfo}) {
         auto* lp = new QVBoxLayout(p);
         lp->setContentsMargins(0, 0, 0, 0);
@@ -244,7 +246,20 @@ void TMainForm::CreaPaneles()
 
 void TMainForm::AplicaTamanosPaneles()
 {
+    // The configuration is read while the window is being made, before it
+    // has its size: its width check saw a window that was not yet this one.
+    if (!(AnchoPanelInfo >= 1 && AnchoPanelInfo < width())) AnchoPanelInfo = std::max(0, width() - 700);
     AplicaTamanos(AltoPanelSol, AnchoPanelInfo);
+}
+
+int TMainForm::AnchoPanelesLaterales() const
+{
+    int necesario = 0;
+    for (QWidget* p : PanelInfo->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (p->isVisibleTo(PanelInfo))
+            necesario =
+                std::max(necesario, p->minimumWidth() > 0 ? p->minimumWidth() : p->minimumSizeHint().width());
+    return necesario;
 }
 
 void TMainForm::AplicaTamanos(int altoSol, int anchoInfo)
@@ -253,8 +268,35 @@ void TMainForm::AplicaTamanos(int altoSol, int anchoInfo)
     const int sol = std::clamp(altoSol, 0, std::max(alto, altoSol));
     SplitHor->setSizes({std::max(0, alto - sol), sol});
     const int ancho = std::max(0, SplitVert->width() > 0 ? SplitVert->width() : width());
-    const int info = std::max(0, anchoInfo);
+    // A side panel on show keeps the width it needs, whatever the layout says.
+    const int info = std::min(ancho, std::max({0, anchoInfo, AnchoPanelesLaterales()}));
     SplitVert->setSizes({std::max(0, ancho - info), info});
+}
+
+void TMainForm::EnsanchaPanelInfo()
+{
+    const QList<int> tamanos = SplitVert->sizes();
+    if (tamanos.size() != 2) return;
+    const int necesario = AnchoPanelesLaterales();
+    if (tamanos.at(1) >= necesario) return;
+    const int ancho = tamanos.at(0) + tamanos.at(1);
+    const int info = std::min(ancho, necesario);
+    SplitVert->setSizes({ancho - info, info});
+    AnchoPanelInfo = info;
+}
+
+bool TMainForm::eventFilter(QObject* objeto, QEvent* e)
+{
+    // The side panels dock themselves into the information panel: each one
+    // is watched from its arrival, and its showing opens the panel wide
+    // enough for it (a panel of no width would show nothing).
+    if (objeto == PanelInfo && e->type() == QEvent::ChildAdded) {
+        QObject* hijo = static_cast<QChildEvent*>(e)->child();
+        if (hijo->isWidgetType()) hijo->installEventFilter(this);
+    } else if (e->type() == QEvent::Show && objeto->parent() == PanelInfo) {
+        EnsanchaPanelInfo();
+    }
+    return QMainWindow::eventFilter(objeto, e);
 }
 
 void TMainForm::AplicaFuenteCombos()

@@ -226,6 +226,7 @@ class TMainForm : public QMainWindow
   protected:
     void closeEvent(QCloseEvent* e) override;
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* objeto, QEvent* e) override;
 
   private:
     void FormCreate();
@@ -237,6 +238,10 @@ class TMainForm : public QMainWindow
     void CreaPaneles();
     void AplicaTamanosPaneles();
     void AplicaTamanos(int altoSol, int anchoInfo);
+    // The widest minimum of the side panels shown in PanelInfo (0 for none).
+    int AnchoPanelesLaterales() const;
+    // PanelInfo opened to that width when it is narrower.
+    void EnsanchaPanelInfo();
     void AplicaFuenteCombos();
     void MuestraSincro();
     void ActualizaHistoria();

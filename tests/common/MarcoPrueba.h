@@ -7,7 +7,11 @@
 #include "platform/qt/ModeloTabla.h"
 #include "platform/qt/RejillaTabla.h"
 
+#include <QPointer>
+#include <QVBoxLayout>
+
 #include <memory>
+#include <string_view>
 
 namespace tvtest {
 
@@ -15,10 +19,18 @@ class ConMarco : public ConModulo
 {
   protected:
     std::unique_ptr<TMarcoDatos> marcoDatos;
+    // The main window's information panel and the pointers through which it
+    // owns the side panels, once InstalaPanelInfo() put them in place.
+    std::unique_ptr<QWidget> panelInfo;
+    QPointer<QWidget> formPref, formColorNomAsg, formDistriConex, formInfoSesion;
 
     void TearDown() override
     {
         marcoDatos.reset();
+        // As the main window does: the side panels go with it.
+        for (QPointer<QWidget>* p : {&formPref, &formColorNomAsg, &formDistriConex, &formInfoSesion})
+            delete p->data();
+        panelInfo.reset();
         ServiciosDelMarco() = {};
         EventosActivos = 1;
         VistaPrGrAs = 0;
@@ -41,6 +53,23 @@ class ConMarco : public ConModulo
         f.show();
         f.MuestraPagina(pagina);
         return f;
+    }
+    // The frame docks its side panels into an information panel, as in the program.
+    void InstalaPanelInfo()
+    {
+        panelInfo = std::make_unique<QWidget>();
+        new QVBoxLayout(panelInfo.get());
+        panelInfo->resize(320, 500);
+        panelInfo->show();
+        ServiciosDelMarco().PanelInfo = [this] { return panelInfo.get(); };
+        ServiciosDelMarco().PanelLateral = [this](const char* n) -> QPointer<QWidget>* {
+            const std::string_view nombre(n);
+            return nombre == "FormPref"          ? &formPref
+                   : nombre == "FormColorNomAsg" ? &formColorNomAsg
+                   : nombre == "FormDistriConex" ? &formDistriConex
+                   : nombre == "FormInfoSesion"  ? &formInfoSesion
+                                                 : nullptr;
+        };
     }
     int FilasRejilla(const char* nombre)
     {

@@ -159,8 +159,9 @@ TEST_F(CachesBusquedaT, PreferenceAnswersAreTheComputedOnes)
         for (int prohib = 0; prohib < 2; ++prohib)
             for (int8_t f = 0; f < 3; ++f) {
                 ParamGen.Prohib = static_cast<int8_t>(prohib);
+                // Every cell: a session's kept row is answered whole.
                 for (int i = 0; i <= UltimaSesion; ++i)
-                    for (int a = 0; a < CeldasSemana(); a += 2)
+                    for (int a = 0; a < CeldasSemana(); ++a)
                         v.push_back(CompruebaPreferencias(&Sesiones[i], a, f));
             }
         ParamGen.Prohib = 1;

@@ -152,6 +152,10 @@ TEST_F(PruebaCeldaT, MaximoDiarioDelProfesor)
     EXPECT_EQ(Ocupacion(s, Celda(1, 3)), 1) << "displacing a class frees its cells";
     Profes[t].MAXHDIA = 4;
     EXPECT_EQ(Ocupacion(s, Celda(1, 4)), 0);
+    // Cells of a session of type 'G' are busy but do not count.
+    Profes[t].MAXHDIA = 3;
+    Sesiones[UltimaSesion - 1].TIPO = 'G';
+    EXPECT_EQ(Ocupacion(s, Celda(1, 4)), 0);
 }
 
 TEST_F(PruebaCeldaT, DemasiadosDesplazados)

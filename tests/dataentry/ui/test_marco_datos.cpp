@@ -499,3 +499,19 @@ TEST_F(ConMarco, ElTituloDeProfesorOrdenaPorAbreviaturaYPorNumero)
 }
 
 } // namespace
+
+// The first show of an entity page, coming from another page, numbers the
+// entity's lines from 1 as a move to another entity does.
+TEST_F(ConMarco, LaPrimeraVistaDeUnaPaginaDeEntidadNumeraSusLineasDesdeUno)
+{
+    for (PaginaMarco p : {PaginaMarco::Profes, PaginaMarco::Grupos, PaginaMarco::Aulas}) {
+        SCOPED_TRACE(static_cast<int>(p));
+        TMarcoDatos& f = CreaEnPagina(PaginaMarco::NomAsg);
+        f.MuestraPagina(p);
+        plat::Tabla& t = M().TablaAsigEstruct;
+        int n = 0;
+        for (t.Primero(); !t.Eof(); t.Siguiente())
+            EXPECT_EQ(t("N").ComoEntero(), ++n);
+        EXPECT_GT(n, 0);
+    }
+}

@@ -2,8 +2,8 @@
 // each page, a teacher's grid edited through the keys reaching its row and
 // the model, a subject line's text reaching its own line, and the panel's
 // clipboard carried to another teacher.
-#include "common/ModalPrueba.h"
 #include "common/MarcoPrueba.h"
+#include "common/ModalPrueba.h"
 #include "common/Restaura.h"
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/ui/FormPref.h"
@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
@@ -29,19 +30,7 @@ class ConPanel : public tvtest::ConMarco
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(ConMarco::SetUp());
-        info = std::make_unique<QWidget>();
-        new QVBoxLayout(info.get());
-        ServiciosDelMarco().PanelInfo = [this] { return info.get(); };
-        ServiciosDelMarco().PanelLateral = [this](const char* n) -> QPointer<QWidget>* {
-            return std::string_view(n) == "FormPref" ? &formPref : nullptr;
-        };
-    }
-    void TearDown() override
-    {
-        marcoDatos.reset();
-        delete formPref.data();
-        info.reset();
-        ConMarco::TearDown();
+        InstalaPanelInfo();
     }
     TFormPref* Panel() { return qobject_cast<TFormPref*>(formPref.data()); }
     void Teclea(int tecla, const QString& texto)
@@ -50,16 +39,21 @@ class ConPanel : public tvtest::ConMarco
         QKeyEvent e(QEvent::KeyPress, tecla, Qt::NoModifier, texto);
         QApplication::sendEvent(rejilla, &e);
     }
-    std::unique_ptr<QWidget> info;
-    QPointer<QWidget> formPref;
 };
 
 TEST_F(ConPanel, ElProfesorEditaSuCuadroYLoGuarda)
 {
     TMarcoDatos& f = CreaEnPagina(PaginaMarco::Profes);
-    info->show();
+    panelInfo->show();
     ASSERT_NE(Panel(), nullptr);
     EXPECT_TRUE(Panel()->isVisible());
+    EXPECT_EQ(Panel()->property("HelpContext").toInt(), 1036);
+    // No preference macros in use: no text area.
+    ASSERT_EQ(MacrosPref, 0);
+    EXPECT_FALSE(Panel()->findChild<QLineEdit*>(QStringLiteral("EditPref"))->isVisibleTo(Panel()));
+    // The panel asks for room for the whole week.
+    auto* cuadro = Panel()->findChild<QTableView*>(QStringLiteral("gridPref"));
+    EXPECT_GE(Panel()->minimumSizeHint().width(), cuadro->horizontalHeader()->length());
     EstadoPref& e = Panel()->Estado();
     EXPECT_EQ(e.Tipo, 'p');
     const std::string abrev = M().TablaProf("ABREV").ComoTexto();
@@ -103,7 +97,7 @@ TEST_F(ConPanel, ElProfesorEditaSuCuadroYLoGuarda)
 TEST_F(ConPanel, OtroProfesorRefrescaElPanelYSueltaLosComandos)
 {
     CreaEnPagina(PaginaMarco::Profes);
-    info->show();
+    panelInfo->show();
     ASSERT_NE(Panel(), nullptr);
     plat::Tabla& t = M().TablaProf;
     EstadoPref& e = Panel()->Estado();
@@ -139,7 +133,7 @@ TEST_F(ConPanel, LaCeldaDeLaTablaCruzadaMuestraSuLinea)
 {
     VistaPrGrAs = 1;
     TMarcoDatos& f = CreaEnPagina(PaginaMarco::PrGrAs);
-    info->show();
+    panelInfo->show();
     ASSERT_NE(Panel(), nullptr);
     EstadoPref& e = Panel()->Estado();
     // P1 / 1A holds line 0.
@@ -162,7 +156,7 @@ TEST_F(ConPanel, ElTextoDeUnaLineaLlegaASuPropiaLinea)
     const int gemela = tvtest::AnadeLinea("MAT", "1A", "P1", "A2", "4", "1111");
     TMarcoDatos& f = Crea(0);
     f.show();
-    info->show();
+    panelInfo->show();
     f.MuestraPagina(PaginaMarco::Asig);
     plat::Tabla& t = M().TablaAsig;
     bool hallada = false;

@@ -14,11 +14,13 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 
 using tvtest::ConMarco;
 
@@ -59,6 +61,7 @@ class PanelesColor : public ConMarco
   protected:
     TMarcoDatos& Nombres()
     {
+        InstalaPanelInfo();
         TMarcoDatos& f = CreaEnPagina(PaginaMarco::NomAsg);
         M().TablaNomAsg.Primero();
         return f;
@@ -86,15 +89,13 @@ TEST_F(PanelesColor, ElDialogoEscribeLoElegido)
     const Caso casos[] = {
         {"sin cambios", "255", 3, [](TFormColor&) {}, "255", 3, "65280"},
         {"fondo vacío", "", 0, [](TFormColor&) {}, "0", 0, "65280"},
-        {"blanco",
-         "255", 0,
+        {"blanco", "255", 0,
          [](TFormColor& d) {
              auto* l = d.findChild<QListWidget*>(QStringLiteral("fcColorListFondo"));
              emit l->itemDoubleClicked(l->item(0));
          },
          "16777215", 0, "65280"},
-        {"cruz diagonal",
-         "255", 0,
+        {"cruz diagonal", "255", 0,
          [](TFormColor& d) {
              d.findChild<QComboBox*>(QStringLiteral("ComboBoxEstilo"))->setCurrentIndex(7);
              auto* m = d.findChild<MuestraColor*>(QStringLiteral("ShapeMuestra"));
@@ -206,6 +207,7 @@ class PanelConexPrueba : public ConMarco
   protected:
     TMarcoDatos& EnConexion(int numero)
     {
+        InstalaPanelInfo();
         TMarcoDatos& f = CreaEnPagina(PaginaMarco::Conex);
         plat::Tabla& t = M().TablaConex;
         for (t.Primero(); !t.Eof() && std::atoi(t("ABREV").ComoTexto().c_str()) != numero; t.Siguiente()) {
@@ -242,7 +244,8 @@ TEST_F(PanelConexPrueba, UnaConexionFlexibleConSesionesColocadas)
     p->Rejilla()->update();
     p->Rejilla()->FijaCelda(2, 1);
     p->MuestraDiaHora();
-    EXPECT_EQ(p->findChild<QLabel*>(QStringLiteral("LDiaHora"))->text(), QString::fromUtf8("Día: 1, Hora: 1.5"));
+    EXPECT_EQ(p->findChild<QLabel*>(QStringLiteral("LDiaHora"))->text(),
+              QString::fromUtf8("Día: 1, Hora: 1.5"));
     tvtest::Captura(p, "panel_conexion.png");
 
     // "Actualizar/Primera/Quitar" asks first; No changes nothing.
@@ -266,4 +269,77 @@ TEST_F(PanelConexPrueba, UnaConexionPlanaNoOfreceCombinaciones)
     EXPECT_FALSE(p->findChild<QPushButton*>(QStringLiteral("BOtra"))->isVisible());
     f.MuestraPagina(PaginaMarco::NomAsg);
     EXPECT_FALSE(p->isVisible());
+}
+
+TEST_F(PanelConexPrueba, ArrastrarConElRatonLlevaElBloqueTrasLaUltimaColumna)
+{
+    TMarcoDatos& f = EnConexion(2);
+    TFormDistriConex* p = f.PanelConex();
+    ASSERT_NE(p, nullptr);
+    TConexion* c = ConexionActual();
+    ASSERT_NE(c, nullptr);
+    ASSERT_GT(c->Reparto, 0);
+    // Nothing placed, so every block may move.
+    for (int r = 0; r < c->Filas; ++r)
+        for (int col = 0; col < c->Columnas; ++col)
+            CeldaMostrada(r, col)->Posicion = -1;
+    const int usadas = DistriConex.ColumnasUsadas;
+    int origen = -1;
+    for (int col = 0; col < usadas && origen < 0; ++col) {
+        const TCeldaConexion* x = CeldaMostrada(0, col);
+        if (x->Linea < VACIO && x->NumPiezas == 1 && x->Conexion == VACIO) origen = col;
+    }
+    ASSERT_GE(origen, 0) << "a one-piece session of the first level";
+    ASSERT_LT(usadas, c->Columnas);
+    const int linea = CeldaMostrada(0, origen)->Linea;
+
+    // Pressed on the session's cell, moved and released over the spare column.
+    RejillaConex* g = p->Rejilla();
+    const QPoint desde = g->Rectangulo(2, origen + 1).center();
+    const QPoint hasta = g->Rectangulo(2, usadas + 1).center();
+    QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, desde);
+    QTest::mouseMove(g, (desde + hasta) / 2);
+    QTest::mouseMove(g, hasta);
+    QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, hasta);
+
+    EXPECT_EQ(CeldaMostrada(0, usadas)->Linea, linea);
+    EXPECT_EQ(CeldaMostrada(0, origen)->Linea, VACIO);
+    EXPECT_EQ(DistriConex.ColumnasUsadas, usadas + 1);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the drag cursor is gone";
+    tvtest::Captura(p, "panel_conexion_arrastre.png");
+}
+
+TEST_F(PanelConexPrueba, CadaPaginaMuestraSuPanelEnElPanelDeInformacion)
+{
+    InstalaPanelInfo();
+    TMarcoDatos& f = CreaEnPagina(PaginaMarco::Profes);
+    struct Caso
+    {
+        PaginaMarco pagina;
+        QPointer<QWidget>* visible; // none for a page without a panel
+    };
+    const Caso casos[] = {
+        {PaginaMarco::Profes, &formPref},       {PaginaMarco::NomAsg, &formColorNomAsg},
+        {PaginaMarco::Conex, &formDistriConex}, {PaginaMarco::Grupos, &formPref},
+        {PaginaMarco::ResumenPref, nullptr},    {PaginaMarco::NomAsg, &formColorNomAsg},
+        {PaginaMarco::Comentarios, nullptr},    {PaginaMarco::Conex, &formDistriConex},
+    };
+    std::map<QPointer<QWidget>*, QWidget*> primeros;
+    for (const Caso& c : casos) {
+        f.MuestraPagina(c.pagina);
+        SCOPED_TRACE(static_cast<int>(c.pagina));
+        for (QPointer<QWidget>* p : {&formPref, &formColorNomAsg, &formDistriConex}) {
+            if (!*p) {
+                EXPECT_NE(p, c.visible) << "shown on its page";
+                continue;
+            }
+            // In the information panel, made once and only hidden afterwards.
+            EXPECT_EQ((*p)->parentWidget(), panelInfo.get());
+            auto [it, nuevo] = primeros.emplace(p, p->data());
+            EXPECT_EQ(it->second, p->data());
+            EXPECT_EQ((*p)->isVisible(), p == c.visible);
+        }
+    }
+    // The frame's own area is only its pages.
+    EXPECT_EQ(f.findChild<QWidget*>(QStringLiteral("PanelLateral")), nullptr);
 }

@@ -1,8 +1,8 @@
 // The preference summary page over the test school: the counts of each kind
 // of record, the patterns, and the second half-hour columns only in
 // half-hour mode.
-#include "common/ModalPrueba.h"
 #include "common/MarcoPrueba.h"
+#include "common/ModalPrueba.h"
 #include "common/Restaura.h"
 #include "dataentry/ui/ResumenPrefPagina.h"
 
@@ -69,10 +69,23 @@ TEST_F(ConMarco, ElResumenCuentaCadaClaseDeRegistro)
     pagina->BResPrefClick(1);
     EXPECT_EQ(Celda(r, 3, 1), QStringLiteral("2/0"));
     tvtest::Captura(&f, "resumen-pref.png");
-    // Showing the page again puts the patterns back.
+    // Showing the page again puts the patterns back; the lists are the list
+    // tables' abbreviations in their order, a row added there included.
+    plat::Tabla& lista = M().TablaProfList;
+    lista.Anade();
+    lista("ABREV").FijaTexto("NUEV");
+    lista.Publica();
     f.MuestraPagina(PaginaMarco::Asig);
     f.MuestraPagina(PaginaMarco::ResumenPref);
     EXPECT_EQ(prof->currentText(), QStringLiteral("*"));
+    QStringList esperados{QStringLiteral("*")};
+    for (lista.Primero(); !lista.Eof(); lista.Siguiente())
+        esperados << QString::fromLatin1(lista("ABREV").ComoTexto().c_str());
+    QStringList vistos;
+    for (int i = 0; i < prof->count(); ++i)
+        vistos << prof->itemText(i);
+    EXPECT_EQ(vistos, esperados);
+    EXPECT_TRUE(vistos.contains(QStringLiteral("NUEV")));
     // Half hours: both halves shown, with their headings.
     tvtest::Restaura medias(MediasHoras, 1);
     pagina->BResPrefClick(3);

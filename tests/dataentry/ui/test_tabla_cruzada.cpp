@@ -1,18 +1,19 @@
 // The Pr/Gr/As page as a user drives it: the table shown on entry, a subject
 // typed into an empty cell, a line dragged, the axis buttons, and the lines
 // written to asig.dbf when the page is left.
-#include "common/ModalPrueba.h"
 #include "common/MarcoPrueba.h"
+#include "common/ModalPrueba.h"
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/ui/TablaCruzada.h"
 #include "model/Estado.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QTableView>
-#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +142,55 @@ TEST_F(ConMarco, LasOrdenesDeLineasDelMarcoActuanSobreLaCeldaDeLaTablaCruzada)
     EXPECT_STREQ(LineasAsig[pegada].ASIG, "MAT");
     EXPECT_STREQ(LineasAsig[pegada].PROF, "P3");
     EXPECT_STREQ(LineasAsig[pegada].GRUP, "2A");
+}
+
+// The table's own popup: a right press makes the cell current and the menu's
+// cell commands act on it; they stay enabled on an empty cell.
+TEST_F(ConMarco, ElMenuDeLaTablaCruzadaActuaSobreLaCeldaPulsada)
+{
+    VistaPrGrAs = 1;
+    TMarcoDatos& f = CreaEnPagina(PaginaMarco::PrGrAs);
+    ASSERT_EQ(f.PaginaActiva(), PaginaMarco::PrGrAs);
+    auto* v = f.findChild<QTableView*>(QStringLiteral("OvcTablePGA"));
+    auto* menu = f.findChild<QMenu*>(QStringLiteral("PopupMenu2"));
+    ASSERT_NE(v, nullptr);
+    ASSERT_NE(menu, nullptr);
+    QStringList textos;
+    for (QAction* a : menu->actions())
+        textos << a->objectName() + QLatin1Char('=') + a->text();
+    EXPECT_EQ(textos, (QStringList{QStringLiteral("MCortar0=Cor&tar"), QStringLiteral("MCopiar0=&Copiar"),
+                                   QStringLiteral("MPegar0=&Pegar"), QStringLiteral("MBorrar0=&Borrar")}));
+    auto accion = [menu](const char* n) { return menu->findChild<QAction*>(QString::fromLatin1(n)); };
+    auto derecho = [v](int fila, int columna) {
+        const QPoint p = Centro(v, fila, columna);
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(p), v->viewport()->mapToGlobal(QPointF(p)),
+                      Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(v->viewport(), &e);
+        emit v->customContextMenuRequested(p);
+    };
+    ASSERT_NE(f.LeeCeldaPGA(1, 1), VACIO);
+    const int linea = f.LeeCeldaPGA(1, 1);
+    // Another cell is current; the right press moves to the pressed one.
+    f.TablaPGA()->ActiveCellChanged(2, 2);
+    derecho(1, 1);
+    EXPECT_TRUE(menu->isVisible());
+    menu->close();
+    EXPECT_EQ(f.TablaPGA()->FilaPGA(), 1);
+    EXPECT_EQ(f.TablaPGA()->ColumnaPGA(), 1);
+    accion("MCortar0")->trigger();
+    EXPECT_NE(f.LeeCeldaPGA(1, 1), linea);
+    // On an empty cell every item stays enabled.
+    derecho(3, 3);
+    menu->close();
+    ASSERT_EQ(f.LeeCeldaPGA(3, 3), VACIO);
+    for (QAction* a : menu->actions())
+        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+    accion("MPegar0")->trigger();
+    const int pegada = f.LeeCeldaPGA(3, 3);
+    ASSERT_NE(pegada, VACIO);
+    EXPECT_STREQ(LineasAsig[pegada].ASIG, LineasAsig[linea].ASIG);
+    accion("MBorrar0")->trigger();
+    EXPECT_EQ(f.LeeCeldaPGA(3, 3), VACIO);
 }
 
 } // namespace

@@ -38,6 +38,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -162,6 +163,18 @@ class MainTest : public tvtest::ConVentanaPrincipal
         w->resize(1200, 800);
         w->show();
     }
+    // The test school saved as a data file and opened with the open command.
+    void AbreEscuela()
+    {
+        tvtest::CreaEscuelaPrueba();
+        const fs::path ruta = carpeta / "Escuela.DAT";
+        ASSERT_EQ(1, ::SalvarArchivoDatos(ruta.string()));
+        Fabricas().DialogoAbrir = [ruta](TMainForm&, const std::string&, const std::string&) {
+            return ruta.string();
+        };
+        w->FileOpen();
+        ASSERT_EQ(ruta.string(), RutaArchivoDatos);
+    }
     QAction* A(const char* n) { return w->Accion(QString::fromLatin1(n)); }
     bool Visible(QWidget* p) { return p->isVisibleTo(w.get()); }
     // New data with two solution windows of MarcoPrueba; the first is current.
@@ -256,14 +269,7 @@ TEST_F(MainTest, CadaOrdenHabilitadaTieneQuienLaAtienda)
     EXPECT_FALSE(Visible(w->PanelSBGuardar));
     EXPECT_FALSE(A("MSoluciones")->isEnabled());
 
-    tvtest::CreaEscuelaPrueba();
-    const fs::path ruta = carpeta / "Escuela.DAT";
-    ASSERT_EQ(1, ::SalvarArchivoDatos(ruta.string()));
-    Fabricas().DialogoAbrir = [&](TMainForm&, const std::string&, const std::string&) {
-        return ruta.string();
-    };
-    w->FileOpen();
-    ASSERT_EQ(ruta.string(), RutaArchivoDatos);
+    ASSERT_NO_FATAL_FAILURE(AbreEscuela());
     EXPECT_EQ(std::vector<std::string>{}, EnabledSinOrden(*w)) << "a data set and its solution window";
     EXPECT_TRUE(A("MSoluciones")->isEnabled());
     EXPECT_TRUE(A("MMarcoSoluciones")->isEnabled());
@@ -885,6 +891,40 @@ TEST_F(MainTest, LosPanelesMinimosNoPisanLosTamanosDeLaConfiguracion)
     Arranca();
     EXPECT_EQ(150, AltoPanelSol);
     EXPECT_EQ(200, AnchoPanelInfo);
+}
+
+TEST_F(MainTest, LosPanelesLateralesSeVenAlAbrirDatosYEnUnaVentanaEstrecha)
+{
+    Fabricas().MarcoDatos = [](TMainForm&, QWidget* panel, int) { return new QWidget(panel); };
+    Fabricas().MarcoSoluc = [](TMainForm&, QWidget* panel, int) { return new QWidget(panel); };
+    // As the program starts: the window takes its size after it was made,
+    // when the configuration (with no file of its own) was already read.
+    Arranca();
+    ASSERT_NO_FATAL_FAILURE(AbreEscuela());
+    QApplication::processEvents();
+    EXPECT_EQ(w->width() - 700, AnchoPanelInfo);
+    EXPECT_EQ(w->width() - 700, w->SplitVert->sizes().at(1));
+
+    // A window too narrow for the layout's width: a side panel shown gets
+    // the width it needs, and keeps it through the layout commands.
+    w->resize(800, 600);
+    QApplication::processEvents();
+    w->Boton("SBLayout2")->click();
+    EXPECT_EQ(100, w->SplitVert->sizes().at(1));
+    auto* panel = new QWidget(w->PanelInfo);
+    panel->setMinimumWidth(300);
+    w->PanelInfo->layout()->addWidget(panel);
+    panel->show();
+    EXPECT_EQ(300, w->SplitVert->sizes().at(1));
+    w->Boton("SBLayout1")->click();
+    EXPECT_EQ(300, w->SplitVert->sizes().at(1));
+    // Hidden, the layout's width comes back; shown again, its own.
+    panel->hide();
+    w->Boton("SBLayout2")->click();
+    EXPECT_EQ(100, w->SplitVert->sizes().at(1));
+    w->SplitVert->setSizes({800, 0});
+    panel->show();
+    EXPECT_EQ(300, w->SplitVert->sizes().at(1));
 }
 
 TEST_F(MainTest, ElMarcoDeDatosResuelveLasClavesSoloAlEscribirDesdeElModelo)
