@@ -8,6 +8,7 @@
 // after the first file's day). Prints the merged counts and the median
 // seconds of each step over --vueltas runs (default 5). Exit status 2 when a
 // file is refused.
+#include "bench/Mediana.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
 #include "platform/Archivos.h"
@@ -21,16 +22,6 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-namespace {
-
-double Mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {

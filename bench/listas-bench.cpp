@@ -4,6 +4,7 @@
 // "Colocadas", "Info. prof" and "Prof. disp" (rows computed from the model
 // and written row by row through the table objects, as the pages do), the
 // median of several runs, and exits with 1 when a fill wrote no rows.
+#include "bench/Mediana.h"
 #include "dataentry/Esquema.h"
 #include "dataentry/Modulo.h"
 #include "model/Numerar.h"
@@ -18,16 +19,6 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-namespace {
-
-double Mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {

@@ -3,6 +3,7 @@
 // checked), the renumbering of every subject line, a move through 50
 // teachers and a new abbreviation for a teacher with 30 lines. Prints one
 // "key: value" line per figure (median milliseconds).
+#include "bench/Mediana.h"
 #include "dataentry/Esquema.h"
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/Modulo.h"
@@ -30,12 +31,6 @@
 #include <vector>
 
 namespace {
-
-double Mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 template <class F> double Mide(int vueltas, F&& f)
 {

@@ -10,6 +10,7 @@
 // each hour, with their own group and room); the other 360 rows repeat those
 // grids, so their cells are occupied by sessions that are not theirs and
 // draw no texts. The figures at the top are the full-text case.
+#include "bench/Mediana.h"
 #include "model/Modelo.h"
 #include "solution/ui/PintaVista.h"
 #include "solution/ui/RejillaDibujo.h"
@@ -27,12 +28,6 @@
 #include <vector>
 
 namespace {
-
-double Mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 template <class F> std::vector<double> Mide(int vueltas, F&& f)
 {

@@ -6,6 +6,7 @@
 // recomputation, unchanged and with the display texts changing.
 //
 // "--ver SEG" shows the window on the 300-student course for SEG seconds.
+#include "bench/Mediana.h"
 #include "organiser/Esquema.h"
 #include "organiser/Tipos.h"
 #include "organiser/ui/TiposForm.h"
@@ -33,12 +34,6 @@ using namespace organizador;
 namespace {
 
 const std::string kCurso = "D1ESO";
-
-double Mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 template <class F> double Ms(F&& f)
 {
