@@ -100,6 +100,11 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     // A generation's first step: the tables into the model, the subject lines
     // written back from it, and the subject names shown.
     void PreparaGeneracion();
+    // The whole subject-line table was numbered again behind the frame (a
+    // solution window's regeneration, which can run while the frame keeps
+    // showing a page): the lines of the page's teacher, group, room or
+    // connection are numbered from 1 again.
+    void RenumeraLineasMostradas();
     // A click on a grid's column title orders its table by that column.
     void ClickTitulo(plat::RejillaTabla* rejilla, int columna);
     // From the error list's current row to the page, row and column it is about.

@@ -603,6 +603,23 @@ void TMarcoDatos::MuestraLineasDeEntidad(bool paneles)
     if (paneles) RefrescaPanelesEntidad();
 }
 
+void TMarcoDatos::RenumeraLineasMostradas()
+{
+    switch (PaginaActiva()) {
+    case PaginaMarco::Profes:
+    case PaginaMarco::Grupos:
+    case PaginaMarco::Aulas:
+        // The same record: its side panels stay as they are.
+        MuestraLineasDeEntidad(false);
+        break;
+    case PaginaMarco::Conex:
+        MuestraLineasDeConex();
+        break;
+    default:
+        break;
+    }
+}
+
 void TMarcoDatos::RefrescaPanelesEntidad()
 {
     if (PaginaActiva() == PaginaMarco::Profes) ListaAsigProf();

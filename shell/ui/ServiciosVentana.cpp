@@ -65,7 +65,14 @@ bool TServiciosVentana::RenumeraTablaAsig(std::vector<int>& idsEnOrden)
 {
     if (!DataMod) return false;
     try {
-        return DataMod->RenumeraTablaAsig(idsEnOrden);
+        if (!DataMod->RenumeraTablaAsig(idsEnOrden)) return false;
+        // The data frame may be showing one teacher's, group's, room's or
+        // connection's lines, which it numbers from 1 in the same table: it
+        // numbers them again once the regeneration asking for this is over,
+        // not in the middle of its checks.
+        if (MarcoDatos && MarcoDatos->metaObject()->indexOfMethod("RenumeraLineasMostradas()") >= 0)
+            QMetaObject::invokeMethod(MarcoDatos, "RenumeraLineasMostradas", Qt::QueuedConnection);
+        return true;
     } catch (const plat::ErrorTabla& e) {
         // The lines keep the numbers they have; the checks go on with them.
         plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, e.what());

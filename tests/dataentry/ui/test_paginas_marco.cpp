@@ -421,4 +421,37 @@ TEST_F(ConMarco, LasLineasDeUnaEntidadSeNumeranDesdeUnoAlVolverAlMarco)
     EXPECT_EQ(numeros(), desdeUno);
 }
 
+// A regeneration can number the whole shared table while the frame stays on
+// its page (the program's window coming back to the front hands the focus to
+// the solution window): asked afterwards, the frame numbers the lines it shows
+// from 1 again, for the same record.
+TEST_F(ConMarco, LasLineasMostradasSeNumeranDesdeUnoTrasUnaRenumeracionDeLaTabla)
+{
+    for (PaginaMarco p : {PaginaMarco::Profes, PaginaMarco::Grupos, PaginaMarco::Aulas}) {
+        SCOPED_TRACE(static_cast<int>(p));
+        TMarcoDatos& f = CreaEnPagina(p);
+        plat::Tabla& maestra = p == PaginaMarco::Profes   ? M().TablaProf
+                               : p == PaginaMarco::Grupos ? M().TablaGrup
+                                                          : M().TablaAula;
+        const std::string abrev = maestra("ABREV").ComoTexto();
+        auto numeros = [&] {
+            std::vector<int> v;
+            plat::Tabla& t = M().TablaAsigEstruct;
+            for (t.Primero(); !t.Eof(); t.Siguiente())
+                v.push_back(static_cast<int>(t("N").ComoEntero()));
+            return v;
+        };
+        std::vector<int> desdeUno(numeros().size());
+        ASSERT_FALSE(desdeUno.empty());
+        for (size_t i = 0; i < desdeUno.size(); ++i)
+            desdeUno[i] = static_cast<int>(i) + 1;
+        std::vector<int> ids;
+        ASSERT_TRUE(M().RenumeraTablaAsig(ids));
+        ASSERT_NE(numeros(), desdeUno) << "the shared table was numbered whole";
+        f.RenumeraLineasMostradas();
+        EXPECT_EQ(numeros(), desdeUno);
+        EXPECT_EQ(maestra("ABREV").ComoTexto(), abrev);
+    }
+}
+
 } // namespace

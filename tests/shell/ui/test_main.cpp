@@ -82,6 +82,8 @@ class MarcoPrueba : public QWidget
     Q_INVOKABLE void FormDeactivate() { ++desactivaciones; }
     int activaciones = 0;
     int desactivaciones = 0;
+    Q_INVOKABLE void RenumeraLineasMostradas() { ++renumeraciones; }
+    int renumeraciones = 0;
     Q_INVOKABLE void ConfiguraCelda() { ++configuraciones; }
     int configuraciones = 0;
     Q_INVOKABLE void CopiaPortapapeles() { ++copias; }
@@ -1478,6 +1480,30 @@ TEST_F(MainTest, LosServiciosDeDatosLleganAlModuloDeDatos)
     EXPECT_EQ((std::vector<int>{7, 3}), ids) << "in the order of IndiceAsig (ASIG)";
     modulo->TablaAsig.Cierra();
     EXPECT_TRUE(caja->Cajas().empty());
+}
+
+// A regeneration numbers the whole subject-line table while the data frame
+// may be showing one teacher's lines numbered from 1: the frame hears of it
+// once the regeneration is over, and only when the table was numbered.
+TEST_F(MainTest, LaRenumeracionDeLasLineasLlegaAlMarcoDeDatosAlAcabar)
+{
+    MarcoPrueba* datos = nullptr;
+    Fabricas().MarcoDatos = [&](TMainForm&, QWidget* panel, int) { return datos = new MarcoPrueba(panel); };
+    Arranca();
+    w->FileNew();
+    ASSERT_NE(nullptr, datos);
+    QApplication::processEvents();
+    plat::Tabla& t = modulo->TablaAsig;
+    if (t.Activa()) t.Cierra();
+    std::vector<int> ids;
+    EXPECT_FALSE(ServDatos().RenumeraTablaAsig(ids));
+    QApplication::processEvents();
+    EXPECT_EQ(0, datos->renumeraciones) << "a closed table was not numbered";
+    t.Abre();
+    EXPECT_TRUE(ServDatos().RenumeraTablaAsig(ids));
+    EXPECT_EQ(0, datos->renumeraciones) << "not in the middle of the regeneration";
+    QApplication::processEvents();
+    EXPECT_EQ(1, datos->renumeraciones);
 }
 
 // The data checks run on the data module: rows numbered in the order of the
