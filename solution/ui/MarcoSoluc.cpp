@@ -307,7 +307,16 @@ void TMarcoSoluc::ConfiguraRejilla(TRejillaDibujo& rejilla, const TFormatoCelda&
     periodosVista_ = formato.HoraHasta - formato.HoraDesde + 1;
     e.PeriodosVista = periodosVista_;
     if (vista_ == 0) e.Vista = 1; // before a view is chosen every grid gets the single-view geometry
+    // Every activation lays the grid out again, and a floating window is
+    // activated only after the press that picked a cell: the cell and the
+    // scroll stay where they were, or a double click would act on the first cell.
+    TGeometriaRejilla& g = rejilla.Geometria();
+    const int columna = g.Columna(), fila = g.Fila(), primeraColumna = g.PrimeraColumna(),
+              primeraFila = g.PrimeraFila();
     ConfiguraRejillaVista(rejilla, e);
+    g.MueveActual(columna, fila);
+    g.Desplaza(primeraColumna, primeraFila);
+    rejilla.Actualiza();
 }
 
 void TMarcoSoluc::RellenaFilas(TTipoEntidades tipo)

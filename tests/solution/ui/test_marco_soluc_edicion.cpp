@@ -145,6 +145,29 @@ TEST_F(MarcoEdicion, DobleClicAbreElEditorYLaSueltaNoMueve)
     EXPECT_TRUE(r.isEnabled());
 }
 
+// A floating window that is not the active one is activated by the window
+// manager only after the press that picked the cell: the double click that
+// follows still edits the cell under the mouse.
+TEST_F(MarcoEdicion, DobleClicEnUnaVentanaQueSeActivaTrasLaPulsacion)
+{
+    TMarcoSoluc& w1 = Ventana(1);
+    TMarcoSoluc& w2 = Ventana(2);
+    for (TMarcoSoluc* w : {&w1, &w2})
+        w->MuestraVista(2);
+    QApplication::setActiveWindow(&w1);
+    TRejillaDibujo& r = *w2.Rejilla();
+    const QPoint p = Centro(r, 5, 5);
+    Raton(r, QEvent::MouseButtonPress, p);
+    Raton(r, QEvent::MouseButtonRelease, p);
+    QApplication::setActiveWindow(&w2);
+    Raton(r, QEvent::MouseButtonDblClick, p);
+    EXPECT_EQ(editor, std::vector<int>{4 * 100 + 2 * (5 + FormatosCelda[FormatoGrupo].HoraDesde - 2)});
+    EXPECT_EQ(SesionEditada, -1) << "the first cell's session";
+    EXPECT_EQ(r.Columna(), 5);
+    EXPECT_EQ(r.Fila(), 5);
+    QApplication::setActiveWindow(nullptr);
+}
+
 TEST_F(MarcoEdicion, ClicEnLaMitadInferiorYCeldaCortada)
 {
     tvtest::Restaura medias(MediasHoras, 1);
