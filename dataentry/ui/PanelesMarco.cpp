@@ -150,7 +150,12 @@ void TMarcoDatos::CargaPanelPref()
     }
     if (pagina != PaginaMarco::Profes && pagina != PaginaMarco::Grupos && pagina != PaginaMarco::Aulas) return;
     e.Tipo = pagina == PaginaMarco::Profes ? 'p' : pagina == PaginaMarco::Grupos ? 'g' : 'a';
-    if (tablaMaestra_ && tablaMaestra_->Activa() && tablaMaestra_->NumRegistros() > 0) cargaFila(*tablaMaestra_);
+    // The page's own table: the focus coming back from a solution window asks
+    // for the panel before the page's show handler has made it the master.
+    plat::Tabla& maestra = pagina == PaginaMarco::Profes   ? m_.TablaProf
+                           : pagina == PaginaMarco::Grupos ? m_.TablaGrup
+                                                           : m_.TablaAula;
+    if (maestra.Activa() && maestra.NumRegistros() > 0) cargaFila(maestra);
 }
 
 void TMarcoDatos::CreaPaginaResumen(QWidget* pagina)

@@ -4,6 +4,7 @@
 #include "common/ModalPrueba.h"
 #include "dataentry/DistriConex.h"
 #include "dataentry/ui/FormColor.h"
+#include "dataentry/ui/FormPref.h"
 #include "dataentry/ui/PanelColor.h"
 #include "dataentry/ui/PanelConex.h"
 #include "platform/Mensajes.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -342,4 +344,33 @@ TEST_F(PanelConexPrueba, CadaPaginaMuestraSuPanelEnElPanelDeInformacion)
     }
     // The frame's own area is only its pages.
     EXPECT_EQ(f.findChild<QWidget*>(QStringLiteral("PanelLateral")), nullptr);
+}
+
+// The focus coming back from a solution window onto an entity page whose show
+// handler has not run yet (the last page shown was the connections'): the
+// preferences panel shows the page's own record.
+TEST_F(PanelConexPrueba, ElPanelDePreferenciasLeeLaTablaDeSuPagina)
+{
+    InstalaPanelInfo();
+    TMarcoDatos& f = CreaEnPagina(PaginaMarco::Conex);
+    auto* paginas = f.findChild<QTabWidget*>(QStringLiteral("PageControl"));
+    ASSERT_NE(paginas, nullptr);
+    for (PaginaMarco pagina : {PaginaMarco::Profes, PaginaMarco::Grupos, PaginaMarco::Aulas}) {
+        SCOPED_TRACE(static_cast<int>(pagina));
+        f.MuestraPagina(PaginaMarco::Conex);
+        plat::Tabla& t = pagina == PaginaMarco::Profes   ? M().TablaProf
+                         : pagina == PaginaMarco::Grupos ? M().TablaGrup
+                                                         : M().TablaAula;
+        ASSERT_GT(t.NumRegistros(), 0);
+        t.Primero();
+        {
+            const QSignalBlocker sinSenales(paginas);
+            f.MuestraPagina(pagina);
+        }
+        EXPECT_NO_THROW(f.FormActivate());
+        auto* panel = qobject_cast<TFormPref*>(formPref.data());
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_EQ(panel->Estado().Abrev, t("ABREV").ComoTexto());
+    }
 }
