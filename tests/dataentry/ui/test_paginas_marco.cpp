@@ -30,6 +30,24 @@ using tvtest::ConMarco;
 
 namespace {
 
+// The `N` of the lines the entity pages show, in their order.
+std::vector<int> NumerosMostrados(TDataMod& m)
+{
+    std::vector<int> v;
+    plat::Tabla& t = m.TablaAsigEstruct;
+    for (t.Primero(); !t.Eof(); t.Siguiente())
+        v.push_back(static_cast<int>(t("N").ComoEntero()));
+    return v;
+}
+
+std::vector<int> DesdeUno(size_t n)
+{
+    std::vector<int> v(n);
+    for (size_t i = 0; i < n; ++i)
+        v[i] = static_cast<int>(i) + 1;
+    return v;
+}
+
 std::string Titulo(TMarcoDatos& f, const char* rejilla, const char* campo)
 {
     plat::ModeloTabla& m = *f.Rejilla(rejilla)->Modelo();
@@ -401,17 +419,9 @@ TEST_F(ConMarco, LasLineasDeUnaEntidadSeNumeranDesdeUnoAlVolverAlMarco)
 {
     TMarcoDatos& f = CreaEnPagina(PaginaMarco::Profes);
     ASSERT_TRUE(M().TablaProf.Localiza(plat::Filtro("ABREV", "P5")));
-    auto numeros = [&] {
-        std::vector<int> v;
-        plat::Tabla& t = M().TablaAsigEstruct;
-        for (t.Primero(); !t.Eof(); t.Siguiente())
-            v.push_back(static_cast<int>(t("N").ComoEntero()));
-        return v;
-    };
-    std::vector<int> desdeUno(numeros().size());
+    auto numeros = [&] { return NumerosMostrados(M()); };
+    const std::vector<int> desdeUno = DesdeUno(numeros().size());
     ASSERT_FALSE(desdeUno.empty());
-    for (size_t i = 0; i < desdeUno.size(); ++i)
-        desdeUno[i] = static_cast<int>(i) + 1;
     EXPECT_EQ(numeros(), desdeUno);
     f.FormDeactivate();
     std::vector<int> ids;
@@ -434,17 +444,9 @@ TEST_F(ConMarco, LasLineasMostradasSeNumeranDesdeUnoTrasUnaRenumeracionDeLaTabla
                                : p == PaginaMarco::Grupos ? M().TablaGrup
                                                           : M().TablaAula;
         const std::string abrev = maestra("ABREV").ComoTexto();
-        auto numeros = [&] {
-            std::vector<int> v;
-            plat::Tabla& t = M().TablaAsigEstruct;
-            for (t.Primero(); !t.Eof(); t.Siguiente())
-                v.push_back(static_cast<int>(t("N").ComoEntero()));
-            return v;
-        };
-        std::vector<int> desdeUno(numeros().size());
+        auto numeros = [&] { return NumerosMostrados(M()); };
+        const std::vector<int> desdeUno = DesdeUno(numeros().size());
         ASSERT_FALSE(desdeUno.empty());
-        for (size_t i = 0; i < desdeUno.size(); ++i)
-            desdeUno[i] = static_cast<int>(i) + 1;
         std::vector<int> ids;
         ASSERT_TRUE(M().RenumeraTablaAsig(ids));
         ASSERT_NE(numeros(), desdeUno) << "the shared table was numbered whole";
