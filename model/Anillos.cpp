@@ -408,6 +408,7 @@ void LlenaAnillo(Fichas& f, int s, uint32_t epoca)
     a.duracionMax = INT32_MIN;
     a.piezasMax = INT32_MIN;
     a.aulaIndeterminada = false;
+    a.profIndeterminado = false;
     a.huellaForma = 0;
     // The layout the session builder gives a ring: consecutive indices.
     a.consecutivo = *std::max_element(r.begin(), r.end()) - a.id == n - 1;
@@ -429,6 +430,7 @@ void LlenaAnillo(Fichas& f, int s, uint32_t epoca)
         else
             a.piezasMax = std::max<int32_t>(a.piezasMax, x.NumPiezas + x.Desplazamiento);
         if (x.IdAula == INDETERMINADO) a.aulaIndeterminada = true;
+        if (x.IdProf == INDETERMINADO) a.profIndeterminado = true;
         menor = std::min(menor, x.Desplazamiento + x.Pieza);
     }
     auto cabeza = [&](int k) {

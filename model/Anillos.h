@@ -52,6 +52,7 @@ struct FichaAnillo
     int32_t duracionMax;       // largest Duracion of its real members that are not pieces (INT32_MIN none)
     int32_t piezasMax;         // largest NumPiezas + Desplazamiento of its real pieces (INT32_MIN none)
     bool aulaIndeterminada;    // a real member has an undetermined room
+    bool profIndeterminado;    // a real member has an undetermined teacher
     bool consecutivo;          // its members are exactly the indices id .. id + tam - 1
     uint64_t huellaForma;      // one bit per {Linea, Duracion} pair it holds (a quick subset test)
     int32_t forma, numForma;   // its distinct {Linea, Duracion} pairs, sorted

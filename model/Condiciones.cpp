@@ -375,12 +375,26 @@ class PreferenciasSesion
 // their line nor their group, teacher or room has count, block or pair codes
 // (those read the occupancy). A session's row is answered whole the first
 // time it is asked (its grids looked up once): a run asks most of its cells.
+// What a kept row is made of besides the epoch and mode: the line, the
+// group, teacher and room whose grids it merges, and the cells the session
+// covers from the ring cell. Two sessions alike in all of it have one row.
+struct EntradasFila
+{
+    int32_t linea, grupo, prof, aula, desplazamiento, longitud;
+    bool operator==(const EntradasFila&) const = default;
+};
+
 struct Veredictos
 {
     uint32_t epoca = 0;
     int ancho = MaxCeldasSemana;     // the cells of the week in the epoch
     TablaSinIniciar<uint8_t> celdas; // per session: one answer per cell, then whether it can be kept
     std::vector<uint64_t> claves;    // per session: the epoch and mode (Clave below) its row belongs to
+    std::vector<EntradasFila> entradas; // per session: what its kept row was made of
+    // Per line: the session whose row was last worked out in this epoch, -1
+    // none. The sessions of a line mostly share their group, teacher and
+    // room, so the row of the next one is often a copy.
+    std::vector<int32_t> ultimaDeLinea;
 };
 
 Veredictos Guardados;
@@ -415,7 +429,19 @@ const uint8_t* Fila(TSesion* m, size_t fila, uint64_t clave, int8_t f)
                         (t >= 0 && CodigosEvaluables(Profes[t].PREF)) ||
                         (r >= 0 && CodigosEvaluables(Aulas[r].PREF));
     celdas[v.ancho] = cambia ? 0 : 1;
-    if (!cambia) PreferenciasSesion(m, f).Fila(celdas, v.ancho);
+    if (!cambia) {
+        const EntradasFila e{m->Linea, g, t, r, m->Desplazamiento, Longitud(m)};
+        int32_t& ultima = v.ultimaDeLinea[static_cast<size_t>(m->Linea)];
+        const size_t u = static_cast<size_t>(ultima);
+        if (ultima >= 0 && v.claves[u] == clave && v.entradas[u] == e) {
+            const uint8_t* otra = v.celdas.data() + u * static_cast<size_t>(v.ancho + 1);
+            std::memcpy(celdas, otra, static_cast<size_t>(v.ancho));
+        } else {
+            PreferenciasSesion(m, f).Fila(celdas, v.ancho);
+        }
+        v.entradas[fila] = e;
+        ultima = static_cast<int32_t>(fila);
+    }
     v.claves[fila] = clave;
     return celdas;
 }
@@ -434,7 +460,9 @@ const uint8_t* Veredicto(TSesion* m, int a, int8_t f)
         v.ancho = std::clamp(CeldasSemana(), 1, MaxCeldasSemana);
         const size_t n = static_cast<size_t>(std::min(std::max(UltimaSesion, 0) + 1 + Reserva, MaxSesiones));
         if (v.claves.size() < n) v.claves.resize(n, 0);
+        v.entradas.resize(v.claves.size());
         v.celdas.Crece(v.claves.size() * static_cast<size_t>(v.ancho + 1));
+        v.ultimaDeLinea.assign(MaxLineasAsig, -1);
     }
     const ptrdiff_t i = m - Sesiones;
     if (i < 0 || static_cast<size_t>(i) >= v.claves.size() || a >= v.ancho) return nullptr;

@@ -543,18 +543,22 @@ int CompruebaOcupacion(TSesion* m, int a, int* lista, int8_t f)
     return Ocupacion(m, a, lista, f, lista ? LargoLista(lista) : -1, Cortes());
 }
 
-int PruebaCelda(int a, int b, int8_t p, int8_t t, int8_t c, int8_t f, int* lista)
+namespace {
+
+int Prueba(int a, int b, int8_t p, int8_t t, int8_t c, int8_t f, int* lista, bool libre)
 {
     if (b < 0 || !lista || !IndiceValido(a, MaxSesiones)) return CeldaImposible;
     for (int i = 0; i < MaxDesplazados; ++i)
         lista[i] = -1;
     if (!AsegurArrays()) return CeldaImposible;
-    LimpiaProfesorAulas();
+    // The rooms' teachers and the teachers' students are read only when a
+    // member of this ring chooses its room (EligeAula, within this test): a
+    // ring known to have none needs them neither cleared nor filled.
+    const FichaAnillo* ficha = FichaDeAnillo(a);
+    const bool indeterminadas = !ficha || ficha->aulaIndeterminada;
+    if (indeterminadas) LimpiaProfesorAulas();
 
-    if (ParamGen.Poniendo == 1) {
-        // Without a member whose room is undetermined the inner walk gives no room.
-        const FichaAnillo* ficha = FichaDeAnillo(a);
-        const bool indeterminadas = !ficha || ficha->aulaIndeterminada;
+    if (ParamGen.Poniendo == 1 && indeterminadas) {
         RecorreAnillo(a, [&](int, TSesion& m) {
             if (!MiembroReal(&m) || m.IdAula >= INDETERMINADO) return true;
             int prof = VACIO;
@@ -565,7 +569,6 @@ int PruebaCelda(int a, int b, int8_t p, int8_t t, int8_t c, int8_t f, int* lista
             else
                 return true;
             if (IndiceValido(m.IdAula, NumAulasBusqueda)) PonProfesorAula(m.IdAula, prof);
-            if (!indeterminadas) return true;
             RecorreAnillo(a, [&](int, TSesion& q) {
                 if (MiembroReal(&q) && q.IdAula == INDETERMINADO &&
                     ((m.IdProf < INDETERMINADO && q.IdProf == m.IdProf) ||
@@ -599,15 +602,38 @@ int PruebaCelda(int a, int b, int8_t p, int8_t t, int8_t c, int8_t f, int* lista
         if (r < MaxDesplazados) enLista = r;
         return r;
     };
+    // A caller that wants a free cell is answered at the first ring to move,
+    // when the members left unseen could change nothing: none of them chooses
+    // a room or meets a missing teacher (that writes to the sessions and the
+    // incidents), and the failure's clearing of chosen rooms would clear none
+    // (the other tests only read, or keep what the run does not change).
+    int parar = libre ? -1 : 0; // -1 not known yet, 0 no, 1 yes
+    auto puedeParar = [&]() {
+        if (parar < 0) {
+            parar = ficha && !ficha->aulaIndeterminada && !ficha->profIndeterminado ? 1 : 0;
+            if (parar && ParamGen.Avanzada == 0)
+                RecorreAnillo(a, [&](int, const TSesion& m) {
+                    if (MiembroReal(&m) && m.IdAulaElegida != VACIO) parar = 0;
+                    return parar == 1;
+                });
+        }
+        return parar == 1;
+    };
+    bool parado = false;
     RecorreAnillo(a, [&](int, TSesion& m) {
         if (!MiembroReal(&m)) return true;
         if ((t != 0 && EvaluaAlternancia(&m, b, static_cast<uint8_t>(t)) < static_cast<uint8_t>(t)) ||
-            ocupacion(m) >= MaxDesplazadosUtiles || (p != 0 && CompruebaPonderacion(&m, b, p) == 0) ||
-            (c != 0 && CompruebaContiguidad(&m, b, c) == 0) || CompruebaPreferencias(&m, b, f) == 0 ||
-            (minimo != 0 && CompruebaMinimoSesiones(-1, &m, b, minimo) == 0))
+            ocupacion(m) >= MaxDesplazadosUtiles)
             falla = true;
-        return !falla;
+        else if (enLista > 0 && parar != 0 && puedeParar())
+            parado = true;
+        else if ((p != 0 && CompruebaPonderacion(&m, b, p) == 0) || (c != 0 && CompruebaContiguidad(&m, b, c) == 0) ||
+                 CompruebaPreferencias(&m, b, f) == 0 ||
+                 (minimo != 0 && CompruebaMinimoSesiones(-1, &m, b, minimo) == 0))
+            falla = true;
+        return !falla && !parado;
     });
+    if (parado) return enLista;
     if (falla) {
         if (ParamGen.Avanzada == 0)
             RecorreAnillo(a, [&](int, TSesion& m) {
@@ -617,4 +643,16 @@ int PruebaCelda(int a, int b, int8_t p, int8_t t, int8_t c, int8_t f, int* lista
         return CeldaImposible;
     }
     return enLista;
+}
+
+} // namespace
+
+int PruebaCelda(int a, int b, int8_t p, int8_t t, int8_t c, int8_t f, int* lista)
+{
+    return Prueba(a, b, p, t, c, f, lista, false);
+}
+
+int PruebaCeldaLibre(int a, int b, int8_t p, int8_t t, int8_t c, int8_t f, int* lista)
+{
+    return Prueba(a, b, p, t, c, f, lista, true);
 }

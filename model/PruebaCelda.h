@@ -31,6 +31,12 @@ inline constexpr int OcupaSinProfesor = 36;  // undetermined teacher without a c
 // contiguity, preferences.
 int PruebaCelda(int sesion, int celda, int8_t nivelPond, int8_t nivelAlter, int8_t nivelContig,
                 int8_t nivelPref, int* desplazados);
+// PruebaCelda for a caller that only takes a cell where nothing has to move
+// (the last level of the search): the same 0 when the ring goes in as it
+// stands; otherwise more than 0, and then the list and the answer may stop at
+// the first ring to move. Whatever PruebaCelda leaves behind is left alike.
+int PruebaCeldaLibre(int sesion, int celda, int8_t nivelPond, int8_t nivelAlter, int8_t nivelContig,
+                     int8_t nivelPref, int* desplazados);
 // Occupancy test of one member at ring cell `celdaAnillo`.
 int CompruebaOcupacion(TSesion* m, int celdaAnillo, int* desplazados, int8_t nivelPref);
 // Adds the ring of `sesion`: 1 added, 0 already listed or the list is full.

@@ -13,6 +13,7 @@
 #include "model/Condiciones.h"
 #include "model/Estado.h"
 #include "model/Horas.h"
+#include "model/Incidencias.h"
 #include "model/Preferencias.h"
 #include "model/PruebaCelda.h"
 #include "model/SesionesBusqueda.h"
@@ -64,6 +65,31 @@ class CachesBusquedaT : public ::testing::Test
         escuela::RestauraGlobales();
         LiberaModelo();
         CreaModelo();
+    }
+
+    // Rings whose members after the head choose their room, meet no
+    // teacher, or carry a room chosen before: what a cell test writes beyond
+    // the answer comes from them.
+    void ConEleccionesTrasLaCabeza()
+    {
+        ASSERT_GE(resumen.cabezas.size(), 12u);
+        auto trasLaCabeza = [](int h, auto cambia) {
+            RecorreAnillo(h, [&](int i, TSesion& m) {
+                if (i != h && LineaReal(m)) cambia(m);
+            });
+        };
+        for (int k : {3, 4})
+            trasLaCabeza(resumen.cabezas[static_cast<size_t>(k)], [](TSesion& m) {
+                m.IdAula = INDETERMINADO;
+                std::memcpy(LineasAsig[m.Linea].AULA, Aulas[0].ABREV, sizeof Aulas[0].ABREV);
+            });
+        for (int k : {5, 6})
+            trasLaCabeza(resumen.cabezas[static_cast<size_t>(k)], [](TSesion& m) {
+                m.IdProf = INDETERMINADO;
+                m.IdProfElegido = VACIO;
+            });
+        for (int k : {8, 9})
+            trasLaCabeza(resumen.cabezas[static_cast<size_t>(k)], [](TSesion& m) { m.IdAulaElegida = 0; });
     }
 
     std::vector<int> Indices() const
@@ -154,6 +180,17 @@ TEST_F(CachesBusquedaT, CandidateGridsAreTheMergedGrids)
 
 TEST_F(CachesBusquedaT, PreferenceAnswersAreTheComputedOnes)
 {
+    // Sessions of one line answer alike unless they stand for another
+    // group, teacher or room: the second session of every line with two
+    // stands for a teacher whose week is closed but for its first day.
+    const int cerrado = NumProfes - 1;
+    ASSERT_GT(cerrado, 1);
+    std::memset(Profes[cerrado].Cuadro, 'z', MaxCeldasSemana);
+    std::memset(Profes[cerrado].Cuadro, '.', static_cast<size_t>(CeldasSemana() / NumDias));
+    std::vector<int> vistas(MaxLineasAsig, 0);
+    for (int i = 0; i <= UltimaSesion; ++i)
+        if (LineaReal(Sesiones[i]) && ++vistas[static_cast<size_t>(Sesiones[i].Linea)] == 2)
+            Sesiones[i].IdProfR = cerrado;
     auto todas = [] {
         std::vector<int> v;
         for (int prohib = 0; prohib < 2; ++prohib)
@@ -234,6 +271,7 @@ TEST_F(CachesBusquedaT, CleaningWhatTheSearchTouchedIsTheFullCleaning)
 
 TEST_F(CachesBusquedaT, CellTestsAnswerAsWithoutKeptFacts)
 {
+    ConEleccionesTrasLaCabeza();
     // Every cell of every ring, with everything the cell test writes.
     auto todas = [this] {
         std::vector<int> v;
@@ -259,6 +297,52 @@ TEST_F(CachesBusquedaT, CellTestsAnswerAsWithoutKeptFacts)
     ReservaArraysBusqueda(NumAulas, NumProfes);
     AmbitoCachesBusqueda caches;
     EXPECT_EQ(todas(), fuera);
+}
+
+TEST_F(CachesBusquedaT, AFreeCellTestAgreesWithTheFullOne)
+{
+    ConEleccionesTrasLaCabeza();
+    ReservaArraysBusqueda(NumAulas, NumProfes);
+    AmbitoCachesBusqueda caches;
+    // The answer, the list when nothing has to move, and whatever the test
+    // leaves in the ring's sessions (it writes no other) and the incidents.
+    auto prueba = [](bool libre, int h, int c, int8_t nivel) {
+        OlvidaIncidencias();
+        int lista[MaxDesplazados];
+        const int r = (libre ? PruebaCeldaLibre : PruebaCelda)(h, c, nivel, nivel, nivel, nivel, lista);
+        std::vector<int> v{r == 0};
+        if (r == 0) v.insert(v.end(), lista, lista + MaxDesplazados);
+        RecorreAnillo(h, [&](int, const TSesion& m) {
+            v.push_back(m.IdAulaElegida);
+            v.push_back(m.IdProfElegido);
+        });
+        v.push_back(NumIncidencias());
+        return v;
+    };
+    int libres = 0, ocupadas = 0;
+    for (int h : resumen.cabezas) {
+        std::vector<std::pair<int, TSesion>> anillo;
+        RecorreAnillo(h, [&](int i, const TSesion& m) { anillo.emplace_back(i, m); });
+        auto restaura = [&] {
+            for (const auto& [i, m] : anillo)
+                Sesiones[i] = m;
+        };
+        for (const int avanzada : {0, 1})
+            for (int8_t nivel = 0; nivel < 3; ++nivel)
+                for (int c = 0; c < CeldasSemana(); ++c) {
+                    ParamGen.Avanzada = static_cast<int8_t>(avanzada);
+                    restaura();
+                    const std::vector<int> completa = prueba(false, h, c, nivel);
+                    restaura();
+                    ASSERT_EQ(prueba(true, h, c, nivel), completa)
+                        << "ring " << h << " cell " << c << " level " << int(nivel) << " advanced " << avanzada;
+                    ++(completa[0] ? libres : ocupadas);
+                }
+        restaura();
+    }
+    ParamGen.Avanzada = 0;
+    EXPECT_GT(libres, 0);
+    EXPECT_GT(ocupadas, 0);
 }
 
 } // namespace
