@@ -344,7 +344,7 @@ int MatrizFlexible(TConexion& c, int n)
     return 1;
 }
 
-// The cells of one row as sortable tuples, to compare rows as multisets.
+// The cells of one row as sortable tuples, in column order.
 using ClaveCelda = std::tuple<int32_t, int, int, int, int>;
 void ClavesFila(TConexion& c, int f, std::vector<ClaveCelda>& v)
 {
@@ -353,7 +353,17 @@ void ClavesFila(TConexion& c, int f, std::vector<ClaveCelda>& v)
         const TCeldaConexion& x = CeldaDe(c, f, col);
         v.emplace_back(x.Linea, x.Duracion, x.Pieza, x.NumPiezas, x.IdAnillo);
     }
-    std::sort(v.begin(), v.end());
+}
+
+// Whether two rows hold the same cells in any order. Rows alike column by
+// column (the usual case: the copy is the arrangement as it was) need no
+// sorting.
+bool MismasCeldas(std::vector<ClaveCelda>& a, std::vector<ClaveCelda>& b)
+{
+    if (a == b) return true;
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    return a == b;
 }
 
 // Puts back the arrangement saved in the copy when it still fits the data.
@@ -383,7 +393,7 @@ void ConservaArreglo(TConexion& c, int n)
     for (int f = 0; f < c.Filas; ++f) {
         ClavesFila(c, f, nueva);
         ClavesFila(k, f, vieja);
-        if (nueva != vieja) return;
+        if (!MismasCeldas(nueva, vieja)) return;
     }
     std::swap(c.Celdas, k.Celdas);
 }
