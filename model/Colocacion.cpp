@@ -151,6 +151,59 @@ int IndiceAula(int id)
     return IndiceValido(id, MaxAulas) ? id : -1;
 }
 
+// The grids a removal of a whole ring has already cleared. Clearing the
+// ring's cells from a grid leaves none for a second pass, so the members
+// that share a group, teacher or room clear its grid once.
+struct GridsLimpios
+{
+    uint32_t vuelta = 0;
+    uint32_t grupos[MaxGrupos] = {}, profes[MaxProfes] = {}, aulas[MaxAulas] = {};
+};
+
+GridsLimpios& Limpios()
+{
+    static GridsLimpios g;
+    return g;
+}
+
+// Clears the ring's member at `indice` from its grids; with `limpios` (the
+// mark of this removal) only from those not cleared yet in it.
+int QuitaDeGrids(TSesion* m, int indice, int anterior, const uint32_t* limpios)
+{
+    if (!m) return anterior;
+    if (anterior == -1) anterior = m->Posicion;
+    const int32_t antes = m->Posicion;
+    m->Posicion = -1;
+    if (IndiceValido(indice, MaxSesiones)) NotaPosicion(indice, *m, antes);
+    const MiembrosAnillo anillo(indice);
+    const int celdas = std::min(std::clamp(NumDias, 0, tv::MaxDias) * CeldasPorDia(), MaxCeldasSemana);
+    GridsLimpios& g = Limpios();
+    // The grid of `id` in `e`, unless this removal cleared it already.
+    auto grid = [&](TEntidad* e, int capacidad, uint32_t* marcas, int id) -> int32_t* {
+        int32_t* r = GridReferencia(e, capacidad, id);
+        if (!r || !limpios) return r;
+        if (marcas[id] == *limpios) return nullptr;
+        marcas[id] = *limpios;
+        return r;
+    };
+    if (IndiceValido(m->IdGrupoR, MaxGrupos))
+        Limpia(grid(Grupos, MaxGrupos, g.grupos, m->IdGrupoR), anillo, -1, celdas);
+    else
+        Limpia(grid(Grupos, MaxGrupos, g.grupos, m->IdGrupo), anillo, -1, celdas);
+    Limpia(grid(Profes, MaxProfes, g.profes, m->IdProfR), anillo, -2, celdas);
+    if (IndiceValido(m->IdProf, MaxProfes))
+        Limpia(grid(Profes, MaxProfes, g.profes, m->IdProf), anillo, -2, celdas);
+    else
+        Limpia(grid(Profes, MaxProfes, g.profes, m->IdProfElegido), anillo, -2, celdas);
+    Limpia(grid(Aulas, MaxAulas, g.aulas, m->IdAulaR), anillo, -2, celdas, IndiceAula(m->IdAulaR));
+    if (IndiceValido(m->IdAula, MaxAulas))
+        Limpia(grid(Aulas, MaxAulas, g.aulas, m->IdAula), anillo, -2, celdas, IndiceAula(m->IdAula));
+    else
+        Limpia(grid(Aulas, MaxAulas, g.aulas, m->IdAulaElegida), anillo, -2, celdas,
+               IndiceAula(m->IdAulaElegida));
+    return anterior;
+}
+
 } // namespace
 
 void ColocaAnillo(int sesion, int celda)
@@ -225,39 +278,24 @@ int ColocaMiembro(TSesion* m, int indice, int celda, bool cabeza)
 int QuitaAnillo(int sesion)
 {
     int r = -1;
-    if (Sesiones && IndiceValido(sesion, MaxSesiones))
+    if (Sesiones && IndiceValido(sesion, MaxSesiones)) {
+        GridsLimpios& g = Limpios();
+        if (++g.vuelta == 0) { // the marks wrapped: none of them may pass for this removal's
+            g = GridsLimpios{};
+            g.vuelta = 1;
+        }
+        const uint32_t vuelta = g.vuelta;
         RecorreAnillo(sesion, [&](int i, TSesion& m) {
-            if (LineaReal(m)) r = QuitaMiembro(&m, i, r);
+            if (LineaReal(m)) r = QuitaDeGrids(&m, i, r, &vuelta);
         });
+    }
     SolucionModificada = 1;
     return r;
 }
 
 int QuitaMiembro(TSesion* m, int indice, int anterior)
 {
-    if (!m) return anterior;
-    if (anterior == -1) anterior = m->Posicion;
-    const int32_t antes = m->Posicion;
-    m->Posicion = -1;
-    if (IndiceValido(indice, MaxSesiones)) NotaPosicion(indice, *m, antes);
-    const MiembrosAnillo anillo(indice);
-    const int celdas = std::min(std::clamp(NumDias, 0, tv::MaxDias) * CeldasPorDia(), MaxCeldasSemana);
-    if (IndiceValido(m->IdGrupoR, MaxGrupos))
-        Limpia(GridReferencia(Grupos, MaxGrupos, m->IdGrupoR), anillo, -1, celdas);
-    else
-        Limpia(GridReferencia(Grupos, MaxGrupos, m->IdGrupo), anillo, -1, celdas);
-    Limpia(GridReferencia(Profes, MaxProfes, m->IdProfR), anillo, -2, celdas);
-    if (IndiceValido(m->IdProf, MaxProfes))
-        Limpia(GridReferencia(Profes, MaxProfes, m->IdProf), anillo, -2, celdas);
-    else
-        Limpia(GridReferencia(Profes, MaxProfes, m->IdProfElegido), anillo, -2, celdas);
-    Limpia(GridReferencia(Aulas, MaxAulas, m->IdAulaR), anillo, -2, celdas, IndiceAula(m->IdAulaR));
-    if (IndiceValido(m->IdAula, MaxAulas))
-        Limpia(GridReferencia(Aulas, MaxAulas, m->IdAula), anillo, -2, celdas, IndiceAula(m->IdAula));
-    else
-        Limpia(GridReferencia(Aulas, MaxAulas, m->IdAulaElegida), anillo, -2, celdas,
-               IndiceAula(m->IdAulaElegida));
-    return anterior;
+    return QuitaDeGrids(m, indice, anterior, nullptr);
 }
 
 void AplicaCombinacion(int n)
