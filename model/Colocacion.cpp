@@ -166,9 +166,9 @@ GridsLimpios& Limpios()
     return g;
 }
 
-// Clears the ring's member at `indice` from its grids; with `limpios` (the
-// mark of this removal) only from those not cleared yet in it.
-int QuitaDeGrids(TSesion* m, int indice, int anterior, const uint32_t* limpios)
+// Clears the ring's member at `indice` from its grids; with a `vuelta` (the
+// mark of this removal, 0 none) only from those not cleared yet in it.
+int QuitaDeGrids(TSesion* m, int indice, int anterior, uint32_t vuelta)
 {
     if (!m) return anterior;
     if (anterior == -1) anterior = m->Posicion;
@@ -181,9 +181,9 @@ int QuitaDeGrids(TSesion* m, int indice, int anterior, const uint32_t* limpios)
     // The grid of `id` in `e`, unless this removal cleared it already.
     auto grid = [&](TEntidad* e, int capacidad, uint32_t* marcas, int id) -> int32_t* {
         int32_t* r = GridReferencia(e, capacidad, id);
-        if (!r || !limpios) return r;
-        if (marcas[id] == *limpios) return nullptr;
-        marcas[id] = *limpios;
+        if (!r || vuelta == 0) return r;
+        if (marcas[id] == vuelta) return nullptr;
+        marcas[id] = vuelta;
         return r;
     };
     if (IndiceValido(m->IdGrupoR, MaxGrupos))
@@ -284,9 +284,8 @@ int QuitaAnillo(int sesion)
             g = GridsLimpios{};
             g.vuelta = 1;
         }
-        const uint32_t vuelta = g.vuelta;
         RecorreAnillo(sesion, [&](int i, TSesion& m) {
-            if (LineaReal(m)) r = QuitaDeGrids(&m, i, r, &vuelta);
+            if (LineaReal(m)) r = QuitaDeGrids(&m, i, r, g.vuelta);
         });
     }
     SolucionModificada = 1;
@@ -295,7 +294,7 @@ int QuitaAnillo(int sesion)
 
 int QuitaMiembro(TSesion* m, int indice, int anterior)
 {
-    return QuitaDeGrids(m, indice, anterior, nullptr);
+    return QuitaDeGrids(m, indice, anterior, 0);
 }
 
 void AplicaCombinacion(int n)

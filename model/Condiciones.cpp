@@ -369,12 +369,6 @@ class PreferenciasSesion
     bool lineaEvaluable_;
 };
 
-// The answers of CompruebaPreferencias kept during a run, per session and
-// ring cell, for the sessions whose answer depends on nothing that changes in
-// a run: their teacher and room are not chosen by the search, and neither
-// their line nor their group, teacher or room has count, block or pair codes
-// (those read the occupancy). A session's row is answered whole the first
-// time it is asked (its grids looked up once): a run asks most of its cells.
 // What a kept row is made of besides the epoch and mode: the line, the
 // group, teacher and room whose grids it merges, and the cells the session
 // covers from the ring cell. Two sessions alike in all of it have one row.
@@ -384,6 +378,12 @@ struct EntradasFila
     bool operator==(const EntradasFila&) const = default;
 };
 
+// The answers of CompruebaPreferencias kept during a run, per session and
+// ring cell, for the sessions whose answer depends on nothing that changes in
+// a run: their teacher and room are not chosen by the search, and neither
+// their line nor their group, teacher or room has count, block or pair codes
+// (those read the occupancy). A session's row is answered whole the first
+// time it is asked (its grids looked up once): a run asks most of its cells.
 struct Veredictos
 {
     uint32_t epoca = 0;
