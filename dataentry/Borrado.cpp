@@ -3,6 +3,7 @@
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/Modulo.h"
 #include "dataentry/Transferencia.h"
+#include "model/Estado.h"
 #include "model/Idioma.h"
 #include "model/Modelo.h"
 #include "platform/Mensajes.h"
@@ -247,6 +248,7 @@ class EfectosModulo : public EfectosBorrado
     void EscribeAsigProf() override { ::EscribeAsigProf(m_); }
     void MarcaCambios(bool tablas) override
     {
+        DatosModificados = 1;
         CambiosPendientes = 1;
         EstructuraModificada = 1;
         if (tablas) TablasModificadas = 1;

@@ -4,6 +4,7 @@
 #include "dataentry/InterfazMarco.h"
 #include "dataentry/Modulo.h"
 #include "dataentry/Transferencia.h"
+#include "model/Estado.h"
 #include "model/Modelo.h"
 #include "platform/Tabla.h"
 
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -43,18 +45,37 @@ class IdNuevoAmbito
     TDataMod& m_;
 };
 
-// The lowest free slot of an array below its capacity, or -1.
-template <class F> int SlotLibre(int capacidad, F libre)
+// The IDs the rows of a table's file hold, whatever its filter, range or
+// order shows: a row typed but not yet copied into the model keeps its slot.
+std::vector<char> IdsEnArchivo(const plat::Tabla& t, int capacidad)
 {
+    std::vector<char> usados(static_cast<size_t>(std::max(capacidad, 0)), 0);
+    const plat::ArchivoDbf* a = t.Activa() ? t.Archivo() : nullptr;
+    const int campo = a ? a->IndiceCampo("ID") : -1;
+    if (campo < 0) return usados;
+    const plat::CampoDbf& c = a->Campos()[static_cast<size_t>(campo)];
+    double v = 0;
+    for (uint32_t r = 0; r < a->NumRegistros(); ++r)
+        if (!a->Borrado(r) && plat::LeeNumero(plat::TextoDeCampo(c, a->BytesCampo(r, campo)), v) && v >= 0 &&
+            v < capacidad)
+            usados[static_cast<size_t>(v)] = 1;
+    return usados;
+}
+
+// The lowest slot below the capacity that is free in the model and named by
+// no row of the table, or -1.
+template <class F> int SlotLibre(const plat::Tabla& t, int capacidad, F libre)
+{
+    const std::vector<char> enTabla = IdsEnArchivo(t, capacidad);
     for (int i = 0; i < capacidad; ++i)
-        if (libre(i)) return i;
+        if (libre(i) && !enTabla[static_cast<size_t>(i)]) return i;
     return -1;
 }
 
-int SlotLibreEntidad(const TEntidad* e, int capacidad)
+int SlotLibreEntidad(const plat::Tabla& t, const TEntidad* e, int capacidad)
 {
     if (!e) return -1;
-    return SlotLibre(capacidad, [&](int i) { return e[i].Id == VACIO; });
+    return SlotLibre(t, capacidad, [&](int i) { return e[i].Id == VACIO; });
 }
 
 // The largest N of the slots in use, + 10 (10 when none is in use).
@@ -96,7 +117,7 @@ void NuevaEntidad(TDataMod& m, plat::Tabla& t, TipoEntidad tipo)
     const int capacidad = tipo == TipoEntidad::Prof   ? MaxProfes
                           : tipo == TipoEntidad::Grup ? MaxGrupos
                                                       : MaxAulas;
-    const int i = SlotLibreEntidad(e, capacidad);
+    const int i = SlotLibreEntidad(t, e, capacidad);
     if (!HaySlot(t, i)) return;
     if (t.NumRegistros() >= capacidad) {
         t.Primero();
@@ -120,6 +141,8 @@ void NuevaEntidad(TDataMod& m, plat::Tabla& t, TipoEntidad tipo)
         m.Marco().RefrescaPanelPref();
         t.Publica();
     }
+    // Posted at once: a new teacher, group or room is a change to save.
+    DatosModificados = 1;
     Marca(true);
     switch (tipo) {
     case TipoEntidad::Prof:
@@ -134,10 +157,10 @@ void NuevaEntidad(TDataMod& m, plat::Tabla& t, TipoEntidad tipo)
     }
 }
 
-int SlotLibreLinea()
+int SlotLibreLinea(const plat::Tabla& t)
 {
     if (!LineasAsig) return -1;
-    return SlotLibre(MaxLineasAsig, [](int i) {
+    return SlotLibre(t, MaxLineasAsig, [](int i) {
         const TLineaAsig* l = ObtenLineaAsig(i);
         return l && l->ID == VACIO;
     });
@@ -170,7 +193,7 @@ void NuevoRegistroNomAsg(TDataMod& m, plat::Tabla& t)
 {
     if (m.SinEventos) return;
     if (ImpedirCambiarNombres) plat::Aborta();
-    const int i = NomAsig ? SlotLibre(MaxNomAsig, [](int k) { return NomAsig[k].Id == VACIO; }) : -1;
+    const int i = NomAsig ? SlotLibre(t, MaxNomAsig, [](int k) { return NomAsig[k].Id == VACIO; }) : -1;
     if (!HaySlot(t, i)) return;
     {
         IdNuevoAmbito id(m, 1);
@@ -204,7 +227,7 @@ void NuevoRegistroAula(TDataMod& m, plat::Tabla& t)
 void NuevoRegistroAsig(TDataMod& m, plat::Tabla& t)
 {
     if (m.SinEventos) return;
-    const int i = SlotLibreLinea();
+    const int i = SlotLibreLinea(t);
     if (!HaySlot(t, i)) return;
     {
         IdNuevoAmbito id(m, i);
@@ -241,7 +264,7 @@ void NuevoRegistroAsig(TDataMod& m, plat::Tabla& t)
 void NuevoRegistroAsigEstruct(TDataMod& m, plat::Tabla& t)
 {
     if (m.SinEventos) return;
-    const int i = SlotLibreLinea();
+    const int i = SlotLibreLinea(t);
     if (!HaySlot(t, i)) return;
     {
         IdNuevoAmbito id(m, i);
@@ -278,7 +301,7 @@ void NuevoRegistroAsigEstruct(TDataMod& m, plat::Tabla& t)
 void NuevoRegistroAsigProf(TDataMod& m, plat::Tabla& t)
 {
     if (m.SinEventos) return;
-    const int i = AsigProf ? SlotLibre(MaxAsigProf, [](int k) { return AsigProf[k].ID == VACIO; }) : -1;
+    const int i = AsigProf ? SlotLibre(t, MaxAsigProf, [](int k) { return AsigProf[k].ID == VACIO; }) : -1;
     if (!HaySlot(t, i)) return;
     {
         IdNuevoAmbito id(m, i);

@@ -142,6 +142,24 @@ bool RegistroNomAsigEditado(TDataMod& m)
     return true;
 }
 
+bool RegistroLineaEditado(TDataMod& m, plat::Tabla& t)
+{
+    if (m.SinEventos || m.Comprobando || !EventosActivos || !t.Activa() ||
+        t.Estado() == plat::EstadoTabla::Navegando || !t.Modificado())
+        return false;
+    Marca();
+    CambiosPendientes = 1;
+    const int id = t("ID").ComoEntero();
+    // Reading may put a connection number into its three-digit form: that
+    // write is the program's, not another edit.
+    TDataMod::SinEventosAmbito sinEventos(m);
+    if (&t == &m.TablaAsigProf)
+        LeeRegistroAsigProf(m, id);
+    else
+        LeeRegistroAsig(t, id);
+    return true;
+}
+
 bool RegistroEntidadEditado(TDataMod& m, ClaseEntidad c)
 {
     plat::Tabla& t = c == ClaseEntidad::Profe ? m.TablaProf : c == ClaseEntidad::Grupo ? m.TablaGrup : m.TablaAula;

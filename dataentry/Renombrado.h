@@ -8,9 +8,12 @@
 // so an edit of a name alone writes nothing.
 #include "dataentry/Borrado.h"
 
-class TDataMod;
-
 #include <vector>
+
+class TDataMod;
+namespace plat {
+class Tabla;
+}
 
 // What a carry touched.
 struct Renombrado
@@ -42,3 +45,9 @@ int EscribeTextosLineas(TDataMod& m, const std::vector<int>& lineas);
 // true when it ran.
 bool RegistroNomAsigEditado(TDataMod& m);
 bool RegistroEntidadEditado(TDataMod& m, ClaseEntidad c);
+// The same for a subject-line table (TablaAsig, TablaAsigEstruct) or the
+// teacher-subject table: as each field of the row receives a value the user
+// typed (the row is in edit or insert and modified), the row goes into the
+// model slot its ID names, so the page check, the save and the next insert
+// see it. Nothing while the program writes a table or a check runs.
+bool RegistroLineaEditado(TDataMod& m, plat::Tabla& t);

@@ -28,13 +28,13 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -63,18 +63,13 @@ class Espera
     Espera& operator=(const Espera&) = delete;
 };
 
-// After a check: an error-free one settles the tables' changes; the data set
-// is marked changed then, and also when the check found errors but the tables
-// had been edited since the last one (a deleted row must not be lost without
-// the save question).
-void MarcaDatosModificados(bool cambiosAntes)
+// After a check: an error-free one settles the tables' changes. Whether the
+// data set must be saved is the edits' own business (each marks
+// DatosModificados): a check of unchanged data, as after opening a file and
+// browsing its pages, changes nothing to save.
+void AsientaCambios()
 {
-    if (HayErrores == 0) {
-        TablasModificadas = 0;
-        DatosModificados = 1;
-    } else if (cambiosAntes) {
-        DatosModificados = 1;
-    }
+    if (HayErrores == 0) TablasModificadas = 0;
 }
 
 // The five subject-line grids.
@@ -135,14 +130,23 @@ plat::RejillaTabla* TMarcoDatos::CreaRejilla(QWidget* pagina, const char* nombre
         return o ? *o : std::string();
     };
     r->AjustaAnchos();
+    // Enter moves on to the next cell (not in the connection page's grid):
+    // after the delegate has written the edit and closed its editor, which
+    // a move of our own would close first.
+    r->FijaEnterSiguiente(std::strcmp(nombre, "DBGridConex") != 0 && &tabla != &m_.TablaErrores);
     // A row written by hand changes the data set; the frame's own writes
     // (numbering, copies) run without events.
     const bool yaOida = std::any_of(modelos_.begin(), modelos_.end(),
                                     [&tabla](const auto& x) { return &x->TablaBase() == &tabla; });
     if (!yaOida && &tabla != &m_.TablaErrores)
         suscripciones_.emplace_back(&tabla, tabla.Suscribe([this](plat::Tabla& t, plat::Campo* c) {
-            if (c && !m_.SinEventos && !m_.Comprobando && EventosActivos &&
-                t.Estado() != plat::EstadoTabla::Navegando && t.Modificado()) {
+            if (!c) return;
+            // A subject line or teacher-subject row goes into the model as it
+            // is typed: the checks, the save and the next insert see it.
+            if (&t == &m_.TablaAsig || &t == &m_.TablaAsigEstruct || &t == &m_.TablaAsigProf) {
+                RegistroLineaEditado(m_, t);
+            } else if (!m_.SinEventos && !m_.Comprobando && EventosActivos &&
+                       t.Estado() != plat::EstadoTabla::Navegando && t.Modificado()) {
                 DatosModificados = 1;
                 TablasModificadas = 1;
             }
@@ -423,6 +427,16 @@ void TMarcoDatos::AjustaPanelErrores()
         errores_->setEnabled(HayErrores != 0 && errores_->Modelo()->rowCount() >= 2);
 }
 
+void TMarcoDatos::MuestraPrimerError()
+{
+    // The checks leave the list's cursor on the row they wrote last; the
+    // list opens on its first finding, heading included.
+    plat::Tabla& e = m_.TablaErrores;
+    if (!e.Activa() || e.NumRegistros() == 0) return;
+    e.Primero();
+    if (errores_) errores_->scrollToTop();
+}
+
 void TMarcoDatos::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
@@ -503,28 +517,6 @@ bool TMarcoDatos::eventFilter(QObject* objeto, QEvent* evento)
                 if (a->objectName() == QLatin1String(insertar ? "MInsertar" : "MBorrar") && a->isEnabled())
                     a->trigger();
         }
-        return true;
-    }
-    // Enter moves on to the next cell (not in the connection page's grid).
-    const bool intro = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
-    if (intro && r != Rejilla("DBGridConex")) {
-        auto siguiente = [r] {
-            plat::ModeloTabla* m = r->Modelo();
-            if (!m || m->columnCount() == 0) return;
-            QModelIndex i = r->currentIndex();
-            int fila = std::max(i.row(), 0), col = i.column() + 1;
-            if (col >= m->columnCount()) {
-                col = 0;
-                if (fila + 1 < m->rowCount()) ++fila;
-            }
-            r->setCurrentIndex(m->index(fila, col));
-        };
-        if (enEditor) {
-            // The editor writes its value first.
-            QTimer::singleShot(0, r, siguiente);
-            return false;
-        }
-        siguiente();
         return true;
     }
     return false;
@@ -891,6 +883,9 @@ void TMarcoDatos::PageControlEnter()
 
 void TMarcoDatos::FormDeactivate()
 {
+    // The page's check lists its findings afresh, as a page change does: a
+    // list kept from the last time would gain another heading every time.
+    ::VaciarErrores();
     ValidaPagina();
     entidadesTab_ = nullptr;
     // Leaving the pages: edits since the last arrangement put the sessions
@@ -912,7 +907,6 @@ void TMarcoDatos::ValidaPagina()
     } fin{validando_};
     Espera espera;
     const int erroresAntes = HayErrores;
-    const bool cambiosAntes = TablasModificadas || EstructuraModificada;
     for (EditCampo* e : edits_)
         if (e->hasFocus()) e->Confirma();
     const PaginaMarco pagina = PaginaActiva();
@@ -969,16 +963,12 @@ void TMarcoDatos::ValidaPagina()
         CompruebaAsigProfDatos(&m_);
         break;
     case PaginaMarco::Comentarios:
-        if (ComentarioDatos) {
-            std::memset(ComentarioDatos, 0, 1200);
-            const std::string t = plat::DeQString(memo_->toPlainText()).substr(0, LongitudComentario);
-            std::memcpy(ComentarioDatos, t.data(), t.size());
-        }
+        GuardaComentario();
         break;
     default:
         break;
     }
-    MarcaDatosModificados(cambiosAntes);
+    AsientaCambios();
     // Lines with errors are shown whole: the filter bar lets go of them.
     if (ErroresEnAsig) EstadoFiltro();
     if (EstructuraModificada || TablasModificadas) SistemaReorganizado = 0;
@@ -987,12 +977,12 @@ void TMarcoDatos::ValidaPagina()
     RecargaModelos();
     if (HayErrores != erroresAntes) ServDatos().AjustarPanelSol();
     AjustaPanelErrores();
+    MuestraPrimerError();
 }
 
 int TMarcoDatos::CompruebaDatos()
 {
     Espera espera;
-    const bool cambiosAntes = TablasModificadas || EstructuraModificada;
     ::VaciarErrores();
     int suma = 0;
     CompruebaNomAsigDatos(&m_);
@@ -1011,9 +1001,10 @@ int TMarcoDatos::CompruebaDatos()
         HayErrores = 1;
         ServDatos().AjustarPanelSol();
     }
-    MarcaDatosModificados(cambiosAntes);
+    AsientaCambios();
     if (errores_ && errores_->Modelo()) errores_->Modelo()->Recarga();
     AjustaPanelErrores();
+    MuestraPrimerError();
     return HayErrores;
 }
 
@@ -1038,6 +1029,31 @@ void TMarcoDatos::PreparaGeneracion()
         }
     MuestraPaginaActual(true);
     RecargaModelos();
+}
+
+void TMarcoDatos::TerminaEdicion()
+{
+    for (auto& [nombre, r] : rejillas_)
+        r->TerminaEdicion();
+    // An edit box (a teacher's name, a cross-table value) writes what it
+    // holds when editing finishes.
+    if (auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget()); e && isAncestorOf(e) && e->isModified())
+        emit e->editingFinished();
+    for (plat::Tabla* t : {&m_.TablaNomAsg, &m_.TablaProf, &m_.TablaGrup, &m_.TablaAula, &m_.TablaAsig,
+                           &m_.TablaAsigEstruct, &m_.TablaAsigProf})
+        if (t->Activa() && t->Estado() != plat::EstadoTabla::Navegando)
+            plat::SinAborto([t] { t->Modificado() ? t->Publica() : t->Cancela(); });
+    GuardaComentario();
+}
+
+void TMarcoDatos::GuardaComentario()
+{
+    if (!ComentarioDatos || !memo_) return;
+    const std::string t = plat::DeQString(memo_->toPlainText()).substr(0, LongitudComentario);
+    if (std::string(ComentarioDatos, strnlen(ComentarioDatos, LongitudComentario)) == t) return;
+    std::memset(ComentarioDatos, 0, 1200);
+    std::memcpy(ComentarioDatos, t.data(), t.size());
+    DatosModificados = 1;
 }
 
 bool TMarcoDatos::TextoComentario(std::string& texto) const

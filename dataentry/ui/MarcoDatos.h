@@ -143,6 +143,11 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     void CBFiltroChange();
     // Inserts a row before the current one of the current table.
     void InsertaLinea();
+    // What the user has typed and not yet left goes into the tables and the
+    // model: the cell being edited, the edit box with the focus, the
+    // comment. The main window asks for it before it saves or asks to save,
+    // since its tool buttons take no focus.
+    void TerminaEdicion();
 
   public:
     // ---- the cross table of the "Pr/Gr/As" page (TablaCruzada.h) ----
@@ -184,6 +189,8 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     void SalidaBusqueda(const std::string& campo);
     // Splitter between the pages and the error list, after a resize.
     void AjustaPanelErrores();
+    // The error list on its first row, scrolled to the top.
+    void MuestraPrimerError();
 
     // ---- InterfazMarco ----
     PaginaMarco PaginaActiva() const override;
@@ -238,8 +245,9 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     void CreaMenu();
     // The cross table's popup of cell commands.
     void CreaMenuPGA(QAbstractItemView* tabla);
-    // The teachers' search: the chosen teacher becomes the current row.
-    void BuscaProfesor();
+    // A navigator's search ('P' teachers, 'G' groups, 'A' rooms, 'C'
+    // connections): the chosen record becomes the current row.
+    void BuscaEnNavegador(char tipo);
     void PreparaRejillaLineas(plat::RejillaTabla* r);
     void CambioPagina(int indice);
     // The show handlers of the pages.
@@ -283,6 +291,8 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     // commands are enabled (1), disabled (0) or left (-1) as the command says.
     void FinComandoLineas(int pegar, int cortarCopiar, int recuperar);
     bool EnTablaCruzada() const;
+    // The comment page's text into the data set (marked changed when it is).
+    void GuardaComentario();
     // The side panels' calls into this frame cut before it goes.
     void SueltaPaneles();
 

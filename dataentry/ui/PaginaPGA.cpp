@@ -16,7 +16,10 @@ void TMarcoDatos::CreaPaginaPGA(QWidget* pagina)
     pga_->ComandosCelda = [this](bool conLinea) {
         ActivaComandos({"MCortar", "MCopiar", "MBorrar", "SpeedButtonCorta", "SpeedButtonCopia"}, conLinea);
     };
-    pga_->DatosCambiados = [] { TablasModificadas = CambiosPendientes = 1; };
+    pga_->DatosCambiados = [] {
+        DatosModificados = 1;
+        TablasModificadas = CambiosPendientes = 1;
+    };
     pga_->CeldaCambiada = [this] { ActualizaPanelPref(); };
 }
 

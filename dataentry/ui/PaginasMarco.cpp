@@ -60,7 +60,7 @@ std::vector<ColumnaRejilla> ColumnasAsig(bool deEntidad)
 {
     const int a = deEntidad ? 1 : 0;
     const int anchos[2][15] = {{4, 6, 6, 6, 6, 4, 1, 4, 3, 8, 4, 4, 8, 3, 4},
-                               {3, 6, 6, 6, 6, 6, 1, 4, 4, 8, 4, 3, 8, 3, 4}};
+                               {4, 6, 6, 6, 6, 6, 1, 4, 4, 8, 4, 3, 8, 3, 4}};
     const char* const campos[15] = {"N",    "ASIG", "GRUP",    "PROF",     "AULA",
                                     "ACTIV", "EDIFICIO", "NALUM", "NHORAS", "SESI",
                                     "TIPO", "NCON", "SESICON", "NCONFLEX", "NIVELCON"};
@@ -77,7 +77,7 @@ std::vector<ColumnaRejilla> ColumnasAsig(bool deEntidad)
 std::vector<ColumnaRejilla> ColumnasAsigDeProf()
 {
     std::vector<ColumnaRejilla> c{
-        {"N", 3, "N\xBA"}, {"ASIG", 7, "Asig."}, {"NIVEL", 7, "Nivel"}, {"CURSO", 5, "Curso"}};
+        {"N", 4, "N\xBA"}, {"ASIG", 7, "Asig."}, {"NIVEL", 7, "Nivel"}, {"CURSO", 5, "Curso"}};
     for (int j = 1; j <= 10; ++j) {
         c.push_back({"PR" + std::to_string(j), 6, std::to_string(j) + "~Prof"});
         c.push_back({"NGR" + std::to_string(j), 3, "~NGr"});
@@ -135,6 +135,9 @@ void TMarcoDatos::CreaPaginas()
     p->layout()->addWidget(memo_);
     if (ComentarioDatos) memo_->setPlainText(plat::AQString(ComentarioDatos));
     connect(memo_, &QPlainTextEdit::textChanged, this, [this] {
+        // Typed into the data set's comment: the question before quitting
+        // must know, though the text reaches the model when the page is left.
+        DatosModificados = 1;
         // The data comment has room for so many characters: the rest is cut.
         const QString t = memo_->toPlainText();
         if (t.size() > LongitudComentario) {
@@ -408,7 +411,7 @@ QWidget* TMarcoDatos::CreaPaginaEntidad(QWidget* pagina, char tipo)
                                    tipo == 'P'   ? QStringLiteral("wwDBNavigator1")
                                    : tipo == 'G' ? QStringLiteral("wwDBNavigator2")
                                                  : QStringLiteral("wwDBNavigator3"),
-                                   plat::AQString(textoInsertar), tipo == 'P', columna);
+                                   plat::AQString(textoInsertar), true, columna);
     // Every move leaves the focus on the number of the shown entity kind.
     nav->AlPulsar = [this, tipo](NavegadorTabla::Boton b) {
         char foco = tipo;
@@ -417,7 +420,7 @@ QWidget* TMarcoDatos::CreaPaginaEntidad(QWidget* pagina, char tipo)
         const char* nombre = foco == 'P' ? "wwDBEditNumProf" : foco == 'G' ? "wwDBEditNumGrup" : "wwDBEditNumAula";
         if (auto* e = findChild<QLineEdit*>(QString::fromLatin1(nombre))) e->setFocus();
     };
-    if (tipo == 'P') nav->AlBuscar = [this] { BuscaProfesor(); };
+    nav->AlBuscar = [this, tipo] { BuscaEnNavegador(tipo); };
     navegadores_.push_back(nav);
     v->addWidget(nav);
     auto* orden = new QGroupBox(QStringLiteral("Ordenar por:"), columna);
@@ -485,8 +488,9 @@ QWidget* TMarcoDatos::CreaCabeceraConex(QWidget* pagina)
     h->addWidget(e);
     lflex_ = Etiqueta(cabecera, "LFlex", "");
     h->addWidget(lflex_);
-    auto* nav = new NavegadorTabla(m_.TablaConex, QStringLiteral("wwDBNavigatorConex"), QString(), false, cabecera);
+    auto* nav = new NavegadorTabla(m_.TablaConex, QStringLiteral("wwDBNavigatorConex"), QString(), true, cabecera);
     nav->FijaEdicion(false);
+    nav->AlBuscar = [this] { BuscaEnNavegador('C'); };
     navegadores_.push_back(nav);
     h->addWidget(nav);
     h->addStretch(1);
@@ -848,13 +852,25 @@ void TMarcoDatos::AnadeDesdePlantilla(char tipo)
         e->Muestra();
 }
 
-void TMarcoDatos::BuscaProfesor()
+void TMarcoDatos::BuscaEnNavegador(char tipo)
 {
-    plat::Tabla& lista = m_.TablaProfList;
-    if (!lista.Activa()) return;
+    // Each navigator's table, the list it searches and the number edit the
+    // chosen record leaves the focus on.
+    plat::Tabla& tabla = tipo == 'P' ? m_.TablaProf : tipo == 'G' ? m_.TablaGrup : tipo == 'A' ? m_.TablaAula : m_.TablaConex;
+    plat::Tabla& lista = tipo == 'P'   ? m_.TablaProfList
+                         : tipo == 'G' ? m_.TablaGrupList
+                         : tipo == 'A' ? m_.TablaAulaList
+                                       : m_.TablaConex;
+    if (!lista.Activa() || !lista.Archivo()) return;
     QDialog d(this);
-    d.setObjectName(QStringLiteral("wwSearchDialogProf"));
-    d.setWindowTitle(tituloListaProf_);
+    d.setObjectName(QStringLiteral("wwSearchDialog") + QString::fromLatin1(tipo == 'P'   ? "Prof"
+                                                                           : tipo == 'G' ? "Grup"
+                                                                           : tipo == 'A' ? "Aula"
+                                                                                         : "Conex"));
+    d.setWindowTitle(tipo == 'P'   ? tituloListaProf_
+                     : tipo == 'G' ? plat::AQString(T("SBuscarGrupo", "Buscar grupo"))
+                     : tipo == 'A' ? plat::AQString(T("SBuscarAula", "Buscar aula"))
+                                   : plat::AQString(T("SBuscarConex", "Buscar conexi\xF3n")));
     auto* v = new QVBoxLayout(&d);
     auto* etiqueta = new QLabel(plat::AQString(T("SwwBuscarCar", "&Buscar caracteres")), &d);
     auto* texto = new QLineEdit(&d);
@@ -869,12 +885,13 @@ void TMarcoDatos::BuscaProfesor()
     connect(botones, &QDialogButtonBox::rejected, &d, &QDialog::reject);
     const int fAbrev = lista.Archivo()->IndiceCampo("ABREV"), fNombre = lista.Archivo()->IndiceCampo("NOMBRE");
     for (int i = 0, n = lista.FilasVisibles(); i < n; ++i) {
-        auto* item = new QListWidgetItem(plat::AQString(lista.TextoEnFila(i, fAbrev)) + QStringLiteral("  ") +
-                                         plat::AQString(lista.TextoEnFila(i, fNombre)));
+        QString texto = plat::AQString(lista.TextoEnFila(i, fAbrev));
+        if (fNombre >= 0) texto += QStringLiteral("  ") + plat::AQString(lista.TextoEnFila(i, fNombre));
+        auto* item = new QListWidgetItem(texto);
         item->setData(Qt::UserRole, plat::AQString(lista.TextoEnFila(i, fAbrev)));
         filas->addItem(item);
     }
-    // The first teacher whose abbreviation or name holds what is typed.
+    // The first record whose abbreviation or name holds what is typed.
     connect(texto, &QLineEdit::textChanged, &d, [filas](const QString& s) {
         for (int i = 0; i < filas->count(); ++i)
             if (filas->item(i)->text().contains(s, Qt::CaseInsensitive)) {
@@ -890,9 +907,10 @@ void TMarcoDatos::BuscaProfesor()
         return;
     }
     const std::string abrev = plat::DeQString(filas->currentItem()->data(Qt::UserRole).toString());
-    PublicaPendiente(m_.TablaProf);
-    m_.TablaProf.Localiza(plat::Filtro("ABREV", abrev));
-    if (auto* e = findChild<QLineEdit*>(QStringLiteral("wwDBEditNumProf"))) e->setFocus();
+    PublicaPendiente(tabla);
+    tabla.Localiza(plat::Filtro("ABREV", abrev));
+    const char* numero = tipo == 'P' ? "wwDBEditNumProf" : tipo == 'G' ? "wwDBEditNumGrup" : tipo == 'A' ? "wwDBEditNumAula" : nullptr;
+    if (auto* e = numero ? findChild<QLineEdit*>(QString::fromLatin1(numero)) : nullptr) e->setFocus();
 }
 
 // ---- captions and option layout ----

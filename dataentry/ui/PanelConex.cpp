@@ -6,6 +6,7 @@
 #include "dataentry/ui/RejillasMarco.h"
 #include "model/Idioma.h"
 #include "platform/Mensajes.h"
+#include "model/Estado.h"
 #include "platform/Tabla.h"
 #include "platform/qt/ListaDibujoQt.h"
 #include "platform/qt/TextoQt.h"
@@ -228,7 +229,7 @@ TFormDistriConex::TFormDistriConex(plat::Tabla& conex, QWidget* padre) : QWidget
         if (arrastrando) QApplication::restoreOverrideCursor();
         MuestraDiaHora();
         if (!arrastrando || !Flexible()) return;
-        SueltaArrastre(RejillaConex::ColumnaMatriz(x));
+        if (SueltaArrastre(RejillaConex::ColumnaMatriz(x))) DatosModificados = 1;
         rejilla_->Dimensiona();
     };
     DistriConex.ConexionMostrada = VACIO;
@@ -278,13 +279,14 @@ void TFormDistriConex::BActDistribSesClick()
         QuitaSesionesColocadas();
     }
     RedistribuyeConexion();
+    DatosModificados = 1;
     rejilla_->Dimensiona();
     if (TrasRedistribuir) TrasRedistribuir();
 }
 
 void TFormDistriConex::BOtraClick()
 {
-    OtraCombinacion();
+    if (OtraCombinacion()) DatosModificados = 1;
     rejilla_->update();
 }
 
@@ -292,19 +294,21 @@ void TFormDistriConex::BOtra2Click()
 {
     if (!Flexible()) return;
     FijaFilaActual(rejilla_->Fila());
-    OtraCombinacionPorNivel(DistriConex.FilaActualConex);
+    if (OtraCombinacionPorNivel(DistriConex.FilaActualConex)) DatosModificados = 1;
     rejilla_->update();
 }
 
 void TFormDistriConex::CBFijarConexClick()
 {
     FijaConexion(fijar_->isChecked());
+    DatosModificados = 1;
 }
 
 void TFormDistriConex::BColorConexClick()
 {
     if (!t_.Activa() || t_.NumRegistros() == 0) return;
-    EditaColoresRegistro(this, t_, "SColorConexHor", "Color de la conexi\xF3n en el horario", {muestra_, solida_});
+    if (EditaColoresRegistro(this, t_, "SColorConexHor", "Color de la conexi\xF3n en el horario", {muestra_, solida_}))
+        DatosModificados = 1;
     // The shown connection's record follows its row (both are the same
     // connection: the frame shows the row's connection).
     const int n = DistriConex.ConexionMostrada;

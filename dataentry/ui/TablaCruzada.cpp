@@ -126,7 +126,8 @@ TablaCruzada::TablaCruzada(TDataMod& modulo, QWidget* padre) : QWidget(padre), m
         connect(e, &QLineEdit::editingFinished, this, [this, e] {
             if (cargando_) return;
             if (e->isModified()) {
-                TablasModificadas = CambiosPendientes = 1;
+                DatosModificados = 1;
+            TablasModificadas = CambiosPendientes = 1;
                 e->setModified(false);
             }
             DoneEdit();
@@ -156,6 +157,7 @@ TablaCruzada::TablaCruzada(TDataMod& modulo, QWidget* padre) : QWidget(padre), m
     connect(aula_->lineEdit(), &QLineEdit::editingFinished, this, [this] {
         if (cargando_) return;
         if (aula_->lineEdit()->isModified()) {
+            DatosModificados = 1;
             TablasModificadas = CambiosPendientes = 1;
             aula_->lineEdit()->setModified(false);
         }
@@ -163,6 +165,7 @@ TablaCruzada::TablaCruzada(TDataMod& modulo, QWidget* padre) : QWidget(padre), m
     });
     for (QComboBox* c : {tipo_, nivelcon_})
         connect(c, &QComboBox::activated, this, [this] {
+            DatosModificados = 1;
             TablasModificadas = CambiosPendientes = 1;
             DoneEdit();
         });
@@ -356,7 +359,8 @@ void TablaCruzada::SalidaCombo(QComboBox* combo)
 {
     if (cargando_) return;
     if (combo->lineEdit()->isModified()) {
-        TablasModificadas = CambiosPendientes = 1;
+        DatosModificados = 1;
+            TablasModificadas = CambiosPendientes = 1;
         combo->lineEdit()->setModified(false);
     }
     if (combo == ComboDe(cuadro_.Tercero())) cuadro_.TextoTercero(fila_, columna_, Texto(combo->currentText()));
@@ -427,6 +431,7 @@ bool TablaCruzada::eventFilter(QObject* objeto, QEvent* evento)
         return false;
     }
     if (evento->type() == QEvent::MouseButtonRelease && arrastrando_) {
+        DatosModificados = 1;
         TablasModificadas = 1;
         arrastrando_ = false;
         tabla_->viewport()->unsetCursor();

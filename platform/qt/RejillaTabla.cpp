@@ -117,10 +117,15 @@ void RejillaTabla::AjustaAnchos()
     if (!modelo_) return;
     const QFontMetrics fm(font());
     const int letra = fm.horizontalAdvance(QLatin1Char('0'));
+    const QFontMetrics fmTitulo(horizontalHeader()->font());
     for (int c = 0; c < modelo_->columnCount(); ++c) {
         const ColumnaRejilla* col = modelo_->Columna(c);
         const int ancho = std::max(col ? col->ancho : 10, 1);
-        setColumnWidth(c, ancho * letra + 10);
+        // A title is never cut: the column is as wide as its widest line.
+        int titulo = 0;
+        for (const QString& linea : modelo_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().split(QLatin1Char('\n')))
+            titulo = std::max(titulo, fmTitulo.horizontalAdvance(linea));
+        setColumnWidth(c, std::max(ancho * letra + 10, titulo + 14));
     }
     const int lineas = modelo_->LineasTitulos();
     horizontalHeader()->setFixedHeight(lineas * fm.height() + 8 + (cabecera_ ? cabecera_->AltoLinea() : 0));
@@ -279,13 +284,12 @@ void RejillaTabla::MuestraMenu(const QPoint& p)
 void RejillaTabla::TerminaEdicion()
 {
     if (state() != EditingState) return;
-    // The editor of the cell is the one widget the viewport holds.
-    for (QWidget* w : viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (w->isVisible()) {
-            commitData(w);
-            closeEditor(w, QAbstractItemDelegate::NoHint);
-            return;
-        }
+    // The view's own editor of the current cell, never another child of the
+    // viewport (which the view would refuse as not its editor).
+    if (QWidget* w = indexWidget(currentIndex())) {
+        commitData(w);
+        closeEditor(w, QAbstractItemDelegate::NoHint);
+    }
 }
 
 void RejillaTabla::FijaTituloComun(const std::string& desde, const std::string& hasta, const QString& texto)

@@ -159,6 +159,8 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner)
 
 TMainForm::~TMainForm()
 {
+    // The focus moves while the window goes: nothing of it may answer then.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     FormDestroy();
     if (MainForm == this) MainForm = nullptr;
 }
@@ -215,13 +217,18 @@ void TMainForm::CreaPaneles()
         if (dentro(ahora) && !dentro(antes)) LlamaMarco(MarcoDatos, "CompruebaDatos");
         // The data frame is active while the focus is in it; the frame's own
         // dialogs and message boxes (other windows) neither activate nor
-        // deactivate it.
+        // deactivate it, and neither do its side panels in the information
+        // panel: a click there acts on the frame's current record, which a
+        // page check would move to the first row.
         const auto enMarco = [](QWidget* x) {
             return x && MarcoDatos && (x == MarcoDatos || MarcoDatos->isAncestorOf(x));
         };
-        if (enMarco(ahora) && !enMarco(antes)) {
+        const auto lateral = [this](QWidget* x) { return x && PanelInfo->isAncestorOf(x); };
+        if (enMarco(ahora) && !enMarco(antes) && !marcoDatosActivo_) {
+            marcoDatosActivo_ = true;
             ActivaMarcoDatos();
-        } else if (enMarco(antes) && ahora && !enMarco(ahora) && ahora->window() == this) {
+        } else if (marcoDatosActivo_ && ahora && !enMarco(ahora) && !lateral(ahora) && ahora->window() == this) {
+            marcoDatosActivo_ = false;
             LlamaMarco(MarcoDatos, "FormDeactivate");
         }
     });
@@ -395,6 +402,12 @@ bool TMainForm::event(QEvent* e)
     return QMainWindow::event(e);
 }
 
+bool TMainForm::DatosSinSalvar()
+{
+    if (MarcoDatos) LlamaMarco(MarcoDatos, "TerminaEdicion");
+    return DatosModificados != 0;
+}
+
 bool TMainForm::PreguntaSalvar(bool siFallaNoSigue)
 {
     const std::string texto = TraduceFormato("SArchivActModif", TextoArchivActModif, NombreArchivoDatos);
@@ -411,7 +424,9 @@ bool TMainForm::PreguntaSalvar(bool siFallaNoSigue)
 
 void TMainForm::closeEvent(QCloseEvent* e)
 {
-    if (!NombreArchivoDatos.empty() && !PreguntaSalvar(true)) {
+    // Only a changed data set or timetable is worth the question: right
+    // after a save, or after only looking, the program just ends.
+    if (!NombreArchivoDatos.empty() && (DatosSinSalvar() || SolucionModificada) && !PreguntaSalvar(true)) {
         e->ignore();
         return;
     }
@@ -599,6 +614,7 @@ void TMainForm::CerrarVentanasHijas()
     }
     MarcoSoluc = nullptr;
     marcoDatosAbierto_ = false;
+    marcoDatosActivo_ = false;
 }
 
 void TMainForm::AjustarPanelSol()
@@ -735,7 +751,7 @@ void TMainForm::VaciaParaDatosNuevos()
 
 void TMainForm::FileNew()
 {
-    if (DatosModificados && !PreguntaSalvar(false)) return;
+    if (DatosSinSalvar() && !PreguntaSalvar(false)) return;
     VaciaParaDatosNuevos();
     NumDias = 5;
     NumHoras = 6;
@@ -768,6 +784,8 @@ void TMainForm::MAsistenteEntrarDatos1Click()
 void TMainForm::MParametrosGeneralesClick()
 {
     if (!Fabricas().ParametrosGenerales) return;
+    // The frames are rebuilt from the model: what is typed goes there first.
+    if (MarcoDatos) LlamaMarco(MarcoDatos, "TerminaEdicion");
     int r = 0;
     do
         r = Fabricas().ParametrosGenerales(*this);
@@ -957,6 +975,8 @@ std::string Mayusculas(std::string s)
 
 int TMainForm::SalvarArchivoDatos(const std::string& ruta)
 {
+    // What is typed in the data frame and not yet left belongs in the file.
+    if (MarcoDatos) LlamaMarco(MarcoDatos, "TerminaEdicion");
     // A comment typed on a solution window's page is stored when the focus
     // leaves it; a tool button takes no focus, so the save asks for it.
     for (int i = 0; i < 10; ++i)
@@ -1032,7 +1052,7 @@ void TMainForm::AbreTrasLectura()
 
 void TMainForm::FileOpen()
 {
-    if (DatosModificados && !PreguntaSalvar(false)) return;
+    if (DatosSinSalvar() && !PreguntaSalvar(false)) return;
     EventosActivos = 0;
     CerrarVentanasHijas();
     EventosActivos = 1;
@@ -1076,7 +1096,7 @@ void TMainForm::MHistClick(int indice)
             ruta = resuelta;
         }
     }
-    if (DatosModificados && !PreguntaSalvar(false)) return;
+    if (DatosSinSalvar() && !PreguntaSalvar(false)) return;
     EventosActivos = 0;
     CerrarVentanasHijas();
     EventosActivos = 1;

@@ -143,6 +143,9 @@ class TMainForm : public QMainWindow
     // The question asked before the data set is replaced or the program ends.
     // true: go on (saved, or not wanted); false: the user cancelled.
     bool PreguntaSalvar(bool siFallaNoSigue);
+    // The data frame's pending typing written, then whether the data set has
+    // changes the file lacks.
+    bool DatosSinSalvar();
     // The open data set gives way to an empty anonymous one ("anonimo.dat" in
     // the last data folder): child windows closed, work tables recreated,
     // model and solution emptied. New data and the import start with it.
@@ -266,5 +269,7 @@ class TMainForm : public QMainWindow
     // The data's place has been opened for the present data set (with or
     // without a frame from its factory); closing the child windows ends it.
     bool marcoDatosAbierto_ = false;
+    // The focus is in the data frame, or went from it only to a side panel.
+    bool marcoDatosActivo_ = false;
     bool destruido_ = false;
 };

@@ -95,7 +95,7 @@ TEST_F(ConMarco, DesdeLasTablasElModeloSeLeeConSusMarcasDeActividad)
         EXPECT_EQ(NomAsig[i].ACTIV, std::strcmp(NomAsig[i].ABREV, "REL") == 0 ? 1 : 0) << NomAsig[i].ABREV;
 }
 
-TEST_F(ConMarco, DejarUnaPaginaSinErroresLaDaPorBuenaYMarcaLosDatosModificados)
+TEST_F(ConMarco, DejarUnaPaginaSinErroresLaDaPorBuenaSinNadaQueSalvar)
 {
     tvtest::CreaEscuelaPrueba();
     TMarcoDatos& f = Crea(0);
@@ -109,18 +109,20 @@ TEST_F(ConMarco, DejarUnaPaginaSinErroresLaDaPorBuenaYMarcaLosDatosModificados)
     EXPECT_EQ(HayErrores, 0);
     EXPECT_EQ(TablasModificadas, 0);
     EXPECT_EQ(EstructuraModificada, 0);
-    EXPECT_EQ(DatosModificados, 1);
+    // Checked, not changed: nothing to save.
+    EXPECT_EQ(DatosModificados, 0);
     // The creation left the tables changed: the sessions are out of step.
     EXPECT_EQ(SistemaReorganizado, 0);
     // Leaving the frame with the data changed since the last save does too.
     SistemaReorganizado = 1;
+    DatosModificados = 1;
     f.FormDeactivate();
     EXPECT_EQ(SistemaReorganizado, 0);
 }
 
-// Leaving any page after a structural change, without errors: the data set
-// is marked changed, the sessions out of step, the change flags settled, and
-// the page's table numbered and checked.
+// Leaving any page after a structural change, without errors: the sessions
+// out of step, the change flags settled, and the page's table numbered and
+// checked; the check itself leaves nothing to save (the edits mark that).
 TEST_F(ConMarco, DejarCadaPaginaLaCompruebaYAsientaLosIndicadores)
 {
     tvtest::CreaEscuelaPrueba();
@@ -146,7 +148,7 @@ TEST_F(ConMarco, DejarCadaPaginaLaCompruebaYAsientaLosIndicadores)
         SistemaReorganizado = 1;
         f.ValidaPagina();
         EXPECT_EQ(HayErrores, 0);
-        EXPECT_EQ(DatosModificados, 1);
+        EXPECT_EQ(DatosModificados, 0);
         EXPECT_EQ(SistemaReorganizado, 0);
         EXPECT_EQ(EstructuraModificada, 0);
         EXPECT_EQ(CambiosPendientes, 0);
@@ -223,17 +225,17 @@ TEST_F(ConMarco, AlCerrarseDejaDeSerElMarcoDelModulo)
 
 namespace {
 
-// Leaving the subject-line page: the data set is marked changed after an
-// error-free check, and after a check with errors only when the tables had
-// been changed since the last one; the lines are numbered in subject order.
-TEST_F(ConMarco, DejarLaPaginaDeLineasMarcaLosDatosSegunErroresYCambios)
+// Leaving the subject-line page: an error-free check settles the tables'
+// changes, one with errors keeps them; neither marks the data set changed
+// (only edits do); the lines are numbered in subject order.
+TEST_F(ConMarco, DejarLaPaginaDeLineasAsientaLosCambiosSegunErrores)
 {
     struct Caso
     {
         bool conError, cambios;
         int datosModificados, tablasModificadas;
     };
-    const Caso casos[] = {{false, false, 1, 0}, {false, true, 1, 0}, {true, false, 0, 0}, {true, true, 1, 1}};
+    const Caso casos[] = {{false, false, 0, 0}, {false, true, 0, 0}, {true, false, 0, 0}, {true, true, 0, 1}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(testing::Message() << "error " << c.conError << " cambios " << c.cambios);
         tvtest::CreaEscuelaPrueba();

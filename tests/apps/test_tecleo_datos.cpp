@@ -1,0 +1,342 @@
+// A school's data typed into the real data frame inside the real main window,
+// saved with "Salvar datos" WITHOUT generating, opened again from the file:
+// every value typed is there. Keys go through the grids' and edits' own
+// event handling, as a user's typing does.
+#include "common/EscuelaPrueba.h"
+#include "common/VentanaPrincipal.h"
+#include "dataentry/EstadoMarco.h"
+#include "dataentry/ui/MarcoDatos.h"
+#include "model/Estado.h"
+#include "model/Modelo.h"
+#include "model/Texto.h"
+#include "platform/Mensajes.h"
+#include "platform/qt/ModeloTabla.h"
+#include "platform/qt/RejillaTabla.h"
+#include "platform/qt/TextoQt.h"
+#include "shell/ArchivoDatos.h"
+#include "shell/ui/MainForm.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Texto(const char* c)
+{
+    return std::string(c);
+}
+
+// The subject lines of the model as "ASIG GRUP PROF AULA NHORAS SESI NALUM".
+std::vector<std::string> Lineas()
+{
+    std::vector<std::string> v;
+    for (int i = 0; i < NumLineasAsig; ++i) {
+        const TLineaAsig& l = LineasAsig[i];
+        if (l.ID == VACIO) continue;
+        v.push_back(Texto(l.ASIG) + " " + l.GRUP + " " + l.PROF + " " + l.AULA + " " + l.NHORAS + " " + l.SESI +
+                    " " + std::to_string(l.NALUM));
+    }
+    return v;
+}
+
+bool HayLinea(const std::string& l)
+{
+    const std::vector<std::string> v = Lineas();
+    return std::find(v.begin(), v.end(), l) != v.end();
+}
+
+int Entidad(const TEntidad* e, int n, const char* abrev)
+{
+    for (int i = 0; i < n; ++i)
+        if (e[i].Id != VACIO && std::strcmp(e[i].ABREV, abrev) == 0) return i;
+    return -1;
+}
+
+class TecleoDatos : public tvtest::ConVentanaPrincipal
+{
+  protected:
+    fs::path ruta = carpeta / "Escuela.DAT";
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(ConVentanaPrincipal::SetUp());
+        Fabricas().MarcoDatos = [](TMainForm&, QWidget* panel, int modo) { return CreaMarcoDatos(panel, modo); };
+        Fabricas().DialogoAbrir = [this](TMainForm&, const std::string&, const std::string&) {
+            return ruta.string();
+        };
+        tvtest::CreaEscuelaPrueba();
+        ASSERT_EQ(1, ::SalvarArchivoDatos(ruta.string()));
+        CreaVentana();
+        w->resize(1300, 900);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        Abre();
+    }
+    void TearDown() override
+    {
+        ConVentanaPrincipal::TearDown();
+        ServiciosDelMarco() = {};
+    }
+    void Abre()
+    {
+        w->FileOpen();
+        ASSERT_EQ(ruta.string(), RutaArchivoDatos);
+        ASSERT_NE(Marco(), nullptr);
+    }
+    // "Salvar datos", then the file opened again: the model is the file's.
+    void GuardaYReabre()
+    {
+        w->MSalvarDatosClick();
+        EXPECT_EQ(DatosModificados, 0) << "saving clears the change";
+        caja->Limpia();
+        Abre();
+        for (const plat::CajaMensaje& c : caja->Cajas())
+            ADD_FAILURE() << "reopening right after a save asked: " << c.texto;
+    }
+    TMarcoDatos* Marco() { return qobject_cast<TMarcoDatos*>(MarcoDatos.data()); }
+    void Pagina(PaginaMarco p)
+    {
+        Marco()->MuestraPagina(p);
+        QApplication::processEvents();
+    }
+    // Keys as the user types them: to whatever has the focus.
+    void Teclas(const QString& texto)
+    {
+        for (QChar ch : texto) {
+            QWidget* f = QApplication::focusWidget();
+            ASSERT_NE(f, nullptr);
+            QTest::keyClick(f, ch.toLatin1());
+        }
+    }
+    void Tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QWidget* f = QApplication::focusWidget();
+        ASSERT_NE(f, nullptr);
+        QTest::keyClick(f, k, m);
+        QApplication::processEvents();
+    }
+    plat::RejillaTabla* Rejilla(const char* nombre)
+    {
+        plat::RejillaTabla* r = Marco()->Rejilla(nombre);
+        EXPECT_NE(r, nullptr) << nombre;
+        return r;
+    }
+    // The grid's row whose field holds that text.
+    int Fila(plat::RejillaTabla* r, const char* campo, const std::string& valor)
+    {
+        plat::ModeloTabla& m = *r->Modelo();
+        const int c = m.ColumnaDeCampo(campo);
+        for (int f = 0; f < m.rowCount(); ++f)
+            if (plat::DeQString(m.data(m.index(f, c)).toString()) == valor) return f;
+        ADD_FAILURE() << "no row with " << campo << " " << valor;
+        return -1;
+    }
+    // A cell typed over and left with Enter.
+    void Celda(plat::RejillaTabla* r, int fila, const char* campo, const QString& texto)
+    {
+        ASSERT_GE(fila, 0);
+        r->setFocus();
+        r->setCurrentIndex(r->Modelo()->index(fila, r->Modelo()->ColumnaDeCampo(campo)));
+        QApplication::processEvents();
+        Teclas(texto);
+        Tecla(Qt::Key_Return);
+    }
+    // An edit box of a teacher, group or room page typed over and left with Tab.
+    void Edit(const char* nombre, const QString& texto)
+    {
+        auto* e = Marco()->findChild<QLineEdit*>(QString::fromLatin1(nombre));
+        ASSERT_NE(e, nullptr) << nombre;
+        e->setFocus();
+        e->selectAll();
+        Teclas(texto);
+        Tecla(Qt::Key_Tab);
+    }
+    // The current record of a page's master table.
+    void VeA(plat::Tabla& t, const char* abrev)
+    {
+        ASSERT_TRUE(t.Localiza(plat::Filtro("ABREV", abrev))) << abrev;
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(TecleoDatos, CadaValorTecleadoLlegaAlArchivoSinGenerar)
+{
+    struct Caso
+    {
+        const char* que;
+        std::function<void()> teclea;
+        std::function<void()> comprueba;
+    };
+    const Caso casos[] = {
+        {"nombre de asignatura",
+         [&] {
+             Pagina(PaginaMarco::NomAsg);
+             plat::RejillaTabla* r = Rejilla("DBGridNomAsg");
+             Celda(r, Fila(r, "ABREV", "ING"), "NOMBRE", QStringLiteral("Ingles"));
+         },
+         [] {
+             const int i = BuscaNomAsig("ING", -1);
+             ASSERT_GE(i, 0);
+             EXPECT_STREQ(NomAsig[i].NOMBRE, "Ingles");
+         }},
+        {"profesor",
+         [&] {
+             Pagina(PaginaMarco::Profes);
+             VeA(DataMod->TablaProf, "P2");
+             Edit("wwDBEditNombreProf", QStringLiteral("Ana Garcia"));
+             Edit("wwDBEditMaxHDia", QStringLiteral("5"));
+         },
+         [] {
+             const int p = Entidad(Profes, NumProfes, "P2");
+             ASSERT_GE(p, 0);
+             EXPECT_STREQ(Profes[p].Nombre, "Ana Garcia");
+             EXPECT_EQ(Profes[p].MAXHDIA, 5);
+         }},
+        {"grupo",
+         [&] {
+             Pagina(PaginaMarco::Grupos);
+             VeA(DataMod->TablaGrup, "1B");
+             Edit("wwDBEditMaxAlumGrup", QStringLiteral("31"));
+         },
+         [] {
+             const int g = Entidad(Grupos, NumGrupos, "1B");
+             ASSERT_GE(g, 0);
+             EXPECT_EQ(Grupos[g].MAXALUM(), 31);
+         }},
+        {"aula",
+         [&] {
+             Pagina(PaginaMarco::Aulas);
+             VeA(DataMod->TablaAula, "A2");
+             Edit("wwDBEditNombreAula", QStringLiteral("Laboratorio"));
+         },
+         [] {
+             const int a = Entidad(Aulas, NumAulas, "A2");
+             ASSERT_GE(a, 0);
+             EXPECT_STREQ(Aulas[a].Nombre, "Laboratorio");
+         }},
+        {"linea en Asignaturas",
+         [&] {
+             Pagina(PaginaMarco::Asig);
+             plat::RejillaTabla* r = Rejilla("DBGridAsig");
+             const int f = Fila(r, "SESI", "111");
+             Celda(r, f, "SESI", QStringLiteral("21"));
+             Celda(r, f, "NALUM", QStringLiteral("987"));
+         },
+         [] { EXPECT_TRUE(HayLinea("LEN 1B P2 A2 3 21 987")) << ::testing::PrintToString(Lineas()); }},
+        {"linea bajo un profesor",
+         [&] {
+             Pagina(PaginaMarco::Profes);
+             VeA(DataMod->TablaProf, "P3");
+             Celda(Rejilla("DBGridAsigProf"), 0, "NALUM", QStringLiteral("25"));
+         },
+         [] { EXPECT_TRUE(HayLinea("EF 1A P3 GIM 2 11 25")) << ::testing::PrintToString(Lineas()); }},
+        {"linea bajo un grupo",
+         [&] {
+             Pagina(PaginaMarco::Grupos);
+             VeA(DataMod->TablaGrup, "2A");
+             plat::RejillaTabla* r = Rejilla("DBGridAsigGrup");
+             Celda(r, Fila(r, "SESI", "21"), "SESI", QStringLiteral("111"));
+         },
+         [] { EXPECT_TRUE(HayLinea("MAT 2A P1 A3 3 111 0")) << ::testing::PrintToString(Lineas()); }},
+        {"linea bajo un aula",
+         [&] {
+             Pagina(PaginaMarco::Aulas);
+             VeA(DataMod->TablaAula, "GIM");
+             Celda(Rejilla("DBGridAsigAula"), 0, "NALUM", QStringLiteral("40"));
+         },
+         [] { EXPECT_TRUE(HayLinea("EF 1A P3 GIM 2 11 40")) << ::testing::PrintToString(Lineas()); }},
+        {"fila de asignaturas de profesores",
+         [&] {
+             Pagina(PaginaMarco::AsigProf);
+             plat::RejillaTabla* r = Rejilla("DBGridAsigDeProf");
+             Celda(r, Fila(r, "ASIG", "ING"), "NGR2", QStringLiteral("1"));
+         },
+         [] {
+             bool visto = false;
+             for (int i = 0; i < NumAsigProf; ++i)
+                 if (AsigProf[i].ID != VACIO && std::strcmp(AsigProf[i].ASIG, "ING") == 0) {
+                     visto = true;
+                     EXPECT_EQ(AsigProf[i].NGR[1], 1);
+                 }
+             EXPECT_TRUE(visto);
+         }},
+        {"comentario",
+         [&] {
+             Pagina(PaginaMarco::Comentarios);
+             auto* memo = Marco()->findChild<QPlainTextEdit*>();
+             ASSERT_NE(memo, nullptr);
+             memo->setFocus();
+             Teclas(QStringLiteral("Horario 2027"));
+         },
+         [] { EXPECT_EQ(std::string(ComentarioDatos).substr(0, 12), "Horario 2027"); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        c.teclea();
+        EXPECT_EQ(DatosModificados, 1) << "typing changes the data set";
+        GuardaYReabre();
+        c.comprueba();
+    }
+}
+
+TEST_F(TecleoDatos, LineasInsertadasSeguidasConservanCadaUnaSuHueco)
+{
+    Pagina(PaginaMarco::Asig);
+    plat::RejillaTabla* r = Rejilla("DBGridAsig");
+    for (const char* grupo : {"1A", "1B", "2A"}) {
+        r->setFocus();
+        Marco()->InsertaLinea();
+        QApplication::processEvents();
+        // The new line takes its place in the order once its first cell is
+        // written: the cursor goes with it.
+        Celda(r, r->Modelo()->FilaActual(), "NHORAS", QStringLiteral("1"));
+        Celda(r, r->Modelo()->FilaActual(), "SESI", QStringLiteral("1"));
+        Celda(r, r->Modelo()->FilaActual(), "GRUP", QString::fromLatin1(grupo));
+    }
+    GuardaYReabre();
+    // The subject is still to be chosen ("-"): the typed group, hours and sessions are kept.
+    for (const char* l : {"- 1A   1 1 0", "- 1B   1 1 0", "- 2A   1 1 0"})
+        EXPECT_TRUE(HayLinea(l)) << l << " in " << ::testing::PrintToString(Lineas());
+    EXPECT_EQ(Lineas().size(), 13u);
+}
+
+TEST_F(TecleoDatos, LaComprobacionDePaginaVeLoTecleado)
+{
+    Pagina(PaginaMarco::Asig);
+    plat::RejillaTabla* r = Rejilla("DBGridAsig");
+    // EF of 1A: two hours; nine sessions cannot fit them.
+    Celda(r, Fila(r, "AULA", "GIM"), "SESI", QStringLiteral("9"));
+    Pagina(PaginaMarco::NomAsg);
+    EXPECT_EQ(HayErrores, 1);
+    bool visto = false;
+    plat::Tabla& e = DataMod->TablaErrores;
+    for (e.Primero(); !e.Eof(); e.Siguiente())
+        visto |= e("TABLA").ComoTexto() == "ASIG" && e("TEXTO").ComoTexto().find("Total de sesiones") != std::string::npos;
+    EXPECT_TRUE(visto) << "the check reports the typed sessions";
+}
+
+TEST_F(TecleoDatos, SoloMirarOGuardarNoDejaNadaQueSalvar)
+{
+    for (PaginaMarco p : {PaginaMarco::Profes, PaginaMarco::Grupos, PaginaMarco::Aulas, PaginaMarco::Asig,
+                          PaginaMarco::AsigProf, PaginaMarco::Conex, PaginaMarco::NomAsg})
+        Pagina(p);
+    EXPECT_EQ(DatosModificados, 0) << "browsing the pages changes nothing";
+    caja->Limpia();
+    w->close();
+    EXPECT_TRUE(caja->Cajas().empty()) << "quitting after only looking asks nothing";
+}
+
+} // namespace
