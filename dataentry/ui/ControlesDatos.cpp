@@ -5,6 +5,7 @@
 #include "platform/qt/TextoQt.h"
 
 #include <QFocusEvent>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QToolButton>
 
@@ -217,6 +218,18 @@ void NavegadorTabla::Pulsa(Boton b)
 {
     plat::Tabla& t = tabla_;
     if (!t.Activa()) return;
+    // The buttons take no focus: what is typed in an edit box of the shown
+    // record is written to that record before the navigator leaves it.
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        if (auto* e = qobject_cast<EditCampo*>(w)) {
+            e->Confirma();
+            break;
+        }
+        if (auto* c = qobject_cast<BusquedaCampo*>(w)) {
+            c->Confirma();
+            break;
+        }
+    }
     try {
         switch (b) {
         case Primero:

@@ -842,6 +842,11 @@ void TMarcoDatos::CambioPagina(int indice)
     if (ServiciosDelMarco().ActualizaTitulo) ServiciosDelMarco().ActualizaTitulo();
     if (ServiciosDelMarco().SincronizaSolucion) ServiciosDelMarco().SincronizaSolucion();
     AjustaPanelErrores();
+    // The frame takes the focus: a tab click alone leaves it where it was
+    // (a solution window, whose session panel would stay in the side panel
+    // this page's own belongs in).
+    QWidget* foco = QApplication::focusWidget();
+    if (!foco || !isAncestorOf(foco)) paginas_->setFocus(Qt::TabFocusReason);
 }
 
 void TMarcoDatos::FormActivate()

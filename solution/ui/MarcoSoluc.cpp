@@ -383,8 +383,10 @@ void TMarcoSoluc::CambioTabla(TTipoEntidades tipo)
     }
     MuestraFila(tipo);
     ActualizaResumen();
-    // While the data frame positions this window the focus stays with it.
-    if (rejilla_ && !(DataMod && DataMod->Sincronizando == 1)) EnfocaPagina(tipo);
+    // While another window positions this one (the data frame's count and
+    // this window's own, one inside the other) the focus stays where it is:
+    // the user is typing there.
+    if (rejilla_ && !(DataMod && DataMod->Sincronizando > 0)) EnfocaPagina(tipo);
 }
 
 void TMarcoSoluc::EnfocaPagina(TTipoEntidades tipo)

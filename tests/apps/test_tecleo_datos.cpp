@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -311,6 +312,30 @@ TEST_F(TecleoDatos, LineasInsertadasSeguidasConservanCadaUnaSuHueco)
     for (const char* l : {"- 1A   1 1 0", "- 1B   1 1 0", "- 2A   1 1 0"})
         EXPECT_TRUE(HayLinea(l)) << l << " in " << ::testing::PrintToString(Lineas());
     EXPECT_EQ(Lineas().size(), 13u);
+}
+
+// "+", an abbreviation, a name typed and "+" again at once: the name belongs
+// to the teacher it was typed for, and the focus stays in the data frame.
+TEST_F(TecleoDatos, LoTecleadoEnUnProfesorNuevoQuedaEnElSuyo)
+{
+    Pagina(PaginaMarco::Profes);
+    auto* insertar = Marco()->findChild<QToolButton*>(QStringLiteral("wwDBNavigator1Insertar"));
+    ASSERT_NE(insertar, nullptr);
+    QTest::mouseClick(insertar, Qt::LeftButton);
+    QApplication::processEvents();
+    Edit("wwDBEditAbrevProf", QStringLiteral("AGA"));
+    auto* nombre = Marco()->findChild<QLineEdit*>(QStringLiteral("wwDBEditNombreProf"));
+    ASSERT_NE(nombre, nullptr);
+    nombre->setFocus();
+    nombre->selectAll();
+    Teclas(QStringLiteral("Ana Garcia"));
+    EXPECT_TRUE(Marco()->isAncestorOf(QApplication::focusWidget())) << "the focus stays where the user types";
+    QTest::mouseClick(insertar, Qt::LeftButton);
+    QApplication::processEvents();
+    GuardaYReabre();
+    const int p = Entidad(Profes, NumProfes, "AGA");
+    ASSERT_GE(p, 0);
+    EXPECT_STREQ(Profes[p].Nombre, "Ana Garcia");
 }
 
 TEST_F(TecleoDatos, LaComprobacionDePaginaVeLoTecleado)
