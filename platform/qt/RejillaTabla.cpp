@@ -284,12 +284,14 @@ void RejillaTabla::MuestraMenu(const QPoint& p)
 void RejillaTabla::TerminaEdicion()
 {
     if (state() != EditingState) return;
-    // The view's own editor of the current cell, never another child of the
-    // viewport (which the view would refuse as not its editor).
-    if (QWidget* w = indexWidget(currentIndex())) {
-        commitData(w);
-        closeEditor(w, QAbstractItemDelegate::NoHint);
-    }
+    // The view's own editor (of whichever cell is edited), never another
+    // child of the viewport, which the view would refuse as not its editor.
+    for (QWidget* w : viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w->isVisible() && indexWidget(indexAt(w->geometry().center())) == w) {
+            commitData(w);
+            closeEditor(w, QAbstractItemDelegate::NoHint);
+            return;
+        }
 }
 
 void RejillaTabla::FijaTituloComun(const std::string& desde, const std::string& hasta, const QString& texto)
