@@ -311,10 +311,13 @@ void MuestraEstadoGeneracion(int sesion)
 {
     const int s = sesion == SesionInterrumpida ? 0 : sesion;
     EstadoVisible e;
-    e.total = UltimaSesion;
+    // The number of sessions (not the last index) and the sessions really
+    // unplaced now, in every mode: counting the sessions below the current
+    // one as unplaced holds only on the first walk of a full run, and not
+    // for the current one itself, nor after a failure, nor in the review pass.
+    e.total = UltimaSesion + 1;
     e.actual = s + 1;
-    e.sinColocar = RunEnCurso().ModoGeneracion == TModoGeneracion::PonerTodas ? s + CuentaSinColocar(s + 1)
-                                                                              : CuentaSinColocar(0);
+    e.sinColocar = CuentaSinColocar(0);
     if (ParamGen.Repaso == 1)
         e.texto = TraduceTexto("SRepasando1", "*\\n * *   R E P A S A N D O   1  * *\\n");
     else if (ParamGen.Regenerando)

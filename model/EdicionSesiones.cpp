@@ -409,7 +409,8 @@ int PonSesionEditada(int dia, int hueco, const TEntidad* entidades, int entidad)
         const EstadoOcupado ocupado(TraduceTexto("STrabajando", " - Trabajando . . ."));
         for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i)
             Sesiones[i].Marcas &= static_cast<uint8_t>(~MarcaBusqueda);
-        LimpiaDesplazadas(1);
+        // The caller emptied the moves of this edit: a drag has already
+        // recorded the cell its ring leaves, which "Ver cambios" shows.
         OlvidaEleccionesAula();
         {
             const TextoParaEntidad paraEntidad(entidades, entidad);

@@ -97,7 +97,9 @@ void CuentaUsosAnillo(int sesion);
 // it holds a warning or an impossibility. 1 put (or nothing to put); 2
 // nothing changed; 6 put, and the caller places the displaced sessions again;
 // 0 every session like the edited one is placed (message shown). Another
-// result of the report (the change viewer's) counts as put.
+// result of the report (the change viewer's) counts as put. The caller
+// empties the moves of the edit first (LimpiaDesplazadas(1)); the analysis
+// appends its moves after those the caller recorded.
 int PonSesionEditada(int dia, int hueco, const TEntidad* entidades, int entidad);
 // The put command's own steps around it: on 6 the generation places the
 // displaced sessions ("PonerDesplazadas"); after anything but 2 the free

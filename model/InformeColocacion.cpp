@@ -9,6 +9,7 @@
 #include "model/ServiciosSolucion.h"
 #include "model/SesionesBusqueda.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -398,7 +399,15 @@ void RegistraDesplazadas()
         bool despues = false;
         for (int k = j + 1; k < num && !despues; ++k)
             despues = c.Movimientos[k].Sesion == m.Sesion;
-        if (!despues) AsigDesplazadas[n++] = Sesiones[m.Sesion].Linea;
+        if (despues) continue;
+        // Every line of the ring: the walk of "PonerDesplazadas" meets a
+        // ring at whichever member comes first from the top, and a
+        // connection's ring holds sessions of several lines.
+        RecorreAnillo(m.Sesion, [&](int, const TSesion& x) {
+            if (n >= cabe || !LineaReal(x)) return;
+            if (std::find(AsigDesplazadas, AsigDesplazadas + n, x.Linea) == AsigDesplazadas + n)
+                AsigDesplazadas[n++] = x.Linea;
+        });
     }
     CombinacionActual = CombinacionEnCurso;
 }

@@ -19,9 +19,9 @@ enum class BotonesGeneracion {
 // What the progress labels show for the ring being placed.
 struct EstadoVisible
 {
-    int total = 0;      // labTotSes: UltimaSesion
+    int total = 0;      // labTotSes: the number of sessions (UltimaSesion + 1)
     int actual = 0;     // labActSes
-    int sinColocar = 0; // labSinColSes
+    int sinColocar = 0; // labSinColSes: the sessions unplaced now
     std::string texto;  // labTextoGen (Windows-1252, "\n" line breaks)
 };
 

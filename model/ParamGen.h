@@ -99,6 +99,7 @@ int LeeArbolCondiciones(TArbolCondiciones& arbol, TModoGeneracion modo);
 
 // Checks in the tree the child that matches ParamGen; returns per node the
 // image index the dialog shows (-1 = leave the node's image as loaded).
+// Contiguity (2, 1), "Si" read in a moving mode, checks "Si".
 std::vector<int> CargaArbolCondiciones(TArbolCondiciones& arbol);
 
 // Tree files "nodos1.tvw" (basic search) and "nodos2.tvw" (advanced search):
@@ -107,6 +108,14 @@ std::vector<int> CargaArbolCondiciones(TArbolCondiciones& arbol);
 inline constexpr const char* ArchivoArbolBasico = "nodos1.tvw";
 inline constexpr const char* ArchivoArbolAvanzado = "nodos2.tvw";
 bool LeeArchivoArbol(const std::string& ruta, TArbolCondiciones& arbol, std::string* error = nullptr);
+// False for a tree without nodes or with a known node that has fewer
+// children than documented (the readers would pick a child it lacks).
+bool ArbolCompleto(const TArbolCondiciones& arbol);
+// The tree a dialog shows: the file's, or the built-in one when the file is
+// missing, unreadable or malformed. Nodes the file lacks are skipped by the
+// readers; children checked in the file stay checked until the parameters
+// check another.
+TArbolCondiciones ArbolCondicionesDeArchivo(const std::string& ruta);
 bool EscribeArchivoArbol(const std::string& ruta, const TArbolCondiciones& arbol,
                          std::string* error = nullptr);
 std::string TextoArbol(const TArbolCondiciones& arbol);

@@ -174,6 +174,23 @@ bool LeeArchivoArbol(const std::string& ruta, TArbolCondiciones& arbol, std::str
     return true;
 }
 
+bool ArbolCompleto(const TArbolCondiciones& arbol)
+{
+    if (arbol.empty()) return false;
+    const TArbolCondiciones base = ArbolCondicionesPorDefecto();
+    for (const TNodoCondicion& n : arbol)
+        for (const TNodoCondicion& b : base)
+            if (n.Texto == b.Texto && n.Hijos.size() < b.Hijos.size()) return false;
+    return true;
+}
+
+TArbolCondiciones ArbolCondicionesDeArchivo(const std::string& ruta)
+{
+    TArbolCondiciones arbol;
+    if (!LeeArchivoArbol(ruta, arbol) || !ArbolCompleto(arbol)) return ArbolCondicionesPorDefecto();
+    return arbol;
+}
+
 bool EscribeArchivoArbol(const std::string& ruta, const TArbolCondiciones& arbol, std::string* error)
 {
     return plat::EscribeArchivoAtomico(ruta, TextoArbol(arbol), error);

@@ -295,10 +295,10 @@ int SueltaArrastre(const TEntidad* entidades, int dia, int hueco, int entidad)
     LimpiaDesplazadas(1);
     const EstadoPrevio previo;
     int celdaOrigen = CeldaDeSemana(o.Dia, o.Hueco);
+    int registrada = o.Sesion;
     if (esSesion) {
         // The move names the ring by its lowest real member; the ring leaves
         // from its own first cell, whichever of its hours was pressed.
-        int registrada = o.Sesion;
         RecorreAnillo(o.Sesion, [&](int m, const TSesion& x) {
             if (LineaReal(x) && m < registrada) registrada = m;
         });
@@ -307,6 +307,10 @@ int SueltaArrastre(const TEntidad* entidades, int dia, int hueco, int entidad)
     }
     TextoLibreEditado = TextoLibreSeleccionado = esSesion ? -1 : o.TextoLibre;
     SesionEditada = SesionSeleccionada = SesionPorPoner = esSesion ? o.Sesion : -1;
+    // The put names the ring by the member that names the cell it leaves, so
+    // the two moves are one ring's and its line is not taken for a displaced
+    // one (a later hour may have been pressed).
+    if (esSesion) SesionPorPoner = registrada;
     if (!esSesion) CopiaTextoLibre = TextosLibres[o.TextoLibre];
     // The pressed cell holds the pressed session (or the free text).
     QuitaSesionCelda(entidades, o.Entidad, o.Dia, o.Hueco);

@@ -284,14 +284,26 @@ std::string* TMarcoDatos::OrdenPagina()
 void TMarcoDatos::ActivaComandos(std::initializer_list<const char*> nombres, bool activos)
 {
     // The frame's items and, when it is docked, the main window's commands of
-    // the same names.
+    // the same names. The other windows docked beside the frame (the solution
+    // window, the side panels) have items of those names too: they are theirs
+    // to switch. The main window's own commands live in its menu and tool
+    // bars, outside the area that holds the docked windows, so an item whose
+    // first ancestor shared with the frame lies below the main window belongs
+    // to another docked window.
     QWidget* ventana = window();
+    const auto propio = [this, ventana](const QObject* o) {
+        for (const QObject* p = o->parent(); p; p = p->parent()) {
+            if (p == this || p == ventana) return true;
+            if (p->isWidgetType() && static_cast<const QWidget*>(p)->isAncestorOf(this)) return false;
+        }
+        return true;
+    };
     for (const char* n : nombres) {
         const QString nombre = QString::fromLatin1(n);
         for (QAction* a : ventana->findChildren<QAction*>(nombre))
-            a->setEnabled(activos);
+            if (propio(a)) a->setEnabled(activos);
         for (QToolButton* b : ventana->findChildren<QToolButton*>(nombre))
-            if (!qobject_cast<NavegadorTabla*>(b->parentWidget())) b->setEnabled(activos);
+            if (propio(b) && !qobject_cast<NavegadorTabla*>(b->parentWidget())) b->setEnabled(activos);
     }
 }
 

@@ -133,13 +133,12 @@ int ImagenNodo(QTreeWidgetItem* item)
     return ok ? v : -1;
 }
 
-void ConstruyeArbolCondiciones(QTreeWidget* arbol)
+void ConstruyeArbolCondiciones(QTreeWidget* arbol, const TArbolCondiciones& base)
 {
     Ocupa o(arbol);
     arbol->clear();
     arbol->setHeaderHidden(true);
     arbol->setColumnCount(1);
-    const TArbolCondiciones base = ArbolCondicionesPorDefecto();
     for (const TNodoCondicion& n : base) {
         std::string caption = n.Texto;
         for (const ClaveNodo& c : ClavesNodos)
@@ -161,6 +160,8 @@ void ConstruyeArbolCondiciones(QTreeWidget* arbol)
             h->setData(0, RolImagenNodo, img);
             h->setIcon(0, ImagenCondicion(img));
         }
+        // The choice the tree holds, with its image on the node.
+        MarcaHijoCondicion(item, n.Marcado);
     }
     arbol->expandAll();
 }

@@ -2,8 +2,8 @@
 // The conditions tree of the generation dialog, the navigator over the weight
 // presets and the preset editor.
 //
-// The tree is built here in code: ten condition nodes, each with its choices
-// as check-box children that behave as radio items. A node is found by its
+// The tree is built from a tree file (or the built-in ten condition nodes),
+// each node with its choices as check-box children that behave as radio items. A node is found by its
 // Windows-1252 text (kept in the item's data, so a translated caption does not
 // hide it) and shows the image of its checked choice.
 #include "model/ParamGen.h"
@@ -36,9 +36,11 @@ inline constexpr int RolImagenNodo = Qt::UserRole + 1;
 QIcon ImagenCondicion(int indice);
 inline constexpr int NumImagenesCondicion = 7;
 
-// Replaces the content of `arbol` with the ten nodes, nothing checked, and the
-// captions of the language file.
-void ConstruyeArbolCondiciones(QTreeWidget* arbol);
+// Replaces the content of `arbol` with the nodes of `base` (by default the
+// ten built-in ones, nothing checked), their children checked as `base` has
+// them, and the captions of the language file.
+void ConstruyeArbolCondiciones(QTreeWidget* arbol,
+                               const TArbolCondiciones& base = ArbolCondicionesPorDefecto());
 
 // The tree as the engine reads it (node texts, child captions, checked child).
 TArbolCondiciones ArbolDeWidget(QTreeWidget* arbol);

@@ -8,6 +8,7 @@
 #include "model/ui/ArbolCondiciones.h"
 #include "model/ui/FormCombinaciones.h"
 #include "model/ui/FormIncidencias.h"
+#include "platform/Archivos.h"
 #include "platform/Bombeo.h"
 #include "platform/Mensajes.h"
 #include "platform/Tabla.h"
@@ -304,8 +305,11 @@ void TFormGenerar::CargaCondiciones()
     for (QWidget* w : {static_cast<QWidget*>(BConfGenAv), static_cast<QWidget*>(NavegadorConfGen),
                        static_cast<QWidget*>(LCombEncontradas), static_cast<QWidget*>(labCombEncontradas)})
         w->setVisible(avanzada);
-    // The trees are built in code; the two searches offer the same nodes.
-    ConstruyeArbolCondiciones(TreeCondiciones);
+    // Each search has its tree file in the program folder; the built-in tree
+    // stands in for one that is missing or malformed.
+    const plat::fs::path archivo =
+        plat::DirPrograma() / (avanzada ? ArchivoArbolAvanzado : ArchivoArbolBasico);
+    ConstruyeArbolCondiciones(TreeCondiciones, ArbolCondicionesDeArchivo(archivo.string()));
     TreeCondiciones->setFixedHeight(avanzada ? 144 : 177);
     TArbolCondiciones a = ArbolDeWidget(TreeCondiciones);
     const std::vector<int> imagenes = CargaArbolCondiciones(a);

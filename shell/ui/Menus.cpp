@@ -12,12 +12,17 @@
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <cstring>
 
 namespace {
 
@@ -249,6 +254,31 @@ Orden Layout(const char* n)
     return [n](TMainForm& w) { w.LayoutClick(QString::fromLatin1(n)); };
 }
 
+// The style has no picture of a copy: two sheets, the second over the first,
+// unless the desktop's icon theme has one.
+QIcon IconoCopia()
+{
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setPen(QColor(60, 60, 60));
+    for (const QPoint esquina : {QPoint(1, 1), QPoint(6, 5)}) {
+        g.setBrush(Qt::white);
+        g.drawRect(esquina.x(), esquina.y(), 8, 10);
+        for (int y = 3; y <= 7; y += 2)
+            g.drawLine(esquina.x() + 2, esquina.y() + y, esquina.x() + 6, esquina.y() + y);
+    }
+    g.end();
+    return QIcon::fromTheme(QStringLiteral("edit-copy"), QIcon(p));
+}
+
+// A button's picture: the style's, or its own for the clipboard copy.
+QIcon IconoBoton(const QStyle& estilo, const char* nombre, QStyle::StandardPixmap icono)
+{
+    if (std::strcmp(nombre, "SpeedButtonCopiaClip") == 0) return IconoCopia();
+    return estilo.standardIcon(icono);
+}
+
 std::vector<DefBoton> Botones()
 {
     using S = QStyle;
@@ -286,7 +316,7 @@ std::vector<DefBoton> Botones()
         {"PanelSBSoluc", "SpeedButtonIntercambiar", "Intercambiar", S::SP_ArrowRight, Marco("MIntercambiarClick")},
         {"PanelSBSoluc", "SpeedButtonConfCelda", "Configurar celda", S::SP_FileDialogDetailedView,
          M(&TMainForm::ConfigurarceldaClick)},
-        {"PanelSBSoluc", "SpeedButtonCopiaClip", "Copiar", S::SP_DialogSaveButton,
+        {"PanelSBSoluc", "SpeedButtonCopiaClip", "Copiar", S::SP_CustomBase,
          M(&TMainForm::SpeedButtonCopiaClipClick)},
     };
 }
@@ -368,7 +398,7 @@ void TMainForm::CreaBarra()
         QWidget* panel = paneles.at(d.panel);
         auto* b = new QToolButton(panel);
         b->setObjectName(QString::fromLatin1(d.nombre));
-        b->setIcon(style()->standardIcon(d.icono));
+        b->setIcon(IconoBoton(*style(), d.nombre, d.icono));
         b->setToolTip(QString::fromUtf8(d.pista));
         b->setStatusTip(QString::fromUtf8(d.pista));
         b->setAutoRaise(true);

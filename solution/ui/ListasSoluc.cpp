@@ -176,6 +176,17 @@ void RefrescaTitulos()
         if (m->columnCount() > 0) emit m->headerDataChanged(Qt::Horizontal, 0, m->columnCount() - 1);
 }
 
+// The widths in characters leave some titles wider than their column
+// ("Sesiones" in five characters): a column is at least as
+// wide as its title, every line of it.
+void AnchoDeTitulos(plat::RejillaTabla* r)
+{
+    if (!r) return;
+    QHeaderView* h = r->horizontalHeader();
+    for (int c = 0; c < h->count(); ++c)
+        if (!h->isSectionHidden(c)) r->setColumnWidth(c, std::max(r->columnWidth(c), h->sectionSizeHint(c)));
+}
+
 } // namespace
 
 void OcultaPanelesLaterales()
@@ -296,6 +307,8 @@ void TMarcoSoluc::CreaListas()
         l2->addWidget(r);
         rejillasListas_[Indice(l)] = r;
         modelosListas_[Indice(l)] = m;
+        // After the grid's own widths of a refill.
+        connect(m, &QAbstractItemModel::modelReset, r, [r] { AnchoDeTitulos(r); });
         connect(r->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, l, m](int seccion) {
             if (const plat::ColumnaRejilla* c = m->Columna(seccion))
                 DBGridSinColocarTitleButtonClick(l, c->campo);
@@ -471,6 +484,7 @@ void TMarcoSoluc::TraduceTextos()
                     m->FijaTitulo(c.campo, c.titulo);
             }
             w->rejillasListas_[i]->AjustaAnchos();
+            AnchoDeTitulos(w->rejillasListas_[i]);
         }
 }
 
@@ -484,6 +498,7 @@ void TMarcoSoluc::AplicaFuenteListas()
         r->horizontalHeader()->setFont(f);
         r->verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + 6);
         r->AjustaAnchos();
+        AnchoDeTitulos(r);
     }
 }
 

@@ -18,10 +18,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
@@ -149,6 +151,7 @@ TMarcoSoluc::TMarcoSoluc(QWidget* padre, int slot, ServiciosMarcoSoluc servicios
         p = {-1, -1};
     SesionPorPoner = SesionSeleccionada = SesionEditada = -1;
     MuestraSesionEditada(-1);
+    if (!padre) TamanoParaLaSemana();
     connect(PageControl, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
     // Entering the window from elsewhere (the docked one has no activation of its own).
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
@@ -164,6 +167,26 @@ TMarcoSoluc::~TMarcoSoluc()
     for (plat::Tabla* t : {&tablaProf_, &tablaGrup_, &tablaAula_})
         t->Cierra();
     if (--ventanasAbiertas == 0 && textosAbiertos_ && DataMod) DataMod->TablaTextosCelda.Cierra();
+}
+
+void TMarcoSoluc::TamanoParaLaSemana()
+{
+    if (!rejilla_) return;
+    const TGeometriaRejilla& g = rejilla_->Geometria();
+    QSize semana(2 * rejilla_->frameWidth(), 2 * rejilla_->frameWidth());
+    for (int c = 0; c < g.NumColumnas(); ++c)
+        semana.rwidth() += g.AnchoColumna(c) + g.GrosorLinea();
+    for (int f = 0; f < g.NumFilas(); ++f)
+        semana.rheight() += g.AltoFila(f) + g.GrosorLinea();
+    // What the window puts around its grid: the page's bar, the tabs, the
+    // margins (the grid's own hint is what the layout gave it room for).
+    ensurePolished();
+    const QSize alrededor = (sizeHint() - rejilla_->sizeHint()).expandedTo(QSize(0, 0));
+    QSize tamano = semana + alrededor;
+    // The screen's room, less the window manager's frame and title bar.
+    if (const QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen())
+        tamano = tamano.boundedTo(pantalla->availableGeometry().size() - QSize(16, 48));
+    resize(tamano.expandedTo(minimumSizeHint()));
 }
 
 QWidget* TMarcoSoluc::CreaPaginaVista(int v)

@@ -220,6 +220,9 @@ class TMarcoSoluc : public QWidget
     };
     QWidget* CreaPaginaVista(int vista);
     void AbreTablas();
+    // A floating window opens large enough for the whole week of its view,
+    // within the screen.
+    void TamanoParaLaSemana();
     void RellenaFilas(TTipoEntidades tipo);
     void MuestraFila(TTipoEntidades tipo);
     void FijaBotones();

@@ -113,8 +113,10 @@ class EdicionManual : public ::testing::Test
         CuentaUsosAnillo(s);
     }
     int Usos(int fila) const { return AsigProf[fila].Usos[0]; }
+    // As the put command does: the moves of the edit start empty.
     int PonEn(int dia, int hora, const TEntidad* entidades, int entidad)
     {
+        LimpiaDesplazadas(1);
         return PonSesionEditada(dia, 2 * hora, entidades, entidad);
     }
     // A free text of `entidades`' record at a cell, with a first line.

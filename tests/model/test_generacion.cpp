@@ -337,6 +337,55 @@ TEST_F(Generacion, StopInTheMiddleAndResume)
     EXPECT_GT(sinRepaso, 0) << "no stop left more than a tenth unplaced";
 }
 
+// Every state the dialog is shown, against the timetable at that moment.
+struct InterfazContadores : InterfazPrueba
+{
+    struct Visto
+    {
+        int total, sinColocar, sesiones, sinColocarReal, repaso;
+    };
+    std::vector<Visto> vistos;
+    void MuestraEstado(const EstadoVisible& e) override
+    {
+        vistos.push_back(
+            {e.total, e.sinColocar, UltimaSesion + 1, tvtest::SesionesSinColocar(), ParamGen.Repaso});
+    }
+    void Comprueba(const char* caso) const
+    {
+        ASSERT_FALSE(vistos.empty()) << caso;
+        for (const Visto& v : vistos) {
+            EXPECT_EQ(v.total, v.sesiones) << caso << ": \"Total\" is the number of sessions";
+            EXPECT_EQ(v.sinColocar, v.sinColocarReal) << caso << (v.repaso ? " (review pass)" : "");
+        }
+    }
+};
+
+TEST_F(Generacion, TheCountersShowTheSessionsAndWhatIsReallyUnplaced)
+{
+    InterfazContadores entero;
+    Potencia = 2;
+    GeneraHorario(TModoGeneracion::PonerTodas, entero);
+    ASSERT_EQ(tvtest::SesionesSinColocar(), 0);
+    entero.Comprueba("whole run");
+    EXPECT_EQ(entero.vistos.front().sinColocar, entero.vistos.front().sesiones)
+        << "at the start every session is unplaced, the current one too";
+
+    // A run stopped at its first beat waits with the ring it was placing
+    // still unplaced: the last state shown counts it.
+    tvtest::CreaEscuelaGeneracion();
+    InterfazContadores parado;
+    parado.pararEn = 1;
+    GeneraHorario(TModoGeneracion::PonerTodas, parado);
+    ASSERT_FALSE(parado.fin.RunTerminado);
+    parado.Comprueba("stopped run");
+    EXPECT_EQ(parado.vistos.back().sinColocar, tvtest::SesionesSinColocar());
+
+    // The rest of it, placed in the mode of the unplaced sessions.
+    InterfazContadores mueve;
+    GeneraHorario(TModoGeneracion::PonerNoColocadas, mueve);
+    mueve.Comprueba("unplaced ones");
+}
+
 // Synthetic rings for the walks, without the preparation.
 class Recorridos : public ConRunPreparado
 {
@@ -379,6 +428,16 @@ TEST_F(Recorridos, TheReviewPassStartsWhenATenthOrLessIsUnplaced)
         EXPECT_EQ(ui.niveles.empty(), sinColocar != 10);
         EXPECT_EQ(ui.respaldos, 0) << "the review pass does not end the run";
     }
+    // The counters of the review pass: what is really unplaced, not the
+    // sessions below the current one.
+    for (int i = 0; i <= 100; ++i)
+        Sesiones[i].Posicion = i % 20 == 0 ? -1 : 0;
+    InterfazContadores contadores;
+    UsaInterfaz usa(contadores);
+    RunEnCurso().UltimaSesionTratada = -1;
+    Repasa();
+    contadores.Comprueba("review pass");
+    ASSERT_TRUE(contadores.Mostro(BotonesGeneracion::Repasando));
 }
 
 TEST_F(Recorridos, ARingOfTheShapeThatJustFailedIsNotTried)

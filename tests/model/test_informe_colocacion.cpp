@@ -92,7 +92,7 @@ TEST_F(Informe, UnaCeldaLibreSinReglasNoAvisa)
 
 // Two rings in the way (a two-hour session of the group, a connection of two
 // lines with the teacher): one " - " line per session, one move per ring, and
-// their lines for "Poner desplazadas (&Generar)".
+// all their lines for "Poner desplazadas (&Generar)".
 TEST_F(Informe, DosAnillosDesplazados)
 {
     const int g3 = Grupo("1C"), t3 = Profe("P3"), r3 = Aula("A3"), r4 = Aula("A4");
@@ -111,8 +111,11 @@ TEST_F(Informe, DosAnillosDesplazados)
     EXPECT_EQ(Movimientos(), (std::vector<std::vector<int>>{{s, 0, -1}, {doble, -1, 0}, {con, -1, 0}}));
     EXPECT_EQ(CuentaListaManual(lista), 2);
 
+    // Every line of the connection's ring: the walk of "PonerDesplazadas"
+    // may meet the ring at a member of either.
     RegistraDesplazadas();
-    EXPECT_EQ(Desplazadas(), (std::vector<int>{Sesiones[doble].Linea, Sesiones[con].Linea}));
+    EXPECT_EQ(Desplazadas(),
+              (std::vector<int>{Sesiones[doble].Linea, Sesiones[con].Linea, Sesiones[con + 1].Linea}));
     EXPECT_EQ(CombinacionActual, CombinacionEnCurso);
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 namespace fs = std::filesystem;
 
 namespace {
@@ -75,27 +76,45 @@ TEST_F(ParamGenT, NivelesDeCadaCondicion)
             n.Marcado = -1;
         CargaArbolCondiciones(arbol);
         for (auto& n : arbol) {
-            if (n.Texto == c.nodo && !(c.h == 1 && c.nodo == std::string(nodo::Contiguidad))) {
-                EXPECT_EQ(n.Marcado, c.hijo) << c.nodo;
+            if (n.Texto == c.nodo) {
+                EXPECT_EQ(n.Marcado, c.hijo) << c.nodo << " " << c.modo;
             }
         }
     }
 }
 
-TEST_F(ParamGenT, ContiguidadTrasMoverQuedaComoElArchivo)
+// "Si" read in a moving mode stores (2, 1): loaded again it shows "Si",
+// whatever the tree file holds, and the next placing run reads (2, 0). A
+// pair no choice gives leaves the node as the file has it.
+TEST_F(ParamGenT, ContiguidadTrasMoverSeVeComoSi)
 {
     Elige(nodo::Contiguidad, 1);
     LeeArbolCondiciones(arbol, TModoGeneracion::MoverNoCondic);
-    TArbolCondiciones cargado = ArbolCondicionesPorDefecto();
-    for (auto& n : cargado) {
-        if (n.Texto == nodo::Contiguidad) n.Marcado = 2;
-    }
-    const std::vector<int> img = CargaArbolCondiciones(cargado);
-    for (size_t i = 0; i < cargado.size(); ++i)
-        if (cargado[i].Texto == nodo::Contiguidad) {
-            EXPECT_EQ(cargado[i].Marcado, 2);
-            EXPECT_EQ(img[i], -1);
+    ASSERT_EQ(ParamGen.ContigHasta, 1);
+    struct Caso
+    {
+        int8_t desde, hasta;
+        int enArchivo, marcado, imagen;
+    };
+    for (const Caso& c : {Caso{2, 1, 2, 1, 1}, Caso{2, 1, -1, 1, 1}, Caso{1, 1, 2, 2, -1}}) {
+        ParamGen.ContigDesde = c.desde;
+        ParamGen.ContigHasta = c.hasta;
+        TArbolCondiciones cargado = ArbolCondicionesPorDefecto();
+        for (auto& n : cargado)
+            if (n.Texto == nodo::Contiguidad) n.Marcado = c.enArchivo;
+        const std::vector<int> img = CargaArbolCondiciones(cargado);
+        for (size_t i = 0; i < cargado.size(); ++i)
+            if (cargado[i].Texto == nodo::Contiguidad) {
+                EXPECT_EQ(cargado[i].Marcado, c.marcado)
+                    << int(c.desde) << int(c.hasta) << " " << c.enArchivo;
+                EXPECT_EQ(img[i], c.imagen);
+            }
+        if (c.marcado == 1) {
+            LeeArbolCondiciones(cargado, TModoGeneracion::PonerTodas);
+            EXPECT_EQ(ParamGen.ContigDesde, 2);
+            EXPECT_EQ(ParamGen.ContigHasta, 0) << "a placing run relaxes contiguity fully";
         }
+    }
 }
 
 TEST_F(ParamGenT, OpcionesDeDosYCuatroHijos)
@@ -167,6 +186,51 @@ TEST_F(ParamGenT, ArchivoDeArbol)
     EXPECT_FALSE(LeeArchivoArbol((dir / "falta.tvw").string(), leido, &error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(AnalizaTextoArbol("\thijo sin nodo\r\n", leido));
+}
+
+// A dialog's tree: the file's when it is whole, else the built-in one.
+TEST_F(ParamGenT, ArbolDelArchivoOElPropio)
+{
+    tvtest::CarpetaTemporal dir;
+    Elige(nodo::Alternancia, 2);
+    TArbolCondiciones corto = arbol;
+    for (auto& n : corto)
+        if (n.Texto == nodo::Preferencias) n.Hijos.resize(2);
+    TArbolCondiciones sinNodo = arbol;
+    sinNodo.erase(sinNodo.begin());
+    struct Caso
+    {
+        const char* nombre;
+        const char* texto; // written as is; null: the tree below
+        const TArbolCondiciones* arbolEscrito;
+        bool propio; // the built-in tree comes back
+    };
+    const Caso casos[] = {
+        {"whole", nullptr, &arbol, false},
+        {"a node short of a child", nullptr, &corto, true},
+        {"a node missing", nullptr, &sinNodo, false},
+        {"a child before any node", "\tSi\r\n", nullptr, true},
+        {"empty", "", nullptr, true},
+        {"missing", nullptr, nullptr, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const std::string ruta = (dir / ArchivoArbolAvanzado).string();
+        fs::remove(ruta);
+        if (c.texto) {
+            std::ofstream(ruta, std::ios::binary) << c.texto;
+        } else if (c.arbolEscrito) {
+            ASSERT_TRUE(EscribeArchivoArbol(ruta, *c.arbolEscrito));
+        }
+        const TArbolCondiciones leido = ArbolCondicionesDeArchivo(ruta);
+        const TArbolCondiciones& esperado = c.propio ? ArbolCondicionesPorDefecto() : *c.arbolEscrito;
+        ASSERT_EQ(leido.size(), esperado.size());
+        for (size_t i = 0; i < leido.size(); ++i) {
+            EXPECT_EQ(leido[i].Texto, esperado[i].Texto);
+            EXPECT_EQ(leido[i].Hijos, esperado[i].Hijos);
+            EXPECT_EQ(leido[i].Marcado, c.propio ? -1 : esperado[i].Marcado);
+        }
+    }
 }
 
 TEST_F(ParamGenT, PresetsYAsistente)

@@ -2,10 +2,14 @@
 // or free text, the cell selection, the permutation, the swaps of days, hours
 // and teachers with a scripted report, and the summary of an entity.
 #include "common/EdicionManual.h"
+#include "model/Combinaciones.h"
 #include "model/Horas.h"
+#include "model/InformeColocacion.h"
 #include "model/Modelo.h"
+#include "model/ServiciosSolucion.h"
 #include "solution/EdicionCeldas.h"
 
+#include <array>
 #include <cstring>
 #include <functional>
 
@@ -86,6 +90,31 @@ TEST_F(Celdas, ArrastrarLaSegundaHoraMueveElAnillo)
     EXPECT_EQ(Sesiones[doble + 1].Posicion, Celda(2, 4));
     EXPECT_EQ(Grupos[g].Ocupacion[Celda(0, 0)], -1);
     EXPECT_EQ(Grupos[g].Ocupacion[Celda(0, 1)], -1);
+}
+
+// "Ver cambios" shows the moves of the edit: the dragged ring leaves its
+// first cell (recorded before the put's own moves), goes to the drop cell,
+// and the ring it displaces leaves the drop cell. Only the displaced ring's
+// line waits for "Poner desplazadas".
+TEST_F(Celdas, ElArrastreAnotaLaCeldaQueDejaElAnillo)
+{
+    const int doble = Nueva(mat, g, t, r, 2);
+    ASSERT_TRUE(Pon(doble, Celda(0, 0)));
+    const int otra = Nueva(len, g, t2, r2);
+    ASSERT_TRUE(Pon(otra, Celda(1, 3)));
+    ui.respuesta = mrOk;
+    // The second hour of the ring is pressed.
+    EXPECT_EQ(Arrastra(Grupos, g, 0, 2, g, 1, 4), mrOk);
+    ASSERT_EQ(ui.informes.size(), 1u);
+    const TCombinacion& c = Combinaciones[CombinacionEnCurso];
+    std::vector<std::array<int, 3>> movimientos;
+    for (int i = 0; i < c.NumMovimientos; ++i)
+        movimientos.push_back({c.Movimientos[i].Sesion, c.Movimientos[i].Destino, c.Movimientos[i].Origen});
+    EXPECT_EQ(movimientos, (std::vector<std::array<int, 3>>{
+                               {doble, -1, Celda(0, 0)}, {doble, Celda(1, 2), -1}, {otra, -1, Celda(1, 3)}}));
+    RegistraDesplazadas();
+    EXPECT_EQ(AsigDesplazadas[0], Sesiones[otra].Linea);
+    EXPECT_EQ(AsigDesplazadas[1], -1);
 }
 
 TEST_F(Celdas, SoltarEnLaMismaCeldaOFueraNoMueveNada)

@@ -12,10 +12,17 @@
 #include "platform/qt/TextoQt.h"
 
 #include <QAction>
-#include <QDir>
 #include <QApplication>
-#include <QPointer>
 #include <QComboBox>
+#include <QDir>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -201,3 +208,108 @@ TEST_F(EdicionMarco, LaBusquedaSigueLaColumnaActualYAvisaAlFinal)
 }
 
 } // namespace
+
+// The frame docked in a main window beside another docked window (a solution
+// window, a side panel) whose items share the frame's command names: the
+// frame switches its own items and the main window's bars, never the other
+// window's.
+TEST_F(EdicionMarco, ElMarcoSoloCambiaSusComandosYLosDeLaVentanaPrincipal)
+{
+    tvtest::CreaEscuelaPrueba();
+    const char* nombres[] = {"MCortar",          "MCopiar",          "MPegar",          "MBorrar",
+                             "MSuprimirLinea",   "MRecuperarLinea",  "MBuscar",         "MFiltro",
+                             "SpeedButtonCorta", "SpeedButtonCopia", "SpeedButtonPega", "SpeedButtonFiltro",
+                             "SpeedButtonBusca", "SpeedButton9",     "MImprimir",       "SBLayout3"};
+    QMainWindow principal;
+    QMenu* menu = principal.menuBar()->addMenu(QStringLiteral("Editar"));
+    auto* barra = principal.addToolBar(QStringLiteral("Barra"));
+    // As the main window lays out its panels: the data and the solution one
+    // over the other, the side panel beside them.
+    auto* area = new QSplitter(Qt::Horizontal, &principal);
+    principal.setCentralWidget(area);
+    auto* datosYSolucion = new QSplitter(Qt::Vertical, area);
+    auto* panelDat = new QWidget(datosYSolucion);
+    new QVBoxLayout(panelDat);
+    auto* otra = new QWidget(datosYSolucion);
+    otra->setObjectName(QStringLiteral("MarcoSoluc"));
+    auto* popupOtra = new QMenu(otra);
+    auto* panel = new QWidget(area);
+    auto* lateral = new QWidget(panel);
+    for (const char* n : nombres) {
+        const QString nombre = QString::fromLatin1(n);
+        menu->addAction(nombre)->setObjectName(nombre);
+        popupOtra->addAction(nombre)->setObjectName(nombre);
+        for (QWidget* dueno : {static_cast<QWidget*>(barra), otra, lateral}) {
+            auto* b = new QToolButton(dueno);
+            b->setObjectName(nombre);
+        }
+    }
+    marcoDatos = std::make_unique<TMarcoDatos>(M(), 0, panelDat);
+    panelDat->layout()->addWidget(marcoDatos.get());
+    // The main window goes first: the frame leaves it before.
+    struct Suelta
+    {
+        TMarcoDatos* f;
+        ~Suelta() { f->setParent(nullptr); }
+    } suelta{marcoDatos.get()};
+    principal.resize(1000, 700);
+    principal.show();
+    TMarcoDatos& f = *marcoDatos;
+
+    const auto deOtra = [&](const QObject* o) {
+        for (const QObject* p = o; p; p = p->parent())
+            if (p == otra || p == panel) return true;
+        return false;
+    };
+    // Every action and tool button under the main window; the other windows'
+    // keep the state they are given, the bars' follow the frame's commands.
+    const auto recorre = [&](bool estadoOtra, const char* paso) {
+        for (QObject* o : principal.findChildren<QObject*>()) {
+            bool activo;
+            if (auto* a = qobject_cast<QAction*>(o))
+                activo = a->isEnabled();
+            else if (auto* b = qobject_cast<QToolButton*>(o))
+                activo = b->isEnabled();
+            else
+                continue;
+            if (deOtra(o)) {
+                EXPECT_EQ(activo, estadoOtra) << paso << ": " << o->objectName().toStdString();
+            }
+        }
+    };
+    const auto ponOtra = [&](bool activo) {
+        for (QObject* o : principal.findChildren<QObject*>())
+            if (deOtra(o)) {
+                if (auto* a = qobject_cast<QAction*>(o)) a->setEnabled(activo);
+                if (auto* b = qobject_cast<QToolButton*>(o)) b->setEnabled(activo);
+            }
+    };
+    const auto barraCopiar = [&] {
+        return principal.menuBar()->findChild<QAction*>(QStringLiteral("MCopiar"))->isEnabled();
+    };
+
+    for (bool estadoOtra : {true, false}) {
+        SCOPED_TRACE(estadoOtra);
+        ponOtra(estadoOtra);
+        for (PaginaMarco p :
+             {PaginaMarco::Asig, PaginaMarco::NomAsg, PaginaMarco::Profes, PaginaMarco::Grupos,
+              PaginaMarco::Aulas, PaginaMarco::PrGrAs, PaginaMarco::AsigProf, PaginaMarco::Conex,
+              PaginaMarco::ResumenPref, PaginaMarco::Comentarios, PaginaMarco::Asig}) {
+            f.MuestraPagina(p);
+            recorre(estadoOtra, "page");
+        }
+        plat::RejillaTabla* r = Rejilla("DBGridAsig");
+        ASSERT_TRUE(r);
+        f.PulsaFila(r, 0, Qt::ControlModifier);
+        recorre(estadoOtra, "selection");
+        EXPECT_TRUE(barraCopiar()) << "the main window's Copiar follows the frame's selection";
+        f.CortaLineas();
+        recorre(estadoOtra, "cut");
+        EXPECT_FALSE(barraCopiar());
+        f.PegaLineas();
+        recorre(estadoOtra, "paste");
+        f.FormDeactivate();
+        f.FormActivate();
+        recorre(estadoOtra, "activation");
+    }
+}

@@ -94,7 +94,7 @@ TEST_F(DialogoGeneracion, GenerarPlacesTheWholeFixtureSchoolAndEndsWithOnlySalir
     EXPECT_EQ(tvtest::SesionesSinColocar(), 0);
     EXPECT_EQ(RunEnCurso().RunTerminado, 1);
     EXPECT_EQ(f->Visibles(), "BSalir") << "finished";
-    EXPECT_EQ(f->labTotSes->text(), QString::number(UltimaSesion));
+    EXPECT_EQ(f->labTotSes->text(), QString::number(UltimaSesion + 1)) << "the number of sessions";
     EXPECT_EQ(f->labActSes->text(), "0");
     EXPECT_EQ(f->labSinColSes->text(), "0");
     EXPECT_TRUE(f->labTextoGen->text().contains("F I N"));

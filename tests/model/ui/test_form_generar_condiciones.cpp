@@ -169,15 +169,59 @@ TEST_F(CondicionesDialogo, ReadingTheTreeSetsTheLevelsOfEachChoice)
     }
 }
 
-TEST_F(CondicionesDialogo, AfterAMovingRunTheContiguityNodeIsLeftAsBuilt)
+// "Mover no condicionadas" with Contiguidad "Si" stores (2, 1): the next
+// dialog shows "Si" checked, and a placing run reads it as its own "Si".
+TEST_F(CondicionesDialogo, AfterAMovingRunContiguityShowsItsChoice)
 {
     ParamGen.ContigDesde = 2;
     ParamGen.ContigHasta = 1;
     TFormGenerar f;
+    EXPECT_EQ(Marcado(f, nodo::Contiguidad), 1);
+    EXPECT_EQ(Imagen(f, nodo::Contiguidad), 1);
+    f.LeeCondiciones(); // the run's mode is "PonerTodas"
+    EXPECT_EQ(ParamGen.ContigDesde, 2);
+    EXPECT_EQ(ParamGen.ContigHasta, 0);
+}
+
+// The dialog shows the tree file of its search from the program folder: its
+// nodes, its captions where the language file leaves them (Alternancia's
+// children), its checks where the parameters decide nothing; a file that
+// lacks a child gives the built-in tree.
+TEST_F(CondicionesDialogo, TheTreeComesFromTheSearchsFile)
+{
+    TArbolCondiciones basico = ArbolCondicionesPorDefecto(), avanzado = basico;
+    for (TArbolCondiciones* a : {&basico, &avanzado})
+        for (TNodoCondicion& n : *a)
+            if (n.Texto == nodo::Alternancia) n.Hijos = {a == &basico ? "Nunca" : "Jamas", "Si", "Siempre"};
+    // A pair no choice gives: the file's check stands.
+    for (TNodoCondicion& n : avanzado)
+        if (n.Texto == nodo::Contiguidad) n.Marcado = 2;
+    ParamGen.ContigDesde = 1;
+    ParamGen.ContigHasta = 1;
+    const plat::fs::path dir = plat::DirPrograma();
+    ASSERT_TRUE(EscribeArchivoArbol((dir / ArchivoArbolBasico).string(), basico));
+    ASSERT_TRUE(EscribeArchivoArbol((dir / ArchivoArbolAvanzado).string(), avanzado));
+    const auto hijo0 = [](TFormGenerar& f) {
+        return BuscaNodoCondicion(f.TreeCondiciones, nodo::Alternancia)->child(0)->text(0);
+    };
+
+    TFormGenerar f;
+    ASSERT_FALSE(f.CBGenAvanzada->isChecked());
+    EXPECT_EQ(hijo0(f), QStringLiteral("Nunca"));
     EXPECT_EQ(Marcado(f, nodo::Contiguidad), -1);
-    f.LeeCondiciones();
-    EXPECT_EQ(ParamGen.ContigDesde, 2) << "a node without a choice leaves its levels";
-    EXPECT_EQ(ParamGen.ContigHasta, 1);
+    f.CBGenAvanzada->click();
+    EXPECT_EQ(hijo0(f), QStringLiteral("Jamas"));
+    EXPECT_EQ(Marcado(f, nodo::Contiguidad), 2);
+    EXPECT_EQ(Imagen(f, nodo::Contiguidad), 2);
+
+    // One child short: the built-in tree, its ten nodes.
+    for (TNodoCondicion& n : basico)
+        if (n.Texto == nodo::Preferencias) n.Hijos.pop_back();
+    ASSERT_TRUE(EscribeArchivoArbol((dir / ArchivoArbolBasico).string(), basico));
+    f.CBGenAvanzada->click();
+    EXPECT_EQ(hijo0(f), QStringLiteral("No"));
+    EXPECT_EQ(f.TreeCondiciones->topLevelItemCount(), 10);
+    EXPECT_EQ(BuscaNodoCondicion(f.TreeCondiciones, nodo::Preferencias)->childCount(), 3);
 }
 
 TEST_F(CondicionesDialogo, WithoutHalfHoursTheMiddleOfTheHourAlwaysReadsNo)

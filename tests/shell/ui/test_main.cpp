@@ -36,6 +36,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -298,6 +299,14 @@ TEST_F(MainTest, LaBarraTieneSusCuatroPanelesYSusControles)
         const QString panel = t->parentWidget()->objectName();
         EXPECT_TRUE(panel.startsWith(QStringLiteral("PanelSB"))) << panel.toStdString();
         EXPECT_FALSE(t->toolTip().isEmpty()) << "a picture button says what it does";
+    }
+    // The floppy stands for saving the data and for nothing else.
+    const QImage guardar = w->Boton("SpeedButton3")->icon().pixmap(16, 16).toImage();
+    for (QToolButton* t : w->SpeedBarInicio->findChildren<QToolButton*>()) {
+        if (!t->objectName().startsWith(QLatin1Char('S')) ||
+            t->objectName() == QStringLiteral("SpeedButton3"))
+            continue;
+        EXPECT_NE(t->icon().pixmap(16, 16).toImage(), guardar) << t->objectName().toStdString();
     }
     EXPECT_EQ(w->PanelSBGuardar, w->CBSincro->parentWidget());
     EXPECT_EQ(QStringLiteral("Sincro"), w->CBSincro->text());

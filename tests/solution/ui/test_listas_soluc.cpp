@@ -29,11 +29,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -252,6 +254,36 @@ TEST_F(ListasMarco, CaptionsAndColumnsFollowTheLanguageAndTheParameters)
     ConexionesFlexibles = 1;
     w.TraduceTextos();
     EXPECT_GE(Columna(r, "NIVELCON"), 0);
+}
+
+// Every title of every list reads whole: no column is narrower than a line
+// of its title, also after a refill and with flexible connections shown.
+TEST_F(ListasMarco, EveryColumnIsAsWideAsItsTitle)
+{
+    tvtest::Restaura flex(ConexionesFlexibles, 1);
+    TMarcoSoluc w(nullptr, 0);
+    w.resize(1100, 520);
+    w.show();
+    const TListaSolucion listas[] = {TListaSolucion::SinColocar, TListaSolucion::Colocadas,
+                                     TListaSolucion::Fijas,      TListaSolucion::Marcadas,
+                                     TListaSolucion::Libres,     TListaSolucion::NoProhib,
+                                     TListaSolucion::NoPref,     TListaSolucion::NoAlter,
+                                     TListaSolucion::InfoProf,   TListaSolucion::ProfDisp};
+    for (int vuelta = 0; vuelta < 2; ++vuelta)
+        for (TListaSolucion l : listas) {
+            plat::RejillaTabla* r = Muestra(w, l);
+            ASSERT_TRUE(r);
+            QHeaderView* h = r->horizontalHeader();
+            const QFontMetrics fm(h->font());
+            const int margen = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+            for (int c = 0; c < r->Modelo()->columnCount(); ++c) {
+                if (h->isSectionHidden(c)) continue;
+                const QString titulo = r->Modelo()->headerData(c, Qt::Horizontal).toString();
+                for (const QString& linea : titulo.split(QLatin1Char('\n')))
+                    EXPECT_GE(r->columnWidth(c), fm.horizontalAdvance(linea) + margen)
+                        << static_cast<int>(l) << " " << linea.toStdString();
+            }
+        }
 }
 
 TEST_F(ListasMarco, RowCommandsActOnTheSessionOfTheCurrentRow)

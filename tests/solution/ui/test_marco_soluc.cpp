@@ -3,17 +3,20 @@
 // the single view, and a layout change taking effect at once.
 #include "common/CarpetaTemporal.h"
 #include "common/EscuelaPrueba.h"
+#include "common/Restaura.h"
 #include "common/SolucionGenerada.h"
 #include "dataentry/Esquema.h"
 #include "dataentry/Modulo.h"
 #include "dataentry/Transferencia.h"
 #include "model/Estado.h"
+#include "model/FormatoCelda.h"
 #include "model/Generacion.h"
 #include "model/InterfazGeneracion.h"
 #include "model/ParamGen.h"
 #include "model/RunGeneracion.h"
 #include "model/ServiciosSolucion.h"
 #include "platform/Mensajes.h"
+#include "solution/VistaSoluc.h"
 #include "solution/ui/MarcoSoluc.h"
 #include "solution/ui/RejillaDibujo.h"
 
@@ -22,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -233,6 +237,43 @@ TEST_F(MarcoSoluc, ALayoutChangeResizesTheGridAtOnce)
     EXPECT_EQ(g.AnchoColumna(1), 92);
     EXPECT_EQ(g.AltoFila(1), 3 * 24);
     EXPECT_EQ(g.NumFilas(), 5);
+}
+
+// A floating window opens on the whole week of its first view, "Prof.": every
+// day and hour fully in sight; a week wider or higher than the screen gets
+// the screen's room and scrolls.
+TEST_F(MarcoSoluc, AFloatingWindowOpensOnTheWholeWeekWithinTheScreen)
+{
+    struct Caso
+    {
+        const char* nombre;
+        int anchoCelda, alto;
+        bool cabe, llenaAncho, llenaAlto;
+    };
+    for (const Caso& c :
+         {Caso{"a school week", 92, 24, true, false, false}, Caso{"wide cells", 600, 24, false, true, false},
+          Caso{"tall cells", 92, 400, false, false, true}}) {
+        SCOPED_TRACE(c.nombre);
+        TFormatoCelda& f = FormatosCelda[FormatoDeVista(1)];
+        tvtest::Restaura ancho(f.AnchoCelda, c.anchoCelda), alto(f.AltoLinea, c.alto);
+        TMarcoSoluc w(nullptr, 1);
+        w.show();
+        QApplication::processEvents();
+        ASSERT_EQ(w.Vista(), 1);
+        const TGeometriaRejilla& g = w.Rejilla()->Geometria();
+        const QSize pantalla = w.screen()->availableGeometry().size();
+        EXPECT_LE(w.width(), pantalla.width());
+        EXPECT_LE(w.height(), pantalla.height());
+        EXPECT_EQ(g.CompletamenteVisible(g.NumColumnas() - 1, g.NumFilas() - 1), c.cabe)
+            << w.width() << "x" << w.height();
+        // A week larger than the screen takes the screen's room.
+        if (c.llenaAncho) {
+            EXPECT_GE(w.width(), pantalla.width() - 64);
+        }
+        if (c.llenaAlto) {
+            EXPECT_GE(w.height(), pantalla.height() - 64);
+        }
+    }
 }
 
 TEST_F(MarcoSoluc, ButtonsFollowThePageAndClosingFreesTheSlotAtOnce)
