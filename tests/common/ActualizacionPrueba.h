@@ -164,10 +164,6 @@ class EscenarioActualizacion
         EscribeArchivo(dir / (manifiesto + ".sig"), sig);
     }
 
-    // A text signed with the installation's key, as the publisher would.
-    std::string Firma(const std::string& texto) const { return clave_.Firma(texto); }
-    fs::path ClavePublica() const { return Programa() / "Velmora.pub"; }
-
     // An installer that leaves "instalado.txt" in the folder it runs in.
     static std::string InstaladorDePrueba() { return "#!/bin/sh\npwd > instalado.tmp && mv instalado.tmp instalado.txt\n"; }
 
