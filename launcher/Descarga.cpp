@@ -2,13 +2,17 @@
 
 #include "launcher/Curl.h"
 #include "launcher/Firma.h"
+#include "launcher/Version.h"
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace lanzador {
 namespace {
@@ -26,13 +30,16 @@ struct BorraMulti
     void operator()(CURLM* m) const { curl_multi_cleanup(m); }
 };
 
-// The installer's temporary file, removed unless it was put in place.
+// The installer's temporary file, removed unless it was put in place. It is
+// held locked while open: the clean-up of abandoned downloads leaves a
+// locked one alone.
 class Temporal
 {
   public:
     explicit Temporal(const fs::path& destino) : ruta_(plat::NombreTemporalJunto(destino))
     {
         fd_ = ::open(ruta_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd_ >= 0) (void)::flock(fd_, LOCK_EX | LOCK_NB);
     }
     ~Temporal()
     {
@@ -46,7 +53,6 @@ class Temporal
     Temporal& operator=(const Temporal&) = delete;
 
     bool Abierto() const { return fd_ >= 0; }
-    const fs::path& Ruta() const { return ruta_; }
     std::int64_t Bytes() const { return bytes_; }
     bool Fallo() const { return fallo_; }
 
@@ -93,13 +99,31 @@ class Temporal
     bool colocado_ = false;
 };
 
-std::size_t EscribeTemporal(char* datos, std::size_t tam, std::size_t n, void* usuario)
+// Where the installer's bytes go: the temporary file, the digest, and the
+// signed size, which no transfer may pass.
+struct Recepcion
 {
-    auto* t = static_cast<Temporal*>(usuario);
-    return t->Escribe(datos, tam * n) ? tam * n : 0;
+    Temporal& temporal;
+    std::int64_t limite;
+    Sha256 resumen;
+    bool excedida = false;
+};
+
+std::size_t EscribeInstalador(char* datos, std::size_t tam, std::size_t n, void* usuario)
+{
+    auto* r = static_cast<Recepcion*>(usuario);
+    const std::size_t bytes = tam * n;
+    // Refused before a byte of it is written: the file never passes the bound.
+    if (static_cast<std::uint64_t>(r->temporal.Bytes()) + bytes > static_cast<std::uint64_t>(r->limite)) {
+        r->excedida = true;
+        return 0;
+    }
+    if (!r->temporal.Escribe(datos, bytes)) return 0;
+    r->resumen.Anade(datos, bytes);
+    return bytes;
 }
 
-// One FTP session: both files come through the same connection.
+// One FTP session: every file comes through the same connection.
 class Sesion
 {
   public:
@@ -121,32 +145,43 @@ class Sesion
         curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Sesion::Progreso);
         curl_easy_setopt(e, CURLOPT_XFERINFODATA, this);
+        // The library would take a refused SIZE (550) for a missing file; the
+        // size is asked here instead, as a command allowed to fail, and its
+        // reply read from the exchange with the server.
+        curl_easy_setopt(e, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
+        curl_easy_setopt(e, CURLOPT_VERBOSE, 1L);
+        curl_easy_setopt(e, CURLOPT_DEBUGFUNCTION, &Sesion::Intercambio);
+        curl_easy_setopt(e, CURLOPT_DEBUGDATA, this);
     }
     bool Valida() const { return e_ && m_; }
 
-    // Fetches `nombre` of "html/vlv8" through `escribe`; `informa` passes the
-    // progress on to the window.
+    // Fetches `nombre` of "html/vlv8" through `escribe`. With `informa` its
+    // size is asked first and the progress passed on to the window.
     CURLcode Trae(const std::string& nombre, curl_write_callback escribe, void* destino, bool informa)
     {
         red::Url url = red::NuevaUrl("ftp", config_.servidor, config_.puertoFtp, "/html/vlv8/" + nombre);
         if (!url) return CURLE_URL_MALFORMAT;
+        red::Cabeceras tam;
+        if (informa) {
+            tam.reset(curl_slist_append(nullptr, ("*SIZE " + nombre).c_str()));
+            if (!tam) return CURLE_OUT_OF_MEMORY;
+        }
         CURL* e = e_.get();
         curl_easy_setopt(e, CURLOPT_CURLU, url.get());
+        curl_easy_setopt(e, CURLOPT_PREQUOTE, tam.get());
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, escribe);
         curl_easy_setopt(e, CURLOPT_WRITEDATA, destino);
         informa_ = informa;
+        tamInformado_ = -1;
         CURLcode r = Ejecuta();
         curl_easy_setopt(e, CURLOPT_CURLU, nullptr);
+        curl_easy_setopt(e, CURLOPT_PREQUOTE, nullptr);
         informa_ = false;
         return r;
     }
     bool Parado() const { return parado_; }
-    std::int64_t TamInformado() const
-    {
-        curl_off_t tam = -1;
-        if (curl_easy_getinfo(e_.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &tam) != CURLE_OK) return -1;
-        return tam;
-    }
+    // The size the server gave for the last file fetched with `informa`, -1 none.
+    std::int64_t TamInformado() const { return tamInformado_; }
 
   private:
     // The transfer advances in steps of at most EsperaMs; between them the
@@ -174,10 +209,29 @@ class Sesion
         return r;
     }
 
-    static int Progreso(void* usuario, curl_off_t total, curl_off_t hechos, curl_off_t, curl_off_t)
+    static int Progreso(void* usuario, curl_off_t, curl_off_t hechos, curl_off_t, curl_off_t)
     {
         auto* s = static_cast<Sesion*>(usuario);
-        if (s->informa_) s->ui_.Progreso(hechos, total > 0 ? total : -1);
+        if (s->informa_) s->ui_.Progreso(hechos, s->tamInformado_ > 0 ? s->tamInformado_ : -1);
+        return 0;
+    }
+
+    // Commands sent and reply lines received, one at a time: the reply that
+    // ends after a SIZE is its answer. Nothing of it is kept or shown (the
+    // log-in passes through here too).
+    static int Intercambio(CURL*, curl_infotype tipo, char* datos, std::size_t n, void* usuario)
+    {
+        auto* s = static_cast<Sesion*>(usuario);
+        const std::string_view texto(datos, n);
+        if (tipo == CURLINFO_HEADER_OUT) {
+            s->esperaTam_ = s->informa_ && texto.starts_with("SIZE ");
+        } else if (tipo == CURLINFO_HEADER_IN && s->esperaTam_) {
+            auto l = LeeLineaFtp(texto);
+            if (l && l->final) {
+                s->tamInformado_ = TamDeRespuestaSize(texto);
+                s->esperaTam_ = false;
+            }
+        }
         return 0;
     }
 
@@ -187,6 +241,8 @@ class Sesion
     std::unique_ptr<CURLM, BorraMulti> m_;
     bool informa_ = false;
     bool parado_ = false;
+    bool esperaTam_ = false;
+    std::int64_t tamInformado_ = -1;
 };
 
 ResultadoDescarga DeCodigo(CURLcode r)
@@ -207,18 +263,68 @@ ResultadoDescarga DeCodigo(CURLcode r)
     }
 }
 
-bool EsNombreSimple(const std::string& nombre)
+bool FaltaArchivo(CURLcode r)
 {
-    return !nombre.empty() && nombre.find('/') == std::string::npos && nombre != "." && nombre != "..";
+    return r == CURLE_REMOTE_FILE_NOT_FOUND || r == CURLE_FTP_COULDNT_RETR_FILE;
+}
+
+// A small file of "html/vlv8" into memory, up to `limite` bytes.
+struct Pequeno
+{
+    CURLcode codigo = CURLE_OK;
+    bool desbordado = false;
+    std::string datos;
+};
+Pequeno TraePequeno(Sesion& sesion, const std::string& nombre, std::size_t limite)
+{
+    red::Memoria m;
+    m.limite = limite;
+    Pequeno p;
+    p.codigo = sesion.Trae(nombre, red::EscribeMemoria, &m, false);
+    p.desbordado = m.desbordada;
+    p.datos = std::move(m.datos);
+    return p;
+}
+
+bool EsDigitos(std::string_view s)
+{
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 } // namespace
 
+ResultadoDescarga CompruebaManifiesto(std::string_view texto, std::string_view firma,
+                                      const fs::path& clavePublica, const std::string& nombre,
+                                      const std::string& version, const std::optional<std::string>& instalada,
+                                      Manifiesto& m)
+{
+    switch (CompruebaFirma(texto, firma, clavePublica)) {
+    case EstadoFirma::Valida:
+        break;
+    case EstadoFirma::NoValida:
+        return ResultadoDescarga::FirmaNoValida;
+    case EstadoFirma::SinClave:
+        return ResultadoDescarga::SinClavePublica;
+    }
+    // Signed, yet not a manifest: it vouches for nothing.
+    auto leido = LeeManifiesto(texto);
+    if (!leido) return ResultadoDescarga::FirmaNoValida;
+    // The name follows from the version, and both from the offer: an old
+    // installer keeps its own manifest, whatever it is called on the server.
+    if (leido->nombre != nombre || leido->version != version || NombreInstalador(version) != nombre)
+        return ResultadoDescarga::OtroInstalador;
+    if (!instalada || !EsVersionPosterior(leido->version, *instalada)) return ResultadoDescarga::NoPosterior;
+    m = std::move(*leido);
+    return ResultadoDescarga::Hecha;
+}
+
 Descarga DescargaInstalador(const ConfigActualizacion& config, const std::string& nombre,
-                            const fs::path& dirPrograma, InterfazDescarga& ui)
+                            const std::string& version, const fs::path& dirPrograma, InterfazDescarga& ui)
 {
     Descarga d;
-    if (!config.HayServidor() || !EsNombreSimple(nombre)) return d;
+    // The name comes from the offered version and nothing else: letters and
+    // digits that can neither leave the folder nor add a command to the server.
+    if (!config.HayServidor() || nombre.empty() || NombreInstalador(version) != nombre) return d;
     const fs::path clave = plat::BuscaEnCarpeta(dirPrograma, ArchivoClavePublica);
     if (!HayClavePublica(clave)) {
         d.resultado = ResultadoDescarga::SinClavePublica;
@@ -231,41 +337,103 @@ Descarga DescargaInstalador(const ConfigActualizacion& config, const std::string
 
     Sesion sesion(config, ui);
     if (!sesion.Valida()) return falla(ResultadoDescarga::SinConexion);
+
+    // The signed manifest first: nothing of the installer is fetched unless
+    // it is the one offered, later than the one in place, and of known size.
+    const std::string nombreManifiesto = nombre + SufijoManifiesto;
+    Pequeno texto = TraePequeno(sesion, nombreManifiesto, MaxManifiesto);
+    if (sesion.Parado()) return falla(ResultadoDescarga::Interrumpida);
+    if (texto.desbordado) return falla(ResultadoDescarga::FirmaNoValida);
+    if (FaltaArchivo(texto.codigo)) return falla(ResultadoDescarga::SinFirma);
+    if (texto.codigo != CURLE_OK) return falla(DeCodigo(texto.codigo));
+    Pequeno firma = TraePequeno(sesion, nombreManifiesto + SufijoFirma, MaxFirma);
+    if (sesion.Parado()) return falla(ResultadoDescarga::Interrumpida);
+    if (firma.desbordado) return falla(ResultadoDescarga::FirmaNoValida);
+    if (FaltaArchivo(firma.codigo)) return falla(ResultadoDescarga::SinFirma);
+    if (firma.codigo != CURLE_OK) return falla(DeCodigo(firma.codigo));
+
+    Manifiesto m;
+    const auto instalada = LeeVersionLocal(plat::BuscaEnCarpeta(dirPrograma, ArchivoVersion));
+    if (ResultadoDescarga r = CompruebaManifiesto(texto.datos, firma.datos, clave, nombre, version, instalada, m);
+        r != ResultadoDescarga::Hecha)
+        return falla(r);
+
     const fs::path destino = dirPrograma / nombre;
     Temporal temporal(destino);
     if (!temporal.Abierto()) return falla(ResultadoDescarga::NoGuardada);
-
-    CURLcode r = sesion.Trae(nombre, EscribeTemporal, &temporal, true);
+    Recepcion recepcion{temporal, m.tam, {}};
+    CURLcode r = sesion.Trae(nombre, EscribeInstalador, &recepcion, true);
+    d.tam = sesion.TamInformado();
     if (sesion.Parado()) return falla(ResultadoDescarga::Interrumpida);
+    if (recepcion.excedida) return falla(ResultadoDescarga::Excesiva);
     if (r == CURLE_WRITE_ERROR && temporal.Fallo()) return falla(ResultadoDescarga::NoGuardada);
     if (r != CURLE_OK) return falla(DeCodigo(r));
-    d.tam = sesion.TamInformado();
-    if (d.tam >= 0 && d.tam != temporal.Bytes()) return falla(ResultadoDescarga::Incompleta);
+    if (temporal.Bytes() != m.tam) return falla(ResultadoDescarga::Incompleta);
+    Resumen resumen{};
+    if (!recepcion.resumen.Termina(resumen)) return falla(ResultadoDescarga::NoGuardada);
+    if (resumen != m.sha256) return falla(ResultadoDescarga::FirmaNoValida);
 
-    red::Memoria firma;
-    firma.limite = MaxFirma;
-    r = sesion.Trae(nombre + ".sig", red::EscribeMemoria, &firma, false);
-    if (sesion.Parado()) return falla(ResultadoDescarga::Interrumpida);
-    if (firma.desbordada) return falla(ResultadoDescarga::FirmaNoValida);
-    if (r == CURLE_REMOTE_FILE_NOT_FOUND || r == CURLE_FTP_COULDNT_RETR_FILE)
-        return falla(ResultadoDescarga::SinFirma);
-    if (r != CURLE_OK) return falla(DeCodigo(r));
-
-    if (!temporal.Termina()) return falla(ResultadoDescarga::NoGuardada);
-    std::string datos;
-    if (!plat::LeeArchivo(temporal.Ruta(), datos)) return falla(ResultadoDescarga::NoGuardada);
-    switch (CompruebaFirma(datos, firma.datos, clave)) {
-    case EstadoFirma::Valida:
-        break;
-    case EstadoFirma::NoValida:
-        return falla(ResultadoDescarga::FirmaNoValida);
-    case EstadoFirma::SinClave:
-        return falla(ResultadoDescarga::SinClavePublica);
-    }
-    if (!temporal.Coloca(destino)) return falla(ResultadoDescarga::NoGuardada);
+    if (!temporal.Termina() || !temporal.Coloca(destino)) return falla(ResultadoDescarga::NoGuardada);
     d.resultado = ResultadoDescarga::Hecha;
     d.instalador = destino;
     return d;
+}
+
+std::optional<LineaFtp> LeeLineaFtp(std::string_view linea)
+{
+    if (linea.size() < 3 || !EsDigitos(linea.substr(0, 3))) return std::nullopt;
+    LineaFtp l;
+    l.codigo = (linea[0] - '0') * 100 + (linea[1] - '0') * 10 + (linea[2] - '0');
+    if (linea.size() == 3) {
+        l.final = true;
+        return l;
+    }
+    if (linea[3] == '-') return l;
+    if (linea[3] != ' ' && linea[3] != '\r' && linea[3] != '\n') return std::nullopt;
+    l.final = true;
+    return l;
+}
+
+std::int64_t TamDeRespuestaSize(std::string_view linea)
+{
+    auto l = LeeLineaFtp(linea);
+    if (!l || !l->final || l->codigo != 213 || linea.size() < 5 || linea[3] != ' ') return -1;
+    std::string_view resto = linea.substr(4);
+    const std::size_t fin = resto.find_first_not_of("0123456789");
+    const std::string_view cifras = resto.substr(0, fin);
+    if (fin != std::string_view::npos && resto.find_first_not_of(" \r\n", fin) != std::string_view::npos)
+        return -1;
+    // Eighteen digits always fit; more is no file size.
+    if (cifras.empty() || cifras.size() > 18) return -1;
+    std::int64_t tam = 0;
+    for (char c : cifras)
+        tam = tam * 10 + (c - '0');
+    return tam;
+}
+
+int BorraDescargasAbandonadas(const fs::path& dirPrograma)
+{
+    // A download's temporary is "<installer>.tmp<pid>_<n>"; each installer
+    // name found that way is handed to the common clean-up, which tells the
+    // abandoned ones from those of writers still at work.
+    std::vector<std::string> instaladores;
+    std::error_code ec;
+    for (fs::directory_iterator it(dirPrograma, ec), fin; !ec && it != fin; it.increment(ec)) {
+        const std::string n = it->path().filename().string();
+        const std::size_t tmp = n.rfind(".tmp");
+        if (tmp == std::string::npos) continue;
+        const std::string base = n.substr(0, tmp);
+        // The names the offer gives: "VLV8RE" + up to two letters or digits +
+        // "G.run", which is what the name of a version "VLV8" + those gives back.
+        if (base.size() < 11 || base.size() > 13 || NombreInstalador("VLV8" + base.substr(6, base.size() - 11)) != base)
+            continue;
+        if (std::find(instaladores.begin(), instaladores.end(), base) == instaladores.end())
+            instaladores.push_back(base);
+    }
+    int borrados = 0;
+    for (const std::string& i : instaladores)
+        borrados += plat::BorraTemporalesAbandonados(dirPrograma / i);
+    return borrados;
 }
 
 std::string TextoResultado(ResultadoDescarga r)
@@ -286,10 +454,16 @@ std::string TextoResultado(ResultadoDescarga r)
         return "El instalador no est\xE1 en el servidor de actualizaciones.";
     case ResultadoDescarga::Incompleta:
         return "La descarga del instalador no se ha completado: no se instala.";
+    case ResultadoDescarga::Excesiva:
+        return "El instalador es mayor de lo firmado: no se instala.";
     case ResultadoDescarga::SinFirma:
         return "El instalador no viene firmado: no se instala.";
     case ResultadoDescarga::FirmaNoValida:
         return "La firma del instalador no es v\xE1lida: no se instala.";
+    case ResultadoDescarga::OtroInstalador:
+        return "La firma corresponde a otro instalador u otra versi\xF3n: no se instala.";
+    case ResultadoDescarga::NoPosterior:
+        return "El instalador no es de una versi\xF3n posterior a la instalada: no se instala.";
     case ResultadoDescarga::NoGuardada:
         return "No se ha podido guardar el instalador en la carpeta del programa.";
     case ResultadoDescarga::Interrumpida:

@@ -33,6 +33,53 @@ bool EsOtraVersion(const std::string& local, const std::string& respuesta)
     return local != respuesta;
 }
 
+namespace {
+
+bool EsDigito(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The run of digits that starts at `i`, without its zeros in front.
+std::string_view Numero(std::string_view s, std::size_t& i)
+{
+    const std::size_t inicio = i;
+    while (i < s.size() && EsDigito(s[i]))
+        ++i;
+    std::string_view n = s.substr(inicio, i - inicio);
+    while (n.size() > 1 && n.front() == '0')
+        n.remove_prefix(1);
+    return n;
+}
+
+} // namespace
+
+int ComparaVersiones(std::string_view a, std::string_view b)
+{
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (EsDigito(a[i]) && EsDigito(b[j])) {
+            const std::string_view na = Numero(a, i), nb = Numero(b, j);
+            if (na.size() != nb.size()) return na.size() < nb.size() ? -1 : 1;
+            if (int c = na.compare(nb)) return c < 0 ? -1 : 1;
+            continue;
+        }
+        const auto ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[j]);
+        if (ca != cb) return ca < cb ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    if (i < a.size()) return 1;
+    if (j < b.size()) return -1;
+    if (int c = a.compare(b)) return c < 0 ? -1 : 1;
+    return 0;
+}
+
+bool EsVersionPosterior(std::string_view nueva, std::string_view instalada)
+{
+    return ComparaVersiones(nueva, instalada) > 0;
+}
+
 bool EsEco(const std::string& respuesta, int numero)
 {
     return respuesta == std::to_string(numero);

@@ -24,6 +24,16 @@ std::optional<std::string> LeeVersionLocal(const std::filesystem::path& archivo)
 // Any difference offers the update, an older answer too.
 bool EsOtraVersion(const std::string& local, const std::string& respuesta);
 
+// Versions in order: runs of digits by their value (so 9 comes before 10,
+// whatever the zeros in front), any other byte by its code, and a version
+// before every longer one it begins. Versions equal by that measure (05 and
+// 5) are told apart by their bytes, so only a version equals itself.
+// Negative, zero or positive, as a is before, the same as or after b.
+int ComparaVersiones(std::string_view a, std::string_view b);
+// Only a later version is installed over the one in place: an older or the
+// same one, even validly signed, is not.
+bool EsVersionPosterior(std::string_view nueva, std::string_view instalada);
+
 // The reachability answer must be the number sent, in decimal, and nothing else.
 bool EsEco(const std::string& respuesta, int numero);
 // A number from 1 to 29 999 for the reachability test.

@@ -183,12 +183,21 @@ TFormQInter::TFormQInter(QWidget* owner) : QWidget(owner, Qt::Window)
     BActualiza->hide();
     ProgressBar1->hide();
 
+    recogida_ = new QTimer(this);
+    recogida_->setInterval(250);
+    connect(recogida_, &QTimer::timeout, this, &TFormQInter::RecogeInstaladores);
+
+    // A download killed midway left its temporary file (an installer's size)
+    // in the program folder.
+    lanzador::BorraDescargasAbandonadas(plat::DirPrograma());
+
     config_ = lanzador::LeeConfigActualizacion(plat::DirPrograma());
     lanzador::Comprobacion c = lanzador::ComprobarVersion(config_, plat::DirPrograma());
     if (c.estado == lanzador::EstadoComprobacion::ErrorConexion) {
         Aviso("Error de conexi\xF3n");
     } else if (c.estado == lanzador::EstadoComprobacion::OtraVersion) {
         NombreInstalador = c.instalador;
+        VersionOfrecida = c.respuesta;
         // The caption breaks its line with LF CR; a label needs only the LF.
         QString texto = plat::AQString(lanzador::TextoOferta(c.local, c.respuesta));
         texto.remove(QLatin1Char('\r'));
@@ -269,7 +278,7 @@ void TFormQInter::BActualizaClick()
 
     descargando_ = true;
     lanzador::Descarga d =
-        lanzador::DescargaInstalador(config_, NombreInstalador, plat::DirPrograma(), *this);
+        lanzador::DescargaInstalador(config_, NombreInstalador, VersionOfrecida, plat::DirPrograma(), *this);
     descargando_ = false;
 
     QApplication::restoreOverrideCursor();
@@ -288,8 +297,16 @@ void TFormQInter::BActualizaClick()
         Aviso("No se ha podido iniciar el instalador " + NombreInstalador + ".");
         return;
     }
+    Instaladores.push_back(instalador);
+    recogida_->start();
     LActualiza->setText(QStringLiteral("Actualizado"));
     LActualiza->adjustSize();
+}
+
+void TFormQInter::RecogeInstaladores()
+{
+    std::erase_if(Instaladores, [](plat::Proceso& p) { return !plat::ProcesoVivo(p); });
+    if (Instaladores.empty()) recogida_->stop();
 }
 
 void TFormQInter::Progreso(std::int64_t hechos, std::int64_t tam)

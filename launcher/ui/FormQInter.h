@@ -10,10 +10,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QTimer;
 
 class TFormQInter : public QWidget, private lanzador::InterfazDescarga
 {
@@ -42,14 +44,18 @@ class TFormQInter : public QWidget, private lanzador::InterfazDescarga
     void IdFTP1Work(std::int64_t hechos);
     void TerminarProcesos();
 
-    // The installer offered (empty until an update is offered) and the size
-    // the server reported for it (-1 none).
+    // The installer offered (empty until an update is offered), the version
+    // it was named after, and the size the server reported for it (-1 none).
     std::string NombreInstalador;
+    std::string VersionOfrecida;
     std::int64_t TamInstalador = -1;
     // Processes to end before an update. The start buttons leave them empty:
     // the programs they start outlive the launcher.
     plat::Proceso ProcesoHorarios;
     plat::Proceso ProcesoGrupos;
+    // The installers started while the launcher stays: each is collected when
+    // it ends, so that no finished process lingers under the launcher.
+    std::vector<plat::Proceso> Instaladores;
     // How long the launcher stays after starting a program.
     int EsperaArranqueMs = 2000;
 
@@ -62,10 +68,12 @@ class TFormQInter : public QWidget, private lanzador::InterfazDescarga
     void Arranca(const char* programa);
     void Aviso(const std::string& texto);
     void HabilitaBotones(bool si);
+    void RecogeInstaladores();
 
     lanzador::ConfigActualizacion config_;
     bool descargando_ = false;
     bool cerrarTrasDescarga_ = false;
+    QTimer* recogida_ = nullptr;
 };
 
 extern TFormQInter* FormQInter;

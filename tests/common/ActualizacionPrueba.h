@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <openssl/evp.h>
+
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -77,7 +80,32 @@ class TiemposCortos
     lanzador::TiemposRed anteriores_;
 };
 
-enum class FirmaPublicada { Buena, Ninguna, OtraClave, Alterada, Basura };
+// How the manifest beside an installer is signed: well, not at all, with
+// another key, over other bytes, with bytes that are no signature; or no
+// manifest at all.
+enum class FirmaPublicada { Buena, Ninguna, OtraClave, Alterada, Basura, SinManifiesto };
+
+// What the published manifest says; by default the truth about the installer
+// (its name, its size and digest) and the version "abcdef".
+struct ManifiestoPublicado
+{
+    std::string nombre;         // empty: the installer's
+    std::string version = "abcdef";
+    std::int64_t tam = -1;      // -1: the installer's
+    std::string contenido = {}; // the bytes whose digest it gives; empty: the installer's
+};
+
+inline std::string Sha256Hex(const std::string& datos)
+{
+    unsigned char r[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    EVP_Digest(datos.data(), datos.size(), r, &n, EVP_sha256(), nullptr);
+    static const char hex[] = "0123456789abcdef";
+    std::string s;
+    for (unsigned int i = 0; i < n; ++i)
+        s += {hex[r[i] >> 4], hex[r[i] & 15]};
+    return s;
+}
 
 class EscenarioActualizacion
 {
@@ -104,28 +132,36 @@ class EscenarioActualizacion
     void VersionLocal(const std::string& bytes) { EscribeArchivo(Programa() / "vi.txt", bytes); }
 
     void PublicaInstalador(const std::string& nombre, const std::string& contenido,
-                           FirmaPublicada firma = FirmaPublicada::Buena)
+                           FirmaPublicada firma = FirmaPublicada::Buena, ManifiestoPublicado m = {})
     {
         fs::path dir = RaizFtp() / "html" / "vlv8";
         EscribeArchivo(dir / nombre, contenido);
+        if (firma == FirmaPublicada::SinManifiesto) return;
+        const std::string& digerido = m.contenido.empty() ? contenido : m.contenido;
+        const std::string texto = "nombre=" + (m.nombre.empty() ? nombre : m.nombre) + "\nversion=" + m.version +
+                                  "\ntam=" + std::to_string(m.tam < 0 ? contenido.size() : m.tam) +
+                                  "\nsha256=" + Sha256Hex(digerido) + "\n";
+        const std::string manifiesto = nombre + ".manifiesto";
+        EscribeArchivo(dir / manifiesto, texto);
         std::string sig;
         switch (firma) {
         case FirmaPublicada::Buena:
-            sig = clave_.Firma(contenido);
+            sig = clave_.Firma(texto);
             break;
         case FirmaPublicada::Ninguna:
+        case FirmaPublicada::SinManifiesto:
             return;
         case FirmaPublicada::OtraClave:
-            sig = ClaveEd25519().Firma(contenido);
+            sig = ClaveEd25519().Firma(texto);
             break;
         case FirmaPublicada::Alterada:
-            sig = clave_.Firma(contenido + "x");
+            sig = clave_.Firma(texto + "x");
             break;
         case FirmaPublicada::Basura:
             sig = "esto no es una firma";
             break;
         }
-        EscribeArchivo(dir / (nombre + ".sig"), sig);
+        EscribeArchivo(dir / (manifiesto + ".sig"), sig);
     }
 
     // An installer that leaves "instalado.txt" in the folder it runs in.

@@ -40,7 +40,17 @@ class Registro : public InterfazDescarga
     bool parar = false;
 };
 
+// The version offered and the installer named after it.
+const std::string kVersion = "abcdef";
 const std::string kInstalador = "VLV8REefG.run";
+
+// A manifest that says `nombre` (empty: the installer's), `version`, `tam`
+// bytes (-1: the installer's) and the digest of `contenido` (empty: the installer's).
+tvtest::ManifiestoPublicado Dice(const std::string& nombre, const std::string& version, std::int64_t tam = -1,
+                                 const std::string& contenido = {})
+{
+    return {nombre, version, tam, contenido};
+}
 
 } // namespace
 
@@ -147,6 +157,7 @@ TEST(DescargaServidor, ElInstaladorFirmadoQuedaEnSuSitioYSeEjecuta)
 {
     tvtest::TiemposCortos tiempos;
     EscenarioActualizacion e;
+    e.VersionLocal("abcdea");
     const std::string contenido = EscenarioActualizacion::InstaladorDePrueba() + std::string(200000, '#');
     e.PublicaInstalador(kInstalador, contenido);
     ASSERT_TRUE(e.ArrancaFtp({}));
@@ -154,7 +165,7 @@ TEST(DescargaServidor, ElInstaladorFirmadoQuedaEnSuSitioYSeEjecuta)
     EscenarioActualizacion::EscribeArchivo(e.Programa() / kInstalador, "viejo");
 
     Registro ui;
-    Descarga d = DescargaInstalador(e.Config(), kInstalador, e.Programa(), ui);
+    Descarga d = DescargaInstalador(e.Config(), kInstalador, kVersion, e.Programa(), ui);
     ASSERT_EQ(ResultadoDescarga::Hecha, d.resultado) << TextoResultado(d.resultado);
     EXPECT_EQ(e.Programa() / kInstalador, d.instalador);
     EXPECT_EQ(static_cast<std::int64_t>(contenido.size()), d.tam);
@@ -167,13 +178,16 @@ TEST(DescargaServidor, ElInstaladorFirmadoQuedaEnSuSitioYSeEjecuta)
     EXPECT_EQ(100, ui.posiciones.back());
     EXPECT_TRUE(std::is_sorted(ui.posiciones.begin(), ui.posiciones.end()));
 
-    // Into html, then vlv8; the size asked before the binary transfer.
+    // Into html, then vlv8; the signed manifest before the installer, whose
+    // size is asked before its binary transfer.
     auto ftp = EscenarioActualizacion::Lineas(e.RegistroFtp());
     auto pos = [&ftp](const std::string& l) { return std::find(ftp.begin(), ftp.end(), l) - ftp.begin(); };
     EXPECT_EQ(std::string("USER ") + EscenarioActualizacion::UsuarioFtp, ftp.at(0));
     EXPECT_LT(pos("CWD html"), pos("CWD vlv8"));
     EXPECT_LT(pos("CWD vlv8"), pos("TYPE I"));
-    EXPECT_LT(pos("TYPE I"), pos("SIZE " + kInstalador));
+    EXPECT_LT(pos("TYPE I"), pos("RETR " + kInstalador + ".manifiesto"));
+    EXPECT_LT(pos("RETR " + kInstalador + ".manifiesto"), pos("RETR " + kInstalador + ".manifiesto.sig"));
+    EXPECT_LT(pos("RETR " + kInstalador + ".manifiesto.sig"), pos("SIZE " + kInstalador));
     EXPECT_LT(pos("SIZE " + kInstalador), pos("RETR " + kInstalador));
     EXPECT_LT(pos("RETR " + kInstalador), static_cast<long>(ftp.size()));
 
@@ -187,43 +201,55 @@ TEST(DescargaServidor, ElInstaladorFirmadoQuedaEnSuSitioYSeEjecuta)
 
 TEST(DescargaServidor, LoQueNoSePuedeComprobarSeRechazaYElArchivoAnteriorQueda)
 {
+    const std::string contenido = EscenarioActualizacion::InstaladorDePrueba();
     struct Caso
     {
         const char* que;
         FirmaPublicada firma;
+        tvtest::ManifiestoPublicado manifiesto;
+        const char* instalada;
         std::vector<std::string> servidor;
         bool otraClaveFtp;
         bool sinClavePublica;
         ResultadoDescarga resultado;
+        bool traeInstalador; // whether the refusal comes only after the installer's bytes
     } casos[] = {
-        {"sin firma", FirmaPublicada::Ninguna, {}, false, false, ResultadoDescarga::SinFirma},
-        {"firmado con otra clave",
-         FirmaPublicada::OtraClave,
-         {},
-         false,
-         false,
-         ResultadoDescarga::FirmaNoValida},
-        {"firma de otro contenido",
-         FirmaPublicada::Alterada,
-         {},
-         false,
-         false,
-         ResultadoDescarga::FirmaNoValida},
-        {"firma que no lo es", FirmaPublicada::Basura, {}, false, false, ResultadoDescarga::FirmaNoValida},
-        {"transferencia corta",
-         FirmaPublicada::Buena,
-         {"--tam", "mas"},
-         false,
-         false,
-         ResultadoDescarga::Incompleta},
-        {"acceso rechazado", FirmaPublicada::Buena, {}, true, false, ResultadoDescarga::AccesoDenegado},
-        {"sin clave pública", FirmaPublicada::Buena, {}, false, true, ResultadoDescarga::SinClavePublica},
+        {"sin manifiesto", FirmaPublicada::SinManifiesto, {}, "abcdea", {}, false, false,
+         ResultadoDescarga::SinFirma, false},
+        {"sin firma", FirmaPublicada::Ninguna, {}, "abcdea", {}, false, false, ResultadoDescarga::SinFirma, false},
+        {"firmado con otra clave", FirmaPublicada::OtraClave, {}, "abcdea", {}, false, false,
+         ResultadoDescarga::FirmaNoValida, false},
+        {"firma de otro manifiesto", FirmaPublicada::Alterada, {}, "abcdea", {}, false, false,
+         ResultadoDescarga::FirmaNoValida, false},
+        {"firma que no lo es", FirmaPublicada::Basura, {}, "abcdea", {}, false, false,
+         ResultadoDescarga::FirmaNoValida, false},
+        {"instalador alterado", FirmaPublicada::Buena, Dice("", kVersion, -1, contenido + "x"), "abcdea", {}, false, false,
+         ResultadoDescarga::FirmaNoValida, true},
+        {"transferencia corta", FirmaPublicada::Buena,
+         Dice("", kVersion, static_cast<std::int64_t>(contenido.size()) + 1000), "abcdea", {}, false, false,
+         ResultadoDescarga::Incompleta, true},
+        // An older release, validly signed, served under the new name.
+        {"instalador anterior renombrado", FirmaPublicada::Buena,
+         Dice("VLV8REeaG.run", "abcdea"), "abcdea", {}, false, false,
+         ResultadoDescarga::OtroInstalador, false},
+        {"otra versión del mismo nombre", FirmaPublicada::Buena, Dice("", "abbdef"), "abcdea", {}, false,
+         false, ResultadoDescarga::OtroInstalador, false},
+        {"versión anterior a la instalada", FirmaPublicada::Buena, {}, "abcdeg", {}, false, false,
+         ResultadoDescarga::NoPosterior, false},
+        {"la misma versión", FirmaPublicada::Buena, {}, "abcdef", {}, false, false, ResultadoDescarga::NoPosterior,
+         false},
+        {"sin vi.txt", FirmaPublicada::Buena, {}, nullptr, {}, false, false, ResultadoDescarga::NoPosterior, false},
+        {"acceso rechazado", FirmaPublicada::Buena, {}, "abcdea", {}, true, false, ResultadoDescarga::AccesoDenegado,
+         false},
+        {"sin clave pública", FirmaPublicada::Buena, {}, "abcdea", {}, false, true,
+         ResultadoDescarga::SinClavePublica, false},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.que);
         tvtest::TiemposCortos tiempos;
         EscenarioActualizacion e;
-        e.PublicaInstalador(kInstalador, EscenarioActualizacion::InstaladorDePrueba(), caso.firma);
+        if (caso.instalada) e.VersionLocal(caso.instalada);
+        e.PublicaInstalador(kInstalador, contenido, caso.firma, caso.manifiesto);
         ASSERT_TRUE(e.ArrancaFtp(caso.servidor));
         if (caso.otraClaveFtp)
             e.EscribeIni(EscenarioActualizacion::ClaveHttp, "malala");
@@ -233,52 +259,96 @@ TEST(DescargaServidor, LoQueNoSePuedeComprobarSeRechazaYElArchivoAnteriorQueda)
         EscenarioActualizacion::EscribeArchivo(e.Programa() / kInstalador, "viejo");
 
         Registro ui;
-        Descarga d = DescargaInstalador(e.Config(), kInstalador, e.Programa(), ui);
+        Descarga d = DescargaInstalador(e.Config(), kInstalador, kVersion, e.Programa(), ui);
         EXPECT_EQ(caso.resultado, d.resultado) << TextoResultado(d.resultado);
         EXPECT_FALSE(TextoResultado(d.resultado).empty());
         std::string queda;
         EXPECT_TRUE(plat::LeeArchivo(e.Programa() / kInstalador, queda));
         EXPECT_EQ("viejo", queda);
         EXPECT_TRUE(e.Temporales().empty());
-        EXPECT_FALSE(plat::ExisteArchivo(e.Programa() / (kInstalador + ".sig")));
+        for (const char* sufijo : {".sig", ".manifiesto", ".manifiesto.sig"})
+            EXPECT_FALSE(plat::ExisteArchivo(e.Programa() / (kInstalador + sufijo)));
+        auto ftp = EscenarioActualizacion::Lineas(e.RegistroFtp());
+        EXPECT_EQ(caso.traeInstalador, std::find(ftp.begin(), ftp.end(), "RETR " + kInstalador) != ftp.end());
     }
 }
 
+// A SIZE answered with anything but 213 is no size: the bar stays still, the
+// download goes on, and the signature decides.
 TEST(DescargaServidor, SinTamanoLaBarraNoSeMueveYLaFirmaDecide)
 {
-    for (FirmaPublicada firma : {FirmaPublicada::Buena, FirmaPublicada::OtraClave}) {
-        tvtest::TiemposCortos tiempos;
-        EscenarioActualizacion e;
-        e.PublicaInstalador(kInstalador,
-                            EscenarioActualizacion::InstaladorDePrueba() + std::string(100000, '#'), firma);
-        ASSERT_TRUE(e.ArrancaFtp({"--tam", "ninguno"}));
-        e.EscribeIni();
+    for (const char* tam : {"ninguno", "rechazo"})
+        for (FirmaPublicada firma : {FirmaPublicada::Buena, FirmaPublicada::OtraClave}) {
+            SCOPED_TRACE(tam);
+            tvtest::TiemposCortos tiempos;
+            EscenarioActualizacion e;
+            e.VersionLocal("abcdea");
+            e.PublicaInstalador(kInstalador,
+                                EscenarioActualizacion::InstaladorDePrueba() + std::string(100000, '#'), firma);
+            ASSERT_TRUE(e.ArrancaFtp({"--tam", tam}));
+            e.EscribeIni();
 
-        Registro ui;
-        Descarga d = DescargaInstalador(e.Config(), kInstalador, e.Programa(), ui);
-        EXPECT_EQ(firma == FirmaPublicada::Buena ? ResultadoDescarga::Hecha
-                                                 : ResultadoDescarga::FirmaNoValida,
-                  d.resultado);
-        EXPECT_EQ(-1, d.tam);
-        EXPECT_GT(ui.ultimoHecho, 0);
-        for (std::int64_t t : ui.tams)
-            EXPECT_EQ(-1, t);
-        for (int p : ui.posiciones)
-            EXPECT_EQ(0, p);
-    }
+            Registro ui;
+            Descarga d = DescargaInstalador(e.Config(), kInstalador, kVersion, e.Programa(), ui);
+            if (firma == FirmaPublicada::Buena) {
+                EXPECT_EQ(ResultadoDescarga::Hecha, d.resultado) << TextoResultado(d.resultado);
+                EXPECT_GT(ui.ultimoHecho, 0);
+            } else {
+                EXPECT_EQ(ResultadoDescarga::FirmaNoValida, d.resultado) << TextoResultado(d.resultado);
+            }
+            EXPECT_EQ(-1, d.tam);
+            for (std::int64_t t : ui.tams)
+                EXPECT_EQ(-1, t);
+            for (int p : ui.posiciones)
+                EXPECT_EQ(0, p);
+        }
+}
+
+// The server's SIZE is only shown: the signed size decides, and a transfer
+// running past it is cut there, not taken whole and refused afterwards.
+TEST(DescargaServidor, MasBytesDeLosFirmadosCortanLaDescargaEnElLimite)
+{
+    tvtest::TiemposCortos tiempos;
+    EscenarioActualizacion e;
+    e.VersionLocal("abcdea");
+    const std::string firmado = EscenarioActualizacion::InstaladorDePrueba() + std::string(64 * 1024, '#');
+    const std::string servido = firmado + std::string(8 * 1024 * 1024, '#');
+    e.PublicaInstalador(kInstalador, servido, FirmaPublicada::Buena,
+                        Dice("", kVersion, static_cast<std::int64_t>(firmado.size()), firmado));
+    ASSERT_TRUE(e.ArrancaFtp({}));
+    e.EscribeIni();
+
+    Registro ui;
+    Descarga d = DescargaInstalador(e.Config(), kInstalador, kVersion, e.Programa(), ui);
+    EXPECT_EQ(ResultadoDescarga::Excesiva, d.resultado) << TextoResultado(d.resultado);
+    EXPECT_LT(ui.ultimoHecho, static_cast<std::int64_t>(firmado.size()) + 1024 * 1024);
+    EXPECT_FALSE(plat::ExisteArchivo(e.Programa() / kInstalador));
+    EXPECT_TRUE(e.Temporales().empty());
+
+    // A server that overstates the size spoils only the bar.
+    EscenarioActualizacion otro;
+    otro.VersionLocal("abcdea");
+    otro.PublicaInstalador(kInstalador, firmado);
+    ASSERT_TRUE(otro.ArrancaFtp({"--tam", "mas"}));
+    otro.EscribeIni();
+    Registro ui2;
+    d = DescargaInstalador(otro.Config(), kInstalador, kVersion, otro.Programa(), ui2);
+    EXPECT_EQ(ResultadoDescarga::Hecha, d.resultado) << TextoResultado(d.resultado);
+    EXPECT_EQ(static_cast<std::int64_t>(firmado.size()) + 1000, d.tam);
 }
 
 TEST(DescargaServidor, ParadaALaMitadNoDejaNada)
 {
     tvtest::TiemposCortos tiempos;
     EscenarioActualizacion e;
+    e.VersionLocal("abcdea");
     e.PublicaInstalador(kInstalador, EscenarioActualizacion::InstaladorDePrueba() + std::string(400000, '#'));
     ASSERT_TRUE(e.ArrancaFtp({"--lento", "100000"}));
     e.EscribeIni();
 
     Registro ui;
     ui.pararTrasBytes = 0;
-    Descarga d = DescargaInstalador(e.Config(), kInstalador, e.Programa(), ui);
+    Descarga d = DescargaInstalador(e.Config(), kInstalador, kVersion, e.Programa(), ui);
     EXPECT_EQ(ResultadoDescarga::Interrumpida, d.resultado);
     EXPECT_FALSE(plat::ExisteArchivo(e.Programa() / kInstalador));
     EXPECT_TRUE(e.Temporales().empty());

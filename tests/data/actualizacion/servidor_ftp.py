@@ -25,8 +25,9 @@ def main():
     a.add_argument("--usuario", required=True)
     a.add_argument("--clave", required=True)
     a.add_argument("--registro")
-    a.add_argument("--tam", choices=["real", "mas", "ninguno"], default="real",
-                   help="what SIZE reports: the truth, more than is sent, nothing")
+    a.add_argument("--tam", choices=["real", "mas", "ninguno", "rechazo"], default="real",
+                   help="what SIZE reports: the truth, more than is sent, nothing (502), "
+                        "a refusal (550)")
     a.add_argument("--lento", type=int, default=0, help="bytes per second, 0 unlimited")
     a.add_argument("--segundos", type=float, default=20)
     a.add_argument("--conexiones", type=int, default=6)
@@ -52,6 +53,9 @@ def main():
         def ftp_SIZE(self, ruta):
             if o.tam == "ninguno":
                 self.respond("502 SIZE not implemented.")
+                return
+            if o.tam == "rechazo":
+                self.respond("550 SIZE not allowed in ASCII mode.")
                 return
             if o.tam == "mas" and os.path.isfile(ruta):
                 self.respond("213 %d" % (os.path.getsize(ruta) + 1000))

@@ -14,8 +14,10 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
+#include <unistd.h>
 
 using tvtest::EscenarioActualizacion;
 using tvtest::FirmaPublicada;
@@ -52,12 +54,12 @@ class VentanaLanzador : public ::testing::Test
         plat::FijaDirPrograma(dirAnterior_);
     }
 
-    // A server offering abcdef to an installation of abcdeg, and the FTP side
-    // with the installer signed as asked.
+    // A server offering abcdef to an installation of `instalada`, and the FTP
+    // side with the installer's manifest signed as asked.
     void OfertaConInstalador(FirmaPublicada firma, std::vector<std::string> ftp = {},
-                             const std::string& relleno = "")
+                             const std::string& relleno = "", const std::string& instalada = "abcdea")
     {
-        e.VersionLocal("abcdeg");
+        e.VersionLocal(instalada);
         e.PublicaInstalador(kInstalador, EscenarioActualizacion::InstaladorDePrueba() + relleno, firma);
         ASSERT_TRUE(e.ArrancaHttp({"--version", "abcdef"}));
         ASSERT_TRUE(e.ArrancaFtp(ftp));
@@ -94,6 +96,24 @@ class VentanaLanzador : public ::testing::Test
         EXPECT_EQ(si, v.BSalir->isEnabled());
     }
 
+    // This process's children that ended and were never collected, by name.
+    static std::vector<int> InstaladoresDifuntos()
+    {
+        std::vector<int> r;
+        for (const auto& d : fs::directory_iterator("/proc")) {
+            std::string stat;
+            if (!plat::LeeArchivo(d.path() / "stat", stat)) continue;
+            // pid (comm) state ppid ...
+            const auto cierre = stat.rfind(')');
+            if (cierre == std::string::npos || stat.size() < cierre + 4) continue;
+            const std::string comm = stat.substr(stat.find('(') + 1, cierre - stat.find('(') - 1);
+            const char estado = stat[cierre + 2];
+            const int padre = std::atoi(stat.c_str() + cierre + 4);
+            if (padre == ::getpid() && estado == 'Z' && comm == kInstalador) r.push_back(std::atoi(stat.c_str()));
+        }
+        return r;
+    }
+
     tvtest::TiemposCortos tiempos;
     EscenarioActualizacion e;
     plat::Contestador cajas;
@@ -107,7 +127,7 @@ class VentanaLanzador : public ::testing::Test
 
 TEST_F(VentanaLanzador, OfreceLaActualizacion)
 {
-    OfertaConInstalador(FirmaPublicada::Buena);
+    OfertaConInstalador(FirmaPublicada::Buena, {}, "", "abcdeg");
     TFormQInter v;
     v.show();
     ASSERT_TRUE(Espera([&] { return v.isVisible(); }));
@@ -197,6 +217,47 @@ TEST_F(VentanaLanzador, DescargaVerificadaYArrancada)
     ASSERT_TRUE(Espera([&] { return plat::ExisteArchivo(e.Programa() / "instalado.txt"); }));
     EXPECT_TRUE(e.Temporales().empty());
     SinCuentas(v);
+    // The installer ended while the launcher stays: collected, not left defunct.
+    EXPECT_TRUE(Espera([&] { return InstaladoresDifuntos().empty(); }));
+    EXPECT_TRUE(v.Instaladores.empty());
+}
+
+// What the server announces is offered, an older version too; only a signed
+// later one is installed, and an older one costs no download.
+TEST_F(VentanaLanzador, UnaVersionAnteriorSeOfrecePeroNoSeInstala)
+{
+    OfertaConInstalador(FirmaPublicada::Buena, {}, "", "abcdeg");
+    EscenarioActualizacion::EscribeArchivo(e.Programa() / kInstalador, "viejo");
+    TFormQInter v;
+    v.show();
+    ASSERT_TRUE(v.BActualiza->isVisible());
+
+    v.BActualiza->click();
+    ASSERT_EQ(1u, cajas.Cajas().size());
+    EXPECT_EQ("El instalador no es de una versi\xF3n posterior a la instalada: no se instala.",
+              cajas.Cajas()[0].texto);
+    BotonesActivos(v, true);
+    std::string queda;
+    EXPECT_TRUE(plat::LeeArchivo(e.Programa() / kInstalador, queda));
+    EXPECT_EQ("viejo", queda);
+    auto ftp = EscenarioActualizacion::Lineas(e.RegistroFtp());
+    EXPECT_EQ(ftp.end(), std::find(ftp.begin(), ftp.end(), "RETR " + kInstalador));
+    EXPECT_FALSE(plat::ExisteArchivo(e.Programa() / "instalado.txt"));
+}
+
+// A download killed midway left its temporary file; the next start removes it.
+TEST_F(VentanaLanzador, AlArrancarBorraLasDescargasAbandonadas)
+{
+    plat::Proceso p = plat::IniciaProceso("/bin/true", {});
+    ASSERT_TRUE(p.Valido());
+    const std::string abandonado = kInstalador + ".tmp" + std::to_string(p.pid) + "_0";
+    plat::EsperaProceso(p);
+    EscenarioActualizacion::EscribeArchivo(e.Programa() / abandonado, std::string(100000, '#'));
+    EscenarioActualizacion::EscribeArchivo(e.Programa() / kInstalador, "viejo");
+
+    TFormQInter v;
+    EXPECT_FALSE(plat::ExisteArchivo(e.Programa() / abandonado));
+    EXPECT_TRUE(plat::ExisteArchivo(e.Programa() / kInstalador));
 }
 
 TEST_F(VentanaLanzador, DescargaRechazadaDevuelveLosBotonesYDejaElArchivoAnterior)
