@@ -321,11 +321,12 @@ TEST_F(Listados, CuadroDeProfesoresPorGruposYAsignaturas)
 
 TEST_F(Listados, ResumenDePreferenciasComoLaRejilla)
 {
+    // The half-hour columns hidden on screen hold counts of their own.
     QTableWidget rejilla(5, 5);
     const char* textos[5][5] = {{"", "Lunes", "", "Martes", ""},
                                 {"Hora", "1\xAA", "2\xAA", "1\xAA", "2\xAA"},
-                                {"", ".p/xz", "", ".p/xz", ""},
-                                {"1", "3/1", "", "0/0", ""},
+                                {"", ".p/xz", ".p/xz", ".p/xz", ".p/xz"},
+                                {"1", "3/1", "23/3", "0/0", "2/0"},
                                 {"", "", "", "", ""}};
     for (int f = 0; f < 5; ++f)
         for (int c = 0; c < 5; ++c)
@@ -342,11 +343,21 @@ TEST_F(Listados, ResumenDePreferenciasComoLaRejilla)
     // Rows 1 to 3: row 2's first cell is empty but lies above row 3.
     ASSERT_EQ(b.size(), 4u);
     EXPECT_EQ(b[0][0], "Recuento de preferencias");
-    EXPECT_EQ(b[1], (V{"Hora", "1\xAA", "2\xAA", "1\xAA", "2\xAA"}));
-    EXPECT_EQ(b[3], (V{"1", "3/1", "", "0/0", ""}));
-    // The hidden halves are 3 pixels wide: their texts are cut to nothing.
-    EXPECT_EQ(anchosDetalle.at(0), (std::vector<double>{60, 60, 3, 60, 3}));
+    // Hidden columns print nothing, not even a sliver beside the next day's
+    // count; the shown ones stand side by side.
+    EXPECT_EQ(V(b[0].end() - 3, b[0].end()), (V{"", "Lunes", "Martes"}));
+    EXPECT_EQ(b[1], (V{"Hora", "1\xAA", "1\xAA"}));
+    EXPECT_EQ(b[3], (V{"1", "3/1", "0/0"}));
+    EXPECT_EQ(anchosDetalle.at(0), (std::vector<double>{60, 60, 0, 60, 0}));
+    std::vector<double> lefts;
+    for (const Primitiva& pr : doc->paginas[0].primitivas)
+        if (pr.texto == "3/1" || pr.texto == "0/0") lefts.push_back(pr.rect.x);
+    ASSERT_EQ(lefts.size(), 2u);
+    EXPECT_DOUBLE_EQ(lefts[1] - lefts[0], 60);
+    // The exports keep every column.
     EXPECT_EQ(doc->titulos, (V{"", "Lunes", "", "Martes", ""}));
+    ASSERT_EQ(doc->filas.size(), 3u);
+    EXPECT_EQ(doc->filas[2], (V{"1", "3/1", "23/3", "0/0", "2/0"}));
     EXPECT_NE(TextoPdf().find("Recuento de preferencias"), std::string::npos);
     captura.clear();
 
