@@ -243,6 +243,55 @@ TEST_F(Listados, ConexionesNormalesFlexiblesYDeAmbasClases)
         EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
 }
 
+TEST_F(Listados, ConexionNoDejaSuCabeceraSolaAlPieDeLaPagina)
+{
+    // Eight connections of three entries, one of 45 (longer than a page)
+    // and one of two: the eighth would start at the foot of the first page.
+    const std::vector<std::pair<std::string, int>> conexiones = {
+        {"001", 3}, {"002", 3}, {"003", 3}, {"004", 3},  {"005", 3},
+        {"006", 3}, {"007", 3}, {"008", 3}, {"009", 45}, {"010", 2}};
+    int n = 0;
+    for (const auto& [numero, entradas] : conexiones) {
+        Escribe("conex", {{"ABREV", numero}});
+        for (int i = 0; i < entradas; ++i)
+            Asig({{"N", std::to_string(++n)},
+                  {"ASIG", "MAT"},
+                  {"GRUP", "1A"},
+                  {"PROF", "P1"},
+                  {"NCON", numero}});
+    }
+    captura = "lista-conexiones-paginas";
+    ImprimeDatos("TabConex");
+    ASSERT_EQ(informes, 1);
+    ASSERT_EQ(doc->paginas.size(), 3u);
+    std::vector<V> encabezados(doc->paginas.size());
+    size_t filas = 0;
+    for (size_t p = 0; p < doc->paginas.size(); ++p) {
+        const std::vector<BandaImpresa>& bandas = doc->paginas[p].bandas;
+        const std::vector<V> textos = Bandas(*doc, p);
+        ASSERT_GE(bandas.size(), 3u);
+        ASSERT_EQ(bandas[0].tipo, TipoBanda::CabeceraPagina);
+        // Every page goes on under a connection's heading, and every heading
+        // has its first row under it on the same page.
+        EXPECT_EQ(bandas[1].tipo, TipoBanda::Detalle) << "page " << p + 1;
+        for (size_t i = 1; i < bandas.size(); ++i) {
+            if (bandas[i].tipo == TipoBanda::SubDetalle) {
+                ++filas;
+                continue;
+            }
+            ASSERT_EQ(bandas[i].tipo, TipoBanda::Detalle);
+            encabezados[p].push_back(textos[i][1]);
+            EXPECT_TRUE(i + 1 < bandas.size() && bandas[i + 1].tipo == TipoBanda::SubDetalle)
+                << "heading " << textos[i][1] << " alone at the foot of page " << p + 1;
+        }
+    }
+    // Connection 9 goes on to page 3 under its heading printed again.
+    EXPECT_EQ(encabezados[0], (V{"001", "002", "003", "004", "005", "006", "007"}));
+    EXPECT_EQ(encabezados[1], (V{"008", "009"}));
+    EXPECT_EQ(encabezados[2], (V{"009", "010"}));
+    EXPECT_EQ(filas, 8u * 3u + 45u + 2u);
+}
+
 namespace {
 
 struct CuadroFalso : LectorCuadroPGA
