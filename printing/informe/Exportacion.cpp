@@ -67,6 +67,12 @@ template <class F> void CadaFila(const Documento& doc, F f)
         f(fila, false);
 }
 
+// CSV and plain text for the editors and spreadsheets of the desktop.
+std::string Utf8ConMarca(const std::string& cp1252)
+{
+    return "\xEF\xBB\xBF" + plat::Cp1252AUtf8(cp1252);
+}
+
 bool Escribe(const std::filesystem::path& archivo, const std::string& contenido, std::string* error)
 {
     QSaveFile f(QString::fromStdString(archivo.string()));
@@ -162,9 +168,9 @@ bool Exporta(const Documento& doc, FormatoExportacion formato, const std::filesy
     case FormatoExportacion::Pdf:
         return EscribePdf(doc, archivo, error);
     case FormatoExportacion::Csv:
-        return Escribe(archivo, TextoCsv(doc), error);
+        return Escribe(archivo, Utf8ConMarca(TextoCsv(doc)), error);
     case FormatoExportacion::Texto:
-        return Escribe(archivo, TextoPlano(doc), error);
+        return Escribe(archivo, Utf8ConMarca(TextoPlano(doc)), error);
     case FormatoExportacion::Html:
         return Escribe(archivo, TextoHtml(doc), error);
     }

@@ -1,9 +1,12 @@
 #pragma once
 // Saving a laid-out report as a file: PDF for every report; CSV, plain text
 // and HTML for list reports (their captions first, then one row per detail or
-// sub-detail band, every column, also those cut at the page's edge). Texts
-// stay Windows-1252; a file appears only when it is complete (written aside,
-// then renamed), so a failed save leaves any earlier file as it was.
+// sub-detail band, every column, also those cut at the page's edge). The
+// texts are Windows-1252 up to the file: CSV and plain text are written as
+// UTF-8 with a byte-order mark, which spreadsheets and editors on Linux read
+// without being told; HTML keeps Windows-1252 and says so in its head. A file
+// appears only when it is complete (written aside, then renamed), so a failed
+// save leaves any earlier file as it was.
 #include "printing/informe/Maquetacion.h"
 
 #include <filesystem>

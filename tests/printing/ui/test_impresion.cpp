@@ -3,6 +3,8 @@
 #include "common/CarpetaTemporal.h"
 #include "common/PdfPrueba.h"
 #include "model/Idioma.h"
+#include "platform/Mensajes.h"
+#include "platform/Win1252.h"
 #include "printing/informe/Exportacion.h"
 #include "printing/informe/Maquetacion.h"
 #include "printing/informe/Render.h"
@@ -201,7 +203,16 @@ TEST_F(ListaDeDosPaginas, Exportaciones)
         std::string error;
         ASSERT_TRUE(Exporta(d, f, archivo, &error)) << error;
         EXPECT_EQ(FormatoDeArchivo(archivo), f);
-        const std::string s = Lee(archivo);
+        const std::string bytes = Lee(archivo);
+        // CSV and text are UTF-8 with a byte-order mark; HTML says its own charset.
+        const bool utf8 = f == FormatoExportacion::Csv || f == FormatoExportacion::Texto;
+        if (utf8) {
+            EXPECT_EQ(bytes.rfind("\xEF\xBB\xBF", 0), 0u) << int(f);
+            EXPECT_TRUE(plat::EsUtf8Valido(bytes.substr(3))) << int(f);
+            EXPECT_EQ(bytes.substr(3),
+                      plat::Cp1252AUtf8(f == FormatoExportacion::Csv ? TextoCsv(d) : TextoPlano(d)));
+        }
+        const std::string s = utf8 ? plat::Utf8ACp1252(bytes.substr(3)) : bytes;
         switch (f) {
         case FormatoExportacion::Csv: {
             // Captions first, then one row per detail band, every column.
@@ -222,6 +233,8 @@ TEST_F(ListaDeDosPaginas, Exportaciones)
             EXPECT_EQ(Cuenta(s, "<th>"), titulos.size());
             EXPECT_NE(s.find("<title>Lista de profesores</title>"), std::string::npos);
             EXPECT_NE(s.find("<td>L1p &quot;M2x&quot;</td>"), std::string::npos);
+            EXPECT_NE(s.find("<td>Matem\xE1ticas</td>"), std::string::npos);
+            EXPECT_NE(s.find("charset=\"windows-1252\""), std::string::npos);
             break;
         case FormatoExportacion::Pdf:
             EXPECT_EQ(tvtest::LeeInfoPdf(archivo).paginas, 2);
