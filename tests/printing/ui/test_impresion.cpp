@@ -281,6 +281,71 @@ TEST_F(ListaDeDosPaginas, VistaPreviaSinExec)
     EXPECT_EQ(Cuenta(Lee(dir / "desde-vista.csv"), "\r\n"), 71u);
 }
 
+TEST(Impresion, ElArchivoGuardadoLlevaLaExtensionDeLoQueContiene)
+{
+    Documento lista, soloPdf;
+    lista.tabular = true;
+    using F = FormatoExportacion;
+    struct Caso
+    {
+        const Documento* doc;
+        const char* escrito;
+        F elegido;
+        const char* archivo;
+        F formato;
+    };
+    const Caso casos[] = {
+        // A report that is no list holds a PDF, whatever name or filter.
+        {&soloPdf, "a.csv", F::Pdf, "a.pdf", F::Pdf},
+        {&soloPdf, "a.TXT", F::Pdf, "a.pdf", F::Pdf},
+        {&soloPdf, "a.html", F::Csv, "a.pdf", F::Pdf},
+        {&soloPdf, "a", F::Pdf, "a.pdf", F::Pdf},
+        {&soloPdf, "a.", F::Pdf, "a.pdf", F::Pdf},
+        {&soloPdf, "curso.2026", F::Pdf, "curso.2026.pdf", F::Pdf},
+        {&soloPdf, "a.PDF", F::Pdf, "a.PDF", F::Pdf},
+        // A list: the extension typed says what it holds, else the filter does.
+        {&lista, "a.csv", F::Pdf, "a.csv", F::Csv},
+        {&lista, "a.htm", F::Csv, "a.htm", F::Html},
+        {&lista, "a.pdf", F::Texto, "a.pdf", F::Pdf},
+        {&lista, "a", F::Texto, "a.txt", F::Texto},
+        {&lista, "a.doc", F::Csv, "a.doc.csv", F::Csv},
+    };
+    for (const Caso& c : casos) {
+        const ArchivoExportacion a = ArchivoParaGuardar(*c.doc, c.escrito, c.elegido);
+        EXPECT_EQ(a.archivo, std::filesystem::path(c.archivo)) << c.escrito;
+        EXPECT_EQ(a.formato, c.formato) << c.escrito;
+    }
+}
+
+TEST(Impresion, GuardarComoNoEscribeUnPdfConNombreDeCsv)
+{
+    tvtest::CarpetaTemporal carpeta;
+    const std::filesystem::path dir = carpeta.Ruta();
+    Informe horario;
+    horario.AnadeBanda(TipoBanda::Detalle, 20).AnadeEtiqueta("Horario", 0, 0);
+    TFormVistaPrevia v(horario);
+    plat::Contestador contesta(plat::Respuesta::No);
+
+    EXPECT_EQ(v.GuardaComo(dir / "horario.csv", FormatoExportacion::Pdf), dir / "horario.pdf");
+    EXPECT_FALSE(std::filesystem::exists(dir / "horario.csv"));
+    EXPECT_EQ(Lee(dir / "horario.pdf").rfind("%PDF", 0), 0u);
+    EXPECT_TRUE(contesta.Cajas().empty());
+
+    // The dialog asked about "horario.txt", not about the PDF it becomes:
+    // that one is replaced only when the user says so.
+    {
+        std::ofstream(dir / "horario.pdf") << "antes";
+    }
+    EXPECT_EQ(v.GuardaComo(dir / "horario.txt", FormatoExportacion::Pdf), std::filesystem::path());
+    ASSERT_EQ(contesta.Cajas().size(), 1u);
+    EXPECT_NE(contesta.Cajas()[0].texto.find("horario.pdf"), std::string::npos);
+    EXPECT_EQ(Lee(dir / "horario.pdf"), "antes");
+    contesta.Encola(plat::Respuesta::Si);
+    EXPECT_EQ(v.GuardaComo(dir / "horario.txt", FormatoExportacion::Pdf), dir / "horario.pdf");
+    EXPECT_EQ(Lee(dir / "horario.pdf").rfind("%PDF", 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(dir / "horario.txt"));
+}
+
 TEST(Impresion, PaginaParaOtraImpresora)
 {
     PaginaInforme a4;
