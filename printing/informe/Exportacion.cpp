@@ -7,6 +7,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <optional>
 
 namespace inf {
 
@@ -65,6 +66,12 @@ template <class F> void CadaFila(const Documento& doc, F f)
     if (!doc.titulos.empty()) f(doc.titulos, true);
     for (const auto& fila : doc.filas)
         f(fila, false);
+}
+
+// CSV and plain text for the editors and spreadsheets of the desktop.
+std::string Utf8ConMarca(const std::string& cp1252)
+{
+    return "\xEF\xBB\xBF" + plat::Cp1252AUtf8(cp1252);
 }
 
 bool Escribe(const std::filesystem::path& archivo, const std::string& contenido, std::string* error)
@@ -141,14 +148,56 @@ std::string TextoHtml(const Documento& doc)
     return r;
 }
 
-FormatoExportacion FormatoDeArchivo(const std::filesystem::path& archivo)
+namespace {
+
+// The format an extension names; nothing for any other extension.
+std::optional<FormatoExportacion> FormatoDeExtension(const std::filesystem::path& archivo)
 {
     const std::string ext = archivo.extension().string();
+    if (plat::IgualesSinCaso(ext, ".pdf")) return FormatoExportacion::Pdf;
     if (plat::IgualesSinCaso(ext, ".csv")) return FormatoExportacion::Csv;
     if (plat::IgualesSinCaso(ext, ".txt")) return FormatoExportacion::Texto;
     if (plat::IgualesSinCaso(ext, ".html") || plat::IgualesSinCaso(ext, ".htm"))
         return FormatoExportacion::Html;
-    return FormatoExportacion::Pdf;
+    return std::nullopt;
+}
+
+} // namespace
+
+FormatoExportacion FormatoDeArchivo(const std::filesystem::path& archivo)
+{
+    return FormatoDeExtension(archivo).value_or(FormatoExportacion::Pdf);
+}
+
+const char* ExtensionDe(FormatoExportacion formato)
+{
+    switch (formato) {
+    case FormatoExportacion::Pdf:
+        break;
+    case FormatoExportacion::Csv:
+        return ".csv";
+    case FormatoExportacion::Texto:
+        return ".txt";
+    case FormatoExportacion::Html:
+        return ".html";
+    }
+    return ".pdf";
+}
+
+ArchivoExportacion ArchivoParaGuardar(const Documento& doc, const std::filesystem::path& escrito,
+                                      FormatoExportacion elegido)
+{
+    const std::optional<FormatoExportacion> nombrado = FormatoDeExtension(escrito);
+    if (nombrado && AdmiteFormato(doc, *nombrado)) return {escrito, *nombrado};
+    const FormatoExportacion formato = AdmiteFormato(doc, elegido) ? elegido : FormatoExportacion::Pdf;
+    std::filesystem::path archivo = escrito;
+    // A format's extension the report cannot hold is replaced; any other is
+    // part of the name and stays.
+    if (nombrado || archivo.extension() == ".")
+        archivo.replace_extension(ExtensionDe(formato));
+    else
+        archivo += ExtensionDe(formato);
+    return {archivo, formato};
 }
 
 bool Exporta(const Documento& doc, FormatoExportacion formato, const std::filesystem::path& archivo,
@@ -162,9 +211,9 @@ bool Exporta(const Documento& doc, FormatoExportacion formato, const std::filesy
     case FormatoExportacion::Pdf:
         return EscribePdf(doc, archivo, error);
     case FormatoExportacion::Csv:
-        return Escribe(archivo, TextoCsv(doc), error);
+        return Escribe(archivo, Utf8ConMarca(TextoCsv(doc)), error);
     case FormatoExportacion::Texto:
-        return Escribe(archivo, TextoPlano(doc), error);
+        return Escribe(archivo, Utf8ConMarca(TextoPlano(doc)), error);
     case FormatoExportacion::Html:
         return Escribe(archivo, TextoHtml(doc), error);
     }

@@ -144,6 +144,13 @@ struct Banda
     // SubDetalle: its rows, read again for every row of the master.
     FuenteDatos* datos = nullptr;
 
+    // Detalle: the band and the sub-detail rows under it are one block. A
+    // block that does not fit in what is left of the page starts on the
+    // next; one longer than a page starts where its band and first row fit
+    // and prints its band again at the top of every page (or report column)
+    // it goes on to. Either way no heading stands alone at a page's foot.
+    bool bloque = false;
+
     // Adds an element and returns its index (stable: the vector only grows).
     size_t Anade(Elemento e);
     size_t AnadeEtiqueta(std::string texto, double x, double y, double ancho = 0, double alto = 0);

@@ -143,13 +143,72 @@ class Maquetador
         }
         if (detalle_) {
             ++inf_.numeroDetalle;
-            if (!Imprime(*detalle_, true)) --inf_.numeroDetalle;
+            const bool impresa = detalle_->bloque ? ImprimeBloque(*detalle_) : Imprime(*detalle_, true);
+            if (!impresa) --inf_.numeroDetalle;
         }
         for (Banda* sd : subdetalles_) {
             if (!sd->datos) continue;
             sd->datos->Inicia();
             while (sd->datos->Siguiente())
                 Imprime(*sd, true, sd->datos);
+        }
+        bloque_ = nullptr;
+    }
+
+    // The heights of the sub-detail rows that will print under the current
+    // master row, each band's handler asked on a copy (it may leave a row
+    // out or change its height) so the band itself is untouched.
+    std::vector<double> AltosSubdetalle()
+    {
+        std::vector<double> altos;
+        for (Banda* sd : subdetalles_) {
+            if (!sd->datos) continue;
+            sd->datos->Inicia();
+            while (sd->datos->Siguiente()) {
+                Banda copia = *sd;
+                if (copia.antesDeImprimir && !copia.antesDeImprimir(copia)) continue;
+                altos.push_back(copia.alto);
+            }
+        }
+        return altos;
+    }
+
+    // The first place of content on a page or column yet to come.
+    double InicioDeContenido() const
+    {
+        double y = margen_ + (cabecera_ ? cabecera_->alto : 0);
+        for (const Grupo& g : grupos_)
+            if (g.activo && g.banda->repiteEnPaginas) y += g.banda->alto;
+        return EnColumnas(*detalle_) && columna_ + 1 < pag_.columnas ? yColumnas_ : y;
+    }
+
+    // The detail band of a block (Banda::bloque) and the move to the next
+    // page or column when the block should not start here.
+    bool ImprimeBloque(Banda& b)
+    {
+        if (b.antesDeImprimir && !b.antesDeImprimir(b)) return false;
+        const std::vector<double> altos = AltosSubdetalle();
+        double alto = b.alto;
+        for (double a : altos)
+            alto += a;
+        const double primero = b.alto + (altos.empty() ? 0 : altos.front());
+        const bool cabe = y_ + alto <= limite_ + 1e-6;
+        const bool cabeEnOtra = InicioDeContenido() + alto <= limite_ + 1e-6;
+        const bool cabePrimero = y_ + primero <= limite_ + 1e-6;
+        if ((contenido_ || y_ > yColumnas_) && !cabe && (cabeEnOtra || !cabePrimero)) Avanza(b);
+        Imprime(b, true, nullptr, false);
+        bloque_ = &b;
+        return true;
+    }
+
+    // The next report column, else the next page.
+    void Avanza(const Banda& b)
+    {
+        if (EnColumnas(b) && columna_ + 1 < pag_.columnas) {
+            ++columna_;
+            y_ = yColumnas_;
+        } else {
+            SaltaPagina();
         }
     }
 
@@ -188,20 +247,25 @@ class Maquetador
     }
 
     // Prints a band at the current place; false when its handler vetoed it.
-    bool Imprime(Banda& b, bool esContenido, FuenteDatos* fuente = nullptr)
+    // `evento` false: the handler has run already (a block's band, measured
+    // first, or printed again on the page it goes on to).
+    bool Imprime(Banda& b, bool esContenido, FuenteDatos* fuente = nullptr, bool evento = true)
     {
-        if (b.antesDeImprimir && !b.antesDeImprimir(b)) return false;
+        if (evento && b.antesDeImprimir && !b.antesDeImprimir(b)) return false;
         const bool fija = b.tipo == TipoBanda::CabeceraPagina || b.tipo == TipoBanda::PiePagina ||
                           b.tipo == TipoBanda::Titulo;
         if (!fija) {
-            if (esContenido && contenido_ && (b.nuevaPagina || inf_.nuevaPaginaPedida)) SaltaPagina();
+            if (esContenido && contenido_ && &b != repetida_ && (b.nuevaPagina || inf_.nuevaPaginaPedida))
+                SaltaPagina();
             inf_.nuevaPaginaPedida = false;
             if (y_ + b.alto > limite_ + 1e-6) {
                 if (EnColumnas(b) && columna_ + 1 < pag_.columnas) {
                     ++columna_;
                     y_ = yColumnas_;
+                    RepiteBloque(b);
                 } else if (contenido_ || y_ > yColumnas_) {
                     SaltaPagina();
+                    RepiteBloque(b);
                 }
             }
         }
@@ -217,12 +281,23 @@ class Maquetador
         FuenteDatos* datos = fuente ? fuente : (b.datos ? b.datos : inf_.datos);
         for (const Elemento& e : b.elementos)
             Emite(e, x, y_, datos);
-        if (doc_.tabular && (b.tipo == TipoBanda::Detalle || b.tipo == TipoBanda::SubDetalle))
+        if (doc_.tabular && (b.tipo == TipoBanda::Detalle || b.tipo == TipoBanda::SubDetalle) &&
+            &b != repetida_)
             FilaExportada(b, datos);
         y_ += b.alto;
         yMax_ = std::max(yMax_, y_);
         if (esContenido) contenido_ = true;
         return true;
+    }
+
+    // A block's rows go on past a page or column: its band first, as it
+    // printed (a repeat is not a row of the exports).
+    void RepiteBloque(const Banda& fila)
+    {
+        if (!bloque_ || fila.tipo != TipoBanda::SubDetalle) return;
+        repetida_ = bloque_;
+        Imprime(*bloque_, true, nullptr, false);
+        repetida_ = nullptr;
     }
 
     // The band's texts as a row of the file exports: every text element it
@@ -362,6 +437,8 @@ class Maquetador
     Banda *cabecera_ = nullptr, *pie_ = nullptr, *titulo_ = nullptr, *detalle_ = nullptr, *resumen_ = nullptr;
     std::vector<Grupo> grupos_;
     std::vector<Banda*> subdetalles_;
+    Banda* bloque_ = nullptr;   // the block whose sub-detail rows are printing
+    Banda* repetida_ = nullptr; // the block's band while it prints again
 
     double y_ = 0, yMax_ = 0, yColumnas_ = 0, limite_ = 0;
     int columna_ = 0;

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPageLayout>
@@ -19,6 +18,8 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace inf {
 
@@ -207,29 +208,39 @@ void TFormVistaPrevia::BImprimirClick()
 
 void TFormVistaPrevia::BGuardarClick()
 {
-    const QString pdf = QStringLiteral("PDF (*.pdf)");
-    const QString csv = QStringLiteral("CSV (*.csv)");
-    const QString txt = QStringLiteral("Texto (*.txt)");
-    const QString html = QStringLiteral("HTML (*.html *.htm)");
-    QStringList filtros{pdf};
-    if (doc_.tabular) filtros << csv << txt << html;
-    QString elegido = pdf;
-    QString ruta = QFileDialog::getSaveFileName(this, QStringLiteral("Guardar como"), QString(),
-                                                filtros.join(QStringLiteral(";;")), &elegido);
+    // Only the formats this report has are offered.
+    std::vector<std::pair<QString, FormatoExportacion>> filtros;
+    filtros.emplace_back(QStringLiteral("PDF (*.pdf)"), FormatoExportacion::Pdf);
+    filtros.emplace_back(QStringLiteral("CSV (*.csv)"), FormatoExportacion::Csv);
+    filtros.emplace_back(QStringLiteral("Texto (*.txt)"), FormatoExportacion::Texto);
+    filtros.emplace_back(QStringLiteral("HTML (*.html *.htm)"), FormatoExportacion::Html);
+    QStringList ofrecidos;
+    for (const auto& [filtro, formato] : filtros)
+        if (AdmiteFormato(doc_, formato)) ofrecidos << filtro;
+    QString elegido = ofrecidos.front();
+    const QString ruta = QFileDialog::getSaveFileName(this, QStringLiteral("Guardar como"), QString(),
+                                                      ofrecidos.join(QStringLiteral(";;")), &elegido);
     if (ruta.isEmpty()) return;
     FormatoExportacion formato = FormatoExportacion::Pdf;
-    if (elegido == csv) formato = FormatoExportacion::Csv;
-    if (elegido == txt) formato = FormatoExportacion::Texto;
-    if (elegido == html) formato = FormatoExportacion::Html;
-    if (QFileInfo(ruta).suffix().isEmpty()) {
-        // A name without an extension gets the chosen format's.
-        static const char* const ext[] = {".pdf", ".csv", ".txt", ".html"};
-        ruta += QString::fromLatin1(ext[static_cast<int>(formato)]);
-    } else if (AdmiteFormato(doc_, FormatoDeArchivo(ruta.toStdString()))) {
-        // The extension typed says what the file is, whatever filter shows.
-        formato = FormatoDeArchivo(ruta.toStdString());
-    }
-    Guarda(ruta.toStdString(), formato);
+    for (const auto& [filtro, f] : filtros)
+        if (filtro == elegido) formato = f;
+    GuardaComo(std::filesystem::path(ruta.toStdString()), formato);
+}
+
+std::filesystem::path TFormVistaPrevia::GuardaComo(const std::filesystem::path& escrito,
+                                                   FormatoExportacion elegido)
+{
+    const ArchivoExportacion a = ArchivoParaGuardar(doc_, escrito, elegido);
+    // The dialog asked about the name typed, not about this one.
+    std::error_code ec;
+    if (a.archivo != escrito && std::filesystem::exists(a.archivo, ec) &&
+        plat::MuestraMensaje(plat::TipoMensaje::Confirmacion, "Atenci\xF3n",
+                             plat::DeQString(QString::fromStdString(a.archivo.string())) +
+                                 " ya existe.\n\xBF"
+                                 "Desea reemplazarlo?",
+                             plat::Botones::SiNo) != plat::Respuesta::Si)
+        return {};
+    return Guarda(a.archivo, a.formato) ? a.archivo : std::filesystem::path();
 }
 
 bool TFormVistaPrevia::Guarda(const std::filesystem::path& archivo, FormatoExportacion formato)

@@ -40,6 +40,11 @@ class TFormVistaPrevia : public QDialog
     void BGuardarClick();
     // Saves in `formato`; a message names a failure. True when written.
     bool Guarda(const std::filesystem::path& archivo, FormatoExportacion formato);
+    // What "Guardar como" does with the name typed and the filter chosen:
+    // the file is named after what it holds (ArchivoParaGuardar); a file of
+    // that other name that exists already is replaced only when the user
+    // says so. The file written, or empty when nothing was.
+    std::filesystem::path GuardaComo(const std::filesystem::path& escrito, FormatoExportacion elegido);
 
   private:
     void Pinta(QPrinter* p);

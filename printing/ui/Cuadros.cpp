@@ -148,7 +148,11 @@ TFormListasb::TFormListasb(std::unique_ptr<LectorRejilla> rejilla, const TOpcion
         [this](int c) { return c < 0 ? std::string() : rejilla_->Texto(fila_, c); }));
     std::vector<ColumnaPlan> plan;
     const int columnas = std::min(rejilla_->NumColumnas(), MaxColumnasCuadro);
-    for (int c = 0; c < columnas; ++c)
-        plan.push_back({Campo(c), rejilla_->Texto(0, c), std::max(rejilla_->AnchoColumna(c), 3)});
+    // A column hidden on screen stays hidden on paper; the others are at
+    // least 3 pixels wide.
+    for (int c = 0; c < columnas; ++c) {
+        const int ancho = rejilla_->AnchoColumna(c);
+        plan.push_back({Campo(c), rejilla_->Texto(0, c), ancho > 0 ? std::max(ancho, 3) : 0});
+    }
     ColumnasEnMarco(QR, m, plan, 1);
 }

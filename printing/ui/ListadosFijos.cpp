@@ -249,6 +249,8 @@ TFormConexPrint::TFormConexPrint(const std::string& baseDatos, const TOpcionesLi
 
     inf::Banda& banda = QR.AnadeBanda(inf::TipoBanda::Detalle, 55);
     banda.lineaAbajo = true;
+    // A connection's heading never stands alone at a page's foot.
+    banda.bloque = true;
     QRLabel2 = banda.AnadeEtiqueta("", 6, 11);
     banda.elementos[QRLabel2].fuente = Negrita(9);
     const size_t numero = banda.AnadeCampo("ABREV", 148, 11, 60);

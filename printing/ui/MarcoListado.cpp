@@ -59,6 +59,14 @@ ColocacionColumnas ColumnasEnMarco(inf::Informe& informe, const MarcoListado& m,
         e.tipo = inf::TipoElemento::TextoDato;
         e.texto = c.plan.campo;
         e.y = 2;
+        if (c.ancho <= 0) {
+            // A column hidden on screen: nothing of it on paper (a sliver of
+            // its text would stand against the next column's), all of it in
+            // the exports.
+            m.cabecera->elementos.back().imprime = false;
+            e.imprime = false;
+            e.soloExportacion = true;
+        }
         m.detalle->Anade(e);
     }
     // The file exports carry every column, also those beyond the page.

@@ -29,7 +29,8 @@ MarcoListado PreparaMarcoListado(inf::Informe& informe, const std::string& titul
 // data text on the detail band, each w x W wide, side by side from x = 5;
 // columns past the printable width are cut at its edge and a mark "»" after
 // the last caption says that the list goes on beyond the page. The report's
-// file exports get every column of the plan. Widths count in `unidad`
+// file exports get every column of the plan; a column 0 wide is not
+// printed but exported. Widths count in `unidad`
 // pixels (0: W, the plan's widths are characters) and start at `x0`.
 ColocacionColumnas ColumnasEnMarco(inf::Informe& informe, const MarcoListado& marco,
                                    const std::vector<ColumnaPlan>& plan, double unidad = 0, double x0 = 5);

@@ -3,6 +3,8 @@
 #include "common/CarpetaTemporal.h"
 #include "common/PdfPrueba.h"
 #include "model/Idioma.h"
+#include "platform/Mensajes.h"
+#include "platform/Win1252.h"
 #include "printing/informe/Exportacion.h"
 #include "printing/informe/Maquetacion.h"
 #include "printing/informe/Render.h"
@@ -201,7 +203,16 @@ TEST_F(ListaDeDosPaginas, Exportaciones)
         std::string error;
         ASSERT_TRUE(Exporta(d, f, archivo, &error)) << error;
         EXPECT_EQ(FormatoDeArchivo(archivo), f);
-        const std::string s = Lee(archivo);
+        const std::string bytes = Lee(archivo);
+        // CSV and text are UTF-8 with a byte-order mark; HTML says its own charset.
+        const bool utf8 = f == FormatoExportacion::Csv || f == FormatoExportacion::Texto;
+        if (utf8) {
+            EXPECT_EQ(bytes.rfind("\xEF\xBB\xBF", 0), 0u) << int(f);
+            EXPECT_TRUE(plat::EsUtf8Valido(bytes.substr(3))) << int(f);
+            EXPECT_EQ(bytes.substr(3),
+                      plat::Cp1252AUtf8(f == FormatoExportacion::Csv ? TextoCsv(d) : TextoPlano(d)));
+        }
+        const std::string s = utf8 ? plat::Utf8ACp1252(bytes.substr(3)) : bytes;
         switch (f) {
         case FormatoExportacion::Csv: {
             // Captions first, then one row per detail band, every column.
@@ -222,6 +233,8 @@ TEST_F(ListaDeDosPaginas, Exportaciones)
             EXPECT_EQ(Cuenta(s, "<th>"), titulos.size());
             EXPECT_NE(s.find("<title>Lista de profesores</title>"), std::string::npos);
             EXPECT_NE(s.find("<td>L1p &quot;M2x&quot;</td>"), std::string::npos);
+            EXPECT_NE(s.find("<td>Matem\xE1ticas</td>"), std::string::npos);
+            EXPECT_NE(s.find("charset=\"windows-1252\""), std::string::npos);
             break;
         case FormatoExportacion::Pdf:
             EXPECT_EQ(tvtest::LeeInfoPdf(archivo).paginas, 2);
@@ -266,6 +279,71 @@ TEST_F(ListaDeDosPaginas, VistaPreviaSinExec)
     EXPECT_TRUE(v.grab().save(QString::fromStdString((Capturas() / "vista-previa.png").string())));
     EXPECT_TRUE(v.Guarda(dir / "desde-vista.csv", FormatoExportacion::Csv));
     EXPECT_EQ(Cuenta(Lee(dir / "desde-vista.csv"), "\r\n"), 71u);
+}
+
+TEST(Impresion, ElArchivoGuardadoLlevaLaExtensionDeLoQueContiene)
+{
+    Documento lista, soloPdf;
+    lista.tabular = true;
+    using F = FormatoExportacion;
+    struct Caso
+    {
+        const Documento* doc;
+        const char* escrito;
+        F elegido;
+        const char* archivo;
+        F formato;
+    };
+    const Caso casos[] = {
+        // A report that is no list holds a PDF, whatever name or filter.
+        {&soloPdf, "a.csv", F::Pdf, "a.pdf", F::Pdf},
+        {&soloPdf, "a.TXT", F::Pdf, "a.pdf", F::Pdf},
+        {&soloPdf, "a.html", F::Csv, "a.pdf", F::Pdf},
+        {&soloPdf, "a", F::Pdf, "a.pdf", F::Pdf},
+        {&soloPdf, "a.", F::Pdf, "a.pdf", F::Pdf},
+        {&soloPdf, "curso.2026", F::Pdf, "curso.2026.pdf", F::Pdf},
+        {&soloPdf, "a.PDF", F::Pdf, "a.PDF", F::Pdf},
+        // A list: the extension typed says what it holds, else the filter does.
+        {&lista, "a.csv", F::Pdf, "a.csv", F::Csv},
+        {&lista, "a.htm", F::Csv, "a.htm", F::Html},
+        {&lista, "a.pdf", F::Texto, "a.pdf", F::Pdf},
+        {&lista, "a", F::Texto, "a.txt", F::Texto},
+        {&lista, "a.doc", F::Csv, "a.doc.csv", F::Csv},
+    };
+    for (const Caso& c : casos) {
+        const ArchivoExportacion a = ArchivoParaGuardar(*c.doc, c.escrito, c.elegido);
+        EXPECT_EQ(a.archivo, std::filesystem::path(c.archivo)) << c.escrito;
+        EXPECT_EQ(a.formato, c.formato) << c.escrito;
+    }
+}
+
+TEST(Impresion, GuardarComoNoEscribeUnPdfConNombreDeCsv)
+{
+    tvtest::CarpetaTemporal carpeta;
+    const std::filesystem::path dir = carpeta.Ruta();
+    Informe horario;
+    horario.AnadeBanda(TipoBanda::Detalle, 20).AnadeEtiqueta("Horario", 0, 0);
+    TFormVistaPrevia v(horario);
+    plat::Contestador contesta(plat::Respuesta::No);
+
+    EXPECT_EQ(v.GuardaComo(dir / "horario.csv", FormatoExportacion::Pdf), dir / "horario.pdf");
+    EXPECT_FALSE(std::filesystem::exists(dir / "horario.csv"));
+    EXPECT_EQ(Lee(dir / "horario.pdf").rfind("%PDF", 0), 0u);
+    EXPECT_TRUE(contesta.Cajas().empty());
+
+    // The dialog asked about "horario.txt", not about the PDF it becomes:
+    // that one is replaced only when the user says so.
+    {
+        std::ofstream(dir / "horario.pdf") << "antes";
+    }
+    EXPECT_EQ(v.GuardaComo(dir / "horario.txt", FormatoExportacion::Pdf), std::filesystem::path());
+    ASSERT_EQ(contesta.Cajas().size(), 1u);
+    EXPECT_NE(contesta.Cajas()[0].texto.find("horario.pdf"), std::string::npos);
+    EXPECT_EQ(Lee(dir / "horario.pdf"), "antes");
+    contesta.Encola(plat::Respuesta::Si);
+    EXPECT_EQ(v.GuardaComo(dir / "horario.txt", FormatoExportacion::Pdf), dir / "horario.pdf");
+    EXPECT_EQ(Lee(dir / "horario.pdf").rfind("%PDF", 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(dir / "horario.txt"));
 }
 
 TEST(Impresion, PaginaParaOtraImpresora)

@@ -243,6 +243,55 @@ TEST_F(Listados, ConexionesNormalesFlexiblesYDeAmbasClases)
         EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
 }
 
+TEST_F(Listados, ConexionNoDejaSuCabeceraSolaAlPieDeLaPagina)
+{
+    // Eight connections of three entries, one of 45 (longer than a page)
+    // and one of two: the eighth would start at the foot of the first page.
+    const std::vector<std::pair<std::string, int>> conexiones = {
+        {"001", 3}, {"002", 3}, {"003", 3}, {"004", 3},  {"005", 3},
+        {"006", 3}, {"007", 3}, {"008", 3}, {"009", 45}, {"010", 2}};
+    int n = 0;
+    for (const auto& [numero, entradas] : conexiones) {
+        Escribe("conex", {{"ABREV", numero}});
+        for (int i = 0; i < entradas; ++i)
+            Asig({{"N", std::to_string(++n)},
+                  {"ASIG", "MAT"},
+                  {"GRUP", "1A"},
+                  {"PROF", "P1"},
+                  {"NCON", numero}});
+    }
+    captura = "lista-conexiones-paginas";
+    ImprimeDatos("TabConex");
+    ASSERT_EQ(informes, 1);
+    ASSERT_EQ(doc->paginas.size(), 3u);
+    std::vector<V> encabezados(doc->paginas.size());
+    size_t filas = 0;
+    for (size_t p = 0; p < doc->paginas.size(); ++p) {
+        const std::vector<BandaImpresa>& bandas = doc->paginas[p].bandas;
+        const std::vector<V> textos = Bandas(*doc, p);
+        ASSERT_GE(bandas.size(), 3u);
+        ASSERT_EQ(bandas[0].tipo, TipoBanda::CabeceraPagina);
+        // Every page goes on under a connection's heading, and every heading
+        // has its first row under it on the same page.
+        EXPECT_EQ(bandas[1].tipo, TipoBanda::Detalle) << "page " << p + 1;
+        for (size_t i = 1; i < bandas.size(); ++i) {
+            if (bandas[i].tipo == TipoBanda::SubDetalle) {
+                ++filas;
+                continue;
+            }
+            ASSERT_EQ(bandas[i].tipo, TipoBanda::Detalle);
+            encabezados[p].push_back(textos[i][1]);
+            EXPECT_TRUE(i + 1 < bandas.size() && bandas[i + 1].tipo == TipoBanda::SubDetalle)
+                << "heading " << textos[i][1] << " alone at the foot of page " << p + 1;
+        }
+    }
+    // Connection 9 goes on to page 3 under its heading printed again.
+    EXPECT_EQ(encabezados[0], (V{"001", "002", "003", "004", "005", "006", "007"}));
+    EXPECT_EQ(encabezados[1], (V{"008", "009"}));
+    EXPECT_EQ(encabezados[2], (V{"009", "010"}));
+    EXPECT_EQ(filas, 8u * 3u + 45u + 2u);
+}
+
 namespace {
 
 struct CuadroFalso : LectorCuadroPGA
@@ -321,11 +370,12 @@ TEST_F(Listados, CuadroDeProfesoresPorGruposYAsignaturas)
 
 TEST_F(Listados, ResumenDePreferenciasComoLaRejilla)
 {
+    // The half-hour columns hidden on screen hold counts of their own.
     QTableWidget rejilla(5, 5);
     const char* textos[5][5] = {{"", "Lunes", "", "Martes", ""},
                                 {"Hora", "1\xAA", "2\xAA", "1\xAA", "2\xAA"},
-                                {"", ".p/xz", "", ".p/xz", ""},
-                                {"1", "3/1", "", "0/0", ""},
+                                {"", ".p/xz", ".p/xz", ".p/xz", ".p/xz"},
+                                {"1", "3/1", "23/3", "0/0", "2/0"},
                                 {"", "", "", "", ""}};
     for (int f = 0; f < 5; ++f)
         for (int c = 0; c < 5; ++c)
@@ -342,11 +392,21 @@ TEST_F(Listados, ResumenDePreferenciasComoLaRejilla)
     // Rows 1 to 3: row 2's first cell is empty but lies above row 3.
     ASSERT_EQ(b.size(), 4u);
     EXPECT_EQ(b[0][0], "Recuento de preferencias");
-    EXPECT_EQ(b[1], (V{"Hora", "1\xAA", "2\xAA", "1\xAA", "2\xAA"}));
-    EXPECT_EQ(b[3], (V{"1", "3/1", "", "0/0", ""}));
-    // The hidden halves are 3 pixels wide: their texts are cut to nothing.
-    EXPECT_EQ(anchosDetalle.at(0), (std::vector<double>{60, 60, 3, 60, 3}));
+    // Hidden columns print nothing, not even a sliver beside the next day's
+    // count; the shown ones stand side by side.
+    EXPECT_EQ(V(b[0].end() - 3, b[0].end()), (V{"", "Lunes", "Martes"}));
+    EXPECT_EQ(b[1], (V{"Hora", "1\xAA", "1\xAA"}));
+    EXPECT_EQ(b[3], (V{"1", "3/1", "0/0"}));
+    EXPECT_EQ(anchosDetalle.at(0), (std::vector<double>{60, 60, 0, 60, 0}));
+    std::vector<double> lefts;
+    for (const Primitiva& pr : doc->paginas[0].primitivas)
+        if (pr.texto == "3/1" || pr.texto == "0/0") lefts.push_back(pr.rect.x);
+    ASSERT_EQ(lefts.size(), 2u);
+    EXPECT_DOUBLE_EQ(lefts[1] - lefts[0], 60);
+    // The exports keep every column.
     EXPECT_EQ(doc->titulos, (V{"", "Lunes", "", "Martes", ""}));
+    ASSERT_EQ(doc->filas.size(), 3u);
+    EXPECT_EQ(doc->filas[2], (V{"1", "3/1", "23/3", "0/0", "2/0"}));
     EXPECT_NE(TextoPdf().find("Recuento de preferencias"), std::string::npos);
     captura.clear();
 
