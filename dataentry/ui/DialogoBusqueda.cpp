@@ -37,7 +37,6 @@ DialogoBusqueda::DialogoBusqueda(plat::Tabla& lista, std::vector<CampoBusqueda> 
     Rejilla->FijaModelo(modelo_.get());
     Rejilla->AjustaAnchos();
     Rejilla->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Rejilla->setSelectionBehavior(QAbstractItemView::SelectRows);
     v->addWidget(Rejilla);
     auto* botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     v->addWidget(botones);
