@@ -547,11 +547,11 @@ class Regeneracion
     std::vector<int> emp_, pos_;
 };
 
-int SinColocar(const TSesion* s, int ultima)
+int Colocadas(const TSesion* s, int ultima)
 {
     int n = 0;
     for (int i = 0; i <= ultima; ++i)
-        if (LineaReal(s[i].Linea) && s[i].Posicion < 0) ++n;
+        if (LineaReal(s[i].Linea) && s[i].Posicion >= 0) ++n;
     return n;
 }
 
@@ -610,9 +610,13 @@ int Regenerar(bool avisaAutomatica)
     for (int i = 0; i <= UltimaSesion; ++i)
         RegistraAsigProf(i);
 
-    const int antes = SinColocar(viejas.data(), ultimaVieja);
-    const int ahora = SinColocar(Sesiones, UltimaSesion);
-    if (ultimaVieja > 0 && UltimaSesion > 0 && ahora > antes) {
+    // Sessions were taken out when fewer stand in the timetable than before.
+    // Counting the unplaced ones instead would blame every line added to a
+    // timetable that was never generated, where nothing was taken out at all,
+    // and stay silent when a placed line is deleted.
+    const int antes = Colocadas(viejas.data(), ultimaVieja);
+    const int ahora = Colocadas(Sesiones, UltimaSesion);
+    if (ultimaVieja > 0 && UltimaSesion > 0 && ahora < antes) {
         std::string texto =
             TraduceTexto("SQuitadoSes",
                          "Se han quitado algunas sesiones debido a los cambios efectuados en los datos.") +

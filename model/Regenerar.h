@@ -3,8 +3,8 @@
 // a generation would build them, and the old timetable is carried over ring
 // by ring; duplicated and clashing rings are taken out and the sessions of
 // flexible connections find their old cells by matrix position. Sessions that
-// lose their counterpart stay unplaced, and the user is told when more are
-// unplaced than before.
+// lose their counterpart stay unplaced, and the user is told when fewer
+// sessions stand in the timetable than before.
 #include "model/Modelo.h"
 
 // 1 when the sessions were rebuilt and carried over; 0 when memory failed or

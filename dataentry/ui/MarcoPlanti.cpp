@@ -4,6 +4,7 @@
 #include "dataentry/Modulo.h"
 #include "dataentry/Plantillas.h"
 #include "dataentry/ui/ControlesDatos.h"
+#include "dataentry/ui/DialogoBusqueda.h"
 #include "dataentry/ui/FormColor.h"
 #include "model/FormatoCelda.h"
 #include "model/Idioma.h"
@@ -224,14 +225,23 @@ TMarcoPlanti::TMarcoPlanti(TDataMod& modulo, const std::filesystem::path& dirPro
     TabCursos->setObjectName(QStringLiteral("TabCursos"));
     auto* lCursos = new QVBoxLayout(TabCursos);
     auto* cabecera = new QHBoxLayout;
-    struct Boton
+    auto boton = [&](const char* nombre, const char* texto, const char* pista, std::function<void()> accion) {
+        auto* tb = new QToolButton(TabCursos);
+        tb->setObjectName(QString::fromLatin1(nombre));
+        tb->setText(plat::AQString(texto));
+        tb->setToolTip(plat::AQString(pista));
+        connect(tb, &QToolButton::clicked, this, std::move(accion));
+        cabecera->addWidget(tb);
+        return tb;
+    };
+    struct Paso
     {
         const char* nombre;
         const char* texto;
         const char* pista;
         std::function<void(plat::Tabla&)> paso;
     };
-    const Boton botones[] = {
+    const Paso pasos[] = {
         {"NavPrimero", "|<", "Primero", [](plat::Tabla& t) { t.Primero(); }},
         {"NavAtras10", "<<", "Retroceder 10", [](plat::Tabla& t) { t.MueveDe(-10); }},
         {"NavAnterior", "<", "Anterior", [](plat::Tabla& t) { t.Anterior(); }},
@@ -247,15 +257,12 @@ TMarcoPlanti::TMarcoPlanti(TDataMod& modulo, const std::filesystem::path& dirPro
                  t.Borra();
          }},
     };
-    for (const Boton& b : botones) {
-        auto* tb = new QToolButton(TabCursos);
-        tb->setObjectName(QString::fromLatin1(b.nombre));
-        tb->setText(plat::AQString(b.texto));
-        tb->setToolTip(plat::AQString(b.pista));
-        auto paso = b.paso;
-        connect(tb, &QToolButton::clicked, this, [this, paso] { Navega(paso); });
-        cabecera->addWidget(tb);
-    }
+    for (const Paso& p : pasos)
+        boton(p.nombre, p.texto, p.pista, [this, paso = p.paso] { Navega(paso); });
+    NavMarcar = boton("NavMarcar", "M+", "Guardar marca", [this] { GuardaMarca(); });
+    NavIrMarca = boton("NavIrMarca", "M>", "Ir a la marca", [this] { VuelveAMarca(); });
+    NavBuscar = boton("NavBuscar", "?", "Buscar", [this] { BuscaNivCur(); });
+    NavIrMarca->setEnabled(false);
     cabecera->addSpacing(12);
     EditNivel = new QLineEdit(TabCursos);
     EditNivel->setObjectName(QStringLiteral("EditNivel"));
@@ -414,6 +421,8 @@ void TMarcoPlanti::ListaEnCombo(const std::string& elegida)
 void TMarcoPlanti::Abre(const std::string& nombre)
 {
     abierta_.clear();
+    // A bookmark names a row of the template that was open.
+    marca_ = {};
     if (nombre.empty()) return;
     if (Seguro([&] { AbrePlantilla(m_, dir_, nombre); })) abierta_ = nombre;
     for (auto& m : modelos_)
@@ -564,6 +573,37 @@ void TMarcoPlanti::MuestraNivCur()
         const QString texto = hay ? plat::AQString(t(campo).ComoTexto()) : QString();
         if (e->text() != texto) e->setText(texto);
     }
+    // A bookmarked row that was deleted can no longer be gone back to.
+    NavIrMarca->setEnabled(t.Activa() && t.MarcadorValido(marca_));
+}
+
+void TMarcoPlanti::GuardaMarca()
+{
+    plat::Tabla& t = m_.TablaNivCurPl;
+    if (!t.Activa() || t.Estado() == plat::EstadoTabla::Insertando || t.Vacia()) return;
+    Seguro([&] { marca_ = t.ObtenMarcador(); });
+    MuestraNivCur();
+}
+
+void TMarcoPlanti::VuelveAMarca()
+{
+    plat::Tabla& t = m_.TablaNivCurPl;
+    if (!t.Activa()) return;
+    Seguro([&] {
+        PublicaPendiente(t);
+        if (t.MarcadorValido(marca_)) t.IrAMarcador(marca_);
+    });
+    MuestraNivCur();
+}
+
+void TMarcoPlanti::BuscaNivCur()
+{
+    plat::Tabla& t = m_.TablaNivCurPl;
+    BuscaConDialogo(this, "wwSearchDialogNivCur", TraduceTexto("SCurso", "Curso"), t, m_.TablaNivCurPlList,
+                    {{"NIVCUR", "Nivel/Curso"},
+                     {"NIVEL", TraduceTexto("SNivel", "Nivel")},
+                     {"CURSO", TraduceTexto("SCurso", "Curso")}});
+    MuestraNivCur();
 }
 
 void TMarcoPlanti::DatSourceNivCurPlDataChange()

@@ -4,6 +4,8 @@
 // timetable colours) and, per level and course, its subjects with their hours
 // and sessions. Modal; the data module's "TarvelPl" points at the template
 // shown while it is open.
+#include "platform/Tabla.h"
+
 #include <QDialog>
 
 #include <cstdint>
@@ -26,7 +28,6 @@ class TDataMod;
 namespace plat {
 class ModeloTabla;
 class RejillaTabla;
-class Tabla;
 } // namespace plat
 
 class TMarcoPlanti : public QDialog
@@ -52,6 +53,11 @@ class TMarcoPlanti : public QDialog
     void MInsertarClick();
     void MSuprimirLineaClick();
     void Renumera();
+    // The navigator of the levels and courses: its search dialog
+    // ("wwSearchDialogNivCur") and its bookmark, kept and gone back to.
+    void BuscaNivCur();
+    void GuardaMarca();
+    void VuelveAMarca();
 
     // The template shown, "" when none could be opened.
     const std::string& PlantillaAbierta() const { return abierta_; }
@@ -73,6 +79,9 @@ class TMarcoPlanti : public QDialog
     MuestraColor* ShapeMuestraSolido;
     QLineEdit* EditNivel;
     QLineEdit* EditCurso;
+    QToolButton* NavMarcar;
+    QToolButton* NavIrMarca;
+    QToolButton* NavBuscar;
     QMenu* PopupMenu;
 
   protected:
@@ -91,6 +100,7 @@ class TMarcoPlanti : public QDialog
     TDataMod& m_;
     std::filesystem::path dir_;
     std::string abierta_;
+    plat::Marcador marca_; // the navigator's bookmark on TablaNivCurPl
     std::vector<std::unique_ptr<plat::ModeloTabla>> modelos_;
     std::vector<int> suscripciones_;
     bool cargando_ = false;

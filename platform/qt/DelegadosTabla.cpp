@@ -93,10 +93,26 @@ void DelegadoCombo::setEditorData(QWidget* editor, const QModelIndex& indice) co
     const QString v = indice.data(Qt::EditRole).toString();
     int i = c->findData(v);
     if (i < 0) i = c->findText(v);
-    if (i >= 0)
-        c->setCurrentIndex(i);
-    else if (c->isEditable())
-        c->setEditText(v);
+    if (i >= 0) c->setCurrentIndex(i);
+    // An item may show a description after its value; only the value is
+    // edited, so that text added at its end lands on the value.
+    if (c->isEditable()) c->setEditText(v);
+    // The view selects the text of a plain line edit for the first key, not
+    // that of a combo's: without this the key would be added to the end.
+    if (reemplazar_ && c->lineEdit()) c->lineEdit()->selectAll();
+    reemplazar_ = false;
+}
+
+bool DelegadoCombo::editorEvent(QEvent* evento, QAbstractItemModel* modelo, const QStyleOptionViewItem& opcion,
+                                const QModelIndex& indice)
+{
+    // The view shows the delegate the event that may open an editor just before it does.
+    reemplazar_ = false;
+    if (evento->type() == QEvent::KeyPress) {
+        const QString texto = static_cast<QKeyEvent*>(evento)->text();
+        reemplazar_ = !texto.isEmpty() && texto[0].isPrint();
+    }
+    return QStyledItemDelegate::editorEvent(evento, modelo, opcion, indice);
 }
 
 void DelegadoCombo::setModelData(QWidget* editor, QAbstractItemModel* modelo, const QModelIndex& indice) const

@@ -68,6 +68,8 @@ class DelegadoCombo : public QStyledItemDelegate
                           const QModelIndex& indice) const override;
     void setEditorData(QWidget* editor, const QModelIndex& indice) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* modelo, const QModelIndex& indice) const override;
+    bool editorEvent(QEvent* evento, QAbstractItemModel* modelo, const QStyleOptionViewItem& opcion,
+                     const QModelIndex& indice) override;
 
   protected:
     virtual QStringList ElementosActuales() const { return elementos_; }
@@ -75,6 +77,9 @@ class DelegadoCombo : public QStyledItemDelegate
   private:
     QStringList elementos_;
     bool editable_;
+    // The editor about to open was asked for by a typed character: what is
+    // typed replaces the cell's text (F2 and a double click edit it instead).
+    mutable bool reemplazar_ = false;
 };
 
 // A lookup over a list table: the values of one field of its shown rows in

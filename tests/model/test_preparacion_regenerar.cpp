@@ -302,3 +302,45 @@ TEST_F(PrepRegenerar, UnaSesionQueCambioDePiezaSigueSiendoCandidata)
         }
     EXPECT_EQ(enDos, 1) << "old record 1 keeps its cell";
 }
+
+// The warning says sessions were taken out: it comes exactly when fewer
+// sessions stand in the timetable than before, not because lines typed into a
+// school never generated (or not generated again) are unplaced.
+TEST_F(PrepRegenerar, AvisoSoloCuandoSeQuitanSesionesColocadas)
+{
+    struct Caso
+    {
+        const char* nombre;
+        bool colocar;
+        bool anadir;
+        bool quitar;
+        bool aviso;
+    };
+    const Caso casos[] = {
+        {"nada colocado, sin cambios", false, false, false, false},
+        {"nada colocado, una linea nueva", false, true, false, false},
+        {"nada colocado, una linea quitada", false, false, true, false},
+        {"todo colocado, una linea nueva", true, true, false, false},
+        {"todo colocado, una linea colocada quitada", true, false, true, true},
+        {"todo colocado, una linea nueva y otra quitada", true, true, true, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        LiberaArraysNumerar();
+        LiberaModelo();
+        CreaEscuelaPrueba();
+        if (c.colocar)
+            Organiza();
+        else
+            ASSERT_EQ(ConstruyeSesiones(), 1);
+        if (c.anadir) AnadeLinea("LEN", "2A", "P2", "A1", "2", "11");
+        if (c.quitar) {
+            std::memset(static_cast<void*>(&LineasAsig[9]), 0, sizeof(TLineaAsig));
+            LineasAsig[9].ID = VACIO;
+            LineasAsig[9].NCON = LineasAsig[9].NCONFLEX = LineasAsig[9].NIVELCON = static_cast<int16_t>(VACIO);
+        }
+        contestador.Limpia();
+        ASSERT_EQ(Regenerar(), 1);
+        EXPECT_EQ(contestador.Cajas().size(), c.aviso ? 1u : 0u);
+    }
+}

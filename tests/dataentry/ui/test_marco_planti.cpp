@@ -7,6 +7,7 @@
 #include "common/ModalPrueba.h"
 #include "common/ModuloPrueba.h"
 #include "common/Restaura.h"
+#include "common/Teclas.h"
 #include "dataentry/Plantillas.h"
 #include "model/FormatoCelda.h"
 #include "platform/Mensajes.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -224,3 +226,133 @@ TEST_F(MarcoPlantiPrueba, CourseSubjectsTakeTheHalfSignAndRefusedRowsStay)
 }
 
 } // namespace
+
+namespace {
+
+void Intro(QWidget* w)
+{
+    QKeyEvent intro(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(w, &intro);
+    QApplication::processEvents();
+}
+
+// Searches the levels and courses with the navigator's dialog: the field
+// picked in "Buscar por", the characters typed, then Enter or Esc.
+void BuscaConDialogo(TMarcoPlanti& v, int campo, const QString& texto, bool acepta)
+{
+    tvtest::AlAparecerModal([=](QWidget* w) {
+        ASSERT_EQ(w->objectName(), QStringLiteral("wwSearchDialogNivCur"));
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Curso"));
+        auto* por = w->findChild<QComboBox*>(QStringLiteral("cbCampo"));
+        auto* buscar = w->findChild<QLineEdit*>(QStringLiteral("EditBuscar"));
+        ASSERT_TRUE(por && buscar);
+        por->setCurrentIndex(campo);
+        tvtest::Escribe(buscar, texto);
+        if (acepta) {
+            Intro(buscar);
+        } else {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(buscar, &esc);
+        }
+    });
+    v.NavBuscar->click();
+}
+
+} // namespace
+
+// The navigator of the levels and courses: its search dialog takes it to the
+// course found, whose subjects the grid then shows and takes typed lines for,
+// down to the template's table on disk; its bookmark goes back to a row while
+// the row exists.
+TEST_F(MarcoPlantiPrueba, SearchAndBookmarkOfTheLevelsAndCourses)
+{
+    Stock();
+    {
+        TMarcoPlanti v(M(), prog, nullptr);
+        v.show();
+        v.PageControl->setCurrentWidget(v.TabCursos);
+        plat::Tabla& nivcur = M().TablaNivCurPl;
+        ASSERT_EQ(nivcur("NIVCUR").ComoTexto(), "BACH1");
+
+        struct Caso
+        {
+            const char* nombre;
+            int campo;
+            const char* texto;
+            bool acepta;
+            const char* queda;
+        };
+        const Caso casos[] = {
+            {"by level and course", 0, "ESO2", true, "ESO2"},
+            {"what is typed is a start", 0, "BACH", true, "BACH1"},
+            {"by course", 2, "4", true, "ESO4"},
+            {"cancelled, it stays", 0, "ESO1", false, "ESO4"},
+            {"past the last, the last", 0, "Z", true, "ESO4"},
+            {"by level and course again", 0, "ESO3", true, "ESO3"},
+        };
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.nombre);
+            BuscaConDialogo(v, c.campo, QString::fromLatin1(c.texto), c.acepta);
+            EXPECT_EQ(nivcur("NIVCUR").ComoTexto(), c.queda);
+        }
+        EXPECT_EQ(v.EditNivel->text(), QStringLiteral("ESO"));
+        EXPECT_EQ(v.EditCurso->text(), QStringLiteral("3"));
+        EXPECT_EQ(M().TablaNivCurPlList.Indice(), "NIVCUR") << "the list is back in its order";
+        plat::RejillaTabla* r = v.DBGridAsigCurPl;
+        plat::ModeloTabla* m = r->Modelo();
+        ASSERT_EQ(m->rowCount(), 13);
+        EXPECT_EQ(Celda(r, 0, "ABREV"), QStringLiteral("LCL"));
+
+        // A subject typed into the course found.
+        v.MInsertarClick();
+        const int nueva = M().TablaAsigCurPl.FilaVisibleActual();
+        r->setFocus();
+        r->setCurrentIndex(m->index(nueva, m->ColumnaDeCampo("ABREV")));
+        tvtest::Escribe(r, QStringLiteral("L"));
+        auto* combo = r->findChild<QComboBox*>();
+        ASSERT_NE(combo, nullptr);
+        tvtest::Escribe(combo, QStringLiteral("AT"));
+        Intro(combo);
+        r->setCurrentIndex(m->index(nueva, m->ColumnaDeCampo("NHORAS")));
+        tvtest::Escribe(r, QStringLiteral("3"));
+        Intro(r->findChild<QLineEdit*>());
+        EXPECT_EQ(Celda(r, nueva, "NOMBRE"), QStringLiteral("Lat\u00EDn"));
+        r->setCurrentIndex(m->index(nueva == 0 ? 1 : 0, m->ColumnaDeCampo("ABREV")));
+        EXPECT_EQ(M().TablaAsigCurPl.Estado(), plat::EstadoTabla::Navegando) << "the typed line was stored";
+
+        // The bookmark: kept on ESO3, gone back to from the first row; once
+        // that row is deleted there is nowhere to go back to.
+        EXPECT_FALSE(v.NavIrMarca->isEnabled());
+        v.NavMarcar->click();
+        EXPECT_TRUE(v.NavIrMarca->isEnabled());
+        v.findChild<QToolButton*>(QStringLiteral("NavPrimero"))->click();
+        EXPECT_EQ(nivcur("NIVCUR").ComoTexto(), "BACH1");
+        v.NavIrMarca->click();
+        EXPECT_EQ(nivcur("NIVCUR").ComoTexto(), "ESO3");
+        EXPECT_EQ(v.EditNivel->text(), QStringLiteral("ESO"));
+        v.findChild<QToolButton*>(QStringLiteral("NavSiguiente"))->click();
+        EXPECT_EQ(nivcur("NIVCUR").ComoTexto(), "ESO4");
+        v.NavMarcar->click();
+        v.findChild<QToolButton*>(QStringLiteral("NavBorrar"))->click();
+        EXPECT_FALSE(v.NavIrMarca->isEnabled());
+        const std::string aqui = nivcur("NIVCUR").ComoTexto();
+        v.NavIrMarca->click();
+        EXPECT_EQ(nivcur("NIVCUR").ComoTexto(), aqui);
+    }
+    // On disk: the line typed under ESO3, and ESO4 gone.
+    plat::BaseDatos disco("PlantillaEnDisco", CarpetaPlantillas(prog) / "general");
+    plat::Tabla asig("PlantillaEnDisco", "AsigCurPl");
+    asig.Abre();
+    int encontradas = 0;
+    for (asig.Primero(); !asig.Eof(); asig.Siguiente())
+        if (asig("ABREV").ComoTexto() == "LAT" && asig("NIVCUR").ComoTexto() == "ESO3") {
+            ++encontradas;
+            EXPECT_EQ(asig("NHORAS").ComoTexto(), "3");
+            EXPECT_EQ(asig("BLOQUE").ComoTexto(), "");
+        }
+    EXPECT_EQ(encontradas, 1);
+    plat::Tabla niveles("PlantillaEnDisco", "NivCurPl");
+    niveles.Abre();
+    for (niveles.Primero(); !niveles.Eof(); niveles.Siguiente())
+        EXPECT_NE(niveles("NIVCUR").ComoTexto(), "ESO4");
+}

@@ -2,6 +2,7 @@
 // 6000-row subject-line table (offscreen).
 #include "common/CarpetaTemporal.h"
 #include "common/TablaAsig.h"
+#include "common/Teclas.h"
 #include "platform/Mensajes.h"
 #include "platform/Tabla.h"
 #include "platform/qt/DelegadosTabla.h"
@@ -48,13 +49,7 @@ std::vector<ColumnaRejilla> ColumnasAsig()
             {"ID", 4, "ID", false},  {"PREF", 20, "Pref", false}};
 }
 
-void Pulsa(QWidget* w, int tecla, const QString& texto = {})
-{
-    QKeyEvent baja(QEvent::KeyPress, tecla, Qt::NoModifier, texto);
-    QApplication::sendEvent(w, &baja);
-    QKeyEvent sube(QEvent::KeyRelease, tecla, Qt::NoModifier, texto);
-    QApplication::sendEvent(w, &sube);
-}
+using tvtest::Pulsa;
 
 QLineEdit* Editor(QWidget* vista)
 {

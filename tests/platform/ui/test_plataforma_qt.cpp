@@ -1,4 +1,5 @@
 #include "common/Restaura.h"
+#include "common/Teclas.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/PlataformaQt.h"
 
@@ -18,17 +19,7 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
-namespace {
-
-void Pulsa(QWidget* w, int tecla, const QString& texto = {})
-{
-    QKeyEvent baja(QEvent::KeyPress, tecla, Qt::NoModifier, texto);
-    QApplication::sendEvent(w, &baja);
-    QKeyEvent sube(QEvent::KeyRelease, tecla, Qt::NoModifier, texto);
-    QApplication::sendEvent(w, &sube);
-}
-
-} // namespace
+using tvtest::Pulsa;
 
 // The file menu holds "&Imprimir" (greyed while printing is unavailable) and
 // "Sal&ir": pressing the shared letter twice must land on "Salir" so the
