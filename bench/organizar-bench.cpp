@@ -5,11 +5,13 @@
 // organisation headless, writes the result into the folder's `tipos` and
 // `tipgrup`, checks it, and prints: alumnos, colocados, sin_colocar, nodos,
 // divisiones_probadas, segundos. Exit status 1 when the checker finds a fault,
-// 2 for bad arguments or a course that cannot be loaded.
+// 2 for bad arguments or a course that cannot be loaded or organised, with
+// the reason on stderr.
 #include "organiser/Motor.h"
 #include "organiser/Organizacion.h"
 #include "platform/Mensajes.h"
 #include "platform/Tabla.h"
+#include "platform/Win1252.h"
 #include "tests/common/VerificaOrganizacion.h"
 
 #include <algorithm>
@@ -21,6 +23,13 @@
 using namespace organizador;
 
 namespace {
+
+// Why the bench stops (UTF-8; the engine's texts are Windows-1252).
+int Para(const std::string& por)
+{
+    std::fprintf(stderr, "organizar-bench: %s\n", por.c_str());
+    return 2;
+}
 
 int Uso()
 {
@@ -81,13 +90,17 @@ int main(int argc, char** argv)
     const std::string tnc = "D1ESO";
     AlfabetosEtiquetas alfabetos;
     MotorOrganizador m(alfabetos);
-    Listas(carpeta, tnc, m);
-    if (!m.CargaCurso(tnc, carpeta)) return 2;
-    m.AgrupaTipos();
-    if (m.CuentaTipos() == 0 || m.NumCursosOrg == 0) {
-        std::fprintf(stderr, "el curso %s no tiene tipos\n", tnc.c_str());
-        return 2;
+    try {
+        Listas(carpeta, tnc, m);
+        if (!m.CargaCurso(tnc, carpeta)) return Para("no se pudo cargar el curso " + tnc + " de " + carpeta);
+    } catch (const std::exception& e) {
+        return Para("no se pudo cargar el curso " + tnc + " de " + carpeta + ": " + plat::Cp1252AUtf8(e.what()));
     }
+    m.AgrupaTipos();
+    if (m.CuentaTipos() == 0 || m.NumCursosOrg == 0) return Para("el curso " + tnc + " no tiene tipos");
+    // The organisation dialog refuses such a course before it runs; the run
+    // itself would only answer false.
+    if (const std::string limites = m.CompruebaLimites(); !limites.empty()) return Para(plat::Cp1252AUtf8(limites));
 
     InterfazOrganizacion nada;
     Organizacion run(m, nada);
@@ -98,7 +111,7 @@ int main(int argc, char** argv)
     const auto t0 = std::chrono::steady_clock::now();
     const bool corrio = run.Organiza(modo == "todos" ? 1 : 2);
     const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (!corrio) return 2;
+    if (!corrio) return Para("la organización no pudo empezar (memoria o profesores insuficientes)");
 
     int alumnos = 0, colocados = 0;
     for (int i = 0; i < m.NumClavesAlumno; ++i) {

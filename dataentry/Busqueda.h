@@ -1,7 +1,7 @@
 #pragma once
 // Find and replace in one column of a work table, for the data frame's search
-// dialog: the match test, the move to the next matching row (the current row
-// is never tested), and the replacements. Letter case is folded by the
+// dialog: the match test and the move to the next matching row are the
+// platform's (platform/BusquedaTabla.h); here the replacements. Letter case is folded by the
 // Windows-1252 rules (ñ and Ñ, á and Á are one letter).
 //
 // Replacing is kept to the rows that match: "Reemplazar" edits the current
@@ -9,26 +9,13 @@
 // and edits each once (a replacement that matches again, or moves the row
 // in the index order, cannot make it run for ever). The row's identity and
 // numbering (ID, N, N2) are never replaced.
+#include "platform/BusquedaTabla.h"
+
 #include <string>
 
-namespace plat {
-class Tabla;
-}
-
-struct OpcionesBusqueda
-{
-    bool palabraCompleta = false; // the whole value must equal the text
-    bool sinCaso = true;          // letter case does not count
-    bool atras = false;           // towards the first row
-};
-
-// The value holds the text (or equals it, with palabraCompleta). An empty text
-// matches nothing unless palabraCompleta (then an empty value).
-bool Coincide(const std::string& valor, const std::string& texto, const OpcionesBusqueda& o);
-
-// Moves to the next (previous) row whose field matches; false when none does,
-// the table then left on its last (first) row.
-bool BuscaFila(plat::Tabla& t, const std::string& campo, const std::string& texto, const OpcionesBusqueda& o);
+using plat::BuscaFila;
+using plat::Coincide;
+using plat::OpcionesBusqueda;
 
 enum class Reemplazo {
     Hecho,

@@ -16,18 +16,7 @@
 
 class TDataMod;
 
-// Holds a table's dependent views for the length of a scope.
-class ControlesRetenidos
-{
-  public:
-    explicit ControlesRetenidos(plat::Tabla& t) : t_(t) { t_.DesactivaControles(); }
-    ~ControlesRetenidos() { t_.ActivaControles(); }
-    ControlesRetenidos(const ControlesRetenidos&) = delete;
-    ControlesRetenidos& operator=(const ControlesRetenidos&) = delete;
-
-  private:
-    plat::Tabla& t_;
-};
+using plat::ControlesRetenidos;
 
 // The first free slot (ID 29999) of the array behind `t`, skipping the ones
 // in `dados`; -1 when there is none or `t` has no array.

@@ -4,6 +4,7 @@
 #include "organiser/RehaceGrupos.h"
 #include "platform/Archivos.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -228,7 +229,7 @@ void CopiaTabla(const fs::path& carpetaDatos, const fs::path& intercambio, const
 } // namespace
 
 bool ExportaDatos(std::string_view baseDatos, const fs::path& carpetaDatos, const fs::path& intercambio,
-                  std::string* error)
+                  std::string* error, std::vector<std::string>* omitidas)
 {
     auto falla = [&](const std::string& m) {
         if (error) *error = m;
@@ -245,6 +246,13 @@ bool ExportaDatos(std::string_view baseDatos, const fs::path& carpetaDatos, cons
     if (d.cursos.empty() || d.asigCur.empty()) {
         d.cursos.clear();
         d.asigCur.clear();
+    }
+    // A table skipped in silence would leave the timetable generator's
+    // import without it: the caller names them.
+    if (omitidas) {
+        omitidas->clear();
+        for (auto [ruta, def] : d.Todos())
+            if (ruta->empty()) omitidas->push_back(def->Nombre);
     }
     for (auto [ruta, def] : d.Todos())
         if (!ruta->empty())
@@ -271,6 +279,28 @@ bool ExportaDatos(std::string_view baseDatos, const fs::path& carpetaDatos, cons
         return falla(ex.what());
     }
     return true;
+}
+
+std::string MensajeTablasOmitidas(const fs::path& intercambio, const std::vector<std::string>& omitidas)
+{
+    if (omitidas.empty()) return {};
+    std::string m = "No se han actualizado estas tablas de intercambio de la carpeta " +
+                    RutaMostrable(intercambio) + ":";
+    const bool cursos = std::find(omitidas.begin(), omitidas.end(), IntercambioCursos().Nombre) != omitidas.end();
+    for (const std::string& t : omitidas) {
+        m += "\n- " + t;
+        // Courses and their subjects are written together: the one found
+        // is not written without the other.
+        if (cursos && (t == IntercambioCursos().Nombre || t == IntercambioAsigCur().Nombre) &&
+            !ArchivoIntercambio(intercambio, t == IntercambioCursos().Nombre ? IntercambioCursos()
+                                                                               : IntercambioAsigCur())
+                 .empty())
+            m += " (solo se actualiza junto con " +
+                 (t == IntercambioCursos().Nombre ? IntercambioAsigCur() : IntercambioCursos()).Nombre + ")";
+        else
+            m += " (no est\xE1 en la carpeta)";
+    }
+    return m;
 }
 
 } // namespace organizador

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace organizador {
 
@@ -17,8 +18,16 @@ namespace organizador {
 // the export writes: those are checked first. A failure while writing (a full
 // disk, a value the table cannot hold) stops the export where it was, as
 // posted so far. False with `error` (Windows-1252, naming the folder, table
-// or file) on any failure.
+// or file) on any failure. `omitidas` receives, in the order the export
+// takes them, the exchange tables left unwritten because a file is missing
+// (CURSOSt and ASIGCURt both when either is).
 bool ExportaDatos(std::string_view baseDatos, const std::filesystem::path& carpetaDatos,
-                  const std::filesystem::path& intercambio, std::string* error = nullptr);
+                  const std::filesystem::path& intercambio, std::string* error = nullptr,
+                  std::vector<std::string>* omitidas = nullptr);
+
+// What the user is told after an export that left tables unwritten: each one
+// named, and why (Windows-1252); "" when none was.
+std::string MensajeTablasOmitidas(const std::filesystem::path& intercambio,
+                                  const std::vector<std::string>& omitidas);
 
 } // namespace organizador

@@ -466,4 +466,17 @@ class Tabla
     std::vector<std::pair<int, std::function<void(Tabla&, Campo*)>>> suscriptores_;
 };
 
+// Holds a table's dependent views for the length of a scope.
+class ControlesRetenidos
+{
+  public:
+    explicit ControlesRetenidos(Tabla& t) : t_(t) { t_.DesactivaControles(); }
+    ~ControlesRetenidos() { t_.ActivaControles(); }
+    ControlesRetenidos(const ControlesRetenidos&) = delete;
+    ControlesRetenidos& operator=(const ControlesRetenidos&) = delete;
+
+  private:
+    Tabla& t_;
+};
+
 } // namespace plat

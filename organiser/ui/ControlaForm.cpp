@@ -4,6 +4,7 @@
 #include "organiser/Carpetas.h"
 #include "organiser/Esquema.h"
 #include "organiser/Lineas.h"
+#include "organiser/ui/DialogosRejilla.h"
 #include "organiser/ui/Fondo.h"
 #include "organiser/ui/Listados.h"
 #include "organiser/ui/PideCarpeta.h"
@@ -135,14 +136,36 @@ TControlaForm::TControlaForm(QWidget* owner) : QWidget(owner, Qt::Window | Qt::W
         {&Recupera, "Recupera", "&Recuperar línea", QKeySequence(Qt::CTRL | Qt::Key_R),
          &TControlaForm::RecuperaClick},
     };
-    for (const DefLinea& d : lineas) {
-        QAction* a = PopupMenu1->addAction(QString::fromUtf8(d.texto));
-        a->setObjectName(QString::fromLatin1(d.nombre));
-        a->setShortcut(d.atajo);
+    auto item = [this](const char* nombre, const char* texto, const QKeySequence& atajo) {
+        QAction* a = PopupMenu1->addAction(QString::fromUtf8(texto));
+        a->setObjectName(QString::fromLatin1(nombre));
+        a->setShortcut(atajo);
         // Only the grids that carry the menu hear the shortcuts.
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        connect(a, &QAction::triggered, this, d.click);
-        *d.accion = a;
+        return a;
+    };
+    for (const DefLinea& d : lineas) {
+        *d.accion = item(d.nombre, d.texto, d.atajo);
+        connect(*d.accion, &QAction::triggered, this, d.click);
+    }
+    Dialogos = new TDialogosRejilla(this);
+    PopupMenu1->addSeparator();
+    const struct
+    {
+        QAction** accion;
+        const char* nombre;
+        const char* texto;
+        QKeySequence atajo;
+        void (TDialogosRejilla::*abre)();
+    } dialogos[] = {
+        {&Buscar, "Buscar", "&Buscar...", QKeySequence(Qt::CTRL | Qt::Key_F), &TDialogosRejilla::Buscar},
+        {&Localizar, "Localizar", "&Localizar...", QKeySequence(Qt::CTRL | Qt::Key_L), &TDialogosRejilla::Localizar},
+        {&Filtrar, "Filtrar", "&Filtrar...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F),
+         &TDialogosRejilla::Filtrar},
+    };
+    for (const auto& d : dialogos) {
+        *d.accion = item(d.nombre, d.texto, d.atajo);
+        connect(*d.accion, &QAction::triggered, Dialogos, d.abre);
     }
 
     // The program folder is where the program started.

@@ -23,6 +23,8 @@ class QMenu;
 class QPushButton;
 class QTextEdit;
 
+class TDialogosRejilla;
+
 class TControlaForm : public QWidget
 {
     Q_OBJECT
@@ -47,6 +49,12 @@ class TControlaForm : public QWidget
     QAction* Inserta = nullptr;
     QAction* Suprime = nullptr;
     QAction* Recupera = nullptr;
+    // Below them, the grid's search, locate and filter dialogs, on the grid
+    // that last had the focus.
+    QAction* Buscar = nullptr;
+    QAction* Localizar = nullptr;
+    QAction* Filtrar = nullptr;
+    TDialogosRejilla* Dialogos = nullptr;
 
     // The database "Grupos" on the data folder in use (closed while none is).
     plat::BaseDatos Database;

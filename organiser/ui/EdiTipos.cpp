@@ -18,6 +18,8 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include <map>
+
 std::string BloqueActual;
 QPointer<TEdiTiposForm2> EdiTiposForm2;
 QPointer<TEdiTipGrupForm2> EdiTipGrupForm2;
@@ -138,10 +140,14 @@ void TEdicionCopia::Prepara(QComboBox* cb, const char* campo, const std::string&
 {
     campoFiltro_ = campo;
     tabla_->Abre();
+    const QStringList valores = Distintos(*tabla_, campo);
     cb->addItem(kTodos);
-    cb->addItems(Distintos(*tabla_, campo));
-    cb->setCurrentText(plat::AQString(actual));
-    Elige(plat::AQString(actual));
+    cb->addItems(valores);
+    // A value the copy no longer holds shows the first one there is.
+    QString elegido = plat::AQString(actual);
+    if (!valores.contains(elegido)) elegido = valores.isEmpty() ? kTodos : valores.front();
+    cb->setCurrentText(elegido);
+    Elige(elegido);
     connect(cb, &QComboBox::textActivated, this, [this](const QString& t) {
         try {
             Elige(t);
@@ -218,9 +224,24 @@ TEdiTiposForm2::TEdiTiposForm2(TTiposForm& w)
     asigcur_->FijaFiltro(plat::Filtro("TNC", paso.Tnc));
     asigcur_->FijaFiltrada(true);
     asigcur_->Abre();
+    // Each subject cell is chosen through the lookup dialog, the subject's
+    // name beside its code.
+    std::map<QString, QString> nombres;
+    {
+        plat::Tabla t(paso.BaseDatos, "NomAsg");
+        t.Abre();
+        for (t.Primero(); !t.Eof(); t.Siguiente())
+            nombres.emplace(plat::AQString(t("ABREV").ComoTexto()), plat::AQString(t("NOMBRE").ComoTexto()));
+    }
+    auto* busqueda = new plat::DelegadoBusquedaDialogo(
+        *asigcur_, "ASIG", QStringLiteral("wwDBLookupComboDlg1"), QStringLiteral("Asignaturas del curso"),
+        [nombres = std::move(nombres)](const QString& v) {
+            auto it = nombres.find(v);
+            return it == nombres.end() ? QString() : it->second;
+        },
+        wwDBGridTipGrup);
     for (int i = 1; i <= 20; ++i)
-        wwDBGridTipGrup->setItemDelegateForColumn(2 + i,
-                                                  new plat::DelegadoBusqueda(*asigcur_, "ASIG", {}, wwDBGridTipGrup));
+        wwDBGridTipGrup->setItemDelegateForColumn(2 + i, busqueda);
 
     // The block of the row chosen in the types view (else the first row).
     std::string bloque;
@@ -299,7 +320,8 @@ TEdiTipGrupForm2::TEdiTipGrupForm2(TTiposForm& w)
         columnas.push_back({"CON" + n, 2, "c"});
     }
     CreaRejilla(std::move(columnas));
-    wwDBGridTipGrup->FijaPrimeraColumnaFija(true);
+    // Students, group, option and repeater stay in sight beside every subject.
+    wwDBGridTipGrup->FijaColumnasFijas(4);
     wwDBGridTipGrup->FijaTituloComun("ASIG1", "CON20",
                                      QString::fromUtf8("ASIGNATURA - DIVISI\u00d3N - CONEXI\u00d3N"));
     auto* gris = new DelegadoGris(wwDBGridTipGrup);
@@ -327,13 +349,17 @@ TEdiTipGrupForm2::TEdiTipGrupForm2(TTiposForm& w)
         if (n > 0) paso.DevuelveATipos(t, n);
     };
 
+    // The group chosen in the groups view, as the view names it: the row the
+    // view remembers for it may be gone from the copy. Else the first row's.
     std::string grupo;
-    {
+    if (w.ODBRVTipGrup->Seleccion()) {
+        grupo = w.ODBRVTipGrup->GrupoSeleccionado();
+    } else {
         plat::Tabla t(paso.BaseDatos, "tipgrup2");
         t.FijaIndice("N");
         t.Abre();
-        const auto sel = w.ODBRVTipGrup->Seleccion();
-        if ((sel && t.BuscaClave({sel->N})) || (t.Primero(), !t.Eof())) grupo = t("GRUPO").ComoTexto();
+        t.Primero();
+        if (!t.Eof()) grupo = t("GRUPO").ComoTexto();
     }
     Prepara(CBGrupos, "GRUPO", grupo);
 }

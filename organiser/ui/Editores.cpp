@@ -3,6 +3,7 @@
 #include "organiser/Avisos.h"
 #include "organiser/RehaceGrupos.h"
 #include "organiser/ui/ControlaForm.h"
+#include "organiser/ui/DialogosRejilla.h"
 #include "organiser/ui/Fondo.h"
 #include "platform/qt/DelegadosTabla.h"
 #include "platform/qt/TextoQt.h"
@@ -114,8 +115,10 @@ plat::RejillaTabla* TFormEditor::CreaRejilla(QWidget* padre, const char* nombre,
     r->FijaEnterSiguiente(true);
     r->FijaBorrarConTecla(true);
     r->FijaMenu(asistente_->PopupMenu1);
-    connect(r, &plat::RejillaTabla::recibeFoco, this,
-            [this, &t, campos] { asistente_->FijaTablaActiva(&t, this, campos); });
+    connect(r, &plat::RejillaTabla::recibeFoco, this, [this, &t, campos, r] {
+        asistente_->FijaTablaActiva(&t, this, campos);
+        asistente_->Dialogos->FijaRejilla(r);
+    });
     if (padre->layout()) padre->layout()->addWidget(r);
     rejillas_.push_back(r);
     return r;

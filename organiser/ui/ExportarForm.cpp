@@ -58,8 +58,13 @@ void TExportarForm::BOKClick()
     const organizador::EstadoOrganizador& e = controla_->Estado;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::string error;
+    std::vector<std::string> omitidas;
     const bool hecho = organizador::ExportaDatos(organizador::kBaseDatos, e.CarpetaDatos,
-                                                 plat::CarpetaIntercambio(), &error);
+                                                 plat::CarpetaIntercambio(), &error, &omitidas);
     QApplication::restoreOverrideCursor();
-    if (!hecho) plat::MuestraMensaje(plat::TipoMensaje::Error, organizador::kAtencion, error);
+    if (!hecho)
+        plat::MuestraMensaje(plat::TipoMensaje::Error, organizador::kAtencion, error);
+    else if (!omitidas.empty())
+        plat::MuestraMensaje(plat::TipoMensaje::Advertencia, organizador::kAtencion,
+                             organizador::MensajeTablasOmitidas(plat::CarpetaIntercambio(), omitidas));
 }

@@ -352,6 +352,13 @@ void TTiposForm::Construye()
 void TTiposForm::RefrescaVistas()
 {
     const std::string& bd = paso_->BaseDatos;
+    struct Antes
+    {
+        std::optional<organizador::SeleccionVista> sel;
+        std::string grupo;
+    };
+    const Antes tipos{ODBRVTipos->Seleccion(), ODBRVTipos->GrupoSeleccionado()};
+    const Antes tipGrup{ODBRVTipGrup->Seleccion(), ODBRVTipGrup->GrupoSeleccionado()};
     const QSignalBlocker b1(ODBRVTipos), b2(ODBRVTipGrup);
     ODBRVTipos->FijaFilas(LeeVista(bd, "tipos2", "N",
                                    {{"N", "N"},
@@ -370,6 +377,23 @@ void TTiposForm::RefrescaVistas()
     ODBRVConex->FijaFilas(
         LeeVista(bd, "conex", "TNCCON",
                  {{"CON", "CON"}, {"GRUPO", "GRUPO"}, {"ASIGDIV", "ASIGDIV"}, {"NALUM1", "NALUM1"}}));
+
+    // The rebuilt views lost their selection: the same row or group is chosen
+    // again, and the list shows its students as they are now (a moved
+    // student is no longer among them), or nothing when it is gone.
+    for (auto [vista, antes] : {std::pair{ODBRVTipos, &tipos}, std::pair{ODBRVTipGrup, &tipGrup}}) {
+        if (!antes->sel) continue;
+        QTreeWidgetItem* it =
+            antes->sel->Cabecera ? vista->Cabecera(antes->grupo) : vista->FilaDeN(antes->sel->N);
+        if (it) vista->setCurrentItem(it);
+    }
+    if (!vistaLista_) return;
+    const auto sel = vistaLista_->Seleccion();
+    if (!sel)
+        ListaAlumnos.clear();
+    else
+        ListaAlumnos = vistaLista_ == ODBRVTipos ? paso_->ListaAlumnosTipo(*sel) : paso_->ListaAlumnosGrupo(*sel);
+    MuestraLista();
 }
 
 void TTiposForm::CuentaDivisiones()
@@ -399,6 +423,7 @@ void TTiposForm::ListaAlumnosGrupo()
     const auto sel = ODBRVTipGrup->Seleccion();
     if (!sel) return;
     ListaAlumnos = paso_->ListaAlumnosGrupo(*sel);
+    vistaLista_ = ODBRVTipGrup;
     MuestraLista();
 }
 
@@ -407,6 +432,7 @@ void TTiposForm::ListaAlumnosTipo()
     const auto sel = ODBRVTipos->Seleccion();
     if (!sel) return;
     ListaAlumnos = paso_->ListaAlumnosTipo(*sel);
+    vistaLista_ = ODBRVTipos;
     MuestraLista();
 }
 

@@ -90,7 +90,8 @@ class TTiposForm : public TFormPaso
     void CuentaGrupos();
     void ListaAlumnosGrupo();
     void ListaAlumnosTipo();
-    // Rereads the three tables into their views.
+    // Rereads the three tables into their views; what each view had selected
+    // is selected again where it still stands, and the student list follows.
     void RefrescaVistas();
 
   protected:
@@ -112,6 +113,8 @@ class TTiposForm : public TFormPaso
     template <class F> void Protegido(F&& f);
 
     std::unique_ptr<organizador::PasoTipos> paso_;
+    // The view whose selection ListBoxAlum lists (null before any).
+    TVistaAgrupada* vistaLista_ = nullptr;
     organizador::EstadoOrganizador estadoPropio_;
     organizador::EstadoOrganizador* estado_ = &estadoPropio_;
 };

@@ -3,10 +3,16 @@
 #include "platform/qt/ModeloTabla.h"
 #include "platform/qt/TextoQt.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -171,6 +177,122 @@ void DelegadoBusqueda::setModelData(QWidget* editor, QAbstractItemModel* modelo,
     const int i = c->findText(v);
     if (i >= 0 && c->itemData(i, Qt::UserRole).isValid()) v = c->itemData(i, Qt::UserRole).toString();
     if (v != indice.data(Qt::EditRole).toString()) modelo->setData(indice, v, Qt::EditRole);
+}
+
+// ---- lookup through a dialog ----
+
+DialogoBusqueda::DialogoBusqueda(const std::vector<std::pair<QString, QString>>& valores, const QString& actual,
+                                 QWidget* padre)
+    : QDialog(padre)
+{
+    auto* capa = new QVBoxLayout(this);
+    Buscar = new QLineEdit(this);
+    Buscar->setObjectName(QStringLiteral("Buscar"));
+    capa->addWidget(Buscar);
+    Lista = new QTableWidget(int(valores.size()), 2, this);
+    Lista->setObjectName(QStringLiteral("Lista"));
+    Lista->horizontalHeader()->hide();
+    Lista->verticalHeader()->hide();
+    Lista->horizontalHeader()->setStretchLastSection(true);
+    Lista->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Lista->setSelectionMode(QAbstractItemView::SingleSelection);
+    Lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Lista->setShowGrid(false);
+    for (int f = 0; f < int(valores.size()); ++f) {
+        Lista->setItem(f, 0, new QTableWidgetItem(valores[size_t(f)].first));
+        Lista->setItem(f, 1, new QTableWidgetItem(valores[size_t(f)].second));
+    }
+    Lista->resizeColumnToContents(0);
+    capa->addWidget(Lista);
+    auto* botones = new QHBoxLayout;
+    botones->addStretch(1);
+    BOK = new QPushButton(QStringLiteral("OK"), this);
+    BOK->setObjectName(QStringLiteral("BOK"));
+    BOK->setDefault(true);
+    BCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    BCancelar->setObjectName(QStringLiteral("BCancelar"));
+    botones->addWidget(BOK);
+    botones->addWidget(BCancelar);
+    capa->addLayout(botones);
+    connect(BOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Lista, &QTableWidget::cellDoubleClicked, this, &QDialog::accept);
+    connect(Buscar, &QLineEdit::textEdited, this, &DialogoBusqueda::Localiza);
+    resize(360, 320);
+    // The cell's value stands chosen when the list has it.
+    for (int f = 0; f < Lista->rowCount(); ++f)
+        if (Lista->item(f, 0)->text() == actual) Lista->selectRow(f);
+    Buscar->setFocus();
+}
+
+QString DialogoBusqueda::Elegido() const
+{
+    const int f = Lista->currentRow();
+    return f >= 0 && Lista->item(f, 0) && Lista->item(f, 0)->isSelected() ? Lista->item(f, 0)->text() : QString();
+}
+
+void DialogoBusqueda::Localiza(const QString& texto)
+{
+    if (texto.isEmpty()) return;
+    for (int f = 0; f < Lista->rowCount(); ++f)
+        if (Lista->item(f, 0)->text().startsWith(texto, Qt::CaseInsensitive)) {
+            Lista->selectRow(f);
+            Lista->scrollToItem(Lista->item(f, 0));
+            return;
+        }
+}
+
+DelegadoBusquedaDialogo::DelegadoBusquedaDialogo(Tabla& lista, std::string campo, QString nombreDialogo,
+                                                 QString titulo, Descripcion descripcion, QObject* padre)
+    : DelegadoTexto(padre), lista_(lista), campo_(std::move(campo)), nombreDialogo_(std::move(nombreDialogo)),
+      titulo_(std::move(titulo)), descripcion_(std::move(descripcion))
+{
+}
+
+QWidget* DelegadoBusquedaDialogo::createEditor(QWidget* padre, const QStyleOptionViewItem& opcion,
+                                               const QModelIndex& indice) const
+{
+    auto* e = static_cast<QLineEdit*>(DelegadoTexto::createEditor(padre, opcion, indice));
+    QAction* boton = e->addAction(QApplication::style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                                  QLineEdit::TrailingPosition);
+    boton->setObjectName(QStringLiteral("BotonBusqueda"));
+    boton->setToolTip(titulo_);
+    connect(boton, &QAction::triggered, e, [this, e] { Abre(e); });
+    return e;
+}
+
+bool DelegadoBusquedaDialogo::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(evento);
+        auto* e = qobject_cast<QLineEdit*>(objeto);
+        if (e && (k->key() == Qt::Key_F4 || (k->key() == Qt::Key_Down && (k->modifiers() & Qt::AltModifier)))) {
+            Abre(e);
+            return true;
+        }
+    }
+    return DelegadoTexto::eventFilter(objeto, evento);
+}
+
+void DelegadoBusquedaDialogo::Abre(QLineEdit* editor) const
+{
+    std::vector<std::pair<QString, QString>> valores;
+    const ArchivoDbf* a = lista_.Activa() ? lista_.Archivo() : nullptr;
+    const int c = a ? a->IndiceCampo(campo_) : -1;
+    for (int f = 0; c >= 0 && f < lista_.FilasVisibles(); ++f) {
+        const QString v = AQString(lista_.TextoEnFila(f, c)).trimmed();
+        valores.push_back({v, descripcion_ ? descripcion_(v) : QString()});
+    }
+    // Owned by the editor, so the editor keeps its edit while the dialog
+    // has the focus.
+    DialogoBusqueda d(valores, editor->text().trimmed(), editor);
+    d.setObjectName(nombreDialogo_);
+    d.setWindowTitle(titulo_);
+    if (d.exec() != QDialog::Accepted || d.Elegido().isEmpty()) return;
+    editor->setText(d.Elegido());
+    auto* yo = const_cast<DelegadoBusquedaDialogo*>(this);
+    emit yo->commitData(editor);
+    emit yo->closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 // ---- check box ----

@@ -6,11 +6,18 @@
 // model turns them into Windows-1252 for the table).
 #include "platform/Tabla.h"
 
+#include <QDialog>
 #include <QStringList>
 #include <QStyledItemDelegate>
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
+
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
 
 namespace plat {
 
@@ -104,6 +111,59 @@ class DelegadoBusqueda : public DelegadoCombo
   private:
     Tabla& lista_;
     std::string campo_, descripcion_;
+};
+
+// The dialog of a lookup: the values with their descriptions, a box that
+// finds the first value beginning with what is typed (letter case aside),
+// OK and Cancel; a double click or Enter on a value is OK.
+class DialogoBusqueda : public QDialog
+{
+    Q_OBJECT
+
+  public:
+    // `valores`: value and description, in list order.
+    DialogoBusqueda(const std::vector<std::pair<QString, QString>>& valores, const QString& actual,
+                    QWidget* padre = nullptr);
+    // The value chosen ("" when none is).
+    QString Elegido() const;
+
+    QLineEdit* Buscar = nullptr;
+    QTableWidget* Lista = nullptr;
+    QPushButton* BOK = nullptr;
+    QPushButton* BCancelar = nullptr;
+
+  private:
+    void Localiza(const QString& texto);
+};
+
+// A lookup through a dialog, for cells where a list in the cell would be too
+// small: the cell is edited as text (as long as the field), and its button,
+// Alt+Down or F4 open the DialogoBusqueda named `nombreDialogo` over the
+// values of `campo` in the list table's shown rows (read without moving its
+// cursor), each with its description. OK puts the chosen value in the cell
+// and ends the edit; Cancel leaves the cell as it was.
+class DelegadoBusquedaDialogo : public DelegadoTexto
+{
+    Q_OBJECT
+
+  public:
+    using Descripcion = std::function<QString(const QString& valor)>;
+    DelegadoBusquedaDialogo(Tabla& lista, std::string campo, QString nombreDialogo, QString titulo,
+                            Descripcion descripcion = {}, QObject* padre = nullptr);
+
+    QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem& opcion,
+                          const QModelIndex& indice) const override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+  private:
+    // Runs the dialog over the cell's editor; on OK the editor takes the value
+    // and the edit ends.
+    void Abre(QLineEdit* editor) const;
+
+    Tabla& lista_;
+    std::string campo_;
+    QString nombreDialogo_, titulo_;
+    Descripcion descripcion_;
 };
 
 // A check box over a field whose "yes" and "no" are texts ("T"/"F", "1"/"0").

@@ -131,7 +131,6 @@ void RejillaTabla::AjustaAnchos()
     horizontalHeader()->setFixedHeight(lineas * fm.height() + 8 + (cabecera_ ? cabecera_->AltoLinea() : 0));
     if (fija_) {
         fija_->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
-        if (modelo_->columnCount() > 0) fija_->setColumnWidth(0, columnWidth(0));
         ColocaFija();
     }
 }
@@ -162,12 +161,18 @@ void RejillaTabla::ClickTitulo(int columna)
     }
 }
 
-void RejillaTabla::FijaPrimeraColumnaFija(bool si)
+void RejillaTabla::FijaColumnasFijas(int n)
 {
-    if (si == (fija_ != nullptr)) return;
-    if (!si) {
+    n = std::max(n, 0);
+    if (n == nFijas_) return;
+    nFijas_ = n;
+    if (n == 0) {
         delete fija_;
         fija_ = nullptr;
+        return;
+    }
+    if (fija_) {
+        PreparaFija();
         return;
     }
     setHorizontalScrollMode(ScrollPerPixel);
@@ -197,8 +202,8 @@ void RejillaTabla::FijaPrimeraColumnaFija(bool si)
 
 void RejillaTabla::SeccionRedimensionada(int seccion, int, int ancho)
 {
-    if (fija_ && seccion == 0) {
-        fija_->setColumnWidth(0, ancho);
+    if (fija_ && seccion < nFijas_) {
+        fija_->setColumnWidth(seccion, ancho);
         ColocaFija();
     }
 }
@@ -211,16 +216,25 @@ void RejillaTabla::PreparaFija()
         fija_->setSelectionModel(selectionModel());
     }
     for (int c = 0; c < modelo_->columnCount(); ++c)
-        fija_->setColumnHidden(c, c != 0);
+        fija_->setColumnHidden(c, c >= nFijas_);
     fija_->setPalette(palette());
     ColocaFija();
+}
+
+int RejillaTabla::AnchoFijas() const
+{
+    int ancho = 0;
+    for (int c = 0; modelo_ && c < std::min(nFijas_, modelo_->columnCount()); ++c)
+        ancho += columnWidth(c);
+    return ancho;
 }
 
 void RejillaTabla::ColocaFija()
 {
     if (!fija_) return;
-    if (modelo_ && modelo_->columnCount() > 0) fija_->setColumnWidth(0, columnWidth(0));
-    fija_->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(), columnWidth(0),
+    for (int c = 0; modelo_ && c < std::min(nFijas_, modelo_->columnCount()); ++c)
+        fija_->setColumnWidth(c, columnWidth(c));
+    fija_->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(), AnchoFijas(),
                        viewport()->height() + horizontalHeader()->height());
     fija_->verticalScrollBar()->setValue(verticalScrollBar()->value());
 }
@@ -249,9 +263,9 @@ void RejillaTabla::scrollTo(const QModelIndex& indice, ScrollHint pista)
     const int antes = h->value();
     QTableView::scrollTo(indice, pista);
     h->setValue(antes);
-    if (indice.column() == 0) return;
+    if (indice.column() < nFijas_) return;
     const int x = visualRect(indice).x(), ancho = columnWidth(indice.column());
-    const int fija = columnWidth(0), visible = viewport()->width();
+    const int fija = AnchoFijas(), visible = viewport()->width();
     if (x < fija)
         h->setValue(h->value() + x - fija);
     else if (x + ancho > visible && ancho <= visible - fija)
@@ -326,7 +340,7 @@ void RejillaTabla::SiguienteCelda()
     if (columna >= modelo_->columnCount()) {
         if (fila + 1 >= modelo_->rowCount()) return;
         ++fila;
-        columna = fija_ && modelo_->columnCount() > 1 ? 1 : 0;
+        columna = fija_ && modelo_->columnCount() > nFijas_ ? nFijas_ : 0;
     }
     setCurrentIndex(modelo_->index(fila, columna));
 }
@@ -388,7 +402,7 @@ void RejillaTabla::SigueCursor(int fila)
     // Rows added or taken away reset the view: the cursor keeps its column,
     // out of the fixed one.
     int columna = currentIndex().isValid() ? currentIndex().column() : columna_;
-    if (fija_ && columna == 0 && modelo_->columnCount() > 1) columna = 1;
+    if (fija_ && columna < nFijas_ && modelo_->columnCount() > nFijas_) columna = nFijas_;
     if (fila >= 0 && fila < modelo_->rowCount() && modelo_->columnCount() > 0) {
         const QModelIndex i = modelo_->index(fila, std::min(columna, modelo_->columnCount() - 1));
         if (i != currentIndex()) {

@@ -31,7 +31,10 @@ class RejillaTabla : public QTableView
     // table is ordered by is red.
     void FijaOrdenPorTitulo(bool si);
     // The first column stays in place while the others scroll.
-    void FijaPrimeraColumnaFija(bool si);
+    void FijaPrimeraColumnaFija(bool si) { FijaColumnasFijas(si ? 1 : 0); }
+    // The first `n` columns stay in place while the others scroll (0: none).
+    void FijaColumnasFijas(int n);
+    int ColumnasFijas() const { return nFijas_; }
     // Enter moves to the next cell (the next row's first at the end of a row).
     void FijaEnterSiguiente(bool si) { enterSiguiente_ = si; }
     // Ctrl+Del deletes the current row once the user confirms "Borrar registro?".
@@ -68,6 +71,7 @@ class RejillaTabla : public QTableView
     void ColocaFija();
     void SeccionRedimensionada(int seccion, int anterior, int ancho);
     void PreparaFija();
+    int AnchoFijas() const;
 
     ModeloTabla* modelo_ = nullptr;
     bool siguiendo_ = false;
@@ -79,7 +83,8 @@ class RejillaTabla : public QTableView
     class CabeceraComun;
     CabeceraComun* cabecera_ = nullptr;   // the editor closed for it (its delegate closes it once more)
     int columna_ = 0; // the cursor's column, kept across resets of the view
-    QTableView* fija_ = nullptr; // the fixed first column, over the grid's own
+    QTableView* fija_ = nullptr; // the fixed first columns, over the grid's own
+    int nFijas_ = 0;
     QMenu* menu_ = nullptr;
 };
 

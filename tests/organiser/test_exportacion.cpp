@@ -417,6 +417,57 @@ TEST_F(Exportacion, LasTablasQueHayDecidenQueSeEscribe)
     }
 }
 
+// A table the export cannot find is named to the user, with why it was left:
+// the timetable generator's import would miss it.
+TEST_F(Exportacion, NombraCadaTablaQueNoActualiza)
+{
+    struct Caso
+    {
+        std::vector<const char*> quitar;
+        std::vector<std::string> omitidas;
+        std::vector<std::string> lineas; // of the message, after its first
+    };
+    const std::string carpeta = qtemp.string();
+    const std::vector<Caso> casos = {
+        {{}, {}, {}},
+        {{"ASIGCURt.DBF"},
+         {"CURSOSt", "ASIGCURt"},
+         {"- CURSOSt (solo se actualiza junto con ASIGCURt)", "- ASIGCURt (no est\xE1 en la carpeta)"}},
+        {{"CURSOSt.DBF", "PROFT.DBF"},
+         {"CURSOSt", "ASIGCURt", "PROFT"},
+         {"- CURSOSt (no est\xE1 en la carpeta)", "- ASIGCURt (solo se actualiza junto con CURSOSt)",
+          "- PROFT (no est\xE1 en la carpeta)"}},
+        {{"AsigNomt.DBF", "CURSOSt.DBF", "ASIGCURt.DBF", "GRUPOST.DBF", "PROFT.DBF", "AULAT.DBF", "ALUMNOST.DBF"},
+         {"AsigNomt", "CURSOSt", "ASIGCURt", "GRUPOST", "PROFT", "AULAT", "ALUMNOST"},
+         {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.omitidas.size());
+        fs::remove_all(qtemp);
+        fs::create_directories(qtemp);
+        tvtest::EscribeTablasExternas(qtemp, Intercambio());
+        ASSERT_FALSE(HasFatalFailure());
+        for (const char* a : c.quitar)
+            fs::remove(qtemp / a);
+        std::string error;
+        std::vector<std::string> omitidas = {"de antes"};
+        ASSERT_TRUE(ExportaDatos(kBaseDatos, datos, qtemp, &error, &omitidas)) << error;
+        EXPECT_EQ(omitidas, c.omitidas);
+        const std::string m = MensajeTablasOmitidas(qtemp, omitidas);
+        if (c.omitidas.empty()) {
+            EXPECT_EQ(m, "");
+            continue;
+        }
+        EXPECT_EQ(m.rfind("No se han actualizado estas tablas de intercambio de la carpeta " + carpeta + ":", 0),
+                  0u)
+            << m;
+        for (const std::string& t : c.omitidas)
+            EXPECT_NE(m.find("\n- " + t + " ("), std::string::npos) << t;
+        for (const std::string& l : c.lineas)
+            EXPECT_NE(m.find("\n" + l), std::string::npos) << l;
+    }
+}
+
 TEST_F(Exportacion, SinCarpetaDeIntercambioNoExportaNada)
 {
     fs::remove_all(qtemp);

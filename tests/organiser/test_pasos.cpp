@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 using namespace organizador;
 
@@ -142,4 +144,17 @@ TEST(Pasos, CadaPasoTieneSuVentana)
     EXPECT_EQ("Asignaturas por curso", BuscaPaso(4)->Titulo);
     EXPECT_EQ("Antes de continuar debe seleccionar un Curso", MensajeRechazo(Rechazo::FaltaCurso));
     EXPECT_EQ("", MensajeRechazo(Rechazo::Ninguno));
+}
+
+// The README leads the user to the export by the caption the program shows.
+TEST(Pasos, ElLeemeLlamaALaExportacionComoElMenu)
+{
+    std::ifstream f(TV_SOURCE_DIR "/README.md");
+    ASSERT_TRUE(f) << "README.md";
+    std::stringstream ss;
+    ss << f.rdbuf();
+    const std::string leeme = ss.str();
+    const ItemMenuPaso& exportar = Item("MIExportar");
+    EXPECT_NE(leeme.find('"' + exportar.Titulo + "\" in \"Ir a ...\""), std::string::npos) << exportar.Titulo;
+    EXPECT_EQ(leeme.find("step 7 exports"), std::string::npos);
 }

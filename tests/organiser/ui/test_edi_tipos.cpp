@@ -8,15 +8,23 @@
 #include "organiser/ui/TrasladarForm.h"
 #include "organiser/ui/VistaAgrupada.h"
 #include "platform/Mensajes.h"
+#include "platform/qt/DelegadosTabla.h"
 #include "platform/qt/TextoQt.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using tvtest::kCursoTipos;
 using tvtest::TipoEn;
@@ -72,6 +80,30 @@ class EdicionTipos : public ::testing::Test
     plat::Contestador cajas;
     std::unique_ptr<TTiposForm> w;
 };
+
+// Types `texto` into `w` key by key, as the user does.
+void Teclea(QWidget* w, const QString& texto)
+{
+    for (QChar c : texto) {
+        QKeyEvent pulsa(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &pulsa);
+    }
+}
+
+// Acts on the modal window named `nombre` once it is up (over another modal).
+void AlAparecerModalNombrado(const char* nombre, std::function<void(QWidget*)> accion)
+{
+    auto* t = new QTimer;
+    t->setInterval(5);
+    QObject::connect(t, &QTimer::timeout, [t, nombre, accion] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (!m || !m->isVisible() || m->objectName() != QLatin1String(nombre)) return;
+        t->stop();
+        t->deleteLater();
+        accion(m);
+    });
+    t->start();
+}
 
 } // namespace
 
@@ -176,6 +208,63 @@ TEST_F(EdicionTipos, LosBotonesMuevenAlumnosEntreTiposYGrupos)
     EXPECT_EQ(8, Alumnos(Dir(), "tipgrup2", 4));
 }
 
+// The student list shows the selection's students as each move leaves them:
+// moved students leave it, and a group that is gone lists nobody.
+TEST_F(EdicionTipos, LaListaDeAlumnosSigueALosTraslados)
+{
+    auto lista = [&] {
+        QStringList v;
+        for (int i = 0; i < w->ListBoxAlum->count(); ++i)
+            v << w->ListBoxAlum->item(i)->text();
+        return v;
+    };
+    auto traslada = [&](QPushButton* boton, int n, const char* grupo) {
+        tvtest::AlAparecerModal([n, grupo](QWidget* m) {
+            auto* d = qobject_cast<TTrasladarForm*>(m);
+            ASSERT_NE(nullptr, d);
+            d->SENumero->setValue(n);
+            d->EdGrupo->setText(QString::fromLatin1(grupo));
+            d->BOK->click();
+        });
+        boton->click();
+    };
+    const QStringList ambos = {QStringLiteral("1 - Luis"), QStringLiteral("2 - Pablo")};
+
+    // The view that last gets the focus has its move button enabled.
+    auto enfoca = [&](QWidget* vista) {
+        w->activateWindow();
+        vista->setFocus();
+        QApplication::processEvents();
+    };
+    // The students are placed again after any move, a cancelled one too:
+    // group A (two places) takes Luis and Pablo.
+    enfoca(w->ODBRVTipGrup);
+    w->ODBRVTipGrup->setCurrentItem(w->ODBRVTipGrup->Cabecera("A"));
+    tvtest::AlAparecerModal([](QWidget* m) { qobject_cast<TTrasladarForm*>(m)->BCancelar->click(); });
+    w->BTrasladarArriba->click();
+    EXPECT_EQ(lista(), ambos);
+    traslada(w->BTrasladarArriba, 2, "");
+    EXPECT_EQ(nullptr, w->ODBRVTipGrup->Cabecera("A"));
+    EXPECT_EQ(lista(), QStringList());
+
+    // Type 2 now holds them; both go to group C and the type lists nobody,
+    // still selected.
+    enfoca(w->ODBRVTipos);
+    w->ODBRVTipos->setCurrentItem(w->ODBRVTipos->FilaDeN(2));
+    EXPECT_EQ(lista(), ambos);
+    traslada(w->BTrasladarAbajo, 2, "C");
+    ASSERT_TRUE(w->ODBRVTipos->Seleccion());
+    EXPECT_EQ(2, w->ODBRVTipos->Seleccion()->N);
+    EXPECT_EQ(lista(), QStringList());
+
+    // One of group C's row back: the group, still selected, lists the other.
+    enfoca(w->ODBRVTipGrup);
+    w->ODBRVTipGrup->setCurrentItem(w->ODBRVTipGrup->Cabecera("C"));
+    EXPECT_EQ(lista(), ambos);
+    traslada(w->BTrasladarArriba, 1, "");
+    EXPECT_EQ(lista().size(), 1);
+}
+
 TEST_F(EdicionTipos, LosTiposSeEditanPorBloques)
 {
     const int ultimo = w->Paso().UltimoNTipos;
@@ -272,4 +361,88 @@ TEST_F(EdicionTipos, LosGruposEditanDivisionesYConexiones)
     w->BEditarTipGrup->click();
     EXPECT_EQ(-1, Alumnos(Dir(), "tipgrup2", 5));
     EXPECT_EQ(6, Alumnos(Dir(), "tipos2", 2));
+}
+
+// A subject cell is chosen in the lookup dialog of the course's subjects:
+// typing finds it, OK writes it to the copy, Cancel leaves the cell.
+TEST_F(EdicionTipos, LaAsignaturaSeEligeEnElDialogoDeBusqueda)
+{
+    w->ODBRVTipos->setCurrentItem(w->ODBRVTipos->FilaDeN(1));
+    tvtest::AlAparecerModal([&](QWidget* m) {
+        auto* d = qobject_cast<TEdiTiposForm2*>(m);
+        ASSERT_NE(nullptr, d);
+        auto* modelo = d->wwDBGridTipGrup->Modelo();
+        const QModelIndex celda = modelo->index(0, modelo->ColumnaDeCampo("ASIG4"));
+        auto busca = [&](std::function<void(plat::DialogoBusqueda*)> accion) {
+            d->wwDBGridTipGrup->setCurrentIndex(celda);
+            d->wwDBGridTipGrup->edit(celda);
+            auto* editor = d->wwDBGridTipGrup->viewport()->findChild<QLineEdit*>();
+            ASSERT_NE(nullptr, editor);
+            auto* boton = editor->findChild<QAction*>(QStringLiteral("BotonBusqueda"));
+            ASSERT_NE(nullptr, boton);
+            AlAparecerModalNombrado("wwDBLookupComboDlg1", [accion](QWidget* b) {
+                auto* dlg = qobject_cast<plat::DialogoBusqueda*>(b);
+                ASSERT_NE(nullptr, dlg);
+                accion(dlg);
+            });
+            boton->trigger();
+        };
+        busca([](plat::DialogoBusqueda* dlg) {
+            // The working course's subjects only, in the table's order.
+            QStringList v;
+            for (int f = 0; f < dlg->Lista->rowCount(); ++f)
+                v << dlg->Lista->item(f, 0)->text();
+            EXPECT_EQ(v, (QStringList{"MAT", "LEN", "ING", "FRA", "REL"}));
+            Teclea(dlg->Buscar, QStringLiteral("fr"));
+            EXPECT_EQ(QStringLiteral("FRA"), dlg->Elegido());
+            tvtest::Captura(dlg, "busqueda_asignatura.png");
+            dlg->BOK->click();
+        });
+        EXPECT_EQ(QStringLiteral("FRA"), modelo->data(celda, Qt::EditRole).toString());
+        busca([](plat::DialogoBusqueda* dlg) {
+            EXPECT_EQ(QStringLiteral("FRA"), dlg->Elegido()); // the cell's value stands chosen
+            Teclea(dlg->Buscar, QStringLiteral("r"));
+            dlg->BCancelar->click();
+        });
+        d->wwDBGridTipGrup->TerminaEdicion();
+        EXPECT_EQ(QStringLiteral("FRA"), modelo->data(celda, Qt::EditRole).toString());
+        d->BCerrar->click();
+    });
+    w->BEditarTipos->click();
+    EXPECT_EQ("FRA", CampoDe(Dir(), "tipos2", 1, "ASIG4"));
+}
+
+// The groups dialog opens on the group chosen in the view, also when the row
+// the view remembers for it is no longer in the copy; students, group,
+// option and repeater stay fixed while the subjects scroll.
+TEST_F(EdicionTipos, ElDialogoDeGruposAbreEnElGrupoElegido)
+{
+    w->ODBRVTipGrup->setCurrentItem(w->ODBRVTipGrup->Cabecera("B"));
+    {
+        // Row 4 (group B) renumbered behind the view: row 5 (group A) comes first.
+        plat::Tabla t(Dir().string(), "tipgrup2");
+        t.FijaIndice("N");
+        t.Abre();
+        ASSERT_TRUE(t.BuscaClave({4}));
+        t.Edita();
+        t("N").FijaEntero(9);
+        t.Publica();
+    }
+    tvtest::AlAparecerModal([&](QWidget* m) {
+        auto* d = qobject_cast<TEdiTipGrupForm2*>(m);
+        ASSERT_NE(nullptr, d);
+        EXPECT_EQ(QStringLiteral("B"), d->CBGrupos->currentText());
+        EXPECT_EQ(1, d->Tabla().NumRegistros());
+        auto* fija = d->wwDBGridTipGrup->findChild<QTableView*>(QStringLiteral("wwDBGridTipGrupFija"));
+        ASSERT_NE(nullptr, fija);
+        QStringList fijas;
+        for (int c = 0; c < fija->model()->columnCount(); ++c)
+            if (!fija->isColumnHidden(c)) fijas << fija->model()->headerData(c, Qt::Horizontal).toString();
+        EXPECT_EQ(fijas, (QStringList{"Alum.", "Gru", "Op", "Rep"}));
+        d->resize(900, 300);
+        d->wwDBGridTipGrup->horizontalScrollBar()->setValue(d->wwDBGridTipGrup->horizontalScrollBar()->maximum());
+        tvtest::Captura(d, "editipgrup_fijas.png");
+        d->BCerrar->click();
+    });
+    w->BEditarTipGrup->click();
 }

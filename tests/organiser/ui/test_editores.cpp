@@ -11,6 +11,7 @@
 #include "organiser/ui/AlumForm.h"
 #include "organiser/ui/AsigCurForm.h"
 #include "organiser/ui/ControlaForm.h"
+#include "organiser/ui/DialogosRejilla.h"
 #include "organiser/ui/Editores.h"
 #include "organiser/ui/Listados.h"
 #include "organiser/ui/VentanasPaso.h"
@@ -23,6 +24,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QTableWidget>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -475,4 +479,103 @@ TEST_F(Editores, LaVistaPreviaDelListado)
     v.show();
     EXPECT_EQ(2u, v.Doc().paginas.size()); // groups A and B
     Captura(&v, "grupos-listado-vista-previa.png");
+}
+
+// The grid's search, locate and filter dialogs from the line menu, on the
+// grid that last had the focus: the search moves row by row in the current
+// column, the locate goes to the first match of a chosen column, the filter
+// keeps the rows that match within the window's own (the working course).
+TEST_F(Editores, BuscarLocalizarYFiltrarEnLasRejillas)
+{
+    auto enfoca = [&](plat::RejillaTabla* g) {
+        w->VentanaPaso()->activateWindow();
+        g->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(g, w->Dialogos->Rejilla());
+    };
+    auto actual = [](plat::RejillaTabla* g, const char* campo) {
+        return g->Modelo()->index(g->currentIndex().row(), g->Modelo()->ColumnaDeCampo(campo)).data().toString();
+    };
+    EXPECT_TRUE(w->PopupMenu1->actions().contains(w->Buscar));
+    EXPECT_TRUE(w->PopupMenu1->actions().contains(w->Localizar));
+    EXPECT_TRUE(w->PopupMenu1->actions().contains(w->Filtrar));
+
+    // Filter on the students of the working course: the rows of group A of
+    // that course, then all of its students again, never another course's.
+    w->BSiguienteClick(); // the course under the cursor (1A) to the students
+    auto* f = Ventana<TAlumForm>();
+    ASSERT_NE(nullptr, f);
+    enfoca(f->DBGridAlum);
+    ASSERT_FALSE(HasFatalFailure());
+    auto filtra = [&](const char* grupo, bool quitar) {
+        tvtest::AlAparecerModal([&](QWidget* m) {
+            auto* d = qobject_cast<TFiltrarRejilla*>(m);
+            ASSERT_NE(nullptr, d);
+            for (int i = 0; i < d->Criterios->rowCount(); ++i)
+                if (d->Criterios->item(i, 0)->text() == QStringLiteral("Gru"))
+                    d->Criterios->item(i, 1)->setText(QString::fromLatin1(grupo));
+            d->Modo->FijaValor(Coincidencia::Exacta);
+            Captura(d, "grupos-filtrar.png");
+            (quitar ? d->BQuitar : d->BOK)->click();
+        });
+        w->Filtrar->trigger();
+    };
+    filtra("a", false);
+    EXPECT_EQ((QStringList{"Moreno Paz, Eva", "Zamora Gil, Ana"}), Columna(f->DBGridAlum, "NOMBRE"));
+    filtra("", true);
+    EXPECT_EQ(3, f->DBGridAlum->Modelo()->rowCount());
+
+    Menu("MIProfes")->trigger();
+    plat::RejillaTabla* g = Rejilla("DBGridProfes");
+    ASSERT_NE(nullptr, g);
+    enfoca(g);
+    ASSERT_FALSE(HasFatalFailure());
+    g->setCurrentIndex(g->Modelo()->index(0, g->Modelo()->ColumnaDeCampo("NOMBRE")));
+
+    // Search: the next row whose name holds the text, letter case aside.
+    w->Buscar->trigger();
+    TBuscarRejilla* b = w->Dialogos->DialogoBuscar();
+    ASSERT_NE(nullptr, b);
+    EXPECT_TRUE(b->isVisible());
+    struct Busqueda
+    {
+        const char* texto;
+        bool completa, atras, hallada;
+        const char* abrev; // the row it stands on after
+    };
+    for (const Busqueda& s : {Busqueda{"RM", false, false, true, "C"}, Busqueda{"rm", false, false, false, "C"},
+                              Busqueda{"beatriz", true, true, true, "B"}, Busqueda{"beat", true, true, false, "A"}}) {
+        SCOPED_TRACE(s.texto);
+        cajas.Limpia();
+        b->EdTexto->setText(QString::fromLatin1(s.texto));
+        b->CBCompleta->setChecked(s.completa);
+        b->RBAtras->setChecked(s.atras);
+        EXPECT_EQ(s.hallada, b->BuscaSiguiente());
+        EXPECT_EQ(QString::fromLatin1(s.abrev), actual(g, "ABREV"));
+        EXPECT_EQ(s.hallada ? 0u : 1u, cajas.Cajas().size());
+    }
+    EXPECT_EQ("Se ha llegado al final de la lista", cajas.Cajas().at(0).texto);
+    Captura(b, "grupos-buscar.png");
+    b->close();
+
+    // Locate: the first row of the chosen column; one not found says so and
+    // the dialog stays until Cancel.
+    cajas.Limpia();
+    tvtest::AlAparecerModal([&](QWidget* m) {
+        auto* d = qobject_cast<TLocalizarRejilla*>(m);
+        ASSERT_NE(nullptr, d);
+        EXPECT_EQ(QStringLiteral("Nombre"), d->CBCampo->currentText()); // the grid's current column
+        d->EdValor->setText(QStringLiteral("zz"));
+        d->BOK->click();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(1u, cajas.Cajas().size());
+        d->CBCampo->setCurrentIndex(d->CBCampo->findText(QStringLiteral("Abrev.")));
+        d->EdValor->setText(QStringLiteral("b"));
+        d->Modo->FijaValor(Coincidencia::Exacta);
+        Captura(d, "grupos-localizar.png");
+        d->BOK->click();
+    });
+    w->Localizar->trigger();
+    EXPECT_EQ(QStringLiteral("B"), actual(g, "ABREV"));
+
 }

@@ -242,11 +242,24 @@ TEST_F(Intercambio, ElDialogoDeExportar)
     EXPECT_FALSE(fs::exists(qtemp / "TIPGRUP.DBF"));
     EXPECT_EQ(6, w->Estado.Paso);
 
+    // Only GRUPOST is there: the export names every other table it left.
     abre([](TExportarForm* f) { f->BOK->click(); });
-    EXPECT_TRUE(cajas.Cajas().empty()); // success says nothing
+    ASSERT_EQ(1u, cajas.Cajas().size());
+    EXPECT_EQ(plat::TipoMensaje::Advertencia, cajas.Cajas()[0].tipo);
+    for (const char* t : {"AsigNomt", "CURSOSt", "ASIGCURt", "PROFT", "AULAT", "ALUMNOST"})
+        EXPECT_NE(cajas.Cajas()[0].texto.find(std::string("\n- ") + t + " ("), std::string::npos) << t;
+    EXPECT_EQ(cajas.Cajas()[0].texto.find("GRUPOST"), std::string::npos);
     EXPECT_EQ(grupos(), std::vector<std::string>{"1AA"});
     EXPECT_TRUE(fs::exists(qtemp / "TIPGRUP.DBF"));
     EXPECT_EQ(6, w->Estado.Paso);
+
+    // Every table there: success says nothing.
+    cajas.Limpia();
+    tvtest::EscribeTablasExternas(qtemp, Escuela());
+    tvtest::EscribeTablasExternas(qtemp, {{"AULAT.DBF", tvtest::kExternaAulas, {}}});
+    abre([](TExportarForm* f) { f->BOK->click(); });
+    EXPECT_TRUE(cajas.Cajas().empty());
+    cajas.Limpia();
 
     // Without the exchange folder the user is told where it was looked for.
     fs::remove_all(qtemp);

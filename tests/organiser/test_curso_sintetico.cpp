@@ -1,0 +1,72 @@
+// The bench's synthetic course at every size the bench offers: the organiser
+// loads it and accepts it for a run (groups and divisions within its limits,
+// every student in the types), and the options it does not offer are named.
+#include "bench/CursoSintetico.h"
+
+#include "common/CarpetaTemporal.h"
+#include "organiser/Motor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+
+using namespace cursosintetico;
+
+TEST(CursoSintetico, CadaTamanoEsUnCursoQueElOrganizadorAcepta)
+{
+    struct Caso
+    {
+        int alumnos, bloques, optativas;
+    };
+    for (const Caso& c : {Caso{1, 1, 2}, Caso{300, 3, 16}, Caso{1000, 3, 16}, Caso{3000, 2, 4},
+                          Caso{kMaxAlumnos, 1, 2}, Caso{kMaxAlumnos, kMaxBloques, kMaxOptativas}}) {
+        SCOPED_TRACE(std::to_string(c.alumnos) + " alumnos, " + std::to_string(c.bloques) + " bloques");
+        tvtest::CarpetaTemporal dir;
+        Opciones o;
+        o.alumnos = c.alumnos;
+        o.bloques = c.bloques;
+        o.optativas = c.optativas;
+        ASSERT_EQ(ProblemaOpciones(o), "");
+        const Resumen r = EscribeCurso(dir.Ruta().string(), o);
+        EXPECT_LE(r.grupos, organizador::kMaxGruposCurso);
+
+        // Loaded as the organisation dialog loads it, the course passes the
+        // checks that refuse a run, and its limits hold its students.
+        organizador::AlfabetosEtiquetas alfabetos;
+        organizador::MotorOrganizador m(alfabetos);
+        ASSERT_TRUE(m.CargaCurso(kTnc, dir.Ruta().string()));
+        EXPECT_EQ(m.CompruebaLimites(), "");
+        EXPECT_EQ(m.NumAlumnosOrg, c.alumnos);
+        ASSERT_EQ(m.NumCursosOrg, 1);
+        EXPECT_GE(m.CursosOrg[0].NGRUP * m.CursosOrg[0].MAXALUM, c.alumnos);
+        std::map<std::string, int> porAsig;
+        for (int i = 0; i < m.NumAlumnosOrg; ++i)
+            for (const organizador::TAsigTipoOrg& a : m.AlumnosOrg[size_t(i)].Asigs)
+                ++porAsig[std::string(a.ASIG, strnlen(a.ASIG, 4))];
+        for (int s = 0; s < m.NumAsigCurOrg; ++s) {
+            const organizador::TAsigCursoOrg& a = m.AsigCurOrg[size_t(s)];
+            if (a.NDIV == 0) continue;
+            EXPECT_GE(a.NDIV * a.MAXALUM, porAsig[std::string(a.ASIG, strnlen(a.ASIG, 4))]) << s;
+        }
+    }
+}
+
+TEST(CursoSintetico, LoQueNoOfreceLoDice)
+{
+    struct Caso
+    {
+        int alumnos, bloques, optativas;
+        const char* problema;
+    };
+    for (const Caso& c : {Caso{0, 3, 16, "--alumnos va de 1 a 10000"}, Caso{10001, 3, 16, "--alumnos"},
+                          Caso{300, 0, 16, "--bloques va de 1 a 8"}, Caso{300, 9, 18, "--bloques"},
+                          Caso{300, 3, 5, "--optativas va de 2 por bloque (6) a 99"},
+                          Caso{300, 3, 100, "--optativas"}}) {
+        Opciones o;
+        o.alumnos = c.alumnos;
+        o.bloques = c.bloques;
+        o.optativas = c.optativas;
+        EXPECT_EQ(ProblemaOpciones(o).rfind(c.problema, 0), 0u) << ProblemaOpciones(o);
+    }
+}
