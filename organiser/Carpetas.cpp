@@ -1,6 +1,7 @@
 #include "organiser/Carpetas.h"
 
 #include "organiser/Avisos.h"
+#include "organiser/CambioTablas.h"
 #include "organiser/Sustitucion.h"
 #include "platform/Archivos.h"
 #include "platform/Win1252.h"
@@ -173,6 +174,9 @@ bool SeleccionaCarpeta(EstadoOrganizador& e, plat::BaseDatos& db, const fs::path
 {
     bool enUso = false;
     try {
+        // A save or import killed midway in this folder is finished or
+        // undone first; one that cannot be leaves the folder out of use.
+        if (std::string m = RecuperaCarpeta(carpeta); !m.empty()) throw plat::ErrorTabla(m);
         ApuntaBaseDatos(db, carpeta);
         e.CarpetaDatos = carpeta;
         switch (FormatoDe(carpeta)) {
