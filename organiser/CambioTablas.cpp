@@ -264,7 +264,7 @@ void CambiaArchivos(const fs::path& carpeta, const std::vector<Traslado>& salen,
                 fs::rename(carpeta / t.de, carpeta / t.a, ec);
                 if (ec)
                     throw plat::ErrorTabla("No se pueden colocar las tablas nuevas en " + Mostrable(carpeta) +
-                                           ": " + ec.message());
+                                           " (" + Mostrable(t.a.filename()) + "): " + ec.message());
                 Paso(lista == &salen ? "sale " + t.de.generic_string() : "entra " + t.a.generic_string());
             }
         for (const std::string& c : carpetas)

@@ -1,5 +1,5 @@
 // Whole-table replacements in a data folder (the import of a school year, the
-// save of an organisation, the conversion of an old folder) stopped dead
+// save of an organisation, "save as" onto a folder) stopped dead
 // after each step that changes the disk, as a kill would stop them, then
 // taken up by the next start or the next import: the folder must hold the
 // whole old set of files or the whole new one, byte for byte, and nothing of
@@ -163,6 +163,18 @@ class CambioTablas : public ::testing::TestWithParam<std::tuple<const char*, Sig
             if (!ImportaDatos(e, db, datos, intercambio, &error)) throw plat::ErrorTabla(error);
             return;
         }
+        if (cual == std::string("salvar como")) {
+            const fs::path origen = programa / "Origen";
+            if (!fs::exists(origen)) {
+                tvtest::CreaCarpetaActual(origen);
+                tvtest::AnadeFilas(origen, "alum", {{{"N", "1"}, {"NOMBRE", "Ana"}}});
+            }
+            ApuntaBaseDatos(db, origen);
+            e.CarpetaDatos = origen;
+            std::string error;
+            if (!SalvaDatosComo(e, db, datos, &error)) throw plat::ErrorTabla(error);
+            return;
+        }
         // A save of whole tables, as the organisation's results are saved:
         // one with a memo file among them.
         ApuntaBaseDatos(db, datos);
@@ -229,7 +241,7 @@ TEST_P(CambioTablas, UnCorteTrasCadaPasoDejaElConjuntoViejoOElNuevo)
 }
 
 INSTANTIATE_TEST_SUITE_P(, CambioTablas,
-                         ::testing::Combine(::testing::Values("importacion", "guardado"),
+                         ::testing::Combine(::testing::Values("importacion", "guardado", "salvar como"),
                                             ::testing::Values(Siguiente::Arranque,
                                                               Siguiente::ImportacionFallida)));
 
