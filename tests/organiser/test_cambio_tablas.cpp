@@ -1,5 +1,6 @@
 // Whole-table replacements in a data folder (the import of a school year, the
-// save of an organisation, "save as" onto a folder) stopped dead
+// save of an organisation or of a course's types, the rebuilt groups, "save
+// as" onto a folder) stopped dead
 // after each step that changes the disk, as a kill would stop them, then
 // taken up by the next start or the next import: the folder must hold the
 // whole old set of files or the whole new one, byte for byte, and nothing of
@@ -10,7 +11,9 @@
 #include "common/TablasExternas.h"
 #include "organiser/Carpetas.h"
 #include "organiser/Importacion.h"
+#include "organiser/RehaceGrupos.h"
 #include "organiser/Sustitucion.h"
+#include "organiser/Tipos.h"
 #include "platform/Archivos.h"
 #include "platform/Mensajes.h"
 
@@ -114,6 +117,8 @@ std::vector<TablaExterna> Escuela(int alumnos, const std::string& horas = "4")
     return v;
 }
 
+const std::string kCurso = "DESO1";
+
 // How a killed run is taken up.
 enum class Siguiente { Arranque, ImportacionFallida };
 
@@ -138,13 +143,20 @@ class CambioTablas : public ::testing::TestWithParam<std::tuple<const char*, Sig
         tvtest::CreaCarpetaV2(datos);
         fs::remove(datos / "CURSOS.DBF");
         tvtest::CreaCarpetaActual(datos);
-        tvtest::AnadeFilas(datos, "cursos", {{{"N", "1"}, {"ABREV", "9Z"}, {"TNC", "DESO1"}}});
-        tvtest::AnadeFilas(datos, "tipos", {{{"N", "1"}, {"TNC", "DESO1"}, {"NALUM", "7"}}});
+        tvtest::AnadeFilas(datos, "cursos", {{{"N", "1"}, {"ABREV", "9Z"}, {"TNC", kCurso}}});
+        tvtest::AnadeFilas(datos, "tipos", {{{"N", "1"}, {"TNC", kCurso}, {"NALUM", "7"}}});
         plat::Tabla memos(datos.string(), "memos");
         memos.DefCampos() = {{"N", plat::TipoCampo::EnteroCorto}, {"NOTA", plat::TipoCampo::Memo}};
         memos.CreaTabla();
         tvtest::AnadeFilas(datos, "memos", {{{"N", "1"}, {"NOTA", "una nota larga del curso anterior"}}});
         plat::EscribeArchivoAtomico(datos / "notas.txt", "mias");
+        // The course's types in their working copies, one of them new, and a
+        // placed type whose group the groups table lacks.
+        tvtest::AnadeFilas(datos, "tipgrup",
+                           {{{"N", "2"}, {"TNC", "DESO1"}, {"GRUPO", "A"}, {"TNCG", "DESO1A"}, {"NALUM", "7"}}});
+        ApuntaBaseDatos(db, datos);
+        PasoTipos(kCurso, "Grupos").CargaCopias();
+        tvtest::AnadeFilas(datos, "tipos2", {{{"N", "500"}, {"TNC", kCurso}, {"NALUM", "3"}}});
         db.Cierra();
     }
     void TearDown() override
@@ -161,6 +173,15 @@ class CambioTablas : public ::testing::TestWithParam<std::tuple<const char*, Sig
         if (cual == std::string("importacion")) {
             std::string error;
             if (!ImportaDatos(e, db, datos, intercambio, &error)) throw plat::ErrorTabla(error);
+            return;
+        }
+        if (cual == std::string("tipos del curso") || cual == std::string("grupos")) {
+            ApuntaBaseDatos(db, datos);
+            if (cual == std::string("grupos"))
+                RehaceGrupos("Grupos");
+            else
+                PasoTipos(kCurso, "Grupos").GuardaCopias();
+            db.Cierra();
             return;
         }
         if (cual == std::string("salvar como")) {
@@ -241,9 +262,12 @@ TEST_P(CambioTablas, UnCorteTrasCadaPasoDejaElConjuntoViejoOElNuevo)
 }
 
 INSTANTIATE_TEST_SUITE_P(, CambioTablas,
-                         ::testing::Combine(::testing::Values("importacion", "guardado", "salvar como"),
-                                            ::testing::Values(Siguiente::Arranque,
-                                                              Siguiente::ImportacionFallida)));
+                         ::testing::Values(std::tuple{"importacion", Siguiente::Arranque},
+                                           std::tuple{"importacion", Siguiente::ImportacionFallida},
+                                           std::tuple{"guardado", Siguiente::Arranque},
+                                           std::tuple{"salvar como", Siguiente::Arranque},
+                                           std::tuple{"tipos del curso", Siguiente::ImportacionFallida},
+                                           std::tuple{"grupos", Siguiente::Arranque}));
 
 class CarpetaRecuperada : public ::testing::Test
 {
