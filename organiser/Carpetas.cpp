@@ -1,6 +1,7 @@
 #include "organiser/Carpetas.h"
 
 #include "organiser/Avisos.h"
+#include "organiser/CambioTablas.h"
 #include "organiser/Sustitucion.h"
 #include "platform/Archivos.h"
 #include "platform/Win1252.h"
@@ -173,6 +174,9 @@ bool SeleccionaCarpeta(EstadoOrganizador& e, plat::BaseDatos& db, const fs::path
 {
     bool enUso = false;
     try {
+        // A save or import killed midway in this folder is finished or
+        // undone first; one that cannot be leaves the folder out of use.
+        if (std::string m = RecuperaCarpeta(carpeta); !m.empty()) throw plat::ErrorTabla(m);
         ApuntaBaseDatos(db, carpeta);
         e.CarpetaDatos = carpeta;
         switch (FormatoDe(carpeta)) {
@@ -316,6 +320,45 @@ bool CopiaTablasCarpeta(const fs::path& origen, const fs::path& destino, std::st
     return true;
 }
 
+namespace {
+
+// The copies are made in a folder of their own inside `nueva` and put in
+// place together: a failure, or a kill and the next recovery, leaves `nueva`
+// as it was. A non-file in the way of a copy (a folder) is never moved.
+void ColocaCopias(const fs::path& origen, const fs::path& nueva)
+{
+    CerrojoCarpeta cerrojo(nueva);
+    if (!cerrojo.Tomado())
+        throw plat::ErrorTabla("La carpeta " + Mostrable(nueva) + " est\xE1 en uso por otro programa.");
+    RecuperaCambio(nueva);
+    const fs::path rel = ".copia", obra = nueva / rel;
+    std::error_code ec;
+    fs::remove_all(obra, ec);
+    AnotaObra(nueva, {{rel, true}});
+    try {
+        fs::create_directories(obra);
+        std::string error;
+        if (!CopiaTablasCarpeta(origen, obra, &error)) throw plat::ErrorTabla(error);
+        std::vector<Traslado> salen, entran;
+        for (const fs::directory_entry& d : fs::directory_iterator(obra)) {
+            if (!d.is_regular_file()) continue;
+            const fs::path destino = plat::BuscaEnCarpeta(nueva, d.path().filename().string()).filename();
+            if (fs::is_regular_file(fs::symlink_status(nueva / destino, ec)))
+                salen.push_back({destino, rel / "anteriores" / destino});
+            entran.push_back({rel / d.path().filename(), destino});
+        }
+        CambiaArchivos(nueva, salen, entran, {{rel, true}});
+    } catch (...) {
+        try {
+            RecuperaCambio(nueva);
+        } catch (const std::exception&) {
+        }
+        throw;
+    }
+}
+
+} // namespace
+
 bool SalvaDatosComo(EstadoOrganizador& e, plat::BaseDatos& db, const fs::path& nueva, std::string* error)
 {
     if (MismaCarpeta(nueva, e.CarpetaDatos)) return true;
@@ -334,10 +377,7 @@ bool SalvaDatosComo(EstadoOrganizador& e, plat::BaseDatos& db, const fs::path& n
     };
     try {
         db.Cierra();
-        if (!anterior.empty() && !CopiaTablasCarpeta(anterior, nueva, error)) {
-            vuelve();
-            return false;
-        }
+        if (!anterior.empty()) ColocaCopias(anterior, nueva);
         ApuntaBaseDatos(db, nueva);
     } catch (const std::exception& ex) {
         if (error) *error = ex.what();

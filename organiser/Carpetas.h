@@ -62,7 +62,8 @@ bool CopiaTablasCarpeta(const std::filesystem::path& origen, const std::filesyst
 // "Save as": creates `nueva` (with its parents), copies the tables of the
 // folder in use there (none when no folder is in use) and takes it into use.
 // False with `error` set when the folder cannot be made or a file copied; the
-// folder in use then stays the one before.
+// folder in use then stays the one before, and `nueva` keeps the files it had:
+// the copies take their place all together or not at all, even across a kill.
 bool SalvaDatosComo(EstadoOrganizador& e, plat::BaseDatos& db, const std::filesystem::path& nueva,
                     std::string* error = nullptr);
 

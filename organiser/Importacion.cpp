@@ -1,13 +1,11 @@
 #include "organiser/Importacion.h"
 
+#include "organiser/CambioTablas.h"
 #include "organiser/Carpetas.h"
 #include "organiser/Esquema.h"
 #include "organiser/Intercambio.h"
 #include "platform/Archivos.h"
 
-#include <algorithm>
-#include <cctype>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -155,57 +153,22 @@ void Alumnos(const BaseCarpeta& base, const fs::path& intercambio, std::string_v
     });
 }
 
-std::string Minusculas(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
-}
-
-// The files of the twelve tables in `carpeta`, whatever the case of their names.
-std::vector<fs::path> ArchivosDeTablas(const fs::path& carpeta)
-{
-    std::set<std::string> raices;
-    for (const TablaEsquema& t : EsquemaGrupos())
-        raices.insert(RaizArchivo(t));
-    std::vector<fs::path> v;
-    for (const fs::directory_entry& d : fs::directory_iterator(carpeta)) {
-        std::error_code ec;
-        if (!d.is_regular_file(ec)) continue;
-        const std::string ext = Minusculas(d.path().extension().string());
-        if ((ext == ".dbf" || ext == ".dbt" || ext == ".mdx") &&
-            raices.count(Minusculas(d.path().stem().string())))
-            v.push_back(d.path());
-    }
-    return v;
-}
-
 // Swaps the tables built in `obra` for those of `carpeta`: the old files go
 // into a sub-folder of `obra` first. Renames within one folder tree do not
-// need room on the disk; a failure puts back whatever was moved.
+// need room on the disk; a failure, or a kill and the next recovery, puts
+// back whatever was moved.
 void SustituyeTablas(const fs::path& obra, const fs::path& carpeta)
 {
-    const fs::path anteriores = obra / "anteriores";
-    std::vector<std::pair<fs::path, fs::path>> hechos;
-    try {
-        fs::create_directories(anteriores);
-        const std::vector<fs::path> nuevas = ArchivosDeTablas(obra);
-        for (const fs::path& p : ArchivosDeTablas(carpeta)) {
-            fs::rename(p, anteriores / p.filename());
-            hechos.push_back({p, anteriores / p.filename()});
-        }
-        for (const fs::path& p : nuevas) {
-            fs::rename(p, carpeta / p.filename());
-            hechos.push_back({p, carpeta / p.filename()});
-        }
-    } catch (const fs::filesystem_error& e) {
-        for (auto it = hechos.rbegin(); it != hechos.rend(); ++it) {
-            std::error_code ec;
-            fs::rename(it->second, it->first, ec);
-        }
-        throw plat::ErrorTabla("No se pueden colocar las tablas nuevas en " + RutaMostrable(carpeta) + ": " +
-                               e.code().message());
-    }
-    (void)plat::SincronizaCarpeta(carpeta);
+    std::vector<std::string> raices;
+    for (const TablaEsquema& t : EsquemaGrupos())
+        raices.push_back(RaizArchivo(t));
+    const fs::path rel = obra.filename(), anteriores = rel / "anteriores";
+    std::vector<Traslado> salen, entran;
+    for (const fs::path& p : ArchivosDeTablas(carpeta, raices))
+        salen.push_back({p.filename(), anteriores / p.filename()});
+    for (const fs::path& p : ArchivosDeTablas(obra, raices))
+        entran.push_back({rel / p.filename(), p.filename()});
+    CambiaArchivos(carpeta, salen, entran, {{rel, true}});
 }
 
 } // namespace
@@ -271,13 +234,27 @@ bool ImportaDatos(EstadoOrganizador& e, plat::BaseDatos& db, const fs::path& car
     if (!fs::is_directory(carpeta, ec))
         return falla("No se puede crear la carpeta " + RutaMostrable(carpeta));
     const fs::path obra = carpeta / kCarpetaObra;
+    // Another Grupos at work in the folder would have its tables swapped
+    // under it.
+    CerrojoCarpeta cerrojo(carpeta);
+    if (!cerrojo.Tomado())
+        return falla("La carpeta " + RutaMostrable(carpeta) + " est\xE1 en uso por otro programa.");
     auto limpia = [&] {
         std::error_code ec2;
-        fs::remove_all(obra, ec2);
+        // What a kill or a failed undo left is recovered, never thrown away.
+        try {
+            RecuperaCambio(carpeta);
+        } catch (const std::exception&) {
+        }
+        if (!fs::exists(carpeta / kDiarioCambio, ec2)) fs::remove_all(obra, ec2);
         if (nueva) fs::remove(carpeta, ec2); // only when empty
     };
     try {
-        fs::remove_all(obra, ec); // a run that died midway
+        // A run that died midway: its swap finished or undone, then its work
+        // folder goes.
+        RecuperaCambio(carpeta);
+        fs::remove_all(obra);
+        AnotaObra(carpeta, {{kCarpetaObra, true}});
         fs::create_directories(obra);
         {
             BaseCarpeta base(obra);

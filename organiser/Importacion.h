@@ -31,6 +31,8 @@ void LlenaDesdeIntercambio(std::string_view baseDatos, const std::filesystem::pa
 // On success the folder is in use (`e`, `db`) and the working course stays
 // only when the new `cursos` has it. On failure (false, `error` set) nothing
 // has changed: the folder's tables and the folder in use are as they were.
+// A run killed midway is finished or undone by the next import into the
+// folder, its selection or the program's next start (CambioTablas.h).
 bool ImportaDatos(EstadoOrganizador& e, plat::BaseDatos& db, const std::filesystem::path& carpeta,
                   const std::filesystem::path& intercambio, std::string* error = nullptr);
 

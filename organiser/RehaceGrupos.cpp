@@ -1,5 +1,6 @@
 #include "organiser/RehaceGrupos.h"
 
+#include "organiser/Sustitucion.h"
 #include "platform/Tabla.h"
 
 #include <map>
@@ -47,22 +48,28 @@ void RehaceGrupos(std::string_view baseDatos)
         }
     }
 
-    plat::Tabla t(bd, "grupos");
-    t.Abre();
-    t.VaciaTabla();
-    int n = 0;
-    for (const Grupo& g : grupos) {
-        t.Anade();
-        t("N").FijaEntero(++n);
-        t("ABREV").FijaTexto(g.curso->abrev + g.grupo);
-        t("TURNO").FijaTexto(g.curso->turno);
-        t("NIVEL").FijaTexto(g.curso->nivel);
-        t("CURSO").FijaTexto(g.curso->curso);
-        t("GRUPO").FijaTexto(g.grupo);
-        t("TNC").FijaTexto(g.tnc);
-        t("TNCG").FijaTexto(g.tncg);
-        t.Publica();
-    }
+    // The groups are written into a new table that then takes the old one's
+    // place: a failure or a kill halfway leaves the groups as they were.
+    SustituyeTablas(bd, {"grupos"}, [&](const std::string& raiz, const std::string& nueva) {
+        plat::Tabla t(bd, nueva);
+        for (const plat::CampoDbf& c : plat::CamposDeTabla(bd, raiz))
+            t.DefCampos().push_back(plat::DefinicionDe(c));
+        t.CreaTabla();
+        t.Abre();
+        int n = 0;
+        for (const Grupo& g : grupos) {
+            t.Anade();
+            t("N").FijaEntero(++n);
+            t("ABREV").FijaTexto(g.curso->abrev + g.grupo);
+            t("TURNO").FijaTexto(g.curso->turno);
+            t("NIVEL").FijaTexto(g.curso->nivel);
+            t("CURSO").FijaTexto(g.curso->curso);
+            t("GRUPO").FijaTexto(g.grupo);
+            t("TNC").FijaTexto(g.tnc);
+            t("TNCG").FijaTexto(g.tncg);
+            t.Publica();
+        }
+    });
 }
 
 } // namespace organizador

@@ -1,5 +1,6 @@
 #include "organiser/Sustitucion.h"
 
+#include "organiser/CambioTablas.h"
 #include "platform/Archivos.h"
 #include "platform/Tabla.h"
 #include "platform/Win1252.h"
@@ -9,12 +10,6 @@ namespace organizador {
 namespace fs = std::filesystem;
 
 namespace {
-
-void Renombra(const std::string& bd, const std::string& de, const std::string& a)
-{
-    plat::Tabla t(bd, de);
-    t.RenombraTabla(a);
-}
 
 // Cleaning up after a failure must not hide the failure itself.
 template <class F> void SinFallar(F&& f)
@@ -40,36 +35,44 @@ void SustituyeTablas(const std::string& bd, const std::vector<std::string>& raic
                      const std::function<void(const std::string& raiz, const std::string& nueva)>& construye)
 {
     const fs::path carpeta = plat::CarpetaBaseDatos(bd);
+    CerrojoCarpeta cerrojo(carpeta);
+    if (!cerrojo.Tomado())
+        throw plat::ErrorTabla("La carpeta " + plat::Utf8ACp1252(carpeta.string()) +
+                               " est\xE1 en uso por otro programa.");
+    // A save killed midway is finished or undone before this one starts.
+    RecuperaCambio(carpeta);
+    std::vector<Obra> obra;
+    for (const std::string& raiz : raices)
+        for (const char* ext : {".dbf", ".dbt", ".mdx"})
+            obra.push_back({raiz + "b" + ext, false});
     try {
+        AnotaObra(carpeta, obra);
         for (const std::string& raiz : raices) {
             BorraTablaSiHay(carpeta, raiz + "b");
             construye(raiz, raiz + "b");
         }
     } catch (...) {
-        for (const std::string& raiz : raices)
-            SinFallar([&] { BorraTablaSiHay(carpeta, raiz + "b"); });
+        SinFallar([&] { RecuperaCambio(carpeta); });
         throw;
     }
 
-    std::vector<std::function<void()>> deshacer;
+    // Each old table goes to its backup name and the new one takes its
+    // place: file by file, as the journal records, so that a kill anywhere
+    // brings back the whole old set or the whole new one.
+    std::vector<Traslado> salen, entran;
     try {
         for (const std::string& raiz : raices) {
             BorraTablaSiHay(carpeta, raiz + "ant");
-            Renombra(bd, raiz, raiz + "ant");
-            deshacer.push_back([bd, raiz] { Renombra(bd, raiz + "ant", raiz); });
-            Renombra(bd, raiz + "b", raiz);
-            deshacer.push_back([bd, raiz] { Renombra(bd, raiz, raiz + "b"); });
+            for (const fs::path& p : ArchivosDeTablas(carpeta, {raiz}))
+                salen.push_back({p.filename(), raiz + "ant" + p.extension().string()});
+            for (const fs::path& p : ArchivosDeTablas(carpeta, {raiz + "b"}))
+                entran.push_back({p.filename(), raiz + p.extension().string()});
         }
     } catch (...) {
-        for (auto it = deshacer.rbegin(); it != deshacer.rend(); ++it)
-            SinFallar(*it);
-        for (const std::string& raiz : raices)
-            SinFallar([&] { BorraTablaSiHay(carpeta, raiz + "b"); });
+        SinFallar([&] { RecuperaCambio(carpeta); });
         throw;
     }
-    // A backup left behind costs only disk space.
-    for (const std::string& raiz : raices)
-        SinFallar([&] { BorraTablaSiHay(carpeta, raiz + "ant"); });
+    CambiaArchivos(carpeta, salen, entran, obra);
 }
 
 } // namespace organizador

@@ -16,7 +16,8 @@ void BorraTablaSiHay(const std::filesystem::path& carpeta, const std::string& ra
 // makes the table `nueva` (`raiz` + "b") with the rows it should hold; then
 // each old table goes to a backup and the new one takes its name. A failure
 // at any point (thrown) removes the new tables and puts back what was
-// swapped, then propagates: the old tables stay as they were.
+// swapped, then propagates: the old tables stay as they were. A kill at any
+// point is recovered the same way by the next one to take the folder.
 void SustituyeTablas(const std::string& bd, const std::vector<std::string>& raices,
                      const std::function<void(const std::string& raiz, const std::string& nueva)>& construye);
 

@@ -1,7 +1,11 @@
 #include "organiser/Tipos.h"
 
 #include "organiser/Avisos.h"
+#include "organiser/Esquema.h"
+#include "organiser/Sustitucion.h"
+#include "platform/Archivos.h"
 #include "platform/Tabla.h"
+#include "platform/Win1252.h"
 
 #include <algorithm>
 #include <array>
@@ -11,6 +15,8 @@
 #include <set>
 
 namespace organizador {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -268,10 +274,11 @@ void CopiaCurso(const std::string& bd, const char* perm, const char* copia, cons
 // The write-back of one pair: copy rows missing from the permanent table are
 // appended; the course's rows numbered below `marca` are rewritten from
 // their copy or deleted when the copy no longer has them.
-void DevuelveCurso(const std::string& bd, const char* perm, const char* copia, const std::string& tnc,
-                   const std::vector<std::string>& campos, int marca)
+void DevuelveCurso(const std::string& bd, const std::string& perm, const char* copia, const std::string& tnc,
+                   const std::vector<std::string>& campos, int marca, const std::vector<plat::DefIndice>& tags)
 {
     plat::Tabla p(bd, perm), c(bd, copia);
+    p.DefIndices() = tags;
     p.FijaIndice("N");
     c.FijaIndice("N");
     p.Abre();
@@ -331,9 +338,21 @@ void PasoTipos::CargaCopias()
 
 void PasoTipos::GuardaCopias()
 {
-    DevuelveCurso(BaseDatos, "tipos", "tipos2", Tnc, CamposTipos(), MarcaCalculo);
-    // Placed types are rewritten whatever their number.
-    DevuelveCurso(BaseDatos, "tipgrup", "tipgrup2", Tnc, CamposTipGrup(), 1 << 30);
+    // The write-back works on copies of both permanent tables, which then take
+    // their places together: a failure or a kill halfway leaves both as they were.
+    const fs::path carpeta = plat::CarpetaBaseDatos(BaseDatos);
+    SustituyeTablas(BaseDatos, {"tipos", "tipgrup"}, [&](const std::string& raiz, const std::string& nueva) {
+        for (const char* ext : {".dbf", ".dbt"}) {
+            const fs::path de = plat::BuscaEnCarpeta(carpeta, raiz + ext);
+            if (plat::ExisteArchivo(de) && !CopiarArchivo((carpeta / (nueva + ext)).string(), de.string()))
+                throw plat::ErrorTabla("No se puede copiar " + plat::Utf8ACp1252(de.string()));
+        }
+        const bool tipos = raiz == "tipos";
+        // Placed types are rewritten whatever their number.
+        DevuelveCurso(BaseDatos, nueva, tipos ? "tipos2" : "tipgrup2", Tnc,
+                      tipos ? CamposTipos() : CamposTipGrup(), tipos ? MarcaCalculo : 1 << 30,
+                      BuscaTablaEsquema(raiz)->Tags);
+    });
 }
 
 int PasoTipos::SiguienteNCalculo() const

@@ -1,6 +1,7 @@
 #include "organiser/ui/ControlaForm.h"
 
 #include "organiser/Avisos.h"
+#include "organiser/CambioTablas.h"
 #include "organiser/Carpetas.h"
 #include "organiser/Esquema.h"
 #include "organiser/Lineas.h"
@@ -172,6 +173,10 @@ TControlaForm::TControlaForm(QWidget* owner) : QWidget(owner, Qt::Window | Qt::W
     Estado.CarpetaPrograma = plat::DirPrograma();
     Estado.Paso = 0;
     RegistraIndicesGrupos();
+    // Saves and imports killed midway are finished or undone before any
+    // folder is offered.
+    for (const std::string& m : organizador::RecuperaCarpetas(Estado.CarpetaPrograma))
+        plat::MuestraMensaje(plat::TipoMensaje::Error, organizador::kAtencion, m);
     Disposicion(true);
 }
 

@@ -4,6 +4,7 @@
 
 #include "common/CarpetaGrupos.h"
 #include "organiser/Avisos.h"
+#include "organiser/CambioTablas.h"
 #include "platform/Archivos.h"
 #include "platform/Mensajes.h"
 
@@ -356,12 +357,22 @@ TEST_F(Carpetas, UnaCopiaQueFallaNoCambiaLaCarpetaEnUso)
 {
     tvtest::CreaCarpetaActual(datos);
     ASSERT_TRUE(SeleccionaCarpeta(e, db, datos));
-    // A folder in the way of one table's file.
+    // A folder in the way of one table's file; the destination's own tables
+    // stay as they were, whichever copies could be made.
     const fs::path nueva = programa / "ocupada";
     fs::create_directories(nueva / "cursos.dbf" / "dentro");
+    for (const char* t : {"alum.dbf", "Tipos.dbf", "ZZ.dbf"})
+        ASSERT_TRUE(plat::EscribeArchivoAtomico(nueva / t, "de antes"));
     std::string error;
     EXPECT_FALSE(SalvaDatosComo(e, db, nueva, &error));
     EXPECT_NE(std::string::npos, error.find("cursos.dbf")) << error;
+    for (const char* t : {"alum.dbf", "Tipos.dbf", "ZZ.dbf"}) {
+        std::string datos;
+        EXPECT_TRUE(plat::LeeArchivo(nueva / t, datos) && datos == "de antes") << t;
+    }
+    EXPECT_TRUE(fs::exists(nueva / "cursos.dbf" / "dentro"));
+    EXPECT_FALSE(fs::exists(nueva / ".copia"));
+    EXPECT_FALSE(fs::exists(nueva / kDiarioCambio));
     EXPECT_EQ(datos, e.CarpetaDatos);
     EXPECT_TRUE(db.Abierta());
     EXPECT_EQ(datos, plat::CarpetaBaseDatos(kBaseDatos));

@@ -6,6 +6,7 @@
 #include "common/CarpetaGrupos.h"
 #include "common/ModalPrueba.h"
 #include "organiser/Avisos.h"
+#include "organiser/CambioTablas.h"
 #include "organiser/Carpetas.h"
 #include "organiser/ui/DatosForm.h"
 #include "organiser/ui/PideCarpeta.h"
@@ -206,6 +207,32 @@ TEST_F(Asistente, ElDialogoDeDatosYLaListaDeCarpetas)
     plat::Tabla alum(organizador::kBaseDatos, "alum");
     alum.Abre();
     EXPECT_EQ(6u, alum.NombresIndices().size());
+}
+
+// An import killed while it swapped the tables of "Curso" (the old course
+// table set aside, the new one not yet in) is undone when the program starts,
+// before any folder is offered; a journal that cannot be followed is named.
+TEST_F(Asistente, AlArrancarSeDeshaceUnaImportacionInterrumpida)
+{
+    const fs::path d = Carpeta("Curso");
+    std::string viejo;
+    ASSERT_TRUE(plat::LeeArchivo(d / "cursos.dbf", viejo));
+    fs::create_directories(d / ".importacion" / "anteriores");
+    fs::rename(d / "cursos.dbf", d / ".importacion" / "anteriores" / "cursos.dbf");
+    ASSERT_TRUE(plat::EscribeArchivoAtomico(d / ".importacion" / "cursos.dbf", "nueva"));
+    ASSERT_TRUE(plat::EscribeArchivoAtomico(d / organizador::kDiarioCambio,
+                                            "cambio\nC\t.importacion\n"
+                                            "S\tcursos.dbf\t.importacion/anteriores/cursos.dbf\n"
+                                            "E\t.importacion/cursos.dbf\tcursos.dbf\n"));
+    Carpeta("Otra");
+    ASSERT_TRUE(plat::EscribeArchivoAtomico(programa / "Otra" / organizador::kDiarioCambio, "roto\n"));
+    Crea();
+    std::string ahora;
+    EXPECT_TRUE(plat::LeeArchivo(d / "cursos.dbf", ahora) && ahora == viejo);
+    EXPECT_FALSE(fs::exists(d / ".importacion"));
+    EXPECT_FALSE(fs::exists(d / organizador::kDiarioCambio));
+    ASSERT_EQ(1u, cajas.Cajas().size());
+    EXPECT_NE(std::string::npos, cajas.Cajas()[0].texto.find("Otra")) << cajas.Cajas()[0].texto;
 }
 
 TEST_F(Asistente, SinCarpetaElPaso1SeQuedaYLasGuardasAvisan)

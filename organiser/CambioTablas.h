@@ -1,0 +1,84 @@
+#pragma once
+// Replacing a set of table files of a data folder by another so that a kill
+// at any moment loses neither: a journal in the folder records each phase,
+// and whoever next takes the folder (the program's start, the next import or
+// save, the selection of the folder) finishes or undoes what a killed run
+// left halfway. Until the new set is whole the old one is what comes back.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace organizador {
+
+// The journal, in the data folder.
+inline constexpr const char* kDiarioCambio = ".cambio-tablas";
+
+// A file moved within the data folder; paths relative to it.
+struct Traslado
+{
+    std::filesystem::path de, a;
+};
+
+// What a swap builds before it swaps, relative to the data folder: removed
+// when the swap ends, is undone, or never happened because the run died.
+struct Obra
+{
+    std::filesystem::path ruta;
+    bool carpeta = false; // a folder of the swap's own, removed with all it holds
+};
+
+// The folder for one writer while it is held: another Grupos does not
+// recover, swap or import in it meanwhile. The hold ends with the object or
+// with the process, however it ends.
+class CerrojoCarpeta
+{
+  public:
+    explicit CerrojoCarpeta(const std::filesystem::path& carpeta);
+    ~CerrojoCarpeta();
+    CerrojoCarpeta(const CerrojoCarpeta&) = delete;
+    CerrojoCarpeta& operator=(const CerrojoCarpeta&) = delete;
+    bool Tomado() const { return fd_ >= 0; }
+
+  private:
+    int fd_ = -1;
+};
+
+// The files of the tables with these stems in `carpeta` (.dbf, .dbt, .mdx,
+// names compared without regard to case).
+std::vector<std::filesystem::path> ArchivosDeTablas(const std::filesystem::path& carpeta,
+                                                    const std::vector<std::string>& raices);
+
+// Records that `obra` is being built, so that a run killed while building
+// leaves none of it after the next recovery. Throws plat::ErrorTabla.
+void AnotaObra(const std::filesystem::path& carpeta, const std::vector<Obra>& obra);
+
+// Every `salen` file goes aside, then every `entran` file takes its place;
+// then the files set aside and `obra` are removed. Returns with the new set in
+// place; throws plat::ErrorTabla with the old set back in place (or, when even
+// that failed, the journal kept for the next recovery).
+void CambiaArchivos(const std::filesystem::path& carpeta, const std::vector<Traslado>& salen,
+                    const std::vector<Traslado>& entran, const std::vector<Obra>& obra);
+
+enum class Recuperado { Nada, Deshecho, Terminado };
+
+// Finishes what a killed run left in `carpeta` when its new set was whole,
+// else puts the old set back; removes what it built. The caller holds the
+// folder. Throws plat::ErrorTabla when a file cannot be put back: the journal
+// then stays, and the files set aside with it.
+Recuperado RecuperaCambio(const std::filesystem::path& carpeta);
+
+// A folder taken into use: an interrupted swap recovered and the temporaries
+// of killed writers removed, unless another Grupos holds it. "" or the message
+// (Windows-1252) of what could not be recovered.
+std::string RecuperaCarpeta(const std::filesystem::path& carpeta);
+// The same for every folder under the program folder, at start; the messages
+// of those that could not be recovered.
+std::vector<std::string> RecuperaCarpetas(const std::filesystem::path& programa);
+
+// Test seam: called after each step of a swap that changes the disk (the
+// journal written, a file moved, a folder synced, what was set aside removed),
+// with the step's name. A test stops the process there, as a kill would.
+void FijaCorteCambio(std::function<void(const std::string& paso)> corte);
+
+} // namespace organizador

@@ -1,0 +1,357 @@
+// Whole-table replacements in a data folder (the import of a school year, the
+// save of an organisation or of a course's types, the rebuilt groups, "save
+// as" onto a folder) stopped dead
+// after each step that changes the disk, as a kill would stop them, then
+// taken up by the next start or the next import: the folder must hold the
+// whole old set of files or the whole new one, byte for byte, and nothing of
+// the work in between.
+#include "organiser/CambioTablas.h"
+
+#include "common/CarpetaGrupos.h"
+#include "common/TablasExternas.h"
+#include "organiser/Carpetas.h"
+#include "organiser/Importacion.h"
+#include "organiser/RehaceGrupos.h"
+#include "organiser/Sustitucion.h"
+#include "organiser/Tipos.h"
+#include "platform/Archivos.h"
+#include "platform/Mensajes.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace organizador;
+using tvtest::TablaExterna;
+
+namespace {
+
+// Every file and folder under `carpeta` with its bytes ("/" for a folder).
+using Foto = std::map<std::string, std::string>;
+
+Foto Fotografia(const fs::path& carpeta)
+{
+    Foto f;
+    for (const fs::directory_entry& d : fs::recursive_directory_iterator(carpeta)) {
+        const std::string rel = fs::relative(d.path(), carpeta).generic_string();
+        std::string datos = "/";
+        if (!d.is_directory()) {
+            EXPECT_TRUE(plat::LeeArchivo(d.path(), datos)) << rel;
+        }
+        f[rel] = datos;
+    }
+    return f;
+}
+
+void Restaura(const fs::path& carpeta, const Foto& f)
+{
+    fs::remove_all(carpeta);
+    fs::create_directories(carpeta);
+    for (const auto& [rel, datos] : f) {
+        if (datos == "/")
+            fs::create_directories(carpeta / rel);
+        else
+            ASSERT_TRUE(plat::EscribeArchivoAtomico(carpeta / rel, datos));
+    }
+}
+
+std::string Nombres(const Foto& f)
+{
+    std::string s;
+    for (const auto& [rel, datos] : f)
+        s += rel + " ";
+    return s;
+}
+
+// Runs `operacion` in a child process that dies (_exit, no clean-up of any
+// kind) right after step `corte` of the swap. Returns the steps the child
+// went through: fewer than `corte` when the operation ended first.
+int CortaEn(int corte, const std::function<void()>& operacion)
+{
+    int tubo[2];
+    if (::pipe(tubo) != 0) return -1;
+    const pid_t hijo = ::fork();
+    if (hijo == 0) {
+        ::close(tubo[0]);
+        int pasos = 0;
+        FijaCorteCambio([&](const std::string&) {
+            ++pasos;
+            (void)!::write(tubo[1], "x", 1);
+            if (pasos == corte) ::_exit(0);
+        });
+        try {
+            operacion();
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    ::close(tubo[1]);
+    int pasos = 0;
+    char c;
+    while (::read(tubo[0], &c, 1) == 1)
+        ++pasos;
+    ::close(tubo[0]);
+    int estado = 0;
+    ::waitpid(hijo, &estado, 0);
+    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+    return pasos;
+}
+
+// A school as the converter leaves it, `alumnos` students of one course.
+std::vector<TablaExterna> Escuela(int alumnos, const std::string& horas = "4")
+{
+    std::vector<TablaExterna> v;
+    v.push_back({"AsigNomt.DBF", tvtest::kExternaAsigNomt, {{"MAT", "Matem\xE1ticas", "MATEMAT", "F"}}});
+    v.push_back({"CURSOSt.DBF", tvtest::kExternaCursos, {{"1A", "D", "ESO", "1", "Primero"}}});
+    v.push_back({"ASIGCURt.DBF", tvtest::kExternaAsigCur, {{"ESO", "1", "MAT", horas, "F"}}});
+    v.push_back({"PROFT.DBF", tvtest::kExternaProf, {{"PGA", "Pilar", "Matem\xE1ticas", ""}}});
+    TablaExterna alum{"ALUMNOST.DBF", tvtest::CamposAlumnosExternos(), {}};
+    for (int i = 0; i < alumnos; ++i)
+        alum.filas.push_back(tvtest::FilaAlumnoExterna(
+            {"X" + std::to_string(i), "Alumno " + std::to_string(i), "", "D", "ESO", "1", "B", "F", ""}, {"MAT"},
+            {}));
+    v.push_back(alum);
+    return v;
+}
+
+const std::string kCurso = "DESO1";
+
+// How a killed run is taken up.
+enum class Siguiente { Arranque, ImportacionFallida };
+
+class CambioTablas : public ::testing::TestWithParam<std::tuple<const char*, Siguiente>>
+{
+  protected:
+    void SetUp() override
+    {
+        RegistraIndicesGrupos();
+        fs::create_directories(intercambio);
+        fs::create_directories(malo);
+        tvtest::EscribeTablasExternas(intercambio, Escuela(35));
+        // Late failure: every check passes, the hours are no number.
+        std::vector<TablaExterna> m = Escuela(1);
+        m[2].campos = "NIVEL C(8); CURSO C(4); ASIG C(6); HORAS C(6)";
+        m[2].filas = {{"ESO", "1", "MAT", "cuatro"}};
+        tvtest::EscribeTablasExternas(malo, m);
+        e.CarpetaPrograma = programa.Ruta();
+
+        // The old year: tables under the other platform's upper-case names
+        // with their old index files, a memo table, a file of the user's.
+        tvtest::CreaCarpetaV2(datos);
+        fs::remove(datos / "CURSOS.DBF");
+        tvtest::CreaCarpetaActual(datos);
+        tvtest::AnadeFilas(datos, "cursos", {{{"N", "1"}, {"ABREV", "9Z"}, {"TNC", kCurso}}});
+        tvtest::AnadeFilas(datos, "tipos", {{{"N", "1"}, {"TNC", kCurso}, {"NALUM", "7"}}});
+        plat::Tabla memos(datos.string(), "memos");
+        memos.DefCampos() = {{"N", plat::TipoCampo::EnteroCorto}, {"NOTA", plat::TipoCampo::Memo}};
+        memos.CreaTabla();
+        tvtest::AnadeFilas(datos, "memos", {{{"N", "1"}, {"NOTA", "una nota larga del curso anterior"}}});
+        plat::EscribeArchivoAtomico(datos / "notas.txt", "mias");
+        // The course's types in their working copies, one of them new, and a
+        // placed type whose group the groups table lacks.
+        tvtest::AnadeFilas(datos, "tipgrup",
+                           {{{"N", "2"}, {"TNC", "DESO1"}, {"GRUPO", "A"}, {"TNCG", "DESO1A"}, {"NALUM", "7"}}});
+        ApuntaBaseDatos(db, datos);
+        PasoTipos(kCurso, "Grupos").CargaCopias();
+        tvtest::AnadeFilas(datos, "tipos2", {{{"N", "500"}, {"TNC", kCurso}, {"NALUM", "3"}}});
+        db.Cierra();
+    }
+    void TearDown() override
+    {
+        FijaCorteCambio(nullptr);
+        db.Cierra();
+        plat::OlvidaIndicesRegistrados();
+    }
+
+    // The operation under test, on the folder `datos`.
+    void Opera()
+    {
+        const std::string cual = std::get<0>(GetParam());
+        if (cual == std::string("importacion")) {
+            std::string error;
+            if (!ImportaDatos(e, db, datos, intercambio, &error)) throw plat::ErrorTabla(error);
+            return;
+        }
+        if (cual == std::string("tipos del curso") || cual == std::string("grupos")) {
+            ApuntaBaseDatos(db, datos);
+            if (cual == std::string("grupos"))
+                RehaceGrupos("Grupos");
+            else
+                PasoTipos(kCurso, "Grupos").GuardaCopias();
+            db.Cierra();
+            return;
+        }
+        if (cual == std::string("salvar como")) {
+            const fs::path origen = programa / "Origen";
+            if (!fs::exists(origen)) {
+                tvtest::CreaCarpetaActual(origen);
+                tvtest::AnadeFilas(origen, "alum", {{{"N", "1"}, {"NOMBRE", "Ana"}}});
+            }
+            ApuntaBaseDatos(db, origen);
+            e.CarpetaDatos = origen;
+            std::string error;
+            if (!SalvaDatosComo(e, db, datos, &error)) throw plat::ErrorTabla(error);
+            return;
+        }
+        // A save of whole tables, as the organisation's results are saved:
+        // one with a memo file among them.
+        ApuntaBaseDatos(db, datos);
+        SustituyeTablas("Grupos", {"tipos", "memos"}, [&](const std::string& raiz, const std::string& nueva) {
+            plat::Tabla t("Grupos", nueva);
+            for (const plat::CampoDbf& c : plat::CamposDeTabla("Grupos", raiz))
+                t.DefCampos().push_back(plat::DefinicionDe(c));
+            t.CreaTabla();
+            t.Abre();
+            for (int i = 0; i < 3; ++i) {
+                t.Anade();
+                t("N").FijaEntero(10 + i);
+                if (raiz == "memos") t("NOTA").FijaTexto("nota nueva " + std::string(200, 'x'));
+                t.Publica();
+            }
+        });
+        db.Cierra();
+    }
+
+    void TomaElRelevo()
+    {
+        if (std::get<1>(GetParam()) == Siguiente::Arranque) {
+            EXPECT_TRUE(RecuperaCarpetas(programa.Ruta()).empty());
+        } else {
+            std::string error;
+            EXPECT_FALSE(ImportaDatos(e, db, datos, malo, &error));
+            EXPECT_NE(error.find("ASIGCURt"), std::string::npos) << error;
+        }
+        db.Cierra();
+    }
+
+    tvtest::CarpetaTemporal programa;
+    fs::path intercambio = programa / "QTEMP", malo = programa / "MALO", datos = programa / "Actual";
+    EstadoOrganizador e;
+    plat::BaseDatos db;
+    plat::Contestador cajas;
+};
+
+TEST_P(CambioTablas, UnCorteTrasCadaPasoDejaElConjuntoViejoOElNuevo)
+{
+    const Foto viejo = Fotografia(datos);
+    // The whole run first: how many steps it has and what it leaves.
+    const int pasos = CortaEn(1000, [&] { Opera(); });
+    ASSERT_GE(pasos, 6);
+    const Foto nuevo = Fotografia(datos);
+    ASSERT_NE(viejo, nuevo);
+    EXPECT_EQ(nuevo.count("notas.txt"), 1u);
+
+    bool vistoNuevo = false;
+    for (int corte = 1; corte < pasos; ++corte) {
+        SCOPED_TRACE("corte tras el paso " + std::to_string(corte));
+        Restaura(datos, viejo);
+        ASSERT_EQ(CortaEn(corte, [&] { Opera(); }), corte);
+        TomaElRelevo();
+        const Foto despues = Fotografia(datos);
+        EXPECT_TRUE(despues == viejo || despues == nuevo) << Nombres(despues);
+        // Once the new set has been whole, it is never taken back.
+        if (vistoNuevo) {
+            EXPECT_EQ(despues, nuevo) << Nombres(despues);
+        }
+        vistoNuevo = vistoNuevo || despues == nuevo;
+    }
+    EXPECT_TRUE(vistoNuevo);
+}
+
+INSTANTIATE_TEST_SUITE_P(, CambioTablas,
+                         ::testing::Values(std::tuple{"importacion", Siguiente::Arranque},
+                                           std::tuple{"importacion", Siguiente::ImportacionFallida},
+                                           std::tuple{"guardado", Siguiente::Arranque},
+                                           std::tuple{"salvar como", Siguiente::Arranque},
+                                           std::tuple{"tipos del curso", Siguiente::ImportacionFallida},
+                                           std::tuple{"grupos", Siguiente::Arranque}));
+
+class CarpetaRecuperada : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        tvtest::CreaCarpetaActual(datos);
+        plat::EscribeArchivoAtomico(datos / "notas.txt", "mias");
+    }
+    tvtest::CarpetaTemporal programa;
+    fs::path datos = programa / "Actual";
+};
+
+// A pid no process has: a child that has ended and been reaped.
+pid_t PidMuerto()
+{
+    const pid_t p = ::fork();
+    if (p == 0) ::_exit(0);
+    ::waitpid(p, nullptr, 0);
+    return p;
+}
+
+// Temporaries of writers that were killed go at the start; those of a
+// running writer, and files merely named alike, stay.
+TEST_F(CarpetaRecuperada, AlArrancarSeVanLosTemporalesDeEscritoresMuertos)
+{
+    const std::string muerto = std::to_string(PidMuerto());
+    const std::vector<std::string> deMuertos = {"alum.dbf.tmp" + muerto + "_3", "notas.txt.tmp" + muerto + "_0",
+                                                ".cambio-tablas.tmp" + muerto + "_12"};
+    const std::vector<std::string> quedan = {"alum.dbf.tmp1_4", "alum.dbf.tmpx_1", "copia.tmp" + muerto,
+                                             "cursos.dbf"};
+    for (const auto* lista : {&deMuertos, &quedan})
+        for (const std::string& n : *lista)
+            if (!fs::exists(datos / n)) {
+                ASSERT_TRUE(plat::EscribeArchivoAtomico(datos / n, "x"));
+            }
+
+    EXPECT_TRUE(RecuperaCarpetas(programa.Ruta()).empty());
+    for (const std::string& n : deMuertos)
+        EXPECT_FALSE(fs::exists(datos / n)) << n;
+    for (const std::string& n : quedan)
+        EXPECT_TRUE(fs::exists(datos / n)) << n;
+}
+
+// A journal that names files outside the folder is not followed: nothing is
+// renamed or removed, and the folder is not taken into use.
+TEST_F(CarpetaRecuperada, UnRegistroQueSaleDeLaCarpetaNoSeSigue)
+{
+    plat::EscribeArchivoAtomico(programa / "ajeno.txt", "de otro");
+    for (const std::string diario :
+         {"cambio\nS\t../ajeno.txt\tnotas.txt\n", "cambio\nE\tnotas.txt\t/tmp/x\n", "hecho\nS\tx\t../ajeno.txt\n",
+          "hecho\nC\t..\n", "obra\nC\t.\n", "otra cosa\n"}) {
+        SCOPED_TRACE(diario);
+        plat::EscribeArchivoAtomico(datos / kDiarioCambio, diario);
+        EXPECT_THROW(RecuperaCambio(datos), plat::ErrorTabla);
+        EstadoOrganizador e;
+        plat::BaseDatos db;
+        plat::Contestador cajas;
+        EXPECT_FALSE(SeleccionaCarpeta(e, db, datos));
+        EXPECT_EQ(cajas.Cajas().size(), 1u);
+        EXPECT_TRUE(fs::exists(programa / "ajeno.txt"));
+        EXPECT_TRUE(fs::exists(datos / "notas.txt"));
+        EXPECT_TRUE(fs::exists(datos / "cursos.dbf"));
+    }
+}
+
+// While another Grupos holds the folder, the import refuses it and a start
+// leaves its work alone.
+TEST_F(CarpetaRecuperada, OtroProgramaEnLaCarpetaLaDejaIntacta)
+{
+    AnotaObra(datos, {{".importacion", true}});
+    fs::create_directories(datos / ".importacion");
+    const Foto antes = Fotografia(datos);
+    CerrojoCarpeta otro(datos);
+    ASSERT_TRUE(otro.Tomado());
+    EXPECT_TRUE(RecuperaCarpetas(programa.Ruta()).empty());
+    EstadoOrganizador e;
+    plat::BaseDatos db;
+    std::string error;
+    fs::create_directories(programa / "QTEMP");
+    tvtest::EscribeTablasExternas(programa / "QTEMP", Escuela(1));
+    EXPECT_FALSE(ImportaDatos(e, db, datos, programa / "QTEMP", &error));
+    EXPECT_NE(error.find("en uso"), std::string::npos) << error;
+    EXPECT_EQ(Fotografia(datos), antes);
+}
+
+} // namespace
