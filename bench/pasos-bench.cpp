@@ -120,8 +120,8 @@ int main(int argc, char** argv)
             if (profes > 0) orden += " --profes " + std::to_string(profes);
             orden += " >/dev/null";
             if (std::system(orden.c_str()) != 0) {
-                std::fprintf(stderr, "pasos-bench: %s no escribe la escuela de %d grupos\n",
-                             escuela.c_str(), grupos);
+                std::fprintf(stderr, "pasos-bench: %s no escribe la escuela de %d grupos\n", escuela.c_str(),
+                             grupos);
                 return 2;
             }
             archivos.push_back(f.string());

@@ -37,6 +37,25 @@ void BloquePatron::Rellena(char* p, size_t bytes) const
         std::memcpy(p + o, modelo_, std::min(tam_, bytes - o));
 }
 
+bool BloquePatron::EscribePlantilla() const
+{
+    if (::ftruncate(fd_, static_cast<off_t>(periodo_)) != 0) return false;
+    // Whole records from a buffer on the stack (or one record at a time).
+    char buffer[8192];
+    const size_t porTrozo = tam_ <= sizeof buffer ? sizeof buffer / tam_ * tam_ : tam_;
+    const char* trozo = modelo_;
+    if (tam_ <= sizeof buffer) {
+        Rellena(buffer, porTrozo);
+        trozo = buffer;
+    }
+    for (size_t o = 0; o < periodo_;) {
+        const ssize_t w = ::pwrite(fd_, trozo, std::min(porTrozo, periodo_ - o), static_cast<off_t>(o));
+        if (w <= 0 || static_cast<size_t>(w) % tam_ != 0) return false;
+        o += static_cast<size_t>(w);
+    }
+    return true;
+}
+
 bool BloquePatron::Reserva(const void* modelo, size_t tam, size_t n)
 {
     Libera();
@@ -55,16 +74,9 @@ bool BloquePatron::Reserva(const void* modelo, size_t tam, size_t n)
     ceros_ = std::all_of(modelo_, modelo_ + tam, [](char c) { return c == 0; });
     // The template: one period of the pattern in a memory file.
     fd_ = ceros_ ? -1 : ::memfd_create("tarvel-patron", MFD_CLOEXEC);
-    if (fd_ >= 0 && ::ftruncate(fd_, static_cast<off_t>(periodo_)) == 0) {
-        void* t = ::mmap(nullptr, periodo_, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
-        if (t != MAP_FAILED) {
-            Rellena(static_cast<char*>(t), periodo_);
-            ::munmap(t, periodo_);
-        } else {
-            ::close(fd_);
-            fd_ = -1;
-        }
-    } else if (fd_ >= 0) {
+    // Written through the file, not through a mapping of it: the system fills
+    // its pages without a fault for each.
+    if (fd_ >= 0 && !EscribePlantilla()) {
         ::close(fd_);
         fd_ = -1;
     }

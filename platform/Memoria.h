@@ -33,6 +33,7 @@ class BloquePatron
 
   private:
     void Rellena(char* p, size_t bytes) const;
+    bool EscribePlantilla() const;
 
     char* base_ = nullptr;
     char* modelo_ = nullptr; // one copy of the model record
