@@ -1,8 +1,16 @@
-// The data frame at full capacity, offscreen: its creation from the model
-// (every table written), each page change (the page left is renumbered and
-// checked), the renumbering of every subject line, a move through 50
-// teachers and a new abbreviation for a teacher with 30 lines. Prints one
-// "key: value" line per figure (median milliseconds).
+// The data frame at full capacity: its creation from the model (every table
+// written), each page change (the page left is renumbered and checked), the
+// renumbering of every subject line, a move through 50 teachers and a new
+// abbreviation for a teacher with 30 lines. Prints one "key: value" line per
+// figure (median milliseconds).
+//
+//   marco-bench [VUELTAS]
+//
+// The frame is shown in a window of 1280 x 900 and every figure of the
+// frame's creation and of a page change lasts until the window has painted
+// what changed (and, on a real display, until the display server has taken
+// it): run it with QT_QPA_PLATFORM=xcb under an X server to see what a user
+// waits for; offscreen (the default) it paints into memory.
 #include "bench/Mediana.h"
 #include "dataentry/Esquema.h"
 #include "dataentry/EstadoMarco.h"
@@ -15,7 +23,9 @@
 #include "platform/Archivos.h"
 #include "tests/common/EscuelaCompleta.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -34,14 +44,58 @@ namespace {
 
 template <class F> double Mide(int vueltas, F&& f)
 {
+    return Mide(vueltas, [](int) {}, std::forward<F>(f));
+}
+
+// `antes` runs untimed before each round.
+template <class P, class F> double Mide(int vueltas, P&& antes, F&& f)
+{
     std::vector<double> ms;
     for (int i = 0; i < vueltas; ++i) {
+        antes(i);
         const auto t0 = std::chrono::steady_clock::now();
         f(i);
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     return Mediana(ms);
+}
+
+// Counts the paint events of the widgets under one window.
+class Pinturas : public QObject
+{
+  public:
+    explicit Pinturas(QWidget* ventana) : ventana_(ventana) { qApp->installEventFilter(this); }
+    ~Pinturas() override { qApp->removeEventFilter(this); }
+    long long cuenta = 0;
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && o->isWidgetType() && ventana_ &&
+            (o == ventana_ || ventana_->isAncestorOf(static_cast<QWidget*>(o))))
+            ++cuenta;
+        return false;
+    }
+
+  private:
+    QPointer<QWidget> ventana_;
+};
+
+// Runs the events the last change posted (layouts, updates) until the window
+// has painted and nothing more is pending, then waits for the display server
+// to have taken the painting.
+void EsperaPintura(Pinturas& p, long long antes)
+{
+    QElapsedTimer t;
+    t.start();
+    QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
+    while (t.elapsed() < 2000) {
+        QCoreApplication::sendPostedEvents();
+        const bool hubo = d->processEvents(QEventLoop::AllEvents);
+        if (p.cuenta > antes && !hubo) break;
+    }
+    QGuiApplication::sync();
 }
 
 } // namespace
@@ -87,21 +141,38 @@ int main(int argc, char** argv)
             return std::string_view(n) == "FormPref" ? &formPref : nullptr;
         };
 
+        // The window the frame shows in, as the main window holds it.
+        QWidget ventana;
+        ventana.resize(1280, 900);
+        new QVBoxLayout(&ventana);
+        ventana.show();
+        Pinturas pinturas(&ventana);
+        EsperaPintura(pinturas, pinturas.cuenta - 1);
+        std::printf("plataforma: %s\n", qPrintable(QGuiApplication::platformName()));
         std::unique_ptr<TMarcoDatos> marco;
         std::printf("creacion_ms: %.1f\n", Mide(vueltas, [&](int) {
                         marco.reset();
+                        const long long antes = pinturas.cuenta;
                         marco = std::make_unique<TMarcoDatos>(modulo, 0);
+                        ventana.layout()->addWidget(marco.get());
+                        EsperaPintura(pinturas, antes);
                     }));
         const std::pair<PaginaMarco, const char*> paginas[] = {
             {PaginaMarco::Profes, "profes"},     {PaginaMarco::Grupos, "grupos"},
             {PaginaMarco::Aulas, "aulas"},       {PaginaMarco::Asig, "asig"},
             {PaginaMarco::AsigProf, "asigprof"}, {PaginaMarco::Conex, "conex"},
-            {PaginaMarco::NomAsg, "nomasg"}};
+            {PaginaMarco::NomAsg, "nomasg"},     {PaginaMarco::PrGrAs, "cruzada"},
+            {PaginaMarco::ResumenPref, "resumen"}};
         for (const auto& [pagina, nombre] : paginas) {
-            // Leaving the page before is what the change costs.
-            std::printf("pagina_%s_ms: %.1f\n", nombre, Mide(vueltas, [&, p = pagina](int) {
+            // Leaving the page before is what the change costs; the comments
+            // page is painted first, so that only the change is measured.
+            std::printf("pagina_%s_ms: %.1f\n", nombre, Mide(vueltas, [&](int) {
                             marco->MuestraPagina(PaginaMarco::Comentarios);
+                            EsperaPintura(pinturas, pinturas.cuenta);
+                        }, [&, p = pagina](int) {
+                            const long long antes = pinturas.cuenta;
                             marco->MuestraPagina(p);
+                            EsperaPintura(pinturas, antes);
                         }));
         }
         // The subject-line page's own check: renumber, resolve, complete and check.
@@ -139,6 +210,7 @@ int main(int argc, char** argv)
         std::printf("filas_asig_renombradas: %d\n", filas);
         marco.reset();
         delete formPref.data();
+        ventana.hide();
         ServiciosDelMarco() = {};
     }
     fs::remove_all(dir);

@@ -1,28 +1,42 @@
 #include "model/AuxAsig.h"
 
+#include "platform/Memoria.h"
+
 #include <cstring>
-#include <new>
+#include <type_traits>
 
 TAuxAsig* AuxAsig = nullptr;
 
+namespace {
+
+static_assert(std::is_trivial_v<TAuxAsig>);
+// Zeros that cost only the pages written; a reset gives those back.
+plat::BloquePatron Bloque;
+
+} // namespace
+
 int CreaAuxAsig()
 {
-    if (!AuxAsig) AuxAsig = new (std::nothrow) TAuxAsig[MaxLineasAsig + Reserva];
-    if (!AuxAsig) return 0;
+    if (!AuxAsig) {
+        TAuxAsig cero;
+        std::memset(static_cast<void*>(&cero), 0, sizeof cero);
+        if (!Bloque.Reserva(&cero, sizeof cero, MaxLineasAsig + Reserva)) return 0;
+        AuxAsig = static_cast<TAuxAsig*>(Bloque.Datos());
+        return 1;
+    }
     BorraAuxAsig();
     return 1;
 }
 
 void LiberaAuxAsig()
 {
-    delete[] AuxAsig;
+    Bloque.Libera();
     AuxAsig = nullptr;
 }
 
 void BorraAuxAsig()
 {
-    if (!AuxAsig) return;
-    std::memset(static_cast<void*>(AuxAsig), 0, sizeof(TAuxAsig) * (MaxLineasAsig + Reserva));
+    if (AuxAsig) Bloque.Restaura();
 }
 
 TAuxAsig* ObtenAuxAsig(int i)

@@ -75,14 +75,17 @@ int AulaEfectiva(const TSesion* m)
 // ---- painted grids, kept per entity and per subject line ----
 // A grid is only rebuilt when the entity's availability grid or codes
 // changed since it was painted, so the search pays for it once per entity.
+// No member has an initialiser: the arrays below start as zeros the program
+// never writes at start, and a page of them costs only once an entity of it
+// is painted.
 struct CuadroGuardado
 {
-    bool valido = false;
-    bool evaluable = true; // CodigosEvaluables of the codes it was painted with
+    bool valido;
+    bool evaluable; // CodigosEvaluables of the codes it was painted with (read once valido)
     char cuadro[MaxCeldasSemana];
     char fuente[MaxCeldasSemana];
     char codigos[LongCodigosPref];
-    int numHoras = 0, numDias = 0;
+    int numHoras, numDias;
 };
 
 CuadroGuardado cacheGrupos[MaxGrupos], cacheProfes[MaxProfes], cacheAulas[MaxAulas];

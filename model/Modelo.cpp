@@ -5,9 +5,10 @@
 #include "model/CachesBusqueda.h"
 #include "model/Estado.h"
 #include "model/ServiciosSolucion.h"
+#include "platform/Memoria.h"
 
 #include <cstring>
-#include <new>
+#include <type_traits>
 
 TNombreAsig* NomAsig = nullptr;
 TEntidad* Grupos = nullptr;
@@ -52,17 +53,85 @@ constexpr int32_t kPaleta[24] = {0xFF2020, 0xFF4040, 0xFF6060, 0xFF8080, 0x00FF0
 // One block for every occupancy grid, so a reset touches contiguous memory.
 int32_t* OcupacionBloque = nullptr;
 
-template <class T> T* Reserva_(int n)
+// Capacities as allocated (records of each array).
+constexpr int RegNomAsig = MaxNomAsig + Reserva;
+constexpr int RegAsigProf = MaxAsigProf + Reserva;
+constexpr int RegLineasAsig = MaxLineasAsig + Reserva;
+constexpr int RegSesiones = MaxSesiones + Reserva;
+constexpr int RegConexiones = MaxConexiones + 2;
+constexpr int CeldasOcupacion = (MaxGrupos + MaxProfes + MaxAulas) * MaxCeldasSemana;
+
+// The arrays whose empty record repeats: each lives in a block that starts
+// as copies of its empty record and is put back to them by a reset at the
+// cost of the pages written since. A small school never touches most of the
+// capacity, at the start or at a reset.
+plat::BloquePatron BloqueNomAsig, BloqueAsigProf, BloqueLineasAsig, BloqueSesiones, BloqueTextosLibres,
+    BloqueComentarios, BloqueOcupacion;
+
+TSesion SesionVacia()
 {
-    T* p = new (std::nothrow) T[static_cast<size_t>(n)];
-    if (p) std::memset(static_cast<void*>(p), 0, sizeof(T) * static_cast<size_t>(n));
-    return p;
+    TSesion s;
+    std::memset(static_cast<void*>(&s), 0, sizeof s);
+    s.Linea = s.IdNomAsig = s.IdGrupo = s.IdProf = s.IdProfElegido = s.IdProfGuardado = VACIO;
+    s.IdAula = s.IdAulaElegida = s.IdAulaGuardada = s.IdGrupoR = s.IdProfR = s.IdAulaR = VACIO;
+    s.NCON = s.NCONFLEX = s.NIVELCON = static_cast<int16_t>(VACIO);
+    s.Fila = s.Columna = 255;
+    s.Pieza = 0;
+    s.NumPiezas = 1;
+    s.IdAnillo = static_cast<int16_t>(VACIO);
+    return s;
 }
 
-template <class T> void Libera(T*& p)
+TTextoLibre TextoLibreVacio()
 {
-    delete[] p;
+    TTextoLibre t;
+    std::memset(static_cast<void*>(&t), 0, sizeof t);
+    t.IdProf = t.IdGrupo = t.IdAula = VACIO;
+    t.Posicion = -1;
+    return t;
+}
+
+TComentario ComentarioVacio()
+{
+    TComentario c;
+    std::memset(static_cast<void*>(&c), 0, sizeof c);
+    c.IdEntidad = VACIO;
+    return c;
+}
+
+template <class T> T* ReservaPatron(plat::BloquePatron& b, const T& vacio, int n)
+{
+    static_assert(std::is_trivial_v<T>);
+    return b.Reserva(&vacio, sizeof(T), static_cast<size_t>(n)) ? static_cast<T*>(b.Datos()) : nullptr;
+}
+
+// Zeroed arrays, their pages untouched until written.
+template <class T> T* Reserva_(int n)
+{
+    static_assert(std::is_trivial_v<T>);
+    return static_cast<T*>(plat::ReservaCeros(sizeof(T) * static_cast<size_t>(n)));
+}
+
+template <class T> void Libera(T*& p, int n)
+{
+    plat::LiberaCeros(p, sizeof(T) * static_cast<size_t>(n));
     p = nullptr;
+}
+
+// A group, teacher or room record holds its own grid's address, so its array
+// is no repeated pattern: a reset writes only the records that differ from
+// the empty one (comparing leaves the pages of untouched records alone).
+void VaciaEntidades(TEntidad* arr, int n)
+{
+    TEntidad vacio;
+    vacio.Ocupacion = nullptr;
+    VaciaEntidad(vacio);
+    for (int i = 0; i < n; ++i) {
+        TEntidad& e = arr[i];
+        vacio.Ocupacion = e.Ocupacion;
+        if (std::memcmp(static_cast<const void*>(&e), &vacio, sizeof e) != 0)
+            std::memcpy(static_cast<void*>(&e), &vacio, sizeof e);
+    }
 }
 
 void LiberaConexion(TConexion& c)
@@ -78,21 +147,30 @@ void LiberaConexion(TConexion& c)
 int CreaModelo()
 {
     if (NomAsig) LiberaModelo();
-    NomAsig = Reserva_<TNombreAsig>(MaxNomAsig + Reserva);
+    {
+        TNombreAsig n;
+        VaciaNomAsig(n);
+        NomAsig = ReservaPatron(BloqueNomAsig, n, RegNomAsig);
+        TAsigProf a;
+        VaciaAsigProf(a);
+        AsigProf = ReservaPatron(BloqueAsigProf, a, RegAsigProf);
+        TLineaAsig l;
+        VaciaLineaAsig(l);
+        LineasAsig = ReservaPatron(BloqueLineasAsig, l, RegLineasAsig);
+    }
+    Sesiones = ReservaPatron(BloqueSesiones, SesionVacia(), RegSesiones);
+    TextosLibres = ReservaPatron(BloqueTextosLibres, TextoLibreVacio(), MaxTextosLibres);
+    ComentariosEntidades = ReservaPatron(BloqueComentarios, ComentarioVacio(), MaxComentarios);
+    OcupacionBloque = ReservaPatron(BloqueOcupacion, int32_t{-1}, CeldasOcupacion);
+    // The entities' empty records are written once below (BorraModelo).
     Grupos = Reserva_<TEntidad>(MaxGrupos);
     Profes = Reserva_<TEntidad>(MaxProfes);
     Aulas = Reserva_<TEntidad>(MaxAulas);
-    AsigProf = Reserva_<TAsigProf>(MaxAsigProf + Reserva);
-    LineasAsig = Reserva_<TLineaAsig>(MaxLineasAsig + Reserva);
-    Sesiones = Reserva_<TSesion>(MaxSesiones + Reserva);
-    TextosLibres = Reserva_<TTextoLibre>(MaxTextosLibres);
-    Conexiones = Reserva_<TConexion>(MaxConexiones + 2);
-    CopiaConexiones = Reserva_<TConexion>(MaxConexiones + 2);
-    ComentariosEntidades = Reserva_<TComentario>(MaxComentarios);
+    Conexiones = Reserva_<TConexion>(RegConexiones);
+    CopiaConexiones = Reserva_<TConexion>(RegConexiones);
     ComentarioDatos = Reserva_<char>(LongComentario);
     ComentarioSolucion = Reserva_<char>(LongComentario);
     ComentarioEntidad = Reserva_<char>(LongComentarioEntidad);
-    OcupacionBloque = Reserva_<int32_t>((MaxGrupos + MaxProfes + MaxAulas) * MaxCeldasSemana);
     if (!NomAsig || !Grupos || !Profes || !Aulas || !AsigProf || !LineasAsig || !Sesiones || !TextosLibres ||
         !Conexiones || !CopiaConexiones || !ComentariosEntidades || !ComentarioDatos || !ComentarioSolucion ||
         !ComentarioEntidad || !OcupacionBloque) {
@@ -124,21 +202,24 @@ void LiberaModelo()
     if (CopiaConexiones)
         for (int i = 0; i < MaxConexiones; ++i)
             LiberaConexion(CopiaConexiones[i]);
-    Libera(NomAsig);
-    Libera(Grupos);
-    Libera(Profes);
-    Libera(Aulas);
-    Libera(AsigProf);
-    Libera(LineasAsig);
-    Libera(Sesiones);
-    Libera(TextosLibres);
-    Libera(Conexiones);
-    Libera(CopiaConexiones);
-    Libera(ComentariosEntidades);
-    Libera(ComentarioDatos);
-    Libera(ComentarioSolucion);
-    Libera(ComentarioEntidad);
-    Libera(OcupacionBloque);
+    for (plat::BloquePatron* b : {&BloqueNomAsig, &BloqueAsigProf, &BloqueLineasAsig, &BloqueSesiones,
+                                  &BloqueTextosLibres, &BloqueComentarios, &BloqueOcupacion})
+        b->Libera();
+    NomAsig = nullptr;
+    AsigProf = nullptr;
+    LineasAsig = nullptr;
+    Sesiones = nullptr;
+    TextosLibres = nullptr;
+    ComentariosEntidades = nullptr;
+    OcupacionBloque = nullptr;
+    Libera(Grupos, MaxGrupos);
+    Libera(Profes, MaxProfes);
+    Libera(Aulas, MaxAulas);
+    Libera(Conexiones, RegConexiones);
+    Libera(CopiaConexiones, RegConexiones);
+    Libera(ComentarioDatos, LongComentario);
+    Libera(ComentarioSolucion, LongComentario);
+    Libera(ComentarioEntidad, LongComentarioEntidad);
     LiberaAuxAsig();
     NumNomAsig = NumLineasAsig = NumGrupos = NumProfes = NumAulas = NumAsigProf = 0;
     NumTextosLibres = 0;
@@ -183,24 +264,16 @@ void BorraModelo()
 {
     if (!NomAsig) return;
     InvalidaCachesBusqueda();
-    for (int i = 0; i < MaxNomAsig; ++i)
-        VaciaNomAsig(NomAsig[i]);
-    for (int i = 0; i < MaxProfes; ++i)
-        VaciaEntidad(Profes[i]);
-    for (int i = 0; i < MaxGrupos; ++i)
-        VaciaEntidad(Grupos[i]);
-    for (int i = 0; i < MaxAulas; ++i)
-        VaciaEntidad(Aulas[i]);
-    for (int i = 0; i < MaxAsigProf; ++i)
-        VaciaAsigProf(AsigProf[i]);
-    for (int i = 0; i < MaxLineasAsig; ++i)
-        VaciaLineaAsig(LineasAsig[i]);
+    BloqueNomAsig.Restaura();
+    VaciaEntidades(Profes, MaxProfes);
+    VaciaEntidades(Grupos, MaxGrupos);
+    VaciaEntidades(Aulas, MaxAulas);
+    BloqueOcupacion.Restaura(); // every grid free
+    BloqueAsigProf.Restaura();
+    BloqueLineasAsig.Restaura();
     std::memset(ComentarioDatos, 0, LongComentario);
     std::memset(ComentarioSolucion, 0, LongComentario);
-    for (int i = 0; i < MaxProfes + MaxGrupos + MaxAulas; ++i) {
-        std::memset(static_cast<void*>(&ComentariosEntidades[i]), 0, sizeof(TComentario));
-        ComentariosEntidades[i].IdEntidad = VACIO;
-    }
+    BloqueComentarios.Restaura();
     std::memcpy(PaletaColores, kPaleta, sizeof kPaleta);
     for (int n = 0; n < MaxConexiones; ++n) {
         LiberaConexion(Conexiones[n]);
@@ -217,38 +290,12 @@ void BorraSolucion(int conTextosLibres)
 {
     if (!Sesiones) return;
     InvalidaCachesBusqueda();
-    const struct
-    {
-        TEntidad* arr;
-        int n;
-    } entidades[] = {{Profes, MaxProfes}, {Grupos, MaxGrupos}, {Aulas, MaxAulas}};
-    for (const auto& e : entidades)
-        for (int i = 0; i < e.n; ++i)
-            if (e.arr[i].Ocupacion)
-                for (int c = 0; c < MaxCeldasSemana; ++c)
-                    e.arr[i].Ocupacion[c] = -1;
-    for (int i = 0; i < MaxSesiones; ++i) {
-        TSesion& s = Sesiones[i];
-        std::memset(static_cast<void*>(&s), 0, sizeof s);
-        s.Linea = s.IdNomAsig = s.IdGrupo = s.IdProf = s.IdProfElegido = s.IdProfGuardado = VACIO;
-        s.IdAula = s.IdAulaElegida = s.IdAulaGuardada = s.IdGrupoR = s.IdProfR = s.IdAulaR = VACIO;
-        s.NCON = s.NCONFLEX = s.NIVELCON = static_cast<int16_t>(VACIO);
-        s.Fila = s.Columna = 255;
-        s.Pieza = 0;
-        s.NumPiezas = 1;
-        s.IdAnillo = static_cast<int16_t>(VACIO);
-    }
+    BloqueOcupacion.Restaura(); // every grid free
+    BloqueSesiones.Restaura();
     UltimaSesion = 0;
     for (int i = 0; i < MaxAsigProf; ++i)
         std::memset(AsigProf[i].Usos, 0, sizeof AsigProf[i].Usos);
-    if (conTextosLibres) {
-        for (int i = 0; i < MaxTextosLibres; ++i) {
-            TTextoLibre& t = TextosLibres[i];
-            std::memset(static_cast<void*>(&t), 0, sizeof t);
-            t.IdProf = t.IdGrupo = t.IdAula = VACIO;
-            t.Posicion = -1;
-        }
-    }
+    if (conTextosLibres) BloqueTextosLibres.Restaura();
     BorraAuxAsig();
     SesionEditada = TextoLibreEditado = SesionSeleccionada = TextoLibreSeleccionado = -1;
 }

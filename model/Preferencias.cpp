@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 uint8_t LineasContadasResumen[MaxLineasAsig] = {};
@@ -394,8 +396,11 @@ struct CuadrosCandidatas
     uint32_t epoca = 0;
     TablaSinIniciar<char> cuadros;       // one grid per line
     std::vector<uint32_t> epocaLinea;    // per line: its grid is valid
-    std::vector<uint32_t> epocaConexion; // per NCON value: a line holds its grid
-    std::vector<int32_t> lineaConexion;  // per NCON value: that line
+    // Per NCON value (any 16-bit value a file holds): a line holds its grid,
+    // and that line (read only where the epoch says so). Both come from the
+    // system untouched, so only the pages of the numbers in use cost anything.
+    std::unique_ptr<uint32_t[], void (*)(void*)> epocaConexion{nullptr, std::free};
+    TablaSinIniciar<int32_t> lineaConexion;
     IndiceLineasAsig indice;             // the lines of each connection in the epoch
     uint32_t epocaIndice = 0;
 };
@@ -425,9 +430,13 @@ void CuadroCandidatas(int linea, char* cuadro)
     }
     CuadrosCandidatas& c = CC();
     const uint32_t epoca = EpocaCachesBusqueda();
-    if (c.epocaConexion.empty()) {
-        c.epocaConexion.assign(65536, 0);
-        c.lineaConexion.assign(65536, -1);
+    if (!c.epocaConexion) {
+        c.epocaConexion.reset(static_cast<uint32_t*>(std::calloc(65536, sizeof(uint32_t))));
+        if (!c.epocaConexion) {
+            FundeCandidatas(l, cuadro);
+            return;
+        }
+        c.lineaConexion.Crece(65536);
     }
     if (static_cast<size_t>(linea) >= c.epocaLinea.size()) {
         // Room for the lines of the data set (the grids stay where they are

@@ -71,12 +71,18 @@ void PaginaResumenPref::TabResPrefShow(plat::Tabla& nomAsg, plat::Tabla& prof, p
 {
     // The lookups offer the list tables' abbreviations in their order; a
     // pattern may still be typed.
+    // Each list goes in at once: one insertion, where an item at a time
+    // costs a view update each on lists of hundreds.
     auto llena = [](QComboBox* c, plat::Tabla& lista) {
-        c->clear();
-        c->addItem(QStringLiteral("*"));
         const int campo = lista.Activa() && lista.Archivo() ? lista.Archivo()->IndiceCampo("ABREV") : -1;
-        for (int f = 0, n = campo >= 0 ? lista.FilasVisibles() : 0; f < n; ++f)
-            c->addItem(plat::AQString(lista.TextoEnFila(f, campo)));
+        const int n = campo >= 0 ? lista.FilasVisibles() : 0;
+        QStringList l;
+        l.reserve(n + 1);
+        l.append(QStringLiteral("*"));
+        for (int f = 0; f < n; ++f)
+            l.append(plat::AQString(lista.TextoEnFila(f, campo)));
+        c->clear();
+        c->addItems(l);
         c->setCurrentIndex(0);
     };
     llena(asig_, nomAsg);

@@ -233,18 +233,26 @@ void TablaCruzada::TabPGAShow()
     cuadro_.FijaListas(Ids(m_.TablaNomAsg), Ids(m_.TablaProf), Ids(m_.TablaGrup));
     cuadro_.FijaEjes('P', 'G');
     // The lookups offer the names as they stand now.
+    // Each list goes in at once: one insertion, where an item at a time
+    // costs a view update each on lists of hundreds.
     auto llena = [](QComboBox* c, const TEntidad* e, int n) {
-        c->clear();
+        QStringList l;
+        l.reserve(n);
         for (int i = 0; i < n; ++i)
-            if (e[i].Id != VACIO) c->addItem(plat::AQString(e[i].ABREV));
+            if (e[i].Id != VACIO) l.append(plat::AQString(e[i].ABREV));
+        c->clear();
+        c->addItems(l);
     };
-    asig_->clear();
-    activ_->clear();
+    QStringList asignaturas, actividades;
     for (int i = 0; i < NumNomAsig; ++i) {
         if (NomAsig[i].Id == VACIO) continue;
-        asig_->addItem(plat::AQString(NomAsig[i].ABREV));
-        if (NomAsig[i].ACTIV) activ_->addItem(plat::AQString(NomAsig[i].ABREV));
+        asignaturas.append(plat::AQString(NomAsig[i].ABREV));
+        if (NomAsig[i].ACTIV) actividades.append(asignaturas.back());
     }
+    asig_->clear();
+    asig_->addItems(asignaturas);
+    activ_->clear();
+    activ_->addItems(actividades);
     llena(prof_, Profes, NumProfes);
     llena(grup_, Grupos, NumGrupos);
     llena(aula_, Aulas, NumAulas);

@@ -44,6 +44,7 @@ ModeloTabla::~ModeloTabla()
 
 void ModeloTabla::RehaceVisibles()
 {
+    fisicos_.clear();
     visibles_.clear();
     for (size_t i = 0; i < columnas_.size(); ++i)
         if (columnas_[i].visible) visibles_.push_back(static_cast<int>(i));
@@ -124,7 +125,19 @@ void ModeloTabla::FijaTituloOrdenRojo(bool si)
 int ModeloTabla::IndiceFisico(const ColumnaRejilla& c) const
 {
     const ArchivoDbf* a = tabla_.Archivo();
-    return a ? a->IndiceCampo(c.campo) : -1;
+    if (!a) return -1;
+    // A view asks for every cell it paints, in several roles: the index
+    // found last time is checked against the field's name (one comparison)
+    // before the fields are searched by name again.
+    if (fisicos_.size() != columnas_.size()) fisicos_.assign(columnas_.size(), -1);
+    const size_t k = static_cast<size_t>(&c - columnas_.data());
+    if (k >= fisicos_.size()) return a->IndiceCampo(c.campo);
+    const int i = fisicos_[k];
+    const auto& campos = a->Campos();
+    if (i >= 0 && static_cast<size_t>(i) < campos.size() &&
+        IgualSinCaso(campos[static_cast<size_t>(i)].nombre, c.campo))
+        return i;
+    return fisicos_[k] = a->IndiceCampo(c.campo);
 }
 
 // ---- rows and cursor ----

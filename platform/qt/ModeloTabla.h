@@ -107,6 +107,8 @@ class ModeloTabla : public QAbstractTableModel
     bool tituloOrdenRojo_ = false;
     std::string campoOrden_; // first field of the table's order when last heard
     mutable long long lecturas_ = 0;
+    // Field index each column had when last looked up (-1 none).
+    mutable std::vector<int> fisicos_;
 };
 
 } // namespace plat

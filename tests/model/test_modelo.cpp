@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -211,6 +212,62 @@ TEST_F(ModeloNucleo, FullModelResetsInPlace)
     EXPECT_EQ(SesionSeleccionada, -1);
     EXPECT_EQ(TextoLibreEditado, -1);
     EXPECT_EQ(TextoLibreSeleccionado, -1);
+}
+
+// Every byte of every array, as a reset leaves them.
+std::vector<char> Imagen()
+{
+    std::vector<char> v;
+    auto anade = [&v](const void* p, size_t n) {
+        const char* c = static_cast<const char*>(p);
+        v.insert(v.end(), c, c + n);
+    };
+    anade(NomAsig, sizeof(TNombreAsig) * MaxNomAsig);
+    for (const TEntidad* e : {Grupos, Profes, Aulas})
+        for (int i = 0; i < MaxGrupos; ++i) {
+            anade(&e[i], sizeof(TEntidad));
+            anade(e[i].Ocupacion, sizeof(int32_t) * MaxCeldasSemana);
+        }
+    anade(AsigProf, sizeof(TAsigProf) * MaxAsigProf);
+    anade(LineasAsig, sizeof(TLineaAsig) * MaxLineasAsig);
+    anade(Sesiones, sizeof(TSesion) * MaxSesiones);
+    anade(TextosLibres, sizeof(TTextoLibre) * MaxTextosLibres);
+    anade(ComentariosEntidades, sizeof(TComentario) * (MaxGrupos + MaxProfes + MaxAulas));
+    anade(Conexiones, sizeof(TConexion) * MaxConexiones);
+    return v;
+}
+
+TEST_F(ModeloNucleo, ResetsAfterUseLeaveWhatAFreshModelHolds)
+{
+    // A reset gives back only what was written since the last one: after
+    // several rounds of full use every byte must still be as in a fresh model.
+    BorraModelo();
+    BorraSolucion(1);
+    const std::vector<char> fresco = Imagen();
+    for (int vuelta = 0; vuelta < 3; ++vuelta) {
+        LlenaTodo();
+        BorraModelo();
+        BorraSolucion(1);
+        ASSERT_TRUE(Imagen() == fresco) << "vuelta " << vuelta;
+    }
+    // Records written at the ends of the capacity only.
+    LineasAsig[MaxLineasAsig - 1].ID = 4;
+    Sesiones[MaxSesiones - 1].Linea = 2;
+    Grupos[MaxGrupos - 1].Ocupacion[MaxCeldasSemana - 1] = 8;
+    TextosLibres[MaxTextosLibres - 1].Posicion = 1;
+    BorraModelo();
+    BorraSolucion(1);
+    EXPECT_TRUE(Imagen() == fresco);
+}
+
+TEST_F(ModeloNucleo, AFreshModelHoldsEmptySessionsAndTexts)
+{
+    LiberaModelo();
+    ASSERT_TRUE(CreaModelo());
+    EXPECT_EQ(Sesiones[0].Linea, VACIO);
+    EXPECT_EQ(Sesiones[MaxSesiones - 1].IdAnillo, VACIO);
+    EXPECT_EQ(TextosLibres[0].Posicion, -1);
+    EXPECT_EQ(TextosLibres[MaxTextosLibres - 1].IdGrupo, VACIO);
 }
 
 TEST_F(ModeloNucleo, BorraSolucionKeepsFreeTextsUnlessAsked)

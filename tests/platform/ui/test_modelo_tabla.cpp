@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -271,6 +273,33 @@ TEST_F(RejillaSeisMil, ColumnasVisiblesYTitulos)
     EXPECT_FALSE(modelo.FijaVisible("NADA", true));
     EXPECT_EQ(modelo.data(modelo.index(0, 0), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight,
               Qt::AlignRight);
+}
+
+// A column reads its own field after the table is opened again on a file
+// whose fields stand in another order.
+TEST_F(RejillaSeisMil, ColumnaSigueASuCampoAlReabrir)
+{
+    ModeloTabla modelo(*t, ColumnasAsig());
+    const int asig = modelo.ColumnaDeCampo("ASIG");
+    EXPECT_EQ(modelo.data(modelo.index(2, asig)).toString(), QString::fromStdString(Abrev(2)));
+    t->Cierra();
+    {
+        Tabla c("Rejilla", "asig");
+        std::vector<DefCampo> campos = tvtest::CamposAsig();
+        std::reverse(campos.begin(), campos.end());
+        c.DefCampos() = campos;
+        c.DefIndices() = {{"N", "", IxNinguna}, {"ASIG", "", IxNinguna}};
+        c.CreaTabla();
+    }
+    t->Abre();
+    t->Anade();
+    (*t)("ASIG").FijaTexto("NUE1");
+    (*t)("PROF").FijaTexto("P9");
+    t->Publica();
+    modelo.Recarga();
+    ASSERT_EQ(modelo.rowCount(), 1);
+    EXPECT_EQ(modelo.data(modelo.index(0, asig)).toString(), QStringLiteral("NUE1"));
+    EXPECT_EQ(modelo.data(modelo.index(0, modelo.ColumnaDeCampo("PROF"))).toString(), QStringLiteral("P9"));
 }
 
 // The delegates: a lookup over a list table (its cursor stays), a combo of

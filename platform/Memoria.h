@@ -1,0 +1,47 @@
+#pragma once
+// Large blocks of records whose pages cost nothing until written, so a
+// fixed-capacity array costs what its used part does, however large its
+// capacity.
+#include <cstddef>
+
+namespace plat {
+
+// `bytes` of zeroed memory, aligned for any record; nullptr when the system
+// has none. Free it with LiberaCeros and the same size.
+void* ReservaCeros(size_t bytes);
+void LiberaCeros(void* p, size_t bytes);
+
+// `n` records of `tam` bytes, each a copy of one model record (the empty
+// record of an array). Every page starts shared with a template of the
+// pattern and gets its own copy at its first write; Restaura puts every
+// record back to the model by handing the written pages back, at a cost that
+// follows the pages written since, not the capacity. Where the system cannot
+// share pages the records are written out instead (same contents, full cost).
+class BloquePatron
+{
+  public:
+    BloquePatron() = default;
+    ~BloquePatron() { Libera(); }
+    BloquePatron(const BloquePatron&) = delete;
+    BloquePatron& operator=(const BloquePatron&) = delete;
+
+    // false when there is no memory; the block is then empty.
+    bool Reserva(const void* modelo, size_t tam, size_t n);
+    void Restaura();
+    void Libera();
+    void* Datos() const { return base_; }
+
+  private:
+    void Rellena(char* p, size_t bytes) const;
+    bool EscribePlantilla() const;
+
+    char* base_ = nullptr;
+    char* modelo_ = nullptr; // one copy of the model record
+    size_t tam_ = 0;
+    size_t periodo_ = 0; // bytes of the template: whole records and whole pages
+    size_t total_ = 0;   // bytes mapped (whole periods)
+    int fd_ = -1;        // the template; -1 when the records are written out
+    bool ceros_ = false; // the model is all zeros: plain zeroed pages are the pattern
+};
+
+} // namespace plat

@@ -1,0 +1,72 @@
+// Blocks of repeated records: every record reads as the model from the start,
+// writes land where they are made, and a restore brings every byte back,
+// however many times and whatever the record's size against the page's.
+#include "platform/Memoria.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+std::vector<unsigned char> Modelo(size_t tam)
+{
+    std::vector<unsigned char> m(tam);
+    for (size_t i = 0; i < tam; ++i)
+        m[i] = static_cast<unsigned char>(0x30 + (i * 7) % 200);
+    return m;
+}
+
+// The index of the first record that differs from the model; -1 none.
+long PrimeroDistinto(const plat::BloquePatron& b, const std::vector<unsigned char>& m, size_t n)
+{
+    const auto* p = static_cast<const unsigned char*>(b.Datos());
+    for (size_t i = 0; i < n; ++i)
+        if (std::memcmp(p + i * m.size(), m.data(), m.size()) != 0) return static_cast<long>(i);
+    return -1;
+}
+
+TEST(BloquePatron, RecordsReadAsTheModelAndComeBackAfterWrites)
+{
+    // Sizes that divide a page, that do not, and a record larger than a page.
+    const struct
+    {
+        size_t tam, n;
+    } casos[] = {{1, 10}, {4, 100000}, {76, 1205}, {100, 12005}, {448, 400}, {4096, 3}, {5000, 41}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tam);
+        const std::vector<unsigned char> m = Modelo(c.tam);
+        plat::BloquePatron b;
+        ASSERT_TRUE(b.Reserva(m.data(), c.tam, c.n));
+        EXPECT_EQ(PrimeroDistinto(b, m, c.n), -1);
+        auto* p = static_cast<unsigned char*>(b.Datos());
+        for (int vuelta = 0; vuelta < 3; ++vuelta) {
+            // The first record, one in the middle and the last byte of the last.
+            p[0] ^= 0xFF;
+            p[(c.n / 2) * c.tam + c.tam / 2] ^= 0xFF;
+            p[c.n * c.tam - 1] ^= 0xFF;
+            EXPECT_EQ(PrimeroDistinto(b, m, c.n), 0);
+            b.Restaura();
+            EXPECT_EQ(PrimeroDistinto(b, m, c.n), -1) << "vuelta " << vuelta;
+        }
+        b.Libera();
+        EXPECT_EQ(b.Datos(), nullptr);
+    }
+}
+
+TEST(BloquePatron, ReservedAgainHoldsTheNewModel)
+{
+    plat::BloquePatron b;
+    const std::vector<unsigned char> a = Modelo(24);
+    std::vector<unsigned char> z = a;
+    z[3] = 0;
+    ASSERT_TRUE(b.Reserva(a.data(), a.size(), 5000));
+    static_cast<unsigned char*>(b.Datos())[100] = 1;
+    ASSERT_TRUE(b.Reserva(z.data(), z.size(), 5000));
+    EXPECT_EQ(PrimeroDistinto(b, z, 5000), -1);
+    b.Libera();
+    b.Libera(); // harmless twice
+}
+
+} // namespace
