@@ -12,6 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <sys/wait.h>
+#include <thread>
 #include <climits>
 #include <fstream>
 #include <utility>
@@ -328,6 +332,40 @@ TEST(Procesos, IniciaYEspera)
     Proceso nada = IniciaProceso("/no/existe", {});
     if (nada.Valido()) {
         EXPECT_NE(EsperaProceso(nada), 0);
+    }
+}
+
+// A converter that ignores the request to end is killed after the grace, and
+// reaped: the window that ends it is never held by it.
+TEST(Procesos, TerminaElQueIgnoraLaPeticion)
+{
+    CarpetaTemporal t;
+    struct Caso
+    {
+        const char* guion;
+        bool acabaPorSiMismo; // leaves "fin" when asked to end
+    };
+    const Caso casos[] = {
+        {"trap '' TERM; echo > listo; exec sleep 120", false},
+        {"trap 'echo > fin; exit 0' TERM; echo > listo; while :; do sleep 0.05; done", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.guion);
+        std::filesystem::remove(t / "listo");
+        Proceso p = IniciaProceso("/bin/sh", {"-c", c.guion}, t.Ruta());
+        ASSERT_TRUE(p.Valido());
+        const pid_t pid = p.pid;
+        // Asked only once its trap is set.
+        for (int i = 0; i < 2000 && !ExisteArchivo(t / "listo"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(ExisteArchivo(t / "listo"));
+        TerminaProceso(p, c.acabaPorSiMismo ? std::chrono::milliseconds(30000) : std::chrono::milliseconds(50));
+        EXPECT_FALSE(p.Valido());
+        int estado = 0;
+        errno = 0;
+        EXPECT_EQ(::waitpid(pid, &estado, WNOHANG), -1) << "not reaped";
+        EXPECT_EQ(errno, ECHILD);
+        EXPECT_EQ(ExisteArchivo(t / "fin"), c.acabaPorSiMismo);
     }
 }
 
