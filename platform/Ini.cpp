@@ -154,8 +154,21 @@ std::string ArchivoIni::ValorEscrito(const std::string& texto)
     return seRecortaria ? std::string(1, '"').append(texto).append("\"") : texto;
 }
 
+namespace {
+
+bool SinSaltos(const std::string& s)
+{
+    return s.find_first_of("\r\n") == std::string::npos;
+}
+
+} // namespace
+
 bool ArchivoIni::EscribeCadena(const std::string& seccion, const std::string& clave, const std::string& texto)
 {
+    const bool legible = SinSaltos(seccion) && SinSaltos(clave) && SinSaltos(texto) && !clave.empty() &&
+                         Recorta(clave) == clave && clave.find('=') == std::string::npos && clave[0] != '[' &&
+                         clave[0] != ';' && Recorta(seccion) == seccion && seccion.find(']') == std::string::npos;
+    if (!legible) return false;
     const std::string valor = ValorEscrito(texto);
     Seccion* s = Busca(seccion);
     if (!s) {

@@ -154,6 +154,35 @@ TEST(Ini, IdaYVueltaSinCaso)
     EXPECT_NE(texto.find("[Path]\r\nUltimoDir=otro\r\n"), std::string::npos);
 }
 
+// What would not read back as written is refused and changes nothing: a key
+// typed as "[x" in the language editor used to start a new section, moving
+// every key after it out of its own.
+TEST(Ini, LoQueNoSeLeeriaIgualNoSeEscribe)
+{
+    CarpetaTemporal t;
+    auto ruta = t / "Castellano.IDI";
+    ArchivoIni ini(ruta);
+    ASSERT_TRUE(ini.EscribeCadena("Otros", "SLunes", "Lunes"));
+    const std::string antes = Lee(ruta);
+    struct Caso
+    {
+        const char *seccion, *clave, *valor;
+    } casos[] = {
+        {"Otros", "[Menu", "x"},        {"Otros", ";SLunes", "x"},  {"Otros", "SLunes=Martes", "x"},
+        {"Otros", " SLunes", "x"},      {"Otros", "SLunes\t", "x"}, {"Otros", "", "x"},
+        {"Otros", "A\r\n[Menu]", "x"}, {"Otros", "SLunes", "uno\n[Menu]\nB=2"},
+        {"Ot]ros", "SLunes", "x"},      {" Otros", "SLunes", "x"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.seccion) + "/" + c.clave + "/" + c.valor);
+        EXPECT_FALSE(ini.EscribeCadena(c.seccion, c.clave, c.valor));
+        EXPECT_EQ(Lee(ruta), antes);
+    }
+    // Brackets, '=' and ';' inside are no trouble.
+    EXPECT_TRUE(ini.EscribeCadena("Otros", "S[x]", "a = [b] ; c"));
+    EXPECT_EQ(ArchivoIni(ruta).LeeCadena("Otros", "S[x]", ""), "a = [b] ; c");
+}
+
 TEST(Ini, LeeLfComentariosYCambiosAjenos)
 {
     CarpetaTemporal t;
