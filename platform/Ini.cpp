@@ -148,7 +148,8 @@ std::string ArchivoIni::ValorEscrito(const std::string& texto)
     // away: such a value is written quoted, so it reads back as written.
     const bool seRecortaria =
         !texto.empty() &&
-        (texto.front() == ' ' || texto.front() == '\t' || texto.back() == ' ' || texto.back() == '\t' ||
+        (texto.front() == ' ' || texto.front() == '\t' || texto.front() == '\r' || texto.back() == ' ' ||
+         texto.back() == '\t' || texto.back() == '\r' ||
          (texto.size() >= 2 && (texto.front() == '"' || texto.front() == '\'') &&
           texto.back() == texto.front()));
     return seRecortaria ? std::string(1, '"').append(texto).append("\"") : texto;
@@ -156,9 +157,10 @@ std::string ArchivoIni::ValorEscrito(const std::string& texto)
 
 namespace {
 
+// A line ends at '\n' only; a '\r' inside a line reads back as it was.
 bool SinSaltos(const std::string& s)
 {
-    return s.find_first_of("\r\n") == std::string::npos;
+    return s.find('\n') == std::string::npos;
 }
 
 } // namespace

@@ -178,7 +178,9 @@ TEST(Ini, LoQueNoSeLeeriaIgualNoSeEscribe)
         EXPECT_FALSE(ini.EscribeCadena(c.seccion, c.clave, c.valor));
         EXPECT_EQ(Lee(ruta), antes);
     }
-    // Brackets, '=' and ';' inside are no trouble.
+    // Brackets, '=' and ';' inside are no trouble, nor a carriage return.
+    EXPECT_TRUE(ini.EscribeCadena("Ot\rros", "S\rX", "\rdentro\r"));
+    EXPECT_EQ(ArchivoIni(ruta).LeeCadena("Ot\rros", "S\rX", ""), "\rdentro\r");
     EXPECT_TRUE(ini.EscribeCadena("Otros", "S[x]", "a = [b] ; c"));
     EXPECT_EQ(ArchivoIni(ruta).LeeCadena("Otros", "S[x]", ""), "a = [b] ; c");
 }
