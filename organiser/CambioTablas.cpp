@@ -307,7 +307,7 @@ std::string RecuperaCarpeta(const fs::path& carpeta)
 {
     CerrojoCarpeta cerrojo(carpeta);
     if (!cerrojo.Tomado()) return "";
-    plat::BorraTemporalesHuerfanos(carpeta);
+    plat::BorraTemporalesDeCarpeta(carpeta);
     try {
         RecuperaCambio(carpeta);
     } catch (const std::exception& e) {

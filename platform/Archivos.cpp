@@ -1,5 +1,6 @@
 #include "platform/Archivos.h"
 
+#include "platform/TemporalesHuerfanos.h"
 #include "platform/Win1252.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -139,7 +141,10 @@ fs::path NombreTemporalJunto(const fs::path& destino)
 bool ReemplazaCon(const fs::path& temporal, const fs::path& destino, std::string* error)
 {
     std::error_code ec;
-    fs::rename(temporal, destino, ec);
+    if (!SondaPermite(PasoDisco::Renombrado, destino))
+        ec = std::make_error_code(std::errc::no_space_on_device);
+    else
+        fs::rename(temporal, destino, ec);
     if (ec) {
         if (error) *error = ec.message();
         fs::remove(temporal, ec);
@@ -177,61 +182,54 @@ fs::path DestinoDeEscritura(const fs::path& p)
 
 int BorraTemporalesAbandonados(const fs::path& destino)
 {
-    const std::string prefijo = destino.filename().string() + ".tmp";
-    const fs::path dir = destino.parent_path().empty() ? fs::path(".") : destino.parent_path();
-    int borrados = 0;
-    std::error_code ec;
-    std::vector<fs::path> candidatos;
-    for (fs::directory_iterator it(dir, ec), fin; !ec && it != fin; it.increment(ec)) {
-        const std::string nombre = it->path().filename().string();
-        if (nombre.size() <= prefijo.size() || nombre.compare(0, prefijo.size(), prefijo) != 0) continue;
-        // <pid>_<counter>, digits only.
-        const std::string resto = nombre.substr(prefijo.size());
-        const size_t guion = resto.find('_');
-        auto digitos = [](std::string_view s) {
-            return !s.empty() && s.size() <= 10 &&
-                   std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-        };
-        if (guion == std::string::npos || !digitos(std::string_view(resto).substr(0, guion)) ||
-            !digitos(std::string_view(resto).substr(guion + 1)))
-            continue;
-        const long pid = std::strtol(resto.c_str(), nullptr, 10);
-        const bool vivo = pid != ::getpid() && pid > 0 && pid <= INT32_MAX &&
-                          (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH);
-        if (!vivo) candidatos.push_back(it->path());
-    }
-    for (const fs::path& c : candidatos) {
-        // A writer at work holds its temporary locked (the pid may be reused).
-        int fd = ::open(c.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0) continue;
-        struct stat st
-        {
-        };
-        const bool libre =
-            ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-        if (libre && ::unlink(c.c_str()) == 0) ++borrados;
-        ::close(fd);
-    }
-    return borrados;
+    return BorraTemporalesHuerfanos(destino);
+}
+
+namespace {
+SondaDisco& Sonda()
+{
+    static SondaDisco s;
+    return s;
+}
+} // namespace
+
+SondaDisco InstalaSondaDisco(SondaDisco s)
+{
+    std::swap(Sonda(), s);
+    return s;
+}
+
+bool SondaPermite(PasoDisco paso, const fs::path& archivo)
+{
+    if (!Sonda() || Sonda()(paso, archivo)) return true;
+    errno = ENOSPC;
+    return false;
 }
 
 bool EscribeArchivoAtomico(const fs::path& destino, std::string_view datos, std::string* error)
 {
+    // What earlier writes of this file left when they were killed midway.
+    (void)BorraTemporalesHuerfanos(destino);
     fs::path tmp = NombreTemporalJunto(destino);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         if (error) *error = "no se puede crear " + tmp.string();
         return false;
     }
-    bool ok = EscribeTodo(fd, datos.data(), datos.size()) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
+    // Held until the rename, so another writer's clean-up leaves it alone.
+    (void)::flock(fd, LOCK_EX);
+    bool ok = SondaPermite(PasoDisco::Escritura, tmp) && EscribeTodo(fd, datos.data(), datos.size()) &&
+              SondaPermite(PasoDisco::Sincronizacion, tmp) && ::fsync(fd) == 0;
     if (!ok) {
-        if (error) *error = "error al escribir " + destino.string();
+        if (error) *error = "error al escribir " + destino.string() + " (" + std::strerror(errno) + ")";
+        ::close(fd);
         std::error_code ec;
         fs::remove(tmp, ec);
         return false;
     }
-    return ReemplazaCon(tmp, destino, error);
+    ok = ReemplazaCon(tmp, destino, error);
+    ::close(fd);
+    return ok;
 }
 
 bool LeeArchivo(const fs::path& origen, std::string& datos)

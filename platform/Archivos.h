@@ -3,6 +3,7 @@
 // names found regardless of letter case, the exchange folder, and writes that
 // never leave a half-written file behind.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,7 @@ bool BorraArchivo(const fs::path& p);
 
 // Writes `datos` to `destino` through a temporary file in the same folder that
 // is flushed and renamed over the target, so a failure keeps the old file.
+// The temporaries of earlier writers that were killed go first.
 bool EscribeArchivoAtomico(const fs::path& destino, std::string_view datos, std::string* error = nullptr);
 bool LeeArchivo(const fs::path& origen, std::string& datos);
 
@@ -51,12 +53,21 @@ bool ReemplazaCon(const fs::path& temporal, const fs::path& destino, std::string
 // link (or chain of links) points to, relative targets taken from the link's
 // folder. Replacing the link itself would leave its target behind.
 fs::path DestinoDeEscritura(const fs::path& p);
-// Removes the temporaries of `destino` (NombreTemporalJunto) that writers
-// killed midway left behind: those of processes no longer running, or of this
-// one, that no writer holds locked. Returns how many went.
+// The older name of BorraTemporalesHuerfanos (TemporalesHuerfanos.h).
 int BorraTemporalesAbandonados(const fs::path& destino);
 // Flushes a folder's entries to disk; false when it could not.
 bool SincronizaCarpeta(const fs::path& dir);
+
+// ---- faults on purpose (tests) ----
+// The steps that change files on disk. A probe a test installs runs before
+// each: false makes the step fail as a full disk would; a test may also end
+// the process there, to play a kill right after the step before.
+enum class PasoDisco { Escritura, Sincronizacion, Renombrado };
+using SondaDisco = std::function<bool(PasoDisco paso, const fs::path& archivo)>;
+// Installs `s` (empty: none) and returns the previous probe.
+SondaDisco InstalaSondaDisco(SondaDisco s);
+// For the writers: false (errno ENOSPC) when the probe fails this step.
+bool SondaPermite(PasoDisco paso, const fs::path& archivo);
 
 } // namespace plat
 

@@ -82,9 +82,10 @@ std::string_view SinBlancos(std::string_view s)
     return s.substr(a, b - a);
 }
 
-// Writes all of `datos` at `offset`; false on any failure.
-bool EscribeEn(int fd, const char* datos, size_t n, off_t offset)
+// Writes all of `datos` at `offset` of `ruta` (open as `fd`); false on any failure.
+bool EscribeEn(const fs::path& ruta, int fd, const char* datos, size_t n, off_t offset)
 {
+    if (!SondaPermite(PasoDisco::Escritura, ruta)) return false;
     while (n > 0) {
         ssize_t w = ::pwrite(fd, datos, n, offset);
         if (w < 0) {
@@ -820,11 +821,11 @@ std::string ArchivoDbf::EscribeMemo(const CampoDbf& c, std::string_view texto)
     datos.resize(static_cast<size_t>(bloques * tamBloque), '\0');
     const uint32_t bloque = siguienteBloque_;
     if (bloques > UINT32_MAX - bloque) Falla(ruta_, "el archivo de memos esta lleno");
-    if (!EscribeEn(fdMemo_, datos.data(), datos.size(), static_cast<off_t>(bloque * tamBloque)))
+    if (!EscribeEn(rutaMemo_, fdMemo_, datos.data(), datos.size(), static_cast<off_t>(bloque * tamBloque)))
         Falla(ruta_, std::string("no se puede escribir el archivo de memos (") + std::strerror(errno) + ")");
     std::string cab(4, '\0');
     Pon32(cab, 0, static_cast<uint32_t>(bloque + bloques));
-    if (!EscribeEn(fdMemo_, cab.data(), 4, 0))
+    if (!EscribeEn(rutaMemo_, fdMemo_, cab.data(), 4, 0))
         Falla(ruta_, std::string("no se puede escribir el archivo de memos (") + std::strerror(errno) + ")");
     siguienteBloque_ = static_cast<uint32_t>(bloque + bloques);
     std::string num = std::to_string(bloque);
@@ -844,10 +845,10 @@ void ArchivoDbf::EscribeCabecera()
     cab[2] = static_cast<char>(tm.tm_mon + 1);
     cab[3] = static_cast<char>(tm.tm_mday);
     Pon32(cab, 4, static_cast<uint32_t>(registros_.size()));
-    if (!EscribeEn(fd_, cab.data(), 8, 0))
+    if (!EscribeEn(ruta_, fd_, cab.data(), 8, 0))
         Falla(ruta_, std::string("no se puede escribir (") + std::strerror(errno) + ")");
     if (est_.indicaMdx) {
-        if (EscribeEn(fd_, "\0", 1, 28)) est_.indicaMdx = false;
+        if (EscribeEn(ruta_, fd_, "\0", 1, 28)) est_.indicaMdx = false;
     }
 }
 
@@ -861,7 +862,7 @@ uint32_t ArchivoDbf::Anade(const std::string& registro)
         static_cast<off_t>(est_.longitudCabecera) + static_cast<off_t>(n) * est_.longitudRegistro;
     std::string datos = registro;
     datos += '\x1A';
-    bool ok = EscribeEn(fd_, datos.data(), datos.size(), at);
+    bool ok = EscribeEn(ruta_, fd_, datos.data(), datos.size(), at);
     if (ok) {
         registros_.push_back(registro);
         try {
@@ -874,7 +875,7 @@ uint32_t ArchivoDbf::Anade(const std::string& registro)
     if (!ok) {
         int err = errno;
         // Put the end of the file back as it was.
-        if (::ftruncate(fd_, at) == 0) (void)EscribeEn(fd_, "\x1A", 1, at);
+        if (::ftruncate(fd_, at) == 0) (void)EscribeEn(ruta_, fd_, "\x1A", 1, at);
         Falla(ruta_, std::string("no se puede escribir (") + std::strerror(err) + ")");
     }
     LeeSello(fd_, mtime_, tamano_);
@@ -889,9 +890,9 @@ void ArchivoDbf::Reescribe(uint32_t i, const std::string& registro)
         Falla(ruta_, "registro no valido");
     const off_t at =
         static_cast<off_t>(est_.longitudCabecera) + static_cast<off_t>(i) * est_.longitudRegistro;
-    if (!EscribeEn(fd_, registro.data(), registro.size(), at)) {
+    if (!EscribeEn(ruta_, fd_, registro.data(), registro.size(), at)) {
         int err = errno;
-        (void)EscribeEn(fd_, registros_[i].data(), registros_[i].size(), at);
+        (void)EscribeEn(ruta_, fd_, registros_[i].data(), registros_[i].size(), at);
         Falla(ruta_, std::string("no se puede escribir (") + std::strerror(err) + ")");
     }
     registros_[i] = registro;

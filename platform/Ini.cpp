@@ -148,14 +148,29 @@ std::string ArchivoIni::ValorEscrito(const std::string& texto)
     // away: such a value is written quoted, so it reads back as written.
     const bool seRecortaria =
         !texto.empty() &&
-        (texto.front() == ' ' || texto.front() == '\t' || texto.back() == ' ' || texto.back() == '\t' ||
+        (texto.front() == ' ' || texto.front() == '\t' || texto.front() == '\r' || texto.back() == ' ' ||
+         texto.back() == '\t' || texto.back() == '\r' ||
          (texto.size() >= 2 && (texto.front() == '"' || texto.front() == '\'') &&
           texto.back() == texto.front()));
     return seRecortaria ? std::string(1, '"').append(texto).append("\"") : texto;
 }
 
+namespace {
+
+// A line ends at '\n' only; a '\r' inside a line reads back as it was.
+bool SinSaltos(const std::string& s)
+{
+    return s.find('\n') == std::string::npos;
+}
+
+} // namespace
+
 bool ArchivoIni::EscribeCadena(const std::string& seccion, const std::string& clave, const std::string& texto)
 {
+    const bool legible = SinSaltos(seccion) && SinSaltos(clave) && SinSaltos(texto) && !clave.empty() &&
+                         Recorta(clave) == clave && clave.find('=') == std::string::npos && clave[0] != '[' &&
+                         clave[0] != ';' && Recorta(seccion) == seccion && seccion.find(']') == std::string::npos;
+    if (!legible) return false;
     const std::string valor = ValorEscrito(texto);
     Seccion* s = Busca(seccion);
     if (!s) {

@@ -28,7 +28,11 @@ class ArchivoIni
 
     // false when the file could not be written (the previous file stays). A
     // value with blanks at either end, or in quotes, is stored quoted, so it
-    // reads back as written.
+    // reads back as written. What cannot be read back as written is refused
+    // (false, nothing written): a line feed anywhere, a key that is empty,
+    // holds '=', starts with '[' or ';' or has blanks at either end, a section
+    // name holding ']' or with blanks at either end. Written as it came, such
+    // a key would end its section or hide the lines after it.
     bool EscribeCadena(const std::string& seccion, const std::string& clave, const std::string& valor);
     bool EscribeEntero(const std::string& seccion, const std::string& clave, int valor);
     // The text of a line "key=value" that reads back as `valor`.

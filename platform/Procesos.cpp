@@ -1,11 +1,13 @@
 #include "platform/Procesos.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -60,11 +62,40 @@ bool ProcesoVivo(Proceso& p)
     return false;
 }
 
-void TerminaProceso(Proceso& p)
+namespace {
+
+// Reaps `pid` within `plazo`; false when it is still running then.
+bool RecogeAntesDe(pid_t pid, std::chrono::milliseconds plazo)
+{
+    const auto limite = std::chrono::steady_clock::now() + plazo;
+    for (;;) {
+        int estado = 0;
+        const pid_t r = waitpid(pid, &estado, WNOHANG);
+        // Ended, or no child of ours any more: nothing left to wait for.
+        if (r == pid || (r < 0 && errno != EINTR)) return true;
+        if (std::chrono::steady_clock::now() >= limite) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+} // namespace
+
+void TerminaProceso(Proceso& p, std::chrono::milliseconds gracia)
 {
     if (!p.Valido()) return;
-    kill(p.pid, SIGTERM);
-    EsperaProceso(p);
+    const pid_t pid = p.pid;
+    p.pid = -1;
+    kill(pid, SIGTERM);
+    if (RecogeAntesDe(pid, gracia)) return;
+    kill(pid, SIGKILL);
+    // A killed process ends at once unless it is stuck in the kernel (a dead
+    // network mount): then a thread of its own waits for it, not the caller.
+    if (!RecogeAntesDe(pid, std::chrono::milliseconds(1000)))
+        std::thread([pid] {
+            int estado = 0;
+            while (waitpid(pid, &estado, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
 }
 
 void Pitido()

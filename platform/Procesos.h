@@ -1,11 +1,15 @@
 #pragma once
 // Starting other programs (the launcher starts the suite's programs, the
 // generator starts converter programs), waiting for or ending them.
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace plat {
+
+// How long a process asked to end may take before it is killed.
+inline constexpr std::chrono::milliseconds GraciaTerminacion{2000};
 
 struct Proceso
 {
@@ -22,7 +26,11 @@ Proceso IniciaProceso(const std::filesystem::path& programa, const std::vector<s
 int EsperaProceso(Proceso& p);
 // true while the process runs (reaps it when it has ended).
 bool ProcesoVivo(Proceso& p);
-void TerminaProceso(Proceso& p);
+// Asks the process to end (SIGTERM) and kills it (SIGKILL) when it has not
+// ended within `gracia`; either way it is reaped. The caller (often the window
+// thread) waits the grace and a moment more, never for a process that ignores
+// the request. `p` is invalid afterwards.
+void TerminaProceso(Proceso& p, std::chrono::milliseconds gracia = GraciaTerminacion);
 
 void Pitido();
 

@@ -9,6 +9,7 @@
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
 #include "platform/Mensajes.h"
+#include "platform/TemporalesHuerfanos.h"
 #include "platform/Win1252.h"
 #include "shell/FormatosAntiguos.h"
 
@@ -335,7 +336,7 @@ int SalvarArchivoDatos(const std::string& ruta, TipoEscritura tipo)
         return 0;
     }
     // What earlier saves of this file left when they were killed midway.
-    plat::BorraTemporalesAbandonados(real);
+    plat::BorraTemporalesHuerfanos(real);
 
     // Into a temporary file beside the target; the old file is replaced only
     // when the whole new one is on disk.

@@ -8,6 +8,7 @@
 #include "platform/DbfArchivo.h"
 #include "platform/Ini.h"
 #include "platform/Tabla.h"
+#include "platform/TemporalesHuerfanos.h"
 
 #include <algorithm>
 #include <atomic>
@@ -15,11 +16,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <sys/file.h>
 #include <unordered_map>
+#include <unistd.h>
 
 namespace intercambio {
 
@@ -76,27 +80,29 @@ class Fuente
         const std::string t = Texto(fila, campo);
         return t == "T" || t == "t" || t == "Y" || t == "y";
     }
-    // A number field: blank reads as 0; anything else that is no number stops
-    // the import naming the table, the row (from 1) and the field.
-    double Numero(size_t fila, const std::string& campo) const
+    // A number field: blank reads as 0; anything else that is no number, or
+    // lies outside `minimo`..`maximo`, stops the import naming the table, the
+    // row (from 1), the field and the value.
+    double Numero(size_t fila, const std::string& campo, double minimo, double maximo) const
     {
         const int i = dbf_.IndiceCampo(campo);
         const std::string_view bytes = dbf_.BytesCampo(filas_[fila], i);
         if (bytes.find_first_not_of(' ') == std::string_view::npos) return 0;
         double v = 0;
         const std::string t(bytes);
+        const std::string donde =
+            std::string("La tabla ") + nombre_ + ", fila " + std::to_string(fila + 1) + ", campo " + campo + ": '";
         if (!plat::LeeNumero(t, v) || !std::isfinite(v))
-            throw Fallo{std::string("La tabla ") + nombre_ + ", fila " + std::to_string(fila + 1) +
-                        ", campo " + campo + ": '" + Recorta(t) + "' no es un n\xFAmero."};
+            throw Fallo{donde + Recorta(t) + "' no es un n\xFAmero."};
+        if (v < minimo || v > maximo)
+            throw Fallo{donde + Recorta(t) + "' est\xE1 fuera de rango (de " + plat::FormateaNumero(minimo) + " a " +
+                        plat::FormateaNumero(maximo) + ")."};
         return v;
     }
-    int Entero(size_t fila, const std::string& campo) const
+    // A whole number (the nearest one) within `minimo`..`maximo`.
+    int Entero(size_t fila, const std::string& campo, int minimo, int maximo) const
     {
-        const double v = Numero(fila, campo);
-        if (v < -2147483648.0 || v > 2147483647.0)
-            throw Fallo{std::string("La tabla ") + nombre_ + ", fila " + std::to_string(fila + 1) +
-                        ", campo " + campo + ": n\xFAmero fuera de rango."};
-        return static_cast<int>(std::lround(v));
+        return static_cast<int>(std::lround(Numero(fila, campo, minimo, maximo)));
     }
 
   private:
@@ -147,6 +153,13 @@ std::optional<long> EnteroDeTexto(const std::string& t)
 }
 
 using Fila = std::vector<std::pair<std::string, std::string>>;
+
+// What the numbers of the exchange tables may hold. Hours: a week has no more
+// than a few hundred (the work table keeps three characters); a line's hours
+// below 1 count as 1, a course subject's cannot be negative. Counts go into
+// small integer fields of the work tables.
+constexpr double MinHorasLinea = -999, MaxHoras = 999;
+constexpr int MaxCuenta = 32767;
 
 // NHORAS of an imported line: the whole hours, at least one.
 std::string HorasDeLinea(double horas)
@@ -223,7 +236,7 @@ void Gestion(Importacion& imp, const fs::path& qtemp, const Semana& semana)
     Listas(imp, qtemp);
     ListaSimple(imp, qtemp, "ASIGT", "Asig", {"CASIG", "CPROF", "CGRUP", "CAULA", "HORAS", "SESIONES"},
                 [](const Fuente& t, size_t j, Fila& f) {
-                    const std::string horas = HorasDeLinea(t.Numero(j, "HORAS"));
+                    const std::string horas = HorasDeLinea(t.Numero(j, "HORAS", MinHorasLinea, MaxHoras));
                     f = {{"N", std::to_string(j + 1)},
                          {"ID", std::to_string(j)},
                          {"ASIG", t.Texto(j, "CASIG")},
@@ -308,7 +321,7 @@ void Grupos(Importacion& imp, const fs::path& qtemp, const Semana& semana)
             if (siguiente + 1 >= 1000) {
                 // At most 999 connections: the rows after keep what they had.
                 for (auto it = std::find(orden.begin(), orden.end(), i); it != orden.end(); ++it)
-                    numero.emplace(claves[*it], conex.Entero(*it, "NCON"));
+                    numero.emplace(claves[*it], conex.Entero(*it, "NCON", INT32_MIN, INT32_MAX));
                 break;
             }
             ++siguiente;
@@ -348,7 +361,7 @@ void Grupos(Importacion& imp, const fs::path& qtemp, const Semana& semana)
                     if (asigcur.Texto(r, "NIVEL") != nivel || asigcur.Texto(r, "CURSO") != curso ||
                         asigcur.Texto(r, "ASIG") != a)
                         continue;
-                    const double h = asigcur.Numero(r, "HORAS");
+                    const double h = asigcur.Numero(r, "HORAS", 0, MaxHoras);
                     const std::string sesi = SesionesCurso(h, semana.NumDias);
                     f.push_back({"NHORAS", TextoHoras(h)});
                     f.push_back({"SESI", sesi});
@@ -381,7 +394,7 @@ void GestionV10(Importacion& imp, const fs::path& dirPrograma)
         imp, carpeta, "ASIG", "Asig",
         {"ASIG", "PROF", "GRUP", "AULA", "NHORAS", "SESI", "TIPO", "NCON", "SESICON", "EDIFICIO", "PREF"},
         [](const Fuente& t, size_t j, Fila& f) {
-            const std::string horas = HorasDeLinea(t.Numero(j, "NHORAS"));
+            const std::string horas = HorasDeLinea(t.Numero(j, "NHORAS", MinHorasLinea, MaxHoras));
             f = {{"N", std::to_string(j + 1)},
                  {"ID", std::to_string(j)},
                  {"ASIG", t.Texto(j, "ASIG")},
@@ -416,13 +429,13 @@ void GestionV10(Importacion& imp, const fs::path& dirPrograma)
                     f = {{"N", std::to_string(10 * (j + 1))}, {"ID", std::to_string(j)}};
                     for (const char* c : {"ABREV", "TURNO", "NIVEL", "CURSO", "GRUPO"})
                         f.push_back({c, t.Texto(j, c)});
-                    f.push_back({"MAXALUM", std::to_string(t.Entero(j, "MAXALUM"))});
+                    f.push_back({"MAXALUM", std::to_string(t.Entero(j, "MAXALUM", 0, MaxCuenta))});
                     cuadros(t, j, f);
                 });
     ListaSimple(imp, carpeta, "PROF", "Prof",
                 {"ABREV", "NOMBRE", "DEPART", "MAXHDIA", "MINHDIA", "PREF", "CUAD1", "CUAD2"},
                 [&](const Fuente& t, size_t j, Fila& f) {
-                    const int maxh = t.Entero(j, "MAXHDIA"), minh = t.Entero(j, "MINHDIA");
+                    const int maxh = t.Entero(j, "MAXHDIA", 0, MaxCuenta), minh = t.Entero(j, "MINHDIA", 0, MaxCuenta);
                     f = {{"N", std::to_string(10 * (j + 1))},
                          {"ID", std::to_string(j)},
                          {"ABREV", t.Texto(j, "ABREV")},
@@ -437,7 +450,7 @@ void GestionV10(Importacion& imp, const fs::path& dirPrograma)
         [&](const Fuente& t, size_t j, Fila& f) {
             f = {{"N", std::to_string(10 * (j + 1))},  {"ID", std::to_string(j)},
                  {"ABREV", t.Texto(j, "ABREV")},       {"NOMBRE", t.Texto(j, "NOMBRE")},
-                 {"EDIFICIO", t.Texto(j, "EDIFICIO")}, {"MAXALUM", std::to_string(t.Entero(j, "MAXALUM"))}};
+                 {"EDIFICIO", t.Texto(j, "EDIFICIO")}, {"MAXALUM", std::to_string(t.Entero(j, "MAXALUM", 0, MaxCuenta))}};
             cuadros(t, j, f);
         });
 }
@@ -453,6 +466,7 @@ class Carpeta
         db_.FijaCarpeta(dir);
         db_.Abre();
     }
+    fs::path Ruta(const std::string& nombre) const { return plat::RutaTabla(db_.Nombre(), nombre); }
     std::unique_ptr<plat::Tabla> Tabla(const std::string& nombre) const
     {
         auto t = std::make_unique<plat::Tabla>(db_.Nombre(), nombre);
@@ -464,11 +478,124 @@ class Carpeta
     plat::BaseDatos db_;
 };
 
+// Files rewritten aside: each new version is built in a temporary beside its
+// target, and all of them take their targets' places together once every one
+// is written. A rename that fails puts back the files renamed before it; a
+// temporary not put in place is removed (one left by a killed run goes with
+// the next write of its target, or at the program's next start).
+class Reemplazos
+{
+  public:
+    Reemplazos() = default;
+    Reemplazos(const Reemplazos&) = delete;
+    Reemplazos& operator=(const Reemplazos&) = delete;
+    ~Reemplazos()
+    {
+        for (const Pendiente& p : pendientes_) {
+            plat::BorraArchivo(p.temporal);
+            ::close(p.fd);
+        }
+    }
+
+    // A temporary for `destino` holding a copy of `origen` (`destino` itself
+    // when it is to be changed); `nombre` names it in messages.
+    fs::path Copia(const fs::path& destino, const fs::path& origen, const std::string& nombre)
+    {
+        plat::BorraTemporalesHuerfanos(destino);
+        const fs::path t = plat::NombreTemporalJunto(destino);
+        if (!CopiarArchivo(t.string(), origen.string()))
+            throw Fallo{"No se puede escribir la tabla " + nombre + " (" + RutaVisible(destino) + "): " +
+                        std::strerror(errno) + "."};
+        // Held locked until it is put in place, so no clean-up takes it.
+        const int fd = ::open(t.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) (void)::flock(fd, LOCK_EX);
+        pendientes_.push_back({destino, t, nombre, fd});
+        return t;
+    }
+
+    // Every temporary takes its target's place; nothing changes when one
+    // cannot.
+    void Confirma()
+    {
+        struct Hecho
+        {
+            const Pendiente* p;
+            fs::path respaldo; // the old file, linked aside; empty when there was none
+        };
+        std::vector<Hecho> hechos;
+        auto deshaz = [&] {
+            for (auto it = hechos.rbegin(); it != hechos.rend(); ++it) {
+                std::error_code ec;
+                if (it->respaldo.empty())
+                    fs::remove(it->p->destino, ec);
+                else
+                    fs::rename(it->respaldo, it->p->destino, ec);
+            }
+        };
+        for (const Pendiente& p : pendientes_) {
+            fs::path respaldo;
+            if (plat::ExisteArchivo(p.destino)) {
+                respaldo = plat::NombreTemporalJunto(p.destino);
+                if (::link(p.destino.c_str(), respaldo.c_str()) != 0) {
+                    const int err = errno;
+                    deshaz();
+                    throw Fallo{"No se puede sustituir la tabla " + p.nombre + " (" + RutaVisible(p.destino) +
+                                "): " + std::strerror(err) + "."};
+                }
+            }
+            std::error_code ec;
+            if (!plat::SondaPermite(plat::PasoDisco::Renombrado, p.destino))
+                ec = std::make_error_code(std::errc::no_space_on_device);
+            else
+                fs::rename(p.temporal, p.destino, ec);
+            if (ec) {
+                if (!respaldo.empty()) plat::BorraArchivo(respaldo);
+                deshaz();
+                throw Fallo{"No se puede sustituir la tabla " + p.nombre + " (" + RutaVisible(p.destino) +
+                            "): " + ec.message() + "."};
+            }
+            hechos.push_back({&p, respaldo});
+        }
+        for (const Hecho& h : hechos) {
+            if (!h.respaldo.empty()) plat::BorraArchivo(h.respaldo);
+            (void)plat::SincronizaCarpeta(h.p->destino.parent_path());
+        }
+        for (const Pendiente& p : pendientes_)
+            ::close(p.fd);
+        pendientes_.clear();
+    }
+
+  private:
+    struct Pendiente
+    {
+        fs::path destino, temporal;
+        std::string nombre;
+        int fd;
+    };
+    std::vector<Pendiente> pendientes_;
+};
+
+// Runs `f` on the table file `archivo`; an error of the table layer becomes
+// a message naming `nombre`.
+template <class F> void EnTabla(const fs::path& archivo, const std::string& nombre, F&& f)
+{
+    try {
+        Carpeta c(archivo.parent_path());
+        auto t = c.Tabla(archivo.filename().string());
+        f(*t);
+    } catch (const plat::ErrorTabla& e) {
+        throw Fallo{"No se puede escribir la tabla " + nombre + ": " + e.what()};
+    }
+}
+
 } // namespace
 
 std::string TextoHoras(double horas)
 {
-    const double medias = std::round(horas * 2);
+    // The readers refuse what lies outside the hours a week may have; here a
+    // value past any sensible week is only kept from overflowing.
+    if (!std::isfinite(horas)) horas = 0;
+    const double medias = std::round(std::clamp(horas, -1e6, 1e6) * 2);
     const long enteras = static_cast<long>(medias) / 2;
     std::string t = std::to_string(enteras);
     if (static_cast<long>(medias) % 2 != 0) {
@@ -480,6 +607,7 @@ std::string TextoHoras(double horas)
 
 std::string SesionesCurso(double horas, int numDias)
 {
+    if (!std::isfinite(horas)) horas = 0;
     const int w = static_cast<int>(std::clamp(std::trunc(horas), 0.0, 28.0));
     if (horas <= numDias) return std::string(std::min(w, 14), '1');
     std::string s(std::min(w / 2, 14), '2');
@@ -518,31 +646,40 @@ bool LeeImportacion(Rutina rutina, const fs::path& qtemp, const fs::path& dirPro
 bool AplicaImportacion(const Importacion& imp, const fs::path& dirPrograma, std::string* error)
 {
     try {
-        Carpeta trabajo(dirPrograma);
+        Reemplazos nuevas;
+        const Carpeta trabajo(dirPrograma);
         for (const TablaImportada& ti : imp.Tablas) {
-            auto t = trabajo.Tabla(ti.Tabla);
-            t->VaciaTabla();
-            for (const auto& fila : ti.Filas) {
-                t->Anade();
-                for (const auto& [campo, valor] : fila)
-                    if (plat::Campo* c = t->BuscaCampo(campo)) c->FijaTexto(valor);
-                t->Publica();
-            }
+            const fs::path destino = trabajo.Ruta(ti.Tabla);
+            if (!plat::ExisteArchivo(destino))
+                throw Fallo{"No se encuentra la tabla de trabajo " + ti.Tabla + " (" + RutaVisible(destino) + ")."};
+            EnTabla(nuevas.Copia(destino, destino, ti.Tabla), ti.Tabla, [&](plat::Tabla& t) {
+                t.VaciaTabla();
+                for (const auto& fila : ti.Filas) {
+                    t.Anade();
+                    for (const auto& [campo, valor] : fila)
+                        if (plat::Campo* c = t.BuscaCampo(campo)) c->FijaTexto(valor);
+                    t.Publica();
+                }
+            });
         }
         if (!imp.NconConex.empty()) {
-            Carpeta intercambio(imp.Conex.parent_path());
-            auto t = intercambio.Tabla(imp.Conex.filename().string());
-            std::map<int64_t, int> porRegistro(imp.NconConex.begin(), imp.NconConex.end());
-            plat::Campo& ncon = (*t)("NCON");
-            for (t->Primero(); !t->Eof(); t->Siguiente()) {
-                // RecNo counts from 1.
-                auto it = porRegistro.find(t->NumRegistro() - 1);
-                if (it == porRegistro.end()) continue;
-                t->Edita();
-                ncon.FijaEntero(it->second);
-                t->Publica();
-            }
+            const std::map<int64_t, int> porRegistro(imp.NconConex.begin(), imp.NconConex.end());
+            EnTabla(nuevas.Copia(imp.Conex, imp.Conex, "CONEX"), "CONEX", [&](plat::Tabla& t) {
+                plat::Campo& ncon = t("NCON");
+                for (t.Primero(); !t.Eof(); t.Siguiente()) {
+                    // RecNo counts from 1.
+                    auto it = porRegistro.find(t.NumRegistro() - 1);
+                    if (it == porRegistro.end()) continue;
+                    t.Edita();
+                    ncon.FijaEntero(it->second);
+                    t.Publica();
+                }
+            });
         }
+        nuevas.Confirma();
+    } catch (const Fallo& f) {
+        if (error) *error = f.mensaje;
+        return false;
     } catch (const std::exception& e) {
         if (error) *error = e.what();
         return false;
@@ -616,59 +753,46 @@ std::vector<FilaSoluc> FilasSolucion()
     return v;
 }
 
-// `destino` becomes a copy of the empty work table `origen` filled with the
-// sessions; built beside it and renamed over it.
-void EscribeSoluc(const fs::path& origen, const fs::path& destino, bool conTarea)
+// The solution table `destino` (a copy of the empty work table of the
+// program folder `dirPrograma`) filled with the sessions, written aside.
+void EscribeSoluc(Reemplazos& nuevas, const fs::path& dirPrograma, const fs::path& destino, bool conTarea)
 {
+    const fs::path origen = plat::BuscaEnCarpeta(dirPrograma, "Soluc.dbf");
     if (!plat::ExisteArchivo(origen))
-        throw plat::ErrorTabla(std::string("No se encuentra la tabla de soluciones ") + RutaVisible(origen) +
-                               ".");
+        throw Fallo{std::string("No se encuentra la tabla de soluciones ") + RutaVisible(origen) + "."};
     const std::vector<FilaSoluc> filas = FilasSolucion();
-    const fs::path temporal = plat::NombreTemporalJunto(destino);
-    if (!CopiarArchivo(temporal.string(), origen.string()))
-        throw plat::ErrorTabla(std::string("No se puede escribir ") + RutaVisible(temporal) + ".");
-    try {
-        {
-            Carpeta c(destino.parent_path());
-            auto t = c.Tabla(temporal.filename().string());
-            t->VaciaTabla();
-            for (const FilaSoluc& f : filas) {
-                t->Anade();
-                (*t)("ASIG").FijaTexto(f.asig);
-                (*t)("PROF").FijaTexto(f.prof);
-                (*t)("CODGRUPO").FijaTexto(f.codgrupo);
-                (*t)("TURNO").FijaTexto(f.turno);
-                (*t)("NIVEL").FijaTexto(f.nivel);
-                (*t)("CURSO").FijaTexto(f.curso);
-                (*t)("GRUPO").FijaTexto(f.grupo);
-                (*t)("AULA").FijaTexto(f.aula);
-                if (conTarea) (*t)("TAREA").FijaTexto(f.tarea);
-                (*t)("DIA").FijaEntero(f.dia);
-                (*t)("HORA").FijaFlotante(f.hora);
-                (*t)("SESIONES").FijaFlotante(f.sesiones);
-                t->Publica();
-            }
+    EnTabla(nuevas.Copia(destino, origen, "SOLUC"), "SOLUC", [&](plat::Tabla& t) {
+        t.VaciaTabla();
+        for (const FilaSoluc& f : filas) {
+            t.Anade();
+            t("ASIG").FijaTexto(f.asig);
+            t("PROF").FijaTexto(f.prof);
+            t("CODGRUPO").FijaTexto(f.codgrupo);
+            t("TURNO").FijaTexto(f.turno);
+            t("NIVEL").FijaTexto(f.nivel);
+            t("CURSO").FijaTexto(f.curso);
+            t("GRUPO").FijaTexto(f.grupo);
+            t("AULA").FijaTexto(f.aula);
+            if (conTarea) t("TAREA").FijaTexto(f.tarea);
+            t("DIA").FijaEntero(f.dia);
+            t("HORA").FijaFlotante(f.hora);
+            t("SESIONES").FijaFlotante(f.sesiones);
+            t.Publica();
         }
-        std::string e;
-        if (!plat::ReemplazaCon(temporal, destino, &e)) throw plat::ErrorTabla(e);
-    } catch (...) {
-        plat::BorraArchivo(temporal);
-        throw;
-    }
+    });
 }
 
-const char* const TablasExportadas[] = {"nomasg", "prof", "grup", "aula", "asig", "soluc"};
+// Copied as they stand; the solution table is written from the sessions.
+const char* const TablasExportadas[] = {"nomasg", "prof", "grup", "aula", "asig"};
 
 // Copies a table of the program folder (and its index file when one exists).
-void CopiaTabla(const fs::path& dirPrograma, const fs::path& destino, const std::string& raiz)
+void CopiaTabla(Reemplazos& nuevas, const fs::path& dirPrograma, const fs::path& destino, const std::string& raiz)
 {
     for (const char* ext : {".dbf", ".mdx"}) {
         const fs::path origen = plat::BuscaEnCarpeta(dirPrograma, raiz + ext);
         if (!plat::ExisteArchivo(origen)) continue;
-        const fs::path d = plat::BuscaEnCarpeta(destino, origen.filename().string());
-        if (!CopiarArchivo(d.string(), origen.string()))
-            throw plat::ErrorTabla(std::string("No se puede copiar ") + RutaVisible(origen) + " en " +
-                                   RutaVisible(d) + ".");
+        nuevas.Copia(plat::BuscaEnCarpeta(destino, origen.filename().string()), origen,
+                     origen.filename().string());
     }
 }
 
@@ -715,11 +839,18 @@ bool ExportaCarpeta(const fs::path& dirPrograma, std::string* error)
         std::error_code ec;
         fs::create_directories(destino, ec);
         if (!fs::is_directory(destino))
-            throw plat::ErrorTabla(std::string("No se puede crear la carpeta ") + RutaVisible(destino) + ".");
+            throw Fallo{std::string("No se puede crear la carpeta ") + RutaVisible(destino) + "."};
+        Reemplazos nuevas;
         for (const char* raiz : TablasExportadas)
-            CopiaTabla(dirPrograma, destino, raiz);
-        EscribeSoluc(plat::BuscaEnCarpeta(dirPrograma, "Soluc.dbf"),
-                     plat::BuscaEnCarpeta(destino, "Soluc.dbf"), false);
+            CopiaTabla(nuevas, dirPrograma, destino, raiz);
+        const fs::path mdx = plat::BuscaEnCarpeta(dirPrograma, "Soluc.mdx");
+        if (plat::ExisteArchivo(mdx))
+            nuevas.Copia(plat::BuscaEnCarpeta(destino, mdx.filename().string()), mdx, mdx.filename().string());
+        EscribeSoluc(nuevas, dirPrograma, plat::BuscaEnCarpeta(destino, "Soluc.dbf"), false);
+        nuevas.Confirma();
+    } catch (const Fallo& f) {
+        if (error) *error = f.mensaje;
+        return false;
     } catch (const std::exception& e) {
         if (error) *error = e.what();
         return false;
@@ -759,7 +890,6 @@ bool ExportaIntercambio(const fs::path& dirPrograma, const fs::path& qtemp, std:
             }
 
         Carpeta trabajo(dirPrograma);
-        Carpeta intercambio(qtemp);
         struct Lista
         {
             const char* nombre;
@@ -794,63 +924,66 @@ bool ExportaIntercambio(const fs::path& dirPrograma, const fs::path& qtemp, std:
             Fuente comprueba(p, l.nombre, campos);
             presentes.push_back({&l, p});
         }
-        for (const auto& [l, p] : presentes) {
-            auto destino = intercambio.Tabla(p.filename().string());
+        Reemplazos nuevas;
+        for (const auto& presente : presentes) {
+            const Lista* l = presente.first;
+            const fs::path& p = presente.second;
             auto origen = trabajo.Tabla(l->origen);
-            std::vector<std::string> hay;
-            for (destino->Primero(); !destino->Eof(); destino->Siguiente())
-                hay.push_back((*destino)(l->clave).ComoTexto());
-            for (origen->Primero(); !origen->Eof(); origen->Siguiente()) {
-                const std::string abrev = (*origen)("ABREV").ComoTexto();
-                if (std::find(hay.begin(), hay.end(), abrev) != hay.end()) continue;
-                destino->Anade();
-                for (const auto& [a, de] : l->campos)
-                    (*destino)(a).FijaTexto((*origen)(de).ComoTexto());
-                destino->Publica();
-                hay.push_back(abrev);
-            }
+            EnTabla(nuevas.Copia(p, p, l->nombre), l->nombre, [&](plat::Tabla& destino) {
+                std::vector<std::string> hay;
+                for (destino.Primero(); !destino.Eof(); destino.Siguiente())
+                    hay.push_back(destino(l->clave).ComoTexto());
+                for (origen->Primero(); !origen->Eof(); origen->Siguiente()) {
+                    const std::string abrev = (*origen)("ABREV").ComoTexto();
+                    if (std::find(hay.begin(), hay.end(), abrev) != hay.end()) continue;
+                    destino.Anade();
+                    for (const auto& [a, de] : l->campos)
+                        destino(a).FijaTexto((*origen)(de).ComoTexto());
+                    destino.Publica();
+                    hay.push_back(abrev);
+                }
+            });
         }
 
         // The solution: the empty work table copied (with its index file when
         // there is one), then filled.
         const fs::path mdx = plat::BuscaEnCarpeta(dirPrograma, "SOLUC.MDX");
-        if (plat::ExisteArchivo(mdx) &&
-            !CopiarArchivo(plat::BuscaEnCarpeta(qtemp, "SOLUC.MDX").string(), mdx.string()))
-            throw plat::ErrorTabla(std::string("No se puede copiar ") + RutaVisible(mdx) + ".");
-        EscribeSoluc(plat::BuscaEnCarpeta(dirPrograma, "Soluc.dbf"), plat::BuscaEnCarpeta(qtemp, "SOLUC.DBF"),
-                     true);
+        if (plat::ExisteArchivo(mdx)) nuevas.Copia(plat::BuscaEnCarpeta(qtemp, "SOLUC.MDX"), mdx, "SOLUC.MDX");
+        EscribeSoluc(nuevas, dirPrograma, plat::BuscaEnCarpeta(qtemp, "SOLUC.DBF"), true);
 
         const fs::path pDias = Buscar(qtemp, "DiasHorast");
         if (!pDias.empty()) {
             Fuente comprueba(pDias, "DiasHorast",
                              {"DIA", "HORA", "DIHO", "TEXTODIA", "HORADESDE", "HORAHASTA", "MINUTOS"});
-            auto t = intercambio.Tabla(pDias.filename().string());
-            plat::Campo* textohor = t->BuscaCampo("TEXTOHOR");
-            for (const Hora& h : horas) {
-                bool alguna = false;
-                for (t->Primero(); !t->Eof(); t->Siguiente()) {
-                    if ((*t)("DIA").ComoTexto() != h.d || (*t)("HORA").ComoTexto() != h.h) continue;
-                    alguna = true;
-                    t->Edita();
-                    (*t)("TEXTODIA").FijaTexto(NombresDias[h.dia]);
-                    if (textohor) textohor->FijaTexto(h.texto);
-                    (*t)("HORADESDE").FijaTexto(ConCero(h.inicio));
-                    if (!h.hasta.empty()) (*t)("HORAHASTA").FijaTexto(ConCero(h.hasta));
-                    (*t)("MINUTOS").FijaTexto(h.minutos);
-                    t->Publica();
+            EnTabla(nuevas.Copia(pDias, pDias, "DiasHorast"), "DiasHorast", [&](plat::Tabla& t) {
+                plat::Campo* textohor = t.BuscaCampo("TEXTOHOR");
+                for (const Hora& h : horas) {
+                    bool alguna = false;
+                    for (t.Primero(); !t.Eof(); t.Siguiente()) {
+                        if (t("DIA").ComoTexto() != h.d || t("HORA").ComoTexto() != h.h) continue;
+                        alguna = true;
+                        t.Edita();
+                        t("TEXTODIA").FijaTexto(NombresDias[h.dia]);
+                        if (textohor) textohor->FijaTexto(h.texto);
+                        t("HORADESDE").FijaTexto(ConCero(h.inicio));
+                        if (!h.hasta.empty()) t("HORAHASTA").FijaTexto(ConCero(h.hasta));
+                        t("MINUTOS").FijaTexto(h.minutos);
+                        t.Publica();
+                    }
+                    if (alguna) continue;
+                    t.Anade();
+                    t("DIA").FijaTexto(h.d);
+                    t("HORA").FijaTexto(h.h);
+                    t("DIHO").FijaTexto(h.d + h.h);
+                    t("TEXTODIA").FijaTexto(NombresDias[h.dia]);
+                    t("HORADESDE").FijaTexto(h.inicio);
+                    if (!h.hasta.empty()) t("HORAHASTA").FijaTexto(h.hasta);
+                    t("MINUTOS").FijaTexto(h.minutos);
+                    t.Publica();
                 }
-                if (alguna) continue;
-                t->Anade();
-                (*t)("DIA").FijaTexto(h.d);
-                (*t)("HORA").FijaTexto(h.h);
-                (*t)("DIHO").FijaTexto(h.d + h.h);
-                (*t)("TEXTODIA").FijaTexto(NombresDias[h.dia]);
-                (*t)("HORADESDE").FijaTexto(h.inicio);
-                if (!h.hasta.empty()) (*t)("HORAHASTA").FijaTexto(h.hasta);
-                (*t)("MINUTOS").FijaTexto(h.minutos);
-                t->Publica();
-            }
+            });
         }
+        nuevas.Confirma();
     } catch (const Fallo& f) {
         if (error) *error = f.mensaje;
         return false;
@@ -859,6 +992,24 @@ bool ExportaIntercambio(const fs::path& dirPrograma, const fs::path& qtemp, std:
         return false;
     }
     return true;
+}
+
+void BorraTemporalesIntercambio(const fs::path& dirPrograma, const fs::path& qtemp)
+{
+    for (const fs::path& dir : {dirPrograma, plat::BuscaEnCarpeta(dirPrograma, "Export"), qtemp}) {
+        std::vector<fs::path> destinos;
+        std::error_code ec;
+        for (fs::directory_iterator it(dir, ec), fin; !ec && it != fin; it.increment(ec)) {
+            // NAME.tmp<pid>_<n>: NAME is the file it was written for.
+            const std::string n = it->path().filename().string();
+            const size_t tmp = n.rfind(".tmp");
+            if (tmp == std::string::npos || tmp == 0) continue;
+            const fs::path destino = dir / n.substr(0, tmp);
+            if (std::find(destinos.begin(), destinos.end(), destino) == destinos.end()) destinos.push_back(destino);
+        }
+        for (const fs::path& d : destinos)
+            plat::BorraTemporalesHuerfanos(d);
+    }
 }
 
 // ---- converters ----

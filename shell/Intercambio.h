@@ -97,6 +97,11 @@ bool ExportaIntercambio(const fs::path& dirPrograma, const fs::path& qtemp, std:
 // number.
 bool HoraHasta(const std::string& inicio, const std::string& minutos, std::string& hasta);
 
+// What imports and exports killed midway left beside the files they write
+// (the program folder's work tables, Export, the exchange folder): the
+// temporaries of writers no longer running go. Run at the program's start.
+void BorraTemporalesIntercambio(const fs::path& dirPrograma, const fs::path& qtemp);
+
 // ---- converters ----
 
 // The converter program of an import wizard's item (empty when none); the

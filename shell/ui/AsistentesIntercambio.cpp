@@ -8,6 +8,7 @@
 #include "platform/Ini.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/TextoQt.h"
+#include "shell/ArchivoDatos.h"
 #include "shell/Configuracion.h"
 #include "shell/Intercambio.h"
 #include "shell/ui/MainForm.h"
@@ -299,6 +300,58 @@ void Mensaje(const std::string& texto)
     plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, texto);
 }
 
+// The data set open when an import begins, taken once its windows have put
+// every edit into the model: an import that fails brings it back as it was.
+struct DatosAbiertos
+{
+    bool hay = HayDatos != 0;
+    std::string imagen = hay ? ImagenArchivoDatos() : std::string();
+    std::string ruta = RutaArchivoDatos, dir = UltimoDirDatos, marca = MarcaArchivoLeido;
+    uint8_t haySolucion = HaySolucion, solucionModificada = SolucionModificada, datosModificados = DatosModificados,
+            recalcular = RecalcularClaves;
+    int32_t errores = HayErrores, reorganizado = SistemaReorganizado;
+    int impedir = ImpedirCambiarNombres;
+
+    void Vuelve(TMainForm& w) const
+    {
+        w.VaciaParaDatosNuevos();
+        RutaArchivoDatos = ruta;
+        UltimoDirDatos = dir;
+        if (hay) {
+            // The configuration and the history are those of the data set
+            // still: the reader must not take them from its file.
+            ServiciosArchivo s = ServArchivo();
+            s.LeerConfiguracion = nullptr;
+            s.ActualizarHistoria = nullptr;
+            const ServiciosArchivo antes = InstalaServiciosArchivo(s);
+            const int leido = LeerImagenDatos(imagen);
+            InstalaServiciosArchivo(antes);
+            if (leido) {
+                MarcaArchivoLeido = marca;
+                HayDatos = 1;
+                HaySolucion = haySolucion;
+                SolucionModificada = solucionModificada;
+                DatosModificados = datosModificados;
+                RecalcularClaves = recalcular;
+                HayErrores = errores;
+                SistemaReorganizado = reorganizado;
+                ImpedirCambiarNombres = impedir;
+                w.AbrirMarcoDatos(0);
+                if (HaySolucion) w.AbrirMarcoSoluc();
+                w.ActualizarTitulo();
+                return;
+            }
+        }
+        // No data set was open: the start menu again.
+        ReiniciaEstado();
+        EventosActivos = 1;
+        for (QWidget* p : {w.PanelSBGuardar, w.PanelSBDatos, w.PanelSBSoluc})
+            if (p) p->setVisible(false);
+        w.MuestraMenu(w.MenuInicio);
+        w.ActualizarTitulo();
+    }
+};
+
 } // namespace
 
 void MImportardatosClick(TMainForm& w)
@@ -327,6 +380,11 @@ void MImportardatosClick(TMainForm& w)
         return;
     }
 
+    // The open data set is given up only once the import is in place.
+    EventosActivos = 0;
+    w.CerrarVentanasHijas();
+    EventosActivos = 1;
+    const DatosAbiertos anteriores;
     w.VaciaParaDatosNuevos();
     MediasHoras = 0;
     if (Fabricas().ParametrosGenerales)
@@ -338,11 +396,17 @@ void MImportardatosClick(TMainForm& w)
     w.PanelEstado[0]->repaint();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // The week the parameters now give shapes the hour rows and sessions.
-    bool ok = intercambio::LeeImportacion(rutina, qtemp, plat::DirPrograma(), SemanaActual(), imp, &error) &&
-              intercambio::AplicaImportacion(imp, plat::DirPrograma(), &error);
+    // Nothing is written unless all of it can be.
+    const bool ok =
+        intercambio::LeeImportacion(rutina, qtemp, plat::DirPrograma(), SemanaActual(), imp, &error) &&
+        intercambio::AplicaImportacion(imp, plat::DirPrograma(), &error);
     QApplication::restoreOverrideCursor();
     w.PanelEstado[0]->clear();
-    if (!ok) Mensaje(error);
+    if (!ok) {
+        anteriores.Vuelve(w);
+        Mensaje(error + "\nNo se ha importado nada: los datos siguen como estaban.");
+        return;
+    }
 
     ImpedirCambiarNombres = 1;
     BorraSolucion(1);

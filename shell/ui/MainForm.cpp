@@ -18,6 +18,7 @@
 #include "shell/ArchivoDatos.h"
 #include "shell/Configuracion.h"
 #include "shell/Historia.h"
+#include "shell/Intercambio.h"
 #include "shell/Respaldo.h"
 #include "shell/ui/AcercaDe.h"
 #include "shell/ui/AsistenteEntrarDatos.h"
@@ -350,6 +351,8 @@ void TMainForm::FormCreate()
     Accion(QStringLiteral("MReorganizarAutomat"))->setChecked(ReorganizacionAutomatica != 0);
     MuestraSincro();
     AplicaFuenteCombos();
+    // What imports and exports killed midway left beside their tables.
+    intercambio::BorraTemporalesIntercambio(plat::DirPrograma(), plat::CarpetaIntercambio());
     CreaTablasTrabajo();
     IniciarReloj(RelojIdle);
     relojIdle_ = new QTimer(this);

@@ -12,6 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <sys/wait.h>
+#include <thread>
 #include <climits>
 #include <fstream>
 #include <utility>
@@ -148,6 +152,37 @@ TEST(Ini, IdaYVueltaSinCaso)
     EXPECT_FALSE(ini.ExisteSeccion("Otros"));
     std::string texto = Lee(ruta);
     EXPECT_NE(texto.find("[Path]\r\nUltimoDir=otro\r\n"), std::string::npos);
+}
+
+// What would not read back as written is refused and changes nothing: a key
+// typed as "[x" in the language editor used to start a new section, moving
+// every key after it out of its own.
+TEST(Ini, LoQueNoSeLeeriaIgualNoSeEscribe)
+{
+    CarpetaTemporal t;
+    auto ruta = t / "Castellano.IDI";
+    ArchivoIni ini(ruta);
+    ASSERT_TRUE(ini.EscribeCadena("Otros", "SLunes", "Lunes"));
+    const std::string antes = Lee(ruta);
+    struct Caso
+    {
+        const char *seccion, *clave, *valor;
+    } casos[] = {
+        {"Otros", "[Menu", "x"},        {"Otros", ";SLunes", "x"},  {"Otros", "SLunes=Martes", "x"},
+        {"Otros", " SLunes", "x"},      {"Otros", "SLunes\t", "x"}, {"Otros", "", "x"},
+        {"Otros", "A\r\n[Menu]", "x"}, {"Otros", "SLunes", "uno\n[Menu]\nB=2"},
+        {"Ot]ros", "SLunes", "x"},      {" Otros", "SLunes", "x"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.seccion) + "/" + c.clave + "/" + c.valor);
+        EXPECT_FALSE(ini.EscribeCadena(c.seccion, c.clave, c.valor));
+        EXPECT_EQ(Lee(ruta), antes);
+    }
+    // Brackets, '=' and ';' inside are no trouble, nor a carriage return.
+    EXPECT_TRUE(ini.EscribeCadena("Ot\rros", "S\rX", "\rdentro\r"));
+    EXPECT_EQ(ArchivoIni(ruta).LeeCadena("Ot\rros", "S\rX", ""), "\rdentro\r");
+    EXPECT_TRUE(ini.EscribeCadena("Otros", "S[x]", "a = [b] ; c"));
+    EXPECT_EQ(ArchivoIni(ruta).LeeCadena("Otros", "S[x]", ""), "a = [b] ; c");
 }
 
 TEST(Ini, LeeLfComentariosYCambiosAjenos)
@@ -328,6 +363,40 @@ TEST(Procesos, IniciaYEspera)
     Proceso nada = IniciaProceso("/no/existe", {});
     if (nada.Valido()) {
         EXPECT_NE(EsperaProceso(nada), 0);
+    }
+}
+
+// A converter that ignores the request to end is killed after the grace, and
+// reaped: the window that ends it is never held by it.
+TEST(Procesos, TerminaElQueIgnoraLaPeticion)
+{
+    CarpetaTemporal t;
+    struct Caso
+    {
+        const char* guion;
+        bool acabaPorSiMismo; // leaves "fin" when asked to end
+    };
+    const Caso casos[] = {
+        {"trap '' TERM; echo > listo; exec sleep 120", false},
+        {"trap 'echo > fin; exit 0' TERM; echo > listo; while :; do sleep 0.05; done", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.guion);
+        std::filesystem::remove(t / "listo");
+        Proceso p = IniciaProceso("/bin/sh", {"-c", c.guion}, t.Ruta());
+        ASSERT_TRUE(p.Valido());
+        const pid_t pid = p.pid;
+        // Asked only once its trap is set.
+        for (int i = 0; i < 2000 && !ExisteArchivo(t / "listo"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(ExisteArchivo(t / "listo"));
+        TerminaProceso(p, c.acabaPorSiMismo ? std::chrono::milliseconds(30000) : std::chrono::milliseconds(50));
+        EXPECT_FALSE(p.Valido());
+        int estado = 0;
+        errno = 0;
+        EXPECT_EQ(::waitpid(pid, &estado, WNOHANG), -1) << "not reaped";
+        EXPECT_EQ(errno, ECHILD);
+        EXPECT_EQ(ExisteArchivo(t / "fin"), c.acabaPorSiMismo);
     }
 }
 

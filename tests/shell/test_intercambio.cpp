@@ -21,8 +21,14 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <iostream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace intercambio;
@@ -212,6 +218,12 @@ TEST(TextosDeHoras, HorasYSesionesDeCurso)
         EXPECT_EQ(SesionesCurso(c.horas, 5), c.sesi);
     }
     EXPECT_EQ(SesionesCurso(40, 5).size(), 14u);
+    // Past any week: kept within bounds, never overflowing.
+    for (double h : {1e300, -1e300, std::nan("")}) {
+        SCOPED_TRACE(h);
+        EXPECT_LE(TextoHoras(h).size(), 8u);
+        EXPECT_LE(SesionesCurso(h, 5).size(), 15u);
+    }
 }
 
 class IntercambioGrupos : public Intercambio
@@ -249,6 +261,67 @@ class IntercambioGrupos : public Intercambio
                       {"BAC", "1", "LEN", "6"}});
     }
 };
+
+// A number past what its field may hold is refused like one that is no
+// number, naming the table, the row, the field and the value (1e300 hours
+// used to overflow the conversion to a whole number).
+TEST_F(IntercambioGrupos, NumeroFueraDeRangoSeRechaza)
+{
+    const fs::path antiguas = prog / "Import";
+    struct Caso
+    {
+        Rutina rutina;
+        fs::path tabla;
+        std::vector<plat::DefCampo> campos;
+        Filas filas;
+        std::vector<std::string> enMensaje; // empty: accepted
+    };
+    const std::vector<plat::DefCampo> asigt = {C("CASIG", 4), C("CPROF", 4), C("CGRUP", 4),
+                                               C("CAULA", 4), C("HORAS", 8),  C("SESIONES", 20)};
+    const std::vector<plat::DefCampo> asigcurt = {C("NIVEL", 5), C("CURSO", 3), C("ASIG", 4), C("HORAS", 8)};
+    const std::vector<plat::DefCampo> grup = {C("ABREV", 4), C("TURNO", 1), C("NIVEL", 5),  C("CURSO", 3),
+                                              C("GRUPO", 1), C("MAXALUM", 8), C("PREF", 8), C("CUAD1", 8),
+                                              C("CUAD2", 8)};
+    const std::vector<plat::DefCampo> prof = {C("ABREV", 4),   C("NOMBRE", 8), C("DEPART", 8), C("MAXHDIA", 8),
+                                              C("MINHDIA", 8), C("PREF", 8),   C("CUAD1", 8),  C("CUAD2", 8)};
+    const std::vector<Caso> casos = {
+        {Rutina::Gestion, qtemp / "ASIGT.DBF", asigt,
+         {{"MAT", "P1", "1A", "A1", "2", "11"}, {"MAT", "P1", "1A", "A1", "1e300", "11"}},
+         {"ASIGT", "fila 2", "HORAS", "'1e300'", "fuera de rango"}},
+        {Rutina::Gestion, qtemp / "ASIGT.DBF", asigt, {{"MAT", "P1", "1A", "A1", "1000", "11"}}, {"'1000'"}},
+        {Rutina::Gestion, qtemp / "ASIGT.DBF", asigt, {{"MAT", "P1", "1A", "A1", "-3", "11"}}, {}},
+        {Rutina::Grupos, qtemp / "ASIGCURT.DBF", asigcurt, {{"ESO", "1", "MAT", "1e300"}},
+         {"ASIGCURT", "fila 1", "HORAS", "'1e300'", "fuera de rango"}},
+        {Rutina::Grupos, qtemp / "ASIGCURT.DBF", asigcurt, {{"ESO", "1", "MAT", "-1e300"}}, {"'-1e300'"}},
+        {Rutina::Grupos, qtemp / "ASIGCURT.DBF", asigcurt, {{"ESO", "1", "MAT", "-2"}}, {"'-2'"}},
+        {Rutina::Grupos, qtemp / "ASIGCURT.DBF", asigcurt, {{"ESO", "1", "MAT", "999"}}, {}},
+        {Rutina::GestionV10, antiguas / "GRUP.DBF", grup, {{"1A", "D", "ESO", "1", "A", "40000", "", "", ""}},
+         {"GRUP", "MAXALUM", "'40000'"}},
+        {Rutina::GestionV10, antiguas / "PROF.DBF", prof, {{"P1", "Ana", "", "5", "-1", "", "", ""}},
+         {"PROF", "MINHDIA", "'-1'"}},
+        {Rutina::GestionV10, antiguas / "PROF.DBF", prof, {{"P1", "Ana", "", "1e10", "2", "", "", ""}},
+         {"PROF", "MAXHDIA", "'1e10'"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tabla.filename().string() + " caso " + std::to_string(&c - casos.data()));
+        for (const fs::path& d : {qtemp, antiguas}) {
+            fs::remove_all(d);
+            fs::create_directories(d);
+        }
+        Listas();
+        Organizador({{"DESO1C1", "0"}});
+        EscribeTabla(c.tabla, c.campos, c.filas);
+        Importacion imp;
+        std::string error;
+        const bool leido = LeeImportacion(c.rutina, qtemp, prog, semana, imp, &error);
+        EXPECT_EQ(leido, c.enMensaje.empty()) << error;
+        for (const std::string& t : c.enMensaje)
+            EXPECT_NE(error.find(t), std::string::npos) << error;
+        if (!leido) {
+            EXPECT_TRUE(imp.Tablas.empty());
+        }
+    }
+}
 
 TEST_F(IntercambioGrupos, LineasPorGrupoAsignaturaYDivision)
 {
@@ -302,6 +375,186 @@ TEST_F(IntercambioGrupos, FaltaConexSeDice)
     std::string error;
     EXPECT_FALSE(LeeImportacion(Rutina::Grupos, qtemp, prog, semana, imp, &error));
     EXPECT_NE(error.find("CONEX"), std::string::npos) << error;
+}
+
+// ---- faults and kills while tables are written ----
+
+// The files of `dirs` (not their sub-folders) and their bytes, by folder/name.
+using Foto = std::map<std::string, std::string>;
+Foto Fotografia(const std::vector<fs::path>& dirs)
+{
+    Foto f;
+    for (const fs::path& d : dirs)
+        for (const auto& e : fs::directory_iterator(d)) {
+            if (!e.is_regular_file()) continue;
+            std::string b;
+            EXPECT_TRUE(plat::LeeArchivo(e.path(), b));
+            f[d.filename().string() + "/" + e.path().filename().string()] = b;
+        }
+    return f;
+}
+
+// Puts the files of a Fotografia back, and only them.
+void Restaura(const std::vector<fs::path>& dirs, const Foto& foto)
+{
+    for (const fs::path& d : dirs)
+        for (const auto& e : fs::directory_iterator(d))
+            if (e.is_regular_file()) fs::remove(e.path());
+    for (const fs::path& d : dirs)
+        for (const auto& [nombre, bytes] : foto)
+            if (nombre.rfind(d.filename().string() + "/", 0) == 0)
+                std::ofstream(d.parent_path() / nombre, std::ios::binary) << bytes;
+}
+
+// Runs `f` in a child process with the disk probe `sonda` installed;
+// whether the child ended by itself.
+bool EnHijo(const plat::SondaDisco& sonda, const std::function<void()>& f)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        plat::InstalaSondaDisco(sonda);
+        f();
+        ::_exit(0);
+    }
+    int estado = 0;
+    ::waitpid(pid, &estado, 0);
+    return WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
+}
+
+// The disk steps of `f` (from 1) after which the files can stand apart:
+// every flush and rename, and the first and last write into each file (the
+// writes between them leave the same half-written temporary).
+std::vector<int> PasosQueCuentan(const fs::path& registro, const std::function<void()>& f)
+{
+    fs::remove(registro);
+    EXPECT_TRUE(EnHijo(
+        [&](plat::PasoDisco p, const fs::path& a) {
+            std::ofstream(registro, std::ios::app) << static_cast<int>(p) << ' ' << a.string() << '\n';
+            return true;
+        },
+        f));
+    std::vector<std::pair<int, std::string>> pasos;
+    std::ifstream in(registro);
+    for (std::string l; std::getline(in, l);)
+        pasos.push_back({l[0] - '0', l.substr(2)});
+    std::vector<int> k;
+    for (size_t i = 0; i < pasos.size(); ++i) {
+        const bool escritura = pasos[i].first == static_cast<int>(plat::PasoDisco::Escritura);
+        const bool borde = i == 0 || i + 1 == pasos.size() || pasos[i - 1].second != pasos[i].second ||
+                           pasos[i + 1].second != pasos[i].second;
+        if (!escritura || borde) k.push_back(static_cast<int>(i) + 1);
+    }
+    k.push_back(static_cast<int>(pasos.size()) + 1); // none: the whole operation
+    return k;
+}
+
+// After a kill at any step and the program's next start, each file holds
+// what it held before or what the whole operation writes, and no temporary
+// is left. `dirs` start as `prepara` leaves them; `opera` runs the operation.
+void CompruebaMuertes(const std::vector<fs::path>& dirs, const fs::path& prog, const fs::path& qtemp,
+                      const std::function<void()>& prepara, const std::function<void()>& opera)
+{
+    prepara();
+    const Foto antes = Fotografia(dirs);
+    ASSERT_TRUE(EnHijo({}, opera));
+    const Foto despues = Fotografia(dirs);
+    ASSERT_NE(antes, despues);
+    Restaura(dirs, antes);
+    const std::vector<int> pasos = PasosQueCuentan(prog.parent_path() / "pasos.txt", opera);
+    ASSERT_GT(pasos.size(), 5u);
+    for (int k : pasos) {
+        SCOPED_TRACE("muerto antes del paso " + std::to_string(k));
+        Restaura(dirs, antes);
+        int paso = 0;
+        const bool acabo = EnHijo(
+            [&](plat::PasoDisco, const fs::path&) {
+                if (++paso == k) ::_exit(9);
+                return true;
+            },
+            opera);
+        BorraTemporalesIntercambio(prog, qtemp); // the next start
+        const Foto ahora = Fotografia(dirs);
+        for (const auto& [nombre, bytes] : ahora) {
+            EXPECT_EQ(nombre.find(".tmp"), std::string::npos) << nombre;
+            const auto a = antes.find(nombre), d = despues.find(nombre);
+            EXPECT_TRUE((a != antes.end() && a->second == bytes) || (d != despues.end() && d->second == bytes))
+                << nombre << " is neither the old file nor the new one";
+        }
+        for (const auto& [nombre, bytes] : antes)
+            EXPECT_TRUE(ahora.count(nombre)) << nombre << " went missing";
+        EXPECT_EQ(acabo, k == pasos.back());
+        if (acabo) {
+            EXPECT_EQ(ahora, despues);
+        }
+        if (::testing::Test::HasFailure()) break;
+    }
+}
+
+// An import whose tables cannot all be written (a full disk at any write,
+// flush or rename) changes no file and no text, and says which table failed.
+TEST_F(IntercambioGrupos, UnFalloAlEscribirNoCambiaNada)
+{
+    tvtest::AlSalir textos([] { TextosPresentacionPorDefecto(); });
+    for (Rutina rutina : {Rutina::Gestion, Rutina::Grupos}) {
+        SCOPED_TRACE(rutina == Rutina::Gestion ? "Gestion" : "Grupos");
+        auto prepara = [&] {
+            fs::remove_all(qtemp);
+            fs::create_directories(qtemp);
+            Listas();
+            Organizador({{"DESO1C2", "0"}, {"DESO1C1", "0"}});
+            EscribeTabla(qtemp / "ASIGT.DBF",
+                         {C("CASIG", 4), C("CPROF", 4), C("CGRUP", 4), C("CAULA", 4), N("HORAS"), C("SESIONES", 20)},
+                         {{"MAT", "P1", "1A", "A1", "2", "11"}});
+            EscribeTabla(qtemp / "DIASHORAST.DBF",
+                         {C("DIA", 2), C("TEXTODIA", 40), C("HORA", 2), C("HORADESDE", 20), C("MINUTOS", 20)},
+                         {{"2", "Martes nuevo", "1", "8:00", "50"}});
+        };
+        prepara();
+        Importacion imp;
+        ASSERT_TRUE(LeeImportacion(rutina, qtemp, prog, semana, imp));
+        const std::vector<int> pasos = PasosQueCuentan(carpeta / "pasos.txt", [&] { AplicaImportacion(imp, prog); });
+        ASSERT_GT(pasos.size(), 10u) << "every table, CONEX and each rename is a step";
+        for (int k : pasos) {
+            prepara();
+            std::string error;
+            ASSERT_TRUE(LeeImportacion(rutina, qtemp, prog, semana, imp, &error)) << error;
+            const Foto antes = Fotografia({prog, qtemp});
+            const std::string dias(&NombresDias[0][0], sizeof NombresDias);
+            const std::string horas(reinterpret_cast<const char*>(TextosHoras), sizeof TextosHoras);
+            int paso = 0;
+            const plat::SondaDisco previa =
+                plat::InstalaSondaDisco([&](plat::PasoDisco, const fs::path&) { return ++paso != k; });
+            const bool ok = AplicaImportacion(imp, prog, &error);
+            plat::InstalaSondaDisco(previa);
+            EXPECT_EQ(ok, k == pasos.back());
+            if (ok) break;
+            SCOPED_TRACE("fallo en el paso " + std::to_string(k));
+            EXPECT_NE(error.find("tabla"), std::string::npos) << error;
+            EXPECT_EQ(Fotografia({prog, qtemp}), antes);
+            EXPECT_EQ(std::string(&NombresDias[0][0], sizeof NombresDias), dias);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(TextosHoras), sizeof TextosHoras), horas);
+            if (HasFailure()) break;
+        }
+    }
+}
+
+TEST_F(IntercambioGrupos, MatadoEnCualquierPasoDejaLoViejoOLoNuevo)
+{
+    tvtest::AlSalir textos([] { TextosPresentacionPorDefecto(); });
+    Importacion imp;
+    CompruebaMuertes(
+        {prog, qtemp}, prog, qtemp,
+        [&] {
+            M().CierraTablas();
+            std::string error;
+            ASSERT_EQ(CreaTablasTrabajo(prog, qtemp, &error), 1) << error;
+            for (const auto& e : fs::directory_iterator(qtemp))
+                fs::remove_all(e.path());
+            Listas();
+            Organizador({{"DESO1C2", "0"}, {"DESO1C1", "0"}});
+            ASSERT_TRUE(LeeImportacion(Rutina::Grupos, qtemp, prog, semana, imp, &error)) << error;
+        },
+        [&] { AplicaImportacion(imp, prog); });
 }
 
 TEST_F(Intercambio, ImportacionAntiguaConDisponibilidadLibre)
@@ -520,6 +773,33 @@ TEST_F(Exportacion, ExportarEImportarConservaLosDatos)
         despues.push_back(std::string(LineasAsig[i].ASIG) + LineasAsig[i].GRUP + LineasAsig[i].PROF +
                           LineasAsig[i].SESI);
     EXPECT_EQ(despues, antes);
+}
+
+// A kill at any step of an export leaves each table of Export and of the
+// exchange folder whole, old or new, and nothing beside them after the next
+// start.
+TEST_F(Exportacion, MatadaEnCualquierPasoDejaLoViejoOLoNuevo)
+{
+    const fs::path exportada = prog / "Export";
+    CompruebaMuertes(
+        {exportada, qtemp}, prog, qtemp,
+        [&] {
+            fs::remove_all(exportada);
+            fs::create_directories(exportada);
+            ASSERT_TRUE(plat::EscribeArchivoAtomico(exportada / "Soluc.dbf", "anterior"));
+            for (const auto& e : fs::directory_iterator(qtemp))
+                fs::remove_all(e.path());
+            EscribeTabla(qtemp / "AsigNomt.dbf", {C("NOMBRE", 40), C("COD", 4), C("CODLARGO", 8)},
+                         {{"Mates", "MAT", ""}});
+            EscribeTabla(qtemp / "DiasHorast.dbf",
+                         {C("DIA", 2), C("HORA", 2), C("DIHO", 4), C("TEXTODIA", 20), C("HORADESDE", 5),
+                          C("HORAHASTA", 5), C("MINUTOS", 5)},
+                         {{"1", "1", "11", "", "", "", ""}});
+        },
+        [&] {
+            ExportaCarpeta(prog);
+            ExportaIntercambio(prog, qtemp);
+        });
 }
 
 TEST(Convertidores, ProgramaDesdeLaConfiguracion)

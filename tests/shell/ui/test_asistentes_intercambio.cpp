@@ -7,6 +7,7 @@
 #include "common/VentanaPrincipal.h"
 #include "dataentry/Modulo.h"
 #include "dataentry/Transferencia.h"
+#include "platform/Archivos.h"
 #include "platform/Ini.h"
 #include "shell/ui/AsistentesIntercambio.h"
 
@@ -18,7 +19,9 @@
 #include <QRadioButton>
 #include <QThread>
 
+#include <cerrno>
 #include <fstream>
+#include <sys/wait.h>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -182,6 +185,42 @@ TEST_F(AsistentesIntercambio, CerrarYAnteriorDetienenElConvertidor)
     EXPECT_EQ(ies.Tag, 6);
 }
 
+// A converter that ignores the request to end is killed after a short grace:
+// "Cerrar", "Anterior" and closing the window each come back and leave no
+// process behind.
+TEST_F(AsistentesIntercambio, ConvertidorQueIgnoraElFinNoBloqueaElAsistente)
+{
+    const fs::path terco = carpeta / "terco.sh";
+    std::ofstream(terco) << "#!/bin/sh\ntrap '' TERM\necho \"$*\" >> \"$CONVERTIDOR_REGISTRO\"\nexec sleep 300\n";
+    fs::permissions(terco, fs::perms::owner_all);
+    plat::ArchivoIni(prog / "Velmora.ini").EscribeCadena("Transformadores", "TransTarvelSauce", terco.string());
+    const char* const formas[] = {"BCerrar", "BAnterior", "cierre"};
+    int arranques = 0;
+    for (const char* forma : formas) {
+        SCOPED_TRACE(forma);
+        pid_t pid = -1;
+        {
+            TFormAsistenteImportarDatos a;
+            a.show();
+            Elige(a, 8);
+            Pulsa(a, "BSiguiente");
+            ASSERT_TRUE(EsperaA([&] { return Arranques() == arranques + 1; }, 5000));
+            ++arranques;
+            // Its trap is set once it has noted its start.
+            ASSERT_TRUE(a.ProcesoConvertidor.Valido());
+            pid = a.ProcesoConvertidor.pid;
+            if (std::string(forma) != "cierre") Pulsa(a, forma);
+            if (std::string(forma) != "cierre") {
+                EXPECT_FALSE(a.ProcesoConvertidor.Valido());
+            }
+        }
+        int estado = 0;
+        errno = 0;
+        EXPECT_EQ(::waitpid(pid, &estado, WNOHANG), -1) << "left running or unreaped";
+        EXPECT_EQ(errno, ECHILD);
+    }
+}
+
 TEST_F(AsistentesIntercambio, ExportarSinEleccionEsperaHastaCerrar)
 {
     TFormAsistenteExportar a;
@@ -301,6 +340,44 @@ TEST_F(ComandosIntercambio, ConvertidorFallidoOTablaMalaDejanLosDatos)
     EXPECT_EQ(RutaArchivoDatos, ruta.string());
     ASSERT_FALSE(caja->Cajas().empty());
     EXPECT_NE(caja->Cajas().back().texto.find("ASIGT"), std::string::npos);
+}
+
+// An import whose tables cannot be written (a full disk) brings back the
+// data set that was open, with its frames, and says which table failed; the
+// frame never opens on a half-written import.
+TEST_F(ComandosIntercambio, ImportacionQueNoSePuedeEscribirDejaLosDatos)
+{
+    Arranca();
+    ASSERT_NO_FATAL_FAILURE(AbreEscuela());
+    const int lineas = NumLineasAsig, profes = NumProfes;
+    for (const auto& e : fs::directory_iterator(tablas))
+        fs::copy_file(e.path(), qtemp / e.path().filename());
+    // The disk fills up right after the general parameters are given.
+    int fallos = 0;
+    Fabricas().ParametrosGenerales = [&](TMainForm&) {
+        plat::InstalaSondaDisco([&](plat::PasoDisco, const fs::path&) { return fallos++ > 0; });
+        return 1;
+    };
+    std::vector<int> modos;
+    const auto marco = Fabricas().MarcoDatos;
+    Fabricas().MarcoDatos = [&](TMainForm& v, QWidget* panel, int modo) {
+        modos.push_back(modo);
+        return marco(v, panel, modo);
+    };
+    ImportaItem(0);
+    plat::InstalaSondaDisco({});
+    EXPECT_EQ(fallos > 1, true) << "the import wrote nothing";
+    EXPECT_EQ(modos, std::vector<int>{0}) << "the old data set's frame, written from the model";
+    EXPECT_EQ(NumLineasAsig, lineas);
+    EXPECT_EQ(NumProfes, profes);
+    EXPECT_EQ(RutaArchivoDatos, ruta.string());
+    EXPECT_EQ(DatosModificados, 0);
+    EXPECT_EQ(HayDatos, 1);
+    EXPECT_EQ(tvtest::LeeFilasDbf(plat::BuscaEnCarpeta(prog, "Prof.dbf")).size(), static_cast<size_t>(profes));
+    ASSERT_FALSE(caja->Cajas().empty());
+    EXPECT_NE(caja->Cajas().back().texto.find("tabla"), std::string::npos) << caja->Cajas().back().texto;
+    for (const auto& e : fs::directory_iterator(prog))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 }
 
 TEST_F(ComandosIntercambio, ExportarYVolverAImportar)
