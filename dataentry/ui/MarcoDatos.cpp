@@ -509,7 +509,10 @@ bool TMarcoDatos::eventFilter(QObject* objeto, QEvent* evento)
     // Ins and Ctrl+Del belong to the grid while it has the focus: they run
     // the frame's commands.
     if (tipo == QEvent::ShortcutOverride) {
-        if (!enEditor && (insertar || borrar)) {
+        // Enter moves on to the next cell once the editor has written and closed
+    // (the grid does it; a lookup box keeps the key, so the grid is told).
+    if (enEditor && (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)) r->SiguienteAlCerrar();
+    if (!enEditor && (insertar || borrar)) {
             evento->accept();
             return true;
         }

@@ -37,6 +37,12 @@ class RejillaTabla : public QTableView
     int ColumnasFijas() const { return nFijas_; }
     // Enter moves to the next cell (the next row's first at the end of a row).
     void FijaEnterSiguiente(bool si) { enterSiguiente_ = si; }
+    // An Enter the cell's editor keeps for itself (a lookup box) still moves
+    // on once the editor closes: the owner of such editors says so.
+    void SiguienteAlCerrar()
+    {
+        if (enterSiguiente_ && state() == EditingState) enterPendiente_ = true;
+    }
     // Ctrl+Del deletes the current row once the user confirms "Borrar registro?".
     void FijaBorrarConTecla(bool si) { borrarConTecla_ = si; }
     // The pop-up menu of the grid; its actions' shortcuts act while the grid

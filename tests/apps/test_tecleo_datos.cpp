@@ -306,6 +306,8 @@ TEST_F(TecleoDatos, LineasInsertadasSeguidasConservanCadaUnaSuHueco)
         Celda(r, r->Modelo()->FilaActual(), "NHORAS", QStringLiteral("1"));
         Celda(r, r->Modelo()->FilaActual(), "SESI", QStringLiteral("1"));
         Celda(r, r->Modelo()->FilaActual(), "GRUP", QString::fromLatin1(grupo));
+        // Enter in a lookup cell moves on, as in any other cell.
+        EXPECT_EQ(r->currentIndex().column(), r->Modelo()->ColumnaDeCampo("PROF"));
     }
     GuardaYReabre();
     // The subject is still to be chosen ("-"): the typed group, hours and sessions are kept.

@@ -230,9 +230,11 @@ TEST(DescargasAbandonadas, SeBorranLasDeEscritoresMuertos)
         "VLV8REe.G.run.tmp" + muerto + "_0", // not a name the offer gives
         "Tarvel",
     };
-    for (const auto& n : van)
-        ASSERT_TRUE(plat::EscribeArchivoAtomico(dir / n, "x"));
+    // The files that stay first: writing the installer itself already clears
+    // the abandoned temporaries beside it, as every atomic write does.
     for (const auto& n : quedan)
+        ASSERT_TRUE(plat::EscribeArchivoAtomico(dir / n, "x"));
+    for (const auto& n : van)
         ASSERT_TRUE(plat::EscribeArchivoAtomico(dir / n, "x"));
     const int bloqueado = ::open((dir / quedan[2]).c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(bloqueado, 0);
