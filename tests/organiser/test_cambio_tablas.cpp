@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <map>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -267,7 +269,15 @@ INSTANTIATE_TEST_SUITE_P(, CambioTablas,
                                            std::tuple{"guardado", Siguiente::Arranque},
                                            std::tuple{"salvar como", Siguiente::Arranque},
                                            std::tuple{"tipos del curso", Siguiente::ImportacionFallida},
-                                           std::tuple{"grupos", Siguiente::Arranque}));
+                                           std::tuple{"grupos", Siguiente::Arranque}),
+                         // Names of their own: a pointer in the name would differ
+                         // between the run that lists the tests and the one that runs each.
+                         [](const auto& info) {
+                             std::string n = std::get<0>(info.param);
+                             for (char& c : n)
+                                 if (c == ' ') c = '_';
+                             return n + "_" + std::to_string(info.index);
+                         });
 
 class CarpetaRecuperada : public ::testing::Test
 {
