@@ -42,6 +42,15 @@ inline const std::filesystem::path& Carpeta()
     return dir;
 }
 
+// An invariant of a target: a broken one is a crash the fuzzer keeps, with
+// the line that says which.
+inline void Comprueba(bool ok, int linea = __builtin_LINE())
+{
+    if (ok) return;
+    std::fprintf(stderr, "invariante roto en la linea %d\n", linea);
+    std::abort();
+}
+
 // Writes `n` bytes as the whole content of `ruta`.
 inline void EscribeCrudo(const std::filesystem::path& ruta, const void* datos, std::size_t n)
 {

@@ -14,10 +14,7 @@
 
 namespace {
 
-void Comprueba(bool ok)
-{
-    if (!ok) std::abort();
-}
+using fuzz::Comprueba;
 
 void Prueba(int modo, const std::filesystem::path& ruta, const std::string& datos, TEntornoConfiguracion& e)
 {

@@ -32,12 +32,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // A broken invariant is a finding; the line tells which.
-void Comprueba(bool ok, int linea = __builtin_LINE())
-{
-    if (ok) return;
-    std::fprintf(stderr, "invariante roto en la linea %d\n", linea);
-    std::abort();
-}
+using fuzz::Comprueba;
 
 struct Esquema
 {

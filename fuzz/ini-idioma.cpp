@@ -17,10 +17,7 @@
 
 namespace {
 
-void Comprueba(bool ok)
-{
-    if (!ok) std::abort();
-}
+using fuzz::Comprueba;
 
 using Valores = std::map<std::pair<std::string, std::string>, std::string>;
 

@@ -22,10 +22,7 @@ namespace {
 
 EVP_PKEY* clave = nullptr;
 
-void Comprueba(bool ok)
-{
-    if (!ok) std::abort();
-}
+using fuzz::Comprueba;
 
 std::string Firma(std::string_view datos)
 {

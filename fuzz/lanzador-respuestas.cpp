@@ -4,6 +4,7 @@
 // bytes, as versions to put in order. Every answer must be taken or refused
 // without touching memory it does not own, a name made from it must stay a
 // plain installer name, and the order of versions must be an order.
+#include "fuzz/Carpeta.h"
 #include "launcher/Descarga.h"
 #include "launcher/Version.h"
 
@@ -15,10 +16,7 @@
 
 namespace {
 
-void Comprueba(bool ok)
-{
-    if (!ok) std::abort();
-}
+using fuzz::Comprueba;
 
 bool EsAlfanumerico(char c)
 {

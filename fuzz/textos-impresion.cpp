@@ -27,12 +27,7 @@
 namespace {
 
 // A broken invariant is a finding; the line tells which.
-void Comprueba(bool ok, int linea = __builtin_LINE())
-{
-    if (ok) return;
-    std::fprintf(stderr, "invariante roto en la linea %d\n", linea);
-    std::abort();
-}
+using fuzz::Comprueba;
 
 template <size_t N> bool Terminado(const char (&s)[N])
 {

@@ -3,6 +3,7 @@
 #include "launcher/Curl.h"
 #include "launcher/Firma.h"
 #include "launcher/Version.h"
+#include "platform/TemporalesHuerfanos.h"
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
 
@@ -432,7 +433,7 @@ int BorraDescargasAbandonadas(const fs::path& dirPrograma)
     }
     int borrados = 0;
     for (const std::string& i : instaladores)
-        borrados += plat::BorraTemporalesAbandonados(dirPrograma / i);
+        borrados += plat::BorraTemporalesHuerfanos(dirPrograma / i);
     return borrados;
 }
 

@@ -180,11 +180,6 @@ fs::path DestinoDeEscritura(const fs::path& p)
     return p;
 }
 
-int BorraTemporalesAbandonados(const fs::path& destino)
-{
-    return BorraTemporalesHuerfanos(destino);
-}
-
 namespace {
 SondaDisco& Sonda()
 {

@@ -53,8 +53,6 @@ bool ReemplazaCon(const fs::path& temporal, const fs::path& destino, std::string
 // link (or chain of links) points to, relative targets taken from the link's
 // folder. Replacing the link itself would leave its target behind.
 fs::path DestinoDeEscritura(const fs::path& p);
-// The older name of BorraTemporalesHuerfanos (TemporalesHuerfanos.h).
-int BorraTemporalesAbandonados(const fs::path& destino);
 // Flushes a folder's entries to disk; false when it could not.
 bool SincronizaCarpeta(const fs::path& dir);
 
