@@ -12,12 +12,7 @@ void Renumera(TDataMod& m, plat::Tabla& t, const std::string& indice, std::vecto
     // The numbers are ours, not the user's: no change handler runs for them.
     TDataMod::SinEventosAmbito sinEventos(m);
     if (t.Estado() != plat::EstadoTabla::Navegando) t.Publica();
-    t.DesactivaControles();
-    struct Reactiva
-    {
-        plat::Tabla& t;
-        ~Reactiva() { t.ActivaControles(); }
-    } reactiva{t};
+    plat::ControlesRetenidos retenidos(t);
     // An index the table does not know leaves the order it has.
     try {
         t.FijaIndice(indice);

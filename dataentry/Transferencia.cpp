@@ -79,19 +79,7 @@ bool Usada(int32_t id, int capacidad)
     return id >= 0 && id < capacidad;
 }
 
-// Guards that undo on every exit, also an exception from the table layer.
-class ControlesDesactivados
-{
-  public:
-    explicit ControlesDesactivados(Tabla& t) : t_(t) { t_.DesactivaControles(); }
-    ~ControlesDesactivados() { t_.ActivaControles(); }
-    ControlesDesactivados(const ControlesDesactivados&) = delete;
-    ControlesDesactivados& operator=(const ControlesDesactivados&) = delete;
-
-  private:
-    Tabla& t_;
-};
-
+// A guard that undoes on every exit, also an exception from the table layer.
 class CursorEspera
 {
   public:
@@ -639,7 +627,7 @@ void EscribeAsig(TDataMod& m)
     Tabla& t = m.TablaAsig;
     PublicaPendiente(t);
     {
-        ControlesDesactivados controles(t);
+        plat::ControlesRetenidos controles(t);
         std::optional<TDataMod::SinEventosAmbito> sinEventos(std::in_place, m);
         t.Cierra();
         m.TablaAsigEstruct.Cierra();
@@ -868,7 +856,7 @@ void LeeAsig(TDataMod& m)
     for (int i = 0; i < MaxLineasAsig; ++i)
         if (TLineaAsig* l = ObtenLineaAsig(i)) LimpiaLinea(*l);
     {
-        ControlesDesactivados controles(t);
+        plat::ControlesRetenidos controles(t);
         // Every line is read whatever the filters show; they come back after.
         marco.SuspendeFiltroDialogo();
         const bool filtrada = t.Filtrada();

@@ -18,12 +18,7 @@ template <class F> void CadaFila(plat::Tabla& t, F&& f)
     std::vector<plat::Marcador> filas;
     for (t.Primero(); !t.Eof(); t.Siguiente())
         filas.push_back(t.ObtenMarcador());
-    t.DesactivaControles();
-    struct Activa
-    {
-        plat::Tabla& t;
-        ~Activa() { t.ActivaControles(); }
-    } activa{t};
+    plat::ControlesRetenidos retenidos(t);
     for (const plat::Marcador& m : filas) {
         if (!t.MarcadorValido(m)) continue;
         t.IrAMarcador(m);

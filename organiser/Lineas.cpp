@@ -30,12 +30,7 @@ bool SuprimeLinea(plat::Tabla& activa, const std::vector<std::string>& campos,
     if (activa.Estado() != plat::EstadoTabla::Navegando) activa.Publica();
     plat::PreparaDeposito(activa, campos, deposito);
     const std::vector<plat::Campo*> origen = plat::CamposDeLayout(activa, campos);
-    activa.DesactivaControles();
-    struct Activa
-    {
-        plat::Tabla& t;
-        ~Activa() { t.ActivaControles(); }
-    } activaControles{activa};
+    plat::ControlesRetenidos retenidos(activa);
     deposito->Anade();
     for (size_t i = 0; i < origen.size(); ++i)
         deposito->Campos(static_cast<int>(i)).Asigna(*origen[i]);

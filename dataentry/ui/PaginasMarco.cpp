@@ -821,13 +821,8 @@ void TMarcoDatos::AnadeDesdePlantilla(char tipo)
     if (!dialogo || ImpedirCambiarNombres) return;
     plat::Tabla& t = tipo == 'P' ? m_.TablaProf : tipo == 'G' ? m_.TablaGrup : m_.TablaAula;
     if (tipo == 'P') LeeProfes(m_);
-    t.DesactivaControles();
     {
-        struct Reactiva
-        {
-            plat::Tabla& t;
-            ~Reactiva() { t.ActivaControles(); }
-        } reactiva{t};
+        plat::ControlesRetenidos retenidos(t);
         dialogo(this, tipo);
     }
     DatosModificados = 1;
