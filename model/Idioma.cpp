@@ -2,6 +2,7 @@
 
 #include "model/FormatoCelda.h"
 #include "platform/Archivos.h"
+#include "platform/Reemplazable.h"
 
 #include <cstdio>
 #include <cstring>
@@ -71,23 +72,17 @@ std::string TextoParaMostrar(std::string s)
 }
 
 namespace {
-OyenteConsultas& Oyente()
-{
-    static OyenteConsultas o;
-    return o;
-}
+constinit plat::Reemplazable<OyenteConsultas> Oyente;
 } // namespace
 
 OyenteConsultas InstalaOyenteConsultas(OyenteConsultas oyente)
 {
-    OyenteConsultas anterior = std::move(Oyente());
-    Oyente() = std::move(oyente);
-    return anterior;
+    return Oyente.Instala(std::move(oyente));
 }
 
 std::string TextoCrudo(const std::string& seccion, const std::string& clave, const std::string& defecto)
 {
-    if (Oyente()) Oyente()(seccion, clave, defecto);
+    if (Oyente) Oyente(seccion, clave, defecto);
     const plat::ArchivoIni* ini = IniIdioma();
     if (!ini) return defecto;
     std::string v = ini->LeeCadena(seccion, clave, "");

@@ -7,6 +7,7 @@
 #include "model/PruebaCelda.h"
 #include "model/Reglas.h"
 #include "model/Texto.h"
+#include "platform/Reemplazable.h"
 
 #include <cstring>
 #include <map>
@@ -14,11 +15,7 @@
 
 namespace {
 
-ElectorAula& Elector()
-{
-    static ElectorAula e;
-    return e;
-}
+constinit plat::Reemplazable<ElectorAula> Elector;
 
 // Answers given in the current command, by member and first cell.
 std::map<std::pair<int, int>, std::optional<std::string>>& Respuestas()
@@ -146,7 +143,7 @@ void EligeAulaManual(int s, int first, int span, int& flags)
     auto it = Respuestas().find(clave);
     if (it == Respuestas().end()) {
         std::optional<std::string> r;
-        if (Elector()) r = Elector()(peticion);
+        if (Elector) r = Elector(peticion);
         it = Respuestas().emplace(clave, std::move(r)).first;
     }
     if (it->second)
@@ -188,7 +185,7 @@ bool Prohibe(char marca)
 
 ElectorAula InstalaElectorAula(ElectorAula elector)
 {
-    return std::exchange(Elector(), std::move(elector));
+    return Elector.Instala(std::move(elector));
 }
 
 void OlvidaEleccionesAula()

@@ -1,16 +1,15 @@
 #include "model/ServiciosImpresion.h"
 
 #include "model/Idioma.h"
+#include "platform/Reemplazable.h"
 
 namespace {
-FuncionImprimir impresion;
+constinit plat::Reemplazable<FuncionImprimir> impresion;
 }
 
 FuncionImprimir InstalaImpresion(FuncionImprimir f)
 {
-    FuncionImprimir anterior = std::move(impresion);
-    impresion = std::move(f);
-    return anterior;
+    return impresion.Instala(std::move(f));
 }
 
 void FilePrint()

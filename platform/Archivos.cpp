@@ -1,5 +1,6 @@
 #include "platform/Archivos.h"
 
+#include "platform/Reemplazable.h"
 #include "platform/TemporalesHuerfanos.h"
 #include "platform/Win1252.h"
 
@@ -181,22 +182,17 @@ fs::path DestinoDeEscritura(const fs::path& p)
 }
 
 namespace {
-SondaDisco& Sonda()
-{
-    static SondaDisco s;
-    return s;
-}
+constinit plat::Reemplazable<SondaDisco> Sonda;
 } // namespace
 
 SondaDisco InstalaSondaDisco(SondaDisco s)
 {
-    std::swap(Sonda(), s);
-    return s;
+    return Sonda.Instala(std::move(s));
 }
 
 bool SondaPermite(PasoDisco paso, const fs::path& archivo)
 {
-    if (!Sonda() || Sonda()(paso, archivo)) return true;
+    if (!Sonda || Sonda(paso, archivo)) return true;
     errno = ENOSPC;
     return false;
 }

@@ -1,12 +1,14 @@
 #include "platform/Bombeo.h"
 
+#include "platform/Reemplazable.h"
+
 namespace plat {
 namespace {
 
 struct Estado
 {
-    FuncionBomba bomba;
-    Reloj reloj;
+    Reemplazable<FuncionBomba> bomba;
+    Reemplazable<Reloj> reloj;
     std::chrono::steady_clock::time_point ultimo{};
     int ocupado = 0;
     bool dentro = false;
@@ -24,7 +26,7 @@ void Ejecuta()
     // The pump may run code that calls Bombea again: never re-enter.
     if (!e.bomba || e.dentro) return;
     e.dentro = true;
-    FuncionBomba f = e.bomba;
+    FuncionBomba f = e.bomba.Actual();
     f();
     e.dentro = false;
 }
@@ -33,9 +35,7 @@ void Ejecuta()
 
 FuncionBomba InstalaBomba(FuncionBomba f)
 {
-    FuncionBomba previa = std::move(E().bomba);
-    E().bomba = std::move(f);
-    return previa;
+    return E().bomba.Instala(std::move(f));
 }
 
 void Bombea()
@@ -57,7 +57,7 @@ void BombeaYa()
 
 void InstalaReloj(Reloj r)
 {
-    E().reloj = std::move(r);
+    E().reloj.Instala(std::move(r));
 }
 
 std::chrono::steady_clock::time_point Ahora()

@@ -1,5 +1,7 @@
 #include "platform/Mensajes.h"
 
+#include "platform/Reemplazable.h"
+
 #include <cstdio>
 
 namespace plat {
@@ -17,26 +19,20 @@ Respuesta PrimerBoton(const CajaMensaje& c)
     }
 }
 
-ManejadorMensajes& Actual()
-{
-    static ManejadorMensajes m = PrimerBoton;
-    return m;
-}
+constinit Reemplazable<ManejadorMensajes, &PrimerBoton> Manejador;
 
 } // namespace
 
 ManejadorMensajes InstalaManejadorMensajes(ManejadorMensajes m)
 {
-    ManejadorMensajes previo = Actual();
-    Actual() = m ? std::move(m) : ManejadorMensajes(PrimerBoton);
-    return previo;
+    return Manejador.Instala(std::move(m));
 }
 
 Respuesta MuestraMensaje(TipoMensaje tipo, const std::string& titulo, const std::string& texto,
                          Botones botones)
 {
     // Copy: a handler may install another one while it runs.
-    ManejadorMensajes m = Actual();
+    ManejadorMensajes m = Manejador.Actual();
     return m(CajaMensaje{tipo, botones, titulo, texto});
 }
 

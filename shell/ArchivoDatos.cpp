@@ -9,6 +9,7 @@
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
 #include "platform/Mensajes.h"
+#include "platform/Reemplazable.h"
 #include "platform/TemporalesHuerfanos.h"
 #include "platform/Win1252.h"
 #include "shell/FormatosAntiguos.h"
@@ -30,17 +31,18 @@ namespace fs = std::filesystem;
 
 // ---------------------------------------------------------------- services
 
+namespace {
+constinit plat::Reemplazable<ServiciosArchivo> Servicios;
+}
+
 ServiciosArchivo& ServArchivo()
 {
-    static ServiciosArchivo s;
-    return s;
+    return Servicios.Actual();
 }
 
 ServiciosArchivo InstalaServiciosArchivo(ServiciosArchivo s)
 {
-    ServiciosArchivo anterior = std::move(ServArchivo());
-    ServArchivo() = std::move(s);
-    return anterior;
+    return Servicios.Instala(std::move(s));
 }
 
 // ---------------------------------------------------------------- messages

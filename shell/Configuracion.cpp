@@ -6,6 +6,7 @@
 #include "model/Modelo.h"
 #include "platform/Archivos.h"
 #include "platform/Constantes.h"
+#include "platform/Reemplazable.h"
 #include "shell/Historia.h"
 #include "shell/Respaldo.h"
 
@@ -48,11 +49,7 @@ static_assert(OffTextosHoras + NumTextosHoras * TamTextoHora == OffFuenteInterfa
 static_assert(OffHistoria == TamConfigArchivo);
 static_assert(OffHistoria + 6 * TamSlotHistoriaArchivo == TamConfigGlobal);
 
-ProveedorEntorno& Proveedor()
-{
-    static ProveedorEntorno p;
-    return p;
-}
+constinit plat::Reemplazable<ProveedorEntorno> Proveedor;
 
 // ---- little-endian image writer ----
 class Escritor
@@ -320,12 +317,12 @@ bool TieneMagia(const std::string& d)
 
 void InstalaEntornoConfiguracion(ProveedorEntorno p)
 {
-    Proveedor() = std::move(p);
+    Proveedor.Instala(std::move(p));
 }
 
 TEntornoConfiguracion EntornoConfiguracion()
 {
-    if (Proveedor()) return Proveedor()();
+    if (Proveedor) return Proveedor();
     TEntornoConfiguracion e;
     e.DirPrograma = plat::DirPrograma();
     return e;

@@ -3,6 +3,7 @@
 #include "model/Estado.h"
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
+#include "platform/Reemplazable.h"
 
 #include <chrono>
 
@@ -11,19 +12,13 @@ double IntervaloRespaldo = 10.0;
 
 namespace {
 
-EscritorRespaldo& Escritor()
-{
-    static EscritorRespaldo e;
-    return e;
-}
+constinit plat::Reemplazable<EscritorRespaldo> Escritor;
 
 } // namespace
 
 EscritorRespaldo InstalaEscritorRespaldo(EscritorRespaldo e)
 {
-    EscritorRespaldo anterior = std::move(Escritor());
-    Escritor() = std::move(e);
-    return anterior;
+    return Escritor.Instala(std::move(e));
 }
 
 int32_t SegundoActual()
@@ -69,13 +64,13 @@ int RespaldoTemporizado(TRelojIdle& r)
     if (!HayDatos) return 0;
     if (static_cast<double>(ahora - r.UltimoRespaldo) <= IntervaloRespaldo * 60.0) return 0;
     r.UltimoRespaldo = ahora;
-    if (!Escritor()) return 0;
+    if (!Escritor) return 0;
     // A backup is not a save: the user's unsaved work must still be offered
     // for saving, whatever the writer does with the flags.
     const uint8_t datos = DatosModificados, solucion = SolucionModificada;
     {
         plat::Ocupado ocupado;
-        Escritor()(RutaRespaldo().string());
+        Escritor(RutaRespaldo().string());
     }
     DatosModificados = datos;
     SolucionModificada = solucion;

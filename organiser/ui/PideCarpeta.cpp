@@ -1,28 +1,24 @@
 #include "organiser/ui/PideCarpeta.h"
 
+#include "platform/Reemplazable.h"
+
 #include <QInputDialog>
 #include <QLineEdit>
 
 namespace {
 
-RespuestaNombreCarpeta& Respuesta()
-{
-    static RespuestaNombreCarpeta r;
-    return r;
-}
+constinit plat::Reemplazable<RespuestaNombreCarpeta> Respuesta;
 
 } // namespace
 
 RespuestaNombreCarpeta InstalaRespuestaNombreCarpeta(RespuestaNombreCarpeta r)
 {
-    RespuestaNombreCarpeta previa = std::move(Respuesta());
-    Respuesta() = std::move(r);
-    return previa;
+    return Respuesta.Instala(std::move(r));
 }
 
 bool PideNombreCarpeta(QWidget* padre, const QString& porDefecto, QString& nombre)
 {
-    if (Respuesta()) return Respuesta()(porDefecto, nombre);
+    if (Respuesta) return Respuesta(porDefecto, nombre);
     bool ok = false;
     nombre =
         QInputDialog::getText(padre, QStringLiteral("Alojar los datos en carpeta ..."),

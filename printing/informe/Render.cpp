@@ -1,5 +1,6 @@
 #include "printing/informe/Render.h"
 
+#include "platform/Reemplazable.h"
 #include "platform/qt/TextoQt.h"
 #include "printing/informe/Fuentes.h"
 
@@ -77,11 +78,7 @@ void PintaTodas(const Documento& doc, QPainter& p, QPagedPaintDevice& dispositiv
     }
 }
 
-EjecutorInforme& Ejecutor()
-{
-    static EjecutorInforme e;
-    return e;
-}
+constinit plat::Reemplazable<EjecutorInforme> Ejecutor;
 
 } // namespace
 
@@ -233,15 +230,13 @@ QPageLayout DisposicionPagina(const PaginaInforme& pagina)
 
 EjecutorInforme InstalaEjecutorInforme(EjecutorInforme e)
 {
-    EjecutorInforme anterior = std::move(Ejecutor());
-    Ejecutor() = std::move(e);
-    return anterior;
+    return Ejecutor.Instala(std::move(e));
 }
 
 void MuestraInforme(Informe& informe)
 {
-    if (Ejecutor())
-        Ejecutor()(informe);
+    if (Ejecutor)
+        Ejecutor(informe);
     else
         VistaPreviaInforme(informe);
 }

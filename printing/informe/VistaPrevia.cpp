@@ -1,6 +1,7 @@
 #include "printing/informe/VistaPrevia.h"
 
 #include "platform/Mensajes.h"
+#include "platform/Reemplazable.h"
 #include "platform/qt/TextoQt.h"
 #include "printing/informe/Render.h"
 
@@ -25,11 +26,7 @@ namespace inf {
 
 namespace {
 
-PreparaVentana& Preparacion()
-{
-    static PreparaVentana f;
-    return f;
-}
+constinit plat::Reemplazable<PreparaVentana> Preparacion;
 
 QPushButton* Boton(QWidget* padre, QHBoxLayout* fila, const char* nombre, const QString& texto,
                    const QString& pista = {})
@@ -46,9 +43,7 @@ QPushButton* Boton(QWidget* padre, QHBoxLayout* fila, const char* nombre, const 
 
 PreparaVentana InstalaPreparaVistaPrevia(PreparaVentana f)
 {
-    PreparaVentana anterior = std::move(Preparacion());
-    Preparacion() = std::move(f);
-    return anterior;
+    return Preparacion.Instala(std::move(f));
 }
 
 std::optional<PaginaInforme> PaginaParaImpresora(const PaginaInforme& pagina, const QPageLayout& impresora)
@@ -255,7 +250,7 @@ bool TFormVistaPrevia::Guarda(const std::filesystem::path& archivo, FormatoExpor
 void VistaPreviaInforme(Informe& informe)
 {
     TFormVistaPrevia vista(informe, QApplication::activeWindow());
-    if (Preparacion()) Preparacion()(&vista);
+    if (Preparacion) Preparacion(&vista);
     vista.exec();
 }
 

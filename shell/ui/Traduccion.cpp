@@ -2,6 +2,7 @@
 
 #include "model/Idioma.h"
 #include "platform/Ini.h"
+#include "platform/Reemplazable.h"
 #include "platform/qt/TextoQt.h"
 
 #include <QAbstractButton>
@@ -25,11 +26,7 @@ namespace {
 
 constexpr const char* PropiedadFormulario = "tvFormulario";
 
-GanchoRetraduccion& Gancho()
-{
-    static GanchoRetraduccion g;
-    return g;
-}
+constinit plat::Reemplazable<GanchoRetraduccion> Gancho;
 
 bool EmpiezaComoFormulario(const QString& n, const QString& prefijo)
 {
@@ -172,9 +169,7 @@ std::vector<QWidget*> FormulariosAnidados(QWidget* w)
 
 GanchoRetraduccion InstalaGanchoRetraduccion(GanchoRetraduccion g)
 {
-    GanchoRetraduccion anterior = std::move(Gancho());
-    Gancho() = std::move(g);
-    return anterior;
+    return Gancho.Instala(std::move(g));
 }
 
 void RetraduceVentanas()
@@ -185,5 +180,5 @@ void RetraduceVentanas()
         for (QWidget* anidado : FormulariosAnidados(w))
             TraduceFormulario(anidado);
     }
-    if (Gancho()) Gancho()();
+    if (Gancho) Gancho();
 }

@@ -7,6 +7,7 @@
 #include "platform/Mensajes.h"
 #include "platform/OrdenaShell.h"
 #include "platform/Procesos.h"
+#include "platform/Reemplazable.h"
 #include "platform/Win1252.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <thread>
 #include <climits>
 #include <fstream>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -290,6 +292,41 @@ TEST(Mensajes, ContestadorGrabaYResponde)
     EXPECT_EQ(c.Cajas()[0].texto, "\xBFSalvar?");
     EXPECT_EQ(c.Cajas()[0].botones, Botones::SiNoCancelar);
     EXPECT_EQ(c.Cajas()[2].titulo, "Informaci\xF3n");
+}
+
+namespace {
+int Doble(int x)
+{
+    return 2 * x;
+}
+} // namespace
+
+TEST(Reemplazable, CadaInstalacionDevuelveLaQueQuitaYLaDeSerieVuelveSinNinguna)
+{
+    Reemplazable<std::function<int(int)>> f;
+    EXPECT_FALSE(f);
+    EXPECT_FALSE(f.Instala([](int x) { return x + 1; }));
+    EXPECT_EQ(f(1), 2);
+    std::function<int(int)> previa = f.Instala([](int x) { return 10 * x; });
+    EXPECT_EQ(f(1), 10);
+    f.Instala(std::move(previa));
+    EXPECT_EQ(f(1), 2);
+
+    Reemplazable<std::function<int(int)>, &Doble> g;
+    EXPECT_EQ(g(3), 6);
+    g.Instala([](int) { return 0; });
+    EXPECT_EQ(g(3), 0);
+    g.Instala({});
+    EXPECT_EQ(g(3), 6);
+}
+
+TEST(Mensajes, SinManejadorContestaElPrimerBoton)
+{
+    const ManejadorMensajes previo = InstalaManejadorMensajes({});
+    tvtest::AlSalir restaura([&] { InstalaManejadorMensajes(previo); });
+    EXPECT_EQ(MuestraMensaje(TipoMensaje::Confirmacion, "Advertencia", "\xBFSalvar?", Botones::SiNoCancelar),
+              Respuesta::Si);
+    EXPECT_EQ(MuestraMensaje(TipoMensaje::Informacion, "Informaci\xF3n", "fin"), Respuesta::Aceptar);
 }
 
 TEST(Bombeo, LimitadoPorTiempo)
