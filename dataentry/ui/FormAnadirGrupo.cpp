@@ -10,6 +10,7 @@
 #include "platform/Tabla.h"
 #include "platform/qt/DelegadosTabla.h"
 #include "platform/qt/ModeloTabla.h"
+#include "platform/qt/Nombrado.h"
 #include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"
 
@@ -34,9 +35,7 @@ namespace {
 
 QLabel* Etiqueta(QWidget* padre, const char* nombre, const char* texto)
 {
-    auto* l = new QLabel(plat::AQString(texto), padre);
-    l->setObjectName(QString::fromLatin1(nombre));
-    return l;
+    return plat::Nombrado<QLabel>(nombre, plat::AQString(texto), padre);
 }
 
 QToolButton* Flecha(QWidget* padre, const char* nombre, const char* texto, const char* ayuda)

@@ -4,6 +4,7 @@
 #include "model/Idioma.h"
 #include "model/Modelo.h"
 #include "platform/Mensajes.h"
+#include "platform/qt/Nombrado.h"
 #include "platform/qt/TextoQt.h"
 #include "printing/ui/Fondo.h"
 
@@ -131,9 +132,7 @@ QTableView* PreparaRejilla(QWidget* padre, const char* nombre, QAbstractTableMod
 
 QLabel* Etiqueta(QWidget* padre, const char* nombre, const QString& texto)
 {
-    auto* l = new QLabel(texto, padre);
-    l->setObjectName(QString::fromLatin1(nombre));
-    return l;
+    return plat::Nombrado<QLabel>(nombre, texto, padre);
 }
 
 } // namespace

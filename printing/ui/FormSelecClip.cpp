@@ -1,14 +1,11 @@
 #include "printing/ui/FormSelecClip.h"
 
-#include "platform/Tabla.h"
+#include "platform/qt/Nombrado.h"
 #include "platform/qt/TextoQt.h"
-#include "printing/ui/Fondo.h"
 #include "printing/ui/Impresion.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,104 +15,35 @@ TFormSelecClip* FormSelecClip = nullptr;
 
 namespace {
 
-QString Sufijo(const QString& pagina)
+// The solution window's pages in the order of its views (1 Prof. .. 6 Aulas).
+int VistaDePagina(const QString& pagina)
 {
-    static const char* const sufijos[][2] = {
-        {"TabProfe", " de profesores"},          {"TabGrupo", " de grupos"},
-        {"TabAula", " de horarios de aulas"},    {"TabProfes", " de horarios de profesores"},
-        {"TabGrupos", " de horarios de grupos"}, {"TabAulas", " de horarios de aulas"}};
-    for (const auto& s : sufijos)
-        if (pagina == QLatin1String(s[0])) return QString::fromLatin1(s[1]);
-    return {};
-}
-
-// The departments of the department table, in its order; none when the work
-// tables are not there.
-QStringList Departamentos()
-{
-    QStringList v;
-    try {
-        plat::Tabla t("Tarvel", "Depart.dbf");
-        if (!t.Existe()) return v;
-        t.Abre();
-        t.FijaIndice("DEP");
-        const plat::Campo* c = t.BuscaCampo("DEP");
-        for (int f = 0; c && f < t.FilasVisibles(); ++f) {
-            std::string d = t.TextoEnFila(f, c->Indice());
-            while (!d.empty() && d.back() == ' ')
-                d.pop_back();
-            if (!d.empty()) v << plat::AQString(d);
-        }
-        t.Cierra();
-    } catch (const std::exception&) {
-    }
-    return v;
+    static const char* const paginas[] = {"TabProfe",  "TabGrupo",  "TabAula",
+                                          "TabProfes", "TabGrupos", "TabAulas"};
+    for (int v = 1; v <= 6; ++v)
+        if (pagina == QLatin1String(paginas[v - 1])) return v;
+    return 0;
 }
 
 QCheckBox* Casilla(QWidget* padre, const char* nombre, const char* texto, bool marcada)
 {
-    auto* c = new QCheckBox(plat::AQString(texto), padre);
-    c->setObjectName(QString::fromLatin1(nombre));
+    auto* c = plat::Nombrado<QCheckBox>(nombre, plat::AQString(texto), padre);
     c->setChecked(marcada);
     return c;
 }
 
-QLineEdit* Edicion(QWidget* padre, const char* nombre)
-{
-    auto* e = new QLineEdit(padre);
-    e->setObjectName(QString::fromLatin1(nombre));
-    return e;
-}
-
-QLabel* Etiqueta(QWidget* padre, const char* nombre, const char* texto)
-{
-    auto* l = new QLabel(plat::AQString(texto), padre);
-    l->setObjectName(QString::fromLatin1(nombre));
-    return l;
-}
-
 } // namespace
 
-TFormSelecClip::TFormSelecClip(const QString& pagina, QWidget* owner) : QDialog(owner)
+TFormSelecClip::TFormSelecClip(const QString& pagina, QWidget* owner)
+    : TDialogoSeleccion("FormSelecClip", {"Solo horario actual", "Label1", "Label2", "Label3", 50}, owner)
 {
-    setObjectName(QStringLiteral("FormSelecClip"));
-    setWindowTitle(plat::AQString("Selecci\xF3n") + Sufijo(pagina));
+    const int vista = VistaDePagina(pagina);
+    setWindowTitle(windowTitle() + SufijoVista(vista));
     setFixedSize(470, 390);
-    Draw3D1 = PanelDegradado(this);
-    auto* col = new QVBoxLayout(Draw3D1);
-
-    CBHorActual = Casilla(Draw3D1, "CBHorActual", "Solo horario actual", false);
-    col->addWidget(CBHorActual);
-    auto* rango = new QHBoxLayout;
-    EdDesde = Edicion(Draw3D1, "EdDesde");
-    EdHasta = Edicion(Draw3D1, "EdHasta");
-    for (QLineEdit* e : {EdDesde, EdHasta})
-        e->setFixedWidth(50);
-    rango->addWidget(Etiqueta(Draw3D1, "Label1", "Desde horario n\xBA"));
-    rango->addWidget(EdDesde);
-    rango->addWidget(Etiqueta(Draw3D1, "Label2", "hasta horario n\xBA"));
-    rango->addWidget(EdHasta);
-    rango->addStretch(1);
-    col->addLayout(rango);
-    col->addWidget(
-        Etiqueta(Draw3D1, "Label3", "Solo los siguientes horarios (abreviaturas separadas por comas)"));
-    EdAbrevHorarios = Edicion(Draw3D1, "EdAbrevHorarios");
-    col->addWidget(EdAbrevHorarios);
-
-    auto* depart = new QHBoxLayout;
-    LDepart = Etiqueta(Draw3D1, "LDepart", "Departamento:");
-    EdDepart = new QComboBox(Draw3D1);
-    EdDepart->setObjectName(QStringLiteral("EdDepart"));
-    EdDepart->setEditable(true);
     EdDepart->addItem(QString());
-    EdDepart->addItems(Departamentos());
+    EdDepart->addItems(Departamentos("Tarvel", "Depart.dbf", "DEP"));
     EdDepart->setCurrentIndex(0);
-    depart->addWidget(LDepart);
-    depart->addWidget(EdDepart, 1);
-    col->addLayout(depart);
-    const bool profes = pagina == QLatin1String("TabProfe") || pagina == QLatin1String("TabProfes");
-    LDepart->setVisible(profes);
-    EdDepart->setVisible(profes);
+    MuestraDepartamento(vista == 1 || vista == 4);
 
     CBMarcas = Casilla(Draw3D1, "CBMarcas",
                        "A\xF1"
@@ -128,28 +56,21 @@ TFormSelecClip::TFormSelecClip(const QString& pagina, QWidget* owner) : QDialog(
                      false);
     CBHoras = Casilla(Draw3D1, "CBHoras", "Poner encabezamiento de horas", false);
     for (QCheckBox* c : {CBMarcas, CBIdent, CBDias, CBHoras})
-        col->addWidget(c);
+        Columna()->addWidget(c);
     connect(CBMarcas, &QCheckBox::toggled, this, &TFormSelecClip::CBMarcasClick);
 
-    LTexto = Etiqueta(Draw3D1, "LTexto",
-                      "Se copiar\xE1n los horarios en el portapapeles de Windows. Para convertir en tabla, "
-                      "pegar en un documento.        Las celdas se separan mediante tabuladores.");
+    LTexto = plat::Nombrado<QLabel>(
+        "LTexto",
+        plat::AQString("Se copiar\xE1n los horarios en el portapapeles de Windows. Para convertir en "
+                       "tabla, pegar en un documento.        Las celdas se separan mediante "
+                       "tabuladores."),
+        Draw3D1);
     LTexto->setWordWrap(true);
-    col->addWidget(LTexto);
-    col->addStretch(1);
+    Columna()->addWidget(LTexto);
+    Columna()->addStretch(1);
 
-    auto* botones = new QHBoxLayout;
-    BOK = new QPushButton(QStringLiteral("OK"), Draw3D1);
-    BOK->setObjectName(QStringLiteral("BOK"));
-    BOK->setDefault(true);
-    BCancelar = new QPushButton(QStringLiteral("Cancelar"), Draw3D1);
-    BCancelar->setObjectName(QStringLiteral("BCancelar"));
+    AnadeBotones();
     connect(BOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    botones->addStretch(1);
-    botones->addWidget(BOK);
-    botones->addWidget(BCancelar);
-    col->addLayout(botones);
 }
 
 void TFormSelecClip::CBMarcasClick(bool activa)

@@ -3,16 +3,12 @@
 // clipboard and how each is framed. Created for one showing; every showing
 // starts from the defaults.
 #include "printing/SeleccionClip.h"
-
-#include <QDialog>
+#include "printing/ui/DialogoSeleccion.h"
 
 class QCheckBox;
-class QComboBox;
 class QLabel;
-class QLineEdit;
-class QPushButton;
 
-class TFormSelecClip : public QDialog
+class TFormSelecClip : public TDialogoSeleccion
 {
     Q_OBJECT
   public:
@@ -25,20 +21,11 @@ class TFormSelecClip : public QDialog
     void OcultaMarcas();
     TOpcionesClip Opciones() const;
 
-    QWidget* Draw3D1 = nullptr;
-    QCheckBox* CBHorActual = nullptr;
-    QLineEdit* EdDesde = nullptr;
-    QLineEdit* EdHasta = nullptr;
-    QLineEdit* EdAbrevHorarios = nullptr;
-    QLabel* LDepart = nullptr;
-    QComboBox* EdDepart = nullptr;
     QCheckBox* CBMarcas = nullptr;
     QCheckBox* CBIdent = nullptr;
     QCheckBox* CBDias = nullptr;
     QCheckBox* CBHoras = nullptr;
     QLabel* LTexto = nullptr;
-    QPushButton* BOK = nullptr;
-    QPushButton* BCancelar = nullptr;
 
   public slots:
     void CBMarcasClick(bool activa);

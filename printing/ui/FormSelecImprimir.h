@@ -5,20 +5,13 @@
 // paper. It starts from the view's cell layout and, on OK, writes the six
 // look flags back into it.
 #include "printing/Horarios.h"
-
-#include <QDialog>
-
-#include <string>
+#include "printing/ui/DialogoSeleccion.h"
 
 class QButtonGroup;
 class QCheckBox;
-class QComboBox;
 class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
-class TFormSelecImprimir : public QDialog
+class TFormSelecImprimir : public TDialogoSeleccion
 {
     Q_OBJECT
   public:
@@ -36,16 +29,6 @@ class TFormSelecImprimir : public QDialog
     // Names what prints after the caption (once, after the translation).
     void TituloVista();
 
-    QWidget* Draw3D1 = nullptr;
-    QCheckBox* CBHorActual = nullptr;
-    QLabel* LDesde = nullptr;
-    QLineEdit* EdDesde = nullptr;
-    QLabel* Lhasta = nullptr;
-    QLineEdit* EdHasta = nullptr;
-    QLabel* LabAbrev = nullptr;
-    QLineEdit* EdAbrevHorarios = nullptr;
-    QLabel* LDepart = nullptr;
-    QComboBox* EdDepart = nullptr;
     QCheckBox* CBBorrador = nullptr;
     QCheckBox* CBColor = nullptr;
     QCheckBox* CBLineas = nullptr;
@@ -54,8 +37,6 @@ class TFormSelecImprimir : public QDialog
     QCheckBox* CBUnoSolo = nullptr;
     QGroupBox* RGPapel = nullptr;
     QGroupBox* RGOrienta = nullptr;
-    QPushButton* BOK = nullptr;
-    QPushButton* BCancelar = nullptr;
 
   private:
     void FormCreate();
