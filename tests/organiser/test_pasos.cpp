@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 using namespace organizador;
 
@@ -73,42 +75,54 @@ TEST(Pasos, LasGuardasDeLosBotones)
     }
 }
 
-TEST(Pasos, CadaOpcionDelMenuConSusGuardas)
+TEST(Pasos, ElMenuEnElOrdenDelRecorrido)
 {
-    struct Opcion
+    std::vector<std::string> objetos;
+    for (const ItemMenuPaso& i : MenuPasos())
+        objetos.push_back(i.Objeto);
+    EXPECT_EQ(
+        (std::vector<std::string>{"MIDatos", "MISelecCurso", "MIAlumnos", "MIAsiCur", "MITipos", "MIExportar",
+                                  "MINomAsg", "MIProfes", "MIGrupos", "MIAulas", "MIListados"}),
+        objetos);
+    // The five steps of the wizard carry their number as a shortcut.
+    for (int paso = 1; paso <= 5; ++paso) {
+        const ItemMenuPaso& i = MenuPasos()[static_cast<size_t>(paso - 1)];
+        EXPECT_EQ(paso, i.Paso);
+        EXPECT_EQ("&" + std::to_string(paso) + " - ", i.Titulo.substr(0, 5)) << i.Titulo;
+    }
+}
+
+TEST(Pasos, LoQueAbreCadaOpcionDelMenuSegunCarpetaYCurso)
+{
+    const Transicion sinCarpeta{1, Rechazo::FaltaCarpeta}, sinCurso{2, Rechazo::FaltaCurso};
+    auto va = [](int paso) { return Transicion{paso, Rechazo::Ninguno}; };
+    struct Caso
     {
         const char* objeto;
-        const char* titulo;
-        int paso;
-        bool carpeta, curso;
+        Transicion nada, carpeta, ambos; // no folder; a folder, no course; both
     };
-    const Opcion opciones[] = {
-        {"MIDatos", "&1 - Abrir o importar datos", 1, false, false},
-        {"MISelecCurso", "&2 - Seleccionar curso", 2, true, false},
-        {"MIAlumnos", "&3 - Alumnos", 3, true, true},
-        {"MIAsiCur", "&4 - Asignaturas del curso", 4, true, true},
-        {"MITipos", "&5 - Organizar los grupos", 5, true, true},
-        {"MIExportar", "6 - Exportar", 7, true, false},
-        {"MINomAsg", "Nombres de las &asignaturas", 20, true, false},
-        {"MIProfes", "&Profesores", 21, true, false},
-        {"MIGrupos", "&Grupos", 22, true, false},
-        {"MIAulas", "&Aulas", 23, true, false},
-        {"MIListados", "Listados de alumnos", 24, true, false},
+    const Caso casos[] = {
+        // The data dialog is where a folder is chosen: nothing stops it.
+        {"MIDatos", va(1), va(1), va(1)},
+        {"MISelecCurso", sinCarpeta, va(2), va(2)},
+        {"MIAlumnos", sinCarpeta, sinCurso, va(3)},
+        {"MIAsiCur", sinCarpeta, sinCurso, va(4)},
+        {"MITipos", sinCarpeta, sinCurso, va(5)},
+        // Numbered 6, it opens step 7, and needs no course from the menu.
+        {"MIExportar", sinCarpeta, va(7), va(7)},
+        {"MINomAsg", sinCarpeta, va(20), va(20)},
+        {"MIProfes", sinCarpeta, va(21), va(21)},
+        {"MIGrupos", sinCarpeta, va(22), va(22)},
+        {"MIAulas", sinCarpeta, va(23), va(23)},
+        {"MIListados", sinCarpeta, va(24), va(24)},
     };
-    ASSERT_EQ(std::size(opciones), MenuPasos().size());
-    for (size_t i = 0; i < std::size(opciones); ++i) {
-        const Opcion& o = opciones[i];
-        SCOPED_TRACE(o.objeto);
-        const ItemMenuPaso& item = MenuPasos()[i];
-        EXPECT_EQ(o.objeto, item.Objeto);
-        EXPECT_EQ(o.titulo, item.Titulo);
-        EXPECT_EQ((Transicion{o.paso, Rechazo::Ninguno}), PorMenu(item, true, true));
-        const Transicion sinCarpeta =
-            o.carpeta ? Transicion{1, Rechazo::FaltaCarpeta} : Transicion{o.paso, Rechazo::Ninguno};
-        const Transicion sinCurso =
-            o.curso ? Transicion{2, Rechazo::FaltaCurso} : Transicion{o.paso, Rechazo::Ninguno};
-        EXPECT_EQ(sinCarpeta, PorMenu(item, false, false));
-        EXPECT_EQ(sinCurso, PorMenu(item, true, false));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.objeto);
+        const ItemMenuPaso& item = Item(c.objeto);
+        EXPECT_EQ(c.nada, PorMenu(item, false, false));
+        EXPECT_EQ(c.nada, PorMenu(item, false, true));
+        EXPECT_EQ(c.carpeta, PorMenu(item, true, false));
+        EXPECT_EQ(c.ambos, PorMenu(item, true, true));
     }
 }
 
