@@ -134,13 +134,22 @@ void DeLinea(TSesion& s, int linea)
     s.Disgregada = 0;
 }
 
-// Links records primero..ultimo as one ring.
-void Enlaza(int primero, int ultimo)
+} // namespace
+
+void RegistroDeLinea(TSesion& s, int linea)
+{
+    LimpiaSesion(s);
+    DeLinea(s, linea);
+}
+
+void EnlazaAnillo(int primero, int ultimo)
 {
     Sesiones[primero].Siguiente = ultimo;
     for (int i = primero + 1; i <= ultimo; ++i)
         Sesiones[i].Siguiente = i - 1;
 }
+
+namespace {
 
 struct Constructor
 {
@@ -181,7 +190,7 @@ struct Constructor
                     if (escribe) Escribe(celda(f, k), f, k, turno);
                     ++siguiente;
                 }
-            if (escribe) Enlaza(primero, siguiente - 1);
+            if (escribe) EnlazaAnillo(primero, siguiente - 1);
             col = fin;
         }
     }
@@ -241,8 +250,7 @@ struct Constructor
             for (int paso = 0; paso < c; paso += u, ++pieza) {
                 if (escribe) {
                     TSesion& s = Sesiones[siguiente];
-                    LimpiaSesion(s);
-                    DeLinea(s, linea);
+                    RegistroDeLinea(s, linea);
                     s.Duracion = static_cast<int8_t>(u);
                     s.Desplazamiento = 0;
                     s.Pieza = static_cast<int16_t>(pieza);
@@ -254,7 +262,7 @@ struct Constructor
                 ++columna;
                 ++siguiente;
             }
-            if (escribe) Enlaza(primero, siguiente - 1);
+            if (escribe) EnlazaAnillo(primero, siguiente - 1);
         }
     }
 

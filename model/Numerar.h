@@ -44,5 +44,12 @@ void CambiaPesos(int a, int b);
 // they do not fit, after the memory message.
 int Apila();
 
+// A session record of subject line `linea` as Apila writes it: cleared, with
+// the line's references and data. The caller sets the piece (duration,
+// number, ring), its place in the ring and, for a connection, its fields.
+void RegistroDeLinea(TSesion& s, int linea);
+// Links records primero..ultimo as one ring, as Apila does.
+void EnlazaAnillo(int primero, int ultimo);
+
 // Frees the arrays that Numerar keeps for the search (and any left over).
 void LiberaArraysNumerar();

@@ -2,9 +2,10 @@
 // A synthetic school written straight into the model: building blocks for
 // tests (groups, teachers, rooms, subjects, subject lines, session rings) and
 // a generator of realistic size with a fixed seed for benchmarks. It does not
-// run the preparation: sessions are built the way the session builder lays
-// them out (own sessions split into one record per hour, connections as one
-// ring with one record per line).
+// run the preparation, but its records are the session builder's own
+// (RegistroDeLinea, EnlazaAnillo), laid out as it lays them (own sessions
+// split into one record per hour, connections as one ring with one record
+// per line).
 #include "model/AuxAsig.h"
 #include "model/Colocacion.h"
 #include "model/Condiciones.h"
@@ -128,39 +129,22 @@ inline int Linea(int asig, int grupo, int prof, int aula, int sesionesSemana, ch
                                       : (aula == INDETERMINADO ? "*" : ""));
     l.TIPO = tipo;
     l.NALUM = static_cast<int16_t>(nalum);
-    if (TAuxAsig* aux = ObtenAuxAsig(i)) aux->SesionesSemana = sesionesSemana;
+    if (TAuxAsig* aux = ObtenAuxAsig(i)) {
+        aux->SesionesSemana = sesionesSemana;
+        aux->FilaAsigProf = VACIO; // no subject-teacher row serves it
+    }
     return i;
 }
 
+// A record of `linea` as the session builder writes one of a connection:
+// the line's record with its connection fields.
 inline void LlenaSesion(TSesion& s, int linea)
 {
+    RegistroDeLinea(s, linea);
     const TLineaAsig& l = LineasAsig[linea];
-    s.Linea = linea;
-    s.IdNomAsig = l.IdNomAsig;
-    s.IdGrupo = l.IdGrupo;
-    s.IdProf = l.IdProf;
-    s.IdAula = l.IdAula;
-    s.IdProfElegido = s.IdAulaElegida = s.IdGrupoR = s.IdProfR = s.IdAulaR = VACIO;
-    s.IdProfGuardado = s.IdAulaGuardada = VACIO;
-    s.FilaAsigProf = VACIO;
-    s.Marcas = 0;
-    s.Posicion = -1;
-    s.NALUM = l.NALUM;
-    s.TIPO = l.TIPO;
-    s.EDIFICIO = l.EDIFICIO;
-    if (s.EDIFICIO == 0 && l.IdAula < INDETERMINADO) s.EDIFICIO = Aulas[l.IdAula].Texto2[0];
     s.NCON = l.NCON;
     s.NCONFLEX = l.NCONFLEX;
     s.NIVELCON = l.NIVELCON;
-    s.IdAnillo = static_cast<int16_t>(VACIO);
-}
-
-// Links records first..last as one ring.
-inline void Enlaza(int first, int last)
-{
-    Sesiones[first].Siguiente = last;
-    for (int i = first + 1; i <= last; ++i)
-        Sesiones[i].Siguiente = i - 1;
 }
 
 // An own session of `longitud` half-hours of a line: one record per hour
@@ -172,16 +156,17 @@ inline int Sesion(int linea, int longitud)
     const int first = UltimaSesion + 1;
     for (int p = 0; p < piezas; ++p) {
         TSesion& s = Sesiones[first + p];
-        LlenaSesion(s, linea);
+        RegistroDeLinea(s, linea);
         s.Duracion = static_cast<int8_t>(u);
         s.Desplazamiento = 0;
         s.Pieza = static_cast<int16_t>(p);
         s.NumPiezas = static_cast<int16_t>(piezas);
+        s.Fila = 0;
         s.Columna = static_cast<uint8_t>(p);
         if (longitud > u) s.IdAnillo = 1;
     }
     UltimaSesion = first + piezas - 1;
-    Enlaza(first, UltimaSesion);
+    EnlazaAnillo(first, UltimaSesion);
     return first;
 }
 
@@ -196,12 +181,11 @@ inline int Conexion(const std::vector<int>& lineas, int longitud, int numero)
         LlenaSesion(s, lineas[k]);
         s.Duracion = static_cast<int8_t>(longitud);
         s.Desplazamiento = 0;
-        s.Pieza = 0;
-        s.NumPiezas = 1;
         s.Fila = static_cast<uint8_t>(k);
+        s.Columna = 0;
     }
     UltimaSesion = first + static_cast<int>(lineas.size()) - 1;
-    Enlaza(first, UltimaSesion);
+    EnlazaAnillo(first, UltimaSesion);
     return first;
 }
 

@@ -8,6 +8,7 @@
 #include "model/FormatoCelda.h"
 #include "model/Idioma.h"
 #include "model/Modelo.h"
+#include "model/Numerar.h"
 #include "model/ServiciosSolucion.h"
 
 #include <cstring>
@@ -101,25 +102,12 @@ class HorarioDibujo
         const int primero = sesiones_;
         auto pieza = [&](int l, int k) {
             TSesion& s = Sesiones[sesiones_];
-            std::memset(static_cast<void*>(&s), 0, sizeof s);
-            const TLineaAsig& la = LineasAsig[l];
-            s.Linea = l;
-            s.IdNomAsig = la.IdNomAsig;
-            s.IdGrupo = la.IdGrupo;
-            s.IdProf = la.IdProf;
-            s.IdAula = la.IdAula;
-            s.IdProfElegido = s.IdProfGuardado = s.IdAulaElegida = s.IdAulaGuardada = VACIO;
-            s.IdGrupoR = s.IdProfR = s.IdAulaR = s.FilaAsigProf = VACIO;
-            s.NCON = la.NCON;
-            s.NCONFLEX = la.NCONFLEX;
-            s.NIVELCON = static_cast<int16_t>(VACIO);
-            s.IdAnillo = static_cast<int16_t>(VACIO);
-            s.Fila = s.Columna = 255;
-            s.NALUM = la.NALUM;
+            RegistroDeLinea(s, l);
+            s.NCON = LineasAsig[l].NCON;
+            s.NCONFLEX = LineasAsig[l].NCONFLEX;
             s.Duracion = static_cast<int8_t>(Paso());
             s.Pieza = static_cast<int16_t>(k);
             s.NumPiezas = static_cast<int16_t>(piezas);
-            s.Posicion = -1;
             ++sesiones_;
         };
         for (int k = 0; k < piezas; ++k)

@@ -371,7 +371,7 @@ TEST_F(Busqueda, AFlexibleRetryGoesOnWithTheRingThatFailed)
             s.Columna = static_cast<uint8_t>(col);
             s.FilaAsigProf = f == 0 ? 0 : VACIO;
         }
-        escuela::Enlaza(2 * col, 2 * col + 1);
+        EnlazaAnillo(2 * col, 2 * col + 1);
     }
     UltimaSesion = 5;
 

@@ -250,7 +250,7 @@ TEST_F(InfoSesionPrueba, DisgregarUnaConexionPlanaColumnaAColumna)
             c->Pieza = m.Pieza;
             c->NumPiezas = 2;
         }
-    Enlaza(primero, UltimaSesion);
+    EnlazaAnillo(primero, UltimaSesion);
     ASSERT_TRUE(DisgregarPosible(primero));
     EXPECT_TRUE(Disgrega(primero + 1));
     EXPECT_EQ(Sesiones[primero].Siguiente, primero + 1);
