@@ -4,6 +4,7 @@
 #include "dataentry/Modulo.h"
 #include "dataentry/Transferencia.h"
 #include "model/Estado.h"
+#include "model/Horas.h"
 #include "model/Idioma.h"
 #include "model/Modelo.h"
 #include "platform/Mensajes.h"
@@ -70,10 +71,6 @@ Clase DeClase(ClaseEntidad c)
     }
 }
 
-int NumLineas()
-{
-    return std::clamp(NumLineasAsig, 0, MaxLineasAsig);
-}
 int NumFilasAsigProf()
 {
     return std::clamp(NumAsigProf, 0, MaxAsigProf);
@@ -97,7 +94,7 @@ bool ConfirmaBorrarUsado()
 bool NomAsigEnUso(int id)
 {
     if (!NomAsig || !IndiceValido(id, MaxNomAsig)) return false;
-    for (int i = 0; i < NumLineas(); ++i)
+    for (int i = 0; i < LineasEnUso(); ++i)
         if (LineasAsig[i].IdNomAsig == id || LineasAsig[i].IdActiv == id) return true;
     for (int j = 0; j < NumFilasAsigProf(); ++j)
         if (AsigProf[j].IdNomAsig == id) return true;
@@ -111,7 +108,7 @@ bool BorraNomAsigModelo(int id)
     if (!NomAsig || !IndiceValido(id, MaxNomAsig)) return false;
     VaciaNomAsig(NomAsig[id]);
     NumNomAsig = Recuenta(NomAsig, MaxNomAsig, [](const TNombreAsig& n) { return n.Id != VACIO; });
-    for (int i = 0; i < NumLineas(); ++i) {
+    for (int i = 0; i < LineasEnUso(); ++i) {
         TLineaAsig& l = LineasAsig[i];
         if (l.IdNomAsig == id) {
             PonTexto(l.ASIG, "-");
@@ -139,7 +136,7 @@ bool EntidadEnUso(ClaseEntidad c, int id)
     for (int s = 0; s <= UltimaSesionValida(); ++s)
         for (auto campo : k.enSesion)
             if (campo && Sesiones[s].*campo == id) return true;
-    for (int i = 0; i < NumLineas(); ++i)
+    for (int i = 0; i < LineasEnUso(); ++i)
         if (LineasAsig[i].*k.enLinea == id) return true;
     if (c == ClaseEntidad::Profe)
         for (int j = 0; j < NumFilasAsigProf(); ++j)
@@ -155,7 +152,7 @@ bool BorraEntidadModelo(ClaseEntidad c, int id, bool quitaReferencias)
     VaciaEntidad(k.arr[id]);
     k.num = Recuenta(k.arr, std::min(k.num, k.capacidad), [](const TEntidad& e) { return e.Id != VACIO; });
     if (!quitaReferencias) return true;
-    for (int i = 0; i < NumLineas(); ++i) {
+    for (int i = 0; i < LineasEnUso(); ++i) {
         TLineaAsig& l = LineasAsig[i];
         if (l.*k.enLinea != id) continue;
         PonTexto(l.*k.texto, "");

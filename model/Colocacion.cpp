@@ -4,16 +4,12 @@
 #include "model/CachesBusqueda.h"
 #include "model/Combinaciones.h"
 #include "model/Estado.h"
+#include "model/Horas.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace {
-
-int CeldasPorDia()
-{
-    return 2 * std::clamp(NumHoras, 0, tv::MaxHoras);
-}
 
 // The grid of reference `id` when it names a record in use.
 int32_t* GridUsable(TEntidad* e, int capacidad, int id)
@@ -176,7 +172,7 @@ int QuitaDeGrids(TSesion* m, int indice, int anterior, uint32_t vuelta)
     m->Posicion = -1;
     if (IndiceValido(indice, MaxSesiones)) NotaPosicion(indice, *m, antes);
     const MiembrosAnillo anillo(indice);
-    const int celdas = std::min(std::clamp(NumDias, 0, tv::MaxDias) * CeldasPorDia(), MaxCeldasSemana);
+    const int celdas = std::min(DiasEnUso() * CeldasDiaEnUso(), MaxCeldasSemana);
     GridsLimpios& g = Limpios();
     // The grid of `id` in `e`, unless this removal cleared it already.
     auto grid = [&](TEntidad* e, int capacidad, uint32_t* marcas, int id) -> int32_t* {
@@ -222,8 +218,8 @@ void ColocaAnillo(int sesion, int celda)
 bool AnilloCabe(int sesion, int celda)
 {
     if (!Sesiones || !IndiceValido(sesion, MaxSesiones) || celda < 0) return false;
-    const int dia = CeldasPorDia();
-    const int semana = std::min(std::clamp(NumDias, 0, tv::MaxDias) * dia, MaxCeldasSemana);
+    const int dia = CeldasDiaEnUso();
+    const int semana = std::min(DiasEnUso() * dia, MaxCeldasSemana);
     if (dia <= 0 || celda >= semana) return false;
     bool cabe = true;
     RecorreAnillo(BuscaCabezaAnillo(sesion), [&](int i, TSesion& m) {
@@ -249,7 +245,7 @@ bool AnilloCabe(int sesion, int celda)
 int ColocaMiembro(TSesion* m, int indice, int celda, bool cabeza)
 {
     if (!m || indice < 0 || indice > UltimaSesion || indice >= MaxSesiones) return 0;
-    const int dia = CeldasPorDia();
+    const int dia = CeldasDiaEnUso();
     if (dia <= 0 || celda < 0) return 0;
     const int d = Paso() * (m->Desplazamiento + m->Pieza);
     const int32_t antes = m->Posicion;

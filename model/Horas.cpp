@@ -14,19 +14,6 @@ bool EsDigito(char c)
     return c >= '0' && c <= '9';
 }
 
-int Dias()
-{
-    return std::clamp(NumDias, 0, tv::MaxDias);
-}
-int CeldasPorDia()
-{
-    return 2 * std::clamp(NumHoras, 0, tv::MaxHoras);
-}
-int NumLineas()
-{
-    return std::clamp(NumLineasAsig, 0, MaxLineasAsig);
-}
-
 // Sum of the lengths of a session-lengths field (marks are not lengths).
 int SumaDuraciones(const char* campo, size_t ancho)
 {
@@ -58,7 +45,7 @@ int CuentaHoras(int x, int32_t TLineaAsig::*ref)
     if (!LineasAsig || x < 0) return 0;
     std::vector<uint8_t> contada(MaxConexiones, 0);
     int total = 0;
-    const int n = NumLineas();
+    const int n = LineasEnUso();
     for (int i = 0; i < n; ++i) {
         const TLineaAsig& l = LineasAsig[i];
         if (l.*ref != x) continue;
@@ -87,6 +74,19 @@ int CuentaHoras(int x, int32_t TLineaAsig::*ref)
 }
 
 } // namespace
+
+int DiasEnUso()
+{
+    return std::clamp(NumDias, 0, tv::MaxDias);
+}
+int CeldasDiaEnUso()
+{
+    return 2 * std::clamp(NumHoras, 0, tv::MaxHoras);
+}
+int LineasEnUso()
+{
+    return std::clamp(NumLineasAsig, 0, MaxLineasAsig);
+}
 
 int LeeHoras(const char* texto)
 {
@@ -153,7 +153,7 @@ void CuentaHuecos(const TEntidad* entidades, int indice, int& huecos, int& prohi
             if (c == 2 * k) return true;
         return false;
     };
-    const int dias = Dias(), celdasDia = CeldasPorDia();
+    const int dias = DiasEnUso(), celdasDia = CeldasDiaEnUso();
     for (int d = 0; d < dias; ++d) {
         int primera = -1, ultima = -1, ocupadas = 0;
         for (int c = 0; c < celdasDia; ++c) {
@@ -176,7 +176,7 @@ void CuentaHuecos(const TEntidad* entidades, int indice, int& huecos, int& prohi
 int CuentaCeldasPermitidas(const char* cuadro, const char* codigos)
 {
     if (!cuadro) return 0;
-    const int dias = Dias(), celdasDia = CeldasPorDia(), n = dias * celdasDia;
+    const int dias = DiasEnUso(), celdasDia = CeldasDiaEnUso(), n = dias * celdasDia;
     char copia[MaxCeldasSemana];
     std::memcpy(copia, cuadro, static_cast<size_t>(n));
     if (codigos) FundeMacros(copia, codigos, 0);
@@ -225,7 +225,7 @@ void CuentaHorasTodas(int32_t TLineaAsig::*ref, int n, std::vector<int>& totales
     if (!LineasAsig || n <= 0) return;
     // The connections of each x, each once: their cells add after the lines.
     std::vector<std::pair<int, int>> conexiones; // {connection, x}
-    const int lineas = NumLineas();
+    const int lineas = LineasEnUso();
     for (int i = 0; i < lineas; ++i) {
         const TLineaAsig& l = LineasAsig[i];
         const int x = l.*ref;
@@ -341,7 +341,7 @@ int CuentaHorasPonderadas(int grupo, int n)
     if (!LineasAsig || !NomAsig) return 1;
     std::vector<uint8_t> contada(MaxConexiones, 0);
     int suma = 0;
-    const int num = NumLineas();
+    const int num = LineasEnUso();
     for (int i = 0; i < num; ++i) {
         const TLineaAsig& l = LineasAsig[i];
         if (l.IdGrupo != grupo || !IndiceValido(l.IdNomAsig, MaxNomAsig) || NomAsig[l.IdNomAsig].Id == VACIO)
@@ -357,7 +357,7 @@ int CuentaHorasPonderadas(int grupo, int n)
 double ObtenHorasAsigCurso(const char* asig, const char* nivel, const char* curso)
 {
     if (!Grupos || !LineasAsig || !asig || !nivel || !curso) return 0;
-    const int ng = std::clamp(NumGrupos, 0, MaxGrupos), nl = NumLineas();
+    const int ng = std::clamp(NumGrupos, 0, MaxGrupos), nl = LineasEnUso();
     for (int g = 0; g < ng; ++g) {
         const TEntidad& gr = Grupos[g];
         if (std::strncmp(gr.NIVEL(), nivel, 5) != 0 || std::strncmp(gr.CURSO(), curso, 4) != 0) continue;

@@ -7,6 +7,12 @@
 
 #include <cstdint>
 
+// The counts bounded by the arrays they index: a count read from a file is
+// only trusted after this.
+int DiasEnUso();
+int CeldasDiaEnUso();
+int LineasEnUso();
+
 // Half-hours of an hours text (at most its first three characters).
 int LeeHoras(const char* texto);
 

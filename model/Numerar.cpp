@@ -33,10 +33,6 @@ namespace {
 
 constexpr int16_t kSin = static_cast<int16_t>(VACIO);
 
-int NumLineas()
-{
-    return NumLineasAsig < MaxLineasAsig ? NumLineasAsig : MaxLineasAsig;
-}
 int Unidad()
 {
     return 2 - MediasHoras;
@@ -268,9 +264,9 @@ struct Constructor
 
     void Corre()
     {
-        for (int k = 0; k < NumPesosLineas && k < NumLineas(); ++k) {
+        for (int k = 0; k < NumPesosLineas && k < LineasEnUso(); ++k) {
             const int linea = PesosLineas[k].Linea;
-            if (linea < 0 || linea >= NumLineas()) continue;
+            if (linea < 0 || linea >= LineasEnUso()) continue;
             const TLineaAsig& l = LineasAsig[linea];
             const int n = ConexionDe(l);
             if (n && !construida[n]) {
@@ -339,7 +335,7 @@ int Numerar()
         {Reserva_(CargaProf, NumProfes + Reserva), "EN NUMERAR 2"},
         {Reserva_(CargaAula, NumAulas + Reserva), "EN NUMERAR 3"},
         {Reserva_(CargaConexion, MaxConexiones), "EN NUMERAR 4"},
-        {Reserva_(PesosLineas, NumLineas() + Reserva, NumPesosLineas), "EN NUMERAR 5"},
+        {Reserva_(PesosLineas, LineasEnUso() + Reserva, NumPesosLineas), "EN NUMERAR 5"},
     };
     for (const auto& c : cargas)
         if (!c.ok) {
@@ -360,7 +356,7 @@ int Numerar()
     for (int g = 0; g < NumGrupos && g < NumPonderacionGrupo; ++g)
         PonderacionGrupo[g] = static_cast<uint8_t>(CuentaHorasPonderadas(g, HorasClaseGrupo[g]));
 
-    const int lineas = NumLineas();
+    const int lineas = LineasEnUso();
     for (int i = 0; i < lineas; ++i) {
         const TLineaAsig& l = LineasAsig[i];
         float g = 0, p = 0, a = 0;
@@ -399,7 +395,7 @@ int Apila()
     EstadoOcupado estado(TextoOrganizando(" 3"));
 
     int estimadas = 0;
-    for (int i = 0; i < NumLineas(); ++i)
+    for (int i = 0; i < LineasEnUso(); ++i)
         for (int k = 0; k < NumDias && k < MaxElementosSesion; ++k)
             if (AuxAsig[i].DuracionesSesi[k] != 0) ++estimadas;
     // Connection runs and split sessions give more records than the estimate

@@ -26,19 +26,6 @@ bool EsMarca(char c)
     return c != '\0' && std::strchr(".pxzoad", c) != nullptr;
 }
 
-int Dias()
-{
-    return std::clamp(NumDias, 0, tv::MaxDias);
-}
-int CeldasPorDia()
-{
-    return 2 * std::clamp(NumHoras, 0, tv::MaxHoras);
-}
-int NumLineas()
-{
-    return std::clamp(NumLineasAsig, 0, MaxLineasAsig);
-}
-
 // Codes in use: a stored field may lack its terminator, a caller's text may be
 // shorter than ten codes; a zero byte ends the codes either way.
 int NumCodigos(const char* codigos)
@@ -63,7 +50,7 @@ char CodigoDia(char letra)
 // by LeeHoras, limited to the day, in order.
 void LeeLimites(const char* texto, size_t abre, char& desde, char& hasta)
 {
-    const int maxima = CeldasPorDia();
+    const int maxima = CeldasDiaEnUso();
     int d = LeeHoras(texto + abre + 1);
     int h = 0;
     const char* coma = std::strchr(texto + abre + 1, ',');
@@ -156,7 +143,7 @@ template <class F> void PorLineaDeConexion(int16_t ncon, const IndiceLineasAsig*
             f(i);
         return;
     }
-    const int n = NumLineas();
+    const int n = LineasEnUso();
     for (int i = 0; i < n; ++i)
         if (LineasAsig[i].NCON == ncon) f(i);
 }
@@ -183,7 +170,7 @@ void CodificaMacros(char* codigos, char* texto)
         if (abre >= 2) {
             char& dia = texto[abre - 2];
             dia = plat::MayusculaCp1252(dia);
-            if (dia >= '1' && dia <= '0' + Dias())
+            if (dia >= '1' && dia <= '0' + DiasEnUso())
                 codigo[0] = dia;
             else if (const char c = CodigoDia(dia))
                 codigo[0] = c;
@@ -265,7 +252,7 @@ void DecodificaMacros(const char* codigos, char* texto, int capacidad)
 void ExpandeMacros(char* cuadro, const char* codigos, int pasada)
 {
     if (!cuadro) return;
-    const int dias = Dias(), celdasDia = CeldasPorDia();
+    const int dias = DiasEnUso(), celdasDia = CeldasDiaEnUso();
     const int n = NumCodigos(codigos);
     for (int k = 0; k < n; ++k) {
         const char* c = codigos + 4 * k;
@@ -304,7 +291,7 @@ constexpr MarcasPasada0 Pasada0;
 void FundeCuadro(char* cuadro, const char* fuente, int pasada)
 {
     if (!cuadro || !fuente) return;
-    const int n = Dias() * CeldasPorDia();
+    const int n = DiasEnUso() * CeldasDiaEnUso();
     if (pasada == 0) {
         for (int i = 0; i < n; ++i) {
             const unsigned char f = Pasada0.valor[static_cast<unsigned char>(fuente[i])];
@@ -441,7 +428,7 @@ void CuadroCandidatas(int linea, char* cuadro)
     if (static_cast<size_t>(linea) >= c.epocaLinea.size()) {
         // Room for the lines of the data set (the grids stay where they are
         // while a caller copies one: it is copied at once).
-        const size_t n = static_cast<size_t>(std::max(linea + 1, NumLineas()));
+        const size_t n = static_cast<size_t>(std::max(linea + 1, LineasEnUso()));
         c.cuadros.Crece(n * MaxCeldasSemana);
         c.epocaLinea.resize(n, 0);
     }
@@ -471,7 +458,7 @@ namespace {
 // The merging half of CalculaCuadroResumen.
 void FundeResumen(int linea, char* cuadro, const IndiceLineasAsig* indice)
 {
-    std::memset(cuadro, '.', static_cast<size_t>(Dias() * CeldasPorDia()));
+    std::memset(cuadro, '.', static_cast<size_t>(DiasEnUso() * CeldasDiaEnUso()));
     const TLineaAsig& l = LineasAsig[linea];
     if (l.NCON == VACIO) {
         FundeCuadroResumen(cuadro, l);
@@ -516,7 +503,7 @@ void CalculaCuadroResumen(int linea, const char* patronGrupo, const char* patron
                           char* cuadro, const IndiceLineasAsig* indice)
 {
     if (!cuadro || !LineasAsig || !IndiceValido(linea, MaxLineasAsig)) return;
-    std::memset(cuadro, '.', static_cast<size_t>(Dias() * CeldasPorDia()));
+    std::memset(cuadro, '.', static_cast<size_t>(DiasEnUso() * CeldasDiaEnUso()));
     const TLineaAsig& l = LineasAsig[linea];
     if (l.NCON == VACIO) {
         FundeCuadroResumen(cuadro, l);
@@ -536,7 +523,7 @@ void CalculaCuadroResumen(int linea, const char* patronGrupo, const char* patron
 void AcumulaResumenPref(const char* cuadro, int* contadores)
 {
     if (!cuadro || !contadores) return;
-    const int dias = Dias(), horas = CeldasPorDia() / 2;
+    const int dias = DiasEnUso(), horas = CeldasDiaEnUso() / 2;
     auto permitida = [](char c) { return c == '.' || c == 'a' || c == 'd' || c == 'o' || c == 'p'; };
     auto prohibida = [](char c) { return c == 'x' || c == 'z'; };
     for (int d = 0; d < dias; ++d)
@@ -555,11 +542,11 @@ void CalculaResumenPref(const char* patronAsig, const char* patronGrupo, const c
 {
     if (!contadores) return;
     EstadoOcupado estado(TraduceTexto("STrabajando", " - Trabajando . . ."));
-    std::fill(contadores, contadores + 4 * Dias() * (CeldasPorDia() / 2), 0);
+    std::fill(contadores, contadores + 4 * DiasEnUso() * (CeldasDiaEnUso() / 2), 0);
     if (tipo == 0) {
         if (!LineasAsig) return;
         std::memset(LineasContadasResumen, 0, sizeof LineasContadasResumen);
-        const int n = NumLineas();
+        const int n = LineasEnUso();
         // With an index and one pattern that asks for an exact group, teacher
         // or room, only the lines holding that text can match.
         const std::vector<int32_t>* candidatas = nullptr;

@@ -23,11 +23,6 @@
 
 namespace {
 
-int NumLineas()
-{
-    return NumLineasAsig < MaxLineasAsig ? NumLineasAsig : MaxLineasAsig;
-}
-
 std::string Abrev(const TEntidad& e)
 {
     return std::string(e.ABREV, strnlen(e.ABREV, sizeof e.ABREV));
@@ -140,7 +135,7 @@ int Advertencias()
     const int celdasDia = CeldasDia();
     char cuadro[MaxCeldasSemana];
     CuadrosLineas cuadros;
-    for (int i = 0; i < NumLineas(); ++i) {
+    for (int i = 0; i < LineasEnUso(); ++i) {
         const TLineaAsig& l = LineasAsig[i];
         if (l.ID == VACIO) continue;
         const TAuxAsig& aux = AuxAsig[i];
@@ -287,7 +282,7 @@ int RenumeraLineasAsig()
     } else if (AuxAsig) {
         // Without the table (a headless run) the lines keep the number the
         // table copy gave them, or their slot's when none did.
-        for (int i = 0; i < NumLineas(); ++i)
+        for (int i = 0; i < LineasEnUso(); ++i)
             if (AuxAsig[i].N <= 0) AuxAsig[i].N = i + 1;
     }
     return 1;
@@ -349,7 +344,7 @@ int Pruebas()
 
     char cuadro[MaxCeldasSemana];
     CuadrosLineas cuadros;
-    for (int i = 0; i < NumLineas(); ++i) {
+    for (int i = 0; i < LineasEnUso(); ++i) {
         if (!PesosLineas || i >= NumPesosLineas) break;
         PesosLineas[i].Linea = i;
         PesosLineas[i].CeldasPermitidas = 0;
