@@ -136,6 +136,8 @@ struct TPresetPesos
 // The fields of the current row of an open presets table (between its
 // Anade/Edita and Publica).
 void PonCamposPreset(plat::Tabla& t, const TPresetPesos& p);
+// The preset the current row of an open presets table holds.
+TPresetPesos LeeCamposPreset(plat::Tabla& t);
 
 // The five current weights as a preset (description empty).
 TPresetPesos PesosActuales();

@@ -41,7 +41,9 @@ void EscribeFila(plat::Tabla& t, const TPresetPesos& p)
     t.Publica();
 }
 
-TPresetPesos Fila(plat::Tabla& t)
+} // namespace
+
+TPresetPesos LeeCamposPreset(plat::Tabla& t)
 {
     TPresetPesos p;
     p.Descripcion = t("DESCRIP").ComoTexto();
@@ -52,8 +54,6 @@ TPresetPesos Fila(plat::Tabla& t)
     p.Ponder = t("PONDER").ComoEntero();
     return p;
 }
-
-} // namespace
 
 void PonCamposPreset(plat::Tabla& t, const TPresetPesos& p)
 {
@@ -122,7 +122,7 @@ bool LeePresets(std::vector<TPresetPesos>& filas, const std::string& carpeta)
         plat::Tabla t(Carpeta(carpeta), TablaConfGenNombre);
         t.Abre();
         for (t.Primero(); !t.Eof(); t.Siguiente())
-            filas.push_back(Fila(t));
+            filas.push_back(LeeCamposPreset(t));
         t.Cierra();
         return true;
     } catch (const plat::ErrorTabla&) {
@@ -147,7 +147,7 @@ int BuscaOAnadePreset(const TPresetPesos& p, const std::string& carpeta)
         t.Abre();
         int fila = 0;
         for (t.Primero(); !t.Eof(); t.Siguiente(), ++fila)
-            if (MismosPesos(Fila(t), p)) {
+            if (MismosPesos(LeeCamposPreset(t), p)) {
                 t.Cierra();
                 return fila;
             }

@@ -239,12 +239,7 @@ bool PresetActual(plat::Tabla& t, TPresetPesos& p)
 {
     try {
         if (!t.Activa() || t.NumSecuencia() == 0) return false;
-        p.Descripcion = t("DESCRIP").ComoTexto();
-        p.Huecos = t("HUECOS").ComoEntero();
-        p.Prohib = t("PROHIB").ComoEntero();
-        p.Prefer = t("PREFER").ComoEntero();
-        p.Alter = t("ALTER").ComoEntero();
-        p.Ponder = t("PONDER").ComoEntero();
+        p = LeeCamposPreset(t);
         return true;
     } catch (const plat::ErrorTabla&) {
         return false;
