@@ -54,6 +54,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -89,6 +90,18 @@ struct Opciones
     }
 };
 
+// Writes the school, without a timetable, to the data file the options name.
+bool Guarda(const Opciones& o)
+{
+    HayDatos = 1;
+    HaySolucion = 0;
+    UltimaSesion = -1;
+    BorraSolucion(1);
+    if (SalvarArchivoDatos(o.salida, TipoEscritura::Datos)) return true;
+    std::fprintf(stderr, "escuela-bench: no se pudo escribir %s\n", o.salida.c_str());
+    return false;
+}
+
 void Uso()
 {
     std::fprintf(stderr, "uso: escuela-bench SALIDA.DAT [--grupos N] [--profes N] [--horas-grupo N] "
@@ -99,43 +112,49 @@ void Uso()
                          "[--aulas-fijas F] [--prohibidas F] [--semilla S]\n");
 }
 
+// The options that take a number, by the member they set.
+const std::pair<const char*, int Opciones::*> OpcionesEnteras[] = {
+    {"--grupos", &Opciones::grupos},          {"--profes", &Opciones::profes},
+    {"--horas-grupo", &Opciones::horasGrupo}, {"--horas-dia", &Opciones::horasDia},
+    {"--conexiones", &Opciones::conexiones},  {"--indeterminados", &Opciones::indeterminados},
+    {"--subgrupos", &Opciones::subgrupos},    {"--conexion-max", &Opciones::conexionMax}};
+const std::pair<const char*, double Opciones::*> OpcionesReales[] = {
+    {"--partidas", &Opciones::partidas},
+    {"--prohibidas", &Opciones::prohibidas},
+    {"--dos-horas", &Opciones::dosHoras},
+    {"--aulas-fijas", &Opciones::aulasFijas}};
+
+// Sets the numeric option `a` from argv[i + 1]; false when `a` is none or its
+// value is missing.
+bool LeeNumero(const std::string& a, int argc, char** argv, int& i, Opciones& o)
+{
+    if (i + 1 >= argc) return false;
+    const char* v = argv[i + 1];
+    bool leida = true;
+    if (a == "--semilla")
+        o.semilla = static_cast<uint32_t>(std::strtoul(v, nullptr, 10));
+    else if (auto e = std::find_if(std::begin(OpcionesEnteras), std::end(OpcionesEnteras),
+                                   [&](const auto& x) { return a == x.first; });
+             e != std::end(OpcionesEnteras))
+        o.*(e->second) = std::atoi(v);
+    else if (auto r = std::find_if(std::begin(OpcionesReales), std::end(OpcionesReales),
+                                   [&](const auto& x) { return a == x.first; });
+             r != std::end(OpcionesReales))
+        o.*(r->second) = std::atof(v);
+    else
+        leida = false;
+    if (leida) ++i;
+    return leida;
+}
+
 bool LeeOpciones(int argc, char** argv, Opciones& o)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        auto valor = [&](const char* nombre) -> const char* {
-            if (a != nombre) return nullptr;
-            if (i + 1 >= argc) return nullptr;
-            return argv[++i];
-        };
         if (a == "--grande")
             o.grande = true;
-        else if (const char* v = valor("--grupos"))
-            o.grupos = std::atoi(v);
-        else if (const char* v2 = valor("--profes"))
-            o.profes = std::atoi(v2);
-        else if (const char* v3 = valor("--horas-grupo"))
-            o.horasGrupo = std::atoi(v3);
-        else if (const char* vd = valor("--horas-dia"))
-            o.horasDia = std::atoi(vd);
-        else if (const char* v4 = valor("--partidas"))
-            o.partidas = std::atof(v4);
-        else if (const char* v5 = valor("--conexiones"))
-            o.conexiones = std::atoi(v5);
-        else if (const char* v6 = valor("--indeterminados"))
-            o.indeterminados = std::atoi(v6);
-        else if (const char* v7 = valor("--prohibidas"))
-            o.prohibidas = std::atof(v7);
-        else if (const char* v8 = valor("--semilla"))
-            o.semilla = static_cast<uint32_t>(std::strtoul(v8, nullptr, 10));
-        else if (const char* v9 = valor("--subgrupos"))
-            o.subgrupos = std::atoi(v9);
-        else if (const char* v10 = valor("--conexion-max"))
-            o.conexionMax = std::atoi(v10);
-        else if (const char* v11 = valor("--dos-horas"))
-            o.dosHoras = std::atof(v11);
-        else if (const char* v12 = valor("--aulas-fijas"))
-            o.aulasFijas = std::atof(v12);
+        else if (LeeNumero(a, argc, argv, i, o))
+            continue;
         else if (!a.empty() && a[0] != '-' && o.salida.empty())
             o.salida = a;
         else
@@ -530,14 +549,7 @@ int EscuelaGrande(const Opciones& o)
         }
     }
 
-    HayDatos = 1;
-    HaySolucion = 0;
-    UltimaSesion = -1;
-    BorraSolucion(1);
-    if (!SalvarArchivoDatos(o.salida, TipoEscritura::Datos)) {
-        std::fprintf(stderr, "escuela-bench: no se pudo escribir %s\n", o.salida.c_str());
-        return 1;
-    }
+    if (!Guarda(o)) return 1;
     int conAula = 0, maxCon = 0;
     for (const LeccionPlan& lp : plan) {
         maxCon = std::max(maxCon, lp.conexion > 0 ? static_cast<int>(lp.lineas.size()) : 0);
@@ -690,14 +702,7 @@ int main(int argc, char** argv)
             if (moneda(o.prohibidas)) Profes[p].Cuadro[2 * h] = Profes[p].Cuadro[2 * h + 1] = 'x';
     }
     NumAulas = o.grupos + especiales;
-    HayDatos = 1;
-    HaySolucion = 0;
-    UltimaSesion = -1;
-    BorraSolucion(1);
-    if (!SalvarArchivoDatos(o.salida, TipoEscritura::Datos)) {
-        std::fprintf(stderr, "escuela-bench: no se pudo escribir %s\n", o.salida.c_str());
-        return 1;
-    }
+    if (!Guarda(o)) return 1;
     std::printf("grupos: %d\nprofesores: %d\naulas: %d\nlineas: %d\nconexiones: %d\n", NumGrupos, NumProfes,
                 NumAulas, NumLineasAsig, numero - 1);
     return 0;
