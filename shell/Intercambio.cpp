@@ -575,6 +575,21 @@ class Reemplazos
     std::vector<Pendiente> pendientes_;
 };
 
+// Runs `paso`; a failure (the exchange's own or the table layer's) ends in
+// false with its message in `error`.
+template <class F> bool SinFallo(std::string* error, F&& paso)
+{
+    try {
+        paso();
+        return true;
+    } catch (const Fallo& f) {
+        if (error) *error = f.mensaje;
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+    }
+    return false;
+}
+
 // Runs `f` on the table file `archivo`; an error of the table layer becomes
 // a message naming `nombre`.
 template <class F> void EnTabla(const fs::path& archivo, const std::string& nombre, F&& f)
@@ -619,33 +634,27 @@ bool LeeImportacion(Rutina rutina, const fs::path& qtemp, const fs::path& dirPro
                     Importacion& imp, std::string* error)
 {
     imp = {};
-    try {
-        switch (rutina) {
-        case Rutina::Gestion:
-            Gestion(imp, qtemp, semana);
-            break;
-        case Rutina::Grupos:
-            Grupos(imp, qtemp, semana);
-            break;
-        case Rutina::GestionV10:
-            GestionV10(imp, dirPrograma);
-            break;
-        }
-    } catch (const Fallo& f) {
-        imp = {};
-        if (error) *error = f.mensaje;
-        return false;
-    } catch (const std::exception& e) {
-        imp = {};
-        if (error) *error = e.what();
-        return false;
-    }
-    return true;
+    if (SinFallo(error, [&] {
+            switch (rutina) {
+            case Rutina::Gestion:
+                Gestion(imp, qtemp, semana);
+                break;
+            case Rutina::Grupos:
+                Grupos(imp, qtemp, semana);
+                break;
+            case Rutina::GestionV10:
+                GestionV10(imp, dirPrograma);
+                break;
+            }
+        }))
+        return true;
+    imp = {};
+    return false;
 }
 
 bool AplicaImportacion(const Importacion& imp, const fs::path& dirPrograma, std::string* error)
 {
-    try {
+    const bool hecho = SinFallo(error, [&] {
         Reemplazos nuevas;
         const Carpeta trabajo(dirPrograma);
         for (const TablaImportada& ti : imp.Tablas) {
@@ -677,13 +686,8 @@ bool AplicaImportacion(const Importacion& imp, const fs::path& dirPrograma, std:
             });
         }
         nuevas.Confirma();
-    } catch (const Fallo& f) {
-        if (error) *error = f.mensaje;
-        return false;
-    } catch (const std::exception& e) {
-        if (error) *error = e.what();
-        return false;
-    }
+    });
+    if (!hecho) return false;
     for (const auto& [d, texto] : imp.Dias)
         CopiaCampo(NombresDias[d], texto.c_str());
     for (const TextoHoraImportado& h : imp.Horas) {
@@ -834,7 +838,7 @@ bool HoraHasta(const std::string& inicio, const std::string& minutos, std::strin
 
 bool ExportaCarpeta(const fs::path& dirPrograma, std::string* error)
 {
-    try {
+    return SinFallo(error, [&] {
         const fs::path destino = plat::BuscaEnCarpeta(dirPrograma, "Export");
         std::error_code ec;
         fs::create_directories(destino, ec);
@@ -848,14 +852,7 @@ bool ExportaCarpeta(const fs::path& dirPrograma, std::string* error)
             nuevas.Copia(plat::BuscaEnCarpeta(destino, mdx.filename().string()), mdx, mdx.filename().string());
         EscribeSoluc(nuevas, dirPrograma, plat::BuscaEnCarpeta(destino, "Soluc.dbf"), false);
         nuevas.Confirma();
-    } catch (const Fallo& f) {
-        if (error) *error = f.mensaje;
-        return false;
-    } catch (const std::exception& e) {
-        if (error) *error = e.what();
-        return false;
-    }
-    return true;
+    });
 }
 
 bool ExportaIntercambio(const fs::path& dirPrograma, const fs::path& qtemp, std::string* error)
@@ -865,7 +862,7 @@ bool ExportaIntercambio(const fs::path& dirPrograma, const fs::path& qtemp, std:
         if (error) *error = std::string("No existe la carpeta de intercambio ") + RutaVisible(qtemp) + ".";
         return false;
     }
-    try {
+    return SinFallo(error, [&] {
         // The hour texts are checked before any table is written.
         struct Hora
         {
@@ -984,14 +981,7 @@ bool ExportaIntercambio(const fs::path& dirPrograma, const fs::path& qtemp, std:
             });
         }
         nuevas.Confirma();
-    } catch (const Fallo& f) {
-        if (error) *error = f.mensaje;
-        return false;
-    } catch (const std::exception& e) {
-        if (error) *error = e.what();
-        return false;
-    }
-    return true;
+    });
 }
 
 void BorraTemporalesIntercambio(const fs::path& dirPrograma, const fs::path& qtemp)
