@@ -14,9 +14,12 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -552,6 +555,24 @@ int TamSesion(char L)
     return 78;
 }
 
+// Where each field of a session record lies from format '9' on, for the
+// letters up to `hasta`; -1: the format stores none.
+struct CamposSesionAntigua
+{
+    char hasta;
+    int siguiente, marcas, posicion, duracion, nalum, tipo, ncon, desplazamiento, pieza, numPiezas, idAnillo,
+        tipoConexion, nivelcon, nconflex, disgregada, fila, columna;
+};
+
+constexpr CamposSesionAntigua kCamposSesion[] = {
+    // hasta sig mar pos dur nal tip ncon des pie npz ani tcon niv flex dis fil col
+    {'@', 25, 27, 28, 30, 31, 33, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+    {'A', 30, 32, 33, 35, 36, 38, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+    {'C', 30, 33, 34, 36, 37, 39, 40, -1, 42, -1, 44, -1, -1, -1, -1, -1, -1},
+    {'D', 46, 49, 50, 52, 53, 56, 58, -1, 60, -1, 62, 65, 66, -1, -1, -1, -1},
+    {CHAR_MAX, 46, 48, 50, 52, 54, 56, 58, 60, 62, 64, 66, -1, 70, 72, 74, 75, 76},
+};
+
 void LeeSesionAntigua(const uint8_t* p, char L, SesionAntigua& a)
 {
     TSesion& s = a.s;
@@ -585,53 +606,33 @@ void LeeSesionAntigua(const uint8_t* p, char L, SesionAntigua& a)
         s.Duracion = static_cast<int8_t>(2 * p[29]);
         s.NALUM = TomaI16(p, 30);
         s.TIPO = static_cast<char>(p[32]);
-    } else if (L <= 'A') {
-        const int b = L == 'A' ? 30 : 25;
-        s.Siguiente = TomaI16(p, b);
-        s.Marcas = p[b + 2];
-        s.Posicion = TomaI16(p, b + 3);
-        s.Duracion = static_cast<int8_t>(p[b + 5]);
-        s.NALUM = TomaI16(p, b + 6);
-        s.TIPO = static_cast<char>(p[b + 8]);
-    } else if (L <= 'C') {
-        s.Siguiente = TomaI16(p, 30);
-        s.Marcas = p[33];
-        s.Posicion = TomaI16(p, 34);
-        s.Duracion = static_cast<int8_t>(p[36]);
-        s.NALUM = TomaI16(p, 37);
-        s.TIPO = static_cast<char>(p[39]);
-        s.NCON = TomaI16(p, 40);
-        s.Pieza = TomaI16(p, 42);
-        s.IdAnillo = TomaI16(p, 44);
-    } else if (L == 'D') {
-        s.Siguiente = TomaI16(p, 46);
-        s.Marcas = p[49];
-        s.Posicion = TomaI16(p, 50);
-        s.Duracion = static_cast<int8_t>(p[52]);
-        s.NALUM = TomaI16(p, 53);
-        s.TIPO = static_cast<char>(p[56]);
-        s.NCON = TomaI16(p, 58);
-        s.Pieza = TomaI16(p, 60);
-        s.IdAnillo = TomaI16(p, 62);
-        a.tipoConexion = static_cast<char>(p[65]);
-        s.NIVELCON = TomaI16(p, 66);
     } else {
-        s.Siguiente = TomaI16(p, 46);
-        s.Marcas = p[48];
-        s.Posicion = TomaI16(p, 50);
-        s.Duracion = static_cast<int8_t>(p[52]);
-        s.NALUM = TomaI16(p, 54);
-        s.TIPO = static_cast<char>(p[56]);
-        s.NCON = TomaI16(p, 58);
-        s.Desplazamiento = TomaI16(p, 60);
-        s.Pieza = TomaI16(p, 62);
-        s.NumPiezas = TomaI16(p, 64);
-        s.IdAnillo = TomaI16(p, 66);
-        s.NIVELCON = TomaI16(p, 70);
-        s.NCONFLEX = TomaI16(p, 72);
-        s.Disgregada = p[74];
-        s.Fila = p[75];
-        s.Columna = p[76];
+        const CamposSesionAntigua& c =
+            *std::find_if(std::begin(kCamposSesion), std::end(kCamposSesion),
+                          [L](const CamposSesionAntigua& x) { return L <= x.hasta; });
+        auto i16 = [p](auto& campo, int en) {
+            if (en >= 0) campo = TomaI16(p, en);
+        };
+        auto byte = [p](auto& campo, int en) {
+            if (en >= 0) campo = static_cast<std::remove_reference_t<decltype(campo)>>(p[en]);
+        };
+        i16(s.Siguiente, c.siguiente);
+        byte(s.Marcas, c.marcas);
+        i16(s.Posicion, c.posicion);
+        byte(s.Duracion, c.duracion);
+        i16(s.NALUM, c.nalum);
+        byte(s.TIPO, c.tipo);
+        i16(s.NCON, c.ncon);
+        i16(s.Desplazamiento, c.desplazamiento);
+        i16(s.Pieza, c.pieza);
+        i16(s.NumPiezas, c.numPiezas);
+        i16(s.IdAnillo, c.idAnillo);
+        byte(a.tipoConexion, c.tipoConexion);
+        i16(s.NIVELCON, c.nivelcon);
+        i16(s.NCONFLEX, c.nconflex);
+        byte(s.Disgregada, c.disgregada);
+        byte(s.Fila, c.fila);
+        byte(s.Columna, c.columna);
     }
     if (L >= 'B') s.NCON = Conexion(s.NCON);
     s.NCONFLEX = Conexion(s.NCONFLEX);
