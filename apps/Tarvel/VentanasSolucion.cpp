@@ -24,7 +24,7 @@ ServiciosMarcoSoluc ServiciosSolucionDe(TMainForm& w)
     s.VuelveADatos = [] {
         if (!MarcoDatos) return false;
         MarcoDatos->setFocus();
-        LlamaMarco(MarcoDatos, "PageControlEnter");
+        PuertaDatos().PageControlEnter();
         return true;
     };
     s.SeleccionClip = [](QWidget* dueno, const QString& pagina, bool vistaEntera, TOpcionesClip& o) {
@@ -64,7 +64,7 @@ ServiciosMarcoSoluc ServiciosSolucionDe(TMainForm& w)
 void InstalaVentanasSolucion()
 {
     TFormInfoSesion::Traductor() = TraduceFormulario;
-    Fabricas().MarcoSoluc = [](TMainForm& w, QWidget* panel, int slot) -> QWidget* {
+    Fabricas().MarcoSoluc = [](TMainForm& w, QWidget* panel, int slot) -> MarcoDe<InterfazMarcoSoluc> {
         return new TMarcoSoluc(panel, slot, ServiciosSolucionDe(w));
     };
 }

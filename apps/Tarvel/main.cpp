@@ -34,8 +34,8 @@ int main(int argc, char** argv)
     // Printing: the main window reaches the reports and their dialogs through
     // these; they are translated like every window.
     // The data frame, docked in the main window's data panel.
-    Fabricas().MarcoDatos = [](TMainForm&, QWidget* panel, int modo) {
-        QWidget* marco = CreaMarcoDatos(panel, modo);
+    Fabricas().MarcoDatos = [](TMainForm&, QWidget* panel, int modo) -> MarcoDe<InterfazMarcoDatos> {
+        TMarcoDatos* marco = CreaMarcoDatos(panel, modo);
         if (marco) TraduceFormulario(marco);
         return marco;
     };
@@ -75,9 +75,7 @@ int main(int argc, char** argv)
                : n == "FormInfoSesion"  ? &FormInfoSesion
                                         : nullptr;
     };
-    ServiciosDelMarco().ActualizaResumen = [] {
-        if (MarcoSoluc) LlamaMarco(MarcoSoluc, "ActualizaResumen");
-    };
+    ServiciosDelMarco().ActualizaResumen = [] { PuertaSoluc().ActualizaResumen(); };
     Fabricas().Imprime = ImprimeEleccion;
     Fabricas().CambioTextosImpresion = CambioTextosImpHorarios;
     VentanasImpresion().Traduce = TraduceFormulario;

@@ -1090,7 +1090,7 @@ void TMarcoDatos::TablaReescrita(plat::Tabla& t)
         e->Muestra();
 }
 
-QWidget* CreaMarcoDatos(QWidget* panel, int modo)
+TMarcoDatos* CreaMarcoDatos(QWidget* panel, int modo)
 {
     if (!DataMod) return nullptr;
     return new TMarcoDatos(*DataMod, modo, panel);

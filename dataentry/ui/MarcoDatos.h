@@ -6,6 +6,7 @@
 // stands for the data frame the data module's rules and transfers ask about
 // while it is open.
 #include "dataentry/InterfazMarco.h"
+#include "dataentry/InterfazMarcoDatos.h"
 #include "platform/Tabla.h"
 
 #include <QPointer>
@@ -72,7 +73,7 @@ struct ServiciosMarcoDatos
 };
 ServiciosMarcoDatos& ServiciosDelMarco();
 
-class TMarcoDatos : public QWidget, public InterfazMarco
+class TMarcoDatos : public QWidget, public InterfazMarco, public InterfazMarcoDatos
 {
     Q_OBJECT
 
@@ -80,31 +81,31 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     TMarcoDatos(TDataMod& modulo, int modo, QWidget* padre = nullptr);
     ~TMarcoDatos() override;
 
-    // ---- reached by name from the main window ----
+    // ---- InterfazMarcoDatos, and the frame's own slots ----
   public slots:
     // Every data check; returns HayErrores.
-    int CompruebaDatos();
+    int CompruebaDatos() override;
     // The work done when the shown page is left.
     void ValidaPagina();
     // The focus entered the frame from outside / left it for the main
     // window's other panels.
-    void FormActivate();
-    void FormDeactivate();
+    void FormActivate() override;
+    void FormDeactivate() override;
     // The solution window hands the focus back while errors are shown.
-    void PageControlEnter();
-    void TraduceTextos();
+    void PageControlEnter() override;
+    void TraduceTextos() override;
     // Hides the search dialog (a page is left, the frame is left).
-    void OcultaBuscar();
+    void OcultaBuscar() override;
     // Every table and the data comment into the model.
-    void LeeTablas();
+    void LeeTablas() override;
     // A generation's first step: the tables into the model, the subject lines
     // written back from it, and the subject names shown.
-    void PreparaGeneracion();
+    void PreparaGeneracion() override;
     // The whole subject-line table was numbered again behind the frame (a
     // solution window's regeneration, which can run while the frame keeps
     // showing a page): the lines of the page's teacher, group, room or
     // connection are numbered from 1 again.
-    void RenumeraLineasMostradas();
+    void RenumeraLineasMostradas() override;
     // A click on a grid's column title orders its table by that column.
     void ClickTitulo(plat::RejillaTabla* rejilla, int columna);
     // From the error list's current row to the page, row and column it is about.
@@ -112,7 +113,7 @@ class TMarcoDatos : public QWidget, public InterfazMarco
 
     // Calls into the side panels, line commands, filter and search, filled
     // by the windows that come with them; nothing to do until then.
-    void MuestraPanelPref();
+    void MuestraPanelPref() override;
     // The subject-name colour panel on the subject-name page, the
     // connection panel on the connection page; hidden on the other pages.
     void MuestraPanelColor();
@@ -123,16 +124,16 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     // The teacher page's list of the subjects the current teacher may give.
     void ListaAsigProf();
     // The row commands of the grids (ComandosMarco.cpp).
-    void CortaLineas();
-    void CopiaLineas();
-    void PegaLineas();
-    void BorraLineas();
-    void SuprimeLinea();
-    void RecuperaLinea();
+    void CortaLineas() override;
+    void CopiaLineas() override;
+    void PegaLineas() override;
+    void BorraLineas() override;
+    void SuprimeLinea() override;
+    void RecuperaLinea() override;
     // The subject-line filter dialog on the subject-line grid (FiltroMarco.cpp).
-    void Filtra();
+    void Filtra() override;
     // The search dialog on the current grid's current column (BuscarMarco.cpp).
-    void Busca();
+    void Busca() override;
     // Its caption names the column searched.
     void TituloBuscar();
     // The subject-line filter bar and filter commands of the subject-line
@@ -142,12 +143,12 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     // A box of the bar changed: the page is checked, then filtered by the bar.
     void CBFiltroChange();
     // Inserts a row before the current one of the current table.
-    void InsertaLinea();
+    void InsertaLinea() override;
     // What the user has typed and not yet left goes into the tables and the
     // model: the cell being edited, the edit box with the focus, the
     // comment. The main window asks for it before it saves or asks to save,
     // since its tool buttons take no focus.
-    void TerminaEdicion();
+    void TerminaEdicion() override;
 
   public:
     // ---- the cross table of the "Pr/Gr/As" page (TablaCruzada.h) ----
@@ -336,4 +337,4 @@ class TMarcoDatos : public QWidget, public InterfazMarco
 };
 
 // The main window's factory for the frame (installed by the application).
-QWidget* CreaMarcoDatos(QWidget* panel, int modo);
+TMarcoDatos* CreaMarcoDatos(QWidget* panel, int modo);

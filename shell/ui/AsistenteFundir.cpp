@@ -374,7 +374,7 @@ void TMainForm::MAsistenteCombinarHorarios2Click()
     if (DatosModificados && !PreguntaSalvar(false)) return;
     // What the frame holds and the model has not seen yet must come back
     // should the merge not happen.
-    LlamaMarco(MarcoDatos, "LeeTablas");
+    PuertaDatos().LeeTablas();
     EventosActivos = 0;
     CerrarVentanasHijas();
     EventosActivos = 1;

@@ -27,9 +27,7 @@ ServiciosGeneracion ServiciosDeLaVentana(TMainForm* w)
     if (!w) return s;
     // The data frame, when open, holds edits the model has not seen yet.
     // It also writes the subject lines back and shows the subject names.
-    s.LeeTablas = [] {
-        if (!LlamaMarco(MarcoDatos, "PreparaGeneracion")) LlamaMarco(MarcoDatos, "LeeTablas");
-    };
+    s.LeeTablas = [] { PuertaDatos().PreparaGeneracion(); };
     s.SalvaDatos = [w] { w->MSalvarDatosClick(); };
     s.AbreMarcoDatos = [w] { w->AbrirMarcoDatos(0); };
     s.ActualizaTitulo = [w] { w->ActualizarTitulo(); };
@@ -38,7 +36,7 @@ ServiciosGeneracion ServiciosDeLaVentana(TMainForm* w)
             if (w->SlotSolucAbierto[i]) return;
         w->AbrirMarcoSoluc();
     };
-    s.ActualizaResumen = [] { LlamaMarco(MarcoSoluc, "ActualizaResumen"); };
+    s.ActualizaResumen = [] { PuertaSoluc().ActualizaResumen(); };
     // "Salvar estado actual" acts once its window is wired to the menu.
     s.SalvaEstado = [w] {
         QAction* a = w->Accion(QStringLiteral("MSalvarestadoactual"));

@@ -57,10 +57,11 @@ InstantaneaImpresion TMainForm::TomaInstantaneaImpresion() const
         s.frente = MarcoFrente::Soluc;
         s.paginaSoluc = PaginaActiva(MarcoSoluc, "PageControl");
         s.paginaOtros = PaginaActiva(MarcoSoluc, "PageControlOtros");
-        s.vista = MarcoSoluc->property("Vista").toInt();
+        const InterfazMarcoSoluc& marco = PuertaSoluc();
+        s.vista = marco.Vista();
         s.formato = FormatoDeVista(s.vista);
-        s.abrevActual = plat::DeQString(MarcoSoluc->property("AbrevActual").toString());
-        s.listaActual = plat::DeQString(MarcoSoluc->property("ListaActual").toString());
+        s.abrevActual = marco.AbrevActual();
+        s.listaActual = marco.ListaActualNombre();
     }
     return s;
 }
@@ -77,7 +78,7 @@ void TMainForm::FilePrint()
     });
     if (e.tipo != TipoInforme::Ninguno && Fabricas().Imprime) Fabricas().Imprime(e, s);
     // Only a data frame has a side panel to show again.
-    if (RestauraPanelTrasInforme(e) && MarcoDatos) LlamaMarco(MarcoDatos, "MuestraPanelPref");
+    if (RestauraPanelTrasInforme(e)) PuertaDatos().MuestraPanelPref();
 }
 
 void TMainForm::FilePrintSetup()

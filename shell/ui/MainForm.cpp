@@ -31,7 +31,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QByteArray>
 #include <QCheckBox>
 #include <QChildEvent>
 #include <QCloseEvent>
@@ -42,14 +41,13 @@
 #include <QFontDialog>
 #include <QLabel>
 #include <QMenuBar>
-#include <QTabWidget>
-#include <QMetaObject>
 #include <QProgressBar>
 #include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -72,7 +70,6 @@ TMainForm* MainForm = nullptr;
 QPointer<QWidget> MarcoDatos;
 QPointer<QWidget> ListaMarcoSoluc[10];
 QPointer<QWidget> MarcoSoluc;
-QPointer<QWidget> FormBuscar;
 QPointer<QWidget> FormPref;
 QPointer<QWidget> FormColorNomAsg;
 QPointer<QWidget> FormDistriConex;
@@ -82,6 +79,25 @@ FabricasVentanas& Fabricas()
 {
     static FabricasVentanas f;
     return f;
+}
+
+InterfazMarcoDatos& PuertaDatos()
+{
+    static InterfazMarcoDatos sinMarco;
+    auto* p = dynamic_cast<InterfazMarcoDatos*>(MarcoDatos.data());
+    return p ? *p : sinMarco;
+}
+
+InterfazMarcoSoluc& PuertaSoluc()
+{
+    return PuertaSoluc(MarcoSoluc);
+}
+
+InterfazMarcoSoluc& PuertaSoluc(QWidget* marco)
+{
+    static InterfazMarcoSoluc sinMarco;
+    auto* p = dynamic_cast<InterfazMarcoSoluc*>(marco);
+    return p ? *p : sinMarco;
 }
 
 namespace {
@@ -117,14 +133,6 @@ void PartesRuta(const std::string& ruta, std::string& unidad, std::string& carpe
     }
 }
 
-bool LlamaMarco(QWidget* marco, const char* metodo)
-{
-    if (!marco) return false;
-    const QByteArray firma = QByteArray(metodo) + "()";
-    if (marco->metaObject()->indexOfMethod(firma.constData()) < 0) return false;
-    return QMetaObject::invokeMethod(marco, metodo, Qt::DirectConnection);
-}
-
 // ---------------------------------------------------------------------------
 
 TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner)
@@ -143,7 +151,6 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner)
         SlotSolucAbierto[i] = 0;
     }
     MarcoSoluc = nullptr;
-    FormBuscar = nullptr;
     FormPref = nullptr;
     FormColorNomAsg = nullptr;
     FormDistriConex = nullptr;
@@ -215,7 +222,7 @@ void TMainForm::CreaPaneles()
     // Moving into the docked solution window checks the data just edited.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
         const auto dentro = [this](QWidget* x) { return x && (x == PanelSol || PanelSol->isAncestorOf(x)); };
-        if (dentro(ahora) && !dentro(antes)) LlamaMarco(MarcoDatos, "CompruebaDatos");
+        if (dentro(ahora) && !dentro(antes)) PuertaDatos().CompruebaDatos();
         // The data frame is active while the focus is in it; the frame's own
         // dialogs and message boxes (other windows) neither activate nor
         // deactivate it, and neither do its side panels in the information
@@ -230,7 +237,7 @@ void TMainForm::CreaPaneles()
             ActivaMarcoDatos();
         } else if (marcoDatosActivo_ && ahora && !enMarco(ahora) && !lateral(ahora) && ahora->window() == this) {
             marcoDatosActivo_ = false;
-            LlamaMarco(MarcoDatos, "FormDeactivate");
+            PuertaDatos().FormDeactivate();
         }
     });
 
@@ -374,8 +381,8 @@ void TMainForm::Retraduce()
 {
     ActualizarTitulo();
     RotulaHistoria();
-    LlamaMarco(MarcoDatos, "TraduceTextos");
-    if (HaySolucion) LlamaMarco(MarcoSoluc, "TraduceTextos");
+    PuertaDatos().TraduceTextos();
+    if (HaySolucion) PuertaSoluc().TraduceTextos();
     if (ganchoAnterior_) ganchoAnterior_();
 }
 
@@ -407,7 +414,7 @@ bool TMainForm::event(QEvent* e)
 
 bool TMainForm::DatosSinSalvar()
 {
-    if (MarcoDatos) LlamaMarco(MarcoDatos, "TerminaEdicion");
+    PuertaDatos().TerminaEdicion();
     return DatosModificados != 0;
 }
 
@@ -518,8 +525,7 @@ void TMainForm::VaciarErrores()
 void TMainForm::OcultarBusqueda()
 {
     // The search dialog belongs to the data frame, which hides it itself.
-    if (!MarcoDatos) return;
-    if (!LlamaMarco(MarcoDatos, "OcultaBuscar") && FormBuscar) FormBuscar->hide();
+    PuertaDatos().OcultaBuscar();
 }
 
 void TMainForm::AbrirMarcoDatos(int modo)
@@ -540,7 +546,7 @@ void TMainForm::AbrirMarcoDatos(int modo)
     if (modo == 0) AsignaClaves();
     setProperty("Tag", modo);
     if (Fabricas().MarcoDatos) {
-        MarcoDatos = Fabricas().MarcoDatos(*this, PanelDat, modo);
+        MarcoDatos = Fabricas().MarcoDatos(*this, PanelDat, modo).Ventana();
         if (MarcoDatos) PanelDat->layout()->addWidget(MarcoDatos);
     }
     HayErrores = errores;
@@ -559,7 +565,7 @@ void TMainForm::ActivaMarcoDatos()
     for (const char* n : {"MMover", "MPonerNoColocadas", "MPonerEditada", "MMoverNoCondic", "MMoverMarcadas",
                           "MMoverEditada", "MReorganizarSistema", "MPonerActual"})
         if (QAction* a = Accion(QString::fromLatin1(n))) a->setEnabled(HaySolucion != 0);
-    LlamaMarco(MarcoDatos, "FormActivate");
+    PuertaDatos().FormActivate();
     AjustarPanelSol();
 }
 
@@ -582,7 +588,7 @@ void TMainForm::AbrirMarcoSoluc()
             break;
         }
     if (slot < 0 || !Fabricas().MarcoSoluc) return;
-    QWidget* w = Fabricas().MarcoSoluc(*this, slot == 0 ? PanelSol : nullptr, slot);
+    QWidget* w = Fabricas().MarcoSoluc(*this, slot == 0 ? PanelSol : nullptr, slot).Ventana();
     if (!w) return;
     if (slot == 0) PanelSol->layout()->addWidget(w);
     ListaMarcoSoluc[slot] = w;
@@ -590,7 +596,7 @@ void TMainForm::AbrirMarcoSoluc()
     w->setProperty("Tag", slot);
     SlotSolucAbierto[slot] = 1;
     MarcoSoluc = w;
-    LlamaMarco(w, "ActualizaResumen");
+    PuertaSoluc(w).ActualizaResumen();
     // Its own close handler frees the slot.
     connect(w, &QObject::destroyed, this, [this, slot] { SlotSolucAbierto[slot] = 0; });
     if (slot > 0) w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -639,7 +645,7 @@ void TMainForm::AplicarFuente()
     QFont f(plat::AQString(FuenteInterfaz.Nombre), FuenteInterfaz.Tamano);
     if (MarcoDatos) MarcoDatos->setFont(f);
     for (int i = 0; i < 10; ++i)
-        if (SlotSolucAbierto[i]) LlamaMarco(ListaMarcoSoluc[i], "AplicaFuenteListas");
+        if (SlotSolucAbierto[i]) PuertaSoluc(ListaMarcoSoluc[i]).AplicaFuenteListas();
 }
 
 void TMainForm::MarcoSolucActivado(int slot)
@@ -673,7 +679,7 @@ void TMainForm::BotonesSoluc(bool botonesVista, bool editarCopiar, bool imprimir
 void TMainForm::ConfigurarceldaClick()
 {
     if (!SolucActualAbierta()) return;
-    LlamaMarco(MarcoSoluc, "ConfiguraCelda");
+    PuertaSoluc().ConfiguraCelda();
     AplicarFuente();
     // The layouts live in the data file's configuration.
     SalvarConfiguracion(ModoArchivo);
@@ -681,7 +687,7 @@ void TMainForm::ConfigurarceldaClick()
 
 void TMainForm::SpeedButtonCopiaClipClick()
 {
-    if (SolucActualAbierta()) LlamaMarco(MarcoSoluc, "CopiaPortapapeles");
+    if (SolucActualAbierta()) PuertaSoluc().CopiaPortapapeles();
 }
 
 bool TMainForm::SolucActualAbierta() const
@@ -706,27 +712,23 @@ void TMainForm::SincronizarDatosSoluc()
 {
     // Positioning needs both frames; until they exist there is nothing to align.
     if (!SincronizarDatos || !MarcoDatos || !MarcoSoluc || !DataMod) return;
-    // The solution window offers the positioning by name: kind and abbreviation.
-    if (MarcoSoluc->metaObject()->indexOfMethod("PosicionaEntidad(QChar,QString)") < 0) return;
     const struct
     {
         const char* datos;
         const char* solucion;
-        char tipo;
+        TTipoEntidades tipo;
         plat::Tabla TDataMod::*tabla;
-    } pares[] = {{"TabProfes", "TabProfe", 'P', &TDataMod::TablaProf},
-                 {"TabGrupos", "TabGrupo", 'G', &TDataMod::TablaGrup},
-                 {"TabAulas", "TabAula", 'A', &TDataMod::TablaAula}};
+    } pares[] = {{"TabProfes", "TabProfe", TTipoEntidades::Profes, &TDataMod::TablaProf},
+                 {"TabGrupos", "TabGrupo", TTipoEntidades::Grupos, &TDataMod::TablaGrup},
+                 {"TabAulas", "TabAula", TTipoEntidades::Aulas, &TDataMod::TablaAula}};
     const QString datos = PaginaDe(MarcoDatos), solucion = PaginaDe(MarcoSoluc);
     for (const auto& p : pares) {
         if (datos != QLatin1String(p.datos) || solucion != QLatin1String(p.solucion)) continue;
         plat::Tabla& t = DataMod->*(p.tabla);
         if (!t.Activa() || t.NumRegistros() == 0) return;
-        const QString abrev = plat::AQString(t("ABREV").ComoTexto());
+        const std::string abrev = t("ABREV").ComoTexto();
         ++DataMod->Sincronizando;
-        bool hallado = false;
-        QMetaObject::invokeMethod(MarcoSoluc, "PosicionaEntidad", Qt::DirectConnection, Q_RETURN_ARG(bool, hallado),
-                                  Q_ARG(QChar, QLatin1Char(p.tipo)), Q_ARG(QString, abrev));
+        PuertaSoluc().PosicionaEn(p.tipo, abrev);
         --DataMod->Sincronizando;
         return;
     }
@@ -788,7 +790,7 @@ void TMainForm::MParametrosGeneralesClick()
 {
     if (!Fabricas().ParametrosGenerales) return;
     // The frames are rebuilt from the model: what is typed goes there first.
-    if (MarcoDatos) LlamaMarco(MarcoDatos, "TerminaEdicion");
+    PuertaDatos().TerminaEdicion();
     int r = 0;
     do
         r = Fabricas().ParametrosGenerales(*this);
@@ -979,11 +981,11 @@ std::string Mayusculas(std::string s)
 int TMainForm::SalvarArchivoDatos(const std::string& ruta)
 {
     // What is typed in the data frame and not yet left belongs in the file.
-    if (MarcoDatos) LlamaMarco(MarcoDatos, "TerminaEdicion");
+    PuertaDatos().TerminaEdicion();
     // A comment typed on a solution window's page is stored when the focus
     // leaves it; a tool button takes no focus, so the save asks for it.
     for (int i = 0; i < 10; ++i)
-        if (SlotSolucAbierto[i]) LlamaMarco(ListaMarcoSoluc[i], "GuardaComentarios");
+        if (SlotSolucAbierto[i]) PuertaSoluc(ListaMarcoSoluc[i]).GuardaComentarios();
     return ::SalvarArchivoDatos(ruta.empty() ? RutaArchivoDatos : ruta, TipoEscritura::Datos);
 }
 

@@ -4,17 +4,21 @@
 // docked solution window and the side windows, the status bar, and the state
 // the whole program shares through it (paths of the data file and of the
 // program folder, child-window slots).
+#include "dataentry/InterfazMarcoDatos.h"
 #include "model/ServiciosImpresion.h"
 #include "printing/Impresion.h"
 #include "shell/ArchivoDatos.h"
 #include "shell/Respaldo.h"
+#include "solution/InterfazMarcoSoluc.h"
 
 #include <QMainWindow>
 #include <QPointer>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 class QAction;
 class QCheckBox;
@@ -55,11 +59,43 @@ extern TMainForm* MainForm;
 extern QPointer<QWidget> MarcoDatos;
 extern QPointer<QWidget> ListaMarcoSoluc[10];
 extern QPointer<QWidget> MarcoSoluc;
-extern QPointer<QWidget> FormBuscar;
 extern QPointer<QWidget> FormPref;
 extern QPointer<QWidget> FormColorNomAsg;
 extern QPointer<QWidget> FormDistriConex;
 extern QPointer<QWidget> FormInfoSesion;
+
+// A frame as its factory hands it over: a widget that implements the door
+// the main window calls it through (InterfazMarcoDatos, InterfazMarcoSoluc).
+// A frame class without its door cannot be handed over by mistake; a
+// stand-in widget without operations is handed over as such (SinPuerta), and
+// its callers get the door's harmless defaults.
+template <class Puerta> class MarcoDe
+{
+  public:
+    MarcoDe() = default;
+    MarcoDe(std::nullptr_t) {}
+    template <class T> MarcoDe(T* marco) : ventana_(marco)
+    {
+        static_assert(std::is_base_of_v<Puerta, T>, "a frame is handed over with its door");
+    }
+    static MarcoDe SinPuerta(QWidget* w)
+    {
+        MarcoDe m;
+        m.ventana_ = w;
+        return m;
+    }
+    QWidget* Ventana() const { return ventana_; }
+
+  private:
+    QWidget* ventana_ = nullptr;
+};
+
+// The door of the data frame, of the current solution window and of the
+// solution window `marco`: while the frame is missing, or is a stand-in
+// without operations, a door whose every operation is harmless.
+InterfazMarcoDatos& PuertaDatos();
+InterfazMarcoSoluc& PuertaSoluc();
+InterfazMarcoSoluc& PuertaSoluc(QWidget* marco);
 
 // What the later windows plug in. A factory creates its window on the panel it
 // is given (null for a floating solution window) and returns it; while a
@@ -68,8 +104,8 @@ extern QPointer<QWidget> FormInfoSesion;
 struct FabricasVentanas
 {
     // modo: 0 = the model is written into the work tables, 1 = the tables are read into the model.
-    std::function<QWidget*(TMainForm&, QWidget* panel, int modo)> MarcoDatos;
-    std::function<QWidget*(TMainForm&, QWidget* panel, int slot)> MarcoSoluc;
+    std::function<MarcoDe<InterfazMarcoDatos>(TMainForm&, QWidget* panel, int modo)> MarcoDatos;
+    std::function<MarcoDe<InterfazMarcoSoluc>(TMainForm&, QWidget* panel, int slot)> MarcoSoluc;
     // File dialogs: the chosen path, empty when cancelled.
     std::function<std::string(TMainForm&, const std::string& carpeta, const std::string& filtro)>
         DialogoAbrir;
@@ -95,13 +131,6 @@ FabricasVentanas& Fabricas();
 // Shows a key sequence in an item's caption without claiming it: pop-up items
 // that repeat a main-menu shortcut use this, so each key fires one action.
 void MuestraAtajoSinReclamar(QAction* accion, const QKeySequence& atajo);
-
-// Calls the operation `metodo` (no arguments) of a frame, when the frame
-// exists and offers it as an invokable method or slot. The frames come as
-// plain widgets from their factories; their operations the main window
-// forwards to (LeeTablas, TraduceTextos, ActualizaResumen...) are reached by
-// name, so a frame that lacks one simply does without. True when it ran.
-bool LlamaMarco(QWidget* marco, const char* metodo);
 
 class TMainForm : public QMainWindow
 {

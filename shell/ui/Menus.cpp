@@ -51,35 +51,38 @@ Orden Hist(int i)
 // Commands whose windows come later keep an empty order: present, disabled.
 const Orden Despues;
 
+using OrdenSoluc = void (InterfazMarcoSoluc::*)();
+using OrdenDatos = void (InterfazMarcoDatos::*)();
+
 // A command of the current solution window.
-Orden Marco(const char* metodo)
+Orden Marco(OrdenSoluc orden)
 {
-    return [metodo](TMainForm& w) {
-        if (w.SolucActualAbierta()) LlamaMarco(MarcoSoluc, metodo);
+    return [orden](TMainForm& w) {
+        if (w.SolucActualAbierta()) (PuertaSoluc().*orden)();
     };
 }
 // A session command of the current solution window: the one of its
 // timetable views, or of its lists while a list page shows.
-Orden MarcoSesion(const char* vista, const char* lista)
+Orden MarcoSesion(OrdenSoluc vista, OrdenSoluc lista)
 {
     return [vista, lista](TMainForm& w) {
         if (!w.SolucActualAbierta()) return;
-        const QVariant enVista = MarcoSoluc->property("PaginaVista");
-        LlamaMarco(MarcoSoluc, !enVista.isValid() || enVista.toBool() ? vista : lista);
+        InterfazMarcoSoluc& marco = PuertaSoluc();
+        (marco.*(marco.PaginaVista() ? vista : lista))();
     };
 }
 // The edit commands: the solution window's command while it holds the focus
-// (when it has one for the key), else the data frame's operation of that
-// name, only while the frame is the active window (its tool panel shown).
-Orden Edicion(const char* datos, const char* solucion = nullptr)
+// (when it has one for the key), else the data frame's operation, only while
+// the frame is the active window (its tool panel shown).
+Orden Edicion(OrdenDatos datos, OrdenSoluc solucion = nullptr)
 {
     return [datos, solucion](TMainForm& w) {
         const QWidget* f = QApplication::focusWidget();
         if (w.SolucActualAbierta() && f && (f == MarcoSoluc || MarcoSoluc->isAncestorOf(f))) {
-            if (solucion) LlamaMarco(MarcoSoluc, solucion);
+            if (solucion) (PuertaSoluc().*solucion)();
             return;
         }
-        if (MarcoDatos && w.PanelSBDatos && w.PanelSBDatos->isVisibleTo(&w)) LlamaMarco(MarcoDatos, datos);
+        if (MarcoDatos && w.PanelSBDatos && w.PanelSBDatos->isVisibleTo(&w)) (PuertaDatos().*datos)();
     };
 }
 
@@ -152,15 +155,22 @@ std::vector<DefItem> ItemsDatos()
         {"MArchivo", "MImportarDatos", "Importar Datos", nullptr, Importar},
         {"MArchivo", "MSalir1", "Sal&ir", nullptr, M(&TMainForm::FileExit)},
         {nullptr, "MEditar", "&Editar", nullptr, {}, true},
-        {"MEditar", "MCortar", "Cor&tar", "Ctrl+X", Edicion("CortaLineas", "MQuitarClick")},
-        {"MEditar", "MCopiar", "&Copiar", "Ctrl+C", Edicion("CopiaLineas", "MCopiarClick")},
-        {"MEditar", "MPegar", "&Pegar", "Ctrl+V", Edicion("PegaLineas", "MPonerClick")},
-        {"MEditar", "MBorrar", "&Borrar", "Ctrl+Del", Edicion("BorraLineas")},
-        {"MEditar", "MInsertar", "&Inserta línea", "Ins", Edicion("InsertaLinea")},
-        {"MEditar", "MSuprimirLinea", "&Suprimir línea", "Ctrl+S", Edicion("SuprimeLinea")},
-        {"MEditar", "MRecuperarLinea", "&Recuperar línea", "Ctrl+R", Edicion("RecuperaLinea")},
-        {"MEditar", "MFiltro", "&Filtro", "Ctrl+F", Edicion("Filtra", "MFijarClick")},
-        {"MEditar", "MBuscar", "B&uscar", "Ctrl+U", Edicion("Busca", "MPermutarClick")},
+        {"MEditar", "MCortar", "Cor&tar", "Ctrl+X",
+         Edicion(&InterfazMarcoDatos::CortaLineas, &InterfazMarcoSoluc::MQuitarClick)},
+        {"MEditar", "MCopiar", "&Copiar", "Ctrl+C",
+         Edicion(&InterfazMarcoDatos::CopiaLineas, &InterfazMarcoSoluc::MCopiarClick)},
+        {"MEditar", "MPegar", "&Pegar", "Ctrl+V",
+         Edicion(&InterfazMarcoDatos::PegaLineas, &InterfazMarcoSoluc::MPonerClick)},
+        {"MEditar", "MBorrar", "&Borrar", "Ctrl+Del", Edicion(&InterfazMarcoDatos::BorraLineas)},
+        {"MEditar", "MInsertar", "&Inserta línea", "Ins", Edicion(&InterfazMarcoDatos::InsertaLinea)},
+        {"MEditar", "MSuprimirLinea", "&Suprimir línea", "Ctrl+S",
+         Edicion(&InterfazMarcoDatos::SuprimeLinea)},
+        {"MEditar", "MRecuperarLinea", "&Recuperar línea", "Ctrl+R",
+         Edicion(&InterfazMarcoDatos::RecuperaLinea)},
+        {"MEditar", "MFiltro", "&Filtro", "Ctrl+F",
+         Edicion(&InterfazMarcoDatos::Filtra, &InterfazMarcoSoluc::MFijarClick)},
+        {"MEditar", "MBuscar", "B&uscar", "Ctrl+U",
+         Edicion(&InterfazMarcoDatos::Busca, &InterfazMarcoSoluc::MPermutarClick)},
         {nullptr, "MDatos", "&Datos", nullptr, {}, true},
         {"MDatos", "MParametrosGenerales", "&Parámetros generales", nullptr,
          M(&TMainForm::MParametrosGeneralesClick)},
@@ -174,13 +184,13 @@ std::vector<DefItem> ItemsDatos()
          M(&TMainForm::MPonerNoColocadasClick)},
         {"MPoner", "MPonerEditada", "Sesión &editada", nullptr, M(&TMainForm::MPonerEditadaClick)},
         {"MPoner", "MPonerActual", "Sesión &actual (de lista de no colocadas)", nullptr,
-         Marco("MPonerGenerarClick")},
+         Marco(&InterfazMarcoSoluc::MPonerGenerarClick)},
         {"MGenerar", "MMover", "&Mover", nullptr, {}, true},
         {"MMover", "MMoverNoCondic", "Sesiones que no cumplen las &condiciones", nullptr,
          M(&TMainForm::MMoverNoCondicClick)},
         {"MMover", "MMoverMarcadas", "Sesiones &marcadas", nullptr, M(&TMainForm::MMoverMarcadasClick)},
         {"MMover", "MMoverEditada", "Sesión &editada", nullptr, M(&TMainForm::MMoverEditadaClick)},
-        {"MMover", "MMoverActual", "Sesión &actual", nullptr, Marco("MMoverGenerarClick")},
+        {"MMover", "MMoverActual", "Sesión &actual", nullptr, Marco(&InterfazMarcoSoluc::MMoverGenerarClick)},
         {"MGenerar", "MReorganizarSistema", "&Reorganizar sistema", nullptr,
          M(&TMainForm::MReorganizarSistemaClick)},
         {"MGenerar", "MReorganizarAutomat", "&Reorganizar automáticamente", nullptr,
@@ -294,26 +304,38 @@ std::vector<DefBoton> Botones()
          Layout("SBLayout1")},
         {"PanelSBGuardar", "SBLayout2", "Ver solo Datos", S::SP_ArrowUp, Layout("SBLayout2")},
         {"PanelSBGuardar", "SBLayout3", "Ver solo Solución", S::SP_ArrowDown, Layout("SBLayout3")},
-        {"PanelSBDatos", "SpeedButtonCorta", "Cortar", S::SP_DialogDiscardButton, Edicion("CortaLineas")},
-        {"PanelSBDatos", "SpeedButtonCopia", "Copiar", S::SP_FileLinkIcon, Edicion("CopiaLineas")},
-        {"PanelSBDatos", "SpeedButtonPega", "Pegar", S::SP_DialogApplyButton, Edicion("PegaLineas")},
-        {"PanelSBDatos", "SpeedButtonBusca", "Buscar", S::SP_FileDialogContentsView, Edicion("Busca")},
-        {"PanelSBDatos", "SpeedButtonFiltro", "Filtrar", S::SP_FileDialogListView, Edicion("Filtra")},
+        {"PanelSBDatos", "SpeedButtonCorta", "Cortar", S::SP_DialogDiscardButton,
+         Edicion(&InterfazMarcoDatos::CortaLineas)},
+        {"PanelSBDatos", "SpeedButtonCopia", "Copiar", S::SP_FileLinkIcon,
+         Edicion(&InterfazMarcoDatos::CopiaLineas)},
+        {"PanelSBDatos", "SpeedButtonPega", "Pegar", S::SP_DialogApplyButton,
+         Edicion(&InterfazMarcoDatos::PegaLineas)},
+        {"PanelSBDatos", "SpeedButtonBusca", "Buscar", S::SP_FileDialogContentsView,
+         Edicion(&InterfazMarcoDatos::Busca)},
+        {"PanelSBDatos", "SpeedButtonFiltro", "Filtrar", S::SP_FileDialogListView,
+         Edicion(&InterfazMarcoDatos::Filtra)},
         {"PanelSBSoluc", "SpeedButtonCopiar", "Copiar sesión", S::SP_FileLinkIcon,
-         MarcoSesion("MCopiarClick", "MCopiar1Click")},
+         MarcoSesion(&InterfazMarcoSoluc::MCopiarClick, &InterfazMarcoSoluc::MCopiar1Click)},
         {"PanelSBSoluc", "SpeedButtonQuitar", "Quitar sesión (cortar)", S::SP_DialogDiscardButton,
-         Marco("MQuitarClick")},
-        {"PanelSBSoluc", "SpeedButtonPoner", "Poner sesión(Pegar)", S::SP_DialogApplyButton, Marco("MPonerClick")},
+         Marco(&InterfazMarcoSoluc::MQuitarClick)},
+        {"PanelSBSoluc", "SpeedButtonPoner", "Poner sesión(Pegar)", S::SP_DialogApplyButton,
+         Marco(&InterfazMarcoSoluc::MPonerClick)},
         {"PanelSBSoluc", "SpeedButtonEditar", "Editar sesión", S::SP_FileDialogInfoView,
-         MarcoSesion("MEditarClick", "MEditar2Click")},
-        {"PanelSBSoluc", "SpeedButtonFijar", "Fijar sesión", S::SP_DialogYesButton, Marco("MFijarClick")},
-        {"PanelSBSoluc", "SpeedButtonfijartodo", "Fijar todo", S::SP_DialogYesToAllButton, Marco("MFijartodoClick")},
+         MarcoSesion(&InterfazMarcoSoluc::MEditarClick, &InterfazMarcoSoluc::MEditar2Click)},
+        {"PanelSBSoluc", "SpeedButtonFijar", "Fijar sesión", S::SP_DialogYesButton,
+         Marco(&InterfazMarcoSoluc::MFijarClick)},
+        {"PanelSBSoluc", "SpeedButtonfijartodo", "Fijar todo", S::SP_DialogYesToAllButton,
+         Marco(&InterfazMarcoSoluc::MFijartodoClick)},
         {"PanelSBSoluc", "SpeedButtonFijarhorario", "Fijar horario completo", S::SP_DialogOkButton,
-         Marco("MFijarhorarioClick")},
-        {"PanelSBSoluc", "SpeedButtonMarcar", "Marcar sesión", S::SP_MessageBoxInformation, Marco("MMarcarClick")},
-        {"PanelSBSoluc", "SpeedButtonMarcartodo", "Marcar todo", S::SP_MessageBoxQuestion, Marco("MMarcartodoClick")},
-        {"PanelSBSoluc", "SpeedButtonPermutar", "Permutar", S::SP_BrowserReload, Marco("MPermutarClick")},
-        {"PanelSBSoluc", "SpeedButtonIntercambiar", "Intercambiar", S::SP_ArrowRight, Marco("MIntercambiarClick")},
+         Marco(&InterfazMarcoSoluc::MFijarhorarioClick)},
+        {"PanelSBSoluc", "SpeedButtonMarcar", "Marcar sesión", S::SP_MessageBoxInformation,
+         Marco(&InterfazMarcoSoluc::MMarcarClick)},
+        {"PanelSBSoluc", "SpeedButtonMarcartodo", "Marcar todo", S::SP_MessageBoxQuestion,
+         Marco(&InterfazMarcoSoluc::MMarcartodoClick)},
+        {"PanelSBSoluc", "SpeedButtonPermutar", "Permutar", S::SP_BrowserReload,
+         Marco(&InterfazMarcoSoluc::MPermutarClick)},
+        {"PanelSBSoluc", "SpeedButtonIntercambiar", "Intercambiar", S::SP_ArrowRight,
+         Marco(&InterfazMarcoSoluc::MIntercambiarClick)},
         {"PanelSBSoluc", "SpeedButtonConfCelda", "Configurar celda", S::SP_FileDialogDetailedView,
          M(&TMainForm::ConfigurarceldaClick)},
         {"PanelSBSoluc", "SpeedButtonCopiaClip", "Copiar", S::SP_CustomBase,

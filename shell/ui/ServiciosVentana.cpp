@@ -70,8 +70,9 @@ bool TServiciosVentana::RenumeraTablaAsig(std::vector<int>& idsEnOrden)
         // connection's lines, which it numbers from 1 in the same table: it
         // numbers them again once the regeneration asking for this is over,
         // not in the middle of its checks.
-        if (MarcoDatos && MarcoDatos->metaObject()->indexOfMethod("RenumeraLineasMostradas()") >= 0)
-            QMetaObject::invokeMethod(MarcoDatos, "RenumeraLineasMostradas", Qt::QueuedConnection);
+        if (MarcoDatos)
+            QMetaObject::invokeMethod(
+                MarcoDatos.data(), [] { PuertaDatos().RenumeraLineasMostradas(); }, Qt::QueuedConnection);
         return true;
     } catch (const plat::ErrorTabla& e) {
         // The lines keep the numbers they have; the checks go on with them.

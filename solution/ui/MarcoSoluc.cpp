@@ -291,12 +291,12 @@ plat::Tabla& TMarcoSoluc::TablaDe(TTipoEntidades tipo)
     }
 }
 
-QString TMarcoSoluc::AbrevActual() const
+std::string TMarcoSoluc::AbrevActual() const
 {
     const TTipoEntidades tipo = EntidadesDeVista(vista_);
     const TEntidad* arr = ArrayEntidades(tipo);
     const int e = entidadTipo_[static_cast<size_t>(IndiceTipo(tipo))];
-    return arr && IndiceValido(e, NumEntidades(tipo)) ? plat::AQString(Abrev(arr[e])) : QString();
+    return arr && IndiceValido(e, NumEntidades(tipo)) ? Abrev(arr[e]) : std::string();
 }
 
 TRejillaDibujo* TMarcoSoluc::RejillaDeVista(int vista) const
@@ -454,14 +454,6 @@ bool TMarcoSoluc::PosicionaEn(TTipoEntidades tipo, const std::string& abrev)
     if (hallado) CambioTabla(tipo);
     if (guarda) --DataMod->Sincronizando;
     return hallado;
-}
-
-bool TMarcoSoluc::PosicionaEntidad(QChar tipo, const QString& abrev)
-{
-    const char c = tipo.toLatin1();
-    if (c != 'P' && c != 'G' && c != 'A') return false;
-    return PosicionaEn(c == 'P' ? TTipoEntidades::Profes : c == 'G' ? TTipoEntidades::Grupos : TTipoEntidades::Aulas,
-                       plat::DeQString(abrev));
 }
 
 void TMarcoSoluc::MuestraVista(int vista)

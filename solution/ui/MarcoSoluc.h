@@ -2,9 +2,10 @@
 // A solution window: the timetable by teacher, group and room, one or all of
 // each kind, plus the pages of the report lists and comments. Up to ten are
 // open; the main window keeps them in ListaMarcoSoluc and reaches their
-// operations by name (ActualizaResumen, TraduceTextos...).
+// operations through InterfazMarcoSoluc.
 #include "platform/Tabla.h"
 #include "solution/EdicionCeldas.h"
+#include "solution/InterfazMarcoSoluc.h"
 #include "solution/ListasSoluc.h"
 #include "solution/VistaSoluc.h"
 
@@ -68,26 +69,19 @@ struct ServiciosMarcoSoluc
     std::function<void(int etiqueta)> AsistenteGenerar;
 };
 
-class TMarcoSoluc : public QWidget
+class TMarcoSoluc : public QWidget, public InterfazMarcoSoluc
 {
     Q_OBJECT
-    // What the print command reads of the window: the view shown and the
-    // abbreviation of its entity.
-    Q_PROPERTY(int Vista READ Vista)
-    Q_PROPERTY(QString AbrevActual READ AbrevActual)
-    // Whether the page shown is one of the six timetable views (else a list
-    // or the comments): the main window's session buttons act after it.
-    Q_PROPERTY(bool PaginaVista READ PaginaVista)
   public:
     TMarcoSoluc(QWidget* padre, int slot, ServiciosMarcoSoluc servicios = {});
     ~TMarcoSoluc() override;
 
     int Slot() const { return slot_; }
     const ServiciosMarcoSoluc& Servicios() const { return servicios_; }
-    int Vista() const { return vista_; }
+    int Vista() const override { return vista_; }
     int Entidad() const { return entidad_; }
-    QString AbrevActual() const;
-    bool PaginaVista() const;
+    std::string AbrevActual() const override;
+    bool PaginaVista() const override;
     TRejillaDibujo* Rejilla() const { return rejilla_; }
     TRejillaDibujo* RejillaDeVista(int vista) const;
     // The state the grid of the shown view draws.
@@ -105,21 +99,18 @@ class TMarcoSoluc : public QWidget
     void OrdenaTabla(TTipoEntidades tipo, const std::string& indice);
     // Moves the window's table of a kind to the row of an abbreviation (the
     // data frame's synchronisation); false when no row has it.
-    bool PosicionaEn(TTipoEntidades tipo, const std::string& abrev);
+    bool PosicionaEn(TTipoEntidades tipo, const std::string& abrev) override;
     // The current row of the window's table of a kind changed.
     void CambioTabla(TTipoEntidades tipo);
 
   public slots:
-    // PosicionaEn by name for the main window: 'P' teachers, 'G' groups,
-    // 'A' rooms.
-    bool PosicionaEntidad(QChar tipo, const QString& abrev);
-    void ConfiguraCelda();
+    void ConfiguraCelda() override;
     void PageControlChange();
     void PageControlEnter();
     void FormActivate();
     // Refreshes the summary of the window it describes (the last active
     // floating one, else the docked one).
-    void ActualizaResumen();
+    void ActualizaResumen() override;
     // Selects a session and free text, shows them in the session panel (hidden
     // on the comments page and the two teacher lists) and refreshes the
     // summary; without arguments the selection stays.
@@ -127,27 +118,27 @@ class TMarcoSoluc : public QWidget
     void MuestraPanelSesion(int sesion, int texto);
     // Captions and visible columns of every report list (after a language
     // or parameter change), in every solution window.
-    void TraduceTextos();
+    void TraduceTextos() override;
     // The interface font reaches the session list grids only.
-    void AplicaFuenteListas();
+    void AplicaFuenteListas() override;
     // Copies the timetables of the last view shown to the clipboard, after
     // the selection dialog (solution/ui/Portapapeles.h).
-    void CopiaPortapapeles();
+    void CopiaPortapapeles() override;
 
     // The commands of the timetable's popup menu, also run by the main
     // window's tool buttons and menu items on the current window.
-    void MCopiarClick();
-    void MQuitarClick();
-    void MPonerClick();
-    void MEditarClick();
-    void MFijarClick();
-    void MFijartodoClick();
-    void MFijarhorarioClick();
-    void MMarcarClick();
-    void MMarcartodoClick();
-    void MPermutarClick();
-    void MIntercambiarClick();
-    void MMoverGenerarClick();
+    void MCopiarClick() override;
+    void MQuitarClick() override;
+    void MPonerClick() override;
+    void MEditarClick() override;
+    void MFijarClick() override;
+    void MFijartodoClick() override;
+    void MFijarhorarioClick() override;
+    void MMarcarClick() override;
+    void MMarcartodoClick() override;
+    void MPermutarClick() override;
+    void MIntercambiarClick() override;
+    void MMoverGenerarClick() override;
     void MAsistenteMoverGenerarClick();
     // Enables the editing items after the state of the solution and the errors.
     void PopupMenuSolPopup();
@@ -165,9 +156,9 @@ class TMarcoSoluc : public QWidget
     void TabInfHorProfShow();
     void TabProfDispShow();
     // The row commands on the session of the current row of the list shown.
-    void MEditar2Click();
-    void MCopiar1Click();
-    void MPonerGenerarClick();
+    void MEditar2Click() override;
+    void MCopiar1Click() override;
+    void MPonerGenerarClick() override;
     void MAsistentePonerGenerarClick();
     void PopupMenuSinColocarPopup();
     void PopupMenuOtrosInformesPopup();
@@ -178,7 +169,7 @@ class TMarcoSoluc : public QWidget
     void TabComentShow();
     void TabComentExit();
     // Stores what the comments page holds when it was edited (before a save).
-    void GuardaComentarios();
+    void GuardaComentarios() override;
 
   public:
     // The cell the commands act on: the grid's current cell of the view shown.
@@ -190,7 +181,7 @@ class TMarcoSoluc : public QWidget
     static QString UltimoResumen();
 
     // The list last filled by this window ("" none).
-    const std::string& ListaActualNombre() const { return ListaActual; }
+    std::string ListaActualNombre() const override { return ListaActual; }
     plat::RejillaTabla* RejillaLista(TListaSolucion l) const;
     // The session of the current row of the session list shown; -1 none.
     int SesionDeFila() const;

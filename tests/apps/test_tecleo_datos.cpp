@@ -74,14 +74,7 @@ class TecleoDatos : public tvtest::ConVentanaPrincipal
     {
         ASSERT_NO_FATAL_FAILURE(ConVentanaPrincipal::SetUp());
         Fabricas().MarcoDatos = [](TMainForm&, QWidget* panel, int modo) { return CreaMarcoDatos(panel, modo); };
-        Fabricas().DialogoAbrir = [this](TMainForm&, const std::string&, const std::string&) {
-            return ruta.string();
-        };
-        tvtest::CreaEscuelaPrueba();
-        ASSERT_EQ(1, ::SalvarArchivoDatos(ruta.string()));
-        CreaVentana();
-        w->resize(1300, 900);
-        w->show();
+        ASSERT_NO_FATAL_FAILURE(PreparaEscuelaYVentana(ruta));
         QApplication::setActiveWindow(w.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
         Abre();

@@ -4,12 +4,14 @@
 // program's state as at start, and only the window factories the test
 // installs. CreaVentana() makes the data module and the main window.
 #include "CarpetaTemporal.h"
+#include "EscuelaPrueba.h"
 #include "Restaura.h"
 #include "dataentry/Modulo.h"
 #include "model/Estado.h"
 #include "model/Numerar.h"
 #include "platform/Archivos.h"
 #include "platform/Mensajes.h"
+#include "shell/ArchivoDatos.h"
 #include "shell/ui/MainForm.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +23,14 @@
 #include <string>
 
 namespace tvtest {
+
+// A stand-in frame without operations, for either factory: the main window's
+// calls into it get the door's defaults.
+struct SinPuerta
+{
+    QWidget* ventana;
+    template <class Puerta> operator MarcoDe<Puerta>() const { return MarcoDe<Puerta>::SinPuerta(ventana); }
+};
 
 class ConVentanaPrincipal : public ::testing::Test
 {
@@ -55,6 +65,19 @@ class ConVentanaPrincipal : public ::testing::Test
     {
         modulo = std::make_unique<TDataMod>(prog);
         w = std::make_unique<TMainForm>();
+    }
+    // The test school saved as the data file the open dialog chooses, and the
+    // window made and shown large enough for the frames' pages.
+    void PreparaEscuelaYVentana(const std::filesystem::path& ruta)
+    {
+        Fabricas().DialogoAbrir = [ruta](TMainForm&, const std::string&, const std::string&) {
+            return ruta.string();
+        };
+        CreaEscuelaPrueba();
+        ASSERT_EQ(1, ::SalvarArchivoDatos(ruta.string()));
+        CreaVentana();
+        w->resize(1300, 900);
+        w->show();
     }
 
   private:

@@ -213,8 +213,7 @@ TEST_F(MarcoPlantiPrueba, CourseSubjectsTakeTheHalfSignAndRefusedRowsStay)
 
     // A new level and course, typed into its boxes, is stored when the course
     // grid is entered; the grid then shows its subjects: none yet.
-    v.findChild<QWidget*>(QStringLiteral("NavInsertar"))->metaObject()->invokeMethod(
-        v.findChild<QWidget*>(QStringLiteral("NavInsertar")), "click");
+    v.findChild<QToolButton*>(QStringLiteral("NavInsertar"))->click();
     emit v.EditNivel->textEdited(QStringLiteral("FP"));
     v.EditNivel->setText(QStringLiteral("FP"));
     emit v.EditCurso->textEdited(QStringLiteral("1"));

@@ -70,12 +70,14 @@ class Asistentes : public tvtest::ConVentanaPrincipal
     void SetUp() override
     {
         ConVentanaPrincipal::SetUp();
-        Fabricas().MarcoDatos = [](TMainForm&, QWidget* panel, int) { return MarcoConPaginas(panel); };
+        Fabricas().MarcoDatos = [](TMainForm&, QWidget* panel, int) {
+            return tvtest::SinPuerta{MarcoConPaginas(panel)};
+        };
         Fabricas().MarcoSoluc = [this](TMainForm&, QWidget* panel, int) {
             ++solucionesAbiertas;
             auto* s = new QWidget(panel);
             s->setObjectName(QStringLiteral("MarcoSoluc"));
-            return s;
+            return tvtest::SinPuerta{s};
         };
     }
     void Arranca()

@@ -268,11 +268,11 @@ class ComandosIntercambio : public AsistentesIntercambio
                 EscribeAulas(*DataMod);
                 EscribeAsig(*DataMod);
             }
-            return datos = new QWidget(panel);
+            return tvtest::SinPuerta{datos = new QWidget(panel)};
         };
         Fabricas().MarcoSoluc = [&](TMainForm&, QWidget* panel, int) {
             ++soluciones;
-            return new QWidget(panel);
+            return tvtest::SinPuerta{new QWidget(panel)};
         };
         CreaVentana();
         w->show();

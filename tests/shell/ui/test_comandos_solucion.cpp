@@ -295,10 +295,12 @@ class ComandosConVentana : public tvtest::ConVentanaPrincipal
     void SetUp() override
     {
         ConVentanaPrincipal::SetUp();
-        Fabricas().MarcoDatos = [](TMainForm&, QWidget* panel, int) { return new QWidget(panel); };
+        Fabricas().MarcoDatos = [](TMainForm&, QWidget* panel, int) {
+            return tvtest::SinPuerta{new QWidget(panel)};
+        };
         Fabricas().MarcoSoluc = [this](TMainForm&, QWidget* panel, int) {
             ++marcosSoluc;
-            return new QWidget(panel);
+            return tvtest::SinPuerta{new QWidget(panel)};
         };
         CreaVentana();
     }

@@ -26,9 +26,8 @@ namespace {
 
 // A data frame as its factory would hand it over: the page control, the
 // error grid, and the side panel the print command shows again.
-class MarcoConPaginas : public QWidget
+class MarcoConPaginas : public QWidget, public InterfazMarcoDatos
 {
-    Q_OBJECT
   public:
     explicit MarcoConPaginas(QWidget* padre) : QWidget(padre)
     {
@@ -42,7 +41,7 @@ class MarcoConPaginas : public QWidget
         errores = new QPushButton(this);
         errores->setObjectName(QStringLiteral("gridErrores"));
     }
-    Q_INVOKABLE void MuestraPanelPref() { ++paneles; }
+    void MuestraPanelPref() override { ++paneles; }
     QTabWidget* paginas;
     QPushButton* errores;
     int paneles = 0;
@@ -201,4 +200,3 @@ TEST_F(ImpresionTest, InstantaneaDelMarcoDeDatos)
     MarcoDatos = nullptr;
     delete marco;
 }
-#include "test_impresion.moc"

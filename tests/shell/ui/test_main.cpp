@@ -67,38 +67,37 @@ Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int 
 
 namespace {
 
-// A frame as its factory hands it over: it counts the operations the main
-// window forwards to it by name.
-class MarcoPrueba : public QWidget
+// A frame as its factory hands it over, data frame or solution window: it
+// counts the operations the main window forwards to it through its doors.
+class MarcoPrueba : public QWidget, public InterfazMarcoDatos, public InterfazMarcoSoluc
 {
-    Q_OBJECT
   public:
     using QWidget::QWidget;
-    Q_INVOKABLE void TraduceTextos() { ++traducciones; }
-    Q_INVOKABLE void LeeTablas() { ++lecturas; }
-    Q_INVOKABLE void ActualizaResumen() { ++resumenes; }
-    Q_INVOKABLE void OcultaBuscar() { ++ocultaciones; }
-    Q_INVOKABLE void CompruebaDatos() { ++comprobaciones; }
-    Q_INVOKABLE void FormActivate() { ++activaciones; }
-    Q_INVOKABLE void FormDeactivate() { ++desactivaciones; }
+    void TraduceTextos() override { ++traducciones; }
+    void LeeTablas() override { ++lecturas; }
+    void ActualizaResumen() override { ++resumenes; }
+    void OcultaBuscar() override { ++ocultaciones; }
+    int CompruebaDatos() override { return ++comprobaciones, 0; }
+    void FormActivate() override { ++activaciones; }
+    void FormDeactivate() override { ++desactivaciones; }
     int activaciones = 0;
     int desactivaciones = 0;
-    Q_INVOKABLE void RenumeraLineasMostradas() { ++renumeraciones; }
+    void RenumeraLineasMostradas() override { ++renumeraciones; }
     int renumeraciones = 0;
-    Q_INVOKABLE void ConfiguraCelda() { ++configuraciones; }
+    void ConfiguraCelda() override { ++configuraciones; }
     int configuraciones = 0;
-    Q_INVOKABLE void CopiaPortapapeles() { ++copias; }
+    void CopiaPortapapeles() override { ++copias; }
     int copias = 0;
     // The session commands of a timetable view and of a list page.
-    Q_PROPERTY(bool PaginaVista MEMBER paginaVista)
+    bool PaginaVista() const override { return paginaVista; }
     bool paginaVista = true;
-    Q_INVOKABLE void MEditarClick() { ordenes.push_back("MEditarClick"); }
-    Q_INVOKABLE void MEditar2Click() { ordenes.push_back("MEditar2Click"); }
-    Q_INVOKABLE void MCopiarClick() { ordenes.push_back("MCopiarClick"); }
-    Q_INVOKABLE void MCopiar1Click() { ordenes.push_back("MCopiar1Click"); }
-    Q_INVOKABLE void MPonerGenerarClick() { ordenes.push_back("MPonerGenerarClick"); }
-    Q_INVOKABLE void MMoverGenerarClick() { ordenes.push_back("MMoverGenerarClick"); }
-    Q_INVOKABLE void GuardaComentarios() { ordenes.push_back("GuardaComentarios"); }
+    void MEditarClick() override { ordenes.push_back("MEditarClick"); }
+    void MEditar2Click() override { ordenes.push_back("MEditar2Click"); }
+    void MCopiarClick() override { ordenes.push_back("MCopiarClick"); }
+    void MCopiar1Click() override { ordenes.push_back("MCopiar1Click"); }
+    void MPonerGenerarClick() override { ordenes.push_back("MPonerGenerarClick"); }
+    void MMoverGenerarClick() override { ordenes.push_back("MMoverGenerarClick"); }
+    void GuardaComentarios() override { ordenes.push_back("GuardaComentarios"); }
     std::vector<std::string> ordenes;
     int traducciones = 0;
     int lecturas = 0;
@@ -179,6 +178,16 @@ class MainTest : public tvtest::ConVentanaPrincipal
         ASSERT_EQ(ruta.string(), RutaArchivoDatos);
     }
     QAction* A(const char* n) { return w->Accion(QString::fromLatin1(n)); }
+    // Both frames as stand-in widgets without operations.
+    static void MarcosSinPuerta()
+    {
+        Fabricas().MarcoDatos = [](TMainForm&, QWidget* panel, int) {
+            return tvtest::SinPuerta{new QWidget(panel)};
+        };
+        Fabricas().MarcoSoluc = [](TMainForm&, QWidget* panel, int) {
+            return tvtest::SinPuerta{new QWidget(panel)};
+        };
+    }
     bool Visible(QWidget* p) { return p->isVisibleTo(w.get()); }
     // New data with two solution windows of MarcoPrueba; the first is current.
     void ArrancaConDosMarcos()
@@ -264,7 +273,9 @@ std::vector<std::string> EnabledSinOrden(TMainForm& w)
 TEST_F(MainTest, CadaOrdenHabilitadaTieneQuienLaAtienda)
 {
     // Every data state the window can be in, each with its own enabled items.
-    Fabricas().MarcoSoluc = [&](TMainForm&, QWidget* panel, int) { return new QWidget(panel); };
+    Fabricas().MarcoSoluc = [&](TMainForm&, QWidget* panel, int) {
+        return tvtest::SinPuerta{new QWidget(panel)};
+    };
     Arranca();
     EXPECT_EQ(std::vector<std::string>{}, EnabledSinOrden(*w)) << "no data";
     // Nothing that needs data is reachable before there are data.
@@ -644,7 +655,7 @@ TEST_F(MainTest, DiezMarcosDeSolucionComoMucho)
     int creados = 0;
     Fabricas().MarcoSoluc = [&](TMainForm&, QWidget* panel, int) {
         ++creados;
-        return new QWidget(panel ? panel : nullptr);
+        return tvtest::SinPuerta{new QWidget(panel)};
     };
     Arranca();
     w->FileNew();
@@ -722,6 +733,35 @@ TEST_F(MainTest, LasOrdenesDeSesionLleganALaPaginaMostrada)
     ASSERT_EQ(w->SalvarArchivoDatos((carpeta / "Escuela.DAT").string()), 1);
     EXPECT_EQ(m.ordenes, std::vector<std::string>{"GuardaComentarios"});
     EXPECT_EQ(marcos[1]->ordenes, std::vector<std::string>{"GuardaComentarios"});
+}
+
+// Frames without operations (stand-ins, or a frame whose factory gave none):
+// every command that forwards to them gets the doors' harmless defaults, and
+// the save still writes the file.
+TEST_F(MainTest, SinPuertasLasOrdenesQuedanEnNadaYElGuardadoSigue)
+{
+    MarcosSinPuerta();
+    Arranca();
+    ASSERT_NO_FATAL_FAILURE(AbreEscuela());
+    ASSERT_TRUE(MarcoDatos && MarcoSoluc);
+    tvtest::Restaura<uint8_t> sincro(SincronizarDatos, 1);
+    w->SincronizarDatosSoluc();
+    w->MarcoSolucActivado(0);
+    w->BotonesSoluc(true, true, true);
+    for (QToolButton* b : w->PanelSBSoluc->findChildren<QToolButton*>())
+        if (b->isVisibleTo(w.get()) && b->isEnabled()) b->click();
+    const InstantaneaImpresion s = w->TomaInstantaneaImpresion();
+    EXPECT_EQ(s.vista, 0);
+    EXPECT_TRUE(s.abrevActual.empty() && s.listaActual.empty());
+    w->ActivaMarcoDatos();
+    for (const char* n : {"MCortar", "MCopiar", "MPegar", "MBorrar", "MInsertar", "MSuprimirLinea",
+                          "MRecuperarLinea", "MFiltro", "MBuscar"})
+        A(n)->trigger();
+    w->OcultarBusqueda();
+    const fs::path copia = carpeta / "Copia.DAT";
+    ASSERT_EQ(w->SalvarArchivoDatos(copia.string()), 1);
+    EXPECT_TRUE(fs::exists(copia));
+    EXPECT_TRUE(caja->Cajas().empty());
 }
 
 // ---- about box and help ----
@@ -814,7 +854,7 @@ TEST_F(MainTest, AbrirGenerarTodasYSalvarLaEscuelaDePrueba)
     int solucionesAbiertas = 0;
     Fabricas().MarcoSoluc = [&](TMainForm&, QWidget* panel, int) {
         ++solucionesAbiertas;
-        return new QWidget(panel);
+        return tvtest::SinPuerta{new QWidget(panel)};
     };
     FijaSemillaGeneracion(11);
     Conductor conductor;
@@ -906,8 +946,7 @@ TEST_F(MainTest, LosPanelesMinimosNoPisanLosTamanosDeLaConfiguracion)
 
 TEST_F(MainTest, LosPanelesLateralesSeVenAlAbrirDatosYEnUnaVentanaEstrecha)
 {
-    Fabricas().MarcoDatos = [](TMainForm&, QWidget* panel, int) { return new QWidget(panel); };
-    Fabricas().MarcoSoluc = [](TMainForm&, QWidget* panel, int) { return new QWidget(panel); };
+    MarcosSinPuerta();
     // As the program starts: the window takes its size after it was made,
     // when the configuration (with no file of its own) was already read.
     Arranca();
@@ -1061,9 +1100,11 @@ TEST_F(MainTest, ParametrosGeneralesRehacenLosMarcosSoloConAceptar)
     int datosCreados = 0;
     Fabricas().MarcoDatos = [&](TMainForm&, QWidget* panel, int) {
         ++datosCreados;
-        return new QWidget(panel);
+        return tvtest::SinPuerta{new QWidget(panel)};
     };
-    Fabricas().MarcoSoluc = [&](TMainForm&, QWidget* panel, int) { return new QWidget(panel); };
+    Fabricas().MarcoSoluc = [&](TMainForm&, QWidget* panel, int) {
+        return tvtest::SinPuerta{new QWidget(panel)};
+    };
     Arranca();
     w->FileNew();
     // Without its dialog the command stays off.
@@ -1439,8 +1480,6 @@ TEST_F(MainTest, LaCajaAcercaDeCabeEnteraConSuTitulo)
 }
 
 } // namespace
-
-#include "test_main.moc"
 
 // The engine's data services reach the data module: the error table and its
 // marks, the checking mark, the subject grids' controls, the renumbering.

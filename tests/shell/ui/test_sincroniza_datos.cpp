@@ -32,34 +32,34 @@ QTabWidget* Paginas(QWidget* marco, std::initializer_list<const char*> nombres)
     return paginas;
 }
 
-class SolucionFalsa : public QWidget
+class SolucionFalsa : public QWidget, public InterfazMarcoSoluc
 {
-    Q_OBJECT
   public:
     SolucionFalsa() { paginas = Paginas(this, {"TabProfe", "TabGrupo", "TabAula"}); }
     QTabWidget* paginas;
     std::vector<std::pair<char, std::string>> llamadas;
     int sincronizando = -1;
 
-  public slots:
-    bool PosicionaEntidad(QChar tipo, const QString& abrev)
+    bool PosicionaEn(TTipoEntidades tipo, const std::string& abrev) override
     {
-        llamadas.emplace_back(tipo.toLatin1(), abrev.toStdString());
+        llamadas.emplace_back(tipo == TTipoEntidades::Profes   ? 'P'
+                              : tipo == TTipoEntidades::Grupos ? 'G'
+                              : tipo == TTipoEntidades::Aulas  ? 'A'
+                                                               : '?',
+                              abrev);
         sincronizando = DataMod->Sincronizando;
         return true;
     }
 };
 
-class DatosFalsos : public QWidget
+class DatosFalsos : public QWidget, public InterfazMarcoDatos
 {
-    Q_OBJECT
   public:
     DatosFalsos() { paginas = Paginas(this, {"TabProfes", "TabGrupos", "TabAulas", "TabAsig"}); }
     QTabWidget* paginas;
     int cortes = 0;
 
-  public slots:
-    void CortaLineas() { ++cortes; }
+    void CortaLineas() override { ++cortes; }
 };
 
 class Sincroniza : public tvtest::ConVentanaPrincipal
@@ -135,5 +135,3 @@ TEST_F(Sincroniza, LasOrdenesDeEdicionSoloConElMarcoDeDatosActivo)
 }
 
 } // namespace
-
-#include "test_sincroniza_datos.moc"

@@ -393,7 +393,7 @@ TEST_F(ListasMarco, CommentsShowAndAreStoredBeforeASaveOrAClose)
         w.MemoComentIndiv->setPlainText(QStringLiteral("Tutor"));
         w.MemoComent->setPlainText(QStringLiteral("Nueva"));
         EXPECT_EQ(ComentarioDeSolucion(), "Primera\r\nSegunda\r\n");
-        ASSERT_TRUE(QMetaObject::invokeMethod(&w, "GuardaComentarios"));
+        static_cast<InterfazMarcoSoluc&>(w).GuardaComentarios();
         EXPECT_EQ(ComentarioDeSolucion(), "Nueva");
         EXPECT_EQ(ComentarioDeEntidad(TTipoEntidades::Profes, w.Entidad()), "Tutor");
 
