@@ -314,8 +314,9 @@ int ColocaSesion(int a, int b)
         e = 0;
     for (;;) {
         Interfaz().MuestraBotones(BotonesGeneracion::EnMarcha);
-        const Final fin = !ProfesorSinElegir(a) || CopiaElegidosDeAnilloIgual(a) ? ColocaOReordena(a, b, r)
-                                                                                 : ColocaConAsignados(a, b, r);
+        const Final fin = !ProfesorSinElegir(a) || CopiaElegidosDeAnilloIgual(a)
+                              ? ColocaOReordena(a, b, r)
+                              : ColocaConAsignados(a, b, r);
         if (fin == Final::Resuelto) break;
     }
     TerminaIntento();

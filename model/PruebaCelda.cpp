@@ -525,7 +525,8 @@ bool SuperaMaximoDiario(const TSesion* m, int base, int len, int liberadas)
     else if (m->IdProfElegido < INDETERMINADO)
         prof = m->IdProfElegido;
     // Counting every busy cell first is enough when that leaves room.
-    if (prof >= INDETERMINADO || !IndiceValido(prof, MaxProfes) || m->TIPO == 'G' || !Profes[prof].Ocupacion ||
+    if (prof >= INDETERMINADO || !IndiceValido(prof, MaxProfes) || m->TIPO == 'G' ||
+        !Profes[prof].Ocupacion ||
         Profes[prof].MAXHDIA * 2 >= CeldasOcupadas(Profes[prof].Ocupacion + base, cd) + len - liberadas)
         return false;
     const int32_t* P = Profes[prof].Ocupacion;
@@ -537,7 +538,8 @@ bool SuperaMaximoDiario(const TSesion* m, int base, int len, int liberadas)
         if (s < 0 || !IndiceValido(s, MaxSesiones)) continue;
         if (s != anterior) { // the cells of one session answer alike
             anterior = s;
-            cuentaAnterior = FichaDeAnillo(s) ? (FichaDeSesion(s).banderas & TipoG) == 0 : Sesiones[s].TIPO != 'G';
+            cuentaAnterior =
+                FichaDeAnillo(s) ? (FichaDeSesion(s).banderas & TipoG) == 0 : Sesiones[s].TIPO != 'G';
         }
         if (cuentaAnterior) ++n;
     }

@@ -186,7 +186,8 @@ void AvisaLinea(int i, const char* cuadro)
     std::memcpy(nh, l.NHORAS, sizeof nh);
     nh[sizeof nh - 1] = 0;
     const int h = LeeHoras(nh);
-    const int permitidas = PesosLineas ? PesosLineas[i].CeldasPermitidas : CuentaCeldasPermitidas(cuadro, nullptr);
+    const int permitidas =
+        PesosLineas ? PesosLineas[i].CeldasPermitidas : CuentaCeldasPermitidas(cuadro, nullptr);
     if (permitidas <= 0 || permitidas < h)
         FilaLinea("SNumHueInsuf", "N\xBA de huecos insuficiente para asig. n\xBA ", r);
     if (l.TIPO != 'B' && l.TIPO != 'G' &&

@@ -518,7 +518,8 @@ Error Danado(const char* que)
 // `n` records of a table: of the current image from format letter 'K' on
 // (`k`), else of the older one.
 template <class R>
-bool LeeTabla(Lector& in, bool k, int n, int tam, int tamAntiguo, std::vector<R>& v, Error& e, const char* que)
+bool LeeTabla(Lector& in, bool k, int n, int tam, int tamAntiguo, std::vector<R>& v, Error& e,
+              const char* que)
 {
     if (k) return LeeRegistros(in, n, tam, v, e, que);
     v.resize(static_cast<size_t>(n));
@@ -535,7 +536,7 @@ bool LeeTabla(Lector& in, bool k, int n, int tam, int tamAntiguo, std::vector<R>
 }
 
 // Every record at its own slot, or an empty one.
-template <class R, class Id> bool EnSuSitio(const std::vector<R>& v, Id R::* id)
+template <class R, class Id> bool EnSuSitio(const std::vector<R>& v, Id R::*id)
 {
     for (size_t i = 0; i < v.size(); ++i)
         if (static_cast<long long>(v[i].*id) != static_cast<long long>(i) && v[i].*id != VACIO) return false;
@@ -598,9 +599,9 @@ Error DecodificaLineas(Lector& in, Carga& c)
     bool medio = false;
     for (int i = 0; i < nLin; ++i) {
         const TLineaAsig& l = c.lineas[i];
-        if ((l.ID != i && l.ID != VACIO) || !EsRef(l.IdNomAsig, MaxNomAsig) || !EsRef(l.IdActiv, MaxNomAsig) ||
-            !EsRef(l.IdGrupo, MaxGrupos) || !EsRef(l.IdProf, MaxProfes) || !EsConexion(l.NCON) ||
-            !EsConexion(l.NCONFLEX))
+        if ((l.ID != i && l.ID != VACIO) || !EsRef(l.IdNomAsig, MaxNomAsig) ||
+            !EsRef(l.IdActiv, MaxNomAsig) || !EsRef(l.IdGrupo, MaxGrupos) || !EsRef(l.IdProf, MaxProfes) ||
+            !EsConexion(l.NCON) || !EsConexion(l.NCONFLEX))
             return Danado("l\xEDneas de asignaturas");
         medio = medio || LineaConMedio(l);
     }
@@ -741,7 +742,8 @@ Error DecodificaComentarios(Lector& in, Carga& c)
     const int nCom = c.cab.NumGrupos + c.cab.NumProfes + c.cab.NumAulas;
     if (!LeeRegistros(in, nCom, TamImagenComentario, c.comentarios, e, "comentarios")) return e;
     for (const TComentario& cm : c.comentarios)
-        if (!(cm.IdEntidad >= 0 && cm.IdEntidad < MaxGrupos) && cm.IdEntidad != VACIO) return Danado("comentarios");
+        if (!(cm.IdEntidad >= 0 && cm.IdEntidad < MaxGrupos) && cm.IdEntidad != VACIO)
+            return Danado("comentarios");
     return {};
 }
 
