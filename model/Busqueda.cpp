@@ -177,6 +177,120 @@ int ColocaConBusqueda(int a, int b)
     return ParamGen.Avanzada != 0 ? ColocaAvanzada(a, b) : ColocaBasica(a, b);
 }
 
+namespace {
+
+// Chosen rooms (and, when placing, chosen teachers) are chosen afresh on
+// every attempt at a ring.
+void OlvidaElecciones(int a)
+{
+    RecorreAnillo(a, [](int, TSesion& m) {
+        if (MiembroReal(&m)) m.IdAulaElegida = VACIO;
+    });
+    if (ParamGen.Poniendo == 1) {
+        RecorreAnillo(a, [](int, TSesion& m) {
+            if (MiembroReal(&m)) m.IdProfElegido = VACIO;
+        });
+    }
+}
+
+// A placed ring of the same shape as `a` already has its undetermined
+// teachers chosen: every unplaced session of their lines takes the same.
+// False when there is none.
+bool CopiaElegidosDeAnilloIgual(int a)
+{
+    int igual = -1;
+    for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i) {
+        if (Sesiones[i].Posicion >= 0 && AnillosEquivalentes(a, i) == 1) {
+            igual = i;
+            break;
+        }
+    }
+    if (igual < 0) return false;
+    RecorreAnillo(igual, [](int mi, TSesion& m) {
+        if (!MiembroReal(&m) || m.IdProf != INDETERMINADO || m.IdProfElegido >= INDETERMINADO) return;
+        for (int j = 0; j <= UltimaSesion && j < MaxSesiones; ++j) {
+            if (j == mi) continue;
+            TSesion& sj = Sesiones[j];
+            if (sj.Linea == m.Linea && sj.Posicion < 0) sj.IdProfElegido = m.IdProfElegido;
+        }
+    });
+    return true;
+}
+
+// How a placement of `a` ended: settled (placed, or stopped), or a flexible
+// connection re-arranged so that the ring is tried again from the start.
+enum class Final { Resuelto, OtraVez };
+
+// The search for `a`; a failure re-arranges a flexible connection when it
+// can, else stops the run.
+Final ColocaOReordena(int a, int b, int& r)
+{
+    r = ColocaConBusqueda(a, b);
+    if (r != 0) return Final::Resuelto;
+    if (ReordenaConexionFlexible(a) == 1) return Final::OtraVez;
+    RunEnCurso().EstadoGeneracion = EstadoParado;
+    return Final::Resuelto;
+}
+
+// A ring after `a` in the list that goes on the attempt at `cabeza`: unplaced
+// (placing a placed ring again would leave its old cells behind in the
+// grids), of the same line, or of the same shape in a flexible connection.
+bool SigueElIntento(int a, int cabeza, int linea)
+{
+    if (a < 0 || Sesiones[a].Posicion >= 0) return false;
+    if (Sesiones[a].NCONFLEX == VACIO) return a > 0 && AnilloTieneLinea(a, linea);
+    return AnillosEquivalentes(a, cabeza) == 1;
+}
+
+// One attempt with freshly assigned teachers: the rings from `cabeza` down
+// the list while they go on the attempt. The rings it places are noted in
+// `intento` so that a failed first attempt can take them out again; `a` ends
+// at the ring that failed, or at the one after the last placed. False when
+// a ring fails.
+bool IntentaConAsignados(int& a, int b, int cabeza, int linea, std::vector<std::pair<int, int>>& intento)
+{
+    intento.clear();
+    a = cabeza;
+    AsignaIndeterminados(a, 0);
+    for (;;) {
+        MuestraEstadoGeneracion(a);
+        if (ColocaConBusqueda(a, b) == 0) return false;
+        intento.emplace_back(a, Sesiones[a].Posicion);
+        a = AnilloAnterior(a);
+        if (!SigueElIntento(a, cabeza, linea)) return true;
+    }
+}
+
+// Undetermined teachers and no ring to copy them from: at most two attempts
+// with freshly assigned teachers. After a failed first one its teachers go
+// back and its rings come out. When a flexible connection is re-arranged the
+// placement starts again with the ring that failed (`a`): the rings above it
+// stay placed from the final attempt.
+Final ColocaConAsignados(int& a, int b, int& r)
+{
+    const int cabeza = a;
+    const int linea = Sesiones[a].Linea;
+    std::vector<std::pair<int, int>> intento;
+    if (!IntentaConAsignados(a, b, cabeza, linea, intento)) {
+        DevuelveUsos(a);
+        for (auto it = intento.rbegin(); it != intento.rend(); ++it)
+            if (it->first >= 0) QuitaAnillo(it->first);
+        Interfaz().RefrescaCuadritos();
+        if (!IntentaConAsignados(a, b, cabeza, linea, intento)) {
+            r = 0;
+            if (ReordenaConexionFlexible(a) == 1) return Final::OtraVez;
+            RunEnCurso().EstadoGeneracion = EstadoParado;
+            RunEnCurso().SesionGenerada = a;
+            return Final::Resuelto;
+        }
+    }
+    r = 1;
+    RunEnCurso().SesionGenerada = AnilloSiguiente(a);
+    return Final::Resuelto;
+}
+
+} // namespace
+
 int ColocaSesion(int a, int b)
 {
     if (!SesionValida(a)) {
@@ -186,17 +300,9 @@ int ColocaSesion(int a, int b)
     ArrancaRelojSesion();
     Interfaz().RelojSesion(true);
     Interfaz().LeeCondiciones();
+    OlvidaElecciones(a);
+
     int r = 1;
-
-    RecorreAnillo(a, [](int, TSesion& m) {
-        if (MiembroReal(&m)) m.IdAulaElegida = VACIO;
-    });
-    if (ParamGen.Poniendo == 1) {
-        RecorreAnillo(a, [](int, TSesion& m) {
-            if (MiembroReal(&m)) m.IdProfElegido = VACIO;
-        });
-    }
-
     if (ParamGen.Poniendo == 0) {
         r = ColocaConBusqueda(a, b);
         if (r == 0) RunEnCurso().EstadoGeneracion = EstadoParado;
@@ -206,105 +312,15 @@ int ColocaSesion(int a, int b)
 
     for (int& e : EstadoDistribucion)
         e = 0;
-    for (;;) { // start
+    for (;;) {
         Interfaz().MuestraBotones(BotonesGeneracion::EnMarcha);
-        if (!ProfesorSinElegir(a)) {
-            r = ColocaConBusqueda(a, b);
-            if (r == 0) {
-                if (ReordenaConexionFlexible(a) == 1) continue;
-                RunEnCurso().EstadoGeneracion = EstadoParado;
-            }
-            TerminaIntento();
-            return r;
-        }
-
-        // Undetermined teacher. A placed ring of the same shape already has
-        // one: every unplaced session of its line takes the same.
-        int igual = -1;
-        for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i) {
-            if (Sesiones[i].Posicion >= 0 && AnillosEquivalentes(a, i) == 1) {
-                igual = i;
-                break;
-            }
-        }
-        if (igual >= 0) {
-            RecorreAnillo(igual, [](int mi, TSesion& m) {
-                if (!MiembroReal(&m) || m.IdProf != INDETERMINADO || m.IdProfElegido >= INDETERMINADO) return;
-                for (int j = 0; j <= UltimaSesion && j < MaxSesiones; ++j) {
-                    if (j == mi) continue;
-                    TSesion& sj = Sesiones[j];
-                    if (sj.Linea == m.Linea && sj.Posicion < 0) sj.IdProfElegido = m.IdProfElegido;
-                }
-            });
-            r = ColocaConBusqueda(a, b);
-            if (r == 0) {
-                if (ReordenaConexionFlexible(a) == 1) continue;
-                RunEnCurso().EstadoGeneracion = EstadoParado;
-            }
-            TerminaIntento();
-            return r;
-        }
-
-        // At most two attempts with freshly assigned teachers. The rings an
-        // attempt places are remembered so a failed first attempt can take
-        // them out again; the list grows as needed.
-        const int cabeza = a;
-        const int linea = Sesiones[a].Linea;
-        bool final = false;
-        bool reiniciar = false;
-        std::vector<std::pair<int, int>> intento;
-        for (;;) { // try
-            intento.clear();
-            a = cabeza;
-            AsignaIndeterminados(a, 0);
-            bool completo = false;
-            for (;;) { // next ring
-                MuestraEstadoGeneracion(a);
-                r = ColocaConBusqueda(a, b);
-                if (r == 0) {
-                    if (!final) {
-                        DevuelveUsos(a);
-                        for (auto it = intento.rbegin(); it != intento.rend(); ++it)
-                            if (it->first >= 0) QuitaAnillo(it->first);
-                        Interfaz().RefrescaCuadritos();
-                        final = true;
-                        break; // try again
-                    }
-                    if (ReordenaConexionFlexible(a) == 1) {
-                        reiniciar = true;
-                        break;
-                    }
-                    RunEnCurso().EstadoGeneracion = EstadoParado;
-                    RunEnCurso().SesionGenerada = a;
-                    TerminaIntento();
-                    return 0;
-                }
-                intento.emplace_back(a, Sesiones[a].Posicion);
-                a = AnilloAnterior(a);
-                bool sigue = false;
-                // A ring already placed ends the attempt: placing it again
-                // would leave its old cells behind in the grids.
-                if (a >= 0 && Sesiones[a].Posicion < 0) {
-                    if (Sesiones[a].NCONFLEX == VACIO)
-                        sigue = a > 0 && AnilloTieneLinea(a, linea);
-                    else
-                        sigue = AnillosEquivalentes(a, cabeza) == 1;
-                }
-                if (!sigue) {
-                    completo = true;
-                    break;
-                }
-            }
-            if (completo) {
-                RunEnCurso().SesionGenerada = AnilloSiguiente(a);
-                TerminaIntento();
-                return 1;
-            }
-            if (reiniciar) break;
-        }
-        // The retry goes on with the ring that failed: the rings above it
-        // stay placed from the final attempt.
+        const Final fin = !ProfesorSinElegir(a) || CopiaElegidosDeAnilloIgual(a)
+                              ? ColocaOReordena(a, b, r)
+                              : ColocaConAsignados(a, b, r);
+        if (fin == Final::Resuelto) break;
     }
+    TerminaIntento();
+    return r;
 }
 
 void MuestraEstadoGeneracion(int sesion)

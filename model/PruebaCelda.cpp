@@ -340,106 +340,113 @@ int CeldasOcupadas(const int32_t* celdas, int n)
     return ocupadas;
 }
 
-// CompruebaOcupacion with the list's LargoLista already known (the cell test
-// keeps it from one member to the next: it fills the list only through here,
-// and a ring head is never -1) and the cuts of the day worked out once.
-int Ocupacion(TSesion* m, int a, int* lista, int8_t f, int enLista, const Cortes& cortes)
+// Same shape at the same piece: moving it would change nothing. The cell
+// `ini` of the member's own grid (the one it names without a reference) and
+// of its group, teacher and room grids.
+bool MismaFormaEnCelda(const TSesion* m, int ini, const int32_t* G, const int32_t* T, const int32_t* R)
+{
+    const int32_t* base = nullptr;
+    if (m->IdGrupo < INDETERMINADO && m->IdGrupoR >= INDETERMINADO)
+        base = Grid(Grupos, m->IdGrupo, MaxGrupos);
+    else if (m->IdProf < INDETERMINADO && m->IdProfR >= INDETERMINADO)
+        base = Grid(Profes, m->IdProf, MaxProfes);
+    else if (m->IdAula < INDETERMINADO && m->IdAulaR >= INDETERMINADO)
+        base = Grid(Aulas, m->IdAula, MaxAulas);
+    if (!base) return false;
+    // The kept facts answer for two rings that are cycles: the walk from a
+    // member's Siguiente is its own ring.
+    const FichaAnillo* fm = FichaDeAnillo(IndiceDe(m));
+    auto misma = [&](const int32_t* g) {
+        const int s = g[ini];
+        if (s < 0 || !IndiceValido(s, MaxSesiones)) return false;
+        if (fm)
+            if (const FichaAnillo* fs = FichaDeAnillo(s))
+                return FichaDeSesion(s).pieza == m->Pieza && FormaContenida(*fm, *fs) == 1;
+        return Sesiones[s].Pieza == m->Pieza && AnillosEquivalentes(m->Siguiente, Sesiones[s].Siguiente) == 1;
+    };
+    if (misma(base)) return true;
+    // The base is one of these grids: it needs no second look.
+    for (const int32_t* g : {G, T, R})
+        if (g && g != base && g[ini] >= 0 && misma(g)) return true;
+    return false;
+}
+
+// The member's cells [ini, ini + len) leave the day of the ring's head cell
+// (`diaCabeza`) or the week, or cross a cut of the day it fits in.
+bool FueraDelDia(int ini, int len, int diaCabeza, const Cortes& cortes)
 {
     const int cd = CeldasDelDia();
-    if (!m || cd <= 0 || a < 0) return OcupaFueraDia;
-    const int diaCabeza = a / cd;
-    const int ini = InicioMiembro(m, a);
-    const int len = LongitudMiembro(m);
     const int pos = ini % cd;
-    const bool dentro = ini >= 0 && ini < MaxCeldasSemana;
-
-    const int32_t* G = Grid(Grupos, GrupoEfectivo(m), MaxGrupos);
-    const int32_t* T = Grid(Profes, ProfEfectivo(m), MaxProfes);
-    const int32_t* R = Grid(Aulas, AulaEfectiva(m), MaxAulas);
-
-    // Same shape at the same piece: moving it would change nothing.
-    if (m->TIPO != 'G' && dentro) {
-        const int32_t* base = nullptr;
-        if (m->IdGrupo < INDETERMINADO && m->IdGrupoR >= INDETERMINADO)
-            base = Grid(Grupos, m->IdGrupo, MaxGrupos);
-        else if (m->IdProf < INDETERMINADO && m->IdProfR >= INDETERMINADO)
-            base = Grid(Profes, m->IdProf, MaxProfes);
-        else if (m->IdAula < INDETERMINADO && m->IdAulaR >= INDETERMINADO)
-            base = Grid(Aulas, m->IdAula, MaxAulas);
-        if (base) {
-            // The kept facts answer for two rings that are cycles: the walk
-            // from a member's Siguiente is its own ring.
-            const FichaAnillo* fm = FichaDeAnillo(IndiceDe(m));
-            auto misma = [&](const int32_t* g) {
-                const int s = g[ini];
-                if (s < 0 || !IndiceValido(s, MaxSesiones)) return false;
-                if (fm)
-                    if (const FichaAnillo* fs = FichaDeAnillo(s))
-                        return FichaDeSesion(s).pieza == m->Pieza && FormaContenida(*fm, *fs) == 1;
-                return Sesiones[s].Pieza == m->Pieza &&
-                       AnillosEquivalentes(m->Siguiente, Sesiones[s].Siguiente) == 1;
-            };
-            if (misma(base)) return OcupaMismaForma;
-            // The base is one of these grids: it needs no second look.
-            for (const int32_t* g : {G, T, R})
-                if (g && g != base && g[ini] >= 0 && misma(g)) return OcupaMismaForma;
-        }
-    }
-
-    if (pos + len > cd || ini / cd > diaCabeza || ini < 0) return OcupaFueraDia;
-    if (diaCabeza >= NumDias || ini + len > MaxCeldasSemana) return OcupaFueraDia;
-
+    if (pos + len > cd || ini / cd > diaCabeza || ini < 0) return true;
+    if (diaCabeza >= NumDias || ini + len > MaxCeldasSemana) return true;
     if (len <= cortes.MaxBloque())
         for (int i = 0; i < cortes.n; ++i)
-            if (pos < cortes.w[i] && cortes.w[i] < pos + len) return OcupaFueraDia;
+            if (pos < cortes.w[i] && cortes.w[i] < pos + len) return true;
+    return false;
+}
 
-    const int base = diaCabeza * cd;
-
-    // A change of building only at the cuts of the day.
-    if (ParamGen.EdificioEnCortes && m->IdProf < INDETERMINADO && m->IdProfR >= INDETERMINADO &&
-        cortes.validos && IndiceValido(m->IdProf, MaxProfes) && Profes[m->IdProf].Ocupacion) {
-        const TLineaAsig* linea = ObtenLineaAsig(m->Linea);
-        if (linea && linea->EDIFICIO != 0) {
-            const int32_t* P = Profes[m->IdProf].Ocupacion;
-            int bi, bf;
-            cortes.Bloque(pos, bi, bf);
-            for (int k = bi; k < bf; ++k) {
-                const int s = P[base + k];
-                if (s < 0 || !IndiceValido(s, MaxSesiones)) continue;
-                const TSesion& ss = Sesiones[s];
-                if (ss.IdProf != m->IdProf || ss.EDIFICIO == 0 || ss.EDIFICIO == linea->EDIFICIO) continue;
-                const int sig = ss.Siguiente;
-                if (IndiceValido(sig, MaxSesiones) && !Movible(Sesiones[sig])) return OcupaFijada;
-                if (AnadeDesplazado(lista, s) == 1 && enLista >= 0) ++enLista;
-            }
-        }
+// A change of building only at the cuts of the day: the sessions of the
+// member's teacher in another building within the block of cell `pos` (of
+// the day from cell `base`) are displaced. OcupaFijada when one may not
+// leave, else 0.
+int DesplazaOtroEdificio(const TSesion* m, int pos, int base, const Cortes& cortes, int* lista, int& enLista)
+{
+    if (!ParamGen.EdificioEnCortes || m->IdProf >= INDETERMINADO || m->IdProfR < INDETERMINADO ||
+        !cortes.validos || !IndiceValido(m->IdProf, MaxProfes) || !Profes[m->IdProf].Ocupacion)
+        return 0;
+    const TLineaAsig* linea = ObtenLineaAsig(m->Linea);
+    if (!linea || linea->EDIFICIO == 0) return 0;
+    const int32_t* P = Profes[m->IdProf].Ocupacion;
+    int bi, bf;
+    cortes.Bloque(pos, bi, bf);
+    for (int k = bi; k < bf; ++k) {
+        const int s = P[base + k];
+        if (s < 0 || !IndiceValido(s, MaxSesiones)) continue;
+        const TSesion& ss = Sesiones[s];
+        if (ss.IdProf != m->IdProf || ss.EDIFICIO == 0 || ss.EDIFICIO == linea->EDIFICIO) continue;
+        const int sig = ss.Siguiente;
+        if (IndiceValido(sig, MaxSesiones) && !Movible(Sesiones[sig])) return OcupaFijada;
+        if (AnadeDesplazado(lista, s) == 1 && enLista >= 0) ++enLista;
     }
+    return 0;
+}
 
-    // The same subject for the same group once a day. The first ring of the
-    // day with such a member settles it: when both are of type 'G' they may
-    // share the day, and no later ring of that day is looked at.
-    if (m->TIPO != 'B' && G) {
-        int encontrada = -1;
-        int ultimo = -1;
-        for (int k = 0; k < cd && encontrada < 0; ++k) {
-            const int s = G[base + k];
-            if (s < 0 || s == ultimo || !IndiceValido(s, MaxSesiones)) continue;
-            ultimo = s;
-            if (const FichaAnillo* f = FichaDeAnillo(s); f && !AnilloPuedeTener(*f, m->IdNomAsig, m->IdGrupo))
-                continue;
-            RecorreAnillo(s, [&](int q, const TSesion& r) {
-                if (MiembroReal(&r) && r.IdNomAsig == m->IdNomAsig && r.IdGrupo == m->IdGrupo) encontrada = q;
-                return encontrada < 0;
-            });
-        }
-        if (encontrada >= 0 && m->TIPO == 'G' && Sesiones[encontrada].TIPO == 'G') encontrada = -1;
-        if (encontrada >= 0) {
-            if (!Movible(Sesiones[encontrada])) return OcupaFijada;
-            if (AnadeDesplazado(lista, encontrada) == 1 && enLista >= 0) ++enLista;
-        }
+// The same subject for the same group once a day: the ring of the day (from
+// cell `base` of the group's grid G) with such a member is displaced. The
+// first ring of the day with such a member settles it: when both are of type
+// 'G' they may share the day, and no later ring of that day is looked at.
+// OcupaFijada when it may not leave, else 0.
+int DesplazaMismaAsignatura(const TSesion* m, const int32_t* G, int base, int* lista, int& enLista)
+{
+    const int cd = CeldasDelDia();
+    int encontrada = -1;
+    int ultimo = -1;
+    for (int k = 0; k < cd && encontrada < 0; ++k) {
+        const int s = G[base + k];
+        if (s < 0 || s == ultimo || !IndiceValido(s, MaxSesiones)) continue;
+        ultimo = s;
+        if (const FichaAnillo* f = FichaDeAnillo(s); f && !AnilloPuedeTener(*f, m->IdNomAsig, m->IdGrupo))
+            continue;
+        RecorreAnillo(s, [&](int q, const TSesion& r) {
+            if (MiembroReal(&r) && r.IdNomAsig == m->IdNomAsig && r.IdGrupo == m->IdGrupo) encontrada = q;
+            return encontrada < 0;
+        });
     }
+    if (encontrada >= 0 && m->TIPO == 'G' && Sesiones[encontrada].TIPO == 'G') encontrada = -1;
+    if (encontrada < 0) return 0;
+    if (!Movible(Sesiones[encontrada])) return OcupaFijada;
+    if (AnadeDesplazado(lista, encontrada) == 1 && enLista >= 0) ++enLista;
+    return 0;
+}
 
-    int liberadas = 0;
+// The sessions standing in the member's cells [ini, ini + len) of its group,
+// teacher and room grids are displaced; a member whose teacher or room is
+// still to be chosen gets one here. OcupaFijada, OcupaSinProfesor or
+// OcupaSinAula when the member cannot go there, else 0; `liberadas` gets the
+// cells of its teacher the displaced sessions not of type 'G' leave free.
+int DesplazaOcupantes(TSesion* m, int ini, int len, int8_t f, const int32_t* G, const int32_t* T,
+                      const int32_t* R, int* lista, int& enLista, int& liberadas)
+{
     // A session met again right after it was looked at (its next cell, or the
     // same cell in the next grid) passed the same test; when its ring is then
     // among the first ten listed (or cannot be listed), AnadeDesplazado would
@@ -502,32 +509,69 @@ int Ocupacion(TSesion* m, int a, int* lista, int8_t f, int enLista, const Cortes
             if (!EligeAula(m, ini, len, f)) return OcupaSinAula;
         }
     }
+    return 0;
+}
 
+// The member's teacher would work more than its daily maximum on the day
+// from cell `base`: its busy cells, plus the member's `len`, less the
+// `liberadas` the displaced sessions leave. Cells of sessions of type 'G' do
+// not count.
+bool SuperaMaximoDiario(const TSesion* m, int base, int len, int liberadas)
+{
+    const int cd = CeldasDelDia();
     int prof = VACIO;
     if (m->IdProf < INDETERMINADO)
         prof = m->IdProf;
     else if (m->IdProfElegido < INDETERMINADO)
         prof = m->IdProfElegido;
-    if (prof < INDETERMINADO && IndiceValido(prof, MaxProfes) && m->TIPO != 'G' && Profes[prof].Ocupacion &&
-        Profes[prof].MAXHDIA * 2 < CeldasOcupadas(Profes[prof].Ocupacion + base, cd) + len - liberadas) {
-        // The day's busy cells exceed the maximum: those of sessions of type
-        // 'G' do not count.
-        const int32_t* P = Profes[prof].Ocupacion;
-        int n = 0;
-        int anterior = -1;
-        bool cuentaAnterior = false;
-        for (int k = 0; k < cd; ++k) {
-            const int s = P[base + k];
-            if (s < 0 || !IndiceValido(s, MaxSesiones)) continue;
-            if (s != anterior) { // the cells of one session answer alike
-                anterior = s;
-                cuentaAnterior =
-                    FichaDeAnillo(s) ? (FichaDeSesion(s).banderas & TipoG) == 0 : Sesiones[s].TIPO != 'G';
-            }
-            if (cuentaAnterior) ++n;
+    // Counting every busy cell first is enough when that leaves room.
+    if (prof >= INDETERMINADO || !IndiceValido(prof, MaxProfes) || m->TIPO == 'G' ||
+        !Profes[prof].Ocupacion ||
+        Profes[prof].MAXHDIA * 2 >= CeldasOcupadas(Profes[prof].Ocupacion + base, cd) + len - liberadas)
+        return false;
+    const int32_t* P = Profes[prof].Ocupacion;
+    int n = 0;
+    int anterior = -1;
+    bool cuentaAnterior = false;
+    for (int k = 0; k < cd; ++k) {
+        const int s = P[base + k];
+        if (s < 0 || !IndiceValido(s, MaxSesiones)) continue;
+        if (s != anterior) { // the cells of one session answer alike
+            anterior = s;
+            cuentaAnterior =
+                FichaDeAnillo(s) ? (FichaDeSesion(s).banderas & TipoG) == 0 : Sesiones[s].TIPO != 'G';
         }
-        if (Profes[prof].MAXHDIA * 2 < n + len - liberadas) return OcupaMaximoDiario;
+        if (cuentaAnterior) ++n;
     }
+    return Profes[prof].MAXHDIA * 2 < n + len - liberadas;
+}
+
+// CompruebaOcupacion with the list's LargoLista already known (the cell test
+// keeps it from one member to the next: it fills the list only through here,
+// and a ring head is never -1) and the cuts of the day worked out once.
+int Ocupacion(TSesion* m, int a, int* lista, int8_t f, int enLista, const Cortes& cortes)
+{
+    const int cd = CeldasDelDia();
+    if (!m || cd <= 0 || a < 0) return OcupaFueraDia;
+    const int diaCabeza = a / cd;
+    const int ini = InicioMiembro(m, a);
+    const int len = LongitudMiembro(m);
+    const bool dentro = ini >= 0 && ini < MaxCeldasSemana;
+
+    const int32_t* G = Grid(Grupos, GrupoEfectivo(m), MaxGrupos);
+    const int32_t* T = Grid(Profes, ProfEfectivo(m), MaxProfes);
+    const int32_t* R = Grid(Aulas, AulaEfectiva(m), MaxAulas);
+
+    if (m->TIPO != 'G' && dentro && MismaFormaEnCelda(m, ini, G, T, R)) return OcupaMismaForma;
+    if (FueraDelDia(ini, len, diaCabeza, cortes)) return OcupaFueraDia;
+
+    const int base = diaCabeza * cd;
+    if (DesplazaOtroEdificio(m, ini % cd, base, cortes, lista, enLista) == OcupaFijada) return OcupaFijada;
+    if (m->TIPO != 'B' && G && DesplazaMismaAsignatura(m, G, base, lista, enLista) == OcupaFijada)
+        return OcupaFijada;
+    int liberadas = 0;
+    if (const int r = DesplazaOcupantes(m, ini, len, f, G, T, R, lista, enLista, liberadas); r != 0) return r;
+    if (SuperaMaximoDiario(m, base, len, liberadas)) return OcupaMaximoDiario;
 
     if (enLista >= 0) return enLista;
     int n = 0;

@@ -95,13 +95,10 @@ void FilaLinea(const char* clave, const char* defecto, int r)
     AnadeError(TraduceTexto(clave, defecto) + " " + std::to_string(r + 1), "ASIG", r, -1);
 }
 
-// The warnings on the capacity of the timetable; 0 when a step failed.
-int Advertencias()
+// Groups, teachers and rooms with fewer allowed cells than class hours; each
+// one's load (hours over allowed cells) is kept for the search.
+void AvisaCargaEntidades()
 {
-    EstadoOcupado estado(TraduceTexto("STrabajando", " - Trabajando . . ."));
-    AnadeError(TraduceTexto("SADVERTENCIAS", "ADVERTENCIAS"), "", -1, -1);
-    HayErrores = 0;
-
     struct Clase
     {
         TEntidad* e;
@@ -129,79 +126,88 @@ int Advertencias()
             if (c > 0 && k.carga) k.carga[i] = static_cast<float>(h) / static_cast<float>(c);
             if (c <= 0 || h > c) FilaEntidad(k.clave, k.defecto, k.tabla, k.e[i], FilaDe(k.filas, i));
         }
+}
 
-    if (!RenumeraLineasAsig()) return 0;
+// The longest of a line's sessions, in cells (1 at least).
+int SesionMasLarga(const TAuxAsig& aux)
+{
+    // Structure marks are not lengths: only the sessions' own lengths count.
+    int larga = 1;
+    for (int k = 0; k < NumDias && k < MaxElementosSesion; ++k) {
+        const char e = aux.DuracionesSesi[k];
+        if (e == 0) break;
+        if (!EsMarcaSesion(e) && e != ElemTachado && e > larga) larga = e;
+    }
+    return larga;
+}
 
+// Some day of `cuadro` has `larga` free cells in a row.
+bool CabeSesion(const char* cuadro, int larga)
+{
     const int celdasDia = CeldasDia();
-    char cuadro[MaxCeldasSemana];
-    CuadrosLineas cuadros;
-    for (int i = 0; i < LineasEnUso(); ++i) {
-        const TLineaAsig& l = LineasAsig[i];
-        if (l.ID == VACIO) continue;
-        const TAuxAsig& aux = AuxAsig[i];
-        const int r = aux.N - 1;
-        cuadros.De(i, cuadro);
-        char nh[sizeof l.NHORAS];
-        std::memcpy(nh, l.NHORAS, sizeof nh);
-        nh[sizeof nh - 1] = 0;
-        const int h = LeeHoras(nh);
-        const int permitidas =
-            PesosLineas ? PesosLineas[i].CeldasPermitidas : CuentaCeldasPermitidas(cuadro, nullptr);
-        if (permitidas <= 0 || permitidas < h)
-            FilaLinea("SNumHueInsuf", "N\xBA de huecos insuficiente para asig. n\xBA ", r);
-        if (l.TIPO != 'B' && l.TIPO != 'G') {
-            int dias = 0;
-            for (int d = 0; d < NumDias; ++d)
-                for (int c = 0; c < celdasDia; ++c)
-                    if (Libre(cuadro[d * celdasDia + c])) {
-                        ++dias;
-                        break;
-                    }
-            if (static_cast<int>(strnlen(aux.DuracionesSesi, MaxElementosSesion)) > dias)
-                FilaLinea("SNumDiasInsuf", "N\xBA de dias libres insuf. para las sesiones de asig n\xBA ", r);
-        }
-        // Structure marks are not lengths: only the sessions' own lengths count.
-        int larga = 1;
-        for (int k = 0; k < NumDias && k < MaxElementosSesion; ++k) {
-            const char e = aux.DuracionesSesi[k];
-            if (e == 0) break;
-            if (!EsMarcaSesion(e) && e != ElemTachado && e > larga) larga = e;
-        }
-        if (larga >= 2) {
-            bool cabe = false;
-            for (int d = 0; d < NumDias && !cabe; ++d) {
-                int seguidas = 0;
-                for (int c = 0; c < celdasDia && !cabe; ++c) {
-                    seguidas = Libre(cuadro[d * celdasDia + c]) ? seguidas + 1 : 0;
-                    if (seguidas >= larga) cabe = true;
-                }
-            }
-            if (!cabe) {
-                char horas[32];
-                std::snprintf(horas, sizeof horas, "%1.1f", larga * 0.5);
-                AnadeError(TraduceFormato("SNoCabeSes",
-                                          "No cabe la sesi\xF3n de %s horas de la asig. n\xBA %d",
-                                          std::string(horas), r + 1),
-                           "ASIG", r, -1);
-            }
+    for (int d = 0; d < NumDias; ++d) {
+        int seguidas = 0;
+        for (int c = 0; c < celdasDia; ++c) {
+            seguidas = Libre(cuadro[d * celdasDia + c]) ? seguidas + 1 : 0;
+            if (seguidas >= larga) return true;
         }
     }
+    return false;
+}
 
-    const size_t tam = static_cast<size_t>(NumDias) * static_cast<size_t>(NumHoras) * 4;
-    std::unique_ptr<int[]> resumen[3];
-    for (int k = 0; k < 3; ++k) {
-        resumen[k].reset(new (std::nothrow) int[tam]());
-        if (!resumen[k]) {
-            MensajeMemoria("EN PRUEBAS " + std::to_string(k + 1));
-            return 0;
-        }
+// The days of `cuadro` with a free cell.
+int DiasLibres(const char* cuadro)
+{
+    const int celdasDia = CeldasDia();
+    int dias = 0;
+    for (int d = 0; d < NumDias; ++d)
+        for (int c = 0; c < celdasDia; ++c)
+            if (Libre(cuadro[d * celdasDia + c])) {
+                ++dias;
+                break;
+            }
+    return dias;
+}
+
+// Line `i`, whose allowed cells are `cuadro`: too few cells for its hours,
+// too few free days for its sessions (unless a subject may fall twice on a
+// day), no room in a day for its longest session.
+void AvisaLinea(int i, const char* cuadro)
+{
+    const TLineaAsig& l = LineasAsig[i];
+    const TAuxAsig& aux = AuxAsig[i];
+    const int r = aux.N - 1;
+    char nh[sizeof l.NHORAS];
+    std::memcpy(nh, l.NHORAS, sizeof nh);
+    nh[sizeof nh - 1] = 0;
+    const int h = LeeHoras(nh);
+    const int permitidas =
+        PesosLineas ? PesosLineas[i].CeldasPermitidas : CuentaCeldasPermitidas(cuadro, nullptr);
+    if (permitidas <= 0 || permitidas < h)
+        FilaLinea("SNumHueInsuf", "N\xBA de huecos insuficiente para asig. n\xBA ", r);
+    if (l.TIPO != 'B' && l.TIPO != 'G' &&
+        static_cast<int>(strnlen(aux.DuracionesSesi, MaxElementosSesion)) > DiasLibres(cuadro))
+        FilaLinea("SNumDiasInsuf", "N\xBA de dias libres insuf. para las sesiones de asig n\xBA ", r);
+    const int larga = SesionMasLarga(aux);
+    if (larga >= 2 && !CabeSesion(cuadro, larga)) {
+        char horas[32];
+        std::snprintf(horas, sizeof horas, "%1.1f", larga * 0.5);
+        AnadeError(TraduceFormato("SNoCabeSes", "No cabe la sesi\xF3n de %s horas de la asig. n\xBA %d",
+                                  std::string(horas), r + 1),
+                   "ASIG", r, -1);
     }
+}
 
+// The groups whose lines allow fewer hours than their class hours, and every
+// free hour of a group where fewer than three lines are allowed. `cuenta`
+// has room for the summary of one entity.
+void AvisaHorasGrupos(int* cuenta, const CuadrosLineas& cuadros)
+{
+    const int celdasDia = CeldasDia();
     for (int g = 0; g < NumGrupos && g < MaxGrupos; ++g) {
         const TEntidad& e = Grupos[g];
         if (e.Id == VACIO) continue;
         const std::string abrev = Abrev(e);
-        int* cuenta = resumen[0].get();
         CalculaResumenPref("*", abrev.c_str(), "*", "*", 0, cuenta, &cuadros.Indice());
         int P = 0;
         for (int d = 0; d < NumDias; ++d)
@@ -222,25 +228,33 @@ int Advertencias()
             FilaEntidad("SNHorClaMayorGrup", "N\xBA de h. de clase mayor que n\xBA de h. permit. en grupo ",
                         "GRUPOS", e, FilaDe(FilaGrupo, g));
     }
+}
 
-    auto porHoras = [](const int* cuenta, bool& vacio) {
-        int P = 0;
-        vacio = true;
-        for (int k = 0; k < NumDias * NumHoras; ++k) {
-            const int* v = cuenta + k * 4;
-            if (v[0] || v[1] || v[2] || v[3]) vacio = false;
-            if (v[0] > 0) P += 2;
-        }
-        return P;
-    };
+// The cells allowed by a summary of preferences (two a permitted hour);
+// `vacio` tells whether the summary counts no line at all.
+int CeldasDelResumen(const int* cuenta, bool& vacio)
+{
+    int P = 0;
+    vacio = true;
+    for (int k = 0; k < NumDias * NumHoras; ++k) {
+        const int* v = cuenta + k * 4;
+        if (v[0] || v[1] || v[2] || v[3]) vacio = false;
+        if (v[0] > 0) P += 2;
+    }
+    return P;
+}
+
+// The teachers (with some line) and the rooms whose lines allow fewer hours
+// than their class hours.
+void AvisaHorasProfesAulas(int* cuentaProfes, int* cuentaAulas, const CuadrosLineas& cuadros)
+{
     for (int t = 0; t < NumProfes && t < MaxProfes; ++t) {
         const TEntidad& e = Profes[t];
         if (e.Id == VACIO) continue;
         const std::string abrev = Abrev(e);
-        int* cuenta = resumen[1].get();
-        CalculaResumenPref("*", "*", abrev.c_str(), "*", 0, cuenta, &cuadros.Indice());
+        CalculaResumenPref("*", "*", abrev.c_str(), "*", 0, cuentaProfes, &cuadros.Indice());
         bool vacio = true;
-        const int P = porHoras(cuenta, vacio);
+        const int P = CeldasDelResumen(cuentaProfes, vacio);
         if (vacio) continue;
         const int clase = HorasClaseProf && t < NumHorasClaseProf ? HorasClaseProf[t] : 0;
         if (clase > P)
@@ -251,15 +265,45 @@ int Advertencias()
         const TEntidad& e = Aulas[a];
         if (e.Id == VACIO) continue;
         const std::string abrev = Abrev(e);
-        int* cuenta = resumen[2].get();
-        CalculaResumenPref("*", "*", "*", abrev.c_str(), 0, cuenta, &cuadros.Indice());
+        CalculaResumenPref("*", "*", "*", abrev.c_str(), 0, cuentaAulas, &cuadros.Indice());
         bool vacio = true;
-        const int P = porHoras(cuenta, vacio);
+        const int P = CeldasDelResumen(cuentaAulas, vacio);
         const int clase = HorasClaseAula && a < NumHorasClaseAula ? HorasClaseAula[a] : 0;
         if (clase > P)
             FilaEntidad("SNHorClaMayorAula", "N\xBA de h. de clase mayor que n\xBA de h. permit. en aula ",
                         "AULAS", e, FilaDe(FilaAula, a));
     }
+}
+
+// The warnings on the capacity of the timetable; 0 when a step failed.
+int Advertencias()
+{
+    EstadoOcupado estado(TraduceTexto("STrabajando", " - Trabajando . . ."));
+    AnadeError(TraduceTexto("SADVERTENCIAS", "ADVERTENCIAS"), "", -1, -1);
+    HayErrores = 0;
+
+    AvisaCargaEntidades();
+    if (!RenumeraLineasAsig()) return 0;
+
+    char cuadro[MaxCeldasSemana];
+    CuadrosLineas cuadros;
+    for (int i = 0; i < LineasEnUso(); ++i) {
+        if (LineasAsig[i].ID == VACIO) continue;
+        cuadros.De(i, cuadro);
+        AvisaLinea(i, cuadro);
+    }
+
+    const size_t tam = static_cast<size_t>(NumDias) * static_cast<size_t>(NumHoras) * 4;
+    std::unique_ptr<int[]> resumen[3];
+    for (int k = 0; k < 3; ++k) {
+        resumen[k].reset(new (std::nothrow) int[tam]());
+        if (!resumen[k]) {
+            MensajeMemoria("EN PRUEBAS " + std::to_string(k + 1));
+            return 0;
+        }
+    }
+    AvisaHorasGrupos(resumen[0].get(), cuadros);
+    AvisaHorasProfesAulas(resumen[1].get(), resumen[2].get(), cuadros);
     return 1;
 }
 

@@ -245,185 +245,212 @@ void MotorOrganizador::CambiaAlumnos(int i, int j)
     std::swap(ClavesAlumno[i], ClavesAlumno[j]);
 }
 
+// Every step of AsignaClavesOrg below throws FalloMemoria when it cannot
+// reserve what it needs.
+
+void MotorOrganizador::ReservaClaves()
+{
+    // 2. Subjects and courses.
+    Reserva(SimulaFalloMemoria, "EN ASIGNACLAV 1", [&] { ClavesAsig.resize(size_t(NumAsigCurOrg)); });
+    Reserva(SimulaFalloMemoria, "EN ASIGNACLAV 2", [&] { ClavesCurso.resize(size_t(NumCursosOrg)); });
+
+    // 3. Slots in use, students of the types, one working student per record.
+    NumAsigsOrg = 0;
+    for (int i = 0; i < NumAlumnosOrg; ++i)
+        for (int j = 0; j < kAsigsTipo; ++j)
+            if (AlumnosOrg[i].Asigs[j].ASIG[0] != 0) NumAsigsOrg = std::max(NumAsigsOrg, j + 1);
+    TotalAlumnosOrg = 0;
+    for (int t = 0; t < NumTiposOrg; ++t)
+        TotalAlumnosOrg += TiposOrg[t].NALUM;
+    int registros = 0;
+    for (int i = 0; i < NumAlumnosOrg; ++i)
+        registros += AlumnosOrg[i].NALUM != 0 ? 1 : 0;
+    Reserva(SimulaFalloMemoria, "EN ASIGNACLAV 3", [&] { ClavesAlumno.resize(size_t(registros)); });
+    for (TClaveAlumno& a : ClavesAlumno)
+        IniciaClaveAlumno(a);
+}
+
+void MotorOrganizador::ClavesDeAlumnos()
+{
+    // 4. The course of each subject.
+    for (int s = 0; s < NumAsigCurOrg; ++s) {
+        ClavesAsig[s].Curso = BuscaCurso(AsigCurOrg[s].CURSO);
+        ClavesAsig[s].NumDiv = AsigCurOrg[s].NDIV;
+    }
+
+    // 5. The working students, with their counted subjects packed.
+    int n = 0;
+    for (int i = 0; i < NumAlumnosOrg; ++i) {
+        const TTipoOrg& r = AlumnosOrg[i];
+        if (r.NALUM == 0) continue;
+        TClaveAlumno& a = ClavesAlumno[n++];
+        a.Origen = r.Numero;
+        a.Cuenta = 1;
+        const int c = BuscaCurso(r.CURSO);
+        a.Curso = c < 0 ? kNinguna : uint8_t(c);
+        a.Opcion = r.OPCION;
+        a.Repite = r.REPITE;
+        a.Selec = r.SELEC;
+        a.Grupo = r.GRUPO;
+        int e = 0;
+        for (int j = 0; j < kAsigsTipo; ++j) {
+            const TAsigTipoOrg& slot = r.Asigs[j];
+            if (slot.ASIG[0] == 0 || PosicionCuenta(slot.ASIG) < 0) continue;
+            TAsigClave& entrada = a.Asigs[e++];
+            entrada.Asig = BuscaAsigCurso(r.CURSO, slot.ASIG);
+            if (entrada.Asig >= 0) {
+                ClavesAsig[entrada.Asig].Total += r.NALUM;
+                ClavesAsig[entrada.Asig].Curso = c;
+            }
+            if (r.GRUPO != kNinguna) {
+                if (slot.DIV != kNinguna) entrada.Div = slot.DIV;
+                entrada.Con = slot.CON;
+            }
+        }
+    }
+    NumClavesAlumno = n;
+
+    // 6. Types, and the order of the run: largest types at the end.
+    for (TClaveAlumno& a : ClavesAlumno)
+        a.Tipo = BuscaTipo(a);
+    OrdenaShell(
+        NumClavesAlumno, [this](int i, int j) { return ComparaAlumnos(i, j); },
+        [this](int i, int j) { CambiaAlumnos(i, j); });
+}
+
+void MotorOrganizador::ClavesDeAsignaturas()
+{
+    // 7. Optimal counts and the matrices of each subject.
+    for (int s = 0; s < NumAsigCurOrg; ++s) {
+        TClaveAsig& k = ClavesAsig[s];
+        TAsigCursoOrg& asig = AsigCurOrg[s];
+        if (asig.NDIV <= 0) continue;
+        k.OptimoDiv = Techo(k.Total, asig.NDIV);
+        if (asig.MAXALUM < k.OptimoDiv) asig.MAXALUM = k.OptimoDiv;
+        const int grupos = k.Curso >= 0 ? std::max(0, CursosOrg[k.Curso].NGRUP) : 0;
+        const int filas = asig.NDIV + 1;
+        Reserva(SimulaFalloMemoria, "EN ASIGNACLAV 5", [&] { k.Alumnos.Crea(filas, grupos, 0); });
+        Reserva(SimulaFalloMemoria, "EN ASIGNACLAV 7", [&] { k.Conexion.Crea(filas, grupos, kNinguna); });
+        Reserva(SimulaFalloMemoria, "EN ASIGNACLAV 9",
+                [&] { k.ConexionPrevia.Crea(filas, grupos, kNinguna); });
+        Reserva(SimulaFalloMemoria, "EN ASIGNACLAV 11", [&] {
+            k.Marca.Crea(filas, grupos, kNinguna);
+            k.EpocaMarca.Crea(filas, grupos, 0);
+        });
+        Reserva(SimulaFalloMemoria, "EN ASIGNACLAV 12", [&] { k.AlumnosDiv.assign(size_t(filas), 0); });
+    }
+
+    // 8. Optional-block rings.
+    for (int s = 0; s < NumAsigCurOrg; ++s) {
+        if (ClavesAsig[s].SigBloque != -1) continue;
+        ClavesAsig[s].SigBloque = s;
+        for (int k = 1; k < NumAsigCurOrg; ++k) {
+            const int o = (s + k) % NumAsigCurOrg;
+            if (AsigCurOrg[o].BLOPT == AsigCurOrg[s].BLOPT) {
+                ClavesAsig[s].SigBloque = o;
+                break;
+            }
+        }
+    }
+}
+
+void MotorOrganizador::ClavesDeCursos()
+{
+    // 9. Courses.
+    for (int c = 0; c < NumCursosOrg; ++c) {
+        TClaveCurso& k = ClavesCurso[c];
+        TCursoOrg& curso = CursosOrg[c];
+        k.NumAsig = 0;
+        k.NumGrupos = curso.NGRUP;
+        k.Total = CuentaAlumnosCurso(c);
+        if (curso.NGRUP > 0) {
+            k.OptimoGrupo = Techo(k.Total, curso.NGRUP);
+            if (curso.MAXALUM < k.OptimoGrupo) curso.MAXALUM = k.OptimoGrupo;
+            Reserva(SimulaFalloMemoria, "EN ASIGNACLAV 13",
+                    [&] { k.AlumnosGrupo.assign(size_t(curso.NGRUP), 0); });
+            Reserva(SimulaFalloMemoria, "EN ASIGNACLAV 15",
+                    [&] { k.AlumnosOpcion.Crea(curso.NGRUP, kNumLetrasOpcion, 0); });
+        }
+    }
+
+    // 10. Slots in use by the working students; subjects per course.
+    NumAsigsOrg = 0;
+    for (int i = 0; i < NumClavesAlumno; ++i)
+        for (int j = 0; j < kAsigsTipo; ++j)
+            if (ClavesAlumno[i].Asigs[j].Asig != -1) NumAsigsOrg = std::max(NumAsigsOrg, j + 1);
+    for (int s = 0; s < NumAsigCurOrg; ++s)
+        if (ClavesAsig[s].Curso >= 0) ++ClavesCurso[ClavesAsig[s].Curso].NumAsig;
+}
+
+void MotorOrganizador::AnotaAsignaturasJuntas()
+{
+    // Which subjects some student takes together (asked by the label rules
+    // for every candidate label).
+    Reserva(SimulaFalloMemoria, "EN ASIGNACLAV 3",
+            [&] { juntas_.assign(size_t(NumAsigCurOrg) * size_t(NumAsigCurOrg), 0); });
+    for (int i = 0; i < NumClavesAlumno; ++i) {
+        const TClaveAlumno& a = ClavesAlumno[i];
+        for (int j = 0; j < NumAsigsOrg; ++j)
+            for (int k = 0; k < NumAsigsOrg; ++k) {
+                const int s = a.Asigs[j].Asig, s2 = a.Asigs[k].Asig;
+                if (s >= 0 && s2 >= 0 && ClavesAsig[s].Curso == (a.Curso == kNinguna ? -1 : a.Curso))
+                    juntas_[size_t(s) * NumAsigCurOrg + s2] = 1;
+            }
+    }
+}
+
+void MotorOrganizador::CuentaAlumnosPrevios()
+{
+    // 11. The students placed before the run.
+    for (int i = 0; i < NumClavesAlumno; ++i) {
+        TClaveAlumno& a = ClavesAlumno[i];
+        if (a.Grupo == kNinguna) continue;
+        if (a.Curso == kNinguna || a.Grupo >= CursosOrg[a.Curso].NGRUP) {
+            a.Grupo = kNinguna;
+            continue;
+        }
+        TClaveCurso& kc = ClavesCurso[a.Curso];
+        const int g = a.Grupo;
+        kc.AlumnosGrupo[g] += a.Cuenta;
+        // Their option letters count too, or option separation would ignore
+        // them when the run places others around them.
+        if (a.Opcion >= 'A' && a.Opcion <= 'J') kc.AlumnosOpcion[g][a.Opcion - 'A'] += a.Cuenta;
+        for (int j = 0; j < kAsigsTipo; ++j) {
+            TAsigClave& e = a.Asigs[j];
+            if (e.Asig < 0) continue;
+            TClaveAsig& k = ClavesAsig[e.Asig];
+            if (!k.TieneMatrices()) continue;
+            const int ndiv = AsigCurOrg[e.Asig].NDIV;
+            if (e.Div != kNinguna && e.Div > ndiv) e.Div = kNinguna;
+            const int d = e.Div == kNinguna ? ndiv : e.Div;
+            k.AlumnosDiv[d] += a.Cuenta;
+            k.Alumnos[d][g] += a.Cuenta;
+            k.Conexion[d][g] = e.Con;
+        }
+    }
+
+    // 12. Divisions the search may choose.
+    for (int s = 0; s < NumAsigCurOrg; ++s) {
+        TClaveAsig& k = ClavesAsig[s];
+        k.DivUtiles = AsigCurOrg[s].NDIV;
+        if (!k.TieneMatrices()) continue;
+        for (int g = 0; g < k.Alumnos.Columnas(); ++g)
+            if (k.Alumnos[AsigCurOrg[s].NDIV][g] > 0) --k.DivUtiles;
+    }
+}
+
 bool MotorOrganizador::AsignaClavesOrg()
 {
     LiberaClaves();
     if (!CompruebaLimites().empty()) return false;
     CuentaAlumnos();
     try {
-        // 2. Subjects and courses.
-        Reserva(SimulaFalloMemoria, "EN ASIGNACLAV 1", [&] { ClavesAsig.resize(size_t(NumAsigCurOrg)); });
-        Reserva(SimulaFalloMemoria, "EN ASIGNACLAV 2", [&] { ClavesCurso.resize(size_t(NumCursosOrg)); });
-
-        // 3. Slots in use, students of the types, one working student per record.
-        NumAsigsOrg = 0;
-        for (int i = 0; i < NumAlumnosOrg; ++i)
-            for (int j = 0; j < kAsigsTipo; ++j)
-                if (AlumnosOrg[i].Asigs[j].ASIG[0] != 0) NumAsigsOrg = std::max(NumAsigsOrg, j + 1);
-        TotalAlumnosOrg = 0;
-        for (int t = 0; t < NumTiposOrg; ++t)
-            TotalAlumnosOrg += TiposOrg[t].NALUM;
-        int registros = 0;
-        for (int i = 0; i < NumAlumnosOrg; ++i)
-            registros += AlumnosOrg[i].NALUM != 0 ? 1 : 0;
-        Reserva(SimulaFalloMemoria, "EN ASIGNACLAV 3", [&] { ClavesAlumno.resize(size_t(registros)); });
-        for (TClaveAlumno& a : ClavesAlumno)
-            IniciaClaveAlumno(a);
-
-        // 4. The course of each subject.
-        for (int s = 0; s < NumAsigCurOrg; ++s) {
-            ClavesAsig[s].Curso = BuscaCurso(AsigCurOrg[s].CURSO);
-            ClavesAsig[s].NumDiv = AsigCurOrg[s].NDIV;
-        }
-
-        // 5. The working students, with their counted subjects packed.
-        int n = 0;
-        for (int i = 0; i < NumAlumnosOrg; ++i) {
-            const TTipoOrg& r = AlumnosOrg[i];
-            if (r.NALUM == 0) continue;
-            TClaveAlumno& a = ClavesAlumno[n++];
-            a.Origen = r.Numero;
-            a.Cuenta = 1;
-            const int c = BuscaCurso(r.CURSO);
-            a.Curso = c < 0 ? kNinguna : uint8_t(c);
-            a.Opcion = r.OPCION;
-            a.Repite = r.REPITE;
-            a.Selec = r.SELEC;
-            a.Grupo = r.GRUPO;
-            int e = 0;
-            for (int j = 0; j < kAsigsTipo; ++j) {
-                const TAsigTipoOrg& slot = r.Asigs[j];
-                if (slot.ASIG[0] == 0 || PosicionCuenta(slot.ASIG) < 0) continue;
-                TAsigClave& entrada = a.Asigs[e++];
-                entrada.Asig = BuscaAsigCurso(r.CURSO, slot.ASIG);
-                if (entrada.Asig >= 0) {
-                    ClavesAsig[entrada.Asig].Total += r.NALUM;
-                    ClavesAsig[entrada.Asig].Curso = c;
-                }
-                if (r.GRUPO != kNinguna) {
-                    if (slot.DIV != kNinguna) entrada.Div = slot.DIV;
-                    entrada.Con = slot.CON;
-                }
-            }
-        }
-        NumClavesAlumno = n;
-
-        // 6. Types, and the order of the run: largest types at the end.
-        for (TClaveAlumno& a : ClavesAlumno)
-            a.Tipo = BuscaTipo(a);
-        OrdenaShell(
-            NumClavesAlumno, [this](int i, int j) { return ComparaAlumnos(i, j); },
-            [this](int i, int j) { CambiaAlumnos(i, j); });
-
-        // 7. Optimal counts and the matrices of each subject.
-        for (int s = 0; s < NumAsigCurOrg; ++s) {
-            TClaveAsig& k = ClavesAsig[s];
-            TAsigCursoOrg& asig = AsigCurOrg[s];
-            if (asig.NDIV <= 0) continue;
-            k.OptimoDiv = Techo(k.Total, asig.NDIV);
-            if (asig.MAXALUM < k.OptimoDiv) asig.MAXALUM = k.OptimoDiv;
-            const int grupos = k.Curso >= 0 ? std::max(0, CursosOrg[k.Curso].NGRUP) : 0;
-            const int filas = asig.NDIV + 1;
-            Reserva(SimulaFalloMemoria, "EN ASIGNACLAV 5", [&] { k.Alumnos.Crea(filas, grupos, 0); });
-            Reserva(SimulaFalloMemoria, "EN ASIGNACLAV 7", [&] { k.Conexion.Crea(filas, grupos, kNinguna); });
-            Reserva(SimulaFalloMemoria, "EN ASIGNACLAV 9",
-                    [&] { k.ConexionPrevia.Crea(filas, grupos, kNinguna); });
-            Reserva(SimulaFalloMemoria, "EN ASIGNACLAV 11", [&] {
-                k.Marca.Crea(filas, grupos, kNinguna);
-                k.EpocaMarca.Crea(filas, grupos, 0);
-            });
-            Reserva(SimulaFalloMemoria, "EN ASIGNACLAV 12", [&] { k.AlumnosDiv.assign(size_t(filas), 0); });
-        }
-
-        // 8. Optional-block rings.
-        for (int s = 0; s < NumAsigCurOrg; ++s) {
-            if (ClavesAsig[s].SigBloque != -1) continue;
-            ClavesAsig[s].SigBloque = s;
-            for (int k = 1; k < NumAsigCurOrg; ++k) {
-                const int o = (s + k) % NumAsigCurOrg;
-                if (AsigCurOrg[o].BLOPT == AsigCurOrg[s].BLOPT) {
-                    ClavesAsig[s].SigBloque = o;
-                    break;
-                }
-            }
-        }
-
-        // 9. Courses.
-        for (int c = 0; c < NumCursosOrg; ++c) {
-            TClaveCurso& k = ClavesCurso[c];
-            TCursoOrg& curso = CursosOrg[c];
-            k.NumAsig = 0;
-            k.NumGrupos = curso.NGRUP;
-            k.Total = CuentaAlumnosCurso(c);
-            if (curso.NGRUP > 0) {
-                k.OptimoGrupo = Techo(k.Total, curso.NGRUP);
-                if (curso.MAXALUM < k.OptimoGrupo) curso.MAXALUM = k.OptimoGrupo;
-                Reserva(SimulaFalloMemoria, "EN ASIGNACLAV 13",
-                        [&] { k.AlumnosGrupo.assign(size_t(curso.NGRUP), 0); });
-                Reserva(SimulaFalloMemoria, "EN ASIGNACLAV 15",
-                        [&] { k.AlumnosOpcion.Crea(curso.NGRUP, kNumLetrasOpcion, 0); });
-            }
-        }
-
-        // 10. Slots in use by the working students; subjects per course.
-        NumAsigsOrg = 0;
-        for (int i = 0; i < NumClavesAlumno; ++i)
-            for (int j = 0; j < kAsigsTipo; ++j)
-                if (ClavesAlumno[i].Asigs[j].Asig != -1) NumAsigsOrg = std::max(NumAsigsOrg, j + 1);
-        for (int s = 0; s < NumAsigCurOrg; ++s)
-            if (ClavesAsig[s].Curso >= 0) ++ClavesCurso[ClavesAsig[s].Curso].NumAsig;
-
-        // Which subjects some student takes together (asked by the label
-        // rules for every candidate label).
-        Reserva(SimulaFalloMemoria, "EN ASIGNACLAV 3",
-                [&] { juntas_.assign(size_t(NumAsigCurOrg) * size_t(NumAsigCurOrg), 0); });
-        for (int i = 0; i < NumClavesAlumno; ++i) {
-            const TClaveAlumno& a = ClavesAlumno[i];
-            for (int j = 0; j < NumAsigsOrg; ++j)
-                for (int k = 0; k < NumAsigsOrg; ++k) {
-                    const int s = a.Asigs[j].Asig, s2 = a.Asigs[k].Asig;
-                    if (s >= 0 && s2 >= 0 && ClavesAsig[s].Curso == (a.Curso == kNinguna ? -1 : a.Curso))
-                        juntas_[size_t(s) * NumAsigCurOrg + s2] = 1;
-                }
-        }
-
-        // 11. The students placed before the run.
-        for (int i = 0; i < NumClavesAlumno; ++i) {
-            TClaveAlumno& a = ClavesAlumno[i];
-            if (a.Grupo == kNinguna) continue;
-            if (a.Curso == kNinguna || a.Grupo >= CursosOrg[a.Curso].NGRUP) {
-                a.Grupo = kNinguna;
-                continue;
-            }
-            TClaveCurso& kc = ClavesCurso[a.Curso];
-            const int g = a.Grupo;
-            kc.AlumnosGrupo[g] += a.Cuenta;
-            // Their option letters count too, or option separation would
-            // ignore them when the run places others around them.
-            if (a.Opcion >= 'A' && a.Opcion <= 'J') kc.AlumnosOpcion[g][a.Opcion - 'A'] += a.Cuenta;
-            for (int j = 0; j < kAsigsTipo; ++j) {
-                TAsigClave& e = a.Asigs[j];
-                if (e.Asig < 0) continue;
-                TClaveAsig& k = ClavesAsig[e.Asig];
-                if (!k.TieneMatrices()) continue;
-                const int ndiv = AsigCurOrg[e.Asig].NDIV;
-                if (e.Div != kNinguna && e.Div > ndiv) e.Div = kNinguna;
-                const int d = e.Div == kNinguna ? ndiv : e.Div;
-                k.AlumnosDiv[d] += a.Cuenta;
-                k.Alumnos[d][g] += a.Cuenta;
-                k.Conexion[d][g] = e.Con;
-            }
-        }
-
-        // 12. Divisions the search may choose.
-        for (int s = 0; s < NumAsigCurOrg; ++s) {
-            TClaveAsig& k = ClavesAsig[s];
-            k.DivUtiles = AsigCurOrg[s].NDIV;
-            if (!k.TieneMatrices()) continue;
-            for (int g = 0; g < k.Alumnos.Columnas(); ++g)
-                if (k.Alumnos[AsigCurOrg[s].NDIV][g] > 0) --k.DivUtiles;
-        }
-
+        ReservaClaves();
+        ClavesDeAlumnos();
+        ClavesDeAsignaturas();
+        ClavesDeCursos();
+        AnotaAsignaturasJuntas();
+        CuentaAlumnosPrevios();
         Reserva(SimulaFalloMemoria, "EN ASIGNACLAV 3", [&] { ConstruyeIndice(); });
     } catch (const FalloMemoria& f) {
         LiberaClaves();

@@ -306,6 +306,17 @@ class MotorOrganizador
     int PosicionCuenta(const char* asig) const;
 
   private:
+    // The steps of AsignaClavesOrg, in order: the records reserved; the
+    // working students with their subjects, types and order; each subject's
+    // counts, matrices and optional-block ring; the courses; the subjects
+    // taken together; the students placed before the run and the divisions
+    // left to choose; the index.
+    void ReservaClaves();
+    void ClavesDeAlumnos();
+    void ClavesDeAsignaturas();
+    void ClavesDeCursos();
+    void AnotaAsignaturasJuntas();
+    void CuentaAlumnosPrevios();
     void ConstruyeIndice();
     bool clavesListas_ = false; // AsignaClavesOrg built every working record
     std::vector<Rango> rangosTipo_;

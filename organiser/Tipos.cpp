@@ -416,64 +416,74 @@ bool PasoTipos::CalculaTipos()
     return true;
 }
 
-void PasoTipos::ClasificaTipos()
+namespace {
+
+// The course's rows of `asigcur`, their CONTADOR (how many of the subtypes
+// `tipos` take each subject) brought up to date in the table.
+std::vector<AsigCur> CuentaAsigCur(const std::string& bd, const std::string& tnc,
+                                   const std::vector<Fila>& tipos)
 {
-    ListasTipos L;
-    const std::vector<Fila> tipos = LeeFilas(BaseDatos, "tipos2");
-    const std::vector<Fila> alumnos = LeeFilas(BaseDatos, "alum", "", &Tnc);
-
-    // CONTADOR: how many subtypes take each of the course's subjects.
+    std::map<std::string, int> cuenta;
+    for (const Fila& f : tipos)
+        for (const std::string& a : AsigsDe(f))
+            ++cuenta[a];
+    plat::Tabla t(bd, "asigcur");
+    t.FijaFiltro(plat::Filtro("TNC", tnc));
+    t.FijaFiltrada(true);
+    t.Abre();
     std::vector<AsigCur> asigcur;
-    {
-        plat::Tabla t(BaseDatos, "asigcur");
-        t.FijaFiltro(plat::Filtro("TNC", Tnc));
-        t.FijaFiltrada(true);
-        t.Abre();
-        std::map<std::string, int> cuenta;
-        for (const Fila& f : tipos)
-            for (const std::string& a : AsigsDe(f))
-                ++cuenta[a];
-        for (t.Primero(); !t.Eof(); t.Siguiente()) {
-            AsigCur a{RecortaDerecha(t("ASIG").ComoTexto()), 0, t("CUENTA").ComoLogico(),
-                      t("TIPO").ComoEntero(), 0};
-            auto it = cuenta.find(a.asig);
-            a.contador = it == cuenta.end() ? 0 : it->second;
-            if (t("CONTADOR").ComoEntero() != a.contador || t("CONTADOR").EsNulo()) {
-                t.Edita();
-                t("CONTADOR").FijaEntero(a.contador);
-                t.Publica();
-            }
-            asigcur.push_back(a);
+    for (t.Primero(); !t.Eof(); t.Siguiente()) {
+        AsigCur a{RecortaDerecha(t("ASIG").ComoTexto()), 0, t("CUENTA").ComoLogico(), t("TIPO").ComoEntero(),
+                  0};
+        auto it = cuenta.find(a.asig);
+        a.contador = it == cuenta.end() ? 0 : it->second;
+        if (t("CONTADOR").ComoEntero() != a.contador || t("CONTADOR").EsNulo()) {
+            t.Edita();
+            t("CONTADOR").FijaEntero(a.contador);
+            t.Publica();
         }
+        asigcur.push_back(a);
     }
+    return asigcur;
+}
 
-    // Connection labels compare exactly: "a" and "A" are two connections.
-    {
-        std::set<std::string> vistas;
-        for (const Fila& f : LeeFilas(BaseDatos, "tipgrup2"))
-            for (int i = 0; i < kAsigs; ++i) {
-                const std::string c = Recorta(f.con[i]);
-                if (!c.empty() && vistas.insert(c).second) L.ListaConexiones.push_back(c);
-            }
-        std::sort(L.ListaConexiones.begin(), L.ListaConexiones.end(),
-                  [](const std::string& a, const std::string& b) {
-                      std::string x = a, y = b;
-                      for (char& ch : x)
-                          ch = char(std::toupper(static_cast<unsigned char>(ch)));
-                      for (char& ch : y)
-                          ch = char(std::toupper(static_cast<unsigned char>(ch)));
-                      return x != y ? x < y : a < b;
-                  });
-    }
+// The connection labels of `tipgrup2`, once each, in order without regard
+// to case. Labels compare exactly: "a" and "A" are two connections.
+std::vector<std::string> ConexionesTipGrup(const std::string& bd)
+{
+    std::vector<std::string> lista;
+    std::set<std::string> vistas;
+    for (const Fila& f : LeeFilas(bd, "tipgrup2"))
+        for (int i = 0; i < kAsigs; ++i) {
+            const std::string c = Recorta(f.con[i]);
+            if (!c.empty() && vistas.insert(c).second) lista.push_back(c);
+        }
+    std::sort(lista.begin(), lista.end(), [](const std::string& a, const std::string& b) {
+        std::string x = a, y = b;
+        for (char& ch : x)
+            ch = char(std::toupper(static_cast<unsigned char>(ch)));
+        for (char& ch : y)
+            ch = char(std::toupper(static_cast<unsigned char>(ch)));
+        return x != y ? x < y : a < b;
+    });
+    return lista;
+}
 
+// The subject lists: with students, the subjects they take (those of the
+// students not cancelled are the current ones), grouped and counted by
+// `asigcur` from the most taken; without, every subject of `asigcur` by
+// code. Common are the subjects every student (or subtype) takes.
+void ClasificaAsignaturas(ListasTipos& L, const std::vector<AsigCur>& asigcur, const std::vector<Fila>& tipos,
+                          const std::vector<Fila>& alumnos)
+{
     const bool hayAlumnos = !alumnos.empty();
+    std::vector<AsigCur> orden = asigcur;
     if (hayAlumnos) {
         for (const Fila& al : alumnos)
             for (const std::string& a : AsigsDe(al)) {
                 if (!Tiene(L.ListaAsigTodas, a)) L.ListaAsigTodas.push_back(a);
                 if (!al.anular && !Tiene(L.ListaAsigVigentes, a)) L.ListaAsigVigentes.push_back(a);
             }
-        std::vector<AsigCur> orden = asigcur;
         std::stable_sort(orden.begin(), orden.end(),
                          [](const AsigCur& a, const AsigCur& b) { return a.contador > b.contador; });
         for (const AsigCur& a : orden) {
@@ -482,7 +492,6 @@ void PasoTipos::ClasificaTipos()
             if (a.tipo == 1) L.ListaAsigCuenta.push_back(a.asig);
         }
     } else {
-        std::vector<AsigCur> orden = asigcur;
         std::stable_sort(orden.begin(), orden.end(),
                          [](const AsigCur& a, const AsigCur& b) { return a.asig < b.asig; });
         for (const AsigCur& a : orden) {
@@ -504,99 +513,121 @@ void PasoTipos::ClasificaTipos()
         (comun(a, false) ? L.ListaAsigComunes : L.ListaAsigOptativas).push_back(a);
     for (const std::string& a : L.ListaAsigTodas)
         (comun(a, true) ? L.ListaAsigComunesTodas : L.ListaAsigColumnas).push_back(a);
-    Listas = std::move(L);
+}
 
-    // Where a subject of a row shows: its column, or -1 when hidden.
+// Calls hacer(field index, column) for each subject of ListaAsigTodas the
+// row `f` takes; the column is -1 when the subject is hidden.
+template <class F>
+void VisitaAsignaturas(const ListasTipos& L, const OpcionesTipos& o, const Fila& f, F&& hacer)
+{
     auto columna = [&](const std::string& a) {
-        return Opciones.MostrarComunes ? PosEn(Listas.ListaAsigTodas, a) : PosEn(Listas.ListaAsigColumnas, a);
+        return o.MostrarComunes ? PosEn(L.ListaAsigTodas, a) : PosEn(L.ListaAsigColumnas, a);
     };
-    // The row's field index of each subject of ListaAsigTodas it takes.
-    auto visita = [&](const Fila& f, auto&& hacer) {
-        for (const std::string& a : Listas.ListaAsigTodas)
-            for (int i = 0; i < kAsigs; ++i)
-                if (!f.asig[i].empty() && IgualSinCaso(f.asig[i], a)) {
-                    hacer(i, columna(a));
-                    break;
-                }
-    };
+    for (const std::string& a : L.ListaAsigTodas)
+        for (int i = 0; i < kAsigs; ++i)
+            if (!f.asig[i].empty() && IgualSinCaso(f.asig[i], a)) {
+                hacer(i, columna(a));
+                break;
+            }
+}
 
-    {
-        plat::Tabla t(BaseDatos, "tipos2");
-        t.Abre();
-        for (t.Primero(); !t.Eof(); t.Siguiente()) {
-            const Fila f = LeeFila(t);
-            const std::string o = PrefijoO(Recorta(f.opcion)), r = PrefijoR(f.repite);
-            std::string s = "SubTp: " + o + r + "--";
-            std::string scol = s + std::string(kLargoSubtipo - s.size(), ' ');
-            std::string cu = (Opciones.Opcion ? o : std::string(5, ' ')) +
-                             (Opciones.Repite ? r : std::string(6, ' ')) + "--";
-            std::string cucol = cu + std::string(kLargoSubtipo - cu.size(), ' ');
-            visita(f, [&](int i, int c) {
-                if (c < 0) return;
-                const std::string e = Pad4(f.asig[i]) + " ";
-                Anexa(s, e, kLargoSubtipo);
-                Escribe(scol, 20 + 5 * size_t(c), e);
-                if (Tiene(Listas.ListaAsigAgrupar, f.asig[i])) {
-                    Anexa(cu, e, kLargoSubtipo);
-                    Escribe(cucol, 13 + 5 * size_t(c), e);
-                }
-            });
-            const std::string nuevos[] = {s, scol, cu, cucol};
-            const char* campos[] = {"ASIGS", "ASIGSCOL", "ASIGSCU", "ASIGSCUCOL"};
-            bool cambia = false;
-            for (int k = 0; k < 4; ++k)
-                cambia |= t(campos[k]).ComoTexto() != RecortaDerecha(nuevos[k]);
-            if (!cambia) continue;
-            t.Edita();
-            for (int k = 0; k < 4; ++k)
-                t(campos[k]).FijaTexto(nuevos[k]);
-            t.Publica();
-        }
+// The display texts of every row of `tipos2`: its subjects in a line and in
+// columns, all and only those grouped.
+void EscribeTextosTipos(const std::string& bd, const ListasTipos& L, const OpcionesTipos& o)
+{
+    plat::Tabla t(bd, "tipos2");
+    t.Abre();
+    for (t.Primero(); !t.Eof(); t.Siguiente()) {
+        const Fila f = LeeFila(t);
+        const std::string op = PrefijoO(Recorta(f.opcion)), r = PrefijoR(f.repite);
+        std::string s = "SubTp: " + op + r + "--";
+        std::string scol = s + std::string(kLargoSubtipo - s.size(), ' ');
+        std::string cu = (o.Opcion ? op : std::string(5, ' ')) + (o.Repite ? r : std::string(6, ' ')) + "--";
+        std::string cucol = cu + std::string(kLargoSubtipo - cu.size(), ' ');
+        VisitaAsignaturas(L, o, f, [&](int i, int c) {
+            if (c < 0) return;
+            const std::string e = Pad4(f.asig[i]) + " ";
+            Anexa(s, e, kLargoSubtipo);
+            Escribe(scol, 20 + 5 * size_t(c), e);
+            if (Tiene(L.ListaAsigAgrupar, f.asig[i])) {
+                Anexa(cu, e, kLargoSubtipo);
+                Escribe(cucol, 13 + 5 * size_t(c), e);
+            }
+        });
+        const std::string nuevos[] = {s, scol, cu, cucol};
+        const char* campos[] = {"ASIGS", "ASIGSCOL", "ASIGSCU", "ASIGSCUCOL"};
+        bool cambia = false;
+        for (int k = 0; k < 4; ++k)
+            cambia |= t(campos[k]).ComoTexto() != RecortaDerecha(nuevos[k]);
+        if (!cambia) continue;
+        t.Edita();
+        for (int k = 0; k < 4; ++k)
+            t(campos[k]).FijaTexto(nuevos[k]);
+        t.Publica();
     }
-    {
-        const size_t ancho = 9 * Listas.ListaConexiones.size() + 12;
-        plat::Tabla t(BaseDatos, "tipgrup2");
-        t.FijaIndice("N");
-        t.Abre();
-        for (t.Primero(); !t.Eof(); t.Siguiente()) {
-            const Fila f = LeeFila(t);
-            const std::string q = PrefijoO(Recorta(f.opcion)) + PrefijoR(f.repite) + "--";
-            std::string simple = q, cols = q + std::string(kLargoMemo - q.size(), ' ');
-            std::string x = cols, y(kLargoMemo, ' '), solo;
-            visita(f, [&](int i, int c) {
-                const std::string div = Recorta(f.div[i]), con = Recorta(f.con[i]);
-                const std::string e =
-                    Pad4(f.asig[i]) + "." + (div.empty() ? " " : div) + ":" + (con.empty() ? " " : con) + " ";
-                const std::string e9 = e.substr(0, 9);
-                if (!con.empty()) {
-                    // Exact: the labels' own list.
-                    const auto j =
-                        std::find(Listas.ListaConexiones.begin(), Listas.ListaConexiones.end(), con) -
-                        Listas.ListaConexiones.begin();
-                    Escribe(x, 13 + 9 * size_t(j), e9);
-                }
-                if (c < 0) return;
-                Anexa(simple, e, kLargoMemo);
-                Escribe(cols, 13 + 9 * size_t(c), e9);
-                if (con.empty()) {
-                    Escribe(y, 9 * size_t(c), e9);
-                    solo += e;
-                }
-            });
-            x = RecortaDerecha(x);
-            if (x.size() < ancho) x.resize(ancho, ' ');
-            const std::string nuevos[] = {simple, cols, x + " " + y, x + " " + solo};
-            const char* campos[] = {"ASIGSDCM", "ASIGSDCM1", "ASIGSDCM2", "ASIGSDCM3"};
-            bool cambia = false;
-            for (int k = 0; k < 4; ++k)
-                cambia |= t(campos[k]).ComoTexto() != nuevos[k];
-            if (!cambia) continue;
-            t.Edita();
-            for (int k = 0; k < 4; ++k)
-                FijaSiCambia(t(campos[k]), nuevos[k]);
-            t.Publica();
-        }
+}
+
+// The display texts of every row of `tipgrup2`: its subjects with division
+// and connection in a line, in columns, in the columns of their connections
+// and those without connection.
+void EscribeTextosTipGrup(const std::string& bd, const ListasTipos& L, const OpcionesTipos& o)
+{
+    const size_t ancho = 9 * L.ListaConexiones.size() + 12;
+    plat::Tabla t(bd, "tipgrup2");
+    t.FijaIndice("N");
+    t.Abre();
+    for (t.Primero(); !t.Eof(); t.Siguiente()) {
+        const Fila f = LeeFila(t);
+        const std::string q = PrefijoO(Recorta(f.opcion)) + PrefijoR(f.repite) + "--";
+        std::string simple = q, cols = q + std::string(kLargoMemo - q.size(), ' ');
+        std::string x = cols, y(kLargoMemo, ' '), solo;
+        VisitaAsignaturas(L, o, f, [&](int i, int c) {
+            const std::string div = Recorta(f.div[i]), con = Recorta(f.con[i]);
+            const std::string e =
+                Pad4(f.asig[i]) + "." + (div.empty() ? " " : div) + ":" + (con.empty() ? " " : con) + " ";
+            const std::string e9 = e.substr(0, 9);
+            if (!con.empty()) {
+                // Exact: the labels' own list.
+                const auto j = std::find(L.ListaConexiones.begin(), L.ListaConexiones.end(), con) -
+                               L.ListaConexiones.begin();
+                Escribe(x, 13 + 9 * size_t(j), e9);
+            }
+            if (c < 0) return;
+            Anexa(simple, e, kLargoMemo);
+            Escribe(cols, 13 + 9 * size_t(c), e9);
+            if (con.empty()) {
+                Escribe(y, 9 * size_t(c), e9);
+                solo += e;
+            }
+        });
+        x = RecortaDerecha(x);
+        if (x.size() < ancho) x.resize(ancho, ' ');
+        const std::string nuevos[] = {simple, cols, x + " " + y, x + " " + solo};
+        const char* campos[] = {"ASIGSDCM", "ASIGSDCM1", "ASIGSDCM2", "ASIGSDCM3"};
+        bool cambia = false;
+        for (int k = 0; k < 4; ++k)
+            cambia |= t(campos[k]).ComoTexto() != nuevos[k];
+        if (!cambia) continue;
+        t.Edita();
+        for (int k = 0; k < 4; ++k)
+            FijaSiCambia(t(campos[k]), nuevos[k]);
+        t.Publica();
     }
+}
+
+} // namespace
+
+void PasoTipos::ClasificaTipos()
+{
+    const std::vector<Fila> tipos = LeeFilas(BaseDatos, "tipos2");
+    const std::vector<Fila> alumnos = LeeFilas(BaseDatos, "alum", "", &Tnc);
+    const std::vector<AsigCur> asigcur = CuentaAsigCur(BaseDatos, Tnc, tipos);
+    ListasTipos L;
+    L.ListaConexiones = ConexionesTipGrup(BaseDatos);
+    ClasificaAsignaturas(L, asigcur, tipos, alumnos);
+    Listas = std::move(L);
+    EscribeTextosTipos(BaseDatos, Listas, Opciones);
+    EscribeTextosTipGrup(BaseDatos, Listas, Opciones);
 }
 
 void PasoTipos::AsignaAlumnos()

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <new>
 #include <set>
@@ -509,174 +510,218 @@ void InformaFallo(const Error& e)
 } // namespace datos_detalle
 
 namespace datos_detalle {
+namespace {
 
-Error DecodificaActual(std::string_view datos, Carga& c)
+Error Danado(const char* que)
 {
-    Error e;
-    size_t pos = 0;
+    return {Fallo::Danado, que};
+}
+
+// `n` records of a table: of the current image from format letter 'K' on
+// (`k`), else of the older one.
+template <class R>
+bool LeeTabla(Lector& in, bool k, int n, int tam, int tamAntiguo, std::vector<R>& v, Error& e,
+              const char* que)
+{
+    if (k) return LeeRegistros(in, n, tam, v, e, que);
+    v.resize(static_cast<size_t>(n));
+    for (auto& r : v) {
+        const uint8_t* p = in.Toma(static_cast<size_t>(tamAntiguo));
+        if (!p) {
+            e = Danado(que);
+            return false;
+        }
+        std::memset(static_cast<void*>(&r), 0, sizeof r);
+        imagen::LeeAntigua(p, r);
+    }
+    return true;
+}
+
+// Every record at its own slot, or an empty one.
+template <class R, class Id> bool EnSuSitio(const std::vector<R>& v, Id R::*id)
+{
+    for (size_t i = 0; i < v.size(); ++i)
+        if (static_cast<long long>(v[i].*id) != static_cast<long long>(i) && v[i].*id != VACIO) return false;
+    return true;
+}
+
+// The header: its magic (the format letter) and its integers, checked. `pos`
+// ends past it.
+Error DecodificaCabecera(std::string_view datos, size_t& pos, Carga& c)
+{
     int enteros[EnterosCabecera];
-    if (!datos_detalle::LeeCabecera(datos, pos, c.magia, enteros, EnterosCabecera)) {
+    if (!LeeCabecera(datos, pos, c.magia, enteros, EnterosCabecera)) {
         // A file that does not even start like one of ours is incompatible;
         // one of ours that ends inside its header is damaged.
         std::string m;
         size_t p2 = 0;
         int uno[1];
-        if (datos_detalle::LeeCabecera(datos.substr(0, std::min<size_t>(datos.size(), 80)), p2, m, uno, 0) &&
-            MagiaValida(m))
-            return {Fallo::Danado, "cabecera"};
+        if (LeeCabecera(datos.substr(0, std::min<size_t>(datos.size(), 80)), p2, m, uno, 0) && MagiaValida(m))
+            return Danado("cabecera");
         return {Fallo::Incompatible, {}};
     }
     if (!MagiaValida(c.magia)) return {Fallo::Incompatible, {}};
     c.letra = std::min(LetraFormato(c.magia), LetraFormatoActual);
     for (int i = 0; i < EnterosCabecera; ++i)
         c.cab.*CamposCabecera[i].campo = enteros[i];
+    return CompruebaCabecera(c.cab);
+}
 
+// Subject names, groups, teachers and rooms.
+Error DecodificaNombresEntidades(Lector& in, Carga& c)
+{
     const CabeceraDatos& h = c.cab;
-    const int dias = h.NumDias, horas = h.NumHoras;
-    if (e = CompruebaCabecera(h); e.fallo != Fallo::Ninguno) return e;
-    const int nNom = h.NumNomAsig, nLin = h.NumLineasAsig, nAp = h.NumAsigProf, ultima = h.UltimaSesion,
-              nTex = h.NumTextosLibres;
-
-    Lector in(datos, pos);
     const bool k = c.letra >= 'K';
-
-    // Subject names and entities.
-    if (k) {
-        if (!LeeRegistros(in, nNom, TamImagenNomAsig, c.nomAsig, e, "asignaturas")) return e;
-    } else {
-        c.nomAsig.resize(static_cast<size_t>(nNom));
-        for (auto& r : c.nomAsig) {
-            const uint8_t* p = in.Toma(imagen::TamImagenNomAsigAntigua);
-            if (!p) return {Fallo::Danado, "asignaturas"};
-            std::memset(static_cast<void*>(&r), 0, sizeof r);
-            imagen::LeeAntigua(p, r);
-        }
-    }
-    for (int i = 0; i < nNom; ++i)
-        if (c.nomAsig[i].Id != i && c.nomAsig[i].Id != VACIO) return {Fallo::Danado, "asignaturas"};
-
+    Error e;
+    if (!LeeTabla(in, k, h.NumNomAsig, TamImagenNomAsig, imagen::TamImagenNomAsigAntigua, c.nomAsig, e,
+                  "asignaturas"))
+        return e;
+    if (!EnSuSitio(c.nomAsig, &TNombreAsig::Id)) return Danado("asignaturas");
     const int cuentasEnt[3] = {h.NumGrupos, h.NumProfes, h.NumAulas};
     for (int t = 0; t < 3; ++t) {
         std::vector<TEntidad>& v = c.entidades[t];
-        const int n = cuentasEnt[t];
-        if (k) {
-            if (!LeeRegistros(in, n, TamImagenEntidad, v, e, "grupos, profesores o aulas")) return e;
-        } else {
-            v.resize(static_cast<size_t>(n));
-            for (auto& r : v) {
-                const uint8_t* p = in.Toma(imagen::TamImagenEntidadAntigua);
-                if (!p) return {Fallo::Danado, "grupos, profesores o aulas"};
-                std::memset(static_cast<void*>(&r), 0, sizeof r);
-                imagen::LeeAntigua(p, r);
-            }
-        }
-        for (int i = 0; i < n; ++i)
-            if (v[i].Id != i && v[i].Id != VACIO) return {Fallo::Danado, "grupos, profesores o aulas"};
+        if (!LeeTabla(in, k, cuentasEnt[t], TamImagenEntidad, imagen::TamImagenEntidadAntigua, v, e,
+                      "grupos, profesores o aulas"))
+            return e;
+        if (!EnSuSitio(v, &TEntidad::Id)) return Danado("grupos, profesores o aulas");
     }
+    return {};
+}
 
-    // Subject lines.
-    if (k) {
-        if (!LeeRegistros(in, nLin, TamImagenLineaAsig, c.lineas, e, "l\xEDneas de asignaturas")) return e;
-    } else {
-        c.lineas.resize(static_cast<size_t>(nLin));
-        for (auto& r : c.lineas) {
-            const uint8_t* p = in.Toma(imagen::TamImagenLineaAntigua);
-            if (!p) return {Fallo::Danado, "l\xEDneas de asignaturas"};
-            std::memset(static_cast<void*>(&r), 0, sizeof r);
-            imagen::LeeAntigua(p, r);
-        }
-    }
+// Subject lines, and from them whether the file uses half hours (the width
+// of the connection matrices follows).
+Error DecodificaLineas(Lector& in, Carga& c)
+{
+    const CabeceraDatos& h = c.cab;
+    const int nLin = h.NumLineasAsig;
+    Error e;
+    if (!LeeTabla(in, c.letra >= 'K', nLin, TamImagenLineaAsig, imagen::TamImagenLineaAntigua, c.lineas, e,
+                  "l\xEDneas de asignaturas"))
+        return e;
     bool medio = false;
     for (int i = 0; i < nLin; ++i) {
         const TLineaAsig& l = c.lineas[i];
         if ((l.ID != i && l.ID != VACIO) || !EsRef(l.IdNomAsig, MaxNomAsig) ||
             !EsRef(l.IdActiv, MaxNomAsig) || !EsRef(l.IdGrupo, MaxGrupos) || !EsRef(l.IdProf, MaxProfes) ||
             !EsConexion(l.NCON) || !EsConexion(l.NCONFLEX))
-            return {Fallo::Danado, "l\xEDneas de asignaturas"};
+            return Danado("l\xEDneas de asignaturas");
         medio = medio || LineaConMedio(l);
     }
     c.medias = h.MediasHoras || medio;
-    c.ancho = dias * horas * (1 + c.medias);
+    c.ancho = h.NumDias * h.NumHoras * (1 + c.medias);
+    return {};
+}
 
+// Subject-teacher rows.
+Error DecodificaAsigProf(Lector& in, Carga& c)
+{
+    Error e;
+    const int nAp = c.cab.NumAsigProf;
     if (!LeeRegistros(in, nAp, TamImagenAsigProf, c.asigProf, e, "asignaturas y profesores")) return e;
     for (int i = 0; i < nAp; ++i) {
         const TAsigProf& a = c.asigProf[i];
         if (a.ID != i) continue; // reset when put in place
-        if (!EsRef(a.IdNomAsig, MaxNomAsig)) return {Fallo::Danado, "asignaturas y profesores"};
+        if (!EsRef(a.IdNomAsig, MaxNomAsig)) return Danado("asignaturas y profesores");
         for (int32_t p : a.IdProfes)
-            if (!EsRef(p, MaxProfes)) return {Fallo::Danado, "asignaturas y profesores"};
+            if (!EsRef(p, MaxProfes)) return Danado("asignaturas y profesores");
     }
+    return {};
+}
 
-    // Connections and their matrices.
+// The matrix of connection `j`, stored with its rows and columns, into one
+// of the file's width (c.ancho); the connection takes that width.
+Error DecodificaMatriz(Lector& in, Carga& c, int j)
+{
+    TConexion& cx = c.conexiones[j];
+    if (cx.Filas > MaxMiembrosConexion || cx.Columnas > c.ancho) return Danado("matrices de conexiones");
+    const size_t guardadas = static_cast<size_t>(cx.Filas + 1) * (cx.Columnas + 1);
+    if (in.Quedan() / TamImagenCelda < guardadas) return Danado("matrices de conexiones");
+    const size_t total = static_cast<size_t>(cx.Filas + 1) * c.ancho + 1;
+    c.matrices[j].reset(new (std::nothrow) TCeldaConexion[total]);
+    if (!c.matrices[j]) return {Fallo::Memoria, {}};
+    for (size_t q = 0; q < total; ++q)
+        IniciaCeldaConexion(&c.matrices[j][q]);
+    for (int f = 0; f <= cx.Filas; ++f)
+        for (int l = 0; l <= cx.Columnas; ++l) {
+            const size_t idx = static_cast<size_t>(f) * c.ancho + l;
+            TCeldaConexion& celda = c.matrices[j][idx];
+            imagen::Lee(in.Toma(TamImagenCelda), celda);
+            if (idx + 1 == total) continue; // the spare cell past the last row is never used
+            if ((celda.Linea < 0 || celda.Linea >= MaxLineasAsig) && celda.Linea != VACIO)
+                return Danado("matrices de conexiones");
+            if (!(celda.Sesion >= -1 && celda.Sesion < MaxSesiones) && celda.Sesion != VACIO)
+                return Danado("matrices de conexiones");
+            if (!(celda.Posicion >= -1 && celda.Posicion < MaxCeldasSemana) && celda.Posicion != VACIO)
+                return Danado("matrices de conexiones");
+        }
+    cx.Columnas = c.ancho;
+    return {};
+}
+
+// Every connection slot and, from format letter 'K' on, the matrices of
+// those that have one.
+Error DecodificaConexiones(Lector& in, Carga& c)
+{
     c.conexiones.resize(MaxConexiones);
     c.matrices.resize(MaxConexiones);
     std::vector<uint32_t> palabras(MaxConexiones);
     for (int j = 0; j < MaxConexiones; ++j) {
         const uint8_t* p = in.Toma(TamImagenConexion);
-        if (!p) return {Fallo::Danado, "conexiones"};
+        if (!p) return Danado("conexiones");
         TConexion& cx = c.conexiones[j];
         std::memset(static_cast<void*>(&cx), 0, sizeof cx);
         imagen::Lee(p, cx, palabras[j]);
     }
-    if (k) {
-        for (int j = 0; j < MaxConexiones; ++j) {
-            TConexion& cx = c.conexiones[j];
-            if (!(cx.Filas > 0 && cx.Columnas > 0 && palabras[j] != 0)) continue;
-            if (cx.Filas > MaxMiembrosConexion || cx.Columnas > c.ancho)
-                return {Fallo::Danado, "matrices de conexiones"};
-            const size_t guardadas = static_cast<size_t>(cx.Filas + 1) * (cx.Columnas + 1);
-            if (in.Quedan() / TamImagenCelda < guardadas) return {Fallo::Danado, "matrices de conexiones"};
-            const size_t total = static_cast<size_t>(cx.Filas + 1) * c.ancho + 1;
-            c.matrices[j].reset(new (std::nothrow) TCeldaConexion[total]);
-            if (!c.matrices[j]) return {Fallo::Memoria, {}};
-            for (size_t q = 0; q < total; ++q)
-                IniciaCeldaConexion(&c.matrices[j][q]);
-            for (int f = 0; f <= cx.Filas; ++f)
-                for (int l = 0; l <= cx.Columnas; ++l) {
-                    const size_t idx = static_cast<size_t>(f) * c.ancho + l;
-                    TCeldaConexion& celda = c.matrices[j][idx];
-                    imagen::Lee(in.Toma(TamImagenCelda), celda);
-                    if (idx + 1 == total) continue; // the spare cell past the last row is never used
-                    if ((celda.Linea < 0 || celda.Linea >= MaxLineasAsig) && celda.Linea != VACIO)
-                        return {Fallo::Danado, "matrices de conexiones"};
-                    if (!(celda.Sesion >= -1 && celda.Sesion < MaxSesiones) && celda.Sesion != VACIO)
-                        return {Fallo::Danado, "matrices de conexiones"};
-                    if (!(celda.Posicion >= -1 && celda.Posicion < MaxCeldasSemana) &&
-                        celda.Posicion != VACIO)
-                        return {Fallo::Danado, "matrices de conexiones"};
-                }
-            cx.Columnas = c.ancho;
-        }
+    if (c.letra < 'K') return {};
+    for (int j = 0; j < MaxConexiones; ++j) {
+        const TConexion& cx = c.conexiones[j];
+        if (!(cx.Filas > 0 && cx.Columnas > 0 && palabras[j] != 0)) continue;
+        if (Error e = DecodificaMatriz(in, c, j); e.fallo != Fallo::Ninguno) return e;
     }
+    return {};
+}
 
+// A comment of fixed length into `destino`.
+Error DecodificaComentario(Lector& in, std::string& destino, const char* que)
+{
     const uint8_t* p = in.Toma(LongComentario);
-    if (!p) return {Fallo::Danado, "comentario de los datos"};
-    c.comDatos.assign(reinterpret_cast<const char*>(p), LongComentario);
+    if (!p) return Danado(que);
+    destino.assign(reinterpret_cast<const char*>(p), LongComentario);
+    return {};
+}
 
-    // Sessions: references in range, rings closed.
-    if (!LeeRegistros(in, ultima + 1, TamImagenSesion, c.sesiones, e, "sesiones")) return e;
+// Sessions: references in range, rings closed.
+Error DecodificaSesiones(Lector& in, Carga& c)
+{
+    Error e;
+    const int n = c.cab.UltimaSesion + 1;
+    if (!LeeRegistros(in, n, TamImagenSesion, c.sesiones, e, "sesiones")) return e;
     for (const TSesion& s : c.sesiones)
         if (!EsRef(s.IdNomAsig, MaxNomAsig) || !EsRef(s.IdGrupo, MaxGrupos) || s.Linea < 0 ||
             (s.Linea >= MaxLineasAsig && s.Linea != VACIO))
-            return {Fallo::Danado, "sesiones"};
-    if (!SesionesValidas(c.sesiones.data(), ultima + 1)) return {Fallo::Danado, "sesiones o sus anillos"};
+            return Danado("sesiones");
+    if (!SesionesValidas(c.sesiones.data(), n)) return Danado("sesiones o sus anillos");
+    return {};
+}
 
-    p = in.Toma(LongComentario);
-    if (!p) return {Fallo::Danado, "comentario de la soluci\xF3n"};
-    c.comSolucion.assign(reinterpret_cast<const char*>(p), LongComentario);
-
-    // Free texts.
+// Free texts: by reference from format letter 'I' on, before it by the
+// abbreviations of their teacher, group and room (kept in c.abrevTextos).
+// A position outside the week leaves a text unplaced.
+Error DecodificaTextos(Lector& in, Carga& c)
+{
+    Error e;
+    const int nTex = c.cab.NumTextosLibres;
     c.textos.resize(static_cast<size_t>(nTex));
     if (c.letra >= 'I') {
         if (!LeeRegistros(in, nTex, TamImagenTextoLibre, c.textos, e, "textos libres")) return e;
         for (const TTextoLibre& t : c.textos)
             if (!EsRef(t.IdProf, MaxProfes) || !EsRef(t.IdGrupo, MaxGrupos) || !EsRef(t.IdAula, MaxAulas))
-                return {Fallo::Danado, "textos libres"};
+                return Danado("textos libres");
     } else {
         c.abrevTextos.resize(static_cast<size_t>(nTex));
         for (int i = 0; i < nTex; ++i) {
             const uint8_t* q = in.Toma(TamImagenTextoLibre);
-            if (!q) return {Fallo::Danado, "textos libres"};
+            if (!q) return Danado("textos libres");
             TTextoLibre& t = c.textos[i];
             std::memset(static_cast<void*>(&t), 0, sizeof t);
             t.Posicion = imagen::TomaI16(q, 0);
@@ -686,16 +731,46 @@ Error DecodificaActual(std::string_view datos, Carga& c)
                 imagen::TomaTexto(q, 17 + 26 * l, t.Lineas[l], 26);
         }
     }
-    const int semana = dias * horas * 2;
+    const int semana = c.cab.NumDias * c.cab.NumHoras * 2;
     for (TTextoLibre& t : c.textos)
         if (t.Posicion < 0 || t.Posicion >= semana) t.Posicion = -1;
+    return {};
+}
 
-    const int nCom = h.NumGrupos + h.NumProfes + h.NumAulas;
+// The comments of every group, teacher and room.
+Error DecodificaComentarios(Lector& in, Carga& c)
+{
+    Error e;
+    const int nCom = c.cab.NumGrupos + c.cab.NumProfes + c.cab.NumAulas;
     if (!LeeRegistros(in, nCom, TamImagenComentario, c.comentarios, e, "comentarios")) return e;
     for (const TComentario& cm : c.comentarios)
         if (!(cm.IdEntidad >= 0 && cm.IdEntidad < MaxGrupos) && cm.IdEntidad != VACIO)
-            return {Fallo::Danado, "comentarios"};
-    return e;
+            return Danado("comentarios");
+    return {};
+}
+
+} // namespace
+
+Error DecodificaActual(std::string_view datos, Carga& c)
+{
+    size_t pos = 0;
+    if (Error e = DecodificaCabecera(datos, pos, c); e.fallo != Fallo::Ninguno) return e;
+    Lector in(datos, pos);
+    // The parts in the order the file holds them; the first refused ends it.
+    const std::function<Error()> partes[] = {
+        [&] { return DecodificaNombresEntidades(in, c); },
+        [&] { return DecodificaLineas(in, c); },
+        [&] { return DecodificaAsigProf(in, c); },
+        [&] { return DecodificaConexiones(in, c); },
+        [&] { return DecodificaComentario(in, c.comDatos, "comentario de los datos"); },
+        [&] { return DecodificaSesiones(in, c); },
+        [&] { return DecodificaComentario(in, c.comSolucion, "comentario de la soluci\xF3n"); },
+        [&] { return DecodificaTextos(in, c); },
+        [&] { return DecodificaComentarios(in, c); },
+    };
+    for (const auto& parte : partes)
+        if (Error e = parte(); e.fallo != Fallo::Ninguno) return e;
+    return {};
 }
 
 } // namespace datos_detalle

@@ -274,133 +274,187 @@ int TFusion::DecideConexion(int c)
     return segundo_[c];
 }
 
-void TFusion::Anade(const Carga& c, int n)
+// Where one file's records go in the merged set: the numbers its subject
+// names, entities, lines and subject-teacher rows received (-1: not taken),
+// the merged number of its first session, and its cells moved into the
+// combined day.
+struct TFusion::Destinos
 {
-    const bool segundo = n == 2;
-    const int horas = c.cab.NumHoras, dias = c.cab.NumDias;
-    const int desp = 2 * (comienzo_[n - 1] - 1); // D: half-hour cells
-    const int celdasDia = 2 * m_.cab.NumHoras;
-    const int semanaArchivo = dias * horas * 2;
-    auto mueve = [&](int p) -> int {
-        if (p < 0 || p >= semanaArchivo) return -1;
+    bool segundo = false;
+    int horas = 0, dias = 0;
+    int desp = 0;      // its start in the combined day, in half-hour cells
+    int celdasDia = 0; // of the combined day
+    std::vector<int> nom, ent[3], lin, ap;
+    int base = 0;
+
+    // A cell of the file's week in the combined week: the same day, moved by
+    // the file's start; -1 outside either.
+    int Celda(int p) const
+    {
+        if (p < 0 || p >= dias * horas * 2) return -1;
         const int celda = p % (2 * horas) + desp;
         return celda < celdasDia ? (p / (2 * horas)) * celdasDia + celda : -1;
-    };
-    auto conexion = [&](int16_t& campo) {
-        if (!ConexionValida(campo)) return;
-        if (segundo)
-            campo = static_cast<int16_t>(DecideConexion(campo));
-        else
-            ocupada_[campo] = campo;
-    };
-
-    // Subject names: one already taken from the other file with the same
-    // abbreviation stands for this file's too.
-    std::vector<int> mapaNom(MaxNomAsig, -1);
-    {
-        std::unordered_map<std::string, int> previos;
-        for (size_t i = 0; i < m_.nomAsig.size(); ++i)
-            previos.emplace(Texto(m_.nomAsig[i].ABREV, sizeof m_.nomAsig[i].ABREV), static_cast<int>(i));
-        for (size_t i = 0; i < c.nomAsig.size(); ++i) {
-            const TNombreAsig& r = c.nomAsig[i];
-            const std::string abrev = Texto(r.ABREV, sizeof r.ABREV);
-            if (r.Id == VACIO || abrev.empty()) continue;
-            if (auto it = previos.find(abrev); it != previos.end()) {
-                mapaNom[i] = it->second;
-                continue;
-            }
-            mapaNom[i] = static_cast<int>(m_.nomAsig.size());
-            m_.nomAsig.push_back(r);
-            m_.nomAsig.back().Id = mapaNom[i];
-        }
     }
+};
 
-    // Groups, teachers and rooms the same way; an appended one brings its
-    // availability and preference codes moved into the combined day.
+namespace {
+
+// The merged number of each of `leidos`: one already taken with the same
+// abbreviation stands for it, else it is appended (at most `capacidad`
+// numbers). `ajusta` prepares an appended record.
+template <class R, class Id, class Ajusta>
+std::vector<int> AnadePorAbrev(std::vector<R>& dest, const std::vector<R>& leidos, Id R::*id, int capacidad,
+                               Ajusta ajusta)
+{
+    std::vector<int> mapa(static_cast<size_t>(capacidad), -1);
+    std::unordered_map<std::string, int> previos;
+    for (size_t i = 0; i < dest.size(); ++i)
+        previos.emplace(Texto(dest[i].ABREV, sizeof dest[i].ABREV), static_cast<int>(i));
+    for (size_t i = 0; i < leidos.size(); ++i) {
+        const R& r = leidos[i];
+        const std::string abrev = Texto(r.ABREV, sizeof r.ABREV);
+        if (r.*id == VACIO || abrev.empty()) continue;
+        if (auto it = previos.find(abrev); it != previos.end()) {
+            mapa[i] = it->second;
+            continue;
+        }
+        mapa[i] = static_cast<int>(dest.size());
+        dest.push_back(r);
+        dest.back().*id = mapa[i];
+        ajusta(dest.back(), r);
+    }
+    return mapa;
+}
+
+} // namespace
+
+void TFusion::NumeraConexion(int16_t& campo, bool segundo)
+{
+    if (!ConexionValida(campo)) return;
+    if (segundo)
+        campo = static_cast<int16_t>(DecideConexion(campo));
+    else
+        ocupada_[campo] = campo;
+}
+
+// Subject names, groups, teachers and rooms: one already taken from the other
+// file with the same abbreviation stands for this file's too. An appended
+// entity brings its availability and preference codes moved into the
+// combined day.
+void TFusion::AnadeNombresEntidades(const Carga& c, Destinos& d)
+{
+    d.nom = AnadePorAbrev(m_.nomAsig, c.nomAsig, &TNombreAsig::Id, MaxNomAsig,
+                          [](TNombreAsig&, const TNombreAsig&) {});
     const int capacidades[3] = {MaxGrupos, MaxProfes, MaxAulas};
-    std::vector<int> mapaEnt[3];
-    for (int t = 0; t < 3; ++t) {
-        std::vector<TEntidad>& dest = m_.entidades[t];
-        mapaEnt[t].assign(static_cast<size_t>(capacidades[t]), -1);
-        std::unordered_map<std::string, int> previos;
-        for (size_t i = 0; i < dest.size(); ++i)
-            previos.emplace(Texto(dest[i].ABREV, sizeof dest[i].ABREV), static_cast<int>(i));
-        for (size_t i = 0; i < c.entidades[t].size(); ++i) {
-            const TEntidad& r = c.entidades[t][i];
-            const std::string abrev = Texto(r.ABREV, sizeof r.ABREV);
-            if (r.Id == VACIO || abrev.empty()) continue;
-            if (auto it = previos.find(abrev); it != previos.end()) {
-                mapaEnt[t][i] = it->second;
-                continue;
-            }
-            const int slot = static_cast<int>(dest.size());
-            mapaEnt[t][i] = slot;
-            TEntidad e = r;
-            e.Id = slot;
-            e.Ocupacion = nullptr;
-            std::memset(e.Cuadro, '.', sizeof e.Cuadro);
-            for (int j = 0; j < dias && j < m_.cab.NumDias; ++j)
-                for (int k = 0; k < 2 * horas && k + desp < celdasDia; ++k)
-                    e.Cuadro[j * celdasDia + k + desp] = r.Cuadro[j * 2 * horas + k];
-            MuevePreferencias(e.PREF, desp, celdasDia);
-            dest.push_back(e);
-        }
-    }
+    for (int t = 0; t < 3; ++t)
+        d.ent[t] = AnadePorAbrev(m_.entidades[t], c.entidades[t], &TEntidad::Id, capacidades[t],
+                                 [&](TEntidad& e, const TEntidad& r) {
+                                     e.Ocupacion = nullptr;
+                                     std::memset(e.Cuadro, '.', sizeof e.Cuadro);
+                                     for (int j = 0; j < d.dias && j < m_.cab.NumDias; ++j)
+                                         for (int k = 0; k < 2 * d.horas && k + d.desp < d.celdasDia; ++k)
+                                             e.Cuadro[j * d.celdasDia + k + d.desp] =
+                                                 r.Cuadro[j * 2 * d.horas + k];
+                                     MuevePreferencias(e.PREF, d.desp, d.celdasDia);
+                                 });
+}
 
-    // Subject lines: always appended; their references are resolved from
-    // their texts once the merged records are in place.
-    std::vector<int> mapaLin(MaxLineasAsig, -1);
+// Subject lines: always appended; their references are resolved from their
+// texts once the merged records are in place. Subject-teacher rows:
+// appended, never matched.
+void TFusion::AnadeLineasFilas(const Carga& c, Destinos& d)
+{
+    d.lin.assign(MaxLineasAsig, -1);
     for (size_t i = 0; i < c.lineas.size(); ++i) {
         TLineaAsig l = c.lineas[i];
         if (l.ID == VACIO || Texto(l.ASIG, sizeof l.ASIG).empty()) continue;
-        conexion(l.NCON);
-        conexion(l.NCONFLEX);
+        NumeraConexion(l.NCON, d.segundo);
+        NumeraConexion(l.NCONFLEX, d.segundo);
         bool roto = false;
-        l.IdActiv = Traduce(l.IdActiv, mapaNom, roto);
-        mapaLin[i] = static_cast<int>(m_.lineas.size());
-        l.ID = mapaLin[i];
-        MuevePreferencias(l.PREF, desp, celdasDia);
+        l.IdActiv = Traduce(l.IdActiv, d.nom, roto);
+        d.lin[i] = static_cast<int>(m_.lineas.size());
+        l.ID = d.lin[i];
+        MuevePreferencias(l.PREF, d.desp, d.celdasDia);
         m_.lineas.push_back(l);
     }
-
-    // Subject-teacher rows: appended, never matched.
-    std::vector<int> mapaAp(MaxAsigProf, -1);
+    d.ap.assign(MaxAsigProf, -1);
     for (size_t i = 0; i < c.asigProf.size(); ++i) {
         const TAsigProf& a = c.asigProf[i];
         if (a.ID != static_cast<int>(i) || Texto(a.ASIG, sizeof a.ASIG).empty()) continue;
-        mapaAp[i] = static_cast<int>(m_.asigProf.size());
+        d.ap[i] = static_cast<int>(m_.asigProf.size());
         m_.asigProf.push_back(a);
-        m_.asigProf.back().ID = mapaAp[i];
+        m_.asigProf.back().ID = d.ap[i];
     }
+}
 
-    // Sessions: appended after those taken so far, rings kept within the file.
-    const int base = static_cast<int>(m_.sesiones.size());
+// Sessions: appended after those taken so far, rings kept within the file.
+void TFusion::AnadeSesiones(const Carga& c, Destinos& d)
+{
+    d.base = static_cast<int>(m_.sesiones.size());
     for (const TSesion& leida : c.sesiones) {
         TSesion s = leida;
-        s.Posicion = mueve(s.Posicion);
-        conexion(s.NCON);
-        conexion(s.NCONFLEX);
-        s.Siguiente += base;
+        s.Posicion = d.Celda(s.Posicion);
+        NumeraConexion(s.NCON, d.segundo);
+        NumeraConexion(s.NCONFLEX, d.segundo);
+        s.Siguiente += d.base;
         bool roto = false;
-        s.Linea = Traduce(s.Linea, mapaLin, roto);
-        s.IdNomAsig = Traduce(s.IdNomAsig, mapaNom, roto);
+        s.Linea = Traduce(s.Linea, d.lin, roto);
+        s.IdNomAsig = Traduce(s.IdNomAsig, d.nom, roto);
         for (int32_t* g : {&s.IdGrupo, &s.IdGrupoR})
-            *g = Traduce(*g, mapaEnt[0], roto);
+            *g = Traduce(*g, d.ent[0], roto);
         for (int32_t* p : {&s.IdProf, &s.IdProfR, &s.IdProfElegido, &s.IdProfGuardado})
-            *p = Traduce(*p, mapaEnt[1], roto);
+            *p = Traduce(*p, d.ent[1], roto);
         for (int32_t* a : {&s.IdAula, &s.IdAulaR, &s.IdAulaElegida, &s.IdAulaGuardada})
-            *a = Traduce(*a, mapaEnt[2], roto);
+            *a = Traduce(*a, d.ent[2], roto);
         // A session that lost one of its records is not placed (its ring with it).
         if (roto) s.Posicion = -1;
         bool filaRota = false;
-        s.FilaAsigProf = Traduce(s.FilaAsigProf, mapaAp, filaRota);
+        s.FilaAsigProf = Traduce(s.FilaAsigProf, d.ap, filaRota);
         m_.sesiones.push_back(s);
     }
+}
 
-    // Connection headers and their matrices, at the numbers the connections
-    // received; a matrix is kept when every cell can be carried across.
+// The matrix of the file's connection `j` in the merged set's width
+// `anchoNuevo`; null when a cell cannot be carried across (a record that did
+// not come, a connection not numbered, a used cell past the new width).
+std::unique_ptr<TCeldaConexion[]> TFusion::TrasladaMatriz(const Carga& c, int j, const Destinos& d,
+                                                          int anchoNuevo) const
+{
+    const TConexion& cx = c.conexiones[j];
+    const TCeldaConexion* celdas = j < static_cast<int>(c.matrices.size()) ? c.matrices[j].get() : nullptr;
+    if (!celdas || cx.Filas <= 0 || c.medias != m_.medias || anchoNuevo <= 0) return nullptr;
+    const size_t total = static_cast<size_t>(cx.Filas + 1) * anchoNuevo + 1;
+    std::unique_ptr<TCeldaConexion[]> nueva(new TCeldaConexion[total]);
+    for (size_t q = 0; q < total; ++q)
+        IniciaCeldaConexion(&nueva[q]);
+    for (int f = 0; f <= cx.Filas; ++f)
+        for (int l = 0; l < c.ancho; ++l) {
+            TCeldaConexion celda = celdas[static_cast<size_t>(f) * c.ancho + l];
+            if (l >= anchoNuevo) {
+                if (!CeldaVacia(celda)) return nullptr;
+                continue;
+            }
+            bool roto = false;
+            if (celda.Linea != VACIO) celda.Linea = Traduce(celda.Linea, d.lin, roto);
+            if (d.segundo && ConexionValida(celda.Conexion)) {
+                if (segundo_[celda.Conexion] < 0)
+                    roto = true;
+                else
+                    celda.Conexion = static_cast<int16_t>(segundo_[celda.Conexion]);
+            }
+            if (celda.Sesion >= 0 && celda.Sesion != VACIO) celda.Sesion += d.base;
+            if (celda.Posicion >= 0 && celda.Posicion != VACIO) celda.Posicion = d.Celda(celda.Posicion);
+            if (roto) return nullptr;
+            nueva[static_cast<size_t>(f) * anchoNuevo + l] = celda;
+        }
+    return nueva;
+}
+
+// Connection headers and their matrices, at the numbers the connections
+// received; a matrix is kept when every cell can be carried across.
+void TFusion::AnadeConexiones(const Carga& c, const Destinos& d)
+{
     const int anchoNuevo = m_.cab.NumDias * m_.cab.NumHoras * (1 + (m_.medias ? 1 : 0));
-    const bool mismoPaso = c.medias == m_.medias;
     if (m_.conexiones.empty()) {
         m_.conexiones.resize(MaxConexiones);
         for (TConexion& cx : m_.conexiones)
@@ -408,7 +462,7 @@ void TFusion::Anade(const Carga& c, int n)
         m_.matrices.resize(MaxConexiones);
     }
     for (int j = 1; j < MaxConexiones && j < static_cast<int>(c.conexiones.size()); ++j) {
-        const int m = segundo ? segundo_[j] : (ocupada_[j] == j ? j : -1);
+        const int m = d.segundo ? segundo_[j] : (ocupada_[j] == j ? j : -1);
         if (m < 0) continue;
         const TConexion& cx = c.conexiones[j];
         TConexion& dest = m_.conexiones[m];
@@ -416,38 +470,7 @@ void TFusion::Anade(const Carga& c, int n)
         dest.Filas = dest.Columnas = 0;
         m_.matrices[m].reset();
         llevada_[m] = true;
-        const TCeldaConexion* celdas =
-            j < static_cast<int>(c.matrices.size()) ? c.matrices[j].get() : nullptr;
-        bool lleva = celdas && cx.Filas > 0 && mismoPaso && anchoNuevo > 0;
-        std::unique_ptr<TCeldaConexion[]> nueva;
-        if (lleva) {
-            const size_t total = static_cast<size_t>(cx.Filas + 1) * anchoNuevo + 1;
-            nueva.reset(new TCeldaConexion[total]);
-            for (size_t q = 0; q < total; ++q)
-                IniciaCeldaConexion(&nueva[q]);
-            for (int f = 0; f <= cx.Filas && lleva; ++f)
-                for (int l = 0; l < c.ancho && lleva; ++l) {
-                    TCeldaConexion celda = celdas[static_cast<size_t>(f) * c.ancho + l];
-                    if (l >= anchoNuevo) {
-                        lleva = CeldaVacia(celda);
-                        continue;
-                    }
-                    bool roto = false;
-                    if (celda.Linea != VACIO) celda.Linea = Traduce(celda.Linea, mapaLin, roto);
-                    if (segundo && ConexionValida(celda.Conexion)) {
-                        if (segundo_[celda.Conexion] < 0)
-                            roto = true;
-                        else
-                            celda.Conexion = static_cast<int16_t>(segundo_[celda.Conexion]);
-                    }
-                    if (celda.Sesion >= 0 && celda.Sesion != VACIO) celda.Sesion += base;
-                    if (celda.Posicion >= 0 && celda.Posicion != VACIO)
-                        celda.Posicion = mueve(celda.Posicion);
-                    lleva = !roto;
-                    nueva[static_cast<size_t>(f) * anchoNuevo + l] = celda;
-                }
-        }
-        if (lleva) {
+        if (auto nueva = TrasladaMatriz(c, j, d, anchoNuevo)) {
             dest.Filas = cx.Filas;
             dest.Columnas = anchoNuevo;
             m_.matrices[m] = std::move(nueva);
@@ -456,17 +479,31 @@ void TFusion::Anade(const Carga& c, int n)
             dest.Reparto = 1;
         }
     }
+}
+
+void TFusion::Anade(const Carga& c, int n)
+{
+    Destinos d;
+    d.segundo = n == 2;
+    d.horas = c.cab.NumHoras;
+    d.dias = c.cab.NumDias;
+    d.desp = 2 * (comienzo_[n - 1] - 1);
+    d.celdasDia = 2 * m_.cab.NumHoras;
+
+    AnadeNombresEntidades(c, d);
+    AnadeLineasFilas(c, d);
+    AnadeSesiones(c, d);
+    AnadeConexiones(c, d);
 
     UneComentario(m_.comDatos, c.comDatos);
     UneComentario(m_.comSolucion, c.comSolucion);
-
     for (const TTextoLibre& leido : c.textos) {
         TTextoLibre t = leido;
-        t.Posicion = static_cast<int16_t>(mueve(t.Posicion));
+        t.Posicion = static_cast<int16_t>(d.Celda(t.Posicion));
         bool roto = false;
-        t.IdGrupo = Traduce(t.IdGrupo, mapaEnt[0], roto);
-        t.IdProf = Traduce(t.IdProf, mapaEnt[1], roto);
-        t.IdAula = Traduce(t.IdAula, mapaEnt[2], roto);
+        t.IdGrupo = Traduce(t.IdGrupo, d.ent[0], roto);
+        t.IdProf = Traduce(t.IdProf, d.ent[1], roto);
+        t.IdAula = Traduce(t.IdAula, d.ent[2], roto);
         m_.textos.push_back(t);
     }
     m_.magia = c.magia;

@@ -70,11 +70,21 @@ class TFusion
 
   private:
     struct Archivo;
+    struct Destinos;
     datos_detalle::Error Comprueba(std::string_view datos, datos_detalle::Carga& c, int n) const;
     datos_detalle::Error CompruebaCapacidad(const datos_detalle::Carga& c) const;
     void Parametros(const datos_detalle::Carga& c1, const datos_detalle::Carga& c2);
+    // Adds file `n` (1 or 2) to the merged set, step by step.
     void Anade(const datos_detalle::Carga& c, int n);
+    void AnadeNombresEntidades(const datos_detalle::Carga& c, Destinos& d);
+    void AnadeLineasFilas(const datos_detalle::Carga& c, Destinos& d);
+    void AnadeSesiones(const datos_detalle::Carga& c, Destinos& d);
+    void AnadeConexiones(const datos_detalle::Carga& c, const Destinos& d);
+    std::unique_ptr<TCeldaConexion[]> TrasladaMatriz(const datos_detalle::Carga& c, int j, const Destinos& d,
+                                                     int anchoNuevo) const;
     int DecideConexion(int c);
+    // A connection number of file 1 is taken as it is; file 2's gets its own.
+    void NumeraConexion(int16_t& campo, bool segundo);
 
     int comienzo_[2];
     bool preparada_ = false;

@@ -266,204 +266,164 @@ std::vector<Entrada> MensajesEnFuentes(const fs::path& raiz, const std::set<std:
     return r;
 }
 
+namespace {
+
+// Where the texts met go: the entries, and the component names when asked.
+struct Recogida
+{
+    std::vector<Entrada>& r;
+    std::set<std::string>* componentes;
+
+    void De(QWidget* w) { Recoge(w, r, componentes); }
+    // A window of type V made with `args`, its texts gathered, then closed.
+    template <class V, class... A> void Ventana(A&&... args)
+    {
+        V f(std::forward<A>(args)...);
+        De(&f);
+    }
+};
+
+// The windows run on a program folder and an exchange folder of their own,
+// made empty, and the previous ones come back at the end.
+class CarpetasTemporales
+{
+  public:
+    CarpetasTemporales()
+        : dir_(fs::temp_directory_path() / ("idioma-base-" + std::to_string(::getpid()))),
+          dirAnterior_(plat::DirPrograma())
+    {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "QTEMP");
+        const char* qtemp = std::getenv("QTEMP");
+        habiaQtemp_ = qtemp != nullptr;
+        qtempAnterior_ = qtemp ? qtemp : "";
+        plat::FijaDirPrograma(dir_);
+        ::setenv("QTEMP", (dir_ / "QTEMP").c_str(), 1);
+    }
+    ~CarpetasTemporales()
+    {
+        plat::FijaDirPrograma(dirAnterior_);
+        if (habiaQtemp_)
+            ::setenv("QTEMP", qtempAnterior_.c_str(), 1);
+        else
+            ::unsetenv("QTEMP");
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    CarpetasTemporales(const CarpetasTemporales&) = delete;
+    CarpetasTemporales& operator=(const CarpetasTemporales&) = delete;
+    const fs::path& Dir() const { return dir_; }
+
+  private:
+    fs::path dir_;
+    fs::path dirAnterior_;
+    bool habiaQtemp_ = false;
+    std::string qtempAnterior_;
+};
+
+// The data frame, which opens on the work tables (an empty set of them), and
+// its side panels, which the main window's information panel holds.
+void RecogeMarcoDatos(Recogida& g, TDataMod& modulo, TMainForm& w, const fs::path& dir)
+{
+    std::string error;
+    if (CreaTablasTrabajo(dir, dir / "QTEMP", &error) != 1) return;
+    TMarcoDatos f(modulo, 0, &w);
+    g.De(&f);
+    g.Ventana<TFormColorNomAsg>(modulo.TablaNomAsg, &w);
+    g.Ventana<TFormDistriConex>(modulo.TablaConex, &w);
+    g.Ventana<TFormBuscar>(nullptr, &w);
+    // The filter dialog's texts are messages it looks up.
+    TFormFiltro filtro({}, plat::Filtro(), "", &w);
+}
+
+// The data entry's dialogs and the assistants.
+void RecogeDialogosDatos(Recogida& g, TDataMod& modulo, TMainForm& w)
+{
+    g.Ventana<TFormPref>(modulo, &w);
+    {
+        TFormColor f(&w);
+        f.FormActivate();
+        g.De(&f);
+    }
+    g.Ventana<TFormAcercade>(&w);
+    {
+        // Every step, so each step's text is looked up once.
+        TFormAsistenteEntrarDatos f(&w);
+        g.De(&f);
+        for (int paso = 2; paso <= 9; ++paso)
+            f.BSiguienteClick();
+    }
+    g.Ventana<TFormAsistenteGenerar>(&w);
+    g.Ventana<TFormAsistenteFundirHorarios>(&w);
+    g.Ventana<TFormRespaldo>(&w);
+    g.Ventana<TFormAsistenteImportarDatos>(&w);
+    g.Ventana<TFormAsistenteExportar>(&w);
+    g.Ventana<TFormCambioIdioma2>(&w);
+}
+
+// The generation's, the solution's and the printing's windows.
+void RecogeGeneracionSolucion(Recogida& g, TMainForm& w, const fs::path& dir)
+{
+    g.Ventana<TFormEstados>(&w, ServiciosDe(w));
+    g.Ventana<TFormGenerar>(&w);
+    if (auto t = AbreTablaConfGen()) g.Ventana<TFormConfGenAv2>(*t, &w);
+    g.Ventana<TFormIncidencias>(&w, (dir / "QTEMP").string());
+    g.Ventana<TFormCambios>(&w);
+    g.Ventana<TFormVerCambios>(&w);
+    g.Ventana<TFormBuscarSesion>(&w);
+    g.Ventana<TFormSelecAula>(&w);
+    g.Ventana<TFormInforme>(&w);
+    g.Ventana<TFormPermutar>(&w);
+    g.Ventana<TFormInfoSesion>(&w);
+    g.Ventana<TFormEditarSesion1>(&w);
+    g.Ventana<TFormIntercambiar>(TTipoEntidades::Ninguna, -1, &w);
+    g.Ventana<TFormConfImp>(&w);
+    g.Ventana<TFormCambioIdioma>(&w);
+    g.Ventana<TFormSelecClip>(QString(), &w); // the caption without a page's suffix
+    g.Ventana<TFormSelecImprimir>(1, FormatosCelda[FormatoProfe], &w);
+    {
+        inf::Informe vacio;
+        g.Ventana<inf::TFormVistaPrevia>(vacio, &w);
+    }
+    g.Ventana<TMarcoSoluc>(nullptr, 0);
+    // Each view names its noun in the dialog's caption.
+    for (int vista = 1; vista <= NumVistas; ++vista) {
+        TFormConfCelda f(FormatosCelda[FormatoDeVista(vista)], vista, &w);
+        if (vista == 1) g.De(&f);
+        f.TituloVista();
+    }
+}
+
+} // namespace
+
 std::vector<Entrada> TextosDeVentanas(std::set<std::string>* componentes)
 {
     std::vector<Entrada> r;
-    const fs::path dir = fs::temp_directory_path() / ("idioma-base-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "QTEMP");
-    const fs::path dirAnterior = plat::DirPrograma();
-    const char* qtemp = std::getenv("QTEMP");
-    const std::string qtempAnterior = qtemp ? qtemp : "";
-    plat::FijaDirPrograma(dir);
-    ::setenv("QTEMP", (dir / "QTEMP").c_str(), 1);
+    CarpetasTemporales carpetas;
+    const fs::path& dir = carpetas.Dir();
+    plat::Contestador cajas; // nothing may wait for an answer here
+    OyenteConsultas anterior =
+        InstalaOyenteConsultas([&r](const std::string& s, const std::string& k, const std::string& d) {
+            r.push_back({s, k, d});
+        });
     {
-        plat::Contestador cajas; // nothing may wait for an answer here
-        OyenteConsultas anterior =
-            InstalaOyenteConsultas([&r](const std::string& s, const std::string& k, const std::string& d) {
-                r.push_back({s, k, d});
-            });
-        {
-            TDataMod modulo(dir);
-            TMainForm w;
-            Recoge(&w, r, componentes);
-            TraduceTitulosYDias();
-            TraduceTextosImpresion();
-            {
-                // The data frame opens on the work tables: an empty set of them.
-                std::string error;
-                if (CreaTablasTrabajo(dir, dir / "QTEMP", &error) == 1) {
-                    TMarcoDatos f(modulo, 0, &w);
-                    Recoge(&f, r, componentes);
-                    // Its side panels, which the main window's information panel holds.
-                    TFormColorNomAsg color(modulo.TablaNomAsg, &w);
-                    Recoge(&color, r, componentes);
-                    TFormDistriConex conex(modulo.TablaConex, &w);
-                    Recoge(&conex, r, componentes);
-                    TFormBuscar b({}, &w);
-                    Recoge(&b, r, componentes);
-                    // The filter dialog's texts are messages it looks up.
-                    TFormFiltro filtro({}, plat::Filtro(), "", &w);
-                }
-            }
-            {
-                TFormPref f(modulo, &w);
-                Recoge(&f, r, componentes);
-            }
-            {
-                TFormColor f(&w);
-                f.FormActivate();
-                Recoge(&f, r, componentes);
-            }
-            {
-                TFormAcercade f(&w);
-                Recoge(&f, r, componentes);
-            }
-            {
-                // Every step, so each step's text is looked up once.
-                TFormAsistenteEntrarDatos f(&w);
-                Recoge(&f, r, componentes);
-                for (int paso = 2; paso <= 9; ++paso)
-                    f.BSiguienteClick();
-            }
-            {
-                TFormAsistenteGenerar f(&w);
-                Recoge(&f, r, componentes);
-            }
-            {
-                TFormAsistenteFundirHorarios f(&w);
-                Recoge(&f, r, componentes);
-            }
-            {
-                TFormRespaldo f(&w);
-                Recoge(&f, r, componentes);
-            }
-            {
-                TFormAsistenteImportarDatos f(&w);
-                Recoge(&f, r, componentes);
-            }
-            {
-                TFormAsistenteExportar f(&w);
-                Recoge(&f, r, componentes);
-            }
-            {
-                TFormCambioIdioma2 f(&w);
-                Recoge(&f, r, componentes);
-            }
-            {
-                TFormEstados f(&w, ServiciosDe(w));
-                Recoge(&f, r, componentes);
-            }
-            {
-                TFormGenerar f(&w);
-                Recoge(&f, r, componentes);
-            }
-            if (auto t = AbreTablaConfGen()) {
-                TFormConfGenAv2 f(*t, &w);
-                Recoge(&f, r, componentes);
-            }
-            {
-                TFormIncidencias f(&w, (dir / "QTEMP").string());
-                Recoge(&f, r, componentes);
-            }
-            {
-                TFormCambios f(&w);
-                Recoge(&f, r, componentes);
-            }
-            {
-                TFormVerCambios f(&w);
-                Recoge(&f, r, componentes);
-            }
-            {
-                TFormBuscarSesion f(&w);
-                Recoge(&f, r, componentes);
-            }
-            {
-                TFormSelecAula f(&w);
-                Recoge(&f, r, componentes);
-            }
-            {
-                TFormInforme f(&w);
-                Recoge(&f, r, componentes);
-            }
-            {
-                TFormPermutar f(&w);
-                Recoge(&f, r, componentes);
-            }
-            {
-                TFormInfoSesion f(&w);
-                Recoge(&f, r, componentes);
-            }
-            {
-                TFormEditarSesion1 f(&w);
-                Recoge(&f, r, componentes);
-            }
-            {
-                TFormIntercambiar f(TTipoEntidades::Ninguna, -1, &w);
-                Recoge(&f, r, componentes);
-            }
-            {
-                TFormConfImp f(&w);
-                Recoge(&f, r, componentes);
-            }
-            {
-                TFormCambioIdioma f(&w);
-                Recoge(&f, r, componentes);
-            }
-            {
-                TFormSelecClip f(QString(), &w); // the caption without a page's suffix
-                Recoge(&f, r, componentes);
-            }
-            {
-                TFormSelecImprimir f(1, FormatosCelda[FormatoProfe], &w);
-                Recoge(&f, r, componentes);
-            }
-            {
-                inf::Informe vacio;
-                inf::TFormVistaPrevia f(vacio, &w);
-                Recoge(&f, r, componentes);
-            }
-            {
-                TMarcoSoluc f(nullptr, 0);
-                Recoge(&f, r, componentes);
-            }
-            // Each view names its noun in the dialog's caption.
-            for (int vista = 1; vista <= NumVistas; ++vista) {
-                TFormConfCelda f(FormatosCelda[FormatoDeVista(vista)], vista, &w);
-                if (vista == 1) Recoge(&f, r, componentes);
-                f.TituloVista();
-            }
-            // Keys these share with earlier windows keep the earlier texts.
-            {
-                TFormParaGen f(&w);
-                Recoge(&f, r, componentes);
-            }
-            {
-                TMarcoPlanti f(modulo, dir, &w);
-                Recoge(&f, r, componentes);
-            }
-            {
-                TFormAnadirProfes f(modulo, &w);
-                Recoge(&f, r, componentes);
-            }
-            {
-                TFormAnadirAulas f(modulo, &w);
-                Recoge(&f, r, componentes);
-            }
-            {
-                TFormAnadirGrupo f(modulo, dir, &w);
-                Recoge(&f, r, componentes);
-            }
-        }
-        InstalaOyenteConsultas(std::move(anterior));
+        Recogida g{r, componentes};
+        TDataMod modulo(dir);
+        TMainForm w;
+        g.De(&w);
+        TraduceTitulosYDias();
+        TraduceTextosImpresion();
+        RecogeMarcoDatos(g, modulo, w, dir);
+        RecogeDialogosDatos(g, modulo, w);
+        RecogeGeneracionSolucion(g, w, dir);
+        // Keys these share with earlier windows keep the earlier texts.
+        g.Ventana<TFormParaGen>(&w);
+        g.Ventana<TMarcoPlanti>(modulo, dir, &w);
+        g.Ventana<TFormAnadirProfes>(modulo, &w);
+        g.Ventana<TFormAnadirAulas>(modulo, &w);
+        g.Ventana<TFormAnadirGrupo>(modulo, dir, &w);
     }
-    plat::FijaDirPrograma(dirAnterior);
-    if (qtemp)
-        ::setenv("QTEMP", qtempAnterior.c_str(), 1);
-    else
-        ::unsetenv("QTEMP");
-    std::error_code ec;
-    fs::remove_all(dir, ec);
+    InstalaOyenteConsultas(std::move(anterior));
     return r;
 }
 

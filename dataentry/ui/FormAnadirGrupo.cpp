@@ -61,9 +61,17 @@ TFormAnadirGrupo::TFormAnadirGrupo(TDataMod& modulo, const std::filesystem::path
     cargando_ = true;
 
     auto* todo = new QVBoxLayout(this);
-    // Template, level and course, turn, letter and abbreviation.
-    auto* arriba = new QHBoxLayout;
-    todo->addLayout(arriba);
+    todo->addLayout(CreaArriba());
+    todo->addLayout(CreaAbajo(), 1);
+    AbreListas();
+    EligePlantilla();
+    Conecta();
+    FormCreate();
+}
+
+// Template, level and course, turn, letter and abbreviation.
+QWidget* TFormAnadirGrupo::CreaPanelGrupo()
+{
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("PanelGrupo"));
     auto* g = new QGridLayout(panel);
@@ -110,7 +118,14 @@ TFormAnadirGrupo::TFormAnadirGrupo(TDataMod& modulo, const std::filesystem::path
     EdAbrev->setMaxLength(4);
     EdAbrev->setMaximumWidth(70);
     g->addWidget(EdAbrev, 4, 1, Qt::AlignLeft);
-    arriba->addWidget(panel);
+    return panel;
+}
+
+// The group's panel, the explanation of the steps and the buttons.
+QHBoxLayout* TFormAnadirGrupo::CreaArriba()
+{
+    auto* arriba = new QHBoxLayout;
+    arriba->addWidget(CreaPanelGrupo());
     LExplicacion =
         Etiqueta(this, "LExplicacion",
                  "1-Seleccione plantilla y Nivel/Curso      2-Escriba turno(opcional) grupo y abrev. Se "
@@ -128,10 +143,13 @@ TFormAnadirGrupo::TFormAnadirGrupo(TDataMod& modulo, const std::filesystem::path
     botones->addWidget(BSalir);
     botones->addStretch();
     arriba->addLayout(botones);
+    return arriba;
+}
 
-    // Optional subjects, arrows, the group's subjects, the created groups.
+// Optional subjects, arrows, the group's subjects, the created groups.
+QHBoxLayout* TFormAnadirGrupo::CreaAbajo()
+{
     auto* abajo = new QHBoxLayout;
-    todo->addLayout(abajo, 1);
     auto* izquierda = new QVBoxLayout;
     izquierda->addWidget(Etiqueta(this, "LOptativas", "Optativas"));
     SGOptativas = new QTableWidget(FilasOptativas, 2, this);
@@ -187,8 +205,12 @@ TFormAnadirGrupo::TFormAnadirGrupo(TDataMod& modulo, const std::filesystem::path
     wwDBGridGrupos->setObjectName(QStringLiteral("wwDBGridGrupos"));
     derecha->addWidget(wwDBGridGrupos, 1);
     abajo->addLayout(derecha);
+    return abajo;
+}
 
-    // The school's lists behind the lookups of the group's subjects.
+// The school's lists behind the lookups of the group's subjects.
+void TFormAnadirGrupo::AbreListas()
+{
     for (plat::Tabla* t : {&m_.TablaNomAsgList, &m_.TablaProfList, &m_.TablaAulaList})
         OperacionTabla([&] {
             if (t->Activa()) return;
@@ -196,16 +218,22 @@ TFormAnadirGrupo::TFormAnadirGrupo(TDataMod& modulo, const std::filesystem::path
             t->FijaIndice("ABREV");
             abiertas_.push_back(t);
         });
+}
 
-    // Which template: the one last chosen in the templates window when it is
-    // still there, else the first.
+// Which template: the one last chosen in the templates window when it is
+// still there, else the first.
+void TFormAnadirGrupo::EligePlantilla()
+{
     std::string error;
     const std::string elegida = PlantillaInicial(dir_, NombrePlantilla, &error);
     if (!error.empty()) plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, error);
     for (const std::string& n : ListaPlantillas(dir_))
         cbPlantillas->addItem(plat::AQString(n));
     cbPlantillas->setEditText(plat::AQString(elegida));
+}
 
+void TFormAnadirGrupo::Conecta()
+{
     connect(cbPlantillas, &QComboBox::editTextChanged, this, [this] {
         if (!cargando_) cbPlantillasChange();
     });
@@ -224,7 +252,6 @@ TFormAnadirGrupo::TFormAnadirGrupo(TDataMod& modulo, const std::filesystem::path
         TerminaEdicion();
         accept();
     });
-    FormCreate();
 }
 
 TFormAnadirGrupo::~TFormAnadirGrupo()

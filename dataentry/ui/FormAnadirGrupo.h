@@ -15,6 +15,7 @@
 #include <vector>
 
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -69,6 +70,14 @@ class TFormAnadirGrupo : public QDialog
     NavegadorTabla* NavegadorGrupos;
 
   private:
+    // The dialog's parts, built in order by the constructor.
+    QHBoxLayout* CreaArriba();
+    QWidget* CreaPanelGrupo();
+    QHBoxLayout* CreaAbajo();
+    void AbreListas();
+    void EligePlantilla();
+    void Conecta();
+
     void CargaListas(const std::string& abrev);
     void MuestraListas();
     void MuestraNivelCurso(const NivelCurso& nc);

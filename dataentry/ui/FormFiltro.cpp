@@ -27,6 +27,22 @@ QString T(const char* clave, const char* defecto)
     return plat::AQString(TraduceTexto(clave, defecto));
 }
 
+QRadioButton* Radio(QWidget* padre, const char* nombre, const QString& texto)
+{
+    auto* r = new QRadioButton(texto, padre);
+    r->setObjectName(QString::fromLatin1(nombre));
+    return r;
+}
+
+// A button that Enter in an edit never presses.
+QPushButton* Boton(QWidget* padre, const char* nombre, const QString& texto)
+{
+    auto* b = new QPushButton(texto, padre);
+    b->setObjectName(QString::fromLatin1(nombre));
+    b->setAutoDefault(false);
+    return b;
+}
+
 } // namespace
 
 TFormFiltro::TFormFiltro(std::vector<CampoFiltro> campos, const plat::Filtro& criterios,
@@ -45,19 +61,25 @@ TFormFiltro::TFormFiltro(std::vector<CampoFiltro> campos, const plat::Filtro& cr
         for (CriterioFiltro& x : criterios_)
             if (x.campo == c.campo) x = CriterioDeCondicion(c);
 
-    auto radio = [](QWidget* padre, const char* nombre, const QString& texto) {
-        auto* r = new QRadioButton(texto, padre);
-        r->setObjectName(QString::fromLatin1(nombre));
-        return r;
-    };
-    auto boton = [this](const char* nombre, const QString& texto) {
-        auto* b = new QPushButton(texto, this);
-        b->setObjectName(QString::fromLatin1(nombre));
-        b->setAutoDefault(false);
-        return b;
-    };
+    auto* arriba = new QHBoxLayout;
+    arriba->addLayout(CreaCampos(), 1);
+    arriba->addWidget(CreaCriterio(), 1);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(arriba, 1);
+    v->addLayout(CreaBotones());
+    Conecta();
 
-    // Left: the fields.
+    LlenaLista();
+    // The first field with a criterion, else the default one.
+    std::string primero = porDefecto;
+    if (!criterios.Vacio()) primero = criterios.Condiciones().front().campo;
+    MuestraCampo(primero);
+    resize(560, 420);
+}
+
+// Left: the fields, which of them are listed and in what order.
+QVBoxLayout* TFormFiltro::CreaCampos()
+{
     auto* izquierda = new QVBoxLayout;
     auto* etiquetaCampos = new QLabel(T("SwwBuscarCar", "&Buscar caracteres"), this);
     etiquetaCampos->setObjectName(QStringLiteral("FieldsLabel"));
@@ -67,8 +89,8 @@ TFormFiltro::TFormFiltro(std::vector<CampoFiltro> campos, const plat::Filtro& cr
     izquierda->addWidget(etiquetaCampos);
     izquierda->addWidget(lista_, 1);
     auto* mostrar = new QHBoxLayout;
-    todos_ = radio(this, "AllFieldsLabel", T("SwwTodos", "&Todos"));
-    buscados_ = radio(this, "SearchedFieldsLabel", T("SwwBuscados", "&Buscados"));
+    todos_ = Radio(this, "AllFieldsLabel", T("SwwTodos", "&Todos"));
+    buscados_ = Radio(this, "SearchedFieldsLabel", T("SwwBuscados", "&Buscados"));
     todos_->setChecked(true);
     auto* grupoMostrar = new QButtonGroup(this);
     grupoMostrar->addButton(todos_);
@@ -79,19 +101,23 @@ TFormFiltro::TFormFiltro(std::vector<CampoFiltro> campos, const plat::Filtro& cr
     auto* orden = new QGroupBox(T("SwwOrdenCampos", "Orden de los campos"), this);
     orden->setObjectName(QStringLiteral("FieldOrderLabel"));
     auto* ho = new QHBoxLayout(orden);
-    alfabetico_ = radio(orden, "AlphabeticLabel", T("SwwAlfebetico", "&Alfab\xE9tico"));
-    logico_ = radio(orden, "LogicalLabel", T("SwwLogico", "&L\xF3gico"));
+    alfabetico_ = Radio(orden, "AlphabeticLabel", T("SwwAlfebetico", "&Alfab\xE9tico"));
+    logico_ = Radio(orden, "LogicalLabel", T("SwwLogico", "&L\xF3gico"));
     logico_->setChecked(true); // by field number
     ho->addWidget(alfabetico_);
     ho->addWidget(logico_);
     izquierda->addWidget(orden);
+    return izquierda;
+}
 
-    // Right: the criterion of the field.
+// Right: the criterion of the field, by value or by range.
+QGroupBox* TFormFiltro::CreaCriterio()
+{
     auto* tipo = new QGroupBox(T("SwwTipoBusqueda", "Tipo de B\xFAsqueda"), this);
     tipo->setObjectName(QStringLiteral("SearchTypeLabel"));
     auto* g = new QGridLayout(tipo);
-    porValor_ = radio(tipo, "ByValueLabel", T("SwwPorValor", "por &Valor"));
-    porRango_ = radio(tipo, "ByRangeLabel", T("SwwPorRango", "por &Rango"));
+    porValor_ = Radio(tipo, "ByValueLabel", T("SwwPorValor", "por &Valor"));
+    porRango_ = Radio(tipo, "ByRangeLabel", T("SwwPorRango", "por &Rango"));
     auto* grupoTipo = new QButtonGroup(this);
     grupoTipo->addButton(porValor_);
     grupoTipo->addButton(porRango_);
@@ -102,14 +128,14 @@ TFormFiltro::TFormFiltro(std::vector<CampoFiltro> campos, const plat::Filtro& cr
     valor_ = new QLineEdit(tipo);
     valor_->setObjectName(QStringLiteral("EditValor"));
     etiquetaValor->setBuddy(valor_);
-    QPushButton* limpiar = boton("BtnClearFilterValue", T("SwwLimpiar", "Limpiar"));
+    QPushButton* limpiar = Boton(this, "BtnClearFilterValue", T("SwwLimpiar", "Limpiar"));
     limpiar->setToolTip(limpiar->text());
     g->addWidget(etiquetaValor, 1, 0, 1, 2);
     g->addWidget(valor_, 2, 0);
     g->addWidget(limpiar, 2, 1);
-    exacta_ = radio(tipo, "MatchExactLabel", T("SwwCoincExacta", "coincidencia &Exacta"));
-    comienzo_ = radio(tipo, "MatchStartLabel", T("SwwParcialComienzo", "&Parcial al comienzo"));
-    cualquiera_ = radio(tipo, "MatchAnyLabel", T("SwwParcial", "Parcial &cualquier lugar"));
+    exacta_ = Radio(tipo, "MatchExactLabel", T("SwwCoincExacta", "coincidencia &Exacta"));
+    comienzo_ = Radio(tipo, "MatchStartLabel", T("SwwParcialComienzo", "&Parcial al comienzo"));
+    cualquiera_ = Radio(tipo, "MatchAnyLabel", T("SwwParcial", "Parcial &cualquier lugar"));
     auto* grupoCoincide = new QButtonGroup(this);
     for (QRadioButton* r : {exacta_, comienzo_, cualquiera_})
         grupoCoincide->addButton(r);
@@ -124,13 +150,13 @@ TFormFiltro::TFormFiltro(std::vector<CampoFiltro> campos, const plat::Filtro& cr
     desde_ = new QLineEdit(tipo);
     desde_->setObjectName(QStringLiteral("EditDesde"));
     etiquetaDesde->setBuddy(desde_);
-    QPushButton* vaciarDesde = boton("BtnClearMin", T("SwwVaciar", "Vaciar"));
+    QPushButton* vaciarDesde = Boton(this, "BtnClearMin", T("SwwVaciar", "Vaciar"));
     auto* etiquetaHasta = new QLabel(T("SwwFinalInterv", "&Final del intervalo"), tipo);
     etiquetaHasta->setObjectName(QStringLiteral("EndingRangeLabel"));
     hasta_ = new QLineEdit(tipo);
     hasta_->setObjectName(QStringLiteral("EditHasta"));
     etiquetaHasta->setBuddy(hasta_);
-    QPushButton* vaciarHasta = boton("BtnClearMax", T("SwwVaciar", "Vaciar"));
+    QPushButton* vaciarHasta = Boton(this, "BtnClearMax", T("SwwVaciar", "Vaciar"));
     g->addWidget(etiquetaDesde, 7, 0, 1, 2);
     g->addWidget(desde_, 8, 0);
     g->addWidget(vaciarDesde, 8, 1);
@@ -138,35 +164,40 @@ TFormFiltro::TFormFiltro(std::vector<CampoFiltro> campos, const plat::Filtro& cr
     g->addWidget(hasta_, 10, 0);
     g->addWidget(vaciarHasta, 10, 1);
 
-    auto* arriba = new QHBoxLayout;
-    arriba->addLayout(izquierda, 1);
-    arriba->addWidget(tipo, 1);
+    connect(limpiar, &QPushButton::clicked, valor_, &QLineEdit::clear);
+    connect(vaciarDesde, &QPushButton::clicked, desde_, &QLineEdit::clear);
+    connect(vaciarHasta, &QPushButton::clicked, hasta_, &QLineEdit::clear);
+    return tipo;
+}
 
+// Below: the summary, a new search, OK and Cancel.
+QHBoxLayout* TFormFiltro::CreaBotones()
+{
     auto* abajo = new QHBoxLayout;
-    QPushButton* resumen = boton("BtnViewSummary", T("SwwVerResumen", "Ver resumen"));
+    QPushButton* resumen = Boton(this, "BtnViewSummary", T("SwwVerResumen", "Ver resumen"));
     resumen->setToolTip(resumen->text());
-    QPushButton* otra = boton("BtnNewSearch", T("SwwOtraBusqueda", "Otra b\xFAsqueda"));
+    QPushButton* otra = Boton(this, "BtnNewSearch", T("SwwOtraBusqueda", "Otra b\xFAsqueda"));
     otra->setToolTip(otra->text());
     abajo->addWidget(resumen);
     abajo->addWidget(otra);
     abajo->addStretch(1);
-    QPushButton* ok = boton("BOK", QStringLiteral("&OK"));
+    QPushButton* ok = Boton(this, "BOK", QStringLiteral("&OK"));
     ok->setDefault(true);
-    QPushButton* cancelar = boton("BCancelar", QStringLiteral("&Cancelar"));
+    QPushButton* cancelar = Boton(this, "BCancelar", QStringLiteral("&Cancelar"));
     abajo->addWidget(ok);
     abajo->addWidget(cancelar);
-
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(arriba, 1);
-    v->addLayout(abajo);
 
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(resumen, &QPushButton::clicked, this, &TFormFiltro::VerResumen);
     connect(otra, &QPushButton::clicked, this, &TFormFiltro::OtraBusqueda);
-    connect(limpiar, &QPushButton::clicked, valor_, &QLineEdit::clear);
-    connect(vaciarDesde, &QPushButton::clicked, desde_, &QLineEdit::clear);
-    connect(vaciarHasta, &QPushButton::clicked, hasta_, &QLineEdit::clear);
+    return abajo;
+}
+
+// The listing choices fill the list again; every editor of the criterion
+// keeps what it shows; another field shows its criterion.
+void TFormFiltro::Conecta()
+{
     for (QRadioButton* r : {todos_, buscados_, alfabetico_, logico_})
         connect(r, &QRadioButton::toggled, this, [this](bool si) {
             if (si) LlenaLista();
@@ -180,13 +211,6 @@ TFormFiltro::TFormFiltro(std::vector<CampoFiltro> campos, const plat::Filtro& cr
         actual_ = fila >= 0 ? lista_->item(fila)->data(Qt::UserRole).toInt() : -1;
         CargaEditores();
     });
-
-    LlenaLista();
-    // The first field with a criterion, else the default one.
-    std::string primero = porDefecto;
-    if (!criterios.Vacio()) primero = criterios.Condiciones().front().campo;
-    MuestraCampo(primero);
-    resize(560, 420);
 }
 
 void TFormFiltro::LlenaLista()

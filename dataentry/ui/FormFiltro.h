@@ -12,9 +12,12 @@
 #include <vector>
 
 class QCheckBox;
+class QGroupBox;
+class QHBoxLayout;
 class QLineEdit;
 class QListWidget;
 class QRadioButton;
+class QVBoxLayout;
 
 class TFormFiltro : public QDialog
 {
@@ -45,6 +48,12 @@ class TFormFiltro : public QDialog
     void OtraBusqueda();
 
   private:
+    // The dialog's parts, built in order by the constructor.
+    QVBoxLayout* CreaCampos();
+    QGroupBox* CreaCriterio();
+    QHBoxLayout* CreaBotones();
+    void Conecta();
+
     void LlenaLista();
     void CargaEditores();
     void GuardaEditores();

@@ -230,6 +230,8 @@ class TMarcoDatos : public QWidget, public InterfazMarco, public InterfazMarcoDa
                                     std::vector<plat::ColumnaRejilla> columnas);
     void CreaPaginas();
     QWidget* CreaPaginaEntidad(QWidget* pagina, char tipo);
+    QWidget* CreaDatosEntidad(QWidget* padre, char tipo, plat::Tabla& t);
+    QWidget* CreaColumnaEntidad(QWidget* padre, char tipo, plat::Tabla& t);
     QWidget* CreaCabeceraConex(QWidget* pagina);
     void CreaBarraFiltro(QWidget* pagina);
     // The filter indicator in the subject-line grid's corner.

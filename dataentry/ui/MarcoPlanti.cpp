@@ -138,6 +138,25 @@ int PosicionSplitPlantilla(int guardada, int defecto)
     return guardada < 200 ? defecto : guardada;
 }
 
+namespace {
+
+// A grid over template table `t` with the given columns; its model is kept in
+// `modelos` for as long as the window lives.
+plat::RejillaTabla* NuevaRejilla(TDataMod& m, std::vector<std::unique_ptr<plat::ModeloTabla>>& modelos,
+                                 QWidget* padre, const char* nombre, plat::Tabla& t,
+                                 std::vector<plat::ColumnaRejilla> columnas)
+{
+    auto modelo = std::make_unique<ModeloPlantilla>(m, t, std::move(columnas));
+    auto* r = new plat::RejillaTabla(padre);
+    r->setObjectName(QString::fromLatin1(nombre));
+    r->FijaModelo(modelo.get());
+    r->AjustaAnchos();
+    modelos.push_back(std::move(modelo));
+    return r;
+}
+
+} // namespace
+
 TMarcoPlanti::TMarcoPlanti(TDataMod& modulo, const std::filesystem::path& dirPrograma, QWidget* owner)
     : QDialog(owner), m_(modulo), dir_(dirPrograma)
 {
@@ -148,7 +167,28 @@ TMarcoPlanti::TMarcoPlanti(TDataMod& modulo, const std::filesystem::path& dirPro
     setWindowTitle(plat::AQString("Configuraci\xF3n de plantillas"));
     resize(900, 560);
     auto* todo = new QVBoxLayout(this);
+    todo->addLayout(CreaBarra());
+    PageControl = new QTabWidget(this);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    todo->addWidget(PageControl);
+    CreaPaginaNombres();
+    CreaPaginaCursos();
+    CreaMenu();
+    Conecta();
 
+    // Which template: the one last chosen when it is still there, else the
+    // first. Without any, the stock "general" is made from the seed.
+    std::string error;
+    const std::string elegida = PlantillaInicial(dir_, NombrePlantilla, &error);
+    if (!error.empty()) plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, error);
+    ListaEnCombo(elegida);
+    Abre(elegida);
+    connect(PageControl, &QTabWidget::currentChanged, this, &TMarcoPlanti::CambioPagina);
+    FormCreate();
+}
+
+QHBoxLayout* TMarcoPlanti::CreaBarra()
+{
     auto* barra = new QHBoxLayout;
     LPlantilla = new QLabel(QStringLiteral("Plantilla actual:"), this);
     LPlantilla->setObjectName(QStringLiteral("LPlantilla"));
@@ -166,36 +206,24 @@ TMarcoPlanti::TMarcoPlanti(TDataMod& modulo, const std::filesystem::path& dirPro
     barra->addWidget(BCrearPlantilla);
     barra->addStretch();
     barra->addWidget(BSalir);
-    todo->addLayout(barra);
+    return barra;
+}
 
-    PageControl = new QTabWidget(this);
-    PageControl->setObjectName(QStringLiteral("PageControl"));
-    todo->addWidget(PageControl);
-
-    auto rejilla = [&](QWidget* padre, const char* nombre, plat::Tabla& t,
-                       std::vector<plat::ColumnaRejilla> columnas) {
-        auto modelo = std::make_unique<ModeloPlantilla>(m_, t, std::move(columnas));
-        auto* r = new plat::RejillaTabla(padre);
-        r->setObjectName(QString::fromLatin1(nombre));
-        r->FijaModelo(modelo.get());
-        r->AjustaAnchos();
-        modelos_.push_back(std::move(modelo));
-        return r;
-    };
-
-    // Names page: the grid, and the colour button with its sample beside it.
+// Names page: the grid, and the colour button with its sample beside it.
+void TMarcoPlanti::CreaPaginaNombres()
+{
     TabNomAsg = new QWidget(PageControl);
     TabNomAsg->setObjectName(QStringLiteral("TabNomAsg"));
     auto* lNombres = new QVBoxLayout(TabNomAsg);
     SplitNomAsgPl = new QSplitter(Qt::Horizontal, TabNomAsg);
     SplitNomAsgPl->setObjectName(QStringLiteral("SplitNomAsgPl"));
     lNombres->addWidget(SplitNomAsgPl);
-    DBGridNomAsgPl = rejilla(SplitNomAsgPl, "DBGridNomAsgPl", m_.TablaNomAsgPl,
-                             {{"N", 4, "N\xBA", true, true},
-                              {"ABREV", 6, "Abrev."},
-                              {"ABREV8", 8, "Abrev. larga"},
-                              {"NOMBRE", 21, "Nombre"},
-                              {"POND", 5, "Pond."}});
+    DBGridNomAsgPl = NuevaRejilla(m_, modelos_, SplitNomAsgPl, "DBGridNomAsgPl", m_.TablaNomAsgPl,
+                                  {{"N", 4, "N\xBA", true, true},
+                                   {"ABREV", 6, "Abrev."},
+                                   {"ABREV8", 8, "Abrev. larga"},
+                                   {"NOMBRE", 21, "Nombre"},
+                                   {"POND", 5, "Pond."}});
     {
         auto* d = new plat::DelegadoTexto(DBGridNomAsgPl);
         d->FijaFiltroTeclas([](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('5') ? c : QChar(); });
@@ -218,13 +246,12 @@ TMarcoPlanti::TMarcoPlanti(TDataMod& modulo, const std::filesystem::path& dirPro
     lLado->addStretch();
     SplitNomAsgPl->addWidget(lado);
     PageControl->addTab(TabNomAsg, QStringLiteral("Nombres de asignaturas"));
+}
 
-    // Courses page: the level and course with its navigator, the subjects of
-    // that course, and the list of levels and courses to pick from.
-    TabCursos = new QWidget(PageControl);
-    TabCursos->setObjectName(QStringLiteral("TabCursos"));
-    auto* lCursos = new QVBoxLayout(TabCursos);
-    auto* cabecera = new QHBoxLayout;
+// The navigator of the levels and courses: moves, insert and delete, the
+// bookmark and the search.
+void TMarcoPlanti::CreaNavegador(QHBoxLayout* cabecera)
+{
     auto boton = [&](const char* nombre, const char* texto, const char* pista, std::function<void()> accion) {
         auto* tb = new QToolButton(TabCursos);
         tb->setObjectName(QString::fromLatin1(nombre));
@@ -263,6 +290,17 @@ TMarcoPlanti::TMarcoPlanti(TDataMod& modulo, const std::filesystem::path& dirPro
     NavIrMarca = boton("NavIrMarca", "M>", "Ir a la marca", [this] { VuelveAMarca(); });
     NavBuscar = boton("NavBuscar", "?", "Buscar", [this] { BuscaNivCur(); });
     NavIrMarca->setEnabled(false);
+}
+
+// Courses page: the level and course with its navigator, the subjects of
+// that course, and the list of levels and courses to pick from.
+void TMarcoPlanti::CreaPaginaCursos()
+{
+    TabCursos = new QWidget(PageControl);
+    TabCursos->setObjectName(QStringLiteral("TabCursos"));
+    auto* lCursos = new QVBoxLayout(TabCursos);
+    auto* cabecera = new QHBoxLayout;
+    CreaNavegador(cabecera);
     cabecera->addSpacing(12);
     EditNivel = new QLineEdit(TabCursos);
     EditNivel->setObjectName(QStringLiteral("EditNivel"));
@@ -285,13 +323,13 @@ TMarcoPlanti::TMarcoPlanti(TDataMod& modulo, const std::filesystem::path& dirPro
     SplitCursosPl = new QSplitter(Qt::Horizontal, TabCursos);
     SplitCursosPl->setObjectName(QStringLiteral("SplitCursosPl"));
     lCursos->addWidget(SplitCursosPl);
-    DBGridAsigCurPl = rejilla(SplitCursosPl, "DBGridAsigCurPl", m_.TablaAsigCurPl,
-                              {{"N", 4, "N\xBA", true, true},
-                               {"ABREV", 6, "Asig."},
-                               {"NOMBRE", 24, "Nombre", true, true},
-                               {"BLOQUE", 4, "Com~Opt"},
-                               {"NHORAS", 4, "N\xBA~Hor"},
-                               {"SESIONES", 14, "Sesiones"}});
+    DBGridAsigCurPl = NuevaRejilla(m_, modelos_, SplitCursosPl, "DBGridAsigCurPl", m_.TablaAsigCurPl,
+                                   {{"N", 4, "N\xBA", true, true},
+                                    {"ABREV", 6, "Asig."},
+                                    {"NOMBRE", 24, "Nombre", true, true},
+                                    {"BLOQUE", 4, "Com~Opt"},
+                                    {"NHORAS", 4, "N\xBA~Hor"},
+                                    {"SESIONES", 14, "Sesiones"}});
     DBGridAsigCurPl->setItemDelegateForColumn(
         1, new plat::DelegadoBusqueda(m_.TablaNomAsgPlList, "ABREV", "NOMBRE", DBGridAsigCurPl));
     DBGridAsigCurPl->setItemDelegateForColumn(
@@ -307,14 +345,19 @@ TMarcoPlanti::TMarcoPlanti(TDataMod& modulo, const std::filesystem::path& dirPro
         DBGridAsigCurPl->setItemDelegateForColumn(col, d);
     }
     SplitCursosPl->addWidget(DBGridAsigCurPl);
-    DBGridNivCurPl = rejilla(SplitCursosPl, "DBGridNivCurPl", m_.TablaNivCurPl,
-                             {{"NIVCUR", 8, "Nivel/Curso", true, true},
-                              {"NIVEL", 5, "Nivel", true, true},
-                              {"CURSO", 5, "Curso", true, true}});
+    DBGridNivCurPl = NuevaRejilla(m_, modelos_, SplitCursosPl, "DBGridNivCurPl", m_.TablaNivCurPl,
+                                  {{"NIVCUR", 8, "Nivel/Curso", true, true},
+                                   {"NIVEL", 5, "Nivel", true, true},
+                                   {"CURSO", 5, "Curso", true, true}});
     DBGridNivCurPl->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SplitCursosPl->addWidget(DBGridNivCurPl);
     PageControl->addTab(TabCursos, QStringLiteral("Cursos"));
+}
 
+// The grids' menu (insert and delete a line, also by their keys), their
+// title clicks and row changes; the splitters keep the grid's width.
+void TMarcoPlanti::CreaMenu()
+{
     PopupMenu = new QMenu(this);
     PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
     auto* mInsertar = PopupMenu->addAction(plat::AQString("&Insertar l\xEDnea"));
@@ -345,7 +388,11 @@ TMarcoPlanti::TMarcoPlanti(TDataMod& modulo, const std::filesystem::path& dirPro
     }
     SplitNomAsgPl->installEventFilter(this);
     SplitCursosPl->installEventFilter(this);
+}
 
+// The bar's controls, the level and course edits, and the tables' changes.
+void TMarcoPlanti::Conecta()
+{
     connect(cbPlantillas, &QComboBox::editTextChanged, this, [this] {
         if (!cargando_) cbPlantillasChange();
     });
@@ -359,16 +406,6 @@ TMarcoPlanti::TMarcoPlanti(TDataMod& modulo, const std::filesystem::path& dirPro
     }));
     suscripciones_.push_back(
         m_.TablaNivCurPl.Suscribe([this](plat::Tabla&, plat::Campo*) { DatSourceNivCurPlDataChange(); }));
-
-    // Which template: the one last chosen when it is still there, else the
-    // first. Without any, the stock "general" is made from the seed.
-    std::string error;
-    const std::string elegida = PlantillaInicial(dir_, NombrePlantilla, &error);
-    if (!error.empty()) plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, error);
-    ListaEnCombo(elegida);
-    Abre(elegida);
-    connect(PageControl, &QTabWidget::currentChanged, this, &TMarcoPlanti::CambioPagina);
-    FormCreate();
 }
 
 TMarcoPlanti::~TMarcoPlanti()

@@ -17,6 +17,7 @@
 
 class MuestraColor;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -88,6 +89,14 @@ class TMarcoPlanti : public QDialog
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
   private:
+    // The window's parts, built in order by the constructor.
+    QHBoxLayout* CreaBarra();
+    void CreaPaginaNombres();
+    void CreaPaginaCursos();
+    void CreaNavegador(QHBoxLayout* cabecera);
+    void CreaMenu();
+    void Conecta();
+
     void Abre(const std::string& nombre);
     void ListaEnCombo(const std::string& elegida);
     void CambioPagina(int indice);

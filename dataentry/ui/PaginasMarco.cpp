@@ -319,15 +319,10 @@ void TMarcoDatos::CreaMenuPGA(QAbstractItemView* tabla)
             [menu, tabla](const QPoint& p) { menu->popup(tabla->viewport()->mapToGlobal(p)); });
 }
 
-QWidget* TMarcoDatos::CreaPaginaEntidad(QWidget* pagina, char tipo)
+// The edits of an entity's fields, each with its label.
+QWidget* TMarcoDatos::CreaDatosEntidad(QWidget* padre, char tipo, plat::Tabla& t)
 {
-    plat::Tabla& t = tipo == 'P' ? m_.TablaProf : tipo == 'G' ? m_.TablaGrup : m_.TablaAula;
-    const char* suf = tipo == 'P' ? "Prof" : tipo == 'G' ? "Grup" : "Aula";
-    auto* cabecera = new QWidget(pagina);
-    cabecera->setObjectName(QStringLiteral("Panel") + QString::fromLatin1(suf));
-    auto* h = new QHBoxLayout(cabecera);
-    h->setContentsMargins(0, 0, 0, 0);
-    auto* datos = new QWidget(cabecera);
+    auto* datos = new QWidget(padre);
     auto* g = new QGridLayout(datos);
     g->setContentsMargins(0, 0, 0, 0);
     struct Def
@@ -398,10 +393,14 @@ QWidget* TMarcoDatos::CreaPaginaEntidad(QWidget* pagina, char tipo)
         ++fila;
     }
     g->setRowStretch(fila, 1);
-    h->addWidget(datos);
+    return datos;
+}
 
-    // Navigator, sort buttons and bulk add.
-    auto* columna = new QWidget(cabecera);
+// Navigator, sort buttons and bulk add.
+QWidget* TMarcoDatos::CreaColumnaEntidad(QWidget* padre, char tipo, plat::Tabla& t)
+{
+    const char* suf = tipo == 'P' ? "Prof" : tipo == 'G' ? "Grup" : "Aula";
+    auto* columna = new QWidget(padre);
     auto* v = new QVBoxLayout(columna);
     v->setContentsMargins(0, 0, 0, 0);
     const char* textoInsertar = tipo == 'P'   ? "Insertar registro nuevo"
@@ -459,11 +458,23 @@ QWidget* TMarcoDatos::CreaPaginaEntidad(QWidget* pagina, char tipo)
     connect(bAnadir, &QPushButton::clicked, this, [this, tipo] { AnadeDesdePlantilla(tipo); });
     v->addWidget(bAnadir, 0, Qt::AlignLeft);
     v->addStretch(1);
-    h->addWidget(columna);
+    return columna;
+}
+
+QWidget* TMarcoDatos::CreaPaginaEntidad(QWidget* pagina, char tipo)
+{
+    plat::Tabla& t = tipo == 'P' ? m_.TablaProf : tipo == 'G' ? m_.TablaGrup : m_.TablaAula;
+    const char* suf = tipo == 'P' ? "Prof" : tipo == 'G' ? "Grup" : "Aula";
+    auto* cabecera = new QWidget(pagina);
+    cabecera->setObjectName(QStringLiteral("Panel") + QString::fromLatin1(suf));
+    auto* h = new QHBoxLayout(cabecera);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(CreaDatosEntidad(cabecera, tipo, t));
+    h->addWidget(CreaColumnaEntidad(cabecera, tipo, t));
     if (tipo == 'P') {
         lbAsigProf_ = new QListWidget(cabecera);
         lbAsigProf_->setObjectName(QStringLiteral("LBAsigProf"));
-        lbAsigProf_->setMaximumWidth(20 * letra);
+        lbAsigProf_->setMaximumWidth(20 * fontMetrics().horizontalAdvance(QLatin1Char('0')));
         h->addWidget(lbAsigProf_);
     }
     h->addStretch(1);

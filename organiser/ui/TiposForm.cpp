@@ -184,6 +184,18 @@ void TTiposForm::Construye()
     Splitter1->setHandleWidth(7);
     raiz->addWidget(Splitter1);
 
+    CreaPanelTipos();
+    CreaPanelGrupos();
+    Splitter1->setSizes({269, 400});
+    Splitter2->setSizes({300, 112});
+
+    Conecta();
+}
+
+// Above: the types in their view and grid, the connections, and the command
+// bar below them.
+void TTiposForm::CreaPanelTipos()
+{
     auto* panel2 = new QWidget(Splitter1);
     panel2->setObjectName(QStringLiteral("Panel2"));
     auto* capa2 = new QVBoxLayout(panel2);
@@ -224,7 +236,14 @@ void TTiposForm::Construye()
     arriba->addWidget(panel8);
     capa2->addLayout(arriba, 1);
 
-    auto* panel7 = new QWidget(panel2);
+    capa2->addWidget(CreaBarra(panel2));
+}
+
+// The command bar: calculation, moves, edits, automatic organisation, the
+// choice of views and the grouping options.
+QWidget* TTiposForm::CreaBarra(QWidget* padre)
+{
+    auto* panel7 = new QWidget(padre);
     panel7->setObjectName(QStringLiteral("Panel7"));
     panel7->setFixedHeight(54);
     panel7->setAutoFillBackground(true);
@@ -271,8 +290,13 @@ void TTiposForm::Construye()
     barra->addWidget(CBOpcion, 0, 7);
     barra->addWidget(CBRepite, 1, 7);
     barra->setColumnStretch(8, 1);
-    capa2->addWidget(panel7);
+    return panel7;
+}
 
+// Below: the placed types in their view and grid, and the students of the
+// selection.
+void TTiposForm::CreaPanelGrupos()
+{
     Splitter2 = new QSplitter(Qt::Vertical, Splitter1);
     Splitter2->setObjectName(QStringLiteral("Splitter2"));
     Splitter2->setHandleWidth(7);
@@ -312,9 +336,12 @@ void TTiposForm::Construye()
     QPalette pl = ListBoxAlum->palette();
     pl.setColor(QPalette::Base, QColor(240, 251, 255));
     ListBoxAlum->setPalette(pl);
-    Splitter1->setSizes({269, 400});
-    Splitter2->setSizes({300, 112});
+}
 
+// The views' choices, the focus that decides the move offered, the buttons
+// and the options.
+void TTiposForm::Conecta()
+{
     for (const DefVista& v : ODBRVTipos->Vistas())
         OvcViewComboBox1->addItem(v.Titulo);
     for (const DefVista& v : ODBRVTipGrup->Vistas())

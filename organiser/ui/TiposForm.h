@@ -99,7 +99,12 @@ class TTiposForm : public TFormPaso
     bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
+    // The window's parts, built in order by Construye.
     void Construye();
+    void CreaPanelTipos();
+    QWidget* CreaBarra(QWidget* padre);
+    void CreaPanelGrupos();
+    void Conecta();
     void MuestraLista();
     // The wait box with `texto`, `primero`, then everything that follows a
     // change of the copies, the views refreshed.

@@ -93,6 +93,17 @@ TFormConfCelda::TFormConfCelda(TFormatoCelda& f, int vista, QWidget* dueno)
     auto* arriba = new QHBoxLayout;
     raiz->addLayout(arriba);
 
+    CreaAreaCelda(arriba);
+    CreaFuentes(arriba);
+    CreaOpciones(raiz);
+    CreaPie(raiz);
+    Inicia();
+}
+
+// Left: the cell with its elements, to place and size them, and a button
+// for each kind of element.
+void TFormConfCelda::CreaAreaCelda(QHBoxLayout* arriba)
+{
     auto* izquierda = new QVBoxLayout;
     arriba->addLayout(izquierda, 1);
     auto* scroll = new QScrollArea;
@@ -129,7 +140,11 @@ TFormConfCelda::TFormConfCelda(TFormatoCelda& f, int vista, QWidget* dueno)
         else
             connect(b, &QPushButton::clicked, this, [this] { FormClick(); });
     }
+}
 
+// Right: the font of the chosen element, deleting it, the defaults.
+void TFormConfCelda::CreaFuentes(QHBoxLayout* arriba)
+{
     auto* derecha = new QVBoxLayout;
     arriba->addLayout(derecha);
     bFuente_ = new QPushButton(QStringLiteral("&Fuente"));
@@ -175,7 +190,11 @@ TFormConfCelda::TFormConfCelda(TFormatoCelda& f, int vista, QWidget* dueno)
     });
     connect(bBorrar_, &QPushButton::clicked, this, [this] { BBorrarClick(); });
     connect(bDefecto, &QPushButton::clicked, this, [this] { BDefectoClick(); });
+}
 
+// Below: the lines of a cell, the hours shown and the print options.
+void TFormConfCelda::CreaOpciones(QVBoxLayout* raiz)
+{
     auto* opciones = new QWidget;
     opciones->setObjectName(QStringLiteral("PanelOpciones"));
     opciones->installEventFilter(this);
@@ -218,7 +237,10 @@ TFormConfCelda::TFormConfCelda(TFormatoCelda& f, int vista, QWidget* dueno)
         }
     });
     raiz->addWidget(opciones);
+}
 
+void TFormConfCelda::CreaPie(QVBoxLayout* raiz)
+{
     auto* pie = new QHBoxLayout;
     pie->addStretch();
     auto* ok = new QPushButton(QStringLiteral("&OK"));
@@ -230,8 +252,11 @@ TFormConfCelda::TFormConfCelda(TFormatoCelda& f, int vista, QWidget* dueno)
     raiz->addLayout(pie);
     connect(ok, &QPushButton::clicked, this, [this] { BOKClick(); });
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
 
-    // FormCreate
+// The format's values shown.
+void TFormConfCelda::Inicia()
+{
     CargaElementos(true);
     const int horas = std::max(1, static_cast<int>(NumHoras));
     spinNLin_->setRange(1, NumItemsCelda);

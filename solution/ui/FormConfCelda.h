@@ -14,9 +14,11 @@ class QCheckBox;
 class QComboBox;
 class QFontComboBox;
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QSpinBox;
+class QVBoxLayout;
 class TControlTamano;
 
 // The items a cell may show: tag (1..19), code, button and the captions.
@@ -65,6 +67,13 @@ class TFormConfCelda : public QDialog
     bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
+    // The dialog's parts, built in order by the constructor.
+    void CreaAreaCelda(QHBoxLayout* arriba);
+    void CreaFuentes(QHBoxLayout* arriba);
+    void CreaOpciones(QVBoxLayout* raiz);
+    void CreaPie(QVBoxLayout* raiz);
+    void Inicia();
+
     void Objetivo(QWidget* w);
     // The check boxes from the record's flags.
     void MuestraOpciones();
