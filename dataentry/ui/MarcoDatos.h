@@ -6,6 +6,7 @@
 // stands for the data frame the data module's rules and transfers ask about
 // while it is open.
 #include "dataentry/InterfazMarco.h"
+#include "dataentry/PasosPagina.h"
 #include "platform/Tabla.h"
 
 #include <QPointer>
@@ -293,6 +294,8 @@ class TMarcoDatos : public QWidget, public InterfazMarco
     bool EnTablaCruzada() const;
     // The comment page's text into the data set (marked changed when it is).
     void GuardaComentario();
+    // The work table a page step names.
+    plat::Tabla* TablaDePaso(TablaPaso t);
     // The side panels' calls into this frame cut before it goes.
     void SueltaPaneles();
 
