@@ -198,6 +198,11 @@ double TMedidasHorario::XDia(int dia) const
     return dia * AnchoColumna + AnchoHoras + 2;
 }
 
+double TMedidasHorario::AnchoDia() const
+{
+    return AnchoColumna - 3;
+}
+
 double TMedidasHorario::YDias() const
 {
     return 0.2 * AltoTexto + 70;
@@ -206,6 +211,11 @@ double TMedidasHorario::YDias() const
 double TMedidasHorario::YHora(int fila) const
 {
     return Rejilla + fila * AltoFila + 2;
+}
+
+double TMedidasHorario::AnchoNombreHora() const
+{
+    return AnchoHoras - 4;
 }
 
 double TMedidasHorario::TopeUnidad(int unidad) const
@@ -224,6 +234,21 @@ double TMedidasHorario::YLinea(int fila, int linea) const
     return Rejilla + fila * AltoFila + 4 + linea * AltoLinea;
 }
 
+double TMedidasHorario::XFondoLinea(int dia) const
+{
+    return XDia(dia) + 3;
+}
+
+double TMedidasHorario::AnchoFondoLinea() const
+{
+    return AnchoColumna - 7;
+}
+
+double TMedidasHorario::XTextoLinea(int dia) const
+{
+    return XDia(dia) + 5;
+}
+
 double TMedidasHorario::AltoFondoLinea() const
 {
     return AltoLinea - (Medias ? 2.0 : 1.0);
@@ -237,6 +262,16 @@ bool TMedidasHorario::CorteVisible(int corte) const
 double TMedidasHorario::YCorte(int corte) const
 {
     return Rejilla + (corte + 1 - HoraDesde) * AltoFila;
+}
+
+double TMedidasHorario::XCortes() const
+{
+    return AnchoHoras + 1;
+}
+
+double TMedidasHorario::AnchoCortes() const
+{
+    return Dias * AnchoColumna - 1;
 }
 
 double TMedidasHorario::YLista(int fila) const

@@ -113,19 +113,28 @@ struct TMedidasHorario
     double AltoBanda = 0;
 
     double XDia(int dia) const; // left of a day's column
+    double AnchoDia() const;    // width of a day's frames and name
     double YDias() const;       // top of the day names
     double YHora(int fila) const;
+    double AnchoNombreHora() const;
     // Half `unidad` (row * 2 + half) of the grid: its top, and the height of
     // one (a whole row less its margin when the day has no half hours).
     double TopeUnidad(int unidad) const;
     double AltoUnidad() const;
-    // Top of text line `linea` of a row, and the height of its background.
+    // Text line `linea` of a row: its top, its background's left edge,
+    // width and height, and where its text starts.
     double YLinea(int fila, int linea) const;
+    double XFondoLinea(int dia) const;
+    double AnchoFondoLinea() const;
     double AltoFondoLinea() const;
+    double XTextoLinea(int dia) const;
     // A break after hour `corte` of the day, drawn only within the hours
     // shown: whether it is, and its height in the grid.
     bool CorteVisible(int corte) const;
     double YCorte(int corte) const;
+    // A break's line runs across the days.
+    double XCortes() const;
+    double AnchoCortes() const;
     double YLista(int fila) const;
 };
 

@@ -325,33 +325,33 @@ void TFormHorario::PreparaInforme(TFormatoCelda& f)
     for (int d = 0; d < dias; ++d)
         for (int r = 0; r < numFilas_; ++r)
             for (int k = 0; k < 2; ++k)
-                marcos_.push_back(Forma(b, m.XDia(d), m.TopeUnidad(2 * r + k), m.AnchoColumna - 3,
-                                        m.AltoUnidad(), pluma, inf::Relleno::Ninguno));
+                marcos_.push_back(Forma(b, m.XDia(d), m.TopeUnidad(2 * r + k), m.AnchoDia(), m.AltoUnidad(),
+                                        pluma, inf::Relleno::Ninguno));
     const uint32_t gris = f.Borrador ? inf::Blanco : inf::GrisClaro;
     for (int d = 0; d < dias; ++d) {
         std::string t = TrasBlanco(NombreDia(d));
-        while (!t.empty() && inf::AnchoTexto(fuente, t) > m.AnchoColumna - 3)
+        while (!t.empty() && inf::AnchoTexto(fuente, t) > m.AnchoDia())
             t.pop_back();
-        i = Etiqueta(b, m.XDia(d), m.YDias(), m.AnchoColumna - 3, m.AltoTexto, fuente, true, gris);
+        i = Etiqueta(b, m.XDia(d), m.YDias(), m.AnchoDia(), m.AltoTexto, fuente, true, gris);
         b.elementos[i].texto = t;
         b.elementos[i].imprime = true;
     }
     for (int r = 0; r < numFilas_; ++r) {
-        i = Etiqueta(b, 2, m.YHora(r), m.AnchoHoras - 4, m.AltoTexto, fuente, true, gris);
+        i = Etiqueta(b, 2, m.YHora(r), m.AnchoNombreHora(), m.AltoTexto, fuente, true, gris);
         b.elementos[i].texto = TrasBlanco(TextoFila(2 * (f.HoraDesde - 1 + r)));
         b.elementos[i].imprime = true;
     }
     if (f.DibujarLineas)
         for (int corte : {Corte1, Corte2, Corte3, Corte4, Corte5, Corte6})
             if (m.CorteVisible(corte))
-                b.AnadeLineaHorizontal(m.AnchoHoras + 1, m.YCorte(corte), dias * m.AnchoColumna - 1, 2);
+                b.AnadeLineaHorizontal(m.XCortes(), m.YCorte(corte), m.AnchoCortes(), 2);
     lineasEl_.clear();
     for (int d = 0; d < dias; ++d)
         for (int r = 0; r < numFilas_; ++r)
             for (int l = 0; l < lineas_; ++l) {
-                const double x = m.XDia(d), t = m.YLinea(r, l);
-                const inf::Rect linea{x + 3, t, m.AnchoColumna - 7, m.AltoFondoLinea()};
-                lineasEl_.push_back(CreaLinea(b, f, x + 5, t, linea, linea, 0, fuente));
+                const double t = m.YLinea(r, l);
+                const inf::Rect linea{m.XFondoLinea(d), t, m.AnchoFondoLinea(), m.AltoFondoLinea()};
+                lineasEl_.push_back(CreaLinea(b, f, m.XTextoLinea(d), t, linea, linea, 0, fuente));
             }
 }
 

@@ -241,6 +241,9 @@ TEST(MedidasHorario, CortesDentroDeLasHorasMostradas)
     // After the first hour shown: under its row.
     EXPECT_EQ(m.YCorte(2), 100 + 34);
     EXPECT_EQ(m.YCorte(5), 100 + 4 * 34);
+    // Across the five days, from beside the hour names.
+    EXPECT_EQ(m.XCortes(), 41);
+    EXPECT_EQ(m.AnchoCortes(), 5 * 100 - 1);
 }
 
 class ContenidoHorario : public ::testing::Test
