@@ -147,6 +147,138 @@ TCortesVista CalculaCortes(double anchoBanda, double anchoNombres, double anchoC
     return r;
 }
 
+// ---- one entity's grid ----
+
+TMedidasCelda MedidasCelda(const TFormatoCelda& f, bool medias)
+{
+    TMedidasCelda m;
+    m.AltoFila = f.AltoLinea * f.NumLineas * (medias ? 2 : 1) + 4;
+    m.AnchoColumna = f.AnchoCelda + 4;
+    if (m.AnchoColumna <= 0) m.AnchoColumna = 100;
+    return m;
+}
+
+TMedidasHorario CalculaMedidasHorario(const TFormatoCelda& f, bool medias, int dias, int filas,
+                                      int filasLista, const TPapelHorario& papel)
+{
+    TMedidasHorario m;
+    m.Dias = dias;
+    m.Filas = filas;
+    m.Medias = medias;
+    m.HoraDesde = f.HoraDesde;
+    m.HoraHasta = f.HoraHasta;
+    const TMedidasCelda celda = MedidasCelda(f, medias);
+    m.AltoFila = celda.AltoFila;
+    m.AnchoColumna = celda.AnchoColumna;
+    m.AltoLinea = f.AltoLinea;
+    m.AltoTexto = papel.AltoTexto;
+    m.AnchoHoras = 10 + std::max(10.0, papel.AnchoHoras);
+    const int n =
+        static_cast<int>(std::floor(papel.AnchoImprimible / (dias * m.AnchoColumna + m.AnchoHoras + 20)));
+    m.ColumnasPagina = n > 1 && !f.UnoPorHoja ? n : 1;
+    // Below the heading: the grid, then the comment and the subject list
+    // when they print.
+    m.Rejilla = 1.5 * papel.AltoTexto + 70;
+    const double abajo = m.Rejilla + filas * m.AltoFila;
+    double alto = abajo + 40;
+    m.Comentario = abajo + 20;
+    m.Lista = abajo + 20;
+    if (f.Comentarios) {
+        alto += 6 * papel.AltoTexto;
+        m.Lista += 6 * papel.AltoTexto;
+    }
+    if (f.ListaProf) alto += filasLista * papel.AltoTexto;
+    // Within a sheet, less the page heading's band and a margin.
+    m.AltoBanda = std::max(1.0, std::min(alto, papel.AltoImprimible - 24 - 30));
+    return m;
+}
+
+double TMedidasHorario::XDia(int dia) const
+{
+    return dia * AnchoColumna + AnchoHoras + 2;
+}
+
+double TMedidasHorario::AnchoDia() const
+{
+    return AnchoColumna - 3;
+}
+
+double TMedidasHorario::YDias() const
+{
+    return 0.2 * AltoTexto + 70;
+}
+
+double TMedidasHorario::YHora(int fila) const
+{
+    return Rejilla + fila * AltoFila + 2;
+}
+
+double TMedidasHorario::AnchoNombreHora() const
+{
+    return AnchoHoras - 4;
+}
+
+double TMedidasHorario::TopeUnidad(int unidad) const
+{
+    const int r = unidad / 2, k = unidad % 2;
+    return Rejilla + r * AltoFila + 3 + (Medias ? k * (AltoFila - 4) / 2 : 0);
+}
+
+double TMedidasHorario::AltoUnidad() const
+{
+    return Medias ? (AltoFila - 2) / 2 : AltoFila - 2;
+}
+
+double TMedidasHorario::YLinea(int fila, int linea) const
+{
+    return Rejilla + fila * AltoFila + 4 + linea * AltoLinea;
+}
+
+double TMedidasHorario::XFondoLinea(int dia) const
+{
+    return XDia(dia) + 3;
+}
+
+double TMedidasHorario::AnchoFondoLinea() const
+{
+    return AnchoColumna - 7;
+}
+
+double TMedidasHorario::XTextoLinea(int dia) const
+{
+    return XDia(dia) + 5;
+}
+
+double TMedidasHorario::AltoFondoLinea() const
+{
+    return AltoLinea - (Medias ? 2.0 : 1.0);
+}
+
+bool TMedidasHorario::CorteVisible(int corte) const
+{
+    return corte >= HoraDesde && corte <= HoraHasta;
+}
+
+double TMedidasHorario::YCorte(int corte) const
+{
+    return Rejilla + (corte + 1 - HoraDesde) * AltoFila;
+}
+
+double TMedidasHorario::XCortes() const
+{
+    return AnchoHoras + 1;
+}
+
+double TMedidasHorario::AnchoCortes() const
+{
+    return Dias * AnchoColumna - 1;
+}
+
+double TMedidasHorario::YLista(int fila) const
+{
+    return Lista + fila * AltoTexto;
+}
+
 uint32_t ColorModelo(int32_t valor, uint32_t defecto)
 {
     return (static_cast<uint32_t>(valor) & 0xFF000000u) ? defecto : static_cast<uint32_t>(valor);

@@ -73,6 +73,78 @@ struct TCortesVista
 TCortesVista CalculaCortes(double anchoBanda, double anchoNombres, double anchoColumna, int numDias,
                            int numFilas);
 
+// ---- the grid of one entity's timetable -----------------------------------
+
+// A printed cell from its layout: a row holds the layout's lines (twice over
+// with half hours) and a margin; a column the cell's width and a margin, 100
+// when the layout gives no width.
+struct TMedidasCelda
+{
+    double AltoFila = 0, AnchoColumna = 0;
+};
+TMedidasCelda MedidasCelda(const TFormatoCelda& f, bool medias);
+
+// What the report measures with its font and paper.
+struct TPapelHorario
+{
+    double AltoTexto = 0;  // a text line with its margin
+    double AnchoHoras = 0; // the widest hour name
+    double AnchoImprimible = 0, AltoImprimible = 0;
+};
+
+// The subject list under a timetable: left edge and width of its four
+// columns (subject, group, name, teacher), in widths of a letter "O".
+inline constexpr double ColumnasListaAsig[4][2] = {{0, 5}, {6, 5}, {12, 20}, {32, 30}};
+
+// Where the parts of one entity's timetable sit in its band: the heading,
+// the grid of days by rows (hour names on the left, each row two halves),
+// the comment and the subject list below it.
+struct TMedidasHorario
+{
+    int Dias = 0, Filas = 0;
+    bool Medias = false;
+    int HoraDesde = 1, HoraHasta = 0;
+    double AltoFila = 0, AnchoColumna = 0, AltoLinea = 0, AltoTexto = 0;
+    double AnchoHoras = 0;  // the column of hour names
+    int ColumnasPagina = 1; // timetables side by side on a sheet
+    double Rejilla = 0;     // top of the grid
+    double Comentario = 0;  // top of the comment, 6 text lines high
+    double Lista = 0;       // top of the subject list
+    double AltoBanda = 0;
+
+    double XDia(int dia) const; // left of a day's column
+    double AnchoDia() const;    // width of a day's frames and name
+    double YDias() const;       // top of the day names
+    double YHora(int fila) const;
+    double AnchoNombreHora() const;
+    // Half `unidad` (row * 2 + half) of the grid: its top, and the height of
+    // one (a whole row less its margin when the day has no half hours).
+    double TopeUnidad(int unidad) const;
+    double AltoUnidad() const;
+    // Text line `linea` of a row: its top, its background's left edge,
+    // width and height, and where its text starts.
+    double YLinea(int fila, int linea) const;
+    double XFondoLinea(int dia) const;
+    double AnchoFondoLinea() const;
+    double AltoFondoLinea() const;
+    double XTextoLinea(int dia) const;
+    // A break after hour `corte` of the day, drawn only within the hours
+    // shown: whether it is, and its height in the grid.
+    bool CorteVisible(int corte) const;
+    double YCorte(int corte) const;
+    // A break's line runs across the days.
+    double XCortes() const;
+    double AnchoCortes() const;
+    double YLista(int fila) const;
+};
+
+// `f` gives the cell layout and which parts print (comment, subject list,
+// one timetable a sheet); `filas` the rows shown, `filasLista` the rows kept
+// for the subject list. Timetables go side by side when the sheet has room
+// for more than one and each need not have a sheet of its own.
+TMedidasHorario CalculaMedidasHorario(const TFormatoCelda& f, bool medias, int dias, int filas,
+                                      int filasLista, const TPapelHorario& papel);
+
 // ---- the content of a cell -------------------------------------------------
 
 // One text line of a cell. Colours are the model's (0x00BBGGRR).

@@ -915,6 +915,25 @@ void TMarcoDatos::FormDeactivate()
     ActivaComandos({"SBLayout3"}, HayErrores == 0);
 }
 
+plat::Tabla* TMarcoDatos::TablaDePaso(TablaPaso t)
+{
+    switch (t) {
+    case TablaPaso::Ninguna:
+        return nullptr;
+    case TablaPaso::Actual:
+        return tablaActual_;
+    case TablaPaso::NomAsg:
+        return &m_.TablaNomAsg;
+    case TablaPaso::Asig:
+        return &m_.TablaAsig;
+    case TablaPaso::AsigEstruct:
+        return &m_.TablaAsigEstruct;
+    case TablaPaso::AsigProf:
+        return &m_.TablaAsigProf;
+    }
+    return nullptr;
+}
+
 void TMarcoDatos::ValidaPagina()
 {
     // A check's own message boxes move the focus: they never start another.
@@ -929,65 +948,18 @@ void TMarcoDatos::ValidaPagina()
     const int erroresAntes = HayErrores;
     for (EditCampo* e : edits_)
         if (e->hasFocus()) e->Confirma();
-    const PaginaMarco pagina = PaginaActiva();
-    switch (pagina) {
-    case PaginaMarco::NomAsg:
-        tablaActual_ = &m_.TablaNomAsg;
-        Renumera(m_, m_.TablaNomAsg, IndiceNomAsg);
-        AsignaClaves();
-        CompruebaNomAsigDatos(&m_);
-        break;
-    case PaginaMarco::Profes:
-    case PaginaMarco::Grupos:
-    case PaginaMarco::Aulas: {
-        PublicaPendiente(m_.TablaAsigEstruct);
-        tablaActual_ = &m_.TablaAsig;
-        Renumera(m_, m_.TablaAsig,
-                 pagina == PaginaMarco::Profes   ? IndiceProf
-                 : pagina == PaginaMarco::Grupos ? IndiceGrup
-                                                 : IndiceAula);
-        AsignaClaves();
-        CompruebaEntidadesDatos(&m_,
-                                pagina == PaginaMarco::Profes   ? "Prof"
-                                : pagina == PaginaMarco::Grupos ? "Grup"
-                                                                : "Aula",
-                                -1);
-        CompruebaAsigDatos(&m_);
-        break;
-    }
-    case PaginaMarco::PrGrAs:
-        EscribeAsig(m_);
-        tablaActual_ = &m_.TablaAsig;
-        Renumera(m_, m_.TablaAsig, IndiceAsig);
-        AsignaClaves();
-        ::CompletaAsigProf();
-        CompruebaAsigDatos(&m_);
-        break;
-    case PaginaMarco::Asig:
-    case PaginaMarco::Conex:
-        if (pagina == PaginaMarco::Conex) {
-            PublicaPendiente(m_.TablaAsigEstruct);
-            tablaActual_ = &m_.TablaAsig;
-        }
-        if (tablaActual_)
-            Renumera(m_, *tablaActual_, pagina == PaginaMarco::Conex ? IndiceConex : IndiceAsig);
-        AsignaClaves();
-        ::CompletaAsigProf();
-        CompruebaAsigDatos(&m_);
-        break;
-    case PaginaMarco::AsigProf:
-        PublicaPendiente(m_.TablaAsigProf);
-        tablaActual_ = &m_.TablaAsigProf;
-        Renumera(m_, m_.TablaAsigProf, IndiceAsigProf);
-        AsignaClaves();
-        CompruebaAsigProfDatos(&m_);
-        break;
-    case PaginaMarco::Comentarios:
-        GuardaComentario();
-        break;
-    default:
-        break;
-    }
+    const PasosPagina pasos = PasosAlDejarPagina(PaginaActiva());
+    if (plat::Tabla* t = TablaDePaso(pasos.publica)) PublicaPendiente(*t);
+    if (pasos.escribeAsig) EscribeAsig(m_);
+    tablaActual_ = TablaDePaso(pasos.tabla);
+    if (pasos.indice && tablaActual_) Renumera(m_, *tablaActual_, *pasos.indice);
+    if (pasos.asignaClaves) AsignaClaves();
+    if (pasos.completaAsigProf) ::CompletaAsigProf();
+    if (pasos.compruebaNomAsig) CompruebaNomAsigDatos(&m_);
+    if (pasos.entidades) CompruebaEntidadesDatos(&m_, pasos.entidades, -1);
+    if (pasos.compruebaAsig) CompruebaAsigDatos(&m_);
+    if (pasos.compruebaAsigProf) CompruebaAsigProfDatos(&m_);
+    if (pasos.guardaComentario) GuardaComentario();
     AsientaCambios();
     // Lines with errors are shown whole: the filter bar lets go of them.
     if (ErroresEnAsig) EstadoFiltro();

@@ -7,6 +7,7 @@
 // while it is open.
 #include "dataentry/InterfazMarco.h"
 #include "dataentry/InterfazMarcoDatos.h"
+#include "dataentry/PasosPagina.h"
 #include "platform/Tabla.h"
 
 #include <QPointer>
@@ -296,6 +297,8 @@ class TMarcoDatos : public QWidget, public InterfazMarco, public InterfazMarcoDa
     bool EnTablaCruzada() const;
     // The comment page's text into the data set (marked changed when it is).
     void GuardaComentario();
+    // The work table a page step names.
+    plat::Tabla* TablaDePaso(TablaPaso t);
     // The side panels' calls into this frame cut before it goes.
     void SueltaPaneles();
 

@@ -243,17 +243,6 @@ TFormHorario::TFormHorario(int vista, const TOpcionesHorario& opciones, std::str
     QR.AnadeBanda(inf::TipoBanda::Resumen, 0);
 }
 
-double TFormHorario::AltoUnidad() const
-{
-    return MediasHoras ? (altoFila_ - 2) / 2 : altoFila_ - 2;
-}
-
-double TFormHorario::TopeUnidad(int unidad) const
-{
-    const int r = unidad / 2, k = unidad % 2;
-    return G_ + r * altoFila_ + 3 + (MediasHoras ? k * (altoFila_ - 4) / 2 : 0);
-}
-
 void TFormHorario::PreparaInforme(TFormatoCelda& f)
 {
     formato_ = &f;
@@ -267,23 +256,18 @@ void TFormHorario::PreparaInforme(TFormatoCelda& f)
 
     const inf::FuenteInforme fuente = FuenteDelInforme(f);
     QR.fuente = fuente;
-    altoTexto_ = inf::AltoTexto(fuente) + 2;
-    const double anchoLetra = inf::AnchoTexto(fuente, "O");
-    altoFila_ = f.AltoLinea * f.NumLineas * (MediasHoras ? 2 : 1) + 4;
-    anchoColumna_ = f.AnchoCelda + 4;
-    if (anchoColumna_ <= 0) anchoColumna_ = 100;
-    const double margenSuperior = 1.5 * altoTexto_;
-    double horas = 10;
+    TPapelHorario papel;
+    papel.AltoTexto = inf::AltoTexto(fuente) + 2;
     for (int h = 0; h < NumHoras; ++h)
-        horas = std::max(horas, inf::AnchoTexto(fuente, TextoFila(2 * h)));
-    anchoColumnaHoras_ = 10 + horas;
-
-    // Timetables side by side when the paper has room and each need not
-    // have a sheet of its own.
-    const int n = static_cast<int>(
-        std::floor(QR.pagina.AnchoImprimible() / (dias * anchoColumna_ + anchoColumnaHoras_ + 20)));
-    QR.pagina.columnas = n > 1 && !f.UnoPorHoja ? n : 1;
-    const double anchoBanda = QR.pagina.AnchoColumna();
+        papel.AnchoHoras = std::max(papel.AnchoHoras, inf::AnchoTexto(fuente, TextoFila(2 * h)));
+    papel.AnchoImprimible = QR.pagina.AnchoImprimible();
+    papel.AltoImprimible = QR.pagina.AltoImprimible();
+    // Counting the list's rows walks every session: only when it prints.
+    const int filasLista = f.ListaProf ? contenido_->FilasListaReservadas() : 0;
+    const TMedidasHorario& m = medidas_ =
+        CalculaMedidasHorario(f, MediasHoras != 0, dias, numFilas_, filasLista, papel);
+    const double anchoLetra = inf::AnchoTexto(fuente, "O");
+    QR.pagina.columnas = m.ColumnasPagina;
     inf::Banda& b = *detalle_;
     b.nuevaPagina = f.UnoPorHoja != 0;
     b.elementos.clear();
@@ -312,79 +296,62 @@ void TFormHorario::PreparaInforme(TFormatoCelda& f)
     if (tipo_ != TTipoEntidades::Grupos) campo("NOMBRE", 101, false);
     if (tipo_ == TTipoEntidades::Grupos) campo("TURNO+ ' - '+NIVEL+' - '+CURSO+' - '+GRUPO", 165, true);
 
-    G_ = margenSuperior + 70;
-    const double B = G_ + numFilas_ * altoFila_;
-    double alto = B + 40;
-    double L = B + 20;
     inf::Elemento memo;
     memo.tipo = inf::TipoElemento::Memo;
     memo.x = 0;
-    memo.y = B + 20;
-    memo.ancho = anchoBanda;
-    memo.alto = 6 * altoTexto_;
+    memo.y = m.Comentario;
+    memo.ancho = QR.pagina.AnchoColumna();
+    memo.alto = 6 * m.AltoTexto;
     memo.fuente = fuente;
     memo.imprime = f.Comentarios != 0;
-    if (f.Comentarios) {
-        alto += 6 * altoTexto_;
-        L += 6 * altoTexto_;
-    }
     memo_ = b.Anade(std::move(memo));
     lista_.clear();
-    if (f.ListaProf) {
-        const int filas = contenido_->FilasListaReservadas();
-        alto += filas * altoTexto_;
-        const double columnas[4][2] = {{0, 5}, {6, 5}, {12, 20}, {32, 30}};
-        for (int r = 0; r < std::min(filas, MaxFilasListaAsig); ++r) {
+    if (f.ListaProf)
+        for (int r = 0; r < std::min(filasLista, MaxFilasListaAsig); ++r) {
             std::array<size_t, 4> fila{};
             for (int c = 0; c < 4; ++c)
-                fila[static_cast<size_t>(c)] = Etiqueta(b, columnas[c][0] * anchoLetra, L + r * altoTexto_,
-                                                        columnas[c][1] * anchoLetra, altoTexto_, fuente);
+                fila[static_cast<size_t>(c)] =
+                    Etiqueta(b, ColumnasListaAsig[c][0] * anchoLetra, m.YLista(r),
+                             ColumnasListaAsig[c][1] * anchoLetra, m.AltoTexto, fuente);
             lista_.push_back(fila);
         }
-    }
-    b.alto = std::max(1.0, std::min(alto, QR.pagina.AltoImprimible() - 24 - 30));
+    b.alto = m.AltoBanda;
 
     // The grid: frames behind everything, then the line backgrounds and labels.
-    const bool medias = MediasHoras != 0;
     const inf::Pluma pluma = !f.DibujarLineas ? inf::Pluma::Ninguna
                              : f.Borrador     ? inf::Pluma::Punteada
                                               : inf::Pluma::Solida;
     marcos_.clear();
     for (int d = 0; d < dias; ++d)
         for (int r = 0; r < numFilas_; ++r)
-            for (int k = 0; k < 2; ++k) {
-                const double x = d * anchoColumna_ + anchoColumnaHoras_ + 2;
-                marcos_.push_back(Forma(b, x, TopeUnidad(2 * r + k), anchoColumna_ - 3, AltoUnidad(), pluma,
-                                        inf::Relleno::Ninguno));
-            }
+            for (int k = 0; k < 2; ++k)
+                marcos_.push_back(Forma(b, m.XDia(d), m.TopeUnidad(2 * r + k), m.AnchoDia(), m.AltoUnidad(),
+                                        pluma, inf::Relleno::Ninguno));
     const uint32_t gris = f.Borrador ? inf::Blanco : inf::GrisClaro;
     for (int d = 0; d < dias; ++d) {
         std::string t = TrasBlanco(NombreDia(d));
-        while (!t.empty() && inf::AnchoTexto(fuente, t) > anchoColumna_ - 3)
+        while (!t.empty() && inf::AnchoTexto(fuente, t) > m.AnchoDia())
             t.pop_back();
-        i = Etiqueta(b, d * anchoColumna_ + anchoColumnaHoras_ + 2, 0.2 * altoTexto_ + 70, anchoColumna_ - 3,
-                     altoTexto_, fuente, true, gris);
+        i = Etiqueta(b, m.XDia(d), m.YDias(), m.AnchoDia(), m.AltoTexto, fuente, true, gris);
         b.elementos[i].texto = t;
         b.elementos[i].imprime = true;
     }
     for (int r = 0; r < numFilas_; ++r) {
-        i = Etiqueta(b, 2, G_ + r * altoFila_ + 2, anchoColumnaHoras_ - 4, altoTexto_, fuente, true, gris);
+        i = Etiqueta(b, 2, m.YHora(r), m.AnchoNombreHora(), m.AltoTexto, fuente, true, gris);
         b.elementos[i].texto = TrasBlanco(TextoFila(2 * (f.HoraDesde - 1 + r)));
         b.elementos[i].imprime = true;
     }
     if (f.DibujarLineas)
         for (int corte : {Corte1, Corte2, Corte3, Corte4, Corte5, Corte6})
-            if (corte >= f.HoraDesde && corte <= f.HoraHasta)
-                b.AnadeLineaHorizontal(anchoColumnaHoras_ + 1, G_ + (corte + 1 - f.HoraDesde) * altoFila_,
-                                       dias * anchoColumna_ - 1, 2);
+            if (m.CorteVisible(corte))
+                b.AnadeLineaHorizontal(m.XCortes(), m.YCorte(corte), m.AnchoCortes(), 2);
     lineasEl_.clear();
     for (int d = 0; d < dias; ++d)
         for (int r = 0; r < numFilas_; ++r)
             for (int l = 0; l < lineas_; ++l) {
-                const double x = d * anchoColumna_ + anchoColumnaHoras_ + 2;
-                const double t = G_ + r * altoFila_ + 4 + l * f.AltoLinea;
-                const inf::Rect linea{x + 3, t, anchoColumna_ - 7, f.AltoLinea - (medias ? 2.0 : 1.0)};
-                lineasEl_.push_back(CreaLinea(b, f, x + 5, t, linea, linea, 0, fuente));
+                const double t = m.YLinea(r, l);
+                const inf::Rect linea{m.XFondoLinea(d), t, m.AnchoFondoLinea(), m.AltoFondoLinea()};
+                lineasEl_.push_back(CreaLinea(b, f, m.XTextoLinea(d), t, linea, linea, 0, fuente));
             }
 }
 
@@ -406,8 +373,8 @@ bool TFormHorario::DetailBandBeforePrint(inf::Banda& b)
                 inf::Elemento& m = b.elementos[marcos_[static_cast<size_t>((d * numFilas_ + r) * 2 + k)]];
                 const TMitadHorario& mitad = c.Mitades[static_cast<size_t>(k)];
                 m.imprime = mitad.Marco;
-                m.y = TopeUnidad(2 * r + k);
-                m.alto = TopeUnidad(mitad.FinBloque) + AltoUnidad() - m.y;
+                m.y = medidas_.TopeUnidad(2 * r + k);
+                m.alto = medidas_.TopeUnidad(mitad.FinBloque) + medidas_.AltoUnidad() - m.y;
             }
             for (int l = 0; l < lineas_; ++l) {
                 const TElementosLinea& el = lineasEl_[static_cast<size_t>((d * numFilas_ + r) * lineas_ + l)];
@@ -474,9 +441,9 @@ void TFormHorarios::PreparaInforme(TFormatoCelda& f)
     const inf::FuenteInforme fuente = FuenteDelInforme(f);
     QR.fuente = fuente;
     altoTexto_ = inf::AltoTexto(fuente) + 2;
-    altoFila_ = f.AltoLinea * f.NumLineas * (MediasHoras ? 2 : 1) + 4;
-    anchoColumna_ = f.AnchoCelda + 4;
-    if (anchoColumna_ <= 0) anchoColumna_ = 100;
+    const TMedidasCelda celda = MedidasCelda(f, MediasHoras != 0);
+    altoFila_ = celda.AltoFila;
+    anchoColumna_ = celda.AnchoColumna;
     const TEntidad* arr = ArrayEntidades(tipo_);
     double nombres = 10;
     for (int i = 0; arr && i < NumEntidades(tipo_); ++i)

@@ -49,8 +49,6 @@ class TFormHorario
   private:
     bool DetailBandBeforePrint(inf::Banda& b);
     void RellenaComentarioYLista(inf::Banda& b, int entidad);
-    double TopeUnidad(int unidad) const;
-    double AltoUnidad() const;
 
     int vista_;
     TTipoEntidades tipo_;
@@ -61,7 +59,7 @@ class TFormHorario
     TFormatoCelda* formato_ = nullptr;
     std::unique_ptr<TContenidoHorario> contenido_;
     int numFilas_ = 0, lineas_ = 0;
-    double G_ = 0, altoFila_ = 0, anchoColumna_ = 0, anchoColumnaHoras_ = 0, altoTexto_ = 0;
+    TMedidasHorario medidas_;
     std::vector<size_t> marcos_;            // [day][row][half]
     std::vector<TElementosLinea> lineasEl_; // [day][row][line]
     size_t memo_ = 0;

@@ -9,6 +9,7 @@
 #include "platform/Mensajes.h"
 #include "platform/qt/TextoQt.h"
 #include "shell/ArchivoDatos.h"
+#include "shell/DatosNuevos.h"
 #include "shell/Fusion.h"
 #include "shell/ui/Asistentes.h"
 #include "shell/ui/MainForm.h"
@@ -357,13 +358,8 @@ void TMainForm::AbrirAsistenteFundir()
         f.NumLineas = 1;
     }
     AbrirMarcoSoluc();
-    if (UltimoDirDatos.empty()) {
-        std::error_code ec;
-        UltimoDirDatos = std::filesystem::current_path(ec).string();
-    }
-    const char sep = UltimoDirDatos.find('\\') != std::string::npos ? '\\' : '/';
-    RutaArchivoDatos =
-        UltimoDirDatos + (UltimoDirDatos.back() == sep ? "" : std::string(1, sep)) + "anonimo.dat";
+    UltimoDirDatos = CarpetaDatosNuevos(UltimoDirDatos);
+    RutaArchivoDatos = RutaAnonima(UltimoDirDatos);
     ActualizarTitulo();
     if (MarcoDatos) MarcoDatos->setFocus();
     Accion(QStringLiteral("MReorganizarAutomat"))->setChecked(ReorganizacionAutomatica != 0);

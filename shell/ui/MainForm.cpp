@@ -17,6 +17,7 @@
 #include "platform/qt/TextoQt.h"
 #include "shell/ArchivoDatos.h"
 #include "shell/Configuracion.h"
+#include "shell/DatosNuevos.h"
 #include "shell/Historia.h"
 #include "shell/Intercambio.h"
 #include "shell/Respaldo.h"
@@ -738,17 +739,14 @@ void TMainForm::SincronizarDatosSoluc()
 
 void TMainForm::VaciaParaDatosNuevos()
 {
-    MarcaArchivoLeido = "TARVEL-VK.00E";
+    MarcaArchivoLeido = MagiaDatos;
     EventosActivos = 0;
     CerrarVentanasHijas();
     EventosActivos = 1;
     CreaTablasTrabajo();
     plat::ArchivoIni ini(plat::BuscaEnCarpeta(DirPrograma, "Velmora.ini"));
-    UltimoDirDatos = ini.LeeCadena("Path", "Path", DirPrograma);
-    while (UltimoDirDatos.size() > 1 && (UltimoDirDatos.back() == '/' || UltimoDirDatos.back() == '\\'))
-        UltimoDirDatos.pop_back();
-    const char sep = UltimoDirDatos.find('\\') != std::string::npos ? '\\' : '/';
-    RutaArchivoDatos = UltimoDirDatos + sep + "anonimo.dat";
+    UltimoDirDatos = CarpetaDatosNuevos(ini.LeeCadena("Path", "Path", DirPrograma));
+    RutaArchivoDatos = RutaAnonima(UltimoDirDatos);
     HayErrores = 0;
     BorraModelo();
     BorraSolucion(1);
@@ -758,14 +756,7 @@ void TMainForm::FileNew()
 {
     if (DatosSinSalvar() && !PreguntaSalvar(false)) return;
     VaciaParaDatosNuevos();
-    NumDias = 5;
-    NumHoras = 6;
-    Corte1 = Corte2 = Corte3 = Corte4 = Corte5 = Corte6 = 0;
-    MaxHorasProfDia = 5;
-    MinHorasProfDia = 2;
-    MediasHoras = VistaPrGrAs = ProfIndeterminado = AulaIndeterminada = ConexionesFlexibles = MacrosPref =
-        ImpedirCambiarNombres = 0;
-    ReconstruyeBloquesDia();
+    PonParametrosCentroNuevo();
     if (Fabricas().ParametrosGenerales)
         while (Fabricas().ParametrosGenerales(*this) == 3) {
         }

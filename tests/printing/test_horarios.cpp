@@ -134,6 +134,118 @@ TEST(CortesVista, ColumnasDiasYCortes)
     EXPECT_EQ(CalculaCortes(100000, 10, 10, 7, 20).ColumnasPorPagina, MaxColumnasCorte);
 }
 
+// A cell layout of `lineas` lines of `alto` and `ancho` wide.
+TFormatoCelda Celda(int ancho, int lineas, int alto)
+{
+    TFormatoCelda f;
+    ConfigCeldaPorDefecto(f);
+    f.AnchoCelda = ancho;
+    f.NumLineas = lineas;
+    f.AltoLinea = alto;
+    return f;
+}
+
+TEST(MedidasHorario, FormasDeLaSemana)
+{
+    // Text lines of 20, hour names up to 30 wide: a names column of 40 and
+    // the grid's top at 1.5 lines + 70 = 100.
+    const TPapelHorario papel{20, 30, 1100, 1000};
+    const struct
+    {
+        const char* caso;
+        int dias, filas;
+        bool medias;
+        int ancho, lineas, alto, unoPorHoja;
+        double anchoPapel;
+        double altoFila, anchoColumna;
+        int columnasPagina;
+        double xUltimoDia, topeUnidad3, altoUnidad, yLinea1_1;
+    } casos[] = {
+        {"5x6", 5, 6, false, 96, 2, 15, 0, 1100, 34, 100, 1, 442, 137, 32, 153},
+        {"5x6 half hours", 5, 6, true, 96, 2, 15, 0, 1100, 64, 100, 1, 442, 197, 31, 183},
+        {"3x4 three a sheet", 3, 4, false, 46, 1, 20, 0, 800, 24, 50, 3, 142, 127, 22, 148},
+        {"3x4 one a sheet", 3, 4, false, 46, 1, 20, 1, 800, 24, 50, 1, 142, 127, 22, 148},
+        {"7x12 half hours", 7, 12, true, 56, 1, 10, 0, 1000, 24, 60, 2, 402, 137, 11, 138},
+        {"no width: 100", 2, 3, false, -4, 1, 20, 0, 1100, 24, 100, 4, 142, 127, 22, 148},
+        {"wider than the sheet", 7, 6, false, 196, 1, 20, 0, 1100, 24, 200, 1, 1242, 127, 22, 148},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        TPapelHorario p = papel;
+        p.AnchoImprimible = c.anchoPapel;
+        TFormatoCelda f = Celda(c.ancho, c.lineas, c.alto);
+        f.UnoPorHoja = static_cast<uint8_t>(c.unoPorHoja);
+        const TMedidasHorario m = CalculaMedidasHorario(f, c.medias, c.dias, c.filas, 0, p);
+        EXPECT_EQ(m.AltoFila, c.altoFila);
+        EXPECT_EQ(m.AnchoColumna, c.anchoColumna);
+        EXPECT_EQ(m.AnchoHoras, 40);
+        EXPECT_EQ(m.Rejilla, 100);
+        EXPECT_EQ(m.ColumnasPagina, c.columnasPagina);
+        EXPECT_EQ(m.XDia(c.dias - 1), c.xUltimoDia);
+        EXPECT_EQ(m.TopeUnidad(3), c.topeUnidad3) << "second half of the second row";
+        EXPECT_EQ(m.AltoUnidad(), c.altoUnidad);
+        EXPECT_EQ(m.YLinea(1, 1), c.yLinea1_1);
+        EXPECT_EQ(m.AltoFondoLinea(), c.alto - (c.medias ? 2 : 1));
+        // The whole view sizes its cells the same way.
+        const TMedidasCelda celda = MedidasCelda(f, c.medias);
+        EXPECT_EQ(celda.AltoFila, c.altoFila);
+        EXPECT_EQ(celda.AnchoColumna, c.anchoColumna);
+    }
+    // Short hour names still get a column of 20.
+    EXPECT_EQ(CalculaMedidasHorario(Celda(96, 1, 20), false, 5, 6, 0, {20, 4, 1100, 1000}).AnchoHoras, 20);
+}
+
+TEST(MedidasHorario, ComentarioListaYAltoDeBanda)
+{
+    // Six rows of 34 from 100: the grid ends at 304.
+    const struct
+    {
+        const char* caso;
+        bool comentarios, lista;
+        double altoPapel;
+        double comentario, listaArriba, altoBanda;
+    } casos[] = {
+        {"grid only", false, false, 1000, 324, 324, 344},
+        {"comment", true, false, 1000, 324, 324 + 120, 344 + 120},
+        {"subject list of 10", false, true, 1000, 324, 324, 344 + 200},
+        {"both", true, true, 1000, 324, 444, 664},
+        {"cut at the sheet", true, true, 500, 324, 444, 500 - 54},
+        {"never empty", false, false, 40, 324, 324, 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        TFormatoCelda f = Celda(96, 2, 15);
+        f.Comentarios = c.comentarios;
+        f.ListaProf = c.lista;
+        const TMedidasHorario m = CalculaMedidasHorario(f, false, 5, 6, 10, {20, 30, 1100, c.altoPapel});
+        EXPECT_EQ(m.Comentario, c.comentario);
+        EXPECT_EQ(m.Lista, c.listaArriba);
+        EXPECT_EQ(m.YLista(2), c.listaArriba + 40);
+        EXPECT_EQ(m.AltoBanda, c.altoBanda);
+    }
+}
+
+TEST(MedidasHorario, CortesDentroDeLasHorasMostradas)
+{
+    TFormatoCelda f = Celda(96, 2, 15);
+    f.HoraDesde = 2;
+    f.HoraHasta = 5;
+    const TMedidasHorario m = CalculaMedidasHorario(f, false, 5, 4, 0, {20, 30, 1100, 1000});
+    const struct
+    {
+        int corte;
+        bool visible;
+    } casos[] = {{0, false}, {1, false}, {2, true}, {5, true}, {6, false}};
+    for (const auto& c : casos)
+        EXPECT_EQ(m.CorteVisible(c.corte), c.visible) << c.corte;
+    // After the first hour shown: under its row.
+    EXPECT_EQ(m.YCorte(2), 100 + 34);
+    EXPECT_EQ(m.YCorte(5), 100 + 4 * 34);
+    // Across the five days, from beside the hour names.
+    EXPECT_EQ(m.XCortes(), 41);
+    EXPECT_EQ(m.AnchoCortes(), 5 * 100 - 1);
+}
+
 class ContenidoHorario : public ::testing::Test
 {
   protected:

@@ -352,6 +352,16 @@ TEST_F(MainTest, DatosNuevosPonenElMenuCompleto)
     EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral("anonimo")));
 }
 
+TEST_F(MainTest, DatosNuevosSinCarpetaEnLaActual)
+{
+    // An empty path setting keeps the anonymous file out of the disk's root.
+    Arranca();
+    plat::ArchivoIni(prog / "Velmora.ini").EscribeCadena("Path", "Path", "");
+    w->FileNew();
+    EXPECT_EQ(std::filesystem::current_path().string(), UltimoDirDatos);
+    EXPECT_EQ((std::filesystem::current_path() / "anonimo.dat").string(), RutaArchivoDatos);
+}
+
 TEST_F(MainTest, DatosNuevosConCambiosPreguntan)
 {
     Arranca();
