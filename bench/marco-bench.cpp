@@ -1,10 +1,13 @@
 // The data frame at full capacity: its creation from the model (every table
-// written), each page change (the page left is renumbered and checked), the
-// renumbering of every subject line, a move through 50 teachers and a new
-// abbreviation for a teacher with 30 lines. Prints one "key: value" line per
-// figure (median milliseconds).
+// written), each page change (showing the page, and leaving it: the page left
+// is renumbered and checked), the renumbering of every subject line, a move
+// through 50 teachers and a new abbreviation for a teacher with 30 lines.
+// Prints one "key: value" line per figure (median milliseconds).
 //
-//   marco-bench [VUELTAS]
+//   marco-bench [VUELTAS] [PAGINA...]
+//
+// With page names (profes, grupos, ..., resumen) it measures only the
+// frame's creation and those pages, for a profile.
 //
 // The frame is shown in a window of 1280 x 900 and every figure of the
 // frame's creation and of a page change lasts until the window has painted
@@ -98,6 +101,16 @@ void EsperaPintura(Pinturas& p, long long antes)
     QGuiApplication::sync();
 }
 
+// Milliseconds from a change to its painting.
+template <class F> double MidePintado(Pinturas& p, F&& cambio)
+{
+    const long long antes = p.cuenta;
+    const auto t0 = std::chrono::steady_clock::now();
+    cambio();
+    EsperaPintura(p, antes);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -105,6 +118,8 @@ int main(int argc, char** argv)
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     const int vueltas = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    // Page names after the rounds: only those pages, for a profile.
+    const std::vector<std::string_view> solo(argv + std::min(argc, 2), argv + argc);
 
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("marco-bench-" + std::to_string(::getpid()));
@@ -163,17 +178,29 @@ int main(int argc, char** argv)
             {PaginaMarco::AsigProf, "asigprof"}, {PaginaMarco::Conex, "conex"},
             {PaginaMarco::NomAsg, "nomasg"},     {PaginaMarco::PrGrAs, "cruzada"},
             {PaginaMarco::ResumenPref, "resumen"}};
+        if (marco->PaginaActiva() != PaginaMarco::Comentarios)
+            MidePintado(pinturas, [&] { marco->MuestraPagina(PaginaMarco::Comentarios); });
         for (const auto& [pagina, nombre] : paginas) {
-            // Leaving the page before is what the change costs; the comments
-            // page is painted first, so that only the change is measured.
-            std::printf("pagina_%s_ms: %.1f\n", nombre, Mide(vueltas, [&](int) {
-                            marco->MuestraPagina(PaginaMarco::Comentarios);
-                            EsperaPintura(pinturas, pinturas.cuenta);
-                        }, [&, p = pagina](int) {
-                            const long long antes = pinturas.cuenta;
-                            marco->MuestraPagina(p);
-                            EsperaPintura(pinturas, antes);
-                        }));
+            if (!solo.empty() && std::find(solo.begin(), solo.end(), nombre) == solo.end()) continue;
+            // A change by hand costs leaving one page (its check) and showing
+            // the next: each is measured against the comments page, which
+            // has no check of its own and little to show.
+            std::vector<double> entra, sale;
+            for (int i = 0; i < vueltas; ++i) {
+                entra.push_back(MidePintado(pinturas, [&, p = pagina] { marco->MuestraPagina(p); }));
+                sale.push_back(
+                    MidePintado(pinturas, [&] { marco->MuestraPagina(PaginaMarco::Comentarios); }));
+            }
+            std::printf("pagina_%s_ms: %.1f\n", nombre, Mediana(entra));
+            std::printf("sale_%s_ms: %.1f\n", nombre, Mediana(sale));
+        }
+        if (!solo.empty()) {
+            marco.reset();
+            delete formPref.data();
+            ventana.hide();
+            ServiciosDelMarco() = {};
+            fs::remove_all(dir);
+            return 0;
         }
         // The subject-line page's own check: renumber, resolve, complete and check.
         marco->MuestraPagina(PaginaMarco::Asig);

@@ -138,6 +138,7 @@ class Escritura
             Reabre();
             throw;
         }
+        lote_.emplace(t_);
     }
     ~Escritura()
     {
@@ -145,6 +146,7 @@ class Escritura
             PublicaPendiente(t_);
         } catch (...) {
         }
+        lote_.reset();
         // Events back on before the first row and the controls: the frame
         // hears the rewritten table as it would any change.
         sinEventos_.reset();
@@ -159,6 +161,12 @@ class Escritura
     }
     Escritura(const Escritura&) = delete;
     Escritura& operator=(const Escritura&) = delete;
+    // The rows written reach the disk; ErrorTabla when they cannot.
+    void Termina()
+    {
+        PublicaPendiente(t_);
+        if (lote_) lote_->Termina();
+    }
 
   private:
     void Reabre() noexcept
@@ -175,6 +183,7 @@ class Escritura
     Tabla& t_;
     Tabla* gemela_;
     std::optional<TDataMod::SinEventosAmbito> sinEventos_;
+    std::optional<plat::LoteTabla> lote_; // the rows go to disk together
     bool gemelaActiva_ = false;
     std::vector<Tabla*> solucion_;
 };
@@ -290,6 +299,7 @@ void EscribeEntidades(TDataMod& m, Tipo tipo)
         t.Publica();
         d.filas[s] = s + 1;
     }
+    escritura.Termina();
 }
 
 // A slot whose row is gone: free, keeping its occupancy grid.
@@ -606,6 +616,7 @@ void EscribeNomAsig(TDataMod& m)
         t.Publica();
         FilaNomAsig[s] = s + 1;
     }
+    escritura.Termina();
 }
 
 void EscribeProfes(TDataMod& m)
@@ -633,6 +644,7 @@ void EscribeAsig(TDataMod& m)
         m.TablaAsigEstruct.Cierra();
         t.VaciaTabla();
         t.Abre();
+        plat::LoteTabla lote(t);
         const CamposAsig c(t);
         Campo &cProfN = t("PROFN"), &cGrupN = t("GRUPN"), &cAulaN = t("AULAN");
         const int n = std::min(NumLineasAsig, MaxLineasAsig);
@@ -667,6 +679,7 @@ void EscribeAsig(TDataMod& m)
             cAulaN.FijaEntero(std::strchr(l.AULA, '*') ? INDETERMINADO : NDe(Aulas, MaxAulas, l.IdAula));
             t.Publica();
         }
+        lote.Termina();
         // Events back on, then the first row, then the controls.
         sinEventos.reset();
         t.Primero();
@@ -704,6 +717,7 @@ void EscribeAsigProf(TDataMod& m)
         }
         t.Publica();
     }
+    escritura.Termina();
 }
 
 void EscribeConex(TDataMod& m)
@@ -727,6 +741,7 @@ void EscribeConex(TDataMod& m)
             cFuente.FijaTexto(std::to_string(c.COLORFUENT));
             t.Publica();
         }
+        escritura.Termina();
     }
     m.Marco().TablaReescrita(t);
 }

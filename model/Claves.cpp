@@ -268,79 +268,167 @@ bool MatrizPlana(TConexion& c, int n)
     return true;
 }
 
-// 0 when the connection gets no matrix, -1 on a memory failure, 1 otherwise.
-int MatrizFlexible(TConexion& c, int n)
+// The members of a flexible connection by level, as its arrangement search
+// takes them: at most kMaxMiembrosNivel a level, with the sum of their lengths.
+struct NivelesFlexibles
 {
-    const int miembros = CuentaMiembrosConexion[n];
-    int m = -1;
-    for (int i = 0; i < miembros; ++i) {
-        const int x = c.Lineas[i];
-        if (!LineaReal(x)) continue;
-        const int nivel = LineasAsig[x].NIVELCON;
-        if (nivel > m) m = nivel;
-    }
-    if (m < 1 || m > 9) return 0;
-    const int u = Unidad();
-    c.Filas = m + 1;
-    c.Columnas = ColumnasMatriz();
-    c.Celdas = ReservaCeldas(c.Filas, c.Columnas);
-    if (!c.Celdas) return -1;
-
+    int maximo = -1; // the highest level of a member
     int suma[10] = {};
     int tabla[10][kMaxMiembrosNivel];
     int enNivel[10] = {};
+
+    NivelesFlexibles(const TConexion& c, int miembros)
+    {
+        for (int i = 0; i < miembros; ++i) {
+            const int x = c.Lineas[i];
+            if (LineaReal(x)) maximo = std::max(maximo, static_cast<int>(LineasAsig[x].NIVELCON));
+        }
+        for (int i = 0; i < miembros; ++i) {
+            const int x = c.Lineas[i];
+            if (!LineaReal(x)) continue;
+            const int nivel = LineasAsig[x].NIVELCON;
+            if (nivel < 0 || nivel > 9) continue;
+            const char* lista = AuxAsig[x].DuracionesSesicon;
+            for (int j = 0; j < MaxElementosSesion && lista[j] != 0; ++j)
+                if (!EsMarcaSesion(lista[j])) suma[nivel] += lista[j];
+            if (enNivel[nivel] < kMaxMiembrosNivel) tabla[nivel][enNivel[nivel]++] = x;
+        }
+    }
+    // The longest level, in columns.
+    int MasLarga() const
+    {
+        int masLarga = 0;
+        for (const int s : suma)
+            masLarga = std::max(masLarga, s);
+        return masLarga / Unidad();
+    }
+};
+
+// Lays out the q members of one level into row f, trying their orders until
+// one fits: first one that ends before the longest level does, then any that
+// places every session, else the first order as it comes. Every try numbers
+// its rings, kept or not.
+void ColocaNivel(TConexion& c, int n, int f, const int* miembros, int q, int masLarga)
+{
+    unsigned a = 0;
+    uint8_t orden[20];
+    for (int i = 0; i < q; ++i)
+        orden[i] = static_cast<uint8_t>(i);
+    int etapa = masLarga > c.Columnas ? 3 : 1;
+    const unsigned factorial = CalculaFactorial(q);
+    for (;;) {
+        bool fallo = false;
+        for (int i = 0; i < q && !fallo; ++i)
+            fallo = !TrazaFila(c, n, f, miembros[orden[i]], true);
+        int ultima = 0;
+        for (int col = 0; col < c.Columnas; ++col)
+            if (CeldaDe(c, f, col).Linea != VACIO) ultima = col;
+        const bool aceptada =
+            (etapa == 1 && !fallo && ultima < masLarga) || (etapa == 2 && !fallo) || etapa >= 3;
+        if (aceptada) return;
+        LimpiaFila(c, f);
+        if (a + 1 <= 1000 && a + 1 < factorial) {
+            ++a;
+            GeneraPermutacion(q, a, orden);
+        } else {
+            a = 0;
+            for (int i = 0; i < q; ++i)
+                orden[i] = static_cast<uint8_t>(i);
+            ++etapa;
+        }
+    }
+}
+
+// A page change resolves the keys twice over the same data, and the order
+// search of a flexible connection may try a thousand orders a level. Each
+// connection keeps what its last search read and the rows it laid out, so
+// that the same data give back the same rows and ring numbers without
+// searching again.
+struct ArregloFlexible
+{
+    std::vector<int32_t> datos;
+    std::vector<std::pair<int32_t, TCeldaConexion>> celdas; // the cells written, by index
+    int filas = 0;
+    int anillos = 0; // rings numbered, those of discarded tries included
+};
+std::vector<ArregloFlexible> ArreglosFlexibles;
+
+// Everything the order search of connection n reads, the ring number it
+// starts from included.
+void DatosArreglo(const TConexion& c, int n, std::vector<int32_t>& v)
+{
+    const int miembros = CuentaMiembrosConexion[n];
+    v.assign({MediasHoras, NumDias, NumHoras, ContadorAnillos, miembros});
     for (int i = 0; i < miembros; ++i) {
         const int x = c.Lineas[i];
+        v.push_back(x);
         if (!LineaReal(x)) continue;
-        const int nivel = LineasAsig[x].NIVELCON;
-        if (nivel < 0 || nivel > 9) continue;
-        const char* lista = AuxAsig[x].DuracionesSesicon;
-        for (int j = 0; j < MaxElementosSesion && lista[j] != 0; ++j)
-            if (!EsMarcaSesion(lista[j])) suma[nivel] += lista[j];
-        if (enNivel[nivel] < kMaxMiembrosNivel) tabla[nivel][enNivel[nivel]++] = x;
+        const TLineaAsig& l = LineasAsig[x];
+        v.insert(v.end(), {l.NIVELCON, l.NCON, l.IdProf, l.IdAula});
+        for (const char e : AuxAsig[x].DuracionesSesicon)
+            v.push_back(e);
     }
-    int masLarga = 0;
-    for (int s : suma)
-        masLarga = std::max(masLarga, s);
-    masLarga /= u;
+}
 
-    int f = 0;
-    for (int nivel = 0; nivel <= m; ++nivel) {
-        const int q = enNivel[nivel];
-        if (q == 0) continue;
-        unsigned a = 0;
-        uint8_t orden[20];
-        for (int i = 0; i < q; ++i)
-            orden[i] = static_cast<uint8_t>(i);
-        int etapa = 1;
-        const unsigned factorial = CalculaFactorial(q);
-        for (;;) {
-            bool fallo = false;
-            for (int i = 0; i < q && !fallo; ++i)
-                fallo = !TrazaFila(c, n, f, tabla[nivel][orden[i]], true);
-            int ultima = 0;
-            for (int col = 0; col < c.Columnas; ++col)
-                if (CeldaDe(c, f, col).Linea != VACIO) ultima = col;
-            if (masLarga > c.Columnas) etapa = 3;
-            const bool aceptada =
-                (etapa == 1 && !fallo && ultima < masLarga) || (etapa == 2 && !fallo) || etapa >= 3;
-            if (aceptada) break;
-            LimpiaFila(c, f);
-            if (a + 1 <= 1000 && a + 1 < factorial) {
-                ++a;
-                GeneraPermutacion(q, a, orden);
-            } else {
-                a = 0;
-                for (int i = 0; i < q; ++i)
-                    orden[i] = static_cast<uint8_t>(i);
-                ++etapa;
-            }
-        }
-        ++f;
+// The rows kept for connection n when they were laid out from `datos`.
+const ArregloFlexible* ArregloGuardado(int n, const std::vector<int32_t>& datos)
+{
+    if (static_cast<size_t>(n) >= ArreglosFlexibles.size()) return nullptr;
+    const ArregloFlexible& g = ArreglosFlexibles[static_cast<size_t>(n)];
+    return g.filas > 0 && g.datos == datos ? &g : nullptr;
+}
+
+void GuardaArreglo(const TConexion& c, int n, std::vector<int32_t>&& datos, int anillos)
+{
+    // Keeping is only a saving: without the memory the next search runs again.
+    try {
+        if (ArreglosFlexibles.size() < MaxConexiones) ArreglosFlexibles.resize(MaxConexiones);
+        ArregloFlexible& g = ArreglosFlexibles[static_cast<size_t>(n)];
+        g.filas = 0;
+        g.celdas.clear();
+        for (int i = 0; i < c.Filas * c.Columnas; ++i)
+            if (c.Celdas[i].Linea != VACIO) g.celdas.emplace_back(i, c.Celdas[i]);
+        g.datos = std::move(datos);
+        g.anillos = anillos;
+        g.filas = c.Filas;
+    } catch (const std::bad_alloc&) {
+        if (static_cast<size_t>(n) < ArreglosFlexibles.size()) ArreglosFlexibles[static_cast<size_t>(n)] = {};
     }
-    // Rows of levels without members are not used; the header row is the
-    // first row after the used ones (still empty, as allocated).
+}
+
+// 0 when the connection gets no matrix, -1 on a memory failure, 1 otherwise.
+// One row a level with members; the rows of levels without members are not
+// used, and the header row is the first row after the used ones (still empty,
+// as allocated).
+int MatrizFlexible(TConexion& c, int n)
+{
+    const NivelesFlexibles niveles(c, CuentaMiembrosConexion[n]);
+    if (niveles.maximo < 1 || niveles.maximo > 9) return 0;
+    c.Columnas = ColumnasMatriz();
+    std::vector<int32_t> datos;
+    DatosArreglo(c, n, datos);
+    if (const ArregloFlexible* g = ArregloGuardado(n, datos)) {
+        // Only the rows used and the header row.
+        c.Filas = g->filas;
+        c.Celdas = ReservaCeldas(c.Filas, c.Columnas);
+        if (!c.Celdas) return -1;
+        for (const auto& [i, celda] : g->celdas)
+            c.Celdas[i] = celda;
+        ContadorAnillos += g->anillos;
+        return 1;
+    }
+    // The search looks at a row for every level.
+    c.Filas = niveles.maximo + 1;
+    c.Celdas = ReservaCeldas(c.Filas, c.Columnas);
+    if (!c.Celdas) return -1;
+    const int anillos = ContadorAnillos;
+    const int masLarga = niveles.MasLarga();
+    int f = 0;
+    for (int nivel = 0; nivel <= niveles.maximo; ++nivel)
+        if (niveles.enNivel[nivel] > 0)
+            ColocaNivel(c, n, f++, niveles.tabla[nivel], niveles.enNivel[nivel], masLarga);
     c.Filas = f;
+    GuardaArreglo(c, n, std::move(datos), ContadorAnillos - anillos);
     return 1;
 }
 
@@ -414,6 +502,11 @@ bool MiembroComparte(const TConexion& c, int miembros, int16_t ncon, const TLine
 }
 
 } // namespace
+
+void OlvidaArreglosFlexibles()
+{
+    std::vector<ArregloFlexible>().swap(ArreglosFlexibles);
+}
 
 void IniciaCeldaConexion(TCeldaConexion* celda)
 {
@@ -542,21 +635,15 @@ void CalculaDesplazamientos(int n)
     }
 }
 
-int AsignaClaves()
+namespace {
+
+// ---- the steps of AsignaClaves ----
+
+// Every line's subject, group, teacher and room texts as the records they
+// name: the first record of each abbreviation, as the lookups' first pass
+// finds it; an abbreviation that names none goes through the lookup itself.
+void ResuelveReferencias(int lineas)
 {
-    SuspendeCachesBusqueda sinCaches;
-    if (!RecalcularClaves) return 1;
-    if (!LineasAsig || !Conexiones || !CopiaConexiones) return 0;
-    EstadoOcupado estado(TraduceTexto("STrabajando", " - Trabajando . . ."));
-
-    if (!AuxAsig && !CreaAuxAsig()) {
-        MensajeMemoria("EN ASIGNACLAV 1");
-        return 0;
-    }
-    const int lineas = NumLineas();
-
-    // The first record of each abbreviation, as the lookups' first pass finds
-    // it; an abbreviation that names none goes through the lookup itself.
     auto primeros = [](const auto* registros, int n) {
         std::unordered_map<std::string, int> m;
         for (int i = 0; i < n; ++i)
@@ -599,7 +686,12 @@ int AsignaClaves()
             l.IdAula = busca(aulas, Aulas, &NumAulas, t);
         }
     }
+}
 
+// Every line's working record: the subject-teacher row that serves its
+// undetermined teacher, and its two session-length lists.
+void LeeRegistrosAuxiliares(int lineas)
+{
     for (int i = 0; i < lineas; ++i) {
         TAuxAsig& a = AuxAsig[i];
         const TLineaAsig& l = LineasAsig[i];
@@ -622,7 +714,12 @@ int AsignaClaves()
         LeeLista(l.SESICON, a.DuracionesSesicon, longitudes);
         a.NumSesicon = longitudes;
     }
+}
 
+// Keeps every connection's matrix as it is, so that the new layout can take
+// its arrangement back. false on a memory failure, after its message.
+bool CopiaMatrices()
+{
     for (int n = 0; n < MaxConexiones; ++n) {
         const TConexion& c = Conexiones[n];
         TConexion& k = CopiaConexiones[n];
@@ -639,13 +736,20 @@ int AsignaClaves()
             if (!k.Celdas) {
                 VaciaCopia();
                 FallaMemoria();
-                return 0;
+                return false;
             }
             std::copy(c.Celdas, c.Celdas + n2, k.Celdas);
             IniciaCeldaConexion(&k.Celdas[n2]);
         }
     }
+    return true;
+}
 
+// Member count of each connection number: plain members first, then flexible
+// ones, then the plain numbers of flexible members. false, after its message,
+// when a connection has too many.
+bool CuentaMiembros(int lineas)
+{
     std::memset(CuentaMiembrosConexion, 0, sizeof CuentaMiembrosConexion);
     auto cuenta = [](int n) {
         if (!ConexionValida(n)) return true;
@@ -668,12 +772,14 @@ int AsignaClaves()
     for (int i = 0; i < lineas && bien; ++i)
         if (ConexionValida(LineasAsig[i].NCON) && ConexionValida(LineasAsig[i].NCONFLEX))
             bien = cuenta(LineasAsig[i].NCON);
-    if (!bien) {
-        BorraAuxAsig();
-        VaciaCopia();
-        return 0;
-    }
+    return bien;
+}
 
+// Each connection's member list, in line order, and whether it is plain or
+// flexible (a flexible one arranged by the user stays so). false on a memory
+// failure, after its message.
+bool ReparteMiembros(int lineas)
+{
     for (int n = 0; n < MaxConexiones; ++n) {
         TConexion& c = Conexiones[n];
         c.Filas = c.Columnas = c.Reparto = 0;
@@ -685,63 +791,91 @@ int AsignaClaves()
             if (!c.Lineas) {
                 VaciaCopia();
                 FallaMemoria();
-                return 0;
+                return false;
             }
             std::fill(c.Lineas, c.Lineas + CuentaMiembrosConexion[n] + 1, -1);
         }
     }
-    {
-        int usados[MaxConexiones] = {};
-        for (int i = 0; i < lineas; ++i) {
-            const TLineaAsig& l = LineasAsig[i];
-            if (ConexionValida(l.NCON) && usados[l.NCON] < CuentaMiembrosConexion[l.NCON]) {
-                Conexiones[l.NCON].Lineas[usados[l.NCON]++] = i;
-                Conexiones[l.NCON].Reparto = 0;
-            }
-            if (ConexionValida(l.NCONFLEX) && usados[l.NCONFLEX] < CuentaMiembrosConexion[l.NCONFLEX]) {
-                Conexiones[l.NCONFLEX].Lineas[usados[l.NCONFLEX]++] = i;
-                Conexiones[l.NCONFLEX].Reparto = CopiaConexiones[l.NCONFLEX].Reparto == 2 ? 2 : 1;
-            }
+    int usados[MaxConexiones] = {};
+    for (int i = 0; i < lineas; ++i) {
+        const TLineaAsig& l = LineasAsig[i];
+        if (ConexionValida(l.NCON) && usados[l.NCON] < CuentaMiembrosConexion[l.NCON]) {
+            Conexiones[l.NCON].Lineas[usados[l.NCON]++] = i;
+            Conexiones[l.NCON].Reparto = 0;
+        }
+        if (ConexionValida(l.NCONFLEX) && usados[l.NCONFLEX] < CuentaMiembrosConexion[l.NCONFLEX]) {
+            Conexiones[l.NCONFLEX].Lineas[usados[l.NCONFLEX]++] = i;
+            Conexiones[l.NCONFLEX].Reparto = CopiaConexiones[l.NCONFLEX].Reparto == 2 ? 2 : 1;
         }
     }
+    return true;
+}
 
-    {
-        std::unordered_map<long long, int> porAsigGrupo;
-        auto clave = [](const TLineaAsig& l) {
-            return (static_cast<long long>(l.IdNomAsig) << 32) | l.IdGrupo;
-        };
-        for (int i = 0; i < lineas; ++i)
-            if (LineasAsig[i].IdGrupo != VACIO) porAsigGrupo[clave(LineasAsig[i])] += AuxAsig[i].NumSesi;
-        for (int i = 0; i < lineas; ++i)
-            if (LineasAsig[i].IdGrupo != VACIO)
-                AuxAsig[i].SesionesSemana = porAsigGrupo[clave(LineasAsig[i])];
-        for (int i = 0; i < lineas; ++i) {
-            const TLineaAsig& l = LineasAsig[i];
-            if (!ConexionValida(l.NCON) || !Conexiones[l.NCON].Lineas) continue;
-            const TConexion& c = Conexiones[l.NCON];
-            int mayor = 0, resto = 0;
-            for (int j = 0; j < CuentaMiembrosConexion[l.NCON]; ++j) {
-                const int m = c.Lineas[j];
-                if (!LineaReal(m) || LineasAsig[m].IdNomAsig != l.IdNomAsig ||
-                    LineasAsig[m].IdGrupo != l.IdGrupo)
-                    continue;
-                mayor = std::max(mayor, static_cast<int>(AuxAsig[m].NumSesicon));
-                resto += AuxAsig[m].NumSesi - AuxAsig[m].NumSesicon;
-            }
-            AuxAsig[i].SesionesSemana = mayor + resto;
+// Sessions a week of every line's subject in its group; a connected line
+// counts the longest connected part of its subject once.
+void CuentaSesionesSemana(int lineas)
+{
+    std::unordered_map<long long, int> porAsigGrupo;
+    auto clave = [](const TLineaAsig& l) { return (static_cast<long long>(l.IdNomAsig) << 32) | l.IdGrupo; };
+    for (int i = 0; i < lineas; ++i)
+        if (LineasAsig[i].IdGrupo != VACIO) porAsigGrupo[clave(LineasAsig[i])] += AuxAsig[i].NumSesi;
+    for (int i = 0; i < lineas; ++i)
+        if (LineasAsig[i].IdGrupo != VACIO) AuxAsig[i].SesionesSemana = porAsigGrupo[clave(LineasAsig[i])];
+    for (int i = 0; i < lineas; ++i) {
+        const TLineaAsig& l = LineasAsig[i];
+        if (!ConexionValida(l.NCON) || !Conexiones[l.NCON].Lineas) continue;
+        const TConexion& c = Conexiones[l.NCON];
+        int mayor = 0, resto = 0;
+        for (int j = 0; j < CuentaMiembrosConexion[l.NCON]; ++j) {
+            const int m = c.Lineas[j];
+            if (!LineaReal(m) || LineasAsig[m].IdNomAsig != l.IdNomAsig || LineasAsig[m].IdGrupo != l.IdGrupo)
+                continue;
+            mayor = std::max(mayor, static_cast<int>(AuxAsig[m].NumSesicon));
+            resto += AuxAsig[m].NumSesi - AuxAsig[m].NumSesicon;
         }
+        AuxAsig[i].SesionesSemana = mayor + resto;
     }
+}
 
+// Lays out every connection's matrix and cuts it into runs. false on a
+// memory failure.
+bool ConstruyeMatrices()
+{
     FalloMemoriaMatriz = false;
     for (int n = 0; n < MaxConexiones; ++n) {
         ConstruyeConexion(n);
-        if (FalloMemoriaMatriz) {
-            VaciaCopia();
-            return 0;
-        }
+        if (FalloMemoriaMatriz) return false;
     }
     for (int n = 0; n < MaxConexiones; ++n)
         CalculaDesplazamientos(n);
+    return true;
+}
+
+} // namespace
+
+int AsignaClaves()
+{
+    SuspendeCachesBusqueda sinCaches;
+    if (!RecalcularClaves) return 1;
+    if (!LineasAsig || !Conexiones || !CopiaConexiones) return 0;
+    EstadoOcupado estado(TraduceTexto("STrabajando", " - Trabajando . . ."));
+
+    if (!AuxAsig && !CreaAuxAsig()) {
+        MensajeMemoria("EN ASIGNACLAV 1");
+        return 0;
+    }
+    const int lineas = NumLineas();
+    ResuelveReferencias(lineas);
+    LeeRegistrosAuxiliares(lineas);
+    if (!CopiaMatrices()) return 0;
+    if (!CuentaMiembros(lineas)) {
+        BorraAuxAsig();
+        VaciaCopia();
+        return 0;
+    }
+    if (!ReparteMiembros(lineas)) return 0;
+    CuentaSesionesSemana(lineas);
+    const bool bien = ConstruyeMatrices();
     VaciaCopia();
-    return 1;
+    return bien ? 1 : 0;
 }

@@ -17,6 +17,9 @@ extern int ContadorAnillos;
 // Resolves every line and rebuilds every connection while RecalcularClaves is
 // set (1 at once otherwise). 0 on failure, after its message.
 int AsignaClaves();
+// Forgets the arrangements the flexible connections' order searches found:
+// the next AsignaClaves searches each of them afresh.
+void OlvidaArreglosFlexibles();
 // Lays out the matrix of connection n; 0 when it gets none.
 int ConstruyeConexion(int n);
 // Cuts the matrix of connection n into runs and sets every cell's offset.

@@ -591,6 +591,15 @@ ArchivoDbf::~ArchivoDbf()
 
 void ArchivoDbf::Cierra()
 {
+    // Closing is no place to report a failed write: whoever batched the rows
+    // ends the batch first and hears of it there.
+    if (fd_ >= 0 && lote_ > 0) {
+        try {
+            VuelcaLote();
+        } catch (const ErrorTabla&) {
+        }
+    }
+    lote_ = 0;
     if (fd_ >= 0) ::close(fd_);
     if (fdMemo_ >= 0) ::close(fdMemo_);
     fd_ = fdMemo_ = -1;
@@ -689,12 +698,15 @@ void ArchivoDbf::Carga()
     siguienteBloque_ = siguiente;
     mtime_ = MTime(st);
     tamano_ = static_cast<int64_t>(st.st_size);
+    pendiente_.clear();
+    primerPendiente_ = NumRegistros();
     ++version_;
 }
 
 bool ArchivoDbf::RecargaSiCambio()
 {
     if (fd_ < 0) return false;
+    if (lote_ > 0) VuelcaLote();
     struct stat st
     {
     }, propio{};
@@ -858,6 +870,12 @@ uint32_t ArchivoDbf::Anade(const std::string& registro)
     if (static_cast<int>(registro.size()) != est_.longitudRegistro)
         Falla(ruta_, "registro de longitud incorrecta");
     const uint32_t n = static_cast<uint32_t>(registros_.size());
+    if (lote_ > 0) {
+        pendiente_ += registro;
+        registros_.push_back(registro);
+        ++version_;
+        return n;
+    }
     const off_t at =
         static_cast<off_t>(est_.longitudCabecera) + static_cast<off_t>(n) * est_.longitudRegistro;
     std::string datos = registro;
@@ -888,6 +906,13 @@ void ArchivoDbf::Reescribe(uint32_t i, const std::string& registro)
     if (soloLectura_) Falla(ruta_, "es de solo lectura");
     if (i >= registros_.size() || static_cast<int>(registro.size()) != est_.longitudRegistro)
         Falla(ruta_, "registro no valido");
+    if (lote_ > 0 && i >= primerPendiente_) {
+        pendiente_.replace(static_cast<size_t>(i - primerPendiente_) * registro.size(), registro.size(),
+                           registro);
+        registros_[i] = registro;
+        ++version_;
+        return;
+    }
     const off_t at =
         static_cast<off_t>(est_.longitudCabecera) + static_cast<off_t>(i) * est_.longitudRegistro;
     if (!EscribeEn(ruta_, fd_, registro.data(), registro.size(), at)) {
@@ -899,6 +924,49 @@ void ArchivoDbf::Reescribe(uint32_t i, const std::string& registro)
     if (est_.indicaMdx) EscribeCabecera();
     LeeSello(fd_, mtime_, tamano_);
     ++version_;
+}
+
+void ArchivoDbf::EmpiezaLote()
+{
+    if (lote_++ > 0) return;
+    pendiente_.clear();
+    primerPendiente_ = NumRegistros();
+}
+
+void ArchivoDbf::TerminaLote()
+{
+    if (lote_ == 0 || --lote_ > 0) return;
+    VuelcaLote();
+}
+
+void ArchivoDbf::VuelcaLote()
+{
+    const uint32_t primero = primerPendiente_;
+    std::string datos = std::move(pendiente_);
+    pendiente_.clear();
+    primerPendiente_ = NumRegistros();
+    if (primero >= NumRegistros() || fd_ < 0) return;
+    const off_t at =
+        static_cast<off_t>(est_.longitudCabecera) + static_cast<off_t>(primero) * est_.longitudRegistro;
+    datos += '\x1A';
+    bool ok = EscribeEn(ruta_, fd_, datos.data(), datos.size(), at);
+    if (ok) {
+        try {
+            EscribeCabecera();
+        } catch (...) {
+            ok = false;
+        }
+    }
+    if (!ok) {
+        int err = errno;
+        // File and memory back to the rows before the batch.
+        registros_.resize(primero);
+        primerPendiente_ = primero;
+        ++version_;
+        if (::ftruncate(fd_, at) == 0) (void)EscribeEn(ruta_, fd_, "\x1A", 1, at);
+        Falla(ruta_, std::string("no se puede escribir (") + std::strerror(err) + ")");
+    }
+    LeeSello(fd_, mtime_, tamano_);
 }
 
 void ArchivoDbf::MarcaBorrado(uint32_t i, bool borrado)

@@ -130,8 +130,9 @@ std::string CodificaNumero(const CampoDbf& c, double valor);          // N/F
 std::string FormateaNumero(double valor);                             // shortest exact text
 bool LeeNumero(std::string_view texto, double& valor);                // blanks, inf, nan = false (0)
 
-// One open .dbf kept in memory with its memo file. Writes go to disk at once;
-// a failed write leaves file and memory as they were and throws ErrorTabla.
+// One open .dbf kept in memory with its memo file. Writes go to disk at once
+// (but for a batch of appends, see EmpiezaLote); a failed write leaves file
+// and memory as they were and throws ErrorTabla.
 class ArchivoDbf
 {
   public:
@@ -174,6 +175,13 @@ class ArchivoDbf
     void Vacia();
     // Reloads from disk when another program changed the file; true if reloaded.
     bool RecargaSiCambio();
+    // Rows appended from EmpiezaLote to the matching TerminaLote (a table
+    // written afresh row by row) reach the disk together at its end: one
+    // write and one header instead of one of each a row. Closing, emptying
+    // or reloading writes them first. When the write fails TerminaLote drops
+    // them from memory too and throws ErrorTabla.
+    void EmpiezaLote();
+    void TerminaLote();
 
     // Counts every change so table objects know when to rebuild their views.
     uint64_t Version() const { return version_; }
@@ -181,6 +189,7 @@ class ArchivoDbf
   private:
     void EscribeCabecera();
     void Carga();
+    void VuelcaLote();
     std::filesystem::path ruta_;
     std::filesystem::path rutaMemo_;
     int fd_ = -1;
@@ -192,6 +201,9 @@ class ArchivoDbf
     uint64_t version_ = 1;
     int64_t mtime_ = 0;
     int64_t tamano_ = 0;
+    int lote_ = 0;                 // EmpiezaLote calls not yet ended
+    uint32_t primerPendiente_ = 0; // the first row appended in the batch, not yet on disk
+    std::string pendiente_;        // the bytes of the rows from primerPendiente_ on
 };
 
 } // namespace plat

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <utility>
 
 namespace plat {
 
@@ -787,6 +788,25 @@ void Tabla::Cierra()
 const ArchivoDbf* Tabla::Archivo() const
 {
     return archivo_ ? &archivo_->dbf : nullptr;
+}
+
+LoteTabla::LoteTabla(Tabla& t) : archivo_(t.archivo_)
+{
+    if (archivo_) archivo_->dbf.EmpiezaLote();
+}
+
+LoteTabla::~LoteTabla()
+{
+    try {
+        Termina();
+    } catch (const ErrorTabla&) {
+    }
+}
+
+void LoteTabla::Termina()
+{
+    // The file stays open while this holds it, whatever the table does.
+    if (auto a = std::exchange(archivo_, nullptr)) a->dbf.TerminaLote();
 }
 
 // --- fields

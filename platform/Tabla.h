@@ -397,6 +397,7 @@ class Tabla
   private:
     friend class Campo;
     friend class BaseDatos;
+    friend class LoteTabla;
 
     void ExigeActiva() const;
     void ExigeCerrada(const char* que) const;
@@ -477,6 +478,23 @@ class ControlesRetenidos
 
   private:
     Tabla& t_;
+};
+
+// The rows appended to a table's file while this lives (a table written
+// afresh) reach the disk together, at Termina: one write instead of one a
+// row. Termina throws ErrorTabla when that write fails; without it (a write
+// given up on an error) the rows are written when this goes, if they can be.
+class LoteTabla
+{
+  public:
+    explicit LoteTabla(Tabla& t);
+    ~LoteTabla();
+    LoteTabla(const LoteTabla&) = delete;
+    LoteTabla& operator=(const LoteTabla&) = delete;
+    void Termina();
+
+  private:
+    std::shared_ptr<ArchivoCompartido> archivo_;
 };
 
 } // namespace plat

@@ -589,6 +589,73 @@ TEST_F(TablaTest, UnaEscrituraFallidaNoDejaLaTablaAMedias)
     EXPECT_EQ(t.NumRegistros(), 2);
 }
 
+TEST_F(TablaTest, UnLoteDeFilasLlegaAlDiscoJuntoOSeQuitaEntero)
+{
+    Crea("t", {{"A", TipoCampo::Caracter, 200}});
+    Tabla t("Prueba", "t");
+    t.Abre();
+    auto anade = [&t](const char* a) {
+        t.Anade();
+        t("A").FijaTexto(a);
+        t.Publica();
+    };
+    auto enDisco = [this] {
+        ArchivoDbf otro; // what another program reads
+        otro.Abre(dir / "t.dbf");
+        V r;
+        for (uint32_t i = 0; i < otro.NumRegistros(); ++i)
+            r.push_back(TextoDeCampo(otro.Campos()[0], otro.BytesCampo(i, 0)));
+        return r;
+    };
+    anade("uno");
+    {
+        LoteTabla lote(t);
+        anade("dos");
+        anade("tres");
+        // A row of the batch edited before it reaches the disk.
+        t.Anterior();
+        t.Edita();
+        t("A").FijaTexto("dos bis");
+        t.Publica();
+        EXPECT_EQ(Columna(t, "A"), (V{"uno", "dos bis", "tres"}));
+        EXPECT_EQ(enDisco(), (V{"uno"}));
+        lote.Termina();
+        EXPECT_EQ(enDisco(), (V{"uno", "dos bis", "tres"}));
+    }
+    std::string antes;
+    ASSERT_TRUE(LeeArchivo(dir / "t.dbf", antes));
+
+    // A file-size limit makes the batch's write fail: neither the file nor
+    // the table keeps any row of it.
+    struct rlimit viejo
+    {
+    };
+    getrlimit(RLIMIT_FSIZE, &viejo);
+    auto senal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limite = viejo;
+    limite.rlim_cur = antes.size() + 300;
+    {
+        LoteTabla lote(t);
+        anade("cuatro");
+        anade("cinco");
+        setrlimit(RLIMIT_FSIZE, &limite);
+        EXPECT_THROW(lote.Termina(), ErrorTabla);
+        setrlimit(RLIMIT_FSIZE, &viejo);
+    }
+    std::signal(SIGXFSZ, senal);
+    EXPECT_EQ(Columna(t, "A"), (V{"uno", "dos bis", "tres"}));
+    std::string despues;
+    ASSERT_TRUE(LeeArchivo(dir / "t.dbf", despues));
+    EXPECT_EQ(antes, despues);
+
+    // A batch left without Termina still reaches the disk.
+    {
+        LoteTabla lote(t);
+        anade("seis");
+    }
+    EXPECT_EQ(enDisco(), (V{"uno", "dos bis", "tres", "seis"}));
+}
+
 // ---------------------------------------------------------------------------
 // Indexes, seeks, ranges
 
