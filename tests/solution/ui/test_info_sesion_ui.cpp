@@ -19,10 +19,12 @@
 #include "solution/ui/FormEditarSesion.h"
 #include "solution/ui/FormInfoSesion.h"
 #include "solution/ui/MarcoSoluc.h"
+#include "solution/ui/RejillaDibujo.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <gtest/gtest.h>
@@ -102,6 +104,41 @@ class InfoSesionUi : public tvtest::EdicionManual
         if (!marca.Vacio()) t.IrAMarcador(marca);
         return r;
     }
+    // The docked solution window on its "Grupo" page beside the main
+    // window's side panel, where the session panel docks when first asked for.
+    TMarcoSoluc* Acoplada()
+    {
+        ventana = std::make_unique<QWidget>();
+        auto* l = new QHBoxLayout(ventana.get());
+        auto* info = new QWidget(ventana.get());
+        info->setObjectName(QStringLiteral("PanelInfo"));
+        (new QVBoxLayout(info))->setContentsMargins(0, 0, 0, 0);
+        info->setFixedWidth(330);
+        ServiciosMarcoSoluc s;
+        s.PanelSesion = [this, info](bool mostrar) -> QWidget* {
+            if (!mostrar) {
+                if (panel) panel->hide();
+                return panel;
+            }
+            if (!panel) {
+                panel = new TFormInfoSesion(info);
+                info->layout()->addWidget(panel);
+            }
+            panel->show();
+            return panel;
+        };
+        s.MuestraResumen = [this](const QString& texto) {
+            if (panel) panel->findChild<QLabel*>(QStringLiteral("labHoras"))->setText(texto);
+        };
+        auto* w = new TMarcoSoluc(ventana.get(), 0, s);
+        l->addWidget(w, 1);
+        l->addWidget(info);
+        ventana->resize(1100, 600);
+        ventana->show();
+        w->MuestraVista(2);
+        QApplication::processEvents();
+        return w;
+    }
     template <class T> static T* Hijo(QWidget& w, const char* nombre)
     {
         return w.findChild<T*>(QString::fromLatin1(nombre));
@@ -113,6 +150,7 @@ class InfoSesionUi : public tvtest::EdicionManual
     tvtest::MarcoFalso marco;
     std::unique_ptr<TDataMod> modulo;
     std::unique_ptr<QWidget> ventana;
+    QPointer<QWidget> panel;
     int la = 0, lb = 0, lc = 0, conexion = 0, sola = 0, sola2 = 0;
     bool conMatriz_ = false;
 
@@ -242,36 +280,7 @@ TEST_F(InfoSesionUi, PanelAcopladoSeOcultaEnComentariosYListasDeProfesores)
         Sesiones[conexion + f].Columna = 0;
     }
     c.Celdas[2].Duracion = 1;
-    ventana = std::make_unique<QWidget>();
-    auto* l = new QHBoxLayout(ventana.get());
-    auto* info = new QWidget(ventana.get());
-    info->setObjectName(QStringLiteral("PanelInfo"));
-    (new QVBoxLayout(info))->setContentsMargins(0, 0, 0, 0);
-    info->setFixedWidth(330);
-    QPointer<QWidget> panel;
-    ServiciosMarcoSoluc s;
-    s.PanelSesion = [&panel, info](bool mostrar) -> QWidget* {
-        if (!mostrar) {
-            if (panel) panel->hide();
-            return panel;
-        }
-        if (!panel) {
-            panel = new TFormInfoSesion(info);
-            info->layout()->addWidget(panel);
-        }
-        panel->show();
-        return panel;
-    };
-    s.MuestraResumen = [&panel](const QString& texto) {
-        if (panel) panel->findChild<QLabel*>(QStringLiteral("labHoras"))->setText(texto);
-    };
-    auto* w = new TMarcoSoluc(ventana.get(), 0, s);
-    l->addWidget(w, 1);
-    l->addWidget(info);
-    ventana->resize(1100, 600);
-    ventana->show();
-    w->MuestraVista(2);
-    QApplication::processEvents();
+    TMarcoSoluc* w = Acoplada();
     w->MuestraPanelSesion(conexion, -1);
     QApplication::processEvents();
     ASSERT_TRUE(panel);
@@ -311,6 +320,56 @@ TEST_F(InfoSesionUi, PanelAcopladoSeOcultaEnComentariosYListasDeProfesores)
     p->PageControl()->setCurrentIndex(1);
     QApplication::processEvents();
     tvtest::Captura(ventana.get(), "panel_sesion_texto_libre.png");
+}
+
+// Counts the paints of a widget: what a change makes it show at once.
+class Pintados : public QObject
+{
+  public:
+    explicit Pintados(QWidget* w) { w->installEventFilter(this); }
+    int veces = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) ++veces;
+        return false;
+    }
+};
+
+// A free text put from the panel of the docked window shows at once in a
+// floating window on the same timetable, not at its next repaint.
+TEST_F(InfoSesionUi, TextoPuestoDesdeElPanelSeVeEnTodasLasVentanas)
+{
+    ServiciosMarcoSoluc s;
+    auto flotante = std::make_unique<TMarcoSoluc>(nullptr, 1, s);
+    flotante->resize(700, 500);
+    flotante->show();
+    flotante->MuestraVista(2);
+    TMarcoSoluc* w = Acoplada();
+    w->Rejilla()->FijaActual(3, 2); // Wednesday, the second hour, of 1A
+    w->MuestraPanelSesion(-1, -1);
+    auto* p = qobject_cast<TFormInfoSesion*>(panel.data());
+    ASSERT_NE(p, nullptr);
+    p->PageControl()->setCurrentIndex(1);
+    Hijo<TComboBusqueda>(*p, "DBLookupComboDlgTexto1")->setEditText(QStringLiteral("Claustro"));
+    // The main window is the active one: the summary describes the docked window.
+    ventana->activateWindow();
+    QApplication::processEvents();
+    Pintados pintados(flotante->Rejilla()->viewport());
+    p->BPonerTextoClick();
+    QApplication::processEvents();
+    const int texto = BuscaTextoLibre(2, 2, Grupos, g);
+    ASSERT_GE(texto, 0);
+    EXPECT_EQ(LineaTexto(TextosLibres[texto], 0), "Claustro");
+    EXPECT_GT(pintados.veces, 0) << "the floating window shows the text";
+
+    // Taking it away from the panel shows at once too.
+    pintados.veces = 0;
+    p->BQuitarTextoClick();
+    QApplication::processEvents();
+    EXPECT_LT(BuscaTextoLibre(2, 2, Grupos, g), 0);
+    EXPECT_GT(pintados.veces, 0);
 }
 
 } // namespace
