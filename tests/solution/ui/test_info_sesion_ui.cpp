@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
@@ -370,6 +371,39 @@ TEST_F(InfoSesionUi, TextoPuestoDesdeElPanelSeVeEnTodasLasVentanas)
     QApplication::processEvents();
     EXPECT_LT(BuscaTextoLibre(2, 2, Grupos, g), 0);
     EXPECT_GT(pintados.veces, 0);
+}
+
+// Cut and paste of a free text with the mouse: the click on the target cell
+// refreshes the session panel, and the cut text is still the one to put.
+TEST_F(InfoSesionUi, TextoCortadoSePegaTrasElegirOtraCelda)
+{
+    TMarcoSoluc* w = Acoplada();
+    const int x = NuevoTextoLibre();
+    ASSERT_GE(x, 0);
+    TextosLibres[x].Posicion = static_cast<int16_t>(Celda(2, 1));
+    TextosLibres[x].IdGrupo = g;
+    FijaLineaTexto(TextosLibres[x], 0, "Claustro");
+    TRejillaDibujo& r = *w->Rejilla();
+    auto pulsa = [&r](int c, int f) {
+        const TRect R = r.Geometria().RectCelda(c, f);
+        const QPoint p((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
+        for (QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(tipo, p, r.viewport()->mapToGlobal(p), Qt::LeftButton,
+                          tipo == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(r.viewport(), &e);
+        }
+        QApplication::processEvents();
+    };
+    pulsa(3, 2); // Wednesday, the second hour
+    ASSERT_EQ(TextoLibreSeleccionado, x);
+    w->AccionPopup("MQuitar")->trigger();
+    EXPECT_LT(BuscaTextoLibre(2, 2, Grupos, g), 0) << "cut";
+    pulsa(5, 4); // Friday, the fourth hour
+    w->AccionPopup("MPoner")->trigger();
+    const int puesto = BuscaTextoLibre(4, 6, Grupos, g);
+    ASSERT_GE(puesto, 0) << "the cut text is put";
+    EXPECT_EQ(LineaTexto(TextosLibres[puesto], 0), "Claustro");
+    EXPECT_LT(BuscaTextoLibre(2, 2, Grupos, g), 0);
 }
 
 } // namespace
