@@ -243,6 +243,9 @@ class TMarcoSoluc : public QWidget
     bool SeleccionaEn(int vista, QPoint pos);
     // Runs a cell command on the current cell, then refreshes.
     void ComandoCelda(void (*orden)(const TEntidad*, int, int, int));
+    // After a command changed what the current cell holds: the session panel
+    // and the summary describe the cell again.
+    void PanelDeCelda();
     void CreaListas();
     void CreaComentarios();
     // The page of a list became visible: its Show handler.

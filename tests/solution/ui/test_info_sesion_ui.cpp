@@ -406,4 +406,27 @@ TEST_F(InfoSesionUi, TextoCortadoSePegaTrasElegirOtraCelda)
     EXPECT_LT(BuscaTextoLibre(2, 2, Grupos, g), 0);
 }
 
+// After a put the panel describes what the current cell now holds, not what
+// was selected there before.
+TEST_F(InfoSesionUi, TrasPonerElPanelMuestraLaCelda)
+{
+    TMarcoSoluc* w = Acoplada();
+    w->Rejilla()->FijaActual(2, 3); // Tuesday, the third hour: empty
+    w->MuestraPanelSesion(-1, -1);
+    auto* p = qobject_cast<TFormInfoSesion*>(panel.data());
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(Hijo<QLabel>(*p, "labNomAsg")->text().isEmpty());
+    SesionEditada = sola;
+    w->AccionPopup("MPoner")->trigger();
+    ASSERT_EQ(Sesiones[sola].Posicion, Celda(1, 2));
+    EXPECT_EQ(SesionSeleccionada, sola);
+    EXPECT_EQ(Hijo<QLabel>(*p, "labNomAsg")->text(), QStringLiteral("LEN"));
+    EXPECT_TRUE(Hijo<QPushButton>(*p, "BQuitar")->isEnabled()) << "placed";
+
+    // Cut away again, the cell is empty in the panel too.
+    w->AccionPopup("MQuitar")->trigger();
+    EXPECT_EQ(SesionSeleccionada, -1);
+    EXPECT_TRUE(Hijo<QLabel>(*p, "labNomAsg")->text().isEmpty());
+}
+
 } // namespace
