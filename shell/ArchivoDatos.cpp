@@ -3,6 +3,7 @@
 #include "model/Claves.h"
 #include "model/Conexiones.h"
 #include "model/Estado.h"
+#include "model/FormatoCelda.h"
 #include "model/Idioma.h"
 #include "model/ServiciosDatos.h"
 #include "model/Texto.h"
@@ -951,6 +952,13 @@ void ColocaDatosLeidos(DatosLeidos& d, const std::string& rutaDatos, const Pasos
     for (const EnteroCabecera& e : CamposCabecera)
         if (e.global) *e.global = d.cab.*e.campo;
     ReconstruyeBloquesDia();
+    // The cell layouts come from this file's configuration, or stay from the
+    // data set open before: a longer day's last hour would show rows and
+    // columns this week does not have.
+    for (TFormatoCelda& f : FormatosCelda) {
+        if (f.HoraHasta > NumHoras) f.HoraHasta = NumHoras;
+        if (f.HoraDesde > f.HoraHasta) f.HoraDesde = 1;
+    }
 
     std::copy(d.nomAsig.begin(), d.nomAsig.end(), NomAsig);
     TEntidad* arrs[3] = {Grupos, Profes, Aulas};

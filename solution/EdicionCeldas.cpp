@@ -15,6 +15,7 @@
 #include "model/Texto.h"
 #include "model/TextoItem.h"
 #include "platform/Mensajes.h"
+#include "solution/InfoSesion.h"
 
 #include <algorithm>
 #include <array>
@@ -345,8 +346,22 @@ int SueltaArrastre(const TEntidad* entidades, int dia, int hueco, int entidad)
 
 // ---- cell commands ----
 
+namespace {
+
+// A cut free text leaves its record free, and any refresh of the session
+// panel empties the copy the put reads: it is kept here, with the record it
+// came from, until that record is edited again or something else is copied.
+struct TextoCortado
+{
+    int Registro = -1;
+    TTextoLibre Texto{};
+} textoCortado;
+
+} // namespace
+
 void CopiaCelda(const TEntidad* entidades, int entidad, int dia, int hueco)
 {
+    textoCortado.Registro = -1;
     SesionEditada = SesionDeCelda(entidades, entidad, dia, hueco);
     TextoLibreEditado = BuscaTextoLibre(dia, hueco, entidades, entidad);
     if (SesionEditada >= 0)
@@ -358,8 +373,9 @@ void CopiaCelda(const TEntidad* entidades, int entidad, int dia, int hueco)
 void CortaCelda(const TEntidad* entidades, int entidad, int dia, int hueco)
 {
     CopiaCelda(entidades, entidad, dia, hueco);
+    if (SesionEditada < 0 && TextoLibreReal(TextoLibreEditado))
+        textoCortado = {TextoLibreEditado, TextosLibres[TextoLibreEditado]};
     QuitaSesionCelda(entidades, entidad, dia, hueco);
-    // A cut free text keeps the copy just taken: the next put places it.
     if (SesionEditada >= 0) MuestraSesionEditada(SesionEditada);
 }
 
@@ -367,9 +383,12 @@ int PegaCelda(const TEntidad* entidades, int entidad, int dia, int hueco)
 {
     LimpiaDesplazadas(1);
     SesionPorPoner = SesionEditada;
-    if (SesionEditada < 0 && TextosLibres && TextoLibreEditado >= 0 && TextoLibreEditado < MaxTextosLibres &&
-        TextosLibres[TextoLibreEditado].Posicion != -1)
-        CopiaTextoLibre = TextosLibres[TextoLibreEditado];
+    if (SesionEditada < 0 && TextoLibreReal(TextoLibreEditado)) {
+        if (TextosLibres[TextoLibreEditado].Posicion != -1)
+            CopiaTextoLibre = TextosLibres[TextoLibreEditado];
+        else if (textoCortado.Registro == TextoLibreEditado)
+            CopiaTextoLibre = textoCortado.Texto;
+    }
     return PonSesionEditadaYGenera(dia, hueco, entidades, entidad);
 }
 

@@ -2,6 +2,7 @@
 #include "apps/Tarvel/EdicionSesiones.h"
 
 #include "model/EdicionSesiones.h"
+#include "model/PruebaCeldaManual.h"
 #include "model/ui/FormVerCambios.h"
 #include "platform/qt/TextoQt.h"
 #include "shell/ui/FormEstados.h"
@@ -9,6 +10,7 @@
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Traduccion.h"
 #include "solution/ui/FormInforme.h"
+#include "solution/ui/FormSelecAula.h"
 
 #include <QLabel>
 
@@ -47,4 +49,8 @@ void InstalaEdicionSesiones()
         return visor.exec();
     };
     ServiciosFormInforme().SalvarEstado = [] { comandos::MSalvarestadoactualClick(); };
+    // A session whose room is still to be chosen, put by hand where its room
+    // is busy (or it has none), asks for one; the main window owns the dialog.
+    InstalaElectorAula(
+        [](const PeticionAula& p) { return ElectorAulaDialogo(MainForm, TraduceFormulario)(p); });
 }

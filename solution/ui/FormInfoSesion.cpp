@@ -390,6 +390,9 @@ void TFormInfoSesion::MuestraTextoActual()
 void TFormInfoSesion::Refresca()
 {
     MuestraInfo();
+    // The summary repaints the window it describes only; the change shows
+    // in every window that holds the timetable.
+    TMarcoSoluc::RepintaVentanas();
     if (Marco) Marco->ActualizaResumen();
 }
 
@@ -524,6 +527,7 @@ void TFormInfoSesion::BPonerTextoClick()
                       TextosDe(textoEnt_)) != 0)
         return;
     MuestraTextoActual();
+    TMarcoSoluc::RepintaVentanas();
     if (Marco) Marco->ActualizaResumen();
 }
 

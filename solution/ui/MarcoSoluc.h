@@ -92,6 +92,8 @@ class TMarcoSoluc : public QWidget, public InterfazMarcoSoluc
     void MuestraVista(int vista);
     // Lays the grid of the current view out again after its layout.
     void ConfiguraRejilla(TRejillaDibujo& rejilla, const TFormatoCelda& formato);
+    // After a change of the timetable: every window's grid shows it.
+    static void RepintaVentanas();
     // The window's own table of a kind (prof.dbf, grup.DBF, aula.DBF).
     plat::Tabla& TablaDe(TTipoEntidades tipo);
     // Orders the window's table of a kind on an index of it and shows the
@@ -230,10 +232,11 @@ class TMarcoSoluc : public QWidget, public InterfazMarcoSoluc
     void DrawGridKeyUp(int vista);
     // Selects the cell under a point of a view's grid (SeleccionaCelda).
     bool SeleccionaEn(int vista, QPoint pos);
-    // After a change of the timetable: every window's grid shows it.
-    static void RepintaVentanas();
     // Runs a cell command on the current cell, then refreshes.
     void ComandoCelda(void (*orden)(const TEntidad*, int, int, int));
+    // After a command changed what the current cell holds: the session panel
+    // and the summary describe the cell again.
+    void PanelDeCelda();
     void CreaListas();
     void CreaComentarios();
     // The page of a list became visible: its Show handler.

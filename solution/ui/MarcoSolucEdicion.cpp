@@ -313,6 +313,14 @@ void TMarcoSoluc::MMarcartodoClick()
     ComandoCelda(&MarcaTodoHorario);
 }
 
+void TMarcoSoluc::PanelDeCelda()
+{
+    int dia, hueco, entidad;
+    if (!CeldaActual(dia, hueco, entidad)) return;
+    const TEntidad* arr = Entidades();
+    MuestraPanelSesion(SesionDeCelda(arr, entidad, dia, hueco), BuscaTextoLibre(dia, hueco, arr, entidad));
+}
+
 void TMarcoSoluc::MCopiarClick()
 {
     ComandoCelda(&CopiaCelda);
@@ -321,6 +329,7 @@ void TMarcoSoluc::MCopiarClick()
 void TMarcoSoluc::MQuitarClick()
 {
     ComandoCelda(&CortaCelda);
+    PanelDeCelda();
 }
 
 void TMarcoSoluc::MPonerClick()
@@ -329,7 +338,7 @@ void TMarcoSoluc::MPonerClick()
     if (!CeldaActual(dia, hueco, entidad)) return;
     if (PegaCelda(Entidades(), entidad, dia, hueco) == mrCancel) return;
     RepintaVentanas();
-    ActualizaResumen();
+    PanelDeCelda();
 }
 
 void TMarcoSoluc::MEditarClick()
@@ -350,7 +359,7 @@ void TMarcoSoluc::MEditarClick()
         rejilla_->setFocus();
     }
     RepintaVentanas();
-    ActualizaResumen();
+    PanelDeCelda();
 }
 
 void TMarcoSoluc::MPermutarClick()

@@ -7,11 +7,14 @@
 #include "common/ModeloLimpio.h"
 #include "common/Restaura.h"
 #include "model/Estado.h"
+#include "model/FormatoCelda.h"
 #include "platform/Archivos.h"
 #include "platform/Mensajes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -584,6 +587,32 @@ TEST_F(ArchivoDatos, CortesMasAllaDelDiaSeLeen)
     EXPECT_EQ(Corte1, 8);
     EXPECT_EQ(Corte2, 20);
     EXPECT_EQ(tvtest::DiferenciaImagenes(ImagenArchivoDatos(), actual), "");
+}
+
+// The cell layouts of a school with a longer day (kept when the file has no
+// configuration of its own) show only the hours of the week read.
+TEST_F(ArchivoDatos, LasVistasNoPasanDelUltimoPeriodoDelDia)
+{
+    std::array<TFormatoCelda, NumFormatosCelda> antes;
+    std::copy(std::begin(FormatosCelda), std::end(FormatosCelda), antes.begin());
+    tvtest::AlSalir vuelve([&] { std::copy(antes.begin(), antes.end(), FormatosCelda); });
+    tvtest::EscuelaCompleta(); // 6 hours a day
+    const std::string imagen = ImagenArchivoDatos();
+    tvtest::ModeloVacio();
+    FormatosCelda[0].HoraDesde = 1;
+    FormatosCelda[0].HoraHasta = 9;
+    FormatosCelda[2].HoraDesde = 2; // a layout narrowed by the user stays
+    FormatosCelda[2].HoraHasta = 4;
+    FormatosCelda[4].HoraDesde = 8;
+    FormatosCelda[4].HoraHasta = 9;
+    ASSERT_EQ(LeerImagenDatos(imagen), 1);
+    ASSERT_EQ(NumHoras, 6);
+    EXPECT_EQ(FormatosCelda[0].HoraDesde, 1);
+    EXPECT_EQ(FormatosCelda[0].HoraHasta, 6);
+    EXPECT_EQ(FormatosCelda[2].HoraDesde, 2);
+    EXPECT_EQ(FormatosCelda[2].HoraHasta, 4);
+    EXPECT_EQ(FormatosCelda[4].HoraDesde, 1);
+    EXPECT_EQ(FormatosCelda[4].HoraHasta, 6);
 }
 
 TEST_F(ArchivoDatos, MediasHorasPorLasLineas)

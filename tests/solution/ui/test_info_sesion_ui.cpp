@@ -19,10 +19,13 @@
 #include "solution/ui/FormEditarSesion.h"
 #include "solution/ui/FormInfoSesion.h"
 #include "solution/ui/MarcoSoluc.h"
+#include "solution/ui/RejillaDibujo.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <gtest/gtest.h>
@@ -102,6 +105,41 @@ class InfoSesionUi : public tvtest::EdicionManual
         if (!marca.Vacio()) t.IrAMarcador(marca);
         return r;
     }
+    // The docked solution window on its "Grupo" page beside the main
+    // window's side panel, where the session panel docks when first asked for.
+    TMarcoSoluc* Acoplada()
+    {
+        ventana = std::make_unique<QWidget>();
+        auto* l = new QHBoxLayout(ventana.get());
+        auto* info = new QWidget(ventana.get());
+        info->setObjectName(QStringLiteral("PanelInfo"));
+        (new QVBoxLayout(info))->setContentsMargins(0, 0, 0, 0);
+        info->setFixedWidth(330);
+        ServiciosMarcoSoluc s;
+        s.PanelSesion = [this, info](bool mostrar) -> QWidget* {
+            if (!mostrar) {
+                if (panel) panel->hide();
+                return panel;
+            }
+            if (!panel) {
+                panel = new TFormInfoSesion(info);
+                info->layout()->addWidget(panel);
+            }
+            panel->show();
+            return panel;
+        };
+        s.MuestraResumen = [this](const QString& texto) {
+            if (panel) panel->findChild<QLabel*>(QStringLiteral("labHoras"))->setText(texto);
+        };
+        auto* w = new TMarcoSoluc(ventana.get(), 0, s);
+        l->addWidget(w, 1);
+        l->addWidget(info);
+        ventana->resize(1100, 600);
+        ventana->show();
+        w->MuestraVista(2);
+        QApplication::processEvents();
+        return w;
+    }
     template <class T> static T* Hijo(QWidget& w, const char* nombre)
     {
         return w.findChild<T*>(QString::fromLatin1(nombre));
@@ -113,6 +151,7 @@ class InfoSesionUi : public tvtest::EdicionManual
     tvtest::MarcoFalso marco;
     std::unique_ptr<TDataMod> modulo;
     std::unique_ptr<QWidget> ventana;
+    QPointer<QWidget> panel;
     int la = 0, lb = 0, lc = 0, conexion = 0, sola = 0, sola2 = 0;
     bool conMatriz_ = false;
 
@@ -242,36 +281,7 @@ TEST_F(InfoSesionUi, PanelAcopladoSeOcultaEnComentariosYListasDeProfesores)
         Sesiones[conexion + f].Columna = 0;
     }
     c.Celdas[2].Duracion = 1;
-    ventana = std::make_unique<QWidget>();
-    auto* l = new QHBoxLayout(ventana.get());
-    auto* info = new QWidget(ventana.get());
-    info->setObjectName(QStringLiteral("PanelInfo"));
-    (new QVBoxLayout(info))->setContentsMargins(0, 0, 0, 0);
-    info->setFixedWidth(330);
-    QPointer<QWidget> panel;
-    ServiciosMarcoSoluc s;
-    s.PanelSesion = [&panel, info](bool mostrar) -> QWidget* {
-        if (!mostrar) {
-            if (panel) panel->hide();
-            return panel;
-        }
-        if (!panel) {
-            panel = new TFormInfoSesion(info);
-            info->layout()->addWidget(panel);
-        }
-        panel->show();
-        return panel;
-    };
-    s.MuestraResumen = [&panel](const QString& texto) {
-        if (panel) panel->findChild<QLabel*>(QStringLiteral("labHoras"))->setText(texto);
-    };
-    auto* w = new TMarcoSoluc(ventana.get(), 0, s);
-    l->addWidget(w, 1);
-    l->addWidget(info);
-    ventana->resize(1100, 600);
-    ventana->show();
-    w->MuestraVista(2);
-    QApplication::processEvents();
+    TMarcoSoluc* w = Acoplada();
     w->MuestraPanelSesion(conexion, -1);
     QApplication::processEvents();
     ASSERT_TRUE(panel);
@@ -311,6 +321,112 @@ TEST_F(InfoSesionUi, PanelAcopladoSeOcultaEnComentariosYListasDeProfesores)
     p->PageControl()->setCurrentIndex(1);
     QApplication::processEvents();
     tvtest::Captura(ventana.get(), "panel_sesion_texto_libre.png");
+}
+
+// Counts the paints of a widget: what a change makes it show at once.
+class Pintados : public QObject
+{
+  public:
+    explicit Pintados(QWidget* w) { w->installEventFilter(this); }
+    int veces = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) ++veces;
+        return false;
+    }
+};
+
+// A free text put from the panel of the docked window shows at once in a
+// floating window on the same timetable, not at its next repaint.
+TEST_F(InfoSesionUi, TextoPuestoDesdeElPanelSeVeEnTodasLasVentanas)
+{
+    ServiciosMarcoSoluc s;
+    auto flotante = std::make_unique<TMarcoSoluc>(nullptr, 1, s);
+    flotante->resize(700, 500);
+    flotante->show();
+    flotante->MuestraVista(2);
+    TMarcoSoluc* w = Acoplada();
+    w->Rejilla()->FijaActual(3, 2); // Wednesday, the second hour, of 1A
+    w->MuestraPanelSesion(-1, -1);
+    auto* p = qobject_cast<TFormInfoSesion*>(panel.data());
+    ASSERT_NE(p, nullptr);
+    p->PageControl()->setCurrentIndex(1);
+    Hijo<TComboBusqueda>(*p, "DBLookupComboDlgTexto1")->setEditText(QStringLiteral("Claustro"));
+    // The main window is the active one: the summary describes the docked window.
+    ventana->activateWindow();
+    QApplication::processEvents();
+    Pintados pintados(flotante->Rejilla()->viewport());
+    p->BPonerTextoClick();
+    QApplication::processEvents();
+    const int texto = BuscaTextoLibre(2, 2, Grupos, g);
+    ASSERT_GE(texto, 0);
+    EXPECT_EQ(LineaTexto(TextosLibres[texto], 0), "Claustro");
+    EXPECT_GT(pintados.veces, 0) << "the floating window shows the text";
+
+    // Taking it away from the panel shows at once too.
+    pintados.veces = 0;
+    p->BQuitarTextoClick();
+    QApplication::processEvents();
+    EXPECT_LT(BuscaTextoLibre(2, 2, Grupos, g), 0);
+    EXPECT_GT(pintados.veces, 0);
+}
+
+// Cut and paste of a free text with the mouse: the click on the target cell
+// refreshes the session panel, and the cut text is still the one to put.
+TEST_F(InfoSesionUi, TextoCortadoSePegaTrasElegirOtraCelda)
+{
+    TMarcoSoluc* w = Acoplada();
+    const int x = NuevoTextoLibre();
+    ASSERT_GE(x, 0);
+    TextosLibres[x].Posicion = static_cast<int16_t>(Celda(2, 1));
+    TextosLibres[x].IdGrupo = g;
+    FijaLineaTexto(TextosLibres[x], 0, "Claustro");
+    TRejillaDibujo& r = *w->Rejilla();
+    auto pulsa = [&r](int c, int f) {
+        const TRect R = r.Geometria().RectCelda(c, f);
+        const QPoint p((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
+        for (QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(tipo, p, r.viewport()->mapToGlobal(p), Qt::LeftButton,
+                          tipo == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(r.viewport(), &e);
+        }
+        QApplication::processEvents();
+    };
+    pulsa(3, 2); // Wednesday, the second hour
+    ASSERT_EQ(TextoLibreSeleccionado, x);
+    w->AccionPopup("MQuitar")->trigger();
+    EXPECT_LT(BuscaTextoLibre(2, 2, Grupos, g), 0) << "cut";
+    pulsa(5, 4); // Friday, the fourth hour
+    w->AccionPopup("MPoner")->trigger();
+    const int puesto = BuscaTextoLibre(4, 6, Grupos, g);
+    ASSERT_GE(puesto, 0) << "the cut text is put";
+    EXPECT_EQ(LineaTexto(TextosLibres[puesto], 0), "Claustro");
+    EXPECT_LT(BuscaTextoLibre(2, 2, Grupos, g), 0);
+}
+
+// After a put the panel describes what the current cell now holds, not what
+// was selected there before.
+TEST_F(InfoSesionUi, TrasPonerElPanelMuestraLaCelda)
+{
+    TMarcoSoluc* w = Acoplada();
+    w->Rejilla()->FijaActual(2, 3); // Tuesday, the third hour: empty
+    w->MuestraPanelSesion(-1, -1);
+    auto* p = qobject_cast<TFormInfoSesion*>(panel.data());
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(Hijo<QLabel>(*p, "labNomAsg")->text().isEmpty());
+    SesionEditada = sola;
+    w->AccionPopup("MPoner")->trigger();
+    ASSERT_EQ(Sesiones[sola].Posicion, Celda(1, 2));
+    EXPECT_EQ(SesionSeleccionada, sola);
+    EXPECT_EQ(Hijo<QLabel>(*p, "labNomAsg")->text(), QStringLiteral("LEN"));
+    EXPECT_TRUE(Hijo<QPushButton>(*p, "BQuitar")->isEnabled()) << "placed";
+
+    // Cut away again, the cell is empty in the panel too.
+    w->AccionPopup("MQuitar")->trigger();
+    EXPECT_EQ(SesionSeleccionada, -1);
+    EXPECT_TRUE(Hijo<QLabel>(*p, "labNomAsg")->text().isEmpty());
 }
 
 } // namespace
