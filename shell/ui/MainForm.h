@@ -33,6 +33,9 @@ class QToolBar;
 class QToolButton;
 class ServiciosDatos;
 class TServiciosVentana;
+enum class TModoGeneracion;
+struct ServiciosRun;
+struct TIncidencia;
 
 // ---- paths and names (Windows-1252 / file-system bytes) ----
 extern std::string DirPrograma;           // the program folder
@@ -89,6 +92,11 @@ struct FabricasVentanas
     // for what the snapshot shows; the printed-texts dialog, modal.
     std::function<void(const EleccionInforme&, const InstantaneaImpresion&)> Imprime;
     std::function<void(QWidget* owner)> CambioTextosImpresion;
+    // The generation dialog: runs `modo` over the main window `dueno` (null
+    // without one) with what the run needs of it; empty: nothing runs.
+    std::function<void(TModoGeneracion modo, QWidget* dueno, const ServiciosRun& servicios)> Generacion;
+    // The incidents window's rows when it is the active window, for printing.
+    std::function<bool(std::vector<TIncidencia>& filas)> IncidenciasActivas;
 };
 FabricasVentanas& Fabricas();
 

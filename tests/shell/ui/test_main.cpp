@@ -150,6 +150,10 @@ class MainTest : public tvtest::ConVentanaPrincipal
     void SetUp() override
     {
         ConVentanaPrincipal::SetUp();
+        // The generation dialog, as the program installs it.
+        Fabricas().Generacion = [](TModoGeneracion modo, QWidget* dueno, const ServiciosRun& servicios) {
+            GeneraHorarioVentana(modo, dueno, {servicios, TraduceFormulario});
+        };
         Fabricas().AbreNavegador = [this](const std::string& url) {
             urls.push_back(url);
             return true;
