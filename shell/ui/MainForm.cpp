@@ -19,6 +19,7 @@
 #include "shell/Configuracion.h"
 #include "shell/Historia.h"
 #include "shell/Intercambio.h"
+#include "shell/LecturaDatos.h"
 #include "shell/Respaldo.h"
 #include "shell/ui/AcercaDe.h"
 #include "shell/ui/AsistenteEntrarDatos.h"

@@ -9,6 +9,7 @@
 #include "model/Estado.h"
 #include "platform/Archivos.h"
 #include "platform/Mensajes.h"
+#include "shell/LecturaDatos.h"
 
 #include <gtest/gtest.h>
 

@@ -25,6 +25,7 @@
 #include "shell/ArchivoDatos.h"
 #include "shell/Configuracion.h"
 #include "shell/Historia.h"
+#include "shell/LecturaDatos.h"
 #include "shell/Respaldo.h"
 #include "shell/ui/AcercaDe.h"
 #include "shell/ui/EditorIdioma.h"
