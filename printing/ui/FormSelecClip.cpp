@@ -3,7 +3,7 @@
 #include "platform/Tabla.h"
 #include "platform/qt/TextoQt.h"
 #include "printing/ui/Fondo.h"
-#include "printing/ui/Impresion.h"
+#include "printing/ui/VentanasImpresion.h"
 
 #include <QCheckBox>
 #include <QComboBox>
