@@ -1,5 +1,6 @@
-#include "shell/ui/Generacion.h"
-
+// The generation commands of the main window (GeneraHorario, declared in
+// MainForm.h): what a run needs of the window, handed to the generation
+// dialog through the factory the program installs.
 #include "model/ModoGeneracion.h"
 #include "model/ServiciosRun.h"
 #include "shell/ui/AsistenteGenerar.h"
@@ -63,4 +64,9 @@ void GeneraHorario(const char* modo)
     // The menu names its mode; a name that is none of the seven runs nothing.
     if (Fabricas().Generacion)
         Fabricas().Generacion(ModoPorNombre(modo ? modo : ""), MainForm, ServiciosDeLaVentana(MainForm));
+}
+
+void TMainForm::GeneraModo(const char* modo)
+{
+    GeneraHorario(modo);
 }

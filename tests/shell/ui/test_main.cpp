@@ -30,7 +30,6 @@
 #include "shell/ui/AcercaDe.h"
 #include "shell/ui/EditorIdioma.h"
 #include "shell/ui/FormRespaldo.h"
-#include "shell/ui/Generacion.h"
 #include "shell/ui/Traduccion.h"
 
 #include <QAction>
