@@ -6,6 +6,7 @@
 #include "model/Modelo.h"
 #include "platform/Mensajes.h"
 #include "shell/ArchivoDatos.h"
+#include "shell/LecturaDatos.h"
 
 #include <algorithm>
 #include <chrono>

@@ -41,6 +41,7 @@
 #include "platform/Bombeo.h"
 #include "platform/Mensajes.h"
 #include "shell/ArchivoDatos.h"
+#include "shell/LecturaDatos.h"
 
 #include <chrono>
 #include <cstdio>

@@ -23,6 +23,7 @@
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
 #include "shell/ArchivoDatos.h"
+#include "shell/LecturaDatos.h"
 
 #include <chrono>
 #include <cstdio>

@@ -72,8 +72,3 @@ class BorradoConfirmado
     BorradoConfirmado& operator=(const BorradoConfirmado&) = delete;
 };
 
-// Installs the delete handlers (AntesDeBorrar) of the module's subject-name,
-// teacher, group, room, subject-line (both objects), teacher-subject and
-// group-list tables; the module's constructor does it. A refusal aborts the
-// delete silently and the row stays.
-void InstalaReglasBorrado(TDataMod& m);

@@ -1,11 +1,7 @@
 #include "dataentry/Modulo.h"
 
-#include "dataentry/Borrado.h"
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/InterfazMarco.h"
-#include "dataentry/Plantillas.h"
-#include "dataentry/ReglasNuevoRegistro.h"
-#include "dataentry/Renumera.h"
 #include "model/Estado.h"
 #include "platform/Archivos.h"
 
@@ -206,14 +202,4 @@ void TDataMod::ActivaVistasAsig(bool activas)
         else
             t->DesactivaControles();
     }
-}
-
-bool TDataMod::RenumeraTablaAsig(std::vector<int>& idsEnOrden)
-{
-    idsEnOrden.clear();
-    if (TablaAsigEstruct.Activa()) TablaAsigEstruct.VaciaBuffers();
-    if (!TablaAsig.Activa()) return false;
-    TablaAsig.VaciaBuffers();
-    Renumera(*this, TablaAsig, IndiceAsig, &idsEnOrden);
-    return true;
 }

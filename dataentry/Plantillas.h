@@ -68,11 +68,6 @@ void RenumeraPlantilla(TDataMod& m, plat::Tabla& t);
 // when the table has one (else the order stays); then renumbers. false for N.
 bool OrdenaPlantilla(TDataMod& m, plat::Tabla& t, const std::string& campo);
 
-// The data module's rules on the template tables: defaults of new rows and
-// the refusal of a duplicate level/course, subject name or course subject
-// (a warning, and the new row stays open for correction).
-void InstalaReglasPlantillas(TDataMod& m);
-
 // ---- stock templates, kept as text ----
 // Writes template `nombre` from its text into plantillas/ (making the seed
 // when missing). A template whose folder already holds tables is left alone.

@@ -13,10 +13,6 @@ namespace plat {
 class Tabla;
 }
 
-// Installs the seven handlers on the module's tables (the module's
-// constructor does it).
-void InstalaReglasNuevoRegistro(TDataMod& m);
-
 // The handlers themselves, for a table object of the module.
 void NuevoRegistroNomAsg(TDataMod& m, plat::Tabla& t);
 void NuevoRegistroProf(TDataMod& m, plat::Tabla& t);

@@ -1,5 +1,6 @@
 #include "dataentry/Renumera.h"
 
+#include "dataentry/EstadoMarco.h"
 #include "dataentry/Modulo.h"
 #include "platform/Tabla.h"
 
@@ -45,4 +46,14 @@ void Renumera(TDataMod& m, plat::Tabla& t, const std::string& indice, std::vecto
     } catch (const plat::ErrorTabla&) {
     }
     t.Primero();
+}
+
+bool TDataMod::RenumeraTablaAsig(std::vector<int>& idsEnOrden)
+{
+    idsEnOrden.clear();
+    if (TablaAsigEstruct.Activa()) TablaAsigEstruct.VaciaBuffers();
+    if (!TablaAsig.Activa()) return false;
+    TablaAsig.VaciaBuffers();
+    Renumera(*this, TablaAsig, IndiceAsig, &idsEnOrden);
+    return true;
 }

@@ -8,6 +8,7 @@
 #include "shell/ArchivoDatos.h"
 #include "shell/FormatosAntiguos.h"
 #include "shell/Fusion.h"
+#include "shell/LecturaDatos.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -99,12 +99,6 @@ ConfigActualizacion LeeConfigActualizacion(const fs::path& dirPrograma)
     return c;
 }
 
-TiemposRed& Tiempos()
-{
-    static TiemposRed t;
-    return t;
-}
-
 Comprobacion ComprobarVersion(const ConfigActualizacion& config, const fs::path& dirPrograma)
 {
     Comprobacion r;

@@ -6,6 +6,8 @@
 // section [Actualizacion] of Velmora.ini in the program folder. Its accounts
 // are held here only to be handed to the transfer library; nothing prints,
 // logs or shows them.
+#include "launcher/Red.h"
+
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -31,19 +33,6 @@ struct ConfigActualizacion
 };
 
 ConfigActualizacion LeeConfigActualizacion(const std::filesystem::path& dirPrograma);
-
-// How long the launcher waits on the network. The check runs before the
-// window shows, so it is bounded; tests shorten these.
-struct TiemposRed
-{
-    std::chrono::milliseconds conexion{5000};      // to connect, each time
-    std::chrono::milliseconds comprobacion{10000}; // the whole version check
-    std::chrono::milliseconds sinDatos{30000};     // a download stalled this long is given up
-};
-TiemposRed& Tiempos();
-
-// The server's answers are a number and a version: anything longer is not one.
-inline constexpr std::size_t MaxRespuesta = 512;
 
 enum class EstadoComprobacion {
     SinServidor,     // none configured: no check, no message

@@ -2,7 +2,7 @@
 // What the version check and the download share of libcurl: one set-up per
 // handle, the server's address built part by part, and answers kept in memory
 // up to a cap.
-#include "launcher/Actualizacion.h"
+#include "launcher/Red.h"
 
 #include <curl/curl.h>
 

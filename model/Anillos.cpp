@@ -518,3 +518,23 @@ void SincronizaMarcasGuardadas()
     for (size_t i = 0; i < v.size() && i < static_cast<size_t>(MaxSesiones); ++i)
         if (v[i].epoca == e) v[i].banderas = Banderas(::Sesiones[i]);
 }
+
+int BuscaCabezaAnillo(int sesion)
+{
+    TSesion* s0 = ObtenSesion(sesion);
+    if (!s0) return sesion;
+    if (const int h = CabezaAnilloGuardada(sesion); h >= 0) return h;
+    int mejor = sesion, cota = 1000;
+    int s = sesion;
+    for (int pasos = 0; pasos < MaxPasosAnillo; ++pasos) {
+        TSesion& m = Sesiones[s];
+        int suma = m.Desplazamiento + m.Pieza;
+        if (m.Linea >= 0 && m.Linea < MaxLineasAsig && suma < cota) {
+            cota = suma;
+            mejor = s;
+        }
+        s = m.Siguiente;
+        if (s == sesion || !IndiceValido(s, MaxSesiones)) break;
+    }
+    return mejor;
+}

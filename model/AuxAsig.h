@@ -32,4 +32,3 @@ inline bool EsMarcaSesion(char e)
 
 // Allocates AuxAsig (MaxLineasAsig + 5 records) when it does not exist; 0 on failure.
 int CreaAuxAsig();
-void LiberaAuxAsig();

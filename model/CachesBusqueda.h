@@ -32,8 +32,8 @@ inline bool CachesBusquedaActivas()
 // Changes whenever the kept facts stop being valid; a fact stamped with
 // another value is computed again. Never 0.
 uint32_t EpocaCachesBusqueda();
-// The data or the layout of the sessions changed: every kept fact goes.
-void InvalidaCachesBusqueda();
+// InvalidaCachesBusqueda, which the model's resets call, is declared with them
+// (model/Modelo.h).
 
 // Test hook: while true, an AmbitoCachesBusqueda keeps nothing (every run
 // computes afresh, as outside a run).

@@ -2,10 +2,10 @@
 
 #include "model/AuxAsig.h"
 #include "model/CachesBusqueda.h"
-#include "model/Conexiones.h"
 #include "model/Estado.h"
 #include "model/Horas.h"
 #include "model/Idioma.h"
+#include "model/Permutaciones.h"
 #include "model/ServiciosDatos.h"
 #include "model/Texto.h"
 #include "platform/Mensajes.h"

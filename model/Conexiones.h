@@ -5,6 +5,7 @@
 // undetermined teacher, entity comments, and the re-arrangement of a flexible
 // connection's matrix.
 #include "model/Modelo.h"
+#include "model/Permutaciones.h"
 
 #include <cstdint>
 
@@ -40,7 +41,3 @@ int DistribuyeConexion(int conexion);
 // the number of one-column steps made.
 int MueveEnConexion(int conexion, int fila);
 
-// Arrangement number `a` of the items 0..n-1 (n up to 20), read backwards.
-void GeneraPermutacion(int n, unsigned a, uint8_t out[20]);
-// n! (1 for n <= 1); saturates at the largest 32-bit value.
-unsigned CalculaFactorial(int n);

@@ -1,8 +1,8 @@
 #pragma once
-// Hours texts ("2", "2½", "½") and session-length texts ("2½1", "(11)2") read
-// into half-hour counts, and the loads and counts built on them: class time of
-// a group, teacher or room, the cells a grid permits, gaps in a timetable and
-// a group's weighted load. Every result is in half-hours.
+// The loads and counts built on the hours texts (read in model/LecturaHoras.h):
+// class time of a group, teacher or room, the cells a grid permits, gaps in a
+// timetable and a group's weighted load. Every result is in half-hours.
+#include "model/LecturaHoras.h"
 #include "model/Modelo.h"
 
 #include <cstdint>
@@ -12,14 +12,6 @@
 int DiasEnUso();
 int CeldasDiaEnUso();
 int LineasEnUso();
-
-// Half-hours of an hours text (at most its first three characters).
-int LeeHoras(const char* texto);
-
-// Element n (from 0) of a session-lengths text: a length in half-hours, or
-// '(' , ')' or '.' for a structure mark, or 0 past the end of the text. A
-// character that is neither a digit, the half sign nor a mark ends the text.
-char LeeDuracionSesion(const char* texto, int n);
 
 // Gaps and class half-hours on forbidden (`x`, `z`) and not-preferred (`p`,
 // `x`, `z`) cells of one group, teacher or room in the current timetable.

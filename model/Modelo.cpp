@@ -1,10 +1,6 @@
 #include "model/Modelo.h"
 
-#include "model/Anillos.h"
-#include "model/AuxAsig.h"
-#include "model/CachesBusqueda.h"
 #include "model/Estado.h"
-#include "model/ServiciosSolucion.h"
 #include "platform/Memoria.h"
 
 #include <cstring>
@@ -319,26 +315,6 @@ TCeldaConexion* ObtenCeldaConexion(int conexion, int fila, int columna)
     TConexion& c = Conexiones[conexion];
     if (!c.Celdas || fila < 0 || columna < 0 || fila > c.Filas || columna >= c.Columnas) return nullptr;
     return &c.Celdas[fila * c.Columnas + columna];
-}
-
-int BuscaCabezaAnillo(int sesion)
-{
-    TSesion* s0 = ObtenSesion(sesion);
-    if (!s0) return sesion;
-    if (const int h = CabezaAnilloGuardada(sesion); h >= 0) return h;
-    int mejor = sesion, cota = 1000;
-    int s = sesion;
-    for (int pasos = 0; pasos < MaxPasosAnillo; ++pasos) {
-        TSesion& m = Sesiones[s];
-        int suma = m.Desplazamiento + m.Pieza;
-        if (m.Linea >= 0 && m.Linea < MaxLineasAsig && suma < cota) {
-            cota = suma;
-            mejor = s;
-        }
-        s = m.Siguiente;
-        if (s == sesion || !IndiceValido(s, MaxSesiones)) break;
-    }
-    return mejor;
 }
 
 std::vector<int> SesionesDelAnillo(int sesion)

@@ -243,7 +243,21 @@ int CreaModelo();
 void LiberaModelo();
 void BorraModelo();
 void BorraSolucion(int conTextosLibres);
+
+// The pieces kept beside the model that its resets and release reach, each
+// defined with its piece: the lines' working records (model/AuxAsig.h), the
+// search's kept facts (model/CachesBusqueda.h), the solution editor's
+// selection and free texts (model/ServiciosSolucion.h).
 void BorraAuxAsig();
+void LiberaAuxAsig();
+// The data or the layout of the sessions changed: every kept fact goes.
+void InvalidaCachesBusqueda();
+extern int SesionEditada;
+extern int SesionSeleccionada;
+extern int TextoLibreEditado;
+extern int TextoLibreSeleccionado;
+// Clears free texts outside the week or over a cell holding a session.
+void DepuraTextosLibres();
 
 // One record back to the empty record of a reset (29999 in its identity and
 // references; a group, teacher or room keeps its occupancy grid, all free).
@@ -258,6 +272,7 @@ TAuxAsig* ObtenAuxAsig(int i);
 TTextoLibre* ObtenTextoLibre(int i);
 TCeldaConexion* ObtenCeldaConexion(int conexion, int fila, int columna);
 
+// Defined with the rings' kept facts (model/Anillos.cpp), which it asks first.
 int BuscaCabezaAnillo(int sesion);
 // The sessions of the ring of `sesion` in ring order from it (none for an
 // index outside the sessions); the walk is bounded so a corrupt cycle cannot

@@ -176,3 +176,9 @@ TAjusteAsistente AjusteAsistente(NivelAsistente n);
 // row made current, -1 when the table could not be written.
 int AplicaAsistente(TArbolCondiciones& arbol, NivelAsistente n, bool mostrarCambios,
                     const std::string& carpeta = {});
+// The choices of the generation wizard when it started the run.
+struct OpcionesAsistente
+{
+    NivelAsistente Nivel = NivelAsistente::Media1;
+    bool MostrarCambios = false;
+};

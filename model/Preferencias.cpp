@@ -1,8 +1,8 @@
 #include "model/Preferencias.h"
 
 #include "model/CachesBusqueda.h"
-#include "model/Horas.h"
 #include "model/Idioma.h"
+#include "model/LecturaHoras.h"
 #include "model/ServiciosDatos.h"
 #include "model/Texto.h"
 #include "platform/Win1252.h"

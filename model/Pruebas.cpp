@@ -1,12 +1,12 @@
 #include "model/Pruebas.h"
 
 #include "model/AuxAsig.h"
+#include "model/Cargas.h"
 #include "model/Claves.h"
 #include "model/Conexiones.h"
 #include "model/Estado.h"
 #include "model/Horas.h"
 #include "model/Idioma.h"
-#include "model/Numerar.h"
 #include "model/Preferencias.h"
 #include "model/ServiciosDatos.h"
 #include "platform/Mensajes.h"

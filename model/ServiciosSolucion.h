@@ -5,10 +5,8 @@
 
 #include <string>
 
-extern int SesionEditada;
-extern int SesionSeleccionada;
-extern int TextoLibreEditado;
-extern int TextoLibreSeleccionado;
+// SesionEditada, SesionSeleccionada, TextoLibreEditado and
+// TextoLibreSeleccionado, which the solution's reset clears, are in model/Modelo.h.
 // The session the next put places (-1 none); the regeneration resets it.
 extern int SesionPorPoner;
 
@@ -57,8 +55,6 @@ inline constexpr int MaxFilasVista = 400;
 extern int FilasVista[MaxFilasVista + 1];
 extern int NumFilasVista;
 
-// Clears free texts outside the week or over a cell holding a session.
-void DepuraTextosLibres();
 
 // LimpiaDesplazadas, which empties the move lists, lives with the change
 // combinations (model/Combinaciones.h).

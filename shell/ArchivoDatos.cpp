@@ -13,7 +13,6 @@
 #include "platform/Reemplazable.h"
 #include "platform/TemporalesHuerfanos.h"
 #include "platform/Win1252.h"
-#include "shell/FormatosAntiguos.h"
 
 #include <algorithm>
 #include <array>
@@ -810,6 +809,10 @@ void OcupaSesion(int k)
             if (e && e->Ocupacion) e->Ocupacion[c] = k;
 }
 
+} // namespace
+
+namespace datos_detalle {
+
 // What the current format names by text: the room of every line (its stored
 // reference is not trusted), and the entities of letter 'H' free texts.
 void Coloca(Carga& c, const std::string& rutaDatos)
@@ -833,47 +836,7 @@ void Coloca(Carga& c, const std::string& rutaDatos)
     ColocaDatosLeidos(c, rutaDatos, pasos);
 }
 
-int LeeImagen(std::string_view datos, const std::string& rutaDatos, const std::string& rutaMostrada)
-{
-    if (!NomAsig) return 0;
-    plat::Ocupado ocupado;
-    // The older header (magic and 15 integers) decides which reader follows.
-    std::string magia;
-    size_t pos = 0;
-    int quince[15];
-    const bool antigua = datos_detalle::LeeCabecera(datos, pos, magia, quince, 0) && MagiaValida(magia) &&
-                         LetraFormato(magia) < 'H';
-    Error e;
-    {
-        EstadoOcupado estado(TraduceTexto("STrabajando", " - Trabajando . . .") + ": " + rutaMostrada);
-        if (antigua) {
-            e = LeeFormatoAntiguo(datos, rutaDatos);
-        } else {
-            auto c = std::make_unique<Carga>();
-            e = DecodificaActual(datos, *c);
-            if (e.fallo == Fallo::Ninguno) Coloca(*c, rutaDatos);
-        }
-    }
-    InformaFallo(e);
-    return e.fallo == Fallo::Ninguno ? 1 : 0;
-}
-
-} // namespace
-
-int LeerImagenDatos(std::string_view datos, const std::string& rutaDatos)
-{
-    return LeeImagen(datos, rutaDatos, rutaDatos);
-}
-
-int LeerArchivoDatos(const std::string& ruta, const std::string& rutaDatos)
-{
-    std::string datos;
-    if (ruta.empty() || !plat::ExisteArchivo(ruta) || !plat::LeeArchivo(ruta, datos)) {
-        MensajeError("SImposibleAbrir", "Imposible abrir archivo.");
-        return 0;
-    }
-    return LeeImagen(datos, rutaDatos.empty() ? ruta : rutaDatos, ruta);
-}
+} // namespace datos_detalle
 
 // ---------------------------------------------------------------- companions and tables
 

@@ -65,17 +65,7 @@ int SalvarArchivoDatos(const std::string& ruta, TipoEscritura tipo = TipoEscritu
 std::string ImagenArchivoDatos();
 
 // ---- reading ----
-// Reads a data file of any format letter into the model. 1 on success; 0
-// after a message, with the model, the flags and the per-file configuration
-// as they were. `rutaDatos` names the data file whose configuration and
-// history entry go with the data (a saved state belongs to its .DAT); empty
-// means `ruta` itself.
-int LeerArchivoDatos(const std::string& ruta, const std::string& rutaDatos = {});
-
-// Reads a data file image already in memory (same checks and outcome, no
-// companion files). `rutaDatos` as above; it also locates the companion
-// comment file (<name>.QOM) when not empty.
-int LeerImagenDatos(std::string_view datos, const std::string& rutaDatos = {});
+// The readers of every format letter are in shell/LecturaDatos.h.
 
 // Format letter of a magic word ('\0' when it has none), and whether the
 // magic is one of ours ("TARVEL-V" without regard to case, letter '2' or later).
@@ -154,6 +144,9 @@ struct Carga : DatosLeidos
 };
 // Decodes and checks a whole file image of the current header into `c`.
 Error DecodificaActual(std::string_view datos, Carga& c);
+// Puts a decoded file of the current format in place: the room of every line
+// and the entities of letter 'H' free texts resolved by their text.
+void Coloca(Carga& c, const std::string& rutaDatos);
 
 // Entities read into the model's array `arr` from slot 0, each slot keeping
 // its own occupancy grid.

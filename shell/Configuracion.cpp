@@ -487,3 +487,13 @@ int SalvarConfiguracion(int modo)
 {
     return SalvarConfiguracion(modo, EntornoConfiguracion());
 }
+
+std::string ActualizarHistoria(const std::string& rutaArchivoDatos)
+{
+    MueveAHistoria(rutaArchivoDatos);
+    std::string ultimo = rutaArchivoDatos.empty() ? std::string() : CarpetaDeRuta(rutaArchivoDatos);
+    TEntornoConfiguracion e = EntornoConfiguracion();
+    e.UltimoDirDatos = ultimo;
+    SalvarConfiguracion(ModoGlobal, e);
+    return ultimo;
+}

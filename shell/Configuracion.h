@@ -52,6 +52,11 @@ int LeerConfiguracion(int modo);
 // Writes every setting (replacing the file atomically); 0 when it could not.
 int SalvarConfiguracion(int modo, const TEntornoConfiguracion& e);
 int SalvarConfiguracion(int modo);
+// Puts `rutaArchivoDatos` at the head of the history (when not empty and not
+// already the newest), then writes the global configuration through the
+// installed environment. Returns the new UltimoDirDatos: drive and folder of
+// the data file without the trailing separator, empty when there is none.
+std::string ActualizarHistoria(const std::string& rutaArchivoDatos);
 
 // The bytes SalvarConfiguracion writes (for tests and tools).
 std::string ImagenConfiguracion(int modo, const TEntornoConfiguracion& e);

@@ -5,6 +5,7 @@
 #include "platform/Mensajes.h"
 #include "platform/Win1252.h"
 #include "shell/ArchivoDatos.h"
+#include "shell/LecturaDatos.h"
 
 #include <cstdio>
 #include <ctime>

@@ -1,7 +1,6 @@
 #include "shell/Historia.h"
 
 #include "model/FormatoCelda.h"
-#include "shell/Configuracion.h"
 
 #include <algorithm>
 #include <cstring>
@@ -68,16 +67,6 @@ std::string CarpetaDeRuta(const std::string& ruta)
     if (p == std::string::npos) return {};
     if (p == 0) return ruta.substr(0, 1); // the root keeps its separator
     return ruta.substr(0, p);
-}
-
-std::string ActualizarHistoria(const std::string& rutaArchivoDatos)
-{
-    MueveAHistoria(rutaArchivoDatos);
-    std::string ultimo = rutaArchivoDatos.empty() ? std::string() : CarpetaDeRuta(rutaArchivoDatos);
-    TEntornoConfiguracion e = EntornoConfiguracion();
-    e.UltimoDirDatos = ultimo;
-    SalvarConfiguracion(ModoGlobal, e);
-    return ultimo;
 }
 
 std::vector<std::string> EntradasHistoria()

@@ -9,11 +9,6 @@ inline constexpr int NumSlotsHistoria = 6;
 inline constexpr int LongSlotHistoria = 265;
 extern char Historia[NumSlotsHistoria][LongSlotHistoria];
 
-// Puts `rutaArchivoDatos` at the head of the history (when not empty and not
-// already the newest), then writes the global configuration through the
-// installed environment. Returns the new UltimoDirDatos: drive and folder of
-// the data file without the trailing separator, empty when there is none.
-std::string ActualizarHistoria(const std::string& rutaArchivoDatos);
 // The reordering alone, without writing anything.
 void MueveAHistoria(const std::string& rutaArchivoDatos);
 // After reading the stored slots: an entry equal to an earlier one is emptied.

@@ -6,7 +6,6 @@
 #include "model/ui/FormVerCambios.h"
 #include "platform/qt/TextoQt.h"
 #include "shell/ui/FormEstados.h"
-#include "shell/ui/Generacion.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Traduccion.h"
 #include "solution/ui/FormInforme.h"

@@ -8,6 +8,8 @@
 #include "dataentry/ui/MarcoPlanti.h"
 #include "dataentry/ui/ResumenPrefPagina.h"
 #include "dataentry/ui/TablaCruzada.h"
+#include "model/ui/FormGenerar.h"
+#include "model/ui/FormIncidencias.h"
 #include "platform/Archivos.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/PlataformaQt.h"
@@ -91,6 +93,11 @@ int main(int argc, char** argv)
         return LectorDeRejilla(*pagina->Rejilla());
     };
     inf::InstalaPreparaVistaPrevia(TraduceFormulario);
+    // The generation dialog, over the main window's services.
+    Fabricas().Generacion = [](TModoGeneracion modo, QWidget* dueno, const ServiciosRun& servicios) {
+        GeneraHorarioVentana(modo, dueno, {servicios, TraduceFormulario});
+    };
+    Fabricas().IncidenciasActivas = IncidenciasActivas;
 
     try {
         // The data module outlives the main window: the window's end still

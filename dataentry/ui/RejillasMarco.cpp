@@ -1,14 +1,22 @@
 #include "dataentry/ui/RejillasMarco.h"
 
+#include "dataentry/EstadoMarco.h"
+#include "dataentry/Modulo.h"
+#include "dataentry/Renombrado.h"
 #include "dataentry/ui/MarcoDatos.h"
+#include "model/Estado.h"
 #include "model/Modelo.h"
 #include "model/Texto.h"
 #include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"
 
 #include <QBrush>
+#include <QItemSelectionModel>
+#include <QLayout>
 
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 
 namespace {
 
@@ -104,4 +112,51 @@ void DelegadoLineaMarco::setModelData(QWidget* editor, QAbstractItemModel* model
 {
     plat::DelegadoBusqueda::setModelData(editor, modelo, indice);
     if (campoLinea_ == "GRUP" || campoLinea_ == "PROF" || campoLinea_ == "AULA") marco_.SalidaBusqueda(campoLinea_);
+}
+
+// ---- the frame's grids ----
+
+plat::RejillaTabla* TMarcoDatos::CreaRejilla(QWidget* pagina, const char* nombre, plat::Tabla& tabla,
+                                             std::vector<plat::ColumnaRejilla> columnas)
+{
+    auto modelo = std::make_unique<ModeloMarco>(*this, tabla, std::move(columnas));
+    auto* r = new plat::RejillaTabla(pagina);
+    r->setObjectName(QString::fromLatin1(nombre));
+    r->FijaModelo(modelo.get());
+    modelo->FijaRejilla(r);
+    modelo->FijaLineas(&tabla == &m_.TablaAsig || &tabla == &m_.TablaAsigEstruct);
+    modelo->Orden = [this]() -> std::string {
+        const std::string* o = OrdenPagina();
+        return o ? *o : std::string();
+    };
+    r->AjustaAnchos();
+    // Enter moves on to the next cell (not in the connection page's grid):
+    // after the delegate has written the edit and closed its editor, which
+    // a move of our own would close first.
+    r->FijaEnterSiguiente(std::strcmp(nombre, "DBGridConex") != 0 && &tabla != &m_.TablaErrores);
+    // A row written by hand changes the data set; the frame's own writes
+    // (numbering, copies) run without events.
+    const bool yaOida = std::any_of(modelos_.begin(), modelos_.end(),
+                                    [&tabla](const auto& x) { return &x->TablaBase() == &tabla; });
+    if (!yaOida && &tabla != &m_.TablaErrores)
+        suscripciones_.emplace_back(&tabla, tabla.Suscribe([this](plat::Tabla& t, plat::Campo* c) {
+            if (!c) return;
+            // A subject line or teacher-subject row goes into the model as it
+            // is typed: the checks, the save and the next insert see it.
+            if (&t == &m_.TablaAsig || &t == &m_.TablaAsigEstruct || &t == &m_.TablaAsigProf) {
+                RegistroLineaEditado(m_, t);
+            } else if (!m_.SinEventos && !m_.Comprobando && EventosActivos &&
+                       t.Estado() != plat::EstadoTabla::Navegando && t.Modificado()) {
+                DatosModificados = 1;
+                TablasModificadas = 1;
+            }
+        }));
+    // Leaving a new line's cell gives it a subject to be chosen ("-"), and
+    // the subject-line grid tells the new-record rule where it stands.
+    connect(r->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this, r](const QModelIndex&, const QModelIndex&) { CeldaCambiada(r); });
+    modelos_.push_back(std::move(modelo));
+    rejillas_[nombre] = r;
+    if (pagina->layout()) pagina->layout()->addWidget(r);
+    return r;
 }

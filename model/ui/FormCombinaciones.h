@@ -3,7 +3,7 @@
 // ring: the moves of the shown combination with its valuation figures,
 // navigation, the change viewer, and the decision (apply the shown one, none,
 // or stop the run).
-#include "model/ui/FormGenerar.h"
+#include "model/ui/ServiciosGeneracion.h"
 
 #include <QDialog>
 

@@ -9,6 +9,7 @@
 // until the walk has returned.
 #include "model/InterfazGeneracion.h"
 #include "model/ParamGen.h"
+#include "model/ui/ServiciosGeneracion.h"
 #include "platform/Bombeo.h"
 
 #include <QDialog>
@@ -33,42 +34,6 @@ class TNavegadorPresets;
 namespace plat {
 class Tabla;
 }
-
-// The choices of the generation wizard when it started the run.
-struct OpcionesAsistente
-{
-    NivelAsistente Nivel = NivelAsistente::Media1;
-    bool MostrarCambios = false;
-};
-
-// What a run needs of the main window and its frames. Every member may be
-// empty: the run then does without it.
-struct ServiciosGeneracion
-{
-    // The data frame copies its tables into the model and rewrites the subject table.
-    std::function<void()> LeeTablas;
-    // The user's save of the data set (answer Yes to "save the modified solution").
-    std::function<void()> SalvaDatos;
-    // The end-of-run copy into the backup data file; 1 on success.
-    std::function<int()> GuardaRespaldo;
-    // Brings up the data frame (after failed checks).
-    std::function<void()> AbreMarcoDatos;
-    std::function<void()> ActualizaTitulo;
-    // After the dialog, when the checks left no error: opens a solution
-    // window unless one is open.
-    std::function<void()> AbreMarcoSolucSiNoHay;
-    // The current solution window refreshes its summary.
-    std::function<void()> ActualizaResumen;
-    // Translates a window through the language file.
-    std::function<void(QWidget*)> Traduce;
-    // The main window's "Salvar estado actual".
-    std::function<void()> SalvaEstado;
-    // True when the generation wizard started the run; fills its choices.
-    std::function<bool(OpcionesAsistente&)> Asistente;
-    std::function<void()> OcultaAsistente;
-    // Group slots in the order of the group table (default: slot order).
-    std::function<std::vector<int>()> OrdenGrupos;
-};
 
 // The progress mosaic: one row of 3×3-pixel cells per group.
 class TCuadritos : public QWidget

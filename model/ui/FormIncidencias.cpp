@@ -3,6 +3,7 @@
 #include "model/ServiciosImpresion.h"
 #include "platform/qt/TextoQt.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,6 +12,15 @@
 #include <QVBoxLayout>
 
 TFormIncidencias* FormIncidencias = nullptr;
+
+bool IncidenciasActivas(std::vector<TIncidencia>& filas)
+{
+    if (!FormIncidencias ||
+        !(FormIncidencias->isActiveWindow() || QApplication::activeModalWidget() == FormIncidencias))
+        return false;
+    filas = FormIncidencias->Filas();
+    return true;
+}
 
 namespace {
 

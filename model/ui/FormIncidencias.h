@@ -36,6 +36,9 @@ class TFormIncidencias : public QDialog
 
 // The window while it is shown (the print command looks at it), else null.
 extern TFormIncidencias* FormIncidencias;
+// The window's rows when it is the active window (or the modal one), which the
+// print command prints; false otherwise.
+bool IncidenciasActivas(std::vector<TIncidencia>& filas);
 
 // After a run: true when the incidents table holds rows, so the caller creates
 // the window, translates it and shows it modally.

@@ -9,7 +9,6 @@
 #include "organiser/ui/Fondo.h"
 #include "organiser/ui/Listados.h"
 #include "organiser/ui/PideCarpeta.h"
-#include "organiser/ui/VentanasPaso.h"
 #include "platform/Archivos.h"
 #include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"

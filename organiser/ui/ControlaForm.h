@@ -119,3 +119,7 @@ class TControlaForm : public QWidget
 
 // The wizard while it exists.
 extern QPointer<TControlaForm> ControlaForm;
+
+// The window of step `d`, from the factory table (organiser/ui/VentanasPaso.h)
+// or a placeholder.
+QWidget* CreaVentanaPaso(const organizador::DefPaso& d, TControlaForm* duenio);

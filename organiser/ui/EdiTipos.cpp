@@ -376,3 +376,21 @@ QRect TEdiTipGrupForm2::Colocacion() const
     const int alto = AltoMarco(w_) + w_.ODBRVTipos->height() + (Panel7(w_) ? Panel7(w_)->height() : 0);
     return {20, w_.frameGeometry().top(), pantalla.width() - 50, std::max(alto, 150)};
 }
+
+// The step-5 window's edit commands, unless a test installs its own.
+EdicionTiposFn& EdicionTipos()
+{
+    static EdicionTiposFn f = [](TTiposForm& w) {
+        TEdiTiposForm2 d(w);
+        d.exec();
+    };
+    return f;
+}
+EdicionTiposFn& EdicionTipGrup()
+{
+    static EdicionTiposFn f = [](TTiposForm& w) {
+        TEdiTipGrupForm2 d(w);
+        d.exec();
+    };
+    return f;
+}

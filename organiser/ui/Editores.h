@@ -10,7 +10,7 @@
 // the working course.
 #include "organiser/Editores.h"
 #include "organiser/Esquema.h"
-#include "organiser/ui/VentanasPaso.h"
+#include "organiser/ui/FormPaso.h"
 #include "platform/qt/ModeloTabla.h"
 #include "platform/qt/RejillaTabla.h"
 
@@ -23,6 +23,7 @@
 
 class QSplitter;
 class QTextEdit;
+class TControlaForm;
 
 // A table error while editing, in the organiser's box.
 void MuestraError(const std::string& texto);

@@ -2,7 +2,6 @@
 
 #include "organiser/Avisos.h"
 #include "organiser/ui/ControlaForm.h"
-#include "organiser/ui/EdiTipos.h"
 #include "organiser/ui/EsperaForm.h"
 #include "organiser/ui/FormOrganizar.h"
 #include "organiser/ui/TrasladarForm.h"
@@ -37,23 +36,6 @@ OrganizaAutomaticoFn& OrganizacionAutomatica()
     };
     return f;
 }
-EdicionTiposFn& EdicionTipos()
-{
-    static EdicionTiposFn f = [](TTiposForm& w) {
-        TEdiTiposForm2 d(w);
-        d.exec();
-    };
-    return f;
-}
-EdicionTiposFn& EdicionTipGrup()
-{
-    static EdicionTiposFn f = [](TTiposForm& w) {
-        TEdiTipGrupForm2 d(w);
-        d.exec();
-    };
-    return f;
-}
-
 namespace {
 
 constexpr int kFilasRejilla = 100;

@@ -5,7 +5,7 @@
 // (`tipos2`, `tipgrup2`), made when it opens and written back when it closes.
 #include "organiser/Estado.h"
 #include "organiser/Tipos.h"
-#include "organiser/ui/VentanasPaso.h"
+#include "organiser/ui/FormPaso.h"
 
 #include <QPointer>
 
@@ -19,6 +19,7 @@ class QListWidget;
 class QPushButton;
 class QSplitter;
 class QTableWidget;
+class TControlaForm;
 class TVistaAgrupada;
 class TTiposForm;
 

@@ -105,24 +105,3 @@ QWidget* CreaVentanaPaso(const organizador::DefPaso& d, TControlaForm* duenio)
     const FabricaVentanaPaso& f = FabricaDe(d.Ventana);
     return f ? f(duenio) : Provisional(d, duenio);
 }
-
-void ColocaBajoBarra(QWidget* ventana)
-{
-    QScreen* pantalla = ventana->screen() ? ventana->screen() : QGuiApplication::primaryScreen();
-    const int alto = pantalla ? pantalla->geometry().height() : 768;
-    const int ancho = ventana->width() > 0 ? ventana->width() : 640;
-    ventana->setGeometry(0, 60, ancho, alto - 85);
-}
-
-TFormPaso::TFormPaso(QWidget* duenio) : QWidget(duenio, Qt::Window)
-{
-    QScreen* pantalla = QGuiApplication::primaryScreen();
-    resize(pantalla ? pantalla->geometry().width() : 1024, 400);
-    ColocaBajoBarra(this);
-}
-
-bool TFormPaso::event(QEvent* e)
-{
-    if (e->type() == QEvent::WindowActivate) ColocaBajoBarra(this);
-    return QWidget::event(e);
-}

@@ -18,22 +18,3 @@ using FabricaVentanaPaso = std::function<QWidget*(TControlaForm* duenio)>;
 FabricaVentanaPaso& FabricaDe(organizador::VentanaPaso v);
 // The component name of a step's window ("CursosForm", ...).
 const char* NombreVentanaPaso(organizador::VentanaPaso v);
-
-// The window of step `d`, from its factory or a placeholder.
-QWidget* CreaVentanaPaso(const organizador::DefPaso& d, TControlaForm* duenio);
-
-// Step windows work under the wizard's bar: top 60, left 0, as tall as the
-// screen less 85 pixels.
-void ColocaBajoBarra(QWidget* ventana);
-
-// A modeless step window: a window of its own, owned by the wizard, that
-// places itself under the bar every time it is activated.
-class TFormPaso : public QWidget
-{
-    Q_OBJECT
-  public:
-    explicit TFormPaso(QWidget* duenio);
-
-  protected:
-    bool event(QEvent* e) override;
-};

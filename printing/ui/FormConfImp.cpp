@@ -1,7 +1,7 @@
 #include "printing/ui/FormConfImp.h"
 
 #include "printing/ui/Fondo.h"
-#include "printing/ui/Impresion.h"
+#include "printing/ui/VentanasImpresion.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

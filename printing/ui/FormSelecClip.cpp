@@ -2,7 +2,8 @@
 
 #include "platform/qt/Nombrado.h"
 #include "platform/qt/TextoQt.h"
-#include "printing/ui/Impresion.h"
+#include "printing/ui/Fondo.h"
+#include "printing/ui/VentanasImpresion.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -9,7 +9,7 @@
 #include "printing/informe/Maquetacion.h"
 #include "printing/informe/Render.h"
 #include "printing/ui/FormSelecImprimir.h"
-#include "printing/ui/Impresion.h"
+#include "printing/ui/VentanasImpresion.h"
 #include "printing/ui/MarcoListado.h"
 
 #include <QApplication>

@@ -2,6 +2,7 @@
 
 #include "platform/qt/TextoQt.h"
 #include "shell/ui/MainForm.h"
+#include "shell/ui/Traduccion.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -68,4 +69,11 @@ void TFormAcercade::changeEvent(QEvent* e)
 {
     QDialog::changeEvent(e);
     if (e->type() == QEvent::WindowTitleChange || e->type() == QEvent::FontChange) AjustaAncho();
+}
+
+void TMainForm::HelpAbout()
+{
+    TFormAcercade caja(this);
+    TraduceFormulario(&caja);
+    caja.exec();
 }

@@ -231,3 +231,8 @@ void TMainForm::AbrirAsistenteEntrarDatos()
     TraduceFormulario(f);
     f->show();
 }
+
+void TMainForm::CierraAsistenteEntrarDatos()
+{
+    delete FormAsistenteEntrarDatos.data();
+}

@@ -5,7 +5,6 @@
 #include "model/SesionesBusqueda.h"
 #include "platform/qt/TextoQt.h"
 #include "shell/ui/Asistentes.h"
-#include "shell/ui/Generacion.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Traduccion.h"
 

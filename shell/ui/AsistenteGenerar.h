@@ -5,7 +5,7 @@
 // number of sessions it concerns; page 2 chooses how hard to try; the next
 // step runs the mode. While it is shown the main window's AsistenteActivo is
 // 1, and the generation dialog takes page 2's choice from it.
-#include "model/ui/FormGenerar.h"
+#include "model/ParamGen.h"
 
 #include <QDialog>
 

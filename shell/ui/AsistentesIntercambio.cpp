@@ -11,6 +11,7 @@
 #include "shell/ArchivoDatos.h"
 #include "shell/Configuracion.h"
 #include "shell/Intercambio.h"
+#include "shell/LecturaDatos.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Traduccion.h"
 

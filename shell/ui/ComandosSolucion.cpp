@@ -10,6 +10,7 @@
 #include "shell/ui/MainForm.h"
 #include "shell/FormatosAntiguos.h"
 
+#include <QAction>
 #include <QFileDialog>
 
 namespace {
@@ -150,3 +151,21 @@ int NuevaSolucClick(TMainForm& w)
 }
 
 } // namespace comandos
+
+// After a data file is read: the data frame, then the solution it brought, or
+// the one of its separate file, or an empty one.
+void TMainForm::AbreTrasLectura()
+{
+    AbrirMarcoDatos(0);
+    const char letra = LetraFormato(MarcaArchivoLeido);
+    // Files before 'H' keep their solution in a separate file; a data file
+    // that brought no solution gets an empty one.
+    if (letra >= 'H')
+        AbrirMarcoSoluc();
+    else
+        comandos::MAbrirSolClick(*this);
+    if (!HaySolucion) comandos::NuevaSolucClick(*this);
+    Accion(QStringLiteral("MReorganizarAutomat"))->setChecked(ReorganizacionAutomatica != 0);
+    ActualizarTitulo();
+    if (MarcoDatos) MarcoDatos->setFocus();
+}

@@ -1,9 +1,10 @@
-#include "shell/ui/Generacion.h"
-
-#include "model/ui/FormGenerar.h"
+// The generation commands of the main window (GeneraHorario, declared in
+// MainForm.h): what a run needs of the window, handed to the generation
+// dialog through the factory the program installs.
+#include "model/ModoGeneracion.h"
+#include "model/ServiciosRun.h"
 #include "shell/ui/AsistenteGenerar.h"
 #include "shell/ui/MainForm.h"
-#include "shell/ui/Traduccion.h"
 #include "shell/ArchivoDatos.h"
 #include "shell/Respaldo.h"
 
@@ -15,10 +16,9 @@ namespace {
 
 // What a run asks of the main window and its frames. Without a main window
 // (a headless caller) the run does without them.
-ServiciosGeneracion ServiciosDeLaVentana(TMainForm* w)
+ServiciosRun ServiciosDeLaVentana(TMainForm* w)
 {
-    ServiciosGeneracion s;
-    s.Traduce = [](QWidget* f) { TraduceFormulario(f); };
+    ServiciosRun s;
     // The end-of-run copy: its own kind of write, so the new timetable is still
     // offered for saving.
     s.GuardaRespaldo = [] {
@@ -60,5 +60,11 @@ ServiciosGeneracion ServiciosDeLaVentana(TMainForm* w)
 void GeneraHorario(const char* modo)
 {
     // The menu names its mode; a name that is none of the seven runs nothing.
-    GeneraHorarioVentana(ModoPorNombre(modo ? modo : ""), MainForm, ServiciosDeLaVentana(MainForm));
+    if (Fabricas().Generacion)
+        Fabricas().Generacion(ModoPorNombre(modo ? modo : ""), MainForm, ServiciosDeLaVentana(MainForm));
+}
+
+void TMainForm::GeneraModo(const char* modo)
+{
+    GeneraHorario(modo);
 }

@@ -2,7 +2,6 @@
 // the printed-texts dialog. The reports themselves come through the factories.
 #include "model/FormatoCelda.h"
 #include "model/Idioma.h"
-#include "model/ui/FormIncidencias.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/TextoQt.h"
 #include "shell/ui/MainForm.h"
@@ -43,11 +42,7 @@ InstantaneaImpresion TMainForm::TomaInstantaneaImpresion() const
 {
     InstantaneaImpresion s;
     s.nombreCentro = NombreCentro;
-    if (FormIncidencias &&
-        (FormIncidencias->isActiveWindow() || QApplication::activeModalWidget() == FormIncidencias)) {
-        s.incidenciasActiva = true;
-        s.incidencias = FormIncidencias->Filas();
-    }
+    if (Fabricas().IncidenciasActivas) s.incidenciasActiva = Fabricas().IncidenciasActivas(s.incidencias);
     // The front frame is the one whose tool-bar group shows.
     if (MarcoDatos && PanelSBDatos->isVisibleTo(this)) {
         s.frente = MarcoFrente::Datos;

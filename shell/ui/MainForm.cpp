@@ -8,6 +8,7 @@
 #include "model/Generacion.h"
 #include "model/Idioma.h"
 #include "model/Modelo.h"
+#include "model/ServiciosDatos.h"
 #include "model/ServiciosSolucion.h"
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
@@ -20,14 +21,10 @@
 #include "shell/DatosNuevos.h"
 #include "shell/Historia.h"
 #include "shell/Intercambio.h"
+#include "shell/LecturaDatos.h"
 #include "shell/Respaldo.h"
-#include "shell/ui/AcercaDe.h"
-#include "shell/ui/AsistenteEntrarDatos.h"
-#include "shell/ui/ComandosSolucion.h"
 #include "shell/ui/EditorIdioma.h"
 #include "shell/ui/FormRespaldo.h"
-#include "shell/ui/Generacion.h"
-#include "shell/ui/ServiciosVentana.h"
 #include "shell/ui/Traduccion.h"
 
 #include <QAction>
@@ -349,8 +346,7 @@ void TMainForm::FormCreate()
         return e;
     });
     InstalaServicios();
-    servicios_ = std::make_unique<TServiciosVentana>(*this);
-    serviciosAnteriores_ = InstalaServiciosDatos(servicios_.get());
+    InstalaServiciosVentana();
     LeerConfiguracion(ModoGlobal);
     ActualizaHistoria();
     // No data yet: the panels shrink to a sliver, while the sizes just read
@@ -449,7 +445,7 @@ void TMainForm::FormDestroy()
     if (destruido_) return;
     destruido_ = true;
     // The data-entry guide puts this window back as it goes: while it still can.
-    delete FormAsistenteEntrarDatos.data();
+    CierraAsistenteEntrarDatos();
     if (relojIdle_) relojIdle_->stop();
     // The frames read the model: they go before it is freed.
     EventosActivos = 0;
@@ -859,13 +855,6 @@ void TMainForm::HelpHowToUse()
     AbreAyuda();
 }
 
-void TMainForm::HelpAbout()
-{
-    TFormAcercade caja(this);
-    TraduceFormulario(&caja);
-    caja.exec();
-}
-
 void TMainForm::LayoutClick(const QString& boton)
 {
     const int alto = height() - PanelSBAbrir->height();
@@ -916,10 +905,6 @@ void TMainForm::CBSincroClick()
     MSincroClick();
 }
 
-void TMainForm::GeneraModo(const char* modo)
-{
-    GeneraHorario(modo);
-}
 void TMainForm::MPonerTodasClick()
 {
     GeneraModo("PonerTodas");
@@ -1028,22 +1013,6 @@ void TMainForm::InstalaServicios()
     serviciosArchivoAnteriores_ = InstalaServiciosArchivo(s);
     InstalaEscritorRespaldo(
         [](const std::string& ruta) { return ::SalvarArchivoDatos(ruta, TipoEscritura::Respaldo); });
-}
-
-void TMainForm::AbreTrasLectura()
-{
-    AbrirMarcoDatos(0);
-    const char letra = LetraFormato(MarcaArchivoLeido);
-    // Files before 'H' keep their solution in a separate file; a data file
-    // that brought no solution gets an empty one.
-    if (letra >= 'H')
-        AbrirMarcoSoluc();
-    else
-        comandos::MAbrirSolClick(*this);
-    if (!HaySolucion) comandos::NuevaSolucClick(*this);
-    Accion(QStringLiteral("MReorganizarAutomat"))->setChecked(ReorganizacionAutomatica != 0);
-    ActualizarTitulo();
-    if (MarcoDatos) MarcoDatos->setFocus();
 }
 
 void TMainForm::FileOpen()

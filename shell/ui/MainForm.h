@@ -36,7 +36,9 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class ServiciosDatos;
-class TServiciosVentana;
+enum class TModoGeneracion;
+struct ServiciosRun;
+struct TIncidencia;
 
 // ---- paths and names (Windows-1252 / file-system bytes) ----
 extern std::string DirPrograma;           // the program folder
@@ -125,8 +127,20 @@ struct FabricasVentanas
     // for what the snapshot shows; the printed-texts dialog, modal.
     std::function<void(const EleccionInforme&, const InstantaneaImpresion&)> Imprime;
     std::function<void(QWidget* owner)> CambioTextosImpresion;
+    // The generation dialog: runs `modo` over the main window `dueno` (null
+    // without one) with what the run needs of it; empty: nothing runs.
+    std::function<void(TModoGeneracion modo, QWidget* dueno, const ServiciosRun& servicios)> Generacion;
+    // The incidents window's rows when it is the active window, for printing.
+    std::function<bool(std::vector<TIncidencia>& filas)> IncidenciasActivas;
 };
 FabricasVentanas& Fabricas();
+
+// The generation commands of the main window all come through here with the
+// name of their mode ("PonerTodas", "PonerNoColocadas", "PonerEditada",
+// "MoverNoCondic", "MoverMarcadas", "MoverEditada", and the two modes the
+// solution window starts); shell/ui/Generacion.cpp runs them through the
+// generation factory.
+void GeneraHorario(const char* modo);
 
 // Shows a key sequence in an item's caption without claiming it: pop-up items
 // that repeat a main-menu shortcut use this, so each key fires one action.
@@ -222,6 +236,8 @@ class TMainForm : public QMainWindow
     // (from the data menu after the save question).
     void MAsistenteEntrarDatos1Click();
     void AbrirAsistenteEntrarDatos();
+    // The data-entry guide, when open, goes.
+    void CierraAsistenteEntrarDatos();
     void MAsistenteGenerarClick(int etiqueta = 1);
     void AbrirAsistenteFundir();
     void MAsistenteCombinarHorarios2Click();
@@ -284,12 +300,15 @@ class TMainForm : public QMainWindow
     void GeneraModo(const char* modo);
     void AbreTrasLectura();
     void InstalaServicios();
+    // Installs servicios_ (shell/ui/ServiciosVentana.cpp).
+    void InstalaServiciosVentana();
     std::string DialogoAbrirQt(const std::string& filtro);
     std::string DialogoSalvarQt(const std::string& filtro);
 
     QTimer* relojIdle_ = nullptr;
     // What the engine reports while it works reaches this window through them.
-    std::unique_ptr<TServiciosVentana> servicios_;
+    // What the engine's data works show through this window (TServiciosVentana).
+    std::unique_ptr<ServiciosDatos> servicios_;
     ServiciosDatos* serviciosAnteriores_ = nullptr;
     ServiciosArchivo serviciosArchivoAnteriores_;
     std::function<void()> ganchoAnterior_;

@@ -148,3 +148,9 @@ void TServiciosVentana::MensajeMemoria(const std::string& donde)
     for (int i = 0; i < esperas; ++i)
         QApplication::setOverrideCursor(Qt::WaitCursor);
 }
+
+void TMainForm::InstalaServiciosVentana()
+{
+    servicios_ = std::make_unique<TServiciosVentana>(*this);
+    serviciosAnteriores_ = InstalaServiciosDatos(servicios_.get());
+}

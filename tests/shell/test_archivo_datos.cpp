@@ -10,6 +10,7 @@
 #include "model/FormatoCelda.h"
 #include "platform/Archivos.h"
 #include "platform/Mensajes.h"
+#include "shell/LecturaDatos.h"
 
 #include <gtest/gtest.h>
 

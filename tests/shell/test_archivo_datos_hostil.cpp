@@ -8,6 +8,7 @@
 #include "common/Restaura.h"
 #include "model/Estado.h"
 #include "platform/Mensajes.h"
+#include "shell/LecturaDatos.h"
 
 #include <gtest/gtest.h>
 

@@ -10,6 +10,7 @@
 #include "platform/Archivos.h"
 #include "platform/Mensajes.h"
 #include "shell/ArchivoDatos.h"
+#include "shell/LecturaDatos.h"
 
 #include <gtest/gtest.h>
 

@@ -13,6 +13,7 @@
 #include "platform/qt/TextoQt.h"
 #include "shell/ArchivoDatos.h"
 #include "shell/Estados.h"
+#include "shell/LecturaDatos.h"
 #include "shell/ui/MainForm.h"
 
 #include <QLabel>

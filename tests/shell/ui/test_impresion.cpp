@@ -73,6 +73,7 @@ class ImpresionTest : public ::testing::Test
         Fabricas() = FabricasVentanas{};
         Fabricas().Imprime = ImprimeEleccion;
         Fabricas().CambioTextosImpresion = CambioTextosImpHorarios;
+        Fabricas().IncidenciasActivas = IncidenciasActivas;
         VentanasImpresion().Ejecuta = [this](QDialog& d) {
             auto* c = qobject_cast<TFormConfImp*>(&d);
             if (!c) return static_cast<int>(QDialog::Rejected);

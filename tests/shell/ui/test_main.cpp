@@ -25,11 +25,11 @@
 #include "shell/ArchivoDatos.h"
 #include "shell/Configuracion.h"
 #include "shell/Historia.h"
+#include "shell/LecturaDatos.h"
 #include "shell/Respaldo.h"
 #include "shell/ui/AcercaDe.h"
 #include "shell/ui/EditorIdioma.h"
 #include "shell/ui/FormRespaldo.h"
-#include "shell/ui/Generacion.h"
 #include "shell/ui/Traduccion.h"
 
 #include <QAction>
@@ -149,6 +149,10 @@ class MainTest : public tvtest::ConVentanaPrincipal
     void SetUp() override
     {
         ConVentanaPrincipal::SetUp();
+        // The generation dialog, as the program installs it.
+        Fabricas().Generacion = [](TModoGeneracion modo, QWidget* dueno, const ServiciosRun& servicios) {
+            GeneraHorarioVentana(modo, dueno, {servicios, TraduceFormulario});
+        };
         Fabricas().AbreNavegador = [this](const std::string& url) {
             urls.push_back(url);
             return true;

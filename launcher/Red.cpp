@@ -1,0 +1,11 @@
+#include "launcher/Red.h"
+
+namespace lanzador {
+
+TiemposRed& Tiempos()
+{
+    static TiemposRed t;
+    return t;
+}
+
+} // namespace lanzador

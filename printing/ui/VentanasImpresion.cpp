@@ -1,0 +1,39 @@
+#include "printing/ui/VentanasImpresion.h"
+
+#include "dataentry/Modulo.h"
+#include "model/Idioma.h"
+#include "platform/Mensajes.h"
+
+#include <QDialog>
+
+ServiciosVentanasImpresion& VentanasImpresion()
+{
+    static ServiciosVentanasImpresion s;
+    return s;
+}
+
+void TraduceVentanaImpresion(QWidget* w)
+{
+    if (VentanasImpresion().Traduce) VentanasImpresion().Traduce(w);
+}
+
+int EjecutaDialogoImpresion(QDialog& d)
+{
+    if (VentanasImpresion().Ejecuta) return VentanasImpresion().Ejecuta(d);
+    return d.exec();
+}
+
+bool PublicaEdicionesPendientes()
+{
+    if (!DataMod) return true;
+    try {
+        for (plat::Tabla* t : DataMod->Tablas())
+            if (t->Activa() &&
+                (t->Estado() == plat::EstadoTabla::Editando || t->Estado() == plat::EstadoTabla::Insertando))
+                t->Publica();
+    } catch (const plat::ErrorTabla& e) {
+        plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, e.what());
+        return false;
+    }
+    return true;
+}

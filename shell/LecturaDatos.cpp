@@ -1,0 +1,57 @@
+#include "shell/LecturaDatos.h"
+
+#include "model/Idioma.h"
+#include "model/Modelo.h"
+#include "model/ServiciosDatos.h"
+#include "platform/Archivos.h"
+#include "platform/Bombeo.h"
+#include "shell/ArchivoDatos.h"
+#include "shell/FormatosAntiguos.h"
+
+#include <memory>
+
+using namespace datos_detalle;
+
+namespace {
+
+int LeeImagen(std::string_view datos, const std::string& rutaDatos, const std::string& rutaMostrada)
+{
+    if (!NomAsig) return 0;
+    plat::Ocupado ocupado;
+    // The older header (magic and 15 integers) decides which reader follows.
+    std::string magia;
+    size_t pos = 0;
+    int quince[15];
+    const bool antigua = datos_detalle::LeeCabecera(datos, pos, magia, quince, 0) && MagiaValida(magia) &&
+                         LetraFormato(magia) < 'H';
+    Error e;
+    {
+        EstadoOcupado estado(TraduceTexto("STrabajando", " - Trabajando . . .") + ": " + rutaMostrada);
+        if (antigua) {
+            e = LeeFormatoAntiguo(datos, rutaDatos);
+        } else {
+            auto c = std::make_unique<Carga>();
+            e = DecodificaActual(datos, *c);
+            if (e.fallo == Fallo::Ninguno) Coloca(*c, rutaDatos);
+        }
+    }
+    InformaFallo(e);
+    return e.fallo == Fallo::Ninguno ? 1 : 0;
+}
+
+} // namespace
+
+int LeerImagenDatos(std::string_view datos, const std::string& rutaDatos)
+{
+    return LeeImagen(datos, rutaDatos, rutaDatos);
+}
+
+int LeerArchivoDatos(const std::string& ruta, const std::string& rutaDatos)
+{
+    std::string datos;
+    if (ruta.empty() || !plat::ExisteArchivo(ruta) || !plat::LeeArchivo(ruta, datos)) {
+        MensajeError("SImposibleAbrir", "Imposible abrir archivo.");
+        return 0;
+    }
+    return LeeImagen(datos, rutaDatos.empty() ? ruta : rutaDatos, ruta);
+}
