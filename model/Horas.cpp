@@ -70,19 +70,6 @@ int CuentaHoras(int x, int32_t TLineaAsig::*ref)
 
 } // namespace
 
-int DiasEnUso()
-{
-    return std::clamp(NumDias, 0, tv::MaxDias);
-}
-int CeldasDiaEnUso()
-{
-    return 2 * std::clamp(NumHoras, 0, tv::MaxHoras);
-}
-int LineasEnUso()
-{
-    return std::clamp(NumLineasAsig, 0, MaxLineasAsig);
-}
-
 void CuentaHuecos(const TEntidad* entidades, int indice, int& huecos, int& prohibidas, int& noPreferidas)
 {
     huecos = prohibidas = noPreferidas = 0;

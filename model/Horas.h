@@ -7,12 +7,6 @@
 
 #include <cstdint>
 
-// The counts bounded by the arrays they index: a count read from a file is
-// only trusted after this.
-int DiasEnUso();
-int CeldasDiaEnUso();
-int LineasEnUso();
-
 // Gaps and class half-hours on forbidden (`x`, `z`) and not-preferred (`p`,
 // `x`, `z`) cells of one group, teacher or room in the current timetable.
 void CuentaHuecos(const TEntidad* entidades, int indice, int& huecos, int& prohibidas, int& noPreferidas);

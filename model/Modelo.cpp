@@ -3,6 +3,7 @@
 #include "model/Estado.h"
 #include "platform/Memoria.h"
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
@@ -365,4 +366,17 @@ void ReconstruyeBloquesDia()
     }
     if (j > 1) LimitesBloquesDia[j] = 2 * NumHoras;
     NumBloquesDia = j;
+}
+
+int DiasEnUso()
+{
+    return std::clamp(NumDias, 0, tv::MaxDias);
+}
+int CeldasDiaEnUso()
+{
+    return 2 * std::clamp(NumHoras, 0, tv::MaxHoras);
+}
+int LineasEnUso()
+{
+    return std::clamp(NumLineasAsig, 0, MaxLineasAsig);
 }

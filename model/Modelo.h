@@ -222,6 +222,11 @@ extern int* NumEntidadesBusqueda;
 
 // ---- grid, day and option parameters ----
 extern int NumDias, NumHoras;
+// The counts bounded by the arrays they index: a count read from a file is
+// only trusted after this.
+int DiasEnUso();
+int CeldasDiaEnUso();
+int LineasEnUso();
 extern int MaxHorasProfDia, MinHorasProfDia;
 extern int Corte1, Corte2, Corte3, Corte4, Corte5, Corte6;
 extern int NumBloquesDia;

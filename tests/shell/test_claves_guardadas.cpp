@@ -9,6 +9,7 @@
 #include "model/Claves.h"
 #include "model/Estado.h"
 #include "shell/ArchivoDatos.h"
+#include "shell/LecturaDatos.h"
 
 #include <gtest/gtest.h>
 
