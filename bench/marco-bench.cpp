@@ -194,11 +194,14 @@ int main(int argc, char** argv)
             std::printf("pagina_%s_ms: %.1f\n", nombre, Mediana(entra));
             std::printf("sale_%s_ms: %.1f\n", nombre, Mediana(sale));
         }
-        if (!solo.empty()) {
+        auto cierra = [&] {
             marco.reset();
             delete formPref.data();
             ventana.hide();
             ServiciosDelMarco() = {};
+        };
+        if (!solo.empty()) {
+            cierra();
             fs::remove_all(dir);
             return 0;
         }
@@ -235,10 +238,7 @@ int main(int argc, char** argv)
         for (asig.Primero(); !asig.Eof(); asig.Siguiente())
             filas += asig("PROF").ComoTexto() == ultimo;
         std::printf("filas_asig_renombradas: %d\n", filas);
-        marco.reset();
-        delete formPref.data();
-        ventana.hide();
-        ServiciosDelMarco() = {};
+        cierra();
     }
     fs::remove_all(dir);
     return 0;

@@ -28,6 +28,32 @@ std::vector<DefIndice> TagsSimples(std::initializer_list<const char*> nombres)
     return r;
 }
 
+// While it lives, files this process writes stop at `bytes` (the write
+// fails instead of raising SIGXFSZ): a full disk on demand.
+class LimiteArchivos
+{
+public:
+    explicit LimiteArchivos(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &viejo_);
+        senal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limite = viejo_;
+        limite.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limite);
+    }
+    ~LimiteArchivos()
+    {
+        setrlimit(RLIMIT_FSIZE, &viejo_);
+        std::signal(SIGXFSZ, senal_);
+    }
+    LimiteArchivos(const LimiteArchivos&) = delete;
+    LimiteArchivos& operator=(const LimiteArchivos&) = delete;
+
+private:
+    rlimit viejo_{};
+    void (*senal_)(int) = SIG_DFL;
+};
+
 class TablaTest : public ::testing::Test
 {
   protected:
@@ -558,24 +584,17 @@ TEST_F(TablaTest, UnaEscrituraFallidaNoDejaLaTablaAMedias)
     ASSERT_TRUE(LeeArchivo(dir / "t.dbf", antes));
 
     // A file-size limit makes the next append fail half way.
-    struct rlimit viejo
-    {
-    };
-    getrlimit(RLIMIT_FSIZE, &viejo);
-    auto senal = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limite = viejo;
-    limite.rlim_cur = antes.size() + 50;
-    setrlimit(RLIMIT_FSIZE, &limite);
-    t.Anade();
-    t("A").FijaTexto("dos");
     bool fallo = false;
-    try {
-        t.Publica();
-    } catch (const ErrorTabla&) {
-        fallo = true;
+    {
+        LimiteArchivos limite(antes.size() + 50);
+        t.Anade();
+        t("A").FijaTexto("dos");
+        try {
+            t.Publica();
+        } catch (const ErrorTabla&) {
+            fallo = true;
+        }
     }
-    setrlimit(RLIMIT_FSIZE, &viejo);
-    std::signal(SIGXFSZ, senal);
     ASSERT_TRUE(fallo);
     EXPECT_EQ(t.Estado(), EstadoTabla::Insertando); // the row is still there to retry
     t.Cancela();
@@ -627,22 +646,13 @@ TEST_F(TablaTest, UnLoteDeFilasLlegaAlDiscoJuntoOSeQuitaEntero)
 
     // A file-size limit makes the batch's write fail: neither the file nor
     // the table keeps any row of it.
-    struct rlimit viejo
-    {
-    };
-    getrlimit(RLIMIT_FSIZE, &viejo);
-    auto senal = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limite = viejo;
-    limite.rlim_cur = antes.size() + 300;
     {
         LoteTabla lote(t);
         anade("cuatro");
         anade("cinco");
-        setrlimit(RLIMIT_FSIZE, &limite);
+        LimiteArchivos limite(antes.size() + 300);
         EXPECT_THROW(lote.Termina(), ErrorTabla);
-        setrlimit(RLIMIT_FSIZE, &viejo);
     }
-    std::signal(SIGXFSZ, senal);
     EXPECT_EQ(Columna(t, "A"), (V{"uno", "dos bis", "tres"}));
     std::string despues;
     ASSERT_TRUE(LeeArchivo(dir / "t.dbf", despues));
