@@ -3,7 +3,12 @@
 # UndefinedBehaviorSanitizer, and runs every test through CTest.
 set -euo pipefail
 cd "$(dirname "$0")"
-./scripts/deps.sh
+TV_CON_FORMATO=1 ./scripts/deps.sh
+
+# Every source file stands as .clang-format lays it out (run clang-format -i
+# on the files it names).
+find . -path ./build -prune -o -path ./.git -prune -o \( -name '*.cpp' -o -name '*.h' \) -print0 |
+  xargs -0 clang-format --dry-run --Werror
 
 BUILD=build/test
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTV_SANITIZE=ON >/dev/null

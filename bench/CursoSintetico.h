@@ -47,8 +47,7 @@ struct Resumen
 // "" when the options make a course; otherwise why they do not.
 inline std::string ProblemaOpciones(const Opciones& o)
 {
-    if (o.alumnos < 1 || o.alumnos > kMaxAlumnos)
-        return "--alumnos va de 1 a " + std::to_string(kMaxAlumnos);
+    if (o.alumnos < 1 || o.alumnos > kMaxAlumnos) return "--alumnos va de 1 a " + std::to_string(kMaxAlumnos);
     if (o.bloques < 1 || o.bloques > kMaxBloques) return "--bloques va de 1 a " + std::to_string(kMaxBloques);
     if (o.optativas < 2 * o.bloques || o.optativas > kMaxOptativas)
         return "--optativas va de 2 por bloque (" + std::to_string(2 * o.bloques) + ") a " +

@@ -53,7 +53,7 @@ int main(int argc, char** argv)
 
     fs::create_directories(carpeta);
     const cursosintetico::Resumen r = cursosintetico::EscribeCurso(carpeta.string(), o);
-    std::printf("alumnos %d\ngrupos %d\noptativas %d\nbloques %d\ntipos %d\n", r.alumnos, r.grupos, r.optativas,
-                r.bloques, r.tipos);
+    std::printf("alumnos %d\ngrupos %d\noptativas %d\nbloques %d\ntipos %d\n", r.alumnos, r.grupos,
+                r.optativas, r.bloques, r.tipos);
     return 0;
 }

@@ -69,9 +69,10 @@ int main()
     }
     const double todos = ms(reloj::now() - t1);
     const bool intacta = fila() == antes;
-    std::printf("por nivel, 280 columnas x 9 niveles: primer clic %.3f ms, %d clics %.1f ms, peor clic %.3f ms, "
-                "fila %s\n",
-                primero, clics, todos + primero, peor, intacta ? "intacta" : "CORRUPTA");
+    std::printf(
+        "por nivel, 280 columnas x 9 niveles: primer clic %.3f ms, %d clics %.1f ms, peor clic %.3f ms, "
+        "fila %s\n",
+        primero, clics, todos + primero, peor, intacta ? "intacta" : "CORRUPTA");
     LiberaModelo();
     return intacta ? 0 : 1;
 }

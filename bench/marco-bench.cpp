@@ -47,7 +47,8 @@ namespace {
 
 template <class F> double Mide(int vueltas, F&& f)
 {
-    return Mide(vueltas, [](int) {}, std::forward<F>(f));
+    return Mide(
+        vueltas, [](int) {}, std::forward<F>(f));
 }
 
 // `antes` runs untimed before each round.
@@ -173,10 +174,10 @@ int main(int argc, char** argv)
                         EsperaPintura(pinturas, antes);
                     }));
         const std::pair<PaginaMarco, const char*> paginas[] = {
-            {PaginaMarco::Profes, "profes"},     {PaginaMarco::Grupos, "grupos"},
-            {PaginaMarco::Aulas, "aulas"},       {PaginaMarco::Asig, "asig"},
-            {PaginaMarco::AsigProf, "asigprof"}, {PaginaMarco::Conex, "conex"},
-            {PaginaMarco::NomAsg, "nomasg"},     {PaginaMarco::PrGrAs, "cruzada"},
+            {PaginaMarco::Profes, "profes"},      {PaginaMarco::Grupos, "grupos"},
+            {PaginaMarco::Aulas, "aulas"},        {PaginaMarco::Asig, "asig"},
+            {PaginaMarco::AsigProf, "asigprof"},  {PaginaMarco::Conex, "conex"},
+            {PaginaMarco::NomAsg, "nomasg"},      {PaginaMarco::PrGrAs, "cruzada"},
             {PaginaMarco::ResumenPref, "resumen"}};
         if (marco->PaginaActiva() != PaginaMarco::Comentarios)
             MidePintado(pinturas, [&] { marco->MuestraPagina(PaginaMarco::Comentarios); });
@@ -218,7 +219,8 @@ int main(int argc, char** argv)
         // Of each step: resolving every line's keys again.
         std::printf("asigna_claves_ms: %.2f\n", Mide(vueltas, [](int) { AsignaClaves(); }));
         const int profes = std::min(50, modulo.TablaProf.NumRegistros());
-        std::printf("desplaza_profesor_ms: %.2f\n", Mide(profes, [&](int i) { modulo.TablaProf.IrAFilaVisible(i); }));
+        std::printf("desplaza_profesor_ms: %.2f\n",
+                    Mide(profes, [&](int i) { modulo.TablaProf.IrAFilaVisible(i); }));
         std::printf("panel_pref: %s\n", formPref && !formPref->isHidden() ? "si" : "no");
         // A new abbreviation for the teacher with 30 lines: the model, its
         // lines' rows in asig.dbf and the teacher-subject rows.

@@ -94,13 +94,15 @@ int main(int argc, char** argv)
         Listas(carpeta, tnc, m);
         if (!m.CargaCurso(tnc, carpeta)) return Para("no se pudo cargar el curso " + tnc + " de " + carpeta);
     } catch (const std::exception& e) {
-        return Para("no se pudo cargar el curso " + tnc + " de " + carpeta + ": " + plat::Cp1252AUtf8(e.what()));
+        return Para("no se pudo cargar el curso " + tnc + " de " + carpeta + ": " +
+                    plat::Cp1252AUtf8(e.what()));
     }
     m.AgrupaTipos();
     if (m.CuentaTipos() == 0 || m.NumCursosOrg == 0) return Para("el curso " + tnc + " no tiene tipos");
     // The organisation dialog refuses such a course before it runs; the run
     // itself would only answer false.
-    if (const std::string limites = m.CompruebaLimites(); !limites.empty()) return Para(plat::Cp1252AUtf8(limites));
+    if (const std::string limites = m.CompruebaLimites(); !limites.empty())
+        return Para(plat::Cp1252AUtf8(limites));
 
     InterfazOrganizacion nada;
     Organizacion run(m, nada);

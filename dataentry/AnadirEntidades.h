@@ -12,12 +12,12 @@ class TDataMod;
 // What one "Añadir este bloque" adds.
 struct BloqueAnadir
 {
-    int numero = 0;                 // rows to add; 0 or less adds nothing
-    std::string abrevEmpieza;       // abbreviation prefix (at most 2 characters)
-    std::string nombreEmpieza;      // name prefix
-    std::string depart;             // teachers: department of every row
-    std::string edificio;           // rooms: building (its first character is kept)
-    int maxAlum = 0;                // rooms: students per room
+    int numero = 0;            // rows to add; 0 or less adds nothing
+    std::string abrevEmpieza;  // abbreviation prefix (at most 2 characters)
+    std::string nombreEmpieza; // name prefix
+    std::string depart;        // teachers: department of every row
+    std::string edificio;      // rooms: building (its first character is kept)
+    int maxAlum = 0;           // rooms: students per room
 };
 
 // The abbreviation of block number `h`: prefix + h with at least two digits.

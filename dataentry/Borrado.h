@@ -71,4 +71,3 @@ class BorradoConfirmado
     BorradoConfirmado(const BorradoConfirmado&) = delete;
     BorradoConfirmado& operator=(const BorradoConfirmado&) = delete;
 };
-

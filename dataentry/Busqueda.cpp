@@ -28,8 +28,8 @@ Reemplazo ReemplazaFila(plat::Tabla& t, const std::string& campo, const std::str
     return Reemplazo::Hecho;
 }
 
-int ReemplazaTodo(plat::Tabla& t, const std::string& campo, const std::string& texto, const std::string& nuevo,
-                  const OpcionesBusqueda& o)
+int ReemplazaTodo(plat::Tabla& t, const std::string& campo, const std::string& texto,
+                  const std::string& nuevo, const OpcionesBusqueda& o)
 {
     if (Protegido(campo)) return -1;
     if (!t.Activa() || t.NumRegistros() == 0 || !t.BuscaCampo(campo)) return 0;

@@ -28,5 +28,5 @@ Reemplazo ReemplazaFila(plat::Tabla& t, const std::string& campo, const std::str
                         const std::string& nuevo, const OpcionesBusqueda& o);
 // Every row after (before) the current one that matches; returns how many.
 // -1 when the field is protected.
-int ReemplazaTodo(plat::Tabla& t, const std::string& campo, const std::string& texto, const std::string& nuevo,
-                  const OpcionesBusqueda& o);
+int ReemplazaTodo(plat::Tabla& t, const std::string& campo, const std::string& texto,
+                  const std::string& nuevo, const OpcionesBusqueda& o);

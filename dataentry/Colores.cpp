@@ -29,10 +29,14 @@ int EstiloFondoValido(int estilo)
     return estilo >= 0 && estilo < NumEstilosFondo ? estilo : 0;
 }
 
-const char* const EstilosColor[NumEstilosFondo][2] = {
-    {"SSolido", "S\xF3lido"},       {"SLimpio", "Limpio"}, {"SHorizontal", "Horizontal"},
-    {"SVertical", "Vertical"},      {"SDiagonal", "Diagonal"},
-    {"SDiagonalInv", "Diagonal inversa"}, {"SCruz", "Cruz"}, {"SCruzDiagonal", "Cruz diagonal"}};
+const char* const EstilosColor[NumEstilosFondo][2] = {{"SSolido", "S\xF3lido"},
+                                                      {"SLimpio", "Limpio"},
+                                                      {"SHorizontal", "Horizontal"},
+                                                      {"SVertical", "Vertical"},
+                                                      {"SDiagonal", "Diagonal"},
+                                                      {"SDiagonalInv", "Diagonal inversa"},
+                                                      {"SCruz", "Cruz"},
+                                                      {"SCruzDiagonal", "Cruz diagonal"}};
 
 // The model's palette (PaletaColores) after white and black; the lists must
 // exist before any model does, so the values are kept here too.
@@ -70,7 +74,8 @@ std::string SinBlancos(std::string s)
 bool LeeColoresRegistro(plat::Tabla& t, ValoresColor& v, std::string* malo)
 {
     ValoresColor r = v;
-    for (auto [campo, destino] : {std::pair{"COLORFONDO", &r.ColorFondo}, std::pair{"COLORFUENT", &r.ColorLetra}}) {
+    for (auto [campo, destino] :
+         {std::pair{"COLORFONDO", &r.ColorFondo}, std::pair{"COLORFUENT", &r.ColorLetra}}) {
         const std::string texto = SinBlancos(t(campo).ComoTexto());
         if (texto.empty()) continue;
         if (!LeeColor(texto, *destino)) {

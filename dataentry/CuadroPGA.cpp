@@ -171,8 +171,8 @@ int CuadroPGA::LeeCelda(int fila, int columna) const
 void CuadroPGA::EscribeCelda(int valor, int fila, int columna)
 {
     if (!Dentro(fila, columna)) return;
-    celdas_[static_cast<size_t>(fila - 1) * static_cast<size_t>(nColumnas_) + static_cast<size_t>(columna - 1)] =
-        valor;
+    celdas_[static_cast<size_t>(fila - 1) * static_cast<size_t>(nColumnas_) +
+            static_cast<size_t>(columna - 1)] = valor;
 }
 
 int CuadroPGA::EntidadDe(char tipo, int posicion) const

@@ -15,8 +15,8 @@
 // What the row of editors above the table shows and writes, as texts.
 struct EditoresPGA
 {
-    std::string asig, prof, grup, aula, activ, nalum, edificio, nhoras, sesi, tipo, ncon, nconflex,
-        nivelcon, sesicon;
+    std::string asig, prof, grup, aula, activ, nalum, edificio, nhoras, sesi, tipo, ncon, nconflex, nivelcon,
+        sesicon;
 };
 
 // Colours as the data files hold them (0x00BBGGRR).

@@ -34,14 +34,14 @@ bool CabeEnColumna(int linea, int columna, int filaPropia)
         if (CeldaColocada(*x)) return false;
         if (f == S.FilaActualConex || f == filaPropia || !TieneLinea(x)) continue;
         const TLineaAsig& b = LineasAsig[x->Linea];
-        if ((a.IdProf != VACIO && a.IdProf == b.IdProf) || (a.IdAula != VACIO && a.IdAula == b.IdAula)) return false;
+        if ((a.IdProf != VACIO && a.IdProf == b.IdProf) || (a.IdAula != VACIO && a.IdAula == b.IdAula))
+            return false;
     }
     return true;
 }
 
 // Some row's cell of column `col` belongs to plain connection g and passes `que`.
-template <class F>
-bool ColumnaConPiezaDe(int col, int g, F que)
+template <class F> bool ColumnaConPiezaDe(int col, int g, F que)
 {
     const TConexion* c = ConexionActual();
     for (int f = 0; c && f < c->Filas; ++f) {
@@ -75,7 +75,8 @@ bool CombinacionValida(int r)
     if (!la) return false;
     const TLineaAsig& x = LineasAsig[a->Linea];
     const TLineaAsig& y = LineasAsig[b->Linea];
-    return x.IdNomAsig != y.IdNomAsig || x.IdGrupo != y.IdGrupo || x.IdProf != y.IdProf || x.IdAula != y.IdAula;
+    return x.IdNomAsig != y.IdNomAsig || x.IdGrupo != y.IdGrupo || x.IdProf != y.IdProf ||
+           x.IdAula != y.IdAula;
 }
 
 // The next valid pair in colexicographic order; false when none is left.
@@ -287,7 +288,8 @@ std::string TextoDiaHora(int fila, int columna)
     const int celdasDia = NumHoras * 2;
     char b[64];
     std::snprintf(b, sizeof b, ": %d, ", p / celdasDia + 1);
-    std::string texto = TraduceTexto("SDia", "D\xED" "a");
+    std::string texto = TraduceTexto("SDia", "D\xED"
+                                             "a");
     texto += b;
     texto += TraduceTexto("SHora", "Hora");
     std::snprintf(b, sizeof b, ": %1.1f", (p % celdasDia + 2) * 0.5);
@@ -319,11 +321,13 @@ void EmpiezaArrastre(int fila, int columna)
             S.AnchoArrastre = x->NumPiezas;
         }
     } else {
-        while (primera > 0 && ColumnaConPiezaDe(primera, g, [](const TCeldaConexion& y) { return y.Pieza > 0; }))
+        while (primera > 0 &&
+               ColumnaConPiezaDe(primera, g, [](const TCeldaConexion& y) { return y.Pieza > 0; }))
             --primera;
         int ultima = primera;
-        while (ultima < S.ColumnasUsadas &&
-               ColumnaConPiezaDe(ultima, g, [](const TCeldaConexion& y) { return y.Pieza < y.NumPiezas - 1; }))
+        while (ultima < S.ColumnasUsadas && ColumnaConPiezaDe(ultima, g, [](const TCeldaConexion& y) {
+                   return y.Pieza < y.NumPiezas - 1;
+               }))
             ++ultima;
         S.AnchoArrastre = ultima - primera + 1;
         for (int col = primera; col <= ultima; ++col)

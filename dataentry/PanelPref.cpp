@@ -200,7 +200,8 @@ RecuentoPref CalculaRecuento(const EstadoPref& e)
             if (ap.ID == VACIO) continue;
             for (int j = 0; j < 10; ++j)
                 if (e.Abrev == ap.PR[j])
-                    r.tot = static_cast<int>(r.tot + ObtenHorasAsigCurso(ap.ASIG, ap.NIVEL, ap.CURSO) * ap.NGR[j]);
+                    r.tot = static_cast<int>(r.tot +
+                                             ObtenHorasAsigCurso(ap.ASIG, ap.NIVEL, ap.CURSO) * ap.NGR[j]);
         }
         r.real = CuentaHorasProf(k);
     } else {

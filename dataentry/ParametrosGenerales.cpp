@@ -92,8 +92,9 @@ int SesionesFueraDeSemana(int dias, int horas)
 int AplicaParametrosGenerales(const ValoresParaGen& v)
 {
     if (!CortesAcumulados(v.Cortes)) {
-        plat::MuestraMensaje(plat::TipoMensaje::Advertencia, TituloAtencion,
-                             TraduceTexto("SCortesAcumulados", "Los cortes deben estar acumulados a la izquierda"));
+        plat::MuestraMensaje(
+            plat::TipoMensaje::Advertencia, TituloAtencion,
+            TraduceTexto("SCortesAcumulados", "Los cortes deben estar acumulados a la izquierda"));
         return ParaGenRepetir;
     }
     if (!v.MediasHoras) {
@@ -103,8 +104,8 @@ int AplicaParametrosGenerales(const ValoresParaGen& v)
             const char* texto;
         };
         static const Aviso avisos[] = {
-            {"SAsigMediasHoras",
-             "Se ha encontrado alguna asignatura que utiliza medias horas.\n No se puede cambiar esta opci\xF3n."},
+            {"SAsigMediasHoras", "Se ha encontrado alguna asignatura que utiliza medias horas.\n No se puede "
+                                 "cambiar esta opci\xF3n."},
             {"SSesEnMedio",
              "Se han encontrado sesiones puestas en medias horas.\n No se puede cambiar esta opci\xF3n."},
             {"STextEnMedio",
@@ -113,14 +114,16 @@ int AplicaParametrosGenerales(const ValoresParaGen& v)
         const int uso = UsaMediasHoras();
         if (uso >= 1 && uso <= 3) {
             const Aviso& a = avisos[uso - 1];
-            plat::MuestraMensaje(plat::TipoMensaje::Advertencia, TituloAtencion, TraduceTexto(a.clave, a.texto));
+            plat::MuestraMensaje(plat::TipoMensaje::Advertencia, TituloAtencion,
+                                 TraduceTexto(a.clave, a.texto));
             MediasHoras = 1;
             return ParaGenCancelado;
         }
     }
     const bool cambiaSemana = v.Dias != NumDias || v.Horas != NumHoras;
     if (cambiaSemana && !FormaValida(v.Dias, v.Horas)) return ParaGenCancelado;
-    if (cambiaSemana && (v.Horas < NumHoras || v.Dias < NumDias) && SesionesFueraDeSemana(v.Dias, v.Horas) > 0 &&
+    if (cambiaSemana && (v.Horas < NumHoras || v.Dias < NumDias) &&
+        SesionesFueraDeSemana(v.Dias, v.Horas) > 0 &&
         plat::MuestraMensaje(plat::TipoMensaje::Advertencia, TituloAtencion,
                              TraduceTexto("SQuitarSesiones", "Se han quitar\xE1n algunas sesiones."),
                              plat::Botones::AceptarCancelar) != plat::Respuesta::Aceptar)
@@ -167,9 +170,9 @@ void Redimensiona(int dias, int horas)
         for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i)
             if (Sesiones[i].Posicion >= 0 && !Cabe(Sesiones[i], dias, horas) && LineaReal(Sesiones[i]))
                 QuitaAnillo(i);
-    for (auto [entidades, num, max] : {std::tuple{Grupos, NumGrupos, MaxGrupos},
-                                       std::tuple{Profes, NumProfes, MaxProfes},
-                                       std::tuple{Aulas, NumAulas, MaxAulas}}) {
+    for (auto [entidades, num, max] :
+         {std::tuple{Grupos, NumGrupos, MaxGrupos}, std::tuple{Profes, NumProfes, MaxProfes},
+          std::tuple{Aulas, NumAulas, MaxAulas}}) {
         if (!entidades) continue;
         for (int i = 0; i < std::min(num, max); ++i)
             MueveRejilla(entidades[i], dias, horas, diasAntes, w);

@@ -18,7 +18,6 @@
 
 namespace {
 
-
 // StrToInt: a whole decimal number (sign allowed, blanks around it), else the
 // platform's conversion error, which cancels the insert.
 int ConvierteEntero(const std::string& texto)

@@ -66,7 +66,8 @@ Renombrado RenombraNomAsigModelo(int id)
         if (cambio) r.lineas.push_back(i);
     }
     for (int i = 0; AsigProf && i < NumAsigProf; ++i)
-        if (AsigProf[i].ID != VACIO && AsigProf[i].IdNomAsig == id) r.asigProf |= Copia(AsigProf[i].ASIG, abrev, 5);
+        if (AsigProf[i].ID != VACIO && AsigProf[i].IdNomAsig == id)
+            r.asigProf |= Copia(AsigProf[i].ASIG, abrev, 5);
     return r;
 }
 
@@ -74,7 +75,9 @@ Renombrado RenombraEntidadModelo(ClaseEntidad c, int id)
 {
     Renombrado r;
     TEntidad* e = c == ClaseEntidad::Profe ? Profes : c == ClaseEntidad::Grupo ? Grupos : Aulas;
-    const int capacidad = c == ClaseEntidad::Profe ? MaxProfes : c == ClaseEntidad::Grupo ? MaxGrupos : MaxAulas;
+    const int capacidad = c == ClaseEntidad::Profe   ? MaxProfes
+                          : c == ClaseEntidad::Grupo ? MaxGrupos
+                                                     : MaxAulas;
     if (!e || id < 0 || id >= capacidad || e[id].Id == VACIO) return r;
     const char* abrev = e[id].ABREV;
     int32_t TLineaAsig::*ref = c == ClaseEntidad::Profe   ? &TLineaAsig::IdProf
@@ -109,7 +112,8 @@ int EscribeTextosLineas(TDataMod& m, const std::vector<int>& lineas)
     for (int i : lineas)
         if (i >= 0 && i < MaxLineasAsig) pendiente[static_cast<size_t>(i)] = 1;
     plat::Campo& id = t("ID");
-    plat::Campo &asig = t("ASIG"), &grup = t("GRUP"), &prof = t("PROF"), &aula = t("AULA"), &activ = t("ACTIV");
+    plat::Campo &asig = t("ASIG"), &grup = t("GRUP"), &prof = t("PROF"), &aula = t("AULA"),
+                &activ = t("ACTIV");
     int escritas = 0;
     for (int f = 0, n = t.FilasVisibles(); f < n; ++f) {
         const std::string texto = t.TextoEnFila(f, id.Indice());
@@ -162,7 +166,9 @@ bool RegistroLineaEditado(TDataMod& m, plat::Tabla& t)
 
 bool RegistroEntidadEditado(TDataMod& m, ClaseEntidad c)
 {
-    plat::Tabla& t = c == ClaseEntidad::Profe ? m.TablaProf : c == ClaseEntidad::Grupo ? m.TablaGrup : m.TablaAula;
+    plat::Tabla& t = c == ClaseEntidad::Profe   ? m.TablaProf
+                     : c == ClaseEntidad::Grupo ? m.TablaGrup
+                                                : m.TablaAula;
     if (!PuedeCorrer(m) || !t.Activa() || t.NumRegistros() == 0) return false;
     Marca();
     const int id = t("ID").ComoEntero();

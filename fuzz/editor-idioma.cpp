@@ -68,7 +68,7 @@ struct Fila
 // The editor's GuardarSeccion: unchanged rows are skipped, rows without a key
 // are not written.
 void Guarda(const std::filesystem::path& ruta, const std::string& seccion, const std::vector<Fila>& filas,
-           std::set<std::string>& rechazadas)
+            std::set<std::string>& rechazadas)
 {
     plat::ArchivoIni ini(ruta);
     for (const Fila& f : filas) {
@@ -95,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto ruta = fuzz::Carpeta() / "Castellano.IDI";
     const std::string_view archivo = todo.substr(0, corte);
     fuzz::EscribeCrudo(ruta, archivo.data(), archivo.size());
-    const std::string_view filas = corte == std::string_view::npos ? std::string_view() : todo.substr(corte + 1);
+    const std::string_view filas =
+        corte == std::string_view::npos ? std::string_view() : todo.substr(corte + 1);
 
     std::string seccion;
     std::vector<Fila> grid;

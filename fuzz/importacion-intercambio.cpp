@@ -71,8 +71,9 @@ const std::vector<Esquema>& Tablas(int tipo)
         return v;
     }();
     static const std::vector<Esquema> antiguas = {
-        {"ASIG", {"ASIG", "PROF", "GRUP", "AULA", "NHORAS", "SESI", "TIPO", "NCON", "SESICON", "EDIFICIO", "PREF",
-                  "NCONFLEX"}},
+        {"ASIG",
+         {"ASIG", "PROF", "GRUP", "AULA", "NHORAS", "SESI", "TIPO", "NCON", "SESICON", "EDIFICIO", "PREF",
+          "NCONFLEX"}},
         {"NOMASG", {"NOMBRE", "ABREV", "ABREV8"}},
         {"GRUP", {"ABREV", "TURNO", "NIVEL", "CURSO", "GRUPO", "MAXALUM", "PREF", "CUAD1", "CUAD2"}},
         {"PROF", {"ABREV", "NOMBRE", "DEPART", "MAXHDIA", "MINHDIA", "PREF", "CUAD1", "CUAD2"}},
@@ -107,13 +108,18 @@ void EscribeTabla(const fs::path& ruta, const Esquema& e, std::string_view texto
     std::vector<plat::DefCampo> defs;
     const std::string_view cabecera = lineas[0];
     if (cabecera.empty() || cabecera[0] == '-') {
-        const size_t quita = cabecera.empty() ? SIZE_MAX : static_cast<unsigned char>(cabecera.size() > 1 ? cabecera[1] : 0) % e.campos.size();
+        const size_t quita =
+            cabecera.empty()
+                ? SIZE_MAX
+                : static_cast<unsigned char>(cabecera.size() > 1 ? cabecera[1] : 0) % e.campos.size();
         for (size_t i = 0; i < e.campos.size(); ++i)
             if (i != quita) defs.push_back({e.campos[i], plat::TipoCampo::Caracter, 24});
     } else {
         for (std::string_view n : Parte(cabecera, '|')) {
             if (!NombreValido(n) || defs.size() >= 64) continue;
-            if (std::any_of(defs.begin(), defs.end(), [&](const plat::DefCampo& d) { return plat::IgualesSinCaso(d.nombre, std::string(n)); }))
+            if (std::any_of(defs.begin(), defs.end(), [&](const plat::DefCampo& d) {
+                    return plat::IgualesSinCaso(d.nombre, std::string(n));
+                }))
                 continue;
             defs.push_back({std::string(n), plat::TipoCampo::Caracter, 24});
         }

@@ -71,14 +71,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     lanzador::Manifiesto leido;
     const auto r = lanzador::CompruebaManifiesto(datos, Firma(datos), ClavePublica(), m->nombre, m->version,
                                                  std::string("1"), leido);
-    const bool debe = lanzador::NombreInstalador(m->version) == m->nombre &&
-                      lanzador::EsVersionPosterior(m->version, "1");
+    const bool debe =
+        lanzador::NombreInstalador(m->version) == m->nombre && lanzador::EsVersionPosterior(m->version, "1");
     Comprueba((r == lanzador::ResultadoDescarga::Hecha) == debe);
     if (debe) Comprueba(leido == *m);
     // Signed by another hand, the same text never holds.
     std::string otra = Firma(datos);
     otra[0] = static_cast<char>(otra[0] ^ 1);
-    Comprueba(lanzador::CompruebaManifiesto(datos, otra, ClavePublica(), m->nombre, m->version, std::string("1"),
+    Comprueba(lanzador::CompruebaManifiesto(datos, otra, ClavePublica(), m->nombre, m->version,
+                                            std::string("1"),
                                             leido) == lanzador::ResultadoDescarga::FirmaNoValida);
     return 0;
 }

@@ -71,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Comprueba((ab == 0) == (a == b));
             Comprueba(lanzador::EsVersionPosterior(a, b) == (ab > 0));
             for (std::string_view c : v)
-                if (ab < 0 && lanzador::ComparaVersiones(b, c) < 0) Comprueba(lanzador::ComparaVersiones(a, c) < 0);
+                if (ab < 0 && lanzador::ComparaVersiones(b, c) < 0)
+                    Comprueba(lanzador::ComparaVersiones(a, c) < 0);
         }
     }
     return 0;

@@ -7,8 +7,8 @@
 // Input: byte 0 even: the rest is a stock template text (written with
 // EscribePlantillaDeTexto); odd: two lengths (two bytes each, little-endian)
 // of NomAsgpl.dbf and NivCurPl.dbf, those files, and AsigCurPl.dbf as the rest.
-#include "dataentry/Modulo.h"
 #include "dataentry/Plantillas.h"
+#include "dataentry/Modulo.h"
 #include "fuzz/Carpeta.h"
 #include "model/Modelo.h"
 #include "platform/Mensajes.h"
@@ -85,11 +85,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             abierta = true;
         });
         if (abierta) {
-            for (plat::Tabla* t : {&m.TablaNomAsgPl, &m.TablaNomAsgPlList, &m.TablaNivCurPl, &m.TablaAsigCurPl})
+            for (plat::Tabla* t :
+                 {&m.TablaNomAsgPl, &m.TablaNomAsgPlList, &m.TablaNivCurPl, &m.TablaAsigCurPl})
                 Intenta([&] { Recorre(*t); });
             int n = 0;
             Intenta([&] {
-                for (m.TablaNivCurPl.Primero(); !m.TablaNivCurPl.Eof() && n < 16; m.TablaNivCurPl.Siguiente(), ++n) {
+                for (m.TablaNivCurPl.Primero(); !m.TablaNivCurPl.Eof() && n < 16;
+                     m.TablaNivCurPl.Siguiente(), ++n) {
                     FiltraCursoPlantilla(m);
                     Recorre(m.TablaAsigCurPl);
                 }

@@ -35,7 +35,8 @@ template <size_t N> bool Terminado(const char (&s)[N])
 }
 
 const char* const ClavesPalabras[] = {"SProfe", "SGrupo", "SAula", "SHorario"};
-const char* const ClavesDias[] = {"SLunes", "SMartes", "SMiercoles", "SJueves", "SViernes", "SSabado", "SDomingo"};
+const char* const ClavesDias[] = {"SLunes",   "SMartes", "SMiercoles", "SJueves",
+                                  "SViernes", "SSabado", "SDomingo"};
 
 } // namespace
 

@@ -3,9 +3,9 @@
 #include "launcher/Curl.h"
 #include "launcher/Firma.h"
 #include "launcher/Version.h"
-#include "platform/TemporalesHuerfanos.h"
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
+#include "platform/TemporalesHuerfanos.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -355,7 +355,8 @@ Descarga DescargaInstalador(const ConfigActualizacion& config, const std::string
 
     Manifiesto m;
     const auto instalada = LeeVersionLocal(plat::BuscaEnCarpeta(dirPrograma, ArchivoVersion));
-    if (ResultadoDescarga r = CompruebaManifiesto(texto.datos, firma.datos, clave, nombre, version, instalada, m);
+    if (ResultadoDescarga r =
+            CompruebaManifiesto(texto.datos, firma.datos, clave, nombre, version, instalada, m);
         r != ResultadoDescarga::Hecha)
         return falla(r);
 
@@ -426,7 +427,8 @@ int BorraDescargasAbandonadas(const fs::path& dirPrograma)
         const std::string base = n.substr(0, tmp);
         // The names the offer gives: "VLV8RE" + up to two letters or digits +
         // "G.run", which is what the name of a version "VLV8" + those gives back.
-        if (base.size() < 11 || base.size() > 13 || NombreInstalador("VLV8" + base.substr(6, base.size() - 11)) != base)
+        if (base.size() < 11 || base.size() > 13 ||
+            NombreInstalador("VLV8" + base.substr(6, base.size() - 11)) != base)
             continue;
         if (std::find(instaladores.begin(), instaladores.end(), base) == instaladores.end())
             instaladores.push_back(base);

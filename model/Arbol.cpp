@@ -422,8 +422,9 @@ int Recurre(TNodoColoca* nodo, int8_t profundidad, int8_t pond, int8_t alter, in
             ++run.PruebasCelda;
             // The last level takes only free cells: a cell that displaces is
             // passed over without looking for its rings in the tree.
-            int r = profundidad == 0 ? PruebaCeldaLibre(e.Sesion, celda, pond, alter, contig, pref, desplazados)
-                                     : PruebaCelda(e.Sesion, celda, pond, alter, contig, pref, desplazados);
+            int r = profundidad == 0
+                        ? PruebaCeldaLibre(e.Sesion, celda, pond, alter, contig, pref, desplazados)
+                        : PruebaCelda(e.Sesion, celda, pond, alter, contig, pref, desplazados);
             if (r > 0 && profundidad == 0) continue;
             if (r >= 1 && r <= MaxDesplazadosUtiles) {
                 run.EnArbol = 0;

@@ -390,9 +390,9 @@ struct EntradasFila
 struct Veredictos
 {
     uint32_t epoca = 0;
-    int ancho = MaxCeldasSemana;     // the cells of the week in the epoch
-    TablaSinIniciar<uint8_t> celdas; // per session: one answer per cell, then whether it can be kept
-    std::vector<uint64_t> claves;    // per session: the epoch and mode (Clave below) its row belongs to
+    int ancho = MaxCeldasSemana;        // the cells of the week in the epoch
+    TablaSinIniciar<uint8_t> celdas;    // per session: one answer per cell, then whether it can be kept
+    std::vector<uint64_t> claves;       // per session: the epoch and mode (Clave below) its row belongs to
     std::vector<EntradasFila> entradas; // per session: what its kept row was made of
     // Per line: the session whose row was last worked out in this epoch, -1
     // none. The sessions of a line mostly share their group, teacher and

@@ -40,4 +40,3 @@ int DistribuyeConexion(int conexion);
 // Rotates one row (with the rows tied to it) to its next acceptable position;
 // the number of one-column steps made.
 int MueveEnConexion(int conexion, int fila);
-

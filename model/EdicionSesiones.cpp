@@ -225,7 +225,6 @@ int SesionIdenticaSinColocar(int s)
     return -1;
 }
 
-
 std::string Reasignacion(const TEntidad* arr, int capacidad, int32_t id)
 {
     if (id < 0 || id >= INDETERMINADO) return {};

@@ -381,14 +381,14 @@ namespace {
 struct CuadrosCandidatas
 {
     uint32_t epoca = 0;
-    TablaSinIniciar<char> cuadros;       // one grid per line
-    std::vector<uint32_t> epocaLinea;    // per line: its grid is valid
+    TablaSinIniciar<char> cuadros;    // one grid per line
+    std::vector<uint32_t> epocaLinea; // per line: its grid is valid
     // Per NCON value (any 16-bit value a file holds): a line holds its grid,
     // and that line (read only where the epoch says so). Both come from the
     // system untouched, so only the pages of the numbers in use cost anything.
     std::unique_ptr<uint32_t[], void (*)(void*)> epocaConexion{nullptr, std::free};
     TablaSinIniciar<int32_t> lineaConexion;
-    IndiceLineasAsig indice;             // the lines of each connection in the epoch
+    IndiceLineasAsig indice; // the lines of each connection in the epoch
     uint32_t epocaIndice = 0;
 };
 

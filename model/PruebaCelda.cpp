@@ -671,8 +671,8 @@ int Prueba(int a, int b, int8_t p, int8_t t, int8_t c, int8_t f, int* lista, boo
             falla = true;
         else if (enLista > 0 && parar != 0 && puedeParar())
             parado = true;
-        else if ((p != 0 && CompruebaPonderacion(&m, b, p) == 0) || (c != 0 && CompruebaContiguidad(&m, b, c) == 0) ||
-                 CompruebaPreferencias(&m, b, f) == 0 ||
+        else if ((p != 0 && CompruebaPonderacion(&m, b, p) == 0) ||
+                 (c != 0 && CompruebaContiguidad(&m, b, c) == 0) || CompruebaPreferencias(&m, b, f) == 0 ||
                  (minimo != 0 && CompruebaMinimoSesiones(-1, &m, b, minimo) == 0))
             falla = true;
         return !falla && !parado;

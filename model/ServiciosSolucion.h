@@ -55,7 +55,6 @@ inline constexpr int MaxFilasVista = 400;
 extern int FilasVista[MaxFilasVista + 1];
 extern int NumFilasVista;
 
-
 // LimpiaDesplazadas, which empties the move lists, lives with the change
 // combinations (model/Combinaciones.h).
 

@@ -111,7 +111,8 @@ void ReglasCursos::AntesDePublicar(plat::Tabla& t)
             plat::Tabla otros(t.BaseDatos(), t.NombreTabla());
             otros.Abre();
             for (otros.Primero(); !otros.Eof(); otros.Siguiente())
-                if (otros.NumRegistro() != (nuevo ? -1 : t.NumRegistro()) && otros("TNC").ComoTexto() == tnc) {
+                if (otros.NumRegistro() != (nuevo ? -1 : t.NumRegistro()) &&
+                    otros("TNC").ComoTexto() == tnc) {
                     Aviso(kMensajeTncRepetido + tnc);
                     plat::Aborta();
                 }
@@ -148,7 +149,8 @@ void ReglasCursos::DespuesDePublicar(plat::Tabla& t)
 
 void CambiaClaveCurso(const std::string& baseDatos, const std::string& anterior, const std::string& nuevo)
 {
-    for (const char* nombre : {"alum", "asigcur", "tipos", "tipgrup", "grupos", "tipos2", "tipgrup2", "conex"}) {
+    for (const char* nombre :
+         {"alum", "asigcur", "tipos", "tipgrup", "grupos", "tipos2", "tipgrup2", "conex"}) {
         plat::Tabla t(baseDatos, nombre);
         if (!t.Existe()) continue;
         t.Abre();

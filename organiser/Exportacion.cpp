@@ -284,16 +284,17 @@ bool ExportaDatos(std::string_view baseDatos, const fs::path& carpetaDatos, cons
 std::string MensajeTablasOmitidas(const fs::path& intercambio, const std::vector<std::string>& omitidas)
 {
     if (omitidas.empty()) return {};
-    std::string m = "No se han actualizado estas tablas de intercambio de la carpeta " +
-                    RutaMostrable(intercambio) + ":";
-    const bool cursos = std::find(omitidas.begin(), omitidas.end(), IntercambioCursos().Nombre) != omitidas.end();
+    std::string m =
+        "No se han actualizado estas tablas de intercambio de la carpeta " + RutaMostrable(intercambio) + ":";
+    const bool cursos =
+        std::find(omitidas.begin(), omitidas.end(), IntercambioCursos().Nombre) != omitidas.end();
     for (const std::string& t : omitidas) {
         m += "\n- " + t;
         // Courses and their subjects are written together: the one found
         // is not written without the other.
         if (cursos && (t == IntercambioCursos().Nombre || t == IntercambioAsigCur().Nombre) &&
-            !ArchivoIntercambio(intercambio, t == IntercambioCursos().Nombre ? IntercambioCursos()
-                                                                               : IntercambioAsigCur())
+            !ArchivoIntercambio(intercambio,
+                                t == IntercambioCursos().Nombre ? IntercambioCursos() : IntercambioAsigCur())
                  .empty())
             m += " (solo se actualiza junto con " +
                  (t == IntercambioCursos().Nombre ? IntercambioAsigCur() : IntercambioCursos()).Nombre + ")";

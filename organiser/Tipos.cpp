@@ -275,7 +275,8 @@ void CopiaCurso(const std::string& bd, const char* perm, const char* copia, cons
 // appended; the course's rows numbered below `marca` are rewritten from
 // their copy or deleted when the copy no longer has them.
 void DevuelveCurso(const std::string& bd, const std::string& perm, const char* copia, const std::string& tnc,
-                   const std::vector<std::string>& campos, int marca, const std::vector<plat::DefIndice>& tags)
+                   const std::vector<std::string>& campos, int marca,
+                   const std::vector<plat::DefIndice>& tags)
 {
     plat::Tabla p(bd, perm), c(bd, copia);
     p.DefIndices() = tags;
@@ -904,7 +905,8 @@ namespace {
 // Equal for a merge: option, repeater status and subject set.
 bool MismoTipo(const Fila& a, const Fila& b)
 {
-    return Recorta(a.opcion) == Recorta(b.opcion) && a.repite == b.repite && MismasAsigs(AsigsDe(a), AsigsDe(b));
+    return Recorta(a.opcion) == Recorta(b.opcion) && a.repite == b.repite &&
+           MismasAsigs(AsigsDe(a), AsigsDe(b));
 }
 
 void SumaAlumnos(plat::Tabla& t, int n)
@@ -950,7 +952,8 @@ bool PasoTipos::TrasladaAGrupo(const SeleccionVista& s, const PreguntaTraslado& 
         oferta.Maximo = tipo.nalum;
     }
     const auto e = pregunta(oferta);
-    if (!e || CompruebaTraslado(e->Numero, oferta.Maximo, false, "") != ComprobacionTraslado::Bien) return false;
+    if (!e || CompruebaTraslado(e->Numero, oferta.Maximo, false, "") != ComprobacionTraslado::Bien)
+        return false;
 
     // Every type that gives students lands in its own row of the group: an
     // equal one there gains them (and they take its divisions and labels).
@@ -1040,7 +1043,8 @@ bool PasoTipos::TrasladaATipos(const SeleccionVista& s, const PreguntaTraslado& 
         oferta.Maximo = g("NALUM").ComoEntero();
     }
     const auto e = pregunta(oferta);
-    if (!e || CompruebaTraslado(e->Numero, oferta.Maximo, false, "") != ComprobacionTraslado::Bien) return false;
+    if (!e || CompruebaTraslado(e->Numero, oferta.Maximo, false, "") != ComprobacionTraslado::Bien)
+        return false;
 
     if (!s.Cabecera) {
         g.BuscaClave({s.N});

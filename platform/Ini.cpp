@@ -147,11 +147,10 @@ std::string ArchivoIni::ValorEscrito(const std::string& texto)
     // The reader trims blanks around a value and takes one pair of quotes
     // away: such a value is written quoted, so it reads back as written.
     const bool seRecortaria =
-        !texto.empty() &&
-        (texto.front() == ' ' || texto.front() == '\t' || texto.front() == '\r' || texto.back() == ' ' ||
-         texto.back() == '\t' || texto.back() == '\r' ||
-         (texto.size() >= 2 && (texto.front() == '"' || texto.front() == '\'') &&
-          texto.back() == texto.front()));
+        !texto.empty() && (texto.front() == ' ' || texto.front() == '\t' || texto.front() == '\r' ||
+                           texto.back() == ' ' || texto.back() == '\t' || texto.back() == '\r' ||
+                           (texto.size() >= 2 && (texto.front() == '"' || texto.front() == '\'') &&
+                            texto.back() == texto.front()));
     return seRecortaria ? std::string(1, '"').append(texto).append("\"") : texto;
 }
 
@@ -169,7 +168,8 @@ bool ArchivoIni::EscribeCadena(const std::string& seccion, const std::string& cl
 {
     const bool legible = SinSaltos(seccion) && SinSaltos(clave) && SinSaltos(texto) && !clave.empty() &&
                          Recorta(clave) == clave && clave.find('=') == std::string::npos && clave[0] != '[' &&
-                         clave[0] != ';' && Recorta(seccion) == seccion && seccion.find(']') == std::string::npos;
+                         clave[0] != ';' && Recorta(seccion) == seccion &&
+                         seccion.find(']') == std::string::npos;
     if (!legible) return false;
     const std::string valor = ValorEscrito(texto);
     Seccion* s = Busca(seccion);

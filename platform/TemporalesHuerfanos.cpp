@@ -22,7 +22,8 @@ namespace {
 
 bool Digitos(std::string_view s)
 {
-    return !s.empty() && s.size() <= 10 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !s.empty() && s.size() <= 10 &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool EmpiezaSinCaso(std::string_view s, std::string_view prefijo)
@@ -51,7 +52,8 @@ int BorraTemporalesHuerfanos(const fs::path& destino)
         // <pid>_<counter>, digits only.
         const std::string_view resto = std::string_view(nombre).substr(prefijo.size());
         const size_t guion = resto.find('_');
-        if (guion == std::string_view::npos || !Digitos(resto.substr(0, guion)) || !Digitos(resto.substr(guion + 1)))
+        if (guion == std::string_view::npos || !Digitos(resto.substr(0, guion)) ||
+            !Digitos(resto.substr(guion + 1)))
             continue;
         const long pid = std::strtol(std::string(resto.substr(0, guion)).c_str(), nullptr, 10);
         const bool vivo = pid != ::getpid() && pid > 0 && pid <= INT32_MAX &&
@@ -66,7 +68,8 @@ int BorraTemporalesHuerfanos(const fs::path& destino)
         struct stat st
         {
         };
-        const bool libre = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        const bool libre =
+            ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
         if (libre && ::unlink(c.c_str()) == 0) ++borrados;
         ::close(fd);
     }
@@ -84,7 +87,8 @@ int BorraTemporalesDeCarpeta(const fs::path& carpeta)
         if (tmp == std::string::npos || tmp == 0) continue;
         const std::string_view resto = std::string_view(nombre).substr(tmp + 4);
         const size_t guion = resto.find('_');
-        if (guion != std::string_view::npos && Digitos(resto.substr(0, guion)) && Digitos(resto.substr(guion + 1)))
+        if (guion != std::string_view::npos && Digitos(resto.substr(0, guion)) &&
+            Digitos(resto.substr(guion + 1)))
             destinos.insert(nombre.substr(0, tmp));
     }
     int borrados = 0;

@@ -13,6 +13,7 @@ PAQUETES=(
   fonts-dejavu-core fonts-liberation2 poppler-utils
 )
 if [ "${TV_CON_XVFB:-0}" = "1" ]; then PAQUETES+=(xvfb x11-apps imagemagick); fi
+if [ "${TV_CON_FORMATO:-0}" = "1" ]; then PAQUETES+=(clang-format); fi
 
 faltan=()
 for p in "${PAQUETES[@]}"; do

@@ -22,8 +22,8 @@
 #include <memory>
 #include <optional>
 #include <sys/file.h>
-#include <unordered_map>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace intercambio {
 
@@ -90,13 +90,13 @@ class Fuente
         if (bytes.find_first_not_of(' ') == std::string_view::npos) return 0;
         double v = 0;
         const std::string t(bytes);
-        const std::string donde =
-            std::string("La tabla ") + nombre_ + ", fila " + std::to_string(fila + 1) + ", campo " + campo + ": '";
+        const std::string donde = std::string("La tabla ") + nombre_ + ", fila " + std::to_string(fila + 1) +
+                                  ", campo " + campo + ": '";
         if (!plat::LeeNumero(t, v) || !std::isfinite(v))
             throw Fallo{donde + Recorta(t) + "' no es un n\xFAmero."};
         if (v < minimo || v > maximo)
-            throw Fallo{donde + Recorta(t) + "' est\xE1 fuera de rango (de " + plat::FormateaNumero(minimo) + " a " +
-                        plat::FormateaNumero(maximo) + ")."};
+            throw Fallo{donde + Recorta(t) + "' est\xE1 fuera de rango (de " + plat::FormateaNumero(minimo) +
+                        " a " + plat::FormateaNumero(maximo) + ")."};
         return v;
     }
     // A whole number (the nearest one) within `minimo`..`maximo`.
@@ -435,7 +435,8 @@ void GestionV10(Importacion& imp, const fs::path& dirPrograma)
     ListaSimple(imp, carpeta, "PROF", "Prof",
                 {"ABREV", "NOMBRE", "DEPART", "MAXHDIA", "MINHDIA", "PREF", "CUAD1", "CUAD2"},
                 [&](const Fuente& t, size_t j, Fila& f) {
-                    const int maxh = t.Entero(j, "MAXHDIA", 0, MaxCuenta), minh = t.Entero(j, "MINHDIA", 0, MaxCuenta);
+                    const int maxh = t.Entero(j, "MAXHDIA", 0, MaxCuenta),
+                              minh = t.Entero(j, "MINHDIA", 0, MaxCuenta);
                     f = {{"N", std::to_string(10 * (j + 1))},
                          {"ID", std::to_string(j)},
                          {"ABREV", t.Texto(j, "ABREV")},
@@ -445,14 +446,17 @@ void GestionV10(Importacion& imp, const fs::path& dirPrograma)
                          {"MINHDIA", std::to_string(minh == 0 ? 2 : minh)}};
                     cuadros(t, j, f);
                 });
-    ListaSimple(
-        imp, carpeta, "aula", "Aula", {"ABREV", "NOMBRE", "EDIFICIO", "MAXALUM", "PREF", "CUAD1", "CUAD2"},
-        [&](const Fuente& t, size_t j, Fila& f) {
-            f = {{"N", std::to_string(10 * (j + 1))},  {"ID", std::to_string(j)},
-                 {"ABREV", t.Texto(j, "ABREV")},       {"NOMBRE", t.Texto(j, "NOMBRE")},
-                 {"EDIFICIO", t.Texto(j, "EDIFICIO")}, {"MAXALUM", std::to_string(t.Entero(j, "MAXALUM", 0, MaxCuenta))}};
-            cuadros(t, j, f);
-        });
+    ListaSimple(imp, carpeta, "aula", "Aula",
+                {"ABREV", "NOMBRE", "EDIFICIO", "MAXALUM", "PREF", "CUAD1", "CUAD2"},
+                [&](const Fuente& t, size_t j, Fila& f) {
+                    f = {{"N", std::to_string(10 * (j + 1))},
+                         {"ID", std::to_string(j)},
+                         {"ABREV", t.Texto(j, "ABREV")},
+                         {"NOMBRE", t.Texto(j, "NOMBRE")},
+                         {"EDIFICIO", t.Texto(j, "EDIFICIO")},
+                         {"MAXALUM", std::to_string(t.Entero(j, "MAXALUM", 0, MaxCuenta))}};
+                    cuadros(t, j, f);
+                });
 }
 
 // A database of its own naming a folder, for the time one operation runs.
@@ -504,8 +508,8 @@ class Reemplazos
         plat::BorraTemporalesHuerfanos(destino);
         const fs::path t = plat::NombreTemporalJunto(destino);
         if (!CopiarArchivo(t.string(), origen.string()))
-            throw Fallo{"No se puede escribir la tabla " + nombre + " (" + RutaVisible(destino) + "): " +
-                        std::strerror(errno) + "."};
+            throw Fallo{"No se puede escribir la tabla " + nombre + " (" + RutaVisible(destino) +
+                        "): " + std::strerror(errno) + "."};
         // Held locked until it is put in place, so no clean-up takes it.
         const int fd = ::open(t.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd >= 0) (void)::flock(fd, LOCK_EX);
@@ -660,7 +664,8 @@ bool AplicaImportacion(const Importacion& imp, const fs::path& dirPrograma, std:
         for (const TablaImportada& ti : imp.Tablas) {
             const fs::path destino = trabajo.Ruta(ti.Tabla);
             if (!plat::ExisteArchivo(destino))
-                throw Fallo{"No se encuentra la tabla de trabajo " + ti.Tabla + " (" + RutaVisible(destino) + ")."};
+                throw Fallo{"No se encuentra la tabla de trabajo " + ti.Tabla + " (" + RutaVisible(destino) +
+                            ")."};
             EnTabla(nuevas.Copia(destino, destino, ti.Tabla), ti.Tabla, [&](plat::Tabla& t) {
                 t.VaciaTabla();
                 for (const auto& fila : ti.Filas) {
@@ -790,7 +795,8 @@ void EscribeSoluc(Reemplazos& nuevas, const fs::path& dirPrograma, const fs::pat
 const char* const TablasExportadas[] = {"nomasg", "prof", "grup", "aula", "asig"};
 
 // Copies a table of the program folder (and its index file when one exists).
-void CopiaTabla(Reemplazos& nuevas, const fs::path& dirPrograma, const fs::path& destino, const std::string& raiz)
+void CopiaTabla(Reemplazos& nuevas, const fs::path& dirPrograma, const fs::path& destino,
+                const std::string& raiz)
 {
     for (const char* ext : {".dbf", ".mdx"}) {
         const fs::path origen = plat::BuscaEnCarpeta(dirPrograma, raiz + ext);
@@ -849,7 +855,8 @@ bool ExportaCarpeta(const fs::path& dirPrograma, std::string* error)
             CopiaTabla(nuevas, dirPrograma, destino, raiz);
         const fs::path mdx = plat::BuscaEnCarpeta(dirPrograma, "Soluc.mdx");
         if (plat::ExisteArchivo(mdx))
-            nuevas.Copia(plat::BuscaEnCarpeta(destino, mdx.filename().string()), mdx, mdx.filename().string());
+            nuevas.Copia(plat::BuscaEnCarpeta(destino, mdx.filename().string()), mdx,
+                         mdx.filename().string());
         EscribeSoluc(nuevas, dirPrograma, plat::BuscaEnCarpeta(destino, "Soluc.dbf"), false);
         nuevas.Confirma();
     });
@@ -945,7 +952,8 @@ bool ExportaIntercambio(const fs::path& dirPrograma, const fs::path& qtemp, std:
         // The solution: the empty work table copied (with its index file when
         // there is one), then filled.
         const fs::path mdx = plat::BuscaEnCarpeta(dirPrograma, "SOLUC.MDX");
-        if (plat::ExisteArchivo(mdx)) nuevas.Copia(plat::BuscaEnCarpeta(qtemp, "SOLUC.MDX"), mdx, "SOLUC.MDX");
+        if (plat::ExisteArchivo(mdx))
+            nuevas.Copia(plat::BuscaEnCarpeta(qtemp, "SOLUC.MDX"), mdx, "SOLUC.MDX");
         EscribeSoluc(nuevas, dirPrograma, plat::BuscaEnCarpeta(qtemp, "SOLUC.DBF"), true);
 
         const fs::path pDias = Buscar(qtemp, "DiasHorast");
@@ -995,7 +1003,8 @@ void BorraTemporalesIntercambio(const fs::path& dirPrograma, const fs::path& qte
             const size_t tmp = n.rfind(".tmp");
             if (tmp == std::string::npos || tmp == 0) continue;
             const fs::path destino = dir / n.substr(0, tmp);
-            if (std::find(destinos.begin(), destinos.end(), destino) == destinos.end()) destinos.push_back(destino);
+            if (std::find(destinos.begin(), destinos.end(), destino) == destinos.end())
+                destinos.push_back(destino);
         }
         for (const fs::path& d : destinos)
             plat::BorraTemporalesHuerfanos(d);

@@ -187,7 +187,8 @@ bool AnilloYaListado(const std::vector<Traslado>& v, int s)
     return false;
 }
 
-bool Coincide(const std::string& filtro, const TEntidad* arr, int capacidad, std::initializer_list<int32_t> ids)
+bool Coincide(const std::string& filtro, const TEntidad* arr, int capacidad,
+              std::initializer_list<int32_t> ids)
 {
     if (filtro.empty()) return true;
     for (int32_t id : ids) {
@@ -211,8 +212,8 @@ int SesionDeCelda(const TEntidad* entidades, int entidad, int dia, int hueco)
     return SesionReal(e.Ocupacion[c]) ? e.Ocupacion[c] : -1;
 }
 
-bool SeleccionaCelda(const TEstadoVista& e, TFormatoCelda& f, int& entidad, int columna, int fila, bool cortada,
-                     bool mitadInferior)
+bool SeleccionaCelda(const TEstadoVista& e, TFormatoCelda& f, int& entidad, int columna, int fila,
+                     bool cortada, bool mitadInferior)
 {
     if (columna < 0 || fila < 0 || cortada) return false;
     columna = std::max(columna, 1);
@@ -232,10 +233,9 @@ bool SeleccionaCelda(const TEstadoVista& e, TFormatoCelda& f, int& entidad, int 
     }
     if (entidad >= n) return false;
     f.MediaActual = mitadInferior ? 1 : 0;
-    f.SesionActual = f.EntidadActual < 0
-                         ? -1
-                         : SesionDeCelda(ArrayEntidades(e.Entidades), f.EntidadActual, f.DiaActual,
-                                         f.HuecoActual + f.MediaActual);
+    f.SesionActual = f.EntidadActual < 0 ? -1
+                                         : SesionDeCelda(ArrayEntidades(e.Entidades), f.EntidadActual,
+                                                         f.DiaActual, f.HuecoActual + f.MediaActual);
     return true;
 }
 
@@ -263,7 +263,8 @@ bool CeldaActual(const TEstadoVista& e, int columna, int fila, int media, int& d
 
 // ---- dragging ----
 
-bool TArrastre::Pulsa(bool seleccionada, bool valida, const TEntidad* entidades, int dia, int hueco, int entidad)
+bool TArrastre::Pulsa(bool seleccionada, bool valida, const TEntidad* entidades, int dia, int hueco,
+                      int entidad)
 {
     if (estado_ == -1 || !seleccionada) {
         estado_ = 0;
@@ -584,7 +585,8 @@ int IntercambiaProfesores(const std::string textos[6], std::vector<TCambioProfes
             if (deLado(Sesiones[s], k)) {
                 lados[k].miembros.push_back(s);
                 const int celda = CeldaDelAnillo(s);
-                if (celda >= 0 && !AnilloYaListado(lados[0].anillos, s) && !AnilloYaListado(lados[1].anillos, s))
+                if (celda >= 0 && !AnilloYaListado(lados[0].anillos, s) &&
+                    !AnilloYaListado(lados[1].anillos, s))
                     lados[k].anillos.push_back({s, celda, celda});
                 break;
             }
@@ -705,29 +707,34 @@ std::string TextoResumen(int vista, int entidad)
         return std::string(b);
     };
     const std::string lPuestas = TraduceTexto("SPuestas", "Puestas"),
-                      lSinPoner = TraduceTexto("SSinPoner", "Sin poner"), lHuecos = TraduceTexto("SHuecos", "Huecos"),
+                      lSinPoner = TraduceTexto("SSinPoner", "Sin poner"),
+                      lHuecos = TraduceTexto("SHuecos", "Huecos"),
                       lReasig = TraduceTexto("SReasig", "Reasig"),
                       lPerm = TraduceTexto("SPermanencia", "Permanencia");
-    const std::string nombre = tipo == TTipoEntidades::Profes
-                                   ? std::string(arr[entidad].Nombre, strnlen(arr[entidad].Nombre, sizeof arr[entidad].Nombre))
-                                   : std::string(arr[entidad].ABREV, strnlen(arr[entidad].ABREV, sizeof arr[entidad].ABREV));
+    const std::string nombre =
+        tipo == TTipoEntidades::Profes
+            ? std::string(arr[entidad].Nombre, strnlen(arr[entidad].Nombre, sizeof arr[entidad].Nombre))
+            : std::string(arr[entidad].ABREV, strnlen(arr[entidad].ABREV, sizeof arr[entidad].ABREV));
     std::string t;
     if (vista == 1) {
         t = TraduceTexto("SProfesor", "Profesor");
         t += ": " + nombre + "\n";
-        t += lPuestas + num(": %.1f ", puestas * 0.5) + "   " + lSinPoner + num(": %.1f ", sinPoner * 0.5) + "\n";
+        t += lPuestas + num(": %.1f ", puestas * 0.5) + "   " + lSinPoner + num(": %.1f ", sinPoner * 0.5) +
+             "\n";
         t += lHuecos + num(": %.1f ", huecos * 0.5) + "   " + lReasig + num(" : %.1f ", reasig) + "\n";
         t += lPerm + num(": %.1f ", perm * 0.5);
     } else if (vista == 4) {
         t = TraduceTexto("SProfesor", "Profesor");
         t += ": " + nombre + "\n";
-        t += lPuestas + num(": %.1f ", puestas * 0.5) + "\n" + lSinPoner + num(" :%.1f ", sinPoner * 0.5) + "\n";
+        t += lPuestas + num(": %.1f ", puestas * 0.5) + "\n" + lSinPoner + num(" :%.1f ", sinPoner * 0.5) +
+             "\n";
         t += lHuecos + num(": %.1f ", huecos * 0.5) + "\n" + lPerm + num(" :%.1f ", perm * 0.5) + "\n";
         t += lReasig + num(" : %.1f ", reasig);
     } else {
         t = tipo == TTipoEntidades::Grupos ? TraduceTexto("SGrupo", "Grupo") : TraduceTexto("SAula", "Aula");
         t += ": " + nombre + "\n";
-        t += lPuestas + num(": %.1f ", puestas * 0.5) + "\n" + lSinPoner + num(": %.1f ", sinPoner * 0.5) + "\n";
+        t += lPuestas + num(": %.1f ", puestas * 0.5) + "\n" + lSinPoner + num(": %.1f ", sinPoner * 0.5) +
+             "\n";
         t += lReasig + num(": %.1f ", reasig);
     }
     return t;

@@ -19,7 +19,8 @@ void TMarcoDatos::Busca()
                 plat::RejillaTabla* r = rejillaActual_;
                 const plat::ColumnaRejilla* c =
                     r && r->Modelo() ? r->Modelo()->Columna(r->currentIndex().column()) : nullptr;
-                if (c && tablaActual_ && tablaActual_->Activa() && &r->Modelo()->TablaBase() == tablaActual_) {
+                if (c && tablaActual_ && tablaActual_->Activa() &&
+                    &r->Modelo()->TablaBase() == tablaActual_) {
                     d.tabla = tablaActual_;
                     d.campo = c->campo;
                 }
@@ -29,8 +30,9 @@ void TMarcoDatos::Busca()
         formBuscar_->DespuesDeMover = [this] {
             RecargaModelos(tablaActual_);
             if (rejillaActual_ && rejillaActual_->Modelo() && rejillaActual_->Modelo()->FilaActual() >= 0)
-                rejillaActual_->setCurrentIndex(rejillaActual_->Modelo()->index(
-                    rejillaActual_->Modelo()->FilaActual(), std::max(rejillaActual_->currentIndex().column(), 0)));
+                rejillaActual_->setCurrentIndex(
+                    rejillaActual_->Modelo()->index(rejillaActual_->Modelo()->FilaActual(),
+                                                    std::max(rejillaActual_->currentIndex().column(), 0)));
         };
         if (ServiciosDelMarco().Traduce) ServiciosDelMarco().Traduce(formBuscar_);
     }

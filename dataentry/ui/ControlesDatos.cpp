@@ -4,8 +4,8 @@
 #include "platform/Mensajes.h"
 #include "platform/qt/TextoQt.h"
 
-#include <QFocusEvent>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QToolButton>
 
@@ -13,7 +13,8 @@ namespace {
 
 bool EsNumerico(plat::TipoCampo t)
 {
-    return t == plat::TipoCampo::EnteroCorto || t == plat::TipoCampo::Entero || t == plat::TipoCampo::Flotante;
+    return t == plat::TipoCampo::EnteroCorto || t == plat::TipoCampo::Entero ||
+           t == plat::TipoCampo::Flotante;
 }
 
 std::string ValorActual(plat::Tabla& t, const std::string& campo)
@@ -108,8 +109,8 @@ bool EditCampo::Confirma()
 
 // ---- lookup box ----
 
-BusquedaCampo::BusquedaCampo(plat::Tabla& tabla, std::string campo, plat::Tabla& lista, std::string campoLista,
-                             QWidget* padre)
+BusquedaCampo::BusquedaCampo(plat::Tabla& tabla, std::string campo, plat::Tabla& lista,
+                             std::string campoLista, QWidget* padre)
     : QComboBox(padre), tabla_(tabla), campo_(std::move(campo)), lista_(lista),
       campoLista_(std::move(campoLista))
 {

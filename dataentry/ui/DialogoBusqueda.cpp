@@ -110,6 +110,7 @@ bool BuscaConDialogo(QWidget* padre, const char* nombre, const std::string& titu
     }
     if (elegida.Vacio()) return false;
     return OperacionTabla([&] {
-        if (tabla.MarcadorValido(elegida)) tabla.IrAMarcador(elegida);
-    }) && tabla.ObtenMarcador() == elegida;
+               if (tabla.MarcadorValido(elegida)) tabla.IrAMarcador(elegida);
+           }) &&
+           tabla.ObtenMarcador() == elegida;
 }

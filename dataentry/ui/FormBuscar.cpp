@@ -107,8 +107,8 @@ void TFormBuscar::BReemplazarClick()
     const Destino d = destino_ ? destino_() : Destino{};
     if (!d.tabla || d.campo.empty()) return;
     try {
-        ReemplazaFila(*d.tabla, d.campo, plat::DeQString(buscar_->text()), plat::DeQString(reemplazar_->text()),
-                      Opciones());
+        ReemplazaFila(*d.tabla, d.campo, plat::DeQString(buscar_->text()),
+                      plat::DeQString(reemplazar_->text()), Opciones());
     } catch (const plat::ErrorTabla& e) {
         plat::MuestraMensaje(plat::TipoMensaje::Error, "Error", e.what());
     }
@@ -120,8 +120,8 @@ void TFormBuscar::ReemplazaTodo0Click()
     const Destino d = destino_ ? destino_() : Destino{};
     if (!d.tabla || d.campo.empty()) return;
     try {
-        ::ReemplazaTodo(*d.tabla, d.campo, plat::DeQString(buscar_->text()), plat::DeQString(reemplazar_->text()),
-                        Opciones());
+        ::ReemplazaTodo(*d.tabla, d.campo, plat::DeQString(buscar_->text()),
+                        plat::DeQString(reemplazar_->text()), Opciones());
     } catch (const plat::ErrorTabla& e) {
         plat::MuestraMensaje(plat::TipoMensaje::Error, "Error", e.what());
     }

@@ -50,8 +50,8 @@ QListWidget* ListaColores(QWidget* padre, const char* nombre)
 Qt::BrushStyle EstiloPincel(int estilo)
 {
     static const Qt::BrushStyle estilos[NumEstilosFondo] = {
-        Qt::SolidPattern,  Qt::NoBrush,      Qt::HorPattern,   Qt::VerPattern,
-        Qt::FDiagPattern,  Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+        Qt::SolidPattern, Qt::NoBrush,      Qt::HorPattern,   Qt::VerPattern,
+        Qt::FDiagPattern, Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
     return estilos[EstiloFondoValido(estilo)];
 }
 
@@ -138,8 +138,10 @@ TFormColor::TFormColor(QWidget* dueno) : QDialog(dueno)
     fondo_->setGeometry(12, 26, 130, 300);
     letra_ = ListaColores(this, "fcColorListLetra");
     letra_->setGeometry(152, 26, 130, 300);
-    connect(fondo_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* i) { ElegirFondo(fondo_->row(i)); });
-    connect(letra_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* i) { ElegirLetra(letra_->row(i)); });
+    connect(fondo_, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* i) { ElegirFondo(fondo_->row(i)); });
+    connect(letra_, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* i) { ElegirLetra(letra_->row(i)); });
 
     etiqueta("LEstilo", "Estilo (S\xF3lo al imprimir)", 296, 8);
     estilo_ = new QComboBox(this);
@@ -271,5 +273,6 @@ bool EditaColoresRegistro(QWidget* dueno, plat::Tabla& t, const char* clave, con
 bool EditaColoresRegistro(QWidget* dueno, plat::Tabla& t, const char* clave, const char* defecto,
                           MuestrasColor muestras)
 {
-    return EditaColoresRegistro(dueno, t, clave, defecto, [muestras](const ValoresColor& v) mutable { muestras.Pinta(v); });
+    return EditaColoresRegistro(dueno, t, clave, defecto,
+                                [muestras](const ValoresColor& v) mutable { muestras.Pinta(v); });
 }

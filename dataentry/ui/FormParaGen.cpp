@@ -64,11 +64,15 @@ TFormParaGen::TFormParaGen(QWidget* owner) : QDialog(owner)
     EdMaxHoras = Giro(this, "EdMaxHoras", 0, 20);
     EdMinHoras = Giro(this, "EdMinHoras", 0, 20);
     rejilla->addWidget(Etiqueta(this, "LMaxHoras",
-                                "N\xFAmero &m\xE1ximo de horas por profesor y d\xED" "a (0..20):", EdMaxHoras),
+                                "N\xFAmero &m\xE1ximo de horas por profesor y d\xED"
+                                "a (0..20):",
+                                EdMaxHoras),
                        3, 0);
     rejilla->addWidget(EdMaxHoras, 3, 1, Qt::AlignLeft);
     rejilla->addWidget(Etiqueta(this, "LMinHoras",
-                                "N\xFAmero m\xED&nimo de horas por profesor y d\xED" "a (0..20):", EdMinHoras),
+                                "N\xFAmero m\xED&nimo de horas por profesor y d\xED"
+                                "a (0..20):",
+                                EdMinHoras),
                        4, 0);
     rejilla->addWidget(EdMinHoras, 4, 1, Qt::AlignLeft);
 

@@ -28,13 +28,20 @@ std::pair<QColor, QColor> ColoresMarca(char m)
 {
     const QColor blanco(Qt::white), negro(Qt::black);
     switch (m) {
-    case 'a': return {QColor(0xFF, 0xFF, 0x00), negro};
-    case 'd': return {QColor(0x00, 0xFF, 0xFF), negro};
-    case 'o': return {QColor(0x00, 0x00, 0x80), blanco};
-    case 'p': return {QColor(0x80, 0x80, 0x80), blanco};
-    case 'x': return {QColor(0xFF, 0x00, 0x00), blanco};
-    case 'z': return {QColor(0x80, 0x00, 0x80), blanco};
-    default: return {QColor(0xC0, 0xC0, 0xC0), negro};
+    case 'a':
+        return {QColor(0xFF, 0xFF, 0x00), negro};
+    case 'd':
+        return {QColor(0x00, 0xFF, 0xFF), negro};
+    case 'o':
+        return {QColor(0x00, 0x00, 0x80), blanco};
+    case 'p':
+        return {QColor(0x80, 0x80, 0x80), blanco};
+    case 'x':
+        return {QColor(0xFF, 0x00, 0x00), blanco};
+    case 'z':
+        return {QColor(0x80, 0x00, 0x80), blanco};
+    default:
+        return {QColor(0xC0, 0xC0, 0xC0), negro};
     }
 }
 
@@ -58,18 +65,24 @@ class ModeloCuadroPref : public QAbstractTableModel
         const bool usada = i.column() < 2 * NumDias && i.row() < NumHoras;
         const char m = usada ? e_.CuadroMostrado[PosicionCelda(i.row(), i.column())] : ' ';
         switch (rol) {
-        case Qt::DisplayRole: return usada ? QString(QLatin1Char(m)) : QString();
-        case Qt::BackgroundRole: return ColoresMarca(usada ? m : '.').first;
-        case Qt::ForegroundRole: return ColoresMarca(usada ? m : '.').second;
-        case Qt::TextAlignmentRole: return int(Qt::AlignCenter);
-        default: return {};
+        case Qt::DisplayRole:
+            return usada ? QString(QLatin1Char(m)) : QString();
+        case Qt::BackgroundRole:
+            return ColoresMarca(usada ? m : '.').first;
+        case Qt::ForegroundRole:
+            return ColoresMarca(usada ? m : '.').second;
+        case Qt::TextAlignmentRole:
+            return int(Qt::AlignCenter);
+        default:
+            return {};
         }
     }
     QVariant headerData(int s, Qt::Orientation o, int rol) const override
     {
         if (rol != Qt::DisplayRole) return {};
         if (o == Qt::Vertical) return s + 1;
-        static const char* const letras[] = {"L", "u", "M", "a", "M", "i", "J", "u", "V", "i", "S", "a", "D", "o"};
+        static const char* const letras[] = {"L", "u", "M", "a", "M", "i", "J",
+                                             "u", "V", "i", "S", "a", "D", "o"};
         return s >= 0 && s < 14 ? QString::fromLatin1(letras[s]) : QString();
     }
 
@@ -245,9 +258,9 @@ bool TFormPref::eventFilter(QObject* objeto, QEvent* evento)
     if (objeto == rejilla_ && evento->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(evento);
         const int t = k->key();
-        if (t == Qt::Key_Left || t == Qt::Key_Right || t == Qt::Key_Up || t == Qt::Key_Down || t == Qt::Key_Tab ||
-            t == Qt::Key_Backtab || t == Qt::Key_Home || t == Qt::Key_End || t == Qt::Key_PageUp ||
-            t == Qt::Key_PageDown)
+        if (t == Qt::Key_Left || t == Qt::Key_Right || t == Qt::Key_Up || t == Qt::Key_Down ||
+            t == Qt::Key_Tab || t == Qt::Key_Backtab || t == Qt::Key_Home || t == Qt::Key_End ||
+            t == Qt::Key_PageUp || t == Qt::Key_PageDown)
             return false;
         if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
         Tecla(t, k->text());

@@ -75,8 +75,9 @@ void AsientaCambios()
 constexpr const char* RejillasLineas[] = {"DBGridAsig", "DBGridAsigProf", "DBGridAsigGrup", "DBGridAsigAula",
                                           "DBGridConex"};
 // The seven data grids.
-constexpr const char* RejillasDatos[] = {"DBGridNomAsg", "DBGridAsigProf", "DBGridAsigGrup", "DBGridAsigAula",
-                                         "DBGridAsig",   "DBGridAsigDeProf", "DBGridConex"};
+constexpr const char* RejillasDatos[] = {"DBGridNomAsg",   "DBGridAsigProf", "DBGridAsigGrup",
+                                         "DBGridAsigAula", "DBGridAsig",     "DBGridAsigDeProf",
+                                         "DBGridConex"};
 
 } // namespace
 
@@ -337,8 +338,9 @@ void TMarcoDatos::PulsaFila(plat::RejillaTabla* r, int fila, Qt::KeyboardModifie
         if (fila >= 0 && !sel.empty() && r->Modelo()->MueveAFila(fila)) {
             const int n = t("N").ComoEntero();
             t.DesactivaControles();
-            std::sort(sel.begin(), sel.end(),
-                      [&t](const plat::Marcador& a, const plat::Marcador& b) { return t.ComparaMarcadores(a, b) < 0; });
+            std::sort(sel.begin(), sel.end(), [&t](const plat::Marcador& a, const plat::Marcador& b) {
+                return t.ComparaMarcadores(a, b) < 0;
+            });
             auto selecciona = [&sel, &t] {
                 const plat::Marcador m = t.ObtenMarcador();
                 if (std::find(sel.begin(), sel.end(), m) == sel.end()) sel.push_back(m);
@@ -464,9 +466,10 @@ bool TMarcoDatos::eventFilter(QObject* objeto, QEvent* evento)
     // the frame's commands.
     if (tipo == QEvent::ShortcutOverride) {
         // Enter moves on to the next cell once the editor has written and closed
-    // (the grid does it; a lookup box keeps the key, so the grid is told).
-    if (enEditor && (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)) r->SiguienteAlCerrar();
-    if (!enEditor && (insertar || borrar)) {
+        // (the grid does it; a lookup box keeps the key, so the grid is told).
+        if (enEditor && (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter))
+            r->SiguienteAlCerrar();
+        if (!enEditor && (insertar || borrar)) {
             evento->accept();
             return true;
         }
@@ -515,8 +518,8 @@ void TMarcoDatos::EntraSaleRejilla(plat::RejillaTabla* r, bool entra)
         ActivaComandos({"MSuprimirLinea"}, true);
     } else {
         if (rejillaActual_) LimpiaSeleccion(rejillaActual_);
-        ActivaComandos({"MPegar", "MCortar", "MCopiar", "SpeedButtonPega", "SpeedButtonCorta", "SpeedButtonCopia",
-                        "MRecuperarLinea"},
+        ActivaComandos({"MPegar", "MCortar", "MCopiar", "SpeedButtonPega", "SpeedButtonCorta",
+                        "SpeedButtonCopia", "MRecuperarLinea"},
                        false);
     }
 }
@@ -612,7 +615,8 @@ void TMarcoDatos::CeldaCambiada(plat::RejillaTabla* r)
 void TMarcoDatos::SalidaBusqueda(const std::string& campo)
 {
     plat::Tabla* t = tablaActual_;
-    if (!t || (t != &m_.TablaAsig && t != &m_.TablaAsigEstruct) || !t->Activa() || t->NumRegistros() == 0) return;
+    if (!t || (t != &m_.TablaAsig && t != &m_.TablaAsigEstruct) || !t->Activa() || t->NumRegistros() == 0)
+        return;
     TEntidad* e = campo == "GRUP" ? Grupos : campo == "PROF" ? Profes : Aulas;
     int* num = campo == "GRUP" ? &NumGrupos : campo == "PROF" ? &NumProfes : &NumAulas;
     if (!e) return;
@@ -650,7 +654,9 @@ void TMarcoDatos::EntidadPublicada(char tipo)
     if (!t.Activa() || t.NumRegistros() == 0) return;
     // The model follows the edited row at once, and the lines its
     // abbreviation; the lower grid shows the lines by the new one.
-    RegistroEntidadEditado(m_, tipo == 'P' ? ClaseEntidad::Profe : tipo == 'G' ? ClaseEntidad::Grupo : ClaseEntidad::Aula);
+    RegistroEntidadEditado(m_, tipo == 'P'   ? ClaseEntidad::Profe
+                               : tipo == 'G' ? ClaseEntidad::Grupo
+                                             : ClaseEntidad::Aula);
     MuestraLineasDeEntidad();
     RecargaModelos();
 }
@@ -676,7 +682,12 @@ void TMarcoDatos::SaltaError()
         const char* campoFinal;
     };
     static const Destino destinos[] = {
-        {"NOMASG", PaginaMarco::NomAsg, &TDataMod::TablaNomAsg, "DBGridNomAsg", {{0, "ABREV"}, {2, "POND"}}, nullptr},
+        {"NOMASG",
+         PaginaMarco::NomAsg,
+         &TDataMod::TablaNomAsg,
+         "DBGridNomAsg",
+         {{0, "ABREV"}, {2, "POND"}},
+         nullptr},
         {"ASIG", PaginaMarco::Asig, &TDataMod::TablaAsig, "DBGridAsig", {}, "EDIFICIO"},
         {"ASIGPROF",
          PaginaMarco::AsigProf,
@@ -983,7 +994,8 @@ void TMarcoDatos::TerminaEdicion()
         r->TerminaEdicion();
     // An edit box (a teacher's name, a cross-table value) writes what it
     // holds when editing finishes.
-    if (auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget()); e && isAncestorOf(e) && e->isModified())
+    if (auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        e && isAncestorOf(e) && e->isModified())
         emit e->editingFinished();
     for (plat::Tabla* t : {&m_.TablaNomAsg, &m_.TablaProf, &m_.TablaGrup, &m_.TablaAula, &m_.TablaAsig,
                            &m_.TablaAsigEstruct, &m_.TablaAsigProf})

@@ -11,10 +11,10 @@
 #include "platform/Archivos.h"
 #include "platform/Mensajes.h"
 #include "platform/Tabla.h"
+#include "platform/Win1252.h"
 #include "platform/qt/DelegadosTabla.h"
 #include "platform/qt/ModeloTabla.h"
 #include "platform/qt/RejillaTabla.h"
-#include "platform/Win1252.h"
 #include "platform/qt/TextoQt.h"
 
 #include <QAction>
@@ -69,9 +69,9 @@ class ModeloPlantilla : public plat::ModeloTabla
         const plat::ColumnaRejilla* c = Columna(indice.column());
         if (c && c->campo == "NOMBRE" && &TablaBase() == &m_.TablaAsigCurPl &&
             (rol == Qt::DisplayRole || rol == Qt::EditRole))
-            return plat::AQString(NombreDe(plat::ModeloTabla::data(index(indice.row(), ColumnaDeCampo("ABREV")),
-                                                                    Qt::DisplayRole)
-                                               .toString()));
+            return plat::AQString(NombreDe(
+                plat::ModeloTabla::data(index(indice.row(), ColumnaDeCampo("ABREV")), Qt::DisplayRole)
+                    .toString()));
         return plat::ModeloTabla::data(indice, rol);
     }
 
@@ -226,7 +226,8 @@ void TMarcoPlanti::CreaPaginaNombres()
                                    {"POND", 5, "Pond."}});
     {
         auto* d = new plat::DelegadoTexto(DBGridNomAsgPl);
-        d->FijaFiltroTeclas([](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('5') ? c : QChar(); });
+        d->FijaFiltroTeclas(
+            [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('5') ? c : QChar(); });
         d->FijaLongitud(1);
         DBGridNomAsgPl->setItemDelegateForColumn(4, d);
     }
@@ -401,9 +402,8 @@ void TMarcoPlanti::Conecta()
     connect(BColorAsig, &QPushButton::clicked, this, &TMarcoPlanti::BColorAsigClick);
     connect(EditNivel, &QLineEdit::textEdited, this, [this](const QString& t) { EditaNivCur("NIVEL", t); });
     connect(EditCurso, &QLineEdit::textEdited, this, [this](const QString& t) { EditaNivCur("CURSO", t); });
-    suscripciones_.push_back(m_.TablaNomAsgPl.Suscribe([this](plat::Tabla&, plat::Campo*) {
-        DataSourceNomAsgPlDataChange();
-    }));
+    suscripciones_.push_back(
+        m_.TablaNomAsgPl.Suscribe([this](plat::Tabla&, plat::Campo*) { DataSourceNomAsgPlDataChange(); }));
     suscripciones_.push_back(
         m_.TablaNivCurPl.Suscribe([this](plat::Tabla&, plat::Campo*) { DatSourceNivCurPlDataChange(); }));
 }
@@ -493,8 +493,9 @@ void TMarcoPlanti::BCrearPlantillaClick()
     // Only a plain folder name that the tables' encoding can hold becomes a template.
     if (plat::AQString(nombre) != respuesta || !NombrePlantillaValido(nombre)) {
         plat::MuestraMensaje(plat::TipoMensaje::Advertencia, TituloAtencion,
-                             TraduceTexto("SNombrePlantilla", "Nombre de plantilla no v\xE1lido: no puede tener "
-                                                              "m\xE1s de 40 caracteres ni separadores de carpetas."));
+                             TraduceTexto("SNombrePlantilla",
+                                          "Nombre de plantilla no v\xE1lido: no puede tener "
+                                          "m\xE1s de 40 caracteres ni separadores de carpetas."));
         return;
     }
     if (!CreaPlantilla(dir_, nombre)) return;

@@ -61,12 +61,23 @@ std::vector<ColumnaRejilla> ColumnasAsig(bool deEntidad)
     const int a = deEntidad ? 1 : 0;
     const int anchos[2][15] = {{4, 6, 6, 6, 6, 4, 1, 4, 3, 8, 4, 4, 8, 3, 4},
                                {4, 6, 6, 6, 6, 6, 1, 4, 4, 8, 4, 3, 8, 3, 4}};
-    const char* const campos[15] = {"N",    "ASIG", "GRUP",    "PROF",     "AULA",
-                                    "ACTIV", "EDIFICIO", "NALUM", "NHORAS", "SESI",
-                                    "TIPO", "NCON", "SESICON", "NCONFLEX", "NIVELCON"};
-    const char* const titulos[15] = {"N\xBA",     "Asig.",    "Grupo",        "Prof.",    "Aula",
-                                     "Activ.",    "Edif",     "N\xBA~Alum",   "N\xBA~Hor", "Sesiones",
-                                     "Tipo",      "Conex",    "Sesiones~Conexi\xF3n", "Conex~Flex",
+    const char* const campos[15] = {"N",     "ASIG",     "GRUP",    "PROF",     "AULA",
+                                    "ACTIV", "EDIFICIO", "NALUM",   "NHORAS",   "SESI",
+                                    "TIPO",  "NCON",     "SESICON", "NCONFLEX", "NIVELCON"};
+    const char* const titulos[15] = {"N\xBA",
+                                     "Asig.",
+                                     "Grupo",
+                                     "Prof.",
+                                     "Aula",
+                                     "Activ.",
+                                     "Edif",
+                                     "N\xBA~Alum",
+                                     "N\xBA~Hor",
+                                     "Sesiones",
+                                     "Tipo",
+                                     "Conex",
+                                     "Sesiones~Conexi\xF3n",
+                                     "Conex~Flex",
                                      "Nivel~CFlex"};
     std::vector<ColumnaRejilla> c;
     for (int i = 0; i < 15; ++i)
@@ -114,8 +125,9 @@ void TMarcoDatos::CreaPaginas()
                  {"NOMBRE", 39, "Nombre"},
                  {"POND", 5, "Pond."},
                  {"ACTIV", 5, "Activ."}});
-    Rejilla("DBGridNomAsg")->setItemDelegateForColumn(5, new plat::DelegadoCasilla(QStringLiteral("1"), QStringLiteral("0"),
-                                                                                 Rejilla("DBGridNomAsg")));
+    Rejilla("DBGridNomAsg")
+        ->setItemDelegateForColumn(
+            5, new plat::DelegadoCasilla(QStringLiteral("1"), QStringLiteral("0"), Rejilla("DBGridNomAsg")));
 
     CreaPaginaEntidad(pagina("TabProfes", "Profes.", PaginaMarco::Profes), 'P');
     CreaPaginaEntidad(pagina("TabGrupos", "Grupos", PaginaMarco::Grupos), 'G');
@@ -198,7 +210,8 @@ void TMarcoDatos::CreaPaginas()
     // abbreviation into the lines and teacher-subject rows using it.
     suscripcionNomAsg_ = m_.TablaNomAsg.Suscribe([this](plat::Tabla& t, plat::Campo* c) {
         CambioNomAsg(c);
-        if (!c && !m_.SinEventos && !m_.Comprobando && PaginaActiva() == PaginaMarco::NomAsg) MuestraPanelColor();
+        if (!c && !m_.SinEventos && !m_.Comprobando && PaginaActiva() == PaginaMarco::NomAsg)
+            MuestraPanelColor();
         if (c && EventosActivos && t.Estado() != plat::EstadoTabla::Navegando && t.Modificado() &&
             RegistroNomAsigEditado(m_)) {
             RecargaModelos(&m_.TablaAsig);
@@ -207,13 +220,14 @@ void TMarcoDatos::CreaPaginas()
         }
     });
     // Moving to another teacher, group, room or connection shows its lines.
-    for (auto [t, p] : {std::pair{&m_.TablaProf, PaginaMarco::Profes}, std::pair{&m_.TablaGrup, PaginaMarco::Grupos},
-                        std::pair{&m_.TablaAula, PaginaMarco::Aulas}, std::pair{&m_.TablaConex, PaginaMarco::Conex}}) {
+    for (auto [t, p] :
+         {std::pair{&m_.TablaProf, PaginaMarco::Profes}, std::pair{&m_.TablaGrup, PaginaMarco::Grupos},
+          std::pair{&m_.TablaAula, PaginaMarco::Aulas}, std::pair{&m_.TablaConex, PaginaMarco::Conex}}) {
         const PaginaMarco pagina = p;
         suscripciones_.emplace_back(t, t->Suscribe([this, pagina](plat::Tabla& tabla, plat::Campo* c) {
             // A check walks the tables: it moves nothing the user sees.
-            if (c || filtrando_ || validando_ || m_.SinEventos || m_.Comprobando || PaginaActiva() != pagina ||
-                tabla.Estado() != plat::EstadoTabla::Navegando)
+            if (c || filtrando_ || validando_ || m_.SinEventos || m_.Comprobando ||
+                PaginaActiva() != pagina || tabla.Estado() != plat::EstadoTabla::Navegando)
                 return;
             if (pagina == PaginaMarco::Conex) {
                 MuestraPanelConex();
@@ -249,8 +263,9 @@ void TMarcoDatos::PreparaRejillaLineas(plat::RejillaTabla* r)
     for (const Busqueda& b : busquedas)
         r->setItemDelegateForColumn(m.ColumnaDeCampo(b.campo),
                                     new DelegadoLineaMarco(*this, *b.lista, b.campo, b.descripcion, r));
-    r->setItemDelegateForColumn(m.ColumnaDeCampo("TIPO"),
-                                new plat::DelegadoCombo({QString(), QStringLiteral("G"), QStringLiteral("B")}, false, r));
+    r->setItemDelegateForColumn(
+        m.ColumnaDeCampo("TIPO"),
+        new plat::DelegadoCombo({QString(), QStringLiteral("G"), QStringLiteral("B")}, false, r));
     QStringList niveles{QString()};
     for (int i = 1; i <= 9; ++i)
         niveles << QString::number(i);
@@ -337,13 +352,22 @@ QWidget* TMarcoDatos::CreaDatosEntidad(QWidget* padre, char tipo, plat::Tabla& t
         defs = {{"ABREV", "wwDBEditAbrevProf", "Abrev.", 6},
                 {"N", "wwDBEditNumProf", "N\xFAmero", 6},
                 {"NOMBRE", "wwDBEditNombreProf", "Nombre", 40},
-                {"MAXHDIA", "wwDBEditMaxHDia", "M\xE1x. horas/d\xED" "a", 4},
-                {"MINHDIA", "wwDBEditMinHDia", "M\xEDn. horas/d\xED" "a", 4},
+                {"MAXHDIA", "wwDBEditMaxHDia",
+                 "M\xE1x. horas/d\xED"
+                 "a",
+                 4},
+                {"MINHDIA", "wwDBEditMinHDia",
+                 "M\xEDn. horas/d\xED"
+                 "a",
+                 4},
                 {"DEPART", "wwDBLookupDepartProf", "Departamento", 30}};
     else if (tipo == 'G')
-        defs = {{"ABREV", "wwDBEditAbrevGrup", "Abrev.", 6},   {"N", "wwDBEditNumGrup", "N\xFAmero", 6},
-                {"TURNO", "wwDBEditTurno", "Turno", 2},          {"NIVEL", "wwDBEditNivel", "Nivel", 6},
-                {"CURSO", "wwDBEditCurso", "Curso", 4},          {"GRUPO", "wwDBEditGrupo", "Grupo", 2},
+        defs = {{"ABREV", "wwDBEditAbrevGrup", "Abrev.", 6},
+                {"N", "wwDBEditNumGrup", "N\xFAmero", 6},
+                {"TURNO", "wwDBEditTurno", "Turno", 2},
+                {"NIVEL", "wwDBEditNivel", "Nivel", 6},
+                {"CURSO", "wwDBEditCurso", "Curso", 4},
+                {"GRUPO", "wwDBEditGrupo", "Grupo", 2},
                 {"MAXALUM", "wwDBEditMaxAlumGrup", "M\xE1x. alumnos", 5}};
     else
         defs = {{"ABREV", "wwDBEditAbrevAula", "Abrev.", 6},
@@ -415,8 +439,13 @@ QWidget* TMarcoDatos::CreaColumnaEntidad(QWidget* padre, char tipo, plat::Tabla&
     nav->AlPulsar = [this, tipo](NavegadorTabla::Boton b) {
         char foco = tipo;
         if (b != NavegadorTabla::Insertar)
-            foco = entidadesTab_ == Grupos ? 'G' : entidadesTab_ == Aulas ? 'A' : entidadesTab_ == Profes ? 'P' : tipo;
-        const char* nombre = foco == 'P' ? "wwDBEditNumProf" : foco == 'G' ? "wwDBEditNumGrup" : "wwDBEditNumAula";
+            foco = entidadesTab_ == Grupos   ? 'G'
+                   : entidadesTab_ == Aulas  ? 'A'
+                   : entidadesTab_ == Profes ? 'P'
+                                             : tipo;
+        const char* nombre = foco == 'P'   ? "wwDBEditNumProf"
+                             : foco == 'G' ? "wwDBEditNumGrup"
+                                           : "wwDBEditNumAula";
         if (auto* e = findChild<QLineEdit*>(QString::fromLatin1(nombre))) e->setFocus();
     };
     nav->AlBuscar = [this, tipo] { BuscaEnNavegador(tipo); };
@@ -432,12 +461,16 @@ QWidget* TMarcoDatos::CreaColumnaEntidad(QWidget* padre, char tipo, plat::Tabla&
     };
     std::vector<Boton> botones;
     if (tipo == 'P')
-        botones = {{"BNumProf", "N\xFAmero"}, {"BAbrevProf", "Abrev."}, {"BNombreProf", "Nombre"},
+        botones = {{"BNumProf", "N\xFAmero"},
+                   {"BAbrevProf", "Abrev."},
+                   {"BNombreProf", "Nombre"},
                    {"BDepartProf", "Depart."}};
     else if (tipo == 'G')
         botones = {{"BNumGrup", "N\xFAmero"}, {"BAbrevGrup", "Abrev."}, {"BGrupGrup", "Grupo"}};
     else
-        botones = {{"BNumAula", "N\xFAmero"}, {"BNomAula", "Nombre"}, {"BAbrevAula", "Abrev."},
+        botones = {{"BNumAula", "N\xFAmero"},
+                   {"BNomAula", "Nombre"},
+                   {"BAbrevAula", "Abrev."},
                    {"BEdifAula", "Edificio"}};
     int tag = 0;
     for (const Boton& b : botones) {
@@ -448,9 +481,12 @@ QWidget* TMarcoDatos::CreaColumnaEntidad(QWidget* padre, char tipo, plat::Tabla&
         ho->addWidget(boton);
     }
     v->addWidget(orden);
-    const char* anadir = tipo == 'P'   ? "A\xF1" "adir profesores (desde plantilla)"
-                         : tipo == 'G' ? "A\xF1" "adir Grupo (desde plantilla)"
-                                       : "A\xF1" "adir aulas (desde plantilla)";
+    const char* anadir = tipo == 'P'   ? "A\xF1"
+                                         "adir profesores (desde plantilla)"
+                         : tipo == 'G' ? "A\xF1"
+                                         "adir Grupo (desde plantilla)"
+                                       : "A\xF1"
+                                         "adir aulas (desde plantilla)";
     auto* bAnadir = new QPushButton(plat::AQString(anadir), columna);
     bAnadir->setObjectName(tipo == 'P'   ? QStringLiteral("BAnadirProfes")
                            : tipo == 'G' ? QStringLiteral("BAnadirGrupo")
@@ -479,7 +515,10 @@ QWidget* TMarcoDatos::CreaPaginaEntidad(QWidget* pagina, char tipo)
     }
     h->addStretch(1);
     pagina->layout()->addWidget(cabecera);
-    CreaRejilla(pagina, tipo == 'P' ? "DBGridAsigProf" : tipo == 'G' ? "DBGridAsigGrup" : "DBGridAsigAula",
+    CreaRejilla(pagina,
+                tipo == 'P'   ? "DBGridAsigProf"
+                : tipo == 'G' ? "DBGridAsigGrup"
+                              : "DBGridAsigAula",
                 m_.TablaAsigEstruct, ColumnasAsig(true));
     return cabecera;
 }
@@ -499,7 +538,8 @@ QWidget* TMarcoDatos::CreaCabeceraConex(QWidget* pagina)
     h->addWidget(e);
     lflex_ = Etiqueta(cabecera, "LFlex", "");
     h->addWidget(lflex_);
-    auto* nav = new NavegadorTabla(m_.TablaConex, QStringLiteral("wwDBNavigatorConex"), QString(), true, cabecera);
+    auto* nav =
+        new NavegadorTabla(m_.TablaConex, QStringLiteral("wwDBNavigatorConex"), QString(), true, cabecera);
     nav->FijaEdicion(false);
     nav->AlBuscar = [this] { BuscaEnNavegador('C'); };
     navegadores_.push_back(nav);
@@ -573,7 +613,9 @@ void TMarcoDatos::TabEntidadShow(PaginaMarco p, bool forzar)
     DesactivaEdicion();
     if (!m_.TablaAsigEstruct.Activa()) m_.TablaAsigEstruct.Abre();
     tablaActual_ = &m_.TablaAsigEstruct;
-    tablaMaestra_ = p == PaginaMarco::Profes ? &m_.TablaProf : p == PaginaMarco::Grupos ? &m_.TablaGrup : &m_.TablaAula;
+    tablaMaestra_ = p == PaginaMarco::Profes   ? &m_.TablaProf
+                    : p == PaginaMarco::Grupos ? &m_.TablaGrup
+                                               : &m_.TablaAula;
     rejillaActual_ = propia;
     entidadesTab_ = p == PaginaMarco::Profes ? Profes : p == PaginaMarco::Grupos ? Grupos : Aulas;
     MuestraLineasDeEntidad();
@@ -675,13 +717,15 @@ void TMarcoDatos::TabAsigShow()
     plat::RejillaTabla* r = rejillaActual_;
     // An empty data set starts with a line to fill in, in edit.
     bool anadida = false;
-    if (NumLineasAsig == 0 && t.Activa() && t.NumRegistros() == 0 && t.Estado() == plat::EstadoTabla::Navegando)
+    if (NumLineasAsig == 0 && t.Activa() && t.NumRegistros() == 0 &&
+        t.Estado() == plat::EstadoTabla::Navegando)
         anadida = plat::SinAborto([&] { t.Anade(); });
     RecargaModelos(&t);
     if (r && r->Modelo()) {
         const int edificio = r->Modelo()->ColumnaDeCampo("EDIFICIO");
         const int fila = std::max(r->Modelo()->FilaActual(), 0);
-        if (edificio >= 0 && r->Modelo()->rowCount() > 0) r->setCurrentIndex(r->Modelo()->index(fila, edificio));
+        if (edificio >= 0 && r->Modelo()->rowCount() > 0)
+            r->setCurrentIndex(r->Modelo()->index(fila, edificio));
     }
     if (anadida && t.Activa() && t.Estado() == plat::EstadoTabla::Navegando && t.NumRegistros() > 0)
         plat::SinAborto([&] { t.Edita(); });
@@ -777,8 +821,8 @@ void TMarcoDatos::ListaAsigProf()
             // The subject's hours in that course are counted in half hours.
             const double horas = ObtenHorasAsigCurso(a.ASIG, a.NIVEL, a.CURSO) * 0.5 * a.NGR[j];
             char linea[96];
-            std::snprintf(linea, sizeof linea, "%d grups de %s niv %s cur %s (%2.1f h)", a.NGR[j], a.ASIG, a.NIVEL,
-                          a.CURSO, horas);
+            std::snprintf(linea, sizeof linea, "%d grups de %s niv %s cur %s (%2.1f h)", a.NGR[j], a.ASIG,
+                          a.NIVEL, a.CURSO, horas);
             lbAsigProf_->addItem(plat::AQString(linea));
         }
     }
@@ -862,7 +906,10 @@ void TMarcoDatos::BuscaEnNavegador(char tipo)
 {
     // Each navigator's table, the list it searches and the number edit the
     // chosen record leaves the focus on.
-    plat::Tabla& tabla = tipo == 'P' ? m_.TablaProf : tipo == 'G' ? m_.TablaGrup : tipo == 'A' ? m_.TablaAula : m_.TablaConex;
+    plat::Tabla& tabla = tipo == 'P'   ? m_.TablaProf
+                         : tipo == 'G' ? m_.TablaGrup
+                         : tipo == 'A' ? m_.TablaAula
+                                       : m_.TablaConex;
     plat::Tabla& lista = tipo == 'P'   ? m_.TablaProfList
                          : tipo == 'G' ? m_.TablaGrupList
                          : tipo == 'A' ? m_.TablaAulaList
@@ -889,7 +936,8 @@ void TMarcoDatos::BuscaEnNavegador(char tipo)
     v->addWidget(botones);
     connect(botones, &QDialogButtonBox::accepted, &d, &QDialog::accept);
     connect(botones, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-    const int fAbrev = lista.Archivo()->IndiceCampo("ABREV"), fNombre = lista.Archivo()->IndiceCampo("NOMBRE");
+    const int fAbrev = lista.Archivo()->IndiceCampo("ABREV"),
+              fNombre = lista.Archivo()->IndiceCampo("NOMBRE");
     for (int i = 0, n = lista.FilasVisibles(); i < n; ++i) {
         QString texto = plat::AQString(lista.TextoEnFila(i, fAbrev));
         if (fNombre >= 0) texto += QStringLiteral("  ") + plat::AQString(lista.TextoEnFila(i, fNombre));
@@ -915,7 +963,10 @@ void TMarcoDatos::BuscaEnNavegador(char tipo)
     const std::string abrev = plat::DeQString(filas->currentItem()->data(Qt::UserRole).toString());
     PublicaPendiente(tabla);
     tabla.Localiza(plat::Filtro("ABREV", abrev));
-    const char* numero = tipo == 'P' ? "wwDBEditNumProf" : tipo == 'G' ? "wwDBEditNumGrup" : tipo == 'A' ? "wwDBEditNumAula" : nullptr;
+    const char* numero = tipo == 'P'   ? "wwDBEditNumProf"
+                         : tipo == 'G' ? "wwDBEditNumGrup"
+                         : tipo == 'A' ? "wwDBEditNumAula"
+                                       : nullptr;
     if (auto* e = numero ? findChild<QLineEdit*>(QString::fromLatin1(numero)) : nullptr) e->setFocus();
 }
 
@@ -954,7 +1005,8 @@ void TMarcoDatos::TraduceTextos()
         {"NCONFLEX", conex + "~" + flex},
         {"NIVELCON", nivel + "~" + T("SCon", "C") + flex},
         {"EDIFICIO", T("SEdif", "Edif")}};
-    for (const char* g : {"DBGridAsig", "DBGridAsigProf", "DBGridAsigGrup", "DBGridAsigAula", "DBGridConex"}) {
+    for (const char* g :
+         {"DBGridAsig", "DBGridAsigProf", "DBGridAsigGrup", "DBGridAsigAula", "DBGridConex"}) {
         plat::RejillaTabla* r = Rejilla(g);
         if (!r || !r->Modelo()) continue;
         for (const auto& [campo, titulo] : lineas)
@@ -965,9 +1017,10 @@ void TMarcoDatos::TraduceTextos()
         r->AjustaAnchos();
     }
     if (plat::RejillaTabla* r = Rejilla("DBGridAsigDeProf")) {
-        for (const auto& [campo, titulo] :
-             {std::pair<const char*, std::string>{"N", T("SNum", "N\xBA")}, {"ASIG", T("SAsig", "Asig.")},
-              {"NIVEL", nivel}, {"CURSO", T("SCurso", "Curso")}})
+        for (const auto& [campo, titulo] : {std::pair<const char*, std::string>{"N", T("SNum", "N\xBA")},
+                                            {"ASIG", T("SAsig", "Asig.")},
+                                            {"NIVEL", nivel},
+                                            {"CURSO", T("SCurso", "Curso")}})
             r->Modelo()->FijaTitulo(campo, titulo);
         r->AjustaAnchos();
     }

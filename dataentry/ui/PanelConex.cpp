@@ -4,9 +4,9 @@
 #include "dataentry/DistriConex.h"
 #include "dataentry/ui/PanelColor.h"
 #include "dataentry/ui/RejillasMarco.h"
+#include "model/Estado.h"
 #include "model/Idioma.h"
 #include "platform/Mensajes.h"
-#include "model/Estado.h"
 #include "platform/Tabla.h"
 #include "platform/qt/ListaDibujoQt.h"
 #include "platform/qt/TextoQt.h"
@@ -58,7 +58,8 @@ void RejillaConex::Dimensiona()
     }
     fila_ = std::clamp(fila_, 2, std::max(filas_ - 1, 2));
     columna_ = std::clamp(columna_, 1, std::max(columnas_ - 1, 1));
-    const int ancho = columnas_ * (Celda + Linea), alto = filas_ > 1 ? Rectangulo(filas_ - 1, 0).bottom() + Linea : 0;
+    const int ancho = columnas_ * (Celda + Linea),
+              alto = filas_ > 1 ? Rectangulo(filas_ - 1, 0).bottom() + Linea : 0;
     setFixedSize(std::max(ancho, 1), std::max(alto, 1));
     update();
 }
@@ -140,11 +141,21 @@ void RejillaConex::keyPressEvent(QKeyEvent* e)
 {
     int f = fila_, c = columna_;
     switch (e->key()) {
-    case Qt::Key_Up: --f; break;
-    case Qt::Key_Down: ++f; break;
-    case Qt::Key_Left: --c; break;
-    case Qt::Key_Right: ++c; break;
-    default: QWidget::keyPressEvent(e); return;
+    case Qt::Key_Up:
+        --f;
+        break;
+    case Qt::Key_Down:
+        ++f;
+        break;
+    case Qt::Key_Left:
+        --c;
+        break;
+    case Qt::Key_Right:
+        ++c;
+        break;
+    default:
+        QWidget::keyPressEvent(e);
+        return;
     }
     FijaCelda(f, c);
     FijaFilaActual(fila_);
@@ -186,9 +197,11 @@ TFormDistriConex::TFormDistriConex(plat::Tabla& conex, QWidget* padre) : QWidget
         cv->addWidget(b);
         return b;
     };
-    boton("BActDistribSes", QStringLiteral("Actualizar/Primera/Quitar"), &TFormDistriConex::BActDistribSesClick);
+    boton("BActDistribSes", QStringLiteral("Actualizar/Primera/Quitar"),
+          &TFormDistriConex::BActDistribSesClick);
     otra_ = boton("BOtra", QStringLiteral("Otra combinaci\u00f3n"), &TFormDistriConex::BOtraClick);
-    otra2_ = boton("BOtra2", QStringLiteral("Otra combinaci\u00f3n por nivel"), &TFormDistriConex::BOtra2Click);
+    otra2_ =
+        boton("BOtra2", QStringLiteral("Otra combinaci\u00f3n por nivel"), &TFormDistriConex::BOtra2Click);
     fijar_ = new QCheckBox(QStringLiteral("Fijar"), cabecera_);
     fijar_->setObjectName(QStringLiteral("CBFijarConex"));
     connect(fijar_, &QCheckBox::clicked, this, &TFormDistriConex::CBFijarConexClick);
@@ -269,12 +282,13 @@ void TFormDistriConex::BActDistribSesClick()
 {
     if (!ConexionActual()) return;
     if (HaySesionesColocadas()) {
-        if (plat::MuestraMensaje(plat::TipoMensaje::Advertencia, TituloAdvertencia,
-                                 TraduceTexto("SHaySesColocEnConex",
-                                              "Hay sesiones colocadas en esta conexi\xF3n. Para efectuar esta "
-                                              "acci\xF3n hay que quitarlas. \xBF"
-                                              "Continuar?"),
-                                 plat::Botones::SiNo) != plat::Respuesta::Si)
+        if (plat::MuestraMensaje(
+                plat::TipoMensaje::Advertencia, TituloAdvertencia,
+                TraduceTexto("SHaySesColocEnConex",
+                             "Hay sesiones colocadas en esta conexi\xF3n. Para efectuar esta "
+                             "acci\xF3n hay que quitarlas. \xBF"
+                             "Continuar?"),
+                plat::Botones::SiNo) != plat::Respuesta::Si)
             return;
         QuitaSesionesColocadas();
     }
@@ -307,7 +321,8 @@ void TFormDistriConex::CBFijarConexClick()
 void TFormDistriConex::BColorConexClick()
 {
     if (!t_.Activa() || t_.NumRegistros() == 0) return;
-    if (EditaColoresRegistro(this, t_, "SColorConexHor", "Color de la conexi\xF3n en el horario", {muestra_, solida_}))
+    if (EditaColoresRegistro(this, t_, "SColorConexHor", "Color de la conexi\xF3n en el horario",
+                             {muestra_, solida_}))
         DatosModificados = 1;
     // The shown connection's record follows its row (both are the same
     // connection: the frame shows the row's connection).

@@ -129,7 +129,8 @@ void TMarcoDatos::CargaPanelPref()
                           aula = (*t)("AULA").ComoTexto();
         int columna = 0;
         if (rejillaActual_ && rejillaActual_->Modelo()) {
-            const plat::ColumnaRejilla* c = rejillaActual_->Modelo()->Columna(rejillaActual_->currentIndex().column());
+            const plat::ColumnaRejilla* c =
+                rejillaActual_->Modelo()->Columna(rejillaActual_->currentIndex().column());
             if (c) columna = c->campo == "GRUP" ? 3 : c->campo == "PROF" ? 4 : c->campo == "AULA" ? 5 : 0;
         }
         const char fuente = FuentePrefLinea(columna, grup, prof, aula);
@@ -138,7 +139,9 @@ void TMarcoDatos::CargaPanelPref()
             cargaLinea((*t)("ID").ComoEntero(), (*t)("PREF").ComoTexto());
             return;
         }
-        plat::Tabla& lista = fuente == 'g' ? m_.TablaGrupList : fuente == 'p' ? m_.TablaProfList : m_.TablaAulaList;
+        plat::Tabla& lista = fuente == 'g'   ? m_.TablaGrupList
+                             : fuente == 'p' ? m_.TablaProfList
+                                             : m_.TablaAulaList;
         const std::string& clave = fuente == 'g' ? grup : fuente == 'p' ? prof : aula;
         e.Tipo = fuente;
         if (!lista.Activa() || !lista.Localiza(plat::Filtro("ABREV", clave))) {
@@ -148,7 +151,8 @@ void TMarcoDatos::CargaPanelPref()
         cargaFila(lista);
         return;
     }
-    if (pagina != PaginaMarco::Profes && pagina != PaginaMarco::Grupos && pagina != PaginaMarco::Aulas) return;
+    if (pagina != PaginaMarco::Profes && pagina != PaginaMarco::Grupos && pagina != PaginaMarco::Aulas)
+        return;
     e.Tipo = pagina == PaginaMarco::Profes ? 'p' : pagina == PaginaMarco::Grupos ? 'g' : 'a';
     // The page's own table: the focus coming back from a solution window asks
     // for the panel before the page's show handler has made it the master.
@@ -177,7 +181,8 @@ namespace {
 // The side panel of a page (made over its table, at least `ancho` wide) docked
 // and shown on that page; hidden on the others, where this gives null.
 template <class Panel>
-Panel* PanelDePagina(TMarcoDatos& marco, PaginaMarco pagina, const char* nombre, plat::Tabla& tabla, int ancho)
+Panel* PanelDePagina(TMarcoDatos& marco, PaginaMarco pagina, const char* nombre, plat::Tabla& tabla,
+                     int ancho)
 {
     if (marco.PaginaActiva() != pagina) {
         marco.OcultaPanel(nombre);
@@ -213,7 +218,8 @@ void TMarcoDatos::SueltaPaneles()
 
 void TMarcoDatos::MuestraPanelColor()
 {
-    auto* panel = PanelDePagina<TFormColorNomAsg>(*this, PaginaMarco::NomAsg, "FormColorNomAsg", m_.TablaNomAsg, 180);
+    auto* panel =
+        PanelDePagina<TFormColorNomAsg>(*this, PaginaMarco::NomAsg, "FormColorNomAsg", m_.TablaNomAsg, 180);
     if (!panel) return;
     // The subject name's record follows its row, and the grids that paint
     // subjects in their colours show the new ones.
@@ -228,7 +234,8 @@ void TMarcoDatos::MuestraPanelColor()
 
 void TMarcoDatos::MuestraPanelConex()
 {
-    auto* panel = PanelDePagina<TFormDistriConex>(*this, PaginaMarco::Conex, "FormDistriConex", m_.TablaConex, 260);
+    auto* panel =
+        PanelDePagina<TFormDistriConex>(*this, PaginaMarco::Conex, "FormDistriConex", m_.TablaConex, 260);
     if (!panel) return;
     // After a new first arrangement the solution windows show it.
     panel->TrasRedistribuir = [this] {

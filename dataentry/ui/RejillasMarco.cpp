@@ -32,7 +32,8 @@ std::string Mayusculas(std::string s)
 QColor ColorPlataforma(int32_t bgr)
 {
     const auto v = static_cast<uint32_t>(bgr);
-    return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF));
+    return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF),
+                  static_cast<int>((v >> 16) & 0xFF));
 }
 
 ModeloMarco::ModeloMarco(TMarcoDatos& marco, plat::Tabla& tabla, std::vector<plat::ColumnaRejilla> columnas)
@@ -51,7 +52,8 @@ QVariant ModeloMarco::data(const QModelIndex& indice, int rol) const
         rejilla_->currentIndex() != indice)
         return QBrush(fondo ? QColor(Qt::blue) : QColor(Qt::white));
     if (c->campo == "ASIG") {
-        const std::string abrev = plat::DeQString(plat::ModeloTabla::data(indice, Qt::DisplayRole).toString());
+        const std::string abrev =
+            plat::DeQString(plat::ModeloTabla::data(indice, Qt::DisplayRole).toString());
         const int i = abrev.empty() ? -1 : BuscaNomAsig(abrev.c_str(), -1);
         if (i >= 0 && i < MaxNomAsig && NomAsig)
             return QBrush(ColorPlataforma(fondo ? NomAsig[i].COLORFONDO : NomAsig[i].COLORFUENT));
@@ -77,7 +79,8 @@ QVariant ModeloMarco::headerData(int seccion, Qt::Orientation orientacion, int r
     const std::string campo = Mayusculas(c->campo);
     bool roja = campo == orden;
     // Teachers, groups and rooms are ordered by abbreviation or by number.
-    if (lineas_ && (campo == "PROF" || campo == "GRUP" || campo == "AULA")) roja = roja || orden == campo + "N";
+    if (lineas_ && (campo == "PROF" || campo == "GRUP" || campo == "AULA"))
+        roja = roja || orden == campo + "N";
     return QBrush(roja ? QColor(Qt::red) : QColor(Qt::black));
 }
 
@@ -85,8 +88,8 @@ QVariant ModeloMarco::headerData(int seccion, Qt::Orientation orientacion, int r
 
 DelegadoLineaMarco::DelegadoLineaMarco(TMarcoDatos& marco, plat::Tabla& lista, std::string campoLinea,
                                        std::string campoDescripcion, QObject* padre)
-    : plat::DelegadoBusqueda(lista, "ABREV", std::move(campoDescripcion), padre), marco_(marco), lista_(lista),
-      campoLinea_(std::move(campoLinea))
+    : plat::DelegadoBusqueda(lista, "ABREV", std::move(campoDescripcion), padre), marco_(marco),
+      lista_(lista), campoLinea_(std::move(campoLinea))
 {
 }
 
@@ -108,10 +111,12 @@ QWidget* DelegadoLineaMarco::createEditor(QWidget* padre, const QStyleOptionView
     return plat::DelegadoBusqueda::createEditor(padre, opcion, indice);
 }
 
-void DelegadoLineaMarco::setModelData(QWidget* editor, QAbstractItemModel* modelo, const QModelIndex& indice) const
+void DelegadoLineaMarco::setModelData(QWidget* editor, QAbstractItemModel* modelo,
+                                      const QModelIndex& indice) const
 {
     plat::DelegadoBusqueda::setModelData(editor, modelo, indice);
-    if (campoLinea_ == "GRUP" || campoLinea_ == "PROF" || campoLinea_ == "AULA") marco_.SalidaBusqueda(campoLinea_);
+    if (campoLinea_ == "GRUP" || campoLinea_ == "PROF" || campoLinea_ == "AULA")
+        marco_.SalidaBusqueda(campoLinea_);
 }
 
 // ---- the frame's grids ----

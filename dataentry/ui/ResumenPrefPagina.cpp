@@ -47,7 +47,9 @@ PaginaResumenPref::PaginaResumenPref(QWidget* padre) : QWidget(padre)
         const char* nombre;
         const char* texto;
         int tag;
-    } bs[] = {{"BPrefAsig", "Asignaturas", 1}, {"BPrefGrup", "Grupos", 2}, {"BPrefProf", "Profesores", 3},
+    } bs[] = {{"BPrefAsig", "Asignaturas", 1},
+              {"BPrefGrup", "Grupos", 2},
+              {"BPrefProf", "Profesores", 3},
               {"BPrefAula", "Aulas", 4}};
     for (const auto& b : bs) {
         auto* p = new QPushButton(QString::fromLatin1(b.texto), this);
@@ -111,7 +113,8 @@ void PaginaResumenPref::BResPrefClick(int tag)
     const QBrush fijo = palette().button();
     for (int f = 0; f < static_cast<int>(textos.size()); ++f)
         for (int c = 0; c < static_cast<int>(textos[static_cast<size_t>(f)].size()); ++c) {
-            auto* item = new QTableWidgetItem(plat::AQString(textos[static_cast<size_t>(f)][static_cast<size_t>(c)]));
+            auto* item =
+                new QTableWidgetItem(plat::AQString(textos[static_cast<size_t>(f)][static_cast<size_t>(c)]));
             if (f < 3 || c == 0) item->setBackground(fijo);
             rejilla_->setItem(f, c, item);
         }

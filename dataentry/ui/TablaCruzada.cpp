@@ -53,7 +53,8 @@ class ModeloPGA : public QAbstractTableModel
     {
         if (rol != Qt::DisplayRole) return {};
         if (o == Qt::Horizontal)
-            return s == 0 ? QString() : plat::AQString(t_.Cuadro().AbrevEntidad(t_.Cuadro().Columnas(), s - 1));
+            return s == 0 ? QString()
+                          : plat::AQString(t_.Cuadro().AbrevEntidad(t_.Cuadro().Columnas(), s - 1));
         return s + 1;
     }
     Qt::ItemFlags flags(const QModelIndex& i) const override
@@ -119,7 +120,9 @@ TablaCruzada::TablaCruzada(TDataMod& modulo, QWidget* padre) : QWidget(padre), m
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(nombre));
         e->setMaxLength(ancho);
-        if (mascara) e->setValidator(new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(mascara)), e));
+        if (mascara)
+            e->setValidator(
+                new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(mascara)), e));
         e->setMaximumWidth(ancho > 4 ? 110 : 45);
         editores->addWidget(new QLabel(Texto(etiqueta), this), 0, col);
         editores->addWidget(e, 1, col++);
@@ -127,7 +130,7 @@ TablaCruzada::TablaCruzada(TDataMod& modulo, QWidget* padre) : QWidget(padre), m
             if (cargando_) return;
             if (e->isModified()) {
                 DatosModificados = 1;
-            TablasModificadas = CambiosPendientes = 1;
+                TablasModificadas = CambiosPendientes = 1;
                 e->setModified(false);
             }
             DoneEdit();
@@ -180,8 +183,8 @@ TablaCruzada::TablaCruzada(TDataMod& modulo, QWidget* padre) : QWidget(padre), m
         barra->addWidget(b);
         return b;
     };
-    connect(boton("BOtraAsig", "&Otra Asig.", "Editar otra asignatura de la misma celda."), &QPushButton::clicked,
-            this, &TablaCruzada::OtraAsig);
+    connect(boton("BOtraAsig", "&Otra Asig.", "Editar otra asignatura de la misma celda."),
+            &QPushButton::clicked, this, &TablaCruzada::OtraAsig);
     connect(boton("BNuevaAsig", "&Nueva Asig.", "Editar nueva asignatura en la misma celda."),
             &QPushButton::clicked, this, &TablaCruzada::NuevaAsig);
     auto grupo = [&](const char* nombre, const char* titulo, bool filas) {
@@ -368,10 +371,11 @@ void TablaCruzada::SalidaCombo(QComboBox* combo)
     if (cargando_) return;
     if (combo->lineEdit()->isModified()) {
         DatosModificados = 1;
-            TablasModificadas = CambiosPendientes = 1;
+        TablasModificadas = CambiosPendientes = 1;
         combo->lineEdit()->setModified(false);
     }
-    if (combo == ComboDe(cuadro_.Tercero())) cuadro_.TextoTercero(fila_, columna_, Texto(combo->currentText()));
+    if (combo == ComboDe(cuadro_.Tercero()))
+        cuadro_.TextoTercero(fila_, columna_, Texto(combo->currentText()));
     DoneEdit();
     ActiveCellChanged(fila_, columna_);
 }

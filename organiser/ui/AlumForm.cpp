@@ -6,10 +6,10 @@
 
 #include <QFile>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 QPointer<TAlumForm> AlumForm;
@@ -21,8 +21,8 @@ TAlumForm::TAlumForm(TControlaForm* a)
     // As wide as the screen: the twenty subjects and their divisions.
     if (QScreen* s = QGuiApplication::primaryScreen()) resize(s->geometry().width(), height());
     setWindowTitle(QStringLiteral("Alumnos de [") +
-                   QFile::decodeName(QByteArray::fromStdString(Estado().CarpetaActual)) + QStringLiteral("] ") +
-                   plat::AQString(Estado().TncActual));
+                   QFile::decodeName(QByteArray::fromStdString(Estado().CarpetaActual)) +
+                   QStringLiteral("] ") + plat::AQString(Estado().TncActual));
 
     Draw3D1 = new PanelDegradado(Izquierda);
     Draw3D1->setObjectName(QStringLiteral("Draw3D1"));
@@ -58,8 +58,8 @@ TAlumForm::TAlumForm(TControlaForm* a)
     Izquierda->layout()->addWidget(Draw3D1);
 
     std::vector<plat::ColumnaRejilla> columnas = {
-        {"N", 4, "N\xBA", true, true},    {"ANULAR", 5, "Anular"}, {"EXPED", 10, "Exped"},
-        {"NOMBRE", 33, "Nombre"},         {"OPCION", 3, "Op"},     {"REPITE", 4, "Rep"},
+        {"N", 4, "N\xBA", true, true}, {"ANULAR", 5, "Anular"}, {"EXPED", 10, "Exped"},
+        {"NOMBRE", 33, "Nombre"},      {"OPCION", 3, "Op"},     {"REPITE", 4, "Rep"},
         {"GRUPO", 2, "Gru"},
     };
     for (int i = 1; i <= 20; ++i) {
@@ -72,11 +72,12 @@ TAlumForm::TAlumForm(TControlaForm* a)
     DBGridAlum->FijaTituloComun("ASIG1", "DIV20", QStringLiteral("Asignaturas y divisiones"));
     RichEdit1 = NotaInferior(
         Izquierda, "Draw3D2", 73,
-        QStringLiteral("Estos son los alumnos del curso con el que estamos trabajando. Justo después de importar "
-                       "los datos de una Gestión de Centros, sus grupos y divisiones están vacíos.\n"
-                       "Cuando los alumnos se hayan colocado en grupos, la columna \"Gru\" muestra el grupo de "
-                       "cada uno y las columnas a la derecha de las asignaturas, las divisiones.\n"
-                       "Continue pulsando \"Anterior\", \"Siguiente\" o \"Ir a ...\"."));
+        QStringLiteral(
+            "Estos son los alumnos del curso con el que estamos trabajando. Justo después de importar "
+            "los datos de una Gestión de Centros, sus grupos y divisiones están vacíos.\n"
+            "Cuando los alumnos se hayan colocado en grupos, la columna \"Gru\" muestra el grupo de "
+            "cada uno y las columnas a la derecha de las asignaturas, las divisiones.\n"
+            "Continue pulsando \"Anterior\", \"Siguiente\" o \"Ir a ...\"."));
 
     TAlum.AlNuevoRegistro = [this](plat::Tabla& t) {
         t("TNC").FijaTexto(Estado().TncActual);

@@ -45,21 +45,22 @@ plat::Filtro FiltroTipo(const std::string& tnc, int tipo)
 
 const std::vector<std::string>& TAsigCurForm::CamposSinLimites()
 {
-    static const std::vector<std::string> campos = {"N",       "TNC",  "ASIG",    "HORAS", "CUENTA",
+    static const std::vector<std::string> campos = {"N",       "TNC",      "ASIG", "HORAS",   "CUENTA",
                                                     "MOSTRAR", "CONTADOR", "NDIV", "MAXALUM", "NPROF",
-                                                    "BLOPT",   "NASALUM", "TIPO"};
+                                                    "BLOPT",   "NASALUM",  "TIPO"};
     return campos;
 }
 
 TAsigCurForm::TAsigCurForm(TControlaForm* a)
     : TFormEditor(a, "AsigCurForm", QStringLiteral("Asignaturas por curso"), QSize(1000, 500)),
-      TAsigCurOpt(NuevaTabla("asigcur")), TAsigCurCom(NuevaTabla("asigcur")), TAsigCurNoUs(NuevaTabla("asigcur"))
+      TAsigCurOpt(NuevaTabla("asigcur")), TAsigCurCom(NuevaTabla("asigcur")),
+      TAsigCurNoUs(NuevaTabla("asigcur"))
 {
     AsigCurForm = this;
     const std::string tnc = Estado().TncActual;
     setWindowTitle(QStringLiteral("Asignaturas de [") +
-                   QFile::decodeName(QByteArray::fromStdString(Estado().CarpetaActual)) + QStringLiteral("] ") +
-                   plat::AQString(tnc));
+                   QFile::decodeName(QByteArray::fromStdString(Estado().CarpetaActual)) +
+                   QStringLiteral("] ") + plat::AQString(tnc));
 
     // Left: the optional subjects; right: common above, not used below.
     auto* split = new QSplitter(Qt::Horizontal, Izquierda);
@@ -154,7 +155,8 @@ void TAsigCurForm::FormActivate()
 {
     int ngrup = 0;
     hayCurso_ = false;
-    Protegido([&] { hayCurso_ = organizador::GruposDeCurso(organizador::kBaseDatos, Estado().TncActual, ngrup); });
+    Protegido(
+        [&] { hayCurso_ = organizador::GruposDeCurso(organizador::kBaseDatos, Estado().TncActual, ngrup); });
     if (!hayCurso_) return;
     NumGruposCurso = ngrup;
     const int visibles = organizador::ColumnasGrupoVisibles(ngrup);
@@ -173,8 +175,7 @@ bool TAsigCurForm::event(QEvent* e)
 void TAsigCurForm::FormClose()
 {
     // Without a row for the course there is no group count of its own to write.
-    if (hayCurso_)
-        organizador::DefectosAlCerrar(organizador::kBaseDatos, Estado().TncActual, NumGruposCurso);
+    if (hayCurso_) organizador::DefectosAlCerrar(organizador::kBaseDatos, Estado().TncActual, NumGruposCurso);
     for (plat::Tabla* t : {&TAsigCurOpt, &TAsigCurCom, &TAsigCurNoUs})
         t->AlNuevoRegistro = nullptr;
     TAsigCurOpt.AlCambiarDatos = nullptr;

@@ -132,7 +132,8 @@ TControlaForm::TControlaForm(QWidget* owner) : QWidget(owner, Qt::Window | Qt::W
     };
     const DefLinea lineas[] = {
         {&Inserta, "Inserta", "&Insertar línea", QKeySequence(Qt::Key_Insert), &TControlaForm::InsertaClick},
-        {&Suprime, "Suprime", "&Suprimir línea", QKeySequence(Qt::CTRL | Qt::Key_S), &TControlaForm::SuprimeClick},
+        {&Suprime, "Suprime", "&Suprimir línea", QKeySequence(Qt::CTRL | Qt::Key_S),
+         &TControlaForm::SuprimeClick},
         {&Recupera, "Recupera", "&Recuperar línea", QKeySequence(Qt::CTRL | Qt::Key_R),
          &TControlaForm::RecuperaClick},
     };
@@ -159,7 +160,8 @@ TControlaForm::TControlaForm(QWidget* owner) : QWidget(owner, Qt::Window | Qt::W
         void (TDialogosRejilla::*abre)();
     } dialogos[] = {
         {&Buscar, "Buscar", "&Buscar...", QKeySequence(Qt::CTRL | Qt::Key_F), &TDialogosRejilla::Buscar},
-        {&Localizar, "Localizar", "&Localizar...", QKeySequence(Qt::CTRL | Qt::Key_L), &TDialogosRejilla::Localizar},
+        {&Localizar, "Localizar", "&Localizar...", QKeySequence(Qt::CTRL | Qt::Key_L),
+         &TDialogosRejilla::Localizar},
         {&Filtrar, "Filtrar", "&Filtrar...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F),
          &TDialogosRejilla::Filtrar},
     };

@@ -85,8 +85,8 @@ template <class F> void Protegido(F&& f)
 
 bool MismaCondicion(const plat::Filtro::Condicion& a, const plat::Filtro::Condicion& b)
 {
-    return a.campo == b.campo && a.valor == b.valor && a.comparacion == b.comparacion && a.sinCaso == b.sinCaso &&
-           a.hasta == b.hasta && a.comodin == b.comodin;
+    return a.campo == b.campo && a.valor == b.valor && a.comparacion == b.comparacion &&
+           a.sinCaso == b.sinCaso && a.hasta == b.hasta && a.comodin == b.comodin;
 }
 
 // What the user's filter added to a grid's table, kept with the grid: the
@@ -106,7 +106,8 @@ FiltroUsuario& EstadoFiltro(plat::RejillaTabla& r)
 {
     // Found by its name: only this file makes children so named.
     const QString nombre = QStringLiteral("FiltroUsuario");
-    if (auto* e = r.findChild<QObject*>(nombre, Qt::FindDirectChildrenOnly)) return *static_cast<FiltroUsuario*>(e);
+    if (auto* e = r.findChild<QObject*>(nombre, Qt::FindDirectChildrenOnly))
+        return *static_cast<FiltroUsuario*>(e);
     auto* e = new FiltroUsuario(&r);
     e->setObjectName(nombre);
     return *e;
@@ -118,10 +119,9 @@ void CambiaFiltro(plat::RejillaTabla& r, std::vector<plat::Filtro::Condicion> nu
     plat::Tabla& t = TablaQuieta(r);
     FiltroUsuario& e = EstadoFiltro(r);
     std::vector<plat::Filtro::Condicion> propias = t.FiltroActual().Condiciones();
-    const bool nuestras =
-        !e.condiciones.empty() && propias.size() >= e.condiciones.size() &&
-        std::equal(e.condiciones.begin(), e.condiciones.end(), propias.end() - long(e.condiciones.size()),
-                   MismaCondicion);
+    const bool nuestras = !e.condiciones.empty() && propias.size() >= e.condiciones.size() &&
+                          std::equal(e.condiciones.begin(), e.condiciones.end(),
+                                     propias.end() - long(e.condiciones.size()), MismaCondicion);
     if (nuestras)
         propias.resize(propias.size() - e.condiciones.size());
     else
@@ -170,14 +170,17 @@ TCoincidencia::TCoincidencia(QWidget* padre) : QWidget(padre)
 
 Coincidencia TCoincidencia::Valor() const
 {
-    return Exacta->isChecked() ? Coincidencia::Exacta
+    return Exacta->isChecked()     ? Coincidencia::Exacta
            : Comienzo->isChecked() ? Coincidencia::Comienzo
                                    : Coincidencia::Cualquiera;
 }
 
 void TCoincidencia::FijaValor(Coincidencia c)
 {
-    (c == Coincidencia::Exacta ? Exacta : c == Coincidencia::Comienzo ? Comienzo : Cualquiera)->setChecked(true);
+    (c == Coincidencia::Exacta     ? Exacta
+     : c == Coincidencia::Comienzo ? Comienzo
+                                   : Cualquiera)
+        ->setChecked(true);
 }
 
 bool TCoincidencia::SinCaso() const
@@ -224,7 +227,8 @@ TBuscarRejilla::TBuscarRejilla(std::function<plat::RejillaTabla*()> rejilla, QWi
 bool TBuscarRejilla::BuscaSiguiente()
 {
     plat::RejillaTabla* r = rejilla_ ? rejilla_() : nullptr;
-    const plat::ColumnaRejilla* c = r && r->Modelo() ? r->Modelo()->Columna(r->currentIndex().column()) : nullptr;
+    const plat::ColumnaRejilla* c =
+        r && r->Modelo() ? r->Modelo()->Columna(r->currentIndex().column()) : nullptr;
     if (!c) return false;
     bool hallada = false;
     Protegido([&] {
@@ -312,8 +316,8 @@ TFiltrarRejilla::TFiltrarRejilla(plat::RejillaTabla& r) : QDialog(r.window()), r
         titulo->setFlags(Qt::ItemIsEnabled);
         titulo->setData(Qt::UserRole, QString::fromStdString(campos[size_t(f)].campo));
         Criterios->setItem(f, 0, titulo);
-        Criterios->setItem(f, 1, new QTableWidgetItem(size_t(f) < e.valores.size() ? e.valores[size_t(f)]
-                                                                                     : QString()));
+        Criterios->setItem(
+            f, 1, new QTableWidgetItem(size_t(f) < e.valores.size() ? e.valores[size_t(f)] : QString()));
     }
     capa->addWidget(Criterios);
     Modo = new TCoincidencia(this);

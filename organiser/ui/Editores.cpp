@@ -96,8 +96,8 @@ plat::Tabla& TFormEditor::NuevaTabla(const char* nombre)
 }
 
 plat::RejillaTabla* TFormEditor::CreaRejilla(QWidget* padre, const char* nombre, plat::Tabla& t,
-                                             std::vector<ColumnaRejilla> columnas, std::vector<std::string> campos,
-                                             bool filasAlternas)
+                                             std::vector<ColumnaRejilla> columnas,
+                                             std::vector<std::string> campos, bool filasAlternas)
 {
     modelos_.push_back(std::make_unique<plat::ModeloTabla>(t, std::move(columnas)));
     auto* r = new plat::RejillaTabla(padre);
@@ -129,8 +129,8 @@ void TFormEditor::Casillas(plat::RejillaTabla* r, std::initializer_list<const ch
     for (const char* c : campos) {
         const int columna = r->Modelo()->ColumnaDeCampo(c);
         if (columna >= 0)
-            r->setItemDelegateForColumn(columna,
-                                        new plat::DelegadoCasilla(QStringLiteral("T"), QStringLiteral("F"), r));
+            r->setItemDelegateForColumn(
+                columna, new plat::DelegadoCasilla(QStringLiteral("T"), QStringLiteral("F"), r));
     }
 }
 
@@ -166,8 +166,7 @@ TEditorSimple::TEditorSimple(TControlaForm* asistente, const Definicion& d)
     tabla_ = &NuevaTabla(d.tabla);
     rejilla_ = CreaRejilla(Izquierda, d.rejilla, *tabla_, d.columnas);
     rejilla_->Modelo()->FijaSoloLectura(!d.editable);
-    if (d.editable)
-        tabla_->AlNuevoRegistro = [this](plat::Tabla& t) { t("N").FijaEntero(Estado().NActual); };
+    if (d.editable) tabla_->AlNuevoRegistro = [this](plat::Tabla& t) { t("N").FijaEntero(Estado().NActual); };
     Protegido([&] {
         if (d.rehaceGrupos) {
             organizador::RehaceGrupos();
@@ -259,9 +258,12 @@ TCursosForm::TCursosForm(TControlaForm* a)
 {
     CursosForm = this;
     std::vector<ColumnaRejilla> columnas = {
-        Col("N", 3, "N\xBA", true),         Col("ABREV", 7, "Abrev."),
-        Col("TURNO", 5, "Turno"),           Col("NIVEL", 7, "Nivel"),
-        Col("CURSO", 6, "Curso"),           Col("NGRUP", 6, "Num. de~grupos"),
+        Col("N", 3, "N\xBA", true),
+        Col("ABREV", 7, "Abrev."),
+        Col("TURNO", 5, "Turno"),
+        Col("NIVEL", 7, "Nivel"),
+        Col("CURSO", 6, "Curso"),
+        Col("NGRUP", 6, "Num. de~grupos"),
         Col("MAXALUM", 10, "Max. Alum~por grupo"),
     };
     for (int g = 1; g <= organizador::kMaxGruposCurso; ++g) {
@@ -269,7 +271,8 @@ TCursosForm::TCursosForm(TControlaForm* a)
         columnas.push_back({"NMAXAL" + n, 3, "G" + n, true, false});
     }
     DBGridCursos = CreaRejilla(Izquierda, "DBGridCursos", TCursos, std::move(columnas));
-    DBGridCursos->FijaTituloComun("NMAXAL1", "NMAXAL30", QStringLiteral("Número máximo de alumnos en cada grupo"));
+    DBGridCursos->FijaTituloComun("NMAXAL1", "NMAXAL30",
+                                  QStringLiteral("Número máximo de alumnos en cada grupo"));
     RichEdit1 = NotaInferior(Izquierda, "Panel1", 122,
                              QStringLiteral("Seleccione el curso en el que quiere organizar los grupos.\n"
                                             "Si alguna de la abreviaturas está repetida, debe cambiarla.\n\n"
@@ -289,7 +292,8 @@ TCursosForm::~TCursosForm() = default;
 
 void TCursosForm::Titulo(const std::string& tnc)
 {
-    setWindowTitle(QStringLiteral("Cursos [") + Carpeta(Estado()) + QStringLiteral("] ") + plat::AQString(tnc));
+    setWindowTitle(QStringLiteral("Cursos [") + Carpeta(Estado()) + QStringLiteral("] ") +
+                   plat::AQString(tnc));
 }
 
 bool TCursosForm::event(QEvent* e)

@@ -176,8 +176,8 @@ void TSelecListadosForm::Listar(const std::string& tnc, const std::string& baseD
 
 // ---- the reports -----------------------------------------------------------------
 
-TListado::TListado(QObject* duenio, const OpcionesListado& o, const std::string& tnc, const std::string& baseDatos,
-                   bool porGrupos)
+TListado::TListado(QObject* duenio, const OpcionesListado& o, const std::string& tnc,
+                   const std::string& baseDatos, bool porGrupos)
     : QObject(duenio), Opciones(o)
 {
     Titulo = organizador::TituloListado(tnc, o);

@@ -401,7 +401,8 @@ void TTiposForm::RefrescaVistas()
     if (!sel)
         ListaAlumnos.clear();
     else
-        ListaAlumnos = vistaLista_ == ODBRVTipos ? paso_->ListaAlumnosTipo(*sel) : paso_->ListaAlumnosGrupo(*sel);
+        ListaAlumnos =
+            vistaLista_ == ODBRVTipos ? paso_->ListaAlumnosTipo(*sel) : paso_->ListaAlumnosGrupo(*sel);
     MuestraLista();
 }
 

@@ -4,8 +4,8 @@
 #include "platform/qt/TextoQt.h"
 
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -158,7 +158,7 @@ void TTrasladarForm::paintEvent(QPaintEvent*)
 }
 
 std::optional<organizador::EleccionTraslado> PreguntaTrasladar(QWidget* owner, int tag,
-                                                              const organizador::OfertaTraslado& oferta)
+                                                               const organizador::OfertaTraslado& oferta)
 {
     TTrasladarForm d(owner);
     d.Prepara(tag, oferta);
@@ -167,7 +167,7 @@ std::optional<organizador::EleccionTraslado> PreguntaTrasladar(QWidget* owner, i
     if (r != QDialog::Accepted) return std::nullopt;
     bool bien = false;
     const int numero = d.SENumero->cleanText().toInt(&bien);
-    return organizador::EleccionTraslado{bien ? numero : 0,
-                                         tag == TTrasladarForm::kAGrupo ? plat::DeQString(d.EdGrupo->text())
-                                                                        : std::string()};
+    return organizador::EleccionTraslado{bien ? numero : 0, tag == TTrasladarForm::kAGrupo
+                                                                ? plat::DeQString(d.EdGrupo->text())
+                                                                : std::string()};
 }

@@ -54,4 +54,4 @@ extern QPointer<TTrasladarForm> TrasladarForm;
 // Asks through the dialog (modal over `owner`, freed afterwards): the
 // question a move of the step-5 window puts to the user.
 std::optional<organizador::EleccionTraslado> PreguntaTrasladar(QWidget* owner, int tag,
-                                                              const organizador::OfertaTraslado& oferta);
+                                                               const organizador::OfertaTraslado& oferta);

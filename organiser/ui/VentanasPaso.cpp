@@ -1,8 +1,8 @@
 #include "organiser/ui/VentanasPaso.h"
 
-#include "organiser/ui/ControlaForm.h"
 #include "organiser/ui/AlumForm.h"
 #include "organiser/ui/AsigCurForm.h"
+#include "organiser/ui/ControlaForm.h"
 #include "organiser/ui/DatosForm.h"
 #include "organiser/ui/Editores.h"
 #include "organiser/ui/ExportarForm.h"

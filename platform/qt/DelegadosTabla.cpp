@@ -10,12 +10,12 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QTableWidget>
-#include <QVBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QStyle>
+#include <QTableWidget>
+#include <QVBoxLayout>
 
 namespace plat {
 
@@ -109,8 +109,8 @@ void DelegadoCombo::setEditorData(QWidget* editor, const QModelIndex& indice) co
     reemplazar_ = false;
 }
 
-bool DelegadoCombo::editorEvent(QEvent* evento, QAbstractItemModel* modelo, const QStyleOptionViewItem& opcion,
-                                const QModelIndex& indice)
+bool DelegadoCombo::editorEvent(QEvent* evento, QAbstractItemModel* modelo,
+                                const QStyleOptionViewItem& opcion, const QModelIndex& indice)
 {
     // The view shows the delegate the event that may open an editor just before it does.
     reemplazar_ = false;
@@ -181,8 +181,8 @@ void DelegadoBusqueda::setModelData(QWidget* editor, QAbstractItemModel* modelo,
 
 // ---- lookup through a dialog ----
 
-DialogoBusqueda::DialogoBusqueda(const std::vector<std::pair<QString, QString>>& valores, const QString& actual,
-                                 QWidget* padre)
+DialogoBusqueda::DialogoBusqueda(const std::vector<std::pair<QString, QString>>& valores,
+                                 const QString& actual, QWidget* padre)
     : QDialog(padre)
 {
     auto* capa = new QVBoxLayout(this);
@@ -228,7 +228,8 @@ DialogoBusqueda::DialogoBusqueda(const std::vector<std::pair<QString, QString>>&
 QString DialogoBusqueda::Elegido() const
 {
     const int f = Lista->currentRow();
-    return f >= 0 && Lista->item(f, 0) && Lista->item(f, 0)->isSelected() ? Lista->item(f, 0)->text() : QString();
+    return f >= 0 && Lista->item(f, 0) && Lista->item(f, 0)->isSelected() ? Lista->item(f, 0)->text()
+                                                                          : QString();
 }
 
 void DialogoBusqueda::Localiza(const QString& texto)
@@ -266,7 +267,8 @@ bool DelegadoBusquedaDialogo::eventFilter(QObject* objeto, QEvent* evento)
     if (evento->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(evento);
         auto* e = qobject_cast<QLineEdit*>(objeto);
-        if (e && (k->key() == Qt::Key_F4 || (k->key() == Qt::Key_Down && (k->modifiers() & Qt::AltModifier)))) {
+        if (e &&
+            (k->key() == Qt::Key_F4 || (k->key() == Qt::Key_Down && (k->modifiers() & Qt::AltModifier)))) {
             Abre(e);
             return true;
         }

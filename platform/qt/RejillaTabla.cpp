@@ -123,7 +123,8 @@ void RejillaTabla::AjustaAnchos()
         const int ancho = std::max(col ? col->ancho : 10, 1);
         // A title is never cut: the column is as wide as its widest line.
         int titulo = 0;
-        for (const QString& linea : modelo_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().split(QLatin1Char('\n')))
+        for (const QString& linea :
+             modelo_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().split(QLatin1Char('\n')))
             titulo = std::max(titulo, fmTitulo.horizontalAdvance(linea));
         setColumnWidth(c, std::max(ancho * letra + 10, titulo + 14));
     }
@@ -283,7 +284,8 @@ void RejillaTabla::FijaMenu(QMenu* menu)
         return;
     }
     setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this, &RejillaTabla::MuestraMenu, Qt::UniqueConnection);
+    connect(this, &QWidget::customContextMenuRequested, this, &RejillaTabla::MuestraMenu,
+            Qt::UniqueConnection);
     for (QAction* a : menu->actions()) {
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(a);
@@ -349,7 +351,8 @@ void RejillaTabla::keyPressEvent(QKeyEvent* e)
 {
     // Enter in an editor reaches the grid as well (the editor lets it go on):
     // the edit it ends goes on to the next cell.
-    if (enterSiguiente_ && state() == EditingState && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter))
+    if (enterSiguiente_ && state() == EditingState &&
+        (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter))
         enterPendiente_ = true;
     if (enterSiguiente_ && state() != EditingState && e->modifiers() == Qt::NoModifier &&
         (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
@@ -360,8 +363,8 @@ void RejillaTabla::keyPressEvent(QKeyEvent* e)
         e->modifiers() == Qt::ControlModifier) {
         Tabla& t = modelo_->TablaBase();
         if (t.Activa() && !t.Vacia() &&
-            MuestraMensaje(TipoMensaje::Confirmacion, "Confirmar", "Borrar registro?", Botones::AceptarCancelar) ==
-                Respuesta::Aceptar) {
+            MuestraMensaje(TipoMensaje::Confirmacion, "Confirmar", "Borrar registro?",
+                           Botones::AceptarCancelar) == Respuesta::Aceptar) {
             try {
                 t.Borra();
             } catch (const AbortoSilencioso&) {

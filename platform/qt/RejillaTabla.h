@@ -87,9 +87,9 @@ class RejillaTabla : public QTableView
     bool enterPendiente_ = false; // Enter ended an edit whose editor is not closed yet
     QPointer<QWidget> cerrado_;
     class CabeceraComun;
-    CabeceraComun* cabecera_ = nullptr;   // the editor closed for it (its delegate closes it once more)
-    int columna_ = 0; // the cursor's column, kept across resets of the view
-    QTableView* fija_ = nullptr; // the fixed first columns, over the grid's own
+    CabeceraComun* cabecera_ = nullptr; // the editor closed for it (its delegate closes it once more)
+    int columna_ = 0;                   // the cursor's column, kept across resets of the view
+    QTableView* fija_ = nullptr;        // the fixed first columns, over the grid's own
     int nFijas_ = 0;
     QMenu* menu_ = nullptr;
 };

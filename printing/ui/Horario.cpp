@@ -9,8 +9,8 @@
 #include "printing/informe/Maquetacion.h"
 #include "printing/informe/Render.h"
 #include "printing/ui/FormSelecImprimir.h"
-#include "printing/ui/VentanasImpresion.h"
 #include "printing/ui/MarcoListado.h"
+#include "printing/ui/VentanasImpresion.h"
 
 #include <QApplication>
 #include <QCursor>

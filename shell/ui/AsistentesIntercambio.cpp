@@ -308,8 +308,8 @@ struct DatosAbiertos
     bool hay = HayDatos != 0;
     std::string imagen = hay ? ImagenArchivoDatos() : std::string();
     std::string ruta = RutaArchivoDatos, dir = UltimoDirDatos, marca = MarcaArchivoLeido;
-    uint8_t haySolucion = HaySolucion, solucionModificada = SolucionModificada, datosModificados = DatosModificados,
-            recalcular = RecalcularClaves;
+    uint8_t haySolucion = HaySolucion, solucionModificada = SolucionModificada,
+            datosModificados = DatosModificados, recalcular = RecalcularClaves;
     int32_t errores = HayErrores, reorganizado = SistemaReorganizado;
     int impedir = ImpedirCambiarNombres;
 

@@ -7,8 +7,8 @@
 #include "platform/Bombeo.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/TextoQt.h"
-#include "shell/ui/MainForm.h"
 #include "shell/FormatosAntiguos.h"
+#include "shell/ui/MainForm.h"
 
 #include <QAction>
 #include <QFileDialog>

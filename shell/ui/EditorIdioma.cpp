@@ -8,8 +8,8 @@
 #include "platform/Win1252.h"
 #include "platform/qt/PlataformaQt.h"
 #include "platform/qt/TextoQt.h"
-#include "shell/ui/Traduccion.h"
 #include "shell/Configuracion.h"
+#include "shell/ui/Traduccion.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -6,10 +6,10 @@
 #include "platform/Mensajes.h"
 #include "platform/Win1252.h"
 #include "platform/qt/TextoQt.h"
+#include "shell/Estados.h"
 #include "shell/ui/Asistentes.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Traduccion.h"
-#include "shell/Estados.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,8 +2,8 @@
 
 #include "model/FormatoCelda.h"
 #include "platform/qt/TextoQt.h"
-#include "shell/ui/Traduccion.h"
 #include "shell/Respaldo.h"
+#include "shell/ui/Traduccion.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

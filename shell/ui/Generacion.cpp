@@ -3,10 +3,10 @@
 // dialog through the factory the program installs.
 #include "model/ModoGeneracion.h"
 #include "model/ServiciosRun.h"
-#include "shell/ui/AsistenteGenerar.h"
-#include "shell/ui/MainForm.h"
 #include "shell/ArchivoDatos.h"
 #include "shell/Respaldo.h"
+#include "shell/ui/AsistenteGenerar.h"
+#include "shell/ui/MainForm.h"
 
 #include <QAction>
 

@@ -233,7 +233,8 @@ void TMainForm::CreaPaneles()
         if (enMarco(ahora) && !enMarco(antes) && !marcoDatosActivo_) {
             marcoDatosActivo_ = true;
             ActivaMarcoDatos();
-        } else if (marcoDatosActivo_ && ahora && !enMarco(ahora) && !lateral(ahora) && ahora->window() == this) {
+        } else if (marcoDatosActivo_ && ahora && !enMarco(ahora) && !lateral(ahora) &&
+                   ahora->window() == this) {
             marcoDatosActivo_ = false;
             PuertaDatos().FormDeactivate();
         }

@@ -375,7 +375,8 @@ void TMainForm::CreaMenus()
     // Export waits for the first solution window too (AbrirMarcoSoluc).
     Accion(QStringLiteral("MExportar"))->setProperty("Cableado", true);
     Accion(QStringLiteral("MExportar"))->setEnabled(false);
-    Accion(QStringLiteral("MExportar"))->setStatusTip(QStringLiteral("Exporta datos y soluciones a archivos dbase"));
+    Accion(QStringLiteral("MExportar"))
+        ->setStatusTip(QStringLiteral("Exporta datos y soluciones a archivos dbase"));
     // The general parameters need their dialog; the data menu re-checks it.
     Accion(QStringLiteral("MParametrosGenerales"))
         ->setEnabled(static_cast<bool>(Fabricas().ParametrosGenerales));
@@ -465,7 +466,7 @@ void TMainForm::CreaBarra()
         p->setVisible(false);
     // The data tool buttons wait for the data frame: its pages enable what
     // they allow. (The edit menu's keys also serve the solution window.)
-    for (const char* n : {"SpeedButtonCorta", "SpeedButtonCopia", "SpeedButtonPega", "SpeedButtonBusca",
-                          "SpeedButtonFiltro"})
+    for (const char* n :
+         {"SpeedButtonCorta", "SpeedButtonCopia", "SpeedButtonPega", "SpeedButtonBusca", "SpeedButtonFiltro"})
         if (QToolButton* b = Boton(QString::fromLatin1(n))) b->setEnabled(false);
 }

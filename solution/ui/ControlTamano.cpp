@@ -101,8 +101,8 @@ void TControlTamano::paintEvent(QPaintEvent*)
     p.setPen(QPen(Qt::black, 1, Qt::DotLine));
     p.drawRect(r.adjusted(-1, -1, 0, 0));
     const int m = 3;
-    for (QPoint c : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight(), QPoint(r.center().x(), r.top()),
-                     QPoint(r.center().x(), r.bottom()), QPoint(r.left(), r.center().y()),
-                     QPoint(r.right(), r.center().y())})
+    for (QPoint c : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight(),
+                     QPoint(r.center().x(), r.top()), QPoint(r.center().x(), r.bottom()),
+                     QPoint(r.left(), r.center().y()), QPoint(r.right(), r.center().y())})
         p.fillRect(QRect(c - QPoint(m, m), QSize(2 * m, 2 * m)), Qt::black);
 }

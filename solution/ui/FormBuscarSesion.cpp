@@ -36,14 +36,15 @@ TFormBuscarSesion::TFormBuscarSesion(QWidget* owner) : QDialog(owner)
     auto* rejilla = new QGridLayout;
     raiz->addLayout(rejilla);
 
-    asig_ = ComboBusquedaDialogo("wwDBLookupComboAsig", &TDataMod::TablaNomAsgList, {{"NOMBRE", 40}}, "SListaNomAsig",
-                     "Lista de nombres de asignaturas", this);
-    prof_ = ComboBusquedaDialogo("wwDBLookupComboProf", &TDataMod::TablaProfList, {{"NOMBRE", 40}}, "SListaProf",
-                     "Lista de profesores", this);
+    asig_ = ComboBusquedaDialogo("wwDBLookupComboAsig", &TDataMod::TablaNomAsgList, {{"NOMBRE", 40}},
+                                 "SListaNomAsig", "Lista de nombres de asignaturas", this);
+    prof_ = ComboBusquedaDialogo("wwDBLookupComboProf", &TDataMod::TablaProfList, {{"NOMBRE", 40}},
+                                 "SListaProf", "Lista de profesores", this);
     grupo_ = ComboBusquedaDialogo("wwDBLookupComboGrupo", &TDataMod::TablaGrupList,
-                      {{"NIVEL", 5}, {"CURSO", 3}, {"GRUPO", 1}}, "SListaGrup", "Lista de grupos", this);
-    aula_ = ComboBusquedaDialogo("wwDBLookupComboAula", &TDataMod::TablaAulaList, {{"NOMBRE", 40}}, "SListaAulas",
-                     "Lista de aulas", this);
+                                  {{"NIVEL", 5}, {"CURSO", 3}, {"GRUPO", 1}}, "SListaGrup", "Lista de grupos",
+                                  this);
+    aula_ = ComboBusquedaDialogo("wwDBLookupComboAula", &TDataMod::TablaAulaList, {{"NOMBRE", 40}},
+                                 "SListaAulas", "Lista de aulas", this);
     sesion_ = new QLineEdit(this);
     sesion_->setObjectName(QStringLiteral("EdSesion"));
     sesion_->setMaxLength(4);

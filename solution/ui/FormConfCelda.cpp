@@ -65,7 +65,8 @@ TFuente DeQFont(const QFont& q, const TFuente& base)
 namespace {
 
 const char* const Explicacion =
-    "Pulsar en los botones para seleccionar un elemento.\nA continuaci\xF3n hacer click en la banda azul para "
+    "Pulsar en los botones para seleccionar un elemento.\nA continuaci\xF3n hacer click en la banda azul "
+    "para "
     "situar el elemento.\nLos elementos se pueden cambiar de posici\xF3n y redimensionar.\nSe pueden usar un "
     "m\xE1ximo de 10.\nLa banda azul indica el tama\xF1o de cada l\xEDnea de una celda.\nTambi\xE9n se puede "
     "redimensionar.";
@@ -131,7 +132,8 @@ void TFormConfCelda::CreaAreaCelda(QHBoxLayout* arriba)
     izquierda->addLayout(grupo);
     for (int i = 0; i <= NumTiposItem; ++i) {
         auto* b = new QPushButton(i < NumTiposItem ? Q(ItemsCelda[i].Titulo) : QStringLiteral("- - - -"));
-        b->setObjectName(i < NumTiposItem ? QString::fromLatin1(ItemsCelda[i].Boton) : QStringLiteral("BNada"));
+        b->setObjectName(i < NumTiposItem ? QString::fromLatin1(ItemsCelda[i].Boton)
+                                          : QStringLiteral("BNada"));
         b->setCheckable(i < NumTiposItem);
         botones_[static_cast<size_t>(i)] = b;
         grupo->addWidget(b, i / 4, i % 4);
@@ -154,7 +156,8 @@ void TFormConfCelda::CreaFuentes(QHBoxLayout* arriba)
     fontSizeCombo_ = new QComboBox;
     fontSizeCombo_->setObjectName(QStringLiteral("FontSizeCombo"));
     fontSizeCombo_->setEditable(true);
-    for (const char* t : {"8", "9", "10", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"})
+    for (const char* t :
+         {"8", "9", "10", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"})
         fontSizeCombo_->addItem(QString::fromLatin1(t));
     bBorrar_ = new QPushButton(QStringLiteral("&Borrar elemento"));
     bBorrar_->setObjectName(QStringLiteral("BBorrar"));
@@ -163,8 +166,8 @@ void TFormConfCelda::CreaFuentes(QHBoxLayout* arriba)
     auto* explicacion = explicacion_ = new QLabel(Q(Explicacion));
     explicacion->setObjectName(QStringLiteral("LExplicacion"));
     explicacion->setWordWrap(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{bFuente_, fontCombo_, fontSizeCombo_, bBorrar_, bDefecto,
-                                                      explicacion})
+    for (QWidget* w : std::initializer_list<QWidget*>{bFuente_, fontCombo_, fontSizeCombo_, bBorrar_,
+                                                      bDefecto, explicacion})
         derecha->addWidget(w);
     derecha->addStretch();
     connect(bFuente_, &QPushButton::clicked, this, [this] {
@@ -199,7 +202,8 @@ void TFormConfCelda::CreaOpciones(QVBoxLayout* raiz)
     opciones->setObjectName(QStringLiteral("PanelOpciones"));
     opciones->installEventFilter(this);
     auto* lo = new QGridLayout(opciones);
-    auto spin = [&](QSpinBox*& s, const char* nombre, const char* etiqueta, const char* nombreEtiqueta, int fila) {
+    auto spin = [&](QSpinBox*& s, const char* nombre, const char* etiqueta, const char* nombreEtiqueta,
+                    int fila) {
         auto* l = new QLabel(Q(etiqueta));
         l->setObjectName(QString::fromLatin1(nombreEtiqueta));
         s = new QSpinBox;
@@ -218,11 +222,18 @@ void TFormConfCelda::CreaOpciones(QVBoxLayout* raiz)
     check(cbLineas_, "CBLineas", "Dibujar l\xEDneas", 0);
     check(cbBorrador_, "CBBorrador", "Borrador", 0);
     check(cbColor_, "CBColor", "Ver en color", 0);
-    check(cbComentarios_, "CBComentarios", "A\xF1" "adir comentarios", 1);
-    check(cbListaProf_, "CBListaProf", "A\xF1" "adir lista de profesores", 1);
+    check(cbComentarios_, "CBComentarios",
+          "A\xF1"
+          "adir comentarios",
+          1);
+    check(cbListaProf_, "CBListaProf",
+          "A\xF1"
+          "adir lista de profesores",
+          1);
     check(cbUnoSolo_, "CBUnoSolo", "Un solo horario en cada hoja", 1);
     check(cbAcumularGrupos_, "CBAcumularGrupos", "Acumular grupos en una sola l\xEDnea", 1);
-    check(cbRepEnCadaCelda_, "CBRepEnCadaCelda", "Escribir en todas las celdas (en sesiones m\xFAltiples)", 2);
+    check(cbRepEnCadaCelda_, "CBRepEnCadaCelda", "Escribir en todas las celdas (en sesiones m\xFAltiples)",
+          2);
     // These carry their values through; the dialog does not offer them.
     for (QCheckBox* c : {cbLineas_, cbBorrador_, cbComentarios_, cbListaProf_, cbUnoSolo_})
         c->setVisible(false);
@@ -466,7 +477,8 @@ void TFormConfCelda::BOKClick()
         if (k < static_cast<int>(visibles.size())) {
             const Leido& v = visibles[static_cast<size_t>(k)];
             CopiaCampo(f_.Items[k], ItemsCelda[v.Tag - 1].Codigo);
-            f_.RectItems[k] = TRectItem{v.R.left(), v.R.top(), v.R.left() + v.R.width(), v.R.top() + v.R.height()};
+            f_.RectItems[k] =
+                TRectItem{v.R.left(), v.R.top(), v.R.left() + v.R.width(), v.R.top() + v.R.height()};
             f_.FuentesItems[k] = v.Fuente;
         } else {
             CopiaCampo(f_.Items[k], ".");

@@ -28,10 +28,14 @@ struct Lookup
 };
 
 const Lookup Lookups[9] = {
-    {"wwDBLookupComboProf", &TDataMod::TablaProfList, 2},   {"wwDBLookupComboGrupo", &TDataMod::TablaGrupList, 1},
-    {"wwDBLookupComboAula", &TDataMod::TablaAulaList, 3},   {"wwDBLookupComboAsig1", &TDataMod::TablaNomAsgList, 0},
-    {"wwDBLookupComboGrupo1", &TDataMod::TablaGrupList, 1}, {"wwDBLookupComboProf1", &TDataMod::TablaProfList, 2},
-    {"wwDBLookupComboAsig2", &TDataMod::TablaNomAsgList, 0}, {"wwDBLookupComboGrupo2", &TDataMod::TablaGrupList, 1},
+    {"wwDBLookupComboProf", &TDataMod::TablaProfList, 2},
+    {"wwDBLookupComboGrupo", &TDataMod::TablaGrupList, 1},
+    {"wwDBLookupComboAula", &TDataMod::TablaAulaList, 3},
+    {"wwDBLookupComboAsig1", &TDataMod::TablaNomAsgList, 0},
+    {"wwDBLookupComboGrupo1", &TDataMod::TablaGrupList, 1},
+    {"wwDBLookupComboProf1", &TDataMod::TablaProfList, 2},
+    {"wwDBLookupComboAsig2", &TDataMod::TablaNomAsgList, 0},
+    {"wwDBLookupComboGrupo2", &TDataMod::TablaGrupList, 1},
     {"wwDBLookupComboProf2", &TDataMod::TablaProfList, 2},
 };
 
@@ -68,23 +72,35 @@ TFormIntercambiar::TFormIntercambiar(TTipoEntidades tipo, int entidad, QWidget* 
     // Days and hours.
     auto* dh = new QWidget;
     dh->setObjectName(QStringLiteral("TabDiasHoras"));
-    Paginas->addTab(dh, plat::AQString("D\xED" "as y horas"));
+    Paginas->addTab(dh, plat::AQString("D\xED"
+                                       "as y horas"));
     auto* g = new QGridLayout(dh);
     const int dias = std::clamp(NumDias, 1, 9);
     EdDia1 = Numero("EdDia1", dias, dh);
     EdHora1 = Numero("EdHora1", 20, dh);
     EdDia2 = Numero("EdDia2", dias, dh);
     EdHora2 = Numero("EdHora2", 20, dh);
-    g->addWidget(EtiquetaDialogo("LDia1", "D\xED" "a:", dh), 0, 0);
+    g->addWidget(EtiquetaDialogo("LDia1",
+                                 "D\xED"
+                                 "a:",
+                                 dh),
+                 0, 0);
     g->addWidget(EdDia1, 0, 1);
     g->addWidget(EtiquetaDialogo("LHora1", "Hora:", dh), 0, 2);
     g->addWidget(EdHora1, 0, 3);
     g->addWidget(EtiquetaDialogo("LCon1", "con", dh), 0, 4);
-    g->addWidget(EtiquetaDialogo("LDia2", "D\xED" "a:", dh), 0, 5);
+    g->addWidget(EtiquetaDialogo("LDia2",
+                                 "D\xED"
+                                 "a:",
+                                 dh),
+                 0, 5);
     g->addWidget(EdDia2, 0, 6);
     g->addWidget(EtiquetaDialogo("LHora2", "Hora:", dh), 0, 7);
     g->addWidget(EdHora2, 0, 8);
-    g->addWidget(EtiquetaDialogo("LNota", "Poner 0 en d\xED" "as o en horas para que el cambio afecte a toda la banda", dh),
+    g->addWidget(EtiquetaDialogo("LNota",
+                                 "Poner 0 en d\xED"
+                                 "as o en horas para que el cambio afecte a toda la banda",
+                                 dh),
                  1, 0, 1, 9);
     g->addWidget(EtiquetaDialogo("LPara", "para:", dh), 2, 0);
     const char* para[3][2] = {{"LProf", "Prof:"}, {"LGrupo", "Grupo:"}, {"LAula", "Aula:"}};

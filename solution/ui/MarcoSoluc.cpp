@@ -1,15 +1,15 @@
 #include "solution/ui/MarcoSoluc.h"
 
 #include "dataentry/Modulo.h"
+#include "model/Combinaciones.h"
 #include "model/EdicionSesiones.h"
 #include "model/Estado.h"
+#include "model/Idioma.h"
 #include "model/Modelo.h"
 #include "model/Regenerar.h"
 #include "model/ServiciosSolucion.h"
-#include "platform/qt/TextoQt.h"
-#include "model/Combinaciones.h"
-#include "model/Idioma.h"
 #include "platform/Mensajes.h"
+#include "platform/qt/TextoQt.h"
 #include "solution/ui/FormConfCelda.h"
 #include "solution/ui/FormIntercambiar.h"
 #include "solution/ui/FormPermutar.h"
@@ -40,14 +40,9 @@ bool regenerando = false;
 TMarcoSoluc* porSlot[10] = {};
 QString ultimoResumen;
 
-const char* const NombresRejilla[NumVistas + 1] = {"",
-                                                   "DrawGridProf",
-                                                   "DrawGridGrup",
-                                                   "DrawGridAula",
-                                                   "DrawGridProfes",
-                                                   "DrawGridGrupos",
-                                                   "DrawGridAulas"};
-const char* const NombresPagina[NumVistas + 1] = {"", "TabProfe", "TabGrupo", "TabAula",
+const char* const NombresRejilla[NumVistas + 1] = {
+    "", "DrawGridProf", "DrawGridGrup", "DrawGridAula", "DrawGridProfes", "DrawGridGrupos", "DrawGridAulas"};
+const char* const NombresPagina[NumVistas + 1] = {"",          "TabProfe",  "TabGrupo", "TabAula",
                                                   "TabProfes", "TabGrupos", "TabAulas"};
 const char* const TitulosPagina[NumVistas + 1] = {"", "Prof.", "Grupo", "Aula", "Profes.", "Grupos", "Aulas"};
 // The single view of each kind's navigator.
@@ -200,11 +195,12 @@ QWidget* TMarcoSoluc::CreaPaginaVista(int v)
         // One entity's week: a navigator over the window's table and the row's names.
         auto* barra = new QHBoxLayout;
         const TTipoEntidades tipo = EntidadesDeVista(v);
-        const char* botones[][2] = {{"Primero", "|<"}, {"Anterior", "<"}, {"Siguiente", ">"}, {"Ultimo", ">|"}};
+        const char* botones[][2] = {
+            {"Primero", "|<"}, {"Anterior", "<"}, {"Siguiente", ">"}, {"Ultimo", ">|"}};
         for (int b = 0; b < 4; ++b) {
             auto* t = new QToolButton;
-            t->setObjectName(QStringLiteral("DBNavigator%1%2").arg(QString::fromLatin1(Sufijos[v]),
-                                                                   QString::fromLatin1(botones[b][0])));
+            t->setObjectName(QStringLiteral("DBNavigator%1%2")
+                                 .arg(QString::fromLatin1(Sufijos[v]), QString::fromLatin1(botones[b][0])));
             t->setText(QString::fromLatin1(botones[b][1]));
             t->setProperty(plat::PropiedadDato, true);
             barra->addWidget(t);
@@ -212,10 +208,18 @@ QWidget* TMarcoSoluc::CreaPaginaVista(int v)
                 plat::Tabla& tabla = TablaDe(tipo);
                 if (UsaTabla(tabla)) {
                     switch (b) {
-                    case 0: tabla.Primero(); break;
-                    case 1: tabla.Anterior(); break;
-                    case 2: tabla.Siguiente(); break;
-                    default: tabla.Ultimo(); break;
+                    case 0:
+                        tabla.Primero();
+                        break;
+                    case 1:
+                        tabla.Anterior();
+                        break;
+                    case 2:
+                        tabla.Siguiente();
+                        break;
+                    default:
+                        tabla.Ultimo();
+                        break;
                     }
                 } else {
                     // Without the work tables the model's order stands in.
@@ -285,9 +289,12 @@ void TMarcoSoluc::AbreTablas()
 plat::Tabla& TMarcoSoluc::TablaDe(TTipoEntidades tipo)
 {
     switch (tipo) {
-    case TTipoEntidades::Grupos: return tablaGrup_;
-    case TTipoEntidades::Aulas: return tablaAula_;
-    default: return tablaProf_;
+    case TTipoEntidades::Grupos:
+        return tablaGrup_;
+    case TTipoEntidades::Aulas:
+        return tablaAula_;
+    default:
+        return tablaProf_;
     }
 }
 
@@ -368,13 +375,15 @@ void TMarcoSoluc::MuestraFila(TTipoEntidades tipo)
     const int e = entidadTipo_[static_cast<size_t>(IndiceTipo(tipo))];
     TEntidad* arr = ArrayEntidades(tipo);
     const TEntidad* en = arr && IndiceValido(e, NumEntidades(tipo)) ? &arr[e] : nullptr;
-    auto campo = [](const char* c, size_t n) { return plat::AQString(SinBlancos(std::string(c, strnlen(c, n)))); };
+    auto campo = [](const char* c, size_t n) {
+        return plat::AQString(SinBlancos(std::string(c, strnlen(c, n))));
+    };
     p.abrev->setText(en ? plat::AQString(Abrev(*en)) : QString());
     if (p.nombre) p.nombre->setText(en ? campo(en->Nombre, sizeof en->Nombre) : QString());
     if (tipo != TTipoEntidades::Grupos) return;
     // The group's name area holds its four parts one after another.
-    const char* partes[] = {en ? en->TURNO() : nullptr, en ? en->NIVEL() : nullptr, en ? en->CURSO() : nullptr,
-                            en ? en->GRUPO() : nullptr};
+    const char* partes[] = {en ? en->TURNO() : nullptr, en ? en->NIVEL() : nullptr,
+                            en ? en->CURSO() : nullptr, en ? en->GRUPO() : nullptr};
     const size_t anchos[] = {2, 6, 4, 2};
     for (size_t i = 0; i < p.partesGrupo.size(); ++i)
         p.partesGrupo[i]->setText(partes[i] ? campo(partes[i], anchos[i]) : QString());
@@ -488,9 +497,11 @@ void TMarcoSoluc::FijaBotones()
     const int i = PageControl->currentIndex();
     const bool vista = i >= 0 && i < NumVistas;
     const bool comentarios = PageControl->currentWidget() == tabComent_;
-    const QString otro = pageControlOtros_->currentWidget() ? pageControlOtros_->currentWidget()->objectName() : "";
-    const bool informeProf = PageControl->currentWidget() == tabOtros_ &&
-                             (otro == QStringLiteral("TabInfHorProf") || otro == QStringLiteral("TabProfDisp"));
+    const QString otro =
+        pageControlOtros_->currentWidget() ? pageControlOtros_->currentWidget()->objectName() : "";
+    const bool informeProf =
+        PageControl->currentWidget() == tabOtros_ &&
+        (otro == QStringLiteral("TabInfHorProf") || otro == QStringLiteral("TabProfDisp"));
     servicios_.FijaBotones(vista, !comentarios && !informeProf, !comentarios);
 }
 

@@ -50,7 +50,8 @@ const ItemPopup ItemsPopup[] = {
     {"MIntercambiar", "&Intercambiar", "Ctrl+I", false, &TMarcoSoluc::MIntercambiarClick},
     {"MConfigurarcelda", "Conf. &celda", "Ctrl+D", false, &TMarcoSoluc::ConfiguraCelda},
     {"MMoverGenerar", "Mover (&Generar)", "Ctrl+G", false, &TMarcoSoluc::MMoverGenerarClick},
-    {"MAsistenteMoverGenerar2", "&Asistente (Generar)", "Ctrl+A", false, &TMarcoSoluc::MAsistenteMoverGenerarClick},
+    {"MAsistenteMoverGenerar2", "&Asistente (Generar)", "Ctrl+A", false,
+     &TMarcoSoluc::MAsistenteMoverGenerarClick},
 };
 
 int IndiceTipo(TTipoEntidades t)
@@ -99,10 +100,12 @@ void TMarcoSoluc::PopupMenuSolPopup()
         if (atajo.isValid()) {
             QString t = a->text();
             if (t.indexOf(QLatin1Char('\t')) >= 0) t.truncate(t.indexOf(QLatin1Char('\t')));
-            a->setText(t + QLatin1Char('\t') + atajo.value<QKeySequence>().toString(QKeySequence::NativeText));
+            a->setText(t + QLatin1Char('\t') +
+                       atajo.value<QKeySequence>().toString(QKeySequence::NativeText));
         }
         const QString n = a->objectName();
-        if (n != QStringLiteral("MCopiar") && n != QStringLiteral("MAsistenteMoverGenerar2")) a->setEnabled(editar);
+        if (n != QStringLiteral("MCopiar") && n != QStringLiteral("MAsistenteMoverGenerar2"))
+            a->setEnabled(editar);
     }
 }
 
@@ -111,7 +114,9 @@ void TMarcoSoluc::PopupMenuSolPopup()
 void TMarcoSoluc::InstalaRaton(int v)
 {
     TRejillaDibujo* r = vistas_[static_cast<size_t>(v)].rejilla;
-    r->AlPulsar = [this, v](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint p) { DrawGridMouseDown(v, b, p); };
+    r->AlPulsar = [this, v](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint p) {
+        DrawGridMouseDown(v, b, p);
+    };
     r->AlSoltar = [this, v](Qt::MouseButton, Qt::KeyboardModifiers, QPoint p) { DrawGridMouseUp(v, p); };
     r->AlDobleClic = [this] { DrawGridDblClick(); };
     r->AlPulsarTecla = [this, v](int& tecla, Qt::KeyboardModifiers m) {
@@ -121,8 +126,9 @@ void TMarcoSoluc::InstalaRaton(int v)
         // each key fires once either way.
         if (m == Qt::ControlModifier)
             for (const ItemPopup& it : ItemsPopup)
-                if (it.delMenuPrincipal && slot_ == 0 && QKeySequence(QString::fromLatin1(it.atajo)) ==
-                                                             QKeySequence(static_cast<int>(Qt::ControlModifier) | tecla)) {
+                if (it.delMenuPrincipal && slot_ == 0 &&
+                    QKeySequence(QString::fromLatin1(it.atajo)) ==
+                        QKeySequence(static_cast<int>(Qt::ControlModifier) | tecla)) {
                     tecla = 0;
                     if (QAction* a = AccionPopup(it.nombre)) {
                         PopupMenuSolPopup();
@@ -242,7 +248,8 @@ void TMarcoSoluc::DrawGridKeyUp(int v)
     TFormatoCelda& f = FormatosCelda[FormatoDeVista(v)];
     int& entidad = entidadTipo_[static_cast<size_t>(IndiceTipo(e.Entidades))];
     int nueva = entidad;
-    if (!SeleccionaCelda(e, f, nueva, std::max(1, r->Columna()), std::max(1, r->Fila()), false, f.MediaActual == 1))
+    if (!SeleccionaCelda(e, f, nueva, std::max(1, r->Columna()), std::max(1, r->Fila()), false,
+                         f.MediaActual == 1))
         return;
     const TEntidad* arr = ArrayEntidades(e.Entidades);
     if (!arr || arr[nueva].Id == VACIO) return;
@@ -265,8 +272,8 @@ bool TMarcoSoluc::CeldaActual(int& dia, int& hueco, int& entidad) const
     const int i = PageControl->currentIndex() + 1;
     if (i < 1 || i > NumVistas || !rejilla_) return false;
     const TEstadoVista e = EstadoDe(i);
-    return ::CeldaActual(e, rejilla_->Columna(), rejilla_->Fila(), FormatosCelda[FormatoDeVista(i)].MediaActual,
-                         dia, hueco, entidad);
+    return ::CeldaActual(e, rejilla_->Columna(), rejilla_->Fila(),
+                         FormatosCelda[FormatoDeVista(i)].MediaActual, dia, hueco, entidad);
 }
 
 // ---- commands ----
@@ -375,10 +382,17 @@ void TMarcoSoluc::MPermutarClick()
         r = d.exec();
     }
     switch (r) {
-    case 7: LimpiaPermutacion(); break;
-    case 6: MarcaPermutacion(s); break;
-    case 1: Permuta(); break;
-    default: return;
+    case 7:
+        LimpiaPermutacion();
+        break;
+    case 6:
+        MarcaPermutacion(s);
+        break;
+    case 1:
+        Permuta();
+        break;
+    default:
+        return;
     }
     RepintaVentanas();
     if (r != 6) ActualizaResumen();
@@ -462,7 +476,8 @@ void TMarcoSoluc::MuestraPanelSesion()
 
 void TMarcoSoluc::MuestraPanelSesion(int sesion, int texto)
 {
-    const QString otro = pageControlOtros_->currentWidget() ? pageControlOtros_->currentWidget()->objectName() : "";
+    const QString otro =
+        pageControlOtros_->currentWidget() ? pageControlOtros_->currentWidget()->objectName() : "";
     const bool oculto = PageControl->currentWidget() == tabComent_ ||
                         (PageControl->currentWidget() == tabOtros_ &&
                          (otro == QStringLiteral("TabInfHorProf") || otro == QStringLiteral("TabProfDisp")));

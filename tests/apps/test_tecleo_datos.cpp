@@ -20,8 +20,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -46,8 +46,8 @@ std::vector<std::string> Lineas()
     for (int i = 0; i < NumLineasAsig; ++i) {
         const TLineaAsig& l = LineasAsig[i];
         if (l.ID == VACIO) continue;
-        v.push_back(Texto(l.ASIG) + " " + l.GRUP + " " + l.PROF + " " + l.AULA + " " + l.NHORAS + " " + l.SESI +
-                    " " + std::to_string(l.NALUM));
+        v.push_back(Texto(l.ASIG) + " " + l.GRUP + " " + l.PROF + " " + l.AULA + " " + l.NHORAS + " " +
+                    l.SESI + " " + std::to_string(l.NALUM));
     }
     return v;
 }
@@ -73,7 +73,9 @@ class TecleoDatos : public tvtest::ConVentanaPrincipal
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(ConVentanaPrincipal::SetUp());
-        Fabricas().MarcoDatos = [](TMainForm&, QWidget* panel, int modo) { return CreaMarcoDatos(panel, modo); };
+        Fabricas().MarcoDatos = [](TMainForm&, QWidget* panel, int modo) {
+            return CreaMarcoDatos(panel, modo);
+        };
         ASSERT_NO_FATAL_FAILURE(PreparaEscuelaYVentana(ruta));
         QApplication::setActiveWindow(w.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
@@ -344,7 +346,8 @@ TEST_F(TecleoDatos, LaComprobacionDePaginaVeLoTecleado)
     bool visto = false;
     plat::Tabla& e = DataMod->TablaErrores;
     for (e.Primero(); !e.Eof(); e.Siguiente())
-        visto |= e("TABLA").ComoTexto() == "ASIG" && e("TEXTO").ComoTexto().find("Total de sesiones") != std::string::npos;
+        visto |= e("TABLA").ComoTexto() == "ASIG" &&
+                 e("TEXTO").ComoTexto().find("Total de sesiones") != std::string::npos;
     EXPECT_TRUE(visto) << "the check reports the typed sessions";
 }
 

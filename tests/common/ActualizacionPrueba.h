@@ -89,7 +89,7 @@ enum class FirmaPublicada { Buena, Ninguna, OtraClave, Alterada, Basura, SinMani
 // (its name, its size and digest) and the version "abcdef".
 struct ManifiestoPublicado
 {
-    std::string nombre;         // empty: the installer's
+    std::string nombre; // empty: the installer's
     std::string version = "abcdef";
     std::int64_t tam = -1;      // -1: the installer's
     std::string contenido = {}; // the bytes whose digest it gives; empty: the installer's
@@ -138,7 +138,8 @@ class EscenarioActualizacion
         EscribeArchivo(dir / nombre, contenido);
         if (firma == FirmaPublicada::SinManifiesto) return;
         const std::string& digerido = m.contenido.empty() ? contenido : m.contenido;
-        const std::string texto = "nombre=" + (m.nombre.empty() ? nombre : m.nombre) + "\nversion=" + m.version +
+        const std::string texto = "nombre=" + (m.nombre.empty() ? nombre : m.nombre) +
+                                  "\nversion=" + m.version +
                                   "\ntam=" + std::to_string(m.tam < 0 ? contenido.size() : m.tam) +
                                   "\nsha256=" + Sha256Hex(digerido) + "\n";
         const std::string manifiesto = nombre + ".manifiesto";
@@ -165,7 +166,10 @@ class EscenarioActualizacion
     }
 
     // An installer that leaves "instalado.txt" in the folder it runs in.
-    static std::string InstaladorDePrueba() { return "#!/bin/sh\npwd > instalado.tmp && mv instalado.tmp instalado.txt\n"; }
+    static std::string InstaladorDePrueba()
+    {
+        return "#!/bin/sh\npwd > instalado.tmp && mv instalado.tmp instalado.txt\n";
+    }
 
     bool ArrancaHttp(std::vector<std::string> args)
     {

@@ -22,13 +22,18 @@ TEST(Coincide, MayusculasPalabraCompletaYAcentos)
         bool completa, sinCaso, esperado;
     };
     const Caso casos[] = {
-        {"MATEM", "mat", false, true, true},    {"MATEM", "mat", false, false, false},
-        {"matem", "mat", false, false, true},   {"MATEM", "MAT", true, true, false},
-        {"MAT", "mat", true, true, true},       {"MAT", "mat", true, false, false},
+        {"MATEM", "mat", false, true, true},
+        {"MATEM", "mat", false, false, false},
+        {"matem", "mat", false, false, true},
+        {"MATEM", "MAT", true, true, false},
+        {"MAT", "mat", true, true, true},
+        {"MAT", "mat", true, false, false},
         {"ESPA\xD1OL", "a\xF1o", false, true, true}, // ñ and Ñ are one letter
         {"ESPA\xD1OL", "a\xF1o", false, false, false},
-        {"M\xC1S", "m\xE1s", true, true, true},  {"MAS", "m\xE1s", true, true, false},
-        {"MAT", "", false, true, false},        {"", "", true, true, true},
+        {"M\xC1S", "m\xE1s", true, true, true},
+        {"MAS", "m\xE1s", true, true, false},
+        {"MAT", "", false, true, false},
+        {"", "", true, true, true},
     };
     for (const Caso& c : casos) {
         OpcionesBusqueda o;

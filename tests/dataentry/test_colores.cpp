@@ -11,9 +11,9 @@ TEST(Colores, TextoDeColor)
         const char* texto;
         bool bien;
         int32_t valor;
-    } casos[] = {{"16777215", true, 16777215}, {"0", true, 0},       {" 255 ", true, 255},
-                 {"-1", true, -1},             {"rojo", false, 7},   {"12a", false, 7},
-                 {"", false, 7},               {"99999999999", false, 7}};
+    } casos[] = {
+        {"16777215", true, 16777215}, {"0", true, 0},    {" 255 ", true, 255}, {"-1", true, -1},
+        {"rojo", false, 7},           {"12a", false, 7}, {"", false, 7},       {"99999999999", false, 7}};
     for (const Caso& c : casos) {
         int32_t v = 7;
         EXPECT_EQ(LeeColor(c.texto, v), c.bien) << c.texto;

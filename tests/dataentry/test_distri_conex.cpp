@@ -216,8 +216,10 @@ TEST_F(DistriConexPrueba, DiaYHoraDeLaCeldaColocada)
     Coloca(0, 0, 1);
     Coloca(0, 1, 0);
     MuestraConexion(kN);
-    EXPECT_EQ(TextoDiaHora(0, 0), "D\xED" "a: 1, Hora: 1.5");
-    EXPECT_EQ(TextoDiaHora(0, 1), "D\xED" "a: 1, Hora: 1.0");
+    EXPECT_EQ(TextoDiaHora(0, 0), "D\xED"
+                                  "a: 1, Hora: 1.5");
+    EXPECT_EQ(TextoDiaHora(0, 1), "D\xED"
+                                  "a: 1, Hora: 1.0");
     EXPECT_EQ(TextoDiaHora(0, 2), "");
     EXPECT_EQ(TextoDiaHora(3, 2), "");
 }

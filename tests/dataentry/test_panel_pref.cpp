@@ -204,8 +204,8 @@ TEST_F(PanelPrefTest, SubjectLineColumnsChooseTheRecordShown)
         char fuente;
     };
     const Caso casos[] = {
-        {3, "1A", "P1", "A1", 'g'}, {3, "", "P1", "A1", 's'},  {4, "1A", "P1", "A1", 'p'},
-        {4, "1A", "*", "A1", 's'},  {4, "1A", "", "A1", 's'},  {5, "1A", "P1", "A1", 'a'},
+        {3, "1A", "P1", "A1", 'g'}, {3, "", "P1", "A1", 's'},   {4, "1A", "P1", "A1", 'p'},
+        {4, "1A", "*", "A1", 's'},  {4, "1A", "", "A1", 's'},   {5, "1A", "P1", "A1", 'a'},
         {5, "1A", "P1", "A*", 's'}, {2, "1A", "P1", "A1", 's'}, {6, "1A", "P1", "A1", 's'},
     };
     for (const Caso& c : casos) {

@@ -101,8 +101,8 @@ TEST_F(ParametrosGenerales, OptionsOnlyAreStoredWithoutMarkingTheData)
     EXPECT_TRUE(cajas.Cajas().empty());
     EXPECT_EQ(MaxHorasProfDia, 6);
     EXPECT_EQ(MinHorasProfDia, 1);
-    for (int o : {ProfIndeterminado, AulaIndeterminada, ConexionesFlexibles, MacrosPref, ImpedirCambiarNombres,
-                  VistaPrGrAs})
+    for (int o : {ProfIndeterminado, AulaIndeterminada, ConexionesFlexibles, MacrosPref,
+                  ImpedirCambiarNombres, VistaPrGrAs})
         EXPECT_EQ(o, 1);
 }
 
@@ -216,8 +216,13 @@ TEST_F(ParametrosGenerales, HalfHoursInUseCannotBeSwitchedOff)
         const char* texto;
     };
     const Caso casos[] = {
-        {"line", [] { std::strcpy(LineasAsig[0].NHORAS, "1\xBD"); NumLineasAsig = 1; },
-         "Se ha encontrado alguna asignatura que utiliza medias horas.\n No se puede cambiar esta opci\xF3n."},
+        {"line",
+         [] {
+             std::strcpy(LineasAsig[0].NHORAS, "1\xBD");
+             NumLineasAsig = 1;
+         },
+         "Se ha encontrado alguna asignatura que utiliza medias horas.\n No se puede cambiar esta "
+         "opci\xF3n."},
         {"session", [] { ColocaAnillo(0, 1); },
          "Se han encontrado sesiones puestas en medias horas.\n No se puede cambiar esta opci\xF3n."},
         {"free text", [] { TextosLibres[0].Posicion = 3; },

@@ -98,10 +98,10 @@ TEST_F(Plantillas, TemplatesAreTheVisibleFoldersSortedWithoutCase)
 TEST_F(Plantillas, TemplateNamesThatCannotBeAFolderAreRefused)
 {
     const std::pair<std::string, bool> casos[] = {
-        {"ESO 2024", true},        {"Formaci\xF3n", true}, {std::string(40, 'a'), true},
-        {"", false},               {".", false},            {"..", false},
-        {"a/b", false},            {"..\\fuera", false},    {std::string(41, 'a'), false},
-        {"tab\tulada", false},     {"fin\x7F", false},
+        {"ESO 2024", true},    {"Formaci\xF3n", true}, {std::string(40, 'a'), true},
+        {"", false},           {".", false},           {"..", false},
+        {"a/b", false},        {"..\\fuera", false},   {std::string(41, 'a'), false},
+        {"tab\tulada", false}, {"fin\x7F", false},
     };
     for (const auto& [nombre, valido] : casos) {
         EXPECT_EQ(NombrePlantillaValido(nombre), valido) << nombre;
@@ -225,7 +225,10 @@ TEST_F(Plantillas, OrderingByAColumnRenumbersTheNames)
 {
     Abre("general");
     AnadeNombre("LEN", "Lengua", 3);
-    AnadeNombre("BIO", "Biolog\xED" "a", 1);
+    AnadeNombre("BIO",
+                "Biolog\xED"
+                "a",
+                1);
     AnadeNombre("MAT", "Matem\xE1ticas", 2);
     plat::Tabla& t = M().TablaNomAsgPl;
     EXPECT_FALSE(OrdenaPlantilla(M(), t, "N"));
@@ -278,7 +281,8 @@ TEST_F(Plantillas, StockTemplatesAreConsistent)
 TEST_F(Plantillas, FaultyStockTextWritesNothing)
 {
     std::string error;
-    EXPECT_EQ(EscribePlantillaDeTexto(prog, "mala", "[Asignaturas]\nMAT|M|Matem\xC3\xA1ticas|9\n", &error), 0);
+    EXPECT_EQ(EscribePlantillaDeTexto(prog, "mala", "[Asignaturas]\nMAT|M|Matem\xC3\xA1ticas|9\n", &error),
+              0);
     EXPECT_NE(error.find("l\xEDnea 2"), std::string::npos) << error;
     EXPECT_FALSE(fs::exists(Carpeta() / "mala"));
 }

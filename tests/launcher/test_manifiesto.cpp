@@ -42,9 +42,10 @@ TEST(Manifiesto, CuatroClavesUnaVezCadaUnaYNadaMas)
     } casos[] = {
         {"el del editor", bueno, true},
         {"en otro orden", "sha256=" + kSha + "\ntam=1234\nversion=abcdef\nnombre=VLV8REefG.run", true},
-        {"con CR LF y líneas vacías", "\r\nnombre=VLV8REefG.run\r\nversion=abcdef\r\n\r\ntam=1234\r\nsha256=" + kSha,
+        {"con CR LF y líneas vacías",
+         "\r\nnombre=VLV8REefG.run\r\nversion=abcdef\r\n\r\ntam=1234\r\nsha256=" + kSha, true},
+        {"resumen en mayúsculas", Texto("VLV8REefG.run", "abcdef", "1234", std::string(62, '0') + "FF"),
          true},
-        {"resumen en mayúsculas", Texto("VLV8REefG.run", "abcdef", "1234", std::string(62, '0') + "FF"), true},
         {"vacío", "", false},
         {"sin tamaño", "nombre=VLV8REefG.run\nversion=abcdef\nsha256=" + kSha + "\n", false},
         {"clave repetida", bueno + "version=abcdeg\n", false},
@@ -81,7 +82,8 @@ TEST(Manifiesto, CuatroClavesUnaVezCadaUnaYNadaMas)
 TEST(Manifiesto, ElResumenSeCalculaPorPartes)
 {
     // SHA-256 of "abc", a standard test vector, as a manifest gives it.
-    auto m = LeeManifiesto(Texto("x", "1", "1", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+    auto m = LeeManifiesto(
+        Texto("x", "1", "1", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
     ASSERT_TRUE(m.has_value());
     Sha256 h;
     h.Anade("a", 1);
@@ -110,12 +112,15 @@ TEST(Manifiesto, SoloElInstaladorOfrecidoYPosteriorAlInstalado)
         {"el ofrecido", Texto(nombre, version, "10"), false, "abcdea", ResultadoDescarga::Hecha},
         {"de otra clave", Texto(nombre, version, "10"), true, "abcdea", ResultadoDescarga::FirmaNoValida},
         {"firmado pero no manifiesto", "instalador", false, "abcdea", ResultadoDescarga::FirmaNoValida},
-        {"otro nombre", Texto("VLV8REeaG.run", version, "10"), false, "abcdea", ResultadoDescarga::OtroInstalador},
+        {"otro nombre", Texto("VLV8REeaG.run", version, "10"), false, "abcdea",
+         ResultadoDescarga::OtroInstalador},
         {"otra versión del mismo nombre", Texto(nombre, "zzzzef", "10"), false, "abcdea",
          ResultadoDescarga::OtroInstalador},
-        {"anterior al instalado", Texto(nombre, version, "10"), false, "abcdeg", ResultadoDescarga::NoPosterior},
+        {"anterior al instalado", Texto(nombre, version, "10"), false, "abcdeg",
+         ResultadoDescarga::NoPosterior},
         {"el instalado", Texto(nombre, version, "10"), false, "abcdef", ResultadoDescarga::NoPosterior},
-        {"instalado desconocido", Texto(nombre, version, "10"), false, std::nullopt, ResultadoDescarga::NoPosterior},
+        {"instalado desconocido", Texto(nombre, version, "10"), false, std::nullopt,
+         ResultadoDescarga::NoPosterior},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
@@ -139,10 +144,9 @@ TEST(Version, OrdenDeVersiones)
     {
         std::string antes, despues;
     } casos[] = {
-        {"abcdea", "abcdef"}, {"V80105", "V80106"}, {"V80199", "V80200"}, {"8.9", "8.10"},
-        {"9", "10"},          {"05", "5"},          {"abcd", "abcd\n"},  {"abcd", "abcde"},
-        {"", "a"},            {"a9", "aa"},         {"1.0", "1.0.1"},    {"0009", "10"},
-        {"abc\xE1", "abc\xF1"},
+        {"abcdea", "abcdef"}, {"V80105", "V80106"}, {"V80199", "V80200"},   {"8.9", "8.10"}, {"9", "10"},
+        {"05", "5"},          {"abcd", "abcd\n"},   {"abcd", "abcde"},      {"", "a"},       {"a9", "aa"},
+        {"1.0", "1.0.1"},     {"0009", "10"},       {"abc\xE1", "abc\xF1"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.antes + " < " + c.despues);
@@ -191,8 +195,9 @@ TEST(RespuestaFtp, SoloUn213DaElTamano)
         int codigo;
         bool final;
     } lineas[] = {
-        {"213 1234\r\n", true, 213, true}, {"211-Features:\r\n", true, 211, false}, {"211 End\r\n", true, 211, true},
-        {" SIZE\r\n", false, 0, false},    {"550", true, 550, true},                {"55", false, 0, false},
+        {"213 1234\r\n", true, 213, true}, {"211-Features:\r\n", true, 211, false},
+        {"211 End\r\n", true, 211, true},  {" SIZE\r\n", false, 0, false},
+        {"550", true, 550, true},          {"55", false, 0, false},
         {"5x0 no\r\n", false, 0, false},   {"2130\r\n", false, 0, false},
     };
     for (const Linea& l : lineas) {
@@ -216,8 +221,7 @@ TEST(DescargasAbandonadas, SeBorranLasDeEscritoresMuertos)
     const std::string propio = std::to_string(::getpid());
 
     const std::vector<std::string> van = {
-        "VLV8REefG.run.tmp" + muerto + "_0",
-        "VLV8REefG.run.tmp" + muerto + "_7",
+        "VLV8REefG.run.tmp" + muerto + "_0", "VLV8REefG.run.tmp" + muerto + "_7",
         "VLV8REG.run.tmp" + muerto + "_1",
         "VLV8RE9ZG.run.tmp" + propio + "_2", // this process's, and nobody writes it
     };

@@ -335,7 +335,8 @@ TEST_F(CachesBusquedaT, AFreeCellTestAgreesWithTheFullOne)
                     const std::vector<int> completa = prueba(false, h, c, nivel);
                     restaura();
                     ASSERT_EQ(prueba(true, h, c, nivel), completa)
-                        << "ring " << h << " cell " << c << " level " << int(nivel) << " advanced " << avanzada;
+                        << "ring " << h << " cell " << c << " level " << int(nivel) << " advanced "
+                        << avanzada;
                     ++(completa[0] ? libres : ocupadas);
                 }
         restaura();

@@ -28,7 +28,8 @@ enum class Capa { Plataforma, Modelo, Subsistemas, Ventanas, Programas };
 
 const char* NombreCapa(Capa c)
 {
-    static const char* const nombres[] = {"platform", "model", "subsystems' plain code", "windows", "programs"};
+    static const char* const nombres[] = {"platform", "model", "subsystems' plain code", "windows",
+                                          "programs"};
     return nombres[static_cast<int>(c)];
 }
 
@@ -176,9 +177,9 @@ TEST(Estructura, NoIncludePointsUpALayer)
         const Carpeta* desde = CarpetaDe(i.archivo);
         const Carpeta* hacia = i.destino.empty() ? nullptr : CarpetaDe(i.destino);
         if (!desde || !hacia) continue;
-        EXPECT_LE(hacia->capa, desde->capa) << Donde(i) << ": " << desde->ruta << "/ is "
-                                            << NombreCapa(desde->capa) << ", " << hacia->ruta << "/ is "
-                                            << NombreCapa(hacia->capa);
+        EXPECT_LE(hacia->capa, desde->capa)
+            << Donde(i) << ": " << desde->ruta << "/ is " << NombreCapa(desde->capa) << ", " << hacia->ruta
+            << "/ is " << NombreCapa(hacia->capa);
     }
 }
 
@@ -189,7 +190,7 @@ TEST(Estructura, WindowsReachOtherSubsystemsWindowsOnlyThroughTheProgram)
         const Carpeta* hacia = i.destino.empty() ? nullptr : CarpetaDe(i.destino);
         if (!desde || !hacia || desde->capa != Capa::Ventanas || hacia->capa != Capa::Ventanas) continue;
         EXPECT_TRUE(desde == hacia) << Donde(i) << ": windows of another subsystem; the program installs "
-                                << "them through factories and service structs";
+                                    << "them through factories and service structs";
     }
 }
 
@@ -288,8 +289,10 @@ std::map<std::string, Biblioteca> LeeBibliotecas()
             std::istringstream resto((*it)[3].str());
             bool deps = false;
             for (std::string p; resto >> p;) {
-                if (p == "DEPS") deps = true;
-                else if (deps && p.find("::") == std::string::npos) b.enlaces.push_back(p);
+                if (p == "DEPS")
+                    deps = true;
+                else if (deps && p.find("::") == std::string::npos)
+                    b.enlaces.push_back(p);
             }
             r[(*it)[1]] = b;
         }
@@ -305,8 +308,8 @@ TEST(Estructura, LibrariesLinkNothingAboveThemAndIncludeOnlyWhatTheyLink)
     std::map<std::string, std::string> deCarpeta; // folder -> library
     for (const auto& [nombre, b] : bibliotecas) {
         const Carpeta* c = CarpetaDe(b.carpeta + "/x");
-        ASSERT_TRUE(c && b.carpeta == c->ruta) << nombre << " is made of " << b.carpeta
-                                               << "/, which is no folder of the layer table";
+        ASSERT_TRUE(c && b.carpeta == c->ruta)
+            << nombre << " is made of " << b.carpeta << "/, which is no folder of the layer table";
         deCarpeta[b.carpeta] = nombre;
         for (const std::string& e : b.enlaces) {
             auto it = bibliotecas.find(e);
@@ -320,7 +323,7 @@ TEST(Estructura, LibrariesLinkNothingAboveThemAndIncludeOnlyWhatTheyLink)
     }
     // What each library reaches through its links.
     std::function<void(const std::string&, std::set<std::string>&)> alcanza = [&](const std::string& n,
-                                                                                   std::set<std::string>& s) {
+                                                                                  std::set<std::string>& s) {
         if (!s.insert(n).second) return;
         auto it = bibliotecas.find(n);
         if (it != bibliotecas.end())

@@ -337,7 +337,8 @@ TEST_F(PrepRegenerar, AvisoSoloCuandoSeQuitanSesionesColocadas)
         if (c.quitar) {
             std::memset(static_cast<void*>(&LineasAsig[9]), 0, sizeof(TLineaAsig));
             LineasAsig[9].ID = VACIO;
-            LineasAsig[9].NCON = LineasAsig[9].NCONFLEX = LineasAsig[9].NIVELCON = static_cast<int16_t>(VACIO);
+            LineasAsig[9].NCON = LineasAsig[9].NCONFLEX = LineasAsig[9].NIVELCON =
+                static_cast<int16_t>(VACIO);
         }
         contestador.Limpia();
         ASSERT_EQ(Regenerar(), 1);

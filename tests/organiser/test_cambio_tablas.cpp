@@ -113,8 +113,8 @@ std::vector<TablaExterna> Escuela(int alumnos, const std::string& horas = "4")
     TablaExterna alum{"ALUMNOST.DBF", tvtest::CamposAlumnosExternos(), {}};
     for (int i = 0; i < alumnos; ++i)
         alum.filas.push_back(tvtest::FilaAlumnoExterna(
-            {"X" + std::to_string(i), "Alumno " + std::to_string(i), "", "D", "ESO", "1", "B", "F", ""}, {"MAT"},
-            {}));
+            {"X" + std::to_string(i), "Alumno " + std::to_string(i), "", "D", "ESO", "1", "B", "F", ""},
+            {"MAT"}, {}));
     v.push_back(alum);
     return v;
 }
@@ -154,8 +154,9 @@ class CambioTablas : public ::testing::TestWithParam<std::tuple<const char*, Sig
         plat::EscribeArchivoAtomico(datos / "notas.txt", "mias");
         // The course's types in their working copies, one of them new, and a
         // placed type whose group the groups table lacks.
-        tvtest::AnadeFilas(datos, "tipgrup",
-                           {{{"N", "2"}, {"TNC", "DESO1"}, {"GRUPO", "A"}, {"TNCG", "DESO1A"}, {"NALUM", "7"}}});
+        tvtest::AnadeFilas(
+            datos, "tipgrup",
+            {{{"N", "2"}, {"TNC", "DESO1"}, {"GRUPO", "A"}, {"TNCG", "DESO1A"}, {"NALUM", "7"}}});
         ApuntaBaseDatos(db, datos);
         PasoTipos(kCurso, "Grupos").CargaCopias();
         tvtest::AnadeFilas(datos, "tipos2", {{{"N", "500"}, {"TNC", kCurso}, {"NALUM", "3"}}});
@@ -305,7 +306,8 @@ pid_t PidMuerto()
 TEST_F(CarpetaRecuperada, AlArrancarSeVanLosTemporalesDeEscritoresMuertos)
 {
     const std::string muerto = std::to_string(PidMuerto());
-    const std::vector<std::string> deMuertos = {"alum.dbf.tmp" + muerto + "_3", "notas.txt.tmp" + muerto + "_0",
+    const std::vector<std::string> deMuertos = {"alum.dbf.tmp" + muerto + "_3",
+                                                "notas.txt.tmp" + muerto + "_0",
                                                 ".cambio-tablas.tmp" + muerto + "_12"};
     const std::vector<std::string> quedan = {"alum.dbf.tmp1_4", "alum.dbf.tmpx_1", "copia.tmp" + muerto,
                                              "cursos.dbf"};
@@ -328,8 +330,8 @@ TEST_F(CarpetaRecuperada, UnRegistroQueSaleDeLaCarpetaNoSeSigue)
 {
     plat::EscribeArchivoAtomico(programa / "ajeno.txt", "de otro");
     for (const std::string diario :
-         {"cambio\nS\t../ajeno.txt\tnotas.txt\n", "cambio\nE\tnotas.txt\t/tmp/x\n", "hecho\nS\tx\t../ajeno.txt\n",
-          "hecho\nC\t..\n", "obra\nC\t.\n", "otra cosa\n"}) {
+         {"cambio\nS\t../ajeno.txt\tnotas.txt\n", "cambio\nE\tnotas.txt\t/tmp/x\n",
+          "hecho\nS\tx\t../ajeno.txt\n", "hecho\nC\t..\n", "obra\nC\t.\n", "otra cosa\n"}) {
         SCOPED_TRACE(diario);
         plat::EscribeArchivoAtomico(datos / kDiarioCambio, diario);
         EXPECT_THROW(RecuperaCambio(datos), plat::ErrorTabla);

@@ -59,10 +59,10 @@ TEST(CursoSintetico, LoQueNoOfreceLoDice)
         int alumnos, bloques, optativas;
         const char* problema;
     };
-    for (const Caso& c : {Caso{0, 3, 16, "--alumnos va de 1 a 10000"}, Caso{10001, 3, 16, "--alumnos"},
-                          Caso{300, 0, 16, "--bloques va de 1 a 8"}, Caso{300, 9, 18, "--bloques"},
-                          Caso{300, 3, 5, "--optativas va de 2 por bloque (6) a 99"},
-                          Caso{300, 3, 100, "--optativas"}}) {
+    for (const Caso& c :
+         {Caso{0, 3, 16, "--alumnos va de 1 a 10000"}, Caso{10001, 3, 16, "--alumnos"},
+          Caso{300, 0, 16, "--bloques va de 1 a 8"}, Caso{300, 9, 18, "--bloques"},
+          Caso{300, 3, 5, "--optativas va de 2 por bloque (6) a 99"}, Caso{300, 3, 100, "--optativas"}}) {
         Opciones o;
         o.alumnos = c.alumnos;
         o.bloques = c.bloques;

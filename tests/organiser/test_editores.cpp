@@ -106,8 +106,9 @@ TEST_F(Editores, LosCuatroBotonesSoloEnElCurso)
 
     AnulaConAsignatura(alum, "MAT");
     LimpiaGruposYDivisiones(alum);
-    const auto filas = LeeFilas(dir.Ruta(), "alum",
-                                {"NOMBRE", "GRUPO", "DIV1", "DIV2", "ASIG1", "ASIG2", "OPCION", "REPITE", "ANULAR"});
+    const auto filas =
+        LeeFilas(dir.Ruta(), "alum",
+                 {"NOMBRE", "GRUPO", "DIV1", "DIV2", "ASIG1", "ASIG2", "OPCION", "REPITE", "ANULAR"});
     ASSERT_EQ(3u, filas.size());
     EXPECT_EQ((std::map<std::string, std::string>{{"NOMBRE", "Abad"},
                                                   {"GRUPO", ""},
@@ -186,7 +187,8 @@ TEST_F(Editores, AsignaturasDelCursoDerivadasYClasificadas)
         DerivaAsignaturasCurso(otra.Ruta().string(), "C");
         std::map<std::string, std::string> tipos, n;
         int otras = 0;
-        for (auto& f : LeeFilas(otra.Ruta(), "asigcur", {"TNC", "ASIG", "TIPO", "N", "HORAS", "CUENTA", "MOSTRAR"})) {
+        for (auto& f :
+             LeeFilas(otra.Ruta(), "asigcur", {"TNC", "ASIG", "TIPO", "N", "HORAS", "CUENTA", "MOSTRAR"})) {
             if (f["TNC"] != "C") {
                 ++otras;
                 EXPECT_EQ("MAT", f["ASIG"]);
@@ -210,9 +212,10 @@ TEST_F(Editores, UnaAsignaturaSinFilaSeAnadeConCeroHoras)
     const auto filas = LeeFilas(dir.Ruta(), "asigcur", {"ASIG", "HORAS", "CUENTA", "MOSTRAR", "TIPO", "N"});
     ASSERT_EQ(2u, filas.size());
     EXPECT_EQ("3.5", filas[0].at("HORAS")); // the user's entry stays
-    EXPECT_EQ((std::map<std::string, std::string>{
-                  {"ASIG", "ING"}, {"HORAS", "0"}, {"CUENTA", "T"}, {"MOSTRAR", "T"}, {"TIPO", "1"}, {"N", "1"}}),
-              filas[1]);
+    EXPECT_EQ(
+        (std::map<std::string, std::string>{
+            {"ASIG", "ING"}, {"HORAS", "0"}, {"CUENTA", "T"}, {"MOSTRAR", "T"}, {"TIPO", "1"}, {"N", "1"}}),
+        filas[1]);
     // Opening again adds nothing.
     EXPECT_EQ(4, DerivaAsignaturasCurso(bd, "C"));
     EXPECT_EQ(2u, LeeFilas(dir.Ruta(), "asigcur", {"ASIG"}).size());
@@ -222,8 +225,12 @@ TEST_F(Editores, BloquesDeOptativasYDefectosAlCerrar)
 {
     std::vector<Fila> filas;
     auto fila = [](const char* asig, int tipo, int bloque, const char* tnc = "C") {
-        return Fila{{"TNC", tnc},          {"ASIG", asig}, {"TIPO", std::to_string(tipo)},
-                    {"BLOPT", std::to_string(bloque)}, {"CUENTA", "F"}, {"NASALUM", "1"}};
+        return Fila{{"TNC", tnc},
+                    {"ASIG", asig},
+                    {"TIPO", std::to_string(tipo)},
+                    {"BLOPT", std::to_string(bloque)},
+                    {"CUENTA", "F"},
+                    {"NASALUM", "1"}};
     };
     AnadeFilas(dir.Ruta(), "asigcur",
                {fila("FRA", 1, 2), fila("ALE", 1, 2), fila("DIB", 1, 0), fila("MUS", 1, 3), fila("ING", 2, 2),
@@ -250,8 +257,13 @@ TEST_F(Editores, BloquesDeOptativasYDefectosAlCerrar)
     opt.Publica();
     PropagaBloque(opt, "CUENTA");
     opt.Cierra();
-    EXPECT_EQ((std::map<std::string, std::string>{
-                  {"ALE", "T"}, {"DIB", "T"}, {"FRA", "T"}, {"GRI", "F"}, {"ING", "F"}, {"LAT", "F"}, {"MUS", "F"}}),
+    EXPECT_EQ((std::map<std::string, std::string>{{"ALE", "T"},
+                                                  {"DIB", "T"},
+                                                  {"FRA", "T"},
+                                                  {"GRI", "F"},
+                                                  {"ING", "F"},
+                                                  {"LAT", "F"},
+                                                  {"MUS", "F"}}),
               Por("asigcur", "ASIG", "CUENTA"));
     EXPECT_EQ("2", Por("asigcur", "ASIG", "NASALUM")["ALE"]);
     EXPECT_EQ("1", Por("asigcur", "ASIG", "NASALUM")["ING"]);
@@ -280,12 +292,13 @@ TEST_F(Editores, ColumnasDeGruposVisibles)
 
 TEST_F(Editores, CursosNumeradosPorAbreviaturaConSuClave)
 {
-    AnadeFilas(dir.Ruta(), "cursos",
-               {{{"N", "5"}, {"ABREV", "3B"}, {"TURNO", "D"}, {"NIVEL", "ESO"}, {"CURSO", "3"}, {"TNC", "DESO3"}},
-                {{"N", "1"}, {"ABREV", "1A"}, {"TURNO", "D"}, {"NIVEL", "ESO"}, {"CURSO", "1"}, {"TNC", ""}},
-                {{"N", "9"}, {"ABREV", "2A"}, {"TURNO", "D"}, {"NIVEL", "ESO"}, {"CURSO", "2"}, {"TNC", "X"}},
-                // Duplicate keys at opening are accepted.
-                {{"N", "2"}, {"ABREV", "4A"}, {"TURNO", "D"}, {"NIVEL", "ESO"}, {"CURSO", "3"}, {"TNC", "DESO3"}}});
+    AnadeFilas(
+        dir.Ruta(), "cursos",
+        {{{"N", "5"}, {"ABREV", "3B"}, {"TURNO", "D"}, {"NIVEL", "ESO"}, {"CURSO", "3"}, {"TNC", "DESO3"}},
+         {{"N", "1"}, {"ABREV", "1A"}, {"TURNO", "D"}, {"NIVEL", "ESO"}, {"CURSO", "1"}, {"TNC", ""}},
+         {{"N", "9"}, {"ABREV", "2A"}, {"TURNO", "D"}, {"NIVEL", "ESO"}, {"CURSO", "2"}, {"TNC", "X"}},
+         // Duplicate keys at opening are accepted.
+         {{"N", "2"}, {"ABREV", "4A"}, {"TURNO", "D"}, {"NIVEL", "ESO"}, {"CURSO", "3"}, {"TNC", "DESO3"}}});
     EstadoOrganizador e;
     plat::Contestador cajas;
     plat::Tabla cursos(bd, "cursos");
@@ -296,7 +309,8 @@ TEST_F(Editores, CursosNumeradosPorAbreviaturaConSuClave)
     cursos.Cierra();
     EXPECT_EQ((std::map<std::string, std::string>{{"1A", "1"}, {"2A", "2"}, {"3B", "3"}, {"4A", "4"}}),
               Por("cursos", "ABREV", "N"));
-    EXPECT_EQ((std::map<std::string, std::string>{{"1A", "DESO1"}, {"2A", "DESO2"}, {"3B", "DESO3"}, {"4A", "DESO3"}}),
+    EXPECT_EQ((std::map<std::string, std::string>{
+                  {"1A", "DESO1"}, {"2A", "DESO2"}, {"3B", "DESO3"}, {"4A", "DESO3"}}),
               Por("cursos", "ABREV", "TNC"));
 
     // The working course is the row under the cursor; none on an empty table.
@@ -315,7 +329,12 @@ TEST_F(Editores, CursosNumeradosPorAbreviaturaConSuClave)
 TEST_F(Editores, UnaClaveNuevaPasaATodasLasTablasDelCurso)
 {
     AnadeFilas(dir.Ruta(), "cursos",
-               {{{"ABREV", "1A"}, {"TURNO", "D"}, {"NIVEL", "ESO"}, {"CURSO", "1"}, {"TNC", "DESO1"}, {"NGRUP", "2"}},
+               {{{"ABREV", "1A"},
+                 {"TURNO", "D"},
+                 {"NIVEL", "ESO"},
+                 {"CURSO", "1"},
+                 {"TNC", "DESO1"},
+                 {"NGRUP", "2"}},
                 {{"ABREV", "2A"}, {"TURNO", "D"}, {"NIVEL", "ESO"}, {"CURSO", "2"}, {"TNC", "DESO2"}}});
     for (const char* t : {"alum", "asigcur", "tipos"})
         AnadeFilas(dir.Ruta(), t, {{{"TNC", "DESO1"}}, {{"TNC", "DESO2"}}});

@@ -437,7 +437,8 @@ TEST_F(Exportacion, NombraCadaTablaQueNoActualiza)
          {"CURSOSt", "ASIGCURt", "PROFT"},
          {"- CURSOSt (no est\xE1 en la carpeta)", "- ASIGCURt (solo se actualiza junto con CURSOSt)",
           "- PROFT (no est\xE1 en la carpeta)"}},
-        {{"AsigNomt.DBF", "CURSOSt.DBF", "ASIGCURt.DBF", "GRUPOST.DBF", "PROFT.DBF", "AULAT.DBF", "ALUMNOST.DBF"},
+        {{"AsigNomt.DBF", "CURSOSt.DBF", "ASIGCURt.DBF", "GRUPOST.DBF", "PROFT.DBF", "AULAT.DBF",
+          "ALUMNOST.DBF"},
          {"AsigNomt", "CURSOSt", "ASIGCURt", "GRUPOST", "PROFT", "AULAT", "ALUMNOST"},
          {}},
     };
@@ -458,8 +459,9 @@ TEST_F(Exportacion, NombraCadaTablaQueNoActualiza)
             EXPECT_EQ(m, "");
             continue;
         }
-        EXPECT_EQ(m.rfind("No se han actualizado estas tablas de intercambio de la carpeta " + carpeta + ":", 0),
-                  0u)
+        EXPECT_EQ(
+            m.rfind("No se han actualizado estas tablas de intercambio de la carpeta " + carpeta + ":", 0),
+            0u)
             << m;
         for (const std::string& t : c.omitidas)
             EXPECT_NE(m.find("\n- " + t + " ("), std::string::npos) << t;

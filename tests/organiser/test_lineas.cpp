@@ -57,7 +57,8 @@ TEST_F(Lineas, SuprimirYRecuperarEnLaLineaDelCursor)
 {
     std::vector<Fila> profes;
     for (int n = 1; n <= 7; ++n)
-        profes.push_back({{"N", std::to_string(n)}, {"ABREV", "P" + std::to_string(n)}, {"NOMBRE", "Nombre"}});
+        profes.push_back(
+            {{"N", std::to_string(n)}, {"ABREV", "P" + std::to_string(n)}, {"NOMBRE", "Nombre"}});
     AnadeFilas(dir.Ruta(), "prof", profes);
     auto t = Abre("prof");
 
@@ -129,8 +130,9 @@ TEST_F(Lineas, SoloSeRecuperaEnTablasDeLaMismaDisposicion)
 
     // The subjects of a course: the common and not-used views show the same
     // fields, the optional one thirty more.
-    const std::vector<std::string> sinLimites = {"N",    "TNC",     "ASIG",  "HORAS",   "CUENTA", "MOSTRAR", "CONTADOR",
-                                                 "NDIV", "MAXALUM", "NPROF", "BLOPT", "NASALUM", "TIPO"};
+    const std::vector<std::string> sinLimites = {"N",       "TNC",      "ASIG", "HORAS",   "CUENTA",
+                                                 "MOSTRAR", "CONTADOR", "NDIV", "MAXALUM", "NPROF",
+                                                 "BLOPT",   "NASALUM",  "TIPO"};
     AnadeFilas(dir.Ruta(), "asigcur",
                {{{"N", "1"}, {"TNC", "C"}, {"ASIG", "LEN"}, {"TIPO", "2"}, {"HORAS", "4"}, {"NMAXAL1", "30"}},
                 {{"N", "2"}, {"TNC", "C"}, {"ASIG", "LAT"}, {"TIPO", "3"}}});
@@ -170,8 +172,8 @@ TEST(Deposito, SeRehaceSoloCuandoCambiaLaDisposicion)
     plat::Tabla* mismo = slot.get();
     EXPECT_EQ(4, slot->NumCampos());
     EXPECT_FALSE(plat::DepositoDiferente(aulas, {}, *slot));
-    EXPECT_TRUE(plat::DepositoDiferente(prof, {}, *slot));      // a size
-    EXPECT_TRUE(plat::DepositoDiferente(alum, {}, *slot));      // the count
+    EXPECT_TRUE(plat::DepositoDiferente(prof, {}, *slot));                                // a size
+    EXPECT_TRUE(plat::DepositoDiferente(alum, {}, *slot));                                // the count
     EXPECT_TRUE(plat::DepositoDiferente(alum, {"N", "EXPED", "NOMBRE", "GRUPO"}, *slot)); // sizes by position
     slot->Anade();
     slot->Publica();

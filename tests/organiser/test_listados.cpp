@@ -32,7 +32,8 @@ TEST(Listados, Titulo)
 {
     const std::pair<OpcionesListado, std::string> casos[] = {
         {Opciones("", "", ""), "Listado de alumnos de DESO1"},
-        {Opciones("A", "MAT", "2"), "Listado de alumnos de DESO1 del grupo A con la asignatura MAT divisi\xF3n 2"},
+        {Opciones("A", "MAT", "2"),
+         "Listado de alumnos de DESO1 del grupo A con la asignatura MAT divisi\xF3n 2"},
         {Opciones("", "", "2"), "Listado de alumnos de DESO1"},
         {Opciones("", "MAT", ""), "Listado de alumnos de DESO1 con la asignatura MAT"},
         {Opciones("B'", "", ""), "Listado de alumnos de DESO1 del grupo B'"},
@@ -69,11 +70,11 @@ TEST(Listados, FiltroDeFilas)
     const std::tuple<OpcionesListado, bool, bool, bool> casos[] = {
         {Opciones("", "", ""), true, true, true},
         {Opciones("A", "", ""), true, false, false},
-        {Opciones("a", "", ""), false, false, false},          // the whole text, case included
+        {Opciones("a", "", ""), false, false, false}, // the whole text, case included
         {Opciones("", "MAT", ""), true, true, true},
         {Opciones("", "MAT", "2"), true, false, true},
         {Opciones("A", "MAT", "2"), true, false, false},
-        {Opciones("", "", "2"), true, true, true},             // a division alone is ignored
+        {Opciones("", "", "2"), true, true, true}, // a division alone is ignored
         {Opciones("", "ING", "1"), false, false, false},
         {Opciones("", "mat", ""), false, false, false},
     };

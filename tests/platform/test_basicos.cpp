@@ -15,11 +15,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <sys/wait.h>
-#include <thread>
 #include <climits>
 #include <fstream>
 #include <functional>
+#include <sys/wait.h>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -170,10 +170,11 @@ TEST(Ini, LoQueNoSeLeeriaIgualNoSeEscribe)
     {
         const char *seccion, *clave, *valor;
     } casos[] = {
-        {"Otros", "[Menu", "x"},        {"Otros", ";SLunes", "x"},  {"Otros", "SLunes=Martes", "x"},
-        {"Otros", " SLunes", "x"},      {"Otros", "SLunes\t", "x"}, {"Otros", "", "x"},
-        {"Otros", "A\r\n[Menu]", "x"}, {"Otros", "SLunes", "uno\n[Menu]\nB=2"},
-        {"Ot]ros", "SLunes", "x"},      {" Otros", "SLunes", "x"},
+        {"Otros", "[Menu", "x"},         {"Otros", ";SLunes", "x"},
+        {"Otros", "SLunes=Martes", "x"}, {"Otros", " SLunes", "x"},
+        {"Otros", "SLunes\t", "x"},      {"Otros", "", "x"},
+        {"Otros", "A\r\n[Menu]", "x"},   {"Otros", "SLunes", "uno\n[Menu]\nB=2"},
+        {"Ot]ros", "SLunes", "x"},       {" Otros", "SLunes", "x"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.seccion) + "/" + c.clave + "/" + c.valor);
@@ -427,7 +428,8 @@ TEST(Procesos, TerminaElQueIgnoraLaPeticion)
         for (int i = 0; i < 2000 && !ExisteArchivo(t / "listo"); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         ASSERT_TRUE(ExisteArchivo(t / "listo"));
-        TerminaProceso(p, c.acabaPorSiMismo ? std::chrono::milliseconds(30000) : std::chrono::milliseconds(50));
+        TerminaProceso(p,
+                       c.acabaPorSiMismo ? std::chrono::milliseconds(30000) : std::chrono::milliseconds(50));
         EXPECT_FALSE(p.Valido());
         int estado = 0;
         errno = 0;

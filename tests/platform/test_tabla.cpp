@@ -32,7 +32,7 @@ std::vector<DefIndice> TagsSimples(std::initializer_list<const char*> nombres)
 // fails instead of raising SIGXFSZ): a full disk on demand.
 class LimiteArchivos
 {
-public:
+  public:
     explicit LimiteArchivos(rlim_t bytes)
     {
         getrlimit(RLIMIT_FSIZE, &viejo_);
@@ -49,7 +49,7 @@ public:
     LimiteArchivos(const LimiteArchivos&) = delete;
     LimiteArchivos& operator=(const LimiteArchivos&) = delete;
 
-private:
+  private:
     rlimit viejo_{};
     void (*senal_)(int) = SIG_DFL;
 };

@@ -47,11 +47,11 @@ TEST(TemporalesHuerfanos, BorraLosDeEscritoresMuertosYGuardaLosDemas)
     const std::string muerto = std::to_string(PidMuerto());
     const std::set<std::string> van = {"Aula.dbf.tmp" + muerto + "_6", "AULA.DBF.tmp" + muerto + "_0"};
     const std::set<std::string> quedan = {
-        "Aula.dbf.tmp1_0",                   // a running process: maybe writing right now
-        "Aula.dbf.tmp" + muerto + "_x",      // not a temporary of ours
-        "Aula.dbf.tmp" + muerto,             // no counter
-        "Aula.dbf.tmp_3",                    // no pid
-        "Aulas.dbf.tmp" + muerto + "_1",     // another file's
+        "Aula.dbf.tmp1_0",               // a running process: maybe writing right now
+        "Aula.dbf.tmp" + muerto + "_x",  // not a temporary of ours
+        "Aula.dbf.tmp" + muerto,         // no counter
+        "Aula.dbf.tmp_3",                // no pid
+        "Aulas.dbf.tmp" + muerto + "_1", // another file's
         "Aula.dbf",
     };
     for (const auto& n : van)
@@ -99,7 +99,8 @@ TEST(TemporalesHuerfanos, UnaEscrituraFallidaNoDejaNada)
     CarpetaTemporal t;
     ASSERT_TRUE(EscribeArchivoAtomico(t / "a.txt", "viejo"));
     for (PasoDisco paso : {PasoDisco::Escritura, PasoDisco::Sincronizacion, PasoDisco::Renombrado}) {
-        SondaDisco anterior = InstalaSondaDisco([&](PasoDisco p, const std::filesystem::path&) { return p != paso; });
+        SondaDisco anterior =
+            InstalaSondaDisco([&](PasoDisco p, const std::filesystem::path&) { return p != paso; });
         std::string error;
         EXPECT_FALSE(EscribeArchivoAtomico(t / "a.txt", "nuevo", &error));
         EXPECT_FALSE(error.empty());

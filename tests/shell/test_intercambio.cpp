@@ -277,29 +277,44 @@ TEST_F(IntercambioGrupos, NumeroFueraDeRangoSeRechaza)
         std::vector<std::string> enMensaje; // empty: accepted
     };
     const std::vector<plat::DefCampo> asigt = {C("CASIG", 4), C("CPROF", 4), C("CGRUP", 4),
-                                               C("CAULA", 4), C("HORAS", 8),  C("SESIONES", 20)};
+                                               C("CAULA", 4), C("HORAS", 8), C("SESIONES", 20)};
     const std::vector<plat::DefCampo> asigcurt = {C("NIVEL", 5), C("CURSO", 3), C("ASIG", 4), C("HORAS", 8)};
-    const std::vector<plat::DefCampo> grup = {C("ABREV", 4), C("TURNO", 1), C("NIVEL", 5),  C("CURSO", 3),
-                                              C("GRUPO", 1), C("MAXALUM", 8), C("PREF", 8), C("CUAD1", 8),
-                                              C("CUAD2", 8)};
-    const std::vector<plat::DefCampo> prof = {C("ABREV", 4),   C("NOMBRE", 8), C("DEPART", 8), C("MAXHDIA", 8),
-                                              C("MINHDIA", 8), C("PREF", 8),   C("CUAD1", 8),  C("CUAD2", 8)};
+    const std::vector<plat::DefCampo> grup = {C("ABREV", 4), C("TURNO", 1), C("NIVEL", 5),
+                                              C("CURSO", 3), C("GRUPO", 1), C("MAXALUM", 8),
+                                              C("PREF", 8),  C("CUAD1", 8), C("CUAD2", 8)};
+    const std::vector<plat::DefCampo> prof = {C("ABREV", 4),   C("NOMBRE", 8),  C("DEPART", 8),
+                                              C("MAXHDIA", 8), C("MINHDIA", 8), C("PREF", 8),
+                                              C("CUAD1", 8),   C("CUAD2", 8)};
     const std::vector<Caso> casos = {
-        {Rutina::Gestion, qtemp / "ASIGT.DBF", asigt,
+        {Rutina::Gestion,
+         qtemp / "ASIGT.DBF",
+         asigt,
          {{"MAT", "P1", "1A", "A1", "2", "11"}, {"MAT", "P1", "1A", "A1", "1e300", "11"}},
          {"ASIGT", "fila 2", "HORAS", "'1e300'", "fuera de rango"}},
         {Rutina::Gestion, qtemp / "ASIGT.DBF", asigt, {{"MAT", "P1", "1A", "A1", "1000", "11"}}, {"'1000'"}},
         {Rutina::Gestion, qtemp / "ASIGT.DBF", asigt, {{"MAT", "P1", "1A", "A1", "-3", "11"}}, {}},
-        {Rutina::Grupos, qtemp / "ASIGCURT.DBF", asigcurt, {{"ESO", "1", "MAT", "1e300"}},
+        {Rutina::Grupos,
+         qtemp / "ASIGCURT.DBF",
+         asigcurt,
+         {{"ESO", "1", "MAT", "1e300"}},
          {"ASIGCURT", "fila 1", "HORAS", "'1e300'", "fuera de rango"}},
         {Rutina::Grupos, qtemp / "ASIGCURT.DBF", asigcurt, {{"ESO", "1", "MAT", "-1e300"}}, {"'-1e300'"}},
         {Rutina::Grupos, qtemp / "ASIGCURT.DBF", asigcurt, {{"ESO", "1", "MAT", "-2"}}, {"'-2'"}},
         {Rutina::Grupos, qtemp / "ASIGCURT.DBF", asigcurt, {{"ESO", "1", "MAT", "999"}}, {}},
-        {Rutina::GestionV10, antiguas / "GRUP.DBF", grup, {{"1A", "D", "ESO", "1", "A", "40000", "", "", ""}},
+        {Rutina::GestionV10,
+         antiguas / "GRUP.DBF",
+         grup,
+         {{"1A", "D", "ESO", "1", "A", "40000", "", "", ""}},
          {"GRUP", "MAXALUM", "'40000'"}},
-        {Rutina::GestionV10, antiguas / "PROF.DBF", prof, {{"P1", "Ana", "", "5", "-1", "", "", ""}},
+        {Rutina::GestionV10,
+         antiguas / "PROF.DBF",
+         prof,
+         {{"P1", "Ana", "", "5", "-1", "", "", ""}},
          {"PROF", "MINHDIA", "'-1'"}},
-        {Rutina::GestionV10, antiguas / "PROF.DBF", prof, {{"P1", "Ana", "", "1e10", "2", "", "", ""}},
+        {Rutina::GestionV10,
+         antiguas / "PROF.DBF",
+         prof,
+         {{"P1", "Ana", "", "1e10", "2", "", "", ""}},
          {"PROF", "MAXHDIA", "'1e10'"}},
     };
     for (const Caso& c : casos) {
@@ -477,7 +492,8 @@ void CompruebaMuertes(const std::vector<fs::path>& dirs, const fs::path& prog, c
         for (const auto& [nombre, bytes] : ahora) {
             EXPECT_EQ(nombre.find(".tmp"), std::string::npos) << nombre;
             const auto a = antes.find(nombre), d = despues.find(nombre);
-            EXPECT_TRUE((a != antes.end() && a->second == bytes) || (d != despues.end() && d->second == bytes))
+            EXPECT_TRUE((a != antes.end() && a->second == bytes) ||
+                        (d != despues.end() && d->second == bytes))
                 << nombre << " is neither the old file nor the new one";
         }
         for (const auto& [nombre, bytes] : antes)
@@ -502,9 +518,10 @@ TEST_F(IntercambioGrupos, UnFalloAlEscribirNoCambiaNada)
             fs::create_directories(qtemp);
             Listas();
             Organizador({{"DESO1C2", "0"}, {"DESO1C1", "0"}});
-            EscribeTabla(qtemp / "ASIGT.DBF",
-                         {C("CASIG", 4), C("CPROF", 4), C("CGRUP", 4), C("CAULA", 4), N("HORAS"), C("SESIONES", 20)},
-                         {{"MAT", "P1", "1A", "A1", "2", "11"}});
+            EscribeTabla(
+                qtemp / "ASIGT.DBF",
+                {C("CASIG", 4), C("CPROF", 4), C("CGRUP", 4), C("CAULA", 4), N("HORAS"), C("SESIONES", 20)},
+                {{"MAT", "P1", "1A", "A1", "2", "11"}});
             EscribeTabla(qtemp / "DIASHORAST.DBF",
                          {C("DIA", 2), C("TEXTODIA", 40), C("HORA", 2), C("HORADESDE", 20), C("MINUTOS", 20)},
                          {{"2", "Martes nuevo", "1", "8:00", "50"}});
@@ -512,7 +529,8 @@ TEST_F(IntercambioGrupos, UnFalloAlEscribirNoCambiaNada)
         prepara();
         Importacion imp;
         ASSERT_TRUE(LeeImportacion(rutina, qtemp, prog, semana, imp));
-        const std::vector<int> pasos = PasosQueCuentan(carpeta / "pasos.txt", [&] { AplicaImportacion(imp, prog); });
+        const std::vector<int> pasos =
+            PasosQueCuentan(carpeta / "pasos.txt", [&] { AplicaImportacion(imp, prog); });
         ASSERT_GT(pasos.size(), 10u) << "every table, CONEX and each rename is a step";
         for (int k : pasos) {
             prepara();

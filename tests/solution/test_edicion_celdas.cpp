@@ -29,7 +29,8 @@ std::vector<long long> Libre(std::vector<long long> v)
 }
 
 // Presses at a cell and releases at another through the drag state machine.
-int Arrastra(const TEntidad* arr, int eOrigen, int dOrigen, int hOrigen, int eDestino, int dDestino, int hDestino)
+int Arrastra(const TEntidad* arr, int eOrigen, int dOrigen, int hOrigen, int eDestino, int dDestino,
+             int hDestino)
 {
     TArrastre a;
     EXPECT_TRUE(a.Pulsa(true, true, arr, dOrigen, hOrigen, eOrigen));
@@ -47,8 +48,9 @@ TEST_F(Celdas, ArrastrarPoneRechazaYCancela)
         int respuesta;    // the report's answer
         int esperado;
     };
-    for (const Caso& c : {Caso{"fija en medio", true, mrOk, mrCancel}, Caso{"No poner", false, mrCancel, mrCancel},
-                          Caso{"poner y generar", false, mrYes, mrYes}, Caso{"poner", false, mrOk, mrOk}}) {
+    for (const Caso& c :
+         {Caso{"fija en medio", true, mrOk, mrCancel}, Caso{"No poner", false, mrCancel, mrCancel},
+          Caso{"poner y generar", false, mrYes, mrYes}, Caso{"poner", false, mrOk, mrOk}}) {
         SCOPED_TRACE(c.nombre);
         TearDown();
         SetUp();

@@ -64,7 +64,8 @@ TEST_F(VistaSoluc, CellsOfTheSingleAndAllEntityViewsNameTheirDaySlotAndEntity)
         TEstadoVista e = Estado(c.vista, 2, 5);
         e.Entidad = 2;
         TCeldaVista celda;
-        EXPECT_EQ(CeldaDeVista(e, c.columna, c.fila, celda), c.valida) << c.vista << ":" << c.columna << "," << c.fila;
+        EXPECT_EQ(CeldaDeVista(e, c.columna, c.fila, celda), c.valida)
+            << c.vista << ":" << c.columna << "," << c.fila;
         if (!c.valida) continue;
         EXPECT_EQ(celda, c.celda) << c.vista << ":" << c.columna << "," << c.fila;
         int col = 0, fil = 0;
@@ -95,10 +96,10 @@ TEST_F(VistaSoluc, DataCellsTakeTheirSizeFromTheLayout)
         int vista, anchoCelda, numLineas, altoLinea, medias, ancho, alto, columnas, filas;
     };
     const Caso casos[] = {
-        {1, 72, 2, 24, 0, 92, 48, 6, 5},    // 20 pixels for the connection strips
-        {1, -20, 2, 24, 0, 100, 48, 6, 5},  // a sum of 0 gives 100
-        {2, 92, 3, 20, 1, 112, 120, 6, 5},  // half hours: every row twice as high
-        {4, 92, 2, 24, 0, 112, 48, 21, 4},  // the all-entity view: a column per day and period
+        {1, 72, 2, 24, 0, 92, 48, 6, 5},   // 20 pixels for the connection strips
+        {1, -20, 2, 24, 0, 100, 48, 6, 5}, // a sum of 0 gives 100
+        {2, 92, 3, 20, 1, 112, 120, 6, 5}, // half hours: every row twice as high
+        {4, 92, 2, 24, 0, 112, 48, 21, 4}, // the all-entity view: a column per day and period
     };
     for (const Caso& c : casos) {
         h.Prepara(5, 6, c.medias);

@@ -53,7 +53,8 @@ TEST_F(FormAnadir, ProfesoresPorBloqueDeDepartamentoYCorregidosEnLaRejilla)
         auto* dep = d.findChild<QComboBox*>(QStringLiteral("wwDBLookupDepartProf"));
         dep->setEditText(QStringLiteral("Lengua"));
         EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("EdAbrevEmpieza"))->text(), QStringLiteral("Le"));
-        EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("EdNombreEmpieza"))->text(), QStringLiteral("Profesor Lengua"));
+        EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("EdNombreEmpieza"))->text(),
+                  QStringLiteral("Profesor Lengua"));
         d.findChild<QSpinBox*>(QStringLiteral("EdNumProf"))->setValue(2);
         d.findChild<QPushButton*>(QStringLiteral("BAnadirBloque"))->click();
         auto* rejilla = d.findChild<plat::RejillaTabla*>(QStringLiteral("DBGridProfes"));
@@ -67,7 +68,9 @@ TEST_F(FormAnadir, ProfesoresPorBloqueDeDepartamentoYCorregidosEnLaRejilla)
     });
     EXPECT_EQ(FormAnadirProfes, nullptr);
     EXPECT_EQ(Filas("prof.dbf", "NOMBRE"),
-              (std::vector<std::string>{"Le01|Ana Mar\xED" "a", "Le02|Profesor Lengua 2", "Le03|Profesor Lengua 3"}));
+              (std::vector<std::string>{"Le01|Ana Mar\xED"
+                                        "a",
+                                        "Le02|Profesor Lengua 2", "Le03|Profesor Lengua 3"}));
     EXPECT_EQ(Filas("prof.dbf", "ID"), (std::vector<std::string>{"Le01|0", "Le02|1", "Le03|2"}));
     EXPECT_EQ(Filas("prof.dbf", "DEPART")[1], "Le02|Lengua");
     // The row stored from the grid brought its (empty) department into the

@@ -27,7 +27,6 @@ using tvtest::ConMarco;
 
 namespace {
 
-
 TEST_F(ConMarco, DesdeElModeloLasTablasTienenSusRegistrosYLasRejillasLosMuestran)
 {
     tvtest::CreaEscuelaPrueba();
@@ -298,7 +297,9 @@ TEST_F(ConMarco, UnaPaginaDeEntidadMuestraLasLineasDeLaEntidadActual)
         EXPECT_EQ(FilasRejilla(c.lineas), c.esperadas);
         plat::Tabla& t = M().TablaAsigEstruct;
         const std::string abrev = (*c.maestra)("ABREV").ComoTexto();
-        const char* campo = c.pagina == PaginaMarco::Profes ? "PROF" : c.pagina == PaginaMarco::Grupos ? "GRUP" : "AULA";
+        const char* campo = c.pagina == PaginaMarco::Profes   ? "PROF"
+                            : c.pagina == PaginaMarco::Grupos ? "GRUP"
+                                                              : "AULA";
         int n = 0;
         for (t.Primero(); !t.Eof(); t.Siguiente()) {
             EXPECT_EQ(t(campo).ComoTexto(), abrev);

@@ -57,7 +57,8 @@ class MarcoPlantiPrueba : public tvtest::ConModulo
     }
     void Stock()
     {
-        std::ifstream f(fs::path(TV_SOURCE_DIR) / "resources" / "plantillas" / "general.txt", std::ios::binary);
+        std::ifstream f(fs::path(TV_SOURCE_DIR) / "resources" / "plantillas" / "general.txt",
+                        std::ios::binary);
         std::stringstream s;
         s << f.rdbuf();
         std::string error;

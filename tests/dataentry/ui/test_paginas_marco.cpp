@@ -75,7 +75,8 @@ TEST_F(ConMarco, UnConjuntoVacioEmpiezaConUnaFilaEnEdicionYRedirigeAsigDeProf)
         int nombres, profes;
         PaginaMarco destino;
     };
-    const Caso casos[] = {{0, 0, PaginaMarco::NomAsg}, {1, 0, PaginaMarco::Profes}, {1, 1, PaginaMarco::AsigProf}};
+    const Caso casos[] = {
+        {0, 0, PaginaMarco::NomAsg}, {1, 0, PaginaMarco::Profes}, {1, 1, PaginaMarco::AsigProf}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(testing::Message() << c.nombres << " " << c.profes);
         tvtest::CreaEscuelaPrueba();
@@ -167,7 +168,8 @@ TEST_F(ConMarco, ElComentarioSeMuestraSinLineaVaciaFinal)
     std::strcpy(ComentarioDatos, "Primera\r\nSegunda\r\n");
     f.MuestraPagina(PaginaMarco::Comentarios);
     auto* memo = f.findChild<QPlainTextEdit*>(QStringLiteral("MemoComent"));
-    EXPECT_EQ(memo->toPlainText(), QStringLiteral("Primera\r\nSegunda").replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    EXPECT_EQ(memo->toPlainText(),
+              QStringLiteral("Primera\r\nSegunda").replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 // The entity edits write the current record and the model follows; a
@@ -184,8 +186,10 @@ TEST_F(ConMarco, LasEdicionesDeEntidadEscribenElRegistroYLosDepartamentosUnaVez)
     nombre->setModified(true);
     DatosModificados = 0;
     ASSERT_TRUE(static_cast<EditCampo*>(nombre)->Confirma());
-    EXPECT_EQ(profes("NOMBRE").ComoTexto(), "Mar\xED" "a");
-    EXPECT_STREQ(Profes[id].Nombre, "Mar\xED" "a");
+    EXPECT_EQ(profes("NOMBRE").ComoTexto(), "Mar\xED"
+                                            "a");
+    EXPECT_STREQ(Profes[id].Nombre, "Mar\xED"
+                                    "a");
     EXPECT_EQ(DatosModificados, 1);
 
     auto* depart = f.findChild<BusquedaCampo*>(QStringLiteral("wwDBLookupDepartProf"));

@@ -49,8 +49,9 @@ TEST_F(ConMarco, LosColoresSonDeLaPlataformaYDeAsignaturasYConexiones)
         SCOPED_TRACE(asig);
         if (asig == "MAT") {
             EXPECT_EQ(Fondo(m, fila, "ASIG"), QColor(0, 255, 0));
-            EXPECT_EQ(m.data(m.index(fila, m.ColumnaDeCampo("ASIG")), Qt::ForegroundRole).value<QBrush>().color(),
-                      QColor(255, 0, 0));
+            EXPECT_EQ(
+                m.data(m.index(fila, m.ColumnaDeCampo("ASIG")), Qt::ForegroundRole).value<QBrush>().color(),
+                QColor(255, 0, 0));
         }
         // "001" takes the colours of connection 1.
         if (ncon == "001") {
@@ -64,7 +65,9 @@ TEST_F(ConMarco, LosColoresSonDeLaPlataformaYDeAsignaturasYConexiones)
     f.ClickTitulo(f.Rejilla("DBGridAsig"), m.ColumnaDeCampo("PROF"));
     ASSERT_EQ(IndiceAsig, "PROFN");
     auto color = [&](const char* campo) {
-        return m.headerData(m.ColumnaDeCampo(campo), Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color();
+        return m.headerData(m.ColumnaDeCampo(campo), Qt::Horizontal, Qt::ForegroundRole)
+            .value<QBrush>()
+            .color();
     };
     EXPECT_EQ(color("PROF"), QColor(Qt::red));
     EXPECT_EQ(color("GRUP"), QColor(Qt::black));

@@ -109,7 +109,8 @@ class VentanaLanzador : public ::testing::Test
             const std::string comm = stat.substr(stat.find('(') + 1, cierre - stat.find('(') - 1);
             const char estado = stat[cierre + 2];
             const int padre = std::atoi(stat.c_str() + cierre + 4);
-            if (padre == ::getpid() && estado == 'Z' && comm == kInstalador) r.push_back(std::atoi(stat.c_str()));
+            if (padre == ::getpid() && estado == 'Z' && comm == kInstalador)
+                r.push_back(std::atoi(stat.c_str()));
         }
         return r;
     }
@@ -313,7 +314,8 @@ TEST_F(VentanaLanzador, CerrarDuranteLaDescargaLaInterrumpe)
 
 TEST_F(VentanaLanzador, ArrancaElProgramaEnLaCarpetaDelProgramaYTermina)
 {
-    EscenarioActualizacion::EscribeArchivo(e.Programa() / "Tarvel", "#!/bin/sh\npwd > arrancado.tmp && mv arrancado.tmp arrancado.txt\n");
+    EscenarioActualizacion::EscribeArchivo(
+        e.Programa() / "Tarvel", "#!/bin/sh\npwd > arrancado.tmp && mv arrancado.tmp arrancado.txt\n");
     fs::permissions(e.Programa() / "Tarvel", fs::perms::owner_all, fs::perm_options::add);
     TFormQInter v;
     v.EsperaArranqueMs = 200;

@@ -136,7 +136,8 @@ TEST_F(Asistente, EmpiezaConLaIntroduccionYPasaALaBarra)
     QWidget* cursos = w->VentanaPaso();
     ASSERT_NE(nullptr, cursos);
     EXPECT_EQ(QStringLiteral("CursosForm"), cursos->objectName());
-    EXPECT_EQ(QStringLiteral("Cursos [") + QString::fromStdString(w->Estado.CarpetaActual) + QStringLiteral("] "),
+    EXPECT_EQ(QStringLiteral("Cursos [") + QString::fromStdString(w->Estado.CarpetaActual) +
+                  QStringLiteral("] "),
               cursos->windowTitle());
     EXPECT_TRUE(cursos->isVisible());
     EXPECT_EQ(w.get(), cursos->parentWidget());

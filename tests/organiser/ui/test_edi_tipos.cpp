@@ -13,15 +13,15 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QScrollBar>
-#include <QTableWidget>
-#include <QTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QTableWidget>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -56,10 +56,11 @@ class EdicionTipos : public ::testing::Test
     void SetUp() override
     {
         tvtest::CreaCursoTipos(dir.Ruta());
-        tvtest::AnadeFilas(dir.Ruta(), "tipos",
-                           {TipoEn(kCursoTipos, 0, 12, {{"MAT", "", ""}, {"LEN", "", ""}, {"ING", "", ""}}),
-                            TipoEn(kCursoTipos, 0, 4, {{"MAT", "", ""}, {"LEN", "", ""}, {"FRA", "", ""}}),
-                            TipoEn(kCursoTipos, 0, 6, {{"MAT", "", ""}, {"LEN", "", ""}, {"FRA", "", ""}}, "", "A")});
+        tvtest::AnadeFilas(
+            dir.Ruta(), "tipos",
+            {TipoEn(kCursoTipos, 0, 12, {{"MAT", "", ""}, {"LEN", "", ""}, {"ING", "", ""}}),
+             TipoEn(kCursoTipos, 0, 4, {{"MAT", "", ""}, {"LEN", "", ""}, {"FRA", "", ""}}),
+             TipoEn(kCursoTipos, 0, 6, {{"MAT", "", ""}, {"LEN", "", ""}, {"FRA", "", ""}}, "", "A")});
         tvtest::AnadeFilas(
             dir.Ruta(), "tipgrup",
             {TipoEn(kCursoTipos, 0, 3, {{"ING", "a", "x"}, {"MAT", "", ""}, {"LEN", "", ""}}, "B"),
@@ -321,7 +322,8 @@ TEST_F(EdicionTipos, LosGruposEditanDivisionesYConexiones)
         EXPECT_EQ(1, d->Tabla().NumRegistros());
         auto* modelo = d->wwDBGridTipGrup->Modelo();
         for (const char* c : {"NALUM", "GRUPO", "OPCION", "REPITE", "ASIG1"})
-            EXPECT_FALSE(modelo->flags(modelo->index(0, modelo->ColumnaDeCampo(c))) & Qt::ItemIsEditable) << c;
+            EXPECT_FALSE(modelo->flags(modelo->index(0, modelo->ColumnaDeCampo(c))) & Qt::ItemIsEditable)
+                << c;
         for (const char* c : {"DIV1", "CON1", "DIV20", "CON20"})
             EXPECT_TRUE(modelo->flags(modelo->index(0, modelo->ColumnaDeCampo(c))) & Qt::ItemIsEditable) << c;
         // A division is one letter or digit; a label keeps what is typed.
@@ -440,7 +442,8 @@ TEST_F(EdicionTipos, ElDialogoDeGruposAbreEnElGrupoElegido)
             if (!fija->isColumnHidden(c)) fijas << fija->model()->headerData(c, Qt::Horizontal).toString();
         EXPECT_EQ(fijas, (QStringList{"Alum.", "Gru", "Op", "Rep"}));
         d->resize(900, 300);
-        d->wwDBGridTipGrup->horizontalScrollBar()->setValue(d->wwDBGridTipGrup->horizontalScrollBar()->maximum());
+        d->wwDBGridTipGrup->horizontalScrollBar()->setValue(
+            d->wwDBGridTipGrup->horizontalScrollBar()->maximum());
         tvtest::Captura(d, "editipgrup_fijas.png");
         d->BCerrar->click();
     });

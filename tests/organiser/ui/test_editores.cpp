@@ -25,13 +25,13 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QRadioButton>
-#include <QTableWidget>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -89,7 +89,8 @@ class Editores : public ::testing::Test
                    {{{"N", "7"}, {"ABREV", "B"}, {"NOMBRE", "Beatriz"}},
                     {{"N", "2"}, {"ABREV", "A"}, {"NOMBRE", "Alberto"}},
                     {{"N", "1"}, {"ABREV", "C"}, {"NOMBRE", "Carmen"}, {"DEPART", "Lengua"}}});
-        AnadeFilas(datos, "aulas", {{{"N", "3"}, {"ABREV", "A2"}, {"NOMBRE", "Laboratorio"}, {"EDIFICIO", "B"}}});
+        AnadeFilas(datos, "aulas",
+                   {{{"N", "3"}, {"ABREV", "A2"}, {"NOMBRE", "Laboratorio"}, {"EDIFICIO", "B"}}});
         AnadeFilas(datos, "NomAsg", {{{"ABREV", "MAT"}, {"ABREV8", "MATEM"}, {"NOMBRE", "Matem\xE1ticas"}}});
         AnadeFilas(datos, "tipgrup",
                    {{{"TNC", "DESO1"}, {"GRUPO", "B"}, {"TNCG", "DESO1B"}},
@@ -289,7 +290,7 @@ TEST_F(Editores, AsignaturasDelCursoEnTresRejillas)
 
 TEST_F(Editores, SinFilaDelCursoNadaSeOcultaNiSeEscribeAlCerrar)
 {
-    NumGruposCurso = 7; // a previous course's count
+    NumGruposCurso = 7;          // a previous course's count
     Menu("MINomAsg")->trigger(); // the course editor is left first
     w->Estado.TncActual = "DESO9";
     AnadeFilas(datos, "asigcur", {{{"TNC", "DESO9"}, {"ASIG", "LEN"}}});
@@ -318,12 +319,25 @@ TEST_F(Editores, LosCuatroEditoresSencillos)
         const char* captura;
     };
     const Caso casos[] = {
-        {"MINomAsg", "NomAsgForm", "DBGridNomAsg", QStringLiteral("Nombres de asignaturas"), {"MAT"},
+        {"MINomAsg",
+         "NomAsgForm",
+         "DBGridNomAsg",
+         QStringLiteral("Nombres de asignaturas"),
+         {"MAT"},
          "grupos-nombres-asignaturas.png"},
-        {"MIProfes", "ProfesForm", "DBGridProfes", QStringLiteral("Profesores"), {"A", "B", "C"},
+        {"MIProfes",
+         "ProfesForm",
+         "DBGridProfes",
+         QStringLiteral("Profesores"),
+         {"A", "B", "C"},
          "grupos-profesores.png"},
         // The groups come from the placed types: one per TNCG, in TNCG order.
-        {"MIGrupos", "GrupForm", "DBGridGrupos", QStringLiteral("Grupos"), {"1AA", "1AB"}, "grupos-grupos.png"},
+        {"MIGrupos",
+         "GrupForm",
+         "DBGridGrupos",
+         QStringLiteral("Grupos"),
+         {"1AA", "1AB"},
+         "grupos-grupos.png"},
         {"MIAulas", "AulasForm", "DBGridNomAsg", QStringLiteral("Aulas"), {"A2"}, "grupos-aulas.png"},
     };
     for (const Caso& c : casos) {
@@ -494,7 +508,10 @@ TEST_F(Editores, BuscarLocalizarYFiltrarEnLasRejillas)
         ASSERT_EQ(g, w->Dialogos->Rejilla());
     };
     auto actual = [](plat::RejillaTabla* g, const char* campo) {
-        return g->Modelo()->index(g->currentIndex().row(), g->Modelo()->ColumnaDeCampo(campo)).data().toString();
+        return g->Modelo()
+            ->index(g->currentIndex().row(), g->Modelo()->ColumnaDeCampo(campo))
+            .data()
+            .toString();
     };
     EXPECT_TRUE(w->PopupMenu1->actions().contains(w->Buscar));
     EXPECT_TRUE(w->PopupMenu1->actions().contains(w->Localizar));
@@ -543,8 +560,9 @@ TEST_F(Editores, BuscarLocalizarYFiltrarEnLasRejillas)
         bool completa, atras, hallada;
         const char* abrev; // the row it stands on after
     };
-    for (const Busqueda& s : {Busqueda{"RM", false, false, true, "C"}, Busqueda{"rm", false, false, false, "C"},
-                              Busqueda{"beatriz", true, true, true, "B"}, Busqueda{"beat", true, true, false, "A"}}) {
+    for (const Busqueda& s :
+         {Busqueda{"RM", false, false, true, "C"}, Busqueda{"rm", false, false, false, "C"},
+          Busqueda{"beatriz", true, true, true, "B"}, Busqueda{"beat", true, true, false, "A"}}) {
         SCOPED_TRACE(s.texto);
         cajas.Limpia();
         b->EdTexto->setText(QString::fromLatin1(s.texto));
@@ -577,5 +595,4 @@ TEST_F(Editores, BuscarLocalizarYFiltrarEnLasRejillas)
     });
     w->Localizar->trigger();
     EXPECT_EQ(QStringLiteral("B"), actual(g, "ABREV"));
-
 }

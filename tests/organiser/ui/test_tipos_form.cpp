@@ -71,9 +71,9 @@ TEST_F(VentanaTipos, GruposTiposYAlumnosDeLaSeleccion)
 {
     auto w = std::make_unique<TTiposForm>(nullptr, estado, dir.Ruta().string());
     EXPECT_EQ(QStringLiteral("Tipos de D ESO 1"), w->windowTitle());
-    EXPECT_EQ(nullptr, EsperaForm.data()); // the wait box is gone
-    EXPECT_TRUE(w->BOrgAuto->isEnabled()); // the organisation dialog is there
-    EXPECT_TRUE(w->BEditarTipos->isEnabled()); // the edit dialogs are built in
+    EXPECT_EQ(nullptr, EsperaForm.data());         // the wait box is gone
+    EXPECT_TRUE(w->BOrgAuto->isEnabled());         // the organisation dialog is there
+    EXPECT_TRUE(w->BEditarTipos->isEnabled());     // the edit dialogs are built in
     EXPECT_FALSE(w->BTrasladarAbajo->isEnabled()); // no view has had the focus
     EXPECT_EQ(QStringLiteral("Solo Conex en Columnas"), w->OvcViewComboBox2->currentText());
     EXPECT_EQ(2, w->ODBRVTipGrup->topLevelItemCount());

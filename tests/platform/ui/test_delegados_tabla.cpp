@@ -104,9 +104,11 @@ TEST_F(Busquedas, TeclearSobreUnaCeldaReemplazaSuTexto)
     };
     const Caso casos[] = {
         {"a group over another", 0, 2, Apertura::Tecla, QStringLiteral("1B"), QStringLiteral("1B")},
-        {"a subject over a new line's dot", 1, 1, Apertura::Tecla, QStringLiteral("LEN"), QStringLiteral("LEN")},
+        {"a subject over a new line's dot", 1, 1, Apertura::Tecla, QStringLiteral("LEN"),
+         QStringLiteral("LEN")},
         {"F2 adds to the end", 0, 2, Apertura::F2, QStringLiteral("C"), QStringLiteral("1BC")},
-        {"a double click adds to the end", 1, 2, Apertura::DobleClic, QStringLiteral("2"), QStringLiteral(".2")},
+        {"a double click adds to the end", 1, 2, Apertura::DobleClic, QStringLiteral("2"),
+         QStringLiteral(".2")},
         {"a key after those edits replaces again", 0, 2, Apertura::Tecla, QStringLiteral("1AGP"),
          QStringLiteral("1AGP")},
     };

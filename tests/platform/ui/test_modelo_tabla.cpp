@@ -11,11 +11,11 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QHeaderView>
-#include <QMenu>
 #include <QDir>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -383,7 +383,8 @@ TEST_F(RejillaSeisMil, TitulosQueOrdenanColumnaFijaYTeclas)
     vista.FijaBorrarConTecla(true);
     vista.show();
     auto color = [&](const char* campo) {
-        return modelo.headerData(modelo.ColumnaDeCampo(campo), Qt::Horizontal, Qt::ForegroundRole).value<QColor>();
+        return modelo.headerData(modelo.ColumnaDeCampo(campo), Qt::Horizontal, Qt::ForegroundRole)
+            .value<QColor>();
     };
     EXPECT_EQ(QColor(Qt::red), color("N"));
     EXPECT_EQ(QColor(Qt::black), color("ASIG"));

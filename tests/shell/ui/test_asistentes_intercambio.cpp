@@ -21,8 +21,8 @@
 
 #include <cerrno>
 #include <fstream>
-#include <sys/wait.h>
 #include <sstream>
+#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
@@ -191,9 +191,11 @@ TEST_F(AsistentesIntercambio, CerrarYAnteriorDetienenElConvertidor)
 TEST_F(AsistentesIntercambio, ConvertidorQueIgnoraElFinNoBloqueaElAsistente)
 {
     const fs::path terco = carpeta / "terco.sh";
-    std::ofstream(terco) << "#!/bin/sh\ntrap '' TERM\necho \"$*\" >> \"$CONVERTIDOR_REGISTRO\"\nexec sleep 300\n";
+    std::ofstream(terco)
+        << "#!/bin/sh\ntrap '' TERM\necho \"$*\" >> \"$CONVERTIDOR_REGISTRO\"\nexec sleep 300\n";
     fs::permissions(terco, fs::perms::owner_all);
-    plat::ArchivoIni(prog / "Velmora.ini").EscribeCadena("Transformadores", "TransTarvelSauce", terco.string());
+    plat::ArchivoIni(prog / "Velmora.ini")
+        .EscribeCadena("Transformadores", "TransTarvelSauce", terco.string());
     const char* const formas[] = {"BCerrar", "BAnterior", "cierre"};
     int arranques = 0;
     for (const char* forma : formas) {
@@ -373,7 +375,8 @@ TEST_F(ComandosIntercambio, ImportacionQueNoSePuedeEscribirDejaLosDatos)
     EXPECT_EQ(RutaArchivoDatos, ruta.string());
     EXPECT_EQ(DatosModificados, 0);
     EXPECT_EQ(HayDatos, 1);
-    EXPECT_EQ(tvtest::LeeFilasDbf(plat::BuscaEnCarpeta(prog, "Prof.dbf")).size(), static_cast<size_t>(profes));
+    EXPECT_EQ(tvtest::LeeFilasDbf(plat::BuscaEnCarpeta(prog, "Prof.dbf")).size(),
+              static_cast<size_t>(profes));
     ASSERT_FALSE(caja->Cajas().empty());
     EXPECT_NE(caja->Cajas().back().texto.find("tabla"), std::string::npos) << caja->Cajas().back().texto;
     for (const auto& e : fs::directory_iterator(prog))

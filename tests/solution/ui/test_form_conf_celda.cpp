@@ -29,8 +29,8 @@ std::string Codigo(const TFormatoCelda& f, int i)
 
 void Raton(QWidget* w, QEvent::Type tipo, QPoint p, Qt::MouseButtons botones)
 {
-    QMouseEvent e(tipo, p, w->mapToGlobal(p), tipo == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, botones,
-                  Qt::NoModifier);
+    QMouseEvent e(tipo, p, w->mapToGlobal(p), tipo == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                  botones, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
 }
 

@@ -60,7 +60,8 @@ class MarcoSoluc : public tvtest::SolucionGenerada
         std::vector<int> v;
         for (int i = 0; i < NumProfes; ++i)
             v.push_back(i);
-        std::sort(v.begin(), v.end(), [](int a, int b) { return std::strcmp(Profes[a].Nombre, Profes[b].Nombre) < 0; });
+        std::sort(v.begin(), v.end(),
+                  [](int a, int b) { return std::strcmp(Profes[a].Nombre, Profes[b].Nombre) < 0; });
         return v;
     }
 };
@@ -83,11 +84,13 @@ TEST_F(MarcoSoluc, SixViewsOpenOnTheGeneratedTimetable)
         const int n = v > 3 ? NumEntidades(EntidadesDeVista(v)) : 6;
         EXPECT_EQ(g.NumFilas(), n + 1) << v;
         EXPECT_EQ(g.NumColumnas(), v > 3 ? 5 * 6 + 1 : 6) << v;
-        EXPECT_TRUE(w.grab().save(capturas + QStringLiteral("/marco-soluc-%1.png").arg(QString::fromLatin1(nombres[v]))));
+        EXPECT_TRUE(w.grab().save(
+            capturas + QStringLiteral("/marco-soluc-%1.png").arg(QString::fromLatin1(nombres[v]))));
         // Some session is drawn: a cell holds text besides the titles.
         const TListaDibujo lista = ListaDibujoVista(w.EstadoVista(), g);
         const bool conSesion = std::any_of(lista.begin(), lista.end(), [&](const TOrdenDibujo& o) {
-            return o.Tipo == TTipoOrden::Texto && o.Rect.Left >= g.AnchoColumna(0) && o.Rect.Top >= g.AltoFila(0);
+            return o.Tipo == TTipoOrden::Texto && o.Rect.Left >= g.AnchoColumna(0) &&
+                   o.Rect.Top >= g.AltoFila(0);
         });
         EXPECT_TRUE(conSesion) << v;
     }
@@ -116,9 +119,9 @@ TEST_F(MarcoSoluc, TeacherRowsFollowTheTableOrderAndTheSingleViewItsCurrentRow)
         TListaDibujo titulo;
         d.DibujaCelda(0, r, g.RectCelda(0, r), titulo);
         const std::string nombre = Profes[c.Entidad].Nombre;
-        EXPECT_TRUE(std::any_of(titulo.begin(), titulo.end(),
-                                [&](const TOrdenDibujo& o) { return o.Texto == nombre; }))
-            << r;
+        EXPECT_TRUE(std::any_of(titulo.begin(), titulo.end(), [&](const TOrdenDibujo& o) {
+            return o.Texto == nombre;
+        })) << r;
     }
     // From row 5 of "Profes." to "Prof.": the table's current teacher, still
     // the first row written (the order changed, not the row).

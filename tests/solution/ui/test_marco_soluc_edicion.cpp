@@ -69,7 +69,8 @@ class MarcoEdicion : public tvtest::EdicionManual
     }
     static void Raton(TRejillaDibujo& r, QEvent::Type tipo, QPoint p, Qt::MouseButton b = Qt::LeftButton)
     {
-        const Qt::MouseButtons botones = tipo == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(b);
+        const Qt::MouseButtons botones =
+            tipo == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(b);
         QMouseEvent e(tipo, p, r.viewport()->mapToGlobal(p), b, botones, Qt::NoModifier);
         QApplication::sendEvent(r.viewport(), &e);
     }
