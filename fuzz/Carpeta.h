@@ -3,10 +3,13 @@
 // fuzzer's parallel jobs each get their own): $TMPDIR/tvfuzz_<pid>. The fuzzer
 // may end a process without running exit handlers, so each new process also
 // removes the folders of processes that are gone.
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <signal.h>
 #include <string>
 #include <sys/stat.h>
@@ -58,6 +61,24 @@ inline void EscribeCrudo(const std::filesystem::path& ruta, const void* datos, s
     if (!f) std::abort();
     if (n && std::fwrite(datos, 1, n, f) != n) std::abort();
     std::fclose(f);
+}
+
+// An input that stands for two files: its first two bytes (low byte first)
+// give the first file's length, capped at what follows; the second file is
+// the rest. Nothing when the input is too short to say.
+struct DosArchivos
+{
+    const uint8_t* primero;
+    std::size_t largo1;
+    const uint8_t* segundo;
+    std::size_t largo2;
+};
+inline std::optional<DosArchivos> DivideEnDos(const uint8_t* data, std::size_t size)
+{
+    if (size < 2) return std::nullopt;
+    const std::size_t largo =
+        std::min<std::size_t>(static_cast<std::size_t>(data[0] | (data[1] << 8)), size - 2);
+    return DosArchivos{data + 2, largo, data + 2 + largo, size - 2 - largo};
 }
 
 } // namespace fuzz

@@ -153,15 +153,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 2) return 0;
-    const size_t largo = std::min<size_t>(static_cast<size_t>(data[0] | (data[1] << 8)), size - 2);
+    const auto partes = fuzz::DivideEnDos(data, size);
+    if (!partes) return 0;
     const auto dbf = fuzz::Carpeta() / "T.dbf";
     const auto dbt = fuzz::Carpeta() / "T.dbt";
-    fuzz::EscribeCrudo(dbf, data + 2, largo);
+    fuzz::EscribeCrudo(dbf, partes->primero, partes->largo1);
     std::error_code ec;
     std::filesystem::remove(dbt, ec);
-    if (size - 2 > largo) fuzz::EscribeCrudo(dbt, data + 2 + largo, size - 2 - largo);
-    const std::string texto(reinterpret_cast<const char*>(data + 2), std::min<size_t>(largo, 40));
+    if (partes->largo2 > 0) fuzz::EscribeCrudo(dbt, partes->segundo, partes->largo2);
+    const std::string texto(reinterpret_cast<const char*>(partes->primero),
+                            std::min<size_t>(partes->largo1, 40));
 
     // Tags the way a schema registers them, on the fields the file declares.
     std::vector<CampoDbf> campos;

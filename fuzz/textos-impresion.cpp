@@ -49,12 +49,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 2) return 0;
-    const size_t largo = std::min<size_t>(static_cast<size_t>(data[0] | (data[1] << 8)), size - 2);
+    const auto partes = fuzz::DivideEnDos(data, size);
+    if (!partes) return 0;
     const auto cfg = fuzz::Carpeta() / "CENTRO.CFG";
     const auto idi = fuzz::Carpeta() / "Castellano.IDI";
-    fuzz::EscribeCrudo(cfg, data + 2, largo);
-    fuzz::EscribeCrudo(idi, data + 2 + largo, size - 2 - largo);
+    fuzz::EscribeCrudo(cfg, partes->primero, partes->largo1);
+    fuzz::EscribeCrudo(idi, partes->segundo, partes->largo2);
 
     TEntornoConfiguracion e;
     e.DirPrograma = fuzz::Carpeta();
