@@ -772,7 +772,7 @@ void CompruebaAsigProf(SumideroErrores& s)
     // is still to be chosen that fall to it.
     ind.asigCursos.Construye();
     std::vector<int32_t> cuenta(MaxAsigProf, 0);
-    const int nl = std::clamp(NumLineasAsig, 0, MaxLineasAsig);
+    const int nl = LineasEnUso();
     for (int i = 0; i < nl && LineasAsig; ++i) {
         const TLineaAsig& l = LineasAsig[i];
         if (l.ID == VACIO || l.PROF[0] != '*') continue;

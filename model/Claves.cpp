@@ -40,11 +40,6 @@ inline bool TieneNcon(int linea)
     return ConexionValida(NconDe(linea));
 }
 
-int NumLineas()
-{
-    return NumLineasAsig < MaxLineasAsig ? NumLineasAsig : MaxLineasAsig;
-}
-
 // A text field copied with its terminator, whatever the stored bytes hold.
 template <size_t N> void CopiaCampo(char (&destino)[N], const char (&campo)[N])
 {
@@ -864,7 +859,7 @@ int AsignaClaves()
         MensajeMemoria("EN ASIGNACLAV 1");
         return 0;
     }
-    const int lineas = NumLineas();
+    const int lineas = LineasEnUso();
     ResuelveReferencias(lineas);
     LeeRegistrosAuxiliares(lineas);
     if (!CopiaMatrices()) return 0;

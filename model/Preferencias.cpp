@@ -334,7 +334,7 @@ void CalculaCuadroAsig(const TLineaAsig* linea, char* cuadro, int pasada, const 
 
 void IndiceLineasAsig::Construye()
 {
-    const int n = LineasAsig ? std::clamp(NumLineasAsig, 0, MaxLineasAsig) : 0;
+    const int n = LineasAsig ? LineasEnUso() : 0;
     numLineas_ = n;
     porConexion_.clear();
     for (int i = 0; i < n; ++i)

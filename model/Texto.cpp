@@ -70,7 +70,7 @@ int BuscaLinea(const char* asig, const char* grup, const char* prof, bool conCon
     asig = asig ? asig : "";
     grup = grup ? grup : "";
     prof = prof ? prof : "";
-    const int n = NumLineasAsig < MaxLineasAsig ? NumLineasAsig : MaxLineasAsig;
+    const int n = LineasEnUso();
     for (int i = 0; i < n; ++i) {
         const TLineaAsig& l = LineasAsig[i];
         if (conConexion && l.NCON != conexion) continue;
