@@ -293,6 +293,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "generar-bench: no se pudo guardar %s\n", o.guardar.c_str());
         return 3;
     }
-    LiberaModelo();
-    return 0;
+    // Nothing is freed, by the model or by the destructors of the engine's
+    // statics: the system takes the whole address space back at once, where
+    // handing back each block (a mapping each) costs more than the search of
+    // a small school. The timetable is saved and the counts are out by now.
+    std::fflush(stdout);
+    std::_Exit(0);
 }
