@@ -2,9 +2,12 @@
 
 #include "model/CachesBusqueda.h"
 #include "model/Estado.h"
+#include "platform/Memoria.h"
 
 #include <algorithm>
 #include <climits>
+#include <memory>
+#include <new>
 #include <vector>
 
 namespace {
@@ -335,9 +338,22 @@ uint32_t Epoca = 0;
 
 namespace {
 
+constexpr int Capacidad = MaxSesiones + Reserva;
+
+struct LiberaPorSesion
+{
+    void operator()(fichas_anillo::PorSesion* p) const
+    {
+        plat::LiberaCeros(p, sizeof(fichas_anillo::PorSesion) * Capacidad);
+    }
+};
+
 struct Fichas
 {
-    std::vector<fichas_anillo::PorSesion> sesiones;
+    // Zeroed pages, touched only where a ring is filled: an entry never
+    // filled is of no epoch (0), which is all a reader looks at first.
+    std::unique_ptr<fichas_anillo::PorSesion[], LiberaPorSesion> sesiones;
+    int hasta = 0;                        // entries filled in this epoch lie below
     TablaSinIniciar<FichaAnillo> anillos; // in the order they were filled
     int numAnillos = 0;
     std::vector<uint64_t> formas, claves;
@@ -351,8 +367,6 @@ Fichas& F()
     static Fichas f;
     return f;
 }
-
-constexpr int Capacidad = MaxSesiones + Reserva;
 
 uint64_t ClaveForma(const TSesion& s)
 {
@@ -399,6 +413,7 @@ void LlenaAnillo(Fichas& f, int s, uint32_t epoca)
     }
     if (!ciclo) {
         f.sesiones[static_cast<size_t>(s)] = {epoca, -1, -1, 0, 0, 0};
+        f.hasta = std::max(f.hasta, s + 1);
         return;
     }
     const int n = static_cast<int>(r.size());
@@ -457,6 +472,7 @@ void LlenaAnillo(Fichas& f, int s, uint32_t epoca)
         const TSesion& x = Sesiones[i];
         f.sesiones[static_cast<size_t>(i)] = {epoca,   ranura,     h < 0 ? i : r[static_cast<size_t>(h)],
                                               x.Pieza, x.Duracion, Banderas(x)};
+        f.hasta = std::max(f.hasta, i + 1);
     }
 }
 
@@ -468,19 +484,22 @@ const FichaAnillo* fichas_anillo::Llena(int s)
     Fichas& f = F();
     const uint32_t epoca = EpocaCachesBusqueda();
     if (Epoca != epoca) {
-        if (f.sesiones.empty()) {
-            f.sesiones.assign(Capacidad, {0, -1, -1, 0, 0, 0});
+        if (!f.sesiones) {
+            f.sesiones.reset(static_cast<fichas_anillo::PorSesion*>(
+                plat::ReservaCeros(sizeof(fichas_anillo::PorSesion) * Capacidad)));
+            if (!f.sesiones) throw std::bad_alloc();
             f.anillos.Crece(Capacidad);
             f.formas.reserve(Capacidad);
             f.claves.reserve(Capacidad);
             f.recorrido.reserve(Capacidad);
             f.siguienteCabeza.reserve(Capacidad);
-            Sesiones = f.sesiones.data();
+            Sesiones = f.sesiones.get();
             Anillos = f.anillos.data();
         }
         f.formas.clear();
         f.claves.clear();
         f.numAnillos = 0;
+        f.hasta = 0;
         Epoca = epoca;
     }
     if (Sesiones[s].epoca != epoca) LlenaAnillo(f, s, epoca);
@@ -514,9 +533,10 @@ void SincronizaMarcasGuardadas()
 {
     const uint32_t e = EpocaCachesBusquedaActiva;
     if (e == 0 || fichas_anillo::Epoca != e || !::Sesiones) return;
-    std::vector<fichas_anillo::PorSesion>& v = F().sesiones;
-    for (size_t i = 0; i < v.size() && i < static_cast<size_t>(MaxSesiones); ++i)
-        if (v[i].epoca == e) v[i].banderas = Banderas(::Sesiones[i]);
+    Fichas& f = F();
+    for (int i = 0; i < f.hasta && i < MaxSesiones; ++i)
+        if (f.sesiones[static_cast<size_t>(i)].epoca == e)
+            f.sesiones[static_cast<size_t>(i)].banderas = Banderas(::Sesiones[i]);
 }
 
 int BuscaCabezaAnillo(int sesion)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <type_traits>
 
 TNombreAsig* NomAsig = nullptr;
@@ -64,6 +65,9 @@ constexpr int CeldasOcupacion = (MaxGrupos + MaxProfes + MaxAulas) * MaxCeldasSe
 // capacity, at the start or at a reset.
 plat::BloquePatron BloqueNomAsig, BloqueAsigProf, BloqueLineasAsig, BloqueSesiones, BloqueTextosLibres,
     BloqueComentarios, BloqueOcupacion;
+// A group, teacher or room record holds its own grid's address, so its
+// empty records do not repeat: each array's template is the whole array.
+plat::BloquePatron BloqueGrupos, BloqueProfes, BloqueAulas;
 
 TSesion SesionVacia()
 {
@@ -115,20 +119,19 @@ template <class T> void Libera(T*& p, int n)
     p = nullptr;
 }
 
-// A group, teacher or room record holds its own grid's address, so its array
-// is no repeated pattern: a reset writes only the records that differ from
-// the empty one (comparing leaves the pages of untouched records alone).
-void VaciaEntidades(TEntidad* arr, int n)
+// The empty records of one entity array, each with its grid (the grids
+// follow one another in `grids`), which stays untouched.
+TEntidad* ReservaEntidades(plat::BloquePatron& b, int n, int32_t* grids)
 {
     TEntidad vacio;
     vacio.Ocupacion = nullptr;
     VaciaEntidad(vacio);
-    for (int i = 0; i < n; ++i) {
-        TEntidad& e = arr[i];
-        vacio.Ocupacion = e.Ocupacion;
-        if (std::memcmp(static_cast<const void*>(&e), &vacio, sizeof e) != 0)
-            std::memcpy(static_cast<void*>(&e), &vacio, sizeof e);
-    }
+    const bool bien = b.Reserva(sizeof(TEntidad), static_cast<size_t>(n), [&vacio, grids](size_t i, void* d) {
+        TEntidad e = vacio;
+        e.Ocupacion = grids + i * MaxCeldasSemana;
+        std::memcpy(d, &e, sizeof e);
+    });
+    return bien ? static_cast<TEntidad*>(b.Datos()) : nullptr;
 }
 
 void LiberaConexion(TConexion& c)
@@ -159,10 +162,14 @@ int CreaModelo()
     TextosLibres = ReservaPatron(BloqueTextosLibres, TextoLibreVacio(), MaxTextosLibres);
     ComentariosEntidades = ReservaPatron(BloqueComentarios, ComentarioVacio(), MaxComentarios);
     OcupacionBloque = ReservaPatron(BloqueOcupacion, int32_t{-1}, CeldasOcupacion);
-    // The entities' empty records are written once below (BorraModelo).
-    Grupos = Reserva_<TEntidad>(MaxGrupos);
-    Profes = Reserva_<TEntidad>(MaxProfes);
-    Aulas = Reserva_<TEntidad>(MaxAulas);
+    if (OcupacionBloque) {
+        int32_t* p = OcupacionBloque;
+        Grupos = ReservaEntidades(BloqueGrupos, MaxGrupos, p);
+        p += MaxGrupos * MaxCeldasSemana;
+        Profes = ReservaEntidades(BloqueProfes, MaxProfes, p);
+        p += MaxProfes * MaxCeldasSemana;
+        Aulas = ReservaEntidades(BloqueAulas, MaxAulas, p);
+    }
     Conexiones = Reserva_<TConexion>(RegConexiones);
     CopiaConexiones = Reserva_<TConexion>(RegConexiones);
     ComentarioDatos = Reserva_<char>(LongComentario);
@@ -174,14 +181,6 @@ int CreaModelo()
         LiberaModelo();
         return 0;
     }
-    int32_t* p = OcupacionBloque;
-    for (int i = 0; i < MaxGrupos; ++i, p += MaxCeldasSemana)
-        Grupos[i].Ocupacion = p;
-    for (int i = 0; i < MaxProfes; ++i, p += MaxCeldasSemana)
-        Profes[i].Ocupacion = p;
-    for (int i = 0; i < MaxAulas; ++i, p += MaxCeldasSemana)
-        Aulas[i].Ocupacion = p;
-
     NumDias = tv::DefDias;
     NumHoras = tv::DefHoras;
     Corte1 = Corte2 = Corte3 = Corte4 = Corte5 = Corte6 = 0;
@@ -199,8 +198,9 @@ void LiberaModelo()
     if (CopiaConexiones)
         for (int i = 0; i < MaxConexiones; ++i)
             LiberaConexion(CopiaConexiones[i]);
-    for (plat::BloquePatron* b : {&BloqueNomAsig, &BloqueAsigProf, &BloqueLineasAsig, &BloqueSesiones,
-                                  &BloqueTextosLibres, &BloqueComentarios, &BloqueOcupacion})
+    for (plat::BloquePatron* b :
+         {&BloqueNomAsig, &BloqueAsigProf, &BloqueLineasAsig, &BloqueSesiones, &BloqueTextosLibres,
+          &BloqueComentarios, &BloqueOcupacion, &BloqueGrupos, &BloqueProfes, &BloqueAulas})
         b->Libera();
     NomAsig = nullptr;
     AsigProf = nullptr;
@@ -209,9 +209,7 @@ void LiberaModelo()
     TextosLibres = nullptr;
     ComentariosEntidades = nullptr;
     OcupacionBloque = nullptr;
-    Libera(Grupos, MaxGrupos);
-    Libera(Profes, MaxProfes);
-    Libera(Aulas, MaxAulas);
+    Grupos = Profes = Aulas = nullptr;
     Libera(Conexiones, RegConexiones);
     Libera(CopiaConexiones, RegConexiones);
     Libera(ComentarioDatos, LongComentario);
@@ -262,9 +260,9 @@ void BorraModelo()
     if (!NomAsig) return;
     InvalidaCachesBusqueda();
     BloqueNomAsig.Restaura();
-    VaciaEntidades(Profes, MaxProfes);
-    VaciaEntidades(Grupos, MaxGrupos);
-    VaciaEntidades(Aulas, MaxAulas);
+    BloqueProfes.Restaura();
+    BloqueGrupos.Restaura();
+    BloqueAulas.Restaura();
     BloqueOcupacion.Restaura(); // every grid free
     BloqueAsigProf.Restaura();
     BloqueLineasAsig.Restaura();
@@ -290,8 +288,13 @@ void BorraSolucion(int conTextosLibres)
     BloqueOcupacion.Restaura(); // every grid free
     BloqueSesiones.Restaura();
     UltimaSesion = 0;
-    for (int i = 0; i < MaxAsigProf; ++i)
-        std::memset(AsigProf[i].Usos, 0, sizeof AsigProf[i].Usos);
+    // Only counts in use are cleared: a page of the table written for nothing
+    // costs more than reading it.
+    for (int i = 0; i < MaxAsigProf; ++i) {
+        uint8_t(&usos)[10] = AsigProf[i].Usos;
+        if (std::any_of(std::begin(usos), std::end(usos), [](uint8_t u) { return u != 0; }))
+            std::memset(usos, 0, sizeof usos);
+    }
     if (conTextosLibres) BloqueTextosLibres.Restaura();
     BorraAuxAsig();
     SesionEditada = TextoLibreEditado = SesionSeleccionada = TextoLibreSeleccionado = -1;

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <numeric>
+#include <utility>
+#include <vector>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -29,30 +31,96 @@ namespace {
 // The template is at least this large, so that a block needs few mappings.
 constexpr size_t PeriodoMinimo = 64 * 1024;
 
+size_t Pagina()
+{
+    const long p = ::sysconf(_SC_PAGESIZE);
+    return p > 0 ? static_cast<size_t>(p) : 4096;
+}
+
 } // namespace
 
+// The records from the block's first on, over `bytes` (the last may be cut).
 void BloquePatron::Rellena(char* p, size_t bytes) const
 {
-    for (size_t o = 0; o < bytes; o += tam_)
-        std::memcpy(p + o, modelo_, std::min(tam_, bytes - o));
+    std::vector<char> uno;
+    for (size_t o = 0, i = 0; o < bytes; o += tam_, ++i) {
+        if (bytes - o >= tam_) {
+            registro_(i, p + o);
+            continue;
+        }
+        uno.resize(tam_);
+        registro_(i, uno.data());
+        std::memcpy(p + o, uno.data(), bytes - o);
+    }
 }
 
 bool BloquePatron::EscribePlantilla() const
 {
     if (::ftruncate(fd_, static_cast<off_t>(periodo_)) != 0) return false;
     // Whole records from a buffer on the stack (or one record at a time).
-    char buffer[8192];
-    const size_t porTrozo = tam_ <= sizeof buffer ? sizeof buffer / tam_ * tam_ : tam_;
-    const char* trozo = modelo_;
-    if (tam_ <= sizeof buffer) {
-        Rellena(buffer, porTrozo);
-        trozo = buffer;
+    char pila[8192];
+    std::vector<char> grande;
+    const size_t porTrozo = tam_ <= sizeof pila ? sizeof pila / tam_ * tam_ : tam_;
+    char* trozo = pila;
+    if (tam_ > sizeof pila) {
+        grande.resize(tam_);
+        trozo = grande.data();
     }
     for (size_t o = 0; o < periodo_;) {
-        const ssize_t w = ::pwrite(fd_, trozo, std::min(porTrozo, periodo_ - o), static_cast<off_t>(o));
-        if (w <= 0 || static_cast<size_t>(w) % tam_ != 0) return false;
-        o += static_cast<size_t>(w);
+        for (size_t k = 0; k < porTrozo; k += tam_)
+            registro_((o + k) / tam_, trozo + k);
+        const size_t n = std::min(porTrozo, periodo_ - o);
+        if (::pwrite(fd_, trozo, n, static_cast<off_t>(o)) != static_cast<ssize_t>(n)) return false;
+        o += n;
     }
+    return true;
+}
+
+bool BloquePatron::MapeaPlantilla()
+{
+    for (size_t o = 0; o < total_; o += periodo_)
+        if (::mmap(base_ + o, periodo_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd_, 0) ==
+            MAP_FAILED)
+            return false;
+    return true;
+}
+
+bool BloquePatron::Prepara(size_t tam, size_t n, size_t periodo, bool ceros)
+{
+    const size_t bytes = tam * (n == 0 ? 1 : n);
+    tam_ = tam;
+    periodo_ = periodo;
+    total_ = (bytes + periodo_ - 1) / periodo_ * periodo_;
+    ceros_ = ceros;
+    // Zeros need no template: the system's own zeroed pages are the pattern.
+    // Otherwise one period of the records in a memory file, written through
+    // the file, not through a mapping of it: the system fills its pages
+    // without a fault for each.
+    fd_ = ceros_ ? -1 : ::memfd_create("tarvel-patron", MFD_CLOEXEC);
+    if (fd_ >= 0 && !EscribePlantilla()) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    // The address range, then the template over it.
+    void* b = ::mmap(nullptr, total_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (b == MAP_FAILED) {
+        Libera();
+        return false;
+    }
+    base_ = static_cast<char*>(b);
+    if (fd_ >= 0 && MapeaPlantilla()) return true;
+    if (fd_ >= 0) {
+        // A mapping refused halfway may have left a hole: the range is
+        // mapped again as plain memory and the records are written out.
+        ::close(fd_);
+        fd_ = -1;
+        if (::mmap(base_, total_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) ==
+            MAP_FAILED) {
+            Libera();
+            return false;
+        }
+    }
+    if (!ceros_) Rellena(base_, total_);
     return true;
 }
 
@@ -60,50 +128,40 @@ bool BloquePatron::Reserva(const void* modelo, size_t tam, size_t n)
 {
     Libera();
     if (tam == 0) return false;
-    const long pagina = ::sysconf(_SC_PAGESIZE);
-    const size_t pag = pagina > 0 ? static_cast<size_t>(pagina) : 4096;
-    const size_t mcm = std::lcm(tam, pag);
-    periodo_ = mcm * ((PeriodoMinimo + mcm - 1) / mcm);
-    const size_t bytes = tam * (n == 0 ? 1 : n);
-    total_ = (bytes + periodo_ - 1) / periodo_ * periodo_;
-    tam_ = tam;
-    modelo_ = new char[tam];
-    std::memcpy(modelo_, modelo, tam);
+    const auto* m = static_cast<const char*>(modelo);
+    std::vector<char> copia(m, m + tam);
+    const bool ceros = std::all_of(copia.begin(), copia.end(), [](char c) { return c == 0; });
+    registro_ = [copia = std::move(copia)](size_t, void* destino) {
+        std::memcpy(destino, copia.data(), copia.size());
+    };
+    const size_t mcm = std::lcm(tam, Pagina());
+    return Prepara(tam, n, mcm * ((PeriodoMinimo + mcm - 1) / mcm), ceros);
+}
 
-    // Zeros need no template: the system's own zeroed pages are the pattern.
-    ceros_ = std::all_of(modelo_, modelo_ + tam, [](char c) { return c == 0; });
-    // The template: one period of the pattern in a memory file.
-    fd_ = ceros_ ? -1 : ::memfd_create("tarvel-patron", MFD_CLOEXEC);
-    // Written through the file, not through a mapping of it: the system fills
-    // its pages without a fault for each.
-    if (fd_ >= 0 && !EscribePlantilla()) {
-        ::close(fd_);
-        fd_ = -1;
-    }
-    // The address range, then the pattern over it.
-    void* b = ::mmap(nullptr, total_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (b == MAP_FAILED) {
-        Libera();
-        return false;
-    }
-    base_ = static_cast<char*>(b);
-    if (!ceros_) Restaura();
-    return true;
+bool BloquePatron::Reserva(size_t tam, size_t n, Registro registro)
+{
+    Libera();
+    if (tam == 0 || !registro) return false;
+    // Past the last record (the rest of its page) the template holds zeros.
+    registro_ = [n, tam, r = std::move(registro)](size_t i, void* destino) {
+        if (i < n)
+            r(i, destino);
+        else
+            std::memset(destino, 0, tam);
+    };
+    const size_t pag = Pagina();
+    return Prepara(tam, n, (tam * (n == 0 ? 1 : n) + pag - 1) / pag * pag, false);
 }
 
 void BloquePatron::Restaura()
 {
     if (!base_) return;
-    // Written pages of a private anonymous mapping go back to zeros.
-    if (ceros_ && ::madvise(base_, total_, MADV_DONTNEED) == 0) return;
+    // Dropping the written pages of a private mapping brings back what lies
+    // under them, the template or the system's zeros, in one call that costs
+    // the pages written, not the capacity.
+    if ((ceros_ || fd_ >= 0) && ::madvise(base_, total_, MADV_DONTNEED) == 0) return;
+    if (fd_ >= 0 && MapeaPlantilla()) return;
     if (fd_ >= 0) {
-        bool bien = true;
-        for (size_t o = 0; o < total_ && bien; o += periodo_)
-            bien = ::mmap(base_ + o, periodo_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd_, 0) !=
-                   MAP_FAILED;
-        if (bien) return;
-        // A mapping refused halfway may have left a hole: the range is mapped
-        // again as plain memory and the records are written out.
         ::close(fd_);
         fd_ = -1;
         if (::mmap(base_, total_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) ==
@@ -117,9 +175,8 @@ void BloquePatron::Libera()
 {
     if (base_) ::munmap(base_, total_);
     if (fd_ >= 0) ::close(fd_);
-    delete[] modelo_;
     base_ = nullptr;
-    modelo_ = nullptr;
+    registro_ = nullptr;
     fd_ = -1;
     ceros_ = false;
     tam_ = periodo_ = total_ = 0;

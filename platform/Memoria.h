@@ -3,6 +3,7 @@
 // fixed-capacity array costs what its used part does, however large its
 // capacity.
 #include <cstddef>
+#include <functional>
 
 namespace plat {
 
@@ -20,6 +21,9 @@ void LiberaCeros(void* p, size_t bytes);
 class BloquePatron
 {
   public:
+    // Writes record `i` of the block at `destino`.
+    using Registro = std::function<void(size_t i, void* destino)>;
+
     BloquePatron() = default;
     ~BloquePatron() { Libera(); }
     BloquePatron(const BloquePatron&) = delete;
@@ -27,16 +31,22 @@ class BloquePatron
 
     // false when there is no memory; the block is then empty.
     bool Reserva(const void* modelo, size_t tam, size_t n);
+    // The same for records that differ from one another (each holds its own
+    // address of something, say): the template is then the whole block,
+    // written once here, and a restore still costs only the pages written.
+    bool Reserva(size_t tam, size_t n, Registro registro);
     void Restaura();
     void Libera();
     void* Datos() const { return base_; }
 
   private:
+    bool Prepara(size_t tam, size_t n, size_t periodo, bool ceros);
     void Rellena(char* p, size_t bytes) const;
     bool EscribePlantilla() const;
+    bool MapeaPlantilla();
 
     char* base_ = nullptr;
-    char* modelo_ = nullptr; // one copy of the model record
+    Registro registro_;
     size_t tam_ = 0;
     size_t periodo_ = 0; // bytes of the template: whole records and whole pages
     size_t total_ = 0;   // bytes mapped (whole periods)

@@ -55,6 +55,48 @@ TEST(BloquePatron, RecordsReadAsTheModelAndComeBackAfterWrites)
     }
 }
 
+// Records that differ from one another (each names its own index): every one
+// reads as made, and comes back after writes.
+TEST(BloquePatron, RecordsOfTheirOwnComeBackAfterWrites)
+{
+    const struct
+    {
+        size_t tam, n;
+    } casos[] = {{448, 400}, {40, 1002}, {4096, 5}, {5000, 3}, {8, 1}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tam);
+        auto registro = [tam = c.tam](size_t i, void* d) {
+            auto* r = static_cast<unsigned char*>(d);
+            for (size_t k = 0; k < tam; ++k)
+                r[k] = static_cast<unsigned char>(i * 31 + k);
+        };
+        auto distinto = [&](const plat::BloquePatron& b) {
+            std::vector<unsigned char> m(c.tam);
+            const auto* p = static_cast<const unsigned char*>(b.Datos());
+            for (size_t i = 0; i < c.n; ++i) {
+                registro(i, m.data());
+                if (std::memcmp(p + i * c.tam, m.data(), c.tam) != 0) return static_cast<long>(i);
+            }
+            return -1L;
+        };
+        plat::BloquePatron b;
+        ASSERT_TRUE(b.Reserva(c.tam, c.n, registro));
+        EXPECT_EQ(distinto(b), -1);
+        auto* p = static_cast<unsigned char*>(b.Datos());
+        for (int vuelta = 0; vuelta < 3; ++vuelta) {
+            p[0] ^= 0xFF;
+            p[c.n * c.tam - 1] ^= 0xFF;
+            EXPECT_EQ(distinto(b), 0);
+            b.Restaura();
+            EXPECT_EQ(distinto(b), -1) << "vuelta " << vuelta;
+        }
+        // Reserved again as a repeated record, the block holds that one.
+        const std::vector<unsigned char> m = Modelo(c.tam);
+        ASSERT_TRUE(b.Reserva(m.data(), c.tam, c.n));
+        EXPECT_EQ(PrimeroDistinto(b, m, c.n), -1);
+    }
+}
+
 TEST(BloquePatron, ReservedAgainHoldsTheNewModel)
 {
     plat::BloquePatron b;
