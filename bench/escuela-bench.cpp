@@ -8,7 +8,10 @@
 // generation prepares them). A fixed seed gives the same file.
 //
 // Shape: a week of five days of --horas-dia hours (default 6) with a break
-// after the third hour; every group takes the same twelve subjects, cut to
+// after the third hour; up to 400 groups and 400 teachers (the model's
+// capacities), each group with a room of its own while the 400 rooms last
+// beside the shared ones (past 265 groups the others have none); every
+// group takes the same twelve subjects, cut to
 // --horas-grupo hours (default 30, a full 5 x 6 week); a teacher teaches at
 // most 18 hours a week and 5 a day, hours still to be chosen included, so a
 // teacher always has free cells; teachers with 16 hours or fewer get a few
@@ -161,11 +164,13 @@ bool LeeOpciones(int argc, char** argv, Opciones& o)
             return false;
     }
     o.Completa();
-    const bool comunes = !o.salida.empty() && o.grupos > 0 && o.grupos <= 300 && o.profes > 0 &&
-                         o.profes <= 390 && o.horasDia >= 4 && o.horasDia <= 10 && o.horasGrupo > 0 &&
+    const bool comunes = !o.salida.empty() && o.grupos > 0 && o.grupos <= MaxGrupos && o.profes > 0 &&
+                         o.profes <= MaxProfes && o.horasDia >= 4 && o.horasDia <= 10 && o.horasGrupo > 0 &&
                          o.horasGrupo <= 5 * o.horasDia && o.horasGrupo <= 30;
     if (!o.grande) return comunes;
-    return comunes && o.subgrupos >= 2 && o.subgrupos <= 6 && o.conexionMax >= 2 &&
+    // The large shape makes its special rooms on demand: 300 groups keep them
+    // within the rooms' capacity.
+    return comunes && o.grupos <= 300 && o.subgrupos >= 2 && o.subgrupos <= 6 && o.conexionMax >= 2 &&
            o.conexionMax <= MaxMiembrosConexion && o.dosHoras >= 0 && o.dosHoras <= 1 && o.aulasFijas >= 0 &&
            o.aulasFijas <= 1 && o.horasGrupo >= 12;
 }
@@ -595,16 +600,19 @@ int main(int argc, char** argv)
     for (const Materia& m : materias)
         escuela::Asignatura(m.abrev, m.pond);
 
+    // Enough shared rooms for about twenty hours each; the groups have rooms
+    // of their own while the rooms' capacity lasts, the rest take their
+    // ordinary lessons in no room of their own.
+    const int especiales = 2 + o.grupos / 2;
+    const int propias = std::min(o.grupos, MaxAulas - especiales);
     for (int g = 0; g < o.grupos; ++g) {
         std::snprintf(abrev, sizeof abrev, "%d%c", 1 + g / 8, 'A' + g % 8);
         const int i = escuela::Grupo(abrev, 30);
         std::snprintf(Grupos[i].NIVEL(), 6, "ESO");
         Grupos[i].CURSO()[0] = static_cast<char>('1' + (g / 8) % 9);
         Grupos[i].CURSO()[1] = 0;
-        escuela::Aula(abrev, 30); // the group's own room, same abbreviation
+        if (g < propias) escuela::Aula(abrev, 30); // the group's own room, same abbreviation
     }
-    // Enough shared rooms for about twenty hours each.
-    const int especiales = 2 + o.grupos / 2;
     std::vector<int> aulasEspeciales;
     for (int a = 0; a < especiales; ++a) {
         std::snprintf(abrev, sizeof abrev, "E%d", a);
@@ -652,7 +660,9 @@ int main(int argc, char** argv)
             int dos = 0;
             for (int h = 0; h + 1 < horas - 2 * dos; ++h)
                 if (moneda(o.partidas)) ++dos;
-            const int aula = m.especial ? aulasEspeciales[static_cast<size_t>((g + k) % especiales)] : g;
+            const int aula = m.especial    ? aulasEspeciales[static_cast<size_t>((g + k) % especiales)]
+                             : g < propias ? g
+                                           : VACIO;
             int prof = VACIO;
             if (indeterminados > 0 && k >= 2 && moneda(0.15) && ReservaIndeterminado(k, g, m, eligeProfe)) {
                 prof = INDETERMINADO;
@@ -701,7 +711,7 @@ int main(int argc, char** argv)
         for (int h = 0; h < 5 * o.horasDia; ++h)
             if (moneda(o.prohibidas)) Profes[p].Cuadro[2 * h] = Profes[p].Cuadro[2 * h + 1] = 'x';
     }
-    NumAulas = o.grupos + especiales;
+    NumAulas = propias + especiales;
     if (!Guarda(o)) return 1;
     std::printf("grupos: %d\nprofesores: %d\naulas: %d\nlineas: %d\nconexiones: %d\n", NumGrupos, NumProfes,
                 NumAulas, NumLineasAsig, numero - 1);

@@ -282,10 +282,10 @@ int main(int argc, char** argv)
     std::printf("pruebas_celda: %lld\n", run.PruebasCelda);
     if (const long long miembros = PruebasMiembro(run); miembros >= 0)
         std::printf("pruebas_miembro: %lld\n", miembros);
-    std::printf("segundos: %.3f\n", segundos);
+    std::printf("segundos: %.4f\n", segundos);
     std::printf("pruebas_por_segundo: %.0f\n",
                 segundos > 0 ? static_cast<double>(run.PruebasCelda) / segundos : 0.0);
-    std::printf("segundos_busqueda: %.3f\n", segundosBusqueda);
+    std::printf("segundos_busqueda: %.4f\n", segundosBusqueda);
     std::printf("pruebas_por_segundo_busqueda: %.0f\n",
                 segundosBusqueda > 0 ? static_cast<double>(run.PruebasCelda) / segundosBusqueda : 0.0);
 

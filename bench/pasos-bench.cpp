@@ -4,9 +4,8 @@
 //   pasos-bench [--vueltas N] [ARCHIVO.DAT...]
 //
 // Without files it writes synthetic schools of the default shape of
-// escuela-bench (found beside this program) with 10, 100 and 300 groups (300
-// is the most that shape holds: each group has its own room) and measures
-// those. For every school it prints one line per step with the median
+// escuela-bench (found beside this program) with 10, 100 and 400 groups (the
+// model's capacity) and measures those. For every school it prints one line per step with the median
 // milliseconds of N rounds (default 7), each round from a fresh model as a
 // run of the program has it: creating the model, opening the file, clearing
 // the solution, resolving the keys, the checks, the difficulty order (which
@@ -115,7 +114,7 @@ int main(int argc, char** argv)
         const fs::path escuela = fs::canonical("/proc/self/exe").parent_path() / "escuela-bench";
         temporal = fs::temp_directory_path() / ("pasos-bench-" + std::to_string(::getpid()));
         fs::create_directories(temporal);
-        for (const auto& [grupos, profes] : {std::pair{10, 0}, std::pair{100, 200}, std::pair{300, 390}}) {
+        for (const auto& [grupos, profes] : {std::pair{10, 0}, std::pair{100, 200}, std::pair{400, 400}}) {
             const fs::path f = temporal / ("g" + std::to_string(grupos) + ".DAT");
             std::string orden = escuela.string() + " " + f.string() + " --grupos " + std::to_string(grupos);
             if (profes > 0) orden += " --profes " + std::to_string(profes);

@@ -225,15 +225,30 @@ bool EscribeArchivoAtomico(const fs::path& destino, std::string_view datos, std:
 
 bool LeeArchivo(const fs::path& origen, std::string& datos)
 {
-    std::FILE* f = std::fopen(origen.c_str(), "rb");
-    if (!f) return false;
-    datos.clear();
-    char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        datos.append(buf, n);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
+    const int fd = ::open(origen.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    // Straight into a string of the file's size (one byte more, so that the
+    // end shows without growing it): no buffer between and no copies as it
+    // grows, each of which touches memory of its own.
+    struct stat st;
+    size_t tam = 65536;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0)
+        tam = static_cast<size_t>(st.st_size) + 1;
+    datos.resize(tam);
+    size_t n = 0;
+    bool ok = true;
+    for (;;) {
+        if (n == datos.size()) datos.resize(2 * n); // the file grew while being read
+        const ssize_t r = ::read(fd, datos.data() + n, datos.size() - n);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) {
+            ok = r == 0;
+            break;
+        }
+        n += static_cast<size_t>(r);
+    }
+    ::close(fd);
+    datos.resize(ok ? n : 0);
     return ok;
 }
 

@@ -106,6 +106,25 @@ TEST(Archivos, CarpetaIntercambio)
     EXPECT_EQ(ResuelveRuta("C:\\QTEMP", "/otra"), t.Ruta());
 }
 
+TEST(Archivos, LeeArchivoEnteroSeaCualSeaSuTamano)
+{
+    CarpetaTemporal t;
+    for (size_t n : {size_t{0}, size_t{1}, size_t{65535}, size_t{65536}, size_t{65537}, size_t{200000}}) {
+        std::string contenido(n, '\0');
+        for (size_t i = 0; i < n; ++i)
+            contenido[i] = static_cast<char>(i * 13 + i / 256);
+        Escribe(t / "a", contenido);
+        EXPECT_EQ(Lee(t / "a"), contenido) << n;
+    }
+    // A file whose size the system does not tell is read to its end all the same.
+    const std::string estado = Lee("/proc/self/status");
+    EXPECT_NE(estado.find("Name:"), std::string::npos);
+    EXPECT_EQ(estado.back(), '\n');
+    std::string s = "previo";
+    EXPECT_FALSE(LeeArchivo(t.Ruta(), s));
+    EXPECT_FALSE(LeeArchivo(t / "no-existe", s));
+}
+
 TEST(Archivos, CopiarArchivo)
 {
     CarpetaTemporal t;
