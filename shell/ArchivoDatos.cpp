@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -844,10 +845,16 @@ namespace datos_detalle {
 
 void CopiaEntidades(const std::vector<TEntidad>& leidas, TEntidad* arr)
 {
+    // Every byte but the grid's address, which the slot keeps: written
+    // without reading the slot first, a page of the array is copied once
+    // when first written, not mapped for the read and copied again.
+    constexpr size_t antes = offsetof(TEntidad, Ocupacion);
+    constexpr size_t despues = antes + sizeof(TEntidad::Ocupacion);
     for (size_t i = 0; i < leidas.size(); ++i) {
-        int32_t* ocup = arr[i].Ocupacion;
-        arr[i] = leidas[i];
-        arr[i].Ocupacion = ocup;
+        auto* d = reinterpret_cast<char*>(&arr[i]);
+        const auto* o = reinterpret_cast<const char*>(&leidas[i]);
+        std::memcpy(d, o, antes);
+        std::memcpy(d + despues, o + despues, sizeof(TEntidad) - despues);
     }
 }
 
