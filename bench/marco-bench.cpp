@@ -4,10 +4,14 @@
 // through 50 teachers and a new abbreviation for a teacher with 30 lines.
 // Prints one "key: value" line per figure (median milliseconds).
 //
-//   marco-bench [VUELTAS] [PAGINA...]
+//   marco-bench [VUELTAS] [ARCHIVO.DAT] [PAGINA...]
 //
-// With page names (profes, grupos, ..., resumen) it measures only the
-// frame's creation and those pages, for a profile.
+// With a data file it measures that school instead of the full one. With
+// page names (profes, grupos, ..., resumen) it measures only the frame's
+// creation and those pages, for a profile. Before the rounds, a walk over
+// the tabs from left to right as a user first clicks them (`paso_NAME_ms`:
+// from the previous tab to that one) shows what the rounds' medians hide:
+// a page's first showing and a renumbering in another order.
 //
 // The frame is shown in a window of 1280 x 900 and every figure of the
 // frame's creation and of a page change lasts until the window has painted
@@ -24,6 +28,8 @@
 #include "model/Claves.h"
 #include "model/Modelo.h"
 #include "platform/Archivos.h"
+#include "platform/Win1252.h"
+#include "shell/LecturaDatos.h"
 #include "tests/common/EscuelaCompleta.h"
 
 #include <QAbstractEventDispatcher>
@@ -120,7 +126,13 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int vueltas = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     // Page names after the rounds: only those pages, for a profile.
-    const std::vector<std::string_view> solo(argv + std::min(argc, 2), argv + argc);
+    std::vector<std::string_view> solo(argv + std::min(argc, 2), argv + argc);
+    std::string archivo;
+    if (!solo.empty() && solo.front().size() > 4 &&
+        plat::IgualesSinCaso(solo.front().substr(solo.front().size() - 4), ".dat")) {
+        archivo = std::string(solo.front());
+        solo.erase(solo.begin());
+    }
 
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("marco-bench-" + std::to_string(::getpid()));
@@ -132,18 +144,27 @@ int main(int argc, char** argv)
     }
     {
         TDataMod modulo(dir);
-        tvtest::CreaEscuelaCompleta();
-        // The teacher renamed below teaches 30 lines: those of the next
-        // teacher become its own.
         const int profe = 1;
         int lineasProfe = 0;
-        for (int i = 0; i < NumLineasAsig; ++i) {
-            TLineaAsig& l = LineasAsig[i];
-            if (l.IdProf == profe + 1 && lineasProfe < 30) {
-                l.IdProf = profe;
-                std::memcpy(l.PROF, Profes[profe].ABREV, sizeof l.PROF);
+        if (!archivo.empty()) {
+            if (!CreaModelo() || (ReiniciaEstado(), LeerArchivoDatos(fs::absolute(archivo).string())) != 1) {
+                std::fprintf(stderr, "no se puede leer %s\n", archivo.c_str());
+                return 1;
             }
-            lineasProfe += l.IdProf == profe;
+            for (int i = 0; i < NumLineasAsig; ++i)
+                lineasProfe += LineasAsig[i].IdProf == profe;
+        } else {
+            tvtest::CreaEscuelaCompleta();
+            // The teacher renamed below teaches 30 lines: those of the next
+            // teacher become its own.
+            for (int i = 0; i < NumLineasAsig; ++i) {
+                TLineaAsig& l = LineasAsig[i];
+                if (l.IdProf == profe + 1 && lineasProfe < 30) {
+                    l.IdProf = profe;
+                    std::memcpy(l.PROF, Profes[profe].ABREV, sizeof l.PROF);
+                }
+                lineasProfe += l.IdProf == profe;
+            }
         }
         AsignaClaves();
         std::printf("lineas: %d\n", NumLineasAsig);
@@ -179,6 +200,21 @@ int main(int argc, char** argv)
             {PaginaMarco::AsigProf, "asigprof"},  {PaginaMarco::Conex, "conex"},
             {PaginaMarco::NomAsg, "nomasg"},      {PaginaMarco::PrGrAs, "cruzada"},
             {PaginaMarco::ResumenPref, "resumen"}};
+        // The walk, on a frame of its own as the user gets it.
+        marco.reset();
+        marco = std::make_unique<TMarcoDatos>(modulo, 0);
+        ventana.layout()->addWidget(marco.get());
+        EsperaPintura(pinturas, pinturas.cuenta - 1);
+        const std::pair<PaginaMarco, const char*> pestanas[] = {
+            {PaginaMarco::Profes, "profes"},      {PaginaMarco::Grupos, "grupos"},
+            {PaginaMarco::Aulas, "aulas"},        {PaginaMarco::PrGrAs, "cruzada"},
+            {PaginaMarco::Asig, "asig"},          {PaginaMarco::AsigProf, "asigprof"},
+            {PaginaMarco::Conex, "conex"},        {PaginaMarco::ResumenPref, "resumen"},
+            {PaginaMarco::Comentarios, "coment"}, {PaginaMarco::NomAsg, "nomasg"}};
+        for (const auto& [pagina, nombre] : pestanas)
+            if (solo.empty() || std::find(solo.begin(), solo.end(), nombre) != solo.end())
+                std::printf("paso_%s_ms: %.1f\n", nombre,
+                            MidePintado(pinturas, [&, p = pagina] { marco->MuestraPagina(p); }));
         if (marco->PaginaActiva() != PaginaMarco::Comentarios)
             MidePintado(pinturas, [&] { marco->MuestraPagina(PaginaMarco::Comentarios); });
         for (const auto& [pagina, nombre] : paginas) {

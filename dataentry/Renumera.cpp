@@ -20,27 +20,45 @@ void Renumera(TDataMod& m, plat::Tabla& t, const std::string& indice, std::vecto
     } catch (const plat::ErrorTabla&) {
     }
     // The rows first, then the numbers: with an index on N the rows would
-    // move under the cursor as they are numbered.
-    std::vector<int64_t> filas;
-    const int n = t.FilasVisibles();
-    filas.reserve(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-        filas.push_back(t.RegistroEnFila(i));
+    // move under the cursor as they are numbered. Only the rows whose number
+    // changes are written, together at the end.
     plat::Campo& cN = t("N");
     plat::Campo* cN2 = t.BuscaCampo("N2");
     plat::Campo* cId = t.BuscaCampo("ID");
-    int numero = 0;
-    for (int64_t r : filas) {
-        if (r < 0 || !t.MarcadorValido(plat::Marcador{r})) continue;
-        t.IrAMarcador(plat::Marcador{r});
-        ++numero;
-        if (ids && cId) ids->push_back(cId->ComoEntero());
-        if (cN.ComoEntero() == numero && (!cN2 || cN2->ComoEntero() == numero)) continue;
+    struct Fila
+    {
+        int64_t registro;
+        bool cambia;
+    };
+    std::vector<Fila> filas;
+    const int n = t.FilasVisibles();
+    filas.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const int64_t r = t.RegistroEnFila(i);
+        if (r < 0) continue;
+        const int numero = static_cast<int>(filas.size()) + 1;
+        if (ids && cId) ids->push_back(t.EnteroEnFila(i, cId->Indice()));
+        filas.push_back({r, t.EnteroEnFila(i, cN.Indice()) != numero ||
+                                (cN2 && t.EnteroEnFila(i, cN2->Indice()) != numero)});
+    }
+    plat::LoteTabla lote(t);
+    for (size_t i = 0; i < filas.size(); ++i) {
+        if (!filas[i].cambia) continue;
+        // The row is where it was unless an earlier number moved it.
+        const int fila = static_cast<int>(i);
+        if (t.RegistroEnFila(fila) == filas[i].registro)
+            t.IrAFilaVisible(fila);
+        else if (t.MarcadorValido(plat::Marcador{filas[i].registro}))
+            t.IrAMarcador(plat::Marcador{filas[i].registro});
+        else
+            continue;
+        const int numero = fila + 1;
         t.Edita();
         cN.FijaEntero(numero);
         if (cN2) cN2->FijaEntero(numero);
         t.Publica();
     }
+    lote.Termina();
     try {
         t.FijaIndice("N");
     } catch (const plat::ErrorTabla&) {

@@ -700,6 +700,7 @@ void ArchivoDbf::Carga()
     tamano_ = static_cast<int64_t>(st.st_size);
     pendiente_.clear();
     primerPendiente_ = NumRegistros();
+    originales_.clear();
     ++version_;
 }
 
@@ -913,6 +914,13 @@ void ArchivoDbf::Reescribe(uint32_t i, const std::string& registro)
         ++version_;
         return;
     }
+    if (lote_ > 0) {
+        // What the disk holds, to put back when the batch's write fails.
+        originales_.try_emplace(i, registros_[i]);
+        registros_[i] = registro;
+        ++version_;
+        return;
+    }
     const off_t at =
         static_cast<off_t>(est_.longitudCabecera) + static_cast<off_t>(i) * est_.longitudRegistro;
     if (!EscribeEn(ruta_, fd_, registro.data(), registro.size(), at)) {
@@ -939,18 +947,40 @@ void ArchivoDbf::TerminaLote()
     VuelcaLote();
 }
 
+// The rows rewritten in the batch, each run of consecutive rows in one write.
+bool ArchivoDbf::EscribeReescritos(const std::map<uint32_t, std::string>& originales)
+{
+    const off_t largo = est_.longitudRegistro;
+    for (auto it = originales.begin(); it != originales.end();) {
+        const uint32_t desde = it->first;
+        std::string datos;
+        uint32_t hasta = desde;
+        for (; it != originales.end() && it->first == hasta; ++it, ++hasta)
+            datos += registros_[hasta];
+        const off_t at = static_cast<off_t>(est_.longitudCabecera) + static_cast<off_t>(desde) * largo;
+        if (!EscribeEn(ruta_, fd_, datos.data(), datos.size(), at)) return false;
+    }
+    return true;
+}
+
 void ArchivoDbf::VuelcaLote()
 {
+    std::map<uint32_t, std::string> originales = std::move(originales_);
+    originales_.clear();
     const uint32_t primero = primerPendiente_;
     std::string datos = std::move(pendiente_);
     pendiente_.clear();
     primerPendiente_ = NumRegistros();
-    if (primero >= NumRegistros() || fd_ < 0) return;
+    if (fd_ < 0 || (originales.empty() && primero >= NumRegistros())) return;
     const off_t at =
         static_cast<off_t>(est_.longitudCabecera) + static_cast<off_t>(primero) * est_.longitudRegistro;
-    datos += '\x1A';
-    bool ok = EscribeEn(ruta_, fd_, datos.data(), datos.size(), at);
-    if (ok) {
+    bool ok = EscribeReescritos(originales);
+    if (ok && primero < NumRegistros()) {
+        datos += '\x1A';
+        ok = EscribeEn(ruta_, fd_, datos.data(), datos.size(), at);
+    }
+    // A rewrite alone changes no count in the header, as outside a batch.
+    if (ok && (primero < NumRegistros() || est_.indicaMdx)) {
         try {
             EscribeCabecera();
         } catch (...) {
@@ -959,11 +989,21 @@ void ArchivoDbf::VuelcaLote()
     }
     if (!ok) {
         int err = errno;
-        // File and memory back to the rows before the batch.
-        registros_.resize(primero);
-        primerPendiente_ = primero;
+        // File and memory back to the rows before the batch: the rewritten
+        // ones as they were, the appended ones gone.
+        for (auto& [i, original] : originales) {
+            const off_t en =
+                static_cast<off_t>(est_.longitudCabecera) + static_cast<off_t>(i) * est_.longitudRegistro;
+            (void)EscribeEn(ruta_, fd_, original.data(), original.size(), en);
+            registros_[i] = std::move(original);
+        }
+        if (primero < NumRegistros()) {
+            registros_.resize(primero);
+            if (::ftruncate(fd_, at) == 0) (void)EscribeEn(ruta_, fd_, "\x1A", 1, at);
+        }
+        primerPendiente_ = NumRegistros();
         ++version_;
-        if (::ftruncate(fd_, at) == 0) (void)EscribeEn(ruta_, fd_, "\x1A", 1, at);
+        LeeSello(fd_, mtime_, tamano_);
         Falla(ruta_, std::string("no se puede escribir (") + std::strerror(err) + ")");
     }
     LeeSello(fd_, mtime_, tamano_);

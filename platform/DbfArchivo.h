@@ -30,6 +30,7 @@
 // alike); a header that says it has a production index opens without it.
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -175,11 +176,13 @@ class ArchivoDbf
     void Vacia();
     // Reloads from disk when another program changed the file; true if reloaded.
     bool RecargaSiCambio();
-    // Rows appended from EmpiezaLote to the matching TerminaLote (a table
-    // written afresh row by row) reach the disk together at its end: one
-    // write and one header instead of one of each a row. Closing, emptying
-    // or reloading writes them first. When the write fails TerminaLote drops
-    // them from memory too and throws ErrorTabla.
+    // Rows appended or rewritten from EmpiezaLote to the matching TerminaLote
+    // (a table written afresh or renumbered row by row) reach the disk
+    // together at its end: one write a run of rows and one header instead of
+    // one of each a row. Closing or reloading writes them first; emptying
+    // drops them. When the write fails TerminaLote puts the rewritten rows
+    // back as they were, drops the appended ones, in memory too, and throws
+    // ErrorTabla.
     void EmpiezaLote();
     void TerminaLote();
 
@@ -190,6 +193,7 @@ class ArchivoDbf
     void EscribeCabecera();
     void Carga();
     void VuelcaLote();
+    bool EscribeReescritos(const std::map<uint32_t, std::string>& originales);
     std::filesystem::path ruta_;
     std::filesystem::path rutaMemo_;
     int fd_ = -1;
@@ -204,6 +208,8 @@ class ArchivoDbf
     int lote_ = 0;                 // EmpiezaLote calls not yet ended
     uint32_t primerPendiente_ = 0; // the first row appended in the batch, not yet on disk
     std::string pendiente_;        // the bytes of the rows from primerPendiente_ on
+    // The rows before primerPendiente_ rewritten in the batch, as the disk holds them.
+    std::map<uint32_t, std::string> originales_;
 };
 
 } // namespace plat

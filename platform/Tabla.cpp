@@ -1144,6 +1144,19 @@ int Tabla::ActualizaVistaTrasEscribir(int64_t registro, bool enSincronia, bool n
         auto it = std::find(vista_.begin(), vista_.end(), r);
         return it == vista_.end() ? -1 : static_cast<int>(it - vista_.begin());
     }
+    // A rewritten record that stays where it was (its key unchanged or still
+    // between its neighbours) keeps its place: the view stays as it is.
+    if (!nuevo && pos_ >= 0 && pos_ < static_cast<int>(vista_.size()) &&
+        vista_[static_cast<size_t>(pos_)] == r && !dbf.Borrado(r) && EnRango(r) && PasaFiltro(r)) {
+        const size_t p = static_cast<size_t>(pos_);
+        const bool enOrden = (p == 0 || ComparaRegistros(vista_[p - 1], r) < 0) &&
+                             (p + 1 == vista_.size() || ComparaRegistros(r, vista_[p + 1]) < 0);
+        if (enOrden) {
+            versionVista_ = dbf.Version();
+            ++cambiosVista_;
+            return pos_;
+        }
+    }
     // A record just appended is in no view yet: no need to look for it.
     if (!nuevo) {
         auto it = std::find(vista_.begin(), vista_.end(), r);
@@ -1387,6 +1400,29 @@ std::string Tabla::TextoEnFila(int fila, int campo) const
     return TextoDeCampo(c, b);
 }
 
+int Tabla::EnteroEnFila(int fila, int campo) const
+{
+    if (!archivo_ || campo < 0 || campo >= static_cast<int>(archivo_->dbf.Campos().size())) return 0;
+    const bool enBuffer = (estado_ == EstadoTabla::Insertando && fila == posInsercion_) ||
+                          (estado_ == EstadoTabla::Editando && fila == FilaVisibleActual());
+    if (enBuffer) return campos_[static_cast<size_t>(campo)]->ComoEntero();
+    const int64_t r = RegistroEnFila(fila);
+    if (r < 0) return 0;
+    const CampoDbf& c = archivo_->dbf.Campos()[static_cast<size_t>(campo)];
+    if (!EsNumerico(c)) {
+        // Texts and logicals the way a field reads them, from the row's bytes.
+        const std::string t = Trim(TextoEnFila(fila, campo));
+        double v = 0;
+        if (c.tipoFisico == 'L')
+            v = ValorLogico(archivo_->dbf.BytesCampo(static_cast<uint32_t>(r), campo));
+        else if (!t.empty() && !LeeNumero(t, v))
+            throw ErrorTabla("'" + t + "' no es un valor numerico valido (" + c.nombre + ")");
+        return static_cast<int>(std::clamp(std::nearbyint(v), double(INT_MIN), double(INT_MAX)));
+    }
+    const double v = std::nearbyint(NumeroDe(archivo_->dbf.BytesCampo(static_cast<uint32_t>(r), campo)));
+    return static_cast<int>(std::clamp(v, double(INT_MIN), double(INT_MAX)));
+}
+
 bool Tabla::IrAFilaVisible(int fila)
 {
     ExigeActiva();
@@ -1395,7 +1431,11 @@ bool Tabla::IrAFilaVisible(int fila)
     if (r < 0) return false;
     SalDeEdicion();
     Sincroniza();
-    auto it = std::find(vista_.begin(), vista_.end(), static_cast<uint32_t>(r));
+    // Most often the row is still where it was asked for (nothing was being
+    // edited or inserted): no need to look for it.
+    auto it = fila < static_cast<int>(vista_.size()) && vista_[static_cast<size_t>(fila)] == r
+                  ? vista_.begin() + fila
+                  : std::find(vista_.begin(), vista_.end(), static_cast<uint32_t>(r));
     if (it == vista_.end()) return false;
     pos_ = static_cast<int>(it - vista_.begin());
     registroActual_ = *it;
@@ -1599,8 +1639,20 @@ void Tabla::CambiaOrden(std::string nombreTag, std::string campos)
         camposIndice_ = anteriorCampos;
         throw;
     }
+    // Without a range before or now, and with the filter's rows known, the
+    // shown rows stay the same: only their order changes, and an order that
+    // already holds (a table numbered in the order asked for) costs one look.
+    const bool mismasFilas =
+        !hayRango_ && versionVista_ == archivo_->dbf.Version() && !(filtrada_ && filtroFuncion_);
     hayRango_ = false;
-    ReconstruyeVista();
+    if (mismasFilas) {
+        const auto menor = [&](uint32_t a, uint32_t b) { return ComparaRegistros(a, b) < 0; };
+        if (!std::is_sorted(vista_.begin(), vista_.end(), menor))
+            std::sort(vista_.begin(), vista_.end(), menor);
+        ++cambiosVista_;
+    } else {
+        ReconstruyeVista();
+    }
     Reposiciona(registroActual_, pos_);
     if (enManejador) posInsercion_ = anadiendo ? static_cast<int>(vista_.size()) : std::max(pos_, 0);
     CambioRegistro();

@@ -310,6 +310,7 @@ class Tabla
     int FilaVisibleActual() const;                      // 0-based; -1 none
     int64_t RegistroEnFila(int fila) const;             // physical, 0-based; -1 for the new row or none
     std::string TextoEnFila(int fila, int campo) const; // as Campo::ComoTexto; "" out of range
+    int EnteroEnFila(int fila, int campo) const;        // as Campo::ComoEntero; 0 out of range
     // Moves the cursor to a visible row (leaving an edit or insert of another
     // row as any move does); false when the row is gone.
     bool IrAFilaVisible(int fila);

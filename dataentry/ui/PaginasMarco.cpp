@@ -649,8 +649,9 @@ void TMarcoDatos::MuestraLineasDeEntidad(bool paneles)
     if (maestra->Activa() && maestra->NumRegistros() > 0 && maestra->NumRegistro() > 0)
         abrev = maestra->CampoPorNombre("ABREV").ComoTexto();
     PublicaPendiente(lineas);
-    lineas.FijaFiltrada(false);
-    // No entity, no lines: "####" is no abbreviation.
+    // From one entity's lines straight to another's: the whole table is never
+    // shown (and ordered) in between. No entity, no lines: "####" is no
+    // abbreviation.
     lineas.FijaFiltro(plat::Filtro(campo, abrev.empty() ? std::string("####") : abrev));
     lineas.FijaFiltrada(true);
     Renumera(m_, lineas, indice);
@@ -777,7 +778,7 @@ void TMarcoDatos::MuestraLineasDeConex()
     const bool flexible = Conexiones && n > 0 && n < MaxConexiones && Conexiones[n].Reparto != 0;
     if (lflex_) lflex_->setText(flexible ? plat::AQString(TraduceTexto("SFlexible", "Flexible")) : QString());
     PublicaPendiente(lineas);
-    lineas.FijaFiltrada(false);
+    // Straight from one connection's lines to another's, as for the entities.
     lineas.FijaFiltro(plat::Filtro(flexible ? "NCONFLEX" : "NCON", abrev));
     lineas.FijaFiltrada(true);
     Renumera(m_, lineas, IndiceConex);

@@ -55,6 +55,60 @@ TEST_F(ConModulo, RenumeraLasLineasTambienEnN2)
     EXPECT_EQ(esperado, NumLineasAsig);
 }
 
+// Only the rows whose number changes are written: the numbers are still
+// those a numbering from scratch gives, on disk too, after an edit that
+// moves a line in the order and after a change of order.
+TEST_F(ConModulo, RenumeraEscribeSoloLoQueCambiaYDaLosNumerosDeSiempre)
+{
+    tvtest::CreaEscuelaPrueba();
+    EscribeAsig(M());
+    plat::Tabla& t = M().TablaAsig;
+    ASSERT_TRUE(t.Activa());
+    // (ASIG, PROF, record) in N order, and what numbering from scratch in
+    // the order of `campo` (ties by record) gives, read from the file.
+    auto enDisco = [&] {
+        plat::Tabla otra("Tarvel", "asig.dbf");
+        otra.Abre();
+        otra.FijaIndice("N");
+        std::vector<std::string> v;
+        for (otra.Primero(); !otra.Eof(); otra.Siguiente())
+            v.push_back(otra("N").ComoTexto() + "/" + otra("N2").ComoTexto() + " " +
+                        otra("ASIG").ComoTexto() + " " + otra("PROF").ComoTexto() + " " +
+                        std::to_string(otra.NumRegistro()));
+        return v;
+    };
+    auto deNuevo = [&](const std::string& campo) {
+        plat::Tabla otra("Tarvel", "asig.dbf");
+        otra.Abre();
+        otra.FijaIndice(campo);
+        std::vector<std::string> v;
+        int n = 0;
+        for (otra.Primero(); !otra.Eof(); otra.Siguiente()) {
+            ++n;
+            v.push_back(std::to_string(n) + "/" + std::to_string(n) + " " + otra("ASIG").ComoTexto() + " " +
+                        otra("PROF").ComoTexto() + " " + std::to_string(otra.NumRegistro()));
+        }
+        return v;
+    };
+    Renumera(M(), t, "ASIG");
+    EXPECT_EQ(enDisco(), deNuevo("ASIG"));
+    // Numbered already: nothing is written.
+    const uint64_t version = t.Archivo()->Version();
+    Renumera(M(), t, "ASIG");
+    EXPECT_EQ(t.Archivo()->Version(), version);
+    // A line whose subject now sorts first.
+    t.FijaIndice("N");
+    t.IrAFilaVisible(t.FilasVisibles() - 1);
+    t.Edita();
+    t("ASIG").FijaTexto("AAA");
+    t.Publica();
+    Renumera(M(), t, "ASIG");
+    EXPECT_EQ(enDisco(), deNuevo("ASIG"));
+    Renumera(M(), t, "PROF");
+    EXPECT_EQ(enDisco(), deNuevo("PROF"));
+    EXPECT_EQ(t.Indice(), "N");
+}
+
 TEST_F(ConModulo, RenumeraDejaEnPazUnaTablaCerrada)
 {
     plat::Tabla& t = M().TablaNomAsg;

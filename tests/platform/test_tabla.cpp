@@ -666,6 +666,134 @@ TEST_F(TablaTest, UnLoteDeFilasLlegaAlDiscoJuntoOSeQuitaEntero)
     EXPECT_EQ(enDisco(), (V{"uno", "dos bis", "tres", "seis"}));
 }
 
+TEST_F(TablaTest, UnLoteDeReescriturasLlegaAlDiscoAlFinalOVuelveComoEstaba)
+{
+    Crea("t", {{"A", TipoCampo::Caracter, 200}});
+    Tabla t("Prueba", "t");
+    t.Abre();
+    auto pon = [&t](int fila, const char* a) {
+        ASSERT_TRUE(t.IrAFilaVisible(fila));
+        t.Edita();
+        t("A").FijaTexto(a);
+        t.Publica();
+    };
+    auto enDisco = [this] {
+        ArchivoDbf otro;
+        otro.Abre(dir / "t.dbf");
+        V r;
+        for (uint32_t i = 0; i < otro.NumRegistros(); ++i)
+            r.push_back(TextoDeCampo(otro.Campos()[0], otro.BytesCampo(i, 0)));
+        return r;
+    };
+    for (const char* a : {"uno", "dos", "tres", "cuatro"}) {
+        t.Anade();
+        t("A").FijaTexto(a);
+        t.Publica();
+    }
+    {
+        // Rows apart and side by side, one of them twice.
+        LoteTabla lote(t);
+        pon(0, "UNO");
+        pon(2, "TRES");
+        pon(3, "CUATRO");
+        pon(0, "Uno");
+        EXPECT_EQ(enDisco(), (V{"uno", "dos", "tres", "cuatro"}));
+        lote.Termina();
+    }
+    EXPECT_EQ(enDisco(), (V{"Uno", "dos", "TRES", "CUATRO"}));
+    std::string antes;
+    ASSERT_TRUE(LeeArchivo(dir / "t.dbf", antes));
+
+    // A batch that rewrites and appends and cannot be written: the rewritten
+    // row comes back in the table and stays as it was on disk.
+    {
+        LoteTabla lote(t);
+        pon(1, "DOS");
+        t.Anade();
+        t("A").FijaTexto("cinco");
+        t.Publica();
+        LimiteArchivos limite(antes.size() + 100);
+        EXPECT_THROW(lote.Termina(), ErrorTabla);
+    }
+    EXPECT_EQ(Columna(t, "A"), (V{"Uno", "dos", "TRES", "CUATRO"}));
+    std::string despues;
+    ASSERT_TRUE(LeeArchivo(dir / "t.dbf", despues));
+    EXPECT_EQ(antes, despues);
+}
+
+// The shown rows a table object keeps in step through edits and order
+// changes are those a fresh object on the same file computes.
+TEST_F(TablaTest, LaVistaQueSeMantieneEsLaQueSeCalculaDeNuevo)
+{
+    Crea("Asig", CamposAsig(), TagsSimples({"N", "ASIG", "PROF"}));
+    Tabla t("Prueba", "Asig");
+    t.Abre();
+    const char* asigs[] = {"MAT", "LEN", "ING", "FIS", "QUI", "HIS"};
+    for (int i = 0; i < 60; ++i) {
+        t.Anade();
+        t("ASIG").FijaTexto(asigs[i % 6]);
+        t("PROF").FijaTexto(i % 7 == 0 ? "P9" : "P" + std::to_string(i % 4));
+        t("N").FijaEntero((i * 37) % 60);
+        t.Publica();
+    }
+    auto registros = [](Tabla& x) {
+        std::vector<int64_t> r;
+        for (int i = 0, n = x.FilasVisibles(); i < n; ++i)
+            r.push_back(x.RegistroEnFila(i));
+        return r;
+    };
+    auto comprueba = [&](const std::string& paso) {
+        Tabla fresca("Prueba", "Asig");
+        fresca.Abre();
+        if (t.Filtrada()) {
+            fresca.FijaFiltro(t.FiltroActual());
+            fresca.FijaFiltrada(true);
+        }
+        fresca.FijaIndice(t.Indice());
+        EXPECT_EQ(registros(t), registros(fresca)) << paso;
+        if (t.NumRegistro() > 0) {
+            EXPECT_EQ(t.RegistroEnFila(t.FilaVisibleActual()) + 1, t.NumRegistro()) << paso;
+        }
+    };
+    // Each step edits one row (its key, another field, or out of the filter)
+    // or switches the order, as the pages do.
+    struct Paso
+    {
+        const char* que;
+        const char* indice; // switch to this order first; null: keep it
+        int fila;
+        const char* campo;
+        const char* valor;
+    };
+    const Paso pasos[] = {
+        {"un campo fuera del orden", "ASIG", 5, "PROF", "P2"},
+        {"la clave sin moverse", nullptr, 10, "ASIG", "FIS"},
+        {"la clave al final", nullptr, 0, "ASIG", "ZZZ"},
+        {"la clave al principio", nullptr, 30, "ASIG", "AAA"},
+        {"numerar en el orden", "N", 7, "N", "7"},
+        {"otro orden ya cumplido", "N", 8, "N", "8"},
+        {"un numero repetido", nullptr, 20, "N", "3"},
+        {"de vuelta al orden por asignatura", "ASIG", 12, "N", "99"},
+        {"orden por profesor", "PROF", 40, "PROF", "P0"},
+        {"fuera del filtro", "ASIG", 3, "PROF", "P1"},
+        {"de nuevo en el filtro", "N", 0, "PROF", "P0"},
+        {"orden fisico", "", 2, "ASIG", "BBB"},
+    };
+    for (const Paso& p : pasos) {
+        if (std::string(p.que) == "fuera del filtro") {
+            t.FijaFiltro(Filtro("PROF", "P0"));
+            t.FijaFiltrada(true);
+        }
+        if (p.indice) t.FijaIndice(p.indice);
+        comprueba(std::string(p.que) + " (orden)");
+        ASSERT_TRUE(t.IrAFilaVisible(p.fila)) << p.que;
+        t.Edita();
+        t(p.campo).FijaTexto(p.valor);
+        t.Publica();
+        comprueba(p.que);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Indexes, seeks, ranges
 

@@ -460,4 +460,69 @@ TEST_F(ConMarco, LasLineasMostradasSeNumeranDesdeUnoTrasUnaRenumeracionDeLaTabla
     }
 }
 
+// The lower grids go from one teacher's or connection's lines straight to
+// the next one's: each time they show the rows a fresh filter of the file
+// gives, in the page's order and numbered from 1, also after a line moved
+// to another teacher on the subject-line page, which is numbered again in
+// its own order when the teachers' page is left.
+TEST_F(ConMarco, LasLineasDeCadaRegistroSonLasQueDaUnFiltroNuevo)
+{
+    TMarcoDatos& f = CreaEnPagina(PaginaMarco::Profes);
+    auto mostradas = [&] {
+        std::vector<int64_t> v;
+        plat::Tabla& t = M().TablaAsigEstruct;
+        for (int i = 0, n = t.FilasVisibles(); i < n; ++i)
+            v.push_back(t.RegistroEnFila(i));
+        return v;
+    };
+    auto deNuevo = [](const char* campo, const std::string& valor, const std::string& indice) {
+        plat::Tabla t("Tarvel", "asig.dbf");
+        t.Abre();
+        t.FijaFiltro(plat::Filtro(campo, valor));
+        t.FijaFiltrada(true);
+        t.FijaIndice(indice);
+        std::vector<int64_t> v;
+        for (int i = 0, n = t.FilasVisibles(); i < n; ++i)
+            v.push_back(t.RegistroEnFila(i));
+        return v;
+    };
+    // A flexible connection's lines are those of its NCONFLEX.
+    auto recorre = [&](plat::Tabla& maestra, const char* campo, const std::string& indice) {
+        for (maestra.Primero(); !maestra.Eof(); maestra.Siguiente()) {
+            const std::string abrev = maestra("ABREV").ComoTexto();
+            SCOPED_TRACE(abrev);
+            const char* c = f.TextoLFlex().empty() ? campo : "NCONFLEX";
+            EXPECT_EQ(mostradas(), deNuevo(c, abrev, indice));
+            EXPECT_EQ(NumerosMostrados(M()), DesdeUno(mostradas().size()));
+        }
+    };
+    recorre(M().TablaProf, "PROF", IndiceProf);
+    // A line of the first teacher goes to the second on the lines page.
+    M().TablaProf.Primero();
+    const std::string primero = M().TablaProf("ABREV").ComoTexto();
+    M().TablaProf.Siguiente();
+    const std::string segundo = M().TablaProf("ABREV").ComoTexto();
+    const size_t antes = deNuevo("PROF", segundo, IndiceProf).size();
+    f.MuestraPagina(PaginaMarco::Asig);
+    plat::Tabla& lineas = M().TablaAsig;
+    ASSERT_TRUE(lineas.Localiza(plat::Filtro("PROF", primero)));
+    lineas.Edita();
+    lineas("PROF").FijaTexto(segundo);
+    lineas.Publica();
+    f.MuestraPagina(PaginaMarco::Profes);
+    EXPECT_EQ(deNuevo("PROF", segundo, IndiceProf).size(), antes + 1);
+    recorre(M().TablaProf, "PROF", IndiceProf);
+    f.MuestraPagina(PaginaMarco::Conex);
+    recorre(M().TablaConex, "NCON", IndiceConex);
+    // Leaving the teachers' page numbered the whole table in its order.
+    f.MuestraPagina(PaginaMarco::Profes);
+    f.MuestraPagina(PaginaMarco::Comentarios);
+    plat::Tabla fresca("Tarvel", "asig.dbf");
+    fresca.Abre();
+    fresca.FijaIndice(IndiceProf);
+    int n = 0;
+    for (fresca.Primero(); !fresca.Eof(); fresca.Siguiente())
+        EXPECT_EQ(fresca("N").ComoEntero(), ++n);
+}
+
 } // namespace
