@@ -558,6 +558,20 @@ void Organizacion::ReiniciaReanuda(int nivel)
     reanudaPerm_[size_t(nivel)].fill(0);
 }
 
+bool Organizacion::ReparaEnGrupo(TNodoArbol& nodo, ListaNodos* sacados, int grupo, int nivel, int a, int b,
+                                 int c)
+{
+    int div[kEntradas], con[kEntradas];
+    const size_t n = size_t(nivel);
+    if (ColocaEnGrupo(nodo, sacados, grupo, reanudaDiv_[n].data(), reanudaPerm_[n].data(), div, con, a, b,
+                      c)) {
+        AnotaElegidos(nodo, grupo, div, con, std::min(m.NumAsigsOrg, int(nodo.Asigs.size())));
+        return true;
+    }
+    ReiniciaReanuda(nivel);
+    return false;
+}
+
 namespace {
 void VaciaLista(ListaNodos* lista, const Organizacion& o)
 {
@@ -577,7 +591,6 @@ int Organizacion::SacaTipoDeGrupo(TNodoArbol& nodo, int a, int b, int c, ListaNo
     }
     const int curso = nodo.Curso;
     if (curso == kNinguna || curso >= m.NumCursosOrg) return -1;
-    int div[kEntradas], con[kEntradas];
     const int grupos = m.ClavesCurso[size_t(curso)].NumGrupos;
     for (int g = grupoReanuda_; g < grupos; ++g) {
         for (int t = g == grupoReanuda_ ? tipoReanuda_ : 0; t < m.NumTiposOrg; ++t) {
@@ -593,14 +606,11 @@ int Organizacion::SacaTipoDeGrupo(TNodoArbol& nodo, int a, int b, int c, ListaNo
                 if (!al.Hecho && al.Tipo == tipo.Numero && al.Grupo == g) n = SacaAlumno(i, sacados, 1);
             }
             if (n <= 0) continue;
-            if (ColocaEnGrupo(nodo, sacados, g, reanudaDiv_[1].data(), reanudaPerm_[1].data(), div, con, a, b,
-                              c)) {
+            if (ReparaEnGrupo(nodo, sacados, g, 1, a, b, c)) {
                 grupoReanuda_ = g;
                 tipoReanuda_ = t;
-                AnotaElegidos(nodo, g, div, con, std::min(m.NumAsigsOrg, int(nodo.Asigs.size())));
                 return n;
             }
-            ReiniciaReanuda(1);
             if (Parada != 0) return -1;
         }
     }
@@ -616,7 +626,6 @@ int Organizacion::VaciaGrupo(TNodoArbol& nodo, int a, int b, int c, ListaNodos* 
     }
     const int curso = nodo.Curso;
     if (curso == kNinguna || curso >= m.NumCursosOrg) return -1;
-    int div[kEntradas], con[kEntradas];
     const int grupos = m.ClavesCurso[size_t(curso)].NumGrupos;
     for (int g = grupoReanuda_; g < grupos; ++g) {
         VaciaLista(sacados, *this);
@@ -626,13 +635,10 @@ int Organizacion::VaciaGrupo(TNodoArbol& nodo, int a, int b, int c, ListaNodos* 
             if (!al.Hecho && al.Curso == curso) n = SacaAlumno(i, sacados, 1);
         }
         if (n <= 0) continue;
-        if (ColocaEnGrupo(nodo, sacados, g, reanudaDiv_[2].data(), reanudaPerm_[2].data(), div, con, a, b,
-                          c)) {
+        if (ReparaEnGrupo(nodo, sacados, g, 2, a, b, c)) {
             grupoReanuda_ = g;
-            AnotaElegidos(nodo, g, div, con, std::min(m.NumAsigsOrg, int(nodo.Asigs.size())));
             return n;
         }
-        ReiniciaReanuda(2);
         if (Parada != 0) return -1;
     }
     grupoReanuda_ = grupos;
@@ -647,7 +653,6 @@ int Organizacion::SacaAsignatura(TNodoArbol& nodo, int a, int b, int c, ListaNod
     }
     const int curso = nodo.Curso;
     if (curso == kNinguna || curso >= m.NumCursosOrg) return -1;
-    int div[kEntradas], con[kEntradas];
     for (int s = asigReanuda_; s < m.NumAsigCurOrg; ++s) {
         if (m.ClavesAsig[size_t(s)].Curso != curso) continue;
         VaciaLista(sacados, *this);
@@ -664,13 +669,10 @@ int Organizacion::SacaAsignatura(TNodoArbol& nodo, int a, int b, int c, ListaNod
                 }
         }
         if (n <= 0 || grupo < 0) continue;
-        if (ColocaEnGrupo(nodo, sacados, grupo, reanudaDiv_[3].data(), reanudaPerm_[3].data(), div, con, a, b,
-                          c)) {
+        if (ReparaEnGrupo(nodo, sacados, grupo, 3, a, b, c)) {
             asigReanuda_ = s;
-            AnotaElegidos(nodo, grupo, div, con, std::min(m.NumAsigsOrg, int(nodo.Asigs.size())));
             return n;
         }
-        ReiniciaReanuda(3);
         if (Parada != 0) return -1;
     }
     asigReanuda_ = m.NumAsigCurOrg;

@@ -149,6 +149,10 @@ class Organizacion
     std::array<std::array<int, kAsigsTipo + 1>, 4> reanudaDiv_{};
     std::array<std::array<uint64_t, kAsigsTipo + 1>, 4> reanudaPerm_{};
     void ReiniciaReanuda(int nivel);
+    // A repair's try of the node in group `grupo` with the students in
+    // `sacados` out: placed, it takes the divisions and labels chosen; else
+    // the level's resume point starts again.
+    bool ReparaEnGrupo(TNodoArbol& nodo, ListaNodos* sacados, int grupo, int nivel, int a, int b, int c);
     int listasHechas_ = 0;
 };
 

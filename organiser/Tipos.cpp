@@ -104,6 +104,26 @@ Fila LeeFila(plat::Tabla& t)
     return f;
 }
 
+// A new row of a type table (tipos2, tipgrup2) of course `tnc`: number n,
+// `nalum` students with the option and repeater status of `de`. The caller
+// adds its subjects and publishes it.
+void AnadeTipo(plat::Tabla& t, int n, int nalum, const std::string& tnc, const Fila& de)
+{
+    t.Anade();
+    t("N").FijaEntero(n);
+    t("NALUM").FijaEntero(nalum);
+    t("TNC").FijaTexto(tnc);
+    t("OPCION").FijaTexto(de.opcion);
+    t("REPITE").FijaLogico(de.repite);
+}
+
+// A type's subjects into its row.
+void EscribeAsigs(plat::Tabla& t, const Fila& de)
+{
+    for (int i = 0; i < kAsigs; ++i)
+        if (!de.asig[i].empty()) t(Nombres("ASIG")[i + 1]).FijaTexto(de.asig[i]);
+}
+
 // The rows of a table (in the order of `tag`, "" = stored), those of `tnc`
 // only when it is given.
 std::vector<Fila> LeeFilas(const std::string& bd, const char* tabla, const char* tag = "",
@@ -404,14 +424,8 @@ bool PasoTipos::CalculaTipos()
     plat::Tabla t(BaseDatos, "tipos2");
     t.Abre();
     for (const Fila& s : subtipos) {
-        t.Anade();
-        t("N").FijaEntero(s.n);
-        t("NALUM").FijaEntero(s.nalum);
-        t("TNC").FijaTexto(Tnc);
-        t("OPCION").FijaTexto(s.opcion);
-        t("REPITE").FijaLogico(s.repite);
-        for (int i = 0; i < kAsigs; ++i)
-            if (!s.asig[i].empty()) t(Nombres("ASIG")[i + 1]).FijaTexto(s.asig[i]);
+        AnadeTipo(t, s.n, s.nalum, Tnc, s);
+        EscribeAsigs(t, s);
         t.Publica();
     }
     return true;
@@ -968,16 +982,10 @@ bool PasoTipos::TrasladaAGrupo(const SeleccionVista& s, const PreguntaTraslado& 
                 return;
             }
         }
-        g.Anade();
-        g("N").FijaEntero(++UltimoNTipGrup);
-        g("NALUM").FijaEntero(cuantos);
-        g("OPCION").FijaTexto(de.opcion);
-        g("REPITE").FijaLogico(de.repite);
+        AnadeTipo(g, ++UltimoNTipGrup, cuantos, Tnc, de);
         g("GRUPO").FijaTexto(e->Grupo);
-        g("TNC").FijaTexto(Tnc);
         g("TNCG").FijaTexto(Tnc + e->Grupo);
-        for (int i = 0; i < kAsigs; ++i)
-            if (!de.asig[i].empty()) g(Nombres("ASIG")[i + 1]).FijaTexto(de.asig[i]);
+        EscribeAsigs(g, de);
         g.Publica();
     };
 
@@ -1011,12 +1019,7 @@ void PasoTipos::DevuelveATipos(plat::Tabla& tipgrup2, int n)
         }
     // A new type: the students' divisions and labels stay behind, and so do
     // subjects no student of the course takes any more.
-    t.Anade();
-    t("N").FijaEntero(++UltimoNTipos);
-    t("NALUM").FijaEntero(n);
-    t("OPCION").FijaTexto(de.opcion);
-    t("REPITE").FijaLogico(de.repite);
-    t("TNC").FijaTexto(Tnc);
+    AnadeTipo(t, ++UltimoNTipos, n, Tnc, de);
     for (const std::string& a : Listas.ListaAsigVigentes)
         for (int i = 0; i < kAsigs; ++i)
             if (!de.asig[i].empty() && IgualSinCaso(de.asig[i], a))

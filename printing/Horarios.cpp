@@ -346,19 +346,31 @@ bool TContenidoHorario::UneConAnterior(int celda, int anterior) const
     return ComparaAnillosEntidad(a, b, base + celda, base + anterior, ArrayEntidades(tipo_), entidad_) != 0;
 }
 
-void TContenidoHorario::Marcas(int celda, int linea, TCeldaHorario& c)
+TLineaHorario& TContenidoHorario::LineaEnBlanco(TCeldaHorario& c, int linea)
 {
     TLineaHorario& l = c.Lineas[static_cast<size_t>(linea)];
     l.Fondo = true;
     l.ColorFondo = 0x00FFFFFF;
     l.EstiloFondo = 0;
     l.Tinta = 0;
-    if (linea != 0 && linea != lineas1_) return;
+    return l;
+}
+
+TContextoItem TContenidoHorario::ContextoDe(int celda) const
+{
     TContextoItem ctx;
     ctx.Tipo = tipo_;
     ctx.Entidad = entidad_;
     ctx.Dia = dia_;
     ctx.Hueco = celda;
+    return ctx;
+}
+
+void TContenidoHorario::Marcas(int celda, int linea, TCeldaHorario& c)
+{
+    TLineaHorario& l = LineaEnBlanco(c, linea);
+    if (linea != 0 && linea != lineas1_) return;
+    TContextoItem ctx = ContextoDe(celda);
     ctx.CuadroPref = cuadro_.data();
     for (int q = 0; q < NumItemsCelda; ++q)
         if (strncasecmp(f_.Items[q], "Pref", LongItemCelda) == 0)
@@ -374,22 +386,14 @@ int TContenidoHorario::Escribe(int sesion, int celda, int linea, int base, TCeld
     if (profes && f_.AcumularGrupos && linea > base) return -2;
     const TSesion* s = ObtenSesion(sesion);
     if (!s || EntidadDeTipo(*s, tipo_) != entidad_) return -1;
-    TLineaHorario& l = c.Lineas[static_cast<size_t>(linea)];
-    l.Fondo = true;
-    l.ColorFondo = 0x00FFFFFF;
-    l.EstiloFondo = 0;
-    l.Tinta = 0;
+    TLineaHorario& l = LineaEnBlanco(c, linea);
     if (f_.EnColor && !f_.Borrador && NomAsig && IndiceValido(s->IdNomAsig, NumNomAsig)) {
         const TNombreAsig& n = NomAsig[s->IdNomAsig];
         l.ColorFondo = ColorModelo(n.COLORFONDO, 0x00FFFFFF);
         l.EstiloFondo = std::clamp(n.ESTILOFOND, 0, 7);
         l.Tinta = ColorModelo(n.COLORFUENT, 0);
     }
-    TContextoItem ctx;
-    ctx.Tipo = tipo_;
-    ctx.Entidad = entidad_;
-    ctx.Dia = dia_;
-    ctx.Hueco = celda;
+    TContextoItem ctx = ContextoDe(celda);
     ctx.Linea = linea - base;
     ctx.AcumularGrupos = f_.AcumularGrupos != 0;
     ctx.CuadroPref = cuadro_.data();

@@ -6,6 +6,7 @@
 // The report windows (printing/ui/Horario.h) only copy these into the
 // elements they laid out once.
 #include "model/FormatoCelda.h"
+#include "model/TextoItem.h"
 
 #include <array>
 #include <cstdint>
@@ -215,6 +216,10 @@ class TContenidoHorario
     // `minutos` >= 0: what "Dura" prints (the whole view's own rows).
     int Escribe(int sesion, int celda, int linea, int base, TCeldaHorario& c, int minutos);
     void Marcas(int celda, int linea, TCeldaHorario& c);
+    // Line `linea` of a cell on a plain white ground, in black.
+    static TLineaHorario& LineaEnBlanco(TCeldaHorario& c, int linea);
+    // What an item of cell `celda` of the entity and day being written reads.
+    TContextoItem ContextoDe(int celda) const;
     void EscribeMitad(int celda, int base, int lineas, TCeldaHorario& c, int minutos);
     bool UneConAnterior(int celda, int anterior) const;
 

@@ -577,6 +577,21 @@ int PonTextoLibre(int registro, int dia, int hueco, const std::array<std::string
 
 // ---- session commands ----
 
+void OlvidaTextosEditados()
+{
+    TTextosSesion& t = TextosEditados;
+    for (std::string* x : {&t.Asig, &t.Grupo, &t.Prof, &t.Aula, &t.Sesiones, &t.Tipo, &t.DiaHora})
+        x->clear();
+    t.Posicion = -1; // no cell
+}
+
+void OlvidaDescripcion()
+{
+    TTextosSesion& t = TextosEditados;
+    for (std::string* x : {&t.Asig, &t.Prof, &t.Grupo, &t.Aula, &t.PatronProf, &t.PatronAula})
+        x->clear();
+}
+
 int BuscaSesionDescrita(int mostrada, int& resultado)
 {
     const TTextosSesion& t = TextosEditados;

@@ -129,6 +129,12 @@ int PonTextoLibre(int registro, int dia, int hueco, const std::array<std::string
 
 // ---- session commands ----
 
+// Nothing edited is shown: the edited session's texts emptied, on no cell.
+void OlvidaTextosEditados();
+// "&Limpiar": the description the search reads (subject, teacher, group,
+// room and their patterns) emptied.
+void OlvidaDescripcion();
+
 // "&Buscar" after the search dialog filled TextosEditados: the session shown
 // next (the one after the match in its ring), or `mostrada` when nothing is
 // described. `resultado` gets the search's result.

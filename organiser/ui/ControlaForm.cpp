@@ -39,14 +39,10 @@ constexpr int kBotonesBarra = 2;
 
 QLabel* Etiqueta(QWidget* padre, const char* nombre, const QString& texto, int alto, const QRect& r)
 {
-    auto* l = new QLabel(texto, padre);
-    l->setObjectName(QString::fromLatin1(nombre));
+    QLabel* l = EtiquetaAzul(padre, nombre, texto);
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(alto);
     l->setFont(f);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, QColor(0, 0, 128));
-    l->setPalette(p);
     l->setGeometry(r);
     return l;
 }

@@ -19,18 +19,6 @@
 
 QPointer<TDatosForm> DatosForm;
 
-namespace {
-
-QPushButton* Boton(QWidget* padre, const char* nombre, const QString& texto, const QRect& r)
-{
-    auto* b = new QPushButton(texto, padre);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setGeometry(r);
-    return b;
-}
-
-} // namespace
-
 TDatosForm::TDatosForm(TControlaForm* owner) : QDialog(owner), controla_(owner)
 {
     DatosForm = this;
@@ -49,18 +37,18 @@ TDatosForm::TDatosForm(TControlaForm* owner) : QDialog(owner), controla_(owner)
                        "Cuando haya usado una de las dos opciones, en la barra del "
                        "título aparecerá el nombre de la carpeta actual."));
 
-    BSelec = Boton(Draw3D1, "BSelec", QStringLiteral("&Seleccionar datos"), QRect(8, 118, 146, 26));
+    BSelec = BotonEn(Draw3D1, "BSelec", QStringLiteral("&Seleccionar datos"), QRect(8, 118, 146, 26));
     BSelec->setDefault(true);
     connect(BSelec, &QPushButton::clicked, this, [this] {
         BSelecClick();
         accept();
     });
-    BImportar = Boton(Draw3D1, "BImportar", QStringLiteral("&Importar datos"), QRect(161, 118, 146, 26));
+    BImportar = BotonEn(Draw3D1, "BImportar", QStringLiteral("&Importar datos"), QRect(161, 118, 146, 26));
     connect(BImportar, &QPushButton::clicked, this, [this] {
         BImportarClick();
         accept();
     });
-    BSalir = Boton(Draw3D1, "BSalir", QStringLiteral("&Cancelar"), QRect(110, 150, 95, 26));
+    BSalir = BotonEn(Draw3D1, "BSalir", QStringLiteral("&Cancelar"), QRect(110, 150, 95, 26));
     connect(BSalir, &QPushButton::clicked, this, &QDialog::reject);
 }
 

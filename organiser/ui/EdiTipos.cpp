@@ -2,6 +2,7 @@
 
 #include "organiser/Avisos.h"
 #include "organiser/Tipos.h"
+#include "organiser/ui/Fondo.h"
 #include "organiser/ui/TiposForm.h"
 #include "organiser/ui/VistaAgrupada.h"
 #include "platform/qt/DelegadosTabla.h"
@@ -86,17 +87,10 @@ TEdicionCopia::TEdicionCopia(TTiposForm& w, const char* nombre, const char* tabl
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel1"));
     panel->setFixedHeight(33);
-    panel->setAutoFillBackground(true);
-    QPalette p = panel->palette();
-    p.setColor(QPalette::Window, QColor(192, 220, 192));
-    panel->setPalette(p);
+    FondoDeColor(*panel, QColor(192, 220, 192));
     auto* fila = new QHBoxLayout(panel);
     fila->setContentsMargins(6, 2, 6, 2);
-    Label1 = new QLabel(etiqueta, panel);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    QPalette pl = Label1->palette();
-    pl.setColor(QPalette::WindowText, QColor(0, 0, 128));
-    Label1->setPalette(pl);
+    Label1 = EtiquetaAzul(panel, "Label1", etiqueta);
     combo_ = new QComboBox(panel);
     BCerrar = new QPushButton(QString::fromUtf8("&Cerrar edici\u00f3n"), panel);
     BCerrar->setObjectName(QStringLiteral("BCerrar"));

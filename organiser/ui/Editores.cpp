@@ -61,10 +61,7 @@ TFormEditor::TFormEditor(TControlaForm* asistente, const char* nombre, const QSt
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
     auto* derecha = new QWidget(SplitNomAsg);
-    derecha->setAutoFillBackground(true);
-    QPalette p = derecha->palette();
-    p.setColor(QPalette::Window, kTitulos);
-    derecha->setPalette(p);
+    FondoDeColor(*derecha, kTitulos);
     SplitNomAsg->addWidget(Izquierda);
     SplitNomAsg->addWidget(derecha);
     SplitNomAsg->setStretchFactor(0, 1);

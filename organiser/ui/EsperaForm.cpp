@@ -1,9 +1,9 @@
 #include "organiser/ui/EsperaForm.h"
 
+#include "organiser/ui/Fondo.h"
+
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QScreen>
 
 QPointer<TEsperaForm> EsperaForm;
@@ -36,11 +36,7 @@ void TEsperaForm::Muestra(const QString& texto)
 
 void TEsperaForm::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
-    QLinearGradient g(rect().topLeft(), rect().bottomLeft());
-    g.setColorAt(0, QColor(128, 128, 255));
-    g.setColorAt(1, QColor(192, 220, 192));
-    p.fillRect(rect(), g);
+    PintaDegradado(*this);
 }
 
 EsperaEnCurso::EsperaEnCurso(QWidget* owner, const QString& texto)

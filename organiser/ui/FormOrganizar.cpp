@@ -41,14 +41,6 @@ QLabel* Etiqueta(QWidget* padre, const char* nombre, const QString& texto, const
     return l;
 }
 
-QPushButton* Boton(QWidget* padre, const char* nombre, const QString& texto, const QRect& r)
-{
-    auto* b = new QPushButton(texto, padre);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setGeometry(r);
-    return b;
-}
-
 QString Numero5(int n)
 {
     return QStringLiteral("%1").arg(n, 5);
@@ -197,13 +189,13 @@ TFormOrganizar::TFormOrganizar(MotorOrganizador& motor, EstadoOrganizador& estad
                        grupoCon_, QRect(12, 338, 536, 44));
 
     Etiqueta(this, "Label6", QStringLiteral("ORGANIZAR"), QRect(12, 390, 80, 24));
-    BOrganizarTodos = Boton(this, "BOrganizarTodos", QStringLiteral("&Todos"), QRect(90, 388, 100, 26));
+    BOrganizarTodos = BotonEn(this, "BOrganizarTodos", QStringLiteral("&Todos"), QRect(90, 388, 100, 26));
     BOrganizarNoCol =
-        Boton(this, "BOrganizarNoCol", QStringLiteral("&No colocados"), QRect(196, 388, 110, 26));
+        BotonEn(this, "BOrganizarNoCol", QStringLiteral("&No colocados"), QRect(196, 388, 110, 26));
     BOrganizarActual =
-        Boton(this, "BOrganizarActual", QStringLiteral("&Selección"), QRect(312, 388, 100, 26));
-    BParar = Boton(this, "BParar", QStringLiteral("&Parar"), QRect(448, 388, 100, 26));
-    BSalir = Boton(this, "BSalir", QStringLiteral("&Salir"), QRect(448, 388, 100, 26));
+        BotonEn(this, "BOrganizarActual", QStringLiteral("&Selección"), QRect(312, 388, 100, 26));
+    BParar = BotonEn(this, "BParar", QStringLiteral("&Parar"), QRect(448, 388, 100, 26));
+    BSalir = BotonEn(this, "BSalir", QStringLiteral("&Salir"), QRect(448, 388, 100, 26));
     connect(BOrganizarTodos, &QPushButton::clicked, this, [this] { BOrganizarTodosClick(1); });
     connect(BOrganizarNoCol, &QPushButton::clicked, this, [this] { BOrganizarTodosClick(2); });
     connect(BOrganizarActual, &QPushButton::clicked, this, [this] { BOrganizarTodosClick(3); });

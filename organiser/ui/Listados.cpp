@@ -24,13 +24,7 @@ double Mm(double mm)
     return inf::MmAPixeles(mm);
 }
 
-inf::FuenteInforme Arial(double puntos, bool negrita = false)
-{
-    inf::FuenteInforme f;
-    f.puntos = puntos;
-    f.negrita = negrita;
-    return f;
-}
+using inf::Arial;
 
 // The students as the report's rows: their fields and the subjects column.
 class FuenteAlumnos : public inf::FuenteDatos

@@ -3,6 +3,7 @@
 #include "organiser/Avisos.h"
 #include "organiser/ui/ControlaForm.h"
 #include "organiser/ui/EsperaForm.h"
+#include "organiser/ui/Fondo.h"
 #include "organiser/ui/FormOrganizar.h"
 #include "organiser/ui/TrasladarForm.h"
 #include "organiser/ui/VistaAgrupada.h"
@@ -228,10 +229,7 @@ QWidget* TTiposForm::CreaBarra(QWidget* padre)
     auto* panel7 = new QWidget(padre);
     panel7->setObjectName(QStringLiteral("Panel7"));
     panel7->setFixedHeight(54);
-    panel7->setAutoFillBackground(true);
-    QPalette p7 = panel7->palette();
-    p7.setColor(QPalette::Window, QColor(128, 128, 128));
-    panel7->setPalette(p7);
+    FondoDeColor(*panel7, QColor(128, 128, 128));
     auto* barra = new QGridLayout(panel7);
     barra->setContentsMargins(4, 2, 4, 2);
     barra->setVerticalSpacing(1);

@@ -1,6 +1,7 @@
 #include "organiser/ui/TrasladarForm.h"
 
 #include "organiser/Avisos.h"
+#include "organiser/ui/Fondo.h"
 #include "platform/qt/TextoQt.h"
 
 #include <QFontDatabase>
@@ -9,8 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
@@ -23,16 +22,6 @@ namespace {
 // The spin edit lets any count be typed: the check on OK is what holds the
 // number to the one offered, with its message.
 constexpr int kTopeEdicion = 99999;
-
-QLabel* Etiqueta(QWidget* padre, const char* nombre, const QString& texto)
-{
-    auto* l = new QLabel(texto, padre);
-    l->setObjectName(QString::fromLatin1(nombre));
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, QColor(0, 0, 128));
-    l->setPalette(p);
-    return l;
-}
 
 void Amarillo(QWidget* w)
 {
@@ -52,26 +41,23 @@ TTrasladarForm::TTrasladarForm(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt:
     capa->setContentsMargins(8, 6, 8, 6);
     capa->setSpacing(4);
 
-    LabTipo = Etiqueta(this, "LabTipo", QString());
+    LabTipo = EtiquetaAzul(this, "LabTipo", QString());
     LabTipo->setWordWrap(true);
     LabTipo->setFixedHeight(39);
-    LabTipo->setAutoFillBackground(true);
     QFont terminal = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     terminal.setBold(true);
     LabTipo->setFont(terminal);
-    QPalette pt = LabTipo->palette();
-    pt.setColor(QPalette::Window, QColor(240, 251, 255));
-    LabTipo->setPalette(pt);
+    FondoDeColor(*LabTipo, QColor(240, 251, 255));
     capa->addWidget(LabTipo);
 
     auto* rejilla = new QGridLayout;
-    Label1 = Etiqueta(this, "Label1", QStringLiteral("¿Cuantos alumnos de este tipo quiere trasladar?"));
+    Label1 = EtiquetaAzul(this, "Label1", QStringLiteral("¿Cuantos alumnos de este tipo quiere trasladar?"));
     SENumero = new QSpinBox(this);
     SENumero->setObjectName(QStringLiteral("SENumero"));
     SENumero->setFixedWidth(60);
     SENumero->setRange(0, kTopeEdicion);
     Amarillo(SENumero);
-    LabGrupo = Etiqueta(this, "LabGrupo", QStringLiteral("¿A qué grupo?"));
+    LabGrupo = EtiquetaAzul(this, "LabGrupo", QStringLiteral("¿A qué grupo?"));
     EdGrupo = new QLineEdit(this);
     EdGrupo->setObjectName(QStringLiteral("EdGrupo"));
     EdGrupo->setFixedWidth(49);
@@ -150,11 +136,7 @@ void TTrasladarForm::BOKClick()
 
 void TTrasladarForm::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
-    QLinearGradient g(rect().topLeft(), rect().bottomLeft());
-    g.setColorAt(0, QColor(128, 128, 255));
-    g.setColorAt(1, QColor(192, 220, 192));
-    p.fillRect(rect(), g);
+    PintaDegradado(*this);
 }
 
 std::optional<organizador::EleccionTraslado> PreguntaTrasladar(QWidget* owner, int tag,

@@ -4,26 +4,33 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace inf {
 
 // ---- page ----
+namespace {
+
+// The sheet's width and height upright, in millimetres: the paper's own
+// size when given, else A4's or A3's.
+std::pair<double, double> LadosMm(const PaginaInforme& p)
+{
+    if (p.anchoPapelMm > 0 && p.altoPapelMm > 0) return {p.anchoPapelMm, p.altoPapelMm};
+    return p.papel == Papel::A4 ? std::pair{210.0, 297.0} : std::pair{297.0, 420.0};
+}
+
+} // namespace
+
 double PaginaInforme::Ancho() const
 {
-    if (anchoPapelMm > 0 && altoPapelMm > 0)
-        return MmAPixeles(orientacion == Orientacion::Vertical ? anchoPapelMm : altoPapelMm);
-    double corto = MmAPixeles(papel == Papel::A4 ? 210 : 297);
-    double largo = MmAPixeles(papel == Papel::A4 ? 297 : 420);
-    return orientacion == Orientacion::Vertical ? corto : largo;
+    const auto [ancho, alto] = LadosMm(*this);
+    return MmAPixeles(orientacion == Orientacion::Vertical ? ancho : alto);
 }
 
 double PaginaInforme::Alto() const
 {
-    if (anchoPapelMm > 0 && altoPapelMm > 0)
-        return MmAPixeles(orientacion == Orientacion::Vertical ? altoPapelMm : anchoPapelMm);
-    double corto = MmAPixeles(papel == Papel::A4 ? 210 : 297);
-    double largo = MmAPixeles(papel == Papel::A4 ? 297 : 420);
-    return orientacion == Orientacion::Vertical ? largo : corto;
+    const auto [ancho, alto] = LadosMm(*this);
+    return MmAPixeles(orientacion == Orientacion::Vertical ? alto : ancho);
 }
 
 double PaginaInforme::AnchoImprimible() const

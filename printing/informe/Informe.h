@@ -62,6 +62,15 @@ struct FuenteInforme
     bool operator==(const FuenteInforme&) const = default;
 };
 
+// The reports' own font, Arial, black, at `puntos`.
+inline FuenteInforme Arial(double puntos, bool negrita = false)
+{
+    FuenteInforme f;
+    f.puntos = puntos;
+    f.negrita = negrita;
+    return f;
+}
+
 enum class TipoElemento {
     Etiqueta,  // fixed text
     TextoDato, // a field of a data source

@@ -79,13 +79,7 @@ std::string NombreDia(int dia)
     return IndiceValido(dia, 7) ? Campo(NombresDias[dia], LongNombreDia) : std::string();
 }
 
-inf::FuenteInforme Arial(double puntos, bool negrita = false)
-{
-    inf::FuenteInforme f;
-    f.puntos = puntos;
-    f.negrita = negrita;
-    return f;
-}
+using inf::Arial;
 
 // The report font: the layout's text font, black unless printing in colour.
 inf::FuenteInforme FuenteDelInforme(const TFormatoCelda& f)

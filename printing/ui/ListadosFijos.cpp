@@ -12,10 +12,7 @@ const inf::FuenteInforme Diseno{"Arial", 8, false, false, inf::Negro};
 
 inf::FuenteInforme Negrita(double puntos)
 {
-    inf::FuenteInforme f = Diseno;
-    f.negrita = true;
-    f.puntos = puntos;
-    return f;
+    return inf::Arial(puntos, true);
 }
 
 // The header of the fixed layouts: the bold title at the top left, the date

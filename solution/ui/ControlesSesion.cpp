@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 
 namespace {
 
@@ -21,6 +22,45 @@ QString Abrev(const TEntidad* arr, int32_t id)
 {
     return id >= 0 && id < INDETERMINADO ? plat::AQString(AbrevDe(arr, CapacidadDeEntidades(arr), id))
                                          : QString();
+}
+
+// The lookups of a teacher, group and room (ABREV of the data module's
+// lists) named `nombres`.
+CombosEntidades CreaCombosEntidades(const std::array<const char*, 3>& nombres, QWidget* padre)
+{
+    plat::Tabla TDataMod::*listas[3] = {&TDataMod::TablaProfList, &TDataMod::TablaGrupList,
+                                        &TDataMod::TablaAulaList};
+    CombosEntidades r{};
+    for (size_t k = 0; k < 3; ++k)
+        r[k] = ComboBusquedaDialogo(nombres[k], listas[k], {{k == 1 ? "NIVEL" : "NOMBRE", 20}},
+                                    ClavesListas[k], TitulosListas[k], padre);
+    return r;
+}
+
+// The five line boxes, named `prefijo` 1 to 5.
+CajasTextoLibre CreaCajasTexto(const char* prefijo, QWidget* padre)
+{
+    CajasTextoLibre r{};
+    for (size_t i = 0; i < 5; ++i)
+        r[i] = new TCajaTextoLibre(QString::fromLatin1(prefijo) + QString::number(i + 1), padre);
+    return r;
+}
+
+// The labels "1" to "5" of the boxes, and those of the free text's lookups.
+std::array<QLabel*, 5> CreaNumerosTexto(QWidget* padre)
+{
+    std::array<QLabel*, 5> r{};
+    for (size_t i = 0; i < 5; ++i) {
+        const std::string nombre = "Label" + std::to_string(10 + i), num = std::to_string(i + 1);
+        r[i] = EtiquetaDialogo(nombre.c_str(), num.c_str(), padre);
+    }
+    return r;
+}
+
+std::array<QLabel*, 3> CreaRotulosTexto(QWidget* padre)
+{
+    return {EtiquetaDialogo("LProfesor", "Profesor:", padre), EtiquetaDialogo("LGrupo2", "Grupo:", padre),
+            EtiquetaDialogo("LAula2", "Aula:", padre)};
 }
 
 } // namespace
@@ -51,41 +91,6 @@ void TCajaTextoLibre::showPopup()
 {
     if (AlAbrir) AlAbrir();
     TComboBusqueda::showPopup();
-}
-
-CombosEntidades CreaCombosEntidades(const std::array<const char*, 3>& nombres, QWidget* padre)
-{
-    plat::Tabla TDataMod::*listas[3] = {&TDataMod::TablaProfList, &TDataMod::TablaGrupList,
-                                        &TDataMod::TablaAulaList};
-    CombosEntidades r{};
-    for (size_t k = 0; k < 3; ++k)
-        r[k] = ComboBusquedaDialogo(nombres[k], listas[k], {{k == 1 ? "NIVEL" : "NOMBRE", 20}},
-                                    ClavesListas[k], TitulosListas[k], padre);
-    return r;
-}
-
-CajasTextoLibre CreaCajasTexto(const char* prefijo, QWidget* padre)
-{
-    CajasTextoLibre r{};
-    for (size_t i = 0; i < 5; ++i)
-        r[i] = new TCajaTextoLibre(QString::fromLatin1(prefijo) + QString::number(i + 1), padre);
-    return r;
-}
-
-std::array<QLabel*, 5> CreaNumerosTexto(QWidget* padre)
-{
-    std::array<QLabel*, 5> r{};
-    for (size_t i = 0; i < 5; ++i) {
-        const std::string nombre = "Label" + std::to_string(10 + i), num = std::to_string(i + 1);
-        r[i] = EtiquetaDialogo(nombre.c_str(), num.c_str(), padre);
-    }
-    return r;
-}
-
-std::array<QLabel*, 3> CreaRotulosTexto(QWidget* padre)
-{
-    return {EtiquetaDialogo("LProfesor", "Profesor:", padre), EtiquetaDialogo("LGrupo2", "Grupo:", padre),
-            EtiquetaDialogo("LAula2", "Aula:", padre)};
 }
 
 void TraduceListasSesion(const CombosEntidades& a, const CombosEntidades& b, const CajasTextoLibre& cajas)
@@ -147,4 +152,61 @@ void ProponEntidad(const CombosEntidades& entidades, TTipoEntidades tipo, int en
     if (!arr || entidad < 0) return;
     const size_t k = tipo == TTipoEntidades::Profes ? 0 : tipo == TTipoEntidades::Grupos ? 1 : 2;
     entidades[k]->setEditText(Abrev(arr, entidad));
+}
+
+std::array<std::string, 3> PestanaSesion::TextosPropios() const
+{
+    return {plat::DeQString(Prof->text()), plat::DeQString(Grup->text()), plat::DeQString(Aula->text())};
+}
+
+PestanaSesion CreaPestanaSesion(QTabWidget* pagina, const std::array<ValorPropio, 2>& propios)
+{
+    PestanaSesion r;
+    r.Tab = new QWidget;
+    r.Tab->setObjectName(QStringLiteral("TabSesion"));
+    pagina->addTab(r.Tab, plat::AQString("Sesi\xF3n"));
+    r.NomAsg = ValorSesion("labNomAsg", r.Tab);
+    r.Prof = ValorSesion("labProf", r.Tab);
+    r.ProfVar = ValorSesion("labProfVar", r.Tab);
+    r.Grup = ValorSesion("labGrup", r.Tab);
+    r.Aula = ValorSesion("labAula", r.Tab);
+    r.AulaVar = ValorSesion("labAulaVar", r.Tab);
+    for (size_t i = 0; i < 2; ++i)
+        r.Propios[i] = ValorSesion(propios[i].nombre, r.Tab);
+    const std::array<std::pair<const char*, const char*>, 6> rotulos{{{"LAsig", "Asig:"},
+                                                                      {"LProf", "Prof:"},
+                                                                      {"LGrupo", "Grupo:"},
+                                                                      {"LAula", "Aula:"},
+                                                                      {propios[0].rotulo, propios[0].texto},
+                                                                      {propios[1].rotulo, propios[1].texto}}};
+    for (size_t i = 0; i < 6; ++i)
+        r.Rotulos[i] = EtiquetaDialogo(rotulos[i].first, rotulos[i].second, r.Tab);
+    r.RotuloReasignar = EtiquetaDialogo("LReasignar", "Reasignar a:", r.Tab);
+    r.Reasignados = CreaCombosEntidades(
+        {"wwDBLookupComboDlgProfesLib", "wwDBLookupComboDlgGruposLib", "wwDBLookupComboDlgAulasLib"}, r.Tab);
+    r.Ses = ValorSesion("labses", r.Tab);
+    r.DiaHora = ValorSesion("labdh", r.Tab);
+    return r;
+}
+
+void PestanaTexto::Desconecta(QObject* receptor) const
+{
+    for (TCajaTextoLibre* c : Cajas)
+        c->lineEdit()->disconnect(receptor);
+}
+
+PestanaTexto CreaPestanaTexto(QTabWidget* pagina, const char* prefijo)
+{
+    PestanaTexto r;
+    r.Tab = new QWidget;
+    r.Tab->setObjectName(QStringLiteral("TabTextoLibre"));
+    pagina->addTab(r.Tab, QStringLiteral("Texto libre"));
+    r.Cajas = CreaCajasTexto(prefijo, r.Tab);
+    r.Numeros = CreaNumerosTexto(r.Tab);
+    r.RotuloDestino = EtiquetaDialogo("LPonerestos", "Poner estos textos en:", r.Tab);
+    r.Entidades = CreaCombosEntidades(
+        {"wwDBLookupComboDlgProfesTexto", "wwDBLookupComboDlgGruposTexto", "wwDBLookupComboDlgAulasTexto"},
+        r.Tab);
+    r.Rotulos = CreaRotulosTexto(r.Tab);
+    return r;
 }

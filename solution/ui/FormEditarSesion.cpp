@@ -116,79 +116,53 @@ TFormEditarSesion1::TFormEditarSesion1(QWidget* owner) : QDialog(owner)
     pagina_ = new QTabWidget(this);
     pagina_->setObjectName(QStringLiteral("PageControl"));
     raiz->addWidget(pagina_);
+    CreaTabSesion();
+    CreaTabTexto();
+}
 
-    tabSesion_ = new QWidget;
-    tabSesion_->setObjectName(QStringLiteral("TabSesion"));
-    pagina_->addTab(tabSesion_, plat::AQString("Sesi\xF3n"));
-    auto* ls = new QHBoxLayout(tabSesion_);
+// Tab "Sesión": the values, the lookups and the lines on the left, the
+// distribution and the commands on the right.
+void TFormEditarSesion1::CreaTabSesion()
+{
+    sesion_ =
+        CreaPestanaSesion(pagina_, {{{"labSesion", "LSesion", "Sesi\xF3n:"}, {"labTipo", "LTipo", "Tipo:"}}});
+    labSesion_ = sesion_.Propios[0];
+    labTipo_ = sesion_.Propios[1];
+    QWidget* tab = sesion_.Tab;
+    auto* ls = new QHBoxLayout(tab);
     auto* izq = new QVBoxLayout;
     ls->addLayout(izq, 1);
     auto* datos = new QGridLayout;
     izq->addLayout(datos);
-    labNomAsg_ = ValorSesion("labNomAsg", tabSesion_);
-    labProf_ = ValorSesion("labProf", tabSesion_);
-    labProfVar_ = ValorSesion("labProfVar", tabSesion_);
-    labGrup_ = ValorSesion("labGrup", tabSesion_);
-    labAula_ = ValorSesion("labAula", tabSesion_);
-    labAulaVar_ = ValorSesion("labAulaVar", tabSesion_);
-    labSesion_ = ValorSesion("labSesion", tabSesion_);
-    labTipo_ = ValorSesion("labTipo", tabSesion_);
-    const std::array<std::pair<const char*, const char*>, 6> rotulos{{{"LAsig", "Asig:"},
-                                                                      {"LProf", "Prof:"},
-                                                                      {"LGrupo", "Grupo:"},
-                                                                      {"LAula", "Aula:"},
-                                                                      {"LSesion", "Sesi\xF3n:"},
-                                                                      {"LTipo", "Tipo:"}}};
-    const std::array<QLabel*, 6> valores{labNomAsg_, labProf_, labGrup_, labAula_, labSesion_, labTipo_};
+    const std::array<QLabel*, 6> valores = sesion_.Valores();
     for (int i = 0; i < 6; ++i) {
-        datos->addWidget(EtiquetaDialogo(rotulos[i].first, rotulos[i].second, tabSesion_), i % 3,
-                         (i / 3) * 3);
-        datos->addWidget(valores[i], i % 3, (i / 3) * 3 + 1);
+        datos->addWidget(sesion_.Rotulos[static_cast<size_t>(i)], i % 3, (i / 3) * 3);
+        datos->addWidget(valores[static_cast<size_t>(i)], i % 3, (i / 3) * 3 + 1);
     }
-    datos->addWidget(labProfVar_, 1, 2);
-    datos->addWidget(labAulaVar_, 0, 5);
-    datos->addWidget(EtiquetaDialogo("LReasignar", "Reasignar a:", tabSesion_), 0, 6);
-    reasignar_ = CreaCombosEntidades(
-        {"wwDBLookupComboDlgProfesLib", "wwDBLookupComboDlgGruposLib", "wwDBLookupComboDlgAulasLib"},
-        tabSesion_);
+    datos->addWidget(sesion_.ProfVar, 1, 2);
+    datos->addWidget(sesion_.AulaVar, 0, 5);
+    datos->addWidget(sesion_.RotuloReasignar, 0, 6);
     for (size_t k = 0; k < 3; ++k)
-        datos->addWidget(reasignar_[k], static_cast<int>(k), 7);
-    labses_ = ValorSesion("labses", tabSesion_);
-    labdh_ = ValorSesion("labdh", tabSesion_);
+        datos->addWidget(sesion_.Reasignados[k], static_cast<int>(k), 7);
     auto* lineaSes = new QHBoxLayout;
-    lineaSes->addWidget(labses_);
-    lineaSes->addWidget(labdh_);
+    lineaSes->addWidget(sesion_.Ses);
+    lineaSes->addWidget(sesion_.DiaHora);
     izq->addLayout(lineaSes);
-
-    lineas_ = new plat::RejillaTabla(tabSesion_);
-    lineas_->setObjectName(QStringLiteral("DBGridAsig"));
-    lineas_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lineas_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lineas_->setAlternatingRowColors(false);
-    if (DataMod) {
-        std::vector<plat::ColumnaRejilla> columnas;
-        for (const TituloColumna& c : TitulosLineas())
-            columnas.push_back({c.campo, c.ancho, Titulo(c), true, true});
-        modelo_ = std::make_unique<ModeloLineas>(DataMod->TablaAsigEditSes, columnas);
-        modelo_->FijaSoloLectura(true);
-        lineas_->FijaModelo(modelo_.get());
-        connect(modelo_.get(), &plat::ModeloTabla::filaActualCambiada, this,
-                [this] { DataSourceAsigEditSesDataChange(); });
-    }
+    CreaLineas(tab);
     izq->addWidget(lineas_, 1);
 
     auto* der = new QVBoxLayout;
     ls->addLayout(der);
-    der->addWidget(EtiquetaDialogo("LDistribucion", "Distribuci\xF3n de las sesiones", tabSesion_));
-    distribucion_ = new TMiniRejillaConex(true, tabSesion_);
+    der->addWidget(EtiquetaDialogo("LDistribucion", "Distribuci\xF3n de las sesiones", tab));
+    distribucion_ = new TMiniRejillaConex(true, tab);
     der->addWidget(distribucion_);
     der->addStretch(1);
-    bOtra_ = BotonSesion("BOtraSesion", "&Otra Sesi\xF3n", nullptr, tabSesion_);
-    bLimpiar_ = BotonSesion("BLimpiar", "&Limpiar Sesi\xF3n", nullptr, tabSesion_);
-    bBuscar_ = BotonSesion("BBuscaSesion", "&Buscar Sesi\xF3n", nullptr, tabSesion_);
-    bDisgregar_ = BotonSesion("BDisgregar", "&Disgregar Sesi\xF3nes", nullptr, tabSesion_);
-    bCerrar_ = BotonSesion("BCerrar", "&Cerrar", nullptr, tabSesion_);
-    bAyuda_ = BotonSesion("BAyuda", "&Ayuda", nullptr, tabSesion_);
+    bOtra_ = BotonSesion("BOtraSesion", "&Otra Sesi\xF3n", nullptr, tab);
+    bLimpiar_ = BotonSesion("BLimpiar", "&Limpiar Sesi\xF3n", nullptr, tab);
+    bBuscar_ = BotonSesion("BBuscaSesion", "&Buscar Sesi\xF3n", nullptr, tab);
+    bDisgregar_ = BotonSesion("BDisgregar", "&Disgregar Sesi\xF3nes", nullptr, tab);
+    bCerrar_ = BotonSesion("BCerrar", "&Cerrar", nullptr, tab);
+    bAyuda_ = BotonSesion("BAyuda", "&Ayuda", nullptr, tab);
     auto* botones = new QGridLayout;
     der->addLayout(botones);
     const std::array<QPushButton*, 6> bs{bOtra_, bLimpiar_, bBuscar_, bDisgregar_, bCerrar_, bAyuda_};
@@ -208,16 +182,38 @@ TFormEditarSesion1::TFormEditarSesion1(QWidget* owner) : QDialog(owner)
             plat::MuestraMensaje(plat::TipoMensaje::Informacion, TituloInformacion,
                                  TraduceTexto("SSinAyuda", "No hay ayuda instalada."));
     });
+}
 
-    tabTexto_ = new QWidget;
-    tabTexto_->setObjectName(QStringLiteral("TabTextoLibre"));
-    pagina_->addTab(tabTexto_, QStringLiteral("Texto libre"));
-    auto* lt = new QGridLayout(tabTexto_);
-    cajas_ = CreaCajasTexto("wwDBLookupComboDlgTexto", tabTexto_);
-    const std::array<QLabel*, 5> numeros = CreaNumerosTexto(tabTexto_);
+// The subject lines of the shown session's connection, over the data
+// module's table of them.
+void TFormEditarSesion1::CreaLineas(QWidget* padre)
+{
+    lineas_ = new plat::RejillaTabla(padre);
+    lineas_->setObjectName(QStringLiteral("DBGridAsig"));
+    lineas_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lineas_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lineas_->setAlternatingRowColors(false);
+    if (!DataMod) return;
+    std::vector<plat::ColumnaRejilla> columnas;
+    for (const TituloColumna& c : TitulosLineas())
+        columnas.push_back({c.campo, c.ancho, Titulo(c), true, true});
+    modelo_ = std::make_unique<ModeloLineas>(DataMod->TablaAsigEditSes, columnas);
+    modelo_->FijaSoloLectura(true);
+    lineas_->FijaModelo(modelo_.get());
+    connect(modelo_.get(), &plat::ModeloTabla::filaActualCambiada, this,
+            [this] { DataSourceAsigEditSesDataChange(); });
+}
+
+// Tab "Texto libre": the five lines, the teacher, group and room beside them,
+// "OK" and "Cancelar" below.
+void TFormEditarSesion1::CreaTabTexto()
+{
+    texto_ = CreaPestanaTexto(pagina_, "wwDBLookupComboDlgTexto");
+    QWidget* tab = texto_.Tab;
+    auto* lt = new QGridLayout(tab);
     for (size_t i = 0; i < 5; ++i) {
-        TCajaTextoLibre* c = cajas_[i];
-        lt->addWidget(numeros[i], static_cast<int>(i), 0);
+        TCajaTextoLibre* c = texto_.Cajas[i];
+        lt->addWidget(texto_.Numeros[i], static_cast<int>(i), 0);
         lt->addWidget(c, static_cast<int>(i), 1);
         connect(c->lineEdit(), &QLineEdit::editingFinished, this, [this, c] {
             if (DataMod) AnadeTextoCelda(DataMod->TablaTextosCelda, S(c->currentText()));
@@ -226,17 +222,13 @@ TFormEditarSesion1::TFormEditarSesion1(QWidget* owner) : QDialog(owner)
     }
     auto* destino = new QGridLayout;
     lt->addLayout(destino, 0, 2, 5, 1);
-    destino->addWidget(EtiquetaDialogo("LPonerestos", "Poner estos textos en:", tabTexto_), 0, 0, 1, 2);
-    textoEnt_ = CreaCombosEntidades(
-        {"wwDBLookupComboDlgProfesTexto", "wwDBLookupComboDlgGruposTexto", "wwDBLookupComboDlgAulasTexto"},
-        tabTexto_);
-    const std::array<QLabel*, 3> rotulosTexto = CreaRotulosTexto(tabTexto_);
+    destino->addWidget(texto_.RotuloDestino, 0, 0, 1, 2);
     for (size_t k = 0; k < 3; ++k) {
-        destino->addWidget(rotulosTexto[k], static_cast<int>(k) + 1, 0);
-        destino->addWidget(textoEnt_[k], static_cast<int>(k) + 1, 1);
+        destino->addWidget(texto_.Rotulos[k], static_cast<int>(k) + 1, 0);
+        destino->addWidget(texto_.Entidades[k], static_cast<int>(k) + 1, 1);
     }
-    bOK_ = BotonSesion("BOKTextos", "&OK", nullptr, tabTexto_);
-    bCancelar_ = BotonSesion("BCancelarTextos", "&Cancelar", nullptr, tabTexto_);
+    bOK_ = BotonSesion("BOKTextos", "&OK", nullptr, tab);
+    bCancelar_ = BotonSesion("BCancelarTextos", "&Cancelar", nullptr, tab);
     auto* bt = new QHBoxLayout;
     bt->addStretch(1);
     bt->addWidget(bOK_);
@@ -251,9 +243,7 @@ TFormEditarSesion1::TFormEditarSesion1(QWidget* owner) : QDialog(owner)
 
 TFormEditarSesion1::~TFormEditarSesion1()
 {
-    // The boxes lose the focus while the dialog goes: their handlers must not run then.
-    for (TComboBusqueda* c : cajas_)
-        c->lineEdit()->disconnect(this);
+    texto_.Desconecta(this);
     lineas_->FijaModelo(nullptr);
     modelo_.reset();
     if (DataMod) {
@@ -272,42 +262,32 @@ void TFormEditarSesion1::showEvent(QShowEvent* e)
     TraduceEditor();
 }
 
-std::array<std::string, 3> TFormEditarSesion1::TextosPropios() const
-{
-    return {S(labProf_->text()), S(labGrup_->text()), S(labAula_->text())};
-}
-
 void TFormEditarSesion1::PreparaEditor()
 {
     CargandoEditor = 1;
-    AbreListasSesion(true, {reasignar_[0], reasignar_[1], reasignar_[2], textoEnt_[0], textoEnt_[1],
-                            textoEnt_[2], cajas_[0], cajas_[1], cajas_[2], cajas_[3], cajas_[4]});
+    const CombosEntidades &r = sesion_.Reasignados, &e = texto_.Entidades;
+    const CajasTextoLibre& c = texto_.Cajas;
+    AbreListasSesion(true, {r[0], r[1], r[2], e[0], e[1], e[2], c[0], c[1], c[2], c[3], c[4]});
     if (modelo_) {
         modelo_->FijaVisible("NCONFLEX", ConexionesFlexibles != 0);
         modelo_->FijaVisible("NIVELCON", ConexionesFlexibles != 0);
     }
     SesionMostrada = SesionEditada;
     if (TextoLibreEditado < 0) {
-        if (!SesionReal(SesionMostrada)) {
-            for (std::string* t :
-                 {&TextosEditados.Asig, &TextosEditados.Grupo, &TextosEditados.Prof, &TextosEditados.Aula,
-                  &TextosEditados.Sesiones, &TextosEditados.Tipo, &TextosEditados.DiaHora})
-                t->clear();
-            TextosEditados.Posicion = -1; // no cell
-        }
-        pagina_->setCurrentWidget(tabSesion_);
+        if (!SesionReal(SesionMostrada)) OlvidaTextosEditados();
+        pagina_->setCurrentWidget(sesion_.Tab);
         MuestraSesionEditor();
     } else {
-        pagina_->setCurrentWidget(tabTexto_);
+        pagina_->setCurrentWidget(texto_.Tab);
         MuestraTextoEditor();
     }
     plat::Tabla* asig = DataMod ? &DataMod->TablaAsigEditSes : nullptr;
     if (!SesionReal(SesionMostrada)) {
         if (asig && asig->Activa()) PosicionaLineasEditor(*asig, -1);
         if (modelo_) modelo_->Recarga();
-        pagina_->setCurrentWidget(tabTexto_);
+        pagina_->setCurrentWidget(texto_.Tab);
         MuestraTextoEditor();
-        cajas_[0]->setFocus();
+        texto_.Cajas[0]->setFocus();
         CargandoEditor = 0;
         return;
     }
@@ -329,7 +309,7 @@ void TFormEditarSesion1::PreparaEditor()
 
 void TFormEditarSesion1::TraduceEditor()
 {
-    TraduceListasSesion(reasignar_, textoEnt_, cajas_);
+    TraduceListasSesion(sesion_.Reasignados, texto_.Entidades, texto_.Cajas);
     if (modelo_)
         for (const TituloColumna& c : TitulosLineas()) {
             const bool flex = std::string(c.campo) == "NCONFLEX" || std::string(c.campo) == "NIVELCON";
@@ -344,26 +324,26 @@ void TFormEditarSesion1::MuestraSesionEditor()
     else if (TextoLibreReal(TextoLibreEditado))
         MuestraTextoLibreEditado(TextoLibreEditado);
     const TTextosSesion& t = TextosEditados;
-    labNomAsg_->setText(Q(t.Asig));
-    labProf_->setText(Q(t.Prof));
-    labGrup_->setText(Q(t.Grupo));
-    labAula_->setText(Q(t.Aula));
+    sesion_.NomAsg->setText(Q(t.Asig));
+    sesion_.Prof->setText(Q(t.Prof));
+    sesion_.Grup->setText(Q(t.Grupo));
+    sesion_.Aula->setText(Q(t.Aula));
     labSesion_->setText(Q(t.Sesiones));
     labTipo_->setText(Q(t.Tipo));
-    labdh_->setText(Q(t.DiaHora));
-    labProfVar_->setText(Q(t.PatronProf));
-    labAulaVar_->setText(Q(t.PatronAula));
+    sesion_.DiaHora->setText(Q(t.DiaHora));
+    sesion_.ProfVar->setText(Q(t.PatronProf));
+    sesion_.AulaVar->setText(Q(t.PatronAula));
     const int s = SesionMostrada;
     const TextosSesionPanel p = TextosDeSesion(s);
     for (size_t k = 0; k < 3; ++k) {
-        reasignar_[k]->setEditText(Q(p.Reasignados[k]));
-        reasignar_[k]->setEnabled(ReasignacionPosible(s));
+        sesion_.Reasignados[k]->setEditText(Q(p.Reasignados[k]));
+        sesion_.Reasignados[k]->setEnabled(ReasignacionPosible(s));
     }
     if (SesionReal(s)) {
-        labses_->setText(Q(DuracionSesion(s, t.Sesiones)));
+        sesion_.Ses->setText(Q(DuracionSesion(s, t.Sesiones)));
     } else {
-        labses_->clear();
-        labdh_->clear();
+        sesion_.Ses->clear();
+        sesion_.DiaHora->clear();
     }
     bDisgregar_->setEnabled(DisgregarPosible(s));
 }
@@ -377,13 +357,13 @@ void TFormEditarSesion1::MuestraTextoEditor()
     }
     if (!TextoLibreReal(TextoLibreEditado)) return;
     MuestraTextoLibreEditado(TextoLibreEditado);
-    MuestraTextoLibre(cajas_, textoEnt_, TextosLibres[TextoLibreEditado]);
-    ProponEntidad(textoEnt_, Entidades, EntidadActual);
+    MuestraTextoLibre(texto_.Cajas, texto_.Entidades, TextosLibres[TextoLibreEditado]);
+    ProponEntidad(texto_.Entidades, Entidades, EntidadActual);
 }
 
 void TFormEditarSesion1::AplicaReasignacionEditor()
 {
-    AplicaReasignacion(SesionMostrada, TextosDe(reasignar_), TextosPropios());
+    AplicaReasignacion(SesionMostrada, TextosDe(sesion_.Reasignados), sesion_.TextosPropios());
     std::string tipo = S(labTipo_->text()).substr(0, 4);
     TextosEditados.Tipo = ClaveDeBusqueda(tipo);
 }
@@ -438,9 +418,7 @@ void TFormEditarSesion1::BOtraAsigClick()
 void TFormEditarSesion1::BLimpiarClick()
 {
     SesionPorPoner = SesionMostrada = -1;
-    for (std::string* t : {&TextosEditados.Asig, &TextosEditados.Prof, &TextosEditados.Grupo,
-                           &TextosEditados.Aula, &TextosEditados.PatronProf, &TextosEditados.PatronAula})
-        t->clear();
+    OlvidaDescripcion();
     MuestraSesionEditor();
     lineas_->hide();
     distribucion_->hide();
@@ -469,7 +447,9 @@ void TFormEditarSesion1::BOKTextosClick()
         return;
     }
     // An unknown or busy entity keeps the dialog open with the typed lines.
-    if (PonTextoLibre(registro, DiaActual, HuecoActual, TextosDe(cajas_), TextosDe(textoEnt_)) != 0) return;
+    if (PonTextoLibre(registro, DiaActual, HuecoActual, TextosDe(texto_.Cajas), TextosDe(texto_.Entidades)) !=
+        0)
+        return;
     TextoLibreEditado = registro;
     MuestraTextoEditor();
     done(QDialog::Accepted);

@@ -24,18 +24,13 @@ class ModeloTabla;
 class RejillaTabla;
 } // namespace plat
 
-class TFormEditarSesion1 : public QDialog
+class TFormEditarSesion1 : public QDialog, public EstadoVentanaSesion
 {
     Q_OBJECT
 
   public:
     explicit TFormEditarSesion1(QWidget* owner = nullptr);
     ~TFormEditarSesion1() override;
-
-    int SesionMostrada = -1;
-    int ResultadoBusqueda = -1;
-    TTipoEntidades Entidades = TTipoEntidades::Ninguna;
-    int EntidadActual = 0, DiaActual = 0, HuecoActual = 0;
 
     void PreparaEditor();
     void TraduceEditor();
@@ -60,19 +55,18 @@ class TFormEditarSesion1 : public QDialog
     void showEvent(QShowEvent* e) override;
 
   private:
-    std::array<std::string, 3> TextosPropios() const;
+    void CreaTabSesion();
+    void CreaLineas(QWidget* padre);
+    void CreaTabTexto();
 
     QTabWidget* pagina_ = nullptr;
-    QWidget *tabSesion_ = nullptr, *tabTexto_ = nullptr;
-    QLabel *labNomAsg_, *labProf_, *labProfVar_, *labGrup_, *labAula_, *labAulaVar_, *labSesion_, *labTipo_,
-        *labses_, *labdh_;
-    CombosEntidades reasignar_{};
+    PestanaSesion sesion_;
+    QLabel *labSesion_ = nullptr, *labTipo_ = nullptr; // the editor's own values
     plat::RejillaTabla* lineas_ = nullptr;
     std::unique_ptr<plat::ModeloTabla> modelo_;
     TMiniRejillaConex* distribucion_ = nullptr;
     QPushButton *bOtra_, *bLimpiar_, *bBuscar_, *bCerrar_, *bDisgregar_, *bAyuda_;
-    CajasTextoLibre cajas_{};
-    CombosEntidades textoEnt_{};
+    PestanaTexto texto_;
     QPushButton *bOK_, *bCancelar_;
     int idPosicionado_ = -1; // the line the editor put the table on
 };

@@ -119,127 +119,8 @@ TFormInfoSesion::TFormInfoSesion(QWidget* owner) : QWidget(owner)
     pagina_ = new QTabWidget(this);
     pagina_->setObjectName(QStringLiteral("PageControl"));
     raiz->addWidget(pagina_, 1);
-
-    // Tab "Sesión".
-    tabSesion_ = new QWidget;
-    tabSesion_->setObjectName(QStringLiteral("TabSesion"));
-    pagina_->addTab(tabSesion_, plat::AQString("Sesi\xF3n"));
-    auto* ls = new QVBoxLayout(tabSesion_);
-    auto* datos = new QGridLayout;
-    ls->addLayout(datos);
-    labNomAsg_ = ValorSesion("labNomAsg", tabSesion_);
-    labProf_ = ValorSesion("labProf", tabSesion_);
-    labProfVar_ = ValorSesion("labProfVar", tabSesion_);
-    labGrup_ = ValorSesion("labGrup", tabSesion_);
-    labAula_ = ValorSesion("labAula", tabSesion_);
-    labAulaVar_ = ValorSesion("labAulaVar", tabSesion_);
-    labConex_ = ValorSesion("labConex", tabSesion_);
-    labConexFlex_ = ValorSesion("labConexFlex", tabSesion_);
-    datos->addWidget(EtiquetaDialogo("LAsig", "Asig:", tabSesion_), 0, 0);
-    datos->addWidget(labNomAsg_, 0, 1);
-    datos->addWidget(EtiquetaDialogo("LProf", "Prof:", tabSesion_), 1, 0);
-    datos->addWidget(labProf_, 1, 1);
-    datos->addWidget(labProfVar_, 1, 2);
-    datos->addWidget(EtiquetaDialogo("LGrupo", "Grupo:", tabSesion_), 2, 0);
-    datos->addWidget(labGrup_, 2, 1);
-    datos->addWidget(EtiquetaDialogo("LAula", "Aula:", tabSesion_), 3, 0);
-    datos->addWidget(labAula_, 3, 1);
-    datos->addWidget(labAulaVar_, 3, 2);
-    datos->addWidget(EtiquetaDialogo("LConex", "Conex:", tabSesion_), 4, 0);
-    datos->addWidget(labConex_, 4, 1);
-    datos->addWidget(EtiquetaDialogo("LConFlex", "Conex. flex:", tabSesion_), 5, 0);
-    datos->addWidget(labConexFlex_, 5, 1);
-    // The lookups stand beside the values they replace; the panel is narrow.
-    datos->addWidget(EtiquetaDialogo("LReasignar", "Reasignar a:", tabSesion_), 0, 2, 1, 2);
-    datos->setColumnStretch(1, 1);
-    datos->setHorizontalSpacing(4);
-    reasignar_ = CreaCombosEntidades(
-        {"wwDBLookupComboDlgProfesLib", "wwDBLookupComboDlgGruposLib", "wwDBLookupComboDlgAulasLib"},
-        tabSesion_);
-    for (int k = 0; k < 3; ++k) {
-        datos->addWidget(reasignar_[static_cast<size_t>(k)], k + 1, 3);
-        connect(reasignar_[static_cast<size_t>(k)], &QComboBox::editTextChanged, this,
-                [] { SesionEditada = SesionSeleccionada; });
-    }
-    labses_ = ValorSesion("labses", tabSesion_);
-    labdh_ = ValorSesion("labdh", tabSesion_);
-    labses_->setWordWrap(true);
-    ls->addWidget(labses_);
-    ls->addWidget(labdh_);
-    auto* botones = new QGridLayout;
-    ls->addLayout(botones);
-    bLimpiar_ = BotonSesion("BLimpiar", "&Limpiar", "Limpiar  sesiones actual y editada", tabSesion_);
-    bBuscar_ = BotonSesion("BBuscaSesion", "&Buscar", "Buscar sesi\xF3n", tabSesion_);
-    bDisgregar_ = BotonSesion("BDisgregar", "&Disgregar", "Disgregar sesi\xF3n  m\xFAltiple", tabSesion_);
-    bCopiar_ = BotonSesion("BCopiar", "&Copiar", "Copiar sesi\xF3n", tabSesion_);
-    bQuitar_ = BotonSesion("BQuitar", "&Quitar", "Quitar/Cortar sesi\xF3n actual", tabSesion_);
-    bPoner_ = BotonSesion("BPoner", "&Poner", "Poner/Pegar sesi\xF3n actual", tabSesion_);
-    const std::array<QPushButton*, 6> bs{bLimpiar_, bBuscar_, bDisgregar_, bCopiar_, bQuitar_, bPoner_};
-    for (size_t i = 0; i < bs.size(); ++i)
-        botones->addWidget(bs[i], static_cast<int>(i / 2), static_cast<int>(i % 2));
-    connect(bLimpiar_, &QPushButton::clicked, this, &TFormInfoSesion::BLimpiarClick);
-    connect(bBuscar_, &QPushButton::clicked, this, &TFormInfoSesion::BBuscaSesionClick);
-    connect(bDisgregar_, &QPushButton::clicked, this, &TFormInfoSesion::BDisgregarClick);
-    connect(bCopiar_, &QPushButton::clicked, this, &TFormInfoSesion::BCopiarClick);
-    connect(bQuitar_, &QPushButton::clicked, this, &TFormInfoSesion::BQuitarClick);
-    connect(bPoner_, &QPushButton::clicked, this, &TFormInfoSesion::BPonerClick);
-    ls->addWidget(EtiquetaDialogo("LDistribucion", "Distribuci\xF3n de las sesiones", tabSesion_));
-    auto* desliza = new QScrollArea(tabSesion_);
-    desliza->setFrameShape(QFrame::NoFrame);
-    rejilla_ = new TMiniRejillaConex(false, desliza);
-    rejilla_->AlSeleccionar = [this](int f, int c) { DGConexSelectCell(f, c); };
-    rejilla_->AlDobleClic = [this] { BCopiarClick(); };
-    desliza->setWidget(rejilla_);
-    ls->addWidget(desliza, 1);
-
-    // Tab "Texto libre".
-    tabTexto_ = new QWidget;
-    tabTexto_->setObjectName(QStringLiteral("TabTextoLibre"));
-    pagina_->addTab(tabTexto_, QStringLiteral("Texto libre"));
-    auto* lt = new QGridLayout(tabTexto_);
-    cajas_ = CreaCajasTexto("DBLookupComboDlgTexto", tabTexto_);
-    const std::array<QLabel*, 5> numeros = CreaNumerosTexto(tabTexto_);
-    for (int i = 0; i < 5; ++i) {
-        TCajaTextoLibre* c = cajas_[static_cast<size_t>(i)];
-        lt->addWidget(numeros[static_cast<size_t>(i)], i, 0);
-        lt->addWidget(c, i, 1, 1, 2);
-        // Opening a box's list starts from the selected free text again.
-        c->AlAbrir = [this] {
-            TextoLibreEditado = -1;
-            MuestraTextoActual();
-            GuardaTextos(TextosDe(cajas_), DataMod ? &DataMod->TablaTextosCelda : nullptr);
-        };
-        // Leaving a box keeps its text in the table and in the selected free text.
-        connect(c->lineEdit(), &QLineEdit::editingFinished, this, [this, i, c] {
-            const std::string t = S(c->currentText());
-            if (DataMod) AnadeTextoCelda(DataMod->TablaTextosCelda, t);
-            if (TextoLibreReal(TextoLibreSeleccionado))
-                FijaLineaTexto(TextosLibres[TextoLibreSeleccionado], i, t);
-        });
-    }
-    lt->addWidget(EtiquetaDialogo("LPonerestos", "Poner estos textos en:", tabTexto_), 5, 0, 1, 3);
-    textoEnt_ = CreaCombosEntidades(
-        {"wwDBLookupComboDlgProfesTexto", "wwDBLookupComboDlgGruposTexto", "wwDBLookupComboDlgAulasTexto"},
-        tabTexto_);
-    const std::array<QLabel*, 3> rotulos = CreaRotulosTexto(tabTexto_);
-    for (size_t k = 0; k < 3; ++k) {
-        lt->addWidget(rotulos[k], 6 + static_cast<int>(k), 0);
-        lt->addWidget(textoEnt_[k], 6 + static_cast<int>(k), 1, 1, 2);
-    }
-    bCopiarTexto_ = BotonSesion("BCopiarTexto", "&Copiar", "Copiar sesi\xF3n", tabTexto_);
-    bQuitarTexto_ = BotonSesion("BQuitarTexto", "&Quitar", "Quitar texto actual", tabTexto_);
-    bPonerTexto_ = BotonSesion("BPonerTexto", "&Poner", "Poner/Pegar texto", tabTexto_);
-    bLimpiarTexto_ = BotonSesion("BLimpiarTexto", "&Limpiar", "Limpiar textos actual y editado", tabTexto_);
-    auto* bt = new QGridLayout;
-    const std::array<QPushButton*, 4> bts{bCopiarTexto_, bQuitarTexto_, bPonerTexto_, bLimpiarTexto_};
-    for (size_t i = 0; i < bts.size(); ++i)
-        bt->addWidget(bts[i], static_cast<int>(i / 2), static_cast<int>(i % 2));
-    lt->addLayout(bt, 9, 0, 1, 3);
-    lt->setRowStretch(10, 1);
-    connect(bCopiarTexto_, &QPushButton::clicked, this, &TFormInfoSesion::BCopiarTextoClick);
-    connect(bQuitarTexto_, &QPushButton::clicked, this, &TFormInfoSesion::BQuitarTextoClick);
-    connect(bPonerTexto_, &QPushButton::clicked, this, &TFormInfoSesion::BPonerTextoClick);
-    connect(bLimpiarTexto_, &QPushButton::clicked, this, &TFormInfoSesion::BLimpiarTextoClick);
+    CreaTabSesion();
+    CreaTabTexto();
     // The panel is as narrow as the main window's side panel: the lookups
     // take the width of a few characters, not of their longest row.
     for (QComboBox* c : findChildren<QComboBox*>())
@@ -250,7 +131,116 @@ TFormInfoSesion::TFormInfoSesion(QWidget* owner) : QWidget(owner)
         else
             MuestraTextoActual();
     });
+    CreaSesionAlmacenada(raiz);
+}
 
+// Tab "Sesión": the values one a row with the lookups beside them, the
+// commands, the distribution grid below.
+void TFormInfoSesion::CreaTabSesion()
+{
+    sesion_ = CreaPestanaSesion(
+        pagina_, {{{"labConex", "LConex", "Conex:"}, {"labConexFlex", "LConFlex", "Conex. flex:"}}});
+    labConex_ = sesion_.Propios[0];
+    labConexFlex_ = sesion_.Propios[1];
+    QWidget* tab = sesion_.Tab;
+    auto* ls = new QVBoxLayout(tab);
+    auto* datos = new QGridLayout;
+    ls->addLayout(datos);
+    const std::array<QLabel*, 6> valores = sesion_.Valores();
+    for (int i = 0; i < 6; ++i) {
+        datos->addWidget(sesion_.Rotulos[static_cast<size_t>(i)], i, 0);
+        datos->addWidget(valores[static_cast<size_t>(i)], i, 1);
+    }
+    datos->addWidget(sesion_.ProfVar, 1, 2);
+    datos->addWidget(sesion_.AulaVar, 3, 2);
+    // The lookups stand beside the values they replace; the panel is narrow.
+    datos->addWidget(sesion_.RotuloReasignar, 0, 2, 1, 2);
+    datos->setColumnStretch(1, 1);
+    datos->setHorizontalSpacing(4);
+    for (int k = 0; k < 3; ++k) {
+        datos->addWidget(sesion_.Reasignados[static_cast<size_t>(k)], k + 1, 3);
+        connect(sesion_.Reasignados[static_cast<size_t>(k)], &QComboBox::editTextChanged, this,
+                [] { SesionEditada = SesionSeleccionada; });
+    }
+    sesion_.Ses->setWordWrap(true);
+    ls->addWidget(sesion_.Ses);
+    ls->addWidget(sesion_.DiaHora);
+    auto* botones = new QGridLayout;
+    ls->addLayout(botones);
+    bLimpiar_ = BotonSesion("BLimpiar", "&Limpiar", "Limpiar  sesiones actual y editada", tab);
+    bBuscar_ = BotonSesion("BBuscaSesion", "&Buscar", "Buscar sesi\xF3n", tab);
+    bDisgregar_ = BotonSesion("BDisgregar", "&Disgregar", "Disgregar sesi\xF3n  m\xFAltiple", tab);
+    bCopiar_ = BotonSesion("BCopiar", "&Copiar", "Copiar sesi\xF3n", tab);
+    bQuitar_ = BotonSesion("BQuitar", "&Quitar", "Quitar/Cortar sesi\xF3n actual", tab);
+    bPoner_ = BotonSesion("BPoner", "&Poner", "Poner/Pegar sesi\xF3n actual", tab);
+    const std::array<QPushButton*, 6> bs{bLimpiar_, bBuscar_, bDisgregar_, bCopiar_, bQuitar_, bPoner_};
+    for (size_t i = 0; i < bs.size(); ++i)
+        botones->addWidget(bs[i], static_cast<int>(i / 2), static_cast<int>(i % 2));
+    connect(bLimpiar_, &QPushButton::clicked, this, &TFormInfoSesion::BLimpiarClick);
+    connect(bBuscar_, &QPushButton::clicked, this, &TFormInfoSesion::BBuscaSesionClick);
+    connect(bDisgregar_, &QPushButton::clicked, this, &TFormInfoSesion::BDisgregarClick);
+    connect(bCopiar_, &QPushButton::clicked, this, &TFormInfoSesion::BCopiarClick);
+    connect(bQuitar_, &QPushButton::clicked, this, &TFormInfoSesion::BQuitarClick);
+    connect(bPoner_, &QPushButton::clicked, this, &TFormInfoSesion::BPonerClick);
+    ls->addWidget(EtiquetaDialogo("LDistribucion", "Distribuci\xF3n de las sesiones", tab));
+    auto* desliza = new QScrollArea(tab);
+    desliza->setFrameShape(QFrame::NoFrame);
+    rejilla_ = new TMiniRejillaConex(false, desliza);
+    rejilla_->AlSeleccionar = [this](int f, int c) { DGConexSelectCell(f, c); };
+    rejilla_->AlDobleClic = [this] { BCopiarClick(); };
+    desliza->setWidget(rejilla_);
+    ls->addWidget(desliza, 1);
+}
+
+// Tab "Texto libre": the five lines, the teacher, group and room below
+// them, the commands at the bottom.
+void TFormInfoSesion::CreaTabTexto()
+{
+    texto_ = CreaPestanaTexto(pagina_, "DBLookupComboDlgTexto");
+    QWidget* tab = texto_.Tab;
+    auto* lt = new QGridLayout(tab);
+    for (int i = 0; i < 5; ++i) {
+        TCajaTextoLibre* c = texto_.Cajas[static_cast<size_t>(i)];
+        lt->addWidget(texto_.Numeros[static_cast<size_t>(i)], i, 0);
+        lt->addWidget(c, i, 1, 1, 2);
+        // Opening a box's list starts from the selected free text again.
+        c->AlAbrir = [this] {
+            TextoLibreEditado = -1;
+            MuestraTextoActual();
+            GuardaTextos(TextosDe(texto_.Cajas), DataMod ? &DataMod->TablaTextosCelda : nullptr);
+        };
+        // Leaving a box keeps its text in the table and in the selected free text.
+        connect(c->lineEdit(), &QLineEdit::editingFinished, this, [this, i, c] {
+            const std::string t = S(c->currentText());
+            if (DataMod) AnadeTextoCelda(DataMod->TablaTextosCelda, t);
+            if (TextoLibreReal(TextoLibreSeleccionado))
+                FijaLineaTexto(TextosLibres[TextoLibreSeleccionado], i, t);
+        });
+    }
+    lt->addWidget(texto_.RotuloDestino, 5, 0, 1, 3);
+    for (size_t k = 0; k < 3; ++k) {
+        lt->addWidget(texto_.Rotulos[k], 6 + static_cast<int>(k), 0);
+        lt->addWidget(texto_.Entidades[k], 6 + static_cast<int>(k), 1, 1, 2);
+    }
+    bCopiarTexto_ = BotonSesion("BCopiarTexto", "&Copiar", "Copiar sesi\xF3n", tab);
+    bQuitarTexto_ = BotonSesion("BQuitarTexto", "&Quitar", "Quitar texto actual", tab);
+    bPonerTexto_ = BotonSesion("BPonerTexto", "&Poner", "Poner/Pegar texto", tab);
+    bLimpiarTexto_ = BotonSesion("BLimpiarTexto", "&Limpiar", "Limpiar textos actual y editado", tab);
+    auto* bt = new QGridLayout;
+    const std::array<QPushButton*, 4> bts{bCopiarTexto_, bQuitarTexto_, bPonerTexto_, bLimpiarTexto_};
+    for (size_t i = 0; i < bts.size(); ++i)
+        bt->addWidget(bts[i], static_cast<int>(i / 2), static_cast<int>(i % 2));
+    lt->addLayout(bt, 9, 0, 1, 3);
+    lt->setRowStretch(10, 1);
+    connect(bCopiarTexto_, &QPushButton::clicked, this, &TFormInfoSesion::BCopiarTextoClick);
+    connect(bQuitarTexto_, &QPushButton::clicked, this, &TFormInfoSesion::BQuitarTextoClick);
+    connect(bPonerTexto_, &QPushButton::clicked, this, &TFormInfoSesion::BPonerTextoClick);
+    connect(bLimpiarTexto_, &QPushButton::clicked, this, &TFormInfoSesion::BLimpiarTextoClick);
+}
+
+// Below the tabs: the stored (edited) session and "&Editar", which selects it.
+void TFormInfoSesion::CreaSesionAlmacenada(QBoxLayout* raiz)
+{
     raiz->addWidget(EtiquetaDialogo("LTitSesEditada", "Sesi\xF3n almacenada", this));
     auto* editada = new QHBoxLayout;
     raiz->addLayout(editada);
@@ -265,14 +255,12 @@ TFormInfoSesion::TFormInfoSesion(QWidget* owner) : QWidget(owner)
 
 TFormInfoSesion::~TFormInfoSesion()
 {
-    // The boxes lose the focus while the panel goes: their handlers must not run then.
-    for (TComboBusqueda* c : cajas_)
-        c->lineEdit()->disconnect(this);
+    texto_.Desconecta(this);
 }
 
 void TFormInfoSesion::TraduceListas()
 {
-    TraduceListasSesion(reasignar_, textoEnt_, cajas_);
+    TraduceListasSesion(sesion_.Reasignados, texto_.Entidades, texto_.Cajas);
 }
 
 bool TFormInfoSesion::PaginaHorario() const
@@ -282,32 +270,20 @@ bool TFormInfoSesion::PaginaHorario() const
     return i >= 0 && i < NumVistas;
 }
 
-std::array<std::string, 3> TFormInfoSesion::TextosPropios() const
-{
-    return {S(labProf_->text()), S(labGrup_->text()), S(labAula_->text())};
-}
-
 void TFormInfoSesion::MuestraInfo()
 {
-    AbreListasSesion(false,
-                     {reasignar_[0], reasignar_[1], reasignar_[2], textoEnt_[0], textoEnt_[1], textoEnt_[2]});
+    const CombosEntidades &r = sesion_.Reasignados, &e = texto_.Entidades;
+    AbreListasSesion(false, {r[0], r[1], r[2], e[0], e[1], e[2]});
     SesionMostrada = SesionReal(SesionSeleccionada)                            ? SesionSeleccionada
                      : SesionReal(SesionEditada) && TextoLibreSeleccionado < 0 ? SesionEditada
                                                                                : -1;
     const QSignalBlocker bloqueo(pagina_);
     if (SesionMostrada >= 0 || (TextoLibreSeleccionado < 0 && TextoLibreEditado < 0)) {
-        TextosEditados.Asig.clear();
-        TextosEditados.Grupo.clear();
-        TextosEditados.Prof.clear();
-        TextosEditados.Aula.clear();
-        TextosEditados.Sesiones.clear();
-        TextosEditados.Tipo.clear();
-        TextosEditados.DiaHora.clear();
-        TextosEditados.Posicion = -1; // no cell
-        pagina_->setCurrentWidget(tabSesion_);
+        OlvidaTextosEditados();
+        pagina_->setCurrentWidget(sesion_.Tab);
         MuestraSesionActual();
     } else {
-        pagina_->setCurrentWidget(tabTexto_);
+        pagina_->setCurrentWidget(texto_.Tab);
         MuestraTextoActual();
     }
     if (!SesionReal(SesionSeleccionada)) {
@@ -320,29 +296,29 @@ void TFormInfoSesion::MuestraInfo()
 void TFormInfoSesion::MuestraSesionActual()
 {
     MuestraSesionEditada(SesionReal(SesionEditada) ? SesionEditada : -1);
-    for (QLabel* l : {labNomAsg_, labProf_, labGrup_, labAula_, labConex_, labConexFlex_, labses_, labdh_,
-                      labProfVar_, labAulaVar_})
+    for (QLabel* l : {sesion_.NomAsg, sesion_.Prof, sesion_.Grup, sesion_.Aula, labConex_, labConexFlex_,
+                      sesion_.Ses, sesion_.DiaHora, sesion_.ProfVar, sesion_.AulaVar})
         l->clear();
-    for (TComboBusqueda* c : reasignar_) {
+    for (TComboBusqueda* c : sesion_.Reasignados) {
         const QSignalBlocker b(c);
         c->setEditText(QString());
     }
     const int s = SesionSeleccionada;
     if (SesionReal(s)) {
         const TextosSesionPanel t = TextosDeSesion(s);
-        labNomAsg_->setText(Q(t.NomAsg));
-        labProf_->setText(Q(t.Prof));
-        labGrup_->setText(Q(t.Grupo));
-        labAula_->setText(Q(t.Aula));
+        sesion_.NomAsg->setText(Q(t.NomAsg));
+        sesion_.Prof->setText(Q(t.Prof));
+        sesion_.Grup->setText(Q(t.Grupo));
+        sesion_.Aula->setText(Q(t.Aula));
         labConex_->setText(Q(t.Conex));
         labConexFlex_->setText(Q(t.ConexFlex));
-        labdh_->setText(Q(t.DiaHora));
-        labses_->setText(Q(t.Ses));
-        labProfVar_->setText(Q(t.ProfVar));
-        labAulaVar_->setText(Q(t.AulaVar));
+        sesion_.DiaHora->setText(Q(t.DiaHora));
+        sesion_.Ses->setText(Q(t.Ses));
+        sesion_.ProfVar->setText(Q(t.ProfVar));
+        sesion_.AulaVar->setText(Q(t.AulaVar));
         for (size_t k = 0; k < 3; ++k) {
-            const QSignalBlocker b(reasignar_[k]);
-            reasignar_[k]->setEditText(Q(t.Reasignados[k]));
+            const QSignalBlocker b(sesion_.Reasignados[k]);
+            sesion_.Reasignados[k]->setEditText(Q(t.Reasignados[k]));
         }
     }
     const BotonesSesion b = BotonesDeSesion(s, SesionEditada, PaginaHorario());
@@ -352,22 +328,22 @@ void TFormInfoSesion::MuestraSesionActual()
     bQuitar_->setEnabled(b.Quitar);
     bPoner_->setEnabled(b.Poner);
     bEditar_->setEnabled(b.Editar);
-    tabTexto_->setEnabled(b.TabTexto);
+    texto_.Tab->setEnabled(b.TabTexto);
     // A placed ring is never reassigned where it stands.
-    for (TComboBusqueda* c : reasignar_)
+    for (TComboBusqueda* c : sesion_.Reasignados)
         c->setEnabled(ReasignacionPosible(s) || (SesionReal(s) && b.Poner));
 }
 
 void TFormInfoSesion::MuestraTextoActual()
 {
     MuestraTextoLibreEditado(TextoLibreReal(TextoLibreEditado) ? TextoLibreEditado : -1);
-    for (TComboBusqueda* c : cajas_)
+    for (TComboBusqueda* c : texto_.Cajas)
         c->setEditText(QString());
-    for (TComboBusqueda* c : textoEnt_)
+    for (TComboBusqueda* c : texto_.Entidades)
         c->setEditText(QString());
     for (QPushButton* b : {bLimpiarTexto_, bCopiarTexto_, bPonerTexto_, bQuitarTexto_})
         b->setEnabled(false);
-    ProponEntidad(textoEnt_, Entidades, EntidadActual);
+    ProponEntidad(texto_.Entidades, Entidades, EntidadActual);
     if (!TextoLibreReal(TextoLibreSeleccionado) && !TextoLibreReal(TextoLibreEditado))
         TextoLibreSeleccionado = NuevoTextoLibre();
     if (TextoLibreSeleccionado < 0 && TextoLibreEditado < 0) {
@@ -375,8 +351,8 @@ void TFormInfoSesion::MuestraTextoActual()
         return;
     }
     if (TextoLibreReal(TextoLibreSeleccionado)) {
-        MuestraTextoLibre(cajas_, textoEnt_, TextosLibres[TextoLibreSeleccionado]);
-        ProponEntidad(textoEnt_, Entidades, EntidadActual);
+        MuestraTextoLibre(texto_.Cajas, texto_.Entidades, TextosLibres[TextoLibreSeleccionado]);
+        ProponEntidad(texto_.Entidades, Entidades, EntidadActual);
     }
     const BotonesTexto b = BotonesDeTexto(TextoLibreSeleccionado, TextoLibreEditado);
     bLimpiarTexto_->setEnabled(b.Limpiar);
@@ -401,9 +377,7 @@ void TFormInfoSesion::Refresca()
 void TFormInfoSesion::BLimpiarClick()
 {
     SesionPorPoner = SesionMostrada = SesionEditada = SesionSeleccionada = -1;
-    for (std::string* t : {&TextosEditados.Asig, &TextosEditados.Prof, &TextosEditados.Grupo,
-                           &TextosEditados.Aula, &TextosEditados.PatronProf, &TextosEditados.PatronAula})
-        t->clear();
+    OlvidaDescripcion();
     MuestraSesionActual();
     rejilla_->hide();
 }
@@ -411,7 +385,7 @@ void TFormInfoSesion::BLimpiarClick()
 void TFormInfoSesion::BBuscaSesionClick()
 {
     if (!DialogoBusqueda() || !DialogoBusqueda()(this)) return;
-    AplicaReasignacion(SesionMostrada, TextosDe(reasignar_), TextosPropios());
+    AplicaReasignacion(SesionMostrada, TextosDe(sesion_.Reasignados), sesion_.TextosPropios());
     const int antes = SesionMostrada;
     SesionMostrada = BuscaSesionDescrita(SesionMostrada, ResultadoBusqueda);
     if (SesionMostrada == antes && TextosEditados.Asig.empty() && TextosEditados.Grupo.empty() &&
@@ -431,7 +405,7 @@ void TFormInfoSesion::BDisgregarClick()
 void TFormInfoSesion::BCopiarClick()
 {
     SesionEditada = SesionMostrada = SesionSeleccionada;
-    AplicaReasignacion(SesionMostrada, TextosDe(reasignar_), TextosPropios());
+    AplicaReasignacion(SesionMostrada, TextosDe(sesion_.Reasignados), sesion_.TextosPropios());
     MuestraInfo();
 }
 
@@ -471,7 +445,7 @@ void TFormInfoSesion::BPonerClick()
     if (!SesionReal(SesionSeleccionada)) return;
     SesionMostrada = SesionEditada;
     QPointer<TMarcoSoluc> marco = Marco;
-    PonSesionReasignada(SesionSeleccionada, TextosDe(reasignar_), TextosPropios(), [marco] {
+    PonSesionReasignada(SesionSeleccionada, TextosDe(sesion_.Reasignados), sesion_.TextosPropios(), [marco] {
         if (marco) marco->MPonerClick();
     });
     Refresca();
@@ -497,7 +471,7 @@ void TFormInfoSesion::DGConexSelectCell(int fila, int columna)
 
 void TFormInfoSesion::BCopiarTextoClick()
 {
-    GuardaTextos(TextosDe(cajas_), DataMod ? &DataMod->TablaTextosCelda : nullptr);
+    GuardaTextos(TextosDe(texto_.Cajas), DataMod ? &DataMod->TablaTextosCelda : nullptr);
     TextoLibreEditado = TextoLibreSeleccionado;
     MuestraInfo();
 }
@@ -509,7 +483,7 @@ void TFormInfoSesion::BQuitarTextoClick()
 
 void TFormInfoSesion::BPonerTextoClick()
 {
-    GuardaTextos(TextosDe(cajas_), DataMod ? &DataMod->TablaTextosCelda : nullptr);
+    GuardaTextos(TextosDe(texto_.Cajas), DataMod ? &DataMod->TablaTextosCelda : nullptr);
     if (TextoLibreSeleccionado == -1 && TextoLibreReal(TextoLibreEditado)) {
         TextoLibreSeleccionado = TextoLibreEditado;
         MuestraInfo();
@@ -523,8 +497,8 @@ void TFormInfoSesion::BPonerTextoClick()
         }
     }
     TextoLibreEditado = TextoLibreSeleccionado;
-    if (PonTextoLibre(TextoLibreSeleccionado, DiaActual, HuecoActual, TextosDe(cajas_),
-                      TextosDe(textoEnt_)) != 0)
+    if (PonTextoLibre(TextoLibreSeleccionado, DiaActual, HuecoActual, TextosDe(texto_.Cajas),
+                      TextosDe(texto_.Entidades)) != 0)
         return;
     MuestraTextoActual();
     TMarcoSoluc::RepintaVentanas();
@@ -533,7 +507,7 @@ void TFormInfoSesion::BPonerTextoClick()
 
 void TFormInfoSesion::BLimpiarTextoClick()
 {
-    for (TComboBusqueda* c : cajas_)
+    for (TComboBusqueda* c : texto_.Cajas)
         c->setEditText(QString());
     TextoLibreEditado = TextoLibreSeleccionado = -1;
     MuestraTextoActual();

@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 
+class QBoxLayout;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -44,7 +45,7 @@ class TMiniRejillaConex : public QWidget
     MiniRejilla tamano_;
 };
 
-class TFormInfoSesion : public QWidget
+class TFormInfoSesion : public QWidget, public EstadoVentanaSesion
 {
     Q_OBJECT
 
@@ -52,10 +53,6 @@ class TFormInfoSesion : public QWidget
     explicit TFormInfoSesion(QWidget* owner = nullptr);
     ~TFormInfoSesion() override;
 
-    int SesionMostrada = -1;
-    int ResultadoBusqueda = -1;
-    TTipoEntidades Entidades = TTipoEntidades::Ninguna;
-    int EntidadActual = 0, DiaActual = 0, HuecoActual = 0;
     // The solution window whose cell the commands work on.
     QPointer<TMarcoSoluc> Marco;
 
@@ -86,7 +83,9 @@ class TFormInfoSesion : public QWidget
     static std::function<void(QWidget*)>& Traductor();
 
   private:
-    std::array<std::string, 3> TextosPropios() const;
+    void CreaTabSesion();
+    void CreaTabTexto();
+    void CreaSesionAlmacenada(QBoxLayout* raiz);
     bool PaginaHorario() const;
     void Refresca();
     // "&Quitar" on either tab: the session (or only the free text) at the
@@ -95,13 +94,10 @@ class TFormInfoSesion : public QWidget
 
     QLabel* labHoras_ = nullptr;
     QTabWidget* pagina_ = nullptr;
-    QWidget *tabSesion_ = nullptr, *tabTexto_ = nullptr;
-    QLabel *labNomAsg_, *labProf_, *labGrup_, *labAula_, *labProfVar_, *labAulaVar_, *labConex_,
-        *labConexFlex_, *labses_, *labdh_;
-    CombosEntidades reasignar_{};
+    PestanaSesion sesion_;
+    QLabel *labConex_ = nullptr, *labConexFlex_ = nullptr; // the panel's own values
     QPushButton *bLimpiar_, *bBuscar_, *bDisgregar_, *bCopiar_, *bQuitar_, *bPoner_, *bEditar_;
     TMiniRejillaConex* rejilla_ = nullptr;
-    CajasTextoLibre cajas_{};
-    CombosEntidades textoEnt_{};
+    PestanaTexto texto_;
     QPushButton *bCopiarTexto_, *bQuitarTexto_, *bPonerTexto_, *bLimpiarTexto_;
 };

@@ -578,11 +578,7 @@ void TMarcoSoluc::MPonerGenerarClick()
     if (PageControl->currentWidget() != tabSinColocar_) return;
     const int s = SesionDeFila();
     if (s < 0) return;
-    SesionEditada = s;
-    MuestraSesionEditada(s);
-    InterfazEdicionActual().GeneraHorario("PonerEditada");
-    RepintaVentanas();
-    ActualizaResumen();
+    GeneraConEditada(s, "PonerEditada");
 }
 
 void TMarcoSoluc::MAsistentePonerGenerarClick()

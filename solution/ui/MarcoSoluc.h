@@ -237,6 +237,9 @@ class TMarcoSoluc : public QWidget, public InterfazMarcoSoluc
     // After a command changed what the current cell holds: the session panel
     // and the summary describe the cell again.
     void PanelDeCelda();
+    // "Poner (Generar)" and "Mover (Generar)": session `s` becomes the edited
+    // one and the generation runs in `modo` ("PonerEditada", "MoverEditada").
+    void GeneraConEditada(int s, const char* modo);
     void CreaListas();
     void CreaComentarios();
     // The page of a list became visible: its Show handler.

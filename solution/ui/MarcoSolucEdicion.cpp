@@ -455,9 +455,14 @@ void TMarcoSoluc::MMoverGenerarClick()
     if (!enLista && !CeldaActual(dia, hueco, entidad)) return;
     const int s = enLista ? SesionDeFila() : SesionDeCelda(Entidades(), entidad, dia, hueco);
     if (s < 0) return;
+    GeneraConEditada(s, "MoverEditada");
+}
+
+void TMarcoSoluc::GeneraConEditada(int s, const char* modo)
+{
     SesionEditada = s;
     MuestraSesionEditada(s);
-    InterfazEdicionActual().GeneraHorario("MoverEditada");
+    InterfazEdicionActual().GeneraHorario(modo);
     RepintaVentanas();
     ActualizaResumen();
 }
