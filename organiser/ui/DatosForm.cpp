@@ -17,8 +17,6 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
-QPointer<TDatosForm> DatosForm;
-
 namespace {
 
 QPushButton* Boton(QWidget* padre, const char* nombre, const QString& texto, const QRect& r)
@@ -33,7 +31,6 @@ QPushButton* Boton(QWidget* padre, const char* nombre, const QString& texto, con
 
 TDatosForm::TDatosForm(TControlaForm* owner) : QDialog(owner), controla_(owner)
 {
-    DatosForm = this;
     setObjectName(QStringLiteral("DatosForm"));
     setWindowTitle(QStringLiteral("Datos"));
     setFixedSize(315, 183);

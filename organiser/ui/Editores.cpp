@@ -15,12 +15,6 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-QPointer<TNomAsgForm> NomAsgForm;
-QPointer<TProfesForm> ProfesForm;
-QPointer<TGrupForm> GrupForm;
-QPointer<TAulasForm> AulasForm;
-QPointer<TCursosForm> CursosForm;
-
 using organizador::kBaseDatos;
 using plat::ColumnaRejilla;
 
@@ -206,7 +200,6 @@ TNomAsgForm::TNomAsgForm(TControlaForm* a)
                         true,
                         false})
 {
-    NomAsgForm = this;
 }
 
 TProfesForm::TProfesForm(TControlaForm* a)
@@ -220,7 +213,6 @@ TProfesForm::TProfesForm(TControlaForm* a)
                         true,
                         false})
 {
-    ProfesForm = this;
 }
 
 TGrupForm::TGrupForm(TControlaForm* a)
@@ -234,7 +226,6 @@ TGrupForm::TGrupForm(TControlaForm* a)
                         false,
                         true})
 {
-    GrupForm = this;
 }
 
 TAulasForm::TAulasForm(TControlaForm* a)
@@ -248,7 +239,6 @@ TAulasForm::TAulasForm(TControlaForm* a)
                         true,
                         false})
 {
-    AulasForm = this;
 }
 
 // ---- courses -----------------------------------------------------------------
@@ -256,7 +246,6 @@ TAulasForm::TAulasForm(TControlaForm* a)
 TCursosForm::TCursosForm(TControlaForm* a)
     : TFormEditor(a, "CursosForm", QStringLiteral("Cursos"), QSize(587, 429)), TCursos(NuevaTabla("cursos"))
 {
-    CursosForm = this;
     std::vector<ColumnaRejilla> columnas = {
         Col("N", 3, "N\xBA", true),
         Col("ABREV", 7, "Abrev."),
