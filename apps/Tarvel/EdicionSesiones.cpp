@@ -8,6 +8,7 @@
 #include "shell/ui/FormEstados.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Traduccion.h"
+#include "shell/ui/VentanasTarvel.h"
 #include "solution/ui/FormInforme.h"
 #include "solution/ui/FormSelecAula.h"
 
@@ -24,9 +25,10 @@ class EdicionTarvel : public InterfazEdicion
     }
     void MuestraTextosEditados(const std::string& estado, const std::string& panel) override
     {
-        if (MainForm && MainForm->PanelEstado[2]) {
-            MainForm->PanelEstado[2]->setText(plat::AQString(estado));
-            MainForm->PanelEstado[2]->repaint();
+        TMainForm* w = VentanasTarvel().Principal();
+        if (w && w->PanelEstado[2]) {
+            w->PanelEstado[2]->setText(plat::AQString(estado));
+            w->PanelEstado[2]->repaint();
         }
         if (FormInfoSesion)
             if (auto* etiqueta = FormInfoSesion->findChild<QLabel*>(QStringLiteral("LSesEditada")))
@@ -50,6 +52,7 @@ void InstalaEdicionSesiones()
     ServiciosFormInforme().SalvarEstado = [] { comandos::MSalvarestadoactualClick(); };
     // A session whose room is still to be chosen, put by hand where its room
     // is busy (or it has none), asks for one; the main window owns the dialog.
-    InstalaElectorAula(
-        [](const PeticionAula& p) { return ElectorAulaDialogo(MainForm, TraduceFormulario)(p); });
+    InstalaElectorAula([](const PeticionAula& p) {
+        return ElectorAulaDialogo(VentanasTarvel().Principal(), TraduceFormulario)(p);
+    });
 }

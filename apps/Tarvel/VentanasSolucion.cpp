@@ -58,6 +58,9 @@ ServiciosMarcoSoluc ServiciosSolucionDe(TMainForm& w)
     s.Cerrado = [&w](int slot) {
         if (slot >= 0 && slot < 10) w.SlotSolucAbierto[slot] = 0;
     };
+    s.VentanaDeSlot = [](int slot) -> QWidget* {
+        return slot >= 0 && slot < 10 ? ListaMarcoSoluc[slot] : nullptr;
+    };
     return s;
 }
 

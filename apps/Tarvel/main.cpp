@@ -1,4 +1,5 @@
 // Entry point of Tarvel: the application, its data module and its main window.
+#include "apps/Tarvel/DuenoVentanas.h"
 #include "apps/Tarvel/EdicionSesiones.h"
 #include "apps/Tarvel/VentanasSolucion.h"
 #include "dataentry/Modulo.h"
@@ -18,6 +19,7 @@
 #include "printing/ui/Impresion.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Traduccion.h"
+#include "shell/ui/VentanasTarvel.h"
 #include "solution/ui/MarcoSoluc.h"
 
 #include <QApplication>
@@ -62,13 +64,16 @@ int main(int argc, char** argv)
         EjecutaAnadirEntidades(marco, tipo, TraduceFormulario);
     };
     ServiciosDelMarco().ActualizaTitulo = [] {
-        if (MainForm) MainForm->ActualizarTitulo();
+        if (TMainForm* w = VentanasTarvel().Principal()) w->ActualizarTitulo();
     };
     ServiciosDelMarco().SincronizaSolucion = [] {
-        if (MainForm) MainForm->SincronizarDatosSoluc();
+        if (TMainForm* w = VentanasTarvel().Principal()) w->SincronizarDatosSoluc();
     };
     // The side panels dock in the main window's information panel, which owns them.
-    ServiciosDelMarco().PanelInfo = []() -> QWidget* { return MainForm ? MainForm->PanelInfo : nullptr; };
+    ServiciosDelMarco().PanelInfo = []() -> QWidget* {
+        TMainForm* w = VentanasTarvel().Principal();
+        return w ? w->PanelInfo : nullptr;
+    };
     ServiciosDelMarco().PanelLateral = [](const char* nombre) -> QPointer<QWidget>* {
         const std::string_view n(nombre);
         return n == "FormPref"          ? &FormPref
@@ -105,7 +110,8 @@ int main(int argc, char** argv)
         TDataMod dataMod;
         InstalaVentanasSolucion();
         InstalaEdicionSesiones();
-        TMainForm ventana;
+        TDuenoTarvel ventanas;
+        TMainForm& ventana = ventanas.AbrePrincipal();
         // Without a window manager (a bare X server) "maximised" means
         // nothing: start with the screen's size so the window still fills it.
         if (QScreen* pantalla = QGuiApplication::primaryScreen())

@@ -64,7 +64,6 @@ std::string ExtensionArchivoDatos;
 std::string UltimoDirDatos;
 std::string NombreCentro;
 
-TMainForm* MainForm = nullptr;
 QPointer<QWidget> MarcoDatos;
 QPointer<QWidget> ListaMarcoSoluc[10];
 QPointer<QWidget> MarcoSoluc;
@@ -137,7 +136,6 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner)
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Velmora"));
-    MainForm = this;
     CreaMenus();
     CreaBarra();
     CreaPaneles();
@@ -168,7 +166,6 @@ TMainForm::~TMainForm()
     // The focus moves while the window goes: nothing of it may answer then.
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     FormDestroy();
-    if (MainForm == this) MainForm = nullptr;
 }
 
 QAction* TMainForm::Accion(const QString& nombre) const
@@ -334,14 +331,15 @@ void TMainForm::FormCreate()
 {
     // Hints reach status panel 0 through the status-tip events (see event()).
     DirPrograma = plat::DirPrograma().string();
-    InstalaEntornoConfiguracion([] {
+    // Guarded: the configuration may be saved after this window is gone.
+    InstalaEntornoConfiguracion([w = QPointer<TMainForm>(this)] {
         TEntornoConfiguracion e;
         e.DirPrograma = DirPrograma;
         e.RutaArchivoDatos = RutaArchivoDatos;
         e.UltimoDirDatos = UltimoDirDatos;
-        if (MainForm) {
-            e.AnchoVentana = MainForm->width();
-            e.AltoVentana = MainForm->height();
+        if (w) {
+            e.AnchoVentana = w->width();
+            e.AltoVentana = w->height();
         }
         if (QScreen* s = QGuiApplication::primaryScreen()) e.AltoPantalla = s->availableGeometry().height();
         return e;

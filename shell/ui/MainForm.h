@@ -57,7 +57,6 @@ void PartesRuta(const std::string& ruta, std::string& unidad, std::string& carpe
 class TMainForm;
 
 // ---- window instances (null while the window does not exist) ----
-extern TMainForm* MainForm;
 extern QPointer<QWidget> MarcoDatos;
 extern QPointer<QWidget> ListaMarcoSoluc[10];
 extern QPointer<QWidget> MarcoSoluc;

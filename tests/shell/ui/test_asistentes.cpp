@@ -44,6 +44,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The data-entry guide, while the main window holds one.
+TFormAsistenteEntrarDatos* Guia(TMainForm& w)
+{
+    return w.findChild<TFormAsistenteEntrarDatos*>();
+}
+
 constexpr const char* Paginas[] = {"TabNomAsg", "TabAsigProf", "TabProfes", "TabGrupos",  "TabAulas",
                                    "TabPGA",    "TabAsig",     "TabConex",  "TabResPref", "TabComent"};
 
@@ -125,7 +131,7 @@ TEST_F(Asistentes, EntradaDeDatosPasoAPaso)
     // A page the frame keeps hidden for this data set.
     Pestanas()->setTabVisible(5, false);
     w->AbrirAsistenteEntrarDatos();
-    TFormAsistenteEntrarDatos* f = FormAsistenteEntrarDatos;
+    TFormAsistenteEntrarDatos* f = Guia(*w);
     ASSERT_TRUE(f);
     QApplication::processEvents();
     EXPECT_TRUE(f->isVisible());
@@ -172,16 +178,16 @@ TEST_F(Asistentes, ElMarcoQueSeVaDevuelveLaVentana)
     Arranca();
     w->FileNew();
     w->AbrirAsistenteEntrarDatos();
-    ASSERT_TRUE(FormAsistenteEntrarDatos);
+    ASSERT_TRUE(Guia(*w));
     w->CerrarVentanasHijas();
     QApplication::processEvents();
-    EXPECT_FALSE(FormAsistenteEntrarDatos && FormAsistenteEntrarDatos->isVisible());
+    EXPECT_FALSE(Guia(*w) && Guia(*w)->isVisible());
     EXPECT_TRUE(w->SpeedBarInicio->isVisibleTo(w.get()));
     EXPECT_TRUE(w->ContenedorMenus->isVisibleTo(w.get()));
     // And the guide's own end puts things back too.
     w->AbrirMarcoDatos(0);
     w->AbrirAsistenteEntrarDatos();
-    delete FormAsistenteEntrarDatos.data();
+    delete Guia(*w);
     EXPECT_TRUE(w->SpeedBarInicio->isVisibleTo(w.get()));
     EXPECT_EQ(Visibles().size(), 10u);
 }
@@ -195,7 +201,7 @@ TEST_F(Asistentes, TextosDeLosPasosDelIdioma)
     AbreIdioma(idi);
     w->FileNew();
     w->AbrirAsistenteEntrarDatos();
-    TFormAsistenteEntrarDatos* f = FormAsistenteEntrarDatos;
+    TFormAsistenteEntrarDatos* f = Guia(*w);
     f->Paso = 7;
     f->MostrarPaso();
     EXPECT_EQ(f->LTexto->text(), QStringLiteral("Cuente las horas."));
@@ -208,7 +214,7 @@ TEST_F(Asistentes, ArrastrarLaGuia)
     Arranca();
     w->FileNew();
     w->AbrirAsistenteEntrarDatos();
-    TFormAsistenteEntrarDatos* f = FormAsistenteEntrarDatos;
+    TFormAsistenteEntrarDatos* f = Guia(*w);
     const QSize pantalla = f->screen()->geometry().size();
     f->move(100, 100);
     auto arrastra = [&](QWidget* sobre, QPoint desde, QPoint hasta) {
@@ -391,7 +397,7 @@ TEST_F(Generacion, ElDialogoDeGeneracionLeeLaSegundaPagina)
         auto* a = qobject_cast<TFormAsistenteGenerar*>(&d);
         if (!a) return 0;
         a->Genera = [&](const char*) {
-            asistente = w->AsistenteActivo == 1 && FormAsistenteGenerar == a;
+            asistente = w->AsistenteActivo == 1 && w->findChild<TFormAsistenteGenerar*>() == a;
             leidas = a->Opciones();
         };
         a->show();
@@ -407,7 +413,7 @@ TEST_F(Generacion, ElDialogoDeGeneracionLeeLaSegundaPagina)
     EXPECT_EQ(leidas.Nivel, NivelAsistente::Alta);
     EXPECT_TRUE(leidas.MostrarCambios);
     EXPECT_EQ(w->AsistenteActivo, 0);
-    EXPECT_EQ(FormAsistenteGenerar, nullptr);
+    EXPECT_EQ(w->findChild<TFormAsistenteGenerar*>(), nullptr);
 }
 
 // ---- merge ----

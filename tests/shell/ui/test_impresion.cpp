@@ -1,6 +1,7 @@
 // The main window's print command wired as the program wires it: the report
 // chosen from what is in front, the paper dialog, the report to a PDF.
 #include "common/CarpetaTemporal.h"
+#include "common/ModalPrueba.h"
 #include "common/PdfPrueba.h"
 #include "dataentry/Modulo.h"
 #include "model/Estado.h"
@@ -161,7 +162,7 @@ TEST_F(ImpresionTest, IncidenciasDeExtremoAExtremo)
     imprimir->click();
     EXPECT_EQ(informes, 1);
     EXPECT_FALSE(fs::exists(pdf));
-    EXPECT_EQ(FormConfImp, nullptr);
+    EXPECT_EQ(tvtest::VentanaViva("FormConfImp"), nullptr);
     for (QWidget* v : QApplication::topLevelWidgets())
         EXPECT_EQ(qobject_cast<TFormConfImp*>(v), nullptr);
     // Every print starts at A4 portrait.
