@@ -21,7 +21,7 @@ class EdicionTarvel : public InterfazEdicion
   public:
     int MuestraInforme(const TInformeColocacion& informe) override
     {
-        return MuestraFormInforme(MarcoSoluc, informe, TraduceFormulario);
+        return MuestraFormInforme(VentanaDeLaPrincipal(&TMainForm::MarcoSoluc), informe, TraduceFormulario);
     }
     void MuestraTextosEditados(const std::string& estado, const std::string& panel) override
     {
@@ -30,8 +30,8 @@ class EdicionTarvel : public InterfazEdicion
             w->PanelEstado[2]->setText(plat::AQString(estado));
             w->PanelEstado[2]->repaint();
         }
-        if (FormInfoSesion)
-            if (auto* etiqueta = FormInfoSesion->findChild<QLabel*>(QStringLiteral("LSesEditada")))
+        if (QWidget* info = VentanaDeLaPrincipal(&TMainForm::FormInfoSesion))
+            if (auto* etiqueta = info->findChild<QLabel*>(QStringLiteral("LSesEditada")))
                 etiqueta->setText(plat::AQString(panel));
     }
     void GeneraHorario(const std::string& modo) override { ::GeneraHorario(modo.c_str()); }

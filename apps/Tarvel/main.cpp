@@ -54,7 +54,7 @@ int main(int argc, char** argv)
     // tables follow the frame's sort buttons; windows are translated alike.
     ServiciosDelMarco().Traduce = TraduceFormulario;
     ServiciosDelMarco().OrdenaSolucion = [](char tipo, const std::string& indice) {
-        if (auto* s = qobject_cast<TMarcoSoluc*>(MarcoSoluc.data()))
+        if (auto* s = qobject_cast<TMarcoSoluc*>(VentanaDeLaPrincipal(&TMainForm::MarcoSoluc)))
             s->OrdenaTabla(tipo == 'P'   ? TTipoEntidades::Profes
                            : tipo == 'G' ? TTipoEntidades::Grupos
                                          : TTipoEntidades::Aulas,
@@ -75,11 +75,13 @@ int main(int argc, char** argv)
         return w ? w->PanelInfo : nullptr;
     };
     ServiciosDelMarco().PanelLateral = [](const char* nombre) -> QPointer<QWidget>* {
+        TMainForm* w = VentanasTarvel().Principal();
+        if (!w) return nullptr;
         const std::string_view n(nombre);
-        return n == "FormPref"          ? &FormPref
-               : n == "FormColorNomAsg" ? &FormColorNomAsg
-               : n == "FormDistriConex" ? &FormDistriConex
-               : n == "FormInfoSesion"  ? &FormInfoSesion
+        return n == "FormPref"          ? &w->FormPref
+               : n == "FormColorNomAsg" ? &w->FormColorNomAsg
+               : n == "FormDistriConex" ? &w->FormDistriConex
+               : n == "FormInfoSesion"  ? &w->FormInfoSesion
                                         : nullptr;
     };
     ServiciosDelMarco().ActualizaResumen = [] { PuertaSoluc().ActualizaResumen(); };
@@ -88,12 +90,13 @@ int main(int argc, char** argv)
     VentanasImpresion().Traduce = TraduceFormulario;
     // The cross table and the preference summary print what the data frame holds.
     VentanasImpresion().LeeCuadroPGA = []() -> std::unique_ptr<LectorCuadroPGA> {
-        auto* marco = qobject_cast<TMarcoDatos*>(MarcoDatos.data());
+        auto* marco = qobject_cast<TMarcoDatos*>(VentanaDeLaPrincipal(&TMainForm::MarcoDatos));
         if (!marco || !marco->TablaPGA()) return nullptr;
         return LectorDeCuadro(marco->TablaPGA()->Cuadro());
     };
     VentanasImpresion().LeeResumenPref = []() -> std::unique_ptr<LectorRejilla> {
-        auto* pagina = MarcoDatos ? MarcoDatos->findChild<PaginaResumenPref*>() : nullptr;
+        QWidget* marco = VentanaDeLaPrincipal(&TMainForm::MarcoDatos);
+        auto* pagina = marco ? marco->findChild<PaginaResumenPref*>() : nullptr;
         if (!pagina || !pagina->Rejilla()) return nullptr;
         return LectorDeRejilla(*pagina->Rejilla());
     };

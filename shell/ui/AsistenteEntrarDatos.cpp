@@ -56,7 +56,7 @@ void MuestraPagina(QTabWidget* t, const char* nombre, bool visible)
 
 TFormAsistenteEntrarDatos::TFormAsistenteEntrarDatos(TMainForm* owner)
     : QWidget(owner, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), principal_(owner),
-      marco_(MarcoDatos)
+      marco_(owner->MarcoDatos)
 {
     setObjectName(QStringLiteral("FormAsistenteEntrarDatos"));
     setWindowTitle(QStringLiteral("Asistente entrar datos"));

@@ -85,33 +85,33 @@ TEST_F(DuenoTarvel, AbreCierraYReabreCadaVentanaYLasLiberaEnOrden)
     p.resize(1300, 900);
     p.show();
     p.FileOpen();
-    ASSERT_TRUE(MarcoDatos);
-    ASSERT_TRUE(ListaMarcoSoluc[0]);
+    ASSERT_TRUE(p.MarcoDatos);
+    ASSERT_TRUE(p.ListaMarcoSoluc[0]);
 
     // A floating solution window closed and opened again: the summary, which
     // looks at every open window, never reaches the closed one.
     for (int vez = 0; vez < 2; ++vez) {
         p.AbrirMarcoSoluc();
-        QPointer<QWidget> flotante = ListaMarcoSoluc[1].data();
+        QPointer<QWidget> flotante = p.ListaMarcoSoluc[1].data();
         ASSERT_FALSE(flotante.isNull());
         EXPECT_TRUE(flotante->isWindow());
-        PuertaSoluc(ListaMarcoSoluc[0]).ActualizaResumen();
+        PuertaSoluc(p.ListaMarcoSoluc[0]).ActualizaResumen();
         flotante->close();
-        PuertaSoluc(ListaMarcoSoluc[0]).ActualizaResumen();
+        PuertaSoluc(p.ListaMarcoSoluc[0]).ActualizaResumen();
         Recoge();
         EXPECT_TRUE(flotante.isNull());
-        EXPECT_FALSE(ListaMarcoSoluc[1]);
+        EXPECT_FALSE(p.ListaMarcoSoluc[1]);
         EXPECT_EQ(0, p.SlotSolucAbierto[1]);
-        PuertaSoluc(ListaMarcoSoluc[0]).ActualizaResumen();
+        PuertaSoluc(p.ListaMarcoSoluc[0]).ActualizaResumen();
     }
 
     // The data frame closed with the other child windows and opened again.
-    QPointer<QWidget> datos = MarcoDatos.data();
+    QPointer<QWidget> datos = p.MarcoDatos.data();
     p.CerrarVentanasHijas();
     Recoge();
     EXPECT_TRUE(datos.isNull());
     p.AbrirMarcoDatos(1);
-    ASSERT_TRUE(MarcoDatos);
+    ASSERT_TRUE(p.MarcoDatos);
 
     // A dialog closed and opened again: alive only while it is up.
     for (int vez = 0; vez < 2; ++vez) {
@@ -126,8 +126,8 @@ TEST_F(DuenoTarvel, AbreCierraYReabreCadaVentanaYLasLiberaEnOrden)
 
     // The owner goes: the main window with every window it made, then the door.
     QPointer<TMainForm> principal = &p;
-    datos = MarcoDatos.data();
-    QPointer<QWidget> docked = ListaMarcoSoluc[0].data();
+    datos = p.MarcoDatos.data();
+    QPointer<QWidget> docked = p.ListaMarcoSoluc[0].data();
     dueno.reset();
     EXPECT_TRUE(principal.isNull());
     EXPECT_TRUE(datos.isNull());

@@ -92,7 +92,7 @@ class Asistentes : public tvtest::ConVentanaPrincipal
         w->resize(1200, 800);
         w->show();
     }
-    QTabWidget* Pestanas() { return MarcoDatos->findChild<QTabWidget*>(QStringLiteral("PageControl")); }
+    QTabWidget* Pestanas() { return w->MarcoDatos->findChild<QTabWidget*>(QStringLiteral("PageControl")); }
     std::vector<std::string> Visibles()
     {
         std::vector<std::string> v;
@@ -127,7 +127,7 @@ TEST_F(Asistentes, EntradaDeDatosPasoAPaso)
 {
     Arranca();
     w->FileNew();
-    ASSERT_TRUE(MarcoDatos);
+    ASSERT_TRUE(w->MarcoDatos);
     // A page the frame keeps hidden for this data set.
     Pestanas()->setTabVisible(5, false);
     w->AbrirAsistenteEntrarDatos();
@@ -545,7 +545,7 @@ TEST_F(Asistentes, CombinarDesdeElMenuDeInicioYDesdeElDeDatos)
     EXPECT_EQ(DatosModificados, 1);
     EXPECT_EQ(HayDatos, 1);
     EXPECT_EQ(NombreArchivoDatos, "anonimo");
-    EXPECT_TRUE(MarcoDatos);
+    EXPECT_TRUE(w->MarcoDatos);
     EXPECT_EQ(solucionesAbiertas, 1);
     EXPECT_TRUE(w->MenuDatos->isVisibleTo(w.get()));
     for (const TFormatoCelda& c : FormatosCelda) {
@@ -562,7 +562,7 @@ TEST_F(Asistentes, CombinarDesdeElMenuDeInicioYDesdeElDeDatos)
     w->Accion(QStringLiteral("MAsistenteCombinarHorarios2"))->trigger();
     ASSERT_EQ(caja->Cajas().size(), 1u) << "the save question";
     EXPECT_EQ(ImagenArchivoDatos(), antes);
-    EXPECT_TRUE(MarcoDatos);
+    EXPECT_TRUE(w->MarcoDatos);
     EXPECT_EQ(solucionesAbiertas, 2);
     EXPECT_TRUE(w->MenuDatos->isVisibleTo(w.get()));
 }
@@ -575,7 +575,7 @@ TEST_F(Asistentes, CombinarCanceladoDesdeElMenuDeInicio)
         return 0;
     };
     w->Accion(QStringLiteral("MAsistenteCombinarHorarios1"))->trigger();
-    EXPECT_FALSE(MarcoDatos);
+    EXPECT_FALSE(w->MarcoDatos);
     EXPECT_EQ(solucionesAbiertas, 0);
     EXPECT_TRUE(w->MenuInicio->isVisibleTo(w.get()));
     EXPECT_FALSE(w->PanelSBGuardar->isVisibleTo(w.get()));

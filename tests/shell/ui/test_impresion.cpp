@@ -139,7 +139,7 @@ TEST_F(ImpresionTest, IncidenciasDeExtremoAExtremo)
     AnotaIncidencia(7, "Sesi\xF3n de MAT sin profesor elegido");
     ASSERT_EQ(GuardaIncidencias(prog.string()), 1);
     auto* marco = new MarcoConPaginas(w->PanelDat);
-    MarcoDatos = marco;
+    w->MarcoDatos = marco;
     w->PanelSBDatos->setVisible(true);
 
     TFormIncidencias incidencias(w.get(), prog.string());
@@ -170,14 +170,14 @@ TEST_F(ImpresionTest, IncidenciasDeExtremoAExtremo)
     for (auto p : papeles)
         EXPECT_EQ(p, (std::pair{0, 0}));
     incidencias.close();
-    MarcoDatos = nullptr;
+    w->MarcoDatos = nullptr;
     delete marco;
 }
 
 TEST_F(ImpresionTest, InstantaneaDelMarcoDeDatos)
 {
     auto* marco = new MarcoConPaginas(w->PanelDat);
-    MarcoDatos = marco;
+    w->MarcoDatos = marco;
     // The data frame is in front only while its tool-bar group shows.
     EXPECT_EQ(w->TomaInstantaneaImpresion().frente, MarcoFrente::Ninguno);
     w->PanelSBDatos->setVisible(true);
@@ -199,6 +199,6 @@ TEST_F(ImpresionTest, InstantaneaDelMarcoDeDatos)
     w->FilePrint();
     EXPECT_EQ(informes, 1);
     EXPECT_EQ(caja.Cajas().size(), 1u);
-    MarcoDatos = nullptr;
+    w->MarcoDatos = nullptr;
     delete marco;
 }

@@ -682,7 +682,7 @@ TEST_F(MainTest, DiezMarcosDeSolucionComoMucho)
     EXPECT_EQ(10, creados);
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(1, w->SlotSolucAbierto[i]);
-    delete ListaMarcoSoluc[3].data();
+    delete w->ListaMarcoSoluc[3].data();
     EXPECT_EQ(0, w->SlotSolucAbierto[3]);
     A("MMarcoSoluciones")->trigger();
     EXPECT_EQ(11, creados);
@@ -696,7 +696,7 @@ TEST_F(MainTest, ElMarcoDeSolucionActivoFijaBotonesYMenu)
 {
     // The first window becomes the current one again.
     ASSERT_NO_FATAL_FAILURE(ArrancaConDosMarcos());
-    EXPECT_EQ(MarcoSoluc.data(), marcos[0]);
+    EXPECT_EQ(w->MarcoSoluc.data(), marcos[0]);
     EXPECT_TRUE(Visible(w->PanelSBSoluc));
     EXPECT_FALSE(Visible(w->PanelSBDatos));
     EXPECT_TRUE(A("MMover")->isEnabled());
@@ -758,7 +758,7 @@ TEST_F(MainTest, SinPuertasLasOrdenesQuedanEnNadaYElGuardadoSigue)
     MarcosSinPuerta();
     Arranca();
     ASSERT_NO_FATAL_FAILURE(AbreEscuela());
-    ASSERT_TRUE(MarcoDatos && MarcoSoluc);
+    ASSERT_TRUE(w->MarcoDatos && w->MarcoSoluc);
     tvtest::Restaura<uint8_t> sincro(SincronizarDatos, 1);
     w->SincronizarDatosSoluc();
     w->MarcoSolucActivado(0);
@@ -1135,7 +1135,7 @@ TEST_F(MainTest, ParametrosGeneralesRehacenLosMarcosSoloConAceptar)
         guion = c.resultados;
         llamadas = 0;
         const int antes = datosCreados;
-        QPointer<QWidget> marco = MarcoDatos;
+        QPointer<QWidget> marco = w->MarcoDatos;
         // A row left in a work table disappears only when the tables are recreated.
         {
             plat::Tabla t(prog.string(), "Prof");
