@@ -46,4 +46,14 @@ template <class F, auto PorDefecto = nullptr> class Reemplazable
     std::optional<F> f_;
 };
 
+// A door (a class whose every operation has a harmless default) that a lower
+// layer declares and a program installs as a pointer: the one installed, or a
+// default one while none is.
+template <class Puerta> Puerta& PuertaInstalada(Reemplazable<Puerta*>& instalada)
+{
+    static Puerta ninguna;
+    Puerta* p = instalada.Actual();
+    return p ? *p : ninguna;
+}
+
 } // namespace plat

@@ -1,4 +1,5 @@
 // Entry point of Grupos: the group organiser starts with its step wizard.
+#include "apps/Grupos/DuenoVentanas.h"
 #include "organiser/Avisos.h"
 #include "organiser/ui/ControlaForm.h"
 #include "platform/Archivos.h"
@@ -17,9 +18,10 @@ int main(int argc, char** argv)
     plat::InstalaPlataformaQt();
 
     try {
-        TControlaForm ventana;
-        ventana.show();
-        plat::CierreAutomatico(&ventana);
+        TDuenoGrupos ventanas;
+        TControlaForm& asistente = ventanas.AbreAsistente();
+        asistente.show();
+        plat::CierreAutomatico(&asistente);
         app.exec();
     } catch (const std::exception& e) {
         plat::MuestraMensaje(plat::TipoMensaje::Error, organizador::kAtencion, e.what());

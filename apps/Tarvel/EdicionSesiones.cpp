@@ -8,6 +8,7 @@
 #include "shell/ui/FormEstados.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Traduccion.h"
+#include "shell/ui/VentanasTarvel.h"
 #include "solution/ui/FormInforme.h"
 #include "solution/ui/FormSelecAula.h"
 
@@ -20,16 +21,17 @@ class EdicionTarvel : public InterfazEdicion
   public:
     int MuestraInforme(const TInformeColocacion& informe) override
     {
-        return MuestraFormInforme(MarcoSoluc, informe, TraduceFormulario);
+        return MuestraFormInforme(VentanaDeLaPrincipal(&TMainForm::MarcoSoluc), informe, TraduceFormulario);
     }
     void MuestraTextosEditados(const std::string& estado, const std::string& panel) override
     {
-        if (MainForm && MainForm->PanelEstado[2]) {
-            MainForm->PanelEstado[2]->setText(plat::AQString(estado));
-            MainForm->PanelEstado[2]->repaint();
+        TMainForm* w = VentanasTarvel().Principal();
+        if (w && w->PanelEstado[2]) {
+            w->PanelEstado[2]->setText(plat::AQString(estado));
+            w->PanelEstado[2]->repaint();
         }
-        if (FormInfoSesion)
-            if (auto* etiqueta = FormInfoSesion->findChild<QLabel*>(QStringLiteral("LSesEditada")))
+        if (QWidget* info = VentanaDeLaPrincipal(&TMainForm::FormInfoSesion))
+            if (auto* etiqueta = info->findChild<QLabel*>(QStringLiteral("LSesEditada")))
                 etiqueta->setText(plat::AQString(panel));
     }
     void GeneraHorario(const std::string& modo) override { ::GeneraHorario(modo.c_str()); }
@@ -50,6 +52,7 @@ void InstalaEdicionSesiones()
     ServiciosFormInforme().SalvarEstado = [] { comandos::MSalvarestadoactualClick(); };
     // A session whose room is still to be chosen, put by hand where its room
     // is busy (or it has none), asks for one; the main window owns the dialog.
-    InstalaElectorAula(
-        [](const PeticionAula& p) { return ElectorAulaDialogo(MainForm, TraduceFormulario)(p); });
+    InstalaElectorAula([](const PeticionAula& p) {
+        return ElectorAulaDialogo(VentanasTarvel().Principal(), TraduceFormulario)(p);
+    });
 }

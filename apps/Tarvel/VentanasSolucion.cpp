@@ -21,35 +21,35 @@ ServiciosMarcoSoluc ServiciosSolucionDe(TMainForm& w)
     s.ActualizarTitulo = [&w] { w.ActualizarTitulo(); };
     s.OcultarBusqueda = [&w] { w.OcultarBusqueda(); };
     s.Traduce = [](QWidget* v) { TraduceFormulario(v); };
-    s.VuelveADatos = [] {
-        if (!MarcoDatos) return false;
-        MarcoDatos->setFocus();
-        PuertaDatos().PageControlEnter();
+    s.VuelveADatos = [&w] {
+        if (!w.MarcoDatos) return false;
+        w.MarcoDatos->setFocus();
+        w.PuertaDatos().PageControlEnter();
         return true;
     };
     s.SeleccionClip = [](QWidget* dueno, const QString& pagina, bool vistaEntera, TOpcionesClip& o) {
         return SeleccionaClip(dueno, pagina, vistaEntera, o);
     };
     // The session panel shows the summary in its labHoras once it exists.
-    s.MuestraResumen = [](const QString& texto) {
-        if (!FormInfoSesion) return;
-        if (auto* l = FormInfoSesion->findChild<QLabel*>(QStringLiteral("labHoras"))) l->setText(texto);
+    s.MuestraResumen = [&w](const QString& texto) {
+        if (!w.FormInfoSesion) return;
+        if (auto* l = w.FormInfoSesion->findChild<QLabel*>(QStringLiteral("labHoras"))) l->setText(texto);
     };
     s.PanelSesion = [&w](bool mostrar) -> QWidget* {
-        for (QPointer<QWidget>* p : {&FormDistriConex, &FormColorNomAsg, &FormPref})
+        for (QPointer<QWidget>* p : {&w.FormDistriConex, &w.FormColorNomAsg, &w.FormPref})
             if (*p) (*p)->hide();
         if (!mostrar) {
-            if (FormInfoSesion) FormInfoSesion->hide();
-            return FormInfoSesion;
+            if (w.FormInfoSesion) w.FormInfoSesion->hide();
+            return w.FormInfoSesion;
         }
-        if (!FormInfoSesion) {
-            FormInfoSesion = new TFormInfoSesion(w.PanelInfo);
-            if (w.PanelInfo->layout()) w.PanelInfo->layout()->addWidget(FormInfoSesion);
+        if (!w.FormInfoSesion) {
+            w.FormInfoSesion = new TFormInfoSesion(w.PanelInfo);
+            if (w.PanelInfo->layout()) w.PanelInfo->layout()->addWidget(w.FormInfoSesion);
         }
-        TraduceFormulario(FormInfoSesion);
-        if (auto* panel = qobject_cast<TFormInfoSesion*>(FormInfoSesion.data())) panel->TraduceListas();
-        FormInfoSesion->show();
-        return FormInfoSesion;
+        TraduceFormulario(w.FormInfoSesion);
+        if (auto* panel = qobject_cast<TFormInfoSesion*>(w.FormInfoSesion.data())) panel->TraduceListas();
+        w.FormInfoSesion->show();
+        return w.FormInfoSesion;
     };
     s.EditaSesion = [](QWidget* dueno, TTipoEntidades tipo, int entidad, int dia, int hueco) {
         EjecutaEditorSesion(dueno, tipo, entidad, dia, hueco, TraduceFormulario);
@@ -57,6 +57,9 @@ ServiciosMarcoSoluc ServiciosSolucionDe(TMainForm& w)
     s.AsistenteGenerar = [&w](int etiqueta) { w.MAsistenteGenerarClick(etiqueta); };
     s.Cerrado = [&w](int slot) {
         if (slot >= 0 && slot < 10) w.SlotSolucAbierto[slot] = 0;
+    };
+    s.VentanaDeSlot = [&w](int slot) -> QWidget* {
+        return slot >= 0 && slot < 10 ? w.ListaMarcoSoluc[slot] : nullptr;
     };
     return s;
 }

@@ -1,4 +1,5 @@
 // Entry point of Tarvel: the application, its data module and its main window.
+#include "apps/Tarvel/DuenoVentanas.h"
 #include "apps/Tarvel/EdicionSesiones.h"
 #include "apps/Tarvel/VentanasSolucion.h"
 #include "dataentry/Modulo.h"
@@ -18,6 +19,7 @@
 #include "printing/ui/Impresion.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Traduccion.h"
+#include "shell/ui/VentanasTarvel.h"
 #include "solution/ui/MarcoSoluc.h"
 
 #include <QApplication>
@@ -52,7 +54,7 @@ int main(int argc, char** argv)
     // tables follow the frame's sort buttons; windows are translated alike.
     ServiciosDelMarco().Traduce = TraduceFormulario;
     ServiciosDelMarco().OrdenaSolucion = [](char tipo, const std::string& indice) {
-        if (auto* s = qobject_cast<TMarcoSoluc*>(MarcoSoluc.data()))
+        if (auto* s = qobject_cast<TMarcoSoluc*>(VentanaDeLaPrincipal(&TMainForm::MarcoSoluc)))
             s->OrdenaTabla(tipo == 'P'   ? TTipoEntidades::Profes
                            : tipo == 'G' ? TTipoEntidades::Grupos
                                          : TTipoEntidades::Aulas,
@@ -62,19 +64,24 @@ int main(int argc, char** argv)
         EjecutaAnadirEntidades(marco, tipo, TraduceFormulario);
     };
     ServiciosDelMarco().ActualizaTitulo = [] {
-        if (MainForm) MainForm->ActualizarTitulo();
+        if (TMainForm* w = VentanasTarvel().Principal()) w->ActualizarTitulo();
     };
     ServiciosDelMarco().SincronizaSolucion = [] {
-        if (MainForm) MainForm->SincronizarDatosSoluc();
+        if (TMainForm* w = VentanasTarvel().Principal()) w->SincronizarDatosSoluc();
     };
     // The side panels dock in the main window's information panel, which owns them.
-    ServiciosDelMarco().PanelInfo = []() -> QWidget* { return MainForm ? MainForm->PanelInfo : nullptr; };
+    ServiciosDelMarco().PanelInfo = []() -> QWidget* {
+        TMainForm* w = VentanasTarvel().Principal();
+        return w ? w->PanelInfo : nullptr;
+    };
     ServiciosDelMarco().PanelLateral = [](const char* nombre) -> QPointer<QWidget>* {
+        TMainForm* w = VentanasTarvel().Principal();
+        if (!w) return nullptr;
         const std::string_view n(nombre);
-        return n == "FormPref"          ? &FormPref
-               : n == "FormColorNomAsg" ? &FormColorNomAsg
-               : n == "FormDistriConex" ? &FormDistriConex
-               : n == "FormInfoSesion"  ? &FormInfoSesion
+        return n == "FormPref"          ? &w->FormPref
+               : n == "FormColorNomAsg" ? &w->FormColorNomAsg
+               : n == "FormDistriConex" ? &w->FormDistriConex
+               : n == "FormInfoSesion"  ? &w->FormInfoSesion
                                         : nullptr;
     };
     ServiciosDelMarco().ActualizaResumen = [] { PuertaSoluc().ActualizaResumen(); };
@@ -83,12 +90,13 @@ int main(int argc, char** argv)
     VentanasImpresion().Traduce = TraduceFormulario;
     // The cross table and the preference summary print what the data frame holds.
     VentanasImpresion().LeeCuadroPGA = []() -> std::unique_ptr<LectorCuadroPGA> {
-        auto* marco = qobject_cast<TMarcoDatos*>(MarcoDatos.data());
+        auto* marco = qobject_cast<TMarcoDatos*>(VentanaDeLaPrincipal(&TMainForm::MarcoDatos));
         if (!marco || !marco->TablaPGA()) return nullptr;
         return LectorDeCuadro(marco->TablaPGA()->Cuadro());
     };
     VentanasImpresion().LeeResumenPref = []() -> std::unique_ptr<LectorRejilla> {
-        auto* pagina = MarcoDatos ? MarcoDatos->findChild<PaginaResumenPref*>() : nullptr;
+        QWidget* marco = VentanaDeLaPrincipal(&TMainForm::MarcoDatos);
+        auto* pagina = marco ? marco->findChild<PaginaResumenPref*>() : nullptr;
         if (!pagina || !pagina->Rejilla()) return nullptr;
         return LectorDeRejilla(*pagina->Rejilla());
     };
@@ -105,7 +113,8 @@ int main(int argc, char** argv)
         TDataMod dataMod;
         InstalaVentanasSolucion();
         InstalaEdicionSesiones();
-        TMainForm ventana;
+        TDuenoTarvel ventanas;
+        TMainForm& ventana = ventanas.AbrePrincipal();
         // Without a window manager (a bare X server) "maximised" means
         // nothing: start with the screen's size so the window still fills it.
         if (QScreen* pantalla = QGuiApplication::primaryScreen())

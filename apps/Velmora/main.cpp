@@ -1,4 +1,5 @@
 // Entry point of Velmora: the launcher's window, after its version check.
+#include "apps/Velmora/DuenoVentanas.h"
 #include "launcher/ui/FormQInter.h"
 #include "platform/Archivos.h"
 #include "platform/Mensajes.h"
@@ -17,7 +18,8 @@ int main(int argc, char** argv)
     plat::InstalaPlataformaQt();
 
     try {
-        TFormQInter ventana;
+        TDuenoVelmora ventanas;
+        TFormQInter& ventana = ventanas.AbreVentana();
         ventana.show();
         plat::CierreAutomatico(&ventana);
         app.exec();

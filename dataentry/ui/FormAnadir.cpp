@@ -21,9 +21,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TFormAnadirEntidades* FormAnadirProfes = nullptr;
-TFormAnadirEntidades* FormAnadirAulas = nullptr;
-
 namespace {
 
 plat::Tabla& Copia(TDataMod& m, ClaseEntidad c)
@@ -160,8 +157,6 @@ TFormAnadirEntidades::TFormAnadirEntidades(TDataMod& modulo, ClaseEntidad clase,
 
 TFormAnadirEntidades::~TFormAnadirEntidades()
 {
-    if (FormAnadirProfes == this) FormAnadirProfes = nullptr;
-    if (FormAnadirAulas == this) FormAnadirAulas = nullptr;
     Rejilla->FijaModelo(nullptr);
     modelo_.reset();
     plat::Tabla& copia = Copia(m_, clase_);
@@ -241,7 +236,6 @@ TFormAnadirProfes::TFormAnadirProfes(TDataMod& modulo, QWidget* owner)
         if (antesDePublicar_) antesDePublicar_(t);
         AnadeDepartamento(m_, t("DEPART").ComoTexto());
     };
-    FormAnadirProfes = this;
 }
 
 TFormAnadirProfes::~TFormAnadirProfes()
@@ -273,7 +267,6 @@ TFormAnadirAulas::TFormAnadirAulas(TDataMod& modulo, QWidget* owner)
     EdMaxAlumAula->setValue(40);
     f->addRow(QStringLiteral("M\u00E1ximo de alumnos por aula: "), EdMaxAlumAula);
     TraduceTextos();
-    FormAnadirAulas = this;
 }
 
 void TFormAnadirAulas::TraduceTextos()

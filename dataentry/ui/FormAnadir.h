@@ -77,9 +77,6 @@ class TFormAnadirAulas : public TFormAnadirEntidades
     QSpinBox* EdMaxAlumAula;
 };
 
-extern TFormAnadirEntidades* FormAnadirProfes;
-extern TFormAnadirEntidades* FormAnadirAulas;
-
 // The data frame's bulk-add buttons: 'P' teachers, 'A' rooms, 'G' a group
 // from a template. The dialog is made, translated by `traduce`, shown modally
 // (through `ejecuta` when given) and freed. Other kinds do nothing.

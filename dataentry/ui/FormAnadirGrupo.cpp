@@ -29,8 +29,6 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-TFormAnadirGrupo* FormAnadirGrupo = nullptr;
-
 namespace {
 
 QLabel* Etiqueta(QWidget* padre, const char* nombre, const char* texto)
@@ -57,7 +55,6 @@ TFormAnadirGrupo::TFormAnadirGrupo(TDataMod& modulo, const std::filesystem::path
     setWindowTitle(plat::AQString("A\xF1"
                                   "adir grupo"));
     resize(1080, 600);
-    FormAnadirGrupo = this;
     cargando_ = true;
 
     auto* todo = new QVBoxLayout(this);
@@ -256,7 +253,6 @@ void TFormAnadirGrupo::Conecta()
 
 TFormAnadirGrupo::~TFormAnadirGrupo()
 {
-    if (FormAnadirGrupo == this) FormAnadirGrupo = nullptr;
     DBGridAsigGrup->FijaModelo(nullptr);
     wwDBGridGrupos->FijaModelo(nullptr);
     modeloLista_.reset();

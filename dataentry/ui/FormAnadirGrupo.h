@@ -92,8 +92,6 @@ class TFormAnadirGrupo : public QDialog
     bool cargando_ = false;
 };
 
-extern TFormAnadirGrupo* FormAnadirGrupo;
-
 // The data frame's "Añadir Grupo (desde plantilla)": the dialog is made on
 // the program folder's templates, translated by `traduce`, shown modally
 // (through `ejecuta` when given) and freed.

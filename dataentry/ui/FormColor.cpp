@@ -16,8 +16,6 @@
 #include <QPixmap>
 #include <QPushButton>
 
-TFormColor* FormColor = nullptr;
-
 namespace {
 
 QString T(const char* clave, const char* defecto)
@@ -172,10 +170,7 @@ TFormColor::TFormColor(QWidget* dueno) : QDialog(dueno)
             &TFormColor::BOtrosColoresClick);
 }
 
-TFormColor::~TFormColor()
-{
-    if (FormColor == this) FormColor = nullptr;
-}
+TFormColor::~TFormColor() = default;
 
 void TFormColor::showEvent(QShowEvent* e)
 {
@@ -251,14 +246,12 @@ bool EditaColoresRegistro(QWidget* dueno, plat::Tabla& t, const char* clave, con
         return false;
     }
     TFormColor d(dueno);
-    FormColor = &d;
     if (ServiciosDelMarco().Traduce) ServiciosDelMarco().Traduce(&d);
     d.setWindowTitle(T(clave, defecto));
     d.ColorFondo = v.ColorFondo;
     d.ColorLetra = v.ColorLetra;
     d.Estilo = v.Estilo;
     const bool ok = d.exec() == QDialog::Accepted;
-    FormColor = nullptr;
     if (!ok) return false;
     const ValoresColor nuevo{d.ColorFondo, d.ColorLetra, EstiloFondoValido(d.Estilo)};
     if (pinta) pinta(nuevo);

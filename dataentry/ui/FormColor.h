@@ -89,7 +89,6 @@ class TFormColor : public QDialog
 };
 
 // The dialog while a caller shows it.
-extern TFormColor* FormColor;
 
 // Edits the colours of the current record of `t` through the dialog, owned by
 // `dueno` and captioned with the text of `clave` (built-in `defecto`). OK

@@ -16,8 +16,6 @@
 
 #include <optional>
 
-TFormParaGen* FormParaGen = nullptr;
-
 namespace {
 
 QSpinBox* Giro(QWidget* padre, const char* nombre, int desde, int hasta)
@@ -173,7 +171,6 @@ int EjecutaParametrosGenerales(QWidget* owner, const std::function<void(QWidget*
     // never closed.
     static std::optional<ValoresParaGen> tecleados;
     TFormParaGen dialogo(owner);
-    FormParaGen = &dialogo;
     if (tecleados) dialogo.Carga(*tecleados);
     tecleados.reset();
     if (traduce) traduce(&dialogo);
@@ -185,7 +182,6 @@ int EjecutaParametrosGenerales(QWidget* owner, const std::function<void(QWidget*
     }
     const int r = ejecuta ? ejecuta(dialogo) : dialogo.exec();
     if (r == ParaGenRepetir) tecleados = dialogo.Valores();
-    FormParaGen = nullptr;
     // Closing the window by its frame is a cancel.
     return r == ParaGenAceptado || r == ParaGenRepetir ? r : ParaGenCancelado;
 }

@@ -43,8 +43,6 @@ class TFormParaGen : public QDialog
     QPushButton* BCancelar;
 };
 
-extern TFormParaGen* FormParaGen;
-
 // The general-parameters command: the dialog is made, translated by
 // `traduce`, shown modally (through `ejecuta` when given) and freed; returns
 // its result (1, 2 or 3).

@@ -39,7 +39,6 @@
 
 #include <cstring>
 
-TMarcoPlanti* MarcoPlanti = nullptr;
 plat::Tabla* TablaActualPl = nullptr;
 std::string CampoOrdenPl;
 
@@ -160,7 +159,6 @@ plat::RejillaTabla* NuevaRejilla(TDataMod& m, std::vector<std::unique_ptr<plat::
 TMarcoPlanti::TMarcoPlanti(TDataMod& modulo, const std::filesystem::path& dirPrograma, QWidget* owner)
     : QDialog(owner), m_(modulo), dir_(dirPrograma)
 {
-    MarcoPlanti = this;
     // The table of the active page outlives a window, not its data module.
     TablaActualPl = &m_.TablaNomAsgPl;
     setObjectName(QStringLiteral("MarcoPlanti"));
@@ -411,7 +409,6 @@ void TMarcoPlanti::Conecta()
 TMarcoPlanti::~TMarcoPlanti()
 {
     FormDestroy();
-    if (MarcoPlanti == this) MarcoPlanti = nullptr;
 }
 
 void TMarcoPlanti::FormCreate()

@@ -117,7 +117,6 @@ class TMarcoPlanti : public QDialog
     bool pendienteSplit_[2] = {true, true};
 };
 
-extern TMarcoPlanti* MarcoPlanti;
 // The template table of the active page; kept after the window closes.
 extern plat::Tabla* TablaActualPl;
 // The table and field the user last ordered a grid by ("TablaNomAsgPlABREV").

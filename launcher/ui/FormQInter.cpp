@@ -16,8 +16,6 @@
 #include <QScreen>
 #include <QTimer>
 
-TFormQInter* FormQInter = nullptr;
-
 namespace {
 
 const char* const kAtencion = "Atenci\xF3n";
@@ -118,7 +116,6 @@ QPushButton* Boton(QWidget* padre, const char* nombre, const QString& texto, con
 
 TFormQInter::TFormQInter(QWidget* owner) : QWidget(owner, Qt::Window)
 {
-    FormQInter = this;
     setObjectName(QStringLiteral("FormQInter"));
     setWindowTitle(QStringLiteral("Velmora V8"));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -208,10 +205,7 @@ TFormQInter::TFormQInter(QWidget* owner) : QWidget(owner, Qt::Window)
     }
 }
 
-TFormQInter::~TFormQInter()
-{
-    if (FormQInter == this) FormQInter = nullptr;
-}
+TFormQInter::~TFormQInter() = default;
 
 void TFormQInter::Aviso(const std::string& texto)
 {

@@ -75,5 +75,3 @@ class TFormQInter : public QWidget, private lanzador::InterfazDescarga
     bool cerrarTrasDescarga_ = false;
     QTimer* recogida_ = nullptr;
 };
-
-extern TFormQInter* FormQInter;

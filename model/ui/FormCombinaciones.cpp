@@ -16,8 +16,6 @@
 #include <cstdio>
 #include <cstring>
 
-TFormCambios* FormCambios = nullptr;
-
 namespace {
 
 constexpr int Columnas = 10;
@@ -73,7 +71,6 @@ QLabel* Cifra(QWidget* padre, const char* nombre, int x, int y, int w, int punto
 TFormCambios::TFormCambios(QWidget* dueno, ServiciosGeneracion servicios)
     : QDialog(dueno), servicios_(std::move(servicios))
 {
-    FormCambios = this;
     setObjectName(QStringLiteral("FormCambios"));
     setWindowTitle(QStringLiteral("Cambios"));
     setFixedSize(689, 479);
@@ -157,10 +154,7 @@ TFormCambios::TFormCambios(QWidget* dueno, ServiciosGeneracion servicios)
     TextoActual = plat::DeQString(LActual->text());
 }
 
-TFormCambios::~TFormCambios()
-{
-    if (FormCambios == this) FormCambios = nullptr;
-}
+TFormCambios::~TFormCambios() = default;
 
 void TFormCambios::PreparaTextos()
 {

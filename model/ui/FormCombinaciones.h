@@ -80,7 +80,6 @@ class TFormCambios : public QDialog
 };
 
 // The browser while it is open (null otherwise).
-extern TFormCambios* FormCambios;
 
 // Fills the figures and the grid for CombinacionActual.
 void MuestraCombinacion(TFormCambios* w);

@@ -30,8 +30,6 @@
 
 #include <algorithm>
 
-TFormGenerar* FormGenerar = nullptr;
-
 QColor ColorWindows(int32_t c)
 {
     if (c < 0) return QColor(Qt::white); // a system colour: no fixed value
@@ -100,7 +98,6 @@ void TCuadritos::paintEvent(QPaintEvent*)
 TFormGenerar::TFormGenerar(QWidget* dueno, ServiciosGeneracion servicios)
     : QDialog(dueno), servicios_(std::move(servicios))
 {
-    FormGenerar = this;
     // The dialog works with whatever pump the program installed; a program
     // without one (a test) gets the event processing the search needs.
     bombaAnterior_ = plat::InstalaBomba([] { QCoreApplication::processEvents(QEventLoop::AllEvents, 10); });
@@ -129,7 +126,6 @@ TFormGenerar::TFormGenerar(QWidget* dueno, ServiciosGeneracion servicios)
 TFormGenerar::~TFormGenerar()
 {
     plat::InstalaBomba(bombaAnterior_);
-    if (FormGenerar == this) FormGenerar = nullptr;
 }
 
 void TFormGenerar::CreaComponentes()
@@ -634,10 +630,7 @@ void TFormGenerar::MuestraIncidencias()
     if (!HayIncidenciasQueMostrar()) return;
     TFormIncidencias ventana(parentWidget());
     if (servicios_.Traduce) servicios_.Traduce(&ventana);
-    TFormIncidencias* anterior = FormIncidencias;
-    FormIncidencias = &ventana;
     ventana.exec();
-    FormIncidencias = anterior;
 }
 
 void TFormGenerar::SalvaDatos()

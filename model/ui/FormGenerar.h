@@ -180,7 +180,6 @@ class TFormGenerar : public QDialog, public InterfazGeneracion
 };
 
 // The dialog of the run in progress (null while none is open).
-extern TFormGenerar* FormGenerar;
 
 // The generation command: shows the dialog for a run in `modo` with the main
 // window `dueno` as owner, runs it and, when it closes, what follows a run.

@@ -11,15 +11,15 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-TFormIncidencias* FormIncidencias = nullptr;
-
 bool IncidenciasActivas(std::vector<TIncidencia>& filas)
 {
-    if (!FormIncidencias ||
-        !(FormIncidencias->isActiveWindow() || QApplication::activeModalWidget() == FormIncidencias))
-        return false;
-    filas = FormIncidencias->Filas();
-    return true;
+    // The window the user is in: the modal one while it runs, else the active one.
+    for (QWidget* w : {QApplication::activeModalWidget(), QApplication::activeWindow()})
+        if (auto* f = qobject_cast<TFormIncidencias*>(w)) {
+            filas = f->Filas();
+            return true;
+        }
+    return false;
 }
 
 namespace {
@@ -81,11 +81,9 @@ TFormIncidencias::TFormIncidencias(QWidget* owner, const std::string& carpeta) :
 
 void TFormIncidencias::BImprimirClick()
 {
-    // The print command prints the list of the active window: this one.
-    TFormIncidencias* anterior = FormIncidencias;
-    FormIncidencias = this;
+    // The print command prints the list of the active window: this one,
+    // whose button was pressed (IncidenciasActivas).
     FilePrint();
-    FormIncidencias = anterior;
 }
 
 bool HayIncidenciasQueMostrar(const std::string& carpeta)

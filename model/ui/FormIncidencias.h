@@ -34,8 +34,6 @@ class TFormIncidencias : public QDialog
     QTableWidget* rejilla_;
 };
 
-// The window while it is shown (the print command looks at it), else null.
-extern TFormIncidencias* FormIncidencias;
 // The window's rows when it is the active window (or the modal one), which the
 // print command prints; false otherwise.
 bool IncidenciasActivas(std::vector<TIncidencia>& filas);

@@ -18,8 +18,6 @@
 #include <algorithm>
 #include <cstring>
 
-TFormVerCambios* FormVerCambios = nullptr;
-
 namespace {
 
 constexpr int SesionSaltada = 20000;
@@ -283,8 +281,6 @@ void TRejillaCambios::paintEvent(QPaintEvent*)
 
 TFormVerCambios::TFormVerCambios(QWidget* dueno) : QDialog(dueno)
 {
-    FormVerCambios = this;
-    connect(this, &QObject::destroyed, [] { FormVerCambios = nullptr; });
     setObjectName(QStringLiteral("FormVerCambios"));
     setWindowTitle(QStringLiteral("Cambios"));
     setWindowState(Qt::WindowMaximized);

@@ -114,4 +114,3 @@ class TFormVerCambios : public QDialog
 };
 
 // The window of the browser or the placement report while it is open.
-extern TFormVerCambios* FormVerCambios;

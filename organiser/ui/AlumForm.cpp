@@ -12,12 +12,9 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-QPointer<TAlumForm> AlumForm;
-
 TAlumForm::TAlumForm(TControlaForm* a)
     : TFormEditor(a, "AlumForm", QStringLiteral("Alumnos"), QSize(800, 500)), TAlum(NuevaTabla("alum"))
 {
-    AlumForm = this;
     // As wide as the screen: the twenty subjects and their divisions.
     if (QScreen* s = QGuiApplication::primaryScreen()) resize(s->geometry().width(), height());
     setWindowTitle(QStringLiteral("Alumnos de [") +

@@ -28,5 +28,3 @@ class TAlumForm : public TFormEditor
     void BInvertirAnularClick();
     void BAnularClick();
 };
-
-extern QPointer<TAlumForm> AlumForm;

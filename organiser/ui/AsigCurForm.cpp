@@ -9,7 +9,6 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
-QPointer<TAsigCurForm> AsigCurForm;
 int UltimoN = 0;
 int NumGruposCurso = 0;
 
@@ -56,7 +55,6 @@ TAsigCurForm::TAsigCurForm(TControlaForm* a)
       TAsigCurOpt(NuevaTabla("asigcur")), TAsigCurCom(NuevaTabla("asigcur")),
       TAsigCurNoUs(NuevaTabla("asigcur"))
 {
-    AsigCurForm = this;
     const std::string tnc = Estado().TncActual;
     setWindowTitle(QStringLiteral("Asignaturas de [") +
                    QFile::decodeName(QByteArray::fromStdString(Estado().CarpetaActual)) +

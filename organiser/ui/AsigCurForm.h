@@ -38,8 +38,6 @@ class TAsigCurForm : public TFormEditor
     bool hayCurso_ = false; // the working course has a row in `cursos`
 };
 
-extern QPointer<TAsigCurForm> AsigCurForm;
-
 // The unit's two numbers: the N of the last row given, and the working
 // course's group count as last read (kept from one opening to the next).
 extern int UltimoN;

@@ -24,8 +24,6 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
-QPointer<TControlaForm> ControlaForm;
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -56,7 +54,6 @@ QString Carpeta(const std::string& nativa)
 
 TControlaForm::TControlaForm(QWidget* owner) : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint)
 {
-    ControlaForm = this;
     setObjectName(QStringLiteral("ControlaForm"));
     setWindowTitle(QStringLiteral("Organizador de grupos"));
 

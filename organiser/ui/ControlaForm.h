@@ -118,7 +118,6 @@ class TControlaForm : public QWidget
 };
 
 // The wizard while it exists.
-extern QPointer<TControlaForm> ControlaForm;
 
 // The window of step `d`, from the factory table (organiser/ui/VentanasPaso.h)
 // or a placeholder.

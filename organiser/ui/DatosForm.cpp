@@ -17,11 +17,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
-QPointer<TDatosForm> DatosForm;
-
 TDatosForm::TDatosForm(TControlaForm* owner) : QDialog(owner), controla_(owner)
 {
-    DatosForm = this;
     setObjectName(QStringLiteral("DatosForm"));
     setWindowTitle(QStringLiteral("Datos"));
     setFixedSize(315, 183);

@@ -2,7 +2,6 @@
 // Step 1, "Datos": choose the data folder to work on ("Seleccionar datos") or
 // make a new one from the school-management system's tables ("Importar datos").
 #include <QDialog>
-#include <QPointer>
 
 class QPushButton;
 class QTextEdit;
@@ -35,5 +34,3 @@ class TDatosForm : public QDialog
   private:
     TControlaForm* controla_;
 };
-
-extern QPointer<TDatosForm> DatosForm;

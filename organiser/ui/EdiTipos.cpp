@@ -22,8 +22,6 @@
 #include <map>
 
 std::string BloqueActual;
-QPointer<TEdiTiposForm2> EdiTiposForm2;
-QPointer<TEdiTipGrupForm2> EdiTipGrupForm2;
 
 namespace {
 
@@ -196,7 +194,6 @@ TEdiTiposForm2::TEdiTiposForm2(TTiposForm& w)
     : TEdicionCopia(w, "EdiTiposForm2", "tipos2", QStringLiteral("Mostrar Tipo:")),
       asigcur_(std::make_unique<plat::Tabla>(w.Paso().BaseDatos, "asigcur"))
 {
-    EdiTiposForm2 = this;
     CBBloques = combo_;
     CBBloques->setObjectName(QStringLiteral("CBBloques"));
     CBBloques->setFixedWidth(483);
@@ -298,7 +295,6 @@ QRect TEdiTiposForm2::Colocacion() const
 TEdiTipGrupForm2::TEdiTipGrupForm2(TTiposForm& w)
     : TEdicionCopia(w, "EdiTipGrupForm2", "tipgrup2", QStringLiteral("Mostrar grupo:"))
 {
-    EdiTipGrupForm2 = this;
     CBGrupos = combo_;
     CBGrupos->setObjectName(QStringLiteral("CBGrupos"));
     CBGrupos->setFixedWidth(65);

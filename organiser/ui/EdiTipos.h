@@ -9,7 +9,6 @@
 #include "platform/qt/RejillaTabla.h"
 
 #include <QDialog>
-#include <QPointer>
 
 #include <memory>
 #include <string>
@@ -86,6 +85,3 @@ class TEdiTipGrupForm2 : public TEdicionCopia
   protected:
     QRect Colocacion() const override;
 };
-
-extern QPointer<TEdiTiposForm2> EdiTiposForm2;
-extern QPointer<TEdiTipGrupForm2> EdiTipGrupForm2;

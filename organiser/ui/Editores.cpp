@@ -15,12 +15,6 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-QPointer<TNomAsgForm> NomAsgForm;
-QPointer<TProfesForm> ProfesForm;
-QPointer<TGrupForm> GrupForm;
-QPointer<TAulasForm> AulasForm;
-QPointer<TCursosForm> CursosForm;
-
 using organizador::kBaseDatos;
 using plat::ColumnaRejilla;
 
@@ -203,7 +197,6 @@ TNomAsgForm::TNomAsgForm(TControlaForm* a)
                         true,
                         false})
 {
-    NomAsgForm = this;
 }
 
 TProfesForm::TProfesForm(TControlaForm* a)
@@ -217,7 +210,6 @@ TProfesForm::TProfesForm(TControlaForm* a)
                         true,
                         false})
 {
-    ProfesForm = this;
 }
 
 TGrupForm::TGrupForm(TControlaForm* a)
@@ -231,7 +223,6 @@ TGrupForm::TGrupForm(TControlaForm* a)
                         false,
                         true})
 {
-    GrupForm = this;
 }
 
 TAulasForm::TAulasForm(TControlaForm* a)
@@ -245,7 +236,6 @@ TAulasForm::TAulasForm(TControlaForm* a)
                         true,
                         false})
 {
-    AulasForm = this;
 }
 
 // ---- courses -----------------------------------------------------------------
@@ -253,7 +243,6 @@ TAulasForm::TAulasForm(TControlaForm* a)
 TCursosForm::TCursosForm(TControlaForm* a)
     : TFormEditor(a, "CursosForm", QStringLiteral("Cursos"), QSize(587, 429)), TCursos(NuevaTabla("cursos"))
 {
-    CursosForm = this;
     std::vector<ColumnaRejilla> columnas = {
         Col("N", 3, "N\xBA", true),
         Col("ABREV", 7, "Abrev."),

@@ -14,8 +14,6 @@
 #include "platform/qt/ModeloTabla.h"
 #include "platform/qt/RejillaTabla.h"
 
-#include <QPointer>
-
 #include <deque>
 #include <memory>
 #include <string>
@@ -126,11 +124,6 @@ class TAulasForm : public TEditorSimple
     explicit TAulasForm(TControlaForm* asistente);
 };
 
-extern QPointer<TNomAsgForm> NomAsgForm;
-extern QPointer<TProfesForm> ProfesForm;
-extern QPointer<TGrupForm> GrupForm;
-extern QPointer<TAulasForm> AulasForm;
-
 // ---- courses -----------------------------------------------------------------
 
 class TCursosForm : public TFormEditor
@@ -152,8 +145,6 @@ class TCursosForm : public TFormEditor
     void Titulo(const std::string& tnc);
     std::unique_ptr<organizador::ReglasCursos> reglas_;
 };
-
-extern QPointer<TCursosForm> CursosForm;
 
 template <class F> bool TFormEditor::Protegido(F&& f)
 {

@@ -6,8 +6,6 @@
 #include <QLabel>
 #include <QScreen>
 
-QPointer<TEsperaForm> EsperaForm;
-
 TEsperaForm::TEsperaForm(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("EsperaForm"));
@@ -41,15 +39,14 @@ void TEsperaForm::paintEvent(QPaintEvent*)
 
 EsperaEnCurso::EsperaEnCurso(QWidget* owner, const QString& texto)
 {
-    delete EsperaForm.data();
-    EsperaForm = new TEsperaForm(owner);
-    EsperaForm->Muestra(texto);
+    caja_ = new TEsperaForm(owner);
+    caja_->Muestra(texto);
 }
 
 EsperaEnCurso::~EsperaEnCurso()
 {
-    if (TEsperaForm* w = EsperaForm.data()) {
-        EsperaForm.clear();
+    if (TEsperaForm* w = caja_.data()) {
+        caja_.clear();
         w->close();
         delete w;
     }

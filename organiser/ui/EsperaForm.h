@@ -22,8 +22,6 @@ class TEsperaForm : public QDialog
     void paintEvent(QPaintEvent* e) override;
 };
 
-extern QPointer<TEsperaForm> EsperaForm;
-
 // The box for the length of a scope: created with `owner`, shown with
 // `texto`, closed and freed at the end, however the scope is left.
 class EsperaEnCurso
@@ -33,4 +31,10 @@ class EsperaEnCurso
     ~EsperaEnCurso();
     EsperaEnCurso(const EsperaEnCurso&) = delete;
     EsperaEnCurso& operator=(const EsperaEnCurso&) = delete;
+
+    // The box, while it is up (guarded: its owner may free it first).
+    TEsperaForm* Caja() const { return caja_.data(); }
+
+  private:
+    QPointer<TEsperaForm> caja_;
 };

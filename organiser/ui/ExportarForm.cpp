@@ -12,11 +12,8 @@
 #include <QStyle>
 #include <QTextEdit>
 
-QPointer<TExportarForm> ExportarForm;
-
 TExportarForm::TExportarForm(TControlaForm* owner) : QDialog(owner), controla_(owner)
 {
-    ExportarForm = this;
     setObjectName(QStringLiteral("ExportarForm"));
     setWindowTitle(QStringLiteral("Exportar"));
     setFixedSize(388, 174);

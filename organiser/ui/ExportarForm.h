@@ -2,7 +2,6 @@
 // Step 7, "Exportar": hands the organised groups to the timetable generator
 // (and back to the school-management system) through the exchange folder.
 #include <QDialog>
-#include <QPointer>
 
 class QPushButton;
 class QTextEdit;
@@ -25,5 +24,3 @@ class TExportarForm : public QDialog
   private:
     TControlaForm* controla_;
 };
-
-extern QPointer<TExportarForm> ExportarForm;

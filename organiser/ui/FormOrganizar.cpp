@@ -25,8 +25,6 @@
 
 using namespace organizador;
 
-QPointer<TFormOrganizar> FormOrganizar;
-
 namespace {
 
 const char* const kAlfabetos[3] = {AlfabetoMayus, AlfabetoNum, AlfabetoMinus};
@@ -138,7 +136,6 @@ TFormOrganizar::TFormOrganizar(MotorOrganizador& motor, EstadoOrganizador& estad
                                QWidget* duenio)
     : QDialog(duenio), Run(motor, *this), m_(motor), estado_(estado)
 {
-    FormOrganizar = this;
     setObjectName(QStringLiteral("FormOrganizar"));
     setFixedSize(560, 420);
     std::string titulo =

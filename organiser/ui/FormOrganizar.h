@@ -7,7 +7,6 @@
 #include "organiser/Organizacion.h"
 
 #include <QDialog>
-#include <QPointer>
 
 #include <string>
 #include <string_view>
@@ -100,4 +99,3 @@ class TFormOrganizar : public QDialog, public organizador::InterfazOrganizacion
 };
 
 // The dialog while it is open.
-extern QPointer<TFormOrganizar> FormOrganizar;

@@ -10,10 +10,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-QPointer<TSelecListadosForm> SelecListadosForm;
-QPointer<TListadosForm> ListadosForm;
-QPointer<TListadosbForm> ListadosbForm;
-
 using organizador::AlumnoListado;
 using organizador::OpcionesListado;
 
@@ -109,7 +105,6 @@ size_t Numero(inf::Banda& b, const inf::FuenteInforme& f)
 
 TSelecListadosForm::TSelecListadosForm(QWidget* duenio) : QDialog(duenio)
 {
-    SelecListadosForm = this;
     setObjectName(QStringLiteral("SelecListadosForm"));
     setWindowTitle(QStringLiteral("Configurar listado"));
     setFixedSize(434, 166);
@@ -158,13 +153,14 @@ OpcionesListado TSelecListadosForm::Opciones() const
 
 void TSelecListadosForm::Listar(const std::string& tnc, const std::string& baseDatos)
 {
-    ListadosForm.clear();
-    ListadosbForm.clear();
+    // The previous report goes: one listing at a time.
+    delete listado_.data();
     TListado* l = nullptr;
     if (CBSepararGrupos->isChecked())
-        l = ListadosbForm = new TListadosbForm(this, Opciones(), tnc, baseDatos);
+        l = new TListadosbForm(this, Opciones(), tnc, baseDatos);
     else
-        l = ListadosForm = new TListadosForm(this, Opciones(), tnc, baseDatos);
+        l = new TListadosForm(this, Opciones(), tnc, baseDatos);
+    listado_ = l;
     inf::MuestraInforme(l->QR);
 }
 

@@ -16,6 +16,7 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class TControlaForm;
+class TListado;
 
 class TSelecListadosForm : public QDialog
 {
@@ -34,6 +35,11 @@ class TSelecListadosForm : public QDialog
     // After "OK": builds the report the options ask for (owned by the dialog)
     // for the working course of `estado` and shows it.
     void Listar(const std::string& tnc, const std::string& baseDatos);
+    // The report of the last listing, while the dialog keeps it.
+    TListado* Listado() const { return listado_.data(); }
+
+  private:
+    QPointer<TListado> listado_;
 };
 
 // A listing report: the options taken at creation, its students and the
@@ -73,7 +79,3 @@ class TListadosbForm : public TListado
     TListadosbForm(QObject* duenio, const organizador::OpcionesListado& o, const std::string& tnc,
                    const std::string& baseDatos = "GRUPOS");
 };
-
-extern QPointer<TSelecListadosForm> SelecListadosForm;
-extern QPointer<TListadosForm> ListadosForm;
-extern QPointer<TListadosbForm> ListadosbForm;

@@ -9,12 +9,9 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
-QPointer<TSelecDatosForm> SelecDatosForm;
-
 TSelecDatosForm::TSelecDatosForm(QWidget* owner, const std::filesystem::path& carpetaPrograma)
     : QDialog(owner)
 {
-    SelecDatosForm = this;
     setObjectName(QStringLiteral("SelecDatosForm"));
     setWindowTitle(QStringLiteral("Seleccionar datos"));
     setFixedSize(402, 263);

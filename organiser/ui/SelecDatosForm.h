@@ -1,7 +1,6 @@
 #pragma once
 // "Seleccionar datos": the data folders of the program folder, one per line.
 #include <QDialog>
-#include <QPointer>
 
 #include <filesystem>
 #include <string>
@@ -26,5 +25,3 @@ class TSelecDatosForm : public QDialog
     // The folder name of the selected line (file-system bytes); empty for none.
     std::string Seleccion() const;
 };
-
-extern QPointer<TSelecDatosForm> SelecDatosForm;

@@ -6,6 +6,7 @@
 #include "organiser/ui/Fondo.h"
 #include "organiser/ui/FormOrganizar.h"
 #include "organiser/ui/TrasladarForm.h"
+#include "organiser/ui/VentanasGrupos.h"
 #include "organiser/ui/VistaAgrupada.h"
 #include "platform/Mensajes.h"
 #include "platform/Tabla.h"
@@ -26,8 +27,6 @@
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
-QPointer<TTiposForm> TiposForm;
 
 OrganizaAutomaticoFn& OrganizacionAutomatica()
 {
@@ -145,7 +144,6 @@ TTiposForm::TTiposForm(QWidget* owner, const organizador::EstadoOrganizador& est
     Construye();
     setWindowTitle(plat::AQString("Tipos de " + estado.TurnoActual + " " + estado.NivelActual + " " +
                                   estado.CursoActual));
-    TiposForm = this;
     // Errors here reach the wizard, which shows them and opens no window.
     EsperaEnCurso espera(owner, QStringLiteral("Clasificando los tipos"));
     paso_->CargaCopias();
@@ -465,7 +463,8 @@ void TTiposForm::ODBRVTiposSeleccion()
 
 void TTiposForm::RecalculaConEspera(const QString& texto, const std::function<void()>& primero)
 {
-    EsperaEnCurso espera(ControlaForm.data() ? static_cast<QWidget*>(ControlaForm.data()) : this, texto);
+    QWidget* asistente = VentanasGrupos().Asistente();
+    EsperaEnCurso espera(asistente ? asistente : this, texto);
     primero();
     Recalcula();
 }

@@ -7,8 +7,6 @@
 #include "organiser/Tipos.h"
 #include "organiser/ui/FormPaso.h"
 
-#include <QPointer>
-
 #include <functional>
 #include <memory>
 
@@ -124,5 +122,3 @@ class TTiposForm : public TFormPaso
     organizador::EstadoOrganizador estadoPropio_;
     organizador::EstadoOrganizador* estado_ = &estadoPropio_;
 };
-
-extern QPointer<TTiposForm> TiposForm;

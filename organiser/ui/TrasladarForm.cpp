@@ -15,8 +15,6 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-QPointer<TTrasladarForm> TrasladarForm;
-
 namespace {
 
 // The spin edit lets any count be typed: the check on OK is what holds the
@@ -87,7 +85,6 @@ TTrasladarForm::TTrasladarForm(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt:
     connect(BOK, &QPushButton::clicked, this, &TTrasladarForm::BOKClick);
     connect(BCancelar, &QPushButton::clicked, this, &QDialog::reject);
     if (QScreen* s = QGuiApplication::primaryScreen()) move(s->geometry().center() - rect().center());
-    TrasladarForm = this;
 }
 
 TTrasladarForm::~TTrasladarForm() = default;
@@ -145,7 +142,6 @@ std::optional<organizador::EleccionTraslado> PreguntaTrasladar(QWidget* owner, i
     TTrasladarForm d(owner);
     d.Prepara(tag, oferta);
     const int r = d.exec();
-    TrasladarForm.clear();
     if (r != QDialog::Accepted) return std::nullopt;
     bool bien = false;
     const int numero = d.SENumero->cleanText().toInt(&bien);

@@ -4,7 +4,6 @@
 #include "organiser/Tipos.h"
 
 #include <QDialog>
-#include <QPointer>
 
 #include <optional>
 
@@ -48,8 +47,6 @@ class TTrasladarForm : public QDialog
     int tag_ = kAGrupo;
     int maximo_ = 0;
 };
-
-extern QPointer<TTrasladarForm> TrasladarForm;
 
 // Asks through the dialog (modal over `owner`, freed afterwards): the
 // question a move of the step-5 window puts to the user.

@@ -21,8 +21,6 @@
 
 #include <filesystem>
 
-TFormCambioIdioma* FormCambioIdioma = nullptr;
-
 namespace {
 
 struct Palabra

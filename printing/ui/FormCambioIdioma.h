@@ -60,4 +60,3 @@ class TFormCambioIdioma : public QDialog
 };
 
 // The dialog while it is shown, else null.
-extern TFormCambioIdioma* FormCambioIdioma;

@@ -13,8 +13,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TFormConfImp* FormConfImp = nullptr;
-
 TFormConfImp::TFormConfImp(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("FormConfImp"));
@@ -72,7 +70,6 @@ void TFormConfImp::FijaOrientacion(int item)
 int PasoConfImp(inf::PaginaInforme& pagina, QWidget* owner)
 {
     TFormConfImp dialogo(owner);
-    FormConfImp = &dialogo;
     TraduceVentanaImpresion(&dialogo);
     dialogo.FijaOrientacion(0);
     dialogo.FijaPapel(0);
@@ -80,6 +77,5 @@ int PasoConfImp(inf::PaginaInforme& pagina, QWidget* owner)
     pagina.orientacion =
         dialogo.Orientacion() == 1 ? inf::Orientacion::Horizontal : inf::Orientacion::Vertical;
     pagina.papel = dialogo.Papel() == 1 ? inf::Papel::A3 : inf::Papel::A4;
-    FormConfImp = nullptr;
     return tag;
 }

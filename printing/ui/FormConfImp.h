@@ -36,7 +36,6 @@ class TFormConfImp : public QDialog
 };
 
 // The dialog while it is shown, else null.
-extern TFormConfImp* FormConfImp;
 
 // The print setup step of a list report: the dialog at A4 portrait, shown
 // modally; the page takes the paper and orientation chosen (also after

@@ -12,8 +12,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFormSelecClip* FormSelecClip = nullptr;
-
 namespace {
 
 // The solution window's pages in the order of its views (1 Prof. .. 6 Aulas).
@@ -109,11 +107,9 @@ TOpcionesClip TFormSelecClip::Opciones() const
 bool SeleccionaClip(QWidget* owner, const QString& pagina, bool vistaEntera, TOpcionesClip& opciones)
 {
     TFormSelecClip d(pagina, owner);
-    FormSelecClip = &d;
     TraduceVentanaImpresion(&d);
     if (vistaEntera) d.OcultaMarcas();
     const bool ok = EjecutaDialogoImpresion(d) == QDialog::Accepted;
     opciones = d.Opciones();
-    FormSelecClip = nullptr;
     return ok;
 }

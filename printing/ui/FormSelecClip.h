@@ -32,7 +32,6 @@ class TFormSelecClip : public TDialogoSeleccion
 };
 
 // The dialog while it is shown, else null.
-extern TFormSelecClip* FormSelecClip;
 
 // The selection step of a copy: the dialog, translated and shown modally;
 // true with the options when it was confirmed, false after Cancel or the

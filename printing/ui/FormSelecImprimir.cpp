@@ -20,8 +20,6 @@
 
 #include <algorithm>
 
-TFormSelecImprimir* FormSelecImprimir = nullptr;
-
 namespace {
 
 QCheckBox* Casilla(QWidget* padre, const char* nombre, const char* texto)

@@ -48,4 +48,3 @@ class TFormSelecImprimir : public TDialogoSeleccion
 };
 
 // The dialog while it is shown, else null.
-extern TFormSelecImprimir* FormSelecImprimir;

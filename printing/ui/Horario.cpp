@@ -601,13 +601,11 @@ struct RestauraColor
 bool Selecciona(const InstantaneaImpresion& s, TOpcionesHorario& op)
 {
     TFormSelecImprimir dialogo(s.vista, *s.formato, QApplication::activeWindow());
-    FormSelecImprimir = &dialogo;
     TraduceVentanaImpresion(&dialogo);
     dialogo.TituloVista();
     dialogo.FijaOrientacion(0);
     dialogo.FijaPapel(0);
     const bool ok = EjecutaDialogoImpresion(dialogo) == QDialog::Accepted;
-    FormSelecImprimir = nullptr;
     if (!ok) return false;
     op = dialogo.Opciones();
     op.AbrevActual = s.abrevActual;

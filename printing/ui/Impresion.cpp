@@ -187,8 +187,6 @@ void ImprimeEleccion(const EleccionInforme& eleccion, const InstantaneaImpresion
 void CambioTextosImpHorarios(QWidget* owner)
 {
     TFormCambioIdioma dialogo(owner);
-    FormCambioIdioma = &dialogo;
     TraduceVentanaImpresion(&dialogo);
     EjecutaDialogoImpresion(dialogo);
-    FormCambioIdioma = nullptr;
 }

@@ -12,8 +12,6 @@
 
 #include <algorithm>
 
-TFormAcercade* FormAcercade = nullptr;
-
 namespace {
 
 QLabel* Etiqueta(QWidget* padre, const char* nombre, const QString& texto, int puntos, bool negrita)
@@ -50,8 +48,6 @@ TFormAcercade::TFormAcercade(QWidget* owner) : QDialog(owner)
     connect(BOK, &QPushButton::clicked, this, &QDialog::accept);
     l->addWidget(BOK, 0, Qt::AlignCenter);
     AjustaAncho();
-    FormAcercade = this;
-    connect(this, &QObject::destroyed, [] { FormAcercade = nullptr; });
 }
 
 void TFormAcercade::AjustaAncho()

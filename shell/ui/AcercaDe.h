@@ -21,5 +21,3 @@ class TFormAcercade : public QDialog
     // Wide enough for its title (also a translated one) and its texts.
     void AjustaAncho();
 };
-
-extern TFormAcercade* FormAcercade;

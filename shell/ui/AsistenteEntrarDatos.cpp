@@ -20,8 +20,6 @@
 
 #include <algorithm>
 
-QPointer<TFormAsistenteEntrarDatos> FormAsistenteEntrarDatos;
-
 const TFormAsistenteEntrarDatos::DefPaso TFormAsistenteEntrarDatos::Pasos[9] = {
     {"TabNomAsg", "LTextoNomAsg",
      "Escriba las abreviaturas y los nombres de todas las asignaturas que vaya a usar.", 1032},
@@ -58,7 +56,7 @@ void MuestraPagina(QTabWidget* t, const char* nombre, bool visible)
 
 TFormAsistenteEntrarDatos::TFormAsistenteEntrarDatos(TMainForm* owner)
     : QWidget(owner, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), principal_(owner),
-      marco_(MarcoDatos)
+      marco_(owner->MarcoDatos)
 {
     setObjectName(QStringLiteral("FormAsistenteEntrarDatos"));
     setWindowTitle(QStringLiteral("Asistente entrar datos"));
@@ -225,14 +223,14 @@ bool TFormAsistenteEntrarDatos::eventFilter(QObject* objeto, QEvent* evento)
 
 void TMainForm::AbrirAsistenteEntrarDatos()
 {
-    delete FormAsistenteEntrarDatos.data();
+    // One guide at a time, a child of this window, which frees it.
+    CierraAsistenteEntrarDatos();
     auto* f = new TFormAsistenteEntrarDatos(this);
-    FormAsistenteEntrarDatos = f;
     TraduceFormulario(f);
     f->show();
 }
 
 void TMainForm::CierraAsistenteEntrarDatos()
 {
-    delete FormAsistenteEntrarDatos.data();
+    delete findChild<TFormAsistenteEntrarDatos*>(QString(), Qt::FindDirectChildrenOnly);
 }

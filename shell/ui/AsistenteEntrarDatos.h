@@ -62,5 +62,3 @@ class TFormAsistenteEntrarDatos : public QWidget
     bool oculto_ = false;
     QStringList ocultasAntes_;
 };
-
-extern QPointer<TFormAsistenteEntrarDatos> FormAsistenteEntrarDatos;

@@ -26,8 +26,6 @@
 
 #include <filesystem>
 
-TFormAsistenteFundirHorarios* FormAsistenteFundirHorarios = nullptr;
-
 namespace {
 
 QLabel* Rotulo(QWidget* padre, const char* nombre, const char* texto, bool dato = false)
@@ -324,14 +322,12 @@ void TMainForm::AbrirAsistenteFundir()
     int tag = 0;
     {
         TFormAsistenteFundirHorarios f(this);
-        FormAsistenteFundirHorarios = &f;
         TraduceFormulario(&f);
         if (Fabricas().EjecutaDialogo)
             Fabricas().EjecutaDialogo(f);
         else
             f.exec();
         tag = f.Tag;
-        FormAsistenteFundirHorarios = nullptr;
     }
     if (tag == 0) {
         // Nothing was merged: the data set that was open comes back in its

@@ -68,5 +68,3 @@ class TFormAsistenteFundirHorarios : public QDialog
     void Cierra(int tag);
     void ActualizaBotones();
 };
-
-extern TFormAsistenteFundirHorarios* FormAsistenteFundirHorarios;

@@ -16,8 +16,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-TFormAsistenteGenerar* FormAsistenteGenerar = nullptr;
-
 namespace {
 
 QRadioButton* Opcion(QWidget* padre, const char* nombre, const char* titulo)
@@ -264,12 +262,10 @@ void TMainForm::MAsistenteGenerarClick(int etiqueta)
     TFormAsistenteGenerar f(this);
     f.Tag = etiqueta;
     TraduceFormulario(&f);
-    FormAsistenteGenerar = &f;
     AsistenteActivo = 1;
     if (Fabricas().EjecutaDialogo)
         Fabricas().EjecutaDialogo(f);
     else
         f.exec();
     AsistenteActivo = 0;
-    FormAsistenteGenerar = nullptr;
 }

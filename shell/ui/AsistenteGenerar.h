@@ -71,5 +71,3 @@ class TFormAsistenteGenerar : public QDialog
     QString titulos_[7];
     bool titulosGuardados_ = false;
 };
-
-extern TFormAsistenteGenerar* FormAsistenteGenerar;

@@ -2,6 +2,7 @@
 
 #include "platform/qt/TextoQt.h"
 #include "shell/ui/MainForm.h"
+#include "shell/ui/VentanasTarvel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -57,7 +58,7 @@ BotonesAsistente PonBotonesAsistente(QWidget* padre, QBoxLayout* fila, const cha
     for (QPushButton* x : {b.BAnterior, b.BSiguiente, b.BAyuda, b.BCerrar})
         fila->addWidget(x);
     QObject::connect(b.BAyuda, &QPushButton::clicked, padre, [] {
-        if (MainForm) MainForm->HelpContents();
+        if (TMainForm* w = VentanasTarvel().Principal()) w->HelpContents();
     });
     return b;
 }

@@ -416,7 +416,7 @@ void MImportardatosClick(TMainForm& w)
     DatosModificados = 1;
     w.ActualizarTitulo();
     w.LayoutClick(QStringLiteral("SBLayout1"));
-    if (MarcoDatos) MarcoDatos->setFocus();
+    if (w.MarcoDatos) w.MarcoDatos->setFocus();
 
     PreguntarComprobaciones = 0;
     BorraSolucion(0);

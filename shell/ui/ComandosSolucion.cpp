@@ -33,14 +33,14 @@ std::string DialogoAbrirQt(QWidget* dueno, const std::string& carpeta, const std
 void CerrarMarcosSoluc(TMainForm& w)
 {
     for (int i = 0; i < 10; ++i) {
-        if (QWidget* m = ListaMarcoSoluc[i].data()) {
+        if (QWidget* m = w.ListaMarcoSoluc[i].data()) {
             m->close();
             delete m;
         }
-        ListaMarcoSoluc[i] = nullptr;
+        w.ListaMarcoSoluc[i] = nullptr;
         w.SlotSolucAbierto[i] = 0;
     }
-    MarcoSoluc = nullptr;
+    w.MarcoSoluc = nullptr;
 }
 
 template <class F, class... A> void Llama(const F& f, A&&... a)

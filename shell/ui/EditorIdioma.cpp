@@ -27,7 +27,6 @@
 
 std::string SeccionActual;
 std::string RutaIdioma;
-TFormCambioIdioma2* FormCambioIdioma2 = nullptr;
 
 namespace {
 
@@ -227,11 +226,9 @@ void TFormCambioIdioma2::reject()
 void MCambioIdioma(QWidget* owner, const EjecutaDialogo& ejecuta)
 {
     TFormCambioIdioma2 editor(owner);
-    FormCambioIdioma2 = &editor;
     TraduceFormulario(&editor);
     if (ejecuta)
         ejecuta(editor);
     else
         editor.exec();
-    FormCambioIdioma2 = nullptr;
 }

@@ -48,7 +48,5 @@ class TFormCambioIdioma2 : public QDialog
     void LlenaSecciones();
 };
 
-extern TFormCambioIdioma2* FormCambioIdioma2;
-
 // The "change language" command: creates, translates and runs the editor.
 void MCambioIdioma(QWidget* owner, const EjecutaDialogo& ejecuta = {});

@@ -20,8 +20,6 @@
 
 #include <filesystem>
 
-TFormEstados* FormEstados = nullptr;
-
 namespace {
 
 // The data file the states belong to: the current one, always as a .DAT (the
@@ -187,13 +185,11 @@ int MSalvarestadoactualClick()
 void MRecuperarEstadosAnterioresClick(const VentanaPrincipal& v, const EjecutaEstados& ejecuta)
 {
     TFormEstados dialogo(v.Dueno, v);
-    FormEstados = &dialogo;
     TraduceFormulario(&dialogo);
     if (ejecuta)
         ejecuta(dialogo);
     else
         dialogo.exec();
-    FormEstados = nullptr;
 }
 
 void MRecuperarEstadosAnterioresClick(TMainForm& w, const EjecutaEstados& ejecuta)

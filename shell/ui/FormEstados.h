@@ -44,7 +44,6 @@ class TFormEstados : public QDialog
 };
 
 // The dialog while it is shown (null otherwise).
-extern TFormEstados* FormEstados;
 
 namespace comandos {
 

@@ -15,8 +15,6 @@
 #include <algorithm>
 #include <cmath>
 
-TFormRespaldo* FormRespaldo = nullptr;
-
 TFormRespaldo::TFormRespaldo(QWidget* owner) : QDialog(owner)
 {
     setObjectName("FormRespaldo");
@@ -56,7 +54,6 @@ TFormRespaldo::TFormRespaldo(QWidget* owner) : QDialog(owner)
 bool MCopiaSeguridad(QWidget* owner, const EjecutaDialogo& ejecuta)
 {
     TFormRespaldo dialogo(owner);
-    FormRespaldo = &dialogo;
     TraduceFormulario(&dialogo);
     // The spin box holds 1..100; a larger interval from a configuration shows as 100.
     dialogo.SpinIntervalo->setValue(static_cast<int>(std::lround(std::clamp(IntervaloRespaldo, 1.0, 100.0))));
@@ -68,6 +65,5 @@ bool MCopiaSeguridad(QWidget* owner, const EjecutaDialogo& ejecuta)
         // Only a file name: the backup always goes to the program folder.
         CopiaCampo(NombreRespaldo, NombreRespaldoSeguro(plat::DeQString(dialogo.EdArchivo->text())).c_str());
     }
-    FormRespaldo = nullptr;
     return aceptado;
 }

@@ -24,8 +24,6 @@ class TFormRespaldo : public QDialog
     QPushButton* BCancelar;
 };
 
-extern TFormRespaldo* FormRespaldo;
-
 // How a modal dialog is run; tests answer it without a window loop.
 using EjecutaDialogo = std::function<int(QDialog&)>;
 

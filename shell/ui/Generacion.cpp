@@ -7,6 +7,7 @@
 #include "shell/Respaldo.h"
 #include "shell/ui/AsistenteGenerar.h"
 #include "shell/ui/MainForm.h"
+#include "shell/ui/VentanasTarvel.h"
 
 #include <QAction>
 
@@ -45,12 +46,13 @@ ServiciosRun ServiciosDeLaVentana(TMainForm* w)
     // While the generation wizard is shown, its second page sets the
     // strength; the wizard steps aside for the run.
     s.Asistente = [w](OpcionesAsistente& o) {
-        if (!w->AsistenteActivo || !FormAsistenteGenerar) return false;
-        o = FormAsistenteGenerar->Opciones();
+        auto* asistente = w->findChild<TFormAsistenteGenerar*>();
+        if (!w->AsistenteActivo || !asistente) return false;
+        o = asistente->Opciones();
         return true;
     };
-    s.OcultaAsistente = [] {
-        if (FormAsistenteGenerar) FormAsistenteGenerar->hide();
+    s.OcultaAsistente = [w] {
+        if (auto* asistente = w->findChild<TFormAsistenteGenerar*>()) asistente->hide();
     };
     return s;
 }
@@ -60,8 +62,9 @@ ServiciosRun ServiciosDeLaVentana(TMainForm* w)
 void GeneraHorario(const char* modo)
 {
     // The menu names its mode; a name that is none of the seven runs nothing.
+    TMainForm* w = VentanasTarvel().Principal();
     if (Fabricas().Generacion)
-        Fabricas().Generacion(ModoPorNombre(modo ? modo : ""), MainForm, ServiciosDeLaVentana(MainForm));
+        Fabricas().Generacion(ModoPorNombre(modo ? modo : ""), w, ServiciosDeLaVentana(w));
 }
 
 void TMainForm::GeneraModo(const char* modo)

@@ -26,6 +26,7 @@
 #include "shell/ui/EditorIdioma.h"
 #include "shell/ui/FormRespaldo.h"
 #include "shell/ui/Traduccion.h"
+#include "shell/ui/VentanasTarvel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,15 +65,6 @@ std::string ExtensionArchivoDatos;
 std::string UltimoDirDatos;
 std::string NombreCentro;
 
-TMainForm* MainForm = nullptr;
-QPointer<QWidget> MarcoDatos;
-QPointer<QWidget> ListaMarcoSoluc[10];
-QPointer<QWidget> MarcoSoluc;
-QPointer<QWidget> FormPref;
-QPointer<QWidget> FormColorNomAsg;
-QPointer<QWidget> FormDistriConex;
-QPointer<QWidget> FormInfoSesion;
-
 FabricasVentanas& Fabricas()
 {
     static FabricasVentanas f;
@@ -82,13 +74,37 @@ FabricasVentanas& Fabricas()
 InterfazMarcoDatos& PuertaDatos()
 {
     static InterfazMarcoDatos sinMarco;
-    auto* p = dynamic_cast<InterfazMarcoDatos*>(MarcoDatos.data());
-    return p ? *p : sinMarco;
+    TMainForm* w = VentanasTarvel().Principal();
+    return w ? w->PuertaDatos() : sinMarco;
 }
 
 InterfazMarcoSoluc& PuertaSoluc()
 {
+    TMainForm* w = VentanasTarvel().Principal();
+    return PuertaSoluc(w ? w->MarcoSoluc.data() : nullptr);
+}
+
+QWidget* VentanaDeLaPrincipal(QPointer<QWidget> TMainForm::*ventana)
+{
+    TMainForm* w = VentanasTarvel().Principal();
+    return w ? (w->*ventana).data() : nullptr;
+}
+
+InterfazMarcoDatos& TMainForm::PuertaDatos() const
+{
+    static InterfazMarcoDatos sinMarco;
+    auto* p = dynamic_cast<InterfazMarcoDatos*>(MarcoDatos.data());
+    return p ? *p : sinMarco;
+}
+
+InterfazMarcoSoluc& TMainForm::PuertaSoluc() const
+{
     return PuertaSoluc(MarcoSoluc);
+}
+
+InterfazMarcoSoluc& TMainForm::PuertaSoluc(QWidget* marco)
+{
+    return ::PuertaSoluc(marco);
 }
 
 InterfazMarcoSoluc& PuertaSoluc(QWidget* marco)
@@ -137,7 +153,6 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner)
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Velmora"));
-    MainForm = this;
     CreaMenus();
     CreaBarra();
     CreaPaneles();
@@ -168,7 +183,6 @@ TMainForm::~TMainForm()
     // The focus moves while the window goes: nothing of it may answer then.
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     FormDestroy();
-    if (MainForm == this) MainForm = nullptr;
 }
 
 QAction* TMainForm::Accion(const QString& nombre) const
@@ -226,7 +240,7 @@ void TMainForm::CreaPaneles()
         // deactivate it, and neither do its side panels in the information
         // panel: a click there acts on the frame's current record, which a
         // page check would move to the first row.
-        const auto enMarco = [](QWidget* x) {
+        const auto enMarco = [this](QWidget* x) {
             return x && MarcoDatos && (x == MarcoDatos || MarcoDatos->isAncestorOf(x));
         };
         const auto lateral = [this](QWidget* x) { return x && PanelInfo->isAncestorOf(x); };
@@ -334,14 +348,15 @@ void TMainForm::FormCreate()
 {
     // Hints reach status panel 0 through the status-tip events (see event()).
     DirPrograma = plat::DirPrograma().string();
-    InstalaEntornoConfiguracion([] {
+    // Guarded: the configuration may be saved after this window is gone.
+    InstalaEntornoConfiguracion([w = QPointer<TMainForm>(this)] {
         TEntornoConfiguracion e;
         e.DirPrograma = DirPrograma;
         e.RutaArchivoDatos = RutaArchivoDatos;
         e.UltimoDirDatos = UltimoDirDatos;
-        if (MainForm) {
-            e.AnchoVentana = MainForm->width();
-            e.AltoVentana = MainForm->height();
+        if (w) {
+            e.AnchoVentana = w->width();
+            e.AltoVentana = w->height();
         }
         if (QScreen* s = QGuiApplication::primaryScreen()) e.AltoPantalla = s->availableGeometry().height();
         return e;

@@ -56,16 +56,6 @@ void PartesRuta(const std::string& ruta, std::string& unidad, std::string& carpe
 
 class TMainForm;
 
-// ---- window instances (null while the window does not exist) ----
-extern TMainForm* MainForm;
-extern QPointer<QWidget> MarcoDatos;
-extern QPointer<QWidget> ListaMarcoSoluc[10];
-extern QPointer<QWidget> MarcoSoluc;
-extern QPointer<QWidget> FormPref;
-extern QPointer<QWidget> FormColorNomAsg;
-extern QPointer<QWidget> FormDistriConex;
-extern QPointer<QWidget> FormInfoSesion;
-
 // A frame as its factory hands it over: a widget that implements the door
 // the main window calls it through (InterfazMarcoDatos, InterfazMarcoSoluc).
 // A frame class without its door cannot be handed over by mistake; a
@@ -92,7 +82,8 @@ template <class Puerta> class MarcoDe
     QWidget* ventana_ = nullptr;
 };
 
-// The door of the data frame, of the current solution window and of the
+// The door of the data frame, of the current solution window (of the main
+// window the program's owner names, shell/ui/VentanasTarvel.h) and of the
 // solution window `marco`: while the frame is missing, or is a stand-in
 // without operations, a door whose every operation is harmless.
 InterfazMarcoDatos& PuertaDatos();
@@ -244,6 +235,20 @@ class TMainForm : public QMainWindow
     // Shows `menu` as the main menu (MenuInicio or MenuDatos).
     void MuestraMenu(QMenuBar* menu);
 
+    // ---- the windows it made (null while the window does not exist) ----
+    QPointer<QWidget> MarcoDatos;
+    QPointer<QWidget> ListaMarcoSoluc[10];
+    QPointer<QWidget> MarcoSoluc; // the current solution window
+    // The side panels docked in PanelInfo.
+    QPointer<QWidget> FormPref;
+    QPointer<QWidget> FormColorNomAsg;
+    QPointer<QWidget> FormDistriConex;
+    QPointer<QWidget> FormInfoSesion;
+    // The doors of this window's data frame and current solution window.
+    InterfazMarcoDatos& PuertaDatos() const;
+    InterfazMarcoSoluc& PuertaSoluc() const;
+    static InterfazMarcoSoluc& PuertaSoluc(QWidget* marco);
+
     // ---- state ----
     TRelojIdle RelojIdle; // idle clock of the timed backup
     int SlotSolucAbierto[10] = {};
@@ -321,3 +326,8 @@ class TMainForm : public QMainWindow
     bool marcoDatosActivo_ = false;
     bool destruido_ = false;
 };
+
+// One of the windows of the main window the program's owner names
+// (shell/ui/VentanasTarvel.h), say VentanaDeLaPrincipal(&TMainForm::MarcoDatos):
+// null without a main window or while that window is missing.
+QWidget* VentanaDeLaPrincipal(QPointer<QWidget> TMainForm::*ventana);

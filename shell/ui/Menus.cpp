@@ -58,7 +58,7 @@ using OrdenDatos = void (InterfazMarcoDatos::*)();
 Orden Marco(OrdenSoluc orden)
 {
     return [orden](TMainForm& w) {
-        if (w.SolucActualAbierta()) (PuertaSoluc().*orden)();
+        if (w.SolucActualAbierta()) (w.PuertaSoluc().*orden)();
     };
 }
 // A session command of the current solution window: the one of its
@@ -67,7 +67,7 @@ Orden MarcoSesion(OrdenSoluc vista, OrdenSoluc lista)
 {
     return [vista, lista](TMainForm& w) {
         if (!w.SolucActualAbierta()) return;
-        InterfazMarcoSoluc& marco = PuertaSoluc();
+        InterfazMarcoSoluc& marco = w.PuertaSoluc();
         (marco.*(marco.PaginaVista() ? vista : lista))();
     };
 }
@@ -78,11 +78,11 @@ Orden Edicion(OrdenDatos datos, OrdenSoluc solucion = nullptr)
 {
     return [datos, solucion](TMainForm& w) {
         const QWidget* f = QApplication::focusWidget();
-        if (w.SolucActualAbierta() && f && (f == MarcoSoluc || MarcoSoluc->isAncestorOf(f))) {
-            if (solucion) (PuertaSoluc().*solucion)();
+        if (w.SolucActualAbierta() && f && (f == w.MarcoSoluc || w.MarcoSoluc->isAncestorOf(f))) {
+            if (solucion) (w.PuertaSoluc().*solucion)();
             return;
         }
-        if (MarcoDatos && w.PanelSBDatos && w.PanelSBDatos->isVisibleTo(&w)) (PuertaDatos().*datos)();
+        if (w.MarcoDatos && w.PanelSBDatos && w.PanelSBDatos->isVisibleTo(&w)) (w.PuertaDatos().*datos)();
     };
 }
 

@@ -70,9 +70,14 @@ bool TServiciosVentana::RenumeraTablaAsig(std::vector<int>& idsEnOrden)
         // connection's lines, which it numbers from 1 in the same table: it
         // numbers them again once the regeneration asking for this is over,
         // not in the middle of its checks.
-        if (MarcoDatos)
+        if (QWidget* marco = ventana_.MarcoDatos.data())
             QMetaObject::invokeMethod(
-                MarcoDatos.data(), [] { PuertaDatos().RenumeraLineasMostradas(); }, Qt::QueuedConnection);
+                marco,
+                [marco] {
+                    if (auto* puerta = dynamic_cast<InterfazMarcoDatos*>(marco))
+                        puerta->RenumeraLineasMostradas();
+                },
+                Qt::QueuedConnection);
         return true;
     } catch (const plat::ErrorTabla& e) {
         // The lines keep the numbers they have; the checks go on with them.

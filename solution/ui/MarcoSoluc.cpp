@@ -36,8 +36,6 @@ namespace {
 
 int ventanasAbiertas = 0;
 bool regenerando = false;
-// The open windows by slot: the summary chooses among them.
-TMarcoSoluc* porSlot[10] = {};
 QString ultimoResumen;
 
 const char* const NombresRejilla[NumVistas + 1] = {
@@ -87,7 +85,6 @@ TMarcoSoluc::TMarcoSoluc(QWidget* padre, int slot, ServiciosMarcoSoluc servicios
     setWindowTitle(QStringLiteral("Soluciones"));
     if (!padre) setWindowFlag(Qt::Window, true);
     ++ventanasAbiertas;
-    if (slot_ >= 0 && slot_ < 10) porSlot[slot_] = this;
 
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -158,7 +155,6 @@ TMarcoSoluc::~TMarcoSoluc()
 {
     // The focus moves while the children go: this window hears it no more.
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
-    if (slot_ >= 0 && slot_ < 10 && porSlot[slot_] == this) porSlot[slot_] = nullptr;
     for (plat::Tabla* t : {&tablaProf_, &tablaGrup_, &tablaAula_})
         t->Cierra();
     if (--ventanasAbiertas == 0 && textosAbiertos_ && DataMod) DataMod->TablaTextosCelda.Cierra();
@@ -590,8 +586,14 @@ QString TMarcoSoluc::UltimoResumen()
 void TMarcoSoluc::ActualizaResumen()
 {
     // The last floating window that is the active one, else the docked one.
+    TMarcoSoluc* porSlot[10] = {};
     bool abiertas[10], activas[10];
     for (int i = 0; i < 10; ++i) {
+        // This window knows itself even before the main window lists it.
+        if (i == slot_)
+            porSlot[i] = this;
+        else if (servicios_.VentanaDeSlot)
+            porSlot[i] = qobject_cast<TMarcoSoluc*>(servicios_.VentanaDeSlot(i));
         abiertas[i] = porSlot[i] != nullptr;
         activas[i] = porSlot[i] && porSlot[i]->isWindow() && QApplication::activeWindow() == porSlot[i];
     }

@@ -67,6 +67,9 @@ struct ServiciosMarcoSoluc
     // The main window's generation wizard; the tag says what the caller
     // offers (2 put the selected session, 3 move).
     std::function<void(int etiqueta)> AsistenteGenerar;
+    // The solution window open in `slot` (0..9), null when none; the main
+    // window keeps them. Missing: a window knows only itself.
+    std::function<QWidget*(int slot)> VentanaDeSlot;
 };
 
 class TMarcoSoluc : public QWidget, public InterfazMarcoSoluc

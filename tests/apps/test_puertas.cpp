@@ -52,8 +52,8 @@ class Puertas : public tvtest::ConVentanaPrincipal
         ConVentanaPrincipal::TearDown();
         ServiciosDelMarco() = {};
     }
-    TMarcoDatos* Datos() { return qobject_cast<TMarcoDatos*>(MarcoDatos.data()); }
-    TMarcoSoluc* Solucion() { return qobject_cast<TMarcoSoluc*>(MarcoSoluc.data()); }
+    TMarcoDatos* Datos() { return qobject_cast<TMarcoDatos*>(w->MarcoDatos.data()); }
+    TMarcoSoluc* Solucion() { return qobject_cast<TMarcoSoluc*>(w->MarcoSoluc.data()); }
 };
 
 TEST_F(Puertas, LaImpresionLeeLaVistaLaEntidadYLaListaDeLaVentanaDeSolucion)

@@ -102,7 +102,7 @@ class TecleoDatos : public tvtest::ConVentanaPrincipal
         for (const plat::CajaMensaje& c : caja->Cajas())
             ADD_FAILURE() << "reopening right after a save asked: " << c.texto;
     }
-    TMarcoDatos* Marco() { return qobject_cast<TMarcoDatos*>(MarcoDatos.data()); }
+    TMarcoDatos* Marco() { return qobject_cast<TMarcoDatos*>(w->MarcoDatos.data()); }
     void Pagina(PaginaMarco p)
     {
         Marco()->MuestraPagina(p);

@@ -1,7 +1,8 @@
 #pragma once
 // Window tests that meet modal dialogs as a user does: act on the next modal
-// window once it is up (programs run their modal steps in nested loops), and
-// keep a capture of a window under build/test/capturas/.
+// window once it is up (programs run their modal steps in nested loops), find
+// a window that is still alive by its component name, and keep a capture of
+// a window under build/test/capturas/.
 #include <QApplication>
 #include <QDir>
 #include <QTimer>
@@ -24,6 +25,16 @@ inline void AlAparecerModal(std::function<void(QWidget*)> accion)
         accion(w);
     });
     t->start();
+}
+
+// The window of type T named `nombre` while it exists, whoever owns it;
+// null once it is freed.
+template <class T = QWidget> T* VentanaViva(const char* nombre)
+{
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->objectName() == QLatin1String(nombre))
+            if (auto* t = qobject_cast<T*>(w)) return t;
+    return nullptr;
 }
 
 inline void Captura(QWidget* w, const char* nombre)

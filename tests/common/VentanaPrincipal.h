@@ -2,7 +2,9 @@
 // A fixture for tests of the main window: a program folder and an exchange
 // folder of the test's own (the previous ones come back afterwards), the
 // program's state as at start, and only the window factories the test
-// installs. CreaVentana() makes the data module and the main window.
+// installs. CreaVentana() makes the data module and the main window; the
+// fixture is the windows' owner the door names (shell/ui/VentanasTarvel.h),
+// as the program's is.
 #include "CarpetaTemporal.h"
 #include "EscuelaPrueba.h"
 #include "Restaura.h"
@@ -13,6 +15,7 @@
 #include "platform/Mensajes.h"
 #include "shell/ArchivoDatos.h"
 #include "shell/ui/MainForm.h"
+#include "shell/ui/VentanasTarvel.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +35,11 @@ struct SinPuerta
     template <class Puerta> operator MarcoDe<Puerta>() const { return MarcoDe<Puerta>::SinPuerta(ventana); }
 };
 
-class ConVentanaPrincipal : public ::testing::Test
+class ConVentanaPrincipal : public ::testing::Test, public InterfazVentanasTarvel
 {
+  public:
+    TMainForm* Principal() override { return w.get(); }
+
   protected:
     CarpetaTemporal carpeta;
     std::filesystem::path prog = carpeta / "programa";
@@ -53,11 +59,13 @@ class ConVentanaPrincipal : public ::testing::Test
         NombreArchivoDatos.clear();
         UltimoDirDatos.clear();
         Fabricas() = FabricasVentanas{};
+        puertaAnterior_ = InstalaVentanasTarvel(this);
     }
     void TearDown() override
     {
         w.reset();
         modulo.reset();
+        InstalaVentanasTarvel(puertaAnterior_);
         Fabricas() = FabricasVentanas{};
         LiberaArraysNumerar();
     }
@@ -81,6 +89,7 @@ class ConVentanaPrincipal : public ::testing::Test
     }
 
   private:
+    InterfazVentanasTarvel* puertaAnterior_ = nullptr;
     // What the fixture changes outside itself, put back after TearDown.
     struct Entorno
     {

@@ -49,7 +49,7 @@ TEST_F(FormAnadir, ProfesoresPorBloqueDeDepartamentoYCorregidosEnLaRejilla)
         Profes[0].Id = 0;
     }
     EjecutaAnadirEntidades(nullptr, 'P', {}, [&](QDialog& d) {
-        EXPECT_EQ(FormAnadirProfes, &d);
+        EXPECT_EQ(tvtest::VentanaViva<TFormAnadirEntidades>("FormAnadirProfes"), &d);
         auto* dep = d.findChild<QComboBox*>(QStringLiteral("wwDBLookupDepartProf"));
         dep->setEditText(QStringLiteral("Lengua"));
         EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("EdAbrevEmpieza"))->text(), QStringLiteral("Le"));
@@ -66,7 +66,7 @@ TEST_F(FormAnadir, ProfesoresPorBloqueDeDepartamentoYCorregidosEnLaRejilla)
         d.findChild<QPushButton*>(QStringLiteral("BOK"))->click();
         return 0;
     });
-    EXPECT_EQ(FormAnadirProfes, nullptr);
+    EXPECT_EQ(tvtest::VentanaViva("FormAnadirProfes"), nullptr);
     EXPECT_EQ(Filas("prof.dbf", "NOMBRE"),
               (std::vector<std::string>{"Le01|Ana Mar\xED"
                                         "a",

@@ -86,7 +86,7 @@ TEST_F(FormAnadirGrupoPrueba, GroupsComposedCreatedLoadedAgainAndDeleted)
 {
     plat::Contestador caja;
     TFormAnadirGrupo d(M(), prog, nullptr);
-    EXPECT_EQ(FormAnadirGrupo, &d);
+    EXPECT_EQ(tvtest::VentanaViva<TFormAnadirGrupo>("FormAnadirGrupo"), &d);
     auto* plantillas = d.findChild<QComboBox*>(QStringLiteral("cbPlantillas"));
     auto* nivcur = d.findChild<QComboBox*>(QStringLiteral("wwDBLookupComboNivCur"));
     auto* abrev = d.findChild<QLineEdit*>(QStringLiteral("EdAbrev"));
@@ -176,7 +176,7 @@ TEST_F(FormAnadirGrupoPrueba, TheFrameButtonOpensTheGroupDialogTranslated)
         return 0;
     });
     EXPECT_TRUE(abierto);
-    EXPECT_EQ(FormAnadirGrupo, nullptr);
+    EXPECT_EQ(tvtest::VentanaViva("FormAnadirGrupo"), nullptr);
 }
 
 TEST_F(FormAnadirGrupoPrueba, TheTeachersGridLooksDepartmentsUp)

@@ -2,6 +2,7 @@
 // generated timetable: the figures and the move rows, navigation, the
 // closing answers, the viewer from the browser, and saving a state.
 #include "common/FormularioGeneracion.h"
+#include "common/ModalPrueba.h"
 
 #include "model/Combinaciones.h"
 #include "model/Idioma.h"
@@ -80,8 +81,9 @@ class NavegadorCombinaciones : public FormularioGeneracion
     int Elige(std::function<void(TFormCambios&)> pasos, ServiciosGeneracion s = {})
     {
         QTimer::singleShot(0, [pasos] {
-            ASSERT_NE(FormCambios, nullptr);
-            pasos(*FormCambios);
+            auto* navegador = tvtest::VentanaViva<TFormCambios>("FormCambios");
+            ASSERT_NE(navegador, nullptr);
+            pasos(*navegador);
         });
         return EligeCombinacionVentana(nullptr, s);
     }
@@ -183,7 +185,7 @@ TEST_F(NavegadorCombinaciones, TheWayTheBrowserClosesIsTheAnswer)
         CombinacionActual = 2;
         datos.estados.clear();
         EXPECT_EQ(Elige(c.pasos), c.respuesta);
-        EXPECT_EQ(FormCambios, nullptr);
+        EXPECT_EQ(tvtest::VentanaViva("FormCambios"), nullptr);
         ASSERT_EQ(datos.estados.size(), 2u);
         EXPECT_EQ(datos.estados[0], " - Trabajando . . .");
         EXPECT_EQ(datos.estados[1], "");
@@ -216,17 +218,20 @@ TEST_F(NavegadorCombinaciones, TheViewerOpensOnTheShownCombinationAndItsAnswerCl
     const int r = Elige([&](TFormCambios& w) {
         // "&No poner" in the viewer keeps the browser, on the combination the viewer showed.
         QTimer::singleShot(0, [&] {
-            ASSERT_NE(FormVerCambios, nullptr);
-            tagVisor = FormVerCambios->Tag;
-            FormVerCambios->BSiguiente->click();
-            FormVerCambios->BNoPoner->click();
+            auto* visor = tvtest::VentanaViva<TFormVerCambios>("FormVerCambios");
+            ASSERT_NE(visor, nullptr);
+            tagVisor = visor->Tag;
+            visor->BSiguiente->click();
+            visor->BNoPoner->click();
         });
         w.BVerCambios->click();
         actualTrasNoPoner = plat::DeQString(w.LActual->text());
         // "&Poner" in the viewer applies what it shows.
         QTimer::singleShot(0, [] {
-            FormVerCambios->BSiguiente->click();
-            FormVerCambios->BPoner->click();
+            auto* visor = tvtest::VentanaViva<TFormVerCambios>("FormVerCambios");
+            ASSERT_NE(visor, nullptr);
+            visor->BSiguiente->click();
+            visor->BPoner->click();
         });
         w.BVerCambios->click();
     });
@@ -238,7 +243,7 @@ TEST_F(NavegadorCombinaciones, TheViewerOpensOnTheShownCombinationAndItsAnswerCl
 TEST_F(NavegadorCombinaciones, AltoInTheViewerStopsTheRun)
 {
     const int r = Elige([](TFormCambios& w) {
-        QTimer::singleShot(0, [] { FormVerCambios->BAlto->click(); });
+        QTimer::singleShot(0, [] { tvtest::VentanaViva<TFormVerCambios>("FormVerCambios")->BAlto->click(); });
         w.BVerCambios->click();
     });
     EXPECT_EQ(r, -2);

@@ -3,6 +3,7 @@
 // search, the time limit per session and the automatic restart on a clock the
 // test moves, the buttons of each phase, and closing while a run is going.
 #include "common/FormularioGeneracion.h"
+#include "common/ModalPrueba.h"
 
 #include "model/InterfazGeneracion.h"
 #include "model/ui/FormGenerar.h"
@@ -348,14 +349,15 @@ TEST_F(DialogoGeneracion, GeneraHorarioVentanaRunsTheWholeCommandModally)
     bool ocupado = false;
     CierraIncidencias cierra;
     QTimer::singleShot(0, [&] {
-        ASSERT_NE(FormGenerar, nullptr);
+        auto* dialogo = tvtest::VentanaViva<TFormGenerar>("FormGenerar");
+        ASSERT_NE(dialogo, nullptr);
         ocupado = plat::EstaOcupado();
-        FormGenerar->BGenerar->click();
-        FormGenerar->BSalir->click();
+        dialogo->BGenerar->click();
+        dialogo->BSalir->click();
     });
     GeneraHorarioVentana(TModoGeneracion::PonerTodas, nullptr, s);
 
-    EXPECT_EQ(FormGenerar, nullptr);
+    EXPECT_EQ(tvtest::VentanaViva("FormGenerar"), nullptr);
     EXPECT_TRUE(ocupado);
     EXPECT_FALSE(plat::EstaOcupado());
     EXPECT_EQ(tvtest::SesionesSinColocar(), 0);
@@ -371,14 +373,14 @@ TEST_F(DialogoGeneracion, GeneraHorarioVentanaRunsTheWholeCommandModally)
 TEST_F(DialogoGeneracion, APartialModeWithoutSolutionClosesTheDialog)
 {
     CierraIncidencias cierra;
-    QTimer::singleShot(0, [&] { FormGenerar->BGenerar->click(); });
+    QTimer::singleShot(0, [&] { tvtest::VentanaViva<TFormGenerar>("FormGenerar")->BGenerar->click(); });
     int solucion = 0;
     ServiciosGeneracion s;
     s.AbreMarcoSolucSiNoHay = [&] { ++solucion; };
     GeneraHorarioVentana(TModoGeneracion::PonerNoColocadas, nullptr, s);
     ASSERT_FALSE(contesta_.Cajas().empty());
     EXPECT_EQ(contesta_.Cajas().back().texto, "No hay soluci\xF3n en memoria.");
-    EXPECT_EQ(FormGenerar, nullptr);
+    EXPECT_EQ(tvtest::VentanaViva("FormGenerar"), nullptr);
 }
 
 TEST_F(DialogoGeneracion, CancelInTheSaveQuestionLeavesTheDialogIdle)
@@ -401,9 +403,10 @@ TEST_F(DialogoGeneracion, TheMemoryLabelOpensOnTheCounterTheRunStartsFrom)
     RunEnCurso().MemoriaNodos = 600; // what a run before left (the new run has its own)
     QString alAbrir;
     QTimer::singleShot(0, [&] {
-        ASSERT_NE(FormGenerar, nullptr);
-        alAbrir = FormGenerar->labMemDisp->text();
-        FormGenerar->BSalir->click();
+        auto* dialogo = tvtest::VentanaViva<TFormGenerar>("FormGenerar");
+        ASSERT_NE(dialogo, nullptr);
+        alAbrir = dialogo->labMemDisp->text();
+        dialogo->BSalir->click();
     });
     GeneraHorarioVentana(TModoGeneracion::PonerTodas, nullptr, {});
     EXPECT_EQ(alAbrir, "0");

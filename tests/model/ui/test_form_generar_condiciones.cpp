@@ -2,6 +2,7 @@
 // read into the generation parameters, the advanced box, the weight presets
 // with their navigator and editor, and the generation wizard's choices.
 #include "common/FormularioGeneracion.h"
+#include "common/ModalPrueba.h"
 
 #include "common/Restaura.h"
 #include "model/Idioma.h"
@@ -285,10 +286,12 @@ TEST_F(CondicionesDialogo, ClosingTheDialogKeepsTheChoicesForTheNextRun)
 {
     CierraIncidencias cierra;
     QTimer::singleShot(0, [] {
-        QTreeWidgetItem* n = BuscaNodoCondicion(FormGenerar->TreeCondiciones, nodo::Alternancia);
+        auto* dialogo = tvtest::VentanaViva<TFormGenerar>("FormGenerar");
+        ASSERT_NE(dialogo, nullptr);
+        QTreeWidgetItem* n = BuscaNodoCondicion(dialogo->TreeCondiciones, nodo::Alternancia);
         n->child(2)->setCheckState(0, Qt::Checked);
-        FormGenerar->TrackBarPotencia->setValue(3);
-        FormGenerar->BSalir->click();
+        dialogo->TrackBarPotencia->setValue(3);
+        dialogo->BSalir->click();
     });
     GeneraHorarioVentana(TModoGeneracion::PonerTodas, nullptr, {});
     EXPECT_EQ(ParamGen.AlterDesde, 2);

@@ -5,6 +5,7 @@
 #include "model/ui/FormIncidencias.h"
 #include "platform/qt/TextoQt.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -29,16 +30,19 @@ TEST(FormIncidencias, MuestraLasFilasPorLineaEImprime)
         EXPECT_FALSE(sinImpresion.findChild<QPushButton*>("BImprimir")->isEnabled());
     }
 
-    // printing goes through the main window's print command while this
-    // window is the one the command looks at
+    // printing goes through the main window's print command, which prints
+    // the rows of the incidents window the user is in
     int impresiones = 0;
     TListaImpresion lista;
     auto impresion = tvtest::Instalado(InstalaImpresion, [&] {
         ++impresiones;
-        ASSERT_NE(FormIncidencias, nullptr);
-        lista = ListaIncidenciasParaImprimir(FormIncidencias->Filas());
+        std::vector<TIncidencia> filas;
+        ASSERT_TRUE(IncidenciasActivas(filas));
+        lista = ListaIncidenciasParaImprimir(filas);
     });
     TFormIncidencias f(nullptr, carpeta);
+    f.show();
+    QApplication::setActiveWindow(&f);
     EXPECT_EQ(f.windowTitle(), plat::AQString("Incidencias en la generaci\xF3n"));
     EXPECT_EQ(f.size(), QSize(579, 279));
     QTableWidget* r = f.Rejilla();
@@ -56,8 +60,10 @@ TEST(FormIncidencias, MuestraLasFilasPorLineaEImprime)
     EXPECT_EQ(lista.Titulo, "Lista de incidencias");
     ASSERT_EQ(lista.Filas.size(), 2u);
     EXPECT_EQ(lista.Filas[1][0], "segunda");
-    EXPECT_EQ(FormIncidencias, nullptr);
 
     f.findChild<QPushButton*>("BCerrar")->click();
     EXPECT_EQ(f.result(), QDialog::Accepted);
+    // Closed, it is no longer the window the print command looks at.
+    std::vector<TIncidencia> filas;
+    EXPECT_FALSE(IncidenciasActivas(filas));
 }

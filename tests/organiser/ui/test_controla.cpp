@@ -1,8 +1,10 @@
 // The step wizard as a user drives it: the introduction and the bar, the
 // data dialog and the folder list on a fixture program folder, the guards,
-// the placeholder step windows, "save as" and help.
+// the placeholder step windows, "save as" and help; the program's owner of
+// the windows, which makes the wizard and knows every window open under it.
 #include "organiser/ui/ControlaForm.h"
 
+#include "apps/Grupos/DuenoVentanas.h"
 #include "common/CarpetaGrupos.h"
 #include "common/ModalPrueba.h"
 #include "organiser/Avisos.h"
@@ -11,6 +13,7 @@
 #include "organiser/ui/DatosForm.h"
 #include "organiser/ui/PideCarpeta.h"
 #include "organiser/ui/SelecDatosForm.h"
+#include "organiser/ui/VentanasGrupos.h"
 #include "organiser/ui/VentanasPaso.h"
 #include "platform/Archivos.h"
 #include "platform/Mensajes.h"
@@ -39,6 +42,13 @@ using tvtest::Captura;
 
 namespace {
 
+// The menu items of the steps with a window of their own, and its name.
+const std::pair<const char*, const char*> kPasosConVentana[] = {
+    {"MIAlumnos", "AlumForm"},  {"MIAsiCur", "AsigCurForm"},    {"MITipos", "TiposForm"},
+    {"MINomAsg", "NomAsgForm"}, {"MIProfes", "ProfesForm"},     {"MIGrupos", "GrupForm"},
+    {"MIAulas", "AulasForm"},   {"MISelecCurso", "CursosForm"},
+};
+
 QAction* Accion(TControlaForm& w, const char* nombre)
 {
     return w.PopupMenuControla->findChild<QAction*>(QString::fromLatin1(nombre));
@@ -55,7 +65,7 @@ class Asistente : public ::testing::Test
     }
     void TearDown() override
     {
-        w.reset();
+        dueno.reset();
         FabricaDe(VentanaPaso::Datos) = fabricaDatos_;
         InstalaRespuestaNombreCarpeta({});
         plat::FijaDirPrograma(dirAnterior_);
@@ -84,19 +94,22 @@ class Asistente : public ::testing::Test
         };
     }
 
+    // The wizard, made by the program's owner of the windows.
     void Crea()
     {
-        w = std::make_unique<TControlaForm>();
+        dueno = std::make_unique<TDuenoGrupos>();
+        w = &dueno->AbreAsistente();
         w->show();
     }
 
     tvtest::CarpetaTemporal programa;
     plat::Contestador cajas;
-    std::unique_ptr<TControlaForm> w;
+    std::unique_ptr<TDuenoGrupos> dueno;
+    TControlaForm* w = nullptr;
+    FabricaVentanaPaso fabricaDatos_; // the program's own data dialog
 
   private:
     fs::path dirAnterior_;
-    FabricaVentanaPaso fabricaDatos_;
 };
 
 } // namespace
@@ -104,7 +117,7 @@ class Asistente : public ::testing::Test
 TEST_F(Asistente, EmpiezaConLaIntroduccionYPasaALaBarra)
 {
     Crea();
-    EXPECT_EQ(w.get(), ControlaForm.data());
+    EXPECT_EQ(w, VentanasGrupos().Asistente());
     EXPECT_EQ(QStringLiteral("Organizador de grupos"), w->windowTitle());
     EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(QSize(480, 230), w->size());
@@ -121,7 +134,7 @@ TEST_F(Asistente, EmpiezaConLaIntroduccionYPasaALaBarra)
         EXPECT_TRUE(b->font().bold());
     }
     EXPECT_EQ(QStringLiteral("&Ir a ..."), w->BIrA->text());
-    Captura(w.get(), "grupos-asistente-introduccion.png");
+    Captura(w, "grupos-asistente-introduccion.png");
 
     // The first step with a folder chosen goes on to the courses, under the bar.
     DatosQueEligen(Carpeta("Curso 2025"));
@@ -140,10 +153,10 @@ TEST_F(Asistente, EmpiezaConLaIntroduccionYPasaALaBarra)
                   QStringLiteral("] "),
               cursos->windowTitle());
     EXPECT_TRUE(cursos->isVisible());
-    EXPECT_EQ(w.get(), cursos->parentWidget());
+    EXPECT_EQ(w, cursos->parentWidget());
     const int alto = cursos->screen()->geometry().height();
     EXPECT_EQ(QRect(0, 60, cursos->width(), alto - 85), cursos->geometry());
-    Captura(w.get(), "grupos-asistente-barra.png");
+    Captura(w, "grupos-asistente-barra.png");
 
     // "Anterior" twice: the data dialog, which goes on again by itself.
     w->BAnteriorClick();
@@ -169,7 +182,7 @@ TEST_F(Asistente, ElDialogoDeDatosYLaListaDeCarpetas)
         auto* datos = qobject_cast<TDatosForm*>(m);
         ASSERT_NE(nullptr, datos);
         vistoDatos = true;
-        EXPECT_EQ(DatosForm.data(), datos);
+        EXPECT_EQ(VentanasGrupos().Ventana("DatosForm"), datos);
         EXPECT_EQ(QStringLiteral("Datos [] "), datos->windowTitle());
         EXPECT_EQ(QSize(315, 183), datos->size());
         EXPECT_EQ(QPoint(50, 100), datos->pos());
@@ -180,6 +193,7 @@ TEST_F(Asistente, ElDialogoDeDatosYLaListaDeCarpetas)
             auto* lista = qobject_cast<TSelecDatosForm*>(m2);
             ASSERT_NE(nullptr, lista);
             vistaLista = true;
+            EXPECT_EQ(VentanasGrupos().Ventana("SelecDatosForm"), lista);
             EXPECT_EQ(QStringLiteral("Seleccionar datos"), lista->windowTitle());
             EXPECT_EQ(QSize(402, 263), lista->size());
             ASSERT_EQ(2, lista->ListBox1->count());
@@ -201,8 +215,8 @@ TEST_F(Asistente, ElDialogoDeDatosYLaListaDeCarpetas)
     EXPECT_EQ(programa / "Curso 2025", w->Estado.CarpetaDatos);
     EXPECT_EQ((programa / "Curso 2025").string() + "/", w->Estado.CarpetaActual);
     EXPECT_TRUE(w->Database.Abierta());
-    EXPECT_EQ(nullptr, DatosForm.data()); // freed when the step was left
-    EXPECT_EQ(nullptr, SelecDatosForm.data());
+    EXPECT_EQ(nullptr, VentanasGrupos().Ventana("DatosForm")); // freed when the step was left
+    EXPECT_EQ(nullptr, VentanasGrupos().Ventana("SelecDatosForm"));
     EXPECT_EQ(2, w->Estado.Paso);
     // Step 1 left the student table with its six tags.
     plat::Tabla alum(organizador::kBaseDatos, "alum");
@@ -276,12 +290,7 @@ TEST_F(Asistente, CadaPasoAbreSuVentanaYLaLibera)
     w->BSiguienteClick();
     w->Estado.TncActual = w->Estado.CursoActual = "DESO1";
 
-    const std::pair<const char*, const char*> menu[] = {
-        {"MIAlumnos", "AlumForm"},  {"MIAsiCur", "AsigCurForm"},    {"MITipos", "TiposForm"},
-        {"MINomAsg", "NomAsgForm"}, {"MIProfes", "ProfesForm"},     {"MIGrupos", "GrupForm"},
-        {"MIAulas", "AulasForm"},   {"MISelecCurso", "CursosForm"},
-    };
-    for (auto [item, ventana] : menu) {
+    for (auto [item, ventana] : kPasosConVentana) {
         SCOPED_TRACE(item);
         QPointer<QWidget> anterior = w->VentanaPaso();
         Accion(*w, item)->trigger();
@@ -321,6 +330,70 @@ TEST_F(Asistente, CadaPasoAbreSuVentanaYLaLibera)
     EXPECT_EQ(24, w->Estado.Paso);
     w->BSiguienteClick();
     EXPECT_EQ(5, w->Estado.Paso);
+}
+
+TEST_F(Asistente, ElDuenoConoceCadaVentanaAbiertaYOlvidaLasCerradas)
+{
+    EXPECT_EQ(nullptr, VentanasGrupos().Asistente()); // no owner: no window
+    EXPECT_EQ(nullptr, VentanasGrupos().Ventana("ControlaForm"));
+    Crea();
+    EXPECT_EQ(w, VentanasGrupos().Ventana("ControlaForm"));
+    DatosQueEligen(Carpeta("Curso 2025"));
+    w->BSiguienteClick();
+    w->Estado.TncActual = w->Estado.CursoActual = "DESO1";
+
+    for (auto [item, nombre] : kPasosConVentana) {
+        SCOPED_TRACE(item);
+        for (int vez = 0; vez < 2; ++vez) { // opened, closed, opened again
+            Accion(*w, item)->trigger();
+            QPointer<QWidget> abierta = VentanasGrupos().Ventana(nombre);
+            ASSERT_NE(nullptr, abierta.data());
+            EXPECT_EQ(w->VentanaPaso(), abierta.data());
+            w->CierraPaso();
+            EXPECT_TRUE(abierta.isNull());
+            EXPECT_EQ(nullptr, VentanasGrupos().Ventana(nombre));
+        }
+    }
+    // The modal steps: known while they run, forgotten once they close.
+    const std::pair<const char*, const char*> dialogos[] = {{"MIListados", "SelecListadosForm"},
+                                                            {"MIDatos", "DatosForm"}};
+    for (auto [item, nombre] : dialogos) {
+        SCOPED_TRACE(item);
+        for (int vez = 0; vez < 2; ++vez) {
+            bool visto = false;
+            AlAparecerModal([&, nombre = nombre](QWidget* m) {
+                visto = true;
+                EXPECT_EQ(m, VentanasGrupos().Ventana(nombre));
+                static_cast<QDialog*>(m)->reject();
+            });
+            if (std::string(item) == "MIDatos") FabricaDe(VentanaPaso::Datos) = fabricaDatos_;
+            Accion(*w, item)->trigger();
+            EXPECT_TRUE(visto);
+            w->CierraPaso();
+            EXPECT_EQ(nullptr, VentanasGrupos().Ventana(nombre));
+        }
+    }
+
+    // The wizard freed from elsewhere: the owner forgets it and makes another.
+    Accion(*w, "MIAlumnos")->trigger();
+    QPointer<QWidget> paso = w->VentanaPaso();
+    delete w;
+    EXPECT_TRUE(paso.isNull());
+    EXPECT_EQ(nullptr, VentanasGrupos().Asistente());
+    EXPECT_EQ(nullptr, VentanasGrupos().Ventana("AlumForm"));
+    w = &dueno->AbreAsistente();
+    EXPECT_EQ(w, VentanasGrupos().Asistente());
+
+    // The owner goes with a step's window open: the window goes with the
+    // wizard, and the door answers "none" again.
+    w->Estado.Paso = 2;
+    w->AbrePaso();
+    paso = w->VentanaPaso();
+    ASSERT_FALSE(paso.isNull());
+    dueno.reset();
+    w = nullptr;
+    EXPECT_TRUE(paso.isNull());
+    EXPECT_EQ(nullptr, VentanasGrupos().Asistente());
 }
 
 TEST_F(Asistente, LaTablaActivaSeOlvidaConSuVentana)

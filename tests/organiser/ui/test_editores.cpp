@@ -161,7 +161,7 @@ TEST_F(Editores, CursosEligeElCursoDeTrabajo)
 {
     auto* f = Ventana<TCursosForm>();
     ASSERT_NE(nullptr, f);
-    EXPECT_EQ(f, CursosForm.data());
+    EXPECT_EQ(f, w->VentanaPaso());
     plat::RejillaTabla* g = f->DBGridCursos;
     EXPECT_EQ(QStringLiteral("DBGridCursos"), g->objectName());
     EXPECT_EQ(37, g->Modelo()->columnCount());
@@ -442,7 +442,9 @@ TEST_F(Editores, ListadosPorGruposYEnUnaLista)
     lista([](TSelecListadosForm* d) { Captura(d, "grupos-configurar-listado.png"); });
     ASSERT_EQ(1u, paginas.size());
     EXPECT_EQ(3, paginas[0]);
-    EXPECT_NE(nullptr, ListadosbForm.data());
+    auto* seleccion = qobject_cast<TSelecListadosForm*>(w->VentanaPaso());
+    ASSERT_NE(nullptr, seleccion); // the listing's step stays open with its report
+    EXPECT_NE(nullptr, qobject_cast<TListadosbForm*>(seleccion->Listado()));
     const fs::path pdf = salida / "listado0.pdf";
     EXPECT_EQ(3, tvtest::LeeInfoPdf(pdf).paginas);
     const std::string p1 = tvtest::TextoPaginaPdf(pdf, 1), p2 = tvtest::TextoPaginaPdf(pdf, 2),
@@ -465,7 +467,9 @@ TEST_F(Editores, ListadosPorGruposYEnUnaLista)
     });
     ASSERT_EQ(2u, paginas.size());
     EXPECT_EQ(1, paginas[1]);
-    EXPECT_NE(nullptr, ListadosForm.data());
+    seleccion = qobject_cast<TSelecListadosForm*>(w->VentanaPaso()); // a new dialog each time
+    ASSERT_NE(nullptr, seleccion);
+    EXPECT_NE(nullptr, qobject_cast<TListadosForm*>(seleccion->Listado()));
     const std::string t = tvtest::TextoPdf(salida / "listado1.pdf");
     EXPECT_NE(std::string::npos, t.find("Listado de alumnos de DESO3 del grupo B"));
     EXPECT_NE(std::string::npos, t.find("12 "));

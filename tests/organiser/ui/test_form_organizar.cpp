@@ -2,6 +2,7 @@
 // before it, a run started from its buttons, "&Parar", and what closing it
 // writes (or does not).
 #include "common/CarpetaGrupos.h"
+#include "common/ModalPrueba.h"
 #include "organiser/ui/FormOrganizar.h"
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
@@ -102,13 +103,14 @@ class FormOrganizarPrueba : public ::testing::Test
     {
         abierto = false;
         QTimer::singleShot(0, [&] {
-            ASSERT_TRUE(FormOrganizar);
+            auto* dialogo = tvtest::VentanaViva<TFormOrganizar>("FormOrganizar");
+            ASSERT_TRUE(dialogo);
             abierto = true;
-            enDialogo(*FormOrganizar);
+            enDialogo(*dialogo);
         });
         OrganizaAutomatico(estado, {"FRA", "ALE", "REL", "ETI"}, optativas, Bd());
         QApplication::processEvents();
-        EXPECT_FALSE(FormOrganizar);
+        EXPECT_FALSE(tvtest::VentanaViva("FormOrganizar"));
     }
 
     // tipgrup rows of the course: students placed, rows.
@@ -257,7 +259,7 @@ TEST_F(FormOrganizarPrueba, LasComprobacionesPreviasNoTocanLasTablas)
         const std::string tipos = Bytes(Datos() / "tipos.dbf"), tipgrup = Bytes(Datos() / "tipgrup.dbf");
         cajas.Limpia();
         OrganizaAutomatico(estado, todas, c.optativas, Bd());
-        EXPECT_FALSE(FormOrganizar) << c.que;
+        EXPECT_FALSE(tvtest::VentanaViva("FormOrganizar")) << c.que;
         ASSERT_EQ(1u, cajas.Cajas().size()) << c.que;
         EXPECT_EQ(c.caja, cajas.Cajas()[0].texto) << c.que;
         EXPECT_EQ("Atenci\xF3n", cajas.Cajas()[0].titulo);

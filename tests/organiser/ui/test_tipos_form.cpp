@@ -4,6 +4,7 @@
 #include "organiser/ui/TiposForm.h"
 
 #include "common/CursoTipos.h"
+#include "common/ModalPrueba.h"
 #include "common/Restaura.h"
 #include "organiser/ui/EsperaForm.h"
 #include "organiser/ui/VistaAgrupada.h"
@@ -71,10 +72,10 @@ TEST_F(VentanaTipos, GruposTiposYAlumnosDeLaSeleccion)
 {
     auto w = std::make_unique<TTiposForm>(nullptr, estado, dir.Ruta().string());
     EXPECT_EQ(QStringLiteral("Tipos de D ESO 1"), w->windowTitle());
-    EXPECT_EQ(nullptr, EsperaForm.data());         // the wait box is gone
-    EXPECT_TRUE(w->BOrgAuto->isEnabled());         // the organisation dialog is there
-    EXPECT_TRUE(w->BEditarTipos->isEnabled());     // the edit dialogs are built in
-    EXPECT_FALSE(w->BTrasladarAbajo->isEnabled()); // no view has had the focus
+    EXPECT_EQ(nullptr, tvtest::VentanaViva("EsperaForm")); // the wait box is gone
+    EXPECT_TRUE(w->BOrgAuto->isEnabled());                 // the organisation dialog is there
+    EXPECT_TRUE(w->BEditarTipos->isEnabled());             // the edit dialogs are built in
+    EXPECT_FALSE(w->BTrasladarAbajo->isEnabled());         // no view has had the focus
     EXPECT_EQ(QStringLiteral("Solo Conex en Columnas"), w->OvcViewComboBox2->currentText());
     EXPECT_EQ(2, w->ODBRVTipGrup->topLevelItemCount());
     EXPECT_EQ(2, w->ODBRVConex->topLevelItemCount()); // label x, and MAT .a without one
@@ -140,13 +141,15 @@ TEST(EsperaForm, CajaConSuTexto)
 {
     {
         EsperaEnCurso espera(nullptr, QStringLiteral("Calculando los tipos"));
-        ASSERT_NE(nullptr, EsperaForm.data());
-        EXPECT_EQ(QStringLiteral("Un momento, por favor"), EsperaForm->windowTitle());
-        EXPECT_EQ(QStringLiteral("Calculando los tipos"), EsperaForm->Texto->text());
-        EXPECT_EQ(QSize(237, 51), EsperaForm->size());
-        EXPECT_TRUE(EsperaForm->isVisible());
+        TEsperaForm* caja = espera.Caja();
+        ASSERT_NE(nullptr, caja);
+        EXPECT_EQ(caja, tvtest::VentanaViva("EsperaForm"));
+        EXPECT_EQ(QStringLiteral("Un momento, por favor"), caja->windowTitle());
+        EXPECT_EQ(QStringLiteral("Calculando los tipos"), caja->Texto->text());
+        EXPECT_EQ(QSize(237, 51), caja->size());
+        EXPECT_TRUE(caja->isVisible());
     }
-    EXPECT_EQ(nullptr, EsperaForm.data());
+    EXPECT_EQ(nullptr, tvtest::VentanaViva("EsperaForm"));
 }
 
 TEST_F(VentanaTipos, LaOrganizacionParteDeLasCopiasGuardadasYLasRecarga)
@@ -180,7 +183,7 @@ TEST_F(VentanaTipos, LaOrganizacionParteDeLasCopiasGuardadasYLasRecarga)
     w->BOrgAuto->click();
     EXPECT_EQ(0, visto); // written back before the organisation
     EXPECT_TRUE(selec);  // the chosen types marked
-    EXPECT_EQ(nullptr, EsperaForm.data());
+    EXPECT_EQ(nullptr, tvtest::VentanaViva("EsperaForm"));
     plat::Tabla t(dir.Ruta().string(), "tipos2");
     t.Abre();
     t.Primero();

@@ -1,5 +1,6 @@
 // The printed-texts dialog: words, day names and hour rows.
 #include "common/CarpetaTemporal.h"
+#include "common/ModalPrueba.h"
 #include "model/FormatoCelda.h"
 #include "model/Idioma.h"
 #include "model/Modelo.h"
@@ -191,7 +192,7 @@ TEST_F(CambioIdioma, PorLaOrdenYCaptura)
         traducidas += qobject_cast<TFormCambioIdioma*>(w) != nullptr;
     };
     VentanasImpresion().Ejecuta = [&](QDialog& d) {
-        EXPECT_EQ(FormCambioIdioma, &d);
+        EXPECT_EQ(tvtest::VentanaViva<TFormCambioIdioma>("FormCambioIdioma"), &d);
         d.show();
         QApplication::processEvents();
         const QString carpeta = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/capturas");
@@ -203,5 +204,5 @@ TEST_F(CambioIdioma, PorLaOrdenYCaptura)
     VentanasImpresion() = antes;
     EXPECT_EQ(traducidas, 1);
     EXPECT_TRUE(vista);
-    EXPECT_EQ(FormCambioIdioma, nullptr);
+    EXPECT_EQ(tvtest::VentanaViva("FormCambioIdioma"), nullptr);
 }

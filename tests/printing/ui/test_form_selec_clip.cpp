@@ -1,5 +1,6 @@
 // The clipboard selection dialog: its boxes, the caption per page, the
 // department box for teachers, and the options it hands to the copy.
+#include "common/ModalPrueba.h"
 #include "common/Restaura.h"
 #include "printing/ui/FormSelecClip.h"
 #include "printing/ui/Impresion.h"
@@ -113,7 +114,7 @@ TEST(FormSelecClip, TheStepAnswersOkOrCancelWithTheTranslatedDialog)
     };
     VentanasImpresion().Ejecuta = [&](QDialog& d) {
         auto& f = static_cast<TFormSelecClip&>(d);
-        EXPECT_EQ(FormSelecClip, &f);
+        EXPECT_EQ(tvtest::VentanaViva<TFormSelecClip>("FormSelecClip"), &f);
         f.show();
         QApplication::processEvents();
         if (!captura) {
@@ -133,5 +134,5 @@ TEST(FormSelecClip, TheStepAnswersOkOrCancelWithTheTranslatedDialog)
     EXPECT_FALSE(SeleccionaClip(nullptr, QStringLiteral("TabGrupo"), false, o));
     EXPECT_EQ(traducidas, 2);
     EXPECT_TRUE(captura);
-    EXPECT_EQ(FormSelecClip, nullptr);
+    EXPECT_EQ(tvtest::VentanaViva("FormSelecClip"), nullptr);
 }

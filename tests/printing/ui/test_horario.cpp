@@ -2,6 +2,7 @@
 // per teacher and as a whole view, read back from the laid-out pages, from
 // the PDF (pdftotext) and from PNG images of the pages.
 #include "common/HorarioDibujo.h"
+#include "common/ModalPrueba.h"
 #include "common/ModuloPrueba.h"
 #include "common/PdfPrueba.h"
 #include "printing/informe/Maquetacion.h"
@@ -320,7 +321,7 @@ TEST_F(Horario, ImprimirDesdeLaVentanaDeSoluciones)
     VentanasImpresion().Ejecuta = [&](QDialog& d) {
         auto* s = qobject_cast<TFormSelecImprimir*>(&d);
         if (!s) return static_cast<int>(QDialog::Rejected);
-        EXPECT_EQ(FormSelecImprimir, s);
+        EXPECT_EQ(tvtest::VentanaViva<TFormSelecImprimir>("FormSelecImprimir"), s);
         titulo = s->windowTitle().toStdString();
         EXPECT_TRUE(s->CBColor->isChecked());
         s->CBColor->setChecked(false);

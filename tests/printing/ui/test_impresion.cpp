@@ -1,6 +1,7 @@
 // The print command's printing side: the paper dialog, the list reports it
 // runs, the preview and the file exports.
 #include "common/CarpetaTemporal.h"
+#include "common/ModalPrueba.h"
 #include "common/PdfPrueba.h"
 #include "model/Idioma.h"
 #include "platform/Mensajes.h"
@@ -80,7 +81,7 @@ struct DialogoPapel
         VentanasImpresion().Ejecuta = [this](QDialog& d) {
             auto* c = qobject_cast<TFormConfImp*>(&d);
             if (!c) return static_cast<int>(QDialog::Rejected);
-            EXPECT_EQ(FormConfImp, c);
+            EXPECT_EQ(tvtest::VentanaViva<TFormConfImp>("FormConfImp"), c);
             EXPECT_TRUE(c->windowFlags() & Qt::WindowStaysOnTopHint);
             vistos.push_back({c->Papel(), c->Orientacion()});
             c->FijaPapel(papel);
@@ -155,7 +156,7 @@ TEST(Impresion, IncidenciasAPdfConElPapelElegido)
     papel.acepta = false;
     ImprimeEleccion(EligeInforme(s, {}), s);
     EXPECT_EQ(informes, 1);
-    EXPECT_EQ(FormConfImp, nullptr);
+    EXPECT_EQ(tvtest::VentanaViva("FormConfImp"), nullptr);
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_EQ(qobject_cast<TFormConfImp*>(w), nullptr);
     papel.acepta = true;

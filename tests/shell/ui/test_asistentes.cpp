@@ -44,6 +44,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The data-entry guide, while the main window holds one.
+TFormAsistenteEntrarDatos* Guia(TMainForm& w)
+{
+    return w.findChild<TFormAsistenteEntrarDatos*>();
+}
+
 constexpr const char* Paginas[] = {"TabNomAsg", "TabAsigProf", "TabProfes", "TabGrupos",  "TabAulas",
                                    "TabPGA",    "TabAsig",     "TabConex",  "TabResPref", "TabComent"};
 
@@ -86,7 +92,7 @@ class Asistentes : public tvtest::ConVentanaPrincipal
         w->resize(1200, 800);
         w->show();
     }
-    QTabWidget* Pestanas() { return MarcoDatos->findChild<QTabWidget*>(QStringLiteral("PageControl")); }
+    QTabWidget* Pestanas() { return w->MarcoDatos->findChild<QTabWidget*>(QStringLiteral("PageControl")); }
     std::vector<std::string> Visibles()
     {
         std::vector<std::string> v;
@@ -121,11 +127,11 @@ TEST_F(Asistentes, EntradaDeDatosPasoAPaso)
 {
     Arranca();
     w->FileNew();
-    ASSERT_TRUE(MarcoDatos);
+    ASSERT_TRUE(w->MarcoDatos);
     // A page the frame keeps hidden for this data set.
     Pestanas()->setTabVisible(5, false);
     w->AbrirAsistenteEntrarDatos();
-    TFormAsistenteEntrarDatos* f = FormAsistenteEntrarDatos;
+    TFormAsistenteEntrarDatos* f = Guia(*w);
     ASSERT_TRUE(f);
     QApplication::processEvents();
     EXPECT_TRUE(f->isVisible());
@@ -172,16 +178,16 @@ TEST_F(Asistentes, ElMarcoQueSeVaDevuelveLaVentana)
     Arranca();
     w->FileNew();
     w->AbrirAsistenteEntrarDatos();
-    ASSERT_TRUE(FormAsistenteEntrarDatos);
+    ASSERT_TRUE(Guia(*w));
     w->CerrarVentanasHijas();
     QApplication::processEvents();
-    EXPECT_FALSE(FormAsistenteEntrarDatos && FormAsistenteEntrarDatos->isVisible());
+    EXPECT_FALSE(Guia(*w) && Guia(*w)->isVisible());
     EXPECT_TRUE(w->SpeedBarInicio->isVisibleTo(w.get()));
     EXPECT_TRUE(w->ContenedorMenus->isVisibleTo(w.get()));
     // And the guide's own end puts things back too.
     w->AbrirMarcoDatos(0);
     w->AbrirAsistenteEntrarDatos();
-    delete FormAsistenteEntrarDatos.data();
+    delete Guia(*w);
     EXPECT_TRUE(w->SpeedBarInicio->isVisibleTo(w.get()));
     EXPECT_EQ(Visibles().size(), 10u);
 }
@@ -195,7 +201,7 @@ TEST_F(Asistentes, TextosDeLosPasosDelIdioma)
     AbreIdioma(idi);
     w->FileNew();
     w->AbrirAsistenteEntrarDatos();
-    TFormAsistenteEntrarDatos* f = FormAsistenteEntrarDatos;
+    TFormAsistenteEntrarDatos* f = Guia(*w);
     f->Paso = 7;
     f->MostrarPaso();
     EXPECT_EQ(f->LTexto->text(), QStringLiteral("Cuente las horas."));
@@ -208,7 +214,7 @@ TEST_F(Asistentes, ArrastrarLaGuia)
     Arranca();
     w->FileNew();
     w->AbrirAsistenteEntrarDatos();
-    TFormAsistenteEntrarDatos* f = FormAsistenteEntrarDatos;
+    TFormAsistenteEntrarDatos* f = Guia(*w);
     const QSize pantalla = f->screen()->geometry().size();
     f->move(100, 100);
     auto arrastra = [&](QWidget* sobre, QPoint desde, QPoint hasta) {
@@ -391,7 +397,7 @@ TEST_F(Generacion, ElDialogoDeGeneracionLeeLaSegundaPagina)
         auto* a = qobject_cast<TFormAsistenteGenerar*>(&d);
         if (!a) return 0;
         a->Genera = [&](const char*) {
-            asistente = w->AsistenteActivo == 1 && FormAsistenteGenerar == a;
+            asistente = w->AsistenteActivo == 1 && w->findChild<TFormAsistenteGenerar*>() == a;
             leidas = a->Opciones();
         };
         a->show();
@@ -407,7 +413,7 @@ TEST_F(Generacion, ElDialogoDeGeneracionLeeLaSegundaPagina)
     EXPECT_EQ(leidas.Nivel, NivelAsistente::Alta);
     EXPECT_TRUE(leidas.MostrarCambios);
     EXPECT_EQ(w->AsistenteActivo, 0);
-    EXPECT_EQ(FormAsistenteGenerar, nullptr);
+    EXPECT_EQ(w->findChild<TFormAsistenteGenerar*>(), nullptr);
 }
 
 // ---- merge ----
@@ -539,7 +545,7 @@ TEST_F(Asistentes, CombinarDesdeElMenuDeInicioYDesdeElDeDatos)
     EXPECT_EQ(DatosModificados, 1);
     EXPECT_EQ(HayDatos, 1);
     EXPECT_EQ(NombreArchivoDatos, "anonimo");
-    EXPECT_TRUE(MarcoDatos);
+    EXPECT_TRUE(w->MarcoDatos);
     EXPECT_EQ(solucionesAbiertas, 1);
     EXPECT_TRUE(w->MenuDatos->isVisibleTo(w.get()));
     for (const TFormatoCelda& c : FormatosCelda) {
@@ -556,7 +562,7 @@ TEST_F(Asistentes, CombinarDesdeElMenuDeInicioYDesdeElDeDatos)
     w->Accion(QStringLiteral("MAsistenteCombinarHorarios2"))->trigger();
     ASSERT_EQ(caja->Cajas().size(), 1u) << "the save question";
     EXPECT_EQ(ImagenArchivoDatos(), antes);
-    EXPECT_TRUE(MarcoDatos);
+    EXPECT_TRUE(w->MarcoDatos);
     EXPECT_EQ(solucionesAbiertas, 2);
     EXPECT_TRUE(w->MenuDatos->isVisibleTo(w.get()));
 }
@@ -569,7 +575,7 @@ TEST_F(Asistentes, CombinarCanceladoDesdeElMenuDeInicio)
         return 0;
     };
     w->Accion(QStringLiteral("MAsistenteCombinarHorarios1"))->trigger();
-    EXPECT_FALSE(MarcoDatos);
+    EXPECT_FALSE(w->MarcoDatos);
     EXPECT_EQ(solucionesAbiertas, 0);
     EXPECT_TRUE(w->MenuInicio->isVisibleTo(w.get()));
     EXPECT_FALSE(w->PanelSBGuardar->isVisibleTo(w.get()));

@@ -312,7 +312,7 @@ TEST_F(ComandosConVentana, LaSolucionAntiguaCierraSoloLosMarcosDeSolucion)
     w->AbrirMarcoSoluc();
     w->AbrirMarcoSoluc();
     ASSERT_EQ(3, marcosSoluc);
-    QWidget* datos = MarcoDatos.data();
+    QWidget* datos = w->MarcoDatos.data();
     ASSERT_NE(nullptr, datos);
     std::string filtro;
     Fabricas().DialogoAbrir = [&](TMainForm&, const std::string&, const std::string& f) {
@@ -323,10 +323,10 @@ TEST_F(ComandosConVentana, LaSolucionAntiguaCierraSoloLosMarcosDeSolucion)
     EXPECT_EQ("Archivos de soluciones de Tarvel (anonimo.R\?\?)|anonimo.R\?\?", filtro);
     for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(0, w->SlotSolucAbierto[i]) << i;
-        EXPECT_EQ(nullptr, ListaMarcoSoluc[i].data()) << i;
+        EXPECT_EQ(nullptr, w->ListaMarcoSoluc[i].data()) << i;
     }
-    EXPECT_EQ(nullptr, MarcoSoluc.data());
-    EXPECT_EQ(datos, MarcoDatos.data()) << "the data frame stays";
+    EXPECT_EQ(nullptr, w->MarcoSoluc.data());
+    EXPECT_EQ(datos, w->MarcoDatos.data()) << "the data frame stays";
     // The slots are free again for the next solution window.
     w->AbrirMarcoSoluc();
     EXPECT_EQ(1, w->SlotSolucAbierto[0]);
@@ -370,7 +370,7 @@ TEST_F(ComandosConVentana, RecuperarUnEstadoVuelveAlArchivoDeDatos)
     EXPECT_EQ(6, NumHoras);
     EXPECT_EQ((carpeta / "Centro.DAT").string(), RutaArchivoDatos);
     EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral("/Centro"))) << w->windowTitle().toStdString();
-    EXPECT_NE(nullptr, MarcoDatos.data());
+    EXPECT_NE(nullptr, w->MarcoDatos.data());
     EXPECT_EQ(antes + 1, marcosSoluc);
     EXPECT_EQ(1, HaySolucion);
 }

@@ -1,4 +1,5 @@
 #include "common/CarpetaTemporal.h"
+#include "common/ModalPrueba.h"
 #include "common/ProgramaConIdioma.h"
 #include "model/Estado.h"
 #include "model/FormatoCelda.h"
@@ -178,11 +179,11 @@ TEST_F(EditorIdioma, TheCommandRunsTheTranslatedEditor)
     QString titulo;
     MCambioIdioma(nullptr, [&](QDialog& d) {
         titulo = d.windowTitle();
-        EXPECT_EQ(FormCambioIdioma2, &d);
+        EXPECT_EQ(tvtest::VentanaViva<TFormCambioIdioma2>("FormCambioIdioma2"), &d);
         return static_cast<int>(QDialog::Rejected);
     });
     EXPECT_EQ(titulo, "Cambio de idioma");
-    EXPECT_EQ(FormCambioIdioma2, nullptr);
+    EXPECT_EQ(tvtest::VentanaViva("FormCambioIdioma2"), nullptr);
 }
 
 TEST_F(EditorIdioma, BackupSettingsDialog)
@@ -190,20 +191,21 @@ TEST_F(EditorIdioma, BackupSettingsDialog)
     CopiaCampo(NombreRespaldo, "RESPALDO");
     IntervaloRespaldo = 250.0;
     bool visto = false;
-    EXPECT_TRUE(MCopiaSeguridad(nullptr, [&](QDialog&) {
+    EXPECT_TRUE(MCopiaSeguridad(nullptr, [&](QDialog& d) {
         visto = true;
-        EXPECT_EQ(FormRespaldo->SpinIntervalo->value(), 100);
-        EXPECT_EQ(FormRespaldo->EdArchivo->text(), "RESPALDO");
-        FormRespaldo->SpinIntervalo->setValue(15);
-        FormRespaldo->EdArchivo->setText(Q("../otra/COPIA\xD1"));
+        auto& respaldo = static_cast<TFormRespaldo&>(d);
+        EXPECT_EQ(respaldo.SpinIntervalo->value(), 100);
+        EXPECT_EQ(respaldo.EdArchivo->text(), "RESPALDO");
+        respaldo.SpinIntervalo->setValue(15);
+        respaldo.EdArchivo->setText(Q("../otra/COPIA\xD1"));
         return static_cast<int>(QDialog::Accepted);
     }));
     EXPECT_TRUE(visto);
     EXPECT_EQ(IntervaloRespaldo, 15.0);
     EXPECT_STREQ(NombreRespaldo, "COPIA\xD1");
 
-    EXPECT_FALSE(MCopiaSeguridad(nullptr, [&](QDialog&) {
-        FormRespaldo->SpinIntervalo->setValue(3);
+    EXPECT_FALSE(MCopiaSeguridad(nullptr, [&](QDialog& d) {
+        static_cast<TFormRespaldo&>(d).SpinIntervalo->setValue(3);
         return static_cast<int>(QDialog::Rejected);
     }));
     EXPECT_EQ(IntervaloRespaldo, 15.0);

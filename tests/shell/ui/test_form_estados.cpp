@@ -4,6 +4,7 @@
 
 #include "common/CarpetaTemporal.h"
 #include "common/EscuelaPrueba.h"
+#include "common/ModalPrueba.h"
 #include "common/ProgramaConIdioma.h"
 #include "model/Estado.h"
 #include "model/Idioma.h"
@@ -230,7 +231,7 @@ TEST_F(FormEstadosTest, ElComandoTraduceMuestraYLibera)
     bool ejecutado = false;
     comandos::MRecuperarEstadosAnterioresClick(Ventana(), [&](TFormEstados& f) {
         ejecutado = true;
-        EXPECT_EQ(&f, FormEstados);
+        EXPECT_EQ(&f, tvtest::VentanaViva<TFormEstados>("FormEstados"));
         EXPECT_EQ(QStringLiteral("Delete all"), f.BBorrartodos->text());
         EXPECT_EQ(QStringLiteral("Saved files"), f.LFechayhora->text());
         EXPECT_EQ(QStringLiteral("Recuperar"), f.BRecuperar->text());
@@ -238,7 +239,7 @@ TEST_F(FormEstadosTest, ElComandoTraduceMuestraYLibera)
         return 0;
     });
     EXPECT_TRUE(ejecutado);
-    EXPECT_EQ(nullptr, FormEstados);
+    EXPECT_EQ(nullptr, tvtest::VentanaViva("FormEstados"));
 }
 
 // ---- restoring ----

@@ -1,6 +1,7 @@
 // The main window's print command wired as the program wires it: the report
 // chosen from what is in front, the paper dialog, the report to a PDF.
 #include "common/CarpetaTemporal.h"
+#include "common/ModalPrueba.h"
 #include "common/PdfPrueba.h"
 #include "dataentry/Modulo.h"
 #include "model/Estado.h"
@@ -138,7 +139,7 @@ TEST_F(ImpresionTest, IncidenciasDeExtremoAExtremo)
     AnotaIncidencia(7, "Sesi\xF3n de MAT sin profesor elegido");
     ASSERT_EQ(GuardaIncidencias(prog.string()), 1);
     auto* marco = new MarcoConPaginas(w->PanelDat);
-    MarcoDatos = marco;
+    w->MarcoDatos = marco;
     w->PanelSBDatos->setVisible(true);
 
     TFormIncidencias incidencias(w.get(), prog.string());
@@ -161,7 +162,7 @@ TEST_F(ImpresionTest, IncidenciasDeExtremoAExtremo)
     imprimir->click();
     EXPECT_EQ(informes, 1);
     EXPECT_FALSE(fs::exists(pdf));
-    EXPECT_EQ(FormConfImp, nullptr);
+    EXPECT_EQ(tvtest::VentanaViva("FormConfImp"), nullptr);
     for (QWidget* v : QApplication::topLevelWidgets())
         EXPECT_EQ(qobject_cast<TFormConfImp*>(v), nullptr);
     // Every print starts at A4 portrait.
@@ -169,14 +170,14 @@ TEST_F(ImpresionTest, IncidenciasDeExtremoAExtremo)
     for (auto p : papeles)
         EXPECT_EQ(p, (std::pair{0, 0}));
     incidencias.close();
-    MarcoDatos = nullptr;
+    w->MarcoDatos = nullptr;
     delete marco;
 }
 
 TEST_F(ImpresionTest, InstantaneaDelMarcoDeDatos)
 {
     auto* marco = new MarcoConPaginas(w->PanelDat);
-    MarcoDatos = marco;
+    w->MarcoDatos = marco;
     // The data frame is in front only while its tool-bar group shows.
     EXPECT_EQ(w->TomaInstantaneaImpresion().frente, MarcoFrente::Ninguno);
     w->PanelSBDatos->setVisible(true);
@@ -198,6 +199,6 @@ TEST_F(ImpresionTest, InstantaneaDelMarcoDeDatos)
     w->FilePrint();
     EXPECT_EQ(informes, 1);
     EXPECT_EQ(caja.Cajas().size(), 1u);
-    MarcoDatos = nullptr;
+    w->MarcoDatos = nullptr;
     delete marco;
 }

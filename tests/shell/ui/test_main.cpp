@@ -5,6 +5,7 @@
 #include "common/CarpetaTemporal.h"
 #include "common/EscuelaPrueba.h"
 #include "common/EscuelaSintetica.h"
+#include "common/ModalPrueba.h"
 #include "common/VentanaPrincipal.h"
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/Modulo.h"
@@ -504,7 +505,7 @@ TEST_F(MainTest, CadaOrdenDeGeneracionAbreElDialogoConSuModo)
         EXPECT_EQ(std::string(items[i]).substr(1), conductor.modos[i]);
     EXPECT_EQ("PonerDesplazadas", conductor.modos[6]);
     EXPECT_TRUE(conductor.otros.empty());
-    EXPECT_EQ(nullptr, FormGenerar);
+    EXPECT_EQ(nullptr, tvtest::VentanaViva("FormGenerar"));
     EXPECT_EQ(0, RunEnCurso().DialogoAbierto);
 }
 
@@ -681,7 +682,7 @@ TEST_F(MainTest, DiezMarcosDeSolucionComoMucho)
     EXPECT_EQ(10, creados);
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(1, w->SlotSolucAbierto[i]);
-    delete ListaMarcoSoluc[3].data();
+    delete w->ListaMarcoSoluc[3].data();
     EXPECT_EQ(0, w->SlotSolucAbierto[3]);
     A("MMarcoSoluciones")->trigger();
     EXPECT_EQ(11, creados);
@@ -695,7 +696,7 @@ TEST_F(MainTest, ElMarcoDeSolucionActivoFijaBotonesYMenu)
 {
     // The first window becomes the current one again.
     ASSERT_NO_FATAL_FAILURE(ArrancaConDosMarcos());
-    EXPECT_EQ(MarcoSoluc.data(), marcos[0]);
+    EXPECT_EQ(w->MarcoSoluc.data(), marcos[0]);
     EXPECT_TRUE(Visible(w->PanelSBSoluc));
     EXPECT_FALSE(Visible(w->PanelSBDatos));
     EXPECT_TRUE(A("MMover")->isEnabled());
@@ -757,7 +758,7 @@ TEST_F(MainTest, SinPuertasLasOrdenesQuedanEnNadaYElGuardadoSigue)
     MarcosSinPuerta();
     Arranca();
     ASSERT_NO_FATAL_FAILURE(AbreEscuela());
-    ASSERT_TRUE(MarcoDatos && MarcoSoluc);
+    ASSERT_TRUE(w->MarcoDatos && w->MarcoSoluc);
     tvtest::Restaura<uint8_t> sincro(SincronizarDatos, 1);
     w->SincronizarDatosSoluc();
     w->MarcoSolucActivado(0);
@@ -801,7 +802,7 @@ TEST_F(MainTest, AcercaDeMuestraVersionYCentro)
         }
     });
     A("MAcercaDe0")->trigger();
-    EXPECT_EQ(nullptr, FormAcercade);
+    EXPECT_EQ(nullptr, tvtest::VentanaViva("FormAcercade"));
 }
 
 TEST_F(MainTest, AcercaDeSinCentroInstalado)
@@ -894,7 +895,7 @@ TEST_F(MainTest, AbrirGenerarTodasYSalvarLaEscuelaDePrueba)
     EXPECT_EQ(1, SolucionModificada) << "a new timetable is offered for saving";
     EXPECT_EQ(1, solucionesAbiertas) << "a solution window shows the new timetable";
     EXPECT_TRUE(fs::exists(RutaRespaldo())) << "the end-of-run copy";
-    EXPECT_EQ(nullptr, FormGenerar);
+    EXPECT_EQ(nullptr, tvtest::VentanaViva("FormGenerar"));
 
     // Save it and read it back into an empty model.
     const std::vector<int> generadas = Posiciones();
@@ -1134,7 +1135,7 @@ TEST_F(MainTest, ParametrosGeneralesRehacenLosMarcosSoloConAceptar)
         guion = c.resultados;
         llamadas = 0;
         const int antes = datosCreados;
-        QPointer<QWidget> marco = MarcoDatos;
+        QPointer<QWidget> marco = w->MarcoDatos;
         // A row left in a work table disappears only when the tables are recreated.
         {
             plat::Tabla t(prog.string(), "Prof");
@@ -1167,9 +1168,10 @@ TEST_F(MainTest, CopiaDeSeguridadDesdeElMenuLlegaAlDisco)
     int mostrados = 0;
     Fabricas().EjecutaDialogo = [&](QDialog& d) {
         ++mostrados;
-        EXPECT_EQ(FormRespaldo, &d);
-        FormRespaldo->SpinIntervalo->setValue(25);
-        FormRespaldo->EdArchivo->setText(QStringLiteral("COPIA"));
+        auto* respaldo = tvtest::VentanaViva<TFormRespaldo>("FormRespaldo");
+        EXPECT_EQ(respaldo, &d);
+        respaldo->SpinIntervalo->setValue(25);
+        respaldo->EdArchivo->setText(QStringLiteral("COPIA"));
         return static_cast<int>(QDialog::Accepted);
     };
     A("MCopiaSeguridad0")->trigger();
@@ -1179,9 +1181,9 @@ TEST_F(MainTest, CopiaDeSeguridadDesdeElMenuLlegaAlDisco)
 
     // Cancelled from the data menu: nothing changes.
     w->FileNew();
-    Fabricas().EjecutaDialogo = [&](QDialog&) {
+    Fabricas().EjecutaDialogo = [&](QDialog& d) {
         ++mostrados;
-        FormRespaldo->SpinIntervalo->setValue(3);
+        static_cast<TFormRespaldo&>(d).SpinIntervalo->setValue(3);
         return static_cast<int>(QDialog::Rejected);
     };
     A("MCopiaSeguridad")->trigger();

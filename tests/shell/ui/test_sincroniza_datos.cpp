@@ -87,7 +87,7 @@ TEST_F(Sincroniza, LaSolucionVaALaEntidadDeLaPaginaDeDatosDelMismoTipo)
 {
     DatosFalsos datos;
     SolucionFalsa solucion;
-    tvtest::Restaura<QPointer<QWidget>> d(MarcoDatos, &datos), s(MarcoSoluc, &solucion);
+    tvtest::Restaura<QPointer<QWidget>> d(w->MarcoDatos, &datos), s(w->MarcoSoluc, &solucion);
     tvtest::Restaura<uint8_t> sincro(SincronizarDatos, 1);
     struct Caso
     {
@@ -121,7 +121,7 @@ TEST_F(Sincroniza, LaSolucionVaALaEntidadDeLaPaginaDeDatosDelMismoTipo)
 TEST_F(Sincroniza, LasOrdenesDeEdicionSoloConElMarcoDeDatosActivo)
 {
     DatosFalsos datos;
-    tvtest::Restaura<QPointer<QWidget>> d(MarcoDatos, &datos);
+    tvtest::Restaura<QPointer<QWidget>> d(w->MarcoDatos, &datos);
     w->show();
     QAction* cortar = w->Accion(QStringLiteral("MCortar"));
     ASSERT_TRUE(cortar);

@@ -55,6 +55,12 @@ class MarcoEdicion : public tvtest::EdicionManual
         s.EditaSesion = [this](QWidget*, TTipoEntidades, int, int dia, int hueco) {
             editor.push_back(dia * 100 + hueco);
         };
+        // The open windows, as the main window lists them.
+        s.VentanaDeSlot = [this](int n) -> QWidget* {
+            for (const auto& v : ventanas)
+                if (v->Slot() == n) return v.get();
+            return nullptr;
+        };
         ventanas.push_back(std::make_unique<TMarcoSoluc>(nullptr, slot, s));
         TMarcoSoluc& w = *ventanas.back();
         w.resize(900, 600);
