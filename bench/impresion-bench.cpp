@@ -28,7 +28,7 @@ using tvtest::HorarioDibujo;
 // `n` teachers, groups and rooms; each teacher teaches 15 lines of two
 // sessions, one in each of the 30 hours of the week, a different group and
 // room in every hour.
-void Escuela(HorarioDibujo& h, int n)
+void LlenaEscuela(HorarioDibujo& h, int n)
 {
     h.Prepara(5, 6, 0);
     std::vector<int> asig;
@@ -103,7 +103,7 @@ int main(int argc, char** argv)
 
     HorarioDibujo h;
     for (int n : {60, 400}) {
-        Escuela(h, n);
+        LlenaEscuela(h, n);
         TFormatoCelda f = Formato(FormatoProfe);
         f.ListaProf = 1;
         const std::string nombre = "horarios-" + std::to_string(n) + "-profesores";

@@ -330,12 +330,6 @@ int ComparaAnillosEntidad(int a, int b, int c, int d, const TEntidad* entidades,
 
 // ---- ring facts kept during a generation run ----
 
-namespace fichas_anillo {
-PorSesion* Sesiones = nullptr;
-FichaAnillo* Anillos = nullptr;
-uint32_t Epoca = 0;
-} // namespace fichas_anillo
-
 namespace {
 
 constexpr int Capacidad = MaxSesiones + Reserva;
@@ -483,7 +477,7 @@ const FichaAnillo* fichas_anillo::Llena(int s)
     if (!::Sesiones || !CachesBusquedaActivas() || !IndiceValido(s, MaxSesiones)) return nullptr;
     Fichas& f = F();
     const uint32_t epoca = EpocaCachesBusqueda();
-    if (Epoca != epoca) {
+    if (fichas_anillo::Epoca != epoca) {
         if (!f.sesiones) {
             f.sesiones.reset(static_cast<fichas_anillo::PorSesion*>(
                 plat::ReservaCeros(sizeof(fichas_anillo::PorSesion) * Capacidad)));
@@ -493,18 +487,20 @@ const FichaAnillo* fichas_anillo::Llena(int s)
             f.claves.reserve(Capacidad);
             f.recorrido.reserve(Capacidad);
             f.siguienteCabeza.reserve(Capacidad);
-            Sesiones = f.sesiones.get();
-            Anillos = f.anillos.data();
         }
+        // The store is the program's, the pointers the school's: a school put
+        // in use after another finds them unset.
+        fichas_anillo::Sesiones = f.sesiones.get();
+        fichas_anillo::Anillos = f.anillos.data();
         f.formas.clear();
         f.claves.clear();
         f.numAnillos = 0;
         f.hasta = 0;
-        Epoca = epoca;
+        fichas_anillo::Epoca = epoca;
     }
-    if (Sesiones[s].epoca != epoca) LlenaAnillo(f, s, epoca);
-    const int32_t a = Sesiones[s].anillo;
-    return a >= 0 ? &Anillos[a] : nullptr;
+    if (fichas_anillo::Sesiones[s].epoca != epoca) LlenaAnillo(f, s, epoca);
+    const int32_t a = fichas_anillo::Sesiones[s].anillo;
+    return a >= 0 ? &fichas_anillo::Anillos[a] : nullptr;
 }
 
 int fichas_anillo::FormaIncluida(const FichaAnillo& a, const FichaAnillo& b)

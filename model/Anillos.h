@@ -3,6 +3,7 @@
 // corresponds to it after the sessions were rebuilt, and the ring tests used
 // by the engine and the views.
 #include "model/CachesBusqueda.h"
+#include "model/Escuela.h"
 #include "model/Modelo.h"
 
 #include <climits>
@@ -79,12 +80,6 @@ struct PorSesion
     int8_t duracion;
     uint8_t banderas; // Banderas(): its marks kept in step by the search's writers
 };
-// Per session, and per ring in the order they were filled; null until a run
-// first keeps facts.
-extern PorSesion* Sesiones;
-extern FichaAnillo* Anillos;
-// The epoch the facts above belong to.
-extern uint32_t Epoca;
 const FichaAnillo* Llena(int s);
 // The subset test of AnillosEquivalentesGuardado.
 int FormaIncluida(const FichaAnillo& a, const FichaAnillo& b);

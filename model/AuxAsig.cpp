@@ -5,8 +5,6 @@
 #include <cstring>
 #include <type_traits>
 
-TAuxAsig* AuxAsig = nullptr;
-
 namespace {
 
 static_assert(std::is_trivial_v<TAuxAsig>);

@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-uint32_t EpocaCachesBusquedaActiva = 0;
-bool CachesBusquedaDesactivadas = false;
-uint32_t EpocaSinColocar = 0;
-
 namespace {
 
 int Abiertos = 0;

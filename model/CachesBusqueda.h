@@ -12,6 +12,7 @@
 // rebuilds the sessions (AsignaClaves, Numerar, Apila, Regenerar, the
 // re-arrangement of a flexible connection) runs under a
 // SuspendeCachesBusqueda, and BorraSolucion and BorraModelo drop what is kept.
+#include "model/Escuela.h"
 #include "model/Modelo.h"
 
 #include <cstdint>
@@ -21,7 +22,6 @@
 
 // The current epoch while facts are kept, 0 while they are not (read it
 // through the two functions below).
-extern uint32_t EpocaCachesBusquedaActiva;
 
 // true while a run keeps the facts (an AmbitoCachesBusqueda lives and no
 // SuspendeCachesBusqueda does).
@@ -37,7 +37,6 @@ uint32_t EpocaCachesBusqueda();
 
 // Test hook: while true, an AmbitoCachesBusqueda keeps nothing (every run
 // computes afresh, as outside a run).
-extern bool CachesBusquedaDesactivadas;
 
 // Opens the keeping of facts for its lifetime (a generation run). Nests.
 class AmbitoCachesBusqueda
@@ -70,7 +69,6 @@ int SinColocarDesde(int desde);
 void NotaPosicionSesion(int i, const TSesion& m, int32_t antes);
 // The epoch the count belongs to (0 none): NotaPosicionSesion has nothing to
 // do for another.
-extern uint32_t EpocaSinColocar;
 inline void NotaPosicion(int i, const TSesion& m, int32_t antes)
 {
     if (EpocaSinColocar != 0 && EpocaSinColocar == EpocaCachesBusquedaActiva) NotaPosicionSesion(i, m, antes);

@@ -2,6 +2,7 @@
 // What the difficulty order (Numerar) and the feasibility checks (Pruebas)
 // share: the organise record of every subject line and the class hours and
 // loads of every group, teacher and room.
+#include "model/Escuela.h"
 #include <cstdint>
 
 // The organise record of a subject line.
@@ -13,21 +14,10 @@ struct TPesoLinea
 };
 
 // NumLineasAsig + 5 records; allocated by Numerar, freed by Apila.
-extern TPesoLinea* PesosLineas;
-extern int NumPesosLineas; // records allocated
 
 // Class half-hours of every group, teacher and room (filled by the checks);
 // kept until the next Numerar.
-extern int32_t* HorasClaseProf;
-extern int32_t* HorasClaseGrupo;
-extern int32_t* HorasClaseAula;
 // Weighted load of every group; kept for the weighting test of the search.
-extern uint8_t* PonderacionGrupo;
 // Loads of the warnings and connection sizes; only while Numerar runs.
-extern float* CargaGrupo;
-extern float* CargaProf;
-extern float* CargaAula;
-extern float* CargaConexion; // 1000
 
 // Records allocated in each of the arrays above.
-extern int NumHorasClaseProf, NumHorasClaseGrupo, NumHorasClaseAula, NumPonderacionGrupo;

@@ -18,10 +18,6 @@
 #include <unordered_map>
 #include <vector>
 
-int8_t CuentaMiembrosConexion[MaxConexiones] = {};
-int ConexionRedistribuida = VACIO;
-int ContadorAnillos = -1;
-
 namespace {
 
 constexpr int16_t kSinConexion = static_cast<int16_t>(VACIO);

@@ -3,16 +3,14 @@
 // become indices, its working record is filled, and every connection is laid
 // out as a matrix of which session runs at the same time as which, keeping an
 // arrangement made earlier while it still fits the data.
+#include "model/Escuela.h"
 #include "model/Modelo.h"
 
 #include <cstdint>
 
 // Member count of each connection number, counted afresh by every AsignaClaves.
-extern int8_t CuentaMiembrosConexion[MaxConexiones];
 // The connection whose matrix must be laid out afresh, or 29999.
-extern int ConexionRedistribuida;
 // Last ring number given inside the matrix being built.
-extern int ContadorAnillos;
 
 // Resolves every line and rebuilds every connection while RecalcularClaves is
 // set (1 at once otherwise). 0 on failure, after its message.

@@ -11,11 +11,6 @@
 
 #include <utility>
 
-TCombinacion Combinaciones[NumRegistrosCombinacion] = {};
-int32_t NumCombinaciones = 0;
-int32_t CombinacionActual = 0;
-int MovimientosDesbordados = 0;
-
 namespace {
 
 void VaciaRegistro(TCombinacion& c)

@@ -7,43 +7,8 @@
 // condition at level 0, records here each distinct way it finds of placing the
 // ring, values the whole timetable with that way applied, and applies the
 // cheapest one (or the one the user picks in the browser).
+#include "model/Escuela.h"
 #include <cstdint>
-
-struct TMovimiento
-{
-    int32_t Sesion;  // head of the ring moved; -1 empty
-    int32_t Destino; // cell the ring goes to; -1 none
-    int32_t Origen;  // cell the ring leaves; -1 when it was not placed
-};
-
-inline constexpr int MaxMovimientos = 200;
-inline constexpr int NumRegistrosCombinacion = 205;
-inline constexpr int CombinacionEnCurso = 200;
-// Combinations a single search records at most (records 0..199).
-inline constexpr int MaxCombinacionesBusqueda = 200;
-// The browser and the sort rely on the records of one search being exactly
-// the ones below the list being built.
-static_assert(MaxCombinacionesBusqueda == CombinacionEnCurso);
-static_assert(CombinacionEnCurso < NumRegistrosCombinacion);
-
-struct TCombinacion
-{
-    TMovimiento Movimientos[MaxMovimientos];
-    int32_t NumMovimientos;
-    float Huecos;
-    float NoPreferidas;
-    float Prohibidas;
-    float Macros;
-    float MinimoSesiones;
-    float Ponderacion;
-    float Alternancia;
-    float Valor;
-    float Reservado; // always 0
-};
-
-extern TCombinacion Combinaciones[NumRegistrosCombinacion];
-extern int32_t NumCombinaciones;
-extern int32_t CombinacionActual;
 
 // The moves of the list being built (record 200).
 inline TMovimiento* MovimientosActuales()
@@ -65,7 +30,6 @@ void RegistraCombinacion(TNodoColoca* raiz);
 void RecogeMovimientos(TNodoColoca* nodo);
 // Set by RecogeMovimientos when a move did not fit; such a list is never
 // recorded (a cut list would undo part of the displacements).
-extern int MovimientosDesbordados;
 // OrdenaShell callbacks: ascending by Valor.
 int ComparaCombinaciones(int i, int j);
 void CambiaCombinaciones(int i, int j);

@@ -12,9 +12,6 @@
 #include <cstring>
 #include <vector>
 
-int32_t HorasSemanaProf[MaxProfes];
-int32_t DiasSinMinimoProf[MaxProfes];
-
 void ReiniciaCachesMinimoSesiones()
 {
     InvalidaIndiceSesionesLinea();

@@ -4,6 +4,7 @@
 // (level 0 = the condition is not applied). Used by the cell test, by the
 // valuation of change combinations and by the moving mode that looks for
 // rings breaking a condition where they stand.
+#include "model/Escuela.h"
 #include "model/Modelo.h"
 
 #include <cstdint>
@@ -25,8 +26,6 @@ inline constexpr int8_t NivelContiguidadEstricto = 100;
 // first use. The generation run resets them (-1) before it starts; the reset
 // also drops the index of sessions by subject line that the cell test keeps
 // (rebuilt on next use), so call it whenever the sessions were rebuilt.
-extern int32_t HorasSemanaProf[MaxProfes];
-extern int32_t DiasSinMinimoProf[MaxProfes];
 void ReiniciaCachesMinimoSesiones();
 
 // Drops the per-entity preference grids kept between calls. Only needed when

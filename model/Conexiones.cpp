@@ -5,9 +5,6 @@
 
 #include <cstring>
 
-int EstadoDistribucion[10] = {};
-int ColumnaMovil[MaxCeldasSemana] = {};
-
 namespace {
 
 TConexion* Conexion(int n)

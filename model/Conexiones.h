@@ -4,6 +4,7 @@
 // subject line, the reset of the occupancy grids, the subject-teacher row of an
 // undetermined teacher, entity comments, and the re-arrangement of a flexible
 // connection's matrix.
+#include "model/Escuela.h"
 #include "model/Modelo.h"
 #include "model/Permutaciones.h"
 
@@ -11,9 +12,7 @@
 
 // Counter of each level of the re-arrangement between calls (entries 1..9);
 // callers set all ten to 0 before they start on a connection.
-extern int EstadoDistribucion[10];
 // One mark per matrix column: 1 when the column may move in a re-arrangement.
-extern int ColumnaMovil[MaxCeldasSemana];
 
 int32_t ColorConexion(int conexion);
 // Members of the connection's list up to its -1, at most 100; 0 without a list.

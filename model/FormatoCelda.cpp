@@ -11,7 +11,6 @@ char TextosImpresion[4][LongTextoImpresion] = {"HORARIO", "PROFESOR", "GRUPO", "
 TTextoHora TextosHoras[NumTextosHoras];
 char NombrePlantilla[41] = "";
 int PosSplitPlantilla1 = 450, PosSplitPlantilla2 = 540;
-int32_t PesoHuecos = 50, PesoProhib = 20, PesoPrefer = 10, PesoPonder = 5, PesoAlter = 50;
 
 namespace {
 

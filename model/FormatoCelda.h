@@ -8,6 +8,7 @@
 // Fonts are plain descriptions here; the windows build their own font objects
 // from them. Nothing in this file knows how the configuration file lays the
 // values out: the reader and writer convert field by field.
+#include "model/Escuela.h"
 #include <cstdint>
 #include <string>
 
@@ -121,8 +122,6 @@ void FijaMinutosTextoHora(TTextoHora& t, const std::string& s);
 // ---- other settings stored with the presentation ----
 extern char NombrePlantilla[41];
 extern int PosSplitPlantilla1, PosSplitPlantilla2;
-// Weights of the change valuation (0..100).
-extern int32_t PesoHuecos, PesoProhib, PesoPrefer, PesoPonder, PesoAlter;
 
 // Print words, hour rows, interface font, template splitters and weights back
 // to the values a missing configuration gives.

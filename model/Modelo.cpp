@@ -8,48 +8,12 @@
 #include <iterator>
 #include <type_traits>
 
-TNombreAsig* NomAsig = nullptr;
-TEntidad* Grupos = nullptr;
-TEntidad* Profes = nullptr;
-TEntidad* Aulas = nullptr;
-TAsigProf* AsigProf = nullptr;
-TLineaAsig* LineasAsig = nullptr;
-TSesion* Sesiones = nullptr;
-TTextoLibre* TextosLibres = nullptr;
-TConexion* Conexiones = nullptr;
-TConexion* CopiaConexiones = nullptr;
-TComentario* ComentariosEntidades = nullptr;
-
-int NumNomAsig = 0, NumLineasAsig = 0, NumGrupos = 0, NumProfes = 0, NumAulas = 0, NumAsigProf = 0;
-int NumTextosLibres = 0;
-int UltimaSesion = 0;
-int* NumEntidadesBusqueda = &NumGrupos;
-
-int NumDias = tv::DefDias, NumHoras = tv::DefHoras;
-int MaxHorasProfDia = 5, MinHorasProfDia = 2;
-int Corte1 = 0, Corte2 = 0, Corte3 = 0, Corte4 = 0, Corte5 = 0, Corte6 = 0;
-int NumBloquesDia = 1;
-int LimitesBloquesDia[10] = {0, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-int MediasHoras = 0, SesionesMitadHora = 0;
-int ProfIndeterminado = 0, AulaIndeterminada = 0;
-int ConexionesFlexibles = 0;
-int MacrosPref = 0;
-int VistaPrGrAs = 0, ImpedirCambiarNombres = 0;
-
-char* ComentarioDatos = nullptr;
-char* ComentarioSolucion = nullptr;
-char* ComentarioEntidad = nullptr;
-int32_t PaletaColores[24] = {};
-
 namespace {
 
 constexpr int32_t kPaleta[24] = {0xFF2020, 0xFF4040, 0xFF6060, 0xFF8080, 0x00FF00, 0x00DF00,
                                  0x00BF00, 0x009F00, 0x2020FF, 0x4040FF, 0x6060FF, 0x8080FF,
                                  0xFFFF00, 0xFFFF40, 0xFFFF80, 0xFFFFC0, 0x00FFFF, 0x40FFFF,
                                  0x80FFFF, 0xC0FFFF, 0xFF00FF, 0xFF40FF, 0xFF80FF, 0xFFC0FF};
-
-// One block for every occupancy grid, so a reset touches contiguous memory.
-int32_t* OcupacionBloque = nullptr;
 
 // Capacities as allocated (records of each array).
 constexpr int RegNomAsig = MaxNomAsig + Reserva;
@@ -58,16 +22,6 @@ constexpr int RegLineasAsig = MaxLineasAsig + Reserva;
 constexpr int RegSesiones = MaxSesiones + Reserva;
 constexpr int RegConexiones = MaxConexiones + 2;
 constexpr int CeldasOcupacion = (MaxGrupos + MaxProfes + MaxAulas) * MaxCeldasSemana;
-
-// The arrays whose empty record repeats: each lives in a block that starts
-// as copies of its empty record and is put back to them by a reset at the
-// cost of the pages written since. A small school never touches most of the
-// capacity, at the start or at a reset.
-plat::BloquePatron BloqueNomAsig, BloqueAsigProf, BloqueLineasAsig, BloqueSesiones, BloqueTextosLibres,
-    BloqueComentarios, BloqueOcupacion;
-// A group, teacher or room record holds its own grid's address, so its
-// empty records do not repeat: each array's template is the whole array.
-plat::BloquePatron BloqueGrupos, BloqueProfes, BloqueAulas;
 
 TSesion SesionVacia()
 {

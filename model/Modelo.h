@@ -6,28 +6,13 @@
 // Records keep the field order and widths of the data file's images; char[n]
 // holds at most n-1 Windows-1252 characters and a terminator. The data file is
 // written field by field from these records, never as raw memory.
+#include "model/Capacidades.h"
+#include "model/Escuela.h"
 #include "platform/Constantes.h"
 
 #include <cstdint>
 #include <type_traits>
 #include <vector>
-
-// ---- capacities ----
-inline constexpr int MaxNomAsig = 1200;
-inline constexpr int MaxGrupos = 400;
-inline constexpr int MaxProfes = 400;
-inline constexpr int MaxAulas = 400;
-inline constexpr int MaxAsigProf = 500;
-inline constexpr int MaxLineasAsig = 6000;
-inline constexpr int MaxSesiones = 12000;
-inline constexpr int MaxTextosLibres = 3000;
-inline constexpr int MaxConexiones = 1000; // numbers 1..999; slot 0 unused
-inline constexpr int MaxMiembrosConexion = 99;
-inline constexpr int Reserva = 5; // spare records of some arrays beyond their capacity
-inline constexpr int MaxComentarios = MaxGrupos + MaxProfes + MaxAulas + 2;
-inline constexpr int LongComentario = 1200;
-inline constexpr int LongComentarioEntidad = 300;
-inline constexpr int MaxCeldasSemana = tv::MaxCeldas; // 280
 
 inline constexpr int32_t VACIO = tv::Vacio;                 // 29999
 inline constexpr int32_t INDETERMINADO = tv::Indeterminado; // 29998
@@ -201,47 +186,12 @@ struct TComentario
 
 struct TAuxAsig; // working record of a subject line during preparation (Claves)
 
-// ---- the arrays and counts ----
-extern TNombreAsig* NomAsig;
-extern TEntidad* Grupos;
-extern TEntidad* Profes;
-extern TEntidad* Aulas;
-extern TAsigProf* AsigProf;
-extern TLineaAsig* LineasAsig;
-extern TSesion* Sesiones;
-extern TTextoLibre* TextosLibres;
-extern TConexion* Conexiones;
-extern TConexion* CopiaConexiones;
-extern TComentario* ComentariosEntidades;
-extern TAuxAsig* AuxAsig; // owned by the preparation; null until it allocates it
-
-extern int NumNomAsig, NumLineasAsig, NumGrupos, NumProfes, NumAulas, NumAsigProf;
-extern int NumTextosLibres;
-extern int UltimaSesion;
-extern int* NumEntidadesBusqueda;
-
 // ---- grid, day and option parameters ----
-extern int NumDias, NumHoras;
 // The counts bounded by the arrays they index: a count read from a file is
 // only trusted after this.
 int DiasEnUso();
 int CeldasDiaEnUso();
 int LineasEnUso();
-extern int MaxHorasProfDia, MinHorasProfDia;
-extern int Corte1, Corte2, Corte3, Corte4, Corte5, Corte6;
-extern int NumBloquesDia;
-extern int LimitesBloquesDia[10];
-extern int MediasHoras, SesionesMitadHora;
-extern int ProfIndeterminado, AulaIndeterminada;
-extern int ConexionesFlexibles;
-extern int MacrosPref;
-extern int VistaPrGrAs, ImpedirCambiarNombres;
-
-// ---- comments and palette ----
-extern char* ComentarioDatos;    // 1200
-extern char* ComentarioSolucion; // 1200
-extern char* ComentarioEntidad;  // 300
-extern int32_t PaletaColores[24];
 
 // ---- operations ----
 int CreaModelo();

@@ -4,8 +4,6 @@
 
 #include <cstring>
 
-TParamGen ParamGen;
-uint8_t Potencia = PotenciaInicial;
 // The five weights are defined with the presentation settings, which the
 // configuration files store together (model/FormatoCelda).
 

@@ -7,6 +7,7 @@
 // Plain C++: the generation dialog reads its tree of conditions into these
 // values through LeeArbolCondiciones/CargaArbolCondiciones, which work on a
 // Qt-free description of the tree (TNodoCondicion).
+#include "model/Escuela.h"
 #include "model/ModoGeneracion.h"
 
 #include <cstdint>
@@ -16,42 +17,6 @@
 namespace plat {
 class Tabla;
 }
-
-// Levels are small signed numbers; level 0 means "not applied".
-struct TParamGen
-{
-    double HoraFallo = 0;        // elapsed run time (days) at the last failure; 0 none
-    int32_t Parar = 0;           // no automatic restart / stop the review pass
-    int8_t PrefDesde = 0;        // preferences: start level
-    int8_t ContigDesde = 0;      // contiguity: start level
-    int8_t AlterDesde = 0;       // alternation: start level
-    int8_t Prohib = 1;           // prohibitions observed (0/1)
-    int8_t PondDesde = 0;        // weighting: start level
-    int8_t PrefHasta = 0;        // preferences: end level
-    int8_t ContigHasta = 0;      // contiguity: end level
-    int8_t AlterHasta = 0;       // alternation: end level
-    int8_t PondHasta = 0;        // weighting: end level
-    char AsigPondAlta = '?';     // heavy subjects: '?' anywhere, 'P' first, 'F' last, 'A' alternate
-    int8_t MostrarCambios = 0;   // the user picks among change combinations (0/1)
-    int8_t EdificioEnCortes = 1; // change of building only at the cuts (0/1)
-    int8_t MinimoSesiones = 0;   // minimum sessions per teacher and day (start level; relaxed to 0)
-    int32_t MinutosSesion = 0;   // time limit per session, 0 = none
-    int32_t Avanzada = 0;        // advanced search (0/1)
-    int32_t Poniendo = 0;        // 1 in placing modes, 0 in moving modes
-    int32_t Regenerando = 0;     // the run follows a rebuild of the sessions
-    int32_t Repaso = 0;          // 1 during the review pass
-};
-
-extern TParamGen ParamGen;
-// Search depth, 1..6.
-extern uint8_t Potencia;
-// Weights of the advanced search's valuation, 0..100 each (defined with the
-// presentation settings that the configuration files store).
-extern int32_t PesoHuecos, PesoProhib, PesoPrefer, PesoPonder, PesoAlter;
-
-inline constexpr uint8_t PotenciaInicial = 2;
-inline constexpr int32_t PesoHuecosInicial = 50, PesoProhibInicial = 20, PesoPreferInicial = 10,
-                         PesoPonderInicial = 5, PesoAlterInicial = 50;
 
 // Back to the values of program start (ParamGen, Potencia and the weights).
 void ReiniciaParamGen();

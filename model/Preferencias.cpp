@@ -15,8 +15,6 @@
 #include <memory>
 #include <vector>
 
-uint8_t LineasContadasResumen[MaxLineasAsig] = {};
-
 namespace {
 
 constexpr char kLetrasDia[] = "LMXJVSD";

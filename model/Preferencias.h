@@ -9,6 +9,7 @@
 // A code is [day][type][from][to]: day 'A'..'G' (Monday..Sunday), '1'..'9' (a
 // count of days) or '@' (every day); type a mark, 'B' (block), or 'I' + 'i' (a
 // pair); from/to are '0' + a time of day in half-hours (cells from..to-1).
+#include "model/Escuela.h"
 #include "model/Modelo.h"
 
 #include <array>
@@ -79,7 +80,6 @@ void CalculaCuadroAsig(const TLineaAsig* linea, char* cuadro, int pasada,
 void CuadroCandidatas(int linea, char* cuadro);
 
 // Lines already counted by the current preference summary.
-extern uint8_t LineasContadasResumen[MaxLineasAsig];
 // Combined grid of line `linea` for the summary; marks the lines it counted.
 void CalculaCuadroResumen(int linea, const char* patronGrupo, const char* patronProf, const char* patronAula,
                           char* cuadro, const IndiceLineasAsig* indice = nullptr);

@@ -8,10 +8,6 @@
 #include <new>
 #include <vector>
 
-TAulaBusqueda* AulasBusqueda = nullptr;
-int32_t* ProfesBusqueda = nullptr;
-int NumAulasBusqueda = 0, NumProfesBusqueda = 0;
-
 int ReservaArraysBusqueda(int numAulas, int numProfes)
 {
     LiberaArraysBusqueda();

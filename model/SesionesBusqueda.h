@@ -3,6 +3,7 @@
 // which records are real members, the ring steps in index order, ring shapes,
 // the index of sessions by subject line, the work arrays of the cell test and
 // the one-line description of a session.
+#include "model/Escuela.h"
 #include "model/Modelo.h"
 
 #include <cstdint>
@@ -50,10 +51,7 @@ struct TAulaBusqueda
 // Work arrays of the search. Numerar allocates them (ReservaArraysBusqueda)
 // and they stay until the next Numerar; null before (the cell test then
 // allocates them itself).
-extern TAulaBusqueda* AulasBusqueda; // NumAulas + 5 records
-extern int32_t* ProfesBusqueda;      // students of the tested ring per teacher slot
 // Sizes of the arrays as allocated (records).
-extern int NumAulasBusqueda, NumProfesBusqueda;
 // (Re)allocates both arrays for `numAulas` rooms and `numProfes` teachers;
 // 0 on allocation failure (nothing allocated then).
 int ReservaArraysBusqueda(int numAulas, int numProfes);

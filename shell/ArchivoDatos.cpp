@@ -88,42 +88,42 @@ bool MagiaValida(std::string_view magia)
 
 namespace {
 
-// The header's integers in file order, each with the model's global of its
+// The header's integers in file order, each with the school's member of its
 // name (none for the reserved ones).
 struct EnteroCabecera
 {
     const char* nombre;
     int CabeceraDatos::*campo;
-    int* global;
+    int TEscuela::*global;
 };
 
 const EnteroCabecera CamposCabecera[] = {
-    {"NumDias", &CabeceraDatos::NumDias, &NumDias},
-    {"NumHoras", &CabeceraDatos::NumHoras, &NumHoras},
-    {"NumNomAsig", &CabeceraDatos::NumNomAsig, &NumNomAsig},
-    {"NumGrupos", &CabeceraDatos::NumGrupos, &NumGrupos},
-    {"NumProfes", &CabeceraDatos::NumProfes, &NumProfes},
-    {"NumAulas", &CabeceraDatos::NumAulas, &NumAulas},
-    {"NumLineasAsig", &CabeceraDatos::NumLineasAsig, &NumLineasAsig},
-    {"NumAsigProf", &CabeceraDatos::NumAsigProf, &NumAsigProf},
-    {"UltimaSesion", &CabeceraDatos::UltimaSesion, &UltimaSesion},
-    {"NumTextosLibres", &CabeceraDatos::NumTextosLibres, &NumTextosLibres},
-    {"Corte1", &CabeceraDatos::Corte1, &Corte1},
-    {"Corte2", &CabeceraDatos::Corte2, &Corte2},
-    {"Corte3", &CabeceraDatos::Corte3, &Corte3},
-    {"Corte4", &CabeceraDatos::Corte4, &Corte4},
-    {"Corte5", &CabeceraDatos::Corte5, &Corte5},
-    {"Corte6", &CabeceraDatos::Corte6, &Corte6},
-    {"MaxHorasProfDia", &CabeceraDatos::MaxHorasProfDia, &MaxHorasProfDia},
-    {"MinHorasProfDia", &CabeceraDatos::MinHorasProfDia, &MinHorasProfDia},
-    {"MediasHoras", &CabeceraDatos::MediasHoras, &MediasHoras},
-    {"SesionesMitadHora", &CabeceraDatos::SesionesMitadHora, &SesionesMitadHora},
-    {"VistaPrGrAs", &CabeceraDatos::VistaPrGrAs, &VistaPrGrAs},
-    {"ProfIndeterminado", &CabeceraDatos::ProfIndeterminado, &ProfIndeterminado},
-    {"AulaIndeterminada", &CabeceraDatos::AulaIndeterminada, &AulaIndeterminada},
-    {"ConexionesFlexibles", &CabeceraDatos::ConexionesFlexibles, &ConexionesFlexibles},
-    {"MacrosPref", &CabeceraDatos::MacrosPref, &MacrosPref},
-    {"ImpedirCambiarNombres", &CabeceraDatos::ImpedirCambiarNombres, &ImpedirCambiarNombres},
+    {"NumDias", &CabeceraDatos::NumDias, &TEscuela::NumDias},
+    {"NumHoras", &CabeceraDatos::NumHoras, &TEscuela::NumHoras},
+    {"NumNomAsig", &CabeceraDatos::NumNomAsig, &TEscuela::NumNomAsig},
+    {"NumGrupos", &CabeceraDatos::NumGrupos, &TEscuela::NumGrupos},
+    {"NumProfes", &CabeceraDatos::NumProfes, &TEscuela::NumProfes},
+    {"NumAulas", &CabeceraDatos::NumAulas, &TEscuela::NumAulas},
+    {"NumLineasAsig", &CabeceraDatos::NumLineasAsig, &TEscuela::NumLineasAsig},
+    {"NumAsigProf", &CabeceraDatos::NumAsigProf, &TEscuela::NumAsigProf},
+    {"UltimaSesion", &CabeceraDatos::UltimaSesion, &TEscuela::UltimaSesion},
+    {"NumTextosLibres", &CabeceraDatos::NumTextosLibres, &TEscuela::NumTextosLibres},
+    {"Corte1", &CabeceraDatos::Corte1, &TEscuela::Corte1},
+    {"Corte2", &CabeceraDatos::Corte2, &TEscuela::Corte2},
+    {"Corte3", &CabeceraDatos::Corte3, &TEscuela::Corte3},
+    {"Corte4", &CabeceraDatos::Corte4, &TEscuela::Corte4},
+    {"Corte5", &CabeceraDatos::Corte5, &TEscuela::Corte5},
+    {"Corte6", &CabeceraDatos::Corte6, &TEscuela::Corte6},
+    {"MaxHorasProfDia", &CabeceraDatos::MaxHorasProfDia, &TEscuela::MaxHorasProfDia},
+    {"MinHorasProfDia", &CabeceraDatos::MinHorasProfDia, &TEscuela::MinHorasProfDia},
+    {"MediasHoras", &CabeceraDatos::MediasHoras, &TEscuela::MediasHoras},
+    {"SesionesMitadHora", &CabeceraDatos::SesionesMitadHora, &TEscuela::SesionesMitadHora},
+    {"VistaPrGrAs", &CabeceraDatos::VistaPrGrAs, &TEscuela::VistaPrGrAs},
+    {"ProfIndeterminado", &CabeceraDatos::ProfIndeterminado, &TEscuela::ProfIndeterminado},
+    {"AulaIndeterminada", &CabeceraDatos::AulaIndeterminada, &TEscuela::AulaIndeterminada},
+    {"ConexionesFlexibles", &CabeceraDatos::ConexionesFlexibles, &TEscuela::ConexionesFlexibles},
+    {"MacrosPref", &CabeceraDatos::MacrosPref, &TEscuela::MacrosPref},
+    {"ImpedirCambiarNombres", &CabeceraDatos::ImpedirCambiarNombres, &TEscuela::ImpedirCambiarNombres},
     {"Reservado1", &CabeceraDatos::Reservado1, nullptr},
     {"Reservado2", &CabeceraDatos::Reservado2, nullptr},
     {"Reservado3", &CabeceraDatos::Reservado3, nullptr},
@@ -213,7 +213,7 @@ void EscribeModelo(Salida& s)
 
     CabeceraDatos h{};
     for (const EnteroCabecera& e : CamposCabecera)
-        if (e.global) h.*e.campo = *e.global;
+        if (e.global) h.*e.campo = Escuela().*e.global;
     const int nNom = h.NumNomAsig = Acota(NumNomAsig, 0, MaxNomAsig);
     const int nGr = h.NumGrupos = Acota(NumGrupos, 0, MaxGrupos);
     const int nPr = h.NumProfes = Acota(NumProfes, 0, MaxProfes);
@@ -920,7 +920,7 @@ void ColocaDatosLeidos(DatosLeidos& d, const std::string& rutaDatos, const Pasos
     if (ServArchivo().ActualizarHistoria) ServArchivo().ActualizarHistoria(rutaDatos);
 
     for (const EnteroCabecera& e : CamposCabecera)
-        if (e.global) *e.global = d.cab.*e.campo;
+        if (e.global) Escuela().*e.global = d.cab.*e.campo;
     ReconstruyeBloquesDia();
     // The cell layouts come from this file's configuration, or stay from the
     // data set open before: a longer day's last hour would show rows and

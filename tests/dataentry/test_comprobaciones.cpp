@@ -116,7 +116,7 @@ class Comprobaciones : public tvtest::ConModeloLimpio
     // Subject names MAT, LEN, EF and the activity GUA; groups 1A and 1B of
     // ESO 1 (letters A and B) and 2A of ESO 2; teachers P1, P2; rooms A1, GIM.
     // Flexible connection 7 has a matrix of 4 columns.
-    void Escuela()
+    void LlenaEscuela()
     {
         for (const char* a : {"MAT", "LEN", "EF"})
             AnadeNomAsig(a);
@@ -407,7 +407,7 @@ TEST_F(Comprobaciones, EachSubjectLineCaseGivesItsRowsInOrder)
     for (const CasoLinea& c : CasosLinea()) {
         SCOPED_TRACE(c.nombre);
         ASSERT_NO_FATAL_FAILURE(SetUp());
-        Escuela();
+        LlenaEscuela();
         AsigProfFila("LEN", "ESO", "1", {{2, "P1"}});
         c.prepara();
         EXPECT_EQ(Asig(), ConTabla(c.filas, "ASIG"));
@@ -416,7 +416,7 @@ TEST_F(Comprobaciones, EachSubjectLineCaseGivesItsRowsInOrder)
 
 TEST_F(Comprobaciones, SubjectLineCheckTrimsAndNoticesHalfHours)
 {
-    Escuela();
+    LlenaEscuela();
     AnadeLinea("MAT ", "1A  ", "P1", "A1", "3",
                "1\xBD"
                "1\xBD  ",
@@ -437,7 +437,7 @@ TEST_F(Comprobaciones, LevelHoursCountHalfHoursWhenTheWeekHasThem)
 {
     // With half hours the matrix columns are half hours: 2 hours of
     // connected sessions fill 4 columns.
-    Escuela();
+    LlenaEscuela();
     MediasHoras = 1;
     AnadeLinea("MAT", "1A", "P1", "A1", "3", "21", VACIO, 7, 1, "2");
     AnadeLinea("LEN", "1A", "P2", "A1", "3", "21", VACIO, 7, 1, "1");
@@ -448,7 +448,7 @@ TEST_F(Comprobaciones, LevelHoursCountHalfHoursWhenTheWeekHasThem)
 
 TEST_F(Comprobaciones, SubjectLinesAreReportedUnderTheirRowNumber)
 {
-    Escuela();
+    LlenaEscuela();
     AnadeLinea("MAT", "1A", "P1", "A1", "3", "21");
     AnadeLinea("XX", "1A", "P1", "A1", "3", "21");
     AnadeLinea("YY", "1A", "P1", "A1", "3", "21");
@@ -463,7 +463,7 @@ TEST_F(Comprobaciones, SubjectLinesAreReportedUnderTheirRowNumber)
 
 TEST_F(Comprobaciones, UndeterminedTeacherIsCheckedForEveryGroupOfItsAbbreviation)
 {
-    Escuela();
+    LlenaEscuela();
     // A second group 2A (level ESO 2) and a free slot that still reads 2A.
     const int g = AnadeGrupo("2A", "ESO", "3");
     const int libre = AnadeGrupo("2A", "ESO", "4");
@@ -478,7 +478,7 @@ TEST_F(Comprobaciones, UndeterminedTeacherIsCheckedForEveryGroupOfItsAbbreviatio
 TEST_F(Comprobaciones, ErroresEnAsigFollowsTheRowsAboutSubjectLines)
 {
     tvtest::DatosFalsos d;
-    Escuela();
+    LlenaEscuela();
     const int l = AnadeLinea("MAT", "1A", "P1", "A1", "3", "21");
     ErroresEnAsig = 1;
     HayErrores = 0;
@@ -510,7 +510,7 @@ TEST_F(Comprobaciones, TranslatedHeaderAndTextsAreUsedAndCut)
           << std::string(120, 'x') << "\nSErrGrupDesc=Bad format %s\n";
     }
     AbreIdioma(ruta);
-    Escuela();
+    LlenaEscuela();
     AnadeLinea("XX", "9Z", "P1", "A1", "3", "21");
     Registro r;
     CompruebaAsig(r);
@@ -687,7 +687,7 @@ TEST_F(Comprobaciones, EachTeacherSubjectCaseGivesItsRowsInOrder)
     for (const CasoAsigProf& c : casos) {
         SCOPED_TRACE(c.nombre);
         ASSERT_NO_FATAL_FAILURE(SetUp());
-        Escuela();
+        LlenaEscuela();
         c.prepara();
         Registro r;
         CompruebaAsigProf(r);
@@ -698,7 +698,7 @@ TEST_F(Comprobaciones, EachTeacherSubjectCaseGivesItsRowsInOrder)
 
 TEST_F(Comprobaciones, TeacherSubjectCheckTrimsItsTexts)
 {
-    Escuela();
+    LlenaEscuela();
     AsigProfFila("LEN ", "ESO ", "1 ", {{1, "P1  "}});
     Registro r;
     CompruebaAsigProf(r);
@@ -772,7 +772,7 @@ TEST_F(Comprobaciones, EachEntityCaseGivesItsRowsAndResult)
     for (const CasoEntidad& c : casos) {
         SCOPED_TRACE(c.nombre);
         ASSERT_NO_FATAL_FAILURE(SetUp());
-        Escuela();
+        LlenaEscuela();
         c.prepara();
         const int k = c.tipo[0] == 'G' || c.tipo[0] == 'g' ? 0 : c.tipo[0] == 'P' ? 1 : 2;
         Registro r;
@@ -787,7 +787,7 @@ TEST_F(Comprobaciones, EachEntityCaseGivesItsRowsAndResult)
 
 TEST_F(Comprobaciones, EntityKindWithoutRecordsWritesNothing)
 {
-    Escuela();
+    LlenaEscuela();
     for (int a = 0; a < NumAulas; ++a)
         Aulas[a].Id = VACIO;
     Registro r;
@@ -802,7 +802,7 @@ TEST_F(Comprobaciones, EntityKindWithoutRecordsWritesNothing)
 TEST_F(Comprobaciones, EntityCheckStartsHayErroresAfresh)
 {
     tvtest::DatosFalsos d;
-    Escuela();
+    LlenaEscuela();
     NomAsig[0].POND = 0;
     CompruebaNomAsig(SumideroTablaErrores());
     EXPECT_EQ(HayErrores, 1);

@@ -1,0 +1,8 @@
+#include "model/Escuela.h"
+
+namespace {
+// The program's school: made at start, its records allocated by CreaModelo.
+constinit TEscuela EscuelaPrograma;
+} // namespace
+
+TEscuela* escuela_detalle::EnUso = &EscuelaPrograma;
