@@ -26,6 +26,7 @@
 #include "dataentry/Renumera.h"
 #include "dataentry/ui/MarcoDatos.h"
 #include "model/Claves.h"
+#include "model/Escuela.h"
 #include "model/Modelo.h"
 #include "platform/Archivos.h"
 #include "platform/Win1252.h"
@@ -151,23 +152,23 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "no se puede leer %s\n", archivo.c_str());
                 return 1;
             }
-            for (int i = 0; i < NumLineasAsig; ++i)
-                lineasProfe += LineasAsig[i].IdProf == profe;
+            for (int i = 0; i < Escuela().NumLineasAsig; ++i)
+                lineasProfe += Escuela().LineasAsig[i].IdProf == profe;
         } else {
             tvtest::CreaEscuelaCompleta();
             // The teacher renamed below teaches 30 lines: those of the next
             // teacher become its own.
-            for (int i = 0; i < NumLineasAsig; ++i) {
-                TLineaAsig& l = LineasAsig[i];
+            for (int i = 0; i < Escuela().NumLineasAsig; ++i) {
+                TLineaAsig& l = Escuela().LineasAsig[i];
                 if (l.IdProf == profe + 1 && lineasProfe < 30) {
                     l.IdProf = profe;
-                    std::memcpy(l.PROF, Profes[profe].ABREV, sizeof l.PROF);
+                    std::memcpy(l.PROF, Escuela().Profes[profe].ABREV, sizeof l.PROF);
                 }
                 lineasProfe += l.IdProf == profe;
             }
         }
         AsignaClaves();
-        std::printf("lineas: %d\n", NumLineasAsig);
+        std::printf("lineas: %d\n", Escuela().NumLineasAsig);
         // The preference panel docked as in the main window, so that a move
         // to another teacher refreshes it.
         QWidget info;

@@ -3,6 +3,7 @@
 #include "dataentry/Modulo.h"
 #include "model/BuscaSesion.h"
 #include "model/EdicionSesiones.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Idioma.h"
 #include "model/ServiciosSolucion.h"
@@ -89,16 +90,17 @@ class ModeloLineas : public plat::ModeloTabla
         if (rol != Qt::BackgroundRole && rol != Qt::ForegroundRole) return plat::ModeloTabla::data(i, rol);
         const plat::ColumnaRejilla* c = Columna(i.column());
         const std::string texto = S(plat::ModeloTabla::data(i, Qt::DisplayRole).toString().trimmed());
-        if (c && c->campo == "ASIG" && NomAsig && !texto.empty()) {
+        if (c && c->campo == "ASIG" && Escuela().NomAsig && !texto.empty()) {
             const int n = BuscaNomAsig(texto.c_str(), VACIO);
-            if (n >= 0 && n < NumNomAsig)
-                return ColorDe(rol == Qt::BackgroundRole ? NomAsig[n].COLORFONDO : NomAsig[n].COLORFUENT);
+            if (n >= 0 && n < Escuela().NumNomAsig)
+                return ColorDe(rol == Qt::BackgroundRole ? Escuela().NomAsig[n].COLORFONDO
+                                                         : Escuela().NomAsig[n].COLORFUENT);
         }
-        if (c && (c->campo == "NCON" || c->campo == "NCONFLEX") && !texto.empty() && Conexiones) {
+        if (c && (c->campo == "NCON" || c->campo == "NCONFLEX") && !texto.empty() && Escuela().Conexiones) {
             const int n = std::atoi(texto.c_str());
             if (ConexionValida(n))
-                return ColorDe(rol == Qt::BackgroundRole ? Conexiones[n].COLORFONDO
-                                                         : Conexiones[n].COLORFUENT);
+                return ColorDe(rol == Qt::BackgroundRole ? Escuela().Conexiones[n].COLORFONDO
+                                                         : Escuela().Conexiones[n].COLORFUENT);
         }
         if (rol == Qt::BackgroundRole && i.row() % 2) return ColorDe(8840957);
         return {};
@@ -269,8 +271,8 @@ void TFormEditarSesion1::PreparaEditor()
     const CajasTextoLibre& c = texto_.Cajas;
     AbreListasSesion(true, {r[0], r[1], r[2], e[0], e[1], e[2], c[0], c[1], c[2], c[3], c[4]});
     if (modelo_) {
-        modelo_->FijaVisible("NCONFLEX", ConexionesFlexibles != 0);
-        modelo_->FijaVisible("NIVELCON", ConexionesFlexibles != 0);
+        modelo_->FijaVisible("NCONFLEX", Escuela().ConexionesFlexibles != 0);
+        modelo_->FijaVisible("NIVELCON", Escuela().ConexionesFlexibles != 0);
     }
     SesionMostrada = SesionEditada;
     if (TextoLibreEditado < 0) {
@@ -292,7 +294,8 @@ void TFormEditarSesion1::PreparaEditor()
         return;
     }
     const int s = SesionMostrada;
-    if (Sesiones[s].NCONFLEX != static_cast<int16_t>(VACIO)) SincronizaConexionFlexible(Sesiones[s].NCONFLEX);
+    if (Escuela().Sesiones[s].NCONFLEX != static_cast<int16_t>(VACIO))
+        SincronizaConexionFlexible(Escuela().Sesiones[s].NCONFLEX);
     lineas_->show();
     distribucion_->show();
     if (asig && asig->Activa()) {
@@ -313,7 +316,8 @@ void TFormEditarSesion1::TraduceEditor()
     if (modelo_)
         for (const TituloColumna& c : TitulosLineas()) {
             const bool flex = std::string(c.campo) == "NCONFLEX" || std::string(c.campo) == "NIVELCON";
-            modelo_->FijaTitulo(c.campo, flex && ConexionesFlexibles == 0 ? std::string() : Titulo(c));
+            modelo_->FijaTitulo(c.campo,
+                                flex && Escuela().ConexionesFlexibles == 0 ? std::string() : Titulo(c));
         }
 }
 
@@ -357,7 +361,7 @@ void TFormEditarSesion1::MuestraTextoEditor()
     }
     if (!TextoLibreReal(TextoLibreEditado)) return;
     MuestraTextoLibreEditado(TextoLibreEditado);
-    MuestraTextoLibre(texto_.Cajas, texto_.Entidades, TextosLibres[TextoLibreEditado]);
+    MuestraTextoLibre(texto_.Cajas, texto_.Entidades, Escuela().TextosLibres[TextoLibreEditado]);
     ProponEntidad(texto_.Entidades, Entidades, EntidadActual);
 }
 

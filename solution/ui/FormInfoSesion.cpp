@@ -2,6 +2,7 @@
 
 #include "dataentry/Modulo.h"
 #include "model/EdicionSesiones.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Idioma.h"
 #include "model/ServiciosSolucion.h"
@@ -214,7 +215,7 @@ void TFormInfoSesion::CreaTabTexto()
             const std::string t = S(c->currentText());
             if (DataMod) AnadeTextoCelda(DataMod->TablaTextosCelda, t);
             if (TextoLibreReal(TextoLibreSeleccionado))
-                FijaLineaTexto(TextosLibres[TextoLibreSeleccionado], i, t);
+                FijaLineaTexto(Escuela().TextosLibres[TextoLibreSeleccionado], i, t);
         });
     }
     lt->addWidget(texto_.RotuloDestino, 5, 0, 1, 3);
@@ -351,7 +352,7 @@ void TFormInfoSesion::MuestraTextoActual()
         return;
     }
     if (TextoLibreReal(TextoLibreSeleccionado)) {
-        MuestraTextoLibre(texto_.Cajas, texto_.Entidades, TextosLibres[TextoLibreSeleccionado]);
+        MuestraTextoLibre(texto_.Cajas, texto_.Entidades, Escuela().TextosLibres[TextoLibreSeleccionado]);
         ProponEntidad(texto_.Entidades, Entidades, EntidadActual);
     }
     const BotonesTexto b = BotonesDeTexto(TextoLibreSeleccionado, TextoLibreEditado);
@@ -489,7 +490,8 @@ void TFormInfoSesion::BPonerTextoClick()
         MuestraInfo();
     }
     const int celda = CeldaDeSemana(DiaActual, HuecoActual);
-    if (!TextoLibreReal(TextoLibreSeleccionado) || TextosLibres[TextoLibreSeleccionado].Posicion != celda) {
+    if (!TextoLibreReal(TextoLibreSeleccionado) ||
+        Escuela().TextosLibres[TextoLibreSeleccionado].Posicion != celda) {
         TextoLibreSeleccionado = NuevoTextoLibre();
         if (TextoLibreSeleccionado < 0) {
             AvisaLimiteTextos();
