@@ -2,6 +2,7 @@
 // the figures (milliseconds, file size). Run from a Release build:
 //   archivo-bench [repetitions]
 #include "model/Claves.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
 #include "platform/Mensajes.h"
@@ -21,43 +22,43 @@ namespace {
 
 void Llena()
 {
-    NumDias = 5;
-    NumHoras = 8;
+    Escuela().NumDias = 5;
+    Escuela().NumHoras = 8;
     for (int i = 0; i < MaxNomAsig; ++i) {
-        NomAsig[i].Id = i;
-        std::snprintf(NomAsig[i].ABREV, sizeof NomAsig[i].ABREV, "%04d", i);
-        std::snprintf(NomAsig[i].NOMBRE, sizeof NomAsig[i].NOMBRE, "Asignatura %d", i);
+        Escuela().NomAsig[i].Id = i;
+        std::snprintf(Escuela().NomAsig[i].ABREV, sizeof Escuela().NomAsig[i].ABREV, "%04d", i);
+        std::snprintf(Escuela().NomAsig[i].NOMBRE, sizeof Escuela().NomAsig[i].NOMBRE, "Asignatura %d", i);
     }
-    NumNomAsig = MaxNomAsig;
-    for (TEntidad* arr : {Grupos, Profes, Aulas})
+    Escuela().NumNomAsig = MaxNomAsig;
+    for (TEntidad* arr : {Escuela().Grupos, Escuela().Profes, Escuela().Aulas})
         for (int i = 0; i < MaxGrupos; ++i) {
             arr[i].Id = i;
             arr[i].N = i + 1;
             std::snprintf(arr[i].ABREV, sizeof arr[i].ABREV, "E%03d", i);
         }
-    NumGrupos = MaxGrupos;
-    NumProfes = MaxProfes;
-    NumAulas = MaxAulas;
+    Escuela().NumGrupos = MaxGrupos;
+    Escuela().NumProfes = MaxProfes;
+    Escuela().NumAulas = MaxAulas;
     for (int i = 0; i < MaxLineasAsig; ++i) {
-        TLineaAsig& l = LineasAsig[i];
+        TLineaAsig& l = Escuela().LineasAsig[i];
         l.ID = i;
         l.IdNomAsig = i % MaxNomAsig;
         l.IdGrupo = i % MaxGrupos;
         l.IdProf = i % MaxProfes;
         l.IdAula = i % MaxAulas;
-        std::strcpy(l.ASIG, NomAsig[l.IdNomAsig].ABREV);
-        std::strcpy(l.AULA, Aulas[l.IdAula].ABREV);
+        std::strcpy(l.ASIG, Escuela().NomAsig[l.IdNomAsig].ABREV);
+        std::strcpy(l.AULA, Escuela().Aulas[l.IdAula].ABREV);
         std::strcpy(l.NHORAS, "2");
         std::strcpy(l.SESI, "1 1");
         l.NCON = i < 1998 ? static_cast<int16_t>(1 + i / 2) : static_cast<int16_t>(VACIO);
     }
-    NumLineasAsig = MaxLineasAsig;
+    Escuela().NumLineasAsig = MaxLineasAsig;
     for (int i = 0; i < MaxAsigProf; ++i)
-        AsigProf[i].ID = i;
-    NumAsigProf = MaxAsigProf;
-    const int W = NumDias * NumHoras;
+        Escuela().AsigProf[i].ID = i;
+    Escuela().NumAsigProf = MaxAsigProf;
+    const int W = Escuela().NumDias * Escuela().NumHoras;
     for (int j = 1; j <= 999; ++j) {
-        TConexion& c = Conexiones[j];
+        TConexion& c = Escuela().Conexiones[j];
         c.Filas = 2;
         c.Columnas = W;
         c.Celdas = new TCeldaConexion[static_cast<size_t>(3 * W + 1)];
@@ -65,26 +66,27 @@ void Llena()
             IniciaCeldaConexion(&c.Celdas[k]);
         c.Celdas[0].Linea = c.Celdas[W + 1].Linea = 2 * (j - 1);
     }
-    UltimaSesion = MaxSesiones - 1;
-    for (int k = 0; k <= UltimaSesion; ++k) {
-        TSesion& s = Sesiones[k];
+    Escuela().UltimaSesion = MaxSesiones - 1;
+    for (int k = 0; k <= Escuela().UltimaSesion; ++k) {
+        TSesion& s = Escuela().Sesiones[k];
         s.Linea = k % MaxLineasAsig;
         s.IdGrupo = k % MaxGrupos;
         s.IdProf = k % MaxProfes;
         s.IdAula = k % MaxAulas;
         s.Siguiente = k;
-        s.Posicion = (k / MaxGrupos) % (NumDias * NumHoras * 2);
+        s.Posicion = (k / MaxGrupos) % (Escuela().NumDias * Escuela().NumHoras * 2);
         s.Duracion = 2;
     }
     for (int i = 0; i < MaxTextosLibres; ++i) {
-        TextosLibres[i].Posicion = static_cast<int16_t>(i % (NumDias * NumHoras * 2));
-        std::strcpy(TextosLibres[i].Lineas[0], "Texto");
+        Escuela().TextosLibres[i].Posicion =
+            static_cast<int16_t>(i % (Escuela().NumDias * Escuela().NumHoras * 2));
+        std::strcpy(Escuela().TextosLibres[i].Lineas[0], "Texto");
     }
     for (int i = 0; i < MaxGrupos + MaxProfes + MaxAulas; ++i) {
-        ComentariosEntidades[i].Tipo = 'G';
-        ComentariosEntidades[i].IdEntidad = i % MaxGrupos;
+        Escuela().ComentariosEntidades[i].Tipo = 'G';
+        Escuela().ComentariosEntidades[i].IdEntidad = i % MaxGrupos;
     }
-    HayDatos = HaySolucion = 1;
+    Escuela().HayDatos = Escuela().HaySolucion = 1;
 }
 
 double Ms(std::chrono::steady_clock::duration d)

@@ -8,6 +8,7 @@
 
 #include "model/Busqueda.h"
 #include "model/CachesBusqueda.h"
+#include "model/Escuela.h"
 
 #include <chrono>
 #include <cstdio>
@@ -25,7 +26,7 @@ struct Medida
 Medida Mide(const escuela::Resumen& r, bool sinCaches, int rondas)
 {
     int lista[MaxDesplazados];
-    const int celdas = NumDias * NumHoras * 2;
+    const int celdas = Escuela().NumDias * Escuela().NumHoras * 2;
     Medida m;
     const auto t0 = std::chrono::steady_clock::now();
     for (int k = 0; k < rondas; ++k)
@@ -58,15 +59,16 @@ int main(int argc, char** argv)
     std::vector<int32_t> horas;
     std::vector<uint8_t> pond;
     escuela::PreparaArraysNumerar(horas, pond);
-    ParamGen.Poniendo = 1;
-    ParamGen.AsigPondAlta = 'A';
+    Escuela().ParamGen.Poniendo = 1;
+    Escuela().ParamGen.AsigPondAlta = 'A';
     TRunGeneracion run;
     UsaRun usaRun(run);
     run.NivelMinimoSesiones = 1;
-    for (int i = 0; i < NumProfes; ++i)
-        Profes[i].MINHDIA = 1;
+    for (int i = 0; i < Escuela().NumProfes; ++i)
+        Escuela().Profes[i].MINHDIA = 1;
     std::printf("escuela: %d grupos, %d profesores, %d aulas, %d sesiones, %d anillos, %d colocados\n",
-                NumGrupos, NumProfes, NumAulas, r.sesiones, r.anillos, r.colocados);
+                Escuela().NumGrupos, Escuela().NumProfes, Escuela().NumAulas, r.sesiones, r.anillos,
+                r.colocados);
     Mide(r, false, 1); // warm up
     const Medida sin = Mide(r, true, rondas);
     const Medida con = Mide(r, false, rondas);

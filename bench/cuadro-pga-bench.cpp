@@ -6,6 +6,7 @@
 //
 //   cuadro-pga-bench [RUNS]
 #include "dataentry/CuadroPGA.h"
+#include "model/Escuela.h"
 #include "model/Modelo.h"
 #include "model/Preferencias.h"
 #include "tests/common/EscuelaCompleta.h"
@@ -47,11 +48,12 @@ int main(int argc, char** argv)
 {
     const int veces = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
     tvtest::CreaEscuelaCompleta();
-    std::printf("%d teachers, %d groups, %d subject names, %d lines, %d x %d week\n", NumProfes, NumGrupos,
-                NumNomAsig, NumLineasAsig, NumDias, NumHoras);
+    std::printf("%d teachers, %d groups, %d subject names, %d lines, %d x %d week\n", Escuela().NumProfes,
+                Escuela().NumGrupos, Escuela().NumNomAsig, Escuela().NumLineasAsig, Escuela().NumDias,
+                Escuela().NumHoras);
     CuadroPGA c;
     Mide("cross table 400 x 400 (lists + rebuild)", veces, [&] {
-        c.FijaListas(Todos(NumNomAsig), Todos(NumProfes), Todos(NumGrupos));
+        c.FijaListas(Todos(Escuela().NumNomAsig), Todos(Escuela().NumProfes), Todos(Escuela().NumGrupos));
         c.FijaEjes('P', 'G');
     });
     int llenas = 0;
@@ -60,7 +62,7 @@ int main(int argc, char** argv)
             llenas += c.LeeCelda(f, k) != VACIO;
     std::printf("  %d cells hold a line\n", llenas);
     Mide("cross table 1200 x 400 subjects/teachers", veces, [&] { c.FijaEjes('A', 'P'); });
-    std::vector<int> contadores(static_cast<size_t>(NumDias * NumHoras * 4));
+    std::vector<int> contadores(static_cast<size_t>(Escuela().NumDias * Escuela().NumHoras * 4));
     Mide("summary of every line (with index)", veces, [&] {
         IndiceLineasAsig indice;
         indice.Construye();

@@ -16,6 +16,7 @@
 #include "dataentry/Modulo.h"
 #include "dataentry/Transferencia.h"
 #include "model/Claves.h"
+#include "model/Escuela.h"
 #include "model/Modelo.h"
 #include "tests/common/EscuelaCompleta.h"
 
@@ -83,16 +84,17 @@ void MideComprobaciones(const char* escuela, int veces)
 void TodoEnFlexibles(bool una)
 {
     for (int i = 0; i < MaxLineasAsig; ++i) {
-        TLineaAsig& l = LineasAsig[i];
+        TLineaAsig& l = Escuela().LineasAsig[i];
         if (l.ID == VACIO) continue;
         l.NIVELCON = static_cast<int16_t>(1 + i % 9);
         l.NCONFLEX = static_cast<int16_t>(una ? 999 : 1 + i / 100);
         l.NCON = static_cast<int16_t>(una ? 1 + i % 9 : 100 + (i / 100) * 12 + (i % 100) / 9);
         std::snprintf(l.SESICON, sizeof l.SESICON, "%c", l.SESI[0]);
-        if (l.PROF[0] == '*') std::snprintf(l.PROF, sizeof l.PROF, "%s", Profes[i % NumProfes].ABREV);
+        if (l.PROF[0] == '*')
+            std::snprintf(l.PROF, sizeof l.PROF, "%s", Escuela().Profes[i % Escuela().NumProfes].ABREV);
     }
     for (int n = 1; n < MaxConexiones; ++n)
-        Conexiones[n].Columnas = 40;
+        Escuela().Conexiones[n].Columnas = 40;
 }
 
 } // namespace
@@ -113,7 +115,8 @@ int main(int argc, char** argv)
         tvtest::CreaEscuelaCompleta();
         if (!AsignaClaves()) throw std::runtime_error("AsignaClaves");
         std::printf("school: %d names, %d teachers, %d groups, %d rooms, %d lines, %d teacher-subject rows\n",
-                    NumNomAsig, NumProfes, NumGrupos, NumAulas, NumLineasAsig, NumAsigProf);
+                    Escuela().NumNomAsig, Escuela().NumProfes, Escuela().NumGrupos, Escuela().NumAulas,
+                    Escuela().NumLineasAsig, Escuela().NumAsigProf);
 
         Mide("EscribeNomAsig (1200)", veces, nullptr, [&] { EscribeNomAsig(m); });
         Mide("EscribeProfes (400)", veces, nullptr, [&] { EscribeProfes(m); });
@@ -132,7 +135,7 @@ int main(int argc, char** argv)
         Mide("LeeTablas (all)", veces, nullptr, [&] { LeeTablas(m); });
 
         Mide(
-            "  of which AsignaClaves", veces, [] { RecalcularClaves = 1; }, [] { AsignaClaves(); });
+            "  of which AsignaClaves", veces, [] { Escuela().RecalcularClaves = 1; }, [] { AsignaClaves(); });
         Mide("  of which CompletaAsigProf", veces, nullptr, [] { CompletaAsigProf(); });
         std::vector<int> ids;
         Mide("RenumeraTablaAsig (6000)", veces, nullptr, [&] { m.RenumeraTablaAsig(ids); });

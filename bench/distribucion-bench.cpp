@@ -5,6 +5,7 @@
 // or doubles a cell of the row.
 #include "dataentry/DistriConex.h"
 #include "model/Claves.h"
+#include "model/Escuela.h"
 #include "tests/common/ModeloVacio.h"
 
 #include <algorithm>
@@ -15,10 +16,10 @@
 int main()
 {
     tvtest::ModeloVacio();
-    NumDias = 5;
-    NumHoras = 28;
+    Escuela().NumDias = 5;
+    Escuela().NumHoras = 28;
     constexpr int n = 1, filas = 9, columnas = 280;
-    TConexion& c = Conexiones[n];
+    TConexion& c = Escuela().Conexiones[n];
     c.Filas = filas;
     c.Columnas = columnas;
     c.Reparto = 1;
@@ -27,8 +28,8 @@ int main()
         IniciaCeldaConexion(&c.Celdas[i]);
     for (int f = 0; f < filas; ++f)
         for (int col = 0; col < columnas; ++col) {
-            const int l = NumLineasAsig++;
-            TLineaAsig& a = LineasAsig[l];
+            const int l = Escuela().NumLineasAsig++;
+            TLineaAsig& a = Escuela().LineasAsig[l];
             a.IdNomAsig = l % 20;
             a.IdGrupo = f;
             a.IdProf = l;

@@ -43,6 +43,7 @@
 //                 [--semilla S]
 #include "tests/common/EscuelaSintetica.h"
 
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
 #include "shell/ArchivoDatos.h"
@@ -93,9 +94,9 @@ struct Opciones
 // Writes the school, without a timetable, to the data file the options name.
 bool Guarda(const Opciones& o)
 {
-    HayDatos = 1;
-    HaySolucion = 0;
-    UltimaSesion = -1;
+    Escuela().HayDatos = 1;
+    Escuela().HaySolucion = 0;
+    Escuela().UltimaSesion = -1;
     BorraSolucion(1);
     if (SalvarArchivoDatos(o.salida, TipoEscritura::Datos)) return true;
     std::fprintf(stderr, "escuela-bench: no se pudo escribir %s\n", o.salida.c_str());
@@ -204,29 +205,30 @@ std::vector<int> LineasDeFila(MaxAsigProf, 0);
 template <class Elige> bool ReservaIndeterminado(int k, int g, const Materia& m, Elige&& eligeProfe)
 {
     int fila = -1;
-    for (int r = 0; r < NumAsigProf; ++r)
-        if (AsigProf[r].IdNomAsig == k &&
-            std::strncmp(AsigProf[r].CURSO, Grupos[g].CURSO(), sizeof AsigProf[r].CURSO) == 0)
+    for (int r = 0; r < Escuela().NumAsigProf; ++r)
+        if (Escuela().AsigProf[r].IdNomAsig == k &&
+            std::strncmp(Escuela().AsigProf[r].CURSO, Escuela().Grupos[g].CURSO(),
+                         sizeof Escuela().AsigProf[r].CURSO) == 0)
             fila = r;
     if (fila < 0) {
-        if (NumAsigProf >= MaxAsigProf) return false;
-        fila = NumAsigProf++;
-        TAsigProf& ap = AsigProf[fila];
+        if (Escuela().NumAsigProf >= MaxAsigProf) return false;
+        fila = Escuela().NumAsigProf++;
+        TAsigProf& ap = Escuela().AsigProf[fila];
         ap.ID = fila;
         ap.IdNomAsig = k;
         std::snprintf(ap.ASIG, sizeof ap.ASIG, "%s", m.abrev);
         std::snprintf(ap.NIVEL, sizeof ap.NIVEL, "ESO");
-        std::snprintf(ap.CURSO, sizeof ap.CURSO, "%s", Grupos[g].CURSO());
+        std::snprintf(ap.CURSO, sizeof ap.CURSO, "%s", Escuela().Grupos[g].CURSO());
         for (int c = 0; c < 10; ++c)
             ap.IdProfes[c] = VACIO;
     }
-    TAsigProf& ap = AsigProf[fila];
+    TAsigProf& ap = Escuela().AsigProf[fila];
     const int candidato = LineasDeFila[static_cast<size_t>(fila)] / GruposPorCandidato;
     if (candidato >= CandidatosPorFila) return false;
     if (ap.IdProfes[candidato] == VACIO) {
         const int t = eligeProfe(m.horas * GruposPorCandidato);
         ap.IdProfes[candidato] = t;
-        std::snprintf(ap.PR[candidato], sizeof ap.PR[candidato], "%s", Profes[t].ABREV);
+        std::snprintf(ap.PR[candidato], sizeof ap.PR[candidato], "%s", Escuela().Profes[t].ABREV);
         ap.NGR[candidato] = GruposPorCandidato;
     }
     ++LineasDeFila[static_cast<size_t>(fila)];
@@ -329,9 +331,9 @@ int EscuelaGrande(const Opciones& o)
                               digitos[numClase / 36 % 36], digitos[numClase % 36],
                               static_cast<char>('a' + k));
                 const int g = escuela::Grupo(abrev, 30);
-                std::snprintf(Grupos[g].NIVEL(), 6, "ESO");
-                Grupos[g].CURSO()[0] = digitos[(y + 1) % 36];
-                Grupos[g].CURSO()[1] = 0;
+                std::snprintf(Escuela().Grupos[g].NIVEL(), 6, "ESO");
+                Escuela().Grupos[g].CURSO()[0] = digitos[(y + 1) % 36];
+                Escuela().Grupos[g].CURSO()[1] = 0;
                 c.grupos.push_back(g);
                 gruposAnio[y].push_back(g);
             }
@@ -350,7 +352,7 @@ int EscuelaGrande(const Opciones& o)
         int carga;
     };
     std::vector<Especial> especiales[128];
-    std::vector<int> cargaCasa(static_cast<size_t>(NumAulas), 0);
+    std::vector<int> cargaCasa(static_cast<size_t>(Escuela().NumAulas), 0);
     auto eligeAula = [&](char tipo, int casa, int horas) {
         if (tipo == 'H') return casa;
         std::vector<Especial>& lista = especiales[static_cast<unsigned char>(tipo)];
@@ -520,14 +522,14 @@ int EscuelaGrande(const Opciones& o)
     int lineas = 0;
     for (const LeccionPlan& lp : plan) {
         for (const LineaPlan& lin : lp.lineas) {
-            if (NumLineasAsig >= MaxLineasAsig) {
+            if (Escuela().NumLineasAsig >= MaxLineasAsig) {
                 std::fprintf(stderr, "escuela-bench: mas de %d lineas\n", MaxLineasAsig);
                 return 1;
             }
             const int horas = HorasDe(lin.sesiones);
             const int l = escuela::Linea(lp.asig, lin.grupo, lin.prof, lin.aula,
                                          static_cast<int>(lin.sesiones.size()), 'B');
-            TLineaAsig& la = LineasAsig[l];
+            TLineaAsig& la = Escuela().LineasAsig[l];
             std::snprintf(la.NHORAS, sizeof la.NHORAS, "%d", horas);
             std::snprintf(la.SESI, sizeof la.SESI, "%s", lin.sesiones.c_str());
             la.NCON = la.NCONFLEX = la.NIVELCON = static_cast<int16_t>(VACIO);
@@ -541,11 +543,11 @@ int EscuelaGrande(const Opciones& o)
 
     // Unavailable hours where the teacher's load leaves room for them.
     const int prohibidas = static_cast<int>(o.prohibidas * horasSemana + 0.5);
-    for (int t = 0; t < NumProfes; ++t) {
+    for (int t = 0; t < Escuela().NumProfes; ++t) {
         if (carga[static_cast<size_t>(t)] + prohibidas + 3 > horasSemana) continue;
         for (int k = 0; k < prohibidas; ++k) {
             const int h = azar(horasSemana);
-            Profes[t].Cuadro[2 * h] = Profes[t].Cuadro[2 * h + 1] = 'x';
+            Escuela().Profes[t].Cuadro[2 * h] = Escuela().Profes[t].Cuadro[2 * h + 1] = 'x';
         }
     }
 
@@ -562,8 +564,8 @@ int EscuelaGrande(const Opciones& o)
     std::printf("grupos: %d\nclases: %d\nanios: %d\nprofesores: %d\naulas: %d\nlineas: %d\nconexiones: %d\n"
                 "lineas_conexion_max: %d\nlineas_con_aula: %d\nhoras_grupo: %d\ncarga_media_profesor: %.1f\n"
                 "carga_max_profesor: %d\n",
-                NumGrupos, static_cast<int>(clases.size()), static_cast<int>(anios.size()), NumProfes,
-                NumAulas, lineas, conexion, maxCon, conAula, horasClase,
+                Escuela().NumGrupos, static_cast<int>(clases.size()), static_cast<int>(anios.size()),
+                Escuela().NumProfes, Escuela().NumAulas, lineas, conexion, maxCon, conAula, horasClase,
                 static_cast<double>(horasProfes) / o.profes, maxCarga);
     return 0;
 }
@@ -578,10 +580,10 @@ int main(int argc, char** argv)
         return 2;
     }
     escuela::Reinicia(5, o.horasDia);
-    Corte1 = 3; // a break after the third hour
+    Escuela().Corte1 = 3; // a break after the third hour
     ReconstruyeBloquesDia();
     if (o.grande) return EscuelaGrande(o);
-    ProfIndeterminado = 1;
+    Escuela().ProfIndeterminado = 1;
     std::mt19937 rng(o.semilla);
     auto azar = [&](int n) { return n > 0 ? static_cast<int>(rng() % static_cast<uint32_t>(n)) : 0; };
     auto moneda = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
@@ -598,9 +600,9 @@ int main(int argc, char** argv)
     for (int g = 0; g < o.grupos; ++g) {
         std::snprintf(abrev, sizeof abrev, "%d%c", 1 + g / 8, 'A' + g % 8);
         const int i = escuela::Grupo(abrev, 30);
-        std::snprintf(Grupos[i].NIVEL(), 6, "ESO");
-        Grupos[i].CURSO()[0] = static_cast<char>('1' + (g / 8) % 9);
-        Grupos[i].CURSO()[1] = 0;
+        std::snprintf(Escuela().Grupos[i].NIVEL(), 6, "ESO");
+        Escuela().Grupos[i].CURSO()[0] = static_cast<char>('1' + (g / 8) % 9);
+        Escuela().Grupos[i].CURSO()[1] = 0;
         escuela::Aula(abrev, 30); // the group's own room, same abbreviation
     }
     // Enough shared rooms for about twenty hours each.
@@ -660,7 +662,7 @@ int main(int argc, char** argv)
             }
             if (prof != INDETERMINADO) prof = eligeProfe(horas);
             const int l = escuela::Linea(k, g, prof, aula, horas - dos);
-            TLineaAsig& la = LineasAsig[l];
+            TLineaAsig& la = Escuela().LineasAsig[l];
             std::snprintf(la.NHORAS, sizeof la.NHORAS, "%d", horas);
             std::snprintf(la.SESI, sizeof la.SESI, "%s", TextoSesiones(horas, dos).c_str());
             la.NCON = la.NCONFLEX = la.NIVELCON = static_cast<int16_t>(VACIO);
@@ -678,32 +680,33 @@ int main(int argc, char** argv)
         for (int intento = 0; intento < 40 && static_cast<int>(miembros.size()) < quiere; ++intento) {
             const int l =
                 candidatasConexion[static_cast<size_t>(azar(static_cast<int>(candidatasConexion.size())))];
-            if (LineasAsig[l].NCON != static_cast<int16_t>(VACIO)) continue;
+            if (Escuela().LineasAsig[l].NCON != static_cast<int16_t>(VACIO)) continue;
             bool repetido = false;
             for (int x : miembros)
-                if (LineasAsig[x].IdGrupo == LineasAsig[l].IdGrupo ||
-                    LineasAsig[x].IdProf == LineasAsig[l].IdProf)
+                if (Escuela().LineasAsig[x].IdGrupo == Escuela().LineasAsig[l].IdGrupo ||
+                    Escuela().LineasAsig[x].IdProf == Escuela().LineasAsig[l].IdProf)
                     repetido = true;
             if (!repetido) miembros.push_back(l);
         }
         if (miembros.size() < 2) continue;
         for (int l : miembros) {
-            LineasAsig[l].NCON = static_cast<int16_t>(numero);
-            std::snprintf(LineasAsig[l].SESICON, sizeof LineasAsig[l].SESICON, "1");
+            Escuela().LineasAsig[l].NCON = static_cast<int16_t>(numero);
+            std::snprintf(Escuela().LineasAsig[l].SESICON, sizeof Escuela().LineasAsig[l].SESICON, "1");
         }
         ++numero;
     }
 
     // Prohibited hours where the teacher's load leaves room for them.
-    for (int p = 0; p < NumProfes; ++p) {
-        Profes[p].MAXHDIA = 5;
+    for (int p = 0; p < Escuela().NumProfes; ++p) {
+        Escuela().Profes[p].MAXHDIA = 5;
         if (carga[static_cast<size_t>(p)] > 16) continue;
         for (int h = 0; h < 5 * o.horasDia; ++h)
-            if (moneda(o.prohibidas)) Profes[p].Cuadro[2 * h] = Profes[p].Cuadro[2 * h + 1] = 'x';
+            if (moneda(o.prohibidas))
+                Escuela().Profes[p].Cuadro[2 * h] = Escuela().Profes[p].Cuadro[2 * h + 1] = 'x';
     }
-    NumAulas = o.grupos + especiales;
+    Escuela().NumAulas = o.grupos + especiales;
     if (!Guarda(o)) return 1;
-    std::printf("grupos: %d\nprofesores: %d\naulas: %d\nlineas: %d\nconexiones: %d\n", NumGrupos, NumProfes,
-                NumAulas, NumLineasAsig, numero - 1);
+    std::printf("grupos: %d\nprofesores: %d\naulas: %d\nlineas: %d\nconexiones: %d\n", Escuela().NumGrupos,
+                Escuela().NumProfes, Escuela().NumAulas, Escuela().NumLineasAsig, numero - 1);
     return 0;
 }

@@ -9,6 +9,7 @@
 // seconds of each step over --vueltas runs (default 5). Exit status 2 when a
 // file is refused.
 #include "bench/Mediana.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
 #include "platform/Archivos.h"
@@ -69,16 +70,16 @@ int main(int argc, char** argv)
         coloca.push_back(std::chrono::duration<double>(t2 - t1).count());
     }
     int colocadas = 0, sinColocar = 0;
-    for (int s = 0; s <= UltimaSesion; ++s) {
-        if (!LineaReal(Sesiones[s])) continue;
-        if (Sesiones[s].Posicion >= 0)
+    for (int s = 0; s <= Escuela().UltimaSesion; ++s) {
+        if (!LineaReal(Escuela().Sesiones[s])) continue;
+        if (Escuela().Sesiones[s].Posicion >= 0)
             ++colocadas;
         else
             ++sinColocar;
     }
-    std::printf("horas: %d\n", NumHoras);
-    std::printf("grupos: %d\nprofesores: %d\naulas: %d\nlineas: %d\nsesiones: %d\n", NumGrupos, NumProfes,
-                NumAulas, NumLineasAsig, UltimaSesion + 1);
+    std::printf("horas: %d\n", Escuela().NumHoras);
+    std::printf("grupos: %d\nprofesores: %d\naulas: %d\nlineas: %d\nsesiones: %d\n", Escuela().NumGrupos,
+                Escuela().NumProfes, Escuela().NumAulas, Escuela().NumLineasAsig, Escuela().UltimaSesion + 1);
     std::printf("colocadas: %d\nsin_colocar: %d\n", colocadas, sinColocar);
     std::printf("segundos_preparar: %.4f\nsegundos_colocar: %.4f\nsegundos: %.4f\n", Mediana(prepara),
                 Mediana(coloca), Mediana(prepara) + Mediana(coloca));

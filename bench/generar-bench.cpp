@@ -30,6 +30,7 @@
 // A file the reader refuses, or data the checks reject, ends with a message
 // and exit status 2; a failed save with 3.
 #include "model/Colocacion.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Generacion.h"
 #include "model/InterfazGeneracion.h"
@@ -139,8 +140,8 @@ void PreparaParcial(int quita, int marca)
 {
     int anillos = 0, desplazadas = 0;
     SesionEditada = -1;
-    for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i) {
-        TSesion& s = Sesiones[i];
+    for (int i = 0; i <= Escuela().UltimaSesion && i < MaxSesiones; ++i) {
+        TSesion& s = Escuela().Sesiones[i];
         if (!LineaReal(s) || s.Posicion < 0 || BuscaCabezaAnillo(i) != i) continue;
         ++anillos;
         if (quita > 0 && anillos % quita == 0) {
@@ -236,8 +237,8 @@ int main(int argc, char** argv)
     ServiciosConsola servicios;
     InstalaServiciosDatos(&servicios);
     ReiniciaParamGen();
-    Potencia = static_cast<uint8_t>(o.potencia);
-    TParamGen& pg = ParamGen;
+    Escuela().Potencia = static_cast<uint8_t>(o.potencia);
+    TParamGen& pg = Escuela().ParamGen;
     pg.PondDesde = static_cast<int8_t>(o.niveles[0]);
     pg.AlterDesde = static_cast<int8_t>(o.niveles[1]);
     pg.ContigDesde = static_cast<int8_t>(o.niveles[2]);
@@ -247,9 +248,10 @@ int main(int argc, char** argv)
     pg.AsigPondAlta = o.pondAlta;
     pg.Avanzada = o.avanzada ? 1 : 0;
     if (o.haySemilla) FijaSemillaGeneracion(o.semilla);
-    RecalcularClaves = 1;
+    Escuela().RecalcularClaves = 1;
     const TModoGeneracion modo = ModoPorNombre(o.modo);
-    if (modo == TModoGeneracion::PonerTodas) SolucionModificada = 0; // nothing to offer for saving here
+    if (modo == TModoGeneracion::PonerTodas)
+        Escuela().SolucionModificada = 0; // nothing to offer for saving here
 
     InterfazConsola ui;
     ui.limite = o.limiteSesion;
@@ -261,21 +263,21 @@ int main(int argc, char** argv)
         ui.buscando ? std::chrono::duration<double>(t1 - ui.inicioBusqueda).count() : 0.0;
     InstalaServiciosDatos(nullptr);
 
-    if (HayErrores || ui.cerrado || (modo == TModoGeneracion::PonerTodas && !run.RunTerminado)) {
+    if (Escuela().HayErrores || ui.cerrado || (modo == TModoGeneracion::PonerTodas && !run.RunTerminado)) {
         std::fprintf(stderr, "generar-bench: los datos no pasan las comprobaciones%s\n",
                      servicios.errores ? " (ver arriba)" : "");
         return 2;
     }
 
     int sesiones = 0, colocadas = 0;
-    for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i) {
-        if (Sesiones[i].Linea >= MaxLineasAsig) continue;
+    for (int i = 0; i <= Escuela().UltimaSesion && i < MaxSesiones; ++i) {
+        if (Escuela().Sesiones[i].Linea >= MaxLineasAsig) continue;
         ++sesiones;
-        if (Sesiones[i].Posicion >= 0) ++colocadas;
+        if (Escuela().Sesiones[i].Posicion >= 0) ++colocadas;
     }
-    std::printf("grupos: %d\n", NumGrupos);
-    std::printf("profesores: %d\n", NumProfes);
-    std::printf("lineas: %d\n", NumLineasAsig);
+    std::printf("grupos: %d\n", Escuela().NumGrupos);
+    std::printf("profesores: %d\n", Escuela().NumProfes);
+    std::printf("lineas: %d\n", Escuela().NumLineasAsig);
     std::printf("sesiones: %d\n", sesiones);
     std::printf("colocadas: %d\n", colocadas);
     std::printf("sin_colocar: %d\n", sesiones - colocadas);

@@ -6,6 +6,7 @@
 // `segundos` and `paginas`.
 //
 //     impresion-bench [FOLDER]     (the PDFs go there; default: the temp folder)
+#include "model/Escuela.h"
 #include "model/Modelo.h"
 #include "printing/informe/Maquetacion.h"
 #include "printing/informe/Render.h"
@@ -64,7 +65,7 @@ TFormatoCelda Formato(int indice)
     ConfigCeldaPorDefecto(f);
     FormatoVistaPorDefecto(f, indice);
     f.HoraDesde = 1;
-    f.HoraHasta = NumHoras;
+    f.HoraHasta = Escuela().NumHoras;
     f.EnColor = 1;
     return f;
 }

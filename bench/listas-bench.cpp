@@ -7,6 +7,7 @@
 #include "bench/Mediana.h"
 #include "dataentry/Esquema.h"
 #include "dataentry/Modulo.h"
+#include "model/Escuela.h"
 #include "model/Numerar.h"
 #include "platform/Mensajes.h"
 #include "solution/ListasSoluc.h"
@@ -26,10 +27,10 @@ int main(int argc, char** argv)
     plat::Contestador contestador(plat::Respuesta::No);
     tvtest::CreaEscuelaLlena();
     int colocadas = 0;
-    for (int i = 0; i <= UltimaSesion; ++i)
-        colocadas += Sesiones[i].Linea != VACIO && Sesiones[i].Posicion >= 0 ? 1 : 0;
-    std::printf("escuela: %d profesores, %d lineas, %d sesiones, %d colocadas\n", NumProfes, NumLineasAsig,
-                UltimaSesion + 1, colocadas);
+    for (int i = 0; i <= Escuela().UltimaSesion; ++i)
+        colocadas += Escuela().Sesiones[i].Linea != VACIO && Escuela().Sesiones[i].Posicion >= 0 ? 1 : 0;
+    std::printf("escuela: %d profesores, %d lineas, %d sesiones, %d colocadas\n", Escuela().NumProfes,
+                Escuela().NumLineasAsig, Escuela().UltimaSesion + 1, colocadas);
 
     tvtest::CarpetaTemporal carpeta;
     const auto prog = carpeta / "programa", qtemp = carpeta / "QTEMP";

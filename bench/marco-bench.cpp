@@ -22,6 +22,7 @@
 #include "dataentry/Renumera.h"
 #include "dataentry/ui/MarcoDatos.h"
 #include "model/Claves.h"
+#include "model/Escuela.h"
 #include "model/Modelo.h"
 #include "platform/Archivos.h"
 #include "tests/common/EscuelaCompleta.h"
@@ -137,16 +138,16 @@ int main(int argc, char** argv)
         // teacher become its own.
         const int profe = 1;
         int lineasProfe = 0;
-        for (int i = 0; i < NumLineasAsig; ++i) {
-            TLineaAsig& l = LineasAsig[i];
+        for (int i = 0; i < Escuela().NumLineasAsig; ++i) {
+            TLineaAsig& l = Escuela().LineasAsig[i];
             if (l.IdProf == profe + 1 && lineasProfe < 30) {
                 l.IdProf = profe;
-                std::memcpy(l.PROF, Profes[profe].ABREV, sizeof l.PROF);
+                std::memcpy(l.PROF, Escuela().Profes[profe].ABREV, sizeof l.PROF);
             }
             lineasProfe += l.IdProf == profe;
         }
         AsignaClaves();
-        std::printf("lineas: %d\n", NumLineasAsig);
+        std::printf("lineas: %d\n", Escuela().NumLineasAsig);
         // The preference panel docked as in the main window, so that a move
         // to another teacher refreshes it.
         QWidget info;

@@ -14,6 +14,7 @@
 #include "bench/Mediana.h"
 #include "model/AuxAsig.h"
 #include "model/Claves.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
 #include "model/Numerar.h"
@@ -131,7 +132,7 @@ int main(int argc, char** argv)
     ServiciosMudos servicios;
     InstalaServiciosDatos(&servicios);
     // Both answers of "HACER COMPROBACIONES ?" go the same way headless.
-    PreguntarComprobaciones = 0;
+    Escuela().PreguntarComprobaciones = 0;
     std::printf("| escuela | grupos | lineas |");
     for (const PasoPreparacion& p : Pasos)
         std::printf(" %s |", p.nombre);
@@ -147,7 +148,8 @@ int main(int argc, char** argv)
             continue;
         }
         double total = 0;
-        std::printf("| %s | %d | %d |", fs::path(a).stem().c_str(), NumGrupos, NumLineasAsig);
+        std::printf("| %s | %d | %d |", fs::path(a).stem().c_str(), Escuela().NumGrupos,
+                    Escuela().NumLineasAsig);
         for (double m : ms) {
             std::printf(" %.2f |", m);
             total += m;

@@ -11,6 +11,7 @@
 // grids, so their cells are occupied by sessions that are not theirs and
 // draw no texts. The figures at the top are the full-text case.
 #include "bench/Mediana.h"
+#include "model/Escuela.h"
 #include "model/Modelo.h"
 #include "solution/ui/PintaVista.h"
 #include "solution/ui/RejillaDibujo.h"
@@ -55,8 +56,8 @@ int main(int argc, char** argv)
     constexpr int Filas = 400, Completos = 40;
     tvtest::HorarioDibujo h;
     h.Prepara(7, 20, 1);
-    Corte1 = 3;
-    Corte2 = 5;
+    Escuela().Corte1 = 3;
+    Escuela().Corte2 = 5;
     const int asig = tvtest::HorarioDibujo::Asignatura("MAT", 0x00CCEEFF, 0x00000080);
     std::vector<int> filas(Filas + 1, -1);
     for (int i = 0; i < Filas; ++i) {
@@ -79,9 +80,10 @@ int main(int argc, char** argv)
             }
     }
     for (int p = Completos; p < Filas; ++p)
-        std::memcpy(Profes[p].Ocupacion, Profes[p % Completos].Ocupacion, sizeof(int32_t) * MaxCeldasSemana);
+        std::memcpy(Escuela().Profes[p].Ocupacion, Escuela().Profes[p % Completos].Ocupacion,
+                    sizeof(int32_t) * MaxCeldasSemana);
     for (int c = 1; c <= 5; ++c)
-        Conexiones[c].COLORFONDO = 0x0000A0FF;
+        Escuela().Conexiones[c].COLORFONDO = 0x0000A0FF;
 
     TFormatoCelda f;
     ConfigCeldaPorDefecto(f);
@@ -100,8 +102,8 @@ int main(int argc, char** argv)
     f.DiaActual = 0;
     f.HuecoActual = 2;
     f.MediaActual = 0;
-    f.SesionActual = Profes[0].Ocupacion[2];
-    ListaPermutacion[1] = {Profes[1].Ocupacion[4], -1};
+    f.SesionActual = Escuela().Profes[0].Ocupacion[2];
+    ListaPermutacion[1] = {Escuela().Profes[1].Ocupacion[4], -1};
 
     TEstadoVista e;
     e.Vista = 4;
@@ -127,7 +129,8 @@ int main(int argc, char** argv)
             f.DiaActual = (c - 1) / e.PeriodosVista;
             f.HuecoActual = 2 * ((c - 1) % e.PeriodosVista + f.HoraDesde - 1);
             f.EntidadActual = filas[static_cast<size_t>(fila)];
-            f.SesionActual = Profes[f.EntidadActual].Ocupacion[f.DiaActual * CeldasDia() + f.HuecoActual];
+            f.SesionActual =
+                Escuela().Profes[f.EntidadActual].Ocupacion[f.DiaActual * CeldasDia() + f.HuecoActual];
             return true;
         };
         r.AlSeleccionarCelda = sigue;

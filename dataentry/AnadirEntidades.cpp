@@ -1,6 +1,7 @@
 #include "dataentry/AnadirEntidades.h"
 
 #include "dataentry/Modulo.h"
+#include "model/Escuela.h"
 #include "model/Modelo.h"
 #include "platform/Tabla.h"
 
@@ -28,14 +29,14 @@ const Clase& DeClase(ClaseEntidad c)
     static const Clase profes{"PROF.DBF",
                               "PROFTEMP.DBF",
                               MaxProfes,
-                              &Profes,
+                              &Escuela().Profes,
                               &TDataMod::TablaProf,
                               &TDataMod::TablaProfTemp,
                               {"ABREV", "NOMBRE", "DEPART", "MAXHDIA", "MINHDIA", "PREF", "CUAD1", "CUAD2"}};
     static const Clase aulas{"AULA.DBF",
                              "AULATEMP.DBF",
                              MaxAulas,
-                             &Aulas,
+                             &Escuela().Aulas,
                              &TDataMod::TablaAula,
                              &TDataMod::TablaAulaTemp,
                              {"ABREV", "NOMBRE", "EDIFICIO", "MAXALUM", "PREF", "CUAD1", "CUAD2"}};
@@ -145,8 +146,8 @@ int AnadeBloque(TDataMod& m, ClaseEntidad c, const BloqueAnadir& b, std::string*
         copia.t("NOMBRE").FijaTexto(b.nombreEmpieza + " " + std::to_string(h));
         if (c == ClaseEntidad::Profe) {
             copia.t("DEPART").FijaTexto(b.depart);
-            copia.t("MAXHDIA").FijaEntero(MaxHorasProfDia);
-            copia.t("MINHDIA").FijaEntero(MinHorasProfDia);
+            copia.t("MAXHDIA").FijaEntero(Escuela().MaxHorasProfDia);
+            copia.t("MINHDIA").FijaEntero(Escuela().MinHorasProfDia);
         } else {
             copia.t("EDIFICIO").FijaTexto(b.edificio.substr(0, 1));
             copia.t("MAXALUM").FijaEntero(b.maxAlum);

@@ -4,6 +4,7 @@
 #include "dataentry/Borrado.h"
 #include "dataentry/Modulo.h"
 #include "dataentry/Plantillas.h"
+#include "model/Escuela.h"
 #include "model/Modelo.h"
 #include "platform/Win1252.h"
 
@@ -338,8 +339,8 @@ ResultadoCreacion AnadirGrupo::CreaGrupo(const DatosGrupo& d)
         r.existia = true;
         BorraLineasGrupo(d.abrev);
     } else {
-        const int slot =
-            TomaSlot(MaxGrupos, gruposReservados_, [](int i) { return Grupos && Grupos[i].Id == VACIO; });
+        const int slot = TomaSlot(MaxGrupos, gruposReservados_,
+                                  [](int i) { return Escuela().Grupos && Escuela().Grupos[i].Id == VACIO; });
         if (slot < 0) {
             r.completa = false;
             return r;
@@ -391,8 +392,9 @@ ResultadoCreacion AnadirGrupo::CreaGrupo(const DatosGrupo& d)
         if (abrev.empty() || nombres.BuscaClave({abrev}) || !plantilla.Activa() ||
             !plantilla.BuscaClave({abrev}))
             continue;
-        const int slot =
-            TomaSlot(MaxNomAsig, nomAsigReservados_, [](int i) { return NomAsig && NomAsig[i].Id == VACIO; });
+        const int slot = TomaSlot(MaxNomAsig, nomAsigReservados_, [](int i) {
+            return Escuela().NomAsig && Escuela().NomAsig[i].Id == VACIO;
+        });
         if (slot < 0) {
             r.completa = false;
             return r;
@@ -405,7 +407,7 @@ ResultadoCreacion AnadirGrupo::CreaGrupo(const DatosGrupo& d)
         nombres("ABREV8").Asigna(plantilla("ABREV8"));
         nombres("NOMBRE").Asigna(plantilla("NOMBRE"));
         nombres("POND").Asigna(plantilla("POND"));
-        nombres("COLORFONDO").FijaTexto(std::to_string(PaletaColores[slot % 23]));
+        nombres("COLORFONDO").FijaTexto(std::to_string(Escuela().PaletaColores[slot % 23]));
         nombres("ESTILOFOND").FijaEntero(4);
         nombres("COLORFUENT").FijaTexto("0");
         nombres.Publica();
@@ -434,6 +436,6 @@ void AnadirGrupo::AntesDeBorrarGrupo(plat::Tabla& t)
     // A group the model holds goes from it now, with every session's
     // reference, so that no session points at a slot the frame's next read
     // finds without a row.
-    if (Grupos && IndiceValido(id, MaxGrupos) && Grupos[id].Id == id)
+    if (Escuela().Grupos && IndiceValido(id, MaxGrupos) && Escuela().Grupos[id].Id == id)
         BorraEntidadModelo(ClaseEntidad::Grupo, id, true);
 }

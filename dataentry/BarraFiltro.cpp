@@ -1,6 +1,7 @@
 #include "dataentry/BarraFiltro.h"
 
 #include "dataentry/ReglasNuevoRegistro.h"
+#include "model/Escuela.h"
 #include "model/Modelo.h"
 
 #include <cerrno>
@@ -27,7 +28,8 @@ bool FiltroDeBarra(const TextosBarraFiltro& textos, plat::Filtro& filtro, std::s
             return false;
         }
         if (n >= 1 && n <= 999) {
-            const bool flexible = Conexiones && n < MaxConexiones && Conexiones[n].Reparto != 0;
+            const bool flexible =
+                Escuela().Conexiones && n < MaxConexiones && Escuela().Conexiones[n].Reparto != 0;
             f.Y(flexible ? "NCONFLEX" : "NCON", conex);
         }
     }

@@ -3,6 +3,7 @@
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/Modulo.h"
 #include "dataentry/Transferencia.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Horas.h"
 #include "model/Idioma.h"
@@ -24,7 +25,7 @@ template <class R, class F> int Recuenta(const R* r, int desde, F enUso)
 
 int UltimaSesionValida()
 {
-    return std::min(UltimaSesion, MaxSesiones - 1);
+    return std::min(Escuela().UltimaSesion, MaxSesiones - 1);
 }
 
 template <size_t N> void PonTexto(char (&campo)[N], const char* texto)
@@ -47,23 +48,20 @@ Clase DeClase(ClaseEntidad c)
 {
     switch (c) {
     case ClaseEntidad::Profe:
-        return {Profes,
-                NumProfes,
+        return {Escuela().Profes,
+                Escuela().NumProfes,
                 MaxProfes,
                 &TLineaAsig::IdProf,
                 &TLineaAsig::PROF,
                 {&TSesion::IdProf, &TSesion::IdProfElegido, &TSesion::IdProfGuardado, &TSesion::IdProfR}};
     case ClaseEntidad::Grupo:
-        return {Grupos,
-                NumGrupos,
-                MaxGrupos,
-                &TLineaAsig::IdGrupo,
-                &TLineaAsig::GRUP,
-                {&TSesion::IdGrupo, &TSesion::IdGrupoR, nullptr, nullptr}};
+        return {Escuela().Grupos,  Escuela().NumGrupos,
+                MaxGrupos,         &TLineaAsig::IdGrupo,
+                &TLineaAsig::GRUP, {&TSesion::IdGrupo, &TSesion::IdGrupoR, nullptr, nullptr}};
     case ClaseEntidad::Aula:
     default:
-        return {Aulas,
-                NumAulas,
+        return {Escuela().Aulas,
+                Escuela().NumAulas,
                 MaxAulas,
                 &TLineaAsig::IdAula,
                 &TLineaAsig::AULA,
@@ -73,7 +71,7 @@ Clase DeClase(ClaseEntidad c)
 
 int NumFilasAsigProf()
 {
-    return std::clamp(NumAsigProf, 0, MaxAsigProf);
+    return std::clamp(Escuela().NumAsigProf, 0, MaxAsigProf);
 }
 
 int Confirmados = 0;
@@ -93,23 +91,24 @@ bool ConfirmaBorrarUsado()
 
 bool NomAsigEnUso(int id)
 {
-    if (!NomAsig || !IndiceValido(id, MaxNomAsig)) return false;
+    if (!Escuela().NomAsig || !IndiceValido(id, MaxNomAsig)) return false;
     for (int i = 0; i < LineasEnUso(); ++i)
-        if (LineasAsig[i].IdNomAsig == id || LineasAsig[i].IdActiv == id) return true;
+        if (Escuela().LineasAsig[i].IdNomAsig == id || Escuela().LineasAsig[i].IdActiv == id) return true;
     for (int j = 0; j < NumFilasAsigProf(); ++j)
-        if (AsigProf[j].IdNomAsig == id) return true;
+        if (Escuela().AsigProf[j].IdNomAsig == id) return true;
     for (int s = 0; s <= UltimaSesionValida(); ++s)
-        if (Sesiones[s].IdNomAsig == id) return true;
+        if (Escuela().Sesiones[s].IdNomAsig == id) return true;
     return false;
 }
 
 bool BorraNomAsigModelo(int id)
 {
-    if (!NomAsig || !IndiceValido(id, MaxNomAsig)) return false;
-    VaciaNomAsig(NomAsig[id]);
-    NumNomAsig = Recuenta(NomAsig, MaxNomAsig, [](const TNombreAsig& n) { return n.Id != VACIO; });
+    if (!Escuela().NomAsig || !IndiceValido(id, MaxNomAsig)) return false;
+    VaciaNomAsig(Escuela().NomAsig[id]);
+    Escuela().NumNomAsig =
+        Recuenta(Escuela().NomAsig, MaxNomAsig, [](const TNombreAsig& n) { return n.Id != VACIO; });
     for (int i = 0; i < LineasEnUso(); ++i) {
-        TLineaAsig& l = LineasAsig[i];
+        TLineaAsig& l = Escuela().LineasAsig[i];
         if (l.IdNomAsig == id) {
             PonTexto(l.ASIG, "-");
             l.IdNomAsig = VACIO;
@@ -120,12 +119,12 @@ bool BorraNomAsigModelo(int id)
         }
     }
     for (int j = 0; j < NumFilasAsigProf(); ++j)
-        if (AsigProf[j].IdNomAsig == id) {
-            PonTexto(AsigProf[j].ASIG, "-");
-            AsigProf[j].IdNomAsig = VACIO;
+        if (Escuela().AsigProf[j].IdNomAsig == id) {
+            PonTexto(Escuela().AsigProf[j].ASIG, "-");
+            Escuela().AsigProf[j].IdNomAsig = VACIO;
         }
     for (int s = 0; s <= UltimaSesionValida(); ++s)
-        if (Sesiones[s].IdNomAsig == id) Sesiones[s].IdNomAsig = VACIO;
+        if (Escuela().Sesiones[s].IdNomAsig == id) Escuela().Sesiones[s].IdNomAsig = VACIO;
     return true;
 }
 
@@ -135,12 +134,12 @@ bool EntidadEnUso(ClaseEntidad c, int id)
     if (!k.arr || !IndiceValido(id, k.capacidad)) return false;
     for (int s = 0; s <= UltimaSesionValida(); ++s)
         for (auto campo : k.enSesion)
-            if (campo && Sesiones[s].*campo == id) return true;
+            if (campo && Escuela().Sesiones[s].*campo == id) return true;
     for (int i = 0; i < LineasEnUso(); ++i)
-        if (LineasAsig[i].*k.enLinea == id) return true;
+        if (Escuela().LineasAsig[i].*k.enLinea == id) return true;
     if (c == ClaseEntidad::Profe)
         for (int j = 0; j < NumFilasAsigProf(); ++j)
-            for (int32_t p : AsigProf[j].IdProfes)
+            for (int32_t p : Escuela().AsigProf[j].IdProfes)
                 if (p == id) return true;
     return false;
 }
@@ -153,7 +152,7 @@ bool BorraEntidadModelo(ClaseEntidad c, int id, bool quitaReferencias)
     k.num = Recuenta(k.arr, std::min(k.num, k.capacidad), [](const TEntidad& e) { return e.Id != VACIO; });
     if (!quitaReferencias) return true;
     for (int i = 0; i < LineasEnUso(); ++i) {
-        TLineaAsig& l = LineasAsig[i];
+        TLineaAsig& l = Escuela().LineasAsig[i];
         if (l.*k.enLinea != id) continue;
         PonTexto(l.*k.texto, "");
         l.*k.enLinea = VACIO;
@@ -161,29 +160,31 @@ bool BorraEntidadModelo(ClaseEntidad c, int id, bool quitaReferencias)
     if (c == ClaseEntidad::Profe)
         for (int j = 0; j < NumFilasAsigProf(); ++j)
             for (int col = 0; col < 10; ++col)
-                if (AsigProf[j].IdProfes[col] == id) {
-                    PonTexto(AsigProf[j].PR[col], "");
-                    AsigProf[j].IdProfes[col] = VACIO;
+                if (Escuela().AsigProf[j].IdProfes[col] == id) {
+                    PonTexto(Escuela().AsigProf[j].PR[col], "");
+                    Escuela().AsigProf[j].IdProfes[col] = VACIO;
                 }
     for (int s = 0; s <= UltimaSesionValida(); ++s)
         for (auto campo : k.enSesion)
-            if (campo && Sesiones[s].*campo == id) Sesiones[s].*campo = VACIO;
+            if (campo && Escuela().Sesiones[s].*campo == id) Escuela().Sesiones[s].*campo = VACIO;
     return true;
 }
 
 bool BorraLineaAsigModelo(int id)
 {
-    if (!LineasAsig || !IndiceValido(id, MaxLineasAsig)) return false;
-    VaciaLineaAsig(LineasAsig[id]);
-    NumLineasAsig = Recuenta(LineasAsig, MaxLineasAsig, [](const TLineaAsig& l) { return l.ID != VACIO; });
+    if (!Escuela().LineasAsig || !IndiceValido(id, MaxLineasAsig)) return false;
+    VaciaLineaAsig(Escuela().LineasAsig[id]);
+    Escuela().NumLineasAsig =
+        Recuenta(Escuela().LineasAsig, MaxLineasAsig, [](const TLineaAsig& l) { return l.ID != VACIO; });
     return true;
 }
 
 bool BorraAsigProfModelo(int id)
 {
-    if (!AsigProf || !IndiceValido(id, MaxAsigProf)) return false;
-    VaciaAsigProf(AsigProf[id]);
-    NumAsigProf = Recuenta(AsigProf, MaxAsigProf, [](const TAsigProf& a) { return a.ID != VACIO; });
+    if (!Escuela().AsigProf || !IndiceValido(id, MaxAsigProf)) return false;
+    VaciaAsigProf(Escuela().AsigProf[id]);
+    Escuela().NumAsigProf =
+        Recuenta(Escuela().AsigProf, MaxAsigProf, [](const TAsigProf& a) { return a.ID != VACIO; });
     return true;
 }
 
@@ -199,7 +200,7 @@ BorradoConfirmado::~BorradoConfirmado()
 
 bool ReglaBorrarNomAsig(int id, EfectosBorrado& e)
 {
-    if (ImpedirCambiarNombres) return false;
+    if (Escuela().ImpedirCambiarNombres) return false;
     if (NomAsigEnUso(id) && !ConfirmaBorrarUsado()) return false;
     if (!BorraNomAsigModelo(id)) return true;
     e.MarcaCambios(false);
@@ -210,7 +211,7 @@ bool ReglaBorrarNomAsig(int id, EfectosBorrado& e)
 
 bool ReglaBorrarEntidad(ClaseEntidad c, int id, EfectosBorrado& e)
 {
-    if (ImpedirCambiarNombres) return false;
+    if (Escuela().ImpedirCambiarNombres) return false;
     if (!EntidadEnUso(c, id)) {
         if (BorraEntidadModelo(c, id, false)) e.MarcaCambios(true);
         return true;
@@ -245,7 +246,7 @@ class EfectosModulo : public EfectosBorrado
     void EscribeAsigProf() override { ::EscribeAsigProf(m_); }
     void MarcaCambios(bool tablas) override
     {
-        DatosModificados = 1;
+        Escuela().DatosModificados = 1;
         CambiosPendientes = 1;
         EstructuraModificada = 1;
         if (tablas) TablasModificadas = 1;

@@ -4,6 +4,7 @@
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/Modulo.h"
 #include "dataentry/Transferencia.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
 #include "platform/Deposito.h"
@@ -56,7 +57,7 @@ void InsertaDesdeDeposito(TDataMod& m, plat::Tabla& t, plat::Tabla& d, const std
 
 void MarcaCambios()
 {
-    DatosModificados = 1;
+    Escuela().DatosModificados = 1;
     TablasModificadas = 1;
     CambiosPendientes = 1;
     EstructuraModificada = 1;
@@ -84,7 +85,7 @@ std::string NActual(plat::Tabla& t)
 // Names may not change: no subject name comes or goes.
 bool Bloqueada(TDataMod& m, const plat::Tabla& t)
 {
-    return ImpedirCambiarNombres && &t == &m.TablaNomAsg;
+    return Escuela().ImpedirCambiarNombres && &t == &m.TablaNomAsg;
 }
 
 } // namespace
@@ -93,14 +94,14 @@ int SlotLibreDeTabla(TDataMod& m, const plat::Tabla& t, const std::vector<int>& 
 {
     auto libre = [&dados](int i) { return std::find(dados.begin(), dados.end(), i) == dados.end(); };
     if (&t == &m.TablaNomAsg) {
-        for (int i = 0; NomAsig && i < MaxNomAsig; ++i)
-            if (NomAsig[i].Id == VACIO && libre(i)) return i;
+        for (int i = 0; Escuela().NomAsig && i < MaxNomAsig; ++i)
+            if (Escuela().NomAsig[i].Id == VACIO && libre(i)) return i;
     } else if (&t == &m.TablaAsigProf) {
-        for (int i = 0; AsigProf && i < MaxAsigProf; ++i)
-            if (AsigProf[i].ID == VACIO && libre(i)) return i;
+        for (int i = 0; Escuela().AsigProf && i < MaxAsigProf; ++i)
+            if (Escuela().AsigProf[i].ID == VACIO && libre(i)) return i;
     } else if (&t == &m.TablaAsig || &t == &m.TablaAsigEstruct) {
-        for (int i = 0; LineasAsig && i < MaxLineasAsig; ++i)
-            if (LineasAsig[i].ID == VACIO && libre(i)) return i;
+        for (int i = 0; Escuela().LineasAsig && i < MaxLineasAsig; ++i)
+            if (Escuela().LineasAsig[i].ID == VACIO && libre(i)) return i;
     }
     return -1;
 }
@@ -145,7 +146,7 @@ bool CortaFilas(TDataMod& m, plat::Tabla& t, std::vector<plat::Marcador>& selecc
         seleccion.clear();
         Vuelve(t, actual);
     }
-    DatosModificados = 1;
+    Escuela().DatosModificados = 1;
     return true;
 }
 
@@ -167,7 +168,7 @@ int PegaFilas(TDataMod& m, plat::Tabla& t, plat::Tabla* deposito)
         }
     }
     if (!dados.empty()) MarcaCambios();
-    DatosModificados = 1;
+    Escuela().DatosModificados = 1;
     return static_cast<int>(dados.size());
 }
 
@@ -187,7 +188,7 @@ bool BorraFilas(TDataMod& /*m*/, plat::Tabla& t, std::vector<plat::Marcador>& se
         seleccion.clear();
         Vuelve(t, volver);
     }
-    if (alguna) DatosModificados = 1;
+    if (alguna) Escuela().DatosModificados = 1;
     return alguna;
 }
 
@@ -212,7 +213,7 @@ bool SuprimeFila(TDataMod& m, plat::Tabla& t, std::unique_ptr<plat::Tabla>& depo
         deposito->VaciaTabla();
         return false;
     }
-    DatosModificados = 1;
+    Escuela().DatosModificados = 1;
     TablasModificadas = 1;
     return true;
 }

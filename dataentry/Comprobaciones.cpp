@@ -2,6 +2,7 @@
 
 #include "dataentry/EstadoMarco.h"
 #include "model/AuxAsig.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Horas.h"
 #include "model/Idioma.h"
@@ -77,7 +78,7 @@ int FilaDe(const int32_t* filas, int slot)
 }
 int FilaLinea(int i)
 {
-    const int n = AuxAsig ? AuxAsig[i].N : 0;
+    const int n = Escuela().AuxAsig ? Escuela().AuxAsig[i].N : 0;
     return n > 0 ? n : i + 1;
 }
 
@@ -186,10 +187,10 @@ int BuscaEnEntidades(const IndiceAbrev& indice, TEntidad* e, int& num, const cha
     if (r != VACIO || !Contiene(texto, ancho, '*')) return r;
     char t[sizeof(TEntidad::ABREV) + 4] = {};
     std::memcpy(t, texto, std::min(strnlen(texto, ancho), sizeof t - 1));
-    int* anterior = NumEntidadesBusqueda;
-    NumEntidadesBusqueda = &num;
+    int* anterior = Escuela().NumEntidadesBusqueda;
+    Escuela().NumEntidadesBusqueda = &num;
     const int p = BuscaEntidad(e, t, -1);
-    NumEntidadesBusqueda = anterior;
+    Escuela().NumEntidadesBusqueda = anterior;
     return p;
 }
 
@@ -201,10 +202,12 @@ class IndiceAsigCurso
     void Construye()
     {
         v_.clear();
-        const int n = std::clamp(NumAsigProf, 0, MaxAsigProf);
+        const int n = std::clamp(Escuela().NumAsigProf, 0, MaxAsigProf);
         for (int j = 0; j < n; ++j)
-            if (AsigProf[j].ID != VACIO)
-                v_.push_back({Clave(AsigProf[j].ASIG, AsigProf[j].NIVEL, AsigProf[j].CURSO), j});
+            if (Escuela().AsigProf[j].ID != VACIO)
+                v_.push_back({Clave(Escuela().AsigProf[j].ASIG, Escuela().AsigProf[j].NIVEL,
+                                    Escuela().AsigProf[j].CURSO),
+                              j});
         std::sort(v_.begin(), v_.end());
     }
     // The first row for this subject and this group's level and course, or -1.
@@ -236,19 +239,28 @@ struct Indices
 
     void ConstruyeEntidades()
     {
-        grupos.Construye(Grupos, std::clamp(NumGrupos, 0, MaxGrupos));
-        profes.Construye(Profes, std::clamp(NumProfes, 0, MaxProfes));
-        aulas.Construye(Aulas, std::clamp(NumAulas, 0, MaxAulas));
+        grupos.Construye(Escuela().Grupos, std::clamp(Escuela().NumGrupos, 0, MaxGrupos));
+        profes.Construye(Escuela().Profes, std::clamp(Escuela().NumProfes, 0, MaxProfes));
+        aulas.Construye(Escuela().Aulas, std::clamp(Escuela().NumAulas, 0, MaxAulas));
     }
-    int Grupo(const char* t, size_t n) const { return BuscaEnEntidades(grupos, Grupos, NumGrupos, t, n); }
-    int Profe(const char* t, size_t n) const { return BuscaEnEntidades(profes, Profes, NumProfes, t, n); }
-    int Aula(const char* t, size_t n) const { return BuscaEnEntidades(aulas, Aulas, NumAulas, t, n); }
+    int Grupo(const char* t, size_t n) const
+    {
+        return BuscaEnEntidades(grupos, Escuela().Grupos, Escuela().NumGrupos, t, n);
+    }
+    int Profe(const char* t, size_t n) const
+    {
+        return BuscaEnEntidades(profes, Escuela().Profes, Escuela().NumProfes, t, n);
+    }
+    int Aula(const char* t, size_t n) const
+    {
+        return BuscaEnEntidades(aulas, Escuela().Aulas, Escuela().NumAulas, t, n);
+    }
 
     // Calls f(group slot) for every group in use whose ABREV is `grup`, in slot order.
     template <class F> void GruposDe(const char* grup, size_t ancho, F&& f) const
     {
         grupos.ParaCada(grup, ancho, [&](int g) {
-            if (Grupos[g].Id != VACIO) f(g);
+            if (Escuela().Grupos[g].Id != VACIO) f(g);
         });
     }
 };
@@ -437,7 +449,7 @@ class CruceLineas
     void Prepara(int n)
     {
         for (int i = 0; i < n; ++i) {
-            const TLineaAsig& l = LineasAsig[i];
+            const TLineaAsig& l = Escuela().LineasAsig[i];
             numeros_[Pos(l.NCON)] = PorNumero{};
             numeros_[Pos(l.NCONFLEX)] = PorNumero{};
             ses_[i] = SumaSesiones(l.SESICON, sizeof l.SESICON);
@@ -445,7 +457,7 @@ class CruceLineas
             nivel_[i] = 0;
         }
         for (int i = 0; i < n; ++i) {
-            const TLineaAsig& l = LineasAsig[i];
+            const TLineaAsig& l = Escuela().LineasAsig[i];
             if (l.ID == VACIO) continue;
             const bool con = Puesto(l.NCON), flex = Puesto(l.NCONFLEX);
             if (con) {
@@ -512,7 +524,7 @@ class CruceLineas
     {
         claves_.clear();
         for (int i = 0; i < n; ++i) {
-            const TLineaAsig& l = LineasAsig[i];
+            const TLineaAsig& l = Escuela().LineasAsig[i];
             if (l.ID == VACIO || !entra(l)) continue;
             claves_.push_back(static_cast<uint64_t>(Pos(primero(l))) << 32 |
                               static_cast<uint64_t>(Pos(l.NIVELCON)) << 16 | static_cast<uint64_t>(i));
@@ -542,7 +554,7 @@ CruceLineas& Cruce()
 
 void CompruebaLineaAsig(int i, const Indices& ind, const CruceLineas& cruce, Escritor& e)
 {
-    TLineaAsig& l = LineasAsig[i];
+    TLineaAsig& l = Escuela().LineasAsig[i];
     if (l.ID == VACIO) return;
     Recorta(l.ASIG);
     Recorta(l.GRUP);
@@ -562,7 +574,7 @@ void CompruebaLineaAsig(int i, const Indices& ind, const CruceLineas& cruce, Esc
     if (ind.nombres.Busca(l.ASIG) == VACIO) e.Fila(r, 0, MAsigDesc, r);
     if (Largo(l.ACTIV) > 0) {
         const int a = ind.nombres.Busca(l.ACTIV);
-        if (!IndiceValido(a, MaxNomAsig) || NomAsig[a].ACTIV == 0) e.Fila(r, 0, MActivDesc, r);
+        if (!IndiceValido(a, MaxNomAsig) || Escuela().NomAsig[a].ACTIV == 0) e.Fila(r, 0, MActivDesc, r);
     }
     if (nGrup > 0 && ind.Grupo(l.GRUP, sizeof l.GRUP) == VACIO) e.Fila(r, 1, MGrupDesc, r);
     if (nProf > 0 && ind.Profe(l.PROF, sizeof l.PROF) == VACIO) e.Fila(r, 2, MProfDesc, r);
@@ -570,7 +582,7 @@ void CompruebaLineaAsig(int i, const Indices& ind, const CruceLineas& cruce, Esc
     if (profSolo && nGrup == 0) e.Fila(r, 2, MProfIndet2, r);
     if (Contiene(l.GRUP, '*')) e.Fila(r, 2, MGrupIndet, r);
     if (Largo(l.AULA) > 0 && ind.Aula(l.AULA, sizeof l.AULA) == VACIO) e.Fila(r, 3, MAulaDesc, r);
-    if (H < 1 || H > 2 * NumDias * NumHoras) e.Fila(r, 4, MNHIncorr, r);
+    if (H < 1 || H > 2 * Escuela().NumDias * Escuela().NumHoras) e.Fila(r, 4, MNHIncorr, r);
 
     bool medioSuelto = nSesi > 0 && l.SESI[0] == tv::Medio;
     int total = 0;
@@ -605,9 +617,9 @@ void CompruebaLineaAsig(int i, const Indices& ind, const CruceLineas& cruce, Esc
     if (flex) {
         if (l.NCON == l.NCONFLEX && cruce.MismoNivelIgual(i) >= 2)
             e.Fila(r, 8, MIgualNivCon, l.NCON, l.NCONFLEX, r);
-        if (ConexionValida(l.NCONFLEX) && Conexiones) {
-            const double horas = cruce.HorasNivel(i) / (MediasHoras ? 1.0 : 2.0);
-            if (horas > Conexiones[l.NCONFLEX].Columnas)
+        if (ConexionValida(l.NCONFLEX) && Escuela().Conexiones) {
+            const double horas = cruce.HorasNivel(i) / (Escuela().MediasHoras ? 1.0 : 2.0);
+            if (horas > Escuela().Conexiones[l.NCONFLEX].Columnas)
                 e.Fila(r, 8, MDemasHorasNiv, l.NIVELCON, l.NCONFLEX, r);
         }
         if (profIndet) e.Fila(r, 8, MProfIndetConF, r);
@@ -640,9 +652,9 @@ void CompruebaLineaAsig(int i, const Indices& ind, const CruceLineas& cruce, Esc
     if (nSesicon > 0 && std::strspn(l.SESICON, ".") >= nSesicon) e.Fila(r, 8, MSesConexIncorr, r);
     if (profIndet)
         ind.GruposDe(l.GRUP, sizeof l.GRUP, [&](int g) {
-            if (ind.asigCursos.Busca(l.ASIG, Grupos[g]) < 0) e.Fila(r, 8, MProfNoDef, r);
+            if (ind.asigCursos.Busca(l.ASIG, Escuela().Grupos[g]) < 0) e.Fila(r, 8, MProfNoDef, r);
         });
-    if (LineaConMedio(l)) MediasHoras = 1;
+    if (LineaConMedio(l)) Escuela().MediasHoras = 1;
     const char* abre = static_cast<const char*>(std::memchr(l.SESICON, ElemAbre, nSesicon));
     if (abre) {
         const char* ultimaAbre = abre;
@@ -674,9 +686,27 @@ struct Clase
 const Clase* BuscaClase(const char* tipo)
 {
     static const Clase clases[] = {
-        {"Grup", &Grupos, &NumGrupos, MaxGrupos, "GRUPOS", {"SErrGrup", "EN GRUPOS:"}, FilaGrupo},
-        {"Prof", &Profes, &NumProfes, MaxProfes, "PROFES", {"SErrProf", "EN PROFESORES:"}, FilaProf},
-        {"Aula", &Aulas, &NumAulas, MaxAulas, "AULAS", {"SErrAula", "EN AULAS:"}, FilaAula},
+        {"Grup",
+         &Escuela().Grupos,
+         &Escuela().NumGrupos,
+         MaxGrupos,
+         "GRUPOS",
+         {"SErrGrup", "EN GRUPOS:"},
+         FilaGrupo},
+        {"Prof",
+         &Escuela().Profes,
+         &Escuela().NumProfes,
+         MaxProfes,
+         "PROFES",
+         {"SErrProf", "EN PROFESORES:"},
+         FilaProf},
+        {"Aula",
+         &Escuela().Aulas,
+         &Escuela().NumAulas,
+         MaxAulas,
+         "AULAS",
+         {"SErrAula", "EN AULAS:"},
+         FilaAula},
     };
     for (const Clase& c : clases)
         if (tipo && strcasecmp(tipo, c.tipo) == 0) return &c;
@@ -710,17 +740,17 @@ void CompruebaNomAsig(SumideroErrores& s)
 {
     Escritor e(s, "NOMASG");
     e.Cabecera({"SErrNomAsig", "EN NOMBRES DE ASIGNATURAS"});
-    if (!NomAsig) return;
-    const int n = std::clamp(NumNomAsig, 0, MaxNomAsig);
+    if (!Escuela().NomAsig) return;
+    const int n = std::clamp(Escuela().NumNomAsig, 0, MaxNomAsig);
     for (int i = 0; i < n; ++i)
-        if (NomAsig[i].Id != VACIO) {
-            Recorta(NomAsig[i].ABREV);
-            Recorta(NomAsig[i].NOMBRE);
+        if (Escuela().NomAsig[i].Id != VACIO) {
+            Recorta(Escuela().NomAsig[i].ABREV);
+            Recorta(Escuela().NomAsig[i].NOMBRE);
         }
     IndiceAbrev& nombres = IndicesComprobacion().nombres;
-    nombres.Construye(NomAsig, n);
+    nombres.Construye(Escuela().NomAsig, n);
     for (int i = 0; i < n; ++i) {
-        const TNombreAsig& a = NomAsig[i];
+        const TNombreAsig& a = Escuela().NomAsig[i];
         if (a.Id == VACIO) continue;
         const int r = FilaDe(FilaNomAsig, i);
         if (Largo(a.ABREV) == 0) e.Fila(r, 0, MSinNomAsig, r);
@@ -733,15 +763,15 @@ void CompruebaAsigProf(SumideroErrores& s)
 {
     Escritor e(s, "ASIGPROF");
     e.Cabecera({"SErrAsigProf", "EN ASIGNATURAS DE PROFESORES"});
-    if (!AsigProf) return;
+    if (!Escuela().AsigProf) return;
     Indices& ind = IndicesComprobacion();
-    ind.nombres.Construye(NomAsig, std::clamp(NumNomAsig, 0, MaxNomAsig));
+    ind.nombres.Construye(Escuela().NomAsig, std::clamp(Escuela().NumNomAsig, 0, MaxNomAsig));
     ind.ConstruyeEntidades();
-    const int n = std::clamp(NumAsigProf, 0, MaxAsigProf);
-    const int nGrupos = std::clamp(NumGrupos, 0, MaxGrupos);
+    const int n = std::clamp(Escuela().NumAsigProf, 0, MaxAsigProf);
+    const int nGrupos = std::clamp(Escuela().NumGrupos, 0, MaxGrupos);
     bool alguna = false;
     for (int j = 0; j < n; ++j) {
-        TAsigProf& a = AsigProf[j];
+        TAsigProf& a = Escuela().AsigProf[j];
         if (a.ID == VACIO) continue;
         alguna = true;
         Recorta(a.ASIG);
@@ -754,8 +784,9 @@ void CompruebaAsigProf(SumideroErrores& s)
         if (Largo(a.ASIG) > 0 && ind.nombres.Busca(a.ASIG) == VACIO) e.Fila(r, 0, MNoExistAsig, r);
         bool nivelCurso = false;
         for (int g = 0; g < nGrupos && !nivelCurso; ++g)
-            nivelCurso = Grupos[g].Id != VACIO && IgualTexto(Grupos[g].NIVEL(), 5, a.NIVEL, 5) &&
-                         IgualTexto(Grupos[g].CURSO(), 3, a.CURSO, 3);
+            nivelCurso = Escuela().Grupos[g].Id != VACIO &&
+                         IgualTexto(Escuela().Grupos[g].NIVEL(), 5, a.NIVEL, 5) &&
+                         IgualTexto(Escuela().Grupos[g].CURSO(), 3, a.CURSO, 3);
         if (!nivelCurso) e.Fila(r, 1, MNoExistNivCur, r);
         int grupos = 0;
         bool profesor = false;
@@ -773,17 +804,17 @@ void CompruebaAsigProf(SumideroErrores& s)
     ind.asigCursos.Construye();
     std::vector<int32_t> cuenta(MaxAsigProf, 0);
     const int nl = LineasEnUso();
-    for (int i = 0; i < nl && LineasAsig; ++i) {
-        const TLineaAsig& l = LineasAsig[i];
+    for (int i = 0; i < nl && Escuela().LineasAsig; ++i) {
+        const TLineaAsig& l = Escuela().LineasAsig[i];
         if (l.ID == VACIO || l.PROF[0] != '*') continue;
         int fila = -1;
         ind.GruposDe(l.GRUP, sizeof l.GRUP, [&](int g) {
-            if (fila < 0) fila = ind.asigCursos.Busca(l.ASIG, Grupos[g]);
+            if (fila < 0) fila = ind.asigCursos.Busca(l.ASIG, Escuela().Grupos[g]);
         });
         if (fila >= 0) ++cuenta[static_cast<size_t>(fila)];
     }
     for (int j = 0; j < n; ++j) {
-        TAsigProf& a = AsigProf[j];
+        TAsigProf& a = Escuela().AsigProf[j];
         if (a.ID == VACIO) continue;
         const int r = FilaDe(FilaAsigProf, j);
         int suma = 0;
@@ -806,20 +837,20 @@ void CompruebaAsig(SumideroErrores& s)
     ErroresEnAsig = 0;
     Escritor e(s, "ASIG");
     e.Cabecera({"SErrAsig", "EN ASIGNATURAS"});
-    if (!LineasAsig) return;
-    NumLineasAsig = 0;
+    if (!Escuela().LineasAsig) return;
+    Escuela().NumLineasAsig = 0;
     for (int i = MaxLineasAsig - 1; i >= 0; --i)
-        if (LineasAsig[i].ID != VACIO) {
-            NumLineasAsig = i + 1;
+        if (Escuela().LineasAsig[i].ID != VACIO) {
+            Escuela().NumLineasAsig = i + 1;
             break;
         }
     Indices& ind = IndicesComprobacion();
-    ind.nombres.Construye(NomAsig, std::clamp(NumNomAsig, 0, MaxNomAsig));
+    ind.nombres.Construye(Escuela().NomAsig, std::clamp(Escuela().NumNomAsig, 0, MaxNomAsig));
     ind.ConstruyeEntidades();
     ind.asigCursos.Construye();
     CruceLineas& cruce = Cruce();
-    cruce.Prepara(NumLineasAsig);
-    for (int i = 0; i < NumLineasAsig; ++i)
+    cruce.Prepara(Escuela().NumLineasAsig);
+    for (int i = 0; i < Escuela().NumLineasAsig; ++i)
         CompruebaLineaAsig(i, ind, cruce, e);
 }
 
@@ -833,21 +864,21 @@ int CompruebaEntidades(const char* tipo, int slot, SumideroErrores& s)
     for (int i = 0; i < n && !alguna; ++i)
         alguna = arr[i].Id != VACIO;
     if (!alguna) return 0;
-    NumEntidadesBusqueda = k->num;
+    Escuela().NumEntidadesBusqueda = k->num;
 
     Escritor e(s, k->tabla);
     e.Cabecera(k->cabecera, " ");
-    HayErrores = 0;
+    Escuela().HayErrores = 0;
     const int desde = slot < 0 ? 0 : slot;
     const int hasta = slot < 0 ? n : std::min(slot + 1, n);
     for (int i = 0; i < n; ++i)
         if (arr[i].Id != VACIO) Recorta(arr[i].ABREV);
-    IndiceAbrev& indice = k->arr == &Grupos   ? IndicesComprobacion().grupos
-                          : k->arr == &Profes ? IndicesComprobacion().profes
-                                              : IndicesComprobacion().aulas;
+    IndiceAbrev& indice = k->arr == &Escuela().Grupos   ? IndicesComprobacion().grupos
+                          : k->arr == &Escuela().Profes ? IndicesComprobacion().profes
+                                                        : IndicesComprobacion().aulas;
     indice.Construye(arr, n);
-    const bool grupos = k->arr == &Grupos;
-    const int celdas = std::clamp(2 * NumDias * NumHoras, 0, MaxCeldasSemana);
+    const bool grupos = k->arr == &Escuela().Grupos;
+    const int celdas = std::clamp(2 * Escuela().NumDias * Escuela().NumHoras, 0, MaxCeldasSemana);
     for (int i = desde; i < hasta; ++i) {
         TEntidad& x = arr[i];
         if (x.Id == VACIO) continue;
@@ -885,14 +916,14 @@ void NumeraFilas(plat::Tabla& t, int32_t* filas, int capacidad)
 
 void NumeraFilasAsig(plat::Tabla& t)
 {
-    if (!t.Activa() || !AuxAsig) return;
+    if (!t.Activa() || !Escuela().AuxAsig) return;
     const plat::Marcador m = t.ObtenMarcador();
     t.DesactivaControles();
     int n = 0;
     for (t.Primero(); !t.Eof(); t.Siguiente()) {
         ++n;
         const int id = t("ID").ComoEntero();
-        if (id >= 0 && id < MaxLineasAsig) AuxAsig[id].N = n;
+        if (id >= 0 && id < MaxLineasAsig) Escuela().AuxAsig[id].N = n;
     }
     if (!m.Vacio() && t.MarcadorValido(m)) t.IrAMarcador(m);
     t.ActivaControles();

@@ -2,6 +2,7 @@
 
 #include "dataentry/Comprobaciones.h"
 #include "dataentry/Modulo.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
 #include "model/ServiciosDatos.h"
@@ -47,7 +48,7 @@ void Publica(plat::Tabla& t)
 
 void CompruebaNomAsigDatos(TDataMod* m)
 {
-    if (!EventosActivos) return;
+    if (!Escuela().EventosActivos) return;
     Comprobando c(m);
     if (m) NumeraFilas(m->TablaNomAsg, FilaNomAsig, MaxNomAsig);
     CompruebaNomAsig(SumideroTablaErrores());
@@ -55,7 +56,7 @@ void CompruebaNomAsigDatos(TDataMod* m)
 
 void CompruebaAsigDatos(TDataMod* m)
 {
-    if (!EventosActivos) return;
+    if (!Escuela().EventosActivos) return;
     Comprobando c(m);
     if (m) {
         Publica(m->TablaAsigEstruct);
@@ -67,7 +68,7 @@ void CompruebaAsigDatos(TDataMod* m)
 
 void CompruebaAsigProfDatos(TDataMod* m)
 {
-    if (!EventosActivos) return;
+    if (!Escuela().EventosActivos) return;
     Comprobando c(m);
     if (m) NumeraFilas(m->TablaAsigProf, FilaAsigProf, MaxAsigProf);
     CompruebaAsigProf(SumideroTablaErrores());
@@ -75,7 +76,7 @@ void CompruebaAsigProfDatos(TDataMod* m)
 
 int CompruebaEntidadesDatos(TDataMod* m, const std::string& tipo, int registro)
 {
-    if (!EventosActivos) return 0;
+    if (!Escuela().EventosActivos) return 0;
     plat::Tabla* t = nullptr;
     int32_t* filas = nullptr;
     int capacidad = 0;

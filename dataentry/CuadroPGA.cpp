@@ -1,5 +1,6 @@
 #include "dataentry/CuadroPGA.h"
 
+#include "model/Escuela.h"
 #include "model/FormatoCelda.h"
 #include "model/Texto.h"
 
@@ -61,8 +62,8 @@ void LiberaLineaPGA(TLineaAsig& l)
 int ReservaLineaPGA()
 {
     for (int i = 0; i < MaxLineasAsig; ++i) {
-        if (LineasAsig[i].ID != VACIO) continue;
-        if (i >= NumLineasAsig) NumLineasAsig = i + 1;
+        if (Escuela().LineasAsig[i].ID != VACIO) continue;
+        if (i >= Escuela().NumLineasAsig) Escuela().NumLineasAsig = i + 1;
         return i;
     }
     return VACIO;
@@ -70,15 +71,15 @@ int ReservaLineaPGA()
 
 void ResuelveLineaPGA(TLineaAsig& l)
 {
-    int* const antes = NumEntidadesBusqueda;
+    int* const antes = Escuela().NumEntidadesBusqueda;
     l.IdNomAsig = l.ASIG[0] ? BuscaNomAsig(l.ASIG, -1) : VACIO;
-    NumEntidadesBusqueda = &NumGrupos;
-    l.IdGrupo = l.GRUP[0] ? BuscaEntidad(Grupos, l.GRUP, -1) : VACIO;
-    NumEntidadesBusqueda = &NumProfes;
-    l.IdProf = l.PROF[0] ? BuscaEntidad(Profes, l.PROF, -1) : VACIO;
-    NumEntidadesBusqueda = &NumAulas;
-    l.IdAula = l.AULA[0] ? BuscaEntidad(Aulas, l.AULA, -1) : VACIO;
-    NumEntidadesBusqueda = antes;
+    Escuela().NumEntidadesBusqueda = &Escuela().NumGrupos;
+    l.IdGrupo = l.GRUP[0] ? BuscaEntidad(Escuela().Grupos, l.GRUP, -1) : VACIO;
+    Escuela().NumEntidadesBusqueda = &Escuela().NumProfes;
+    l.IdProf = l.PROF[0] ? BuscaEntidad(Escuela().Profes, l.PROF, -1) : VACIO;
+    Escuela().NumEntidadesBusqueda = &Escuela().NumAulas;
+    l.IdAula = l.AULA[0] ? BuscaEntidad(Escuela().Aulas, l.AULA, -1) : VACIO;
+    Escuela().NumEntidadesBusqueda = antes;
 }
 
 void CuadroPGA::FijaListas(std::vector<int> asig, std::vector<int> prof, std::vector<int> grup)
@@ -146,9 +147,9 @@ void CuadroPGA::Calcula()
     nColumnas_ = NumColumnas();
     celdas_.assign(static_cast<size_t>(nFilas_) * static_cast<size_t>(nColumnas_), VACIO);
     TextoCeldaPGA.clear();
-    if (!LineasAsig) return;
-    for (int i = 0; i < NumLineasAsig && i < MaxLineasAsig; ++i) {
-        const TLineaAsig& l = LineasAsig[i];
+    if (!Escuela().LineasAsig) return;
+    for (int i = 0; i < Escuela().NumLineasAsig && i < MaxLineasAsig; ++i) {
+        const TLineaAsig& l = Escuela().LineasAsig[i];
         if (l.ID == VACIO) continue;
         const int f = PosicionLinea(l, filas_), c = PosicionLinea(l, columnas_);
         if (f < 0 || c < 0) continue;
@@ -185,8 +186,8 @@ std::string CuadroPGA::AbrevEntidad(char tipo, int posicion) const
 {
     const int id = EntidadDe(tipo, posicion);
     if (id == VACIO) return {};
-    if (tipo == 'A') return NomAsig[id].ABREV;
-    return (tipo == 'P' ? Profes : Grupos)[id].ABREV;
+    if (tipo == 'A') return Escuela().NomAsig[id].ABREV;
+    return (tipo == 'P' ? Escuela().Profes : Escuela().Grupos)[id].ABREV;
 }
 
 std::string CuadroPGA::TextoCelda(int fila, int columna) const
@@ -194,7 +195,7 @@ std::string CuadroPGA::TextoCelda(int fila, int columna) const
     if (fila < 1 || fila > nFilas_) return {};
     if (columna == 0) return AbrevEntidad(filas_, fila - 1);
     const int l = LeeCelda(fila, columna);
-    if (l != VACIO) return CampoPGA(LineasAsig[l], Tercero());
+    if (l != VACIO) return CampoPGA(Escuela().LineasAsig[l], Tercero());
     return TextoCeldaPGA;
 }
 
@@ -203,7 +204,7 @@ void CuadroPGA::ClavesCelda(int fila, int columna, std::string& c1, std::string&
     // Keys in the fixed order ASIG, GRUP, PROF of the two axis kinds.
     const int l = LeeCelda(fila, columna);
     auto clave = [&](char tipo) {
-        if (l != VACIO) return std::string(CampoPGA(LineasAsig[l], tipo));
+        if (l != VACIO) return std::string(CampoPGA(Escuela().LineasAsig[l], tipo));
         return tipo == filas_ ? AbrevEntidad(tipo, fila - 1) : AbrevEntidad(tipo, columna - 1);
     };
     std::string claves[2];
@@ -232,8 +233,10 @@ int CuadroPGA::LineasDeCelda(int fila, int columna) const
     for (char t : {'A', 'G', 'P'})
         if (t != Tercero()) k[n++] = t == filas_ ? AbrevEntidad(t, fila - 1) : AbrevEntidad(t, columna - 1);
     int cuenta = 0;
-    for (int i = 0; i < NumLineasAsig && i < MaxLineasAsig; ++i)
-        if (LineasAsig[i].ID != VACIO && MismaCelda(LineasAsig[i], k[0].c_str(), k[1].c_str())) ++cuenta;
+    for (int i = 0; i < Escuela().NumLineasAsig && i < MaxLineasAsig; ++i)
+        if (Escuela().LineasAsig[i].ID != VACIO &&
+            MismaCelda(Escuela().LineasAsig[i], k[0].c_str(), k[1].c_str()))
+            ++cuenta;
     return cuenta;
 }
 
@@ -242,15 +245,15 @@ ColoresPGA CuadroPGA::ColoresCelda(int fila, int columna, int filaActiva, int co
     ColoresPGA c{Blanco, Negro};
     const int l = LeeCelda(fila, columna);
     if (l != VACIO) {
-        const TLineaAsig& L = LineasAsig[l];
+        const TLineaAsig& L = Escuela().LineasAsig[l];
         const int a = LeeCelda(filaActiva, columnaActiva);
-        if (a != VACIO && (a == l || (ConexionUsada(L.NCON) && L.NCON == LineasAsig[a].NCON))) {
+        if (a != VACIO && (a == l || (ConexionUsada(L.NCON) && L.NCON == Escuela().LineasAsig[a].NCON))) {
             c = {Negro, Blanco};
-        } else if (ConexionUsada(L.NCON) && Conexiones) {
-            c = {Conexiones[L.NCON].COLORFONDO, Conexiones[L.NCON].COLORFUENT};
+        } else if (ConexionUsada(L.NCON) && Escuela().Conexiones) {
+            c = {Escuela().Conexiones[L.NCON].COLORFONDO, Escuela().Conexiones[L.NCON].COLORFUENT};
         } else {
             const int n = BuscaNomAsig(L.ASIG, -1);
-            if (n != VACIO) c = {NomAsig[n].COLORFONDO, NomAsig[n].COLORFUENT};
+            if (n != VACIO) c = {Escuela().NomAsig[n].COLORFONDO, Escuela().NomAsig[n].COLORFUENT};
         }
     }
     if (fila == filaActiva && columna == columnaActiva) {
@@ -267,14 +270,15 @@ void CuadroPGA::OtraAsigCelda(int fila, int columna)
     std::string k1, k2;
     ClavesCelda(fila, columna, k1, k2);
     const int propia = LeeCelda(fila, columna);
-    const int n = std::min(NumLineasAsig, MaxLineasAsig);
+    const int n = std::min(Escuela().NumLineasAsig, MaxLineasAsig);
     int hallada = VACIO;
     if (n > 0) {
         const int inicio = propia == VACIO ? 0 : (propia + 1) % n;
         for (int k = 0; k < n; ++k) {
             const int i = (inicio + k) % n;
             if (i == propia) continue;
-            if (LineasAsig[i].ID != VACIO && MismaCelda(LineasAsig[i], k1.c_str(), k2.c_str())) {
+            if (Escuela().LineasAsig[i].ID != VACIO &&
+                MismaCelda(Escuela().LineasAsig[i], k1.c_str(), k2.c_str())) {
                 hallada = i;
                 break;
             }
@@ -296,7 +300,7 @@ EditoresPGA CuadroPGA::CargaEditores(int fila, int columna) const
         pon(filas_, AbrevEntidad(filas_, fila - 1));
         return e;
     }
-    const TLineaAsig& l = LineasAsig[i];
+    const TLineaAsig& l = Escuela().LineasAsig[i];
     e.asig = l.ASIG;
     e.prof = l.PROF;
     e.grup = l.GRUP;
@@ -326,7 +330,7 @@ void CuadroPGA::TextoTercero(int fila, int columna, const std::string& texto)
     if (i == VACIO)
         TextoCeldaPGA = texto.substr(0, 9);
     else
-        CopiaCampo(CampoPGA(LineasAsig[i], Tercero()), 5, texto.c_str());
+        CopiaCampo(CampoPGA(Escuela().LineasAsig[i], Tercero()), 5, texto.c_str());
 }
 
 int CuadroPGA::Confirma(int fila, int columna, const EditoresPGA& e)
@@ -337,13 +341,13 @@ int CuadroPGA::Confirma(int fila, int columna, const EditoresPGA& e)
         if (TextoCeldaPGA.empty()) return VACIO;
         i = ReservaLineaPGA();
         if (i == VACIO) return VACIO;
-        TLineaAsig& l = LineasAsig[i];
+        TLineaAsig& l = Escuela().LineasAsig[i];
         VaciaLineaAsig(l);
         l.ID = i;
         TextoCeldaPGA.clear();
         EscribeCelda(i, fila, columna);
     }
-    TLineaAsig& l = LineasAsig[i];
+    TLineaAsig& l = Escuela().LineasAsig[i];
     CopiaCampo(l.ASIG, e.asig.c_str());
     CopiaCampo(l.PROF, e.prof.c_str());
     CopiaCampo(l.GRUP, e.grup.c_str());
@@ -368,13 +372,13 @@ int CuadroPGA::Arrastra(int f0, int c0, int f1, int c1)
 {
     const int origen = LeeCelda(f0, c0);
     if (origen == VACIO || !Dentro(f1, c1) || (f0 == f1 && c0 == c1)) return VACIO;
-    LineaArrastrada = LineasAsig[origen];
-    LiberaLineaPGA(LineasAsig[origen]);
+    LineaArrastrada = Escuela().LineasAsig[origen];
+    LiberaLineaPGA(Escuela().LineasAsig[origen]);
     EscribeCelda(VACIO, f0, c0);
     OtraAsigCelda(f0, c0);
     const int i = ReservaLineaPGA();
     if (i == VACIO) return VACIO; // cannot happen: the origin slot was just freed
-    TLineaAsig& l = LineasAsig[i];
+    TLineaAsig& l = Escuela().LineasAsig[i];
     l = LineaArrastrada;
     l.ID = i;
     PonEntidades(l, f1, c1);
@@ -389,7 +393,7 @@ void CuadroPGA::Copia(int fila, int columna)
     if (fila < 1 || columna < 1) return;
     const int i = LeeCelda(fila, columna);
     std::memset(static_cast<void*>(&LineaCopiada), 0, sizeof LineaCopiada);
-    if (i != VACIO) LineaCopiada = LineasAsig[i];
+    if (i != VACIO) LineaCopiada = Escuela().LineasAsig[i];
 }
 
 void CuadroPGA::Corta(int fila, int columna)
@@ -397,7 +401,7 @@ void CuadroPGA::Corta(int fila, int columna)
     Copia(fila, columna);
     const int i = LeeCelda(fila, columna);
     if (i == VACIO) return;
-    LiberaLineaPGA(LineasAsig[i]);
+    LiberaLineaPGA(Escuela().LineasAsig[i]);
     EscribeCelda(VACIO, fila, columna);
     OtraAsigCelda(fila, columna);
 }
@@ -407,7 +411,7 @@ bool CuadroPGA::Pega(int fila, int columna)
     if (!HayCopia() || !Dentro(fila, columna)) return true;
     const int i = ReservaLineaPGA();
     if (i == VACIO) return false;
-    TLineaAsig& l = LineasAsig[i];
+    TLineaAsig& l = Escuela().LineasAsig[i];
     l = LineaCopiada;
     l.ID = i;
     PonEntidades(l, fila, columna);
@@ -422,6 +426,6 @@ void CuadroPGA::Borra(int fila, int columna)
     std::memset(static_cast<void*>(&LineaCopiada), 0, sizeof LineaCopiada);
     const int i = LeeCelda(fila, columna);
     if (i == VACIO) return;
-    LiberaLineaPGA(LineasAsig[i]);
+    LiberaLineaPGA(Escuela().LineasAsig[i]);
     EscribeCelda(VACIO, fila, columna);
 }

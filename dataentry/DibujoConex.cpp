@@ -1,6 +1,7 @@
 #include "dataentry/DibujoConex.h"
 
 #include "dataentry/DistriConex.h"
+#include "model/Escuela.h"
 #include "model/Modelo.h"
 
 #include <cstring>
@@ -29,7 +30,7 @@ const TCeldaConexion* Celda(int conexion, int fila, int columna)
 
 bool Flexible(int conexion)
 {
-    return Conexiones && ConexionValida(conexion) && Conexiones[conexion].Reparto > 0;
+    return Escuela().Conexiones && ConexionValida(conexion) && Escuela().Conexiones[conexion].Reparto > 0;
 }
 
 } // namespace
@@ -62,7 +63,8 @@ ListaDibujo DibujaMatrizConexion(const OpcionesDibujoConex& o)
     ListaDibujo l;
     const int d = o.Rotulos ? 1 : 0; // grid rows and columns before the matrix
     const bool flexible = Flexible(o.Conexion);
-    const TConexion* con = Conexiones && ConexionValida(o.Conexion) ? &Conexiones[o.Conexion] : nullptr;
+    const TConexion* con =
+        Escuela().Conexiones && ConexionValida(o.Conexion) ? &Escuela().Conexiones[o.Conexion] : nullptr;
     const int filasMatriz = con ? con->Filas : 0;
     for (int r = 0; r < o.Filas; ++r) {
         const int y = ArribaFilaConex(o, r), alto = AltoFilaConex(o, r);
@@ -96,21 +98,23 @@ ListaDibujo DibujaMatrizConexion(const OpcionesDibujoConex& o)
             } else {
                 const int fm = r - d - 1, cm = c - d;
                 const TCeldaConexion* m = fm < filasMatriz ? Celda(o.Conexion, fm, cm) : nullptr;
-                if (m && m->Linea >= 0 && m->Linea < NumLineasAsig) {
-                    const int id = LineasAsig[m->Linea].IdNomAsig;
-                    if (NomAsig && id >= 0 && id < NumNomAsig && id != VACIO) {
-                        x.fondo = NomAsig[id].COLORFONDO;
-                        x.letra = NomAsig[id].COLORFUENT;
-                        if (o.Textos) x.texto.assign(NomAsig[id].ABREV, strnlen(NomAsig[id].ABREV, 2));
+                if (m && m->Linea >= 0 && m->Linea < Escuela().NumLineasAsig) {
+                    const int id = Escuela().LineasAsig[m->Linea].IdNomAsig;
+                    if (Escuela().NomAsig && id >= 0 && id < Escuela().NumNomAsig && id != VACIO) {
+                        x.fondo = Escuela().NomAsig[id].COLORFONDO;
+                        x.letra = Escuela().NomAsig[id].COLORFUENT;
+                        if (o.Textos)
+                            x.texto.assign(Escuela().NomAsig[id].ABREV,
+                                           strnlen(Escuela().NomAsig[id].ABREV, 2));
                     }
                     x.ensancha = m->Pieza < m->NumPiezas - 1;
                 }
                 if (flexible && r == o.FilaActual && c == o.ColumnaActual) std::swap(x.fondo, x.letra);
                 if (o.Marcas && m && m->Posicion >= 0) {
                     x.marca = true;
-                    if (o.SinMarcaFlexible && !flexible && m->Sesion >= 0 && Sesiones &&
+                    if (o.SinMarcaFlexible && !flexible && m->Sesion >= 0 && Escuela().Sesiones &&
                         m->Sesion < MaxSesiones)
-                        x.marca = Sesiones[m->Sesion].NCONFLEX == VACIO;
+                        x.marca = Escuela().Sesiones[m->Sesion].NCONFLEX == VACIO;
                 }
             }
             AnadeCelda(l, x, o.Linea);

@@ -3,6 +3,7 @@
 #include "model/Claves.h"
 #include "model/Colocacion.h"
 #include "model/Conexiones.h"
+#include "model/Escuela.h"
 #include "model/Idioma.h"
 #include "model/Regenerar.h"
 #include "model/ServiciosDatos.h"
@@ -18,7 +19,7 @@ EstadoDistriConex& S = DistriConex;
 
 bool TieneLinea(const TCeldaConexion* c)
 {
-    return c && c->Linea >= 0 && c->Linea < VACIO && c->Linea < NumLineasAsig;
+    return c && c->Linea >= 0 && c->Linea < VACIO && c->Linea < Escuela().NumLineasAsig;
 }
 
 // A line of cell's row may go to column `columna`: no placed session there,
@@ -26,14 +27,14 @@ bool TieneLinea(const TCeldaConexion* c)
 bool CabeEnColumna(int linea, int columna, int filaPropia)
 {
     const TConexion* c = ConexionActual();
-    if (!c || linea < 0 || linea >= NumLineasAsig) return false;
-    const TLineaAsig& a = LineasAsig[linea];
+    if (!c || linea < 0 || linea >= Escuela().NumLineasAsig) return false;
+    const TLineaAsig& a = Escuela().LineasAsig[linea];
     for (int f = 0; f < c->Filas; ++f) {
         const TCeldaConexion* x = CeldaMostrada(f, columna);
         if (!x) return false;
         if (CeldaColocada(*x)) return false;
         if (f == S.FilaActualConex || f == filaPropia || !TieneLinea(x)) continue;
-        const TLineaAsig& b = LineasAsig[x->Linea];
+        const TLineaAsig& b = Escuela().LineasAsig[x->Linea];
         if ((a.IdProf != VACIO && a.IdProf == b.IdProf) || (a.IdAula != VACIO && a.IdAula == b.IdAula))
             return false;
     }
@@ -69,12 +70,12 @@ bool CombinacionValida(int r)
     const TCeldaConexion* b = CeldaMostrada(r, S.ColumnasElegidas[r][1]);
     if (!a || !b) return false;
     for (const TCeldaConexion* x : {a, b})
-        if (TieneLinea(x) && (x->Pieza > 0 || LineasAsig[x->Linea].NCON != VACIO)) return false;
+        if (TieneLinea(x) && (x->Pieza > 0 || Escuela().LineasAsig[x->Linea].NCON != VACIO)) return false;
     const bool la = TieneLinea(a), lb = TieneLinea(b);
     if (la != lb) return true;
     if (!la) return false;
-    const TLineaAsig& x = LineasAsig[a->Linea];
-    const TLineaAsig& y = LineasAsig[b->Linea];
+    const TLineaAsig& x = Escuela().LineasAsig[a->Linea];
+    const TLineaAsig& y = Escuela().LineasAsig[b->Linea];
     return x.IdNomAsig != y.IdNomAsig || x.IdGrupo != y.IdGrupo || x.IdProf != y.IdProf ||
            x.IdAula != y.IdAula;
 }
@@ -186,8 +187,8 @@ void EstadoDistriConex::AnotaReparto(std::vector<int32_t> r)
 TConexion* ConexionActual()
 {
     const int n = S.ConexionMostrada;
-    if (!Conexiones || n < 1 || n >= MaxConexiones) return nullptr;
-    TConexion& c = Conexiones[n];
+    if (!Escuela().Conexiones || n < 1 || n >= MaxConexiones) return nullptr;
+    TConexion& c = Escuela().Conexiones[n];
     return c.Celdas ? &c : nullptr;
 }
 
@@ -200,8 +201,8 @@ TCeldaConexion* CeldaMostrada(int fila, int columna)
 
 int CuentaColumnasUsadas(int conexion)
 {
-    if (!Conexiones || conexion < 1 || conexion >= MaxConexiones) return 1;
-    const TConexion& c = Conexiones[conexion];
+    if (!Escuela().Conexiones || conexion < 1 || conexion >= MaxConexiones) return 1;
+    const TConexion& c = Escuela().Conexiones[conexion];
     int ultima = 0;
     for (int f = 0; c.Celdas && f < c.Filas; ++f)
         for (int col = 0; col < c.Columnas; ++col)
@@ -211,8 +212,8 @@ int CuentaColumnasUsadas(int conexion)
 
 void MarcaSesionesColocadas(int n)
 {
-    if (!Conexiones || n < 1 || n >= MaxConexiones || !Conexiones[n].Celdas) return;
-    TConexion& c = Conexiones[n];
+    if (!Escuela().Conexiones || n < 1 || n >= MaxConexiones || !Escuela().Conexiones[n].Celdas) return;
+    TConexion& c = Escuela().Conexiones[n];
     // Marks of sessions removed since the last showing must not stay.
     for (int f = 0; f < c.Filas; ++f)
         for (int col = 0; col < c.Columnas; ++col) {
@@ -220,10 +221,10 @@ void MarcaSesionesColocadas(int n)
             x.Posicion = -1;
             x.Sesion = -1;
         }
-    if (!Sesiones) return;
+    if (!Escuela().Sesiones) return;
     for (bool flexible : {true, false})
-        for (int s = 0; s <= UltimaSesion && s < MaxSesiones; ++s) {
-            const TSesion& x = Sesiones[s];
+        for (int s = 0; s <= Escuela().UltimaSesion && s < MaxSesiones; ++s) {
+            const TSesion& x = Escuela().Sesiones[s];
             if ((flexible ? x.NCONFLEX : x.NCON) != n || x.Fila == 255 || x.Columna == 255) continue;
             if (x.Fila >= c.Filas || x.Columna >= c.Columnas) continue;
             TCeldaConexion& celda = c.Celdas[x.Fila * c.Columnas + x.Columna];
@@ -279,13 +280,14 @@ std::string TextoDiaHora(int fila, int columna)
     const TCeldaConexion* x = CeldaMostrada(fila, columna);
     const TConexion* c = ConexionActual();
     if (!x || !c || fila >= c->Filas) return {};
-    if (x->Sesion >= 0 && Sesiones && x->Sesion <= UltimaSesion && x->Sesion < MaxSesiones) {
-        const TSesion& s = Sesiones[x->Sesion];
+    if (x->Sesion >= 0 && Escuela().Sesiones && x->Sesion <= Escuela().UltimaSesion &&
+        x->Sesion < MaxSesiones) {
+        const TSesion& s = Escuela().Sesiones[x->Sesion];
         if (s.NCON == S.ConexionMostrada && s.NCONFLEX != VACIO) return {};
     }
     const int p = x->Posicion;
-    if (p < 0 || NumHoras <= 0) return {};
-    const int celdasDia = NumHoras * 2;
+    if (p < 0 || Escuela().NumHoras <= 0) return {};
+    const int celdasDia = Escuela().NumHoras * 2;
     char b[64];
     std::snprintf(b, sizeof b, ": %d, ", p / celdasDia + 1);
     std::string texto = TraduceTexto("SDia", "D\xED"
@@ -348,7 +350,7 @@ bool SueltaArrastre(int d)
         if (d == origen) {
             S.ColumnaOrigen = -1;
         } else {
-            const int e = LineasAsig[arrastrada->Linea].NCON;
+            const int e = Escuela().LineasAsig[arrastrada->Linea].NCON;
             auto participa = [&](int i) {
                 if (i == S.FilaActualConex) return true;
                 const TCeldaConexion* x = CeldaMostrada(i, origen);
@@ -402,7 +404,7 @@ bool OtraCombinacion()
     if (!c || c->Reparto == 0) return false;
     const bool hecho = DistribuyeConexion(S.ConexionMostrada) != 0;
     if (!hecho)
-        for (int& e : EstadoDistribucion)
+        for (int& e : Escuela().EstadoDistribucion)
             e = 0;
     S.ConexionPreparada = 0;
     return hecho;
@@ -475,8 +477,8 @@ void QuitaSesionesColocadas()
     for (int f = 0; c && f < c->Filas; ++f)
         for (int col = 0; col < c->Columnas; ++col) {
             TCeldaConexion* x = CeldaMostrada(f, col);
-            if (x->Sesion >= 0 && x->Posicion >= 0 && Sesiones && x->Sesion < MaxSesiones &&
-                Sesiones[x->Sesion].Posicion >= 0)
+            if (x->Sesion >= 0 && x->Posicion >= 0 && Escuela().Sesiones && x->Sesion < MaxSesiones &&
+                Escuela().Sesiones[x->Sesion].Posicion >= 0)
                 QuitaAnillo(x->Sesion);
             x->Posicion = -1;
             x->Sesion = -1;
@@ -486,15 +488,15 @@ void QuitaSesionesColocadas()
 void RedistribuyeConexion()
 {
     const int n = S.ConexionMostrada;
-    for (int& e : EstadoDistribucion)
+    for (int& e : Escuela().EstadoDistribucion)
         e = 0;
     VaciarErrores();
     ServDatos().AjustarPanelSol();
-    ConexionRedistribuida = n;
+    Escuela().ConexionRedistribuida = n;
     AsignaClaves();
     Regenerar();
     MuestraConexion(n);
-    ConexionRedistribuida = VACIO;
+    Escuela().ConexionRedistribuida = VACIO;
     S.ConexionPreparada = 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/InterfazMarco.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "platform/Archivos.h"
 
@@ -189,7 +190,7 @@ void TDataMod::AnadeError(const std::string& texto, const std::string& tabla, in
     t("TEXTO").FijaTexto(texto);
     t.Publica();
     if (linea >= 0) {
-        HayErrores = 1;
+        Escuela().HayErrores = 1;
         if (tabla == "ASIG") ErroresEnAsig = 1;
     }
 }

@@ -1,5 +1,6 @@
 #include "dataentry/PanelPref.h"
 
+#include "model/Escuela.h"
 #include "model/Horas.h"
 #include "model/Preferencias.h"
 #include "model/Texto.h"
@@ -22,7 +23,7 @@ std::string Campo(const char* p, size_t n)
 
 int UltimaColumna()
 {
-    return MediasHoras ? 2 * NumDias : 2 * NumDias - 1;
+    return Escuela().MediasHoras ? 2 * Escuela().NumDias : 2 * Escuela().NumDias - 1;
 }
 
 } // namespace
@@ -47,7 +48,7 @@ void EstadoPref::Limpia()
 
 int PosicionCelda(int fila, int columna)
 {
-    return (columna / 2) * NumHoras * 2 + fila * 2 + (columna % 2);
+    return (columna / 2) * Escuela().NumHoras * 2 + fila * 2 + (columna % 2);
 }
 
 char SiguienteMarca(char m)
@@ -67,18 +68,18 @@ char MarcaDeTecla(char tecla)
 
 bool ColumnaVisible(int columna)
 {
-    return columna >= 1 && columna <= 2 * NumDias && (MediasHoras || columna % 2 == 1);
+    return columna >= 1 && columna <= 2 * Escuela().NumDias && (Escuela().MediasHoras || columna % 2 == 1);
 }
 
 bool SiguienteCelda(int& fila, int& columna)
 {
-    int c = columna + (MediasHoras ? 1 : 2);
+    int c = columna + (Escuela().MediasHoras ? 1 : 2);
     int f = fila;
     if (c > UltimaColumna()) {
         c = 1;
         ++f;
     }
-    if (f > NumHoras) return false;
+    if (f > Escuela().NumHoras) return false;
     fila = f;
     columna = c;
     return true;
@@ -142,7 +143,7 @@ bool EditaCelda(EstadoPref& e, int pos, char marca)
         e.CuadroMostrado[pos] = e.CuadroMacros[pos];
         return false;
     }
-    const bool hora = !MediasHoras && pos + 1 < CeldasSemana();
+    const bool hora = !Escuela().MediasHoras && pos + 1 < CeldasSemana();
     const bool cambia = e.CuadroGuardado[pos] != marca || (hora && e.CuadroGuardado[pos + 1] != marca);
     e.CuadroGuardado[pos] = e.CuadroMostrado[pos] = marca;
     if (hora) e.CuadroGuardado[pos + 1] = e.CuadroMostrado[pos + 1] = marca;
@@ -180,12 +181,13 @@ RecuentoPref CalculaRecuento(const EstadoPref& e)
         r.tot = r.real = LeeHoras(e.Linea->NHORAS);
         r.disp = CuentaCeldasPermitidas(e.CuadroMostrado, nullptr);
         if (IndiceValido(e.Linea->IdNomAsig, MaxNomAsig))
-            r.nombre = std::string(e.Linea->ASIG) + " >> " + Campo(NomAsig[e.Linea->IdNomAsig].NOMBRE, 41);
+            r.nombre =
+                std::string(e.Linea->ASIG) + " >> " + Campo(Escuela().NomAsig[e.Linea->IdNomAsig].NOMBRE, 41);
         return r;
     }
     if (e.Tipo != 'p' && e.Tipo != 'g' && e.Tipo != 'a') return r;
-    for (int i = 0; i < NumLineasAsig; ++i) {
-        const TLineaAsig& l = LineasAsig[i];
+    for (int i = 0; i < Escuela().NumLineasAsig; ++i) {
+        const TLineaAsig& l = Escuela().LineasAsig[i];
         if (l.ID == VACIO) continue;
         const char* campo = e.Tipo == 'p' ? l.PROF : e.Tipo == 'g' ? l.GRUP : l.AULA;
         if (e.Abrev == campo) r.tot += LeeHoras(l.NHORAS);
@@ -193,10 +195,12 @@ RecuentoPref CalculaRecuento(const EstadoPref& e)
     const TEntidad* ex = EntidadPref(e.Tipo, e.Abrev);
     if (!ex) return r;
     const TEntidad& x = *ex;
-    const int k = static_cast<int>(ex - (e.Tipo == 'p' ? Profes : e.Tipo == 'g' ? Grupos : Aulas));
+    const int k = static_cast<int>(ex - (e.Tipo == 'p'   ? Escuela().Profes
+                                         : e.Tipo == 'g' ? Escuela().Grupos
+                                                         : Escuela().Aulas));
     if (e.Tipo == 'p') {
-        for (int a = 0; a < NumAsigProf; ++a) {
-            const TAsigProf& ap = AsigProf[a];
+        for (int a = 0; a < Escuela().NumAsigProf; ++a) {
+            const TAsigProf& ap = Escuela().AsigProf[a];
             if (ap.ID == VACIO) continue;
             for (int j = 0; j < 10; ++j)
                 if (e.Abrev == ap.PR[j])
@@ -219,12 +223,12 @@ RecuentoPref CalculaRecuento(const EstadoPref& e)
 TEntidad* EntidadPref(char tipo, const std::string& abrev)
 {
     if (tipo != 'p' && tipo != 'g' && tipo != 'a') return nullptr;
-    TEntidad* ent = tipo == 'p' ? Profes : tipo == 'g' ? Grupos : Aulas;
-    int* num = tipo == 'p' ? &NumProfes : tipo == 'g' ? &NumGrupos : &NumAulas;
-    int* const antes = NumEntidadesBusqueda;
-    NumEntidadesBusqueda = num;
+    TEntidad* ent = tipo == 'p' ? Escuela().Profes : tipo == 'g' ? Escuela().Grupos : Escuela().Aulas;
+    int* num = tipo == 'p' ? &Escuela().NumProfes : tipo == 'g' ? &Escuela().NumGrupos : &Escuela().NumAulas;
+    int* const antes = Escuela().NumEntidadesBusqueda;
+    Escuela().NumEntidadesBusqueda = num;
     const int k = BuscaEntidad(ent, abrev.c_str(), -1);
-    NumEntidadesBusqueda = antes;
+    Escuela().NumEntidadesBusqueda = antes;
     return IndiceValido(k, *num) ? &ent[k] : nullptr;
 }
 

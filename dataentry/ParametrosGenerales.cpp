@@ -1,6 +1,7 @@
 #include "dataentry/ParametrosGenerales.h"
 
 #include "model/Colocacion.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/FormatoCelda.h"
 #include "model/Idioma.h"
@@ -57,19 +58,20 @@ void MueveRejilla(TEntidad& e, int dias, int horas, int diasAntes, int w)
 ValoresParaGen ValoresParaGenActuales()
 {
     ValoresParaGen v;
-    v.Dias = NumDias;
-    v.Horas = NumHoras;
-    const int cortes[6] = {Corte1, Corte2, Corte3, Corte4, Corte5, Corte6};
+    v.Dias = Escuela().NumDias;
+    v.Horas = Escuela().NumHoras;
+    const int cortes[6] = {Escuela().Corte1, Escuela().Corte2, Escuela().Corte3,
+                           Escuela().Corte4, Escuela().Corte5, Escuela().Corte6};
     std::copy(std::begin(cortes), std::end(cortes), v.Cortes);
-    v.MaxHoras = MaxHorasProfDia;
-    v.MinHoras = MinHorasProfDia;
-    v.MediasHoras = MediasHoras;
-    v.VistaPrGrAs = VistaPrGrAs;
-    v.ProfIndeterminado = ProfIndeterminado;
-    v.AulaIndeterminada = AulaIndeterminada;
-    v.ConexionesFlexibles = ConexionesFlexibles;
-    v.MacrosPref = MacrosPref;
-    v.ImpedirCambiarNombres = ImpedirCambiarNombres;
+    v.MaxHoras = Escuela().MaxHorasProfDia;
+    v.MinHoras = Escuela().MinHorasProfDia;
+    v.MediasHoras = Escuela().MediasHoras;
+    v.VistaPrGrAs = Escuela().VistaPrGrAs;
+    v.ProfIndeterminado = Escuela().ProfIndeterminado;
+    v.AulaIndeterminada = Escuela().AulaIndeterminada;
+    v.ConexionesFlexibles = Escuela().ConexionesFlexibles;
+    v.MacrosPref = Escuela().MacrosPref;
+    v.ImpedirCambiarNombres = Escuela().ImpedirCambiarNombres;
     return v;
 }
 
@@ -82,10 +84,10 @@ bool CortesAcumulados(const int cortes[6])
 
 int SesionesFueraDeSemana(int dias, int horas)
 {
-    if (!Sesiones || CeldasDia() <= 0) return 0;
+    if (!Escuela().Sesiones || CeldasDia() <= 0) return 0;
     int n = 0;
-    for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i)
-        if (Sesiones[i].Posicion >= 0 && !Cabe(Sesiones[i], dias, horas)) ++n;
+    for (int i = 0; i <= Escuela().UltimaSesion && i < MaxSesiones; ++i)
+        if (Escuela().Sesiones[i].Posicion >= 0 && !Cabe(Escuela().Sesiones[i], dias, horas)) ++n;
     return n;
 }
 
@@ -116,43 +118,43 @@ int AplicaParametrosGenerales(const ValoresParaGen& v)
             const Aviso& a = avisos[uso - 1];
             plat::MuestraMensaje(plat::TipoMensaje::Advertencia, TituloAtencion,
                                  TraduceTexto(a.clave, a.texto));
-            MediasHoras = 1;
+            Escuela().MediasHoras = 1;
             return ParaGenCancelado;
         }
     }
-    const bool cambiaSemana = v.Dias != NumDias || v.Horas != NumHoras;
+    const bool cambiaSemana = v.Dias != Escuela().NumDias || v.Horas != Escuela().NumHoras;
     if (cambiaSemana && !FormaValida(v.Dias, v.Horas)) return ParaGenCancelado;
-    if (cambiaSemana && (v.Horas < NumHoras || v.Dias < NumDias) &&
+    if (cambiaSemana && (v.Horas < Escuela().NumHoras || v.Dias < Escuela().NumDias) &&
         SesionesFueraDeSemana(v.Dias, v.Horas) > 0 &&
         plat::MuestraMensaje(plat::TipoMensaje::Advertencia, TituloAtencion,
                              TraduceTexto("SQuitarSesiones", "Se han quitar\xE1n algunas sesiones."),
                              plat::Botones::AceptarCancelar) != plat::Respuesta::Aceptar)
         return ParaGenCancelado;
 
-    Corte1 = v.Cortes[0];
-    Corte2 = v.Cortes[1];
-    Corte3 = v.Cortes[2];
-    Corte4 = v.Cortes[3];
-    Corte5 = v.Cortes[4];
-    Corte6 = v.Cortes[5];
-    MaxHorasProfDia = v.MaxHoras;
-    MinHorasProfDia = v.MinHoras;
-    MediasHoras = v.MediasHoras ? 1 : 0;
-    VistaPrGrAs = v.VistaPrGrAs ? 1 : 0;
-    ProfIndeterminado = v.ProfIndeterminado ? 1 : 0;
-    AulaIndeterminada = v.AulaIndeterminada ? 1 : 0;
-    ConexionesFlexibles = v.ConexionesFlexibles ? 1 : 0;
-    MacrosPref = v.MacrosPref ? 1 : 0;
-    ImpedirCambiarNombres = v.ImpedirCambiarNombres ? 1 : 0;
+    Escuela().Corte1 = v.Cortes[0];
+    Escuela().Corte2 = v.Cortes[1];
+    Escuela().Corte3 = v.Cortes[2];
+    Escuela().Corte4 = v.Cortes[3];
+    Escuela().Corte5 = v.Cortes[4];
+    Escuela().Corte6 = v.Cortes[5];
+    Escuela().MaxHorasProfDia = v.MaxHoras;
+    Escuela().MinHorasProfDia = v.MinHoras;
+    Escuela().MediasHoras = v.MediasHoras ? 1 : 0;
+    Escuela().VistaPrGrAs = v.VistaPrGrAs ? 1 : 0;
+    Escuela().ProfIndeterminado = v.ProfIndeterminado ? 1 : 0;
+    Escuela().AulaIndeterminada = v.AulaIndeterminada ? 1 : 0;
+    Escuela().ConexionesFlexibles = v.ConexionesFlexibles ? 1 : 0;
+    Escuela().MacrosPref = v.MacrosPref ? 1 : 0;
+    Escuela().ImpedirCambiarNombres = v.ImpedirCambiarNombres ? 1 : 0;
     if (cambiaSemana) {
         Redimensiona(v.Dias, v.Horas);
-        NumDias = v.Dias;
-        NumHoras = v.Horas;
+        Escuela().NumDias = v.Dias;
+        Escuela().NumHoras = v.Horas;
         for (TFormatoCelda& f : FormatosCelda) {
             f.HoraDesde = 1;
             f.HoraHasta = v.Horas;
         }
-        DatosModificados = 1;
+        Escuela().DatosModificados = 1;
     }
     ReconstruyeBloquesDia();
     return ParaGenAceptado;
@@ -160,19 +162,20 @@ int AplicaParametrosGenerales(const ValoresParaGen& v)
 
 void Redimensiona(int dias, int horas)
 {
-    if (!FormaValida(dias, horas) || !FormaValida(NumDias, NumHoras)) return;
+    if (!FormaValida(dias, horas) || !FormaValida(Escuela().NumDias, Escuela().NumHoras)) return;
     const int w = CeldasDia();
     const int wNuevo = 2 * horas;
-    const int diasAntes = NumDias;
+    const int diasAntes = Escuela().NumDias;
     // Whole rings leave while the grids still have the old shape: a ring
     // that keeps a member would leave cells no session claims.
-    if (Sesiones)
-        for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i)
-            if (Sesiones[i].Posicion >= 0 && !Cabe(Sesiones[i], dias, horas) && LineaReal(Sesiones[i]))
+    if (Escuela().Sesiones)
+        for (int i = 0; i <= Escuela().UltimaSesion && i < MaxSesiones; ++i)
+            if (Escuela().Sesiones[i].Posicion >= 0 && !Cabe(Escuela().Sesiones[i], dias, horas) &&
+                LineaReal(Escuela().Sesiones[i]))
                 QuitaAnillo(i);
-    for (auto [entidades, num, max] :
-         {std::tuple{Grupos, NumGrupos, MaxGrupos}, std::tuple{Profes, NumProfes, MaxProfes},
-          std::tuple{Aulas, NumAulas, MaxAulas}}) {
+    for (auto [entidades, num, max] : {std::tuple{Escuela().Grupos, Escuela().NumGrupos, MaxGrupos},
+                                       std::tuple{Escuela().Profes, Escuela().NumProfes, MaxProfes},
+                                       std::tuple{Escuela().Aulas, Escuela().NumAulas, MaxAulas}}) {
         if (!entidades) continue;
         for (int i = 0; i < std::min(num, max); ++i)
             MueveRejilla(entidades[i], dias, horas, diasAntes, w);
@@ -182,10 +185,12 @@ void Redimensiona(int dias, int horas)
         if (p / w >= dias || p % w >= wNuevo) return -1;
         return (p / w) * wNuevo + p % w;
     };
-    if (TextosLibres)
+    if (Escuela().TextosLibres)
         for (int i = 0; i < MaxTextosLibres; ++i)
-            TextosLibres[i].Posicion = static_cast<int16_t>(mueve(TextosLibres[i].Posicion));
-    if (Sesiones)
-        for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i)
-            if (Sesiones[i].Posicion >= 0) Sesiones[i].Posicion = mueve(Sesiones[i].Posicion);
+            Escuela().TextosLibres[i].Posicion =
+                static_cast<int16_t>(mueve(Escuela().TextosLibres[i].Posicion));
+    if (Escuela().Sesiones)
+        for (int i = 0; i <= Escuela().UltimaSesion && i < MaxSesiones; ++i)
+            if (Escuela().Sesiones[i].Posicion >= 0)
+                Escuela().Sesiones[i].Posicion = mueve(Escuela().Sesiones[i].Posicion);
 }

@@ -2,6 +2,7 @@
 
 #include "dataentry/Modulo.h"
 #include "dataentry/Renumera.h"
+#include "model/Escuela.h"
 #include "model/Idioma.h"
 #include "model/Modelo.h"
 #include "platform/Archivos.h"
@@ -309,7 +310,7 @@ void InstalaReglasPlantillas(TDataMod& m)
         if (m.SinEventos) return;
         t("N").FijaEntero(m.NNuevo);
         t("POND").FijaEntero(1);
-        t("COLORFONDO").FijaTexto(std::to_string(PaletaColores[((m.NNuevo % 23) + 23) % 23]));
+        t("COLORFONDO").FijaTexto(std::to_string(Escuela().PaletaColores[((m.NNuevo % 23) + 23) % 23]));
         t("ESTILOFOND").FijaEntero(4);
         t("COLORFUENT").FijaTexto("0");
     };
@@ -440,7 +441,7 @@ int EscribePlantillaDeTexto(const fs::path& dirPrograma, const std::string& nomb
                 t("ABREV8").FijaTexto(a.abrev8);
                 t("NOMBRE").FijaTexto(a.nombre);
                 t("POND").FijaEntero(a.pond);
-                t("COLORFONDO").FijaTexto(std::to_string(PaletaColores[n % 23]));
+                t("COLORFONDO").FijaTexto(std::to_string(Escuela().PaletaColores[n % 23]));
                 t("ESTILOFOND").FijaEntero(4);
                 t("COLORFUENT").FijaTexto("0");
                 t.Publica();

@@ -4,6 +4,7 @@
 #include "dataentry/InterfazMarco.h"
 #include "dataentry/Modulo.h"
 #include "dataentry/Transferencia.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
 #include "platform/Tabla.h"
@@ -111,8 +112,10 @@ enum class TipoEntidad { Prof, Grup, Aula };
 void NuevaEntidad(TDataMod& m, plat::Tabla& t, TipoEntidad tipo)
 {
     if (m.SinEventos) return;
-    if (ImpedirCambiarNombres) plat::Aborta();
-    TEntidad* e = tipo == TipoEntidad::Prof ? Profes : tipo == TipoEntidad::Grup ? Grupos : Aulas;
+    if (Escuela().ImpedirCambiarNombres) plat::Aborta();
+    TEntidad* e = tipo == TipoEntidad::Prof   ? Escuela().Profes
+                  : tipo == TipoEntidad::Grup ? Escuela().Grupos
+                                              : Escuela().Aulas;
     const int capacidad = tipo == TipoEntidad::Prof   ? MaxProfes
                           : tipo == TipoEntidad::Grup ? MaxGrupos
                                                       : MaxAulas;
@@ -129,8 +132,8 @@ void NuevaEntidad(TDataMod& m, plat::Tabla& t, TipoEntidad tipo)
         t("ID").FijaEntero(i);
         t("ABREV").FijaTexto(AbrevDeNumero(n));
         if (tipo == TipoEntidad::Prof) {
-            t("MAXHDIA").FijaEntero(MaxHorasProfDia);
-            t("MINHDIA").FijaEntero(MinHorasProfDia);
+            t("MAXHDIA").FijaEntero(Escuela().MaxHorasProfDia);
+            t("MINHDIA").FijaEntero(Escuela().MinHorasProfDia);
         } else {
             t("MAXALUM").FijaEntero(0);
         }
@@ -141,7 +144,7 @@ void NuevaEntidad(TDataMod& m, plat::Tabla& t, TipoEntidad tipo)
         t.Publica();
     }
     // Posted at once: a new teacher, group or room is a change to save.
-    DatosModificados = 1;
+    Escuela().DatosModificados = 1;
     Marca(true);
     switch (tipo) {
     case TipoEntidad::Prof:
@@ -158,7 +161,7 @@ void NuevaEntidad(TDataMod& m, plat::Tabla& t, TipoEntidad tipo)
 
 int SlotLibreLinea(const plat::Tabla& t)
 {
-    if (!LineasAsig) return -1;
+    if (!Escuela().LineasAsig) return -1;
     return SlotLibre(t, MaxLineasAsig, [](int i) {
         const TLineaAsig* l = ObtenLineaAsig(i);
         return l && l->ID == VACIO;
@@ -185,14 +188,16 @@ std::string AbrevDeNumero(int n)
 
 std::string ColorFondoNuevo(int n)
 {
-    return std::to_string(PaletaColores[((n % 23) + 23) % 23]);
+    return std::to_string(Escuela().PaletaColores[((n % 23) + 23) % 23]);
 }
 
 void NuevoRegistroNomAsg(TDataMod& m, plat::Tabla& t)
 {
     if (m.SinEventos) return;
-    if (ImpedirCambiarNombres) plat::Aborta();
-    const int i = NomAsig ? SlotLibre(t, MaxNomAsig, [](int k) { return NomAsig[k].Id == VACIO; }) : -1;
+    if (Escuela().ImpedirCambiarNombres) plat::Aborta();
+    const int i = Escuela().NomAsig
+                      ? SlotLibre(t, MaxNomAsig, [](int k) { return Escuela().NomAsig[k].Id == VACIO; })
+                      : -1;
     if (!HaySlot(t, i)) return;
     {
         IdNuevoAmbito id(m, 1);
@@ -251,7 +256,7 @@ void NuevoRegistroAsig(TDataMod& m, plat::Tabla& t)
         if (!RecortaBlancos(conex).empty()) {
             const int n = ConvierteEntero(conex);
             if (n >= 1 && n <= 999) {
-                const bool flexible = Conexiones && Conexiones[n].Reparto != 0;
+                const bool flexible = Escuela().Conexiones && Escuela().Conexiones[n].Reparto != 0;
                 t(flexible ? "NCONFLEX" : "NCON").FijaTexto(conex);
             }
         }
@@ -300,7 +305,9 @@ void NuevoRegistroAsigEstruct(TDataMod& m, plat::Tabla& t)
 void NuevoRegistroAsigProf(TDataMod& m, plat::Tabla& t)
 {
     if (m.SinEventos) return;
-    const int i = AsigProf ? SlotLibre(t, MaxAsigProf, [](int k) { return AsigProf[k].ID == VACIO; }) : -1;
+    const int i = Escuela().AsigProf
+                      ? SlotLibre(t, MaxAsigProf, [](int k) { return Escuela().AsigProf[k].ID == VACIO; })
+                      : -1;
     if (!HaySlot(t, i)) return;
     {
         IdNuevoAmbito id(m, i);

@@ -4,6 +4,7 @@
 #include "dataentry/Modulo.h"
 #include "dataentry/Transferencia.h"
 #include "model/Claves.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
 #include "platform/Tabla.h"
@@ -30,7 +31,7 @@ bool PuedeCorrer(const TDataMod& m)
 
 void Marca()
 {
-    DatosModificados = 1;
+    Escuela().DatosModificados = 1;
     TablasModificadas = 1;
 }
 
@@ -50,10 +51,10 @@ std::string Texto(const char* c, size_t n)
 Renombrado RenombraNomAsigModelo(int id)
 {
     Renombrado r;
-    if (!NomAsig || id < 0 || id >= MaxNomAsig || NomAsig[id].Id == VACIO) return r;
-    const char* abrev = NomAsig[id].ABREV;
-    for (int i = 0; LineasAsig && i < NumLineasAsig; ++i) {
-        TLineaAsig& l = LineasAsig[i];
+    if (!Escuela().NomAsig || id < 0 || id >= MaxNomAsig || Escuela().NomAsig[id].Id == VACIO) return r;
+    const char* abrev = Escuela().NomAsig[id].ABREV;
+    for (int i = 0; Escuela().LineasAsig && i < Escuela().NumLineasAsig; ++i) {
+        TLineaAsig& l = Escuela().LineasAsig[i];
         if (l.ID == VACIO) continue;
         bool cambio = l.IdNomAsig == id && Copia(l.ASIG, abrev, 5);
         // The activity names the subject name by the same abbreviation; left
@@ -65,16 +66,18 @@ Renombrado RenombraNomAsigModelo(int id)
         }
         if (cambio) r.lineas.push_back(i);
     }
-    for (int i = 0; AsigProf && i < NumAsigProf; ++i)
-        if (AsigProf[i].ID != VACIO && AsigProf[i].IdNomAsig == id)
-            r.asigProf |= Copia(AsigProf[i].ASIG, abrev, 5);
+    for (int i = 0; Escuela().AsigProf && i < Escuela().NumAsigProf; ++i)
+        if (Escuela().AsigProf[i].ID != VACIO && Escuela().AsigProf[i].IdNomAsig == id)
+            r.asigProf |= Copia(Escuela().AsigProf[i].ASIG, abrev, 5);
     return r;
 }
 
 Renombrado RenombraEntidadModelo(ClaseEntidad c, int id)
 {
     Renombrado r;
-    TEntidad* e = c == ClaseEntidad::Profe ? Profes : c == ClaseEntidad::Grupo ? Grupos : Aulas;
+    TEntidad* e = c == ClaseEntidad::Profe   ? Escuela().Profes
+                  : c == ClaseEntidad::Grupo ? Escuela().Grupos
+                                             : Escuela().Aulas;
     const int capacidad = c == ClaseEntidad::Profe   ? MaxProfes
                           : c == ClaseEntidad::Grupo ? MaxGrupos
                                                      : MaxAulas;
@@ -86,13 +89,13 @@ Renombrado RenombraEntidadModelo(ClaseEntidad c, int id)
     char(TLineaAsig::*texto)[5] = c == ClaseEntidad::Profe   ? &TLineaAsig::PROF
                                   : c == ClaseEntidad::Grupo ? &TLineaAsig::GRUP
                                                              : &TLineaAsig::AULA;
-    for (int i = 0; LineasAsig && i < NumLineasAsig; ++i) {
-        TLineaAsig& l = LineasAsig[i];
+    for (int i = 0; Escuela().LineasAsig && i < Escuela().NumLineasAsig; ++i) {
+        TLineaAsig& l = Escuela().LineasAsig[i];
         if (l.ID != VACIO && l.*ref == id && Copia(l.*texto, abrev, 5)) r.lineas.push_back(i);
     }
     if (c == ClaseEntidad::Profe)
-        for (int i = 0; AsigProf && i < NumAsigProf; ++i) {
-            TAsigProf& a = AsigProf[i];
+        for (int i = 0; Escuela().AsigProf && i < Escuela().NumAsigProf; ++i) {
+            TAsigProf& a = Escuela().AsigProf[i];
             if (a.ID == VACIO) continue;
             for (int j = 0; j < 10; ++j)
                 if (a.IdProfes[j] == id) r.asigProf |= Copia(a.PR[j], abrev, 5);
@@ -102,7 +105,7 @@ Renombrado RenombraEntidadModelo(ClaseEntidad c, int id)
 
 int EscribeTextosLineas(TDataMod& m, const std::vector<int>& lineas)
 {
-    if (lineas.empty() || !LineasAsig) return 0;
+    if (lineas.empty() || !Escuela().LineasAsig) return 0;
     // An object of our own on the file: the module's objects may be filtered
     // or in the middle of an edit; they see the rows at once.
     plat::Tabla t(m.TablaAsig.BaseDatos(), m.TablaAsig.NombreTabla());
@@ -120,7 +123,7 @@ int EscribeTextosLineas(TDataMod& m, const std::vector<int>& lineas)
         const int i = std::atoi(texto.c_str());
         if (texto.empty() || i < 0 || i >= MaxLineasAsig || !pendiente[static_cast<size_t>(i)]) continue;
         if (!t.IrAFilaVisible(f)) continue;
-        const TLineaAsig& l = LineasAsig[i];
+        const TLineaAsig& l = Escuela().LineasAsig[i];
         t.Edita();
         asig.FijaTexto(Texto(l.ASIG, sizeof l.ASIG));
         grup.FijaTexto(Texto(l.GRUP, sizeof l.GRUP));
@@ -148,7 +151,7 @@ bool RegistroNomAsigEditado(TDataMod& m)
 
 bool RegistroLineaEditado(TDataMod& m, plat::Tabla& t)
 {
-    if (m.SinEventos || m.Comprobando || !EventosActivos || !t.Activa() ||
+    if (m.SinEventos || m.Comprobando || !Escuela().EventosActivos || !t.Activa() ||
         t.Estado() == plat::EstadoTabla::Navegando || !t.Modificado())
         return false;
     Marca();

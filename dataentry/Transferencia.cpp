@@ -5,6 +5,7 @@
 #include "model/AuxAsig.h"
 #include "model/Claves.h"
 #include "model/Conexiones.h"
+#include "model/Escuela.h"
 #include "model/Modelo.h"
 #include "model/Preferencias.h"
 #include "model/ServiciosDatos.h"
@@ -240,12 +241,27 @@ DescEntidad Desc(TDataMod& m, Tipo tipo)
 {
     switch (tipo) {
     case Tipo::Prof:
-        return {Profes, MaxProfes, &NumProfes, FilaProf, &m.TablaProf, &m.TablaProfList, 'P', "Prof"};
+        return {Escuela().Profes,
+                MaxProfes,
+                &Escuela().NumProfes,
+                FilaProf,
+                &m.TablaProf,
+                &m.TablaProfList,
+                'P',
+                "Prof"};
     case Tipo::Grup:
-        return {Grupos, MaxGrupos, &NumGrupos, FilaGrupo, &m.TablaGrup, &m.TablaGrupList, 'G', "Grup"};
+        return {Escuela().Grupos,
+                MaxGrupos,
+                &Escuela().NumGrupos,
+                FilaGrupo,
+                &m.TablaGrup,
+                &m.TablaGrupList,
+                'G',
+                "Grup"};
     case Tipo::Aula:
     default:
-        return {Aulas, MaxAulas, &NumAulas, FilaAula, &m.TablaAula, &m.TablaAulaList, 'A', "Aula"};
+        return {Escuela().Aulas, MaxAulas, &Escuela().NumAulas, FilaAula, &m.TablaAula, &m.TablaAulaList, 'A',
+                "Aula"};
     }
 }
 
@@ -415,7 +431,7 @@ int BuscaEnt(TEntidad* arr, int* cuenta, const std::string& abrev, CacheBusqueda
         auto it = m.find(abrev);
         if (it != m.end()) return it->second;
     }
-    NumEntidadesBusqueda = cuenta;
+    Escuela().NumEntidadesBusqueda = cuenta;
     int r = BuscaEntidad(arr, abrev.c_str(), -1);
     r = r < INDETERMINADO ? r : VACIO;
     if (cache) (cache->*mapa).emplace(abrev, r);
@@ -477,18 +493,18 @@ void LeeLinea(Tabla& t, const CamposAsig& c, int id, CacheBusquedas* cache,
     TLineaAsig* p = ObtenLineaAsig(id);
     if (!p) return;
     TLineaAsig& l = *p;
-    if (AuxAsig) AuxAsig[id].N = Entero(c.N);
+    if (Escuela().AuxAsig) Escuela().AuxAsig[id].N = Entero(c.N);
     LimpiaLinea(l);
     Copia(l.ASIG, c.ASIG.ComoTexto());
     l.ID = id;
     l.IdNomAsig = BuscaNom(Txt(l.ASIG), cache);
     Copia(l.GRUP, c.GRUP.ComoTexto());
-    l.IdGrupo = BuscaEnt(Grupos, &NumGrupos, Txt(l.GRUP), cache, &CacheBusquedas::grupos);
+    l.IdGrupo = BuscaEnt(Escuela().Grupos, &Escuela().NumGrupos, Txt(l.GRUP), cache, &CacheBusquedas::grupos);
     Copia(l.PROF, c.PROF.ComoTexto());
-    l.IdProf = BuscaEnt(Profes, &NumProfes, Txt(l.PROF), cache, &CacheBusquedas::profes);
+    l.IdProf = BuscaEnt(Escuela().Profes, &Escuela().NumProfes, Txt(l.PROF), cache, &CacheBusquedas::profes);
     if (l.PROF[0] == '*') l.IdProf = INDETERMINADO;
     Copia(l.AULA, c.AULA.ComoTexto());
-    l.IdAula = BuscaEnt(Aulas, &NumAulas, Txt(l.AULA), cache, &CacheBusquedas::aulas);
+    l.IdAula = BuscaEnt(Escuela().Aulas, &Escuela().NumAulas, Txt(l.AULA), cache, &CacheBusquedas::aulas);
     if (std::strchr(l.AULA, '*')) l.IdAula = INDETERMINADO;
     Copia(l.ACTIV, c.ACTIV.ComoTexto());
     l.IdActiv = BuscaNom(Txt(l.ACTIV), cache);
@@ -507,7 +523,7 @@ void LeeLinea(Tabla& t, const CamposAsig& c, int id, CacheBusquedas* cache,
     char pref[MaxTextoPref + 1];
     Copia(pref, c.PREF.ComoTexto());
     CodificaMacros(l.PREF, pref);
-    if (id >= NumLineasAsig) NumLineasAsig = id + 1;
+    if (id >= Escuela().NumLineasAsig) Escuela().NumLineasAsig = id + 1;
 }
 
 // N of the entity a line names, for PROFN, GRUPN and AULAN.
@@ -521,9 +537,9 @@ int NDe(const TEntidad* arr, int capacidad, int32_t id)
 
 void LeeRegistroNomAsigCon(TDataMod& m, int id, const std::vector<char>* activas)
 {
-    if (!NomAsig || id < 0 || id >= MaxNomAsig) return;
+    if (!Escuela().NomAsig || id < 0 || id >= MaxNomAsig) return;
     Tabla& t = m.TablaNomAsg;
-    TNombreAsig& r = NomAsig[id];
+    TNombreAsig& r = Escuela().NomAsig[id];
     std::memset(static_cast<void*>(&r), 0, sizeof r);
     r.Id = VACIO;
     Copia(r.ABREV, t("ABREV").ComoTexto());
@@ -536,16 +552,16 @@ void LeeRegistroNomAsigCon(TDataMod& m, int id, const std::vector<char>* activas
     bool activa = false;
     if (activas) {
         activa = (*activas)[static_cast<size_t>(id)] != 0;
-    } else if (LineasAsig) {
-        const int n = std::min(NumLineasAsig, MaxLineasAsig);
+    } else if (Escuela().LineasAsig) {
+        const int n = std::min(Escuela().NumLineasAsig, MaxLineasAsig);
         for (int i = 0; i < n && !activa; ++i)
-            activa = LineasAsig[i].IdActiv == id;
+            activa = Escuela().LineasAsig[i].IdActiv == id;
     }
     if (activa) r.ACTIV = 1;
     r.COLORFONDO = Entero(t("COLORFONDO"));
     r.ESTILOFOND = Entero(t("ESTILOFOND"));
     r.COLORFUENT = Entero(t("COLORFUENT"));
-    if (id >= NumNomAsig) NumNomAsig = id + 1;
+    if (id >= Escuela().NumNomAsig) Escuela().NumNomAsig = id + 1;
 }
 
 // ---- teacher-subject rows ----
@@ -588,16 +604,16 @@ void UneCuadro(char* cuadro, int celdas, const std::string& cuad1, const std::st
 
 void EscribeNomAsig(TDataMod& m)
 {
-    if (!NomAsig) return;
+    if (!Escuela().NomAsig) return;
     Tabla& t = m.TablaNomAsg;
     Escritura escritura(m, t, &m.TablaNomAsgList, 0);
     Campo &cN = t("N"), &cId = t("ID"), &cNombre = t("NOMBRE"), &cAbrev = t("ABREV"), &cAbrev8 = t("ABREV8"),
           &cPond = t("POND"), &cActiv = t("ACTIV"), &cFondo = t("COLORFONDO"), &cEstilo = t("ESTILOFOND"),
           &cFuente = t("COLORFUENT");
-    const int n = std::min(NumNomAsig, MaxNomAsig);
+    const int n = std::min(Escuela().NumNomAsig, MaxNomAsig);
     int numero = 0;
     for (int s = 0; s < n; ++s) {
-        TNombreAsig& r = NomAsig[s];
+        TNombreAsig& r = Escuela().NomAsig[s];
         if (!Usada(r.Id, MaxNomAsig)) continue;
         if (r.COLORFONDO >= 0xFFFFFF) r.COLORFONDO = ColorConexion(s);
         if (r.ESTILOFOND >= 8) r.ESTILOFOND = 0;
@@ -634,7 +650,7 @@ void EscribeAulas(TDataMod& m)
 
 void EscribeAsig(TDataMod& m)
 {
-    if (!LineasAsig) return;
+    if (!Escuela().LineasAsig) return;
     Tabla& t = m.TablaAsig;
     PublicaPendiente(t);
     {
@@ -647,13 +663,13 @@ void EscribeAsig(TDataMod& m)
         plat::LoteTabla lote(t);
         const CamposAsig c(t);
         Campo &cProfN = t("PROFN"), &cGrupN = t("GRUPN"), &cAulaN = t("AULAN");
-        const int n = std::min(NumLineasAsig, MaxLineasAsig);
+        const int n = std::min(Escuela().NumLineasAsig, MaxLineasAsig);
         int numero = 0;
         for (int i = 0; i < n; ++i) {
-            const TLineaAsig& l = LineasAsig[i];
+            const TLineaAsig& l = Escuela().LineasAsig[i];
             if (!Usada(l.ID, MaxLineasAsig)) continue;
             ++numero;
-            if (AuxAsig) AuxAsig[l.ID].N = numero;
+            if (Escuela().AuxAsig) Escuela().AuxAsig[l.ID].N = numero;
             t.Anade();
             c.N.FijaEntero(numero);
             c.ID.FijaEntero(l.ID);
@@ -674,9 +690,10 @@ void EscribeAsig(TDataMod& m)
                                                                     : std::string());
             c.SESICON.FijaTexto(Txt(l.SESICON));
             c.PREF.FijaTexto(DecodificaMacros(l.PREF));
-            cProfN.FijaEntero(l.PROF[0] == '*' ? INDETERMINADO : NDe(Profes, MaxProfes, l.IdProf));
-            cGrupN.FijaEntero(NDe(Grupos, MaxGrupos, l.IdGrupo));
-            cAulaN.FijaEntero(std::strchr(l.AULA, '*') ? INDETERMINADO : NDe(Aulas, MaxAulas, l.IdAula));
+            cProfN.FijaEntero(l.PROF[0] == '*' ? INDETERMINADO : NDe(Escuela().Profes, MaxProfes, l.IdProf));
+            cGrupN.FijaEntero(NDe(Escuela().Grupos, MaxGrupos, l.IdGrupo));
+            cAulaN.FijaEntero(std::strchr(l.AULA, '*') ? INDETERMINADO
+                                                       : NDe(Escuela().Aulas, MaxAulas, l.IdAula));
             t.Publica();
         }
         lote.Termina();
@@ -690,7 +707,7 @@ void EscribeAsig(TDataMod& m)
 
 void EscribeAsigProf(TDataMod& m)
 {
-    if (!AsigProf) return;
+    if (!Escuela().AsigProf) return;
     Tabla& t = m.TablaAsigProf;
     Escritura escritura(m, t, nullptr, 0);
     Campo &cN = t("N"), &cId = t("ID"), &cAsig = t("ASIG"), &cNivel = t("NIVEL"), &cCurso = t("CURSO");
@@ -699,10 +716,10 @@ void EscribeAsigProf(TDataMod& m)
         pr.push_back(&t("PR" + std::to_string(j)));
         ngr.push_back(&t("NGR" + std::to_string(j)));
     }
-    const int n = std::min(NumAsigProf, MaxAsigProf);
+    const int n = std::min(Escuela().NumAsigProf, MaxAsigProf);
     int numero = 0;
     for (int s = 0; s < n; ++s) {
-        const TAsigProf& a = AsigProf[s];
+        const TAsigProf& a = Escuela().AsigProf[s];
         if (!Usada(a.ID, MaxAsigProf)) continue;
         FilaAsigProf[a.ID] = s + 1;
         t.Anade();
@@ -722,14 +739,14 @@ void EscribeAsigProf(TDataMod& m)
 
 void EscribeConex(TDataMod& m)
 {
-    if (!Conexiones) return;
+    if (!Escuela().Conexiones) return;
     Tabla& t = m.TablaConex;
     {
         Escritura escritura(m, t, nullptr, 0);
         Campo &cAbrev = t("ABREV"), &cFondo = t("COLORFONDO"), &cEstilo = t("ESTILOFOND"),
               &cFuente = t("COLORFUENT");
         for (int n = 0; n < MaxConexiones; ++n) {
-            TConexion& c = Conexiones[n];
+            TConexion& c = Escuela().Conexiones[n];
             if (!c.Lineas) continue;
             if (c.COLORFONDO >= 0xFFFFFF) c.COLORFONDO = ColorConexion(n);
             if (c.ESTILOFOND >= 8) c.ESTILOFOND = 0;
@@ -775,11 +792,11 @@ void LeeRegistroAsig(Tabla& tabla, int id)
 
 void LeeRegistroAsigProf(TDataMod& m, int id)
 {
-    if (!AsigProf || id < 0 || id >= MaxAsigProf) return;
+    if (!Escuela().AsigProf || id < 0 || id >= MaxAsigProf) return;
     Tabla& t = m.TablaAsigProf;
     const std::string asig = t("ASIG").ComoTexto();
     if (asig == "-" || asig.empty() || asig == ".") return;
-    TAsigProf& a = AsigProf[id];
+    TAsigProf& a = Escuela().AsigProf[id];
     LimpiaAsigProf(a);
     a.ID = id;
     FilaAsigProf[id] = Entero(t("N"));
@@ -789,33 +806,33 @@ void LeeRegistroAsigProf(TDataMod& m, int id)
     Copia(a.CURSO, t("CURSO").ComoTexto());
     for (int j = 0; j < 10; ++j) {
         Copia(a.PR[j], sizeof a.PR[j], t("PR" + std::to_string(j + 1)).ComoTexto());
-        NumEntidadesBusqueda = &NumProfes;
-        const int p = BuscaEntidad(Profes, a.PR[j], -1);
+        Escuela().NumEntidadesBusqueda = &Escuela().NumProfes;
+        const int p = BuscaEntidad(Escuela().Profes, a.PR[j], -1);
         if (p < INDETERMINADO) {
             a.IdProfes[j] = p;
             a.NGR[j] = static_cast<uint8_t>(Entero(t("NGR" + std::to_string(j + 1))));
         }
     }
-    if (id >= NumAsigProf) NumAsigProf = id + 1;
+    if (id >= Escuela().NumAsigProf) Escuela().NumAsigProf = id + 1;
 }
 
 void LeeNomAsig(TDataMod& m)
 {
-    if (!NomAsig) return;
+    if (!Escuela().NomAsig) return;
     Tabla& t = m.TablaNomAsg;
     {
         Lectura lectura(t, &m.TablaNomAsgList);
         for (int i = 0; i < MaxNomAsig; ++i) {
-            std::memset(static_cast<void*>(&NomAsig[i]), 0, sizeof(TNombreAsig));
-            NomAsig[i].Id = VACIO;
+            std::memset(static_cast<void*>(&Escuela().NomAsig[i]), 0, sizeof(TNombreAsig));
+            Escuela().NomAsig[i].Id = VACIO;
         }
         // The names some line uses as its activity, as last resolved.
         std::vector<char> activas(static_cast<size_t>(MaxNomAsig), 0);
-        if (LineasAsig)
-            for (int i = 0; i < std::min(NumLineasAsig, MaxLineasAsig); ++i)
-                if (LineasAsig[i].IdActiv >= 0 && LineasAsig[i].IdActiv < MaxNomAsig)
-                    activas[static_cast<size_t>(LineasAsig[i].IdActiv)] = 1;
-        NumNomAsig = 0;
+        if (Escuela().LineasAsig)
+            for (int i = 0; i < std::min(Escuela().NumLineasAsig, MaxLineasAsig); ++i)
+                if (Escuela().LineasAsig[i].IdActiv >= 0 && Escuela().LineasAsig[i].IdActiv < MaxNomAsig)
+                    activas[static_cast<size_t>(Escuela().LineasAsig[i].IdActiv)] = 1;
+        Escuela().NumNomAsig = 0;
         Campo& cId = t("ID");
         for (t.Primero(); !t.Eof(); t.Siguiente()) {
             const int id = Entero(cId);
@@ -841,13 +858,13 @@ void LeeAulas(TDataMod& m)
 
 void LeeAsigProf(TDataMod& m)
 {
-    if (!AsigProf) return;
+    if (!Escuela().AsigProf) return;
     Tabla& t = m.TablaAsigProf;
     {
         Lectura lectura(t, nullptr);
         for (int i = 0; i < MaxAsigProf; ++i)
-            LimpiaAsigProf(AsigProf[i]);
-        NumAsigProf = 0;
+            LimpiaAsigProf(Escuela().AsigProf[i]);
+        Escuela().NumAsigProf = 0;
         Campo& cId = t("ID");
         for (t.Primero(); !t.Eof(); t.Siguiente()) {
             const int id = Entero(cId);
@@ -860,7 +877,7 @@ void LeeAsigProf(TDataMod& m)
 
 void LeeAsig(TDataMod& m)
 {
-    if (!LineasAsig) return;
+    if (!Escuela().LineasAsig) return;
     Tabla& t = m.TablaAsig;
     InterfazMarco& marco = m.Marco();
     AbreSiCerrada(t);
@@ -878,7 +895,7 @@ void LeeAsig(TDataMod& m)
         t.FijaFiltrada(false);
         m.TablaAsigEstruct.Cierra();
 
-        NumLineasAsig = 0;
+        Escuela().NumLineasAsig = 0;
         marco.FijaTablaActual(&t);
         std::vector<Reescritura> diferidas;
         {
@@ -924,9 +941,9 @@ void LeeTablas(TDataMod& m)
     LeeAsig(m);
     LeeAsigProf(m);
     std::string comentario;
-    if (ComentarioDatos && m.Marco().TextoComentario(comentario)) {
-        std::memset(ComentarioDatos, 0, LongComentario);
-        std::memcpy(ComentarioDatos, comentario.data(), std::min<size_t>(comentario.size(), 1190));
+    if (Escuela().ComentarioDatos && m.Marco().TextoComentario(comentario)) {
+        std::memset(Escuela().ComentarioDatos, 0, LongComentario);
+        std::memcpy(Escuela().ComentarioDatos, comentario.data(), std::min<size_t>(comentario.size(), 1190));
     }
 }
 
@@ -934,37 +951,37 @@ void LeeTablas(TDataMod& m)
 
 void CompletaAsigProf()
 {
-    if (!LineasAsig || !AsigProf || !Grupos) return;
-    const int lineas = std::min(NumLineasAsig, MaxLineasAsig);
+    if (!Escuela().LineasAsig || !Escuela().AsigProf || !Escuela().Grupos) return;
+    const int lineas = std::min(Escuela().NumLineasAsig, MaxLineasAsig);
     for (int i = 0; i < lineas; ++i) {
-        const TLineaAsig& l = LineasAsig[i];
+        const TLineaAsig& l = Escuela().LineasAsig[i];
         if (l.PROF[0] != '*' || l.IdGrupo == VACIO) continue;
         if (l.IdGrupo < 0 || l.IdGrupo >= MaxGrupos) continue;
-        const TEntidad& g = Grupos[l.IdGrupo];
+        const TEntidad& g = Escuela().Grupos[l.IdGrupo];
         const std::string nivel = Txt(g.NIVEL(), 5 + 1).substr(0, 5);
         const std::string curso = Txt(g.CURSO(), 3 + 1).substr(0, 3);
         bool hay = false;
-        for (int k = 0; k < std::min(NumAsigProf, MaxAsigProf) && !hay; ++k) {
-            const TAsigProf& a = AsigProf[k];
+        for (int k = 0; k < std::min(Escuela().NumAsigProf, MaxAsigProf) && !hay; ++k) {
+            const TAsigProf& a = Escuela().AsigProf[k];
             hay =
                 a.ID != VACIO && a.IdNomAsig == l.IdNomAsig && Txt(a.NIVEL) == nivel && Txt(a.CURSO) == curso;
         }
         if (hay) continue;
         int j = 0;
-        while (j < MaxAsigProf && AsigProf[j].ID != VACIO)
+        while (j < MaxAsigProf && Escuela().AsigProf[j].ID != VACIO)
             ++j;
         if (j >= MaxAsigProf) break;
-        TAsigProf& a = AsigProf[j];
+        TAsigProf& a = Escuela().AsigProf[j];
         LimpiaAsigProf(a);
         a.IdNomAsig = l.IdNomAsig;
         Copia(a.ASIG, Txt(l.ASIG));
         Copia(a.NIVEL, nivel);
         Copia(a.CURSO, curso);
         a.ID = j;
-        ++NumAsigProf;
+        ++Escuela().NumAsigProf;
     }
     int ultimo = -1;
     for (int k = 0; k < MaxAsigProf; ++k)
-        if (AsigProf[k].ID != VACIO) ultimo = k;
-    NumAsigProf = ultimo + 1;
+        if (Escuela().AsigProf[k].ID != VACIO) ultimo = k;
+    Escuela().NumAsigProf = ultimo + 1;
 }

@@ -1,6 +1,7 @@
 #include "model/Anillos.h"
 
 #include "model/CachesBusqueda.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@ bool Placeholder(const TSesion& s)
 
 int UltimaValida()
 {
-    return std::min(UltimaSesion, MaxSesiones - 1);
+    return std::min(Escuela().UltimaSesion, MaxSesiones - 1);
 }
 
 // The `tam` sessions numbered from `primera` on.
@@ -46,7 +47,7 @@ bool Califica(int valor, int modo)
 
 char LetraFormato()
 {
-    return MarcaArchivoLeido.size() > 8 ? MarcaArchivoLeido[8] : 'K';
+    return Escuela().MarcaArchivoLeido.size() > 8 ? Escuela().MarcaArchivoLeido[8] : 'K';
 }
 
 void Reinicia(int* emparejadas, int* posiciones, int n)
@@ -64,7 +65,8 @@ using Comparacion = int (*)(const TSesion&, const TSesion&);
 int PrimeraQueCalifica(int desde, const TSesion& v, Comparacion compara, int modo, int excluida)
 {
     for (int i = std::max(desde, 0); i <= UltimaValida(); ++i)
-        if (Sesiones[i].Emparejada != excluida && Califica(compara(Sesiones[i], v), modo)) return i;
+        if (Escuela().Sesiones[i].Emparejada != excluida && Califica(compara(Escuela().Sesiones[i], v), modo))
+            return i;
     return -1;
 }
 
@@ -79,7 +81,7 @@ int Empareja(const TSesion* antiguas, int tam, const std::vector<int>& nuevas, i
         bool hallada = false;
         for (size_t l = 0; l < nuevas.size(); ++l) {
             if (usada[l]) continue;
-            const int valor = compara(Sesiones[nuevas[l]], antiguas[j]);
+            const int valor = compara(Escuela().Sesiones[nuevas[l]], antiguas[j]);
             if (!Califica(valor, modo)) continue;
             usada[l] = 1;
             emparejadas[l] = nuevas[l];
@@ -115,9 +117,9 @@ RefsEfectivas Efectivas(const TSesion& s)
 bool Implica(const TSesion& s, const TEntidad* e, int x)
 {
     if (x < 0 || x >= INDETERMINADO) return false;
-    if (e == Profes) return s.IdProfR == x || s.IdProf == x || s.IdProfElegido == x;
-    if (e == Grupos) return s.IdGrupoR == x || s.IdGrupo == x;
-    if (e == Aulas) return s.IdAulaR == x || s.IdAula == x || s.IdAulaElegida == x;
+    if (e == Escuela().Profes) return s.IdProfR == x || s.IdProf == x || s.IdProfElegido == x;
+    if (e == Escuela().Grupos) return s.IdGrupoR == x || s.IdGrupo == x;
+    if (e == Escuela().Aulas) return s.IdAulaR == x || s.IdAula == x || s.IdAulaElegida == x;
     return false;
 }
 
@@ -127,7 +129,7 @@ std::vector<int> Listados(int a, int c, const TEntidad* e, int x, bool filtra)
 {
     std::vector<int> r;
     for (int i : SesionesDelAnillo(a)) {
-        const TSesion& s = Sesiones[i];
+        const TSesion& s = Escuela().Sesiones[i];
         if (!LineaReal(s) || s.Posicion != c) continue;
         if (filtra && !Implica(s, e, x)) continue;
         r.push_back(i);
@@ -174,7 +176,7 @@ int ComparaSesionAntigua(const TSesion& nueva, const TSesion& antigua)
 int EmparejaAnillo(const TSesion* antiguas, int* emparejadas, int* posiciones, int& tam, int modo,
                    int capacidad)
 {
-    if (!Sesiones || !antiguas || !emparejadas || !posiciones || tam <= 0) return 0;
+    if (!Escuela().Sesiones || !antiguas || !emparejadas || !posiciones || tam <= 0) return 0;
     if (antiguas[0].Disgregada)
         return EmparejaAnilloDisgregado(antiguas, emparejadas, posiciones, tam, modo, capacidad);
     if (LetraFormato() < 'E')
@@ -199,7 +201,8 @@ int EmparejaAnillo(const TSesion* antiguas, int* emparejadas, int* posiciones, i
 int EmparejaAnilloDisgregado(const TSesion* antiguas, int* emparejadas, int* posiciones, int& tam, int modo,
                              int capacidad)
 {
-    if (!Sesiones || !antiguas || !emparejadas || !posiciones || tam <= 0 || tam > capacidad) return 0;
+    if (!Escuela().Sesiones || !antiguas || !emparejadas || !posiciones || tam <= 0 || tam > capacidad)
+        return 0;
     for (int desde = 0;;) {
         const int i = PrimeraQueCalifica(desde, antiguas[0], ComparaSesionSuelta, modo, 1);
         if (i < 0) return 0;
@@ -215,7 +218,7 @@ int EmparejaAnilloDisgregado(const TSesion* antiguas, int* emparejadas, int* pos
 int EmparejaAnilloAntiguo(const TSesion* antiguas, int* emparejadas, int* posiciones, int& tam, int modo,
                           int capacidad)
 {
-    if (!Sesiones || !antiguas || !emparejadas || !posiciones || tam <= 0) return 0;
+    if (!Escuela().Sesiones || !antiguas || !emparejadas || !posiciones || tam <= 0) return 0;
     const int u = Paso();
     const bool conConexion = antiguas[0].NCON != VACIO;
     if (conConexion)
@@ -240,7 +243,7 @@ int EmparejaAnilloAntiguo(const TSesion* antiguas, int* emparejadas, int* posici
                 int hallada = -1;
                 for (int l = 0; l < q; ++l)
                     if (!usada[static_cast<size_t>(l)] &&
-                        ComparaSesionAntigua(Sesiones[m + l], antiguas[j]) != 15) {
+                        ComparaSesionAntigua(Escuela().Sesiones[m + l], antiguas[j]) != 15) {
                         hallada = l;
                         break;
                     }
@@ -249,7 +252,7 @@ int EmparejaAnilloAntiguo(const TSesion* antiguas, int* emparejadas, int* posici
                     break;
                 }
                 usada[static_cast<size_t>(hallada)] = 1;
-                for (int p = 0; p < Sesiones[m + hallada].NumPiezas; ++p) {
+                for (int p = 0; p < Escuela().Sesiones[m + hallada].NumPiezas; ++p) {
                     if (pareja >= capacidad || m + pareja >= MaxSesiones) {
                         cabe = false;
                         break;
@@ -264,12 +267,12 @@ int EmparejaAnilloAntiguo(const TSesion* antiguas, int* emparejadas, int* posici
             tam = q;
             return 1;
         }
-        if (Sesiones[m].Posicion != -1) continue;
+        if (Escuela().Sesiones[m].Posicion != -1) continue;
         if (q > capacidad) return 0;
         int real = 0;
         bool repetida = false;
         for (int k = 0; k < q; ++k) {
-            const TSesion& s = Sesiones[m + k];
+            const TSesion& s = Escuela().Sesiones[m + k];
             emparejadas[k] = m + k;
             posiciones[k] = LineaReal(s) ? real++ : -1;
             if (LineaReal(s) && std::all_of(antiguas, antiguas + tam, [&](const TSesion& v) {
@@ -287,7 +290,7 @@ int MismoAnillo(int a, int b)
 {
     if (a < 0 || b < 0) return 0;
     if (a == b) return 1;
-    if (!Sesiones || !IndiceValido(a, MaxSesiones) || !IndiceValido(b, MaxSesiones)) return 0;
+    if (!Escuela().Sesiones || !IndiceValido(a, MaxSesiones) || !IndiceValido(b, MaxSesiones)) return 0;
     if (const FichaAnillo* fa = FichaDeAnillo(a)) {
         // b (not a) lies on the cycle of a only when its own walk is that
         // cycle, which then has two members at least.
@@ -295,31 +298,34 @@ int MismoAnillo(int a, int b)
         const FichaAnillo* fb = FichaDeAnillo(b);
         return fb && fb->id == fa->id ? 1 : 0;
     }
-    if (Sesiones[a].Siguiente == a || Sesiones[b].Siguiente == b) return 0;
-    int i = Sesiones[a].Siguiente;
+    if (Escuela().Sesiones[a].Siguiente == a || Escuela().Sesiones[b].Siguiente == b) return 0;
+    int i = Escuela().Sesiones[a].Siguiente;
     for (int pasos = 0; pasos < MaxPasosAnillo && IndiceValido(i, MaxSesiones) && i != a; ++pasos) {
         if (i == b) return 1;
-        i = Sesiones[i].Siguiente;
+        i = Escuela().Sesiones[i].Siguiente;
     }
     return 0;
 }
 
 int ComparaAnillos(int a, int b, int c, int d)
 {
-    if (a < 0 || b < 0 || c < 0 || d < 0 || !Sesiones) return 0;
+    if (a < 0 || b < 0 || c < 0 || d < 0 || !Escuela().Sesiones) return 0;
     const std::vector<int> p = Listados(a, c, nullptr, 0, false), q = Listados(b, d, nullptr, 0, false);
-    return MismosElementos(p, q, [](int x, int y) { return Sesiones[x].Linea == Sesiones[y].Linea; }) ? 1 : 0;
+    return MismosElementos(
+               p, q, [](int x, int y) { return Escuela().Sesiones[x].Linea == Escuela().Sesiones[y].Linea; })
+               ? 1
+               : 0;
 }
 
 int ComparaAnillosEntidad(int a, int b, int c, int d, const TEntidad* entidades, int indice)
 {
-    if (a < 0 || b < 0 || c < 0 || d < 0 || !Sesiones) return 0;
+    if (a < 0 || b < 0 || c < 0 || d < 0 || !Escuela().Sesiones) return 0;
     const std::vector<int> p = Listados(a, c, entidades, indice, true);
     const std::vector<int> q = Listados(b, d, entidades, indice, true);
     return MismosElementos(p, q,
                            [](int x, int y) {
-                               return Sesiones[x].Linea == Sesiones[y].Linea &&
-                                      Efectivas(Sesiones[x]) == Efectivas(Sesiones[y]);
+                               return Escuela().Sesiones[x].Linea == Escuela().Sesiones[y].Linea &&
+                                      Efectivas(Escuela().Sesiones[x]) == Efectivas(Escuela().Sesiones[y]);
                            })
                ? 1
                : 0;
@@ -384,7 +390,7 @@ void LlenaAnillo(Fichas& f, int s, uint32_t epoca)
     // by then never will.
     for (int pasos = 0; pasos <= MaxSesiones; ++pasos) {
         r.push_back(m);
-        m = Sesiones[m].Siguiente;
+        m = Escuela().Sesiones[m].Siguiente;
         if (m == s) {
             ciclo = true;
             break;
@@ -414,7 +420,7 @@ void LlenaAnillo(Fichas& f, int s, uint32_t epoca)
     // it, of the least Desplazamiento + Pieza below 1000 (BuscaCabezaAnillo).
     int menor = 1000;
     for (int i : r) {
-        const TSesion& x = Sesiones[i];
+        const TSesion& x = Escuela().Sesiones[i];
         formas.push_back(ClaveForma(x));
         a.huellaForma |= Huella(ClaveForma(x));
         if (!LineaReal(x)) continue;
@@ -428,7 +434,7 @@ void LlenaAnillo(Fichas& f, int s, uint32_t epoca)
         menor = std::min(menor, x.Desplazamiento + x.Pieza);
     }
     auto cabeza = [&](int k) {
-        const TSesion& x = Sesiones[r[static_cast<size_t>(k)]];
+        const TSesion& x = Escuela().Sesiones[r[static_cast<size_t>(k)]];
         return LineaReal(x) && x.Desplazamiento + x.Pieza == menor;
     };
     std::vector<int32_t>& sig = f.siguienteCabeza;
@@ -448,7 +454,7 @@ void LlenaAnillo(Fichas& f, int s, uint32_t epoca)
     for (int k = 0; k < n; ++k) {
         const int i = r[static_cast<size_t>(k)];
         const int h = sig[static_cast<size_t>(k)];
-        const TSesion& x = Sesiones[i];
+        const TSesion& x = Escuela().Sesiones[i];
         f.sesiones[static_cast<size_t>(i)] = {epoca,   ranura,     h < 0 ? i : r[static_cast<size_t>(h)],
                                               x.Pieza, x.Duracion, Banderas(x)};
     }
@@ -458,10 +464,10 @@ void LlenaAnillo(Fichas& f, int s, uint32_t epoca)
 
 const FichaAnillo* fichas_anillo::Llena(int s)
 {
-    if (!::Sesiones || !CachesBusquedaActivas() || !IndiceValido(s, MaxSesiones)) return nullptr;
+    if (!Escuela().Sesiones || !CachesBusquedaActivas() || !IndiceValido(s, MaxSesiones)) return nullptr;
     Fichas& f = F();
     const uint32_t epoca = EpocaCachesBusqueda();
-    if (fichas_anillo::Epoca != epoca) {
+    if (Escuela().fichas_anillo.Epoca != epoca) {
         if (f.sesiones.empty()) {
             f.sesiones.assign(Capacidad, {0, -1, -1, 0, 0, 0});
             f.anillos.Crece(Capacidad);
@@ -472,16 +478,16 @@ const FichaAnillo* fichas_anillo::Llena(int s)
         }
         // The store is the program's, the pointers the school's: a school put
         // in use after another finds them unset.
-        fichas_anillo::Sesiones = f.sesiones.data();
-        fichas_anillo::Anillos = f.anillos.data();
+        Escuela().fichas_anillo.Sesiones = f.sesiones.data();
+        Escuela().fichas_anillo.Anillos = f.anillos.data();
         f.formas.clear();
         f.claves.clear();
         f.numAnillos = 0;
-        fichas_anillo::Epoca = epoca;
+        Escuela().fichas_anillo.Epoca = epoca;
     }
-    if (fichas_anillo::Sesiones[s].epoca != epoca) LlenaAnillo(f, s, epoca);
-    const int32_t a = fichas_anillo::Sesiones[s].anillo;
-    return a >= 0 ? &fichas_anillo::Anillos[a] : nullptr;
+    if (Escuela().fichas_anillo.Sesiones[s].epoca != epoca) LlenaAnillo(f, s, epoca);
+    const int32_t a = Escuela().fichas_anillo.Sesiones[s].anillo;
+    return a >= 0 ? &Escuela().fichas_anillo.Anillos[a] : nullptr;
 }
 
 int fichas_anillo::FormaIncluida(const FichaAnillo& a, const FichaAnillo& b)
@@ -499,20 +505,20 @@ bool AnilloPuedeTener(const FichaAnillo& f, int32_t idNomAsig, int32_t idGrupo)
 
 void MarcaSesionGuardada(int s, uint8_t marcas)
 {
-    const uint32_t e = EpocaCachesBusquedaActiva;
-    if (e == 0 || !IndiceValido(s, MaxSesiones) || fichas_anillo::Epoca != e) return;
-    fichas_anillo::PorSesion& f = fichas_anillo::Sesiones[s];
+    const uint32_t e = Escuela().EpocaCachesBusquedaActiva;
+    if (e == 0 || !IndiceValido(s, MaxSesiones) || Escuela().fichas_anillo.Epoca != e) return;
+    fichas_anillo::PorSesion& f = Escuela().fichas_anillo.Sesiones[s];
     if (f.epoca == e)
         f.banderas = static_cast<uint8_t>((f.banderas & TipoG) | (marcas & (MarcaFija | MarcaBusqueda)));
 }
 
 void SincronizaMarcasGuardadas()
 {
-    const uint32_t e = EpocaCachesBusquedaActiva;
-    if (e == 0 || fichas_anillo::Epoca != e || !::Sesiones) return;
+    const uint32_t e = Escuela().EpocaCachesBusquedaActiva;
+    if (e == 0 || Escuela().fichas_anillo.Epoca != e || !Escuela().Sesiones) return;
     std::vector<fichas_anillo::PorSesion>& v = F().sesiones;
     for (size_t i = 0; i < v.size() && i < static_cast<size_t>(MaxSesiones); ++i)
-        if (v[i].epoca == e) v[i].banderas = Banderas(::Sesiones[i]);
+        if (v[i].epoca == e) v[i].banderas = Banderas(Escuela().Sesiones[i]);
 }
 
 int BuscaCabezaAnillo(int sesion)
@@ -523,7 +529,7 @@ int BuscaCabezaAnillo(int sesion)
     int mejor = sesion, cota = 1000;
     int s = sesion;
     for (int pasos = 0; pasos < MaxPasosAnillo; ++pasos) {
-        TSesion& m = Sesiones[s];
+        TSesion& m = Escuela().Sesiones[s];
         int suma = m.Desplazamiento + m.Pieza;
         if (m.Linea >= 0 && m.Linea < MaxLineasAsig && suma < cota) {
             cota = suma;

@@ -89,17 +89,18 @@ int FormaIncluida(const FichaAnillo& a, const FichaAnillo& b);
 // session, or its walk does not come back to it).
 inline const FichaAnillo* FichaDeAnillo(int s)
 {
-    const uint32_t e = EpocaCachesBusquedaActiva;
+    const uint32_t e = Escuela().EpocaCachesBusquedaActiva;
     if (e == 0 || !IndiceValido(s, MaxSesiones)) return nullptr;
-    if (fichas_anillo::Epoca != e || fichas_anillo::Sesiones[s].epoca != e) return fichas_anillo::Llena(s);
-    const int32_t a = fichas_anillo::Sesiones[s].anillo;
-    return a >= 0 ? &fichas_anillo::Anillos[a] : nullptr;
+    if (Escuela().fichas_anillo.Epoca != e || Escuela().fichas_anillo.Sesiones[s].epoca != e)
+        return fichas_anillo::Llena(s);
+    const int32_t a = Escuela().fichas_anillo.Sesiones[s].anillo;
+    return a >= 0 ? &Escuela().fichas_anillo.Anillos[a] : nullptr;
 }
 
 // The kept facts of session `s` itself when FichaDeAnillo(s) is not null.
 inline const fichas_anillo::PorSesion& FichaDeSesion(int s)
 {
-    return fichas_anillo::Sesiones[s];
+    return Escuela().fichas_anillo.Sesiones[s];
 }
 
 // The search changes Marcas while facts are kept: the in-tree mark of a
@@ -114,13 +115,13 @@ void SincronizaMarcasGuardadas();
 // not null.
 inline bool MovibleGuardada(int s)
 {
-    return (fichas_anillo::Sesiones[s].banderas & (MarcaFija | MarcaBusqueda)) == 0;
+    return (Escuela().fichas_anillo.Sesiones[s].banderas & (MarcaFija | MarcaBusqueda)) == 0;
 }
 
 // BuscaCabezaAnillo(s) from the kept facts; -1 when FichaDeAnillo(s) is null.
 inline int CabezaAnilloGuardada(int s)
 {
-    return FichaDeAnillo(s) ? fichas_anillo::Sesiones[s].cabeza : -1;
+    return FichaDeAnillo(s) ? Escuela().fichas_anillo.Sesiones[s].cabeza : -1;
 }
 
 // AnillosEquivalentes of a member of ring a and a member of ring b: 1 when
@@ -149,8 +150,8 @@ bool AnilloPuedeTener(const FichaAnillo& f, int32_t idNomAsig, int32_t idGrupo);
 // CabeEnDia for every real member of the ring from cell `celda` of a day.
 inline bool CabeAnilloEnDia(const FichaAnillo& f, int celda)
 {
-    const int celdasDia = 2 * NumHoras;
-    const int u = 2 - MediasHoras;
+    const int celdasDia = 2 * Escuela().NumHoras;
+    const int u = 2 - Escuela().MediasHoras;
     if (f.duracionMax != INT32_MIN && f.duracionMax + celda > celdasDia) return false;
     if (f.piezasMax != INT32_MIN && f.piezasMax * u + celda > celdasDia) return false;
     return true;

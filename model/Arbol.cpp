@@ -4,6 +4,7 @@
 #include "model/AuxAsig.h"
 #include "model/Colocacion.h"
 #include "model/Combinaciones.h"
+#include "model/Escuela.h"
 #include "model/InterfazGeneracion.h"
 #include "model/ParamGen.h"
 #include "model/Preferencias.h"
@@ -26,7 +27,7 @@ bool SesionValida(int i)
 // as the memory figure shown to the user counts it (4 x days x hours).
 long MemoriaLista()
 {
-    return 4L * NumDias * NumHoras;
+    return 4L * Escuela().NumDias * Escuela().NumHoras;
 }
 
 void GuardaEleccion(int s)
@@ -52,7 +53,7 @@ void RecuperaEleccion(int s)
 int CeldaDeAnillo(int h, int posicion)
 {
     if (posicion < 0 || !SesionValida(h)) return posicion;
-    const TSesion& s = Sesiones[h];
+    const TSesion& s = Escuela().Sesiones[h];
     const int celda = posicion - Paso() * (s.Desplazamiento + s.Pieza);
     return celda >= 0 ? celda : posicion;
 }
@@ -138,12 +139,12 @@ void LiberaArbol(TNodoColoca* nodo)
 void LimpiaMarcasBusqueda()
 {
     if (LimpiaRastroBusqueda()) return; // only what the search touched since the last time
-    for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i)
-        Sesiones[i].Marcas &= MarcaFija | MarcaMarcada;
+    for (int i = 0; i <= Escuela().UltimaSesion && i < MaxSesiones; ++i)
+        Escuela().Sesiones[i].Marcas &= MarcaFija | MarcaMarcada;
     const int celdas = CeldasSemana();
-    for (int r = 0; r < NumAulas && r < MaxAulas; ++r) {
-        if (Aulas[r].Id == VACIO || !Aulas[r].Ocupacion) continue;
-        int32_t* o = Aulas[r].Ocupacion;
+    for (int r = 0; r < Escuela().NumAulas && r < MaxAulas; ++r) {
+        if (Escuela().Aulas[r].Id == VACIO || !Escuela().Aulas[r].Ocupacion) continue;
+        int32_t* o = Escuela().Aulas[r].Ocupacion;
         for (int c = 0; c < celdas; ++c)
             if (o[c] < 0) o[c] = -1;
     }
@@ -282,17 +283,17 @@ void DeshaceArbol(TNodoColoca* nodo)
 int CabeEnDia(int sesion, int /*dia*/, int celda)
 {
     if (!SesionValida(sesion)) return 0;
-    const TSesion& m = Sesiones[sesion];
+    const TSesion& m = Escuela().Sesiones[sesion];
     const int u = Paso();
-    if (m.IdAnillo == VACIO) return m.Duracion + celda <= 2 * NumHoras ? 1 : 0;
-    return (m.NumPiezas + m.Desplazamiento) * u + celda <= 2 * NumHoras ? 1 : 0;
+    if (m.IdAnillo == VACIO) return m.Duracion + celda <= 2 * Escuela().NumHoras ? 1 : 0;
+    return (m.NumPiezas + m.Desplazamiento) * u + celda <= 2 * Escuela().NumHoras ? 1 : 0;
 }
 
 int DiaMenosCargado(const TSesion* s)
 {
     // The draw keeps the generator's sequence as a full run uses it; ties go
     // to the lowest day.
-    (void)Azar(NumDias);
+    (void)Azar(Escuela().NumDias);
     if (!s) return 0;
     int prof = VACIO;
     if (s->IdProfR < INDETERMINADO)
@@ -301,12 +302,12 @@ int DiaMenosCargado(const TSesion* s)
         prof = s->IdProf;
     else if (s->IdProfElegido < INDETERMINADO)
         prof = s->IdProfElegido;
-    if (prof < 0 || prof >= MaxProfes || !Profes[prof].Ocupacion) return 0;
-    const int32_t* ocup = Profes[prof].Ocupacion;
-    const int celdasDia = 2 * NumHoras;
+    if (prof < 0 || prof >= MaxProfes || !Escuela().Profes[prof].Ocupacion) return 0;
+    const int32_t* ocup = Escuela().Profes[prof].Ocupacion;
+    const int celdasDia = 2 * Escuela().NumHoras;
     int menor = celdasDia;
     int dia = 0;
-    for (int d = 0; d < NumDias; ++d) {
+    for (int d = 0; d < Escuela().NumDias; ++d) {
         int n = 0;
         for (int h = 0; h < celdasDia; ++h)
             if (ocup[d * celdasDia + h] >= 0) ++n;
@@ -320,7 +321,7 @@ int DiaMenosCargado(const TSesion* s)
 
 void AnadeCeldaCandidata(int sesion, int dia, int celda, char* mascara, char marca, int* lista, int* cuenta)
 {
-    const int idx = dia * 2 * NumHoras + celda;
+    const int idx = dia * 2 * Escuela().NumHoras + celda;
     if (idx < 0 || idx >= MaxCeldasSemana || mascara[idx] != marca) return;
     bool cabe = true;
     if (const FichaAnillo* f = FichaDeAnillo(sesion))
@@ -338,7 +339,7 @@ void OrdenaCeldasCandidatas(int sesion, int* lista)
     for (int i = 0; i < MaxCeldasSemana; ++i)
         lista[i] = -1;
     if (!SesionValida(sesion)) return;
-    const TSesion& s = Sesiones[sesion];
+    const TSesion& s = Escuela().Sesiones[sesion];
     if (!MiembroReal(&s)) return;
 
     // The grids CalculaCuadroAsig merges are as long as the week's cells.
@@ -350,18 +351,20 @@ void OrdenaCeldasCandidatas(int sesion, int* lista)
     const TAuxAsig* aux = ObtenAuxAsig(s.Linea);
     const int n = aux ? aux->SesionesSemana : 0;
     // A subject that can fall on every second day starts on the first day.
-    if ((NumDias == 3 && n == 2) || (NumDias == 5 && n == 3) || (NumDias == 7 && n == 4)) inicio = 0;
+    if ((Escuela().NumDias == 3 && n == 2) || (Escuela().NumDias == 5 && n == 3) ||
+        (Escuela().NumDias == 7 && n == 4))
+        inicio = 0;
 
     int cuenta = 0;
     const int u = Paso();
     const int longitud = s.Duracion > u ? s.Duracion : (s.NumPiezas - s.Pieza) * u;
     int paso = 2;
-    if (MediasHoras) paso = SesionesMitadHora ? 1 : (longitud % 2 ? 1 : 2);
-    const int celdasDia = 2 * NumHoras;
+    if (Escuela().MediasHoras) paso = Escuela().SesionesMitadHora ? 1 : (longitud % 2 ? 1 : 2);
+    const int celdasDia = 2 * Escuela().NumHoras;
 
     auto barrido = [&](int desde) {
-        for (int m = desde; m < 2 * NumDias + desde; m += 2) {
-            const int dia = m % NumDias;
+        for (int m = desde; m < 2 * Escuela().NumDias + desde; m += 2) {
+            const int dia = m % Escuela().NumDias;
             for (int h = 0; h < celdasDia; h += paso)
                 AnadeCeldaCandidata(sesion, dia, h, mascara, 'o', lista, &cuenta);
             int r = Azar(celdasDia);
@@ -379,7 +382,7 @@ void OrdenaCeldasCandidatas(int sesion, int* lista)
         }
     };
     barrido(inicio);
-    if (NumDias % 2 == 0) barrido(inicio + 1);
+    if (Escuela().NumDias % 2 == 0) barrido(inicio + 1);
 }
 
 int Recurre(TNodoColoca* nodo, int8_t profundidad, int8_t pond, int8_t alter, int8_t contig, int8_t pref)
@@ -396,7 +399,7 @@ int Recurre(TNodoColoca* nodo, int8_t profundidad, int8_t pond, int8_t alter, in
     int desplazados[MaxDesplazados];
     run.MemoriaNodos += MemoriaLista();
     const int celdasSemana = CeldasSemana();
-    const bool avanzada = ParamGen.Avanzada != 0;
+    const bool avanzada = Escuela().ParamGen.Avanzada != 0;
     const bool enRaiz = profundidad == run.ProfundidadActual;
 
     for (int j = 0; j < EntradasNodo; ++j) {
@@ -432,7 +435,7 @@ int Recurre(TNodoColoca* nodo, int8_t profundidad, int8_t pond, int8_t alter, in
                 if (run.EnArbol) r = CeldaImposible;
             }
             if (r > MaxDesplazadosUtiles) continue;
-            if (avanzada && NumCombinaciones >= MaxCombinacionesBusqueda) continue;
+            if (avanzada && Escuela().NumCombinaciones >= MaxCombinacionesBusqueda) continue;
 
             if (r == 0) {
                 e.PosicionElegida = celda;

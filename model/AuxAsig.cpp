@@ -1,4 +1,5 @@
 #include "model/AuxAsig.h"
+#include "model/Escuela.h"
 
 #include "platform/Memoria.h"
 
@@ -15,11 +16,11 @@ plat::BloquePatron Bloque;
 
 int CreaAuxAsig()
 {
-    if (!AuxAsig) {
+    if (!Escuela().AuxAsig) {
         TAuxAsig cero;
         std::memset(static_cast<void*>(&cero), 0, sizeof cero);
         if (!Bloque.Reserva(&cero, sizeof cero, MaxLineasAsig + Reserva)) return 0;
-        AuxAsig = static_cast<TAuxAsig*>(Bloque.Datos());
+        Escuela().AuxAsig = static_cast<TAuxAsig*>(Bloque.Datos());
         return 1;
     }
     BorraAuxAsig();
@@ -29,15 +30,15 @@ int CreaAuxAsig()
 void LiberaAuxAsig()
 {
     Bloque.Libera();
-    AuxAsig = nullptr;
+    Escuela().AuxAsig = nullptr;
 }
 
 void BorraAuxAsig()
 {
-    if (AuxAsig) Bloque.Restaura();
+    if (Escuela().AuxAsig) Bloque.Restaura();
 }
 
 TAuxAsig* ObtenAuxAsig(int i)
 {
-    return AuxAsig && IndiceValido(i, MaxLineasAsig) ? &AuxAsig[i] : nullptr;
+    return Escuela().AuxAsig && IndiceValido(i, MaxLineasAsig) ? &Escuela().AuxAsig[i] : nullptr;
 }

@@ -1,5 +1,6 @@
 #include "model/BuscaSesion.h"
 
+#include "model/Escuela.h"
 #include "model/Horas.h"
 #include "model/Idioma.h"
 #include "model/Texto.h"
@@ -18,7 +19,7 @@ void Error(const std::string& texto)
 int BuscaEn(TEntidad* entidades, int& num, const std::string& abrev)
 {
     if (abrev.empty()) return VACIO;
-    NumEntidadesBusqueda = &num;
+    Escuela().NumEntidadesBusqueda = &num;
     return BuscaEntidad(entidades, abrev.c_str(), -1);
 }
 
@@ -26,8 +27,8 @@ int BuscaEn(TEntidad* entidades, int& num, const std::string& abrev)
 // no subject-teacher row, or its chosen teacher is one of the row's.
 bool PasaProfIndeterminado(const TSesion& c)
 {
-    if (!LineaReal(c) || !AsigProf || !IndiceValido(c.FilaAsigProf, MaxAsigProf)) return true;
-    for (int32_t p : AsigProf[c.FilaAsigProf].IdProfes)
+    if (!LineaReal(c) || !Escuela().AsigProf || !IndiceValido(c.FilaAsigProf, MaxAsigProf)) return true;
+    for (int32_t p : Escuela().AsigProf[c.FilaAsigProf].IdProfes)
         if (p == c.IdProfElegido) return true;
     return false;
 }
@@ -46,17 +47,17 @@ int LeeTextosBusqueda(int& asig, int& grupo, int& prof, int& aula)
         Error(TraduceTexto("SAsigDesc", "Asignatura desconocida."));
         return 1;
     }
-    grupo = BuscaEn(Grupos, NumGrupos, t.Grupo);
+    grupo = BuscaEn(Escuela().Grupos, Escuela().NumGrupos, t.Grupo);
     if (!t.Grupo.empty() && grupo == VACIO) {
         Error("Grupo desconocido.");
         return 1;
     }
-    prof = BuscaEn(Profes, NumProfes, t.Prof);
+    prof = BuscaEn(Escuela().Profes, Escuela().NumProfes, t.Prof);
     if (!t.Prof.empty() && prof == VACIO) {
         Error(TraduceTexto("SProfDesc", "Profesor desconocido."));
         return 1;
     }
-    aula = BuscaEn(Aulas, NumAulas, t.Aula);
+    aula = BuscaEn(Escuela().Aulas, Escuela().NumAulas, t.Aula);
     if (!t.Aula.empty() && aula == VACIO) {
         Error(TraduceTexto("SAulaDesc", "Aula desconocida."));
         return 1;
@@ -67,14 +68,14 @@ int LeeTextosBusqueda(int& asig, int& grupo, int& prof, int& aula)
 int BuscaSesion(int a)
 {
     int asig = VACIO, grupo = VACIO, prof = VACIO, aula = VACIO;
-    if (!Sesiones || LeeTextosBusqueda(asig, grupo, prof, aula) != 0) {
+    if (!Escuela().Sesiones || LeeTextosBusqueda(asig, grupo, prof, aula) != 0) {
         SesionPorPoner = -1;
         return -1;
     }
     const TTextosSesion& t = TextosEditados;
     const int longitud = static_cast<unsigned char>(LeeDuracionSesion(t.Sesiones.c_str(), 0));
     if (a < 0) a = 0;
-    const int total = UltimaSesion + 1;
+    const int total = Escuela().UltimaSesion + 1;
     auto coincide = [&](const TSesion& c, bool soloSinColocar) {
         if (c.IdNomAsig != asig) return false;
         if (grupo != VACIO && c.IdGrupo != grupo) return false;
@@ -82,7 +83,7 @@ int BuscaSesion(int a)
             return false;
         if (aula != VACIO) {
             if (c.IdAula == INDETERMINADO && LineaReal(c)) {
-                if (!CoincidePatron(LineasAsig[c.Linea].AULA, t.Aula.c_str(), false)) return false;
+                if (!CoincidePatron(Escuela().LineasAsig[c.Linea].AULA, t.Aula.c_str(), false)) return false;
             } else if (c.IdAula != aula) {
                 return false;
             }
@@ -96,7 +97,8 @@ int BuscaSesion(int a)
     for (int pasada = 0; pasada < 2 && hallada < 0 && total > 0; ++pasada)
         for (int i = a; i < a + total && hallada < 0; ++i) {
             const int c = i % total;
-            if (IndiceValido(c, MaxSesiones) && coincide(Sesiones[c], pasada == 0 && a == 0)) hallada = c;
+            if (IndiceValido(c, MaxSesiones) && coincide(Escuela().Sesiones[c], pasada == 0 && a == 0))
+                hallada = c;
         }
     if (hallada < 0) {
         TextosEditados.DiaHora = TraduceTexto("SSesDesc", "Sesi\xF3n desconocida");
@@ -106,7 +108,7 @@ int BuscaSesion(int a)
         return -1;
     }
     SesionPorPoner = hallada;
-    const TSesion& c = Sesiones[hallada];
+    const TSesion& c = Escuela().Sesiones[hallada];
     if (c.IdAula == INDETERMINADO && c.Posicion == -1)
         RecorreAnillo(hallada, [&](int, TSesion& m) {
             if (m.IdProf == prof && m.IdAula == INDETERMINADO) m.IdAulaElegida = aula;
@@ -118,22 +120,22 @@ int BuscaSesion(int a)
 int BuscaSiguienteSesion(int a)
 {
     if (a < 0) return a;
-    if (!Sesiones || !IndiceValido(a, MaxSesiones) || a > UltimaSesion) {
+    if (!Escuela().Sesiones || !IndiceValido(a, MaxSesiones) || a > Escuela().UltimaSesion) {
         SesionPorPoner = -1;
         TextosEditados.DiaHora = TraduceTexto("SSesDesc", "Sesi\xF3n desconocida");
         return -1;
     }
-    const TSesion& ref = Sesiones[a];
+    const TSesion& ref = Escuela().Sesiones[a];
     int t = VACIO;
     if (ref.IdProf < INDETERMINADO)
         t = ref.IdProf;
     else if (ref.IdProf == INDETERMINADO)
         t = ref.IdProfElegido;
-    const int total = UltimaSesion + 1;
+    const int total = Escuela().UltimaSesion + 1;
     int hallada = -1;
     for (int i = a + 1; i <= a + total && hallada < 0; ++i) {
         const int ci = i % total;
-        const TSesion& c = Sesiones[ci];
+        const TSesion& c = Escuela().Sesiones[ci];
         if (c.IdNomAsig != ref.IdNomAsig) continue;
         if (ref.IdGrupo != VACIO && c.IdGrupo != ref.IdGrupo) continue;
         if (t < INDETERMINADO && c.IdProf == INDETERMINADO && c.IdProfElegido != t) continue;
@@ -142,8 +144,8 @@ int BuscaSiguienteSesion(int a)
     SesionPorPoner = hallada;
     if (hallada < 0) {
         TextosEditados.DiaHora = TraduceTexto("SSesDesc", "Sesi\xF3n desconocida");
-    } else if (Sesiones[hallada].Posicion >= 0 && CeldasDia() > 0) {
-        const int pos = Sesiones[hallada].Posicion;
+    } else if (Escuela().Sesiones[hallada].Posicion >= 0 && CeldasDia() > 0) {
+        const int pos = Escuela().Sesiones[hallada].Posicion;
         char texto[64];
         std::snprintf(texto, sizeof texto, "Dia: %d, Hora: %1.1f", pos / CeldasDia() + 1,
                       (pos % CeldasDia() + 2) * 0.5);

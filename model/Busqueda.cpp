@@ -5,6 +5,7 @@
 #include "model/Colocacion.h"
 #include "model/Combinaciones.h"
 #include "model/Conexiones.h"
+#include "model/Escuela.h"
 #include "model/Idioma.h"
 #include "model/InterfazGeneracion.h"
 #include "model/ParamGen.h"
@@ -43,7 +44,7 @@ void DevuelveUsos(int a)
     RecorreAnillo(a, [](int, TSesion& m) {
         if (!MiembroReal(&m) || m.IdProf != INDETERMINADO) return;
         if (m.FilaAsigProf < 0 || m.FilaAsigProf >= MaxAsigProf) return;
-        TAsigProf& fila = AsigProf[m.FilaAsigProf];
+        TAsigProf& fila = Escuela().AsigProf[m.FilaAsigProf];
         for (int k = 0; k < static_cast<int>(std::size(fila.IdProfes)); ++k) {
             if (fila.IdProfes[k] == VACIO) continue;
             if (fila.IdProfes[k] == m.IdProfElegido && fila.Usos[k] > 0) {
@@ -78,14 +79,14 @@ bool AnilloTieneLinea(int a, int linea)
 
 int PotenciaBusqueda()
 {
-    return ParamGen.Repaso != 0 ? 1 : Potencia;
+    return Escuela().ParamGen.Repaso != 0 ? 1 : Escuela().Potencia;
 }
 
 int ColocaBasica(int a, int b)
 {
     TRunGeneracion& run = RunEnCurso();
     run.FalloMemoriaBusqueda = false;
-    const TParamGen& pg = ParamGen;
+    const TParamGen& pg = Escuela().ParamGen;
     for (int p = pg.PondDesde; p >= pg.PondHasta; --p) {
         for (int t = pg.AlterDesde; t >= pg.AlterHasta; --t) {
             for (int c = pg.ContigDesde; c >= pg.ContigHasta; --c) {
@@ -125,13 +126,13 @@ int ColocaAvanzada(int sesion, int origen)
     run.RaizBusqueda = nullptr;
     run.FalloMemoriaBusqueda = false;
 
-    ParamGen.AlterDesde = 0;
-    ParamGen.AlterHasta = 0;
+    Escuela().ParamGen.AlterDesde = 0;
+    Escuela().ParamGen.AlterHasta = 0;
     run.NivelMinimoSesiones = 0;
     NivelesVisibles niveles;
     Interfaz().MuestraNiveles(niveles);
 
-    const bool flexible = sesion >= 0 && sesion < MaxSesiones && Sesiones[sesion].NCONFLEX != VACIO;
+    const bool flexible = sesion >= 0 && sesion < MaxSesiones && Escuela().Sesiones[sesion].NCONFLEX != VACIO;
     int a = sesion;
     for (int d = 0; d < PotenciaBusqueda(); ++d) {
         niveles.pot = std::to_string(d + 1);
@@ -149,20 +150,20 @@ int ColocaAvanzada(int sesion, int origen)
         }
     }
 
-    if (NumCombinaciones == 0) {
+    if (Escuela().NumCombinaciones == 0) {
         if (!flexible) Interfaz().MuestraBotones(BotonesGeneracion::Inactivos);
         return 0;
     }
-    OrdenaShell(NumCombinaciones, ComparaCombinaciones, CambiaCombinaciones);
+    OrdenaShell(Escuela().NumCombinaciones, ComparaCombinaciones, CambiaCombinaciones);
 
-    if (ParamGen.MostrarCambios) {
+    if (Escuela().ParamGen.MostrarCambios) {
         const int e = Interfaz().EligeCombinacion();
         if (e == -2) {
             PulsaParar();
             return 0;
         }
         // Only a combination this search recorded can be applied.
-        if (e < 0 || e >= NumCombinaciones) return 0;
+        if (e < 0 || e >= Escuela().NumCombinaciones) return 0;
         AplicaCombinacion(e);
         if (run.EstadoGeneracion == EstadoParado) run.EstadoGeneracion = EstadoPararTrasCombinacion;
     } else {
@@ -174,7 +175,7 @@ int ColocaAvanzada(int sesion, int origen)
 
 int ColocaConBusqueda(int a, int b)
 {
-    return ParamGen.Avanzada != 0 ? ColocaAvanzada(a, b) : ColocaBasica(a, b);
+    return Escuela().ParamGen.Avanzada != 0 ? ColocaAvanzada(a, b) : ColocaBasica(a, b);
 }
 
 namespace {
@@ -186,7 +187,7 @@ void OlvidaElecciones(int a)
     RecorreAnillo(a, [](int, TSesion& m) {
         if (MiembroReal(&m)) m.IdAulaElegida = VACIO;
     });
-    if (ParamGen.Poniendo == 1) {
+    if (Escuela().ParamGen.Poniendo == 1) {
         RecorreAnillo(a, [](int, TSesion& m) {
             if (MiembroReal(&m)) m.IdProfElegido = VACIO;
         });
@@ -199,8 +200,8 @@ void OlvidaElecciones(int a)
 bool CopiaElegidosDeAnilloIgual(int a)
 {
     int igual = -1;
-    for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i) {
-        if (Sesiones[i].Posicion >= 0 && AnillosEquivalentes(a, i) == 1) {
+    for (int i = 0; i <= Escuela().UltimaSesion && i < MaxSesiones; ++i) {
+        if (Escuela().Sesiones[i].Posicion >= 0 && AnillosEquivalentes(a, i) == 1) {
             igual = i;
             break;
         }
@@ -208,9 +209,9 @@ bool CopiaElegidosDeAnilloIgual(int a)
     if (igual < 0) return false;
     RecorreAnillo(igual, [](int mi, TSesion& m) {
         if (!MiembroReal(&m) || m.IdProf != INDETERMINADO || m.IdProfElegido >= INDETERMINADO) return;
-        for (int j = 0; j <= UltimaSesion && j < MaxSesiones; ++j) {
+        for (int j = 0; j <= Escuela().UltimaSesion && j < MaxSesiones; ++j) {
             if (j == mi) continue;
-            TSesion& sj = Sesiones[j];
+            TSesion& sj = Escuela().Sesiones[j];
             if (sj.Linea == m.Linea && sj.Posicion < 0) sj.IdProfElegido = m.IdProfElegido;
         }
     });
@@ -237,8 +238,8 @@ Final ColocaOReordena(int a, int b, int& r)
 // grids), of the same line, or of the same shape in a flexible connection.
 bool SigueElIntento(int a, int cabeza, int linea)
 {
-    if (a < 0 || Sesiones[a].Posicion >= 0) return false;
-    if (Sesiones[a].NCONFLEX == VACIO) return a > 0 && AnilloTieneLinea(a, linea);
+    if (a < 0 || Escuela().Sesiones[a].Posicion >= 0) return false;
+    if (Escuela().Sesiones[a].NCONFLEX == VACIO) return a > 0 && AnilloTieneLinea(a, linea);
     return AnillosEquivalentes(a, cabeza) == 1;
 }
 
@@ -255,7 +256,7 @@ bool IntentaConAsignados(int& a, int b, int cabeza, int linea, std::vector<std::
     for (;;) {
         MuestraEstadoGeneracion(a);
         if (ColocaConBusqueda(a, b) == 0) return false;
-        intento.emplace_back(a, Sesiones[a].Posicion);
+        intento.emplace_back(a, Escuela().Sesiones[a].Posicion);
         a = AnilloAnterior(a);
         if (!SigueElIntento(a, cabeza, linea)) return true;
     }
@@ -269,7 +270,7 @@ bool IntentaConAsignados(int& a, int b, int cabeza, int linea, std::vector<std::
 Final ColocaConAsignados(int& a, int b, int& r)
 {
     const int cabeza = a;
-    const int linea = Sesiones[a].Linea;
+    const int linea = Escuela().Sesiones[a].Linea;
     std::vector<std::pair<int, int>> intento;
     if (!IntentaConAsignados(a, b, cabeza, linea, intento)) {
         DevuelveUsos(a);
@@ -303,14 +304,14 @@ int ColocaSesion(int a, int b)
     OlvidaElecciones(a);
 
     int r = 1;
-    if (ParamGen.Poniendo == 0) {
+    if (Escuela().ParamGen.Poniendo == 0) {
         r = ColocaConBusqueda(a, b);
         if (r == 0) RunEnCurso().EstadoGeneracion = EstadoParado;
         TerminaIntento();
         return r;
     }
 
-    for (int& e : EstadoDistribucion)
+    for (int& e : Escuela().EstadoDistribucion)
         e = 0;
     for (;;) {
         Interfaz().MuestraBotones(BotonesGeneracion::EnMarcha);
@@ -331,18 +332,18 @@ void MuestraEstadoGeneracion(int sesion)
     // unplaced now, in every mode: counting the sessions below the current
     // one as unplaced holds only on the first walk of a full run, and not
     // for the current one itself, nor after a failure, nor in the review pass.
-    e.total = UltimaSesion + 1;
+    e.total = Escuela().UltimaSesion + 1;
     e.actual = s + 1;
     e.sinColocar = CuentaSinColocar(0);
-    if (ParamGen.Repaso == 1)
+    if (Escuela().ParamGen.Repaso == 1)
         e.texto = TraduceTexto("SRepasando1", "*\\n * *   R E P A S A N D O   1  * *\\n");
-    else if (ParamGen.Regenerando)
+    else if (Escuela().ParamGen.Regenerando)
         e.texto = TraduceTexto("SRegenerando", "*\\n * *   R E G E N E R A N D O   * *\\n");
     else
         e.texto = TraduceTexto("Sgenerando", "*\\n * *     G E N E R A N D O     * *\\n");
     char desc[40] = {};
     e.texto += "* ";
-    if (s >= 0 && s < MaxSesiones) e.texto += DescribeSesion(&Sesiones[s], desc);
+    if (s >= 0 && s < MaxSesiones) e.texto += DescribeSesion(&Escuela().Sesiones[s], desc);
     e.texto += TextoParaMostrar("  *\\n*");
     Interfaz().MuestraCombinacionesEncontradas(0);
     Interfaz().MuestraEstado(e);
@@ -351,13 +352,14 @@ void MuestraEstadoGeneracion(int sesion)
 void MuestraFalloColocacion(int s)
 {
     if (s < 0) return;
-    if (ParamGen.Repaso != 0) return;
-    ParamGen.HoraFallo = HoraDelFallo();
-    std::string texto = ParamGen.Poniendo ? TraduceTexto("SNoPuedoColoc", "*\n* NO PUEDO COLOCAR *\n* ")
-                                          : TraduceTexto("SNoPuedoMover", "*\n* NO PUEDO MOVER *\n* ");
+    if (Escuela().ParamGen.Repaso != 0) return;
+    Escuela().ParamGen.HoraFallo = HoraDelFallo();
+    std::string texto = Escuela().ParamGen.Poniendo
+                            ? TraduceTexto("SNoPuedoColoc", "*\n* NO PUEDO COLOCAR *\n* ")
+                            : TraduceTexto("SNoPuedoMover", "*\n* NO PUEDO MOVER *\n* ");
     texto += " ";
     char desc[40];
-    if (SesionValida(s)) texto += DescribeSesion(&Sesiones[s], desc);
+    if (SesionValida(s)) texto += DescribeSesion(&Escuela().Sesiones[s], desc);
     texto += " *\n*";
     std::snprintf(TextoMensaje, sizeof TextoMensaje, "%s", texto.c_str());
     Interfaz().MuestraTexto(texto);
@@ -366,10 +368,10 @@ void MuestraFalloColocacion(int s)
 
 int AsignaIndeterminados(int a, int cuenta)
 {
-    if (!SesionValida(a) || !MiembroReal(&Sesiones[a])) return cuenta == 0 ? 1 : 0;
-    const int lineaA = Sesiones[a].Linea;
-    const int16_t ncon = LineasAsig[lineaA].NCON;
-    const int ultima = UltimaSesion < MaxSesiones ? UltimaSesion : MaxSesiones - 1;
+    if (!SesionValida(a) || !MiembroReal(&Escuela().Sesiones[a])) return cuenta == 0 ? 1 : 0;
+    const int lineaA = Escuela().Sesiones[a].Linea;
+    const int16_t ncon = Escuela().LineasAsig[lineaA].NCON;
+    const int ultima = Escuela().UltimaSesion < MaxSesiones ? Escuela().UltimaSesion : MaxSesiones - 1;
     auto afectada = [&](const TSesion& s) {
         if (s.Linea == VACIO) return false;
         return ncon != VACIO ? s.NCON == ncon : s.Linea == lineaA;
@@ -377,7 +379,7 @@ int AsignaIndeterminados(int a, int cuenta)
 
     if (cuenta == 0) {
         for (int j = 0; j <= ultima; ++j) {
-            TSesion& s = Sesiones[j];
+            TSesion& s = Escuela().Sesiones[j];
             if (!afectada(s) || s.Posicion >= 0) continue;
             if (s.NCONFLEX != VACIO && AnillosEquivalentes(j, a) != 1) continue;
             if (s.IdAula == INDETERMINADO) s.IdAulaElegida = VACIO;
@@ -387,13 +389,13 @@ int AsignaIndeterminados(int a, int cuenta)
     if (cuenta > 0) return 0;
 
     for (int j = 0; j <= ultima; ++j) {
-        TSesion& s = Sesiones[j];
+        TSesion& s = Escuela().Sesiones[j];
         if (!afectada(s)) continue;
         if (s.IdProf < INDETERMINADO) continue;
         if (s.IdProf == INDETERMINADO && s.IdProfElegido < INDETERMINADO) continue;
         // Every row of the subject-teacher table can supply a teacher.
         if (s.FilaAsigProf < 0 || s.FilaAsigProf >= MaxAsigProf) continue;
-        TAsigProf& fila = AsigProf[s.FilaAsigProf];
+        TAsigProf& fila = Escuela().AsigProf[s.FilaAsigProf];
         int elegido = -1;
         for (int k = 0; k < static_cast<int>(std::size(fila.IdProfes)) && elegido < 0; ++k) {
             const int cand = fila.IdProfes[k];
@@ -401,7 +403,7 @@ int AsignaIndeterminados(int a, int cuenta)
             bool libre = true;
             int m = s.Siguiente;
             for (int pasos = 0; pasos < MaxPasosAnillo && m != j && SesionValida(m); ++pasos) {
-                const TSesion& sm = Sesiones[m];
+                const TSesion& sm = Escuela().Sesiones[m];
                 if (sm.IdAula < INDETERMINADO && sm.IdAula == s.IdAula) break;
                 if ((sm.IdProf < INDETERMINADO && sm.IdProf == cand) ||
                     (sm.IdProfR < INDETERMINADO && sm.IdProfR == cand) ||
@@ -418,7 +420,7 @@ int AsignaIndeterminados(int a, int cuenta)
         s.IdProfElegido = prof;
         ++fila.Usos[elegido];
         for (int i = 0; i <= ultima; ++i)
-            if (Sesiones[i].Linea == s.Linea) Sesiones[i].IdProfElegido = prof;
+            if (Escuela().Sesiones[i].Linea == s.Linea) Escuela().Sesiones[i].IdProfElegido = prof;
     }
     return 1;
 }
@@ -428,17 +430,17 @@ int ReordenaConexionFlexible(int a)
     SuspendeCachesBusqueda sinCaches;
     if (RunEnCurso().ModoGeneracion != TModoGeneracion::PonerTodas) return 0;
     if (!SesionValida(a)) return 0;
-    const int n = Sesiones[a].NCONFLEX;
+    const int n = Escuela().Sesiones[a].NCONFLEX;
     if (n == VACIO || n <= 0 || n >= MaxConexiones) return 0;
-    TConexion& con = Conexiones[n];
+    TConexion& con = Escuela().Conexiones[n];
     if (con.Reparto == 2 || !con.Celdas || con.Filas <= 0) return 0;
 
     // The connection's sessions: consecutive records first..first+count-1,
     // each with its own matrix cell, none a piece of a split session.
-    const int ultima = UltimaSesion < MaxSesiones ? UltimaSesion : MaxSesiones - 1;
+    const int ultima = Escuela().UltimaSesion < MaxSesiones ? Escuela().UltimaSesion : MaxSesiones - 1;
     int primera = -1, cuenta = 0;
     for (int j = 0; j <= ultima; ++j) {
-        const TSesion& s = Sesiones[j];
+        const TSesion& s = Escuela().Sesiones[j];
         if (s.NCONFLEX != n) continue;
         if (s.IdAnillo != VACIO) return 0;
         if (!ObtenCeldaConexion(n, s.Fila, s.Columna) || s.Fila >= con.Filas) return 0;
@@ -447,16 +449,16 @@ int ReordenaConexionFlexible(int a)
     }
     if (primera < 0 || a < primera || a >= primera + cuenta) return 0;
     for (int j = primera; j < primera + cuenta; ++j)
-        if (Sesiones[j].NCONFLEX != n) return 0;
+        if (Escuela().Sesiones[j].NCONFLEX != n) return 0;
 
     for (int j = primera; j < primera + cuenta; ++j) {
-        const TSesion& s = Sesiones[j];
+        const TSesion& s = Escuela().Sesiones[j];
         CeldaDeSesion(*ObtenCeldaConexion(n, s.Fila, s.Columna), s, j);
     }
 
     // Every arrangement is built from the records as they were, and written
     // only when it changes the ring at `a`: nothing is left half-written.
-    const std::vector<TSesion> copia(Sesiones + primera, Sesiones + primera + cuenta);
+    const std::vector<TSesion> copia(Escuela().Sesiones + primera, Escuela().Sesiones + primera + cuenta);
     std::vector<TSesion> nuevas;
     std::vector<char> usada;
     for (int intento = 0; intento < 6 && DistribuyeConexion(n); ++intento) {
@@ -506,7 +508,7 @@ int ReordenaConexionFlexible(int a)
         }
         if (!cambia) continue;
         for (int k = 0; k < cuenta; ++k)
-            Sesiones[primera + k] = nuevas[k];
+            Escuela().Sesiones[primera + k] = nuevas[k];
         return 1;
     }
     return 0;

@@ -1,4 +1,5 @@
 #include "model/CachesBusqueda.h"
+#include "model/Escuela.h"
 
 #include <algorithm>
 #include <vector>
@@ -12,7 +13,8 @@ uint32_t Epoca = 1;
 
 void Actualiza()
 {
-    EpocaCachesBusquedaActiva = Abiertos > 0 && Suspendidos == 0 && !CachesBusquedaDesactivadas ? Epoca : 0;
+    Escuela().EpocaCachesBusquedaActiva =
+        Abiertos > 0 && Suspendidos == 0 && !Escuela().CachesBusquedaDesactivadas ? Epoca : 0;
 }
 
 } // namespace
@@ -96,22 +98,22 @@ void NotaPosicionSesion(int i, const TSesion& m, int32_t antes)
 
 int SinColocarDesde(int desde)
 {
-    if (!CachesBusquedaActivas() || !Sesiones) return -1;
+    if (!CachesBusquedaActivas() || !Escuela().Sesiones) return -1;
     SinColocar& s = SC();
     const uint32_t epoca = EpocaCachesBusqueda();
-    const int n = std::min(UltimaSesion, MaxSesiones - 1) + 1;
+    const int n = std::min(Escuela().UltimaSesion, MaxSesiones - 1) + 1;
     if (s.epoca != epoca || s.n != n) {
         s.epoca = 0;
-        EpocaSinColocar = 0;
+        Escuela().EpocaSinColocar = 0;
         s.n = std::max(n, 0);
         s.arbol.assign(static_cast<size_t>(s.n) + 1, 0);
         for (int i = 0; i < s.n; ++i) {
-            s.arbol[static_cast<size_t>(i) + 1] += Pendiente(Sesiones[i]) ? 1 : 0;
+            s.arbol[static_cast<size_t>(i) + 1] += Pendiente(Escuela().Sesiones[i]) ? 1 : 0;
             const int padre = (i + 1) + ((i + 1) & -(i + 1));
             if (padre <= s.n) s.arbol[static_cast<size_t>(padre)] += s.arbol[static_cast<size_t>(i) + 1];
         }
         s.epoca = epoca;
-        EpocaSinColocar = epoca;
+        Escuela().EpocaSinColocar = epoca;
     }
     auto prefijo = [&](int k) { // sessions 0 .. k-1
         int t = 0;

@@ -27,7 +27,7 @@
 // SuspendeCachesBusqueda does).
 inline bool CachesBusquedaActivas()
 {
-    return EpocaCachesBusquedaActiva != 0;
+    return Escuela().EpocaCachesBusquedaActiva != 0;
 }
 // Changes whenever the kept facts stop being valid; a fact stamped with
 // another value is computed again. Never 0.
@@ -71,7 +71,8 @@ void NotaPosicionSesion(int i, const TSesion& m, int32_t antes);
 // do for another.
 inline void NotaPosicion(int i, const TSesion& m, int32_t antes)
 {
-    if (EpocaSinColocar != 0 && EpocaSinColocar == EpocaCachesBusquedaActiva) NotaPosicionSesion(i, m, antes);
+    if (Escuela().EpocaSinColocar != 0 && Escuela().EpocaSinColocar == Escuela().EpocaCachesBusquedaActiva)
+        NotaPosicionSesion(i, m, antes);
 }
 
 // A growing array of plain values whose new elements are left as they come

@@ -2,6 +2,7 @@
 
 #include "model/AuxAsig.h"
 #include "model/CachesBusqueda.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Horas.h"
 #include "model/Idioma.h"
@@ -29,7 +30,7 @@ bool FalloMemoriaMatriz = false;
 // Connection numbers come from typed or imported data: only 1..999 name a slot.
 inline int16_t NconDe(int linea)
 {
-    return LineaReal(linea) ? LineasAsig[linea].NCON : kSinConexion;
+    return LineaReal(linea) ? Escuela().LineasAsig[linea].NCON : kSinConexion;
 }
 inline bool TieneNcon(int linea)
 {
@@ -45,11 +46,11 @@ template <size_t N> void CopiaCampo(char (&destino)[N], const char (&campo)[N])
 
 int Unidad()
 {
-    return 2 - MediasHoras;
+    return 2 - Escuela().MediasHoras;
 }
 int ColumnasMatriz()
 {
-    return NumDias * NumHoras * (MediasHoras + 1);
+    return Escuela().NumDias * Escuela().NumHoras * (Escuela().MediasHoras + 1);
 }
 
 void LiberaCeldas(TConexion& c)
@@ -61,7 +62,7 @@ void LiberaCeldas(TConexion& c)
 void VaciaCopia()
 {
     for (int n = 0; n < MaxConexiones; ++n) {
-        TConexion& k = CopiaConexiones[n];
+        TConexion& k = Escuela().CopiaConexiones[n];
         k.Filas = k.Columnas = k.Reparto = 0;
         LiberaCeldas(k);
     }
@@ -129,7 +130,7 @@ struct Trazo
             x.Pieza = static_cast<int16_t>(p);
             x.NumPiezas = static_cast<int16_t>(t);
             x.Conexion = flexible ? NconDe(linea) : static_cast<int16_t>(n);
-            x.IdAnillo = t > 1 ? static_cast<int16_t>(ContadorAnillos) : kSinConexion;
+            x.IdAnillo = t > 1 ? static_cast<int16_t>(Escuela().ContadorAnillos) : kSinConexion;
             if (t > 1) ++p;
             ++col;
         }
@@ -154,7 +155,7 @@ bool ArribaComparte(TConexion& c, int f, int col, int16_t ncon)
 {
     for (int r = 0; r < f; ++r) {
         const TCeldaConexion& x = CeldaDe(c, r, col);
-        if (LineaReal(x.Linea) && LineasAsig[x.Linea].NCON == ncon) return true;
+        if (LineaReal(x.Linea) && Escuela().LineasAsig[x.Linea].NCON == ncon) return true;
     }
     return false;
 }
@@ -190,7 +191,7 @@ int BuscaSitio(TConexion& c, int n, int f, int x, int l)
 // column 0; flexible rows place each session where the place search finds room.
 bool TrazaFila(TConexion& c, int n, int f, int x, bool flexible)
 {
-    const TAuxAsig& aux = AuxAsig[x];
+    const TAuxAsig& aux = Escuela().AuxAsig[x];
     const char* lista = aux.DuracionesSesicon;
     const int u = Unidad();
     Trazo tr{c, n, f, x, flexible};
@@ -200,7 +201,7 @@ bool TrazaFila(TConexion& c, int n, int f, int x, bool flexible)
         if (e == ElemAbre) {
             tr.t = SumaPiezas(lista, i, !flexible);
             tr.p = 0;
-            ++ContadorAnillos;
+            ++Escuela().ContadorAnillos;
             parentesis = true;
         } else if (e == ElemCierra) {
             tr.p = 0;
@@ -222,7 +223,7 @@ bool TrazaFila(TConexion& c, int n, int f, int x, bool flexible)
                 tr.t = l / u;
                 if (!parentesis && tr.t > 1) {
                     tr.p = 0;
-                    ++ContadorAnillos;
+                    ++Escuela().ContadorAnillos;
                 }
             }
             int desde = tr.col;
@@ -248,7 +249,7 @@ void LimpiaFila(TConexion& c, int f)
 
 bool MatrizPlana(TConexion& c, int n)
 {
-    c.Filas = CuentaMiembrosConexion[n];
+    c.Filas = Escuela().CuentaMiembrosConexion[n];
     c.Columnas = ColumnasMatriz();
     c.Celdas = ReservaCeldas(c.Filas, c.Columnas);
     if (!c.Celdas) return false;
@@ -272,14 +273,14 @@ struct NivelesFlexibles
     {
         for (int i = 0; i < miembros; ++i) {
             const int x = c.Lineas[i];
-            if (LineaReal(x)) maximo = std::max(maximo, static_cast<int>(LineasAsig[x].NIVELCON));
+            if (LineaReal(x)) maximo = std::max(maximo, static_cast<int>(Escuela().LineasAsig[x].NIVELCON));
         }
         for (int i = 0; i < miembros; ++i) {
             const int x = c.Lineas[i];
             if (!LineaReal(x)) continue;
-            const int nivel = LineasAsig[x].NIVELCON;
+            const int nivel = Escuela().LineasAsig[x].NIVELCON;
             if (nivel < 0 || nivel > 9) continue;
-            const char* lista = AuxAsig[x].DuracionesSesicon;
+            const char* lista = Escuela().AuxAsig[x].DuracionesSesicon;
             for (int j = 0; j < MaxElementosSesion && lista[j] != 0; ++j)
                 if (!EsMarcaSesion(lista[j])) suma[nivel] += lista[j];
             if (enNivel[nivel] < kMaxMiembrosNivel) tabla[nivel][enNivel[nivel]++] = x;
@@ -348,15 +349,16 @@ std::vector<ArregloFlexible> ArreglosFlexibles;
 // starts from included.
 void DatosArreglo(const TConexion& c, int n, std::vector<int32_t>& v)
 {
-    const int miembros = CuentaMiembrosConexion[n];
-    v.assign({MediasHoras, NumDias, NumHoras, ContadorAnillos, miembros});
+    const int miembros = Escuela().CuentaMiembrosConexion[n];
+    v.assign(
+        {Escuela().MediasHoras, Escuela().NumDias, Escuela().NumHoras, Escuela().ContadorAnillos, miembros});
     for (int i = 0; i < miembros; ++i) {
         const int x = c.Lineas[i];
         v.push_back(x);
         if (!LineaReal(x)) continue;
-        const TLineaAsig& l = LineasAsig[x];
+        const TLineaAsig& l = Escuela().LineasAsig[x];
         v.insert(v.end(), {l.NIVELCON, l.NCON, l.IdProf, l.IdAula});
-        for (const char e : AuxAsig[x].DuracionesSesicon)
+        for (const char e : Escuela().AuxAsig[x].DuracionesSesicon)
             v.push_back(e);
     }
 }
@@ -393,7 +395,7 @@ void GuardaArreglo(const TConexion& c, int n, std::vector<int32_t>&& datos, int 
 // as allocated).
 int MatrizFlexible(TConexion& c, int n)
 {
-    const NivelesFlexibles niveles(c, CuentaMiembrosConexion[n]);
+    const NivelesFlexibles niveles(c, Escuela().CuentaMiembrosConexion[n]);
     if (niveles.maximo < 1 || niveles.maximo > 9) return 0;
     c.Columnas = ColumnasMatriz();
     std::vector<int32_t> datos;
@@ -405,21 +407,21 @@ int MatrizFlexible(TConexion& c, int n)
         if (!c.Celdas) return -1;
         for (const auto& [i, celda] : g->celdas)
             c.Celdas[i] = celda;
-        ContadorAnillos += g->anillos;
+        Escuela().ContadorAnillos += g->anillos;
         return 1;
     }
     // The search looks at a row for every level.
     c.Filas = niveles.maximo + 1;
     c.Celdas = ReservaCeldas(c.Filas, c.Columnas);
     if (!c.Celdas) return -1;
-    const int anillos = ContadorAnillos;
+    const int anillos = Escuela().ContadorAnillos;
     const int masLarga = niveles.MasLarga();
     int f = 0;
     for (int nivel = 0; nivel <= niveles.maximo; ++nivel)
         if (niveles.enNivel[nivel] > 0)
             ColocaNivel(c, n, f++, niveles.tabla[nivel], niveles.enNivel[nivel], masLarga);
     c.Filas = f;
-    GuardaArreglo(c, n, std::move(datos), ContadorAnillos - anillos);
+    GuardaArreglo(c, n, std::move(datos), Escuela().ContadorAnillos - anillos);
     return 1;
 }
 
@@ -448,8 +450,8 @@ bool MismasCeldas(std::vector<ClaveCelda>& a, std::vector<ClaveCelda>& b)
 // Puts back the arrangement saved in the copy when it still fits the data.
 void ConservaArreglo(TConexion& c, int n)
 {
-    TConexion& k = CopiaConexiones[n];
-    if (!c.Celdas || !k.Celdas || n == ConexionRedistribuida || k.Filas != c.Filas ||
+    TConexion& k = Escuela().CopiaConexiones[n];
+    if (!c.Celdas || !k.Celdas || n == Escuela().ConexionRedistribuida || k.Filas != c.Filas ||
         k.Columnas != c.Columnas)
         return;
     for (int col = 0; col < k.Columnas; ++col)
@@ -460,8 +462,8 @@ void ConservaArreglo(TConexion& c, int n)
                 if (fb == fa) continue;
                 const int b = CeldaDe(k, fb, col).Linea;
                 if (!LineaReal(b)) continue;
-                const TLineaAsig& la = LineasAsig[a];
-                const TLineaAsig& lb = LineasAsig[b];
+                const TLineaAsig& la = Escuela().LineasAsig[a];
+                const TLineaAsig& lb = Escuela().LineasAsig[b];
                 if (ConexionValida(lb.NCON) && lb.NCON == la.NCON) continue;
                 if ((lb.IdProf != VACIO && lb.IdProf == la.IdProf) ||
                     (lb.IdAula != VACIO && lb.IdAula == la.IdAula))
@@ -487,7 +489,9 @@ bool MiembroComparte(const TConexion& c, int miembros, int16_t ncon, const TLine
 {
     for (int i = 0; i < miembros; ++i) {
         const int m = c.Lineas[i];
-        if (LineaReal(m) && LineasAsig[m].NCON == ncon && ComparteProfOAula(LineasAsig[m], x)) return true;
+        if (LineaReal(m) && Escuela().LineasAsig[m].NCON == ncon &&
+            ComparteProfOAula(Escuela().LineasAsig[m], x))
+            return true;
     }
     return false;
 }
@@ -515,16 +519,16 @@ void IniciaCeldaConexion(TCeldaConexion* celda)
 
 int CabeEnConexion(int n, int linea, int columna)
 {
-    if (!Conexiones || !IndiceValido(n, MaxConexiones) || !LineaReal(linea)) return 0;
-    const TConexion& c = Conexiones[n];
+    if (!Escuela().Conexiones || !IndiceValido(n, MaxConexiones) || !LineaReal(linea)) return 0;
+    const TConexion& c = Escuela().Conexiones[n];
     if (!c.Celdas || columna < 0 || columna >= c.Columnas) return 0;
-    const int miembros = c.Lineas ? CuentaMiembrosConexion[n] : 0;
-    const TLineaAsig& A = LineasAsig[linea];
+    const int miembros = c.Lineas ? Escuela().CuentaMiembrosConexion[n] : 0;
+    const TLineaAsig& A = Escuela().LineasAsig[linea];
     const bool aCon = ConexionValida(A.NCON);
     for (int f = 0; f < c.Filas; ++f) {
         const int b = c.Celdas[f * c.Columnas + columna].Linea;
         if (!LineaReal(b) || b == linea) continue;
-        const TLineaAsig& B = LineasAsig[b];
+        const TLineaAsig& B = Escuela().LineasAsig[b];
         const bool bCon = ConexionValida(B.NCON);
         if (aCon && bCon && A.NCON == B.NCON) continue;
         if (!aCon && bCon) {
@@ -536,8 +540,8 @@ int CabeEnConexion(int n, int linea, int columna)
         } else {
             for (int i = 0; i < miembros; ++i) {
                 const int ma = c.Lineas[i];
-                if (!LineaReal(ma) || LineasAsig[ma].NCON != A.NCON) continue;
-                if (MiembroComparte(c, miembros, B.NCON, LineasAsig[ma])) return 1;
+                if (!LineaReal(ma) || Escuela().LineasAsig[ma].NCON != A.NCON) continue;
+                if (MiembroComparte(c, miembros, B.NCON, Escuela().LineasAsig[ma])) return 1;
             }
         }
     }
@@ -546,10 +550,10 @@ int CabeEnConexion(int n, int linea, int columna)
 
 int ConstruyeConexion(int n)
 {
-    ContadorAnillos = -1;
-    if (!Conexiones || !IndiceValido(n, MaxConexiones)) return 0;
-    TConexion& c = Conexiones[n];
-    if (CuentaMiembrosConexion[n] <= 0 || !c.Lineas || !AuxAsig) return 0;
+    Escuela().ContadorAnillos = -1;
+    if (!Escuela().Conexiones || !IndiceValido(n, MaxConexiones)) return 0;
+    TConexion& c = Escuela().Conexiones[n];
+    if (Escuela().CuentaMiembrosConexion[n] <= 0 || !c.Lineas || !Escuela().AuxAsig) return 0;
     LiberaCeldas(c);
     c.Filas = c.Columnas = 0;
     if (c.Reparto == 0) {
@@ -579,8 +583,8 @@ int ConstruyeConexion(int n)
 
 void CalculaDesplazamientos(int n)
 {
-    if (!Conexiones || !IndiceValido(n, MaxConexiones)) return;
-    TConexion& c = Conexiones[n];
+    if (!Escuela().Conexiones || !IndiceValido(n, MaxConexiones)) return;
+    TConexion& c = Escuela().Conexiones[n];
     if (!c.Celdas || c.Filas <= 0 || c.Columnas <= 0) return;
     auto continua = [&](int col) {
         for (int f = 0; f < c.Filas; ++f) {
@@ -642,39 +646,39 @@ void ResuelveReferencias(int lineas)
                 std::string(registros[i].ABREV, strnlen(registros[i].ABREV, sizeof registros[i].ABREV)), i);
         return m;
     };
-    const auto asignaturas = primeros(NomAsig, std::min(NumNomAsig, MaxNomAsig));
-    const auto grupos = primeros(Grupos, std::min(NumGrupos, MaxGrupos));
-    const auto profes = primeros(Profes, std::min(NumProfes, MaxProfes));
-    const auto aulas = primeros(Aulas, std::min(NumAulas, MaxAulas));
+    const auto asignaturas = primeros(Escuela().NomAsig, std::min(Escuela().NumNomAsig, MaxNomAsig));
+    const auto grupos = primeros(Escuela().Grupos, std::min(Escuela().NumGrupos, MaxGrupos));
+    const auto profes = primeros(Escuela().Profes, std::min(Escuela().NumProfes, MaxProfes));
+    const auto aulas = primeros(Escuela().Aulas, std::min(Escuela().NumAulas, MaxAulas));
     auto busca = [](const std::unordered_map<std::string, int>& m, TEntidad* e, int* num, const char* t) {
         const auto it = m.find(t);
         if (it != m.end()) return e[it->second].Id;
-        NumEntidadesBusqueda = num;
+        Escuela().NumEntidadesBusqueda = num;
         return BuscaEntidad(e, t, -1);
     };
     for (int i = 0; i < lineas; ++i) {
-        TLineaAsig& l = LineasAsig[i];
+        TLineaAsig& l = Escuela().LineasAsig[i];
         l.IdNomAsig = l.IdGrupo = l.IdProf = l.IdAula = VACIO;
         char t[5];
         CopiaCampo(t, l.ASIG);
         if (t[0]) {
             const auto it = asignaturas.find(t);
-            l.IdNomAsig = it != asignaturas.end() ? NomAsig[it->second].Id : BuscaNomAsig(t, -1);
+            l.IdNomAsig = it != asignaturas.end() ? Escuela().NomAsig[it->second].Id : BuscaNomAsig(t, -1);
         }
         CopiaCampo(t, l.GRUP);
         if (t[0]) {
-            NumEntidadesBusqueda = &NumGrupos;
-            l.IdGrupo = busca(grupos, Grupos, &NumGrupos, t);
+            Escuela().NumEntidadesBusqueda = &Escuela().NumGrupos;
+            l.IdGrupo = busca(grupos, Escuela().Grupos, &Escuela().NumGrupos, t);
         }
         CopiaCampo(t, l.PROF);
         if (t[0]) {
-            NumEntidadesBusqueda = &NumProfes;
-            l.IdProf = busca(profes, Profes, &NumProfes, t);
+            Escuela().NumEntidadesBusqueda = &Escuela().NumProfes;
+            l.IdProf = busca(profes, Escuela().Profes, &Escuela().NumProfes, t);
         }
         CopiaCampo(t, l.AULA);
         if (t[0]) {
-            NumEntidadesBusqueda = &NumAulas;
-            l.IdAula = busca(aulas, Aulas, &NumAulas, t);
+            Escuela().NumEntidadesBusqueda = &Escuela().NumAulas;
+            l.IdAula = busca(aulas, Escuela().Aulas, &Escuela().NumAulas, t);
         }
     }
 }
@@ -684,15 +688,15 @@ void ResuelveReferencias(int lineas)
 void LeeRegistrosAuxiliares(int lineas)
 {
     for (int i = 0; i < lineas; ++i) {
-        TAuxAsig& a = AuxAsig[i];
-        const TLineaAsig& l = LineasAsig[i];
+        TAuxAsig& a = Escuela().AuxAsig[i];
+        const TLineaAsig& l = Escuela().LineasAsig[i];
         a.NumSesi = a.NumSesicon = a.SesionesSemana = 0;
         a.FilaAsigProf = VACIO;
         if (l.PROF[0] == '*' && IndiceValido(l.IdGrupo, MaxGrupos)) {
-            const TEntidad& g = Grupos[l.IdGrupo];
-            const int filas = NumAsigProf < MaxAsigProf ? NumAsigProf : MaxAsigProf;
+            const TEntidad& g = Escuela().Grupos[l.IdGrupo];
+            const int filas = Escuela().NumAsigProf < MaxAsigProf ? Escuela().NumAsigProf : MaxAsigProf;
             for (int r = 0; r < filas; ++r) {
-                const TAsigProf& ap = AsigProf[r];
+                const TAsigProf& ap = Escuela().AsigProf[r];
                 if (ap.IdNomAsig == l.IdNomAsig && std::strncmp(ap.NIVEL, g.NIVEL(), sizeof ap.NIVEL) == 0 &&
                     std::strncmp(ap.CURSO, g.CURSO(), sizeof ap.CURSO) == 0) {
                     a.FilaAsigProf = r;
@@ -712,8 +716,8 @@ void LeeRegistrosAuxiliares(int lineas)
 bool CopiaMatrices()
 {
     for (int n = 0; n < MaxConexiones; ++n) {
-        const TConexion& c = Conexiones[n];
-        TConexion& k = CopiaConexiones[n];
+        const TConexion& c = Escuela().Conexiones[n];
+        TConexion& k = Escuela().CopiaConexiones[n];
         LiberaCeldas(k);
         k.COLORFONDO = c.COLORFONDO;
         k.ESTILOFOND = c.ESTILOFOND;
@@ -741,28 +745,28 @@ bool CopiaMatrices()
 // when a connection has too many.
 bool CuentaMiembros(int lineas)
 {
-    std::memset(CuentaMiembrosConexion, 0, sizeof CuentaMiembrosConexion);
+    std::memset(Escuela().CuentaMiembrosConexion, 0, sizeof Escuela().CuentaMiembrosConexion);
     auto cuenta = [](int n) {
         if (!ConexionValida(n)) return true;
-        if (CuentaMiembrosConexion[n] >= 100 - 1) {
+        if (Escuela().CuentaMiembrosConexion[n] >= 100 - 1) {
             plat::MuestraMensaje(
                 plat::TipoMensaje::Error, TituloAtencion,
                 TraduceFormato("SDemasAsigConect",
                                "Demasiadas asignaturas conectadas (mas de 100) en conexi\xF3n %d", n));
             return false;
         }
-        ++CuentaMiembrosConexion[n];
+        ++Escuela().CuentaMiembrosConexion[n];
         return true;
     };
     bool bien = true;
     for (int i = 0; i < lineas && bien; ++i)
-        if (ConexionValida(LineasAsig[i].NCON) && !ConexionValida(LineasAsig[i].NCONFLEX))
-            bien = cuenta(LineasAsig[i].NCON);
+        if (ConexionValida(Escuela().LineasAsig[i].NCON) && !ConexionValida(Escuela().LineasAsig[i].NCONFLEX))
+            bien = cuenta(Escuela().LineasAsig[i].NCON);
     for (int i = 0; i < lineas && bien; ++i)
-        bien = cuenta(LineasAsig[i].NCONFLEX);
+        bien = cuenta(Escuela().LineasAsig[i].NCONFLEX);
     for (int i = 0; i < lineas && bien; ++i)
-        if (ConexionValida(LineasAsig[i].NCON) && ConexionValida(LineasAsig[i].NCONFLEX))
-            bien = cuenta(LineasAsig[i].NCON);
+        if (ConexionValida(Escuela().LineasAsig[i].NCON) && ConexionValida(Escuela().LineasAsig[i].NCONFLEX))
+            bien = cuenta(Escuela().LineasAsig[i].NCON);
     return bien;
 }
 
@@ -772,31 +776,32 @@ bool CuentaMiembros(int lineas)
 bool ReparteMiembros(int lineas)
 {
     for (int n = 0; n < MaxConexiones; ++n) {
-        TConexion& c = Conexiones[n];
+        TConexion& c = Escuela().Conexiones[n];
         c.Filas = c.Columnas = c.Reparto = 0;
         delete[] c.Lineas;
         c.Lineas = nullptr;
         LiberaCeldas(c);
-        if (CuentaMiembrosConexion[n] > 0) {
-            c.Lineas = new (std::nothrow) int32_t[CuentaMiembrosConexion[n] + 1];
+        if (Escuela().CuentaMiembrosConexion[n] > 0) {
+            c.Lineas = new (std::nothrow) int32_t[Escuela().CuentaMiembrosConexion[n] + 1];
             if (!c.Lineas) {
                 VaciaCopia();
                 FallaMemoria();
                 return false;
             }
-            std::fill(c.Lineas, c.Lineas + CuentaMiembrosConexion[n] + 1, -1);
+            std::fill(c.Lineas, c.Lineas + Escuela().CuentaMiembrosConexion[n] + 1, -1);
         }
     }
     int usados[MaxConexiones] = {};
     for (int i = 0; i < lineas; ++i) {
-        const TLineaAsig& l = LineasAsig[i];
-        if (ConexionValida(l.NCON) && usados[l.NCON] < CuentaMiembrosConexion[l.NCON]) {
-            Conexiones[l.NCON].Lineas[usados[l.NCON]++] = i;
-            Conexiones[l.NCON].Reparto = 0;
+        const TLineaAsig& l = Escuela().LineasAsig[i];
+        if (ConexionValida(l.NCON) && usados[l.NCON] < Escuela().CuentaMiembrosConexion[l.NCON]) {
+            Escuela().Conexiones[l.NCON].Lineas[usados[l.NCON]++] = i;
+            Escuela().Conexiones[l.NCON].Reparto = 0;
         }
-        if (ConexionValida(l.NCONFLEX) && usados[l.NCONFLEX] < CuentaMiembrosConexion[l.NCONFLEX]) {
-            Conexiones[l.NCONFLEX].Lineas[usados[l.NCONFLEX]++] = i;
-            Conexiones[l.NCONFLEX].Reparto = CopiaConexiones[l.NCONFLEX].Reparto == 2 ? 2 : 1;
+        if (ConexionValida(l.NCONFLEX) && usados[l.NCONFLEX] < Escuela().CuentaMiembrosConexion[l.NCONFLEX]) {
+            Escuela().Conexiones[l.NCONFLEX].Lineas[usados[l.NCONFLEX]++] = i;
+            Escuela().Conexiones[l.NCONFLEX].Reparto =
+                Escuela().CopiaConexiones[l.NCONFLEX].Reparto == 2 ? 2 : 1;
         }
     }
     return true;
@@ -809,22 +814,25 @@ void CuentaSesionesSemana(int lineas)
     std::unordered_map<long long, int> porAsigGrupo;
     auto clave = [](const TLineaAsig& l) { return (static_cast<long long>(l.IdNomAsig) << 32) | l.IdGrupo; };
     for (int i = 0; i < lineas; ++i)
-        if (LineasAsig[i].IdGrupo != VACIO) porAsigGrupo[clave(LineasAsig[i])] += AuxAsig[i].NumSesi;
+        if (Escuela().LineasAsig[i].IdGrupo != VACIO)
+            porAsigGrupo[clave(Escuela().LineasAsig[i])] += Escuela().AuxAsig[i].NumSesi;
     for (int i = 0; i < lineas; ++i)
-        if (LineasAsig[i].IdGrupo != VACIO) AuxAsig[i].SesionesSemana = porAsigGrupo[clave(LineasAsig[i])];
+        if (Escuela().LineasAsig[i].IdGrupo != VACIO)
+            Escuela().AuxAsig[i].SesionesSemana = porAsigGrupo[clave(Escuela().LineasAsig[i])];
     for (int i = 0; i < lineas; ++i) {
-        const TLineaAsig& l = LineasAsig[i];
-        if (!ConexionValida(l.NCON) || !Conexiones[l.NCON].Lineas) continue;
-        const TConexion& c = Conexiones[l.NCON];
+        const TLineaAsig& l = Escuela().LineasAsig[i];
+        if (!ConexionValida(l.NCON) || !Escuela().Conexiones[l.NCON].Lineas) continue;
+        const TConexion& c = Escuela().Conexiones[l.NCON];
         int mayor = 0, resto = 0;
-        for (int j = 0; j < CuentaMiembrosConexion[l.NCON]; ++j) {
+        for (int j = 0; j < Escuela().CuentaMiembrosConexion[l.NCON]; ++j) {
             const int m = c.Lineas[j];
-            if (!LineaReal(m) || LineasAsig[m].IdNomAsig != l.IdNomAsig || LineasAsig[m].IdGrupo != l.IdGrupo)
+            if (!LineaReal(m) || Escuela().LineasAsig[m].IdNomAsig != l.IdNomAsig ||
+                Escuela().LineasAsig[m].IdGrupo != l.IdGrupo)
                 continue;
-            mayor = std::max(mayor, static_cast<int>(AuxAsig[m].NumSesicon));
-            resto += AuxAsig[m].NumSesi - AuxAsig[m].NumSesicon;
+            mayor = std::max(mayor, static_cast<int>(Escuela().AuxAsig[m].NumSesicon));
+            resto += Escuela().AuxAsig[m].NumSesi - Escuela().AuxAsig[m].NumSesicon;
         }
-        AuxAsig[i].SesionesSemana = mayor + resto;
+        Escuela().AuxAsig[i].SesionesSemana = mayor + resto;
     }
 }
 
@@ -847,11 +855,11 @@ bool ConstruyeMatrices()
 int AsignaClaves()
 {
     SuspendeCachesBusqueda sinCaches;
-    if (!RecalcularClaves) return 1;
-    if (!LineasAsig || !Conexiones || !CopiaConexiones) return 0;
+    if (!Escuela().RecalcularClaves) return 1;
+    if (!Escuela().LineasAsig || !Escuela().Conexiones || !Escuela().CopiaConexiones) return 0;
     EstadoOcupado estado(TraduceTexto("STrabajando", " - Trabajando . . ."));
 
-    if (!AuxAsig && !CreaAuxAsig()) {
+    if (!Escuela().AuxAsig && !CreaAuxAsig()) {
         MensajeMemoria("EN ASIGNACLAV 1");
         return 0;
     }

@@ -3,6 +3,7 @@
 #include "model/Anillos.h"
 #include "model/CachesBusqueda.h"
 #include "model/Combinaciones.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Horas.h"
 
@@ -28,22 +29,22 @@ int32_t* GridReferencia(TEntidad* e, int capacidad, int id)
 
 int32_t* GridGrupo(const TSesion& m)
 {
-    if (int32_t* g = GridUsable(Grupos, MaxGrupos, m.IdGrupoR)) return g;
-    return GridUsable(Grupos, MaxGrupos, m.IdGrupo);
+    if (int32_t* g = GridUsable(Escuela().Grupos, MaxGrupos, m.IdGrupoR)) return g;
+    return GridUsable(Escuela().Grupos, MaxGrupos, m.IdGrupo);
 }
 
 int32_t* GridProf(const TSesion& m)
 {
-    if (int32_t* g = GridUsable(Profes, MaxProfes, m.IdProfR)) return g;
-    if (int32_t* g = GridUsable(Profes, MaxProfes, m.IdProf)) return g;
-    return GridUsable(Profes, MaxProfes, m.IdProfElegido);
+    if (int32_t* g = GridUsable(Escuela().Profes, MaxProfes, m.IdProfR)) return g;
+    if (int32_t* g = GridUsable(Escuela().Profes, MaxProfes, m.IdProf)) return g;
+    return GridUsable(Escuela().Profes, MaxProfes, m.IdProfElegido);
 }
 
 int32_t* GridAula(const TSesion& m)
 {
-    if (int32_t* g = GridUsable(Aulas, MaxAulas, m.IdAulaR)) return g;
-    if (int32_t* g = GridUsable(Aulas, MaxAulas, m.IdAula)) return g;
-    return GridUsable(Aulas, MaxAulas, m.IdAulaElegida);
+    if (int32_t* g = GridUsable(Escuela().Aulas, MaxAulas, m.IdAulaR)) return g;
+    if (int32_t* g = GridUsable(Escuela().Aulas, MaxAulas, m.IdAula)) return g;
+    return GridUsable(Escuela().Aulas, MaxAulas, m.IdAulaElegida);
 }
 
 // MismoAnillo(i, v) for every cell value v of one removal, with the ring walked
@@ -53,7 +54,7 @@ class MiembrosAnillo
   public:
     explicit MiembrosAnillo(int i) : i_(i)
     {
-        if (!IndiceValido(i, MaxSesiones) || Sesiones[i].Siguiente == i) return;
+        if (!IndiceValido(i, MaxSesiones) || Escuela().Sesiones[i].Siguiente == i) return;
         ficha_ = FichaDeAnillo(i);
         if (ficha_) return;
         miembros_ = SesionesDelAnillo(i);
@@ -63,7 +64,7 @@ class MiembrosAnillo
     {
         if (v < 0) return false;
         if (v == i_) return true;
-        if (!IndiceValido(v, MaxSesiones) || Sesiones[v].Siguiente == v) return false;
+        if (!IndiceValido(v, MaxSesiones) || Escuela().Sesiones[v].Siguiente == v) return false;
         if (ficha_) {
             const FichaAnillo* f = FichaDeAnillo(v);
             return f && f->id == ficha_->id;
@@ -183,19 +184,20 @@ int QuitaDeGrids(TSesion* m, int indice, int anterior, uint32_t vuelta)
         return r;
     };
     if (IndiceValido(m->IdGrupoR, MaxGrupos))
-        Limpia(grid(Grupos, MaxGrupos, g.grupos, m->IdGrupoR), anillo, -1, celdas);
+        Limpia(grid(Escuela().Grupos, MaxGrupos, g.grupos, m->IdGrupoR), anillo, -1, celdas);
     else
-        Limpia(grid(Grupos, MaxGrupos, g.grupos, m->IdGrupo), anillo, -1, celdas);
-    Limpia(grid(Profes, MaxProfes, g.profes, m->IdProfR), anillo, -2, celdas);
+        Limpia(grid(Escuela().Grupos, MaxGrupos, g.grupos, m->IdGrupo), anillo, -1, celdas);
+    Limpia(grid(Escuela().Profes, MaxProfes, g.profes, m->IdProfR), anillo, -2, celdas);
     if (IndiceValido(m->IdProf, MaxProfes))
-        Limpia(grid(Profes, MaxProfes, g.profes, m->IdProf), anillo, -2, celdas);
+        Limpia(grid(Escuela().Profes, MaxProfes, g.profes, m->IdProf), anillo, -2, celdas);
     else
-        Limpia(grid(Profes, MaxProfes, g.profes, m->IdProfElegido), anillo, -2, celdas);
-    Limpia(grid(Aulas, MaxAulas, g.aulas, m->IdAulaR), anillo, -2, celdas, IndiceAula(m->IdAulaR));
+        Limpia(grid(Escuela().Profes, MaxProfes, g.profes, m->IdProfElegido), anillo, -2, celdas);
+    Limpia(grid(Escuela().Aulas, MaxAulas, g.aulas, m->IdAulaR), anillo, -2, celdas, IndiceAula(m->IdAulaR));
     if (IndiceValido(m->IdAula, MaxAulas))
-        Limpia(grid(Aulas, MaxAulas, g.aulas, m->IdAula), anillo, -2, celdas, IndiceAula(m->IdAula));
+        Limpia(grid(Escuela().Aulas, MaxAulas, g.aulas, m->IdAula), anillo, -2, celdas,
+               IndiceAula(m->IdAula));
     else
-        Limpia(grid(Aulas, MaxAulas, g.aulas, m->IdAulaElegida), anillo, -2, celdas,
+        Limpia(grid(Escuela().Aulas, MaxAulas, g.aulas, m->IdAulaElegida), anillo, -2, celdas,
                IndiceAula(m->IdAulaElegida));
     return anterior;
 }
@@ -204,7 +206,7 @@ int QuitaDeGrids(TSesion* m, int indice, int anterior, uint32_t vuelta)
 
 void ColocaAnillo(int sesion, int celda)
 {
-    if (Sesiones && IndiceValido(sesion, MaxSesiones)) {
+    if (Escuela().Sesiones && IndiceValido(sesion, MaxSesiones)) {
         const int cabeza = BuscaCabezaAnillo(sesion);
         // Placing changes no link: the ring can be walked as it is written.
         RecorreAnillo(cabeza, [&](int i, TSesion& m) {
@@ -212,12 +214,12 @@ void ColocaAnillo(int sesion, int celda)
             return ColocaMiembro(&m, i, celda, i == cabeza) != 0;
         });
     }
-    SolucionModificada = 1;
+    Escuela().SolucionModificada = 1;
 }
 
 bool AnilloCabe(int sesion, int celda)
 {
-    if (!Sesiones || !IndiceValido(sesion, MaxSesiones) || celda < 0) return false;
+    if (!Escuela().Sesiones || !IndiceValido(sesion, MaxSesiones) || celda < 0) return false;
     const int dia = CeldasDiaEnUso();
     const int semana = std::min(DiasEnUso() * dia, MaxCeldasSemana);
     if (dia <= 0 || celda >= semana) return false;
@@ -244,7 +246,7 @@ bool AnilloCabe(int sesion, int celda)
 
 int ColocaMiembro(TSesion* m, int indice, int celda, bool cabeza)
 {
-    if (!m || indice < 0 || indice > UltimaSesion || indice >= MaxSesiones) return 0;
+    if (!m || indice < 0 || indice > Escuela().UltimaSesion || indice >= MaxSesiones) return 0;
     const int dia = CeldasDiaEnUso();
     if (dia <= 0 || celda < 0) return 0;
     const int d = Paso() * (m->Desplazamiento + m->Pieza);
@@ -274,7 +276,7 @@ int ColocaMiembro(TSesion* m, int indice, int celda, bool cabeza)
 int QuitaAnillo(int sesion)
 {
     int r = -1;
-    if (Sesiones && IndiceValido(sesion, MaxSesiones)) {
+    if (Escuela().Sesiones && IndiceValido(sesion, MaxSesiones)) {
         GridsLimpios& g = Limpios();
         if (++g.vuelta == 0) { // the marks wrapped: none of them may pass for this removal's
             g = GridsLimpios{};
@@ -284,7 +286,7 @@ int QuitaAnillo(int sesion)
             if (LineaReal(m)) r = QuitaDeGrids(&m, i, r, g.vuelta);
         });
     }
-    SolucionModificada = 1;
+    Escuela().SolucionModificada = 1;
     return r;
 }
 
@@ -296,7 +298,7 @@ int QuitaMiembro(TSesion* m, int indice, int anterior)
 void AplicaCombinacion(int n)
 {
     if (!IndiceValido(n, NumRegistrosCombinacion)) return;
-    const TCombinacion& c = Combinaciones[n];
+    const TCombinacion& c = Escuela().Combinaciones[n];
     const int num = std::clamp(static_cast<int>(c.NumMovimientos), 0, MaxMovimientos);
     for (int k = num - 1; k >= 0; --k)
         if (c.Movimientos[k].Sesion >= 0 && c.Movimientos[k].Origen >= 0)
@@ -327,15 +329,17 @@ bool LimpiaRastroBusqueda()
     Rastro& r = R();
     // What the full cleaning does, on what the search touched since.
     for (int i : r.marcadas)
-        if (i <= UltimaSesion) {
-            Sesiones[i].Marcas &= MarcaFija | MarcaMarcada;
-            MarcaSesionGuardada(i, Sesiones[i].Marcas);
+        if (i <= Escuela().UltimaSesion) {
+            Escuela().Sesiones[i].Marcas &= MarcaFija | MarcaMarcada;
+            MarcaSesionGuardada(i, Escuela().Sesiones[i].Marcas);
         }
     const int celdas = CeldasSemana();
     for (int k : r.celdasAula) {
         const int a = k / MaxCeldasSemana, c = k % MaxCeldasSemana;
-        if (a >= NumAulas || Aulas[a].Id == VACIO || !Aulas[a].Ocupacion || c >= celdas) continue;
-        int32_t& v = Aulas[a].Ocupacion[c];
+        if (a >= Escuela().NumAulas || Escuela().Aulas[a].Id == VACIO || !Escuela().Aulas[a].Ocupacion ||
+            c >= celdas)
+            continue;
+        int32_t& v = Escuela().Aulas[a].Ocupacion[c];
         if (v < 0) v = -1;
     }
     r.marcadas.clear();
@@ -363,7 +367,7 @@ void RastroBusquedaLimpio()
         r.marcadaEn.assign(MaxSesiones + Reserva, 0);
         r.marcadas.reserve(MaxSesiones + Reserva);
     }
-    const size_t celdas = static_cast<size_t>(std::clamp(NumAulas, 0, MaxAulas)) * MaxCeldasSemana;
+    const size_t celdas = static_cast<size_t>(std::clamp(Escuela().NumAulas, 0, MaxAulas)) * MaxCeldasSemana;
     if (r.celdaEn.size() < celdas) {
         r.celdaEn.resize(celdas, 0);
         r.celdasAula.reserve(celdas);

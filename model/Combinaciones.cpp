@@ -1,6 +1,7 @@
 #include "model/Combinaciones.h"
 
 #include "model/Condiciones.h"
+#include "model/Escuela.h"
 #include "model/Horas.h"
 #include "model/InterfazGeneracion.h"
 #include "model/Modelo.h"
@@ -36,43 +37,46 @@ bool MismasJugadas(const TCombinacion& a, const TCombinacion& b)
 
 void ValoraHorario(TCombinacion& c)
 {
-    for (int t = 0; t < NumProfes && t < MaxProfes; ++t) {
-        if (Profes[t].Id == VACIO) continue;
+    for (int t = 0; t < Escuela().NumProfes && t < MaxProfes; ++t) {
+        if (Escuela().Profes[t].Id == VACIO) continue;
         int huecos = 0, prohibidas = 0, noPreferidas = 0;
-        CuentaHuecos(Profes, t, huecos, prohibidas, noPreferidas);
+        CuentaHuecos(Escuela().Profes, t, huecos, prohibidas, noPreferidas);
         c.Huecos += static_cast<float>(huecos / 2);
         c.Prohibidas += static_cast<float>(prohibidas / 2);
         c.NoPreferidas += static_cast<float>(noPreferidas / 2);
-        c.Macros += static_cast<float>(CuentaMacrosIncumplidas(Profes[t].Ocupacion, Profes[t].PREF));
+        c.Macros += static_cast<float>(
+            CuentaMacrosIncumplidas(Escuela().Profes[t].Ocupacion, Escuela().Profes[t].PREF));
     }
-    if (ParamGen.MinimoSesiones != 0) {
-        for (int t = 0; t < NumProfes && t < MaxProfes; ++t) {
-            if (Profes[t].Id == VACIO) continue;
-            if (CompruebaMinimoSesiones(t, nullptr, -1, ParamGen.MinimoSesiones) == 0) c.MinimoSesiones += 1;
+    if (Escuela().ParamGen.MinimoSesiones != 0) {
+        for (int t = 0; t < Escuela().NumProfes && t < MaxProfes; ++t) {
+            if (Escuela().Profes[t].Id == VACIO) continue;
+            if (CompruebaMinimoSesiones(t, nullptr, -1, Escuela().ParamGen.MinimoSesiones) == 0)
+                c.MinimoSesiones += 1;
         }
     }
-    if (PesoPonder != 0) {
-        for (int s = 0; s <= UltimaSesion && s < MaxSesiones; ++s) {
-            TSesion& ses = Sesiones[s];
+    if (Escuela().PesoPonder != 0) {
+        for (int s = 0; s <= Escuela().UltimaSesion && s < MaxSesiones; ++s) {
+            TSesion& ses = Escuela().Sesiones[s];
             if (ses.Posicion == -1 || ses.Linea >= MaxLineasAsig) continue;
-            if (CompruebaPonderacion(&ses, ses.Posicion, ParamGen.PondHasta) == 0) c.Ponderacion += 1;
+            if (CompruebaPonderacion(&ses, ses.Posicion, Escuela().ParamGen.PondHasta) == 0)
+                c.Ponderacion += 1;
         }
     }
-    if (PesoAlter != 0) {
-        for (int s = 0; s <= UltimaSesion && s < MaxSesiones; ++s) {
-            TSesion& ses = Sesiones[s];
+    if (Escuela().PesoAlter != 0) {
+        for (int s = 0; s <= Escuela().UltimaSesion && s < MaxSesiones; ++s) {
+            TSesion& ses = Escuela().Sesiones[s];
             if (ses.Posicion == -1 || ses.Linea >= MaxLineasAsig) continue;
             c.Alternancia += static_cast<float>(2 - EvaluaAlternancia(&ses, ses.Posicion, 2));
         }
     }
     // In this order, in single precision, so equal timetables sort alike.
-    float v = static_cast<float>(PesoHuecos) * c.Huecos;
+    float v = static_cast<float>(Escuela().PesoHuecos) * c.Huecos;
     v += 100.0f * c.Macros;
     v += 1000.0f * c.MinimoSesiones;
-    v += static_cast<float>(PesoProhib) * c.Prohibidas;
-    v += static_cast<float>(PesoPrefer) * c.NoPreferidas;
-    v += static_cast<float>(PesoPonder) * c.Ponderacion;
-    v += static_cast<float>(PesoAlter) * c.Alternancia;
+    v += static_cast<float>(Escuela().PesoProhib) * c.Prohibidas;
+    v += static_cast<float>(Escuela().PesoPrefer) * c.NoPreferidas;
+    v += static_cast<float>(Escuela().PesoPonder) * c.Ponderacion;
+    v += static_cast<float>(Escuela().PesoAlter) * c.Alternancia;
     c.Valor = v;
 }
 
@@ -81,18 +85,18 @@ void ValoraHorario(TCombinacion& c)
 void LimpiaDesplazadas(int modo)
 {
     if (modo == 1) {
-        VaciaRegistro(Combinaciones[CombinacionEnCurso]);
+        VaciaRegistro(Escuela().Combinaciones[CombinacionEnCurso]);
     } else {
         for (int i = 0; i <= CombinacionEnCurso; ++i)
-            VaciaRegistro(Combinaciones[i]);
+            VaciaRegistro(Escuela().Combinaciones[i]);
     }
-    NumCombinaciones = 0;
+    Escuela().NumCombinaciones = 0;
 }
 
 void RecogeMovimientos(TNodoColoca* nodo)
 {
     if (!nodo) return;
-    TCombinacion& lista = Combinaciones[CombinacionEnCurso];
+    TCombinacion& lista = Escuela().Combinaciones[CombinacionEnCurso];
     for (int i = 0; i < EntradasNodo; ++i) {
         const TNodoColoca& e = nodo[i];
         if (e.Sesion >= 0) {
@@ -100,7 +104,7 @@ void RecogeMovimientos(TNodoColoca* nodo)
                 lista.Movimientos[lista.NumMovimientos] = {e.Sesion, e.PosicionElegida, e.PosicionPrevia};
                 ++lista.NumMovimientos;
             } else {
-                MovimientosDesbordados = 1;
+                Escuela().MovimientosDesbordados = 1;
             }
         }
         if (e.Hijo) RecogeMovimientos(e.Hijo);
@@ -109,39 +113,39 @@ void RecogeMovimientos(TNodoColoca* nodo)
 
 void RegistraCombinacion(TNodoColoca* raiz)
 {
-    const int32_t guardadas = NumCombinaciones;
+    const int32_t guardadas = Escuela().NumCombinaciones;
     LimpiaDesplazadas(1);
-    NumCombinaciones = guardadas;
-    MovimientosDesbordados = 0;
+    Escuela().NumCombinaciones = guardadas;
+    Escuela().MovimientosDesbordados = 0;
     RecogeMovimientos(raiz);
     // A way with more moves than a combination holds cannot be applied again
     // faithfully: it is not recorded.
-    if (MovimientosDesbordados) return;
+    if (Escuela().MovimientosDesbordados) return;
 
-    const TCombinacion& lista = Combinaciones[CombinacionEnCurso];
-    for (int i = 0; i < NumCombinaciones; ++i)
-        if (MismasJugadas(Combinaciones[i], lista)) return;
+    const TCombinacion& lista = Escuela().Combinaciones[CombinacionEnCurso];
+    for (int i = 0; i < Escuela().NumCombinaciones; ++i)
+        if (MismasJugadas(Escuela().Combinaciones[i], lista)) return;
 
-    const int n = NumCombinaciones;
+    const int n = Escuela().NumCombinaciones;
     if (n >= MaxCombinacionesBusqueda) return;
-    TCombinacion& c = Combinaciones[n];
+    TCombinacion& c = Escuela().Combinaciones[n];
     VaciaRegistro(c);
     for (int p = 0; p < MaxMovimientos; ++p)
         c.Movimientos[p] = lista.Movimientos[p];
     c.NumMovimientos = lista.NumMovimientos;
     ValoraHorario(c);
-    NumCombinaciones = n + 1;
-    Interfaz().MuestraCombinacionesEncontradas(NumCombinaciones);
+    Escuela().NumCombinaciones = n + 1;
+    Interfaz().MuestraCombinacionesEncontradas(Escuela().NumCombinaciones);
 }
 
 int ComparaCombinaciones(int i, int j)
 {
-    const float d = Combinaciones[j].Valor - Combinaciones[i].Valor;
+    const float d = Escuela().Combinaciones[j].Valor - Escuela().Combinaciones[i].Valor;
     if (d == 0) return 0;
     return d > 0 ? -1 : 1;
 }
 
 void CambiaCombinaciones(int i, int j)
 {
-    std::swap(Combinaciones[i], Combinaciones[j]);
+    std::swap(Escuela().Combinaciones[i], Escuela().Combinaciones[j]);
 }

@@ -13,7 +13,7 @@
 // The moves of the list being built (record 200).
 inline TMovimiento* MovimientosActuales()
 {
-    return Combinaciones[CombinacionEnCurso].Movimientos;
+    return Escuela().Combinaciones[CombinacionEnCurso].Movimientos;
 }
 
 // Empties record 200 (modo 1) or records 0..200 (any other modo): every move

@@ -1,6 +1,7 @@
 #include "model/Condiciones.h"
 
 #include "model/CachesBusqueda.h"
+#include "model/Escuela.h"
 #include "model/Horas.h"
 #include "model/Numerar.h"
 #include "model/ParamGen.h"
@@ -16,8 +17,8 @@ void ReiniciaCachesMinimoSesiones()
 {
     InvalidaIndiceSesionesLinea();
     for (int i = 0; i < MaxProfes; ++i) {
-        HorasSemanaProf[i] = -1;
-        DiasSinMinimoProf[i] = -1;
+        Escuela().HorasSemanaProf[i] = -1;
+        Escuela().DiasSinMinimoProf[i] = -1;
     }
 }
 
@@ -30,7 +31,7 @@ struct CachesIniciales
 
 int CeldasDelDia()
 {
-    return 2 * NumHoras;
+    return 2 * Escuela().NumHoras;
 }
 
 int Longitud(const TSesion* m)
@@ -91,7 +92,7 @@ int lineaCacheada = -1;
 
 bool Vigente(const CuadroGuardado& c, const char* fuente, const char* codigos)
 {
-    return c.valido && c.numHoras == NumHoras && c.numDias == NumDias &&
+    return c.valido && c.numHoras == Escuela().NumHoras && c.numDias == Escuela().NumDias &&
            std::memcmp(c.codigos, codigos, LongCodigosPref) == 0 &&
            std::memcmp(c.fuente, fuente, MaxCeldasSemana) == 0;
 }
@@ -100,8 +101,8 @@ void Guarda(CuadroGuardado& c, const char* fuente, const char* codigos)
 {
     std::memcpy(c.fuente, fuente, MaxCeldasSemana);
     std::memcpy(c.codigos, codigos, LongCodigosPref);
-    c.numHoras = NumHoras;
-    c.numDias = NumDias;
+    c.numHoras = Escuela().NumHoras;
+    c.numDias = Escuela().NumDias;
     c.evaluable = CodigosEvaluables(codigos);
     c.valido = true;
 }
@@ -146,7 +147,8 @@ const char* CuadroLinea(const TLineaAsig& l, int linea)
     if (CachesBusquedaActivas()) {
         CuadrosLinea& c = CL();
         if (static_cast<size_t>(linea) >= c.epocas.size()) {
-            const size_t n = static_cast<size_t>(std::max(linea + 1, std::min(NumLineasAsig, MaxLineasAsig)));
+            const size_t n =
+                static_cast<size_t>(std::max(linea + 1, std::min(Escuela().NumLineasAsig, MaxLineasAsig)));
             c.cuadros.Crece(n * MaxCeldasSemana);
             c.epocas.resize(n, 0);
             c.evaluables.resize(n, 1);
@@ -160,13 +162,14 @@ const char* CuadroLinea(const TLineaAsig& l, int linea)
         }
         return cuadro;
     }
-    if (lineaCacheada != linea || !cacheLinea.valido || cacheLinea.numHoras != NumHoras ||
-        cacheLinea.numDias != NumDias || std::memcmp(cacheLinea.codigos, l.PREF, LongCodigosPref) != 0) {
+    if (lineaCacheada != linea || !cacheLinea.valido || cacheLinea.numHoras != Escuela().NumHoras ||
+        cacheLinea.numDias != Escuela().NumDias ||
+        std::memcmp(cacheLinea.codigos, l.PREF, LongCodigosPref) != 0) {
         std::memset(cacheLinea.cuadro, '.', MaxCeldasSemana);
         FundeMacros(cacheLinea.cuadro, l.PREF, 0);
         std::memcpy(cacheLinea.codigos, l.PREF, LongCodigosPref);
-        cacheLinea.numHoras = NumHoras;
-        cacheLinea.numDias = NumDias;
+        cacheLinea.numHoras = Escuela().NumHoras;
+        cacheLinea.numDias = Escuela().NumDias;
         cacheLinea.valido = true;
         lineaCacheada = linea;
     }
@@ -178,11 +181,11 @@ int DiasSinMinimo(int t, int minimo)
 {
     char cuadro[MaxCeldasSemana];
     std::memset(cuadro, '.', sizeof cuadro);
-    FundeCuadro(cuadro, Profes[t].Cuadro, 0);
-    FundeMacros(cuadro, Profes[t].PREF, 0);
+    FundeCuadro(cuadro, Escuela().Profes[t].Cuadro, 0);
+    FundeMacros(cuadro, Escuela().Profes[t].PREF, 0);
     const int cd = CeldasDelDia();
     int dias = 0;
-    for (int d = 0; d < NumDias; ++d) {
+    for (int d = 0; d < Escuela().NumDias; ++d) {
         int libres = 0;
         for (int x = d * cd; x < (d + 1) * cd && x < MaxCeldasSemana; ++x)
             if (!(cuadro[x] > 'w')) ++libres;
@@ -195,7 +198,8 @@ int DiasSinMinimo(int t, int minimo)
 bool InicioBloque(int k)
 {
     if (k == 0) return true;
-    const int cortes[6] = {Corte1, Corte2, Corte3, Corte4, Corte5, Corte6};
+    const int cortes[6] = {Escuela().Corte1, Escuela().Corte2, Escuela().Corte3,
+                           Escuela().Corte4, Escuela().Corte5, Escuela().Corte6};
     for (int c : cortes)
         if (c > 0 && c * 2 == k) return true;
     return false;
@@ -249,18 +253,19 @@ class PreferenciasSesion
 {
   public:
     PreferenciasSesion(TSesion* m, int8_t f)
-        : m_(m), f_(f), linea_(LineasAsig[m->Linea]), L_(CuadroLinea(linea_, m->Linea))
+        : m_(m), f_(f), linea_(Escuela().LineasAsig[m->Linea]), L_(CuadroLinea(linea_, m->Linea))
     {
         const int g = GrupoEfectivo(m), t = ProfEfectivo(m), r = AulaEfectiva(m);
-        const CuadroGuardado* cg[3] = {g >= 0 ? &CuadroEntidad(Grupos, cacheGrupos, epocaGrupos, g) : nullptr,
-                                       t >= 0 ? &CuadroEntidad(Profes, cacheProfes, epocaProfes, t) : nullptr,
-                                       r >= 0 ? &CuadroEntidad(Aulas, cacheAulas, epocaAulas, r) : nullptr};
+        const CuadroGuardado* cg[3] = {
+            g >= 0 ? &CuadroEntidad(Escuela().Grupos, cacheGrupos, epocaGrupos, g) : nullptr,
+            t >= 0 ? &CuadroEntidad(Escuela().Profes, cacheProfes, epocaProfes, t) : nullptr,
+            r >= 0 ? &CuadroEntidad(Escuela().Aulas, cacheAulas, epocaAulas, r) : nullptr};
         for (int i = 0; i < 3; ++i)
             ent_[i] = cg[i] ? cg[i]->cuadro : nullptr;
         // Entities without count, block or pair codes never fail them.
-        reg_[0] = cg[0] && cg[0]->evaluable ? &Grupos[g] : nullptr;
-        reg_[1] = cg[1] && cg[1]->evaluable ? &Profes[t] : nullptr;
-        reg_[2] = cg[2] && cg[2]->evaluable ? &Aulas[r] : nullptr;
+        reg_[0] = cg[0] && cg[0]->evaluable ? &Escuela().Grupos[g] : nullptr;
+        reg_[1] = cg[1] && cg[1]->evaluable ? &Escuela().Profes[t] : nullptr;
+        reg_[2] = cg[2] && cg[2]->evaluable ? &Escuela().Aulas[r] : nullptr;
         lineaEvaluable_ = LineaEvaluable(linea_, m->Linea);
     }
 
@@ -274,7 +279,7 @@ class PreferenciasSesion
         const int desde = ini < 0 ? 0 : ini;
         const char* L = L_;
 
-        if (ParamGen.Prohib == 0 || ParamGen.Avanzada) {
+        if (Escuela().ParamGen.Prohib == 0 || Escuela().ParamGen.Avanzada) {
             for (int x = desde; x < fin; ++x) {
                 if (L[x] == 'z') return 0;
                 for (const char* c : ent_)
@@ -332,7 +337,7 @@ class PreferenciasSesion
                          (c[x] > 'o' ? MalaO : 0);
             clase[x] = b;
         }
-        const bool soloZ = ParamGen.Prohib == 0 || ParamGen.Avanzada;
+        const bool soloZ = Escuela().ParamGen.Prohib == 0 || Escuela().ParamGen.Avanzada;
         const uint8_t falla = soloZ ? Z : (f_ <= 0 ? MalaP : MalaO);
         for (int a = 0; a < ancho; ++a) {
             const int ini = a + d;
@@ -402,7 +407,7 @@ Veredictos Guardados;
 // What the answer depends on besides the session and the cell.
 uint8_t Modo(int8_t f)
 {
-    if (ParamGen.Prohib == 0 || ParamGen.Avanzada) return 2;
+    if (Escuela().ParamGen.Prohib == 0 || Escuela().ParamGen.Avanzada) return 2;
     return f <= 0 ? 0 : 1;
 }
 
@@ -421,13 +426,14 @@ const uint8_t* Fila(TSesion* m, size_t fila, uint64_t clave, int8_t f)
     if (v.claves[fila] == clave) return celdas;
     // Codes that read the occupancy make the answer change with it, and so
     // does a teacher or room the search chooses.
-    const TLineaAsig& l = LineasAsig[m->Linea];
+    const TLineaAsig& l = Escuela().LineasAsig[m->Linea];
     const int g = GrupoEfectivo(m), t = ProfEfectivo(m), r = AulaEfectiva(m);
     const bool cambia = (m->IdProfR >= INDETERMINADO && m->IdProf == INDETERMINADO) ||
                         (m->IdAulaR >= INDETERMINADO && m->IdAula == INDETERMINADO) ||
-                        CodigosEvaluables(l.PREF) || (g >= 0 && CodigosEvaluables(Grupos[g].PREF)) ||
-                        (t >= 0 && CodigosEvaluables(Profes[t].PREF)) ||
-                        (r >= 0 && CodigosEvaluables(Aulas[r].PREF));
+                        CodigosEvaluables(l.PREF) ||
+                        (g >= 0 && CodigosEvaluables(Escuela().Grupos[g].PREF)) ||
+                        (t >= 0 && CodigosEvaluables(Escuela().Profes[t].PREF)) ||
+                        (r >= 0 && CodigosEvaluables(Escuela().Aulas[r].PREF));
     celdas[v.ancho] = cambia ? 0 : 1;
     if (!cambia) {
         const EntradasFila e{m->Linea, g, t, r, m->Desplazamiento, Longitud(m)};
@@ -451,20 +457,21 @@ const uint8_t* Fila(TSesion* m, size_t fila, uint64_t clave, int8_t f)
 const uint8_t* Veredicto(TSesion* m, int a, int8_t f)
 {
     Veredictos& v = Guardados;
-    const uint32_t epoca = EpocaCachesBusquedaActiva;
+    const uint32_t epoca = Escuela().EpocaCachesBusquedaActiva;
     // Room for the sessions of the run and the cells of its week, made when
     // an epoch starts (a session or cell beyond it is answered without
     // keeping).
     if (v.epoca != epoca) {
         v.epoca = epoca;
         v.ancho = std::clamp(CeldasSemana(), 1, MaxCeldasSemana);
-        const size_t n = static_cast<size_t>(std::min(std::max(UltimaSesion, 0) + 1 + Reserva, MaxSesiones));
+        const size_t n =
+            static_cast<size_t>(std::min(std::max(Escuela().UltimaSesion, 0) + 1 + Reserva, MaxSesiones));
         if (v.claves.size() < n) v.claves.resize(n, 0);
         v.entradas.resize(v.claves.size());
         v.celdas.Crece(v.claves.size() * static_cast<size_t>(v.ancho + 1));
         v.ultimaDeLinea.assign(MaxLineasAsig, -1);
     }
-    const ptrdiff_t i = m - Sesiones;
+    const ptrdiff_t i = m - Escuela().Sesiones;
     if (i < 0 || static_cast<size_t>(i) >= v.claves.size() || a >= v.ancho) return nullptr;
     const uint8_t* celdas = Fila(m, static_cast<size_t>(i), Clave(epoca, Modo(f)), f);
     return celdas[v.ancho] ? celdas + a : nullptr;
@@ -492,11 +499,11 @@ int CompruebaContiguidad(TSesion* m, int a, int8_t c)
     const int dia = ini / cd, pos = ini % cd;
     const int g = GrupoEfectivo(m);
     const int t = ProfEfectivo(m);
-    const int32_t* G = g >= 0 ? Grupos[g].Ocupacion : nullptr;
-    const int32_t* T = t >= 0 ? Profes[t].Ocupacion : nullptr;
+    const int32_t* G = g >= 0 ? Escuela().Grupos[g].Ocupacion : nullptr;
+    const int32_t* T = t >= 0 ? Escuela().Profes[t].Ocupacion : nullptr;
 
     int resultado = 1;
-    if (T && dia < NumDias) {
+    if (T && dia < Escuela().NumDias) {
         // Before: the teacher's gaps on the member's day as it stands.
         int huecos0 = 0, total0 = 0;
         Huecos h;
@@ -515,7 +522,7 @@ int CompruebaContiguidad(TSesion* m, int a, int8_t c)
         if (total0 > 0) {
             // After: the whole week with the member put at (dia, pos).
             int A = 0, B = 0, totalCon = 0;
-            for (int d = 0; d < NumDias; ++d) {
+            for (int d = 0; d < Escuela().NumDias; ++d) {
                 Huecos b;
                 bool conMiembro = false;
                 auto cierra = [&]() -> bool {
@@ -548,18 +555,18 @@ int CompruebaContiguidad(TSesion* m, int a, int8_t c)
             }
             if (c == NivelContiguidadEstricto && A > 0) return 0;
             int horasClase = 0;
-            if (HorasClaseProf && IndiceValido(t, NumHorasClaseProf))
-                horasClase = HorasClaseProf[t];
+            if (Escuela().HorasClaseProf && IndiceValido(t, Escuela().NumHorasClaseProf))
+                horasClase = Escuela().HorasClaseProf[t];
             else
                 horasClase = CuentaHorasProf(t);
-            if ((ParamGen.ContigDesde - c) * 4 + A > horasClase - totalCon) resultado = 0;
+            if ((Escuela().ParamGen.ContigDesde - c) * 4 + A > horasClase - totalCon) resultado = 0;
             if (c == 2 && B > A) resultado = 1;
             if (c == 1 && B >= A) resultado = 1;
         }
     }
 
     // Odd lengths must join another class of the group across the half hour.
-    if ((len & 1) && m->IdGrupo >= 0 && m->IdGrupo < INDETERMINADO && G && dia < NumDias) {
+    if ((len & 1) && m->IdGrupo >= 0 && m->IdGrupo < INDETERMINADO && G && dia < Escuela().NumDias) {
         resultado = 0;
         const int base = dia * cd;
         if ((pos & 1) && G[base + pos - 1] >= 0 && G[base + pos] == -1) resultado = 1;
@@ -584,77 +591,77 @@ int CompruebaMinimoSesiones(int profesor, TSesion* m, int a, int8_t nivel)
         t = profesor;
     else if (m)
         t = ProfEfectivo(m);
-    if (t < 0 || !Profes[t].Ocupacion) return 1;
-    const int minimo = Profes[t].MINHDIA, maximo = Profes[t].MAXHDIA;
-    const int32_t* T = Profes[t].Ocupacion;
+    if (t < 0 || !Escuela().Profes[t].Ocupacion) return 1;
+    const int minimo = Escuela().Profes[t].MINHDIA, maximo = Escuela().Profes[t].MAXHDIA;
+    const int32_t* T = Escuela().Profes[t].Ocupacion;
 
     int carga[tv::MaxDias] = {}, cuenta[tv::MaxDias] = {};
     int total = 0;
-    for (int d = 0; d < NumDias && d < tv::MaxDias; ++d)
+    for (int d = 0; d < Escuela().NumDias && d < tv::MaxDias; ++d)
         for (int k = 0; k < cd; k += u) {
             const int v = T[d * cd + k];
-            if (v < 0 || !IndiceValido(v, MaxSesiones) || Sesiones[v].TIPO == 'G') continue;
-            carga[d] += Sesiones[v].Duracion;
+            if (v < 0 || !IndiceValido(v, MaxSesiones) || Escuela().Sesiones[v].TIPO == 'G') continue;
+            carga[d] += Escuela().Sesiones[v].Duracion;
             ++cuenta[d];
         }
     if (a >= 0 && m && m->TIPO != 'G' && dia < tv::MaxDias) {
         carga[dia] += m->Duracion;
         ++cuenta[dia];
     }
-    for (int d = 0; d < NumDias && d < tv::MaxDias; ++d)
+    for (int d = 0; d < Escuela().NumDias && d < tv::MaxDias; ++d)
         total += carga[d];
 
     if (a < 0) {
-        for (int d = 0; d < NumDias && d < tv::MaxDias; ++d)
+        for (int d = 0; d < Escuela().NumDias && d < tv::MaxDias; ++d)
             if (cuenta[d] > 1 && carga[d] > maximo * u) return 0;
     } else {
         if (dia >= tv::MaxDias) return 1;
         if (cuenta[dia] > 1 && carga[dia] > maximo * u) return 0;
         if (carga[dia] <= minimo * u || cuenta[dia] < 1) return 1;
     }
-    if (HorasSemanaProf[t] == -1) HorasSemanaProf[t] = CuentaHorasProf(t);
-    if (DiasSinMinimoProf[t] == -1) DiasSinMinimoProf[t] = DiasSinMinimo(t, minimo * u);
-    if (HorasSemanaProf[t] < NumDias * minimo * u) return 1;
-    int resto = NumDias - DiasSinMinimoProf[t];
-    for (int d = 0; d < NumDias && d < tv::MaxDias; ++d)
+    if (Escuela().HorasSemanaProf[t] == -1) Escuela().HorasSemanaProf[t] = CuentaHorasProf(t);
+    if (Escuela().DiasSinMinimoProf[t] == -1) Escuela().DiasSinMinimoProf[t] = DiasSinMinimo(t, minimo * u);
+    if (Escuela().HorasSemanaProf[t] < Escuela().NumDias * minimo * u) return 1;
+    int resto = Escuela().NumDias - Escuela().DiasSinMinimoProf[t];
+    for (int d = 0; d < Escuela().NumDias && d < tv::MaxDias; ++d)
         if (carga[d] >= minimo * u) --resto;
     if (resto < 1) return 1;
-    return (HorasSemanaProf[t] - total) / resto < minimo * u ? 0 : 1;
+    return (Escuela().HorasSemanaProf[t] - total) / resto < minimo * u ? 0 : 1;
 }
 
 int CompruebaPonderacion(TSesion* m, int a, int8_t nivel)
 {
     if (nivel == 0 || !m) return 1;
     const int g = m->IdGrupo;
-    if (g >= INDETERMINADO || !IndiceValido(g, MaxGrupos) || Grupos[g].Id == VACIO) return 1;
-    if (!PonderacionGrupo || !IndiceValido(g, NumPonderacionGrupo)) return 1;
-    const int pg = PonderacionGrupo[g];
+    if (g >= INDETERMINADO || !IndiceValido(g, MaxGrupos) || Escuela().Grupos[g].Id == VACIO) return 1;
+    if (!Escuela().PonderacionGrupo || !IndiceValido(g, Escuela().NumPonderacionGrupo)) return 1;
+    const int pg = Escuela().PonderacionGrupo[g];
     if (pg == 2) return 1;
     const int cd = CeldasDelDia();
     if (cd <= 0 || a < 0) return 1;
     const int u = Paso();
     const int ini = a + m->Desplazamiento * u;
     const int dia = ini / cd, pos = ini % cd;
-    if (dia >= NumDias) return 1;
+    if (dia >= Escuela().NumDias) return 1;
     const int len = Longitud(m);
     auto pond = [](int sesion) -> int {
         if (!IndiceValido(sesion, MaxSesiones)) return 0;
-        const int n = Sesiones[sesion].IdNomAsig;
-        return IndiceValido(n, MaxNomAsig) ? NomAsig[n].POND : 0;
+        const int n = Escuela().Sesiones[sesion].IdNomAsig;
+        return IndiceValido(n, MaxNomAsig) ? Escuela().NomAsig[n].POND : 0;
     };
-    const int W = IndiceValido(m->IdNomAsig, MaxNomAsig) ? NomAsig[m->IdNomAsig].POND : 0;
-    const int32_t* G = Grupos[g].Ocupacion;
+    const int W = IndiceValido(m->IdNomAsig, MaxNomAsig) ? Escuela().NomAsig[m->IdNomAsig].POND : 0;
+    const int32_t* G = Escuela().Grupos[g].Ocupacion;
     if (!G) return 1;
     int carga = 0, disponibles = 0;
     for (int k = 0; k < cd; ++k) {
         const int x = dia * cd + k;
         if (G[x] >= 0) carga += pond(G[x]);
-        if (Grupos[g].Cuadro[x] < 'x') ++disponibles;
+        if (Escuela().Grupos[g].Cuadro[x] < 'x') ++disponibles;
     }
     if (pg * disponibles < W * len + carga) return 0;
-    int lim = pg * 2 * NumHoras / 5;
-    if (lim == 0) lim = NumHoras;
-    switch (ParamGen.AsigPondAlta) {
+    int lim = pg * 2 * Escuela().NumHoras / 5;
+    if (lim == 0) lim = Escuela().NumHoras;
+    switch (Escuela().ParamGen.AsigPondAlta) {
     case 'P':
         if ((W > 3 && pos > lim) || (W < 3 && pos < lim)) return 0;
         break;

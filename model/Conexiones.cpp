@@ -2,6 +2,7 @@
 
 #include "model/AuxAsig.h"
 #include "model/Claves.h"
+#include "model/Escuela.h"
 
 #include <cstring>
 
@@ -9,7 +10,7 @@ namespace {
 
 TConexion* Conexion(int n)
 {
-    return Conexiones && IndiceValido(n, MaxConexiones) ? &Conexiones[n] : nullptr;
+    return Escuela().Conexiones && IndiceValido(n, MaxConexiones) ? &Escuela().Conexiones[n] : nullptr;
 }
 
 TCeldaConexion& Celda(TConexion& c, int fila, int columna)
@@ -30,15 +31,15 @@ int ColumnasOcupadas(const TConexion& c)
 
 char TipoEntidad(const TEntidad* e)
 {
-    if (e == Profes) return 'P';
-    if (e == Grupos) return 'G';
-    if (e == Aulas) return 'A';
+    if (e == Escuela().Profes) return 'P';
+    if (e == Escuela().Grupos) return 'G';
+    if (e == Escuela().Aulas) return 'A';
     return 0;
 }
 
 int RegistrosComentario()
 {
-    int n = NumProfes + NumGrupos + NumAulas;
+    int n = Escuela().NumProfes + Escuela().NumGrupos + Escuela().NumAulas;
     return n < MaxComentarios ? n : MaxComentarios;
 }
 
@@ -48,7 +49,7 @@ int32_t ColorConexion(int conexion)
 {
     int i = conexion % 23;
     if (i < 0) i += 23;
-    return PaletaColores[i];
+    return Escuela().PaletaColores[i];
 }
 
 float CuentaLineasConexion(int conexion)
@@ -64,17 +65,17 @@ float CuentaLineasConexion(int conexion)
 float PesoLinea(int linea)
 {
     TAuxAsig* a = ObtenAuxAsig(linea);
-    if (!a || NumDias <= 0) return 0;
+    if (!a || Escuela().NumDias <= 0) return 0;
     const char* s = a->DuracionesSesi;
     const int elementos = static_cast<int>(strnlen(s, MaxElementosSesion));
-    float w = static_cast<float>(elementos) / static_cast<float>(NumDias);
+    float w = static_cast<float>(elementos) / static_cast<float>(Escuela().NumDias);
 
     int mayor = 0;
     for (int i = 0; i < 7 && i < MaxElementosSesion; ++i) {
         const int v = static_cast<signed char>(s[i]);
         if (v > mayor) mayor = v;
     }
-    w += static_cast<float>(2 * NumDias * mayor);
+    w += static_cast<float>(2 * Escuela().NumDias * mayor);
 
     for (int i = 0; i < MaxElementosSesion; ++i)
         if (s[i] % 2 != 0) {
@@ -105,9 +106,9 @@ void BorraOcupacion()
                 for (int c = 0; c < celdas; ++c)
                     e[i].Ocupacion[c] = -1;
     };
-    borra(Profes, NumProfes, MaxProfes);
-    borra(Grupos, NumGrupos, MaxGrupos);
-    borra(Aulas, NumAulas, MaxAulas);
+    borra(Escuela().Profes, Escuela().NumProfes, MaxProfes);
+    borra(Escuela().Grupos, Escuela().NumGrupos, MaxGrupos);
+    borra(Escuela().Aulas, Escuela().NumAulas, MaxAulas);
 }
 
 void RegistraAsigProf(int sesion)
@@ -117,18 +118,18 @@ void RegistraAsigProf(int sesion)
         s->IdProf < INDETERMINADO)
         return;
     for (int i = 0; i < sesion; ++i) {
-        const TSesion& o = Sesiones[i];
+        const TSesion& o = Escuela().Sesiones[i];
         if (o.IdProfElegido == s->IdProfElegido && o.Linea == s->Linea) {
             s->FilaAsigProf = o.FilaAsigProf;
             return;
         }
     }
-    const TLineaAsig& l = LineasAsig[s->Linea];
+    const TLineaAsig& l = Escuela().LineasAsig[s->Linea];
     if (l.PROF[0] != '*' || !IndiceValido(l.IdGrupo, MaxGrupos)) return;
-    const TEntidad& g = Grupos[l.IdGrupo];
-    const int limite = NumAsigProf < MaxAsigProf ? NumAsigProf : MaxAsigProf;
+    const TEntidad& g = Escuela().Grupos[l.IdGrupo];
+    const int limite = Escuela().NumAsigProf < MaxAsigProf ? Escuela().NumAsigProf : MaxAsigProf;
     for (int r = 0; r < limite; ++r) {
-        TAsigProf& a = AsigProf[r];
+        TAsigProf& a = Escuela().AsigProf[r];
         if (a.IdNomAsig != l.IdNomAsig || std::strncmp(a.NIVEL, g.NIVEL(), 5) != 0 ||
             std::strncmp(a.CURSO, g.CURSO(), 3) != 0)
             continue;
@@ -144,16 +145,16 @@ void RegistraAsigProf(int sesion)
 
 int LeeComentario(TEntidad* entidades, int indice)
 {
-    std::memset(ComentarioEntidad, 0, LongComentarioEntidad);
+    std::memset(Escuela().ComentarioEntidad, 0, LongComentarioEntidad);
     const char tipo = TipoEntidad(entidades);
-    if (!tipo || !ComentariosEntidades || indice < 0) return 0;
+    if (!tipo || !Escuela().ComentariosEntidades || indice < 0) return 0;
     const int32_t id = entidades[indice].Id;
     const int n = RegistrosComentario();
     for (int i = 0; i < n; ++i) {
-        const TComentario& c = ComentariosEntidades[i];
+        const TComentario& c = Escuela().ComentariosEntidades[i];
         if (c.IdEntidad != VACIO && c.Tipo == tipo && c.IdEntidad == id) {
-            std::memcpy(ComentarioEntidad, c.Texto, LongComentarioEntidad);
-            ComentarioEntidad[LongComentarioEntidad - 1] = 0;
+            std::memcpy(Escuela().ComentarioEntidad, c.Texto, LongComentarioEntidad);
+            Escuela().ComentarioEntidad[LongComentarioEntidad - 1] = 0;
             return 1;
         }
     }
@@ -163,20 +164,21 @@ int LeeComentario(TEntidad* entidades, int indice)
 void GuardaComentario(TEntidad* entidades, int indice)
 {
     const char tipo = TipoEntidad(entidades);
-    if (!tipo || !ComentariosEntidades || indice < 0 || ComentarioEntidad[0] == 0) return;
+    if (!tipo || !Escuela().ComentariosEntidades || indice < 0 || Escuela().ComentarioEntidad[0] == 0) return;
     const int32_t id = entidades[indice].Id;
     const int n = RegistrosComentario();
     TComentario* destino = nullptr;
     for (int i = 0; i < n && !destino; ++i) {
-        TComentario& c = ComentariosEntidades[i];
+        TComentario& c = Escuela().ComentariosEntidades[i];
         if (c.IdEntidad != VACIO && c.Tipo == tipo && c.IdEntidad == id) destino = &c;
     }
     for (int i = 0; i < n && !destino; ++i)
-        if (ComentariosEntidades[i].IdEntidad == VACIO) destino = &ComentariosEntidades[i];
+        if (Escuela().ComentariosEntidades[i].IdEntidad == VACIO)
+            destino = &Escuela().ComentariosEntidades[i];
     if (!destino) return;
     destino->IdEntidad = id;
     destino->Tipo = tipo;
-    std::memcpy(destino->Texto, ComentarioEntidad, LongComentarioEntidad);
+    std::memcpy(destino->Texto, Escuela().ComentarioEntidad, LongComentarioEntidad);
     destino->Texto[LongComentarioEntidad - 1] = 0;
 }
 
@@ -191,15 +193,15 @@ int MueveEnConexion(int conexion, int fila)
     bool atada[10] = {};
     bool alguna = false;
     for (int col = 0; col < N; ++col) {
-        if (!ColumnaMovil[col]) continue;
+        if (!Escuela().ColumnaMovil[col]) continue;
         const TCeldaConexion& cf = Celda(*c, fila, col);
         if (!LineaReal(cf.Linea)) continue;
-        const int16_t ncon = LineasAsig[cf.Linea].NCON;
+        const int16_t ncon = Escuela().LineasAsig[cf.Linea].NCON;
         if (ncon == static_cast<int16_t>(VACIO)) continue;
         for (int r = 0; r < filas; ++r) {
             if (r == fila) continue;
             const TCeldaConexion& cr = Celda(*c, r, col);
-            if (LineaReal(cr.Linea) && LineasAsig[cr.Linea].NCON == ncon) {
+            if (LineaReal(cr.Linea) && Escuela().LineasAsig[cr.Linea].NCON == ncon) {
                 atada[r] = true;
                 alguna = true;
             }
@@ -216,7 +218,7 @@ int MueveEnConexion(int conexion, int fila)
     int moviles[MaxCeldasSemana];
     int numMoviles = 0;
     for (int col = 0; col < N; ++col)
-        if (ColumnaMovil[col]) moviles[numMoviles++] = col;
+        if (Escuela().ColumnaMovil[col]) moviles[numMoviles++] = col;
 
     int pasos = 0;
     for (;;) {
@@ -303,7 +305,7 @@ int DistribuyeConexion(int conexion)
 {
     TConexion* c = Conexion(conexion);
     if (!c || c->Reparto == 0 || !c->Celdas || c->Columnas <= 0) return 0;
-    for (int& m : ColumnaMovil)
+    for (int& m : Escuela().ColumnaMovil)
         m = 1;
     const int N = ColumnasOcupadas(*c);
     const int columnas = c->Columnas < MaxCeldasSemana ? c->Columnas : MaxCeldasSemana;
@@ -312,11 +314,11 @@ int DistribuyeConexion(int conexion)
     for (int col = 0; col < N && col < columnas; ++col) {
         for (int f = 0; f < c->Filas && !fija; ++f)
             if (Celda(*c, f, col).Posicion >= 0) fija = true;
-        if (fija) ColumnaMovil[col] = 0;
+        if (fija) Escuela().ColumnaMovil[col] = 0;
     }
     int fijas = 0;
     for (int col = 0; col < columnas; ++col)
-        if (!ColumnaMovil[col]) ++fijas;
+        if (!Escuela().ColumnaMovil[col]) ++fijas;
     const int cuenta = N - fijas;
 
     int a = 0;
@@ -326,11 +328,11 @@ int DistribuyeConexion(int conexion)
         o.niveles = c->Filas - 1 < 9 ? c->Filas - 1 : 9;
         o.cuenta = cuenta;
         for (int j = 1; j <= o.niveles; ++j)
-            o.contador[j] = EstadoDistribucion[j];
+            o.contador[j] = Escuela().EstadoDistribucion[j];
         o.Corre(1);
         a = o.a;
         for (int j = 1; j <= o.niveles; ++j)
-            EstadoDistribucion[j] = o.contador[j];
+            Escuela().EstadoDistribucion[j] = o.contador[j];
     }
 
     int r = 1;

@@ -3,6 +3,7 @@
 #include "model/Anillos.h"
 #include "model/Colocacion.h"
 #include "model/Combinaciones.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Idioma.h"
 #include "model/PruebaCeldaManual.h"
@@ -51,7 +52,7 @@ int SesionEnCelda(const TEntidad* entidades, int entidad, int dia, int hueco)
 // never ends in both states, even when it came with both set.
 void CambiaEstadoAnillo(int s, uint8_t bandera, uint8_t otra)
 {
-    if (Sesiones[s].Marcas & otra)
+    if (Escuela().Sesiones[s].Marcas & otra)
         RecorreAnillo(s, [bandera, otra](int, TSesion& m) {
             m.Marcas = static_cast<uint8_t>((m.Marcas & ~otra) | bandera);
         });
@@ -59,14 +60,14 @@ void CambiaEstadoAnillo(int s, uint8_t bandera, uint8_t otra)
         RecorreAnillo(s, [bandera, otra](int, TSesion& m) {
             m.Marcas = static_cast<uint8_t>((m.Marcas & ~otra) ^ bandera);
         });
-    SolucionModificada = 1;
+    Escuela().SolucionModificada = 1;
 }
 
 void PonEstadoEnHorario(const TEntidad* entidades, int entidad, int dia, int hueco, uint8_t bandera)
 {
     const int s = SesionEnCelda(entidades, entidad, dia, hueco);
     if (s < 0) return;
-    const uint8_t estado = Sesiones[s].Marcas & bandera;
+    const uint8_t estado = Escuela().Sesiones[s].Marcas & bandera;
     const int32_t* cuadro = entidades[entidad].Ocupacion;
     const int celdas = std::min(CeldasSemana(), MaxCeldasSemana);
     for (int c = 0; c < celdas; ++c)
@@ -74,7 +75,7 @@ void PonEstadoEnHorario(const TEntidad* entidades, int entidad, int dia, int hue
             RecorreAnillo(cuadro[c], [estado](int, TSesion& m) {
                 m.Marcas = static_cast<uint8_t>((m.Marcas & MarcaBusqueda) | estado);
             });
-    SolucionModificada = 1;
+    Escuela().SolucionModificada = 1;
 }
 
 // One use more (delta 1) or less (-1) for the chosen teacher of session s.
@@ -82,19 +83,19 @@ void PonEstadoEnHorario(const TEntidad* entidades, int entidad, int dia, int hue
 // `fueraDelAnillo` only one outside s's ring does (the ring is counted once).
 void CambiaUso(int s, int delta, bool fueraDelAnillo)
 {
-    if (!SesionReal(s) || !AsigProf) return;
-    const TSesion& S = Sesiones[s];
+    if (!SesionReal(s) || !Escuela().AsigProf) return;
+    const TSesion& S = Escuela().Sesiones[s];
     if (S.IdProf < INDETERMINADO) return;
     if (S.IdProfElegido < 0 || S.IdProfElegido >= INDETERMINADO) return;
-    for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i) {
+    for (int i = 0; i <= Escuela().UltimaSesion && i < MaxSesiones; ++i) {
         if (i == s) continue;
-        const TSesion& x = Sesiones[i];
+        const TSesion& x = Escuela().Sesiones[i];
         if (x.Posicion < 0 || x.IdProfElegido != S.IdProfElegido || x.Linea != S.Linea) continue;
         if (fueraDelAnillo && MismoAnillo(s, i)) continue;
         return;
     }
     if (S.FilaAsigProf < 0 || S.FilaAsigProf >= MaxAsigProf) return;
-    TAsigProf& fila = AsigProf[S.FilaAsigProf];
+    TAsigProf& fila = Escuela().AsigProf[S.FilaAsigProf];
     for (size_t j = 0; j < std::size(fila.IdProfes); ++j) {
         if (fila.IdProfes[j] != S.IdProfElegido) continue;
         // The counter is a byte: it neither wraps below 0 nor above 255.
@@ -126,10 +127,10 @@ class EleccionesPrevias
   public:
     EleccionesPrevias()
     {
-        const int n = Sesiones ? std::min(UltimaSesion + 1, MaxSesiones) : 0;
+        const int n = Escuela().Sesiones ? std::min(Escuela().UltimaSesion + 1, MaxSesiones) : 0;
         for (int i = 0; i < n; ++i) {
-            prof_.push_back(Sesiones[i].IdProfElegido);
-            aula_.push_back(Sesiones[i].IdAulaElegida);
+            prof_.push_back(Escuela().Sesiones[i].IdProfElegido);
+            aula_.push_back(Escuela().Sesiones[i].IdAulaElegida);
         }
     }
     void RestauraUsos() const { usos_.Restaura(); }
@@ -138,7 +139,7 @@ class EleccionesPrevias
     void RestauraTodo() const
     {
         for (size_t i = 0; i < prof_.size(); ++i) {
-            TSesion& s = Sesiones[i];
+            TSesion& s = Escuela().Sesiones[i];
             s.IdProfElegido = prof_[i];
             if (s.IdAulaElegida == VACIO) s.IdAulaElegida = aula_[i];
         }
@@ -162,9 +163,9 @@ class TextoParaEntidad
         CopiaTextoLibre.IdProf = CopiaTextoLibre.IdGrupo = CopiaTextoLibre.IdAula = VACIO;
         const TEntidad* e = EntidadUsable(entidades, entidad);
         if (!e) return;
-        if (entidades == Profes) CopiaTextoLibre.IdProf = e->Id;
-        if (entidades == Grupos) CopiaTextoLibre.IdGrupo = e->Id;
-        if (entidades == Aulas) CopiaTextoLibre.IdAula = e->Id;
+        if (entidades == Escuela().Profes) CopiaTextoLibre.IdProf = e->Id;
+        if (entidades == Escuela().Grupos) CopiaTextoLibre.IdGrupo = e->Id;
+        if (entidades == Escuela().Aulas) CopiaTextoLibre.IdAula = e->Id;
     }
     ~TextoParaEntidad() { CopiaTextoLibre = guardado_; }
     TextoParaEntidad(const TextoParaEntidad&) = delete;
@@ -186,10 +187,10 @@ bool TextoVacio(const TTextoLibre& t)
 std::vector<int> TextosDeLaCelda(const TTextoLibre& dueno, int C)
 {
     std::vector<int> r;
-    if (!TextosLibres) return r;
+    if (!Escuela().TextosLibres) return r;
     auto igual = [](int32_t a, int32_t b) { return a >= 0 && a < INDETERMINADO && a == b; };
     for (int i = 0; i < MaxTextosLibres; ++i) {
-        const TTextoLibre& x = TextosLibres[i];
+        const TTextoLibre& x = Escuela().TextosLibres[i];
         if (x.Posicion == -1 || x.Posicion != C) continue;
         if (igual(x.IdProf, dueno.IdProf) || igual(x.IdGrupo, dueno.IdGrupo) || igual(x.IdAula, dueno.IdAula))
             r.push_back(i);
@@ -199,9 +200,9 @@ std::vector<int> TextosDeLaCelda(const TTextoLibre& dueno, int C)
 
 bool HayRegistroTextoLibre()
 {
-    if (!TextosLibres) return false;
+    if (!Escuela().TextosLibres) return false;
     for (int i = 0; i < MaxTextosLibres; ++i)
-        if (TextosLibres[i].Posicion == -1 || TextoVacio(TextosLibres[i])) return true;
+        if (Escuela().TextosLibres[i].Posicion == -1 || TextoVacio(Escuela().TextosLibres[i])) return true;
     return false;
 }
 
@@ -216,9 +217,9 @@ void AvisoTextosAgotados()
 // The first unplaced session like `s` (of its connection, else of its line).
 int SesionIdenticaSinColocar(int s)
 {
-    const TSesion& e = Sesiones[s];
-    for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i) {
-        const TSesion& x = Sesiones[i];
+    const TSesion& e = Escuela().Sesiones[s];
+    for (int i = 0; i <= Escuela().UltimaSesion && i < MaxSesiones; ++i) {
+        const TSesion& x = Escuela().Sesiones[i];
         if (x.Posicion >= 0 || x.Linea == VACIO) continue;
         if (e.NCON != static_cast<int16_t>(VACIO) ? x.NCON == e.NCON : x.Linea == e.Linea) return i;
     }
@@ -247,10 +248,10 @@ std::string DiaHora(int posicion)
 
 UsosGuardados::UsosGuardados()
 {
-    if (!AsigProf) return;
+    if (!Escuela().AsigProf) return;
     for (int f = 0; f < MaxAsigProf; ++f) {
         std::array<uint8_t, 10> u{};
-        std::memcpy(u.data(), AsigProf[f].Usos, u.size());
+        std::memcpy(u.data(), Escuela().AsigProf[f].Usos, u.size());
         usos_.push_back(u);
     }
 }
@@ -258,26 +259,26 @@ UsosGuardados::UsosGuardados()
 void UsosGuardados::Restaura() const
 {
     for (size_t f = 0; f < usos_.size(); ++f)
-        std::memcpy(AsigProf[f].Usos, usos_[f].data(), usos_[f].size());
+        std::memcpy(Escuela().AsigProf[f].Usos, usos_[f].data(), usos_[f].size());
 }
 
 bool SesionReal(int s)
 {
-    return Sesiones && s >= 0 && s <= UltimaSesion && s < MaxSesiones;
+    return Escuela().Sesiones && s >= 0 && s <= Escuela().UltimaSesion && s < MaxSesiones;
 }
 
 int CapacidadDeEntidades(const TEntidad* entidades)
 {
     if (!entidades) return 0;
-    if (entidades == Grupos) return MaxGrupos;
-    if (entidades == Profes) return MaxProfes;
-    if (entidades == Aulas) return MaxAulas;
+    if (entidades == Escuela().Grupos) return MaxGrupos;
+    if (entidades == Escuela().Profes) return MaxProfes;
+    if (entidades == Escuela().Aulas) return MaxAulas;
     return 0;
 }
 
 int CeldaDeSemana(int dia, int hueco)
 {
-    if (dia < 0 || dia >= NumDias || hueco < 0 || hueco >= CeldasDia()) return -1;
+    if (dia < 0 || dia >= Escuela().NumDias || hueco < 0 || hueco >= CeldasDia()) return -1;
     const int c = dia * CeldasDia() + hueco;
     return c < MaxCeldasSemana ? c : -1;
 }
@@ -327,11 +328,12 @@ void FijaTodaSolucion(const TEntidad* entidades, int entidad, int dia, int hueco
 {
     const int s = SesionEnCelda(entidades, entidad, dia, hueco);
     if (s < 0) return;
-    const uint8_t estado = Sesiones[s].Marcas & MarcaFija;
-    for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i)
-        if (Sesiones[i].Posicion >= 0)
-            Sesiones[i].Marcas = static_cast<uint8_t>((Sesiones[i].Marcas & MarcaBusqueda) | estado);
-    SolucionModificada = 1;
+    const uint8_t estado = Escuela().Sesiones[s].Marcas & MarcaFija;
+    for (int i = 0; i <= Escuela().UltimaSesion && i < MaxSesiones; ++i)
+        if (Escuela().Sesiones[i].Posicion >= 0)
+            Escuela().Sesiones[i].Marcas =
+                static_cast<uint8_t>((Escuela().Sesiones[i].Marcas & MarcaBusqueda) | estado);
+    Escuela().SolucionModificada = 1;
 }
 
 // ---- removing ----
@@ -343,12 +345,12 @@ void QuitaSesionCelda(const TEntidad* entidades, int entidad, int dia, int hueco
         if (!EntidadUsable(entidades, entidad) || CeldaDeSemana(dia, hueco) < 0) return;
         const int t = BuscaTextoLibre(dia, hueco, entidades, entidad);
         if (t >= 0) {
-            VaciaTextoLibre(TextosLibres[t]);
-            SolucionModificada = 1;
+            VaciaTextoLibre(Escuela().TextosLibres[t]);
+            Escuela().SolucionModificada = 1;
         }
         return;
     }
-    SolucionModificada = 1;
+    Escuela().SolucionModificada = 1;
     RecorreAnillo(s, [](int, TSesion& m) { m.Marcas = 0; });
     QuitaAnillo(s);
     DescuentaUsosAnillo(s);
@@ -381,9 +383,9 @@ void CuentaUsosAnillo(int sesion)
 int PonSesionEditada(int dia, int hueco, const TEntidad* entidades, int entidad)
 {
     if (SesionPorPoner == -1 && CopiaTextoLibre.Posicion == -1) return mrOk;
-    if (!Sesiones) return mrCancel;
+    if (!Escuela().Sesiones) return mrCancel;
     const int C = CeldaDeSemana(dia, hueco);
-    if (SesionReal(SesionPorPoner) && Sesiones[SesionPorPoner].Posicion >= 0) {
+    if (SesionReal(SesionPorPoner) && Escuela().Sesiones[SesionPorPoner].Posicion >= 0) {
         const int otra = SesionIdenticaSinColocar(SesionPorPoner);
         if (otra < 0) {
             plat::MuestraMensaje(plat::TipoMensaje::Advertencia, TituloAtencion,
@@ -406,8 +408,8 @@ int PonSesionEditada(int dia, int hueco, const TEntidad* entidades, int entidad)
     {
         // The hourglass is down before the report waits for the user.
         const EstadoOcupado ocupado(TraduceTexto("STrabajando", " - Trabajando . . ."));
-        for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i)
-            Sesiones[i].Marcas &= static_cast<uint8_t>(~MarcaBusqueda);
+        for (int i = 0; i <= Escuela().UltimaSesion && i < MaxSesiones; ++i)
+            Escuela().Sesiones[i].Marcas &= static_cast<uint8_t>(~MarcaBusqueda);
         // The caller emptied the moves of this edit: a drag has already
         // recorded the cell its ring leaves, which "Ver cambios" shows.
         OlvidaEleccionesAula();
@@ -462,22 +464,22 @@ int PonSesionEditada(int dia, int hueco, const TEntidad* entidades, int entidad)
             return mrCancel;
         }
         CuentaUsosAnillo(S);
-        SolucionModificada = 1;
+        Escuela().SolucionModificada = 1;
         return r;
     }
 
     for (int t : textosQuitados)
-        VaciaTextoLibre(TextosLibres[t]);
+        VaciaTextoLibre(Escuela().TextosLibres[t]);
     const int nuevo = NuevoTextoLibre();
     if (nuevo < 0) return r; // cannot happen: a record was found above
-    TTextoLibre& t = TextosLibres[nuevo];
+    TTextoLibre& t = Escuela().TextosLibres[nuevo];
     t = CopiaTextoLibre;
     t.Posicion = static_cast<int16_t>(C);
     t.IdProf = texto.IdProf;
     t.IdGrupo = texto.IdGrupo;
     t.IdAula = texto.IdAula;
     if ((t.IdProf == VACIO && t.IdGrupo == VACIO && t.IdAula == VACIO) || TextoVacio(t)) VaciaTextoLibre(t);
-    SolucionModificada = 1;
+    Escuela().SolucionModificada = 1;
     return r;
 }
 
@@ -495,21 +497,22 @@ void MuestraSesionEditada(int sesion)
 {
     TTextosSesion& t = TextosEditados;
     std::string rg, rp, ra;
-    if (!SesionReal(sesion) || !LineaReal(Sesiones[sesion])) {
+    if (!SesionReal(sesion) || !LineaReal(Escuela().Sesiones[sesion])) {
         t = TTextosSesion{};
     } else {
         SesionPorPoner = sesion;
-        const TSesion& s = Sesiones[sesion];
-        t.Asig = IndiceValido(s.IdNomAsig, MaxNomAsig) && NomAsig
-                     ? std::string(NomAsig[s.IdNomAsig].ABREV,
-                                   strnlen(NomAsig[s.IdNomAsig].ABREV, sizeof NomAsig[s.IdNomAsig].ABREV))
+        const TSesion& s = Escuela().Sesiones[sesion];
+        t.Asig = IndiceValido(s.IdNomAsig, MaxNomAsig) && Escuela().NomAsig
+                     ? std::string(Escuela().NomAsig[s.IdNomAsig].ABREV,
+                                   strnlen(Escuela().NomAsig[s.IdNomAsig].ABREV,
+                                           sizeof Escuela().NomAsig[s.IdNomAsig].ABREV))
                      : std::string();
-        t.Prof = AbrevDe(Profes, MaxProfes, s.IdProf);
-        if (t.Prof.empty()) t.Prof = AbrevDe(Profes, MaxProfes, s.IdProfElegido);
-        t.Grupo = AbrevDe(Grupos, MaxGrupos, s.IdGrupo);
-        t.Aula = AbrevDe(Aulas, MaxAulas, s.IdAula);
-        if (t.Aula.empty()) t.Aula = AbrevDe(Aulas, MaxAulas, s.IdAulaElegida);
-        const int medias = s.NumPiezas * (2 - MediasHoras);
+        t.Prof = AbrevDe(Escuela().Profes, MaxProfes, s.IdProf);
+        if (t.Prof.empty()) t.Prof = AbrevDe(Escuela().Profes, MaxProfes, s.IdProfElegido);
+        t.Grupo = AbrevDe(Escuela().Grupos, MaxGrupos, s.IdGrupo);
+        t.Aula = AbrevDe(Escuela().Aulas, MaxAulas, s.IdAula);
+        if (t.Aula.empty()) t.Aula = AbrevDe(Escuela().Aulas, MaxAulas, s.IdAulaElegida);
+        const int medias = s.NumPiezas * (2 - Escuela().MediasHoras);
         char num[16];
         std::snprintf(num, sizeof num, "%d", medias / 2);
         t.Sesiones = num;
@@ -522,9 +525,9 @@ void MuestraSesionEditada(int sesion)
                            ? std::string(linea->AULA, strnlen(linea->AULA, sizeof linea->AULA))
                            : std::string();
         t.Posicion = s.Posicion >= 0 ? s.Posicion : -1;
-        rg = Reasignacion(Grupos, MaxGrupos, s.IdGrupoR);
-        rp = Reasignacion(Profes, MaxProfes, s.IdProfR);
-        ra = Reasignacion(Aulas, MaxAulas, s.IdAulaR);
+        rg = Reasignacion(Escuela().Grupos, MaxGrupos, s.IdGrupoR);
+        rp = Reasignacion(Escuela().Profes, MaxProfes, s.IdProfR);
+        ra = Reasignacion(Escuela().Aulas, MaxAulas, s.IdAulaR);
     }
     VaciaTextoLibre(CopiaTextoLibre);
     std::string estado, panel;
@@ -544,19 +547,20 @@ void MuestraTextoLibreEditado(int texto)
 {
     TTextosSesion& t = TextosEditados;
     std::string estado, panel;
-    if (!TextosLibres || texto < 0 || texto >= MaxTextosLibres) {
+    if (!Escuela().TextosLibres || texto < 0 || texto >= MaxTextosLibres) {
         t.Posicion = -1;
         t.DiaHora.clear();
     } else {
         SesionPorPoner = -1;
-        CopiaTextoLibre = TextosLibres[texto];
+        CopiaTextoLibre = Escuela().TextosLibres[texto];
         t.Posicion = CopiaTextoLibre.Posicion >= 0 ? CopiaTextoLibre.Posicion : -1;
         t.DiaHora = DiaHora(t.Posicion);
     }
     if (t.Posicion >= 0) {
         const TTextoLibre& x = CopiaTextoLibre;
-        const std::string g = AbrevDe(Grupos, MaxGrupos, x.IdGrupo), p = AbrevDe(Profes, MaxProfes, x.IdProf),
-                          a = AbrevDe(Aulas, MaxAulas, x.IdAula);
+        const std::string g = AbrevDe(Escuela().Grupos, MaxGrupos, x.IdGrupo),
+                          p = AbrevDe(Escuela().Profes, MaxProfes, x.IdProf),
+                          a = AbrevDe(Escuela().Aulas, MaxAulas, x.IdAula);
         const std::string linea(x.Lineas[0], strnlen(x.Lineas[0], sizeof x.Lineas[0]));
         estado = TraduceTexto("SGrup", "Grup") + ": " + g + "  " + TraduceTexto("SProf", "Prof") + ": " + p +
                  "  " + TraduceTexto("SAula", "Aula") + ": " + a + "  " + TraduceTexto("STexto", "Texto") +
@@ -571,7 +575,7 @@ int CeldaDelAnillo(int s)
     if (!SesionReal(s)) return -1;
     const int h = BuscaCabezaAnillo(s);
     if (!SesionReal(h)) return -1;
-    const TSesion& x = Sesiones[h];
+    const TSesion& x = Escuela().Sesiones[h];
     if (x.Posicion < 0) return -1;
     const int c = x.Posicion - Paso() * (x.Desplazamiento + x.Pieza);
     return c >= 0 ? c : x.Posicion;
@@ -579,20 +583,21 @@ int CeldaDelAnillo(int s)
 
 bool AnilloColocado(int s)
 {
-    return SesionReal(s) && SesionReal(BuscaCabezaAnillo(s)) && Sesiones[BuscaCabezaAnillo(s)].Posicion >= 0;
+    return SesionReal(s) && SesionReal(BuscaCabezaAnillo(s)) &&
+           Escuela().Sesiones[BuscaCabezaAnillo(s)].Posicion >= 0;
 }
 
 int SaltaBloqueConexion(int n)
 {
     if (!SesionReal(n)) return n < 0 ? n : n - 1;
-    const TLineaAsig* linea = ObtenLineaAsig(Sesiones[n].Linea);
+    const TLineaAsig* linea = ObtenLineaAsig(Escuela().Sesiones[n].Linea);
     const int16_t a = linea ? linea->NCON : static_cast<int16_t>(VACIO);
-    const int32_t p = Sesiones[n].Posicion;
+    const int32_t p = Escuela().Sesiones[n].Posicion;
     --n;
     if (n < 0 || a == static_cast<int16_t>(VACIO)) return n;
     while (n >= 0) {
-        const TLineaAsig* l = ObtenLineaAsig(Sesiones[n].Linea);
-        if (!l || l->NCON != a || Sesiones[n].Posicion != p) break;
+        const TLineaAsig* l = ObtenLineaAsig(Escuela().Sesiones[n].Linea);
+        if (!l || l->NCON != a || Escuela().Sesiones[n].Posicion != p) break;
         --n;
     }
     return n;

@@ -1,24 +1,26 @@
 #include "model/Estado.h"
+#include "model/Escuela.h"
 
 void EstadoDatosNuevos(bool conSolucion)
 {
-    HayDatos = 1;
-    HaySolucion = conSolucion ? 1 : 0;
-    SolucionModificada = 0;
-    SistemaReorganizado = 0;
-    DatosModificados = 0;
-    RecalcularClaves = 1;
+    Escuela().HayDatos = 1;
+    Escuela().HaySolucion = conSolucion ? 1 : 0;
+    Escuela().SolucionModificada = 0;
+    Escuela().SistemaReorganizado = 0;
+    Escuela().DatosModificados = 0;
+    Escuela().RecalcularClaves = 1;
 }
 
 void ReiniciaEstado()
 {
-    HayDatos = HaySolucion = SolucionModificada = DatosModificados = 0;
-    HayErrores = 0;
-    EventosActivos = 0;
-    RecalcularClaves = 0;
-    SistemaReorganizado = 0;
-    ReorganizacionAutomatica = 1;
-    SincronizarDatos = 1;
-    PreguntarComprobaciones = 1;
-    MarcaArchivoLeido.clear();
+    Escuela().HayDatos = Escuela().HaySolucion = Escuela().SolucionModificada = Escuela().DatosModificados =
+        0;
+    Escuela().HayErrores = 0;
+    Escuela().EventosActivos = 0;
+    Escuela().RecalcularClaves = 0;
+    Escuela().SistemaReorganizado = 0;
+    Escuela().ReorganizacionAutomatica = 1;
+    Escuela().SincronizarDatos = 1;
+    Escuela().PreguntarComprobaciones = 1;
+    Escuela().MarcaArchivoLeido.clear();
 }

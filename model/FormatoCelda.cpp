@@ -1,5 +1,6 @@
 #include "model/FormatoCelda.h"
 
+#include "model/Escuela.h"
 #include "model/Modelo.h"
 
 #include <cstdio>
@@ -48,11 +49,11 @@ TEntidad* ArrayEntidades(TTipoEntidades tipo)
 {
     switch (tipo) {
     case TTipoEntidades::Grupos:
-        return Grupos;
+        return Escuela().Grupos;
     case TTipoEntidades::Profes:
-        return Profes;
+        return Escuela().Profes;
     case TTipoEntidades::Aulas:
-        return Aulas;
+        return Escuela().Aulas;
     default:
         return nullptr;
     }
@@ -73,7 +74,7 @@ void ConfigCeldaPorDefecto(TFormatoCelda& f)
     for (auto& r : f.RectItems)
         r = TRectItem{};
     f.HoraDesde = 1;
-    f.HoraHasta = NumHoras;
+    f.HoraHasta = Escuela().NumHoras;
     f.DibujarLineas = 1;
     f.Borrador = 0;
     f.EnColor = 1;
@@ -182,9 +183,9 @@ void TextosPresentacionPorDefecto()
     FijaFuente(FuenteInterfaz, 0, "Arial", 8);
     PosSplitPlantilla1 = 450;
     PosSplitPlantilla2 = 540;
-    PesoHuecos = 50;
-    PesoProhib = 20;
-    PesoPrefer = 10;
-    PesoPonder = 5;
-    PesoAlter = 50;
+    Escuela().PesoHuecos = 50;
+    Escuela().PesoProhib = 20;
+    Escuela().PesoPrefer = 10;
+    Escuela().PesoPonder = 5;
+    Escuela().PesoAlter = 50;
 }

@@ -6,6 +6,7 @@
 #include "model/Claves.h"
 #include "model/Colocacion.h"
 #include "model/Condiciones.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Idioma.h"
 #include "model/Incidencias.h"
@@ -26,7 +27,7 @@
 
 int InterfazGeneracion::LimiteSesionSegundos()
 {
-    return ParamGen.MinutosSesion > 0 ? ParamGen.MinutosSesion * 60 : 0;
+    return Escuela().ParamGen.MinutosSesion > 0 ? Escuela().ParamGen.MinutosSesion * 60 : 0;
 }
 
 void InterfazGeneracion::MuestraDialogo()
@@ -40,7 +41,7 @@ namespace {
 
 bool Valida(int i)
 {
-    return i >= 0 && i < MaxSesiones && i <= UltimaSesion;
+    return i >= 0 && i < MaxSesiones && i <= Escuela().UltimaSesion;
 }
 plat::Respuesta Aviso(plat::TipoMensaje tipo, const std::string& titulo, const std::string& clave,
                       const std::string& defecto, plat::Botones botones = plat::Botones::Aceptar)
@@ -52,7 +53,7 @@ plat::Respuesta Aviso(plat::TipoMensaje tipo, const std::string& titulo, const s
 // back on the cell it held with the teacher and room it had chosen.
 void MueveAnillo(int s)
 {
-    const TSesion& ses = Sesiones[s];
+    const TSesion& ses = Escuela().Sesiones[s];
     // The ring's own first cell: the member's start less its offset in cells.
     const int origen = ses.Posicion - Paso() * (ses.Desplazamiento + ses.Pieza);
     RecorreAnillo(s, [](int, TSesion& m) {
@@ -63,7 +64,7 @@ void MueveAnillo(int s)
     Interfaz().RefrescaCuadritos();
     ColocaSesion(s, origen);
     const int cabeza = BuscaCabezaAnillo(s);
-    if (Sesiones[cabeza].Posicion == -1) {
+    if (Escuela().Sesiones[cabeza].Posicion == -1) {
         RecorreAnillo(s, [](int, TSesion& m) {
             m.IdProfElegido = m.IdProfGuardado;
             m.IdAulaElegida = m.IdAulaGuardada;
@@ -83,7 +84,7 @@ bool EnDesplazadas(int linea)
 // A placed ring that breaks no condition where it stands is left alone.
 bool CumpleCondiciones(TSesion& s)
 {
-    const TParamGen& pg = ParamGen;
+    const TParamGen& pg = Escuela().ParamGen;
     if (CompruebaPreferencias(&s, s.Posicion, pg.PrefDesde) == 2) return true;
     return CompruebaPonderacion(&s, s.Posicion, pg.PondDesde) != 0 &&
            EvaluaAlternancia(&s, s.Posicion, static_cast<uint8_t>(pg.AlterHasta)) >= pg.AlterHasta &&
@@ -98,25 +99,25 @@ void RecorreAnillos(Recorrido k)
 {
     TRunGeneracion& run = RunEnCurso();
     const bool poniendo = k == Recorrido::Todas || k == Recorrido::NoColocadas || k == Recorrido::Desplazadas;
-    ParamGen.Poniendo = poniendo ? 1 : 0;
+    Escuela().ParamGen.Poniendo = poniendo ? 1 : 0;
     run.EstadoGeneracion = EstadoEnMarcha;
-    if (run.SesionGenerada > UltimaSesion) run.SesionGenerada = UltimaSesion;
+    if (run.SesionGenerada > Escuela().UltimaSesion) run.SesionGenerada = Escuela().UltimaSesion;
     if (run.SesionGenerada >= MaxSesiones) run.SesionGenerada = MaxSesiones - 1;
 
     while (run.SesionGenerada >= 0) {
-        while (run.SesionGenerada >= 0 && Sesiones[run.SesionGenerada].Linea == VACIO)
+        while (run.SesionGenerada >= 0 && Escuela().Sesiones[run.SesionGenerada].Linea == VACIO)
             --run.SesionGenerada;
         if (run.SesionGenerada < 0) break;
         run.SesionReanudar = run.SesionGenerada;
 
-        TSesion& s = Sesiones[run.SesionGenerada];
+        TSesion& s = Escuela().Sesiones[run.SesionGenerada];
         if (poniendo) {
             bool salta = s.Posicion != -1;
             if (k != Recorrido::Desplazadas && (s.Marcas & MarcaFija)) salta = true;
             if (k == Recorrido::Desplazadas && !EnDesplazadas(s.Linea)) salta = true;
             if (!salta && run.UltimaSesionTratada >= 0 && Valida(run.UltimaSesionTratada) &&
                 AnillosEquivalentes(run.UltimaSesionTratada, run.SesionGenerada) == 1 &&
-                Sesiones[run.UltimaSesionTratada].Posicion == -1)
+                Escuela().Sesiones[run.UltimaSesionTratada].Posicion == -1)
                 salta = true;
             if (salta) {
                 run.SesionGenerada = AnilloAnterior(run.SesionGenerada);
@@ -141,9 +142,9 @@ void RecorreAnillos(Recorrido k)
         else
             MueveAnillo(run.SesionGenerada);
 
-        if (ParamGen.Repaso != 0 && k == Recorrido::NoColocadas) {
-            if (ParamGen.Parar) {
-                ParamGen.Parar = 0;
+        if (Escuela().ParamGen.Repaso != 0 && k == Recorrido::NoColocadas) {
+            if (Escuela().ParamGen.Parar) {
+                Escuela().ParamGen.Parar = 0;
                 break;
             }
             run.SesionGenerada = AnilloAnterior(run.SesionReanudar);
@@ -175,7 +176,7 @@ void RecorreAnillos(Recorrido k)
         Termina();
         break;
     case Recorrido::NoColocadas:
-        if (ParamGen.Repaso == 0) Termina();
+        if (Escuela().ParamGen.Repaso == 0) Termina();
         break;
     default:
         Termina();
@@ -192,8 +193,8 @@ void IniciaDialogoGeneracion()
     TRunGeneracion& run = RunEnCurso();
     run.EstadoGeneracion = EstadoEnMarcha;
     run.MemoriaNodos = 0;
-    ParamGen.Repaso = 0;
-    run.SesionGenerada = run.SesionReanudar = UltimaSesion;
+    Escuela().ParamGen.Repaso = 0;
+    run.SesionGenerada = run.SesionReanudar = Escuela().UltimaSesion;
     run.SesionEditadaGeneracion = SesionEditada;
     run.RunTerminado = 0;
     run.DialogoAbierto = 1;
@@ -206,7 +207,7 @@ void CierraDialogoGeneracion()
 {
     Interfaz().LeeCondiciones();
     RunEnCurso().SesionEnMarcha = false;
-    RecalcularClaves = 1;
+    Escuela().RecalcularClaves = 1;
     RunEnCurso().DialogoAbierto = 0;
 }
 
@@ -223,8 +224,10 @@ void EjecutaSinDialogo()
     // What the dialog's timer does after every failure, without the wait.
     // Every restart goes on below the ring that failed, so this ends.
     for (long vueltas = 0; vueltas < 4L * MaxSesiones; ++vueltas) {
-        if (!run.DialogoAbierto || run.RunTerminado || ParamGen.Parar != 0 || ParamGen.HoraFallo == 0) break;
-        ParamGen.HoraFallo = 0;
+        if (!run.DialogoAbierto || run.RunTerminado || Escuela().ParamGen.Parar != 0 ||
+            Escuela().ParamGen.HoraFallo == 0)
+            break;
+        Escuela().ParamGen.HoraFallo = 0;
         run.EstadoGeneracion = EstadoParado;
         PulsaGenerar();
     }
@@ -245,7 +248,7 @@ TResultadoRun GeneraHorario(TModoGeneracion modo, InterfazGeneracion& ui)
 
     run.ModoGeneracion = modo;
     run.UltimaSesionTratada = -1;
-    PreguntarComprobaciones = modo == TModoGeneracion::PonerTodas ? 1 : 0;
+    Escuela().PreguntarComprobaciones = modo == TModoGeneracion::PonerTodas ? 1 : 0;
 
     IniciaDialogoGeneracion();
     ui.AplicaAsistente();
@@ -263,13 +266,13 @@ void PulsaGenerar()
 {
     TRunGeneracion& run = RunEnCurso();
     plat::Ocupado ocupado;
-    ParamGen.HoraFallo = 0;
-    ParamGen.Parar = 0;
+    Escuela().ParamGen.HoraFallo = 0;
+    Escuela().ParamGen.Parar = 0;
     Interfaz().MuestraBotones(BotonesGeneracion::EnMarcha);
 
     run.SesionGenerada = run.SesionReanudar;
     Interfaz().RefrescaCuadritos();
-    if (run.EstadoGeneracion == EstadoEnMarcha) run.SesionGenerada = UltimaSesion;
+    if (run.EstadoGeneracion == EstadoEnMarcha) run.SesionGenerada = Escuela().UltimaSesion;
 
     if (run.ModoGeneracion == TModoGeneracion::PonerTodas) {
         if (run.EstadoGeneracion == EstadoEnMarcha)
@@ -311,12 +314,12 @@ void PulsaGenerar()
 
 void TicTemporizador()
 {
-    const double espera = ParamGen.Poniendo == 0 ? 1.0 : 10.0;
+    const double espera = Escuela().ParamGen.Poniendo == 0 ? 1.0 : 10.0;
     const int limite = Interfaz().LimiteSesionSegundos();
     if (limite > 0 && RelojSesionEnMarcha() && SegundosSesion() > limite) PulsaSaltar();
-    if (ParamGen.Parar == 0 && ParamGen.HoraFallo != 0 &&
-        SegundosTotales() - ParamGen.HoraFallo * 86400.0 > espera) {
-        ParamGen.HoraFallo = 0;
+    if (Escuela().ParamGen.Parar == 0 && Escuela().ParamGen.HoraFallo != 0 &&
+        SegundosTotales() - Escuela().ParamGen.HoraFallo * 86400.0 > espera) {
+        Escuela().ParamGen.HoraFallo = 0;
         RunEnCurso().EstadoGeneracion = EstadoParado;
         PulsaGenerar();
     }
@@ -326,7 +329,7 @@ void TicTemporizador()
 
 void IniciaPonerTodas()
 {
-    if (SolucionModificada) {
+    if (Escuela().SolucionModificada) {
         const plat::Respuesta r =
             Aviso(plat::TipoMensaje::Advertencia, TituloAdvertencia, "SSolucActModif",
                   "Soluci\xF3n actual han sido modificada. \xBFSalvar?", plat::Botones::SiNoCancelar);
@@ -336,18 +339,18 @@ void IniciaPonerTodas()
         }
         if (r == plat::Respuesta::Si) Interfaz().SalvaDatos();
     }
-    ParamGen.Regenerando = 0;
-    ParamGen.Repaso = 0;
-    HaySolucion = 1;
+    Escuela().ParamGen.Regenerando = 0;
+    Escuela().ParamGen.Repaso = 0;
+    Escuela().HaySolucion = 1;
     Interfaz().ActualizaTitulo();
 
-    RecalcularClaves = 1;
+    Escuela().RecalcularClaves = 1;
     BorraSolucion(1);
     if (!AsignaClaves()) {
         Interfaz().MuestraBotones(BotonesGeneracion::Inactivos);
         return;
     }
-    RecalcularClaves = 0;
+    Escuela().RecalcularClaves = 0;
     if (!Numerar()) {
         CierraDialogoRun();
         Interfaz().AbreMarcoDatos();
@@ -357,10 +360,10 @@ void IniciaPonerTodas()
         CierraDialogoRun();
         return;
     }
-    SistemaReorganizado = 1;
-    RunEnCurso().SesionGenerada = UltimaSesion;
+    Escuela().SistemaReorganizado = 1;
+    RunEnCurso().SesionGenerada = Escuela().UltimaSesion;
     ColocaTodas();
-    RecalcularClaves = 1;
+    Escuela().RecalcularClaves = 1;
 }
 
 void ColocaTodas()
@@ -386,16 +389,17 @@ void MueveMarcadas()
 
 void PoneEditada(int sesion)
 {
-    ParamGen.Poniendo = 1;
-    if (sesion < 0 || !Valida(sesion) || !LineaReal(Sesiones[sesion])) {
+    Escuela().ParamGen.Poniendo = 1;
+    if (sesion < 0 || !Valida(sesion) || !LineaReal(Escuela().Sesiones[sesion])) {
         Aviso(plat::TipoMensaje::Advertencia, TituloAtencion, "SNoSesEdit", "No hay sesi\xF3n editada");
         PulsaParar();
         return;
     }
-    if (Sesiones[sesion].Posicion != -1) {
+    if (Escuela().Sesiones[sesion].Posicion != -1) {
         int otra = -1;
-        for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i) {
-            if (Sesiones[i].Linea == Sesiones[sesion].Linea && Sesiones[i].Posicion == -1) {
+        for (int i = 0; i <= Escuela().UltimaSesion && i < MaxSesiones; ++i) {
+            if (Escuela().Sesiones[i].Linea == Escuela().Sesiones[sesion].Linea &&
+                Escuela().Sesiones[i].Posicion == -1) {
                 otra = i;
                 break;
             }
@@ -411,7 +415,7 @@ void PoneEditada(int sesion)
     MuestraEstadoGeneracion(sesion);
     ColocaSesion(sesion, -1);
     if (RunEnCurso().EstadoGeneracion == EstadoParado) {
-        ParamGen.Parar = 1;
+        Escuela().ParamGen.Parar = 1;
         MuestraFalloColocacion(sesion);
     } else {
         Termina();
@@ -420,13 +424,13 @@ void PoneEditada(int sesion)
 
 void MueveEditada(int sesion)
 {
-    ParamGen.Poniendo = 0;
-    if (sesion < 0 || !Valida(sesion) || !LineaReal(Sesiones[sesion])) {
+    Escuela().ParamGen.Poniendo = 0;
+    if (sesion < 0 || !Valida(sesion) || !LineaReal(Escuela().Sesiones[sesion])) {
         Aviso(plat::TipoMensaje::Advertencia, TituloAtencion, "SNoSesEdit", "No hay sesi\xF3n editada");
         PulsaParar();
         return;
     }
-    if (Sesiones[sesion].Posicion < 0) {
+    if (Escuela().Sesiones[sesion].Posicion < 0) {
         Aviso(plat::TipoMensaje::Advertencia, TituloAtencion, "SSesEditnoColoc",
               "La sesi\xF3n editada no est\xE1 colocada");
         PulsaParar();
@@ -435,7 +439,7 @@ void MueveEditada(int sesion)
     MuestraEstadoGeneracion(sesion);
     MueveAnillo(sesion);
     if (RunEnCurso().EstadoGeneracion == EstadoParado) {
-        ParamGen.Parar = 1;
+        Escuela().ParamGen.Parar = 1;
         MuestraFalloColocacion(sesion);
     } else {
         Termina();
@@ -444,21 +448,21 @@ void MueveEditada(int sesion)
 
 void Repasa()
 {
-    if (CuentaSinColocar(0) > UltimaSesion / 10) return;
+    if (CuentaSinColocar(0) > Escuela().UltimaSesion / 10) return;
     Interfaz().MuestraBotones(BotonesGeneracion::Repasando);
-    RunEnCurso().SesionGenerada = UltimaSesion;
+    RunEnCurso().SesionGenerada = Escuela().UltimaSesion;
     // The whole pass searches at depth 1 (PotenciaBusqueda).
-    ParamGen.Repaso = 1;
+    Escuela().ParamGen.Repaso = 1;
     ColocaNoColocadas();
-    ParamGen.Repaso = 0;
+    Escuela().ParamGen.Repaso = 0;
 }
 
 void Termina()
 {
     Interfaz().Pitido();
     int sinColocar = 0;
-    for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i) {
-        TSesion& s = Sesiones[i];
+    for (int i = 0; i <= Escuela().UltimaSesion && i < MaxSesiones; ++i) {
+        TSesion& s = Escuela().Sesiones[i];
         if (!LineaReal(s) || s.Posicion != -1) continue;
         ++sinColocar;
         if (s.IdAula == INDETERMINADO) s.IdAulaElegida = VACIO;
@@ -466,16 +470,16 @@ void Termina()
     }
     Interfaz().MuestraContadores(0, sinColocar);
     Interfaz().MuestraTexto(TextoParaMostrar(" \\n* * *   F I N   * * * "));
-    ParamGen.HoraFallo = 0;
-    HaySolucion = 1;
-    SolucionModificada = 1;
+    Escuela().ParamGen.HoraFallo = 0;
+    Escuela().HaySolucion = 1;
+    Escuela().SolucionModificada = 1;
 
     // The end-of-run copy is not the user's save: a freshly generated
     // timetable must still be offered for saving.
-    const uint8_t datos = DatosModificados;
+    const uint8_t datos = Escuela().DatosModificados;
     Interfaz().GuardaRespaldo();
-    SolucionModificada = 1;
-    DatosModificados = datos;
+    Escuela().SolucionModificada = 1;
+    Escuela().DatosModificados = datos;
 
     RunEnCurso().RunTerminado = 1;
     Interfaz().MuestraBotones(BotonesGeneracion::Terminados);
@@ -483,13 +487,13 @@ void Termina()
 
 int ReorganizaSistema()
 {
-    ParamGen.Regenerando = 1;
-    if (!HaySolucion) {
+    Escuela().ParamGen.Regenerando = 1;
+    if (!Escuela().HaySolucion) {
         Aviso(plat::TipoMensaje::Advertencia, TituloAtencion, "SNoHaySoluc",
               "No hay soluci\xF3n en memoria.");
         return 0;
     }
-    if (NumLineasAsig < 1) {
+    if (Escuela().NumLineasAsig < 1) {
         Aviso(plat::TipoMensaje::Error, TituloAtencion, "SNoHayAsig", "No hay asignaturas para colocar.");
         return 0;
     }
@@ -497,7 +501,7 @@ int ReorganizaSistema()
     if (modo == TModoGeneracion::PonerNoColocadas || modo == TModoGeneracion::PonerTodas) {
         bool hay = false;
         for (int i = 0; i < MaxTextosLibres && !hay; ++i)
-            hay = TextosLibres[i].Posicion != -1;
+            hay = Escuela().TextosLibres[i].Posicion != -1;
         if (hay) {
             const plat::Respuesta r =
                 Aviso(plat::TipoMensaje::Confirmacion, TituloAdvertencia, "SHayTextosLibres",
@@ -507,8 +511,8 @@ int ReorganizaSistema()
             if (r == plat::Respuesta::Cancelar) return 0;
             if (r == plat::Respuesta::No) {
                 for (int i = 0; i < MaxTextosLibres; ++i) {
-                    std::memset(static_cast<void*>(&TextosLibres[i]), 0, sizeof(TTextoLibre));
-                    TextosLibres[i].Posicion = -1;
+                    std::memset(static_cast<void*>(&Escuela().TextosLibres[i]), 0, sizeof(TTextoLibre));
+                    Escuela().TextosLibres[i].Posicion = -1;
                 }
             }
         }

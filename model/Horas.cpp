@@ -1,5 +1,6 @@
 #include "model/Horas.h"
 
+#include "model/Escuela.h"
 #include "model/Preferencias.h"
 #include "model/Texto.h"
 
@@ -37,12 +38,12 @@ bool IgualCampo(const char* campo, size_t ancho, const char* texto)
 // Class half-hours of the lines whose reference (selected by `ref`) is `x`.
 int CuentaHoras(int x, int32_t TLineaAsig::*ref)
 {
-    if (!LineasAsig || x < 0) return 0;
+    if (!Escuela().LineasAsig || x < 0) return 0;
     std::vector<uint8_t> contada(MaxConexiones, 0);
     int total = 0;
     const int n = LineasEnUso();
     for (int i = 0; i < n; ++i) {
-        const TLineaAsig& l = LineasAsig[i];
+        const TLineaAsig& l = Escuela().LineasAsig[i];
         if (l.*ref != x) continue;
         const int con = l.NCONFLEX != VACIO ? l.NCONFLEX : l.NCON;
         if (!ConexionValida(con)) {
@@ -51,15 +52,15 @@ int CuentaHoras(int x, int32_t TLineaAsig::*ref)
         }
         const int fuera = SumaDuraciones(l.SESI, sizeof l.SESI) - SumaDuraciones(l.SESICON, sizeof l.SESICON);
         if (fuera > 0) total += fuera;
-        if (contada[static_cast<size_t>(con)] || !Conexiones) continue;
+        if (contada[static_cast<size_t>(con)] || !Escuela().Conexiones) continue;
         contada[static_cast<size_t>(con)] = 1;
-        const TConexion& c = Conexiones[con];
+        const TConexion& c = Escuela().Conexiones[con];
         for (int col = 0; col < c.Columnas; ++col) {
             int mayor = 0;
             for (int fila = 0; fila < c.Filas; ++fila) {
                 const TCeldaConexion* celda = ObtenCeldaConexion(con, fila, col);
                 if (!celda || !IndiceValido(celda->Linea, MaxLineasAsig)) continue;
-                if (LineasAsig[celda->Linea].*ref == x)
+                if (Escuela().LineasAsig[celda->Linea].*ref == x)
                     mayor = std::max(mayor, static_cast<int>(celda->Duracion));
             }
             total += mayor;
@@ -79,7 +80,8 @@ void CuentaHuecos(const TEntidad* entidades, int indice, int& huecos, int& prohi
     char cuadro[MaxCeldasSemana];
     std::memcpy(cuadro, e.Cuadro, sizeof cuadro);
     ExpandeMacros(cuadro, e.PREF, 1);
-    const int cortes[6] = {Corte1, Corte2, Corte3, Corte4, Corte5, Corte6};
+    const int cortes[6] = {Escuela().Corte1, Escuela().Corte2, Escuela().Corte3,
+                           Escuela().Corte4, Escuela().Corte5, Escuela().Corte6};
     auto esCorte = [&](int c) {
         for (int k : cortes)
             if (c == 2 * k) return true;
@@ -154,12 +156,12 @@ namespace {
 void CuentaHorasTodas(int32_t TLineaAsig::*ref, int n, std::vector<int>& totales)
 {
     totales.assign(static_cast<size_t>(std::max(n, 0)), 0);
-    if (!LineasAsig || n <= 0) return;
+    if (!Escuela().LineasAsig || n <= 0) return;
     // The connections of each x, each once: their cells add after the lines.
     std::vector<std::pair<int, int>> conexiones; // {connection, x}
     const int lineas = LineasEnUso();
     for (int i = 0; i < lineas; ++i) {
-        const TLineaAsig& l = LineasAsig[i];
+        const TLineaAsig& l = Escuela().LineasAsig[i];
         const int x = l.*ref;
         if (x < 0 || x >= n) continue;
         const int con = l.NCONFLEX != VACIO ? l.NCONFLEX : l.NCON;
@@ -171,7 +173,7 @@ void CuentaHorasTodas(int32_t TLineaAsig::*ref, int n, std::vector<int>& totales
         if (fuera > 0) totales[static_cast<size_t>(x)] += fuera;
         conexiones.emplace_back(con, x);
     }
-    if (!Conexiones) return;
+    if (!Escuela().Conexiones) return;
     std::sort(conexiones.begin(), conexiones.end());
     conexiones.erase(std::unique(conexiones.begin(), conexiones.end()), conexiones.end());
     // Per connection: for every column, the longest cell of each x.
@@ -181,14 +183,14 @@ void CuentaHorasTodas(int32_t TLineaAsig::*ref, int n, std::vector<int>& totales
         size_t fin = k;
         while (fin < conexiones.size() && conexiones[fin].first == con)
             ++fin;
-        const TConexion& c = Conexiones[con];
+        const TConexion& c = Escuela().Conexiones[con];
         for (int col = 0; col < c.Columnas; ++col) {
             for (size_t j = k; j < fin; ++j)
                 mayor[static_cast<size_t>(conexiones[j].second)] = 0;
             for (int fila = 0; fila < c.Filas; ++fila) {
                 const TCeldaConexion* celda = ObtenCeldaConexion(con, fila, col);
                 if (!celda || !IndiceValido(celda->Linea, MaxLineasAsig)) continue;
-                const int x = LineasAsig[celda->Linea].*ref;
+                const int x = Escuela().LineasAsig[celda->Linea].*ref;
                 if (x < 0 || x >= n) continue;
                 int& m = mayor[static_cast<size_t>(x)];
                 m = std::max(m, static_cast<int>(celda->Duracion));
@@ -210,12 +212,13 @@ void CuentaHorasTodas(int32_t TLineaAsig::*ref, int n, std::vector<int>& totales
 int HorasAsigProf(int prof)
 {
     int total = 0;
-    if (!Profes || !AsigProf || !IndiceValido(prof, MaxProfes)) return total;
-    const std::string abrev(Profes[prof].ABREV, strnlen(Profes[prof].ABREV, sizeof Profes[prof].ABREV));
+    if (!Escuela().Profes || !Escuela().AsigProf || !IndiceValido(prof, MaxProfes)) return total;
+    const std::string abrev(Escuela().Profes[prof].ABREV,
+                            strnlen(Escuela().Profes[prof].ABREV, sizeof Escuela().Profes[prof].ABREV));
     if (abrev.empty()) return total;
-    const int n = std::clamp(NumAsigProf, 0, MaxAsigProf);
+    const int n = std::clamp(Escuela().NumAsigProf, 0, MaxAsigProf);
     for (int i = 0; i < n; ++i) {
-        const TAsigProf& a = AsigProf[i];
+        const TAsigProf& a = Escuela().AsigProf[i];
         for (int k = 0; k < 10; ++k) {
             if (!IgualCampo(a.PR[k], sizeof a.PR[k], abrev.c_str())) continue;
             const std::string asig(a.ASIG, strnlen(a.ASIG, sizeof a.ASIG));
@@ -238,7 +241,10 @@ int CuentaHorasProf(int prof)
 void CuentaHorasClaseTodas(uint8_t tipo, int32_t* horas, int n)
 {
     if (!horas || n <= 0) return;
-    const TEntidad* e = tipo == 1 ? Grupos : tipo == 2 ? Profes : tipo == 3 ? Aulas : nullptr;
+    const TEntidad* e = tipo == 1   ? Escuela().Grupos
+                        : tipo == 2 ? Escuela().Profes
+                        : tipo == 3 ? Escuela().Aulas
+                                    : nullptr;
     int32_t TLineaAsig::*ref = tipo == 1   ? &TLineaAsig::IdGrupo
                                : tipo == 2 ? &TLineaAsig::IdProf
                                            : &TLineaAsig::IdAula;
@@ -270,17 +276,18 @@ int CuentaHorasClase(uint8_t tipo, int indice)
 int CuentaHorasPonderadas(int grupo, int n)
 {
     if (n <= 0) return 1;
-    if (!LineasAsig || !NomAsig) return 1;
+    if (!Escuela().LineasAsig || !Escuela().NomAsig) return 1;
     std::vector<uint8_t> contada(MaxConexiones, 0);
     int suma = 0;
     const int num = LineasEnUso();
     for (int i = 0; i < num; ++i) {
-        const TLineaAsig& l = LineasAsig[i];
-        if (l.IdGrupo != grupo || !IndiceValido(l.IdNomAsig, MaxNomAsig) || NomAsig[l.IdNomAsig].Id == VACIO)
+        const TLineaAsig& l = Escuela().LineasAsig[i];
+        if (l.IdGrupo != grupo || !IndiceValido(l.IdNomAsig, MaxNomAsig) ||
+            Escuela().NomAsig[l.IdNomAsig].Id == VACIO)
             continue;
         const bool conConexion = ConexionValida(l.NCON);
         if (conConexion && contada[static_cast<size_t>(l.NCON)]) continue;
-        suma += NomAsig[l.IdNomAsig].POND * HorasTexto(l.NHORAS, sizeof l.NHORAS);
+        suma += Escuela().NomAsig[l.IdNomAsig].POND * HorasTexto(l.NHORAS, sizeof l.NHORAS);
         if (conConexion) contada[static_cast<size_t>(l.NCON)] = 1;
     }
     return suma / n + 1;
@@ -288,14 +295,14 @@ int CuentaHorasPonderadas(int grupo, int n)
 
 double ObtenHorasAsigCurso(const char* asig, const char* nivel, const char* curso)
 {
-    if (!Grupos || !LineasAsig || !asig || !nivel || !curso) return 0;
-    const int ng = std::clamp(NumGrupos, 0, MaxGrupos), nl = LineasEnUso();
+    if (!Escuela().Grupos || !Escuela().LineasAsig || !asig || !nivel || !curso) return 0;
+    const int ng = std::clamp(Escuela().NumGrupos, 0, MaxGrupos), nl = LineasEnUso();
     for (int g = 0; g < ng; ++g) {
-        const TEntidad& gr = Grupos[g];
+        const TEntidad& gr = Escuela().Grupos[g];
         if (std::strncmp(gr.NIVEL(), nivel, 5) != 0 || std::strncmp(gr.CURSO(), curso, 4) != 0) continue;
         const std::string abrev(gr.ABREV, strnlen(gr.ABREV, sizeof gr.ABREV));
         for (int i = 0; i < nl; ++i) {
-            const TLineaAsig& l = LineasAsig[i];
+            const TLineaAsig& l = Escuela().LineasAsig[i];
             if (IgualCampo(l.PROF, sizeof l.PROF, "*") && IgualCampo(l.ASIG, sizeof l.ASIG, asig) &&
                 IgualCampo(l.GRUP, sizeof l.GRUP, abrev.c_str()))
                 return HorasTexto(l.NHORAS, sizeof l.NHORAS);

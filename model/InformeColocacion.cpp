@@ -1,6 +1,7 @@
 #include "model/InformeColocacion.h"
 
 #include "model/Combinaciones.h"
+#include "model/Escuela.h"
 #include "model/Idioma.h"
 #include "model/Preferencias.h"
 #include "model/PruebaCelda.h"
@@ -39,13 +40,13 @@ namespace {
 
 bool SesionReal(int s)
 {
-    return Sesiones && s >= 0 && s <= UltimaSesion && s < MaxSesiones;
+    return Escuela().Sesiones && s >= 0 && s <= Escuela().UltimaSesion && s < MaxSesiones;
 }
 
 std::string Describe(int s, size_t largo = std::string::npos)
 {
     char buffer[48] = {};
-    DescribeSesion(&Sesiones[s], buffer);
+    DescribeSesion(&Escuela().Sesiones[s], buffer);
     return std::string(buffer).substr(0, largo);
 }
 
@@ -103,7 +104,7 @@ class Analisis
     // applied whole, so it makes the placement impossible.
     void Movimiento(int sesion, int destino, int origen)
     {
-        TCombinacion& c = Combinaciones[CombinacionEnCurso];
+        TCombinacion& c = Escuela().Combinaciones[CombinacionEnCurso];
         if (c.NumMovimientos < 0) c.NumMovimientos = 0;
         if (c.NumMovimientos >= MaxMovimientos) {
             if (!desbordado_) Imposible(TextoExceso());
@@ -131,8 +132,9 @@ class Analisis
         const int cd = CeldasDia();
         Aviso(TraduceFormato(
             "SElimTexto", "Se eliminar\xE1 un texto del prof: %s grupo: %s y aula: %s. dia: %d hora: %1.1f",
-            AbrevDe(Profes, MaxProfes, t.IdProf), AbrevDe(Grupos, MaxGrupos, t.IdGrupo),
-            AbrevDe(Aulas, MaxAulas, t.IdAula), cd > 0 ? t.Posicion / cd + 1 : 0, HoraDeCelda(t.Posicion)));
+            AbrevDe(Escuela().Profes, MaxProfes, t.IdProf), AbrevDe(Escuela().Grupos, MaxGrupos, t.IdGrupo),
+            AbrevDe(Escuela().Aulas, MaxAulas, t.IdAula), cd > 0 ? t.Posicion / cd + 1 : 0,
+            HoraDeCelda(t.Posicion)));
         Movimiento(SesionTextoLibre, -1, t.Posicion);
     }
 
@@ -174,10 +176,12 @@ class Analisis
 std::string LineaPreferencia(int p, const TSesion& L)
 {
     const int32_t g = GrupoEfectivo(L), t = ProfEfectivo(L), a = AulaEfectiva(L);
-    const std::string ag = AbrevDe(Grupos, MaxGrupos, g), at = AbrevDe(Profes, MaxProfes, t),
-                      aa = AbrevDe(Aulas, MaxAulas, a);
-    const std::string asig =
-        IndiceValido(L.IdNomAsig, MaxNomAsig) && NomAsig ? NomAsig[L.IdNomAsig].ABREV : "";
+    const std::string ag = AbrevDe(Escuela().Grupos, MaxGrupos, g),
+                      at = AbrevDe(Escuela().Profes, MaxProfes, t),
+                      aa = AbrevDe(Escuela().Aulas, MaxAulas, a);
+    const std::string asig = IndiceValido(L.IdNomAsig, MaxNomAsig) && Escuela().NomAsig
+                                 ? Escuela().NomAsig[L.IdNomAsig].ABREV
+                                 : "";
     auto codigos = [](const char* pref) {
         std::string s = DecodificaMacros(pref ? pref : "");
         for (char& c : s)
@@ -206,13 +210,13 @@ std::string LineaPreferencia(int p, const TSesion& L)
         return TraduceTexto("SCeldaNoDeseAsig", "Celda no deseada para la asignatura") + " " + asig;
     case -10:
         return TraduceFormato("SNoPrefGrup", "No se cumplen pref (%s) del grupo %s",
-                              codigos(pref(Grupos, MaxGrupos, g)), ag);
+                              codigos(pref(Escuela().Grupos, MaxGrupos, g)), ag);
     case -11:
         return TraduceFormato("SNoPrefProf", "No se cumplen pref (%s) del profesor %s",
-                              codigos(pref(Profes, MaxProfes, t)), at);
+                              codigos(pref(Escuela().Profes, MaxProfes, t)), at);
     case -12:
         return TraduceFormato("SNoPrefAula", "No se cumplen pref (%s) del aula %s",
-                              codigos(pref(Aulas, MaxAulas, a)), aa);
+                              codigos(pref(Escuela().Aulas, MaxAulas, a)), aa);
     case -13: {
         const TLineaAsig* linea = ObtenLineaAsig(L.Linea);
         return TraduceFormato("SNoPrefAsig", "No se cumplen pref (%s) de la asignatura %s",
@@ -225,20 +229,20 @@ std::string LineaPreferencia(int p, const TSesion& L)
 
 bool LineaConColocada(int linea)
 {
-    for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i)
-        if (Sesiones[i].Linea == linea && Sesiones[i].Posicion >= 0) return true;
+    for (int i = 0; i <= Escuela().UltimaSesion && i < MaxSesiones; ++i)
+        if (Escuela().Sesiones[i].Linea == linea && Escuela().Sesiones[i].Posicion >= 0) return true;
     return false;
 }
 
 // Free texts of a ring member's entities in the cells it will cover.
 void TextosBajoMiembro(Analisis& a, const TSesion& L, int C)
 {
-    if (!TextosLibres) return;
+    if (!Escuela().TextosLibres) return;
     const int first = C + L.Desplazamiento * Paso();
     const int fin = first + LongitudMiembro(&L);
     const int32_t g = GrupoEfectivo(L), t = ProfEfectivo(L), r = AulaEfectiva(L);
     for (int i = 0; i < MaxTextosLibres; ++i) {
-        const TTextoLibre& x = TextosLibres[i];
+        const TTextoLibre& x = Escuela().TextosLibres[i];
         if (x.Posicion == -1 || x.Posicion < first || x.Posicion >= fin) continue;
         if ((Fijado(x.IdProf) && x.IdProf == t) || (Fijado(x.IdGrupo) && x.IdGrupo == g) ||
             (Fijado(x.IdAula) && x.IdAula == r))
@@ -278,7 +282,7 @@ void AnalizaSesion(Analisis& a, int S, int C, int* lista)
         if (flags & CeldaMaximoDiario)
             a.Aviso(TraduceTexto("SMasHosrasProf", "M\xE1s horas de las permitidas por profesor y d\xED"
                                                    "a para ") +
-                    " " + AbrevDe(Profes, MaxProfes, L.IdProf));
+                    " " + AbrevDe(Escuela().Profes, MaxProfes, L.IdProf));
         if (flags & CeldaCorteEvitable)
             a.Aviso(d10 + TraduceTexto("SSobreCorte", ", se colocar\xE1 sobre un corte."));
         if (flags & CeldaEdificioProfesor)
@@ -313,9 +317,9 @@ void AnalizaTexto(Analisis& a, int C, int* lista)
         a.MarcaImposible();
         a.LineasFijas(InamoviblesEnCaminoTexto(C));
     }
-    const std::string ag = AbrevDe(Grupos, MaxGrupos, copia.IdGrupo),
-                      at = AbrevDe(Profes, MaxProfes, copia.IdProf),
-                      aa = AbrevDe(Aulas, MaxAulas, copia.IdAula);
+    const std::string ag = AbrevDe(Escuela().Grupos, MaxGrupos, copia.IdGrupo),
+                      at = AbrevDe(Escuela().Profes, MaxProfes, copia.IdProf),
+                      aa = AbrevDe(Escuela().Aulas, MaxAulas, copia.IdAula);
     switch (PruebaPreferenciasTexto(C)) {
     case -1:
         a.Aviso(TraduceTexto("SCeldaProhibGrupo", "Celda prohibida para el grupo") + " " + ag);
@@ -338,9 +342,9 @@ void AnalizaTexto(Analisis& a, int C, int* lista)
     default:
         break;
     }
-    if (TextosLibres && C >= 0)
+    if (Escuela().TextosLibres && C >= 0)
         for (int i = 0; i < MaxTextosLibres; ++i) {
-            const TTextoLibre& x = TextosLibres[i];
+            const TTextoLibre& x = Escuela().TextosLibres[i];
             if (x.Posicion == -1 || x.Posicion != C) continue;
             if ((Fijado(x.IdProf) && x.IdProf == copia.IdProf) ||
                 (Fijado(x.IdGrupo) && x.IdGrupo == copia.IdGrupo) ||
@@ -372,7 +376,7 @@ void AnalizarColocacion(TInformeColocacion& informe, int celda, int* imposible, 
     } else if (s != -1 && !SesionReal(s)) {
         // An index that names no session cannot be put either.
         a.Imposible(TraduceTexto("SSesDesc", "Sesi\xF3n desconocida."));
-    } else if (s != -1 && Sesiones[s].Posicion >= 0) {
+    } else if (s != -1 && Escuela().Sesiones[s].Posicion >= 0) {
         a.Imposible(TraduceTexto("SSesColoc", "Sesi\xF3n ya colocada."));
     } else if (s != -1) {
         AnalizaSesion(a, s, celda, desplazadas);
@@ -386,7 +390,7 @@ void RegistraDesplazadas()
 {
     for (int& x : AsigDesplazadas)
         x = -1;
-    const TCombinacion& c = Combinaciones[CombinacionEnCurso];
+    const TCombinacion& c = Escuela().Combinaciones[CombinacionEnCurso];
     const int num =
         c.NumMovimientos < 0 ? 0 : (c.NumMovimientos > MaxMovimientos ? MaxMovimientos : c.NumMovimientos);
     // The list keeps a -1 after its last line.
@@ -409,5 +413,5 @@ void RegistraDesplazadas()
                 AsigDesplazadas[n++] = x.Linea;
         });
     }
-    CombinacionActual = CombinacionEnCurso;
+    Escuela().CombinacionActual = CombinacionEnCurso;
 }

@@ -1,5 +1,6 @@
 #include "model/Modelo.h"
 
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "platform/Memoria.h"
 
@@ -100,84 +101,91 @@ void LiberaConexion(TConexion& c)
 
 int CreaModelo()
 {
-    if (NomAsig) LiberaModelo();
+    if (Escuela().NomAsig) LiberaModelo();
     {
         TNombreAsig n;
         VaciaNomAsig(n);
-        NomAsig = ReservaPatron(BloqueNomAsig, n, RegNomAsig);
+        Escuela().NomAsig = ReservaPatron(Escuela().BloqueNomAsig, n, RegNomAsig);
         TAsigProf a;
         VaciaAsigProf(a);
-        AsigProf = ReservaPatron(BloqueAsigProf, a, RegAsigProf);
+        Escuela().AsigProf = ReservaPatron(Escuela().BloqueAsigProf, a, RegAsigProf);
         TLineaAsig l;
         VaciaLineaAsig(l);
-        LineasAsig = ReservaPatron(BloqueLineasAsig, l, RegLineasAsig);
+        Escuela().LineasAsig = ReservaPatron(Escuela().BloqueLineasAsig, l, RegLineasAsig);
     }
-    Sesiones = ReservaPatron(BloqueSesiones, SesionVacia(), RegSesiones);
-    TextosLibres = ReservaPatron(BloqueTextosLibres, TextoLibreVacio(), MaxTextosLibres);
-    ComentariosEntidades = ReservaPatron(BloqueComentarios, ComentarioVacio(), MaxComentarios);
-    OcupacionBloque = ReservaPatron(BloqueOcupacion, int32_t{-1}, CeldasOcupacion);
+    Escuela().Sesiones = ReservaPatron(Escuela().BloqueSesiones, SesionVacia(), RegSesiones);
+    Escuela().TextosLibres = ReservaPatron(Escuela().BloqueTextosLibres, TextoLibreVacio(), MaxTextosLibres);
+    Escuela().ComentariosEntidades =
+        ReservaPatron(Escuela().BloqueComentarios, ComentarioVacio(), MaxComentarios);
+    Escuela().OcupacionBloque = ReservaPatron(Escuela().BloqueOcupacion, int32_t{-1}, CeldasOcupacion);
     // The entities' empty records are written once below (BorraModelo).
-    Grupos = Reserva_<TEntidad>(MaxGrupos);
-    Profes = Reserva_<TEntidad>(MaxProfes);
-    Aulas = Reserva_<TEntidad>(MaxAulas);
-    Conexiones = Reserva_<TConexion>(RegConexiones);
-    CopiaConexiones = Reserva_<TConexion>(RegConexiones);
-    ComentarioDatos = Reserva_<char>(LongComentario);
-    ComentarioSolucion = Reserva_<char>(LongComentario);
-    ComentarioEntidad = Reserva_<char>(LongComentarioEntidad);
-    if (!NomAsig || !Grupos || !Profes || !Aulas || !AsigProf || !LineasAsig || !Sesiones || !TextosLibres ||
-        !Conexiones || !CopiaConexiones || !ComentariosEntidades || !ComentarioDatos || !ComentarioSolucion ||
-        !ComentarioEntidad || !OcupacionBloque) {
+    Escuela().Grupos = Reserva_<TEntidad>(MaxGrupos);
+    Escuela().Profes = Reserva_<TEntidad>(MaxProfes);
+    Escuela().Aulas = Reserva_<TEntidad>(MaxAulas);
+    Escuela().Conexiones = Reserva_<TConexion>(RegConexiones);
+    Escuela().CopiaConexiones = Reserva_<TConexion>(RegConexiones);
+    Escuela().ComentarioDatos = Reserva_<char>(LongComentario);
+    Escuela().ComentarioSolucion = Reserva_<char>(LongComentario);
+    Escuela().ComentarioEntidad = Reserva_<char>(LongComentarioEntidad);
+    if (!Escuela().NomAsig || !Escuela().Grupos || !Escuela().Profes || !Escuela().Aulas ||
+        !Escuela().AsigProf || !Escuela().LineasAsig || !Escuela().Sesiones || !Escuela().TextosLibres ||
+        !Escuela().Conexiones || !Escuela().CopiaConexiones || !Escuela().ComentariosEntidades ||
+        !Escuela().ComentarioDatos || !Escuela().ComentarioSolucion || !Escuela().ComentarioEntidad ||
+        !Escuela().OcupacionBloque) {
         LiberaModelo();
         return 0;
     }
-    int32_t* p = OcupacionBloque;
+    int32_t* p = Escuela().OcupacionBloque;
     for (int i = 0; i < MaxGrupos; ++i, p += MaxCeldasSemana)
-        Grupos[i].Ocupacion = p;
+        Escuela().Grupos[i].Ocupacion = p;
     for (int i = 0; i < MaxProfes; ++i, p += MaxCeldasSemana)
-        Profes[i].Ocupacion = p;
+        Escuela().Profes[i].Ocupacion = p;
     for (int i = 0; i < MaxAulas; ++i, p += MaxCeldasSemana)
-        Aulas[i].Ocupacion = p;
+        Escuela().Aulas[i].Ocupacion = p;
 
-    NumDias = tv::DefDias;
-    NumHoras = tv::DefHoras;
-    Corte1 = Corte2 = Corte3 = Corte4 = Corte5 = Corte6 = 0;
-    MaxHorasProfDia = 5;
-    MinHorasProfDia = 2;
+    Escuela().NumDias = tv::DefDias;
+    Escuela().NumHoras = tv::DefHoras;
+    Escuela().Corte1 = Escuela().Corte2 = Escuela().Corte3 = Escuela().Corte4 = Escuela().Corte5 =
+        Escuela().Corte6 = 0;
+    Escuela().MaxHorasProfDia = 5;
+    Escuela().MinHorasProfDia = 2;
     BorraModelo();
     return 1;
 }
 
 void LiberaModelo()
 {
-    if (Conexiones)
+    if (Escuela().Conexiones)
         for (int i = 0; i < MaxConexiones; ++i)
-            LiberaConexion(Conexiones[i]);
-    if (CopiaConexiones)
+            LiberaConexion(Escuela().Conexiones[i]);
+    if (Escuela().CopiaConexiones)
         for (int i = 0; i < MaxConexiones; ++i)
-            LiberaConexion(CopiaConexiones[i]);
-    for (plat::BloquePatron* b : {&BloqueNomAsig, &BloqueAsigProf, &BloqueLineasAsig, &BloqueSesiones,
-                                  &BloqueTextosLibres, &BloqueComentarios, &BloqueOcupacion})
+            LiberaConexion(Escuela().CopiaConexiones[i]);
+    for (plat::BloquePatron* b :
+         {&Escuela().BloqueNomAsig, &Escuela().BloqueAsigProf, &Escuela().BloqueLineasAsig,
+          &Escuela().BloqueSesiones, &Escuela().BloqueTextosLibres, &Escuela().BloqueComentarios,
+          &Escuela().BloqueOcupacion})
         b->Libera();
-    NomAsig = nullptr;
-    AsigProf = nullptr;
-    LineasAsig = nullptr;
-    Sesiones = nullptr;
-    TextosLibres = nullptr;
-    ComentariosEntidades = nullptr;
-    OcupacionBloque = nullptr;
-    Libera(Grupos, MaxGrupos);
-    Libera(Profes, MaxProfes);
-    Libera(Aulas, MaxAulas);
-    Libera(Conexiones, RegConexiones);
-    Libera(CopiaConexiones, RegConexiones);
-    Libera(ComentarioDatos, LongComentario);
-    Libera(ComentarioSolucion, LongComentario);
-    Libera(ComentarioEntidad, LongComentarioEntidad);
+    Escuela().NomAsig = nullptr;
+    Escuela().AsigProf = nullptr;
+    Escuela().LineasAsig = nullptr;
+    Escuela().Sesiones = nullptr;
+    Escuela().TextosLibres = nullptr;
+    Escuela().ComentariosEntidades = nullptr;
+    Escuela().OcupacionBloque = nullptr;
+    Libera(Escuela().Grupos, MaxGrupos);
+    Libera(Escuela().Profes, MaxProfes);
+    Libera(Escuela().Aulas, MaxAulas);
+    Libera(Escuela().Conexiones, RegConexiones);
+    Libera(Escuela().CopiaConexiones, RegConexiones);
+    Libera(Escuela().ComentarioDatos, LongComentario);
+    Libera(Escuela().ComentarioSolucion, LongComentario);
+    Libera(Escuela().ComentarioEntidad, LongComentarioEntidad);
     LiberaAuxAsig();
-    NumNomAsig = NumLineasAsig = NumGrupos = NumProfes = NumAulas = NumAsigProf = 0;
-    NumTextosLibres = 0;
-    UltimaSesion = 0;
+    Escuela().NumNomAsig = Escuela().NumLineasAsig = Escuela().NumGrupos = Escuela().NumProfes =
+        Escuela().NumAulas = Escuela().NumAsigProf = 0;
+    Escuela().NumTextosLibres = 0;
+    Escuela().UltimaSesion = 0;
 }
 
 void VaciaNomAsig(TNombreAsig& n)
@@ -216,61 +224,62 @@ void VaciaAsigProf(TAsigProf& a)
 
 void BorraModelo()
 {
-    if (!NomAsig) return;
+    if (!Escuela().NomAsig) return;
     InvalidaCachesBusqueda();
-    BloqueNomAsig.Restaura();
-    VaciaEntidades(Profes, MaxProfes);
-    VaciaEntidades(Grupos, MaxGrupos);
-    VaciaEntidades(Aulas, MaxAulas);
-    BloqueOcupacion.Restaura(); // every grid free
-    BloqueAsigProf.Restaura();
-    BloqueLineasAsig.Restaura();
-    std::memset(ComentarioDatos, 0, LongComentario);
-    std::memset(ComentarioSolucion, 0, LongComentario);
-    BloqueComentarios.Restaura();
-    std::memcpy(PaletaColores, kPaleta, sizeof kPaleta);
+    Escuela().BloqueNomAsig.Restaura();
+    VaciaEntidades(Escuela().Profes, MaxProfes);
+    VaciaEntidades(Escuela().Grupos, MaxGrupos);
+    VaciaEntidades(Escuela().Aulas, MaxAulas);
+    Escuela().BloqueOcupacion.Restaura(); // every grid free
+    Escuela().BloqueAsigProf.Restaura();
+    Escuela().BloqueLineasAsig.Restaura();
+    std::memset(Escuela().ComentarioDatos, 0, LongComentario);
+    std::memset(Escuela().ComentarioSolucion, 0, LongComentario);
+    Escuela().BloqueComentarios.Restaura();
+    std::memcpy(Escuela().PaletaColores, kPaleta, sizeof kPaleta);
     for (int n = 0; n < MaxConexiones; ++n) {
-        LiberaConexion(Conexiones[n]);
-        LiberaConexion(CopiaConexiones[n]);
-        std::memset(static_cast<void*>(&Conexiones[n]), 0, sizeof(TConexion));
-        Conexiones[n].COLORFONDO = PaletaColores[n % 23];
-        Conexiones[n].ESTILOFOND = 5;
-        Conexiones[n].COLORFUENT = 0;
+        LiberaConexion(Escuela().Conexiones[n]);
+        LiberaConexion(Escuela().CopiaConexiones[n]);
+        std::memset(static_cast<void*>(&Escuela().Conexiones[n]), 0, sizeof(TConexion));
+        Escuela().Conexiones[n].COLORFONDO = Escuela().PaletaColores[n % 23];
+        Escuela().Conexiones[n].ESTILOFOND = 5;
+        Escuela().Conexiones[n].COLORFUENT = 0;
     }
-    NumTextosLibres = NumAulas = NumProfes = NumGrupos = NumAsigProf = NumLineasAsig = NumNomAsig = 0;
+    Escuela().NumTextosLibres = Escuela().NumAulas = Escuela().NumProfes = Escuela().NumGrupos =
+        Escuela().NumAsigProf = Escuela().NumLineasAsig = Escuela().NumNomAsig = 0;
 }
 
 void BorraSolucion(int conTextosLibres)
 {
-    if (!Sesiones) return;
+    if (!Escuela().Sesiones) return;
     InvalidaCachesBusqueda();
-    BloqueOcupacion.Restaura(); // every grid free
-    BloqueSesiones.Restaura();
-    UltimaSesion = 0;
+    Escuela().BloqueOcupacion.Restaura(); // every grid free
+    Escuela().BloqueSesiones.Restaura();
+    Escuela().UltimaSesion = 0;
     for (int i = 0; i < MaxAsigProf; ++i)
-        std::memset(AsigProf[i].Usos, 0, sizeof AsigProf[i].Usos);
-    if (conTextosLibres) BloqueTextosLibres.Restaura();
+        std::memset(Escuela().AsigProf[i].Usos, 0, sizeof Escuela().AsigProf[i].Usos);
+    if (conTextosLibres) Escuela().BloqueTextosLibres.Restaura();
     BorraAuxAsig();
     SesionEditada = TextoLibreEditado = SesionSeleccionada = TextoLibreSeleccionado = -1;
 }
 
 TLineaAsig* ObtenLineaAsig(int i)
 {
-    return LineasAsig && IndiceValido(i, MaxLineasAsig) ? &LineasAsig[i] : nullptr;
+    return Escuela().LineasAsig && IndiceValido(i, MaxLineasAsig) ? &Escuela().LineasAsig[i] : nullptr;
 }
 TSesion* ObtenSesion(int i)
 {
-    return Sesiones && IndiceValido(i, MaxSesiones) ? &Sesiones[i] : nullptr;
+    return Escuela().Sesiones && IndiceValido(i, MaxSesiones) ? &Escuela().Sesiones[i] : nullptr;
 }
 TTextoLibre* ObtenTextoLibre(int i)
 {
-    return TextosLibres && IndiceValido(i, MaxTextosLibres) ? &TextosLibres[i] : nullptr;
+    return Escuela().TextosLibres && IndiceValido(i, MaxTextosLibres) ? &Escuela().TextosLibres[i] : nullptr;
 }
 
 TCeldaConexion* ObtenCeldaConexion(int conexion, int fila, int columna)
 {
-    if (!Conexiones || !IndiceValido(conexion, MaxConexiones)) return nullptr;
-    TConexion& c = Conexiones[conexion];
+    if (!Escuela().Conexiones || !IndiceValido(conexion, MaxConexiones)) return nullptr;
+    TConexion& c = Escuela().Conexiones[conexion];
     if (!c.Celdas || fila < 0 || columna < 0 || fila > c.Filas || columna >= c.Columnas) return nullptr;
     return &c.Celdas[fila * c.Columnas + columna];
 }
@@ -293,47 +302,50 @@ bool LineaConMedio(const TLineaAsig& l)
 
 int UsaMediasHoras()
 {
-    for (int i = 0; i < NumLineasAsig && i < MaxLineasAsig; ++i)
-        if (LineaConMedio(LineasAsig[i])) return 1;
-    if (!HaySolucion) return 0;
+    for (int i = 0; i < Escuela().NumLineasAsig && i < MaxLineasAsig; ++i)
+        if (LineaConMedio(Escuela().LineasAsig[i])) return 1;
+    if (!Escuela().HaySolucion) return 0;
     const int dia = CeldasDia();
     if (dia <= 0) return 0;
-    for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i)
-        if (Sesiones[i].Posicion != -1 && Sesiones[i].Posicion >= 0 && (Sesiones[i].Posicion % dia) % 2 == 1)
+    for (int i = 0; i <= Escuela().UltimaSesion && i < MaxSesiones; ++i)
+        if (Escuela().Sesiones[i].Posicion != -1 && Escuela().Sesiones[i].Posicion >= 0 &&
+            (Escuela().Sesiones[i].Posicion % dia) % 2 == 1)
             return 2;
     DepuraTextosLibres();
     for (int i = 0; i < MaxTextosLibres; ++i)
-        if (TextosLibres[i].Posicion >= 0 && (TextosLibres[i].Posicion % dia) % 2 == 1) return 3;
+        if (Escuela().TextosLibres[i].Posicion >= 0 && (Escuela().TextosLibres[i].Posicion % dia) % 2 == 1)
+            return 3;
     return 0;
 }
 
 void ReconstruyeBloquesDia()
 {
-    const int cortes[6] = {Corte1, Corte2, Corte3, Corte4, Corte5, Corte6};
-    for (int& l : LimitesBloquesDia)
+    const int cortes[6] = {Escuela().Corte1, Escuela().Corte2, Escuela().Corte3,
+                           Escuela().Corte4, Escuela().Corte5, Escuela().Corte6};
+    for (int& l : Escuela().LimitesBloquesDia)
         l = -1;
-    LimitesBloquesDia[0] = 0;
+    Escuela().LimitesBloquesDia[0] = 0;
     // Breaks in use, in order: a zero between two breaks (old files can have
     // one) does not hide the breaks after it, and a break at or after the end
     // of the day divides nothing, so block limits always grow along the day.
     int j = 1;
     for (int c : cortes) {
-        if (c <= 0 || c >= NumHoras) continue;
-        LimitesBloquesDia[j++] = 2 * c;
+        if (c <= 0 || c >= Escuela().NumHoras) continue;
+        Escuela().LimitesBloquesDia[j++] = 2 * c;
     }
-    if (j > 1) LimitesBloquesDia[j] = 2 * NumHoras;
-    NumBloquesDia = j;
+    if (j > 1) Escuela().LimitesBloquesDia[j] = 2 * Escuela().NumHoras;
+    Escuela().NumBloquesDia = j;
 }
 
 int DiasEnUso()
 {
-    return std::clamp(NumDias, 0, tv::MaxDias);
+    return std::clamp(Escuela().NumDias, 0, tv::MaxDias);
 }
 int CeldasDiaEnUso()
 {
-    return 2 * std::clamp(NumHoras, 0, tv::MaxHoras);
+    return 2 * std::clamp(Escuela().NumHoras, 0, tv::MaxHoras);
 }
 int LineasEnUso()
 {
-    return std::clamp(NumLineasAsig, 0, MaxLineasAsig);
+    return std::clamp(Escuela().NumLineasAsig, 0, MaxLineasAsig);
 }

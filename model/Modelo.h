@@ -244,17 +244,17 @@ void ReconstruyeBloquesDia();
 // Half-hour cells of one hour step: 2, or 1 when sessions may last half hours.
 inline int Paso()
 {
-    return 2 - MediasHoras;
+    return 2 - Escuela().MediasHoras;
 }
 
 // Cells of one day and of the week under the current parameters.
 inline int CeldasDia()
 {
-    return NumHoras * 2;
+    return Escuela().NumHoras * 2;
 }
 inline int CeldasSemana()
 {
-    return NumDias * NumHoras * 2;
+    return Escuela().NumDias * Escuela().NumHoras * 2;
 }
 
 // true when `i` can index an array holding `n` records (a reference read from
@@ -287,15 +287,15 @@ inline bool ConexionValida(int n)
 // false ends the walk.
 template <class F> void RecorreAnillo(int s, F&& f)
 {
-    if (!Sesiones || !IndiceValido(s, MaxSesiones)) return;
+    if (!Escuela().Sesiones || !IndiceValido(s, MaxSesiones)) return;
     int m = s;
     for (int pasos = 0; pasos < MaxPasosAnillo; ++pasos) {
         if constexpr (std::is_same_v<std::invoke_result_t<F&, int, TSesion&>, bool>) {
-            if (!f(m, Sesiones[m])) return;
+            if (!f(m, Escuela().Sesiones[m])) return;
         } else {
-            f(m, Sesiones[m]);
+            f(m, Escuela().Sesiones[m]);
         }
-        m = Sesiones[m].Siguiente;
+        m = Escuela().Sesiones[m].Siguiente;
         if (m == s || !IndiceValido(m, MaxSesiones)) return;
     }
 }

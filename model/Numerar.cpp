@@ -4,6 +4,7 @@
 #include "model/CachesBusqueda.h"
 #include "model/Claves.h"
 #include "model/Conexiones.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Horas.h"
 #include "model/Idioma.h"
@@ -23,7 +24,7 @@ constexpr int16_t kSin = static_cast<int16_t>(VACIO);
 
 int Unidad()
 {
-    return 2 - MediasHoras;
+    return 2 - Escuela().MediasHoras;
 }
 
 template <class T> void Libera(T*& p)
@@ -49,26 +50,27 @@ template <class T> bool Reserva_(T*& p, int n)
 
 void LiberaCargas()
 {
-    Libera(CargaGrupo);
-    Libera(CargaProf);
-    Libera(CargaAula);
-    Libera(CargaConexion);
+    Libera(Escuela().CargaGrupo);
+    Libera(Escuela().CargaProf);
+    Libera(Escuela().CargaAula);
+    Libera(Escuela().CargaConexion);
 }
 
 void LiberaPesos()
 {
-    Libera(PesosLineas);
-    NumPesosLineas = 0;
+    Libera(Escuela().PesosLineas);
+    Escuela().NumPesosLineas = 0;
 }
 
 void LiberaBusqueda()
 {
     LiberaArraysBusqueda();
-    Libera(HorasClaseProf);
-    Libera(HorasClaseGrupo);
-    Libera(HorasClaseAula);
-    Libera(PonderacionGrupo);
-    NumHorasClaseProf = NumHorasClaseGrupo = NumHorasClaseAula = NumPonderacionGrupo = 0;
+    Libera(Escuela().HorasClaseProf);
+    Libera(Escuela().HorasClaseGrupo);
+    Libera(Escuela().HorasClaseAula);
+    Libera(Escuela().PonderacionGrupo);
+    Escuela().NumHorasClaseProf = Escuela().NumHorasClaseGrupo = Escuela().NumHorasClaseAula =
+        Escuela().NumPonderacionGrupo = 0;
 }
 
 std::string TextoOrganizando(const char* paso)
@@ -101,20 +103,20 @@ void LimpiaSesion(TSesion& s)
 // A record of a real subject line: references and line data.
 void DeLinea(TSesion& s, int linea)
 {
-    const TLineaAsig& l = LineasAsig[linea];
+    const TLineaAsig& l = Escuela().LineasAsig[linea];
     s.Linea = linea;
     s.IdNomAsig = l.IdNomAsig;
     s.IdGrupo = l.IdGrupo;
     s.IdProf = l.IdProf;
     s.IdAula = l.IdAula;
-    s.FilaAsigProf = AuxAsig ? AuxAsig[linea].FilaAsigProf : VACIO;
+    s.FilaAsigProf = Escuela().AuxAsig ? Escuela().AuxAsig[linea].FilaAsigProf : VACIO;
     s.Marcas = 0;
     s.Posicion = -1;
     s.NALUM = l.NALUM;
     s.TIPO = l.TIPO;
     s.EDIFICIO = l.EDIFICIO;
     if (s.EDIFICIO == 0 && l.IdAula >= 0 && l.IdAula < INDETERMINADO && l.IdAula < MaxAulas)
-        s.EDIFICIO = Aulas[l.IdAula].EDIFICIO()[0];
+        s.EDIFICIO = Escuela().Aulas[l.IdAula].EDIFICIO()[0];
     s.Disgregada = 0;
 }
 
@@ -128,9 +130,9 @@ void RegistroDeLinea(TSesion& s, int linea)
 
 void EnlazaAnillo(int primero, int ultimo)
 {
-    Sesiones[primero].Siguiente = ultimo;
+    Escuela().Sesiones[primero].Siguiente = ultimo;
     for (int i = primero + 1; i <= ultimo; ++i)
-        Sesiones[i].Siguiente = i - 1;
+        Escuela().Sesiones[i].Siguiente = i - 1;
 }
 
 namespace {
@@ -150,7 +152,7 @@ struct Constructor
 
     void Conexion(int n, const TLineaAsig& turno)
     {
-        const TConexion& c = Conexiones[n];
+        const TConexion& c = Escuela().Conexiones[n];
         if (!c.Celdas || c.Filas <= 0 || c.Columnas <= 0) return;
         auto celda = [&c](int f, int col) -> const TCeldaConexion& { return c.Celdas[f * c.Columnas + col]; };
         auto tieneLinea = [&](int col) {
@@ -181,7 +183,7 @@ struct Constructor
 
     void Escribe(const TCeldaConexion& x, int f, int col, const TLineaAsig& turno)
     {
-        TSesion& s = Sesiones[siguiente];
+        TSesion& s = Escuela().Sesiones[siguiente];
         LimpiaSesion(s);
         s.Posicion = -1;
         s.Fila = static_cast<uint8_t>(f);
@@ -191,7 +193,7 @@ struct Constructor
             s.NCONFLEX = turno.NCONFLEX;
             return;
         }
-        const TLineaAsig& l = LineasAsig[x.Linea];
+        const TLineaAsig& l = Escuela().LineasAsig[x.Linea];
         DeLinea(s, x.Linea);
         s.Duracion = static_cast<int8_t>(x.Duracion);
         s.NCON = l.NCON;
@@ -205,7 +207,7 @@ struct Constructor
 
     void Propias(int linea)
     {
-        TAuxAsig& aux = AuxAsig[linea];
+        TAuxAsig& aux = Escuela().AuxAsig[linea];
         char sesi[MaxElementosSesion + 1];
         char sesicon[MaxElementosSesion + 1];
         char* ls = escribe ? aux.DuracionesSesi : sesi;
@@ -228,18 +230,18 @@ struct Constructor
             const char c = ls[i];
             // Structure marks are not sessions.
             if (c == 0 || c == ElemTachado || EsMarcaSesion(c)) continue;
-            if (escribe && c > u) ++ContadorAnillos;
+            if (escribe && c > u) ++Escuela().ContadorAnillos;
             const int primero = siguiente;
             int pieza = 0;
             for (int paso = 0; paso < c; paso += u, ++pieza) {
                 if (escribe) {
-                    TSesion& s = Sesiones[siguiente];
+                    TSesion& s = Escuela().Sesiones[siguiente];
                     RegistroDeLinea(s, linea);
                     s.Duracion = static_cast<int8_t>(u);
                     s.Desplazamiento = 0;
                     s.Pieza = static_cast<int16_t>(pieza);
                     s.NumPiezas = static_cast<int16_t>(c / u);
-                    s.IdAnillo = c > u ? static_cast<int16_t>(ContadorAnillos) : kSin;
+                    s.IdAnillo = c > u ? static_cast<int16_t>(Escuela().ContadorAnillos) : kSin;
                     s.Fila = 0;
                     s.Columna = static_cast<uint8_t>(columna);
                 }
@@ -252,10 +254,10 @@ struct Constructor
 
     void Corre()
     {
-        for (int k = 0; k < NumPesosLineas && k < LineasEnUso(); ++k) {
-            const int linea = PesosLineas[k].Linea;
+        for (int k = 0; k < Escuela().NumPesosLineas && k < LineasEnUso(); ++k) {
+            const int linea = Escuela().PesosLineas[k].Linea;
             if (linea < 0 || linea >= LineasEnUso()) continue;
-            const TLineaAsig& l = LineasAsig[linea];
+            const TLineaAsig& l = Escuela().LineasAsig[linea];
             const int n = ConexionDe(l);
             if (n && !construida[n]) {
                 construida[n] = true;
@@ -270,16 +272,16 @@ struct Constructor
 
 int ComparaPesos(int a, int b)
 {
-    const float d = PesosLineas[b].Peso - PesosLineas[a].Peso;
+    const float d = Escuela().PesosLineas[b].Peso - Escuela().PesosLineas[a].Peso;
     if (d == 0) return 0;
     return d > 0 ? -1 : 1;
 }
 
 void CambiaPesos(int a, int b)
 {
-    const TPesoLinea t = PesosLineas[a];
-    PesosLineas[a] = PesosLineas[b];
-    PesosLineas[b] = t;
+    const TPesoLinea t = Escuela().PesosLineas[a];
+    Escuela().PesosLineas[a] = Escuela().PesosLineas[b];
+    Escuela().PesosLineas[b] = t;
 }
 
 void LiberaArraysNumerar()
@@ -301,11 +303,15 @@ int Numerar()
         bool ok;
         const char* etiqueta;
     } busqueda[] = {
-        {ReservaArraysBusqueda(NumAulas, NumProfes) != 0, "EN NUMERAR 6"},
-        {Reserva_(HorasClaseProf, NumProfes, NumHorasClaseProf), "EN NUMERAR 8"},
-        {Reserva_(HorasClaseGrupo, NumGrupos, NumHorasClaseGrupo), "EN NUMERAR 9"},
-        {Reserva_(HorasClaseAula, NumAulas, NumHorasClaseAula), "EN NUMERAR 10"},
-        {Reserva_(PonderacionGrupo, NumGrupos, NumPonderacionGrupo), "EN NUMERAR 11"},
+        {ReservaArraysBusqueda(Escuela().NumAulas, Escuela().NumProfes) != 0, "EN NUMERAR 6"},
+        {Reserva_(Escuela().HorasClaseProf, Escuela().NumProfes, Escuela().NumHorasClaseProf),
+         "EN NUMERAR 8"},
+        {Reserva_(Escuela().HorasClaseGrupo, Escuela().NumGrupos, Escuela().NumHorasClaseGrupo),
+         "EN NUMERAR 9"},
+        {Reserva_(Escuela().HorasClaseAula, Escuela().NumAulas, Escuela().NumHorasClaseAula),
+         "EN NUMERAR 10"},
+        {Reserva_(Escuela().PonderacionGrupo, Escuela().NumGrupos, Escuela().NumPonderacionGrupo),
+         "EN NUMERAR 11"},
     };
     for (const auto& b : busqueda)
         if (!b.ok) {
@@ -319,11 +325,11 @@ int Numerar()
         bool ok;
         const char* etiqueta;
     } cargas[] = {
-        {Reserva_(CargaGrupo, NumGrupos + Reserva), "EN NUMERAR 1"},
-        {Reserva_(CargaProf, NumProfes + Reserva), "EN NUMERAR 2"},
-        {Reserva_(CargaAula, NumAulas + Reserva), "EN NUMERAR 3"},
-        {Reserva_(CargaConexion, MaxConexiones), "EN NUMERAR 4"},
-        {Reserva_(PesosLineas, LineasEnUso() + Reserva, NumPesosLineas), "EN NUMERAR 5"},
+        {Reserva_(Escuela().CargaGrupo, Escuela().NumGrupos + Reserva), "EN NUMERAR 1"},
+        {Reserva_(Escuela().CargaProf, Escuela().NumProfes + Reserva), "EN NUMERAR 2"},
+        {Reserva_(Escuela().CargaAula, Escuela().NumAulas + Reserva), "EN NUMERAR 3"},
+        {Reserva_(Escuela().CargaConexion, MaxConexiones), "EN NUMERAR 4"},
+        {Reserva_(Escuela().PesosLineas, LineasEnUso() + Reserva, Escuela().NumPesosLineas), "EN NUMERAR 5"},
     };
     for (const auto& c : cargas)
         if (!c.ok) {
@@ -332,8 +338,8 @@ int Numerar()
             LiberaPesos();
             return 0;
         }
-    for (int r = 0; r < NumAsigProf && r < MaxAsigProf; ++r)
-        std::memset(AsigProf[r].Usos, 0, sizeof AsigProf[r].Usos);
+    for (int r = 0; r < Escuela().NumAsigProf && r < MaxAsigProf; ++r)
+        std::memset(Escuela().AsigProf[r].Usos, 0, sizeof Escuela().AsigProf[r].Usos);
 
     if (!Pruebas()) {
         LiberaArraysNumerar();
@@ -341,35 +347,37 @@ int Numerar()
     }
     estado.Texto(TextoOrganizando(" 2"));
 
-    for (int g = 0; g < NumGrupos && g < NumPonderacionGrupo; ++g)
-        PonderacionGrupo[g] = static_cast<uint8_t>(CuentaHorasPonderadas(g, HorasClaseGrupo[g]));
+    for (int g = 0; g < Escuela().NumGrupos && g < Escuela().NumPonderacionGrupo; ++g)
+        Escuela().PonderacionGrupo[g] =
+            static_cast<uint8_t>(CuentaHorasPonderadas(g, Escuela().HorasClaseGrupo[g]));
 
     const int lineas = LineasEnUso();
     for (int i = 0; i < lineas; ++i) {
-        const TLineaAsig& l = LineasAsig[i];
+        const TLineaAsig& l = Escuela().LineasAsig[i];
         float g = 0, p = 0, a = 0;
-        if (l.GRUP[0] && Usado(Grupos, l.IdGrupo, MaxGrupos) && l.IdGrupo < NumGrupos + Reserva)
-            g = CargaGrupo[l.IdGrupo];
-        if (l.PROF[0] && l.PROF[0] != '*' && Usado(Profes, l.IdProf, MaxProfes) &&
-            l.IdProf < NumProfes + Reserva)
-            p = CargaProf[l.IdProf];
+        if (l.GRUP[0] && Usado(Escuela().Grupos, l.IdGrupo, MaxGrupos) &&
+            l.IdGrupo < Escuela().NumGrupos + Reserva)
+            g = Escuela().CargaGrupo[l.IdGrupo];
+        if (l.PROF[0] && l.PROF[0] != '*' && Usado(Escuela().Profes, l.IdProf, MaxProfes) &&
+            l.IdProf < Escuela().NumProfes + Reserva)
+            p = Escuela().CargaProf[l.IdProf];
         if (l.IdProf == INDETERMINADO) p = 0.5f;
         if (l.AULA[0] && !std::memchr(l.AULA, '*', strnlen(l.AULA, sizeof l.AULA)) &&
-            Usado(Aulas, l.IdAula, MaxAulas) && l.IdAula < NumAulas + Reserva)
-            a = CargaAula[l.IdAula];
+            Usado(Escuela().Aulas, l.IdAula, MaxAulas) && l.IdAula < Escuela().NumAulas + Reserva)
+            a = Escuela().CargaAula[l.IdAula];
         if (l.IdAula == INDETERMINADO) a = 0.5f;
 
-        float n = static_cast<float>(PesosLineas[i].CeldasPermitidas);
+        float n = static_cast<float>(Escuela().PesosLineas[i].CeldasPermitidas);
         if (n == 0) n = 1;
         char nh[sizeof l.NHORAS];
         std::memcpy(nh, l.NHORAS, sizeof nh);
         nh[sizeof nh - 1] = 0;
         const float r = static_cast<float>(LeeHoras(nh)) / n;
         float peso = r >= 1 ? r * 20 : r >= 0.5f ? r * 10 : r * 2;
-        if (ConexionValida(l.NCON)) peso += CargaConexion[l.NCON];
-        if (ConexionValida(l.NCONFLEX)) peso += 2 * CargaConexion[l.NCONFLEX];
+        if (ConexionValida(l.NCON)) peso += Escuela().CargaConexion[l.NCON];
+        if (ConexionValida(l.NCONFLEX)) peso += 2 * Escuela().CargaConexion[l.NCONFLEX];
         peso += PesoLinea(i) + g + p + a;
-        PesosLineas[i].Peso = peso;
+        Escuela().PesosLineas[i].Peso = peso;
     }
     OrdenaShell(lineas, ComparaPesos, CambiaPesos);
     LiberaCargas();
@@ -379,13 +387,13 @@ int Numerar()
 int Apila()
 {
     SuspendeCachesBusqueda sinCaches;
-    if (!Sesiones || !PesosLineas || !AuxAsig) return 0;
+    if (!Escuela().Sesiones || !Escuela().PesosLineas || !Escuela().AuxAsig) return 0;
     EstadoOcupado estado(TextoOrganizando(" 3"));
 
     int estimadas = 0;
     for (int i = 0; i < LineasEnUso(); ++i)
-        for (int k = 0; k < NumDias && k < MaxElementosSesion; ++k)
-            if (AuxAsig[i].DuracionesSesi[k] != 0) ++estimadas;
+        for (int k = 0; k < Escuela().NumDias && k < MaxElementosSesion; ++k)
+            if (Escuela().AuxAsig[i].DuracionesSesi[k] != 0) ++estimadas;
     // Connection runs and split sessions give more records than the estimate
     // counts: the real number is counted before anything is written.
     auto cuenta = std::make_unique<Constructor>();
@@ -399,10 +407,10 @@ int Apila()
     auto construye = std::make_unique<Constructor>();
     construye->escribe = true;
     construye->Corre();
-    UltimaSesion = construye->siguiente - 1;
+    Escuela().UltimaSesion = construye->siguiente - 1;
 
     LiberaPesos();
     BorraOcupacion();
-    HaySolucion = 1;
+    Escuela().HaySolucion = 1;
     return 1;
 }

@@ -1,5 +1,6 @@
 #include "model/ParamGen.h"
 
+#include "model/Escuela.h"
 #include "model/Modelo.h"
 
 #include <cstring>
@@ -9,13 +10,13 @@
 
 void ReiniciaParamGen()
 {
-    ParamGen = TParamGen{};
-    Potencia = PotenciaInicial;
-    PesoHuecos = PesoHuecosInicial;
-    PesoProhib = PesoProhibInicial;
-    PesoPrefer = PesoPreferInicial;
-    PesoPonder = PesoPonderInicial;
-    PesoAlter = PesoAlterInicial;
+    Escuela().ParamGen = TParamGen{};
+    Escuela().Potencia = PotenciaInicial;
+    Escuela().PesoHuecos = PesoHuecosInicial;
+    Escuela().PesoProhib = PesoProhibInicial;
+    Escuela().PesoPrefer = PesoPreferInicial;
+    Escuela().PesoPonder = PesoPonderInicial;
+    Escuela().PesoAlter = PesoAlterInicial;
 }
 
 // ---- the conditions tree ----
@@ -86,48 +87,51 @@ int LeeArbolCondiciones(TArbolCondiciones& arbol, TModoGeneracion modo)
     int h;
     if ((h = Elegido(arbol, nodo::Ponderacion, 3, malformado)) >= 0) {
         static const int8_t d[3] = {0, 1, 1}, a[3] = {0, 0, 1};
-        ParamGen.PondDesde = d[h < 3 ? h : 2];
-        ParamGen.PondHasta = a[h < 3 ? h : 2];
+        Escuela().ParamGen.PondDesde = d[h < 3 ? h : 2];
+        Escuela().ParamGen.PondHasta = a[h < 3 ? h : 2];
     }
     if ((h = Elegido(arbol, nodo::Alternancia, 3, malformado)) >= 0) {
         static const int8_t d[3] = {0, 2, 2}, a[3] = {0, 0, 2};
-        ParamGen.AlterDesde = d[h < 3 ? h : 2];
-        ParamGen.AlterHasta = a[h < 3 ? h : 2];
+        Escuela().ParamGen.AlterDesde = d[h < 3 ? h : 2];
+        Escuela().ParamGen.AlterHasta = a[h < 3 ? h : 2];
     }
     if ((h = Elegido(arbol, nodo::Contiguidad, 3, malformado)) >= 0) {
         static const int8_t d[3] = {0, 2, 2}, a[3] = {0, 0, 2};
-        ParamGen.ContigDesde = d[h < 3 ? h : 2];
-        ParamGen.ContigHasta = a[h < 3 ? h : 2];
-        if (h == 1 && mover) ParamGen.ContigHasta = 1;
+        Escuela().ParamGen.ContigDesde = d[h < 3 ? h : 2];
+        Escuela().ParamGen.ContigHasta = a[h < 3 ? h : 2];
+        if (h == 1 && mover) Escuela().ParamGen.ContigHasta = 1;
     }
     if ((h = Elegido(arbol, nodo::Preferencias, 3, malformado)) >= 0) {
         static const int8_t d[3] = {0, 1, 1}, a[3] = {0, 0, 1};
-        ParamGen.PrefDesde = d[h < 3 ? h : 2];
-        ParamGen.PrefHasta = a[h < 3 ? h : 2];
+        Escuela().ParamGen.PrefDesde = d[h < 3 ? h : 2];
+        Escuela().ParamGen.PrefHasta = a[h < 3 ? h : 2];
     }
-    if ((h = Elegido(arbol, nodo::Prohibiciones, 2, malformado)) >= 0) ParamGen.Prohib = h ? 1 : 0;
-    if ((h = Elegido(arbol, nodo::MostrarCambios, 2, malformado)) >= 0) ParamGen.MostrarCambios = h ? 1 : 0;
-    if (ParamGen.MostrarCambios == 1)
-        ParamGen.Avanzada = 1; // choosing among changes needs the advanced search
+    if ((h = Elegido(arbol, nodo::Prohibiciones, 2, malformado)) >= 0) Escuela().ParamGen.Prohib = h ? 1 : 0;
+    if ((h = Elegido(arbol, nodo::MostrarCambios, 2, malformado)) >= 0)
+        Escuela().ParamGen.MostrarCambios = h ? 1 : 0;
+    if (Escuela().ParamGen.MostrarCambios == 1)
+        Escuela().ParamGen.Avanzada = 1; // choosing among changes needs the advanced search
     if ((h = Elegido(arbol, nodo::AsigPondAlta, 4, malformado)) >= 0) {
         static const char v[4] = {'?', 'P', 'F', 'A'};
-        ParamGen.AsigPondAlta = v[h < 4 ? h : 3];
+        Escuela().ParamGen.AsigPondAlta = v[h < 4 ? h : 3];
     }
-    if ((h = Elegido(arbol, nodo::SesionesMitadHora, 2, malformado)) >= 0) SesionesMitadHora = h ? 1 : 0;
-    if (!MediasHoras) {
-        SesionesMitadHora = 0;
+    if ((h = Elegido(arbol, nodo::SesionesMitadHora, 2, malformado)) >= 0)
+        Escuela().SesionesMitadHora = h ? 1 : 0;
+    if (!Escuela().MediasHoras) {
+        Escuela().SesionesMitadHora = 0;
         if (TNodoCondicion* n = Busca(arbol, nodo::SesionesMitadHora); n && !n->Hijos.empty()) n->Marcado = 0;
     }
     if ((h = Elegido(arbol, nodo::EdificioEnCortes, 2, malformado)) >= 0)
-        ParamGen.EdificioEnCortes = h ? 1 : 0;
-    if ((h = Elegido(arbol, nodo::MinimoSesiones, 2, malformado)) >= 0) ParamGen.MinimoSesiones = h ? 1 : 0;
+        Escuela().ParamGen.EdificioEnCortes = h ? 1 : 0;
+    if ((h = Elegido(arbol, nodo::MinimoSesiones, 2, malformado)) >= 0)
+        Escuela().ParamGen.MinimoSesiones = h ? 1 : 0;
     return malformado ? 0 : 1;
 }
 
 std::vector<int> CargaArbolCondiciones(TArbolCondiciones& arbol)
 {
     std::vector<int> img(arbol.size(), -1);
-    const TParamGen& p = ParamGen;
+    const TParamGen& p = Escuela().ParamGen;
     auto suma = [](int8_t d, int8_t h) { return d + h; };
     int v = suma(p.PondDesde, p.PondHasta);
     if (v >= 0 && v <= 2) Marca(arbol, nodo::Ponderacion, v, img, v);
@@ -148,7 +152,8 @@ std::vector<int> CargaArbolCondiciones(TArbolCondiciones& arbol)
     if (v >= 0 && v <= 2) Marca(arbol, nodo::Preferencias, v, img, v);
     Marca(arbol, nodo::Prohibiciones, p.Prohib ? 1 : 0, img, p.Prohib ? 1 : 0);
     Marca(arbol, nodo::MostrarCambios, p.MostrarCambios ? 1 : 0, img, p.MostrarCambios ? 1 : 0);
-    Marca(arbol, nodo::SesionesMitadHora, SesionesMitadHora ? 1 : 0, img, SesionesMitadHora ? 1 : 0);
+    Marca(arbol, nodo::SesionesMitadHora, Escuela().SesionesMitadHora ? 1 : 0, img,
+          Escuela().SesionesMitadHora ? 1 : 0);
     Marca(arbol, nodo::EdificioEnCortes, p.EdificioEnCortes ? 1 : 0, img, p.EdificioEnCortes ? 1 : 0);
     Marca(arbol, nodo::MinimoSesiones, p.MinimoSesiones ? 1 : 0, img, p.MinimoSesiones ? 1 : 0);
     int k = p.AsigPondAlta == 'P' ? 1 : p.AsigPondAlta == 'F' ? 2 : p.AsigPondAlta == 'A' ? 3 : 0;

@@ -1,5 +1,6 @@
 // The table of weight presets "confgen.DBF", the conditions-tree files and
 // the generation wizard's levels.
+#include "model/Escuela.h"
 #include "model/ParamGen.h"
 
 #include "platform/Archivos.h"
@@ -68,21 +69,21 @@ void PonCamposPreset(plat::Tabla& t, const TPresetPesos& p)
 TPresetPesos PesosActuales()
 {
     TPresetPesos p;
-    p.Huecos = PesoHuecos;
-    p.Prohib = PesoProhib;
-    p.Prefer = PesoPrefer;
-    p.Alter = PesoAlter;
-    p.Ponder = PesoPonder;
+    p.Huecos = Escuela().PesoHuecos;
+    p.Prohib = Escuela().PesoProhib;
+    p.Prefer = Escuela().PesoPrefer;
+    p.Alter = Escuela().PesoAlter;
+    p.Ponder = Escuela().PesoPonder;
     return p;
 }
 
 void AplicaPesos(const TPresetPesos& p)
 {
-    PesoHuecos = p.Huecos;
-    PesoProhib = p.Prohib;
-    PesoPrefer = p.Prefer;
-    PesoAlter = p.Alter;
-    PesoPonder = p.Ponder;
+    Escuela().PesoHuecos = p.Huecos;
+    Escuela().PesoProhib = p.Prohib;
+    Escuela().PesoPrefer = p.Prefer;
+    Escuela().PesoAlter = p.Alter;
+    Escuela().PesoPonder = p.Ponder;
 }
 
 bool MismosPesos(const TPresetPesos& a, const TPresetPesos& b)
@@ -244,9 +245,9 @@ int AplicaAsistente(TArbolCondiciones& arbol, NivelAsistente n, bool mostrarCamb
         for (const char* c : {nodo::Ponderacion, nodo::Alternancia, nodo::Contiguidad, nodo::Preferencias,
                               nodo::Prohibiciones})
             marca(c, 0);
-    ParamGen.MinutosSesion = a.Minutos;
-    Potencia = a.Potencia;
-    ParamGen.Avanzada = a.Avanzada ? 1 : 0;
+    Escuela().ParamGen.MinutosSesion = a.Minutos;
+    Escuela().Potencia = a.Potencia;
+    Escuela().ParamGen.Avanzada = a.Avanzada ? 1 : 0;
     AplicaPesos(a.Pesos);
     return BuscaOAnadePreset(a.Pesos, carpeta);
 }

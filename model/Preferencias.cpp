@@ -1,6 +1,7 @@
 #include "model/Preferencias.h"
 
 #include "model/CachesBusqueda.h"
+#include "model/Escuela.h"
 #include "model/Idioma.h"
 #include "model/LecturaHoras.h"
 #include "model/ServiciosDatos.h"
@@ -86,17 +87,20 @@ void FundeEntidad(char* cuadro, const TEntidad* e, int i, int capacidad, int pas
 
 void FundeLinea(char* cuadro, const TLineaAsig& l, int pasada)
 {
-    FundeEntidad(cuadro, Profes, l.IdProf, MaxProfes, pasada);
-    FundeEntidad(cuadro, Grupos, l.IdGrupo, MaxGrupos, pasada);
-    FundeEntidad(cuadro, Aulas, l.IdAula, MaxAulas, pasada);
+    FundeEntidad(cuadro, Escuela().Profes, l.IdProf, MaxProfes, pasada);
+    FundeEntidad(cuadro, Escuela().Grupos, l.IdGrupo, MaxGrupos, pasada);
+    FundeEntidad(cuadro, Escuela().Aulas, l.IdAula, MaxAulas, pasada);
     FundeMacros(cuadro, l.PREF, pasada);
 }
 
 void FundeCuadroResumen(char* cuadro, const TLineaAsig& l)
 {
-    if (Profes && IndiceValido(l.IdProf, MaxProfes)) FundeCuadro(cuadro, Profes[l.IdProf].Cuadro, 0);
-    if (Grupos && IndiceValido(l.IdGrupo, MaxGrupos)) FundeCuadro(cuadro, Grupos[l.IdGrupo].Cuadro, 0);
-    if (Aulas && IndiceValido(l.IdAula, MaxAulas)) FundeCuadro(cuadro, Aulas[l.IdAula].Cuadro, 0);
+    if (Escuela().Profes && IndiceValido(l.IdProf, MaxProfes))
+        FundeCuadro(cuadro, Escuela().Profes[l.IdProf].Cuadro, 0);
+    if (Escuela().Grupos && IndiceValido(l.IdGrupo, MaxGrupos))
+        FundeCuadro(cuadro, Escuela().Grupos[l.IdGrupo].Cuadro, 0);
+    if (Escuela().Aulas && IndiceValido(l.IdAula, MaxAulas))
+        FundeCuadro(cuadro, Escuela().Aulas[l.IdAula].Cuadro, 0);
     FundeMacros(cuadro, l.PREF, 0);
 }
 
@@ -143,7 +147,7 @@ template <class F> void PorLineaDeConexion(int16_t ncon, const IndiceLineasAsig*
     }
     const int n = LineasEnUso();
     for (int i = 0; i < n; ++i)
-        if (LineasAsig[i].NCON == ncon) f(i);
+        if (Escuela().LineasAsig[i].NCON == ncon) f(i);
 }
 
 } // namespace
@@ -323,20 +327,21 @@ void FundeMacros(char* cuadro, const char* codigos, int pasada)
 void CalculaCuadroAsig(const TLineaAsig* linea, char* cuadro, int pasada, const IndiceLineasAsig* indice)
 {
     if (!linea || !cuadro) return;
-    if (linea->NCON == VACIO || !LineasAsig) {
+    if (linea->NCON == VACIO || !Escuela().LineasAsig) {
         FundeLinea(cuadro, *linea, pasada);
         return;
     }
-    PorLineaDeConexion(linea->NCON, indice, [&](int i) { FundeLinea(cuadro, LineasAsig[i], pasada); });
+    PorLineaDeConexion(linea->NCON, indice,
+                       [&](int i) { FundeLinea(cuadro, Escuela().LineasAsig[i], pasada); });
 }
 
 void IndiceLineasAsig::Construye()
 {
-    const int n = LineasAsig ? LineasEnUso() : 0;
+    const int n = Escuela().LineasAsig ? LineasEnUso() : 0;
     numLineas_ = n;
     porConexion_.clear();
     for (int i = 0; i < n; ++i)
-        if (LineasAsig[i].NCON != VACIO) porConexion_.push_back({LineasAsig[i].NCON, i});
+        if (Escuela().LineasAsig[i].NCON != VACIO) porConexion_.push_back({Escuela().LineasAsig[i].NCON, i});
     std::sort(porConexion_.begin(), porConexion_.end());
     lineasConexion_.resize(porConexion_.size());
     for (size_t k = 0; k < porConexion_.size(); ++k)
@@ -361,7 +366,7 @@ const std::vector<int32_t>* IndiceLineasAsig::ConCampo(int campo, const char* te
     if (campo < 0 || campo > 2 || !texto) return nullptr;
     if (!conCampos_) { // made the first time they are asked for
         for (int i = 0; i < numLineas_; ++i) {
-            const TLineaAsig& l = LineasAsig[i];
+            const TLineaAsig& l = Escuela().LineasAsig[i];
             porCampo_[0][std::string(l.GRUP, strnlen(l.GRUP, sizeof l.GRUP))].push_back(i);
             porCampo_[1][std::string(l.PROF, strnlen(l.PROF, sizeof l.PROF))].push_back(i);
             porCampo_[2][std::string(l.AULA, strnlen(l.AULA, sizeof l.AULA))].push_back(i);
@@ -407,8 +412,8 @@ void FundeCandidatas(const TLineaAsig* linea, char* cuadro, const IndiceLineasAs
 
 void CuadroCandidatas(int linea, char* cuadro)
 {
-    if (!cuadro || !LineasAsig || !IndiceValido(linea, MaxLineasAsig)) return;
-    const TLineaAsig* l = &LineasAsig[linea];
+    if (!cuadro || !Escuela().LineasAsig || !IndiceValido(linea, MaxLineasAsig)) return;
+    const TLineaAsig* l = &Escuela().LineasAsig[linea];
     if (!CachesBusquedaActivas()) {
         FundeCandidatas(l, cuadro);
         return;
@@ -457,29 +462,29 @@ namespace {
 void FundeResumen(int linea, char* cuadro, const IndiceLineasAsig* indice)
 {
     std::memset(cuadro, '.', static_cast<size_t>(DiasEnUso() * CeldasDiaEnUso()));
-    const TLineaAsig& l = LineasAsig[linea];
+    const TLineaAsig& l = Escuela().LineasAsig[linea];
     if (l.NCON == VACIO) {
         FundeCuadroResumen(cuadro, l);
         return;
     }
-    PorLineaDeConexion(l.NCON, indice, [&](int i) { FundeCuadroResumen(cuadro, LineasAsig[i]); });
+    PorLineaDeConexion(l.NCON, indice, [&](int i) { FundeCuadroResumen(cuadro, Escuela().LineasAsig[i]); });
 }
 
 // The counting half of CalculaCuadroResumen.
 void MarcaResumen(int linea, const char* patronGrupo, const char* patronProf, const char* patronAula,
                   const IndiceLineasAsig* indice)
 {
-    const TLineaAsig& l = LineasAsig[linea];
+    const TLineaAsig& l = Escuela().LineasAsig[linea];
     if (l.NCON == VACIO) {
-        LineasContadasResumen[linea] = 1;
+        Escuela().LineasContadasResumen[linea] = 1;
         return;
     }
     PorLineaDeConexion(l.NCON, indice, [&](int i) {
-        const TLineaAsig& o = LineasAsig[i];
-        if (CoincideRef(Profes, o.IdProf, MaxProfes, patronProf) &&
-            CoincideRef(Grupos, o.IdGrupo, MaxGrupos, patronGrupo) &&
-            CoincideRef(Aulas, o.IdAula, MaxAulas, patronAula))
-            LineasContadasResumen[i] = 1;
+        const TLineaAsig& o = Escuela().LineasAsig[i];
+        if (CoincideRef(Escuela().Profes, o.IdProf, MaxProfes, patronProf) &&
+            CoincideRef(Escuela().Grupos, o.IdGrupo, MaxGrupos, patronGrupo) &&
+            CoincideRef(Escuela().Aulas, o.IdAula, MaxAulas, patronAula))
+            Escuela().LineasContadasResumen[i] = 1;
     });
 }
 
@@ -487,7 +492,7 @@ void MarcaResumen(int linea, const char* patronGrupo, const char* patronProf, co
 
 const char* IndiceLineasAsig::CuadroResumen(int linea) const
 {
-    const TLineaAsig& l = LineasAsig[linea];
+    const TLineaAsig& l = Escuela().LineasAsig[linea];
     const int64_t clave = l.NCON != VACIO ? l.NCON : int64_t{1} << 32 | static_cast<uint32_t>(linea);
     auto [it, nuevo] = cuadrosResumen_.try_emplace(clave);
     if (nuevo) {
@@ -500,21 +505,21 @@ const char* IndiceLineasAsig::CuadroResumen(int linea) const
 void CalculaCuadroResumen(int linea, const char* patronGrupo, const char* patronProf, const char* patronAula,
                           char* cuadro, const IndiceLineasAsig* indice)
 {
-    if (!cuadro || !LineasAsig || !IndiceValido(linea, MaxLineasAsig)) return;
+    if (!cuadro || !Escuela().LineasAsig || !IndiceValido(linea, MaxLineasAsig)) return;
     std::memset(cuadro, '.', static_cast<size_t>(DiasEnUso() * CeldasDiaEnUso()));
-    const TLineaAsig& l = LineasAsig[linea];
+    const TLineaAsig& l = Escuela().LineasAsig[linea];
     if (l.NCON == VACIO) {
         FundeCuadroResumen(cuadro, l);
-        LineasContadasResumen[linea] = 1;
+        Escuela().LineasContadasResumen[linea] = 1;
         return;
     }
     PorLineaDeConexion(l.NCON, indice, [&](int i) {
-        const TLineaAsig& o = LineasAsig[i];
+        const TLineaAsig& o = Escuela().LineasAsig[i];
         FundeCuadroResumen(cuadro, o);
-        if (CoincideRef(Profes, o.IdProf, MaxProfes, patronProf) &&
-            CoincideRef(Grupos, o.IdGrupo, MaxGrupos, patronGrupo) &&
-            CoincideRef(Aulas, o.IdAula, MaxAulas, patronAula))
-            LineasContadasResumen[i] = 1;
+        if (CoincideRef(Escuela().Profes, o.IdProf, MaxProfes, patronProf) &&
+            CoincideRef(Escuela().Grupos, o.IdGrupo, MaxGrupos, patronGrupo) &&
+            CoincideRef(Escuela().Aulas, o.IdAula, MaxAulas, patronAula))
+            Escuela().LineasContadasResumen[i] = 1;
     });
 }
 
@@ -542,8 +547,8 @@ void CalculaResumenPref(const char* patronAsig, const char* patronGrupo, const c
     EstadoOcupado estado(TraduceTexto("STrabajando", " - Trabajando . . ."));
     std::fill(contadores, contadores + 4 * DiasEnUso() * (CeldasDiaEnUso() / 2), 0);
     if (tipo == 0) {
-        if (!LineasAsig) return;
-        std::memset(LineasContadasResumen, 0, sizeof LineasContadasResumen);
+        if (!Escuela().LineasAsig) return;
+        std::memset(Escuela().LineasContadasResumen, 0, sizeof Escuela().LineasContadasResumen);
         const int n = LineasEnUso();
         // With an index and one pattern that asks for an exact group, teacher
         // or room, only the lines holding that text can match.
@@ -562,8 +567,8 @@ void CalculaResumenPref(const char* patronAsig, const char* patronGrupo, const c
         char cuadro[MaxCeldasSemana];
         for (int k = 0; k < cuantas; ++k) {
             const int i = candidatas ? (*candidatas)[static_cast<size_t>(k)] : k;
-            const TLineaAsig& l = LineasAsig[i];
-            if (LineasContadasResumen[i] || l.ID == VACIO) continue;
+            const TLineaAsig& l = Escuela().LineasAsig[i];
+            if (Escuela().LineasContadasResumen[i] || l.ID == VACIO) continue;
             if (!CoincideCampo(l.ASIG, sizeof l.ASIG, patronAsig) ||
                 !CoincideCampo(l.PROF, sizeof l.PROF, patronProf) ||
                 !CoincideCampo(l.GRUP, sizeof l.GRUP, patronGrupo) ||
@@ -581,8 +586,11 @@ void CalculaResumenPref(const char* patronAsig, const char* patronGrupo, const c
         }
         return;
     }
-    const TEntidad* e = tipo == 1 ? Grupos : tipo == 2 ? Profes : tipo == 3 ? Aulas : nullptr;
-    const int num = tipo == 1 ? NumGrupos : tipo == 2 ? NumProfes : NumAulas;
+    const TEntidad* e = tipo == 1   ? Escuela().Grupos
+                        : tipo == 2 ? Escuela().Profes
+                        : tipo == 3 ? Escuela().Aulas
+                                    : nullptr;
+    const int num = tipo == 1 ? Escuela().NumGrupos : tipo == 2 ? Escuela().NumProfes : Escuela().NumAulas;
     const char* patron = tipo == 1 ? patronGrupo : tipo == 2 ? patronProf : patronAula;
     if (!e) return;
     const int n = std::clamp(num, 0, MaxGrupos);

@@ -3,6 +3,7 @@
 #include "model/Anillos.h"
 #include "model/CachesBusqueda.h"
 #include "model/Condiciones.h"
+#include "model/Escuela.h"
 #include "model/Incidencias.h"
 #include "model/ParamGen.h"
 #include "model/Reglas.h"
@@ -37,13 +38,13 @@ bool Vigente(uint32_t epoca)
 
 void PonProfesorAula(int aula, int32_t prof)
 {
-    AulasBusqueda[aula].Profesor = prof;
+    Escuela().AulasBusqueda[aula].Profesor = prof;
     if (Vigente(Esc().epocaAulas)) Esc().aulas.push_back(aula);
 }
 
 void SumaAlumnosProfe(int prof, int32_t alumnos)
 {
-    ProfesBusqueda[prof] += alumnos;
+    Escuela().ProfesBusqueda[prof] += alumnos;
     if (Vigente(Esc().epocaProfes)) Esc().profes.push_back(prof);
 }
 
@@ -53,10 +54,11 @@ void LimpiaProfesorAulas()
     Escritas& e = Esc();
     if (Vigente(e.epocaAulas)) {
         for (int r : e.aulas)
-            if (r < NumAulas && r < NumAulasBusqueda) AulasBusqueda[r].Profesor = VACIO;
+            if (r < Escuela().NumAulas && r < Escuela().NumAulasBusqueda)
+                Escuela().AulasBusqueda[r].Profesor = VACIO;
     } else {
-        for (int r = 0; r < NumAulas && r < NumAulasBusqueda; ++r)
-            AulasBusqueda[r].Profesor = VACIO;
+        for (int r = 0; r < Escuela().NumAulas && r < Escuela().NumAulasBusqueda; ++r)
+            Escuela().AulasBusqueda[r].Profesor = VACIO;
         e.epocaAulas = CachesBusquedaActivas() ? EpocaCachesBusqueda() : 0;
     }
     e.aulas.clear();
@@ -68,10 +70,10 @@ void LimpiaAlumnosProfes()
     Escritas& e = Esc();
     if (Vigente(e.epocaProfes)) {
         for (int i : e.profes)
-            if (i < NumProfes && i < NumProfesBusqueda) ProfesBusqueda[i] = 0;
+            if (i < Escuela().NumProfes && i < Escuela().NumProfesBusqueda) Escuela().ProfesBusqueda[i] = 0;
     } else {
-        for (int i = 0; i < NumProfes && i < NumProfesBusqueda; ++i)
-            ProfesBusqueda[i] = 0;
+        for (int i = 0; i < Escuela().NumProfes && i < Escuela().NumProfesBusqueda; ++i)
+            Escuela().ProfesBusqueda[i] = 0;
         e.epocaProfes = CachesBusquedaActivas() ? EpocaCachesBusqueda() : 0;
     }
     e.profes.clear();
@@ -84,7 +86,7 @@ namespace {
 
 int CeldasDelDia()
 {
-    return 2 * NumHoras;
+    return 2 * Escuela().NumHoras;
 }
 
 bool Movible(const TSesion& s)
@@ -96,7 +98,7 @@ bool Movible(const TSesion& s)
 // when there is one.
 inline bool MovibleSesion(int i)
 {
-    return FichaDeAnillo(i) ? MovibleGuardada(i) : Movible(Sesiones[i]);
+    return FichaDeAnillo(i) ? MovibleGuardada(i) : Movible(Escuela().Sesiones[i]);
 }
 
 const int32_t* Grid(TEntidad* arr, int idx, int cap)
@@ -129,15 +131,16 @@ int AulaEfectiva(const TSesion* m)
 // Index of a session record inside the array.
 int IndiceDe(const TSesion* m)
 {
-    return static_cast<int>(m - Sesiones);
+    return static_cast<int>(m - Escuela().Sesiones);
 }
 
 bool AsegurArrays()
 {
-    if (AulasBusqueda && ProfesBusqueda && NumAulasBusqueda >= NumAulas + Reserva &&
-        NumProfesBusqueda >= NumProfes)
+    if (Escuela().AulasBusqueda && Escuela().ProfesBusqueda &&
+        Escuela().NumAulasBusqueda >= Escuela().NumAulas + Reserva &&
+        Escuela().NumProfesBusqueda >= Escuela().NumProfes)
         return true;
-    return ReservaArraysBusqueda(NumAulas, NumProfes) != 0;
+    return ReservaArraysBusqueda(Escuela().NumAulas, Escuela().NumProfes) != 0;
 }
 
 // Blocks of a day from the cuts in use; false when the cuts in use are not
@@ -149,7 +152,8 @@ struct Cortes
     bool validos = true;
     Cortes()
     {
-        const int c[6] = {Corte1, Corte2, Corte3, Corte4, Corte5, Corte6};
+        const int c[6] = {Escuela().Corte1, Escuela().Corte2, Escuela().Corte3,
+                          Escuela().Corte4, Escuela().Corte5, Escuela().Corte6};
         bool hueco = false;
         for (int i = 0; i < 6; ++i) {
             w[i] = c[i] * 2;
@@ -189,16 +193,16 @@ struct Cortes
 
 int EligeAula(TSesion* m, int inicio, int len, int8_t f)
 {
-    for (int r = 0; r < NumAulas && r < NumAulasBusqueda; ++r) {
-        AulasBusqueda[r].Holgura = AulaSinPuntuar;
-        AulasBusqueda[r].CeldasOcupadas = AulaSinPuntuar;
+    for (int r = 0; r < Escuela().NumAulas && r < Escuela().NumAulasBusqueda; ++r) {
+        Escuela().AulasBusqueda[r].Holgura = AulaSinPuntuar;
+        Escuela().AulasBusqueda[r].CeldasOcupadas = AulaSinPuntuar;
     }
     PuntuaAulas(m);
     const TLineaAsig* linea = ObtenLineaAsig(m->Linea);
     if (!linea) return 0;
     const int yo = IndiceDe(m);
-    for (int r = 0; r < NumAulas && r < MaxAulas; ++r) {
-        const TEntidad& aula = Aulas[r];
+    for (int r = 0; r < Escuela().NumAulas && r < MaxAulas; ++r) {
+        const TEntidad& aula = Escuela().Aulas[r];
         if (aula.Id == VACIO || !aula.Ocupacion) continue;
         if (!CoincidePatron(linea->AULA, aula.ABREV, false)) continue;
         bool fija = false;
@@ -214,17 +218,18 @@ int EligeAula(TSesion* m, int inicio, int len, int8_t f)
             else if (aula.Cuadro[x] > (f != 0 ? 'o' : 'p'))
                 libre = false;
         }
-        if (!libre || AulasBusqueda[r].Profesor != VACIO) continue;
+        if (!libre || Escuela().AulasBusqueda[r].Profesor != VACIO) continue;
         const int32_t maxAlum = aula.MAXHDIA;
-        if (maxAlum == 0 || m->IdProf >= INDETERMINADO || !IndiceValido(m->IdProf, NumProfesBusqueda))
-            AulasBusqueda[r].Holgura = VACIO;
+        if (maxAlum == 0 || m->IdProf >= INDETERMINADO ||
+            !IndiceValido(m->IdProf, Escuela().NumProfesBusqueda))
+            Escuela().AulasBusqueda[r].Holgura = VACIO;
         else
-            AulasBusqueda[r].Holgura = maxAlum - ProfesBusqueda[m->IdProf];
+            Escuela().AulasBusqueda[r].Holgura = maxAlum - Escuela().ProfesBusqueda[m->IdProf];
     }
     int mejor = -1, mejorH = VACIO, mejorO = AulaSinPuntuar;
-    for (int r = 0; r < NumAulas && r < MaxAulas; ++r) {
-        if (Aulas[r].Id == VACIO) continue;
-        const TAulaBusqueda& ab = AulasBusqueda[r];
+    for (int r = 0; r < Escuela().NumAulas && r < MaxAulas; ++r) {
+        if (Escuela().Aulas[r].Id == VACIO) continue;
+        const TAulaBusqueda& ab = Escuela().AulasBusqueda[r];
         if (ab.Holgura < 0 || ab.Holgura > VACIO) continue;
         if (ab.Holgura <= mejorH && ab.CeldasOcupadas <= mejorO) {
             mejor = r;
@@ -294,24 +299,24 @@ int PuntuaAulas(TSesion* m)
     int n = 0;
     const int32_t* ses = SesionesDeLinea(m->Linea, n);
     for (int i = 0; i < n; ++i) {
-        const TSesion& s = Sesiones[ses[i]];
+        const TSesion& s = Escuela().Sesiones[ses[i]];
         if (s.Posicion >= 0 && s.IdAulaElegida < INDETERMINADO) {
-            if (IndiceValido(s.IdAulaElegida, NumAulasBusqueda))
-                AulasBusqueda[s.IdAulaElegida].CeldasOcupadas = 0;
+            if (IndiceValido(s.IdAulaElegida, Escuela().NumAulasBusqueda))
+                Escuela().AulasBusqueda[s.IdAulaElegida].CeldasOcupadas = 0;
             return 1;
         }
     }
     const TLineaAsig* linea = ObtenLineaAsig(m->Linea);
     if (!linea) return 1;
-    const int celdas = NumDias * CeldasDelDia();
-    for (int r = 0; r < NumAulas && r < MaxAulas && r < NumAulasBusqueda; ++r) {
-        const TEntidad& aula = Aulas[r];
+    const int celdas = Escuela().NumDias * CeldasDelDia();
+    for (int r = 0; r < Escuela().NumAulas && r < MaxAulas && r < Escuela().NumAulasBusqueda; ++r) {
+        const TEntidad& aula = Escuela().Aulas[r];
         if (aula.Id == VACIO || !aula.Ocupacion) continue;
         if (!CoincidePatron(linea->AULA, aula.ABREV, false)) continue;
         int ocupadas = 0;
         for (int x = 0; x < celdas && x < MaxCeldasSemana; ++x)
             if (aula.Ocupacion[x] >= 0) ++ocupadas;
-        AulasBusqueda[r].CeldasOcupadas = ocupadas;
+        Escuela().AulasBusqueda[r].CeldasOcupadas = ocupadas;
     }
     return 1;
 }
@@ -347,11 +352,11 @@ bool MismaFormaEnCelda(const TSesion* m, int ini, const int32_t* G, const int32_
 {
     const int32_t* base = nullptr;
     if (m->IdGrupo < INDETERMINADO && m->IdGrupoR >= INDETERMINADO)
-        base = Grid(Grupos, m->IdGrupo, MaxGrupos);
+        base = Grid(Escuela().Grupos, m->IdGrupo, MaxGrupos);
     else if (m->IdProf < INDETERMINADO && m->IdProfR >= INDETERMINADO)
-        base = Grid(Profes, m->IdProf, MaxProfes);
+        base = Grid(Escuela().Profes, m->IdProf, MaxProfes);
     else if (m->IdAula < INDETERMINADO && m->IdAulaR >= INDETERMINADO)
-        base = Grid(Aulas, m->IdAula, MaxAulas);
+        base = Grid(Escuela().Aulas, m->IdAula, MaxAulas);
     if (!base) return false;
     // The kept facts answer for two rings that are cycles: the walk from a
     // member's Siguiente is its own ring.
@@ -362,7 +367,8 @@ bool MismaFormaEnCelda(const TSesion* m, int ini, const int32_t* G, const int32_
         if (fm)
             if (const FichaAnillo* fs = FichaDeAnillo(s))
                 return FichaDeSesion(s).pieza == m->Pieza && FormaContenida(*fm, *fs) == 1;
-        return Sesiones[s].Pieza == m->Pieza && AnillosEquivalentes(m->Siguiente, Sesiones[s].Siguiente) == 1;
+        return Escuela().Sesiones[s].Pieza == m->Pieza &&
+               AnillosEquivalentes(m->Siguiente, Escuela().Sesiones[s].Siguiente) == 1;
     };
     if (misma(base)) return true;
     // The base is one of these grids: it needs no second look.
@@ -378,7 +384,7 @@ bool FueraDelDia(int ini, int len, int diaCabeza, const Cortes& cortes)
     const int cd = CeldasDelDia();
     const int pos = ini % cd;
     if (pos + len > cd || ini / cd > diaCabeza || ini < 0) return true;
-    if (diaCabeza >= NumDias || ini + len > MaxCeldasSemana) return true;
+    if (diaCabeza >= Escuela().NumDias || ini + len > MaxCeldasSemana) return true;
     if (len <= cortes.MaxBloque())
         for (int i = 0; i < cortes.n; ++i)
             if (pos < cortes.w[i] && cortes.w[i] < pos + len) return true;
@@ -391,21 +397,21 @@ bool FueraDelDia(int ini, int len, int diaCabeza, const Cortes& cortes)
 // leave, else 0.
 int DesplazaOtroEdificio(const TSesion* m, int pos, int base, const Cortes& cortes, int* lista, int& enLista)
 {
-    if (!ParamGen.EdificioEnCortes || m->IdProf >= INDETERMINADO || m->IdProfR < INDETERMINADO ||
-        !cortes.validos || !IndiceValido(m->IdProf, MaxProfes) || !Profes[m->IdProf].Ocupacion)
+    if (!Escuela().ParamGen.EdificioEnCortes || m->IdProf >= INDETERMINADO || m->IdProfR < INDETERMINADO ||
+        !cortes.validos || !IndiceValido(m->IdProf, MaxProfes) || !Escuela().Profes[m->IdProf].Ocupacion)
         return 0;
     const TLineaAsig* linea = ObtenLineaAsig(m->Linea);
     if (!linea || linea->EDIFICIO == 0) return 0;
-    const int32_t* P = Profes[m->IdProf].Ocupacion;
+    const int32_t* P = Escuela().Profes[m->IdProf].Ocupacion;
     int bi, bf;
     cortes.Bloque(pos, bi, bf);
     for (int k = bi; k < bf; ++k) {
         const int s = P[base + k];
         if (s < 0 || !IndiceValido(s, MaxSesiones)) continue;
-        const TSesion& ss = Sesiones[s];
+        const TSesion& ss = Escuela().Sesiones[s];
         if (ss.IdProf != m->IdProf || ss.EDIFICIO == 0 || ss.EDIFICIO == linea->EDIFICIO) continue;
         const int sig = ss.Siguiente;
-        if (IndiceValido(sig, MaxSesiones) && !Movible(Sesiones[sig])) return OcupaFijada;
+        if (IndiceValido(sig, MaxSesiones) && !Movible(Escuela().Sesiones[sig])) return OcupaFijada;
         if (AnadeDesplazado(lista, s) == 1 && enLista >= 0) ++enLista;
     }
     return 0;
@@ -432,9 +438,9 @@ int DesplazaMismaAsignatura(const TSesion* m, const int32_t* G, int base, int* l
             return encontrada < 0;
         });
     }
-    if (encontrada >= 0 && m->TIPO == 'G' && Sesiones[encontrada].TIPO == 'G') encontrada = -1;
+    if (encontrada >= 0 && m->TIPO == 'G' && Escuela().Sesiones[encontrada].TIPO == 'G') encontrada = -1;
     if (encontrada < 0) return 0;
-    if (!Movible(Sesiones[encontrada])) return OcupaFijada;
+    if (!Movible(Escuela().Sesiones[encontrada])) return OcupaFijada;
     if (AnadeDesplazado(lista, encontrada) == 1 && enLista >= 0) ++enLista;
     return 0;
 }
@@ -457,7 +463,7 @@ int DesplazaOcupantes(TSesion* m, int ini, int len, int8_t f, const int32_t* G, 
     // ring's kept facts are looked up once for both. enLista is -1 when the
     // list is not filled from its start (then AnadeDesplazado does all).
     auto desplaza = [&](int v, const FichaAnillo* fv) {
-        if (fv ? !MovibleGuardada(v) : !Movible(Sesiones[v])) return OcupaFijada;
+        if (fv ? !MovibleGuardada(v) : !Movible(Escuela().Sesiones[v])) return OcupaFijada;
         int r = 0;
         if (fv && enLista >= 0 && fv->consecutivo) {
             // AnadeDesplazado with the ring's kept facts: v's head is listed
@@ -492,7 +498,7 @@ int DesplazaOcupantes(TSesion* m, int ini, int len, int8_t f, const int32_t* G, 
                         const fichas_anillo::PorSesion& s = FichaDeSesion(v);
                         if ((s.banderas & TipoG) == 0) liberadas += s.duracion;
                     } else {
-                        const TSesion& s = Sesiones[v];
+                        const TSesion& s = Escuela().Sesiones[v];
                         if (s.TIPO != 'G') liberadas += s.Duracion;
                     }
                 }
@@ -526,10 +532,11 @@ bool SuperaMaximoDiario(const TSesion* m, int base, int len, int liberadas)
         prof = m->IdProfElegido;
     // Counting every busy cell first is enough when that leaves room.
     if (prof >= INDETERMINADO || !IndiceValido(prof, MaxProfes) || m->TIPO == 'G' ||
-        !Profes[prof].Ocupacion ||
-        Profes[prof].MAXHDIA * 2 >= CeldasOcupadas(Profes[prof].Ocupacion + base, cd) + len - liberadas)
+        !Escuela().Profes[prof].Ocupacion ||
+        Escuela().Profes[prof].MAXHDIA * 2 >=
+            CeldasOcupadas(Escuela().Profes[prof].Ocupacion + base, cd) + len - liberadas)
         return false;
-    const int32_t* P = Profes[prof].Ocupacion;
+    const int32_t* P = Escuela().Profes[prof].Ocupacion;
     int n = 0;
     int anterior = -1;
     bool cuentaAnterior = false;
@@ -538,12 +545,12 @@ bool SuperaMaximoDiario(const TSesion* m, int base, int len, int liberadas)
         if (s < 0 || !IndiceValido(s, MaxSesiones)) continue;
         if (s != anterior) { // the cells of one session answer alike
             anterior = s;
-            cuentaAnterior =
-                FichaDeAnillo(s) ? (FichaDeSesion(s).banderas & TipoG) == 0 : Sesiones[s].TIPO != 'G';
+            cuentaAnterior = FichaDeAnillo(s) ? (FichaDeSesion(s).banderas & TipoG) == 0
+                                              : Escuela().Sesiones[s].TIPO != 'G';
         }
         if (cuentaAnterior) ++n;
     }
-    return Profes[prof].MAXHDIA * 2 < n + len - liberadas;
+    return Escuela().Profes[prof].MAXHDIA * 2 < n + len - liberadas;
 }
 
 // CompruebaOcupacion with the list's LargoLista already known (the cell test
@@ -558,9 +565,9 @@ int Ocupacion(TSesion* m, int a, int* lista, int8_t f, int enLista, const Cortes
     const int len = LongitudMiembro(m);
     const bool dentro = ini >= 0 && ini < MaxCeldasSemana;
 
-    const int32_t* G = Grid(Grupos, GrupoEfectivo(m), MaxGrupos);
-    const int32_t* T = Grid(Profes, ProfEfectivo(m), MaxProfes);
-    const int32_t* R = Grid(Aulas, AulaEfectiva(m), MaxAulas);
+    const int32_t* G = Grid(Escuela().Grupos, GrupoEfectivo(m), MaxGrupos);
+    const int32_t* T = Grid(Escuela().Profes, ProfEfectivo(m), MaxProfes);
+    const int32_t* R = Grid(Escuela().Aulas, AulaEfectiva(m), MaxAulas);
 
     if (m->TIPO != 'G' && dentro && MismaFormaEnCelda(m, ini, G, T, R)) return OcupaMismaForma;
     if (FueraDelDia(ini, len, diaCabeza, cortes)) return OcupaFueraDia;
@@ -602,7 +609,7 @@ int Prueba(int a, int b, int8_t p, int8_t t, int8_t c, int8_t f, int* lista, boo
     const bool indeterminadas = !ficha || ficha->aulaIndeterminada;
     if (indeterminadas) LimpiaProfesorAulas();
 
-    if (ParamGen.Poniendo == 1 && indeterminadas) {
+    if (Escuela().ParamGen.Poniendo == 1 && indeterminadas) {
         RecorreAnillo(a, [&](int, TSesion& m) {
             if (!MiembroReal(&m) || m.IdAula >= INDETERMINADO) return true;
             int prof = VACIO;
@@ -612,7 +619,7 @@ int Prueba(int a, int b, int8_t p, int8_t t, int8_t c, int8_t f, int* lista, boo
                 prof = m.IdProfElegido;
             else
                 return true;
-            if (IndiceValido(m.IdAula, NumAulasBusqueda)) PonProfesorAula(m.IdAula, prof);
+            if (IndiceValido(m.IdAula, Escuela().NumAulasBusqueda)) PonProfesorAula(m.IdAula, prof);
             RecorreAnillo(a, [&](int, TSesion& q) {
                 if (MiembroReal(&q) && q.IdAula == INDETERMINADO &&
                     ((m.IdProf < INDETERMINADO && q.IdProf == m.IdProf) ||
@@ -627,7 +634,7 @@ int Prueba(int a, int b, int8_t p, int8_t t, int8_t c, int8_t f, int* lista, boo
             if (!MiembroReal(&m)) return true;
             int prof = m.IdProf < INDETERMINADO ? m.IdProf
                                                 : (m.IdProfElegido < INDETERMINADO ? m.IdProfElegido : -1);
-            if (prof >= 0 && IndiceValido(prof, NumProfesBusqueda)) SumaAlumnosProfe(prof, m.NALUM);
+            if (prof >= 0 && IndiceValido(prof, Escuela().NumProfesBusqueda)) SumaAlumnosProfe(prof, m.NALUM);
             return true;
         });
     }
@@ -655,7 +662,7 @@ int Prueba(int a, int b, int8_t p, int8_t t, int8_t c, int8_t f, int* lista, boo
     auto puedeParar = [&]() {
         if (parar < 0) {
             parar = ficha && !ficha->aulaIndeterminada && !ficha->profIndeterminado ? 1 : 0;
-            if (parar && ParamGen.Avanzada == 0)
+            if (parar && Escuela().ParamGen.Avanzada == 0)
                 RecorreAnillo(a, [&](int, const TSesion& m) {
                     if (MiembroReal(&m) && m.IdAulaElegida != VACIO) parar = 0;
                     return parar == 1;
@@ -679,7 +686,7 @@ int Prueba(int a, int b, int8_t p, int8_t t, int8_t c, int8_t f, int* lista, boo
     });
     if (parado) return enLista;
     if (falla) {
-        if (ParamGen.Avanzada == 0)
+        if (Escuela().ParamGen.Avanzada == 0)
             RecorreAnillo(a, [&](int, TSesion& m) {
                 if (MiembroReal(&m)) m.IdAulaElegida = VACIO;
                 return true;

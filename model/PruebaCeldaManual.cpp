@@ -2,6 +2,7 @@
 
 #include "model/Anillos.h"
 #include "model/Busqueda.h"
+#include "model/Escuela.h"
 #include "model/Idioma.h"
 #include "model/Preferencias.h"
 #include "model/PruebaCelda.h"
@@ -50,7 +51,7 @@ int SesionEn(const int32_t* cuadro, int p)
 
 bool Inamovible(int x)
 {
-    return (Sesiones[x].Marcas & (MarcaFija | MarcaBusqueda)) != 0;
+    return (Escuela().Sesiones[x].Marcas & (MarcaFija | MarcaBusqueda)) != 0;
 }
 
 bool Libre(const int32_t* cuadro, int inicio, int longitud)
@@ -64,7 +65,8 @@ bool Libre(const int32_t* cuadro, int inicio, int longitud)
 // block of the day could hold the span whole.
 bool CruzaCorteEvitable(int q, int span)
 {
-    const int cortes[6] = {Corte1, Corte2, Corte3, Corte4, Corte5, Corte6};
+    const int cortes[6] = {Escuela().Corte1, Escuela().Corte2, Escuela().Corte3,
+                           Escuela().Corte4, Escuela().Corte5, Escuela().Corte6};
     int usados = 0;
     bool hueco = false;
     for (int c : cortes) {
@@ -94,7 +96,7 @@ bool CambiaEdificio(const int32_t* cuadro, char edificio, int first, int q, int 
     if (!cuadro) return false;
     auto otro = [&](int p) {
         const int x = SesionEn(cuadro, p);
-        return x >= 0 && Sesiones[x].EDIFICIO != 0 && Sesiones[x].EDIFICIO != edificio;
+        return x >= 0 && Escuela().Sesiones[x].EDIFICIO != 0 && Escuela().Sesiones[x].EDIFICIO != edificio;
     };
     if (q > 0 && otro(first - 1)) return true;
     return q + span < CeldasDia() && otro(first + span);
@@ -103,11 +105,11 @@ bool CambiaEdificio(const int32_t* cuadro, char edificio, int first, int q, int 
 // The room choice for member `s` (room undetermined) over [first, first + span).
 void EligeAulaManual(int s, int first, int span, int& flags)
 {
-    TSesion& S = Sesiones[s];
+    TSesion& S = Escuela().Sesiones[s];
     const TLineaAsig* linea = ObtenLineaAsig(S.Linea);
-    if (!linea || !Aulas) return;
+    if (!linea || !Escuela().Aulas) return;
     std::string texto;
-    TEntidad* elegida = Entidad(Aulas, MaxAulas, S.IdAulaElegida);
+    TEntidad* elegida = Entidad(Escuela().Aulas, MaxAulas, S.IdAulaElegida);
     if (elegida) {
         texto = elegida->ABREV;
         if (Libre(elegida->Ocupacion, first, span)) return;
@@ -117,8 +119,8 @@ void EligeAulaManual(int s, int first, int span, int& flags)
         elegida ? TraduceFormato("SAulaXOcup", "El aula %s est\xE1 ocupada.", elegida->ABREV)
                 : TraduceFormato("SAsigXSinAula", "La asignatura %s no tiene aula:\\n", linea->ASIG);
     std::string lista;
-    for (int r = 0; r < NumAulas && r < MaxAulas; ++r) {
-        const TEntidad& aula = Aulas[r];
+    for (int r = 0; r < Escuela().NumAulas && r < MaxAulas; ++r) {
+        const TEntidad& aula = Escuela().Aulas[r];
         if (aula.Id == VACIO || !CoincidePatron(linea->AULA, aula.ABREV, false)) continue;
         bool deOtro = false;
         RecorreAnillo(s, [&](int m, const TSesion& q) {
@@ -153,14 +155,14 @@ void EligeAulaManual(int s, int first, int span, int& flags)
     while (!texto.empty() && texto.back() == ' ')
         texto.pop_back();
     if (texto.empty() || !CoincidePatron(linea->AULA, texto.c_str(), false)) return;
-    NumEntidadesBusqueda = &NumAulas;
-    const int aula = BuscaEntidad(Aulas, texto.c_str(), -1);
+    Escuela().NumEntidadesBusqueda = &Escuela().NumAulas;
+    const int aula = BuscaEntidad(Escuela().Aulas, texto.c_str(), -1);
     if (!Real(aula, MaxAulas)) return;
     const int32_t prof = S.IdProf == INDETERMINADO ? S.IdProfElegido : S.IdProf;
     RecorreAnillo(s, [&](int, TSesion& m) {
         if (LineaReal(m) && (m.IdProf == prof || m.IdProfElegido == prof)) m.IdAulaElegida = aula;
     });
-    if (!Libre(Aulas[aula].Ocupacion, first, span)) flags |= CeldaNoCabe;
+    if (!Libre(Escuela().Aulas[aula].Ocupacion, first, span)) flags |= CeldaNoCabe;
 }
 
 // Availability grid of an entity with its preference codes written in; null
@@ -217,8 +219,8 @@ int CuentaListaManual(const int* lista)
 int PruebaCeldaManual(int s, int C, int* lista)
 {
     const int H2 = CeldasDia();
-    if (!Sesiones || !IndiceValido(s, MaxSesiones) || !lista || H2 <= 0 || C < 0) return 0;
-    const TSesion& S = Sesiones[s];
+    if (!Escuela().Sesiones || !IndiceValido(s, MaxSesiones) || !lista || H2 <= 0 || C < 0) return 0;
+    const TSesion& S = Escuela().Sesiones[s];
     const int c = Paso();
     const int d0 = C / H2;
     const int first = C + S.Desplazamiento * c;
@@ -228,9 +230,9 @@ int PruebaCeldaManual(int s, int C, int* lista)
     int flags = 0;
 
     if (S.TIPO != 'G') {
-        int32_t* cuadro = Cuadro(Grupos, MaxGrupos, GrupoEfectivo(S));
-        if (!cuadro) cuadro = Cuadro(Profes, MaxProfes, ProfEfectivo(S));
-        if (!cuadro) cuadro = Cuadro(Aulas, MaxAulas, AulaEfectiva(S));
+        int32_t* cuadro = Cuadro(Escuela().Grupos, MaxGrupos, GrupoEfectivo(S));
+        if (!cuadro) cuadro = Cuadro(Escuela().Profes, MaxProfes, ProfEfectivo(S));
+        if (!cuadro) cuadro = Cuadro(Escuela().Aulas, MaxAulas, AulaEfectiva(S));
         if (!cuadro) return 0;
         for (int p = d0 * H2; p < (d0 + 1) * H2 && !(flags & CeldaMismaAsignaturaDia); ++p) {
             const int x = SesionEn(cuadro, p);
@@ -250,25 +252,25 @@ int PruebaCeldaManual(int s, int C, int* lista)
         const int32_t prof = S.IdProfR < INDETERMINADO         ? S.IdProfR
                              : S.IdProfElegido < INDETERMINADO ? S.IdProfElegido
                                                                : S.IdProf;
-        if (CambiaEdificio(Cuadro(Profes, MaxProfes, prof), S.EDIFICIO, first, q, span))
+        if (CambiaEdificio(Cuadro(Escuela().Profes, MaxProfes, prof), S.EDIFICIO, first, q, span))
             flags |= CeldaEdificioProfesor;
-        if (CambiaEdificio(Cuadro(Grupos, MaxGrupos, GrupoEfectivo(S)), S.EDIFICIO, first, q, span))
+        if (CambiaEdificio(Cuadro(Escuela().Grupos, MaxGrupos, GrupoEfectivo(S)), S.EDIFICIO, first, q, span))
             flags |= CeldaEdificioGrupo;
     }
 
     int saliente = 0; // teacher's half-hours that leave the day with the displaced
     for (int p = first; p < first + span && p / H2 <= d0 && p < MaxCeldasSemana; ++p) {
-        int x = SesionEn(Cuadro(Grupos, MaxGrupos, GrupoEfectivo(S)), p);
+        int x = SesionEn(Cuadro(Escuela().Grupos, MaxGrupos, GrupoEfectivo(S)), p);
         if (x >= 0) {
             if (Inamovible(x)) return (flags | CeldaFijadaEnMedio) * 256;
             AnadeListaManual(lista, x);
         }
         bool yaListada = false;
-        x = SesionEn(Cuadro(Profes, MaxProfes, ProfEfectivo(S)), p);
+        x = SesionEn(Cuadro(Escuela().Profes, MaxProfes, ProfEfectivo(S)), p);
         if (x >= 0) {
             if (Inamovible(x)) return (flags | CeldaFijadaEnMedio) * 256;
             const int r = AnadeListaManual(lista, x);
-            if (r == 1 && Sesiones[x].TIPO != 'G') saliente += Sesiones[x].Duracion;
+            if (r == 1 && Escuela().Sesiones[x].TIPO != 'G') saliente += Escuela().Sesiones[x].Duracion;
             yaListada = r == 0;
         }
         if (!yaListada)
@@ -277,7 +279,7 @@ int PruebaCeldaManual(int s, int C, int* lista)
                     M.IdProfR >= INDETERMINADO)
                     AsignaIndeterminados(m, 0);
             });
-        x = SesionEn(Cuadro(Aulas, MaxAulas, S.IdAulaR < INDETERMINADO ? S.IdAulaR : S.IdAula), p);
+        x = SesionEn(Cuadro(Escuela().Aulas, MaxAulas, S.IdAulaR < INDETERMINADO ? S.IdAulaR : S.IdAula), p);
         if (x >= 0) {
             if (Inamovible(x)) return (flags | CeldaFijadaEnMedio) * 256;
             if (AnadeListaManual(lista, x) == 0) continue;
@@ -288,11 +290,11 @@ int PruebaCeldaManual(int s, int C, int* lista)
 
     if (Real(S.IdProf, MaxProfes) && S.TIPO != 'G') {
         const int32_t t = S.IdProfR < INDETERMINADO ? S.IdProfR : S.IdProf;
-        if (TEntidad* prof = Entidad(Profes, MaxProfes, t); prof && prof->Ocupacion) {
+        if (TEntidad* prof = Entidad(Escuela().Profes, MaxProfes, t); prof && prof->Ocupacion) {
             int n = 0;
             for (int p = d0 * H2; p < (d0 + 1) * H2; ++p) {
                 const int x = SesionEn(prof->Ocupacion, p);
-                if (x >= 0 && Sesiones[x].TIPO != 'G') ++n;
+                if (x >= 0 && Escuela().Sesiones[x].TIPO != 'G') ++n;
             }
             if (n + span - saliente > 2 * prof->MAXHDIA) flags |= CeldaMaximoDiario;
         }
@@ -302,10 +304,11 @@ int PruebaCeldaManual(int s, int C, int* lista)
 
 int PruebaCeldaTexto(int C, int* lista)
 {
-    if (!Sesiones || !lista) return 0;
+    if (!Escuela().Sesiones || !lista) return 0;
     const TTextoLibre& t = CopiaTextoLibre;
-    const int32_t* cuadros[3] = {Cuadro(Grupos, MaxGrupos, t.IdGrupo), Cuadro(Profes, MaxProfes, t.IdProf),
-                                 Cuadro(Aulas, MaxAulas, t.IdAula)};
+    const int32_t* cuadros[3] = {Cuadro(Escuela().Grupos, MaxGrupos, t.IdGrupo),
+                                 Cuadro(Escuela().Profes, MaxProfes, t.IdProf),
+                                 Cuadro(Escuela().Aulas, MaxAulas, t.IdAula)};
     for (const int32_t* cuadro : cuadros) {
         const int x = SesionEn(cuadro, C);
         if (x < 0) continue;
@@ -332,13 +335,14 @@ std::vector<int> InamoviblesEnCamino(int s, int C)
 {
     std::vector<int> fijas;
     const int H2 = CeldasDia();
-    if (!Sesiones || !IndiceValido(s, MaxSesiones) || H2 <= 0 || C < 0) return fijas;
-    const TSesion& S = Sesiones[s];
+    if (!Escuela().Sesiones || !IndiceValido(s, MaxSesiones) || H2 <= 0 || C < 0) return fijas;
+    const TSesion& S = Escuela().Sesiones[s];
     const int d0 = C / H2;
     const int first = C + S.Desplazamiento * Paso();
-    const int32_t* cuadros[3] = {Cuadro(Grupos, MaxGrupos, GrupoEfectivo(S)),
-                                 Cuadro(Profes, MaxProfes, ProfEfectivo(S)),
-                                 Cuadro(Aulas, MaxAulas, S.IdAulaR < INDETERMINADO ? S.IdAulaR : S.IdAula)};
+    const int32_t* cuadros[3] = {
+        Cuadro(Escuela().Grupos, MaxGrupos, GrupoEfectivo(S)),
+        Cuadro(Escuela().Profes, MaxProfes, ProfEfectivo(S)),
+        Cuadro(Escuela().Aulas, MaxAulas, S.IdAulaR < INDETERMINADO ? S.IdAulaR : S.IdAula)};
     for (int p = first; p < first + LongitudMiembro(&S) && p / H2 <= d0 && p < MaxCeldasSemana; ++p)
         for (const int32_t* cuadro : cuadros)
             AnotaInamovible(cuadro, p, fijas);
@@ -348,27 +352,28 @@ std::vector<int> InamoviblesEnCamino(int s, int C)
 std::vector<int> InamoviblesEnCaminoTexto(int C)
 {
     std::vector<int> fijas;
-    if (!Sesiones) return fijas;
+    if (!Escuela().Sesiones) return fijas;
     const TTextoLibre& t = CopiaTextoLibre;
-    for (const int32_t* cuadro : {Cuadro(Grupos, MaxGrupos, t.IdGrupo), Cuadro(Profes, MaxProfes, t.IdProf),
-                                  Cuadro(Aulas, MaxAulas, t.IdAula)})
+    for (const int32_t* cuadro :
+         {Cuadro(Escuela().Grupos, MaxGrupos, t.IdGrupo), Cuadro(Escuela().Profes, MaxProfes, t.IdProf),
+          Cuadro(Escuela().Aulas, MaxAulas, t.IdAula)})
         AnotaInamovible(cuadro, C, fijas);
     return fijas;
 }
 
 int PruebaPreferenciasSesion(int s, int C)
 {
-    if (!Sesiones || !IndiceValido(s, MaxSesiones)) return 1;
-    TSesion& S = Sesiones[s];
+    if (!Escuela().Sesiones || !IndiceValido(s, MaxSesiones)) return 1;
+    TSesion& S = Escuela().Sesiones[s];
     const TLineaAsig* linea = ObtenLineaAsig(S.Linea);
     if (!LineaReal(S) || !linea) return 1;
     char cLinea[MaxCeldasSemana], cGrupo[MaxCeldasSemana], cProf[MaxCeldasSemana], cAula[MaxCeldasSemana];
     std::memset(cLinea, '.', sizeof cLinea);
     FundeMacros(cLinea, linea->PREF, 0);
     const int32_t g = GrupoEfectivo(S), t = ProfEfectivo(S), a = AulaEfectiva(S);
-    const bool hayG = CuadroPreferencias(Grupos, MaxGrupos, g, cGrupo);
-    const bool hayT = CuadroPreferencias(Profes, MaxProfes, t, cProf);
-    const bool hayA = CuadroPreferencias(Aulas, MaxAulas, a, cAula);
+    const bool hayG = CuadroPreferencias(Escuela().Grupos, MaxGrupos, g, cGrupo);
+    const bool hayT = CuadroPreferencias(Escuela().Profes, MaxProfes, t, cProf);
+    const bool hayA = CuadroPreferencias(Escuela().Aulas, MaxAulas, a, cAula);
 
     const int first = C + S.Desplazamiento * Paso();
     const int fin = std::min(first + LongitudMiembro(&S), MaxCeldasSemana);
@@ -380,9 +385,12 @@ int PruebaPreferenciasSesion(int s, int C)
         if (Prohibe(cLinea[p])) return -7;
     }
     for (int p = inicio; p < fin; ++p) {
-        if (hayG && EvaluaMacrosCuadro(Grupos[g].Ocupacion, Grupos[g].PREF, p, 'p') > 0) return -10;
-        if (hayT && EvaluaMacrosCuadro(Profes[t].Ocupacion, Profes[t].PREF, p, 'p') > 0) return -11;
-        if (hayA && EvaluaMacrosCuadro(Aulas[a].Ocupacion, Aulas[a].PREF, p, 'p') > 0) return -12;
+        if (hayG && EvaluaMacrosCuadro(Escuela().Grupos[g].Ocupacion, Escuela().Grupos[g].PREF, p, 'p') > 0)
+            return -10;
+        if (hayT && EvaluaMacrosCuadro(Escuela().Profes[t].Ocupacion, Escuela().Profes[t].PREF, p, 'p') > 0)
+            return -11;
+        if (hayA && EvaluaMacrosCuadro(Escuela().Aulas[a].Ocupacion, Escuela().Aulas[a].PREF, p, 'p') > 0)
+            return -12;
         if (EvaluaMacrosSesion(&S, linea->PREF, first, 'p') > 0) return -13;
     }
     for (int p = inicio; p < fin; ++p) {
@@ -399,9 +407,9 @@ int PruebaPreferenciasTexto(int C)
     if (!IndiceValido(C, MaxCeldasSemana)) return 1;
     const TTextoLibre& t = CopiaTextoLibre;
     char cuadros[3][MaxCeldasSemana];
-    const bool hay[3] = {CuadroPreferencias(Grupos, MaxGrupos, t.IdGrupo, cuadros[0]),
-                         CuadroPreferencias(Profes, MaxProfes, t.IdProf, cuadros[1]),
-                         CuadroPreferencias(Aulas, MaxAulas, t.IdAula, cuadros[2])};
+    const bool hay[3] = {CuadroPreferencias(Escuela().Grupos, MaxGrupos, t.IdGrupo, cuadros[0]),
+                         CuadroPreferencias(Escuela().Profes, MaxProfes, t.IdProf, cuadros[1]),
+                         CuadroPreferencias(Escuela().Aulas, MaxAulas, t.IdAula, cuadros[2])};
     for (int k = 0; k < 3; ++k)
         if (hay[k] && Prohibe(cuadros[k][C])) return -1 - k;
     for (int k = 0; k < 3; ++k)

@@ -4,6 +4,7 @@
 #include "model/Cargas.h"
 #include "model/Claves.h"
 #include "model/Conexiones.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Horas.h"
 #include "model/Idioma.h"
@@ -56,7 +57,7 @@ class CuadrosLineas
     const IndiceLineasAsig& Indice() const { return indice_; }
     void De(int i, char* cuadro)
     {
-        const TLineaAsig& l = LineasAsig[i];
+        const TLineaAsig& l = Escuela().LineasAsig[i];
         if (l.NCON != VACIO) {
             const auto it = porConexion_.find(l.NCON);
             if (it != porConexion_.end()) {
@@ -112,11 +113,14 @@ void AvisaCargaEntidades()
         const char* tabla;
     };
     const Clase clases[3] = {
-        {Grupos, NumGrupos, HorasClaseGrupo, NumHorasClaseGrupo, CargaGrupo, FilaGrupo, "SHueHorGrup",
+        {Escuela().Grupos, Escuela().NumGrupos, Escuela().HorasClaseGrupo, Escuela().NumHorasClaseGrupo,
+         Escuela().CargaGrupo, FilaGrupo, "SHueHorGrup",
          "N\xBA de huecos menor que n\xBA de horas de clase en grupo: ", "GRUPOS"},
-        {Profes, NumProfes, HorasClaseProf, NumHorasClaseProf, CargaProf, FilaProf, "SHueHorProf",
+        {Escuela().Profes, Escuela().NumProfes, Escuela().HorasClaseProf, Escuela().NumHorasClaseProf,
+         Escuela().CargaProf, FilaProf, "SHueHorProf",
          "N\xBA de huecos menor que n\xBA de horas de clase en prof: ", "PROFES"},
-        {Aulas, NumAulas, HorasClaseAula, NumHorasClaseAula, CargaAula, FilaAula, "SHueHorAula",
+        {Escuela().Aulas, Escuela().NumAulas, Escuela().HorasClaseAula, Escuela().NumHorasClaseAula,
+         Escuela().CargaAula, FilaAula, "SHueHorAula",
          "N\xBA de huecos menor que n\xBA de horas de clase en aula: ", "AULAS"},
     };
     for (const Clase& k : clases)
@@ -133,7 +137,7 @@ int SesionMasLarga(const TAuxAsig& aux)
 {
     // Structure marks are not lengths: only the sessions' own lengths count.
     int larga = 1;
-    for (int k = 0; k < NumDias && k < MaxElementosSesion; ++k) {
+    for (int k = 0; k < Escuela().NumDias && k < MaxElementosSesion; ++k) {
         const char e = aux.DuracionesSesi[k];
         if (e == 0) break;
         if (!EsMarcaSesion(e) && e != ElemTachado && e > larga) larga = e;
@@ -145,7 +149,7 @@ int SesionMasLarga(const TAuxAsig& aux)
 bool CabeSesion(const char* cuadro, int larga)
 {
     const int celdasDia = CeldasDia();
-    for (int d = 0; d < NumDias; ++d) {
+    for (int d = 0; d < Escuela().NumDias; ++d) {
         int seguidas = 0;
         for (int c = 0; c < celdasDia; ++c) {
             seguidas = Libre(cuadro[d * celdasDia + c]) ? seguidas + 1 : 0;
@@ -160,7 +164,7 @@ int DiasLibres(const char* cuadro)
 {
     const int celdasDia = CeldasDia();
     int dias = 0;
-    for (int d = 0; d < NumDias; ++d)
+    for (int d = 0; d < Escuela().NumDias; ++d)
         for (int c = 0; c < celdasDia; ++c)
             if (Libre(cuadro[d * celdasDia + c])) {
                 ++dias;
@@ -174,15 +178,15 @@ int DiasLibres(const char* cuadro)
 // day), no room in a day for its longest session.
 void AvisaLinea(int i, const char* cuadro)
 {
-    const TLineaAsig& l = LineasAsig[i];
-    const TAuxAsig& aux = AuxAsig[i];
+    const TLineaAsig& l = Escuela().LineasAsig[i];
+    const TAuxAsig& aux = Escuela().AuxAsig[i];
     const int r = aux.N - 1;
     char nh[sizeof l.NHORAS];
     std::memcpy(nh, l.NHORAS, sizeof nh);
     nh[sizeof nh - 1] = 0;
     const int h = LeeHoras(nh);
-    const int permitidas =
-        PesosLineas ? PesosLineas[i].CeldasPermitidas : CuentaCeldasPermitidas(cuadro, nullptr);
+    const int permitidas = Escuela().PesosLineas ? Escuela().PesosLineas[i].CeldasPermitidas
+                                                 : CuentaCeldasPermitidas(cuadro, nullptr);
     if (permitidas <= 0 || permitidas < h)
         FilaLinea("SNumHueInsuf", "N\xBA de huecos insuficiente para asig. n\xBA ", r);
     if (l.TIPO != 'B' && l.TIPO != 'G' &&
@@ -204,15 +208,15 @@ void AvisaLinea(int i, const char* cuadro)
 void AvisaHorasGrupos(int* cuenta, const CuadrosLineas& cuadros)
 {
     const int celdasDia = CeldasDia();
-    for (int g = 0; g < NumGrupos && g < MaxGrupos; ++g) {
-        const TEntidad& e = Grupos[g];
+    for (int g = 0; g < Escuela().NumGrupos && g < MaxGrupos; ++g) {
+        const TEntidad& e = Escuela().Grupos[g];
         if (e.Id == VACIO) continue;
         const std::string abrev = Abrev(e);
         CalculaResumenPref("*", abrev.c_str(), "*", "*", 0, cuenta, &cuadros.Indice());
         int P = 0;
-        for (int d = 0; d < NumDias; ++d)
-            for (int h = 0; h < NumHoras; ++h) {
-                const int* v = cuenta + (d * NumHoras + h) * 4;
+        for (int d = 0; d < Escuela().NumDias; ++d)
+            for (int h = 0; h < Escuela().NumHoras; ++h) {
+                const int* v = cuenta + (d * Escuela().NumHoras + h) * 4;
                 const int p = v[0], x = v[1];
                 if (p > 0) P += 2;
                 if (Libre(e.Cuadro[d * celdasDia + 2 * h]) && p < 3 && x > 0)
@@ -223,7 +227,8 @@ void AvisaHorasGrupos(int* cuenta, const CuadrosLineas& cuadros)
                                        abrev, std::string(NombresDias[d]), static_cast<double>(h + 1), p),
                         "GRUPOS", FilaDe(FilaGrupo, g), -1);
             }
-        const int clase = HorasClaseGrupo && g < NumHorasClaseGrupo ? HorasClaseGrupo[g] : 0;
+        const int clase =
+            Escuela().HorasClaseGrupo && g < Escuela().NumHorasClaseGrupo ? Escuela().HorasClaseGrupo[g] : 0;
         if (clase > P)
             FilaEntidad("SNHorClaMayorGrup", "N\xBA de h. de clase mayor que n\xBA de h. permit. en grupo ",
                         "GRUPOS", e, FilaDe(FilaGrupo, g));
@@ -236,7 +241,7 @@ int CeldasDelResumen(const int* cuenta, bool& vacio)
 {
     int P = 0;
     vacio = true;
-    for (int k = 0; k < NumDias * NumHoras; ++k) {
+    for (int k = 0; k < Escuela().NumDias * Escuela().NumHoras; ++k) {
         const int* v = cuenta + k * 4;
         if (v[0] || v[1] || v[2] || v[3]) vacio = false;
         if (v[0] > 0) P += 2;
@@ -248,27 +253,29 @@ int CeldasDelResumen(const int* cuenta, bool& vacio)
 // than their class hours.
 void AvisaHorasProfesAulas(int* cuentaProfes, int* cuentaAulas, const CuadrosLineas& cuadros)
 {
-    for (int t = 0; t < NumProfes && t < MaxProfes; ++t) {
-        const TEntidad& e = Profes[t];
+    for (int t = 0; t < Escuela().NumProfes && t < MaxProfes; ++t) {
+        const TEntidad& e = Escuela().Profes[t];
         if (e.Id == VACIO) continue;
         const std::string abrev = Abrev(e);
         CalculaResumenPref("*", "*", abrev.c_str(), "*", 0, cuentaProfes, &cuadros.Indice());
         bool vacio = true;
         const int P = CeldasDelResumen(cuentaProfes, vacio);
         if (vacio) continue;
-        const int clase = HorasClaseProf && t < NumHorasClaseProf ? HorasClaseProf[t] : 0;
+        const int clase =
+            Escuela().HorasClaseProf && t < Escuela().NumHorasClaseProf ? Escuela().HorasClaseProf[t] : 0;
         if (clase > P)
             FilaEntidad("SNHorClaMayorProf", "N\xBA de h. de clase mayor que n\xBA de h. permit. en prof. ",
                         "PROFES", e, FilaDe(FilaProf, t));
     }
-    for (int a = 0; a < NumAulas && a < MaxAulas; ++a) {
-        const TEntidad& e = Aulas[a];
+    for (int a = 0; a < Escuela().NumAulas && a < MaxAulas; ++a) {
+        const TEntidad& e = Escuela().Aulas[a];
         if (e.Id == VACIO) continue;
         const std::string abrev = Abrev(e);
         CalculaResumenPref("*", "*", "*", abrev.c_str(), 0, cuentaAulas, &cuadros.Indice());
         bool vacio = true;
         const int P = CeldasDelResumen(cuentaAulas, vacio);
-        const int clase = HorasClaseAula && a < NumHorasClaseAula ? HorasClaseAula[a] : 0;
+        const int clase =
+            Escuela().HorasClaseAula && a < Escuela().NumHorasClaseAula ? Escuela().HorasClaseAula[a] : 0;
         if (clase > P)
             FilaEntidad("SNHorClaMayorAula", "N\xBA de h. de clase mayor que n\xBA de h. permit. en aula ",
                         "AULAS", e, FilaDe(FilaAula, a));
@@ -280,7 +287,7 @@ int Advertencias()
 {
     EstadoOcupado estado(TraduceTexto("STrabajando", " - Trabajando . . ."));
     AnadeError(TraduceTexto("SADVERTENCIAS", "ADVERTENCIAS"), "", -1, -1);
-    HayErrores = 0;
+    Escuela().HayErrores = 0;
 
     AvisaCargaEntidades();
     if (!RenumeraLineasAsig()) return 0;
@@ -288,12 +295,12 @@ int Advertencias()
     char cuadro[MaxCeldasSemana];
     CuadrosLineas cuadros;
     for (int i = 0; i < LineasEnUso(); ++i) {
-        if (LineasAsig[i].ID == VACIO) continue;
+        if (Escuela().LineasAsig[i].ID == VACIO) continue;
         cuadros.De(i, cuadro);
         AvisaLinea(i, cuadro);
     }
 
-    const size_t tam = static_cast<size_t>(NumDias) * static_cast<size_t>(NumHoras) * 4;
+    const size_t tam = static_cast<size_t>(Escuela().NumDias) * static_cast<size_t>(Escuela().NumHoras) * 4;
     std::unique_ptr<int[]> resumen[3];
     for (int k = 0; k < 3; ++k) {
         resumen[k].reset(new (std::nothrow) int[tam]());
@@ -318,16 +325,16 @@ int RenumeraLineasAsig()
     // without windows checks the same connections.
     if (!AsignaClaves()) return 0;
     if (conTabla) {
-        if (AuxAsig) {
+        if (Escuela().AuxAsig) {
             int n = 0;
             for (int id : ids)
-                if (id >= 0 && id < MaxLineasAsig) AuxAsig[id].N = ++n;
+                if (id >= 0 && id < MaxLineasAsig) Escuela().AuxAsig[id].N = ++n;
         }
-    } else if (AuxAsig) {
+    } else if (Escuela().AuxAsig) {
         // Without the table (a headless run) the lines keep the number the
         // table copy gave them, or their slot's when none did.
         for (int i = 0; i < LineasEnUso(); ++i)
-            if (AuxAsig[i].N <= 0) AuxAsig[i].N = i + 1;
+            if (Escuela().AuxAsig[i].N <= 0) Escuela().AuxAsig[i].N = i + 1;
     }
     return 1;
 }
@@ -336,40 +343,40 @@ int Pruebas()
 {
     VaciarErrores();
     ServDatos().AjustarPanelSol();
-    if (NumNomAsig < 1) {
-        HayErrores = 0;
+    if (Escuela().NumNomAsig < 1) {
+        Escuela().HayErrores = 0;
         return 0;
     }
     AnadeError(TraduceTexto("SErrores", "ERRORES:"), "", -1, -1);
 
     bool fallo = false;
-    if (NumLineasAsig < 1) {
+    if (Escuela().NumLineasAsig < 1) {
         AnadeError(TraduceTexto("SNoHayAsig", "No hay asignaturas para colocar."), "", -1, -1);
-        HayErrores = 1;
+        Escuela().HayErrores = 1;
         return 0;
     }
 
     if (!RenumeraLineasAsig()) return 0;
 
     ServiciosDatos& d = ServDatos();
-    HayErrores = 0;
+    Escuela().HayErrores = 0;
     d.CompruebaNomAsig();
-    fallo = fallo || HayErrores;
-    HayErrores = 0;
+    fallo = fallo || Escuela().HayErrores;
+    Escuela().HayErrores = 0;
     d.CompruebaAsig();
-    fallo = fallo || HayErrores;
-    HayErrores = 0;
+    fallo = fallo || Escuela().HayErrores;
+    Escuela().HayErrores = 0;
     d.CompletaAsigProf();
     d.CompruebaAsigProf();
-    fallo = fallo || HayErrores;
+    fallo = fallo || Escuela().HayErrores;
     d.CompruebaEntidades("Grup", -1);
     d.CompruebaEntidades("Prof", -1);
     d.CompruebaEntidades("Aula", -1);
-    fallo = fallo || HayErrores;
+    fallo = fallo || Escuela().HayErrores;
 
-    RecalcularClaves = 1;
+    Escuela().RecalcularClaves = 1;
     if (!AsignaClaves()) return 0;
-    RecalcularClaves = 0;
+    Escuela().RecalcularClaves = 0;
 
     struct
     {
@@ -378,42 +385,43 @@ int Pruebas()
         int32_t* horas;
         int numHoras;
         uint8_t tipo;
-    } const clases[3] = {{Grupos, NumGrupos, HorasClaseGrupo, NumHorasClaseGrupo, 1},
-                         {Profes, NumProfes, HorasClaseProf, NumHorasClaseProf, 2},
-                         {Aulas, NumAulas, HorasClaseAula, NumHorasClaseAula, 3}};
+    } const clases[3] = {
+        {Escuela().Grupos, Escuela().NumGrupos, Escuela().HorasClaseGrupo, Escuela().NumHorasClaseGrupo, 1},
+        {Escuela().Profes, Escuela().NumProfes, Escuela().HorasClaseProf, Escuela().NumHorasClaseProf, 2},
+        {Escuela().Aulas, Escuela().NumAulas, Escuela().HorasClaseAula, Escuela().NumHorasClaseAula, 3}};
     for (const auto& k : clases)
         if (k.horas) CuentaHorasClaseTodas(k.tipo, k.horas, std::min({k.num, k.numHoras, MaxGrupos}));
 
-    RecalcularClaves = 1;
+    Escuela().RecalcularClaves = 1;
 
     char cuadro[MaxCeldasSemana];
     CuadrosLineas cuadros;
     for (int i = 0; i < LineasEnUso(); ++i) {
-        if (!PesosLineas || i >= NumPesosLineas) break;
-        PesosLineas[i].Linea = i;
-        PesosLineas[i].CeldasPermitidas = 0;
-        if (LineasAsig[i].ID == VACIO) continue;
+        if (!Escuela().PesosLineas || i >= Escuela().NumPesosLineas) break;
+        Escuela().PesosLineas[i].Linea = i;
+        Escuela().PesosLineas[i].CeldasPermitidas = 0;
+        if (Escuela().LineasAsig[i].ID == VACIO) continue;
         cuadros.De(i, cuadro);
-        PesosLineas[i].CeldasPermitidas = CuentaCeldasPermitidas(cuadro, nullptr);
+        Escuela().PesosLineas[i].CeldasPermitidas = CuentaCeldasPermitidas(cuadro, nullptr);
     }
-    if (CargaConexion)
+    if (Escuela().CargaConexion)
         for (int n = 1; n < MaxConexiones; ++n)
-            CargaConexion[n] = CuentaLineasConexion(n);
+            Escuela().CargaConexion[n] = CuentaLineasConexion(n);
 
-    if (PreguntarComprobaciones) {
+    if (Escuela().PreguntarComprobaciones) {
         const plat::Respuesta r = plat::MuestraMensaje(
             plat::TipoMensaje::Confirmacion, TituloAtencion,
             TraduceTexto("SHacerComprob", " \xBF HACER COMPROBACIONES ? "), plat::Botones::SiNo);
         if (r == plat::Respuesta::Si) {
             if (!Advertencias()) return 0;
         } else {
-            HayErrores = 0;
+            Escuela().HayErrores = 0;
         }
     }
 
     if (fallo) {
-        HayErrores = 1;
+        Escuela().HayErrores = 1;
         return 0;
     }
-    return HayErrores ? 0 : 1;
+    return Escuela().HayErrores ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include "model/CachesBusqueda.h"
 #include "model/Colocacion.h"
 #include "model/Conexiones.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Idioma.h"
 #include "model/Numerar.h"
@@ -33,11 +34,11 @@ constexpr int16_t kSin = static_cast<int16_t>(VACIO);
 
 int Unidad()
 {
-    return 2 - MediasHoras;
+    return 2 - Escuela().MediasHoras;
 }
 char LetraFormato()
 {
-    return MarcaArchivoLeido.size() > 8 ? MarcaArchivoLeido[8] : 'K';
+    return Escuela().MarcaArchivoLeido.size() > 8 ? Escuela().MarcaArchivoLeido[8] : 'K';
 }
 
 bool Usado(const TEntidad* e, int32_t id, int max)
@@ -64,26 +65,26 @@ int EfectivaDe(const TEntidad* e, int max, int32_t reasignada, int32_t propia, i
 Efectivas EfectivasDe(const TSesion& s, bool todas)
 {
     Efectivas e;
-    if (Usado(Grupos, s.IdGrupoR, MaxGrupos))
+    if (Usado(Escuela().Grupos, s.IdGrupoR, MaxGrupos))
         e.grupo = s.IdGrupoR;
-    else if (Usado(Grupos, s.IdGrupo, MaxGrupos))
+    else if (Usado(Escuela().Grupos, s.IdGrupo, MaxGrupos))
         e.grupo = s.IdGrupo;
-    e.prof = EfectivaDe(Profes, MaxProfes, s.IdProfR, s.IdProf, s.IdProfElegido, todas);
-    e.aula = EfectivaDe(Aulas, MaxAulas, s.IdAulaR, s.IdAula, s.IdAulaElegida, todas);
+    e.prof = EfectivaDe(Escuela().Profes, MaxProfes, s.IdProfR, s.IdProf, s.IdProfElegido, todas);
+    e.aula = EfectivaDe(Escuela().Aulas, MaxAulas, s.IdAulaR, s.IdAula, s.IdAulaElegida, todas);
     return e;
 }
 
 void Escribe(int indice)
 {
-    const TSesion& s = Sesiones[indice];
+    const TSesion& s = Escuela().Sesiones[indice];
     if (!LineaReal(s.Linea) || s.Posicion < 0 || s.Posicion >= CeldasSemana()) return;
     const Efectivas e = EfectivasDe(s, false);
     for (int j = 0; j < s.Duracion; ++j) {
         const int celda = s.Posicion + j;
         if (celda < 0 || celda >= MaxCeldasSemana) break;
-        if (e.grupo != VACIO) Grupos[e.grupo].Ocupacion[celda] = indice;
-        if (e.prof != VACIO) Profes[e.prof].Ocupacion[celda] = indice;
-        if (e.aula != VACIO) Aulas[e.aula].Ocupacion[celda] = indice;
+        if (e.grupo != VACIO) Escuela().Grupos[e.grupo].Ocupacion[celda] = indice;
+        if (e.prof != VACIO) Escuela().Profes[e.prof].Ocupacion[celda] = indice;
+        if (e.aula != VACIO) Escuela().Aulas[e.aula].Ocupacion[celda] = indice;
     }
 }
 
@@ -92,9 +93,9 @@ void Miembros(int s, std::vector<int>& r)
 {
     r.clear();
     int i = s;
-    for (int pasos = 0; pasos <= UltimaSesion && IndiceValido(i, MaxSesiones); ++pasos) {
+    for (int pasos = 0; pasos <= Escuela().UltimaSesion && IndiceValido(i, MaxSesiones); ++pasos) {
         r.push_back(i);
-        i = Sesiones[i].Siguiente;
+        i = Escuela().Sesiones[i].Siguiente;
         if (i == s) break;
     }
 }
@@ -112,45 +113,45 @@ struct Respaldo
     bool Guarda(int copiar)
     {
         try {
-            sesiones.assign(Sesiones, Sesiones + copiar);
+            sesiones.assign(Escuela().Sesiones, Escuela().Sesiones + copiar);
             ocupacion.resize(static_cast<size_t>(MaxGrupos + MaxProfes + MaxAulas) * MaxCeldasSemana);
             usos.resize(MaxAsigProf);
         } catch (const std::bad_alloc&) {
             return false;
         }
-        ultima = UltimaSesion;
+        ultima = Escuela().UltimaSesion;
         int32_t* p = ocupacion.data();
-        for (TEntidad* e : {Grupos, Profes, Aulas})
+        for (TEntidad* e : {Escuela().Grupos, Escuela().Profes, Escuela().Aulas})
             for (int i = 0; i < MaxGrupos; ++i, p += MaxCeldasSemana)
                 std::memcpy(p, e[i].Ocupacion, sizeof(int32_t) * MaxCeldasSemana);
         for (int i = 0; i < MaxAsigProf; ++i)
-            std::memcpy(usos[i].data(), AsigProf[i].Usos, 10);
+            std::memcpy(usos[i].data(), Escuela().AsigProf[i].Usos, 10);
         editada = SesionEditada;
         seleccionada = SesionSeleccionada;
         textoEditado = TextoLibreEditado;
         textoSeleccionado = TextoLibreSeleccionado;
-        preguntar = PreguntarComprobaciones;
-        haySolucion = HaySolucion;
+        preguntar = Escuela().PreguntarComprobaciones;
+        haySolucion = Escuela().HaySolucion;
         return true;
     }
 
     void Restaura() const
     {
         BorraSolucion(0);
-        std::copy(sesiones.begin(), sesiones.end(), Sesiones);
-        UltimaSesion = ultima;
+        std::copy(sesiones.begin(), sesiones.end(), Escuela().Sesiones);
+        Escuela().UltimaSesion = ultima;
         const int32_t* p = ocupacion.data();
-        for (TEntidad* e : {Grupos, Profes, Aulas})
+        for (TEntidad* e : {Escuela().Grupos, Escuela().Profes, Escuela().Aulas})
             for (int i = 0; i < MaxGrupos; ++i, p += MaxCeldasSemana)
                 std::memcpy(e[i].Ocupacion, p, sizeof(int32_t) * MaxCeldasSemana);
         for (int i = 0; i < MaxAsigProf; ++i)
-            std::memcpy(AsigProf[i].Usos, usos[i].data(), 10);
+            std::memcpy(Escuela().AsigProf[i].Usos, usos[i].data(), 10);
         SesionEditada = editada;
         SesionSeleccionada = seleccionada;
         TextoLibreEditado = textoEditado;
         TextoLibreSeleccionado = textoSeleccionado;
-        PreguntarComprobaciones = preguntar;
-        HaySolucion = haySolucion;
+        Escuela().PreguntarComprobaciones = preguntar;
+        Escuela().HaySolucion = haySolucion;
     }
 };
 
@@ -170,8 +171,8 @@ class IndiceNuevas
             m.clear();
         porTodos_.clear();
         huecos_.clear();
-        for (int i = 0; i <= UltimaSesion; ++i) {
-            const TSesion& s = Sesiones[i];
+        for (int i = 0; i <= Escuela().UltimaSesion; ++i) {
+            const TSesion& s = Escuela().Sesiones[i];
             if (s.Linea == VACIO) huecos_.push_back(i);
             for (int k = 0; k < 4; ++k)
                 porCampo_[k][ClaveCampo(s, k)].push_back(i);
@@ -238,7 +239,8 @@ int EmparejaIndexado(const IndiceNuevas& indice, const TSesion* antiguas, int ta
     std::vector<int> candidatas, anillo;
     indice.Candidatas(antiguas[0], modo, candidatas);
     for (int i : candidatas) {
-        if (Sesiones[i].Emparejada == 1 || !Califica(ComparaSesionAnillo(Sesiones[i], antiguas[0]), modo))
+        if (Escuela().Sesiones[i].Emparejada == 1 ||
+            !Califica(ComparaSesionAnillo(Escuela().Sesiones[i], antiguas[0]), modo))
             continue;
         Miembros(i, anillo);
         if (static_cast<int>(anillo.size()) != tam) continue;
@@ -255,7 +257,7 @@ int EmparejaIndexado(const IndiceNuevas& indice, const TSesion* antiguas, int ta
             bool hallada = false;
             for (int l = 0; l < tam; ++l) {
                 if (usada[l]) continue;
-                const int valor = ComparaSesionAnillo(Sesiones[m + l], antiguas[j]);
+                const int valor = ComparaSesionAnillo(Escuela().Sesiones[m + l], antiguas[j]);
                 if (!Califica(valor, modo)) continue;
                 usada[l] = 1;
                 emp[l] = m + l;
@@ -312,19 +314,20 @@ class Regeneracion
     // Breaks up what does not come back to its start: a corrupt link.
     void ReparaAnillos()
     {
-        for (int s = 0; s <= UltimaSesion; ++s) {
-            int i = Sesiones[s].Siguiente;
+        for (int s = 0; s <= Escuela().UltimaSesion; ++s) {
+            int i = Escuela().Sesiones[s].Siguiente;
             bool vuelve = false;
-            for (int pasos = 0; pasos <= UltimaSesion && IndiceValido(i, MaxSesiones) && i <= UltimaSesion;
+            for (int pasos = 0; pasos <= Escuela().UltimaSesion && IndiceValido(i, MaxSesiones) &&
+                                i <= Escuela().UltimaSesion;
                  ++pasos) {
                 if (i == s) {
                     vuelve = true;
                     break;
                 }
-                i = Sesiones[i].Siguiente;
+                i = Escuela().Sesiones[i].Siguiente;
             }
             if (vuelve) continue;
-            TSesion& x = Sesiones[s];
+            TSesion& x = Escuela().Sesiones[s];
             x.Siguiente = s;
             x.Pieza = 0;
             x.NumPiezas = 1;
@@ -336,16 +339,16 @@ class Regeneracion
     void Pasada3()
     {
         ServDatos().Progreso(0);
-        for (int i = 0; i <= UltimaSesion; ++i)
-            Sesiones[i].Emparejada = 0;
+        for (int i = 0; i <= Escuela().UltimaSesion; ++i)
+            Escuela().Sesiones[i].Emparejada = 0;
 
         // Placed members by (kind, entity, start cell) and by (line, start cell).
         std::unordered_map<long long, std::vector<int>> porEntidad, porLinea;
         auto clave = [](long long tipo, long long id, long long celda) {
             return (tipo << 40) | (id << 16) | celda;
         };
-        for (int i = 0; i <= UltimaSesion; ++i) {
-            const TSesion& s = Sesiones[i];
+        for (int i = 0; i <= Escuela().UltimaSesion; ++i) {
+            const TSesion& s = Escuela().Sesiones[i];
             if (!LineaReal(s.Linea) || s.Posicion < 0) continue;
             const Efectivas e = EfectivasDe(s, true);
             if (e.grupo != VACIO) porEntidad[clave(1, e.grupo, s.Posicion)].push_back(i);
@@ -353,18 +356,18 @@ class Regeneracion
             if (e.aula != VACIO) porEntidad[clave(3, e.aula, s.Posicion)].push_back(i);
             porLinea[clave(0, s.Linea, s.Posicion)].push_back(i);
         }
-        auto colocada = [](int i) { return Sesiones[i].Posicion >= 0; };
+        auto colocada = [](int i) { return Escuela().Sesiones[i].Posicion >= 0; };
 
         std::vector<int> anilloA, anilloB, candidatas;
-        for (int a = 0; a <= UltimaSesion; ++a) {
+        for (int a = 0; a <= Escuela().UltimaSesion; ++a) {
             if (!colocada(a)) continue;
-            const TSesion& sa = Sesiones[a];
+            const TSesion& sa = Escuela().Sesiones[a];
             Miembros(a, anilloA);
             candidatas.clear();
             if (auto it = porLinea.find(clave(0, sa.Linea, sa.Posicion)); it != porLinea.end())
                 candidatas.insert(candidatas.end(), it->second.begin(), it->second.end());
             for (int x : anilloA) {
-                const TSesion& sx = Sesiones[x];
+                const TSesion& sx = Escuela().Sesiones[x];
                 if (!LineaReal(sx.Linea) || sx.Posicion < 0) continue;
                 const Efectivas e = EfectivasDe(sx, true);
                 const int ids[3] = {e.grupo, e.prof, e.aula};
@@ -382,7 +385,7 @@ class Regeneracion
             candidatas.erase(std::unique(candidatas.begin(), candidatas.end()), candidatas.end());
             for (int b : candidatas) {
                 if (b <= a || !colocada(b)) continue;
-                const TSesion& sb = Sesiones[b];
+                const TSesion& sb = Escuela().Sesiones[b];
                 if (sb.Linea == sa.Linea) {
                     if (sb.Posicion == sa.Posicion) QuitaAnillo(b);
                     continue;
@@ -395,7 +398,7 @@ class Regeneracion
                 }
             }
             if (a % 64 == 0) {
-                ServDatos().Progreso(UltimaSesion > 0 ? a * 100 / UltimaSesion : 100);
+                ServDatos().Progreso(Escuela().UltimaSesion > 0 ? a * 100 / Escuela().UltimaSesion : 100);
                 plat::Bombea();
             }
         }
@@ -412,8 +415,8 @@ class Regeneracion
             primeraVieja.emplace(Clave{v.NCONFLEX, v.Fila, v.Columna, v.IdNomAsig, v.IdGrupo, v.IdProf}, i);
         }
         std::map<std::tuple<int32_t, int32_t, int32_t, int16_t>, int> lineas;
-        for (int s = 0; s <= UltimaSesion; ++s) {
-            TSesion& n = Sesiones[s];
+        for (int s = 0; s <= Escuela().UltimaSesion; ++s) {
+            TSesion& n = Escuela().Sesiones[s];
             if (n.NCONFLEX == kSin) continue;
             auto it =
                 primeraVieja.find(Clave{n.NCONFLEX, n.Fila, n.Columna, n.IdNomAsig, n.IdGrupo, n.IdProf});
@@ -429,7 +432,7 @@ class Regeneracion
                 auto l = lineas.find(k);
                 if (l == lineas.end()) l = lineas.emplace(k, BuscaLinea(n)).first;
                 n.Linea = l->second;
-                if (LineaReal(n.Linea)) n.IdAula = LineasAsig[n.Linea].IdAula;
+                if (LineaReal(n.Linea)) n.IdAula = Escuela().LineasAsig[n.Linea].IdAula;
             }
         }
     }
@@ -438,7 +441,7 @@ class Regeneracion
     void ReescribeOcupacion()
     {
         BorraOcupacion();
-        for (int s = 0; s <= UltimaSesion; ++s)
+        for (int s = 0; s <= Escuela().UltimaSesion; ++s)
             Escribe(s);
     }
 
@@ -469,8 +472,8 @@ class Regeneracion
         for (int i = 0; i < pares; ++i) {
             const int ns = emp_[i];
             const int p = pos_[i];
-            if (ns < 0 || ns > UltimaSesion || p < 0 || p >= tam) continue;
-            TSesion& S = Sesiones[ns];
+            if (ns < 0 || ns > Escuela().UltimaSesion || p < 0 || p >= tam) continue;
+            TSesion& S = Escuela().Sesiones[ns];
             TSesion& V = viejas_[inicio + p];
             auto reenlaza = [&] { S.Siguiente = i == 0 ? primera + tamNuevo - 1 : ns - 1; };
             if (S.Linea == VACIO) {
@@ -514,11 +517,11 @@ class Regeneracion
     static bool Chocan(const std::vector<int>& ra, const std::vector<int>& rb)
     {
         for (int x : ra) {
-            const TSesion& sx = Sesiones[x];
+            const TSesion& sx = Escuela().Sesiones[x];
             if (!LineaReal(sx.Linea) || sx.Posicion < 0) continue;
             const Efectivas ex = EfectivasDe(sx, true);
             for (int y : rb) {
-                const TSesion& sy = Sesiones[y];
+                const TSesion& sy = Escuela().Sesiones[y];
                 if (!LineaReal(sy.Linea) || sy.Posicion != sx.Posicion) continue;
                 const Efectivas ey = EfectivasDe(sy, true);
                 if ((ex.grupo != VACIO && ex.grupo == ey.grupo) || (ex.prof != VACIO && ex.prof == ey.prof) ||
@@ -533,10 +536,11 @@ class Regeneracion
     {
         auto abrev = [](const char* a) { return std::string(a, strnlen(a, 5)); };
         const std::string asig =
-            IndiceValido(n.IdNomAsig, MaxNomAsig) ? abrev(NomAsig[n.IdNomAsig].ABREV) : "";
-        const std::string grup = IndiceValido(n.IdGrupo, MaxGrupos) ? abrev(Grupos[n.IdGrupo].ABREV) : "";
+            IndiceValido(n.IdNomAsig, MaxNomAsig) ? abrev(Escuela().NomAsig[n.IdNomAsig].ABREV) : "";
+        const std::string grup =
+            IndiceValido(n.IdGrupo, MaxGrupos) ? abrev(Escuela().Grupos[n.IdGrupo].ABREV) : "";
         const std::string prof = n.IdProf == INDETERMINADO           ? "*"
-                                 : IndiceValido(n.IdProf, MaxProfes) ? abrev(Profes[n.IdProf].ABREV)
+                                 : IndiceValido(n.IdProf, MaxProfes) ? abrev(Escuela().Profes[n.IdProf].ABREV)
                                                                      : "";
         return BuscaLineaAsigConex(asig.c_str(), grup.c_str(), prof.c_str(), n.NCON);
     }
@@ -560,9 +564,9 @@ int Colocadas(const TSesion* s, int ultima)
 int Regenerar(bool avisaAutomatica)
 {
     SuspendeCachesBusqueda sinCaches;
-    if (!Sesiones || !LineasAsig) return 0;
+    if (!Escuela().Sesiones || !Escuela().LineasAsig) return 0;
     plat::Ocupado ocupado;
-    const int ultimaVieja = std::min(UltimaSesion, MaxSesiones - 1);
+    const int ultimaVieja = std::min(Escuela().UltimaSesion, MaxSesiones - 1);
     const int copiar = ultimaVieja + 1 > 0 ? ultimaVieja + 1 : 0;
 
     auto respaldo = std::make_unique<Respaldo>();
@@ -574,21 +578,21 @@ int Regenerar(bool avisaAutomatica)
     // The copy doubles as the old sessions that the passes match.
     std::vector<TSesion>& viejas = respaldo->sesiones;
 
-    PreguntarComprobaciones = 0;
+    Escuela().PreguntarComprobaciones = 0;
     BorraSolucion(0);
     if (!Numerar() || !Apila()) {
         // The old timetable stays as it was (the copy is still untouched).
         respaldo->Restaura();
         return 0;
     }
-    PreguntarComprobaciones = 1;
+    Escuela().PreguntarComprobaciones = 1;
 
     const std::string trabajando = TraduceTexto("STrabajando", " - Trabajando . . .");
     {
         EstadoOcupado estado(trabajando + " 1/4");
         ServDatos().Progreso(0);
-        for (int i = 0; i <= UltimaSesion; ++i)
-            Sesiones[i].Emparejada = 0;
+        for (int i = 0; i <= Escuela().UltimaSesion; ++i)
+            Escuela().Sesiones[i].Emparejada = 0;
         for (TSesion& v : viejas)
             v.Emparejada = 0;
 
@@ -602,12 +606,12 @@ int Regenerar(bool avisaAutomatica)
         r.ReescribeOcupacion();
         ServDatos().Progreso(0);
     }
-    for (int i = 0; i <= UltimaSesion; ++i)
-        if (Sesiones[i].Posicion < 0) Sesiones[i].Posicion = -1;
+    for (int i = 0; i <= Escuela().UltimaSesion; ++i)
+        if (Escuela().Sesiones[i].Posicion < 0) Escuela().Sesiones[i].Posicion = -1;
 
     for (int i = 0; i < MaxAsigProf; ++i)
-        std::memset(AsigProf[i].Usos, 0, sizeof AsigProf[i].Usos);
-    for (int i = 0; i <= UltimaSesion; ++i)
+        std::memset(Escuela().AsigProf[i].Usos, 0, sizeof Escuela().AsigProf[i].Usos);
+    for (int i = 0; i <= Escuela().UltimaSesion; ++i)
         RegistraAsigProf(i);
 
     // Sessions were taken out when fewer stand in the timetable than before.
@@ -615,20 +619,21 @@ int Regenerar(bool avisaAutomatica)
     // timetable that was never generated, where nothing was taken out at all,
     // and stay silent when a placed line is deleted.
     const int antes = Colocadas(viejas.data(), ultimaVieja);
-    const int ahora = Colocadas(Sesiones, UltimaSesion);
-    if (ultimaVieja > 0 && UltimaSesion > 0 && ahora < antes) {
+    const int ahora = Colocadas(Escuela().Sesiones, Escuela().UltimaSesion);
+    if (ultimaVieja > 0 && Escuela().UltimaSesion > 0 && ahora < antes) {
         std::string texto =
             TraduceTexto("SQuitadoSes",
                          "Se han quitado algunas sesiones debido a los cambios efectuados en los datos.") +
             "\n\n";
-        if (avisaAutomatica && ReorganizacionAutomatica)
+        if (avisaAutomatica && Escuela().ReorganizacionAutomatica)
             texto += TraduceTexto("STengaEnCuenta",
                                   "Tenga en cuenta que est\xE1 activada la reorganizaci\xF3n autom\xE1tica.");
         plat::MuestraMensaje(plat::TipoMensaje::Advertencia, TituloAtencion, texto);
     }
 
-    SistemaReorganizado = 1;
-    if (MarcaArchivoLeido.size() > 8 && MarcaArchivoLeido[8] < 'K') MarcaArchivoLeido[8] = 'K';
+    Escuela().SistemaReorganizado = 1;
+    if (Escuela().MarcaArchivoLeido.size() > 8 && Escuela().MarcaArchivoLeido[8] < 'K')
+        Escuela().MarcaArchivoLeido[8] = 'K';
     SesionPorPoner = -1;
     return 1;
 }

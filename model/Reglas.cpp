@@ -3,6 +3,7 @@
 #include "model/Anillos.h"
 #include "model/AuxAsig.h"
 #include "model/CachesBusqueda.h"
+#include "model/Escuela.h"
 #include "model/ParamGen.h"
 #include "model/SesionesBusqueda.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 int CeldasDelDia()
 {
-    return 2 * NumHoras;
+    return 2 * Escuela().NumHoras;
 }
 
 // Day 0..6 of a code's day letter, -1 for anything else.
@@ -51,20 +52,20 @@ int FinBloque(int j)
 {
     const int cd = CeldasDelDia();
     if (j + 1 >= 10) return cd;
-    const int f = LimitesBloquesDia[j + 1];
+    const int f = Escuela().LimitesBloquesDia[j + 1];
     return f < 0 ? cd : (f > cd ? cd : f);
 }
 
 int InicioBloque(int j)
 {
     if (j < 0 || j >= 10) return 0;
-    const int i = LimitesBloquesDia[j];
+    const int i = Escuela().LimitesBloquesDia[j];
     return i < 0 ? 0 : i;
 }
 
 int BloquesDia()
 {
-    return NumBloquesDia < 1 ? 1 : (NumBloquesDia > 9 ? 9 : NumBloquesDia);
+    return Escuela().NumBloquesDia < 1 ? 1 : (Escuela().NumBloquesDia > 9 ? 9 : Escuela().NumBloquesDia);
 }
 
 // Count, block and pair codes against a grid, given what "occupied" means.
@@ -78,7 +79,7 @@ int EvaluaMacros(const int32_t* cuadro, const char* codigos, int c, uint8_t tipo
     const int rangoMin = RangoMarca(static_cast<char>(tipoMinimo));
     // free: no cell occupied and the candidate does not lie inside
     auto libre = [&](int dia, int desde, int hasta) {
-        if (dia < 0 || dia >= NumDias) return false;
+        if (dia < 0 || dia >= Escuela().NumDias) return false;
         const int base = dia * cd;
         if (c >= base + desde && c < base + hasta) return false;
         for (int x = base + desde; x < base + hasta; ++x)
@@ -96,7 +97,7 @@ int EvaluaMacros(const int32_t* cuadro, const char* codigos, int c, uint8_t tipo
             LimitesCodigo(cod, desde, hasta);
             const int n = dia - '0';
             int libres = 0;
-            for (int y = 0; y < NumDias; ++y)
+            for (int y = 0; y < Escuela().NumDias; ++y)
                 if (libre(y, desde, hasta)) ++libres;
             if (libres < n) return n - libres;
         } else if (tipo == 'I') {
@@ -141,7 +142,7 @@ bool Tiene(const int32_t* cuadro, int dia, int desde, int hasta)
 // name and group as `s`?
 bool DiaTieneAsignatura(const int32_t* cuadro, int dia, const TSesion* s)
 {
-    if (dia < 0 || dia >= NumDias) return false;
+    if (dia < 0 || dia >= Escuela().NumDias) return false;
     const int cd = CeldasDelDia();
     int ultimo = -1;
     for (int x = dia * cd; x < (dia + 1) * cd && x < MaxCeldasSemana; ++x) {
@@ -152,7 +153,7 @@ bool DiaTieneAsignatura(const int32_t* cuadro, int dia, const TSesion* s)
             continue;
         int k = v;
         for (int pasos = 0; pasos < MaxPasosAnillo; ++pasos) {
-            const TSesion& r = Sesiones[k];
+            const TSesion& r = Escuela().Sesiones[k];
             if (r.Linea >= 0 && r.Linea < MaxLineasAsig && r.IdNomAsig == s->IdNomAsig &&
                 r.IdGrupo == s->IdGrupo)
                 return true;
@@ -190,16 +191,16 @@ int RangoMarca(char marca)
 const int32_t* CuadroSesion(const TSesion* s, bool paraMacros)
 {
     if (!s) return nullptr;
-    if (const int32_t* g = Ocupacion(Grupos, s->IdGrupoR, MaxGrupos)) return g;
-    if (const int32_t* g = Ocupacion(Grupos, s->IdGrupo, MaxGrupos)) return g;
-    if (const int32_t* g = Ocupacion(Profes, s->IdProfR, MaxProfes)) return g;
-    if (const int32_t* g = Ocupacion(Profes, s->IdProf, MaxProfes)) return g;
+    if (const int32_t* g = Ocupacion(Escuela().Grupos, s->IdGrupoR, MaxGrupos)) return g;
+    if (const int32_t* g = Ocupacion(Escuela().Grupos, s->IdGrupo, MaxGrupos)) return g;
+    if (const int32_t* g = Ocupacion(Escuela().Profes, s->IdProfR, MaxProfes)) return g;
+    if (const int32_t* g = Ocupacion(Escuela().Profes, s->IdProf, MaxProfes)) return g;
     if (!paraMacros || s->IdProf == INDETERMINADO)
-        if (const int32_t* g = Ocupacion(Profes, s->IdProfElegido, MaxProfes)) return g;
-    if (const int32_t* g = Ocupacion(Aulas, s->IdAulaR, MaxAulas)) return g;
-    if (const int32_t* g = Ocupacion(Aulas, s->IdAula, MaxAulas)) return g;
+        if (const int32_t* g = Ocupacion(Escuela().Profes, s->IdProfElegido, MaxProfes)) return g;
+    if (const int32_t* g = Ocupacion(Escuela().Aulas, s->IdAulaR, MaxAulas)) return g;
+    if (const int32_t* g = Ocupacion(Escuela().Aulas, s->IdAula, MaxAulas)) return g;
     if (!paraMacros || s->IdAula == INDETERMINADO)
-        if (const int32_t* g = Ocupacion(Aulas, s->IdAulaElegida, MaxAulas)) return g;
+        if (const int32_t* g = Ocupacion(Escuela().Aulas, s->IdAulaElegida, MaxAulas)) return g;
     return nullptr;
 }
 
@@ -214,21 +215,22 @@ uint8_t EvaluaAlternancia(TSesion* s, int c, uint8_t nivel)
     const int d = c / cd;
     int n = 0;
     if (const TAuxAsig* aux = ObtenAuxAsig(s->Linea)) n = aux->SesionesSemana;
-    if (n <= 1 || NumDias <= 2) return 2;
-    if (NumDias == 3 && n != 2) return 2;
-    if (NumDias > 3 && NumDias - n < 2) return 2;
-    const bool avanzada = ParamGen.Avanzada != 0;
-    if (n == NumDias - 2 && (avanzada || nivel == 2)) {
+    if (n <= 1 || Escuela().NumDias <= 2) return 2;
+    if (Escuela().NumDias == 3 && n != 2) return 2;
+    if (Escuela().NumDias > 3 && Escuela().NumDias - n < 2) return 2;
+    const bool avanzada = Escuela().ParamGen.Avanzada != 0;
+    if (n == Escuela().NumDias - 2 && (avanzada || nivel == 2)) {
         int colocadas = 0;
         int k = 0;
         // During a run the sessions of each line are indexed.
         const int32_t* deLinea = CachesBusquedaActivas() ? SesionesDeLinea(s->Linea, k) : nullptr;
         if (deLinea) {
             for (int j = 0; j < k; ++j)
-                if (Sesiones[deLinea[j]].Posicion >= 0) ++colocadas;
+                if (Escuela().Sesiones[deLinea[j]].Posicion >= 0) ++colocadas;
         } else {
-            for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i)
-                if (Sesiones[i].Linea == s->Linea && Sesiones[i].Posicion >= 0) ++colocadas;
+            for (int i = 0; i <= Escuela().UltimaSesion && i < MaxSesiones; ++i)
+                if (Escuela().Sesiones[i].Linea == s->Linea && Escuela().Sesiones[i].Posicion >= 0)
+                    ++colocadas;
         }
         if (!avanzada && colocadas == 0 && d > 0) return 0;
         if (avanzada && colocadas == 1 && d > 0) return 0;
@@ -269,7 +271,7 @@ int EvaluaMacrosSesion(TSesion* s, const char* codigos, int celda, uint8_t tipoM
     if (!cuadro) return 0;
     const int32_t linea = s->Linea;
     return EvaluaMacros(cuadro, codigos, celda, tipoMinimo, [linea](int32_t v) {
-        return v >= 0 && v < MaxSesiones && Sesiones[v].Linea == linea;
+        return v >= 0 && v < MaxSesiones && Escuela().Sesiones[v].Linea == linea;
     });
 }
 
@@ -288,7 +290,7 @@ int CuentaMacrosIncumplidas(const int32_t* ocupacion, const char* codigos)
             int desde, hasta;
             LimitesCodigo(cod, desde, hasta);
             int libres = 0;
-            for (int y = 0; y < NumDias; ++y)
+            for (int y = 0; y < Escuela().NumDias; ++y)
                 if (!Tiene(ocupacion, y, desde, hasta)) ++libres;
             total += (dia - '0') - libres;
         } else if (tipo == 'I') {
@@ -298,14 +300,14 @@ int CuentaMacrosIncumplidas(const int32_t* ocupacion, const char* codigos)
             LimitesCodigo(cod, d1, h1);
             LimitesCodigo(cod2, d2, h2);
             if (dia == '@') {
-                for (int y = 0; y < NumDias; ++y) {
+                for (int y = 0; y < Escuela().NumDias; ++y) {
                     if (Tiene(ocupacion, y, d1, h1)) ++total;
                     if (Tiene(ocupacion, y, d2, h2)) ++total;
                 }
             } else {
                 const int dia1 = DiaCodigo(dia), dia2 = DiaCodigo(cod2[0]);
-                if (dia1 >= 0 && dia1 < NumDias && Tiene(ocupacion, dia1, d1, h1)) ++total;
-                if (dia2 >= 0 && dia2 < NumDias && Tiene(ocupacion, dia2, d2, h2)) ++total;
+                if (dia1 >= 0 && dia1 < Escuela().NumDias && Tiene(ocupacion, dia1, d1, h1)) ++total;
+                if (dia2 >= 0 && dia2 < Escuela().NumDias && Tiene(ocupacion, dia2, d2, h2)) ++total;
             }
         } else if (tipo == 'B') {
             const int nb = BloquesDia();
@@ -314,7 +316,7 @@ int CuentaMacrosIncumplidas(const int32_t* ocupacion, const char* codigos)
             int libres[7];
             for (int y = 0; y < 7; ++y)
                 libres[y] = nb;
-            for (int y = 0; y < NumDias && y < 7; ++y) {
+            for (int y = 0; y < Escuela().NumDias && y < 7; ++y) {
                 if (dia != '@' && DiaCodigo(dia) != y) continue;
                 for (int j = 0; j < nb; ++j)
                     if (Tiene(ocupacion, y, InicioBloque(j), FinBloque(j))) --libres[y];

@@ -1,5 +1,6 @@
 #include "model/RunGeneracion.h"
 
+#include "model/Escuela.h"
 #include "model/InterfazGeneracion.h"
 #include "model/ParamGen.h"
 #include "platform/Bombeo.h"
@@ -115,8 +116,8 @@ double HoraDelFallo()
 
 void PulsaParar()
 {
-    ParamGen.HoraFallo = 0;
-    ParamGen.Parar = 1;
+    Escuela().ParamGen.HoraFallo = 0;
+    Escuela().ParamGen.Parar = 1;
     RunEnCurso().EstadoGeneracion = EstadoParado;
     ParaRelojSesion();
     Interfaz().RelojSesion(false);

@@ -1,5 +1,6 @@
 #include "model/ServiciosDatos.h"
 
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Idioma.h"
 #include "platform/Mensajes.h"
@@ -51,13 +52,13 @@ ServiciosDatos& ServDatos()
 void AnadeError(const std::string& texto, const std::string& tabla, int linea, int item)
 {
     ServDatos().AnadeError(texto, tabla, linea, item);
-    if (linea >= 0) HayErrores = 1;
+    if (linea >= 0) Escuela().HayErrores = 1;
 }
 
 void VaciarErrores()
 {
     ServDatos().VaciarErrores();
-    HayErrores = 0;
+    Escuela().HayErrores = 0;
 }
 
 void MensajeMemoria(const std::string& donde)

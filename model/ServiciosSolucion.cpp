@@ -1,5 +1,6 @@
 #include "model/ServiciosSolucion.h"
 
+#include "model/Escuela.h"
 #include "model/Estado.h"
 
 #include <cstring>
@@ -34,19 +35,19 @@ bool CeldaOcupada(const TEntidad* arr, int n, int id, int pos)
 
 void DepuraTextosLibres()
 {
-    if (!TextosLibres) return;
+    if (!Escuela().TextosLibres) return;
     const int ultima = CeldasSemana() - 1;
     for (int i = 0; i < MaxTextosLibres; ++i) {
-        TTextoLibre& t = TextosLibres[i];
+        TTextoLibre& t = Escuela().TextosLibres[i];
         if (t.Posicion == -1) continue;
         bool borrar = t.Posicion < -1 || t.Posicion > ultima;
         if (!borrar)
-            borrar = CeldaOcupada(Profes, MaxProfes, t.IdProf, t.Posicion) ||
-                     CeldaOcupada(Grupos, MaxGrupos, t.IdGrupo, t.Posicion) ||
-                     CeldaOcupada(Aulas, MaxAulas, t.IdAula, t.Posicion);
+            borrar = CeldaOcupada(Escuela().Profes, MaxProfes, t.IdProf, t.Posicion) ||
+                     CeldaOcupada(Escuela().Grupos, MaxGrupos, t.IdGrupo, t.Posicion) ||
+                     CeldaOcupada(Escuela().Aulas, MaxAulas, t.IdAula, t.Posicion);
         if (borrar) {
             VaciaTextoLibre(t);
-            SolucionModificada = 1;
+            Escuela().SolucionModificada = 1;
         }
     }
 }
@@ -60,9 +61,9 @@ void VaciaTextoLibre(TTextoLibre& t)
 
 int NuevoTextoLibre()
 {
-    if (!TextosLibres) return -1;
+    if (!Escuela().TextosLibres) return -1;
     for (int i = 0; i < MaxTextosLibres; ++i) {
-        TTextoLibre& t = TextosLibres[i];
+        TTextoLibre& t = Escuela().TextosLibres[i];
         bool vacio = true;
         for (const auto& linea : t.Lineas)
             if (linea[0] != 0) vacio = false;
@@ -76,15 +77,15 @@ int NuevoTextoLibre()
 
 int BuscaTextoLibre(int dia, int celda, const TEntidad* entidades, int indice)
 {
-    if (!TextosLibres || !entidades) return -1;
+    if (!Escuela().TextosLibres || !entidades) return -1;
     const int pos = dia * CeldasDia() + celda;
     for (int i = 0; i < MaxTextosLibres; ++i) {
-        const TTextoLibre& t = TextosLibres[i];
+        const TTextoLibre& t = Escuela().TextosLibres[i];
         if (t.Posicion == -1 || t.Posicion != pos) continue;
-        const int id = entidades == Profes   ? t.IdProf
-                       : entidades == Grupos ? t.IdGrupo
-                       : entidades == Aulas  ? t.IdAula
-                                             : VACIO;
+        const int id = entidades == Escuela().Profes   ? t.IdProf
+                       : entidades == Escuela().Grupos ? t.IdGrupo
+                       : entidades == Escuela().Aulas  ? t.IdAula
+                                                       : VACIO;
         if (id != VACIO && id == indice) return i;
     }
     return -1;

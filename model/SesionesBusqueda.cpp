@@ -2,6 +2,7 @@
 
 #include "model/Anillos.h"
 #include "model/CachesBusqueda.h"
+#include "model/Escuela.h"
 
 #include <cstdio>
 #include <cstring>
@@ -13,28 +14,28 @@ int ReservaArraysBusqueda(int numAulas, int numProfes)
     LiberaArraysBusqueda();
     const int na = (numAulas < 0 ? 0 : numAulas) + Reserva;
     const int np = (numProfes < 0 ? 0 : numProfes) + Reserva;
-    AulasBusqueda = new (std::nothrow) TAulaBusqueda[na];
-    ProfesBusqueda = new (std::nothrow) int32_t[np];
-    if (!AulasBusqueda || !ProfesBusqueda) {
+    Escuela().AulasBusqueda = new (std::nothrow) TAulaBusqueda[na];
+    Escuela().ProfesBusqueda = new (std::nothrow) int32_t[np];
+    if (!Escuela().AulasBusqueda || !Escuela().ProfesBusqueda) {
         LiberaArraysBusqueda();
         return 0;
     }
     for (int i = 0; i < na; ++i)
-        AulasBusqueda[i] = {VACIO, AulaSinPuntuar, AulaSinPuntuar};
+        Escuela().AulasBusqueda[i] = {VACIO, AulaSinPuntuar, AulaSinPuntuar};
     for (int i = 0; i < np; ++i)
-        ProfesBusqueda[i] = 0;
-    NumAulasBusqueda = na;
-    NumProfesBusqueda = np;
+        Escuela().ProfesBusqueda[i] = 0;
+    Escuela().NumAulasBusqueda = na;
+    Escuela().NumProfesBusqueda = np;
     return 1;
 }
 
 void LiberaArraysBusqueda()
 {
-    delete[] AulasBusqueda;
-    delete[] ProfesBusqueda;
-    AulasBusqueda = nullptr;
-    ProfesBusqueda = nullptr;
-    NumAulasBusqueda = NumProfesBusqueda = 0;
+    delete[] Escuela().AulasBusqueda;
+    delete[] Escuela().ProfesBusqueda;
+    Escuela().AulasBusqueda = nullptr;
+    Escuela().ProfesBusqueda = nullptr;
+    Escuela().NumAulasBusqueda = Escuela().NumProfesBusqueda = 0;
 }
 
 // ---- sessions by subject line ----
@@ -51,22 +52,24 @@ struct IndiceLineas
 
     void Construye()
     {
-        sesiones = Sesiones;
-        ultima = UltimaSesion;
+        sesiones = Escuela().Sesiones;
+        ultima = Escuela().UltimaSesion;
         epoca = EpocaCachesBusqueda();
         inicio.assign(MaxLineasAsig + 1, 0);
         lista.clear();
-        const int fin = UltimaSesion < MaxSesiones ? UltimaSesion : MaxSesiones - 1;
-        if (Sesiones)
+        const int fin = Escuela().UltimaSesion < MaxSesiones ? Escuela().UltimaSesion : MaxSesiones - 1;
+        if (Escuela().Sesiones)
             for (int i = 0; i <= fin; ++i)
-                if (IndiceValido(Sesiones[i].Linea, MaxLineasAsig)) ++inicio[Sesiones[i].Linea + 1];
+                if (IndiceValido(Escuela().Sesiones[i].Linea, MaxLineasAsig))
+                    ++inicio[Escuela().Sesiones[i].Linea + 1];
         for (int l = 0; l < MaxLineasAsig; ++l)
             inicio[l + 1] += inicio[l];
         lista.assign(inicio[MaxLineasAsig], 0);
         std::vector<int32_t> pos(inicio.begin(), inicio.end() - 1);
-        if (Sesiones)
+        if (Escuela().Sesiones)
             for (int i = 0; i <= fin; ++i)
-                if (IndiceValido(Sesiones[i].Linea, MaxLineasAsig)) lista[pos[Sesiones[i].Linea]++] = i;
+                if (IndiceValido(Escuela().Sesiones[i].Linea, MaxLineasAsig))
+                    lista[pos[Escuela().Sesiones[i].Linea]++] = i;
         valido = true;
     }
 };
@@ -83,9 +86,9 @@ void InvalidaIndiceSesionesLinea()
 const int32_t* SesionesDeLinea(int linea, int& n)
 {
     n = 0;
-    if (!IndiceValido(linea, MaxLineasAsig) || !Sesiones) return nullptr;
+    if (!IndiceValido(linea, MaxLineasAsig) || !Escuela().Sesiones) return nullptr;
     IndiceLineas& ix = indiceLineas;
-    if (!ix.valido || ix.sesiones != Sesiones || ix.ultima != UltimaSesion ||
+    if (!ix.valido || ix.sesiones != Escuela().Sesiones || ix.ultima != Escuela().UltimaSesion ||
         (CachesBusquedaActivas() && ix.epoca != EpocaCachesBusqueda()))
         ix.Construye();
     for (int intento = 0; intento < 2; ++intento) {
@@ -93,7 +96,7 @@ const int32_t* SesionesDeLinea(int linea, int& n)
         const int k = ix.inicio[linea + 1] - ix.inicio[linea];
         bool bien = true;
         for (int i = 0; i < k && bien; ++i)
-            bien = Sesiones[p[i]].Linea == linea;
+            bien = Escuela().Sesiones[p[i]].Linea == linea;
         if (bien) {
             n = k;
             return p;
@@ -135,11 +138,11 @@ int AnillosEquivalentes(int a, int b)
     if (const int r = AnillosEquivalentesGuardado(a, b); r >= 0) return r;
     int x = a;
     for (int pasos = 0; pasos < MaxPasosAnillo; ++pasos) {
-        const TSesion& sx = Sesiones[x];
+        const TSesion& sx = Escuela().Sesiones[x];
         bool pareja = false;
         int y = b;
         for (int p2 = 0; p2 < MaxPasosAnillo; ++p2) {
-            const TSesion& sy = Sesiones[y];
+            const TSesion& sy = Escuela().Sesiones[y];
             if (sy.Linea == sx.Linea && sy.Duracion == sx.Duracion) {
                 pareja = true;
                 break;
@@ -158,7 +161,7 @@ int AnilloAnterior(int n)
 {
     if (n < 0) return n;
     if (n >= MaxSesiones) n = MaxSesiones - 1;
-    while (n > 0 && Sesiones[n].Siguiente < n)
+    while (n > 0 && Escuela().Sesiones[n].Siguiente < n)
         --n;
     return n - 1;
 }
@@ -166,7 +169,7 @@ int AnilloAnterior(int n)
 int AnilloSiguiente(int n)
 {
     if (n < 0) return n;
-    while (n < MaxSesiones - 1 && Sesiones[n].Siguiente == n - 1)
+    while (n < MaxSesiones - 1 && Escuela().Sesiones[n].Siguiente == n - 1)
         ++n;
     return n + 1;
 }
@@ -175,8 +178,8 @@ int CuentaSinColocar(int desde)
 {
     if (const int k = SinColocarDesde(desde); k >= 0) return k; // kept during a run
     int n = 0;
-    for (int i = desde < 0 ? 0 : desde; i <= UltimaSesion && i < MaxSesiones; ++i)
-        if (LineaReal(Sesiones[i]) && Sesiones[i].Posicion == -1) ++n;
+    for (int i = desde < 0 ? 0 : desde; i <= Escuela().UltimaSesion && i < MaxSesiones; ++i)
+        if (LineaReal(Escuela().Sesiones[i]) && Escuela().Sesiones[i].Posicion == -1) ++n;
     return n;
 }
 
@@ -188,20 +191,21 @@ char* DescribeSesion(const TSesion* s, char* buffer)
     for (int i = 31; i <= 35; ++i)
         buffer[i] = 0;
 
-    if (s->IdNomAsig >= 0 && s->IdNomAsig < MaxNomAsig) EscribeEn(buffer, 0, NomAsig[s->IdNomAsig].ABREV, 4);
+    if (s->IdNomAsig >= 0 && s->IdNomAsig < MaxNomAsig)
+        EscribeEn(buffer, 0, Escuela().NomAsig[s->IdNomAsig].ABREV, 4);
 
-    const char* g = AbrevEntidad(Grupos, MaxGrupos, s->IdGrupoR);
-    if (!g) g = AbrevEntidad(Grupos, MaxGrupos, s->IdGrupo);
+    const char* g = AbrevEntidad(Escuela().Grupos, MaxGrupos, s->IdGrupoR);
+    if (!g) g = AbrevEntidad(Escuela().Grupos, MaxGrupos, s->IdGrupo);
     if (g) EscribeEn(buffer, 5, g, 4);
 
-    const char* p = AbrevEntidad(Profes, MaxProfes, s->IdProfR);
-    if (!p) p = AbrevEntidad(Profes, MaxProfes, s->IdProf);
-    if (!p) p = AbrevEntidad(Profes, MaxProfes, s->IdProfElegido);
+    const char* p = AbrevEntidad(Escuela().Profes, MaxProfes, s->IdProfR);
+    if (!p) p = AbrevEntidad(Escuela().Profes, MaxProfes, s->IdProf);
+    if (!p) p = AbrevEntidad(Escuela().Profes, MaxProfes, s->IdProfElegido);
     if (p) EscribeEn(buffer, 10, p, 4);
 
-    const char* a = AbrevEntidad(Aulas, MaxAulas, s->IdAulaR);
-    if (!a) a = AbrevEntidad(Aulas, MaxAulas, s->IdAula);
-    if (!a) a = AbrevEntidad(Aulas, MaxAulas, s->IdAulaElegida);
+    const char* a = AbrevEntidad(Escuela().Aulas, MaxAulas, s->IdAulaR);
+    if (!a) a = AbrevEntidad(Escuela().Aulas, MaxAulas, s->IdAula);
+    if (!a) a = AbrevEntidad(Escuela().Aulas, MaxAulas, s->IdAulaElegida);
     if (a) EscribeEn(buffer, 15, a, 4);
 
     const int u = Paso();

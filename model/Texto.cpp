@@ -1,4 +1,5 @@
 #include "model/Texto.h"
+#include "model/Escuela.h"
 
 #include "platform/Win1252.h"
 
@@ -36,9 +37,9 @@ inline bool IgualAbrev(const char* campo, size_t ancho, const char* texto, size_
 
 int CapacidadEntidades(const TEntidad* e)
 {
-    if (e == Grupos) return MaxGrupos;
-    if (e == Profes) return MaxProfes;
-    if (e == Aulas) return MaxAulas;
+    if (e == Escuela().Grupos) return MaxGrupos;
+    if (e == Escuela().Profes) return MaxProfes;
+    if (e == Escuela().Aulas) return MaxAulas;
     return MaxGrupos; // the three arrays have one capacity
 }
 
@@ -53,26 +54,26 @@ bool CoincideReferencia(int id, const char* texto, const char* (*abrev)(int), in
 
 const char* AbrevNomAsig(int i)
 {
-    return NomAsig[i].ABREV;
+    return Escuela().NomAsig[i].ABREV;
 }
 const char* AbrevGrupo(int i)
 {
-    return Grupos[i].ABREV;
+    return Escuela().Grupos[i].ABREV;
 }
 const char* AbrevProf(int i)
 {
-    return Profes[i].ABREV;
+    return Escuela().Profes[i].ABREV;
 }
 
 int BuscaLinea(const char* asig, const char* grup, const char* prof, bool conConexion, int16_t conexion)
 {
-    if (!LineasAsig || !NomAsig || !Grupos || !Profes) return VACIO;
+    if (!Escuela().LineasAsig || !Escuela().NomAsig || !Escuela().Grupos || !Escuela().Profes) return VACIO;
     asig = asig ? asig : "";
     grup = grup ? grup : "";
     prof = prof ? prof : "";
     const int n = LineasEnUso();
     for (int i = 0; i < n; ++i) {
-        const TLineaAsig& l = LineasAsig[i];
+        const TLineaAsig& l = Escuela().LineasAsig[i];
         if (conConexion && l.NCON != conexion) continue;
         if (CoincideReferencia(l.IdNomAsig, asig, AbrevNomAsig, MaxNomAsig) &&
             CoincideReferencia(l.IdGrupo, grup, AbrevGrupo, MaxGrupos) &&
@@ -150,7 +151,7 @@ int BuscaEntidad(const TEntidad* entidades, const char* abrev, int salta)
 {
     if (!entidades || !abrev || abrev[0] == '\0') return VACIO;
     const int capacidad = CapacidadEntidades(entidades);
-    int n = NumEntidadesBusqueda ? *NumEntidadesBusqueda : 0;
+    int n = Escuela().NumEntidadesBusqueda ? *Escuela().NumEntidadesBusqueda : 0;
     if (n > capacidad) n = capacidad;
     const size_t largo = std::strlen(abrev);
     for (int i = 0; i < n; ++i)
@@ -165,12 +166,13 @@ int BuscaEntidad(const TEntidad* entidades, const char* abrev, int salta)
 
 int BuscaNomAsig(const char* abrev, int salta)
 {
-    if (!NomAsig || !abrev || abrev[0] == '\0') return VACIO;
-    const int n = NumNomAsig < MaxNomAsig ? NumNomAsig : MaxNomAsig;
+    if (!Escuela().NomAsig || !abrev || abrev[0] == '\0') return VACIO;
+    const int n = Escuela().NumNomAsig < MaxNomAsig ? Escuela().NumNomAsig : MaxNomAsig;
     const size_t largo = std::strlen(abrev);
     for (int i = 0; i < n; ++i)
-        if (i != salta && IgualAbrev(NomAsig[i].ABREV, sizeof NomAsig[i].ABREV, abrev, largo))
-            return NomAsig[i].Id;
+        if (i != salta &&
+            IgualAbrev(Escuela().NomAsig[i].ABREV, sizeof Escuela().NomAsig[i].ABREV, abrev, largo))
+            return Escuela().NomAsig[i].Id;
     return VACIO;
 }
 

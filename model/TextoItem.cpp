@@ -1,6 +1,7 @@
 #include "model/TextoItem.h"
 
 #include "model/Anillos.h"
+#include "model/Escuela.h"
 #include "model/Preferencias.h"
 
 #include <cstdio>
@@ -62,7 +63,7 @@ int MinutosTotales(int sesion, const TEntidad& e, const TEntidad* arr, const TCo
 {
     const int base = c.Dia * CeldasDia();
     int inicio = Ocupante(e, base + c.Hueco) == sesion ? c.Hueco : c.Hueco + 1;
-    const int paso = MediasHoras ? 1 : 2;
+    const int paso = Escuela().MediasHoras ? 1 : 2;
     int total = 0;
     for (int l = inicio; l < CeldasDia(); l += paso) {
         if (!ComparaAnillosEntidad(sesion, Ocupante(e, base + l), base + inicio, base + l, arr, c.Entidad))
@@ -75,7 +76,7 @@ int MinutosTotales(int sesion, const TEntidad& e, const TEntidad* arr, const TCo
 // The ring members of `s` given by its own teacher (a real one).
 template <class F> void MiembrosDelProfesor(int s, F&& f)
 {
-    const int prof = Sesiones[s].IdProf;
+    const int prof = Escuela().Sesiones[s].IdProf;
     if (prof >= INDETERMINADO) return;
     RecorreAnillo(s, [&](int, TSesion& m) {
         if (m.IdProf == prof) f(m);
@@ -117,11 +118,11 @@ int NumEntidades(TTipoEntidades tipo)
 {
     switch (tipo) {
     case TTipoEntidades::Profes:
-        return NumProfes;
+        return Escuela().NumProfes;
     case TTipoEntidades::Grupos:
-        return NumGrupos;
+        return Escuela().NumGrupos;
     case TTipoEntidades::Aulas:
-        return NumAulas;
+        return Escuela().NumAulas;
     default:
         return 0;
     }
@@ -176,11 +177,12 @@ std::string TextoItem(const char* codigo, int sesion, const TContextoItem& c)
     }
 
     const bool acumula = c.AcumularGrupos && c.Tipo == TTipoEntidades::Profes;
-    const TNombreAsig* asig =
-        NomAsig && IndiceValido(s->IdNomAsig, NumNomAsig) ? &NomAsig[s->IdNomAsig] : nullptr;
-    const TEntidad* prof = EntidadValida(Profes, NumProfes, ProfDeSesion(*s));
-    const TEntidad* grupo = EntidadValida(Grupos, NumGrupos, GrupoDeSesion(*s));
-    const TEntidad* aula = EntidadValida(Aulas, NumAulas, AulaDeSesion(*s));
+    const TNombreAsig* asig = Escuela().NomAsig && IndiceValido(s->IdNomAsig, Escuela().NumNomAsig)
+                                  ? &Escuela().NomAsig[s->IdNomAsig]
+                                  : nullptr;
+    const TEntidad* prof = EntidadValida(Escuela().Profes, Escuela().NumProfes, ProfDeSesion(*s));
+    const TEntidad* grupo = EntidadValida(Escuela().Grupos, Escuela().NumGrupos, GrupoDeSesion(*s));
+    const TEntidad* aula = EntidadValida(Escuela().Aulas, Escuela().NumAulas, AulaDeSesion(*s));
     const TLineaAsig* linea = LineaReal(*s) ? ObtenLineaAsig(s->Linea) : nullptr;
 
     if (Igual(codigo, "As4")) return asig ? Campo(asig->ABREV) : std::string();
@@ -197,7 +199,7 @@ std::string TextoItem(const char* codigo, int sesion, const TContextoItem& c)
         if (!acumula) return grupo ? Campo(grupo->GRUPO(), 2) : std::string();
         std::string t;
         MiembrosDelProfesor(sesion, [&](const TSesion& m) {
-            const TEntidad* g = EntidadValida(Grupos, NumGrupos, GrupoDeSesion(m));
+            const TEntidad* g = EntidadValida(Escuela().Grupos, Escuela().NumGrupos, GrupoDeSesion(m));
             if (!g) return;
             if (!t.empty()) t += ',';
             t += Campo(g->GRUPO(), 2);

@@ -1,5 +1,6 @@
 #include "printing/Cuadros.h"
 
+#include "model/Escuela.h"
 #include "model/Idioma.h"
 #include "model/Modelo.h"
 
@@ -46,9 +47,13 @@ std::string TituloCuadroPGA(char filas, char columnas)
 std::string AbrevPGA(char tipo, int numero)
 {
     if (numero < 0) return {};
-    if (tipo == 'A') return NomAsig && numero < MaxNomAsig ? Texto(NomAsig[numero].ABREV) : std::string();
-    if (tipo == 'P') return Profes && numero < MaxProfes ? Texto(Profes[numero].ABREV) : std::string();
-    if (tipo == 'G') return Grupos && numero < MaxGrupos ? Texto(Grupos[numero].ABREV) : std::string();
+    if (tipo == 'A')
+        return Escuela().NomAsig && numero < MaxNomAsig ? Texto(Escuela().NomAsig[numero].ABREV)
+                                                        : std::string();
+    if (tipo == 'P')
+        return Escuela().Profes && numero < MaxProfes ? Texto(Escuela().Profes[numero].ABREV) : std::string();
+    if (tipo == 'G')
+        return Escuela().Grupos && numero < MaxGrupos ? Texto(Escuela().Grupos[numero].ABREV) : std::string();
     return {};
 }
 
@@ -80,8 +85,8 @@ std::string FilasCuadroPGA::Celda(int r, int i) const
     // Whatever the data frame keeps, only crossings of the two lists are asked.
     if (!lector_ || r < 0 || i < 0 || r >= NumFilas() || i >= NumColumnas()) return {};
     const int linea = lector_->LeeCeldaPGA(r + 1, i + 1);
-    if (!LineasAsig || linea < 0 || linea >= MaxLineasAsig) return {};
-    const TLineaAsig& l = LineasAsig[linea];
+    if (!Escuela().LineasAsig || linea < 0 || linea >= MaxLineasAsig) return {};
+    const TLineaAsig& l = Escuela().LineasAsig[linea];
     switch (TerceroPGA(filas_, columnas_)) {
     case 'P':
         return Texto(l.PROF);

@@ -2,6 +2,7 @@
 
 #include "model/Anillos.h"
 #include "model/Conexiones.h"
+#include "model/Escuela.h"
 #include "model/Modelo.h"
 #include "model/TextoItem.h"
 #include "platform/Win1252.h"
@@ -50,7 +51,7 @@ bool DeEntidad(const TSesion& s, TTipoEntidades tipo, int e)
 bool YaListada(const std::vector<int>& listadas, const TSesion& s)
 {
     return std::any_of(listadas.begin(), listadas.end(), [&](int j) {
-        const TSesion& o = Sesiones[j];
+        const TSesion& o = Escuela().Sesiones[j];
         return o.Linea == s.Linea || (o.IdNomAsig == s.IdNomAsig && ProfDeSesion(o) == ProfDeSesion(s) &&
                                       GrupoDeSesion(o) == GrupoDeSesion(s));
     });
@@ -290,16 +291,16 @@ TContenidoHorario::TContenidoHorario(const TFormatoCelda& formato, TTipoEntidade
     : f_(formato), tipo_(tipo), completa_(vistaCompleta)
 {
     desde_ = std::max(1, f_.HoraDesde);
-    const int hasta = std::min(f_.HoraHasta, NumHoras);
+    const int hasta = std::min(f_.HoraHasta, Escuela().NumHoras);
     numFilas_ = std::clamp(hasta - desde_ + 1, 0, 20);
     lineas1_ = std::clamp(f_.NumLineas, 0, 10);
-    lineas2_ = MediasHoras ? lineas1_ : 0;
+    lineas2_ = Escuela().MediasHoras ? lineas1_ : 0;
     // The free texts of the kind by cell of the week, in record order, so a
     // cell's lookup does not walk every record.
     textos_.resize(MaxCeldasSemana);
-    if (!TextosLibres) return;
+    if (!Escuela().TextosLibres) return;
     for (int i = 0; i < MaxTextosLibres; ++i) {
-        const TTextoLibre& t = TextosLibres[i];
+        const TTextoLibre& t = Escuela().TextosLibres[i];
         if (!IndiceValido(t.Posicion, MaxCeldasSemana)) continue;
         const int id = tipo_ == TTipoEntidades::Profes   ? t.IdProf
                        : tipo_ == TTipoEntidades::Grupos ? t.IdGrupo
@@ -379,8 +380,8 @@ int TContenidoHorario::Escribe(int sesion, int celda, int linea, int base, TCeld
     l.ColorFondo = 0x00FFFFFF;
     l.EstiloFondo = 0;
     l.Tinta = 0;
-    if (f_.EnColor && !f_.Borrador && NomAsig && IndiceValido(s->IdNomAsig, NumNomAsig)) {
-        const TNombreAsig& n = NomAsig[s->IdNomAsig];
+    if (f_.EnColor && !f_.Borrador && Escuela().NomAsig && IndiceValido(s->IdNomAsig, Escuela().NumNomAsig)) {
+        const TNombreAsig& n = Escuela().NomAsig[s->IdNomAsig];
         l.ColorFondo = ColorModelo(n.COLORFONDO, 0x00FFFFFF);
         l.EstiloFondo = std::clamp(n.ESTILOFOND, 0, 7);
         l.Tinta = ColorModelo(n.COLORFUENT, 0);
@@ -444,14 +445,14 @@ std::vector<TCeldaHorario> TContenidoHorario::Dia(int entidad, int dia)
 {
     Prepara(entidad, dia);
     std::vector<TCeldaHorario> filas(static_cast<size_t>(numFilas_));
-    const int paso = MediasHoras ? 1 : 2;
+    const int paso = Escuela().MediasHoras ? 1 : 2;
     // Units are 2 x row + half; the block each one's frame belongs to.
     int inicioBloque = -1;
     for (int r = 0; r < numFilas_; ++r) {
         TCeldaHorario& c = filas[static_cast<size_t>(r)];
         c.Lineas.resize(static_cast<size_t>(lineas1_ + lineas2_));
         const int s = 2 * (desde_ - 1 + r);
-        for (int k = 0; k < (MediasHoras ? 2 : 1); ++k) {
+        for (int k = 0; k < (Escuela().MediasHoras ? 2 : 1); ++k) {
             const int celda = s + k;
             const int unidad = 2 * r + k;
             // The first unit shown always starts a block, so a session
@@ -484,18 +485,18 @@ TCeldaHorario TContenidoHorario::Columna(int entidad, int dia, int fila)
     // The second half prints on its own only when another ring or a free
     // text lies there.
     bool segunda = false;
-    if (MediasHoras) {
+    if (Escuela().MediasHoras) {
         const int base = dia_ * CeldasDia();
         const int a = ocupacion_[static_cast<size_t>(s)], b = ocupacion_[static_cast<size_t>(s + 1)];
         segunda = libres_[static_cast<size_t>(s + 1)] >= 0 || !ComparaAnillos(b, a, base + s + 1, base + s);
     }
-    const int minutos = Minutos(s) + (MediasHoras && !segunda ? Minutos(s + 1) : 0);
+    const int minutos = Minutos(s) + (Escuela().MediasHoras && !segunda ? Minutos(s + 1) : 0);
     EscribeMitad(s, 0, lineas1_, c, minutos);
     if (segunda) {
         c.Mitades[1] = {true, true, 2 * fila + 1};
         EscribeMitad(s + 1, lineas1_, lineas2_, c, Minutos(s + 1));
     } else {
-        c.Mitades[0].FinBloque = 2 * fila + (MediasHoras ? 1 : 0);
+        c.Mitades[0].FinBloque = 2 * fila + (Escuela().MediasHoras ? 1 : 0);
     }
     return c;
 }
@@ -503,25 +504,28 @@ TCeldaHorario TContenidoHorario::Columna(int entidad, int dia, int fila)
 std::vector<TFilaListaAsig> TContenidoHorario::ListaAsignaturas(int entidad, int max) const
 {
     std::vector<TFilaListaAsig> filas;
-    if (!Sesiones) return filas;
+    if (!Escuela().Sesiones) return filas;
     std::vector<int> listadas;
-    const int ultima = std::min(UltimaSesion, MaxSesiones - 1);
+    const int ultima = std::min(Escuela().UltimaSesion, MaxSesiones - 1);
     for (int i = 0; i <= ultima && static_cast<int>(filas.size()) < max; ++i) {
-        const TSesion& s = Sesiones[i];
+        const TSesion& s = Escuela().Sesiones[i];
         if (!LineaReal(s) || !DeEntidad(s, tipo_, entidad)) continue;
         if (YaListada(listadas, s)) continue;
         listadas.push_back(i);
         TFilaListaAsig f;
-        const TNombreAsig* n =
-            NomAsig && IndiceValido(s.IdNomAsig, NumNomAsig) ? &NomAsig[s.IdNomAsig] : nullptr;
+        const TNombreAsig* n = Escuela().NomAsig && IndiceValido(s.IdNomAsig, Escuela().NumNomAsig)
+                                   ? &Escuela().NomAsig[s.IdNomAsig]
+                                   : nullptr;
         if (n) {
             f.Asig = Campo(n->ABREV);
             f.Nombre = Campo(n->NOMBRE);
         }
         if (tipo_ != TTipoEntidades::Grupos)
-            if (const TEntidad* g = Valida(Grupos, NumGrupos, GrupoDeSesion(s))) f.Grupo = Campo(g->ABREV);
+            if (const TEntidad* g = Valida(Escuela().Grupos, Escuela().NumGrupos, GrupoDeSesion(s)))
+                f.Grupo = Campo(g->ABREV);
         if (tipo_ != TTipoEntidades::Profes)
-            if (const TEntidad* p = Valida(Profes, NumProfes, ProfDeSesion(s))) f.Profesor = Campo(p->Nombre);
+            if (const TEntidad* p = Valida(Escuela().Profes, Escuela().NumProfes, ProfDeSesion(s)))
+                f.Profesor = Campo(p->Nombre);
         filas.push_back(std::move(f));
     }
     return filas;
@@ -532,12 +536,12 @@ int TContenidoHorario::FilasListaReservadas() const
     // One walk over the sessions counts every entity's rows by the rule the
     // list itself follows.
     const int n = NumEntidades(tipo_);
-    if (n <= 0 || !Sesiones) return 2;
+    if (n <= 0 || !Escuela().Sesiones) return 2;
     std::vector<std::vector<int>> listadas(static_cast<size_t>(n));
-    const int ultima = std::min(UltimaSesion, MaxSesiones - 1);
+    const int ultima = std::min(Escuela().UltimaSesion, MaxSesiones - 1);
     size_t mayor = 0;
     for (int i = 0; i <= ultima; ++i) {
-        const TSesion& s = Sesiones[i];
+        const TSesion& s = Escuela().Sesiones[i];
         if (!LineaReal(s)) continue;
         int ids[3] = {VACIO, VACIO, VACIO};
         if (tipo_ == TTipoEntidades::Profes) {
@@ -562,8 +566,8 @@ int TContenidoHorario::FilasListaReservadas() const
 std::string TContenidoHorario::Comentario(int entidad) const
 {
     TEntidad* arr = ArrayEntidades(tipo_);
-    if (!arr || !ComentarioEntidad || !IndiceValido(entidad, NumEntidades(tipo_))) return " ";
+    if (!arr || !Escuela().ComentarioEntidad || !IndiceValido(entidad, NumEntidades(tipo_))) return " ";
     LeeComentario(arr, entidad);
-    std::string t = SinBlancosFinales(Campo(ComentarioEntidad, LongComentarioEntidad));
+    std::string t = SinBlancosFinales(Campo(Escuela().ComentarioEntidad, LongComentarioEntidad));
     return t.empty() ? std::string(" ") : t;
 }

@@ -2,6 +2,7 @@
 
 #include "model/Claves.h"
 #include "model/Conexiones.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/FormatoCelda.h"
 #include "model/Idioma.h"
@@ -179,7 +180,7 @@ int Acota(int v, int lo, int hi)
 
 int AnchoMatriz()
 {
-    return NumDias * NumHoras * (1 + MediasHoras);
+    return Escuela().NumDias * Escuela().NumHoras * (1 + Escuela().MediasHoras);
 }
 
 // Stored column count of a matrix: one past the last column any member row
@@ -208,18 +209,18 @@ void EscribeModelo(Salida& s)
 {
     int nTex = 0;
     for (int i = 0; i < MaxTextosLibres; ++i)
-        if (TextosLibres[i].Posicion != -1) ++nTex;
+        if (Escuela().TextosLibres[i].Posicion != -1) ++nTex;
 
     CabeceraDatos h{};
     for (const EnteroCabecera& e : CamposCabecera)
         if (e.global) h.*e.campo = Escuela().*e.global;
-    const int nNom = h.NumNomAsig = Acota(NumNomAsig, 0, MaxNomAsig);
-    const int nGr = h.NumGrupos = Acota(NumGrupos, 0, MaxGrupos);
-    const int nPr = h.NumProfes = Acota(NumProfes, 0, MaxProfes);
-    const int nAu = h.NumAulas = Acota(NumAulas, 0, MaxAulas);
-    const int nLin = h.NumLineasAsig = Acota(NumLineasAsig, 0, MaxLineasAsig);
-    const int nAp = h.NumAsigProf = Acota(NumAsigProf, 0, MaxAsigProf);
-    const int ultima = h.UltimaSesion = Acota(UltimaSesion, 0, MaxSesiones - 1);
+    const int nNom = h.NumNomAsig = Acota(Escuela().NumNomAsig, 0, MaxNomAsig);
+    const int nGr = h.NumGrupos = Acota(Escuela().NumGrupos, 0, MaxGrupos);
+    const int nPr = h.NumProfes = Acota(Escuela().NumProfes, 0, MaxProfes);
+    const int nAu = h.NumAulas = Acota(Escuela().NumAulas, 0, MaxAulas);
+    const int nLin = h.NumLineasAsig = Acota(Escuela().NumLineasAsig, 0, MaxLineasAsig);
+    const int nAp = h.NumAsigProf = Acota(Escuela().NumAsigProf, 0, MaxAsigProf);
+    const int ultima = h.UltimaSesion = Acota(Escuela().UltimaSesion, 0, MaxSesiones - 1);
     h.NumTextosLibres = nTex;
 
     int cab[EnterosCabecera];
@@ -233,22 +234,22 @@ void EscribeModelo(Salida& s)
     s.Escribe(cabecera.data(), cabecera.size());
 
     for (int i = 0; i < nNom; ++i)
-        EscribeRegistro<TNombreAsig, TamImagenNomAsig>(s, NomAsig[i]);
+        EscribeRegistro<TNombreAsig, TamImagenNomAsig>(s, Escuela().NomAsig[i]);
     for (int i = 0; i < nGr; ++i)
-        EscribeRegistro<TEntidad, TamImagenEntidad>(s, Grupos[i]);
+        EscribeRegistro<TEntidad, TamImagenEntidad>(s, Escuela().Grupos[i]);
     for (int i = 0; i < nPr; ++i)
-        EscribeRegistro<TEntidad, TamImagenEntidad>(s, Profes[i]);
+        EscribeRegistro<TEntidad, TamImagenEntidad>(s, Escuela().Profes[i]);
     for (int i = 0; i < nAu; ++i)
-        EscribeRegistro<TEntidad, TamImagenEntidad>(s, Aulas[i]);
+        EscribeRegistro<TEntidad, TamImagenEntidad>(s, Escuela().Aulas[i]);
     for (int i = 0; i < nLin; ++i)
         EscribeRegistro<TLineaAsig, TamImagenLineaAsig>(s, *ObtenLineaAsig(i));
     for (int i = 0; i < nAp; ++i)
-        EscribeRegistro<TAsigProf, TamImagenAsigProf>(s, AsigProf[i]);
+        EscribeRegistro<TAsigProf, TamImagenAsigProf>(s, Escuela().AsigProf[i]);
 
     // Headers carry the stored column count; the matrices keep their own.
     std::vector<int> columnas(MaxConexiones, 0);
     for (int j = 0; j < MaxConexiones; ++j) {
-        TConexion cx = Conexiones[j];
+        TConexion cx = Escuela().Conexiones[j];
         if (TieneMatriz(cx)) {
             columnas[j] = ColumnasGuardadas(cx);
             cx.Columnas = columnas[j];
@@ -258,7 +259,7 @@ void EscribeModelo(Salida& s)
     TCeldaConexion vacia{};
     IniciaCeldaConexion(&vacia);
     for (int j = 0; j < MaxConexiones; ++j) {
-        const TConexion& c = Conexiones[j];
+        const TConexion& c = Escuela().Conexiones[j];
         if (!TieneMatriz(c)) continue;
         const size_t fin = static_cast<size_t>(c.Filas + 1) * c.Columnas; // the spare cell
         for (int k = 0; k <= c.Filas; ++k)
@@ -268,19 +269,19 @@ void EscribeModelo(Salida& s)
             }
     }
 
-    s.Escribe(ComentarioDatos, LongComentario);
+    s.Escribe(Escuela().ComentarioDatos, LongComentario);
     for (int k = 0; k <= ultima; ++k) {
-        TSesion ses = Sesiones[k];
+        TSesion ses = Escuela().Sesiones[k];
         ses.Marcas &= MarcaFija | MarcaMarcada; // a search's own marks mean nothing in a file
         EscribeRegistro<TSesion, TamImagenSesion>(s, ses);
     }
-    s.Escribe(ComentarioSolucion, LongComentario);
+    s.Escribe(Escuela().ComentarioSolucion, LongComentario);
     for (int i = 0; i < MaxTextosLibres; ++i)
-        if (TextosLibres[i].Posicion != -1)
+        if (Escuela().TextosLibres[i].Posicion != -1)
             EscribeRegistro<TTextoLibre, TamImagenTextoLibre>(s, *ObtenTextoLibre(i));
     const int nCom = std::min(nGr + nPr + nAu, MaxComentarios);
     for (int i = 0; i < nCom; ++i)
-        EscribeRegistro<TComentario, TamImagenComentario>(s, ComentariosEntidades[i]);
+        EscribeRegistro<TComentario, TamImagenComentario>(s, Escuela().ComentariosEntidades[i]);
 }
 
 std::string Minusculas(std::string s)
@@ -302,7 +303,7 @@ void MensajeEscritura(const std::string& ruta)
 
 std::string ImagenArchivoDatos()
 {
-    if (!NomAsig) return {};
+    if (!Escuela().NomAsig) return {};
     Salida s(nullptr);
     EscribeModelo(s);
     return std::move(s.Memoria());
@@ -310,7 +311,7 @@ std::string ImagenArchivoDatos()
 
 int SalvarArchivoDatos(const std::string& ruta, TipoEscritura tipo)
 {
-    if (!NomAsig || ruta.empty()) {
+    if (!Escuela().NomAsig || ruta.empty()) {
         MensajeError("SImposibleAbrir", "Imposible abrir archivo.");
         return 0;
     }
@@ -385,8 +386,8 @@ int SalvarArchivoDatos(const std::string& ruta, TipoEscritura tipo)
     }
 
     if (tipo == TipoEscritura::Datos) {
-        SolucionModificada = 0;
-        DatosModificados = 0;
+        Escuela().SolucionModificada = 0;
+        Escuela().DatosModificados = 0;
         if (ServArchivo().ActualizarHistoria) ServArchivo().ActualizarHistoria({});
         if (ServArchivo().SalvarConfiguracion) ServArchivo().SalvarConfiguracion();
     }
@@ -781,7 +782,7 @@ namespace {
 // cells it covers inside the week.
 void OcupaSesion(int k)
 {
-    TSesion& s = Sesiones[k];
+    TSesion& s = Escuela().Sesiones[k];
     const int semana = CeldasSemana();
     if (s.Posicion < 0 || s.Posicion >= semana) {
         s.Posicion = -1;
@@ -791,18 +792,18 @@ void OcupaSesion(int k)
         return id < INDETERMINADO && id >= 0 && arr[id].Id != VACIO;
     };
     TEntidad* g = nullptr;
-    if (usable(s.IdGrupoR, Grupos))
-        g = &Grupos[s.IdGrupoR];
-    else if (usable(s.IdGrupo, Grupos))
-        g = &Grupos[s.IdGrupo];
+    if (usable(s.IdGrupoR, Escuela().Grupos))
+        g = &Escuela().Grupos[s.IdGrupoR];
+    else if (usable(s.IdGrupo, Escuela().Grupos))
+        g = &Escuela().Grupos[s.IdGrupo];
     auto elige = [&](TEntidad* arr, int32_t r, int32_t id, int32_t elegido) -> TEntidad* {
         if (usable(r, arr)) return &arr[r];
         if (usable(id, arr)) return &arr[id];
         if (id == INDETERMINADO && usable(elegido, arr)) return &arr[elegido];
         return nullptr;
     };
-    TEntidad* pr = elige(Profes, s.IdProfR, s.IdProf, s.IdProfElegido);
-    TEntidad* au = elige(Aulas, s.IdAulaR, s.IdAula, s.IdAulaElegida);
+    TEntidad* pr = elige(Escuela().Profes, s.IdProfR, s.IdProf, s.IdProfElegido);
+    TEntidad* au = elige(Escuela().Aulas, s.IdAulaR, s.IdAula, s.IdAulaElegida);
     const int fin = std::min(s.Posicion + static_cast<int>(s.Duracion), semana);
     for (int c = s.Posicion; c < fin; ++c)
         for (TEntidad* e : {g, pr, au})
@@ -820,17 +821,17 @@ void Coloca(Carga& c, const std::string& rutaDatos)
     PasosColocacion pasos;
     pasos.Resuelve = [&c] {
         for (TLineaAsig& l : c.lineas) {
-            NumEntidadesBusqueda = &NumAulas;
-            l.IdAula = BuscaEntidad(Aulas, l.AULA, -1);
+            Escuela().NumEntidadesBusqueda = &Escuela().NumAulas;
+            l.IdAula = BuscaEntidad(Escuela().Aulas, l.AULA, -1);
         }
         for (size_t i = 0; i < c.abrevTextos.size(); ++i) {
             TTextoLibre& t = c.textos[i];
-            NumEntidadesBusqueda = &NumProfes;
-            t.IdProf = BuscaEntidad(Profes, c.abrevTextos[i][0].data(), -1);
-            NumEntidadesBusqueda = &NumGrupos;
-            t.IdGrupo = BuscaEntidad(Grupos, c.abrevTextos[i][1].data(), -1);
-            NumEntidadesBusqueda = &NumAulas;
-            t.IdAula = BuscaEntidad(Aulas, c.abrevTextos[i][2].data(), -1);
+            Escuela().NumEntidadesBusqueda = &Escuela().NumProfes;
+            t.IdProf = BuscaEntidad(Escuela().Profes, c.abrevTextos[i][0].data(), -1);
+            Escuela().NumEntidadesBusqueda = &Escuela().NumGrupos;
+            t.IdGrupo = BuscaEntidad(Escuela().Grupos, c.abrevTextos[i][1].data(), -1);
+            Escuela().NumEntidadesBusqueda = &Escuela().NumAulas;
+            t.IdAula = BuscaEntidad(Escuela().Aulas, c.abrevTextos[i][2].data(), -1);
         }
     };
     ColocaDatosLeidos(c, rutaDatos, pasos);
@@ -857,9 +858,10 @@ void ListaDepartamentos()
     if (!ServArchivo().ListaDepartamentos) return;
     std::vector<std::string> v;
     std::set<std::string> vistos;
-    for (int i = 0; i < NumProfes; ++i) {
-        if (Profes[i].Id == VACIO) continue;
-        std::string d(Profes[i].Texto2, strnlen(Profes[i].Texto2, sizeof Profes[i].Texto2));
+    for (int i = 0; i < Escuela().NumProfes; ++i) {
+        if (Escuela().Profes[i].Id == VACIO) continue;
+        std::string d(Escuela().Profes[i].Texto2,
+                      strnlen(Escuela().Profes[i].Texto2, sizeof Escuela().Profes[i].Texto2));
         if (vistos.insert(d).second) v.push_back(d);
     }
     ServArchivo().ListaDepartamentos(v);
@@ -882,19 +884,19 @@ void LeeComentariosAntiguos(const std::string& rutaDatos)
         std::memcpy(r, d.data() + pos, std::min<size_t>(316, d.size() - pos));
         const char tipo = static_cast<char>(r[0]);
         if (tipo != 'P' && tipo != 'G' && tipo != 'A' && r[0] != 255) break;
-        TComentario& cm = ComentariosEntidades[i];
+        TComentario& cm = Escuela().ComentariosEntidades[i];
         cm.Tipo = tipo;
         char abrev[5];
         imagen::TomaTexto(r, 1, abrev, 5);
         if (tipo == 'P') {
-            NumEntidadesBusqueda = &NumProfes;
-            cm.IdEntidad = BuscaEntidad(Profes, abrev, -1);
+            Escuela().NumEntidadesBusqueda = &Escuela().NumProfes;
+            cm.IdEntidad = BuscaEntidad(Escuela().Profes, abrev, -1);
         } else if (tipo == 'G') {
-            NumEntidadesBusqueda = &NumGrupos;
-            cm.IdEntidad = BuscaEntidad(Grupos, abrev, -1);
+            Escuela().NumEntidadesBusqueda = &Escuela().NumGrupos;
+            cm.IdEntidad = BuscaEntidad(Escuela().Grupos, abrev, -1);
         } else if (tipo == 'A') {
-            NumEntidadesBusqueda = &NumAulas;
-            cm.IdEntidad = BuscaEntidad(Aulas, abrev, -1);
+            Escuela().NumEntidadesBusqueda = &Escuela().NumAulas;
+            cm.IdEntidad = BuscaEntidad(Escuela().Aulas, abrev, -1);
         }
         // A pattern match would leave the "undetermined" mark, which names no record.
         if (cm.IdEntidad == INDETERMINADO) cm.IdEntidad = VACIO;
@@ -906,7 +908,7 @@ void LeeComentariosAntiguos(const std::string& rutaDatos)
 
 void ColocaDatosLeidos(DatosLeidos& d, const std::string& rutaDatos, const PasosColocacion& pasos)
 {
-    HayErrores = 0;
+    Escuela().HayErrores = 0;
     BorraModelo();
     BorraSolucion(1);
     if (ServArchivo().LeerConfiguracion) ServArchivo().LeerConfiguracion(rutaDatos);
@@ -919,33 +921,33 @@ void ColocaDatosLeidos(DatosLeidos& d, const std::string& rutaDatos, const Pasos
     // data set open before: a longer day's last hour would show rows and
     // columns this week does not have.
     for (TFormatoCelda& f : FormatosCelda) {
-        if (f.HoraHasta > NumHoras) f.HoraHasta = NumHoras;
+        if (f.HoraHasta > Escuela().NumHoras) f.HoraHasta = Escuela().NumHoras;
         if (f.HoraDesde > f.HoraHasta) f.HoraDesde = 1;
     }
 
-    std::copy(d.nomAsig.begin(), d.nomAsig.end(), NomAsig);
-    TEntidad* arrs[3] = {Grupos, Profes, Aulas};
+    std::copy(d.nomAsig.begin(), d.nomAsig.end(), Escuela().NomAsig);
+    TEntidad* arrs[3] = {Escuela().Grupos, Escuela().Profes, Escuela().Aulas};
     for (int t = 0; t < 3; ++t)
         CopiaEntidades(d.entidades[t], arrs[t]);
     ListaDepartamentos();
     if (pasos.Resuelve) pasos.Resuelve();
 
     for (size_t i = 0; i < d.lineas.size(); ++i) {
-        const TLineaAsig& l = LineasAsig[i] = d.lineas[i];
-        if (l.IdAula == INDETERMINADO) AulaIndeterminada = 1;
-        if (l.IdProf == INDETERMINADO) ProfIndeterminado = 1;
-        if (l.NCONFLEX < INDETERMINADO) ConexionesFlexibles = 1;
+        const TLineaAsig& l = Escuela().LineasAsig[i] = d.lineas[i];
+        if (l.IdAula == INDETERMINADO) Escuela().AulaIndeterminada = 1;
+        if (l.IdProf == INDETERMINADO) Escuela().ProfIndeterminado = 1;
+        if (l.NCONFLEX < INDETERMINADO) Escuela().ConexionesFlexibles = 1;
     }
-    if (d.medias) MediasHoras = 1;
+    if (d.medias) Escuela().MediasHoras = 1;
     for (const auto& v : d.entidades)
         for (const TEntidad& e : v)
-            if (e.Id != VACIO && e.PREF[0]) MacrosPref = 1;
+            if (e.Id != VACIO && e.PREF[0]) Escuela().MacrosPref = 1;
 
     // Subject-teacher rows: one that does not sit in its own slot is dropped.
-    std::copy(d.asigProf.begin(), d.asigProf.end(), AsigProf);
+    std::copy(d.asigProf.begin(), d.asigProf.end(), Escuela().AsigProf);
     int ultimoAp = -1;
     for (int i = 0; i < MaxAsigProf; ++i) {
-        TAsigProf& a = AsigProf[i];
+        TAsigProf& a = Escuela().AsigProf[i];
         if (a.ID != i && a.ID != VACIO) {
             std::memset(static_cast<void*>(&a), 0, sizeof a);
             a.ID = a.IdNomAsig = VACIO;
@@ -954,42 +956,42 @@ void ColocaDatosLeidos(DatosLeidos& d, const std::string& rutaDatos, const Pasos
         }
         if (a.ID != VACIO) ultimoAp = i;
     }
-    NumAsigProf = ultimoAp + 1;
+    Escuela().NumAsigProf = ultimoAp + 1;
 
     for (size_t j = 0; j < d.conexiones.size(); ++j) {
-        TConexion& cx = Conexiones[j];
+        TConexion& cx = Escuela().Conexiones[j];
         delete[] cx.Lineas;
         delete[] cx.Celdas;
         cx = d.conexiones[j];
         cx.Lineas = nullptr;
         cx.Celdas = j < d.matrices.size() ? d.matrices[j].release() : nullptr;
     }
-    if (!d.comDatos.empty()) std::memcpy(ComentarioDatos, d.comDatos.data(), LongComentario);
+    if (!d.comDatos.empty()) std::memcpy(Escuela().ComentarioDatos, d.comDatos.data(), LongComentario);
 
     if (d.conSolucion) {
         int ultimoP = -1;
         for (size_t k = 0; k < d.sesiones.size(); ++k)
             PonSesionLeida(static_cast<int>(k), d.sesiones[k], ultimoP);
-        std::memcpy(ComentarioSolucion, d.comSolucion.data(), LongComentario);
-        std::copy(d.textos.begin(), d.textos.end(), TextosLibres);
+        std::memcpy(Escuela().ComentarioSolucion, d.comSolucion.data(), LongComentario);
+        std::copy(d.textos.begin(), d.textos.end(), Escuela().TextosLibres);
         ListaTextosCelda();
     }
     if (pasos.Remata) pasos.Remata();
 
     if (!rutaDatos.empty()) LeeComentariosAntiguos(rutaDatos);
-    std::copy(d.comentarios.begin(), d.comentarios.end(), ComentariosEntidades);
+    std::copy(d.comentarios.begin(), d.comentarios.end(), Escuela().ComentariosEntidades);
 
     EstadoDatosNuevos(d.conSolucion);
-    MarcaArchivoLeido = d.magia;
+    Escuela().MarcaArchivoLeido = d.magia;
     if (d.conSolucion) ServDatos().Progreso(0);
 }
 
 void PonSesionLeida(int k, const TSesion& s, int& ultimoPct)
 {
-    Sesiones[k] = s;
-    if (Sesiones[k].Duracion == 1) MediasHoras = 1;
+    Escuela().Sesiones[k] = s;
+    if (Escuela().Sesiones[k].Duracion == 1) Escuela().MediasHoras = 1;
     RegistraAsigProf(k);
-    const int pct = k * 100 / (UltimaSesion + 1);
+    const int pct = k * 100 / (Escuela().UltimaSesion + 1);
     if (pct % 2 == 0 && pct != ultimoPct) {
         ServDatos().Progreso(pct);
         ultimoPct = pct;
@@ -1021,8 +1023,8 @@ void ListaTextosCelda()
     if (!ServArchivo().ListaTextosCelda) return;
     std::vector<std::string> v;
     std::set<std::string> vistos;
-    for (int i = 0; i < NumTextosLibres && i < MaxTextosLibres; ++i) {
-        const TTextoLibre& t = TextosLibres[i];
+    for (int i = 0; i < Escuela().NumTextosLibres && i < MaxTextosLibres; ++i) {
+        const TTextoLibre& t = Escuela().TextosLibres[i];
         if (t.Posicion == -1) continue;
         for (const auto& l : t.Lineas) {
             std::string s(l, strnlen(l, sizeof l));

@@ -1,5 +1,6 @@
 #include "shell/Configuracion.h"
 
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/FormatoCelda.h"
 #include "model/Idioma.h"
@@ -231,7 +232,7 @@ void LeeFormato(const Lector& r, int off, TFormatoCelda& f)
         f.HuecoActual = Acota(f.HuecoActual, 0, tv::MaxHoras * tv::CeldasPorHora - 1);
         f.MediaActual = Acota(f.MediaActual, 0, 1);
         // A session index from another data set would name a session not in use.
-        if (f.SesionActual < 0 || f.SesionActual > UltimaSesion) f.SesionActual = -11;
+        if (f.SesionActual < 0 || f.SesionActual > Escuela().UltimaSesion) f.SesionActual = -11;
     }
     LeeFuente(r, off + TamImagenFormato, f.FuenteTextos);
     for (int i = 0; i < NumItemsCelda; ++i)
@@ -268,11 +269,12 @@ int AltoMitad(int alto)
 
 void Defectos(int modo, TEntornoConfiguracion& e)
 {
-    NumDias = tv::DefDias;
-    NumHoras = tv::DefHoras;
-    Corte1 = Corte2 = Corte3 = Corte4 = Corte5 = Corte6 = 0;
-    MaxHorasProfDia = 5;
-    MinHorasProfDia = 2;
+    Escuela().NumDias = tv::DefDias;
+    Escuela().NumHoras = tv::DefHoras;
+    Escuela().Corte1 = Escuela().Corte2 = Escuela().Corte3 = Escuela().Corte4 = Escuela().Corte5 =
+        Escuela().Corte6 = 0;
+    Escuela().MaxHorasProfDia = 5;
+    Escuela().MinHorasProfDia = 2;
     std::error_code ec;
     std::string actual = std::filesystem::current_path(ec).string();
     if (actual.size() > 80) actual.resize(80);
@@ -283,7 +285,7 @@ void Defectos(int modo, TEntornoConfiguracion& e)
         CopiaCampo(NombresDias[d], dias[d]);
     // Print words, hour rows, interface font, splitters and weights.
     TextosPresentacionPorDefecto();
-    ReorganizacionAutomatica = 1;
+    Escuela().ReorganizacionAutomatica = 1;
     AnchoPanelInfo = e.AnchoVentana - 700;
     AltoPanelSol = AltoPanelSolRecordado = AltoMitad(e.AltoPantalla);
     ReservadoConfig = 0;
@@ -386,13 +388,14 @@ int LeerConfiguracion(int modo, TEntornoConfiguracion& e)
     if (r.Hay(OffSemana, 20)) {
         // A week outside 1..7 days or 1..20 hours would divide by zero or run
         // past the 280-cell grids; the cuts stay inside the day.
-        NumDias = Acota(r.U16(OffSemana + 0), 1, tv::MaxDias);
-        NumHoras = Acota(r.U16(OffSemana + 2), 1, tv::MaxHoras);
-        int* cortes[6] = {&Corte1, &Corte2, &Corte3, &Corte4, &Corte5, &Corte6};
+        Escuela().NumDias = Acota(r.U16(OffSemana + 0), 1, tv::MaxDias);
+        Escuela().NumHoras = Acota(r.U16(OffSemana + 2), 1, tv::MaxHoras);
+        int* cortes[6] = {&Escuela().Corte1, &Escuela().Corte2, &Escuela().Corte3,
+                          &Escuela().Corte4, &Escuela().Corte5, &Escuela().Corte6};
         for (int i = 0; i < 6; ++i)
-            *cortes[i] = Acota(r.U16(OffSemana + 4 + 2 * i), 0, NumHoras);
-        MaxHorasProfDia = r.U16(OffSemana + 16);
-        MinHorasProfDia = r.U16(OffSemana + 18);
+            *cortes[i] = Acota(r.U16(OffSemana + 4 + 2 * i), 0, Escuela().NumHoras);
+        Escuela().MaxHorasProfDia = r.U16(OffSemana + 16);
+        Escuela().MinHorasProfDia = r.U16(OffSemana + 18);
     }
     // UltimoDirDatos is stored but taken from the current data file instead.
     for (int i = 0; i < 4; ++i)
@@ -406,20 +409,20 @@ int LeerConfiguracion(int modo, TEntornoConfiguracion& e)
     for (int i = 0; i < NumTextosHoras; ++i)
         LeeTextoHora(r, OffTextosHoras + i * TamTextoHora, TextosHoras[i]);
     LeeFuente(r, OffFuenteInterfaz, FuenteInterfaz);
-    if (r.Hay(OffReorganizacion, 2)) ReorganizacionAutomatica = r.U16(OffReorganizacion) != 0;
+    if (r.Hay(OffReorganizacion, 2)) Escuela().ReorganizacionAutomatica = r.U16(OffReorganizacion) != 0;
     if (r.Hay(OffPaneles, 20)) {
         AnchoPanelInfo = r.U16(OffPaneles + 0);
         AltoPanelSol = AltoPanelSolRecordado = r.U16(OffPaneles + 2);
         ReservadoConfig = r.U16(OffPaneles + 4);
         PosSplitPlantilla1 = r.U16(OffPaneles + 6);
         PosSplitPlantilla2 = r.U16(OffPaneles + 8);
-        PesoHuecos = r.U16(OffPaneles + 10);
-        PesoProhib = r.U16(OffPaneles + 12);
-        PesoPrefer = r.U16(OffPaneles + 14);
-        PesoPonder = r.U16(OffPaneles + 16);
-        PesoAlter = r.U16(OffPaneles + 18);
+        Escuela().PesoHuecos = r.U16(OffPaneles + 10);
+        Escuela().PesoProhib = r.U16(OffPaneles + 12);
+        Escuela().PesoPrefer = r.U16(OffPaneles + 14);
+        Escuela().PesoPonder = r.U16(OffPaneles + 16);
+        Escuela().PesoAlter = r.U16(OffPaneles + 18);
     }
-    if (r.Hay(OffSincronizar, 2)) SincronizarDatos = r.U16(OffSincronizar) != 0;
+    if (r.Hay(OffSincronizar, 2)) Escuela().SincronizarDatos = r.U16(OffSincronizar) != 0;
     if (modo == ModoGlobal) {
         for (int i = 0; i < NumSlotsHistoria; ++i) {
             const int off = OffHistoria + i * TamSlotHistoriaArchivo;
@@ -449,8 +452,10 @@ std::string ImagenConfiguracion(int modo, const TEntornoConfiguracion& e)
         EscribeFormato(w, OffFormatos + i * TamBloqueFormato, FormatosCelda[i]);
     w.Bytes(OffNombreRespaldo, NombreRespaldo, 256);
     w.F64(OffIntervalo, IntervaloRespaldo);
-    const int semana[10] = {NumDias, NumHoras, Corte1, Corte2,          Corte3,
-                            Corte4,  Corte5,   Corte6, MaxHorasProfDia, MinHorasProfDia};
+    const int semana[10] = {Escuela().NumDias,        Escuela().NumHoras, Escuela().Corte1,
+                            Escuela().Corte2,         Escuela().Corte3,   Escuela().Corte4,
+                            Escuela().Corte5,         Escuela().Corte6,   Escuela().MaxHorasProfDia,
+                            Escuela().MinHorasProfDia};
     for (int i = 0; i < 10; ++i)
         w.I16(OffSemana + 2 * i, semana[i]);
     w.Texto(OffUltimoDir, e.UltimoDirDatos, 81);
@@ -463,13 +468,14 @@ std::string ImagenConfiguracion(int modo, const TEntornoConfiguracion& e)
     for (int i = 0; i < NumTextosHoras; ++i)
         EscribeTextoHora(w, OffTextosHoras + i * TamTextoHora, TextosHoras[i]);
     EscribeFuente(w, OffFuenteInterfaz, FuenteInterfaz);
-    w.I16(OffReorganizacion, ReorganizacionAutomatica ? 1 : 0);
-    const int paneles[10] = {AnchoPanelInfo,     AltoPanelSol, ReservadoConfig, PosSplitPlantilla1,
-                             PosSplitPlantilla2, PesoHuecos,   PesoProhib,      PesoPrefer,
-                             PesoPonder,         PesoAlter};
+    w.I16(OffReorganizacion, Escuela().ReorganizacionAutomatica ? 1 : 0);
+    const int paneles[10] = {AnchoPanelInfo,       AltoPanelSol,         ReservadoConfig,
+                             PosSplitPlantilla1,   PosSplitPlantilla2,   Escuela().PesoHuecos,
+                             Escuela().PesoProhib, Escuela().PesoPrefer, Escuela().PesoPonder,
+                             Escuela().PesoAlter};
     for (int i = 0; i < 10; ++i)
         w.I16(OffPaneles + 2 * i, paneles[i]);
-    w.I16(OffSincronizar, SincronizarDatos ? 1 : 0);
+    w.I16(OffSincronizar, Escuela().SincronizarDatos ? 1 : 0);
     if (modo == ModoGlobal)
         for (int i = 0; i < NumSlotsHistoria; ++i)
             w.Bytes(OffHistoria + i * TamSlotHistoriaArchivo, Historia[i], TamSlotHistoriaArchivo);

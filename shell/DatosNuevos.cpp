@@ -1,5 +1,6 @@
 #include "shell/DatosNuevos.h"
 
+#include "model/Escuela.h"
 #include "model/Modelo.h"
 
 #include <filesystem>
@@ -7,13 +8,15 @@
 
 void PonParametrosCentroNuevo()
 {
-    NumDias = 5;
-    NumHoras = 6;
-    Corte1 = Corte2 = Corte3 = Corte4 = Corte5 = Corte6 = 0;
-    MaxHorasProfDia = 5;
-    MinHorasProfDia = 2;
-    MediasHoras = VistaPrGrAs = ProfIndeterminado = AulaIndeterminada = ConexionesFlexibles = MacrosPref =
-        ImpedirCambiarNombres = 0;
+    Escuela().NumDias = 5;
+    Escuela().NumHoras = 6;
+    Escuela().Corte1 = Escuela().Corte2 = Escuela().Corte3 = Escuela().Corte4 = Escuela().Corte5 =
+        Escuela().Corte6 = 0;
+    Escuela().MaxHorasProfDia = 5;
+    Escuela().MinHorasProfDia = 2;
+    Escuela().MediasHoras = Escuela().VistaPrGrAs = Escuela().ProfIndeterminado =
+        Escuela().AulaIndeterminada = Escuela().ConexionesFlexibles = Escuela().MacrosPref =
+            Escuela().ImpedirCambiarNombres = 0;
     ReconstruyeBloquesDia();
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/Claves.h"
 #include "model/Conexiones.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Idioma.h"
 #include "model/Modelo.h"
@@ -48,7 +49,7 @@ std::string Abrev(const uint8_t* p)
 int Busca(TEntidad* arr, int& cuenta, const char* abrev)
 {
     if (!abrev[0]) return VACIO;
-    NumEntidadesBusqueda = &cuenta;
+    Escuela().NumEntidadesBusqueda = &cuenta;
     return BuscaEntidad(arr, abrev, -1);
 }
 
@@ -418,9 +419,9 @@ void Coloca(CargaAntigua& c, const std::string& rutaDatos)
     pasos.Resuelve = [&c] {
         for (TLineaAsig& l : c.lineas) {
             l.IdNomAsig = BuscaNomAsig(l.ASIG, -1);
-            l.IdGrupo = Busca(Grupos, NumGrupos, l.GRUP);
-            l.IdProf = Busca(Profes, NumProfes, l.PROF);
-            l.IdAula = Busca(Aulas, NumAulas, l.AULA);
+            l.IdGrupo = Busca(Escuela().Grupos, Escuela().NumGrupos, l.GRUP);
+            l.IdProf = Busca(Escuela().Profes, Escuela().NumProfes, l.PROF);
+            l.IdAula = Busca(Escuela().Aulas, Escuela().NumAulas, l.AULA);
         }
         c.asigProf.resize(c.filasAsigProf.size());
         for (size_t i = 0; i < c.filasAsigProf.size(); ++i) {
@@ -435,15 +436,15 @@ void Coloca(CargaAntigua& c, const std::string& rutaDatos)
             std::strncpy(a.CURSO, r.curso.c_str(), sizeof a.CURSO - 1);
             const int n = BuscaNomAsig(r.asig.c_str(), -1);
             if (n < MaxNomAsig) {
-                std::memcpy(a.ASIG, NomAsig[n].ABREV, sizeof a.ASIG);
-                a.IdNomAsig = NomAsig[n].Id;
+                std::memcpy(a.ASIG, Escuela().NomAsig[n].ABREV, sizeof a.ASIG);
+                a.IdNomAsig = Escuela().NomAsig[n].Id;
             }
             for (int k = 0; k < 10; ++k) {
                 if (r.pr[k].empty()) continue;
-                const int p = Busca(Profes, NumProfes, r.pr[k].c_str());
+                const int p = Busca(Escuela().Profes, Escuela().NumProfes, r.pr[k].c_str());
                 if (p >= INDETERMINADO) continue;
-                std::memcpy(a.PR[k], Profes[p].ABREV, sizeof a.PR[k]);
-                a.IdProfes[k] = Profes[p].Id;
+                std::memcpy(a.PR[k], Escuela().Profes[p].ABREV, sizeof a.PR[k]);
+                a.IdProfes[k] = Escuela().Profes[p].Id;
                 a.NGR[k] = r.ngr[k];
                 a.Usos[k] = r.usos[k];
             }
@@ -454,7 +455,7 @@ void Coloca(CargaAntigua& c, const std::string& rutaDatos)
     pasos.Remata = [&c] {
         if (c.letra < 'B') ConvertirOemAnsi();
         if (c.letra < 'C')
-            for (TEntidad* arr : {Grupos, Profes, Aulas})
+            for (TEntidad* arr : {Escuela().Grupos, Escuela().Profes, Escuela().Aulas})
                 for (int i = 0; i < MaxGrupos; ++i)
                     arr[i].N = 10 * (i + 1);
     };
@@ -497,28 +498,28 @@ Error LeeFormatoAntiguo(std::string_view datos, const std::string& rutaDatos)
 void ConvertirOemAnsi()
 {
     for (int i = 0; i < MaxNomAsig; ++i) {
-        Convierte(NomAsig[i].ABREV, sizeof NomAsig[i].ABREV);
-        Convierte(NomAsig[i].NOMBRE, sizeof NomAsig[i].NOMBRE);
+        Convierte(Escuela().NomAsig[i].ABREV, sizeof Escuela().NomAsig[i].ABREV);
+        Convierte(Escuela().NomAsig[i].NOMBRE, sizeof Escuela().NomAsig[i].NOMBRE);
     }
     for (int i = 0; i < MaxGrupos; ++i) {
-        TEntidad& g = Grupos[i];
+        TEntidad& g = Escuela().Grupos[i];
         Convierte(g.ABREV, sizeof g.ABREV);
         ConvierteAreaGrupo(g);
         Convierte(g.PREF, sizeof g.PREF);
     }
-    for (TEntidad* arr : {Profes, Aulas})
+    for (TEntidad* arr : {Escuela().Profes, Escuela().Aulas})
         for (int i = 0; i < MaxProfes; ++i) {
             Convierte(arr[i].ABREV, sizeof arr[i].ABREV);
             Convierte(arr[i].Nombre, sizeof arr[i].Nombre);
             Convierte(arr[i].PREF, sizeof arr[i].PREF);
         }
     for (int i = 0; i < MaxLineasAsig; ++i) {
-        TLineaAsig& l = LineasAsig[i];
+        TLineaAsig& l = Escuela().LineasAsig[i];
         for (char* t : {l.ASIG, l.GRUP, l.PROF, l.AULA})
             Convierte(t, 5);
         Convierte(l.PREF, sizeof l.PREF);
     }
-    Convierte(ComentarioDatos, LongComentario);
+    Convierte(Escuela().ComentarioDatos, LongComentario);
 }
 
 // ---------------------------------------------------------------- old solutions
@@ -649,15 +650,15 @@ void ResuelveSesion(SesionAntigua& a, char L)
     s.Linea = L >= 'B' ? BuscaLineaAsigConex(t[0].c_str(), t[1].c_str(), t[2].c_str(), s.NCON)
                        : BuscaLineaAsig(t[0].c_str(), t[1].c_str(), t[2].c_str());
     s.IdNomAsig = BuscaNomAsig(t[0].c_str(), -1);
-    s.IdGrupo = Busca(Grupos, NumGrupos, t[1].c_str());
-    s.IdProf = Busca(Profes, NumProfes, t[2].c_str());
-    s.IdProfElegido = s.IdProfGuardado = Busca(Profes, NumProfes, t[3].c_str());
-    s.IdAula = Busca(Aulas, NumAulas, t[4].c_str());
-    s.IdAulaElegida = s.IdAulaGuardada = Busca(Aulas, NumAulas, t[5].c_str());
-    s.IdGrupoR = Busca(Grupos, NumGrupos, t[6].c_str());
-    s.IdProfR = Busca(Profes, NumProfes, t[7].c_str());
-    s.IdAulaR = Busca(Aulas, NumAulas, t[8].c_str());
-    if (L < 'B' && s.Linea < MaxLineasAsig) s.NCON = LineasAsig[s.Linea].NCON;
+    s.IdGrupo = Busca(Escuela().Grupos, Escuela().NumGrupos, t[1].c_str());
+    s.IdProf = Busca(Escuela().Profes, Escuela().NumProfes, t[2].c_str());
+    s.IdProfElegido = s.IdProfGuardado = Busca(Escuela().Profes, Escuela().NumProfes, t[3].c_str());
+    s.IdAula = Busca(Escuela().Aulas, Escuela().NumAulas, t[4].c_str());
+    s.IdAulaElegida = s.IdAulaGuardada = Busca(Escuela().Aulas, Escuela().NumAulas, t[5].c_str());
+    s.IdGrupoR = Busca(Escuela().Grupos, Escuela().NumGrupos, t[6].c_str());
+    s.IdProfR = Busca(Escuela().Profes, Escuela().NumProfes, t[7].c_str());
+    s.IdAulaR = Busca(Escuela().Aulas, Escuela().NumAulas, t[8].c_str());
+    if (L < 'B' && s.Linea < MaxLineasAsig) s.NCON = Escuela().LineasAsig[s.Linea].NCON;
     if (L == 'D' && a.tipoConexion == 'F') {
         s.NCONFLEX = s.NCON;
         s.NCON = static_cast<int16_t>(VACIO);
@@ -769,30 +770,30 @@ int LeerSolucionAntigua(const std::string& ruta)
     EstadoOcupado estado(TraduceTexto("STrabajando", " - Trabajando . . .") + ": " + ruta);
     BorraSolucion(1);
     AsignaClaves();
-    UltimaSesion = ultima;
+    Escuela().UltimaSesion = ultima;
     int ultimoP = -1;
     for (int k = 0; k <= ultima; ++k) {
         ResuelveSesion(ses[k], L);
         PonSesionLeida(k, ses[k].s, ultimoP);
     }
     if (L < 'B') Convierte(comentario.data(), LongComentario);
-    std::memcpy(ComentarioSolucion, comentario.data(), LongComentario);
+    std::memcpy(Escuela().ComentarioSolucion, comentario.data(), LongComentario);
     const int semana = CeldasSemana();
     for (size_t i = 0; i < textos.size(); ++i) {
-        TTextoLibre& t = TextosLibres[i];
+        TTextoLibre& t = Escuela().TextosLibres[i];
         const TextoAntiguo& x = textos[i];
         t.Posicion = x.posicion >= 0 && x.posicion < semana ? x.posicion : -1;
-        t.IdProf = Busca(Profes, NumProfes, x.abrev[0].c_str());
-        t.IdGrupo = Busca(Grupos, NumGrupos, x.abrev[1].c_str());
-        t.IdAula = Busca(Aulas, NumAulas, x.abrev[2].c_str());
+        t.IdProf = Busca(Escuela().Profes, Escuela().NumProfes, x.abrev[0].c_str());
+        t.IdGrupo = Busca(Escuela().Grupos, Escuela().NumGrupos, x.abrev[1].c_str());
+        t.IdAula = Busca(Escuela().Aulas, Escuela().NumAulas, x.abrev[2].c_str());
         std::memcpy(t.Lineas, x.lineas, sizeof t.Lineas);
     }
-    NumTextosLibres = static_cast<int>(textos.size());
+    Escuela().NumTextosLibres = static_cast<int>(textos.size());
     ListaTextosCelda();
-    HaySolucion = 1;
-    SistemaReorganizado = 0;
-    SolucionModificada = 0;
-    RecalcularClaves = 1;
+    Escuela().HaySolucion = 1;
+    Escuela().SistemaReorganizado = 0;
+    Escuela().SolucionModificada = 0;
+    Escuela().RecalcularClaves = 1;
     ServDatos().Progreso(0);
     return 1;
 }

@@ -3,6 +3,7 @@
 #include "model/Anillos.h"
 #include "model/Claves.h"
 #include "model/Colocacion.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Idioma.h"
 #include "model/ServiciosDatos.h"
@@ -558,108 +559,108 @@ void DesColoca(int cabeza)
 
 void TFusion::Coloca()
 {
-    if (!preparada_ || !NomAsig) return;
+    if (!preparada_ || !Escuela().NomAsig) return;
     preparada_ = false;
     plat::Ocupado ocupado;
-    HayErrores = 0;
+    Escuela().HayErrores = 0;
     BorraModelo();
     BorraSolucion(1);
 
     const CabeceraDatos& h = m_.cab;
-    NumDias = h.NumDias;
-    NumHoras = h.NumHoras;
-    Corte1 = h.Corte1;
-    Corte2 = h.Corte2;
-    Corte3 = h.Corte3;
-    Corte4 = h.Corte4;
-    Corte5 = h.Corte5;
-    Corte6 = h.Corte6;
-    MaxHorasProfDia = h.MaxHorasProfDia;
-    MinHorasProfDia = h.MinHorasProfDia;
-    MediasHoras = h.MediasHoras;
-    SesionesMitadHora = h.SesionesMitadHora;
-    VistaPrGrAs = h.VistaPrGrAs;
-    ProfIndeterminado = h.ProfIndeterminado;
-    AulaIndeterminada = h.AulaIndeterminada;
-    ConexionesFlexibles = h.ConexionesFlexibles;
-    MacrosPref = h.MacrosPref;
+    Escuela().NumDias = h.NumDias;
+    Escuela().NumHoras = h.NumHoras;
+    Escuela().Corte1 = h.Corte1;
+    Escuela().Corte2 = h.Corte2;
+    Escuela().Corte3 = h.Corte3;
+    Escuela().Corte4 = h.Corte4;
+    Escuela().Corte5 = h.Corte5;
+    Escuela().Corte6 = h.Corte6;
+    Escuela().MaxHorasProfDia = h.MaxHorasProfDia;
+    Escuela().MinHorasProfDia = h.MinHorasProfDia;
+    Escuela().MediasHoras = h.MediasHoras;
+    Escuela().SesionesMitadHora = h.SesionesMitadHora;
+    Escuela().VistaPrGrAs = h.VistaPrGrAs;
+    Escuela().ProfIndeterminado = h.ProfIndeterminado;
+    Escuela().AulaIndeterminada = h.AulaIndeterminada;
+    Escuela().ConexionesFlexibles = h.ConexionesFlexibles;
+    Escuela().MacrosPref = h.MacrosPref;
     ReconstruyeBloquesDia();
 
-    std::copy(m_.nomAsig.begin(), m_.nomAsig.end(), NomAsig);
-    NumNomAsig = h.NumNomAsig;
-    TEntidad* arrs[3] = {Grupos, Profes, Aulas};
+    std::copy(m_.nomAsig.begin(), m_.nomAsig.end(), Escuela().NomAsig);
+    Escuela().NumNomAsig = h.NumNomAsig;
+    TEntidad* arrs[3] = {Escuela().Grupos, Escuela().Profes, Escuela().Aulas};
     for (int t = 0; t < 3; ++t)
         datos_detalle::CopiaEntidades(m_.entidades[t], arrs[t]);
-    NumGrupos = h.NumGrupos;
-    NumProfes = h.NumProfes;
-    NumAulas = h.NumAulas;
+    Escuela().NumGrupos = h.NumGrupos;
+    Escuela().NumProfes = h.NumProfes;
+    Escuela().NumAulas = h.NumAulas;
     datos_detalle::ListaDepartamentos();
     for (int t = 0; t < 3; ++t)
         for (const TEntidad& e : m_.entidades[t])
-            if (e.PREF[0]) MacrosPref = 1;
+            if (e.PREF[0]) Escuela().MacrosPref = 1;
 
     auto entidad = [](TEntidad* arr, int* num, const char* abrev) {
         if (!abrev[0]) return VACIO;
-        NumEntidadesBusqueda = num;
+        Escuela().NumEntidadesBusqueda = num;
         return BuscaEntidad(arr, abrev, -1);
     };
-    std::copy(m_.lineas.begin(), m_.lineas.end(), LineasAsig);
-    NumLineasAsig = h.NumLineasAsig;
-    for (int i = 0; i < NumLineasAsig; ++i) {
-        TLineaAsig& l = LineasAsig[i];
+    std::copy(m_.lineas.begin(), m_.lineas.end(), Escuela().LineasAsig);
+    Escuela().NumLineasAsig = h.NumLineasAsig;
+    for (int i = 0; i < Escuela().NumLineasAsig; ++i) {
+        TLineaAsig& l = Escuela().LineasAsig[i];
         l.IdNomAsig = BuscaNomAsig(l.ASIG, -1);
-        l.IdGrupo = entidad(Grupos, &NumGrupos, l.GRUP);
-        l.IdProf = entidad(Profes, &NumProfes, l.PROF);
-        l.IdAula = entidad(Aulas, &NumAulas, l.AULA);
-        if (l.IdAula == INDETERMINADO) AulaIndeterminada = 1;
-        if (l.IdProf == INDETERMINADO) ProfIndeterminado = 1;
-        if (ConexionValida(l.NCONFLEX)) ConexionesFlexibles = 1;
+        l.IdGrupo = entidad(Escuela().Grupos, &Escuela().NumGrupos, l.GRUP);
+        l.IdProf = entidad(Escuela().Profes, &Escuela().NumProfes, l.PROF);
+        l.IdAula = entidad(Escuela().Aulas, &Escuela().NumAulas, l.AULA);
+        if (l.IdAula == INDETERMINADO) Escuela().AulaIndeterminada = 1;
+        if (l.IdProf == INDETERMINADO) Escuela().ProfIndeterminado = 1;
+        if (ConexionValida(l.NCONFLEX)) Escuela().ConexionesFlexibles = 1;
     }
 
-    std::copy(m_.asigProf.begin(), m_.asigProf.end(), AsigProf);
-    NumAsigProf = h.NumAsigProf;
-    for (int i = 0; i < NumAsigProf; ++i) {
-        TAsigProf& a = AsigProf[i];
+    std::copy(m_.asigProf.begin(), m_.asigProf.end(), Escuela().AsigProf);
+    Escuela().NumAsigProf = h.NumAsigProf;
+    for (int i = 0; i < Escuela().NumAsigProf; ++i) {
+        TAsigProf& a = Escuela().AsigProf[i];
         a.ID = i;
         a.IdNomAsig = BuscaNomAsig(a.ASIG, -1);
         for (int k = 0; k < 10; ++k)
-            a.IdProfes[k] = entidad(Profes, &NumProfes, a.PR[k]);
+            a.IdProfes[k] = entidad(Escuela().Profes, &Escuela().NumProfes, a.PR[k]);
     }
 
     for (int m = 0; m < MaxConexiones; ++m) {
         if (!llevada_[m]) continue;
-        TConexion& cx = Conexiones[m];
+        TConexion& cx = Escuela().Conexiones[m];
         cx.Reparto = m_.conexiones[m].Reparto;
         cx.Filas = m_.conexiones[m].Filas;
         cx.Columnas = m_.conexiones[m].Columnas;
         cx.Celdas = m_.matrices[m].release();
     }
-    std::memcpy(ComentarioDatos, m_.comDatos.data(), m_.comDatos.size());
+    std::memcpy(Escuela().ComentarioDatos, m_.comDatos.data(), m_.comDatos.size());
 
-    std::copy(m_.sesiones.begin(), m_.sesiones.end(), Sesiones);
-    UltimaSesion = h.UltimaSesion;
-    std::memcpy(ComentarioSolucion, m_.comSolucion.data(), m_.comSolucion.size());
-    std::copy(m_.textos.begin(), m_.textos.end(), TextosLibres);
-    NumTextosLibres = h.NumTextosLibres;
+    std::copy(m_.sesiones.begin(), m_.sesiones.end(), Escuela().Sesiones);
+    Escuela().UltimaSesion = h.UltimaSesion;
+    std::memcpy(Escuela().ComentarioSolucion, m_.comSolucion.data(), m_.comSolucion.size());
+    std::copy(m_.textos.begin(), m_.textos.end(), Escuela().TextosLibres);
+    Escuela().NumTextosLibres = h.NumTextosLibres;
     datos_detalle::ListaTextosCelda();
-    MarcaArchivoLeido = m_.magia;
+    Escuela().MarcaArchivoLeido = m_.magia;
 
-    RecalcularClaves = 1;
+    Escuela().RecalcularClaves = 1;
     AsignaClaves();
     ReconstruyeBloquesDia();
 
     // The placed rings into the occupancy grids, from the last down; a ring
     // that does not stand whole where its head says, or whose cells another
     // ring already holds, stays unplaced rather than overwrite anything.
-    int s = UltimaSesion;
+    int s = Escuela().UltimaSesion;
     while (s >= 0) {
-        const TSesion& x = Sesiones[s];
+        const TSesion& x = Escuela().Sesiones[s];
         if (!LineaReal(x) || x.Posicion < 0) {
             --s;
             continue;
         }
         const int cabeza = BuscaCabezaAnillo(s);
-        const TSesion& hc = Sesiones[cabeza];
+        const TSesion& hc = Escuela().Sesiones[cabeza];
         const int celda = hc.Posicion - Paso() * (hc.Desplazamiento + hc.Pieza);
         if (hc.Posicion >= 0 && AnilloCoherente(cabeza, celda) && AnilloCabe(cabeza, celda))
             ColocaAnillo(cabeza, celda);
@@ -669,12 +670,12 @@ void TFusion::Coloca()
         s = antes < s ? antes : s - 1;
     }
 
-    HayDatos = 1;
-    HaySolucion = 1;
-    SolucionModificada = 1;
-    SistemaReorganizado = 0;
-    DatosModificados = 1;
-    RecalcularClaves = 1;
+    Escuela().HayDatos = 1;
+    Escuela().HaySolucion = 1;
+    Escuela().SolucionModificada = 1;
+    Escuela().SistemaReorganizado = 0;
+    Escuela().DatosModificados = 1;
+    Escuela().RecalcularClaves = 1;
     ServDatos().Progreso(0);
 }
 
@@ -682,7 +683,7 @@ void TFusion::Coloca()
 
 int FundeArchivos(const std::string& ruta1, int comienzo1, const std::string& ruta2, int comienzo2)
 {
-    if (!NomAsig) return 0;
+    if (!Escuela().NomAsig) return 0;
     std::string datos[2];
     bool leido[2];
     const std::string* rutas[2] = {&ruta1, &ruta2};

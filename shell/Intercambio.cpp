@@ -1,6 +1,7 @@
 #include "shell/Intercambio.h"
 
 #include "model/Conexiones.h"
+#include "model/Escuela.h"
 #include "model/FormatoCelda.h"
 #include "model/Idioma.h"
 #include "model/Modelo.h"
@@ -723,21 +724,21 @@ bool Valida(int32_t id, int max)
 std::vector<FilaSoluc> FilasSolucion()
 {
     std::vector<FilaSoluc> v;
-    if (!Sesiones) return v;
-    const int celdasDia = 2 * NumHoras;
-    for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i) {
+    if (!Escuela().Sesiones) return v;
+    const int celdasDia = 2 * Escuela().NumHoras;
+    for (int i = 0; i <= Escuela().UltimaSesion && i < MaxSesiones; ++i) {
         const TSesion* s = ObtenSesion(i);
         if (!s || s->Linea == VACIO) continue;
         FilaSoluc f;
-        if (Valida(s->IdNomAsig, MaxNomAsig)) f.asig = NomAsig[s->IdNomAsig].ABREV;
+        if (Valida(s->IdNomAsig, MaxNomAsig)) f.asig = Escuela().NomAsig[s->IdNomAsig].ABREV;
         for (int32_t p : {s->IdProfR, s->IdProf, s->IdProfElegido})
             if (Valida(p, MaxProfes)) {
-                f.prof = Profes[p].ABREV;
+                f.prof = Escuela().Profes[p].ABREV;
                 break;
             }
         const int32_t g = Valida(s->IdGrupoR, MaxGrupos) ? s->IdGrupoR : s->IdGrupo;
         if (Valida(g, MaxGrupos)) {
-            const TEntidad& e = ::Grupos[g];
+            const TEntidad& e = Escuela().Grupos[g];
             f.codgrupo = e.ABREV;
             f.turno = std::string(e.TURNO(), strnlen(e.TURNO(), 1));
             f.nivel = std::string(e.NIVEL(), strnlen(e.NIVEL(), 5));
@@ -746,7 +747,7 @@ std::vector<FilaSoluc> FilasSolucion()
         }
         for (int32_t a : {s->IdAulaR, s->IdAula, s->IdAulaElegida})
             if (Valida(a, MaxAulas)) {
-                f.aula = Aulas[a].ABREV;
+                f.aula = Escuela().Aulas[a].ABREV;
                 break;
             }
         if (s->Linea >= 0 && s->Linea < MaxLineasAsig)
@@ -877,9 +878,9 @@ bool ExportaIntercambio(const fs::path& dirPrograma, const fs::path& qtemp, std:
             int dia;
         };
         std::vector<Hora> horas;
-        const int paso = MediasHoras ? 1 : 2;
-        for (int d = 0; d < NumDias && d < 7; ++d)
-            for (int r = 0; r < 2 * NumHoras && r < NumTextosHoras; r += paso) {
+        const int paso = Escuela().MediasHoras ? 1 : 2;
+        for (int d = 0; d < Escuela().NumDias && d < 7; ++d)
+            for (int r = 0; r < 2 * Escuela().NumHoras && r < NumTextosHoras; r += paso) {
                 Hora h{std::to_string(d + 1),
                        std::to_string(r / paso + 1),
                        InicioTextoHora(TextosHoras[r]),

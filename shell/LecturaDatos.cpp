@@ -1,5 +1,6 @@
 #include "shell/LecturaDatos.h"
 
+#include "model/Escuela.h"
 #include "model/Idioma.h"
 #include "model/Modelo.h"
 #include "model/ServiciosDatos.h"
@@ -16,7 +17,7 @@ namespace {
 
 int LeeImagen(std::string_view datos, const std::string& rutaDatos, const std::string& rutaMostrada)
 {
-    if (!NomAsig) return 0;
+    if (!Escuela().NomAsig) return 0;
     plat::Ocupado ocupado;
     // The older header (magic and 15 integers) decides which reader follows.
     std::string magia;

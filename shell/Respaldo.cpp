@@ -1,5 +1,6 @@
 #include "shell/Respaldo.h"
 
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
@@ -61,18 +62,18 @@ int RespaldoTemporizado(TRelojIdle& r)
     const int32_t ahora = SegundoActual();
     if (ahora == r.UltimoSegundo) return 0;
     r.UltimoSegundo = ahora;
-    if (!HayDatos) return 0;
+    if (!Escuela().HayDatos) return 0;
     if (static_cast<double>(ahora - r.UltimoRespaldo) <= IntervaloRespaldo * 60.0) return 0;
     r.UltimoRespaldo = ahora;
     if (!Escritor) return 0;
     // A backup is not a save: the user's unsaved work must still be offered
     // for saving, whatever the writer does with the flags.
-    const uint8_t datos = DatosModificados, solucion = SolucionModificada;
+    const uint8_t datos = Escuela().DatosModificados, solucion = Escuela().SolucionModificada;
     {
         plat::Ocupado ocupado;
         Escritor(RutaRespaldo().string());
     }
-    DatosModificados = datos;
-    SolucionModificada = solucion;
+    Escuela().DatosModificados = datos;
+    Escuela().SolucionModificada = solucion;
     return 1;
 }

@@ -1,6 +1,7 @@
 #include "solution/ComentariosSoluc.h"
 
 #include "model/Conexiones.h"
+#include "model/Escuela.h"
 #include "model/Modelo.h"
 #include "model/Texto.h"
 #include "model/TextoItem.h"
@@ -28,8 +29,8 @@ char LetraTipo(TTipoEntidades t)
 bool BorraComentario(TTipoEntidades tipo, int32_t id)
 {
     bool borrado = false;
-    for (int i = 0; ComentariosEntidades && i < MaxComentarios; ++i) {
-        TComentario& c = ComentariosEntidades[i];
+    for (int i = 0; Escuela().ComentariosEntidades && i < MaxComentarios; ++i) {
+        TComentario& c = Escuela().ComentariosEntidades[i];
         if (c.IdEntidad == VACIO || c.Tipo != LetraTipo(tipo) || c.IdEntidad != id) continue;
         c.IdEntidad = VACIO;
         std::memset(c.Texto, 0, sizeof c.Texto);
@@ -51,32 +52,34 @@ std::string SinLineaFinalVacia(std::string texto)
 
 std::string ComentarioDeSolucion()
 {
-    return ComentarioSolucion ? std::string(ComentarioSolucion, strnlen(ComentarioSolucion, LongComentario))
-                              : std::string();
+    return Escuela().ComentarioSolucion ? std::string(Escuela().ComentarioSolucion,
+                                                      strnlen(Escuela().ComentarioSolucion, LongComentario))
+                                        : std::string();
 }
 
 bool GuardaComentarioSolucion(const std::string& texto)
 {
-    if (!ComentarioSolucion) return false;
+    if (!Escuela().ComentarioSolucion) return false;
     const std::string nuevo = texto.substr(0, MaxComentarioSolucion);
     if (nuevo == ComentarioDeSolucion()) return false;
-    std::memset(ComentarioSolucion, 0, LongComentario);
-    std::memcpy(ComentarioSolucion, nuevo.data(), nuevo.size());
+    std::memset(Escuela().ComentarioSolucion, 0, LongComentario);
+    std::memcpy(Escuela().ComentarioSolucion, nuevo.data(), nuevo.size());
     return true;
 }
 
 std::string ComentarioDeEntidad(TTipoEntidades tipo, int entidad)
 {
     TEntidad* arr = ArrayEntidades(tipo);
-    if (!arr || !ComentarioEntidad || !IndiceValido(entidad, NumEntidades(tipo))) return {};
+    if (!arr || !Escuela().ComentarioEntidad || !IndiceValido(entidad, NumEntidades(tipo))) return {};
     LeeComentario(arr, entidad);
-    return std::string(ComentarioEntidad, strnlen(ComentarioEntidad, LongComentarioEntidad));
+    return std::string(Escuela().ComentarioEntidad,
+                       strnlen(Escuela().ComentarioEntidad, LongComentarioEntidad));
 }
 
 int GuardaComentarioIndividual(TTipoEntidades tipo, const std::string& patron, const std::string& texto)
 {
     TEntidad* arr = ArrayEntidades(tipo);
-    if (!arr || !ComentarioEntidad) return 0;
+    if (!arr || !Escuela().ComentarioEntidad) return 0;
     const std::string p = patron.substr(0, 4);
     const std::string nuevo = texto.substr(0, MaxComentarioIndividual);
     int cambios = 0;
@@ -89,8 +92,8 @@ int GuardaComentarioIndividual(TTipoEntidades tipo, const std::string& patron, c
             cambios += BorraComentario(tipo, arr[e].Id) ? 1 : 0;
             continue;
         }
-        std::memset(ComentarioEntidad, 0, LongComentarioEntidad);
-        std::memcpy(ComentarioEntidad, nuevo.data(), nuevo.size());
+        std::memset(Escuela().ComentarioEntidad, 0, LongComentarioEntidad);
+        std::memcpy(Escuela().ComentarioEntidad, nuevo.data(), nuevo.size());
         GuardaComentario(arr, e);
         // Without a free comment record nothing was stored.
         if (ComentarioDeEntidad(tipo, e) == nuevo) ++cambios;

@@ -1,6 +1,7 @@
 #include "solution/DibujoCelda.h"
 
 #include "model/Anillos.h"
+#include "model/Escuela.h"
 #include "model/Idioma.h"
 #include "model/ServiciosSolucion.h"
 #include "model/TextoItem.h"
@@ -62,7 +63,8 @@ bool LineaDeSesionReal(int s)
 
 bool EsCorte(int hueco)
 {
-    for (int c : {Corte1, Corte2, Corte3, Corte4, Corte5, Corte6})
+    for (int c : {Escuela().Corte1, Escuela().Corte2, Escuela().Corte3, Escuela().Corte4, Escuela().Corte5,
+                  Escuela().Corte6})
         if (c >= 1 && hueco + 2 == 2 * c) return true;
     return false;
 }
@@ -89,9 +91,9 @@ struct TDibujoVista::Mitad
 TTextosPorCelda TextosLibresPorCelda(TTipoEntidades tipo)
 {
     TTextosPorCelda textos(MaxCeldasSemana);
-    if (!TextosLibres || !ArrayEntidades(tipo)) return textos;
+    if (!Escuela().TextosLibres || !ArrayEntidades(tipo)) return textos;
     for (int i = 0; i < MaxTextosLibres; ++i) {
-        const TTextoLibre& t = TextosLibres[i];
+        const TTextoLibre& t = Escuela().TextosLibres[i];
         if (!IndiceValido(t.Posicion, MaxCeldasSemana)) continue;
         const int id = tipo == TTipoEntidades::Profes   ? t.IdProf
                        : tipo == TTipoEntidades::Grupos ? t.IdGrupo
@@ -129,7 +131,7 @@ void TDibujoVista::PreparaFila(int entidad, int dia)
     columnaDia_.fill(-1);
     const TEntidad& en = arr_[entidad];
     if (!en.Ocupacion) return;
-    for (int h = 0; h < NumHoras && 2 * h + 1 < 40; ++h)
+    for (int h = 0; h < Escuela().NumHoras && 2 * h + 1 < 40; ++h)
         for (int k = 0; k < 2; ++k) {
             const int p = dia * CeldasDia() + 2 * h + k;
             if (IndiceValido(p, MaxCeldasSemana))
@@ -181,7 +183,7 @@ uint32_t TDibujoVista::FondoSesion(int s, int posicion, uint32_t& texto) const
     }
     const int actual = f_.SesionActual;
     if (LineaDeSesionReal(actual)) {
-        const int media = MediasHoras ? f_.MediaActual : 0;
+        const int media = Escuela().MediasHoras ? f_.MediaActual : 0;
         const int celdaActual = CeldasDia() * f_.DiaActual + f_.HuecoActual + media;
         if (ComparaAnillosEntidad(s, actual, posicion, celdaActual, arr_, f_.EntidadActual)) {
             fondo = colores::Negro;
@@ -213,14 +215,14 @@ void TDibujoVista::DibujaCelda(int c, int r, const TRect& R, TListaDibujo& out)
     PreparaFila(entidad, dia);
     const int posicion = dia * CeldasDia() + hueco;
 
-    const int n = f_.NumLineas * (MediasHoras + 1);
-    const int primeras = MediasHoras ? (n + 1) / 2 : f_.NumLineas;
+    const int n = f_.NumLineas * (Escuela().MediasHoras + 1);
+    const int primeras = Escuela().MediasHoras ? (n + 1) / 2 : f_.NumLineas;
     const int frontera = R.Top + f_.AltoLinea * primeras;
 
     Mitad m;
     m.Dia = dia;
     m.Entidad = entidad;
-    m.R = MediasHoras ? TRect{R.Left, R.Top, R.Right, std::min(frontera, R.Bottom)} : R;
+    m.R = Escuela().MediasHoras ? TRect{R.Left, R.Top, R.Right, std::min(frontera, R.Bottom)} : R;
     m.Lineas = primeras;
     m.Hueco = hueco;
     m.Posicion = posicion;
@@ -228,7 +230,7 @@ void TDibujoVista::DibujaCelda(int c, int r, const TRect& R, TListaDibujo& out)
     m.TextoLibre = TextoLibreEn(posicion, entidad);
     DibujaMitad(m, out);
 
-    if (MediasHoras) {
+    if (Escuela().MediasHoras) {
         Mitad s = m;
         s.R = TRect{R.Left, std::min(frontera, R.Bottom), R.Right, R.Bottom};
         s.Lineas = n / 2;
@@ -251,7 +253,7 @@ void TDibujoVista::DibujaCelda(int c, int r, const TRect& R, TListaDibujo& out)
                         (!e_.TodasEntidades() || f_.EntidadActual == entidad);
     if (actual) {
         TRect foco = R;
-        if (MediasHoras)
+        if (Escuela().MediasHoras)
             foco = f_.MediaActual ? TRect{R.Left, frontera, R.Right, R.Bottom}
                                   : TRect{R.Left, R.Top, R.Right, frontera};
         TOrdenDibujo o;
@@ -280,7 +282,7 @@ void TDibujoVista::DibujaMitad(const Mitad& mitad, TListaDibujo& out)
                                           m.Posicion - 1, arr_, m.Entidad);
         else if (!e_.TodasEntidades() && m.Hueco >= 2)
             unida = ComparaAnillosEntidad(s, columnaDia_[static_cast<size_t>(m.Hueco - 1)], m.Posicion,
-                                          m.Posicion - 2 + MediasHoras, arr_, m.Entidad);
+                                          m.Posicion - 2 + Escuela().MediasHoras, arr_, m.Entidad);
     }
     if (m.Segunda && !unida) Linea(out, {m.R.Left, m.R.Top, m.R.Right, m.R.Top + 1}, colores::Plata);
     if (unida) {
@@ -372,11 +374,11 @@ int TDibujoVista::DibujaSesion(const Mitad& m, const TRect& linea, int numLinea,
 
     if (f_.EnColor) {
         auto franja = [&](int ncon, int desde) {
-            if (!ConexionValida(ncon) || !Conexiones) return;
+            if (!ConexionValida(ncon) || !Escuela().Conexiones) return;
             Relleno(
                 out,
                 {linea.Left + desde, linea.Top, std::min(linea.Left + desde + 10, linea.Right), linea.Bottom},
-                ColorGuardado(Conexiones[ncon].COLORFONDO, colores::Blanco));
+                ColorGuardado(Escuela().Conexiones[ncon].COLORFONDO, colores::Blanco));
         };
         franja(s->NCONFLEX, 0);
         franja(s->NCON, 10);
@@ -385,9 +387,9 @@ int TDibujoVista::DibujaSesion(const Mitad& m, const TRect& linea, int numLinea,
     if (m.Estado) {
         fondo = m.Fondo;
         tinta = m.Tinta;
-    } else if (f_.EnColor && NomAsig && IndiceValido(s->IdNomAsig, MaxNomAsig)) {
-        fondo = ColorGuardado(NomAsig[s->IdNomAsig].COLORFONDO, colores::Blanco);
-        tinta = ColorGuardado(NomAsig[s->IdNomAsig].COLORFUENT, colores::Negro);
+    } else if (f_.EnColor && Escuela().NomAsig && IndiceValido(s->IdNomAsig, MaxNomAsig)) {
+        fondo = ColorGuardado(Escuela().NomAsig[s->IdNomAsig].COLORFONDO, colores::Blanco);
+        tinta = ColorGuardado(Escuela().NomAsig[s->IdNomAsig].COLORFUENT, colores::Negro);
     }
     for (int j = 0; j < NumItemsCelda; ++j) {
         if (strnlen(f_.Items[j], LongItemCelda) <= 1) continue;
@@ -425,13 +427,13 @@ void GeometriaVista(const TEstadoVista& estado, int altoTitulo, int anchoTitulo,
     const TFormatoCelda& f = *estado.Formato;
     const int pv = std::max(0, estado.PeriodosVista);
     if (estado.TodasEntidades())
-        g.FijaDimensiones(pv * NumDias + 1, estado.NumFilasVista + 1);
+        g.FijaDimensiones(pv * Escuela().NumDias + 1, estado.NumFilasVista + 1);
     else
-        g.FijaDimensiones(NumDias + 1, pv + 1);
+        g.FijaDimensiones(Escuela().NumDias + 1, pv + 1);
     g.FijaFijas(1, 1);
     const int ancho = f.AnchoCelda + 20;
     g.FijaAnchoDefecto(ancho == 0 ? 100 : ancho);
-    g.FijaAltoDefecto(f.AltoLinea * f.NumLineas * (MediasHoras + 1));
+    g.FijaAltoDefecto(f.AltoLinea * f.NumLineas * (Escuela().MediasHoras + 1));
     g.FijaAltoFila(0, altoTitulo);
     g.FijaAnchoColumna(0, anchoTitulo);
 }

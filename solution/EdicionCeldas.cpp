@@ -5,6 +5,7 @@
 #include "model/Colocacion.h"
 #include "model/Combinaciones.h"
 #include "model/EdicionSesiones.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Horas.h"
 #include "model/Idioma.h"
@@ -44,15 +45,16 @@ class EstadoPrevio
   public:
     EstadoPrevio()
     {
-        const int n = Sesiones ? std::min(UltimaSesion + 1, MaxSesiones) : 0;
+        const int n = Escuela().Sesiones ? std::min(Escuela().UltimaSesion + 1, MaxSesiones) : 0;
         for (int i = 0; i < n; ++i)
-            sesiones_.push_back({Sesiones[i].Marcas, Sesiones[i].IdProfElegido, Sesiones[i].IdAulaElegida});
+            sesiones_.push_back({Escuela().Sesiones[i].Marcas, Escuela().Sesiones[i].IdProfElegido,
+                                 Escuela().Sesiones[i].IdAulaElegida});
     }
     void RestauraUsos() const { usos_.Restaura(); }
     void RestauraTodo() const
     {
         for (size_t i = 0; i < sesiones_.size(); ++i) {
-            TSesion& s = Sesiones[i];
+            TSesion& s = Escuela().Sesiones[i];
             s.Marcas = sesiones_[i].marcas;
             s.IdProfElegido = sesiones_[i].prof;
             s.IdAulaElegida = sesiones_[i].aula;
@@ -72,13 +74,13 @@ class EstadoPrevio
 
 void QuitaMarcaBusqueda()
 {
-    for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i)
-        Sesiones[i].Marcas &= static_cast<uint8_t>(~MarcaBusqueda);
+    for (int i = 0; i <= Escuela().UltimaSesion && i < MaxSesiones; ++i)
+        Escuela().Sesiones[i].Marcas &= static_cast<uint8_t>(~MarcaBusqueda);
 }
 
 void AnadeMovimiento(int sesion, int destino, int origen)
 {
-    TCombinacion& c = Combinaciones[CombinacionEnCurso];
+    TCombinacion& c = Escuela().Combinaciones[CombinacionEnCurso];
     if (c.NumMovimientos < 0 || c.NumMovimientos >= MaxMovimientos) return;
     c.Movimientos[c.NumMovimientos++] = {sesion, destino, origen};
 }
@@ -132,7 +134,7 @@ void ColocaTraslados(const std::vector<Traslado>& traslados)
 {
     for (const Traslado& t : traslados) {
         for (int m : SesionesDelAnillo(t.anillo)) {
-            if (!LineaReal(Sesiones[m])) continue;
+            if (!LineaReal(Escuela().Sesiones[m])) continue;
             int lista[2 * MaxListaManual];
             std::fill(std::begin(lista), std::end(lista), -1);
             PruebaCeldaManual(m, t.destino, lista);
@@ -255,9 +257,10 @@ bool CeldaActual(const TEstadoVista& e, int columna, int fila, int media, int& d
     }
     const TEntidad* arr = ArrayEntidades(e.Entidades);
     if (!arr || !IndiceValido(entidad, NumEntidades(e.Entidades)) || arr[entidad].Id == VACIO) return false;
-    if (hora < e.Formato->HoraDesde - 1 || hora > e.Formato->HoraHasta - 1 || hora >= NumHoras) return false;
-    if (dia < 0 || dia >= NumDias) return false;
-    hueco = 2 * hora + (MediasHoras ? (media ? 1 : 0) : 0);
+    if (hora < e.Formato->HoraDesde - 1 || hora > e.Formato->HoraHasta - 1 || hora >= Escuela().NumHoras)
+        return false;
+    if (dia < 0 || dia >= Escuela().NumDias) return false;
+    hueco = 2 * hora + (Escuela().MediasHoras ? (media ? 1 : 0) : 0);
     return true;
 }
 
@@ -313,7 +316,7 @@ int SueltaArrastre(const TEntidad* entidades, int dia, int hueco, int entidad)
     // the two moves are one ring's and its line is not taken for a displaced
     // one (a later hour may have been pressed).
     if (esSesion) SesionPorPoner = registrada;
-    if (!esSesion) CopiaTextoLibre = TextosLibres[o.TextoLibre];
+    if (!esSesion) CopiaTextoLibre = Escuela().TextosLibres[o.TextoLibre];
     // The pressed cell holds the pressed session (or the free text).
     QuitaSesionCelda(entidades, o.Entidad, o.Dia, o.Hueco);
     int r = PonSesionEditada(dia, hueco, entidades, entidad);
@@ -325,8 +328,8 @@ int SueltaArrastre(const TEntidad* entidades, int dia, int hueco, int entidad)
         } else {
             const int t = NuevoTextoLibre();
             if (t >= 0) {
-                TextosLibres[t] = CopiaTextoLibre;
-                TextosLibres[t].Posicion = static_cast<int16_t>(celdaOrigen);
+                Escuela().TextosLibres[t] = CopiaTextoLibre;
+                Escuela().TextosLibres[t].Posicion = static_cast<int16_t>(celdaOrigen);
                 TextoLibreEditado = t;
                 MuestraTextoLibreEditado(t);
             }
@@ -375,7 +378,7 @@ void CortaCelda(const TEntidad* entidades, int entidad, int dia, int hueco)
 {
     CopiaCelda(entidades, entidad, dia, hueco);
     if (SesionEditada < 0 && TextoLibreReal(TextoLibreEditado))
-        textoCortado = {TextoLibreEditado, TextosLibres[TextoLibreEditado]};
+        textoCortado = {TextoLibreEditado, Escuela().TextosLibres[TextoLibreEditado]};
     QuitaSesionCelda(entidades, entidad, dia, hueco);
     if (SesionEditada >= 0) MuestraSesionEditada(SesionEditada);
 }
@@ -385,8 +388,8 @@ int PegaCelda(const TEntidad* entidades, int entidad, int dia, int hueco)
     LimpiaDesplazadas(1);
     SesionPorPoner = SesionEditada;
     if (SesionEditada < 0 && TextoLibreReal(TextoLibreEditado)) {
-        if (TextosLibres[TextoLibreEditado].Posicion != -1)
-            CopiaTextoLibre = TextosLibres[TextoLibreEditado];
+        if (Escuela().TextosLibres[TextoLibreEditado].Posicion != -1)
+            CopiaTextoLibre = Escuela().TextosLibres[TextoLibreEditado];
         else if (textoCortado.Registro == TextoLibreEditado)
             CopiaTextoLibre = textoCortado.Texto;
     }
@@ -442,7 +445,7 @@ int MarcaPermutacion(int s)
 
 int Permuta()
 {
-    SolucionModificada = 1;
+    Escuela().SolucionModificada = 1;
     std::vector<TEntradaPermutacion> lista;
     for (int j = 1; j < NumEntradasPermutacion; ++j)
         if (SesionReal(ListaPermutacion[j].Sesion)) lista.push_back(ListaPermutacion[j]);
@@ -500,10 +503,12 @@ int Permuta()
 int IntercambiaDiasHoras(const TIntercambioDiaHora& in, const std::string& filtroProf,
                          const std::string& filtroGrupo, const std::string& filtroAula)
 {
-    if (!Sesiones) return 0;
+    if (!Escuela().Sesiones) return 0;
     TIntercambioDiaHora i = in;
     if (i.Dia1 == i.Dia2 && i.Hora1 == i.Hora2) return 0;
-    if (i.Dia1 >= NumDias || i.Dia2 >= NumDias || i.Hora1 >= NumHoras || i.Hora2 >= NumHoras) return 0;
+    if (i.Dia1 >= Escuela().NumDias || i.Dia2 >= Escuela().NumDias || i.Hora1 >= Escuela().NumHoras ||
+        i.Hora2 >= Escuela().NumHoras)
+        return 0;
     if ((i.Dia1 < 0) != (i.Dia2 < 0) || (i.Hora1 < 0) != (i.Hora2 < 0)) return 0;
     if (i.Hora1 >= 0) i.Hora1 *= 2;
     if (i.Hora2 >= 0) i.Hora2 *= 2;
@@ -515,13 +520,14 @@ int IntercambiaDiasHoras(const TIntercambioDiaHora& in, const std::string& filtr
         return (dia < 0 ? d : dia) * W + (hora < 0 ? h : hora);
     };
     std::vector<Traslado> lado1, lado2;
-    for (int s = std::min(UltimaSesion, MaxSesiones - 1); s >= 0;) {
-        const TSesion& x = Sesiones[s];
+    for (int s = std::min(Escuela().UltimaSesion, MaxSesiones - 1); s >= 0;) {
+        const TSesion& x = Escuela().Sesiones[s];
         const int celda = LineaReal(x) ? CeldaDelAnillo(s) : -1;
-        const bool pasa = celda >= 0 &&
-                          Coincide(filtroProf, Profes, MaxProfes, {x.IdProfR, x.IdProf, x.IdProfElegido}) &&
-                          Coincide(filtroGrupo, Grupos, MaxGrupos, {x.IdGrupoR, x.IdGrupo}) &&
-                          Coincide(filtroAula, Aulas, MaxAulas, {x.IdAulaR, x.IdAula, x.IdAulaElegida});
+        const bool pasa =
+            celda >= 0 &&
+            Coincide(filtroProf, Escuela().Profes, MaxProfes, {x.IdProfR, x.IdProf, x.IdProfElegido}) &&
+            Coincide(filtroGrupo, Escuela().Grupos, MaxGrupos, {x.IdGrupoR, x.IdGrupo}) &&
+            Coincide(filtroAula, Escuela().Aulas, MaxAulas, {x.IdAulaR, x.IdAula, x.IdAulaElegida});
         const int d = celda / std::max(W, 1), h = celda % std::max(W, 1);
         const bool en2 = pasa && lado(d, h, i.Dia2, i.Hora2);
         const bool en1 = pasa && !en2 && lado(d, h, i.Dia1, i.Hora1);
@@ -556,7 +562,7 @@ int IntercambiaProfesores(const std::string textos[6], std::vector<TCambioProfes
     for (int k = 0; k < 6; ++k)
         if (textos[k].empty()) return error("SDatosImcompl", "Datos incompletos");
     if (textos[2] == textos[5]) return error("SMismoProf", "El profesor es el mismo.");
-    if (!Sesiones) return 0;
+    if (!Escuela().Sesiones) return 0;
     struct Lado
     {
         int asig = VACIO, grupo = VACIO, prof = VACIO;
@@ -580,9 +586,9 @@ int IntercambiaProfesores(const std::string textos[6], std::vector<TCambioProfes
         return LineaReal(x) && x.IdNomAsig == lados[k].asig && x.IdGrupo == lados[k].grupo &&
                x.IdProf == lados[k].prof;
     };
-    for (int s = std::min(UltimaSesion, MaxSesiones - 1); s >= 0; --s)
+    for (int s = std::min(Escuela().UltimaSesion, MaxSesiones - 1); s >= 0; --s)
         for (int k = 0; k < 2; ++k)
-            if (deLado(Sesiones[s], k)) {
+            if (deLado(Escuela().Sesiones[s], k)) {
                 lados[k].miembros.push_back(s);
                 const int celda = CeldaDelAnillo(s);
                 if (celda >= 0 && !AnilloYaListado(lados[0].anillos, s) &&
@@ -598,7 +604,7 @@ int IntercambiaProfesores(const std::string textos[6], std::vector<TCambioProfes
     auto ponProfesores = [&](bool cambiados) {
         for (int k = 0; k < 2; ++k)
             for (int m : lados[k].miembros)
-                Sesiones[m].IdProf = lados[cambiados ? 1 - k : k].prof;
+                Escuela().Sesiones[m].IdProf = lados[cambiados ? 1 - k : k].prof;
     };
     std::vector<Traslado> todos = lados[0].anillos;
     todos.insert(todos.end(), lados[1].anillos.begin(), lados[1].anillos.end());
@@ -609,7 +615,7 @@ int IntercambiaProfesores(const std::string textos[6], std::vector<TCambioProfes
     // generation, which reads the lines again, keeps it.
     for (int k = 0; k < 2; ++k)
         for (int m : lados[k].miembros) {
-            TLineaAsig* l = ObtenLineaAsig(Sesiones[m].Linea);
+            TLineaAsig* l = ObtenLineaAsig(Escuela().Sesiones[m].Linea);
             if (!l) continue;
             const Lado& otro = lados[1 - k];
             std::memset(l->PROF, 0, sizeof l->PROF);
@@ -617,11 +623,11 @@ int IntercambiaProfesores(const std::string textos[6], std::vector<TCambioProfes
             l->IdProf = otro.prof;
             bool ya = false;
             for (const auto& c : cambios)
-                ya = ya || c.Linea == Sesiones[m].Linea;
-            if (!ya) cambios.push_back({Sesiones[m].Linea, l->ID, otro.texto});
+                ya = ya || c.Linea == Escuela().Sesiones[m].Linea;
+            if (!ya) cambios.push_back({Escuela().Sesiones[m].Linea, l->ID, otro.texto});
         }
-    DatosModificados = 1;
-    SolucionModificada = 1;
+    Escuela().DatosModificados = 1;
+    Escuela().SolucionModificada = 1;
     FinComando(r);
     return r;
 }
@@ -638,13 +644,14 @@ bool CalculaHorasEntidad(const TEntidad* E, int r, int& permanencia, int& huecos
         inicio[0] = true;
         fin[static_cast<size_t>(W - 1)] = true;
     }
-    for (int corte : {Corte1, Corte2, Corte3, Corte4, Corte5, Corte6})
+    for (int corte : {Escuela().Corte1, Escuela().Corte2, Escuela().Corte3, Escuela().Corte4,
+                      Escuela().Corte5, Escuela().Corte6})
         if (corte > 0 && 2 * corte < W) {
             inicio[static_cast<size_t>(2 * corte)] = true;
             fin[static_cast<size_t>(2 * corte - 1)] = true;
         }
     const int32_t* o = E[r].Ocupacion;
-    for (int d = 0; o && d < NumDias; ++d) {
+    for (int d = 0; o && d < Escuela().NumDias; ++d) {
         int primera = W + 1, ultima = -1, cuenta = 0, delDia = 0;
         for (int c = 0; c < W; ++c) {
             if (inicio[static_cast<size_t>(c)]) {
@@ -666,7 +673,7 @@ bool CalculaHorasEntidad(const TEntidad* E, int r, int& permanencia, int& huecos
         }
         puestas += delDia;
     }
-    const uint8_t tipo = E == Grupos ? 1 : E == Profes ? 2 : 3;
+    const uint8_t tipo = E == Escuela().Grupos ? 1 : E == Escuela().Profes ? 2 : 3;
     sinPoner = std::max(0, CuentaHorasClase(tipo, r) - puestas);
     return true;
 }
@@ -674,8 +681,8 @@ bool CalculaHorasEntidad(const TEntidad* E, int r, int& permanencia, int& huecos
 int CuentaReasignadas(TTipoEntidades tipo, int e)
 {
     int n = 0;
-    for (int i = 0; Sesiones && i <= UltimaSesion && i < MaxSesiones; ++i) {
-        const TSesion& s = Sesiones[i];
+    for (int i = 0; Escuela().Sesiones && i <= Escuela().UltimaSesion && i < MaxSesiones; ++i) {
+        const TSesion& s = Escuela().Sesiones[i];
         switch (tipo) {
         case TTipoEntidades::Profes:
             n += (s.IdProf == e || s.IdProfElegido == e) && s.IdProfR < INDETERMINADO;

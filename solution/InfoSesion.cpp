@@ -7,6 +7,7 @@
 #include "model/Colocacion.h"
 #include "model/Conexiones.h"
 #include "model/EdicionSesiones.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Horas.h"
 #include "model/Idioma.h"
@@ -40,8 +41,9 @@ std::string Abrev(const TEntidad* arr, int cap, int32_t id)
 
 std::string AbrevAsig(int32_t id)
 {
-    if (!NomAsig || id < 0 || id >= MaxNomAsig) return {};
-    return std::string(NomAsig[id].ABREV, strnlen(NomAsig[id].ABREV, sizeof NomAsig[id].ABREV));
+    if (!Escuela().NomAsig || id < 0 || id >= MaxNomAsig) return {};
+    return std::string(Escuela().NomAsig[id].ABREV,
+                       strnlen(Escuela().NomAsig[id].ABREV, sizeof Escuela().NomAsig[id].ABREV));
 }
 
 // Index of an entity named by a lookup's text; VACIO for an empty text,
@@ -50,11 +52,11 @@ int Resuelve(const TEntidad* arr, int num, const std::string& texto)
 {
     const std::string clave = ClaveDeBusqueda(texto);
     if (clave.empty()) return VACIO;
-    int* antes = NumEntidadesBusqueda;
+    int* antes = Escuela().NumEntidadesBusqueda;
     int n = num;
-    NumEntidadesBusqueda = &n;
+    Escuela().NumEntidadesBusqueda = &n;
     const int r = BuscaEntidad(arr, clave.c_str(), VACIO);
-    NumEntidadesBusqueda = antes;
+    Escuela().NumEntidadesBusqueda = antes;
     return r;
 }
 
@@ -75,17 +77,17 @@ std::string Formatea(const std::string& plantilla, const std::vector<std::string
 
 std::string GrupoDe(const TSesion& m)
 {
-    if (Asignado(m.IdGrupoR)) return AbrevDe(Grupos, MaxGrupos, m.IdGrupoR);
-    if (Asignado(m.IdGrupo)) return AbrevDe(Grupos, MaxGrupos, m.IdGrupo);
+    if (Asignado(m.IdGrupoR)) return AbrevDe(Escuela().Grupos, MaxGrupos, m.IdGrupoR);
+    if (Asignado(m.IdGrupo)) return AbrevDe(Escuela().Grupos, MaxGrupos, m.IdGrupo);
     return "----";
 }
 
 std::string ProfDe(const TSesion& m)
 {
-    if (Asignado(m.IdProfR)) return AbrevDe(Profes, MaxProfes, m.IdProfR);
+    if (Asignado(m.IdProfR)) return AbrevDe(Escuela().Profes, MaxProfes, m.IdProfR);
     if (m.IdProf == INDETERMINADO && Asignado(m.IdProfElegido))
-        return AbrevDe(Profes, MaxProfes, m.IdProfElegido);
-    if (Asignado(m.IdProf)) return AbrevDe(Profes, MaxProfes, m.IdProf);
+        return AbrevDe(Escuela().Profes, MaxProfes, m.IdProfElegido);
+    if (Asignado(m.IdProf)) return AbrevDe(Escuela().Profes, MaxProfes, m.IdProf);
     return "----";
 }
 
@@ -101,9 +103,9 @@ int32_t ProfEfectivo(const TSesion& m)
 std::vector<int> SesionesDeLinea(int32_t linea)
 {
     std::vector<int> r;
-    if (!Sesiones) return r;
-    for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i)
-        if (Sesiones[i].Linea == linea) r.push_back(i);
+    if (!Escuela().Sesiones) return r;
+    for (int i = 0; i <= Escuela().UltimaSesion && i < MaxSesiones; ++i)
+        if (Escuela().Sesiones[i].Linea == linea) r.push_back(i);
     return r;
 }
 
@@ -117,7 +119,8 @@ void QuitaPuntoSesiones()
 
 bool SesionConLinea(int s)
 {
-    return SesionReal(s) && LineaReal(Sesiones[s]) && Sesiones[s].Linea < NumLineasAsig;
+    return SesionReal(s) && LineaReal(Escuela().Sesiones[s]) &&
+           Escuela().Sesiones[s].Linea < Escuela().NumLineasAsig;
 }
 
 std::string ClaveDeBusqueda(const std::string& texto)
@@ -134,12 +137,12 @@ std::string ClaveDeBusqueda(const std::string& texto)
 std::string DiaHoraSesion(int s)
 {
     if (!SesionReal(s)) return {};
-    const int p = Sesiones[s].Posicion;
-    if (p < 0 || NumHoras <= 0) return TraduceTexto("SSinColocar", "Sin colocar");
+    const int p = Escuela().Sesiones[s].Posicion;
+    if (p < 0 || Escuela().NumHoras <= 0) return TraduceTexto("SSinColocar", "Sin colocar");
     char b[64];
-    std::snprintf(b, sizeof b, ": %d, ", p / (NumHoras * 2) + 1);
+    std::snprintf(b, sizeof b, ": %d, ", p / (Escuela().NumHoras * 2) + 1);
     char h[32];
-    std::snprintf(h, sizeof h, ": %1.1f", (p % (NumHoras * 2) + 2) * 0.5);
+    std::snprintf(h, sizeof h, ": %1.1f", (p % (Escuela().NumHoras * 2) + 2) * 0.5);
     return TraduceTexto("SDia", "D\xED"
                                 "a") +
            b + TraduceTexto("SHora", "Hora") + h;
@@ -148,7 +151,7 @@ std::string DiaHoraSesion(int s)
 std::string DuracionSesion(int s, const std::string& sesiones)
 {
     if (!SesionReal(s)) return {};
-    const std::string t = Sesiones[s].Disgregada
+    const std::string t = Escuela().Sesiones[s].Disgregada
                               ? TraduceTexto("SSesActDisg", "Sesi\xF3n actual disgregada - Duraci\xF3n :")
                               : TraduceTexto("SSesAct", "Sesi\xF3n actual - Duraci\xF3n :");
     return t + " " + sesiones;
@@ -158,24 +161,25 @@ TextosSesionPanel TextosDeSesion(int s)
 {
     TextosSesionPanel t;
     if (!SesionReal(s)) return t;
-    const TSesion& x = Sesiones[s];
+    const TSesion& x = Escuela().Sesiones[s];
     if (x.IdNomAsig >= 0 && x.IdNomAsig < MaxNomAsig) t.NomAsg = AbrevAsig(x.IdNomAsig);
     const auto enUso = [](const TEntidad* arr, int32_t id) { return arr && arr[id].Id < VACIO; };
-    t.Prof = Abrev(Profes, MaxProfes, x.IdProf);
+    t.Prof = Abrev(Escuela().Profes, MaxProfes, x.IdProf);
     if (x.IdProf == INDETERMINADO && Asignado(x.IdProfElegido) && x.IdProfElegido < MaxProfes &&
-        enUso(Profes, x.IdProfElegido))
-        t.Prof = AbrevDe(Profes, MaxProfes, x.IdProfElegido);
-    t.Grupo = Abrev(Grupos, MaxGrupos, x.IdGrupo);
-    t.Aula = Abrev(Aulas, MaxAulas, x.IdAula);
+        enUso(Escuela().Profes, x.IdProfElegido))
+        t.Prof = AbrevDe(Escuela().Profes, MaxProfes, x.IdProfElegido);
+    t.Grupo = Abrev(Escuela().Grupos, MaxGrupos, x.IdGrupo);
+    t.Aula = Abrev(Escuela().Aulas, MaxAulas, x.IdAula);
     if (x.IdAula == INDETERMINADO && Asignado(x.IdAulaElegida) && x.IdAulaElegida < MaxAulas &&
-        enUso(Aulas, x.IdAulaElegida))
-        t.Aula = AbrevDe(Aulas, MaxAulas, x.IdAulaElegida);
+        enUso(Escuela().Aulas, x.IdAulaElegida))
+        t.Aula = AbrevDe(Escuela().Aulas, MaxAulas, x.IdAulaElegida);
     if (x.NCON != static_cast<int16_t>(VACIO)) t.Conex = std::to_string(x.NCON);
     if (x.NCONFLEX != static_cast<int16_t>(VACIO)) t.ConexFlex = std::to_string(x.NCONFLEX);
-    t.Reasignados = {Abrev(Profes, MaxProfes, x.IdProfR), Abrev(Grupos, MaxGrupos, x.IdGrupoR),
-                     Abrev(Aulas, MaxAulas, x.IdAulaR)};
+    t.Reasignados = {Abrev(Escuela().Profes, MaxProfes, x.IdProfR),
+                     Abrev(Escuela().Grupos, MaxGrupos, x.IdGrupoR),
+                     Abrev(Escuela().Aulas, MaxAulas, x.IdAulaR)};
     t.DiaHora = DiaHoraSesion(s);
-    const int medias = x.NumPiezas * (2 - MediasHoras);
+    const int medias = x.NumPiezas * (2 - Escuela().MediasHoras);
     std::string largo = std::to_string(medias / 2);
     if (medias % 2 != 0) largo += "\xBD";
     t.Ses = DuracionSesion(s, largo);
@@ -193,7 +197,7 @@ BotonesSesion BotonesDeSesion(int seleccionada, int editada, bool horario)
     if (horario) {
         if (sel) {
             b.Limpiar = b.Copiar = b.Poner = true;
-            b.Quitar = Sesiones[seleccionada].Posicion >= 0;
+            b.Quitar = Escuela().Sesiones[seleccionada].Posicion >= 0;
             b.Disgregar = DisgregarPosible(seleccionada);
         }
         if (ed) b.Editar = b.Poner = b.Limpiar = true;
@@ -210,7 +214,7 @@ BotonesTexto BotonesDeTexto(int seleccionado, int editado)
     BotonesTexto b;
     if (TextoLibreReal(seleccionado)) {
         b.Limpiar = b.Copiar = b.Poner = true;
-        b.Quitar = TextosLibres[seleccionado].Posicion >= 0;
+        b.Quitar = Escuela().TextosLibres[seleccionado].Posicion >= 0;
     }
     if (TextoLibreReal(editado)) b.Editar = b.Poner = b.Limpiar = true;
     return b;
@@ -218,12 +222,13 @@ BotonesTexto BotonesDeTexto(int seleccionado, int editado)
 
 bool ReasignacionPosible(int s)
 {
-    return SesionReal(s) && Sesiones[s].Posicion < 0 && !AnilloColocado(s);
+    return SesionReal(s) && Escuela().Sesiones[s].Posicion < 0 && !AnilloColocado(s);
 }
 
 bool DisgregarPosible(int s)
 {
-    return SesionReal(s) && Sesiones[s].NumPiezas > 1 && Sesiones[s].NCONFLEX == static_cast<int16_t>(VACIO);
+    return SesionReal(s) && Escuela().Sesiones[s].NumPiezas > 1 &&
+           Escuela().Sesiones[s].NCONFLEX == static_cast<int16_t>(VACIO);
 }
 
 // ---- reassignment ----
@@ -237,14 +242,14 @@ int AplicaReasignacion(int x, const std::array<std::string, 3>& textos,
         int num;
         int32_t TSesion::*reasig;
     };
-    const Clase clases[3] = {{Profes, NumProfes, &TSesion::IdProfR},
-                             {Grupos, NumGrupos, &TSesion::IdGrupoR},
-                             {Aulas, NumAulas, &TSesion::IdAulaR}};
+    const Clase clases[3] = {{Escuela().Profes, Escuela().NumProfes, &TSesion::IdProfR},
+                             {Escuela().Grupos, Escuela().NumGrupos, &TSesion::IdGrupoR},
+                             {Escuela().Aulas, Escuela().NumAulas, &TSesion::IdAulaR}};
     int resultado = 0;
     if (ReasignacionPosible(x)) {
         for (int k = 0; k < 3 && resultado == 0; ++k) {
             const Clase& c = clases[k];
-            TSesion& X = Sesiones[x];
+            TSesion& X = Escuela().Sesiones[x];
             if (textos[k] == propios[k]) {
                 X.*c.reasig = VACIO;
                 continue;
@@ -300,7 +305,7 @@ int AplicaReasignacion(int x, const std::array<std::string, 3>& textos,
                 const bool mismoProf = k == 2 && prof != VACIO && ProfEfectivo(m) == prof;
                 if (pieza || mismoProf) m.*c.reasig = v;
             });
-            SolucionModificada = 1;
+            Escuela().SolucionModificada = 1;
         }
     }
     QuitaPuntoSesiones();
@@ -312,7 +317,7 @@ int AplicaReasignacion(int x, const std::array<std::string, 3>& textos,
 bool Disgrega(int s)
 {
     if (!SesionReal(s)) return false;
-    const TSesion& x = Sesiones[s];
+    const TSesion& x = Escuela().Sesiones[s];
     if (x.NCONFLEX != static_cast<int16_t>(VACIO)) return false;
     const auto suelta = [](TSesion& m) {
         m.Pieza = 0;
@@ -324,16 +329,16 @@ bool Disgrega(int s)
     if (x.NCON == static_cast<int16_t>(VACIO)) {
         const std::vector<int> miembros = SesionesDelAnillo(s);
         for (int m : miembros) {
-            suelta(Sesiones[m]);
-            Sesiones[m].Siguiente = m;
+            suelta(Escuela().Sesiones[m]);
+            Escuela().Sesiones[m].Siguiente = m;
         }
     } else {
         // Every column of the connection, its sessions in index order, is
         // one ring again (first to last, each other to the one before).
         const int16_t n = x.NCON;
         std::map<int, std::vector<int>> columnas;
-        for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i) {
-            TSesion& m = Sesiones[i];
+        for (int i = 0; i <= Escuela().UltimaSesion && i < MaxSesiones; ++i) {
+            TSesion& m = Escuela().Sesiones[i];
             if (m.NCON != n) continue;
             suelta(m);
             columnas[m.Columna].push_back(i);
@@ -343,12 +348,12 @@ bool Disgrega(int s)
             }
         }
         for (const auto& [col, v] : columnas) {
-            Sesiones[v.front()].Siguiente = v.back();
+            Escuela().Sesiones[v.front()].Siguiente = v.back();
             for (size_t k = 1; k < v.size(); ++k)
-                Sesiones[v[k]].Siguiente = v[k - 1];
+                Escuela().Sesiones[v[k]].Siguiente = v[k - 1];
         }
     }
-    SolucionModificada = 1;
+    Escuela().SolucionModificada = 1;
     return true;
 }
 
@@ -362,22 +367,22 @@ MiniRejilla PreparaMiniRejilla(int mostrada, bool editor)
         r.Filas = r.Columnas = 1;
         return r;
     }
-    const TSesion& s = Sesiones[mostrada];
+    const TSesion& s = Escuela().Sesiones[mostrada];
     if (!editor) {
         if (s.NCONFLEX != static_cast<int16_t>(VACIO)) MarcaSesionesColocadas(s.NCONFLEX);
         if (s.NCON != static_cast<int16_t>(VACIO)) MarcaSesionesColocadas(s.NCON);
     }
     ConexionSesion = s.NCONFLEX != static_cast<int16_t>(VACIO) ? s.NCONFLEX : s.NCON;
     if (ConexionSesion == static_cast<int16_t>(VACIO)) ConexionSesion = VACIO;
-    if (!ConexionValida(ConexionSesion) || !Conexiones) {
+    if (!ConexionValida(ConexionSesion) || !Escuela().Conexiones) {
         const TLineaAsig* l = ObtenLineaAsig(s.Linea);
         r.Filas = 1;
-        r.Columnas = l ? std::max(LeeHoras(l->NHORAS), 0) / (2 - MediasHoras) : 0;
+        r.Columnas = l ? std::max(LeeHoras(l->NHORAS), 0) / (2 - Escuela().MediasHoras) : 0;
         if (editor) r.Columnas = std::max(r.Columnas, 1);
         r.Visible = true;
         return r;
     }
-    const TConexion& c = Conexiones[ConexionSesion];
+    const TConexion& c = Escuela().Conexiones[ConexionSesion];
     int ultima = -1;
     for (int f = 0; f < c.Filas; ++f)
         for (int k = 0; k < c.Columnas; ++k) {
@@ -393,23 +398,25 @@ MiniRejilla PreparaMiniRejilla(int mostrada, bool editor)
 
 int AltoFilaMiniRejilla(int mostrada, int fila, bool editor)
 {
-    const bool bloque = fila == 0 && SesionConLinea(mostrada) && ConexionValida(ConexionSesion) && Conexiones;
+    const bool bloque =
+        fila == 0 && SesionConLinea(mostrada) && ConexionValida(ConexionSesion) && Escuela().Conexiones;
     return bloque ? 3 : editor ? 9 : 14;
 }
 
 int SesionDeMiniRejilla(int mostrada, int fila, int columna)
 {
     if (!SesionConLinea(mostrada)) return -1;
-    if (!ConexionValida(ConexionSesion) || !Conexiones) {
-        const std::vector<int> v = SesionesDeLinea(Sesiones[mostrada].Linea);
+    if (!ConexionValida(ConexionSesion) || !Escuela().Conexiones) {
+        const std::vector<int> v = SesionesDeLinea(Escuela().Sesiones[mostrada].Linea);
         return columna >= 0 && columna < static_cast<int>(v.size()) ? v[static_cast<size_t>(columna)] : -1;
     }
     if (fila < 1) return -1;
     const TCeldaConexion* x = ObtenCeldaConexion(ConexionSesion, fila - 1, columna);
-    if (!x || !(fila - 1 < Conexiones[ConexionSesion].Filas) || x->Linea < 0 || x->Linea >= NumLineasAsig)
+    if (!x || !(fila - 1 < Escuela().Conexiones[ConexionSesion].Filas) || x->Linea < 0 ||
+        x->Linea >= Escuela().NumLineasAsig)
         return -1;
-    const int id = LineasAsig[x->Linea].IdNomAsig;
-    if (id < 0 || id >= NumNomAsig || id == VACIO) return -1;
+    const int id = Escuela().LineasAsig[x->Linea].IdNomAsig;
+    if (id < 0 || id >= Escuela().NumNomAsig || id == VACIO) return -1;
     return SesionReal(x->Sesion) ? x->Sesion : -1;
 }
 
@@ -428,8 +435,8 @@ plat::ListaDibujo DibujaMiniRejilla(int mostrada, const MiniRejilla& r, bool edi
             }
         return l;
     }
-    const TSesion& s = Sesiones[mostrada];
-    if (ConexionValida(ConexionSesion) && Conexiones) {
+    const TSesion& s = Escuela().Sesiones[mostrada];
+    if (ConexionValida(ConexionSesion) && Escuela().Conexiones) {
         OpcionesDibujoConex o;
         o.Conexion = ConexionSesion;
         o.Filas = r.Filas;
@@ -445,9 +452,9 @@ plat::ListaDibujo DibujaMiniRejilla(int mostrada, const MiniRejilla& r, bool edi
     const std::vector<int> v = SesionesDeLinea(s.Linea);
     int32_t fondo = plat::ColorBlanco, letra = plat::ColorNegro;
     std::string texto;
-    if (NomAsig && s.IdNomAsig >= 0 && s.IdNomAsig < NumNomAsig) {
-        fondo = NomAsig[s.IdNomAsig].COLORFONDO;
-        letra = NomAsig[s.IdNomAsig].COLORFUENT;
+    if (Escuela().NomAsig && s.IdNomAsig >= 0 && s.IdNomAsig < Escuela().NumNomAsig) {
+        fondo = Escuela().NomAsig[s.IdNomAsig].COLORFONDO;
+        letra = Escuela().NomAsig[s.IdNomAsig].COLORFUENT;
         texto = AbrevAsig(s.IdNomAsig).substr(0, 2);
     }
     for (int c = 0; c < r.Columnas; ++c) {
@@ -458,7 +465,7 @@ plat::ListaDibujo DibujaMiniRejilla(int mostrada, const MiniRejilla& r, bool edi
         x.letra = letra;
         if (!editor) x.texto = texto;
         if (c < static_cast<int>(v.size())) {
-            const TSesion& m = Sesiones[v[static_cast<size_t>(c)]];
+            const TSesion& m = Escuela().Sesiones[v[static_cast<size_t>(c)]];
             x.ensancha = m.Pieza < m.NumPiezas - 1;
             x.marca = !editor && m.Posicion >= 0;
         }
@@ -471,7 +478,7 @@ plat::ListaDibujo DibujaMiniRejilla(int mostrada, const MiniRejilla& r, bool edi
 
 bool TextoLibreReal(int t)
 {
-    return TextosLibres && t >= 0 && t < MaxTextosLibres;
+    return Escuela().TextosLibres && t >= 0 && t < MaxTextosLibres;
 }
 
 std::string LineaTexto(const TTextoLibre& t, int i)
@@ -512,10 +519,11 @@ void GuardaTextos(const std::array<std::string, 5>& cajas, plat::Tabla* textocel
     for (int i = 0; i < 5; ++i) {
         const std::string texto = cajas[static_cast<size_t>(i)].substr(0, LongLineaTexto);
         if (texto.empty()) continue;
-        if (TextoLibreReal(TextoLibreEditado) && texto != LineaTexto(TextosLibres[TextoLibreEditado], i))
+        if (TextoLibreReal(TextoLibreEditado) &&
+            texto != LineaTexto(Escuela().TextosLibres[TextoLibreEditado], i))
             TextoLibreEditado = -1;
         if (TextoLibreReal(TextoLibreSeleccionado))
-            FijaLineaTexto(TextosLibres[TextoLibreSeleccionado], i, texto);
+            FijaLineaTexto(Escuela().TextosLibres[TextoLibreSeleccionado], i, texto);
         if (textocel) AnadeTextoCelda(*textocel, texto);
     }
 }
@@ -530,7 +538,9 @@ int PonTextoLibre(int registro, int dia, int hueco, const std::array<std::string
         TEntidad* arr;
         int num;
     };
-    const Clase clases[3] = {{Profes, NumProfes}, {Grupos, NumGrupos}, {Aulas, NumAulas}};
+    const Clase clases[3] = {{Escuela().Profes, Escuela().NumProfes},
+                             {Escuela().Grupos, Escuela().NumGrupos},
+                             {Escuela().Aulas, Escuela().NumAulas}};
     const auto desconocido = [](int k) {
         return k == 0   ? TraduceTexto("SProfDesc", "Profesor desconocido")
                : k == 1 ? TraduceTexto("SGrupDesc", "Grupo desconocido")
@@ -560,7 +570,7 @@ int PonTextoLibre(int registro, int dia, int hueco, const std::array<std::string
         }
         ids[k] = v;
     }
-    TTextoLibre& t = TextosLibres[registro];
+    TTextoLibre& t = Escuela().TextosLibres[registro];
     if (!alguno || celda < 0) {
         VaciaTextoLibre(t);
     } else {
@@ -571,7 +581,7 @@ int PonTextoLibre(int registro, int dia, int hueco, const std::array<std::string
         t.IdGrupo = ids[1];
         t.IdAula = ids[2];
     }
-    SolucionModificada = 1;
+    Escuela().SolucionModificada = 1;
     return 0;
 }
 
@@ -584,7 +594,7 @@ int BuscaSesionDescrita(int mostrada, int& resultado)
     if (mostrada < 0) mostrada = 0;
     resultado = BuscaSesion(mostrada);
     if (resultado >= 0) mostrada = resultado;
-    if (SesionReal(mostrada)) mostrada = Sesiones[mostrada].Siguiente;
+    if (SesionReal(mostrada)) mostrada = Escuela().Sesiones[mostrada].Siguiente;
     return mostrada;
 }
 
@@ -626,9 +636,9 @@ int PreparaPuesta(int mostrada)
 
 void SincronizaConexionFlexible(int n)
 {
-    if (!Sesiones || !ConexionValida(n)) return;
-    for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i) {
-        const TSesion& s = Sesiones[i];
+    if (!Escuela().Sesiones || !ConexionValida(n)) return;
+    for (int i = 0; i <= Escuela().UltimaSesion && i < MaxSesiones; ++i) {
+        const TSesion& s = Escuela().Sesiones[i];
         if (s.NCONFLEX != n || s.Fila == 255 || s.Columna == 255) continue;
         TCeldaConexion* c = ObtenCeldaConexion(n, s.Fila, s.Columna);
         if (c) CeldaDeSesion(*c, s, i);
@@ -645,7 +655,7 @@ bool PosicionaLineasEditor(plat::Tabla& asig, int s)
     }
     asig.CancelaRango();
     asig.FijaIndice("ID");
-    if (!asig.BuscaClave({Sesiones[s].Linea})) return false;
+    if (!asig.BuscaClave({Escuela().Sesiones[s].Linea})) return false;
     ConexionSesion = VACIO;
     const auto numero = [](const std::string& t) {
         const std::string c = ClaveDeBusqueda(t);
@@ -681,16 +691,17 @@ void QuitaSesion(int s)
     RecorreAnillo(s, [](int, TSesion& m) { m.Marcas = 0; });
     QuitaAnillo(s);
     DescuentaUsosAnillo(s);
-    SolucionModificada = 1;
+    Escuela().SolucionModificada = 1;
 }
 
 bool PonSesionReasignada(int seleccionada, const std::array<std::string, 3>& textos,
                          const std::array<std::string, 3>& propios, const std::function<void()>& pon)
 {
     if (!SesionReal(seleccionada)) return false;
-    const TSesion& x = Sesiones[seleccionada];
-    const int v[3] = {Resuelve(Profes, NumProfes, textos[0]), Resuelve(Grupos, NumGrupos, textos[1]),
-                      Resuelve(Aulas, NumAulas, textos[2])};
+    const TSesion& x = Escuela().Sesiones[seleccionada];
+    const int v[3] = {Resuelve(Escuela().Profes, Escuela().NumProfes, textos[0]),
+                      Resuelve(Escuela().Grupos, Escuela().NumGrupos, textos[1]),
+                      Resuelve(Escuela().Aulas, Escuela().NumAulas, textos[2])};
     const bool cambia = x.IdProfR != v[0] || x.IdGrupoR != v[1] || x.IdAulaR != v[2];
     struct Guardado
     {
@@ -712,14 +723,14 @@ bool PonSesionReasignada(int seleccionada, const std::array<std::string, 3>& tex
     if (pon) pon();
     if (guardados.empty() || AnilloColocado(seleccionada)) return false;
     for (const Guardado& g : guardados) {
-        TSesion& m = Sesiones[g.indice];
+        TSesion& m = Escuela().Sesiones[g.indice];
         m.IdProfR = g.prof;
         m.IdGrupoR = g.grupo;
         m.IdAulaR = g.aula;
     }
     ColocaAnillo(seleccionada, celda);
     for (const Guardado& g : guardados)
-        Sesiones[g.indice].Marcas = g.marcas;
+        Escuela().Sesiones[g.indice].Marcas = g.marcas;
     usos.Restaura();
     return true;
 }

@@ -3,6 +3,7 @@
 #include "dataentry/ComandosLineas.h"
 #include "dataentry/Modulo.h"
 #include "model/AuxAsig.h"
+#include "model/Escuela.h"
 #include "model/Horas.h"
 #include "model/Idioma.h"
 #include "model/PruebaCeldaManual.h"
@@ -71,7 +72,7 @@ std::string Decimal(double v)
 
 bool ProfeEnUso(int t)
 {
-    return Profes && IndiceValido(t, MaxProfes) && Profes[t].Id != VACIO;
+    return Escuela().Profes && IndiceValido(t, MaxProfes) && Escuela().Profes[t].Id != VACIO;
 }
 
 // Rings are placed with their head at the ring's cell: the member's own cells
@@ -83,12 +84,12 @@ int CeldaDelAnillo(const TSesion& s)
 
 bool IncumpleAlternancia(int i)
 {
-    TSesion& s = Sesiones[i];
+    TSesion& s = Escuela().Sesiones[i];
     const TAuxAsig* aux = ObtenAuxAsig(s.Linea);
     if (!aux) return false;
     const int n = aux->SesionesSemana;
-    if (n <= 1 || n > NumDias - 2) return false;
-    const uint8_t modo = n == NumDias - 2 ? 1 : 2;
+    if (n <= 1 || n > Escuela().NumDias - 2) return false;
+    const uint8_t modo = n == Escuela().NumDias - 2 ? 1 : 2;
     return EvaluaAlternancia(&s, s.Posicion, modo) == 0;
 }
 
@@ -193,15 +194,16 @@ const char* ComponenteDeLista(TListaSolucion l)
 
 bool CabezaDeBloque(int sesion)
 {
-    if (!Sesiones || !IndiceValido(sesion, MaxSesiones) || sesion > UltimaSesion) return false;
-    const TSesion& s = Sesiones[sesion];
+    if (!Escuela().Sesiones || !IndiceValido(sesion, MaxSesiones) || sesion > Escuela().UltimaSesion)
+        return false;
+    const TSesion& s = Escuela().Sesiones[sesion];
     return s.Linea != VACIO && s.Pieza <= 0;
 }
 
 bool EnLista(TListaSolucion l, int i)
 {
     if (!CabezaDeBloque(i)) return false;
-    const TSesion& s = Sesiones[i];
+    const TSesion& s = Escuela().Sesiones[i];
     const bool colocada = s.Posicion != -1;
     switch (l) {
     case TListaSolucion::SinColocar:
@@ -242,19 +244,19 @@ std::string DiaHoraDeCelda(int posicion)
 TFilaSesion FilaSesion(int i, int num)
 {
     TFilaSesion f;
-    if (!Sesiones || !IndiceValido(i, MaxSesiones)) return f;
-    const TSesion& s = Sesiones[i];
+    if (!Escuela().Sesiones || !IndiceValido(i, MaxSesiones)) return f;
+    const TSesion& s = Escuela().Sesiones[i];
     f.POSICION = i;
     f.NUM = num;
-    if (NomAsig && IndiceValido(s.IdNomAsig, MaxNomAsig))
-        f.ASIG.assign(NomAsig[s.IdNomAsig].ABREV,
-                      strnlen(NomAsig[s.IdNomAsig].ABREV, sizeof NomAsig[0].ABREV));
-    f.PROF = Abrev(Profes, MaxProfes, s.IdProf < INDETERMINADO ? s.IdProf : s.IdProfElegido);
-    f.PROFR = Abrev(Profes, MaxProfes, s.IdProfR);
-    f.GRUP = Abrev(Grupos, MaxGrupos, s.IdGrupo);
-    f.GRUPR = Abrev(Grupos, MaxGrupos, s.IdGrupoR);
-    f.AULA = Abrev(Aulas, MaxAulas, s.IdAula < INDETERMINADO ? s.IdAula : s.IdAulaElegida);
-    f.AULAR = Abrev(Aulas, MaxAulas, s.IdAulaR);
+    if (Escuela().NomAsig && IndiceValido(s.IdNomAsig, MaxNomAsig))
+        f.ASIG.assign(Escuela().NomAsig[s.IdNomAsig].ABREV,
+                      strnlen(Escuela().NomAsig[s.IdNomAsig].ABREV, sizeof Escuela().NomAsig[0].ABREV));
+    f.PROF = Abrev(Escuela().Profes, MaxProfes, s.IdProf < INDETERMINADO ? s.IdProf : s.IdProfElegido);
+    f.PROFR = Abrev(Escuela().Profes, MaxProfes, s.IdProfR);
+    f.GRUP = Abrev(Escuela().Grupos, MaxGrupos, s.IdGrupo);
+    f.GRUPR = Abrev(Escuela().Grupos, MaxGrupos, s.IdGrupoR);
+    f.AULA = Abrev(Escuela().Aulas, MaxAulas, s.IdAula < INDETERMINADO ? s.IdAula : s.IdAulaElegida);
+    f.AULAR = Abrev(Escuela().Aulas, MaxAulas, s.IdAulaR);
     const int u = Paso();
     const int longitud = s.Duracion > u ? s.Duracion : (s.NumPiezas - s.Pieza) * u;
     if (longitud > 0) f.SESION = Decimal(longitud * 0.5);
@@ -272,7 +274,7 @@ std::vector<TFilaSesion> FilasLista(TListaSolucion l)
 {
     std::vector<TFilaSesion> v;
     if (!EsListaSesiones(l)) return v;
-    const int ultima = std::min(UltimaSesion, MaxSesiones - 1);
+    const int ultima = std::min(Escuela().UltimaSesion, MaxSesiones - 1);
     for (int i = 0; i <= ultima; ++i)
         if (EnLista(l, i)) v.push_back(FilaSesion(i, static_cast<int>(v.size()) + 1));
     return v;
@@ -284,35 +286,37 @@ std::string MaxMinProfesor(int t)
 {
     int mayor = 0, menor = 100;
     const int W = CeldasDia();
-    const int32_t* o = ProfeEnUso(t) ? Profes[t].Ocupacion : nullptr;
-    for (int d = 0; o && d < NumDias; ++d) {
+    const int32_t* o = ProfeEnUso(t) ? Escuela().Profes[t].Ocupacion : nullptr;
+    for (int d = 0; o && d < Escuela().NumDias; ++d) {
         // Each occupied cell once: a long session counts its half-hours.
         int carga = 0;
         for (int c = d * W; c < (d + 1) * W && c < MaxCeldasSemana; ++c)
-            if (o[c] >= 0 && o[c] <= UltimaSesion && o[c] < MaxSesiones && Sesiones[o[c]].TIPO != 'G')
+            if (o[c] >= 0 && o[c] <= Escuela().UltimaSesion && o[c] < MaxSesiones &&
+                Escuela().Sesiones[o[c]].TIPO != 'G')
                 ++carga;
         mayor = std::max(mayor, carga);
         menor = std::min(menor, carga);
     }
     const std::string si = TraduceTexto("SSi", "Si"), no = TraduceTexto("SNo", "No");
-    return (mayor <= 2 * MaxHorasProfDia ? si : no) + " / " + (menor >= 2 * MinHorasProfDia ? si : no);
+    return (mayor <= 2 * Escuela().MaxHorasProfDia ? si : no) + " / " +
+           (menor >= 2 * Escuela().MinHorasProfDia ? si : no);
 }
 
 std::vector<TFilaInfoProf> FilasInfoProf()
 {
     std::vector<TFilaInfoProf> v;
-    for (int t = 0; t < NumProfes && t < MaxProfes; ++t) {
+    for (int t = 0; t < Escuela().NumProfes && t < MaxProfes; ++t) {
         int p = 0, g = 0, un = 0, pl = 0;
-        if (!ProfeEnUso(t) || !CalculaHorasEntidad(Profes, t, p, g, un, pl)) continue;
+        if (!ProfeEnUso(t) || !CalculaHorasEntidad(Escuela().Profes, t, p, g, un, pl)) continue;
         TFilaInfoProf f;
         f.NUM = t + 1;
-        f.PROF = Abrev(Profes, MaxProfes, t);
-        f.NOMPROF = Nombre(Profes[t]);
+        f.PROF = Abrev(Escuela().Profes, MaxProfes, t);
+        f.NOMPROF = Nombre(Escuela().Profes[t]);
         f.PUESTAS = pl * 0.5;
         f.SINPONER = un * 0.5;
         f.HUECOS = g * 0.5;
         f.PERMANEN = p * 0.5;
-        f.HDISPEXT = NumDias * NumHoras - p / 2;
+        f.HDISPEXT = Escuela().NumDias * Escuela().NumHoras - p / 2;
         f.MAXMIN = MaxMinProfesor(t);
         v.push_back(std::move(f));
     }
@@ -322,16 +326,16 @@ std::vector<TFilaInfoProf> FilasInfoProf()
 std::vector<TFilaProfDisp> FilasProfDisp()
 {
     std::vector<TFilaProfDisp> v;
-    for (int t = 0; t < NumProfes && t < MaxProfes; ++t) {
+    for (int t = 0; t < Escuela().NumProfes && t < MaxProfes; ++t) {
         if (!ProfeEnUso(t)) continue;
         TFilaProfDisp f;
         f.NUM = t + 1;
-        f.PROF = Abrev(Profes, MaxProfes, t);
-        f.NOMPROF = Nombre(Profes[t]);
-        const int32_t* o = Profes[t].Ocupacion;
-        for (int d = 0; o && d < NumDias && d < DiasProfDisp; ++d)
-            for (int h = 0; h < NumHoras && h < HorasProfDisp; ++h) {
-                const int c = 2 * (d * NumHoras + h);
+        f.PROF = Abrev(Escuela().Profes, MaxProfes, t);
+        f.NOMPROF = Nombre(Escuela().Profes[t]);
+        const int32_t* o = Escuela().Profes[t].Ocupacion;
+        for (int d = 0; o && d < Escuela().NumDias && d < DiasProfDisp; ++d)
+            for (int h = 0; h < Escuela().NumHoras && h < HorasProfDisp; ++h) {
+                const int c = 2 * (d * Escuela().NumHoras + h);
                 if (c + 1 < MaxCeldasSemana && o[c] < 0 && o[c + 1] < 0)
                     f.Libre[static_cast<size_t>(d * HorasProfDisp + h)] = true;
             }
@@ -409,9 +413,11 @@ std::string TituloCampoLista(const std::string& campo)
 bool CampoListaVisible(TListaSolucion l, const std::string& campo)
 {
     if (campo == "POSICION") return false;
-    if (EsListaSesiones(l) && (campo == "CONFLEX" || campo == "NIVELCON")) return ConexionesFlexibles != 0;
+    if (EsListaSesiones(l) && (campo == "CONFLEX" || campo == "NIVELCON"))
+        return Escuela().ConexionesFlexibles != 0;
     int d = 0, h = 0;
-    if (l == TListaSolucion::ProfDisp && DiaHoraDeCampo(campo, d, h)) return d < NumDias && h < NumHoras;
+    if (l == TListaSolucion::ProfDisp && DiaHoraDeCampo(campo, d, h))
+        return d < Escuela().NumDias && h < Escuela().NumHoras;
     return true;
 }
 

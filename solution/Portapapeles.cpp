@@ -1,6 +1,7 @@
 #include "solution/Portapapeles.h"
 
 #include "model/Anillos.h"
+#include "model/Escuela.h"
 #include "model/Idioma.h"
 #include "model/ServiciosSolucion.h"
 #include "model/TextoItem.h"
@@ -35,7 +36,7 @@ std::string Abrev(const TEntidad& e)
 int LineasMitad(const TFormatoCelda& f, int mitad)
 {
     const int n = f.NumLineas;
-    if (MediasHoras) return mitad == 0 ? (n + 1) / 2 : n / 2;
+    if (Escuela().MediasHoras) return mitad == 0 ? (n + 1) / 2 : n / 2;
     return mitad == 0 ? n : 0;
 }
 
@@ -58,12 +59,14 @@ bool ItemPresente(const char* codigo, const TSesion& s, int linea)
     auto es = [&](const char* c) { return strcasecmp(codigo, c) == 0; };
     auto valida = [](int i, int n) { return IndiceValido(i, n); };
     if (es("Pref") || es("Hora") || es("Dura")) return linea == 0;
-    if (es("As4") || es("As8") || es("As40")) return NomAsig && valida(s.IdNomAsig, NumNomAsig);
-    if (es("Pr4") || es("Pr40") || es("Dep")) return Profes && valida(ProfDeSesion(s), NumProfes);
+    if (es("As4") || es("As8") || es("As40"))
+        return Escuela().NomAsig && valida(s.IdNomAsig, Escuela().NumNomAsig);
+    if (es("Pr4") || es("Pr40") || es("Dep"))
+        return Escuela().Profes && valida(ProfDeSesion(s), Escuela().NumProfes);
     if (es("Gr") || es("Tur") || es("Niv") || es("Cur") || es("Gru"))
-        return Grupos && valida(GrupoDeSesion(s), NumGrupos);
-    if (es("Au4") || es("Au40")) return Aulas && valida(AulaDeSesion(s), NumAulas);
-    if (es("Edif")) return LineaReal(s) || (Aulas && valida(AulaDeSesion(s), NumAulas));
+        return Escuela().Grupos && valida(GrupoDeSesion(s), Escuela().NumGrupos);
+    if (es("Au4") || es("Au40")) return Escuela().Aulas && valida(AulaDeSesion(s), Escuela().NumAulas);
+    if (es("Edif")) return LineaReal(s) || (Escuela().Aulas && valida(AulaDeSesion(s), Escuela().NumAulas));
     if (es("Con") || es("NAI")) return LineaReal(s) && ObtenLineaAsig(s.Linea);
     return false;
 }
@@ -115,7 +118,8 @@ class Copia
         if (s < 0) {
             const int t = TextoLibreEnCelda(textos_, pos, entidad);
             if (t >= 0 && linea < 5)
-                out += Campo(TextosLibres[t].Lineas[linea], sizeof TextosLibres[t].Lineas[linea]);
+                out += Campo(Escuela().TextosLibres[t].Lineas[linea],
+                             sizeof Escuela().TextosLibres[t].Lineas[linea]);
             out += '\t';
             return;
         }
@@ -181,7 +185,7 @@ int TextoCeldaPortapapeles(const TEstadoVista& e, int entidad, int sesion, std::
         return true;
     });
     if (miembro < 0) return SinMiembroParaLinea;
-    const TSesion& s = Sesiones[miembro];
+    const TSesion& s = Escuela().Sesiones[miembro];
 
     TContextoItem ctx;
     ctx.Tipo = e.Entidades;
@@ -223,13 +227,13 @@ std::string TextoHorariosPortapapeles(const TEstadoVista& e, const TOpcionesClip
     if (!e.Formato || e.Entidad < 0) return out;
     Copia c(e, o);
     const TFormatoCelda& f = *e.Formato;
-    const std::string cierre = Tabs(NumDias - 1) + '\n';
+    const std::string cierre = Tabs(Escuela().NumDias - 1) + '\n';
     if (c.Valida())
         c.Seleccionados([&](int i) {
             if (o.Marcas) out += "QINICIO" + cierre;
             if (o.Ident) out += Abrev(c.arr_[i]) + cierre;
             if (o.Dias) {
-                for (int d = 0; d < NumDias; ++d) {
+                for (int d = 0; d < Escuela().NumDias; ++d) {
                     out += '\t';
                     out += NombreDia(d);
                 }
@@ -242,7 +246,7 @@ std::string TextoHorariosPortapapeles(const TEstadoVista& e, const TOpcionesClip
                             if (l == 0) out += TextoHora(p);
                             out += '\t';
                         }
-                        for (int d = 0; d < NumDias; ++d)
+                        for (int d = 0; d < Escuela().NumDias; ++d)
                             c.Celda(out, i, d, p, mitad, l);
                         Copia::FinDeLinea(out);
                     }
@@ -259,13 +263,13 @@ std::string TextoCuadroPortapapeles(const TEstadoVista& e, const TOpcionesClip& 
     const TFormatoCelda& f = *e.Formato;
     if (o.Dias) {
         out += '\t';
-        for (int d = 0; d < NumDias; ++d)
+        for (int d = 0; d < Escuela().NumDias; ++d)
             out += NombreDia(d) + Tabs(f.HoraHasta - f.HoraDesde + 1);
         Copia::FinDeLinea(out);
     }
     if (o.Horas) {
         out += '\t';
-        for (int d = 0; d < NumDias; ++d)
+        for (int d = 0; d < Escuela().NumDias; ++d)
             for (int p = f.HoraDesde; p <= f.HoraHasta; ++p) {
                 out += TextoHora(p);
                 out += '\t';
@@ -280,7 +284,7 @@ std::string TextoCuadroPortapapeles(const TEstadoVista& e, const TOpcionesClip& 
         for (int mitad = 0; mitad < 2; ++mitad)
             for (int l = 0; l < LineasMitad(f, mitad); ++l) {
                 out += '\t';
-                for (int d = 0; d < NumDias; ++d)
+                for (int d = 0; d < Escuela().NumDias; ++d)
                     for (int p = f.HoraDesde; p <= f.HoraHasta; ++p)
                         c.Celda(out, i, d, p, mitad, l);
                 out += '\n';

@@ -1,5 +1,6 @@
 #include "solution/VistaSoluc.h"
 
+#include "model/Escuela.h"
 #include "model/Modelo.h"
 #include "model/ServiciosSolucion.h"
 #include "model/TextoItem.h"
@@ -60,7 +61,7 @@ bool CeldaDeVista(const TEstadoVista& e, int columna, int fila, TCeldaVista& cel
         entidad = e.Entidad;
     }
     celda.Entidad = entidad;
-    return celda.Dia < NumDias && celda.Hueco >= 0 && celda.Hueco < 2 * NumHoras &&
+    return celda.Dia < Escuela().NumDias && celda.Hueco >= 0 && celda.Hueco < 2 * Escuela().NumHoras &&
            IndiceValido(entidad, NumEntidades(e.Entidades));
 }
 
@@ -69,7 +70,7 @@ bool ColumnaFilaDeVista(const TEstadoVista& e, const TCeldaVista& celda, int& co
     if (!e.Formato) return false;
     const int pv = std::max(1, e.PeriodosVista);
     const int periodo = celda.Hueco / 2 - (e.Formato->HoraDesde - 1); // 0-based within the view
-    if (periodo < 0 || periodo >= pv || celda.Dia < 0 || celda.Dia >= NumDias) return false;
+    if (periodo < 0 || periodo >= pv || celda.Dia < 0 || celda.Dia >= Escuela().NumDias) return false;
     if (e.TodasEntidades()) {
         columna = celda.Dia * pv + periodo + 1;
         fila = -1;

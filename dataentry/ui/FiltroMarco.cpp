@@ -11,6 +11,7 @@
 #include "dataentry/ui/ControlesDatos.h"
 #include "dataentry/ui/FormFiltro.h"
 #include "dataentry/ui/MarcoDatos.h"
+#include "model/Escuela.h"
 #include "model/Idioma.h"
 #include "model/Modelo.h"
 #include "platform/Mensajes.h"
@@ -101,20 +102,21 @@ void TMarcoDatos::RellenaBarraFiltro()
         return r;
     };
     std::set<std::string> asig, conex;
-    for (int i = 0; NomAsig && i < NumNomAsig; ++i)
-        if (NomAsig[i].Id != VACIO && NomAsig[i].ABREV[0])
-            asig.insert(std::string(NomAsig[i].ABREV, strnlen(NomAsig[i].ABREV, 5)));
-    for (int i = 0; LineasAsig && i < NumLineasAsig; ++i)
-        for (int n : {static_cast<int>(LineasAsig[i].NCON), static_cast<int>(LineasAsig[i].NCONFLEX)})
-            if (LineasAsig[i].ID != VACIO && n >= 1 && n <= 999) {
+    for (int i = 0; Escuela().NomAsig && i < Escuela().NumNomAsig; ++i)
+        if (Escuela().NomAsig[i].Id != VACIO && Escuela().NomAsig[i].ABREV[0])
+            asig.insert(std::string(Escuela().NomAsig[i].ABREV, strnlen(Escuela().NomAsig[i].ABREV, 5)));
+    for (int i = 0; Escuela().LineasAsig && i < Escuela().NumLineasAsig; ++i)
+        for (int n : {static_cast<int>(Escuela().LineasAsig[i].NCON),
+                      static_cast<int>(Escuela().LineasAsig[i].NCONFLEX)})
+            if (Escuela().LineasAsig[i].ID != VACIO && n >= 1 && n <= 999) {
                 char t[8];
                 std::snprintf(t, sizeof t, "%03d", n);
                 conex.insert(t);
             }
     llena(cajasFiltro_[static_cast<size_t>(CajaFiltro::Asig)], asig);
-    llena(cajasFiltro_[static_cast<size_t>(CajaFiltro::Prof)], abrevs(Profes, NumProfes));
-    llena(cajasFiltro_[static_cast<size_t>(CajaFiltro::Grup)], abrevs(Grupos, NumGrupos));
-    llena(cajasFiltro_[static_cast<size_t>(CajaFiltro::Aula)], abrevs(Aulas, NumAulas));
+    llena(cajasFiltro_[static_cast<size_t>(CajaFiltro::Prof)], abrevs(Escuela().Profes, Escuela().NumProfes));
+    llena(cajasFiltro_[static_cast<size_t>(CajaFiltro::Grup)], abrevs(Escuela().Grupos, Escuela().NumGrupos));
+    llena(cajasFiltro_[static_cast<size_t>(CajaFiltro::Aula)], abrevs(Escuela().Aulas, Escuela().NumAulas));
     llena(cajasFiltro_[static_cast<size_t>(CajaFiltro::Conex)], conex);
 }
 

@@ -1,6 +1,7 @@
 #include "dataentry/ui/FormPref.h"
 
 #include "dataentry/Modulo.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Idioma.h"
 #include "model/Preferencias.h"
@@ -58,11 +59,11 @@ class ModeloCuadroPref : public QAbstractTableModel
         beginResetModel();
         endResetModel();
     }
-    int rowCount(const QModelIndex& = {}) const override { return NumHoras; }
+    int rowCount(const QModelIndex& = {}) const override { return Escuela().NumHoras; }
     int columnCount(const QModelIndex& = {}) const override { return 14; }
     QVariant data(const QModelIndex& i, int rol) const override
     {
-        const bool usada = i.column() < 2 * NumDias && i.row() < NumHoras;
+        const bool usada = i.column() < 2 * Escuela().NumDias && i.row() < Escuela().NumHoras;
         const char m = usada ? e_.CuadroMostrado[PosicionCelda(i.row(), i.column())] : ' ';
         switch (rol) {
         case Qt::DisplayRole:
@@ -182,7 +183,7 @@ void TFormPref::AjustaRejilla()
 void TFormPref::showEvent(QShowEvent* e)
 {
     // The text area only when preference macros are in use.
-    macro_->setVisible(MacrosPref != 0);
+    macro_->setVisible(Escuela().MacrosPref != 0);
     QWidget::showEvent(e);
 }
 
@@ -198,7 +199,7 @@ void TFormPref::MuestraPreferencias()
         QSignalBlocker b(editPref_);
         editPref_->setText(plat::AQString(e_.TextoPref));
     }
-    macro_->setVisible(MacrosPref != 0);
+    macro_->setVisible(Escuela().MacrosPref != 0);
     AjustaRejilla();
     MuestraRecuento();
     rejilla_->viewport()->update();
@@ -229,7 +230,7 @@ void TFormPref::Tecla(int tecla, const QString& texto)
     const QModelIndex i = rejilla_->currentIndex();
     if (!i.isValid() || !e_.Tipo) return;
     int fila = i.row() + 1, columna = i.column() + 1;
-    if (columna > 2 * NumDias) return;
+    if (columna > 2 * Escuela().NumDias) return;
     const int pos = PosicionCelda(fila - 1, columna - 1);
     avanceAutomatico_ = true;
     char marca;
@@ -245,7 +246,7 @@ void TFormPref::Tecla(int tecla, const QString& texto)
         marca = MarcaDeTecla(c.unicode() < 128 ? static_cast<char>(c.unicode()) : '?');
     }
     if (marca) {
-        DatosModificados = 1;
+        Escuela().DatosModificados = 1;
         if (EditaCelda(e_, pos, marca)) GuardaCuadro();
         MuestraRecuento();
     }
@@ -277,7 +278,7 @@ void TFormPref::GuardaCuadro()
     std::string c1, c2;
     CamposDeCuadro(e_.CuadroGuardado, c1, c2);
     plat::Tabla& t = *maestra_;
-    if (t("CUAD1").ComoTexto() != c1 || t("CUAD2").ComoTexto() != c2) DatosModificados = 1;
+    if (t("CUAD1").ComoTexto() != c1 || t("CUAD2").ComoTexto() != c2) Escuela().DatosModificados = 1;
     t.Edita();
     t("CUAD1").FijaTexto(c1);
     t("CUAD2").FijaTexto(c2);
@@ -307,7 +308,7 @@ void TFormPref::GuardaTexto()
                         break;
                     }
             if (hallada && t("PREF").ComoTexto() != e_.TextoPref) {
-                DatosModificados = 1;
+                Escuela().DatosModificados = 1;
                 t.Edita();
                 t("PREF").FijaTexto(e_.TextoPref);
                 t.Publica();
@@ -321,7 +322,7 @@ void TFormPref::GuardaTexto()
     if (!maestra_ || !maestra_->Activa() || maestra_->NumRegistros() == 0) return;
     plat::Tabla& t = *maestra_;
     if (t("PREF").ComoTexto() != e_.TextoPref) {
-        DatosModificados = 1;
+        Escuela().DatosModificados = 1;
         t.Edita();
         t("PREF").FijaTexto(e_.TextoPref);
         t.Publica();

@@ -10,6 +10,7 @@
 #include "dataentry/ui/FormBuscar.h"
 #include "model/Claves.h"
 #include "model/Conexiones.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Idioma.h"
 #include "model/Modelo.h"
@@ -68,7 +69,7 @@ class Espera
 // browsing its pages, changes nothing to save.
 void AsientaCambios()
 {
-    if (HayErrores == 0) TablasModificadas = 0;
+    if (Escuela().HayErrores == 0) TablasModificadas = 0;
 }
 
 // The five subject-line grids.
@@ -145,7 +146,7 @@ void TMarcoDatos::FormCreate(int modo)
                   &m_.TablaGrupList, &m_.TablaAula, &m_.TablaAulaList, &m_.TablaAsig, &m_.TablaAsigEstruct})
                 if (!t->Activa()) t->Abre();
             // The reads' own checks wait for the complete data set.
-            EventosActivos = 0;
+            Escuela().EventosActivos = 0;
             LeeNomAsig(m_);
             LeeProfes(m_);
             LeeGrupos(m_);
@@ -172,7 +173,7 @@ void TMarcoDatos::FormCreate(int modo)
     tablaActual_ = &m_.TablaNomAsg;
     rejillaActual_ = Rejilla("DBGridNomAsg");
     tablaMaestra_ = nullptr;
-    EventosActivos = 1;
+    Escuela().EventosActivos = 1;
     TabNomAsgShow();
     RecargaModelos();
     TraduceTextos();
@@ -280,7 +281,7 @@ void TMarcoDatos::InsertaLinea()
 {
     plat::Tabla* t = tablaActual_;
     if (!t || !t->Activa()) return;
-    if (ImpedirCambiarNombres && t == &m_.TablaNomAsg) return;
+    if (Escuela().ImpedirCambiarNombres && t == &m_.TablaNomAsg) return;
     plat::SinAborto([&] {
         try {
             t->Inserta();
@@ -384,7 +385,7 @@ void TMarcoDatos::AjustaPanelErrores()
     QList<int> tamanos = split_->sizes();
     if (tamanos.size() < 2) return;
     int pos = tamanos[0];
-    if (HayErrores) {
+    if (Escuela().HayErrores) {
         if (pos > alto - 50) pos = std::max(0, alto - 150);
     } else {
         pos = alto;
@@ -392,7 +393,7 @@ void TMarcoDatos::AjustaPanelErrores()
     split_->setSizes({pos, std::max(0, alto - pos)});
     // Nothing to go to: the list cannot be entered.
     if (errores_ && errores_->Modelo())
-        errores_->setEnabled(HayErrores != 0 && errores_->Modelo()->rowCount() >= 2);
+        errores_->setEnabled(Escuela().HayErrores != 0 && errores_->Modelo()->rowCount() >= 2);
 }
 
 void TMarcoDatos::MuestraPrimerError()
@@ -484,7 +485,7 @@ bool TMarcoDatos::eventFilter(QObject* objeto, QEvent* evento)
     }
     if (!enEditor && (insertar || borrar)) {
         const bool nombres = r == Rejilla("DBGridNomAsg");
-        if (!(nombres && ImpedirCambiarNombres) && popup_) {
+        if (!(nombres && Escuela().ImpedirCambiarNombres) && popup_) {
             for (QAction* a : popup_->actions())
                 if (a->objectName() == QLatin1String(insertar ? "MInsertar" : "MBorrar") && a->isEnabled())
                     a->trigger();
@@ -573,13 +574,13 @@ void TMarcoDatos::ClickTitulo(plat::RejillaTabla* r, int columna)
         CompruebaAsigDatos(&m_);
     } else if (&t == &m_.TablaAsigEstruct) {
         // Only the shown lines are read; the others stay as they were.
-        const int lineas0 = NumLineasAsig;
+        const int lineas0 = Escuela().NumLineasAsig;
         for (int i = 0, n = t.FilasVisibles(); i < n; ++i) {
             if (!t.IrAFilaVisible(i)) continue;
             const int id = t("ID").ComoEntero();
             if (id >= 0 && id < MaxLineasAsig) LeeRegistroAsig(t, id);
         }
-        NumLineasAsig = std::max(NumLineasAsig, lineas0);
+        Escuela().NumLineasAsig = std::max(Escuela().NumLineasAsig, lineas0);
         CompruebaAsigDatos(&m_);
         t.Primero();
     } else if (&t == &m_.TablaNomAsg) {
@@ -592,7 +593,7 @@ void TMarcoDatos::ClickTitulo(plat::RejillaTabla* r, int columna)
     if (&t != &m_.TablaAsigEstruct && !fila.Vacio() && t.MarcadorValido(fila)) t.IrAMarcador(fila);
     RecargaModelos();
     r->horizontalHeader()->viewport()->update();
-    SistemaReorganizado = 0;
+    Escuela().SistemaReorganizado = 0;
     ServDatos().AjustarPanelSol();
     AjustaPanelErrores();
 }
@@ -617,15 +618,17 @@ void TMarcoDatos::SalidaBusqueda(const std::string& campo)
     plat::Tabla* t = tablaActual_;
     if (!t || (t != &m_.TablaAsig && t != &m_.TablaAsigEstruct) || !t->Activa() || t->NumRegistros() == 0)
         return;
-    TEntidad* e = campo == "GRUP" ? Grupos : campo == "PROF" ? Profes : Aulas;
-    int* num = campo == "GRUP" ? &NumGrupos : campo == "PROF" ? &NumProfes : &NumAulas;
+    TEntidad* e = campo == "GRUP" ? Escuela().Grupos : campo == "PROF" ? Escuela().Profes : Escuela().Aulas;
+    int* num = campo == "GRUP"   ? &Escuela().NumGrupos
+               : campo == "PROF" ? &Escuela().NumProfes
+                                 : &Escuela().NumAulas;
     if (!e) return;
     TDataMod::SinEventosAmbito sinEventos(m_);
     const std::string abrev = (*t)(campo).ComoTexto();
-    int* anterior = NumEntidadesBusqueda;
-    NumEntidadesBusqueda = num;
+    int* anterior = Escuela().NumEntidadesBusqueda;
+    Escuela().NumEntidadesBusqueda = num;
     const int k = BuscaEntidad(e, abrev.c_str(), -1);
-    NumEntidadesBusqueda = anterior;
+    Escuela().NumEntidadesBusqueda = anterior;
     const int n = k >= INDETERMINADO || k < 0 ? VACIO : e[k].N;
     EscribeCampoActual(*t, campo + "N", std::to_string(n));
 }
@@ -633,13 +636,13 @@ void TMarcoDatos::SalidaBusqueda(const std::string& campo)
 void TMarcoDatos::CambioNomAsg(plat::Campo* campo)
 {
     plat::Tabla& t = m_.TablaNomAsg;
-    if (!campo || guardaActividad_ || m_.SinEventos || !EventosActivos || campo->Nombre() != "ACTIV" ||
-        t.Estado() == plat::EstadoTabla::Navegando || campo->ComoEntero() != 0)
+    if (!campo || guardaActividad_ || m_.SinEventos || !Escuela().EventosActivos ||
+        campo->Nombre() != "ACTIV" || t.Estado() == plat::EstadoTabla::Navegando || campo->ComoEntero() != 0)
         return;
     const int id = t("ID").ComoEntero();
     bool usada = false;
-    for (int i = 0; i < NumLineasAsig && !usada; ++i)
-        usada = LineasAsig[i].ASIG[0] && LineasAsig[i].IdActiv == id;
+    for (int i = 0; i < Escuela().NumLineasAsig && !usada; ++i)
+        usada = Escuela().LineasAsig[i].ASIG[0] && Escuela().LineasAsig[i].IdActiv == id;
     if (!usada) return;
     guardaActividad_ = true;
     campo->FijaEntero(1);
@@ -757,7 +760,7 @@ void TMarcoDatos::CambioPagina(int indice)
         ::VaciarErrores();
         ValidaPagina();
         ServDatos().AjustarPanelSol();
-        ActivaComandos({"SBLayout3"}, HayErrores == 0);
+        ActivaComandos({"SBLayout3"}, Escuela().HayErrores == 0);
         paginas_->setCurrentIndex(nueva);
     }
     paginaAnterior_ = nueva;
@@ -765,11 +768,11 @@ void TMarcoDatos::CambioPagina(int indice)
     // What the shown page needs of the others.
     const PaginaMarco p = PaginaActiva();
     if (p == PaginaMarco::AsigProf) {
-        if (NumNomAsig == 0) {
+        if (Escuela().NumNomAsig == 0) {
             MuestraPagina(PaginaMarco::NomAsg);
             return;
         }
-        if (NumProfes == 0) {
+        if (Escuela().NumProfes == 0) {
             MuestraPagina(PaginaMarco::Profes);
             return;
         }
@@ -802,7 +805,7 @@ void TMarcoDatos::CambioPagina(int indice)
         MuestraPanelPref();
         break;
     }
-    if (entidadesTab_ == Profes) ListaAsigProf();
+    if (entidadesTab_ == Escuela().Profes) ListaAsigProf();
     // Teachers, groups and rooms say in their titles how the lines are ordered.
     if (rejillaActual_ && rejillaActual_->Modelo() &&
         (tablaActual_ == &m_.TablaAsig || tablaActual_ == &m_.TablaAsigEstruct)) {
@@ -834,7 +837,9 @@ void TMarcoDatos::FormActivate()
     // The entity page shown keeps its own kind (its show handler does nothing
     // when its grid is current already); teachers elsewhere.
     const PaginaMarco p = PaginaActiva();
-    entidadesTab_ = p == PaginaMarco::Grupos ? Grupos : p == PaginaMarco::Aulas ? Aulas : Profes;
+    entidadesTab_ = p == PaginaMarco::Grupos  ? Escuela().Grupos
+                    : p == PaginaMarco::Aulas ? Escuela().Aulas
+                                              : Escuela().Profes;
     if (!traducido_) {
         if (ServiciosDelMarco().Traduce) ServiciosDelMarco().Traduce(this);
         TraduceTextos();
@@ -876,8 +881,9 @@ void TMarcoDatos::FormDeactivate()
     // Leaving the pages: edits since the last arrangement put the sessions
     // out of step with the data.
     OcultaBuscar();
-    if (TablasModificadas || CambiosPendientes || DatosModificados) SistemaReorganizado = 0;
-    ActivaComandos({"SBLayout3"}, HayErrores == 0);
+    if (TablasModificadas || CambiosPendientes || Escuela().DatosModificados)
+        Escuela().SistemaReorganizado = 0;
+    ActivaComandos({"SBLayout3"}, Escuela().HayErrores == 0);
 }
 
 plat::Tabla* TMarcoDatos::TablaDePaso(TablaPaso t)
@@ -910,7 +916,7 @@ void TMarcoDatos::ValidaPagina()
         ~Fin() { b = false; }
     } fin{validando_};
     Espera espera;
-    const int erroresAntes = HayErrores;
+    const int erroresAntes = Escuela().HayErrores;
     for (EditCampo* e : edits_)
         if (e->hasFocus()) e->Confirma();
     const PasosPagina pasos = PasosAlDejarPagina(PaginaActiva());
@@ -928,11 +934,11 @@ void TMarcoDatos::ValidaPagina()
     AsientaCambios();
     // Lines with errors are shown whole: the filter bar lets go of them.
     if (ErroresEnAsig) EstadoFiltro();
-    if (EstructuraModificada || TablasModificadas) SistemaReorganizado = 0;
+    if (EstructuraModificada || TablasModificadas) Escuela().SistemaReorganizado = 0;
     EstructuraModificada = 0;
     CambiosPendientes = 0;
     RecargaModelos();
-    if (HayErrores != erroresAntes) ServDatos().AjustarPanelSol();
+    if (Escuela().HayErrores != erroresAntes) ServDatos().AjustarPanelSol();
     AjustaPanelErrores();
     MuestraPrimerError();
 }
@@ -943,26 +949,26 @@ int TMarcoDatos::CompruebaDatos()
     ::VaciarErrores();
     int suma = 0;
     CompruebaNomAsigDatos(&m_);
-    suma += HayErrores;
+    suma += Escuela().HayErrores;
     for (const char* tipo : {"Prof", "Grup", "Aula"}) {
         CompruebaEntidadesDatos(&m_, tipo, -1);
-        suma += HayErrores;
+        suma += Escuela().HayErrores;
     }
     CompruebaAsigDatos(&m_);
-    suma += HayErrores;
+    suma += Escuela().HayErrores;
     AsignaClaves();
     ::CompletaAsigProf();
     CompruebaAsigProfDatos(&m_);
-    suma += HayErrores;
+    suma += Escuela().HayErrores;
     if (suma != 0) {
-        HayErrores = 1;
+        Escuela().HayErrores = 1;
         ServDatos().AjustarPanelSol();
     }
     AsientaCambios();
     if (errores_ && errores_->Modelo()) errores_->Modelo()->Recarga();
     AjustaPanelErrores();
     MuestraPrimerError();
-    return HayErrores;
+    return Escuela().HayErrores;
 }
 
 void TMarcoDatos::LeeTablas()
@@ -1006,12 +1012,13 @@ void TMarcoDatos::TerminaEdicion()
 
 void TMarcoDatos::GuardaComentario()
 {
-    if (!ComentarioDatos || !memo_) return;
+    if (!Escuela().ComentarioDatos || !memo_) return;
     const std::string t = plat::DeQString(memo_->toPlainText()).substr(0, LongitudComentario);
-    if (std::string(ComentarioDatos, strnlen(ComentarioDatos, LongitudComentario)) == t) return;
-    std::memset(ComentarioDatos, 0, 1200);
-    std::memcpy(ComentarioDatos, t.data(), t.size());
-    DatosModificados = 1;
+    if (std::string(Escuela().ComentarioDatos, strnlen(Escuela().ComentarioDatos, LongitudComentario)) == t)
+        return;
+    std::memset(Escuela().ComentarioDatos, 0, 1200);
+    std::memcpy(Escuela().ComentarioDatos, t.data(), t.size());
+    Escuela().DatosModificados = 1;
 }
 
 bool TMarcoDatos::TextoComentario(std::string& texto) const

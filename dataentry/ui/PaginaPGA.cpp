@@ -3,6 +3,7 @@
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/ui/MarcoDatos.h"
 #include "dataentry/ui/TablaCruzada.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 
 #include <QLayout>
@@ -17,7 +18,7 @@ void TMarcoDatos::CreaPaginaPGA(QWidget* pagina)
         ActivaComandos({"MCortar", "MCopiar", "MBorrar", "SpeedButtonCorta", "SpeedButtonCopia"}, conLinea);
     };
     pga_->DatosCambiados = [] {
-        DatosModificados = 1;
+        Escuela().DatosModificados = 1;
         TablasModificadas = CambiosPendientes = 1;
     };
     pga_->CeldaCambiada = [this] { ActualizaPanelPref(); };

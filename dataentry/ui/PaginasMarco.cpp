@@ -11,6 +11,7 @@
 #include "dataentry/ui/RejillasMarco.h"
 #include "model/Claves.h"
 #include "model/Conexiones.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Horas.h"
 #include "model/Idioma.h"
@@ -145,11 +146,11 @@ void TMarcoDatos::CreaPaginas()
     memo_ = new QPlainTextEdit(p);
     memo_->setObjectName(QStringLiteral("MemoComent"));
     p->layout()->addWidget(memo_);
-    if (ComentarioDatos) memo_->setPlainText(plat::AQString(ComentarioDatos));
+    if (Escuela().ComentarioDatos) memo_->setPlainText(plat::AQString(Escuela().ComentarioDatos));
     connect(memo_, &QPlainTextEdit::textChanged, this, [this] {
         // Typed into the data set's comment: the question before quitting
         // must know, though the text reaches the model when the page is left.
-        DatosModificados = 1;
+        Escuela().DatosModificados = 1;
         // The data comment has room for so many characters: the rest is cut.
         const QString t = memo_->toPlainText();
         if (t.size() > LongitudComentario) {
@@ -183,7 +184,7 @@ void TMarcoDatos::CreaPaginas()
     split_->setStretchFactor(0, 4);
     split_->setStretchFactor(1, 1);
     connect(split_, &QSplitter::splitterMoved, this, [this] {
-        if (HayErrores) AjustaPanelErrores();
+        if (Escuela().HayErrores) AjustaPanelErrores();
     });
     connect(paginas_, &QTabWidget::currentChanged, this, &TMarcoDatos::CambioPagina);
     CreaMenu();
@@ -193,7 +194,7 @@ void TMarcoDatos::CreaPaginas()
         plat::RejillaTabla* r = Rejilla(g);
         r->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(r, &QWidget::customContextMenuRequested, this, [this, r](const QPoint& p) {
-            if (r == Rejilla("DBGridNomAsg") && ImpedirCambiarNombres) return;
+            if (r == Rejilla("DBGridNomAsg") && Escuela().ImpedirCambiarNombres) return;
             popup_->popup(r->viewport()->mapToGlobal(p));
         });
         connect(r->horizontalHeader(), &QHeaderView::sectionClicked, this,
@@ -212,7 +213,7 @@ void TMarcoDatos::CreaPaginas()
         CambioNomAsg(c);
         if (!c && !m_.SinEventos && !m_.Comprobando && PaginaActiva() == PaginaMarco::NomAsg)
             MuestraPanelColor();
-        if (c && EventosActivos && t.Estado() != plat::EstadoTabla::Navegando && t.Modificado() &&
+        if (c && Escuela().EventosActivos && t.Estado() != plat::EstadoTabla::Navegando && t.Modificado() &&
             RegistroNomAsigEditado(m_)) {
             RecargaModelos(&m_.TablaAsig);
             RecargaModelos(&m_.TablaAsigEstruct);
@@ -383,7 +384,7 @@ QWidget* TMarcoDatos::CreaDatosEntidad(QWidget* padre, char tipo, plat::Tabla& t
         if (std::strcmp(d.campo, "DEPART") == 0) {
             auto* b = new BusquedaCampo(t, d.campo, m_.TablaDepart, "DEP", datos);
             b->AntesDePublicar = [this] {
-                DatosModificados = 1;
+                Escuela().DatosModificados = 1;
                 TablasModificadas = 1;
             };
             // A department typed once is in the list for the next teachers.
@@ -404,7 +405,7 @@ QWidget* TMarcoDatos::CreaDatosEntidad(QWidget* padre, char tipo, plat::Tabla& t
         } else {
             auto* e = new EditCampo(t, d.campo, datos);
             e->AntesDePublicar = [] {
-                DatosModificados = 1;
+                Escuela().DatosModificados = 1;
                 TablasModificadas = 1;
             };
             e->DespuesDePublicar = [this, tipo] { EntidadPublicada(tipo); };
@@ -439,10 +440,10 @@ QWidget* TMarcoDatos::CreaColumnaEntidad(QWidget* padre, char tipo, plat::Tabla&
     nav->AlPulsar = [this, tipo](NavegadorTabla::Boton b) {
         char foco = tipo;
         if (b != NavegadorTabla::Insertar)
-            foco = entidadesTab_ == Grupos   ? 'G'
-                   : entidadesTab_ == Aulas  ? 'A'
-                   : entidadesTab_ == Profes ? 'P'
-                                             : tipo;
+            foco = entidadesTab_ == Escuela().Grupos   ? 'G'
+                   : entidadesTab_ == Escuela().Aulas  ? 'A'
+                   : entidadesTab_ == Escuela().Profes ? 'P'
+                                                       : tipo;
         const char* nombre = foco == 'P'   ? "wwDBEditNumProf"
                              : foco == 'G' ? "wwDBEditNumGrup"
                                            : "wwDBEditNumAula";
@@ -598,7 +599,8 @@ void TMarcoDatos::TabNomAsgShow()
     MuestraPanelColor();
     // A data set without subject names starts with one to fill in.
     plat::Tabla& t = m_.TablaNomAsg;
-    if (NumNomAsig == 0 && t.Activa() && t.NumRegistros() == 0 && t.Estado() == plat::EstadoTabla::Navegando)
+    if (Escuela().NumNomAsig == 0 && t.Activa() && t.NumRegistros() == 0 &&
+        t.Estado() == plat::EstadoTabla::Navegando)
         plat::SinAborto([&] { t.Anade(); });
     RecargaModelos(&t);
 }
@@ -617,7 +619,9 @@ void TMarcoDatos::TabEntidadShow(PaginaMarco p, bool forzar)
                     : p == PaginaMarco::Grupos ? &m_.TablaGrup
                                                : &m_.TablaAula;
     rejillaActual_ = propia;
-    entidadesTab_ = p == PaginaMarco::Profes ? Profes : p == PaginaMarco::Grupos ? Grupos : Aulas;
+    entidadesTab_ = p == PaginaMarco::Profes   ? Escuela().Profes
+                    : p == PaginaMarco::Grupos ? Escuela().Grupos
+                                               : Escuela().Aulas;
     MuestraLineasDeEntidad();
     if (propia && propia->Modelo()) {
         const int edificio = propia->Modelo()->ColumnaDeCampo("EDIFICIO");
@@ -717,7 +721,7 @@ void TMarcoDatos::TabAsigShow()
     plat::RejillaTabla* r = rejillaActual_;
     // An empty data set starts with a line to fill in, in edit.
     bool anadida = false;
-    if (NumLineasAsig == 0 && t.Activa() && t.NumRegistros() == 0 &&
+    if (Escuela().NumLineasAsig == 0 && t.Activa() && t.NumRegistros() == 0 &&
         t.Estado() == plat::EstadoTabla::Navegando)
         anadida = plat::SinAborto([&] { t.Anade(); });
     RecargaModelos(&t);
@@ -748,7 +752,7 @@ void TMarcoDatos::TabAsigProfShow()
 
 void TMarcoDatos::TabConexShow()
 {
-    for (int& e : EstadoDistribucion)
+    for (int& e : Escuela().EstadoDistribucion)
         e = 0;
     EscribeConex(m_);
     DesactivaEdicion();
@@ -774,7 +778,8 @@ void TMarcoDatos::MuestraLineasDeConex()
     filtrando_ = true;
     const std::string abrev = conex("ABREV").ComoTexto();
     const int n = std::atoi(abrev.c_str());
-    const bool flexible = Conexiones && n > 0 && n < MaxConexiones && Conexiones[n].Reparto != 0;
+    const bool flexible =
+        Escuela().Conexiones && n > 0 && n < MaxConexiones && Escuela().Conexiones[n].Reparto != 0;
     if (lflex_) lflex_->setText(flexible ? plat::AQString(TraduceTexto("SFlexible", "Flexible")) : QString());
     PublicaPendiente(lineas);
     lineas.FijaFiltrada(false);
@@ -798,7 +803,7 @@ void TMarcoDatos::TabComentShow()
     for (const char* n : {"OvcFontComboBox", "OvcComboSizeFontBox"})
         for (QWidget* w : window()->findChildren<QWidget*>(QString::fromLatin1(n)))
             w->setVisible(false);
-    QString texto = ComentarioDatos ? plat::AQString(ComentarioDatos) : QString();
+    QString texto = Escuela().ComentarioDatos ? plat::AQString(Escuela().ComentarioDatos) : QString();
     // A comment ending in a line break shows no empty last line.
     if (texto.endsWith(QLatin1String("\r\n")))
         texto.chop(2);
@@ -812,10 +817,10 @@ void TMarcoDatos::ListaAsigProf()
     if (!lbAsigProf_) return;
     lbAsigProf_->clear();
     plat::Tabla& t = m_.TablaProf;
-    if (!t.Activa() || t.NumRegistros() == 0 || !AsigProf) return;
+    if (!t.Activa() || t.NumRegistros() == 0 || !Escuela().AsigProf) return;
     const std::string abrev = t("ABREV").ComoTexto();
-    for (int i = 0; i < NumAsigProf; ++i) {
-        const TAsigProf& a = AsigProf[i];
+    for (int i = 0; i < Escuela().NumAsigProf; ++i) {
+        const TAsigProf& a = Escuela().AsigProf[i];
         for (int j = 0; j < 10; ++j) {
             if (abrev != a.PR[j]) continue;
             // The subject's hours in that course are counted in half hours.
@@ -873,14 +878,14 @@ void TMarcoDatos::OrdenaEntidades(char tipo, int tag)
 void TMarcoDatos::AnadeDesdePlantilla(char tipo)
 {
     const auto& dialogo = ServiciosDelMarco().AnadirDesdePlantilla;
-    if (!dialogo || ImpedirCambiarNombres) return;
+    if (!dialogo || Escuela().ImpedirCambiarNombres) return;
     plat::Tabla& t = tipo == 'P' ? m_.TablaProf : tipo == 'G' ? m_.TablaGrup : m_.TablaAula;
     if (tipo == 'P') LeeProfes(m_);
     {
         plat::ControlesRetenidos retenidos(t);
         dialogo(this, tipo);
     }
-    DatosModificados = 1;
+    Escuela().DatosModificados = 1;
     CambiosPendientes = 1;
     TablasModificadas = 1;
     // Whatever the dialog did, the model is read again from the tables.
@@ -1012,8 +1017,8 @@ void TMarcoDatos::TraduceTextos()
         for (const auto& [campo, titulo] : lineas)
             r->Modelo()->FijaTitulo(campo, titulo);
         // The flexible connections' columns only where they are used.
-        r->Modelo()->FijaVisible("NCONFLEX", ConexionesFlexibles != 0);
-        r->Modelo()->FijaVisible("NIVELCON", ConexionesFlexibles != 0);
+        r->Modelo()->FijaVisible("NCONFLEX", Escuela().ConexionesFlexibles != 0);
+        r->Modelo()->FijaVisible("NIVELCON", Escuela().ConexionesFlexibles != 0);
         r->AjustaAnchos();
     }
     if (plat::RejillaTabla* r = Rejilla("DBGridAsigDeProf")) {
@@ -1029,12 +1034,12 @@ void TMarcoDatos::TraduceTextos()
         for (size_t i = 0; i < paginasPorIndice_.size(); ++i)
             if (paginasPorIndice_[i].second == p) paginas_->setTabVisible(static_cast<int>(i), si);
     };
-    muestra(PaginaMarco::PrGrAs, VistaPrGrAs != 0);
-    muestra(PaginaMarco::AsigProf, ProfIndeterminado != 0);
-    if (lbAsigProf_) lbAsigProf_->setVisible(ProfIndeterminado != 0);
+    muestra(PaginaMarco::PrGrAs, Escuela().VistaPrGrAs != 0);
+    muestra(PaginaMarco::AsigProf, Escuela().ProfIndeterminado != 0);
+    if (lbAsigProf_) lbAsigProf_->setVisible(Escuela().ProfIndeterminado != 0);
     // Names that may not change: no subject name, teacher, group or room is
     // added or deleted and no abbreviation edited here.
-    const bool nombres = ImpedirCambiarNombres == 0;
+    const bool nombres = Escuela().ImpedirCambiarNombres == 0;
     for (const char* n : {"wwDBEditAbrevProf", "wwDBEditAbrevGrup", "wwDBEditAbrevAula"})
         if (auto* e = findChild<QLineEdit*>(QString::fromLatin1(n))) e->setReadOnly(!nombres);
     for (const char* n : {"BAnadirProfes", "BAnadirGrupo", "BAnadirAulas"})

@@ -4,6 +4,7 @@
 #include "dataentry/DistriConex.h"
 #include "dataentry/ui/PanelColor.h"
 #include "dataentry/ui/RejillasMarco.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Idioma.h"
 #include "platform/Mensajes.h"
@@ -242,7 +243,7 @@ TFormDistriConex::TFormDistriConex(plat::Tabla& conex, QWidget* padre) : QWidget
         if (arrastrando) QApplication::restoreOverrideCursor();
         MuestraDiaHora();
         if (!arrastrando || !Flexible()) return;
-        if (SueltaArrastre(RejillaConex::ColumnaMatriz(x))) DatosModificados = 1;
+        if (SueltaArrastre(RejillaConex::ColumnaMatriz(x))) Escuela().DatosModificados = 1;
         rejilla_->Dimensiona();
     };
     DistriConex.ConexionMostrada = VACIO;
@@ -293,14 +294,14 @@ void TFormDistriConex::BActDistribSesClick()
         QuitaSesionesColocadas();
     }
     RedistribuyeConexion();
-    DatosModificados = 1;
+    Escuela().DatosModificados = 1;
     rejilla_->Dimensiona();
     if (TrasRedistribuir) TrasRedistribuir();
 }
 
 void TFormDistriConex::BOtraClick()
 {
-    if (OtraCombinacion()) DatosModificados = 1;
+    if (OtraCombinacion()) Escuela().DatosModificados = 1;
     rejilla_->update();
 }
 
@@ -308,14 +309,14 @@ void TFormDistriConex::BOtra2Click()
 {
     if (!Flexible()) return;
     FijaFilaActual(rejilla_->Fila());
-    if (OtraCombinacionPorNivel(DistriConex.FilaActualConex)) DatosModificados = 1;
+    if (OtraCombinacionPorNivel(DistriConex.FilaActualConex)) Escuela().DatosModificados = 1;
     rejilla_->update();
 }
 
 void TFormDistriConex::CBFijarConexClick()
 {
     FijaConexion(fijar_->isChecked());
-    DatosModificados = 1;
+    Escuela().DatosModificados = 1;
 }
 
 void TFormDistriConex::BColorConexClick()
@@ -323,16 +324,17 @@ void TFormDistriConex::BColorConexClick()
     if (!t_.Activa() || t_.NumRegistros() == 0) return;
     if (EditaColoresRegistro(this, t_, "SColorConexHor", "Color de la conexi\xF3n en el horario",
                              {muestra_, solida_}))
-        DatosModificados = 1;
+        Escuela().DatosModificados = 1;
     // The shown connection's record follows its row (both are the same
     // connection: the frame shows the row's connection).
     const int n = DistriConex.ConexionMostrada;
     const std::string abrev = t_("ABREV").ComoTexto();
     ValoresColor v;
-    if (Conexiones && n >= 1 && n <= 999 && std::atoi(abrev.c_str()) == n && LeeColoresRegistro(t_, v)) {
-        Conexiones[n].COLORFONDO = v.ColorFondo;
-        Conexiones[n].ESTILOFOND = v.Estilo;
-        Conexiones[n].COLORFUENT = v.ColorLetra;
+    if (Escuela().Conexiones && n >= 1 && n <= 999 && std::atoi(abrev.c_str()) == n &&
+        LeeColoresRegistro(t_, v)) {
+        Escuela().Conexiones[n].COLORFONDO = v.ColorFondo;
+        Escuela().Conexiones[n].ESTILOFOND = v.Estilo;
+        Escuela().Conexiones[n].COLORFUENT = v.ColorLetra;
     }
     if (TrasColor) TrasColor();
 }

@@ -12,6 +12,7 @@
 #include "dataentry/ui/PanelConex.h"
 #include "dataentry/ui/ResumenPrefPagina.h"
 #include "dataentry/ui/TablaCruzada.h"
+#include "model/Escuela.h"
 #include "model/Idioma.h"
 #include "model/Preferencias.h"
 #include "platform/Tabla.h"
@@ -108,10 +109,10 @@ void TMarcoDatos::CargaPanelPref()
         panel->FijaTablaMaestra(&t);
     };
     auto cargaLinea = [&](int id, const std::string& texto) {
-        if (!LineaReal(id) || LineasAsig[id].ID != id) return;
+        if (!LineaReal(id) || Escuela().LineasAsig[id].ID != id) return;
         e.Tipo = 's';
-        e.Linea = &LineasAsig[id];
-        e.Abrev = LineasAsig[id].ASIG;
+        e.Linea = &Escuela().LineasAsig[id];
+        e.Abrev = Escuela().LineasAsig[id].ASIG;
         e.TextoPref = texto;
     };
     const PaginaMarco pagina = PaginaActiva();
@@ -119,7 +120,7 @@ void TMarcoDatos::CargaPanelPref()
         // The line of the cross table's current cell; an empty cell shows nothing.
         if (!pga_) return;
         const int l = pga_->Cuadro().LeeCelda(pga_->FilaPGA(), pga_->ColumnaPGA());
-        if (l != VACIO) cargaLinea(l, DecodificaMacros(LineasAsig[l].PREF));
+        if (l != VACIO) cargaLinea(l, DecodificaMacros(Escuela().LineasAsig[l].PREF));
         return;
     }
     plat::Tabla* t = tablaActual_;
@@ -255,7 +256,8 @@ void TMarcoDatos::MuestraPanelConex()
         return;
     }
     const int n = std::atoi(abrev.c_str());
-    const bool flexible = Conexiones && n >= 1 && n < MaxConexiones && Conexiones[n].Reparto != 0;
+    const bool flexible =
+        Escuela().Conexiones && n >= 1 && n < MaxConexiones && Escuela().Conexiones[n].Reparto != 0;
     panel->MuestraBotones(flexible);
     if (flexible && lflex_) lflex_->setText(plat::AQString(TraduceTexto("SFlexible", "Flexible")));
     panel->MuestraColores();

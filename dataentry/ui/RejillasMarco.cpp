@@ -4,6 +4,7 @@
 #include "dataentry/Modulo.h"
 #include "dataentry/Renombrado.h"
 #include "dataentry/ui/MarcoDatos.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
 #include "model/Texto.h"
@@ -55,14 +56,16 @@ QVariant ModeloMarco::data(const QModelIndex& indice, int rol) const
         const std::string abrev =
             plat::DeQString(plat::ModeloTabla::data(indice, Qt::DisplayRole).toString());
         const int i = abrev.empty() ? -1 : BuscaNomAsig(abrev.c_str(), -1);
-        if (i >= 0 && i < MaxNomAsig && NomAsig)
-            return QBrush(ColorPlataforma(fondo ? NomAsig[i].COLORFONDO : NomAsig[i].COLORFUENT));
+        if (i >= 0 && i < MaxNomAsig && Escuela().NomAsig)
+            return QBrush(
+                ColorPlataforma(fondo ? Escuela().NomAsig[i].COLORFONDO : Escuela().NomAsig[i].COLORFUENT));
     } else if (c->campo == "NCON" || c->campo == "NCONFLEX") {
         const QString t = plat::ModeloTabla::data(indice, Qt::DisplayRole).toString().trimmed();
         bool ok = false;
         const int n = t.toInt(&ok);
-        if (ok && !t.isEmpty() && n >= 0 && n < MaxConexiones && Conexiones)
-            return QBrush(ColorPlataforma(fondo ? Conexiones[n].COLORFONDO : Conexiones[n].COLORFUENT));
+        if (ok && !t.isEmpty() && n >= 0 && n < MaxConexiones && Escuela().Conexiones)
+            return QBrush(ColorPlataforma(fondo ? Escuela().Conexiones[n].COLORFONDO
+                                                : Escuela().Conexiones[n].COLORFUENT));
     }
     if (!fondo) return {};
     return QBrush(ColorPlataforma(indice.row() % 2 ? ColorFilaAlterna : ColorFondoRejilla));
@@ -150,9 +153,9 @@ plat::RejillaTabla* TMarcoDatos::CreaRejilla(QWidget* pagina, const char* nombre
             // is typed: the checks, the save and the next insert see it.
             if (&t == &m_.TablaAsig || &t == &m_.TablaAsigEstruct || &t == &m_.TablaAsigProf) {
                 RegistroLineaEditado(m_, t);
-            } else if (!m_.SinEventos && !m_.Comprobando && EventosActivos &&
+            } else if (!m_.SinEventos && !m_.Comprobando && Escuela().EventosActivos &&
                        t.Estado() != plat::EstadoTabla::Navegando && t.Modificado()) {
-                DatosModificados = 1;
+                Escuela().DatosModificados = 1;
                 TablasModificadas = 1;
             }
         }));

@@ -1,6 +1,7 @@
 #include "dataentry/ui/ResumenPrefPagina.h"
 
 #include "dataentry/ResumenPref.h"
+#include "model/Escuela.h"
 #include "model/Idioma.h"
 #include "model/Modelo.h"
 #include "model/Preferencias.h"
@@ -98,7 +99,7 @@ void PaginaResumenPref::BResPrefClick(int tag)
     if (tag < 1 || tag > 4) return;
     auto patron = [](QComboBox* c) { return PatronResumen(plat::DeQString(c->currentText())); };
     const std::string a = patron(asig_), g = patron(grup_), p = patron(prof_), u = patron(aula_);
-    std::vector<int> contadores(static_cast<size_t>(NumDias * NumHoras * 4));
+    std::vector<int> contadores(static_cast<size_t>(Escuela().NumDias * Escuela().NumHoras * 4));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     IndiceLineasAsig indice;
     if (tag == 1) indice.Construye();
@@ -107,8 +108,8 @@ void PaginaResumenPref::BResPrefClick(int tag)
     QApplication::restoreOverrideCursor();
     const auto textos = TextosResumenPref(contadores.data(), TraduceTexto("SHora", "Hora"));
     rejilla_->clear();
-    rejilla_->setRowCount(NumHoras + 3);
-    rejilla_->setColumnCount(2 * NumDias + 1);
+    rejilla_->setRowCount(Escuela().NumHoras + 3);
+    rejilla_->setColumnCount(2 * Escuela().NumDias + 1);
     const int ancho = rejilla_->fontMetrics().horizontalAdvance(QStringLiteral("O0000000"));
     const QBrush fijo = palette().button();
     for (int f = 0; f < static_cast<int>(textos.size()); ++f)
@@ -121,6 +122,6 @@ void PaginaResumenPref::BResPrefClick(int tag)
     for (int c = 0; c < rejilla_->columnCount(); ++c) {
         rejilla_->setColumnWidth(c, ancho);
         // Whole hours: the second half of each day has nothing to say.
-        rejilla_->setColumnHidden(c, !MediasHoras && c > 0 && c % 2 == 0);
+        rejilla_->setColumnHidden(c, !Escuela().MediasHoras && c > 0 && c % 2 == 0);
     }
 }

@@ -3,6 +3,7 @@
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/Modulo.h"
 #include "dataentry/ui/RejillasMarco.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "platform/qt/TextoQt.h"
 
@@ -129,7 +130,7 @@ TablaCruzada::TablaCruzada(TDataMod& modulo, QWidget* padre) : QWidget(padre), m
         connect(e, &QLineEdit::editingFinished, this, [this, e] {
             if (cargando_) return;
             if (e->isModified()) {
-                DatosModificados = 1;
+                Escuela().DatosModificados = 1;
                 TablasModificadas = CambiosPendientes = 1;
                 e->setModified(false);
             }
@@ -160,7 +161,7 @@ TablaCruzada::TablaCruzada(TDataMod& modulo, QWidget* padre) : QWidget(padre), m
     connect(aula_->lineEdit(), &QLineEdit::editingFinished, this, [this] {
         if (cargando_) return;
         if (aula_->lineEdit()->isModified()) {
-            DatosModificados = 1;
+            Escuela().DatosModificados = 1;
             TablasModificadas = CambiosPendientes = 1;
             aula_->lineEdit()->setModified(false);
         }
@@ -168,7 +169,7 @@ TablaCruzada::TablaCruzada(TDataMod& modulo, QWidget* padre) : QWidget(padre), m
     });
     for (QComboBox* c : {tipo_, nivelcon_})
         connect(c, &QComboBox::activated, this, [this] {
-            DatosModificados = 1;
+            Escuela().DatosModificados = 1;
             TablasModificadas = CambiosPendientes = 1;
             DoneEdit();
         });
@@ -247,18 +248,18 @@ void TablaCruzada::TabPGAShow()
         c->addItems(l);
     };
     QStringList asignaturas, actividades;
-    for (int i = 0; i < NumNomAsig; ++i) {
-        if (NomAsig[i].Id == VACIO) continue;
-        asignaturas.append(plat::AQString(NomAsig[i].ABREV));
-        if (NomAsig[i].ACTIV) actividades.append(asignaturas.back());
+    for (int i = 0; i < Escuela().NumNomAsig; ++i) {
+        if (Escuela().NomAsig[i].Id == VACIO) continue;
+        asignaturas.append(plat::AQString(Escuela().NomAsig[i].ABREV));
+        if (Escuela().NomAsig[i].ACTIV) actividades.append(asignaturas.back());
     }
     asig_->clear();
     asig_->addItems(asignaturas);
     activ_->clear();
     activ_->addItems(actividades);
-    llena(prof_, Profes, NumProfes);
-    llena(grup_, Grupos, NumGrupos);
-    llena(aula_, Aulas, NumAulas);
+    llena(prof_, Escuela().Profes, Escuela().NumProfes);
+    llena(grup_, Escuela().Grupos, Escuela().NumGrupos);
+    llena(aula_, Escuela().Aulas, Escuela().NumAulas);
     fila_ = columna_ = 1;
     MuestraCuadroPGA();
 }
@@ -370,7 +371,7 @@ void TablaCruzada::SalidaCombo(QComboBox* combo)
 {
     if (cargando_) return;
     if (combo->lineEdit()->isModified()) {
-        DatosModificados = 1;
+        Escuela().DatosModificados = 1;
         TablasModificadas = CambiosPendientes = 1;
         combo->lineEdit()->setModified(false);
     }
@@ -407,7 +408,7 @@ void TablaCruzada::Copia()
 void TablaCruzada::Pega()
 {
     if (!cuadro_.Pega(fila_, columna_)) return;
-    DatosModificados = 1;
+    Escuela().DatosModificados = 1;
     if (DatosCambiados) DatosCambiados();
     ActiveCellChanged(fila_, columna_);
 }
@@ -415,7 +416,7 @@ void TablaCruzada::Pega()
 void TablaCruzada::Borra()
 {
     cuadro_.Borra(fila_, columna_);
-    DatosModificados = 1;
+    Escuela().DatosModificados = 1;
     if (DatosCambiados) DatosCambiados();
     ActiveCellChanged(fila_, columna_);
 }
@@ -443,7 +444,7 @@ bool TablaCruzada::eventFilter(QObject* objeto, QEvent* evento)
         return false;
     }
     if (evento->type() == QEvent::MouseButtonRelease && arrastrando_) {
-        DatosModificados = 1;
+        Escuela().DatosModificados = 1;
         TablasModificadas = 1;
         arrastrando_ = false;
         tabla_->viewport()->unsetCursor();
@@ -451,7 +452,7 @@ bool TablaCruzada::eventFilter(QObject* objeto, QEvent* evento)
         celda(evento, f, c);
         if (f < 1 || c < 1 || (f == filaOrigen_ && c == columnaOrigen_)) return false;
         if (cuadro_.Arrastra(filaOrigen_, columnaOrigen_, f, c) != VACIO) {
-            DatosModificados = 1;
+            Escuela().DatosModificados = 1;
             if (DatosCambiados) DatosCambiados();
         }
         ActiveCellChanged(f, c);

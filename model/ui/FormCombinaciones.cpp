@@ -1,6 +1,7 @@
 #include "model/ui/FormCombinaciones.h"
 
 #include "model/Combinaciones.h"
+#include "model/Escuela.h"
 #include "model/Idioma.h"
 #include "model/Modelo.h"
 #include "model/ServiciosDatos.h"
@@ -44,7 +45,7 @@ std::string Formato(const char* f, double v)
 // "Lunes(1.5)": the day and the hour of a cell (cell 0 reads as hour 1.0).
 std::string TextoCelda(int celda)
 {
-    const int porDia = 2 * NumHoras;
+    const int porDia = 2 * Escuela().NumHoras;
     if (celda < 0 || porDia <= 0) return {};
     const int dia = celda / porDia;
     std::string s = dia < 7 ? Abrev(NombresDias[dia], sizeof NombresDias[dia]) : std::string();
@@ -166,7 +167,7 @@ void TFormCambios::PreparaTextos()
 {
     TextoCombinaciones = plat::DeQString(LCombinaciones->text());
     TextoActual = plat::DeQString(LActual->text());
-    LCombinaciones->setText(plat::AQString(TextoCombinaciones + std::to_string(NumCombinaciones)));
+    LCombinaciones->setText(plat::AQString(TextoCombinaciones + std::to_string(Escuela().NumCombinaciones)));
 }
 
 void TFormCambios::Encabezados()
@@ -205,13 +206,14 @@ void MuestraCombinacion(TFormCambios* w)
             delete g->takeItem(r, c);
     g->setRowCount(FilasIniciales);
 
-    const int c = CombinacionActual;
+    const int c = Escuela().CombinacionActual;
     w->LActual->setText(plat::AQString(w->TextoActual + std::to_string(c + 1)));
     if (c < 0 || c >= NumRegistrosCombinacion) return;
-    const TCombinacion& comb = Combinaciones[c];
+    const TCombinacion& comb = Escuela().Combinaciones[c];
     w->labHuecosp->setText(plat::AQString(Formato("%.1f", comb.Huecos)));
     // Without teachers there is no mean to show.
-    w->labHuecospm->setText(plat::AQString(Formato("%.2f", NumProfes > 0 ? comb.Huecos / NumProfes : 0.0)));
+    w->labHuecospm->setText(
+        plat::AQString(Formato("%.2f", Escuela().NumProfes > 0 ? comb.Huecos / Escuela().NumProfes : 0.0)));
     w->labxp->setText(plat::AQString(Formato("%.1f", comb.Prohibidas)));
     w->labpp->setText(plat::AQString(Formato("%.1f", comb.NoPreferidas)));
     w->labPonder->setText(plat::AQString(Formato("%.1f", comb.Ponderacion)));
@@ -227,32 +229,34 @@ void MuestraCombinacion(TFormCambios* w)
     const int movs = std::clamp<int>(comb.NumMovimientos, 0, MaxMovimientos);
     for (int i = 0; i < movs; ++i) {
         const TMovimiento& mv = comb.Movimientos[i];
-        if (mv.Sesion < 0 || mv.Sesion >= MaxSesiones || !Sesiones) continue;
+        if (mv.Sesion < 0 || mv.Sesion >= MaxSesiones || !Escuela().Sesiones) continue;
         int m = mv.Sesion;
         for (int pasos = 0; pasos < MaxPasosAnillo; ++pasos) {
-            const TSesion& s = Sesiones[m];
+            const TSesion& s = Escuela().Sesiones[m];
             if (s.Linea != VACIO && s.Pieza == 0) {
                 const int f = w->Fila;
                 char num[16];
                 std::snprintf(num, sizeof num, "%3d", f);
                 pon(f, 0, num);
                 if (s.IdNomAsig >= 0 && s.IdNomAsig < MaxNomAsig)
-                    pon(f, 1, Abrev(NomAsig[s.IdNomAsig].ABREV, sizeof NomAsig[s.IdNomAsig].ABREV));
+                    pon(f, 1,
+                        Abrev(Escuela().NomAsig[s.IdNomAsig].ABREV,
+                              sizeof Escuela().NomAsig[s.IdNomAsig].ABREV));
                 const int grupo = s.IdGrupoR < INDETERMINADO ? s.IdGrupoR : s.IdGrupo;
-                if (grupo < INDETERMINADO) pon(f, 2, AbrevEntidad(Grupos, MaxGrupos, grupo));
+                if (grupo < INDETERMINADO) pon(f, 2, AbrevEntidad(Escuela().Grupos, MaxGrupos, grupo));
                 const int prof = s.IdProfR < INDETERMINADO  ? s.IdProfR
                                  : s.IdProf < INDETERMINADO ? s.IdProf
                                                             : s.IdProfElegido;
-                if (prof < INDETERMINADO) pon(f, 3, AbrevEntidad(Profes, MaxProfes, prof));
+                if (prof < INDETERMINADO) pon(f, 3, AbrevEntidad(Escuela().Profes, MaxProfes, prof));
                 const int aula = s.IdAulaR < INDETERMINADO  ? s.IdAulaR
                                  : s.IdAula < INDETERMINADO ? s.IdAula
                                                             : s.IdAulaElegida;
-                if (aula < INDETERMINADO) pon(f, 4, AbrevEntidad(Aulas, MaxAulas, aula));
+                if (aula < INDETERMINADO) pon(f, 4, AbrevEntidad(Escuela().Aulas, MaxAulas, aula));
                 const int len = s.Duracion > u ? s.Duracion : (s.NumPiezas - s.Pieza) * u;
                 if (len > 0) pon(f, 5, Formato("%1.1f", len * 0.5));
                 if (s.TIPO != 0) pon(f, 6, std::string(1, s.TIPO));
-                if (s.Linea >= 0 && s.Linea < MaxLineasAsig && LineasAsig[s.Linea].NCON != VACIO)
-                    pon(f, 7, std::to_string(LineasAsig[s.Linea].NCON));
+                if (s.Linea >= 0 && s.Linea < MaxLineasAsig && Escuela().LineasAsig[s.Linea].NCON != VACIO)
+                    pon(f, 7, std::to_string(Escuela().LineasAsig[s.Linea].NCON));
                 if (mv.Origen >= 0) pon(f, 8, TextoCelda(mv.Origen));
                 pon(f, 9, TextoCelda(mv.Destino));
                 ++w->Fila;
@@ -266,25 +270,25 @@ void MuestraCombinacion(TFormCambios* w)
 
 void TFormCambios::BAnteriorClick()
 {
-    if (CombinacionActual > 0) --CombinacionActual;
+    if (Escuela().CombinacionActual > 0) --Escuela().CombinacionActual;
     MuestraCombinacion(this);
 }
 
 void TFormCambios::BSiguienteClick()
 {
-    if (CombinacionActual < NumCombinaciones - 1) ++CombinacionActual;
+    if (Escuela().CombinacionActual < Escuela().NumCombinaciones - 1) ++Escuela().CombinacionActual;
     MuestraCombinacion(this);
 }
 
 void TFormCambios::BPrimeraClick()
 {
-    CombinacionActual = 0;
+    Escuela().CombinacionActual = 0;
     MuestraCombinacion(this);
 }
 
 void TFormCambios::BUltimaClick()
 {
-    CombinacionActual = std::max(0, NumCombinaciones - 1);
+    Escuela().CombinacionActual = std::max(0, Escuela().NumCombinaciones - 1);
     MuestraCombinacion(this);
 }
 
@@ -313,7 +317,7 @@ void TFormCambios::BSalvarEstadoClick()
 
 int EligeCombinacionVentana(QWidget* dueno, const ServiciosGeneracion& servicios)
 {
-    CombinacionActual = 0;
+    Escuela().CombinacionActual = 0;
     const std::string trabajando = TraduceTexto("STrabajando", " - Trabajando . . .");
     std::snprintf(TextoMensaje, sizeof TextoMensaje, "%s", trabajando.c_str());
     ServDatos().TextoEstado(trabajando);
@@ -331,7 +335,9 @@ int EligeCombinacionVentana(QWidget* dueno, const ServiciosGeneracion& servicios
     ServDatos().CursorEspera(false);
     switch (r) {
     case mrOk:
-        return CombinacionActual >= 0 && CombinacionActual < NumCombinaciones ? CombinacionActual : -1;
+        return Escuela().CombinacionActual >= 0 && Escuela().CombinacionActual < Escuela().NumCombinaciones
+                   ? Escuela().CombinacionActual
+                   : -1;
     case mrAbort:
         return -2;
     default:

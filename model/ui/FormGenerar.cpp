@@ -1,5 +1,6 @@
 #include "model/ui/FormGenerar.h"
 
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Generacion.h"
 #include "model/Idioma.h"
@@ -76,19 +77,20 @@ void TCuadritos::paintEvent(QPaintEvent*)
     const int celdas = CeldasSemana();
     for (size_t r = 0; r < Filas.size(); ++r) {
         const int grupo = Filas[r];
-        if (grupo < 0 || grupo >= MaxGrupos || !Grupos || !Grupos[grupo].Ocupacion) continue;
+        if (grupo < 0 || grupo >= MaxGrupos || !Escuela().Grupos || !Escuela().Grupos[grupo].Ocupacion)
+            continue;
         if (static_cast<int>(r) * Celda >= height()) break;
         for (int c = 0; c < Columnas && c * Celda < width(); ++c) {
-            const int celda = MediasHoras ? c : 2 * c;
+            const int celda = Escuela().MediasHoras ? c : 2 * c;
             if (celda >= celdas) break;
-            const int v = Grupos[grupo].Ocupacion[celda];
+            const int v = Escuela().Grupos[grupo].Ocupacion[celda];
             if (v < 0) {
                 pincel = fondo;
-            } else if (v < MaxSesiones && Sesiones) {
-                const int asig = Sesiones[v].IdNomAsig;
+            } else if (v < MaxSesiones && Escuela().Sesiones) {
+                const int asig = Escuela().Sesiones[v].IdNomAsig;
                 // A session without a subject name keeps the last colour.
                 if (asig >= 0 && asig < MaxNomAsig && asig != VACIO)
-                    pincel = ColorWindows(NomAsig[asig].COLORFONDO);
+                    pincel = ColorWindows(Escuela().NomAsig[asig].COLORFONDO);
             }
             g.fillRect(c * Celda, static_cast<int>(r) * Celda, Celda, Celda, pincel);
         }
@@ -113,13 +115,13 @@ TFormGenerar::TFormGenerar(QWidget* dueno, ServiciosGeneracion servicios)
         l->clear();
     tablaConfGen_ = AbreTablaConfGen();
     NavegadorConfGen->FijaTabla(tablaConfGen_.get());
-    TrackBarPotencia->setValue(std::clamp<int>(Potencia, 1, 6));
+    TrackBarPotencia->setValue(std::clamp<int>(Escuela().Potencia, 1, 6));
     {
         const QSignalBlocker b(CBGenAvanzada);
-        CBGenAvanzada->setChecked(ParamGen.Avanzada != 0);
+        CBGenAvanzada->setChecked(Escuela().ParamGen.Avanzada != 0);
     }
     CargaCondiciones();
-    EdTiempoMaxSesion->setValue(std::clamp(ParamGen.MinutosSesion, 0, 1000));
+    EdTiempoMaxSesion->setValue(std::clamp(Escuela().ParamGen.MinutosSesion, 0, 1000));
     MuestraBotones(BotonesGeneracion::Inactivos);
     PreparaCuadritos();
     labMemDisp->setText(QString::number(static_cast<long long>(RunEnCurso().MemoriaNodos) * 100));
@@ -287,13 +289,13 @@ void TFormGenerar::PreparaCuadritos()
     if (servicios_.OrdenGrupos) {
         filas = servicios_.OrdenGrupos();
     } else {
-        for (int g = 0; g < NumGrupos && g < MaxGrupos; ++g)
-            if (Grupos && Grupos[g].Id != VACIO) filas.push_back(g);
+        for (int g = 0; g < Escuela().NumGrupos && g < MaxGrupos; ++g)
+            if (Escuela().Grupos && Escuela().Grupos[g].Id != VACIO) filas.push_back(g);
     }
     filas.erase(std::remove_if(filas.begin(), filas.end(), [](int g) { return g < 0 || g >= MaxGrupos; }),
                 filas.end());
     DGCuadritos->Filas = std::move(filas);
-    DGCuadritos->Columnas = NumDias * NumHoras * (MediasHoras ? 2 : 1);
+    DGCuadritos->Columnas = Escuela().NumDias * Escuela().NumHoras * (Escuela().MediasHoras ? 2 : 1);
     DGCuadritos->Dimensiona(0, 0);
 }
 
@@ -329,15 +331,16 @@ void TFormGenerar::LeePesosDeTabla()
 void TFormGenerar::LeeCondiciones()
 {
     // The review pass searches at depth 1 whatever the slider says (PotenciaBusqueda).
-    Potencia = static_cast<uint8_t>(TrackBarPotencia->value());
+    Escuela().Potencia = static_cast<uint8_t>(TrackBarPotencia->value());
     TreeCondiciones->expandAll();
     TArbolCondiciones a = ArbolDeWidget(TreeCondiciones);
     LeeArbolCondiciones(a, RunEnCurso().ModoGeneracion);
     MarcaArbolEnWidget(TreeCondiciones, a); // the half-hour node may read "No" now
-    ParamGen.MinutosSesion = EdTiempoMaxSesion->value();
+    Escuela().ParamGen.MinutosSesion = EdTiempoMaxSesion->value();
     // Showing the changes needs the advanced search.
-    if (ParamGen.MostrarCambios == 1 && !CBGenAvanzada->isChecked()) CBGenAvanzada->setChecked(true);
-    ParamGen.Avanzada = CBGenAvanzada->isChecked() ? 1 : 0;
+    if (Escuela().ParamGen.MostrarCambios == 1 && !CBGenAvanzada->isChecked())
+        CBGenAvanzada->setChecked(true);
+    Escuela().ParamGen.Avanzada = CBGenAvanzada->isChecked() ? 1 : 0;
     LeePesosDeTabla();
 }
 
@@ -348,10 +351,10 @@ void TFormGenerar::AplicaAsistente(const OpcionesAsistente& o)
     TArbolCondiciones a = ArbolDeWidget(TreeCondiciones);
     const int fila = ::AplicaAsistente(a, o.Nivel, o.MostrarCambios);
     MarcaArbolEnWidget(TreeCondiciones, a);
-    TrackBarPotencia->setValue(std::clamp<int>(Potencia, 1, 6));
-    EdTiempoMaxSesion->setValue(std::clamp(ParamGen.MinutosSesion, 0, 1000));
-    if (CBGenAvanzada->isChecked() != (ParamGen.Avanzada != 0))
-        CBGenAvanzada->setChecked(ParamGen.Avanzada != 0);
+    TrackBarPotencia->setValue(std::clamp<int>(Escuela().Potencia, 1, 6));
+    EdTiempoMaxSesion->setValue(std::clamp(Escuela().ParamGen.MinutosSesion, 0, 1000));
+    if (CBGenAvanzada->isChecked() != (Escuela().ParamGen.Avanzada != 0))
+        CBGenAvanzada->setChecked(Escuela().ParamGen.Avanzada != 0);
     if (fila >= 0 && tablaConfGen_) {
         try {
             IrAFilaConfGen(*tablaConfGen_, fila);
@@ -379,7 +382,7 @@ void TFormGenerar::TreeCondicionesToggleCheckbox(QTreeWidgetItem* item)
 
 void TFormGenerar::CBGenAvanzadaClick()
 {
-    if (!CBGenAvanzada->isChecked()) ParamGen.MostrarCambios = 0;
+    if (!CBGenAvanzada->isChecked()) Escuela().ParamGen.MostrarCambios = 0;
     CargaCondiciones();
 }
 
@@ -624,7 +627,7 @@ void TFormGenerar::DespuesDelDialogo()
     tablaConfGen_.reset();
     NavegadorConfGen->FijaTabla(nullptr);
     if (servicios_.ActualizaResumen) servicios_.ActualizaResumen();
-    if (!HayErrores && servicios_.AbreMarcoSolucSiNoHay) servicios_.AbreMarcoSolucSiNoHay();
+    if (!Escuela().HayErrores && servicios_.AbreMarcoSolucSiNoHay) servicios_.AbreMarcoSolucSiNoHay();
     GuardaIncidencias();
     MuestraIncidencias();
 }

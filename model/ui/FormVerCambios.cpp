@@ -2,6 +2,7 @@
 
 #include "model/Anillos.h"
 #include "model/Combinaciones.h"
+#include "model/Escuela.h"
 #include "model/FormatoCelda.h"
 #include "model/Idioma.h"
 #include "model/Modelo.h"
@@ -31,13 +32,14 @@ const QColor ColorRejilla(255, 255, 255); // the grids' own colour
 
 bool SesionValida(int s)
 {
-    return s >= 0 && s < MaxSesiones && Sesiones;
+    return s >= 0 && s < MaxSesiones && Escuela().Sesiones;
 }
 
 const TCombinacion* CombinacionMostrada()
 {
-    if (CombinacionActual < 0 || CombinacionActual >= NumRegistrosCombinacion) return nullptr;
-    return &Combinaciones[CombinacionActual];
+    if (Escuela().CombinacionActual < 0 || Escuela().CombinacionActual >= NumRegistrosCombinacion)
+        return nullptr;
+    return &Escuela().Combinaciones[Escuela().CombinacionActual];
 }
 
 // Every move of the shown combination: skipped moves left out, -1 ends the list.
@@ -86,7 +88,9 @@ int EntidadEfectiva(const TSesion& s, int tipo)
 
 TEntidad* Entidades(int tipo)
 {
-    return tipo == CambioProfesor ? Profes : tipo == CambioGrupo ? Grupos : Aulas;
+    return tipo == CambioProfesor ? Escuela().Profes
+           : tipo == CambioGrupo  ? Escuela().Grupos
+                                  : Escuela().Aulas;
 }
 
 int MaxEntidades(int tipo)
@@ -108,21 +112,22 @@ std::string AbrevDeMiembro(int v, int tipo, int e)
         if (elegido != v) return;
         if (s.Linea != VACIO && (DeLaEntidad(s, tipo, e) || EntidadEfectiva(s, tipo) == e)) elegido = m;
     });
-    const int asig = Sesiones[elegido].IdNomAsig;
-    if (asig < 0 || asig >= MaxNomAsig || !NomAsig) return {};
-    return std::string(NomAsig[asig].ABREV, strnlen(NomAsig[asig].ABREV, sizeof NomAsig[asig].ABREV));
+    const int asig = Escuela().Sesiones[elegido].IdNomAsig;
+    if (asig < 0 || asig >= MaxNomAsig || !Escuela().NomAsig) return {};
+    return std::string(Escuela().NomAsig[asig].ABREV,
+                       strnlen(Escuela().NomAsig[asig].ABREV, sizeof Escuela().NomAsig[asig].ABREV));
 }
 
 std::string PrimeraLineaTexto(int t)
 {
-    if (t < 0 || t >= MaxTextosLibres || !TextosLibres) return {};
-    const char* l = TextosLibres[t].Lineas[0];
-    return std::string(l, strnlen(l, sizeof TextosLibres[t].Lineas[0]));
+    if (t < 0 || t >= MaxTextosLibres || !Escuela().TextosLibres) return {};
+    const char* l = Escuela().TextosLibres[t].Lineas[0];
+    return std::string(l, strnlen(l, sizeof Escuela().TextosLibres[t].Lineas[0]));
 }
 
 bool SesionReal(int v)
 {
-    return SesionValida(v) && Sesiones[v].Linea >= 0 && Sesiones[v].Linea < MaxLineasAsig;
+    return SesionValida(v) && Escuela().Sesiones[v].Linea >= 0 && Escuela().Sesiones[v].Linea < MaxLineasAsig;
 }
 
 } // namespace
@@ -168,15 +173,15 @@ TRejillaCambios::TRejillaCambios(int tipo, int entidad, QWidget* padre)
 
 int TRejillaCambios::AltoFila()
 {
-    return MediasHoras ? 24 : 12;
+    return Escuela().MediasHoras ? 24 : 12;
 }
 int TRejillaCambios::AnchoRejilla()
 {
-    return NumDias * 32 + 28;
+    return Escuela().NumDias * 32 + 28;
 }
 int TRejillaCambios::AltoRejilla()
 {
-    return 13 * NumHoras + 21 + (MediasHoras ? NumHoras * 12 : 0);
+    return 13 * Escuela().NumHoras + 21 + (Escuela().MediasHoras ? Escuela().NumHoras * 12 : 0);
 }
 
 QRect TRejillaCambios::RectCelda(int dia, int hora)
@@ -198,28 +203,28 @@ void TRejillaCambios::paintEvent(QPaintEvent*)
 
     // Grid lines, headings.
     g.setPen(Qt::gray);
-    const int derecha = 19 + NumDias * 33 - 1;
-    const int abajo = 17 + NumHoras * (alto + 1) - 1;
+    const int derecha = 19 + Escuela().NumDias * 33 - 1;
+    const int abajo = 17 + Escuela().NumHoras * (alto + 1) - 1;
     g.fillRect(QRect(0, 0, derecha + 1, 16), QColor(212, 208, 200));
     g.fillRect(QRect(0, 0, 18, abajo + 1), QColor(212, 208, 200));
-    for (int d = 0; d <= NumDias; ++d)
+    for (int d = 0; d <= Escuela().NumDias; ++d)
         g.drawLine(18 + d * 33, 0, 18 + d * 33, abajo);
-    for (int h = 0; h <= NumHoras; ++h)
+    for (int h = 0; h <= Escuela().NumHoras; ++h)
         g.drawLine(0, 16 + h * (alto + 1), derecha, 16 + h * (alto + 1));
     g.setPen(Qt::black);
-    for (int d = 0; d < NumDias && d < 7; ++d) {
+    for (int d = 0; d < Escuela().NumDias && d < 7; ++d) {
         const std::string nombre(NombresDias[d], strnlen(NombresDias[d], 4));
         g.drawText(QRect(19 + d * 33, 0, 32, 16), Qt::AlignCenter, plat::AQString(nombre));
     }
-    for (int h = 0; h < NumHoras && 2 * h < NumTextosHoras; ++h) {
+    for (int h = 0; h < Escuela().NumHoras && 2 * h < NumTextosHoras; ++h) {
         const TTextoHora& t = TextosHoras[2 * h];
         g.drawText(QRect(0, 17 + h * (alto + 1), 18, alto), Qt::AlignCenter,
                    plat::AQString(std::string(t.Texto, strnlen(t.Texto, sizeof t.Texto))));
     }
 
     const int celdasDia = CeldasDia();
-    for (int d = 0; d < NumDias; ++d) {
-        for (int h = 0; h < NumHoras; ++h) {
+    for (int d = 0; d < Escuela().NumDias; ++d) {
+        for (int h = 0; h < Escuela().NumHoras; ++h) {
             const QRect r = RectCelda(d, h);
             const int c[2] = {d * celdasDia + 2 * h, d * celdasDia + 2 * h + 1};
             int v[2];
@@ -236,10 +241,10 @@ void TRejillaCambios::paintEvent(QPaintEvent*)
                 }
                 texto[k] = BuscaTextoLibre(d, 2 * h + k, ents, entidad_);
             }
-            const int mitades = MediasHoras ? 2 : 1;
+            const int mitades = Escuela().MediasHoras ? 2 : 1;
             for (int k = 0; k < mitades; ++k) {
                 const QRect parte =
-                    MediasHoras ? QRect(r.x(), r.y() + k * (alto / 2), r.width(), alto / 2) : r;
+                    Escuela().MediasHoras ? QRect(r.x(), r.y() + k * (alto / 2), r.width(), alto / 2) : r;
                 const CambioEnCelda cc = CambiosEnCelda(tipo_, entidad_, c[k]);
                 QColor color = ColorRejilla;
                 if (cc.origen && cc.destino)
@@ -381,7 +386,7 @@ TFormVerCambios::TFormVerCambios(QWidget* dueno) : QDialog(dueno)
     DrawGrid1->hide();
 
     // FormCreate
-    LNCombinaciones->setText(QString::number(NumCombinaciones));
+    LNCombinaciones->setText(QString::number(Escuela().NumCombinaciones));
     LNActual->setText(QStringLiteral("1"));
     Actualiza();
     FormResize();
@@ -448,8 +453,8 @@ void TFormVerCambios::Actualiza()
             captions_[t].push_back(caption);
         }
     }
-    LNCombinaciones->setText(QString::number(NumCombinaciones));
-    LNActual->setText(QString::number(CombinacionActual + 1));
+    LNCombinaciones->setText(QString::number(Escuela().NumCombinaciones));
+    LNActual->setText(QString::number(Escuela().CombinacionActual + 1));
     for (int t = 0; t < 3; ++t)
         ScrollBox[t]->show();
 }
@@ -508,19 +513,19 @@ void TFormVerCambios::reject()
 
 void TFormVerCambios::Navega(int combinacion)
 {
-    CombinacionActual = combinacion;
+    Escuela().CombinacionActual = combinacion;
     Actualiza();
     FormResize();
 }
 
 void TFormVerCambios::BAnteriorClick()
 {
-    if (CombinacionActual > 0) Navega(CombinacionActual - 1);
+    if (Escuela().CombinacionActual > 0) Navega(Escuela().CombinacionActual - 1);
 }
 
 void TFormVerCambios::BSiguienteClick()
 {
-    if (CombinacionActual < NumCombinaciones - 1) Navega(CombinacionActual + 1);
+    if (Escuela().CombinacionActual < Escuela().NumCombinaciones - 1) Navega(Escuela().CombinacionActual + 1);
 }
 
 void TFormVerCambios::BPrimeraClick()
@@ -530,5 +535,5 @@ void TFormVerCambios::BPrimeraClick()
 
 void TFormVerCambios::BUltimaClick()
 {
-    Navega(std::max(0, NumCombinaciones - 1));
+    Navega(std::max(0, Escuela().NumCombinaciones - 1));
 }

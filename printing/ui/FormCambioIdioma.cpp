@@ -1,5 +1,6 @@
 #include "printing/ui/FormCambioIdioma.h"
 
+#include "model/Escuela.h"
 #include "model/FormatoCelda.h"
 #include "model/Idioma.h"
 #include "model/Modelo.h"
@@ -319,9 +320,9 @@ void TFormCambioIdioma::FormCreate()
             CopiaCampo(NombresDias[d.indice], TraduceTexto(d.clave, d.defecto).c_str());
 
     // Without half hours each hour is one row: its second half is hidden.
-    const int filas = MediasHoras ? NumTextosHoras : NumTextosHoras / 2;
+    const int filas = Escuela().MediasHoras ? NumTextosHoras : NumTextosHoras / 2;
     for (int r = 0; r < NumTextosHoras; ++r)
-        OvcTableHoras->setRowHidden(r, !MediasHoras && r % 2 == 1);
+        OvcTableHoras->setRowHidden(r, !Escuela().MediasHoras && r % 2 == 1);
     OvcTableHoras->setFixedSize(29 + 132 + 50 + 50 + 4, 32 + filas * 16 + 4);
     adjustSize();
     setFixedSize(sizeHint());

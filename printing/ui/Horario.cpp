@@ -1,6 +1,7 @@
 #include "printing/ui/Horario.h"
 
 #include "dataentry/Modulo.h"
+#include "model/Escuela.h"
 #include "model/Idioma.h"
 #include "model/Modelo.h"
 #include "model/ServiciosSolucion.h"
@@ -247,25 +248,25 @@ void TFormHorario::PreparaInforme(TFormatoCelda& f)
 {
     formato_ = &f;
     // The layout keeps the hours clamped to the day.
-    f.HoraHasta = std::min(f.HoraHasta, NumHoras);
+    f.HoraHasta = std::min(f.HoraHasta, Escuela().NumHoras);
     f.HoraDesde = std::max(f.HoraDesde, 1);
     contenido_ = std::make_unique<TContenidoHorario>(f, tipo_, false);
     numFilas_ = contenido_->NumFilas();
     lineas_ = contenido_->LineasPrimeraMitad() + contenido_->LineasSegundaMitad();
-    const int dias = std::clamp(NumDias, 0, 7);
+    const int dias = std::clamp(Escuela().NumDias, 0, 7);
 
     const inf::FuenteInforme fuente = FuenteDelInforme(f);
     QR.fuente = fuente;
     TPapelHorario papel;
     papel.AltoTexto = inf::AltoTexto(fuente) + 2;
-    for (int h = 0; h < NumHoras; ++h)
+    for (int h = 0; h < Escuela().NumHoras; ++h)
         papel.AnchoHoras = std::max(papel.AnchoHoras, inf::AnchoTexto(fuente, TextoFila(2 * h)));
     papel.AnchoImprimible = QR.pagina.AnchoImprimible();
     papel.AltoImprimible = QR.pagina.AltoImprimible();
     // Counting the list's rows walks every session: only when it prints.
     const int filasLista = f.ListaProf ? contenido_->FilasListaReservadas() : 0;
     const TMedidasHorario& m = medidas_ =
-        CalculaMedidasHorario(f, MediasHoras != 0, dias, numFilas_, filasLista, papel);
+        CalculaMedidasHorario(f, Escuela().MediasHoras != 0, dias, numFilas_, filasLista, papel);
     const double anchoLetra = inf::AnchoTexto(fuente, "O");
     QR.pagina.columnas = m.ColumnasPagina;
     inf::Banda& b = *detalle_;
@@ -342,7 +343,8 @@ void TFormHorario::PreparaInforme(TFormatoCelda& f)
         b.elementos[i].imprime = true;
     }
     if (f.DibujarLineas)
-        for (int corte : {Corte1, Corte2, Corte3, Corte4, Corte5, Corte6})
+        for (int corte : {Escuela().Corte1, Escuela().Corte2, Escuela().Corte3, Escuela().Corte4,
+                          Escuela().Corte5, Escuela().Corte6})
             if (m.CorteVisible(corte))
                 b.AnadeLineaHorizontal(m.XCortes(), m.YCorte(corte), m.AnchoCortes(), 2);
     lineasEl_.clear();
@@ -364,7 +366,7 @@ bool TFormHorario::DetailBandBeforePrint(inf::Banda& b)
     // A record that names no entity in use (or a pattern) has no timetable.
     const int entidad = EntidadDeAbrev(tipo_, abrev);
     if (entidad < 0 || !contenido_) return false;
-    const int dias = std::clamp(NumDias, 0, 7);
+    const int dias = std::clamp(Escuela().NumDias, 0, 7);
     for (int d = 0; d < dias; ++d) {
         const std::vector<TCeldaHorario> filas = contenido_->Dia(entidad, d);
         for (int r = 0; r < numFilas_; ++r) {
@@ -441,7 +443,7 @@ void TFormHorarios::PreparaInforme(TFormatoCelda& f)
     const inf::FuenteInforme fuente = FuenteDelInforme(f);
     QR.fuente = fuente;
     altoTexto_ = inf::AltoTexto(fuente) + 2;
-    const TMedidasCelda celda = MedidasCelda(f, MediasHoras != 0);
+    const TMedidasCelda celda = MedidasCelda(f, Escuela().MediasHoras != 0);
     altoFila_ = celda.AltoFila;
     anchoColumna_ = celda.AnchoColumna;
     const TEntidad* arr = ArrayEntidades(tipo_);
@@ -452,12 +454,12 @@ void TFormHorarios::PreparaInforme(TFormatoCelda& f)
                                                                 : Campo(arr[i].ABREV, sizeof arr[i].ABREV)));
     anchoNombres_ = 10 + nombres;
     // The layout keeps the hours clamped to the day.
-    f.HoraHasta = std::min(f.HoraHasta, NumHoras);
+    f.HoraHasta = std::min(f.HoraHasta, Escuela().NumHoras);
     f.HoraDesde = std::max(f.HoraDesde, 1);
     contenido_ = std::make_unique<TContenidoHorario>(f, tipo_, true);
     lineas_ = contenido_->LineasPrimeraMitad() + contenido_->LineasSegundaMitad();
     cortes_ = CalculaCortes(QR.pagina.AnchoImprimible(), anchoNombres_, anchoColumna_,
-                            std::clamp(NumDias, 0, 7), contenido_->NumFilas());
+                            std::clamp(Escuela().NumDias, 0, 7), contenido_->NumFilas());
     const int columnas = cortes_.ColumnasPorPagina;
     const uint32_t gris = f.Borrador ? inf::Blanco : inf::GrisClaro;
 
@@ -482,7 +484,7 @@ void TFormHorarios::PreparaInforme(TFormatoCelda& f)
     cab.elementos[i].ajustaAlTexto = true;
 
     nombre_ = Etiqueta(b, 0, 2, anchoNombres_ - 4, altoTexto_, fuente, true, gris);
-    const bool medias = MediasHoras != 0;
+    const bool medias = Escuela().MediasHoras != 0;
     const inf::Pluma pluma = !f.DibujarLineas ? inf::Pluma::Ninguna
                              : f.Borrador     ? inf::Pluma::Punteada
                                               : inf::Pluma::Solida;
@@ -566,7 +568,7 @@ bool TFormHorarios::DetailBandBeforePrint(inf::Banda& b)
     nombre.texto = TrasBlanco(
         tipo_ == TTipoEntidades::Profes ? SinBlancosFinales(Campo(e.Nombre, sizeof e.Nombre)) : abrev);
     nombre.imprime = true;
-    const bool medias = MediasHoras != 0;
+    const bool medias = Escuela().MediasHoras != 0;
     for (int c = 0; c < cortes_.ColumnasPorPagina; ++c) {
         inf::Elemento& m1 = b.elementos[marcos_[static_cast<size_t>(2 * c)]];
         inf::Elemento& m2 = b.elementos[marcos_[static_cast<size_t>(2 * c + 1)]];

@@ -1,6 +1,7 @@
 #include "printing/ui/Impresion.h"
 
 #include "dataentry/Modulo.h"
+#include "model/Escuela.h"
 #include "model/FormatoCelda.h"
 #include "model/Idioma.h"
 #include "model/Modelo.h"
@@ -142,8 +143,8 @@ void ImprimeInformeProf(const std::string& nombre, const InstantaneaImpresion& s
     plat::Tabla* tabla = TablaListaSolucion(nombre);
     if (!InformeProfDeLista(nombre, informe) || !tabla) return;
     ImprimeInforme(s, [&](const TOpcionesListado& op) {
-        return std::make_unique<TFormListasE>(informe, Abierta(*tabla), CamposInformeProf(informe), NumDias,
-                                              NumHoras, op);
+        return std::make_unique<TFormListasE>(informe, Abierta(*tabla), CamposInformeProf(informe),
+                                              Escuela().NumDias, Escuela().NumHoras, op);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "printing/ui/ListadosFijos.h"
 
+#include "model/Escuela.h"
 #include "model/Idioma.h"
 #include "model/Modelo.h"
 
@@ -201,7 +202,7 @@ class TFormConexPrint::FuenteConexiones : public inf::FuenteDatos
         const std::string abrev = Abrev();
         const int n = NumeroDeConexion(abrev);
         // A number that is none reads no connection record.
-        const int reparto = n && Conexiones ? Conexiones[n].Reparto : 0;
+        const int reparto = n && Escuela().Conexiones ? Escuela().Conexiones[n].Reparto : 0;
         bloques_ = BloquesConexion(n, reparto, Lleva("NCON", abrev), Lleva("NCONFLEX", abrev));
         return true;
     }

@@ -1,6 +1,7 @@
 #include "shell/ui/AsistenteFundir.h"
 
 #include "dataentry/Modulo.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/FormatoCelda.h"
 #include "model/Idioma.h"
@@ -319,7 +320,7 @@ void TFormAsistenteFundirHorarios::BCerrarClick()
 
 void TMainForm::AbrirAsistenteFundir()
 {
-    const bool habiaDatos = HayDatos != 0;
+    const bool habiaDatos = Escuela().HayDatos != 0;
     CreaTablasTrabajo();
     int tag = 0;
     {
@@ -354,7 +355,7 @@ void TMainForm::AbrirAsistenteFundir()
     // layout shows the combined day.
     for (TFormatoCelda& f : FormatosCelda) {
         f.HoraDesde = 1;
-        f.HoraHasta = NumHoras;
+        f.HoraHasta = Escuela().NumHoras;
         f.NumLineas = 1;
     }
     AbrirMarcoSoluc();
@@ -362,17 +363,17 @@ void TMainForm::AbrirAsistenteFundir()
     RutaArchivoDatos = RutaAnonima(UltimoDirDatos);
     ActualizarTitulo();
     if (MarcoDatos) MarcoDatos->setFocus();
-    Accion(QStringLiteral("MReorganizarAutomat"))->setChecked(ReorganizacionAutomatica != 0);
+    Accion(QStringLiteral("MReorganizarAutomat"))->setChecked(Escuela().ReorganizacionAutomatica != 0);
 }
 
 void TMainForm::MAsistenteCombinarHorarios2Click()
 {
-    if (DatosModificados && !PreguntaSalvar(false)) return;
+    if (Escuela().DatosModificados && !PreguntaSalvar(false)) return;
     // What the frame holds and the model has not seen yet must come back
     // should the merge not happen.
     PuertaDatos().LeeTablas();
-    EventosActivos = 0;
+    Escuela().EventosActivos = 0;
     CerrarVentanasHijas();
-    EventosActivos = 1;
+    Escuela().EventosActivos = 1;
     AbrirAsistenteFundir();
 }

@@ -1,5 +1,6 @@
 #include "shell/ui/AsistenteGenerar.h"
 
+#include "model/Escuela.h"
 #include "model/Modelo.h"
 #include "model/ServiciosSolucion.h"
 #include "model/SesionesBusqueda.h"
@@ -31,8 +32,10 @@ QRadioButton* Opcion(QWidget* padre, const char* nombre, const char* titulo)
 // A session of the current timetable, or null.
 const TSesion* SesionUsada(int s)
 {
-    if (!Sesiones || s < 0 || s > UltimaSesion || s >= MaxSesiones || !LineaReal(Sesiones[s])) return nullptr;
-    return &Sesiones[s];
+    if (!Escuela().Sesiones || s < 0 || s > Escuela().UltimaSesion || s >= MaxSesiones ||
+        !LineaReal(Escuela().Sesiones[s]))
+        return nullptr;
+    return &Escuela().Sesiones[s];
 }
 
 QString ConDescripcion(const QString& titulo, const TSesion& s)
@@ -136,8 +139,8 @@ void TFormAsistenteGenerar::MostrarPaso()
     Draw3D2->hide();
     if (Paso == 1) {
         int colocadas = 0, sinColocar = 0, marcadas = 0;
-        for (int s = 0; Sesiones && s <= UltimaSesion && s < MaxSesiones; ++s) {
-            const TSesion& x = Sesiones[s];
+        for (int s = 0; Escuela().Sesiones && s <= Escuela().UltimaSesion && s < MaxSesiones; ++s) {
+            const TSesion& x = Escuela().Sesiones[s];
             if ((x.Marcas & MarcaMarcada) != 0) ++marcadas;
             if (!LineaReal(x)) continue;
             if (x.Posicion >= 0)

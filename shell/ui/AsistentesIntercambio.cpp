@@ -1,5 +1,6 @@
 #include "shell/ui/AsistentesIntercambio.h"
 
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Idioma.h"
 #include "model/Modelo.h"
@@ -293,7 +294,7 @@ namespace {
 
 intercambio::Semana SemanaActual()
 {
-    return {NumDias, NumHoras, MediasHoras != 0};
+    return {Escuela().NumDias, Escuela().NumHoras, Escuela().MediasHoras != 0};
 }
 
 void Mensaje(const std::string& texto)
@@ -305,13 +306,13 @@ void Mensaje(const std::string& texto)
 // every edit into the model: an import that fails brings it back as it was.
 struct DatosAbiertos
 {
-    bool hay = HayDatos != 0;
+    bool hay = Escuela().HayDatos != 0;
     std::string imagen = hay ? ImagenArchivoDatos() : std::string();
-    std::string ruta = RutaArchivoDatos, dir = UltimoDirDatos, marca = MarcaArchivoLeido;
-    uint8_t haySolucion = HaySolucion, solucionModificada = SolucionModificada,
-            datosModificados = DatosModificados, recalcular = RecalcularClaves;
-    int32_t errores = HayErrores, reorganizado = SistemaReorganizado;
-    int impedir = ImpedirCambiarNombres;
+    std::string ruta = RutaArchivoDatos, dir = UltimoDirDatos, marca = Escuela().MarcaArchivoLeido;
+    uint8_t haySolucion = Escuela().HaySolucion, solucionModificada = Escuela().SolucionModificada,
+            datosModificados = Escuela().DatosModificados, recalcular = Escuela().RecalcularClaves;
+    int32_t errores = Escuela().HayErrores, reorganizado = Escuela().SistemaReorganizado;
+    int impedir = Escuela().ImpedirCambiarNombres;
 
     void Vuelve(TMainForm& w) const
     {
@@ -328,24 +329,24 @@ struct DatosAbiertos
             const int leido = LeerImagenDatos(imagen);
             InstalaServiciosArchivo(antes);
             if (leido) {
-                MarcaArchivoLeido = marca;
-                HayDatos = 1;
-                HaySolucion = haySolucion;
-                SolucionModificada = solucionModificada;
-                DatosModificados = datosModificados;
-                RecalcularClaves = recalcular;
-                HayErrores = errores;
-                SistemaReorganizado = reorganizado;
-                ImpedirCambiarNombres = impedir;
+                Escuela().MarcaArchivoLeido = marca;
+                Escuela().HayDatos = 1;
+                Escuela().HaySolucion = haySolucion;
+                Escuela().SolucionModificada = solucionModificada;
+                Escuela().DatosModificados = datosModificados;
+                Escuela().RecalcularClaves = recalcular;
+                Escuela().HayErrores = errores;
+                Escuela().SistemaReorganizado = reorganizado;
+                Escuela().ImpedirCambiarNombres = impedir;
                 w.AbrirMarcoDatos(0);
-                if (HaySolucion) w.AbrirMarcoSoluc();
+                if (Escuela().HaySolucion) w.AbrirMarcoSoluc();
                 w.ActualizarTitulo();
                 return;
             }
         }
         // No data set was open: the start menu again.
         ReiniciaEstado();
-        EventosActivos = 1;
+        Escuela().EventosActivos = 1;
         for (QWidget* p : {w.PanelSBGuardar, w.PanelSBDatos, w.PanelSBSoluc})
             if (p) p->setVisible(false);
         w.MuestraMenu(w.MenuInicio);
@@ -357,7 +358,7 @@ struct DatosAbiertos
 
 void MImportardatosClick(TMainForm& w)
 {
-    if (DatosModificados && !w.PreguntaSalvar(false)) return;
+    if (Escuela().DatosModificados && !w.PreguntaSalvar(false)) return;
 
     int tag = -1;
     {
@@ -382,12 +383,12 @@ void MImportardatosClick(TMainForm& w)
     }
 
     // The open data set is given up only once the import is in place.
-    EventosActivos = 0;
+    Escuela().EventosActivos = 0;
     w.CerrarVentanasHijas();
-    EventosActivos = 1;
+    Escuela().EventosActivos = 1;
     const DatosAbiertos anteriores;
     w.VaciaParaDatosNuevos();
-    MediasHoras = 0;
+    Escuela().MediasHoras = 0;
     if (Fabricas().ParametrosGenerales)
         while (Fabricas().ParametrosGenerales(w) == 3) {
         }
@@ -409,22 +410,22 @@ void MImportardatosClick(TMainForm& w)
         return;
     }
 
-    ImpedirCambiarNombres = 1;
+    Escuela().ImpedirCambiarNombres = 1;
     BorraSolucion(1);
     EstadoDatosNuevos(true);
     w.AbrirMarcoDatos(1);
-    DatosModificados = 1;
+    Escuela().DatosModificados = 1;
     w.ActualizarTitulo();
     w.LayoutClick(QStringLiteral("SBLayout1"));
     if (MarcoDatos) MarcoDatos->setFocus();
 
-    PreguntarComprobaciones = 0;
+    Escuela().PreguntarComprobaciones = 0;
     BorraSolucion(0);
     if (Numerar() && Apila()) {
-        PreguntarComprobaciones = 1;
+        Escuela().PreguntarComprobaciones = 1;
         w.AbrirMarcoSoluc();
     }
-    PreguntarComprobaciones = 1;
+    Escuela().PreguntarComprobaciones = 1;
 }
 
 void MExportarClick(TMainForm& w)

@@ -1,5 +1,6 @@
 #include "shell/ui/ComandosSolucion.h"
 
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Idioma.h"
 #include "model/Modelo.h"
@@ -78,9 +79,9 @@ std::string TextoArchivoModificado()
 int MAbrirSolClick(const VentanaPrincipal& v)
 {
     // The frames show the solution that is about to be replaced.
-    EventosActivos = 0;
+    Escuela().EventosActivos = 0;
     Llama(v.CerrarMarcosSoluc);
-    EventosActivos = 1;
+    Escuela().EventosActivos = 1;
 
     const std::string patron = NombreArchivoDatos + ".R\?\?";
     const std::string filtro =
@@ -103,7 +104,7 @@ int MAbrirSolClick(TMainForm& w)
 
 int NuevaSolucClick(const VentanaPrincipal& v)
 {
-    if (DatosModificados || SolucionModificada) {
+    if (Escuela().DatosModificados || Escuela().SolucionModificada) {
         const plat::Respuesta r = plat::MuestraMensaje(plat::TipoMensaje::Confirmacion, TituloAdvertencia,
                                                        TextoArchivoModificado(), plat::Botones::SiNo);
         if (r == plat::Respuesta::Si && v.SalvarArchivoDatos) v.SalvarArchivoDatos();
@@ -115,9 +116,9 @@ int NuevaSolucClick(const VentanaPrincipal& v)
                              plat::Botones::SiNo);
     if (r != plat::Respuesta::Si) return 0;
 
-    EventosActivos = 0;
+    Escuela().EventosActivos = 0;
     Llama(v.CerrarMarcosSoluc);
-    EventosActivos = 1;
+    Escuela().EventosActivos = 1;
 
     int numerado = 0;
     int apilado = 0;
@@ -125,7 +126,7 @@ int NuevaSolucClick(const VentanaPrincipal& v)
         // No timed backup of a half-built solution.
         plat::Ocupado ocupado;
         BorraSolucion(1);
-        PreguntarComprobaciones = 0;
+        Escuela().PreguntarComprobaciones = 0;
         numerado = Numerar();
         if (numerado) apilado = Apila();
     }
@@ -135,11 +136,11 @@ int NuevaSolucClick(const VentanaPrincipal& v)
         return 0;
     }
     if (!apilado) return 0;
-    PreguntarComprobaciones = 1;
-    HaySolucion = 1;
-    SistemaReorganizado = 0;
-    SolucionModificada = 0;
-    RecalcularClaves = 1;
+    Escuela().PreguntarComprobaciones = 1;
+    Escuela().HaySolucion = 1;
+    Escuela().SistemaReorganizado = 0;
+    Escuela().SolucionModificada = 0;
+    Escuela().RecalcularClaves = 1;
     Llama(v.ActualizarTitulo);
     Llama(v.AbrirMarcoSoluc);
     return 1;
@@ -157,15 +158,15 @@ int NuevaSolucClick(TMainForm& w)
 void TMainForm::AbreTrasLectura()
 {
     AbrirMarcoDatos(0);
-    const char letra = LetraFormato(MarcaArchivoLeido);
+    const char letra = LetraFormato(Escuela().MarcaArchivoLeido);
     // Files before 'H' keep their solution in a separate file; a data file
     // that brought no solution gets an empty one.
     if (letra >= 'H')
         AbrirMarcoSoluc();
     else
         comandos::MAbrirSolClick(*this);
-    if (!HaySolucion) comandos::NuevaSolucClick(*this);
-    Accion(QStringLiteral("MReorganizarAutomat"))->setChecked(ReorganizacionAutomatica != 0);
+    if (!Escuela().HaySolucion) comandos::NuevaSolucClick(*this);
+    Accion(QStringLiteral("MReorganizarAutomat"))->setChecked(Escuela().ReorganizacionAutomatica != 0);
     ActualizarTitulo();
     if (MarcoDatos) MarcoDatos->setFocus();
 }

@@ -1,5 +1,6 @@
 #include "shell/ui/EditorIdioma.h"
 
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/FormatoCelda.h"
 #include "model/Idioma.h"
@@ -214,7 +215,7 @@ void TFormCambioIdioma2::BSalirClick()
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     GuardarSeccion();
     SalvarConfiguracion(ModoGlobal); // the chosen language is kept
-    if (HayDatos) SalvarConfiguracion(ModoArchivo);
+    if (Escuela().HayDatos) SalvarConfiguracion(ModoArchivo);
     QGuiApplication::restoreOverrideCursor();
     QDialog::done(QDialog::Rejected);
 }

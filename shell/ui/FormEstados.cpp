@@ -1,5 +1,6 @@
 #include "shell/ui/FormEstados.h"
 
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Idioma.h"
 #include "platform/Archivos.h"
@@ -36,7 +37,7 @@ std::string RutaDatosEstados()
 
 bool HayArchivoDatos()
 {
-    return HayDatos && !NombreArchivoDatos.empty() && !RutaArchivoDatos.empty();
+    return Escuela().HayDatos && !NombreArchivoDatos.empty() && !RutaArchivoDatos.empty();
 }
 
 } // namespace
@@ -117,7 +118,7 @@ int TFormEstados::BRecuperarClick()
 {
     const int n = NumeroSeleccionado();
     if (n < 0 || !HayArchivoDatos()) return 0;
-    if (DatosModificados) {
+    if (Escuela().DatosModificados) {
         const plat::Respuesta r =
             plat::MuestraMensaje(plat::TipoMensaje::Confirmacion, TituloAdvertencia,
                                  comandos::TextoArchivoModificado(), plat::Botones::SiNoCancelar);
@@ -128,9 +129,9 @@ int TFormEstados::BRecuperarClick()
             return 0;
     }
     // The frames show the data set that is about to be replaced.
-    EventosActivos = 0;
+    Escuela().EventosActivos = 0;
     if (ventana_.CerrarVentanasHijas) ventana_.CerrarVentanasHijas();
-    EventosActivos = 1;
+    Escuela().EventosActivos = 1;
 
     const std::string rutaDatos = RutaDatosEstados();
     // A state deleted meanwhile (by hand, or by another copy of the program):
@@ -142,14 +143,15 @@ int TFormEstados::BRecuperarClick()
     if (!RecuperarEstado(rutaDatos, n)) {
         // The reader refused the file and kept the open data set: its windows
         // come back.
-        if (HayDatos && ventana_.AbrirMarcoDatos) ventana_.AbrirMarcoDatos(0);
-        if (HayDatos && HaySolucion && ventana_.AbrirMarcoSoluc) ventana_.AbrirMarcoSoluc();
+        if (Escuela().HayDatos && ventana_.AbrirMarcoDatos) ventana_.AbrirMarcoDatos(0);
+        if (Escuela().HayDatos && Escuela().HaySolucion && ventana_.AbrirMarcoSoluc)
+            ventana_.AbrirMarcoSoluc();
         return 0;
     }
     // The restored data set is the data file again: a later save writes the .DAT.
     RutaArchivoDatos = rutaDatos;
     if (ventana_.ActualizarTitulo) ventana_.ActualizarTitulo();
-    HaySolucion = 1;
+    Escuela().HaySolucion = 1;
     if (ventana_.AbrirMarcoDatos) ventana_.AbrirMarcoDatos(0);
     if (ventana_.AbrirMarcoSoluc) ventana_.AbrirMarcoSoluc();
     return 1;

@@ -3,6 +3,7 @@
 #include "dataentry/Esquema.h"
 #include "dataentry/Modulo.h"
 #include "model/Claves.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/FormatoCelda.h"
 #include "model/Generacion.h"
@@ -155,10 +156,10 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner)
     FormInfoSesion = nullptr;
     if (!CreaModelo()) return;
     modeloCreado_ = true;
-    SolucionModificada = 0;
-    DatosModificados = 0;
-    EventosActivos = 1;
-    RecalcularClaves = 1;
+    Escuela().SolucionModificada = 0;
+    Escuela().DatosModificados = 0;
+    Escuela().EventosActivos = 1;
+    Escuela().RecalcularClaves = 1;
     SesionSeleccionada = -1;
     AsistenteActivo = 0;
 }
@@ -214,7 +215,7 @@ void TMainForm::CreaPaneles()
     setCentralWidget(Panel1);
     connect(SplitHor, &QSplitter::splitterMoved, this, [this] {
         AltoPanelSol = PanelSol->height();
-        if (HayErrores == 0) AltoPanelSolRecordado = AltoPanelSol;
+        if (Escuela().HayErrores == 0) AltoPanelSolRecordado = AltoPanelSol;
     });
     connect(SplitVert, &QSplitter::splitterMoved, this, [this] { AnchoPanelInfo = PanelInfo->width(); });
     // Moving into the docked solution window checks the data just edited.
@@ -323,9 +324,9 @@ void TMainForm::AplicaFuenteCombos()
 
 void TMainForm::MuestraSincro()
 {
-    Accion(QStringLiteral("MSincro"))->setChecked(SincronizarDatos != 0);
+    Accion(QStringLiteral("MSincro"))->setChecked(Escuela().SincronizarDatos != 0);
     const QSignalBlocker b(CBSincro);
-    CBSincro->setChecked(SincronizarDatos != 0);
+    CBSincro->setChecked(Escuela().SincronizarDatos != 0);
 }
 
 // ---- construction, activation, exit ----
@@ -353,7 +354,7 @@ void TMainForm::FormCreate()
     // No data yet: the panels shrink to a sliver, while the sizes just read
     // stay as the configuration holds them (they are written back at the end).
     AplicaTamanos(5, 5);
-    Accion(QStringLiteral("MReorganizarAutomat"))->setChecked(ReorganizacionAutomatica != 0);
+    Accion(QStringLiteral("MReorganizarAutomat"))->setChecked(Escuela().ReorganizacionAutomatica != 0);
     MuestraSincro();
     AplicaFuenteCombos();
     // What imports and exports killed midway left beside their tables.
@@ -380,7 +381,7 @@ void TMainForm::Retraduce()
     ActualizarTitulo();
     RotulaHistoria();
     PuertaDatos().TraduceTextos();
-    if (HaySolucion) PuertaSoluc().TraduceTextos();
+    if (Escuela().HaySolucion) PuertaSoluc().TraduceTextos();
     if (ganchoAnterior_) ganchoAnterior_();
 }
 
@@ -413,7 +414,7 @@ bool TMainForm::event(QEvent* e)
 bool TMainForm::DatosSinSalvar()
 {
     PuertaDatos().TerminaEdicion();
-    return DatosModificados != 0;
+    return Escuela().DatosModificados != 0;
 }
 
 bool TMainForm::PreguntaSalvar(bool siFallaNoSigue)
@@ -434,7 +435,8 @@ void TMainForm::closeEvent(QCloseEvent* e)
 {
     // Only a changed data set or timetable is worth the question: right
     // after a save, or after only looking, the program just ends.
-    if (!NombreArchivoDatos.empty() && (DatosSinSalvar() || SolucionModificada) && !PreguntaSalvar(true)) {
+    if (!NombreArchivoDatos.empty() && (DatosSinSalvar() || Escuela().SolucionModificada) &&
+        !PreguntaSalvar(true)) {
         e->ignore();
         return;
     }
@@ -449,9 +451,9 @@ void TMainForm::FormDestroy()
     CierraAsistenteEntrarDatos();
     if (relojIdle_) relojIdle_->stop();
     // The frames read the model: they go before it is freed.
-    EventosActivos = 0;
+    Escuela().EventosActivos = 0;
     CerrarVentanasHijas();
-    EventosActivos = 1;
+    Escuela().EventosActivos = 1;
     SalvarConfiguracion(ModoGlobal);
     if (modeloCreado_) LiberaModelo();
     if (&ServDatos() == servicios_.get()) InstalaServiciosDatos(serviciosAnteriores_);
@@ -517,7 +519,7 @@ void TMainForm::VaciarErrores()
             plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, e.what());
         }
     }
-    HayErrores = 0;
+    Escuela().HayErrores = 0;
 }
 
 void TMainForm::OcultarBusqueda()
@@ -539,7 +541,7 @@ void TMainForm::AbrirMarcoDatos(int modo)
     MuestraMenu(MenuDatos);
     Accion(QStringLiteral("MParametrosGenerales"))
         ->setEnabled(static_cast<bool>(Fabricas().ParametrosGenerales));
-    const int errores = HayErrores;
+    const int errores = Escuela().HayErrores;
     // The frame writes the lines with their resolved references.
     if (modo == 0) AsignaClaves();
     setProperty("Tag", modo);
@@ -547,7 +549,7 @@ void TMainForm::AbrirMarcoDatos(int modo)
         MarcoDatos = Fabricas().MarcoDatos(*this, PanelDat, modo).Ventana();
         if (MarcoDatos) PanelDat->layout()->addWidget(MarcoDatos);
     }
-    HayErrores = errores;
+    Escuela().HayErrores = errores;
     AjustarPanelSol();
     if (MarcoDatos) MarcoDatos->show();
 }
@@ -562,7 +564,7 @@ void TMainForm::ActivaMarcoDatos()
     // The generation commands that work on a timetable need one.
     for (const char* n : {"MMover", "MPonerNoColocadas", "MPonerEditada", "MMoverNoCondic", "MMoverMarcadas",
                           "MMoverEditada", "MReorganizarSistema", "MPonerActual"})
-        if (QAction* a = Accion(QString::fromLatin1(n))) a->setEnabled(HaySolucion != 0);
+        if (QAction* a = Accion(QString::fromLatin1(n))) a->setEnabled(Escuela().HaySolucion != 0);
     PuertaDatos().FormActivate();
     AjustarPanelSol();
 }
@@ -627,7 +629,7 @@ void TMainForm::CerrarVentanasHijas()
 void TMainForm::AjustarPanelSol()
 {
     if (!MarcoDatos) return;
-    if (HayErrores) {
+    if (Escuela().HayErrores) {
         AltoPanelSol = 0;
     } else {
         AltoPanelSol = AltoPanelSolRecordado;
@@ -709,7 +711,7 @@ QString PaginaDe(QWidget* marco)
 void TMainForm::SincronizarDatosSoluc()
 {
     // Positioning needs both frames; until they exist there is nothing to align.
-    if (!SincronizarDatos || !MarcoDatos || !MarcoSoluc || !DataMod) return;
+    if (!Escuela().SincronizarDatos || !MarcoDatos || !MarcoSoluc || !DataMod) return;
     const struct
     {
         const char* datos;
@@ -736,15 +738,15 @@ void TMainForm::SincronizarDatosSoluc()
 
 void TMainForm::VaciaParaDatosNuevos()
 {
-    MarcaArchivoLeido = MagiaDatos;
-    EventosActivos = 0;
+    Escuela().MarcaArchivoLeido = MagiaDatos;
+    Escuela().EventosActivos = 0;
     CerrarVentanasHijas();
-    EventosActivos = 1;
+    Escuela().EventosActivos = 1;
     CreaTablasTrabajo();
     plat::ArchivoIni ini(plat::BuscaEnCarpeta(DirPrograma, "Velmora.ini"));
     UltimoDirDatos = CarpetaDatosNuevos(ini.LeeCadena("Path", "Path", DirPrograma));
     RutaArchivoDatos = RutaAnonima(UltimoDirDatos);
-    HayErrores = 0;
+    Escuela().HayErrores = 0;
     BorraModelo();
     BorraSolucion(1);
 }
@@ -785,9 +787,9 @@ void TMainForm::MParametrosGeneralesClick()
     while (r == 3);
     if (r != 1) return;
     // New parameters reshape every table and grid: all is rebuilt from the model.
-    EventosActivos = 0;
+    Escuela().EventosActivos = 0;
     CerrarVentanasHijas();
-    EventosActivos = 1;
+    Escuela().EventosActivos = 1;
     CreaTablasTrabajo();
     AbrirMarcoSoluc();
 }
@@ -865,7 +867,7 @@ void TMainForm::LayoutClick(const QString& boton)
     } else if (boton == QLatin1String("SBLayout2")) {
         AltoPanelSol = AltoPanelSolRecordado = 0;
     } else if (boton == QLatin1String("SBLayout3")) {
-        if (HayErrores == 0) AltoPanelSol = AltoPanelSolRecordado = std::max(0, alto - 80);
+        if (Escuela().HayErrores == 0) AltoPanelSol = AltoPanelSolRecordado = std::max(0, alto - 80);
     }
     AplicaTamanosPaneles();
 }
@@ -877,7 +879,7 @@ void TMainForm::MMarcoDatosClick()
 
 void TMainForm::MReorganizarSistemaClick()
 {
-    SistemaReorganizado = 0;
+    Escuela().SistemaReorganizado = 0;
     ReorganizaSistema();
     AbrirMarcoDatos(0);
 }
@@ -886,7 +888,7 @@ void TMainForm::MReorganizarAutomatClick()
 {
     QAction* a = Accion(QStringLiteral("MReorganizarAutomat"));
     // The action toggled its own mark already when it was triggered.
-    ReorganizacionAutomatica = a->isChecked() ? 1 : 0;
+    Escuela().ReorganizacionAutomatica = a->isChecked() ? 1 : 0;
 }
 
 void TMainForm::MMarcoSolucionesClick()
@@ -896,7 +898,7 @@ void TMainForm::MMarcoSolucionesClick()
 
 void TMainForm::MSincroClick()
 {
-    SincronizarDatos = SincronizarDatos ? 0 : 1;
+    Escuela().SincronizarDatos = Escuela().SincronizarDatos ? 0 : 1;
     MuestraSincro();
     SincronizarDatosSoluc();
 }
@@ -1019,9 +1021,9 @@ void TMainForm::InstalaServicios()
 void TMainForm::FileOpen()
 {
     if (DatosSinSalvar() && !PreguntaSalvar(false)) return;
-    EventosActivos = 0;
+    Escuela().EventosActivos = 0;
     CerrarVentanasHijas();
-    EventosActivos = 1;
+    Escuela().EventosActivos = 1;
     CreaTablasTrabajo();
     UltimoDirDatos = SinSeparadorFinal(IniVelmora().LeeCadena("Path", "Path", DirPrograma));
     const std::string filtro = TraduceTexto("SArchiDatos", "Archivos de datos de Tarvel") + "|*.dat";
@@ -1063,9 +1065,9 @@ void TMainForm::MHistClick(int indice)
         }
     }
     if (DatosSinSalvar() && !PreguntaSalvar(false)) return;
-    EventosActivos = 0;
+    Escuela().EventosActivos = 0;
     CerrarVentanasHijas();
-    EventosActivos = 1;
+    Escuela().EventosActivos = 1;
     CreaTablasTrabajo();
     const std::string anterior = RutaArchivoDatos;
     RutaArchivoDatos = ruta;

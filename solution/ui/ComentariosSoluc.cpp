@@ -3,6 +3,7 @@
 // page shows and stored when the focus leaves it, before a save and when the
 // window closes. What is stored is plain code (solution/ComentariosSoluc.h).
 #include "solution/ComentariosSoluc.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "platform/qt/TextoQt.h"
 #include "solution/ui/ListasSoluc.h"
@@ -125,7 +126,7 @@ void TMarcoSoluc::TabComentExit()
     cambio = GuardaComentarioIndividual(entidades_, ParaModelo(EdAplicar->text()),
                                         ParaModelo(MemoComentIndiv->toPlainText())) > 0 ||
              cambio;
-    if (cambio) SolucionModificada = 1;
+    if (cambio) Escuela().SolucionModificada = 1;
 }
 
 void TMarcoSoluc::GuardaComentarios()

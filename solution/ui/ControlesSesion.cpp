@@ -2,6 +2,7 @@
 
 #include "dataentry/Modulo.h"
 #include "model/EdicionSesiones.h"
+#include "model/Escuela.h"
 #include "model/Idioma.h"
 #include "model/InformeColocacion.h"
 #include "platform/qt/TextoQt.h"
@@ -136,9 +137,9 @@ void MuestraTextoLibre(const CajasTextoLibre& cajas, const CombosEntidades& enti
 {
     for (size_t i = 0; i < 5; ++i)
         cajas[i]->setEditText(plat::AQString(LineaTexto(t, static_cast<int>(i))));
-    entidades[0]->setEditText(Abrev(Profes, t.IdProf));
-    entidades[1]->setEditText(Abrev(Grupos, t.IdGrupo));
-    entidades[2]->setEditText(Abrev(Aulas, t.IdAula));
+    entidades[0]->setEditText(Abrev(Escuela().Profes, t.IdProf));
+    entidades[1]->setEditText(Abrev(Escuela().Grupos, t.IdGrupo));
+    entidades[2]->setEditText(Abrev(Escuela().Aulas, t.IdAula));
 }
 
 void ProponEntidad(const CombosEntidades& entidades, TTipoEntidades tipo, int entidad)

@@ -1,5 +1,6 @@
 #include "solution/ui/FormConfCelda.h"
 
+#include "model/Escuela.h"
 #include "model/Idioma.h"
 #include "model/Modelo.h"
 #include "platform/qt/TextoQt.h"
@@ -269,7 +270,7 @@ void TFormConfCelda::CreaPie(QVBoxLayout* raiz)
 void TFormConfCelda::Inicia()
 {
     CargaElementos(true);
-    const int horas = std::max(1, static_cast<int>(NumHoras));
+    const int horas = std::max(1, static_cast<int>(Escuela().NumHoras));
     spinNLin_->setRange(1, NumItemsCelda);
     spinNLin_->setValue(f_.NumLineas);
     // The first hour shown never passes the last: the spins bound each other.
@@ -495,7 +496,7 @@ void TFormConfCelda::BDefectoClick()
     // The option panel shows the defaults too: OK would otherwise write the
     // old values back over them.
     spinNLin_->setValue(f_.NumLineas);
-    spinDesde_->setMaximum(std::max(1, static_cast<int>(NumHoras)));
+    spinDesde_->setMaximum(std::max(1, static_cast<int>(Escuela().NumHoras)));
     spinHasta_->setMinimum(1);
     spinDesde_->setValue(std::max(1, static_cast<int>(f_.HoraDesde)));
     spinHasta_->setValue(std::max(spinDesde_->value(), static_cast<int>(f_.HoraHasta)));

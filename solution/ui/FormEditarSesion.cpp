@@ -3,6 +3,7 @@
 #include "dataentry/Modulo.h"
 #include "model/BuscaSesion.h"
 #include "model/EdicionSesiones.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Idioma.h"
 #include "model/ServiciosSolucion.h"
@@ -89,16 +90,17 @@ class ModeloLineas : public plat::ModeloTabla
         if (rol != Qt::BackgroundRole && rol != Qt::ForegroundRole) return plat::ModeloTabla::data(i, rol);
         const plat::ColumnaRejilla* c = Columna(i.column());
         const std::string texto = S(plat::ModeloTabla::data(i, Qt::DisplayRole).toString().trimmed());
-        if (c && c->campo == "ASIG" && NomAsig && !texto.empty()) {
+        if (c && c->campo == "ASIG" && Escuela().NomAsig && !texto.empty()) {
             const int n = BuscaNomAsig(texto.c_str(), VACIO);
-            if (n >= 0 && n < NumNomAsig)
-                return ColorDe(rol == Qt::BackgroundRole ? NomAsig[n].COLORFONDO : NomAsig[n].COLORFUENT);
+            if (n >= 0 && n < Escuela().NumNomAsig)
+                return ColorDe(rol == Qt::BackgroundRole ? Escuela().NomAsig[n].COLORFONDO
+                                                         : Escuela().NomAsig[n].COLORFUENT);
         }
-        if (c && (c->campo == "NCON" || c->campo == "NCONFLEX") && !texto.empty() && Conexiones) {
+        if (c && (c->campo == "NCON" || c->campo == "NCONFLEX") && !texto.empty() && Escuela().Conexiones) {
             const int n = std::atoi(texto.c_str());
             if (ConexionValida(n))
-                return ColorDe(rol == Qt::BackgroundRole ? Conexiones[n].COLORFONDO
-                                                         : Conexiones[n].COLORFUENT);
+                return ColorDe(rol == Qt::BackgroundRole ? Escuela().Conexiones[n].COLORFONDO
+                                                         : Escuela().Conexiones[n].COLORFUENT);
         }
         if (rol == Qt::BackgroundRole && i.row() % 2) return ColorDe(8840957);
         return {};
@@ -283,8 +285,8 @@ void TFormEditarSesion1::PreparaEditor()
     AbreListasSesion(true, {reasignar_[0], reasignar_[1], reasignar_[2], textoEnt_[0], textoEnt_[1],
                             textoEnt_[2], cajas_[0], cajas_[1], cajas_[2], cajas_[3], cajas_[4]});
     if (modelo_) {
-        modelo_->FijaVisible("NCONFLEX", ConexionesFlexibles != 0);
-        modelo_->FijaVisible("NIVELCON", ConexionesFlexibles != 0);
+        modelo_->FijaVisible("NCONFLEX", Escuela().ConexionesFlexibles != 0);
+        modelo_->FijaVisible("NIVELCON", Escuela().ConexionesFlexibles != 0);
     }
     SesionMostrada = SesionEditada;
     if (TextoLibreEditado < 0) {
@@ -312,7 +314,8 @@ void TFormEditarSesion1::PreparaEditor()
         return;
     }
     const int s = SesionMostrada;
-    if (Sesiones[s].NCONFLEX != static_cast<int16_t>(VACIO)) SincronizaConexionFlexible(Sesiones[s].NCONFLEX);
+    if (Escuela().Sesiones[s].NCONFLEX != static_cast<int16_t>(VACIO))
+        SincronizaConexionFlexible(Escuela().Sesiones[s].NCONFLEX);
     lineas_->show();
     distribucion_->show();
     if (asig && asig->Activa()) {
@@ -333,7 +336,8 @@ void TFormEditarSesion1::TraduceEditor()
     if (modelo_)
         for (const TituloColumna& c : TitulosLineas()) {
             const bool flex = std::string(c.campo) == "NCONFLEX" || std::string(c.campo) == "NIVELCON";
-            modelo_->FijaTitulo(c.campo, flex && ConexionesFlexibles == 0 ? std::string() : Titulo(c));
+            modelo_->FijaTitulo(c.campo,
+                                flex && Escuela().ConexionesFlexibles == 0 ? std::string() : Titulo(c));
         }
 }
 
@@ -377,7 +381,7 @@ void TFormEditarSesion1::MuestraTextoEditor()
     }
     if (!TextoLibreReal(TextoLibreEditado)) return;
     MuestraTextoLibreEditado(TextoLibreEditado);
-    MuestraTextoLibre(cajas_, textoEnt_, TextosLibres[TextoLibreEditado]);
+    MuestraTextoLibre(cajas_, textoEnt_, Escuela().TextosLibres[TextoLibreEditado]);
     ProponEntidad(textoEnt_, Entidades, EntidadActual);
 }
 

@@ -2,6 +2,7 @@
 
 #include "dataentry/Modulo.h"
 #include "model/EdicionSesiones.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Idioma.h"
 #include "model/ServiciosSolucion.h"
@@ -214,7 +215,7 @@ TFormInfoSesion::TFormInfoSesion(QWidget* owner) : QWidget(owner)
             const std::string t = S(c->currentText());
             if (DataMod) AnadeTextoCelda(DataMod->TablaTextosCelda, t);
             if (TextoLibreReal(TextoLibreSeleccionado))
-                FijaLineaTexto(TextosLibres[TextoLibreSeleccionado], i, t);
+                FijaLineaTexto(Escuela().TextosLibres[TextoLibreSeleccionado], i, t);
         });
     }
     lt->addWidget(EtiquetaDialogo("LPonerestos", "Poner estos textos en:", tabTexto_), 5, 0, 1, 3);
@@ -375,7 +376,7 @@ void TFormInfoSesion::MuestraTextoActual()
         return;
     }
     if (TextoLibreReal(TextoLibreSeleccionado)) {
-        MuestraTextoLibre(cajas_, textoEnt_, TextosLibres[TextoLibreSeleccionado]);
+        MuestraTextoLibre(cajas_, textoEnt_, Escuela().TextosLibres[TextoLibreSeleccionado]);
         ProponEntidad(textoEnt_, Entidades, EntidadActual);
     }
     const BotonesTexto b = BotonesDeTexto(TextoLibreSeleccionado, TextoLibreEditado);
@@ -515,7 +516,8 @@ void TFormInfoSesion::BPonerTextoClick()
         MuestraInfo();
     }
     const int celda = CeldaDeSemana(DiaActual, HuecoActual);
-    if (!TextoLibreReal(TextoLibreSeleccionado) || TextosLibres[TextoLibreSeleccionado].Posicion != celda) {
+    if (!TextoLibreReal(TextoLibreSeleccionado) ||
+        Escuela().TextosLibres[TextoLibreSeleccionado].Posicion != celda) {
         TextoLibreSeleccionado = NuevoTextoLibre();
         if (TextoLibreSeleccionado < 0) {
             AvisaLimiteTextos();

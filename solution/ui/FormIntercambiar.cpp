@@ -1,6 +1,7 @@
 #include "solution/ui/FormIntercambiar.h"
 
 #include "dataentry/Modulo.h"
+#include "model/Escuela.h"
 #include "model/Idioma.h"
 #include "model/Modelo.h"
 #include "model/TextoItem.h"
@@ -75,7 +76,7 @@ TFormIntercambiar::TFormIntercambiar(TTipoEntidades tipo, int entidad, QWidget* 
     Paginas->addTab(dh, plat::AQString("D\xED"
                                        "as y horas"));
     auto* g = new QGridLayout(dh);
-    const int dias = std::clamp(NumDias, 1, 9);
+    const int dias = std::clamp(Escuela().NumDias, 1, 9);
     EdDia1 = Numero("EdDia1", dias, dh);
     EdHora1 = Numero("EdHora1", 20, dh);
     EdDia2 = Numero("EdDia2", dias, dh);

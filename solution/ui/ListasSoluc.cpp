@@ -6,6 +6,7 @@
 
 #include "dataentry/Modulo.h"
 #include "model/EdicionSesiones.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/FormatoCelda.h"
 #include "platform/qt/RejillaTabla.h"
@@ -147,7 +148,7 @@ void MuestraAtajos(QMenu* m)
 void HabilitaMenu(QMenu* m, const char* editar, const char* generar)
 {
     MuestraAtajos(m);
-    const bool si = HaySolucion != 0 && HayErrores == 0;
+    const bool si = Escuela().HaySolucion != 0 && Escuela().HayErrores == 0;
     for (QAction* a : m->actions())
         if (a->objectName() == QLatin1String(editar) || a->objectName() == QLatin1String(generar))
             a->setEnabled(si);

@@ -3,6 +3,7 @@
 #include "dataentry/Modulo.h"
 #include "model/Combinaciones.h"
 #include "model/EdicionSesiones.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Idioma.h"
 #include "model/Modelo.h"
@@ -509,7 +510,7 @@ void TMarcoSoluc::FormActivate()
 {
     if (enCurso_ || regenerando || QApplication::activeModalWidget()) return;
     ++enCurso_;
-    if (ReorganizacionAutomatica && SistemaReorganizado == 0) {
+    if (Escuela().ReorganizacionAutomatica && Escuela().SistemaReorganizado == 0) {
         regenerando = true;
         Regenerar();
         regenerando = false;
@@ -522,7 +523,7 @@ void TMarcoSoluc::FormActivate()
 void TMarcoSoluc::PageControlEnter()
 {
     if (enCurso_ || regenerando || QApplication::activeModalWidget()) return;
-    if (HayErrores && servicios_.VuelveADatos && servicios_.VuelveADatos()) return;
+    if (Escuela().HayErrores && servicios_.VuelveADatos && servicios_.VuelveADatos()) return;
     // The all-entity views follow the order chosen in the data frame.
     if (DataMod) {
         plat::Tabla* suyas[] = {&DataMod->TablaProf, &DataMod->TablaGrup, &DataMod->TablaAula};

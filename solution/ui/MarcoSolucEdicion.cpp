@@ -4,6 +4,7 @@
 #include "dataentry/Modulo.h"
 #include "model/Combinaciones.h"
 #include "model/EdicionSesiones.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
 #include "model/ResultadoModal.h"
@@ -94,7 +95,7 @@ QAction* TMarcoSoluc::AccionPopup(const char* nombre) const
 
 void TMarcoSoluc::PopupMenuSolPopup()
 {
-    const bool editar = HaySolucion && !HayErrores;
+    const bool editar = Escuela().HaySolucion && !Escuela().HayErrores;
     for (QAction* a : PopupMenuSol->actions()) {
         const QVariant atajo = a->property("AtajoMostrado");
         if (atajo.isValid()) {
@@ -214,7 +215,7 @@ void TMarcoSoluc::DrawGridDblClick()
 // row the grid's own step is held back, and it never leaves the data rows.
 void TMarcoSoluc::DrawGridKeyDown(int v, int& tecla)
 {
-    if (!MediasHoras || (tecla != Qt::Key_Up && tecla != Qt::Key_Down)) return;
+    if (!Escuela().MediasHoras || (tecla != Qt::Key_Up && tecla != Qt::Key_Down)) return;
     TFormatoCelda& f = FormatosCelda[FormatoDeVista(v)];
     const TRejillaDibujo* r = vistas_[static_cast<size_t>(v)].rejilla;
     const int fila = r->Fila();
@@ -354,7 +355,8 @@ void TMarcoSoluc::MEditarClick()
     if (!CeldaActual(dia, hueco, entidad)) return;
     int s = SesionDeCelda(Entidades(), entidad, dia, hueco);
     // An unplaced edited session can be edited onto an empty cell.
-    if (s < 0 && SesionEditada >= 0 && SesionEditada <= UltimaSesion && Sesiones[SesionEditada].Posicion < 0)
+    if (s < 0 && SesionEditada >= 0 && SesionEditada <= Escuela().UltimaSesion &&
+        Escuela().Sesiones[SesionEditada].Posicion < 0)
         s = SesionEditada;
     if (!servicios_.EditaSesion) return;
     if (rejilla_) rejilla_->setEnabled(false);

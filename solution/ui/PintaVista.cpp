@@ -1,5 +1,6 @@
 #include "solution/ui/PintaVista.h"
 
+#include "model/Escuela.h"
 #include "model/Modelo.h"
 #include "platform/qt/TextoQt.h"
 
@@ -103,7 +104,7 @@ void ConfiguraRejillaVista(TRejillaDibujo& rejilla, const TEstadoVista& estado)
     } else {
         const QFontMetrics m(fuente);
         int maximo = 10;
-        for (int i = 0; i < NumHoras && 2 * i < NumTextosHoras; ++i) {
+        for (int i = 0; i < Escuela().NumHoras && 2 * i < NumTextosHoras; ++i) {
             const TTextoHora& t = TextosHoras[2 * i];
             maximo = std::max(maximo, m.horizontalAdvance(plat::AQString(
                                           std::string(t.Texto, strnlen(t.Texto, sizeof t.Texto)))));

@@ -3,6 +3,7 @@
 // chosen room is busy, asks for a room in the dialog.
 #include "apps/Tarvel/EdicionSesiones.h"
 #include "common/EdicionManual.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/ResultadoModal.h"
 #include "solution/ui/FormSelecAula.h"
@@ -42,7 +43,7 @@ TEST_F(EdicionTarvel, LaSesionSinAulaPideUnaEnElDialogo)
     // Its line allows any room "A*"; A1 is its chosen room and is busy where
     // it goes, with another group's session.
     const int s = escuela::Sesion(escuela::Linea(mat, g, t, INDETERMINADO, 3, 0, 20, "A*"), 2);
-    Sesiones[s].IdAulaElegida = r;
+    Escuela().Sesiones[s].IdAulaElegida = r;
     const int otra = Nueva(len, g2, t2, r);
     ASSERT_TRUE(escuela::Pon(otra, escuela::Celda(1, 2)));
 
@@ -58,12 +59,12 @@ TEST_F(EdicionTarvel, LaSesionSinAulaPideUnaEnElDialogo)
         f->BotonOK()->click();
     });
     SesionPorPoner = s;
-    EXPECT_EQ(PonEn(1, 2, Grupos, g), mrOk);
+    EXPECT_EQ(PonEn(1, 2, Escuela().Grupos, g), mrOk);
     EXPECT_EQ(primera, "El aula A1 est\u00E1 ocupada.");
     EXPECT_NE(lista.find("A2"), std::string::npos) << lista;
-    EXPECT_EQ(Sesiones[s].Posicion, escuela::Celda(1, 2));
-    EXPECT_EQ(Sesiones[s].IdAulaElegida, r2);
-    EXPECT_EQ(Sesiones[otra].Posicion, escuela::Celda(1, 2)) << "nothing displaced";
+    EXPECT_EQ(Escuela().Sesiones[s].Posicion, escuela::Celda(1, 2));
+    EXPECT_EQ(Escuela().Sesiones[s].IdAulaElegida, r2);
+    EXPECT_EQ(Escuela().Sesiones[otra].Posicion, escuela::Celda(1, 2)) << "nothing displaced";
 }
 
 } // namespace

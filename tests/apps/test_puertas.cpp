@@ -5,6 +5,7 @@
 #include "common/VentanaPrincipal.h"
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/ui/MarcoDatos.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
 #include "shell/ui/MainForm.h"
@@ -80,7 +81,7 @@ TEST_F(Puertas, LaImpresionLeeLaVistaLaEntidadYLaListaDeLaVentanaDeSolucion)
 
 TEST_F(Puertas, LaSincronizacionLlevaLaVentanaDeSolucionALaEntidadDeLosDatos)
 {
-    tvtest::Restaura<uint8_t> sincro(SincronizarDatos, 1);
+    tvtest::Restaura<uint8_t> sincro(Escuela().SincronizarDatos, 1);
     TMarcoSoluc& s = *Solucion();
     struct Caso
     {

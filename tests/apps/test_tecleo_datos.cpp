@@ -6,6 +6,7 @@
 #include "common/VentanaPrincipal.h"
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/ui/MarcoDatos.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
 #include "model/Texto.h"
@@ -43,8 +44,8 @@ std::string Texto(const char* c)
 std::vector<std::string> Lineas()
 {
     std::vector<std::string> v;
-    for (int i = 0; i < NumLineasAsig; ++i) {
-        const TLineaAsig& l = LineasAsig[i];
+    for (int i = 0; i < Escuela().NumLineasAsig; ++i) {
+        const TLineaAsig& l = Escuela().LineasAsig[i];
         if (l.ID == VACIO) continue;
         v.push_back(Texto(l.ASIG) + " " + l.GRUP + " " + l.PROF + " " + l.AULA + " " + l.NHORAS + " " +
                     l.SESI + " " + std::to_string(l.NALUM));
@@ -96,7 +97,7 @@ class TecleoDatos : public tvtest::ConVentanaPrincipal
     void GuardaYReabre()
     {
         w->MSalvarDatosClick();
-        EXPECT_EQ(DatosModificados, 0) << "saving clears the change";
+        EXPECT_EQ(Escuela().DatosModificados, 0) << "saving clears the change";
         caja->Limpia();
         Abre();
         for (const plat::CajaMensaje& c : caja->Cajas())
@@ -186,7 +187,7 @@ TEST_F(TecleoDatos, CadaValorTecleadoLlegaAlArchivoSinGenerar)
          [] {
              const int i = BuscaNomAsig("ING", -1);
              ASSERT_GE(i, 0);
-             EXPECT_STREQ(NomAsig[i].NOMBRE, "Ingles");
+             EXPECT_STREQ(Escuela().NomAsig[i].NOMBRE, "Ingles");
          }},
         {"profesor",
          [&] {
@@ -196,10 +197,10 @@ TEST_F(TecleoDatos, CadaValorTecleadoLlegaAlArchivoSinGenerar)
              Edit("wwDBEditMaxHDia", QStringLiteral("5"));
          },
          [] {
-             const int p = Entidad(Profes, NumProfes, "P2");
+             const int p = Entidad(Escuela().Profes, Escuela().NumProfes, "P2");
              ASSERT_GE(p, 0);
-             EXPECT_STREQ(Profes[p].Nombre, "Ana Garcia");
-             EXPECT_EQ(Profes[p].MAXHDIA, 5);
+             EXPECT_STREQ(Escuela().Profes[p].Nombre, "Ana Garcia");
+             EXPECT_EQ(Escuela().Profes[p].MAXHDIA, 5);
          }},
         {"grupo",
          [&] {
@@ -208,9 +209,9 @@ TEST_F(TecleoDatos, CadaValorTecleadoLlegaAlArchivoSinGenerar)
              Edit("wwDBEditMaxAlumGrup", QStringLiteral("31"));
          },
          [] {
-             const int g = Entidad(Grupos, NumGrupos, "1B");
+             const int g = Entidad(Escuela().Grupos, Escuela().NumGrupos, "1B");
              ASSERT_GE(g, 0);
-             EXPECT_EQ(Grupos[g].MAXALUM(), 31);
+             EXPECT_EQ(Escuela().Grupos[g].MAXALUM(), 31);
          }},
         {"aula",
          [&] {
@@ -219,9 +220,9 @@ TEST_F(TecleoDatos, CadaValorTecleadoLlegaAlArchivoSinGenerar)
              Edit("wwDBEditNombreAula", QStringLiteral("Laboratorio"));
          },
          [] {
-             const int a = Entidad(Aulas, NumAulas, "A2");
+             const int a = Entidad(Escuela().Aulas, Escuela().NumAulas, "A2");
              ASSERT_GE(a, 0);
-             EXPECT_STREQ(Aulas[a].Nombre, "Laboratorio");
+             EXPECT_STREQ(Escuela().Aulas[a].Nombre, "Laboratorio");
          }},
         {"linea en Asignaturas",
          [&] {
@@ -262,10 +263,11 @@ TEST_F(TecleoDatos, CadaValorTecleadoLlegaAlArchivoSinGenerar)
          },
          [] {
              bool visto = false;
-             for (int i = 0; i < NumAsigProf; ++i)
-                 if (AsigProf[i].ID != VACIO && std::strcmp(AsigProf[i].ASIG, "ING") == 0) {
+             for (int i = 0; i < Escuela().NumAsigProf; ++i)
+                 if (Escuela().AsigProf[i].ID != VACIO &&
+                     std::strcmp(Escuela().AsigProf[i].ASIG, "ING") == 0) {
                      visto = true;
-                     EXPECT_EQ(AsigProf[i].NGR[1], 1);
+                     EXPECT_EQ(Escuela().AsigProf[i].NGR[1], 1);
                  }
              EXPECT_TRUE(visto);
          }},
@@ -277,12 +279,12 @@ TEST_F(TecleoDatos, CadaValorTecleadoLlegaAlArchivoSinGenerar)
              memo->setFocus();
              Teclas(QStringLiteral("Horario 2027"));
          },
-         [] { EXPECT_EQ(std::string(ComentarioDatos).substr(0, 12), "Horario 2027"); }},
+         [] { EXPECT_EQ(std::string(Escuela().ComentarioDatos).substr(0, 12), "Horario 2027"); }},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
         c.teclea();
-        EXPECT_EQ(DatosModificados, 1) << "typing changes the data set";
+        EXPECT_EQ(Escuela().DatosModificados, 1) << "typing changes the data set";
         GuardaYReabre();
         c.comprueba();
     }
@@ -330,9 +332,9 @@ TEST_F(TecleoDatos, LoTecleadoEnUnProfesorNuevoQuedaEnElSuyo)
     QTest::mouseClick(insertar, Qt::LeftButton);
     QApplication::processEvents();
     GuardaYReabre();
-    const int p = Entidad(Profes, NumProfes, "AGA");
+    const int p = Entidad(Escuela().Profes, Escuela().NumProfes, "AGA");
     ASSERT_GE(p, 0);
-    EXPECT_STREQ(Profes[p].Nombre, "Ana Garcia");
+    EXPECT_STREQ(Escuela().Profes[p].Nombre, "Ana Garcia");
 }
 
 TEST_F(TecleoDatos, LaComprobacionDePaginaVeLoTecleado)
@@ -342,7 +344,7 @@ TEST_F(TecleoDatos, LaComprobacionDePaginaVeLoTecleado)
     // EF of 1A: two hours; nine sessions cannot fit them.
     Celda(r, Fila(r, "AULA", "GIM"), "SESI", QStringLiteral("9"));
     Pagina(PaginaMarco::NomAsg);
-    EXPECT_EQ(HayErrores, 1);
+    EXPECT_EQ(Escuela().HayErrores, 1);
     bool visto = false;
     plat::Tabla& e = DataMod->TablaErrores;
     for (e.Primero(); !e.Eof(); e.Siguiente())
@@ -356,7 +358,7 @@ TEST_F(TecleoDatos, SoloMirarOGuardarNoDejaNadaQueSalvar)
     for (PaginaMarco p : {PaginaMarco::Profes, PaginaMarco::Grupos, PaginaMarco::Aulas, PaginaMarco::Asig,
                           PaginaMarco::AsigProf, PaginaMarco::Conex, PaginaMarco::NomAsg})
         Pagina(p);
-    EXPECT_EQ(DatosModificados, 0) << "browsing the pages changes nothing";
+    EXPECT_EQ(Escuela().DatosModificados, 0) << "browsing the pages changes nothing";
     caja->Limpia();
     w->close();
     EXPECT_TRUE(caja->Cajas().empty()) << "quitting after only looking asks nothing";

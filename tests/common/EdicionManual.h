@@ -7,6 +7,7 @@
 #include "common/Restaura.h"
 #include "model/Combinaciones.h"
 #include "model/EdicionSesiones.h"
+#include "model/Escuela.h"
 #include "model/Idioma.h"
 #include "model/PruebaCeldaManual.h"
 #include "model/ServiciosSolucion.h"
@@ -50,7 +51,7 @@ class EdicionManual : public ::testing::Test
     {
         escuela::Reinicia(5, 6);
         for (int i = 0; i < MaxTextosLibres; ++i)
-            VaciaTextoLibre(TextosLibres[i]);
+            VaciaTextoLibre(Escuela().TextosLibres[i]);
         g = escuela::Grupo("1A");
         g2 = escuela::Grupo("1B");
         t = escuela::Profe("P1");
@@ -89,20 +90,20 @@ class EdicionManual : public ::testing::Test
     int Indeterminada(int asig, int grupo, int aula, int fila, int prof, int horas = 1)
     {
         const int linea = escuela::Linea(asig, grupo, INDETERMINADO, aula, 3);
-        TAsigProf& a = AsigProf[fila];
+        TAsigProf& a = Escuela().AsigProf[fila];
         a.ID = fila;
         a.IdNomAsig = asig;
         a.IdProfes[0] = prof;
         a.NGR[0] = 2;
-        if (fila + 1 > NumAsigProf) NumAsigProf = fila + 1;
+        if (fila + 1 > Escuela().NumAsigProf) Escuela().NumAsigProf = fila + 1;
         return SesionDe(linea, fila, horas);
     }
     // Another session of a line made by Indeterminada.
     int SesionDe(int linea, int fila, int horas = 1)
     {
         const int s = escuela::Sesion(linea, 2 * horas);
-        for (int i = s; i <= UltimaSesion; ++i)
-            Sesiones[i].FilaAsigProf = fila;
+        for (int i = s; i <= Escuela().UltimaSesion; ++i)
+            Escuela().Sesiones[i].FilaAsigProf = fila;
         return s;
     }
     // Places a ring whose teacher was chosen, counting the use as a run would.
@@ -112,7 +113,7 @@ class EdicionManual : public ::testing::Test
         ASSERT_TRUE(escuela::Pon(s, celda));
         CuentaUsosAnillo(s);
     }
-    int Usos(int fila) const { return AsigProf[fila].Usos[0]; }
+    int Usos(int fila) const { return Escuela().AsigProf[fila].Usos[0]; }
     // As the put command does: the moves of the edit start empty.
     int PonEn(int dia, int hora, const TEntidad* entidades, int entidad)
     {
@@ -123,11 +124,11 @@ class EdicionManual : public ::testing::Test
     int Texto(const TEntidad* entidades, int entidad, int celda, const char* linea)
     {
         const int i = NuevoTextoLibre();
-        TTextoLibre& x = TextosLibres[i];
+        TTextoLibre& x = Escuela().TextosLibres[i];
         x.Posicion = static_cast<int16_t>(celda);
-        if (entidades == Profes) x.IdProf = entidad;
-        if (entidades == Grupos) x.IdGrupo = entidad;
-        if (entidades == Aulas) x.IdAula = entidad;
+        if (entidades == Escuela().Profes) x.IdProf = entidad;
+        if (entidades == Escuela().Grupos) x.IdGrupo = entidad;
+        if (entidades == Escuela().Aulas) x.IdAula = entidad;
         std::strncpy(x.Lineas[0], linea, sizeof x.Lineas[0] - 1);
         return i;
     }
@@ -138,17 +139,19 @@ class EdicionManual : public ::testing::Test
     static std::vector<long long> Estado()
     {
         std::vector<long long> v;
-        for (int i = 0; i <= UltimaSesion; ++i) {
-            const TSesion& s = Sesiones[i];
+        for (int i = 0; i <= Escuela().UltimaSesion; ++i) {
+            const TSesion& s = Escuela().Sesiones[i];
             v.insert(v.end(), {s.Posicion, s.Marcas, s.IdProfElegido, s.IdAulaElegida});
         }
-        for (const auto& [arr, n] : {std::pair{Grupos, NumGrupos}, {Profes, NumProfes}, {Aulas, NumAulas}})
+        for (const auto& [arr, n] : {std::pair{Escuela().Grupos, Escuela().NumGrupos},
+                                     {Escuela().Profes, Escuela().NumProfes},
+                                     {Escuela().Aulas, Escuela().NumAulas}})
             for (int e = 0; e < n; ++e)
                 v.insert(v.end(), arr[e].Ocupacion, arr[e].Ocupacion + CeldasSemana());
         for (int f = 0; f < MaxAsigProf; ++f)
-            v.insert(v.end(), AsigProf[f].Usos, AsigProf[f].Usos + 10);
+            v.insert(v.end(), Escuela().AsigProf[f].Usos, Escuela().AsigProf[f].Usos + 10);
         for (int i = 0; i < MaxTextosLibres; ++i) {
-            const TTextoLibre& x = TextosLibres[i];
+            const TTextoLibre& x = Escuela().TextosLibres[i];
             if (x.Posicion == -1) continue;
             v.insert(v.end(), {i, x.Posicion, x.IdProf, x.IdGrupo, x.IdAula, x.Lineas[0][0]});
         }

@@ -7,6 +7,7 @@
 // 200 cells, colours, connections, patterns); references are resolved as the
 // lookups resolve them. Deterministic.
 #include "EscuelaPrueba.h"
+#include "model/Escuela.h"
 #include "model/Modelo.h"
 #include "model/Preferencias.h"
 
@@ -49,29 +50,29 @@ inline void PonCuadro(TEntidad& e, int semilla)
 inline void CreaEscuelaCompleta(int dias = 6, int horas = 18)
 {
     ModeloVacio();
-    NumDias = dias;
-    NumHoras = horas;
-    ProfIndeterminado = AulaIndeterminada = ConexionesFlexibles = 1;
+    Escuela().NumDias = dias;
+    Escuela().NumHoras = horas;
+    Escuela().ProfIndeterminado = Escuela().AulaIndeterminada = Escuela().ConexionesFlexibles = 1;
     ReconstruyeBloquesDia();
     const char* prefs[] = {"", "Lx(0,2)", "Vp(4,6)", "3p(1,2)", "LB(1)"};
 
     for (int i = 0; i < MaxNomAsig; ++i) {
-        TNombreAsig& n = NomAsig[i];
+        TNombreAsig& n = Escuela().NomAsig[i];
         n.Id = i;
         Pon(n.ABREV, Codigo('A', i));
         Pon(n.NOMBRE, "Asignatura " + std::to_string(i));
         Pon(n.ABREV8, Numerado("Asig", i, 4));
         n.POND = static_cast<uint8_t>(1 + i % 5);
-        n.COLORFONDO = PaletaColores[i % 23];
+        n.COLORFONDO = Escuela().PaletaColores[i % 23];
         n.ESTILOFOND = i % 8;
         n.COLORFUENT = i % 3 == 0 ? 0 : 0x0000FF;
         n.ACTIV = i < 20 ? 1 : 0; // the first 20 are used as activities below
     }
-    NumNomAsig = MaxNomAsig;
+    Escuela().NumNomAsig = MaxNomAsig;
 
     const char letras[] = "ABCDEFGH";
     for (int i = 0; i < MaxProfes; ++i) {
-        TEntidad& p = Profes[i];
+        TEntidad& p = Escuela().Profes[i];
         p.Id = i;
         p.N = 10 * (i + 1);
         Pon(p.ABREV, Numerado("P", i, 3));
@@ -82,9 +83,9 @@ inline void CreaEscuelaCompleta(int dias = 6, int horas = 18)
         PonPref(p.PREF, prefs[i % 5]);
         PonCuadro(p, i);
     }
-    NumProfes = MaxProfes;
+    Escuela().NumProfes = MaxProfes;
     for (int i = 0; i < MaxGrupos; ++i) {
-        TEntidad& g = Grupos[i];
+        TEntidad& g = Escuela().Grupos[i];
         g.Id = i;
         g.N = i + 1;
         Pon(g.ABREV, Numerado("G", i, 3));
@@ -96,9 +97,9 @@ inline void CreaEscuelaCompleta(int dias = 6, int horas = 18)
         PonPref(g.PREF, prefs[(i + 1) % 5]);
         PonCuadro(g, i + 3);
     }
-    NumGrupos = MaxGrupos;
+    Escuela().NumGrupos = MaxGrupos;
     for (int i = 0; i < MaxAulas; ++i) {
-        TEntidad& a = Aulas[i];
+        TEntidad& a = Escuela().Aulas[i];
         a.Id = i;
         a.N = 2 * i + 1;
         Pon(a.ABREV, Numerado("R", i, 3));
@@ -108,33 +109,33 @@ inline void CreaEscuelaCompleta(int dias = 6, int horas = 18)
         PonPref(a.PREF, prefs[(i + 2) % 5]);
         PonCuadro(a, i + 5);
     }
-    NumAulas = MaxAulas;
+    Escuela().NumAulas = MaxAulas;
 
     for (int i = 0; i < MaxLineasAsig; ++i) {
-        TLineaAsig& l = LineasAsig[i];
+        TLineaAsig& l = Escuela().LineasAsig[i];
         l.ID = i;
         const int asig = (i * 7) % MaxNomAsig, grupo = i % MaxGrupos, prof = (i * 3) % MaxProfes,
                   aula = (i * 11) % MaxAulas;
-        Pon(l.ASIG, NomAsig[asig].ABREV);
+        Pon(l.ASIG, Escuela().NomAsig[asig].ABREV);
         l.IdNomAsig = asig;
-        Pon(l.GRUP, Grupos[grupo].ABREV);
+        Pon(l.GRUP, Escuela().Grupos[grupo].ABREV);
         l.IdGrupo = grupo;
         if (i % 50 == 0) {
             Pon(l.PROF, "*");
             l.IdProf = INDETERMINADO;
         } else {
-            Pon(l.PROF, Profes[prof].ABREV);
+            Pon(l.PROF, Escuela().Profes[prof].ABREV);
             l.IdProf = prof;
         }
         if (i % 97 == 0) {
             Pon(l.AULA, "R1*");
             l.IdAula = INDETERMINADO;
         } else {
-            Pon(l.AULA, Aulas[aula].ABREV);
+            Pon(l.AULA, Escuela().Aulas[aula].ABREV);
             l.IdAula = aula;
         }
         if (i % 10 == 0) {
-            Pon(l.ACTIV, NomAsig[i / 10 % 20].ABREV);
+            Pon(l.ACTIV, Escuela().NomAsig[i / 10 % 20].ABREV);
             l.IdActiv = i / 10 % 20;
         } else {
             l.IdActiv = VACIO;
@@ -150,34 +151,35 @@ inline void CreaEscuelaCompleta(int dias = 6, int horas = 18)
         Pon(l.SESICON, l.NCON != VACIO ? "1" : "");
         PonPref(l.PREF, prefs[i % 5]);
     }
-    NumLineasAsig = MaxLineasAsig;
+    Escuela().NumLineasAsig = MaxLineasAsig;
 
     // The rows the lines with an undetermined teacher need, one per subject,
     // level and course; some name teachers.
     for (int i = 0; i < MaxLineasAsig; i += 50) {
-        const TLineaAsig& l = LineasAsig[i];
-        const TEntidad& g = Grupos[l.IdGrupo];
+        const TLineaAsig& l = Escuela().LineasAsig[i];
+        const TEntidad& g = Escuela().Grupos[l.IdGrupo];
         bool hay = false;
-        for (int k = 0; k < NumAsigProf && !hay; ++k)
-            hay = AsigProf[k].IdNomAsig == l.IdNomAsig && std::strcmp(AsigProf[k].NIVEL, g.NIVEL()) == 0 &&
-                  std::strcmp(AsigProf[k].CURSO, g.CURSO()) == 0;
-        if (hay || NumAsigProf >= MaxAsigProf) continue;
-        TAsigProf& a = AsigProf[NumAsigProf];
-        a.ID = NumAsigProf;
+        for (int k = 0; k < Escuela().NumAsigProf && !hay; ++k)
+            hay = Escuela().AsigProf[k].IdNomAsig == l.IdNomAsig &&
+                  std::strcmp(Escuela().AsigProf[k].NIVEL, g.NIVEL()) == 0 &&
+                  std::strcmp(Escuela().AsigProf[k].CURSO, g.CURSO()) == 0;
+        if (hay || Escuela().NumAsigProf >= MaxAsigProf) continue;
+        TAsigProf& a = Escuela().AsigProf[Escuela().NumAsigProf];
+        a.ID = Escuela().NumAsigProf;
         a.IdNomAsig = l.IdNomAsig;
         Pon(a.ASIG, l.ASIG);
         Pon(a.NIVEL, g.NIVEL());
         Pon(a.CURSO, g.CURSO());
-        for (int j = 0; j < 1 + NumAsigProf % 3; ++j) {
-            const int p = (NumAsigProf * 5 + j) % MaxProfes;
-            Pon(a.PR[j], Profes[p].ABREV);
+        for (int j = 0; j < 1 + Escuela().NumAsigProf % 3; ++j) {
+            const int p = (Escuela().NumAsigProf * 5 + j) % MaxProfes;
+            Pon(a.PR[j], Escuela().Profes[p].ABREV);
             a.IdProfes[j] = p;
             a.NGR[j] = static_cast<uint8_t>(1 + j);
         }
-        ++NumAsigProf;
+        ++Escuela().NumAsigProf;
     }
-    HayDatos = 1;
-    RecalcularClaves = 1;
+    Escuela().HayDatos = 1;
+    Escuela().RecalcularClaves = 1;
 }
 
 } // namespace tvtest

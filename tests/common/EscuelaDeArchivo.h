@@ -5,6 +5,7 @@
 // unplaced), free texts and comments.
 #include "ModeloVacio.h"
 #include "model/Claves.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
 
@@ -21,9 +22,9 @@ inline void Copia(char* dst, const char* src, size_t n)
 
 inline TSesion& Sesion(int k, int linea, int grupo, int prof, int aula, int pos, int dur)
 {
-    TSesion& s = Sesiones[k];
+    TSesion& s = Escuela().Sesiones[k];
     s.Linea = linea;
-    s.IdNomAsig = LineasAsig[linea].IdNomAsig;
+    s.IdNomAsig = Escuela().LineasAsig[linea].IdNomAsig;
     s.IdGrupo = grupo;
     s.IdProf = prof;
     s.IdAula = aula;
@@ -41,18 +42,18 @@ inline TSesion& Sesion(int k, int linea, int grupo, int prof, int aula, int pos,
 // Fills the model (after ModeloVacio) with the school.
 inline void EscuelaCompleta()
 {
-    NumDias = 5;
-    NumHoras = 6;
-    Corte1 = 3;
-    MaxHorasProfDia = 5;
-    MinHorasProfDia = 1;
-    VistaPrGrAs = 1;
-    MacrosPref = 1; // group 1A has a preference text
+    Escuela().NumDias = 5;
+    Escuela().NumHoras = 6;
+    Escuela().Corte1 = 3;
+    Escuela().MaxHorasProfDia = 5;
+    Escuela().MinHorasProfDia = 1;
+    Escuela().VistaPrGrAs = 1;
+    Escuela().MacrosPref = 1; // group 1A has a preference text
     ReconstruyeBloquesDia();
 
     const char* asigs[3][2] = {{"Matem\xE1ticas", "MAT"}, {"Lengua", "LEN"}, {"Ingl\xE9s", "ING"}};
     for (int i = 0; i < 3; ++i) {
-        TNombreAsig& n = NomAsig[i];
+        TNombreAsig& n = Escuela().NomAsig[i];
         n.Id = i;
         Copia(n.NOMBRE, asigs[i][0], sizeof n.NOMBRE);
         Copia(n.ABREV, asigs[i][1], sizeof n.ABREV);
@@ -63,11 +64,11 @@ inline void EscuelaCompleta()
         n.COLORFUENT = 0x445566;
         n.ACTIV = i == 2;
     }
-    NumNomAsig = 3;
+    Escuela().NumNomAsig = 3;
 
     const char* grupos[2] = {"1A", "1B"};
     for (int i = 0; i < 2; ++i) {
-        TEntidad& g = Grupos[i];
+        TEntidad& g = Escuela().Grupos[i];
         g.Id = i;
         g.N = 10 * (i + 1);
         Copia(g.TURNO(), "M", 2);
@@ -81,10 +82,10 @@ inline void EscuelaCompleta()
         g.Reservado1 = 11;
         g.Reservado2 = -12;
     }
-    NumGrupos = 2;
+    Escuela().NumGrupos = 2;
     const char* profes[3] = {"ANA", "LUIS", "EVA"};
     for (int i = 0; i < 3; ++i) {
-        TEntidad& p = Profes[i];
+        TEntidad& p = Escuela().Profes[i];
         p.Id = i;
         p.N = i + 1;
         Copia(p.Nombre, (std::string("Profesor ") + profes[i]).c_str(), sizeof p.Nombre);
@@ -94,10 +95,10 @@ inline void EscuelaCompleta()
         Copia(p.DEPART(), i == 2 ? "Idiomas" : "Ciencias", 41);
         p.Cuadro[10] = 'p';
     }
-    NumProfes = 3;
+    Escuela().NumProfes = 3;
     const char* aulas[2] = {"A1", "LAB"};
     for (int i = 0; i < 2; ++i) {
-        TEntidad& a = Aulas[i];
+        TEntidad& a = Escuela().Aulas[i];
         a.Id = i;
         a.N = i + 1;
         Copia(a.Nombre, aulas[i], sizeof a.Nombre);
@@ -105,7 +106,7 @@ inline void EscuelaCompleta()
         a.MAXHDIA = 30;
         Copia(a.EDIFICIO(), "B", 2);
     }
-    NumAulas = 2;
+    Escuela().NumAulas = 2;
 
     struct L
     {
@@ -117,7 +118,7 @@ inline void EscuelaCompleta()
                    {"ING", "1A", "EVA", "LAB", "2", "1 1", 2, 0, 2, 1, 1},
                    {"ING", "1B", "LUIS", "A1", "2", "1 1", 2, 1, 1, 0, 1}};
     for (int i = 0; i < 4; ++i) {
-        TLineaAsig& l = LineasAsig[i];
+        TLineaAsig& l = Escuela().LineasAsig[i];
         l.ID = i;
         Copia(l.ASIG, lineas[i].asig, 5);
         Copia(l.GRUP, lineas[i].grup, 5);
@@ -135,9 +136,9 @@ inline void EscuelaCompleta()
         l.EDIFICIO = 'B';
         if (l.NCON == 1) Copia(l.SESICON, "1 1", 29);
     }
-    NumLineasAsig = 4;
+    Escuela().NumLineasAsig = 4;
 
-    TAsigProf& ap = AsigProf[0];
+    TAsigProf& ap = Escuela().AsigProf[0];
     ap.ID = 0;
     ap.IdNomAsig = 2;
     Copia(ap.ASIG, "ING", 5);
@@ -146,11 +147,11 @@ inline void EscuelaCompleta()
     ap.IdProfes[0] = 2;
     Copia(ap.PR[0], "EVA", 5);
     ap.NGR[0] = 2;
-    NumAsigProf = 1;
+    Escuela().NumAsigProf = 1;
 
     // Connection 1: two member rows, the two sessions of each in columns 0 and 1.
-    const int W = NumDias * NumHoras;
-    TConexion& c = Conexiones[1];
+    const int W = Escuela().NumDias * Escuela().NumHoras;
+    TConexion& c = Escuela().Conexiones[1];
     c.Reparto = 0;
     c.Filas = 2;
     c.Columnas = W;
@@ -169,20 +170,20 @@ inline void EscuelaCompleta()
     c.Celdas[2 * W + 0].Duracion = 1;
     c.Celdas[2 * W + 1].Duracion = 2;
 
-    std::strcpy(ComentarioDatos, "Datos del centro");
-    std::strcpy(ComentarioSolucion, "Soluci\xF3n de prueba");
+    std::strcpy(Escuela().ComentarioDatos, "Datos del centro");
+    std::strcpy(Escuela().ComentarioSolucion, "Soluci\xF3n de prueba");
 
     // Sessions: a two-piece ring of line 0 (fixed), a single session of line 0
     // (marked), three singles of line 1 (one unplaced), and the connection's
     // two rings of two members each.
     Sesion(0, 0, 0, 0, 0, 0, 2);
     Sesion(1, 0, 0, 0, 0, 2, 2);
-    Sesiones[0].Siguiente = 1;
-    Sesiones[1].Siguiente = 0;
-    Sesiones[1].Pieza = 1;
-    Sesiones[0].NumPiezas = Sesiones[1].NumPiezas = 2;
-    Sesiones[0].IdAnillo = Sesiones[1].IdAnillo = 1;
-    Sesiones[0].Marcas = Sesiones[1].Marcas = MarcaFija;
+    Escuela().Sesiones[0].Siguiente = 1;
+    Escuela().Sesiones[1].Siguiente = 0;
+    Escuela().Sesiones[1].Pieza = 1;
+    Escuela().Sesiones[0].NumPiezas = Escuela().Sesiones[1].NumPiezas = 2;
+    Escuela().Sesiones[0].IdAnillo = Escuela().Sesiones[1].IdAnillo = 1;
+    Escuela().Sesiones[0].Marcas = Escuela().Sesiones[1].Marcas = MarcaFija;
     Sesion(2, 0, 0, 0, 0, 14, 2).Marcas = MarcaMarcada;
     Sesion(3, 1, 1, 1, 0, 4, 2);
     Sesion(4, 1, 1, 1, 0, 16, 2);
@@ -197,10 +198,10 @@ inline void EscuelaCompleta()
         b.Fila = 1;
         a.Columna = b.Columna = static_cast<uint8_t>(r);
     }
-    UltimaSesion = 9;
+    Escuela().UltimaSesion = 9;
 
     for (int slot : {0, 2}) {
-        TTextoLibre& t = TextosLibres[slot];
+        TTextoLibre& t = Escuela().TextosLibres[slot];
         t.Posicion = static_cast<int16_t>(slot == 0 ? 6 : 20);
         t.IdGrupo = slot == 0 ? 0 : VACIO;
         t.IdProf = slot == 2 ? 1 : VACIO;
@@ -209,18 +210,18 @@ inline void EscuelaCompleta()
         Copia(t.Lineas[1], slot == 0 ? "Patio" : "", 26);
     }
 
-    ComentariosEntidades[0].Tipo = 'G';
-    ComentariosEntidades[0].IdEntidad = 1;
-    Copia(ComentariosEntidades[0].Texto,
+    Escuela().ComentariosEntidades[0].Tipo = 'G';
+    Escuela().ComentariosEntidades[0].IdEntidad = 1;
+    Copia(Escuela().ComentariosEntidades[0].Texto,
           "Grupo biling\xFC"
           "e",
           300);
-    ComentariosEntidades[1].Tipo = 'P';
-    ComentariosEntidades[1].IdEntidad = 2;
-    Copia(ComentariosEntidades[1].Texto, "Jefa de estudios", 300);
+    Escuela().ComentariosEntidades[1].Tipo = 'P';
+    Escuela().ComentariosEntidades[1].IdEntidad = 2;
+    Copia(Escuela().ComentariosEntidades[1].Texto, "Jefa de estudios", 300);
 
-    HayDatos = 1;
-    HaySolucion = 1;
+    Escuela().HayDatos = 1;
+    Escuela().HaySolucion = 1;
 }
 
 // Where two file images first differ, for readable failures.

@@ -4,6 +4,7 @@
 // (12000 session records), 100 plain connections, prepared as a generation
 // does and placed wherever a ring fits without a clash.
 #include "EscuelaPrueba.h"
+#include "model/Escuela.h"
 #include "model/Numerar.h"
 
 #include <cstdio>
@@ -21,16 +22,16 @@ inline std::string NombreLetra(char letra, int n)
 inline void CreaEscuelaLlena()
 {
     ModeloVacio();
-    NumHoras = 8;
+    Escuela().NumHoras = 8;
     ReconstruyeBloquesDia();
     for (int a = 0; a < 15; ++a)
         AnadeNomAsig(NombreLetra('S', a));
     for (int g = 0; g < MaxGrupos; ++g)
         AnadeGrupo(NombreLetra('G', g), "ESO", std::to_string(g % 4));
     for (int p = 0; p < MaxProfes; ++p)
-        AnadeEntidad(Profes, NumProfes, NombreLetra('P', p));
+        AnadeEntidad(Escuela().Profes, Escuela().NumProfes, NombreLetra('P', p));
     for (int r = 0; r < MaxAulas; ++r)
-        AnadeEntidad(Aulas, NumAulas, NombreLetra('R', r));
+        AnadeEntidad(Escuela().Aulas, Escuela().NumAulas, NombreLetra('R', r));
     for (int g = 0; g < MaxGrupos; ++g)
         for (int k = 0; k < 15; ++k) {
             const int n = g * 15 + k;
@@ -43,11 +44,11 @@ inline void CreaEscuelaLlena()
             else
                 AnadeLinea(NombreLetra('S', k), grupo, prof, aula, "2", k % 3 == 0 ? "2" : "11");
         }
-    RecalcularClaves = 1;
-    PreguntarComprobaciones = 0;
+    Escuela().RecalcularClaves = 1;
+    Escuela().PreguntarComprobaciones = 0;
     BorraSolucion(0);
     if (!Numerar() || !Apila()) std::fprintf(stderr, "no se pudo organizar\n");
-    PreguntarComprobaciones = 1;
+    Escuela().PreguntarComprobaciones = 1;
     ColocaTodoSinChoques();
 }
 

@@ -19,6 +19,7 @@
 #include "ModeloVacio.h"
 #include "Restaura.h"
 #include "model/Colocacion.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
 #include "model/Numerar.h"
@@ -42,8 +43,8 @@ template <size_t N> inline void Pon(char (&destino)[N], const std::string& texto
 
 inline int AnadeNomAsig(const std::string& abrev, const std::string& nombre = "")
 {
-    const int i = NumNomAsig++;
-    TNombreAsig& n = NomAsig[i];
+    const int i = Escuela().NumNomAsig++;
+    TNombreAsig& n = Escuela().NomAsig[i];
     n.Id = i;
     Pon(n.ABREV, abrev);
     Pon(n.NOMBRE, nombre.empty() ? abrev : nombre);
@@ -65,10 +66,10 @@ inline int AnadeEntidad(TEntidad* e, int& num, const std::string& abrev)
 // A group of a level and course; its letter is the abbreviation's last character.
 inline int AnadeGrupo(const std::string& abrev, const std::string& nivel, const std::string& curso)
 {
-    const int i = AnadeEntidad(Grupos, NumGrupos, abrev);
-    CopiaTexto(Grupos[i].NIVEL(), 6, nivel);
-    CopiaTexto(Grupos[i].CURSO(), 4, curso);
-    if (!abrev.empty()) Grupos[i].GRUPO()[0] = abrev.back();
+    const int i = AnadeEntidad(Escuela().Grupos, Escuela().NumGrupos, abrev);
+    CopiaTexto(Escuela().Grupos[i].NIVEL(), 6, nivel);
+    CopiaTexto(Escuela().Grupos[i].CURSO(), 4, curso);
+    if (!abrev.empty()) Escuela().Grupos[i].GRUPO()[0] = abrev.back();
     return i;
 }
 
@@ -78,8 +79,8 @@ inline int AnadeLinea(const std::string& asig, const std::string& grup, const st
                       int ncon = VACIO, int nconflex = VACIO, int nivel = VACIO,
                       const std::string& sesicon = "", char tipo = 0)
 {
-    const int i = NumLineasAsig++;
-    TLineaAsig& l = LineasAsig[i];
+    const int i = Escuela().NumLineasAsig++;
+    TLineaAsig& l = Escuela().LineasAsig[i];
     l.ID = i;
     Pon(l.ASIG, asig);
     Pon(l.GRUP, grup);
@@ -98,9 +99,9 @@ inline int AnadeLinea(const std::string& asig, const std::string& grup, const st
 inline void CreaEscuelaPrueba()
 {
     ModeloVacio();
-    ProfIndeterminado = 1;
-    ConexionesFlexibles = 1;
-    Corte1 = 3;
+    Escuela().ProfIndeterminado = 1;
+    Escuela().ConexionesFlexibles = 1;
+    Escuela().Corte1 = 3;
     ReconstruyeBloquesDia();
 
     for (const char* a : {"MAT", "LEN", "ING", "EF", "REL", "ALT"})
@@ -109,13 +110,13 @@ inline void CreaEscuelaPrueba()
     AnadeGrupo("1B", "ESO", "1");
     AnadeGrupo("2A", "ESO", "2");
     for (const char* p : {"P1", "P2", "P3", "P4", "P5", "P6"})
-        AnadeEntidad(Profes, NumProfes, p);
+        AnadeEntidad(Escuela().Profes, Escuela().NumProfes, p);
     for (const char* a : {"A1", "A2", "A3", "GIM"})
-        AnadeEntidad(Aulas, NumAulas, a);
+        AnadeEntidad(Escuela().Aulas, Escuela().NumAulas, a);
 
     // English of the first course: P5 teaches its one group, P6 none.
-    TAsigProf& ap = AsigProf[NumAsigProf];
-    ap.ID = NumAsigProf++;
+    TAsigProf& ap = Escuela().AsigProf[Escuela().NumAsigProf];
+    ap.ID = Escuela().NumAsigProf++;
     ap.IdNomAsig = 2;
     Pon(ap.ASIG, "ING");
     Pon(ap.NIVEL, "ESO");
@@ -136,8 +137,8 @@ inline void CreaEscuelaPrueba()
     AnadeLinea("REL", "2A", "P5", "A3", "1", "1", VACIO, 2, 1, "1");
     AnadeLinea("ALT", "2A", "P6", "A2", "1", "1", VACIO, 2, 2, "1");
     AnadeLinea("MAT", "2A", "P1", "A3", "3", "21");
-    HayDatos = 1;
-    RecalcularClaves = 1;
+    Escuela().HayDatos = 1;
+    Escuela().RecalcularClaves = 1;
 }
 
 // The test school with the daily maximum a teacher gets from data entry, as
@@ -145,16 +146,16 @@ inline void CreaEscuelaPrueba()
 inline void CreaEscuelaGeneracion()
 {
     CreaEscuelaPrueba();
-    for (int p = 0; p < NumProfes; ++p)
-        Profes[p].MAXHDIA = MaxHorasProfDia;
+    for (int p = 0; p < Escuela().NumProfes; ++p)
+        Escuela().Profes[p].MAXHDIA = Escuela().MaxHorasProfDia;
 }
 
 // Builds the sessions as a generation does before it places any (keys,
 // difficulty order, rings), without asking about the checks. 1 on success.
 inline int ConstruyeSesiones()
 {
-    RecalcularClaves = 1;
-    Restaura sinPreguntar(PreguntarComprobaciones, 0);
+    Escuela().RecalcularClaves = 1;
+    Restaura sinPreguntar(Escuela().PreguntarComprobaciones, 0);
     BorraSolucion(0);
     if (!Numerar()) return 0;
     return Apila();
@@ -164,8 +165,8 @@ inline int ConstruyeSesiones()
 inline std::vector<int> SesionesDeLinea(int linea)
 {
     std::vector<int> r;
-    for (int i = 0; i <= UltimaSesion; ++i)
-        if (Sesiones[i].Linea == linea) r.push_back(i);
+    for (int i = 0; i <= Escuela().UltimaSesion; ++i)
+        if (Escuela().Sesiones[i].Linea == linea) r.push_back(i);
     return r;
 }
 
@@ -173,15 +174,15 @@ inline std::vector<int> SesionesDeLinea(int linea)
 inline int SesionesSinColocar()
 {
     int n = 0;
-    for (int i = 0; i <= UltimaSesion; ++i)
-        if (Sesiones[i].Linea < MaxLineasAsig && Sesiones[i].Posicion == -1) ++n;
+    for (int i = 0; i <= Escuela().UltimaSesion; ++i)
+        if (Escuela().Sesiones[i].Linea < MaxLineasAsig && Escuela().Sesiones[i].Posicion == -1) ++n;
     return n;
 }
 inline int SesionesColocadas()
 {
     int n = 0;
-    for (int i = 0; i <= UltimaSesion; ++i)
-        if (Sesiones[i].Linea < MaxLineasAsig && Sesiones[i].Posicion >= 0) ++n;
+    for (int i = 0; i <= Escuela().UltimaSesion; ++i)
+        if (Escuela().Sesiones[i].Linea < MaxLineasAsig && Escuela().Sesiones[i].Posicion >= 0) ++n;
     return n;
 }
 
@@ -189,18 +190,18 @@ inline int SesionesColocadas()
 // links to the last) fits at ring cell `c` without touching an occupied cell.
 inline bool CabeAnillo(int s, int c)
 {
-    const int u = 2 - MediasHoras;
+    const int u = 2 - Escuela().MediasHoras;
     const int dia = c / CeldasDia();
     int i = s;
     do {
-        const TSesion& m = Sesiones[i];
+        const TSesion& m = Escuela().Sesiones[i];
         if (m.Linea >= 0 && m.Linea < MaxLineasAsig) {
             const int inicio = c + u * (m.Desplazamiento + m.Pieza);
             for (int j = inicio; j < inicio + m.Duracion; ++j) {
                 if (j >= CeldasSemana() || j / CeldasDia() != dia) return false;
-                if (m.IdGrupo < INDETERMINADO && Grupos[m.IdGrupo].Ocupacion[j] != -1) return false;
-                if (m.IdProf < INDETERMINADO && Profes[m.IdProf].Ocupacion[j] >= 0) return false;
-                if (m.IdAula < INDETERMINADO && Aulas[m.IdAula].Ocupacion[j] >= 0) return false;
+                if (m.IdGrupo < INDETERMINADO && Escuela().Grupos[m.IdGrupo].Ocupacion[j] != -1) return false;
+                if (m.IdProf < INDETERMINADO && Escuela().Profes[m.IdProf].Ocupacion[j] >= 0) return false;
+                if (m.IdAula < INDETERMINADO && Escuela().Aulas[m.IdAula].Ocupacion[j] >= 0) return false;
             }
         }
         i = m.Siguiente;
@@ -213,13 +214,13 @@ inline bool CabeAnillo(int s, int c)
 inline int ColocaTodoSinChoques()
 {
     int sinSitio = 0;
-    for (int s = 0; s <= UltimaSesion; ++s) {
-        if (Sesiones[s].Siguiente < s) continue; // not the first record of its ring
+    for (int s = 0; s <= Escuela().UltimaSesion; ++s) {
+        if (Escuela().Sesiones[s].Siguiente < s) continue; // not the first record of its ring
         bool puesto = false;
         for (int c = 0; c < CeldasSemana() && !puesto; c += 2)
             if (CabeAnillo(s, c)) {
                 ColocaAnillo(s, c);
-                puesto = Sesiones[BuscaCabezaAnillo(s)].Posicion != -1;
+                puesto = Escuela().Sesiones[BuscaCabezaAnillo(s)].Posicion != -1;
             }
         if (!puesto) ++sinSitio;
     }

@@ -9,6 +9,7 @@
 #include "model/AuxAsig.h"
 #include "model/Colocacion.h"
 #include "model/Condiciones.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
 #include "model/Numerar.h"
@@ -41,22 +42,24 @@ inline void Reinicia(int dias = 5, int horas = 6)
     ReiniciaEstado();
     ReiniciaParamGen();
     CreaAuxAsig();
-    NumDias = dias;
-    NumHoras = horas;
-    MediasHoras = 0;
-    Corte1 = Corte2 = Corte3 = Corte4 = Corte5 = Corte6 = 0;
+    Escuela().NumDias = dias;
+    Escuela().NumHoras = horas;
+    Escuela().MediasHoras = 0;
+    Escuela().Corte1 = Escuela().Corte2 = Escuela().Corte3 = Escuela().Corte4 = Escuela().Corte5 =
+        Escuela().Corte6 = 0;
     ReconstruyeBloquesDia();
-    NumGrupos = NumProfes = NumAulas = NumNomAsig = NumLineasAsig = 0;
-    UltimaSesion = -1;
+    Escuela().NumGrupos = Escuela().NumProfes = Escuela().NumAulas = Escuela().NumNomAsig =
+        Escuela().NumLineasAsig = 0;
+    Escuela().UltimaSesion = -1;
     ReiniciaCachesMinimoSesiones();
     InvalidaCacheCondiciones();
 }
 
 inline void FijaCortes(int c1, int c2 = 0, int c3 = 0)
 {
-    Corte1 = c1;
-    Corte2 = c2;
-    Corte3 = c3;
+    Escuela().Corte1 = c1;
+    Escuela().Corte2 = c2;
+    Escuela().Corte3 = c3;
     ReconstruyeBloquesDia();
 }
 
@@ -64,7 +67,7 @@ inline void FijaCortes(int c1, int c2 = 0, int c3 = 0)
 // has them for the suites that run after a test that changed them.
 inline void RestauraGlobales()
 {
-    MediasHoras = 0;
+    Escuela().MediasHoras = 0;
     FijaCortes(0);
     ReiniciaParamGen();
 }
@@ -84,26 +87,26 @@ inline int Entidad(TEntidad* arr, int& num, const char* abrev, int maxhdia, int 
 
 inline int Grupo(const char* abrev, int maxalum = 30)
 {
-    return Entidad(Grupos, NumGrupos, abrev, maxalum, 0);
+    return Entidad(Escuela().Grupos, Escuela().NumGrupos, abrev, maxalum, 0);
 }
 inline int Profe(const char* abrev, int maxhdia = 6, int minhdia = 0)
 {
-    return Entidad(Profes, NumProfes, abrev, maxhdia, minhdia);
+    return Entidad(Escuela().Profes, Escuela().NumProfes, abrev, maxhdia, minhdia);
 }
 inline int Aula(const char* abrev, int maxalum = 30, char edificio = 0)
 {
-    const int i = Entidad(Aulas, NumAulas, abrev, maxalum, 0);
-    Aulas[i].Texto2[0] = edificio;
+    const int i = Entidad(Escuela().Aulas, Escuela().NumAulas, abrev, maxalum, 0);
+    Escuela().Aulas[i].Texto2[0] = edificio;
     return i;
 }
 
 inline int Asignatura(const char* abrev, int pond = 3)
 {
-    const int i = NumNomAsig++;
-    NomAsig[i].Id = i;
-    CopiaTexto(NomAsig[i].ABREV, sizeof NomAsig[i].ABREV, abrev);
-    CopiaTexto(NomAsig[i].NOMBRE, sizeof NomAsig[i].NOMBRE, abrev);
-    NomAsig[i].POND = static_cast<uint8_t>(pond);
+    const int i = Escuela().NumNomAsig++;
+    Escuela().NomAsig[i].Id = i;
+    CopiaTexto(Escuela().NomAsig[i].ABREV, sizeof Escuela().NomAsig[i].ABREV, abrev);
+    CopiaTexto(Escuela().NomAsig[i].NOMBRE, sizeof Escuela().NomAsig[i].NOMBRE, abrev);
+    Escuela().NomAsig[i].POND = static_cast<uint8_t>(pond);
     return i;
 }
 
@@ -112,20 +115,20 @@ inline int Asignatura(const char* abrev, int pond = 3)
 inline int Linea(int asig, int grupo, int prof, int aula, int sesionesSemana, char tipo = 0, int nalum = 20,
                  const char* patronAula = nullptr)
 {
-    const int i = NumLineasAsig++;
-    TLineaAsig& l = LineasAsig[i];
+    const int i = Escuela().NumLineasAsig++;
+    TLineaAsig& l = Escuela().LineasAsig[i];
     l.ID = i;
     l.IdNomAsig = asig;
     l.IdGrupo = grupo;
     l.IdProf = prof;
     l.IdAula = aula;
-    if (asig < VACIO) CopiaTexto(l.ASIG, sizeof l.ASIG, NomAsig[asig].ABREV);
-    if (grupo < INDETERMINADO) CopiaTexto(l.GRUP, sizeof l.GRUP, Grupos[grupo].ABREV);
+    if (asig < VACIO) CopiaTexto(l.ASIG, sizeof l.ASIG, Escuela().NomAsig[asig].ABREV);
+    if (grupo < INDETERMINADO) CopiaTexto(l.GRUP, sizeof l.GRUP, Escuela().Grupos[grupo].ABREV);
     CopiaTexto(l.PROF, sizeof l.PROF,
-               prof < INDETERMINADO ? Profes[prof].ABREV : (prof == INDETERMINADO ? "*" : ""));
+               prof < INDETERMINADO ? Escuela().Profes[prof].ABREV : (prof == INDETERMINADO ? "*" : ""));
     CopiaTexto(l.AULA, sizeof l.AULA,
                patronAula             ? patronAula
-               : aula < INDETERMINADO ? Aulas[aula].ABREV
+               : aula < INDETERMINADO ? Escuela().Aulas[aula].ABREV
                                       : (aula == INDETERMINADO ? "*" : ""));
     l.TIPO = tipo;
     l.NALUM = static_cast<int16_t>(nalum);
@@ -141,7 +144,7 @@ inline int Linea(int asig, int grupo, int prof, int aula, int sesionesSemana, ch
 inline void LlenaSesion(TSesion& s, int linea)
 {
     RegistroDeLinea(s, linea);
-    const TLineaAsig& l = LineasAsig[linea];
+    const TLineaAsig& l = Escuela().LineasAsig[linea];
     s.NCON = l.NCON;
     s.NCONFLEX = l.NCONFLEX;
     s.NIVELCON = l.NIVELCON;
@@ -151,11 +154,11 @@ inline void LlenaSesion(TSesion& s, int linea)
 // (per half-hour in half-hour mode). Returns its first record.
 inline int Sesion(int linea, int longitud)
 {
-    const int u = 2 - MediasHoras;
+    const int u = 2 - Escuela().MediasHoras;
     const int piezas = longitud / u > 0 ? longitud / u : 1;
-    const int first = UltimaSesion + 1;
+    const int first = Escuela().UltimaSesion + 1;
     for (int p = 0; p < piezas; ++p) {
-        TSesion& s = Sesiones[first + p];
+        TSesion& s = Escuela().Sesiones[first + p];
         RegistroDeLinea(s, linea);
         s.Duracion = static_cast<int8_t>(u);
         s.Desplazamiento = 0;
@@ -165,8 +168,8 @@ inline int Sesion(int linea, int longitud)
         s.Columna = static_cast<uint8_t>(p);
         if (longitud > u) s.IdAnillo = 1;
     }
-    UltimaSesion = first + piezas - 1;
-    EnlazaAnillo(first, UltimaSesion);
+    Escuela().UltimaSesion = first + piezas - 1;
+    EnlazaAnillo(first, Escuela().UltimaSesion);
     return first;
 }
 
@@ -174,18 +177,18 @@ inline int Sesion(int linea, int longitud)
 // the same cell. Returns its first record.
 inline int Conexion(const std::vector<int>& lineas, int longitud, int numero)
 {
-    const int first = UltimaSesion + 1;
+    const int first = Escuela().UltimaSesion + 1;
     for (size_t k = 0; k < lineas.size(); ++k) {
-        LineasAsig[lineas[k]].NCON = static_cast<int16_t>(numero);
-        TSesion& s = Sesiones[first + static_cast<int>(k)];
+        Escuela().LineasAsig[lineas[k]].NCON = static_cast<int16_t>(numero);
+        TSesion& s = Escuela().Sesiones[first + static_cast<int>(k)];
         LlenaSesion(s, lineas[k]);
         s.Duracion = static_cast<int8_t>(longitud);
         s.Desplazamiento = 0;
         s.Fila = static_cast<uint8_t>(k);
         s.Columna = 0;
     }
-    UltimaSesion = first + static_cast<int>(lineas.size()) - 1;
-    EnlazaAnillo(first, UltimaSesion);
+    Escuela().UltimaSesion = first + static_cast<int>(lineas.size()) - 1;
+    EnlazaAnillo(first, Escuela().UltimaSesion);
     return first;
 }
 
@@ -193,12 +196,12 @@ inline int Conexion(const std::vector<int>& lineas, int longitud, int numero)
 inline bool Pon(int sesion, int celda)
 {
     ColocaAnillo(sesion, celda);
-    return Sesiones[sesion].Posicion >= 0;
+    return Escuela().Sesiones[sesion].Posicion >= 0;
 }
 
 inline int Celda(int dia, int hora, int media = 0)
 {
-    return dia * NumHoras * 2 + hora * 2 + media;
+    return dia * Escuela().NumHoras * 2 + hora * 2 + media;
 }
 
 // Points HorasClaseProf and PonderacionGrupo (normally kept by Numerar) at
@@ -210,30 +213,30 @@ inline void PreparaArraysNumerar(std::vector<int32_t>& horas, std::vector<uint8_
     horas.assign(MaxProfes, 0);
     pond.assign(MaxGrupos, 2);
     std::vector<int> suma(MaxGrupos, 0), celdas(MaxGrupos, 0);
-    for (int i = 0; i <= UltimaSesion; ++i) {
-        const TSesion& s = Sesiones[i];
+    for (int i = 0; i <= Escuela().UltimaSesion; ++i) {
+        const TSesion& s = Escuela().Sesiones[i];
         if (s.Linea >= MaxLineasAsig) continue;
         const int d = s.Duracion; // every piece holds its own hour
         if (s.IdProf < INDETERMINADO) horas[s.IdProf] += d;
         if (s.IdGrupo < INDETERMINADO) {
-            suma[s.IdGrupo] += d * NomAsig[s.IdNomAsig].POND;
+            suma[s.IdGrupo] += d * Escuela().NomAsig[s.IdNomAsig].POND;
             celdas[s.IdGrupo] += d;
         }
     }
     for (int g = 0; g < MaxGrupos; ++g)
         if (celdas[g] > 0) pond[g] = static_cast<uint8_t>(suma[g] / celdas[g] + 1);
-    HorasClaseProf = horas.data();
-    NumHorasClaseProf = MaxProfes;
-    PonderacionGrupo = pond.data();
-    NumPonderacionGrupo = MaxGrupos;
+    Escuela().HorasClaseProf = horas.data();
+    Escuela().NumHorasClaseProf = MaxProfes;
+    Escuela().PonderacionGrupo = pond.data();
+    Escuela().NumPonderacionGrupo = MaxGrupos;
 }
 
 inline void SueltaArraysNumerar()
 {
-    HorasClaseProf = nullptr;
-    NumHorasClaseProf = 0;
-    PonderacionGrupo = nullptr;
-    NumPonderacionGrupo = 0;
+    Escuela().HorasClaseProf = nullptr;
+    Escuela().NumHorasClaseProf = 0;
+    Escuela().PonderacionGrupo = nullptr;
+    Escuela().NumPonderacionGrupo = 0;
 }
 
 // ---- the generator ----
@@ -279,7 +282,8 @@ inline Resumen Genera(const Parametros& p)
         std::snprintf(abrev, sizeof abrev, "P%d", t);
         Profe(abrev, p.horas > 1 ? p.horas - 1 : 1, 0);
         for (int h = 0; h < p.dias * p.horas; ++h)
-            if (moneda(p.prohibidas)) Profes[t].Cuadro[2 * h] = Profes[t].Cuadro[2 * h + 1] = 'x';
+            if (moneda(p.prohibidas))
+                Escuela().Profes[t].Cuadro[2 * h] = Escuela().Profes[t].Cuadro[2 * h + 1] = 'x';
     }
     // A teacher's week stays within three fifths of the school week while
     // teachers with room remain.
@@ -351,10 +355,12 @@ inline Resumen Genera(const Parametros& p)
         const int miembros = 2 + azar(2);
         for (int k = 0; k < miembros; ++k) {
             Plan& pl = planes[static_cast<size_t>(azar(static_cast<int>(planes.size())))];
-            if (LineasAsig[pl.linea].NCON != static_cast<int16_t>(VACIO) || pl.longitudes.empty()) continue;
+            if (Escuela().LineasAsig[pl.linea].NCON != static_cast<int16_t>(VACIO) || pl.longitudes.empty())
+                continue;
             bool mismoGrupo = false;
             for (int l : lineas)
-                if (LineasAsig[l].IdGrupo == LineasAsig[pl.linea].IdGrupo) mismoGrupo = true;
+                if (Escuela().LineasAsig[l].IdGrupo == Escuela().LineasAsig[pl.linea].IdGrupo)
+                    mismoGrupo = true;
             if (mismoGrupo) continue;
             if (pl.longitudes.back() != 2) continue;
             pl.longitudes.pop_back();
@@ -370,15 +376,15 @@ inline Resumen Genera(const Parametros& p)
     }
     for (const Plan& pl : planes)
         for (int lon : pl.longitudes) {
-            if (UltimaSesion + lon + 1 >= MaxSesiones) break;
+            if (Escuela().UltimaSesion + lon + 1 >= MaxSesiones) break;
             const int first = Sesion(pl.linea, lon);
-            if (LineasAsig[pl.linea].IdProf == INDETERMINADO) {
-                for (int i = first; i <= UltimaSesion; ++i)
-                    Sesiones[i].IdProfElegido = pl.elegido;
+            if (Escuela().LineasAsig[pl.linea].IdProf == INDETERMINADO) {
+                for (int i = first; i <= Escuela().UltimaSesion; ++i)
+                    Escuela().Sesiones[i].IdProfElegido = pl.elegido;
             }
             r.cabezas.push_back(first);
         }
-    r.sesiones = UltimaSesion + 1;
+    r.sesiones = Escuela().UltimaSesion + 1;
     r.anillos = static_cast<int>(r.cabezas.size());
     // place a share of the rings at random free cells
     const int celdas = p.dias * p.horas * 2;
@@ -387,7 +393,7 @@ inline Resumen Genera(const Parametros& p)
         for (int intento = 0; intento < 8; ++intento) {
             const int c = azar(celdas / 2) * 2;
             int lista[MaxDesplazados];
-            ParamGen.Poniendo = 1;
+            Escuela().ParamGen.Poniendo = 1;
             if (PruebaCelda(h, c, 0, 0, 0, 0, lista) == 0 && Pon(h, c)) {
                 ++r.colocados;
                 break;

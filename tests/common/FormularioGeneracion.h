@@ -5,6 +5,7 @@
 #include "common/EscuelaPrueba.h"
 #include "common/GeneracionPrueba.h"
 #include "model/Busqueda.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Generacion.h"
 #include "model/InterfazGeneracion.h"
@@ -73,8 +74,9 @@ struct CierraIncidencias
 // The head of the ring of the `cual`-th session of `linea` that is piece 0.
 inline int RingDeLinea(int linea, int cual = 0)
 {
-    for (int i = 0; i <= UltimaSesion; ++i)
-        if (Sesiones[i].Linea == linea && Sesiones[i].Pieza == 0 && cual-- == 0) return BuscaCabezaAnillo(i);
+    for (int i = 0; i <= Escuela().UltimaSesion; ++i)
+        if (Escuela().Sesiones[i].Linea == linea && Escuela().Sesiones[i].Pieza == 0 && cual-- == 0)
+            return BuscaCabezaAnillo(i);
     return -1;
 }
 
@@ -82,8 +84,8 @@ inline int RingDeLinea(int linea, int cual = 0)
 inline void ColoreaAsignaturas()
 {
     const int32_t colores[] = {0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF, 0xFFFF00};
-    for (int i = 0; i < NumNomAsig && i < 6; ++i)
-        NomAsig[i].COLORFONDO = colores[i];
+    for (int i = 0; i < Escuela().NumNomAsig && i < 6; ++i)
+        Escuela().NomAsig[i].COLORFONDO = colores[i];
 }
 
 inline void CreaEscuela()
@@ -101,7 +103,7 @@ class FormularioGeneracion : public gen_prueba::ConGeneracion
         plat::FijaDirPrograma(carpeta_.Ruta());
         ConGeneracion::SetUp();
         ColoreaAsignaturas();
-        Potencia = 1;
+        Escuela().Potencia = 1;
         SiembraAzar(11);
         RunEnCurso() = TRunGeneracion{};
     }
@@ -117,7 +119,7 @@ class FormularioGeneracion : public gen_prueba::ConGeneracion
     {
         RunEnCurso().ModoGeneracion = modo;
         RunEnCurso().UltimaSesionTratada = -1;
-        PreguntarComprobaciones = modo == TModoGeneracion::PonerTodas ? 1 : 0;
+        Escuela().PreguntarComprobaciones = modo == TModoGeneracion::PonerTodas ? 1 : 0;
         IniciaDialogoGeneracion();
     }
 

@@ -7,6 +7,7 @@
 #include "model/Arbol.h"
 #include "model/Busqueda.h"
 #include "model/Combinaciones.h"
+#include "model/Escuela.h"
 #include "model/Generacion.h"
 #include "model/InterfazGeneracion.h"
 #include "model/ParamGen.h"
@@ -65,8 +66,8 @@ struct InterfazPrueba : InterfazGeneracion
     {
         ++respaldos;
         // What a writer of the user's save would do; the engine must undo it.
-        SolucionModificada = 0;
-        DatosModificados = 0;
+        Escuela().SolucionModificada = 0;
+        Escuela().DatosModificados = 0;
         return 1;
     }
     void CierraDialogo() override { ++cierres; }
@@ -109,7 +110,7 @@ inline bool MismoAnilloDe(int a, int b)
     if (a == b) return true;
     int m = a;
     for (int k = 0; k < MaxPasosAnillo; ++k) {
-        m = Sesiones[m].Siguiente;
+        m = Escuela().Sesiones[m].Siguiente;
         if (m == a) return false;
         if (m == b) return true;
     }
@@ -126,7 +127,7 @@ inline std::string CompruebaHorario(bool prohibiciones = true)
     const int celdas = CeldasSemana();
     const int celdasDia = CeldasDia();
     auto cubre = [&](int s, int c) {
-        const TSesion& ses = Sesiones[s];
+        const TSesion& ses = Escuela().Sesiones[s];
         if (ses.Posicion < 0) return false;
         const int inicio = ses.Posicion;
         for (int k = 0; k < ses.Duracion; ++k) {
@@ -142,24 +143,24 @@ inline std::string CompruebaHorario(bool prohibiciones = true)
             for (int c = 0; c < celdas; ++c) {
                 const int v = arr[e].Ocupacion[c];
                 if (v < 0) continue;
-                if (v > UltimaSesion || Sesiones[v].Linea >= MaxLineasAsig) {
+                if (v > Escuela().UltimaSesion || Escuela().Sesiones[v].Linea >= MaxLineasAsig) {
                     err << tipo << e << " cell " << c << " names record " << v << "; ";
                     continue;
                 }
-                if (!cubre(v, c) || de(Sesiones[v]) != e)
+                if (!cubre(v, c) || de(Escuela().Sesiones[v]) != e)
                     err << tipo << e << " cell " << c << " holds " << v << " which is not there; ";
             }
         }
     };
-    revisa(Grupos, NumGrupos, "group ", GrupoDe);
-    revisa(Profes, NumProfes, "teacher ", ProfeDe);
-    revisa(Aulas, NumAulas, "room ", AulaDe);
+    revisa(Escuela().Grupos, Escuela().NumGrupos, "group ", GrupoDe);
+    revisa(Escuela().Profes, Escuela().NumProfes, "teacher ", ProfeDe);
+    revisa(Escuela().Aulas, Escuela().NumAulas, "room ", AulaDe);
 
-    for (int s = 0; s <= UltimaSesion; ++s) {
-        const TSesion& ses = Sesiones[s];
+    for (int s = 0; s <= Escuela().UltimaSesion; ++s) {
+        const TSesion& ses = Escuela().Sesiones[s];
         if (ses.Linea >= MaxLineasAsig || ses.Posicion < 0) continue;
         const int ent[3] = {GrupoDe(ses), ProfeDe(ses), AulaDe(ses)};
-        TEntidad* arr[3] = {Grupos, Profes, Aulas};
+        TEntidad* arr[3] = {Escuela().Grupos, Escuela().Profes, Escuela().Aulas};
         for (int k = 0; k < ses.Duracion; ++k) {
             const int x = ses.Posicion + k;
             if (x / celdasDia != ses.Posicion / celdasDia) break;
@@ -188,17 +189,17 @@ struct Foto
     {
         Foto f;
         const int celdas = CeldasSemana();
-        for (TEntidad* arr : {Grupos, Profes, Aulas})
+        for (TEntidad* arr : {Escuela().Grupos, Escuela().Profes, Escuela().Aulas})
             for (int e = 0; e < 8; ++e)
                 for (int c = 0; c < celdas; ++c) {
                     const int v = arr[e].Ocupacion[c];
                     f.ocupacion.push_back(v < 0 ? -1 : v);
                 }
-        for (int s = 0; s <= UltimaSesion; ++s) {
-            f.posiciones.push_back(Sesiones[s].Posicion);
-            f.profes.push_back(Sesiones[s].IdProfElegido);
-            f.aulas.push_back(Sesiones[s].IdAulaElegida);
-            f.marcas.push_back(Sesiones[s].Marcas);
+        for (int s = 0; s <= Escuela().UltimaSesion; ++s) {
+            f.posiciones.push_back(Escuela().Sesiones[s].Posicion);
+            f.profes.push_back(Escuela().Sesiones[s].IdProfElegido);
+            f.aulas.push_back(Escuela().Sesiones[s].IdAulaElegida);
+            f.marcas.push_back(Escuela().Sesiones[s].Marcas);
         }
         return f;
     }
@@ -228,7 +229,7 @@ inline void IniciaRun(TModoGeneracion modo = TModoGeneracion::PonerTodas)
     RunEnCurso().ModoGeneracion = modo;
     IniciaDialogoGeneracion();
     RunEnCurso().UltimaSesionTratada = -1;
-    ParamGen.Poniendo = 1;
+    Escuela().ParamGen.Poniendo = 1;
     RunEnCurso().EstadoGeneracion = EstadoEnMarcha;
     FijaSemillaGeneracion(7);
     SiembraAzar(7);

@@ -4,6 +4,7 @@
 // placed straight into the occupancy grids. No preparation runs, so each test
 // states exactly the sessions it draws.
 #include "model/Colocacion.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/FormatoCelda.h"
 #include "model/Idioma.h"
@@ -27,10 +28,11 @@ class HorarioDibujo
         CreaModelo();
         ReiniciaEstado();
         BorraSolucion(1);
-        NumDias = dias;
-        NumHoras = horas;
-        MediasHoras = SesionesMitadHora = medias;
-        Corte1 = Corte2 = Corte3 = Corte4 = Corte5 = Corte6 = 0;
+        Escuela().NumDias = dias;
+        Escuela().NumHoras = horas;
+        Escuela().MediasHoras = Escuela().SesionesMitadHora = medias;
+        Escuela().Corte1 = Escuela().Corte2 = Escuela().Corte3 = Escuela().Corte4 = Escuela().Corte5 =
+            Escuela().Corte6 = 0;
         ReconstruyeBloquesDia();
         TextosPresentacionPorDefecto();
         const char* dias7[] = {"Lunes", "Martes", "Miercoles", "Jueves", "Viernes", "Sabado", "Domingo"};
@@ -55,21 +57,21 @@ class HorarioDibujo
     }
     static int Profe(const std::string& abrev, const std::string& nombre = "")
     {
-        return Entidad(Profes, NumProfes, abrev, nombre);
+        return Entidad(Escuela().Profes, Escuela().NumProfes, abrev, nombre);
     }
-    static int Aula(const std::string& abrev) { return Entidad(Aulas, NumAulas, abrev); }
+    static int Aula(const std::string& abrev) { return Entidad(Escuela().Aulas, Escuela().NumAulas, abrev); }
     // A group whose GRUPO letter is `letra`.
     static int Grupo(const std::string& abrev, const std::string& letra = "")
     {
-        const int i = Entidad(Grupos, NumGrupos, abrev);
-        std::memset(Grupos[i].Nombre, 0, sizeof Grupos[i].Nombre);
-        Copia(Grupos[i].GRUPO(), 2, letra);
+        const int i = Entidad(Escuela().Grupos, Escuela().NumGrupos, abrev);
+        std::memset(Escuela().Grupos[i].Nombre, 0, sizeof Escuela().Grupos[i].Nombre);
+        Copia(Escuela().Grupos[i].GRUPO(), 2, letra);
         return i;
     }
     static int Asignatura(const std::string& abrev, int32_t fondo = 0x00FFFFFF, int32_t tinta = 0)
     {
-        const int i = NumNomAsig++;
-        TNombreAsig& n = NomAsig[i];
+        const int i = Escuela().NumNomAsig++;
+        TNombreAsig& n = Escuela().NomAsig[i];
         n.Id = i;
         Copia(n.ABREV, sizeof n.ABREV, abrev);
         Copia(n.ABREV8, sizeof n.ABREV8, abrev);
@@ -80,8 +82,8 @@ class HorarioDibujo
     }
     static int Linea(int asig, int grupo, int prof, int aula, int nalum = 0, int ncon = VACIO)
     {
-        const int i = NumLineasAsig++;
-        TLineaAsig& l = LineasAsig[i];
+        const int i = Escuela().NumLineasAsig++;
+        TLineaAsig& l = Escuela().LineasAsig[i];
         std::memset(static_cast<void*>(&l), 0, sizeof l);
         l.ID = i;
         l.IdNomAsig = asig;
@@ -101,10 +103,10 @@ class HorarioDibujo
     {
         const int primero = sesiones_;
         auto pieza = [&](int l, int k) {
-            TSesion& s = Sesiones[sesiones_];
+            TSesion& s = Escuela().Sesiones[sesiones_];
             RegistroDeLinea(s, l);
-            s.NCON = LineasAsig[l].NCON;
-            s.NCONFLEX = LineasAsig[l].NCONFLEX;
+            s.NCON = Escuela().LineasAsig[l].NCON;
+            s.NCONFLEX = Escuela().LineasAsig[l].NCONFLEX;
             s.Duracion = static_cast<int8_t>(Paso());
             s.Pieza = static_cast<int16_t>(k);
             s.NumPiezas = static_cast<int16_t>(piezas);
@@ -116,8 +118,8 @@ class HorarioDibujo
             for (int k = 0; k < piezas; ++k)
                 pieza(l, k);
         for (int i = primero; i < sesiones_; ++i)
-            Sesiones[i].Siguiente = i + 1 < sesiones_ ? i + 1 : primero;
-        UltimaSesion = sesiones_ - 1;
+            Escuela().Sesiones[i].Siguiente = i + 1 < sesiones_ ? i + 1 : primero;
+        Escuela().UltimaSesion = sesiones_ - 1;
         return primero;
     }
     // Places a ring at hour `hora` (0-based) of day `dia`, first half-hour.
@@ -129,7 +131,7 @@ class HorarioDibujo
                           std::initializer_list<const char*> lineas)
     {
         for (int i = 0; i < MaxTextosLibres; ++i) {
-            TTextoLibre& t = TextosLibres[i];
+            TTextoLibre& t = Escuela().TextosLibres[i];
             if (t.Posicion != -1) continue;
             t.Posicion = static_cast<int16_t>(dia * CeldasDia() + celda);
             t.IdProf = prof;

@@ -4,6 +4,7 @@
 // data-entry options put back when the test ends.
 #include "common/ModuloPrueba.h"
 #include "dataentry/ui/MarcoDatos.h"
+#include "model/Escuela.h"
 #include "platform/qt/ModeloTabla.h"
 #include "platform/qt/RejillaTabla.h"
 
@@ -32,10 +33,10 @@ class ConMarco : public ConModulo
             delete p->data();
         panelInfo.reset();
         ServiciosDelMarco() = {};
-        EventosActivos = 1;
-        VistaPrGrAs = 0;
-        ConexionesFlexibles = 0;
-        ProfIndeterminado = 0;
+        Escuela().EventosActivos = 1;
+        Escuela().VistaPrGrAs = 0;
+        Escuela().ConexionesFlexibles = 0;
+        Escuela().ProfIndeterminado = 0;
         ConModulo::TearDown();
     }
     TMarcoDatos& Crea(int modo)

@@ -2,6 +2,7 @@
 // An empty cell matrix of a connection made by hand for tests: `filas` rows
 // of `columnas` cells and the block row, every cell reset.
 #include "model/Claves.h"
+#include "model/Escuela.h"
 #include "model/Modelo.h"
 
 #include <cstddef>
@@ -10,7 +11,7 @@ namespace tvtest {
 
 inline void CreaMatriz(int n, int reparto, int filas, int columnas)
 {
-    TConexion& c = Conexiones[n];
+    TConexion& c = Escuela().Conexiones[n];
     delete[] c.Celdas;
     c.Filas = filas;
     c.Columnas = columnas;
@@ -23,7 +24,7 @@ inline void CreaMatriz(int n, int reparto, int filas, int columnas)
 // Frees what CreaMatriz made.
 inline void LiberaMatriz(int n)
 {
-    TConexion& c = Conexiones[n];
+    TConexion& c = Escuela().Conexiones[n];
     delete[] c.Celdas;
     c.Celdas = nullptr;
     c.Filas = c.Columnas = c.Reparto = 0;

@@ -4,6 +4,7 @@
 // own set-up call this one first:
 //     ASSERT_NO_FATAL_FAILURE(ConModeloLimpio::SetUp());
 #include "ModeloVacio.h"
+#include "model/Escuela.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ class ConModeloLimpio : public ::testing::Test
     void SetUp() override
     {
         ModeloVacio();
-        ASSERT_NE(NomAsig, nullptr) << "the model could not be created";
+        ASSERT_NE(Escuela().NomAsig, nullptr) << "the model could not be created";
     }
     void TearDown() override { LiberaModelo(); }
 };

@@ -3,6 +3,7 @@
 // solution, the shared flags and the data set's own parameters reset. The
 // starting point of every test that builds a school (and of the fixture in
 // ModeloLimpio.h).
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
 
@@ -14,9 +15,9 @@ inline void ModeloVacio()
     CreaModelo();
     ReiniciaEstado();
     BorraSolucion(1);
-    MediasHoras = SesionesMitadHora = 0;
-    ProfIndeterminado = AulaIndeterminada = ConexionesFlexibles = 0;
-    MacrosPref = VistaPrGrAs = ImpedirCambiarNombres = 0;
+    Escuela().MediasHoras = Escuela().SesionesMitadHora = 0;
+    Escuela().ProfIndeterminado = Escuela().AulaIndeterminada = Escuela().ConexionesFlexibles = 0;
+    Escuela().MacrosPref = Escuela().VistaPrGrAs = Escuela().ImpedirCambiarNombres = 0;
     ReconstruyeBloquesDia();
 }
 

@@ -10,6 +10,7 @@
 #include "dataentry/InterfazMarco.h"
 #include "dataentry/Modulo.h"
 #include "dataentry/Transferencia.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
 
@@ -77,7 +78,7 @@ class ConModulo : public ::testing::Test
     {
         modulo.reset();
         ReiniciaEstadoMarco();
-        ImpedirCambiarNombres = 0;
+        Escuela().ImpedirCambiarNombres = 0;
         LiberaModelo();
     }
     TDataMod& M() { return *modulo; }

@@ -2,13 +2,14 @@
 // A session record made by hand for tests of the placement and of the week's
 // resizing: session i of line i with a group, a teacher and a room, a ring of
 // its own, unplaced; `duracion` in half hours.
+#include "model/Escuela.h"
 #include "model/Modelo.h"
 
 namespace tvtest {
 
 inline TSesion& SesionSuelta(int i, int grupo, int prof, int aula, int duracion)
 {
-    TSesion& s = Sesiones[i];
+    TSesion& s = Escuela().Sesiones[i];
     s.Linea = i;
     s.IdGrupo = grupo;
     s.IdProf = prof;

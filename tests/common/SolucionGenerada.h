@@ -8,6 +8,7 @@
 #include "dataentry/Esquema.h"
 #include "dataentry/Modulo.h"
 #include "dataentry/Transferencia.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Generacion.h"
 #include "model/InterfazGeneracion.h"
@@ -36,11 +37,11 @@ class SolucionGenerada : public ::testing::Test
     void SetUp() override
     {
         CreaEscuelaPrueba();
-        for (int p = 0; p < NumProfes; ++p)
-            Profes[p].MAXHDIA = MaxHorasProfDia;
+        for (int p = 0; p < Escuela().NumProfes; ++p)
+            Escuela().Profes[p].MAXHDIA = Escuela().MaxHorasProfDia;
         ReiniciaParamGen();
         FijaSemillaGeneracion(11);
-        Potencia = 1;
+        Escuela().Potencia = 1;
         InterfazGeneracion ui;
         GeneraHorario(TModoGeneracion::PonerTodas, ui);
         FormatosCeldaPorDefecto();
@@ -60,7 +61,7 @@ class SolucionGenerada : public ::testing::Test
         modulo.reset();
         FijaSemillaGeneracion(std::nullopt);
         RellenaFilasVista({}, 0);
-        HayErrores = 0;
+        Escuela().HayErrores = 0;
         LiberaModelo();
         CreaModelo();
         ReiniciaEstado();

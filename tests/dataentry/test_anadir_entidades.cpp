@@ -3,6 +3,7 @@
 #include "dataentry/AnadirEntidades.h"
 
 #include "common/ModuloPrueba.h"
+#include "model/Escuela.h"
 #include "model/Modelo.h"
 #include "platform/Tabla.h"
 
@@ -28,7 +29,7 @@ class AnadirEntidades : public tvtest::ConModulo
         t("ABREV").FijaTexto(abrev);
         t("NOMBRE").FijaTexto(nombre);
         t.Publica();
-        TEntidad* modelo = std::string(tabla) == "prof.dbf" ? Profes : Aulas;
+        TEntidad* modelo = std::string(tabla) == "prof.dbf" ? Escuela().Profes : Escuela().Aulas;
         modelo[id].Id = id;
     }
 
@@ -62,8 +63,8 @@ TEST_F(AnadirEntidades, BloqueLlenaHuecosDeLaNumeracionYSeGuardaConSusHuecosYSlo
 {
     Fila("prof.dbf", 10, 0, "Pr01", "Ana");
     Fila("prof.dbf", 20, 2, "Pr03", "Luis");
-    MaxHorasProfDia = 6;
-    MinHorasProfDia = 1;
+    Escuela().MaxHorasProfDia = 6;
+    Escuela().MinHorasProfDia = 1;
     PreparaCopiaAnadir(M(), ClaseEntidad::Profe);
     BloqueAnadir b = Profes3();
     b.depart = "Matem\xE1ticas";
@@ -142,7 +143,7 @@ TEST_F(AnadirEntidades, ElProfesorProvisionalSinNombreSeBorraAlAbrir)
         PreparaCopiaAnadir(M(), ClaseEntidad::Profe);
         EXPECT_EQ(Columna("prof.dbf", "ABREV").size(), c.queda ? 1u : 0u);
         EXPECT_EQ(Columna("proftemp.dbf", "ABREV").size(), c.queda ? 1u : 0u);
-        EXPECT_EQ(Profes[0].Id == VACIO, !c.queda);
+        EXPECT_EQ(Escuela().Profes[0].Id == VACIO, !c.queda);
     }
 }
 
@@ -165,7 +166,7 @@ TEST_F(AnadirEntidades, UnaFusionDaSlotsDistintosAMasDeCienFilasNuevas)
 TEST_F(AnadirEntidades, LaFusionSeDetieneSinSlotLibre)
 {
     for (int i = 1; i < MaxProfes; ++i)
-        Profes[i].Id = i;
+        Escuela().Profes[i].Id = i;
     PreparaCopiaAnadir(M(), ClaseEntidad::Profe);
     BloqueAnadir b = Profes3();
     ASSERT_EQ(AnadeBloque(M(), ClaseEntidad::Profe, b), 3);
@@ -186,7 +187,7 @@ TEST_F(AnadirEntidades, UnDepartamentoEscritoDosVecesSeAnadeUnaVez)
 
 TEST_F(AnadirEntidades, NombresFijosNoImpidenAnadir)
 {
-    ImpedirCambiarNombres = 1;
+    Escuela().ImpedirCambiarNombres = 1;
     PreparaCopiaAnadir(M(), ClaseEntidad::Profe);
     ASSERT_EQ(AnadeBloque(M(), ClaseEntidad::Profe, Profes3()), 3);
     EXPECT_EQ(FusionaCopia(M(), ClaseEntidad::Profe).anadidos, 3);

@@ -7,6 +7,7 @@
 #include "common/ModuloPrueba.h"
 #include "dataentry/Plantillas.h"
 #include "dataentry/Transferencia.h"
+#include "model/Escuela.h"
 #include "model/Modelo.h"
 #include "platform/Tabla.h"
 
@@ -95,11 +96,11 @@ class AnadirGrupoPrueba : public tvtest::ConModulo
         tvtest::AnadeNomAsig("XX", "Taller");
         const int g = tvtest::AnadeGrupo("E1A", "ESO", "1");
         const int l = tvtest::AnadeLinea("MAT", "E1A", "", "", "4", "1111");
-        tvtest::Pon(LineasAsig[l].ACTIV, "XX");
+        tvtest::Pon(Escuela().LineasAsig[l].ACTIV, "XX");
         tvtest::AnadeLinea("XX", "E1A", "", "", "2", "11");
-        UltimaSesion = 0;
-        Sesiones[0].Linea = l;
-        Sesiones[0].IdGrupo = g;
+        Escuela().UltimaSesion = 0;
+        Escuela().Sesiones[0].Linea = l;
+        Escuela().Sesiones[0].IdGrupo = g;
         EscribeModelo();
     }
 };
@@ -183,7 +184,7 @@ TEST_F(AnadirGrupoPrueba, ANewGroupIsWrittenWithFreeSlotsNewNamesAndRenumberedNa
     tvtest::AnadeGrupo("B1A", "BACH", "1");
     tvtest::AnadeLinea("MAT", "B1A", "", "", "3", "111");
     EscribeModelo();
-    ImpedirCambiarNombres = 1; // the dialog writes through its own cursors
+    Escuela().ImpedirCambiarNombres = 1; // the dialog writes through its own cursors
     Abre();
     ag->CargaListas("E1A");
     ag->MueveAGrupo(1); // REL
@@ -219,7 +220,7 @@ TEST_F(AnadirGrupoPrueba, ANewGroupIsWrittenWithFreeSlotsNewNamesAndRenumberedNa
     EXPECT_EQ(n("ABREV8").ComoTexto(), "RELIGION");
     EXPECT_EQ(n("NOMBRE").ComoTexto(), "Religi\xF3n");
     EXPECT_EQ(n("POND").ComoEntero(), 1);
-    EXPECT_EQ(n("COLORFONDO").ComoTexto(), std::to_string(PaletaColores[3]));
+    EXPECT_EQ(n("COLORFONDO").ComoTexto(), std::to_string(Escuela().PaletaColores[3]));
     EXPECT_EQ(n("ESTILOFOND").ComoEntero(), 4);
     EXPECT_EQ(n("COLORFUENT").ComoTexto(), "0");
 
@@ -228,9 +229,9 @@ TEST_F(AnadirGrupoPrueba, ANewGroupIsWrittenWithFreeSlotsNewNamesAndRenumberedNa
     LeeNomAsig(M());
     LeeAsig(M());
     LeeGrupos(M());
-    EXPECT_EQ(NumLineasAsig, 5);
-    EXPECT_STREQ(Grupos[1].ABREV, "E1A");
-    EXPECT_STREQ(NomAsig[3].ABREV, "REL");
+    EXPECT_EQ(Escuela().NumLineasAsig, 5);
+    EXPECT_STREQ(Escuela().Grupos[1].ABREV, "E1A");
+    EXPECT_STREQ(Escuela().NomAsig[3].ABREV, "REL");
 }
 
 TEST_F(AnadirGrupoPrueba, CreatingAnExistingGroupReplacesItsLinesKeepingTheirFields)
@@ -247,7 +248,7 @@ TEST_F(AnadirGrupoPrueba, CreatingAnExistingGroupReplacesItsLinesKeepingTheirFie
     EXPECT_EQ(Columna("asig.dbf", "ASIG", "N", "ID"), (std::vector<std::string>{"LCL|0", "MAT|1", "XX|2"}));
     EXPECT_EQ(Columna("asig.dbf", "ACTIV", "N"), (std::vector<std::string>{"", "XX", ""}));
     EXPECT_EQ(Columna("asig.dbf", "SESI", "N"), (std::vector<std::string>{"1111", "1111", "11"}));
-    EXPECT_EQ(NumLineasAsig, 0);
+    EXPECT_EQ(Escuela().NumLineasAsig, 0);
     // The group's row is left as it was.
     EXPECT_EQ(Columna("grup.DBF", "ABREV", "", "N"), (std::vector<std::string>{"E1A|1"}));
 }
@@ -266,9 +267,9 @@ TEST_F(AnadirGrupoPrueba, DeletingACreatedGroupRemovesItsLinesAndTheGroupFromThe
     ASSERT_EQ(g2("ABREV").ComoTexto(), "E1A");
     g2.Borra();
     EXPECT_EQ(Columna("asig.dbf", "GRUP", "N"), (std::vector<std::string>{"E1B", "E1B"}));
-    EXPECT_EQ(Grupos[0].Id, VACIO);
-    EXPECT_EQ(Sesiones[0].IdGrupo, VACIO);
-    EXPECT_EQ(LineasAsig[0].ID, VACIO);
+    EXPECT_EQ(Escuela().Grupos[0].Id, VACIO);
+    EXPECT_EQ(Escuela().Sesiones[0].IdGrupo, VACIO);
+    EXPECT_EQ(Escuela().LineasAsig[0].ID, VACIO);
 
     // The group created here gives its slot back.
     g2.Primero();
@@ -283,9 +284,9 @@ TEST_F(AnadirGrupoPrueba, DeletingACreatedGroupRemovesItsLinesAndTheGroupFromThe
     M().TablaAsig.FijaIndice("N");
     LeeAsig(M());
     LeeGrupos(M());
-    EXPECT_STREQ(Grupos[0].ABREV, "E1C");
-    EXPECT_EQ(Grupos[1].Id, VACIO);
-    EXPECT_EQ(Sesiones[0].IdGrupo, VACIO);
+    EXPECT_STREQ(Escuela().Grupos[0].ABREV, "E1C");
+    EXPECT_EQ(Escuela().Grupos[1].Id, VACIO);
+    EXPECT_EQ(Escuela().Sesiones[0].IdGrupo, VACIO);
 }
 
 TEST_F(AnadirGrupoPrueba, ThePlaceholderGroupGoesWhenTheDialogOpens)
@@ -298,7 +299,7 @@ TEST_F(AnadirGrupoPrueba, ThePlaceholderGroupGoesWhenTheDialogOpens)
         Abre();
         EXPECT_EQ(Columna("grup.DBF", "ABREV"),
                   std::string(abrev) == "10" ? std::vector<std::string>{} : std::vector<std::string>{abrev});
-        EXPECT_EQ(Grupos[0].Id, std::string(abrev) == "10" ? VACIO : 0) << abrev;
+        EXPECT_EQ(Escuela().Grupos[0].Id, std::string(abrev) == "10" ? VACIO : 0) << abrev;
         ag.reset();
     }
 }
@@ -341,7 +342,7 @@ TEST_F(AnadirGrupoPrueba, NoSlotOrNoAbbreviationWritesNoGroup)
     EXPECT_TRUE(Columna("grup.DBF", "ABREV").empty());
 
     for (int i = 0; i < MaxGrupos; ++i)
-        Grupos[i].Id = i;
+        Escuela().Grupos[i].Id = i;
     ag->CargaListas("E1A");
     const ResultadoCreacion r = ag->CreaGrupo(Grupo("E1A"));
     EXPECT_FALSE(r.completa);

@@ -2,6 +2,7 @@
 #include "dataentry/BarraFiltro.h"
 
 #include "common/ModeloVacio.h"
+#include "model/Escuela.h"
 #include "model/Modelo.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ class BarraFiltro : public ::testing::Test
     void SetUp() override
     {
         tvtest::ModeloVacio();
-        Conexiones[7].Reparto = 2;
+        Escuela().Conexiones[7].Reparto = 2;
     }
     void TearDown() override { LiberaModelo(); }
 };

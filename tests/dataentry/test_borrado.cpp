@@ -7,6 +7,7 @@
 #include "common/ModeloLimpio.h"
 #include "dataentry/Comprobaciones.h"
 #include "model/AuxAsig.h"
+#include "model/Escuela.h"
 #include "model/Idioma.h"
 #include "platform/Mensajes.h"
 
@@ -34,8 +35,8 @@ class Registro : public SumideroErrores
 // A session of a line, after the last one.
 int Sesion(int linea)
 {
-    escuela::LlenaSesion(Sesiones[++UltimaSesion], linea);
-    return UltimaSesion;
+    escuela::LlenaSesion(Escuela().Sesiones[++Escuela().UltimaSesion], linea);
+    return Escuela().UltimaSesion;
 }
 
 class Borrado : public tvtest::ConModeloLimpio
@@ -45,31 +46,32 @@ class Borrado : public tvtest::ConModeloLimpio
     {
         ASSERT_NO_FATAL_FAILURE(ConModeloLimpio::SetUp());
         CierraIdioma();
-        UltimaSesion = -1;
+        Escuela().UltimaSesion = -1;
         for (const char* a : {"MAT", "LEN", "GUA"})
             AnadeNomAsig(a);
-        NomAsig[2].ACTIV = 1;
+        Escuela().NomAsig[2].ACTIV = 1;
         for (const char* g : {"1A", "1B"})
-            Grupos[AnadeGrupo(g, "ESO", "1")].GRUPO()[0] = g[1];
+            Escuela().Grupos[AnadeGrupo(g, "ESO", "1")].GRUPO()[0] = g[1];
         for (const char* p : {"P1", "P2", "P3"})
-            AnadeEntidad(Profes, NumProfes, p);
+            AnadeEntidad(Escuela().Profes, Escuela().NumProfes, p);
         for (const char* a : {"A1", "A2"})
-            AnadeEntidad(Aulas, NumAulas, a);
+            AnadeEntidad(Escuela().Aulas, Escuela().NumAulas, a);
     }
 
     void TearDown() override
     {
-        ImpedirCambiarNombres = 0;
+        Escuela().ImpedirCambiarNombres = 0;
         ConModeloLimpio::TearDown();
     }
 
     // A line with its references resolved.
     int Linea(int asig, int grupo, int prof, int aula)
     {
-        const int i = AnadeLinea(NomAsig[asig].ABREV, grupo == VACIO ? "" : Grupos[grupo].ABREV,
-                                 prof == VACIO ? "" : Profes[prof].ABREV,
-                                 aula == VACIO ? "" : Aulas[aula].ABREV, "3", "21");
-        TLineaAsig& l = LineasAsig[i];
+        const int i =
+            AnadeLinea(Escuela().NomAsig[asig].ABREV, grupo == VACIO ? "" : Escuela().Grupos[grupo].ABREV,
+                       prof == VACIO ? "" : Escuela().Profes[prof].ABREV,
+                       aula == VACIO ? "" : Escuela().Aulas[aula].ABREV, "3", "21");
+        TLineaAsig& l = Escuela().LineasAsig[i];
         l.IdNomAsig = asig;
         l.IdGrupo = grupo;
         l.IdProf = prof;
@@ -79,16 +81,16 @@ class Borrado : public tvtest::ConModeloLimpio
 
     int FilaAsigProf(int asig, std::vector<int> profes)
     {
-        const int j = NumAsigProf++;
-        TAsigProf& a = AsigProf[j];
+        const int j = Escuela().NumAsigProf++;
+        TAsigProf& a = Escuela().AsigProf[j];
         a.ID = j;
         a.IdNomAsig = asig;
-        Pon(a.ASIG, NomAsig[asig].ABREV);
+        Pon(a.ASIG, Escuela().NomAsig[asig].ABREV);
         Pon(a.NIVEL, "ESO");
         Pon(a.CURSO, "1");
         for (size_t c = 0; c < profes.size(); ++c) {
             a.IdProfes[c] = profes[c];
-            Pon(a.PR[c], Profes[profes[c]].ABREV);
+            Pon(a.PR[c], Escuela().Profes[profes[c]].ABREV);
             a.NGR[c] = 1;
         }
         return j;
@@ -98,19 +100,19 @@ class Borrado : public tvtest::ConModeloLimpio
 TEST_F(Borrado, UnusedTeacherIsFreedAsAResetLeavesIt)
 {
     Linea(0, 0, 0, 0);
-    Profes[1].Cuadro[3] = 'x';
-    Profes[1].Ocupacion[5] = 7;
-    int32_t* ocupacion = Profes[1].Ocupacion;
+    Escuela().Profes[1].Cuadro[3] = 'x';
+    Escuela().Profes[1].Ocupacion[5] = 7;
+    int32_t* ocupacion = Escuela().Profes[1].Ocupacion;
     EXPECT_FALSE(EntidadEnUso(ClaseEntidad::Profe, 1));
     ASSERT_TRUE(BorraEntidadModelo(ClaseEntidad::Profe, 1, false));
-    EXPECT_EQ(Profes[1].Id, VACIO);
-    EXPECT_STREQ(Profes[1].ABREV, "");
-    EXPECT_EQ(Profes[1].Ocupacion, ocupacion);
+    EXPECT_EQ(Escuela().Profes[1].Id, VACIO);
+    EXPECT_STREQ(Escuela().Profes[1].ABREV, "");
+    EXPECT_EQ(Escuela().Profes[1].Ocupacion, ocupacion);
     for (int c = 0; c < MaxCeldasSemana; ++c) {
-        ASSERT_EQ(Profes[1].Cuadro[c], '.');
-        ASSERT_EQ(Profes[1].Ocupacion[c], -1);
+        ASSERT_EQ(Escuela().Profes[1].Cuadro[c], '.');
+        ASSERT_EQ(Escuela().Profes[1].Ocupacion[c], -1);
     }
-    EXPECT_EQ(NumProfes, 3) << "a lower slot leaves the count";
+    EXPECT_EQ(Escuela().NumProfes, 3) << "a lower slot leaves the count";
     EXPECT_FALSE(BorraEntidadModelo(ClaseEntidad::Profe, MaxProfes, false));
     EXPECT_FALSE(BorraEntidadModelo(ClaseEntidad::Profe, -1, false));
 }
@@ -129,18 +131,20 @@ TEST_F(Borrado, EveryReferenceMakesAnEntityUsed)
          [this](int x) {
              FilaAsigProf(0, {0, 0, x});
          }},
-        {"session teacher", ClaseEntidad::Profe, [](int x) { Sesiones[Sesion(0)].IdProf = x; }},
-        {"chosen teacher", ClaseEntidad::Profe, [](int x) { Sesiones[Sesion(0)].IdProfElegido = x; }},
-        {"saved teacher", ClaseEntidad::Profe, [](int x) { Sesiones[Sesion(0)].IdProfGuardado = x; }},
-        {"replacing teacher", ClaseEntidad::Profe, [](int x) { Sesiones[Sesion(0)].IdProfR = x; }},
+        {"session teacher", ClaseEntidad::Profe, [](int x) { Escuela().Sesiones[Sesion(0)].IdProf = x; }},
+        {"chosen teacher", ClaseEntidad::Profe,
+         [](int x) { Escuela().Sesiones[Sesion(0)].IdProfElegido = x; }},
+        {"saved teacher", ClaseEntidad::Profe,
+         [](int x) { Escuela().Sesiones[Sesion(0)].IdProfGuardado = x; }},
+        {"replacing teacher", ClaseEntidad::Profe, [](int x) { Escuela().Sesiones[Sesion(0)].IdProfR = x; }},
         {"group of a line", ClaseEntidad::Grupo, [this](int x) { Linea(0, x, 0, 0); }},
-        {"session group", ClaseEntidad::Grupo, [](int x) { Sesiones[Sesion(0)].IdGrupo = x; }},
-        {"replacing group", ClaseEntidad::Grupo, [](int x) { Sesiones[Sesion(0)].IdGrupoR = x; }},
+        {"session group", ClaseEntidad::Grupo, [](int x) { Escuela().Sesiones[Sesion(0)].IdGrupo = x; }},
+        {"replacing group", ClaseEntidad::Grupo, [](int x) { Escuela().Sesiones[Sesion(0)].IdGrupoR = x; }},
         {"room of a line", ClaseEntidad::Aula, [this](int x) { Linea(0, 0, 0, x); }},
-        {"session room", ClaseEntidad::Aula, [](int x) { Sesiones[Sesion(0)].IdAula = x; }},
-        {"chosen room", ClaseEntidad::Aula, [](int x) { Sesiones[Sesion(0)].IdAulaElegida = x; }},
-        {"saved room", ClaseEntidad::Aula, [](int x) { Sesiones[Sesion(0)].IdAulaGuardada = x; }},
-        {"replacing room", ClaseEntidad::Aula, [](int x) { Sesiones[Sesion(0)].IdAulaR = x; }},
+        {"session room", ClaseEntidad::Aula, [](int x) { Escuela().Sesiones[Sesion(0)].IdAula = x; }},
+        {"chosen room", ClaseEntidad::Aula, [](int x) { Escuela().Sesiones[Sesion(0)].IdAulaElegida = x; }},
+        {"saved room", ClaseEntidad::Aula, [](int x) { Escuela().Sesiones[Sesion(0)].IdAulaGuardada = x; }},
+        {"replacing room", ClaseEntidad::Aula, [](int x) { Escuela().Sesiones[Sesion(0)].IdAulaR = x; }},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -153,7 +157,7 @@ TEST_F(Borrado, EveryReferenceMakesAnEntityUsed)
     }
     // A session past UltimaSesion is no session.
     ASSERT_NO_FATAL_FAILURE(SetUp());
-    Sesiones[0].IdAula = 1;
+    Escuela().Sesiones[0].IdAula = 1;
     EXPECT_FALSE(EntidadEnUso(ClaseEntidad::Aula, 1));
 }
 
@@ -161,21 +165,22 @@ TEST_F(Borrado, RoomOfTheLastSessionIsClearedEverywhere)
 {
     const int l = Linea(0, 0, 0, 1);
     const int s0 = Sesion(l);
-    Sesiones[s0].IdAula = 0;
+    Escuela().Sesiones[s0].IdAula = 0;
     const int s = Sesion(l);
-    Sesiones[s].IdAulaElegida = Sesiones[s].IdAulaGuardada = Sesiones[s].IdAulaR = 1;
-    Sesiones[s + 1].IdAula = 1; // past UltimaSesion: left alone
+    Escuela().Sesiones[s].IdAulaElegida = Escuela().Sesiones[s].IdAulaGuardada =
+        Escuela().Sesiones[s].IdAulaR = 1;
+    Escuela().Sesiones[s + 1].IdAula = 1; // past UltimaSesion: left alone
     ASSERT_TRUE(EntidadEnUso(ClaseEntidad::Aula, 1));
     ASSERT_TRUE(BorraEntidadModelo(ClaseEntidad::Aula, 1, true));
-    EXPECT_EQ(Sesiones[s].IdAula, VACIO);
-    EXPECT_EQ(Sesiones[s].IdAulaElegida, VACIO);
-    EXPECT_EQ(Sesiones[s].IdAulaGuardada, VACIO);
-    EXPECT_EQ(Sesiones[s].IdAulaR, VACIO);
-    EXPECT_EQ(Sesiones[s0].IdAula, 0);
-    EXPECT_EQ(Sesiones[s + 1].IdAula, 1);
-    EXPECT_STREQ(LineasAsig[l].AULA, "");
-    EXPECT_EQ(LineasAsig[l].IdAula, VACIO);
-    EXPECT_EQ(NumAulas, 1) << "the highest slot went: the count falls";
+    EXPECT_EQ(Escuela().Sesiones[s].IdAula, VACIO);
+    EXPECT_EQ(Escuela().Sesiones[s].IdAulaElegida, VACIO);
+    EXPECT_EQ(Escuela().Sesiones[s].IdAulaGuardada, VACIO);
+    EXPECT_EQ(Escuela().Sesiones[s].IdAulaR, VACIO);
+    EXPECT_EQ(Escuela().Sesiones[s0].IdAula, 0);
+    EXPECT_EQ(Escuela().Sesiones[s + 1].IdAula, 1);
+    EXPECT_STREQ(Escuela().LineasAsig[l].AULA, "");
+    EXPECT_EQ(Escuela().LineasAsig[l].IdAula, VACIO);
+    EXPECT_EQ(Escuela().NumAulas, 1) << "the highest slot went: the count falls";
 }
 
 TEST_F(Borrado, GroupDeletedFromItsLinesLeavesThemSound)
@@ -186,10 +191,10 @@ TEST_F(Borrado, GroupDeletedFromItsLinesLeavesThemSound)
     Linea(0, 0, 1, 1);
     ASSERT_TRUE(BorraEntidadModelo(ClaseEntidad::Grupo, 1, true));
     for (int i = 0; i < 3; ++i) {
-        EXPECT_STREQ(LineasAsig[i].GRUP, "");
-        EXPECT_EQ(LineasAsig[i].IdGrupo, VACIO);
+        EXPECT_STREQ(Escuela().LineasAsig[i].GRUP, "");
+        EXPECT_EQ(Escuela().LineasAsig[i].IdGrupo, VACIO);
     }
-    EXPECT_EQ(LineasAsig[3].IdGrupo, 0);
+    EXPECT_EQ(Escuela().LineasAsig[3].IdGrupo, 0);
     Registro r;
     CompruebaAsig(r);
     EXPECT_EQ(r.textos, std::vector<std::string>{"EN ASIGNATURAS"});
@@ -200,37 +205,37 @@ TEST_F(Borrado, TeacherIsClearedFromTeacherSubjectColumns)
     FilaAsigProf(0, {1, 0, 1});
     FilaAsigProf(1, {2});
     ASSERT_TRUE(BorraEntidadModelo(ClaseEntidad::Profe, 1, true));
-    const TAsigProf& a = AsigProf[0];
+    const TAsigProf& a = Escuela().AsigProf[0];
     EXPECT_EQ(a.IdProfes[0], VACIO);
     EXPECT_STREQ(a.PR[0], "");
     EXPECT_EQ(a.IdProfes[1], 0);
     EXPECT_STREQ(a.PR[1], "P1");
     EXPECT_EQ(a.IdProfes[2], VACIO);
     EXPECT_EQ(a.NGR[2], 1) << "the groups stay: the next check asks for a teacher";
-    EXPECT_EQ(AsigProf[1].IdProfes[0], 2);
+    EXPECT_EQ(Escuela().AsigProf[1].IdProfes[0], 2);
 }
 
 TEST_F(Borrado, SubjectNameLeavesADashWhereItWasUsed)
 {
     CreaAuxAsig();
     const int l = Linea(1, 0, 0, 0);
-    Pon(LineasAsig[l].ACTIV, "GUA");
-    LineasAsig[l].IdActiv = 2;
+    Pon(Escuela().LineasAsig[l].ACTIV, "GUA");
+    Escuela().LineasAsig[l].IdActiv = 2;
     const int m = Linea(2, 0, 0, 0);
     const int j = FilaAsigProf(2, {0});
     const int s = Sesion(m);
     ASSERT_TRUE(BorraNomAsigModelo(2));
-    EXPECT_EQ(NomAsig[2].Id, VACIO);
-    EXPECT_STREQ(NomAsig[2].ABREV, "");
-    EXPECT_EQ(NumNomAsig, 2);
-    EXPECT_STREQ(LineasAsig[l].ACTIV, "-");
-    EXPECT_EQ(LineasAsig[l].IdActiv, VACIO);
-    EXPECT_STREQ(LineasAsig[l].ASIG, "LEN");
-    EXPECT_STREQ(LineasAsig[m].ASIG, "-");
-    EXPECT_EQ(LineasAsig[m].IdNomAsig, VACIO);
-    EXPECT_STREQ(AsigProf[j].ASIG, "-");
-    EXPECT_EQ(AsigProf[j].IdNomAsig, VACIO);
-    EXPECT_EQ(Sesiones[s].IdNomAsig, VACIO);
+    EXPECT_EQ(Escuela().NomAsig[2].Id, VACIO);
+    EXPECT_STREQ(Escuela().NomAsig[2].ABREV, "");
+    EXPECT_EQ(Escuela().NumNomAsig, 2);
+    EXPECT_STREQ(Escuela().LineasAsig[l].ACTIV, "-");
+    EXPECT_EQ(Escuela().LineasAsig[l].IdActiv, VACIO);
+    EXPECT_STREQ(Escuela().LineasAsig[l].ASIG, "LEN");
+    EXPECT_STREQ(Escuela().LineasAsig[m].ASIG, "-");
+    EXPECT_EQ(Escuela().LineasAsig[m].IdNomAsig, VACIO);
+    EXPECT_STREQ(Escuela().AsigProf[j].ASIG, "-");
+    EXPECT_EQ(Escuela().AsigProf[j].IdNomAsig, VACIO);
+    EXPECT_EQ(Escuela().Sesiones[s].IdNomAsig, VACIO);
 
     Registro r;
     CompruebaAsig(r);
@@ -243,35 +248,36 @@ TEST_F(Borrado, CountsAreRecountedFromTheirOwnStart)
 {
     // Subject names, lines and teacher-subject rows: from the capacity down,
     // so a slot in use above a stale count is found.
-    NomAsig[10].Id = 10;
+    Escuela().NomAsig[10].Id = 10;
     ASSERT_TRUE(BorraNomAsigModelo(1));
-    EXPECT_EQ(NumNomAsig, 11);
+    EXPECT_EQ(Escuela().NumNomAsig, 11);
 
     Linea(0, 0, 0, 0);
     Linea(0, 0, 0, 0);
-    LineasAsig[20].ID = 20;
-    NumLineasAsig = 2;
+    Escuela().LineasAsig[20].ID = 20;
+    Escuela().NumLineasAsig = 2;
     ASSERT_TRUE(BorraLineaAsigModelo(1));
-    EXPECT_EQ(NumLineasAsig, 21);
-    EXPECT_EQ(LineasAsig[1].ID, VACIO);
-    EXPECT_EQ(LineasAsig[1].NCON, VACIO);
-    EXPECT_EQ(LineasAsig[1].IdProf, VACIO);
+    EXPECT_EQ(Escuela().NumLineasAsig, 21);
+    EXPECT_EQ(Escuela().LineasAsig[1].ID, VACIO);
+    EXPECT_EQ(Escuela().LineasAsig[1].NCON, VACIO);
+    EXPECT_EQ(Escuela().LineasAsig[1].IdProf, VACIO);
     ASSERT_TRUE(BorraLineaAsigModelo(20));
-    EXPECT_EQ(NumLineasAsig, 1);
+    EXPECT_EQ(Escuela().NumLineasAsig, 1);
 
     FilaAsigProf(0, {0});
     FilaAsigProf(0, {0});
     ASSERT_TRUE(BorraAsigProfModelo(1));
-    EXPECT_EQ(NumAsigProf, 1);
-    EXPECT_EQ(AsigProf[1].ID, VACIO);
-    EXPECT_EQ(AsigProf[1].IdProfes[0], VACIO);
+    EXPECT_EQ(Escuela().NumAsigProf, 1);
+    EXPECT_EQ(Escuela().AsigProf[1].ID, VACIO);
+    EXPECT_EQ(Escuela().AsigProf[1].IdProfes[0], VACIO);
 
     // Teachers, groups and rooms: from the old count down.
-    Profes[10].Id = 10;
+    Escuela().Profes[10].Id = 10;
     ASSERT_TRUE(BorraEntidadModelo(ClaseEntidad::Profe, 2, false));
-    EXPECT_EQ(NumProfes, 2) << "the highest used teacher went: the count falls to the next used slot + 1";
+    EXPECT_EQ(Escuela().NumProfes, 2)
+        << "the highest used teacher went: the count falls to the next used slot + 1";
     ASSERT_TRUE(BorraEntidadModelo(ClaseEntidad::Profe, 0, false));
-    EXPECT_EQ(NumProfes, 2);
+    EXPECT_EQ(Escuela().NumProfes, 2);
 }
 
 // ---- the rules of the delete handlers ----
@@ -310,14 +316,14 @@ TEST_F(Borrado, RulesAskOnlyAboutWhatIsInUse)
          true,
          0,
          V{"cambios+tablas"},
-         [] { return Profes[2].Id == VACIO; }},
+         [] { return Escuela().Profes[2].Id == VACIO; }},
         {"teacher in use, No",
          [](EfectosBorrado& e) { return ReglaBorrarEntidad(ClaseEntidad::Profe, 0, e); },
          {plat::Respuesta::No},
          false,
          1,
          V{},
-         [] { return Profes[0].Id == 0 && LineasAsig[0].IdProf == 0; }},
+         [] { return Escuela().Profes[0].Id == 0 && Escuela().LineasAsig[0].IdProf == 0; }},
         {"teacher in use, Yes",
          [](EfectosBorrado& e) { return ReglaBorrarEntidad(ClaseEntidad::Profe, 0, e); },
          {plat::Respuesta::Si},
@@ -325,8 +331,8 @@ TEST_F(Borrado, RulesAskOnlyAboutWhatIsInUse)
          1,
          V{"cambios+tablas", "asig", "asigprof"},
          [] {
-             return Profes[0].Id == VACIO && LineasAsig[0].IdProf == VACIO &&
-                    AsigProf[0].IdProfes[0] == VACIO;
+             return Escuela().Profes[0].Id == VACIO && Escuela().LineasAsig[0].IdProf == VACIO &&
+                    Escuela().AsigProf[0].IdProfes[0] == VACIO;
          }},
         {"room in use, Yes",
          [](EfectosBorrado& e) { return ReglaBorrarEntidad(ClaseEntidad::Aula, 0, e); },
@@ -334,35 +340,35 @@ TEST_F(Borrado, RulesAskOnlyAboutWhatIsInUse)
          true,
          1,
          V{"cambios+tablas", "asig"},
-         [] { return Aulas[0].Id == VACIO; }},
+         [] { return Escuela().Aulas[0].Id == VACIO; }},
         {"group in use, Yes",
          [](EfectosBorrado& e) { return ReglaBorrarEntidad(ClaseEntidad::Grupo, 0, e); },
          {plat::Respuesta::Si},
          true,
          1,
          V{"cambios+tablas", "asig"},
-         [] { return LineasAsig[0].IdGrupo == VACIO; }},
+         [] { return Escuela().LineasAsig[0].IdGrupo == VACIO; }},
         {"unused subject name",
          [](EfectosBorrado& e) { return ReglaBorrarNomAsig(1, e); },
          {},
          true,
          0,
          V{"cambios", "asig", "asigprof"},
-         [] { return NomAsig[1].Id == VACIO; }},
+         [] { return Escuela().NomAsig[1].Id == VACIO; }},
         {"subject name in use, No",
          [](EfectosBorrado& e) { return ReglaBorrarNomAsig(0, e); },
          {plat::Respuesta::No},
          false,
          1,
          V{},
-         [] { return NomAsig[0].Id == 0; }},
+         [] { return Escuela().NomAsig[0].Id == 0; }},
         {"subject name in use, Yes",
          [](EfectosBorrado& e) { return ReglaBorrarNomAsig(0, e); },
          {plat::Respuesta::Si},
          true,
          1,
          V{"cambios", "asig", "asigprof"},
-         [] { return NomAsig[0].Id == VACIO && std::string(LineasAsig[0].ASIG) == "-"; }},
+         [] { return Escuela().NomAsig[0].Id == VACIO && std::string(Escuela().LineasAsig[0].ASIG) == "-"; }},
         {"subject name in use, already confirmed",
          [](EfectosBorrado& e) {
              BorradoConfirmado ya;
@@ -372,7 +378,7 @@ TEST_F(Borrado, RulesAskOnlyAboutWhatIsInUse)
          true,
          0,
          V{"cambios", "asig", "asigprof"},
-         [] { return NomAsig[0].Id == VACIO; }},
+         [] { return Escuela().NomAsig[0].Id == VACIO; }},
         {"subject line",
          [](EfectosBorrado& e) {
              ReglaBorrarLineaAsig(0, e);
@@ -382,7 +388,7 @@ TEST_F(Borrado, RulesAskOnlyAboutWhatIsInUse)
          true,
          0,
          V{"cambios+tablas"},
-         [] { return LineasAsig[0].ID == VACIO && NumLineasAsig == 0; }},
+         [] { return Escuela().LineasAsig[0].ID == VACIO && Escuela().NumLineasAsig == 0; }},
         {"teacher-subject row",
          [](EfectosBorrado& e) {
              ReglaBorrarAsigProf(0, e);
@@ -392,7 +398,7 @@ TEST_F(Borrado, RulesAskOnlyAboutWhatIsInUse)
          true,
          0,
          V{"cambios+tablas"},
-         [] { return AsigProf[0].ID == VACIO && NumAsigProf == 0; }},
+         [] { return Escuela().AsigProf[0].ID == VACIO && Escuela().NumAsigProf == 0; }},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -418,7 +424,7 @@ TEST_F(Borrado, RulesAskOnlyAboutWhatIsInUse)
 TEST_F(Borrado, ProtectedNamesAreNeverDeleted)
 {
     Linea(0, 0, 0, 0);
-    ImpedirCambiarNombres = 1;
+    Escuela().ImpedirCambiarNombres = 1;
     plat::Contestador preguntas(plat::Respuesta::Si);
     Efectos e;
     EXPECT_FALSE(ReglaBorrarNomAsig(1, e));
@@ -427,11 +433,11 @@ TEST_F(Borrado, ProtectedNamesAreNeverDeleted)
     EXPECT_FALSE(ReglaBorrarEntidad(ClaseEntidad::Aula, 1, e));
     EXPECT_TRUE(e.hechos.empty());
     EXPECT_TRUE(preguntas.Cajas().empty());
-    EXPECT_EQ(NomAsig[1].Id, 1);
-    EXPECT_EQ(Profes[2].Id, 2);
+    EXPECT_EQ(Escuela().NomAsig[1].Id, 1);
+    EXPECT_EQ(Escuela().Profes[2].Id, 2);
     // Subject lines still go.
     ReglaBorrarLineaAsig(0, e);
-    EXPECT_EQ(LineasAsig[0].ID, VACIO);
+    EXPECT_EQ(Escuela().LineasAsig[0].ID, VACIO);
 }
 
 } // namespace

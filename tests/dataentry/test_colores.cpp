@@ -1,6 +1,7 @@
 // The stored form of subject and connection colours.
 #include "common/ModeloLimpio.h"
 #include "dataentry/Colores.h"
+#include "model/Escuela.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ TEST_F(ListaDeColores, BlancoNegroYLaPaleta)
     EXPECT_EQ(EntradaColorLista(25), "25=ffc0ff");
     EXPECT_EQ(EntradaColorLista(26), "");
     for (int i = 0; i < 24; ++i)
-        EXPECT_EQ(ColoresLista[i + 2], PaletaColores[i]) << i;
+        EXPECT_EQ(ColoresLista[i + 2], Escuela().PaletaColores[i]) << i;
     EXPECT_EQ(IndiceColorLista(0xFFFFFF), 0);
     EXPECT_EQ(IndiceColorLista(0x123456), -1);
 }

@@ -7,6 +7,7 @@
 #include "common/ModuloPrueba.h"
 #include "dataentry/Renumera.h"
 #include "dataentry/Transferencia.h"
+#include "model/Escuela.h"
 #include "model/Modelo.h"
 #include "platform/Deposito.h"
 #include "platform/Mensajes.h"
@@ -78,11 +79,11 @@ class ComandosLineas : public ConModulo
         }
         int enUso = 0;
         for (int i = 0; i < MaxLineasAsig; ++i) {
-            if (LineasAsig[i].ID == VACIO) continue;
+            if (Escuela().LineasAsig[i].ID == VACIO) continue;
             ++enUso;
             auto it = filas.find(i);
             ASSERT_NE(it, filas.end()) << "line " << i << " without a row";
-            EXPECT_EQ(it->second, LineasAsig[i].ASIG);
+            EXPECT_EQ(it->second, Escuela().LineasAsig[i].ASIG);
         }
         EXPECT_EQ(enUso, static_cast<int>(filas.size()));
     }
@@ -96,7 +97,7 @@ TEST_F(ComandosLineas, TresFilasCortadasSePeganJuntoALaFilaActualEnRanurasNuevas
     EXPECT_EQ(deposito->NumRegistros(), 3);
     EXPECT_EQ(Asig().NumRegistros(), 3);
     for (int i : {0, 1, 2})
-        EXPECT_EQ(LineasAsig[i].ID, VACIO) << "the cut lines' slots are freed";
+        EXPECT_EQ(Escuela().LineasAsig[i].ID, VACIO) << "the cut lines' slots are freed";
 
     ASSERT_TRUE(Asig().Localiza(plat::Filtro("N", "5")));
     EXPECT_EQ(PegaFilas(M(), Asig(), deposito.get()), 3);
@@ -107,12 +108,12 @@ TEST_F(ComandosLineas, TresFilasCortadasSePeganJuntoALaFilaActualEnRanurasNuevas
     EXPECT_EQ(conN5, 4) << "the pasted rows share the current row's N";
     // The freed slots are the first free ones again.
     for (int i : {0, 1, 2})
-        EXPECT_EQ(LineasAsig[i].ID, i);
+        EXPECT_EQ(Escuela().LineasAsig[i].ID, i);
     ModeloIgualATablas();
     // After the page check's reading nothing changes: no phantom line.
     Renumera(M(), Asig(), "N");
     LeeAsig(M());
-    EXPECT_EQ(NumLineasAsig, 6);
+    EXPECT_EQ(Escuela().NumLineasAsig, 6);
     ModeloIgualATablas();
 }
 
@@ -124,7 +125,7 @@ TEST_F(ComandosLineas, UnaCopiaSePegaDosVecesYLaSeleccionQueda)
     EXPECT_EQ(PegaFilas(M(), Asig(), deposito.get()), 1);
     EXPECT_EQ(PegaFilas(M(), Asig(), deposito.get()), 1);
     EXPECT_EQ(Asig().NumRegistros(), 8);
-    EXPECT_EQ(NumLineasAsig, 8);
+    EXPECT_EQ(Escuela().NumLineasAsig, 8);
     ModeloIgualATablas();
 }
 
@@ -137,7 +138,7 @@ TEST_F(ComandosLineas, NoSePegaEnOtraTablaNiSinRanuraLibre)
     EXPECT_EQ(M().TablaAsigProf.NumRegistros(), 0);
     // Every slot in use: the row is refused, no two rows share an ID.
     for (int i = 0; i < MaxLineasAsig; ++i)
-        if (LineasAsig[i].ID == VACIO) LineasAsig[i].ID = i;
+        if (Escuela().LineasAsig[i].ID == VACIO) Escuela().LineasAsig[i].ID = i;
     EXPECT_EQ(PegaFilas(M(), Asig(), deposito.get()), 0);
     EXPECT_FALSE(RecuperaFila(M(), Asig(), deposito.get()));
     EXPECT_EQ(Asig().NumRegistros(), 6);
@@ -151,7 +152,7 @@ TEST_F(ComandosLineas, BorrarSinSeleccionNoHaceNadaYConSeleccionLibraLasRanuras)
     sel = FilasConN(Asig(), {4, 6});
     ASSERT_TRUE(BorraFilas(M(), Asig(), sel));
     EXPECT_EQ(Asig().NumRegistros(), 4);
-    EXPECT_EQ(LineasAsig[3].ID, VACIO);
+    EXPECT_EQ(Escuela().LineasAsig[3].ID, VACIO);
     EXPECT_FALSE(deposito) << "delete keeps nothing";
     ModeloIgualATablas();
 }
@@ -167,7 +168,7 @@ TEST_F(ComandosLineas, SuprimirUnNombreUsadoPreguntaYRecuperarLoDevuelveDosVeces
         EXPECT_EQ(no.Cajas()[0].titulo, "Atenci\xF3n");
     }
     EXPECT_EQ(n.NumRegistros(), 3);
-    EXPECT_EQ(NomAsig[0].Id, 0);
+    EXPECT_EQ(Escuela().NomAsig[0].Id, 0);
     {
         plat::Contestador si(plat::Respuesta::Si);
         ASSERT_TRUE(n.Localiza(plat::Filtro("ABREV", "MAT")));
@@ -175,7 +176,7 @@ TEST_F(ComandosLineas, SuprimirUnNombreUsadoPreguntaYRecuperarLoDevuelveDosVeces
         EXPECT_EQ(si.Cajas().size(), 1u) << "asked once, not again by the delete rule";
     }
     EXPECT_EQ(n.NumRegistros(), 2);
-    EXPECT_EQ(NomAsig[0].Id, VACIO);
+    EXPECT_EQ(Escuela().NomAsig[0].Id, VACIO);
     EXPECT_EQ(deposito->NumRegistros(), 1);
     // Recovered before the current row, with its N, in a new slot each time.
     ASSERT_TRUE(n.Localiza(plat::Filtro("ABREV", "GUA")));
@@ -186,8 +187,8 @@ TEST_F(ComandosLineas, SuprimirUnNombreUsadoPreguntaYRecuperarLoDevuelveDosVeces
     EXPECT_EQ(n("ID").ComoEntero(), 0);
     ASSERT_TRUE(RecuperaFila(M(), n, deposito.get()));
     EXPECT_EQ(n("ID").ComoEntero(), 3);
-    EXPECT_EQ(NomAsig[3].Id, 3);
-    EXPECT_STREQ(NomAsig[3].ABREV, "MAT");
+    EXPECT_EQ(Escuela().NomAsig[3].Id, 3);
+    EXPECT_STREQ(Escuela().NomAsig[3].ABREV, "MAT");
     EXPECT_EQ(n.NumRegistros(), 4);
 }
 

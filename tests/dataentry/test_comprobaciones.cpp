@@ -8,6 +8,7 @@
 #include "common/EscuelaPrueba.h"
 #include "common/ModeloLimpio.h"
 #include "model/AuxAsig.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Idioma.h"
 #include "model/ServiciosDatos.h"
@@ -76,8 +77,8 @@ std::string EnLinea(const std::string& inicio, int r)
 int AsigProfFila(const char* asig, const char* nivel, const char* curso,
                  std::vector<std::pair<int, const char*>> columnas)
 {
-    const int j = NumAsigProf++;
-    TAsigProf& a = AsigProf[j];
+    const int j = Escuela().NumAsigProf++;
+    TAsigProf& a = Escuela().AsigProf[j];
     a.ID = j;
     Pon(a.ASIG, asig);
     Pon(a.NIVEL, nivel);
@@ -97,10 +98,10 @@ class Comprobaciones : public tvtest::ConModeloLimpio
         ASSERT_NO_FATAL_FAILURE(ConModeloLimpio::SetUp());
         CierraIdioma();
         ASSERT_EQ(CreaAuxAsig(), 1);
-        NumDias = 5;
-        NumHoras = 6;
-        MediasHoras = 0;
-        UltimaSesion = -1;
+        Escuela().NumDias = 5;
+        Escuela().NumHoras = 6;
+        Escuela().MediasHoras = 0;
+        Escuela().UltimaSesion = -1;
         std::fill(std::begin(FilaNomAsig), std::end(FilaNomAsig), 0);
         std::fill(std::begin(FilaAsigProf), std::end(FilaAsigProf), 0);
         std::fill(std::begin(FilaProf), std::end(FilaProf), 0);
@@ -120,17 +121,19 @@ class Comprobaciones : public tvtest::ConModeloLimpio
     {
         for (const char* a : {"MAT", "LEN", "EF"})
             AnadeNomAsig(a);
-        NomAsig[AnadeNomAsig("GUA")].ACTIV = 1;
+        Escuela().NomAsig[AnadeNomAsig("GUA")].ACTIV = 1;
         for (const char* g : {"1A", "1B", "2A"}) {
             const int i = AnadeGrupo(g, "ESO", g[0] == '1' ? "1" : "2");
-            Grupos[i].GRUPO()[0] = g[1];
-            std::memset(Grupos[i].Cuadro, '.', sizeof Grupos[i].Cuadro);
+            Escuela().Grupos[i].GRUPO()[0] = g[1];
+            std::memset(Escuela().Grupos[i].Cuadro, '.', sizeof Escuela().Grupos[i].Cuadro);
         }
         for (const char* p : {"P1", "P2"})
-            std::memset(Profes[AnadeEntidad(Profes, NumProfes, p)].Cuadro, '.', MaxCeldasSemana);
+            std::memset(Escuela().Profes[AnadeEntidad(Escuela().Profes, Escuela().NumProfes, p)].Cuadro, '.',
+                        MaxCeldasSemana);
         for (const char* a : {"A1", "GIM"})
-            std::memset(Aulas[AnadeEntidad(Aulas, NumAulas, a)].Cuadro, '.', MaxCeldasSemana);
-        Conexiones[7].Columnas = 4;
+            std::memset(Escuela().Aulas[AnadeEntidad(Escuela().Aulas, Escuela().NumAulas, a)].Cuadro, '.',
+                        MaxCeldasSemana);
+        Escuela().Conexiones[7].Columnas = 4;
     }
 
     // The rows after the check's header, which must be the first row.
@@ -175,10 +178,10 @@ std::vector<CasoLinea> CasosLinea()
          [] { AnadeLinea("", "1A", "P1", "A1", "3", "21"); },
          {{EnLinea(Desconocida, 1), 0, 0}}},
         {"activity that is a subject but no activity",
-         [] { Pon(LineasAsig[AnadeLinea("MAT", "1A", "P1", "A1", "3", "21")].ACTIV, "LEN"); },
+         [] { Pon(Escuela().LineasAsig[AnadeLinea("MAT", "1A", "P1", "A1", "3", "21")].ACTIV, "LEN"); },
          {{EnLinea("Actividad desconocida", 1), 0, 0}}},
         {"activity",
-         [] { Pon(LineasAsig[AnadeLinea("MAT", "1A", "P1", "A1", "3", "21")].ACTIV, "GUA"); },
+         [] { Pon(Escuela().LineasAsig[AnadeLinea("MAT", "1A", "P1", "A1", "3", "21")].ACTIV, "GUA"); },
          {}},
         {"empty group, teacher and room are allowed", [] { AnadeLinea("MAT", "", "", "", "3", "21"); }, {}},
         {"unknown group, teacher and room",
@@ -291,7 +294,7 @@ std::vector<CasoLinea> CasosLinea()
          {{EnLinea("Conexi\xF3n 7 usada como conexi\xF3n normal y como conexi\xF3n flexible", 1), 0, 8}}},
         {"plain number that is another line's flexible one",
          [] {
-             Conexiones[5].Columnas = 4;
+             Escuela().Conexiones[5].Columnas = 4;
              AnadeLinea("MAT", "1A", "P1", "A1", "3", "21", 5, 7, 1, "2");
              AnadeLinea("LEN", "1B", "P2", "A1", "3", "21", 2, 5, 1, "2");
          },
@@ -322,7 +325,7 @@ std::vector<CasoLinea> CasosLinea()
           {"Conex. normal 3 usada dentro y fuera de conex. flexible 7. L\xEDnea n\xBA 1", 0, 8}}},
         {"plain connection in two flexible ones",
          [] {
-             Conexiones[8].Columnas = 4;
+             Escuela().Conexiones[8].Columnas = 4;
              AnadeLinea("MAT", "1A", "P1", "A1", "3", "21", 3, 7, 1, "2");
              AnadeLinea("LEN", "1B", "P2", "A1", "3", "21", 3, 8, 2, "2");
          },
@@ -422,15 +425,15 @@ TEST_F(Comprobaciones, SubjectLineCheckTrimsAndNoticesHalfHours)
                "1\xBD  ",
                VACIO, VACIO, VACIO, "");
     Asig();
-    EXPECT_STREQ(LineasAsig[0].ASIG, "MAT");
-    EXPECT_STREQ(LineasAsig[0].GRUP, "1A");
-    EXPECT_STREQ(LineasAsig[0].SESI, "1\xBD"
-                                     "1\xBD");
-    EXPECT_EQ(MediasHoras, 1);
+    EXPECT_STREQ(Escuela().LineasAsig[0].ASIG, "MAT");
+    EXPECT_STREQ(Escuela().LineasAsig[0].GRUP, "1A");
+    EXPECT_STREQ(Escuela().LineasAsig[0].SESI, "1\xBD"
+                                               "1\xBD");
+    EXPECT_EQ(Escuela().MediasHoras, 1);
     // Never cleared by the check.
-    Pon(LineasAsig[0].SESI, "21");
+    Pon(Escuela().LineasAsig[0].SESI, "21");
     Asig();
-    EXPECT_EQ(MediasHoras, 1);
+    EXPECT_EQ(Escuela().MediasHoras, 1);
 }
 
 TEST_F(Comprobaciones, LevelHoursCountHalfHoursWhenTheWeekHasThem)
@@ -438,7 +441,7 @@ TEST_F(Comprobaciones, LevelHoursCountHalfHoursWhenTheWeekHasThem)
     // With half hours the matrix columns are half hours: 2 hours of
     // connected sessions fill 4 columns.
     LlenaEscuela();
-    MediasHoras = 1;
+    Escuela().MediasHoras = 1;
     AnadeLinea("MAT", "1A", "P1", "A1", "3", "21", VACIO, 7, 1, "2");
     AnadeLinea("LEN", "1A", "P2", "A1", "3", "21", VACIO, 7, 1, "1");
     const std::vector<Fila> f = Asig();
@@ -452,12 +455,12 @@ TEST_F(Comprobaciones, SubjectLinesAreReportedUnderTheirRowNumber)
     AnadeLinea("MAT", "1A", "P1", "A1", "3", "21");
     AnadeLinea("XX", "1A", "P1", "A1", "3", "21");
     AnadeLinea("YY", "1A", "P1", "A1", "3", "21");
-    LineasAsig[0].ID = VACIO; // a free slot in between never counts
-    AuxAsig[1].N = 7;         // numbered by the table
-    AuxAsig[2].N = 0;         // never numbered: its slot + 1
-    NumLineasAsig = 1;        // recounted by the check
+    Escuela().LineasAsig[0].ID = VACIO; // a free slot in between never counts
+    Escuela().AuxAsig[1].N = 7;         // numbered by the table
+    Escuela().AuxAsig[2].N = 0;         // never numbered: its slot + 1
+    Escuela().NumLineasAsig = 1;        // recounted by the check
     const std::vector<Fila> f = Asig();
-    EXPECT_EQ(NumLineasAsig, 3);
+    EXPECT_EQ(Escuela().NumLineasAsig, 3);
     EXPECT_EQ(f, ConTabla({{EnLinea(Desconocida, 7), 6, 0}, {EnLinea(Desconocida, 3), 2, 0}}, "ASIG"));
 }
 
@@ -467,7 +470,7 @@ TEST_F(Comprobaciones, UndeterminedTeacherIsCheckedForEveryGroupOfItsAbbreviatio
     // A second group 2A (level ESO 2) and a free slot that still reads 2A.
     const int g = AnadeGrupo("2A", "ESO", "3");
     const int libre = AnadeGrupo("2A", "ESO", "4");
-    Grupos[libre].Id = VACIO;
+    Escuela().Grupos[libre].Id = VACIO;
     (void)g;
     AnadeLinea("LEN", "2A", "*", "A1", "3", "21");
     EXPECT_EQ(Asig(), ConTabla({{EnLinea("Profesor '*' no definido en asig. de profesores", 1), 0, 8},
@@ -481,21 +484,21 @@ TEST_F(Comprobaciones, ErroresEnAsigFollowsTheRowsAboutSubjectLines)
     LlenaEscuela();
     const int l = AnadeLinea("MAT", "1A", "P1", "A1", "3", "21");
     ErroresEnAsig = 1;
-    HayErrores = 0;
+    Escuela().HayErrores = 0;
     CompruebaAsig(SumideroTablaErrores());
     EXPECT_EQ(ErroresEnAsig, 0) << "cleared at the start; the header sets nothing";
-    EXPECT_EQ(HayErrores, 0);
+    EXPECT_EQ(Escuela().HayErrores, 0);
     ASSERT_EQ(d.filas.size(), 1u);
     EXPECT_EQ(d.filas[0].tabla, "ASIG");
 
-    Pon(LineasAsig[l].ASIG, "XX");
+    Pon(Escuela().LineasAsig[l].ASIG, "XX");
     CompruebaAsig(SumideroTablaErrores());
     EXPECT_EQ(ErroresEnAsig, 1);
-    EXPECT_EQ(HayErrores, 1);
+    EXPECT_EQ(Escuela().HayErrores, 1);
 
     // A finding about another table leaves it alone.
     ErroresEnAsig = 0;
-    NomAsig[0].POND = 0;
+    Escuela().NomAsig[0].POND = 0;
     CompruebaNomAsig(SumideroTablaErrores());
     EXPECT_EQ(ErroresEnAsig, 0);
 }
@@ -528,17 +531,17 @@ TEST_F(Comprobaciones, TranslatedHeaderAndTextsAreUsedAndCut)
 TEST_F(Comprobaciones, EmptySubjectNameTableStillGetsItsHeader)
 {
     tvtest::DatosFalsos d;
-    HayErrores = 1;
+    Escuela().HayErrores = 1;
     CompruebaNomAsig(SumideroTablaErrores());
     ASSERT_EQ(d.filas.size(), 1u);
     EXPECT_EQ(d.filas[0].texto, "EN NOMBRES DE ASIGNATURAS");
     EXPECT_EQ(d.filas[0].tabla, "NOMASG");
     EXPECT_EQ(d.filas[0].linea, -1);
     EXPECT_EQ(d.filas[0].item, -1);
-    EXPECT_EQ(HayErrores, 1) << "a header row sets nothing and clears nothing";
-    HayErrores = 0;
+    EXPECT_EQ(Escuela().HayErrores, 1) << "a header row sets nothing and clears nothing";
+    Escuela().HayErrores = 0;
     CompruebaNomAsig(SumideroTablaErrores());
-    EXPECT_EQ(HayErrores, 0);
+    EXPECT_EQ(Escuela().HayErrores, 0);
 }
 
 struct CasoNombres
@@ -573,7 +576,7 @@ TEST_F(Comprobaciones, EachSubjectNameCaseGivesItsRowsInOrder)
          {{"Abreviatura repetida en n\xBA 1", 0, 0}, {"Abreviatura repetida en n\xBA 2", 1, 0}}},
         {"no abbreviation and weighting 0, two empty names are not repeated",
          [] {
-             NomAsig[AnadeNomAsig("")].POND = 0;
+             Escuela().NomAsig[AnadeNomAsig("")].POND = 0;
              AnadeNomAsig(" ");
          },
          {{EnLinea("Sin abreviatura", 1), 0, 0},
@@ -582,7 +585,7 @@ TEST_F(Comprobaciones, EachSubjectNameCaseGivesItsRowsInOrder)
         {"weightings 1 to 5 and 6, rows in table order",
          [] {
              for (int p = 1; p <= 6; ++p)
-                 NomAsig[AnadeNomAsig(std::string(1, static_cast<char>('A' + p)))].POND =
+                 Escuela().NomAsig[AnadeNomAsig(std::string(1, static_cast<char>('A' + p)))].POND =
                      static_cast<uint8_t>(p);
              const int orden[] = {6, 5, 4, 3, 2, 1};
              for (int i = 0; i < 6; ++i)
@@ -593,7 +596,7 @@ TEST_F(Comprobaciones, EachSubjectNameCaseGivesItsRowsInOrder)
          [] {
              AnadeNomAsig("MAT");
              const int i = AnadeNomAsig("MAT");
-             NomAsig[i].Id = VACIO;
+             Escuela().NomAsig[i].Id = VACIO;
          },
          {}},
     };
@@ -605,7 +608,7 @@ TEST_F(Comprobaciones, EachSubjectNameCaseGivesItsRowsInOrder)
         CompruebaNomAsig(r);
         EXPECT_EQ(Tras(r, {"EN NOMBRES DE ASIGNATURAS", "NOMASG", -1, -1}), ConTabla(c.filas, "NOMASG"));
     }
-    EXPECT_STREQ(NomAsig[0].ABREV, "MAT");
+    EXPECT_STREQ(Escuela().NomAsig[0].ABREV, "MAT");
 }
 
 // ---- teacher subjects ----
@@ -658,7 +661,7 @@ TEST_F(Comprobaciones, EachTeacherSubjectCaseGivesItsRowsInOrder)
           {EnLinea("No se ha asignado ning\xFAn profesor", 1), 0, 0}}},
         {"unknown subject, level and course of no group in use",
          [] {
-             Grupos[2].Id = VACIO; // 2A, the only group of ESO 2, is free
+             Escuela().Grupos[2].Id = VACIO; // 2A, the only group of ESO 2, is free
              AsigProfFila("XX ", "ESO", "2", {{1, "P1"}});
          },
          {{"No existe asignatura de l\xEDnea n\xBA 1", 0, 0},
@@ -677,9 +680,9 @@ TEST_F(Comprobaciones, EachTeacherSubjectCaseGivesItsRowsInOrder)
          [] {
              AsigProfFila("LEN", "ESO", "1", {{1, "P1"}});
              const int libre = AsigProfFila("LEN", "ESO", "1", {{0, ""}});
-             AsigProf[libre].ID = VACIO;
+             Escuela().AsigProf[libre].ID = VACIO;
              AnadeLinea("LEN", "1A", "P1", "A1", "3", "21");
-             LineasAsig[AnadeLinea("LEN", "1A", "*", "A1", "3", "21")].ID = VACIO;
+             Escuela().LineasAsig[AnadeLinea("LEN", "1A", "*", "A1", "3", "21")].ID = VACIO;
              AnadeLinea("LEN", "2A", "*", "A1", "3", "21");
          },
          {{"Suma de grupos en l\xEDnea 1 incorrecto (puestos: 1; en asignaturas:0)", 0, 0}}},
@@ -702,10 +705,10 @@ TEST_F(Comprobaciones, TeacherSubjectCheckTrimsItsTexts)
     AsigProfFila("LEN ", "ESO ", "1 ", {{1, "P1  "}});
     Registro r;
     CompruebaAsigProf(r);
-    EXPECT_STREQ(AsigProf[0].ASIG, "LEN");
-    EXPECT_STREQ(AsigProf[0].NIVEL, "ESO");
-    EXPECT_STREQ(AsigProf[0].CURSO, "1");
-    EXPECT_STREQ(AsigProf[0].PR[0], "P1");
+    EXPECT_STREQ(Escuela().AsigProf[0].ASIG, "LEN");
+    EXPECT_STREQ(Escuela().AsigProf[0].NIVEL, "ESO");
+    EXPECT_STREQ(Escuela().AsigProf[0].CURSO, "1");
+    EXPECT_STREQ(Escuela().AsigProf[0].PR[0], "P1");
 }
 
 // ---- teachers, groups and rooms ----
@@ -724,13 +727,13 @@ TEST_F(Comprobaciones, EachEntityCaseGivesItsRowsAndResult)
         {"sound groups", "Grup", [] {}, {}},
         {"group without letter",
          "Grup",
-         [] { Grupos[1].GRUPO()[0] = '\0'; },
+         [] { Escuela().Grupos[1].GRUPO()[0] = '\0'; },
          {{"Grupo n\xBA 2 sin grupo", 1, -1}}},
         {"new group",
          "grup",
          [] {
-             const int g = AnadeEntidad(Grupos, NumGrupos, "");
-             std::memset(Grupos[g].Cuadro, '.', MaxCeldasSemana);
+             const int g = AnadeEntidad(Escuela().Grupos, Escuela().NumGrupos, "");
+             std::memset(Escuela().Grupos[g].Cuadro, '.', MaxCeldasSemana);
          },
          {{"N\xBA 4 sin abreviatura", 3, -1},
           {"Grupo n\xBA 4 sin nivel", 3, -1},
@@ -739,7 +742,7 @@ TEST_F(Comprobaciones, EachEntityCaseGivesItsRowsAndResult)
         {"repeated teacher abbreviation, once trimmed",
          "PROF",
          [] {
-             Pon(Profes[1].ABREV, "P1 ");
+             Pon(Escuela().Profes[1].ABREV, "P1 ");
              FilaProf[0] = 2;
              FilaProf[1] = 1;
          },
@@ -747,19 +750,19 @@ TEST_F(Comprobaciones, EachEntityCaseGivesItsRowsAndResult)
         {"free slots are skipped and never repeat",
          "Aula",
          [] {
-             const int a = AnadeEntidad(Aulas, NumAulas, "A1");
-             Aulas[a].Id = VACIO;
-             Aulas[a].Cuadro[0] = 'q';
+             const int a = AnadeEntidad(Escuela().Aulas, Escuela().NumAulas, "A1");
+             Escuela().Aulas[a].Id = VACIO;
+             Escuela().Aulas[a].Cuadro[0] = 'q';
          },
          {}},
         {"bad grid characters inside the week",
          "Prof",
          [] {
-             Profes[0].Cuadro[0] = 'q';
-             Profes[0].Cuadro[50] = 'X';
-             Profes[0].Cuadro[60] = 'q';
+             Escuela().Profes[0].Cuadro[0] = 'q';
+             Escuela().Profes[0].Cuadro[50] = 'X';
+             Escuela().Profes[0].Cuadro[60] = 'q';
              for (int c = 1; c < 8; ++c)
-                 Profes[1].Cuadro[c] = ".pxzoad"[c - 1];
+                 Escuela().Profes[1].Cuadro[c] = ".pxzoad"[c - 1];
          },
          {{"Caracter incorrecto en el cuadro horario N\xBA 1", 0, -1},
           {"Caracter incorrecto en el cuadro horario N\xBA 1", 0, -1}}},
@@ -780,20 +783,20 @@ TEST_F(Comprobaciones, EachEntityCaseGivesItsRowsAndResult)
         EXPECT_EQ(Tras(r, {clases[k].cabecera, clases[k].tabla, -1, -1}), ConTabla(c.filas, clases[k].tabla));
     }
     // The last case's repairs stay in the model, outside the week nothing is touched.
-    EXPECT_EQ(Profes[0].Cuadro[0], '.');
-    EXPECT_EQ(Profes[0].Cuadro[50], '.');
-    EXPECT_EQ(Profes[0].Cuadro[60], 'q');
+    EXPECT_EQ(Escuela().Profes[0].Cuadro[0], '.');
+    EXPECT_EQ(Escuela().Profes[0].Cuadro[50], '.');
+    EXPECT_EQ(Escuela().Profes[0].Cuadro[60], 'q');
 }
 
 TEST_F(Comprobaciones, EntityKindWithoutRecordsWritesNothing)
 {
     LlenaEscuela();
-    for (int a = 0; a < NumAulas; ++a)
-        Aulas[a].Id = VACIO;
+    for (int a = 0; a < Escuela().NumAulas; ++a)
+        Escuela().Aulas[a].Id = VACIO;
     Registro r;
     EXPECT_EQ(CompruebaEntidades("Aula", -1, r), 0);
     EXPECT_TRUE(r.filas.empty());
-    NumAulas = 0;
+    Escuela().NumAulas = 0;
     EXPECT_EQ(CompruebaEntidades("Aula", -1, r), 0);
     EXPECT_EQ(CompruebaEntidades("Otra", -1, r), 0);
     EXPECT_TRUE(r.filas.empty());
@@ -803,14 +806,14 @@ TEST_F(Comprobaciones, EntityCheckStartsHayErroresAfresh)
 {
     tvtest::DatosFalsos d;
     LlenaEscuela();
-    NomAsig[0].POND = 0;
+    Escuela().NomAsig[0].POND = 0;
     CompruebaNomAsig(SumideroTablaErrores());
-    EXPECT_EQ(HayErrores, 1);
+    EXPECT_EQ(Escuela().HayErrores, 1);
     EXPECT_EQ(CompruebaEntidades("Prof", -1, SumideroTablaErrores()), 0);
-    EXPECT_EQ(HayErrores, 0) << "the caller keeps the earlier result itself";
-    Pon(Profes[1].ABREV, "");
+    EXPECT_EQ(Escuela().HayErrores, 0) << "the caller keeps the earlier result itself";
+    Pon(Escuela().Profes[1].ABREV, "");
     EXPECT_EQ(CompruebaEntidades("Prof", -1, SumideroTablaErrores()), 1);
-    EXPECT_EQ(HayErrores, 1);
+    EXPECT_EQ(Escuela().HayErrores, 1);
     // One slot alone.
     d.filas.clear();
     EXPECT_EQ(CompruebaEntidades("Prof", 0, SumideroTablaErrores()), 0);

@@ -12,6 +12,7 @@
 #include "dataentry/Transferencia.h"
 #include "model/AuxAsig.h"
 #include "model/Claves.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Idioma.h"
 #include "model/Pruebas.h"
@@ -103,7 +104,7 @@ class ComprobacionesModulo : public tvtest::ConModulo
         m = modulo.get();
         CierraIdioma();
         ASSERT_EQ(CreaAuxAsig(), 1);
-        EventosActivos = 1;
+        Escuela().EventosActivos = 1;
         // The row numbers of an earlier test's tables.
         for (int32_t* f : {FilaProf, FilaGrupo, FilaAula})
             std::fill(f, f + MaxProfes, 0);
@@ -112,7 +113,7 @@ class ComprobacionesModulo : public tvtest::ConModulo
     }
     void TearDown() override
     {
-        EventosActivos = 0;
+        Escuela().EventosActivos = 0;
         ConModulo::TearDown();
     }
 
@@ -136,8 +137,8 @@ TEST_F(ComprobacionesModulo, FindingsCarryTheRowOfTheTableOrder)
 {
     tvtest::DatosFalsos d;
     for (const char* p : {"P1", "", "P3"})
-        AnadeEntidad(Profes, NumProfes, p);
-    for (TEntidad* e = Profes; e < Profes + 3; ++e)
+        AnadeEntidad(Escuela().Profes, Escuela().NumProfes, p);
+    for (TEntidad* e = Escuela().Profes; e < Escuela().Profes + 3; ++e)
         std::memset(e->Cuadro, '.', MaxCeldasSemana);
     // Slot 1 is the first row of the table.
     Filas(m->TablaProf, {{30, 0}, {10, 1}, {20, 2}});
@@ -155,7 +156,7 @@ TEST_F(ComprobacionesModulo, FindingsCarryTheRowOfTheTableOrder)
 TEST_F(ComprobacionesModulo, OpenEmptyTableMeansNothingToCheck)
 {
     tvtest::DatosFalsos d;
-    AnadeEntidad(Aulas, NumAulas, "");
+    AnadeEntidad(Escuela().Aulas, Escuela().NumAulas, "");
     m->TablaAula.Abre();
     EXPECT_EQ(CompruebaEntidadesDatos(m, "Aula", -1), 0);
     EXPECT_TRUE(d.filas.empty());
@@ -179,8 +180,8 @@ TEST_F(ComprobacionesModulo, SubjectLinesAreNumberedInTheOrderOfTheirTable)
     m->TablaAsig("ASIG").FijaTexto("YY");
     CompruebaAsigDatos(m);
     EXPECT_EQ(m->TablaAsig.Estado(), plat::EstadoTabla::Navegando);
-    EXPECT_EQ(AuxAsig[0].N, 3);
-    EXPECT_EQ(AuxAsig[2].N, 1);
+    EXPECT_EQ(Escuela().AuxAsig[0].N, 3);
+    EXPECT_EQ(Escuela().AuxAsig[2].N, 1);
     ASSERT_EQ(d.filas.size(), 3u);
     EXPECT_EQ(d.filas[1].texto, "Asignatura desconocida en l\xEDnea n\xBA 3");
     EXPECT_EQ(d.filas[1].linea, 2);
@@ -193,17 +194,17 @@ TEST_F(ComprobacionesModulo, NothingRunsWhileEventsAreOff)
 {
     ServiciosModulo s;
     AnadeNomAsig("");
-    AnadeEntidad(Grupos, NumGrupos, "");
+    AnadeEntidad(Escuela().Grupos, Escuela().NumGrupos, "");
     const auto todas = [] {
         ServDatos().CompruebaNomAsig();
         ServDatos().CompruebaAsig();
         ServDatos().CompruebaAsigProf();
         return ServDatos().CompruebaEntidades("Grup", -1);
     };
-    EventosActivos = 0;
+    Escuela().EventosActivos = 0;
     EXPECT_EQ(todas(), 0);
     EXPECT_TRUE(s.filas.empty());
-    EventosActivos = 1;
+    Escuela().EventosActivos = 1;
     EXPECT_EQ(todas(), 1);
     EXPECT_EQ(s.filas.size(), 9u);
     EXPECT_EQ(m->TablaErrores.NumRegistros(), 9);
@@ -215,17 +216,17 @@ TEST_F(ComprobacionesModulo, NothingRunsWhileEventsAreOff)
 void EscuelaConFallos()
 {
     tvtest::CreaEscuelaPrueba();
-    NomAsig[1].POND = 0;
-    tvtest::Pon(LineasAsig[2].PROF, "P9");
-    LineasAsig[3].TIPO = 'X';
-    tvtest::Pon(LineasAsig[9].SESI, "2");
-    AsigProf[0].NGR[0] = 3;
-    Profes[2].Cuadro[0] = 'q';
-    tvtest::Pon(Aulas[1].ABREV, "A1");
-    for (int g = 0; g < NumGrupos; ++g)
-        Grupos[g].GRUPO()[0] = 'A';
-    Grupos[1].GRUPO()[0] = '\0';
-    EventosActivos = 1;
+    Escuela().NomAsig[1].POND = 0;
+    tvtest::Pon(Escuela().LineasAsig[2].PROF, "P9");
+    Escuela().LineasAsig[3].TIPO = 'X';
+    tvtest::Pon(Escuela().LineasAsig[9].SESI, "2");
+    Escuela().AsigProf[0].NGR[0] = 3;
+    Escuela().Profes[2].Cuadro[0] = 'q';
+    tvtest::Pon(Escuela().Aulas[1].ABREV, "A1");
+    for (int g = 0; g < Escuela().NumGrupos; ++g)
+        Escuela().Grupos[g].GRUPO()[0] = 'A';
+    Escuela().Grupos[1].GRUPO()[0] = '\0';
+    Escuela().EventosActivos = 1;
 }
 
 TEST_F(ComprobacionesModulo, FeasibilityChecksGiveTheSameRowsWithAndWithoutTables)
@@ -294,7 +295,7 @@ TEST_F(ComprobacionesModulo, DeletingAUsedRoomAsksInsideTheDeleteAndRewritesTheL
         EXPECT_EQ(preguntas.Cajas().size(), 1u);
     }
     EXPECT_EQ(aulas.NumRegistros(), 4);
-    EXPECT_EQ(Aulas[2].Id, 2);
+    EXPECT_EQ(Escuela().Aulas[2].Id, 2);
     EXPECT_EQ(CambiosPendientes, 0);
     {
         plat::Contestador preguntas(plat::Respuesta::Si);
@@ -302,8 +303,8 @@ TEST_F(ComprobacionesModulo, DeletingAUsedRoomAsksInsideTheDeleteAndRewritesTheL
         EXPECT_EQ(preguntas.Cajas().size(), 1u);
     }
     EXPECT_EQ(aulas.NumRegistros(), 3);
-    EXPECT_EQ(Aulas[2].Id, VACIO);
-    EXPECT_EQ(LineasAsig[6].IdAula, VACIO);
+    EXPECT_EQ(Escuela().Aulas[2].Id, VACIO);
+    EXPECT_EQ(Escuela().LineasAsig[6].IdAula, VACIO);
     EXPECT_EQ(CambiosPendientes, 1);
     EXPECT_EQ(TablasModificadas, 1);
     // asig.dbf was written again from memory.
@@ -327,7 +328,7 @@ TEST_F(ComprobacionesModulo, DeletingASubjectNameRewritesLinesAndTeacherSubjects
     plat::Contestador preguntas(plat::Respuesta::Si);
     EXPECT_TRUE(plat::SinAborto([&] { t.Borra(); }));
     EXPECT_EQ(preguntas.Cajas().size(), 1u);
-    EXPECT_EQ(NomAsig[2].Id, VACIO);
+    EXPECT_EQ(Escuela().NomAsig[2].Id, VACIO);
     ASSERT_TRUE(m->TablaAsigProf.Activa());
     m->TablaAsigProf.Primero();
     EXPECT_EQ(m->TablaAsigProf("ASIG").ComoTexto(), "-");
@@ -337,7 +338,7 @@ TEST_F(ComprobacionesModulo, DeletingASubjectNameRewritesLinesAndTeacherSubjects
     EXPECT_EQ(guiones, 1);
 
     // Protected names stay, also in the table.
-    ImpedirCambiarNombres = 1;
+    Escuela().ImpedirCambiarNombres = 1;
     t.Primero();
     EXPECT_FALSE(plat::SinAborto([&] { t.Borra(); }));
     EXPECT_EQ(t.NumRegistros(), 5);

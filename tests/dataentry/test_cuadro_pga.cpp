@@ -1,6 +1,7 @@
 // The teacher / group / subject cross table over the test school's lines.
 #include "common/EscuelaPrueba.h"
 #include "dataentry/CuadroPGA.h"
+#include "model/Escuela.h"
 
 #include <gtest/gtest.h>
 
@@ -23,14 +24,14 @@ class CuadroPGATest : public ::testing::Test
     void SetUp() override
     {
         CreaEscuelaPrueba();
-        for (int i = 0; i < NumLineasAsig; ++i)
-            ResuelveLineaPGA(LineasAsig[i]);
+        for (int i = 0; i < Escuela().NumLineasAsig; ++i)
+            ResuelveLineaPGA(Escuela().LineasAsig[i]);
         Listas();
     }
     void TearDown() override { LiberaModelo(); }
     void Listas()
     {
-        c.FijaListas(Todos(NumNomAsig), Todos(NumProfes), Todos(NumGrupos));
+        c.FijaListas(Todos(Escuela().NumNomAsig), Todos(Escuela().NumProfes), Todos(Escuela().NumGrupos));
         c.Calcula();
     }
     // Row of a teacher, column of a group, ... (positions + 1).
@@ -74,7 +75,7 @@ TEST_F(CuadroPGATest, RefusedAxisChoiceSpringsBack)
 
 TEST_F(CuadroPGATest, EmptyTeacherListGivesOnlyHeadings)
 {
-    c.FijaListas(Todos(NumNomAsig), {}, Todos(NumGrupos));
+    c.FijaListas(Todos(Escuela().NumNomAsig), {}, Todos(Escuela().NumGrupos));
     c.Calcula();
     EXPECT_EQ(c.NumFilas(), 0);
     EXPECT_EQ(c.LeeCelda(1, 1), VACIO);
@@ -85,7 +86,7 @@ TEST_F(CuadroPGATest, TwoLinesInOneCellCycleThroughOtraAsig)
 {
     // A second MAT of 1A with another teacher: both fall in (MAT, 1A).
     const int nueva = AnadeLinea("MAT", "1A", "P2", "A1", "2", "11");
-    ResuelveLineaPGA(LineasAsig[nueva]);
+    ResuelveLineaPGA(Escuela().LineasAsig[nueva]);
     c.FijaEjes('A', 'G');
     const int f = Pos(0), col = Pos(0);
     EXPECT_EQ(c.LeeCelda(f, col), nueva) << "the highest slot stays";
@@ -108,7 +109,7 @@ TEST_F(CuadroPGATest, TwoLinesInOneCellCycleThroughOtraAsig)
 
 TEST_F(CuadroPGATest, OtraAsigWithoutLinesLeavesTheCellEmpty)
 {
-    NumLineasAsig = 0;
+    Escuela().NumLineasAsig = 0;
     c.Calcula();
     c.OtraAsigCelda(1, 1);
     EXPECT_EQ(c.LeeCelda(1, 1), VACIO);
@@ -128,12 +129,12 @@ TEST_F(CuadroPGATest, SubjectTypedInEmptyCellCreatesTheLineThere)
     e.asig = "LENGUA";
     e.nhoras = "3";
     e.ncon = "";
-    const int antes = NumLineasAsig;
+    const int antes = Escuela().NumLineasAsig;
     const int i = c.Confirma(f, col, e);
     ASSERT_EQ(i, antes);
-    EXPECT_EQ(NumLineasAsig, antes + 1);
+    EXPECT_EQ(Escuela().NumLineasAsig, antes + 1);
     EXPECT_EQ(c.LeeCelda(f, col), i);
-    const TLineaAsig& l = LineasAsig[i];
+    const TLineaAsig& l = Escuela().LineasAsig[i];
     EXPECT_EQ(l.ID, i);
     EXPECT_STREQ(l.ASIG, "LENG") << "cut to the field";
     EXPECT_STREQ(l.PROF, "P3");
@@ -163,7 +164,7 @@ TEST_F(CuadroPGATest, EditorsRoundTripEveryField)
     e.nivelcon = "3";
     e.sesicon = "2";
     ASSERT_EQ(c.Confirma(f, col, e), 5);
-    const TLineaAsig& l = LineasAsig[5];
+    const TLineaAsig& l = Escuela().LineasAsig[5];
     EXPECT_STREQ(l.AULA, "A2");
     EXPECT_EQ(l.IdAula, 1);
     EXPECT_EQ(l.NALUM, 25);
@@ -178,14 +179,14 @@ TEST_F(CuadroPGATest, DragMovesTheLineAndRefillsTheOrigin)
 {
     // A second line of P1 / 1A (LEN), then drag the shown one (highest slot).
     const int otra = AnadeLinea("LEN", "1A", "P1", "A3", "1", "1");
-    ResuelveLineaPGA(LineasAsig[otra]);
+    ResuelveLineaPGA(Escuela().LineasAsig[otra]);
     c.Calcula();
     ASSERT_EQ(c.LeeCelda(1, 1), otra);
     // To P2 / 2A.
     const int i = c.Arrastra(1, 1, Pos(1), Pos(2));
     ASSERT_NE(i, VACIO);
     EXPECT_EQ(i, otra) << "the freed slot is the first free one";
-    const TLineaAsig& l = LineasAsig[i];
+    const TLineaAsig& l = Escuela().LineasAsig[i];
     EXPECT_STREQ(l.PROF, "P2");
     EXPECT_STREQ(l.GRUP, "2A");
     EXPECT_STREQ(l.ASIG, "LEN");
@@ -211,35 +212,35 @@ TEST_F(CuadroPGATest, CutCopyPasteDeleteOnCells)
     ASSERT_NE(a, VACIO);
     ASSERT_NE(b, VACIO);
     EXPECT_NE(a, b);
-    EXPECT_STREQ(LineasAsig[b].PROF, "P4");
-    EXPECT_STREQ(LineasAsig[b].GRUP, "2A");
-    EXPECT_STREQ(LineasAsig[b].SESI, "1111") << "other fields kept";
-    EXPECT_EQ(LineasAsig[b].IdProf, 3);
+    EXPECT_STREQ(Escuela().LineasAsig[b].PROF, "P4");
+    EXPECT_STREQ(Escuela().LineasAsig[b].GRUP, "2A");
+    EXPECT_STREQ(Escuela().LineasAsig[b].SESI, "1111") << "other fields kept";
+    EXPECT_EQ(Escuela().LineasAsig[b].IdProf, 3);
     // Cut frees the slot and empties the cell; pasting brings it back.
     c.Corta(1, 1);
-    EXPECT_EQ(LineasAsig[0].ID, VACIO);
+    EXPECT_EQ(Escuela().LineasAsig[0].ID, VACIO);
     EXPECT_EQ(c.LeeCelda(1, 1), VACIO);
     ASSERT_TRUE(c.Pega(1, 1));
     EXPECT_EQ(c.LeeCelda(1, 1), 0) << "the freed slot is reused";
     // Cutting an empty cell empties the clipboard: paste then does nothing.
     c.Corta(Pos(5), Pos(0));
     EXPECT_FALSE(c.HayCopia());
-    const int lineas = NumLineasAsig;
+    const int lineas = Escuela().NumLineasAsig;
     EXPECT_TRUE(c.Pega(Pos(5), Pos(0)));
-    EXPECT_EQ(NumLineasAsig, lineas);
+    EXPECT_EQ(Escuela().NumLineasAsig, lineas);
     EXPECT_EQ(c.LeeCelda(Pos(5), Pos(0)), VACIO);
     // Delete.
     c.Borra(Pos(3), Pos(2));
-    EXPECT_EQ(LineasAsig[b].ID, VACIO);
+    EXPECT_EQ(Escuela().LineasAsig[b].ID, VACIO);
     EXPECT_EQ(c.LeeCelda(Pos(3), Pos(2)), VACIO);
 }
 
 TEST_F(CuadroPGATest, PasteWithoutFreeSlotChangesNothing)
 {
     c.Copia(1, 1);
-    for (int i = NumLineasAsig; i < MaxLineasAsig; ++i)
-        LineasAsig[i].ID = i;
-    NumLineasAsig = MaxLineasAsig;
+    for (int i = Escuela().NumLineasAsig; i < MaxLineasAsig; ++i)
+        Escuela().LineasAsig[i].ID = i;
+    Escuela().NumLineasAsig = MaxLineasAsig;
     EXPECT_FALSE(c.Pega(Pos(3), Pos(0)));
     EXPECT_EQ(c.LeeCelda(Pos(3), Pos(0)), VACIO);
 }
@@ -247,14 +248,14 @@ TEST_F(CuadroPGATest, PasteWithoutFreeSlotChangesNothing)
 TEST_F(CuadroPGATest, LargeAxesAndLateSubjectSlots)
 {
     // 400 teachers against 400 groups, and a subject in slot 700.
-    for (int i = NumProfes; i < MaxProfes; ++i)
-        AnadeEntidad(Profes, NumProfes, "Q" + std::to_string(i));
-    for (int i = NumGrupos; i < MaxGrupos; ++i)
-        AnadeEntidad(Grupos, NumGrupos, "G" + std::to_string(i));
-    while (NumNomAsig < 701)
-        AnadeNomAsig("S" + std::to_string(NumNomAsig));
+    for (int i = Escuela().NumProfes; i < MaxProfes; ++i)
+        AnadeEntidad(Escuela().Profes, Escuela().NumProfes, "Q" + std::to_string(i));
+    for (int i = Escuela().NumGrupos; i < MaxGrupos; ++i)
+        AnadeEntidad(Escuela().Grupos, Escuela().NumGrupos, "G" + std::to_string(i));
+    while (Escuela().NumNomAsig < 701)
+        AnadeNomAsig("S" + std::to_string(Escuela().NumNomAsig));
     const int l = AnadeLinea("S700", "G399", "Q399", "", "1", "1");
-    ResuelveLineaPGA(LineasAsig[l]);
+    ResuelveLineaPGA(Escuela().LineasAsig[l]);
     Listas();
     EXPECT_EQ(c.LeeCelda(400, 400), l);
     EXPECT_EQ(c.LeeCelda(401, 400), VACIO);
@@ -265,10 +266,10 @@ TEST_F(CuadroPGATest, LargeAxesAndLateSubjectSlots)
 
 TEST_F(CuadroPGATest, ColoursFollowConnectionThenSubject)
 {
-    NomAsig[0].COLORFONDO = 0x123456;
-    NomAsig[0].COLORFUENT = 0x010101;
-    Conexiones[1].COLORFONDO = 0x00AA00;
-    Conexiones[1].COLORFUENT = 0x0000AA;
+    Escuela().NomAsig[0].COLORFONDO = 0x123456;
+    Escuela().NomAsig[0].COLORFUENT = 0x010101;
+    Escuela().Conexiones[1].COLORFONDO = 0x00AA00;
+    Escuela().Conexiones[1].COLORFUENT = 0x0000AA;
     // Active cell empty (P6 / 1A): no highlight.
     const int fv = Pos(5), cv = Pos(0);
     ColoresPGA k = c.ColoresCelda(1, 1, fv, cv);

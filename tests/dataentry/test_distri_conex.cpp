@@ -4,6 +4,7 @@
 #include "dataentry/DistriConex.h"
 #include "model/Claves.h"
 #include "model/Conexiones.h"
+#include "model/Escuela.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +24,10 @@ class DistriConexPrueba : public ConModeloLimpio
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(ConModeloLimpio::SetUp());
-        NumDias = 5;
-        NumHoras = 6;
+        Escuela().NumDias = 5;
+        Escuela().NumHoras = 6;
         DistriConex = EstadoDistriConex{};
-        UltimaSesion = -1;
+        Escuela().UltimaSesion = -1;
     }
     void TearDown() override
     {
@@ -36,8 +37,8 @@ class DistriConexPrueba : public ConModeloLimpio
     // A line of its own subject, group, teacher and room.
     int Linea(int ncon = VACIO, int prof = -1)
     {
-        const int i = NumLineasAsig++;
-        TLineaAsig& l = LineasAsig[i];
+        const int i = Escuela().NumLineasAsig++;
+        TLineaAsig& l = Escuela().LineasAsig[i];
         l.IdNomAsig = i;
         l.IdGrupo = i;
         l.IdProf = prof >= 0 ? prof : 100 + i;
@@ -56,14 +57,14 @@ class DistriConexPrueba : public ConModeloLimpio
             x->Duracion = 2;
             x->Pieza = static_cast<int16_t>(k);
             x->NumPiezas = static_cast<int16_t>(piezas);
-            x->Conexion = LineasAsig[l].NCON;
+            x->Conexion = Escuela().LineasAsig[l].NCON;
         }
     }
     // A placed session of the connection in cell (f, col), at slot `p`.
     void Coloca(int f, int col, int p)
     {
-        const int s = ++UltimaSesion;
-        TSesion& x = Sesiones[s];
+        const int s = ++Escuela().UltimaSesion;
+        TSesion& x = Escuela().Sesiones[s];
         x.Linea = ObtenCeldaConexion(kN, f, col)->Linea;
         x.NCON = VACIO;
         x.NCONFLEX = kN;
@@ -74,7 +75,7 @@ class DistriConexPrueba : public ConModeloLimpio
     std::vector<int> Fila(int f)
     {
         std::vector<int> v;
-        for (int col = 0; col < Conexiones[kN].Columnas; ++col)
+        for (int col = 0; col < Escuela().Conexiones[kN].Columnas; ++col)
             v.push_back(ObtenCeldaConexion(kN, f, col)->Linea);
         return v;
     }
@@ -96,7 +97,7 @@ TEST_F(DistriConexPrueba, UnaConexionPlanaNoCambia)
     EXPECT_FALSE(OtraCombinacion());
     EXPECT_FALSE(OtraCombinacionPorNivel(0));
     FijaConexion(true);
-    EXPECT_EQ(Conexiones[kN].Reparto, 0);
+    EXPECT_EQ(Escuela().Conexiones[kN].Reparto, 0);
     EXPECT_EQ(Fila(0), antes0);
     EXPECT_EQ(Fila(1), antes1);
 }

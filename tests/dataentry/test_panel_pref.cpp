@@ -4,6 +4,7 @@
 #include "common/EscuelaPrueba.h"
 #include "common/Restaura.h"
 #include "dataentry/PanelPref.h"
+#include "model/Escuela.h"
 #include "model/Preferencias.h"
 
 #include <gtest/gtest.h>
@@ -20,15 +21,15 @@ class PanelPrefTest : public ::testing::Test
     void SetUp() override
     {
         CreaEscuelaPrueba();
-        for (int i = 0; i < NumLineasAsig; ++i) {
-            LineasAsig[i].IdNomAsig = BuscaNomAsigPrueba(LineasAsig[i].ASIG);
+        for (int i = 0; i < Escuela().NumLineasAsig; ++i) {
+            Escuela().LineasAsig[i].IdNomAsig = BuscaNomAsigPrueba(Escuela().LineasAsig[i].ASIG);
         }
     }
     void TearDown() override { LiberaModelo(); }
     static int BuscaNomAsigPrueba(const char* a)
     {
-        for (int i = 0; i < NumNomAsig; ++i)
-            if (std::strcmp(NomAsig[i].ABREV, a) == 0) return i;
+        for (int i = 0; i < Escuela().NumNomAsig; ++i)
+            if (std::strcmp(Escuela().NomAsig[i].ABREV, a) == 0) return i;
         return VACIO;
     }
     EstadoPref Profesor(const char* abrev, const std::string& texto = "")
@@ -45,7 +46,7 @@ class PanelPrefTest : public ::testing::Test
 TEST_F(PanelPrefTest, CellPositionsFollowTheWeekOrder)
 {
     // Six hours a day: day d, hour h, half m at d*12 + h*2 + m.
-    ASSERT_EQ(NumHoras, 6);
+    ASSERT_EQ(Escuela().NumHoras, 6);
     EXPECT_EQ(PosicionCelda(0, 0), 0);
     EXPECT_EQ(PosicionCelda(0, 1), 1);
     EXPECT_EQ(PosicionCelda(2, 0), 4);
@@ -75,13 +76,13 @@ TEST_F(PanelPrefTest, KeysMarksAndAdvance)
     f = 6;
     c = 9;
     EXPECT_FALSE(SiguienteCelda(f, c));
-    Restaura medias(MediasHoras, 1);
+    Restaura medias(Escuela().MediasHoras, 1);
     f = 1;
     c = 1;
     ASSERT_TRUE(SiguienteCelda(f, c));
     EXPECT_EQ(c, 2);
     EXPECT_TRUE(ColumnaVisible(2));
-    MediasHoras = 0;
+    Escuela().MediasHoras = 0;
     EXPECT_FALSE(ColumnaVisible(2));
     EXPECT_FALSE(ColumnaVisible(11));
 }
@@ -102,14 +103,14 @@ TEST_F(PanelPrefTest, WholeHourEntrySetsBothHalvesAndMacroCellsStay)
     EXPECT_EQ(e.CuadroGuardado[pos + 1], 'z');
     EXPECT_FALSE(EditaCelda(e, pos, 'z')) << "nothing changed the second time";
     // In half-hour mode only that half.
-    Restaura medias(MediasHoras, 1);
+    Restaura medias(Escuela().MediasHoras, 1);
     EXPECT_TRUE(EditaCelda(e, pos + 2, 'p'));
     EXPECT_EQ(e.CuadroGuardado[pos + 3], '.');
 }
 
 TEST_F(PanelPrefTest, StoredFieldsSplitPastTwoHundredCells)
 {
-    Restaura dias(NumDias, 6), horas(NumHoras, 17);
+    Restaura dias(Escuela().NumDias, 6), horas(Escuela().NumHoras, 17);
     char cuadro[MaxCeldasSemana];
     std::memset(cuadro, '.', sizeof cuadro);
     cuadro[0] = 'x';
@@ -121,8 +122,8 @@ TEST_F(PanelPrefTest, StoredFieldsSplitPastTwoHundredCells)
     char vuelta[MaxCeldasSemana];
     CuadroDeCampos(c1, c2, vuelta);
     EXPECT_EQ(std::memcmp(vuelta, cuadro, 204), 0);
-    NumDias = 5;
-    NumHoras = 6;
+    Escuela().NumDias = 5;
+    Escuela().NumHoras = 6;
     CamposDeCuadro(cuadro, c1, c2);
     EXPECT_EQ(c1.size(), 60u);
     EXPECT_TRUE(c2.empty());
@@ -131,17 +132,18 @@ TEST_F(PanelPrefTest, StoredFieldsSplitPastTwoHundredCells)
 TEST_F(PanelPrefTest, SubjectLineGridIsComputedAndReadOnly)
 {
     // P1 may not teach on Monday's first cells: line 0 (MAT 1A P1) shows it.
-    NumEntidadesBusqueda = &NumProfes;
-    for (int i = 0; i < NumLineasAsig; ++i) {
-        LineasAsig[i].IdProf = VACIO;
-        for (int p = 0; p < NumProfes; ++p)
-            if (std::strcmp(Profes[p].ABREV, LineasAsig[i].PROF) == 0) LineasAsig[i].IdProf = p;
+    Escuela().NumEntidadesBusqueda = &Escuela().NumProfes;
+    for (int i = 0; i < Escuela().NumLineasAsig; ++i) {
+        Escuela().LineasAsig[i].IdProf = VACIO;
+        for (int p = 0; p < Escuela().NumProfes; ++p)
+            if (std::strcmp(Escuela().Profes[p].ABREV, Escuela().LineasAsig[i].PROF) == 0)
+                Escuela().LineasAsig[i].IdProf = p;
     }
-    std::memset(Profes[0].Cuadro, '.', MaxCeldasSemana);
-    Profes[0].Cuadro[0] = Profes[0].Cuadro[1] = 'x';
+    std::memset(Escuela().Profes[0].Cuadro, '.', MaxCeldasSemana);
+    Escuela().Profes[0].Cuadro[0] = Escuela().Profes[0].Cuadro[1] = 'x';
     EstadoPref e;
     e.Tipo = 's';
-    e.Linea = &LineasAsig[0];
+    e.Linea = &Escuela().LineasAsig[0];
     e.Abrev = "MAT";
     MuestraPreferencias(e);
     EXPECT_EQ(e.Editable, 0);

@@ -6,6 +6,7 @@
 #include "common/ModuloPrueba.h"
 #include "common/Restaura.h"
 #include "dataentry/Modulo.h"
+#include "model/Escuela.h"
 #include "model/Horas.h"
 #include "platform/Mensajes.h"
 #include "platform/Tabla.h"
@@ -136,14 +137,14 @@ TEST_F(Plantillas, NewNamesTakeTheirNumberAndColourFromTheInsertionRow)
     t.Anade();
     EXPECT_EQ(t("N").ComoEntero(), 7);
     EXPECT_EQ(t("POND").ComoEntero(), 1);
-    EXPECT_EQ(t("COLORFONDO").ComoTexto(), std::to_string(PaletaColores[7]));
+    EXPECT_EQ(t("COLORFONDO").ComoTexto(), std::to_string(Escuela().PaletaColores[7]));
     EXPECT_EQ(t("ESTILOFOND").ComoEntero(), 4);
     EXPECT_EQ(t("COLORFUENT").ComoTexto(), "0");
     t("ABREV").FijaTexto("MUS");
     t.Publica();
     RenumeraPlantilla(M(), t);
     EXPECT_EQ(t("N").ComoEntero(), 1);
-    EXPECT_EQ(t("COLORFONDO").ComoTexto(), std::to_string(PaletaColores[7]));
+    EXPECT_EQ(t("COLORFONDO").ComoTexto(), std::to_string(Escuela().PaletaColores[7]));
 }
 
 TEST_F(Plantillas, DuplicatesAreRefusedAndTheRowStaysOpen)

@@ -2,6 +2,7 @@
 // program folder.
 #include "common/ModuloPrueba.h"
 #include "dataentry/ReglasNuevoRegistro.h"
+#include "model/Escuela.h"
 #include "model/Modelo.h"
 #include "platform/Tabla.h"
 
@@ -30,9 +31,9 @@ struct CasoEntidad
 };
 
 const CasoEntidad CasosEntidad[] = {
-    {"profesores", &TDataMod::TablaProf, &Profes, &NumProfes, MaxProfes, true},
-    {"grupos", &TDataMod::TablaGrup, &Grupos, &NumGrupos, MaxGrupos, false},
-    {"aulas", &TDataMod::TablaAula, &Aulas, &NumAulas, MaxAulas, false},
+    {"profesores", &TDataMod::TablaProf, &Escuela().Profes, &Escuela().NumProfes, MaxProfes, true},
+    {"grupos", &TDataMod::TablaGrup, &Escuela().Grupos, &Escuela().NumGrupos, MaxGrupos, false},
+    {"aulas", &TDataMod::TablaAula, &Escuela().Aulas, &Escuela().NumAulas, MaxAulas, false},
 };
 
 // Marks model slot `i` of an entity array in use with number `n`.
@@ -53,8 +54,8 @@ class ReglasEntidad : public ConModulo
 // abbreviation "10", its defaults, is posted at once and is in the model.
 TEST_F(ReglasEntidad, LaPrimeraEntidadTieneN10YSeLeeEnSuRanura)
 {
-    MaxHorasProfDia = 6;
-    MinHorasProfDia = 1;
+    Escuela().MaxHorasProfDia = 6;
+    Escuela().MinHorasProfDia = 1;
     for (const CasoEntidad& c : CasosEntidad) {
         SCOPED_TRACE(c.nombre);
         plat::Tabla& t = M().*c.tabla;
@@ -117,7 +118,7 @@ TEST_F(ReglasEntidad, UnNQueNoCabeEnCuatroLetrasDejaLaAbreviaturaVacia)
     EXPECT_EQ(AbrevDeNumero(10), "10");
     EXPECT_EQ(AbrevDeNumero(9999), "9999");
     EXPECT_EQ(AbrevDeNumero(10000), "");
-    Usa(Profes, NumProfes, 0, 9995);
+    Usa(Escuela().Profes, Escuela().NumProfes, 0, 9995);
     M().TablaProf.Abre();
     M().TablaProf.Anade();
     EXPECT_EQ(M().TablaProf("N").ComoEntero(), 10005);
@@ -129,7 +130,7 @@ TEST_F(ReglasEntidad, UnNQueNoCabeEnCuatroLetrasDejaLaAbreviaturaVacia)
 TEST_F(ReglasEntidad, SinRanuraLibreOTablaLlenaLaFilaSeDescarta)
 {
     for (int i = 0; i < MaxProfes; ++i)
-        Usa(Profes, NumProfes, i, 10 * (i + 1));
+        Usa(Escuela().Profes, Escuela().NumProfes, i, 10 * (i + 1));
     plat::Tabla& t = M().TablaProf;
     t.Abre();
     t.Anade();
@@ -151,14 +152,14 @@ TEST_F(ReglasEntidad, SinRanuraLibreOTablaLlenaLaFilaSeDescarta)
     EXPECT_EQ(g.Estado(), plat::EstadoTabla::Navegando);
     EXPECT_EQ(g.NumRegistros(), MaxGrupos);
     EXPECT_EQ(g.NumSecuencia(), 1) << "on the first row";
-    EXPECT_EQ(NumGrupos, 0);
+    EXPECT_EQ(Escuela().NumGrupos, 0);
 }
 
 // With ImpedirCambiarNombres the names, teachers, groups and rooms refuse a
 // new row silently; subject lines and teacher-subject rows still come.
 TEST_F(ConModulo, ImpedirCambiarNombresRechazaNombresYEntidadesPeroNoLineas)
 {
-    ImpedirCambiarNombres = 1;
+    Escuela().ImpedirCambiarNombres = 1;
     for (plat::Tabla TDataMod::*tabla :
          {&TDataMod::TablaNomAsg, &TDataMod::TablaProf, &TDataMod::TablaGrup, &TDataMod::TablaAula}) {
         plat::Tabla& t = M().*tabla;
@@ -167,7 +168,7 @@ TEST_F(ConModulo, ImpedirCambiarNombresRechazaNombresYEntidadesPeroNoLineas)
         EXPECT_EQ(t.Estado(), plat::EstadoTabla::Navegando);
         EXPECT_EQ(t.NumRegistros(), 0);
     }
-    EXPECT_EQ(NumProfes, 0);
+    EXPECT_EQ(Escuela().NumProfes, 0);
     M().TablaAsig.Abre();
     M().TablaAsig.Anade();
     EXPECT_EQ(M().TablaAsig.Estado(), plat::EstadoTabla::Insertando);
@@ -190,10 +191,10 @@ TEST_F(ConModulo, UnNombreNuevoEnUnaTablaDeSieteFilas)
             t("N").FijaEntero(i + 1);
             t("ID").FijaEntero(i);
             t.Publica();
-            NomAsig[i].Id = i;
+            Escuela().NomAsig[i].Id = i;
         }
     }
-    NumNomAsig = 7;
+    Escuela().NumNomAsig = 7;
     std::vector<int> idDurante;
     const int sus = t.Suscribe([&](plat::Tabla&, plat::Campo* c) {
         if (c) idDurante.push_back(M().IdNuevo);
@@ -206,7 +207,7 @@ TEST_F(ConModulo, UnNombreNuevoEnUnaTablaDeSieteFilas)
     EXPECT_EQ(t("ID").ComoEntero(), 7);
     EXPECT_EQ(t("POND").ComoEntero(), 1);
     EXPECT_EQ(t("ESTILOFOND").ComoEntero(), 4);
-    EXPECT_EQ(t("COLORFONDO").ComoTexto(), std::to_string(PaletaColores[8]));
+    EXPECT_EQ(t("COLORFONDO").ComoTexto(), std::to_string(Escuela().PaletaColores[8]));
     EXPECT_EQ(t("COLORFONDO").ComoTexto(), std::to_string(0x2020FF));
     EXPECT_EQ(t("COLORFUENT").ComoTexto(), "0");
     ASSERT_FALSE(idDurante.empty());
@@ -214,7 +215,7 @@ TEST_F(ConModulo, UnNombreNuevoEnUnaTablaDeSieteFilas)
         EXPECT_EQ(v, 1);
     EXPECT_EQ(M().IdNuevo, -1);
     EXPECT_EQ(CambiosPendientes, 1);
-    EXPECT_EQ(NomAsig[7].Id, VACIO) << "the slot fills when the posted row is read";
+    EXPECT_EQ(Escuela().NomAsig[7].Id, VACIO) << "the slot fills when the posted row is read";
 }
 
 // The palette index is N mod 23: the 24th colour is never chosen.
@@ -223,9 +224,9 @@ TEST(ColorNuevo, ElIndiceDePaletaEsNMod23)
     LiberaModelo();
     ASSERT_EQ(CreaModelo(), 1);
     BorraModelo();
-    EXPECT_EQ(ColorFondoNuevo(8), std::to_string(PaletaColores[8]));
-    EXPECT_EQ(ColorFondoNuevo(23), std::to_string(PaletaColores[0]));
-    EXPECT_EQ(ColorFondoNuevo(22), std::to_string(PaletaColores[22]));
+    EXPECT_EQ(ColorFondoNuevo(8), std::to_string(Escuela().PaletaColores[8]));
+    EXPECT_EQ(ColorFondoNuevo(23), std::to_string(Escuela().PaletaColores[0]));
+    EXPECT_EQ(ColorFondoNuevo(22), std::to_string(Escuela().PaletaColores[22]));
     LiberaModelo();
 }
 
@@ -264,7 +265,7 @@ TEST_F(ReglasAsig, UnaLineaNuevaTomaLosValoresDeLaBarraDeFiltro)
         SCOPED_TRACE(c.nombre);
         marco.filtros = {
             {CajaFiltro::Asig, c.asig}, {CajaFiltro::Prof, c.prof}, {CajaFiltro::Conex, c.conex}};
-        Conexiones[12].Reparto = c.reparto;
+        Escuela().Conexiones[12].Reparto = c.reparto;
         plat::Tabla& t = M().TablaAsig;
         t.Abre();
         t.Anade();
@@ -295,7 +296,7 @@ TEST_F(ReglasAsig, UnaConexionQueNoEsNumeroCancelaLaInsercion)
 TEST_F(ReglasAsig, LaLineaTomaLaPrimeraRanuraLibreYOrdenaPorN)
 {
     tvtest::CreaEscuelaPrueba();
-    LineasAsig[3].ID = VACIO; // a hole
+    Escuela().LineasAsig[3].ID = VACIO; // a hole
     plat::Tabla& t = M().TablaAsig;
     t.Abre();
     EXPECT_EQ(t.Indice(), "ASIG");
@@ -324,8 +325,8 @@ TEST_F(ReglasAsig, LaLineaTomaLaPrimeraRanuraLibreYOrdenaPorN)
 TEST_F(ReglasAsig, SinRanuraDeLineaLaFilaSeDescarta)
 {
     for (int i = 0; i < MaxLineasAsig; ++i)
-        LineasAsig[i].ID = i;
-    NumLineasAsig = MaxLineasAsig;
+        Escuela().LineasAsig[i].ID = i;
+    Escuela().NumLineasAsig = MaxLineasAsig;
     plat::Tabla& t = M().TablaAsig;
     t.Abre();
     t.Anade();
@@ -406,8 +407,8 @@ TEST_F(ConModulo, UnaLineaDeLaRejillaInferiorTomaElValorDeLaPestana)
 // A teacher-subject row: N = rows + 1, ASIG ".", the subject list on its first row.
 TEST_F(ConModulo, UnaFilaDeAsignaturaDeProfesor)
 {
-    AsigProf[0].ID = 0;
-    NumAsigProf = 1;
+    Escuela().AsigProf[0].ID = 0;
+    Escuela().NumAsigProf = 1;
     plat::Tabla& lista = M().TablaNomAsgList;
     lista.Abre();
     {

@@ -6,6 +6,7 @@
 #include "common/EscuelaSintetica.h"
 #include "common/ModuloPrueba.h"
 #include "dataentry/Transferencia.h"
+#include "model/Escuela.h"
 #include "model/Modelo.h"
 
 #include <gtest/gtest.h>
@@ -26,10 +27,10 @@ class Renombrar : public ConModulo
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(ConModulo::SetUp());
-        ProfIndeterminado = 1;
+        Escuela().ProfIndeterminado = 1;
         mat = escuela::Asignatura("MAT");
         gua = escuela::Asignatura("GUA");
-        NomAsig[gua].ACTIV = 1;
+        Escuela().NomAsig[gua].ACTIV = 1;
         g1 = escuela::Grupo("1A");
         p1 = escuela::Profe("P1");
         p2 = escuela::Profe("P2");
@@ -37,11 +38,11 @@ class Renombrar : public ConModulo
         lineaP1 = escuela::Linea(mat, g1, p1, a1, 2);
         lineaP2 = escuela::Linea(mat, g1, p2, a1, 2);
         lineaComodin = escuela::Linea(mat, g1, INDETERMINADO, a1, 2);
-        std::strcpy(LineasAsig[lineaComodin].PROF, "*P1");
+        std::strcpy(Escuela().LineasAsig[lineaComodin].PROF, "*P1");
         lineaActiv = escuela::Linea(mat, g1, p2, VACIO, 2);
-        std::strcpy(LineasAsig[lineaActiv].ACTIV, "GUA");
-        LineasAsig[lineaActiv].IdActiv = gua;
-        TAsigProf& ap = AsigProf[0];
+        std::strcpy(Escuela().LineasAsig[lineaActiv].ACTIV, "GUA");
+        Escuela().LineasAsig[lineaActiv].IdActiv = gua;
+        TAsigProf& ap = Escuela().AsigProf[0];
         ap.ID = 0;
         ap.IdNomAsig = mat;
         std::strcpy(ap.ASIG, "MAT");
@@ -52,7 +53,7 @@ class Renombrar : public ConModulo
         ap.IdProfes[3] = p1;
         std::strcpy(ap.PR[3], "P1");
         ap.NGR[0] = ap.NGR[3] = 1;
-        NumAsigProf = 1;
+        Escuela().NumAsigProf = 1;
         EscribeModelo();
     }
 
@@ -99,38 +100,38 @@ TEST_F(Renombrar, LaAbreviaturaNuevaLlegaALasLineasQueLaUsan)
         SCOPED_TRACE(c.columna);
         ClaseEntidad clase = c.clase;
         ASSERT_TRUE(Edita(M().*c.tabla, c.antes, "ABREV", c.despues, &clase));
-        EXPECT_STREQ(LineasAsig[lineaP1].*c.texto, c.despues);
+        EXPECT_STREQ(Escuela().LineasAsig[lineaP1].*c.texto, c.despues);
         EXPECT_EQ(EnTablaAsig(lineaP1, c.columna), c.despues);
         // The teacher-subject row's column of P1 is the teacher's text, and
         // only a teacher's edit changes it.
         M().TablaAsigProf.Primero();
         EXPECT_EQ(M().TablaAsigProf("PR4").ComoTexto(), "PX");
-        EXPECT_STREQ(AsigProf[0].PR[3], "PX");
-        EXPECT_STREQ(AsigProf[0].PR[0], "P2");
+        EXPECT_STREQ(Escuela().AsigProf[0].PR[3], "PX");
+        EXPECT_STREQ(Escuela().AsigProf[0].PR[0], "P2");
         if (!c.asigProf) {
-            EXPECT_STREQ(AsigProf[0].ASIG, "MAT");
+            EXPECT_STREQ(Escuela().AsigProf[0].ASIG, "MAT");
         }
     }
     // A pattern is no reference to the teacher.
-    EXPECT_STREQ(LineasAsig[lineaComodin].PROF, "*P1");
+    EXPECT_STREQ(Escuela().LineasAsig[lineaComodin].PROF, "*P1");
     EXPECT_EQ(EnTablaAsig(lineaComodin, "PROF"), "*P1");
-    EXPECT_STREQ(LineasAsig[lineaP2].PROF, "P2");
-    EXPECT_EQ(DatosModificados, 1);
+    EXPECT_STREQ(Escuela().LineasAsig[lineaP2].PROF, "P2");
+    EXPECT_EQ(Escuela().DatosModificados, 1);
     EXPECT_EQ(TablasModificadas, 1);
 }
 
 TEST_F(Renombrar, UnNombreDeAsignaturaCambiaAsigYActividad)
 {
     ASSERT_TRUE(Edita(M().TablaNomAsg, "MAT", "ABREV", "MTM", nullptr));
-    EXPECT_STREQ(LineasAsig[lineaP1].ASIG, "MTM");
+    EXPECT_STREQ(Escuela().LineasAsig[lineaP1].ASIG, "MTM");
     EXPECT_EQ(EnTablaAsig(lineaP2, "ASIG"), "MTM");
-    EXPECT_STREQ(AsigProf[0].ASIG, "MTM");
+    EXPECT_STREQ(Escuela().AsigProf[0].ASIG, "MTM");
     M().TablaAsigProf.Primero();
     EXPECT_EQ(M().TablaAsigProf("ASIG").ComoTexto(), "MTM");
     ASSERT_TRUE(Edita(M().TablaNomAsg, "GUA", "ABREV", "GD", nullptr));
-    EXPECT_STREQ(LineasAsig[lineaActiv].ACTIV, "GD");
+    EXPECT_STREQ(Escuela().LineasAsig[lineaActiv].ACTIV, "GD");
     EXPECT_EQ(EnTablaAsig(lineaActiv, "ACTIV"), "GD");
-    EXPECT_STREQ(LineasAsig[lineaActiv].ASIG, "MTM");
+    EXPECT_STREQ(Escuela().LineasAsig[lineaActiv].ASIG, "MTM");
 }
 
 TEST_F(Renombrar, CambiarSoloElNombreNoReescribeNada)
@@ -143,9 +144,9 @@ TEST_F(Renombrar, CambiarSoloElNombreNoReescribeNada)
     t.Publica();
     ClaseEntidad profe = ClaseEntidad::Profe;
     ASSERT_TRUE(Edita(M().TablaProf, "P1", "NOMBRE", "Otro nombre", &profe));
-    EXPECT_STREQ(Profes[p1].Nombre, "Otro nombre");
+    EXPECT_STREQ(Escuela().Profes[p1].Nombre, "Otro nombre");
     ASSERT_TRUE(Edita(M().TablaNomAsg, "MAT", "NOMBRE", "Matem\xE1ticas", nullptr));
-    EXPECT_STREQ(NomAsig[mat].NOMBRE, "Matem\xE1ticas");
+    EXPECT_STREQ(Escuela().NomAsig[mat].NOMBRE, "Matem\xE1ticas");
     EXPECT_TRUE(t.Localiza(plat::Filtro("ASIG", "TEST")));
 }
 
@@ -160,8 +161,8 @@ TEST_F(Renombrar, NadaMientrasElProgramaEscribeCompruebaOCreaUnRegistro)
         m.Comprobando = caso == 1;
         m.IdNuevo = caso == 2 ? 5 : -1;
         EXPECT_FALSE(Edita(m.TablaProf, "P1", "ABREV", "PX", &profe));
-        EXPECT_STREQ(LineasAsig[lineaP1].PROF, "P1");
-        EXPECT_STREQ(Profes[p1].ABREV, "P1");
+        EXPECT_STREQ(Escuela().LineasAsig[lineaP1].PROF, "P1");
+        EXPECT_STREQ(Escuela().Profes[p1].ABREV, "P1");
         m.Comprobando = 0;
         m.IdNuevo = -1;
         sin.reset();

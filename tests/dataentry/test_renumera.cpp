@@ -4,6 +4,7 @@
 #include "common/ModuloPrueba.h"
 #include "dataentry/Renumera.h"
 #include "dataentry/Transferencia.h"
+#include "model/Escuela.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ TEST_F(ConModulo, RenumeraLasLineasTambienEnN2)
         EXPECT_LE(anterior, t("ASIG").ComoTexto());
         anterior = t("ASIG").ComoTexto();
     }
-    EXPECT_EQ(esperado, NumLineasAsig);
+    EXPECT_EQ(esperado, Escuela().NumLineasAsig);
 }
 
 TEST_F(ConModulo, RenumeraDejaEnPazUnaTablaCerrada)

@@ -7,6 +7,7 @@
 #include "model/AuxAsig.h"
 #include "model/Claves.h"
 #include "model/Conexiones.h"
+#include "model/Escuela.h"
 #include "model/ServiciosDatos.h"
 #include "platform/Tabla.h"
 
@@ -31,11 +32,14 @@ struct Copia
     int numNombres, numProfes, numGrupos, numAulas, numLineas, numAsigProf;
 
     Copia()
-        : nombres(NomAsig, NomAsig + MaxNomAsig), profes(Profes, Profes + MaxProfes),
-          grupos(Grupos, Grupos + MaxGrupos), aulas(Aulas, Aulas + MaxAulas),
-          lineas(LineasAsig, LineasAsig + MaxLineasAsig), asigProf(AsigProf, AsigProf + MaxAsigProf),
-          numNombres(NumNomAsig), numProfes(NumProfes), numGrupos(NumGrupos), numAulas(NumAulas),
-          numLineas(NumLineasAsig), numAsigProf(NumAsigProf)
+        : nombres(Escuela().NomAsig, Escuela().NomAsig + MaxNomAsig),
+          profes(Escuela().Profes, Escuela().Profes + MaxProfes),
+          grupos(Escuela().Grupos, Escuela().Grupos + MaxGrupos),
+          aulas(Escuela().Aulas, Escuela().Aulas + MaxAulas),
+          lineas(Escuela().LineasAsig, Escuela().LineasAsig + MaxLineasAsig),
+          asigProf(Escuela().AsigProf, Escuela().AsigProf + MaxAsigProf), numNombres(Escuela().NumNomAsig),
+          numProfes(Escuela().NumProfes), numGrupos(Escuela().NumGrupos), numAulas(Escuela().NumAulas),
+          numLineas(Escuela().NumLineasAsig), numAsigProf(Escuela().NumAsigProf)
     {
     }
 };
@@ -48,9 +52,9 @@ std::string S(const char* p, size_t n)
 
 void ComparaNombres(const Copia& c)
 {
-    EXPECT_EQ(NumNomAsig, c.numNombres);
+    EXPECT_EQ(Escuela().NumNomAsig, c.numNombres);
     for (int i = 0; i < c.numNombres; ++i) {
-        const TNombreAsig &a = c.nombres[static_cast<size_t>(i)], &b = NomAsig[i];
+        const TNombreAsig &a = c.nombres[static_cast<size_t>(i)], &b = Escuela().NomAsig[i];
         SCOPED_TRACE("nombre " + std::to_string(i));
         ASSERT_EQ(b.Id, a.Id);
         if (a.Id == VACIO) continue;
@@ -88,9 +92,9 @@ void ComparaEntidades(const std::vector<TEntidad>& copia, int num, const TEntida
 
 void ComparaLineas(const Copia& c)
 {
-    EXPECT_EQ(NumLineasAsig, c.numLineas);
+    EXPECT_EQ(Escuela().NumLineasAsig, c.numLineas);
     for (int i = 0; i < c.numLineas; ++i) {
-        const TLineaAsig &a = c.lineas[static_cast<size_t>(i)], &b = LineasAsig[i];
+        const TLineaAsig &a = c.lineas[static_cast<size_t>(i)], &b = Escuela().LineasAsig[i];
         SCOPED_TRACE("linea " + std::to_string(i));
         ASSERT_EQ(b.ID, a.ID);
         if (a.ID == VACIO) continue;
@@ -119,9 +123,9 @@ void ComparaLineas(const Copia& c)
 
 void ComparaAsigProf(const Copia& c)
 {
-    EXPECT_EQ(NumAsigProf, c.numAsigProf);
+    EXPECT_EQ(Escuela().NumAsigProf, c.numAsigProf);
     for (int i = 0; i < c.numAsigProf; ++i) {
-        const TAsigProf &a = c.asigProf[static_cast<size_t>(i)], &b = AsigProf[i];
+        const TAsigProf &a = c.asigProf[static_cast<size_t>(i)], &b = Escuela().AsigProf[i];
         SCOPED_TRACE("asigprof " + std::to_string(i));
         ASSERT_EQ(b.ID, a.ID);
         if (a.ID == VACIO) continue;
@@ -165,9 +169,9 @@ class Transferencia : public ConModulo
         VaciaModelo();
         LeeTablas(M());
         ComparaNombres(copia);
-        ComparaEntidades(copia.profes, copia.numProfes, Profes, NumProfes, "profes");
-        ComparaEntidades(copia.grupos, copia.numGrupos, Grupos, NumGrupos, "grupos");
-        ComparaEntidades(copia.aulas, copia.numAulas, Aulas, NumAulas, "aulas");
+        ComparaEntidades(copia.profes, copia.numProfes, Escuela().Profes, Escuela().NumProfes, "profes");
+        ComparaEntidades(copia.grupos, copia.numGrupos, Escuela().Grupos, Escuela().NumGrupos, "grupos");
+        ComparaEntidades(copia.aulas, copia.numAulas, Escuela().Aulas, Escuela().NumAulas, "aulas");
         ComparaLineas(copia);
         ComparaAsigProf(copia);
     }
@@ -202,22 +206,22 @@ TEST_F(Transferencia, ElCuadroSeRepartePorDoscientasCeldas)
     for (const auto& c : casos) {
         SCOPED_TRACE(std::to_string(c.dias) + "x" + std::to_string(c.horas));
         tvtest::ModeloVacio();
-        NumDias = c.dias;
-        NumHoras = c.horas;
-        const int i = tvtest::AnadeEntidad(Profes, NumProfes, "P1");
+        Escuela().NumDias = c.dias;
+        Escuela().NumHoras = c.horas;
+        const int i = tvtest::AnadeEntidad(Escuela().Profes, Escuela().NumProfes, "P1");
         const int celdas = CeldasSemana();
         for (int k = 0; k < celdas; ++k)
-            Profes[i].Cuadro[k] = "x.po"[k % 4];
-        Profes[i].Cuadro[celdas - 1] = 'z';
-        const std::string antes(Profes[i].Cuadro, sizeof Profes[i].Cuadro);
+            Escuela().Profes[i].Cuadro[k] = "x.po"[k % 4];
+        Escuela().Profes[i].Cuadro[celdas - 1] = 'z';
+        const std::string antes(Escuela().Profes[i].Cuadro, sizeof Escuela().Profes[i].Cuadro);
         EscribeProfes(M());
         plat::Tabla& t = M().TablaProf;
         t.Primero();
         EXPECT_EQ(t("CUAD1").ComoTexto().size(), c.largo1);
         EXPECT_EQ(t("CUAD2").ComoTexto().size(), c.largo2);
-        std::memset(Profes[i].Cuadro, 0, sizeof Profes[i].Cuadro);
+        std::memset(Escuela().Profes[i].Cuadro, 0, sizeof Escuela().Profes[i].Cuadro);
         LeeProfes(M());
-        std::string despues(Profes[i].Cuadro, sizeof Profes[i].Cuadro);
+        std::string despues(Escuela().Profes[i].Cuadro, sizeof Escuela().Profes[i].Cuadro);
         EXPECT_EQ(despues.substr(0, static_cast<size_t>(celdas)),
                   antes.substr(0, static_cast<size_t>(celdas)));
     }
@@ -226,16 +230,16 @@ TEST_F(Transferencia, ElCuadroSeRepartePorDoscientasCeldas)
 // A short CUAD1 or CUAD2 leaves '.' in the cells it does not cover.
 TEST_F(Transferencia, UnCuadroCortoDejaPuntos)
 {
-    NumDias = 6;
-    NumHoras = 18;
+    Escuela().NumDias = 6;
+    Escuela().NumHoras = 18;
     std::string c1(200, '.'), c2;
-    UneCuadro(Profes[0].Cuadro, 216, "xx", "p");
-    EXPECT_EQ(Profes[0].Cuadro[0], 'x');
-    EXPECT_EQ(Profes[0].Cuadro[1], 'x');
-    EXPECT_EQ(Profes[0].Cuadro[2], '.');
-    EXPECT_EQ(Profes[0].Cuadro[199], '.');
-    EXPECT_EQ(Profes[0].Cuadro[200], 'p');
-    EXPECT_EQ(Profes[0].Cuadro[215], '.');
+    UneCuadro(Escuela().Profes[0].Cuadro, 216, "xx", "p");
+    EXPECT_EQ(Escuela().Profes[0].Cuadro[0], 'x');
+    EXPECT_EQ(Escuela().Profes[0].Cuadro[1], 'x');
+    EXPECT_EQ(Escuela().Profes[0].Cuadro[2], '.');
+    EXPECT_EQ(Escuela().Profes[0].Cuadro[199], '.');
+    EXPECT_EQ(Escuela().Profes[0].Cuadro[200], 'p');
+    EXPECT_EQ(Escuela().Profes[0].Cuadro[215], '.');
 }
 
 // Background 0xFFFFFF is written as the slot's palette colour and the model
@@ -245,14 +249,14 @@ TEST_F(Transferencia, LosColoresSeNormalizanAlEscribir)
 {
     const int i = tvtest::AnadeNomAsig("MAT");
     const int j = tvtest::AnadeNomAsig("LEN");
-    NomAsig[j].COLORFONDO = 0xFFFFFF;
-    NomAsig[j].COLORFUENT = 0x1000000;
-    NomAsig[j].ESTILOFOND = 8;
-    NomAsig[i].COLORFONDO = 0x123456;
+    Escuela().NomAsig[j].COLORFONDO = 0xFFFFFF;
+    Escuela().NomAsig[j].COLORFUENT = 0x1000000;
+    Escuela().NomAsig[j].ESTILOFOND = 8;
+    Escuela().NomAsig[i].COLORFONDO = 0x123456;
     EscribeNomAsig(M());
-    EXPECT_EQ(NomAsig[j].COLORFONDO, ColorConexion(j));
-    EXPECT_EQ(NomAsig[j].COLORFUENT, 0);
-    EXPECT_EQ(NomAsig[j].ESTILOFOND, 0);
+    EXPECT_EQ(Escuela().NomAsig[j].COLORFONDO, ColorConexion(j));
+    EXPECT_EQ(Escuela().NomAsig[j].COLORFUENT, 0);
+    EXPECT_EQ(Escuela().NomAsig[j].ESTILOFOND, 0);
     plat::Tabla& t = M().TablaNomAsg;
     ASSERT_TRUE(t.Localiza(plat::Filtro("ABREV", "LEN")));
     EXPECT_EQ(t("COLORFONDO").ComoTexto(), std::to_string(ColorConexion(j)));
@@ -265,12 +269,12 @@ TEST_F(Transferencia, LosColoresSeNormalizanAlEscribir)
     EXPECT_EQ(FilaNomAsig[j], j + 1);
 
     static int32_t miembros[] = {0, -1};
-    Conexiones[5].Lineas = miembros;
-    Conexiones[5].COLORFONDO = 0xFFFFFF;
-    Conexiones[5].COLORFUENT = 0xFFFFFF;
-    Conexiones[5].ESTILOFOND = 9;
+    Escuela().Conexiones[5].Lineas = miembros;
+    Escuela().Conexiones[5].COLORFONDO = 0xFFFFFF;
+    Escuela().Conexiones[5].COLORFUENT = 0xFFFFFF;
+    Escuela().Conexiones[5].ESTILOFOND = 9;
     EscribeConex(M());
-    Conexiones[5].Lineas = nullptr;
+    Escuela().Conexiones[5].Lineas = nullptr;
     plat::Tabla& c = M().TablaConex;
     ASSERT_EQ(c.NumRegistros(), 1);
     EXPECT_EQ(c("ABREV").ComoTexto(), "005");
@@ -292,14 +296,14 @@ TEST_F(Transferencia, LecturaDeNombres)
     t("COLORFONDO").FijaTexto("rojo");
     t("COLORFUENT").FijaTexto("12x");
     t.Publica();
-    NumLineasAsig = 1;
-    LineasAsig[0].ID = 0;
-    LineasAsig[0].IdActiv = 1; // TUT
+    Escuela().NumLineasAsig = 1;
+    Escuela().LineasAsig[0].ID = 0;
+    Escuela().LineasAsig[0].IdActiv = 1; // TUT
     LeeNomAsig(M());
-    EXPECT_EQ(NomAsig[0].COLORFONDO, 0);
-    EXPECT_EQ(NomAsig[0].COLORFUENT, 0);
-    EXPECT_EQ(NomAsig[1].ACTIV, 1);
-    EXPECT_EQ(NomAsig[0].ACTIV, 0);
+    EXPECT_EQ(Escuela().NomAsig[0].COLORFONDO, 0);
+    EXPECT_EQ(Escuela().NomAsig[0].COLORFUENT, 0);
+    EXPECT_EQ(Escuela().NomAsig[1].ACTIV, 1);
+    EXPECT_EQ(Escuela().NomAsig[0].ACTIV, 0);
     EXPECT_EQ(FilaNomAsig[1], 2);
 }
 
@@ -310,16 +314,16 @@ TEST_F(Transferencia, EscrituraDeLineas)
 {
     tvtest::CreaEscuelaPrueba();
     ASSERT_EQ(AsignaClaves(), 1);
-    LineasAsig[0].NCON = 0;
-    LineasAsig[1].NCON = 1000;
-    LineasAsig[2].NCON = 7;
-    LineasAsig[2].NIVELCON = 12;
-    LineasAsig[3].NALUM = 0;
-    LineasAsig[3].NIVELCON = 9;
-    std::strcpy(LineasAsig[1].AULA, "A*");
-    LineasAsig[1].IdAula = INDETERMINADO;
-    std::strcpy(LineasAsig[2].PROF, "P*");
-    LineasAsig[2].IdProf = INDETERMINADO;
+    Escuela().LineasAsig[0].NCON = 0;
+    Escuela().LineasAsig[1].NCON = 1000;
+    Escuela().LineasAsig[2].NCON = 7;
+    Escuela().LineasAsig[2].NIVELCON = 12;
+    Escuela().LineasAsig[3].NALUM = 0;
+    Escuela().LineasAsig[3].NIVELCON = 9;
+    std::strcpy(Escuela().LineasAsig[1].AULA, "A*");
+    Escuela().LineasAsig[1].IdAula = INDETERMINADO;
+    std::strcpy(Escuela().LineasAsig[2].PROF, "P*");
+    Escuela().LineasAsig[2].IdProf = INDETERMINADO;
     CreaAuxAsig();
     EscribeAsig(M());
     plat::Tabla& t = M().TablaAsig;
@@ -337,7 +341,7 @@ TEST_F(Transferencia, EscrituraDeLineas)
     EXPECT_EQ(tvtest::Columna(t, "AULAN")[1], "29998"); // "A*"
     EXPECT_EQ(tvtest::Columna(t, "GRUPN")[9], "3");     // 2A
     EXPECT_EQ(tvtest::Columna(t, "N")[9], "10");
-    EXPECT_EQ(AuxAsig[9].N, 10);
+    EXPECT_EQ(Escuela().AuxAsig[9].N, 10);
     EXPECT_EQ(t.Indice(), "N");
     EXPECT_TRUE(M().TablaAsigEstruct.Activa());
     LiberaAuxAsig();
@@ -373,16 +377,16 @@ TEST_F(Transferencia, LecturaDeLineasOrdenadasPorNcon)
         }
     }
     for (int i = 0; i < MaxLineasAsig; ++i)
-        LineasAsig[i].ID = VACIO;
+        Escuela().LineasAsig[i].ID = VACIO;
     LeeAsig(M());
-    EXPECT_EQ(NumLineasAsig, 30);
+    EXPECT_EQ(Escuela().NumLineasAsig, 30);
     for (int i = 0; i < 30; ++i) {
-        EXPECT_EQ(LineasAsig[i].ID, i);
-        EXPECT_EQ(LineasAsig[i].NCON, i % 9 + 1) << i;
-        EXPECT_EQ(LineasAsig[i].NALUM, 0);
+        EXPECT_EQ(Escuela().LineasAsig[i].ID, i);
+        EXPECT_EQ(Escuela().LineasAsig[i].NCON, i % 9 + 1) << i;
+        EXPECT_EQ(Escuela().LineasAsig[i].NALUM, 0);
     }
-    EXPECT_EQ(LineasAsig[3].IdAula, INDETERMINADO);
-    EXPECT_EQ(LineasAsig[5].NIVELCON, VACIO);
+    EXPECT_EQ(Escuela().LineasAsig[3].IdAula, INDETERMINADO);
+    EXPECT_EQ(Escuela().LineasAsig[5].NIVELCON, VACIO);
     EXPECT_EQ(t.NumRegistros(), 30);
     t.FijaIndice("N");
     const auto ncon = tvtest::Columna(t, "NCON");
@@ -411,8 +415,8 @@ TEST_F(Transferencia, LeeRegistroAsigDejaLaReescrituraEnEdicion)
         t.Publica();
     }
     LeeRegistroAsig(t, 4);
-    EXPECT_EQ(LineasAsig[4].NCONFLEX, 12);
-    EXPECT_EQ(LineasAsig[4].IdNomAsig, 1);
+    EXPECT_EQ(Escuela().LineasAsig[4].NCONFLEX, 12);
+    EXPECT_EQ(Escuela().LineasAsig[4].IdNomAsig, 1);
     EXPECT_EQ(t.Estado(), plat::EstadoTabla::Editando);
     EXPECT_EQ(t("NCONFLEX").ComoTexto(), "012");
     t.Publica();
@@ -435,11 +439,11 @@ TEST_F(Transferencia, LeeAsigConFiltroLeeTodoYRestauraElFiltro)
     t.Ultimo();
     const int64_t antes = t.NumRegistro();
     for (int i = 0; i < MaxLineasAsig; ++i)
-        LineasAsig[i].ID = VACIO;
+        Escuela().LineasAsig[i].ID = VACIO;
     LeeAsig(M());
-    EXPECT_EQ(NumLineasAsig, 10);
+    EXPECT_EQ(Escuela().NumLineasAsig, 10);
     for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(LineasAsig[i].ID, i);
+        EXPECT_EQ(Escuela().LineasAsig[i].ID, i);
     EXPECT_TRUE(t.Filtrada());
     EXPECT_EQ(t.NumRegistros(), 3);
     EXPECT_EQ(t.NumRegistro(), antes) << "back on the row it was on";
@@ -452,15 +456,15 @@ TEST_F(Transferencia, LasLecturasReflejanLaTabla)
     ASSERT_EQ(AsignaClaves(), 1);
     EscribeTodo(M());
     // A teacher row deleted: its slot is freed, the occupancy grid stays.
-    int32_t* ocupacion = Profes[2].Ocupacion;
+    int32_t* ocupacion = Escuela().Profes[2].Ocupacion;
     plat::Tabla& p = M().TablaProf;
     ASSERT_TRUE(p.Localiza(plat::Filtro("ABREV", "P3")));
     p.Borra();
     LeeProfes(M());
-    EXPECT_EQ(Profes[2].Id, VACIO);
-    EXPECT_EQ(Profes[2].Ocupacion, ocupacion);
-    EXPECT_EQ(NumProfes, 6);
-    EXPECT_EQ(Profes[5].Id, 5);
+    EXPECT_EQ(Escuela().Profes[2].Id, VACIO);
+    EXPECT_EQ(Escuela().Profes[2].Ocupacion, ocupacion);
+    EXPECT_EQ(Escuela().NumProfes, 6);
+    EXPECT_EQ(Escuela().Profes[5].Id, 5);
     EXPECT_EQ(FilaProf[5], 5) << "running position among the rows read";
 
     // Empty group and line tables empty the model's groups and lines.
@@ -469,18 +473,18 @@ TEST_F(Transferencia, LasLecturasReflejanLaTabla)
         t->VaciaTabla();
     }
     LeeGrupos(M());
-    EXPECT_EQ(NumGrupos, 0);
-    EXPECT_EQ(Grupos[0].Id, VACIO);
+    EXPECT_EQ(Escuela().NumGrupos, 0);
+    EXPECT_EQ(Escuela().Grupos[0].Id, VACIO);
     LeeAsig(M());
-    EXPECT_EQ(NumLineasAsig, 0);
-    EXPECT_EQ(LineasAsig[0].ID, VACIO);
+    EXPECT_EQ(Escuela().NumLineasAsig, 0);
+    EXPECT_EQ(Escuela().LineasAsig[0].ID, VACIO);
 
     // An empty subject-name table clears all subject names.
     M().TablaNomAsg.Cierra();
     M().TablaNomAsg.VaciaTabla();
     LeeNomAsig(M());
-    EXPECT_EQ(NumNomAsig, 0);
-    EXPECT_EQ(NomAsig[0].Id, VACIO);
+    EXPECT_EQ(Escuela().NumNomAsig, 0);
+    EXPECT_EQ(Escuela().NomAsig[0].Id, VACIO);
 }
 
 // A teacher-subject row whose ASIG is ".", "-" or empty is not read.
@@ -505,17 +509,17 @@ TEST_F(Transferencia, FilasDeAsignaturaDeProfesorSinAsignatura)
         }
     }
     LeeAsigProf(M());
-    EXPECT_EQ(AsigProf[0].ID, VACIO);
-    EXPECT_EQ(AsigProf[1].ID, VACIO);
-    EXPECT_EQ(AsigProf[2].ID, VACIO);
-    EXPECT_EQ(AsigProf[3].ID, 3);
-    EXPECT_EQ(AsigProf[3].IdNomAsig, 2);
-    EXPECT_EQ(AsigProf[3].IdProfes[0], 4);
-    EXPECT_EQ(AsigProf[3].NGR[0], 2);
-    EXPECT_EQ(AsigProf[3].IdProfes[1], VACIO);
-    EXPECT_EQ(AsigProf[3].NGR[1], 0);
-    EXPECT_STREQ(AsigProf[3].PR[1], "NADI");
-    EXPECT_EQ(NumAsigProf, 4);
+    EXPECT_EQ(Escuela().AsigProf[0].ID, VACIO);
+    EXPECT_EQ(Escuela().AsigProf[1].ID, VACIO);
+    EXPECT_EQ(Escuela().AsigProf[2].ID, VACIO);
+    EXPECT_EQ(Escuela().AsigProf[3].ID, 3);
+    EXPECT_EQ(Escuela().AsigProf[3].IdNomAsig, 2);
+    EXPECT_EQ(Escuela().AsigProf[3].IdProfes[0], 4);
+    EXPECT_EQ(Escuela().AsigProf[3].NGR[0], 2);
+    EXPECT_EQ(Escuela().AsigProf[3].IdProfes[1], VACIO);
+    EXPECT_EQ(Escuela().AsigProf[3].NGR[1], 0);
+    EXPECT_STREQ(Escuela().AsigProf[3].PR[1], "NADI");
+    EXPECT_EQ(Escuela().NumAsigProf, 4);
     EXPECT_EQ(FilaAsigProf[3], 4);
 }
 
@@ -527,20 +531,20 @@ TEST_F(Transferencia, CompletaAsigProf)
     tvtest::CreaEscuelaPrueba();
     ASSERT_EQ(AsignaClaves(), 1);
     CompletaAsigProf();
-    EXPECT_EQ(NumAsigProf, 1) << "ING ESO 1 exists";
-    std::strcpy(LineasAsig[9].PROF, "*"); // MAT 2A (ESO 2)
-    std::strcpy(LineasAsig[3].PROF, "*"); // LEN 1B (ESO 1)
-    AsigProf[0].ID = VACIO;               // a hole at slot 0
+    EXPECT_EQ(Escuela().NumAsigProf, 1) << "ING ESO 1 exists";
+    std::strcpy(Escuela().LineasAsig[9].PROF, "*"); // MAT 2A (ESO 2)
+    std::strcpy(Escuela().LineasAsig[3].PROF, "*"); // LEN 1B (ESO 1)
+    Escuela().AsigProf[0].ID = VACIO;               // a hole at slot 0
     CompletaAsigProf();
-    EXPECT_EQ(AsigProf[0].ID, 0);
-    EXPECT_STREQ(AsigProf[0].ASIG, "LEN");
-    EXPECT_EQ(AsigProf[1].ID, 1);
-    EXPECT_STREQ(AsigProf[1].ASIG, "ING");
-    EXPECT_EQ(AsigProf[2].ID, 2);
-    EXPECT_STREQ(AsigProf[2].ASIG, "MAT");
-    EXPECT_STREQ(AsigProf[2].NIVEL, "ESO");
-    EXPECT_STREQ(AsigProf[2].CURSO, "2");
-    EXPECT_EQ(NumAsigProf, 3);
+    EXPECT_EQ(Escuela().AsigProf[0].ID, 0);
+    EXPECT_STREQ(Escuela().AsigProf[0].ASIG, "LEN");
+    EXPECT_EQ(Escuela().AsigProf[1].ID, 1);
+    EXPECT_STREQ(Escuela().AsigProf[1].ASIG, "ING");
+    EXPECT_EQ(Escuela().AsigProf[2].ID, 2);
+    EXPECT_STREQ(Escuela().AsigProf[2].ASIG, "MAT");
+    EXPECT_STREQ(Escuela().AsigProf[2].NIVEL, "ESO");
+    EXPECT_STREQ(Escuela().AsigProf[2].CURSO, "2");
+    EXPECT_EQ(Escuela().NumAsigProf, 3);
 }
 
 // LeeTablas reads every table and the comment memo (first 1190 characters).
@@ -552,12 +556,12 @@ TEST_F(Transferencia, LeeTablasLeeElComentario)
     marco.conComentario = true;
     marco.comentario = std::string(1300, 'c');
     LeeTablas(M());
-    EXPECT_EQ(strnlen(ComentarioDatos, LongComentario), 1190u);
-    EXPECT_EQ(NumLineasAsig, 10);
+    EXPECT_EQ(strnlen(Escuela().ComentarioDatos, LongComentario), 1190u);
+    EXPECT_EQ(Escuela().NumLineasAsig, 10);
     marco.conComentario = false;
-    std::strcpy(ComentarioDatos, "queda");
+    std::strcpy(Escuela().ComentarioDatos, "queda");
     LeeTablas(M());
-    EXPECT_STREQ(ComentarioDatos, "queda");
+    EXPECT_STREQ(Escuela().ComentarioDatos, "queda");
 }
 
 // The rows the writes keep: teachers' FilaProf = slot + 1; the writes never
@@ -573,7 +577,7 @@ TEST_F(Transferencia, LasEscriturasDejanLaGemelaComoEstaba)
     EscribeGrupos(M());
     EXPECT_FALSE(M().TablaGrupList.Activa());
     EXPECT_EQ(FilaProf[4], 5);
-    EXPECT_EQ(NumProfes, 6);
+    EXPECT_EQ(Escuela().NumProfes, 6);
     EXPECT_EQ(M().TablaProf.NumSecuencia(), 1);
 }
 
@@ -582,13 +586,13 @@ TEST_F(Transferencia, LasEscriturasDejanLaGemelaComoEstaba)
 TEST_F(ConModulo, AnadeErrorEscribeLaFilaYLasMarcas)
 {
     M().VaciaErrores();
-    HayErrores = 0;
+    Escuela().HayErrores = 0;
     ErroresEnAsig = 0;
     M().AnadeError("EN ASIGNATURAS", "ASIG", -1, -1);
-    EXPECT_EQ(HayErrores, 0);
+    EXPECT_EQ(Escuela().HayErrores, 0);
     EXPECT_EQ(ErroresEnAsig, 0);
     M().AnadeError(std::string(120, 'e'), "ASIG", 3, 2);
-    EXPECT_EQ(HayErrores, 1);
+    EXPECT_EQ(Escuela().HayErrores, 1);
     EXPECT_EQ(ErroresEnAsig, 1);
     M().AnadeError("Profesor", "PROFES", 0, -1);
     plat::Tabla& t = M().TablaErrores;

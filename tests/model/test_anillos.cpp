@@ -2,6 +2,7 @@
 #include "model/Anillos.h"
 
 #include "common/ModeloLimpio.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
 
@@ -17,9 +18,9 @@ class Anillos : public tvtest::ConModeloLimpio
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(ConModeloLimpio::SetUp());
-        UltimaSesion = 30;
-        for (int i = 0; i <= UltimaSesion; ++i)
-            Sesiones[i] = Nueva(i, 1);
+        Escuela().UltimaSesion = 30;
+        for (int i = 0; i <= Escuela().UltimaSesion; ++i)
+            Escuela().Sesiones[i] = Nueva(i, 1);
     }
     void TearDown() override
     {
@@ -30,7 +31,7 @@ class Anillos : public tvtest::ConModeloLimpio
     // An unplaced session of subject `asig`, group 1, teacher 1, room 1, a ring of its own.
     static TSesion Nueva(int i, int asig)
     {
-        TSesion s = Sesiones[i];
+        TSesion s = Escuela().Sesiones[i];
         s.Linea = 100 + asig;
         s.IdNomAsig = asig;
         s.IdGrupo = s.IdProf = s.IdAula = 1;
@@ -43,9 +44,9 @@ class Anillos : public tvtest::ConModeloLimpio
     }
     static void Anillo(int primero, int ultimo)
     {
-        Sesiones[primero].Siguiente = ultimo;
+        Escuela().Sesiones[primero].Siguiente = ultimo;
         for (int r = primero + 1; r <= ultimo; ++r)
-            Sesiones[r].Siguiente = r - 1;
+            Escuela().Sesiones[r].Siguiente = r - 1;
     }
 };
 
@@ -63,28 +64,28 @@ TEST_F(Anillos, MismoAnillo)
     for (const Caso& c : casos)
         EXPECT_EQ(MismoAnillo(c.a, c.b), c.esperado) << c.a << "," << c.b;
     // A cycle that does not return to the start still ends.
-    Sesiones[20].Siguiente = 21;
-    Sesiones[21].Siguiente = 22;
-    Sesiones[22].Siguiente = 21;
+    Escuela().Sesiones[20].Siguiente = 21;
+    Escuela().Sesiones[21].Siguiente = 22;
+    Escuela().Sesiones[22].Siguiente = 21;
     EXPECT_EQ(MismoAnillo(20, 22), 1);
     EXPECT_EQ(MismoAnillo(20, 23), 0);
 }
 
 TEST_F(Anillos, ComparaAnillos)
 {
-    Sesiones[1].Posicion = 4;
-    Sesiones[2].Posicion = 8;
-    Sesiones[2].Linea = Sesiones[1].Linea;
+    Escuela().Sesiones[1].Posicion = 4;
+    Escuela().Sesiones[2].Posicion = 8;
+    Escuela().Sesiones[2].Linea = Escuela().Sesiones[1].Linea;
     EXPECT_EQ(ComparaAnillos(1, 2, 4, 8), 1);
     EXPECT_EQ(ComparaAnillos(1, 2, 4, 9), 0) << "ring b has nothing at 9";
     EXPECT_EQ(ComparaAnillos(1, 2, -1, 8), 0);
     // One extra member in ring b.
-    Sesiones[3] = Nueva(3, 2);
-    Sesiones[3].Posicion = 8;
+    Escuela().Sesiones[3] = Nueva(3, 2);
+    Escuela().Sesiones[3].Posicion = 8;
     Anillo(2, 3);
     EXPECT_EQ(ComparaAnillos(1, 2, 4, 8), 0);
     // Placeholders are not listed.
-    Sesiones[3].Linea = VACIO;
+    Escuela().Sesiones[3].Linea = VACIO;
     EXPECT_EQ(ComparaAnillos(1, 2, 4, 8), 1);
     // Two empty lists are the same.
     EXPECT_EQ(ComparaAnillos(10, 11, 0, 0), 1);
@@ -94,26 +95,27 @@ TEST_F(Anillos, ComparaAnillosEntidad)
 {
     // Ring 10..11 at cell 20 (teachers 1 and 2); ring 12 at 30 with line of 10 and teacher 1.
     Anillo(10, 11);
-    Sesiones[10].Posicion = Sesiones[11].Posicion = 20;
-    Sesiones[11].Linea = 200;
-    Sesiones[11].IdProf = 2;
-    Sesiones[12].Linea = Sesiones[10].Linea;
-    Sesiones[12].Posicion = 30;
+    Escuela().Sesiones[10].Posicion = Escuela().Sesiones[11].Posicion = 20;
+    Escuela().Sesiones[11].Linea = 200;
+    Escuela().Sesiones[11].IdProf = 2;
+    Escuela().Sesiones[12].Linea = Escuela().Sesiones[10].Linea;
+    Escuela().Sesiones[12].Posicion = 30;
     EXPECT_EQ(ComparaAnillos(10, 12, 20, 30), 0);
-    EXPECT_EQ(ComparaAnillosEntidad(10, 12, 20, 30, Profes, 1), 1);
-    EXPECT_EQ(ComparaAnillosEntidad(10, 12, 20, 30, Profes, 2), 0);
-    EXPECT_EQ(ComparaAnillosEntidad(10, 12, 20, 30, Grupos, 1), 0) << "both members involve group 1";
+    EXPECT_EQ(ComparaAnillosEntidad(10, 12, 20, 30, Escuela().Profes, 1), 1);
+    EXPECT_EQ(ComparaAnillosEntidad(10, 12, 20, 30, Escuela().Profes, 2), 0);
+    EXPECT_EQ(ComparaAnillosEntidad(10, 12, 20, 30, Escuela().Grupos, 1), 0)
+        << "both members involve group 1";
     // The same line but another effective room does not correspond.
-    Sesiones[12].IdAulaR = 3;
-    EXPECT_EQ(ComparaAnillosEntidad(10, 12, 20, 30, Profes, 1), 0);
+    Escuela().Sesiones[12].IdAulaR = 3;
+    EXPECT_EQ(ComparaAnillosEntidad(10, 12, 20, 30, Escuela().Profes, 1), 0);
     // A chosen teacher involves its teacher; an undetermined reference never matches.
-    Sesiones[12].IdAulaR = VACIO;
-    Sesiones[12].IdProf = INDETERMINADO;
-    Sesiones[12].IdProfElegido = 1;
-    Sesiones[10].IdProf = INDETERMINADO;
-    Sesiones[10].IdProfElegido = 1;
-    EXPECT_EQ(ComparaAnillosEntidad(10, 12, 20, 30, Profes, 1), 1);
-    EXPECT_EQ(ComparaAnillosEntidad(10, 12, 20, 30, Profes, INDETERMINADO), 1)
+    Escuela().Sesiones[12].IdAulaR = VACIO;
+    Escuela().Sesiones[12].IdProf = INDETERMINADO;
+    Escuela().Sesiones[12].IdProfElegido = 1;
+    Escuela().Sesiones[10].IdProf = INDETERMINADO;
+    Escuela().Sesiones[10].IdProfElegido = 1;
+    EXPECT_EQ(ComparaAnillosEntidad(10, 12, 20, 30, Escuela().Profes, 1), 1);
+    EXPECT_EQ(ComparaAnillosEntidad(10, 12, 20, 30, Escuela().Profes, INDETERMINADO), 1)
         << "nothing listed on either side";
     EXPECT_EQ(ComparaAnillosEntidad(10, 12, 20, 30, nullptr, 1), 1);
 }
@@ -160,8 +162,8 @@ TEST_F(Anillos, EmparejaAnilloFindsTheRingOfTheSameSize)
     Anillo(0, 1);
     Anillo(2, 4);
     for (int l = 0; l < 3; ++l)
-        Sesiones[2 + l].Pieza = static_cast<int16_t>(2 - l);
-    Sesiones[1].Pieza = 1;
+        Escuela().Sesiones[2 + l].Pieza = static_cast<int16_t>(2 - l);
+    Escuela().Sesiones[1].Pieza = 1;
 
     std::vector<int> emp(MaxParejasAnillo), pos(MaxParejasAnillo);
     int tam = 3;
@@ -173,13 +175,13 @@ TEST_F(Anillos, EmparejaAnilloFindsTheRingOfTheSameSize)
 
     // Another room: mode 1 finds nothing, mode 2 does (value 7).
     for (int l = 2; l <= 4; ++l)
-        Sesiones[l].IdAula = 2;
+        Escuela().Sesiones[l].IdAula = 2;
     EXPECT_EQ(EmparejaAnillo(viejas.data(), emp.data(), pos.data(), tam, 1), 0);
     EXPECT_EQ(EmparejaAnillo(viejas.data(), emp.data(), pos.data(), tam, 2), 7);
 
     // New sessions that already received a placement are not matched again.
     for (int l = 2; l <= 4; ++l)
-        Sesiones[l].Posicion = 6;
+        Escuela().Sesiones[l].Posicion = 6;
     EXPECT_EQ(EmparejaAnillo(viejas.data(), emp.data(), pos.data(), tam, 2), 0);
 }
 
@@ -198,10 +200,10 @@ TEST_F(Anillos, EmparejaAnilloNeverWritesPastTheCallersArrays)
     const int grande = 150;
     std::vector<TSesion> muchas;
     for (int i = 0; i < grande; ++i) {
-        Sesiones[i] = Nueva(i, 1);
+        Escuela().Sesiones[i] = Nueva(i, 1);
         muchas.push_back(Nueva(i, 1));
     }
-    UltimaSesion = grande - 1;
+    Escuela().UltimaSesion = grande - 1;
     Anillo(0, grande - 1);
     std::vector<int> e2(grande), p2(grande);
     tam = grande;
@@ -214,31 +216,31 @@ TEST_F(Anillos, EmparejaAnilloDisgregado)
     std::vector<TSesion> viejas = {Nueva(0, 2), Nueva(1, 3)};
     viejas[0].Disgregada = 1;
     // Records 6 and 7 follow one another but are rings of their own.
-    Sesiones[6] = Nueva(6, 2);
-    Sesiones[7] = Nueva(7, 3);
+    Escuela().Sesiones[6] = Nueva(6, 2);
+    Escuela().Sesiones[7] = Nueva(7, 3);
     std::vector<int> emp(MaxParejasAnillo), pos(MaxParejasAnillo);
     int tam = 2;
     EXPECT_EQ(EmparejaAnillo(viejas.data(), emp.data(), pos.data(), tam, 1), 15);
     EXPECT_EQ(emp[0], 6);
     EXPECT_EQ(emp[1], 7);
     // Consecutive records past the last session are not considered.
-    UltimaSesion = 6;
+    Escuela().UltimaSesion = 6;
     EXPECT_EQ(EmparejaAnillo(viejas.data(), emp.data(), pos.data(), tam, 1), 0);
 }
 
 TEST_F(Anillos, EmparejaAnilloAntiguoStartsEachAttemptsPairsAtZero)
 {
-    MarcaArchivoLeido = "TARVEL-VD.00E";
+    Escuela().MarcaArchivoLeido = "TARVEL-VD.00E";
     // Two equal old members of 3 half-hours. Ring 0..1 pairs the first member and fails
     // on the second; ring 2..4 pairs both.
     std::vector<TSesion> viejas = {Nueva(0, 1), Nueva(1, 1)};
     for (TSesion& v : viejas)
         v.Duracion = 3;
     Anillo(0, 1);
-    Sesiones[1].IdNomAsig = 3;
+    Escuela().Sesiones[1].IdNomAsig = 3;
     Anillo(2, 4);
-    Sesiones[3].IdNomAsig = 3;
-    Sesiones[4].IdNomAsig = 4;
+    Escuela().Sesiones[3].IdNomAsig = 3;
+    Escuela().Sesiones[4].IdNomAsig = 4;
     std::vector<int> emp(MaxParejasAnillo), pos(MaxParejasAnillo);
     int tam = 2;
     EXPECT_EQ(EmparejaAnillo(viejas.data(), emp.data(), pos.data(), tam, 1), 1);
@@ -249,7 +251,7 @@ TEST_F(Anillos, EmparejaAnilloAntiguoStartsEachAttemptsPairsAtZero)
     EXPECT_EQ(pos[1], 1);
 
     // Pieces that need more pairs than the caller has room for are refused.
-    Sesiones[3].NumPiezas = 5;
+    Escuela().Sesiones[3].NumPiezas = 5;
     tam = 2;
     std::vector<int> e3(3), p3(3);
     EXPECT_EQ(EmparejaAnilloAntiguo(viejas.data(), e3.data(), p3.data(), tam, 1, 3), 0);
@@ -257,17 +259,17 @@ TEST_F(Anillos, EmparejaAnilloAntiguoStartsEachAttemptsPairsAtZero)
 
 TEST_F(Anillos, EmparejaAnilloAntiguoWithAConnection)
 {
-    MarcaArchivoLeido = "TARVEL-VC.00E";
+    Escuela().MarcaArchivoLeido = "TARVEL-VC.00E";
     std::vector<TSesion> viejas = {Nueva(0, 1), Nueva(1, 2)};
     for (TSesion& v : viejas)
         v.NCON = 4;
     Anillo(5, 7);
     for (int i = 5; i <= 7; ++i)
-        Sesiones[i].NCON = 4;
-    Sesiones[5].Duracion = 1; // 1 x 1 differs from the old 2: qualifies
-    Sesiones[6].Linea = VACIO;
-    Sesiones[7].IdNomAsig = 2;
-    Sesiones[7].Duracion = 1;
+        Escuela().Sesiones[i].NCON = 4;
+    Escuela().Sesiones[5].Duracion = 1; // 1 x 1 differs from the old 2: qualifies
+    Escuela().Sesiones[6].Linea = VACIO;
+    Escuela().Sesiones[7].IdNomAsig = 2;
+    Escuela().Sesiones[7].Duracion = 1;
     std::vector<int> emp(MaxParejasAnillo), pos(MaxParejasAnillo);
     int tam = 2;
     EXPECT_EQ(EmparejaAnillo(viejas.data(), emp.data(), pos.data(), tam, 1), 1);

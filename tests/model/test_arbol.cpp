@@ -1,6 +1,7 @@
 // The displacement tree and the order of candidate cells.
 #include "common/GeneracionPrueba.h"
 
+#include "model/Escuela.h"
 #include "model/Modelo.h"
 
 #include <gtest/gtest.h>
@@ -30,8 +31,8 @@ class Arbol : public ConRunPreparado
     // order starts there.
     static void CargaDias(int prof, int libre)
     {
-        for (int d = 0; d < NumDias; ++d)
-            if (d != libre) Profes[prof].Ocupacion[d * CeldasDia()] = 0;
+        for (int d = 0; d < Escuela().NumDias; ++d)
+            if (d != libre) Escuela().Profes[prof].Ocupacion[d * CeldasDia()] = 0;
     }
 };
 
@@ -80,8 +81,8 @@ TEST_F(Arbol, CellsOfADayFollowTheirMarks)
     // survives the merge over an 'a' (the room's grid goes after the group's).
     const char marcas[7] = {'x', 'p', 'a', 'a', '.', 'o', 'z'};
     for (int h = 0; h < 7; ++h)
-        Grupos[g].Cuadro[2 * h] = Grupos[g].Cuadro[2 * h + 1] = marcas[h];
-    Aulas[a].Cuadro[4] = Aulas[a].Cuadro[5] = 'd';
+        Escuela().Grupos[g].Cuadro[2 * h] = Escuela().Grupos[g].Cuadro[2 * h + 1] = marcas[h];
+    Escuela().Aulas[a].Cuadro[4] = Escuela().Aulas[a].Cuadro[5] = 'd';
     int lista[MaxCeldasSemana];
     OrdenaCeldasCandidatas(s, lista);
     std::vector<int> obtenida;
@@ -97,8 +98,8 @@ TEST_F(Arbol, LateCellsFirstForMarkD)
     const int l = escuela::Linea(escuela::Asignatura("MAT"), g, p, a, 1);
     const int s = escuela::Sesion(l, 2);
     for (int c = 0; c < 8; ++c) {
-        Grupos[g].Cuadro[c] = 'a';
-        Aulas[a].Cuadro[c] = 'd';
+        Escuela().Grupos[g].Cuadro[c] = 'a';
+        Escuela().Aulas[a].Cuadro[c] = 'd';
     }
     int lista[MaxCeldasSemana];
     OrdenaCeldasCandidatas(s, lista);
@@ -137,21 +138,21 @@ TEST_F(Arbol, DepthZeroTakesOnlyFreeCells)
     RunEnCurso().RaizBusqueda = raiz;
     RunEnCurso().ProfundidadActual = 0;
     EXPECT_EQ(Recurre(raiz, 0, 0, 0, 0, 0), 1);
-    EXPECT_EQ(Sesiones[z].Posicion, 2) << "cell 0 would displace the teacher's other class";
-    EXPECT_EQ(Sesiones[x].Posicion, 0);
-    EXPECT_EQ(Sesiones[z].Marcas & MarcaBusqueda, MarcaBusqueda);
+    EXPECT_EQ(Escuela().Sesiones[z].Posicion, 2) << "cell 0 would displace the teacher's other class";
+    EXPECT_EQ(Escuela().Sesiones[x].Posicion, 0);
+    EXPECT_EQ(Escuela().Sesiones[z].Marcas & MarcaBusqueda, MarcaBusqueda);
     LiberaArbol(raiz);
     RunEnCurso().RaizBusqueda = nullptr;
     EXPECT_EQ(CompruebaHorario(), "");
 
     // With every cell taken, depth 0 gives up.
     QuitaAnillo(z);
-    Profes[p].Ocupacion[2] = Profes[p].Ocupacion[3] = x;
+    Escuela().Profes[p].Ocupacion[2] = Escuela().Profes[p].Ocupacion[3] = x;
     raiz = NuevoNodo();
     raiz[0] = {z, -1, -1, nullptr, nullptr};
     RunEnCurso().RaizBusqueda = raiz;
     EXPECT_EQ(Recurre(raiz, 0, 0, 0, 0, 0), 0);
-    EXPECT_EQ(Sesiones[z].Posicion, -1);
+    EXPECT_EQ(Escuela().Sesiones[z].Posicion, -1);
     LiberaArbol(raiz);
     RunEnCurso().RaizBusqueda = nullptr;
 }
@@ -171,10 +172,10 @@ TEST_F(Arbol, AFailedBranchRestoresCellsChoicesAndMarks)
     const int x = escuela::Sesion(escuela::Linea(m1, g1, p, INDETERMINADO, 1), 2);
     const int y = escuela::Sesion(escuela::Linea(m2, g2, p, a2, 1), 2);
     const int z = escuela::Sesion(escuela::Linea(m3, g3, p, a3, 1), 2);
-    Sesiones[x].IdAulaElegida = a1; // a room chosen earlier for an undetermined one
+    Escuela().Sesiones[x].IdAulaElegida = a1; // a room chosen earlier for an undetermined one
     ASSERT_TRUE(escuela::Pon(x, 0));
     ASSERT_TRUE(escuela::Pon(y, 2));
-    ASSERT_EQ(Aulas[a1].Ocupacion[0], x);
+    ASSERT_EQ(Escuela().Aulas[a1].Ocupacion[0], x);
     const Foto antes = Foto::Toma();
 
     TNodoColoca* raiz = NuevoNodo();
@@ -186,10 +187,10 @@ TEST_F(Arbol, AFailedBranchRestoresCellsChoicesAndMarks)
     LiberaArbol(raiz);
     RunEnCurso().RaizBusqueda = nullptr;
 
-    Sesiones[z].IdAulaElegida = VACIO; // the root ring's own room is chosen afresh by every search
+    Escuela().Sesiones[z].IdAulaElegida = VACIO; // the root ring's own room is chosen afresh by every search
     EXPECT_TRUE(Foto::Toma() == antes);
-    EXPECT_EQ(Sesiones[x].IdAulaElegida, a1);
-    EXPECT_EQ(Aulas[a1].Ocupacion[0], x);
+    EXPECT_EQ(Escuela().Sesiones[x].IdAulaElegida, a1);
+    EXPECT_EQ(Escuela().Aulas[a1].Ocupacion[0], x);
     EXPECT_EQ(CompruebaHorario(), "");
     EXPECT_EQ(RunEnCurso().MemoriaNodos, 0);
 }
@@ -208,7 +209,7 @@ TEST_F(Arbol, ADisplacementAtDepthOneMovesTheOtherRing)
     // G1 is free only at hour 0, which Y holds; Z's teacher is blocked at hours 1 and 2.
     ASSERT_TRUE(escuela::Pon(y, 0));
     for (int c = 2; c < 6; ++c)
-        Profes[p].Cuadro[c] = 'x';
+        Escuela().Profes[p].Cuadro[c] = 'x';
     (void)g2;
 
     TNodoColoca* raiz = NuevoNodo();
@@ -219,9 +220,9 @@ TEST_F(Arbol, ADisplacementAtDepthOneMovesTheOtherRing)
     ASSERT_NE(raiz[0].Hijo, nullptr);
     EXPECT_EQ(raiz[0].Hijo[0].Sesion, y);
     EXPECT_EQ(raiz[0].Hijo[0].PosicionPrevia, 0);
-    EXPECT_EQ(Sesiones[z].Posicion, 0);
-    EXPECT_NE(Sesiones[y].Posicion, 0);
-    EXPECT_NE(Sesiones[y].Posicion, -1);
+    EXPECT_EQ(Escuela().Sesiones[z].Posicion, 0);
+    EXPECT_NE(Escuela().Sesiones[y].Posicion, 0);
+    EXPECT_NE(Escuela().Sesiones[y].Posicion, -1);
     LiberaArbol(raiz);
     RunEnCurso().RaizBusqueda = nullptr;
     EXPECT_EQ(CompruebaHorario(), "");
@@ -253,27 +254,27 @@ TEST_F(Arbol, MarksTouchOnlyTheInTreeBit)
 {
     const int g = escuela::Grupo("G1"), p = escuela::Profe("P1"), a = escuela::Aula("A1");
     const int s = escuela::Sesion(escuela::Linea(escuela::Asignatura("MAT"), g, p, a, 1), 4);
-    Sesiones[s].Marcas = MarcaFija;
-    Sesiones[s + 1].Marcas = MarcaMarcada;
+    Escuela().Sesiones[s].Marcas = MarcaFija;
+    Escuela().Sesiones[s + 1].Marcas = MarcaMarcada;
     MarcaEnArbol(s + 1);
-    EXPECT_EQ(Sesiones[s].Marcas, MarcaFija | MarcaBusqueda);
-    EXPECT_EQ(Sesiones[s + 1].Marcas, MarcaMarcada | MarcaBusqueda);
+    EXPECT_EQ(Escuela().Sesiones[s].Marcas, MarcaFija | MarcaBusqueda);
+    EXPECT_EQ(Escuela().Sesiones[s + 1].Marcas, MarcaMarcada | MarcaBusqueda);
     DesmarcaEnArbol(s);
-    EXPECT_EQ(Sesiones[s].Marcas, MarcaFija);
-    EXPECT_EQ(Sesiones[s + 1].Marcas, MarcaMarcada);
+    EXPECT_EQ(Escuela().Sesiones[s].Marcas, MarcaFija);
+    EXPECT_EQ(Escuela().Sesiones[s + 1].Marcas, MarcaMarcada);
 }
 
 TEST_F(Arbol, LeastLoadedDayOfTheTeacher)
 {
     const int g = escuela::Grupo("G1"), p = escuela::Profe("P1"), a = escuela::Aula("A1");
     const int s = escuela::Sesion(escuela::Linea(escuela::Asignatura("MAT"), g, p, a, 1), 2);
-    EXPECT_EQ(DiaMenosCargado(&Sesiones[s]), 0) << "ties go to the lowest day";
+    EXPECT_EQ(DiaMenosCargado(&Escuela().Sesiones[s]), 0) << "ties go to the lowest day";
     for (int d = 0; d < 5; ++d)
         for (int c = 0; c < 12 - d; ++c)
-            Profes[p].Ocupacion[d * 12 + c] = 0;
-    EXPECT_EQ(DiaMenosCargado(&Sesiones[s]), 4);
-    Sesiones[s].IdProf = INDETERMINADO;
-    EXPECT_EQ(DiaMenosCargado(&Sesiones[s]), 0) << "no teacher yet";
+            Escuela().Profes[p].Ocupacion[d * 12 + c] = 0;
+    EXPECT_EQ(DiaMenosCargado(&Escuela().Sesiones[s]), 4);
+    Escuela().Sesiones[s].IdProf = INDETERMINADO;
+    EXPECT_EQ(DiaMenosCargado(&Escuela().Sesiones[s]), 0) << "no teacher yet";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "common/DatosFalsos.h"
 #include "common/EscuelaPrueba.h"
 #include "model/BuscaSesion.h"
+#include "model/Escuela.h"
 #include "model/Numerar.h"
 #include "model/ServiciosSolucion.h"
 #include "platform/Mensajes.h"
@@ -23,12 +24,12 @@ class BuscaSesionT : public ::testing::Test
     void SetUp() override
     {
         CreaEscuelaPrueba();
-        RecalcularClaves = 1;
-        PreguntarComprobaciones = 0;
+        Escuela().RecalcularClaves = 1;
+        Escuela().PreguntarComprobaciones = 0;
         BorraSolucion(0);
         ASSERT_EQ(Numerar(), 1);
         ASSERT_EQ(Apila(), 1);
-        PreguntarComprobaciones = 1;
+        Escuela().PreguntarComprobaciones = 1;
         TextosEditados = TTextosSesion{};
         SesionPorPoner = -1;
     }
@@ -43,8 +44,8 @@ class BuscaSesionT : public ::testing::Test
     static std::vector<int> Cabezas(int linea)
     {
         std::vector<int> r;
-        for (int i = 0; i <= UltimaSesion; ++i)
-            if (Sesiones[i].Linea == linea && Sesiones[i].Pieza == 0) r.push_back(i);
+        for (int i = 0; i <= Escuela().UltimaSesion; ++i)
+            if (Escuela().Sesiones[i].Linea == linea && Escuela().Sesiones[i].Pieza == 0) r.push_back(i);
         return r;
     }
     static void Describe(const char* asig, const char* grupo = "", const char* prof = "",
@@ -69,13 +70,13 @@ TEST_F(BuscaSesionT, DesdeCeroPrefiereSinColocar)
     const std::vector<int> mat1a = Cabezas(0);
     ASSERT_EQ(mat1a.size(), 4u);
     ColocaAnillo(mat1a[0], 0);
-    ASSERT_GE(Sesiones[mat1a[0]].Posicion, 0);
+    ASSERT_GE(Escuela().Sesiones[mat1a[0]].Posicion, 0);
     Describe("MAT", "1A");
     EXPECT_EQ(BuscaSesion(0), mat1a[1]);
     EXPECT_EQ(SesionPorPoner, mat1a[1]);
     for (size_t k = 1; k < mat1a.size(); ++k) {
         ColocaAnillo(mat1a[k], static_cast<int>(k) * CeldasDia());
-        ASSERT_GE(Sesiones[mat1a[k]].Posicion, 0);
+        ASSERT_GE(Escuela().Sesiones[mat1a[k]].Posicion, 0);
     }
     EXPECT_EQ(BuscaSesion(0), mat1a[0]);
     EXPECT_TRUE(contestador.Cajas().empty());
@@ -100,8 +101,8 @@ TEST_F(BuscaSesionT, LongitudYPiezasPosteriores)
     Describe("MAT", "1B", "", "", "2");
     EXPECT_EQ(BuscaSesion(0), mat1b[0]);
     int pieza = -1;
-    for (int i = 0; i <= UltimaSesion && pieza < 0; ++i)
-        if (Sesiones[i].Linea == 1 && Sesiones[i].Pieza == 1) pieza = i;
+    for (int i = 0; i <= Escuela().UltimaSesion && pieza < 0; ++i)
+        if (Escuela().Sesiones[i].Linea == 1 && Escuela().Sesiones[i].Pieza == 1) pieza = i;
     ASSERT_GE(pieza, 0);
     Describe("MAT", "1B", "", "", "1");
     EXPECT_EQ(BuscaSesion(0), pieza);
@@ -170,7 +171,7 @@ class TextosLibresT : public BuscaSesionT
     {
         const int i = NuevoTextoLibre();
         EXPECT_GE(i, 0);
-        TTextoLibre& t = TextosLibres[i];
+        TTextoLibre& t = Escuela().TextosLibres[i];
         t.Posicion = static_cast<int16_t>(pos);
         t.IdProf = prof;
         t.IdGrupo = grupo;
@@ -192,26 +193,26 @@ TEST_F(TextosLibresT, FueraDeLaSemanaYBajoUnaSesion)
     const int fuera = Texto(CeldasSemana(), 1, VACIO, VACIO);
     const int lin = Cabezas(2)[0]; // LEN 1A P2 A1, three hours
     ColocaAnillo(lin, 0);
-    ASSERT_EQ(Sesiones[lin].Posicion, 0);
+    ASSERT_EQ(Escuela().Sesiones[lin].Posicion, 0);
     const int deGrupo = Texto(2, VACIO, 0, VACIO);
     const int deProf = Texto(2, 0, VACIO, VACIO); // P1 has nothing there
-    SolucionModificada = 0;
+    Escuela().SolucionModificada = 0;
     DepuraTextosLibres();
-    EXPECT_EQ(TextosLibres[ultima].Posicion, CeldasSemana() - 1);
-    EXPECT_TRUE(Vacio(TextosLibres[fuera]));
-    EXPECT_TRUE(Vacio(TextosLibres[deGrupo]));
-    EXPECT_EQ(TextosLibres[deProf].Posicion, 2);
-    EXPECT_EQ(SolucionModificada, 1);
+    EXPECT_EQ(Escuela().TextosLibres[ultima].Posicion, CeldasSemana() - 1);
+    EXPECT_TRUE(Vacio(Escuela().TextosLibres[fuera]));
+    EXPECT_TRUE(Vacio(Escuela().TextosLibres[deGrupo]));
+    EXPECT_EQ(Escuela().TextosLibres[deProf].Posicion, 2);
+    EXPECT_EQ(Escuela().SolucionModificada, 1);
 }
 
 TEST_F(TextosLibresT, BuscaPorClase)
 {
     const int prof = Texto(3, 1, VACIO, VACIO);
     const int aula = Texto(3, VACIO, VACIO, 1);
-    EXPECT_EQ(BuscaTextoLibre(0, 3, Aulas, 1), aula);
-    EXPECT_EQ(BuscaTextoLibre(0, 3, Profes, 1), prof);
-    EXPECT_EQ(BuscaTextoLibre(0, 3, Grupos, 1), -1);
-    EXPECT_EQ(BuscaTextoLibre(0, 3, Aulas, 0), -1);
+    EXPECT_EQ(BuscaTextoLibre(0, 3, Escuela().Aulas, 1), aula);
+    EXPECT_EQ(BuscaTextoLibre(0, 3, Escuela().Profes, 1), prof);
+    EXPECT_EQ(BuscaTextoLibre(0, 3, Escuela().Grupos, 1), -1);
+    EXPECT_EQ(BuscaTextoLibre(0, 3, Escuela().Aulas, 0), -1);
 }
 
 TEST_F(TextosLibresT, NuevoReutilizaUnTextoSinLineas)
@@ -219,12 +220,12 @@ TEST_F(TextosLibresT, NuevoReutilizaUnTextoSinLineas)
     const int lleno = Texto(5, 1, VACIO, VACIO);
     const int vacio = Texto(6, 1, VACIO, VACIO, "");
     EXPECT_EQ(NuevoTextoLibre(), vacio);
-    EXPECT_TRUE(Vacio(TextosLibres[vacio]));
-    EXPECT_EQ(TextosLibres[lleno].Posicion, 5);
+    EXPECT_TRUE(Vacio(Escuela().TextosLibres[vacio]));
+    EXPECT_EQ(Escuela().TextosLibres[lleno].Posicion, 5);
     for (int i = 0; i < MaxTextosLibres; ++i)
         if (i != lleno) {
-            TextosLibres[i].Posicion = 1;
-            std::strcpy(TextosLibres[i].Lineas[4], "x");
+            Escuela().TextosLibres[i].Posicion = 1;
+            std::strcpy(Escuela().TextosLibres[i].Lineas[4], "x");
         }
     EXPECT_EQ(NuevoTextoLibre(), -1);
 }

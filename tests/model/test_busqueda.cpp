@@ -5,6 +5,7 @@
 
 #include "common/Restaura.h"
 #include "model/Conexiones.h"
+#include "model/Escuela.h"
 #include "model/Modelo.h"
 
 #include <gtest/gtest.h>
@@ -38,20 +39,20 @@ class Busqueda : public ConRunPreparado
         const int z = escuela::Sesion(escuela::Linea(m2, g1, p, a2, 1), 2);
         EXPECT_TRUE(escuela::Pon(y, 0));
         for (int c = 2; c < 2 * horas; ++c)
-            Profes[p].Cuadro[c] = 'x';
+            Escuela().Profes[p].Cuadro[c] = 'x';
         return {y, z, p, q};
     }
 
     // Every condition off and depth 1.
     static void TodoApagado()
     {
-        ParamGen.PondDesde = ParamGen.PondHasta = 0;
-        ParamGen.AlterDesde = ParamGen.AlterHasta = 0;
-        ParamGen.ContigDesde = ParamGen.ContigHasta = 0;
-        ParamGen.PrefDesde = ParamGen.PrefHasta = 0;
-        ParamGen.MinimoSesiones = 0;
-        ParamGen.Avanzada = 0;
-        Potencia = 1;
+        Escuela().ParamGen.PondDesde = Escuela().ParamGen.PondHasta = 0;
+        Escuela().ParamGen.AlterDesde = Escuela().ParamGen.AlterHasta = 0;
+        Escuela().ParamGen.ContigDesde = Escuela().ParamGen.ContigHasta = 0;
+        Escuela().ParamGen.PrefDesde = Escuela().ParamGen.PrefHasta = 0;
+        Escuela().ParamGen.MinimoSesiones = 0;
+        Escuela().ParamGen.Avanzada = 0;
+        Escuela().Potencia = 1;
     }
 };
 
@@ -77,7 +78,7 @@ TEST_F(Busqueda, RingWalkingSteps)
     const int l2 = escuela::Linea(escuela::Asignatura("LEN"), g, p, a, 1);
     const int otra = escuela::Sesion(l2, 2);
     EXPECT_EQ(AnillosEquivalentes(otra, 5), 0) << "another line";
-    Sesiones[4].Linea = l2;
+    Escuela().Sesiones[4].Linea = l2;
     EXPECT_EQ(AnillosEquivalentes(otra, 3), 1) << "members of b without a partner do not matter";
     EXPECT_EQ(AnillosEquivalentes(3, otra), 0);
 }
@@ -87,9 +88,9 @@ TEST_F(Busqueda, DescriptionHasFixedColumns)
     const int g = escuela::Grupo("1A"), p = escuela::Profe("PEPE"), a = escuela::Aula("LAB");
     const int l = escuela::Linea(escuela::Asignatura("MAT"), g, p, a, 1, 'B');
     const int s = escuela::Sesion(l, 4);
-    Sesiones[s].NCON = 12;
+    Escuela().Sesiones[s].NCON = 12;
     char buf[40];
-    const std::string t = DescribeSesion(&Sesiones[s], buf);
+    const std::string t = DescribeSesion(&Escuela().Sesiones[s], buf);
     ASSERT_EQ(t.size(), 31u);
     EXPECT_EQ(t.substr(0, 3), "MAT");
     EXPECT_EQ(t.substr(5, 2), "1A");
@@ -99,19 +100,19 @@ TEST_F(Busqueda, DescriptionHasFixedColumns)
     EXPECT_EQ(t[25], 'B');
     EXPECT_EQ(t.substr(28, 2), "12");
 
-    Sesiones[s].Linea = VACIO;
-    EXPECT_EQ(std::string(DescribeSesion(&Sesiones[s], buf)), "");
+    Escuela().Sesiones[s].Linea = VACIO;
+    EXPECT_EQ(std::string(DescribeSesion(&Escuela().Sesiones[s], buf)), "");
 }
 
 TEST_F(Busqueda, WithEveryConditionOffEachRingTakesOneIteration)
 {
     InterfazPrueba ui;
     UsaInterfaz usa(ui);
-    Potencia = 1;
+    Escuela().Potencia = 1;
     const int g = escuela::Grupo("G1"), p = escuela::Profe("P1"), a = escuela::Aula("A1");
     const int s = escuela::Sesion(escuela::Linea(escuela::Asignatura("MAT"), g, p, a, 1), 2);
     EXPECT_EQ(ColocaSesion(s, -1), 1);
-    EXPECT_GE(Sesiones[s].Posicion, 0);
+    EXPECT_GE(Escuela().Sesiones[s].Posicion, 0);
     ASSERT_EQ(ui.niveles.size(), 1u);
     EXPECT_EQ(ui.niveles[0].pot, "1");
     EXPECT_EQ(ui.niveles[0].prefer, "N");
@@ -124,12 +125,12 @@ TEST_F(Busqueda, DepthIsDeepenedBeforeAConditionIsRelaxed)
     const Desplazamiento d = PreparaDesplazamiento();
     InterfazPrueba ui;
     UsaInterfaz usa(ui);
-    Potencia = 3;
-    ParamGen.PrefDesde = 1;
-    ParamGen.PrefHasta = 0;
+    Escuela().Potencia = 3;
+    Escuela().ParamGen.PrefDesde = 1;
+    Escuela().ParamGen.PrefHasta = 0;
     EXPECT_EQ(ColocaSesion(d.z, -1), 1);
-    EXPECT_EQ(Sesiones[d.z].Posicion, 0);
-    EXPECT_GT(Sesiones[d.y].Posicion, 0);
+    EXPECT_EQ(Escuela().Sesiones[d.z].Posicion, 0);
+    EXPECT_GT(Escuela().Sesiones[d.y].Posicion, 0);
     ASSERT_EQ(ui.niveles.size(), 2u);
     EXPECT_EQ(ui.niveles[1].prefer, "S") << "placed under the strict level";
     EXPECT_EQ(ui.niveles[1].pot, "2");
@@ -141,11 +142,11 @@ TEST_F(Busqueda, DepthIsDeepenedBeforeAConditionIsRelaxed)
 TEST_F(Busqueda, ARingThatCannotBePlacedFails)
 {
     const Desplazamiento d = PreparaDesplazamiento();
-    Potencia = 1; // no displacement allowed
+    Escuela().Potencia = 1; // no displacement allowed
     EXPECT_EQ(ColocaSesion(d.z, -1), 0);
     EXPECT_EQ(RunEnCurso().EstadoGeneracion, EstadoParado);
-    EXPECT_EQ(Sesiones[d.z].Posicion, -1);
-    EXPECT_EQ(Sesiones[d.y].Posicion, 0);
+    EXPECT_EQ(Escuela().Sesiones[d.z].Posicion, -1);
+    EXPECT_EQ(Escuela().Sesiones[d.y].Posicion, 0);
 }
 
 TEST_F(Busqueda, StopOrSkipAtAnyMomentLeavesSoundGrids)
@@ -157,12 +158,12 @@ TEST_F(Busqueda, StopOrSkipAtAnyMomentLeavesSoundGrids)
             InterfazPrueba ui;
             UsaInterfaz usa(ui);
             (accion == 0 ? ui.pararEn : ui.saltarEn) = en;
-            Potencia = 2;
+            Escuela().Potencia = 2;
             const int r = ColocaSesion(d.z, -1);
             SCOPED_TRACE((accion == 0 ? "stop at beat " : "skip at beat ") + std::to_string(en));
             EXPECT_EQ(CompruebaHorario(), "");
             EXPECT_EQ(RunEnCurso().MemoriaNodos, 0);
-            EXPECT_NE(Sesiones[d.y].Posicion, -1) << "a displaced ring is never lost";
+            EXPECT_NE(Escuela().Sesiones[d.y].Posicion, -1) << "a displaced ring is never lost";
             if (ui.latidos < en) {
                 EXPECT_EQ(r, 1); // finished before the button
                 continue;
@@ -171,8 +172,8 @@ TEST_F(Busqueda, StopOrSkipAtAnyMomentLeavesSoundGrids)
             if (accion == 1) {
                 EXPECT_EQ(r, 0) << "a skipped ring that is not placed is a failure";
             }
-            if (Sesiones[d.z].Posicion == -1) {
-                EXPECT_EQ(Sesiones[d.y].Posicion, 0);
+            if (Escuela().Sesiones[d.z].Posicion == -1) {
+                EXPECT_EQ(Escuela().Sesiones[d.y].Posicion, 0);
             }
         }
     }
@@ -182,14 +183,14 @@ TEST_F(Busqueda, RunningOutOfMemoryInsideTheSearchIsAFailure)
 {
     const Desplazamiento d = PreparaDesplazamiento();
     plat::Contestador contesta;
-    Potencia = 2;
+    Escuela().Potencia = 2;
     ReservaQueFalla reserva;
     reserva.quedan = 2; // both roots allocate, the first child does not
     run.ReservaNodos = &reserva;
     EXPECT_EQ(ColocaSesion(d.z, -1), 0);
     EXPECT_EQ(RunEnCurso().EstadoGeneracion, EstadoParado);
-    EXPECT_EQ(Sesiones[d.z].Posicion, -1);
-    EXPECT_EQ(Sesiones[d.y].Posicion, 0);
+    EXPECT_EQ(Escuela().Sesiones[d.z].Posicion, -1);
+    EXPECT_EQ(Escuela().Sesiones[d.y].Posicion, 0);
     ASSERT_FALSE(contesta.Cajas().empty());
     EXPECT_NE(contesta.Cajas().back().texto.find("EN RECURRE 2"), std::string::npos);
     EXPECT_EQ(CompruebaHorario(), "");
@@ -217,12 +218,12 @@ TEST_F(Busqueda, AnUndeterminedTeacherTakesTheOneOfAPlacedRingOfTheSameShape)
     escuela::Profe("P2");
     const int l = escuela::Linea(escuela::Asignatura("MAT"), g, INDETERMINADO, a, 3);
     const int s1 = escuela::Sesion(l, 2), s2 = escuela::Sesion(l, 2), s3 = escuela::Sesion(l, 2);
-    Sesiones[s1].IdProfElegido = p;
+    Escuela().Sesiones[s1].IdProfElegido = p;
     ASSERT_TRUE(escuela::Pon(s1, 0));
     EXPECT_EQ(ColocaSesion(s3, -1), 1);
-    EXPECT_EQ(Sesiones[s3].IdProfElegido, p);
-    EXPECT_EQ(Sesiones[s2].IdProfElegido, p);
-    EXPECT_GE(Sesiones[s3].Posicion, 0);
+    EXPECT_EQ(Escuela().Sesiones[s3].IdProfElegido, p);
+    EXPECT_EQ(Escuela().Sesiones[s2].IdProfElegido, p);
+    EXPECT_GE(Escuela().Sesiones[s3].Posicion, 0);
     EXPECT_EQ(CompruebaHorario(), "");
 }
 
@@ -233,17 +234,17 @@ TEST_F(Busqueda, TeachersFromTheSubjectTeacherTableUpToItsLastRow)
     const int l = escuela::Linea(escuela::Asignatura("MAT"), g, INDETERMINADO, a, 2);
     const int s1 = escuela::Sesion(l, 2), s2 = escuela::Sesion(l, 2);
     const int fila = 450; // a row past the teachers' capacity, within the table's
-    TAsigProf& ap = AsigProf[fila];
+    TAsigProf& ap = Escuela().AsigProf[fila];
     for (int k = 0; k < 10; ++k)
         ap.IdProfes[k] = VACIO;
     ap.IdProfes[0] = p1;
     ap.NGR[0] = 0; // already given to all its groups
     ap.IdProfes[1] = p2;
     ap.NGR[1] = 1;
-    Sesiones[s1].FilaAsigProf = Sesiones[s2].FilaAsigProf = fila;
+    Escuela().Sesiones[s1].FilaAsigProf = Escuela().Sesiones[s2].FilaAsigProf = fila;
     EXPECT_EQ(AsignaIndeterminados(s1, 0), 1);
-    EXPECT_EQ(Sesiones[s1].IdProfElegido, p2);
-    EXPECT_EQ(Sesiones[s2].IdProfElegido, p2) << "every session of the line";
+    EXPECT_EQ(Escuela().Sesiones[s1].IdProfElegido, p2);
+    EXPECT_EQ(Escuela().Sesiones[s2].IdProfElegido, p2) << "every session of the line";
     EXPECT_EQ(ap.Usos[1], 1);
     EXPECT_EQ(AsignaIndeterminados(s1, 1), 0);
 }
@@ -254,9 +255,9 @@ TEST_F(Busqueda, AnUndeterminedTeacherWithoutCandidatesIsNotPlaced)
     escuela::Profe("P1");
     const int l = escuela::Linea(escuela::Asignatura("MAT"), g, INDETERMINADO, a, 1);
     const int s = escuela::Sesion(l, 2);
-    Potencia = 1;
+    Escuela().Potencia = 1;
     EXPECT_EQ(ColocaSesion(s, -1), 0);
-    EXPECT_EQ(Sesiones[s].Posicion, -1);
+    EXPECT_EQ(Escuela().Sesiones[s].Posicion, -1);
     EXPECT_EQ(RunEnCurso().EstadoGeneracion, EstadoParado);
 }
 
@@ -268,8 +269,8 @@ TEST_F(Busqueda, MovingKeepsTheChosenTeacherAndChoosesTheRoomAgain)
         void Latido() override
         {
             if (prof == -2) {
-                prof = Sesiones[s].IdProfElegido;
-                aula = Sesiones[s].IdAulaElegida;
+                prof = Escuela().Sesiones[s].IdProfElegido;
+                aula = Escuela().Sesiones[s].IdAulaElegida;
             }
         }
     };
@@ -277,13 +278,13 @@ TEST_F(Busqueda, MovingKeepsTheChosenTeacherAndChoosesTheRoomAgain)
     const int s =
         escuela::Sesion(escuela::Linea(escuela::Asignatura("MAT"), g, INDETERMINADO, INDETERMINADO, 1), 2);
     for (int poniendo = 0; poniendo < 2; ++poniendo) {
-        Sesiones[s].IdProfElegido = p;
-        Sesiones[s].IdAulaElegida = a;
+        Escuela().Sesiones[s].IdProfElegido = p;
+        Escuela().Sesiones[s].IdAulaElegida = a;
         Mira ui;
         ui.s = s;
         UsaInterfaz usa(ui);
-        ParamGen.Poniendo = poniendo;
-        if (Sesiones[s].Posicion >= 0) QuitaAnillo(s);
+        Escuela().ParamGen.Poniendo = poniendo;
+        if (Escuela().Sesiones[s].Posicion >= 0) QuitaAnillo(s);
         ColocaSesion(s, -1);
         EXPECT_EQ(ui.aula, VACIO);
         EXPECT_EQ(ui.prof, poniendo ? VACIO : p);
@@ -296,17 +297,17 @@ TEST_F(Busqueda, FlexibleRearrangementOnlyWhenItMakesSense)
     const int l = escuela::Linea(escuela::Asignatura("MAT"), g, p, a, 1);
     const int s = escuela::Sesion(l, 2);
     EXPECT_EQ(ReordenaConexionFlexible(s), 0) << "not in a flexible connection";
-    Sesiones[s].NCONFLEX = 7;
-    Conexiones[7].Reparto = 1;
+    Escuela().Sesiones[s].NCONFLEX = 7;
+    Escuela().Conexiones[7].Reparto = 1;
     RunEnCurso().ModoGeneracion = TModoGeneracion::PonerNoColocadas;
     EXPECT_EQ(ReordenaConexionFlexible(s), 0) << "only when placing everything";
     RunEnCurso().ModoGeneracion = TModoGeneracion::PonerTodas;
-    Conexiones[7].Reparto = 2;
+    Escuela().Conexiones[7].Reparto = 2;
     EXPECT_EQ(ReordenaConexionFlexible(s), 0) << "arranged by the user";
-    Conexiones[7].Reparto = 1;
+    Escuela().Conexiones[7].Reparto = 1;
     EXPECT_EQ(ReordenaConexionFlexible(s), 0) << "no matrix";
     const int t = escuela::Sesion(l, 4);
-    Sesiones[t].NCONFLEX = Sesiones[t + 1].NCONFLEX = 7;
+    Escuela().Sesiones[t].NCONFLEX = Escuela().Sesiones[t + 1].NCONFLEX = 7;
     EXPECT_EQ(ReordenaConexionFlexible(t), 0) << "holds a piece of a split session";
 }
 
@@ -316,23 +317,23 @@ TEST_F(Busqueda, FailureTextNamesTheSessionAndTheTime)
     UsaInterfaz usa(ui);
     const int g = escuela::Grupo("G1"), p = escuela::Profe("P1"), a = escuela::Aula("A1");
     const int s = escuela::Sesion(escuela::Linea(escuela::Asignatura("MAT"), g, p, a, 1), 2);
-    ParamGen.HoraFallo = 0;
+    Escuela().ParamGen.HoraFallo = 0;
     MuestraFalloColocacion(s);
     ASSERT_EQ(ui.textos.size(), 1u);
     EXPECT_NE(ui.textos[0].find("NO PUEDO COLOCAR"), std::string::npos);
     EXPECT_NE(ui.textos[0].find("MAT"), std::string::npos);
-    EXPECT_NE(ParamGen.HoraFallo, 0);
+    EXPECT_NE(Escuela().ParamGen.HoraFallo, 0);
     EXPECT_EQ(ui.botones.back(), BotonesGeneracion::Inactivos);
 
-    ParamGen.Poniendo = 0;
+    Escuela().ParamGen.Poniendo = 0;
     MuestraFalloColocacion(s);
     EXPECT_NE(ui.textos.back().find("NO PUEDO MOVER"), std::string::npos);
 
-    tvtest::Restaura repaso(ParamGen.Repaso, 1);
-    ParamGen.HoraFallo = 0;
+    tvtest::Restaura repaso(Escuela().ParamGen.Repaso, 1);
+    Escuela().ParamGen.HoraFallo = 0;
     MuestraFalloColocacion(s);
     EXPECT_EQ(ui.textos.size(), 2u) << "nothing during the review pass";
-    EXPECT_EQ(ParamGen.HoraFallo, 0);
+    EXPECT_EQ(Escuela().ParamGen.HoraFallo, 0);
 }
 
 // A flexible connection of two rows and three one-hour columns in a week of
@@ -356,12 +357,12 @@ TEST_F(Busqueda, AFlexibleRetryGoesOnWithTheRingThatFailed)
     const int l3 = escuela::Linea(escuela::Asignatura("ING"), g3, p3, a3, 1);
     const int n = 7;
     for (int l : {l1, l2, l3})
-        LineasAsig[l].NCONFLEX = n;
+        Escuela().LineasAsig[l].NCONFLEX = n;
 
     const int fila1[3] = {l3, l2, l2};
     for (int col = 0; col < 3; ++col) {
         for (int f = 0; f < 2; ++f) {
-            TSesion& s = Sesiones[2 * col + f];
+            TSesion& s = Escuela().Sesiones[2 * col + f];
             escuela::LlenaSesion(s, f == 0 ? l1 : fila1[col]);
             s.Duracion = 2;
             s.Desplazamiento = 0;
@@ -373,16 +374,16 @@ TEST_F(Busqueda, AFlexibleRetryGoesOnWithTheRingThatFailed)
         }
         EnlazaAnillo(2 * col, 2 * col + 1);
     }
-    UltimaSesion = 5;
+    Escuela().UltimaSesion = 5;
 
-    TAsigProf& ap = AsigProf[0];
+    TAsigProf& ap = Escuela().AsigProf[0];
     for (int k = 0; k < 10; ++k)
         ap.IdProfes[k] = VACIO;
     ap.IdProfes[0] = t;
     ap.NGR[0] = 5;
     ap.Usos[0] = 0;
 
-    TConexion& c = Conexiones[n];
+    TConexion& c = Escuela().Conexiones[n];
     c.Reparto = 1;
     c.Filas = 2;
     c.Columnas = 3;
@@ -392,15 +393,15 @@ TEST_F(Busqueda, AFlexibleRetryGoesOnWithTheRingThatFailed)
     for (int col = 0; col < 3; ++col)
         ObtenCeldaConexion(n, 2, col)->Duracion = static_cast<uint8_t>(col + 1);
 
-    Profes[p2].Cuadro[2] = Profes[p2].Cuadro[3] = 'z';
+    Escuela().Profes[p2].Cuadro[2] = Escuela().Profes[p2].Cuadro[3] = 'z';
 
     EXPECT_EQ(ColocaSesion(4, -1), 1);
     EXPECT_EQ(RunEnCurso().EstadoGeneracion, EstadoEnMarcha);
-    EXPECT_EQ(Sesiones[4].Posicion, 0) << "the first column stays where the final attempt put it";
-    EXPECT_EQ(Sesiones[3].Linea, l3) << "the middle column was re-arranged";
-    EXPECT_EQ(Sesiones[2].Posicion, 2);
-    EXPECT_EQ(Sesiones[3].Posicion, 2);
-    EXPECT_EQ(Sesiones[2].IdProfElegido, t);
+    EXPECT_EQ(Escuela().Sesiones[4].Posicion, 0) << "the first column stays where the final attempt put it";
+    EXPECT_EQ(Escuela().Sesiones[3].Linea, l3) << "the middle column was re-arranged";
+    EXPECT_EQ(Escuela().Sesiones[2].Posicion, 2);
+    EXPECT_EQ(Escuela().Sesiones[3].Posicion, 2);
+    EXPECT_EQ(Escuela().Sesiones[2].IdProfElegido, t);
     EXPECT_EQ(CompruebaHorario(), "");
 }
 

@@ -11,6 +11,7 @@
 #include "model/Claves.h"
 #include "model/Colocacion.h"
 #include "model/Condiciones.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Horas.h"
 #include "model/Incidencias.h"
@@ -45,18 +46,18 @@ class CachesBusquedaT : public ::testing::Test
         escuela::PreparaArraysNumerar(horas, pond);
         std::mt19937 rng(5);
         const int celdas = CeldasSemana();
-        for (int t = 0; t < NumProfes; ++t)
+        for (int t = 0; t < Escuela().NumProfes; ++t)
             for (int k = 0; k < 4; ++k)
-                Profes[t].Cuadro[rng() % celdas] = "zpoad"[rng() % 5];
-        for (int g = 0; g < NumGrupos; g += 3)
-            Grupos[g].Cuadro[rng() % celdas] = 'o';
+                Escuela().Profes[t].Cuadro[rng() % celdas] = "zpoad"[rng() % 5];
+        for (int g = 0; g < Escuela().NumGrupos; g += 3)
+            Escuela().Grupos[g].Cuadro[rng() % celdas] = 'o';
         // Fixed rings, and rings the search has moved.
         for (size_t k = 0; k < resumen.cabezas.size(); k += 7)
             RecorreAnillo(resumen.cabezas[k],
                           [&](int, TSesion& m) { m.Marcas |= k % 14 ? MarcaFija : MarcaBusqueda; });
-        std::memcpy(LineasAsig[2].PREF, "@x02", 4);
-        std::memcpy(Profes[1].PREF, "2p02", 4); // a count code: read against the occupancy
-        ParamGen.Poniendo = 1;
+        std::memcpy(Escuela().LineasAsig[2].PREF, "@x02", 4);
+        std::memcpy(Escuela().Profes[1].PREF, "2p02", 4); // a count code: read against the occupancy
+        Escuela().ParamGen.Poniendo = 1;
     }
     void TearDown() override
     {
@@ -81,7 +82,8 @@ class CachesBusquedaT : public ::testing::Test
         for (int k : {3, 4})
             trasLaCabeza(resumen.cabezas[static_cast<size_t>(k)], [](TSesion& m) {
                 m.IdAula = INDETERMINADO;
-                std::memcpy(LineasAsig[m.Linea].AULA, Aulas[0].ABREV, sizeof Aulas[0].ABREV);
+                std::memcpy(Escuela().LineasAsig[m.Linea].AULA, Escuela().Aulas[0].ABREV,
+                            sizeof Escuela().Aulas[0].ABREV);
             });
         for (int k : {5, 6})
             trasLaCabeza(resumen.cabezas[static_cast<size_t>(k)], [](TSesion& m) {
@@ -95,7 +97,7 @@ class CachesBusquedaT : public ::testing::Test
     std::vector<int> Indices() const
     {
         std::vector<int> v{-1, MaxSesiones, MaxSesiones + 3};
-        for (int i = 0; i <= UltimaSesion + 2; ++i)
+        for (int i = 0; i <= Escuela().UltimaSesion + 2; ++i)
             v.push_back(i);
         return v;
     }
@@ -138,8 +140,8 @@ TEST_F(CachesBusquedaT, ARingWhoseWalkIsNoCycleIsWalked)
 {
     // A member that leads into another ring, and one that leads out of the sessions.
     const int a = resumen.cabezas[3], b = resumen.cabezas[7];
-    Sesiones[a].Siguiente = b;
-    Sesiones[resumen.cabezas[5]].Siguiente = MaxSesiones + 1;
+    Escuela().Sesiones[a].Siguiente = b;
+    Escuela().Sesiones[resumen.cabezas[5]].Siguiente = MaxSesiones + 1;
     const std::vector<int> indices = Indices();
     const Respuestas fuera = Anillos(indices);
     AmbitoCachesBusqueda caches;
@@ -152,7 +154,7 @@ TEST_F(CachesBusquedaT, CandidateGridsAreTheMergedGrids)
     auto todas = [] {
         std::vector<std::string> v;
         char cuadro[MaxCeldasSemana];
-        for (int l = 0; l < NumLineasAsig; ++l) {
+        for (int l = 0; l < Escuela().NumLineasAsig; ++l) {
             CuadroCandidatas(l, cuadro);
             v.emplace_back(cuadro, MaxCeldasSemana);
         }
@@ -161,20 +163,22 @@ TEST_F(CachesBusquedaT, CandidateGridsAreTheMergedGrids)
     const std::vector<std::string> fuera = todas();
     char esperado[MaxCeldasSemana];
     std::memset(esperado, '.', sizeof esperado);
-    CalculaCuadroAsig(&LineasAsig[0], esperado, 0);
-    CalculaCuadroAsig(&LineasAsig[0], esperado, 1);
+    CalculaCuadroAsig(&Escuela().LineasAsig[0], esperado, 0);
+    CalculaCuadroAsig(&Escuela().LineasAsig[0], esperado, 1);
     EXPECT_EQ(fuera[0], std::string(esperado, MaxCeldasSemana));
     AmbitoCachesBusqueda caches;
     EXPECT_EQ(todas(), fuera);
     EXPECT_EQ(todas(), fuera) << "kept";
     // What changes the data drops what was kept.
-    Profes[LineasAsig[1].IdProf < INDETERMINADO ? LineasAsig[1].IdProf : 0].Cuadro[0] = 'z';
+    Escuela()
+        .Profes[Escuela().LineasAsig[1].IdProf < INDETERMINADO ? Escuela().LineasAsig[1].IdProf : 0]
+        .Cuadro[0] = 'z';
     InvalidaCachesBusqueda();
     char cuadro[MaxCeldasSemana];
     CuadroCandidatas(1, cuadro);
     std::memset(esperado, '.', sizeof esperado);
-    CalculaCuadroAsig(&LineasAsig[1], esperado, 0);
-    CalculaCuadroAsig(&LineasAsig[1], esperado, 1);
+    CalculaCuadroAsig(&Escuela().LineasAsig[1], esperado, 0);
+    CalculaCuadroAsig(&Escuela().LineasAsig[1], esperado, 1);
     EXPECT_EQ(std::memcmp(cuadro, esperado, MaxCeldasSemana), 0);
 }
 
@@ -183,25 +187,27 @@ TEST_F(CachesBusquedaT, PreferenceAnswersAreTheComputedOnes)
     // Sessions of one line answer alike unless they stand for another
     // group, teacher or room: the second session of every line with two
     // stands for a teacher whose week is closed but for its first day.
-    const int cerrado = NumProfes - 1;
+    const int cerrado = Escuela().NumProfes - 1;
     ASSERT_GT(cerrado, 1);
-    std::memset(Profes[cerrado].Cuadro, 'z', MaxCeldasSemana);
-    std::memset(Profes[cerrado].Cuadro, '.', static_cast<size_t>(CeldasSemana() / NumDias));
+    std::memset(Escuela().Profes[cerrado].Cuadro, 'z', MaxCeldasSemana);
+    std::memset(Escuela().Profes[cerrado].Cuadro, '.',
+                static_cast<size_t>(CeldasSemana() / Escuela().NumDias));
     std::vector<int> vistas(MaxLineasAsig, 0);
-    for (int i = 0; i <= UltimaSesion; ++i)
-        if (LineaReal(Sesiones[i]) && ++vistas[static_cast<size_t>(Sesiones[i].Linea)] == 2)
-            Sesiones[i].IdProfR = cerrado;
+    for (int i = 0; i <= Escuela().UltimaSesion; ++i)
+        if (LineaReal(Escuela().Sesiones[i]) &&
+            ++vistas[static_cast<size_t>(Escuela().Sesiones[i].Linea)] == 2)
+            Escuela().Sesiones[i].IdProfR = cerrado;
     auto todas = [] {
         std::vector<int> v;
         for (int prohib = 0; prohib < 2; ++prohib)
             for (int8_t f = 0; f < 3; ++f) {
-                ParamGen.Prohib = static_cast<int8_t>(prohib);
+                Escuela().ParamGen.Prohib = static_cast<int8_t>(prohib);
                 // Every cell: a session's kept row is answered whole.
-                for (int i = 0; i <= UltimaSesion; ++i)
+                for (int i = 0; i <= Escuela().UltimaSesion; ++i)
                     for (int a = 0; a < CeldasSemana(); ++a)
-                        v.push_back(CompruebaPreferencias(&Sesiones[i], a, f));
+                        v.push_back(CompruebaPreferencias(&Escuela().Sesiones[i], a, f));
             }
-        ParamGen.Prohib = 1;
+        Escuela().ParamGen.Prohib = 1;
         return v;
     };
     const std::vector<int> fuera = todas();
@@ -214,19 +220,19 @@ TEST_F(CachesBusquedaT, TheUnplacedCountFollowsPlacementsAndRemovals)
 {
     auto cuenta = [](int desde) {
         int n = 0;
-        for (int i = desde < 0 ? 0 : desde; i <= UltimaSesion && i < MaxSesiones; ++i)
-            if (LineaReal(Sesiones[i]) && Sesiones[i].Posicion == -1) ++n;
+        for (int i = desde < 0 ? 0 : desde; i <= Escuela().UltimaSesion && i < MaxSesiones; ++i)
+            if (LineaReal(Escuela().Sesiones[i]) && Escuela().Sesiones[i].Posicion == -1) ++n;
         return n;
     };
     AmbitoCachesBusqueda caches;
     std::mt19937 rng(3);
     for (int paso = 0; paso < 200; ++paso) {
         const int h = resumen.cabezas[rng() % resumen.cabezas.size()];
-        if (Sesiones[h].Posicion >= 0)
+        if (Escuela().Sesiones[h].Posicion >= 0)
             QuitaAnillo(h);
         else
             ColocaAnillo(h, static_cast<int>(rng() % static_cast<unsigned>(CeldasSemana() / 2)) * 2);
-        const int desde = static_cast<int>(rng() % static_cast<unsigned>(UltimaSesion + 3)) - 1;
+        const int desde = static_cast<int>(rng() % static_cast<unsigned>(Escuela().UltimaSesion + 3)) - 1;
         ASSERT_EQ(CuentaSinColocar(desde), cuenta(desde)) << "step " << paso;
     }
 }
@@ -242,29 +248,30 @@ TEST_F(CachesBusquedaT, CleaningWhatTheSearchTouchedIsTheFullCleaning)
             MarcaEnArbol(h);
         else if (rng() % 2 == 0)
             DesmarcaEnArbol(h);
-        else if (Sesiones[h].Posicion >= 0)
+        else if (Escuela().Sesiones[h].Posicion >= 0)
             QuitaAnillo(h); // rooms' freed cells become -2
         else
             ColocaAnillo(h, static_cast<int>(rng() % static_cast<unsigned>(CeldasSemana() / 2)) * 2);
     }
     // The full cleaning on a copy...
     std::vector<uint8_t> marcas;
-    for (int i = 0; i <= UltimaSesion; ++i)
-        marcas.push_back(Sesiones[i].Marcas & (MarcaFija | MarcaMarcada));
+    for (int i = 0; i <= Escuela().UltimaSesion; ++i)
+        marcas.push_back(Escuela().Sesiones[i].Marcas & (MarcaFija | MarcaMarcada));
     std::vector<std::vector<int32_t>> aulas;
-    for (int r = 0; r < NumAulas; ++r) {
-        std::vector<int32_t> o(Aulas[r].Ocupacion, Aulas[r].Ocupacion + MaxCeldasSemana);
-        if (Aulas[r].Id != VACIO)
+    for (int r = 0; r < Escuela().NumAulas; ++r) {
+        std::vector<int32_t> o(Escuela().Aulas[r].Ocupacion, Escuela().Aulas[r].Ocupacion + MaxCeldasSemana);
+        if (Escuela().Aulas[r].Id != VACIO)
             for (int c = 0; c < CeldasSemana(); ++c)
                 if (o[static_cast<size_t>(c)] < 0) o[static_cast<size_t>(c)] = -1;
         aulas.push_back(o);
     }
     // ... and the one on what was touched.
     LimpiaMarcasBusqueda();
-    for (int i = 0; i <= UltimaSesion; ++i)
-        ASSERT_EQ(Sesiones[i].Marcas, marcas[static_cast<size_t>(i)]) << i;
-    for (int r = 0; r < NumAulas; ++r)
-        ASSERT_EQ(std::vector<int32_t>(Aulas[r].Ocupacion, Aulas[r].Ocupacion + MaxCeldasSemana),
+    for (int i = 0; i <= Escuela().UltimaSesion; ++i)
+        ASSERT_EQ(Escuela().Sesiones[i].Marcas, marcas[static_cast<size_t>(i)]) << i;
+    for (int r = 0; r < Escuela().NumAulas; ++r)
+        ASSERT_EQ(std::vector<int32_t>(Escuela().Aulas[r].Ocupacion,
+                                       Escuela().Aulas[r].Ocupacion + MaxCeldasSemana),
                   aulas[static_cast<size_t>(r)])
             << r;
 }
@@ -290,11 +297,11 @@ TEST_F(CachesBusquedaT, CellTestsAnswerAsWithoutKeptFacts)
         return v;
     };
     // Both passes start from the same sessions and work arrays.
-    const std::vector<TSesion> sesiones(Sesiones, Sesiones + UltimaSesion + 1);
-    ReservaArraysBusqueda(NumAulas, NumProfes);
+    const std::vector<TSesion> sesiones(Escuela().Sesiones, Escuela().Sesiones + Escuela().UltimaSesion + 1);
+    ReservaArraysBusqueda(Escuela().NumAulas, Escuela().NumProfes);
     const std::vector<int> fuera = todas();
-    std::copy(sesiones.begin(), sesiones.end(), Sesiones);
-    ReservaArraysBusqueda(NumAulas, NumProfes);
+    std::copy(sesiones.begin(), sesiones.end(), Escuela().Sesiones);
+    ReservaArraysBusqueda(Escuela().NumAulas, Escuela().NumProfes);
     AmbitoCachesBusqueda caches;
     EXPECT_EQ(todas(), fuera);
 }
@@ -302,7 +309,7 @@ TEST_F(CachesBusquedaT, CellTestsAnswerAsWithoutKeptFacts)
 TEST_F(CachesBusquedaT, AFreeCellTestAgreesWithTheFullOne)
 {
     ConEleccionesTrasLaCabeza();
-    ReservaArraysBusqueda(NumAulas, NumProfes);
+    ReservaArraysBusqueda(Escuela().NumAulas, Escuela().NumProfes);
     AmbitoCachesBusqueda caches;
     // The answer, the list when nothing has to move, and whatever the test
     // leaves in the ring's sessions (it writes no other) and the incidents.
@@ -325,12 +332,12 @@ TEST_F(CachesBusquedaT, AFreeCellTestAgreesWithTheFullOne)
         RecorreAnillo(h, [&](int i, const TSesion& m) { anillo.emplace_back(i, m); });
         auto restaura = [&] {
             for (const auto& [i, m] : anillo)
-                Sesiones[i] = m;
+                Escuela().Sesiones[i] = m;
         };
         for (const int avanzada : {0, 1})
             for (int8_t nivel = 0; nivel < 3; ++nivel)
                 for (int c = 0; c < CeldasSemana(); ++c) {
-                    ParamGen.Avanzada = static_cast<int8_t>(avanzada);
+                    Escuela().ParamGen.Avanzada = static_cast<int8_t>(avanzada);
                     restaura();
                     const std::vector<int> completa = prueba(false, h, c, nivel);
                     restaura();
@@ -341,7 +348,7 @@ TEST_F(CachesBusquedaT, AFreeCellTestAgreesWithTheFullOne)
                 }
         restaura();
     }
-    ParamGen.Avanzada = 0;
+    Escuela().ParamGen.Avanzada = 0;
     EXPECT_GT(libres, 0);
     EXPECT_GT(ocupadas, 0);
 }
@@ -356,22 +363,22 @@ class CachesGeneracion : public ConGeneracion, protected ConRun
   protected:
     void TearDown() override
     {
-        CachesBusquedaDesactivadas = false;
+        Escuela().CachesBusquedaDesactivadas = false;
         ConGeneracion::TearDown();
     }
     // Every session's cell and choices after a run of `modo` at depth 3.
     std::vector<int> Corre(bool caches, TModoGeneracion modo)
     {
-        CachesBusquedaDesactivadas = !caches;
-        Potencia = 3;
+        Escuela().CachesBusquedaDesactivadas = !caches;
+        Escuela().Potencia = 3;
         InterfazPrueba ui;
         GeneraHorario(modo, ui);
         std::vector<int> v;
-        for (int i = 0; i <= UltimaSesion; ++i) {
-            v.push_back(Sesiones[i].Posicion);
-            v.push_back(Sesiones[i].IdAulaElegida);
-            v.push_back(Sesiones[i].IdProfElegido);
-            v.push_back(Sesiones[i].Marcas);
+        for (int i = 0; i <= Escuela().UltimaSesion; ++i) {
+            v.push_back(Escuela().Sesiones[i].Posicion);
+            v.push_back(Escuela().Sesiones[i].IdAulaElegida);
+            v.push_back(Escuela().Sesiones[i].IdProfElegido);
+            v.push_back(Escuela().Sesiones[i].Marcas);
         }
         return v;
     }
@@ -382,19 +389,19 @@ TEST_F(CachesGeneracion, ARunPlacesTheSameWithAndWithoutKeptFacts)
 {
     for (const bool avanzada : {false, true}) {
         SCOPED_TRACE(avanzada ? "advanced" : "basic");
-        ParamGen.Avanzada = avanzada ? 1 : 0;
+        Escuela().ParamGen.Avanzada = avanzada ? 1 : 0;
         tvtest::CreaEscuelaGeneracion();
         const std::vector<int> sin = Corre(false, TModoGeneracion::PonerTodas);
         tvtest::CreaEscuelaGeneracion();
         const std::vector<int> con = Corre(true, TModoGeneracion::PonerTodas);
         EXPECT_EQ(con, sin);
         // A moving mode on that timetable.
-        ParamGen.ContigDesde = ParamGen.PrefDesde = 2;
+        Escuela().ParamGen.ContigDesde = Escuela().ParamGen.PrefDesde = 2;
         const std::vector<int> mueveCon = Corre(true, TModoGeneracion::MoverNoCondic);
         tvtest::CreaEscuelaGeneracion();
-        ParamGen.ContigDesde = ParamGen.PrefDesde = 0;
+        Escuela().ParamGen.ContigDesde = Escuela().ParamGen.PrefDesde = 0;
         Corre(false, TModoGeneracion::PonerTodas);
-        ParamGen.ContigDesde = ParamGen.PrefDesde = 2;
+        Escuela().ParamGen.ContigDesde = Escuela().ParamGen.PrefDesde = 2;
         EXPECT_EQ(Corre(false, TModoGeneracion::MoverNoCondic), mueveCon);
         ReiniciaParamGen();
     }
@@ -408,13 +415,13 @@ namespace {
 TEST(HorasClaseTodas, EveryRecordAtOnceAsOneByOne)
 {
     tvtest::CreaEscuelaGeneracion();
-    RecalcularClaves = 1;
+    Escuela().RecalcularClaves = 1;
     ASSERT_TRUE(AsignaClaves());
     for (uint8_t tipo = 1; tipo <= 3; ++tipo) {
-        const int n = tipo == 1 ? NumGrupos : tipo == 2 ? NumProfes : NumAulas;
+        const int n = tipo == 1 ? Escuela().NumGrupos : tipo == 2 ? Escuela().NumProfes : Escuela().NumAulas;
         std::vector<int32_t> todas(static_cast<size_t>(n), -7);
         CuentaHorasClaseTodas(tipo, todas.data(), n);
-        const TEntidad* e = tipo == 1 ? Grupos : tipo == 2 ? Profes : Aulas;
+        const TEntidad* e = tipo == 1 ? Escuela().Grupos : tipo == 2 ? Escuela().Profes : Escuela().Aulas;
         bool alguna = false;
         for (int i = 0; i < n; ++i) {
             EXPECT_EQ(todas[static_cast<size_t>(i)], e[i].Id != VACIO ? CuentaHorasClase(tipo, i) : -7)

@@ -4,6 +4,7 @@
 
 #include "common/Restaura.h"
 #include "model/Colocacion.h"
+#include "model/Escuela.h"
 #include "model/Modelo.h"
 #include "platform/OrdenaShell.h"
 
@@ -20,8 +21,8 @@ class Combinacion : public ConRunPreparado
     {
         Prepara(1, 2);
         LimpiaDesplazadas(0);
-        ParamGen.Avanzada = 1;
-        Potencia = 1;
+        Escuela().ParamGen.Avanzada = 1;
+        Escuela().Potencia = 1;
     }
 
     int UnaSesion()
@@ -40,17 +41,17 @@ TEST_F(Combinacion, TheSameWayIsRecordedOnceAndALongerOneIsNotItsDuplicate)
     hijo[0] = {s, 2, 4, nullptr, raiz};
     RegistraCombinacion(raiz);
     RegistraCombinacion(raiz);
-    EXPECT_EQ(NumCombinaciones, 1);
-    EXPECT_EQ(Combinaciones[0].NumMovimientos, 2);
-    EXPECT_EQ(Combinaciones[0].Movimientos[1].Origen, 2);
-    EXPECT_EQ(Combinaciones[0].Movimientos[1].Destino, 4);
+    EXPECT_EQ(Escuela().NumCombinaciones, 1);
+    EXPECT_EQ(Escuela().Combinaciones[0].NumMovimientos, 2);
+    EXPECT_EQ(Escuela().Combinaciones[0].Movimientos[1].Origen, 2);
+    EXPECT_EQ(Escuela().Combinaciones[0].Movimientos[1].Destino, 4);
 
     // Only the first move of the recorded one: a different way.
     raiz[0].Hijo = nullptr;
     RegistraCombinacion(raiz);
-    EXPECT_EQ(NumCombinaciones, 2);
-    EXPECT_EQ(Combinaciones[1].NumMovimientos, 1);
-    EXPECT_EQ(Combinaciones[1].Movimientos[1].Sesion, -1);
+    EXPECT_EQ(Escuela().NumCombinaciones, 2);
+    EXPECT_EQ(Escuela().Combinaciones[1].NumMovimientos, 1);
+    EXPECT_EQ(Escuela().Combinaciones[1].Movimientos[1].Sesion, -1);
     raiz[0].Hijo = hijo;
     LiberaArbol(raiz);
 }
@@ -75,9 +76,9 @@ TEST_F(Combinacion, AWayWithMoreMovesThanTheListHoldsIsNotRecorded)
     }
     ASSERT_GT(total, MaxMovimientos);
     RegistraCombinacion(raiz);
-    EXPECT_EQ(NumCombinaciones, 0);
-    EXPECT_EQ(MovimientosDesbordados, 1);
-    EXPECT_EQ(Combinaciones[CombinacionEnCurso].NumMovimientos, MaxMovimientos)
+    EXPECT_EQ(Escuela().NumCombinaciones, 0);
+    EXPECT_EQ(Escuela().MovimientosDesbordados, 1);
+    EXPECT_EQ(Escuela().Combinaciones[CombinacionEnCurso].NumMovimientos, MaxMovimientos)
         << "the list is never overrun";
     LiberaArbol(raiz);
     EXPECT_EQ(RunEnCurso().MemoriaNodos, 0);
@@ -88,14 +89,14 @@ TEST_F(Combinacion, TheCheapestWayIsAppliedWithoutAsking)
     InterfazPrueba ui;
     UsaInterfaz usa(ui);
     const int s = UnaSesion();
-    Profes[0].Cuadro[0] = Profes[0].Cuadro[1] = 'p'; // hour 0 is not preferred
-    PesoPrefer = 10;
+    Escuela().Profes[0].Cuadro[0] = Escuela().Profes[0].Cuadro[1] = 'p'; // hour 0 is not preferred
+    Escuela().PesoPrefer = 10;
     EXPECT_EQ(ColocaSesion(s, -1), 1);
-    EXPECT_EQ(NumCombinaciones, 2) << "both free cells are recorded";
-    EXPECT_EQ(Combinaciones[0].Movimientos[0].Destino, 2);
-    EXPECT_LT(Combinaciones[0].Valor, Combinaciones[1].Valor);
-    EXPECT_EQ(Combinaciones[1].NoPreferidas, 1);
-    EXPECT_EQ(Sesiones[s].Posicion, 2);
+    EXPECT_EQ(Escuela().NumCombinaciones, 2) << "both free cells are recorded";
+    EXPECT_EQ(Escuela().Combinaciones[0].Movimientos[0].Destino, 2);
+    EXPECT_LT(Escuela().Combinaciones[0].Valor, Escuela().Combinaciones[1].Valor);
+    EXPECT_EQ(Escuela().Combinaciones[1].NoPreferidas, 1);
+    EXPECT_EQ(Escuela().Sesiones[s].Posicion, 2);
     EXPECT_EQ(ui.elecciones, 0);
     EXPECT_EQ(CompruebaHorario(false), "");
 }
@@ -103,14 +104,14 @@ TEST_F(Combinacion, TheCheapestWayIsAppliedWithoutAsking)
 TEST_F(Combinacion, WithoutWeightingAndAlternationWeightsTheirFiguresStayZero)
 {
     const int s = UnaSesion();
-    PesoPonder = 0;
-    PesoAlter = 0;
+    Escuela().PesoPonder = 0;
+    Escuela().PesoAlter = 0;
     EXPECT_EQ(ColocaSesion(s, -1), 1);
-    ASSERT_GT(NumCombinaciones, 0);
-    for (int i = 0; i < NumCombinaciones; ++i) {
-        EXPECT_EQ(Combinaciones[i].Ponderacion, 0);
-        EXPECT_EQ(Combinaciones[i].Alternancia, 0);
-        EXPECT_EQ(Combinaciones[i].Reservado, 0);
+    ASSERT_GT(Escuela().NumCombinaciones, 0);
+    for (int i = 0; i < Escuela().NumCombinaciones; ++i) {
+        EXPECT_EQ(Escuela().Combinaciones[i].Ponderacion, 0);
+        EXPECT_EQ(Escuela().Combinaciones[i].Alternancia, 0);
+        EXPECT_EQ(Escuela().Combinaciones[i].Reservado, 0);
     }
 }
 
@@ -129,20 +130,20 @@ TEST_F(Combinacion, TheUsersChoice)
         escuela::Reinicia(1, 2);
         ReservaArraysBusqueda(8, 8);
         IniciaRun();
-        ParamGen.Avanzada = 1;
-        ParamGen.MostrarCambios = 1;
-        Potencia = 1;
-        PesoPrefer = 10;
+        Escuela().ParamGen.Avanzada = 1;
+        Escuela().ParamGen.MostrarCambios = 1;
+        Escuela().Potencia = 1;
+        Escuela().PesoPrefer = 10;
         const int s = UnaSesion();
-        Profes[0].Cuadro[2] = Profes[0].Cuadro[3] = 'p';
+        Escuela().Profes[0].Cuadro[2] = Escuela().Profes[0].Cuadro[3] = 'p';
         InterfazPrueba ui;
         UsaInterfaz usa(ui);
         ui.eleccion = c.eleccion;
         EXPECT_EQ(ColocaSesion(s, -1), c.resultado) << c.eleccion;
         EXPECT_EQ(ui.elecciones, 1);
-        EXPECT_EQ(Sesiones[s].Posicion, c.posicion) << c.eleccion;
+        EXPECT_EQ(Escuela().Sesiones[s].Posicion, c.posicion) << c.eleccion;
         EXPECT_EQ(RunEnCurso().EstadoGeneracion, c.estado) << c.eleccion;
-        EXPECT_EQ(ParamGen.Parar, c.eleccion == -2 ? 1 : 0);
+        EXPECT_EQ(Escuela().ParamGen.Parar, c.eleccion == -2 ? 1 : 0);
     }
 }
 
@@ -151,15 +152,15 @@ TEST_F(Combinacion, NoMoreThanTwoHundredAreRecorded)
     escuela::Reinicia(7, 20);
     ReservaArraysBusqueda(8, 8);
     IniciaRun();
-    ParamGen.Avanzada = 1;
-    Potencia = 1;
-    tvtest::Restaura medias(MediasHoras, 1);
-    tvtest::Restaura mitad(SesionesMitadHora, 1);
+    Escuela().ParamGen.Avanzada = 1;
+    Escuela().Potencia = 1;
+    tvtest::Restaura medias(Escuela().MediasHoras, 1);
+    tvtest::Restaura mitad(Escuela().SesionesMitadHora, 1);
     const int g = escuela::Grupo("G1"), p = escuela::Profe("P1", 40), a = escuela::Aula("A1");
     const int s = escuela::Sesion(escuela::Linea(escuela::Asignatura("MAT"), g, p, a, 1), 1);
     EXPECT_EQ(ColocaSesion(s, -1), 1);
-    EXPECT_EQ(NumCombinaciones, MaxCombinacionesBusqueda);
-    EXPECT_GE(Sesiones[s].Posicion, 0);
+    EXPECT_EQ(Escuela().NumCombinaciones, MaxCombinacionesBusqueda);
+    EXPECT_GE(Escuela().Sesiones[s].Posicion, 0);
 }
 
 TEST_F(Combinacion, ASkipAfterTheFirstWayAppliesIt)
@@ -169,8 +170,8 @@ TEST_F(Combinacion, ASkipAfterTheFirstWayAppliesIt)
     UsaInterfaz usa(ui);
     ui.saltarEn = 2;
     EXPECT_EQ(ColocaSesion(s, -1), 1);
-    EXPECT_EQ(NumCombinaciones, 1);
-    EXPECT_EQ(Sesiones[s].Posicion, Combinaciones[0].Movimientos[0].Destino);
+    EXPECT_EQ(Escuela().NumCombinaciones, 1);
+    EXPECT_EQ(Escuela().Sesiones[s].Posicion, Escuela().Combinaciones[0].Movimientos[0].Destino);
     EXPECT_EQ(RunEnCurso().EstadoGeneracion, EstadoSaltar);
 }
 
@@ -178,24 +179,24 @@ TEST_F(Combinacion, SortedByValueAndEmptied)
 {
     const float valores[4] = {3, 1, 2, 1};
     for (int i = 0; i < 4; ++i) {
-        Combinaciones[i].Valor = valores[i];
-        Combinaciones[i].NumMovimientos = i;
+        Escuela().Combinaciones[i].Valor = valores[i];
+        Escuela().Combinaciones[i].NumMovimientos = i;
     }
     OrdenaShell(4, ComparaCombinaciones, CambiaCombinaciones);
     for (int i = 0; i + 1 < 4; ++i)
-        EXPECT_LE(Combinaciones[i].Valor, Combinaciones[i + 1].Valor);
-    EXPECT_EQ(Combinaciones[3].NumMovimientos, 0);
+        EXPECT_LE(Escuela().Combinaciones[i].Valor, Escuela().Combinaciones[i + 1].Valor);
+    EXPECT_EQ(Escuela().Combinaciones[3].NumMovimientos, 0);
 
-    Combinaciones[CombinacionEnCurso].NumMovimientos = 3;
-    NumCombinaciones = 4;
+    Escuela().Combinaciones[CombinacionEnCurso].NumMovimientos = 3;
+    Escuela().NumCombinaciones = 4;
     LimpiaDesplazadas(1);
-    EXPECT_EQ(Combinaciones[CombinacionEnCurso].NumMovimientos, 0);
-    EXPECT_EQ(Combinaciones[CombinacionEnCurso].Movimientos[0].Sesion, -1);
-    EXPECT_EQ(Combinaciones[0].Valor, 1) << "mode 1 leaves the recorded ones";
-    EXPECT_EQ(NumCombinaciones, 0);
+    EXPECT_EQ(Escuela().Combinaciones[CombinacionEnCurso].NumMovimientos, 0);
+    EXPECT_EQ(Escuela().Combinaciones[CombinacionEnCurso].Movimientos[0].Sesion, -1);
+    EXPECT_EQ(Escuela().Combinaciones[0].Valor, 1) << "mode 1 leaves the recorded ones";
+    EXPECT_EQ(Escuela().NumCombinaciones, 0);
     LimpiaDesplazadas(0);
-    EXPECT_EQ(Combinaciones[0].Valor, 0);
-    EXPECT_EQ(Combinaciones[0].Movimientos[199].Destino, -1);
+    EXPECT_EQ(Escuela().Combinaciones[0].Valor, 0);
+    EXPECT_EQ(Escuela().Combinaciones[0].Movimientos[199].Destino, -1);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "common/EscuelaSintetica.h"
 #include "common/UnoDeCada.h"
 #include "model/Condiciones.h"
+#include "model/Escuela.h"
 
 #include <gtest/gtest.h>
 
@@ -46,19 +47,23 @@ TEST_F(Condiciones, PreferenciasPorMarca)
         int8_t nivel;
         int esperado;
     } casos[] = {
-        {Profes, '.', 1, 0, 1, 1}, {Profes, 'o', 1, 0, 1, 2}, {Grupos, 'o', 1, 0, 0, 2},
-        {Profes, 'p', 1, 0, 0, 1}, {Profes, 'p', 1, 0, 1, 0}, {Aulas, 'p', 1, 0, 1, 0},
-        {Grupos, 'x', 1, 0, 0, 0}, {Grupos, 'x', 1, 0, 1, 0}, {Aulas, 'z', 1, 0, 0, 0},
-        {Profes, 'x', 0, 0, 1, 1}, {Profes, 'z', 0, 0, 1, 0}, {Profes, 'x', 1, 1, 1, 1},
-        {Profes, 'z', 1, 1, 0, 0}, {Profes, 'o', 0, 0, 1, 1},
+        {Escuela().Profes, '.', 1, 0, 1, 1}, {Escuela().Profes, 'o', 1, 0, 1, 2},
+        {Escuela().Grupos, 'o', 1, 0, 0, 2}, {Escuela().Profes, 'p', 1, 0, 0, 1},
+        {Escuela().Profes, 'p', 1, 0, 1, 0}, {Escuela().Aulas, 'p', 1, 0, 1, 0},
+        {Escuela().Grupos, 'x', 1, 0, 0, 0}, {Escuela().Grupos, 'x', 1, 0, 1, 0},
+        {Escuela().Aulas, 'z', 1, 0, 0, 0},  {Escuela().Profes, 'x', 0, 0, 1, 1},
+        {Escuela().Profes, 'z', 0, 0, 1, 0}, {Escuela().Profes, 'x', 1, 1, 1, 1},
+        {Escuela().Profes, 'z', 1, 1, 0, 0}, {Escuela().Profes, 'o', 0, 0, 1, 1},
     };
     for (const Caso& k : casos) {
-        TEntidad& e = k.donde == Profes ? Profes[t] : k.donde == Grupos ? Grupos[g] : Aulas[r];
+        TEntidad& e = k.donde == Escuela().Profes   ? Escuela().Profes[t]
+                      : k.donde == Escuela().Grupos ? Escuela().Grupos[g]
+                                                    : Escuela().Aulas[r];
         std::memset(e.Cuadro, '.', sizeof e.Cuadro);
         e.Cuadro[c + 1] = k.marca;
-        ParamGen.Prohib = static_cast<int8_t>(k.prohib);
-        ParamGen.Avanzada = k.avanzada;
-        EXPECT_EQ(CompruebaPreferencias(&Sesiones[s], c, k.nivel), k.esperado)
+        Escuela().ParamGen.Prohib = static_cast<int8_t>(k.prohib);
+        Escuela().ParamGen.Avanzada = k.avanzada;
+        EXPECT_EQ(CompruebaPreferencias(&Escuela().Sesiones[s], c, k.nivel), k.esperado)
             << "marca " << k.marca << " prohib " << k.prohib << " avanzada " << k.avanzada << " nivel "
             << int(k.nivel);
         std::memset(e.Cuadro, '.', sizeof e.Cuadro);
@@ -70,23 +75,23 @@ TEST_F(Condiciones, PreferenciasDeLaLineaYCodigos)
     const int l = Linea(mat, g, t, r, 1);
     const int s = Sesion(l, 2);
     // the line's own 'p' only refuses through the group, teacher or room grids
-    std::memcpy(LineasAsig[l].PREF, "@p02", 4);
-    EXPECT_EQ(CompruebaPreferencias(&Sesiones[s], Celda(1, 0), 1), 1);
-    std::memcpy(LineasAsig[l].PREF, "@x02", 4);
-    EXPECT_EQ(CompruebaPreferencias(&Sesiones[s], Celda(1, 0), 1), 0);
-    EXPECT_EQ(CompruebaPreferencias(&Sesiones[s], Celda(1, 1), 1), 1);
-    std::memset(LineasAsig[l].PREF, 0, sizeof LineasAsig[l].PREF);
+    std::memcpy(Escuela().LineasAsig[l].PREF, "@p02", 4);
+    EXPECT_EQ(CompruebaPreferencias(&Escuela().Sesiones[s], Celda(1, 0), 1), 1);
+    std::memcpy(Escuela().LineasAsig[l].PREF, "@x02", 4);
+    EXPECT_EQ(CompruebaPreferencias(&Escuela().Sesiones[s], Celda(1, 0), 1), 0);
+    EXPECT_EQ(CompruebaPreferencias(&Escuela().Sesiones[s], Celda(1, 1), 1), 1);
+    std::memset(Escuela().LineasAsig[l].PREF, 0, sizeof Escuela().LineasAsig[l].PREF);
     // a teacher's mark code paints its grid; the painted grid follows edits
-    std::memcpy(Profes[t].PREF, "Bx04", 4);
-    EXPECT_EQ(CompruebaPreferencias(&Sesiones[s], Celda(1, 1), 0), 0);
-    EXPECT_EQ(CompruebaPreferencias(&Sesiones[s], Celda(1, 2), 0), 1);
-    std::memcpy(Profes[t].PREF, "Bo04", 4);
-    EXPECT_EQ(CompruebaPreferencias(&Sesiones[s], Celda(1, 1), 1), 2);
+    std::memcpy(Escuela().Profes[t].PREF, "Bx04", 4);
+    EXPECT_EQ(CompruebaPreferencias(&Escuela().Sesiones[s], Celda(1, 1), 0), 0);
+    EXPECT_EQ(CompruebaPreferencias(&Escuela().Sesiones[s], Celda(1, 2), 0), 1);
+    std::memcpy(Escuela().Profes[t].PREF, "Bo04", 4);
+    EXPECT_EQ(CompruebaPreferencias(&Escuela().Sesiones[s], Celda(1, 1), 1), 2);
     // a count code of the room: first hour free on every day
-    std::memset(Profes[t].PREF, 0, sizeof Profes[t].PREF);
-    std::memcpy(Aulas[r].PREF, "5x02", 4);
-    EXPECT_EQ(CompruebaPreferencias(&Sesiones[s], Celda(3, 0), 0), 0);
-    EXPECT_EQ(CompruebaPreferencias(&Sesiones[s], Celda(3, 1), 0), 1);
+    std::memset(Escuela().Profes[t].PREF, 0, sizeof Escuela().Profes[t].PREF);
+    std::memcpy(Escuela().Aulas[r].PREF, "5x02", 4);
+    EXPECT_EQ(CompruebaPreferencias(&Escuela().Sesiones[s], Celda(3, 0), 0), 0);
+    EXPECT_EQ(CompruebaPreferencias(&Escuela().Sesiones[s], Celda(3, 1), 0), 1);
 }
 
 TEST_F(Condiciones, ContiguidadBloquesDelDia)
@@ -99,27 +104,28 @@ TEST_F(Condiciones, ContiguidadBloquesDelDia)
     const int s = Sesion(Linea(len, g, t, r, 1), 2);
     horas[t] = 40;
     for (int8_t c : {1, 2}) {
-        EXPECT_EQ(CompruebaContiguidad(&Sesiones[s], Celda(0, 4), c), 0) << "alone in the afternoon";
-        EXPECT_EQ(CompruebaContiguidad(&Sesiones[s], Celda(0, 2), c), 1) << "right after";
-        EXPECT_EQ(CompruebaContiguidad(&Sesiones[s], Celda(3, 4), c), 1) << "a day without classes";
+        EXPECT_EQ(CompruebaContiguidad(&Escuela().Sesiones[s], Celda(0, 4), c), 0)
+            << "alone in the afternoon";
+        EXPECT_EQ(CompruebaContiguidad(&Escuela().Sesiones[s], Celda(0, 2), c), 1) << "right after";
+        EXPECT_EQ(CompruebaContiguidad(&Escuela().Sesiones[s], Celda(3, 4), c), 1) << "a day without classes";
     }
-    EXPECT_EQ(CompruebaContiguidad(&Sesiones[s], Celda(0, 4), 0), 1);
+    EXPECT_EQ(CompruebaContiguidad(&Escuela().Sesiones[s], Celda(0, 4), 0), 1);
     // a gap in Tuesday's morning: refused at the strict level; otherwise
     // allowed while the teacher's remaining class hours can fill it
     ASSERT_TRUE(Pon(Sesion(l, 2), Celda(1, 0)));
-    EXPECT_EQ(CompruebaContiguidad(&Sesiones[s], Celda(1, 2), NivelContiguidadEstricto), 0);
-    ParamGen.ContigDesde = 2;
-    EXPECT_EQ(CompruebaContiguidad(&Sesiones[s], Celda(1, 2), 2), 1);
+    EXPECT_EQ(CompruebaContiguidad(&Escuela().Sesiones[s], Celda(1, 2), NivelContiguidadEstricto), 0);
+    Escuela().ParamGen.ContigDesde = 2;
+    EXPECT_EQ(CompruebaContiguidad(&Escuela().Sesiones[s], Celda(1, 2), 2), 1);
     horas[t] = 0;
-    EXPECT_EQ(CompruebaContiguidad(&Sesiones[s], Celda(1, 2), 2), 0);
-    EXPECT_EQ(CompruebaContiguidad(&Sesiones[s], Celda(1, 1), 1), 1) << "level 1: no gap added";
-    EXPECT_EQ(CompruebaContiguidad(&Sesiones[s], Celda(1, 2), 1), 0);
+    EXPECT_EQ(CompruebaContiguidad(&Escuela().Sesiones[s], Celda(1, 2), 2), 0);
+    EXPECT_EQ(CompruebaContiguidad(&Escuela().Sesiones[s], Celda(1, 1), 1), 1) << "level 1: no gap added";
+    EXPECT_EQ(CompruebaContiguidad(&Escuela().Sesiones[s], Celda(1, 2), 1), 0);
 }
 
 TEST_F(Condiciones, ContiguidadMediaHora)
 {
     Reinicia(5, 6);
-    MediasHoras = 1;
+    Escuela().MediasHoras = 1;
     g = Grupo("1A");
     t = Profe("PRO");
     r = Aula("AUL");
@@ -130,17 +136,17 @@ TEST_F(Condiciones, ContiguidadMediaHora)
     ASSERT_TRUE(Pon(Sesion(l, 1), base + 3)); // second half of the second hour
     ASSERT_TRUE(Pon(Sesion(l, 1), base + 6)); // first half of the fourth hour
     const int media = Sesion(Linea(mat, g, VACIO, r, 1), 1);
-    EXPECT_EQ(CompruebaContiguidad(&Sesiones[media], base + 2, 1), 1) << "right before, same hour";
-    EXPECT_EQ(CompruebaContiguidad(&Sesiones[media], base + 7, 1), 1) << "right after, same hour";
-    EXPECT_EQ(CompruebaContiguidad(&Sesiones[media], base + 4, 1), 0) << "after, but the next hour";
-    EXPECT_EQ(CompruebaContiguidad(&Sesiones[media], base + 0, 1), 0);
-    EXPECT_EQ(CompruebaContiguidad(&Sesiones[media], base + 0, 0), 1);
+    EXPECT_EQ(CompruebaContiguidad(&Escuela().Sesiones[media], base + 2, 1), 1) << "right before, same hour";
+    EXPECT_EQ(CompruebaContiguidad(&Escuela().Sesiones[media], base + 7, 1), 1) << "right after, same hour";
+    EXPECT_EQ(CompruebaContiguidad(&Escuela().Sesiones[media], base + 4, 1), 0) << "after, but the next hour";
+    EXPECT_EQ(CompruebaContiguidad(&Escuela().Sesiones[media], base + 0, 1), 0);
+    EXPECT_EQ(CompruebaContiguidad(&Escuela().Sesiones[media], base + 0, 0), 1);
 }
 
 TEST_F(Condiciones, MinimoDeSesiones)
 {
-    Profes[t].MINHDIA = 2;
-    Profes[t].MAXHDIA = 6;
+    Escuela().Profes[t].MINHDIA = 2;
+    Escuela().Profes[t].MAXHDIA = 6;
     const int l = Linea(mat, g, t, r, 5);
     ASSERT_TRUE(Pon(Sesion(l, 2), Celda(0, 0)));
     ASSERT_TRUE(Pon(Sesion(l, 2), Celda(0, 1)));
@@ -160,18 +166,18 @@ TEST_F(Condiciones, MinimoDeSesiones)
     };
     for (const Caso& k : casos) {
         ReiniciaCachesMinimoSesiones();
-        HorasSemanaProf[t] = k.horasSemana;
-        EXPECT_EQ(CompruebaMinimoSesiones(-1, &Sesiones[s], Celda(k.dia, 3), k.nivel), k.esperado)
+        Escuela().HorasSemanaProf[t] = k.horasSemana;
+        EXPECT_EQ(CompruebaMinimoSesiones(-1, &Escuela().Sesiones[s], Celda(k.dia, 3), k.nivel), k.esperado)
             << k.horasSemana << " dia " << k.dia;
     }
     // a later piece of a split session is counted with its first
     const int doble = Sesion(l, 4);
-    EXPECT_EQ(CompruebaMinimoSesiones(-1, &Sesiones[doble + 1], Celda(0, 3), 1), 1);
+    EXPECT_EQ(CompruebaMinimoSesiones(-1, &Escuela().Sesiones[doble + 1], Celda(0, 3), 1), 1);
     // the whole week: a day above the maximum
-    Profes[t].MAXHDIA = 1;
+    Escuela().Profes[t].MAXHDIA = 1;
     EXPECT_EQ(CompruebaMinimoSesiones(t, nullptr, -1, 1), 0);
-    Profes[t].MAXHDIA = 2;
-    HorasSemanaProf[t] = 8;
+    Escuela().Profes[t].MAXHDIA = 2;
+    Escuela().HorasSemanaProf[t] = 8;
     EXPECT_EQ(CompruebaMinimoSesiones(t, nullptr, -1, 1), 1);
 }
 
@@ -194,27 +200,28 @@ TEST_F(Condiciones, PonderacionPrincipioFinalYAlternas)
         {'P', media, 10, 1}, {'F', media, 0, 1},  {'?', pesada, 10, 1},
     };
     for (const Caso& k : casos) {
-        ParamGen.AsigPondAlta = k.modo;
-        EXPECT_EQ(CompruebaPonderacion(&Sesiones[k.sesion], Celda(2, 0) + k.celdaDia, 1), k.esperado)
+        Escuela().ParamGen.AsigPondAlta = k.modo;
+        EXPECT_EQ(CompruebaPonderacion(&Escuela().Sesiones[k.sesion], Celda(2, 0) + k.celdaDia, 1),
+                  k.esperado)
             << k.modo << " celda " << k.celdaDia;
     }
-    EXPECT_EQ(CompruebaPonderacion(&Sesiones[pesada], Celda(2, 5), 0), 1) << "level 0";
+    EXPECT_EQ(CompruebaPonderacion(&Escuela().Sesiones[pesada], Celda(2, 5), 0), 1) << "level 0";
     // alternate: two heavy subjects cannot stand together
-    ParamGen.AsigPondAlta = 'A';
+    Escuela().ParamGen.AsigPondAlta = 'A';
     const int otraPesada = Sesion(Linea(mat, g, t, r, 1), 2);
     ASSERT_TRUE(Pon(otraPesada, Celda(3, 2)));
-    EXPECT_EQ(CompruebaPonderacion(&Sesiones[pesada], Celda(3, 2) + 2, 1), 0);
-    EXPECT_EQ(CompruebaPonderacion(&Sesiones[ligera], Celda(3, 2) + 2, 1), 1);
-    EXPECT_EQ(CompruebaPonderacion(&Sesiones[pesada], Celda(3, 4), 1), 1);
+    EXPECT_EQ(CompruebaPonderacion(&Escuela().Sesiones[pesada], Celda(3, 2) + 2, 1), 0);
+    EXPECT_EQ(CompruebaPonderacion(&Escuela().Sesiones[ligera], Celda(3, 2) + 2, 1), 1);
+    EXPECT_EQ(CompruebaPonderacion(&Escuela().Sesiones[pesada], Celda(3, 4), 1), 1);
     // the day's weight: a group weight of 1 leaves no room for weight 4 on 2 cells
     pond[g] = 1;
-    ParamGen.AsigPondAlta = '?';
+    Escuela().ParamGen.AsigPondAlta = '?';
     for (int x = 0; x < 12; ++x)
-        Grupos[g].Cuadro[Celda(4, 0) + x] = x < 8 ? '.' : 'x';
-    EXPECT_EQ(CompruebaPonderacion(&Sesiones[pesada], Celda(4, 0), 1), 1); // 1 * 8 >= 4 * 2
-    Grupos[g].Cuadro[Celda(4, 0)] = 'x';
-    Grupos[g].Cuadro[Celda(4, 1)] = 'x';
-    EXPECT_EQ(CompruebaPonderacion(&Sesiones[pesada], Celda(4, 0), 1), 0);
+        Escuela().Grupos[g].Cuadro[Celda(4, 0) + x] = x < 8 ? '.' : 'x';
+    EXPECT_EQ(CompruebaPonderacion(&Escuela().Sesiones[pesada], Celda(4, 0), 1), 1); // 1 * 8 >= 4 * 2
+    Escuela().Grupos[g].Cuadro[Celda(4, 0)] = 'x';
+    Escuela().Grupos[g].Cuadro[Celda(4, 1)] = 'x';
+    EXPECT_EQ(CompruebaPonderacion(&Escuela().Sesiones[pesada], Celda(4, 0), 1), 0);
     pond[g] = 2;
-    EXPECT_EQ(CompruebaPonderacion(&Sesiones[pesada], Celda(4, 0), 1), 1) << "weight 2 is neutral";
+    EXPECT_EQ(CompruebaPonderacion(&Escuela().Sesiones[pesada], Celda(4, 0), 1), 1) << "weight 2 is neutral";
 }

@@ -2,6 +2,7 @@
 // holds, the use counters of chosen teachers, the put of the edited session
 // or free text with a scripted report, and the texts of the edited session.
 #include "common/EdicionManual.h"
+#include "model/Escuela.h"
 
 #include <functional>
 
@@ -14,7 +15,7 @@ using Edicion = EdicionManual;
 
 uint8_t M(int s)
 {
-    return Sesiones[s].Marcas;
+    return Escuela().Sesiones[s].Marcas;
 }
 
 // Fix and mark: what each command leaves on the ring at the cell and on the
@@ -32,67 +33,69 @@ TEST_F(Edicion, FijarYMarcar)
     };
     const std::vector<Caso> casos = {
         {"fijar una marcada la deja fija y sin marca",
-         [](Edicion&) { Sesiones[0].Marcas = Sesiones[1].Marcas = 2; },
-         [](Edicion& f) { FijaSesion(Grupos, f.g, 0, 0); },
+         [](Edicion&) { Escuela().Sesiones[0].Marcas = Escuela().Sesiones[1].Marcas = 2; },
+         [](Edicion& f) { FijaSesion(Escuela().Grupos, f.g, 0, 0); },
          {1, 1, 0, 0, 0}},
         {"fijar dos veces no deja nada",
          [](Edicion&) {},
          [](Edicion& f) {
-             FijaSesion(Grupos, f.g, 0, 1);
-             FijaSesion(Grupos, f.g, 0, 0);
+             FijaSesion(Escuela().Grupos, f.g, 0, 1);
+             FijaSesion(Escuela().Grupos, f.g, 0, 0);
          },
          {0, 0, 0, 0, 0}},
         {"marcar una fija la deja marcada y sin fijar",
-         [](Edicion&) { Sesiones[0].Marcas = Sesiones[1].Marcas = 1; },
-         [](Edicion& f) { MarcaSesion(Grupos, f.g, 0, 2); },
+         [](Edicion&) { Escuela().Sesiones[0].Marcas = Escuela().Sesiones[1].Marcas = 1; },
+         [](Edicion& f) { MarcaSesion(Escuela().Grupos, f.g, 0, 2); },
          {2, 2, 0, 0, 0}},
         {"fijar una fija y marcada la deja solo fija",
-         [](Edicion&) { Sesiones[0].Marcas = Sesiones[1].Marcas = 1 | 2; },
-         [](Edicion& f) { FijaSesion(Grupos, f.g, 0, 0); },
+         [](Edicion&) { Escuela().Sesiones[0].Marcas = Escuela().Sesiones[1].Marcas = 1 | 2; },
+         [](Edicion& f) { FijaSesion(Escuela().Grupos, f.g, 0, 0); },
          {1, 1, 0, 0, 0}},
         {"marcar un anillo con un miembro fijo lo deja marcado entero",
-         [](Edicion&) { Sesiones[0].Marcas = 1; },
-         [](Edicion& f) { MarcaSesion(Grupos, f.g, 0, 0); },
+         [](Edicion&) { Escuela().Sesiones[0].Marcas = 1; },
+         [](Edicion& f) { MarcaSesion(Escuela().Grupos, f.g, 0, 0); },
          {2, 2, 0, 0, 0}},
         {"la marca de busqueda se conserva",
-         [](Edicion&) { Sesiones[0].Marcas = Sesiones[1].Marcas = 4; },
-         [](Edicion& f) { FijaSesion(Profes, f.t, 0, 0); },
+         [](Edicion&) { Escuela().Sesiones[0].Marcas = Escuela().Sesiones[1].Marcas = 4; },
+         [](Edicion& f) { FijaSesion(Escuela().Profes, f.t, 0, 0); },
          {5, 5, 0, 0, 0}},
         {"fijar todo desde una sin fijar limpia fija y marca del horario",
          [](Edicion&) {
-             Sesiones[0].Marcas = Sesiones[1].Marcas = 1;
-             Sesiones[2].Marcas = 2 | 4;
-             Sesiones[3].Marcas = 1;
+             Escuela().Sesiones[0].Marcas = Escuela().Sesiones[1].Marcas = 1;
+             Escuela().Sesiones[2].Marcas = 2 | 4;
+             Escuela().Sesiones[3].Marcas = 1;
          },
-         [](Edicion& f) { FijaTodoHorario(Grupos, f.g, 0, 6); },
+         [](Edicion& f) { FijaTodoHorario(Escuela().Grupos, f.g, 0, 6); },
          {0, 0, 4, 1, 0}},
         {"fijar todo desde una fija fija el horario del grupo",
          [](Edicion&) {
-             Sesiones[2].Marcas = 1;
-             Sesiones[0].Marcas = 2;
+             Escuela().Sesiones[2].Marcas = 1;
+             Escuela().Sesiones[0].Marcas = 2;
          },
-         [](Edicion& f) { FijaTodoHorario(Grupos, f.g, 0, 6); },
+         [](Edicion& f) { FijaTodoHorario(Escuela().Grupos, f.g, 0, 6); },
          {1, 1, 1, 0, 0}},
         {"marcar todo desde una marcada",
-         [](Edicion&) { Sesiones[2].Marcas = 2; },
-         [](Edicion& f) { MarcaTodoHorario(Grupos, f.g, 0, 6); },
+         [](Edicion&) { Escuela().Sesiones[2].Marcas = 2; },
+         [](Edicion& f) { MarcaTodoHorario(Escuela().Grupos, f.g, 0, 6); },
          {2, 2, 2, 0, 0}},
         {"fijar horario fija toda sesion colocada",
-         [](Edicion&) { Sesiones[3].Marcas = 1 | 2; },
-         [](Edicion& f) { FijaTodaSolucion(Grupos, f.g2, 1, 0); },
+         [](Edicion&) { Escuela().Sesiones[3].Marcas = 1 | 2; },
+         [](Edicion& f) { FijaTodaSolucion(Escuela().Grupos, f.g2, 1, 0); },
          {1, 1, 1, 1, 0}},
         {"fijar horario desde una sin fijar lo limpia todo",
-         [](Edicion&) { Sesiones[0].Marcas = Sesiones[1].Marcas = Sesiones[3].Marcas = 1; },
-         [](Edicion& f) { FijaTodaSolucion(Grupos, f.g, 0, 6); },
+         [](Edicion&) {
+             Escuela().Sesiones[0].Marcas = Escuela().Sesiones[1].Marcas = Escuela().Sesiones[3].Marcas = 1;
+         },
+         [](Edicion& f) { FijaTodaSolucion(Escuela().Grupos, f.g, 0, 6); },
          {0, 0, 0, 0, 0}},
         {"una celda libre no hace nada",
-         [](Edicion&) { Sesiones[0].Marcas = Sesiones[1].Marcas = 2; },
+         [](Edicion&) { Escuela().Sesiones[0].Marcas = Escuela().Sesiones[1].Marcas = 2; },
          [](Edicion& f) {
-             FijaSesion(Grupos, f.g, 4, 0);
-             FijaTodoHorario(Grupos, f.g, 4, 0);
-             FijaTodaSolucion(Grupos, f.g, 4, 0);
-             FijaSesion(Grupos, f.g, 99, 0);
-             FijaSesion(Grupos, 999, 0, 0);
+             FijaSesion(Escuela().Grupos, f.g, 4, 0);
+             FijaTodoHorario(Escuela().Grupos, f.g, 4, 0);
+             FijaTodaSolucion(Escuela().Grupos, f.g, 4, 0);
+             FijaSesion(Escuela().Grupos, f.g, 99, 0);
+             FijaSesion(Escuela().Grupos, 999, 0, 0);
          },
          {2, 2, 0, 0, 0}},
     };
@@ -118,23 +121,23 @@ TEST_F(Edicion, QuitarUnaCeldaConSoloTextoBorraElTexto)
 {
     const int s = Nueva(mat, g, t, r);
     ASSERT_TRUE(escuela::Pon(s, Celda(0, 0)));
-    const int texto = Texto(Grupos, g, Celda(0, 1), "Reunion");
-    const int otro = Texto(Profes, t, Celda(0, 1), "Guardia");
+    const int texto = Texto(Escuela().Grupos, g, Celda(0, 1), "Reunion");
+    const int otro = Texto(Escuela().Profes, t, Celda(0, 1), "Guardia");
     const auto antes = Estado();
-    QuitaSesionCelda(Grupos, g, 0, 2);
-    EXPECT_EQ(TextosLibres[texto].Posicion, -1);
-    EXPECT_EQ(TextosLibres[texto].IdGrupo, VACIO);
-    EXPECT_EQ(TextosLibres[texto].Lineas[0][0], 0);
-    EXPECT_EQ(TextosLibres[otro].Posicion, Celda(0, 1)) << "a teacher's text in the cell stays";
-    EXPECT_EQ(Sesiones[s].Posicion, Celda(0, 0));
+    QuitaSesionCelda(Escuela().Grupos, g, 0, 2);
+    EXPECT_EQ(Escuela().TextosLibres[texto].Posicion, -1);
+    EXPECT_EQ(Escuela().TextosLibres[texto].IdGrupo, VACIO);
+    EXPECT_EQ(Escuela().TextosLibres[texto].Lineas[0][0], 0);
+    EXPECT_EQ(Escuela().TextosLibres[otro].Posicion, Celda(0, 1)) << "a teacher's text in the cell stays";
+    EXPECT_EQ(Escuela().Sesiones[s].Posicion, Celda(0, 0));
 
     // An empty cell changes nothing.
     const auto despues = Estado();
-    SolucionModificada = 0;
-    QuitaSesionCelda(Grupos, g, 2, 0);
-    QuitaSesionCelda(Grupos, g, 9, 0);
+    Escuela().SolucionModificada = 0;
+    QuitaSesionCelda(Escuela().Grupos, g, 2, 0);
+    QuitaSesionCelda(Escuela().Grupos, g, 9, 0);
     EXPECT_EQ(Estado(), despues);
-    EXPECT_EQ(SolucionModificada, 0);
+    EXPECT_EQ(Escuela().SolucionModificada, 0);
     EXPECT_NE(antes, despues);
 }
 
@@ -142,16 +145,16 @@ TEST_F(Edicion, QuitarUnaSesionLaSacaDeLaRejillaConSusMarcas)
 {
     const int s = Nueva(mat, g, t, r, 2);
     ASSERT_TRUE(escuela::Pon(s, Celda(0, 0)));
-    Sesiones[s].Marcas = Sesiones[s + 1].Marcas = 1;
-    SolucionModificada = 0;
-    QuitaSesionCelda(Aulas, r, 0, 3);
-    EXPECT_EQ(Sesiones[s].Posicion, -1);
-    EXPECT_EQ(Sesiones[s + 1].Posicion, -1);
-    EXPECT_EQ(Sesiones[s].Marcas, 0);
-    EXPECT_EQ(Sesiones[s + 1].Marcas, 0);
+    Escuela().Sesiones[s].Marcas = Escuela().Sesiones[s + 1].Marcas = 1;
+    Escuela().SolucionModificada = 0;
+    QuitaSesionCelda(Escuela().Aulas, r, 0, 3);
+    EXPECT_EQ(Escuela().Sesiones[s].Posicion, -1);
+    EXPECT_EQ(Escuela().Sesiones[s + 1].Posicion, -1);
+    EXPECT_EQ(Escuela().Sesiones[s].Marcas, 0);
+    EXPECT_EQ(Escuela().Sesiones[s + 1].Marcas, 0);
     for (int c = 0; c < 4; ++c)
-        EXPECT_EQ(Grupos[g].Ocupacion[c], -1);
-    EXPECT_EQ(SolucionModificada, 1);
+        EXPECT_EQ(Escuela().Grupos[g].Ocupacion[c], -1);
+    EXPECT_EQ(Escuela().SolucionModificada, 1);
 }
 
 // Two sessions of one line with the same chosen teacher hold one use: the
@@ -160,33 +163,33 @@ TEST_F(Edicion, QuitarUnaSesionLaSacaDeLaRejillaConSusMarcas)
 TEST_F(Edicion, UsosDeProfesorElegido)
 {
     const int a = Indeterminada(mat, g, r, 0, t);
-    const int b = SesionDe(Sesiones[a].Linea, 0);
+    const int b = SesionDe(Escuela().Sesiones[a].Linea, 0);
     PonElegida(a, t, Celda(0, 0));
     PonElegida(b, t, Celda(1, 0));
     EXPECT_EQ(Usos(0), 1);
-    QuitaSesionCelda(Grupos, g, 0, 0);
+    QuitaSesionCelda(Escuela().Grupos, g, 0, 0);
     EXPECT_EQ(Usos(0), 1);
-    QuitaSesionCelda(Grupos, g, 1, 0);
+    QuitaSesionCelda(Escuela().Grupos, g, 1, 0);
     EXPECT_EQ(Usos(0), 0);
-    QuitaSesionCelda(Grupos, g, 1, 0);
+    QuitaSesionCelda(Escuela().Grupos, g, 1, 0);
     EXPECT_EQ(Usos(0), 0) << "never below zero";
 
     const int doble = Indeterminada(len, g2, r2, 1, t2, 2);
     PonElegida(doble, t2, Celda(2, 0));
     EXPECT_EQ(Usos(1), 1);
-    QuitaSesionCelda(Grupos, g2, 2, 0);
+    QuitaSesionCelda(Escuela().Grupos, g2, 2, 0);
     EXPECT_EQ(Usos(1), 0);
 
     // The single-session counters as they stand: another placed session of
     // the line holds the use; a determined teacher never counts.
     PonElegida(a, t, Celda(0, 0));
     EXPECT_EQ(Usos(0), 1);
-    Sesiones[b].IdProfElegido = t;
+    Escuela().Sesiones[b].IdProfElegido = t;
     CuentaUsoProfesor(b);
     EXPECT_EQ(Usos(0), 1);
     const int fija = Nueva(mat, g2, t2, r2);
-    Sesiones[fija].FilaAsigProf = 0;
-    Sesiones[fija].IdProfElegido = t;
+    Escuela().Sesiones[fija].FilaAsigProf = 0;
+    Escuela().Sesiones[fija].IdProfElegido = t;
     DescuentaUsoProfesor(fija);
     EXPECT_EQ(Usos(0), 1);
 }
@@ -194,7 +197,7 @@ TEST_F(Edicion, UsosDeProfesorElegido)
 TEST_F(Edicion, PonerSinNadaQuePonerDevuelveUno)
 {
     const auto antes = Estado();
-    EXPECT_EQ(PonEn(0, 0, Grupos, g), mrOk);
+    EXPECT_EQ(PonEn(0, 0, Escuela().Grupos, g), mrOk);
     EXPECT_EQ(Estado(), antes);
     EXPECT_TRUE(ui.informes.empty());
 }
@@ -203,11 +206,11 @@ TEST_F(Edicion, PonerSinAvisosNoMuestraElInformeYCuentaElUsoUnaVez)
 {
     const int s = Indeterminada(mat, g, r, 0, t);
     SesionPorPoner = s;
-    EXPECT_EQ(PonEn(0, 1, Grupos, g), mrOk);
+    EXPECT_EQ(PonEn(0, 1, Escuela().Grupos, g), mrOk);
     EXPECT_TRUE(ui.informes.empty());
-    EXPECT_EQ(Sesiones[s].Posicion, Celda(0, 1));
-    EXPECT_EQ(Sesiones[s].IdProfElegido, t);
-    EXPECT_EQ(Profes[t].Ocupacion[Celda(0, 1)], s);
+    EXPECT_EQ(Escuela().Sesiones[s].Posicion, Celda(0, 1));
+    EXPECT_EQ(Escuela().Sesiones[s].IdProfElegido, t);
+    EXPECT_EQ(Escuela().Profes[t].Ocupacion[Celda(0, 1)], s);
     EXPECT_EQ(Usos(0), 1);
     EXPECT_EQ(SesionPorPoner, s) << "a put leaves the session to put as it is";
 }
@@ -215,19 +218,19 @@ TEST_F(Edicion, PonerSinAvisosNoMuestraElInformeYCuentaElUsoUnaVez)
 TEST_F(Edicion, PonerUnaColocadaPoneLaIdenticaSinColocar)
 {
     const int a = Nueva(mat, g, t, r);
-    const int b = SesionDe(Sesiones[a].Linea, VACIO);
+    const int b = SesionDe(Escuela().Sesiones[a].Linea, VACIO);
     ASSERT_TRUE(escuela::Pon(a, Celda(0, 0)));
     SesionPorPoner = a;
-    EXPECT_EQ(PonEn(2, 0, Grupos, g), mrOk);
+    EXPECT_EQ(PonEn(2, 0, Escuela().Grupos, g), mrOk);
     EXPECT_EQ(SesionPorPoner, b);
-    EXPECT_EQ(Sesiones[b].Posicion, Celda(2, 0));
-    EXPECT_EQ(Sesiones[a].Posicion, Celda(0, 0));
+    EXPECT_EQ(Escuela().Sesiones[b].Posicion, Celda(2, 0));
+    EXPECT_EQ(Escuela().Sesiones[a].Posicion, Celda(0, 0));
 
     // None left: the warning, result 0, nothing changed.
     plat::Contestador cajas;
     SesionPorPoner = a;
     const auto antes = Estado();
-    EXPECT_EQ(PonEn(3, 0, Grupos, g), mrNone);
+    EXPECT_EQ(PonEn(3, 0, Escuela().Grupos, g), mrNone);
     EXPECT_EQ(Estado(), antes);
     ASSERT_EQ(cajas.Cajas().size(), 1u);
     EXPECT_EQ(cajas.Cajas()[0].tipo, plat::TipoMensaje::Advertencia);
@@ -257,14 +260,14 @@ TEST_F(Edicion, ImposibleOCanceladoNoCambiaNada)
         const int s = Indeterminada(mat, g, r, 0, t);
         const int otra = Indeterminada(len, g2, r, 1, t2);
         PonElegida(otra, t2, Celda(0, 0));
-        if (c.fija) Sesiones[otra].Marcas = MarcaFija;
-        Texto(Grupos, g, Celda(0, 0), "Tutoria");
+        if (c.fija) Escuela().Sesiones[otra].Marcas = MarcaFija;
+        Texto(Escuela().Grupos, g, Celda(0, 0), "Tutoria");
         SesionPorPoner = s;
         ui.respuesta = c.respuesta;
         const auto antes = Estado();
-        EXPECT_EQ(PonEn(0, 0, Grupos, g), mrCancel);
+        EXPECT_EQ(PonEn(0, 0, Escuela().Grupos, g), mrCancel);
         EXPECT_EQ(Estado(), antes);
-        EXPECT_EQ(Sesiones[s].IdProfElegido, VACIO);
+        EXPECT_EQ(Escuela().Sesiones[s].IdProfElegido, VACIO);
         EXPECT_EQ(Usos(0), 0);
         ASSERT_EQ(ui.informes.size(), 1u);
         const auto& lineas = ui.informes[0].Lineas;
@@ -283,12 +286,12 @@ TEST_F(Edicion, PonerDesplazadasPideLaGeneracion)
     EXPECT_EQ(Usos(1), 1);
     SesionPorPoner = s;
     ui.respuesta = mrYes;
-    EXPECT_EQ(PonSesionEditadaYGenera(0, 0, Grupos, g), mrYes);
+    EXPECT_EQ(PonSesionEditadaYGenera(0, 0, Escuela().Grupos, g), mrYes);
     EXPECT_EQ(ui.modos, std::vector<std::string>{"PonerDesplazadas"});
-    EXPECT_EQ(Sesiones[s].Posicion, Celda(0, 0));
-    EXPECT_EQ(Sesiones[otra].Posicion, -1);
-    EXPECT_EQ(Aulas[r].Ocupacion[Celda(0, 0)], s);
-    EXPECT_EQ(Profes[t2].Ocupacion[Celda(0, 0)], -2) << "freed teacher cells read as free";
+    EXPECT_EQ(Escuela().Sesiones[s].Posicion, Celda(0, 0));
+    EXPECT_EQ(Escuela().Sesiones[otra].Posicion, -1);
+    EXPECT_EQ(Escuela().Aulas[r].Ocupacion[Celda(0, 0)], s);
+    EXPECT_EQ(Escuela().Profes[t2].Ocupacion[Celda(0, 0)], -2) << "freed teacher cells read as free";
     EXPECT_EQ(Usos(0), 1);
     EXPECT_EQ(Usos(1), 0);
 
@@ -297,10 +300,10 @@ TEST_F(Edicion, PonerDesplazadasPideLaGeneracion)
     ui.modos.clear();
     SesionPorPoner = otra;
     ui.respuesta = mrAbort;
-    EXPECT_EQ(PonSesionEditadaYGenera(0, 0, Grupos, g2), mrAbort);
+    EXPECT_EQ(PonSesionEditadaYGenera(0, 0, Escuela().Grupos, g2), mrAbort);
     EXPECT_TRUE(ui.modos.empty());
-    EXPECT_EQ(Sesiones[otra].Posicion, Celda(0, 0));
-    EXPECT_EQ(Sesiones[s].Posicion, -1);
+    EXPECT_EQ(Escuela().Sesiones[otra].Posicion, Celda(0, 0));
+    EXPECT_EQ(Escuela().Sesiones[s].Posicion, -1);
 }
 
 // A ring the grids refuse on its head's cells (here a stale mark in the
@@ -311,14 +314,14 @@ TEST_F(Edicion, AnilloRechazadoDevuelveLasDesplazadas)
     const int s = Nueva(mat, g, t, r);
     const int otra = Indeterminada(len, g2, r2, 1, t);
     PonElegida(otra, t, Celda(0, 0));
-    Grupos[g].Ocupacion[Celda(0, 0)] = -2;
+    Escuela().Grupos[g].Ocupacion[Celda(0, 0)] = -2;
     SesionPorPoner = s;
     const auto antes = Estado();
     plat::Contestador cajas;
-    EXPECT_EQ(PonEn(0, 0, Grupos, g), mrCancel);
+    EXPECT_EQ(PonEn(0, 0, Escuela().Grupos, g), mrCancel);
     EXPECT_EQ(ui.informes.size(), 1u);
     EXPECT_EQ(Estado(), antes);
-    EXPECT_EQ(Sesiones[otra].Posicion, Celda(0, 0));
+    EXPECT_EQ(Escuela().Sesiones[otra].Posicion, Celda(0, 0));
     EXPECT_EQ(Usos(1), 1);
     ASSERT_EQ(cajas.Cajas().size(), 1u);
     EXPECT_EQ(cajas.Cajas()[0].texto, "\xA1\xA1\xA1Imposible colocar la sesi\xF3n!!!");
@@ -329,21 +332,21 @@ TEST_F(Edicion, AnilloRechazadoDevuelveLasDesplazadas)
 // with five empty lines is not kept.
 TEST_F(Edicion, PegarUnTextoLibre)
 {
-    const int viejo = Texto(Profes, t, Celda(1, 2), "Vieja");
-    const int deGrupo = Texto(Grupos, g, Celda(1, 2), "Grupo");
+    const int viejo = Texto(Escuela().Profes, t, Celda(1, 2), "Vieja");
+    const int deGrupo = Texto(Escuela().Grupos, g, Celda(1, 2), "Grupo");
     CopiaTextoLibre.Posicion = static_cast<int16_t>(Celda(4, 0));
     CopiaTextoLibre.IdGrupo = g2; // copied from another entity's timetable
     std::strcpy(CopiaTextoLibre.Lineas[0], "Nueva");
     const TTextoLibre copia = CopiaTextoLibre;
     ui.respuesta = mrOk;
-    EXPECT_EQ(PonEn(1, 2, Profes, t), mrOk);
+    EXPECT_EQ(PonEn(1, 2, Escuela().Profes, t), mrOk);
     ASSERT_EQ(ui.informes.size(), 1u) << "the announced text is a warning";
     EXPECT_EQ(CopiaTextoLibre.Posicion, copia.Posicion) << "the copy stays for the next put";
     EXPECT_EQ(CopiaTextoLibre.IdGrupo, g2);
     EXPECT_EQ(CopiaTextoLibre.IdProf, VACIO);
     int nuevos = 0;
     for (int i = 0; i < MaxTextosLibres; ++i) {
-        const TTextoLibre& x = TextosLibres[i];
+        const TTextoLibre& x = Escuela().TextosLibres[i];
         if (x.Posicion != Celda(1, 2) || x.IdProf != t) continue;
         ++nuevos;
         EXPECT_STREQ(x.Lineas[0], "Nueva");
@@ -351,15 +354,15 @@ TEST_F(Edicion, PegarUnTextoLibre)
         EXPECT_EQ(x.IdAula, VACIO);
     }
     EXPECT_EQ(nuevos, 1);
-    EXPECT_EQ(TextosLibres[deGrupo].IdGrupo, g);
-    EXPECT_NE(TextosLibres[viejo].Lineas[0][0], 'V');
-    EXPECT_STREQ(TextosLibres[deGrupo].Lineas[0], "Grupo");
+    EXPECT_EQ(Escuela().TextosLibres[deGrupo].IdGrupo, g);
+    EXPECT_NE(Escuela().TextosLibres[viejo].Lineas[0][0], 'V');
+    EXPECT_STREQ(Escuela().TextosLibres[deGrupo].Lineas[0], "Grupo");
 
     // Five empty lines: nothing is kept.
     VaciaTextoLibre(CopiaTextoLibre);
     CopiaTextoLibre.Posicion = 3;
     const auto antes = Estado();
-    EXPECT_EQ(PonEn(3, 3, Profes, t), mrOk);
+    EXPECT_EQ(PonEn(3, 3, Escuela().Profes, t), mrOk);
     EXPECT_EQ(Estado(), antes);
 }
 
@@ -371,10 +374,10 @@ TEST_F(Edicion, PegarUnTextoSobreUnaSesionLaDesplaza)
     ASSERT_TRUE(escuela::Pon(s, Celda(2, 0)));
     CopiaTextoLibre.Posicion = 0;
     std::strcpy(CopiaTextoLibre.Lineas[0], "Excursion");
-    EXPECT_EQ(PonEn(2, 0, Grupos, g), mrOk);
+    EXPECT_EQ(PonEn(2, 0, Escuela().Grupos, g), mrOk);
     ASSERT_EQ(ui.informes.size(), 1u);
-    EXPECT_EQ(Sesiones[s].Posicion, -1);
-    EXPECT_EQ(BuscaTextoLibre(2, 0, Grupos, g) >= 0, true);
+    EXPECT_EQ(Escuela().Sesiones[s].Posicion, -1);
+    EXPECT_EQ(BuscaTextoLibre(2, 0, Escuela().Grupos, g) >= 0, true);
 }
 
 TEST_F(Edicion, SinRegistrosLibresNoSeDesplazaNada)
@@ -382,12 +385,12 @@ TEST_F(Edicion, SinRegistrosLibresNoSeDesplazaNada)
     const int s = Nueva(mat, g, t, r);
     ASSERT_TRUE(escuela::Pon(s, Celda(2, 0)));
     for (int i = 0; i < MaxTextosLibres; ++i)
-        Texto(Aulas, r2, Celda(4, 5), "Lleno");
+        Texto(Escuela().Aulas, r2, Celda(4, 5), "Lleno");
     CopiaTextoLibre.Posicion = 0;
     std::strcpy(CopiaTextoLibre.Lineas[0], "Excursion");
     const auto antes = Estado();
     plat::Contestador cajas;
-    EXPECT_EQ(PonEn(2, 0, Grupos, g), mrCancel);
+    EXPECT_EQ(PonEn(2, 0, Escuela().Grupos, g), mrCancel);
     EXPECT_EQ(Estado(), antes);
     ASSERT_EQ(cajas.Cajas().size(), 1u);
     EXPECT_EQ(cajas.Cajas()[0].texto, "Se ha alcanzado el l\xEDmite de textos libres disponible (3000)");
@@ -396,10 +399,10 @@ TEST_F(Edicion, SinRegistrosLibresNoSeDesplazaNada)
 TEST_F(Edicion, MuestraSesionEditadaYTextoLibre)
 {
     const int s = Indeterminada(mat, g, INDETERMINADO, 0, t, 2);
-    std::strcpy(LineasAsig[Sesiones[s].Linea].AULA, "A*");
-    Sesiones[s].IdProfElegido = t;
-    Sesiones[s].IdAulaR = r2;
-    Sesiones[s].TIPO = 'B';
+    std::strcpy(Escuela().LineasAsig[Escuela().Sesiones[s].Linea].AULA, "A*");
+    Escuela().Sesiones[s].IdProfElegido = t;
+    Escuela().Sesiones[s].IdAulaR = r2;
+    Escuela().Sesiones[s].TIPO = 'B';
     ASSERT_TRUE(escuela::Pon(s, Celda(1, 2, 1)));
     CopiaTextoLibre.Posicion = 4;
     MuestraSesionEditada(s);
@@ -424,9 +427,9 @@ TEST_F(Edicion, MuestraSesionEditadaYTextoLibre)
 
     // Half-hour pieces: three halves read "1" and the half sign.
     {
-        tvtest::Restaura medias(MediasHoras, 1);
-        Sesiones[s].NumPiezas = 3;
-        Sesiones[s].Posicion = -1;
+        tvtest::Restaura medias(Escuela().MediasHoras, 1);
+        Escuela().Sesiones[s].NumPiezas = 3;
+        Escuela().Sesiones[s].Posicion = -1;
         MuestraSesionEditada(s);
         EXPECT_EQ(TextosEditados.Sesiones, "1\xBD");
         EXPECT_EQ(TextosEditados.DiaHora, "Sin colocar");
@@ -441,7 +444,7 @@ TEST_F(Edicion, MuestraSesionEditadaYTextoLibre)
     EXPECT_EQ(ui.estado, "");
     EXPECT_EQ(ui.panel, "");
 
-    const int texto = Texto(Aulas, r, Celda(0, 1), "Limpieza");
+    const int texto = Texto(Escuela().Aulas, r, Celda(0, 1), "Limpieza");
     MuestraTextoLibreEditado(texto);
     EXPECT_EQ(SesionPorPoner, -1);
     EXPECT_STREQ(CopiaTextoLibre.Lineas[0], "Limpieza");
@@ -459,7 +462,7 @@ TEST_F(Edicion, MuestraSesionEditadaYTextoLibre)
     EXPECT_STREQ(CopiaTextoLibre.Lineas[0], "Limpieza");
     EXPECT_EQ(ui.estado, "");
     const int alto = 2500;
-    TextosLibres[alto] = TextosLibres[texto];
+    Escuela().TextosLibres[alto] = Escuela().TextosLibres[texto];
     MuestraTextoLibreEditado(alto);
     EXPECT_EQ(TextosEditados.Posicion, Celda(0, 1));
 }

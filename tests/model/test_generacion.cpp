@@ -5,6 +5,7 @@
 #include "common/EscuelaPrueba.h"
 #include "common/Restaura.h"
 #include "model/Colocacion.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
 #include "model/Numerar.h"
@@ -28,9 +29,9 @@ class Generacion : public ConGeneracion, protected ConRun
     // Places the whole fixture; true when nothing is left unplaced.
     bool GeneraTodo(InterfazPrueba& ui, int potencia = 1)
     {
-        Potencia = static_cast<uint8_t>(potencia);
+        Escuela().Potencia = static_cast<uint8_t>(potencia);
         GeneraHorario(TModoGeneracion::PonerTodas, ui);
-        return tvtest::SesionesSinColocar() == 0 && UltimaSesion >= 0;
+        return tvtest::SesionesSinColocar() == 0 && Escuela().UltimaSesion >= 0;
     }
 
     plat::Contestador contesta{plat::Respuesta::Si};
@@ -60,9 +61,9 @@ TEST_F(Generacion, TheFixtureSchoolIsPlacedCompletelyAtDepthOne)
     EXPECT_TRUE(ui.fin.RunTerminado);
     EXPECT_EQ(ui.respaldos, 1);
     EXPECT_EQ(ui.botones.back(), BotonesGeneracion::Terminados);
-    EXPECT_EQ(SolucionModificada, 1) << "the new timetable is still to be saved";
-    EXPECT_EQ(HaySolucion, 1);
-    EXPECT_EQ(RecalcularClaves, 1);
+    EXPECT_EQ(Escuela().SolucionModificada, 1) << "the new timetable is still to be saved";
+    EXPECT_EQ(Escuela().HaySolucion, 1);
+    EXPECT_EQ(Escuela().RecalcularClaves, 1);
     EXPECT_FALSE(plat::EstaOcupado());
 }
 
@@ -100,13 +101,13 @@ TEST_F(Generacion, AFixedSeedRepeatsTheRun)
     InterfazPrueba ui1, ui2;
     ASSERT_TRUE(GeneraTodo(ui1, 2));
     std::vector<int> primera;
-    for (int i = 0; i <= UltimaSesion; ++i)
-        primera.push_back(Sesiones[i].Posicion);
+    for (int i = 0; i <= Escuela().UltimaSesion; ++i)
+        primera.push_back(Escuela().Sesiones[i].Posicion);
     tvtest::CreaEscuelaGeneracion();
     ASSERT_TRUE(GeneraTodo(ui2, 2));
     std::vector<int> segunda;
-    for (int i = 0; i <= UltimaSesion; ++i)
-        segunda.push_back(Sesiones[i].Posicion);
+    for (int i = 0; i <= Escuela().UltimaSesion; ++i)
+        segunda.push_back(Escuela().Sesiones[i].Posicion);
     EXPECT_EQ(primera, segunda);
 }
 
@@ -116,8 +117,8 @@ TEST_F(Generacion, TheFixtureNeedsDepthTwoWhenACellIsBlocked)
     // of Tuesday.
     auto corre = [&](bool bloquea, int potencia, uint32_t semilla) {
         tvtest::CreaEscuelaGeneracion();
-        NumHoras = 3;
-        if (bloquea) Grupos[0].Cuadro[10] = Grupos[0].Cuadro[11] = 'x';
+        Escuela().NumHoras = 3;
+        if (bloquea) Escuela().Grupos[0].Cuadro[10] = Escuela().Grupos[0].Cuadro[11] = 'x';
         FijaSemillaGeneracion(semilla);
         InterfazPrueba ui;
         const bool todo = GeneraTodo(ui, potencia);
@@ -137,8 +138,9 @@ TEST_F(Generacion, EveryModeRunsHeadlessOnTheFixture)
     ASSERT_TRUE(GeneraTodo(ui, 2));
     ASSERT_EQ(CompruebaHorario(), "");
     auto anillo = [](int linea) {
-        for (int i = UltimaSesion; i >= 0; --i)
-            if (Sesiones[i].Linea == linea && Sesiones[i].NCON == VACIO && Sesiones[i].NCONFLEX == VACIO)
+        for (int i = Escuela().UltimaSesion; i >= 0; --i)
+            if (Escuela().Sesiones[i].Linea == linea && Escuela().Sesiones[i].NCON == VACIO &&
+                Escuela().Sesiones[i].NCONFLEX == VACIO)
                 return BuscaCabezaAnillo(i);
         return -1;
     };
@@ -164,7 +166,7 @@ TEST_F(Generacion, EveryModeRunsHeadlessOnTheFixture)
             AsigDesplazadas[0] = 3;
             AsigDesplazadas[1] = -1;
         }
-        if (p.marca) Sesiones[s].Marcas |= MarcaMarcada;
+        if (p.marca) Escuela().Sesiones[s].Marcas |= MarcaMarcada;
         SesionEditada = p.edita ? s : -1;
         InterfazPrueba otro;
         GeneraHorario(ModoPorNombre(p.modo), otro);
@@ -175,15 +177,15 @@ TEST_F(Generacion, EveryModeRunsHeadlessOnTheFixture)
         }
         EXPECT_TRUE(otro.fin.RunTerminado);
         EXPECT_EQ(otro.respaldos, 1) << "every run ends with the backup";
-        EXPECT_EQ(SolucionModificada, 1);
-        if (p.marca) Sesiones[s].Marcas &= static_cast<uint8_t>(~MarcaMarcada);
+        EXPECT_EQ(Escuela().SolucionModificada, 1);
+        if (p.marca) Escuela().Sesiones[s].Marcas &= static_cast<uint8_t>(~MarcaMarcada);
     }
 }
 
 TEST_F(Generacion, APartialModeNeedsASolution)
 {
     InterfazPrueba ui;
-    HaySolucion = 0;
+    Escuela().HaySolucion = 0;
     GeneraHorario(TModoGeneracion::PonerNoColocadas, ui);
     ASSERT_FALSE(contesta.Cajas().empty());
     EXPECT_NE(contesta.Cajas().back().texto.find("No hay soluci\xF3n en memoria."), std::string::npos);
@@ -196,8 +198,8 @@ TEST_F(Generacion, AModifiedSolutionIsOfferedForSavingFirst)
     InterfazPrueba ui;
     ASSERT_TRUE(GeneraTodo(ui, 1));
     std::vector<int> antes;
-    for (int i = 0; i <= UltimaSesion; ++i)
-        antes.push_back(Sesiones[i].Posicion);
+    for (int i = 0; i <= Escuela().UltimaSesion; ++i)
+        antes.push_back(Escuela().Sesiones[i].Posicion);
 
     // Cancel: nothing happens, the dialog stays open.
     contesta.Limpia();
@@ -207,8 +209,8 @@ TEST_F(Generacion, AModifiedSolutionIsOfferedForSavingFirst)
     ASSERT_GE(contesta.Cajas().size(), 1u);
     EXPECT_NE(contesta.Cajas()[0].texto.find("Salvar"), std::string::npos);
     std::vector<int> despues;
-    for (int i = 0; i <= UltimaSesion; ++i)
-        despues.push_back(Sesiones[i].Posicion);
+    for (int i = 0; i <= Escuela().UltimaSesion; ++i)
+        despues.push_back(Escuela().Sesiones[i].Posicion);
     EXPECT_EQ(antes, despues);
     EXPECT_EQ(cancela.cierres, 0);
     EXPECT_EQ(cancela.respaldos, 0);
@@ -222,7 +224,7 @@ TEST_F(Generacion, AModifiedSolutionIsOfferedForSavingFirst)
     EXPECT_EQ(tvtest::SesionesSinColocar(), 0);
 
     // Not modified: no question.
-    SolucionModificada = 0;
+    Escuela().SolucionModificada = 0;
     contesta.Limpia();
     InterfazPrueba limpio;
     GeneraHorario(TModoGeneracion::PonerTodas, limpio);
@@ -234,12 +236,12 @@ TEST_F(Generacion, AModifiedSolutionIsOfferedForSavingFirst)
 TEST_F(Generacion, TheEndOfARunKeepsTheTimetableToBeSaved)
 {
     InterfazPrueba ui;
-    DatosModificados = 1;
+    Escuela().DatosModificados = 1;
     ASSERT_TRUE(GeneraTodo(ui, 1));
     EXPECT_EQ(ui.respaldos, 1);
-    EXPECT_EQ(SolucionModificada, 1);
-    EXPECT_EQ(DatosModificados, 1);
-    EXPECT_EQ(ParamGen.HoraFallo, 0);
+    EXPECT_EQ(Escuela().SolucionModificada, 1);
+    EXPECT_EQ(Escuela().DatosModificados, 1);
+    EXPECT_EQ(Escuela().ParamGen.HoraFallo, 0);
 }
 
 // Follows where a run is: the ring of every beat of the search, the rings
@@ -257,7 +259,7 @@ struct InterfazParada : InterfazPrueba
     }
     void MuestraEstado(const EstadoVisible& e) override
     {
-        mostrados.emplace_back(e.actual - 1, ParamGen.Repaso);
+        mostrados.emplace_back(e.actual - 1, Escuela().ParamGen.Repaso);
     }
     void MuestraBotones(BotonesGeneracion b) override
     {
@@ -270,7 +272,7 @@ TEST_F(Generacion, StopInTheMiddleAndResume)
 {
     // A run without a stop tells which ring every beat of the search belongs
     // to; with the fixed seed a stopped run follows it beat for beat.
-    Potencia = 2;
+    Escuela().Potencia = 2;
     InterfazParada seco;
     GeneraHorario(TModoGeneracion::PonerTodas, seco);
     ASSERT_EQ(tvtest::SesionesSinColocar(), 0);
@@ -289,15 +291,15 @@ TEST_F(Generacion, StopInTheMiddleAndResume)
         tvtest::CreaEscuelaGeneracion();
         InterfazParada ui;
         ui.pararEn = en;
-        Potencia = 2;
+        Escuela().Potencia = 2;
         GeneraHorario(TModoGeneracion::PonerTodas, ui);
         ASSERT_FALSE(ui.fin.RunTerminado) << "a stop does not restart by itself";
-        EXPECT_EQ(ParamGen.Parar, 1);
+        EXPECT_EQ(Escuela().ParamGen.Parar, 1);
         EXPECT_EQ(CompruebaHorario(), "");
         EXPECT_EQ(ui.fin.MemoriaNodos, 0);
         const int parado = ui.fin.UltimaSesionTratada;
         ASSERT_GE(parado, 0);
-        const bool sinSitio = Sesiones[parado].Posicion == -1;
+        const bool sinSitio = Escuela().Sesiones[parado].Posicion == -1;
 
         // "&Generar" resumes the suspended run; it then goes on to its end.
         ui.mostrados.clear();
@@ -316,14 +318,14 @@ TEST_F(Generacion, StopInTheMiddleAndResume)
         // what is left is the stopped ring's shape, for the next partial run.
         const bool repaso = ui.Mostro(BotonesGeneracion::Repasando);
         const int antes = repaso ? ui.sinColocarAlRepasar : tvtest::SesionesSinColocar();
-        EXPECT_EQ(repaso, antes <= UltimaSesion / 10) << antes << " unplaced";
+        EXPECT_EQ(repaso, antes <= Escuela().UltimaSesion / 10) << antes << " unplaced";
         if (repaso) {
             ++conRepaso;
             EXPECT_EQ(tvtest::SesionesSinColocar(), 0) << "the review pass places the ring that was stopped";
         } else {
             ++sinRepaso;
-            for (int i = 0; i <= UltimaSesion; ++i) {
-                if (Sesiones[i].Linea < MaxLineasAsig && Sesiones[i].Posicion == -1) {
+            for (int i = 0; i <= Escuela().UltimaSesion; ++i) {
+                if (Escuela().Sesiones[i].Linea < MaxLineasAsig && Escuela().Sesiones[i].Posicion == -1) {
                     EXPECT_EQ(AnillosEquivalentes(parado, i), 1) << "session " << i << " was left unplaced";
                 }
             }
@@ -347,8 +349,8 @@ struct InterfazContadores : InterfazPrueba
     std::vector<Visto> vistos;
     void MuestraEstado(const EstadoVisible& e) override
     {
-        vistos.push_back(
-            {e.total, e.sinColocar, UltimaSesion + 1, tvtest::SesionesSinColocar(), ParamGen.Repaso});
+        vistos.push_back({e.total, e.sinColocar, Escuela().UltimaSesion + 1, tvtest::SesionesSinColocar(),
+                          Escuela().ParamGen.Repaso});
     }
     void Comprueba(const char* caso) const
     {
@@ -363,7 +365,7 @@ struct InterfazContadores : InterfazPrueba
 TEST_F(Generacion, TheCountersShowTheSessionsAndWhatIsReallyUnplaced)
 {
     InterfazContadores entero;
-    Potencia = 2;
+    Escuela().Potencia = 2;
     GeneraHorario(TModoGeneracion::PonerTodas, entero);
     ASSERT_EQ(tvtest::SesionesSinColocar(), 0);
     entero.Comprueba("whole run");
@@ -393,7 +395,7 @@ class Recorridos : public ConRunPreparado
     void SetUp() override
     {
         Prepara(1, 4);
-        Potencia = 1;
+        Escuela().Potencia = 1;
     }
     void TearDown() override
     {
@@ -407,22 +409,22 @@ TEST_F(Recorridos, TheReviewPassStartsWhenATenthOrLessIsUnplaced)
 {
     const int g = escuela::Grupo("G1"), p = escuela::Profe("P1"), a = escuela::Aula("A1");
     for (int c = 0; c < 8; ++c)
-        Profes[p].Cuadro[c] = 'x';
+        Escuela().Profes[p].Cuadro[c] = 'x';
     const int l = escuela::Linea(escuela::Asignatura("MAT"), g, p, a, 1);
     for (int i = 0; i <= 100; ++i)
         escuela::Sesion(l, 2);
-    ASSERT_EQ(UltimaSesion, 100);
-    Potencia = 3; // the dialog's depth
+    ASSERT_EQ(Escuela().UltimaSesion, 100);
+    Escuela().Potencia = 3; // the dialog's depth
     for (int sinColocar : {10, 11}) {
         for (int i = 0; i <= 100; ++i)
-            Sesiones[i].Posicion = i < sinColocar ? -1 : 0;
+            Escuela().Sesiones[i].Posicion = i < sinColocar ? -1 : 0;
         InterfazPrueba ui;
         UsaInterfaz usa(ui);
         RunEnCurso().UltimaSesionTratada = -1;
         Repasa();
         EXPECT_EQ(ui.Mostro(BotonesGeneracion::Repasando), sinColocar == 10) << sinColocar;
-        EXPECT_EQ(ParamGen.Repaso, 0);
-        EXPECT_EQ(Potencia, 3) << "the dialog's depth is left alone";
+        EXPECT_EQ(Escuela().ParamGen.Repaso, 0);
+        EXPECT_EQ(Escuela().Potencia, 3) << "the dialog's depth is left alone";
         for (const NivelesVisibles& n : ui.niveles)
             EXPECT_EQ(n.pot, "1") << "the review pass searches at depth 1";
         EXPECT_EQ(ui.niveles.empty(), sinColocar != 10);
@@ -431,7 +433,7 @@ TEST_F(Recorridos, TheReviewPassStartsWhenATenthOrLessIsUnplaced)
     // The counters of the review pass: what is really unplaced, not the
     // sessions below the current one.
     for (int i = 0; i <= 100; ++i)
-        Sesiones[i].Posicion = i % 20 == 0 ? -1 : 0;
+        Escuela().Sesiones[i].Posicion = i % 20 == 0 ? -1 : 0;
     InterfazContadores contadores;
     UsaInterfaz usa(contadores);
     RunEnCurso().UltimaSesionTratada = -1;
@@ -447,19 +449,19 @@ TEST_F(Recorridos, ARingOfTheShapeThatJustFailedIsNotTried)
               b = escuela::Aula("A2");
     const int ok = escuela::Sesion(escuela::Linea(escuela::Asignatura("LEN"), g2, q, b, 1), 2);
     for (int c = 0; c < 8; ++c)
-        Profes[p].Cuadro[c] = 'x';
+        Escuela().Profes[p].Cuadro[c] = 'x';
     const int l = escuela::Linea(escuela::Asignatura("MAT"), g, p, a, 2);
     const int r1 = escuela::Sesion(l, 2), r2 = escuela::Sesion(l, 2);
     InterfazPrueba ui;
     UsaInterfaz usa(ui);
     RunEnCurso().EstadoGeneracion = EstadoParado; // resume: walk without preparing
-    RunEnCurso().SesionReanudar = UltimaSesion;
+    RunEnCurso().SesionReanudar = Escuela().UltimaSesion;
     EjecutaSinDialogo();
     EXPECT_EQ(ui.textos.size(), 2u) << "one failure text, then the end";
     EXPECT_NE(ui.textos[0].find("MAT"), std::string::npos);
-    EXPECT_EQ(Sesiones[r1].Posicion, -1);
-    EXPECT_EQ(Sesiones[r2].Posicion, -1);
-    EXPECT_GE(Sesiones[ok].Posicion, 0);
+    EXPECT_EQ(Escuela().Sesiones[r1].Posicion, -1);
+    EXPECT_EQ(Escuela().Sesiones[r2].Posicion, -1);
+    EXPECT_GE(Escuela().Sesiones[ok].Posicion, 0);
     EXPECT_TRUE(RunEnCurso().RunTerminado);
 }
 
@@ -473,20 +475,20 @@ TEST_F(Recorridos, AMoveThatFindsNoPlaceLeavesEverythingAsItWas)
     const int p = escuela::Profe("P1");
     const int l = escuela::Linea(escuela::Asignatura("MAT"), g, INDETERMINADO, INDETERMINADO, 1);
     const int s = escuela::Sesion(l, 4); // two hours: the whole day
-    Sesiones[s].IdProfElegido = Sesiones[s + 1].IdProfElegido = p;
-    Sesiones[s].IdAulaElegida = Sesiones[s + 1].IdAulaElegida = a;
+    Escuela().Sesiones[s].IdProfElegido = Escuela().Sesiones[s + 1].IdProfElegido = p;
+    Escuela().Sesiones[s].IdAulaElegida = Escuela().Sesiones[s + 1].IdAulaElegida = a;
     ASSERT_TRUE(escuela::Pon(s, 0));
-    ASSERT_EQ(Sesiones[s + 1].Posicion, 2);
+    ASSERT_EQ(Escuela().Sesiones[s + 1].Posicion, 2);
     const Foto antes = Foto::Toma();
 
     InterfazPrueba ui;
     UsaInterfaz usa(ui);
     MueveEditada(s + 1); // the second hour stands for the ring
     EXPECT_TRUE(Foto::Toma() == antes);
-    EXPECT_EQ(Sesiones[s].Posicion, 0);
-    EXPECT_EQ(Sesiones[s + 1].IdProfElegido, p);
-    EXPECT_EQ(Sesiones[s + 1].IdAulaElegida, a);
-    EXPECT_EQ(ParamGen.Parar, 1);
+    EXPECT_EQ(Escuela().Sesiones[s].Posicion, 0);
+    EXPECT_EQ(Escuela().Sesiones[s + 1].IdProfElegido, p);
+    EXPECT_EQ(Escuela().Sesiones[s + 1].IdAulaElegida, a);
+    EXPECT_EQ(Escuela().ParamGen.Parar, 1);
     EXPECT_NE(ui.textos.back().find("NO PUEDO MOVER"), std::string::npos);
     EXPECT_EQ(CompruebaHorario(), "");
 }
@@ -509,17 +511,17 @@ TEST_F(Recorridos, SingleSessionModesRefuseAMissingOrWrongSession)
                           Caso{false, s, true, "La sesi\xF3n editada ya est\xE1 colocada"},
                           Caso{true, -1, false, "No hay sesi\xF3n editada"},
                           Caso{true, s, false, "La sesi\xF3n editada no est\xE1 colocada"}}) {
-        if (c.colocada && Sesiones[s].Posicion < 0) escuela::Pon(s, 0);
-        if (!c.colocada && Sesiones[s].Posicion >= 0) QuitaAnillo(s);
+        if (c.colocada && Escuela().Sesiones[s].Posicion < 0) escuela::Pon(s, 0);
+        if (!c.colocada && Escuela().Sesiones[s].Posicion >= 0) QuitaAnillo(s);
         contesta.Limpia();
-        ParamGen.Parar = 0;
+        Escuela().ParamGen.Parar = 0;
         if (c.mover)
             MueveEditada(c.sesion);
         else
             PoneEditada(c.sesion);
         ASSERT_EQ(contesta.Cajas().size(), 1u) << c.texto;
         EXPECT_EQ(contesta.Cajas()[0].texto, c.texto);
-        EXPECT_EQ(ParamGen.Parar, 1);
+        EXPECT_EQ(Escuela().ParamGen.Parar, 1);
         EXPECT_EQ(RunEnCurso().EstadoGeneracion, EstadoParado);
     }
 }
@@ -550,21 +552,21 @@ TEST_F(Recorridos, TimeLimitPerSessionAndRestartAfterAFailure)
     ParaRelojSesion();
 
     // The timer restarts a failed placing run after ten seconds.
-    ParamGen.Poniendo = 1;
-    ParamGen.Parar = 0;
-    ParamGen.HoraFallo = HoraDelFallo();
+    Escuela().ParamGen.Poniendo = 1;
+    Escuela().ParamGen.Parar = 0;
+    Escuela().ParamGen.HoraFallo = HoraDelFallo();
     RunEnCurso().EstadoGeneracion = EstadoParado;
     RunEnCurso().ModoGeneracion = TModoGeneracion::Ninguno; // a restart that starts nothing observable
     reloj += std::chrono::seconds(9);
     TicTemporizador();
-    EXPECT_NE(ParamGen.HoraFallo, 0);
+    EXPECT_NE(Escuela().ParamGen.HoraFallo, 0);
     reloj += std::chrono::seconds(2);
     TicTemporizador();
-    EXPECT_EQ(ParamGen.HoraFallo, 0);
+    EXPECT_EQ(Escuela().ParamGen.HoraFallo, 0);
     EXPECT_TRUE(ui.Mostro(BotonesGeneracion::EnMarcha));
 
     // "&Parar" prevents it.
-    ParamGen.HoraFallo = HoraDelFallo();
+    Escuela().ParamGen.HoraFallo = HoraDelFallo();
     PulsaParar();
     reloj += std::chrono::seconds(20);
     ui.botones.clear();

@@ -1,5 +1,6 @@
 // Hours texts, session lengths, gaps and loads.
 #include "common/ModeloLimpio.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Horas.h"
 #include "model/Modelo.h"
@@ -99,19 +100,19 @@ class HorasModelo : public tvtest::ConModeloLimpio
     }
     static TLineaAsig& Linea(int i, int grupo, int prof, int aula, const char* horas)
     {
-        TLineaAsig& l = LineasAsig[i];
+        TLineaAsig& l = Escuela().LineasAsig[i];
         l.ID = i;
         l.IdGrupo = grupo;
         l.IdProf = prof;
         l.IdAula = aula;
         std::strcpy(l.NHORAS, horas);
-        if (NumLineasAsig < i + 1) NumLineasAsig = i + 1;
+        if (Escuela().NumLineasAsig < i + 1) Escuela().NumLineasAsig = i + 1;
         return l;
     }
     // A connection matrix of `filas` x `columnas` (plus the header row).
     static void Matriz(int con, int filas, int columnas)
     {
-        TConexion& c = Conexiones[con];
+        TConexion& c = Escuela().Conexiones[con];
         c.Filas = filas;
         c.Columnas = columnas;
         c.Celdas = new TCeldaConexion[static_cast<size_t>((filas + 1) * columnas)];
@@ -128,34 +129,34 @@ class HorasModelo : public tvtest::ConModeloLimpio
 
 TEST_F(HorasModelo, CuentaHuecosCutsAtTheBreaks)
 {
-    Pon(Profes, NumProfes, 0, "ANA");
-    int32_t* o = Profes[0].Ocupacion;
+    Pon(Escuela().Profes, Escuela().NumProfes, 0, "ANA");
+    int32_t* o = Escuela().Profes[0].Ocupacion;
     o[0] = o[1] = o[4] = 3;
     int huecos, prohibidas, noPref;
-    CuentaHuecos(Profes, 0, huecos, prohibidas, noPref);
+    CuentaHuecos(Escuela().Profes, 0, huecos, prohibidas, noPref);
     EXPECT_EQ(huecos, 2);
     EXPECT_EQ(prohibidas, 0);
     EXPECT_EQ(noPref, 0);
 
-    Corte1 = 1; // break before half-hour 2
-    CuentaHuecos(Profes, 0, huecos, prohibidas, noPref);
+    Escuela().Corte1 = 1; // break before half-hour 2
+    CuentaHuecos(Escuela().Profes, 0, huecos, prohibidas, noPref);
     EXPECT_EQ(huecos, 0);
 
     // Gaps of several days add up; a teacher's codes mark its cells.
-    Corte1 = 0;
+    Escuela().Corte1 = 0;
     o[12 + 2] = o[12 + 11] = 5; // Tuesday: 8 free half-hours between
-    Profes[0].Cuadro[4] = 'p';
-    std::memcpy(Profes[0].PREF, "Ax01", 4);
-    Profes[0].Cuadro[14] = 'z';
-    CuentaHuecos(Profes, 0, huecos, prohibidas, noPref);
+    Escuela().Profes[0].Cuadro[4] = 'p';
+    std::memcpy(Escuela().Profes[0].PREF, "Ax01", 4);
+    Escuela().Profes[0].Cuadro[14] = 'z';
+    CuentaHuecos(Escuela().Profes, 0, huecos, prohibidas, noPref);
     EXPECT_EQ(huecos, 2 + 8);
     EXPECT_EQ(prohibidas, 2);
     EXPECT_EQ(noPref, 3);
 
     // Out-of-range indices give zeros, never a read past the array.
-    CuentaHuecos(Profes, MaxProfes, huecos, prohibidas, noPref);
+    CuentaHuecos(Escuela().Profes, MaxProfes, huecos, prohibidas, noPref);
     EXPECT_EQ(huecos + prohibidas + noPref, 0);
-    CuentaHuecos(Profes, -1, huecos, prohibidas, noPref);
+    CuentaHuecos(Escuela().Profes, -1, huecos, prohibidas, noPref);
     EXPECT_EQ(huecos + prohibidas + noPref, 0);
 }
 
@@ -183,11 +184,11 @@ TEST_F(HorasModelo, CuentaCeldasPermitidas)
 
 TEST_F(HorasModelo, ClassHoursCountAConnectionOnce)
 {
-    Pon(Grupos, NumGrupos, 0, "1A");
-    Pon(Grupos, NumGrupos, 1, "1B");
-    Pon(Profes, NumProfes, 0, "ANA");
-    Pon(Profes, NumProfes, 1, "LUIS");
-    Pon(Aulas, NumAulas, 0, "A1");
+    Pon(Escuela().Grupos, Escuela().NumGrupos, 0, "1A");
+    Pon(Escuela().Grupos, Escuela().NumGrupos, 1, "1B");
+    Pon(Escuela().Profes, Escuela().NumProfes, 0, "ANA");
+    Pon(Escuela().Profes, Escuela().NumProfes, 1, "LUIS");
+    Pon(Escuela().Aulas, Escuela().NumAulas, 0, "A1");
     Linea(0, 0, 0, 0, "3");     // 6
     Linea(1, 0, 1, 0, "2\xBD"); // 5
     TLineaAsig& a = Linea(2, 0, 0, 0, "4");
@@ -225,12 +226,12 @@ TEST_F(HorasModelo, ClassHoursCountAConnectionOnce)
 
 TEST_F(HorasModelo, CuentaHorasProfAddsSubjectTeacherRows)
 {
-    Pon(Profes, NumProfes, 0, "ANA");
-    Pon(Grupos, NumGrupos, 0, "1A");
-    Pon(Grupos, NumGrupos, 1, "1B");
+    Pon(Escuela().Profes, Escuela().NumProfes, 0, "ANA");
+    Pon(Escuela().Grupos, Escuela().NumGrupos, 0, "1A");
+    Pon(Escuela().Grupos, Escuela().NumGrupos, 1, "1B");
     for (int g : {0, 1}) {
-        std::strcpy(Grupos[g].NIVEL(), "ESO");
-        std::strcpy(Grupos[g].CURSO(), "1");
+        std::strcpy(Escuela().Grupos[g].NIVEL(), "ESO");
+        std::strcpy(Escuela().Grupos[g].CURSO(), "1");
     }
     TLineaAsig& l = Linea(0, 1, INDETERMINADO, VACIO, "3");
     std::strcpy(l.ASIG, "MAT");
@@ -240,25 +241,25 @@ TEST_F(HorasModelo, CuentaHorasProfAddsSubjectTeacherRows)
     EXPECT_DOUBLE_EQ(ObtenHorasAsigCurso("MAT", "ESO", "2"), 0.0);
     EXPECT_DOUBLE_EQ(ObtenHorasAsigCurso("LEN", "ESO", "1"), 0.0);
 
-    TAsigProf& r = AsigProf[0];
+    TAsigProf& r = Escuela().AsigProf[0];
     r.ID = 0;
     std::strcpy(r.ASIG, "MAT");
     std::strcpy(r.NIVEL, "ESO");
     std::strcpy(r.CURSO, "1");
     std::strcpy(r.PR[3], "ANA");
     r.NGR[3] = 2;
-    NumAsigProf = 1;
+    Escuela().NumAsigProf = 1;
     EXPECT_EQ(CuentaHorasProf(0), 12);
 }
 
 TEST_F(HorasModelo, CuentaHorasPonderadas)
 {
-    Pon(Grupos, NumGrupos, 0, "1A");
-    NomAsig[0].Id = 0;
-    NomAsig[0].POND = 3;
-    NomAsig[1].Id = 1;
-    NomAsig[1].POND = 1;
-    NumNomAsig = 2;
+    Pon(Escuela().Grupos, Escuela().NumGrupos, 0, "1A");
+    Escuela().NomAsig[0].Id = 0;
+    Escuela().NomAsig[0].POND = 3;
+    Escuela().NomAsig[1].Id = 1;
+    Escuela().NomAsig[1].POND = 1;
+    Escuela().NumNomAsig = 2;
     Linea(0, 0, VACIO, VACIO, "2").IdNomAsig = 0; // 3 x 4
     Linea(1, 0, VACIO, VACIO, "1").IdNomAsig = 1; // 1 x 2
     TLineaAsig& c1 = Linea(2, 0, VACIO, VACIO, "2");

@@ -2,6 +2,7 @@
 // 200, the sessions it lists to take out, when it finds the placement
 // impossible, and the lines of the displaced rings the generation places again.
 #include "common/EdicionManual.h"
+#include "model/Escuela.h"
 #include "model/InformeColocacion.h"
 #include "model/SesionesBusqueda.h"
 
@@ -28,14 +29,14 @@ class Informe : public EdicionManual
     static std::string D(int s, size_t largo = std::string::npos)
     {
         char b[48] = {};
-        return std::string(DescribeSesion(&Sesiones[s], b)).substr(0, largo);
+        return std::string(DescribeSesion(&Escuela().Sesiones[s], b)).substr(0, largo);
     }
     // The day names as the language file in use gives them.
     static std::string Dia(int d) { return NombresDias[d]; }
     static std::vector<std::vector<int>> Movimientos()
     {
         std::vector<std::vector<int>> v;
-        const TCombinacion& c = Combinaciones[CombinacionEnCurso];
+        const TCombinacion& c = Escuela().Combinaciones[CombinacionEnCurso];
         for (int i = 0; i < c.NumMovimientos; ++i)
             v.push_back({c.Movimientos[i].Sesion, c.Movimientos[i].Destino, c.Movimientos[i].Origen});
         return v;
@@ -83,8 +84,8 @@ TEST_F(Informe, UnaCeldaLibreSinReglasNoAvisa)
     EXPECT_EQ(Movimientos(), (std::vector<std::vector<int>>{{SesionPorPoner, Celda(2, 1), -1}}));
 
     // No cell: the line without day and hour, and nothing judged under it.
-    Texto(Profes, t, 0, "Guardia");
-    Profes[t].Cuadro[0] = 'x';
+    Texto(Escuela().Profes, t, 0, "Guardia");
+    Escuela().Profes[t].Cuadro[0] = 'x';
     Analiza(-1);
     EXPECT_EQ(informe.Lineas, std::vector<std::string>{"Para poner " + D(SesionPorPoner)});
     EXPECT_EQ(avisos, 0);
@@ -114,15 +115,15 @@ TEST_F(Informe, DosAnillosDesplazados)
     // Every line of the connection's ring: the walk of "PonerDesplazadas"
     // may meet the ring at a member of either.
     RegistraDesplazadas();
-    EXPECT_EQ(Desplazadas(),
-              (std::vector<int>{Sesiones[doble].Linea, Sesiones[con].Linea, Sesiones[con + 1].Linea}));
-    EXPECT_EQ(CombinacionActual, CombinacionEnCurso);
+    EXPECT_EQ(Desplazadas(), (std::vector<int>{Escuela().Sesiones[doble].Linea, Escuela().Sesiones[con].Linea,
+                                               Escuela().Sesiones[con + 1].Linea}));
+    EXPECT_EQ(Escuela().CombinacionActual, CombinacionEnCurso);
 }
 
 TEST_F(Informe, UnAnilloQueVuelveAMoverseNoSeRegistra)
 {
     const int a = Nueva(mat, g, t, r), b = Nueva(len, g, t, r), c = Nueva(mat, g2, t2, r2);
-    TCombinacion& m = Combinaciones[CombinacionEnCurso];
+    TCombinacion& m = Escuela().Combinaciones[CombinacionEnCurso];
     const TMovimiento movs[] = {
         {c, 0, -1}, {a, -1, 4}, {b, -1, 6}, {SesionTextoLibre, -1, 8}, {a, 8, -1},
     };
@@ -130,7 +131,7 @@ TEST_F(Informe, UnAnilloQueVuelveAMoverseNoSeRegistra)
     for (const TMovimiento& x : movs)
         m.Movimientos[m.NumMovimientos++] = x;
     RegistraDesplazadas();
-    EXPECT_EQ(Desplazadas(), std::vector<int>{Sesiones[b].Linea});
+    EXPECT_EQ(Desplazadas(), std::vector<int>{Escuela().Sesiones[b].Linea});
 }
 
 // Every fixed session the cell test meets is named, also one that started
@@ -144,8 +145,8 @@ TEST_F(Informe, SesionesFijasEnMedio)
     ASSERT_TRUE(escuela::Pon(deGrupo, Celda(0, 1)));
     ASSERT_TRUE(escuela::Pon(deProfe, Celda(0, 0)));
     ASSERT_TRUE(escuela::Pon(movible, Celda(0, 0)));
-    Sesiones[deGrupo].Marcas = MarcaFija;
-    Sesiones[deProfe].Marcas = MarcaFija;
+    Escuela().Sesiones[deGrupo].Marcas = MarcaFija;
+    Escuela().Sesiones[deProfe].Marcas = MarcaFija;
     SesionPorPoner = s;
     Analiza(Celda(0, 0));
     EXPECT_EQ(informe.Lineas,
@@ -170,10 +171,10 @@ TEST_F(Informe, ParteQueNoCabe)
 TEST_F(Informe, TextosQueSeEliminan)
 {
     const int s = Nueva(mat, g, t, r, 2);
-    Texto(Profes, t, Celda(3, 0), "Guardia");
-    Texto(Grupos, g, Celda(3, 1), "Tutoria");
-    Texto(Grupos, g2, Celda(3, 0), "Otro");
-    Texto(Profes, t, Celda(3, 2), "Despues");
+    Texto(Escuela().Profes, t, Celda(3, 0), "Guardia");
+    Texto(Escuela().Grupos, g, Celda(3, 1), "Tutoria");
+    Texto(Escuela().Grupos, g2, Celda(3, 0), "Otro");
+    Texto(Escuela().Profes, t, Celda(3, 2), "Despues");
     SesionPorPoner = s;
     Analiza(Celda(3, 0));
     EXPECT_EQ(informe.Lineas, (std::vector<std::string>{
@@ -194,10 +195,10 @@ TEST_F(Informe, PonerUnTexto)
 {
     const int fija = Nueva(mat, g, t, r);
     ASSERT_TRUE(escuela::Pon(fija, Celda(1, 0)));
-    Sesiones[fija].Marcas = MarcaFija;
-    Texto(Profes, t, Celda(1, 0), "Viejo");
-    Texto(Grupos, g, Celda(1, 0), "DeGrupo");
-    Profes[t].Cuadro[Celda(1, 0)] = 'x';
+    Escuela().Sesiones[fija].Marcas = MarcaFija;
+    Texto(Escuela().Profes, t, Celda(1, 0), "Viejo");
+    Texto(Escuela().Grupos, g, Celda(1, 0), "DeGrupo");
+    Escuela().Profes[t].Cuadro[Celda(1, 0)] = 'x';
     CopiaTextoLibre.Posicion = 0;
     CopiaTextoLibre.IdProf = t;
     std::strcpy(CopiaTextoLibre.Lineas[0], "Nuevo");
@@ -233,13 +234,13 @@ TEST_F(Informe, AvisosDeReglas)
          "a."},
         {"celda prohibida para el profesor",
          [](Informe& f) {
-             Profes[f.t].Cuadro[Celda(1, 1)] = 'x';
+             Escuela().Profes[f.t].Cuadro[Celda(1, 1)] = 'x';
              return f.Nueva(f.mat, f.g, f.t, f.r);
          },
          "Celda prohibida para el profesor P1"},
         {"celda no deseada por el grupo",
          [](Informe& f) {
-             Grupos[f.g].Cuadro[Celda(1, 1)] = 'p';
+             Escuela().Grupos[f.g].Cuadro[Celda(1, 1)] = 'p';
              return f.Nueva(f.mat, f.g, f.t, f.r);
          },
          "Celda no deseada por el grupo 1A"},
@@ -278,12 +279,12 @@ TEST_F(Informe, DemasiadosMovimientosHacenImposible)
 {
     const int s = Nueva(mat, g, t, r);
     for (int n = 0; n < MaxMovimientos + 5; ++n)
-        Texto(Profes, t, Celda(2, 0), "T");
+        Texto(Escuela().Profes, t, Celda(2, 0), "T");
     SesionPorPoner = s;
     Analiza(Celda(2, 0));
     EXPECT_EQ(imposible, 1);
     EXPECT_EQ(InformeImposible, 1);
-    EXPECT_EQ(Combinaciones[CombinacionEnCurso].NumMovimientos, MaxMovimientos);
+    EXPECT_EQ(Escuela().Combinaciones[CombinacionEnCurso].NumMovimientos, MaxMovimientos);
     EXPECT_EQ(informe.NumLineas(), MaxLineasInforme);
 }
 

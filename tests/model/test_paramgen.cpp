@@ -1,4 +1,5 @@
 #include "common/CarpetaTemporal.h"
+#include "model/Escuela.h"
 #include "model/Modelo.h"
 #include "model/ParamGen.h"
 #include "platform/Tabla.h"
@@ -17,8 +18,8 @@ class ParamGenT : public ::testing::Test
     void SetUp() override
     {
         ReiniciaParamGen();
-        MediasHoras = 0;
-        SesionesMitadHora = 0;
+        Escuela().MediasHoras = 0;
+        Escuela().SesionesMitadHora = 0;
         arbol = ArbolCondicionesPorDefecto();
     }
     void TearDown() override { ReiniciaParamGen(); }
@@ -35,12 +36,12 @@ class ParamGenT : public ::testing::Test
 
 TEST_F(ParamGenT, ValoresIniciales)
 {
-    EXPECT_EQ(ParamGen.Prohib, 1);
-    EXPECT_EQ(ParamGen.EdificioEnCortes, 1);
-    EXPECT_EQ(ParamGen.AsigPondAlta, '?');
-    EXPECT_EQ(Potencia, 2);
-    EXPECT_EQ(PesoHuecos, 50);
-    EXPECT_EQ(PesoAlter, 50);
+    EXPECT_EQ(Escuela().ParamGen.Prohib, 1);
+    EXPECT_EQ(Escuela().ParamGen.EdificioEnCortes, 1);
+    EXPECT_EQ(Escuela().ParamGen.AsigPondAlta, '?');
+    EXPECT_EQ(Escuela().Potencia, 2);
+    EXPECT_EQ(Escuela().PesoHuecos, 50);
+    EXPECT_EQ(Escuela().PesoAlter, 50);
 }
 
 TEST_F(ParamGenT, NivelesDeCadaCondicion)
@@ -69,8 +70,8 @@ TEST_F(ParamGenT, NivelesDeCadaCondicion)
         SetUp();
         Elige(c.nodo, c.hijo);
         EXPECT_EQ(LeeArbolCondiciones(arbol, ModoPorNombre(c.modo)), 1);
-        EXPECT_EQ(ParamGen.*c.desde, c.d) << c.nodo << " " << c.hijo << " " << c.modo;
-        EXPECT_EQ(ParamGen.*c.hasta, c.h) << c.nodo << " " << c.hijo << " " << c.modo;
+        EXPECT_EQ(Escuela().ParamGen.*c.desde, c.d) << c.nodo << " " << c.hijo << " " << c.modo;
+        EXPECT_EQ(Escuela().ParamGen.*c.hasta, c.h) << c.nodo << " " << c.hijo << " " << c.modo;
         // loading the tree again checks the same child
         for (auto& n : arbol)
             n.Marcado = -1;
@@ -90,15 +91,15 @@ TEST_F(ParamGenT, ContiguidadTrasMoverSeVeComoSi)
 {
     Elige(nodo::Contiguidad, 1);
     LeeArbolCondiciones(arbol, TModoGeneracion::MoverNoCondic);
-    ASSERT_EQ(ParamGen.ContigHasta, 1);
+    ASSERT_EQ(Escuela().ParamGen.ContigHasta, 1);
     struct Caso
     {
         int8_t desde, hasta;
         int enArchivo, marcado, imagen;
     };
     for (const Caso& c : {Caso{2, 1, 2, 1, 1}, Caso{2, 1, -1, 1, 1}, Caso{1, 1, 2, 2, -1}}) {
-        ParamGen.ContigDesde = c.desde;
-        ParamGen.ContigHasta = c.hasta;
+        Escuela().ParamGen.ContigDesde = c.desde;
+        Escuela().ParamGen.ContigHasta = c.hasta;
         TArbolCondiciones cargado = ArbolCondicionesPorDefecto();
         for (auto& n : cargado)
             if (n.Texto == nodo::Contiguidad) n.Marcado = c.enArchivo;
@@ -111,8 +112,8 @@ TEST_F(ParamGenT, ContiguidadTrasMoverSeVeComoSi)
             }
         if (c.marcado == 1) {
             LeeArbolCondiciones(cargado, TModoGeneracion::PonerTodas);
-            EXPECT_EQ(ParamGen.ContigDesde, 2);
-            EXPECT_EQ(ParamGen.ContigHasta, 0) << "a placing run relaxes contiguity fully";
+            EXPECT_EQ(Escuela().ParamGen.ContigDesde, 2);
+            EXPECT_EQ(Escuela().ParamGen.ContigHasta, 0) << "a placing run relaxes contiguity fully";
         }
     }
 }
@@ -126,22 +127,22 @@ TEST_F(ParamGenT, OpcionesDeDosYCuatroHijos)
     Elige(nodo::SesionesMitadHora, 1);
     Elige(nodo::MostrarCambios, 1);
     EXPECT_EQ(LeeArbolCondiciones(arbol, TModoGeneracion::PonerTodas), 1);
-    EXPECT_EQ(ParamGen.Prohib, 0);
-    EXPECT_EQ(ParamGen.EdificioEnCortes, 0);
-    EXPECT_EQ(ParamGen.MinimoSesiones, 1);
-    EXPECT_EQ(ParamGen.AsigPondAlta, 'A');
-    EXPECT_EQ(ParamGen.MostrarCambios, 1);
-    EXPECT_EQ(ParamGen.Avanzada, 1) << "showing changes forces the advanced search";
-    EXPECT_EQ(SesionesMitadHora, 0) << "half-hour mode off";
+    EXPECT_EQ(Escuela().ParamGen.Prohib, 0);
+    EXPECT_EQ(Escuela().ParamGen.EdificioEnCortes, 0);
+    EXPECT_EQ(Escuela().ParamGen.MinimoSesiones, 1);
+    EXPECT_EQ(Escuela().ParamGen.AsigPondAlta, 'A');
+    EXPECT_EQ(Escuela().ParamGen.MostrarCambios, 1);
+    EXPECT_EQ(Escuela().ParamGen.Avanzada, 1) << "showing changes forces the advanced search";
+    EXPECT_EQ(Escuela().SesionesMitadHora, 0) << "half-hour mode off";
     for (auto& n : arbol) {
         if (n.Texto == nodo::SesionesMitadHora) {
             EXPECT_EQ(n.Marcado, 0);
         }
     }
-    MediasHoras = 1;
+    Escuela().MediasHoras = 1;
     Elige(nodo::SesionesMitadHora, 1);
     LeeArbolCondiciones(arbol, TModoGeneracion::PonerTodas);
-    EXPECT_EQ(SesionesMitadHora, 1);
+    EXPECT_EQ(Escuela().SesionesMitadHora, 1);
     const std::vector<int> img = CargaArbolCondiciones(arbol);
     for (size_t i = 0; i < arbol.size(); ++i) {
         if (arbol[i].Texto == nodo::AsigPondAlta) {
@@ -152,19 +153,19 @@ TEST_F(ParamGenT, OpcionesDeDosYCuatroHijos)
 
 TEST_F(ParamGenT, NodoAusenteOIncompleto)
 {
-    ParamGen.PondDesde = 1;
+    Escuela().ParamGen.PondDesde = 1;
     arbol.erase(arbol.begin()); // no weighting node
     Elige(nodo::Alternancia, 2);
     EXPECT_EQ(LeeArbolCondiciones(arbol, TModoGeneracion::PonerTodas), 1);
-    EXPECT_EQ(ParamGen.PondDesde, 1);
-    EXPECT_EQ(ParamGen.AlterDesde, 2);
+    EXPECT_EQ(Escuela().ParamGen.PondDesde, 1);
+    EXPECT_EQ(Escuela().ParamGen.AlterDesde, 2);
     for (auto& n : arbol)
         if (n.Texto == nodo::Preferencias) {
             n.Hijos.resize(2);
             n.Marcado = 1;
         }
     EXPECT_EQ(LeeArbolCondiciones(arbol, TModoGeneracion::PonerTodas), 0);
-    EXPECT_EQ(ParamGen.PrefDesde, 0) << "a node without its children is not read";
+    EXPECT_EQ(Escuela().ParamGen.PrefDesde, 0) << "a node without its children is not read";
 }
 
 TEST_F(ParamGenT, ArchivoDeArbol)
@@ -266,12 +267,12 @@ TEST_F(ParamGenT, PresetsYAsistente)
     }
 
     EXPECT_EQ(AplicaAsistente(arbol, NivelAsistente::Media2, false, carpeta), 0);
-    EXPECT_EQ(Potencia, 4);
-    EXPECT_EQ(ParamGen.Avanzada, 1);
-    EXPECT_EQ(PesoProhib, 80);
+    EXPECT_EQ(Escuela().Potencia, 4);
+    EXPECT_EQ(Escuela().ParamGen.Avanzada, 1);
+    EXPECT_EQ(Escuela().PesoProhib, 80);
     EXPECT_EQ(AplicaAsistente(arbol, NivelAsistente::Prueba, true, carpeta), 1);
-    EXPECT_EQ(ParamGen.Avanzada, 0);
-    EXPECT_EQ(ParamGen.MinutosSesion, 1);
+    EXPECT_EQ(Escuela().ParamGen.Avanzada, 0);
+    EXPECT_EQ(Escuela().ParamGen.MinutosSesion, 1);
     for (auto& n : arbol) {
         if (n.Texto == nodo::Ponderacion || n.Texto == nodo::Prohibiciones) {
             EXPECT_EQ(n.Marcado, 0);
@@ -292,6 +293,6 @@ TEST_F(ParamGenT, PresetsYAsistente)
     EXPECT_EQ(FilaPresetActual(filas), 0);
     AplicaPesos(filas[1]);
     EXPECT_EQ(FilaPresetActual(filas), 1);
-    PesoHuecos = 7;
+    Escuela().PesoHuecos = 7;
     EXPECT_EQ(FilaPresetActual(filas), 0) << "no match: the first row";
 }

@@ -1,5 +1,6 @@
 // Preference texts and codes, grid merges and the per-hour summary.
 #include "common/ModeloLimpio.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
 #include "model/Preferencias.h"
@@ -115,7 +116,7 @@ TEST_F(Preferencias, CodesToText)
 
 TEST_F(Preferencias, TextRoundTrips)
 {
-    NumHoras = 10;
+    Escuela().NumHoras = 10;
     for (const char* t : {"Lx(0,2)", "3p(1,2\xBD)", "VB(1)", "LI(0,2)V(4,6)", "x(\xBD,10)"}) {
         char texto[128];
         std::strcpy(texto, t);
@@ -206,59 +207,59 @@ void PonEntidad(TEntidad* e, int& num, int i, const char* abrev)
 
 void PonLinea(int i, int grupo, int prof, int aula, int ncon = VACIO)
 {
-    TLineaAsig& l = LineasAsig[i];
+    TLineaAsig& l = Escuela().LineasAsig[i];
     l.ID = i;
     l.IdGrupo = grupo;
     l.IdProf = prof;
     l.IdAula = aula;
     l.NCON = static_cast<int16_t>(ncon);
     std::strcpy(l.ASIG, "MAT");
-    std::strcpy(l.GRUP, Grupos[grupo].ABREV);
-    std::strcpy(l.PROF, prof < INDETERMINADO ? Profes[prof].ABREV : "*");
-    std::strcpy(l.AULA, Aulas[aula].ABREV);
-    if (NumLineasAsig < i + 1) NumLineasAsig = i + 1;
+    std::strcpy(l.GRUP, Escuela().Grupos[grupo].ABREV);
+    std::strcpy(l.PROF, prof < INDETERMINADO ? Escuela().Profes[prof].ABREV : "*");
+    std::strcpy(l.AULA, Escuela().Aulas[aula].ABREV);
+    if (Escuela().NumLineasAsig < i + 1) Escuela().NumLineasAsig = i + 1;
 }
 
 TEST_F(Preferencias, CalculaCuadroAsigMergesTheLineAndItsConnection)
 {
-    PonEntidad(Grupos, NumGrupos, 0, "1A");
-    PonEntidad(Grupos, NumGrupos, 1, "1B");
-    PonEntidad(Profes, NumProfes, 0, "ANA");
-    PonEntidad(Profes, NumProfes, 1, "LUIS");
-    PonEntidad(Aulas, NumAulas, 0, "A1");
-    Profes[0].Cuadro[0] = 'x';
-    std::memcpy(Profes[0].PREF, "@o24", 4);
-    Grupos[0].Cuadro[5] = 'z';
-    Grupos[1].Cuadro[7] = 'p';
-    Aulas[0].Cuadro[9] = 'a';
+    PonEntidad(Escuela().Grupos, Escuela().NumGrupos, 0, "1A");
+    PonEntidad(Escuela().Grupos, Escuela().NumGrupos, 1, "1B");
+    PonEntidad(Escuela().Profes, Escuela().NumProfes, 0, "ANA");
+    PonEntidad(Escuela().Profes, Escuela().NumProfes, 1, "LUIS");
+    PonEntidad(Escuela().Aulas, Escuela().NumAulas, 0, "A1");
+    Escuela().Profes[0].Cuadro[0] = 'x';
+    std::memcpy(Escuela().Profes[0].PREF, "@o24", 4);
+    Escuela().Grupos[0].Cuadro[5] = 'z';
+    Escuela().Grupos[1].Cuadro[7] = 'p';
+    Escuela().Aulas[0].Cuadro[9] = 'a';
     PonLinea(0, 0, 0, 0);
-    std::memcpy(LineasAsig[0].PREF, "Bx01", 4);
+    std::memcpy(Escuela().LineasAsig[0].PREF, "Bx01", 4);
     PonLinea(1, 1, 1, 0, 4);
     PonLinea(2, 0, 0, 0, 4);
     PonLinea(3, 1, INDETERMINADO, 0);
 
     std::string g = Semana();
-    CalculaCuadroAsig(&LineasAsig[0], g.data(), 0);
-    CalculaCuadroAsig(&LineasAsig[0], g.data(), 1);
+    CalculaCuadroAsig(&Escuela().LineasAsig[0], g.data(), 0);
+    CalculaCuadroAsig(&Escuela().LineasAsig[0], g.data(), 1);
     EXPECT_EQ(g.substr(0, 12), "x.oo.z...a..");
     EXPECT_EQ(g.substr(12, 12), "x.oo........");
     EXPECT_EQ(g[7], '.') << "the other group is not part of a line without connection";
 
     // A connected line merges every line of its connection.
     std::string h = Semana();
-    CalculaCuadroAsig(&LineasAsig[1], h.data(), 0);
+    CalculaCuadroAsig(&Escuela().LineasAsig[1], h.data(), 0);
     EXPECT_EQ(h.substr(0, 12), "x....z.p....");
 
     // An undetermined teacher brings no grid.
     std::string k = Semana();
-    CalculaCuadroAsig(&LineasAsig[3], k.data(), 0);
+    CalculaCuadroAsig(&Escuela().LineasAsig[3], k.data(), 0);
     EXPECT_EQ(k.substr(0, 12), ".......p....");
 }
 
 TEST_F(Preferencias, AcumulaResumenPref)
 {
-    NumDias = 2;
-    NumHoras = 2;
+    Escuela().NumDias = 2;
+    Escuela().NumHoras = 2;
     std::string g = Semana();
     g.replace(0, 8, ".xzoadp.");
     std::vector<int> cont(2 * 2 * 4, 0);
@@ -270,19 +271,19 @@ TEST_F(Preferencias, AcumulaResumenPref)
 
 TEST_F(Preferencias, ResumenCountsAConnectionOnce)
 {
-    NumDias = 1;
-    NumHoras = 2;
-    PonEntidad(Grupos, NumGrupos, 0, "1A");
-    PonEntidad(Grupos, NumGrupos, 1, "2B");
-    PonEntidad(Profes, NumProfes, 0, "ANA");
-    PonEntidad(Aulas, NumAulas, 0, "A1");
-    Grupos[0].Cuadro[0] = 'x';
-    Grupos[1].Cuadro[3] = 'z';
+    Escuela().NumDias = 1;
+    Escuela().NumHoras = 2;
+    PonEntidad(Escuela().Grupos, Escuela().NumGrupos, 0, "1A");
+    PonEntidad(Escuela().Grupos, Escuela().NumGrupos, 1, "2B");
+    PonEntidad(Escuela().Profes, Escuela().NumProfes, 0, "ANA");
+    PonEntidad(Escuela().Aulas, Escuela().NumAulas, 0, "A1");
+    Escuela().Grupos[0].Cuadro[0] = 'x';
+    Escuela().Grupos[1].Cuadro[3] = 'z';
     PonLinea(0, 0, 0, 0, 5);
     PonLinea(1, 1, 0, 0, 5);
     PonLinea(2, 1, 0, 0);
-    LineasAsig[3].ID = VACIO; // a free slot below the count
-    NumLineasAsig = 4;
+    Escuela().LineasAsig[3].ID = VACIO; // a free slot below the count
+    Escuela().NumLineasAsig = 4;
 
     std::vector<int> cont(1 * 2 * 4, -7);
     CalculaResumenPref("*", "*", "*", "*", 0, cont.data());

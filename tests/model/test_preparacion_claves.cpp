@@ -4,6 +4,7 @@
 #include "common/ModeloLimpio.h"
 #include "model/AuxAsig.h"
 #include "model/Claves.h"
+#include "model/Escuela.h"
 #include "platform/Mensajes.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ class PrepClaves : public ConModeloLimpio
   protected:
     int Resuelve()
     {
-        RecalcularClaves = 1;
+        Escuela().RecalcularClaves = 1;
         return AsignaClaves();
     }
 
@@ -45,7 +46,7 @@ class PrepClaves : public ConModeloLimpio
     {
         std::vector<int> r;
         for (int c = 0; c < columnas; ++c)
-            r.push_back(ObtenCeldaConexion(n, Conexiones[n].Filas, c)->Duracion);
+            r.push_back(ObtenCeldaConexion(n, Escuela().Conexiones[n].Filas, c)->Duracion);
         return r;
     }
     static std::vector<int> Desplazamientos(int n, int f, int columnas)
@@ -63,9 +64,9 @@ class PrepClaves : public ConModeloLimpio
         for (const char* g : {"1A", "1B"})
             AnadeGrupo(g, "ESO", "1");
         for (const char* p : {"P1", "P2", "P3"})
-            AnadeEntidad(Profes, NumProfes, p);
+            AnadeEntidad(Escuela().Profes, Escuela().NumProfes, p);
         for (const char* a : {"A1", "A2", "A3"})
-            AnadeEntidad(Aulas, NumAulas, a);
+            AnadeEntidad(Escuela().Aulas, Escuela().NumAulas, a);
     }
 
     DatosFalsos datos;
@@ -79,11 +80,11 @@ using V = std::vector<std::string>;
 TEST_F(PrepClaves, SinRecalcularNoCambiaNada)
 {
     CreaEscuelaPrueba();
-    LineasAsig[0].IdNomAsig = 77;
-    RecalcularClaves = 0;
+    Escuela().LineasAsig[0].IdNomAsig = 77;
+    Escuela().RecalcularClaves = 0;
     EXPECT_EQ(AsignaClaves(), 1);
-    EXPECT_EQ(LineasAsig[0].IdNomAsig, 77);
-    EXPECT_EQ(AuxAsig, nullptr);
+    EXPECT_EQ(Escuela().LineasAsig[0].IdNomAsig, 77);
+    EXPECT_EQ(Escuela().AuxAsig, nullptr);
     EXPECT_TRUE(datos.textos.empty());
 }
 
@@ -94,19 +95,19 @@ TEST_F(PrepClaves, ResuelveReferenciasYFilaDeProfesorIndeterminado)
     AnadeLinea("ING", "9Z", "*", "A1", "2", "11");  // unknown group
     AnadeLinea("XXX", "1A", "P9", "A1*", "1", "1"); // unknown subject and teacher, room pattern
     ASSERT_EQ(Resuelve(), 1);
-    EXPECT_EQ(LineasAsig[0].IdNomAsig, 0);
-    EXPECT_EQ(LineasAsig[0].IdGrupo, 0);
-    EXPECT_EQ(LineasAsig[0].IdProf, 0);
-    EXPECT_EQ(LineasAsig[0].IdAula, 0);
-    EXPECT_EQ(LineasAsig[4].IdProf, INDETERMINADO);
+    EXPECT_EQ(Escuela().LineasAsig[0].IdNomAsig, 0);
+    EXPECT_EQ(Escuela().LineasAsig[0].IdGrupo, 0);
+    EXPECT_EQ(Escuela().LineasAsig[0].IdProf, 0);
+    EXPECT_EQ(Escuela().LineasAsig[0].IdAula, 0);
+    EXPECT_EQ(Escuela().LineasAsig[4].IdProf, INDETERMINADO);
     EXPECT_EQ(ObtenAuxAsig(4)->FilaAsigProf, 0);
     EXPECT_EQ(ObtenAuxAsig(0)->FilaAsigProf, VACIO);
     EXPECT_EQ(ObtenAuxAsig(10)->FilaAsigProf, VACIO);
     EXPECT_EQ(ObtenAuxAsig(11)->FilaAsigProf, VACIO);
-    EXPECT_EQ(LineasAsig[11].IdGrupo, VACIO);
-    EXPECT_EQ(LineasAsig[12].IdNomAsig, VACIO);
-    EXPECT_EQ(LineasAsig[12].IdProf, VACIO);
-    EXPECT_EQ(LineasAsig[12].IdAula, INDETERMINADO);
+    EXPECT_EQ(Escuela().LineasAsig[11].IdGrupo, VACIO);
+    EXPECT_EQ(Escuela().LineasAsig[12].IdNomAsig, VACIO);
+    EXPECT_EQ(Escuela().LineasAsig[12].IdProf, VACIO);
+    EXPECT_EQ(Escuela().LineasAsig[12].IdAula, INDETERMINADO);
     // The status text was shown while working and cleared at the end.
     ASSERT_FALSE(datos.textos.empty());
     EXPECT_EQ(datos.textos.front(), " - Trabajando . . .");
@@ -153,8 +154,8 @@ TEST_F(PrepClaves, NoventaYNueveMiembrosComoMucho)
     for (int i = 0; i < 99; ++i)
         AnadeLinea("EF", "1A", "P1", "A1", "1", "1", 7, VACIO, VACIO, "1");
     ASSERT_EQ(Resuelve(), 1);
-    EXPECT_EQ(CuentaMiembrosConexion[7], 99);
-    EXPECT_EQ(Conexiones[7].Lineas[99], -1);
+    EXPECT_EQ(Escuela().CuentaMiembrosConexion[7], 99);
+    EXPECT_EQ(Escuela().Conexiones[7].Lineas[99], -1);
     EXPECT_TRUE(contestador.Cajas().empty());
 
     struct Caso
@@ -170,8 +171,8 @@ TEST_F(PrepClaves, NoventaYNueveMiembrosComoMucho)
                   "Demasiadas asignaturas conectadas (mas de 100) en conexi\xF3n 7");
         EXPECT_EQ(contestador.Cajas()[0].tipo, plat::TipoMensaje::Error);
         EXPECT_EQ(ObtenAuxAsig(0)->NumSesi, 0); // working records cleared
-        EXPECT_EQ(extra, NumLineasAsig - 1);
-        --NumLineasAsig;
+        EXPECT_EQ(extra, Escuela().NumLineasAsig - 1);
+        --Escuela().NumLineasAsig;
     }
 }
 
@@ -181,8 +182,8 @@ TEST_F(PrepClaves, NumerosDeConexionFueraDeRango)
     for (int n : {0, -3, 999, 1000, 5000, 29998})
         AnadeLinea("EF", "1A", "P1", "A1", "1", "1", n, n, 1, "1");
     ASSERT_EQ(Resuelve(), 1);
-    EXPECT_EQ(CuentaMiembrosConexion[999], 2); // the only valid number, as NCON and NCONFLEX
-    EXPECT_EQ(CuentaMiembrosConexion[0], 0);
+    EXPECT_EQ(Escuela().CuentaMiembrosConexion[999], 2); // the only valid number, as NCON and NCONFLEX
+    EXPECT_EQ(Escuela().CuentaMiembrosConexion[0], 0);
 }
 
 TEST_F(PrepClaves, ConexionNormalDeDosMiembros)
@@ -191,7 +192,7 @@ TEST_F(PrepClaves, ConexionNormalDeDosMiembros)
     const int a = AnadeLinea("EF", "1A", "P1", "A1", "2", "2", 3, VACIO, VACIO, "2");
     const int b = AnadeLinea("EF", "1B", "P2", "A2", "2", "11", 3, VACIO, VACIO, "11");
     ASSERT_EQ(Resuelve(), 1);
-    const TConexion& c = Conexiones[3];
+    const TConexion& c = Escuela().Conexiones[3];
     EXPECT_EQ(c.Reparto, 0);
     EXPECT_EQ(c.Filas, 2);
     EXPECT_EQ(c.Columnas, 30);
@@ -225,7 +226,7 @@ TEST_F(PrepClaves, ConexionFlexiblePorNiveles)
 {
     CreaEscuelaPrueba();
     ASSERT_EQ(Resuelve(), 1);
-    const TConexion& c = Conexiones[2];
+    const TConexion& c = Escuela().Conexiones[2];
     EXPECT_EQ(c.Reparto, 1);
     ASSERT_EQ(c.Filas, 2); // levels 1 and 2; level 0 has no members and no row
     EXPECT_EQ(Fila(2, 0, 2), (V{"7:0/1", "-"}));
@@ -233,11 +234,11 @@ TEST_F(PrepClaves, ConexionFlexiblePorNiveles)
     EXPECT_EQ(ObtenCeldaConexion(2, 0, 0)->Conexion, VACIO); // a member's own plain number
 
     // A member without a level prevents the matrix.
-    LineasAsig[8].NIVELCON = static_cast<int16_t>(VACIO);
+    Escuela().LineasAsig[8].NIVELCON = static_cast<int16_t>(VACIO);
     ASSERT_EQ(Resuelve(), 1);
-    EXPECT_EQ(Conexiones[2].Celdas, nullptr);
-    EXPECT_EQ(Conexiones[2].Filas, 0);
-    EXPECT_EQ(CuentaMiembrosConexion[2], 2);
+    EXPECT_EQ(Escuela().Conexiones[2].Celdas, nullptr);
+    EXPECT_EQ(Escuela().Conexiones[2].Filas, 0);
+    EXPECT_EQ(Escuela().CuentaMiembrosConexion[2], 2);
 }
 
 TEST_F(PrepClaves, FlexibleSeparaLasQueChocan)
@@ -246,7 +247,7 @@ TEST_F(PrepClaves, FlexibleSeparaLasQueChocan)
     const int r1 = AnadeLinea("MAT", "1A", "P3", "A3", "2", "11", VACIO, 5, 1, "11");
     const int r2 = AnadeLinea("LEN", "1B", "P3", "A2", "1", "1", VACIO, 5, 2, "1");
     ASSERT_EQ(Resuelve(), 1);
-    ASSERT_EQ(Conexiones[5].Filas, 2);
+    ASSERT_EQ(Escuela().Conexiones[5].Filas, 2);
     const std::string x = std::to_string(r1) + ":0/1", y = std::to_string(r2) + ":0/1";
     EXPECT_EQ(Fila(5, 0, 4), (V{x, x, "-", "-"}));
     EXPECT_EQ(Fila(5, 1, 4), (V{"-", "-", y, "-"}));
@@ -259,27 +260,27 @@ TEST_F(PrepClaves, ArregloFijadoSeConservaHastaQueChoca)
     CreaEscuelaPrueba();
     ASSERT_EQ(Resuelve(), 1);
     // The user moves both rows of connection 2 to the second column and fixes it.
-    TConexion& c = Conexiones[2];
+    TConexion& c = Escuela().Conexiones[2];
     for (int f = 0; f < 2; ++f)
         std::swap(*ObtenCeldaConexion(2, f, 0), *ObtenCeldaConexion(2, f, 1));
     c.Reparto = 2;
 
-    Pon(LineasAsig[0].NHORAS, "5"); // an unrelated edit
+    Pon(Escuela().LineasAsig[0].NHORAS, "5"); // an unrelated edit
     ASSERT_EQ(Resuelve(), 1);
-    EXPECT_EQ(Conexiones[2].Reparto, 2);
+    EXPECT_EQ(Escuela().Conexiones[2].Reparto, 2);
     EXPECT_EQ(Fila(2, 0, 2), (V{"-", "7:0/1"}));
     EXPECT_EQ(Fila(2, 1, 2), (V{"-", "8:0/1"}));
 
     // Redistributing this connection lays it out afresh.
-    ConexionRedistribuida = 2;
+    Escuela().ConexionRedistribuida = 2;
     ASSERT_EQ(Resuelve(), 1);
-    ConexionRedistribuida = VACIO;
+    Escuela().ConexionRedistribuida = VACIO;
     EXPECT_EQ(Fila(2, 0, 2), (V{"7:0/1", "-"}));
     for (int f = 0; f < 2; ++f)
         std::swap(*ObtenCeldaConexion(2, f, 0), *ObtenCeldaConexion(2, f, 1));
 
     // Both members now share a teacher in the fixed column: the fresh layout wins.
-    Pon(LineasAsig[8].PROF, "P5");
+    Pon(Escuela().LineasAsig[8].PROF, "P5");
     ASSERT_EQ(Resuelve(), 1);
     EXPECT_EQ(Fila(2, 0, 2), (V{"7:0/1", "-"}));
     EXPECT_EQ(Fila(2, 1, 2), (V{"-", "8:0/1"}));

@@ -5,6 +5,7 @@
 #include "model/AuxAsig.h"
 #include "model/Claves.h"
 #include "model/Conexiones.h"
+#include "model/Escuela.h"
 
 #include <gtest/gtest.h>
 
@@ -33,17 +34,17 @@ std::vector<int> Permutacion(int n, unsigned a)
 
 TEST_F(PrepConexiones, ColorYMiembros)
 {
-    EXPECT_EQ(ColorConexion(23), PaletaColores[0]);
-    EXPECT_EQ(ColorConexion(0), PaletaColores[0]);
-    EXPECT_EQ(ColorConexion(22), PaletaColores[22]);
+    EXPECT_EQ(ColorConexion(23), Escuela().PaletaColores[0]);
+    EXPECT_EQ(ColorConexion(0), Escuela().PaletaColores[0]);
+    EXPECT_EQ(ColorConexion(22), Escuela().PaletaColores[22]);
 
     EXPECT_EQ(CuentaLineasConexion(5), 0.0f);
     // A list with no -1 among its first 100 entries counts 100.
-    Conexiones[5].Lineas = new int32_t[101];
+    Escuela().Conexiones[5].Lineas = new int32_t[101];
     for (int i = 0; i < 101; ++i)
-        Conexiones[5].Lineas[i] = i;
+        Escuela().Conexiones[5].Lineas[i] = i;
     EXPECT_EQ(CuentaLineasConexion(5), 100.0f);
-    Conexiones[5].Lineas[3] = -1;
+    Escuela().Conexiones[5].Lineas[3] = -1;
     EXPECT_EQ(CuentaLineasConexion(5), 3.0f);
     EXPECT_EQ(CuentaLineasConexion(-1), 0.0f);
     EXPECT_EQ(CuentaLineasConexion(MaxConexiones), 0.0f);
@@ -52,7 +53,7 @@ TEST_F(PrepConexiones, ColorYMiembros)
 TEST_F(PrepConexiones, PesoLineaDeLasDuraciones)
 {
     ASSERT_TRUE(CreaAuxAsig());
-    NumDias = 5;
+    Escuela().NumDias = 5;
     struct Caso
     {
         const char* sesi;
@@ -65,8 +66,8 @@ TEST_F(PrepConexiones, PesoLineaDeLasDuraciones)
     };
     casos[2].peso = (1.0f / 5 + 2 * 5 * 2) * 50;
     for (const Caso& c : casos) {
-        std::strcpy(AuxAsig[0].DuracionesSesi, c.sesi);
-        std::strcpy(AuxAsig[0].DuracionesSesicon, c.sesicon);
+        std::strcpy(Escuela().AuxAsig[0].DuracionesSesi, c.sesi);
+        std::strcpy(Escuela().AuxAsig[0].DuracionesSesicon, c.sesicon);
         EXPECT_FLOAT_EQ(PesoLinea(0), c.peso) << c.sesi;
     }
 }
@@ -77,7 +78,7 @@ TEST_F(PrepConexiones, PesoLineaDeLasDuraciones)
 TEST_F(PrepConexiones, PesoLineaCuentaElParentesisHastaElPrimerCierre)
 {
     ASSERT_TRUE(CreaAuxAsig());
-    NumDias = 5;
+    Escuela().NumDias = 5;
     const float base = 1.0f / 5 + 2 * 5 * 2; // one one-hour session
     struct Caso
     {
@@ -91,9 +92,9 @@ TEST_F(PrepConexiones, PesoLineaCuentaElParentesisHastaElPrimerCierre)
         {"\x02(\x02", 2 + 1 + 11},       // unclosed: the empty rest of the list counts too
     };
     for (const Caso& c : casos) {
-        std::memset(AuxAsig[0].DuracionesSesicon, 0, sizeof AuxAsig[0].DuracionesSesicon);
-        std::strcpy(AuxAsig[0].DuracionesSesi, "\x02");
-        std::strcpy(AuxAsig[0].DuracionesSesicon, c.sesicon);
+        std::memset(Escuela().AuxAsig[0].DuracionesSesicon, 0, sizeof Escuela().AuxAsig[0].DuracionesSesicon);
+        std::strcpy(Escuela().AuxAsig[0].DuracionesSesi, "\x02");
+        std::strcpy(Escuela().AuxAsig[0].DuracionesSesicon, c.sesicon);
         const float esperado = c.contador ? base * static_cast<float>(c.contador * 10) : base;
         EXPECT_FLOAT_EQ(PesoLinea(0), esperado) << c.sesicon;
     }
@@ -101,68 +102,68 @@ TEST_F(PrepConexiones, PesoLineaCuentaElParentesisHastaElPrimerCierre)
 
 TEST_F(PrepConexiones, ComentariosDeEntidades)
 {
-    AnadeEntidad(Profes, NumProfes, "P1");
-    AnadeEntidad(Grupos, NumGrupos, "G1");
-    std::strcpy(ComentarioEntidad, "tutor");
-    GuardaComentario(Profes, 0);
-    EXPECT_EQ(LeeComentario(Grupos, 0), 0);
-    EXPECT_STREQ(ComentarioEntidad, "");
-    ASSERT_EQ(LeeComentario(Profes, 0), 1);
-    EXPECT_STREQ(ComentarioEntidad, "tutor");
+    AnadeEntidad(Escuela().Profes, Escuela().NumProfes, "P1");
+    AnadeEntidad(Escuela().Grupos, Escuela().NumGrupos, "G1");
+    std::strcpy(Escuela().ComentarioEntidad, "tutor");
+    GuardaComentario(Escuela().Profes, 0);
+    EXPECT_EQ(LeeComentario(Escuela().Grupos, 0), 0);
+    EXPECT_STREQ(Escuela().ComentarioEntidad, "");
+    ASSERT_EQ(LeeComentario(Escuela().Profes, 0), 1);
+    EXPECT_STREQ(Escuela().ComentarioEntidad, "tutor");
     // Saving an empty text keeps the comment.
-    ComentarioEntidad[0] = 0;
-    GuardaComentario(Profes, 0);
-    ASSERT_EQ(LeeComentario(Profes, 0), 1);
-    EXPECT_STREQ(ComentarioEntidad, "tutor");
+    Escuela().ComentarioEntidad[0] = 0;
+    GuardaComentario(Escuela().Profes, 0);
+    ASSERT_EQ(LeeComentario(Escuela().Profes, 0), 1);
+    EXPECT_STREQ(Escuela().ComentarioEntidad, "tutor");
     // A second save replaces the same record.
-    std::strcpy(ComentarioEntidad, "jefe");
-    GuardaComentario(Profes, 0);
-    LeeComentario(Profes, 0);
-    EXPECT_STREQ(ComentarioEntidad, "jefe");
+    std::strcpy(Escuela().ComentarioEntidad, "jefe");
+    GuardaComentario(Escuela().Profes, 0);
+    LeeComentario(Escuela().Profes, 0);
+    EXPECT_STREQ(Escuela().ComentarioEntidad, "jefe");
     int registros = 0;
     for (int i = 0; i < MaxProfes + MaxGrupos + MaxAulas; ++i)
-        if (ComentariosEntidades[i].IdEntidad != VACIO) ++registros;
+        if (Escuela().ComentariosEntidades[i].IdEntidad != VACIO) ++registros;
     EXPECT_EQ(registros, 1);
 }
 
 TEST_F(PrepConexiones, RegistraAsigProfReutilizaLaFila)
 {
     CreaEscuelaPrueba();
-    RecalcularClaves = 1;
+    Escuela().RecalcularClaves = 1;
     ASSERT_EQ(AsignaClaves(), 1);
     // Two placed sessions of the English line (teacher "*"), P6 chosen.
     for (int s = 0; s < 2; ++s) {
-        TSesion& x = Sesiones[s];
+        TSesion& x = Escuela().Sesiones[s];
         x.Linea = 4;
         x.IdProf = INDETERMINADO;
         x.IdProfElegido = 5;
         x.Posicion = 2 * s;
         x.FilaAsigProf = VACIO;
     }
-    UltimaSesion = 1;
+    Escuela().UltimaSesion = 1;
     RegistraAsigProf(0);
     RegistraAsigProf(1);
-    EXPECT_EQ(Sesiones[0].FilaAsigProf, 0);
-    EXPECT_EQ(Sesiones[1].FilaAsigProf, 0);
-    EXPECT_EQ(AsigProf[0].Usos[1], 1); // counted once
-    EXPECT_EQ(AsigProf[0].Usos[0], 0);
+    EXPECT_EQ(Escuela().Sesiones[0].FilaAsigProf, 0);
+    EXPECT_EQ(Escuela().Sesiones[1].FilaAsigProf, 0);
+    EXPECT_EQ(Escuela().AsigProf[0].Usos[1], 1); // counted once
+    EXPECT_EQ(Escuela().AsigProf[0].Usos[0], 0);
 
     // Unplaced or with a reassigned teacher: nothing.
-    Sesiones[2] = Sesiones[0];
-    Sesiones[2].IdProfElegido = 4;
-    Sesiones[2].Posicion = -1;
+    Escuela().Sesiones[2] = Escuela().Sesiones[0];
+    Escuela().Sesiones[2].IdProfElegido = 4;
+    Escuela().Sesiones[2].Posicion = -1;
     RegistraAsigProf(2);
-    EXPECT_EQ(AsigProf[0].Usos[0], 0);
+    EXPECT_EQ(Escuela().AsigProf[0].Usos[0], 0);
 }
 
 TEST_F(PrepConexiones, BorraOcupacionSoloLaSemana)
 {
-    AnadeEntidad(Profes, NumProfes, "P1");
-    Profes[0].Ocupacion[3] = 7;
-    Profes[0].Ocupacion[200] = 7; // past the week of 5 x 6 hours
+    AnadeEntidad(Escuela().Profes, Escuela().NumProfes, "P1");
+    Escuela().Profes[0].Ocupacion[3] = 7;
+    Escuela().Profes[0].Ocupacion[200] = 7; // past the week of 5 x 6 hours
     BorraOcupacion();
-    EXPECT_EQ(Profes[0].Ocupacion[3], -1);
-    EXPECT_EQ(Profes[0].Ocupacion[200], 7);
+    EXPECT_EQ(Escuela().Profes[0].Ocupacion[3], -1);
+    EXPECT_EQ(Escuela().Profes[0].Ocupacion[200], 7);
 }
 
 TEST(PrepPermutaciones, OrdenLexicograficoLeidoAlReves)
@@ -206,11 +207,11 @@ TEST_F(PrepConexiones, DistribuyeMueveLaFilaDeNivelSiguiente)
     AnadeNomAsig("REL");
     AnadeNomAsig("ALT");
     AnadeGrupo("2A", "ESO", "2");
-    AnadeEntidad(Profes, NumProfes, "P1");
-    AnadeEntidad(Profes, NumProfes, "P2");
+    AnadeEntidad(Escuela().Profes, Escuela().NumProfes, "P1");
+    AnadeEntidad(Escuela().Profes, Escuela().NumProfes, "P2");
     AnadeLinea("REL", "2A", "P1", "", "2", "11", VACIO, 4, 1, "11");
     const int alt = AnadeLinea("ALT", "2A", "P2", "", "1", "1", VACIO, 4, 2, "1");
-    RecalcularClaves = 1;
+    Escuela().RecalcularClaves = 1;
     ASSERT_EQ(AsignaClaves(), 1);
     auto columnaAlt = [alt] {
         for (int c = 0; c < 4; ++c)
@@ -218,7 +219,7 @@ TEST_F(PrepConexiones, DistribuyeMueveLaFilaDeNivelSiguiente)
         return -1;
     };
     ASSERT_EQ(columnaAlt(), 0);
-    for (int& e : EstadoDistribucion)
+    for (int& e : Escuela().EstadoDistribucion)
         e = 0;
     // Each call moves the level-2 row to its next place, until the odometer runs out.
     EXPECT_EQ(DistribuyeConexion(4), 1);
@@ -228,15 +229,15 @@ TEST_F(PrepConexiones, DistribuyeMueveLaFilaDeNivelSiguiente)
     EXPECT_EQ(DistribuyeConexion(4), 0);
 
     // A placed cell fixes its column and every column after it.
-    for (int& e : EstadoDistribucion)
+    for (int& e : Escuela().EstadoDistribucion)
         e = 0;
     ObtenCeldaConexion(4, 0, 0)->Posicion = 6;
     EXPECT_EQ(DistribuyeConexion(4), 0);
     EXPECT_EQ(columnaAlt(), 0);
-    EXPECT_EQ(ColumnaMovil[0], 0);
-    EXPECT_EQ(ColumnaMovil[1], 0);
+    EXPECT_EQ(Escuela().ColumnaMovil[0], 0);
+    EXPECT_EQ(Escuela().ColumnaMovil[1], 0);
 
     // A plain connection is never re-arranged.
-    Conexiones[4].Reparto = 0;
+    Escuela().Conexiones[4].Reparto = 0;
     EXPECT_EQ(DistribuyeConexion(4), 0);
 }

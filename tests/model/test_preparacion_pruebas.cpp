@@ -3,6 +3,7 @@
 #include "common/EscuelaPrueba.h"
 #include "model/AuxAsig.h"
 #include "model/Claves.h"
+#include "model/Escuela.h"
 #include "model/Numerar.h"
 #include "model/Pruebas.h"
 #include "platform/Mensajes.h"
@@ -29,20 +30,20 @@ class PrepPruebas : public ::testing::Test
     // What Numerar prepares before it runs the checks.
     void PreparaArrays()
     {
-        RecalcularClaves = 1;
+        Escuela().RecalcularClaves = 1;
         ASSERT_EQ(AsignaClaves(), 1);
-        PesosLineas = new TPesoLinea[NumLineasAsig + Reserva]();
-        NumPesosLineas = NumLineasAsig + Reserva;
-        HorasClaseGrupo = new int32_t[NumGrupos + 1]();
-        HorasClaseProf = new int32_t[NumProfes + 1]();
-        HorasClaseAula = new int32_t[NumAulas + 1]();
-        NumHorasClaseGrupo = NumGrupos;
-        NumHorasClaseProf = NumProfes;
-        NumHorasClaseAula = NumAulas;
-        CargaGrupo = new float[NumGrupos + Reserva]();
-        CargaProf = new float[NumProfes + Reserva]();
-        CargaAula = new float[NumAulas + Reserva]();
-        CargaConexion = new float[MaxConexiones]();
+        Escuela().PesosLineas = new TPesoLinea[Escuela().NumLineasAsig + Reserva]();
+        Escuela().NumPesosLineas = Escuela().NumLineasAsig + Reserva;
+        Escuela().HorasClaseGrupo = new int32_t[Escuela().NumGrupos + 1]();
+        Escuela().HorasClaseProf = new int32_t[Escuela().NumProfes + 1]();
+        Escuela().HorasClaseAula = new int32_t[Escuela().NumAulas + 1]();
+        Escuela().NumHorasClaseGrupo = Escuela().NumGrupos;
+        Escuela().NumHorasClaseProf = Escuela().NumProfes;
+        Escuela().NumHorasClaseAula = Escuela().NumAulas;
+        Escuela().CargaGrupo = new float[Escuela().NumGrupos + Reserva]();
+        Escuela().CargaProf = new float[Escuela().NumProfes + Reserva]();
+        Escuela().CargaAula = new float[Escuela().NumAulas + Reserva]();
+        Escuela().CargaConexion = new float[MaxConexiones]();
     }
 
     bool HayFila(const std::string& texto, const std::string& tabla, int linea) const
@@ -62,23 +63,23 @@ class PrepPruebas : public ::testing::Test
 
 TEST_F(PrepPruebas, SinNombresDeAsignaturaNoEscribeNada)
 {
-    NumNomAsig = 0;
+    Escuela().NumNomAsig = 0;
     PreparaArrays();
-    HayErrores = 1;
+    Escuela().HayErrores = 1;
     EXPECT_EQ(Pruebas(), 0);
-    EXPECT_EQ(HayErrores, 0);
+    EXPECT_EQ(Escuela().HayErrores, 0);
     EXPECT_TRUE(datos.filas.empty());
 }
 
 TEST_F(PrepPruebas, SinLineasDosFilasYFalla)
 {
-    NumLineasAsig = 0;
+    Escuela().NumLineasAsig = 0;
     PreparaArrays();
     EXPECT_EQ(Pruebas(), 0);
     ASSERT_EQ(datos.filas.size(), 2u);
     EXPECT_TRUE(HayFila("ERRORES:", "", -1));
     EXPECT_TRUE(HayFila("No hay asignaturas para colocar.", "", -1));
-    EXPECT_EQ(HayErrores, 1);
+    EXPECT_EQ(Escuela().HayErrores, 1);
 }
 
 TEST_F(PrepPruebas, DatosLimpiosSinAdvertencias)
@@ -90,14 +91,14 @@ TEST_F(PrepPruebas, DatosLimpiosSinAdvertencias)
     EXPECT_EQ(contestador.Cajas()[0].texto, " \xBF HACER COMPROBACIONES ? ");
     EXPECT_EQ(contestador.Cajas()[0].botones, plat::Botones::SiNo);
     ASSERT_EQ(datos.filas.size(), 1u);
-    EXPECT_EQ(CargaGrupo[0], 0.0f);
-    EXPECT_EQ(CargaProf[0], 0.0f);
+    EXPECT_EQ(Escuela().CargaGrupo[0], 0.0f);
+    EXPECT_EQ(Escuela().CargaProf[0], 0.0f);
     // What the weights and the search need is computed all the same.
-    EXPECT_EQ(HorasClaseGrupo[0], 4 * 2 + 3 * 2 + 2 * 2 + 2 * 2);
-    EXPECT_EQ(PesosLineas[0].CeldasPermitidas, 60);
-    EXPECT_EQ(CargaConexion[1], 2.0f);
-    EXPECT_EQ(CargaConexion[2], 2.0f);
-    EXPECT_EQ(RecalcularClaves, 1);
+    EXPECT_EQ(Escuela().HorasClaseGrupo[0], 4 * 2 + 3 * 2 + 2 * 2 + 2 * 2);
+    EXPECT_EQ(Escuela().PesosLineas[0].CeldasPermitidas, 60);
+    EXPECT_EQ(Escuela().CargaConexion[1], 2.0f);
+    EXPECT_EQ(Escuela().CargaConexion[2], 2.0f);
+    EXPECT_EQ(Escuela().RecalcularClaves, 1);
     // The lines are numbered by slot when no subject table is open.
     EXPECT_EQ(ObtenAuxAsig(3)->N, 4);
 }
@@ -107,24 +108,24 @@ TEST_F(PrepPruebas, ConAdvertenciasLimpiasCalculaCargas)
     PreparaArrays();
     EXPECT_EQ(Pruebas(), 1);
     EXPECT_TRUE(HayFila("ADVERTENCIAS", "", -1));
-    EXPECT_FLOAT_EQ(CargaGrupo[0], 22.0f / 60.0f);
-    EXPECT_EQ(HayErrores, 0);
+    EXPECT_FLOAT_EQ(Escuela().CargaGrupo[0], 22.0f / 60.0f);
+    EXPECT_EQ(Escuela().HayErrores, 0);
 }
 
 TEST_F(PrepPruebas, FilasDeLasAdvertencias)
 {
     // Line 0 of 1A: six one-hour sessions, but only five days.
-    Pon(LineasAsig[0].SESI, "111111");
-    Pon(LineasAsig[0].NHORAS, "6");
+    Pon(Escuela().LineasAsig[0].SESI, "111111");
+    Pon(Escuela().LineasAsig[0].NHORAS, "6");
     // Line 2 (LEN 1A, a three-hour session): its teacher has at most one free hour in a row.
     for (int c = 0; c < 280; ++c)
-        Profes[1].Cuadro[c] = (c % 4 < 2) ? '.' : 'x';
+        Escuela().Profes[1].Cuadro[c] = (c % 4 < 2) ? '.' : 'x';
     // Group 2A may not have class at all.
-    Prohibe(Grupos[2]);
+    Prohibe(Escuela().Grupos[2]);
     FilaGrupo[2] = 3;
     PreparaArrays();
     EXPECT_EQ(Pruebas(), 0);
-    EXPECT_EQ(HayErrores, 1);
+    EXPECT_EQ(Escuela().HayErrores, 1);
     EXPECT_TRUE(HayFila("N\xBA de dias libres insuf. para las sesiones de asig n\xBA  1", "ASIG", 0));
     EXPECT_TRUE(HayFila("No cabe la sesi\xF3n de 3.0 horas de la asig. n\xBA 3", "ASIG", 2));
     EXPECT_TRUE(HayFila("N\xBA de huecos menor que n\xBA de horas de clase en grupo:  2A", "GRUPOS", 2));
@@ -134,10 +135,10 @@ TEST_F(PrepPruebas, FilasDeLasAdvertencias)
 
 TEST_F(PrepPruebas, TiposBYGNoPidenDias)
 {
-    Pon(LineasAsig[0].SESI, "111111");
-    Pon(LineasAsig[0].NHORAS, "6");
+    Pon(Escuela().LineasAsig[0].SESI, "111111");
+    Pon(Escuela().LineasAsig[0].NHORAS, "6");
     for (char tipo : {'B', 'G'}) {
-        LineasAsig[0].TIPO = tipo;
+        Escuela().LineasAsig[0].TIPO = tipo;
         PreparaArrays();
         EXPECT_EQ(Pruebas(), 1) << tipo;
         LiberaArraysNumerar();
@@ -147,7 +148,7 @@ TEST_F(PrepPruebas, TiposBYGNoPidenDias)
 TEST_F(PrepPruebas, GrupoProhibidoSinHorasTambienAvisa)
 {
     AnadeGrupo("3C", "ESO", "3");
-    Prohibe(Grupos[3]);
+    Prohibe(Escuela().Grupos[3]);
     FilaGrupo[3] = 4;
     PreparaArrays();
     EXPECT_EQ(Pruebas(), 0);
@@ -160,22 +161,22 @@ TEST_F(PrepPruebas, ErroresDeLasComprobacionesDeDatos)
     PreparaArrays();
     contestador.Encola(plat::Respuesta::No);
     EXPECT_EQ(Pruebas(), 0);
-    EXPECT_EQ(HayErrores, 1);
+    EXPECT_EQ(Escuela().HayErrores, 1);
     EXPECT_TRUE(HayFila("asignatura mala", "ASIG", 4));
     // The checks that follow still ran: the class hours are there.
-    EXPECT_GT(HorasClaseGrupo[0], 0);
+    EXPECT_GT(Escuela().HorasClaseGrupo[0], 0);
 }
 
 TEST_F(PrepPruebas, NumeraEnElOrdenDeLaTablaYRestauraLasVistas)
 {
     datos.tablaAbierta = true;
-    for (int i = NumLineasAsig - 1; i >= 0; --i)
+    for (int i = Escuela().NumLineasAsig - 1; i >= 0; --i)
         datos.ordenTabla.push_back(i);
     PreparaArrays();
     contestador.Encola(plat::Respuesta::No);
     EXPECT_EQ(Pruebas(), 1);
-    EXPECT_EQ(ObtenAuxAsig(NumLineasAsig - 1)->N, 1);
-    EXPECT_EQ(ObtenAuxAsig(0)->N, NumLineasAsig);
+    EXPECT_EQ(ObtenAuxAsig(Escuela().NumLineasAsig - 1)->N, 1);
+    EXPECT_EQ(ObtenAuxAsig(0)->N, Escuela().NumLineasAsig);
     EXPECT_EQ(datos.comprobando, 0);
     EXPECT_TRUE(datos.vistasActivas);
 }

@@ -2,6 +2,7 @@
 #include "common/DatosFalsos.h"
 #include "common/EscuelaPrueba.h"
 #include "model/Anillos.h"
+#include "model/Escuela.h"
 #include "model/Numerar.h"
 #include "model/Regenerar.h"
 #include "model/ServiciosSolucion.h"
@@ -42,8 +43,8 @@ class PrepRegenerar : public ::testing::Test
     static Foto Toma()
     {
         Foto f;
-        f.sesiones.assign(Sesiones, Sesiones + UltimaSesion + 1);
-        for (TEntidad* e : {Grupos, Profes, Aulas})
+        f.sesiones.assign(Escuela().Sesiones, Escuela().Sesiones + Escuela().UltimaSesion + 1);
+        for (TEntidad* e : {Escuela().Grupos, Escuela().Profes, Escuela().Aulas})
             for (int i = 0; i < 10; ++i)
                 f.ocupacion.insert(f.ocupacion.end(), e[i].Ocupacion, e[i].Ocupacion + 280);
         return f;
@@ -62,27 +63,27 @@ class PrepRegenerar : public ::testing::Test
     // grid cell names a session placed there.
     static void OcupacionCoherente()
     {
-        for (int i = 0; i <= UltimaSesion; ++i) {
-            const TSesion& s = Sesiones[i];
+        for (int i = 0; i <= Escuela().UltimaSesion; ++i) {
+            const TSesion& s = Escuela().Sesiones[i];
             if (s.Linea == VACIO || s.Posicion < 0) continue;
             for (int j = 0; j < s.Duracion; ++j) {
                 // Members of one ring may share a group (a flexible connection's levels).
                 if (s.IdGrupo < INDETERMINADO) {
-                    EXPECT_TRUE(MismoAnillo(Grupos[s.IdGrupo].Ocupacion[s.Posicion + j], i));
+                    EXPECT_TRUE(MismoAnillo(Escuela().Grupos[s.IdGrupo].Ocupacion[s.Posicion + j], i));
                 }
                 if (s.IdProf < INDETERMINADO) {
-                    EXPECT_TRUE(MismoAnillo(Profes[s.IdProf].Ocupacion[s.Posicion + j], i));
+                    EXPECT_TRUE(MismoAnillo(Escuela().Profes[s.IdProf].Ocupacion[s.Posicion + j], i));
                 }
             }
         }
-        for (TEntidad* e : {Grupos, Profes, Aulas})
+        for (TEntidad* e : {Escuela().Grupos, Escuela().Profes, Escuela().Aulas})
             for (int k = 0; k < 10; ++k)
                 for (int c = 0; c < CeldasSemana(); ++c) {
                     const int v = e[k].Ocupacion[c];
                     if (v < 0) continue;
-                    ASSERT_LE(v, UltimaSesion);
-                    EXPECT_GE(Sesiones[v].Posicion, 0);
-                    EXPECT_LE(Sesiones[v].Posicion, c);
+                    ASSERT_LE(v, Escuela().UltimaSesion);
+                    EXPECT_GE(Escuela().Sesiones[v].Posicion, 0);
+                    EXPECT_LE(Escuela().Sesiones[v].Posicion, c);
                 }
     }
 
@@ -100,9 +101,9 @@ TEST_F(PrepRegenerar, SinCambiosElMismoHorario)
     ASSERT_EQ(Regenerar(), 1);
     EXPECT_TRUE(MismoHorario(antes, Toma()));
     EXPECT_TRUE(contestador.Cajas().empty());
-    EXPECT_EQ(SistemaReorganizado, 1);
+    EXPECT_EQ(Escuela().SistemaReorganizado, 1);
     EXPECT_EQ(SesionPorPoner, -1);
-    EXPECT_EQ(PreguntarComprobaciones, 1);
+    EXPECT_EQ(Escuela().PreguntarComprobaciones, 1);
     for (const char* paso : {" - Trabajando . . . 1/4", " - Trabajando . . . 2/4", " - Trabajando . . . 3/4",
                              " - Trabajando . . . 4/4"})
         EXPECT_NE(std::find(datos.textos.begin(), datos.textos.end(), paso), datos.textos.end()) << paso;
@@ -112,19 +113,19 @@ TEST_F(PrepRegenerar, SinCambiosElMismoHorario)
 TEST_F(PrepRegenerar, UnProfesorCambiadoConservaLasCeldas)
 {
     Organiza();
-    const int p7 = AnadeEntidad(Profes, NumProfes, "P7");
+    const int p7 = AnadeEntidad(Escuela().Profes, Escuela().NumProfes, "P7");
     std::vector<int> posiciones;
     for (int s : SesionesDeLinea(3))
-        posiciones.push_back(Sesiones[s].Posicion);
-    Pon(LineasAsig[3].PROF, "P7");
+        posiciones.push_back(Escuela().Sesiones[s].Posicion);
+    Pon(Escuela().LineasAsig[3].PROF, "P7");
     ASSERT_EQ(Regenerar(), 1);
     std::vector<int> nuevas = SesionesDeLinea(3);
     ASSERT_EQ(nuevas.size(), posiciones.size());
     for (size_t k = 0; k < nuevas.size(); ++k) {
-        EXPECT_EQ(Sesiones[nuevas[k]].Posicion, posiciones[k]);
-        EXPECT_EQ(Sesiones[nuevas[k]].IdProf, p7);
-        EXPECT_EQ(Profes[p7].Ocupacion[posiciones[k]], nuevas[k]);
-        EXPECT_NE(Profes[1].Ocupacion[posiciones[k]], nuevas[k]);
+        EXPECT_EQ(Escuela().Sesiones[nuevas[k]].Posicion, posiciones[k]);
+        EXPECT_EQ(Escuela().Sesiones[nuevas[k]].IdProf, p7);
+        EXPECT_EQ(Escuela().Profes[p7].Ocupacion[posiciones[k]], nuevas[k]);
+        EXPECT_NE(Escuela().Profes[1].Ocupacion[posiciones[k]], nuevas[k]);
     }
     EXPECT_TRUE(contestador.Cajas().empty());
     OcupacionCoherente();
@@ -137,24 +138,24 @@ TEST_F(PrepRegenerar, UnChoqueSeQuitaYSeAvisa)
     AnadeNomAsig("LEN");
     AnadeGrupo("1A", "ESO", "1");
     AnadeGrupo("1B", "ESO", "1");
-    AnadeEntidad(Profes, NumProfes, "P1");
-    AnadeEntidad(Profes, NumProfes, "P2");
+    AnadeEntidad(Escuela().Profes, Escuela().NumProfes, "P1");
+    AnadeEntidad(Escuela().Profes, Escuela().NumProfes, "P2");
     const int l0 = AnadeLinea("MAT", "1A", "P1", "", "1", "1");
     const int l1 = AnadeLinea("LEN", "1B", "P2", "", "1", "1");
     ASSERT_EQ(ConstruyeSesiones(), 1);
-    ASSERT_EQ(UltimaSesion, 1);
+    ASSERT_EQ(Escuela().UltimaSesion, 1);
     ColocaAnillo(0, 4);
     ColocaAnillo(1, 4);
-    ASSERT_EQ(Sesiones[1].Posicion, 4);
+    ASSERT_EQ(Escuela().Sesiones[1].Posicion, 4);
 
-    Pon(LineasAsig[l1].PROF, "P1"); // both now need P1 at the same cell
+    Pon(Escuela().LineasAsig[l1].PROF, "P1"); // both now need P1 at the same cell
     ASSERT_EQ(Regenerar(), 1);
     const int a = SesionesDeLinea(l0)[0], b = SesionesDeLinea(l1)[0];
     const int quitada = std::max(a, b), queda = std::min(a, b);
-    EXPECT_EQ(Sesiones[queda].Posicion, 4);
-    EXPECT_EQ(Sesiones[quitada].Posicion, -1);
-    EXPECT_EQ(Profes[0].Ocupacion[4], queda);
-    EXPECT_EQ(Grupos[Sesiones[quitada].IdGrupo].Ocupacion[4], -1);
+    EXPECT_EQ(Escuela().Sesiones[queda].Posicion, 4);
+    EXPECT_EQ(Escuela().Sesiones[quitada].Posicion, -1);
+    EXPECT_EQ(Escuela().Profes[0].Ocupacion[4], queda);
+    EXPECT_EQ(Escuela().Grupos[Escuela().Sesiones[quitada].IdGrupo].Ocupacion[4], -1);
     ASSERT_EQ(contestador.Cajas().size(), 1u);
     EXPECT_EQ(contestador.Cajas()[0].texto,
               "Se han quitado algunas sesiones debido a los cambios efectuados en los datos.\n\n"
@@ -168,15 +169,16 @@ TEST_F(PrepRegenerar, QuitarUnaLineaQuitaSusSesiones)
     Organiza();
     std::vector<int> otras;
     for (int s : SesionesDeLinea(2))
-        otras.push_back(Sesiones[s].Posicion);
-    std::memset(static_cast<void*>(&LineasAsig[9]), 0, sizeof(TLineaAsig));
-    LineasAsig[9].ID = VACIO;
-    LineasAsig[9].NCON = LineasAsig[9].NCONFLEX = LineasAsig[9].NIVELCON = static_cast<int16_t>(VACIO);
+        otras.push_back(Escuela().Sesiones[s].Posicion);
+    std::memset(static_cast<void*>(&Escuela().LineasAsig[9]), 0, sizeof(TLineaAsig));
+    Escuela().LineasAsig[9].ID = VACIO;
+    Escuela().LineasAsig[9].NCON = Escuela().LineasAsig[9].NCONFLEX = Escuela().LineasAsig[9].NIVELCON =
+        static_cast<int16_t>(VACIO);
     ASSERT_EQ(Regenerar(), 1);
     EXPECT_TRUE(SesionesDeLinea(9).empty());
     std::vector<int> ahora;
     for (int s : SesionesDeLinea(2))
-        ahora.push_back(Sesiones[s].Posicion);
+        ahora.push_back(Escuela().Sesiones[s].Posicion);
     EXPECT_EQ(ahora, otras);
     OcupacionCoherente();
 }
@@ -186,18 +188,19 @@ TEST_F(PrepRegenerar, UnaReconstruccionFallidaDejaElHorario)
     Organiza();
     SesionEditada = 2;
     const Foto antes = Toma();
-    const int ultima = UltimaSesion;
+    const int ultima = Escuela().UltimaSesion;
     datos.alComprobarAsig = [] { AnadeError("error de prueba", "ASIG", 0, -1); };
     EXPECT_EQ(Regenerar(), 0);
-    EXPECT_EQ(UltimaSesion, ultima);
+    EXPECT_EQ(Escuela().UltimaSesion, ultima);
     EXPECT_TRUE(MismoHorario(antes, Toma()));
-    EXPECT_EQ(std::memcmp(antes.sesiones.data(), Sesiones, antes.sesiones.size() * sizeof(TSesion)), 0);
+    EXPECT_EQ(std::memcmp(antes.sesiones.data(), Escuela().Sesiones, antes.sesiones.size() * sizeof(TSesion)),
+              0);
     EXPECT_EQ(SesionEditada, 2);
-    EXPECT_EQ(PreguntarComprobaciones, 1);
-    EXPECT_EQ(HaySolucion, 1);
+    EXPECT_EQ(Escuela().PreguntarComprobaciones, 1);
+    EXPECT_EQ(Escuela().HaySolucion, 1);
     // The reason is in the error table.
     ASSERT_FALSE(datos.filas.empty());
-    EXPECT_EQ(HayErrores, 1);
+    EXPECT_EQ(Escuela().HayErrores, 1);
 }
 
 TEST_F(PrepRegenerar, SinMemoriaParaLaCopiaNadaCambia)
@@ -220,23 +223,23 @@ TEST_F(PrepRegenerar, UnAnilloGrandeNoSeDeshace)
     for (int i = 0; i < 99; ++i)
         AnadeLinea("EF", "", "", "", "3", "3", 5, VACIO, VACIO, "3");
     ASSERT_EQ(ConstruyeSesiones(), 1);
-    ASSERT_EQ(UltimaSesion, 296);
+    ASSERT_EQ(Escuela().UltimaSesion, 296);
     ColocaAnillo(0, 12);
-    ASSERT_EQ(Sesiones[0].Posicion, 12);
+    ASSERT_EQ(Escuela().Sesiones[0].Posicion, 12);
     ASSERT_EQ(Regenerar(), 1);
-    for (int i = 0; i <= UltimaSesion; ++i) {
-        EXPECT_EQ(Sesiones[i].Disgregada, 0);
-        EXPECT_EQ(Sesiones[i].Posicion, 12 + 2 * Sesiones[i].Pieza) << i;
+    for (int i = 0; i <= Escuela().UltimaSesion; ++i) {
+        EXPECT_EQ(Escuela().Sesiones[i].Disgregada, 0);
+        EXPECT_EQ(Escuela().Sesiones[i].Posicion, 12 + 2 * Escuela().Sesiones[i].Pieza) << i;
     }
-    EXPECT_EQ(Sesiones[0].Siguiente, 296);
+    EXPECT_EQ(Escuela().Sesiones[0].Siguiente, 296);
 }
 
 TEST_F(PrepRegenerar, FormatoAntiguoPasaAlActual)
 {
     Organiza();
-    MarcaArchivoLeido = "TARVEL-VH.00E";
+    Escuela().MarcaArchivoLeido = "TARVEL-VH.00E";
     ASSERT_EQ(Regenerar(), 1);
-    EXPECT_EQ(MarcaArchivoLeido[8], 'K');
+    EXPECT_EQ(Escuela().MarcaArchivoLeido[8], 'K');
 }
 
 // A flexible connection's session takes its old record whole by matrix
@@ -253,15 +256,15 @@ TEST_F(PrepRegenerar, SesionFlexibleFueraDeLaSemanaQuedaSinColocar)
         if (CabeAnillo(rel, c)) celda = c;
     ASSERT_GE(celda, 0);
     ColocaAnillo(rel, celda);
-    ASSERT_EQ(Sesiones[rel].Posicion, celda);
+    ASSERT_EQ(Escuela().Sesiones[rel].Posicion, celda);
 
-    NumDias = 4; // the last day goes
+    Escuela().NumDias = 4; // the last day goes
     ASSERT_EQ(Regenerar(), 1);
     for (int linea : {7, 8})
         for (int s : SesionesDeLinea(linea)) {
-            EXPECT_EQ(Sesiones[s].Posicion, -1) << "line " << linea;
-            EXPECT_EQ(Grupos[Sesiones[s].IdGrupo].Ocupacion[celda], -1);
-            EXPECT_LT(Profes[Sesiones[s].IdProf].Ocupacion[celda], 0);
+            EXPECT_EQ(Escuela().Sesiones[s].Posicion, -1) << "line " << linea;
+            EXPECT_EQ(Escuela().Grupos[Escuela().Sesiones[s].IdGrupo].Ocupacion[celda], -1);
+            EXPECT_LT(Escuela().Profes[Escuela().Sesiones[s].IdProf].Ocupacion[celda], 0);
         }
     ASSERT_EQ(contestador.Cajas().size(), 1u) << "more sessions unplaced than before";
 }
@@ -275,30 +278,30 @@ TEST_F(PrepRegenerar, UnaSesionQueCambioDePiezaSigueSiendoCandidata)
     ModeloVacio();
     AnadeNomAsig("MAT");
     AnadeGrupo("1A", "ESO", "1");
-    AnadeEntidad(Profes, NumProfes, "P1");
-    AnadeEntidad(Aulas, NumAulas, "A1");
+    AnadeEntidad(Escuela().Profes, Escuela().NumProfes, "P1");
+    AnadeEntidad(Escuela().Aulas, Escuela().NumAulas, "A1");
     const int linea = AnadeLinea("MAT", "1A", "P1", "A1", "2", "11");
     ASSERT_EQ(ConstruyeSesiones(), 1);
-    ASSERT_EQ(UltimaSesion, 1);
-    ASSERT_EQ(Sesiones[0].Siguiente, 0);
-    ASSERT_EQ(Sesiones[1].Siguiente, 1);
+    ASSERT_EQ(Escuela().UltimaSesion, 1);
+    ASSERT_EQ(Escuela().Sesiones[0].Siguiente, 0);
+    ASSERT_EQ(Escuela().Sesiones[1].Siguiente, 1);
     ColocaAnillo(1, 2);
-    ASSERT_EQ(Sesiones[1].Posicion, 2);
+    ASSERT_EQ(Escuela().Sesiones[1].Posicion, 2);
     // Old record 0: broken up, second piece, at a cell past the week (as a
     // damaged file may leave it). Old record 1: second piece, at cell 2.
-    Sesiones[0].Disgregada = 1;
-    Sesiones[0].Pieza = 1;
-    Sesiones[0].Posicion = CeldasSemana() + 4;
-    Sesiones[1].Pieza = 1;
+    Escuela().Sesiones[0].Disgregada = 1;
+    Escuela().Sesiones[0].Pieza = 1;
+    Escuela().Sesiones[0].Posicion = CeldasSemana() + 4;
+    Escuela().Sesiones[1].Pieza = 1;
 
     ASSERT_EQ(Regenerar(), 1);
     const std::vector<int> nuevas = SesionesDeLinea(linea);
     ASSERT_EQ(nuevas.size(), 2u);
     int enDos = 0;
     for (int s : nuevas)
-        if (Sesiones[s].Posicion == 2) {
+        if (Escuela().Sesiones[s].Posicion == 2) {
             ++enDos;
-            EXPECT_EQ(Grupos[0].Ocupacion[2], s);
+            EXPECT_EQ(Escuela().Grupos[0].Ocupacion[2], s);
         }
     EXPECT_EQ(enDos, 1) << "old record 1 keeps its cell";
 }
@@ -335,10 +338,10 @@ TEST_F(PrepRegenerar, AvisoSoloCuandoSeQuitanSesionesColocadas)
             ASSERT_EQ(ConstruyeSesiones(), 1);
         if (c.anadir) AnadeLinea("LEN", "2A", "P2", "A1", "2", "11");
         if (c.quitar) {
-            std::memset(static_cast<void*>(&LineasAsig[9]), 0, sizeof(TLineaAsig));
-            LineasAsig[9].ID = VACIO;
-            LineasAsig[9].NCON = LineasAsig[9].NCONFLEX = LineasAsig[9].NIVELCON =
-                static_cast<int16_t>(VACIO);
+            std::memset(static_cast<void*>(&Escuela().LineasAsig[9]), 0, sizeof(TLineaAsig));
+            Escuela().LineasAsig[9].ID = VACIO;
+            Escuela().LineasAsig[9].NCON = Escuela().LineasAsig[9].NCONFLEX =
+                Escuela().LineasAsig[9].NIVELCON = static_cast<int16_t>(VACIO);
         }
         contestador.Limpia();
         ASSERT_EQ(Regenerar(), 1);

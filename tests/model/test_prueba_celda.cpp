@@ -1,4 +1,5 @@
 #include "common/EscuelaSintetica.h"
+#include "model/Escuela.h"
 #include "model/Incidencias.h"
 #include "model/PruebaCelda.h"
 
@@ -15,7 +16,7 @@ class PruebaCeldaT : public ::testing::Test
     {
         Reinicia(5, 6);
         OlvidaIncidencias();
-        ParamGen.Poniendo = 1;
+        Escuela().ParamGen.Poniendo = 1;
         g = Grupo("1A");
         g2 = Grupo("1B");
         t = Profe("PRO");
@@ -37,7 +38,7 @@ class PruebaCeldaT : public ::testing::Test
     {
         for (int& x : lista)
             x = -1;
-        return CompruebaOcupacion(&Sesiones[sesion], celda, lista, 1);
+        return CompruebaOcupacion(&Escuela().Sesiones[sesion], celda, lista, 1);
     }
     int Prueba(int sesion, int celda) { return PruebaCelda(sesion, celda, 0, 0, 0, 0, lista); }
     int Listados() const
@@ -93,7 +94,7 @@ TEST_F(PruebaCeldaT, MiembroQueEmpiezaOtroDia)
     // a connection member offset by two hours starts on the next day
     const int l1 = Linea(mat, g, t, r, 1), l2 = Linea(len, g2, t2, r2, 1);
     const int anillo = Conexion({l1, l2}, 2, 1);
-    Sesiones[anillo + 1].Desplazamiento = 2;
+    Escuela().Sesiones[anillo + 1].Desplazamiento = 2;
     EXPECT_EQ(Ocupacion(anillo + 1, Celda(0, 4)), OcupaFueraDia);
     EXPECT_EQ(Ocupacion(anillo + 1, Celda(0, 3)), 0);
 }
@@ -131,36 +132,36 @@ TEST_F(PruebaCeldaT, MismaFormaYFijadas)
     EXPECT_EQ(Prueba(otra, Celda(1, 1)), 1) << "the teacher's class can be displaced";
     EXPECT_EQ(lista[0], a);
     for (uint8_t marca : {MarcaFija, MarcaBusqueda}) {
-        Sesiones[a].Marcas = marca;
+        Escuela().Sesiones[a].Marcas = marca;
         EXPECT_EQ(Ocupacion(otra, Celda(1, 1)), OcupaFijada) << int(marca);
     }
-    Sesiones[a].Marcas = MarcaMarcada;
+    Escuela().Sesiones[a].Marcas = MarcaMarcada;
     EXPECT_EQ(Ocupacion(otra, Celda(1, 1)), 1) << "a marked ring may move";
 }
 
 TEST_F(PruebaCeldaT, MaximoDiarioDelProfesor)
 {
-    Profes[t].MAXHDIA = 3;
+    Escuela().Profes[t].MAXHDIA = 3;
     // five cells of the teacher on Tuesday, in other groups' classes
     const int g3 = Grupo("1C");
     ASSERT_TRUE(Pon(Sesion(Linea(len, g2, t, r2, 1), 4), Celda(1, 0)));
     ASSERT_TRUE(Pon(Sesion(Linea(ing, g3, t, r2, 1), 2), Celda(1, 3)));
-    Sesiones[UltimaSesion].Duracion = 2;
-    Profes[t].Ocupacion[Celda(1, 3) + 1] = -2; // a half hour freed by the search
+    Escuela().Sesiones[Escuela().UltimaSesion].Duracion = 2;
+    Escuela().Profes[t].Ocupacion[Celda(1, 3) + 1] = -2; // a half hour freed by the search
     const int s = Sesion(Linea(mat, g, t, r, 1), 2);
     EXPECT_EQ(Ocupacion(s, Celda(1, 4)), OcupaMaximoDiario);
     EXPECT_EQ(Ocupacion(s, Celda(1, 3)), 1) << "displacing a class frees its cells";
-    Profes[t].MAXHDIA = 4;
+    Escuela().Profes[t].MAXHDIA = 4;
     EXPECT_EQ(Ocupacion(s, Celda(1, 4)), 0);
     // Cells of a session of type 'G' are busy but do not count.
-    Profes[t].MAXHDIA = 3;
-    Sesiones[UltimaSesion - 1].TIPO = 'G';
+    Escuela().Profes[t].MAXHDIA = 3;
+    Escuela().Sesiones[Escuela().UltimaSesion - 1].TIPO = 'G';
     EXPECT_EQ(Ocupacion(s, Celda(1, 4)), 0);
 }
 
 TEST_F(PruebaCeldaT, DemasiadosDesplazados)
 {
-    Profes[t].MAXHDIA = 12;
+    Escuela().Profes[t].MAXHDIA = 12;
     const int todo = Sesion(Linea(mat, g, t, r, 1), 12); // the whole day
     std::vector<int> rings;
     for (int h = 0; h < 6; ++h) {
@@ -203,7 +204,7 @@ TEST_F(PruebaCeldaT, ProfesorIndeterminadoUnaIncidenciaPorLinea)
     EXPECT_EQ(inc[0].TEXTO.rfind("Compruebe si el profesor de la asignatura MAT", 0), 0u) << inc[0].TEXTO;
     EXPECT_EQ(inc[0].TEXTO.size(), 42u + 31u + 13u);
     // with a chosen teacher there is nothing to report
-    Sesiones[b].IdProfElegido = t;
+    Escuela().Sesiones[b].IdProfElegido = t;
     EXPECT_EQ(Prueba(b, Celda(0, 2)), 0);
 }
 
@@ -211,7 +212,7 @@ TEST_F(PruebaCeldaT, EleccionDeAula)
 {
     // rooms A1..A3 match "A*"; B1 does not
     Reinicia(5, 6);
-    ParamGen.Poniendo = 1;
+    Escuela().ParamGen.Poniendo = 1;
     g = Grupo("1A");
     t = Profe("PRO");
     mat = Asignatura("MAT");
@@ -221,56 +222,56 @@ TEST_F(PruebaCeldaT, EleccionDeAula)
     const int s = Sesion(l, 2);
     // equal rooms: the last one wins; A3 is too small
     EXPECT_EQ(Prueba(s, Celda(0, 0)), 0);
-    EXPECT_EQ(Sesiones[s].IdAulaElegida, a2);
-    EXPECT_EQ(AulasBusqueda[a2].Holgura, 10);
-    EXPECT_EQ(AulasBusqueda[a3].Holgura, -10) << "more students than seats: never chosen";
+    EXPECT_EQ(Escuela().Sesiones[s].IdAulaElegida, a2);
+    EXPECT_EQ(Escuela().AulasBusqueda[a2].Holgura, 10);
+    EXPECT_EQ(Escuela().AulasBusqueda[a3].Holgura, -10) << "more students than seats: never chosen";
     // the tightest fit wins when it is not busier
-    Aulas[a2].MAXHDIA = 40;
-    Sesiones[s].IdAulaElegida = VACIO;
+    Escuela().Aulas[a2].MAXHDIA = 40;
+    Escuela().Sesiones[s].IdAulaElegida = VACIO;
     EXPECT_EQ(Prueba(s, Celda(0, 0)), 0);
-    EXPECT_EQ(Sesiones[s].IdAulaElegida, a1);
+    EXPECT_EQ(Escuela().Sesiones[s].IdAulaElegida, a1);
     // ... but not when it has more occupied cells than the current choice
     const int otra = Sesion(Linea(mat, Grupo("1B"), Profe("OTR"), a2, 1), 2);
     ASSERT_TRUE(Pon(otra, Celda(3, 0)));
-    Aulas[a1].MAXHDIA = 40;
-    Aulas[a2].MAXHDIA = 30;
-    Sesiones[s].IdAulaElegida = VACIO;
+    Escuela().Aulas[a1].MAXHDIA = 40;
+    Escuela().Aulas[a2].MAXHDIA = 30;
+    Escuela().Sesiones[s].IdAulaElegida = VACIO;
     EXPECT_EQ(Prueba(s, Celda(0, 0)), 0);
-    EXPECT_EQ(Sesiones[s].IdAulaElegida, a1);
+    EXPECT_EQ(Escuela().Sesiones[s].IdAulaElegida, a1);
     // a room not preferred is taken only at preference level 0
-    Aulas[a2].Cuadro[Celda(1, 0)] = 'p';
-    Aulas[a1].Cuadro[Celda(1, 0)] = 'x';
-    Sesiones[s].IdAulaElegida = VACIO;
+    Escuela().Aulas[a2].Cuadro[Celda(1, 0)] = 'p';
+    Escuela().Aulas[a1].Cuadro[Celda(1, 0)] = 'x';
+    Escuela().Sesiones[s].IdAulaElegida = VACIO;
     EXPECT_EQ(Ocupacion(s, Celda(1, 0)), OcupaSinAula);
-    Sesiones[s].IdAulaElegida = VACIO;
+    Escuela().Sesiones[s].IdAulaElegida = VACIO;
     for (int& x : lista)
         x = -1;
-    EXPECT_EQ(CompruebaOcupacion(&Sesiones[s], Celda(1, 0), lista, 0), 0);
-    EXPECT_EQ(Sesiones[s].IdAulaElegida, a2);
+    EXPECT_EQ(CompruebaOcupacion(&Escuela().Sesiones[s], Celda(1, 0), lista, 0), 0);
+    EXPECT_EQ(Escuela().Sesiones[s].IdAulaElegida, a2);
     // a failed basic test forgets the room chosen on the way
-    Sesiones[s].IdAulaElegida = VACIO;
-    Sesiones[s].TIPO = 0;
-    Profes[t].Cuadro[Celda(2, 0)] = 'x';
+    Escuela().Sesiones[s].IdAulaElegida = VACIO;
+    Escuela().Sesiones[s].TIPO = 0;
+    Escuela().Profes[t].Cuadro[Celda(2, 0)] = 'x';
     EXPECT_EQ(Prueba(s, Celda(2, 0)), CeldaImposible);
-    EXPECT_EQ(Sesiones[s].IdAulaElegida, VACIO);
+    EXPECT_EQ(Escuela().Sesiones[s].IdAulaElegida, VACIO);
 }
 
 TEST_F(PruebaCeldaT, AulaDeLaLineaYaColocada)
 {
     Reinicia(5, 6);
-    ParamGen.Poniendo = 1;
+    Escuela().ParamGen.Poniendo = 1;
     g = Grupo("1A");
     t = Profe("PRO");
     mat = Asignatura("MAT");
     const int a1 = Aula("A1", 30), a2 = Aula("A2", 30);
     const int l = Linea(mat, g, t, INDETERMINADO, 2, 0, 20, "A*");
     const int primera = Sesion(l, 2), segunda = Sesion(l, 2);
-    Sesiones[primera].IdAulaElegida = a1;
+    Escuela().Sesiones[primera].IdAulaElegida = a1;
     ASSERT_TRUE(Pon(primera, Celda(0, 0)));
     EXPECT_EQ(Prueba(segunda, Celda(2, 0)), 0);
-    EXPECT_EQ(Sesiones[segunda].IdAulaElegida, a1) << "the line keeps its room";
-    EXPECT_EQ(AulasBusqueda[a1].CeldasOcupadas, 0);
-    EXPECT_EQ(AulasBusqueda[a2].CeldasOcupadas, 30000);
+    EXPECT_EQ(Escuela().Sesiones[segunda].IdAulaElegida, a1) << "the line keeps its room";
+    EXPECT_EQ(Escuela().AulasBusqueda[a1].CeldasOcupadas, 0);
+    EXPECT_EQ(Escuela().AulasBusqueda[a2].CeldasOcupadas, 30000);
 }
 
 TEST_F(PruebaCeldaT, RecuentoDeAlumnosPorProfesor)
@@ -279,10 +280,10 @@ TEST_F(PruebaCeldaT, RecuentoDeAlumnosPorProfesor)
     const int l3 = Linea(ing, Grupo("1C"), t2, r2, 1, 0, 7);
     const int anillo = Conexion({l1, l2, l3}, 2, 1);
     EXPECT_EQ(Prueba(anillo, Celda(0, 0)), 0);
-    EXPECT_EQ(ProfesBusqueda[t], 21);
-    EXPECT_EQ(ProfesBusqueda[t2], 7);
-    EXPECT_EQ(AulasBusqueda[r].Profesor, t);
-    EXPECT_EQ(AulasBusqueda[r2].Profesor, t2);
+    EXPECT_EQ(Escuela().ProfesBusqueda[t], 21);
+    EXPECT_EQ(Escuela().ProfesBusqueda[t2], 7);
+    EXPECT_EQ(Escuela().AulasBusqueda[r].Profesor, t);
+    EXPECT_EQ(Escuela().AulasBusqueda[r2].Profesor, t2);
 }
 
 TEST_F(PruebaCeldaT, MismaAsignaturaLaPrimeraDelDiaDecide)

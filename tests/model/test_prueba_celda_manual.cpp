@@ -2,6 +2,7 @@
 // ring member at a cell, the rule findings in their order, the free-text
 // cell test and the room choice with a scripted chooser.
 #include "common/EscuelaSintetica.h"
+#include "model/Escuela.h"
 #include "model/Idioma.h"
 #include "model/PruebaCeldaManual.h"
 #include "model/ServiciosSolucion.h"
@@ -105,7 +106,7 @@ TEST_F(CeldaManual, BanderasDeLaCelda)
              Pon(f.Nueva(f.len, f.g2, f.t2, f.r), Celda(1, 0));
              const int fija = f.Nueva(f.len, f.g, f.t2, f.r2);
              Pon(fija, Celda(1, 1));
-             Sesiones[fija].Marcas = MarcaFija;
+             Escuela().Sesiones[fija].Marcas = MarcaFija;
              return f.Nueva(f.mat, f.g, f.t, f.r, 2);
          },
          Celda(1, 0), CeldaFijadaEnMedio, 0},
@@ -174,12 +175,12 @@ TEST_F(CeldaManual, EligeProfesorCandidato)
 {
     Pon(Nueva(len, g2, t2, r2), Celda(0, 0));
     const int s = Nueva(mat, g, INDETERMINADO, r);
-    TAsigProf& fila = AsigProf[NumAsigProf++];
+    TAsigProf& fila = Escuela().AsigProf[Escuela().NumAsigProf++];
     fila.IdProfes[0] = t2;
     fila.NGR[0] = 1;
-    Sesiones[s].FilaAsigProf = 0;
+    Escuela().Sesiones[s].FilaAsigProf = 0;
     EXPECT_EQ(Prueba(s, Celda(0, 0)), 1);
-    EXPECT_EQ(Sesiones[s].IdProfElegido, t2);
+    EXPECT_EQ(Escuela().Sesiones[s].IdProfElegido, t2);
     EXPECT_EQ(fila.Usos[0], 1);
     EXPECT_EQ(Prueba(s, Celda(0, 0)), 1);
 }
@@ -193,8 +194,8 @@ TEST_F(CeldaManual, CortesEvitables)
     EXPECT_EQ(Prueba(s, Celda(0, 1)) / 256, CeldaCorteEvitable);
     EXPECT_EQ(Prueba(s, Celda(0, 2)) / 256, 0);
     FijaCortes(1, 2, 3);
-    Corte4 = 4;
-    Corte5 = 5;
+    Escuela().Corte4 = 4;
+    Escuela().Corte5 = 5;
     EXPECT_EQ(Prueba(s, Celda(0, 1)) / 256, 0);
     // A used cut after an unused one: no block counts.
     FijaCortes(2, 0, 4);
@@ -207,9 +208,9 @@ TEST_F(CeldaManual, MiembroQueEmpiezaAlDiaSiguiente)
 {
     const int fija = Nueva(len, g, t2, r2);
     Pon(fija, Celda(1, 0));
-    Sesiones[fija].Marcas = MarcaFija;
+    Escuela().Sesiones[fija].Marcas = MarcaFija;
     const int s = Nueva(mat, g, t, r, 2);
-    Sesiones[s].Desplazamiento = 2; // starts two hours after the ring's cell
+    Escuela().Sesiones[s].Desplazamiento = 2; // starts two hours after the ring's cell
     EXPECT_EQ(Prueba(s, Celda(0, 4)), CeldaNoCabe * 256);
     EXPECT_TRUE(Listados().empty());
 }
@@ -243,7 +244,7 @@ TEST(ListaManual, AcotadaYSinRepetidos)
 TEST_F(CeldaManual, PreferenciasEnSuOrden)
 {
     const int s = Nueva(mat, g, t, r);
-    const int linea = Sesiones[s].Linea;
+    const int linea = Escuela().Sesiones[s].Linea;
     struct Caso
     {
         const char* nombre;
@@ -265,16 +266,16 @@ TEST_F(CeldaManual, PreferenciasEnSuOrden)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        Grupos[g].Cuadro[1] = c.grupo;
-        Profes[t].Cuadro[1] = c.prof;
-        Aulas[r].Cuadro[1] = c.aula;
-        CopiaTexto(LineasAsig[linea].PREF, sizeof LineasAsig[linea].PREF, c.prefLinea);
+        Escuela().Grupos[g].Cuadro[1] = c.grupo;
+        Escuela().Profes[t].Cuadro[1] = c.prof;
+        Escuela().Aulas[r].Cuadro[1] = c.aula;
+        CopiaTexto(Escuela().LineasAsig[linea].PREF, sizeof Escuela().LineasAsig[linea].PREF, c.prefLinea);
         EXPECT_EQ(PruebaPreferenciasSesion(s, 0), c.esperado);
     }
     // The entity's own codes count too.
-    Grupos[g].Cuadro[1] = Profes[t].Cuadro[1] = Aulas[r].Cuadro[1] = '.';
-    CopiaTexto(LineasAsig[linea].PREF, sizeof LineasAsig[linea].PREF, "");
-    CopiaTexto(Profes[t].PREF, sizeof Profes[t].PREF, "Ax01");
+    Escuela().Grupos[g].Cuadro[1] = Escuela().Profes[t].Cuadro[1] = Escuela().Aulas[r].Cuadro[1] = '.';
+    CopiaTexto(Escuela().LineasAsig[linea].PREF, sizeof Escuela().LineasAsig[linea].PREF, "");
+    CopiaTexto(Escuela().Profes[t].PREF, sizeof Escuela().Profes[t].PREF, "Ax01");
     EXPECT_EQ(PruebaPreferenciasSesion(s, 0), -2);
     EXPECT_EQ(PruebaPreferenciasSesion(s, Celda(0, 1)), 1);
 }
@@ -291,15 +292,15 @@ TEST_F(CeldaManual, TextoLibreEnLaCelda)
     EXPECT_EQ(lista[0], s);
     for (int& x : lista)
         x = -1;
-    Sesiones[s].Marcas = MarcaFija;
+    Escuela().Sesiones[s].Marcas = MarcaFija;
     EXPECT_EQ(PruebaCeldaTexto(Celda(0, 0), lista), TextoFijadaEnMedio);
 
-    Profes[t2].Cuadro[0] = 'x';
-    Grupos[g].Cuadro[0] = 'p';
+    Escuela().Profes[t2].Cuadro[0] = 'x';
+    Escuela().Grupos[g].Cuadro[0] = 'p';
     EXPECT_EQ(PruebaPreferenciasTexto(0), -2);
-    Profes[t2].Cuadro[0] = '.';
+    Escuela().Profes[t2].Cuadro[0] = '.';
     EXPECT_EQ(PruebaPreferenciasTexto(0), -4);
-    Grupos[g].Cuadro[0] = '.';
+    Escuela().Grupos[g].Cuadro[0] = '.';
     EXPECT_EQ(PruebaPreferenciasTexto(0), 1);
 }
 
@@ -334,7 +335,7 @@ TEST_F(EleccionAula, ListaLasAulasLibresDelPatron)
     EXPECT_EQ(l.substr(l.size() - 4), "A2, ");
     EXPECT_EQ(l.find("A1"), std::string::npos);
     EXPECT_EQ(l.find("GIM"), std::string::npos);
-    EXPECT_EQ(Sesiones[s].IdAulaElegida, r2);
+    EXPECT_EQ(Escuela().Sesiones[s].IdAulaElegida, r2);
     // Its chosen room now free there, nothing more is asked.
     EXPECT_EQ(Prueba(s, Celda(0, 1)), 0);
     EXPECT_EQ(peticiones.size(), 1u);
@@ -355,14 +356,14 @@ TEST_F(EleccionAula, AulaFueraDelPatronSeIgnora)
 {
     respuesta = "GIM";
     EXPECT_EQ(Prueba(s, Celda(0, 0)), 0);
-    EXPECT_EQ(Sesiones[s].IdAulaElegida, VACIO);
+    EXPECT_EQ(Escuela().Sesiones[s].IdAulaElegida, VACIO);
 }
 
 TEST_F(EleccionAula, SinAulaLibreSoloLaExplicacion)
 {
     Pon(Nueva(len, g2, t2, r), Celda(0, 0));
     Pon(Nueva(len, Grupo("2A"), Profe("P4"), r2), Celda(0, 0));
-    Sesiones[s].IdAulaElegida = r;
+    Escuela().Sesiones[s].IdAulaElegida = r;
     respuesta.reset();
     EXPECT_EQ(Prueba(s, Celda(0, 0)), CeldaNoCabe * 256);
     ASSERT_EQ(peticiones.size(), 1u);
@@ -378,7 +379,7 @@ TEST_F(EleccionAula, AulaOcupadaElegidaNoCabe)
     Pon(Nueva(len, g2, t2, r), Celda(0, 0));
     respuesta = "A1";
     EXPECT_EQ(Prueba(s, Celda(0, 0)), CeldaNoCabe * 256);
-    EXPECT_EQ(Sesiones[s].IdAulaElegida, r);
+    EXPECT_EQ(Escuela().Sesiones[s].IdAulaElegida, r);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "common/EscuelaSintetica.h"
 #include "common/UnoDeCada.h"
+#include "model/Escuela.h"
 #include "model/Reglas.h"
 
 #include <gtest/gtest.h>
@@ -57,8 +58,8 @@ TEST_F(Reglas, AlternanciaDosSesionesSemanales)
         {2, 3, 0, 2},
     };
     for (const Caso& c : casos) {
-        ParamGen.Avanzada = c.avanzada;
-        EXPECT_EQ(EvaluaAlternancia(&Sesiones[b], Celda(c.dia, 2), c.nivel), c.esperado)
+        Escuela().ParamGen.Avanzada = c.avanzada;
+        EXPECT_EQ(EvaluaAlternancia(&Escuela().Sesiones[b], Celda(c.dia, 2), c.nivel), c.esperado)
             << "dia " << c.dia << " nivel " << int(c.nivel) << " avanzada " << c.avanzada;
     }
 }
@@ -70,13 +71,13 @@ TEST_F(Reglas, AlternanciaTresSesionesPrimeraElPrimerDia)
     Sesion(l, 2);
     Sesion(l, 2);
     for (int d = 1; d < 5; ++d)
-        EXPECT_EQ(EvaluaAlternancia(&Sesiones[a], Celda(d, 0), 2), 0) << d;
-    EXPECT_EQ(EvaluaAlternancia(&Sesiones[a], Celda(0, 0), 2), 2);
+        EXPECT_EQ(EvaluaAlternancia(&Escuela().Sesiones[a], Celda(d, 0), 2), 0) << d;
+    EXPECT_EQ(EvaluaAlternancia(&Escuela().Sesiones[a], Celda(0, 0), 2), 2);
     // in advanced mode the first session may go anywhere; the second not on a later day
-    ParamGen.Avanzada = 1;
-    EXPECT_EQ(EvaluaAlternancia(&Sesiones[a], Celda(3, 0), 2), 2);
+    Escuela().ParamGen.Avanzada = 1;
+    EXPECT_EQ(EvaluaAlternancia(&Escuela().Sesiones[a], Celda(3, 0), 2), 2);
     ASSERT_TRUE(Pon(a + 1, Celda(0, 0)));
-    EXPECT_EQ(EvaluaAlternancia(&Sesiones[a], Celda(3, 0), 2), 0);
+    EXPECT_EQ(EvaluaAlternancia(&Escuela().Sesiones[a], Celda(3, 0), 2), 0);
 }
 
 TEST_F(Reglas, AlternanciaLimitesDeLaSemana)
@@ -85,19 +86,19 @@ TEST_F(Reglas, AlternanciaLimitesDeLaSemana)
     const int sg = Sesion(lg, 2);
     Sesion(lg, 2);
     ASSERT_TRUE(Pon(sg + 1, Celda(1, 0)));
-    EXPECT_EQ(EvaluaAlternancia(&Sesiones[sg], Celda(2, 0), 2), 2) << "type G always meets it";
+    EXPECT_EQ(EvaluaAlternancia(&Escuela().Sesiones[sg], Celda(2, 0), 2), 2) << "type G always meets it";
 
     // a session without any usable grid
     const int l = Linea(len, VACIO, VACIO, VACIO, 2);
     const int s = Sesion(l, 2);
-    EXPECT_EQ(EvaluaAlternancia(&Sesiones[s], Celda(2, 0), 2), 1);
+    EXPECT_EQ(EvaluaAlternancia(&Escuela().Sesiones[s], Celda(2, 0), 2), 1);
 
     // four sessions in five days: nothing to alternate
     const int l4 = Linea(len, g, t, r, 4);
     const int s4 = Sesion(l4, 2);
     Sesion(l4, 2);
     ASSERT_TRUE(Pon(s4 + 1, Celda(1, 3)));
-    EXPECT_EQ(EvaluaAlternancia(&Sesiones[s4], Celda(2, 0), 2), 2);
+    EXPECT_EQ(EvaluaAlternancia(&Escuela().Sesiones[s4], Celda(2, 0), 2), 2);
 }
 
 TEST_F(Reglas, AlternanciaVeOtrosMiembrosDelAnillo)
@@ -108,8 +109,8 @@ TEST_F(Reglas, AlternanciaVeOtrosMiembrosDelAnillo)
     const int con = Conexion({l2, l1}, 2, 1);
     ASSERT_TRUE(Pon(con, Celda(1, 0)));
     const int s = Sesion(l1, 2);
-    EXPECT_EQ(EvaluaAlternancia(&Sesiones[s], Celda(2, 0), 2), 0);
-    EXPECT_EQ(EvaluaAlternancia(&Sesiones[s], Celda(3, 0), 2), 2);
+    EXPECT_EQ(EvaluaAlternancia(&Escuela().Sesiones[s], Celda(2, 0), 2), 0);
+    EXPECT_EQ(EvaluaAlternancia(&Escuela().Sesiones[s], Celda(3, 0), 2), 2);
 }
 
 TEST_F(Reglas, CodigoDeCuentaDeDias)
@@ -117,7 +118,7 @@ TEST_F(Reglas, CodigoDeCuentaDeDias)
     // classes in the first two hours of Monday..Thursday; Friday free
     for (int d = 0; d < 4; ++d)
         ASSERT_TRUE(Pon(Sesion(Linea(mat, g, t, r, 4), 4), Celda(d, 0)));
-    const int32_t* oc = Profes[t].Ocupacion;
+    const int32_t* oc = Escuela().Profes[t].Ocupacion;
     Codigos dos{"2x04"};
     EXPECT_EQ(EvaluaMacrosCuadro(oc, dos.c, Celda(4, 4), 'x'), 1) << "one day free, two needed";
     EXPECT_EQ(EvaluaMacrosCuadro(oc, dos.c, Celda(4, 1), 'x'), 2) << "the candidate takes the free day";
@@ -137,7 +138,7 @@ TEST_F(Reglas, CodigoDePareja)
 {
     // Monday's first hour or Friday's last hour must stay free
     Codigos par{"AI02", "Ei:<"};
-    const int32_t* oc = Profes[t].Ocupacion;
+    const int32_t* oc = Escuela().Profes[t].Ocupacion;
     EXPECT_EQ(EvaluaMacrosCuadro(oc, par.c, Celda(0, 3), 'x'), 0);
     ASSERT_TRUE(Pon(Sesion(Linea(mat, g, t, r, 1), 2), Celda(4, 5)));
     EXPECT_EQ(EvaluaMacrosCuadro(oc, par.c, Celda(0, 3), 'x'), 0) << "one interval still free";
@@ -158,7 +159,7 @@ TEST_F(Reglas, CodigoDeBloques)
 {
     FijaCortes(3); // two blocks: cells 0..5 and 6..11
     Codigos tres{"@B3@"};
-    const int32_t* oc = Profes[t].Ocupacion;
+    const int32_t* oc = Escuela().Profes[t].Ocupacion;
     // three asked on a day of two blocks: treated as one
     EXPECT_EQ(EvaluaMacrosCuadro(oc, tres.c, Celda(1, 0), 'x'), 0);
     ASSERT_TRUE(Pon(Sesion(Linea(mat, g, t, r, 1), 2), Celda(1, 4)));
@@ -179,10 +180,11 @@ TEST_F(Reglas, MacrosDeSesionSoloSuLinea)
     for (int d = 0; d < 4; ++d)
         ASSERT_TRUE(Pon(Sesion(otra, 2), Celda(d, 0)));
     Codigos dos{"2x02"};
-    EXPECT_EQ(EvaluaMacrosSesion(&Sesiones[s], dos.c, Celda(4, 3), 'x'), 0) << "other lines do not occupy";
-    EXPECT_GT(EvaluaMacrosCuadro(Grupos[g].Ocupacion, dos.c, Celda(4, 3), 'x'), 0);
+    EXPECT_EQ(EvaluaMacrosSesion(&Escuela().Sesiones[s], dos.c, Celda(4, 3), 'x'), 0)
+        << "other lines do not occupy";
+    EXPECT_GT(EvaluaMacrosCuadro(Escuela().Grupos[g].Ocupacion, dos.c, Celda(4, 3), 'x'), 0);
     ASSERT_TRUE(Pon(Sesion(l, 2), Celda(0, 1)));
-    EXPECT_EQ(EvaluaMacrosSesion(&Sesiones[s], Codigos{"5x06"}.c, Celda(1, 1), 'x'), 2);
+    EXPECT_EQ(EvaluaMacrosSesion(&Escuela().Sesiones[s], Codigos{"5x06"}.c, Celda(1, 1), 'x'), 2);
 }
 
 TEST_F(Reglas, CodigoDeBloquesSinCortes)
@@ -190,9 +192,9 @@ TEST_F(Reglas, CodigoDeBloquesSinCortes)
     // Without breaks the table of block limits holds -1 after its first
     // entry; the day's only block is then the whole day, so a code asking for
     // a free block on a day is not met once anything stands on that day.
-    ASSERT_EQ(NumBloquesDia, 1);
+    ASSERT_EQ(Escuela().NumBloquesDia, 1);
     ASSERT_TRUE(Pon(Sesion(Linea(mat, g, t, r, 1), 2), Celda(4, 0)));
-    const int32_t* oc = Profes[t].Ocupacion;
+    const int32_t* oc = Escuela().Profes[t].Ocupacion;
     struct Caso
     {
         const char* cod;

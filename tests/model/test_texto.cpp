@@ -1,5 +1,6 @@
 // Text utilities and the lookups by abbreviation.
 #include "common/ModeloLimpio.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
 #include "model/Texto.h"
@@ -131,7 +132,7 @@ class TextoBusquedas : public tvtest::ConModeloLimpio
     void TearDown() override
     {
         ConModeloLimpio::TearDown();
-        NumEntidadesBusqueda = &NumGrupos;
+        Escuela().NumEntidadesBusqueda = &Escuela().NumGrupos;
     }
     static void Pon(TEntidad* e, int& num, int i, const char* abrev)
     {
@@ -141,26 +142,26 @@ class TextoBusquedas : public tvtest::ConModeloLimpio
     }
     static void PonNomAsig(int i, const char* abrev)
     {
-        NomAsig[i].Id = i;
-        std::strcpy(NomAsig[i].ABREV, abrev);
-        if (NumNomAsig < i + 1) NumNomAsig = i + 1;
+        Escuela().NomAsig[i].Id = i;
+        std::strcpy(Escuela().NomAsig[i].ABREV, abrev);
+        if (Escuela().NumNomAsig < i + 1) Escuela().NumNomAsig = i + 1;
     }
     static void PonLinea(int i, int asig, int grupo, int prof, int ncon = VACIO)
     {
-        LineasAsig[i].ID = i;
-        LineasAsig[i].IdNomAsig = asig;
-        LineasAsig[i].IdGrupo = grupo;
-        LineasAsig[i].IdProf = prof;
-        LineasAsig[i].NCON = static_cast<int16_t>(ncon);
-        if (NumLineasAsig < i + 1) NumLineasAsig = i + 1;
+        Escuela().LineasAsig[i].ID = i;
+        Escuela().LineasAsig[i].IdNomAsig = asig;
+        Escuela().LineasAsig[i].IdGrupo = grupo;
+        Escuela().LineasAsig[i].IdProf = prof;
+        Escuela().LineasAsig[i].NCON = static_cast<int16_t>(ncon);
+        if (Escuela().NumLineasAsig < i + 1) Escuela().NumLineasAsig = i + 1;
     }
 };
 
 TEST_F(TextoBusquedas, BuscaEntidad)
 {
-    Pon(Profes, NumProfes, 0, "MAR");
-    Pon(Profes, NumProfes, 2, "MAT"); // slot 1 stays free
-    NumEntidadesBusqueda = &NumProfes;
+    Pon(Escuela().Profes, Escuela().NumProfes, 0, "MAR");
+    Pon(Escuela().Profes, Escuela().NumProfes, 2, "MAT"); // slot 1 stays free
+    Escuela().NumEntidadesBusqueda = &Escuela().NumProfes;
     struct Caso
     {
         const char* abrev;
@@ -179,20 +180,20 @@ TEST_F(TextoBusquedas, BuscaEntidad)
         {"MA", -1, VACIO},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(BuscaEntidad(Profes, c.abrev, c.salta), c.esperado) << c.abrev;
+        EXPECT_EQ(BuscaEntidad(Escuela().Profes, c.abrev, c.salta), c.esperado) << c.abrev;
 }
 
 TEST_F(TextoBusquedas, BuscaEntidadStaysInsideTheArray)
 {
-    Pon(Grupos, NumGrupos, MaxGrupos - 1, "1A");
-    NumGrupos = MaxGrupos + 50; // a count read from a damaged file
-    NumEntidadesBusqueda = &NumGrupos;
-    EXPECT_EQ(BuscaEntidad(Grupos, "1A", -1), MaxGrupos - 1);
-    EXPECT_EQ(BuscaEntidad(Grupos, "2B", -1), VACIO);
+    Pon(Escuela().Grupos, Escuela().NumGrupos, MaxGrupos - 1, "1A");
+    Escuela().NumGrupos = MaxGrupos + 50; // a count read from a damaged file
+    Escuela().NumEntidadesBusqueda = &Escuela().NumGrupos;
+    EXPECT_EQ(BuscaEntidad(Escuela().Grupos, "1A", -1), MaxGrupos - 1);
+    EXPECT_EQ(BuscaEntidad(Escuela().Grupos, "2B", -1), VACIO);
     // A stored abbreviation without its terminator still compares on its 5 bytes.
-    std::memcpy(Grupos[3].ABREV, "ABCDE", 5);
-    Grupos[3].Id = 3;
-    EXPECT_EQ(BuscaEntidad(Grupos, "ABCDE", -1), 3);
+    std::memcpy(Escuela().Grupos[3].ABREV, "ABCDE", 5);
+    Escuela().Grupos[3].Id = 3;
+    EXPECT_EQ(BuscaEntidad(Escuela().Grupos, "ABCDE", -1), 3);
 }
 
 TEST_F(TextoBusquedas, BuscaNomAsig)
@@ -209,9 +210,9 @@ TEST_F(TextoBusquedas, BuscaLineaAsig)
 {
     PonNomAsig(0, "MAT");
     PonNomAsig(1, "LEN");
-    Pon(Grupos, NumGrupos, 0, "1A");
-    Pon(Grupos, NumGrupos, 1, "1B");
-    Pon(Profes, NumProfes, 0, "ANA");
+    Pon(Escuela().Grupos, Escuela().NumGrupos, 0, "1A");
+    Pon(Escuela().Grupos, Escuela().NumGrupos, 1, "1B");
+    Pon(Escuela().Profes, Escuela().NumProfes, 0, "ANA");
     PonLinea(0, 0, 0, 0);
     PonLinea(1, 1, 1, INDETERMINADO);
     PonLinea(2, 0, 1, 0, 5);

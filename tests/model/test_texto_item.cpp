@@ -1,6 +1,7 @@
 // The text of each cell-layout item for a session, as the grids, the
 // clipboard copy and the printed timetables write it.
 #include "common/HorarioDibujo.h"
+#include "model/Escuela.h"
 #include "model/TextoItem.h"
 
 #include <gtest/gtest.h>
@@ -18,16 +19,16 @@ class TextoItemTest : public ::testing::Test
     {
         h.Prepara();
         p = HorarioDibujo::Profe("P1", "Ana Ruiz");
-        CopiaCampo(Profes[p].Texto2, "Ciencias");
+        CopiaCampo(Escuela().Profes[p].Texto2, "Ciencias");
         g = HorarioDibujo::Grupo("1A", "A");
-        std::memcpy(Grupos[g].TURNO(), "M", 2);
-        std::memcpy(Grupos[g].NIVEL(), "ESO", 4);
-        std::memcpy(Grupos[g].CURSO(), "1", 2);
+        std::memcpy(Escuela().Grupos[g].TURNO(), "M", 2);
+        std::memcpy(Escuela().Grupos[g].NIVEL(), "ESO", 4);
+        std::memcpy(Escuela().Grupos[g].CURSO(), "1", 2);
         a = HorarioDibujo::Aula("LAB");
-        Aulas[a].Texto2[0] = 'B';
+        Escuela().Aulas[a].Texto2[0] = 'B';
         const int m = HorarioDibujo::Asignatura("MAT");
-        CopiaCampo(NomAsig[m].ABREV8, "MATEMAT");
-        CopiaCampo(NomAsig[m].NOMBRE, "Matematicas");
+        CopiaCampo(Escuela().NomAsig[m].ABREV8, "MATEMAT");
+        CopiaCampo(Escuela().NomAsig[m].NOMBRE, "Matematicas");
         linea = HorarioDibujo::Linea(m, g, p, a, 24, 7);
         s = h.Anillo(linea, 3); // three hours from Monday's second
         HorarioDibujo::Pon(s, 0, 1);
@@ -59,21 +60,21 @@ TEST_F(TextoItemTest, CadaCodigo)
     for (const Caso& k : casos)
         EXPECT_EQ(TextoItem(k.codigo, s, c), k.texto) << k.codigo;
     // The line's own building wins over the room's.
-    LineasAsig[linea].EDIFICIO = 'C';
+    Escuela().LineasAsig[linea].EDIFICIO = 'C';
     EXPECT_EQ(TextoItem("Edif", s, c), "C");
 }
 
 TEST_F(TextoItemTest, EntidadesQueFaltanNoEscribenNada)
 {
-    Sesiones[s].IdProf = INDETERMINADO; // to be chosen, not chosen yet
+    Escuela().Sesiones[s].IdProf = INDETERMINADO; // to be chosen, not chosen yet
     EXPECT_EQ(TextoItem("Pr4", s, c), "");
-    Sesiones[s].IdProfElegido = p;
+    Escuela().Sesiones[s].IdProfElegido = p;
     EXPECT_EQ(TextoItem("Pr4", s, c), "P1");
-    Sesiones[s].IdGrupoR = 99; // reassigned to a group that is not in use
+    Escuela().Sesiones[s].IdGrupoR = 99; // reassigned to a group that is not in use
     EXPECT_EQ(TextoItem("Gr", s, c), "");
-    Sesiones[s].IdAula = VACIO;
+    Escuela().Sesiones[s].IdAula = VACIO;
     EXPECT_EQ(TextoItem("Au4", s, c), "");
-    LineasAsig[linea].NCON = static_cast<int16_t>(VACIO);
+    Escuela().LineasAsig[linea].NCON = static_cast<int16_t>(VACIO);
     EXPECT_EQ(TextoItem("Con", s, c), "");
     EXPECT_EQ(TextoItem("As4", -1, c), "") << "an empty cell writes only its preference";
     EXPECT_EQ(TextoItem("As4", MaxSesiones + 3, c), "");
@@ -81,8 +82,8 @@ TEST_F(TextoItemTest, EntidadesQueFaltanNoEscribenNada)
 
 TEST_F(TextoItemTest, VariantesDePreferenciaHoraYDuracion)
 {
-    CopiaCampo(Profes[p].PREF, "Ap45"); // Monday, third hour not preferred (cells 4 and 5)
-    Profes[p].Cuadro[4] = 'x';
+    CopiaCampo(Escuela().Profes[p].PREF, "Ap45"); // Monday, third hour not preferred (cells 4 and 5)
+    Escuela().Profes[p].Cuadro[4] = 'x';
     c.Hueco = 4;
     EXPECT_EQ(TextoItem("Pref", s, c), "p");
     c.Pref = TPrefItem::Disponibilidad;

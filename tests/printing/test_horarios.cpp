@@ -3,6 +3,7 @@
 // blocks of the cells of a small hand-built timetable.
 #include "common/HorarioDibujo.h"
 #include "model/Conexiones.h"
+#include "model/Escuela.h"
 #include "printing/Horarios.h"
 
 #include <gtest/gtest.h>
@@ -262,7 +263,7 @@ class ContenidoHorario : public ::testing::Test
         g1b = HorarioDibujo::Grupo("1B", "B");
         g1c = HorarioDibujo::Grupo("1C", "C");
         a1 = HorarioDibujo::Aula("A1");
-        CopiaCampo(Aulas[a1].Texto2, "N");
+        CopiaCampo(Escuela().Aulas[a1].Texto2, "N");
         mat = HorarioDibujo::Asignatura("MAT", 0x0000FF00, 0x000000FF);
         len = HorarioDibujo::Asignatura("LEN");
         lMat = HorarioDibujo::Linea(mat, g1a, p1, a1, 20, 7);
@@ -271,7 +272,7 @@ class ContenidoHorario : public ::testing::Test
         std::memset(formato.Items, 0, sizeof formato.Items);
         formato.NumLineas = 2;
         formato.HoraDesde = 1;
-        formato.HoraHasta = NumHoras;
+        formato.HoraHasta = Escuela().NumHoras;
         formato.EnColor = 0;
     }
     void Items(std::initializer_list<const char*> codigos)
@@ -307,12 +308,12 @@ TEST_F(ContenidoHorario, TextosDeLosItems)
     // P2's session reassigned to P1; a session of a teacher still to be
     // chosen, chosen P1.
     const int r = h.Anillo(lLen, 1);
-    Sesiones[r].IdProfR = p1;
+    Escuela().Sesiones[r].IdProfR = p1;
     HorarioDibujo::Pon(r, 1, 0);
     const int sinProf = HorarioDibujo::Linea(len, g1a, INDETERMINADO, a1);
-    LineasAsig[sinProf].EDIFICIO = 'S';
+    Escuela().LineasAsig[sinProf].EDIFICIO = 'S';
     const int e = h.Anillo(sinProf, 1);
-    Sesiones[e].IdProfElegido = p1;
+    Escuela().Sesiones[e].IdProfElegido = p1;
     HorarioDibujo::Pon(e, 2, 0);
 
     struct Caso
@@ -377,7 +378,7 @@ TEST_F(ContenidoHorario, BloquesMarcosYTextosLibres)
     HorarioDibujo::Pon(una, 0, 0); // Monday, hour 1
     HorarioDibujo::TextoLibre(0, 0, p1, VACIO, VACIO, {"TAPADO"});
     HorarioDibujo::TextoLibre(0, 4, p1, VACIO, VACIO, {"Guardia", "patio"});
-    Profes[p1].Cuadro[2] = 'x'; // Monday, hour 2: unavailable
+    Escuela().Profes[p1].Cuadro[2] = 'x'; // Monday, hour 2: unavailable
 
     TContenidoHorario c(formato, TTipoEntidades::Profes, false);
     const std::vector<TCeldaHorario> martes = c.Dia(p1, 1);
@@ -409,7 +410,7 @@ TEST_F(ContenidoHorario, BloquesMarcosYTextosLibres)
         SCOPED_TRACE(desde);
         formato.HoraDesde = desde;
         TContenidoHorario c(formato, TTipoEntidades::Profes, false);
-        EXPECT_EQ(c.NumFilas(), NumHoras - desde + 1);
+        EXPECT_EQ(c.NumFilas(), Escuela().NumHoras - desde + 1);
         EXPECT_EQ(Textos(c.Dia(p1, desde == 4 ? 1 : 3).at(0).Lineas[0]), (V{"MAT", "[60m]", "."}));
         EXPECT_TRUE(c.Dia(p1, desde == 4 ? 1 : 3).at(0).Mitades[0].Marco);
     }
@@ -420,7 +421,7 @@ TEST_F(ContenidoHorario, DuraSeDetieneAlFinDelDia)
     Items({"Dura"});
     const int s = h.Anillo(lMat, 2);
     HorarioDibujo::Pon(s, 0, 5); // the last hour of Monday and, wrongly, Tuesday's first
-    Profes[p1].Ocupacion[CeldasDia()] = Profes[p1].Ocupacion[CeldasDia() + 1] = s + 1;
+    Escuela().Profes[p1].Ocupacion[CeldasDia()] = Escuela().Profes[p1].Ocupacion[CeldasDia() + 1] = s + 1;
     TContenidoHorario c(formato, TTipoEntidades::Profes, false);
     EXPECT_EQ(Textos(c.Dia(p1, 0).at(5).Lineas[0]), V{"[60m]"});
 }
@@ -436,7 +437,7 @@ TEST_F(ContenidoHorario, MediasHorasEnLaVistaCompleta)
     const int a = h.Anillo(lMat, 1);
     HorarioDibujo::Pon(a, 0, 3, 0);
     const int b = h.Anillo(lLen, 1);
-    Sesiones[b].IdProf = p1;
+    Escuela().Sesiones[b].IdProf = p1;
     HorarioDibujo::Pon(b, 0, 3, 1);
 
     TContenidoHorario c(formato, TTipoEntidades::Profes, true);
@@ -462,7 +463,7 @@ TEST_F(ContenidoHorario, MediasHorasEnLaVistaCompleta)
 TEST_F(ContenidoHorario, ListaDeAsignaturasYFilasReservadas)
 {
     const int r = h.Anillo(lLen, 1);
-    Sesiones[r].IdProfR = p1;
+    Escuela().Sesiones[r].IdProfR = p1;
     h.Anillo(lMat, 3); // three sessions of one line: listed once
     const int otra = HorarioDibujo::Linea(mat, g1a, p1, a1);
     h.Anillo(otra, 1); // same subject, teacher and group: listed once
@@ -488,9 +489,9 @@ TEST_F(ContenidoHorario, ComentarioSinBlancosOUnBlanco)
 {
     TContenidoHorario c(formato, TTipoEntidades::Profes, false);
     EXPECT_EQ(c.Comentario(p1), " ");
-    std::memset(ComentarioEntidad, 0, LongComentarioEntidad);
-    std::strcpy(ComentarioEntidad, "Tutor de 1A   ");
-    GuardaComentario(Profes, p1);
+    std::memset(Escuela().ComentarioEntidad, 0, LongComentarioEntidad);
+    std::strcpy(Escuela().ComentarioEntidad, "Tutor de 1A   ");
+    GuardaComentario(Escuela().Profes, p1);
     EXPECT_EQ(c.Comentario(p1), "Tutor de 1A");
 }
 

@@ -3,6 +3,7 @@
 // columns print.
 #include "common/CarpetaTemporal.h"
 #include "common/ModeloVacio.h"
+#include "model/Escuela.h"
 #include "model/Idioma.h"
 #include "platform/Archivos.h"
 #include "printing/Cuadros.h"
@@ -145,13 +146,13 @@ void Pon(char (&campo)[5], const char* texto)
 TEST(Cuadros, FilasDelCuadro)
 {
     tvtest::ModeloVacio();
-    Pon(Profes[3].ABREV, "ZOE");
-    Pon(Profes[1].ABREV, "ANA");
-    Pon(Grupos[0].ABREV, "1A");
-    Pon(Grupos[2].ABREV, "2B");
-    Pon(LineasAsig[5].ASIG, "MAT");
-    Pon(LineasAsig[5].PROF, "*");
-    Pon(LineasAsig[5].GRUP, "1A");
+    Pon(Escuela().Profes[3].ABREV, "ZOE");
+    Pon(Escuela().Profes[1].ABREV, "ANA");
+    Pon(Escuela().Grupos[0].ABREV, "1A");
+    Pon(Escuela().Grupos[2].ABREV, "2B");
+    Pon(Escuela().LineasAsig[5].ASIG, "MAT");
+    Pon(Escuela().LineasAsig[5].PROF, "*");
+    Pon(Escuela().LineasAsig[5].GRUP, "1A");
     auto f = std::make_unique<CuadroFalso>();
     CuadroFalso* falso = f.get();
     f->profes = {3, 1}; // the table's order, not the abbreviations'

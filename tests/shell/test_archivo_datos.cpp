@@ -6,6 +6,7 @@
 #include "common/EscuelaDeArchivo.h"
 #include "common/ModeloLimpio.h"
 #include "common/Restaura.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/FormatoCelda.h"
 #include "platform/Archivos.h"
@@ -371,7 +372,7 @@ TEST_F(ArchivoDatos, CabeceraYSecciones)
     EXPECT_EQ(TomaI32(p, 20), 1); // matrix word
     EXPECT_EQ(TomaI32(p, 24), 2); // Filas
     EXPECT_EQ(TomaI32(p, 28), 2); // stored Columnas
-    EXPECT_EQ(Conexiones[1].Columnas, 30) << "the matrix keeps its own width";
+    EXPECT_EQ(Escuela().Conexiones[1].Columnas, 30) << "the matrix keeps its own width";
 }
 
 TEST_F(ArchivoDatos, IdaYVueltaIdentica)
@@ -399,65 +400,65 @@ TEST_F(ArchivoDatos, LecturaReconstruyeEstado)
     tvtest::EscuelaCompleta();
     const std::string a = ImagenArchivoDatos();
     tvtest::ModeloVacio();
-    DatosModificados = SolucionModificada = 1;
-    HayErrores = 1;
+    Escuela().DatosModificados = Escuela().SolucionModificada = 1;
+    Escuela().HayErrores = 1;
     ASSERT_EQ(LeerImagenDatos(a), 1);
-    EXPECT_EQ(HayDatos, 1);
-    EXPECT_EQ(HaySolucion, 1);
-    EXPECT_EQ(DatosModificados, 0);
-    EXPECT_EQ(SolucionModificada, 0);
-    EXPECT_EQ(HayErrores, 0);
-    EXPECT_EQ(RecalcularClaves, 1);
-    EXPECT_EQ(MarcaArchivoLeido, "TARVEL-VK.00E");
-    EXPECT_EQ(MacrosPref, 1);
-    EXPECT_EQ(NumBloquesDia, 2);
-    EXPECT_EQ(LimitesBloquesDia[1], 6);
+    EXPECT_EQ(Escuela().HayDatos, 1);
+    EXPECT_EQ(Escuela().HaySolucion, 1);
+    EXPECT_EQ(Escuela().DatosModificados, 0);
+    EXPECT_EQ(Escuela().SolucionModificada, 0);
+    EXPECT_EQ(Escuela().HayErrores, 0);
+    EXPECT_EQ(Escuela().RecalcularClaves, 1);
+    EXPECT_EQ(Escuela().MarcaArchivoLeido, "TARVEL-VK.00E");
+    EXPECT_EQ(Escuela().MacrosPref, 1);
+    EXPECT_EQ(Escuela().NumBloquesDia, 2);
+    EXPECT_EQ(Escuela().LimitesBloquesDia[1], 6);
     // Occupancy from the stored positions.
-    EXPECT_EQ(Grupos[0].Ocupacion[0], 0);
-    EXPECT_EQ(Grupos[0].Ocupacion[3], 1);
-    EXPECT_EQ(Profes[0].Ocupacion[15], 2);
-    EXPECT_EQ(Aulas[1].Ocupacion[24], 6);
-    EXPECT_EQ(Aulas[0].Ocupacion[25], 7);
-    EXPECT_EQ(Grupos[1].Ocupacion[37], 9);
-    EXPECT_EQ(Grupos[1].Ocupacion[6], -1);
-    EXPECT_EQ(Sesiones[5].Posicion, -1);
+    EXPECT_EQ(Escuela().Grupos[0].Ocupacion[0], 0);
+    EXPECT_EQ(Escuela().Grupos[0].Ocupacion[3], 1);
+    EXPECT_EQ(Escuela().Profes[0].Ocupacion[15], 2);
+    EXPECT_EQ(Escuela().Aulas[1].Ocupacion[24], 6);
+    EXPECT_EQ(Escuela().Aulas[0].Ocupacion[25], 7);
+    EXPECT_EQ(Escuela().Grupos[1].Ocupacion[37], 9);
+    EXPECT_EQ(Escuela().Grupos[1].Ocupacion[6], -1);
+    EXPECT_EQ(Escuela().Sesiones[5].Posicion, -1);
     // The matrix comes back at full width with its spare cell.
-    ASSERT_NE(Conexiones[1].Celdas, nullptr);
-    EXPECT_EQ(Conexiones[1].Columnas, 30);
-    EXPECT_EQ(Conexiones[1].Celdas[30].Linea, 3);
-    EXPECT_EQ(Conexiones[1].Celdas[2].Linea, VACIO);
-    EXPECT_EQ(Conexiones[1].Celdas[61].Duracion, 2);
-    EXPECT_EQ(Conexiones[1].Lineas, nullptr);
-    EXPECT_STREQ(ComentariosEntidades[1].Texto, "Jefa de estudios");
+    ASSERT_NE(Escuela().Conexiones[1].Celdas, nullptr);
+    EXPECT_EQ(Escuela().Conexiones[1].Columnas, 30);
+    EXPECT_EQ(Escuela().Conexiones[1].Celdas[30].Linea, 3);
+    EXPECT_EQ(Escuela().Conexiones[1].Celdas[2].Linea, VACIO);
+    EXPECT_EQ(Escuela().Conexiones[1].Celdas[61].Duracion, 2);
+    EXPECT_EQ(Escuela().Conexiones[1].Lineas, nullptr);
+    EXPECT_STREQ(Escuela().ComentariosEntidades[1].Texto, "Jefa de estudios");
     // Room references are looked up again.
-    EXPECT_EQ(LineasAsig[2].IdAula, 1);
-    EXPECT_EQ(LineasAsig[3].IdAula, 0);
+    EXPECT_EQ(Escuela().LineasAsig[2].IdAula, 1);
+    EXPECT_EQ(Escuela().LineasAsig[3].IdAula, 0);
 }
 
 TEST_F(ArchivoDatos, CasosDeEscrituraYLectura)
 {
     tvtest::EscuelaCompleta();
     // Free texts in slots 0, 2 and 5 come back in 0, 1, 2.
-    TextosLibres[5] = TextosLibres[0];
-    TextosLibres[5].Posicion = 40;
+    Escuela().TextosLibres[5] = Escuela().TextosLibres[0];
+    Escuela().TextosLibres[5].Posicion = 40;
     // A subject-teacher row in slot 7 claiming ID 9 is dropped.
-    AsigProf[7] = AsigProf[0];
-    AsigProf[7].ID = 9;
-    NumAsigProf = 8;
+    Escuela().AsigProf[7] = Escuela().AsigProf[0];
+    Escuela().AsigProf[7].ID = 9;
+    Escuela().NumAsigProf = 8;
     // Bit 2 of Marcas (a search's own mark) is not saved.
-    Sesiones[2].Marcas |= MarcaBusqueda;
+    Escuela().Sesiones[2].Marcas |= MarcaBusqueda;
     const std::string a = ImagenArchivoDatos();
 
     tvtest::ModeloVacio();
     ASSERT_EQ(LeerImagenDatos(a), 1);
-    EXPECT_EQ(Sesiones[2].Marcas, MarcaMarcada);
-    EXPECT_EQ(NumTextosLibres, 3);
-    EXPECT_EQ(TextosLibres[1].Posicion, 20);
-    EXPECT_EQ(TextosLibres[2].Posicion, 40);
-    EXPECT_EQ(TextosLibres[3].Posicion, -1);
-    EXPECT_EQ(AsigProf[7].ID, VACIO);
-    EXPECT_EQ(AsigProf[7].IdProfes[0], VACIO);
-    EXPECT_EQ(NumAsigProf, 1);
+    EXPECT_EQ(Escuela().Sesiones[2].Marcas, MarcaMarcada);
+    EXPECT_EQ(Escuela().NumTextosLibres, 3);
+    EXPECT_EQ(Escuela().TextosLibres[1].Posicion, 20);
+    EXPECT_EQ(Escuela().TextosLibres[2].Posicion, 40);
+    EXPECT_EQ(Escuela().TextosLibres[3].Posicion, -1);
+    EXPECT_EQ(Escuela().AsigProf[7].ID, VACIO);
+    EXPECT_EQ(Escuela().AsigProf[7].IdProfes[0], VACIO);
+    EXPECT_EQ(Escuela().NumAsigProf, 1);
 }
 
 // Saving, whatever the kind, leaves the model as it was: a backup taken while
@@ -466,17 +467,18 @@ TEST_F(ArchivoDatos, CasosDeEscrituraYLectura)
 TEST_F(ArchivoDatos, GuardarNoCambiaElModelo)
 {
     tvtest::EscuelaCompleta();
-    TextosLibres[5] = TextosLibres[0];
-    TextosLibres[5].Posicion = 40;
-    NumTextosLibres = 6; // slots 0..5, one of them free: the file holds 3
-    Sesiones[2].Marcas |= MarcaBusqueda;
-    Sesiones[6].Marcas = MarcaBusqueda;
+    Escuela().TextosLibres[5] = Escuela().TextosLibres[0];
+    Escuela().TextosLibres[5].Posicion = 40;
+    Escuela().NumTextosLibres = 6; // slots 0..5, one of them free: the file holds 3
+    Escuela().Sesiones[2].Marcas |= MarcaBusqueda;
+    Escuela().Sesiones[6].Marcas = MarcaBusqueda;
     auto foto = [] {
-        std::vector<int> v = {NumTextosLibres, NumAsigProf, UltimaSesion, NumLineasAsig};
-        for (int k = 0; k <= UltimaSesion; ++k)
-            v.push_back(Sesiones[k].Marcas);
+        std::vector<int> v = {Escuela().NumTextosLibres, Escuela().NumAsigProf, Escuela().UltimaSesion,
+                              Escuela().NumLineasAsig};
+        for (int k = 0; k <= Escuela().UltimaSesion; ++k)
+            v.push_back(Escuela().Sesiones[k].Marcas);
         for (int i = 0; i < 8; ++i)
-            v.push_back(TextosLibres[i].Posicion);
+            v.push_back(Escuela().TextosLibres[i].Posicion);
         return v;
     };
     const std::vector<int> antes = foto();
@@ -492,15 +494,15 @@ TEST_F(ArchivoDatos, GuardarNoCambiaElModelo)
 
 TEST_F(ArchivoDatos, SinSesionesGuardaUnRegistro)
 {
-    NumDias = 5;
-    NumHoras = 6;
+    Escuela().NumDias = 5;
+    Escuela().NumHoras = 6;
     const std::string a = ImagenArchivoDatos();
     EXPECT_NE(a.find(" 0 0 0 0 0 0 0 0 0 0 "), std::string::npos);
     const size_t cab = a.find_first_of("0123456789 ", 13);
     ASSERT_NE(cab, std::string::npos);
     tvtest::ModeloVacio();
     ASSERT_EQ(LeerImagenDatos(a), 1);
-    EXPECT_EQ(UltimaSesion, 0);
+    EXPECT_EQ(Escuela().UltimaSesion, 0);
     EXPECT_EQ(tvtest::DiferenciaImagenes(ImagenArchivoDatos(), a), "");
 }
 
@@ -509,45 +511,45 @@ TEST_F(ArchivoDatos, MatrizSinLineasYMatrizLlena)
     tvtest::EscuelaCompleta();
     const int W = 30;
     // Connection 2 has a matrix but no member: Columnas 1, runs of 2 cells.
-    TConexion& c2 = Conexiones[2];
+    TConexion& c2 = Escuela().Conexiones[2];
     c2.Filas = 1;
     c2.Columnas = W;
     c2.Celdas = new TCeldaConexion[2 * W + 1];
     for (int i = 0; i < 2 * W + 1; ++i)
         IniciaCeldaConexion(&c2.Celdas[i]);
     // Connection 1's member uses the last column: Columnas W, runs of W + 1.
-    Conexiones[1].Celdas[W - 1].Linea = 2;
+    Escuela().Conexiones[1].Celdas[W - 1].Linea = 2;
     const std::string a = ImagenArchivoDatos();
     const size_t cab = a.find(' ', 13);
     (void)cab;
     tvtest::ModeloVacio();
     ASSERT_EQ(LeerImagenDatos(a), 1);
-    EXPECT_EQ(Conexiones[2].Columnas, W);
-    ASSERT_NE(Conexiones[2].Celdas, nullptr);
-    EXPECT_EQ(Conexiones[1].Celdas[W - 1].Linea, 2);
-    EXPECT_EQ(Conexiones[1].Celdas[W].Linea, 3) << "row 1 overwrote the spill of run 0";
+    EXPECT_EQ(Escuela().Conexiones[2].Columnas, W);
+    ASSERT_NE(Escuela().Conexiones[2].Celdas, nullptr);
+    EXPECT_EQ(Escuela().Conexiones[1].Celdas[W - 1].Linea, 2);
+    EXPECT_EQ(Escuela().Conexiones[1].Celdas[W].Linea, 3) << "row 1 overwrote the spill of run 0";
     EXPECT_EQ(tvtest::DiferenciaImagenes(ImagenArchivoDatos(), a), "");
 }
 
 TEST_F(ArchivoDatos, PosicionesFueraDeLaSemanaYReasignaciones)
 {
     tvtest::EscuelaCompleta();
-    Sesiones[3].Posicion = 60; // = NumDias x NumHoras x 2
-    Sesiones[4].Posicion = -7;
-    Sesiones[2].IdProfR = 5;   // a free teacher slot: the grid of IdProf is used
-    Sesiones[2].Posicion = 28; // runs to cell 29 (end of the week)
-    Sesiones[2].Duracion = 5;  // past the week: nothing is written beyond it
+    Escuela().Sesiones[3].Posicion = 60; // = NumDias x NumHoras x 2
+    Escuela().Sesiones[4].Posicion = -7;
+    Escuela().Sesiones[2].IdProfR = 5;   // a free teacher slot: the grid of IdProf is used
+    Escuela().Sesiones[2].Posicion = 28; // runs to cell 29 (end of the week)
+    Escuela().Sesiones[2].Duracion = 5;  // past the week: nothing is written beyond it
     const std::string a = ImagenArchivoDatos();
     tvtest::ModeloVacio();
     ASSERT_EQ(LeerImagenDatos(a), 1);
-    EXPECT_EQ(Sesiones[3].Posicion, -1);
-    EXPECT_EQ(Sesiones[4].Posicion, -1);
+    EXPECT_EQ(Escuela().Sesiones[3].Posicion, -1);
+    EXPECT_EQ(Escuela().Sesiones[4].Posicion, -1);
     for (int c = 0; c < 60; ++c)
-        EXPECT_NE(Grupos[1].Ocupacion[c], 3);
-    EXPECT_EQ(Profes[0].Ocupacion[28], 2);
-    EXPECT_EQ(Profes[0].Ocupacion[29], 2);
-    EXPECT_EQ(Profes[0].Ocupacion[60], -1);
-    EXPECT_EQ(Profes[5].Ocupacion[28], -1);
+        EXPECT_NE(Escuela().Grupos[1].Ocupacion[c], 3);
+    EXPECT_EQ(Escuela().Profes[0].Ocupacion[28], 2);
+    EXPECT_EQ(Escuela().Profes[0].Ocupacion[29], 2);
+    EXPECT_EQ(Escuela().Profes[0].Ocupacion[60], -1);
+    EXPECT_EQ(Escuela().Profes[5].Ocupacion[28], -1);
 }
 
 TEST_F(ArchivoDatos, MagiaYLetras)
@@ -579,14 +581,14 @@ TEST_F(ArchivoDatos, MagiaYLetras)
 TEST_F(ArchivoDatos, CortesMasAllaDelDiaSeLeen)
 {
     tvtest::EscuelaCompleta();
-    Corte1 = 8; // the day has 6 hours
-    Corte2 = 20;
+    Escuela().Corte1 = 8; // the day has 6 hours
+    Escuela().Corte2 = 20;
     const std::string actual = ImagenArchivoDatos();
     tvtest::ModeloVacio();
     plat::Contestador resp;
     ASSERT_EQ(LeerImagenDatos(actual), 1) << (resp.Cajas().empty() ? "" : resp.Cajas()[0].texto);
-    EXPECT_EQ(Corte1, 8);
-    EXPECT_EQ(Corte2, 20);
+    EXPECT_EQ(Escuela().Corte1, 8);
+    EXPECT_EQ(Escuela().Corte2, 20);
     EXPECT_EQ(tvtest::DiferenciaImagenes(ImagenArchivoDatos(), actual), "");
 }
 
@@ -607,7 +609,7 @@ TEST_F(ArchivoDatos, LasVistasNoPasanDelUltimoPeriodoDelDia)
     FormatosCelda[4].HoraDesde = 8;
     FormatosCelda[4].HoraHasta = 9;
     ASSERT_EQ(LeerImagenDatos(imagen), 1);
-    ASSERT_EQ(NumHoras, 6);
+    ASSERT_EQ(Escuela().NumHoras, 6);
     EXPECT_EQ(FormatosCelda[0].HoraDesde, 1);
     EXPECT_EQ(FormatosCelda[0].HoraHasta, 6);
     EXPECT_EQ(FormatosCelda[2].HoraDesde, 2);
@@ -619,13 +621,13 @@ TEST_F(ArchivoDatos, LasVistasNoPasanDelUltimoPeriodoDelDia)
 TEST_F(ArchivoDatos, MediasHorasPorLasLineas)
 {
     tvtest::EscuelaCompleta();
-    tvtest::Copia(LineasAsig[2].NHORAS, "1\xBD", 4);
+    tvtest::Copia(Escuela().LineasAsig[2].NHORAS, "1\xBD", 4);
     const std::string a = ImagenArchivoDatos();
     tvtest::ModeloVacio();
     ASSERT_EQ(LeerImagenDatos(a), 1);
-    EXPECT_EQ(MediasHoras, 1);
-    EXPECT_EQ(Conexiones[1].Columnas, 60) << "matrices laid out with the doubled width";
-    EXPECT_EQ(Conexiones[1].Celdas[60].Linea, 3);
+    EXPECT_EQ(Escuela().MediasHoras, 1);
+    EXPECT_EQ(Escuela().Conexiones[1].Columnas, 60) << "matrices laid out with the doubled width";
+    EXPECT_EQ(Escuela().Conexiones[1].Celdas[60].Linea, 3);
 }
 
 TEST_F(ArchivoDatos, TiposDeEscritura)
@@ -638,15 +640,15 @@ TEST_F(ArchivoDatos, TiposDeEscritura)
     s.SalvarConfiguracion = [&] { ++config; };
     auto servicios = tvtest::Instalado(InstalaServiciosArchivo, s);
     for (TipoEscritura t : {TipoEscritura::Respaldo, TipoEscritura::Estado, TipoEscritura::FinGeneracion}) {
-        DatosModificados = SolucionModificada = 1;
+        Escuela().DatosModificados = Escuela().SolucionModificada = 1;
         ASSERT_EQ(SalvarArchivoDatos((dir / "COPIA.DAT").string(), t), 1);
-        EXPECT_EQ(DatosModificados, 1);
-        EXPECT_EQ(SolucionModificada, 1);
+        EXPECT_EQ(Escuela().DatosModificados, 1);
+        EXPECT_EQ(Escuela().SolucionModificada, 1);
     }
     EXPECT_EQ(historia + config, 0);
     ASSERT_EQ(SalvarArchivoDatos((dir / "CENTRO.DAT").string()), 1);
-    EXPECT_EQ(DatosModificados, 0);
-    EXPECT_EQ(SolucionModificada, 0);
+    EXPECT_EQ(Escuela().DatosModificados, 0);
+    EXPECT_EQ(Escuela().SolucionModificada, 0);
     EXPECT_EQ(historia, 1);
     EXPECT_EQ(config, 1);
 }
@@ -670,19 +672,19 @@ TEST_F(ArchivoDatos, FalloAlEscribirConservaElAnterior)
 {
     tvtest::EscuelaCompleta();
     tvtest::CarpetaTemporal dir;
-    DatosModificados = 1;
+    Escuela().DatosModificados = 1;
     plat::Contestador resp;
     // The folder does not exist: nothing can be created.
     EXPECT_EQ(SalvarArchivoDatos((dir / "no" / "CENTRO.DAT").string()), 0);
     ASSERT_EQ(resp.Cajas().size(), 1u);
     EXPECT_EQ(resp.Cajas()[0].texto, "Imposible abrir archivo.");
-    EXPECT_EQ(DatosModificados, 1);
+    EXPECT_EQ(Escuela().DatosModificados, 1);
 
     // The target is a folder: the rename fails and the folder stays.
     std::filesystem::create_directories(dir / "CENTRO.DAT" / "x");
     EXPECT_EQ(SalvarArchivoDatos((dir / "CENTRO.DAT").string()), 0);
     EXPECT_TRUE(std::filesystem::is_directory(dir / "CENTRO.DAT"));
-    EXPECT_EQ(DatosModificados, 1);
+    EXPECT_EQ(Escuela().DatosModificados, 1);
     // No temporary file is left behind.
     int n = 0;
     for (auto& e : std::filesystem::directory_iterator(dir.Ruta()))
@@ -702,12 +704,12 @@ TEST_F(ArchivoDatos, ServiciosDeLectura)
     s.ListaTextosCelda = [&](const std::vector<std::string>& v) { textos = v; };
     s.LeerConfiguracion = [&](const std::string& r) {
         config = r;
-        NumHoras = 9; // the file's own values win
+        Escuela().NumHoras = 9; // the file's own values win
     };
     auto servicios = tvtest::Instalado(InstalaServiciosArchivo, s);
     ASSERT_EQ(LeerImagenDatos(a, "/x/CENTRO.DAT"), 1);
     EXPECT_EQ(config, "/x/CENTRO.DAT");
-    EXPECT_EQ(NumHoras, 6);
+    EXPECT_EQ(Escuela().NumHoras, 6);
     EXPECT_EQ(deps, (std::vector<std::string>{"Ciencias", "Idiomas"}));
     EXPECT_EQ(textos, (std::vector<std::string>{"Recreo", "Patio"}));
 }
@@ -735,18 +737,18 @@ TEST_F(ArchivoDatos, ComentariosDelCompanero)
     // Seven comment records in the file: 0 and 1 used, the rest empty.
     tvtest::ModeloVacio();
     ASSERT_EQ(LeerArchivoDatos(ruta), 1);
-    EXPECT_STREQ(ComentariosEntidades[0].Texto, "Grupo biling\xFC"
-                                                "e")
+    EXPECT_STREQ(Escuela().ComentariosEntidades[0].Texto, "Grupo biling\xFC"
+                                                          "e")
         << "the data file wins";
     // Records 2.. are past what the data file holds for 7 entities? No: 7 records
     // are stored, so the companion is fully overwritten here. Use a smaller set.
     tvtest::ModeloVacio();
-    NumDias = 5;
-    NumHoras = 6;
+    Escuela().NumDias = 5;
+    Escuela().NumHoras = 6;
     ASSERT_EQ(SalvarArchivoDatos(ruta), 1); // no entities, no comment records
     ASSERT_EQ(LeerArchivoDatos(ruta), 1);
-    EXPECT_EQ(ComentariosEntidades[0].Tipo, 'P');
-    EXPECT_EQ(ComentariosEntidades[0].IdEntidad, VACIO) << "no teacher EVA in this data set";
-    EXPECT_STREQ(ComentariosEntidades[1].Texto, "antiguo dos");
-    EXPECT_EQ(ComentariosEntidades[2].Tipo, '\0') << "the foreign kind ends the reading";
+    EXPECT_EQ(Escuela().ComentariosEntidades[0].Tipo, 'P');
+    EXPECT_EQ(Escuela().ComentariosEntidades[0].IdEntidad, VACIO) << "no teacher EVA in this data set";
+    EXPECT_STREQ(Escuela().ComentariosEntidades[1].Texto, "antiguo dos");
+    EXPECT_EQ(Escuela().ComentariosEntidades[2].Tipo, '\0') << "the foreign kind ends the reading";
 }

@@ -5,6 +5,7 @@
 #include "common/CarpetaTemporal.h"
 #include "common/EscuelaDeArchivo.h"
 #include "common/ModeloLimpio.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "platform/Archivos.h"
 #include "platform/Mensajes.h"
@@ -112,7 +113,7 @@ TEST_F(GuardarDatos, UnArchivoDeSoloLecturaNoSeSustituyeYElModoSeConserva)
     const fs::path destino = dir / "CENTRO.DAT";
     Escribe(destino, "viejo");
     ::chmod(destino.c_str(), 0444);
-    DatosModificados = 1;
+    Escuela().DatosModificados = 1;
     {
         plat::Contestador resp;
         EXPECT_EQ(SalvarArchivoDatos(destino.string()), 0);
@@ -121,7 +122,7 @@ TEST_F(GuardarDatos, UnArchivoDeSoloLecturaNoSeSustituyeYElModoSeConserva)
     }
     EXPECT_EQ(Contenido(destino), "viejo");
     EXPECT_EQ(Modo(destino), 0444u);
-    EXPECT_EQ(DatosModificados, 1);
+    EXPECT_EQ(Escuela().DatosModificados, 1);
 
     // A writable file keeps its own mode, not the one new files get.
     for (unsigned modo : {0600u, 0640u, 0664u}) {

@@ -6,6 +6,7 @@
 #include "common/EscuelaDeArchivo.h"
 #include "common/ModeloLimpio.h"
 #include "common/Restaura.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "platform/Mensajes.h"
 #include "shell/LecturaDatos.h"
@@ -82,7 +83,7 @@ class ArchivoHostil : public tvtest::ConModeloLimpio
         ASSERT_EQ(sec_.fin, buena_.size());
         // The open data set, with unsaved changes.
         ASSERT_EQ(LeerImagenDatos(buena_), 1);
-        DatosModificados = 1;
+        Escuela().DatosModificados = 1;
         antes_ = ImagenArchivoDatos();
     }
 
@@ -94,10 +95,10 @@ class ArchivoHostil : public tvtest::ConModeloLimpio
         EXPECT_EQ(LeerImagenDatos(archivo), 0);
         ASSERT_EQ(resp.Cajas().size(), 1u);
         EXPECT_EQ(resp.Cajas()[0].tipo, plat::TipoMensaje::Error);
-        EXPECT_EQ(DatosModificados, 1);
-        EXPECT_EQ(HayDatos, 1);
-        EXPECT_EQ(HaySolucion, 1);
-        EXPECT_EQ(Grupos[0].Ocupacion[0], 0) << "occupancy kept";
+        EXPECT_EQ(Escuela().DatosModificados, 1);
+        EXPECT_EQ(Escuela().HayDatos, 1);
+        EXPECT_EQ(Escuela().HaySolucion, 1);
+        EXPECT_EQ(Escuela().Grupos[0].Ocupacion[0], 0) << "occupancy kept";
         EXPECT_EQ(tvtest::DiferenciaImagenes(ImagenArchivoDatos(), antes_), "");
     }
 
@@ -240,6 +241,6 @@ TEST_F(ArchivoHostil, PosicionesDeTextosFueraDeLaSemana)
     PonI16(reinterpret_cast<uint8_t*>(b.data()), static_cast<int>(sec_.tex), 60);
     plat::Contestador resp;
     ASSERT_EQ(LeerImagenDatos(b), 1);
-    EXPECT_EQ(TextosLibres[0].Posicion, -1);
-    EXPECT_EQ(TextosLibres[1].Posicion, 20);
+    EXPECT_EQ(Escuela().TextosLibres[0].Posicion, -1);
+    EXPECT_EQ(Escuela().TextosLibres[1].Posicion, 20);
 }

@@ -7,6 +7,7 @@
 #include "common/ModeloLimpio.h"
 #include "model/AuxAsig.h"
 #include "model/Claves.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "shell/ArchivoDatos.h"
 #include "shell/LecturaDatos.h"
@@ -31,18 +32,18 @@ namespace fs = std::filesystem;
 std::vector<long long> Claves()
 {
     std::vector<long long> v;
-    for (int i = 0; i < NumLineasAsig && i < MaxLineasAsig; ++i) {
-        const TLineaAsig& l = LineasAsig[i];
-        const TAuxAsig& a = AuxAsig[i];
+    for (int i = 0; i < Escuela().NumLineasAsig && i < MaxLineasAsig; ++i) {
+        const TLineaAsig& l = Escuela().LineasAsig[i];
+        const TAuxAsig& a = Escuela().AuxAsig[i];
         v.insert(v.end(), {l.IdNomAsig, l.IdGrupo, l.IdProf, l.IdAula, a.FilaAsigProf, a.NumSesi,
                            a.NumSesicon, a.SesionesSemana});
         v.insert(v.end(), std::begin(a.DuracionesSesi), std::end(a.DuracionesSesi));
         v.insert(v.end(), std::begin(a.DuracionesSesicon), std::end(a.DuracionesSesicon));
     }
     for (int n = 0; n < MaxConexiones; ++n) {
-        const TConexion& c = Conexiones[n];
-        v.insert(v.end(), {n, CuentaMiembrosConexion[n], c.Reparto, c.Filas, c.Columnas});
-        for (int i = 0; c.Lineas && i <= CuentaMiembrosConexion[n]; ++i)
+        const TConexion& c = Escuela().Conexiones[n];
+        v.insert(v.end(), {n, Escuela().CuentaMiembrosConexion[n], c.Reparto, c.Filas, c.Columnas});
+        for (int i = 0; c.Lineas && i <= Escuela().CuentaMiembrosConexion[n]; ++i)
             v.push_back(c.Lineas[i]);
         for (int i = 0; c.Celdas && i < (c.Filas + 1) * c.Columnas; ++i) {
             const TCeldaConexion& x = c.Celdas[i];
@@ -50,7 +51,7 @@ std::vector<long long> Claves()
                                x.IdAnillo, x.Posicion, x.Sesion});
         }
     }
-    v.push_back(ContadorAnillos);
+    v.push_back(Escuela().ContadorAnillos);
     return v;
 }
 
@@ -65,7 +66,7 @@ std::string Diferencia(const std::vector<long long>& a, const std::vector<long l
 
 int Resuelve()
 {
-    RecalcularClaves = 1;
+    Escuela().RecalcularClaves = 1;
     return AsignaClaves();
 }
 
@@ -105,7 +106,7 @@ void EscuelaFlexible()
 {
     CreaEscuelaPrueba();
     for (const char* p : {"P7", "P8"})
-        AnadeEntidad(Profes, NumProfes, p);
+        AnadeEntidad(Escuela().Profes, Escuela().NumProfes, p);
     AnadeLinea("MAT", "1A", "P3", "A3", "4", "22", VACIO, 5, 1, "22");
     AnadeLinea("LEN", "1B", "P3", "A2", "3", "3", VACIO, 5, 1, "(11)1");
     AnadeLinea("ING", "2A", "P7", "A1", "2", "2", VACIO, 5, 2, "2");
@@ -134,17 +135,17 @@ TEST_F(ClavesGuardadas, LosAnillosDeIntentosTiradosSeCuentanIgual)
     ASSERT_EQ(Resuelve(), 1);
     OlvidaArreglosFlexibles();
     ASSERT_EQ(ConstruyeConexion(5), 1);
-    const int ultimo = ContadorAnillos;
+    const int ultimo = Escuela().ContadorAnillos;
     const std::vector<long long> nuevas = Claves();
     std::set<int> usados;
-    const TConexion& c = Conexiones[5];
+    const TConexion& c = Escuela().Conexiones[5];
     for (int i = 0; i < c.Filas * c.Columnas; ++i)
         if (c.Celdas[i].IdAnillo != VACIO) usados.insert(c.Celdas[i].IdAnillo);
     EXPECT_FALSE(usados.empty());
     EXPECT_LT(static_cast<int>(usados.size()), ultimo + 1);
     // The kept arrangement gives the same last number, and the same rows.
     ASSERT_EQ(ConstruyeConexion(5), 1);
-    EXPECT_EQ(ContadorAnillos, ultimo);
+    EXPECT_EQ(Escuela().ContadorAnillos, ultimo);
     EXPECT_EQ(Diferencia(Claves(), nuevas), "");
 }
 
@@ -156,22 +157,23 @@ TEST_F(ClavesGuardadas, ComoUnaBusquedaNuevaTrasCadaCambio)
         std::function<void()> cambia;
     } casos[] = {
         {"nothing (a page change)", [] {}},
-        {"an unrelated line", [] { Pon(LineasAsig[0].NHORAS, "5"); }},
-        {"a member's teacher", [] { Pon(LineasAsig[10].PROF, "P7"); }},
-        {"a member's room", [] { Pon(LineasAsig[13].AULA, "A3"); }},
-        {"a member's level", [] { LineasAsig[12].NIVELCON = 3; }},
-        {"a member's lengths", [] { Pon(LineasAsig[11].SESICON, "111"); }},
-        {"a member leaves", [] { LineasAsig[15].NCONFLEX = static_cast<int16_t>(VACIO); }},
+        {"an unrelated line", [] { Pon(Escuela().LineasAsig[0].NHORAS, "5"); }},
+        {"a member's teacher", [] { Pon(Escuela().LineasAsig[10].PROF, "P7"); }},
+        {"a member's room", [] { Pon(Escuela().LineasAsig[13].AULA, "A3"); }},
+        {"a member's level", [] { Escuela().LineasAsig[12].NIVELCON = 3; }},
+        {"a member's lengths", [] { Pon(Escuela().LineasAsig[11].SESICON, "111"); }},
+        {"a member leaves", [] { Escuela().LineasAsig[15].NCONFLEX = static_cast<int16_t>(VACIO); }},
         {"a member joins",
          [] {
-             LineasAsig[9].NCONFLEX = 5;
-             LineasAsig[9].NIVELCON = 1;
-             Pon(LineasAsig[9].SESICON, "21");
+             Escuela().LineasAsig[9].NCONFLEX = 5;
+             Escuela().LineasAsig[9].NIVELCON = 1;
+             Pon(Escuela().LineasAsig[9].SESICON, "21");
          }},
-        {"the plain number of a member", [] { LineasAsig[16].NCON = 6; }},
-        {"the week", [] { NumHoras = 5; }},
-        {"half hours", [] { MediasHoras = 1; }},
-        {"a line renumbered before the members", [] { std::swap(LineasAsig[10], LineasAsig[11]); }},
+        {"the plain number of a member", [] { Escuela().LineasAsig[16].NCON = 6; }},
+        {"the week", [] { Escuela().NumHoras = 5; }},
+        {"half hours", [] { Escuela().MediasHoras = 1; }},
+        {"a line renumbered before the members",
+         [] { std::swap(Escuela().LineasAsig[10], Escuela().LineasAsig[11]); }},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -199,9 +201,11 @@ TEST_F(ClavesGuardadas, EscuelasReales)
         CompruebaComoNuevas(abre, [] {});
         CompruebaComoNuevas(abre, [] {
             // A teacher moved onto the first connected line.
-            for (int i = 0; i < NumLineasAsig; ++i)
-                if (ConexionValida(LineasAsig[i].NCON) || ConexionValida(LineasAsig[i].NCONFLEX)) {
-                    std::memcpy(LineasAsig[i].PROF, Profes[0].ABREV, sizeof LineasAsig[i].PROF);
+            for (int i = 0; i < Escuela().NumLineasAsig; ++i)
+                if (ConexionValida(Escuela().LineasAsig[i].NCON) ||
+                    ConexionValida(Escuela().LineasAsig[i].NCONFLEX)) {
+                    std::memcpy(Escuela().LineasAsig[i].PROF, Escuela().Profes[0].ABREV,
+                                sizeof Escuela().LineasAsig[i].PROF);
                     break;
                 }
         });

@@ -1,4 +1,5 @@
 #include "common/CarpetaTemporal.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/FormatoCelda.h"
 #include "model/Idioma.h"
@@ -63,8 +64,8 @@ class Configuracion : public ::testing::Test
     {
         ReiniciaEstado();
         TextosPresentacionPorDefecto();
-        NumDias = 5;
-        NumHoras = 6;
+        Escuela().NumDias = 5;
+        Escuela().NumHoras = 6;
     }
 
     std::string Lee(const std::filesystem::path& p)
@@ -102,12 +103,12 @@ class Configuracion : public ::testing::Test
         }
         CopiaCampo(NombreRespaldo, "COPIA");
         IntervaloRespaldo = 2.5;
-        NumDias = 6;
-        NumHoras = 9;
-        Corte1 = 3;
-        Corte2 = 6;
-        MaxHorasProfDia = 7;
-        MinHorasProfDia = 1;
+        Escuela().NumDias = 6;
+        Escuela().NumHoras = 9;
+        Escuela().Corte1 = 3;
+        Escuela().Corte2 = 6;
+        Escuela().MaxHorasProfDia = 7;
+        Escuela().MinHorasProfDia = 1;
         CopiaCampo(TextosImpresion[TextoProfesor], "DOCENTE");
         CopiaCampo(NombreIdioma, "Catala");
         CopiaCampo(NombrePlantilla, "ESO");
@@ -116,17 +117,17 @@ class Configuracion : public ::testing::Test
         FijaInicioTextoHora(TextosHoras[3], "10:45");
         FijaMinutosTextoHora(TextosHoras[3], "15");
         FijaFuente(FuenteInterfaz, 0x00FF00, "Liberation Sans", 10);
-        ReorganizacionAutomatica = 0;
-        SincronizarDatos = 0;
+        Escuela().ReorganizacionAutomatica = 0;
+        Escuela().SincronizarDatos = 0;
         AnchoPanelInfo = 400;
         AltoPanelSol = 300;
         PosSplitPlantilla1 = 111;
         PosSplitPlantilla2 = 222;
-        PesoHuecos = 1;
-        PesoProhib = 2;
-        PesoPrefer = 3;
-        PesoPonder = 4;
-        PesoAlter = 99;
+        Escuela().PesoHuecos = 1;
+        Escuela().PesoProhib = 2;
+        Escuela().PesoPrefer = 3;
+        Escuela().PesoPonder = 4;
+        Escuela().PesoAlter = 99;
         VaciaHistoria();
         CopiaCampo(Historia[3], "/datos/a.dat");
         CopiaCampo(Historia[4], "/datos/b.dat");
@@ -220,12 +221,12 @@ TEST_F(Configuracion, FilesHaveTheirSizesAndFieldsTheirOffsets)
 TEST_F(Configuracion, WhatIsWrittenReadsBackEqual)
 {
     // The current session read back names a session in use.
-    const int ultima = UltimaSesion;
-    UltimaSesion = 1234;
+    const int ultima = Escuela().UltimaSesion;
+    Escuela().UltimaSesion = 1234;
     struct Restaura
     {
         int u;
-        ~Restaura() { UltimaSesion = u; }
+        ~Restaura() { Escuela().UltimaSesion = u; }
     } restaura{ultima};
     Marca();
     TFormatoCelda formatos[NumFormatosCelda];
@@ -235,7 +236,7 @@ TEST_F(Configuracion, WhatIsWrittenReadsBackEqual)
 
     TEntornoConfiguracion otro = e;
     otro.RutaArchivoDatos.clear();
-    NumDias = 5; // the reader starts from the defaults anyway
+    Escuela().NumDias = 5; // the reader starts from the defaults anyway
     ASSERT_EQ(LeerConfiguracion(ModoGlobal, otro), 1);
     for (int i = 0; i < NumFormatosCelda; ++i) {
         EXPECT_EQ(FormatosCelda[i].AltoLinea, formatos[i].AltoLinea);
@@ -247,18 +248,18 @@ TEST_F(Configuracion, WhatIsWrittenReadsBackEqual)
     EXPECT_EQ(FormatosCelda[FormatoProfe].Entidades, TTipoEntidades::Profes);
     EXPECT_STREQ(NombreRespaldo, "COPIA");
     EXPECT_EQ(IntervaloRespaldo, 2.5);
-    EXPECT_EQ(NumHoras, 9);
-    EXPECT_EQ(Corte2, 6);
+    EXPECT_EQ(Escuela().NumHoras, 9);
+    EXPECT_EQ(Escuela().Corte2, 6);
     EXPECT_STREQ(NombreIdioma, "Catala");
     EXPECT_STREQ(NombresDias[2], "MI\xC9RCOLES");
     EXPECT_EQ(InicioTextoHora(TextosHoras[3]), "10:45");
     EXPECT_TRUE(FuenteInterfaz == (TFuente{0x00FF00, "Liberation Sans", 10}));
-    EXPECT_EQ(ReorganizacionAutomatica, 0);
-    EXPECT_EQ(SincronizarDatos, 0);
+    EXPECT_EQ(Escuela().ReorganizacionAutomatica, 0);
+    EXPECT_EQ(Escuela().SincronizarDatos, 0);
     EXPECT_EQ(AnchoPanelInfo, 400);
     EXPECT_EQ(AltoPanelSol, 300);
     EXPECT_EQ(AltoPanelSolRecordado, 300);
-    EXPECT_EQ(PesoAlter, 99);
+    EXPECT_EQ(Escuela().PesoAlter, 99);
     EXPECT_STREQ(Historia[4], "/datos/b.dat");
     // Not applied: UltimoDirDatos comes from the current data file.
     EXPECT_NE(otro.UltimoDirDatos, "/datos");
@@ -274,11 +275,11 @@ TEST_F(Configuracion, TheCurrentCellReadBackStaysInsideTheViews)
         f.MediaActual = 7;
     FormatosCelda[0].SesionActual = 5;
     ASSERT_EQ(SalvarConfiguracion(ModoGlobal, e), 1);
-    const int ultima = UltimaSesion;
+    const int ultima = Escuela().UltimaSesion;
     struct Restaura
     {
         int u;
-        ~Restaura() { UltimaSesion = u; }
+        ~Restaura() { Escuela().UltimaSesion = u; }
     } restaura{ultima};
     struct Caso
     {
@@ -286,7 +287,7 @@ TEST_F(Configuracion, TheCurrentCellReadBackStaysInsideTheViews)
     };
     // A session past the last one in use (another data set's) is no session.
     for (Caso c : {Caso{10, 5}, Caso{4, -11}, Caso{-1, -11}}) {
-        UltimaSesion = c.ultima;
+        Escuela().UltimaSesion = c.ultima;
         ASSERT_EQ(LeerConfiguracion(ModoGlobal, e), 1);
         EXPECT_EQ(FormatosCelda[0].SesionActual, c.sesion) << c.ultima;
         EXPECT_EQ(FormatosCelda[0].MediaActual, 1);
@@ -298,20 +299,20 @@ TEST_F(Configuracion, MissingGlobalFileGivesTheDefaults)
 {
     Marca();
     ASSERT_EQ(LeerConfiguracion(ModoGlobal, e), 0);
-    EXPECT_EQ(NumDias, 5);
-    EXPECT_EQ(NumHoras, 6);
-    EXPECT_EQ(MaxHorasProfDia, 5);
-    EXPECT_EQ(MinHorasProfDia, 2);
+    EXPECT_EQ(Escuela().NumDias, 5);
+    EXPECT_EQ(Escuela().NumHoras, 6);
+    EXPECT_EQ(Escuela().MaxHorasProfDia, 5);
+    EXPECT_EQ(Escuela().MinHorasProfDia, 2);
     EXPECT_STREQ(TextosImpresion[TextoProfesor], "PROFESOR");
     EXPECT_STREQ(NombresDias[2], "MIERCOLES");
     EXPECT_STREQ(NombreIdioma, "Castellano");
     EXPECT_STREQ(NombreRespaldo, "RESPALDO");
     EXPECT_EQ(IntervaloRespaldo, 10.0);
     EXPECT_EQ(Historia[4][0], '\0');
-    EXPECT_EQ(ReorganizacionAutomatica, 1);
+    EXPECT_EQ(Escuela().ReorganizacionAutomatica, 1);
     EXPECT_EQ(AnchoPanelInfo, 1280 - 700);
     EXPECT_EQ(AltoPanelSol, 512);
-    EXPECT_EQ(PesoHuecos, 50);
+    EXPECT_EQ(Escuela().PesoHuecos, 50);
     EXPECT_EQ(PosSplitPlantilla2, 540);
     EXPECT_STREQ(FuenteInterfaz.Nombre, "Arial");
     EXPECT_STREQ(TextosHoras[39].Numero, "20\xBD");
@@ -337,7 +338,7 @@ TEST_F(Configuracion, MissingPerFileConfigurationKeepsTheCurrentSettings)
     Marca();
     ASSERT_EQ(LeerConfiguracion(ModoArchivo, e), 0);
     EXPECT_STREQ(TextosImpresion[TextoProfesor], "DOCENTE");
-    EXPECT_EQ(PesoAlter, 99);
+    EXPECT_EQ(Escuela().PesoAlter, 99);
     EXPECT_EQ(FormatosCelda[0].AltoLinea, 30);
 }
 
@@ -348,17 +349,17 @@ TEST_F(Configuracion, PresentPerFileConfigurationResetsThenLoads)
     CopiaCampo(NombreIdioma, "Ingles");
     VaciaHistoria();
     CopiaCampo(Historia[4], "/otro.dat");
-    PesoAlter = 42;
+    Escuela().PesoAlter = 42;
     ASSERT_EQ(LeerConfiguracion(ModoArchivo, e), 1);
-    EXPECT_EQ(PesoAlter, 99);
+    EXPECT_EQ(Escuela().PesoAlter, 99);
     // Language and history belong to the global file only.
     EXPECT_STREQ(NombreIdioma, "Ingles");
     EXPECT_STREQ(Historia[4], "/otro.dat");
     // Found whatever the letter case of the name on disk.
     std::filesystem::rename(dir / "Centro.CFG", dir / "centro.cfg");
-    PesoAlter = 42;
+    Escuela().PesoAlter = 42;
     ASSERT_EQ(LeerConfiguracion(ModoArchivo, e), 1);
-    EXPECT_EQ(PesoAlter, 99);
+    EXPECT_EQ(Escuela().PesoAlter, 99);
 }
 
 TEST_F(Configuracion, ShortEmptyOrForeignFilesAreIgnoredNeverDeleted)
@@ -381,13 +382,13 @@ TEST_F(Configuracion, ShortEmptyOrForeignFilesAreIgnoredNeverDeleted)
     for (const auto& c : casos) {
         const auto ruta = dir / c.nombre;
         Escribe(ruta, c.datos);
-        PesoAlter = 42;
+        Escuela().PesoAlter = 42;
         EXPECT_EQ(LeerConfiguracion(c.modo, e), 0) << c.que;
         std::string queda;
         EXPECT_TRUE(plat::LeeArchivo(ruta, queda) && queda == c.datos)
             << c.que << ": the file must stay as it was";
         // Per-file: nothing changed; global: the defaults.
-        EXPECT_EQ(PesoAlter, c.modo == ModoArchivo ? 42 : 50) << c.que;
+        EXPECT_EQ(Escuela().PesoAlter, c.modo == ModoArchivo ? 42 : 50) << c.que;
         // Writing the configuration replaces it, under the name it has.
         ASSERT_EQ(SalvarConfiguracion(c.modo, e), 1) << c.que;
         EXPECT_EQ(LeerConfiguracion(c.modo, e), 1) << c.que;
@@ -408,7 +409,7 @@ TEST_F(Configuracion, AFileOfExactly12000BytesIsAccepted)
     EXPECT_EQ(InicioTextoHora(TextosHoras[3]), "10:45");
     // Fields past the end keep their defaults.
     EXPECT_STREQ(FuenteInterfaz.Nombre, "Arial");
-    EXPECT_EQ(PesoAlter, 50);
+    EXPECT_EQ(Escuela().PesoAlter, 50);
 }
 
 TEST_F(Configuracion, OutOfRangeValuesAreClampedAtLoad)
@@ -439,9 +440,9 @@ TEST_F(Configuracion, OutOfRangeValuesAreClampedAtLoad)
         PonU16(d, 12438, c.alto);
         Escribe(dir / "Centro.CFG", d);
         ASSERT_EQ(LeerConfiguracion(ModoArchivo, e), 1);
-        EXPECT_EQ(NumDias, c.diasEsperados) << c.dias;
-        EXPECT_EQ(NumHoras, c.horasEsperadas) << c.horas;
-        EXPECT_EQ(Corte1, c.corteEsperado) << c.corte1;
+        EXPECT_EQ(Escuela().NumDias, c.diasEsperados) << c.dias;
+        EXPECT_EQ(Escuela().NumHoras, c.horasEsperadas) << c.horas;
+        EXPECT_EQ(Escuela().Corte1, c.corteEsperado) << c.corte1;
         EXPECT_EQ(IntervaloRespaldo, c.intervaloEsperado) << c.intervalo;
         EXPECT_EQ(AnchoPanelInfo, c.anchoEsperado) << c.ancho;
         EXPECT_EQ(AltoPanelSol, c.altoEsperado) << c.alto;
@@ -500,10 +501,10 @@ TEST_F(Configuracion, UnterminatedTextsAndGarbageNeverCrash)
         std::memcpy(r.data(), "TARVEL-VK", 9);
         Escribe(dir / "VELMORA.CFG", r);
         LeerConfiguracion(ModoGlobal, e);
-        EXPECT_GE(NumDias, 1);
-        EXPECT_LE(NumDias, 7);
-        EXPECT_GE(NumHoras, 1);
-        EXPECT_LE(NumHoras, 20);
+        EXPECT_GE(Escuela().NumDias, 1);
+        EXPECT_LE(Escuela().NumDias, 7);
+        EXPECT_GE(Escuela().NumHoras, 1);
+        EXPECT_LE(Escuela().NumHoras, 20);
         EXPECT_GE(IntervaloRespaldo, 1.0);
     }
 }

@@ -3,6 +3,7 @@
 #include "shell/DatosNuevos.h"
 
 #include "common/ModeloLimpio.h"
+#include "model/Escuela.h"
 #include "model/Modelo.h"
 
 #include <gtest/gtest.h>
@@ -21,44 +22,44 @@ TEST_F(DatosNuevos, ParametrosDeUnCentroNuevo)
         int* valor;
         int esperado;
     } parametros[] = {
-        {"NumDias", &NumDias, 5},
-        {"NumHoras", &NumHoras, 6},
-        {"Corte1", &Corte1, 0},
-        {"Corte2", &Corte2, 0},
-        {"Corte3", &Corte3, 0},
-        {"Corte4", &Corte4, 0},
-        {"Corte5", &Corte5, 0},
-        {"Corte6", &Corte6, 0},
-        {"MaxHorasProfDia", &MaxHorasProfDia, 5},
-        {"MinHorasProfDia", &MinHorasProfDia, 2},
-        {"MediasHoras", &MediasHoras, 0},
-        {"VistaPrGrAs", &VistaPrGrAs, 0},
-        {"ProfIndeterminado", &ProfIndeterminado, 0},
-        {"AulaIndeterminada", &AulaIndeterminada, 0},
-        {"ConexionesFlexibles", &ConexionesFlexibles, 0},
-        {"MacrosPref", &MacrosPref, 0},
-        {"ImpedirCambiarNombres", &ImpedirCambiarNombres, 0},
+        {"NumDias", &Escuela().NumDias, 5},
+        {"NumHoras", &Escuela().NumHoras, 6},
+        {"Corte1", &Escuela().Corte1, 0},
+        {"Corte2", &Escuela().Corte2, 0},
+        {"Corte3", &Escuela().Corte3, 0},
+        {"Corte4", &Escuela().Corte4, 0},
+        {"Corte5", &Escuela().Corte5, 0},
+        {"Corte6", &Escuela().Corte6, 0},
+        {"MaxHorasProfDia", &Escuela().MaxHorasProfDia, 5},
+        {"MinHorasProfDia", &Escuela().MinHorasProfDia, 2},
+        {"MediasHoras", &Escuela().MediasHoras, 0},
+        {"VistaPrGrAs", &Escuela().VistaPrGrAs, 0},
+        {"ProfIndeterminado", &Escuela().ProfIndeterminado, 0},
+        {"AulaIndeterminada", &Escuela().AulaIndeterminada, 0},
+        {"ConexionesFlexibles", &Escuela().ConexionesFlexibles, 0},
+        {"MacrosPref", &Escuela().MacrosPref, 0},
+        {"ImpedirCambiarNombres", &Escuela().ImpedirCambiarNombres, 0},
     };
     // The school open before: every parameter otherwise, a long week of
     // half hours cut in three blocks (cuts at or after the day's end cut
     // nothing).
     for (const auto& p : parametros)
         *p.valor = p.esperado + 1;
-    NumDias = 6;
-    NumHoras = 9;
-    Corte1 = 3;
-    Corte2 = 6;
-    Corte3 = Corte4 = Corte5 = Corte6 = 9;
+    Escuela().NumDias = 6;
+    Escuela().NumHoras = 9;
+    Escuela().Corte1 = 3;
+    Escuela().Corte2 = 6;
+    Escuela().Corte3 = Escuela().Corte4 = Escuela().Corte5 = Escuela().Corte6 = 9;
     ReconstruyeBloquesDia();
-    ASSERT_EQ(NumBloquesDia, 3);
+    ASSERT_EQ(Escuela().NumBloquesDia, 3);
 
     PonParametrosCentroNuevo();
     for (const auto& p : parametros)
         EXPECT_EQ(*p.valor, p.esperado) << p.nombre;
     // The blocks of the old day go with it: one block, the whole new day.
-    EXPECT_EQ(NumBloquesDia, 1);
-    EXPECT_EQ(LimitesBloquesDia[0], 0);
-    EXPECT_EQ(LimitesBloquesDia[1], -1);
+    EXPECT_EQ(Escuela().NumBloquesDia, 1);
+    EXPECT_EQ(Escuela().LimitesBloquesDia[0], 0);
+    EXPECT_EQ(Escuela().LimitesBloquesDia[1], -1);
 }
 
 TEST(RutaDatosNuevos, CarpetaYArchivoAnonimo)

@@ -5,6 +5,7 @@
 #include "common/EscuelaDeArchivo.h"
 #include "common/ModeloLimpio.h"
 #include "common/Restaura.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "platform/Archivos.h"
 #include "platform/Mensajes.h"
@@ -61,13 +62,13 @@ TEST_F(Estados, GuardaEnElPrimerHuecoSinTocarLasMarcas)
     Toca("CENTRO.Q04");
     Toca("CENTRO.QOM");
     Toca("CENTRO.Q123");
-    DatosModificados = SolucionModificada = 1;
+    Escuela().DatosModificados = Escuela().SolucionModificada = 1;
     EXPECT_EQ(SalvarEstadoActual(datos_), 3);
     EXPECT_TRUE(plat::ExisteArchivo(dir_ / "CENTRO.Q03"));
     EXPECT_FALSE(plat::ExisteArchivo(datos_)) << "the data file itself is not written";
     // Saving a state is no save of the data file: the user is still asked later.
-    EXPECT_EQ(DatosModificados, 1);
-    EXPECT_EQ(SolucionModificada, 1);
+    EXPECT_EQ(Escuela().DatosModificados, 1);
+    EXPECT_EQ(Escuela().SolucionModificada, 1);
     EXPECT_EQ(Numeros(), (std::set<int>{1, 2, 3, 4}));
     const auto v = EstadosDe(datos_);
     auto it = std::find_if(v.begin(), v.end(), [](const EstadoGuardado& e) { return e.numero == 3; });
@@ -108,7 +109,7 @@ TEST_F(Estados, RecuperaComoElArchivoDeDatos)
     EXPECT_EQ(RecuperarEstado(datos_, 1), 1);
     EXPECT_EQ(config, datos_) << "the configuration of the .DAT goes with the state";
     EXPECT_EQ(tvtest::DiferenciaImagenes(ImagenArchivoDatos(), img), "");
-    EXPECT_EQ(DatosModificados, 0);
+    EXPECT_EQ(Escuela().DatosModificados, 0);
     EXPECT_EQ(RecuperarEstado(datos_, 5), 0) << "a state that is gone";
 }
 

@@ -6,6 +6,7 @@
 #include "common/EscuelaDeArchivo.h"
 #include "common/ModeloLimpio.h"
 #include "model/Conexiones.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "platform/Archivos.h"
 #include "platform/Mensajes.h"
@@ -159,40 +160,40 @@ TEST_F(FormatosAntiguos, UnArchivoPorLetra)
         plat::Contestador resp;
         ASSERT_EQ(LeerImagenDatos(ArchivoAntiguo(L)), 1)
             << (resp.Cajas().empty() ? "" : resp.Cajas()[0].texto);
-        EXPECT_EQ(HayDatos, 1);
-        EXPECT_EQ(HaySolucion, 0);
-        EXPECT_EQ(MarcaArchivoLeido[8], L);
-        EXPECT_EQ(NumDias, 5);
-        EXPECT_EQ(NumHoras, 6);
-        EXPECT_EQ(Corte1, 3) << "45 carries two breaks";
-        EXPECT_EQ(Corte5, 2);
-        EXPECT_EQ(NumNomAsig, 2);
-        EXPECT_STREQ(NomAsig[0].ABREV, "MAT");
-        EXPECT_EQ(NomAsig[1].Id, 1);
-        EXPECT_EQ(NomAsig[0].POND, L <= '4' ? 1 : 3);
+        EXPECT_EQ(Escuela().HayDatos, 1);
+        EXPECT_EQ(Escuela().HaySolucion, 0);
+        EXPECT_EQ(Escuela().MarcaArchivoLeido[8], L);
+        EXPECT_EQ(Escuela().NumDias, 5);
+        EXPECT_EQ(Escuela().NumHoras, 6);
+        EXPECT_EQ(Escuela().Corte1, 3) << "45 carries two breaks";
+        EXPECT_EQ(Escuela().Corte5, 2);
+        EXPECT_EQ(Escuela().NumNomAsig, 2);
+        EXPECT_STREQ(Escuela().NomAsig[0].ABREV, "MAT");
+        EXPECT_EQ(Escuela().NomAsig[1].Id, 1);
+        EXPECT_EQ(Escuela().NomAsig[0].POND, L <= '4' ? 1 : 3);
         // OEM text before 'B' only.
-        EXPECT_EQ(static_cast<unsigned char>(NomAsig[0].NOMBRE[2]), L < 'B' ? 0xF1 : 0xA4);
+        EXPECT_EQ(static_cast<unsigned char>(Escuela().NomAsig[0].NOMBRE[2]), L < 'B' ? 0xF1 : 0xA4);
         if (L < 'D') {
-            EXPECT_EQ(NomAsig[1].ESTILOFOND, 4);
+            EXPECT_EQ(Escuela().NomAsig[1].ESTILOFOND, 4);
         } else {
-            EXPECT_EQ(NomAsig[1].COLORFONDO, 0x123456);
+            EXPECT_EQ(Escuela().NomAsig[1].COLORFONDO, 0x123456);
         }
         // Group parts from its abbreviation.
-        EXPECT_STREQ(Grupos[0].ABREV, "1AB");
-        EXPECT_STREQ(Grupos[0].NIVEL(), "1");
-        EXPECT_STREQ(Grupos[0].CURSO(), "A");
-        EXPECT_STREQ(Grupos[0].GRUPO(), "B");
+        EXPECT_STREQ(Escuela().Grupos[0].ABREV, "1AB");
+        EXPECT_STREQ(Escuela().Grupos[0].NIVEL(), "1");
+        EXPECT_STREQ(Escuela().Grupos[0].CURSO(), "A");
+        EXPECT_STREQ(Escuela().Grupos[0].GRUPO(), "B");
         // Teacher limits and grid.
-        EXPECT_EQ(Profes[0].MAXHDIA, L == '2' ? 5 : 4);
-        EXPECT_EQ(Profes[0].MINHDIA, L == '2' ? 1 : 2);
-        EXPECT_EQ(Profes[0].Cuadro[3], 'x');
-        EXPECT_EQ(Profes[0].Cuadro[2], L < '9' ? 'x' : '.') << "an hour becomes two half-hours";
-        EXPECT_EQ(Profes[0].N, L < 'C' ? 10 : 77);
+        EXPECT_EQ(Escuela().Profes[0].MAXHDIA, L == '2' ? 5 : 4);
+        EXPECT_EQ(Escuela().Profes[0].MINHDIA, L == '2' ? 1 : 2);
+        EXPECT_EQ(Escuela().Profes[0].Cuadro[3], 'x');
+        EXPECT_EQ(Escuela().Profes[0].Cuadro[2], L < '9' ? 'x' : '.') << "an hour becomes two half-hours";
+        EXPECT_EQ(Escuela().Profes[0].N, L < 'C' ? 10 : 77);
         if (L >= 'C') {
-            EXPECT_STREQ(Profes[0].DEPART(), "Ciencias");
+            EXPECT_STREQ(Escuela().Profes[0].DEPART(), "Ciencias");
         }
         // The line, resolved.
-        const TLineaAsig& lin = LineasAsig[0];
+        const TLineaAsig& lin = Escuela().LineasAsig[0];
         EXPECT_EQ(lin.ID, 0);
         EXPECT_EQ(lin.IdNomAsig, 0);
         EXPECT_EQ(lin.IdGrupo, 0);
@@ -205,7 +206,7 @@ TEST_F(FormatosAntiguos, UnArchivoPorLetra)
         if (L == 'D') {
             EXPECT_EQ(lin.NCONFLEX, 12);
             EXPECT_EQ(lin.NCON, VACIO);
-            EXPECT_EQ(ConexionesFlexibles, 1);
+            EXPECT_EQ(Escuela().ConexionesFlexibles, 1);
         } else {
             EXPECT_EQ(lin.NCON, 12);
         }
@@ -214,15 +215,15 @@ TEST_F(FormatosAntiguos, UnArchivoPorLetra)
         }
         // Subject-teacher rows from 'A', the data comment from '4', connections from 'D'.
         if (L >= 'A') {
-            EXPECT_EQ(AsigProf[0].IdNomAsig, 1);
-            EXPECT_EQ(AsigProf[0].IdProfes[0], 0);
-            EXPECT_EQ(AsigProf[0].NGR[0], 2);
+            EXPECT_EQ(Escuela().AsigProf[0].IdNomAsig, 1);
+            EXPECT_EQ(Escuela().AsigProf[0].IdProfes[0], 0);
+            EXPECT_EQ(Escuela().AsigProf[0].NGR[0], 2);
         } else {
-            EXPECT_EQ(AsigProf[0].ID, VACIO);
+            EXPECT_EQ(Escuela().AsigProf[0].ID, VACIO);
         }
-        EXPECT_EQ(std::string(ComentarioDatos).substr(0, 10), L >= '4' ? "Comentario" : "");
-        EXPECT_EQ(Conexiones[12].COLORFONDO, L >= 'D' ? 0xABCDEF : ColorConexion(12));
-        EXPECT_EQ(Conexiones[12].Filas, 0);
+        EXPECT_EQ(std::string(Escuela().ComentarioDatos).substr(0, 10), L >= '4' ? "Comentario" : "");
+        EXPECT_EQ(Escuela().Conexiones[12].COLORFONDO, L >= 'D' ? 0xABCDEF : ColorConexion(12));
+        EXPECT_EQ(Escuela().Conexiones[12].Filas, 0);
         EXPECT_TRUE(resp.Cajas().empty());
     }
 }
@@ -237,12 +238,12 @@ TEST_F(FormatosAntiguos, LeerGuardarLeerEsEstable)
         tvtest::ModeloVacio();
         plat::Contestador resp;
         ASSERT_EQ(LeerImagenDatos(ArchivoAntiguo(*p)), 1);
-        EXPECT_EQ(NumAsigProf, *p >= 'A' ? 1 : 0);
-        const int filas = NumAsigProf;
+        EXPECT_EQ(Escuela().NumAsigProf, *p >= 'A' ? 1 : 0);
+        const int filas = Escuela().NumAsigProf;
         const std::string guardado = ImagenArchivoDatos();
         tvtest::ModeloVacio();
         ASSERT_EQ(LeerImagenDatos(guardado), 1);
-        EXPECT_EQ(NumAsigProf, filas);
+        EXPECT_EQ(Escuela().NumAsigProf, filas);
         EXPECT_TRUE(ImagenArchivoDatos() == guardado) << "a second save changes the file";
     }
 }
@@ -252,8 +253,8 @@ TEST_F(FormatosAntiguos, NombresDeLaLetra5SegunLaMagia)
     for (char decima : {'0', '1'}) {
         tvtest::ModeloVacio();
         ASSERT_EQ(LeerImagenDatos(ArchivoAntiguo('5', decima)), 1) << decima;
-        EXPECT_STREQ(NomAsig[1].ABREV, "LEN");
-        EXPECT_EQ(NomAsig[1].POND, 3);
+        EXPECT_STREQ(Escuela().NomAsig[1].ABREV, "LEN");
+        EXPECT_EQ(Escuela().NomAsig[1].POND, 3);
     }
     // The wrong size for the magic's promise leaves the file short: refused.
     tvtest::ModeloVacio();
@@ -270,9 +271,9 @@ TEST_F(FormatosAntiguos, GrupoDeCuatroLetras)
     const size_t p = f.find("1AB");
     f.replace(p, 4, std::string("12CD"));
     ASSERT_EQ(LeerImagenDatos(f), 1);
-    EXPECT_STREQ(Grupos[0].NIVEL(), "12");
-    EXPECT_STREQ(Grupos[0].CURSO(), "C");
-    EXPECT_STREQ(Grupos[0].GRUPO(), "D");
+    EXPECT_STREQ(Escuela().Grupos[0].NIVEL(), "12");
+    EXPECT_STREQ(Escuela().Grupos[0].CURSO(), "C");
+    EXPECT_STREQ(Escuela().Grupos[0].GRUPO(), "D");
 }
 
 TEST_F(FormatosAntiguos, TruncadosYCuentasImposibles)
@@ -332,15 +333,15 @@ TEST_F(FormatosAntiguos, LetrasHaJ)
     tvtest::ModeloVacio();
     plat::Contestador resp;
     ASSERT_EQ(LeerImagenDatos(j), 1) << (resp.Cajas().empty() ? "" : resp.Cajas()[0].texto);
-    EXPECT_EQ(MarcaArchivoLeido[8], 'J');
-    EXPECT_EQ(NomAsig[2].ACTIV, 0);
-    EXPECT_STREQ(Profes[1].ABREV, "LUIS");
-    EXPECT_EQ(Profes[1].Reservado1, 0);
-    EXPECT_STREQ(LineasAsig[2].SESICON, "1 1");
-    EXPECT_EQ(LineasAsig[2].NCON, 1);
-    EXPECT_EQ(LineasAsig[2].IdActiv, VACIO);
-    EXPECT_EQ(Conexiones[1].Celdas, nullptr);
-    EXPECT_EQ(Sesiones[6].Posicion, 24);
+    EXPECT_EQ(Escuela().MarcaArchivoLeido[8], 'J');
+    EXPECT_EQ(Escuela().NomAsig[2].ACTIV, 0);
+    EXPECT_STREQ(Escuela().Profes[1].ABREV, "LUIS");
+    EXPECT_EQ(Escuela().Profes[1].Reservado1, 0);
+    EXPECT_STREQ(Escuela().LineasAsig[2].SESICON, "1 1");
+    EXPECT_EQ(Escuela().LineasAsig[2].NCON, 1);
+    EXPECT_EQ(Escuela().LineasAsig[2].IdActiv, VACIO);
+    EXPECT_EQ(Escuela().Conexiones[1].Celdas, nullptr);
+    EXPECT_EQ(Escuela().Sesiones[6].Posicion, 24);
 }
 
 // ---- old solution files ----
@@ -404,24 +405,24 @@ TEST_F(FormatosAntiguos, SolucionAntiguaYSusTextos)
     plat::Contestador resp;
     ASSERT_EQ(LeerSolucionAntigua((dir / "CENTRO.R03").string()), 1)
         << (resp.Cajas().empty() ? "" : resp.Cajas()[0].texto);
-    EXPECT_EQ(HaySolucion, 1);
-    EXPECT_EQ(UltimaSesion, 0);
-    const TSesion& s = Sesiones[0];
+    EXPECT_EQ(Escuela().HaySolucion, 1);
+    EXPECT_EQ(Escuela().UltimaSesion, 0);
+    const TSesion& s = Escuela().Sesiones[0];
     EXPECT_EQ(s.Posicion, 10) << "hour 5 is cell 10";
     EXPECT_EQ(s.Duracion, 4);
     EXPECT_EQ(s.Linea, 0);
     EXPECT_EQ(s.IdGrupo, 0);
     EXPECT_EQ(s.IdProf, 0);
     EXPECT_EQ(s.NCON, 12) << "before 'B' the line's connection";
-    EXPECT_EQ(Grupos[0].Ocupacion[10], 0);
-    EXPECT_EQ(Profes[0].Ocupacion[13], 0);
-    EXPECT_EQ(NumTextosLibres, 2);
-    EXPECT_EQ(TextosLibres[0].Posicion, 4) << "free-text hours are doubled like the sessions'";
-    EXPECT_EQ(TextosLibres[0].IdProf, 0);
-    EXPECT_EQ(static_cast<unsigned char>(TextosLibres[0].Lineas[0][5]), 0xF3) << "OEM before 'B'";
-    EXPECT_EQ(TextosLibres[1].Posicion, -1);
-    EXPECT_EQ(TextosLibres[1].IdGrupo, 0);
-    EXPECT_STREQ(ComentarioSolucion, "Sol");
+    EXPECT_EQ(Escuela().Grupos[0].Ocupacion[10], 0);
+    EXPECT_EQ(Escuela().Profes[0].Ocupacion[13], 0);
+    EXPECT_EQ(Escuela().NumTextosLibres, 2);
+    EXPECT_EQ(Escuela().TextosLibres[0].Posicion, 4) << "free-text hours are doubled like the sessions'";
+    EXPECT_EQ(Escuela().TextosLibres[0].IdProf, 0);
+    EXPECT_EQ(static_cast<unsigned char>(Escuela().TextosLibres[0].Lineas[0][5]), 0xF3) << "OEM before 'B'";
+    EXPECT_EQ(Escuela().TextosLibres[1].Posicion, -1);
+    EXPECT_EQ(Escuela().TextosLibres[1].IdGrupo, 0);
+    EXPECT_STREQ(Escuela().ComentarioSolucion, "Sol");
 }
 
 TEST_F(FormatosAntiguos, SolucionAntiguaSinTextosYRechazos)
@@ -430,9 +431,9 @@ TEST_F(FormatosAntiguos, SolucionAntiguaSinTextosYRechazos)
     ASSERT_EQ(LeerImagenDatos(ArchivoAntiguo('E')), 1);
     ASSERT_TRUE(plat::EscribeArchivoAtomico(dir / "CENTRO.R01", SolucionAntigua('E', 7)));
     ASSERT_EQ(LeerSolucionAntigua((dir / "CENTRO.R01").string()), 1);
-    EXPECT_EQ(Sesiones[0].Posicion, 7);
-    EXPECT_EQ(NumTextosLibres, 0);
-    EXPECT_EQ(Sesiones[0].NCON, 12);
+    EXPECT_EQ(Escuela().Sesiones[0].Posicion, 7);
+    EXPECT_EQ(Escuela().NumTextosLibres, 0);
+    EXPECT_EQ(Escuela().Sesiones[0].NCON, 12);
 
     // A placed solution survives refused files.
     struct Caso
@@ -455,22 +456,22 @@ TEST_F(FormatosAntiguos, SolucionAntiguaSinTextosYRechazos)
         if (c.texto) {
             EXPECT_EQ(resp.Cajas()[0].texto, c.texto);
         }
-        EXPECT_EQ(Sesiones[0].Posicion, 7);
-        EXPECT_EQ(Grupos[0].Ocupacion[7], 0);
+        EXPECT_EQ(Escuela().Sesiones[0].Posicion, 7);
+        EXPECT_EQ(Escuela().Grupos[0].Ocupacion[7], 0);
     }
 }
 
 TEST_F(FormatosAntiguos, ConversionOem)
 {
-    tvtest::Copia(NomAsig[0].NOMBRE, "Espa\xA4ol", 41);
-    tvtest::Copia(LineasAsig[0].ASIG, "\xA5", 5);
-    tvtest::Copia(Grupos[0].CURSO(), "\x82", 4);
-    std::strcpy(ComentarioDatos, "\x87");
+    tvtest::Copia(Escuela().NomAsig[0].NOMBRE, "Espa\xA4ol", 41);
+    tvtest::Copia(Escuela().LineasAsig[0].ASIG, "\xA5", 5);
+    tvtest::Copia(Escuela().Grupos[0].CURSO(), "\x82", 4);
+    std::strcpy(Escuela().ComentarioDatos, "\x87");
     ConvertirOemAnsi();
-    EXPECT_STREQ(NomAsig[0].NOMBRE, "Espa\xF1ol");
-    EXPECT_STREQ(LineasAsig[0].ASIG, "\xD1");
-    EXPECT_STREQ(Grupos[0].CURSO(), "\xE9");
-    EXPECT_STREQ(ComentarioDatos, "\xE7");
+    EXPECT_STREQ(Escuela().NomAsig[0].NOMBRE, "Espa\xF1ol");
+    EXPECT_STREQ(Escuela().LineasAsig[0].ASIG, "\xD1");
+    EXPECT_STREQ(Escuela().Grupos[0].CURSO(), "\xE9");
+    EXPECT_STREQ(Escuela().ComentarioDatos, "\xE7");
 }
 
 TEST(SolucionAntiguaAceptable, NombreYExtension)
@@ -538,10 +539,10 @@ TEST_F(FormatosAntiguos, CortesMasAllaDelDiaSeLeen)
             << (resp.Cajas().empty() ? "" : resp.Cajas()[0].texto);
         EXPECT_EQ(resp.Cajas().size(), c.leido ? 0u : 1u);
         if (c.leido) {
-            EXPECT_EQ(Corte1, c.corte1);
-            EXPECT_EQ(Corte5, c.corte5);
-            EXPECT_EQ(Corte3, c.corte3);
-            EXPECT_STREQ(Profes[0].ABREV, "ANA");
+            EXPECT_EQ(Escuela().Corte1, c.corte1);
+            EXPECT_EQ(Escuela().Corte5, c.corte5);
+            EXPECT_EQ(Escuela().Corte3, c.corte3);
+            EXPECT_STREQ(Escuela().Profes[0].ABREV, "ANA");
         }
     }
 }
@@ -565,21 +566,21 @@ TEST_F(FormatosAntiguos, ConversionOemDelAreaDeNombreDeGrupo)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.ansi);
         tvtest::ModeloVacio();
-        tvtest::Copia(Grupos[0].Nombre, c.oem, sizeof Grupos[0].Nombre);
+        tvtest::Copia(Escuela().Grupos[0].Nombre, c.oem, sizeof Escuela().Grupos[0].Nombre);
         ConvertirOemAnsi();
-        EXPECT_STREQ(Grupos[0].Nombre, c.ansi);
+        EXPECT_STREQ(Escuela().Grupos[0].Nombre, c.ansi);
     }
     // The parts of a group written as parts are converted each.
     tvtest::ModeloVacio();
-    tvtest::Copia(Grupos[1].TURNO(), "\xA5", 2);
-    tvtest::Copia(Grupos[1].NIVEL(), "1\xA7", 6);
-    tvtest::Copia(Grupos[1].CURSO(), "\x82", 4);
-    tvtest::Copia(Grupos[1].GRUPO(), "\xA5", 2);
+    tvtest::Copia(Escuela().Grupos[1].TURNO(), "\xA5", 2);
+    tvtest::Copia(Escuela().Grupos[1].NIVEL(), "1\xA7", 6);
+    tvtest::Copia(Escuela().Grupos[1].CURSO(), "\x82", 4);
+    tvtest::Copia(Escuela().Grupos[1].GRUPO(), "\xA5", 2);
     ConvertirOemAnsi();
-    EXPECT_STREQ(Grupos[1].TURNO(), "\xD1");
-    EXPECT_STREQ(Grupos[1].NIVEL(), "1\xBA");
-    EXPECT_STREQ(Grupos[1].CURSO(), "\xE9");
-    EXPECT_STREQ(Grupos[1].GRUPO(), "\xD1");
+    EXPECT_STREQ(Escuela().Grupos[1].TURNO(), "\xD1");
+    EXPECT_STREQ(Escuela().Grupos[1].NIVEL(), "1\xBA");
+    EXPECT_STREQ(Escuela().Grupos[1].CURSO(), "\xE9");
+    EXPECT_STREQ(Escuela().Grupos[1].GRUPO(), "\xD1");
 }
 
 // ---- the fields of old session records ----
@@ -679,7 +680,7 @@ TEST_F(FormatosAntiguos, SesionesAntiguasPorLetra)
         const std::string ruta = (dir / "CENTRO.R01").string();
         ASSERT_TRUE(plat::EscribeArchivoAtomico(ruta, SolucionDeUnaSesion(L)));
         ASSERT_EQ(LeerSolucionAntigua(ruta), 1) << (resp.Cajas().empty() ? "" : resp.Cajas()[0].texto);
-        const TSesion& s = Sesiones[0];
+        const TSesion& s = Escuela().Sesiones[0];
         EXPECT_EQ(s.Linea, 0);
         EXPECT_EQ(s.IdNomAsig, 0);
         EXPECT_EQ(s.IdGrupo, 0);
@@ -702,8 +703,8 @@ TEST_F(FormatosAntiguos, SesionesAntiguasPorLetra)
         // Letters before 'E' store no matrix row or column: they stay 0.
         EXPECT_EQ(s.Fila, 0);
         EXPECT_EQ(s.Columna, 0);
-        EXPECT_EQ(Grupos[0].Ocupacion[7], 0);
-        EXPECT_EQ(Grupos[0].Ocupacion[8], 0);
-        EXPECT_EQ(Profes[0].Ocupacion[9], -1);
+        EXPECT_EQ(Escuela().Grupos[0].Ocupacion[7], 0);
+        EXPECT_EQ(Escuela().Grupos[0].Ocupacion[8], 0);
+        EXPECT_EQ(Escuela().Profes[0].Ocupacion[9], -1);
     }
 }

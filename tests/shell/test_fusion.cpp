@@ -7,6 +7,7 @@
 #include "common/EscuelaPrueba.h"
 #include "common/ModeloLimpio.h"
 #include "model/Claves.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "platform/Archivos.h"
 #include "platform/Mensajes.h"
@@ -59,8 +60,8 @@ int Busca(TEntidad* arr, int n, const std::string& abrev)
 
 int BuscaAsig(const std::string& abrev)
 {
-    for (int i = 0; i < NumNomAsig; ++i)
-        if (abrev == NomAsig[i].ABREV) return i;
+    for (int i = 0; i < Escuela().NumNomAsig; ++i)
+        if (abrev == Escuela().NomAsig[i].ABREV) return i;
     return VACIO;
 }
 
@@ -68,10 +69,11 @@ int BuscaAsig(const std::string& abrev)
 std::string Imagen(const Mini& m)
 {
     ModeloVacio();
-    NumDias = m.dias;
-    NumHoras = m.horas;
-    MediasHoras = m.medias ? 1 : 0;
-    int* cortes[6] = {&Corte1, &Corte2, &Corte3, &Corte4, &Corte5, &Corte6};
+    Escuela().NumDias = m.dias;
+    Escuela().NumHoras = m.horas;
+    Escuela().MediasHoras = m.medias ? 1 : 0;
+    int* cortes[6] = {&Escuela().Corte1, &Escuela().Corte2, &Escuela().Corte3,
+                      &Escuela().Corte4, &Escuela().Corte5, &Escuela().Corte6};
     for (size_t i = 0; i < m.cortes.size() && i < 6; ++i)
         *cortes[i] = m.cortes[i];
     ReconstruyeBloquesDia();
@@ -80,27 +82,27 @@ std::string Imagen(const Mini& m)
     for (const auto& g : m.grupos)
         AnadeGrupo(g, "ESO", "1");
     for (const auto& p : m.profes)
-        AnadeEntidad(Profes, NumProfes, p);
+        AnadeEntidad(Escuela().Profes, Escuela().NumProfes, p);
     for (const auto& a : m.aulas)
-        AnadeEntidad(Aulas, NumAulas, a);
+        AnadeEntidad(Escuela().Aulas, Escuela().NumAulas, a);
     for (size_t i = 0; i < m.lineas.size(); ++i) {
         const Mini::Linea& l = m.lineas[i];
         const int li = AnadeLinea(l.asig, l.grup, l.prof, l.aula, "1", m.medias ? "\xBD" : "1", l.ncon,
                                   l.nconflex, l.nconflex == VACIO ? VACIO : 1);
-        TSesion& s = Sesiones[i];
+        TSesion& s = Escuela().Sesiones[i];
         s.Linea = li;
         s.IdNomAsig = BuscaAsig(l.asig);
-        s.IdGrupo = Busca(Grupos, NumGrupos, l.grup);
-        s.IdProf = Busca(Profes, NumProfes, l.prof);
-        s.IdAula = Busca(Aulas, NumAulas, l.aula);
+        s.IdGrupo = Busca(Escuela().Grupos, Escuela().NumGrupos, l.grup);
+        s.IdProf = Busca(Escuela().Profes, Escuela().NumProfes, l.prof);
+        s.IdAula = Busca(Escuela().Aulas, Escuela().NumAulas, l.aula);
         s.Posicion = l.celda;
         s.Duracion = static_cast<int8_t>(m.medias ? 1 : 2);
         s.Siguiente = static_cast<int>(i);
         s.NCON = static_cast<int16_t>(l.ncon);
         s.NCONFLEX = static_cast<int16_t>(l.nconflex);
     }
-    UltimaSesion = m.lineas.empty() ? 0 : static_cast<int>(m.lineas.size()) - 1;
-    std::strncpy(ComentarioDatos, m.comentario.c_str(), LongComentario - 1);
+    Escuela().UltimaSesion = m.lineas.empty() ? 0 : static_cast<int>(m.lineas.size()) - 1;
+    std::strncpy(Escuela().ComentarioDatos, m.comentario.c_str(), LongComentario - 1);
     if (m.ajuste) m.ajuste();
     return ImagenArchivoDatos();
 }
@@ -135,8 +137,8 @@ class Fusion : public ConModeloLimpio
     // The session of subject line `linea` of the merged set.
     const TSesion& DeLinea(int linea)
     {
-        for (int i = 0; i <= UltimaSesion; ++i)
-            if (Sesiones[i].Linea == linea) return Sesiones[i];
+        for (int i = 0; i <= Escuela().UltimaSesion; ++i)
+            if (Escuela().Sesiones[i].Linea == linea) return Escuela().Sesiones[i];
         static TSesion nada{};
         ADD_FAILURE() << "no session of line " << linea;
         return nada;
@@ -152,29 +154,31 @@ void OcupacionCoherente()
     {
         TEntidad* arr;
         int n;
-    } tipos[] = {{Grupos, NumGrupos}, {Profes, NumProfes}, {Aulas, NumAulas}};
+    } tipos[] = {{Escuela().Grupos, Escuela().NumGrupos},
+                 {Escuela().Profes, Escuela().NumProfes},
+                 {Escuela().Aulas, Escuela().NumAulas}};
     for (const auto& t : tipos)
         for (int e = 0; e < t.n; ++e)
             for (int c = 0; c < semana; ++c) {
                 const int v = t.arr[e].Ocupacion[c];
                 if (v < 0) continue;
-                ASSERT_LE(v, UltimaSesion);
-                const TSesion& s = Sesiones[v];
+                ASSERT_LE(v, Escuela().UltimaSesion);
+                const TSesion& s = Escuela().Sesiones[v];
                 EXPECT_TRUE(s.Posicion >= 0 && c >= s.Posicion && c < s.Posicion + s.Duracion)
                     << "cell " << c << " of " << t.arr[e].ABREV << " holds session " << v;
             }
-    for (int k = 0; k <= UltimaSesion; ++k) {
-        const TSesion& s = Sesiones[k];
+    for (int k = 0; k <= Escuela().UltimaSesion; ++k) {
+        const TSesion& s = Escuela().Sesiones[k];
         if (!LineaReal(s) || s.Posicion < 0) continue;
         for (int c = s.Posicion; c < s.Posicion + s.Duracion; ++c) {
             if (IndiceValido(s.IdGrupo, MaxGrupos)) {
-                EXPECT_EQ(Grupos[s.IdGrupo].Ocupacion[c], k);
+                EXPECT_EQ(Escuela().Grupos[s.IdGrupo].Ocupacion[c], k);
             }
             if (IndiceValido(s.IdProf, MaxProfes)) {
-                EXPECT_EQ(Profes[s.IdProf].Ocupacion[c], k);
+                EXPECT_EQ(Escuela().Profes[s.IdProf].Ocupacion[c], k);
             }
             if (IndiceValido(s.IdAula, MaxAulas)) {
-                EXPECT_EQ(Aulas[s.IdAula].Ocupacion[c], k);
+                EXPECT_EQ(Escuela().Aulas[s.IdAula].Ocupacion[c], k);
             }
         }
     }
@@ -248,14 +252,14 @@ TEST_F(Fusion, SesionesSeMuevenAlDiaCombinado)
     b.aulas = {"B1"};
     b.lineas = {L("2A", "Q1", "B1", 12 + 3)};
     ASSERT_NO_FATAL_FAILURE(FundeBien(a, b, 1, 7));
-    EXPECT_EQ(NumHoras, 12);
-    EXPECT_EQ(MediasHoras, 1);
+    EXPECT_EQ(Escuela().NumHoras, 12);
+    EXPECT_EQ(Escuela().MediasHoras, 1);
     EXPECT_EQ(DeLinea(0).Posicion, 0);
     EXPECT_EQ(DeLinea(1).Posicion, 24 + 15);
-    EXPECT_EQ(Grupos[1].Ocupacion[24 + 15], 1);
-    EXPECT_EQ(HayDatos, 1);
-    EXPECT_EQ(DatosModificados, 1);
-    EXPECT_EQ(SolucionModificada, 1);
+    EXPECT_EQ(Escuela().Grupos[1].Ocupacion[24 + 15], 1);
+    EXPECT_EQ(Escuela().HayDatos, 1);
+    EXPECT_EQ(Escuela().DatosModificados, 1);
+    EXPECT_EQ(Escuela().SolucionModificada, 1);
 }
 
 TEST_F(Fusion, HorasPasadasDeVeinteSePierden)
@@ -269,22 +273,22 @@ TEST_F(Fusion, HorasPasadasDeVeinteSePierden)
     b.aulas = {"B1"};
     b.lineas = {L("2A", "Q1", "B1", 2 * 4), L("2A", "Q1", "B1", 12 + 2 * 1)};
     b.ajuste = [] {
-        std::memset(Profes[0].Cuadro, '.', sizeof Profes[0].Cuadro);
-        Profes[0].Cuadro[2] = 'x';  // hour 2 of day 1: combined hour 18
-        Profes[0].Cuadro[10] = 'x'; // hour 6: combined hour 22, dropped
+        std::memset(Escuela().Profes[0].Cuadro, '.', sizeof Escuela().Profes[0].Cuadro);
+        Escuela().Profes[0].Cuadro[2] = 'x';  // hour 2 of day 1: combined hour 18
+        Escuela().Profes[0].Cuadro[10] = 'x'; // hour 6: combined hour 22, dropped
     };
     ASSERT_NO_FATAL_FAILURE(FundeBien(a, b, 1, 17));
-    EXPECT_EQ(NumHoras, 20);
+    EXPECT_EQ(Escuela().NumHoras, 20);
     EXPECT_EQ(DeLinea(1).Posicion, -1) << "hour 5 becomes 21";
     EXPECT_EQ(DeLinea(2).Posicion, 40 + 32 + 2);
-    const int q1 = Busca(Profes, NumProfes, "Q1");
-    EXPECT_EQ(Profes[q1].Cuadro[32 + 2], 'x');
-    EXPECT_EQ(std::count(Profes[q1].Cuadro, Profes[q1].Cuadro + MaxCeldasSemana, 'x'), 1);
+    const int q1 = Busca(Escuela().Profes, Escuela().NumProfes, "Q1");
+    EXPECT_EQ(Escuela().Profes[q1].Cuadro[32 + 2], 'x');
+    EXPECT_EQ(std::count(Escuela().Profes[q1].Cuadro, Escuela().Profes[q1].Cuadro + MaxCeldasSemana, 'x'), 1);
     OcupacionCoherente();
 
     // With starts 1 and 15 nothing is lost.
     ASSERT_NO_FATAL_FAILURE(FundeBien(a, b, 1, 15));
-    EXPECT_EQ(NumHoras, 20);
+    EXPECT_EQ(Escuela().NumHoras, 20);
     EXPECT_EQ(DeLinea(1).Posicion, 28 + 8);
 }
 
@@ -299,15 +303,15 @@ TEST_F(Fusion, CodigosDePreferenciaSeMueven)
     b.aulas = {"B1"};
     b.ajuste = [] {
         const char codigos[] = {'A', 'x', '0', '4', '@', 'B', '2', '@', '3', 'p', '8', '<', 0};
-        std::memcpy(Profes[0].PREF, codigos, sizeof codigos);
-        std::memcpy(Grupos[0].PREF, codigos, 4);
+        std::memcpy(Escuela().Profes[0].PREF, codigos, sizeof codigos);
+        std::memcpy(Escuela().Grupos[0].PREF, codigos, 4);
     };
     ASSERT_NO_FATAL_FAILURE(FundeBien(a, b, 1, 7));
-    const int q1 = Busca(Profes, NumProfes, "Q1");
-    EXPECT_EQ(std::string(Profes[q1].PREF, 12),
+    const int q1 = Busca(Escuela().Profes, Escuela().NumProfes, "Q1");
+    EXPECT_EQ(std::string(Escuela().Profes[q1].PREF, 12),
               std::string({'A', 'x', '0' + 12, '0' + 16, '@', 'B', '2', '@', '3', 'p', '0' + 20, '0' + 24}));
-    EXPECT_EQ(std::string(Grupos[1].PREF, 4), std::string({'A', 'x', '0' + 12, '0' + 16}));
-    EXPECT_EQ(MacrosPref, 1);
+    EXPECT_EQ(std::string(Escuela().Grupos[1].PREF, 4), std::string({'A', 'x', '0' + 12, '0' + 16}));
+    EXPECT_EQ(Escuela().MacrosPref, 1);
 }
 
 TEST_F(Fusion, ProfesorCompartidoEsUno)
@@ -315,22 +319,22 @@ TEST_F(Fusion, ProfesorCompartidoEsUno)
     Mini a, b;
     a.profes = {"P1", "P2"};
     a.lineas = {L("1A", "P1", "A1", 0)};
-    a.ajuste = [] { Profes[0].Cuadro[4] = 'z'; };
+    a.ajuste = [] { Escuela().Profes[0].Cuadro[4] = 'z'; };
     b.grupos = {"2A"};
     b.profes = {"P9", "P1"};
     b.aulas = {"B1"};
     b.lineas = {L("2A", "P1", "B1", 2), L("2A", "P9", "B1", 4)};
-    b.ajuste = [] { Profes[1].Cuadro[6] = 'z'; };
+    b.ajuste = [] { Escuela().Profes[1].Cuadro[6] = 'z'; };
     ASSERT_NO_FATAL_FAILURE(FundeBien(a, b, 1, 7));
-    EXPECT_EQ(NumProfes, 3);
-    EXPECT_STREQ(Profes[2].ABREV, "P9");
+    EXPECT_EQ(Escuela().NumProfes, 3);
+    EXPECT_STREQ(Escuela().Profes[2].ABREV, "P9");
     EXPECT_EQ(DeLinea(1).IdProf, 0) << "the second file's P1 is the first's";
     EXPECT_EQ(DeLinea(2).IdProf, 2);
-    EXPECT_EQ(Profes[0].Cuadro[4], 'z');
-    EXPECT_EQ(Profes[0].Cuadro[12 + 6], '.') << "the second file's availability of P1 is not taken";
-    EXPECT_EQ(Profes[0].Ocupacion[2 + 12], 1);
-    EXPECT_EQ(LineasAsig[1].IdProf, 0);
-    EXPECT_EQ(NumNomAsig, 1) << "MAT of both files is one subject";
+    EXPECT_EQ(Escuela().Profes[0].Cuadro[4], 'z');
+    EXPECT_EQ(Escuela().Profes[0].Cuadro[12 + 6], '.') << "the second file's availability of P1 is not taken";
+    EXPECT_EQ(Escuela().Profes[0].Ocupacion[2 + 12], 1);
+    EXPECT_EQ(Escuela().LineasAsig[1].IdProf, 0);
+    EXPECT_EQ(Escuela().NumNomAsig, 1) << "MAT of both files is one subject";
     OcupacionCoherente();
 }
 
@@ -366,11 +370,11 @@ TEST_F(Fusion, NumerosDeConexion)
             int esperado = -1;
             for (const auto& [antes, despues] : c.esperado)
                 if (antes == c.segundo[i]) esperado = despues;
-            EXPECT_EQ(LineasAsig[n1 + i].NCON, esperado);
+            EXPECT_EQ(Escuela().LineasAsig[n1 + i].NCON, esperado);
             EXPECT_EQ(DeLinea(static_cast<int>(n1 + i)).NCON, esperado);
         }
         for (size_t i = 0; i < n1; ++i)
-            EXPECT_EQ(LineasAsig[i].NCON, c.primero[i]);
+            EXPECT_EQ(Escuela().LineasAsig[i].NCON, c.primero[i]);
     }
 }
 
@@ -382,7 +386,7 @@ TEST_F(Fusion, NumeroQueSoloUsanSesiones)
     a.lineas = {L("1A", "P1", "A1", -1, 1)};
     b.grupos = {"2A"};
     b.lineas = {L("2A", "P1", "A1", -1)};
-    b.ajuste = [] { Sesiones[0].NCON = 1; };
+    b.ajuste = [] { Escuela().Sesiones[0].NCON = 1; };
     ASSERT_NO_FATAL_FAILURE(FundeBien(a, b, 1, 7));
     EXPECT_EQ(DeLinea(1).NCON, 2);
 }
@@ -398,45 +402,45 @@ TEST_F(Fusion, AbreviaturasVaciasNoSeToman)
     b.lineas = {L("2A", "Q1", "B1", 2), {"", "2A", "Q1", "B1", 4}, L("2A", "Q1", "B1", 6)};
     b.ajuste = [] {
         // Line 2's session names the group and room without abbreviation.
-        Sesiones[2].IdGrupo = 1;
-        Sesiones[2].IdAula = 1;
-        TAsigProf& r0 = AsigProf[NumAsigProf];
-        r0.ID = NumAsigProf++;
+        Escuela().Sesiones[2].IdGrupo = 1;
+        Escuela().Sesiones[2].IdAula = 1;
+        TAsigProf& r0 = Escuela().AsigProf[Escuela().NumAsigProf];
+        r0.ID = Escuela().NumAsigProf++;
         Pon(r0.ASIG, "MAT");
         Pon(r0.PR[0], "Q1");
-        TAsigProf& r1 = AsigProf[NumAsigProf];
-        r1.ID = NumAsigProf++; // no subject: not taken
+        TAsigProf& r1 = Escuela().AsigProf[Escuela().NumAsigProf];
+        r1.ID = Escuela().NumAsigProf++; // no subject: not taken
         Pon(r1.PR[0], "Q1");
-        TTextoLibre& t = TextosLibres[0];
+        TTextoLibre& t = Escuela().TextosLibres[0];
         t.Posicion = 2;
         t.IdGrupo = 1; // the group without abbreviation
         t.IdProf = 0;
         t.IdAula = VACIO;
         Pon(t.Lineas[0], "texto");
-        NumTextosLibres = 1;
+        Escuela().NumTextosLibres = 1;
     };
     ASSERT_NO_FATAL_FAILURE(FundeBien(a, b, 1, 7));
-    EXPECT_EQ(NumNomAsig, 1);
-    EXPECT_EQ(NumGrupos, 2);
-    EXPECT_EQ(NumAulas, 2);
-    EXPECT_EQ(NumLineasAsig, 3) << "the line without subject is not taken";
-    EXPECT_EQ(NumAsigProf, 1);
-    EXPECT_EQ(AsigProf[0].IdProfes[0], 1);
-    EXPECT_EQ(AsigProf[0].IdNomAsig, 0);
+    EXPECT_EQ(Escuela().NumNomAsig, 1);
+    EXPECT_EQ(Escuela().NumGrupos, 2);
+    EXPECT_EQ(Escuela().NumAulas, 2);
+    EXPECT_EQ(Escuela().NumLineasAsig, 3) << "the line without subject is not taken";
+    EXPECT_EQ(Escuela().NumAsigProf, 1);
+    EXPECT_EQ(Escuela().AsigProf[0].IdProfes[0], 1);
+    EXPECT_EQ(Escuela().AsigProf[0].IdNomAsig, 0);
     // The skipped line's session and the one naming skipped records.
-    const TSesion& s1 = Sesiones[2];
+    const TSesion& s1 = Escuela().Sesiones[2];
     EXPECT_EQ(s1.Linea, VACIO);
     EXPECT_EQ(s1.Posicion, -1);
-    const TSesion& s2 = Sesiones[3];
+    const TSesion& s2 = Escuela().Sesiones[3];
     EXPECT_EQ(s2.Linea, 2);
     EXPECT_EQ(s2.IdGrupo, VACIO);
     EXPECT_EQ(s2.IdAula, VACIO);
     EXPECT_EQ(s2.Posicion, -1);
     EXPECT_EQ(DeLinea(1).Posicion, 12 + 2);
-    ASSERT_EQ(NumTextosLibres, 1);
-    EXPECT_EQ(TextosLibres[0].IdGrupo, VACIO);
-    EXPECT_EQ(TextosLibres[0].IdProf, 1);
-    EXPECT_EQ(TextosLibres[0].Posicion, 14);
+    ASSERT_EQ(Escuela().NumTextosLibres, 1);
+    EXPECT_EQ(Escuela().TextosLibres[0].IdGrupo, VACIO);
+    EXPECT_EQ(Escuela().TextosLibres[0].IdProf, 1);
+    EXPECT_EQ(Escuela().TextosLibres[0].Posicion, 14);
     OcupacionCoherente();
 }
 
@@ -447,40 +451,41 @@ TEST_F(Fusion, CortesComentariosYParametros)
     a.comentario = "primero.";
     a.lineas = {L("1A", "P1", "A1", 0)};
     a.ajuste = [] {
-        MaxHorasProfDia = 4;
-        MinHorasProfDia = 2;
-        VistaPrGrAs = 1;
+        Escuela().MaxHorasProfDia = 4;
+        Escuela().MinHorasProfDia = 2;
+        Escuela().VistaPrGrAs = 1;
     };
     b.dias = 6;
     b.cortes = {3};
     b.comentario = "segundo";
     b.grupos = {"2A"};
     b.ajuste = [] {
-        MaxHorasProfDia = 6;
-        MinHorasProfDia = 1;
-        ImpedirCambiarNombres = 1;
+        Escuela().MaxHorasProfDia = 6;
+        Escuela().MinHorasProfDia = 1;
+        Escuela().ImpedirCambiarNombres = 1;
     };
     // What the data set open before had must not leak into the merged one.
     const std::string i1 = Imagen(a), i2 = Imagen(b);
     ModeloVacio();
-    NumDias = 7;
-    MaxHorasProfDia = 9;
-    MinHorasProfDia = 0;
-    Corte4 = 11;
+    Escuela().NumDias = 7;
+    Escuela().MaxHorasProfDia = 9;
+    Escuela().MinHorasProfDia = 0;
+    Escuela().Corte4 = 11;
     fusion::TFusion f(1, 7);
     f.Prepara(i1, i2);
     ASSERT_TRUE(f.Preparada());
     f.Coloca();
-    EXPECT_EQ(NumDias, 6);
-    EXPECT_EQ(NumHoras, 12);
-    EXPECT_EQ(MaxHorasProfDia, 6);
-    EXPECT_EQ(MinHorasProfDia, 1);
-    EXPECT_EQ(VistaPrGrAs, 1);
-    EXPECT_EQ(ImpedirCambiarNombres, 0) << "not taken from the files";
-    const int cortes[6] = {Corte1, Corte2, Corte3, Corte4, Corte5, Corte6};
+    EXPECT_EQ(Escuela().NumDias, 6);
+    EXPECT_EQ(Escuela().NumHoras, 12);
+    EXPECT_EQ(Escuela().MaxHorasProfDia, 6);
+    EXPECT_EQ(Escuela().MinHorasProfDia, 1);
+    EXPECT_EQ(Escuela().VistaPrGrAs, 1);
+    EXPECT_EQ(Escuela().ImpedirCambiarNombres, 0) << "not taken from the files";
+    const int cortes[6] = {Escuela().Corte1, Escuela().Corte2, Escuela().Corte3,
+                           Escuela().Corte4, Escuela().Corte5, Escuela().Corte6};
     EXPECT_EQ(std::vector<int>(cortes, cortes + 6), (std::vector<int>{3, 6, 9, 0, 0, 0}));
-    EXPECT_EQ(NumBloquesDia, 4);
-    EXPECT_STREQ(ComentarioDatos, "primero.segundo");
+    EXPECT_EQ(Escuela().NumBloquesDia, 4);
+    EXPECT_STREQ(Escuela().ComentarioDatos, "primero.segundo");
 }
 
 TEST_F(Fusion, PrimerArchivoSinSesiones)
@@ -493,7 +498,7 @@ TEST_F(Fusion, PrimerArchivoSinSesiones)
     EXPECT_EQ(e[0].fallo, Fallo::Incompatible);
     // Placeholders only: still none in use, whatever the header says.
     a.lineas = {L("1A", "P1", "A1", 0), L("1A", "P1", "A1", 2)};
-    a.ajuste = [] { Sesiones[0].Linea = Sesiones[1].Linea = VACIO; };
+    a.ajuste = [] { Escuela().Sesiones[0].Linea = Escuela().Sesiones[1].Linea = VACIO; };
     e = Funde(a, b, 1, 7);
     EXPECT_EQ(e[0].fallo, Fallo::Incompatible);
     // A second file without sessions is taken.
@@ -501,7 +506,7 @@ TEST_F(Fusion, PrimerArchivoSinSesiones)
     Mini vacio;
     vacio.grupos = {"2A"};
     ASSERT_NO_FATAL_FAILURE(FundeBien(a, vacio, 1, 7));
-    EXPECT_EQ(UltimaSesion, 2) << "the second file's empty session record is appended too";
+    EXPECT_EQ(Escuela().UltimaSesion, 2) << "the second file's empty session record is appended too";
 }
 
 TEST_F(Fusion, LaCapacidadCuentaSesionesYTextos)
@@ -511,13 +516,13 @@ TEST_F(Fusion, LaCapacidadCuentaSesionesYTextos)
     auto muchas = [](int sesiones, int textos) {
         return [sesiones, textos] {
             for (int k = 1; k < sesiones; ++k)
-                Sesiones[k].Siguiente = k;
-            UltimaSesion = sesiones - 1;
+                Escuela().Sesiones[k].Siguiente = k;
+            Escuela().UltimaSesion = sesiones - 1;
             for (int t = 0; t < textos; ++t) {
-                TextosLibres[t].Posicion = 2;
-                Pon(TextosLibres[t].Lineas[0], "t");
+                Escuela().TextosLibres[t].Posicion = 2;
+                Pon(Escuela().TextosLibres[t].Lineas[0], "t");
             }
-            NumTextosLibres = textos;
+            Escuela().NumTextosLibres = textos;
         };
     };
     struct
@@ -543,12 +548,12 @@ TEST_F(Fusion, FilaAsigProfSeMueveConSuArchivo)
     auto filas = [](int n) {
         return [n] {
             for (int i = 0; i < n; ++i) {
-                TAsigProf& r = AsigProf[NumAsigProf];
-                r.ID = NumAsigProf++;
+                TAsigProf& r = Escuela().AsigProf[Escuela().NumAsigProf];
+                r.ID = Escuela().NumAsigProf++;
                 Pon(r.ASIG, "MAT");
                 Pon(r.PR[0], "P1");
             }
-            Sesiones[0].FilaAsigProf = n - 1;
+            Escuela().Sesiones[0].FilaAsigProf = n - 1;
         };
     };
     a.lineas = {L("1A", "P1", "A1", 0)};
@@ -557,7 +562,7 @@ TEST_F(Fusion, FilaAsigProfSeMueveConSuArchivo)
     b.lineas = {L("2A", "P1", "A1", 2)};
     b.ajuste = filas(3);
     ASSERT_NO_FATAL_FAILURE(FundeBien(a, b, 1, 7));
-    EXPECT_EQ(NumAsigProf, 5);
+    EXPECT_EQ(Escuela().NumAsigProf, 5);
     EXPECT_EQ(DeLinea(0).FilaAsigProf, 1);
     EXPECT_EQ(DeLinea(1).FilaAsigProf, 2 + 2);
 }
@@ -571,10 +576,10 @@ TEST_F(Fusion, SinDosSesionesEnUnaCelda)
     b.grupos = {"2A"};
     b.lineas = {L("2A", "P1", "A1", 0), L("2A", "P1", "A1", 4)};
     ASSERT_NO_FATAL_FAILURE(FundeBien(a, b, 1, 1));
-    EXPECT_EQ(NumHoras, 6);
+    EXPECT_EQ(Escuela().NumHoras, 6);
     // The rings go into the grids from the last session down: the second
     // file's takes the cell, the first file's stays out.
-    EXPECT_EQ(Profes[0].Ocupacion[0], 2);
+    EXPECT_EQ(Escuela().Profes[0].Ocupacion[0], 2);
     EXPECT_EQ(DeLinea(0).Posicion, -1);
     EXPECT_EQ(DeLinea(1).Posicion, 2);
     EXPECT_EQ(DeLinea(2).Posicion, 0);
@@ -593,25 +598,25 @@ TEST_F(Fusion, MatricesALosNumerosNuevos)
     b.profes = {"Q1", "Q2"};
     b.lineas = {L("2A", "Q1", "A1", -1, 1), L("2A", "Q2", "A1", -1, 1)};
     auto conMatriz = [] {
-        for (int i = 0; i < NumLineasAsig; ++i)
-            Pon(LineasAsig[i].SESICON, "1");
-        RecalcularClaves = 1;
+        for (int i = 0; i < Escuela().NumLineasAsig; ++i)
+            Pon(Escuela().LineasAsig[i].SESICON, "1");
+        Escuela().RecalcularClaves = 1;
         ASSERT_EQ(AsignaClaves(), 1);
     };
     a.ajuste = conMatriz;
     b.ajuste = conMatriz;
     ASSERT_NO_FATAL_FAILURE(FundeBien(a, b, 1, 7));
-    ASSERT_NE(Conexiones[2].Celdas, nullptr);
-    EXPECT_EQ(Conexiones[2].Filas, 2);
-    EXPECT_EQ(Conexiones[2].Columnas, CeldasSemana() / 2);
-    EXPECT_EQ(Conexiones[2].Celdas[0].Linea, 2);
-    EXPECT_EQ(Conexiones[2].Celdas[Conexiones[2].Columnas].Linea, 3);
-    EXPECT_EQ(Conexiones[1].Celdas[0].Linea, 0);
+    ASSERT_NE(Escuela().Conexiones[2].Celdas, nullptr);
+    EXPECT_EQ(Escuela().Conexiones[2].Filas, 2);
+    EXPECT_EQ(Escuela().Conexiones[2].Columnas, CeldasSemana() / 2);
+    EXPECT_EQ(Escuela().Conexiones[2].Celdas[0].Linea, 2);
+    EXPECT_EQ(Escuela().Conexiones[2].Celdas[Escuela().Conexiones[2].Columnas].Linea, 3);
+    EXPECT_EQ(Escuela().Conexiones[1].Celdas[0].Linea, 0);
     const std::string imagen = ImagenArchivoDatos();
     ModeloVacio();
     EXPECT_EQ(LeerImagenDatos(imagen), 1);
-    EXPECT_EQ(NumLineasAsig, 4);
-    EXPECT_EQ(LineasAsig[3].NCON, 2);
+    EXPECT_EQ(Escuela().NumLineasAsig, 4);
+    EXPECT_EQ(Escuela().LineasAsig[3].NCON, 2);
 }
 
 TEST_F(Fusion, ArregloFijadoQueNoPasaSeRehace)
@@ -621,23 +626,23 @@ TEST_F(Fusion, ArregloFijadoQueNoPasaSeRehace)
     Mini a, b;
     a.lineas = {{"MAT", "1A", "P1", "A1", -1, VACIO, 4}, {"MAT", "1A", "P1", "A1", 0}};
     a.ajuste = [] {
-        for (int i = 0; i < NumLineasAsig; ++i)
-            Pon(LineasAsig[i].SESICON, "1");
-        RecalcularClaves = 1;
+        for (int i = 0; i < Escuela().NumLineasAsig; ++i)
+            Pon(Escuela().LineasAsig[i].SESICON, "1");
+        Escuela().RecalcularClaves = 1;
         ASSERT_EQ(AsignaClaves(), 1);
-        ASSERT_NE(Conexiones[4].Celdas, nullptr);
-        Conexiones[4].Reparto = 2;
+        ASSERT_NE(Escuela().Conexiones[4].Celdas, nullptr);
+        Escuela().Conexiones[4].Reparto = 2;
     };
     b.grupos = {"2A"};
     b.medias = true;
     b.lineas = {L("2A", "P1", "A1", -1)};
     ASSERT_NO_FATAL_FAILURE(FundeBien(a, b, 1, 7));
-    EXPECT_EQ(MediasHoras, 1);
-    EXPECT_EQ(Conexiones[4].Reparto, 1);
+    EXPECT_EQ(Escuela().MediasHoras, 1);
+    EXPECT_EQ(Escuela().Conexiones[4].Reparto, 1);
     // The same with two whole-hour files keeps the arrangement.
     b.medias = false;
     ASSERT_NO_FATAL_FAILURE(FundeBien(a, b, 1, 7));
-    EXPECT_EQ(Conexiones[4].Reparto, 2);
+    EXPECT_EQ(Escuela().Conexiones[4].Reparto, 2);
 }
 
 TEST_F(Fusion, FallosDejanLosDatosAbiertos)
@@ -649,8 +654,8 @@ TEST_F(Fusion, FallosDejanLosDatosAbiertos)
     b.lineas = {L("2A", "P1", "A1", 2)};
     grande.lineas = {L("G0", "P1", "A1", 0)};
     grande.ajuste = [] {
-        while (NumGrupos < 300)
-            AnadeGrupo("G" + std::to_string(NumGrupos), "ESO", "1");
+        while (Escuela().NumGrupos < 300)
+            AnadeGrupo("G" + std::to_string(Escuela().NumGrupos), "ESO", "1");
     };
     auto escribe = [&](const std::string& nombre, const std::string& datos) {
         const std::string ruta = (carpeta / nombre).string();
@@ -667,7 +672,7 @@ TEST_F(Fusion, FallosDejanLosDatosAbiertos)
 
     CreaEscuelaPrueba();
     const std::string antes = ImagenArchivoDatos();
-    const int hayDatos = HayDatos;
+    const int hayDatos = Escuela().HayDatos;
     struct
     {
         std::string r1, r2;
@@ -684,11 +689,11 @@ TEST_F(Fusion, FallosDejanLosDatosAbiertos)
         cajas.Limpia();
         EXPECT_EQ(fusion::FundeArchivos(c.r1, 1, c.r2, 7), 0) << c.mensaje;
         EXPECT_EQ(ImagenArchivoDatos(), antes) << c.mensaje;
-        EXPECT_EQ(HayDatos, hayDatos);
+        EXPECT_EQ(Escuela().HayDatos, hayDatos);
         ASSERT_FALSE(cajas.Cajas().empty());
         EXPECT_NE(cajas.Cajas().front().texto.find(c.mensaje), std::string::npos)
             << cajas.Cajas().front().texto;
     }
     EXPECT_EQ(fusion::FundeArchivos(bien1, 1, bien2, 7), 1);
-    EXPECT_EQ(NumGrupos, 2);
+    EXPECT_EQ(Escuela().NumGrupos, 2);
 }

@@ -7,6 +7,7 @@
 #include "common/TablasDbf.h"
 #include "common/TablasExternas.h"
 #include "dataentry/Transferencia.h"
+#include "model/Escuela.h"
 #include "model/FormatoCelda.h"
 #include "model/Idioma.h"
 #include "organiser/Esquema.h"
@@ -103,25 +104,25 @@ TEST_F(Intercambio, GestionLeeListasLineasYTextos)
                   {"", "", "3", "", "10:20", "123456789012345"}});
     ASSERT_TRUE(Importa(Rutina::Gestion));
 
-    ASSERT_EQ(NumNomAsig, 2);
-    EXPECT_STREQ(NomAsig[0].NOMBRE, "Matem\xE1ticas");
-    EXPECT_STREQ(NomAsig[1].ABREV8, "GUARDIA");
-    EXPECT_EQ(NomAsig[0].ACTIV, 0);
-    EXPECT_EQ(NomAsig[1].ACTIV, 1);
-    EXPECT_EQ(NumGrupos, 2);
-    EXPECT_STREQ(Grupos[1].ABREV, "1B");
-    EXPECT_EQ(std::string(Grupos[0].Cuadro, 200), std::string(200, '.'));
-    EXPECT_EQ(NumProfes, 2);
-    EXPECT_STREQ(Profes[1].DEPART(), "Letras");
-    EXPECT_EQ(Profes[0].MAXHDIA, 5);
-    EXPECT_EQ(NumAulas, 1);
+    ASSERT_EQ(Escuela().NumNomAsig, 2);
+    EXPECT_STREQ(Escuela().NomAsig[0].NOMBRE, "Matem\xE1ticas");
+    EXPECT_STREQ(Escuela().NomAsig[1].ABREV8, "GUARDIA");
+    EXPECT_EQ(Escuela().NomAsig[0].ACTIV, 0);
+    EXPECT_EQ(Escuela().NomAsig[1].ACTIV, 1);
+    EXPECT_EQ(Escuela().NumGrupos, 2);
+    EXPECT_STREQ(Escuela().Grupos[1].ABREV, "1B");
+    EXPECT_EQ(std::string(Escuela().Grupos[0].Cuadro, 200), std::string(200, '.'));
+    EXPECT_EQ(Escuela().NumProfes, 2);
+    EXPECT_STREQ(Escuela().Profes[1].DEPART(), "Letras");
+    EXPECT_EQ(Escuela().Profes[0].MAXHDIA, 5);
+    EXPECT_EQ(Escuela().NumAulas, 1);
 
-    ASSERT_EQ(NumLineasAsig, 3);
-    EXPECT_STREQ(LineasAsig[0].NHORAS, "1");
-    EXPECT_STREQ(LineasAsig[1].NHORAS, "1");
-    EXPECT_STREQ(LineasAsig[2].NHORAS, "3");
-    EXPECT_STREQ(LineasAsig[2].SESI, "12345678901234");
-    EXPECT_STREQ(LineasAsig[0].ACTIV, "T1");
+    ASSERT_EQ(Escuela().NumLineasAsig, 3);
+    EXPECT_STREQ(Escuela().LineasAsig[0].NHORAS, "1");
+    EXPECT_STREQ(Escuela().LineasAsig[1].NHORAS, "1");
+    EXPECT_STREQ(Escuela().LineasAsig[2].NHORAS, "3");
+    EXPECT_STREQ(Escuela().LineasAsig[2].SESI, "12345678901234");
+    EXPECT_STREQ(Escuela().LineasAsig[0].ACTIV, "T1");
 
     EXPECT_EQ(Dias(2), "Mi\xE9rcoles de una sem"); // cut at 20
     EXPECT_STREQ(TextosHoras[2].Texto, "Segunda");
@@ -142,7 +143,7 @@ TEST_F(Intercambio, ConMediasHorasLaHoraCuentaMedias)
     ASSERT_TRUE(Importa(Rutina::Gestion));
     EXPECT_EQ(InicioTextoHora(TextosHoras[1]), "8:30");
     EXPECT_NE(InicioTextoHora(TextosHoras[12]), "14:00"); // beyond 2 x 6 rows: not taken
-    EXPECT_EQ(NumLineasAsig, 0);
+    EXPECT_EQ(Escuela().NumLineasAsig, 0);
 }
 
 TEST_F(Intercambio, SinAsigNomtLasLineasLleganIgual)
@@ -151,8 +152,8 @@ TEST_F(Intercambio, SinAsigNomtLasLineasLleganIgual)
                  {C("CASIG", 4), C("CPROF", 4), C("CGRUP", 4), C("CAULA", 4), N("HORAS"), C("SESIONES", 20)},
                  {{"MAT", "P1", "1A", "A1", "2", "11"}});
     ASSERT_TRUE(Importa(Rutina::Gestion));
-    EXPECT_EQ(NumNomAsig, 0);
-    EXPECT_EQ(NumLineasAsig, 1);
+    EXPECT_EQ(Escuela().NumNomAsig, 0);
+    EXPECT_EQ(Escuela().NumLineasAsig, 1);
 }
 
 TEST_F(Intercambio, UnaTablaMalaNoTocaNada)
@@ -342,9 +343,9 @@ TEST_F(IntercambioGrupos, LineasPorGrupoAsignaturaYDivision)
 {
     Organizador({{"DESO1C2", "0"}, {"DESO1C1", "0"}, {"DESO1C1", "0"}, {"ZZZ", "0"}, {"ZZZ", "0"}});
     ASSERT_TRUE(Importa(Rutina::Grupos));
-    ASSERT_EQ(NumLineasAsig, 6);
+    ASSERT_EQ(Escuela().NumLineasAsig, 6);
     auto linea = [](int i) {
-        const TLineaAsig& l = LineasAsig[i];
+        const TLineaAsig& l = Escuela().LineasAsig[i];
         return std::string(l.ASIG) + "/" + l.GRUP + "/" + l.NHORAS + "/" + l.SESI + "/" +
                (l.NCON == VACIO ? std::string("-") : std::to_string(l.NCON)) + "/" + l.SESICON;
     };
@@ -589,13 +590,13 @@ TEST_F(Intercambio, ImportacionAntiguaConDisponibilidadLibre)
                   C("CUAD1", 200), C("CUAD2", 200)},
                  {{"P1", "Ana", "", "0", "0", "", "", ""}, {"P2", "Eva", "", "6", "1", "", "", ""}});
     ASSERT_TRUE(Importa(Rutina::GestionV10));
-    ASSERT_EQ(NumGrupos, 1);
-    EXPECT_EQ(Grupos[0].MAXALUM(), 30);
-    EXPECT_EQ(std::string(Grupos[0].Cuadro, 200), std::string(200, '.'));
-    ASSERT_EQ(NumProfes, 2);
-    EXPECT_EQ(Profes[0].MAXHDIA, 5);
-    EXPECT_EQ(Profes[0].MINHDIA, 2);
-    EXPECT_EQ(Profes[1].MAXHDIA, 6);
+    ASSERT_EQ(Escuela().NumGrupos, 1);
+    EXPECT_EQ(Escuela().Grupos[0].MAXALUM(), 30);
+    EXPECT_EQ(std::string(Escuela().Grupos[0].Cuadro, 200), std::string(200, '.'));
+    ASSERT_EQ(Escuela().NumProfes, 2);
+    EXPECT_EQ(Escuela().Profes[0].MAXHDIA, 5);
+    EXPECT_EQ(Escuela().Profes[0].MINHDIA, 2);
+    EXPECT_EQ(Escuela().Profes[1].MAXHDIA, 6);
 }
 
 // ---- export ----
@@ -607,7 +608,7 @@ class Exportacion : public tvtest::ConModulo
     {
         ASSERT_NO_FATAL_FAILURE(ConModulo::SetUp());
         tvtest::CreaEscuelaPrueba();
-        Pon(Grupos[0].TURNO(), "D");
+        Pon(Escuela().Grupos[0].TURNO(), "D");
         ASSERT_EQ(tvtest::ConstruyeSesiones(), 1);
         EscribeNomAsig(M());
         EscribeProfes(M());
@@ -624,15 +625,15 @@ TEST_F(Exportacion, SesionesComoFilasDeSolucion)
     // The first ring placed at cell 13 of a 6-hour day: day 2, hour 1.5.
     const std::vector<int> mat = tvtest::SesionesDeLinea(0);
     ASSERT_FALSE(mat.empty());
-    Sesiones[mat[0]].Posicion = 13;
+    Escuela().Sesiones[mat[0]].Posicion = 13;
     std::string error;
     ASSERT_TRUE(ExportaCarpeta(prog, &error)) << error;
     for (const char* t : {"NomAsg.dbf", "Prof.dbf", "Grup.dbf", "Aula.dbf", "Asig.dbf", "Soluc.dbf"})
         EXPECT_TRUE(plat::ExisteArchivo(plat::BuscaEnCarpeta(prog / "Export", t))) << t;
     const auto filas = LeeFilas(plat::BuscaEnCarpeta(prog / "Export", "Soluc.dbf"));
     int enLinea = 0;
-    for (int i = 0; i <= UltimaSesion; ++i)
-        if (Sesiones[i].Linea != VACIO) ++enLinea;
+    for (int i = 0; i <= Escuela().UltimaSesion; ++i)
+        if (Escuela().Sesiones[i].Linea != VACIO) ++enLinea;
     ASSERT_EQ(static_cast<int>(filas.size()), enLinea);
     bool visto = false;
     for (const auto& f : filas) {
@@ -659,9 +660,9 @@ TEST_F(Exportacion, ProfesorReasignadoElegidoOIndeterminado)
 {
     // The first row of the table is the first session in use.
     int primera = 0;
-    while (Sesiones[primera].Linea == VACIO)
+    while (Escuela().Sesiones[primera].Linea == VACIO)
         ++primera;
-    TSesion& s = Sesiones[primera];
+    TSesion& s = Escuela().Sesiones[primera];
     struct Caso
     {
         int32_t r, p, elegido;
@@ -684,7 +685,7 @@ TEST_F(Exportacion, ProfesorReasignadoElegidoOIndeterminado)
 TEST_F(Exportacion, ListasDiasYHorasEnIntercambio)
 {
     tvtest::AlSalir textos([] { TextosPresentacionPorDefecto(); });
-    tvtest::Restaura horas(NumHoras, 12);
+    tvtest::Restaura horas(Escuela().NumHoras, 12);
     EscribeTabla(qtemp / "AsigNomt.dbf", {C("NOMBRE", 40), C("COD", 4), C("CODLARGO", 8)},
                  {{"Mates", "MAT", ""}});
     EscribeTabla(qtemp / "PROFT.DBF", {C("ABREV", 4), C("NOMBRE", 40), C("DEPART", 40)}, {});
@@ -770,26 +771,26 @@ TEST_F(Exportacion, ExportarEImportarConservaLosDatos)
     fs::create_directories(imp);
     for (const auto& e : fs::directory_iterator(prog / "Export"))
         fs::copy_file(e.path(), imp / e.path().filename(), fs::copy_options::overwrite_existing);
-    const int lineas = NumLineasAsig, grupos = NumGrupos, profes = NumProfes, aulas = NumAulas,
-              nombres = NumNomAsig;
+    const int lineas = Escuela().NumLineasAsig, grupos = Escuela().NumGrupos, profes = Escuela().NumProfes,
+              aulas = Escuela().NumAulas, nombres = Escuela().NumNomAsig;
     std::vector<std::string> antes;
-    for (int i = 0; i < NumLineasAsig; ++i)
-        antes.push_back(std::string(LineasAsig[i].ASIG) + LineasAsig[i].GRUP + LineasAsig[i].PROF +
-                        LineasAsig[i].SESI);
+    for (int i = 0; i < Escuela().NumLineasAsig; ++i)
+        antes.push_back(std::string(Escuela().LineasAsig[i].ASIG) + Escuela().LineasAsig[i].GRUP +
+                        Escuela().LineasAsig[i].PROF + Escuela().LineasAsig[i].SESI);
     BorraModelo();
     Importacion im;
     ASSERT_TRUE(LeeImportacion(Rutina::GestionV10, qtemp, prog, {}, im, &error)) << error;
     ASSERT_TRUE(AplicaImportacion(im, prog, &error)) << error;
     LeeTablas(M());
-    EXPECT_EQ(NumLineasAsig, lineas);
-    EXPECT_EQ(NumGrupos, grupos);
-    EXPECT_EQ(NumProfes, profes);
-    EXPECT_EQ(NumAulas, aulas);
-    EXPECT_EQ(NumNomAsig, nombres);
+    EXPECT_EQ(Escuela().NumLineasAsig, lineas);
+    EXPECT_EQ(Escuela().NumGrupos, grupos);
+    EXPECT_EQ(Escuela().NumProfes, profes);
+    EXPECT_EQ(Escuela().NumAulas, aulas);
+    EXPECT_EQ(Escuela().NumNomAsig, nombres);
     std::vector<std::string> despues;
-    for (int i = 0; i < NumLineasAsig; ++i)
-        despues.push_back(std::string(LineasAsig[i].ASIG) + LineasAsig[i].GRUP + LineasAsig[i].PROF +
-                          LineasAsig[i].SESI);
+    for (int i = 0; i < Escuela().NumLineasAsig; ++i)
+        despues.push_back(std::string(Escuela().LineasAsig[i].ASIG) + Escuela().LineasAsig[i].GRUP +
+                          Escuela().LineasAsig[i].PROF + Escuela().LineasAsig[i].SESI);
     EXPECT_EQ(despues, antes);
 }
 
@@ -906,14 +907,14 @@ TEST_F(Intercambio, LoQueExportaGruposSeImporta)
         db.Cierra();
     }
     ASSERT_TRUE(Importa(Rutina::Grupos, &error)) << error;
-    EXPECT_EQ(NumNomAsig, 2);
-    EXPECT_EQ(NumProfes, 1);
-    ASSERT_EQ(NumGrupos, 2);
-    EXPECT_STREQ(Grupos[0].ABREV, "1EA");
-    ASSERT_EQ(NumLineasAsig, 4);
+    EXPECT_EQ(Escuela().NumNomAsig, 2);
+    EXPECT_EQ(Escuela().NumProfes, 1);
+    ASSERT_EQ(Escuela().NumGrupos, 2);
+    EXPECT_STREQ(Escuela().Grupos[0].ABREV, "1EA");
+    ASSERT_EQ(Escuela().NumLineasAsig, 4);
     std::vector<std::string> lineas;
-    for (int i = 0; i < NumLineasAsig; ++i) {
-        const TLineaAsig& l = LineasAsig[i];
+    for (int i = 0; i < Escuela().NumLineasAsig; ++i) {
+        const TLineaAsig& l = Escuela().LineasAsig[i];
         lineas.push_back(std::string(l.ASIG) + "/" + l.GRUP + "/" + l.SESI + "/" +
                          (l.NCON == VACIO ? std::string("-") : std::to_string(l.NCON)));
     }

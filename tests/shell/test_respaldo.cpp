@@ -1,4 +1,5 @@
 #include "common/CarpetaTemporal.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/FormatoCelda.h"
 #include "platform/Archivos.h"
@@ -26,7 +27,7 @@ class Respaldo : public ::testing::Test
             [this] { return std::chrono::steady_clock::time_point(std::chrono::seconds(ahora)); });
         InstalaEscritorRespaldo([this](const std::string& ruta) {
             escritos.push_back(ruta);
-            if (escritorLimpiaBanderas) DatosModificados = SolucionModificada = 0;
+            if (escritorLimpiaBanderas) Escuela().DatosModificados = Escuela().SolucionModificada = 0;
             // The writer may pump: the idle check must not run inside it.
             EXPECT_TRUE(plat::EstaOcupado());
             return 1;
@@ -34,7 +35,7 @@ class Respaldo : public ::testing::Test
         CopiaCampo(NombreRespaldo, "RESPALDO");
         IntervaloRespaldo = 1.0;
         IniciarReloj(reloj);
-        HayDatos = 1;
+        Escuela().HayDatos = 1;
     }
     void TearDown() override
     {
@@ -87,10 +88,10 @@ TEST_F(Respaldo, NeverWhileBusyNorWithoutData)
         plat::Ocupado generando;
         EXPECT_EQ(En(500), 0);
     }
-    HayDatos = 0;
+    Escuela().HayDatos = 0;
     EXPECT_EQ(En(501), 0);
     EXPECT_TRUE(escritos.empty());
-    HayDatos = 1;
+    Escuela().HayDatos = 1;
     EXPECT_EQ(En(502), 1);
 }
 
@@ -103,13 +104,13 @@ TEST_F(Respaldo, WithoutAWriterNothingHappens)
 TEST_F(Respaldo, UnsavedWorkStaysMarkedAndHistoryUntouched)
 {
     escritorLimpiaBanderas = true;
-    DatosModificados = 1;
-    SolucionModificada = 1;
+    Escuela().DatosModificados = 1;
+    Escuela().SolucionModificada = 1;
     VaciaHistoria();
     CopiaCampo(Historia[4], "/datos/centro.dat");
     EXPECT_EQ(En(61), 1);
-    EXPECT_EQ(DatosModificados, 1);
-    EXPECT_EQ(SolucionModificada, 1);
+    EXPECT_EQ(Escuela().DatosModificados, 1);
+    EXPECT_EQ(Escuela().SolucionModificada, 1);
     EXPECT_STREQ(Historia[4], "/datos/centro.dat");
     EXPECT_EQ(Historia[3][0], '\0');
     VaciaHistoria();

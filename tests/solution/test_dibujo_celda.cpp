@@ -2,6 +2,7 @@
 // hand-built timetable, read back as the texts of each cell and the colour
 // the orders leave at a pixel.
 #include "common/HorarioDibujo.h"
+#include "model/Escuela.h"
 #include "model/TextoItem.h"
 #include "solution/DibujoCelda.h"
 
@@ -37,7 +38,7 @@ class DibujoCelda : public ::testing::Test
         formato.RectItems[0] = {4, 2, 44, 20};
         formato.RectItems[1] = {48, 2, 88, 20};
         formato.HoraDesde = 1;
-        formato.HoraHasta = NumHoras;
+        formato.HoraHasta = Escuela().NumHoras;
         formato.EnColor = 0;
         formato.SesionActual = -1;
         formato.DiaActual = -1;
@@ -158,7 +159,7 @@ TEST_F(DibujoCelda, ItemsDeHoraDuracionYPreferencia)
     formato.RectItems[1] = {40, 2, 75, 20};
     formato.RectItems[2] = {76, 2, 88, 20};
     formato.NumLineas = 2;
-    Profes[p1].Cuadro[0 * CeldasDia() + 2 * 4] = 'x';
+    Escuela().Profes[p1].Cuadro[0 * CeldasDia() + 2 * 4] = 'x';
     const int s = h.Anillo(lMat, 2);
     HorarioDibujo::Pon(s, 0, 1); // Monday, hours 2 and 3
     formato.EnTodasCeldas = 1;
@@ -249,10 +250,10 @@ TEST_F(DibujoCelda, ColoresDeSeleccionadaFijaYMarcada)
     const int lMat1b = HorarioDibujo::Linea(mat, g1b, p1, a1);
     const int fija = h.Anillo(lMat1b, 1);
     HorarioDibujo::Pon(fija, 1, 4);
-    Sesiones[fija].Marcas = MarcaFija;
+    Escuela().Sesiones[fija].Marcas = MarcaFija;
     const int ambas = h.Anillo(lMat1b, 1);
     HorarioDibujo::Pon(ambas, 1, 5);
-    Sesiones[ambas].Marcas = MarcaFija | MarcaMarcada;
+    Escuela().Sesiones[ambas].Marcas = MarcaFija | MarcaMarcada;
     const int a2 = HorarioDibujo::Aula("A2");
     const int otra = h.Anillo(HorarioDibujo::Linea(mat, g1b, p2, a2), 1); // another teacher's, same hour
     HorarioDibujo::Pon(otra, 0, 0);
@@ -294,8 +295,8 @@ TEST_F(DibujoCelda, ColoresDeSeleccionadaFijaYMarcada)
 
 TEST_F(DibujoCelda, LineasDeCorteTrasLasHorasTresYCinco)
 {
-    Corte1 = 3;
-    Corte2 = 5;
+    Escuela().Corte1 = 3;
+    Escuela().Corte2 = 5;
     formato.DibujarLineas = 1;
     {
         const TListaDibujo l = Dibuja(1);
@@ -354,7 +355,7 @@ TEST_F(DibujoCelda, TitulosYEntidadesFueraDeUso)
     EXPECT_TRUE(Textos(l, g.RectCelda(0, 2)).empty());
     EXPECT_EQ(Color(l, Celda(0, 0, 2).Left + 3, Celda(0, 0, 2).Top + 3), 0xFFFFFFFFu);
 
-    NumProfes = 0; // a kind with no entities draws no cell at all
+    Escuela().NumProfes = 0; // a kind with no entities draws no cell at all
     l = Dibuja(1);
     EXPECT_EQ(Color(l, 3, 3), 0xFFFFFFFFu);
 }

@@ -3,6 +3,7 @@
 // and teachers with a scripted report, and the summary of an entity.
 #include "common/EdicionManual.h"
 #include "model/Combinaciones.h"
+#include "model/Escuela.h"
 #include "model/Horas.h"
 #include "model/InformeColocacion.h"
 #include "model/Modelo.h"
@@ -56,22 +57,22 @@ TEST_F(Celdas, ArrastrarPoneRechazaYCancela)
         SetUp();
         const int s = Indeterminada(mat, g, r, 0, t);
         PonElegida(s, t, Celda(0, 0));
-        Sesiones[s].Marcas = MarcaFija;
+        Escuela().Sesiones[s].Marcas = MarcaFija;
         const int otra = Nueva(len, g, t2, r2);
         ASSERT_TRUE(Pon(otra, Celda(1, 2)));
-        if (c.fijaEnMedio) Sesiones[otra].Marcas = MarcaFija;
+        if (c.fijaEnMedio) Escuela().Sesiones[otra].Marcas = MarcaFija;
         ui.respuesta = c.respuesta;
         const auto antes = Estado();
-        EXPECT_EQ(Arrastra(Grupos, g, 0, 0, g, 1, 4), c.esperado);
+        EXPECT_EQ(Arrastra(Escuela().Grupos, g, 0, 0, g, 1, 4), c.esperado);
         ASSERT_EQ(ui.informes.size(), 1u) << "the displaced session is announced";
         if (c.esperado == mrCancel) {
             EXPECT_EQ(Libre(Estado()), Libre(antes)) << "sessions, marks, grids and uses as before";
-            EXPECT_EQ(Sesiones[s].Marcas, MarcaFija);
+            EXPECT_EQ(Escuela().Sesiones[s].Marcas, MarcaFija);
             EXPECT_EQ(Usos(0), 1);
             EXPECT_TRUE(ui.modos.empty());
         } else {
-            EXPECT_EQ(Sesiones[s].Posicion, Celda(1, 2));
-            EXPECT_EQ(Sesiones[otra].Posicion, -1);
+            EXPECT_EQ(Escuela().Sesiones[s].Posicion, Celda(1, 2));
+            EXPECT_EQ(Escuela().Sesiones[otra].Posicion, -1);
             EXPECT_EQ(Usos(0), 1) << "the moved ring keeps one use";
             EXPECT_EQ(ui.modos, (c.esperado == mrYes ? std::vector<std::string>{"PonerDesplazadas"}
                                                      : std::vector<std::string>{}));
@@ -85,13 +86,13 @@ TEST_F(Celdas, ArrastrarLaSegundaHoraMueveElAnillo)
 {
     const int doble = Nueva(mat, g, t, r, 2);
     ASSERT_TRUE(Pon(doble, Celda(0, 0)));
-    ASSERT_EQ(Grupos[g].Ocupacion[Celda(0, 1)], doble + 1);
-    EXPECT_EQ(Arrastra(Grupos, g, 0, 2, g, 2, 6), mrOk);
+    ASSERT_EQ(Escuela().Grupos[g].Ocupacion[Celda(0, 1)], doble + 1);
+    EXPECT_EQ(Arrastra(Escuela().Grupos, g, 0, 2, g, 2, 6), mrOk);
     EXPECT_TRUE(ui.informes.empty());
-    EXPECT_EQ(Sesiones[doble].Posicion, Celda(2, 3)) << "the ring starts at the drop cell";
-    EXPECT_EQ(Sesiones[doble + 1].Posicion, Celda(2, 4));
-    EXPECT_EQ(Grupos[g].Ocupacion[Celda(0, 0)], -1);
-    EXPECT_EQ(Grupos[g].Ocupacion[Celda(0, 1)], -1);
+    EXPECT_EQ(Escuela().Sesiones[doble].Posicion, Celda(2, 3)) << "the ring starts at the drop cell";
+    EXPECT_EQ(Escuela().Sesiones[doble + 1].Posicion, Celda(2, 4));
+    EXPECT_EQ(Escuela().Grupos[g].Ocupacion[Celda(0, 0)], -1);
+    EXPECT_EQ(Escuela().Grupos[g].Ocupacion[Celda(0, 1)], -1);
 }
 
 // "Ver cambios" shows the moves of the edit: the dragged ring leaves its
@@ -106,16 +107,16 @@ TEST_F(Celdas, ElArrastreAnotaLaCeldaQueDejaElAnillo)
     ASSERT_TRUE(Pon(otra, Celda(1, 3)));
     ui.respuesta = mrOk;
     // The second hour of the ring is pressed.
-    EXPECT_EQ(Arrastra(Grupos, g, 0, 2, g, 1, 4), mrOk);
+    EXPECT_EQ(Arrastra(Escuela().Grupos, g, 0, 2, g, 1, 4), mrOk);
     ASSERT_EQ(ui.informes.size(), 1u);
-    const TCombinacion& c = Combinaciones[CombinacionEnCurso];
+    const TCombinacion& c = Escuela().Combinaciones[CombinacionEnCurso];
     std::vector<std::array<int, 3>> movimientos;
     for (int i = 0; i < c.NumMovimientos; ++i)
         movimientos.push_back({c.Movimientos[i].Sesion, c.Movimientos[i].Destino, c.Movimientos[i].Origen});
     EXPECT_EQ(movimientos, (std::vector<std::array<int, 3>>{
                                {doble, -1, Celda(0, 0)}, {doble, Celda(1, 2), -1}, {otra, -1, Celda(1, 3)}}));
     RegistraDesplazadas();
-    EXPECT_EQ(AsigDesplazadas[0], Sesiones[otra].Linea);
+    EXPECT_EQ(AsigDesplazadas[0], Escuela().Sesiones[otra].Linea);
     EXPECT_EQ(AsigDesplazadas[1], -1);
 }
 
@@ -126,13 +127,13 @@ TEST_F(Celdas, SoltarEnLaMismaCeldaOFueraNoMueveNada)
     const auto antes = Estado();
     // The same cell, another group's row at the same day and hour, a
     // release outside the cells, an empty origin.
-    EXPECT_EQ(Arrastra(Grupos, g, 0, 2, g, 0, 2), 0);
-    EXPECT_EQ(Arrastra(Grupos, g, 0, 2, g2, 0, 2), 0);
+    EXPECT_EQ(Arrastra(Escuela().Grupos, g, 0, 2, g, 0, 2), 0);
+    EXPECT_EQ(Arrastra(Escuela().Grupos, g, 0, 2, g2, 0, 2), 0);
     TArrastre a;
-    a.Pulsa(true, true, Grupos, 0, 2, g);
-    EXPECT_EQ(a.Suelta(false, Grupos, 3, 0, g), 0);
+    a.Pulsa(true, true, Escuela().Grupos, 0, 2, g);
+    EXPECT_EQ(a.Suelta(false, Escuela().Grupos, 3, 0, g), 0);
     EXPECT_EQ(a.Estado(), 0);
-    EXPECT_EQ(Arrastra(Grupos, g, 2, 2, g, 3, 2), 0);
+    EXPECT_EQ(Arrastra(Escuela().Grupos, g, 2, 2, g, 3, 2), 0);
     EXPECT_EQ(Libre(Estado()), Libre(antes));
     EXPECT_TRUE(ui.informes.empty());
 }
@@ -144,48 +145,48 @@ TEST_F(Celdas, TrasElDobleClicLaSueltaNoMueve)
     const int s = Nueva(mat, g, t, r);
     ASSERT_TRUE(Pon(s, Celda(0, 0)));
     TArrastre a;
-    a.Pulsa(true, true, Grupos, 0, 0, g);
+    a.Pulsa(true, true, Escuela().Grupos, 0, 0, g);
     a.DobleClic();
-    EXPECT_FALSE(a.Pulsa(true, true, Grupos, 0, 0, g));
-    EXPECT_EQ(a.Suelta(true, Grupos, 1, 0, g), 0);
-    EXPECT_EQ(Sesiones[s].Posicion, Celda(0, 0));
-    EXPECT_TRUE(a.Pulsa(true, true, Grupos, 0, 0, g)) << "the next press drags again";
+    EXPECT_FALSE(a.Pulsa(true, true, Escuela().Grupos, 0, 0, g));
+    EXPECT_EQ(a.Suelta(true, Escuela().Grupos, 1, 0, g), 0);
+    EXPECT_EQ(Escuela().Sesiones[s].Posicion, Celda(0, 0));
+    EXPECT_TRUE(a.Pulsa(true, true, Escuela().Grupos, 0, 0, g)) << "the next press drags again";
 }
 
 TEST_F(Celdas, ArrastrarUnTextoLibreRechazadoLoDejaDondeEstaba)
 {
     const int s = Nueva(mat, g, t, r);
     ASSERT_TRUE(Pon(s, Celda(1, 0)));
-    Sesiones[s].Marcas = MarcaFija;
-    Texto(Grupos, g, Celda(0, 3), "Tutoria");
+    Escuela().Sesiones[s].Marcas = MarcaFija;
+    Texto(Escuela().Grupos, g, Celda(0, 3), "Tutoria");
     ui.respuesta = mrOk;
-    EXPECT_EQ(Arrastra(Grupos, g, 0, 6, g, 1, 0), mrCancel);
-    const int t0 = BuscaTextoLibre(0, 6, Grupos, g);
+    EXPECT_EQ(Arrastra(Escuela().Grupos, g, 0, 6, g, 1, 0), mrCancel);
+    const int t0 = BuscaTextoLibre(0, 6, Escuela().Grupos, g);
     ASSERT_GE(t0, 0);
-    EXPECT_STREQ(TextosLibres[t0].Lineas[0], "Tutoria");
+    EXPECT_STREQ(Escuela().TextosLibres[t0].Lineas[0], "Tutoria");
     // Onto a free cell it goes.
-    EXPECT_EQ(Arrastra(Grupos, g, 0, 6, g, 2, 0), mrOk);
-    EXPECT_LT(BuscaTextoLibre(0, 6, Grupos, g), 0);
-    EXPECT_GE(BuscaTextoLibre(2, 0, Grupos, g), 0);
+    EXPECT_EQ(Arrastra(Escuela().Grupos, g, 0, 6, g, 2, 0), mrOk);
+    EXPECT_LT(BuscaTextoLibre(0, 6, Escuela().Grupos, g), 0);
+    EXPECT_GE(BuscaTextoLibre(2, 0, Escuela().Grupos, g), 0);
 }
 
 // Cut of a cell holding a free text keeps the copy: Pegar puts it elsewhere.
 TEST_F(Celdas, CortarUnTextoLibreLoGuardaParaPegar)
 {
-    Texto(Grupos, g, Celda(0, 0), "Guardia");
-    CortaCelda(Grupos, g, 0, 0);
-    EXPECT_LT(BuscaTextoLibre(0, 0, Grupos, g), 0);
-    EXPECT_EQ(PegaCelda(Grupos, g, 3, 4), mrOk);
-    const int x = BuscaTextoLibre(3, 4, Grupos, g);
+    Texto(Escuela().Grupos, g, Celda(0, 0), "Guardia");
+    CortaCelda(Escuela().Grupos, g, 0, 0);
+    EXPECT_LT(BuscaTextoLibre(0, 0, Escuela().Grupos, g), 0);
+    EXPECT_EQ(PegaCelda(Escuela().Grupos, g, 3, 4), mrOk);
+    const int x = BuscaTextoLibre(3, 4, Escuela().Grupos, g);
     ASSERT_GE(x, 0);
-    EXPECT_STREQ(TextosLibres[x].Lineas[0], "Guardia");
+    EXPECT_STREQ(Escuela().TextosLibres[x].Lineas[0], "Guardia");
 }
 
 // ---- selecting a cell ----
 
 TEST_F(Celdas, SeleccionarUnaCelda)
 {
-    tvtest::Restaura medias(MediasHoras, 1);
+    tvtest::Restaura medias(Escuela().MediasHoras, 1);
     const int s = Nueva(mat, g, t, r);
     ASSERT_TRUE(Pon(s, Celda(1, 2, 1)));
     TFormatoCelda f;
@@ -251,7 +252,7 @@ class Permutar : public Celdas
         ASSERT_TRUE(Pon(d, Celda(1, 1)));
         LimpiaPermutacion();
         // A is marked on its second hour.
-        ASSERT_EQ(MarcaPermutacion(Grupos[g].Ocupacion[Celda(0, 1)]), 1);
+        ASSERT_EQ(MarcaPermutacion(Escuela().Grupos[g].Ocupacion[Celda(0, 1)]), 1);
         ASSERT_EQ(MarcaPermutacion(b), 1);
         ASSERT_EQ(MarcaPermutacion(c), 1);
     }
@@ -275,17 +276,17 @@ TEST_F(Permutar, RotaYDeshaceConNoPoner)
 
     ui.respuesta = mrOk;
     EXPECT_EQ(Permuta(), mrOk);
-    EXPECT_EQ(Sesiones[a].Posicion, Celda(1, 0));
-    EXPECT_EQ(Sesiones[a + 1].Posicion, Celda(1, 1));
-    EXPECT_EQ(Sesiones[b].Posicion, Celda(2, 0));
-    EXPECT_EQ(Sesiones[c].Posicion, Celda(0, 0));
-    EXPECT_EQ(Sesiones[d].Posicion, -1) << "displaced by A";
+    EXPECT_EQ(Escuela().Sesiones[a].Posicion, Celda(1, 0));
+    EXPECT_EQ(Escuela().Sesiones[a + 1].Posicion, Celda(1, 1));
+    EXPECT_EQ(Escuela().Sesiones[b].Posicion, Celda(2, 0));
+    EXPECT_EQ(Escuela().Sesiones[c].Posicion, Celda(0, 0));
+    EXPECT_EQ(Escuela().Sesiones[d].Posicion, -1) << "displaced by A";
     EXPECT_EQ(SesionesPermutacion(), 0);
 }
 
 TEST_F(Permutar, ImposibleLoDejaTodo)
 {
-    Sesiones[d].Marcas = MarcaFija;
+    Escuela().Sesiones[d].Marcas = MarcaFija;
     const auto antes = Estado();
     ui.respuesta = mrOk;
     EXPECT_EQ(Permuta(), mrCancel);
@@ -336,9 +337,9 @@ TEST_F(Celdas, IntercambiarDiasConFiltros)
     TIntercambioDiaHora i{1, -1, 0, -1};
     EXPECT_EQ(IntercambiaDiasHoras(i, "*", "1A", "*"), mrOk);
     EXPECT_TRUE(ui.informes.empty()) << (ui.informes.empty() ? "" : ui.informes[0].Lineas[0]);
-    EXPECT_EQ(Sesiones[lunes].Posicion, Celda(1, 3));
-    EXPECT_EQ(Sesiones[martes].Posicion, Celda(0, 5));
-    EXPECT_EQ(Sesiones[otroGrupo].Posicion, Celda(1, 0)) << "1B does not pass the filter";
+    EXPECT_EQ(Escuela().Sesiones[lunes].Posicion, Celda(1, 3));
+    EXPECT_EQ(Escuela().Sesiones[martes].Posicion, Celda(0, 5));
+    EXPECT_EQ(Escuela().Sesiones[otroGrupo].Posicion, Celda(1, 0)) << "1B does not pass the filter";
     // Nothing to do: the same band, one side a whole band, a day past the week.
     const auto antes = Estado();
     for (TIntercambioDiaHora x : {TIntercambioDiaHora{1, 2, 1, 2}, TIntercambioDiaHora{1, -1, 0, 2},
@@ -349,16 +350,16 @@ TEST_F(Celdas, IntercambiarDiasConFiltros)
 
 TEST_F(Celdas, IntercambiarHorasTomaLaSegundaMediaHora)
 {
-    tvtest::Restaura medias(MediasHoras, 1);
+    tvtest::Restaura medias(Escuela().MediasHoras, 1);
     const int media = Nueva(mat, g, t, r);
-    ASSERT_EQ(Sesiones[media].Duracion, 1);
+    ASSERT_EQ(Escuela().Sesiones[media].Duracion, 1);
     ASSERT_TRUE(Pon(media, Celda(2, 2, 1)));
     const int otra = Nueva(len, g2, t2, r2);
     ASSERT_TRUE(Pon(otra, Celda(4, 4)));
     // Hours 3 and 5 of every day.
     EXPECT_EQ(IntercambiaDiasHoras({-1, 2, -1, 4}, "*", "*", "*"), mrOk);
-    EXPECT_EQ(Sesiones[media].Posicion, Celda(2, 4)) << "lands on the first half-hour";
-    EXPECT_EQ(Sesiones[otra].Posicion, Celda(4, 2));
+    EXPECT_EQ(Escuela().Sesiones[media].Posicion, Celda(2, 4)) << "lands on the first half-hour";
+    EXPECT_EQ(Escuela().Sesiones[otra].Posicion, Celda(4, 2));
 }
 
 TEST_F(Celdas, IntercambiarDiasConChoqueNoPonerLoDejaTodo)
@@ -376,9 +377,9 @@ TEST_F(Celdas, IntercambiarDiasConChoqueNoPonerLoDejaTodo)
     EXPECT_EQ(Libre(Estado()), Libre(antes));
     ui.respuesta = mrOk;
     EXPECT_EQ(IntercambiaDiasHoras({0, -1, 1, -1}, "P1", "*", "*"), mrOk);
-    EXPECT_EQ(Sesiones[lunes].Posicion, Celda(1, 0));
-    EXPECT_EQ(Sesiones[martes].Posicion, Celda(0, 1));
-    EXPECT_EQ(Sesiones[estorbo].Posicion, -1);
+    EXPECT_EQ(Escuela().Sesiones[lunes].Posicion, Celda(1, 0));
+    EXPECT_EQ(Escuela().Sesiones[martes].Posicion, Celda(0, 1));
+    EXPECT_EQ(Escuela().Sesiones[estorbo].Posicion, -1);
 }
 
 // ---- swapping teachers ----
@@ -431,20 +432,20 @@ TEST_F(Celdas, IntercambiarProfesoresConChoque)
     EXPECT_EQ(IntercambiaProfesores(textos, cambios), mrCancel);
     ASSERT_EQ(ui.informes.size(), 1u);
     EXPECT_EQ(Libre(Estado()), Libre(antes));
-    EXPECT_EQ(Sesiones[s1].IdProf, t);
-    EXPECT_EQ(Sesiones[s2].IdProf, t2);
+    EXPECT_EQ(Escuela().Sesiones[s1].IdProf, t);
+    EXPECT_EQ(Escuela().Sesiones[s2].IdProf, t2);
     EXPECT_TRUE(cambios.empty());
 
     ui.respuesta = mrOk;
     EXPECT_EQ(IntercambiaProfesores(textos, cambios), mrOk);
-    EXPECT_EQ(Sesiones[s1].IdProf, t2);
-    EXPECT_EQ(Sesiones[s2].IdProf, t);
-    EXPECT_EQ(Profes[t2].Ocupacion[Celda(0, 0)], s1);
-    EXPECT_EQ(Sesiones[p2Lunes].Posicion, -1);
-    EXPECT_STREQ(LineasAsig[Sesiones[s1].Linea].PROF, "P2");
-    EXPECT_EQ(LineasAsig[Sesiones[s2].Linea].IdProf, t);
+    EXPECT_EQ(Escuela().Sesiones[s1].IdProf, t2);
+    EXPECT_EQ(Escuela().Sesiones[s2].IdProf, t);
+    EXPECT_EQ(Escuela().Profes[t2].Ocupacion[Celda(0, 0)], s1);
+    EXPECT_EQ(Escuela().Sesiones[p2Lunes].Posicion, -1);
+    EXPECT_STREQ(Escuela().LineasAsig[Escuela().Sesiones[s1].Linea].PROF, "P2");
+    EXPECT_EQ(Escuela().LineasAsig[Escuela().Sesiones[s2].Linea].IdProf, t);
     EXPECT_EQ(cambios.size(), 2u);
-    EXPECT_EQ(DatosModificados, 1);
+    EXPECT_EQ(Escuela().DatosModificados, 1);
 }
 
 // Inside a connection only the member of the side changes; the other line
@@ -461,13 +462,13 @@ TEST_F(Celdas, IntercambiarProfesoresEnUnaConexion)
     std::vector<TCambioProfesor> cambios;
     ui.respuesta = mrOk;
     EXPECT_EQ(IntercambiaProfesores(textos, cambios), mrOk);
-    EXPECT_EQ(Sesiones[con].IdProf, t3);
-    EXPECT_EQ(Sesiones[con + 1].IdProf, t2);
-    EXPECT_STREQ(LineasAsig[lMat].PROF, "P3");
-    EXPECT_STREQ(LineasAsig[lLen].PROF, "P2");
-    EXPECT_STREQ(LineasAsig[Sesiones[rel].Linea].PROF, "P1");
-    EXPECT_EQ(Profes[t3].Ocupacion[Celda(0, 0)], con);
-    EXPECT_EQ(Profes[t2].Ocupacion[Celda(0, 0)], con + 1);
+    EXPECT_EQ(Escuela().Sesiones[con].IdProf, t3);
+    EXPECT_EQ(Escuela().Sesiones[con + 1].IdProf, t2);
+    EXPECT_STREQ(Escuela().LineasAsig[lMat].PROF, "P3");
+    EXPECT_STREQ(Escuela().LineasAsig[lLen].PROF, "P2");
+    EXPECT_STREQ(Escuela().LineasAsig[Escuela().Sesiones[rel].Linea].PROF, "P1");
+    EXPECT_EQ(Escuela().Profes[t3].Ocupacion[Celda(0, 0)], con);
+    EXPECT_EQ(Escuela().Profes[t2].Ocupacion[Celda(0, 0)], con + 1);
     ASSERT_EQ(cambios.size(), 2u);
 }
 
@@ -481,16 +482,16 @@ TEST_F(Celdas, HorasDeUnaEntidad)
     ASSERT_TRUE(Pon(a, Celda(0, 0)));
     ASSERT_TRUE(Pon(b, Celda(0, 3)));
     int p = -1, h = -1, sp = -1, pu = -1;
-    ASSERT_TRUE(CalculaHorasEntidad(Profes, t, p, h, sp, pu));
+    ASSERT_TRUE(CalculaHorasEntidad(Escuela().Profes, t, p, h, sp, pu));
     EXPECT_EQ(p, 8);
     EXPECT_EQ(h, 4);
     EXPECT_EQ(pu, 4);
     FijaCortes(2);
-    ASSERT_TRUE(CalculaHorasEntidad(Profes, t, p, h, sp, pu));
+    ASSERT_TRUE(CalculaHorasEntidad(Escuela().Profes, t, p, h, sp, pu));
     EXPECT_EQ(p, 4);
     EXPECT_EQ(h, 0);
     int x = 7;
-    EXPECT_FALSE(CalculaHorasEntidad(Profes, MaxProfes - 1, x, x, x, x));
+    EXPECT_FALSE(CalculaHorasEntidad(Escuela().Profes, MaxProfes - 1, x, x, x, x));
     EXPECT_EQ(x, 7);
 }
 
@@ -498,14 +499,14 @@ TEST_F(Celdas, TextosDelResumen)
 {
     // 10 class hours of P1, 8 placed (4 two-hour sessions) with a one-hour gap.
     const int l = Linea(mat, g, t, r, 5);
-    std::strcpy(LineasAsig[l].NHORAS, "10");
-    std::strcpy(Profes[t].Nombre, "Ana Ruiz");
+    std::strcpy(Escuela().LineasAsig[l].NHORAS, "10");
+    std::strcpy(Escuela().Profes[t].Nombre, "Ana Ruiz");
     for (int k = 0; k < 4; ++k) {
         const int s = Sesion(l, 4);
         ASSERT_TRUE(Pon(s, k == 3 ? Celda(3, 3) : Celda(k, 0)));
     }
     const int re = Nueva(len, g2, t, r2); // no hours in its line
-    Sesiones[re].IdProfR = t2;
+    Escuela().Sesiones[re].IdProfR = t2;
     ASSERT_EQ(CuentaHorasClase(2, t), 20);
     EXPECT_EQ(TextoResumen(1, t), "Profesor: Ana Ruiz\n"
                                   "Puestas: 8.0    Sin poner: 2.0 \n"

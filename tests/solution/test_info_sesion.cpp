@@ -8,6 +8,7 @@
 #include "common/Restaura.h"
 #include "common/TablaAsig.h"
 #include "model/Claves.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "platform/Tabla.h"
 #include "solution/InfoSesion.h"
@@ -97,31 +98,31 @@ TEST_F(InfoSesionPrueba, ReasignarPreguntaPorCadaClaseDeChoque)
         ASSERT_GE(si.Cajas().size(), 1u);
         EXPECT_EQ(si.Cajas()[0].texto.rfind(c.principio, 0), 0u) << si.Cajas()[0].texto;
         EXPECT_EQ(si.Cajas()[0].botones, plat::Botones::SiNo);
-        EXPECT_EQ(SolucionModificada, 1);
+        EXPECT_EQ(Escuela().SolucionModificada, 1);
     }
 }
 
 TEST_F(InfoSesionPrueba, UnNoDejaEsaClaseYLasSiguientesComoEstaban)
 {
     const int x = Anillo();
-    Sesiones[x].IdProfR = t3;
-    Sesiones[x].IdGrupoR = g3;
-    Sesiones[x].IdAulaR = r3;
+    Escuela().Sesiones[x].IdProfR = t3;
+    Escuela().Sesiones[x].IdGrupoR = g3;
+    Escuela().Sesiones[x].IdAulaR = r3;
     TextosEditados.Sesiones = ".5";
     plat::Contestador no(Respuesta::No);
     EXPECT_EQ(AplicaReasignacion(x, {"P2", "1B", ""}, Propios(x)), 1);
     EXPECT_EQ(no.Cajas().size(), 1u) << "the walk ends at the first No";
-    EXPECT_EQ(Sesiones[x].IdProfR, t3) << "asked first, so nothing was cleared";
-    EXPECT_EQ(Sesiones[x].IdGrupoR, g3);
-    EXPECT_EQ(Sesiones[x].IdAulaR, r3);
+    EXPECT_EQ(Escuela().Sesiones[x].IdProfR, t3) << "asked first, so nothing was cleared";
+    EXPECT_EQ(Escuela().Sesiones[x].IdGrupoR, g3);
+    EXPECT_EQ(Escuela().Sesiones[x].IdAulaR, r3);
     EXPECT_TRUE(TextosEditados.Sesiones.empty());
 
     // Answering Yes writes the teacher; an emptied room lookup clears the room.
     plat::Contestador si(Respuesta::Si);
     EXPECT_EQ(AplicaReasignacion(x, {"P2", "1C", ""}, Propios(x)), 0);
-    EXPECT_EQ(Sesiones[x].IdProfR, t2);
-    EXPECT_EQ(Sesiones[x].IdGrupoR, g3);
-    EXPECT_EQ(Sesiones[x].IdAulaR, VACIO);
+    EXPECT_EQ(Escuela().Sesiones[x].IdProfR, t2);
+    EXPECT_EQ(Escuela().Sesiones[x].IdGrupoR, g3);
+    EXPECT_EQ(Escuela().Sesiones[x].IdAulaR, VACIO);
     EXPECT_EQ(TextosEditados.Grupo, "") << "the questions leave the edited texts alone";
 }
 
@@ -130,36 +131,36 @@ TEST_F(InfoSesionPrueba, ElAulaAlcanzaAlMismoProfesorYProfesorYGrupoSoloALasPiez
     const int x = Anillo();
     // The second member shares X's teacher; the third is taught by another.
     for (int k = 0; k < 3; ++k)
-        Sesiones[x + k].IdAnillo = static_cast<int16_t>(VACIO);
+        Escuela().Sesiones[x + k].IdAnillo = static_cast<int16_t>(VACIO);
     plat::Contestador si(Respuesta::Si);
     EXPECT_EQ(AplicaReasignacion(x, {"P1", "1A", "A3"}, Propios(x)), 0);
-    EXPECT_EQ(Sesiones[x].IdAulaR, r3);
-    EXPECT_EQ(Sesiones[x + 1].IdAulaR, r3) << "same teacher";
-    EXPECT_EQ(Sesiones[x + 2].IdAulaR, VACIO) << "another teacher";
+    EXPECT_EQ(Escuela().Sesiones[x].IdAulaR, r3);
+    EXPECT_EQ(Escuela().Sesiones[x + 1].IdAulaR, r3) << "same teacher";
+    EXPECT_EQ(Escuela().Sesiones[x + 2].IdAulaR, VACIO) << "another teacher";
     // X and the third member become the pieces of one split session.
-    Sesiones[x].IdAnillo = 4;
-    Sesiones[x + 2].IdAnillo = 4;
+    Escuela().Sesiones[x].IdAnillo = 4;
+    Escuela().Sesiones[x + 2].IdAnillo = 4;
     EXPECT_EQ(AplicaReasignacion(x, {"P3", "1C", "A3"}, Propios(x)), 0);
-    EXPECT_EQ(Sesiones[x].IdProfR, t3);
-    EXPECT_EQ(Sesiones[x + 2].IdProfR, t3) << "a piece of the split session";
-    EXPECT_EQ(Sesiones[x + 1].IdProfR, VACIO);
-    EXPECT_EQ(Sesiones[x].IdGrupoR, g3);
-    EXPECT_EQ(Sesiones[x + 2].IdGrupoR, g3);
-    EXPECT_EQ(Sesiones[x + 1].IdGrupoR, VACIO);
+    EXPECT_EQ(Escuela().Sesiones[x].IdProfR, t3);
+    EXPECT_EQ(Escuela().Sesiones[x + 2].IdProfR, t3) << "a piece of the split session";
+    EXPECT_EQ(Escuela().Sesiones[x + 1].IdProfR, VACIO);
+    EXPECT_EQ(Escuela().Sesiones[x].IdGrupoR, g3);
+    EXPECT_EQ(Escuela().Sesiones[x + 2].IdGrupoR, g3);
+    EXPECT_EQ(Escuela().Sesiones[x + 1].IdGrupoR, VACIO);
 }
 
 TEST_F(InfoSesionPrueba, UnaSesionColocadaNoSeReasigna)
 {
     const int x = Anillo();
     ASSERT_TRUE(Pon(x, Celda(0, 0)));
-    SolucionModificada = 0;
+    Escuela().SolucionModificada = 0;
     plat::Contestador si(Respuesta::Si);
     EXPECT_FALSE(ReasignacionPosible(x));
     EXPECT_EQ(AplicaReasignacion(x, {"P3", "1C", "A3"}, Propios(x)), 0);
-    EXPECT_EQ(Sesiones[x].IdProfR, VACIO);
-    EXPECT_EQ(Sesiones[x].IdGrupoR, VACIO);
-    EXPECT_EQ(Sesiones[x].IdAulaR, VACIO);
-    EXPECT_EQ(SolucionModificada, 0);
+    EXPECT_EQ(Escuela().Sesiones[x].IdProfR, VACIO);
+    EXPECT_EQ(Escuela().Sesiones[x].IdGrupoR, VACIO);
+    EXPECT_EQ(Escuela().Sesiones[x].IdAulaR, VACIO);
+    EXPECT_EQ(Escuela().SolucionModificada, 0);
     EXPECT_TRUE(si.Cajas().empty());
 }
 
@@ -169,11 +170,11 @@ TEST_F(InfoSesionPrueba, QuitarComoUnCorteDevuelveElUso)
 {
     const int s = Indeterminada(mat, g, r, 0, t);
     PonElegida(s, t, Celda(0, 0));
-    Sesiones[s].Marcas = MarcaFija;
+    Escuela().Sesiones[s].Marcas = MarcaFija;
     ASSERT_EQ(Usos(0), 1);
     QuitaSesion(s);
-    EXPECT_EQ(Sesiones[s].Posicion, -1);
-    EXPECT_EQ(Sesiones[s].Marcas, 0);
+    EXPECT_EQ(Escuela().Sesiones[s].Posicion, -1);
+    EXPECT_EQ(Escuela().Sesiones[s].Marcas, 0);
     EXPECT_EQ(Usos(0), 0);
 }
 
@@ -182,19 +183,19 @@ TEST_F(InfoSesionPrueba, QuitarComoUnCorteDevuelveElUso)
 TEST_F(InfoSesionPrueba, PonerReasignadaDevuelveElAnilloSiNoSePone)
 {
     const int x = Indeterminada(mat, g, r, 0, t);
-    Sesiones[x].IdAulaR = r2;
+    Escuela().Sesiones[x].IdAulaR = r2;
     PonElegida(x, t, Celda(1, 1));
-    Sesiones[x].Marcas = MarcaMarcada;
+    Escuela().Sesiones[x].Marcas = MarcaMarcada;
     auto editada = tvtest::Restaura(SesionEditada, x);
     const auto antes = Estado();
     plat::Contestador si(Respuesta::Si);
     bool puso = false;
     EXPECT_TRUE(PonSesionReasignada(x, {"", "", "A1"}, Propios(x), [&] {
-        EXPECT_EQ(Sesiones[x].Posicion, -1) << "taken out before the put";
-        EXPECT_EQ(Sesiones[x].IdAulaR, VACIO) << "own room: the reassignment is cleared";
+        EXPECT_EQ(Escuela().Sesiones[x].Posicion, -1) << "taken out before the put";
+        EXPECT_EQ(Escuela().Sesiones[x].IdAulaR, VACIO) << "own room: the reassignment is cleared";
     }));
     EXPECT_EQ(Libre(Estado()), Libre(antes)) << "cell, marks and uses as before";
-    EXPECT_EQ(Sesiones[x].IdAulaR, r2);
+    EXPECT_EQ(Escuela().Sesiones[x].IdAulaR, r2);
 
     // When the put places it, it stays where the put left it.
     EXPECT_FALSE(PonSesionReasignada(x, {"", "", "A3"}, Propios(x), [&] {
@@ -202,8 +203,8 @@ TEST_F(InfoSesionPrueba, PonerReasignadaDevuelveElAnilloSiNoSePone)
         puso = true;
     }));
     EXPECT_TRUE(puso);
-    EXPECT_EQ(Sesiones[x].Posicion, Celda(2, 2));
-    EXPECT_EQ(Sesiones[x].IdAulaR, r3);
+    EXPECT_EQ(Escuela().Sesiones[x].Posicion, Celda(2, 2));
+    EXPECT_EQ(Escuela().Sesiones[x].IdAulaR, r3);
 }
 
 // ---- splitting ----
@@ -215,14 +216,14 @@ TEST_F(InfoSesionPrueba, DisgregarTresHorasSinConexion)
     ASSERT_TRUE(DisgregarPosible(s));
     EXPECT_TRUE(Disgrega(s));
     for (int k = 0; k < 3; ++k) {
-        const TSesion& m = Sesiones[s + k];
+        const TSesion& m = Escuela().Sesiones[s + k];
         EXPECT_EQ(m.Siguiente, s + k) << "a ring of its own";
         EXPECT_EQ(m.NumPiezas, 1);
         EXPECT_EQ(m.Pieza, 0);
         EXPECT_EQ(m.Disgregada, 1);
         EXPECT_EQ(m.IdAnillo, static_cast<int16_t>(VACIO));
         EXPECT_EQ(m.Posicion, Celda(1, 2 + k)) << "stays in its cell";
-        EXPECT_EQ(Grupos[g].Ocupacion[Celda(1, 2 + k)], s + k);
+        EXPECT_EQ(Escuela().Grupos[g].Ocupacion[Celda(1, 2 + k)], s + k);
         EXPECT_EQ(CeldaDelAnillo(s + k), Celda(1, 2 + k));
     }
     EXPECT_EQ(TextosDeSesion(s + 1).Ses.rfind("Sesi\xF3n actual disgregada", 0), 0u);
@@ -233,12 +234,12 @@ TEST_F(InfoSesionPrueba, DisgregarUnaConexionPlanaColumnaAColumna)
 {
     // Two lines of connection 5, two hours: records by column, rows in order.
     const int a = Linea(mat, g, t, r, 2), b = Linea(len, g2, t2, r2, 2);
-    LineasAsig[a].NCON = LineasAsig[b].NCON = 5;
+    Escuela().LineasAsig[a].NCON = Escuela().LineasAsig[b].NCON = 5;
     Matriz(5, 0, 2, 2);
-    const int primero = UltimaSesion + 1;
+    const int primero = Escuela().UltimaSesion + 1;
     for (int col = 0; col < 2; ++col)
         for (int fila = 0; fila < 2; ++fila) {
-            TSesion& m = Sesiones[++UltimaSesion];
+            TSesion& m = Escuela().Sesiones[++Escuela().UltimaSesion];
             LlenaSesion(m, fila == 0 ? a : b);
             m.Duracion = 2;
             m.Pieza = static_cast<int16_t>(col);
@@ -250,16 +251,16 @@ TEST_F(InfoSesionPrueba, DisgregarUnaConexionPlanaColumnaAColumna)
             c->Pieza = m.Pieza;
             c->NumPiezas = 2;
         }
-    EnlazaAnillo(primero, UltimaSesion);
+    EnlazaAnillo(primero, Escuela().UltimaSesion);
     ASSERT_TRUE(DisgregarPosible(primero));
     EXPECT_TRUE(Disgrega(primero + 1));
-    EXPECT_EQ(Sesiones[primero].Siguiente, primero + 1);
-    EXPECT_EQ(Sesiones[primero + 1].Siguiente, primero);
-    EXPECT_EQ(Sesiones[primero + 2].Siguiente, primero + 3);
-    EXPECT_EQ(Sesiones[primero + 3].Siguiente, primero + 2);
+    EXPECT_EQ(Escuela().Sesiones[primero].Siguiente, primero + 1);
+    EXPECT_EQ(Escuela().Sesiones[primero + 1].Siguiente, primero);
+    EXPECT_EQ(Escuela().Sesiones[primero + 2].Siguiente, primero + 3);
+    EXPECT_EQ(Escuela().Sesiones[primero + 3].Siguiente, primero + 2);
     for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ(Sesiones[primero + k].NumPiezas, 1);
-        EXPECT_EQ(Sesiones[primero + k].Pieza, 0);
+        EXPECT_EQ(Escuela().Sesiones[primero + k].NumPiezas, 1);
+        EXPECT_EQ(Escuela().Sesiones[primero + k].Pieza, 0);
     }
     EXPECT_EQ(ObtenCeldaConexion(5, 1, 1)->NumPiezas, 1);
     EXPECT_EQ(ObtenCeldaConexion(5, 1, 1)->Pieza, 0);
@@ -268,12 +269,12 @@ TEST_F(InfoSesionPrueba, DisgregarUnaConexionPlanaColumnaAColumna)
 TEST_F(InfoSesionPrueba, UnaConexionFlexibleNoSeDisgrega)
 {
     const int s = Nueva(mat, g, t, r, 2);
-    Sesiones[s].NCONFLEX = Sesiones[s + 1].NCONFLEX = 3;
-    const int siguiente = Sesiones[s].Siguiente;
+    Escuela().Sesiones[s].NCONFLEX = Escuela().Sesiones[s + 1].NCONFLEX = 3;
+    const int siguiente = Escuela().Sesiones[s].Siguiente;
     EXPECT_FALSE(DisgregarPosible(s));
     EXPECT_FALSE(Disgrega(s));
-    EXPECT_EQ(Sesiones[s].Siguiente, siguiente);
-    EXPECT_EQ(Sesiones[s].NumPiezas, 2);
+    EXPECT_EQ(Escuela().Sesiones[s].Siguiente, siguiente);
+    EXPECT_EQ(Escuela().Sesiones[s].NumPiezas, 2);
 }
 
 // ---- buttons ----
@@ -325,19 +326,19 @@ TEST_F(InfoSesionPrueba, PonerTextoLibre)
                                "El aula tiene la celda ocupada por una sesi\xF3n normal"},
                           Caso{"puesto", {"P2", "1B", ""}, 2, 0, nullptr}}) {
         SCOPED_TRACE(c.nombre);
-        VaciaTextoLibre(TextosLibres[reg]);
+        VaciaTextoLibre(Escuela().TextosLibres[reg]);
         plat::Contestador caja;
         EXPECT_EQ(PonTextoLibre(reg, 0, 2 * c.hora, lineas, c.entidades), c.resultado);
         if (c.mensaje) {
             ASSERT_EQ(caja.Cajas().size(), 1u);
             EXPECT_EQ(caja.Cajas()[0].texto, c.mensaje);
             EXPECT_EQ(caja.Cajas()[0].tipo, plat::TipoMensaje::Error);
-            EXPECT_EQ(TextosLibres[reg].Posicion, -1) << "nothing written";
+            EXPECT_EQ(Escuela().TextosLibres[reg].Posicion, -1) << "nothing written";
         } else {
             EXPECT_TRUE(caja.Cajas().empty());
         }
     }
-    const TTextoLibre& x = TextosLibres[reg];
+    const TTextoLibre& x = Escuela().TextosLibres[reg];
     EXPECT_EQ(x.Posicion, Celda(0, 2));
     EXPECT_EQ(x.IdProf, t2);
     EXPECT_EQ(x.IdGrupo, g2);
@@ -356,13 +357,13 @@ TEST_F(InfoSesionPrueba, GuardaTextosEnElSeleccionado)
 {
     auto seleccionado = tvtest::Restaura(TextoLibreSeleccionado);
     auto editado = tvtest::Restaura(TextoLibreEditado);
-    const int a = Texto(Profes, t, Celda(0, 0), "uno");
+    const int a = Texto(Escuela().Profes, t, Celda(0, 0), "uno");
     TextoLibreSeleccionado = a;
     TextoLibreEditado = a;
     GuardaTextos({"uno", "", "tres", "", ""}, nullptr);
     EXPECT_EQ(TextoLibreEditado, -1) << "line 3 differs from the edited text";
-    EXPECT_EQ(LineaTexto(TextosLibres[a], 2), "tres");
-    EXPECT_EQ(LineaTexto(TextosLibres[a], 0), "uno");
+    EXPECT_EQ(LineaTexto(Escuela().TextosLibres[a], 2), "tres");
+    EXPECT_EQ(LineaTexto(Escuela().TextosLibres[a], 0), "uno");
 }
 
 // ---- the distribution grid ----
@@ -376,9 +377,9 @@ int Rellenos(const plat::ListaDibujo& l)
 
 TEST_F(InfoSesionPrueba, RejillaDeUnaSesionSinConexion)
 {
-    NomAsig[mat].COLORFONDO = 0x00FF00;
+    Escuela().NomAsig[mat].COLORFONDO = 0x00FF00;
     const int l = Linea(mat, g, t, r, 3);
-    std::strcpy(LineasAsig[l].NHORAS, "3");
+    std::strcpy(Escuela().LineasAsig[l].NHORAS, "3");
     const int s = escuela::Sesion(l, 4); // two pieces of one session
     const int u = escuela::Sesion(l, 2);
     ASSERT_TRUE(Pon(u, Celda(2, 0)));
@@ -420,9 +421,9 @@ TEST_F(InfoSesionPrueba, RejillaDeUnaConexionConBloques)
     }
     ObtenCeldaConexion(6, 2, 2)->Duracion = 2;
     const int s = Nueva(mat, g, t, r);
-    Sesiones[s].NCONFLEX = 6;
-    Sesiones[s].Fila = 0;
-    Sesiones[s].Columna = 0;
+    Escuela().Sesiones[s].NCONFLEX = 6;
+    Escuela().Sesiones[s].Fila = 0;
+    Escuela().Sesiones[s].Columna = 0;
     ASSERT_TRUE(Pon(s, Celda(0, 3)));
     const MiniRejilla m = PreparaMiniRejilla(s, false);
     EXPECT_EQ(ConexionSesion, 6);
@@ -490,7 +491,7 @@ class LineasEditor : public InfoSesionPrueba
     // A session of line `id`.
     int SesionDeLinea(int id)
     {
-        while (NumLineasAsig <= id)
+        while (Escuela().NumLineasAsig <= id)
             Linea(mat, g, t, r, 1);
         return escuela::Sesion(id, 2);
     }

@@ -6,6 +6,7 @@
 #include "dataentry/Esquema.h"
 #include "dataentry/Modulo.h"
 #include "model/Conexiones.h"
+#include "model/Escuela.h"
 #include "model/Idioma.h"
 #include "platform/Archivos.h"
 #include "platform/Tabla.h"
@@ -41,7 +42,7 @@ std::string Dia(int d)
 TEST_F(Listas, ASplitSessionGivesOneRowForItsFirstPiece)
 {
     const int s = Nueva(mat, g, t, r, 2); // two one-hour pieces
-    ASSERT_EQ(Sesiones[s + 1].Pieza, 1);
+    ASSERT_EQ(Escuela().Sesiones[s + 1].Pieza, 1);
     const int otra = Nueva(len, g2, t2, r2);
     ASSERT_TRUE(Pon(s, Celda(0, 0)));
     const std::vector<TFilaSesion> filas = FilasLista(TListaSolucion::Colocadas);
@@ -60,7 +61,7 @@ TEST_F(Listas, ASplitSessionGivesOneRowForItsFirstPiece)
 
 TEST_F(Listas, HalfHourCellsAndLengths)
 {
-    Restaura medias(MediasHoras, 1);
+    Restaura medias(Escuela().MediasHoras, 1);
     // Three half-hour pieces: the head describes the whole session.
     const int s = Sesion(Linea(mat, g, t, r, 1), 3);
     EXPECT_EQ(FilaSesion(s, 1).SESION, "1.5");
@@ -74,7 +75,7 @@ TEST_F(Listas, ConnectionsTeachersAndReassignments)
 {
     const int sinConexion = Nueva(mat, g, t, r);
     const int l7 = Linea(len, g2, t2, r2, 1);
-    LineasAsig[l7].NCON = 7;
+    Escuela().LineasAsig[l7].NCON = 7;
     const int conexion = Sesion(l7, 2);
     const TFilaSesion a = FilaSesion(sinConexion, 1), b = FilaSesion(conexion, 2);
     EXPECT_EQ(a.CON + a.CONFLEX + a.NIVELCON, "");
@@ -84,11 +85,11 @@ TEST_F(Listas, ConnectionsTeachersAndReassignments)
     // A teacher still to be chosen shows the chosen one, or nothing.
     const int elegida = Nueva(mat, g, INDETERMINADO, r);
     EXPECT_EQ(FilaSesion(elegida, 1).PROF, "");
-    Sesiones[elegida].IdProfElegido = t2;
+    Escuela().Sesiones[elegida].IdProfElegido = t2;
     EXPECT_EQ(FilaSesion(elegida, 1).PROF, "P2");
 
     // An unplaced session with a reassigned room is listed as reassigned.
-    Sesiones[sinConexion].IdAulaR = r2;
+    Escuela().Sesiones[sinConexion].IdAulaR = r2;
     EXPECT_EQ(Posiciones(TListaSolucion::Libres), std::vector<int>{sinConexion});
     EXPECT_EQ(FilaSesion(sinConexion, 1).AULAR, "A2");
     EXPECT_EQ(FilaSesion(sinConexion, 1).DIAHORA, ".......");
@@ -100,10 +101,10 @@ TEST_F(Listas, FixedMarkedAndRules)
               prohibida = Nueva(mat, g2, t2, r2), indeseada = Nueva(len, g, t, r);
     ASSERT_TRUE(Pon(fija, Celda(0, 0)));
     ASSERT_TRUE(Pon(marcada, Celda(0, 0)));
-    Sesiones[fija].Marcas = MarcaFija;
-    Sesiones[marcada].Marcas = MarcaMarcada;
-    Profes[t2].Cuadro[Celda(1, 0)] = Profes[t2].Cuadro[Celda(1, 0, 1)] = 'x';
-    Profes[t].Cuadro[Celda(2, 0)] = Profes[t].Cuadro[Celda(2, 0, 1)] = 'p';
+    Escuela().Sesiones[fija].Marcas = MarcaFija;
+    Escuela().Sesiones[marcada].Marcas = MarcaMarcada;
+    Escuela().Profes[t2].Cuadro[Celda(1, 0)] = Escuela().Profes[t2].Cuadro[Celda(1, 0, 1)] = 'x';
+    Escuela().Profes[t].Cuadro[Celda(2, 0)] = Escuela().Profes[t].Cuadro[Celda(2, 0, 1)] = 'p';
     ASSERT_TRUE(Pon(prohibida, Celda(1, 0)));
     ASSERT_TRUE(Pon(indeseada, Celda(2, 0)));
     EXPECT_EQ(Posiciones(TListaSolucion::Fijas), std::vector<int>{fija});
@@ -144,7 +145,7 @@ TEST_F(Listas, PositionsAreCheckedAgainstTheSessionsInUse)
 {
     const int s = Nueva(mat, g, t, r, 2);
     EXPECT_EQ(SesionDePosicion(s), s);
-    for (int p : {-1, s + 1, UltimaSesion + 1, MaxSesiones, 32767})
+    for (int p : {-1, s + 1, Escuela().UltimaSesion + 1, MaxSesiones, 32767})
         EXPECT_EQ(SesionDePosicion(p), -1) << p;
 }
 
@@ -185,7 +186,7 @@ TEST_F(Listas, PermanenceGapsAndFreeHours)
 
 TEST_F(Listas, SevenHalfHoursOfPermanenceLeave27Hours)
 {
-    Restaura medias(MediasHoras, 1);
+    Restaura medias(Escuela().MediasHoras, 1);
     const int s = Sesion(Linea(mat, g, t, r, 1), 7);
     ASSERT_TRUE(Pon(s, Celda(0, 0)));
     const std::vector<TFilaInfoProf> f = FilasInfoProf();
@@ -196,7 +197,7 @@ TEST_F(Listas, SevenHalfHoursOfPermanenceLeave27Hours)
 
 TEST_F(Listas, DailyMaximumAndMinimum)
 {
-    Restaura max(MaxHorasProfDia, 2), min(MinHorasProfDia, 1);
+    Restaura max(Escuela().MaxHorasProfDia, 2), min(Escuela().MinHorasProfDia, 1);
     // Three hours on Monday, one on the other days: the maximum is broken.
     const int largo = Nueva(mat, g, t, r, 3);
     ASSERT_TRUE(Pon(largo, Celda(0, 0)));
@@ -204,13 +205,13 @@ TEST_F(Listas, DailyMaximumAndMinimum)
         ASSERT_TRUE(Pon(Nueva(len, g, t, r), Celda(d, 0)));
     EXPECT_EQ(MaxMinProfesor(t), "No / Si");
     // A free day breaks the minimum.
-    QuitaAnillo(UltimaSesion);
+    QuitaAnillo(Escuela().UltimaSesion);
     EXPECT_EQ(MaxMinProfesor(t), "No / No");
-    MinHorasProfDia = 0;
+    Escuela().MinHorasProfDia = 0;
     EXPECT_EQ(MaxMinProfesor(t), "No / Si");
     // Group sessions ("G") count for nobody's day.
     for (int i = largo; i < largo + 3; ++i)
-        Sesiones[i].TIPO = 'G';
+        Escuela().Sesiones[i].TIPO = 'G';
     EXPECT_EQ(MaxMinProfesor(t), "Si / Si");
 }
 
@@ -233,7 +234,7 @@ TEST(ListasTitulos, CaptionsComeFromTheLanguageFile)
 
 TEST(ListasTitulos, ColumnsFollowTheParameters)
 {
-    Restaura flex(ConexionesFlexibles, 0), dias(NumDias, 5), horas(NumHoras, 6);
+    Restaura flex(Escuela().ConexionesFlexibles, 0), dias(Escuela().NumDias, 5), horas(Escuela().NumHoras, 6);
     for (TListaSolucion l : {TListaSolucion::SinColocar, TListaSolucion::NoAlter}) {
         EXPECT_FALSE(CampoListaVisible(l, "CONFLEX"));
         EXPECT_FALSE(CampoListaVisible(l, "NIVELCON"));
@@ -248,8 +249,8 @@ TEST(ListasTitulos, ColumnsFollowTheParameters)
     EXPECT_TRUE(CampoListaVisible(TListaSolucion::ProfDisp, "V6"));
     EXPECT_FALSE(CampoListaVisible(TListaSolucion::ProfDisp, "S1"));
     // Both ways: columns come back when the parameters allow them again.
-    ConexionesFlexibles = 1;
-    NumDias = 7;
+    Escuela().ConexionesFlexibles = 1;
+    Escuela().NumDias = 7;
     EXPECT_TRUE(CampoListaVisible(TListaSolucion::Colocadas, "CONFLEX"));
     EXPECT_TRUE(CampoListaVisible(TListaSolucion::ProfDisp, "D6"));
     EXPECT_FALSE(CampoListaVisible(TListaSolucion::ProfDisp, "D7"));
@@ -325,7 +326,7 @@ TEST_F(ListasTablas, AFillReplacesTheRowsInNumberOrder)
 
 TEST_F(ListasTablas, AnEmptyModelGivesEmptyLists)
 {
-    NumProfes = 0; // the fixture's school has no sessions; now no teachers either
+    Escuela().NumProfes = 0; // the fixture's school has no sessions; now no teachers either
     for (int l = 0; l < NumListasSolucion; ++l) {
         const auto lista = static_cast<TListaSolucion>(l);
         EXPECT_EQ(RellenaLista(*modulo, lista), 0) << NombreLista(lista);

@@ -3,6 +3,7 @@
 #include "common/EscuelaCompleta.h"
 #include "common/HorarioDibujo.h"
 #include "common/ModeloLimpio.h"
+#include "model/Escuela.h"
 #include "solution/Portapapeles.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ class Portapapeles : public ::testing::Test
         p1 = HorarioDibujo::Profe("P1", "Ana Ruiz");
         p2 = HorarioDibujo::Profe("P2", "Luis Gil");
         const int vacio = HorarioDibujo::Profe("PV");
-        Profes[vacio].Id = VACIO;
+        Escuela().Profes[vacio].Id = VACIO;
         p3 = HorarioDibujo::Profe("P3", "Eva Sanz");
         p4 = HorarioDibujo::Profe("P4", "Jon Vidal");
         p5 = HorarioDibujo::Profe("P5", "Sara Mu\xF1oz");
@@ -156,8 +157,8 @@ TEST_F(Portapapeles, TheRangeCountsNonEmptyRecordsInSingleViewsAndEveryRecordInW
 
 TEST_F(Portapapeles, TheDepartmentFiltersTeachersIgnoringCase)
 {
-    CopiaCampo(Profes[p2].Texto2, "M\xFAsica");
-    CopiaCampo(Profes[p4].Texto2, "m\xDASICA  ");
+    CopiaCampo(Escuela().Profes[p2].Texto2, "M\xFAsica");
+    CopiaCampo(Escuela().Profes[p4].Texto2, "m\xDASICA  ");
     TOpcionesClip o = Sin();
     o.Ident = true;
     o.Depart = "M\xDAsica";
@@ -204,12 +205,12 @@ TEST_F(Portapapeles, CellLinesFollowTheRingMembersOfTheEntity)
     const int s =
         h.Anillo(HorarioDibujo::Linea(mat, g1a, p1, a1, 20), 1, {HorarioDibujo::Linea(len, g1b, p1, a1, 5)});
     HorarioDibujo::Pon(s, 3, 0);
-    ASSERT_EQ(Sesiones[s].Posicion, 3 * CeldasDia());
+    ASSERT_EQ(Escuela().Sesiones[s].Posicion, 3 * CeldasDia());
     std::memset(f.Items, 0, sizeof f.Items);
     const char* items[] = {"Pref", "Hora", "Dura", "As4", "Gru", "NAI", "Zz"};
     for (int i = 0; i < 7; ++i)
         CopiaCampo(f.Items[i], items[i]);
-    Profes[p1].Cuadro[3 * CeldasDia()] = 'p';
+    Escuela().Profes[p1].Cuadro[3 * CeldasDia()] = 'p';
     auto celda = [&](int linea, char fin = '\t') {
         std::string t = "<";
         const int r = TextoCeldaPortapapeles(Vista(1, p1), p1, s, t, fin, ' ', linea, 0, 3);
@@ -268,13 +269,13 @@ TEST_F(PortapapelesCompleto, AFullSchoolIsCopiedWhole)
     e.Entidad = 0;
     e.PeriodosVista = 20;
     e.Formato = &f;
-    ASSERT_EQ(NumProfes, 400);
+    ASSERT_EQ(Escuela().NumProfes, 400);
     int enUso = 0;
     size_t nombres = 0;
-    for (int i = 0; i < NumProfes; ++i)
-        if (Profes[i].Id != VACIO) {
+    for (int i = 0; i < Escuela().NumProfes; ++i)
+        if (Escuela().Profes[i].Id != VACIO) {
             ++enUso;
-            nombres += strnlen(Profes[i].Nombre, sizeof Profes[i].Nombre);
+            nombres += strnlen(Escuela().Profes[i].Nombre, sizeof Escuela().Profes[i].Nombre);
         }
     TOpcionesClip o;
     o.Marcas = false;

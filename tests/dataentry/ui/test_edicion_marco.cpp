@@ -5,6 +5,7 @@
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/ui/ControlesDatos.h"
 #include "dataentry/ui/MarcoDatos.h"
+#include "model/Escuela.h"
 #include "model/Modelo.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/ModeloTabla.h"
@@ -61,11 +62,11 @@ TEST_F(EdicionMarco, LaAbreviaturaNuevaDeUnProfesorLlegaASusLineas)
     abrev->setText(QStringLiteral("PX"));
     abrev->setModified(true); // as typed
     ASSERT_TRUE(abrev->Confirma());
-    EXPECT_STREQ(Profes[p1].ABREV, "PX");
+    EXPECT_STREQ(Escuela().Profes[p1].ABREV, "PX");
     int lineas = 0;
-    for (int i = 0; i < NumLineasAsig; ++i)
-        if (LineasAsig[i].IdProf == p1) {
-            EXPECT_STREQ(LineasAsig[i].PROF, "PX");
+    for (int i = 0; i < Escuela().NumLineasAsig; ++i)
+        if (Escuela().LineasAsig[i].IdProf == p1) {
+            EXPECT_STREQ(Escuela().LineasAsig[i].PROF, "PX");
             ++lineas;
         }
     EXPECT_EQ(lineas, 3);
@@ -110,7 +111,7 @@ TEST_F(EdicionMarco, CortarYPegarLineasDejaLosComandosQueTocan)
     EXPECT_EQ(FilasRejilla("DBGridAsig"), filas + 3);
     // The page check finds the model and the table in step.
     f.ValidaPagina();
-    EXPECT_EQ(NumLineasAsig, filas + 3);
+    EXPECT_EQ(Escuela().NumLineasAsig, filas + 3);
     EXPECT_EQ(M().TablaAsig.NumRegistros(), filas + 3);
 }
 

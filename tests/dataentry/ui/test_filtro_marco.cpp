@@ -8,6 +8,7 @@
 #include "dataentry/Transferencia.h"
 #include "dataentry/ui/FormFiltro.h"
 #include "dataentry/ui/MarcoDatos.h"
+#include "model/Escuela.h"
 #include "model/Modelo.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/RejillaTabla.h"
@@ -225,7 +226,7 @@ TEST_F(FiltroMarco, LosCriteriosSobrevivenALaLecturaDeLasLineas)
     Filtra([](TFormFiltro& d) { Valor(d, "PROF", "P1", "MatchExactLabel"); });
     ASSERT_EQ(Filas("PROF").size(), 3u);
     LeeAsig(M());
-    EXPECT_EQ(NumLineasAsig, 10) << "every line read";
+    EXPECT_EQ(Escuela().NumLineasAsig, 10) << "every line read";
     EXPECT_EQ(Filas("PROF"), (V{"P1", "P1", "P1"}));
     EXPECT_EQ(f.CriteriosFiltro().Condiciones().size(), 1u);
     EXPECT_TRUE(Indicador()->isEnabled());

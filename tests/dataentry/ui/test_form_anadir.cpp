@@ -4,6 +4,7 @@
 
 #include "common/ModalPrueba.h"
 #include "common/ModuloPrueba.h"
+#include "model/Escuela.h"
 #include "platform/Tabla.h"
 #include "platform/qt/ModeloTabla.h"
 #include "platform/qt/RejillaTabla.h"
@@ -46,7 +47,7 @@ TEST_F(FormAnadir, ProfesoresPorBloqueDeDepartamentoYCorregidosEnLaRejilla)
         t("ABREV").FijaTexto("Le01");
         t("NOMBRE").FijaTexto("Ana");
         t.Publica();
-        Profes[0].Id = 0;
+        Escuela().Profes[0].Id = 0;
     }
     EjecutaAnadirEntidades(nullptr, 'P', {}, [&](QDialog& d) {
         EXPECT_EQ(FormAnadirProfes, &d);

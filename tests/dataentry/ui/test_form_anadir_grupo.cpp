@@ -12,6 +12,7 @@
 #include "dataentry/Plantillas.h"
 #include "dataentry/ui/ControlesDatos.h"
 #include "dataentry/ui/FormAnadir.h"
+#include "model/Escuela.h"
 #include "model/FormatoCelda.h"
 #include "platform/Mensajes.h"
 #include "platform/Tabla.h"
@@ -240,11 +241,11 @@ TEST_F(AnadirGrupoDesdeMarco, TheFrameShowsTheCreatedGroupWithItsLines)
         });
     };
     TMarcoDatos& marco = CreaEnPagina(PaginaMarco::Grupos);
-    const int lineas = NumLineasAsig;
+    const int lineas = Escuela().NumLineasAsig;
     marco.findChild<QPushButton*>(QStringLiteral("BAnadirGrupo"))->click();
-    EXPECT_EQ(NumLineasAsig, lineas + 9);
+    EXPECT_EQ(Escuela().NumLineasAsig, lineas + 9);
     ASSERT_TRUE(M().TablaGrup.Localiza(plat::Filtro("ABREV", "E1C")));
-    EXPECT_STREQ(Grupos[NumGrupos - 1].ABREV, "E1C");
+    EXPECT_STREQ(Escuela().Grupos[Escuela().NumGrupos - 1].ABREV, "E1C");
     EXPECT_EQ(FilasRejilla("DBGridAsigGrup"), 9);
 }
 

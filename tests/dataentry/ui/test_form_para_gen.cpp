@@ -6,6 +6,7 @@
 
 #include "common/ModalPrueba.h"
 #include "common/ModeloLimpio.h"
+#include "model/Escuela.h"
 #include "model/Modelo.h"
 #include "platform/Mensajes.h"
 
@@ -22,11 +23,11 @@ class FormParaGenPrueba : public tvtest::ConModeloLimpio
   protected:
     void TearDown() override
     {
-        NumDias = 5;
-        NumHoras = 6;
-        Corte1 = Corte2 = Corte3 = 0;
-        MaxHorasProfDia = MinHorasProfDia = 0;
-        ConexionesFlexibles = 0;
+        Escuela().NumDias = 5;
+        Escuela().NumHoras = 6;
+        Escuela().Corte1 = Escuela().Corte2 = Escuela().Corte3 = 0;
+        Escuela().MaxHorasProfDia = Escuela().MinHorasProfDia = 0;
+        Escuela().ConexionesFlexibles = 0;
         ReconstruyeBloquesDia();
         ConModeloLimpio::TearDown();
     }
@@ -34,10 +35,10 @@ class FormParaGenPrueba : public tvtest::ConModeloLimpio
 
 TEST_F(FormParaGenPrueba, ShowsTheModelAndAppliesOnOk)
 {
-    NumHoras = 7;
-    Corte1 = 3;
-    MaxHorasProfDia = 5;
-    ConexionesFlexibles = 1;
+    Escuela().NumHoras = 7;
+    Escuela().Corte1 = 3;
+    Escuela().MaxHorasProfDia = 5;
+    Escuela().ConexionesFlexibles = 1;
     plat::Contestador cajas;
     const int r = EjecutaParametrosGenerales(nullptr, {}, [](QDialog& d) {
         auto& f = static_cast<TFormParaGen&>(d);
@@ -55,9 +56,9 @@ TEST_F(FormParaGenPrueba, ShowsTheModelAndAppliesOnOk)
         return f.result();
     });
     EXPECT_EQ(r, ParaGenAceptado);
-    EXPECT_EQ(NumHoras, 8);
-    EXPECT_EQ(Corte2, 5);
-    EXPECT_EQ(ConexionesFlexibles, 0);
+    EXPECT_EQ(Escuela().NumHoras, 8);
+    EXPECT_EQ(Escuela().Corte2, 5);
+    EXPECT_EQ(Escuela().ConexionesFlexibles, 0);
     EXPECT_TRUE(cajas.Cajas().empty());
 }
 
@@ -74,8 +75,8 @@ TEST_F(FormParaGenPrueba, ARefusedDialogComesBackAsTyped)
     });
     EXPECT_EQ(r, ParaGenRepetir);
     EXPECT_EQ(cajas.Cajas().size(), 1u);
-    EXPECT_EQ(Corte1, 0);
-    EXPECT_EQ(NumDias, 5);
+    EXPECT_EQ(Escuela().Corte1, 0);
+    EXPECT_EQ(Escuela().NumDias, 5);
     r = EjecutaParametrosGenerales(nullptr, {}, [](QDialog& d) {
         auto& f = static_cast<TFormParaGen&>(d);
         EXPECT_EQ(f.EdCortes[0]->value(), 3);
@@ -85,8 +86,8 @@ TEST_F(FormParaGenPrueba, ARefusedDialogComesBackAsTyped)
         return f.result();
     });
     EXPECT_EQ(r, ParaGenCancelado);
-    EXPECT_EQ(Corte1, 0);
-    EXPECT_EQ(NumDias, 5);
+    EXPECT_EQ(Escuela().Corte1, 0);
+    EXPECT_EQ(Escuela().NumDias, 5);
     // After a cancel the dialog starts again from the model.
     EjecutaParametrosGenerales(nullptr, {}, [](QDialog& d) {
         EXPECT_EQ(static_cast<TFormParaGen&>(d).EdCortes[0]->value(), 0);

@@ -7,6 +7,7 @@
 #include "dataentry/Transferencia.h"
 #include "dataentry/ui/MarcoDatos.h"
 #include "model/Claves.h"
+#include "model/Escuela.h"
 #include "platform/qt/ModeloTabla.h"
 #include "platform/qt/RejillaTabla.h"
 
@@ -41,12 +42,12 @@ TEST_F(ConMarco, DesdeElModeloLasTablasTienenSusRegistrosYLasRejillasLosMuestran
         plat::Tabla* tabla;
         int registros;
     };
-    const Caso casos[] = {{"DBGridNomAsg", &M().TablaNomAsg, NumNomAsig},
-                          {nullptr, &M().TablaProf, NumProfes},
-                          {nullptr, &M().TablaGrup, NumGrupos},
-                          {nullptr, &M().TablaAula, NumAulas},
-                          {"DBGridAsig", &M().TablaAsig, NumLineasAsig},
-                          {"DBGridAsigDeProf", &M().TablaAsigProf, NumAsigProf}};
+    const Caso casos[] = {{"DBGridNomAsg", &M().TablaNomAsg, Escuela().NumNomAsig},
+                          {nullptr, &M().TablaProf, Escuela().NumProfes},
+                          {nullptr, &M().TablaGrup, Escuela().NumGrupos},
+                          {nullptr, &M().TablaAula, Escuela().NumAulas},
+                          {"DBGridAsig", &M().TablaAsig, Escuela().NumLineasAsig},
+                          {"DBGridAsigDeProf", &M().TablaAsigProf, Escuela().NumAsigProf}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tabla->NombreTabla());
         ASSERT_TRUE(c.tabla->Activa());
@@ -61,7 +62,7 @@ TEST_F(ConMarco, DesdeElModeloLasTablasTienenSusRegistrosYLasRejillasLosMuestran
     EXPECT_EQ(plat::DeQString(abrev->text()), M().TablaProf("ABREV").ComoTexto());
     EXPECT_EQ(TablasModificadas, 1);
     EXPECT_EQ(EstructuraModificada, 1);
-    EXPECT_EQ(EventosActivos, 1);
+    EXPECT_EQ(Escuela().EventosActivos, 1);
     auto* pc = f.findChild<QTabWidget*>(QStringLiteral("PageControl"));
     ASSERT_NE(pc, nullptr);
     EXPECT_EQ(pc->count(), 10);
@@ -72,51 +73,52 @@ TEST_F(ConMarco, DesdeLasTablasElModeloSeLeeConSusMarcasDeActividad)
     tvtest::CreaEscuelaPrueba();
     // A line whose activity is the subject "REL": the name is unmarked in the
     // tables and gets its mark only from the resolved lines.
-    tvtest::Pon(LineasAsig[0].ACTIV, "REL");
+    tvtest::Pon(Escuela().LineasAsig[0].ACTIV, "REL");
     ASSERT_EQ(AsignaClaves(), 1);
-    for (int i = 0; i < NumNomAsig; ++i)
-        NomAsig[i].ACTIV = 0;
+    for (int i = 0; i < Escuela().NumNomAsig; ++i)
+        Escuela().NomAsig[i].ACTIV = 0;
     for (auto* escribe : {EscribeNomAsig, EscribeProfes, EscribeGrupos, EscribeAulas, EscribeAsig})
         escribe(M());
-    const int nomAsig = NumNomAsig, profes = NumProfes, grupos = NumGrupos, aulas = NumAulas,
-              lineas = NumLineasAsig;
+    const int nomAsig = Escuela().NumNomAsig, profes = Escuela().NumProfes, grupos = Escuela().NumGrupos,
+              aulas = Escuela().NumAulas, lineas = Escuela().NumLineasAsig;
     tvtest::ModeloVacio();
-    ASSERT_EQ(NumProfes, 0);
+    ASSERT_EQ(Escuela().NumProfes, 0);
 
     Crea(1);
-    EXPECT_EQ(NumNomAsig, nomAsig);
-    EXPECT_EQ(NumProfes, profes);
-    EXPECT_EQ(NumGrupos, grupos);
-    EXPECT_EQ(NumAulas, aulas);
-    EXPECT_EQ(NumLineasAsig, lineas);
-    EXPECT_EQ(EventosActivos, 1);
-    for (int i = 0; i < NumNomAsig; ++i)
-        EXPECT_EQ(NomAsig[i].ACTIV, std::strcmp(NomAsig[i].ABREV, "REL") == 0 ? 1 : 0) << NomAsig[i].ABREV;
+    EXPECT_EQ(Escuela().NumNomAsig, nomAsig);
+    EXPECT_EQ(Escuela().NumProfes, profes);
+    EXPECT_EQ(Escuela().NumGrupos, grupos);
+    EXPECT_EQ(Escuela().NumAulas, aulas);
+    EXPECT_EQ(Escuela().NumLineasAsig, lineas);
+    EXPECT_EQ(Escuela().EventosActivos, 1);
+    for (int i = 0; i < Escuela().NumNomAsig; ++i)
+        EXPECT_EQ(Escuela().NomAsig[i].ACTIV, std::strcmp(Escuela().NomAsig[i].ABREV, "REL") == 0 ? 1 : 0)
+            << Escuela().NomAsig[i].ABREV;
 }
 
 TEST_F(ConMarco, DejarUnaPaginaSinErroresLaDaPorBuenaSinNadaQueSalvar)
 {
     tvtest::CreaEscuelaPrueba();
     TMarcoDatos& f = Crea(0);
-    DatosModificados = 0;
-    SistemaReorganizado = 1;
+    Escuela().DatosModificados = 0;
+    Escuela().SistemaReorganizado = 1;
     f.MuestraPagina(PaginaMarco::Profes);
     EXPECT_EQ(f.PaginaActiva(), PaginaMarco::Profes);
     EXPECT_EQ(f.TablaActual(), &M().TablaAsigEstruct);
     EXPECT_EQ(f.TablaMaestra(), &M().TablaProf);
-    EXPECT_EQ(f.EntidadesTab(), Profes);
-    EXPECT_EQ(HayErrores, 0);
+    EXPECT_EQ(f.EntidadesTab(), Escuela().Profes);
+    EXPECT_EQ(Escuela().HayErrores, 0);
     EXPECT_EQ(TablasModificadas, 0);
     EXPECT_EQ(EstructuraModificada, 0);
     // Checked, not changed: nothing to save.
-    EXPECT_EQ(DatosModificados, 0);
+    EXPECT_EQ(Escuela().DatosModificados, 0);
     // The creation left the tables changed: the sessions are out of step.
-    EXPECT_EQ(SistemaReorganizado, 0);
+    EXPECT_EQ(Escuela().SistemaReorganizado, 0);
     // Leaving the frame with the data changed since the last save does too.
-    SistemaReorganizado = 1;
-    DatosModificados = 1;
+    Escuela().SistemaReorganizado = 1;
+    Escuela().DatosModificados = 1;
     f.FormDeactivate();
-    EXPECT_EQ(SistemaReorganizado, 0);
+    EXPECT_EQ(Escuela().SistemaReorganizado, 0);
 }
 
 // Leaving any page after a structural change, without errors: the sessions
@@ -125,7 +127,7 @@ TEST_F(ConMarco, DejarUnaPaginaSinErroresLaDaPorBuenaSinNadaQueSalvar)
 TEST_F(ConMarco, DejarCadaPaginaLaCompruebaYAsientaLosIndicadores)
 {
     tvtest::CreaEscuelaPrueba();
-    VistaPrGrAs = 1;
+    Escuela().VistaPrGrAs = 1;
     TMarcoDatos& f = Crea(0);
     struct Caso
     {
@@ -143,12 +145,12 @@ TEST_F(ConMarco, DejarCadaPaginaLaCompruebaYAsientaLosIndicadores)
         ASSERT_EQ(f.PaginaActiva(), c.pagina);
         EstructuraModificada = 1;
         CambiosPendientes = 1;
-        DatosModificados = 0;
-        SistemaReorganizado = 1;
+        Escuela().DatosModificados = 0;
+        Escuela().SistemaReorganizado = 1;
         f.ValidaPagina();
-        EXPECT_EQ(HayErrores, 0);
-        EXPECT_EQ(DatosModificados, 0);
-        EXPECT_EQ(SistemaReorganizado, 0);
+        EXPECT_EQ(Escuela().HayErrores, 0);
+        EXPECT_EQ(Escuela().DatosModificados, 0);
+        EXPECT_EQ(Escuela().SistemaReorganizado, 0);
         EXPECT_EQ(EstructuraModificada, 0);
         EXPECT_EQ(CambiosPendientes, 0);
         EXPECT_EQ(TablasModificadas, 0);
@@ -165,9 +167,9 @@ TEST_F(ConMarco, DejarCadaPaginaLaCompruebaYAsientaLosIndicadores)
 TEST_F(ConMarco, LasOpcionesDeEntradaDanFormaALasPaginasYColumnas)
 {
     tvtest::CreaEscuelaPrueba();
-    VistaPrGrAs = 0;
-    ProfIndeterminado = 0;
-    ConexionesFlexibles = 0;
+    Escuela().VistaPrGrAs = 0;
+    Escuela().ProfIndeterminado = 0;
+    Escuela().ConexionesFlexibles = 0;
     TMarcoDatos& f = Crea(0);
     auto* pc = f.findChild<QTabWidget*>(QStringLiteral("PageControl"));
     auto visible = [&](const char* pagina) {
@@ -185,9 +187,9 @@ TEST_F(ConMarco, LasOpcionesDeEntradaDanFormaALasPaginasYColumnas)
         EXPECT_EQ(f.Rejilla(g)->Modelo()->ColumnaDeCampo("NCONFLEX"), -1);
         EXPECT_EQ(f.Rejilla(g)->Modelo()->ColumnaDeCampo("NIVELCON"), -1);
     }
-    VistaPrGrAs = 1;
-    ProfIndeterminado = 1;
-    ConexionesFlexibles = 1;
+    Escuela().VistaPrGrAs = 1;
+    Escuela().ProfIndeterminado = 1;
+    Escuela().ConexionesFlexibles = 1;
     f.TraduceTextos();
     EXPECT_TRUE(visible("TabPGA"));
     EXPECT_TRUE(visible("TabAsigProf"));
@@ -205,8 +207,8 @@ TEST_F(ConMarco, ElComentarioGuardaSusPrimeros1190Caracteres)
     memo->setPlainText(QString(1200, QLatin1Char('x')));
     EXPECT_EQ(memo->toPlainText().size(), 1190);
     f.MuestraPagina(PaginaMarco::NomAsg);
-    ASSERT_NE(ComentarioDatos, nullptr);
-    EXPECT_EQ(std::strlen(ComentarioDatos), 1190u);
+    ASSERT_NE(Escuela().ComentarioDatos, nullptr);
+    EXPECT_EQ(std::strlen(Escuela().ComentarioDatos), 1190u);
     std::string texto;
     EXPECT_TRUE(f.TextoComentario(texto));
     EXPECT_EQ(texto.size(), 1190u);
@@ -238,23 +240,23 @@ TEST_F(ConMarco, DejarLaPaginaDeLineasAsientaLosCambiosSegunErrores)
     for (const Caso& c : casos) {
         SCOPED_TRACE(testing::Message() << "error " << c.conError << " cambios " << c.cambios);
         tvtest::CreaEscuelaPrueba();
-        if (c.conError) tvtest::Pon(LineasAsig[1].PROF, "ZZZ");
+        if (c.conError) tvtest::Pon(Escuela().LineasAsig[1].PROF, "ZZZ");
         marcoDatos.reset();
         TMarcoDatos& f = Crea(0);
         f.MuestraPagina(PaginaMarco::Asig);
         ASSERT_EQ(f.PaginaActiva(), PaginaMarco::Asig);
         TablasModificadas = c.cambios ? 1 : 0;
         EstructuraModificada = 0;
-        DatosModificados = 0;
-        SistemaReorganizado = 1;
+        Escuela().DatosModificados = 0;
+        Escuela().SistemaReorganizado = 1;
         f.MuestraPagina(PaginaMarco::NomAsg);
-        EXPECT_EQ(HayErrores != 0, c.conError);
-        EXPECT_EQ(DatosModificados, c.datosModificados);
+        EXPECT_EQ(Escuela().HayErrores != 0, c.conError);
+        EXPECT_EQ(Escuela().DatosModificados, c.datosModificados);
         EXPECT_EQ(TablasModificadas, c.tablasModificadas);
         // The changes of an error-free check are settled before the sessions
         // are judged: only the creation's structure change or changes still
         // pending put them out of step.
-        EXPECT_EQ(SistemaReorganizado, c.conError && c.cambios ? 0 : 1);
+        EXPECT_EQ(Escuela().SistemaReorganizado, c.conError && c.cambios ? 0 : 1);
         plat::Tabla& t = M().TablaAsig;
         std::string anterior;
         int n = 0;
@@ -263,7 +265,7 @@ TEST_F(ConMarco, DejarLaPaginaDeLineasAsientaLosCambiosSegunErrores)
             EXPECT_LE(anterior, t("ASIG").ComoTexto());
             anterior = t("ASIG").ComoTexto();
         }
-        EXPECT_EQ(n, NumLineasAsig);
+        EXPECT_EQ(n, Escuela().NumLineasAsig);
     }
 }
 
@@ -329,7 +331,7 @@ TEST_F(ConMarco, UnaPaginaDeEntidadMuestraLasLineasDeLaEntidadActual)
     f.FormDeactivate();
     EXPECT_EQ(f.EntidadesTab(), nullptr);
     f.FormActivate();
-    EXPECT_EQ(f.EntidadesTab(), Aulas);
+    EXPECT_EQ(f.EntidadesTab(), Escuela().Aulas);
     // A teacher without lines shows none.
     f.MuestraPagina(PaginaMarco::Profes);
     ASSERT_TRUE(M().TablaProf.Localiza(plat::Filtro("ABREV", "P6")));
@@ -348,8 +350,8 @@ TEST_F(ConMarco, SinAulasLaPaginaDeAulasNoMuestraLineas)
     tvtest::CreaEscuelaPrueba();
     tvtest::AnadeLinea("MAT", "1A", "P1", "", "1", "1");
     for (int i = 0; i < MaxAulas; ++i)
-        Aulas[i].Id = VACIO;
-    NumAulas = 0;
+        Escuela().Aulas[i].Id = VACIO;
+    Escuela().NumAulas = 0;
     TMarcoDatos& f = Crea(0);
     f.MuestraPagina(PaginaMarco::Aulas);
     ASSERT_EQ(M().TablaAula.NumRegistros(), 0);
@@ -497,7 +499,7 @@ TEST_F(ConMarco, ElTituloDeProfesorOrdenaPorAbreviaturaYPorNumero)
             EXPECT_LE(anterior, clave) << p.indice;
             anterior = clave;
         }
-        EXPECT_EQ(n, NumLineasAsig);
+        EXPECT_EQ(n, Escuela().NumLineasAsig);
     }
 }
 

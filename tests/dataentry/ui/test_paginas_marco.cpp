@@ -8,6 +8,7 @@
 #include "dataentry/Transferencia.h"
 #include "dataentry/ui/ControlesDatos.h"
 #include "model/Claves.h"
+#include "model/Escuela.h"
 #include "model/Idioma.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/TextoQt.h"
@@ -60,7 +61,7 @@ std::string Titulo(TMarcoDatos& f, const char* rejilla, const char* campo)
 // names first, then teachers.
 TEST_F(ConMarco, UnConjuntoVacioEmpiezaConUnaFilaEnEdicionYRedirigeAsigDeProf)
 {
-    ProfIndeterminado = 1;
+    Escuela().ProfIndeterminado = 1;
     TMarcoDatos& f = Crea(0);
     plat::Tabla& nombres = M().TablaNomAsg;
     EXPECT_EQ(nombres.Estado(), plat::EstadoTabla::Insertando);
@@ -80,8 +81,8 @@ TEST_F(ConMarco, UnConjuntoVacioEmpiezaConUnaFilaEnEdicionYRedirigeAsigDeProf)
     for (const Caso& c : casos) {
         SCOPED_TRACE(testing::Message() << c.nombres << " " << c.profes);
         tvtest::CreaEscuelaPrueba();
-        if (!c.nombres) NumNomAsig = 0;
-        if (!c.profes) NumProfes = 0;
+        if (!c.nombres) Escuela().NumNomAsig = 0;
+        if (!c.profes) Escuela().NumProfes = 0;
         TMarcoDatos& g = Crea(0);
         g.MuestraPagina(PaginaMarco::Comentarios);
         g.MuestraPagina(PaginaMarco::AsigProf);
@@ -97,7 +98,7 @@ TEST_F(ConMarco, AsigDeProfMuestraLasFilasDelModelo)
     TMarcoDatos& f = Crea(0);
     AsignaClaves();
     CompletaAsigProf();
-    const int filas = NumAsigProf;
+    const int filas = Escuela().NumAsigProf;
     f.MuestraPagina(PaginaMarco::AsigProf);
     EXPECT_EQ(f.TablaActual(), &M().TablaAsigProf);
     EXPECT_EQ(FilasRejilla("DBGridAsigDeProf"), filas);
@@ -165,7 +166,7 @@ TEST_F(ConMarco, ElComentarioSeMuestraSinLineaVaciaFinal)
 {
     tvtest::CreaEscuelaPrueba();
     TMarcoDatos& f = Crea(0);
-    std::strcpy(ComentarioDatos, "Primera\r\nSegunda\r\n");
+    std::strcpy(Escuela().ComentarioDatos, "Primera\r\nSegunda\r\n");
     f.MuestraPagina(PaginaMarco::Comentarios);
     auto* memo = f.findChild<QPlainTextEdit*>(QStringLiteral("MemoComent"));
     EXPECT_EQ(memo->toPlainText(),
@@ -184,13 +185,13 @@ TEST_F(ConMarco, LasEdicionesDeEntidadEscribenElRegistroYLosDepartamentosUnaVez)
     ASSERT_NE(nombre, nullptr);
     nombre->setText(QStringLiteral("Mar\u00EDa"));
     nombre->setModified(true);
-    DatosModificados = 0;
+    Escuela().DatosModificados = 0;
     ASSERT_TRUE(static_cast<EditCampo*>(nombre)->Confirma());
     EXPECT_EQ(profes("NOMBRE").ComoTexto(), "Mar\xED"
                                             "a");
-    EXPECT_STREQ(Profes[id].Nombre, "Mar\xED"
-                                    "a");
-    EXPECT_EQ(DatosModificados, 1);
+    EXPECT_STREQ(Escuela().Profes[id].Nombre, "Mar\xED"
+                                              "a");
+    EXPECT_EQ(Escuela().DatosModificados, 1);
 
     auto* depart = f.findChild<BusquedaCampo*>(QStringLiteral("wwDBLookupDepartProf"));
     ASSERT_NE(depart, nullptr);
@@ -229,10 +230,10 @@ TEST_F(ConMarco, ElNavegadorMueveInsertaYBorra)
     }
     // The lines under the teacher follow the move.
     EXPECT_EQ(FilasRejilla("DBGridAsigProf"), 3);
-    const int profes = NumProfes;
+    const int profes = Escuela().NumProfes;
     nav->Pulsa(NavegadorTabla::Insertar);
     EXPECT_EQ(t.NumRegistros(), 7);
-    EXPECT_EQ(NumProfes, profes + 1);
+    EXPECT_EQ(Escuela().NumProfes, profes + 1);
     {
         plat::Contestador no(plat::Respuesta::Cancelar);
         nav->Pulsa(NavegadorTabla::Borrar);
@@ -241,7 +242,7 @@ TEST_F(ConMarco, ElNavegadorMueveInsertaYBorra)
         EXPECT_EQ(no.Cajas()[0].texto, "\xBF"
                                        "Borrar registro actual?");
     }
-    ImpedirCambiarNombres = 1;
+    Escuela().ImpedirCambiarNombres = 1;
     f.TraduceTextos();
     EXPECT_TRUE(nav->BotonDe(NavegadorTabla::Insertar)->isHidden());
     EXPECT_TRUE(nav->BotonDe(NavegadorTabla::Borrar)->isHidden());
@@ -322,21 +323,21 @@ TEST_F(ConMarco, LosBotonesDeAnadirUsanElGanchoYReleenLasTablas)
         plat::Tabla& t = M().TablaAula;
         TDataMod::SinEventosAmbito sin(M());
         t.Anade();
-        t("ID").FijaEntero(NumAulas);
-        t("N").FijaEntero(NumAulas + 1);
+        t("ID").FijaEntero(Escuela().NumAulas);
+        t("N").FijaEntero(Escuela().NumAulas + 1);
         t("ABREV").FijaTexto("LAB");
         t.Publica();
     };
     TMarcoDatos& f = Crea(0);
-    const int aulas = NumAulas;
+    const int aulas = Escuela().NumAulas;
     auto* b = f.findChild<QPushButton*>(QStringLiteral("BAnadirAulas"));
     ASSERT_TRUE(b->isEnabled());
-    DatosModificados = TablasModificadas = CambiosPendientes = 0;
+    Escuela().DatosModificados = TablasModificadas = CambiosPendientes = 0;
     b->click();
     EXPECT_EQ(abiertos, std::vector<char>{'A'});
-    EXPECT_EQ(NumAulas, aulas + 1);
-    EXPECT_STREQ(Aulas[aulas].ABREV, "LAB");
-    EXPECT_EQ(DatosModificados, 1);
+    EXPECT_EQ(Escuela().NumAulas, aulas + 1);
+    EXPECT_STREQ(Escuela().Aulas[aulas].ABREV, "LAB");
+    EXPECT_EQ(Escuela().DatosModificados, 1);
     EXPECT_EQ(TablasModificadas, 1);
     EXPECT_EQ(CambiosPendientes, 1);
 }
@@ -412,8 +413,8 @@ TEST_F(ConMarco, LaGeneracionEscribeLasLineasYMuestraLosNombres)
     t.Publica();
     f.PreparaGeneracion();
     EXPECT_EQ(f.PaginaActiva(), PaginaMarco::NomAsg);
-    EXPECT_STREQ(LineasAsig[id].NHORAS, "5");
-    EXPECT_EQ(t.NumRegistros(), NumLineasAsig);
+    EXPECT_STREQ(Escuela().LineasAsig[id].NHORAS, "5");
+    EXPECT_EQ(t.NumRegistros(), Escuela().NumLineasAsig);
 }
 
 // The lines under a teacher are numbered from 1; a whole-table renumbering

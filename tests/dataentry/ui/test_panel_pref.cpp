@@ -8,6 +8,7 @@
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/ui/FormPref.h"
 #include "dataentry/ui/TablaCruzada.h"
+#include "model/Escuela.h"
 #include "model/Preferencias.h"
 
 #include <QAction>
@@ -49,7 +50,7 @@ TEST_F(ConPanel, ElProfesorEditaSuCuadroYLoGuarda)
     EXPECT_TRUE(Panel()->isVisible());
     EXPECT_EQ(Panel()->property("HelpContext").toInt(), 1036);
     // No preference macros in use: no text area.
-    ASSERT_EQ(MacrosPref, 0);
+    ASSERT_EQ(Escuela().MacrosPref, 0);
     EXPECT_FALSE(Panel()->findChild<QLineEdit*>(QStringLiteral("EditPref"))->isVisibleTo(Panel()));
     // The panel asks for room for the whole week.
     auto* cuadro = Panel()->findChild<QTableView*>(QStringLiteral("gridPref"));
@@ -65,7 +66,7 @@ TEST_F(ConPanel, ElProfesorEditaSuCuadroYLoGuarda)
     EXPECT_EQ(e.CuadroGuardado[1], 'x');
     EXPECT_EQ(M().TablaProf("CUAD1").ComoTexto().substr(0, 2), "xx");
     const int id = M().TablaProf("ID").ComoEntero();
-    EXPECT_EQ(Profes[id].Cuadro[0], 'x');
+    EXPECT_EQ(Escuela().Profes[id].Cuadro[0], 'x');
     auto* rejilla = Panel()->findChild<QTableView*>(QStringLiteral("gridPref"));
     EXPECT_EQ(rejilla->currentIndex().column(), 2);
     Panel()->resize(320, 300);
@@ -83,7 +84,7 @@ TEST_F(ConPanel, ElProfesorEditaSuCuadroYLoGuarda)
     f.ActualizaPanelPref();
     EXPECT_EQ(e.CuadroGuardado[0], '.');
     Panel()->BPegarClick();
-    EXPECT_EQ(Profes[otro].Cuadro[0], 'x');
+    EXPECT_EQ(Escuela().Profes[otro].Cuadro[0], 'x');
     EXPECT_EQ(M().TablaProf("CUAD1").ComoTexto().substr(0, 2), "xx");
 
     // Other pages hide it.
@@ -123,22 +124,22 @@ TEST_F(ConPanel, OtroProfesorRefrescaElPanelYSueltaLosComandos)
         EXPECT_EQ(e.Abrev, antes) << "the solution window moves the frame: no panels";
         EXPECT_EQ(UltimoRegistroProf, ultimo);
         int lineas = 0;
-        for (int i = 0; i < NumLineasAsig; ++i)
-            lineas += t("ABREV").ComoTexto() == LineasAsig[i].PROF;
+        for (int i = 0; i < Escuela().NumLineasAsig; ++i)
+            lineas += t("ABREV").ComoTexto() == Escuela().LineasAsig[i].PROF;
         EXPECT_EQ(FilasRejilla("DBGridAsigProf"), lineas) << "the lower grid follows all the same";
     }
 }
 
 TEST_F(ConPanel, LaCeldaDeLaTablaCruzadaMuestraSuLinea)
 {
-    VistaPrGrAs = 1;
+    Escuela().VistaPrGrAs = 1;
     TMarcoDatos& f = CreaEnPagina(PaginaMarco::PrGrAs);
     panelInfo->show();
     ASSERT_NE(Panel(), nullptr);
     EstadoPref& e = Panel()->Estado();
     // P1 / 1A holds line 0.
     EXPECT_EQ(e.Tipo, 's');
-    EXPECT_EQ(e.Linea, &LineasAsig[0]);
+    EXPECT_EQ(e.Linea, &Escuela().LineasAsig[0]);
     EXPECT_EQ(e.Editable, 0);
     Panel()->resize(320, 300);
     tvtest::Captura(Panel(), "panel-pref-linea.png");
@@ -152,7 +153,7 @@ TEST_F(ConPanel, LaCeldaDeLaTablaCruzadaMuestraSuLinea)
 TEST_F(ConPanel, ElTextoDeUnaLineaLlegaASuPropiaLinea)
 {
     tvtest::CreaEscuelaPrueba();
-    tvtest::Restaura macros(MacrosPref, 1);
+    tvtest::Restaura macros(Escuela().MacrosPref, 1);
     const int gemela = tvtest::AnadeLinea("MAT", "1A", "P1", "A2", "4", "1111");
     TMarcoDatos& f = Crea(0);
     f.show();
@@ -169,7 +170,7 @@ TEST_F(ConPanel, ElTextoDeUnaLineaLlegaASuPropiaLinea)
     ASSERT_NE(Panel(), nullptr);
     EstadoPref& e = Panel()->Estado();
     ASSERT_EQ(e.Tipo, 's');
-    ASSERT_EQ(e.Linea, &LineasAsig[gemela]);
+    ASSERT_EQ(e.Linea, &Escuela().LineasAsig[gemela]);
     auto* edit = Panel()->findChild<QLineEdit*>(QStringLiteral("EditPref"));
     ASSERT_NE(edit, nullptr);
     EXPECT_TRUE(edit->isVisibleTo(Panel()));
@@ -178,8 +179,8 @@ TEST_F(ConPanel, ElTextoDeUnaLineaLlegaASuPropiaLinea)
     Panel()->EditPrefExit();
     const std::string guardado = e.TextoPref;
     EXPECT_EQ(guardado, NormalizaTextoPref("Lx(0,2)"));
-    EXPECT_NE(LineasAsig[gemela].PREF[0], 0);
-    EXPECT_EQ(LineasAsig[0].PREF[0], 0) << "the twin line keeps its codes";
+    EXPECT_NE(Escuela().LineasAsig[gemela].PREF[0], 0);
+    EXPECT_EQ(Escuela().LineasAsig[0].PREF[0], 0) << "the twin line keeps its codes";
     std::string pref;
     for (t.Primero(); !t.Eof(); t.Siguiente())
         if (t("ID").ComoEntero() == gemela) pref = t("PREF").ComoTexto();

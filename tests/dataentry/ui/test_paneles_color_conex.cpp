@@ -7,6 +7,7 @@
 #include "dataentry/ui/FormPref.h"
 #include "dataentry/ui/PanelColor.h"
 #include "dataentry/ui/PanelConex.h"
+#include "model/Escuela.h"
 #include "platform/Mensajes.h"
 
 #include <QApplication>
@@ -120,8 +121,8 @@ TEST_F(PanelesColor, ElDialogoEscribeLoElegido)
         EXPECT_EQ(t("ESTILOFOND").ComoEntero(), c.estiloEsperado) << c.nombre;
         EXPECT_EQ(Campo(t, "COLORFUENT"), c.letraEsperada) << c.nombre;
         const int id = t("ID").ComoEntero();
-        EXPECT_EQ(std::to_string(NomAsig[id].COLORFONDO), c.fondoEsperado) << c.nombre;
-        EXPECT_EQ(NomAsig[id].ESTILOFOND, c.estiloEsperado) << c.nombre;
+        EXPECT_EQ(std::to_string(Escuela().NomAsig[id].COLORFONDO), c.fondoEsperado) << c.nombre;
+        EXPECT_EQ(Escuela().NomAsig[id].ESTILOFOND, c.estiloEsperado) << c.nombre;
         const MuestrasColor m = f.PanelColor()->Muestras();
         EXPECT_EQ(m.Estilada->Estilo(), c.estiloEsperado) << c.nombre;
         EXPECT_EQ(m.Solida->Estilo(), 0) << c.nombre;

@@ -6,6 +6,7 @@
 #include "common/ModuloPrueba.h"
 #include "dataentry/Transferencia.h"
 #include "model/Claves.h"
+#include "model/Escuela.h"
 #include "platform/qt/DelegadosTabla.h"
 #include "platform/qt/ModeloTabla.h"
 #include "platform/qt/RejillaTabla.h"
@@ -114,8 +115,8 @@ TEST_F(ConModulo, RejillaDeLineasALaCapacidadCompleta)
     EXPECT_GE(cambios, 1);
     EXPECT_EQ(publicados, 1);
     EXPECT_EQ(t.Estado(), plat::EstadoTabla::Navegando);
-    EXPECT_STREQ(LineasAsig[id].PROF, "P123");
-    EXPECT_EQ(LineasAsig[id].IdProf, 123);
+    EXPECT_STREQ(Escuela().LineasAsig[id].PROF, "P123");
+    EXPECT_EQ(Escuela().LineasAsig[id].IdProf, 123);
     EXPECT_EQ(modelo.data(celda).toString(), QStringLiteral("P123"));
 
     const QString dir = QStringLiteral(TV_BINARY_DIR "/capturas");

@@ -7,6 +7,7 @@
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/ui/RejillasMarco.h"
 #include "model/Claves.h"
+#include "model/Escuela.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/TextoQt.h"
 
@@ -36,8 +37,8 @@ TEST_F(ConMarco, LosColoresSonDeLaPlataformaYDeAsignaturasYConexiones)
     EXPECT_EQ(ColorPlataforma(16317915), QColor(16317915 & 0xFF, (16317915 >> 8) & 0xFF, 16317915 >> 16));
 
     tvtest::CreaEscuelaPrueba();
-    NomAsig[0].COLORFONDO = 0x00FF00;
-    NomAsig[0].COLORFUENT = 0x0000FF;
+    Escuela().NomAsig[0].COLORFONDO = 0x00FF00;
+    Escuela().NomAsig[0].COLORFUENT = 0x0000FF;
     AsignaClaves();
     TMarcoDatos& f = Crea(0);
     f.MuestraPagina(PaginaMarco::Asig);
@@ -55,7 +56,7 @@ TEST_F(ConMarco, LosColoresSonDeLaPlataformaYDeAsignaturasYConexiones)
         }
         // "001" takes the colours of connection 1.
         if (ncon == "001") {
-            EXPECT_EQ(Fondo(m, fila, "NCON"), ColorPlataforma(Conexiones[1].COLORFONDO));
+            EXPECT_EQ(Fondo(m, fila, "NCON"), ColorPlataforma(Escuela().Conexiones[1].COLORFONDO));
         }
         // Other cells: the grid's colour, the alternate one every other row.
         EXPECT_EQ(Fondo(m, fila, "NHORAS"), ColorPlataforma(fila % 2 ? ColorFilaAlterna : ColorFondoRejilla));
@@ -152,9 +153,9 @@ TEST_F(ConMarco, LaSalidaDeUnaBusquedaEscribeElNumeroDeLaEntidad)
         const char* valor;
         int numero;
     };
-    const Caso casos[] = {{"PROF", "P3", Profes[2].N},
-                          {"GRUP", "2A", Grupos[2].N},
-                          {"AULA", "GIM", Aulas[3].N},
+    const Caso casos[] = {{"PROF", "P3", Escuela().Profes[2].N},
+                          {"GRUP", "2A", Escuela().Grupos[2].N},
+                          {"AULA", "GIM", Escuela().Aulas[3].N},
                           {"PROF", "*", VACIO},
                           {"PROF", "ZZ", VACIO}};
     for (const Caso& c : casos) {
@@ -179,10 +180,10 @@ TEST_F(ConMarco, LaSalidaDeUnaBusquedaEscribeElNumeroDeLaEntidad)
 TEST_F(ConMarco, LaMarcaDeActividadUsadaNoSeQuita)
 {
     tvtest::CreaEscuelaPrueba();
-    tvtest::Pon(LineasAsig[0].ACTIV, "REL");
-    LineasAsig[0].IdActiv = 4;
-    NomAsig[4].ACTIV = 1;
-    NomAsig[5].ACTIV = 1;
+    tvtest::Pon(Escuela().LineasAsig[0].ACTIV, "REL");
+    Escuela().LineasAsig[0].IdActiv = 4;
+    Escuela().NomAsig[4].ACTIV = 1;
+    Escuela().NomAsig[5].ACTIV = 1;
     ASSERT_EQ(AsignaClaves(), 1);
     TMarcoDatos& f = Crea(0);
     plat::ModeloTabla& m = *f.Rejilla("DBGridNomAsg")->Modelo();
@@ -222,7 +223,7 @@ TEST_F(ConMarco, ElPanelDeErroresSeAjustaALosErrores)
     f.show();
     auto* split = f.findChild<QSplitter*>(QStringLiteral("SplitErrores"));
     plat::RejillaTabla* errores = f.Rejilla("gridErrores");
-    HayErrores = 0;
+    Escuela().HayErrores = 0;
     f.AjustaPanelErrores();
     EXPECT_EQ(split->sizes()[1], 0);
     EXPECT_FALSE(errores->isEnabled());
@@ -233,7 +234,7 @@ TEST_F(ConMarco, ElPanelDeErroresSeAjustaALosErrores)
     f.AjustaPanelErrores();
     EXPECT_GE(split->sizes()[1], 100);
     EXPECT_TRUE(errores->isEnabled());
-    HayErrores = 0;
+    Escuela().HayErrores = 0;
 }
 
 // A row written by hand marks the tables and the data set changed; moving
@@ -244,10 +245,10 @@ TEST_F(ConMarco, UnaEdicionMarcaLosCambiosYUnaLineaNuevaPasaAGuion)
     plat::RejillaTabla* r = f.Rejilla("DBGridAsig");
     plat::ModeloTabla& m = *r->Modelo();
     TablasModificadas = 0;
-    DatosModificados = 0;
+    Escuela().DatosModificados = 0;
     ASSERT_TRUE(m.setData(m.index(0, m.ColumnaDeCampo("NHORAS")), QStringLiteral("5")));
     EXPECT_EQ(TablasModificadas, 1);
-    EXPECT_EQ(DatosModificados, 1);
+    EXPECT_EQ(Escuela().DatosModificados, 1);
     plat::Tabla& t = M().TablaAsig;
     ASSERT_TRUE(m.setData(m.index(1, m.ColumnaDeCampo("ASIG")), QStringLiteral(".")));
     r->setCurrentIndex(m.index(1, m.ColumnaDeCampo("GRUP")));

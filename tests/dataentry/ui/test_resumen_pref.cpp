@@ -5,6 +5,7 @@
 #include "common/ModalPrueba.h"
 #include "common/Restaura.h"
 #include "dataentry/ui/ResumenPrefPagina.h"
+#include "model/Escuela.h"
 
 #include <QComboBox>
 #include <QTableWidget>
@@ -26,14 +27,14 @@ QString Celda(QTableWidget* r, int fila, int columna)
 TEST_F(ConMarco, ElResumenCuentaCadaClaseDeRegistro)
 {
     tvtest::CreaEscuelaPrueba();
-    for (int p = 0; p < NumProfes; ++p)
-        std::memset(Profes[p].Cuadro, '.', MaxCeldasSemana);
-    for (int g = 0; g < NumGrupos; ++g)
-        std::memset(Grupos[g].Cuadro, '.', MaxCeldasSemana);
-    for (int a = 0; a < NumAulas; ++a)
-        std::memset(Aulas[a].Cuadro, '.', MaxCeldasSemana);
+    for (int p = 0; p < Escuela().NumProfes; ++p)
+        std::memset(Escuela().Profes[p].Cuadro, '.', MaxCeldasSemana);
+    for (int g = 0; g < Escuela().NumGrupos; ++g)
+        std::memset(Escuela().Grupos[g].Cuadro, '.', MaxCeldasSemana);
+    for (int a = 0; a < Escuela().NumAulas; ++a)
+        std::memset(Escuela().Aulas[a].Cuadro, '.', MaxCeldasSemana);
     // P1 may not teach on Monday's first hour.
-    Profes[0].Cuadro[0] = Profes[0].Cuadro[1] = 'x';
+    Escuela().Profes[0].Cuadro[0] = Escuela().Profes[0].Cuadro[1] = 'x';
     TMarcoDatos& f = Crea(0);
     f.show();
     f.MuestraPagina(PaginaMarco::ResumenPref);
@@ -50,8 +51,8 @@ TEST_F(ConMarco, ElResumenCuentaCadaClaseDeRegistro)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tag);
         pagina->BResPrefClick(c.tag);
-        ASSERT_EQ(r->rowCount(), NumHoras + 3);
-        ASSERT_EQ(r->columnCount(), 2 * NumDias + 1);
+        ASSERT_EQ(r->rowCount(), Escuela().NumHoras + 3);
+        ASSERT_EQ(r->columnCount(), 2 * Escuela().NumDias + 1);
         EXPECT_EQ(Celda(r, 3, 1), QString::fromLatin1(c.lunesPrimera));
         EXPECT_EQ(Celda(r, 3, 3), QString::fromLatin1(c.martesPrimera));
         EXPECT_EQ(Celda(r, 3, 0), QStringLiteral(" 1"));
@@ -87,7 +88,7 @@ TEST_F(ConMarco, ElResumenCuentaCadaClaseDeRegistro)
     EXPECT_EQ(vistos, esperados);
     EXPECT_TRUE(vistos.contains(QStringLiteral("NUEV")));
     // Half hours: both halves shown, with their headings.
-    tvtest::Restaura medias(MediasHoras, 1);
+    tvtest::Restaura medias(Escuela().MediasHoras, 1);
     pagina->BResPrefClick(3);
     EXPECT_FALSE(r->isColumnHidden(2));
     EXPECT_EQ(Celda(r, 3, 2), QStringLiteral("5/1"));

@@ -5,6 +5,7 @@
 #include "common/ModalPrueba.h"
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/ui/TablaCruzada.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 
 #include <QApplication>
@@ -49,7 +50,7 @@ void Raton(QTableView* v, QEvent::Type tipo, QPoint p)
 TEST_F(ConMarco, LaTablaCruzadaCreaMueveYGuardaLineas)
 {
     tvtest::CreaEscuelaPrueba();
-    VistaPrGrAs = 1;
+    Escuela().VistaPrGrAs = 1;
     TMarcoDatos& f = Crea(0);
     f.show();
     f.MuestraPagina(PaginaMarco::PrGrAs);
@@ -85,9 +86,9 @@ TEST_F(ConMarco, LaTablaCruzadaCreaMueveYGuardaLineas)
     emit asig->lineEdit()->editingFinished();
     const int nueva = f.LeeCeldaPGA(3, 3);
     ASSERT_NE(nueva, VACIO);
-    EXPECT_STREQ(LineasAsig[nueva].ASIG, "LEN");
-    EXPECT_STREQ(LineasAsig[nueva].PROF, "P3");
-    EXPECT_STREQ(LineasAsig[nueva].GRUP, "2A");
+    EXPECT_STREQ(Escuela().LineasAsig[nueva].ASIG, "LEN");
+    EXPECT_STREQ(Escuela().LineasAsig[nueva].PROF, "P3");
+    EXPECT_STREQ(Escuela().LineasAsig[nueva].GRUP, "2A");
     EXPECT_EQ(TablasModificadas, 1);
 
     // Drag MAT of P1 / 1B (line 1) onto P6 / 1B.
@@ -96,8 +97,8 @@ TEST_F(ConMarco, LaTablaCruzadaCreaMueveYGuardaLineas)
     EXPECT_EQ(f.LeeCeldaPGA(1, 2), VACIO);
     const int movida = f.LeeCeldaPGA(6, 2);
     ASSERT_NE(movida, VACIO);
-    EXPECT_STREQ(LineasAsig[movida].PROF, "P6");
-    EXPECT_STREQ(LineasAsig[movida].SESI, "22");
+    EXPECT_STREQ(Escuela().LineasAsig[movida].PROF, "P6");
+    EXPECT_STREQ(Escuela().LineasAsig[movida].SESI, "22");
 
     // A refused axis springs back: groups are in the columns already.
     auto* filasGrupos = pga->findChild<QRadioButton*>(QStringLiteral("BFilasPGA2"));
@@ -124,7 +125,7 @@ TEST_F(ConMarco, LaTablaCruzadaCreaMueveYGuardaLineas)
 TEST_F(ConMarco, LasOrdenesDeLineasDelMarcoActuanSobreLaCeldaDeLaTablaCruzada)
 {
     tvtest::CreaEscuelaPrueba();
-    VistaPrGrAs = 1;
+    Escuela().VistaPrGrAs = 1;
     TMarcoDatos& f = Crea(0);
     f.show();
     f.MuestraPagina(PaginaMarco::PrGrAs);
@@ -139,16 +140,16 @@ TEST_F(ConMarco, LasOrdenesDeLineasDelMarcoActuanSobreLaCeldaDeLaTablaCruzada)
     f.PegaLineas();
     const int pegada = f.LeeCeldaPGA(3, 3);
     ASSERT_NE(pegada, VACIO);
-    EXPECT_STREQ(LineasAsig[pegada].ASIG, "MAT");
-    EXPECT_STREQ(LineasAsig[pegada].PROF, "P3");
-    EXPECT_STREQ(LineasAsig[pegada].GRUP, "2A");
+    EXPECT_STREQ(Escuela().LineasAsig[pegada].ASIG, "MAT");
+    EXPECT_STREQ(Escuela().LineasAsig[pegada].PROF, "P3");
+    EXPECT_STREQ(Escuela().LineasAsig[pegada].GRUP, "2A");
 }
 
 // The table's own popup: a right press makes the cell current and the menu's
 // cell commands act on it; they stay enabled on an empty cell.
 TEST_F(ConMarco, ElMenuDeLaTablaCruzadaActuaSobreLaCeldaPulsada)
 {
-    VistaPrGrAs = 1;
+    Escuela().VistaPrGrAs = 1;
     TMarcoDatos& f = CreaEnPagina(PaginaMarco::PrGrAs);
     ASSERT_EQ(f.PaginaActiva(), PaginaMarco::PrGrAs);
     auto* v = f.findChild<QTableView*>(QStringLiteral("OvcTablePGA"));
@@ -188,7 +189,7 @@ TEST_F(ConMarco, ElMenuDeLaTablaCruzadaActuaSobreLaCeldaPulsada)
     accion("MPegar0")->trigger();
     const int pegada = f.LeeCeldaPGA(3, 3);
     ASSERT_NE(pegada, VACIO);
-    EXPECT_STREQ(LineasAsig[pegada].ASIG, LineasAsig[linea].ASIG);
+    EXPECT_STREQ(Escuela().LineasAsig[pegada].ASIG, Escuela().LineasAsig[linea].ASIG);
     accion("MBorrar0")->trigger();
     EXPECT_EQ(f.LeeCeldaPGA(3, 3), VACIO);
 }

@@ -4,6 +4,7 @@
 #include "common/FormularioGeneracion.h"
 
 #include "model/Combinaciones.h"
+#include "model/Escuela.h"
 #include "model/Idioma.h"
 #include "model/ServiciosDatos.h"
 #include "model/ui/FormCombinaciones.h"
@@ -26,9 +27,9 @@ namespace {
 
 std::string Dia(int celda)
 {
-    const int dia = celda / (2 * NumHoras);
+    const int dia = celda / (2 * Escuela().NumHoras);
     char b[16];
-    std::snprintf(b, sizeof b, "%1.1f", (celda % (2 * NumHoras) + 2) * 0.5);
+    std::snprintf(b, sizeof b, "%1.1f", (celda % (2 * Escuela().NumHoras) + 2) * 0.5);
     return std::string(NombresDias[dia]) + "(" + b + ")";
 }
 
@@ -51,9 +52,9 @@ class NavegadorCombinaciones : public FormularioGeneracion
         ASSERT_GE(ef, 0);
         ASSERT_GE(mat1b, 0);
         // 0: the connection moved, the split session placed for the first time.
-        TCombinacion& c = Combinaciones[0];
-        c.Movimientos[0] = {ef, 14, Sesiones[ef].Posicion};
-        c.Movimientos[1] = {mat1b, 3 * 2 * NumHoras + 1, -1};
+        TCombinacion& c = Escuela().Combinaciones[0];
+        c.Movimientos[0] = {ef, 14, Escuela().Sesiones[ef].Posicion};
+        c.Movimientos[1] = {mat1b, 3 * 2 * Escuela().NumHoras + 1, -1};
         c.NumMovimientos = 2;
         c.Huecos = 12;
         c.Prohibidas = 1;
@@ -61,12 +62,12 @@ class NavegadorCombinaciones : public FormularioGeneracion
         c.Ponderacion = 3;
         c.Alternancia = 4;
         c.Valor = 99.5f;
-        Combinaciones[1].Movimientos[0] = {RingDeLinea(2), 0, 2};
-        Combinaciones[1].NumMovimientos = 1;
-        Combinaciones[1].Valor = 120;
-        Combinaciones[2].Valor = 130;
-        NumCombinaciones = 3;
-        CombinacionActual = 0;
+        Escuela().Combinaciones[1].Movimientos[0] = {RingDeLinea(2), 0, 2};
+        Escuela().Combinaciones[1].NumMovimientos = 1;
+        Escuela().Combinaciones[1].Valor = 120;
+        Escuela().Combinaciones[2].Valor = 130;
+        Escuela().NumCombinaciones = 3;
+        Escuela().CombinacionActual = 0;
         anterior_ = InstalaServiciosDatos(&datos);
     }
     void TearDown() override
@@ -121,7 +122,7 @@ TEST_F(NavegadorCombinaciones, ShowsTheFiguresAndOneRowPerRealMemberOfEachMovedR
         grupos.insert(w.Celda(r, 2));
         EXPECT_EQ(w.Celda(r, 5), "1.0");
         EXPECT_EQ(w.Celda(r, 7), "1");
-        EXPECT_EQ(w.Celda(r, 8), Dia(Sesiones[ef].Posicion));
+        EXPECT_EQ(w.Celda(r, 8), Dia(Escuela().Sesiones[ef].Posicion));
         EXPECT_EQ(w.Celda(r, 9), Dia(14));
     }
     EXPECT_EQ(grupos, (std::set<std::string>{"1A", "1B"}));
@@ -133,8 +134,8 @@ TEST_F(NavegadorCombinaciones, ShowsTheFiguresAndOneRowPerRealMemberOfEachMovedR
     EXPECT_EQ(w.Celda(3, 5), "2.0");
     EXPECT_EQ(w.Celda(3, 7), "") << "not a connection";
     EXPECT_EQ(w.Celda(3, 8), "");
-    EXPECT_EQ(w.Celda(3, 9), Dia(3 * 2 * NumHoras + 1));
-    EXPECT_EQ(Dia(3 * 2 * NumHoras + 1), std::string(NombresDias[3]) + "(1.5)");
+    EXPECT_EQ(w.Celda(3, 9), Dia(3 * 2 * Escuela().NumHoras + 1));
+    EXPECT_EQ(Dia(3 * 2 * Escuela().NumHoras + 1), std::string(NombresDias[3]) + "(1.5)");
     EXPECT_EQ(w.Celda(4, 0), "");
     EXPECT_EQ(w.Fila, 4);
 }
@@ -145,19 +146,19 @@ TEST_F(NavegadorCombinaciones, NavigationStaysWithinTheCombinationsFound)
     w.PreparaTextos();
     MuestraCombinacion(&w);
     w.BAnterior->click();
-    EXPECT_EQ(CombinacionActual, 0);
+    EXPECT_EQ(Escuela().CombinacionActual, 0);
     w.BSiguiente->click();
     EXPECT_EQ(w.LActual->text(), "Actual: 2");
     EXPECT_EQ(w.Celda(1, 1), "LEN");
     EXPECT_EQ(w.Celda(2, 1), "") << "the rows of the previous combination are gone";
     w.BUltima->click();
-    EXPECT_EQ(CombinacionActual, 2);
+    EXPECT_EQ(Escuela().CombinacionActual, 2);
     w.BSiguiente->click();
-    EXPECT_EQ(CombinacionActual, 2);
+    EXPECT_EQ(Escuela().CombinacionActual, 2);
     w.BPrimera->click();
     EXPECT_EQ(w.LActual->text(), "Actual: 1");
 
-    NumCombinaciones = 1;
+    Escuela().NumCombinaciones = 1;
     for (QPushButton* b : {w.BSiguiente, w.BAnterior, w.BUltima, w.BPrimera}) {
         b->click();
         EXPECT_EQ(w.LActual->text(), "Actual: 1");
@@ -180,7 +181,7 @@ TEST_F(NavegadorCombinaciones, TheWayTheBrowserClosesIsTheAnswer)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
-        CombinacionActual = 2;
+        Escuela().CombinacionActual = 2;
         datos.estados.clear();
         EXPECT_EQ(Elige(c.pasos), c.respuesta);
         EXPECT_EQ(FormCambios, nullptr);
@@ -196,7 +197,7 @@ TEST_F(NavegadorCombinaciones, SavingTheStateReturnsToTheBrowserInsteadOfApplyin
     bool abierta = false;
     ServiciosGeneracion s;
     s.SalvaEstado = [&] { ++salvados; };
-    NumCombinaciones = 1; // a second combination does not exist
+    Escuela().NumCombinaciones = 1; // a second combination does not exist
     const int r = Elige(
         [&](TFormCambios& w) {
             w.BSalvarEstado->click();

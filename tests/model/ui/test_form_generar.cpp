@@ -4,6 +4,7 @@
 // test moves, the buttons of each phase, and closing while a run is going.
 #include "common/FormularioGeneracion.h"
 
+#include "model/Escuela.h"
 #include "model/InterfazGeneracion.h"
 #include "model/ui/FormGenerar.h"
 #include "platform/qt/TextoQt.h"
@@ -41,7 +42,7 @@ struct FormPrueba : TFormGenerar
         TFormGenerar::Latido();
         ++latidos;
         ocupadoEnBusqueda = ocupadoEnBusqueda && plat::EstaOcupado();
-        if (ParamGen.Repaso) botonesEnRepaso.insert(Botones());
+        if (Escuela().ParamGen.Repaso) botonesEnRepaso.insert(Botones());
         if (alLatir) alLatir(*this, latidos);
     }
     void MuestraBotones(BotonesGeneracion b) override
@@ -94,7 +95,7 @@ TEST_F(DialogoGeneracion, GenerarPlacesTheWholeFixtureSchoolAndEndsWithOnlySalir
     EXPECT_EQ(tvtest::SesionesSinColocar(), 0);
     EXPECT_EQ(RunEnCurso().RunTerminado, 1);
     EXPECT_EQ(f->Visibles(), "BSalir") << "finished";
-    EXPECT_EQ(f->labTotSes->text(), QString::number(UltimaSesion + 1)) << "the number of sessions";
+    EXPECT_EQ(f->labTotSes->text(), QString::number(Escuela().UltimaSesion + 1)) << "the number of sessions";
     EXPECT_EQ(f->labActSes->text(), "0");
     EXPECT_EQ(f->labSinColSes->text(), "0");
     EXPECT_TRUE(f->labTextoGen->text().contains("F I N"));
@@ -116,7 +117,7 @@ TEST_F(DialogoGeneracion, PararStopsTheSearchAndGenerarResumesBelowTheStoppedRin
     };
     f->BGenerar->click();
     EXPECT_EQ(trasParar, "BGenerar,BSalir");
-    EXPECT_EQ(ParamGen.Parar, 1);
+    EXPECT_EQ(Escuela().ParamGen.Parar, 1);
     EXPECT_EQ(RunEnCurso().EstadoGeneracion, EstadoParado);
     EXPECT_EQ(RunEnCurso().RunTerminado, 0);
     EXPECT_GT(tvtest::SesionesSinColocar(), 0);
@@ -145,8 +146,8 @@ TEST_F(DialogoGeneracion, SaltarSuspendsAndTheTimerRestartsTenSecondsAfterTheFai
     f->BGenerar->click();
     EXPECT_EQ(RunEnCurso().EstadoGeneracion, EstadoParado)
         << "a skip during the search is a failure of the ring";
-    EXPECT_NE(ParamGen.HoraFallo, 0.0);
-    EXPECT_EQ(ParamGen.Parar, 0);
+    EXPECT_NE(Escuela().ParamGen.HoraFallo, 0.0);
+    EXPECT_EQ(Escuela().ParamGen.Parar, 0);
     EXPECT_EQ(RunEnCurso().RunTerminado, 0);
     EXPECT_EQ(f->Visibles(), "BGenerar,BSalir");
     EXPECT_TRUE(f->labTextoGen->text().contains("NO PUEDO COLOCAR"));
@@ -191,7 +192,7 @@ TEST_F(DialogoGeneracion, TheTimeLimitPerSessionSkipsOnlyARingThatTakesLonger)
             }
         };
         f->BGenerar->click();
-        EXPECT_EQ(ParamGen.MinutosSesion, c.minutos);
+        EXPECT_EQ(Escuela().ParamGen.MinutosSesion, c.minutos);
         EXPECT_EQ(saltado, c.salta);
         EXPECT_EQ(RunEnCurso().RunTerminado, c.salta ? 0 : 1);
         usa_.reset();
@@ -204,10 +205,10 @@ TEST_F(DialogoGeneracion, MovingModesRestartOneSecondAfterAFailure)
     RelojPrueba reloj;
     auto f = Abre(TModoGeneracion::MoverMarcadas);
     // A moving walk that failed: what MuestraFalloColocacion leaves.
-    ParamGen.Poniendo = 0;
+    Escuela().ParamGen.Poniendo = 0;
     RunEnCurso().EstadoGeneracion = EstadoParado;
-    RunEnCurso().SesionReanudar = UltimaSesion;
-    ParamGen.HoraFallo = HoraDelFallo();
+    RunEnCurso().SesionReanudar = Escuela().UltimaSesion;
+    Escuela().ParamGen.HoraFallo = HoraDelFallo();
     reloj.Avanza(0.5);
     f->Timer1Timer();
     EXPECT_EQ(RunEnCurso().RunTerminado, 0);
@@ -275,7 +276,7 @@ TEST_F(DialogoGeneracion, ThePumpDeliversAClickToTheRunningSearch)
     };
     f->BGenerar->click();
     EXPECT_EQ(recibido, enviado) << "delivered by the pump right after the beat that posted it";
-    EXPECT_EQ(ParamGen.Parar, 1);
+    EXPECT_EQ(Escuela().ParamGen.Parar, 1);
     EXPECT_EQ(RunEnCurso().RunTerminado, 0);
     EXPECT_EQ(f->Visibles(), "BGenerar,BSalir");
 }
@@ -287,25 +288,26 @@ TEST_F(DialogoGeneracion, TheMosaicShowsEachGroupsTimetableInItsSubjectsColours)
     ASSERT_EQ(RunEnCurso().RunTerminado, 1);
     TCuadritos* m = f->DGCuadritos;
     ASSERT_EQ(m->Filas.size(), 3u);
-    EXPECT_EQ(m->Columnas, NumDias * NumHoras);
-    EXPECT_EQ(m->size(), QSize(NumDias * NumHoras * 3, 9));
+    EXPECT_EQ(m->Columnas, Escuela().NumDias * Escuela().NumHoras);
+    EXPECT_EQ(m->size(), QSize(Escuela().NumDias * Escuela().NumHoras * 3, 9));
     // A grid smaller than its box sits in the box's middle.
-    EXPECT_EQ(m->pos(), QPoint((210 - NumDias * NumHoras * 3) / 2, (141 - 9) / 2));
+    EXPECT_EQ(m->pos(), QPoint((210 - Escuela().NumDias * Escuela().NumHoras * 3) / 2, (141 - 9) / 2));
 
     const QImage img = m->grab().toImage();
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < m->Columnas; ++c) {
-            const int v = Grupos[m->Filas[r]].Ocupacion[2 * c];
+            const int v = Escuela().Grupos[m->Filas[r]].Ocupacion[2 * c];
             const QColor esperado =
-                v < 0 ? ColorWindows(14008331) : ColorWindows(NomAsig[Sesiones[v].IdNomAsig].COLORFONDO);
+                v < 0 ? ColorWindows(14008331)
+                      : ColorWindows(Escuela().NomAsig[Escuela().Sesiones[v].IdNomAsig].COLORFONDO);
             ASSERT_EQ(img.pixelColor(c * 3 + 1, r * 3 + 1), esperado) << "row " << r << " column " << c;
         }
 }
 
 TEST_F(DialogoGeneracion, AWideWeekFillsTheMosaicBoxAndShowsOnlyTheCellsThatFit)
 {
-    NumDias = 7;
-    NumHoras = 11;
+    Escuela().NumDias = 7;
+    Escuela().NumHoras = 11;
     auto f = Abre();
     EXPECT_EQ(f->DGCuadritos->Columnas, 77);
     EXPECT_EQ(f->DGCuadritos->width(), 210);
@@ -323,7 +325,7 @@ TEST_F(DialogoGeneracion, AScreenshotOfTheDialogInTheMiddleOfARunIsKeptForReview
     f->alLatir = [&](FormPrueba& d, long n) {
         // Half way down the sessions, with the mosaic half filled.
         (void)n;
-        if (!guardada && RunEnCurso().SesionGenerada <= UltimaSesion / 2) {
+        if (!guardada && RunEnCurso().SesionGenerada <= Escuela().UltimaSesion / 2) {
             QApplication::processEvents();
             guardada = d.grab().save(ruta);
         }
@@ -364,8 +366,8 @@ TEST_F(DialogoGeneracion, GeneraHorarioVentanaRunsTheWholeCommandModally)
     EXPECT_EQ(solucion, 1);
     EXPECT_EQ(resumenes, 1);
     EXPECT_GE(traducidas, 1);
-    EXPECT_EQ(RecalcularClaves, 1);
-    EXPECT_EQ(SolucionModificada, 1);
+    EXPECT_EQ(Escuela().RecalcularClaves, 1);
+    EXPECT_EQ(Escuela().SolucionModificada, 1);
 }
 
 TEST_F(DialogoGeneracion, APartialModeWithoutSolutionClosesTheDialog)
@@ -384,15 +386,15 @@ TEST_F(DialogoGeneracion, APartialModeWithoutSolutionClosesTheDialog)
 TEST_F(DialogoGeneracion, CancelInTheSaveQuestionLeavesTheDialogIdle)
 {
     GeneraSinVentana();
-    SolucionModificada = 1;
-    const int colocadas = UltimaSesion;
+    Escuela().SolucionModificada = 1;
+    const int colocadas = Escuela().UltimaSesion;
     auto f = Abre();
     plat::Contestador cancela(plat::Respuesta::Cancelar);
     f->BGenerar->click();
     ASSERT_EQ(cancela.Cajas().size(), 1u);
     EXPECT_EQ(f->Visibles(), "BGenerar,BSalir");
     EXPECT_EQ(tvtest::SesionesSinColocar(), 0) << "the timetable is untouched";
-    EXPECT_EQ(UltimaSesion, colocadas);
+    EXPECT_EQ(Escuela().UltimaSesion, colocadas);
     EXPECT_TRUE(f->isVisible());
 }
 

@@ -4,6 +4,7 @@
 #include "common/FormularioGeneracion.h"
 
 #include "common/Restaura.h"
+#include "model/Escuela.h"
 #include "model/Idioma.h"
 #include "model/ui/ArbolCondiciones.h"
 #include "model/ui/FormGenerar.h"
@@ -63,20 +64,20 @@ class CondicionesDialogo : public FormularioGeneracion
 
 TEST_F(CondicionesDialogo, TheTreeShowsTheChoicesThatMatchTheParameters)
 {
-    ParamGen.PondDesde = 1;
-    ParamGen.PondHasta = 1;
-    ParamGen.AlterDesde = 2;
-    ParamGen.AlterHasta = 0;
-    ParamGen.ContigDesde = 2;
-    ParamGen.ContigHasta = 2;
-    ParamGen.PrefDesde = 1;
-    ParamGen.PrefHasta = 0;
-    ParamGen.Prohib = 0;
-    ParamGen.AsigPondAlta = 'F';
-    ParamGen.EdificioEnCortes = 1;
-    ParamGen.MinimoSesiones = 1;
-    Potencia = 4;
-    ParamGen.MinutosSesion = 7;
+    Escuela().ParamGen.PondDesde = 1;
+    Escuela().ParamGen.PondHasta = 1;
+    Escuela().ParamGen.AlterDesde = 2;
+    Escuela().ParamGen.AlterHasta = 0;
+    Escuela().ParamGen.ContigDesde = 2;
+    Escuela().ParamGen.ContigHasta = 2;
+    Escuela().ParamGen.PrefDesde = 1;
+    Escuela().ParamGen.PrefHasta = 0;
+    Escuela().ParamGen.Prohib = 0;
+    Escuela().ParamGen.AsigPondAlta = 'F';
+    Escuela().ParamGen.EdificioEnCortes = 1;
+    Escuela().ParamGen.MinimoSesiones = 1;
+    Escuela().Potencia = 4;
+    Escuela().ParamGen.MinutosSesion = 7;
     TFormGenerar f;
 
     struct Caso
@@ -164,8 +165,8 @@ TEST_F(CondicionesDialogo, ReadingTheTreeSetsTheLevelsOfEachChoice)
         TFormGenerar f;
         Elige(f, c.nodo, c.hijo);
         f.LeeCondiciones();
-        EXPECT_EQ(ParamGen.*(c.desde), c.d);
-        EXPECT_EQ(ParamGen.*(c.hasta), c.h);
+        EXPECT_EQ(Escuela().ParamGen.*(c.desde), c.d);
+        EXPECT_EQ(Escuela().ParamGen.*(c.hasta), c.h);
     }
 }
 
@@ -173,14 +174,14 @@ TEST_F(CondicionesDialogo, ReadingTheTreeSetsTheLevelsOfEachChoice)
 // dialog shows "Si" checked, and a placing run reads it as its own "Si".
 TEST_F(CondicionesDialogo, AfterAMovingRunContiguityShowsItsChoice)
 {
-    ParamGen.ContigDesde = 2;
-    ParamGen.ContigHasta = 1;
+    Escuela().ParamGen.ContigDesde = 2;
+    Escuela().ParamGen.ContigHasta = 1;
     TFormGenerar f;
     EXPECT_EQ(Marcado(f, nodo::Contiguidad), 1);
     EXPECT_EQ(Imagen(f, nodo::Contiguidad), 1);
     f.LeeCondiciones(); // the run's mode is "PonerTodas"
-    EXPECT_EQ(ParamGen.ContigDesde, 2);
-    EXPECT_EQ(ParamGen.ContigHasta, 0);
+    EXPECT_EQ(Escuela().ParamGen.ContigDesde, 2);
+    EXPECT_EQ(Escuela().ParamGen.ContigHasta, 0);
 }
 
 // The dialog shows the tree file of its search from the program folder: its
@@ -196,8 +197,8 @@ TEST_F(CondicionesDialogo, TheTreeComesFromTheSearchsFile)
     // A pair no choice gives: the file's check stands.
     for (TNodoCondicion& n : avanzado)
         if (n.Texto == nodo::Contiguidad) n.Marcado = 2;
-    ParamGen.ContigDesde = 1;
-    ParamGen.ContigHasta = 1;
+    Escuela().ParamGen.ContigDesde = 1;
+    Escuela().ParamGen.ContigHasta = 1;
     const plat::fs::path dir = plat::DirPrograma();
     ASSERT_TRUE(EscribeArchivoArbol((dir / ArchivoArbolBasico).string(), basico));
     ASSERT_TRUE(EscribeArchivoArbol((dir / ArchivoArbolAvanzado).string(), avanzado));
@@ -226,17 +227,17 @@ TEST_F(CondicionesDialogo, TheTreeComesFromTheSearchsFile)
 
 TEST_F(CondicionesDialogo, WithoutHalfHoursTheMiddleOfTheHourAlwaysReadsNo)
 {
-    tvtest::Restaura medias(MediasHoras, 0);
+    tvtest::Restaura medias(Escuela().MediasHoras, 0);
     TFormGenerar f;
     Elige(f, nodo::SesionesMitadHora, 1);
     f.LeeCondiciones();
-    EXPECT_EQ(SesionesMitadHora, 0);
+    EXPECT_EQ(Escuela().SesionesMitadHora, 0);
     EXPECT_EQ(Marcado(f, nodo::SesionesMitadHora), 0);
 
-    MediasHoras = 1;
+    Escuela().MediasHoras = 1;
     Elige(f, nodo::SesionesMitadHora, 1);
     f.LeeCondiciones();
-    EXPECT_EQ(SesionesMitadHora, 1);
+    EXPECT_EQ(Escuela().SesionesMitadHora, 1);
 }
 
 TEST_F(CondicionesDialogo, ShowingChangesTurnsTheAdvancedSearchOn)
@@ -246,11 +247,11 @@ TEST_F(CondicionesDialogo, ShowingChangesTurnsTheAdvancedSearchOn)
     f.TrackBarPotencia->setValue(5);
     f.EdTiempoMaxSesion->setValue(3);
     f.LeeCondiciones();
-    EXPECT_EQ(ParamGen.MostrarCambios, 1);
+    EXPECT_EQ(Escuela().ParamGen.MostrarCambios, 1);
     EXPECT_TRUE(f.CBGenAvanzada->isChecked());
-    EXPECT_EQ(ParamGen.Avanzada, 1);
-    EXPECT_EQ(Potencia, 5);
-    EXPECT_EQ(ParamGen.MinutosSesion, 3);
+    EXPECT_EQ(Escuela().ParamGen.Avanzada, 1);
+    EXPECT_EQ(Escuela().Potencia, 5);
+    EXPECT_EQ(Escuela().ParamGen.MinutosSesion, 3);
     EXPECT_TRUE(f.BConfGenAv->isVisibleTo(&f));
     EXPECT_TRUE(f.NavegadorConfGen->isVisibleTo(&f));
     EXPECT_EQ(f.TreeCondiciones->height(), 144);
@@ -258,11 +259,11 @@ TEST_F(CondicionesDialogo, ShowingChangesTurnsTheAdvancedSearchOn)
 
     // During the review pass the search's depth is 1 whatever the slider
     // says, and the slider's depth is kept for after it.
-    ParamGen.Repaso = 1;
+    Escuela().ParamGen.Repaso = 1;
     f.LeeCondiciones();
     EXPECT_EQ(PotenciaBusqueda(), 1);
-    EXPECT_EQ(Potencia, 5);
-    ParamGen.Repaso = 0;
+    EXPECT_EQ(Escuela().Potencia, 5);
+    Escuela().ParamGen.Repaso = 0;
     EXPECT_EQ(PotenciaBusqueda(), 5);
 }
 
@@ -276,7 +277,7 @@ TEST_F(CondicionesDialogo, TogglingTheAdvancedBoxReloadsTheTreeFromTheParameters
     Elige(f, nodo::MostrarCambios, 1);
     f.LeeCondiciones();
     f.CBGenAvanzada->setChecked(false);
-    EXPECT_EQ(ParamGen.MostrarCambios, 0);
+    EXPECT_EQ(Escuela().ParamGen.MostrarCambios, 0);
     EXPECT_EQ(Marcado(f, nodo::MostrarCambios), 0);
     EXPECT_FALSE(f.BConfGenAv->isVisibleTo(&f));
 }
@@ -291,10 +292,10 @@ TEST_F(CondicionesDialogo, ClosingTheDialogKeepsTheChoicesForTheNextRun)
         FormGenerar->BSalir->click();
     });
     GeneraHorarioVentana(TModoGeneracion::PonerTodas, nullptr, {});
-    EXPECT_EQ(ParamGen.AlterDesde, 2);
-    EXPECT_EQ(ParamGen.AlterHasta, 2);
-    EXPECT_EQ(Potencia, 3);
-    EXPECT_EQ(RecalcularClaves, 1);
+    EXPECT_EQ(Escuela().ParamGen.AlterDesde, 2);
+    EXPECT_EQ(Escuela().ParamGen.AlterHasta, 2);
+    EXPECT_EQ(Escuela().Potencia, 3);
+    EXPECT_EQ(Escuela().RecalcularClaves, 1);
 
     TFormGenerar otra;
     EXPECT_EQ(Marcado(otra, nodo::Alternancia), 2) << "reopened with Obligatoria";
@@ -307,7 +308,7 @@ TEST_F(CondicionesDialogo, TheDialogOpensOnThePresetInForceAndReadsTheWeightsOfT
     BuscaOAnadePreset({"dos", 100, 100, 0, 0, 0});
     BuscaOAnadePreset({"tres", 1, 2, 3, 4, 5});
     AplicaPesos({"", 100, 100, 0, 0, 0});
-    ParamGen.Avanzada = 1;
+    Escuela().ParamGen.Avanzada = 1;
     TFormGenerar f;
     EXPECT_EQ(f.NavegadorConfGen->wwDBEditConfGen->text(), "dos");
 
@@ -316,11 +317,11 @@ TEST_F(CondicionesDialogo, TheDialogOpensOnThePresetInForceAndReadsTheWeightsOfT
     f.NavegadorConfGen->BSiguiente->click();
     EXPECT_EQ(f.NavegadorConfGen->wwDBEditConfGen->text(), "tres") << "the last row stays";
     f.LeeCondiciones();
-    EXPECT_EQ(PesoHuecos, 1);
-    EXPECT_EQ(PesoProhib, 2);
-    EXPECT_EQ(PesoPrefer, 3);
-    EXPECT_EQ(PesoAlter, 4);
-    EXPECT_EQ(PesoPonder, 5);
+    EXPECT_EQ(Escuela().PesoHuecos, 1);
+    EXPECT_EQ(Escuela().PesoProhib, 2);
+    EXPECT_EQ(Escuela().PesoPrefer, 3);
+    EXPECT_EQ(Escuela().PesoAlter, 4);
+    EXPECT_EQ(Escuela().PesoPonder, 5);
 
     f.NavegadorConfGen->BPrimero->click();
     EXPECT_EQ(f.NavegadorConfGen->wwDBEditConfGen->text(), "uno");
@@ -371,7 +372,7 @@ TEST_F(CondicionesDialogo, ModifyingTheConfigurationsReadsTheWeightsOfTheRowTheE
 {
     BuscaOAnadePreset({"uno", 10, 20, 30, 40, 50});
     BuscaOAnadePreset({"dos", 60, 70, 80, 90, 100});
-    ParamGen.Avanzada = 1;
+    Escuela().ParamGen.Avanzada = 1;
     TFormGenerar f;
     QTimer::singleShot(0, [] {
         auto* e = qobject_cast<TFormConfGenAv2*>(QApplication::activeModalWidget());
@@ -380,8 +381,8 @@ TEST_F(CondicionesDialogo, ModifyingTheConfigurationsReadsTheWeightsOfTheRowTheE
         e->BOKClick();
     });
     f.BConfGenAv->click();
-    EXPECT_EQ(PesoHuecos, 60);
-    EXPECT_EQ(PesoPonder, 100);
+    EXPECT_EQ(Escuela().PesoHuecos, 60);
+    EXPECT_EQ(Escuela().PesoPonder, 100);
     EXPECT_EQ(f.NavegadorConfGen->wwDBEditConfGen->text(), "dos");
 }
 
@@ -411,8 +412,8 @@ TEST_F(CondicionesDialogo, TheWizardSetsTheDialogAndAddsItsPresetOnlyOnce)
             EXPECT_EQ(f.CBGenAvanzada->isChecked(), c.avanzada);
             EXPECT_EQ(f.TrackBarPotencia->value(), c.potencia);
             EXPECT_EQ(f.EdTiempoMaxSesion->value(), c.minutos);
-            EXPECT_EQ(PesoHuecos, c.huecos);
-            EXPECT_EQ(PesoProhib, c.prohib);
+            EXPECT_EQ(Escuela().PesoHuecos, c.huecos);
+            EXPECT_EQ(Escuela().PesoProhib, c.prohib);
             EXPECT_EQ(Marcado(f, nodo::MinimoSesiones), 1);
             EXPECT_EQ(Marcado(f, nodo::MostrarCambios), 0);
             if (c.nivel == NivelAsistente::Prueba) {

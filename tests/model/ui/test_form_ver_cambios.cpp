@@ -5,6 +5,7 @@
 
 #include "common/Restaura.h"
 #include "model/Combinaciones.h"
+#include "model/Escuela.h"
 #include "model/ui/FormVerCambios.h"
 #include "platform/qt/TextoQt.h"
 
@@ -34,7 +35,7 @@ class VisorCambios : public FormularioGeneracion
         ASSERT_GE(a1, 0);
         ASSERT_GE(a2, 0);
         ASSERT_GE(len, 0);
-        origen = Sesiones[a1].Posicion;
+        origen = Escuela().Sesiones[a1].Posicion;
         entra = Celda(4, 5);
         sigue = Celda(3, 5);
         nueva = Celda(2, 5);
@@ -42,16 +43,16 @@ class VisorCambios : public FormularioGeneracion
             ASSERT_NE(c, origen);
         // a1 leaves its cell for `entra`; a2 leaves `entra` for `sigue`; LEN
         // is placed for the first time at `nueva`.
-        TCombinacion& c = Combinaciones[0];
+        TCombinacion& c = Escuela().Combinaciones[0];
         c.Movimientos[0] = {a1, entra, origen};
         c.Movimientos[1] = {20000, 0, 0}; // skipped
         c.Movimientos[2] = {a2, sigue, entra};
         c.Movimientos[3] = {len, nueva, -1};
         c.NumMovimientos = 4;
-        Combinaciones[1].Movimientos[0] = {len, nueva, -1};
-        Combinaciones[1].NumMovimientos = 1;
-        NumCombinaciones = 2;
-        CombinacionActual = 0;
+        Escuela().Combinaciones[1].Movimientos[0] = {len, nueva, -1};
+        Escuela().Combinaciones[1].NumMovimientos = 1;
+        Escuela().NumCombinaciones = 2;
+        Escuela().CombinacionActual = 0;
     }
     void TearDown() override
     {
@@ -92,7 +93,7 @@ TEST_F(VisorCambios, ShowsEveryTouchedTeacherGroupAndRoomInIndexOrder)
     EXPECT_EQ(v.PageControl1->tabText(2), "Aulas");
 
     TRejillaCambios* g = v.Rejillas(CambioProfesor)[0];
-    EXPECT_EQ(g->size(), QSize(NumDias * 32 + 28, 13 * NumHoras + 21));
+    EXPECT_EQ(g->size(), QSize(Escuela().NumDias * 32 + 28, 13 * Escuela().NumHoras + 21));
     EXPECT_EQ(g->parentWidget(), v.ScrollBox[CambioProfesor]->widget());
 }
 
@@ -115,8 +116,8 @@ TEST_F(VisorCambios, CellsAreColouredByTheMovesThatLeaveAndEnterThem)
     }
     // A move placed for the first time leaves no cell of its own.
     const QImage img = v.Rejillas(CambioProfesor)[1]->grab().toImage();
-    for (int d = 0; d < NumDias; ++d)
-        for (int h = 0; h < NumHoras; ++h) {
+    for (int d = 0; d < Escuela().NumDias; ++d)
+        for (int h = 0; h < Escuela().NumHoras; ++h) {
             const QRect r = TRejillaCambios::RectCelda(d, h);
             EXPECT_NE(img.pixelColor(r.right(), r.center().y()), Lima);
         }
@@ -138,9 +139,9 @@ TEST_F(VisorCambios, TheCellShowsTheTimetableAsItWouldBeAfterTheMoves)
 TEST_F(VisorCambios, ACombinationOfSkippedMovesShowsThreeEmptyTabs)
 {
     LimpiaDesplazadas(0);
-    Combinaciones[0].Movimientos[0] = {20000, 3, 4};
-    Combinaciones[0].Movimientos[1] = {20000, 5, 6};
-    Combinaciones[0].NumMovimientos = 2;
+    Escuela().Combinaciones[0].Movimientos[0] = {20000, 3, 4};
+    Escuela().Combinaciones[0].Movimientos[1] = {20000, 5, 6};
+    Escuela().Combinaciones[0].NumMovimientos = 2;
     TFormVerCambios v;
     for (int t = 0; t < 3; ++t) {
         EXPECT_TRUE(v.Lista(t).empty());
@@ -179,31 +180,31 @@ TEST_F(VisorCambios, NavigationRebuildsTheGridsAndLaysThemOutInRows)
     EXPECT_EQ(v.PageControl1->geometry(), QRect(0, 30, 1000, 670));
     EXPECT_EQ(v.Rejillas(CambioProfesor)[0]->pos(), QPoint(5, 20));
     EXPECT_EQ(v.Captions(CambioProfesor)[0]->pos(), QPoint(5, 2));
-    EXPECT_EQ(v.Rejillas(CambioProfesor)[1]->pos(), QPoint(5 + NumDias * 32 + 28 + 5, 20));
+    EXPECT_EQ(v.Rejillas(CambioProfesor)[1]->pos(), QPoint(5 + Escuela().NumDias * 32 + 28 + 5, 20));
 
     v.BSiguiente->click();
-    EXPECT_EQ(CombinacionActual, 1);
+    EXPECT_EQ(Escuela().CombinacionActual, 1);
     EXPECT_EQ(v.LNActual->text(), "2");
     EXPECT_EQ(v.Lista(CambioProfesor), (std::vector<int>{1})) << "only LEN's teacher now";
     v.BSiguiente->click();
-    EXPECT_EQ(CombinacionActual, 1);
+    EXPECT_EQ(Escuela().CombinacionActual, 1);
     v.BPrimera->click();
-    EXPECT_EQ(CombinacionActual, 0);
+    EXPECT_EQ(Escuela().CombinacionActual, 0);
     v.BAnterior->click();
-    EXPECT_EQ(CombinacionActual, 0);
+    EXPECT_EQ(Escuela().CombinacionActual, 0);
     v.BUltima->click();
-    EXPECT_EQ(CombinacionActual, 1);
+    EXPECT_EQ(Escuela().CombinacionActual, 1);
 }
 
 TEST_F(VisorCambios, HalfHourModeDoublesTheRowsAndColoursEachHalf)
 {
-    tvtest::Restaura medias(MediasHoras, 1);
+    tvtest::Restaura medias(Escuela().MediasHoras, 1);
     // a1 leaves only the second half of its first hour.
-    Combinaciones[0].Movimientos[0] = {a1, entra, origen + 1};
+    Escuela().Combinaciones[0].Movimientos[0] = {a1, entra, origen + 1};
     TFormVerCambios v;
     TRejillaCambios* g = v.Rejillas(CambioProfesor)[0];
     EXPECT_EQ(TRejillaCambios::AltoFila(), 24);
-    EXPECT_EQ(g->height(), 13 * NumHoras + 21 + NumHoras * 12);
+    EXPECT_EQ(g->height(), 13 * Escuela().NumHoras + 21 + Escuela().NumHoras * 12);
     const QImage img = g->grab().toImage();
     const QRect r = TRejillaCambios::RectCelda(origen / CeldasDia(), (origen % CeldasDia()) / 2);
     EXPECT_NE(img.pixelColor(r.right(), r.top() + 3), Lima) << "upper half untouched";
@@ -219,20 +220,20 @@ TEST_F(VisorCambios, InHalfHourModeTheLowerHalfRepeatsNothingOfTheSameSubjectLin
     const int otraLinea = RingDeLinea(1);
     ASSERT_GE(tercera, 0);
     ASSERT_GE(otraLinea, 0);
-    tvtest::Restaura medias(MediasHoras, 1);
-    const int* ocup = Profes[0].Ocupacion;
+    tvtest::Restaura medias(Escuela().MediasHoras, 1);
+    const int* ocup = Escuela().Profes[0].Ocupacion;
     std::vector<int> libres; // hour cells of P1 free in both halves
-    for (int d = 0; d < NumDias; ++d)
-        for (int h = 0; h < NumHoras; ++h)
+    for (int d = 0; d < Escuela().NumDias; ++d)
+        for (int h = 0; h < Escuela().NumHoras; ++h)
             if (ocup[Celda(d, h)] < 0 && ocup[Celda(d, h) + 1] < 0) libres.push_back(Celda(d, h));
     ASSERT_GE(libres.size(), 2u);
     const int celda = libres[0];
     LimpiaDesplazadas(0);
     // Only P1's third MAT ring moves, elsewhere, so P1's grid is shown.
-    Combinaciones[0].Movimientos[0] = {tercera, libres[1], Sesiones[tercera].Posicion};
-    Combinaciones[0].NumMovimientos = 1;
-    NumCombinaciones = 1;
-    CombinacionActual = 0;
+    Escuela().Combinaciones[0].Movimientos[0] = {tercera, libres[1], Escuela().Sesiones[tercera].Posicion};
+    Escuela().Combinaciones[0].NumMovimientos = 1;
+    Escuela().NumCombinaciones = 1;
+    Escuela().CombinacionActual = 0;
 
     struct Caso
     {
@@ -243,10 +244,10 @@ TEST_F(VisorCambios, InHalfHourModeTheLowerHalfRepeatsNothingOfTheSameSubjectLin
     for (const Caso& c :
          {Caso{"the same subject line", a2, false}, Caso{"another subject line", otraLinea, true}}) {
         SCOPED_TRACE(c.que);
-        Profes[0].Ocupacion[celda] = a1;
-        Profes[0].Ocupacion[celda + 1] = c.abajo;
-        Sesiones[a1].Posicion = celda;
-        Sesiones[c.abajo].Posicion = celda + 1;
+        Escuela().Profes[0].Ocupacion[celda] = a1;
+        Escuela().Profes[0].Ocupacion[celda + 1] = c.abajo;
+        Escuela().Sesiones[a1].Posicion = celda;
+        Escuela().Sesiones[c.abajo].Posicion = celda + 1;
         TFormVerCambios v;
         ASSERT_EQ(v.Lista(CambioProfesor), (std::vector<int>{0}));
         const QImage img = v.Rejillas(CambioProfesor)[0]->grab().toImage();

@@ -1,5 +1,6 @@
 // The printed-texts dialog: words, day names and hour rows.
 #include "common/CarpetaTemporal.h"
+#include "model/Escuela.h"
 #include "model/FormatoCelda.h"
 #include "model/Idioma.h"
 #include "model/Modelo.h"
@@ -26,7 +27,7 @@ struct EstadoTextos
     char textos[4][LongTextoImpresion];
     char dias[7][LongNombreDia];
     TTextoHora horas[NumTextosHoras];
-    int medias = MediasHoras;
+    int medias = Escuela().MediasHoras;
     EstadoTextos()
     {
         std::memcpy(textos, TextosImpresion, sizeof textos);
@@ -39,7 +40,7 @@ struct EstadoTextos
         std::memcpy(TextosImpresion, textos, sizeof textos);
         std::memcpy(NombresDias, dias, sizeof dias);
         std::memcpy(TextosHoras, horas, sizeof horas);
-        MediasHoras = medias;
+        Escuela().MediasHoras = medias;
         CierraIdioma();
     }
 };
@@ -71,7 +72,7 @@ int FilasVisibles(QTableView* t)
 TEST_F(CambioIdioma, MediasHorasMuestranLasCuarentaFilas)
 {
     for (int medias : {0, 1}) {
-        MediasHoras = medias;
+        Escuela().MediasHoras = medias;
         TFormCambioIdioma f;
         EXPECT_EQ(FilasVisibles(f.OvcTableHoras), medias ? 40 : 20);
         if (!medias) {
@@ -183,7 +184,7 @@ TEST_F(CambioIdioma, SinArchivoDeIdiomaNoSeEscribeNada)
 
 TEST_F(CambioIdioma, PorLaOrdenYCaptura)
 {
-    MediasHoras = 0;
+    Escuela().MediasHoras = 0;
     ServiciosVentanasImpresion antes = VentanasImpresion();
     int traducidas = 0;
     bool vista = false;

@@ -4,6 +4,7 @@
 #include "common/HorarioDibujo.h"
 #include "common/ModuloPrueba.h"
 #include "common/PdfPrueba.h"
+#include "model/Escuela.h"
 #include "printing/informe/Maquetacion.h"
 #include "printing/informe/Render.h"
 #include "printing/ui/FormSelecImprimir.h"
@@ -71,8 +72,8 @@ class Horario : public ::testing::Test
         p1 = HorarioDibujo::Profe("P1", "Ana Ruiz");
         p2 = HorarioDibujo::Profe("P2", "Luis Gil");
         p3 = HorarioDibujo::Profe("P3", "Eva Sanz");
-        CopiaCampo(Profes[p1].Texto2, "Matem\xE1ticas");
-        CopiaCampo(Profes[p3].Texto2, "MATEM\xC1TICAS");
+        CopiaCampo(Escuela().Profes[p1].Texto2, "Matem\xE1ticas");
+        CopiaCampo(Escuela().Profes[p3].Texto2, "MATEM\xC1TICAS");
         g1a = HorarioDibujo::Grupo("1A", "A");
         g1b = HorarioDibujo::Grupo("1B", "B");
         a1 = HorarioDibujo::Aula("A1");
@@ -94,7 +95,7 @@ class Horario : public ::testing::Test
         formato.NumLineas = 1;
         formato.AltoLinea = 22;
         formato.HoraDesde = 1;
-        formato.HoraHasta = NumHoras;
+        formato.HoraHasta = Escuela().NumHoras;
         formato.EnColor = 0;
     }
 
@@ -306,7 +307,7 @@ TEST_F(Horario, HorasHastaSeAjustaAlDia)
 {
     formato.HoraHasta = 9;
     UnoPorProfesor();
-    EXPECT_EQ(formato.HoraHasta, NumHoras);
+    EXPECT_EQ(formato.HoraHasta, Escuela().NumHoras);
 }
 
 // The print command's side: the dialog scripted, the report handed to a
@@ -437,7 +438,7 @@ class HorarioConModulo : public tvtest::ConModulo
         M().TablaProf.Abre();
         ConfigCeldaPorDefecto(formato);
         formato.HoraDesde = 1;
-        formato.HoraHasta = NumHoras;
+        formato.HoraHasta = Escuela().NumHoras;
     }
     HorarioDibujo h;
     TFormatoCelda formato;

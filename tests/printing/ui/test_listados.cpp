@@ -5,6 +5,7 @@
 #include "common/ModuloPrueba.h"
 #include "common/PdfPrueba.h"
 #include "dataentry/CuadroPGA.h"
+#include "model/Escuela.h"
 #include "printing/informe/Maquetacion.h"
 #include "printing/informe/Render.h"
 #include "printing/ui/Cuadros.h"
@@ -205,8 +206,8 @@ TEST_F(Listados, GruposConTurnoNivelCursoYLetra)
 
 TEST_F(Listados, ConexionesNormalesFlexiblesYDeAmbasClases)
 {
-    Conexiones[7].Reparto = 1;
-    Conexiones[9].Reparto = 0;
+    Escuela().Conexiones[7].Reparto = 1;
+    Escuela().Conexiones[9].Reparto = 0;
     for (const char* n : {"007", "008", "009", "0x1"})
         Escribe("conex", {{"ABREV", n}});
     Asig({{"N", "1"},
@@ -318,12 +319,12 @@ void Abrev(TEntidad& e, const char* a)
 
 TEST_F(Listados, CuadroDeProfesoresPorGruposYAsignaturas)
 {
-    Abrev(Profes[0], "ANA");
-    Abrev(Profes[1], "LUIS");
-    Abrev(Grupos[0], "1A");
-    Abrev(Grupos[1], "1B");
-    std::snprintf(LineasAsig[4].ASIG, 5, "MAT");
-    std::snprintf(LineasAsig[4].PROF, 5, "*");
+    Abrev(Escuela().Profes[0], "ANA");
+    Abrev(Escuela().Profes[1], "LUIS");
+    Abrev(Escuela().Grupos[0], "1A");
+    Abrev(Escuela().Grupos[1], "1B");
+    std::snprintf(Escuela().LineasAsig[4].ASIG, 5, "MAT");
+    std::snprintf(Escuela().LineasAsig[4].PROF, 5, "*");
     CuadroFalso base;
     base.profes = {1, 0};
     base.grupos = {0, 1};
@@ -346,7 +347,7 @@ TEST_F(Listados, CuadroDeProfesoresPorGruposYAsignaturas)
     // Groups by subjects: the teacher as the entry holds it.
     base.filas = 'G', base.columnas = 'A';
     base.asig = {3};
-    std::snprintf(NomAsig[3].ABREV, 5, "MAT");
+    std::snprintf(Escuela().NomAsig[3].ABREV, 5, "MAT");
     base.celdas = {{{1, 1}, 4}};
     ImprimeDatos("TabPGA");
     b = Bandas(*doc, 0);
@@ -485,8 +486,8 @@ TEST_F(Listados, ListasDeSesiones)
 
 TEST_F(Listados, DisponibilidadDeProfesoresEnLaSemanaEnUso)
 {
-    NumDias = 5;
-    NumHoras = 6;
+    Escuela().NumDias = 5;
+    Escuela().NumHoras = 6;
     orientacion = 1; // landscape: every column on the page
     Valores v{{"NUM", "1"},
               {"PROF", "P1"},
@@ -540,16 +541,16 @@ TEST_F(Listados, ElCuadroDelMarcoDeDatos)
 {
     // The reader over the data frame's own cross table: its kinds, lists and
     // cells, 29999 outside.
-    Abrev(Profes[2], "ANA");
-    Abrev(Grupos[1], "1A");
-    std::snprintf(LineasAsig[0].ASIG, 5, "MAT");
-    std::snprintf(LineasAsig[0].PROF, 5, "ANA");
-    std::snprintf(LineasAsig[0].GRUP, 5, "1A");
-    LineasAsig[0].ID = 0;
-    LineasAsig[0].IdProf = 2;
-    LineasAsig[0].IdGrupo = 1;
-    LineasAsig[0].IdNomAsig = 0;
-    NumLineasAsig = 1;
+    Abrev(Escuela().Profes[2], "ANA");
+    Abrev(Escuela().Grupos[1], "1A");
+    std::snprintf(Escuela().LineasAsig[0].ASIG, 5, "MAT");
+    std::snprintf(Escuela().LineasAsig[0].PROF, 5, "ANA");
+    std::snprintf(Escuela().LineasAsig[0].GRUP, 5, "1A");
+    Escuela().LineasAsig[0].ID = 0;
+    Escuela().LineasAsig[0].IdProf = 2;
+    Escuela().LineasAsig[0].IdGrupo = 1;
+    Escuela().LineasAsig[0].IdNomAsig = 0;
+    Escuela().NumLineasAsig = 1;
     CuadroPGA cuadro;
     cuadro.FijaListas({0}, {2}, {1});
     cuadro.FijaEjes('P', 'G');

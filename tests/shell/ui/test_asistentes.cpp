@@ -12,6 +12,7 @@
 #include "common/ModalPrueba.h"
 #include "common/Restaura.h"
 #include "common/VentanaPrincipal.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/FormatoCelda.h"
 #include "model/Idioma.h"
@@ -238,11 +239,11 @@ void PonSesiones(int colocadas, int sinColocar, int marcadas = 0)
     tvtest::ModeloVacio();
     tvtest::AnadeNomAsig("MAT");
     tvtest::AnadeGrupo("1A", "ESO", "1");
-    tvtest::AnadeEntidad(Profes, NumProfes, "P1");
+    tvtest::AnadeEntidad(Escuela().Profes, Escuela().NumProfes, "P1");
     tvtest::AnadeLinea("MAT", "1A", "P1", "", "1", "1");
     const int n = colocadas + sinColocar;
     for (int i = 0; i < n; ++i) {
-        TSesion& s = Sesiones[i];
+        TSesion& s = Escuela().Sesiones[i];
         s.Linea = 0;
         s.IdNomAsig = 0;
         s.IdGrupo = 0;
@@ -252,8 +253,8 @@ void PonSesiones(int colocadas, int sinColocar, int marcadas = 0)
         s.Posicion = i < colocadas ? 2 * i : -1;
         if (i < marcadas) s.Marcas = MarcaMarcada;
     }
-    UltimaSesion = std::max(0, n - 1);
-    HaySolucion = 1;
+    Escuela().UltimaSesion = std::max(0, n - 1);
+    Escuela().HaySolucion = 1;
 }
 
 struct Generacion : Asistentes
@@ -419,19 +420,19 @@ namespace {
 std::string Archivo(const fs::path& ruta, const std::string& grupo, int horas)
 {
     tvtest::ModeloVacio();
-    NumHoras = horas;
+    Escuela().NumHoras = horas;
     ReconstruyeBloquesDia();
     tvtest::AnadeNomAsig("MAT");
     tvtest::AnadeGrupo(grupo, "ESO", "1");
-    tvtest::AnadeEntidad(Profes, NumProfes, "P" + grupo);
-    tvtest::AnadeEntidad(Aulas, NumAulas, "A1");
+    tvtest::AnadeEntidad(Escuela().Profes, Escuela().NumProfes, "P" + grupo);
+    tvtest::AnadeEntidad(Escuela().Aulas, Escuela().NumAulas, "A1");
     tvtest::AnadeLinea("MAT", grupo, "P" + grupo, "A1", "1", "1");
-    TSesion& s = Sesiones[0];
+    TSesion& s = Escuela().Sesiones[0];
     s.Linea = s.IdNomAsig = s.IdGrupo = s.IdProf = s.IdAula = 0;
     s.Duracion = 2;
     s.Posicion = 2;
     s.Siguiente = 0;
-    UltimaSesion = 0;
+    Escuela().UltimaSesion = 0;
     std::ofstream(ruta, std::ios::binary) << ImagenArchivoDatos();
     return ruta.string();
 }
@@ -489,9 +490,9 @@ TEST_F(Asistentes, CombinarPaginaAPagina)
     f.BSiguiente->click();
     EXPECT_EQ(f.Tag, 1);
     EXPECT_EQ(f.result(), QDialog::Accepted);
-    EXPECT_EQ(NumHoras, 13);
-    EXPECT_EQ(NumGrupos, 2);
-    EXPECT_EQ(Sesiones[1].Posicion, 2 + 16);
+    EXPECT_EQ(Escuela().NumHoras, 13);
+    EXPECT_EQ(Escuela().NumGrupos, 2);
+    EXPECT_EQ(Escuela().Sesiones[1].Posicion, 2 + 16);
     EXPECT_TRUE(caja->Cajas().empty());
 }
 
@@ -535,9 +536,9 @@ TEST_F(Asistentes, CombinarDesdeElMenuDeInicioYDesdeElDeDatos)
     // From the start menu: no question, a new modified data set "anonimo".
     w->Accion(QStringLiteral("MAsistenteCombinarHorarios1"))->trigger();
     EXPECT_TRUE(caja->Cajas().empty());
-    EXPECT_EQ(NumGrupos, 2);
-    EXPECT_EQ(DatosModificados, 1);
-    EXPECT_EQ(HayDatos, 1);
+    EXPECT_EQ(Escuela().NumGrupos, 2);
+    EXPECT_EQ(Escuela().DatosModificados, 1);
+    EXPECT_EQ(Escuela().HayDatos, 1);
     EXPECT_EQ(NombreArchivoDatos, "anonimo");
     EXPECT_TRUE(MarcoDatos);
     EXPECT_EQ(solucionesAbiertas, 1);
@@ -573,5 +574,5 @@ TEST_F(Asistentes, CombinarCanceladoDesdeElMenuDeInicio)
     EXPECT_EQ(solucionesAbiertas, 0);
     EXPECT_TRUE(w->MenuInicio->isVisibleTo(w.get()));
     EXPECT_FALSE(w->PanelSBGuardar->isVisibleTo(w.get()));
-    EXPECT_EQ(HayDatos, 0);
+    EXPECT_EQ(Escuela().HayDatos, 0);
 }

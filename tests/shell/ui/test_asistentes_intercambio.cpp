@@ -7,6 +7,7 @@
 #include "common/VentanaPrincipal.h"
 #include "dataentry/Modulo.h"
 #include "dataentry/Transferencia.h"
+#include "model/Escuela.h"
 #include "platform/Archivos.h"
 #include "platform/Ini.h"
 #include "shell/ui/AsistentesIntercambio.h"
@@ -306,13 +307,13 @@ TEST_F(ComandosIntercambio, ImportarItem0AbreLosMarcos)
     for (const auto& e : fs::directory_iterator(tablas))
         fs::copy_file(e.path(), qtemp / e.path().filename());
     ImportaItem(0);
-    EXPECT_EQ(NumLineasAsig, 1);
-    EXPECT_EQ(NumGrupos, 1);
-    EXPECT_STREQ(Profes[0].ABREV, "P1");
+    EXPECT_EQ(Escuela().NumLineasAsig, 1);
+    EXPECT_EQ(Escuela().NumGrupos, 1);
+    EXPECT_STREQ(Escuela().Profes[0].ABREV, "P1");
     EXPECT_NE(datos, nullptr);
     EXPECT_EQ(soluciones, 1) << "the sessions were built";
-    EXPECT_EQ(DatosModificados, 1);
-    EXPECT_EQ(ImpedirCambiarNombres, 1);
+    EXPECT_EQ(Escuela().DatosModificados, 1);
+    EXPECT_EQ(Escuela().ImpedirCambiarNombres, 1);
     EXPECT_EQ(NombreArchivoDatos, "anonimo");
     EXPECT_TRUE(w->Accion(QStringLiteral("MExportar"))->isEnabled());
 }
@@ -321,16 +322,16 @@ TEST_F(ComandosIntercambio, ConvertidorFallidoOTablaMalaDejanLosDatos)
 {
     Arranca();
     ASSERT_NO_FATAL_FAILURE(AbreEscuela());
-    const int lineas = NumLineasAsig;
+    const int lineas = Escuela().NumLineasAsig;
     ASSERT_GT(lineas, 1);
 
     setenv("CONVERTIDOR_RESULTADO", "-1", 1);
     ImportaItem(4);
-    EXPECT_EQ(NumLineasAsig, lineas);
+    EXPECT_EQ(Escuela().NumLineasAsig, lineas);
     EXPECT_EQ(RutaArchivoDatos, ruta.string());
 
     ImportaItem(0, true); // "Cerrar"
-    EXPECT_EQ(NumLineasAsig, lineas);
+    EXPECT_EQ(Escuela().NumLineasAsig, lineas);
 
     tvtest::EscribeTablaDbf(qtemp / "ASIGT.DBF",
                             {tvtest::CampoC("CASIG", 4), tvtest::CampoC("CPROF", 4),
@@ -338,7 +339,7 @@ TEST_F(ComandosIntercambio, ConvertidorFallidoOTablaMalaDejanLosDatos)
                              tvtest::CampoC("HORAS", 4), tvtest::CampoC("SESIONES", 4)},
                             {{"MAT", "P1", "1A", "A1", "tres", "1"}});
     ImportaItem(0);
-    EXPECT_EQ(NumLineasAsig, lineas);
+    EXPECT_EQ(Escuela().NumLineasAsig, lineas);
     EXPECT_EQ(RutaArchivoDatos, ruta.string());
     ASSERT_FALSE(caja->Cajas().empty());
     EXPECT_NE(caja->Cajas().back().texto.find("ASIGT"), std::string::npos);
@@ -351,7 +352,7 @@ TEST_F(ComandosIntercambio, ImportacionQueNoSePuedeEscribirDejaLosDatos)
 {
     Arranca();
     ASSERT_NO_FATAL_FAILURE(AbreEscuela());
-    const int lineas = NumLineasAsig, profes = NumProfes;
+    const int lineas = Escuela().NumLineasAsig, profes = Escuela().NumProfes;
     for (const auto& e : fs::directory_iterator(tablas))
         fs::copy_file(e.path(), qtemp / e.path().filename());
     // The disk fills up right after the general parameters are given.
@@ -370,11 +371,11 @@ TEST_F(ComandosIntercambio, ImportacionQueNoSePuedeEscribirDejaLosDatos)
     plat::InstalaSondaDisco({});
     EXPECT_EQ(fallos > 1, true) << "the import wrote nothing";
     EXPECT_EQ(modos, std::vector<int>{0}) << "the old data set's frame, written from the model";
-    EXPECT_EQ(NumLineasAsig, lineas);
-    EXPECT_EQ(NumProfes, profes);
+    EXPECT_EQ(Escuela().NumLineasAsig, lineas);
+    EXPECT_EQ(Escuela().NumProfes, profes);
     EXPECT_EQ(RutaArchivoDatos, ruta.string());
-    EXPECT_EQ(DatosModificados, 0);
-    EXPECT_EQ(HayDatos, 1);
+    EXPECT_EQ(Escuela().DatosModificados, 0);
+    EXPECT_EQ(Escuela().HayDatos, 1);
     EXPECT_EQ(tvtest::LeeFilasDbf(plat::BuscaEnCarpeta(prog, "Prof.dbf")).size(),
               static_cast<size_t>(profes));
     ASSERT_FALSE(caja->Cajas().empty());
@@ -389,7 +390,8 @@ TEST_F(ComandosIntercambio, ExportarYVolverAImportar)
     for (const auto& e : fs::directory_iterator(tablas))
         if (e.path().filename() != "ASIGT.DBF") fs::copy_file(e.path(), qtemp / e.path().filename());
     ASSERT_NO_FATAL_FAILURE(AbreEscuela());
-    const int grupos = NumGrupos, profes = NumProfes, aulas = NumAulas, nombres = NumNomAsig;
+    const int grupos = Escuela().NumGrupos, profes = Escuela().NumProfes, aulas = Escuela().NumAulas,
+              nombres = Escuela().NumNomAsig;
     tvtest::AlAparecerModal([](QWidget* m) {
         Elige(*m, 0);
         Pulsa(*m, "BSiguiente");
@@ -398,15 +400,15 @@ TEST_F(ComandosIntercambio, ExportarYVolverAImportar)
     EXPECT_TRUE(plat::ExisteArchivo(plat::BuscaEnCarpeta(prog / "Export", "Soluc.dbf")));
     EXPECT_TRUE(plat::ExisteArchivo(plat::BuscaEnCarpeta(qtemp, "SOLUC.DBF")));
     // The master lists now hold what was there and the school's own.
-    DatosModificados = 0;
+    Escuela().DatosModificados = 0;
     ImportaItem(0);
-    EXPECT_EQ(NumGrupos, grupos);
-    EXPECT_EQ(NumProfes, profes);
-    EXPECT_EQ(NumAulas, aulas);
-    EXPECT_EQ(NumNomAsig, nombres);
-    EXPECT_STREQ(Grupos[0].ABREV, "1A");
-    EXPECT_STREQ(Grupos[2].ABREV, "2A");
-    EXPECT_STREQ(Aulas[3].ABREV, "GIM");
+    EXPECT_EQ(Escuela().NumGrupos, grupos);
+    EXPECT_EQ(Escuela().NumProfes, profes);
+    EXPECT_EQ(Escuela().NumAulas, aulas);
+    EXPECT_EQ(Escuela().NumNomAsig, nombres);
+    EXPECT_STREQ(Escuela().Grupos[0].ABREV, "1A");
+    EXPECT_STREQ(Escuela().Grupos[2].ABREV, "2A");
+    EXPECT_STREQ(Escuela().Aulas[3].ABREV, "GIM");
 }
 
 } // namespace

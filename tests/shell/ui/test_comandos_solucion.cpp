@@ -7,6 +7,7 @@
 #include "common/EscuelaPrueba.h"
 #include "common/VentanaPrincipal.h"
 #include "dataentry/Modulo.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Idioma.h"
 #include "model/Modelo.h"
@@ -96,7 +97,8 @@ class ComandosSolucion : public ::testing::Test
         VentanaPrincipal v;
         v.CerrarMarcosSoluc = [this] {
             // The frames go while events are off.
-            llamadas.push_back(EventosActivos ? "CerrarMarcosSoluc con eventos" : "CerrarMarcosSoluc");
+            llamadas.push_back(Escuela().EventosActivos ? "CerrarMarcosSoluc con eventos"
+                                                        : "CerrarMarcosSoluc");
         };
         v.CerrarVentanasHijas = [this] { llamadas.push_back("CerrarVentanasHijas"); };
         v.AbrirMarcoDatos = [this](int modo) {
@@ -119,8 +121,8 @@ class ComandosSolucion : public ::testing::Test
     // A generated solution with every ring placed where it fits.
     static int SolucionColocada()
     {
-        RecalcularClaves = 1;
-        PreguntarComprobaciones = 0;
+        Escuela().RecalcularClaves = 1;
+        Escuela().PreguntarComprobaciones = 0;
         EXPECT_EQ(1, Numerar());
         EXPECT_EQ(1, Apila());
         EXPECT_EQ(0, tvtest::ColocaTodoSinChoques());
@@ -129,8 +131,8 @@ class ComandosSolucion : public ::testing::Test
     static int Colocadas()
     {
         int n = 0;
-        for (int s = 0; s <= UltimaSesion; ++s)
-            if (Sesiones[s].Posicion >= 0) ++n;
+        for (int s = 0; s <= Escuela().UltimaSesion; ++s)
+            if (Escuela().Sesiones[s].Posicion >= 0) ++n;
         return n;
     }
 };
@@ -140,13 +142,13 @@ class ComandosSolucion : public ::testing::Test
 TEST_F(ComandosSolucion, PideLaSolucionAntiguaConElNombreDeLosDatos)
 {
     plat::Contestador caja;
-    EventosActivos = 1;
+    Escuela().EventosActivos = 1;
     EXPECT_EQ(0, comandos::MAbrirSolClick(Ventana()));
     EXPECT_EQ(dir.Ruta().string(), carpetaPedida);
     EXPECT_EQ("Archivos de soluciones de Tarvel (CENTRO.R\?\?)|CENTRO.R\?\?", filtroPedido);
     // Cancelled: the solution windows are gone, nothing else happens.
     EXPECT_EQ(std::vector<std::string>{"CerrarMarcosSoluc"}, llamadas);
-    EXPECT_EQ(1, EventosActivos);
+    EXPECT_EQ(1, Escuela().EventosActivos);
     EXPECT_TRUE(caja.Cajas().empty());
 }
 
@@ -168,7 +170,7 @@ TEST_F(ComandosSolucion, ElArchivoElegidoSeCompruebaYSeLee)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.archivo);
         BorraSolucion(1);
-        HaySolucion = 0;
+        Escuela().HaySolucion = 0;
         llamadas.clear();
         plat::Contestador caja;
         elegido = (dir / c.archivo).string();
@@ -179,17 +181,17 @@ TEST_F(ComandosSolucion, ElArchivoElegidoSeCompruebaYSeLee)
             EXPECT_EQ(c.mensaje, caja.Cajas()[0].texto);
             EXPECT_EQ(plat::TipoMensaje::Error, caja.Cajas()[0].tipo);
             EXPECT_EQ(TituloAtencion, caja.Cajas()[0].titulo);
-            EXPECT_EQ(0, HaySolucion);
-            EXPECT_EQ(-1, Grupos[0].Ocupacion[4]);
+            EXPECT_EQ(0, Escuela().HaySolucion);
+            EXPECT_EQ(-1, Escuela().Grupos[0].Ocupacion[4]);
             EXPECT_EQ(std::vector<std::string>{"CerrarMarcosSoluc"}, llamadas);
         } else {
             EXPECT_TRUE(caja.Cajas().empty());
-            EXPECT_EQ(1, HaySolucion);
-            EXPECT_EQ(0, UltimaSesion);
-            EXPECT_EQ(4, Sesiones[0].Posicion);
-            EXPECT_EQ(0, Sesiones[0].Linea);
-            EXPECT_EQ(0, Grupos[0].Ocupacion[4]);
-            EXPECT_STREQ("Sol", ComentarioSolucion);
+            EXPECT_EQ(1, Escuela().HaySolucion);
+            EXPECT_EQ(0, Escuela().UltimaSesion);
+            EXPECT_EQ(4, Escuela().Sesiones[0].Posicion);
+            EXPECT_EQ(0, Escuela().Sesiones[0].Linea);
+            EXPECT_EQ(0, Escuela().Grupos[0].Ocupacion[4]);
+            EXPECT_STREQ("Sol", Escuela().ComentarioSolucion);
             const std::vector<std::string> esperado = {"CerrarMarcosSoluc", "ActualizarTitulo",
                                                        "AbrirMarcoSoluc"};
             EXPECT_EQ(esperado, llamadas);
@@ -227,12 +229,12 @@ TEST_F(ComandosSolucion, NuevaSolucionPreguntaYConstruye)
         tvtest::CreaEscuelaPrueba();
         const int colocadas = SolucionColocada();
         ASSERT_GT(colocadas, 0);
-        const int sesiones = UltimaSesion;
-        HaySolucion = 1;
-        DatosModificados = static_cast<uint8_t>(c.datosModificados);
-        SolucionModificada = static_cast<uint8_t>(c.solucionModificada);
-        SistemaReorganizado = 1;
-        RecalcularClaves = 0;
+        const int sesiones = Escuela().UltimaSesion;
+        Escuela().HaySolucion = 1;
+        Escuela().DatosModificados = static_cast<uint8_t>(c.datosModificados);
+        Escuela().SolucionModificada = static_cast<uint8_t>(c.solucionModificada);
+        Escuela().SistemaReorganizado = 1;
+        Escuela().RecalcularClaves = 0;
         llamadas.clear();
         salvados = 0;
         plat::Contestador caja;
@@ -253,14 +255,14 @@ TEST_F(ComandosSolucion, NuevaSolucionPreguntaYConstruye)
         EXPECT_EQ(textoEliminar, caja.Cajas().back().texto);
         EXPECT_EQ(c.salva ? 1 : 0, salvados);
         if (c.nueva) {
-            EXPECT_EQ(sesiones, UltimaSesion) << "the same sessions, built again";
+            EXPECT_EQ(sesiones, Escuela().UltimaSesion) << "the same sessions, built again";
             EXPECT_EQ(0, Colocadas());
-            EXPECT_EQ(-1, Grupos[0].Ocupacion[0]);
-            EXPECT_EQ(1, HaySolucion);
-            EXPECT_EQ(0, SolucionModificada);
-            EXPECT_EQ(0, SistemaReorganizado);
-            EXPECT_EQ(1, RecalcularClaves);
-            EXPECT_EQ(1, PreguntarComprobaciones);
+            EXPECT_EQ(-1, Escuela().Grupos[0].Ocupacion[0]);
+            EXPECT_EQ(1, Escuela().HaySolucion);
+            EXPECT_EQ(0, Escuela().SolucionModificada);
+            EXPECT_EQ(0, Escuela().SistemaReorganizado);
+            EXPECT_EQ(1, Escuela().RecalcularClaves);
+            EXPECT_EQ(1, Escuela().PreguntarComprobaciones);
             const std::vector<std::string> esperado = {"CerrarMarcosSoluc", "ActualizarTitulo",
                                                        "AbrirMarcoSoluc"};
             EXPECT_EQ(esperado, llamadas);
@@ -274,15 +276,15 @@ TEST_F(ComandosSolucion, NuevaSolucionPreguntaYConstruye)
 
 TEST_F(ComandosSolucion, NuevaSolucionConDatosErroneosMuestraLosDatos)
 {
-    NumLineasAsig = 0; // nothing to place: the checks refuse it
-    RecalcularClaves = 1;
-    HaySolucion = 1;
+    Escuela().NumLineasAsig = 0; // nothing to place: the checks refuse it
+    Escuela().RecalcularClaves = 1;
+    Escuela().HaySolucion = 1;
     plat::Contestador caja(plat::Respuesta::Si);
     EXPECT_EQ(0, comandos::NuevaSolucClick(Ventana()));
-    EXPECT_NE(0, HayErrores);
+    EXPECT_NE(0, Escuela().HayErrores);
     const std::vector<std::string> esperado = {"CerrarMarcosSoluc", "AbrirMarcoDatos 0"};
     EXPECT_EQ(esperado, llamadas);
-    EXPECT_EQ(0, PreguntarComprobaciones);
+    EXPECT_EQ(0, Escuela().PreguntarComprobaciones);
 }
 
 // ---- with the real main window ----
@@ -343,7 +345,7 @@ TEST_F(ComandosConVentana, NuevaSolucionAbreUnMarcoNuevo)
     EXPECT_EQ(1, comandos::NuevaSolucClick(*w));
     EXPECT_EQ(antes + 1, marcosSoluc);
     EXPECT_EQ(1, w->SlotSolucAbierto[0]);
-    EXPECT_GE(UltimaSesion, 0);
+    EXPECT_GE(Escuela().UltimaSesion, 0);
 }
 
 TEST_F(ComandosConVentana, RecuperarUnEstadoVuelveAlArchivoDeDatos)
@@ -353,8 +355,8 @@ TEST_F(ComandosConVentana, RecuperarUnEstadoVuelveAlArchivoDeDatos)
     RutaArchivoDatos = (carpeta / "Centro.DAT").string();
     w->ActualizarTitulo();
     ASSERT_EQ(1, comandos::MSalvarestadoactualClick());
-    NumHoras = 8;
-    DatosModificados = 0;
+    Escuela().NumHoras = 8;
+    Escuela().DatosModificados = 0;
     w->CerrarVentanasHijas();
     const int antes = marcosSoluc;
     // The window's own dialog runner, as the menu item would use it.
@@ -367,12 +369,12 @@ TEST_F(ComandosConVentana, RecuperarUnEstadoVuelveAlArchivoDeDatos)
         return f->result();
     };
     comandos::MRecuperarEstadosAnterioresClick(*w);
-    EXPECT_EQ(6, NumHoras);
+    EXPECT_EQ(6, Escuela().NumHoras);
     EXPECT_EQ((carpeta / "Centro.DAT").string(), RutaArchivoDatos);
     EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral("/Centro"))) << w->windowTitle().toStdString();
     EXPECT_NE(nullptr, MarcoDatos.data());
     EXPECT_EQ(antes + 1, marcosSoluc);
-    EXPECT_EQ(1, HaySolucion);
+    EXPECT_EQ(1, Escuela().HaySolucion);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "common/CarpetaTemporal.h"
 #include "common/ProgramaConIdioma.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/FormatoCelda.h"
 #include "model/Idioma.h"
@@ -109,7 +110,7 @@ TEST_F(EditorIdioma, ListsLanguagesAndSections)
 
 TEST_F(EditorIdioma, SectionChangesAndExitStoreTheEdits)
 {
-    HayDatos = 1;
+    Escuela().HayDatos = 1;
     TFormCambioIdioma2 ed(nullptr);
     QDialog abierta;
     abierta.setObjectName("FormGenerar");

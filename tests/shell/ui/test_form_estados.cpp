@@ -5,6 +5,7 @@
 #include "common/CarpetaTemporal.h"
 #include "common/EscuelaPrueba.h"
 #include "common/ProgramaConIdioma.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Idioma.h"
 #include "model/Modelo.h"
@@ -60,7 +61,7 @@ class FormEstadosTest : public ::testing::Test
     {
         RutaArchivoDatos = (dir / archivo).string();
         NombreArchivoDatos = fs::path(archivo).stem().string();
-        HayDatos = 1;
+        Escuela().HayDatos = 1;
     }
     void Toca(const std::string& nombre) { std::ofstream(dir / nombre) << "x"; }
     bool Existe(const std::string& nombre) { return fs::exists(dir / nombre); }
@@ -112,16 +113,16 @@ TEST_F(FormEstadosTest, GuardaEnElPrimerNumeroLibreSinDarLosDatosPorGuardados)
 {
     for (const char* f : {"CENTRO.Q01", "centro.q02", "CENTRO.Q04", "CENTRO.QOM", "CENTRO.Q123", "OTRO.Q03"})
         Toca(f);
-    DatosModificados = 1;
-    SolucionModificada = 1;
+    Escuela().DatosModificados = 1;
+    Escuela().SolucionModificada = 1;
     plat::Contestador caja;
     EXPECT_EQ(3, comandos::MSalvarestadoactualClick());
     EXPECT_TRUE(caja.Cajas().empty());
     EXPECT_GT(fs::file_size(dir / "CENTRO.Q03"), 1000u);
     EXPECT_FALSE(Existe("CENTRO.DAT")) << "the data file itself is not written";
     // Only saving the data file counts as saved: the user is still offered it.
-    EXPECT_EQ(1, DatosModificados);
-    EXPECT_EQ(1, SolucionModificada);
+    EXPECT_EQ(1, Escuela().DatosModificados);
+    EXPECT_EQ(1, Escuela().SolucionModificada);
     EXPECT_EQ(1u, fs::file_size(dir / "CENTRO.Q04")) << "other states untouched";
 }
 
@@ -154,7 +155,7 @@ TEST_F(FormEstadosTest, SinArchivoDeDatosNoHayEstado)
 {
     RutaArchivoDatos.clear();
     NombreArchivoDatos.clear();
-    HayDatos = 0;
+    Escuela().HayDatos = 0;
     plat::Contestador caja;
     EXPECT_EQ(0, comandos::MSalvarestadoactualClick());
     EXPECT_TRUE(fs::is_empty(dir.Ruta()));
@@ -252,10 +253,10 @@ TEST_F(FormEstadosTest, RecuperaElEstadoComoElArchivoDeDatos)
     const std::string guardado = ImagenArchivoDatos();
     // Later work that the state does not hold.
     tvtest::AnadeNomAsig("FIS");
-    NumHoras = 7;
+    Escuela().NumHoras = 7;
     RutaArchivoDatos = (dir / "Centro.dat").string();
-    DatosModificados = 0;
-    HaySolucion = 0;
+    Escuela().DatosModificados = 0;
+    Escuela().HaySolucion = 0;
 
     plat::Contestador caja;
     TFormEstados f(nullptr, Ventana());
@@ -264,12 +265,12 @@ TEST_F(FormEstadosTest, RecuperaElEstadoComoElArchivoDeDatos)
     EXPECT_TRUE(caja.Cajas().empty());
     EXPECT_EQ(QDialog::Accepted, f.result()) << "Recuperar closes the dialog";
     EXPECT_TRUE(guardado == ImagenArchivoDatos()) << "the model as the state holds it";
-    EXPECT_EQ(6, NumHoras);
+    EXPECT_EQ(6, Escuela().NumHoras);
     // The data file again, not the state: a later save writes the .dat.
     EXPECT_EQ((dir / "Centro.dat").string(), RutaArchivoDatos);
-    EXPECT_EQ(1, HaySolucion);
-    EXPECT_EQ(0, DatosModificados);
-    EXPECT_EQ(0, SolucionModificada);
+    EXPECT_EQ(1, Escuela().HaySolucion);
+    EXPECT_EQ(0, Escuela().DatosModificados);
+    EXPECT_EQ(0, Escuela().SolucionModificada);
     const std::vector<std::string> esperado = {"CerrarVentanasHijas",
                                                "ActualizarTitulo " + (dir / "Centro.dat").string(),
                                                "AbrirMarcoDatos 0", "AbrirMarcoSoluc"};
@@ -318,8 +319,8 @@ TEST_F(FormEstadosTest, ConDatosModificadosPreguntaAntes)
         fs::remove(dir / "CENTRO.DAT");
         llamadas.clear();
         resultadoSalvar = c.salvarFunciona;
-        NumHoras = 8;
-        DatosModificados = 1;
+        Escuela().NumHoras = 8;
+        Escuela().DatosModificados = 1;
         plat::Contestador caja;
         caja.Encola(c.respuesta);
         TFormEstados f(nullptr, Ventana());
@@ -331,8 +332,8 @@ TEST_F(FormEstadosTest, ConDatosModificadosPreguntaAntes)
         EXPECT_EQ(TituloAdvertencia, caja.Cajas()[0].titulo);
         EXPECT_EQ("Archivo actual (CENTRO) ha sido modificado. \xBFSalvar?", caja.Cajas()[0].texto);
         EXPECT_EQ(QDialog::Accepted, f.result()) << "the dialog closes in every case";
-        EXPECT_EQ(c.leido ? 6 : 8, NumHoras);
-        EXPECT_EQ(c.leido ? 0 : 1, DatosModificados);
+        EXPECT_EQ(c.leido ? 6 : 8, Escuela().NumHoras);
+        EXPECT_EQ(c.leido ? 0 : 1, Escuela().DatosModificados);
         EXPECT_EQ(c.datosEscritos, Existe("CENTRO.DAT"));
         const bool cerro = !llamadas.empty() && std::find(llamadas.begin(), llamadas.end(),
                                                           "CerrarVentanasHijas") != llamadas.end();
@@ -342,7 +343,7 @@ TEST_F(FormEstadosTest, ConDatosModificadosPreguntaAntes)
 
 TEST_F(FormEstadosTest, GuardarUnEstadoNoEvitaLaPreguntaAlRecuperar)
 {
-    DatosModificados = 1;
+    Escuela().DatosModificados = 1;
     ASSERT_EQ(1, comandos::MSalvarestadoactualClick());
     plat::Contestador caja(plat::Respuesta::No);
     TFormEstados f(nullptr, Ventana());
@@ -355,7 +356,7 @@ TEST_F(FormEstadosTest, GuardarUnEstadoNoEvitaLaPreguntaAlRecuperar)
 TEST_F(FormEstadosTest, SinSeleccionOEstadoDesaparecidoNoHaceNada)
 {
     ASSERT_EQ(1, comandos::MSalvarestadoactualClick());
-    NumHoras = 8;
+    Escuela().NumHoras = 8;
     plat::Contestador caja;
     {
         TFormEstados f(nullptr, Ventana());
@@ -374,15 +375,15 @@ TEST_F(FormEstadosTest, SinSeleccionOEstadoDesaparecidoNoHaceNada)
     // then ends the command with nothing read and nothing reopened.
     const std::vector<std::string> esperado = {"CerrarVentanasHijas"};
     EXPECT_EQ(esperado, llamadas);
-    EXPECT_EQ(8, NumHoras);
+    EXPECT_EQ(8, Escuela().NumHoras);
     EXPECT_EQ((dir / "CENTRO.DAT").string(), RutaArchivoDatos);
 }
 
 TEST_F(FormEstadosTest, UnEstadoIlegibleDejaLosDatosAbiertos)
 {
     std::ofstream(dir / "CENTRO.Q01", std::ios::binary) << "TARVEL-VK.00E 5 6 1 1 1";
-    NumHoras = 8;
-    HaySolucion = 1;
+    Escuela().NumHoras = 8;
+    Escuela().HaySolucion = 1;
     const std::string antes = ImagenArchivoDatos();
     plat::Contestador caja;
     TFormEstados f(nullptr, Ventana());

@@ -9,6 +9,7 @@
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/Modulo.h"
 #include "dataentry/Transferencia.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/FormatoCelda.h"
 #include "model/Generacion.h"
@@ -225,7 +226,7 @@ TEST_F(MainTest, ArrancaConElMenuDeInicioYLasTablasVacias)
     QApplication::processEvents();
     EXPECT_EQ(5, w->SplitHor->sizes().at(1));
     EXPECT_EQ(5, w->SplitVert->sizes().at(1));
-    EXPECT_NE(nullptr, NomAsig);
+    EXPECT_NE(nullptr, Escuela().NomAsig);
     EXPECT_EQ(prog.string(), DirPrograma);
     EXPECT_TRUE(UltimoDirDatos.empty());
     for (const char* t :
@@ -337,7 +338,7 @@ TEST_F(MainTest, DatosNuevosPonenElMenuCompleto)
 {
     Arranca();
     plat::ArchivoIni(prog / "Velmora.ini").EscribeCadena("Path", "Path", (carpeta / "datos").string());
-    NumDias = 6;
+    Escuela().NumDias = 6;
     w->Boton("SpeedButton4")->click();
     EXPECT_TRUE(Visible(w->MenuDatos));
     EXPECT_FALSE(Visible(w->MenuInicio));
@@ -345,11 +346,11 @@ TEST_F(MainTest, DatosNuevosPonenElMenuCompleto)
     EXPECT_EQ((carpeta / "datos" / "anonimo.dat").string(), RutaArchivoDatos);
     EXPECT_EQ("anonimo", NombreArchivoDatos);
     EXPECT_EQ((carpeta / "datos").string(), UltimoDirDatos);
-    EXPECT_EQ(5, NumDias);
-    EXPECT_EQ(1, HayDatos);
-    EXPECT_EQ(1, HaySolucion);
-    EXPECT_EQ(0, DatosModificados);
-    EXPECT_EQ("TARVEL-VK.00E", MarcaArchivoLeido);
+    EXPECT_EQ(5, Escuela().NumDias);
+    EXPECT_EQ(1, Escuela().HayDatos);
+    EXPECT_EQ(1, Escuela().HaySolucion);
+    EXPECT_EQ(0, Escuela().DatosModificados);
+    EXPECT_EQ("TARVEL-VK.00E", Escuela().MarcaArchivoLeido);
     ASSERT_EQ(1u, caja->Cajas().size());
     EXPECT_NE(std::string::npos, caja->Cajas()[0].texto.find("ANONIMO.DAT"));
     // The solution items wake with the first solution window, which comes later.
@@ -371,22 +372,22 @@ TEST_F(MainTest, DatosNuevosConCambiosPreguntan)
     Arranca();
     w->FileNew();
     NombreArchivoDatos = "centro";
-    DatosModificados = 1;
-    NumDias = 6;
+    Escuela().DatosModificados = 1;
+    Escuela().NumDias = 6;
     caja->Limpia();
     caja->Encola(plat::Respuesta::Cancelar);
     w->FileNew();
     ASSERT_EQ(1u, caja->Cajas().size());
     EXPECT_EQ(plat::Botones::SiNoCancelar, caja->Cajas()[0].botones);
     EXPECT_NE(std::string::npos, caja->Cajas()[0].texto.find("(centro)"));
-    EXPECT_EQ(6, NumDias);
-    EXPECT_EQ(1, DatosModificados);
+    EXPECT_EQ(6, Escuela().NumDias);
+    EXPECT_EQ(1, Escuela().DatosModificados);
 
     caja->Limpia();
     caja->Encola(plat::Respuesta::No);
     w->FileNew();
-    EXPECT_EQ(5, NumDias);
-    EXPECT_EQ(0, DatosModificados);
+    EXPECT_EQ(5, Escuela().NumDias);
+    EXPECT_EQ(0, Escuela().DatosModificados);
 }
 
 // ---- exit ----
@@ -416,7 +417,7 @@ TEST_F(MainTest, SalirPreguntaPorLosDatos)
                                                : carpeta / "noexiste" / "centro.DAT";
         RutaArchivoDatos = ruta.string();
         w->ActualizarTitulo();
-        DatosModificados = 1;
+        Escuela().DatosModificados = 1;
         caja->Limpia();
         caja->Encola(c.respuesta);
         const bool cerrado = w->close();
@@ -532,7 +533,7 @@ TEST_F(MainTest, AbrirYGuardarConDialogosGuionados)
     w->Boton("SpeedButton8")->click();
     EXPECT_EQ(ruta.string(), RutaArchivoDatos);
     EXPECT_TRUE(Visible(w->MenuDatos));
-    EXPECT_EQ(1, HayDatos);
+    EXPECT_EQ(1, Escuela().HayDatos);
     EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral("/Centro")));
     EXPECT_EQ(carpeta.Ruta().string(), plat::ArchivoIni(prog / "Velmora.ini").LeeCadena("Path", "Path", ""));
     // The history lists it at once.
@@ -551,11 +552,11 @@ TEST_F(MainTest, AbrirYGuardarConDialogosGuionados)
     Fabricas().DialogoSalvar = [&](TMainForm&, const std::string&, const std::string&, const std::string&) {
         return nueva.string();
     };
-    DatosModificados = 1;
+    Escuela().DatosModificados = 1;
     A("MSalvarDatosComo")->trigger();
     EXPECT_TRUE(fs::exists(carpeta / "otra" / "Nuevo.DAT"));
     EXPECT_EQ("Nuevo", NombreArchivoDatos);
-    EXPECT_EQ(0, DatosModificados);
+    EXPECT_EQ(0, Escuela().DatosModificados);
 
     // Opening a file of another extension is refused.
     const fs::path txt = carpeta / "x.txt";
@@ -611,10 +612,10 @@ TEST_F(MainTest, LasTresDisposiciones)
     w->Boton("SBLayout1")->click();
     EXPECT_EQ(alto / 2, AltoPanelSol);
     EXPECT_EQ(alto / 2, AltoPanelSolRecordado);
-    HayErrores = 1;
+    Escuela().HayErrores = 1;
     w->Boton("SBLayout3")->click();
     EXPECT_EQ(alto / 2, AltoPanelSol);
-    HayErrores = 0;
+    Escuela().HayErrores = 0;
     w->Boton("SBLayout3")->click();
     EXPECT_EQ(alto - 80, AltoPanelSol);
     A("MMarcoDatos")->trigger();
@@ -639,14 +640,14 @@ TEST_F(MainTest, SincronizarSeMuestraEnMenuYCasilla)
 {
     Arranca();
     w->FileNew();
-    const uint8_t antes = SincronizarDatos;
+    const uint8_t antes = Escuela().SincronizarDatos;
     EXPECT_EQ(antes != 0, A("MSincro")->isChecked());
     EXPECT_EQ(antes != 0, w->CBSincro->isChecked());
     w->CBSincro->click();
-    EXPECT_EQ(antes ? 0 : 1, SincronizarDatos);
-    EXPECT_EQ(SincronizarDatos != 0, A("MSincro")->isChecked());
+    EXPECT_EQ(antes ? 0 : 1, Escuela().SincronizarDatos);
+    EXPECT_EQ(Escuela().SincronizarDatos != 0, A("MSincro")->isChecked());
     A("MSincro")->trigger();
-    EXPECT_EQ(antes, SincronizarDatos);
+    EXPECT_EQ(antes, Escuela().SincronizarDatos);
     EXPECT_EQ(antes != 0, w->CBSincro->isChecked());
 }
 
@@ -654,12 +655,12 @@ TEST_F(MainTest, ReorganizarAutomaticamenteSigueLaMarca)
 {
     Arranca();
     w->FileNew();
-    ReorganizacionAutomatica = 1;
+    Escuela().ReorganizacionAutomatica = 1;
     A("MReorganizarAutomat")->setChecked(true);
     A("MReorganizarAutomat")->trigger();
-    EXPECT_EQ(0, ReorganizacionAutomatica);
+    EXPECT_EQ(0, Escuela().ReorganizacionAutomatica);
     A("MReorganizarAutomat")->trigger();
-    EXPECT_EQ(1, ReorganizacionAutomatica);
+    EXPECT_EQ(1, Escuela().ReorganizacionAutomatica);
 }
 
 // ---- solution windows ----
@@ -758,7 +759,7 @@ TEST_F(MainTest, SinPuertasLasOrdenesQuedanEnNadaYElGuardadoSigue)
     Arranca();
     ASSERT_NO_FATAL_FAILURE(AbreEscuela());
     ASSERT_TRUE(MarcoDatos && MarcoSoluc);
-    tvtest::Restaura<uint8_t> sincro(SincronizarDatos, 1);
+    tvtest::Restaura<uint8_t> sincro(Escuela().SincronizarDatos, 1);
     w->SincronizarDatosSoluc();
     w->MarcoSolucActivado(0);
     w->BotonesSoluc(true, true, true);
@@ -831,8 +832,8 @@ TEST_F(MainTest, AyudaAbreLaPaginaOAvisa)
 std::vector<int> Posiciones()
 {
     std::vector<int> p;
-    for (int i = 0; i <= UltimaSesion; ++i)
-        p.push_back(Sesiones[i].Posicion);
+    for (int i = 0; i <= Escuela().UltimaSesion; ++i)
+        p.push_back(Escuela().Sesiones[i].Posicion);
     return p;
 }
 
@@ -841,8 +842,8 @@ TEST_F(MainTest, AbrirGenerarTodasYSalvarLaEscuelaDePrueba)
     // The fixture school in a data file of its own, written by the product's writer.
     Arranca();
     tvtest::CreaEscuelaPrueba();
-    for (int p = 0; p < NumProfes; ++p)
-        Profes[p].MAXHDIA = MaxHorasProfDia;
+    for (int p = 0; p < Escuela().NumProfes; ++p)
+        Escuela().Profes[p].MAXHDIA = Escuela().MaxHorasProfDia;
     const fs::path ruta = carpeta / "Escuela.DAT";
     ASSERT_EQ(1, ::SalvarArchivoDatos(ruta.string()));
     w.reset();
@@ -861,7 +862,7 @@ TEST_F(MainTest, AbrirGenerarTodasYSalvarLaEscuelaDePrueba)
     A("MAbrirDatos0")->trigger();
     ASSERT_EQ(ruta.string(), RutaArchivoDatos);
     ASSERT_NE(nullptr, marco);
-    ASSERT_EQ(10, NumLineasAsig);
+    ASSERT_EQ(10, Escuela().NumLineasAsig);
     EXPECT_TRUE(caja->Cajas().empty());
 
     // Generate "PonerTodas": the dialog's "&Generar" runs the whole walk, then "&Salir".
@@ -888,10 +889,10 @@ TEST_F(MainTest, AbrirGenerarTodasYSalvarLaEscuelaDePrueba)
     ASSERT_EQ(1u, caja->Cajas().size()) << caja->Cajas().back().texto;
     EXPECT_NE(std::string::npos, caja->Cajas()[0].texto.find("COMPROBACIONES"));
     EXPECT_EQ(1, marco->lecturas) << "the run starts from the data frame's tables";
-    ASSERT_GT(UltimaSesion, 0);
+    ASSERT_GT(Escuela().UltimaSesion, 0);
     EXPECT_EQ(0, tvtest::SesionesSinColocar());
-    EXPECT_EQ(1, HaySolucion);
-    EXPECT_EQ(1, SolucionModificada) << "a new timetable is offered for saving";
+    EXPECT_EQ(1, Escuela().HaySolucion);
+    EXPECT_EQ(1, Escuela().SolucionModificada) << "a new timetable is offered for saving";
     EXPECT_EQ(1, solucionesAbiertas) << "a solution window shows the new timetable";
     EXPECT_TRUE(fs::exists(RutaRespaldo())) << "the end-of-run copy";
     EXPECT_EQ(nullptr, FormGenerar);
@@ -899,8 +900,8 @@ TEST_F(MainTest, AbrirGenerarTodasYSalvarLaEscuelaDePrueba)
     // Save it and read it back into an empty model.
     const std::vector<int> generadas = Posiciones();
     A("MSalvarDatos")->trigger();
-    EXPECT_EQ(0, SolucionModificada);
-    EXPECT_EQ(0, DatosModificados);
+    EXPECT_EQ(0, Escuela().SolucionModificada);
+    EXPECT_EQ(0, Escuela().DatosModificados);
     LiberaModelo();
     CreaModelo();
     ASSERT_EQ(1, LeerArchivoDatos(ruta.string()));
@@ -918,15 +919,15 @@ TEST_F(MainTest, ReorganizarSistemaRehaceLasSesionesDesdeLosDatos)
     EXPECT_NE(std::string::npos, caja->Cajas()[0].texto.find("No hay asignaturas"));
 
     tvtest::CreaEscuelaPrueba();
-    HaySolucion = 1;
+    Escuela().HaySolucion = 1;
     caja->Limpia();
     A("MReorganizarSistema")->trigger();
-    EXPECT_EQ(1, SistemaReorganizado);
+    EXPECT_EQ(1, Escuela().SistemaReorganizado);
     // 26 hours of classes in rings of 1 to 3 hours.
     int horas = 0;
-    for (int i = 0; i <= UltimaSesion; ++i)
-        if (Sesiones[i].Linea < MaxLineasAsig) ++horas;
-    EXPECT_GT(UltimaSesion, 0);
+    for (int i = 0; i <= Escuela().UltimaSesion; ++i)
+        if (Escuela().Sesiones[i].Linea < MaxLineasAsig) ++horas;
+    EXPECT_GT(Escuela().UltimaSesion, 0);
     EXPECT_GT(horas, 0);
     EXPECT_EQ(horas, tvtest::SesionesSinColocar()) << "nothing was placed before";
 }
@@ -1002,14 +1003,14 @@ TEST_F(MainTest, ElMarcoDeDatosResuelveLasClavesSoloAlEscribirDesdeElModelo)
         SCOPED_TRACE(c.modo);
         Arranca();
         tvtest::CreaEscuelaPrueba();
-        ASSERT_GT(NumLineasAsig, 0);
-        for (int i = 0; i < NumLineasAsig; ++i)
-            LineasAsig[i].IdGrupo = 29999;
-        RecalcularClaves = 1;
-        HayErrores = 1;
+        ASSERT_GT(Escuela().NumLineasAsig, 0);
+        for (int i = 0; i < Escuela().NumLineasAsig; ++i)
+            Escuela().LineasAsig[i].IdGrupo = 29999;
+        Escuela().RecalcularClaves = 1;
+        Escuela().HayErrores = 1;
         w->AbrirMarcoDatos(c.modo);
-        EXPECT_EQ(c.resuelve, LineasAsig[0].IdGrupo != 29999);
-        EXPECT_EQ(1, HayErrores) << "the error state survives the frame's opening";
+        EXPECT_EQ(c.resuelve, Escuela().LineasAsig[0].IdGrupo != 29999);
+        EXPECT_EQ(1, Escuela().HayErrores) << "the error state survives the frame's opening";
         EXPECT_EQ(c.modo, w->property("Tag").toInt());
         w.reset();
         modulo.reset();
@@ -1081,7 +1082,7 @@ TEST_F(MainTest, ElMarcoDeDatosSeActivaAlRecibirElFoco)
     QApplication::setActiveWindow(w.get());
     for (int haySolucion : {0, 1}) {
         SCOPED_TRACE(haySolucion);
-        HaySolucion = haySolucion;
+        Escuela().HaySolucion = haySolucion;
         enSolucion->setFocus();
         QApplication::processEvents();
         const int activaciones = datos->activaciones, desactivaciones = datos->desactivaciones;
@@ -1094,7 +1095,7 @@ TEST_F(MainTest, ElMarcoDeDatosSeActivaAlRecibirElFoco)
         QApplication::processEvents();
         EXPECT_EQ(datos->desactivaciones, desactivaciones + 1);
     }
-    HaySolucion = 0;
+    Escuela().HaySolucion = 0;
 }
 
 TEST_F(MainTest, ParametrosGeneralesRehacenLosMarcosSoloConAceptar)
@@ -1272,7 +1273,7 @@ TEST_F(MainTest, LaHistoriaReabreCadaArchivoConSuRutaExactaTrasReiniciar)
         Fabricas().DialogoAbrir = [r](TMainForm&, const std::string&, const std::string&) {
             return r.string();
         };
-        DatosModificados = 0;
+        Escuela().DatosModificados = 0;
         w->FileOpen();
         ASSERT_EQ(r.string(), RutaArchivoDatos);
     }
@@ -1291,12 +1292,12 @@ TEST_F(MainTest, LaHistoriaReabreCadaArchivoConSuRutaExactaTrasReiniciar)
         // Entry i is always the oldest of the three now: reopening moves it up.
         const std::string esperada = EntradasHistoria().at(2);
         SCOPED_TRACE(esperada);
-        DatosModificados = 0;
+        Escuela().DatosModificados = 0;
         caja->Limpia();
         A(i == 0 ? "MHist03" : "MHist3")->trigger();
         EXPECT_TRUE(caja->Cajas().empty()) << caja->Cajas().front().texto;
         EXPECT_EQ(esperada, RutaArchivoDatos);
-        EXPECT_EQ(1, HayDatos);
+        EXPECT_EQ(1, Escuela().HayDatos);
         std::string u, c, n, e;
         PartesRuta(esperada, u, c, n, e);
         EXPECT_TRUE(w->windowTitle().endsWith(plat::AQString(c + n))) << w->windowTitle().toStdString();
@@ -1315,10 +1316,10 @@ TEST_F(MainTest, LaHistoriaReabreCadaArchivoConSuRutaExactaTrasReiniciar)
     Fabricas().DialogoAbrir = [&](TMainForm&, const std::string&, const std::string&) {
         return rutas[2].string();
     };
-    DatosModificados = 0;
+    Escuela().DatosModificados = 0;
     w->FileOpen();
     caja->Limpia();
-    DatosModificados = 0;
+    Escuela().DatosModificados = 0;
     A("MHist2")->trigger();
     EXPECT_TRUE(caja->Cajas().empty()) << caja->Cajas().front().texto;
     EXPECT_EQ(rutas[0].string(), RutaArchivoDatos);
@@ -1415,11 +1416,12 @@ TEST_F(MainTest, UnaConexionDemasiadoGrandeSeAvisaUnaSolaVez)
     Arranca();
     tvtest::ModeloVacio();
     tvtest::AnadeNomAsig("MAT");
-    tvtest::AnadeEntidad(Aulas, NumAulas, "A1");
+    tvtest::AnadeEntidad(Escuela().Aulas, Escuela().NumAulas, "A1");
     for (int i = 0; i < 100; ++i) {
         const std::string n = std::string("G").append(std::to_string(i));
         tvtest::AnadeGrupo(n, "ESO", "1");
-        tvtest::AnadeEntidad(Profes, NumProfes, std::string("P").append(std::to_string(i)));
+        tvtest::AnadeEntidad(Escuela().Profes, Escuela().NumProfes,
+                             std::string("P").append(std::to_string(i)));
         tvtest::AnadeLinea("MAT", n, std::string("P").append(std::to_string(i)), "A1", "1", "1", 3);
     }
     const fs::path ruta = carpeta / "Conexion.DAT";
@@ -1446,28 +1448,28 @@ TEST_F(MainTest, LaSincronizacionDelArchivoSeMarcaAlAbrirlo)
     // The data file's own configuration, written beside it, holds synchronisation on.
     EscribeEscuela(ruta);
     RutaArchivoDatos = ruta.string();
-    SincronizarDatos = 1;
+    Escuela().SincronizarDatos = 1;
     SalvarConfiguracion(ModoArchivo);
     ASSERT_TRUE(fs::exists(carpeta / "Sincro.CFG"));
-    SincronizarDatos = 0;
+    Escuela().SincronizarDatos = 0;
     RutaArchivoDatos.clear();
     w.reset();
     modulo.reset();
     ReiniciaEstado();
     Arranca();
-    ASSERT_EQ(0, SincronizarDatos);
+    ASSERT_EQ(0, Escuela().SincronizarDatos);
     ASSERT_FALSE(w->CBSincro->isChecked());
     Fabricas().DialogoAbrir = [&](TMainForm&, const std::string&, const std::string&) {
         return ruta.string();
     };
     w->FileOpen();
     ASSERT_EQ(ruta.string(), RutaArchivoDatos);
-    EXPECT_EQ(1, SincronizarDatos);
+    EXPECT_EQ(1, Escuela().SincronizarDatos);
     EXPECT_TRUE(A("MSincro")->isChecked());
     EXPECT_TRUE(w->CBSincro->isChecked());
     // Ticking it again turns it off, once.
     w->CBSincro->click();
-    EXPECT_EQ(0, SincronizarDatos);
+    EXPECT_EQ(0, Escuela().SincronizarDatos);
     EXPECT_FALSE(A("MSincro")->isChecked());
 }
 
@@ -1503,9 +1505,9 @@ TEST_F(MainTest, LosServiciosDeDatosLleganAlModuloDeDatos)
     ::VaciarErrores();
     ErroresEnAsig = 0;
     ::AnadeError("ERRORES:", "", -1, -1);
-    EXPECT_EQ(0, HayErrores);
+    EXPECT_EQ(0, Escuela().HayErrores);
     ::AnadeError("L\xEDnea mala", "ASIG", 4, 2);
-    EXPECT_EQ(1, HayErrores);
+    EXPECT_EQ(1, Escuela().HayErrores);
     EXPECT_EQ(1, ErroresEnAsig);
     plat::Tabla& e = modulo->TablaErrores;
     ASSERT_EQ(2, e.NumRegistros());
@@ -1513,7 +1515,7 @@ TEST_F(MainTest, LosServiciosDeDatosLleganAlModuloDeDatos)
     EXPECT_EQ("L\xEDnea mala", e("TEXTO").ComoTexto());
     EXPECT_EQ(4, e("LINEA").ComoEntero());
     ::VaciarErrores();
-    EXPECT_EQ(0, HayErrores);
+    EXPECT_EQ(0, Escuela().HayErrores);
     EXPECT_EQ(0, e.NumRegistros());
 
     ServDatos().PonComprobando(1);
@@ -1574,9 +1576,9 @@ TEST_F(MainTest, LasComprobacionesDeDatosEscribenEnLaTablaDeErrores)
 {
     Arranca();
     tvtest::CreaEscuelaPrueba();
-    EventosActivos = 1;
-    tvtest::Pon(Profes[1].ABREV, "");
-    Profes[1].N = 100; // last in the table's order
+    Escuela().EventosActivos = 1;
+    tvtest::Pon(Escuela().Profes[1].ABREV, "");
+    Escuela().Profes[1].N = 100; // last in the table's order
     EscribeProfes(*modulo);
     ::VaciarErrores();
     EXPECT_EQ(1, ServDatos().CompruebaEntidades("Prof", -1));
@@ -1585,7 +1587,7 @@ TEST_F(MainTest, LasComprobacionesDeDatosEscribenEnLaTablaDeErrores)
     for (e.Primero(); !e.Eof(); e.Siguiente())
         if (!e("TEXTO").ComoTexto().empty()) textos.push_back(e("TEXTO").ComoTexto());
     EXPECT_EQ((std::vector<std::string>{"EN PROFESORES:", "N\xBA 6 sin abreviatura"}), textos);
-    EXPECT_EQ(1, HayErrores);
+    EXPECT_EQ(1, Escuela().HayErrores);
     EXPECT_EQ(0, modulo->Comprobando);
 
     ServDatos().CompruebaNomAsig();

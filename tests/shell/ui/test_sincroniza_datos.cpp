@@ -5,6 +5,7 @@
 #include "common/VentanaPrincipal.h"
 #include "dataentry/Esquema.h"
 #include "dataentry/Modulo.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "shell/ui/MainForm.h"
 
@@ -88,7 +89,7 @@ TEST_F(Sincroniza, LaSolucionVaALaEntidadDeLaPaginaDeDatosDelMismoTipo)
     DatosFalsos datos;
     SolucionFalsa solucion;
     tvtest::Restaura<QPointer<QWidget>> d(MarcoDatos, &datos), s(MarcoSoluc, &solucion);
-    tvtest::Restaura<uint8_t> sincro(SincronizarDatos, 1);
+    tvtest::Restaura<uint8_t> sincro(Escuela().SincronizarDatos, 1);
     struct Caso
     {
         int paginaDatos, paginaSolucion;
@@ -108,7 +109,7 @@ TEST_F(Sincroniza, LaSolucionVaALaEntidadDeLaPaginaDeDatosDelMismoTipo)
         solucion.llamadas.clear();
         datos.paginas->setCurrentIndex(c.paginaDatos);
         solucion.paginas->setCurrentIndex(c.paginaSolucion);
-        SincronizarDatos = c.sincronizar;
+        Escuela().SincronizarDatos = c.sincronizar;
         w->SincronizarDatosSoluc();
         EXPECT_EQ(solucion.llamadas, c.esperado);
         if (!c.esperado.empty()) {

@@ -5,6 +5,7 @@
 #include "common/EdicionManual.h"
 #include "common/ModalPrueba.h"
 #include "model/Combinaciones.h"
+#include "model/Escuela.h"
 #include "platform/qt/TextoQt.h"
 #include "solution/ui/FormInforme.h"
 
@@ -78,9 +79,9 @@ TEST_F(InformeUi, DesplazadasHabilitaPonerDesplazadas)
     ASSERT_EQ(f.ListBox->count(), 3);
     EXPECT_EQ(f.ListBox->item(1)->text(), "Es necesario desplazar: ");
     EXPECT_EQ(Activos(f), (std::vector<bool>{true, true, true, true, true}));
-    EXPECT_EQ(AsigDesplazadas[0], Sesiones[otra].Linea);
+    EXPECT_EQ(AsigDesplazadas[0], Escuela().Sesiones[otra].Linea);
     EXPECT_EQ(AsigDesplazadas[1], -1);
-    EXPECT_EQ(CombinacionActual, CombinacionEnCurso);
+    EXPECT_EQ(Escuela().CombinacionActual, CombinacionEnCurso);
     tvtest::Captura(&f, "form-informe.png");
 
     // "Salvar &estado actual" saves and the report stays.
@@ -95,7 +96,7 @@ TEST_F(InformeUi, DesplazadasHabilitaPonerDesplazadas)
 
 TEST_F(InformeUi, SinDesplazadasNoOfrecePonerDesplazadas)
 {
-    Texto(Profes, t, Celda(2, 0), "Guardia");
+    Texto(Escuela().Profes, t, Celda(2, 0), "Guardia");
     TFormInforme f;
     f.Informe = Analiza(Celda(2, 0));
     f.show();
@@ -106,7 +107,7 @@ TEST_F(InformeUi, SinDesplazadasNoOfrecePonerDesplazadas)
 
 TEST_F(InformeUi, ImposibleSoloDejaNoPonerYSalvar)
 {
-    Sesiones[otra].Marcas = Sesiones[otra + 1].Marcas = MarcaFija;
+    Escuela().Sesiones[otra].Marcas = Escuela().Sesiones[otra + 1].Marcas = MarcaFija;
     TFormInforme f;
     f.Informe = Analiza(Celda(0, 0));
     AnadeLineaInforme(f.Informe, "\xA1\xA1\xA1Imposible colocar la sesi\xF3n!!!");
@@ -155,11 +156,11 @@ TEST_F(InformeUi, PonerConElInformeEnPantalla)
         activos = Activos(*f);
         f->BPonerDesplazadas->click();
     });
-    EXPECT_EQ(PonSesionEditadaYGenera(0, 0, Grupos, g), mrYes);
+    EXPECT_EQ(PonSesionEditadaYGenera(0, 0, Escuela().Grupos, g), mrYes);
     EXPECT_EQ(activos, (std::vector<bool>{true, true, true, true, true}));
     EXPECT_EQ(ventanas.modos, std::vector<std::string>{"PonerDesplazadas"});
-    EXPECT_EQ(Sesiones[s].Posicion, Celda(0, 0));
-    EXPECT_EQ(Sesiones[otra].Posicion, -1);
+    EXPECT_EQ(Escuela().Sesiones[s].Posicion, Celda(0, 0));
+    EXPECT_EQ(Escuela().Sesiones[otra].Posicion, -1);
 }
 
 } // namespace

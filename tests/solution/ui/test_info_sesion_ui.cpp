@@ -10,6 +10,7 @@
 #include "dataentry/Modulo.h"
 #include "dataentry/Transferencia.h"
 #include "model/Claves.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/FormatoCelda.h"
 #include "platform/qt/ModeloTabla.h"
@@ -55,9 +56,9 @@ class InfoSesionUi : public tvtest::EdicionManual
         lb = Linea(len, g2, t2, r2, 1);
         conexion = escuela::Conexion({la, lb}, 2, 3);
         lc = Linea(len, g, t, r2, 2);
-        std::strcpy(LineasAsig[lc].NHORAS, "2");
+        std::strcpy(Escuela().LineasAsig[lc].NHORAS, "2");
         sola = Nueva(len, g, t, r2);
-        Sesiones[sola].Linea = lc;
+        Escuela().Sesiones[sola].Linea = lc;
         sola2 = escuela::Sesion(lc, 2);
         EscribeNomAsig(*modulo);
         EscribeProfes(*modulo);
@@ -65,8 +66,8 @@ class InfoSesionUi : public tvtest::EdicionManual
         EscribeAulas(*modulo);
         EscribeAsig(*modulo);
         SesionEditada = TextoLibreEditado = SesionSeleccionada = TextoLibreSeleccionado = -1;
-        HaySolucion = 1;
-        SistemaReorganizado = 1;
+        Escuela().HaySolucion = 1;
+        Escuela().SistemaReorganizado = 1;
     }
     void TearDown() override
     {
@@ -75,8 +76,8 @@ class InfoSesionUi : public tvtest::EdicionManual
         TFormInfoSesion::DialogoBusqueda() = guardado_;
         modulo.reset();
         SesionEditada = TextoLibreEditado = SesionSeleccionada = TextoLibreSeleccionado = -1;
-        HaySolucion = 0;
-        SistemaReorganizado = 0;
+        Escuela().HaySolucion = 0;
+        Escuela().SistemaReorganizado = 0;
         CargandoEditor = 0;
         ConexionSesion = VACIO;
         EdicionManual::TearDown();
@@ -228,7 +229,7 @@ TEST_F(InfoSesionUi, OtraBuscarYCerrar)
     };
     f->BOtraAsigClick();
     EXPECT_EQ(f->ResultadoBusqueda, conexion);
-    EXPECT_EQ(SesionEditada, Sesiones[conexion].Siguiente) << "the one after the match in its ring";
+    EXPECT_EQ(SesionEditada, Escuela().Sesiones[conexion].Siguiente) << "the one after the match in its ring";
     EXPECT_EQ(Ids(*f), (std::vector<int>{la, lb}));
 
     TFormInfoSesion::DialogoBusqueda() = [](QWidget*) { return false; };
@@ -261,9 +262,9 @@ TEST_F(InfoSesionUi, OkConUnProfesorDesconocidoNoCierra)
     const int registro = TextoLibreEditado;
     f->BOKTextosClick();
     EXPECT_FALSE(f->isVisible());
-    EXPECT_EQ(TextosLibres[registro].Posicion, Celda(0, 2));
-    EXPECT_EQ(TextosLibres[registro].IdGrupo, g);
-    EXPECT_EQ(LineaTexto(TextosLibres[registro], 0), "Claustro");
+    EXPECT_EQ(Escuela().TextosLibres[registro].Posicion, Celda(0, 2));
+    EXPECT_EQ(Escuela().TextosLibres[registro].IdGrupo, g);
+    EXPECT_EQ(LineaTexto(Escuela().TextosLibres[registro], 0), "Claustro");
 }
 
 // The panel docked beside a solution window: hidden on the comments page and
@@ -274,11 +275,11 @@ TEST_F(InfoSesionUi, PanelAcopladoSeOcultaEnComentariosYListasDeProfesores)
     // The connection's matrix: its two lines in one column, a block row below.
     tvtest::CreaMatriz(3, 0, 2, 1);
     conMatriz_ = true;
-    TConexion& c = Conexiones[3];
+    TConexion& c = Escuela().Conexiones[3];
     for (int f = 0; f < 2; ++f) {
         c.Celdas[f].Linea = f == 0 ? la : lb;
         c.Celdas[f].NumPiezas = 1;
-        Sesiones[conexion + f].Columna = 0;
+        Escuela().Sesiones[conexion + f].Columna = 0;
     }
     c.Celdas[2].Duracion = 1;
     TMarcoSoluc* w = Acoplada();
@@ -316,7 +317,7 @@ TEST_F(InfoSesionUi, PanelAcopladoSeOcultaEnComentariosYListasDeProfesores)
     w->MuestraPanelSesion(conexion, -1);
     p->Marco = w;
     p->BQuitarClick();
-    EXPECT_EQ(Sesiones[conexion].Posicion, -1);
+    EXPECT_EQ(Escuela().Sesiones[conexion].Posicion, -1);
     EXPECT_EQ(SesionEditada, conexion);
     p->PageControl()->setCurrentIndex(1);
     QApplication::processEvents();
@@ -360,16 +361,16 @@ TEST_F(InfoSesionUi, TextoPuestoDesdeElPanelSeVeEnTodasLasVentanas)
     Pintados pintados(flotante->Rejilla()->viewport());
     p->BPonerTextoClick();
     QApplication::processEvents();
-    const int texto = BuscaTextoLibre(2, 2, Grupos, g);
+    const int texto = BuscaTextoLibre(2, 2, Escuela().Grupos, g);
     ASSERT_GE(texto, 0);
-    EXPECT_EQ(LineaTexto(TextosLibres[texto], 0), "Claustro");
+    EXPECT_EQ(LineaTexto(Escuela().TextosLibres[texto], 0), "Claustro");
     EXPECT_GT(pintados.veces, 0) << "the floating window shows the text";
 
     // Taking it away from the panel shows at once too.
     pintados.veces = 0;
     p->BQuitarTextoClick();
     QApplication::processEvents();
-    EXPECT_LT(BuscaTextoLibre(2, 2, Grupos, g), 0);
+    EXPECT_LT(BuscaTextoLibre(2, 2, Escuela().Grupos, g), 0);
     EXPECT_GT(pintados.veces, 0);
 }
 
@@ -380,9 +381,9 @@ TEST_F(InfoSesionUi, TextoCortadoSePegaTrasElegirOtraCelda)
     TMarcoSoluc* w = Acoplada();
     const int x = NuevoTextoLibre();
     ASSERT_GE(x, 0);
-    TextosLibres[x].Posicion = static_cast<int16_t>(Celda(2, 1));
-    TextosLibres[x].IdGrupo = g;
-    FijaLineaTexto(TextosLibres[x], 0, "Claustro");
+    Escuela().TextosLibres[x].Posicion = static_cast<int16_t>(Celda(2, 1));
+    Escuela().TextosLibres[x].IdGrupo = g;
+    FijaLineaTexto(Escuela().TextosLibres[x], 0, "Claustro");
     TRejillaDibujo& r = *w->Rejilla();
     auto pulsa = [&r](int c, int f) {
         const TRect R = r.Geometria().RectCelda(c, f);
@@ -397,13 +398,13 @@ TEST_F(InfoSesionUi, TextoCortadoSePegaTrasElegirOtraCelda)
     pulsa(3, 2); // Wednesday, the second hour
     ASSERT_EQ(TextoLibreSeleccionado, x);
     w->AccionPopup("MQuitar")->trigger();
-    EXPECT_LT(BuscaTextoLibre(2, 2, Grupos, g), 0) << "cut";
+    EXPECT_LT(BuscaTextoLibre(2, 2, Escuela().Grupos, g), 0) << "cut";
     pulsa(5, 4); // Friday, the fourth hour
     w->AccionPopup("MPoner")->trigger();
-    const int puesto = BuscaTextoLibre(4, 6, Grupos, g);
+    const int puesto = BuscaTextoLibre(4, 6, Escuela().Grupos, g);
     ASSERT_GE(puesto, 0) << "the cut text is put";
-    EXPECT_EQ(LineaTexto(TextosLibres[puesto], 0), "Claustro");
-    EXPECT_LT(BuscaTextoLibre(2, 2, Grupos, g), 0);
+    EXPECT_EQ(LineaTexto(Escuela().TextosLibres[puesto], 0), "Claustro");
+    EXPECT_LT(BuscaTextoLibre(2, 2, Escuela().Grupos, g), 0);
 }
 
 // After a put the panel describes what the current cell now holds, not what
@@ -418,7 +419,7 @@ TEST_F(InfoSesionUi, TrasPonerElPanelMuestraLaCelda)
     EXPECT_TRUE(Hijo<QLabel>(*p, "labNomAsg")->text().isEmpty());
     SesionEditada = sola;
     w->AccionPopup("MPoner")->trigger();
-    ASSERT_EQ(Sesiones[sola].Posicion, Celda(1, 2));
+    ASSERT_EQ(Escuela().Sesiones[sola].Posicion, Celda(1, 2));
     EXPECT_EQ(SesionSeleccionada, sola);
     EXPECT_EQ(Hijo<QLabel>(*p, "labNomAsg")->text(), QStringLiteral("LEN"));
     EXPECT_TRUE(Hijo<QPushButton>(*p, "BQuitar")->isEnabled()) << "placed";

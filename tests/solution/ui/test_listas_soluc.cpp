@@ -12,6 +12,7 @@
 #include "dataentry/Transferencia.h"
 #include "model/Colocacion.h"
 #include "model/EdicionSesiones.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Generacion.h"
 #include "model/Idioma.h"
@@ -64,7 +65,7 @@ class ListasMarco : public tvtest::SolucionGenerada
     void SetUp() override
     {
         tvtest::SolucionGenerada::SetUp();
-        HaySolucion = 1;
+        Escuela().HaySolucion = 1;
         anterior_ = InstalaInterfazEdicion(&ui);
         FijaOrdenListas({});
     }
@@ -72,7 +73,7 @@ class ListasMarco : public tvtest::SolucionGenerada
     {
         InstalaInterfazEdicion(anterior_);
         FijaOrdenListas({});
-        HaySolucion = 0;
+        Escuela().HaySolucion = 0;
         SesionEditada = -1;
         tvtest::SolucionGenerada::TearDown();
     }
@@ -120,8 +121,8 @@ class ListasMarco : public tvtest::SolucionGenerada
     static int Colocadas()
     {
         int n = 0;
-        for (int i = 0; i <= UltimaSesion; ++i)
-            n += CabezaDeBloque(i) && Sesiones[i].Posicion != -1 ? 1 : 0;
+        for (int i = 0; i <= Escuela().UltimaSesion; ++i)
+            n += CabezaDeBloque(i) && Escuela().Sesiones[i].Posicion != -1 ? 1 : 0;
         return n;
     }
 };
@@ -158,7 +159,7 @@ TEST_F(ListasMarco, PagesFillTheirListsWhenShown)
     // The teacher lists: one row per teacher; the week's hours as columns.
     plat::RejillaTabla* info = Muestra(w, TListaSolucion::InfoProf);
     EXPECT_EQ(w.ListaActualNombre(), "infoprof");
-    ASSERT_EQ(info->Modelo()->rowCount(), NumProfes);
+    ASSERT_EQ(info->Modelo()->rowCount(), Escuela().NumProfes);
     EXPECT_EQ(Texto(info, 0, "PROF"), QStringLiteral("P1"));
     Captura(w, "listas-infoprof.png");
     plat::RejillaTabla* disp = Muestra(w, TListaSolucion::ProfDisp);
@@ -171,8 +172,9 @@ TEST_F(ListasMarco, PagesFillTheirListsWhenShown)
 TEST_F(ListasMarco, TitleClicksOrderTheListAndRedenTheirTitle)
 {
     // Every placed head fixed, so "Fijas" has rows to order.
-    for (int i = 0; i <= UltimaSesion; ++i)
-        if (CabezaDeBloque(i) && Sesiones[i].Posicion >= 0) Sesiones[i].Marcas = MarcaFija;
+    for (int i = 0; i <= Escuela().UltimaSesion; ++i)
+        if (CabezaDeBloque(i) && Escuela().Sesiones[i].Posicion >= 0)
+            Escuela().Sesiones[i].Marcas = MarcaFija;
     TMarcoSoluc w(nullptr, 0), otra(nullptr, 1);
     w.resize(1100, 520);
     w.show();
@@ -212,13 +214,13 @@ TEST_F(ListasMarco, TitleClicksOrderTheListAndRedenTheirTitle)
     emit disp->horizontalHeader()->sectionClicked(Columna(disp, "L3"));
     EXPECT_EQ(modulo->TablaProfDisp.Indice(), "L3");
     int libres = 0;
-    for (int p = 0; p < NumProfes; ++p) {
-        const int c = 2 * (0 * NumHoras + 2);
-        libres += Profes[p].Ocupacion[c] < 0 && Profes[p].Ocupacion[c + 1] < 0 ? 1 : 0;
+    for (int p = 0; p < Escuela().NumProfes; ++p) {
+        const int c = 2 * (0 * Escuela().NumHoras + 2);
+        libres += Escuela().Profes[p].Ocupacion[c] < 0 && Escuela().Profes[p].Ocupacion[c + 1] < 0 ? 1 : 0;
     }
     ASSERT_GT(libres, 0);
-    ASSERT_LT(libres, NumProfes);
-    for (int f = 0; f < NumProfes; ++f)
+    ASSERT_LT(libres, Escuela().NumProfes);
+    for (int f = 0; f < Escuela().NumProfes; ++f)
         EXPECT_EQ(Texto(disp, f, "L3"), f < libres ? QStringLiteral("D") : QString()) << f;
 
     // "Info. prof": the most gap hours first.
@@ -235,7 +237,7 @@ TEST_F(ListasMarco, CaptionsAndColumnsFollowTheLanguageAndTheParameters)
     w.show();
     plat::RejillaTabla* r = Muestra(w, TListaSolucion::Colocadas);
     EXPECT_GE(Columna(r, "CONFLEX"), 0);
-    tvtest::Restaura flex(ConexionesFlexibles, 0);
+    tvtest::Restaura flex(Escuela().ConexionesFlexibles, 0);
     ASSERT_TRUE(plat::EscribeArchivoAtomico(carpeta / "L.IDI", "[Otros]\r\nSReasig=Otro\r\n"));
     AbreIdioma(carpeta / "L.IDI");
     const tvtest::AlSalir cierra([] { CierraIdioma(); });
@@ -251,7 +253,7 @@ TEST_F(ListasMarco, CaptionsAndColumnsFollowTheLanguageAndTheParameters)
         EXPECT_EQ(Columna(w.RejillaLista(l), "NIVELCON"), -1);
     }
     // Switched on again, the columns come back.
-    ConexionesFlexibles = 1;
+    Escuela().ConexionesFlexibles = 1;
     w.TraduceTextos();
     EXPECT_GE(Columna(r, "NIVELCON"), 0);
 }
@@ -260,7 +262,7 @@ TEST_F(ListasMarco, CaptionsAndColumnsFollowTheLanguageAndTheParameters)
 // of its title, also after a refill and with flexible connections shown.
 TEST_F(ListasMarco, EveryColumnIsAsWideAsItsTitle)
 {
-    tvtest::Restaura flex(ConexionesFlexibles, 1);
+    tvtest::Restaura flex(Escuela().ConexionesFlexibles, 1);
     TMarcoSoluc w(nullptr, 0);
     w.resize(1100, 520);
     w.show();
@@ -329,11 +331,11 @@ TEST_F(ListasMarco, RowCommandsActOnTheSessionOfTheCurrentRow)
     EXPECT_EQ(ui.modos.size(), 1u);
 
     // A row whose session is gone since the fill names nothing.
-    const int ultima = UltimaSesion;
-    UltimaSesion = fila - 1;
+    const int ultima = Escuela().UltimaSesion;
+    Escuela().UltimaSesion = fila - 1;
     EXPECT_EQ(w.SesionDeFila(), -1);
     w.MCopiar1Click();
-    UltimaSesion = ultima;
+    Escuela().UltimaSesion = ultima;
 
     QuitaAnillo(fila);
     r = Muestra(w, TListaSolucion::SinColocar);
@@ -350,7 +352,7 @@ TEST_F(ListasMarco, RowCommandsActOnTheSessionOfTheCurrentRow)
     EXPECT_EQ(SesionEditada, fila);
 
     // With errors listed, editing and generating are off; copying stays.
-    HayErrores = 1;
+    Escuela().HayErrores = 1;
     w.PopupMenuSinColocarPopup();
     auto accion = [&](const char* n) {
         return w.PopupMenuSinColocar->findChild<QAction*>(QString::fromLatin1(n));
@@ -366,7 +368,7 @@ TEST_F(ListasMarco, RowCommandsActOnTheSessionOfTheCurrentRow)
     w.PopupMenuOtrosInformesPopup();
     EXPECT_FALSE(
         w.PopupMenuOtrosInformes->findChild<QAction*>(QStringLiteral("MMoverGenerar3"))->isEnabled());
-    HayErrores = 0;
+    Escuela().HayErrores = 0;
     SesionEditada = -1;
     Control(r, Qt::Key_C);
     EXPECT_EQ(SesionEditada, fila);
@@ -374,8 +376,8 @@ TEST_F(ListasMarco, RowCommandsActOnTheSessionOfTheCurrentRow)
 
 TEST_F(ListasMarco, CommentsShowAndAreStoredBeforeASaveOrAClose)
 {
-    std::memset(ComentarioSolucion, 0, LongComentario);
-    std::strcpy(ComentarioSolucion, "Primera\r\nSegunda\r\n");
+    std::memset(Escuela().ComentarioSolucion, 0, LongComentario);
+    std::strcpy(Escuela().ComentarioSolucion, "Primera\r\nSegunda\r\n");
     {
         TMarcoSoluc w(nullptr, 0);
         w.resize(900, 500);
@@ -384,7 +386,7 @@ TEST_F(ListasMarco, CommentsShowAndAreStoredBeforeASaveOrAClose)
         w.PageControl->setCurrentWidget(w.findChild<QWidget*>(QStringLiteral("TabComent")));
         QApplication::processEvents();
         EXPECT_EQ(w.MemoComent->toPlainText(), QStringLiteral("Primera\nSegunda"));
-        EXPECT_EQ(w.EdAplicar->text(), plat::AQString(Profes[w.Entidad()].ABREV));
+        EXPECT_EQ(w.EdAplicar->text(), plat::AQString(Escuela().Profes[w.Entidad()].ABREV));
         EXPECT_EQ(w.MemoComentIndiv->toPlainText(), QString());
         Captura(w, "listas-comentarios.png");
 
@@ -402,7 +404,7 @@ TEST_F(ListasMarco, CommentsShowAndAreStoredBeforeASaveOrAClose)
         w.MemoComentIndiv->setPlainText(QStringLiteral("Todos"));
         w.close();
     }
-    for (int p = 0; p < NumProfes; ++p)
+    for (int p = 0; p < Escuela().NumProfes; ++p)
         EXPECT_EQ(ComentarioDeEntidad(TTipoEntidades::Profes, p), "Todos");
     EXPECT_EQ(ComentarioDeEntidad(TTipoEntidades::Grupos, 0), "");
 }

@@ -8,6 +8,7 @@
 #include "dataentry/Esquema.h"
 #include "dataentry/Modulo.h"
 #include "dataentry/Transferencia.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/FormatoCelda.h"
 #include "model/Generacion.h"
@@ -51,24 +52,25 @@ class MarcoSoluc : public tvtest::SolucionGenerada
     void AntesDeEscribir() override
     {
         const char* nombres[] = {"Zoe", "Bruno", "Yago", "Ana", "Marta", "Carla"};
-        for (int p = 0; p < NumProfes; ++p)
-            tvtest::CopiaTexto(Profes[p].Nombre, sizeof Profes[p].Nombre, nombres[p]);
+        for (int p = 0; p < Escuela().NumProfes; ++p)
+            tvtest::CopiaTexto(Escuela().Profes[p].Nombre, sizeof Escuela().Profes[p].Nombre, nombres[p]);
     }
     // Teachers in name order.
     static std::vector<int> PorNombre()
     {
         std::vector<int> v;
-        for (int i = 0; i < NumProfes; ++i)
+        for (int i = 0; i < Escuela().NumProfes; ++i)
             v.push_back(i);
-        std::sort(v.begin(), v.end(),
-                  [](int a, int b) { return std::strcmp(Profes[a].Nombre, Profes[b].Nombre) < 0; });
+        std::sort(v.begin(), v.end(), [](int a, int b) {
+            return std::strcmp(Escuela().Profes[a].Nombre, Escuela().Profes[b].Nombre) < 0;
+        });
         return v;
     }
 };
 
 TEST_F(MarcoSoluc, SixViewsOpenOnTheGeneratedTimetable)
 {
-    ASSERT_GT(UltimaSesion, 0);
+    ASSERT_GT(Escuela().UltimaSesion, 0);
     TMarcoSoluc w(nullptr, 0);
     w.resize(1000, 520);
     w.show();
@@ -106,11 +108,11 @@ TEST_F(MarcoSoluc, TeacherRowsFollowTheTableOrderAndTheSingleViewItsCurrentRow)
     w.PageControlEnter(); // takes the data frame's order
     w.MuestraVista(4);
     const std::vector<int> orden = PorNombre();
-    ASSERT_EQ(NumFilasVista, NumProfes);
+    ASSERT_EQ(NumFilasVista, Escuela().NumProfes);
     const TEstadoVista e = w.EstadoVista();
     TDibujoVista d(e);
     const TGeometriaRejilla& g = w.Rejilla()->Geometria();
-    for (int r = 1; r <= NumProfes; ++r) {
+    for (int r = 1; r <= Escuela().NumProfes; ++r) {
         EXPECT_EQ(FilasVista[r], orden[static_cast<size_t>(r - 1)]) << r;
         TCeldaVista c;
         ASSERT_TRUE(CeldaDeVista(e, 1, r, c));
@@ -118,7 +120,7 @@ TEST_F(MarcoSoluc, TeacherRowsFollowTheTableOrderAndTheSingleViewItsCurrentRow)
         // The title of the row names its own teacher.
         TListaDibujo titulo;
         d.DibujaCelda(0, r, g.RectCelda(0, r), titulo);
-        const std::string nombre = Profes[c.Entidad].Nombre;
+        const std::string nombre = Escuela().Profes[c.Entidad].Nombre;
         EXPECT_TRUE(std::any_of(titulo.begin(), titulo.end(), [&](const TOrdenDibujo& o) {
             return o.Texto == nombre;
         })) << r;
@@ -139,12 +141,12 @@ TEST_F(MarcoSoluc, TeacherRowsFollowTheTableOrderAndTheSingleViewItsCurrentRow)
     // Sorting the window's own table reorders the all-entity rows.
     w.MuestraVista(4);
     w.OrdenaTabla(TTipoEntidades::Profes, "ABREV");
-    for (int r = 1; r <= NumProfes; ++r)
+    for (int r = 1; r <= Escuela().NumProfes; ++r)
         EXPECT_EQ(FilasVista[r], r - 1);
     // Positioning on an abbreviation, as the data frame does.
     EXPECT_TRUE(w.PosicionaEn(TTipoEntidades::Profes, "P4"));
     w.MuestraVista(1);
-    EXPECT_EQ(Abrev(Profes[w.Entidad()]), "P4");
+    EXPECT_EQ(Abrev(Escuela().Profes[w.Entidad()]), "P4");
     EXPECT_FALSE(w.PosicionaEn(TTipoEntidades::Profes, "ZZ"));
     EXPECT_EQ(modulo->Sincronizando, 0);
 }
@@ -178,7 +180,7 @@ TEST_F(MarcoSoluc, TheShownPageOfAKindTakesTheFocusWhenItsRowChanges)
     w.MuestraVista(1);
     desenfoca();
     EXPECT_TRUE(w.PosicionaEn(TTipoEntidades::Profes, "P3"));
-    EXPECT_EQ(Abrev(Profes[w.Entidad()]), "P3");
+    EXPECT_EQ(Abrev(Escuela().Profes[w.Entidad()]), "P3");
     EXPECT_EQ(w.focusWidget(), &fuera);
 }
 
@@ -188,7 +190,7 @@ TEST_F(MarcoSoluc, TheGroupPageShowsTheGroupsParts)
     w.MuestraVista(2);
     w.findChild<QToolButton*>(QStringLiteral("DBNavigatorGrupPrimero"))->click();
     w.findChild<QToolButton*>(QStringLiteral("DBNavigatorGrupSiguiente"))->click();
-    const TEntidad& g = Grupos[w.Entidad()];
+    const TEntidad& g = Escuela().Grupos[w.Entidad()];
     auto texto = [&](const char* nombre) {
         auto* l = w.findChild<QLabel*>(QString::fromLatin1(nombre));
         return l ? l->text().toStdString() : std::string("(no label)");
@@ -200,7 +202,7 @@ TEST_F(MarcoSoluc, TheGroupPageShowsTheGroupsParts)
     EXPECT_EQ(texto("labGrupoGrup"), std::string(1, Abrev(g).back()));
     EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("labNombreGrup")), nullptr);
     // Teachers keep their name.
-    EXPECT_EQ(texto("labNombreProf"), std::string(Profes[0].Nombre));
+    EXPECT_EQ(texto("labNombreProf"), std::string(Escuela().Profes[0].Nombre));
 }
 
 TEST_F(MarcoSoluc, WithoutRowsInTheWorkTablesTheModelOrderStandsIn)
@@ -208,15 +210,15 @@ TEST_F(MarcoSoluc, WithoutRowsInTheWorkTablesTheModelOrderStandsIn)
     modulo.reset(); // no data module: no work tables to read
     TMarcoSoluc w(nullptr, 0);
     w.MuestraVista(6);
-    ASSERT_EQ(NumFilasVista, NumAulas);
-    for (int r = 1; r <= NumAulas; ++r)
+    ASSERT_EQ(NumFilasVista, Escuela().NumAulas);
+    for (int r = 1; r <= Escuela().NumAulas; ++r)
         EXPECT_EQ(FilasVista[r], r - 1);
     w.MuestraVista(3);
     EXPECT_EQ(w.Entidad(), 0);
     w.findChild<QToolButton*>(QStringLiteral("DBNavigatorAulaUltimo"))->click();
-    EXPECT_EQ(w.Entidad(), NumAulas - 1);
+    EXPECT_EQ(w.Entidad(), Escuela().NumAulas - 1);
     EXPECT_TRUE(w.PosicionaEn(TTipoEntidades::Aulas, "A2"));
-    EXPECT_EQ(Abrev(Aulas[w.Entidad()]), "A2");
+    EXPECT_EQ(Abrev(Escuela().Aulas[w.Entidad()]), "A2");
 }
 
 TEST_F(MarcoSoluc, ALayoutChangeResizesTheGridAtOnce)
@@ -324,11 +326,11 @@ TEST_F(MarcoSoluc, WithErrorsListedEnteringGoesBackToTheDataFrame)
     };
     s.Activado = [&](int) { ++activaciones; };
     TMarcoSoluc w(nullptr, 0, s);
-    HayErrores = 1;
+    Escuela().HayErrores = 1;
     w.PageControlEnter();
     EXPECT_EQ(vueltas, 1);
     EXPECT_EQ(activaciones, 0);
-    HayErrores = 0;
+    Escuela().HayErrores = 0;
     w.PageControlEnter();
     EXPECT_EQ(activaciones, 1);
 }

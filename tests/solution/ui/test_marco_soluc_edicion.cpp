@@ -2,6 +2,7 @@
 // drags with the mouse on its grids, the double click, the cell a click
 // selects, the popup's enabling and the summary of two floating windows.
 #include "common/EdicionManual.h"
+#include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/FormatoCelda.h"
 #include "solution/ui/MarcoSoluc.h"
@@ -30,22 +31,22 @@ class MarcoEdicion : public tvtest::EdicionManual
     {
         EdicionManual::SetUp();
         FormatosCeldaPorDefecto();
-        std::strcpy(Profes[t].Nombre, "Ana Ruiz");
-        std::strcpy(Profes[t2].Nombre, "Luis Gil");
+        std::strcpy(Escuela().Profes[t].Nombre, "Ana Ruiz");
+        std::strcpy(Escuela().Profes[t2].Nombre, "Luis Gil");
         doble = Nueva(mat, g, t, r, 2);
         ASSERT_TRUE(Pon(doble, Celda(0, 0)));
         otra = Nueva(len, g2, t2, r2);
         ASSERT_TRUE(Pon(otra, Celda(1, 1)));
-        HaySolucion = 1;
+        Escuela().HaySolucion = 1;
         // The timetable built here is the one to edit: no regeneration on activation.
-        SistemaReorganizado = 1;
+        Escuela().SistemaReorganizado = 1;
     }
     void TearDown() override
     {
         ventanas.clear();
-        HaySolucion = 0;
-        HayErrores = 0;
-        SistemaReorganizado = 0;
+        Escuela().HaySolucion = 0;
+        Escuela().HayErrores = 0;
+        Escuela().SistemaReorganizado = 0;
         RellenaFilasVista({}, 0);
         EdicionManual::TearDown();
     }
@@ -94,9 +95,9 @@ TEST_F(MarcoEdicion, ArrastrarLaSegundaHoraMueveElAnilloDesdeSuPrimeraCelda)
     w.MuestraVista(2);
     TRejillaDibujo& r = *w.Rejilla();
     Arrastra(r, Centro(r, 1, 2), Centro(r, 3, 4));
-    EXPECT_EQ(Sesiones[doble].Posicion, Celda(2, 3));
-    EXPECT_EQ(Sesiones[doble + 1].Posicion, Celda(2, 4));
-    EXPECT_EQ(Grupos[g].Ocupacion[Celda(0, 0)], -1);
+    EXPECT_EQ(Escuela().Sesiones[doble].Posicion, Celda(2, 3));
+    EXPECT_EQ(Escuela().Sesiones[doble + 1].Posicion, Celda(2, 4));
+    EXPECT_EQ(Escuela().Grupos[g].Ocupacion[Celda(0, 0)], -1);
 
     const QString capturas = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/capturas");
     QDir().mkpath(capturas);
@@ -125,7 +126,7 @@ TEST_F(MarcoEdicion, SoltarEnOtraFilaALaMismaHoraNoMueve)
     EXPECT_EQ(Estado(), antes);
     // Onto the next hour of the same row it moves.
     Arrastra(r, Centro(r, c, f), Centro(r, c + 3, f));
-    EXPECT_EQ(Sesiones[doble].Posicion, Celda(0, 3));
+    EXPECT_EQ(Escuela().Sesiones[doble].Posicion, Celda(0, 3));
 }
 
 TEST_F(MarcoEdicion, DobleClicAbreElEditorYLaSueltaNoMueve)
@@ -171,7 +172,7 @@ TEST_F(MarcoEdicion, DobleClicEnUnaVentanaQueSeActivaTrasLaPulsacion)
 
 TEST_F(MarcoEdicion, ClicEnLaMitadInferiorYCeldaCortada)
 {
-    tvtest::Restaura medias(MediasHoras, 1);
+    tvtest::Restaura medias(Escuela().MediasHoras, 1);
     TMarcoSoluc& w = Ventana();
     w.MuestraVista(2);
     TRejillaDibujo& r = *w.Rejilla();
@@ -210,7 +211,7 @@ TEST_F(MarcoEdicion, PopupConErroresSoloCopiarYAsistente)
         bool editables;
     };
     for (const Caso c : {Caso{0, true}, Caso{3, false}}) {
-        HayErrores = c.errores;
+        Escuela().HayErrores = c.errores;
         w.PopupMenuSolPopup();
         for (QAction* a : w.PopupMenuSol->actions()) {
             const bool siempre = a->objectName() == QStringLiteral("MCopiar") ||
@@ -233,23 +234,23 @@ TEST_F(MarcoEdicion, ComandosDelPopupSobreLaCeldaActual)
     TRejillaDibujo& r = *w.Rejilla();
     r.FijaActual(1, 2);
     w.AccionPopup("MFijar")->trigger();
-    EXPECT_EQ(Sesiones[doble].Marcas & MarcaFija, MarcaFija);
-    EXPECT_EQ(Sesiones[doble + 1].Marcas & MarcaFija, MarcaFija);
+    EXPECT_EQ(Escuela().Sesiones[doble].Marcas & MarcaFija, MarcaFija);
+    EXPECT_EQ(Escuela().Sesiones[doble + 1].Marcas & MarcaFija, MarcaFija);
     // A right press moves the layout's cell, not the grid's: the command
     // still acts on the grid's current cell.
     Raton(r, QEvent::MouseButtonPress, Centro(r, 4, 4), Qt::RightButton);
     Raton(r, QEvent::MouseButtonRelease, Centro(r, 4, 4), Qt::RightButton);
     EXPECT_EQ(FormatosCelda[FormatoGrupo].DiaActual, 3);
     w.AccionPopup("MMarcar")->trigger();
-    EXPECT_EQ(Sesiones[doble].Marcas & MarcaMarcada, MarcaMarcada);
+    EXPECT_EQ(Escuela().Sesiones[doble].Marcas & MarcaMarcada, MarcaMarcada);
     // Ctrl+X reaches the grid when no main menu takes it: the cut runs once.
     QKeyEvent ctrlX(QEvent::KeyPress, Qt::Key_X, Qt::ControlModifier);
     QApplication::sendEvent(&r, &ctrlX);
-    EXPECT_EQ(Sesiones[doble].Posicion, -1);
+    EXPECT_EQ(Escuela().Sesiones[doble].Posicion, -1);
     EXPECT_EQ(r.Columna(), 1);
     r.FijaActual(5, 5);
     w.AccionPopup("MPoner")->trigger();
-    EXPECT_EQ(Sesiones[doble].Posicion, Celda(4, 4));
+    EXPECT_EQ(Escuela().Sesiones[doble].Posicion, Celda(4, 4));
 }
 
 TEST_F(MarcoEdicion, ElResumenDescribeLaUltimaVentanaFlotanteActiva)

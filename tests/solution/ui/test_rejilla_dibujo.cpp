@@ -1,6 +1,7 @@
 // The draw grid as a widget: the order in which its hooks see the mouse and
 // the keys, and a small timetable painted offscreen.
 #include "common/HorarioDibujo.h"
+#include "model/Escuela.h"
 #include "solution/ui/PintaVista.h"
 #include "solution/ui/RejillaDibujo.h"
 
@@ -164,7 +165,7 @@ TEST(RejillaDibujo, HorarioPintadoFueraDePantalla)
     const int l = tvtest::HorarioDibujo::Linea(m, g, p, a);
     const int fija = h.Anillo(l, 1);
     tvtest::HorarioDibujo::Pon(fija, 0, 0);
-    Sesiones[fija].Marcas = MarcaFija;
+    Escuela().Sesiones[fija].Marcas = MarcaFija;
     const int sel = h.Anillo(tvtest::HorarioDibujo::Linea(m, g, p, tvtest::HorarioDibujo::Aula("A2")), 2);
     tvtest::HorarioDibujo::Pon(sel, 1, 1);
 
