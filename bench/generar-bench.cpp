@@ -256,7 +256,7 @@ int main(int argc, char** argv)
     InterfazConsola ui;
     ui.limite = o.limiteSesion;
     const auto t0 = std::chrono::steady_clock::now();
-    const TResultadoRun run = GeneraHorario(modo, ui);
+    const TResultadoRun run = GeneraHorario(Escuela(), modo, ui);
     const auto t1 = std::chrono::steady_clock::now();
     const double segundos = std::chrono::duration<double>(t1 - t0).count();
     const double segundosBusqueda =

@@ -80,6 +80,8 @@ struct PorSesion
     int8_t duracion;
     uint8_t banderas; // Banderas(): its marks kept in step by the search's writers
 };
+// The facts live in the school (TEscuela::fichas_anillo): per session, and
+// per ring in the order they were filled.
 const FichaAnillo* Llena(int s);
 // The subset test of AnillosEquivalentesGuardado.
 int FormaIncluida(const FichaAnillo& a, const FichaAnillo& b);

@@ -20,9 +20,8 @@
 #include <memory>
 #include <type_traits>
 
-// The current epoch while facts are kept, 0 while they are not (read it
-// through the two functions below).
-
+// The current epoch while facts are kept, 0 while they are not, is the
+// school's EpocaCachesBusquedaActiva (read it through the two functions below).
 // true while a run keeps the facts (an AmbitoCachesBusqueda lives and no
 // SuspendeCachesBusqueda does).
 inline bool CachesBusquedaActivas()
@@ -35,9 +34,8 @@ uint32_t EpocaCachesBusqueda();
 // InvalidaCachesBusqueda, which the model's resets call, is declared with them
 // (model/Modelo.h).
 
-// Test hook: while true, an AmbitoCachesBusqueda keeps nothing (every run
-// computes afresh, as outside a run).
-
+// Test hook: while the school's CachesBusquedaDesactivadas is true, an
+// AmbitoCachesBusqueda keeps nothing (every run computes afresh, as outside a run).
 // Opens the keeping of facts for its lifetime (a generation run). Nests.
 class AmbitoCachesBusqueda
 {
@@ -67,8 +65,8 @@ int SinColocarDesde(int desde);
 // placement and the removal of a member, the only writers of Posicion while
 // the sessions keep their layout, keep the count with this.
 void NotaPosicionSesion(int i, const TSesion& m, int32_t antes);
-// The epoch the count belongs to (0 none): NotaPosicionSesion has nothing to
-// do for another.
+// The epoch the count belongs to is the school's EpocaSinColocar (0 none):
+// NotaPosicionSesion has nothing to do for another.
 inline void NotaPosicion(int i, const TSesion& m, int32_t antes)
 {
     if (Escuela().EpocaSinColocar != 0 && Escuela().EpocaSinColocar == Escuela().EpocaCachesBusquedaActiva)

@@ -13,11 +13,9 @@ struct TPesoLinea
     float Peso;               // difficulty weight; the sort key
 };
 
-// NumLineasAsig + 5 records; allocated by Numerar, freed by Apila.
-
-// Class half-hours of every group, teacher and room (filled by the checks);
-// kept until the next Numerar.
-// Weighted load of every group; kept for the weighting test of the search.
-// Loads of the warnings and connection sizes; only while Numerar runs.
-
-// Records allocated in each of the arrays above.
+// The school holds the records (PesosLineas: NumLineasAsig + 5, allocated by
+// Numerar, freed by Apila), the class half-hours of every group, teacher and
+// room (filled by the checks, kept until the next Numerar), the weighted load
+// of every group (kept for the weighting test of the search), the loads of the
+// warnings and connection sizes (only while Numerar runs) and the records
+// allocated in each.

@@ -8,9 +8,9 @@
 
 #include <cstdint>
 
-// Member count of each connection number, counted afresh by every AsignaClaves.
-// The connection whose matrix must be laid out afresh, or 29999.
-// Last ring number given inside the matrix being built.
+// The school holds the member count of each connection number (counted afresh
+// by every AsignaClaves), the connection whose matrix must be laid out afresh
+// (or 29999) and the last ring number given inside the matrix being built.
 
 // Resolves every line and rebuilds every connection while RecalcularClaves is
 // set (1 at once otherwise). 0 on failure, after its message.

@@ -26,10 +26,9 @@ struct TNodoColoca;
 // Records the combination the tree holds now, when it is new and whole.
 void RegistraCombinacion(TNodoColoca* raiz);
 // Appends the moves of the node and of its children to record 200. A tree with
-// more moves than the list holds sets MovimientosDesbordados.
+// more moves than the list holds sets the school's MovimientosDesbordados: such
+// a list is never recorded (a cut list would undo part of the displacements).
 void RecogeMovimientos(TNodoColoca* nodo);
-// Set by RecogeMovimientos when a move did not fit; such a list is never
-// recorded (a cut list would undo part of the displacements).
 // OrdenaShell callbacks: ascending by Valor.
 int ComparaCombinaciones(int i, int j);
 void CambiaCombinaciones(int i, int j);

@@ -22,9 +22,9 @@ int CompruebaPonderacion(TSesion* m, int celdaAnillo, int8_t nivel);
 // Level used by CompruebaContiguidad for the strict check.
 inline constexpr int8_t NivelContiguidadEstricto = 100;
 
-// Caches of the minimum-sessions test, one entry per teacher slot, filled on
-// first use. The generation run resets them (-1) before it starts; the reset
-// also drops the index of sessions by subject line that the cell test keeps
+// Caches of the minimum-sessions test (the school's HorasSemanaProf and
+// DiasSinMinimoProf), one entry per teacher slot, filled on first use. The generation run resets them (-1)
+// before it starts; the reset also drops the index of sessions by subject line that the cell test keeps
 // (rebuilt on next use), so call it whenever the sessions were rebuilt.
 void ReiniciaCachesMinimoSesiones();
 

@@ -10,9 +10,10 @@
 
 #include <cstdint>
 
-// Counter of each level of the re-arrangement between calls (entries 1..9);
-// callers set all ten to 0 before they start on a connection.
-// One mark per matrix column: 1 when the column may move in a re-arrangement.
+// The school's EstadoDistribucion counts each level of the re-arrangement
+// between calls (entries 1..9; callers set all ten to 0 before they start on a
+// connection); its ColumnaMovil marks each matrix column 1 when the column may
+// move in a re-arrangement.
 
 int32_t ColorConexion(int conexion);
 // Members of the connection's list up to its -1, at most 100; 0 without a list.

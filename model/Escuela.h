@@ -160,7 +160,7 @@ struct TEscuela
     uint8_t ReorganizacionAutomatica = 1;
     uint8_t SincronizarDatos = 1;
     uint8_t PreguntarComprobaciones = 1;
-    std::string MarcaArchivoLeido;
+    std::string MarcaArchivoLeido; // of the last data file read; character 8 is its format letter
 
     // ---- generation conditions (model/ParamGen.h) ----
     TParamGen ParamGen;
@@ -210,7 +210,7 @@ struct TEscuela
     TCombinacion Combinaciones[NumRegistrosCombinacion] = {};
     int32_t NumCombinaciones = 0;
     int32_t CombinacionActual = 0;
-    int MovimientosDesbordados = 0;
+    int MovimientosDesbordados = 0; // a move did not fit the list being built
 };
 
 namespace escuela_detalle {

@@ -1,11 +1,10 @@
 #pragma once
-// Program-wide state flags of the timetable generator. Every part of the
-// program reads and sets them; ReiniciaEstado() gives tests a clean start.
+// The state flags of the timetable generator live in the school (TEscuela):
+// every part of the program reads and sets them; ReiniciaEstado() gives tests
+// a clean start.
 #include "model/Escuela.h"
 #include <cstdint>
 #include <string>
-
-// Magic word of the last data file read; character 8 is its format letter.
 
 // A data set has just been created or read: nothing of it is modified yet,
 // its sessions are not in step with the data and its references must be

@@ -233,8 +233,10 @@ void EjecutaSinDialogo()
     }
 }
 
-TResultadoRun GeneraHorario(TModoGeneracion modo, InterfazGeneracion& ui)
+TResultadoRun GeneraHorario(TEscuela& escuela, TModoGeneracion modo, InterfazGeneracion& ui)
 {
+    // Everything the run and its dialog reach works on this school.
+    EscuelaEnUso enUso(escuela);
     TRunGeneracion run;
     run.Interfaz = &ui;
     UsaRun usa(run);

@@ -7,6 +7,7 @@
 #include "model/RunGeneracion.h"
 
 class InterfazGeneracion;
+struct TEscuela;
 
 // ---- entry ----
 // What a run leaves for its caller.
@@ -17,10 +18,11 @@ struct TResultadoRun
     long long PruebasMiembro = 0; // ring members whose occupancy those tests looked at
 };
 
-// Runs a generation in `modo` with `ui` as its dialog: creates the run,
-// installs it (RunEnCurso()) and shows the dialog. The engine's entry: the main
-// window's command hands it the dialog.
-TResultadoRun GeneraHorario(TModoGeneracion modo, InterfazGeneracion& ui);
+// Runs a generation of `escuela` in `modo` with `ui` as its dialog: creates
+// the run, installs it (RunEnCurso()), puts the school in use for the run's
+// length and shows the dialog. The engine's entry: the main window's command
+// hands it the program's school (Escuela()) and the dialog.
+TResultadoRun GeneraHorario(TEscuela& escuela, TModoGeneracion modo, InterfazGeneracion& ui);
 // Closes the dialog (engine side first: no further restart).
 void CierraDialogoRun();
 // What the dialog does when it is created / closed (engine side).

@@ -79,8 +79,8 @@ void CalculaCuadroAsig(const TLineaAsig* linea, char* cuadro, int pasada,
 // generation run keeps facts (model/CachesBusqueda.h).
 void CuadroCandidatas(int linea, char* cuadro);
 
-// Lines already counted by the current preference summary.
-// Combined grid of line `linea` for the summary; marks the lines it counted.
+// Combined grid of line `linea` for the summary; marks the lines it counted
+// (the school's LineasContadasResumen).
 void CalculaCuadroResumen(int linea, const char* patronGrupo, const char* patronProf, const char* patronAula,
                           char* cuadro, const IndiceLineasAsig* indice = nullptr);
 // Adds a grid to the per-hour counters (four per hour of the week: permitted

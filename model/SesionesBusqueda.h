@@ -48,10 +48,11 @@ struct TAulaBusqueda
     int32_t CeldasOcupadas; // occupied cells in the week; 0 the line's room; AulaSinPuntuar not scored
 };
 
-// Work arrays of the search. Numerar allocates them (ReservaArraysBusqueda)
+// The work arrays of the search live in the school (AulasBusqueda: NumAulas +
+// 5 records; ProfesBusqueda: students of the tested ring per teacher slot;
+// their sizes as allocated). Numerar allocates them (ReservaArraysBusqueda)
 // and they stay until the next Numerar; null before (the cell test then
 // allocates them itself).
-// Sizes of the arrays as allocated (records).
 // (Re)allocates both arrays for `numAulas` rooms and `numProfes` teachers;
 // 0 on allocation failure (nothing allocated then).
 int ReservaArraysBusqueda(int numAulas, int numProfes);

@@ -667,5 +667,5 @@ void GeneraHorarioVentana(TModoGeneracion modo, QWidget* dueno, const ServiciosG
 {
     TFormGenerar f(dueno, servicios);
     if (servicios.Traduce) servicios.Traduce(&f);
-    GeneraHorario(modo, f);
+    GeneraHorario(Escuela(), modo, f);
 }

@@ -126,7 +126,7 @@ class FormularioGeneracion : public gen_prueba::ConGeneracion
     // A whole timetable placed without any window (the default interface).
     static void GeneraSinVentana()
     {
-        GeneraHorario(TModoGeneracion::PonerTodas, Interfaz());
+        GeneraHorario(Escuela(), TModoGeneracion::PonerTodas, Interfaz());
         ASSERT_EQ(tvtest::SesionesSinColocar(), 0);
     }
 

@@ -43,7 +43,7 @@ class SolucionGenerada : public ::testing::Test
         FijaSemillaGeneracion(11);
         Escuela().Potencia = 1;
         InterfazGeneracion ui;
-        GeneraHorario(TModoGeneracion::PonerTodas, ui);
+        GeneraHorario(Escuela(), TModoGeneracion::PonerTodas, ui);
         FormatosCeldaPorDefecto();
         AntesDeEscribir();
         const std::filesystem::path prog = carpeta / "programa", qtemp = carpeta / "QTEMP";

@@ -372,7 +372,7 @@ class CachesGeneracion : public ConGeneracion, protected ConRun
         Escuela().CachesBusquedaDesactivadas = !caches;
         Escuela().Potencia = 3;
         InterfazPrueba ui;
-        GeneraHorario(modo, ui);
+        GeneraHorario(Escuela(), modo, ui);
         std::vector<int> v;
         for (int i = 0; i <= Escuela().UltimaSesion; ++i) {
             v.push_back(Escuela().Sesiones[i].Posicion);

@@ -2,6 +2,7 @@
 // holds, the use counters of chosen teachers, the put of the edited session
 // or free text with a scripted report, and the texts of the edited session.
 #include "common/EdicionManual.h"
+#include "common/NombreCaso.h"
 #include "model/Escuela.h"
 
 #include <functional>
@@ -22,100 +23,104 @@ uint8_t M(int s)
 // others. Every case starts from the same timetable: a two-hour session of 1A
 // (two pieces) at Monday 1st, a session of 1A at Monday 4th, one of 1B with
 // P1 at Tuesday 1st and an unplaced one of 1A.
-TEST_F(Edicion, FijarYMarcar)
+struct CasoMarcas
 {
-    struct Caso
-    {
-        const char* nombre;
-        std::function<void(Edicion&)> antes;
-        std::function<void(Edicion&)> orden;
-        std::vector<uint8_t> marcas; // doble (2 pieces), otra, de1B, suelta
-    };
-    const std::vector<Caso> casos = {
-        {"fijar una marcada la deja fija y sin marca",
-         [](Edicion&) { Escuela().Sesiones[0].Marcas = Escuela().Sesiones[1].Marcas = 2; },
-         [](Edicion& f) { FijaSesion(Escuela().Grupos, f.g, 0, 0); },
-         {1, 1, 0, 0, 0}},
-        {"fijar dos veces no deja nada",
-         [](Edicion&) {},
-         [](Edicion& f) {
-             FijaSesion(Escuela().Grupos, f.g, 0, 1);
-             FijaSesion(Escuela().Grupos, f.g, 0, 0);
-         },
-         {0, 0, 0, 0, 0}},
-        {"marcar una fija la deja marcada y sin fijar",
-         [](Edicion&) { Escuela().Sesiones[0].Marcas = Escuela().Sesiones[1].Marcas = 1; },
-         [](Edicion& f) { MarcaSesion(Escuela().Grupos, f.g, 0, 2); },
-         {2, 2, 0, 0, 0}},
-        {"fijar una fija y marcada la deja solo fija",
-         [](Edicion&) { Escuela().Sesiones[0].Marcas = Escuela().Sesiones[1].Marcas = 1 | 2; },
-         [](Edicion& f) { FijaSesion(Escuela().Grupos, f.g, 0, 0); },
-         {1, 1, 0, 0, 0}},
-        {"marcar un anillo con un miembro fijo lo deja marcado entero",
-         [](Edicion&) { Escuela().Sesiones[0].Marcas = 1; },
-         [](Edicion& f) { MarcaSesion(Escuela().Grupos, f.g, 0, 0); },
-         {2, 2, 0, 0, 0}},
-        {"la marca de busqueda se conserva",
-         [](Edicion&) { Escuela().Sesiones[0].Marcas = Escuela().Sesiones[1].Marcas = 4; },
-         [](Edicion& f) { FijaSesion(Escuela().Profes, f.t, 0, 0); },
-         {5, 5, 0, 0, 0}},
-        {"fijar todo desde una sin fijar limpia fija y marca del horario",
-         [](Edicion&) {
-             Escuela().Sesiones[0].Marcas = Escuela().Sesiones[1].Marcas = 1;
-             Escuela().Sesiones[2].Marcas = 2 | 4;
-             Escuela().Sesiones[3].Marcas = 1;
-         },
-         [](Edicion& f) { FijaTodoHorario(Escuela().Grupos, f.g, 0, 6); },
-         {0, 0, 4, 1, 0}},
-        {"fijar todo desde una fija fija el horario del grupo",
-         [](Edicion&) {
-             Escuela().Sesiones[2].Marcas = 1;
-             Escuela().Sesiones[0].Marcas = 2;
-         },
-         [](Edicion& f) { FijaTodoHorario(Escuela().Grupos, f.g, 0, 6); },
-         {1, 1, 1, 0, 0}},
-        {"marcar todo desde una marcada",
-         [](Edicion&) { Escuela().Sesiones[2].Marcas = 2; },
-         [](Edicion& f) { MarcaTodoHorario(Escuela().Grupos, f.g, 0, 6); },
-         {2, 2, 2, 0, 0}},
-        {"fijar horario fija toda sesion colocada",
-         [](Edicion&) { Escuela().Sesiones[3].Marcas = 1 | 2; },
-         [](Edicion& f) { FijaTodaSolucion(Escuela().Grupos, f.g2, 1, 0); },
-         {1, 1, 1, 1, 0}},
-        {"fijar horario desde una sin fijar lo limpia todo",
-         [](Edicion&) {
-             Escuela().Sesiones[0].Marcas = Escuela().Sesiones[1].Marcas = Escuela().Sesiones[3].Marcas = 1;
-         },
-         [](Edicion& f) { FijaTodaSolucion(Escuela().Grupos, f.g, 0, 6); },
-         {0, 0, 0, 0, 0}},
-        {"una celda libre no hace nada",
-         [](Edicion&) { Escuela().Sesiones[0].Marcas = Escuela().Sesiones[1].Marcas = 2; },
-         [](Edicion& f) {
-             FijaSesion(Escuela().Grupos, f.g, 4, 0);
-             FijaTodoHorario(Escuela().Grupos, f.g, 4, 0);
-             FijaTodaSolucion(Escuela().Grupos, f.g, 4, 0);
-             FijaSesion(Escuela().Grupos, f.g, 99, 0);
-             FijaSesion(Escuela().Grupos, 999, 0, 0);
-         },
-         {2, 2, 0, 0, 0}},
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nombre);
-        TearDown();
-        SetUp();
-        const int doble = Nueva(mat, g, t, r, 2);
-        const int otra = Nueva(len, g, t2, r2);
-        const int de1B = Nueva(mat, g2, t, r2);
-        const int suelta = Nueva(len, g, t2, r2);
-        ASSERT_EQ(doble, 0);
-        ASSERT_TRUE(escuela::Pon(doble, Celda(0, 0)));
-        ASSERT_TRUE(escuela::Pon(otra, Celda(0, 3)));
-        ASSERT_TRUE(escuela::Pon(de1B, Celda(1, 0)));
-        c.antes(*this);
-        c.orden(*this);
-        EXPECT_EQ((std::vector<uint8_t>{M(doble), M(doble + 1), M(otra), M(de1B), M(suelta)}), c.marcas);
-    }
+    const char* nombre;
+    std::function<void(Edicion&)> antes;
+    std::function<void(Edicion&)> orden;
+    std::vector<uint8_t> marcas; // doble (2 pieces), otra, de1B, suelta
+};
+
+class FijarYMarcar : public Edicion, public ::testing::WithParamInterface<CasoMarcas>
+{
+};
+
+const CasoMarcas CasosMarcas[] = {
+    {"fijar una marcada la deja fija y sin marca",
+     [](Edicion&) { Escuela().Sesiones[0].Marcas = Escuela().Sesiones[1].Marcas = 2; },
+     [](Edicion& f) { FijaSesion(Escuela().Grupos, f.g, 0, 0); },
+     {1, 1, 0, 0, 0}},
+    {"fijar dos veces no deja nada",
+     [](Edicion&) {},
+     [](Edicion& f) {
+         FijaSesion(Escuela().Grupos, f.g, 0, 1);
+         FijaSesion(Escuela().Grupos, f.g, 0, 0);
+     },
+     {0, 0, 0, 0, 0}},
+    {"marcar una fija la deja marcada y sin fijar",
+     [](Edicion&) { Escuela().Sesiones[0].Marcas = Escuela().Sesiones[1].Marcas = 1; },
+     [](Edicion& f) { MarcaSesion(Escuela().Grupos, f.g, 0, 2); },
+     {2, 2, 0, 0, 0}},
+    {"fijar una fija y marcada la deja solo fija",
+     [](Edicion&) { Escuela().Sesiones[0].Marcas = Escuela().Sesiones[1].Marcas = 1 | 2; },
+     [](Edicion& f) { FijaSesion(Escuela().Grupos, f.g, 0, 0); },
+     {1, 1, 0, 0, 0}},
+    {"marcar un anillo con un miembro fijo lo deja marcado entero",
+     [](Edicion&) { Escuela().Sesiones[0].Marcas = 1; },
+     [](Edicion& f) { MarcaSesion(Escuela().Grupos, f.g, 0, 0); },
+     {2, 2, 0, 0, 0}},
+    {"la marca de busqueda se conserva",
+     [](Edicion&) { Escuela().Sesiones[0].Marcas = Escuela().Sesiones[1].Marcas = 4; },
+     [](Edicion& f) { FijaSesion(Escuela().Profes, f.t, 0, 0); },
+     {5, 5, 0, 0, 0}},
+    {"fijar todo desde una sin fijar limpia fija y marca del horario",
+     [](Edicion&) {
+         Escuela().Sesiones[0].Marcas = Escuela().Sesiones[1].Marcas = 1;
+         Escuela().Sesiones[2].Marcas = 2 | 4;
+         Escuela().Sesiones[3].Marcas = 1;
+     },
+     [](Edicion& f) { FijaTodoHorario(Escuela().Grupos, f.g, 0, 6); },
+     {0, 0, 4, 1, 0}},
+    {"fijar todo desde una fija fija el horario del grupo",
+     [](Edicion&) {
+         Escuela().Sesiones[2].Marcas = 1;
+         Escuela().Sesiones[0].Marcas = 2;
+     },
+     [](Edicion& f) { FijaTodoHorario(Escuela().Grupos, f.g, 0, 6); },
+     {1, 1, 1, 0, 0}},
+    {"marcar todo desde una marcada",
+     [](Edicion&) { Escuela().Sesiones[2].Marcas = 2; },
+     [](Edicion& f) { MarcaTodoHorario(Escuela().Grupos, f.g, 0, 6); },
+     {2, 2, 2, 0, 0}},
+    {"fijar horario fija toda sesion colocada",
+     [](Edicion&) { Escuela().Sesiones[3].Marcas = 1 | 2; },
+     [](Edicion& f) { FijaTodaSolucion(Escuela().Grupos, f.g2, 1, 0); },
+     {1, 1, 1, 1, 0}},
+    {"fijar horario desde una sin fijar lo limpia todo",
+     [](Edicion&) {
+         Escuela().Sesiones[0].Marcas = Escuela().Sesiones[1].Marcas = Escuela().Sesiones[3].Marcas = 1;
+     },
+     [](Edicion& f) { FijaTodaSolucion(Escuela().Grupos, f.g, 0, 6); },
+     {0, 0, 0, 0, 0}},
+    {"una celda libre no hace nada",
+     [](Edicion&) { Escuela().Sesiones[0].Marcas = Escuela().Sesiones[1].Marcas = 2; },
+     [](Edicion& f) {
+         FijaSesion(Escuela().Grupos, f.g, 4, 0);
+         FijaTodoHorario(Escuela().Grupos, f.g, 4, 0);
+         FijaTodaSolucion(Escuela().Grupos, f.g, 4, 0);
+         FijaSesion(Escuela().Grupos, f.g, 99, 0);
+         FijaSesion(Escuela().Grupos, 999, 0, 0);
+     },
+     {2, 2, 0, 0, 0}},
+};
+
+TEST_P(FijarYMarcar, DejaLasMarcasDelCaso)
+{
+    const CasoMarcas& c = GetParam();
+    const int doble = Nueva(mat, g, t, r, 2);
+    const int otra = Nueva(len, g, t2, r2);
+    const int de1B = Nueva(mat, g2, t, r2);
+    const int suelta = Nueva(len, g, t2, r2);
+    ASSERT_EQ(doble, 0);
+    ASSERT_TRUE(escuela::Pon(doble, Celda(0, 0)));
+    ASSERT_TRUE(escuela::Pon(otra, Celda(0, 3)));
+    ASSERT_TRUE(escuela::Pon(de1B, Celda(1, 0)));
+    c.antes(*this);
+    c.orden(*this);
+    EXPECT_EQ((std::vector<uint8_t>{M(doble), M(doble + 1), M(otra), M(de1B), M(suelta)}), c.marcas);
 }
+
+INSTANTIATE_TEST_SUITE_P(Casos, FijarYMarcar, ::testing::ValuesIn(CasosMarcas), tvtest::NombreCaso());
 
 TEST_F(Edicion, QuitarUnaCeldaConSoloTextoBorraElTexto)
 {
@@ -244,36 +249,41 @@ TEST_F(Edicion, PonerUnaColocadaPoneLaIdenticaSinColocar)
 // Whatever stops the put (an impossible placement, "&No poner") leaves
 // sessions, grids, chosen teachers and rooms, uses and free texts as they
 // were, also what the analysis chose for the session to put.
-TEST_F(Edicion, ImposibleOCanceladoNoCambiaNada)
+struct CasoParada
 {
-    struct Caso
-    {
-        const char* nombre;
-        bool fija;
-        int respuesta;
-    };
-    for (const Caso& c :
-         {Caso{"sesion fija en el aula", true, mrOk}, Caso{"informe cancelado", false, mrCancel}}) {
-        SCOPED_TRACE(c.nombre);
-        TearDown();
-        SetUp();
-        const int s = Indeterminada(mat, g, r, 0, t);
-        const int otra = Indeterminada(len, g2, r, 1, t2);
-        PonElegida(otra, t2, Celda(0, 0));
-        if (c.fija) Escuela().Sesiones[otra].Marcas = MarcaFija;
-        Texto(Escuela().Grupos, g, Celda(0, 0), "Tutoria");
-        SesionPorPoner = s;
-        ui.respuesta = c.respuesta;
-        const auto antes = Estado();
-        EXPECT_EQ(PonEn(0, 0, Escuela().Grupos, g), mrCancel);
-        EXPECT_EQ(Estado(), antes);
-        EXPECT_EQ(Escuela().Sesiones[s].IdProfElegido, VACIO);
-        EXPECT_EQ(Usos(0), 0);
-        ASSERT_EQ(ui.informes.size(), 1u);
-        const auto& lineas = ui.informes[0].Lineas;
-        EXPECT_EQ(lineas.back() == "\xA1\xA1\xA1Imposible colocar la sesi\xF3n!!!", c.fija);
-    }
+    const char* nombre;
+    bool fija;
+    int respuesta;
+};
+
+class ImposibleOCancelado : public Edicion, public ::testing::WithParamInterface<CasoParada>
+{
+};
+
+TEST_P(ImposibleOCancelado, NoCambiaNada)
+{
+    const CasoParada& c = GetParam();
+    const int s = Indeterminada(mat, g, r, 0, t);
+    const int otra = Indeterminada(len, g2, r, 1, t2);
+    PonElegida(otra, t2, Celda(0, 0));
+    if (c.fija) Escuela().Sesiones[otra].Marcas = MarcaFija;
+    Texto(Escuela().Grupos, g, Celda(0, 0), "Tutoria");
+    SesionPorPoner = s;
+    ui.respuesta = c.respuesta;
+    const auto antes = Estado();
+    EXPECT_EQ(PonEn(0, 0, Escuela().Grupos, g), mrCancel);
+    EXPECT_EQ(Estado(), antes);
+    EXPECT_EQ(Escuela().Sesiones[s].IdProfElegido, VACIO);
+    EXPECT_EQ(Usos(0), 0);
+    ASSERT_EQ(ui.informes.size(), 1u);
+    const auto& lineas = ui.informes[0].Lineas;
+    EXPECT_EQ(lineas.back() == "\xA1\xA1\xA1Imposible colocar la sesi\xF3n!!!", c.fija);
 }
+
+INSTANTIATE_TEST_SUITE_P(Casos, ImposibleOCancelado,
+                         ::testing::Values(CasoParada{"sesion fija en el aula", true, mrOk},
+                                           CasoParada{"informe cancelado", false, mrCancel}),
+                         tvtest::NombreCaso());
 
 // "Poner desplazadas (&Generar)": the session goes in, the displaced ring
 // comes out and gives back its use, and the generation is asked to place it

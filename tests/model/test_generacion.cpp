@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,7 +31,7 @@ class Generacion : public ConGeneracion, protected ConRun
     bool GeneraTodo(InterfazPrueba& ui, int potencia = 1)
     {
         Escuela().Potencia = static_cast<uint8_t>(potencia);
-        GeneraHorario(TModoGeneracion::PonerTodas, ui);
+        GeneraHorario(Escuela(), TModoGeneracion::PonerTodas, ui);
         return tvtest::SesionesSinColocar() == 0 && Escuela().UltimaSesion >= 0;
     }
 
@@ -94,6 +95,36 @@ TEST_F(Generacion, ARunHasItsOwnStateAndLeavesTheOneBeforeItAlone)
     EXPECT_EQ(run.SesionGenerada, 5);
     EXPECT_EQ(run.MemoriaNodos, 600);
     EXPECT_EQ(propia.botones.size(), 0u) << "the new run shows nothing through the old interface";
+}
+
+// A run works on the school it is given: a school of the test's own is placed
+// while the program's school, in use around the run, stays as it was.
+TEST_F(Generacion, GeneraLaEscuelaQueRecibe)
+{
+    std::vector<int> antes;
+    for (int i = 0; i <= Escuela().UltimaSesion; ++i)
+        antes.push_back(Escuela().Sesiones[i].Posicion);
+    auto propia = std::make_unique<TEscuela>();
+    {
+        EscuelaEnUso enUso(*propia);
+        tvtest::CreaEscuelaGeneracion();
+        ReiniciaParamGen();
+        Escuela().Potencia = 1;
+    }
+    TEscuela& programa = Escuela();
+    InterfazPrueba ui;
+    GeneraHorario(*propia, TModoGeneracion::PonerTodas, ui);
+    EXPECT_EQ(&Escuela(), &programa);
+    EXPECT_TRUE(ui.fin.RunTerminado);
+    std::vector<int> despues;
+    for (int i = 0; i <= Escuela().UltimaSesion; ++i)
+        despues.push_back(Escuela().Sesiones[i].Posicion);
+    EXPECT_EQ(despues, antes);
+    EscuelaEnUso enUso(*propia);
+    EXPECT_EQ(tvtest::SesionesSinColocar(), 0);
+    EXPECT_GT(tvtest::SesionesColocadas(), 10);
+    LiberaArraysNumerar();
+    LiberaModelo();
 }
 
 TEST_F(Generacion, AFixedSeedRepeatsTheRun)
@@ -169,7 +200,7 @@ TEST_F(Generacion, EveryModeRunsHeadlessOnTheFixture)
         if (p.marca) Escuela().Sesiones[s].Marcas |= MarcaMarcada;
         SesionEditada = p.edita ? s : -1;
         InterfazPrueba otro;
-        GeneraHorario(ModoPorNombre(p.modo), otro);
+        GeneraHorario(Escuela(), ModoPorNombre(p.modo), otro);
         EXPECT_EQ(otro.cierres, 0);
         EXPECT_EQ(CompruebaHorario(), "");
         if (p.colocaTodo) {
@@ -186,7 +217,7 @@ TEST_F(Generacion, APartialModeNeedsASolution)
 {
     InterfazPrueba ui;
     Escuela().HaySolucion = 0;
-    GeneraHorario(TModoGeneracion::PonerNoColocadas, ui);
+    GeneraHorario(Escuela(), TModoGeneracion::PonerNoColocadas, ui);
     ASSERT_FALSE(contesta.Cajas().empty());
     EXPECT_NE(contesta.Cajas().back().texto.find("No hay soluci\xF3n en memoria."), std::string::npos);
     EXPECT_EQ(ui.cierres, 1);
@@ -205,7 +236,7 @@ TEST_F(Generacion, AModifiedSolutionIsOfferedForSavingFirst)
     contesta.Limpia();
     contesta.Encola(plat::Respuesta::Cancelar);
     InterfazPrueba cancela;
-    GeneraHorario(TModoGeneracion::PonerTodas, cancela);
+    GeneraHorario(Escuela(), TModoGeneracion::PonerTodas, cancela);
     ASSERT_GE(contesta.Cajas().size(), 1u);
     EXPECT_NE(contesta.Cajas()[0].texto.find("Salvar"), std::string::npos);
     std::vector<int> despues;
@@ -219,7 +250,7 @@ TEST_F(Generacion, AModifiedSolutionIsOfferedForSavingFirst)
     // Yes saves, then generates.
     contesta.Limpia();
     InterfazPrueba si;
-    GeneraHorario(TModoGeneracion::PonerTodas, si);
+    GeneraHorario(Escuela(), TModoGeneracion::PonerTodas, si);
     EXPECT_EQ(si.salvados, 1);
     EXPECT_EQ(tvtest::SesionesSinColocar(), 0);
 
@@ -227,7 +258,7 @@ TEST_F(Generacion, AModifiedSolutionIsOfferedForSavingFirst)
     Escuela().SolucionModificada = 0;
     contesta.Limpia();
     InterfazPrueba limpio;
-    GeneraHorario(TModoGeneracion::PonerTodas, limpio);
+    GeneraHorario(Escuela(), TModoGeneracion::PonerTodas, limpio);
     for (const auto& c : contesta.Cajas())
         EXPECT_EQ(c.texto.find("Salvar"), std::string::npos);
     EXPECT_EQ(limpio.salvados, 0);
@@ -274,7 +305,7 @@ TEST_F(Generacion, StopInTheMiddleAndResume)
     // to; with the fixed seed a stopped run follows it beat for beat.
     Escuela().Potencia = 2;
     InterfazParada seco;
-    GeneraHorario(TModoGeneracion::PonerTodas, seco);
+    GeneraHorario(Escuela(), TModoGeneracion::PonerTodas, seco);
     ASSERT_EQ(tvtest::SesionesSinColocar(), 0);
     // A stop at the first beat of each of the first rings the walk tries: the
     // hardest rings come first, some longer than a tenth of the sessions.
@@ -292,7 +323,7 @@ TEST_F(Generacion, StopInTheMiddleAndResume)
         InterfazParada ui;
         ui.pararEn = en;
         Escuela().Potencia = 2;
-        GeneraHorario(TModoGeneracion::PonerTodas, ui);
+        GeneraHorario(Escuela(), TModoGeneracion::PonerTodas, ui);
         ASSERT_FALSE(ui.fin.RunTerminado) << "a stop does not restart by itself";
         EXPECT_EQ(Escuela().ParamGen.Parar, 1);
         EXPECT_EQ(CompruebaHorario(), "");
@@ -330,7 +361,7 @@ TEST_F(Generacion, StopInTheMiddleAndResume)
                 }
             }
             InterfazPrueba resto;
-            GeneraHorario(TModoGeneracion::PonerNoColocadas, resto);
+            GeneraHorario(Escuela(), TModoGeneracion::PonerNoColocadas, resto);
             EXPECT_EQ(tvtest::SesionesSinColocar(), 0);
             EXPECT_EQ(CompruebaHorario(), "");
         }
@@ -366,7 +397,7 @@ TEST_F(Generacion, TheCountersShowTheSessionsAndWhatIsReallyUnplaced)
 {
     InterfazContadores entero;
     Escuela().Potencia = 2;
-    GeneraHorario(TModoGeneracion::PonerTodas, entero);
+    GeneraHorario(Escuela(), TModoGeneracion::PonerTodas, entero);
     ASSERT_EQ(tvtest::SesionesSinColocar(), 0);
     entero.Comprueba("whole run");
     EXPECT_EQ(entero.vistos.front().sinColocar, entero.vistos.front().sesiones)
@@ -377,14 +408,14 @@ TEST_F(Generacion, TheCountersShowTheSessionsAndWhatIsReallyUnplaced)
     tvtest::CreaEscuelaGeneracion();
     InterfazContadores parado;
     parado.pararEn = 1;
-    GeneraHorario(TModoGeneracion::PonerTodas, parado);
+    GeneraHorario(Escuela(), TModoGeneracion::PonerTodas, parado);
     ASSERT_FALSE(parado.fin.RunTerminado);
     parado.Comprueba("stopped run");
     EXPECT_EQ(parado.vistos.back().sinColocar, tvtest::SesionesSinColocar());
 
     // The rest of it, placed in the mode of the unplaced sessions.
     InterfazContadores mueve;
-    GeneraHorario(TModoGeneracion::PonerNoColocadas, mueve);
+    GeneraHorario(Escuela(), TModoGeneracion::PonerNoColocadas, mueve);
     mueve.Comprueba("unplaced ones");
 }
 

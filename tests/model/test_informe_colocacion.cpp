@@ -2,6 +2,7 @@
 // 200, the sessions it lists to take out, when it finds the placement
 // impossible, and the lines of the displaced rings the generation places again.
 #include "common/EdicionManual.h"
+#include "common/NombreCaso.h"
 #include "model/Escuela.h"
 #include "model/InformeColocacion.h"
 #include "model/SesionesBusqueda.h"
@@ -216,50 +217,54 @@ TEST_F(Informe, PonerUnTexto)
 }
 
 // The warnings of the rules a session breaks, each with its own text.
-TEST_F(Informe, AvisosDeReglas)
+struct CasoAviso
 {
-    struct Caso
-    {
-        const char* nombre;
-        std::function<int(Informe&)> prepara; // returns the session to put at Tuesday 2nd
-        std::string linea;                    // the warning line, %D10 = D10 of the session
-    };
-    const std::vector<Caso> casos = {
-        {"misma asignatura el mismo dia",
-         [](Informe& f) {
-             EXPECT_TRUE(escuela::Pon(f.Nueva(f.mat, f.g, f.t2, f.r2), Celda(1, 4)));
-             return f.Nueva(f.mat, f.g, f.t, f.r);
-         },
-         "%D10, ya existe en ese d\xED"
-         "a."},
-        {"celda prohibida para el profesor",
-         [](Informe& f) {
-             Escuela().Profes[f.t].Cuadro[Celda(1, 1)] = 'x';
-             return f.Nueva(f.mat, f.g, f.t, f.r);
-         },
-         "Celda prohibida para el profesor P1"},
-        {"celda no deseada por el grupo",
-         [](Informe& f) {
-             Escuela().Grupos[f.g].Cuadro[Celda(1, 1)] = 'p';
-             return f.Nueva(f.mat, f.g, f.t, f.r);
-         },
-         "Celda no deseada por el grupo 1A"},
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nombre);
-        TearDown();
-        SetUp();
-        SesionPorPoner = c.prepara(*this);
-        Analiza(Celda(1, 1));
-        std::string esperada = c.linea;
-        if (const auto p = esperada.find("%D10"); p != std::string::npos)
-            esperada.replace(p, 4, D(SesionPorPoner, 10));
-        ASSERT_EQ(informe.NumLineas(), 2);
-        EXPECT_EQ(informe.Lineas[1], esperada);
-        EXPECT_EQ(avisos, 1);
-        EXPECT_EQ(imposible, 0);
-    }
+    const char* nombre;
+    std::function<int(Informe&)> prepara; // returns the session to put at Tuesday 2nd
+    std::string linea;                    // the warning line, %D10 = D10 of the session
+};
+
+class AvisosDeReglas : public Informe, public ::testing::WithParamInterface<CasoAviso>
+{
+};
+
+const CasoAviso CasosAviso[] = {
+    {"misma asignatura el mismo dia",
+     [](Informe& f) {
+         EXPECT_TRUE(escuela::Pon(f.Nueva(f.mat, f.g, f.t2, f.r2), Celda(1, 4)));
+         return f.Nueva(f.mat, f.g, f.t, f.r);
+     },
+     "%D10, ya existe en ese d\xED"
+     "a."},
+    {"celda prohibida para el profesor",
+     [](Informe& f) {
+         Escuela().Profes[f.t].Cuadro[Celda(1, 1)] = 'x';
+         return f.Nueva(f.mat, f.g, f.t, f.r);
+     },
+     "Celda prohibida para el profesor P1"},
+    {"celda no deseada por el grupo",
+     [](Informe& f) {
+         Escuela().Grupos[f.g].Cuadro[Celda(1, 1)] = 'p';
+         return f.Nueva(f.mat, f.g, f.t, f.r);
+     },
+     "Celda no deseada por el grupo 1A"},
+};
+
+TEST_P(AvisosDeReglas, UnaLineaConSuTexto)
+{
+    const CasoAviso& c = GetParam();
+    SesionPorPoner = c.prepara(*this);
+    Analiza(Celda(1, 1));
+    std::string esperada = c.linea;
+    if (const auto p = esperada.find("%D10"); p != std::string::npos)
+        esperada.replace(p, 4, D(SesionPorPoner, 10));
+    ASSERT_EQ(informe.NumLineas(), 2);
+    EXPECT_EQ(informe.Lineas[1], esperada);
+    EXPECT_EQ(avisos, 1);
+    EXPECT_EQ(imposible, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Casos, AvisosDeReglas, ::testing::ValuesIn(CasosAviso), tvtest::NombreCaso());
 
 TEST_F(Informe, LineasLimitadas)
 {

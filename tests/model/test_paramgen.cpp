@@ -44,45 +44,52 @@ TEST_F(ParamGenT, ValoresIniciales)
     EXPECT_EQ(Escuela().PesoAlter, 50);
 }
 
-TEST_F(ParamGenT, NivelesDeCadaCondicion)
+struct CasoNivel
 {
-    struct Caso
-    {
-        const char* nodo;
-        int hijo;
-        const char* modo;
-        int8_t TParamGen::*desde;
-        int8_t TParamGen::*hasta;
-        int d, h;
-    } casos[] = {
-        {nodo::Ponderacion, 0, "PonerTodas", &TParamGen::PondDesde, &TParamGen::PondHasta, 0, 0},
-        {nodo::Ponderacion, 1, "PonerTodas", &TParamGen::PondDesde, &TParamGen::PondHasta, 1, 0},
-        {nodo::Ponderacion, 2, "PonerTodas", &TParamGen::PondDesde, &TParamGen::PondHasta, 1, 1},
-        {nodo::Alternancia, 1, "PonerTodas", &TParamGen::AlterDesde, &TParamGen::AlterHasta, 2, 0},
-        {nodo::Alternancia, 2, "PonerTodas", &TParamGen::AlterDesde, &TParamGen::AlterHasta, 2, 2},
-        {nodo::Contiguidad, 1, "PonerTodas", &TParamGen::ContigDesde, &TParamGen::ContigHasta, 2, 0},
-        {nodo::Contiguidad, 1, "MoverMarcadas", &TParamGen::ContigDesde, &TParamGen::ContigHasta, 2, 1},
-        {nodo::Contiguidad, 2, "MoverMarcadas", &TParamGen::ContigDesde, &TParamGen::ContigHasta, 2, 2},
-        {nodo::Preferencias, 1, "PonerTodas", &TParamGen::PrefDesde, &TParamGen::PrefHasta, 1, 0},
-        {nodo::Preferencias, 2, "PonerTodas", &TParamGen::PrefDesde, &TParamGen::PrefHasta, 1, 1},
-    };
-    for (const Caso& c : casos) {
-        SetUp();
-        Elige(c.nodo, c.hijo);
-        EXPECT_EQ(LeeArbolCondiciones(arbol, ModoPorNombre(c.modo)), 1);
-        EXPECT_EQ(Escuela().ParamGen.*c.desde, c.d) << c.nodo << " " << c.hijo << " " << c.modo;
-        EXPECT_EQ(Escuela().ParamGen.*c.hasta, c.h) << c.nodo << " " << c.hijo << " " << c.modo;
-        // loading the tree again checks the same child
-        for (auto& n : arbol)
-            n.Marcado = -1;
-        CargaArbolCondiciones(arbol);
-        for (auto& n : arbol) {
-            if (n.Texto == c.nodo) {
-                EXPECT_EQ(n.Marcado, c.hijo) << c.nodo << " " << c.modo;
-            }
+    const char* nodo;
+    int hijo;
+    const char* modo;
+    int8_t TParamGen::*desde;
+    int8_t TParamGen::*hasta;
+    int d, h;
+};
+
+class NivelesDeCadaCondicion : public ParamGenT, public ::testing::WithParamInterface<CasoNivel>
+{
+};
+
+const CasoNivel CasosNivel[] = {
+    {nodo::Ponderacion, 0, "PonerTodas", &TParamGen::PondDesde, &TParamGen::PondHasta, 0, 0},
+    {nodo::Ponderacion, 1, "PonerTodas", &TParamGen::PondDesde, &TParamGen::PondHasta, 1, 0},
+    {nodo::Ponderacion, 2, "PonerTodas", &TParamGen::PondDesde, &TParamGen::PondHasta, 1, 1},
+    {nodo::Alternancia, 1, "PonerTodas", &TParamGen::AlterDesde, &TParamGen::AlterHasta, 2, 0},
+    {nodo::Alternancia, 2, "PonerTodas", &TParamGen::AlterDesde, &TParamGen::AlterHasta, 2, 2},
+    {nodo::Contiguidad, 1, "PonerTodas", &TParamGen::ContigDesde, &TParamGen::ContigHasta, 2, 0},
+    {nodo::Contiguidad, 1, "MoverMarcadas", &TParamGen::ContigDesde, &TParamGen::ContigHasta, 2, 1},
+    {nodo::Contiguidad, 2, "MoverMarcadas", &TParamGen::ContigDesde, &TParamGen::ContigHasta, 2, 2},
+    {nodo::Preferencias, 1, "PonerTodas", &TParamGen::PrefDesde, &TParamGen::PrefHasta, 1, 0},
+    {nodo::Preferencias, 2, "PonerTodas", &TParamGen::PrefDesde, &TParamGen::PrefHasta, 1, 1},
+};
+
+TEST_P(NivelesDeCadaCondicion, SegunElHijoYElModo)
+{
+    const CasoNivel& c = GetParam();
+    Elige(c.nodo, c.hijo);
+    EXPECT_EQ(LeeArbolCondiciones(arbol, ModoPorNombre(c.modo)), 1);
+    EXPECT_EQ(Escuela().ParamGen.*c.desde, c.d) << c.nodo << " " << c.hijo << " " << c.modo;
+    EXPECT_EQ(Escuela().ParamGen.*c.hasta, c.h) << c.nodo << " " << c.hijo << " " << c.modo;
+    // loading the tree again checks the same child
+    for (auto& n : arbol)
+        n.Marcado = -1;
+    CargaArbolCondiciones(arbol);
+    for (auto& n : arbol) {
+        if (n.Texto == c.nodo) {
+            EXPECT_EQ(n.Marcado, c.hijo) << c.nodo << " " << c.modo;
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Casos, NivelesDeCadaCondicion, ::testing::ValuesIn(CasosNivel));
 
 // "Si" read in a moving mode stores (2, 1): loaded again it shows "Si",
 // whatever the tree file holds, and the next placing run reads (2, 0). A

@@ -99,26 +99,34 @@ TEST_F(PruebaCeldaT, MiembroQueEmpiezaOtroDia)
     EXPECT_EQ(Ocupacion(anillo + 1, Celda(0, 3)), 0);
 }
 
-TEST_F(PruebaCeldaT, MismaAsignaturaMismoDia)
+struct CasoMismoDia
 {
-    struct Caso
-    {
-        char tipoPrimera, tipoSegunda;
-        int esperado;
-    } casos[] = {{0, 0, 1}, {'B', 'B', 0}, {'G', 'G', 0}, {'G', 0, 1}, {0, 'B', 0}};
-    for (const Caso& c : casos) {
-        SetUp();
-        const int primera = Sesion(Linea(mat, g, t, r, 2, c.tipoPrimera), 2);
-        const int segunda = Sesion(Linea(mat, g, t2, r2, 2, c.tipoSegunda), 2);
-        ASSERT_TRUE(Pon(primera, Celda(2, 0)));
-        EXPECT_EQ(Prueba(segunda, Celda(2, 3)), c.esperado)
-            << "tipos " << int(c.tipoPrimera) << "," << int(c.tipoSegunda);
-        if (c.esperado == 1) {
-            EXPECT_EQ(lista[0], primera);
-        }
-        EXPECT_EQ(Prueba(segunda, Celda(3, 3)), 0);
+    char tipoPrimera, tipoSegunda;
+    int esperado;
+};
+
+class MismaAsignaturaMismoDia : public PruebaCeldaT, public ::testing::WithParamInterface<CasoMismoDia>
+{
+};
+
+TEST_P(MismaAsignaturaMismoDia, SegunLosTiposDeLasLineas)
+{
+    const CasoMismoDia& c = GetParam();
+    const int primera = Sesion(Linea(mat, g, t, r, 2, c.tipoPrimera), 2);
+    const int segunda = Sesion(Linea(mat, g, t2, r2, 2, c.tipoSegunda), 2);
+    ASSERT_TRUE(Pon(primera, Celda(2, 0)));
+    EXPECT_EQ(Prueba(segunda, Celda(2, 3)), c.esperado)
+        << "tipos " << int(c.tipoPrimera) << "," << int(c.tipoSegunda);
+    if (c.esperado == 1) {
+        EXPECT_EQ(lista[0], primera);
     }
+    EXPECT_EQ(Prueba(segunda, Celda(3, 3)), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Casos, MismaAsignaturaMismoDia,
+                         ::testing::Values(CasoMismoDia{0, 0, 1}, CasoMismoDia{'B', 'B', 0},
+                                           CasoMismoDia{'G', 'G', 0}, CasoMismoDia{'G', 0, 1},
+                                           CasoMismoDia{0, 'B', 0}));
 
 TEST_F(PruebaCeldaT, MismaFormaYFijadas)
 {

@@ -2,6 +2,7 @@
 // ring member at a cell, the rule findings in their order, the free-text
 // cell test and the room choice with a scripted chooser.
 #include "common/EscuelaSintetica.h"
+#include "common/NombreCaso.h"
 #include "model/Escuela.h"
 #include "model/Idioma.h"
 #include "model/PruebaCeldaManual.h"
@@ -69,105 +70,110 @@ class CeldaManual : public ::testing::Test
 };
 
 // Each flag from a timetable that shows it, with the sessions listed.
-TEST_F(CeldaManual, BanderasDeLaCelda)
+struct CasoBanderas
 {
-    struct Caso
-    {
-        const char* nombre;
-        std::function<int(CeldaManual&)> prepara; // builds the timetable, returns the session to test
-        int celda;
-        int banderas;
-        int listados;
-    };
-    const std::vector<Caso> casos = {
-        {"misma asignatura el mismo dia",
-         [](CeldaManual& f) {
-             Pon(f.Nueva(f.mat, f.g, f.t, f.r), Celda(0, 0));
-             return f.Nueva(f.mat, f.g, f.t, f.r);
-         },
-         Celda(0, 3), CeldaMismaAsignaturaDia, 0},
-        {"dos de tipo B comparten el dia",
-         [](CeldaManual& f) {
-             Pon(f.Nueva(f.mat, f.g, f.t, f.r, 1, 'B'), Celda(0, 0));
-             return f.Nueva(f.mat, f.g, f.t, f.r, 1, 'B');
-         },
-         Celda(0, 3), 0, 0},
-        {"tipo G nunca marca asignatura ni maximo",
-         [](CeldaManual& f) {
-             f.t = Profe("P3", 1);
-             Pon(f.Nueva(f.mat, f.g, f.t, f.r2), Celda(0, 0));
-             return f.Nueva(f.mat, f.g, f.t, f.r, 1, 'G');
-         },
-         Celda(0, 3), 0, 0},
-        {"dos horas en la ultima hora no caben",
-         [](CeldaManual& f) { return f.Nueva(f.mat, f.g, f.t, f.r, 2); }, Celda(0, 5), CeldaNoCabe, 0},
-        {"sesion fijada en medio",
-         [](CeldaManual& f) {
-             Pon(f.Nueva(f.len, f.g2, f.t2, f.r), Celda(1, 0));
-             const int fija = f.Nueva(f.len, f.g, f.t2, f.r2);
-             Pon(fija, Celda(1, 1));
-             Escuela().Sesiones[fija].Marcas = MarcaFija;
-             return f.Nueva(f.mat, f.g, f.t, f.r, 2);
-         },
-         Celda(1, 0), CeldaFijadaEnMedio, 0},
-        {"maximo diario del profesor",
-         [](CeldaManual& f) {
-             f.t = Profe("P3", 1);
-             Pon(f.Nueva(f.mat, f.g2, f.t, f.r2), Celda(2, 0));
-             return f.Nueva(f.mat, f.g, f.t, f.r);
-         },
-         Celda(2, 2), CeldaMaximoDiario, 0},
-        {"el desplazado del profesor descuenta su hora",
-         [](CeldaManual& f) {
-             f.t = Profe("P3", 1);
-             Pon(f.Nueva(f.mat, f.g2, f.t, f.r2), Celda(2, 0));
-             return f.Nueva(f.mat, f.g, f.t, f.r);
-         },
-         Celda(2, 0), 0, 1},
-        {"cambio de edificio del profesor antes",
-         [](CeldaManual& f) {
-             Pon(f.Nueva(f.len, f.g2, f.t, f.r2), Celda(3, 0));
-             return f.Nueva(f.mat, f.g, f.t, f.r);
-         },
-         Celda(3, 1), CeldaEdificioProfesor, 0},
-        {"cambio de edificio del profesor despues",
-         [](CeldaManual& f) {
-             Pon(f.Nueva(f.len, f.g2, f.t, f.r2), Celda(3, 2));
-             return f.Nueva(f.mat, f.g, f.t, f.r);
-         },
-         Celda(3, 1), CeldaEdificioProfesor, 0},
-        {"cambio de edificio del grupo",
-         [](CeldaManual& f) {
-             Pon(f.Nueva(f.len, f.g, f.t2, f.r2), Celda(3, 0));
-             return f.Nueva(f.mat, f.g, f.t, f.r);
-         },
-         Celda(3, 1), CeldaEdificioGrupo, 0},
-        {"el mismo edificio no cuenta",
-         [](CeldaManual& f) {
-             Pon(f.Nueva(f.len, f.g, f.t, f.gim), Celda(3, 0));
-             return f.Nueva(f.mat, f.g, f.t, f.r);
-         },
-         Celda(3, 1), 0, 0},
-        {"una sesion en dos celdas se lista una vez",
-         [](CeldaManual& f) {
-             Pon(Conexion({Linea(f.len, f.g, f.t2, f.r2, 1)}, 4, 7), Celda(4, 0));
-             Pon(f.Nueva(f.len, f.g2, f.t, f.gim), Celda(4, 1));
-             return f.Nueva(f.mat, f.g, f.t, f.r, 2);
-         },
-         Celda(4, 0), 0, 2},
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nombre);
-        SetUp();
-        const int s = c.prepara(*this);
-        const int res = Prueba(s, c.celda);
-        EXPECT_EQ(res / 256, c.banderas);
-        EXPECT_EQ(res % 256, c.listados);
-        if (!(c.banderas & CeldaFijadaEnMedio)) {
-            EXPECT_EQ(static_cast<int>(Listados().size()), c.listados);
-        }
+    const char* nombre;
+    std::function<int(CeldaManual&)> prepara; // builds the timetable, returns the session to test
+    int celda;
+    int banderas;
+    int listados;
+};
+
+class BanderasDeLaCelda : public CeldaManual, public ::testing::WithParamInterface<CasoBanderas>
+{
+};
+
+const CasoBanderas CasosBanderas[] = {
+    {"misma asignatura el mismo dia",
+     [](CeldaManual& f) {
+         Pon(f.Nueva(f.mat, f.g, f.t, f.r), Celda(0, 0));
+         return f.Nueva(f.mat, f.g, f.t, f.r);
+     },
+     Celda(0, 3), CeldaMismaAsignaturaDia, 0},
+    {"dos de tipo B comparten el dia",
+     [](CeldaManual& f) {
+         Pon(f.Nueva(f.mat, f.g, f.t, f.r, 1, 'B'), Celda(0, 0));
+         return f.Nueva(f.mat, f.g, f.t, f.r, 1, 'B');
+     },
+     Celda(0, 3), 0, 0},
+    {"tipo G nunca marca asignatura ni maximo",
+     [](CeldaManual& f) {
+         f.t = Profe("P3", 1);
+         Pon(f.Nueva(f.mat, f.g, f.t, f.r2), Celda(0, 0));
+         return f.Nueva(f.mat, f.g, f.t, f.r, 1, 'G');
+     },
+     Celda(0, 3), 0, 0},
+    {"dos horas en la ultima hora no caben", [](CeldaManual& f) { return f.Nueva(f.mat, f.g, f.t, f.r, 2); },
+     Celda(0, 5), CeldaNoCabe, 0},
+    {"sesion fijada en medio",
+     [](CeldaManual& f) {
+         Pon(f.Nueva(f.len, f.g2, f.t2, f.r), Celda(1, 0));
+         const int fija = f.Nueva(f.len, f.g, f.t2, f.r2);
+         Pon(fija, Celda(1, 1));
+         Escuela().Sesiones[fija].Marcas = MarcaFija;
+         return f.Nueva(f.mat, f.g, f.t, f.r, 2);
+     },
+     Celda(1, 0), CeldaFijadaEnMedio, 0},
+    {"maximo diario del profesor",
+     [](CeldaManual& f) {
+         f.t = Profe("P3", 1);
+         Pon(f.Nueva(f.mat, f.g2, f.t, f.r2), Celda(2, 0));
+         return f.Nueva(f.mat, f.g, f.t, f.r);
+     },
+     Celda(2, 2), CeldaMaximoDiario, 0},
+    {"el desplazado del profesor descuenta su hora",
+     [](CeldaManual& f) {
+         f.t = Profe("P3", 1);
+         Pon(f.Nueva(f.mat, f.g2, f.t, f.r2), Celda(2, 0));
+         return f.Nueva(f.mat, f.g, f.t, f.r);
+     },
+     Celda(2, 0), 0, 1},
+    {"cambio de edificio del profesor antes",
+     [](CeldaManual& f) {
+         Pon(f.Nueva(f.len, f.g2, f.t, f.r2), Celda(3, 0));
+         return f.Nueva(f.mat, f.g, f.t, f.r);
+     },
+     Celda(3, 1), CeldaEdificioProfesor, 0},
+    {"cambio de edificio del profesor despues",
+     [](CeldaManual& f) {
+         Pon(f.Nueva(f.len, f.g2, f.t, f.r2), Celda(3, 2));
+         return f.Nueva(f.mat, f.g, f.t, f.r);
+     },
+     Celda(3, 1), CeldaEdificioProfesor, 0},
+    {"cambio de edificio del grupo",
+     [](CeldaManual& f) {
+         Pon(f.Nueva(f.len, f.g, f.t2, f.r2), Celda(3, 0));
+         return f.Nueva(f.mat, f.g, f.t, f.r);
+     },
+     Celda(3, 1), CeldaEdificioGrupo, 0},
+    {"el mismo edificio no cuenta",
+     [](CeldaManual& f) {
+         Pon(f.Nueva(f.len, f.g, f.t, f.gim), Celda(3, 0));
+         return f.Nueva(f.mat, f.g, f.t, f.r);
+     },
+     Celda(3, 1), 0, 0},
+    {"una sesion en dos celdas se lista una vez",
+     [](CeldaManual& f) {
+         Pon(Conexion({Linea(f.len, f.g, f.t2, f.r2, 1)}, 4, 7), Celda(4, 0));
+         Pon(f.Nueva(f.len, f.g2, f.t, f.gim), Celda(4, 1));
+         return f.Nueva(f.mat, f.g, f.t, f.r, 2);
+     },
+     Celda(4, 0), 0, 2},
+};
+
+TEST_P(BanderasDeLaCelda, ConLasSesionesListadas)
+{
+    const CasoBanderas& c = GetParam();
+    const int s = c.prepara(*this);
+    const int res = Prueba(s, c.celda);
+    EXPECT_EQ(res / 256, c.banderas);
+    EXPECT_EQ(res % 256, c.listados);
+    if (!(c.banderas & CeldaFijadaEnMedio)) {
+        EXPECT_EQ(static_cast<int>(Listados().size()), c.listados);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Casos, BanderasDeLaCelda, ::testing::ValuesIn(CasosBanderas), tvtest::NombreCaso());
 
 // A member with an undetermined teacher gets a candidate from its
 // subject-teacher row, and that teacher's timetable is then looked at.

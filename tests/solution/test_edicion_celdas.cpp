@@ -2,6 +2,7 @@
 // or free text, the cell selection, the permutation, the swaps of days, hours
 // and teachers with a scripted report, and the summary of an entity.
 #include "common/EdicionManual.h"
+#include "common/NombreCaso.h"
 #include "model/Combinaciones.h"
 #include "model/Escuela.h"
 #include "model/Horas.h"
@@ -40,45 +41,51 @@ int Arrastra(const TEntidad* arr, int eOrigen, int dOrigen, int hOrigen, int eDe
 
 // ---- dragging ----
 
-TEST_F(Celdas, ArrastrarPoneRechazaYCancela)
+struct CasoArrastre
 {
-    struct Caso
-    {
-        const char* nombre;
-        bool fijaEnMedio; // a fixed session of 1A at the target: impossible
-        int respuesta;    // the report's answer
-        int esperado;
-    };
-    for (const Caso& c :
-         {Caso{"fija en medio", true, mrOk, mrCancel}, Caso{"No poner", false, mrCancel, mrCancel},
-          Caso{"poner y generar", false, mrYes, mrYes}, Caso{"poner", false, mrOk, mrOk}}) {
-        SCOPED_TRACE(c.nombre);
-        TearDown();
-        SetUp();
-        const int s = Indeterminada(mat, g, r, 0, t);
-        PonElegida(s, t, Celda(0, 0));
-        Escuela().Sesiones[s].Marcas = MarcaFija;
-        const int otra = Nueva(len, g, t2, r2);
-        ASSERT_TRUE(Pon(otra, Celda(1, 2)));
-        if (c.fijaEnMedio) Escuela().Sesiones[otra].Marcas = MarcaFija;
-        ui.respuesta = c.respuesta;
-        const auto antes = Estado();
-        EXPECT_EQ(Arrastra(Escuela().Grupos, g, 0, 0, g, 1, 4), c.esperado);
-        ASSERT_EQ(ui.informes.size(), 1u) << "the displaced session is announced";
-        if (c.esperado == mrCancel) {
-            EXPECT_EQ(Libre(Estado()), Libre(antes)) << "sessions, marks, grids and uses as before";
-            EXPECT_EQ(Escuela().Sesiones[s].Marcas, MarcaFija);
-            EXPECT_EQ(Usos(0), 1);
-            EXPECT_TRUE(ui.modos.empty());
-        } else {
-            EXPECT_EQ(Escuela().Sesiones[s].Posicion, Celda(1, 2));
-            EXPECT_EQ(Escuela().Sesiones[otra].Posicion, -1);
-            EXPECT_EQ(Usos(0), 1) << "the moved ring keeps one use";
-            EXPECT_EQ(ui.modos, (c.esperado == mrYes ? std::vector<std::string>{"PonerDesplazadas"}
-                                                     : std::vector<std::string>{}));
-        }
+    const char* nombre;
+    bool fijaEnMedio; // a fixed session of 1A at the target: impossible
+    int respuesta;    // the report's answer
+    int esperado;
+};
+
+class ArrastrarPone : public Celdas, public ::testing::WithParamInterface<CasoArrastre>
+{
+};
+
+TEST_P(ArrastrarPone, RechazaOCancelaSegunElInforme)
+{
+    const CasoArrastre& c = GetParam();
+    const int s = Indeterminada(mat, g, r, 0, t);
+    PonElegida(s, t, Celda(0, 0));
+    Escuela().Sesiones[s].Marcas = MarcaFija;
+    const int otra = Nueva(len, g, t2, r2);
+    ASSERT_TRUE(Pon(otra, Celda(1, 2)));
+    if (c.fijaEnMedio) Escuela().Sesiones[otra].Marcas = MarcaFija;
+    ui.respuesta = c.respuesta;
+    const auto antes = Estado();
+    EXPECT_EQ(Arrastra(Escuela().Grupos, g, 0, 0, g, 1, 4), c.esperado);
+    ASSERT_EQ(ui.informes.size(), 1u) << "the displaced session is announced";
+    if (c.esperado == mrCancel) {
+        EXPECT_EQ(Libre(Estado()), Libre(antes)) << "sessions, marks, grids and uses as before";
+        EXPECT_EQ(Escuela().Sesiones[s].Marcas, MarcaFija);
+        EXPECT_EQ(Usos(0), 1);
+        EXPECT_TRUE(ui.modos.empty());
+    } else {
+        EXPECT_EQ(Escuela().Sesiones[s].Posicion, Celda(1, 2));
+        EXPECT_EQ(Escuela().Sesiones[otra].Posicion, -1);
+        EXPECT_EQ(Usos(0), 1) << "the moved ring keeps one use";
+        EXPECT_EQ(ui.modos, (c.esperado == mrYes ? std::vector<std::string>{"PonerDesplazadas"}
+                                                 : std::vector<std::string>{}));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Casos, ArrastrarPone,
+                         ::testing::Values(CasoArrastre{"fija en medio", true, mrOk, mrCancel},
+                                           CasoArrastre{"No poner", false, mrCancel, mrCancel},
+                                           CasoArrastre{"poner y generar", false, mrYes, mrYes},
+                                           CasoArrastre{"poner", false, mrOk, mrOk}),
+                         tvtest::NombreCaso());
 
 // The second hour of a two-hour session is pressed: the ring moves from its
 // first cell, and the pressed session is the one that goes.

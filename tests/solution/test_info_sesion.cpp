@@ -5,6 +5,7 @@
 #include "common/CarpetaTemporal.h"
 #include "common/EdicionManual.h"
 #include "common/MatrizConexion.h"
+#include "common/NombreCaso.h"
 #include "common/Restaura.h"
 #include "common/TablaAsig.h"
 #include "model/Claves.h"
@@ -77,30 +78,36 @@ std::vector<long long> Libre(std::vector<long long> v)
 
 // ---- reassignment ----
 
-TEST_F(InfoSesionPrueba, ReasignarPreguntaPorCadaClaseDeChoque)
+struct CasoChoque
 {
-    struct Caso
-    {
-        const char* nombre;
-        Textos textos;
-        const char* principio; // of the question
-    };
-    for (const Caso& c :
-         {Caso{"profesor", {"P2", "1A", "A1"}, "El profesor reasignado tiene MAT del grupo 1C"},
-          Caso{"grupo", {"P1", "1B", "A1"}, "El grupo reasignado tiene LEN del profesor P1"},
-          Caso{"aula", {"P1", "1A", "A2"}, "El aula reasignada tiene MAT del profesor P2 grupo 1C"}}) {
-        SCOPED_TRACE(c.nombre);
-        TearDown();
-        SetUp();
-        const int x = Anillo();
-        plat::Contestador si(Respuesta::Si);
-        EXPECT_EQ(AplicaReasignacion(x, c.textos, Propios(x)), 0);
-        ASSERT_GE(si.Cajas().size(), 1u);
-        EXPECT_EQ(si.Cajas()[0].texto.rfind(c.principio, 0), 0u) << si.Cajas()[0].texto;
-        EXPECT_EQ(si.Cajas()[0].botones, plat::Botones::SiNo);
-        EXPECT_EQ(Escuela().SolucionModificada, 1);
-    }
+    const char* nombre;
+    Textos textos;
+    const char* principio; // of the question
+};
+
+class ReasignarPregunta : public InfoSesionPrueba, public ::testing::WithParamInterface<CasoChoque>
+{
+};
+
+TEST_P(ReasignarPregunta, PorCadaClaseDeChoque)
+{
+    const CasoChoque& c = GetParam();
+    const int x = Anillo();
+    plat::Contestador si(Respuesta::Si);
+    EXPECT_EQ(AplicaReasignacion(x, c.textos, Propios(x)), 0);
+    ASSERT_GE(si.Cajas().size(), 1u);
+    EXPECT_EQ(si.Cajas()[0].texto.rfind(c.principio, 0), 0u) << si.Cajas()[0].texto;
+    EXPECT_EQ(si.Cajas()[0].botones, plat::Botones::SiNo);
+    EXPECT_EQ(Escuela().SolucionModificada, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ReasignarPregunta,
+    ::testing::Values(
+        CasoChoque{"profesor", {"P2", "1A", "A1"}, "El profesor reasignado tiene MAT del grupo 1C"},
+        CasoChoque{"grupo", {"P1", "1B", "A1"}, "El grupo reasignado tiene LEN del profesor P1"},
+        CasoChoque{"aula", {"P1", "1A", "A2"}, "El aula reasignada tiene MAT del profesor P2 grupo 1C"}),
+    tvtest::NombreCaso());
 
 TEST_F(InfoSesionPrueba, UnNoDejaEsaClaseYLasSiguientesComoEstaban)
 {
