@@ -45,12 +45,6 @@ extern TCombinacion Combinaciones[NumRegistrosCombinacion];
 extern int32_t NumCombinaciones;
 extern int32_t CombinacionActual;
 
-// The moves of the list being built (record 200).
-inline TMovimiento* MovimientosActuales()
-{
-    return Combinaciones[CombinacionEnCurso].Movimientos;
-}
-
 // Empties record 200 (modo 1) or records 0..200 (any other modo): every move
 // {-1, -1, -1}, no moves, every figure 0. NumCombinaciones becomes 0 in every
 // mode.
