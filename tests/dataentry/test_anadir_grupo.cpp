@@ -104,7 +104,7 @@ class AnadirGrupoPrueba : public tvtest::ConModulo
     }
 };
 
-TEST(AbrevGrupo, FirstCharactersOfTurnLevelCourseAndLetter)
+TEST(AbrevGrupo, PrimerosCaracteresDeTurnoNivelCursoYLetra)
 {
     const struct
     {
@@ -118,7 +118,7 @@ TEST(AbrevGrupo, FirstCharactersOfTurnLevelCourseAndLetter)
         EXPECT_EQ(AbrevGrupo(c.turno, c.nivel, c.curso, c.grupo), c.abrev) << c.abrev;
 }
 
-TEST_F(AnadirGrupoPrueba, ANewGroupGetsTheCommonSubjectsAndIsOfferedTheOptionalOnes)
+TEST_F(AnadirGrupoPrueba, UnGrupoNuevoRecibeLasComunesYSeLeOfrecenLasOptativas)
 {
     Abre();
     ag->CargaListas("E1A");
@@ -149,7 +149,7 @@ TEST_F(AnadirGrupoPrueba, ANewGroupGetsTheCommonSubjectsAndIsOfferedTheOptionalO
     EXPECT_TRUE(Optativas().empty());
 }
 
-TEST_F(AnadirGrupoPrueba, MovingBackTakesTheNameFromTheTemplateOrTheSchoolAndSkipsRowsWithoutSubject)
+TEST_F(AnadirGrupoPrueba, VolverAtrasTomaElNombreDeLaPlantillaODeLaEscuelaYSaltaFilasSinAsignatura)
 {
     EscuelaConE1A();
     Abre();
@@ -174,7 +174,7 @@ TEST_F(AnadirGrupoPrueba, MovingBackTakesTheNameFromTheTemplateOrTheSchoolAndSki
     EXPECT_EQ(Optativas().size(), 6u);
 }
 
-TEST_F(AnadirGrupoPrueba, ANewGroupIsWrittenWithFreeSlotsNewNamesAndRenumberedNames)
+TEST_F(AnadirGrupoPrueba, UnGrupoNuevoSeEscribeConRanurasLibresNombresNuevosYRenumerados)
 {
     // Slots 0 of groups and lines are taken; MAT is already a school name.
     tvtest::AnadeNomAsig("MAT", "Matem\xE1ticas");
@@ -233,7 +233,7 @@ TEST_F(AnadirGrupoPrueba, ANewGroupIsWrittenWithFreeSlotsNewNamesAndRenumberedNa
     EXPECT_STREQ(NomAsig[3].ABREV, "REL");
 }
 
-TEST_F(AnadirGrupoPrueba, CreatingAnExistingGroupReplacesItsLinesKeepingTheirFields)
+TEST_F(AnadirGrupoPrueba, CrearUnGrupoExistenteSustituyeSusLineasConservandoSusCampos)
 {
     EscuelaConE1A();
     Abre();
@@ -252,7 +252,7 @@ TEST_F(AnadirGrupoPrueba, CreatingAnExistingGroupReplacesItsLinesKeepingTheirFie
     EXPECT_EQ(Columna("grup.DBF", "ABREV", "", "N"), (std::vector<std::string>{"E1A|1"}));
 }
 
-TEST_F(AnadirGrupoPrueba, DeletingACreatedGroupRemovesItsLinesAndTheGroupFromTheModel)
+TEST_F(AnadirGrupoPrueba, BorrarUnGrupoCreadoQuitaSusLineasYElGrupoDelModelo)
 {
     EscuelaConE1A();
     Abre();
@@ -288,7 +288,7 @@ TEST_F(AnadirGrupoPrueba, DeletingACreatedGroupRemovesItsLinesAndTheGroupFromThe
     EXPECT_EQ(Sesiones[0].IdGrupo, VACIO);
 }
 
-TEST_F(AnadirGrupoPrueba, ThePlaceholderGroupGoesWhenTheDialogOpens)
+TEST_F(AnadirGrupoPrueba, ElGrupoProvisionalSeVaAlAbrirElDialogo)
 {
     for (const char* abrev : {"10", "E1A"}) {
         tvtest::ModeloVacio();
@@ -303,7 +303,7 @@ TEST_F(AnadirGrupoPrueba, ThePlaceholderGroupGoesWhenTheDialogOpens)
     }
 }
 
-TEST_F(AnadirGrupoPrueba, AFullOptionalListKeepsItsRowsTogether)
+TEST_F(AnadirGrupoPrueba, UnaListaDeOptativasLlenaMantieneSusFilasJuntas)
 {
     std::string texto = "[Curso ESO|1]\n";
     for (int i = 0; i < FilasOptativas; ++i)
@@ -333,7 +333,7 @@ TEST_F(AnadirGrupoPrueba, AFullOptionalListKeepsItsRowsTogether)
     EXPECT_EQ(Lista().size(), 101u);
 }
 
-TEST_F(AnadirGrupoPrueba, NoSlotOrNoAbbreviationWritesNoGroup)
+TEST_F(AnadirGrupoPrueba, SinRanuraOSinAbreviaturaNoSeEscribeGrupo)
 {
     Abre();
     ag->CargaListas("");

@@ -132,7 +132,7 @@ class ComprobacionesModulo : public tvtest::ConModulo
     }
 };
 
-TEST_F(ComprobacionesModulo, FindingsCarryTheRowOfTheTableOrder)
+TEST_F(ComprobacionesModulo, LosHallazgosLlevanLaFilaDelOrdenDeLaTabla)
 {
     tvtest::DatosFalsos d;
     for (const char* p : {"P1", "", "P3"})
@@ -152,7 +152,7 @@ TEST_F(ComprobacionesModulo, FindingsCarryTheRowOfTheTableOrder)
     EXPECT_EQ(m->Comprobando, 0);
 }
 
-TEST_F(ComprobacionesModulo, OpenEmptyTableMeansNothingToCheck)
+TEST_F(ComprobacionesModulo, UnaTablaAbiertaYVaciaNoTieneNadaQueComprobar)
 {
     tvtest::DatosFalsos d;
     AnadeEntidad(Aulas, NumAulas, "");
@@ -165,7 +165,7 @@ TEST_F(ComprobacionesModulo, OpenEmptyTableMeansNothingToCheck)
     EXPECT_EQ(CompruebaEntidadesDatos(nullptr, "Aula", -1), 1);
 }
 
-TEST_F(ComprobacionesModulo, SubjectLinesAreNumberedInTheOrderOfTheirTable)
+TEST_F(ComprobacionesModulo, LasLineasSeNumeranEnElOrdenDeSuTabla)
 {
     tvtest::DatosFalsos d;
     AnadeNomAsig("MAT");
@@ -189,7 +189,7 @@ TEST_F(ComprobacionesModulo, SubjectLinesAreNumberedInTheOrderOfTheirTable)
     EXPECT_EQ(m->Comprobando, 0);
 }
 
-TEST_F(ComprobacionesModulo, NothingRunsWhileEventsAreOff)
+TEST_F(ComprobacionesModulo, NadaCorreConLosEventosApagados)
 {
     ServiciosModulo s;
     AnadeNomAsig("");
@@ -228,7 +228,7 @@ void EscuelaConFallos()
     EventosActivos = 1;
 }
 
-TEST_F(ComprobacionesModulo, FeasibilityChecksGiveTheSameRowsWithAndWithoutTables)
+TEST_F(ComprobacionesModulo, LasComprobacionesDeViabilidadDanLasMismasFilasConYSinTablas)
 {
     plat::Contestador preguntas(plat::Respuesta::No);
     // Without the data module.
@@ -278,7 +278,7 @@ TEST_F(ComprobacionesModulo, FeasibilityChecksGiveTheSameRowsWithAndWithoutTable
 
 // ---- deleting from the grids ----
 
-TEST_F(ComprobacionesModulo, DeletingAUsedRoomAsksInsideTheDeleteAndRewritesTheLines)
+TEST_F(ComprobacionesModulo, BorrarUnAulaUsadaPreguntaDentroDelBorradoYReescribeLasLineas)
 {
     tvtest::CreaEscuelaPrueba();
     ASSERT_EQ(AsignaClaves(), 1);
@@ -314,7 +314,7 @@ TEST_F(ComprobacionesModulo, DeletingAUsedRoomAsksInsideTheDeleteAndRewritesTheL
     EXPECT_EQ(sinAula, 3);
 }
 
-TEST_F(ComprobacionesModulo, DeletingASubjectNameRewritesLinesAndTeacherSubjects)
+TEST_F(ComprobacionesModulo, BorrarUnNombreDeAsignaturaReescribeLineasYAsignaturasDeProfesor)
 {
     tvtest::CreaEscuelaPrueba();
     ASSERT_EQ(AsignaClaves(), 1);

@@ -17,7 +17,7 @@ std::vector<int> Todos(int n)
     return v;
 }
 
-class CuadroPGATest : public ::testing::Test
+class CuadroPGAPrueba : public ::testing::Test
 {
   protected:
     void SetUp() override
@@ -38,7 +38,7 @@ class CuadroPGATest : public ::testing::Test
     CuadroPGA c;
 };
 
-TEST_F(CuadroPGATest, CellsHoldTheJoiningLineAndTheThirdAbbreviation)
+TEST_F(CuadroPGAPrueba, LasCeldasTienenLaLineaDeUnionYLaTerceraAbreviatura)
 {
     // Teachers against groups: P1 teaches MAT in 1A (line 0), 1B (1), 2A (9).
     EXPECT_EQ(c.NumFilas(), 6);
@@ -61,7 +61,7 @@ TEST_F(CuadroPGATest, CellsHoldTheJoiningLineAndTheThirdAbbreviation)
     EXPECT_EQ(c.TextoCelda(Pos(2), Pos(0)), "*");
 }
 
-TEST_F(CuadroPGATest, RefusedAxisChoiceSpringsBack)
+TEST_F(CuadroPGAPrueba, UnaEleccionDeEjeRechazadaVuelveAtras)
 {
     EXPECT_FALSE(c.EligeFilas('G'));
     EXPECT_EQ(c.Filas(), 'P');
@@ -72,7 +72,7 @@ TEST_F(CuadroPGATest, RefusedAxisChoiceSpringsBack)
     EXPECT_EQ(c.Columnas(), 'G');
 }
 
-TEST_F(CuadroPGATest, EmptyTeacherListGivesOnlyHeadings)
+TEST_F(CuadroPGAPrueba, UnaListaDeProfesoresVaciaSoloDaCabeceras)
 {
     c.FijaListas(Todos(NumNomAsig), {}, Todos(NumGrupos));
     c.Calcula();
@@ -81,7 +81,7 @@ TEST_F(CuadroPGATest, EmptyTeacherListGivesOnlyHeadings)
     EXPECT_EQ(c.TextoCelda(1, 0), "");
 }
 
-TEST_F(CuadroPGATest, TwoLinesInOneCellCycleThroughOtraAsig)
+TEST_F(CuadroPGAPrueba, DosLineasEnUnaCeldaSeAlternanConOtraAsig)
 {
     // A second MAT of 1A with another teacher: both fall in (MAT, 1A).
     const int nueva = AnadeLinea("MAT", "1A", "P2", "A1", "2", "11");
@@ -106,7 +106,7 @@ TEST_F(CuadroPGATest, TwoLinesInOneCellCycleThroughOtraAsig)
     EXPECT_EQ(c.LeeCelda(Pos(1), Pos(0)), 2);
 }
 
-TEST_F(CuadroPGATest, OtraAsigWithoutLinesLeavesTheCellEmpty)
+TEST_F(CuadroPGAPrueba, OtraAsigSinLineasDejaLaCeldaVacia)
 {
     NumLineasAsig = 0;
     c.Calcula();
@@ -114,7 +114,7 @@ TEST_F(CuadroPGATest, OtraAsigWithoutLinesLeavesTheCellEmpty)
     EXPECT_EQ(c.LeeCelda(1, 1), VACIO);
 }
 
-TEST_F(CuadroPGATest, SubjectTypedInEmptyCellCreatesTheLineThere)
+TEST_F(CuadroPGAPrueba, UnaAsignaturaTecleadaEnCeldaVaciaCreaAhiLaLinea)
 {
     // P3 with 2A is empty.
     const int f = Pos(2), col = Pos(2);
@@ -148,7 +148,7 @@ TEST_F(CuadroPGATest, SubjectTypedInEmptyCellCreatesTheLineThere)
     EXPECT_EQ(c.LeeCelda(f, col), i);
 }
 
-TEST_F(CuadroPGATest, EditorsRoundTripEveryField)
+TEST_F(CuadroPGAPrueba, LosEditoresLlevanYTraenCadaCampo)
 {
     const int f = Pos(2), col = Pos(0); // P3 / 1A: EF, line 5
     EditoresPGA e = c.CargaEditores(f, col);
@@ -174,7 +174,7 @@ TEST_F(CuadroPGATest, EditorsRoundTripEveryField)
     EXPECT_STREQ(l.SESICON, "2");
 }
 
-TEST_F(CuadroPGATest, DragMovesTheLineAndRefillsTheOrigin)
+TEST_F(CuadroPGAPrueba, ArrastrarMueveLaLineaYRellenaElOrigen)
 {
     // A second line of P1 / 1A (LEN), then drag the shown one (highest slot).
     const int otra = AnadeLinea("LEN", "1A", "P1", "A3", "1", "1");
@@ -200,7 +200,7 @@ TEST_F(CuadroPGATest, DragMovesTheLineAndRefillsTheOrigin)
     EXPECT_EQ(c.LeeCelda(1, 1), 0);
 }
 
-TEST_F(CuadroPGATest, CutCopyPasteDeleteOnCells)
+TEST_F(CuadroPGAPrueba, CortarCopiarPegarYBorrarEnCeldas)
 {
     // Copy MAT P1/1A and paste it twice into P4's empty cells.
     c.Copia(1, 1);
@@ -234,7 +234,7 @@ TEST_F(CuadroPGATest, CutCopyPasteDeleteOnCells)
     EXPECT_EQ(c.LeeCelda(Pos(3), Pos(2)), VACIO);
 }
 
-TEST_F(CuadroPGATest, PasteWithoutFreeSlotChangesNothing)
+TEST_F(CuadroPGAPrueba, PegarSinRanuraLibreNoCambiaNada)
 {
     c.Copia(1, 1);
     for (int i = NumLineasAsig; i < MaxLineasAsig; ++i)
@@ -244,7 +244,7 @@ TEST_F(CuadroPGATest, PasteWithoutFreeSlotChangesNothing)
     EXPECT_EQ(c.LeeCelda(Pos(3), Pos(0)), VACIO);
 }
 
-TEST_F(CuadroPGATest, LargeAxesAndLateSubjectSlots)
+TEST_F(CuadroPGAPrueba, EjesGrandesYRanurasDeAsignaturaAltas)
 {
     // 400 teachers against 400 groups, and a subject in slot 700.
     for (int i = NumProfes; i < MaxProfes; ++i)
@@ -263,7 +263,7 @@ TEST_F(CuadroPGATest, LargeAxesAndLateSubjectSlots)
     EXPECT_EQ(c.TextoCelda(701, 400), "G399");
 }
 
-TEST_F(CuadroPGATest, ColoursFollowConnectionThenSubject)
+TEST_F(CuadroPGAPrueba, LosColoresSiguenConexionYLuegoAsignatura)
 {
     NomAsig[0].COLORFONDO = 0x123456;
     NomAsig[0].COLORFUENT = 0x010101;

@@ -14,7 +14,7 @@ using namespace tvtest;
 
 namespace {
 
-class PanelPrefTest : public ::testing::Test
+class PanelPrefPrueba : public ::testing::Test
 {
   protected:
     void SetUp() override
@@ -42,7 +42,7 @@ class PanelPrefTest : public ::testing::Test
     }
 };
 
-TEST_F(PanelPrefTest, CellPositionsFollowTheWeekOrder)
+TEST_F(PanelPrefPrueba, LasPosicionesDeCeldaSiguenElOrdenDeLaSemana)
 {
     // Six hours a day: day d, hour h, half m at d*12 + h*2 + m.
     ASSERT_EQ(NumHoras, 6);
@@ -53,7 +53,7 @@ TEST_F(PanelPrefTest, CellPositionsFollowTheWeekOrder)
     EXPECT_EQ(PosicionCelda(5, 9), 4 * 12 + 5 * 2 + 1);
 }
 
-TEST_F(PanelPrefTest, KeysMarksAndAdvance)
+TEST_F(PanelPrefPrueba, TeclasMarcasYAvance)
 {
     EXPECT_EQ(MarcaDeTecla('X'), 'x');
     EXPECT_EQ(MarcaDeTecla('o'), 'o');
@@ -86,7 +86,7 @@ TEST_F(PanelPrefTest, KeysMarksAndAdvance)
     EXPECT_FALSE(ColumnaVisible(11));
 }
 
-TEST_F(PanelPrefTest, WholeHourEntrySetsBothHalvesAndMacroCellsStay)
+TEST_F(PanelPrefPrueba, UnaHoraEnteraFijaAmbasMitadesYLasCeldasMacroSeQuedan)
 {
     EstadoPref e = Profesor("P1", "Lx(0,2)");
     ASSERT_EQ(e.Editable, 1);
@@ -107,7 +107,7 @@ TEST_F(PanelPrefTest, WholeHourEntrySetsBothHalvesAndMacroCellsStay)
     EXPECT_EQ(e.CuadroGuardado[pos + 3], '.');
 }
 
-TEST_F(PanelPrefTest, StoredFieldsSplitPastTwoHundredCells)
+TEST_F(PanelPrefPrueba, LosCamposGuardadosSePartenPasadasDoscientasCeldas)
 {
     Restaura dias(NumDias, 6), horas(NumHoras, 17);
     char cuadro[MaxCeldasSemana];
@@ -128,7 +128,7 @@ TEST_F(PanelPrefTest, StoredFieldsSplitPastTwoHundredCells)
     EXPECT_TRUE(c2.empty());
 }
 
-TEST_F(PanelPrefTest, SubjectLineGridIsComputedAndReadOnly)
+TEST_F(PanelPrefPrueba, LaRejillaDeLineasSeCalculaYEsDeSoloLectura)
 {
     // P1 may not teach on Monday's first cells: line 0 (MAT 1A P1) shows it.
     NumEntidadesBusqueda = &NumProfes;
@@ -158,7 +158,7 @@ TEST_F(PanelPrefTest, SubjectLineGridIsComputedAndReadOnly)
     EXPECT_FALSE(NormalizaTextoPref("Lx(0,2)").empty());
 }
 
-TEST_F(PanelPrefTest, ClipboardCarriesGridAndTextToAnotherTeacher)
+TEST_F(PanelPrefPrueba, ElPortapapelesLlevaRejillaYTextoAOtroProfesor)
 {
     EstadoPref e = Profesor("P1", "Lx(0,2)");
     EditaCelda(e, PosicionCelda(1, 2), 'p');
@@ -182,7 +182,7 @@ TEST_F(PanelPrefTest, ClipboardCarriesGridAndTextToAnotherTeacher)
     EXPECT_EQ(vacio.TextoPref, "");
 }
 
-TEST_F(PanelPrefTest, CountsOfATeacherAndAnUnknownOne)
+TEST_F(PanelPrefPrueba, CuentasDeUnProfesorYDeUnoDesconocido)
 {
     EstadoPref e = Profesor("P1");
     RecuentoPref r = CalculaRecuento(e);
@@ -195,7 +195,7 @@ TEST_F(PanelPrefTest, CountsOfATeacherAndAnUnknownOne)
     EXPECT_TRUE(r.nombre.empty());
 }
 
-TEST_F(PanelPrefTest, SubjectLineColumnsChooseTheRecordShown)
+TEST_F(PanelPrefPrueba, LasColumnasDeLineaEligenElRegistroMostrado)
 {
     struct Caso
     {

@@ -59,7 +59,7 @@ class Colocacion : public tvtest::ConModeloLimpio
     }
 };
 
-TEST_F(Colocacion, PlacesARingOfOneAndRemovesIt)
+TEST_F(Colocacion, ColocaUnAnilloDeUnoYLoQuita)
 {
     Sesion(3, 1, 2, 3, 2);
     const std::vector<int32_t> antes = Foto();
@@ -84,7 +84,7 @@ TEST_F(Colocacion, PlacesARingOfOneAndRemovesIt)
     EXPECT_EQ(QuitaAnillo(3), -1) << "nothing placed any more";
 }
 
-TEST_F(Colocacion, CellsPastTheDayAreNotWritten)
+TEST_F(Colocacion, NoSeEscribenCeldasMasAllaDelDia)
 {
     Sesion(2, 0, 0, 0, 4);
     ColocaAnillo(2, 10); // day of 12 cells: 10 and 11 fit
@@ -94,7 +94,7 @@ TEST_F(Colocacion, CellsPastTheDayAreNotWritten)
     EXPECT_EQ(Profes[0].Ocupacion[13], -1);
 }
 
-TEST_F(Colocacion, FreeCellsDifferByKindOfGrid)
+TEST_F(Colocacion, LasCeldasLibresVarianSegunElTipoDeRejilla)
 {
     // A teacher or room cell left at -2 by a removal is free; a group cell only at -1.
     Sesion(1, 0, 0, 0, 2);
@@ -114,7 +114,7 @@ TEST_F(Colocacion, FreeCellsDifferByKindOfGrid)
     EXPECT_LT(Profes[1].Ocupacion[6], 0);
 }
 
-TEST_F(Colocacion, ClashOnTheHeadLeavesTheRingUnplaced)
+TEST_F(Colocacion, ElChoqueEnLaCabezaDejaElAnilloSinColocar)
 {
     // Ring 5..7: heads at offset 0; another session holds the head's room cell 13.
     for (int i = 5; i <= 7; ++i)
@@ -133,7 +133,7 @@ TEST_F(Colocacion, ClashOnTheHeadLeavesTheRingUnplaced)
     EXPECT_EQ(Aulas[2].Ocupacion[13], 9);
 }
 
-TEST_F(Colocacion, ClashOfAnotherMemberKeepsTheOccupant)
+TEST_F(Colocacion, ElChoqueDeOtroMiembroConservaAlOcupante)
 {
     for (int i = 5; i <= 7; ++i)
         Sesion(i, 1, i - 4, 0, 2);
@@ -160,7 +160,7 @@ TEST_F(Colocacion, ClashOfAnotherMemberKeepsTheOccupant)
         EXPECT_EQ(Sesiones[i].Posicion, -1);
 }
 
-TEST_F(Colocacion, OffsetsFollowTheHalfHourMode)
+TEST_F(Colocacion, LosDesplazamientosSiguenElModoMediaHora)
 {
     struct Caso
     {
@@ -182,7 +182,7 @@ TEST_F(Colocacion, OffsetsFollowTheHalfHourMode)
     }
 }
 
-TEST_F(Colocacion, PlaceholdersOccupyNothingAndTheHeadIsTheSmallestOffset)
+TEST_F(Colocacion, LosMarcadoresNoOcupanNadaYLaCabezaEsElMenorDesplazamiento)
 {
     for (int i = 1; i <= 3; ++i)
         Sesion(i, 0, 0, 0, 2);
@@ -207,7 +207,7 @@ TEST_F(Colocacion, PlaceholdersOccupyNothingAndTheHeadIsTheSmallestOffset)
     EXPECT_EQ(Grupos[0].Ocupacion[4], -1);
 }
 
-TEST_F(Colocacion, MemberBeyondTheLastSessionStopsThePlacement)
+TEST_F(Colocacion, UnMiembroTrasLaUltimaSesionDetieneLaColocacion)
 {
     for (int i = 1; i <= 3; ++i)
         Sesion(i, 0, 0, 0, 2);
@@ -220,7 +220,7 @@ TEST_F(Colocacion, MemberBeyondTheLastSessionStopsThePlacement)
     EXPECT_EQ(Sesiones[2].Posicion, -1);
 }
 
-TEST_F(Colocacion, UsesReassignedAndChosenReferencesInUse)
+TEST_F(Colocacion, UsosReasignadosYReferenciasElegidasEnUso)
 {
     Sesion(4, 0, INDETERMINADO, INDETERMINADO, 2);
     Sesiones[4].IdGrupoR = 2;
@@ -240,7 +240,7 @@ TEST_F(Colocacion, UsesReassignedAndChosenReferencesInUse)
     EXPECT_EQ(Aulas[1].Ocupacion[1], -2);
 }
 
-TEST_F(Colocacion, CorruptReferencesAndRingsAreSafe)
+TEST_F(Colocacion, ReferenciasYAnillosCorruptosSonSeguros)
 {
     Sesion(1, MaxGrupos + 3, -5, 29997, 2);
     ColocaAnillo(1, 0);
@@ -263,7 +263,7 @@ TEST_F(Colocacion, CorruptReferencesAndRingsAreSafe)
     ColocaAnillo(1, MaxCeldasSemana + 10);
 }
 
-TEST_F(Colocacion, AplicaCombinacionRemovesFirstThenPlaces)
+TEST_F(Colocacion, AplicaCombinacionQuitaPrimeroYLuegoColoca)
 {
     Sesion(1, 0, 0, 0, 2);
     Sesion(2, 0, 1, 1, 2);

@@ -126,7 +126,7 @@ class HorasModelo : public tvtest::ConModeloLimpio
     }
 };
 
-TEST_F(HorasModelo, CuentaHuecosCutsAtTheBreaks)
+TEST_F(HorasModelo, CuentaHuecosCortaEnLosRecreos)
 {
     Pon(Profes, NumProfes, 0, "ANA");
     int32_t* o = Profes[0].Ocupacion;
@@ -181,7 +181,7 @@ TEST_F(HorasModelo, CuentaCeldasPermitidas)
     EXPECT_EQ(CuentaCeldasPermitidas(limpio.c_str(), "9x02"), 60 - 10);
 }
 
-TEST_F(HorasModelo, ClassHoursCountAConnectionOnce)
+TEST_F(HorasModelo, LasHorasDeClaseCuentanUnaConexionUnaVez)
 {
     Pon(Grupos, NumGrupos, 0, "1A");
     Pon(Grupos, NumGrupos, 1, "1B");
@@ -223,7 +223,7 @@ TEST_F(HorasModelo, ClassHoursCountAConnectionOnce)
     EXPECT_EQ(CuentaHorasGrupo(1), 4) << "connection 8 has no matrix";
 }
 
-TEST_F(HorasModelo, CuentaHorasProfAddsSubjectTeacherRows)
+TEST_F(HorasModelo, CuentaHorasProfSumaFilasDeAsignaturaProfesor)
 {
     Pon(Profes, NumProfes, 0, "ANA");
     Pon(Grupos, NumGrupos, 0, "1A");

@@ -111,7 +111,7 @@ void EsperaEntidadesVacias(const TEntidad* e, int n, int32_t* const* grids)
     }
 }
 
-TEST_F(ModeloNucleo, CreaModeloSetsStartValues)
+TEST_F(ModeloNucleo, CreaModeloPoneLosValoresIniciales)
 {
     EXPECT_EQ(NumDias, 5);
     EXPECT_EQ(NumHoras, 6);
@@ -123,7 +123,7 @@ TEST_F(ModeloNucleo, CreaModeloSetsStartValues)
             ASSERT_NE(e[i].Ocupacion, nullptr);
 }
 
-TEST_F(ModeloNucleo, FullModelResetsInPlace)
+TEST_F(ModeloNucleo, ElModeloLlenoSeReiniciaEnSuSitio)
 {
     int32_t* grids[3][MaxGrupos];
     TEntidad* arrays[3] = {Grupos, Profes, Aulas};
@@ -237,7 +237,7 @@ std::vector<char> Imagen()
     return v;
 }
 
-TEST_F(ModeloNucleo, ResetsAfterUseLeaveWhatAFreshModelHolds)
+TEST_F(ModeloNucleo, LosReiniciosTrasElUsoDejanLoDeUnModeloNuevo)
 {
     // A reset gives back only what was written since the last one: after
     // several rounds of full use every byte must still be as in a fresh model.
@@ -260,7 +260,7 @@ TEST_F(ModeloNucleo, ResetsAfterUseLeaveWhatAFreshModelHolds)
     EXPECT_TRUE(Imagen() == fresco);
 }
 
-TEST_F(ModeloNucleo, AFreshModelHoldsEmptySessionsAndTexts)
+TEST_F(ModeloNucleo, UnModeloNuevoTieneSesionesYTextosVacios)
 {
     LiberaModelo();
     ASSERT_TRUE(CreaModelo());
@@ -270,7 +270,7 @@ TEST_F(ModeloNucleo, AFreshModelHoldsEmptySessionsAndTexts)
     EXPECT_EQ(TextosLibres[MaxTextosLibres - 1].IdGrupo, VACIO);
 }
 
-TEST_F(ModeloNucleo, BorraSolucionKeepsFreeTextsUnlessAsked)
+TEST_F(ModeloNucleo, BorraSolucionConservaLosTextosLibresSalvoQueSePida)
 {
     TextosLibres[7].Posicion = 12;
     TextosLibres[7].IdGrupo = 2;
@@ -286,7 +286,7 @@ TEST_F(ModeloNucleo, BorraSolucionKeepsFreeTextsUnlessAsked)
     EXPECT_EQ(TextosLibres[7].IdGrupo, VACIO);
 }
 
-TEST_F(ModeloNucleo, BorraModeloLeavesSolutionAndParameters)
+TEST_F(ModeloNucleo, BorraModeloDejaSolucionYParametros)
 {
     NumDias = 6;
     Sesiones[3].Posicion = 9;
@@ -297,7 +297,7 @@ TEST_F(ModeloNucleo, BorraModeloLeavesSolutionAndParameters)
     EXPECT_EQ(TextosLibres[2].Posicion, 4);
 }
 
-TEST_F(ModeloNucleo, AccessorsStopAtTheCapacity)
+TEST_F(ModeloNucleo, LosAccesosSeParanEnLaCapacidad)
 {
     EXPECT_EQ(ObtenSesion(-1), nullptr);
     EXPECT_EQ(ObtenSesion(MaxSesiones), nullptr);
@@ -322,7 +322,7 @@ TEST_F(ModeloNucleo, AccessorsStopAtTheCapacity)
     // LiberaModelo (TearDown) frees the matrix.
 }
 
-TEST_F(ModeloNucleo, LiberaModeloTwiceIsHarmless)
+TEST_F(ModeloNucleo, LiberaModeloDosVecesNoHaceDano)
 {
     LiberaModelo();
     LiberaModelo();

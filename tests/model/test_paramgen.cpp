@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ParamGenT : public ::testing::Test
+class ParamGenPrueba : public ::testing::Test
 {
   protected:
     void SetUp() override
@@ -33,7 +33,7 @@ class ParamGenT : public ::testing::Test
 
 } // namespace
 
-TEST_F(ParamGenT, ValoresIniciales)
+TEST_F(ParamGenPrueba, ValoresIniciales)
 {
     EXPECT_EQ(ParamGen.Prohib, 1);
     EXPECT_EQ(ParamGen.EdificioEnCortes, 1);
@@ -43,7 +43,7 @@ TEST_F(ParamGenT, ValoresIniciales)
     EXPECT_EQ(PesoAlter, 50);
 }
 
-TEST_F(ParamGenT, NivelesDeCadaCondicion)
+TEST_F(ParamGenPrueba, NivelesDeCadaCondicion)
 {
     struct Caso
     {
@@ -86,7 +86,7 @@ TEST_F(ParamGenT, NivelesDeCadaCondicion)
 // "Si" read in a moving mode stores (2, 1): loaded again it shows "Si",
 // whatever the tree file holds, and the next placing run reads (2, 0). A
 // pair no choice gives leaves the node as the file has it.
-TEST_F(ParamGenT, ContiguidadTrasMoverSeVeComoSi)
+TEST_F(ParamGenPrueba, ContiguidadTrasMoverSeVeComoSi)
 {
     Elige(nodo::Contiguidad, 1);
     LeeArbolCondiciones(arbol, TModoGeneracion::MoverNoCondic);
@@ -117,7 +117,7 @@ TEST_F(ParamGenT, ContiguidadTrasMoverSeVeComoSi)
     }
 }
 
-TEST_F(ParamGenT, OpcionesDeDosYCuatroHijos)
+TEST_F(ParamGenPrueba, OpcionesDeDosYCuatroHijos)
 {
     Elige(nodo::Prohibiciones, 0);
     Elige(nodo::EdificioEnCortes, 0);
@@ -150,7 +150,7 @@ TEST_F(ParamGenT, OpcionesDeDosYCuatroHijos)
     }
 }
 
-TEST_F(ParamGenT, NodoAusenteOIncompleto)
+TEST_F(ParamGenPrueba, NodoAusenteOIncompleto)
 {
     ParamGen.PondDesde = 1;
     arbol.erase(arbol.begin()); // no weighting node
@@ -167,7 +167,7 @@ TEST_F(ParamGenT, NodoAusenteOIncompleto)
     EXPECT_EQ(ParamGen.PrefDesde, 0) << "a node without its children is not read";
 }
 
-TEST_F(ParamGenT, ArchivoDeArbol)
+TEST_F(ParamGenPrueba, ArchivoDeArbol)
 {
     tvtest::CarpetaTemporal dir;
     Elige(nodo::Contiguidad, 2);
@@ -189,7 +189,7 @@ TEST_F(ParamGenT, ArchivoDeArbol)
 }
 
 // A dialog's tree: the file's when it is whole, else the built-in one.
-TEST_F(ParamGenT, ArbolDelArchivoOElPropio)
+TEST_F(ParamGenPrueba, ArbolDelArchivoOElPropio)
 {
     tvtest::CarpetaTemporal dir;
     Elige(nodo::Alternancia, 2);
@@ -233,7 +233,7 @@ TEST_F(ParamGenT, ArbolDelArchivoOElPropio)
     }
 }
 
-TEST_F(ParamGenT, PresetsYAsistente)
+TEST_F(ParamGenPrueba, PresetsYAsistente)
 {
     tvtest::CarpetaTemporal dir;
     const std::string carpeta = dir.Ruta().string();

@@ -42,7 +42,7 @@ std::string C(char dia, char tipo, int desde, int hasta)
     return {dia, tipo, static_cast<char>('0' + desde), static_cast<char>('0' + hasta)};
 }
 
-TEST_F(Preferencias, TextToCodes)
+TEST_F(Preferencias, TextoACodigos)
 {
     struct Caso
     {
@@ -70,7 +70,7 @@ TEST_F(Preferencias, TextToCodes)
         EXPECT_EQ(Codifica(c.texto), c.codigos) << c.texto;
 }
 
-TEST_F(Preferencias, CodificaUpperCasesTheDayLetters)
+TEST_F(Preferencias, CodificaPoneEnMayusculasLasLetrasDelDia)
 {
     char t[] = "lx(0,1) vi(0,1)m(2,3)";
     char codigos[LongCodigosPref];
@@ -78,7 +78,7 @@ TEST_F(Preferencias, CodificaUpperCasesTheDayLetters)
     EXPECT_STREQ(t, "Lx(0,1) Vi(0,1)M(2,3)");
 }
 
-TEST_F(Preferencias, TenCodesAtMost)
+TEST_F(Preferencias, ComoMuchoDiezCodigos)
 {
     std::string texto;
     for (int i = 0; i < 9; ++i)
@@ -92,7 +92,7 @@ TEST_F(Preferencias, TenCodesAtMost)
     EXPECT_EQ(Codifica(largo.c_str()), Codigos({}));
 }
 
-TEST_F(Preferencias, CodesToText)
+TEST_F(Preferencias, CodigosATexto)
 {
     struct Caso
     {
@@ -113,7 +113,7 @@ TEST_F(Preferencias, CodesToText)
         EXPECT_EQ(DecodificaMacros(c.codigos.c_str()), c.texto) << c.texto;
 }
 
-TEST_F(Preferencias, TextRoundTrips)
+TEST_F(Preferencias, ElTextoVaYVuelve)
 {
     NumHoras = 10;
     for (const char* t : {"Lx(0,2)", "3p(1,2\xBD)", "VB(1)", "LI(0,2)V(4,6)", "x(\xBD,10)"}) {
@@ -125,7 +125,7 @@ TEST_F(Preferencias, TextRoundTrips)
     }
 }
 
-TEST_F(Preferencias, DecodificaNeverWritesPastTheBuffer)
+TEST_F(Preferencias, DecodificaNuncaEscribeFueraDelBuffer)
 {
     // Ten long entries decode to far more than the 80 characters a user types.
     std::string codigos;
@@ -164,7 +164,7 @@ TEST_F(Preferencias, ExpandeMacros)
     EXPECT_EQ(h, Semana());
 }
 
-TEST_F(Preferencias, FundeCuadroPrecedence)
+TEST_F(Preferencias, FundeCuadroPrecedencia)
 {
     struct Caso
     {
@@ -188,7 +188,7 @@ TEST_F(Preferencias, FundeCuadroPrecedence)
     }
 }
 
-TEST_F(Preferencias, FundeMacrosDoesNotWeakenTheGrid)
+TEST_F(Preferencias, FundeMacrosNoDebilitaLaRejilla)
 {
     std::string g = Semana();
     g[0] = 'z';
@@ -219,7 +219,7 @@ void PonLinea(int i, int grupo, int prof, int aula, int ncon = VACIO)
     if (NumLineasAsig < i + 1) NumLineasAsig = i + 1;
 }
 
-TEST_F(Preferencias, CalculaCuadroAsigMergesTheLineAndItsConnection)
+TEST_F(Preferencias, CalculaCuadroAsigFundeLaLineaYSuConexion)
 {
     PonEntidad(Grupos, NumGrupos, 0, "1A");
     PonEntidad(Grupos, NumGrupos, 1, "1B");
@@ -268,7 +268,7 @@ TEST_F(Preferencias, AcumulaResumenPref)
     EXPECT_EQ(cont, esperado);
 }
 
-TEST_F(Preferencias, ResumenCountsAConnectionOnce)
+TEST_F(Preferencias, ResumenCuentaUnaConexionUnaVez)
 {
     NumDias = 1;
     NumHoras = 2;

@@ -11,7 +11,7 @@ namespace {
 
 using tvtest::HorarioDibujo;
 
-class TextoItemTest : public ::testing::Test
+class TextoItemPrueba : public ::testing::Test
 {
   protected:
     void SetUp() override
@@ -40,7 +40,7 @@ class TextoItemTest : public ::testing::Test
     TContextoItem c;
 };
 
-TEST_F(TextoItemTest, CadaCodigo)
+TEST_F(TextoItemPrueba, CadaCodigo)
 {
     struct Caso
     {
@@ -63,7 +63,7 @@ TEST_F(TextoItemTest, CadaCodigo)
     EXPECT_EQ(TextoItem("Edif", s, c), "C");
 }
 
-TEST_F(TextoItemTest, EntidadesQueFaltanNoEscribenNada)
+TEST_F(TextoItemPrueba, EntidadesQueFaltanNoEscribenNada)
 {
     Sesiones[s].IdProf = INDETERMINADO; // to be chosen, not chosen yet
     EXPECT_EQ(TextoItem("Pr4", s, c), "");
@@ -79,7 +79,7 @@ TEST_F(TextoItemTest, EntidadesQueFaltanNoEscribenNada)
     EXPECT_EQ(TextoItem("As4", MaxSesiones + 3, c), "");
 }
 
-TEST_F(TextoItemTest, VariantesDePreferenciaHoraYDuracion)
+TEST_F(TextoItemPrueba, VariantesDePreferenciaHoraYDuracion)
 {
     CopiaCampo(Profes[p].PREF, "Ap45"); // Monday, third hour not preferred (cells 4 and 5)
     Profes[p].Cuadro[4] = 'x';

@@ -27,7 +27,7 @@ long PrimeroDistinto(const plat::BloquePatron& b, const std::vector<unsigned cha
     return -1;
 }
 
-TEST(BloquePatron, RecordsReadAsTheModelAndComeBackAfterWrites)
+TEST(BloquePatron, LosRegistrosSeLeenComoElModeloYVuelvenTrasEscribir)
 {
     // Sizes that divide a page, that do not, and a record larger than a page.
     const struct
@@ -55,7 +55,7 @@ TEST(BloquePatron, RecordsReadAsTheModelAndComeBackAfterWrites)
     }
 }
 
-TEST(BloquePatron, ReservedAgainHoldsTheNewModel)
+TEST(BloquePatron, ReservadoDeNuevoTieneElModeloNuevo)
 {
     plat::BloquePatron b;
     const std::vector<unsigned char> a = Modelo(24);

@@ -137,7 +137,7 @@ class Configuracion : public ::testing::Test
     TEntornoConfiguracion e;
 };
 
-TEST_F(Configuracion, FilesHaveTheirSizesAndFieldsTheirOffsets)
+TEST_F(Configuracion, LosArchivosTienenSusTamanosYLosCamposSusDesplazamientos)
 {
     Marca();
     ASSERT_EQ(SalvarConfiguracion(ModoGlobal, e), 1);
@@ -217,7 +217,7 @@ TEST_F(Configuracion, FilesHaveTheirSizesAndFieldsTheirOffsets)
     EXPECT_EQ(Texto(g, 12458 + 4 * 260, 260), "/datos/b.dat");
 }
 
-TEST_F(Configuracion, WhatIsWrittenReadsBackEqual)
+TEST_F(Configuracion, LoEscritoSeReleeIgual)
 {
     // The current session read back names a session in use.
     const int ultima = UltimaSesion;
@@ -267,7 +267,7 @@ TEST_F(Configuracion, WhatIsWrittenReadsBackEqual)
     EXPECT_EQ(Lee(dir / "VELMORA.CFG"), antes);
 }
 
-TEST_F(Configuracion, TheCurrentCellReadBackStaysInsideTheViews)
+TEST_F(Configuracion, LaCeldaActualReleidaNoSaleDeLasVistas)
 {
     Marca();
     for (TFormatoCelda& f : FormatosCelda)
@@ -294,7 +294,7 @@ TEST_F(Configuracion, TheCurrentCellReadBackStaysInsideTheViews)
     }
 }
 
-TEST_F(Configuracion, MissingGlobalFileGivesTheDefaults)
+TEST_F(Configuracion, SinArchivoGlobalSeTomanLosDefectos)
 {
     Marca();
     ASSERT_EQ(LeerConfiguracion(ModoGlobal, e), 0);
@@ -332,7 +332,7 @@ TEST_F(Configuracion, MissingGlobalFileGivesTheDefaults)
     EXPECT_EQ(a.Entidades, TTipoEntidades::Aulas);
 }
 
-TEST_F(Configuracion, MissingPerFileConfigurationKeepsTheCurrentSettings)
+TEST_F(Configuracion, SinConfiguracionDelArchivoSeConservaLaActual)
 {
     Marca();
     ASSERT_EQ(LeerConfiguracion(ModoArchivo, e), 0);
@@ -341,7 +341,7 @@ TEST_F(Configuracion, MissingPerFileConfigurationKeepsTheCurrentSettings)
     EXPECT_EQ(FormatosCelda[0].AltoLinea, 30);
 }
 
-TEST_F(Configuracion, PresentPerFileConfigurationResetsThenLoads)
+TEST_F(Configuracion, LaConfiguracionDelArchivoReiniciaYLuegoCarga)
 {
     Marca();
     ASSERT_EQ(SalvarConfiguracion(ModoArchivo, e), 1);
@@ -361,7 +361,7 @@ TEST_F(Configuracion, PresentPerFileConfigurationResetsThenLoads)
     EXPECT_EQ(PesoAlter, 99);
 }
 
-TEST_F(Configuracion, ShortEmptyOrForeignFilesAreIgnoredNeverDeleted)
+TEST_F(Configuracion, LosArchivosCortosVaciosOAjenosSeIgnoranYNuncaSeBorran)
 {
     std::string buena = ImagenConfiguracion(ModoArchivo, e);
     struct Caso
@@ -396,7 +396,7 @@ TEST_F(Configuracion, ShortEmptyOrForeignFilesAreIgnoredNeverDeleted)
     }
 }
 
-TEST_F(Configuracion, AFileOfExactly12000BytesIsAccepted)
+TEST_F(Configuracion, SeAceptaUnArchivoDeExactamente12000Bytes)
 {
     Marca();
     std::string d = ImagenConfiguracion(ModoArchivo, e).substr(0, 12000);
@@ -411,7 +411,7 @@ TEST_F(Configuracion, AFileOfExactly12000BytesIsAccepted)
     EXPECT_EQ(PesoAlter, 50);
 }
 
-TEST_F(Configuracion, OutOfRangeValuesAreClampedAtLoad)
+TEST_F(Configuracion, LosValoresFueraDeRangoSeAcotanAlCargar)
 {
     struct Caso
     {
@@ -449,7 +449,7 @@ TEST_F(Configuracion, OutOfRangeValuesAreClampedAtLoad)
     }
 }
 
-TEST_F(Configuracion, BackupNameFromAFileIsABareName)
+TEST_F(Configuracion, ElNombreDeRespaldoDeUnArchivoEsUnNombreSolo)
 {
     struct Caso
     {
@@ -471,7 +471,7 @@ TEST_F(Configuracion, BackupNameFromAFileIsABareName)
     }
 }
 
-TEST_F(Configuracion, UnterminatedTextsAndGarbageNeverCrash)
+TEST_F(Configuracion, TextosSinTerminarYBasuraNuncaRompen)
 {
     // Every byte 0xFF after the magic: texts without terminators, huge numbers.
     std::string d = ImagenConfiguracion(ModoGlobal, e);
@@ -508,7 +508,7 @@ TEST_F(Configuracion, UnterminatedTextsAndGarbageNeverCrash)
     }
 }
 
-TEST_F(Configuracion, StoredHistoryLosesExactDuplicates)
+TEST_F(Configuracion, LaHistoriaGuardadaPierdeLosDuplicadosExactos)
 {
     VaciaHistoria();
     CopiaCampo(Historia[0], "/a.dat");
@@ -524,7 +524,7 @@ TEST_F(Configuracion, StoredHistoryLosesExactDuplicates)
     EXPECT_STREQ(Historia[3], "/B.DAT"); // the comparison on reading is exact
 }
 
-TEST_F(Configuracion, UnwritableFileIsSkipped)
+TEST_F(Configuracion, SeSaltaUnArchivoQueNoSePuedeEscribir)
 {
     e.DirPrograma = dir / "no" / "existe";
     EXPECT_EQ(SalvarConfiguracion(ModoGlobal, e), 0);
@@ -532,7 +532,7 @@ TEST_F(Configuracion, UnwritableFileIsSkipped)
     EXPECT_EQ(SalvarConfiguracion(ModoArchivo, e), 0);
 }
 
-TEST_F(Configuracion, FileSize)
+TEST_F(Configuracion, TamanoDeArchivo)
 {
     Escribe(dir / "x.bin", std::string(1234, 'a'));
     EXPECT_EQ(TamanoArchivo((dir / "x.bin").string()), 1234);

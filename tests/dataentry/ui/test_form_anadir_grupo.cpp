@@ -82,7 +82,7 @@ class FormAnadirGrupoPrueba : public tvtest::ConModulo
     }
 };
 
-TEST_F(FormAnadirGrupoPrueba, GroupsComposedCreatedLoadedAgainAndDeleted)
+TEST_F(FormAnadirGrupoPrueba, GruposCompuestosCreadosReleidosYBorrados)
 {
     plat::Contestador caja;
     TFormAnadirGrupo d(M(), prog, nullptr);
@@ -161,7 +161,7 @@ TEST_F(FormAnadirGrupoPrueba, GroupsComposedCreatedLoadedAgainAndDeleted)
     EXPECT_EQ(lista->model()->rowCount(), 12); // TE1B's, shown once E1A went
 }
 
-TEST_F(FormAnadirGrupoPrueba, TheFrameButtonOpensTheGroupDialogTranslated)
+TEST_F(FormAnadirGrupoPrueba, ElBotonDelMarcoAbreElDialogoDeGruposTraducido)
 {
     const std::string idioma = NombreIdioma;
     tvtest::ProgramaConIdioma programa(prog, idioma.c_str());
@@ -179,7 +179,7 @@ TEST_F(FormAnadirGrupoPrueba, TheFrameButtonOpensTheGroupDialogTranslated)
     EXPECT_EQ(FormAnadirGrupo, nullptr);
 }
 
-TEST_F(FormAnadirGrupoPrueba, TheTeachersGridLooksDepartmentsUp)
+TEST_F(FormAnadirGrupoPrueba, LaRejillaDeProfesoresBuscaLosDepartamentos)
 {
     for (const char* dep : {"Lengua", "Matem\xE1ticas"}) {
         plat::Tabla t("Tarvel", "Depart.dbf");
@@ -220,7 +220,7 @@ class AnadirGrupoDesdeMarco : public tvtest::ConMarco
 {
 };
 
-TEST_F(AnadirGrupoDesdeMarco, TheFrameShowsTheCreatedGroupWithItsLines)
+TEST_F(AnadirGrupoDesdeMarco, ElMarcoMuestraElGrupoCreadoConSusLineas)
 {
     std::ifstream f(fs::path(TV_SOURCE_DIR) / "resources" / "plantillas" / "general.txt", std::ios::binary);
     std::stringstream s;

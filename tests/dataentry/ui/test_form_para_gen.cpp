@@ -32,7 +32,7 @@ class FormParaGenPrueba : public tvtest::ConModeloLimpio
     }
 };
 
-TEST_F(FormParaGenPrueba, ShowsTheModelAndAppliesOnOk)
+TEST_F(FormParaGenPrueba, MuestraElModeloYAplicaAlAceptar)
 {
     NumHoras = 7;
     Corte1 = 3;
@@ -61,7 +61,7 @@ TEST_F(FormParaGenPrueba, ShowsTheModelAndAppliesOnOk)
     EXPECT_TRUE(cajas.Cajas().empty());
 }
 
-TEST_F(FormParaGenPrueba, ARefusedDialogComesBackAsTyped)
+TEST_F(FormParaGenPrueba, UnDialogoRechazadoVuelveComoSeTecleo)
 {
     plat::Contestador cajas;
     int r = EjecutaParametrosGenerales(nullptr, {}, [](QDialog& d) {

@@ -79,7 +79,7 @@ class DialogoGeneracion : public FormularioGeneracion
     std::optional<UsaInterfaz> usa_;
 };
 
-TEST_F(DialogoGeneracion, GenerarPlacesTheWholeFixtureSchoolAndEndsWithOnlySalir)
+TEST_F(DialogoGeneracion, GenerarColocaTodaLaEscuelaDePruebaYTerminaSoloConSalir)
 {
     auto f = Abre();
     EXPECT_EQ(f->Visibles(), "BGenerar,BSalir") << "idle";
@@ -104,7 +104,7 @@ TEST_F(DialogoGeneracion, GenerarPlacesTheWholeFixtureSchoolAndEndsWithOnlySalir
     EXPECT_TRUE(f->isVisible()) << "the dialog waits for Salir";
 }
 
-TEST_F(DialogoGeneracion, PararStopsTheSearchAndGenerarResumesBelowTheStoppedRing)
+TEST_F(DialogoGeneracion, PararDetieneLaBusquedaYGenerarSigueBajoElAnilloParado)
 {
     auto f = Abre();
     std::string trasParar;
@@ -135,7 +135,7 @@ TEST_F(DialogoGeneracion, PararStopsTheSearchAndGenerarResumesBelowTheStoppedRin
     EXPECT_EQ(f->Visibles(), "BSalir");
 }
 
-TEST_F(DialogoGeneracion, SaltarSuspendsAndTheTimerRestartsTenSecondsAfterTheFailure)
+TEST_F(DialogoGeneracion, SaltarSuspendeYElRelojReempiezaDiezSegundosTrasElFallo)
 {
     RelojPrueba reloj;
     auto f = Abre();
@@ -168,7 +168,7 @@ TEST_F(DialogoGeneracion, SaltarSuspendsAndTheTimerRestartsTenSecondsAfterTheFai
               f->botones.end());
 }
 
-TEST_F(DialogoGeneracion, TheTimeLimitPerSessionSkipsOnlyARingThatTakesLonger)
+TEST_F(DialogoGeneracion, ElLimitePorSesionSoloSaltaUnAnilloQueTardaMas)
 {
     struct Caso
     {
@@ -198,7 +198,7 @@ TEST_F(DialogoGeneracion, TheTimeLimitPerSessionSkipsOnlyARingThatTakesLonger)
     }
 }
 
-TEST_F(DialogoGeneracion, MovingModesRestartOneSecondAfterAFailure)
+TEST_F(DialogoGeneracion, LosModosQueMuevenReempiezanUnSegundoTrasUnFallo)
 {
     GeneraSinVentana();
     RelojPrueba reloj;
@@ -217,7 +217,7 @@ TEST_F(DialogoGeneracion, MovingModesRestartOneSecondAfterAFailure)
     EXPECT_EQ(tvtest::SesionesSinColocar(), 0);
 }
 
-TEST_F(DialogoGeneracion, EscapeAndClosingDuringTheSearchDoNotTearTheDialogDown)
+TEST_F(DialogoGeneracion, EscapeYCerrarDuranteLaBusquedaNoDerribanElDialogo)
 {
     auto f = Abre();
     bool visibleDentro = false;
@@ -236,7 +236,7 @@ TEST_F(DialogoGeneracion, EscapeAndClosingDuringTheSearchDoNotTearTheDialogDown)
     EXPECT_EQ(RunEnCurso().RunTerminado, 1) << "the run went on";
 }
 
-TEST_F(DialogoGeneracion, SalirAfterPararInsideTheSearchClosesOnceTheWalkHasReturned)
+TEST_F(DialogoGeneracion, SalirTrasPararEnLaBusquedaCierraCuandoVuelveElRecorrido)
 {
     auto f = Abre();
     bool visibleDentro = false;
@@ -254,7 +254,7 @@ TEST_F(DialogoGeneracion, SalirAfterPararInsideTheSearchClosesOnceTheWalkHasRetu
     EXPECT_EQ(RunEnCurso().RunTerminado, 0);
 }
 
-TEST_F(DialogoGeneracion, ThePumpDeliversAClickToTheRunningSearch)
+TEST_F(DialogoGeneracion, ElBombeoEntregaUnClicALaBusquedaEnMarcha)
 {
     RelojPrueba reloj;
     auto f = Abre();
@@ -280,7 +280,7 @@ TEST_F(DialogoGeneracion, ThePumpDeliversAClickToTheRunningSearch)
     EXPECT_EQ(f->Visibles(), "BGenerar,BSalir");
 }
 
-TEST_F(DialogoGeneracion, TheMosaicShowsEachGroupsTimetableInItsSubjectsColours)
+TEST_F(DialogoGeneracion, ElMosaicoMuestraElHorarioDeCadaGrupoEnLosColoresDeSusAsignaturas)
 {
     auto f = Abre();
     f->BGenerar->click();
@@ -302,7 +302,7 @@ TEST_F(DialogoGeneracion, TheMosaicShowsEachGroupsTimetableInItsSubjectsColours)
         }
 }
 
-TEST_F(DialogoGeneracion, AWideWeekFillsTheMosaicBoxAndShowsOnlyTheCellsThatFit)
+TEST_F(DialogoGeneracion, UnaSemanaAnchaLlenaElMosaicoYMuestraSoloLasCeldasQueCaben)
 {
     NumDias = 7;
     NumHoras = 11;
@@ -312,7 +312,7 @@ TEST_F(DialogoGeneracion, AWideWeekFillsTheMosaicBoxAndShowsOnlyTheCellsThatFit)
     EXPECT_EQ(f->DGCuadritos->x(), 0);
 }
 
-TEST_F(DialogoGeneracion, AScreenshotOfTheDialogInTheMiddleOfARunIsKeptForReview)
+TEST_F(DialogoGeneracion, SeGuardaUnaCapturaDelDialogoEnMitadDeUnaCorrida)
 {
     auto f = Abre();
     const QString carpeta = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/capturas");
@@ -333,7 +333,7 @@ TEST_F(DialogoGeneracion, AScreenshotOfTheDialogInTheMiddleOfARunIsKeptForReview
     EXPECT_FALSE(QImage(ruta).isNull());
 }
 
-TEST_F(DialogoGeneracion, GeneraHorarioVentanaRunsTheWholeCommandModally)
+TEST_F(DialogoGeneracion, GeneraHorarioVentanaCorreTodaLaOrdenDeFormaModal)
 {
     int lecturas = 0, respaldos = 0, solucion = 0, resumenes = 0, traducidas = 0;
     ServiciosGeneracion s;
@@ -368,7 +368,7 @@ TEST_F(DialogoGeneracion, GeneraHorarioVentanaRunsTheWholeCommandModally)
     EXPECT_EQ(SolucionModificada, 1);
 }
 
-TEST_F(DialogoGeneracion, APartialModeWithoutSolutionClosesTheDialog)
+TEST_F(DialogoGeneracion, UnModoParcialSinSolucionCierraElDialogo)
 {
     CierraIncidencias cierra;
     QTimer::singleShot(0, [&] { FormGenerar->BGenerar->click(); });
@@ -381,7 +381,7 @@ TEST_F(DialogoGeneracion, APartialModeWithoutSolutionClosesTheDialog)
     EXPECT_EQ(FormGenerar, nullptr);
 }
 
-TEST_F(DialogoGeneracion, CancelInTheSaveQuestionLeavesTheDialogIdle)
+TEST_F(DialogoGeneracion, CancelarEnLaPreguntaDeGuardarDejaElDialogoQuieto)
 {
     GeneraSinVentana();
     SolucionModificada = 1;
@@ -396,7 +396,7 @@ TEST_F(DialogoGeneracion, CancelInTheSaveQuestionLeavesTheDialogIdle)
     EXPECT_TRUE(f->isVisible());
 }
 
-TEST_F(DialogoGeneracion, TheMemoryLabelOpensOnTheCounterTheRunStartsFrom)
+TEST_F(DialogoGeneracion, LaEtiquetaDeMemoriaAbreConElContadorDeInicioDeLaCorrida)
 {
     RunEnCurso().MemoriaNodos = 600; // what a run before left (the new run has its own)
     QString alAbrir;

@@ -23,7 +23,7 @@ bool Marcadas(const TFormSelecClip& d, bool marcas, bool ident, bool dias, bool 
 
 } // namespace
 
-TEST(FormSelecClip, SwitchingMarkersOnClearsTheOtherThreeWhichCanBeTickedAgain)
+TEST(FormSelecClip, EncenderMarcadoresApagaLosOtrosTresQueSePuedenVolverAMarcar)
 {
     TFormSelecClip d(QStringLiteral("TabProfe"));
     d.show();
@@ -46,7 +46,7 @@ TEST(FormSelecClip, SwitchingMarkersOnClearsTheOtherThreeWhichCanBeTickedAgain)
     EXPECT_FALSE(otro.CBHorActual->isChecked());
 }
 
-TEST(FormSelecClip, CaptionAndDepartmentFollowThePage)
+TEST(FormSelecClip, TituloYDepartamentoSiguenLaPagina)
 {
     const struct
     {
@@ -68,7 +68,7 @@ TEST(FormSelecClip, CaptionAndDepartmentFollowThePage)
     }
 }
 
-TEST(FormSelecClip, TheOptionsReadFromItsBoxes)
+TEST(FormSelecClip, LasOpcionesSeLeenDeSusCasillas)
 {
     TFormSelecClip d(QStringLiteral("TabProfes"));
     d.CBHorActual->setChecked(true);
@@ -102,7 +102,7 @@ TEST(FormSelecClip, TheOptionsReadFromItsBoxes)
     EXPECT_EQ(g.Opciones().Depart, "");
 }
 
-TEST(FormSelecClip, TheStepAnswersOkOrCancelWithTheTranslatedDialog)
+TEST(FormSelecClip, ElPasoRespondeAceptarOCancelarConElDialogoTraducido)
 {
     tvtest::Restaura<ServiciosVentanasImpresion> guarda(VentanasImpresion());
     int traducidas = 0;

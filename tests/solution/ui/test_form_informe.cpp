@@ -17,7 +17,7 @@ using namespace escuela;
 
 namespace {
 
-class InformeUi : public tvtest::EdicionManual
+class InformeVentana : public tvtest::EdicionManual
 {
   protected:
     void SetUp() override
@@ -66,7 +66,7 @@ class InformeUi : public tvtest::EdicionManual
     ServiciosInforme servicios_;
 };
 
-TEST_F(InformeUi, DesplazadasHabilitaPonerDesplazadas)
+TEST_F(InformeVentana, DesplazadasHabilitaPonerDesplazadas)
 {
     TFormInforme f;
     EXPECT_EQ(f.objectName(), "FormInforme");
@@ -93,7 +93,7 @@ TEST_F(InformeUi, DesplazadasHabilitaPonerDesplazadas)
     EXPECT_EQ(f.result(), mrYes);
 }
 
-TEST_F(InformeUi, SinDesplazadasNoOfrecePonerDesplazadas)
+TEST_F(InformeVentana, SinDesplazadasNoOfrecePonerDesplazadas)
 {
     Texto(Profes, t, Celda(2, 0), "Guardia");
     TFormInforme f;
@@ -104,7 +104,7 @@ TEST_F(InformeUi, SinDesplazadasNoOfrecePonerDesplazadas)
     EXPECT_EQ(f.result(), mrOk);
 }
 
-TEST_F(InformeUi, ImposibleSoloDejaNoPonerYSalvar)
+TEST_F(InformeVentana, ImposibleSoloDejaNoPonerYSalvar)
 {
     Sesiones[otra].Marcas = Sesiones[otra + 1].Marcas = MarcaFija;
     TFormInforme f;
@@ -120,7 +120,7 @@ TEST_F(InformeUi, ImposibleSoloDejaNoPonerYSalvar)
     EXPECT_EQ(f.result(), mrCancel);
 }
 
-TEST_F(InformeUi, VerCambiosTerminaConElResultadoDelVisor)
+TEST_F(InformeVentana, VerCambiosTerminaConElResultadoDelVisor)
 {
     TFormInforme f;
     f.Informe = Analiza(Celda(0, 0));
@@ -141,7 +141,7 @@ TEST_F(InformeUi, VerCambiosTerminaConElResultadoDelVisor)
 
 // The put as the user meets it: the report comes up, "Poner desplazadas
 // (&Generar)" puts the session, takes the ring out and asks for the run.
-TEST_F(InformeUi, PonerConElInformeEnPantalla)
+TEST_F(InformeVentana, PonerConElInformeEnPantalla)
 {
     struct Ventanas : tvtest::EdicionGuionada
     {

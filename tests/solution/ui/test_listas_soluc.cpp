@@ -126,7 +126,7 @@ class ListasMarco : public tvtest::SolucionGenerada
     }
 };
 
-TEST_F(ListasMarco, PagesFillTheirListsWhenShown)
+TEST_F(ListasMarco, LasPaginasLlenanSusListasAlMostrarse)
 {
     ASSERT_GT(Colocadas(), 3);
     TMarcoSoluc w(nullptr, 0);
@@ -168,7 +168,7 @@ TEST_F(ListasMarco, PagesFillTheirListsWhenShown)
     EXPECT_EQ(Columna(disp, "S1"), -1);
 }
 
-TEST_F(ListasMarco, TitleClicksOrderTheListAndRedenTheirTitle)
+TEST_F(ListasMarco, LosClicsEnTitulosOrdenanLaListaYPonenRojoSuTitulo)
 {
     // Every placed head fixed, so "Fijas" has rows to order.
     for (int i = 0; i <= UltimaSesion; ++i)
@@ -229,7 +229,7 @@ TEST_F(ListasMarco, TitleClicksOrderTheListAndRedenTheirTitle)
     EXPECT_TRUE(Roja(info, "HUECOS"));
 }
 
-TEST_F(ListasMarco, CaptionsAndColumnsFollowTheLanguageAndTheParameters)
+TEST_F(ListasMarco, TitulosYColumnasSiguenElIdiomaYLosParametros)
 {
     TMarcoSoluc w(nullptr, 0);
     w.show();
@@ -258,7 +258,7 @@ TEST_F(ListasMarco, CaptionsAndColumnsFollowTheLanguageAndTheParameters)
 
 // Every title of every list reads whole: no column is narrower than a line
 // of its title, also after a refill and with flexible connections shown.
-TEST_F(ListasMarco, EveryColumnIsAsWideAsItsTitle)
+TEST_F(ListasMarco, CadaColumnaEsTanAnchaComoSuTitulo)
 {
     tvtest::Restaura flex(ConexionesFlexibles, 1);
     TMarcoSoluc w(nullptr, 0);
@@ -286,7 +286,7 @@ TEST_F(ListasMarco, EveryColumnIsAsWideAsItsTitle)
         }
 }
 
-TEST_F(ListasMarco, RowCommandsActOnTheSessionOfTheCurrentRow)
+TEST_F(ListasMarco, LasOrdenesDeFilaActuanSobreLaSesionDeLaFilaActual)
 {
     int editadas = 0, editada = -1;
     ServiciosMarcoSoluc s;
@@ -372,7 +372,7 @@ TEST_F(ListasMarco, RowCommandsActOnTheSessionOfTheCurrentRow)
     EXPECT_EQ(SesionEditada, fila);
 }
 
-TEST_F(ListasMarco, CommentsShowAndAreStoredBeforeASaveOrAClose)
+TEST_F(ListasMarco, LosComentariosSeMuestranYSeGuardanAntesDeSalvarOCerrar)
 {
     std::memset(ComentarioSolucion, 0, LongComentario);
     std::strcpy(ComentarioSolucion, "Primera\r\nSegunda\r\n");

@@ -66,7 +66,7 @@ class MarcoSoluc : public tvtest::SolucionGenerada
     }
 };
 
-TEST_F(MarcoSoluc, SixViewsOpenOnTheGeneratedTimetable)
+TEST_F(MarcoSoluc, SeisVistasSeAbrenSobreElHorarioGenerado)
 {
     ASSERT_GT(UltimaSesion, 0);
     TMarcoSoluc w(nullptr, 0);
@@ -96,7 +96,7 @@ TEST_F(MarcoSoluc, SixViewsOpenOnTheGeneratedTimetable)
     }
 }
 
-TEST_F(MarcoSoluc, TeacherRowsFollowTheTableOrderAndTheSingleViewItsCurrentRow)
+TEST_F(MarcoSoluc, LasFilasDeProfesorSiguenElOrdenDeLaTablaYLaVistaSolaSuFilaActual)
 {
     modulo->TablaProf.Abre();
     modulo->TablaProf.FijaIndice("NOMBRE");
@@ -149,7 +149,7 @@ TEST_F(MarcoSoluc, TeacherRowsFollowTheTableOrderAndTheSingleViewItsCurrentRow)
     EXPECT_EQ(modulo->Sincronizando, 0);
 }
 
-TEST_F(MarcoSoluc, TheShownPageOfAKindTakesTheFocusWhenItsRowChanges)
+TEST_F(MarcoSoluc, LaPaginaMostradaDeUnTipoTomaElFocoAlCambiarSuFila)
 {
     TMarcoSoluc w(nullptr, 0);
     w.resize(900, 400);
@@ -182,7 +182,7 @@ TEST_F(MarcoSoluc, TheShownPageOfAKindTakesTheFocusWhenItsRowChanges)
     EXPECT_EQ(w.focusWidget(), &fuera);
 }
 
-TEST_F(MarcoSoluc, TheGroupPageShowsTheGroupsParts)
+TEST_F(MarcoSoluc, LaPaginaDeGruposMuestraLasPartesDelGrupo)
 {
     TMarcoSoluc w(nullptr, 0);
     w.MuestraVista(2);
@@ -203,7 +203,7 @@ TEST_F(MarcoSoluc, TheGroupPageShowsTheGroupsParts)
     EXPECT_EQ(texto("labNombreProf"), std::string(Profes[0].Nombre));
 }
 
-TEST_F(MarcoSoluc, WithoutRowsInTheWorkTablesTheModelOrderStandsIn)
+TEST_F(MarcoSoluc, SinFilasEnLasTablasDeTrabajoValeElOrdenDelModelo)
 {
     modulo.reset(); // no data module: no work tables to read
     TMarcoSoluc w(nullptr, 0);
@@ -219,7 +219,7 @@ TEST_F(MarcoSoluc, WithoutRowsInTheWorkTablesTheModelOrderStandsIn)
     EXPECT_EQ(Abrev(Aulas[w.Entidad()]), "A2");
 }
 
-TEST_F(MarcoSoluc, ALayoutChangeResizesTheGridAtOnce)
+TEST_F(MarcoSoluc, UnCambioDeDisposicionRedimensionaLaRejillaEnElActo)
 {
     ServiciosMarcoSoluc s;
     int dialogos = 0;
@@ -245,7 +245,7 @@ TEST_F(MarcoSoluc, ALayoutChangeResizesTheGridAtOnce)
 // A floating window opens on the whole week of its first view, "Prof.": every
 // day and hour fully in sight; a week wider or higher than the screen gets
 // the screen's room and scrolls.
-TEST_F(MarcoSoluc, AFloatingWindowOpensOnTheWholeWeekWithinTheScreen)
+TEST_F(MarcoSoluc, UnaVentanaFlotanteSeAbreConLaSemanaEnteraDentroDeLaPantalla)
 {
     struct Caso
     {
@@ -279,7 +279,7 @@ TEST_F(MarcoSoluc, AFloatingWindowOpensOnTheWholeWeekWithinTheScreen)
     }
 }
 
-TEST_F(MarcoSoluc, ButtonsFollowThePageAndClosingFreesTheSlotAtOnce)
+TEST_F(MarcoSoluc, LosBotonesSiguenLaPaginaYCerrarLiberaLaRanuraEnElActo)
 {
     struct Botones
     {
@@ -314,7 +314,7 @@ TEST_F(MarcoSoluc, ButtonsFollowThePageAndClosingFreesTheSlotAtOnce)
     EXPECT_FALSE(modulo->TablaTextosCelda.Activa());
 }
 
-TEST_F(MarcoSoluc, WithErrorsListedEnteringGoesBackToTheDataFrame)
+TEST_F(MarcoSoluc, ConErroresEnLaListaEntrarVuelveAlMarcoDeDatos)
 {
     int vueltas = 0, activaciones = 0;
     ServiciosMarcoSoluc s;
