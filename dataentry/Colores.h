@@ -21,18 +21,6 @@ std::string TextoColor(int32_t color);
 // A style as the tables may hold it, brought into 0..7 (anything else: solid).
 int EstiloFondoValido(int estilo);
 
-inline int RojoDe(int32_t c)
-{
-    return c & 0xFF;
-}
-inline int VerdeDe(int32_t c)
-{
-    return (c >> 8) & 0xFF;
-}
-inline int AzulDe(int32_t c)
-{
-    return (c >> 16) & 0xFF;
-}
 inline int32_t ColorRgb(int rojo, int verde, int azul)
 {
     return static_cast<int32_t>((rojo & 0xFF) | ((verde & 0xFF) << 8) | ((azul & 0xFF) << 16));

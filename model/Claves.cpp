@@ -32,10 +32,6 @@ inline int16_t NconDe(int linea)
 {
     return LineaReal(linea) ? Escuela().LineasAsig[linea].NCON : kSinConexion;
 }
-inline bool TieneNcon(int linea)
-{
-    return ConexionValida(NconDe(linea));
-}
 
 // A text field copied with its terminator, whatever the stored bytes hold.
 template <size_t N> void CopiaCampo(char (&destino)[N], const char (&campo)[N])

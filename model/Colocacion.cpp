@@ -290,11 +290,6 @@ int QuitaAnillo(int sesion)
     return r;
 }
 
-int QuitaMiembro(TSesion* m, int indice, int anterior)
-{
-    return QuitaDeGrids(m, indice, anterior, 0);
-}
-
 void AplicaCombinacion(int n)
 {
     if (!IndiceValido(n, NumRegistrosCombinacion)) return;

@@ -20,9 +20,6 @@ int ColocaMiembro(TSesion* m, int indice, int celda, bool cabeza);
 // Takes the ring of `sesion` out of every grid; returns the former Posicion of
 // the first placed member met from `sesion` on, -1 when none was placed.
 int QuitaAnillo(int sesion);
-// Takes one member out; returns `anterior`, or the member's own former
-// Posicion when `anterior` is -1.
-int QuitaMiembro(TSesion* m, int indice, int anterior);
 
 // Applies change combination `n` of Combinaciones: every removal first, then
 // every placement, each from the last move down to the first.

@@ -10,12 +10,6 @@
 #include "model/Escuela.h"
 #include <cstdint>
 
-// The moves of the list being built (record 200).
-inline TMovimiento* MovimientosActuales()
-{
-    return Escuela().Combinaciones[CombinacionEnCurso].Movimientos;
-}
-
 // Empties record 200 (modo 1) or records 0..200 (any other modo): every move
 // {-1, -1, -1}, no moves, every figure 0. NumCombinaciones becomes 0 in every
 // mode.

@@ -37,4 +37,3 @@ std::vector<TIncidencia> ListaIncidencias();
 int GuardaIncidencias(const std::string& carpeta = {});
 // Reads the table's rows ordered by subject line (for the window).
 bool LeeTablaIncidencias(std::vector<TIncidencia>& filas, const std::string& carpeta = {});
-std::string RutaIncidencias(const std::string& carpeta = {});

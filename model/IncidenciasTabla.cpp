@@ -21,11 +21,6 @@ void DefineTabla(plat::Tabla& t)
 
 } // namespace
 
-std::string RutaIncidencias(const std::string& carpeta)
-{
-    return plat::RutaTabla(Carpeta(carpeta), TablaIncidenciasNombre).string();
-}
-
 int VaciaIncidencias(const std::string& carpeta)
 {
     OlvidaIncidencias();

@@ -94,13 +94,6 @@ bool Movible(const TSesion& s)
     return (s.Marcas & (MarcaFija | MarcaBusqueda)) == 0;
 }
 
-// Movible for session `i` (a valid index), from the kept copy of its Marcas
-// when there is one.
-inline bool MovibleSesion(int i)
-{
-    return FichaDeAnillo(i) ? MovibleGuardada(i) : Movible(Escuela().Sesiones[i]);
-}
-
 const int32_t* Grid(TEntidad* arr, int idx, int cap)
 {
     if (!arr || idx >= INDETERMINADO || !IndiceValido(idx, cap)) return nullptr;

@@ -827,12 +827,6 @@ std::vector<std::string> Lineas(const std::vector<const Fila*>& alumnos)
 
 } // namespace
 
-std::string PasoTipos::GrupoDeTipGrup(int n) const
-{
-    const auto f = FilaPorN(BaseDatos, "tipgrup2", n);
-    return f ? f->grupo : std::string();
-}
-
 std::vector<std::string> PasoTipos::ListaAlumnosGrupo(const SeleccionVista& s) const
 {
     const auto fila = FilaPorN(BaseDatos, "tipgrup2", s.N);
@@ -889,13 +883,6 @@ void PasoTipos::MarcaSelec(const std::vector<int>& ns)
         t("SELEC").FijaLogico(true);
         t.Publica();
     }
-}
-
-void PasoTipos::Recalcula()
-{
-    ClasificaTipos();
-    AsignaAlumnos();
-    CalculaConexiones();
 }
 
 // ---- moves between types and groups -------------------------------------------

@@ -140,9 +140,6 @@ class PasoTipos
     std::vector<std::string> ListaAlumnosGrupo(const SeleccionVista& s) const;
     std::vector<std::string> ListaAlumnosTipo(const SeleccionVista& s) const;
 
-    // The GRUPO of a placed type (empty when no row has that N).
-    std::string GrupoDeTipGrup(int n) const;
-
     // Marks the given rows of `tipos2` as chosen (SELEC) for the automatic
     // organisation.
     void MarcaSelec(const std::vector<int>& ns);
@@ -157,9 +154,6 @@ class PasoTipos
     // Gives `n` students of the current row of `tipgrup2` back to the types
     // (into an equal row, else a new one); the row itself is not changed.
     void DevuelveATipos(plat::Tabla& tipgrup2, int n);
-
-    // Everything that follows a change of the copies, in order.
-    void Recalcula();
 
   private:
     int SiguienteNCalculo() const;

@@ -273,27 +273,6 @@ uint64_t TamBloqueMemo(int fdMemo, uint8_t version)
 
 // ---------------------------------------------------------------------------
 
-const char* NombreTipo(TipoCampo t)
-{
-    switch (t) {
-    case TipoCampo::Caracter:
-        return "Caracter";
-    case TipoCampo::EnteroCorto:
-        return "EnteroCorto";
-    case TipoCampo::Entero:
-        return "Entero";
-    case TipoCampo::Flotante:
-        return "Flotante";
-    case TipoCampo::Logico:
-        return "Logico";
-    case TipoCampo::Fecha:
-        return "Fecha";
-    case TipoCampo::Memo:
-        return "Memo";
-    }
-    return "?";
-}
-
 CampoDbf CampoFisico(const DefCampo& def)
 {
     CampoDbf c;

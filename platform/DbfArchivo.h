@@ -103,7 +103,6 @@ CampoDbf CampoFisico(const DefCampo& def);
 TipoCampo TipoLogico(char tipoFisico, int longitud, int decimales);
 // The schema type and size that would recreate a file field (for copies).
 DefCampo DefinicionDe(const CampoDbf& c);
-const char* NombreTipo(TipoCampo t);
 
 // Creates an empty table (and its .dbt when it has memo fields), replacing any
 // existing file; written through a temporary file so a failure keeps the old one.

@@ -224,8 +224,6 @@ class Campo
     // Copies the value of another field (any table), converting by type.
     void Asigna(const Campo& otro);
 
-    Tabla& TablaPropia() const { return *tabla_; }
-
   private:
     friend class Tabla;
     Campo(Tabla* t, int i) : tabla_(t), indice_(i) {}
@@ -276,7 +274,6 @@ class Tabla
     // --- open, close
     void Abre();
     void Cierra(); // a modified row is posted, an unmodified insert dropped
-    void FijaActiva(bool activa) { activa ? Abre() : Cierra(); }
     bool Activa() const { return archivo_ != nullptr; }
     EstadoTabla Estado() const { return estado_; }
 

@@ -124,11 +124,6 @@ class Lector
         std::memcpy(destino, &d_[off], static_cast<std::size_t>(n));
         destino[n - 1] = '\0';
     }
-    std::string Cadena(int off, int n) const
-    {
-        const char* p = &d_[off];
-        return std::string(p, strnlen(p, static_cast<std::size_t>(n)));
-    }
 
   private:
     const std::string& d_;

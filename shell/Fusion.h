@@ -63,8 +63,6 @@ class TFusion
     // free. Flags as for a new, modified data set. Only after Prepara passed.
     void Coloca();
 
-    // What Prepara decided, for tests and tools.
-    const datos_detalle::DatosLeidos& Resultado() const { return m_; }
     // The number the second file's connection `c` received (-1: none).
     int ConexionSegundo(int c) const;
 

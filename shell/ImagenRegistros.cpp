@@ -4,11 +4,6 @@
 
 namespace imagen {
 
-void PonTexto(uint8_t* p, int off, const char* t, int ancho)
-{
-    std::memcpy(p + off, t, static_cast<size_t>(ancho));
-}
-
 void TomaTexto(const uint8_t* p, int off, char* t, int ancho)
 {
     std::memcpy(t, p + off, static_cast<size_t>(ancho));

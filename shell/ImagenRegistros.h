@@ -86,9 +86,8 @@ inline int32_t TomaI32(const uint8_t* p, int off)
         u = (u << 8) | p[off + i];
     return static_cast<int32_t>(u);
 }
-// Copies a fixed-width text field; the last byte of the destination is
+// Copies a fixed-width text field out; the last byte of the destination is
 // always a terminator.
-void PonTexto(uint8_t* p, int off, const char* t, int ancho);
 void TomaTexto(const uint8_t* p, int off, char* t, int ancho);
 
 // ---- layout tables ----

@@ -40,8 +40,6 @@ class TGeometriaRejilla
     int ColumnasFijas() const { return fijasC_; }
     int FilasFijas() const { return fijasF_; }
     int GrosorLinea() const { return linea_; }
-    int AnchoVista() const { return anchoVista_; }
-    int AltoVista() const { return altoVista_; }
     int AnchoColumna(int c) const;
     int AltoFila(int r) const;
 

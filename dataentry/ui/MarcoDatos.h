@@ -156,8 +156,6 @@ class TMarcoDatos : public QWidget, public InterfazMarco, public InterfazMarcoDa
     TablaCruzada* TablaPGA() const { return pga_; }
     // The line held by a cell, 29999 when empty; a cell outside the table is not stored.
     int LeeCeldaPGA(int fila, int columna) const;
-    void EscribeCeldaPGA(int valor, int fila, int columna);
-    void OtraAsigCelda(int fila, int columna);
     char FilasPGA() const;
     char ColumnasPGA() const;
 
@@ -165,7 +163,6 @@ class TMarcoDatos : public QWidget, public InterfazMarco, public InterfazMarcoDa
     plat::RejillaTabla* Rejilla(const char* nombre) const;
     PaginaMarco PaginaDeIndice(int indice) const;
     void MuestraPagina(PaginaMarco p);
-    plat::RejillaTabla* RejillaActual() const { return rejillaActual_; }
     plat::Tabla* TablaMaestra() const { return tablaMaestra_; }
     TEntidad* EntidadesTab() const { return entidadesTab_; }
     // The side panels in the main window's information panel (null until

@@ -39,16 +39,6 @@ int TMarcoDatos::LeeCeldaPGA(int fila, int columna) const
     return pga_ ? pga_->Cuadro().LeeCelda(fila, columna) : VACIO;
 }
 
-void TMarcoDatos::EscribeCeldaPGA(int valor, int fila, int columna)
-{
-    if (pga_) pga_->Cuadro().EscribeCelda(valor, fila, columna);
-}
-
-void TMarcoDatos::OtraAsigCelda(int fila, int columna)
-{
-    if (pga_) pga_->Cuadro().OtraAsigCelda(fila, columna);
-}
-
 char TMarcoDatos::FilasPGA() const
 {
     return pga_ ? pga_->Cuadro().Filas() : 'P';

@@ -540,15 +540,6 @@ void TFormGenerar::RelojSesion(bool enMarcha)
     ActualizaRelojes();
 }
 
-QString TFormGenerar::TextoRelojTotal() const
-{
-    return OvcClockTotal->text();
-}
-QString TFormGenerar::TextoRelojSesion() const
-{
-    return OvcClockSesion->text();
-}
-
 void TFormGenerar::ActualizaRelojes()
 {
     OvcClockTotal->setText(Reloj(RunEnCurso().DialogoAbierto ? SegundosTotales() : 0));

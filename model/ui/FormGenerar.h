@@ -101,9 +101,6 @@ class TFormGenerar : public QDialog, public InterfazGeneracion
     // True while a walk of the run is on the stack.
     bool Ejecutando() const { return ejecutando_ > 0; }
     BotonesGeneracion Botones() const { return botones_; }
-    // Elapsed times as the two clocks show them ("hh:mm:ss").
-    QString TextoRelojTotal() const;
-    QString TextoRelojSesion() const;
     plat::Tabla* TablaConfGen() const { return tablaConfGen_.get(); }
     const ServiciosGeneracion& Servicios() const { return servicios_; }
 

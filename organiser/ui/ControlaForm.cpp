@@ -317,28 +317,9 @@ void TControlaForm::Salir1Click()
     close();
 }
 
-int TControlaForm::CompruebaDatos()
-{
-    if (Estado.Paso == 1 || Estado.HayCarpeta()) return 1;
-    Aviso(kMensajeFaltaCarpeta);
-    return 0;
-}
-
-int TControlaForm::CompruebaCurso()
-{
-    if (Estado.HayCurso()) return 1;
-    Aviso(kMensajeFaltaCurso);
-    return 0;
-}
-
 plat::Respuesta TControlaForm::MemInsuf(const std::string& donde)
 {
     return organizador::MemInsuf(donde);
-}
-
-void TControlaForm::CreaTablas()
-{
-    organizador::CreaTablas();
 }
 
 void TControlaForm::FijaTablaActiva(plat::Tabla* tabla, QObject* duenio, std::vector<std::string> campos)

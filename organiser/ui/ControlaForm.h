@@ -75,12 +75,7 @@ class TControlaForm : public QWidget
     // Leaves the current step (its window is closed and freed) and opens it.
     void CierraPaso();
     void AbrePaso();
-    // The guards, with their messages: 1 when they let the step through.
-    int CompruebaDatos();
-    int CompruebaCurso();
     plat::Respuesta MemInsuf(const std::string& donde);
-    // Creates the missing tables of the data folder in use.
-    void CreaTablas();
 
     // The window of the current step (null at step 0 or once freed).
     QWidget* VentanaPaso() const { return ventanaPaso_; }
@@ -91,7 +86,6 @@ class TControlaForm : public QWidget
     // recovery of lines.
     void FijaTablaActiva(plat::Tabla* tabla, QObject* duenio, std::vector<std::string> campos = {});
     plat::Tabla* TablaActiva() const;
-    const std::vector<std::string>& CamposTablaActiva() const { return camposActiva_; }
     // The line-recovery table, kept by the wizard for the whole run.
     std::unique_ptr<plat::Tabla> TablaDeposito;
 

@@ -60,13 +60,12 @@ void DelegadoTexto::setModelData(QWidget* editor, QAbstractItemModel* modelo, co
 
 bool DelegadoTexto::eventFilter(QObject* objeto, QEvent* evento)
 {
-    if (evento->type() == QEvent::KeyPress && (filtro_ || mayusculas_)) {
+    if (evento->type() == QEvent::KeyPress && filtro_) {
         auto* k = static_cast<QKeyEvent*>(evento);
         auto* e = qobject_cast<QLineEdit*>(objeto);
         if (e && k->text().size() == 1 && k->text()[0].isPrint()) {
             QChar c = k->text()[0];
-            QChar m = filtro_ ? filtro_(c) : c;
-            if (mayusculas_ && !m.isNull()) m = m.toUpper();
+            const QChar m = filtro_(c);
             if (m.isNull()) return true;
             if (m != c) {
                 e->insert(QString(m));

@@ -37,7 +37,6 @@ class DelegadoTexto : public QStyledItemDelegate
     // QLineEdit input mask ("" = none).
     void FijaMascara(const QString& m) { mascara_ = m; }
     void FijaFiltroTeclas(FiltroTeclas f) { filtro_ = std::move(f); }
-    void FijaMayusculas(bool si) { mayusculas_ = si; }
 
     QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem& opcion,
                           const QModelIndex& indice) const override;
@@ -49,7 +48,6 @@ class DelegadoTexto : public QStyledItemDelegate
     int longitud_ = 0;
     QString mascara_;
     FiltroTeclas filtro_;
-    bool mayusculas_ = false;
 };
 
 // A one-character field (TIPO, EDIFICIO, TURNO...).
@@ -68,7 +66,6 @@ class DelegadoCombo : public QStyledItemDelegate
 
   public:
     DelegadoCombo(QStringList elementos, bool editable, QObject* padre = nullptr);
-    void FijaElementos(QStringList elementos) { elementos_ = std::move(elementos); }
     const QStringList& Elementos() const { return elementos_; }
 
     QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem& opcion,

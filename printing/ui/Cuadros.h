@@ -40,7 +40,6 @@ class TFormListasb
 
     inf::Informe QR;
     int Tag = 1;
-    int UltimaFila() const { return ultima_; }
 
   private:
     std::unique_ptr<LectorRejilla> rejilla_;

@@ -512,11 +512,6 @@ void TMainForm::ActualizarTitulo()
     setWindowTitle(plat::AQString(t));
 }
 
-void TMainForm::MensajeMemoria(const std::string& donde)
-{
-    ::MensajeMemoria(donde);
-}
-
 void TMainForm::CreaTablasTrabajo()
 {
     if (DataMod) DataMod->CierraTablas();

@@ -157,7 +157,6 @@ class TMainForm : public QMainWindow
     void CerrarVentanasHijas();
     void VaciarErrores();
     void OcultarBusqueda();
-    void MensajeMemoria(const std::string& donde);
     void ActualizarTitulo();
     void AjustarPanelSol();
     void CreaTablasTrabajo();

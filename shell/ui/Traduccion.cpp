@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr const char* PropiedadFormulario = "tvFormulario";
-
 constinit plat::Reemplazable<GanchoRetraduccion> Gancho;
 
 bool EmpiezaComoFormulario(const QString& n, const QString& prefijo)
@@ -59,15 +57,9 @@ QTabWidget* PestanaDe(QWidget* w)
 
 } // namespace
 
-void MarcaFormulario(QWidget* w)
-{
-    if (w) w->setProperty(PropiedadFormulario, true);
-}
-
 bool EsFormulario(const QWidget* w)
 {
     if (!w) return false;
-    if (w->property(PropiedadFormulario).toBool()) return true;
     if (qobject_cast<const QDialog*>(w) || qobject_cast<const QMainWindow*>(w)) return true;
     if (EsControl(w)) return false;
     const QString n = w->objectName();

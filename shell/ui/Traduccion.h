@@ -6,7 +6,7 @@
 // Translated: the window's title, labels, buttons (push, check, radio),
 // group boxes, tab pages, menus and actions. Other widgets keep their texts.
 // A nested widget that is a window of its own (a QDialog or QMainWindow, a
-// widget named "Form..." or "Marco...", or one marked with MarcaFormulario) is
+// widget named "Form..." or "Marco...") is
 // not walked: it has its own section and is translated on its own.
 #include <functional>
 #include <string>
@@ -28,8 +28,6 @@ std::vector<TextoFormulario> TextosFormulario(QWidget* formulario);
 // The windows nested in `w` that are translated on their own, outermost first.
 std::vector<QWidget*> FormulariosAnidados(QWidget* w);
 
-// Marks a widget as a window of its own for the walk above.
-void MarcaFormulario(QWidget* w);
 bool EsFormulario(const QWidget* w);
 
 // Translates every open window again (after a language change): each

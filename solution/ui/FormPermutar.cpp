@@ -27,8 +27,3 @@ TFormPermutar::TFormPermutar(QWidget* owner) : QDialog(owner)
         connect(p, &QPushButton::clicked, this, [this, r] { done(r); });
     }
 }
-
-QPushButton* TFormPermutar::Boton(const char* nombre) const
-{
-    return findChild<QPushButton*>(QString::fromLatin1(nombre));
-}

@@ -4,13 +4,10 @@
 // nothing ("&Cerrar"). Its modal result says which.
 #include <QDialog>
 
-class QPushButton;
-
 class TFormPermutar : public QDialog
 {
     Q_OBJECT
 
   public:
     explicit TFormPermutar(QWidget* owner = nullptr);
-    QPushButton* Boton(const char* nombre) const;
 };

@@ -74,11 +74,6 @@ bool UsaTabla(const plat::Tabla& t)
 
 } // namespace
 
-int VentanasSolucionAbiertas()
-{
-    return ventanasAbiertas;
-}
-
 TMarcoSoluc::TMarcoSoluc(QWidget* padre, int slot, ServiciosMarcoSoluc servicios)
     : QWidget(padre), slot_(slot), servicios_(std::move(servicios))
 {

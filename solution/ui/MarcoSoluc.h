@@ -281,6 +281,3 @@ class TMarcoSoluc : public QWidget, public InterfazMarcoSoluc
     bool comentarioPendiente_ = false;
     bool cargandoComentario_ = false;
 };
-
-// Opens the shared free-text table while any solution window is open.
-int VentanasSolucionAbiertas();

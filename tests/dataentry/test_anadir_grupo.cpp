@@ -105,7 +105,7 @@ class AnadirGrupoPrueba : public tvtest::ConModulo
     }
 };
 
-TEST(AbrevGrupo, FirstCharactersOfTurnLevelCourseAndLetter)
+TEST(AbrevGrupo, PrimerosCaracteresDeTurnoNivelCursoYLetra)
 {
     const struct
     {
@@ -119,7 +119,7 @@ TEST(AbrevGrupo, FirstCharactersOfTurnLevelCourseAndLetter)
         EXPECT_EQ(AbrevGrupo(c.turno, c.nivel, c.curso, c.grupo), c.abrev) << c.abrev;
 }
 
-TEST_F(AnadirGrupoPrueba, ANewGroupGetsTheCommonSubjectsAndIsOfferedTheOptionalOnes)
+TEST_F(AnadirGrupoPrueba, UnGrupoNuevoRecibeLasComunesYSeLeOfrecenLasOptativas)
 {
     Abre();
     ag->CargaListas("E1A");
@@ -150,7 +150,7 @@ TEST_F(AnadirGrupoPrueba, ANewGroupGetsTheCommonSubjectsAndIsOfferedTheOptionalO
     EXPECT_TRUE(Optativas().empty());
 }
 
-TEST_F(AnadirGrupoPrueba, MovingBackTakesTheNameFromTheTemplateOrTheSchoolAndSkipsRowsWithoutSubject)
+TEST_F(AnadirGrupoPrueba, VolverAtrasTomaElNombreDeLaPlantillaODeLaEscuelaYSaltaFilasSinAsignatura)
 {
     EscuelaConE1A();
     Abre();
@@ -175,7 +175,7 @@ TEST_F(AnadirGrupoPrueba, MovingBackTakesTheNameFromTheTemplateOrTheSchoolAndSki
     EXPECT_EQ(Optativas().size(), 6u);
 }
 
-TEST_F(AnadirGrupoPrueba, ANewGroupIsWrittenWithFreeSlotsNewNamesAndRenumberedNames)
+TEST_F(AnadirGrupoPrueba, UnGrupoNuevoSeEscribeConRanurasLibresNombresNuevosYRenumerados)
 {
     // Slots 0 of groups and lines are taken; MAT is already a school name.
     tvtest::AnadeNomAsig("MAT", "Matem\xE1ticas");
@@ -234,7 +234,7 @@ TEST_F(AnadirGrupoPrueba, ANewGroupIsWrittenWithFreeSlotsNewNamesAndRenumberedNa
     EXPECT_STREQ(Escuela().NomAsig[3].ABREV, "REL");
 }
 
-TEST_F(AnadirGrupoPrueba, CreatingAnExistingGroupReplacesItsLinesKeepingTheirFields)
+TEST_F(AnadirGrupoPrueba, CrearUnGrupoExistenteSustituyeSusLineasConservandoSusCampos)
 {
     EscuelaConE1A();
     Abre();
@@ -253,7 +253,7 @@ TEST_F(AnadirGrupoPrueba, CreatingAnExistingGroupReplacesItsLinesKeepingTheirFie
     EXPECT_EQ(Columna("grup.DBF", "ABREV", "", "N"), (std::vector<std::string>{"E1A|1"}));
 }
 
-TEST_F(AnadirGrupoPrueba, DeletingACreatedGroupRemovesItsLinesAndTheGroupFromTheModel)
+TEST_F(AnadirGrupoPrueba, BorrarUnGrupoCreadoQuitaSusLineasYElGrupoDelModelo)
 {
     EscuelaConE1A();
     Abre();
@@ -289,7 +289,7 @@ TEST_F(AnadirGrupoPrueba, DeletingACreatedGroupRemovesItsLinesAndTheGroupFromThe
     EXPECT_EQ(Escuela().Sesiones[0].IdGrupo, VACIO);
 }
 
-TEST_F(AnadirGrupoPrueba, ThePlaceholderGroupGoesWhenTheDialogOpens)
+TEST_F(AnadirGrupoPrueba, ElGrupoProvisionalSeVaAlAbrirElDialogo)
 {
     for (const char* abrev : {"10", "E1A"}) {
         tvtest::ModeloVacio();
@@ -304,7 +304,7 @@ TEST_F(AnadirGrupoPrueba, ThePlaceholderGroupGoesWhenTheDialogOpens)
     }
 }
 
-TEST_F(AnadirGrupoPrueba, AFullOptionalListKeepsItsRowsTogether)
+TEST_F(AnadirGrupoPrueba, UnaListaDeOptativasLlenaMantieneSusFilasJuntas)
 {
     std::string texto = "[Curso ESO|1]\n";
     for (int i = 0; i < FilasOptativas; ++i)
@@ -334,7 +334,7 @@ TEST_F(AnadirGrupoPrueba, AFullOptionalListKeepsItsRowsTogether)
     EXPECT_EQ(Lista().size(), 101u);
 }
 
-TEST_F(AnadirGrupoPrueba, NoSlotOrNoAbbreviationWritesNoGroup)
+TEST_F(AnadirGrupoPrueba, SinRanuraOSinAbreviaturaNoSeEscribeGrupo)
 {
     Abre();
     ag->CargaListas("");

@@ -97,7 +97,7 @@ class Borrado : public tvtest::ConModeloLimpio
     }
 };
 
-TEST_F(Borrado, UnusedTeacherIsFreedAsAResetLeavesIt)
+TEST_F(Borrado, ElProfesorSinUsoQuedaLibreComoLoDejaUnReinicio)
 {
     Linea(0, 0, 0, 0);
     Escuela().Profes[1].Cuadro[3] = 'x';
@@ -117,7 +117,7 @@ TEST_F(Borrado, UnusedTeacherIsFreedAsAResetLeavesIt)
     EXPECT_FALSE(BorraEntidadModelo(ClaseEntidad::Profe, -1, false));
 }
 
-TEST_F(Borrado, EveryReferenceMakesAnEntityUsed)
+TEST_F(Borrado, CadaReferenciaHaceUsadaAUnaEntidad)
 {
     struct Caso
     {
@@ -161,7 +161,7 @@ TEST_F(Borrado, EveryReferenceMakesAnEntityUsed)
     EXPECT_FALSE(EntidadEnUso(ClaseEntidad::Aula, 1));
 }
 
-TEST_F(Borrado, RoomOfTheLastSessionIsClearedEverywhere)
+TEST_F(Borrado, ElAulaDeLaUltimaSesionSeVaciaEnTodasPartes)
 {
     const int l = Linea(0, 0, 0, 1);
     const int s0 = Sesion(l);
@@ -183,7 +183,7 @@ TEST_F(Borrado, RoomOfTheLastSessionIsClearedEverywhere)
     EXPECT_EQ(Escuela().NumAulas, 1) << "the highest slot went: the count falls";
 }
 
-TEST_F(Borrado, GroupDeletedFromItsLinesLeavesThemSound)
+TEST_F(Borrado, UnGrupoBorradoDeSusLineasLasDejaSanas)
 {
     CreaAuxAsig();
     for (int i = 0; i < 3; ++i)
@@ -200,7 +200,7 @@ TEST_F(Borrado, GroupDeletedFromItsLinesLeavesThemSound)
     EXPECT_EQ(r.textos, std::vector<std::string>{"EN ASIGNATURAS"});
 }
 
-TEST_F(Borrado, TeacherIsClearedFromTeacherSubjectColumns)
+TEST_F(Borrado, ElProfesorSeQuitaDeLasColumnasAsignaturaProfesor)
 {
     FilaAsigProf(0, {1, 0, 1});
     FilaAsigProf(1, {2});
@@ -215,7 +215,7 @@ TEST_F(Borrado, TeacherIsClearedFromTeacherSubjectColumns)
     EXPECT_EQ(Escuela().AsigProf[1].IdProfes[0], 2);
 }
 
-TEST_F(Borrado, SubjectNameLeavesADashWhereItWasUsed)
+TEST_F(Borrado, ElNombreDeAsignaturaDejaUnGuionDondeSeUsaba)
 {
     CreaAuxAsig();
     const int l = Linea(1, 0, 0, 0);
@@ -244,7 +244,7 @@ TEST_F(Borrado, SubjectNameLeavesADashWhereItWasUsed)
                                         "Asignatura desconocida en l\xEDnea n\xBA 2"}));
 }
 
-TEST_F(Borrado, CountsAreRecountedFromTheirOwnStart)
+TEST_F(Borrado, LasCuentasSeRehacenDesdeSuPropioInicio)
 {
     // Subject names, lines and teacher-subject rows: from the capacity down,
     // so a slot in use above a stale count is found.
@@ -296,7 +296,7 @@ const char* const Pregunta =
     "cambiar la abreviatura. \xBF"
     "Borrar?";
 
-TEST_F(Borrado, RulesAskOnlyAboutWhatIsInUse)
+TEST_F(Borrado, LasReglasSoloPreguntanPorLoQueEstaEnUso)
 {
     using V = std::vector<std::string>;
     struct Caso
@@ -421,7 +421,7 @@ TEST_F(Borrado, RulesAskOnlyAboutWhatIsInUse)
     }
 }
 
-TEST_F(Borrado, ProtectedNamesAreNeverDeleted)
+TEST_F(Borrado, LosNombresProtegidosNuncaSeBorran)
 {
     Linea(0, 0, 0, 0);
     Escuela().ImpedirCambiarNombres = 1;

@@ -405,7 +405,7 @@ std::vector<CasoLinea> CasosLinea()
     };
 }
 
-TEST_F(Comprobaciones, EachSubjectLineCaseGivesItsRowsInOrder)
+TEST_F(Comprobaciones, CadaCasoDeLineaDeAsignaturaDaSusFilasEnOrden)
 {
     for (const CasoLinea& c : CasosLinea()) {
         SCOPED_TRACE(c.nombre);
@@ -417,7 +417,7 @@ TEST_F(Comprobaciones, EachSubjectLineCaseGivesItsRowsInOrder)
     }
 }
 
-TEST_F(Comprobaciones, SubjectLineCheckTrimsAndNoticesHalfHours)
+TEST_F(Comprobaciones, LaComprobacionDeLineasRecortaYNotaLasMediasHoras)
 {
     LlenaEscuela();
     AnadeLinea("MAT ", "1A  ", "P1", "A1", "3",
@@ -436,7 +436,7 @@ TEST_F(Comprobaciones, SubjectLineCheckTrimsAndNoticesHalfHours)
     EXPECT_EQ(Escuela().MediasHoras, 1);
 }
 
-TEST_F(Comprobaciones, LevelHoursCountHalfHoursWhenTheWeekHasThem)
+TEST_F(Comprobaciones, LasHorasDeNivelCuentanMediasHorasCuandoLaSemanaLasTiene)
 {
     // With half hours the matrix columns are half hours: 2 hours of
     // connected sessions fill 4 columns.
@@ -449,7 +449,7 @@ TEST_F(Comprobaciones, LevelHoursCountHalfHoursWhenTheWeekHasThem)
     EXPECT_EQ(f[0].texto, EnLinea("Demasiadas horas en el nivel 1 de la conexi\xF3n flexible 7", 2));
 }
 
-TEST_F(Comprobaciones, SubjectLinesAreReportedUnderTheirRowNumber)
+TEST_F(Comprobaciones, LasLineasSeAvisanBajoSuNumeroDeFila)
 {
     LlenaEscuela();
     AnadeLinea("MAT", "1A", "P1", "A1", "3", "21");
@@ -464,7 +464,7 @@ TEST_F(Comprobaciones, SubjectLinesAreReportedUnderTheirRowNumber)
     EXPECT_EQ(f, ConTabla({{EnLinea(Desconocida, 7), 6, 0}, {EnLinea(Desconocida, 3), 2, 0}}, "ASIG"));
 }
 
-TEST_F(Comprobaciones, UndeterminedTeacherIsCheckedForEveryGroupOfItsAbbreviation)
+TEST_F(Comprobaciones, ElProfesorIndeterminadoSeCompruebaEnCadaGrupoDeSuAbreviatura)
 {
     LlenaEscuela();
     // A second group 2A (level ESO 2) and a free slot that still reads 2A.
@@ -478,7 +478,7 @@ TEST_F(Comprobaciones, UndeterminedTeacherIsCheckedForEveryGroupOfItsAbbreviatio
                                "ASIG"));
 }
 
-TEST_F(Comprobaciones, ErroresEnAsigFollowsTheRowsAboutSubjectLines)
+TEST_F(Comprobaciones, ErroresEnAsigSigueLasFilasSobreLineasDeAsignatura)
 {
     tvtest::DatosFalsos d;
     LlenaEscuela();
@@ -503,7 +503,7 @@ TEST_F(Comprobaciones, ErroresEnAsigFollowsTheRowsAboutSubjectLines)
     EXPECT_EQ(ErroresEnAsig, 0);
 }
 
-TEST_F(Comprobaciones, TranslatedHeaderAndTextsAreUsedAndCut)
+TEST_F(Comprobaciones, LaCabeceraYLosTextosTraducidosSeUsanYSeCortan)
 {
     tvtest::CarpetaTemporal dir;
     const auto ruta = dir.Ruta() / "Prueba.IDI";
@@ -528,7 +528,7 @@ TEST_F(Comprobaciones, TranslatedHeaderAndTextsAreUsedAndCut)
 
 // ---- subject names ----
 
-TEST_F(Comprobaciones, EmptySubjectNameTableStillGetsItsHeader)
+TEST_F(Comprobaciones, LaTablaDeNombresDeAsignaturaVaciaTieneSuCabecera)
 {
     tvtest::DatosFalsos d;
     Escuela().HayErrores = 1;
@@ -551,7 +551,7 @@ struct CasoNombres
     std::vector<Esperada> filas;
 };
 
-TEST_F(Comprobaciones, EachSubjectNameCaseGivesItsRowsInOrder)
+TEST_F(Comprobaciones, CadaCasoDeNombreDeAsignaturaDaSusFilasEnOrden)
 {
     const std::vector<CasoNombres> casos = {
         {"sound names",
@@ -620,7 +620,7 @@ struct CasoAsigProf
     std::vector<Esperada> filas;
 };
 
-TEST_F(Comprobaciones, EachTeacherSubjectCaseGivesItsRowsInOrder)
+TEST_F(Comprobaciones, CadaCasoDeAsignaturaProfesorDaSusFilasEnOrden)
 {
     const std::string SinProf1 = "Sin profesor en columna 1, l\xEDnea 1.";
     const std::vector<CasoAsigProf> casos = {
@@ -699,7 +699,7 @@ TEST_F(Comprobaciones, EachTeacherSubjectCaseGivesItsRowsInOrder)
     }
 }
 
-TEST_F(Comprobaciones, TeacherSubjectCheckTrimsItsTexts)
+TEST_F(Comprobaciones, LaComprobacionDeAsignaturaProfesorRecortaSusTextos)
 {
     LlenaEscuela();
     AsigProfFila("LEN ", "ESO ", "1 ", {{1, "P1  "}});
@@ -721,7 +721,7 @@ struct CasoEntidad
     std::vector<Esperada> filas;
 };
 
-TEST_F(Comprobaciones, EachEntityCaseGivesItsRowsAndResult)
+TEST_F(Comprobaciones, CadaCasoDeEntidadDaSusFilasYResultado)
 {
     const std::vector<CasoEntidad> casos = {
         {"sound groups", "Grup", [] {}, {}},
@@ -788,7 +788,7 @@ TEST_F(Comprobaciones, EachEntityCaseGivesItsRowsAndResult)
     EXPECT_EQ(Escuela().Profes[0].Cuadro[60], 'q');
 }
 
-TEST_F(Comprobaciones, EntityKindWithoutRecordsWritesNothing)
+TEST_F(Comprobaciones, UnTipoDeEntidadSinRegistrosNoEscribeNada)
 {
     LlenaEscuela();
     for (int a = 0; a < Escuela().NumAulas; ++a)
@@ -802,7 +802,7 @@ TEST_F(Comprobaciones, EntityKindWithoutRecordsWritesNothing)
     EXPECT_TRUE(r.filas.empty());
 }
 
-TEST_F(Comprobaciones, EntityCheckStartsHayErroresAfresh)
+TEST_F(Comprobaciones, LaComprobacionDeEntidadesReiniciaHayErrores)
 {
     tvtest::DatosFalsos d;
     LlenaEscuela();

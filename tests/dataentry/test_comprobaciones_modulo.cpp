@@ -133,7 +133,7 @@ class ComprobacionesModulo : public tvtest::ConModulo
     }
 };
 
-TEST_F(ComprobacionesModulo, FindingsCarryTheRowOfTheTableOrder)
+TEST_F(ComprobacionesModulo, LosHallazgosLlevanLaFilaDelOrdenDeLaTabla)
 {
     tvtest::DatosFalsos d;
     for (const char* p : {"P1", "", "P3"})
@@ -153,7 +153,7 @@ TEST_F(ComprobacionesModulo, FindingsCarryTheRowOfTheTableOrder)
     EXPECT_EQ(m->Comprobando, 0);
 }
 
-TEST_F(ComprobacionesModulo, OpenEmptyTableMeansNothingToCheck)
+TEST_F(ComprobacionesModulo, UnaTablaAbiertaYVaciaNoTieneNadaQueComprobar)
 {
     tvtest::DatosFalsos d;
     AnadeEntidad(Escuela().Aulas, Escuela().NumAulas, "");
@@ -166,7 +166,7 @@ TEST_F(ComprobacionesModulo, OpenEmptyTableMeansNothingToCheck)
     EXPECT_EQ(CompruebaEntidadesDatos(nullptr, "Aula", -1), 1);
 }
 
-TEST_F(ComprobacionesModulo, SubjectLinesAreNumberedInTheOrderOfTheirTable)
+TEST_F(ComprobacionesModulo, LasLineasSeNumeranEnElOrdenDeSuTabla)
 {
     tvtest::DatosFalsos d;
     AnadeNomAsig("MAT");
@@ -190,7 +190,7 @@ TEST_F(ComprobacionesModulo, SubjectLinesAreNumberedInTheOrderOfTheirTable)
     EXPECT_EQ(m->Comprobando, 0);
 }
 
-TEST_F(ComprobacionesModulo, NothingRunsWhileEventsAreOff)
+TEST_F(ComprobacionesModulo, NadaCorreConLosEventosApagados)
 {
     ServiciosModulo s;
     AnadeNomAsig("");
@@ -229,7 +229,7 @@ void EscuelaConFallos()
     Escuela().EventosActivos = 1;
 }
 
-TEST_F(ComprobacionesModulo, FeasibilityChecksGiveTheSameRowsWithAndWithoutTables)
+TEST_F(ComprobacionesModulo, LasComprobacionesDeViabilidadDanLasMismasFilasConYSinTablas)
 {
     plat::Contestador preguntas(plat::Respuesta::No);
     // Without the data module.
@@ -279,7 +279,7 @@ TEST_F(ComprobacionesModulo, FeasibilityChecksGiveTheSameRowsWithAndWithoutTable
 
 // ---- deleting from the grids ----
 
-TEST_F(ComprobacionesModulo, DeletingAUsedRoomAsksInsideTheDeleteAndRewritesTheLines)
+TEST_F(ComprobacionesModulo, BorrarUnAulaUsadaPreguntaDentroDelBorradoYReescribeLasLineas)
 {
     tvtest::CreaEscuelaPrueba();
     ASSERT_EQ(AsignaClaves(), 1);
@@ -315,7 +315,7 @@ TEST_F(ComprobacionesModulo, DeletingAUsedRoomAsksInsideTheDeleteAndRewritesTheL
     EXPECT_EQ(sinAula, 3);
 }
 
-TEST_F(ComprobacionesModulo, DeletingASubjectNameRewritesLinesAndTeacherSubjects)
+TEST_F(ComprobacionesModulo, BorrarUnNombreDeAsignaturaReescribeLineasYAsignaturasDeProfesor)
 {
     tvtest::CreaEscuelaPrueba();
     ASSERT_EQ(AsignaClaves(), 1);

@@ -18,7 +18,7 @@ std::vector<int> Todos(int n)
     return v;
 }
 
-class CuadroPGATest : public ::testing::Test
+class CuadroPGAPrueba : public ::testing::Test
 {
   protected:
     void SetUp() override
@@ -39,7 +39,7 @@ class CuadroPGATest : public ::testing::Test
     CuadroPGA c;
 };
 
-TEST_F(CuadroPGATest, CellsHoldTheJoiningLineAndTheThirdAbbreviation)
+TEST_F(CuadroPGAPrueba, LasCeldasTienenLaLineaDeUnionYLaTerceraAbreviatura)
 {
     // Teachers against groups: P1 teaches MAT in 1A (line 0), 1B (1), 2A (9).
     EXPECT_EQ(c.NumFilas(), 6);
@@ -62,7 +62,7 @@ TEST_F(CuadroPGATest, CellsHoldTheJoiningLineAndTheThirdAbbreviation)
     EXPECT_EQ(c.TextoCelda(Pos(2), Pos(0)), "*");
 }
 
-TEST_F(CuadroPGATest, RefusedAxisChoiceSpringsBack)
+TEST_F(CuadroPGAPrueba, UnaEleccionDeEjeRechazadaVuelveAtras)
 {
     EXPECT_FALSE(c.EligeFilas('G'));
     EXPECT_EQ(c.Filas(), 'P');
@@ -73,7 +73,7 @@ TEST_F(CuadroPGATest, RefusedAxisChoiceSpringsBack)
     EXPECT_EQ(c.Columnas(), 'G');
 }
 
-TEST_F(CuadroPGATest, EmptyTeacherListGivesOnlyHeadings)
+TEST_F(CuadroPGAPrueba, UnaListaDeProfesoresVaciaSoloDaCabeceras)
 {
     c.FijaListas(Todos(Escuela().NumNomAsig), {}, Todos(Escuela().NumGrupos));
     c.Calcula();
@@ -82,7 +82,7 @@ TEST_F(CuadroPGATest, EmptyTeacherListGivesOnlyHeadings)
     EXPECT_EQ(c.TextoCelda(1, 0), "");
 }
 
-TEST_F(CuadroPGATest, TwoLinesInOneCellCycleThroughOtraAsig)
+TEST_F(CuadroPGAPrueba, DosLineasEnUnaCeldaSeAlternanConOtraAsig)
 {
     // A second MAT of 1A with another teacher: both fall in (MAT, 1A).
     const int nueva = AnadeLinea("MAT", "1A", "P2", "A1", "2", "11");
@@ -107,7 +107,7 @@ TEST_F(CuadroPGATest, TwoLinesInOneCellCycleThroughOtraAsig)
     EXPECT_EQ(c.LeeCelda(Pos(1), Pos(0)), 2);
 }
 
-TEST_F(CuadroPGATest, OtraAsigWithoutLinesLeavesTheCellEmpty)
+TEST_F(CuadroPGAPrueba, OtraAsigSinLineasDejaLaCeldaVacia)
 {
     Escuela().NumLineasAsig = 0;
     c.Calcula();
@@ -115,7 +115,7 @@ TEST_F(CuadroPGATest, OtraAsigWithoutLinesLeavesTheCellEmpty)
     EXPECT_EQ(c.LeeCelda(1, 1), VACIO);
 }
 
-TEST_F(CuadroPGATest, SubjectTypedInEmptyCellCreatesTheLineThere)
+TEST_F(CuadroPGAPrueba, UnaAsignaturaTecleadaEnCeldaVaciaCreaAhiLaLinea)
 {
     // P3 with 2A is empty.
     const int f = Pos(2), col = Pos(2);
@@ -149,7 +149,7 @@ TEST_F(CuadroPGATest, SubjectTypedInEmptyCellCreatesTheLineThere)
     EXPECT_EQ(c.LeeCelda(f, col), i);
 }
 
-TEST_F(CuadroPGATest, EditorsRoundTripEveryField)
+TEST_F(CuadroPGAPrueba, LosEditoresLlevanYTraenCadaCampo)
 {
     const int f = Pos(2), col = Pos(0); // P3 / 1A: EF, line 5
     EditoresPGA e = c.CargaEditores(f, col);
@@ -175,7 +175,7 @@ TEST_F(CuadroPGATest, EditorsRoundTripEveryField)
     EXPECT_STREQ(l.SESICON, "2");
 }
 
-TEST_F(CuadroPGATest, DragMovesTheLineAndRefillsTheOrigin)
+TEST_F(CuadroPGAPrueba, ArrastrarMueveLaLineaYRellenaElOrigen)
 {
     // A second line of P1 / 1A (LEN), then drag the shown one (highest slot).
     const int otra = AnadeLinea("LEN", "1A", "P1", "A3", "1", "1");
@@ -201,7 +201,7 @@ TEST_F(CuadroPGATest, DragMovesTheLineAndRefillsTheOrigin)
     EXPECT_EQ(c.LeeCelda(1, 1), 0);
 }
 
-TEST_F(CuadroPGATest, CutCopyPasteDeleteOnCells)
+TEST_F(CuadroPGAPrueba, CortarCopiarPegarYBorrarEnCeldas)
 {
     // Copy MAT P1/1A and paste it twice into P4's empty cells.
     c.Copia(1, 1);
@@ -235,7 +235,7 @@ TEST_F(CuadroPGATest, CutCopyPasteDeleteOnCells)
     EXPECT_EQ(c.LeeCelda(Pos(3), Pos(2)), VACIO);
 }
 
-TEST_F(CuadroPGATest, PasteWithoutFreeSlotChangesNothing)
+TEST_F(CuadroPGAPrueba, PegarSinRanuraLibreNoCambiaNada)
 {
     c.Copia(1, 1);
     for (int i = Escuela().NumLineasAsig; i < MaxLineasAsig; ++i)
@@ -245,7 +245,7 @@ TEST_F(CuadroPGATest, PasteWithoutFreeSlotChangesNothing)
     EXPECT_EQ(c.LeeCelda(Pos(3), Pos(0)), VACIO);
 }
 
-TEST_F(CuadroPGATest, LargeAxesAndLateSubjectSlots)
+TEST_F(CuadroPGAPrueba, EjesGrandesYRanurasDeAsignaturaAltas)
 {
     // 400 teachers against 400 groups, and a subject in slot 700.
     for (int i = Escuela().NumProfes; i < MaxProfes; ++i)
@@ -264,7 +264,7 @@ TEST_F(CuadroPGATest, LargeAxesAndLateSubjectSlots)
     EXPECT_EQ(c.TextoCelda(701, 400), "G399");
 }
 
-TEST_F(CuadroPGATest, ColoursFollowConnectionThenSubject)
+TEST_F(CuadroPGAPrueba, LosColoresSiguenConexionYLuegoAsignatura)
 {
     Escuela().NomAsig[0].COLORFONDO = 0x123456;
     Escuela().NomAsig[0].COLORFUENT = 0x010101;

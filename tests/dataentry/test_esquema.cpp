@@ -132,7 +132,7 @@ std::string TagsEsquema(const TablaTrabajo& t)
     return s;
 }
 
-class EsquemaTest : public ::testing::Test
+class Esquema : public ::testing::Test
 {
   protected:
     tvtest::CarpetaTemporal carpeta;
@@ -150,7 +150,7 @@ class EsquemaTest : public ::testing::Test
     }
 };
 
-TEST_F(EsquemaTest, CadaTablaTieneSusCamposYTags)
+TEST_F(Esquema, CadaTablaTieneSusCamposYTags)
 {
     Crea();
     const auto esperadas = Esperadas();
@@ -175,7 +175,7 @@ TEST_F(EsquemaTest, CadaTablaTieneSusCamposYTags)
         EXPECT_NE(".mdx", e.path().extension().string());
 }
 
-TEST_F(EsquemaTest, CasosSenalados)
+TEST_F(Esquema, CasosSenalados)
 {
     Crea();
     EXPECT_EQ(21u, plat::CamposDeTabla(prog.string(), "Asig").size());
@@ -188,7 +188,7 @@ TEST_F(EsquemaTest, CasosSenalados)
     EXPECT_TRUE(BuscaTablaTrabajo("Errores")->Tags.empty());
 }
 
-TEST_F(EsquemaTest, LasCopiasTemporalesRepitenTablaYTags)
+TEST_F(Esquema, LasCopiasTemporalesRepitenTablaYTags)
 {
     Crea();
     for (const char* x : {"asig", "prof", "grup", "aula"}) {
@@ -203,7 +203,7 @@ TEST_F(EsquemaTest, LasCopiasTemporalesRepitenTablaYTags)
     }
 }
 
-TEST_F(EsquemaTest, LasCopiasDelIntercambioLlevanSusNombres)
+TEST_F(Esquema, LasCopiasDelIntercambioLlevanSusNombres)
 {
     Crea();
     // Other programs look for these names in the exchange folder; a second
@@ -219,7 +219,7 @@ TEST_F(EsquemaTest, LasCopiasDelIntercambioLlevanSusNombres)
     }
 }
 
-TEST_F(EsquemaTest, SinCarpetaDeIntercambioLasCopiasSeHacenIgual)
+TEST_F(Esquema, SinCarpetaDeIntercambioLasCopiasSeHacenIgual)
 {
     std::string error;
     ASSERT_EQ(1, CreaTablasTrabajo(prog, carpeta / "noexiste", &error)) << error;
@@ -227,7 +227,7 @@ TEST_F(EsquemaTest, SinCarpetaDeIntercambioLasCopiasSeHacenIgual)
     EXPECT_EQ(TagsDe(prog, "grup"), TagsDe(prog, "gruptemp"));
 }
 
-TEST_F(EsquemaTest, LasFilasDeAntesDesaparecenYConfgenSeQueda)
+TEST_F(Esquema, LasFilasDeAntesDesaparecenYConfgenSeQueda)
 {
     Crea();
     {
@@ -255,7 +255,7 @@ TEST_F(EsquemaTest, LasFilasDeAntesDesaparecenYConfgenSeQueda)
     EXPECT_EQ(1, c.NumRegistros());
 }
 
-TEST_F(EsquemaTest, CarpetaImport)
+TEST_F(Esquema, CarpetaImport)
 {
     const fs::path import = prog / "Import";
     fs::create_directories(import);
@@ -297,7 +297,7 @@ TEST_F(EsquemaTest, CarpetaImport)
     EXPECT_EQ(1, p.NumRegistros());
 }
 
-TEST_F(EsquemaTest, OrdenesDescendentesYDeExpresion)
+TEST_F(Esquema, OrdenesDescendentesYDeExpresion)
 {
     Crea();
     {
@@ -331,7 +331,7 @@ TEST_F(EsquemaTest, OrdenesDescendentesYDeExpresion)
     EXPECT_EQ((std::vector<double>{7.5, 4.0, 2.0}), orden);
 }
 
-TEST_F(EsquemaTest, UnaTablaQueNoSePuedeBorrarSeDice)
+TEST_F(Esquema, UnaTablaQueNoSePuedeBorrarSeDice)
 {
     // A folder where a table file should be cannot be removed as a file.
     fs::create_directories(prog / "Conex.dbf" / "dentro");

@@ -15,7 +15,7 @@ using namespace tvtest;
 
 namespace {
 
-class PanelPrefTest : public ::testing::Test
+class PanelPrefPrueba : public ::testing::Test
 {
   protected:
     void SetUp() override
@@ -43,7 +43,7 @@ class PanelPrefTest : public ::testing::Test
     }
 };
 
-TEST_F(PanelPrefTest, CellPositionsFollowTheWeekOrder)
+TEST_F(PanelPrefPrueba, LasPosicionesDeCeldaSiguenElOrdenDeLaSemana)
 {
     // Six hours a day: day d, hour h, half m at d*12 + h*2 + m.
     ASSERT_EQ(Escuela().NumHoras, 6);
@@ -54,7 +54,7 @@ TEST_F(PanelPrefTest, CellPositionsFollowTheWeekOrder)
     EXPECT_EQ(PosicionCelda(5, 9), 4 * 12 + 5 * 2 + 1);
 }
 
-TEST_F(PanelPrefTest, KeysMarksAndAdvance)
+TEST_F(PanelPrefPrueba, TeclasMarcasYAvance)
 {
     EXPECT_EQ(MarcaDeTecla('X'), 'x');
     EXPECT_EQ(MarcaDeTecla('o'), 'o');
@@ -87,7 +87,7 @@ TEST_F(PanelPrefTest, KeysMarksAndAdvance)
     EXPECT_FALSE(ColumnaVisible(11));
 }
 
-TEST_F(PanelPrefTest, WholeHourEntrySetsBothHalvesAndMacroCellsStay)
+TEST_F(PanelPrefPrueba, UnaHoraEnteraFijaAmbasMitadesYLasCeldasMacroSeQuedan)
 {
     EstadoPref e = Profesor("P1", "Lx(0,2)");
     ASSERT_EQ(e.Editable, 1);
@@ -108,7 +108,7 @@ TEST_F(PanelPrefTest, WholeHourEntrySetsBothHalvesAndMacroCellsStay)
     EXPECT_EQ(e.CuadroGuardado[pos + 3], '.');
 }
 
-TEST_F(PanelPrefTest, StoredFieldsSplitPastTwoHundredCells)
+TEST_F(PanelPrefPrueba, LosCamposGuardadosSePartenPasadasDoscientasCeldas)
 {
     Restaura dias(Escuela().NumDias, 6), horas(Escuela().NumHoras, 17);
     char cuadro[MaxCeldasSemana];
@@ -129,7 +129,7 @@ TEST_F(PanelPrefTest, StoredFieldsSplitPastTwoHundredCells)
     EXPECT_TRUE(c2.empty());
 }
 
-TEST_F(PanelPrefTest, SubjectLineGridIsComputedAndReadOnly)
+TEST_F(PanelPrefPrueba, LaRejillaDeLineasSeCalculaYEsDeSoloLectura)
 {
     // P1 may not teach on Monday's first cells: line 0 (MAT 1A P1) shows it.
     Escuela().NumEntidadesBusqueda = &Escuela().NumProfes;
@@ -160,7 +160,7 @@ TEST_F(PanelPrefTest, SubjectLineGridIsComputedAndReadOnly)
     EXPECT_FALSE(NormalizaTextoPref("Lx(0,2)").empty());
 }
 
-TEST_F(PanelPrefTest, ClipboardCarriesGridAndTextToAnotherTeacher)
+TEST_F(PanelPrefPrueba, ElPortapapelesLlevaRejillaYTextoAOtroProfesor)
 {
     EstadoPref e = Profesor("P1", "Lx(0,2)");
     EditaCelda(e, PosicionCelda(1, 2), 'p');
@@ -184,7 +184,7 @@ TEST_F(PanelPrefTest, ClipboardCarriesGridAndTextToAnotherTeacher)
     EXPECT_EQ(vacio.TextoPref, "");
 }
 
-TEST_F(PanelPrefTest, CountsOfATeacherAndAnUnknownOne)
+TEST_F(PanelPrefPrueba, CuentasDeUnProfesorYDeUnoDesconocido)
 {
     EstadoPref e = Profesor("P1");
     RecuentoPref r = CalculaRecuento(e);
@@ -197,7 +197,7 @@ TEST_F(PanelPrefTest, CountsOfATeacherAndAnUnknownOne)
     EXPECT_TRUE(r.nombre.empty());
 }
 
-TEST_F(PanelPrefTest, SubjectLineColumnsChooseTheRecordShown)
+TEST_F(PanelPrefPrueba, LasColumnasDeLineaEligenElRegistroMostrado)
 {
     struct Caso
     {

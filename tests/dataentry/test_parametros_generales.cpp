@@ -64,7 +64,7 @@ class ParametrosGenerales : public tvtest::ConModeloLimpio
     }
 };
 
-TEST_F(ParametrosGenerales, CutsMustBePackedLeftAndGiveTheDayBlocks)
+TEST_F(ParametrosGenerales, LosCortesVanALaIzquierdaYDanLosBloquesDelDia)
 {
     plat::Contestador cajas;
     ValoresParaGen v = ValoresParaGenActuales();
@@ -90,7 +90,7 @@ TEST_F(ParametrosGenerales, CutsMustBePackedLeftAndGiveTheDayBlocks)
         EXPECT_EQ(Escuela().LimitesBloquesDia[i], esperados[i]) << i;
 }
 
-TEST_F(ParametrosGenerales, OptionsOnlyAreStoredWithoutMarkingTheData)
+TEST_F(ParametrosGenerales, SoloLasOpcionesSeGuardanSinMarcarLosDatos)
 {
     plat::Contestador cajas;
     tvtest::Restaura modificados(Escuela().DatosModificados, 0);
@@ -109,7 +109,7 @@ TEST_F(ParametrosGenerales, OptionsOnlyAreStoredWithoutMarkingTheData)
         EXPECT_EQ(o, 1);
 }
 
-TEST_F(ParametrosGenerales, GrowingTheDayKeepsEverySessionAndAddsFreeCells)
+TEST_F(ParametrosGenerales, AlargarElDiaConservaCadaSesionYAnadeCeldasLibres)
 {
     plat::Contestador cajas;
     tvtest::Restaura modificados(Escuela().DatosModificados, 0);
@@ -141,7 +141,7 @@ TEST_F(ParametrosGenerales, GrowingTheDayKeepsEverySessionAndAddsFreeCells)
     }
 }
 
-TEST_F(ParametrosGenerales, ShrinkingTheDayAsksAndUnplacesWhatFallsOutside)
+TEST_F(ParametrosGenerales, AcortarElDiaPreguntaYDescolocaLoQueQuedaFuera)
 {
     Escuela().NumHoras = 8;
     ColocaAnillo(0, Celda(0, 7)); // Monday, hour 7
@@ -176,7 +176,7 @@ TEST_F(ParametrosGenerales, ShrinkingTheDayAsksAndUnplacesWhatFallsOutside)
         EXPECT_NE(Escuela().Grupos[0].Ocupacion[c], 0) << c;
 }
 
-TEST_F(ParametrosGenerales, ASessionRunningPastTheNewEndLeavesWithItsRing)
+TEST_F(ParametrosGenerales, UnaSesionQuePasaDelNuevoFinSaleConSuAnillo)
 {
     Escuela().NumHoras = 8;
     // Sessions 2 and 3: two two-hour sessions of two groups taught together.
@@ -199,7 +199,7 @@ TEST_F(ParametrosGenerales, ASessionRunningPastTheNewEndLeavesWithItsRing)
             }
 }
 
-TEST_F(ParametrosGenerales, FewerDaysUnplaceTheLastDaysSessions)
+TEST_F(ParametrosGenerales, MenosDiasDescolocanLasSesionesDelUltimoDia)
 {
     ColocaAnillo(0, Celda(4, 1));
     ColocaAnillo(1, Celda(3, 6));
@@ -210,7 +210,7 @@ TEST_F(ParametrosGenerales, FewerDaysUnplaceTheLastDaysSessions)
     EXPECT_EQ(Escuela().NumDias, 4);
 }
 
-TEST_F(ParametrosGenerales, HalfHoursInUseCannotBeSwitchedOff)
+TEST_F(ParametrosGenerales, LasMediasHorasEnUsoNoSePuedenQuitar)
 {
     struct Caso
     {
@@ -250,7 +250,7 @@ TEST_F(ParametrosGenerales, HalfHoursInUseCannotBeSwitchedOff)
     }
 }
 
-TEST_F(ParametrosGenerales, ResizingOutsideTheLimitsChangesNothing)
+TEST_F(ParametrosGenerales, RedimensionarFueraDeLosLimitesNoCambiaNada)
 {
     ColocaAnillo(0, Celda(0, 6));
     for (auto [d, h] : {std::pair{0, 6}, {8, 6}, {5, 0}, {5, 21}}) {
@@ -260,7 +260,7 @@ TEST_F(ParametrosGenerales, ResizingOutsideTheLimitsChangesNothing)
     }
 }
 
-TEST_F(ParametrosGenerales, ShrinkingThenGrowingFreesTheDroppedHours)
+TEST_F(ParametrosGenerales, AcortarYLuegoAlargarLiberaLasHorasQuitadas)
 {
     Escuela().Profes[2].Cuadro[Celda(0, 6)] = 'x';
     Escuela().Profes[2].Cuadro[Celda(1, 2)] = 'z';

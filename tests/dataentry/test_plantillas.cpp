@@ -85,7 +85,7 @@ class Plantillas : public tvtest::ConModulo
     }
 };
 
-TEST_F(Plantillas, TemplatesAreTheVisibleFoldersSortedWithoutCase)
+TEST_F(Plantillas, LasPlantillasSonLasCarpetasVisiblesOrdenadasSinMayusculas)
 {
     for (const char* n : {"general", "Bachillerato", "adultos", ".oculta"})
         fs::create_directories(Carpeta() / n);
@@ -96,7 +96,7 @@ TEST_F(Plantillas, TemplatesAreTheVisibleFoldersSortedWithoutCase)
     EXPECT_EQ(BuscaPlantilla(ListaPlantillas(prog), "../general"), "");
 }
 
-TEST_F(Plantillas, TemplateNamesThatCannotBeAFolderAreRefused)
+TEST_F(Plantillas, SeRechazanNombresDePlantillaQueNoPuedenSerCarpeta)
 {
     const std::pair<std::string, bool> casos[] = {
         {"ESO 2024", true},    {"Formaci\xF3n", true}, {std::string(40, 'a'), true},
@@ -113,7 +113,7 @@ TEST_F(Plantillas, TemplateNamesThatCannotBeAFolderAreRefused)
     EXPECT_FALSE(fs::exists(prog / "fuera"));
 }
 
-TEST_F(Plantillas, CreatingUnderAnExistingNameKeepsItsFilesAndAddsMissingSeeds)
+TEST_F(Plantillas, CrearConUnNombreExistenteConservaSusArchivosYAnadeLasSemillasQueFaltan)
 {
     Abre("ciclos");
     AnadeNombre("MAT", "Matem\xE1ticas");
@@ -129,7 +129,7 @@ TEST_F(Plantillas, CreatingUnderAnExistingNameKeepsItsFilesAndAddsMissingSeeds)
     EXPECT_EQ(Columna(M().TablaNomAsgPl, "ABREV"), std::vector<std::string>{"MAT"});
 }
 
-TEST_F(Plantillas, NewNamesTakeTheirNumberAndColourFromTheInsertionRow)
+TEST_F(Plantillas, LosNombresNuevosTomanNumeroYColorDeLaFilaDeInsercion)
 {
     Abre("general");
     M().NNuevo = 7;
@@ -147,7 +147,7 @@ TEST_F(Plantillas, NewNamesTakeTheirNumberAndColourFromTheInsertionRow)
     EXPECT_EQ(t("COLORFONDO").ComoTexto(), std::to_string(Escuela().PaletaColores[7]));
 }
 
-TEST_F(Plantillas, DuplicatesAreRefusedAndTheRowStaysOpen)
+TEST_F(Plantillas, LosDuplicadosSeRechazanYLaFilaSigueAbierta)
 {
     Abre("general");
     AnadeNombre("MAT", "Matem\xE1ticas");
@@ -200,7 +200,7 @@ TEST_F(Plantillas, DuplicatesAreRefusedAndTheRowStaysOpen)
     EXPECT_EQ(M().TablaAsigCurPl.FilasVisibles(), 2);
 }
 
-TEST_F(Plantillas, LevelsAndCoursesGetTheirKeyOnlyWhenBothAreGiven)
+TEST_F(Plantillas, NivelesYCursosSoloTomanSuClaveConAmbosDados)
 {
     Abre("general");
     AnadeCurso("ESO", "");
@@ -222,7 +222,7 @@ TEST_F(Plantillas, LevelsAndCoursesGetTheirKeyOnlyWhenBothAreGiven)
     EXPECT_EQ(Columna(M().TablaAsigCurPl, "ABREV"), std::vector<std::string>{"FIL"});
 }
 
-TEST_F(Plantillas, OrderingByAColumnRenumbersTheNames)
+TEST_F(Plantillas, OrdenarPorUnaColumnaRenumeraLosNombres)
 {
     Abre("general");
     AnadeNombre("LEN", "Lengua", 3);
@@ -245,7 +245,7 @@ TEST_F(Plantillas, OrderingByAColumnRenumbersTheNames)
     EXPECT_EQ(Columna(M().TablaNomAsgPl, "ABREV"), (std::vector<std::string>{"BIO", "LEN", "MAT"}));
 }
 
-TEST_F(Plantillas, StockTemplatesAreConsistent)
+TEST_F(Plantillas, LasPlantillasDeSerieSonCoherentes)
 {
     const fs::path fuente = fs::path(TV_SOURCE_DIR) / "resources" / "plantillas";
     int plantillas = 0;
@@ -279,7 +279,7 @@ TEST_F(Plantillas, StockTemplatesAreConsistent)
     EXPECT_GE(plantillas, 1);
 }
 
-TEST_F(Plantillas, FaultyStockTextWritesNothing)
+TEST_F(Plantillas, UnTextoDeSerieDefectuosoNoEscribeNada)
 {
     std::string error;
     EXPECT_EQ(EscribePlantillaDeTexto(prog, "mala", "[Asignaturas]\nMAT|M|Matem\xC3\xA1ticas|9\n", &error),

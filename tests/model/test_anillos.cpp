@@ -120,7 +120,7 @@ TEST_F(Anillos, ComparaAnillosEntidad)
     EXPECT_EQ(ComparaAnillosEntidad(10, 12, 20, 30, nullptr, 1), 1);
 }
 
-TEST_F(Anillos, ComparisonValues)
+TEST_F(Anillos, ValoresDeComparacion)
 {
     TSesion n = Nueva(0, 1), v = Nueva(1, 1);
     EXPECT_EQ(ComparaSesionAnillo(n, v), 15);
@@ -153,7 +153,7 @@ TEST_F(Anillos, ComparisonValues)
     EXPECT_EQ(ComparaSesionAntigua(n, v), 15);
 }
 
-TEST_F(Anillos, EmparejaAnilloFindsTheRingOfTheSameSize)
+TEST_F(Anillos, EmparejaAnilloHallaElAnilloDelMismoTamano)
 {
     // Old ring of three (pieces 0, 1, 2). New: ring 0..1 (too small), ring 2..4 in reverse piece order.
     std::vector<TSesion> viejas = {Nueva(0, 1), Nueva(1, 1), Nueva(2, 1)};
@@ -185,7 +185,7 @@ TEST_F(Anillos, EmparejaAnilloFindsTheRingOfTheSameSize)
     EXPECT_EQ(EmparejaAnillo(viejas.data(), emp.data(), pos.data(), tam, 2), 0);
 }
 
-TEST_F(Anillos, EmparejaAnilloNeverWritesPastTheCallersArrays)
+TEST_F(Anillos, EmparejaAnilloNuncaEscribeFueraDeLosArraysDelLlamador)
 {
     std::vector<TSesion> viejas = {Nueva(0, 1), Nueva(1, 1), Nueva(2, 1)};
     Anillo(2, 4);
@@ -228,7 +228,7 @@ TEST_F(Anillos, EmparejaAnilloDisgregado)
     EXPECT_EQ(EmparejaAnillo(viejas.data(), emp.data(), pos.data(), tam, 1), 0);
 }
 
-TEST_F(Anillos, EmparejaAnilloAntiguoStartsEachAttemptsPairsAtZero)
+TEST_F(Anillos, EmparejaAnilloAntiguoEmpiezaLosParesDeCadaIntentoEnCero)
 {
     Escuela().MarcaArchivoLeido = "TARVEL-VD.00E";
     // Two equal old members of 3 half-hours. Ring 0..1 pairs the first member and fails
@@ -257,7 +257,7 @@ TEST_F(Anillos, EmparejaAnilloAntiguoStartsEachAttemptsPairsAtZero)
     EXPECT_EQ(EmparejaAnilloAntiguo(viejas.data(), e3.data(), p3.data(), tam, 1, 3), 0);
 }
 
-TEST_F(Anillos, EmparejaAnilloAntiguoWithAConnection)
+TEST_F(Anillos, EmparejaAnilloAntiguoConUnaConexion)
 {
     Escuela().MarcaArchivoLeido = "TARVEL-VC.00E";
     std::vector<TSesion> viejas = {Nueva(0, 1), Nueva(1, 2)};

@@ -36,7 +36,7 @@ class Arbol : public ConRunPreparado
     }
 };
 
-TEST_F(Arbol, DayOrderStartsAtLeastLoadedDayAndTakesEverySecondDay)
+TEST_F(Arbol, ElOrdenDeDiasEmpiezaPorElMenosCargadoYTomaUnDiaDeCadaDos)
 {
     struct Caso
     {
@@ -60,7 +60,7 @@ TEST_F(Arbol, DayOrderStartsAtLeastLoadedDayAndTakesEverySecondDay)
     }
 }
 
-TEST_F(Arbol, ThreeSessionsInFiveDaysStartOnTheFirstDay)
+TEST_F(Arbol, TresSesionesEnCincoDiasEmpiezanElPrimerDia)
 {
     const int g = escuela::Grupo("G1"), p = escuela::Profe("P1"), a = escuela::Aula("A1");
     const int l = escuela::Linea(escuela::Asignatura("MAT"), g, p, a, 3);
@@ -71,7 +71,7 @@ TEST_F(Arbol, ThreeSessionsInFiveDaysStartOnTheFirstDay)
     EXPECT_EQ(OrdenDias(lista), (std::vector<int>{0, 2, 4, 1, 3}));
 }
 
-TEST_F(Arbol, CellsOfADayFollowTheirMarks)
+TEST_F(Arbol, LasCeldasDeUnDiaSiguenSusMarcas)
 {
     escuela::Reinicia(1, 7);
     const int g = escuela::Grupo("G1"), p = escuela::Profe("P1"), a = escuela::Aula("A1");
@@ -91,7 +91,7 @@ TEST_F(Arbol, CellsOfADayFollowTheirMarks)
     EXPECT_EQ(obtenida, (std::vector<int>{10, 8, 6, 4, 2, 0})) << "'z' is never a candidate";
 }
 
-TEST_F(Arbol, LateCellsFirstForMarkD)
+TEST_F(Arbol, CeldasTardiasPrimeroParaLaMarcaD)
 {
     escuela::Reinicia(1, 4);
     const int g = escuela::Grupo("G1"), p = escuela::Profe("P1"), a = escuela::Aula("A1");
@@ -107,7 +107,7 @@ TEST_F(Arbol, LateCellsFirstForMarkD)
     EXPECT_EQ(lista[4], -1);
 }
 
-TEST_F(Arbol, ASplitSessionIsOnlyOfferedWhereItFitsTheDay)
+TEST_F(Arbol, UnaSesionPartidaSoloSeOfreceDondeCabeEnElDia)
 {
     escuela::Reinicia(2, 4);
     const int g = escuela::Grupo("G1"), p = escuela::Profe("P1"), a = escuela::Aula("A1");
@@ -122,7 +122,7 @@ TEST_F(Arbol, ASplitSessionIsOnlyOfferedWhereItFitsTheDay)
     EXPECT_EQ(obtenida, (std::vector<int>{0, 0, 2, 2}));
 }
 
-TEST_F(Arbol, DepthZeroTakesOnlyFreeCells)
+TEST_F(Arbol, ProfundidadCeroSoloTomaCeldasLibres)
 {
     escuela::Reinicia(1, 2);
     ReservaArraysBusqueda(8, 8);
@@ -160,7 +160,7 @@ TEST_F(Arbol, DepthZeroTakesOnlyFreeCells)
 // Teacher P has X at hour 0 and Y at hour 1 of the only day; Z (same
 // teacher) needs a cell. At depth 1 every branch fails, since a displaced
 // ring finds no free cell; everything must come back as it was.
-TEST_F(Arbol, AFailedBranchRestoresCellsChoicesAndMarks)
+TEST_F(Arbol, UnaRamaFallidaRestauraCeldasEleccionesYMarcas)
 {
     escuela::Reinicia(1, 2);
     ReservaArraysBusqueda(8, 8);
@@ -196,7 +196,7 @@ TEST_F(Arbol, AFailedBranchRestoresCellsChoicesAndMarks)
 }
 
 // Same teacher, but Y can move to the free hour 2 at depth 1.
-TEST_F(Arbol, ADisplacementAtDepthOneMovesTheOtherRing)
+TEST_F(Arbol, UnDesplazamientoAProfundidadUnoMueveElOtroAnillo)
 {
     escuela::Reinicia(1, 3);
     ReservaArraysBusqueda(8, 8);
@@ -228,7 +228,7 @@ TEST_F(Arbol, ADisplacementAtDepthOneMovesTheOtherRing)
     EXPECT_EQ(CompruebaHorario(), "");
 }
 
-TEST_F(Arbol, RingsAlreadyInTheTreeAreFound)
+TEST_F(Arbol, SeHallanLosAnillosQueYaEstanEnElArbol)
 {
     escuela::Reinicia(5, 6);
     const int g = escuela::Grupo("G1"), p = escuela::Profe("P1"), a = escuela::Aula("A1");
@@ -250,7 +250,7 @@ TEST_F(Arbol, RingsAlreadyInTheTreeAreFound)
     EXPECT_EQ(RunEnCurso().MemoriaNodos, 0);
 }
 
-TEST_F(Arbol, MarksTouchOnlyTheInTreeBit)
+TEST_F(Arbol, LasMarcasSoloTocanElBitDeEnArbol)
 {
     const int g = escuela::Grupo("G1"), p = escuela::Profe("P1"), a = escuela::Aula("A1");
     const int s = escuela::Sesion(escuela::Linea(escuela::Asignatura("MAT"), g, p, a, 1), 4);
@@ -264,7 +264,7 @@ TEST_F(Arbol, MarksTouchOnlyTheInTreeBit)
     EXPECT_EQ(Escuela().Sesiones[s + 1].Marcas, MarcaMarcada);
 }
 
-TEST_F(Arbol, LeastLoadedDayOfTheTeacher)
+TEST_F(Arbol, DiaMenosCargadoDelProfesor)
 {
     const int g = escuela::Grupo("G1"), p = escuela::Profe("P1"), a = escuela::Aula("A1");
     const int s = escuela::Sesion(escuela::Linea(escuela::Asignatura("MAT"), g, p, a, 1), 2);

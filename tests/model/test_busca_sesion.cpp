@@ -18,7 +18,7 @@ using namespace tvtest;
 
 namespace {
 
-class BuscaSesionT : public ::testing::Test
+class BuscaSesionPrueba : public ::testing::Test
 {
   protected:
     void SetUp() override
@@ -65,7 +65,7 @@ class BuscaSesionT : public ::testing::Test
 
 // From 0 an unplaced session comes first; with all of them placed the first
 // placed one is found.
-TEST_F(BuscaSesionT, DesdeCeroPrefiereSinColocar)
+TEST_F(BuscaSesionPrueba, DesdeCeroPrefiereSinColocar)
 {
     const std::vector<int> mat1a = Cabezas(0);
     ASSERT_EQ(mat1a.size(), 4u);
@@ -84,7 +84,7 @@ TEST_F(BuscaSesionT, DesdeCeroPrefiereSinColocar)
 
 // From a start index matches at or after it come first, then the search
 // wraps around to the beginning.
-TEST_F(BuscaSesionT, DesdeUnIndiceDaLaVuelta)
+TEST_F(BuscaSesionPrueba, DesdeUnIndiceDaLaVuelta)
 {
     const std::vector<int> mat1a = Cabezas(0);
     Describe("MAT", "1A", "P1");
@@ -94,7 +94,7 @@ TEST_F(BuscaSesionT, DesdeUnIndiceDaLaVuelta)
 
 // A length of two hours matches the first pieces of two-hour sessions, and
 // later pieces too, which skip the length.
-TEST_F(BuscaSesionT, LongitudYPiezasPosteriores)
+TEST_F(BuscaSesionPrueba, LongitudYPiezasPosteriores)
 {
     const std::vector<int> mat1b = Cabezas(1);
     ASSERT_EQ(mat1b.size(), 2u);
@@ -110,7 +110,7 @@ TEST_F(BuscaSesionT, LongitudYPiezasPosteriores)
     EXPECT_EQ(BuscaSesion(0), -1);
 }
 
-TEST_F(BuscaSesionT, ProfesorIndeterminadoConPatron)
+TEST_F(BuscaSesionPrueba, ProfesorIndeterminadoConPatron)
 {
     const std::vector<int> ing = Cabezas(4);
     ASSERT_FALSE(ing.empty());
@@ -118,7 +118,7 @@ TEST_F(BuscaSesionT, ProfesorIndeterminadoConPatron)
     EXPECT_EQ(BuscaSesion(0), ing[0]);
 }
 
-TEST_F(BuscaSesionT, SiguienteDeLaUnicaEsElla)
+TEST_F(BuscaSesionPrueba, SiguienteDeLaUnicaEsElla)
 {
     const std::vector<int> len1a = Cabezas(2);
     ASSERT_EQ(len1a.size(), 1u);
@@ -134,7 +134,7 @@ TEST_F(BuscaSesionT, SiguienteDeLaUnicaEsElla)
 }
 
 // Each unknown or missing name is reported and leaves nothing to put.
-TEST_F(BuscaSesionT, NombresDesconocidos)
+TEST_F(BuscaSesionPrueba, NombresDesconocidos)
 {
     struct Caso
     {
@@ -164,7 +164,7 @@ TEST_F(BuscaSesionT, NombresDesconocidos)
 
 // ---- free texts ----
 
-class TextosLibresT : public BuscaSesionT
+class TextosLibresPrueba : public BuscaSesionPrueba
 {
   protected:
     static int Texto(int pos, int prof, int grupo, int aula, const char* linea = "Guardia")
@@ -187,7 +187,7 @@ class TextosLibresT : public BuscaSesionT
     }
 };
 
-TEST_F(TextosLibresT, FueraDeLaSemanaYBajoUnaSesion)
+TEST_F(TextosLibresPrueba, FueraDeLaSemanaYBajoUnaSesion)
 {
     const int ultima = Texto(CeldasSemana() - 1, 0, VACIO, VACIO);
     const int fuera = Texto(CeldasSemana(), 1, VACIO, VACIO);
@@ -205,7 +205,7 @@ TEST_F(TextosLibresT, FueraDeLaSemanaYBajoUnaSesion)
     EXPECT_EQ(Escuela().SolucionModificada, 1);
 }
 
-TEST_F(TextosLibresT, BuscaPorClase)
+TEST_F(TextosLibresPrueba, BuscaPorClase)
 {
     const int prof = Texto(3, 1, VACIO, VACIO);
     const int aula = Texto(3, VACIO, VACIO, 1);
@@ -215,7 +215,7 @@ TEST_F(TextosLibresT, BuscaPorClase)
     EXPECT_EQ(BuscaTextoLibre(0, 3, Escuela().Aulas, 0), -1);
 }
 
-TEST_F(TextosLibresT, NuevoReutilizaUnTextoSinLineas)
+TEST_F(TextosLibresPrueba, NuevoReutilizaUnTextoSinLineas)
 {
     const int lleno = Texto(5, 1, VACIO, VACIO);
     const int vacio = Texto(6, 1, VACIO, VACIO, "");

@@ -56,7 +56,7 @@ class Busqueda : public ConRunPreparado
     }
 };
 
-TEST_F(Busqueda, RingWalkingSteps)
+TEST_F(Busqueda, PasosDelRecorridoDeAnillos)
 {
     const int g = escuela::Grupo("G1"), p = escuela::Profe("P1"), a = escuela::Aula("A1");
     const int l = escuela::Linea(escuela::Asignatura("MAT"), g, p, a, 3);
@@ -83,7 +83,7 @@ TEST_F(Busqueda, RingWalkingSteps)
     EXPECT_EQ(AnillosEquivalentes(3, otra), 0);
 }
 
-TEST_F(Busqueda, DescriptionHasFixedColumns)
+TEST_F(Busqueda, LaDescripcionTieneColumnasFijas)
 {
     const int g = escuela::Grupo("1A"), p = escuela::Profe("PEPE"), a = escuela::Aula("LAB");
     const int l = escuela::Linea(escuela::Asignatura("MAT"), g, p, a, 1, 'B');
@@ -104,7 +104,7 @@ TEST_F(Busqueda, DescriptionHasFixedColumns)
     EXPECT_EQ(std::string(DescribeSesion(&Escuela().Sesiones[s], buf)), "");
 }
 
-TEST_F(Busqueda, WithEveryConditionOffEachRingTakesOneIteration)
+TEST_F(Busqueda, SinNingunaCondicionCadaAnilloTomaUnaIteracion)
 {
     InterfazPrueba ui;
     UsaInterfaz usa(ui);
@@ -120,7 +120,7 @@ TEST_F(Busqueda, WithEveryConditionOffEachRingTakesOneIteration)
     EXPECT_EQ(CompruebaHorario(), "");
 }
 
-TEST_F(Busqueda, DepthIsDeepenedBeforeAConditionIsRelaxed)
+TEST_F(Busqueda, SeAhondaLaProfundidadAntesDeRelajarUnaCondicion)
 {
     const Desplazamiento d = PreparaDesplazamiento();
     InterfazPrueba ui;
@@ -139,7 +139,7 @@ TEST_F(Busqueda, DepthIsDeepenedBeforeAConditionIsRelaxed)
     EXPECT_EQ(RunEnCurso().MemoriaNodos, 0);
 }
 
-TEST_F(Busqueda, ARingThatCannotBePlacedFails)
+TEST_F(Busqueda, FallaUnAnilloQueNoSePuedeColocar)
 {
     const Desplazamiento d = PreparaDesplazamiento();
     Escuela().Potencia = 1; // no displacement allowed
@@ -149,7 +149,7 @@ TEST_F(Busqueda, ARingThatCannotBePlacedFails)
     EXPECT_EQ(Escuela().Sesiones[d.y].Posicion, 0);
 }
 
-TEST_F(Busqueda, StopOrSkipAtAnyMomentLeavesSoundGrids)
+TEST_F(Busqueda, PararOSaltarEnCualquierMomentoDejaRejillasSanas)
 {
     for (int accion = 0; accion < 2; ++accion) {
         for (long en = 1; en <= 12; ++en) {
@@ -179,7 +179,7 @@ TEST_F(Busqueda, StopOrSkipAtAnyMomentLeavesSoundGrids)
     }
 }
 
-TEST_F(Busqueda, RunningOutOfMemoryInsideTheSearchIsAFailure)
+TEST_F(Busqueda, QuedarseSinMemoriaEnLaBusquedaEsUnFallo)
 {
     const Desplazamiento d = PreparaDesplazamiento();
     plat::Contestador contesta;
@@ -197,7 +197,7 @@ TEST_F(Busqueda, RunningOutOfMemoryInsideTheSearchIsAFailure)
     EXPECT_EQ(RunEnCurso().MemoriaNodos, 0);
 }
 
-TEST_F(Busqueda, AFailedRootAllocationIsAFailure)
+TEST_F(Busqueda, UnaReservaFallidaEnLaRaizEsUnFallo)
 {
     const int g = escuela::Grupo("G1"), p = escuela::Profe("P1"), a = escuela::Aula("A1");
     const int s = escuela::Sesion(escuela::Linea(escuela::Asignatura("MAT"), g, p, a, 1), 2);
@@ -212,7 +212,7 @@ TEST_F(Busqueda, AFailedRootAllocationIsAFailure)
     EXPECT_NE(contesta.Cajas().back().texto.find("EN COLOCA 2"), std::string::npos);
 }
 
-TEST_F(Busqueda, AnUndeterminedTeacherTakesTheOneOfAPlacedRingOfTheSameShape)
+TEST_F(Busqueda, UnProfesorIndeterminadoTomaElDeUnAnilloColocadoDeLaMismaForma)
 {
     const int g = escuela::Grupo("G1"), p = escuela::Profe("P1"), a = escuela::Aula("A1");
     escuela::Profe("P2");
@@ -227,7 +227,7 @@ TEST_F(Busqueda, AnUndeterminedTeacherTakesTheOneOfAPlacedRingOfTheSameShape)
     EXPECT_EQ(CompruebaHorario(), "");
 }
 
-TEST_F(Busqueda, TeachersFromTheSubjectTeacherTableUpToItsLastRow)
+TEST_F(Busqueda, ProfesoresDeLaTablaAsignaturaProfesorHastaSuUltimaFila)
 {
     const int g = escuela::Grupo("G1"), a = escuela::Aula("A1");
     const int p1 = escuela::Profe("P1"), p2 = escuela::Profe("P2");
@@ -249,7 +249,7 @@ TEST_F(Busqueda, TeachersFromTheSubjectTeacherTableUpToItsLastRow)
     EXPECT_EQ(AsignaIndeterminados(s1, 1), 0);
 }
 
-TEST_F(Busqueda, AnUndeterminedTeacherWithoutCandidatesIsNotPlaced)
+TEST_F(Busqueda, NoSeColocaUnProfesorIndeterminadoSinCandidatos)
 {
     const int g = escuela::Grupo("G1"), a = escuela::Aula("A1");
     escuela::Profe("P1");
@@ -261,7 +261,7 @@ TEST_F(Busqueda, AnUndeterminedTeacherWithoutCandidatesIsNotPlaced)
     EXPECT_EQ(RunEnCurso().EstadoGeneracion, EstadoParado);
 }
 
-TEST_F(Busqueda, MovingKeepsTheChosenTeacherAndChoosesTheRoomAgain)
+TEST_F(Busqueda, MoverConservaElProfesorElegidoYVuelveAElegirElAula)
 {
     struct Mira : InterfazPrueba
     {
@@ -291,7 +291,7 @@ TEST_F(Busqueda, MovingKeepsTheChosenTeacherAndChoosesTheRoomAgain)
     }
 }
 
-TEST_F(Busqueda, FlexibleRearrangementOnlyWhenItMakesSense)
+TEST_F(Busqueda, ReordenacionFlexibleSoloCuandoTieneSentido)
 {
     const int g = escuela::Grupo("G1"), p = escuela::Profe("P1"), a = escuela::Aula("A1");
     const int l = escuela::Linea(escuela::Asignatura("MAT"), g, p, a, 1);
@@ -311,7 +311,7 @@ TEST_F(Busqueda, FlexibleRearrangementOnlyWhenItMakesSense)
     EXPECT_EQ(ReordenaConexionFlexible(t), 0) << "holds a piece of a split session";
 }
 
-TEST_F(Busqueda, FailureTextNamesTheSessionAndTheTime)
+TEST_F(Busqueda, ElTextoDeFalloNombraLaSesionYElTiempo)
 {
     InterfazPrueba ui;
     UsaInterfaz usa(ui);
@@ -342,7 +342,7 @@ TEST_F(Busqueda, FailureTextNamesTheSessionAndTheTime)
 // the second day and a subject meets its group once a day, so the columns
 // holding L2 clash; once the arrangement moves L3 into the middle column,
 // that column fits the second day.
-TEST_F(Busqueda, AFlexibleRetryGoesOnWithTheRingThatFailed)
+TEST_F(Busqueda, UnReintentoFlexibleSigueConElAnilloQueFallo)
 {
     escuela::Reinicia(2, 1);
     ReservaArraysBusqueda(8, 8);

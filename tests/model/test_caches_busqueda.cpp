@@ -30,7 +30,7 @@ namespace {
 
 // A school with connections, two-hour sessions, teachers still to be chosen,
 // prohibited, preferred and unpreferred cells and codes, part of it placed.
-class CachesBusquedaT : public ::testing::Test
+class CachesBusquedaPrueba : public ::testing::Test
 {
   protected:
     void SetUp() override
@@ -126,7 +126,7 @@ Respuestas Anillos(const std::vector<int>& indices)
     return r;
 }
 
-TEST_F(CachesBusquedaT, RingFactsAnswerAsTheWalks)
+TEST_F(CachesBusquedaPrueba, LasFichasDeAnilloRespondenComoLosRecorridos)
 {
     const std::vector<int> indices = Indices();
     const Respuestas fuera = Anillos(indices);
@@ -136,7 +136,7 @@ TEST_F(CachesBusquedaT, RingFactsAnswerAsTheWalks)
     EXPECT_EQ(Anillos(indices), fuera);
 }
 
-TEST_F(CachesBusquedaT, ARingWhoseWalkIsNoCycleIsWalked)
+TEST_F(CachesBusquedaPrueba, SeRecorreUnAnilloCuyoRecorridoNoEsUnCiclo)
 {
     // A member that leads into another ring, and one that leads out of the sessions.
     const int a = resumen.cabezas[3], b = resumen.cabezas[7];
@@ -149,7 +149,7 @@ TEST_F(CachesBusquedaT, ARingWhoseWalkIsNoCycleIsWalked)
     EXPECT_EQ(Anillos(indices), fuera);
 }
 
-TEST_F(CachesBusquedaT, CandidateGridsAreTheMergedGrids)
+TEST_F(CachesBusquedaPrueba, LasRejillasCandidatasSonLasRejillasFundidas)
 {
     auto todas = [] {
         std::vector<std::string> v;
@@ -182,7 +182,7 @@ TEST_F(CachesBusquedaT, CandidateGridsAreTheMergedGrids)
     EXPECT_EQ(std::memcmp(cuadro, esperado, MaxCeldasSemana), 0);
 }
 
-TEST_F(CachesBusquedaT, PreferenceAnswersAreTheComputedOnes)
+TEST_F(CachesBusquedaPrueba, LasRespuestasDePreferenciaSonLasCalculadas)
 {
     // Sessions of one line answer alike unless they stand for another
     // group, teacher or room: the second session of every line with two
@@ -216,7 +216,7 @@ TEST_F(CachesBusquedaT, PreferenceAnswersAreTheComputedOnes)
     EXPECT_EQ(todas(), fuera) << "kept";
 }
 
-TEST_F(CachesBusquedaT, TheUnplacedCountFollowsPlacementsAndRemovals)
+TEST_F(CachesBusquedaPrueba, LaCuentaDeSinColocarSigueColocacionesYRetiradas)
 {
     auto cuenta = [](int desde) {
         int n = 0;
@@ -237,7 +237,7 @@ TEST_F(CachesBusquedaT, TheUnplacedCountFollowsPlacementsAndRemovals)
     }
 }
 
-TEST_F(CachesBusquedaT, CleaningWhatTheSearchTouchedIsTheFullCleaning)
+TEST_F(CachesBusquedaPrueba, LimpiarLoQueTocoLaBusquedaEsLaLimpiezaCompleta)
 {
     AmbitoCachesBusqueda caches;
     LimpiaMarcasBusqueda(); // the full cleaning: what follows is noted
@@ -276,7 +276,7 @@ TEST_F(CachesBusquedaT, CleaningWhatTheSearchTouchedIsTheFullCleaning)
             << r;
 }
 
-TEST_F(CachesBusquedaT, CellTestsAnswerAsWithoutKeptFacts)
+TEST_F(CachesBusquedaPrueba, LasPruebasDeCeldaRespondenComoSinDatosGuardados)
 {
     ConEleccionesTrasLaCabeza();
     // Every cell of every ring, with everything the cell test writes.
@@ -306,7 +306,7 @@ TEST_F(CachesBusquedaT, CellTestsAnswerAsWithoutKeptFacts)
     EXPECT_EQ(todas(), fuera);
 }
 
-TEST_F(CachesBusquedaT, AFreeCellTestAgreesWithTheFullOne)
+TEST_F(CachesBusquedaPrueba, LaPruebaDeCeldaLibreCoincideConLaCompleta)
 {
     ConEleccionesTrasLaCabeza();
     ReservaArraysBusqueda(Escuela().NumAulas, Escuela().NumProfes);
@@ -385,7 +385,7 @@ class CachesGeneracion : public ConGeneracion, protected ConRun
     plat::Contestador contesta{plat::Respuesta::Si};
 };
 
-TEST_F(CachesGeneracion, ARunPlacesTheSameWithAndWithoutKeptFacts)
+TEST_F(CachesGeneracion, UnaCorridaColocaLoMismoConYSinDatosGuardados)
 {
     for (const bool avanzada : {false, true}) {
         SCOPED_TRACE(avanzada ? "advanced" : "basic");
@@ -412,7 +412,7 @@ TEST_F(CachesGeneracion, ARunPlacesTheSameWithAndWithoutKeptFacts)
 
 namespace {
 
-TEST(HorasClaseTodas, EveryRecordAtOnceAsOneByOne)
+TEST(HorasClaseTodas, TodosLosRegistrosDeUnaVezComoDeUnoEnUno)
 {
     tvtest::CreaEscuelaGeneracion();
     Escuela().RecalcularClaves = 1;

@@ -60,7 +60,7 @@ class Colocacion : public tvtest::ConModeloLimpio
     }
 };
 
-TEST_F(Colocacion, PlacesARingOfOneAndRemovesIt)
+TEST_F(Colocacion, ColocaUnAnilloDeUnoYLoQuita)
 {
     Sesion(3, 1, 2, 3, 2);
     const std::vector<int32_t> antes = Foto();
@@ -85,7 +85,7 @@ TEST_F(Colocacion, PlacesARingOfOneAndRemovesIt)
     EXPECT_EQ(QuitaAnillo(3), -1) << "nothing placed any more";
 }
 
-TEST_F(Colocacion, CellsPastTheDayAreNotWritten)
+TEST_F(Colocacion, NoSeEscribenCeldasMasAllaDelDia)
 {
     Sesion(2, 0, 0, 0, 4);
     ColocaAnillo(2, 10); // day of 12 cells: 10 and 11 fit
@@ -95,7 +95,7 @@ TEST_F(Colocacion, CellsPastTheDayAreNotWritten)
     EXPECT_EQ(Escuela().Profes[0].Ocupacion[13], -1);
 }
 
-TEST_F(Colocacion, FreeCellsDifferByKindOfGrid)
+TEST_F(Colocacion, LasCeldasLibresVarianSegunElTipoDeRejilla)
 {
     // A teacher or room cell left at -2 by a removal is free; a group cell only at -1.
     Sesion(1, 0, 0, 0, 2);
@@ -115,7 +115,7 @@ TEST_F(Colocacion, FreeCellsDifferByKindOfGrid)
     EXPECT_LT(Escuela().Profes[1].Ocupacion[6], 0);
 }
 
-TEST_F(Colocacion, ClashOnTheHeadLeavesTheRingUnplaced)
+TEST_F(Colocacion, ElChoqueEnLaCabezaDejaElAnilloSinColocar)
 {
     // Ring 5..7: heads at offset 0; another session holds the head's room cell 13.
     for (int i = 5; i <= 7; ++i)
@@ -134,7 +134,7 @@ TEST_F(Colocacion, ClashOnTheHeadLeavesTheRingUnplaced)
     EXPECT_EQ(Escuela().Aulas[2].Ocupacion[13], 9);
 }
 
-TEST_F(Colocacion, ClashOfAnotherMemberKeepsTheOccupant)
+TEST_F(Colocacion, ElChoqueDeOtroMiembroConservaAlOcupante)
 {
     for (int i = 5; i <= 7; ++i)
         Sesion(i, 1, i - 4, 0, 2);
@@ -161,7 +161,7 @@ TEST_F(Colocacion, ClashOfAnotherMemberKeepsTheOccupant)
         EXPECT_EQ(Escuela().Sesiones[i].Posicion, -1);
 }
 
-TEST_F(Colocacion, OffsetsFollowTheHalfHourMode)
+TEST_F(Colocacion, LosDesplazamientosSiguenElModoMediaHora)
 {
     struct Caso
     {
@@ -183,7 +183,7 @@ TEST_F(Colocacion, OffsetsFollowTheHalfHourMode)
     }
 }
 
-TEST_F(Colocacion, PlaceholdersOccupyNothingAndTheHeadIsTheSmallestOffset)
+TEST_F(Colocacion, LosMarcadoresNoOcupanNadaYLaCabezaEsElMenorDesplazamiento)
 {
     for (int i = 1; i <= 3; ++i)
         Sesion(i, 0, 0, 0, 2);
@@ -208,7 +208,7 @@ TEST_F(Colocacion, PlaceholdersOccupyNothingAndTheHeadIsTheSmallestOffset)
     EXPECT_EQ(Escuela().Grupos[0].Ocupacion[4], -1);
 }
 
-TEST_F(Colocacion, MemberBeyondTheLastSessionStopsThePlacement)
+TEST_F(Colocacion, UnMiembroTrasLaUltimaSesionDetieneLaColocacion)
 {
     for (int i = 1; i <= 3; ++i)
         Sesion(i, 0, 0, 0, 2);
@@ -221,7 +221,7 @@ TEST_F(Colocacion, MemberBeyondTheLastSessionStopsThePlacement)
     EXPECT_EQ(Escuela().Sesiones[2].Posicion, -1);
 }
 
-TEST_F(Colocacion, UsesReassignedAndChosenReferencesInUse)
+TEST_F(Colocacion, UsosReasignadosYReferenciasElegidasEnUso)
 {
     Sesion(4, 0, INDETERMINADO, INDETERMINADO, 2);
     Escuela().Sesiones[4].IdGrupoR = 2;
@@ -241,7 +241,7 @@ TEST_F(Colocacion, UsesReassignedAndChosenReferencesInUse)
     EXPECT_EQ(Escuela().Aulas[1].Ocupacion[1], -2);
 }
 
-TEST_F(Colocacion, CorruptReferencesAndRingsAreSafe)
+TEST_F(Colocacion, ReferenciasYAnillosCorruptosSonSeguros)
 {
     Sesion(1, MaxGrupos + 3, -5, 29997, 2);
     ColocaAnillo(1, 0);
@@ -264,7 +264,7 @@ TEST_F(Colocacion, CorruptReferencesAndRingsAreSafe)
     ColocaAnillo(1, MaxCeldasSemana + 10);
 }
 
-TEST_F(Colocacion, AplicaCombinacionRemovesFirstThenPlaces)
+TEST_F(Colocacion, AplicaCombinacionQuitaPrimeroYLuegoColoca)
 {
     Sesion(1, 0, 0, 0, 2);
     Sesion(2, 0, 1, 1, 2);

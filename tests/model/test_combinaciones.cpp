@@ -32,7 +32,7 @@ class Combinacion : public ConRunPreparado
     }
 };
 
-TEST_F(Combinacion, TheSameWayIsRecordedOnceAndALongerOneIsNotItsDuplicate)
+TEST_F(Combinacion, LaMismaFormaSeAnotaUnaVezYUnaMasLargaNoEsSuDuplicado)
 {
     const int s = UnaSesion();
     TNodoColoca* raiz = NuevoNodo();
@@ -56,7 +56,7 @@ TEST_F(Combinacion, TheSameWayIsRecordedOnceAndALongerOneIsNotItsDuplicate)
     LiberaArbol(raiz);
 }
 
-TEST_F(Combinacion, AWayWithMoreMovesThanTheListHoldsIsNotRecorded)
+TEST_F(Combinacion, NoSeAnotaUnaFormaConMasMovimientosDeLosQueCabenEnLaLista)
 {
     const int s = UnaSesion();
     TNodoColoca* raiz = NuevoNodo();
@@ -84,7 +84,7 @@ TEST_F(Combinacion, AWayWithMoreMovesThanTheListHoldsIsNotRecorded)
     EXPECT_EQ(RunEnCurso().MemoriaNodos, 0);
 }
 
-TEST_F(Combinacion, TheCheapestWayIsAppliedWithoutAsking)
+TEST_F(Combinacion, LaFormaMasBarataSeAplicaSinPreguntar)
 {
     InterfazPrueba ui;
     UsaInterfaz usa(ui);
@@ -101,7 +101,7 @@ TEST_F(Combinacion, TheCheapestWayIsAppliedWithoutAsking)
     EXPECT_EQ(CompruebaHorario(false), "");
 }
 
-TEST_F(Combinacion, WithoutWeightingAndAlternationWeightsTheirFiguresStayZero)
+TEST_F(Combinacion, SinPesosDePonderacionYAlternanciaSusCifrasSiguenEnCero)
 {
     const int s = UnaSesion();
     Escuela().PesoPonder = 0;
@@ -115,7 +115,7 @@ TEST_F(Combinacion, WithoutWeightingAndAlternationWeightsTheirFiguresStayZero)
     }
 }
 
-TEST_F(Combinacion, TheUsersChoice)
+TEST_F(Combinacion, LaEleccionDelUsuario)
 {
     struct Caso
     {
@@ -147,7 +147,7 @@ TEST_F(Combinacion, TheUsersChoice)
     }
 }
 
-TEST_F(Combinacion, NoMoreThanTwoHundredAreRecorded)
+TEST_F(Combinacion, NoSeAnotanMasDeDoscientas)
 {
     escuela::Reinicia(7, 20);
     ReservaArraysBusqueda(8, 8);
@@ -163,7 +163,7 @@ TEST_F(Combinacion, NoMoreThanTwoHundredAreRecorded)
     EXPECT_GE(Escuela().Sesiones[s].Posicion, 0);
 }
 
-TEST_F(Combinacion, ASkipAfterTheFirstWayAppliesIt)
+TEST_F(Combinacion, SaltarTrasLaPrimeraFormaLaAplica)
 {
     const int s = UnaSesion();
     InterfazPrueba ui;
@@ -175,7 +175,7 @@ TEST_F(Combinacion, ASkipAfterTheFirstWayAppliesIt)
     EXPECT_EQ(RunEnCurso().EstadoGeneracion, EstadoSaltar);
 }
 
-TEST_F(Combinacion, SortedByValueAndEmptied)
+TEST_F(Combinacion, OrdenadoPorValorYVaciado)
 {
     const float valores[4] = {3, 1, 2, 1};
     for (int i = 0; i < 4; ++i) {

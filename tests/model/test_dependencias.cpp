@@ -148,13 +148,13 @@ std::string Donde(const Inclusion& i)
     return i.archivo + ":" + std::to_string(i.linea) + " includes " + i.texto;
 }
 
-TEST(Estructura, EveryFileBelongsToAFolderOfTheLayerTable)
+TEST(Estructura, CadaArchivoEsDeUnaCarpetaDeLaTablaDeCapas)
 {
     for (const std::string& a : LeeArbol().archivos)
         EXPECT_NE(CarpetaDe(a), nullptr) << a << " is in no folder of the layer table";
 }
 
-TEST(Estructura, PlainFoldersUseNoQt)
+TEST(Estructura, LasCarpetasPlanasNoUsanQt)
 {
     const std::regex cabeceraQt(R"(^(Q[A-Za-z0-9_]*|Qt[A-Za-z0-9_]*/.*)$)");
     for (const Inclusion& i : LeeArbol().inclusiones) {
@@ -171,7 +171,7 @@ TEST(Estructura, PlainFoldersUseNoQt)
     }
 }
 
-TEST(Estructura, NoIncludePointsUpALayer)
+TEST(Estructura, NingunIncludeApuntaAUnaCapaSuperior)
 {
     for (const Inclusion& i : LeeArbol().inclusiones) {
         const Carpeta* desde = CarpetaDe(i.archivo);
@@ -183,7 +183,7 @@ TEST(Estructura, NoIncludePointsUpALayer)
     }
 }
 
-TEST(Estructura, WindowsReachOtherSubsystemsWindowsOnlyThroughTheProgram)
+TEST(Estructura, LasVentanasSoloLleganALasDeOtrosSubsistemasPorElPrograma)
 {
     for (const Inclusion& i : LeeArbol().inclusiones) {
         const Carpeta* desde = CarpetaDe(i.archivo);
@@ -201,7 +201,7 @@ std::string Unidad(const std::string& archivo)
     return (p.parent_path() / p.stem()).generic_string();
 }
 
-TEST(Estructura, NoUnitReachesItselfThroughItsIncludes)
+TEST(Estructura, NingunaUnidadSeAlcanzaASiMismaPorSusIncludes)
 {
     // unit -> unit it includes -> the include that makes the edge
     std::map<std::string, std::map<std::string, const Inclusion*>> grafo;
@@ -300,7 +300,7 @@ std::map<std::string, Biblioteca> LeeBibliotecas()
     return r;
 }
 
-TEST(Estructura, LibrariesLinkNothingAboveThemAndIncludeOnlyWhatTheyLink)
+TEST(Estructura, LasBibliotecasNoEnlazanNadaSuperiorEIncluyenSoloLoQueEnlazan)
 {
     const auto bibliotecas = LeeBibliotecas();
     ASSERT_TRUE(bibliotecas.count("model") && bibliotecas.count("shell_ui") && bibliotecas.count("informe"))
@@ -346,7 +346,7 @@ TEST(Estructura, LibrariesLinkNothingAboveThemAndIncludeOnlyWhatTheyLink)
 // The search files include one another one way only: a loop among them would
 // tie the run, the search and the cell test into one piece again. Their order:
 // conditions, change combinations, placement, cell test, tree, search, walks.
-TEST(Estructura, SearchFilesIncludeOneAnotherInTheirOrderOnly)
+TEST(Estructura, LosArchivosDeBusquedaSoloSeIncluyenEnSuOrden)
 {
     const std::vector<std::string> orden = {"model/Condiciones", "model/Combinaciones", "model/Colocacion",
                                             "model/PruebaCelda", "model/Arbol",         "model/Busqueda",

@@ -38,7 +38,7 @@ class Generacion : public ConGeneracion, protected ConRun
     plat::Contestador contesta{plat::Respuesta::Si};
 };
 
-TEST(ModosGeneracion, NamesAreReadExactlyAtTheEdges)
+TEST(ModosGeneracion, LosNombresSeLeenExactosEnLosBordes)
 {
     const char* nombres[] = {"PonerTodas",    "PonerNoColocadas", "PonerEditada", "PonerDesplazadas",
                              "MoverNoCondic", "MoverMarcadas",    "MoverEditada"};
@@ -53,7 +53,7 @@ TEST(ModosGeneracion, NamesAreReadExactlyAtTheEdges)
     EXPECT_STREQ(NombreModo(TModoGeneracion::Ninguno), "");
 }
 
-TEST_F(Generacion, TheFixtureSchoolIsPlacedCompletelyAtDepthOne)
+TEST_F(Generacion, LaEscuelaDePruebaSeColocaEnteraAProfundidadUno)
 {
     InterfazPrueba ui;
     ASSERT_TRUE(GeneraTodo(ui, 1)) << tvtest::SesionesSinColocar() << " unplaced";
@@ -68,7 +68,7 @@ TEST_F(Generacion, TheFixtureSchoolIsPlacedCompletelyAtDepthOne)
     EXPECT_FALSE(plat::EstaOcupado());
 }
 
-TEST_F(Generacion, ARunHasItsOwnStateAndLeavesTheOneBeforeItAlone)
+TEST_F(Generacion, UnaCorridaTieneSuEstadoYNoTocaElAnterior)
 {
     // What a suspended run of the test's own holds.
     InterfazPrueba propia;
@@ -127,7 +127,7 @@ TEST_F(Generacion, GeneraLaEscuelaQueRecibe)
     LiberaModelo();
 }
 
-TEST_F(Generacion, AFixedSeedRepeatsTheRun)
+TEST_F(Generacion, UnaSemillaFijaRepiteLaCorrida)
 {
     InterfazPrueba ui1, ui2;
     ASSERT_TRUE(GeneraTodo(ui1, 2));
@@ -142,7 +142,7 @@ TEST_F(Generacion, AFixedSeedRepeatsTheRun)
     EXPECT_EQ(primera, segunda);
 }
 
-TEST_F(Generacion, TheFixtureNeedsDepthTwoWhenACellIsBlocked)
+TEST_F(Generacion, LaEscuelaDePruebaNecesitaProfundidadDosConUnaCeldaBloqueada)
 {
     // Three hours a day make the school tight; group 1A loses the last hour
     // of Tuesday.
@@ -163,7 +163,7 @@ TEST_F(Generacion, TheFixtureNeedsDepthTwoWhenACellIsBlocked)
     }
 }
 
-TEST_F(Generacion, EveryModeRunsHeadlessOnTheFixture)
+TEST_F(Generacion, CadaModoCorreSinVentanasSobreLaEscuelaDePrueba)
 {
     InterfazPrueba ui;
     ASSERT_TRUE(GeneraTodo(ui, 2));
@@ -213,7 +213,7 @@ TEST_F(Generacion, EveryModeRunsHeadlessOnTheFixture)
     }
 }
 
-TEST_F(Generacion, APartialModeNeedsASolution)
+TEST_F(Generacion, UnModoParcialNecesitaUnaSolucion)
 {
     InterfazPrueba ui;
     Escuela().HaySolucion = 0;
@@ -224,7 +224,7 @@ TEST_F(Generacion, APartialModeNeedsASolution)
     EXPECT_FALSE(ui.fin.RunTerminado);
 }
 
-TEST_F(Generacion, AModifiedSolutionIsOfferedForSavingFirst)
+TEST_F(Generacion, UnaSolucionModificadaSeOfreceGuardarPrimero)
 {
     InterfazPrueba ui;
     ASSERT_TRUE(GeneraTodo(ui, 1));
@@ -264,7 +264,7 @@ TEST_F(Generacion, AModifiedSolutionIsOfferedForSavingFirst)
     EXPECT_EQ(limpio.salvados, 0);
 }
 
-TEST_F(Generacion, TheEndOfARunKeepsTheTimetableToBeSaved)
+TEST_F(Generacion, ElFinDeUnaCorridaDejaElHorarioPorGuardar)
 {
     InterfazPrueba ui;
     Escuela().DatosModificados = 1;
@@ -299,7 +299,7 @@ struct InterfazParada : InterfazPrueba
     }
 };
 
-TEST_F(Generacion, StopInTheMiddleAndResume)
+TEST_F(Generacion, PararEnMedioYSeguir)
 {
     // A run without a stop tells which ring every beat of the search belongs
     // to; with the fixed seed a stopped run follows it beat for beat.
@@ -393,7 +393,7 @@ struct InterfazContadores : InterfazPrueba
     }
 };
 
-TEST_F(Generacion, TheCountersShowTheSessionsAndWhatIsReallyUnplaced)
+TEST_F(Generacion, LosContadoresMuestranLasSesionesYLoRealmenteSinColocar)
 {
     InterfazContadores entero;
     Escuela().Potencia = 2;
@@ -436,7 +436,7 @@ class Recorridos : public ConRunPreparado
     plat::Contestador contesta{plat::Respuesta::Si};
 };
 
-TEST_F(Recorridos, TheReviewPassStartsWhenATenthOrLessIsUnplaced)
+TEST_F(Recorridos, LaPasadaDeRevisionEmpiezaConUnDecimoOMenosSinColocar)
 {
     const int g = escuela::Grupo("G1"), p = escuela::Profe("P1"), a = escuela::Aula("A1");
     for (int c = 0; c < 8; ++c)
@@ -473,7 +473,7 @@ TEST_F(Recorridos, TheReviewPassStartsWhenATenthOrLessIsUnplaced)
     ASSERT_TRUE(contadores.Mostro(BotonesGeneracion::Repasando));
 }
 
-TEST_F(Recorridos, ARingOfTheShapeThatJustFailedIsNotTried)
+TEST_F(Recorridos, NoSePruebaUnAnilloDeLaFormaQueAcabaDeFallar)
 {
     const int g = escuela::Grupo("G1"), g2 = escuela::Grupo("G2");
     const int p = escuela::Profe("P1"), q = escuela::Profe("P2"), a = escuela::Aula("A1"),
@@ -496,7 +496,7 @@ TEST_F(Recorridos, ARingOfTheShapeThatJustFailedIsNotTried)
     EXPECT_TRUE(RunEnCurso().RunTerminado);
 }
 
-TEST_F(Recorridos, AMoveThatFindsNoPlaceLeavesEverythingAsItWas)
+TEST_F(Recorridos, UnMovimientoSinSitioLoDejaTodoComoEstaba)
 {
     escuela::Reinicia(1, 2);
     ReservaArraysBusqueda(8, 8);
@@ -524,7 +524,7 @@ TEST_F(Recorridos, AMoveThatFindsNoPlaceLeavesEverythingAsItWas)
     EXPECT_EQ(CompruebaHorario(), "");
 }
 
-TEST_F(Recorridos, SingleSessionModesRefuseAMissingOrWrongSession)
+TEST_F(Recorridos, LosModosDeUnaSesionRechazanUnaSesionAusenteOErronea)
 {
     const int g = escuela::Grupo("G1"), p = escuela::Profe("P1"), a = escuela::Aula("A1");
     const int l = escuela::Linea(escuela::Asignatura("MAT"), g, p, a, 1);
@@ -557,7 +557,7 @@ TEST_F(Recorridos, SingleSessionModesRefuseAMissingOrWrongSession)
     }
 }
 
-TEST_F(Recorridos, TimeLimitPerSessionAndRestartAfterAFailure)
+TEST_F(Recorridos, LimitePorSesionYReinicioTrasUnFallo)
 {
     auto reloj = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
     plat::InstalaReloj([&] { return reloj; });

@@ -127,7 +127,7 @@ class HorasModelo : public tvtest::ConModeloLimpio
     }
 };
 
-TEST_F(HorasModelo, CuentaHuecosCutsAtTheBreaks)
+TEST_F(HorasModelo, CuentaHuecosCortaEnLosRecreos)
 {
     Pon(Escuela().Profes, Escuela().NumProfes, 0, "ANA");
     int32_t* o = Escuela().Profes[0].Ocupacion;
@@ -182,7 +182,7 @@ TEST_F(HorasModelo, CuentaCeldasPermitidas)
     EXPECT_EQ(CuentaCeldasPermitidas(limpio.c_str(), "9x02"), 60 - 10);
 }
 
-TEST_F(HorasModelo, ClassHoursCountAConnectionOnce)
+TEST_F(HorasModelo, LasHorasDeClaseCuentanUnaConexionUnaVez)
 {
     Pon(Escuela().Grupos, Escuela().NumGrupos, 0, "1A");
     Pon(Escuela().Grupos, Escuela().NumGrupos, 1, "1B");
@@ -224,7 +224,7 @@ TEST_F(HorasModelo, ClassHoursCountAConnectionOnce)
     EXPECT_EQ(CuentaHorasGrupo(1), 4) << "connection 8 has no matrix";
 }
 
-TEST_F(HorasModelo, CuentaHorasProfAddsSubjectTeacherRows)
+TEST_F(HorasModelo, CuentaHorasProfSumaFilasDeAsignaturaProfesor)
 {
     Pon(Escuela().Profes, Escuela().NumProfes, 0, "ANA");
     Pon(Escuela().Grupos, Escuela().NumGrupos, 0, "1A");

@@ -19,7 +19,7 @@ class Idioma : public ::testing::Test
     void TearDown() override { CierraIdioma(); }
 };
 
-TEST(IdiomaSinArchivo, LookupsGiveTheBuiltInText)
+TEST(IdiomaSinArchivo, LasBusquedasDanElTextoPropio)
 {
     CierraIdioma();
     EXPECT_EQ(TraduceTexto("SAtencion", "Atenci\xF3n"), "Atenci\xF3n");
@@ -30,14 +30,14 @@ TEST(IdiomaSinArchivo, LookupsGiveTheBuiltInText)
     EXPECT_STREQ(buf, "L\xEDnea 1\nL\xEDnea 2");
 }
 
-TEST(IdiomaSinArchivo, AMissingFileOnDiskGivesDefaults)
+TEST(IdiomaSinArchivo, UnArchivoQueFaltaEnDiscoDaLosValoresPorDefecto)
 {
     AbreIdioma(std::string(TV_TEST_DATA_DIR) + "/idioma/NoExiste.IDI");
     EXPECT_EQ(TraduceTexto("SAtencion", "Atenci\xF3n"), "Atenci\xF3n");
     CierraIdioma();
 }
 
-TEST_F(Idioma, KeysOfOtrosAndOfASection)
+TEST_F(Idioma, ClavesDeOtrosYDeUnaSeccion)
 {
     EXPECT_EQ(TraduceTexto("SAtencion", "Atenci\xF3n"), "\xA1"
                                                         "Cuidado!");
@@ -46,14 +46,14 @@ TEST_F(Idioma, KeysOfOtrosAndOfASection)
     EXPECT_EQ(TraduceTextoSeccion("GENERAR", "bgenerar", "&Generar"), "&Generar ahora");
 }
 
-TEST_F(Idioma, EmptyOrMissingValueGivesTheDefault)
+TEST_F(Idioma, UnValorVacioOAusenteDaElDefecto)
 {
     EXPECT_EQ(TraduceTexto("SVacio", "Por defecto"), "Por defecto");
     EXPECT_EQ(TraduceTexto("SNoEsta", "Por defecto"), "Por defecto");
     EXPECT_EQ(TraduceTextoSeccion("NoHay", "BGenerar", "X"), "X");
 }
 
-TEST_F(Idioma, BackslashNBecomesBlankAndLineBreakOnlyInTheBuffer)
+TEST_F(Idioma, BarraNEsBlancoYSaltoDeLineaSoloEnElBuffer)
 {
     std::string r;
     char buf[LongTextoMensaje];
@@ -64,7 +64,7 @@ TEST_F(Idioma, BackslashNBecomesBlankAndLineBreakOnlyInTheBuffer)
     EXPECT_EQ(TraduceTexto("SLineas", "x"), "Primera \nSegunda");
 }
 
-TEST(IdiomaLineas, TheBufferIsCutBeforePairsAreReplaced)
+TEST(IdiomaLineas, ElBufferSeCortaAntesDeSustituirLosPares)
 {
     // A pair that the cut at 499 characters splits stays a backslash.
     tvtest::CarpetaTemporal dir;
@@ -83,7 +83,7 @@ TEST(IdiomaLineas, TheBufferIsCutBeforePairsAreReplaced)
     CierraIdioma();
 }
 
-TEST_F(Idioma, ACallersSmallBufferIsNeverOverrun)
+TEST_F(Idioma, NuncaSeDesbordaElBufferPequenoDelLlamador)
 {
     // Some callers keep 21-byte buffers; a long translation is cut, not spilled.
     struct
@@ -104,7 +104,7 @@ TEST_F(Idioma, ACallersSmallBufferIsNeverOverrun)
     EXPECT_EQ(uno[0], '\0');
 }
 
-TEST_F(Idioma, TitlesAndDayNamesAreBoundedCopies)
+TEST_F(Idioma, TitulosYNombresDeDiaSonCopiasAcotadas)
 {
     TraduceTitulosYDias();
     EXPECT_EQ(TituloAtencion, "\xA1"
@@ -120,7 +120,7 @@ TEST_F(Idioma, TitlesAndDayNamesAreBoundedCopies)
     EXPECT_EQ(TituloAtencion, "Atenci\xF3n");
 }
 
-TEST_F(Idioma, PrintWordsComeFromTheLanguageFile)
+TEST_F(Idioma, LasPalabrasDeImpresionVienenDelArchivoDeIdioma)
 {
     TraduceTextosImpresion();
     EXPECT_STREQ(TextosImpresion[TextoHorario], "Planificaci\xF3n");
@@ -129,13 +129,13 @@ TEST_F(Idioma, PrintWordsComeFromTheLanguageFile)
     TextosPresentacionPorDefecto();
 }
 
-TEST_F(Idioma, MatchingPlaceholdersUseTheTranslation)
+TEST_F(Idioma, LosMarcadoresQueCasanUsanLaTraduccion)
 {
     EXPECT_EQ(TraduceFormato("SFormato", "Archivo %s con %d l\xEDneas", "a.dat", 3),
               "El archivo a.dat tiene 3 l\xEDneas");
 }
 
-TEST_F(Idioma, AStrayPlaceholderFallsBackToTheBuiltInText)
+TEST_F(Idioma, UnMarcadorSueltoVuelveAlTextoPropio)
 {
     // Four %s against a built-in text with one: the translation is not used.
     EXPECT_EQ(TraduceFormato("SFormatoMalo", "Archivo %s", "a.dat"), "Archivo a.dat");
@@ -143,7 +143,7 @@ TEST_F(Idioma, AStrayPlaceholderFallsBackToTheBuiltInText)
     EXPECT_EQ(TraduceFormato("SFormatoTipo", "Archivo %s", "a.dat"), "Archivo a.dat");
 }
 
-TEST(FormatoSeguro, Signatures)
+TEST(FormatoSeguro, Firmas)
 {
     struct Caso
     {
@@ -159,7 +159,7 @@ TEST(FormatoSeguro, Signatures)
         EXPECT_EQ(FirmaFormato(c.formato), c.firma) << c.formato;
 }
 
-TEST(FormatoSeguro, ArgumentsAreCheckedAgainstThePlaceholders)
+TEST(FormatoSeguro, LosArgumentosSeCompruebanContraLosMarcadores)
 {
     std::string s;
     EXPECT_TRUE(FormateaSeguro("%s (%1.1f) %d%%", {std::string("Lunes"), 1.5, 7LL}, s));
@@ -171,14 +171,14 @@ TEST(FormatoSeguro, ArgumentsAreCheckedAgainstThePlaceholders)
     EXPECT_FALSE(FormateaSeguro("%d", {std::string("x")}, s));
 }
 
-TEST(FormatoSeguro, ABuiltInTextThatDoesNotFitItsArgumentsIsShownAsItIs)
+TEST(FormatoSeguro, UnTextoPropioQueNoCasaConSusArgumentosSeMuestraTalCual)
 {
     CierraIdioma();
     EXPECT_EQ(TraduceFormato("SNada", "Faltan %s y %d", "uno"), "Faltan %s y %d");
     EXPECT_EQ(TraduceFormato("SNada", "L\xEDmite (%d)", 3000), "L\xEDmite (3000)");
 }
 
-TEST(SeccionDeVentana, NamesMapToSections)
+TEST(SeccionDeVentana, LosNombresDanSecciones)
 {
     struct Caso
     {

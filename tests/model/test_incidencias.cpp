@@ -5,7 +5,7 @@
 
 namespace {
 
-class IncidenciasT : public ::testing::Test
+class IncidenciasPrueba : public ::testing::Test
 {
   protected:
     void TearDown() override { OlvidaIncidencias(); }
@@ -13,7 +13,7 @@ class IncidenciasT : public ::testing::Test
 
 } // namespace
 
-TEST_F(IncidenciasT, UnaFilaPorLineaEnOrdenDeLinea)
+TEST_F(IncidenciasPrueba, UnaFilaPorLineaEnOrdenDeLinea)
 {
     tvtest::CarpetaTemporal dir;
     const std::string carpeta = dir.Ruta().string();
@@ -41,7 +41,7 @@ TEST_F(IncidenciasT, UnaFilaPorLineaEnOrdenDeLinea)
     EXPECT_TRUE(filas.empty());
 }
 
-TEST_F(IncidenciasT, SinIncidenciasNoHayFilas)
+TEST_F(IncidenciasPrueba, SinIncidenciasNoHayFilas)
 {
     tvtest::CarpetaTemporal dir;
     const std::string carpeta = dir.Ruta().string();
@@ -54,7 +54,7 @@ TEST_F(IncidenciasT, SinIncidenciasNoHayFilas)
     EXPECT_TRUE(filas.empty());
 }
 
-TEST_F(IncidenciasT, CarpetaInexistente)
+TEST_F(IncidenciasPrueba, CarpetaInexistente)
 {
     EXPECT_EQ(VaciaIncidencias("/no/existe/esta/carpeta"), 0);
     AnotaIncidencia(1, "x");

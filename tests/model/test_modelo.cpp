@@ -112,7 +112,7 @@ void EsperaEntidadesVacias(const TEntidad* e, int n, int32_t* const* grids)
     }
 }
 
-TEST_F(ModeloNucleo, CreaModeloSetsStartValues)
+TEST_F(ModeloNucleo, CreaModeloPoneLosValoresIniciales)
 {
     EXPECT_EQ(Escuela().NumDias, 5);
     EXPECT_EQ(Escuela().NumHoras, 6);
@@ -126,7 +126,7 @@ TEST_F(ModeloNucleo, CreaModeloSetsStartValues)
             ASSERT_NE(e[i].Ocupacion, nullptr);
 }
 
-TEST_F(ModeloNucleo, FullModelResetsInPlace)
+TEST_F(ModeloNucleo, ElModeloLlenoSeReiniciaEnSuSitio)
 {
     int32_t* grids[3][MaxGrupos];
     TEntidad* arrays[3] = {Escuela().Grupos, Escuela().Profes, Escuela().Aulas};
@@ -241,7 +241,7 @@ std::vector<char> Imagen()
     return v;
 }
 
-TEST_F(ModeloNucleo, ResetsAfterUseLeaveWhatAFreshModelHolds)
+TEST_F(ModeloNucleo, LosReiniciosTrasElUsoDejanLoDeUnModeloNuevo)
 {
     // A reset gives back only what was written since the last one: after
     // several rounds of full use every byte must still be as in a fresh model.
@@ -264,7 +264,7 @@ TEST_F(ModeloNucleo, ResetsAfterUseLeaveWhatAFreshModelHolds)
     EXPECT_TRUE(Imagen() == fresco);
 }
 
-TEST_F(ModeloNucleo, AFreshModelHoldsEmptySessionsAndTexts)
+TEST_F(ModeloNucleo, UnModeloNuevoTieneSesionesYTextosVacios)
 {
     LiberaModelo();
     ASSERT_TRUE(CreaModelo());
@@ -274,7 +274,7 @@ TEST_F(ModeloNucleo, AFreshModelHoldsEmptySessionsAndTexts)
     EXPECT_EQ(Escuela().TextosLibres[MaxTextosLibres - 1].IdGrupo, VACIO);
 }
 
-TEST_F(ModeloNucleo, BorraSolucionKeepsFreeTextsUnlessAsked)
+TEST_F(ModeloNucleo, BorraSolucionConservaLosTextosLibresSalvoQueSePida)
 {
     Escuela().TextosLibres[7].Posicion = 12;
     Escuela().TextosLibres[7].IdGrupo = 2;
@@ -290,7 +290,7 @@ TEST_F(ModeloNucleo, BorraSolucionKeepsFreeTextsUnlessAsked)
     EXPECT_EQ(Escuela().TextosLibres[7].IdGrupo, VACIO);
 }
 
-TEST_F(ModeloNucleo, BorraModeloLeavesSolutionAndParameters)
+TEST_F(ModeloNucleo, BorraModeloDejaSolucionYParametros)
 {
     Escuela().NumDias = 6;
     Escuela().Sesiones[3].Posicion = 9;
@@ -301,7 +301,7 @@ TEST_F(ModeloNucleo, BorraModeloLeavesSolutionAndParameters)
     EXPECT_EQ(Escuela().TextosLibres[2].Posicion, 4);
 }
 
-TEST_F(ModeloNucleo, AccessorsStopAtTheCapacity)
+TEST_F(ModeloNucleo, LosAccesosSeParanEnLaCapacidad)
 {
     EXPECT_EQ(ObtenSesion(-1), nullptr);
     EXPECT_EQ(ObtenSesion(MaxSesiones), nullptr);
@@ -326,7 +326,7 @@ TEST_F(ModeloNucleo, AccessorsStopAtTheCapacity)
     // LiberaModelo (TearDown) frees the matrix.
 }
 
-TEST_F(ModeloNucleo, LiberaModeloTwiceIsHarmless)
+TEST_F(ModeloNucleo, LiberaModeloDosVecesNoHaceDano)
 {
     LiberaModelo();
     LiberaModelo();

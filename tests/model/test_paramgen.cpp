@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ParamGenT : public ::testing::Test
+class ParamGenPrueba : public ::testing::Test
 {
   protected:
     void SetUp() override
@@ -34,7 +34,7 @@ class ParamGenT : public ::testing::Test
 
 } // namespace
 
-TEST_F(ParamGenT, ValoresIniciales)
+TEST_F(ParamGenPrueba, ValoresIniciales)
 {
     EXPECT_EQ(Escuela().ParamGen.Prohib, 1);
     EXPECT_EQ(Escuela().ParamGen.EdificioEnCortes, 1);
@@ -54,7 +54,7 @@ struct CasoNivel
     int d, h;
 };
 
-class NivelesDeCadaCondicion : public ParamGenT, public ::testing::WithParamInterface<CasoNivel>
+class NivelesDeCadaCondicion : public ParamGenPrueba, public ::testing::WithParamInterface<CasoNivel>
 {
 };
 
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, NivelesDeCadaCondicion, ::testing::ValuesIn(Caso
 // "Si" read in a moving mode stores (2, 1): loaded again it shows "Si",
 // whatever the tree file holds, and the next placing run reads (2, 0). A
 // pair no choice gives leaves the node as the file has it.
-TEST_F(ParamGenT, ContiguidadTrasMoverSeVeComoSi)
+TEST_F(ParamGenPrueba, ContiguidadTrasMoverSeVeComoSi)
 {
     Elige(nodo::Contiguidad, 1);
     LeeArbolCondiciones(arbol, TModoGeneracion::MoverNoCondic);
@@ -125,7 +125,7 @@ TEST_F(ParamGenT, ContiguidadTrasMoverSeVeComoSi)
     }
 }
 
-TEST_F(ParamGenT, OpcionesDeDosYCuatroHijos)
+TEST_F(ParamGenPrueba, OpcionesDeDosYCuatroHijos)
 {
     Elige(nodo::Prohibiciones, 0);
     Elige(nodo::EdificioEnCortes, 0);
@@ -158,7 +158,7 @@ TEST_F(ParamGenT, OpcionesDeDosYCuatroHijos)
     }
 }
 
-TEST_F(ParamGenT, NodoAusenteOIncompleto)
+TEST_F(ParamGenPrueba, NodoAusenteOIncompleto)
 {
     Escuela().ParamGen.PondDesde = 1;
     arbol.erase(arbol.begin()); // no weighting node
@@ -175,7 +175,7 @@ TEST_F(ParamGenT, NodoAusenteOIncompleto)
     EXPECT_EQ(Escuela().ParamGen.PrefDesde, 0) << "a node without its children is not read";
 }
 
-TEST_F(ParamGenT, ArchivoDeArbol)
+TEST_F(ParamGenPrueba, ArchivoDeArbol)
 {
     tvtest::CarpetaTemporal dir;
     Elige(nodo::Contiguidad, 2);
@@ -197,7 +197,7 @@ TEST_F(ParamGenT, ArchivoDeArbol)
 }
 
 // A dialog's tree: the file's when it is whole, else the built-in one.
-TEST_F(ParamGenT, ArbolDelArchivoOElPropio)
+TEST_F(ParamGenPrueba, ArbolDelArchivoOElPropio)
 {
     tvtest::CarpetaTemporal dir;
     Elige(nodo::Alternancia, 2);
@@ -241,7 +241,7 @@ TEST_F(ParamGenT, ArbolDelArchivoOElPropio)
     }
 }
 
-TEST_F(ParamGenT, PresetsYAsistente)
+TEST_F(ParamGenPrueba, PresetsYAsistente)
 {
     tvtest::CarpetaTemporal dir;
     const std::string carpeta = dir.Ruta().string();

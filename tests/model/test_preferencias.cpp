@@ -43,7 +43,7 @@ std::string C(char dia, char tipo, int desde, int hasta)
     return {dia, tipo, static_cast<char>('0' + desde), static_cast<char>('0' + hasta)};
 }
 
-TEST_F(Preferencias, TextToCodes)
+TEST_F(Preferencias, TextoACodigos)
 {
     struct Caso
     {
@@ -71,7 +71,7 @@ TEST_F(Preferencias, TextToCodes)
         EXPECT_EQ(Codifica(c.texto), c.codigos) << c.texto;
 }
 
-TEST_F(Preferencias, CodificaUpperCasesTheDayLetters)
+TEST_F(Preferencias, CodificaPoneEnMayusculasLasLetrasDelDia)
 {
     char t[] = "lx(0,1) vi(0,1)m(2,3)";
     char codigos[LongCodigosPref];
@@ -79,7 +79,7 @@ TEST_F(Preferencias, CodificaUpperCasesTheDayLetters)
     EXPECT_STREQ(t, "Lx(0,1) Vi(0,1)M(2,3)");
 }
 
-TEST_F(Preferencias, TenCodesAtMost)
+TEST_F(Preferencias, ComoMuchoDiezCodigos)
 {
     std::string texto;
     for (int i = 0; i < 9; ++i)
@@ -93,7 +93,7 @@ TEST_F(Preferencias, TenCodesAtMost)
     EXPECT_EQ(Codifica(largo.c_str()), Codigos({}));
 }
 
-TEST_F(Preferencias, CodesToText)
+TEST_F(Preferencias, CodigosATexto)
 {
     struct Caso
     {
@@ -114,7 +114,7 @@ TEST_F(Preferencias, CodesToText)
         EXPECT_EQ(DecodificaMacros(c.codigos.c_str()), c.texto) << c.texto;
 }
 
-TEST_F(Preferencias, TextRoundTrips)
+TEST_F(Preferencias, ElTextoVaYVuelve)
 {
     Escuela().NumHoras = 10;
     for (const char* t : {"Lx(0,2)", "3p(1,2\xBD)", "VB(1)", "LI(0,2)V(4,6)", "x(\xBD,10)"}) {
@@ -126,7 +126,7 @@ TEST_F(Preferencias, TextRoundTrips)
     }
 }
 
-TEST_F(Preferencias, DecodificaNeverWritesPastTheBuffer)
+TEST_F(Preferencias, DecodificaNuncaEscribeFueraDelBuffer)
 {
     // Ten long entries decode to far more than the 80 characters a user types.
     std::string codigos;
@@ -165,7 +165,7 @@ TEST_F(Preferencias, ExpandeMacros)
     EXPECT_EQ(h, Semana());
 }
 
-TEST_F(Preferencias, FundeCuadroPrecedence)
+TEST_F(Preferencias, FundeCuadroPrecedencia)
 {
     struct Caso
     {
@@ -189,7 +189,7 @@ TEST_F(Preferencias, FundeCuadroPrecedence)
     }
 }
 
-TEST_F(Preferencias, FundeMacrosDoesNotWeakenTheGrid)
+TEST_F(Preferencias, FundeMacrosNoDebilitaLaRejilla)
 {
     std::string g = Semana();
     g[0] = 'z';
@@ -220,7 +220,7 @@ void PonLinea(int i, int grupo, int prof, int aula, int ncon = VACIO)
     if (Escuela().NumLineasAsig < i + 1) Escuela().NumLineasAsig = i + 1;
 }
 
-TEST_F(Preferencias, CalculaCuadroAsigMergesTheLineAndItsConnection)
+TEST_F(Preferencias, CalculaCuadroAsigFundeLaLineaYSuConexion)
 {
     PonEntidad(Escuela().Grupos, Escuela().NumGrupos, 0, "1A");
     PonEntidad(Escuela().Grupos, Escuela().NumGrupos, 1, "1B");
@@ -269,7 +269,7 @@ TEST_F(Preferencias, AcumulaResumenPref)
     EXPECT_EQ(cont, esperado);
 }
 
-TEST_F(Preferencias, ResumenCountsAConnectionOnce)
+TEST_F(Preferencias, ResumenCuentaUnaConexionUnaVez)
 {
     Escuela().NumDias = 1;
     Escuela().NumHoras = 2;

@@ -9,7 +9,7 @@ using namespace escuela;
 
 namespace {
 
-class PruebaCeldaT : public ::testing::Test
+class PruebasDeCelda : public ::testing::Test
 {
   protected:
     void SetUp() override
@@ -56,7 +56,7 @@ class PruebaCeldaT : public ::testing::Test
 
 } // namespace
 
-TEST_F(PruebaCeldaT, FinDelDiaYCortes)
+TEST_F(PruebasDeCelda, FinDelDiaYCortes)
 {
     const int dos = Sesion(Linea(mat, g, t, r, 1), 4);
     EXPECT_EQ(Prueba(dos, Celda(0, 5)), CeldaImposible);
@@ -89,7 +89,7 @@ TEST_F(PruebaCeldaT, FinDelDiaYCortes)
     EXPECT_EQ(Prueba(cuatro, Celda(1, 1)), CeldaImposible);
 }
 
-TEST_F(PruebaCeldaT, MiembroQueEmpiezaOtroDia)
+TEST_F(PruebasDeCelda, MiembroQueEmpiezaOtroDia)
 {
     // a connection member offset by two hours starts on the next day
     const int l1 = Linea(mat, g, t, r, 1), l2 = Linea(len, g2, t2, r2, 1);
@@ -105,7 +105,7 @@ struct CasoMismoDia
     int esperado;
 };
 
-class MismaAsignaturaMismoDia : public PruebaCeldaT, public ::testing::WithParamInterface<CasoMismoDia>
+class MismaAsignaturaMismoDia : public PruebasDeCelda, public ::testing::WithParamInterface<CasoMismoDia>
 {
 };
 
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, MismaAsignaturaMismoDia,
                                            CasoMismoDia{'G', 'G', 0}, CasoMismoDia{'G', 0, 1},
                                            CasoMismoDia{0, 'B', 0}));
 
-TEST_F(PruebaCeldaT, MismaFormaYFijadas)
+TEST_F(PruebasDeCelda, MismaFormaYFijadas)
 {
     const int l = Linea(mat, g, t, r, 2);
     const int a = Sesion(l, 2), b = Sesion(l, 2);
@@ -147,7 +147,7 @@ TEST_F(PruebaCeldaT, MismaFormaYFijadas)
     EXPECT_EQ(Ocupacion(otra, Celda(1, 1)), 1) << "a marked ring may move";
 }
 
-TEST_F(PruebaCeldaT, MaximoDiarioDelProfesor)
+TEST_F(PruebasDeCelda, MaximoDiarioDelProfesor)
 {
     Escuela().Profes[t].MAXHDIA = 3;
     // five cells of the teacher on Tuesday, in other groups' classes
@@ -167,7 +167,7 @@ TEST_F(PruebaCeldaT, MaximoDiarioDelProfesor)
     EXPECT_EQ(Ocupacion(s, Celda(1, 4)), 0);
 }
 
-TEST_F(PruebaCeldaT, DemasiadosDesplazados)
+TEST_F(PruebasDeCelda, DemasiadosDesplazados)
 {
     Escuela().Profes[t].MAXHDIA = 12;
     const int todo = Sesion(Linea(mat, g, t, r, 1), 12); // the whole day
@@ -183,7 +183,7 @@ TEST_F(PruebaCeldaT, DemasiadosDesplazados)
     EXPECT_EQ(Prueba(todo, Celda(0, 0)), CeldaImposible);
 }
 
-TEST_F(PruebaCeldaT, AnadeDesplazado)
+TEST_F(PruebasDeCelda, AnadeDesplazado)
 {
     const int l = Linea(mat, g, t, r, 1);
     const int tres = Sesion(l, 6); // pieces at consecutive records
@@ -198,7 +198,7 @@ TEST_F(PruebaCeldaT, AnadeDesplazado)
     EXPECT_EQ(AnadeDesplazado(lista, otra), 0) << "full";
 }
 
-TEST_F(PruebaCeldaT, ProfesorIndeterminadoUnaIncidenciaPorLinea)
+TEST_F(PruebasDeCelda, ProfesorIndeterminadoUnaIncidenciaPorLinea)
 {
     const int l = Linea(mat, g, INDETERMINADO, r, 2);
     const int a = Sesion(l, 2), b = Sesion(l, 2);
@@ -216,7 +216,7 @@ TEST_F(PruebaCeldaT, ProfesorIndeterminadoUnaIncidenciaPorLinea)
     EXPECT_EQ(Prueba(b, Celda(0, 2)), 0);
 }
 
-TEST_F(PruebaCeldaT, EleccionDeAula)
+TEST_F(PruebasDeCelda, EleccionDeAula)
 {
     // rooms A1..A3 match "A*"; B1 does not
     Reinicia(5, 6);
@@ -264,7 +264,7 @@ TEST_F(PruebaCeldaT, EleccionDeAula)
     EXPECT_EQ(Escuela().Sesiones[s].IdAulaElegida, VACIO);
 }
 
-TEST_F(PruebaCeldaT, AulaDeLaLineaYaColocada)
+TEST_F(PruebasDeCelda, AulaDeLaLineaYaColocada)
 {
     Reinicia(5, 6);
     Escuela().ParamGen.Poniendo = 1;
@@ -282,7 +282,7 @@ TEST_F(PruebaCeldaT, AulaDeLaLineaYaColocada)
     EXPECT_EQ(Escuela().AulasBusqueda[a2].CeldasOcupadas, 30000);
 }
 
-TEST_F(PruebaCeldaT, RecuentoDeAlumnosPorProfesor)
+TEST_F(PruebasDeCelda, RecuentoDeAlumnosPorProfesor)
 {
     const int l1 = Linea(mat, g, t, r, 1, 0, 12), l2 = Linea(len, g2, t, r, 1, 0, 9);
     const int l3 = Linea(ing, Grupo("1C"), t2, r2, 1, 0, 7);
@@ -294,7 +294,7 @@ TEST_F(PruebaCeldaT, RecuentoDeAlumnosPorProfesor)
     EXPECT_EQ(Escuela().AulasBusqueda[r2].Profesor, t2);
 }
 
-TEST_F(PruebaCeldaT, MismaAsignaturaLaPrimeraDelDiaDecide)
+TEST_F(PruebasDeCelda, MismaAsignaturaLaPrimeraDelDiaDecide)
 {
     // two 'G' lines may share a day; the first ring of the day with the
     // subject decides, so a later ring of another type is not listed

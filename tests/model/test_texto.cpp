@@ -36,7 +36,7 @@ TEST(Texto, QuitaEspacios)
     }
 }
 
-TEST(Texto, EscribeEnColumnaCopiesWithoutTerminator)
+TEST(Texto, EscribeEnColumnaCopiaSinTerminador)
 {
     char b[12];
     std::memset(b, '-', sizeof b);
@@ -82,13 +82,13 @@ TEST(Texto, CoincidePatron)
             << c.patron << " / " << c.texto << " / " << c.mayusculas;
 }
 
-TEST(Texto, CoincidePatronReadsAtMost127Characters)
+TEST(Texto, CoincidePatronLeeComoMucho127Caracteres)
 {
     const std::string largo(300, 'A');
     EXPECT_EQ(CoincidePatron(largo.c_str(), (largo + "B").c_str(), false), 1);
 }
 
-TEST(Texto, OrdenaShellWithNoOrOneItemCallsNothing)
+TEST(Texto, OrdenaShellConCeroOUnElementoNoLlamaANada)
 {
     int llamadas = 0;
     auto compara = [&](int, int) { return ++llamadas, 0; };
@@ -183,7 +183,7 @@ TEST_F(TextoBusquedas, BuscaEntidad)
         EXPECT_EQ(BuscaEntidad(Escuela().Profes, c.abrev, c.salta), c.esperado) << c.abrev;
 }
 
-TEST_F(TextoBusquedas, BuscaEntidadStaysInsideTheArray)
+TEST_F(TextoBusquedas, BuscaEntidadNoSaleDelArray)
 {
     Pon(Escuela().Grupos, Escuela().NumGrupos, MaxGrupos - 1, "1A");
     Escuela().NumGrupos = MaxGrupos + 50; // a count read from a damaged file

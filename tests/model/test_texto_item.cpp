@@ -12,7 +12,7 @@ namespace {
 
 using tvtest::HorarioDibujo;
 
-class TextoItemTest : public ::testing::Test
+class TextoItemPrueba : public ::testing::Test
 {
   protected:
     void SetUp() override
@@ -41,7 +41,7 @@ class TextoItemTest : public ::testing::Test
     TContextoItem c;
 };
 
-TEST_F(TextoItemTest, CadaCodigo)
+TEST_F(TextoItemPrueba, CadaCodigo)
 {
     struct Caso
     {
@@ -64,7 +64,7 @@ TEST_F(TextoItemTest, CadaCodigo)
     EXPECT_EQ(TextoItem("Edif", s, c), "C");
 }
 
-TEST_F(TextoItemTest, EntidadesQueFaltanNoEscribenNada)
+TEST_F(TextoItemPrueba, EntidadesQueFaltanNoEscribenNada)
 {
     Escuela().Sesiones[s].IdProf = INDETERMINADO; // to be chosen, not chosen yet
     EXPECT_EQ(TextoItem("Pr4", s, c), "");
@@ -80,7 +80,7 @@ TEST_F(TextoItemTest, EntidadesQueFaltanNoEscribenNada)
     EXPECT_EQ(TextoItem("As4", MaxSesiones + 3, c), "");
 }
 
-TEST_F(TextoItemTest, VariantesDePreferenciaHoraYDuracion)
+TEST_F(TextoItemPrueba, VariantesDePreferenciaHoraYDuracion)
 {
     CopiaCampo(Escuela().Profes[p].PREF, "Ap45"); // Monday, third hour not preferred (cells 4 and 5)
     Escuela().Profes[p].Cuadro[4] = 'x';

@@ -27,7 +27,7 @@ long PrimeroDistinto(const plat::BloquePatron& b, const std::vector<unsigned cha
     return -1;
 }
 
-TEST(BloquePatron, RecordsReadAsTheModelAndComeBackAfterWrites)
+TEST(BloquePatron, LosRegistrosSeLeenComoElModeloYVuelvenTrasEscribir)
 {
     // Sizes that divide a page, that do not, and a record larger than a page.
     const struct
@@ -57,7 +57,7 @@ TEST(BloquePatron, RecordsReadAsTheModelAndComeBackAfterWrites)
 
 // Records that differ from one another (each names its own index): every one
 // reads as made, and comes back after writes.
-TEST(BloquePatron, RecordsOfTheirOwnComeBackAfterWrites)
+TEST(BloquePatron, LosRegistrosPropiosVuelvenTrasEscribir)
 {
     const struct
     {
@@ -97,7 +97,7 @@ TEST(BloquePatron, RecordsOfTheirOwnComeBackAfterWrites)
     }
 }
 
-TEST(BloquePatron, ReservedAgainHoldsTheNewModel)
+TEST(BloquePatron, ReservadoDeNuevoTieneElModeloNuevo)
 {
     plat::BloquePatron b;
     const std::vector<unsigned char> a = Modelo(24);

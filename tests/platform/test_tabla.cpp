@@ -54,7 +54,7 @@ class LimiteArchivos
     void (*senal_)(int) = SIG_DFL;
 };
 
-class TablaTest : public ::testing::Test
+class TablaPrueba : public ::testing::Test
 {
   protected:
     CarpetaTemporal dir;
@@ -88,7 +88,7 @@ using V = std::vector<std::string>;
 // ---------------------------------------------------------------------------
 // Files and layouts
 
-TEST_F(TablaTest, CreaLaTablaConSusCamposYLaLeeDelArchivo)
+TEST_F(TablaPrueba, CreaLaTablaConSusCamposYLaLeeDelArchivo)
 {
     Crea("Asig", CamposAsig(), TagsSimples({"N", "N2", "ID", "ASIG"}));
     auto campos = CamposDeTabla("PRUEBA", "ASIG"); // names without regard to case
@@ -112,7 +112,7 @@ TEST_F(TablaTest, CreaLaTablaConSusCamposYLaLeeDelArchivo)
     EXPECT_EQ(t.NombresIndices(), (V{"N", "N2", "ID", "ASIG"}));
 }
 
-TEST_F(TablaTest, AnchurasFueraDeLoQueDBaseAdmite)
+TEST_F(TablaPrueba, AnchurasFueraDeLoQueDBaseAdmite)
 {
     // 256 is what the organiser declares; a field without width holds one character.
     Crea("tipos2", {{"ASIGS", TipoCampo::Caracter, 256}, {"L1", TipoCampo::Caracter, 0}});
@@ -129,7 +129,7 @@ TEST_F(TablaTest, AnchurasFueraDeLoQueDBaseAdmite)
     EXPECT_EQ(t("L1").ComoTexto(), "D");
 }
 
-TEST_F(TablaTest, DefinicionesInvalidasNoTocanNada)
+TEST_F(TablaPrueba, DefinicionesInvalidasNoTocanNada)
 {
     Tabla t("Prueba", "mala");
     t.DefCampos() = {{"DEMASIADOLARGO", TipoCampo::Caracter, 4}};
@@ -142,7 +142,7 @@ TEST_F(TablaTest, DefinicionesInvalidasNoTocanNada)
     EXPECT_FALSE(t.Existe());
 }
 
-TEST_F(TablaTest, CadaTipoVuelveComoSeEscribio)
+TEST_F(TablaPrueba, CadaTipoVuelveComoSeEscribio)
 {
     Crea("tipos", {{"TEXTO", TipoCampo::Caracter, 20},
                    {"CORTO", TipoCampo::EnteroCorto},
@@ -195,7 +195,7 @@ TEST_F(TablaTest, CadaTipoVuelveComoSeEscribio)
     EXPECT_EQ(t("NOTAS").ComoTexto(), "");
 }
 
-TEST_F(TablaTest, ValoresQueNoCabenSeRechazan)
+TEST_F(TablaPrueba, ValoresQueNoCabenSeRechazan)
 {
     Crea("t",
          {{"CORTO", TipoCampo::EnteroCorto}, {"DIA", TipoCampo::Fecha}, {"TXT", TipoCampo::Caracter, 3}});
@@ -216,7 +216,7 @@ TEST_F(TablaTest, ValoresQueNoCabenSeRechazan)
     EXPECT_THROW(t("TXT").FijaTexto("x"), ErrorTabla);
 }
 
-TEST_F(TablaTest, NumericosComoFlotantes)
+TEST_F(TablaPrueba, NumericosComoFlotantes)
 {
     Crea("t", {{"N", TipoCampo::EnteroCorto}});
     Tabla t("Prueba", "t");
@@ -233,7 +233,7 @@ TEST_F(TablaTest, NumericosComoFlotantes)
 // ---------------------------------------------------------------------------
 // Malformed files
 
-TEST_F(TablaTest, ArchivosMalFormadosSeRechazanConClaridad)
+TEST_F(TablaPrueba, ArchivosMalFormadosSeRechazanConClaridad)
 {
     Crea("buena", {{"A", TipoCampo::Caracter, 10}, {"N", TipoCampo::Entero}});
     {
@@ -287,7 +287,7 @@ TEST_F(TablaTest, ArchivosMalFormadosSeRechazanConClaridad)
     }
 }
 
-TEST_F(TablaTest, MemoPerdidoOFueraDelArchivo)
+TEST_F(TablaPrueba, MemoPerdidoOFueraDelArchivo)
 {
     Crea("m", {{"NOTAS", TipoCampo::Memo}});
     {
@@ -308,7 +308,7 @@ TEST_F(TablaTest, MemoPerdidoOFueraDelArchivo)
     EXPECT_THROW(t.Abre(), ErrorTabla);
 }
 
-TEST_F(TablaTest, CabeceraConIndiceDeProduccionSeAbreSinEl)
+TEST_F(TablaPrueba, CabeceraConIndiceDeProduccionSeAbreSinEl)
 {
     Crea("conmdx", {{"A", TipoCampo::Caracter, 4}});
     std::string s;
@@ -330,7 +330,7 @@ TEST_F(TablaTest, CabeceraConIndiceDeProduccionSeAbreSinEl)
 // ---------------------------------------------------------------------------
 // Editing semantics
 
-TEST_F(TablaTest, InsercionSinModificarSeDescartaAlNavegar)
+TEST_F(TablaPrueba, InsercionSinModificarSeDescartaAlNavegar)
 {
     Crea("Asig", CamposAsig());
     Tabla t("Prueba", "Asig");
@@ -354,7 +354,7 @@ TEST_F(TablaTest, InsercionSinModificarSeDescartaAlNavegar)
     EXPECT_EQ(Columna(t, "ASIG"), (V{"MAT", "."}));
 }
 
-TEST_F(TablaTest, ManejadorDeNuevoRegistroQueVaAlPrimeroOPublica)
+TEST_F(TablaPrueba, ManejadorDeNuevoRegistroQueVaAlPrimeroOPublica)
 {
     Crea("Asig", CamposAsig());
     Tabla t("Prueba", "Asig");
@@ -379,7 +379,7 @@ TEST_F(TablaTest, ManejadorDeNuevoRegistroQueVaAlPrimeroOPublica)
     EXPECT_EQ(t("ASIG").ComoTexto(), "PUB");
 }
 
-TEST_F(TablaTest, AbortoSilenciosoDejaFilaYTablaIntactas)
+TEST_F(TablaPrueba, AbortoSilenciosoDejaFilaYTablaIntactas)
 {
     Crea("Asig", CamposAsig());
     Tabla t("Prueba", "Asig");
@@ -413,7 +413,7 @@ TEST_F(TablaTest, AbortoSilenciosoDejaFilaYTablaIntactas)
     EXPECT_EQ(antes, despues);
 }
 
-TEST_F(TablaTest, EditarPublicarCancelarYBorrar)
+TEST_F(TablaPrueba, EditarPublicarCancelarYBorrar)
 {
     Crea("Asig", CamposAsig());
     Tabla t("Prueba", "Asig");
@@ -446,7 +446,7 @@ TEST_F(TablaTest, EditarPublicarCancelarYBorrar)
     EXPECT_EQ(LeeEstructuraDbf(dir / "Asig.dbf").numRegistros, 2u);
 }
 
-TEST_F(TablaTest, EofYBofComoEnLosRecorridos)
+TEST_F(TablaPrueba, EofYBofComoEnLosRecorridos)
 {
     Crea("Asig", CamposAsig());
     Tabla t("Prueba", "Asig");
@@ -466,7 +466,7 @@ TEST_F(TablaTest, EofYBofComoEnLosRecorridos)
     EXPECT_EQ(t.NumRegistro(), 2);
 }
 
-TEST_F(TablaTest, EventosDeDesplazamientoYCambioDeDatos)
+TEST_F(TablaPrueba, EventosDeDesplazamientoYCambioDeDatos)
 {
     Crea("Asig", CamposAsig());
     Tabla t("Prueba", "Asig");
@@ -507,7 +507,7 @@ TEST_F(TablaTest, EventosDeDesplazamientoYCambioDeDatos)
 // ---------------------------------------------------------------------------
 // Sharing a file
 
-TEST_F(TablaTest, DosObjetosSobreUnArchivoSeVenAlMomento)
+TEST_F(TablaPrueba, DosObjetosSobreUnArchivoSeVenAlMomento)
 {
     Crea("Asig", CamposAsig(), TagsSimples({"N", "ASIG", "PROF"}));
     Tabla a("Prueba", "Asig"), b("Prueba", "ASIG.DBF");
@@ -546,7 +546,7 @@ TEST_F(TablaTest, DosObjetosSobreUnArchivoSeVenAlMomento)
     EXPECT_THROW(c.BorraTabla(), ErrorTabla);
 }
 
-TEST_F(TablaTest, LoPublicadoEstaEnDiscoAlVolverYOtroProgramaLoVeTrasRefrescar)
+TEST_F(TablaPrueba, LoPublicadoEstaEnDiscoAlVolverYOtroProgramaLoVeTrasRefrescar)
 {
     Crea("Asig", CamposAsig());
     Tabla t("Prueba", "Asig");
@@ -572,7 +572,7 @@ TEST_F(TablaTest, LoPublicadoEstaEnDiscoAlVolverYOtroProgramaLoVeTrasRefrescar)
     EXPECT_EQ(Columna(t, "ASIG"), (V{"MAT", "FIS"}));
 }
 
-TEST_F(TablaTest, UnaEscrituraFallidaNoDejaLaTablaAMedias)
+TEST_F(TablaPrueba, UnaEscrituraFallidaNoDejaLaTablaAMedias)
 {
     Crea("t", {{"A", TipoCampo::Caracter, 200}});
     Tabla t("Prueba", "t");
@@ -608,7 +608,7 @@ TEST_F(TablaTest, UnaEscrituraFallidaNoDejaLaTablaAMedias)
     EXPECT_EQ(t.NumRegistros(), 2);
 }
 
-TEST_F(TablaTest, UnLoteDeFilasLlegaAlDiscoJuntoOSeQuitaEntero)
+TEST_F(TablaPrueba, UnLoteDeFilasLlegaAlDiscoJuntoOSeQuitaEntero)
 {
     Crea("t", {{"A", TipoCampo::Caracter, 200}});
     Tabla t("Prueba", "t");
@@ -666,7 +666,7 @@ TEST_F(TablaTest, UnLoteDeFilasLlegaAlDiscoJuntoOSeQuitaEntero)
     EXPECT_EQ(enDisco(), (V{"uno", "dos bis", "tres", "seis"}));
 }
 
-TEST_F(TablaTest, UnLoteDeReescriturasLlegaAlDiscoAlFinalOVuelveComoEstaba)
+TEST_F(TablaPrueba, UnLoteDeReescriturasLlegaAlDiscoAlFinalOVuelveComoEstaba)
 {
     Crea("t", {{"A", TipoCampo::Caracter, 200}});
     Tabla t("Prueba", "t");
@@ -723,7 +723,7 @@ TEST_F(TablaTest, UnLoteDeReescriturasLlegaAlDiscoAlFinalOVuelveComoEstaba)
 
 // The shown rows a table object keeps in step through edits and order
 // changes are those a fresh object on the same file computes.
-TEST_F(TablaTest, LaVistaQueSeMantieneEsLaQueSeCalculaDeNuevo)
+TEST_F(TablaPrueba, LaVistaQueSeMantieneEsLaQueSeCalculaDeNuevo)
 {
     Crea("Asig", CamposAsig(), TagsSimples({"N", "ASIG", "PROF"}));
     Tabla t("Prueba", "Asig");
@@ -797,7 +797,7 @@ TEST_F(TablaTest, LaVistaQueSeMantieneEsLaQueSeCalculaDeNuevo)
 // ---------------------------------------------------------------------------
 // Indexes, seeks, ranges
 
-TEST_F(TablaTest, OrdenNumericoDeTextoYConEmpatesEnOrdenDeRegistro)
+TEST_F(TablaPrueba, OrdenNumericoDeTextoYConEmpatesEnOrdenDeRegistro)
 {
     Crea("Asig", CamposAsig(), TagsSimples({"N", "ASIG", "PROF"}));
     Tabla t("Prueba", "Asig");
@@ -827,7 +827,7 @@ TEST_F(TablaTest, OrdenNumericoDeTextoYConEmpatesEnOrdenDeRegistro)
     EXPECT_EQ(Columna(t, "N").front(), "10"); // file order
 }
 
-TEST_F(TablaTest, EtiquetaDeExpresionYDescendentesComoLasDefinenLosEsquemas)
+TEST_F(TablaPrueba, EtiquetaDeExpresionYDescendentesComoLasDefinenLosEsquemas)
 {
     using T = TipoCampo;
     Crea("grup",
@@ -880,7 +880,7 @@ TEST_F(TablaTest, EtiquetaDeExpresionYDescendentesComoLasDefinenLosEsquemas)
     EXPECT_EQ(Columna(i, "PROF"), (V{"B", "E", "A", "C"}));
 }
 
-TEST_F(TablaTest, BuscarPorClaveYElMasCercano)
+TEST_F(TablaPrueba, BuscarPorClaveYElMasCercano)
 {
     Crea("Asig", CamposAsig(), TagsSimples({"N", "ASIG"}));
     Tabla t("Prueba", "Asig");
@@ -905,7 +905,7 @@ TEST_F(TablaTest, BuscarPorClaveYElMasCercano)
     EXPECT_EQ(t("ASIG").ComoTexto(), "ING");
 }
 
-TEST_F(TablaTest, RangosYQuePasaAlCambiarDeIndice)
+TEST_F(TablaPrueba, RangosYQuePasaAlCambiarDeIndice)
 {
     Crea("Asig", CamposAsig(), TagsSimples({"N", "PROF"}));
     Tabla t("Prueba", "Asig");
@@ -934,7 +934,7 @@ TEST_F(TablaTest, RangosYQuePasaAlCambiarDeIndice)
     EXPECT_EQ(t.NumRegistros(), 5);
 }
 
-TEST_F(TablaTest, IndicesRegistradosParaTablasHechasFuera)
+TEST_F(TablaPrueba, IndicesRegistradosParaTablasHechasFuera)
 {
     Crea("tipos", {{"N", TipoCampo::EnteroCorto}, {"NALUM", TipoCampo::EnteroCorto}});
     {
@@ -959,7 +959,7 @@ TEST_F(TablaTest, IndicesRegistradosParaTablasHechasFuera)
 // ---------------------------------------------------------------------------
 // Filters
 
-TEST_F(TablaTest, FiltroDeParesConComillasLiterales)
+TEST_F(TablaPrueba, FiltroDeParesConComillasLiterales)
 {
     Crea("Asig", CamposAsig(), TagsSimples({"N"}));
     Tabla t("Prueba", "Asig");
@@ -993,7 +993,7 @@ TEST_F(TablaTest, FiltroDeParesConComillasLiterales)
 }
 
 // Ranges and a wildcard character: what a filter dialog's criteria need.
-TEST_F(TablaTest, FiltroConRangosYComodin)
+TEST_F(TablaPrueba, FiltroConRangosYComodin)
 {
     Crea("Asig", CamposAsig(), TagsSimples({"N"}));
     Tabla t("Prueba", "Asig");
@@ -1051,7 +1051,7 @@ TEST_F(TablaTest, FiltroConRangosYComodin)
     }
 }
 
-TEST_F(TablaTest, FiltroYRenumeracionComoLaDelMarcoDeDatos)
+TEST_F(TablaPrueba, FiltroYRenumeracionComoLaDelMarcoDeDatos)
 {
     // Walk the shown rows writing N2, order by N2, copy it to N: only the
     // shown rows are renumbered.
@@ -1076,7 +1076,7 @@ TEST_F(TablaTest, FiltroYRenumeracionComoLaDelMarcoDeDatos)
 // ---------------------------------------------------------------------------
 // Bookmarks
 
-TEST_F(TablaTest, MarcadoresSobrevivenABorradosYCambiosDeIndice)
+TEST_F(TablaPrueba, MarcadoresSobrevivenABorradosYCambiosDeIndice)
 {
     Crea("Asig", CamposAsig(), TagsSimples({"N", "ASIG"}));
     Tabla t("Prueba", "Asig");
@@ -1108,7 +1108,7 @@ TEST_F(TablaTest, MarcadoresSobrevivenABorradosYCambiosDeIndice)
 // ---------------------------------------------------------------------------
 // Databases and whole tables
 
-TEST_F(TablaTest, BasesDeDatosPorNombreOPorCarpeta)
+TEST_F(TablaPrueba, BasesDeDatosPorNombreOPorCarpeta)
 {
     CarpetaTemporal otra;
     std::filesystem::create_directories(otra / "Import");
@@ -1138,7 +1138,7 @@ TEST_F(TablaTest, BasesDeDatosPorNombreOPorCarpeta)
     EXPECT_TRUE(db.Abierta());
 }
 
-TEST_F(TablaTest, VaciarBorrarYRenombrar)
+TEST_F(TablaPrueba, VaciarBorrarYRenombrar)
 {
     Crea("Asig", CamposAsig(), TagsSimples({"N"}));
     Tabla a("Prueba", "Asig"), b("Prueba", "Asig");
@@ -1170,7 +1170,7 @@ TEST_F(TablaTest, VaciarBorrarYRenombrar)
     EXPECT_THROW(a.Abre(), ErrorTabla);
 }
 
-TEST_F(TablaTest, CerrarPublicaLoModificadoYDescartaLoDemas)
+TEST_F(TablaPrueba, CerrarPublicaLoModificadoYDescartaLoDemas)
 {
     Crea("Asig", CamposAsig(), TagsSimples({"N"}));
     {
@@ -1200,7 +1200,7 @@ TEST_F(TablaTest, CerrarPublicaLoModificadoYDescartaLoDemas)
 // The subject-line handlers fill the new row's defaults and then put the table
 // on its number order; the row must still be there for the user to type in,
 // neither dropped (its defaults do not make it "modified") nor posted.
-TEST_F(TablaTest, CambiarDeIndiceEnElManejadorDeNuevoRegistroNoDescartaLaFila)
+TEST_F(TablaPrueba, CambiarDeIndiceEnElManejadorDeNuevoRegistroNoDescartaLaFila)
 {
     Crea("asig", CamposAsig(), {{"N", "", IxNinguna}, {"ASIG", "", IxNinguna}});
     Tabla t("Prueba", "asig");

@@ -7,7 +7,7 @@
 
 #include <climits>
 
-TEST(NumeroTexto, LeadingDigitsAfterBlanksElseZero)
+TEST(NumeroTexto, CifrasInicialesTrasBlancosOCero)
 {
     const struct
     {
@@ -19,7 +19,7 @@ TEST(NumeroTexto, LeadingDigitsAfterBlanksElseZero)
         EXPECT_EQ(EnteroInicial(c.texto), c.valor) << '"' << c.texto << '"';
 }
 
-TEST(SeleccionClip, TheListIsFramedInCommasAndKeepsInnerBlanks)
+TEST(SeleccionClip, LaListaVaEntreComasYConservaLosBlancosInteriores)
 {
     EXPECT_EQ(ListaAbreviaturas(""), "");
     EXPECT_EQ(ListaAbreviaturas("   "), "");
@@ -33,7 +33,7 @@ TEST(SeleccionClip, TheListIsFramedInCommasAndKeepsInnerBlanks)
     EXPECT_TRUE(EnListaAbreviaturas(separada, " B"));
 }
 
-TEST(SeleccionClip, TheRangeNeedsBothEndsFromOne)
+TEST(SeleccionClip, ElRangoNecesitaAmbosExtremosDesdeUno)
 {
     const struct
     {

@@ -138,7 +138,7 @@ class Configuracion : public ::testing::Test
     TEntornoConfiguracion e;
 };
 
-TEST_F(Configuracion, FilesHaveTheirSizesAndFieldsTheirOffsets)
+TEST_F(Configuracion, LosArchivosTienenSusTamanosYLosCamposSusDesplazamientos)
 {
     Marca();
     ASSERT_EQ(SalvarConfiguracion(ModoGlobal, e), 1);
@@ -218,7 +218,7 @@ TEST_F(Configuracion, FilesHaveTheirSizesAndFieldsTheirOffsets)
     EXPECT_EQ(Texto(g, 12458 + 4 * 260, 260), "/datos/b.dat");
 }
 
-TEST_F(Configuracion, WhatIsWrittenReadsBackEqual)
+TEST_F(Configuracion, LoEscritoSeReleeIgual)
 {
     // The current session read back names a session in use.
     const int ultima = Escuela().UltimaSesion;
@@ -268,7 +268,7 @@ TEST_F(Configuracion, WhatIsWrittenReadsBackEqual)
     EXPECT_EQ(Lee(dir / "VELMORA.CFG"), antes);
 }
 
-TEST_F(Configuracion, TheCurrentCellReadBackStaysInsideTheViews)
+TEST_F(Configuracion, LaCeldaActualReleidaNoSaleDeLasVistas)
 {
     Marca();
     for (TFormatoCelda& f : FormatosCelda)
@@ -295,7 +295,7 @@ TEST_F(Configuracion, TheCurrentCellReadBackStaysInsideTheViews)
     }
 }
 
-TEST_F(Configuracion, MissingGlobalFileGivesTheDefaults)
+TEST_F(Configuracion, SinArchivoGlobalSeTomanLosDefectos)
 {
     Marca();
     ASSERT_EQ(LeerConfiguracion(ModoGlobal, e), 0);
@@ -333,7 +333,7 @@ TEST_F(Configuracion, MissingGlobalFileGivesTheDefaults)
     EXPECT_EQ(a.Entidades, TTipoEntidades::Aulas);
 }
 
-TEST_F(Configuracion, MissingPerFileConfigurationKeepsTheCurrentSettings)
+TEST_F(Configuracion, SinConfiguracionDelArchivoSeConservaLaActual)
 {
     Marca();
     ASSERT_EQ(LeerConfiguracion(ModoArchivo, e), 0);
@@ -342,7 +342,7 @@ TEST_F(Configuracion, MissingPerFileConfigurationKeepsTheCurrentSettings)
     EXPECT_EQ(FormatosCelda[0].AltoLinea, 30);
 }
 
-TEST_F(Configuracion, PresentPerFileConfigurationResetsThenLoads)
+TEST_F(Configuracion, LaConfiguracionDelArchivoReiniciaYLuegoCarga)
 {
     Marca();
     ASSERT_EQ(SalvarConfiguracion(ModoArchivo, e), 1);
@@ -362,7 +362,7 @@ TEST_F(Configuracion, PresentPerFileConfigurationResetsThenLoads)
     EXPECT_EQ(Escuela().PesoAlter, 99);
 }
 
-TEST_F(Configuracion, ShortEmptyOrForeignFilesAreIgnoredNeverDeleted)
+TEST_F(Configuracion, LosArchivosCortosVaciosOAjenosSeIgnoranYNuncaSeBorran)
 {
     std::string buena = ImagenConfiguracion(ModoArchivo, e);
     struct Caso
@@ -397,7 +397,7 @@ TEST_F(Configuracion, ShortEmptyOrForeignFilesAreIgnoredNeverDeleted)
     }
 }
 
-TEST_F(Configuracion, AFileOfExactly12000BytesIsAccepted)
+TEST_F(Configuracion, SeAceptaUnArchivoDeExactamente12000Bytes)
 {
     Marca();
     std::string d = ImagenConfiguracion(ModoArchivo, e).substr(0, 12000);
@@ -412,7 +412,7 @@ TEST_F(Configuracion, AFileOfExactly12000BytesIsAccepted)
     EXPECT_EQ(Escuela().PesoAlter, 50);
 }
 
-TEST_F(Configuracion, OutOfRangeValuesAreClampedAtLoad)
+TEST_F(Configuracion, LosValoresFueraDeRangoSeAcotanAlCargar)
 {
     struct Caso
     {
@@ -450,7 +450,7 @@ TEST_F(Configuracion, OutOfRangeValuesAreClampedAtLoad)
     }
 }
 
-TEST_F(Configuracion, BackupNameFromAFileIsABareName)
+TEST_F(Configuracion, ElNombreDeRespaldoDeUnArchivoEsUnNombreSolo)
 {
     struct Caso
     {
@@ -472,7 +472,7 @@ TEST_F(Configuracion, BackupNameFromAFileIsABareName)
     }
 }
 
-TEST_F(Configuracion, UnterminatedTextsAndGarbageNeverCrash)
+TEST_F(Configuracion, TextosSinTerminarYBasuraNuncaRompen)
 {
     // Every byte 0xFF after the magic: texts without terminators, huge numbers.
     std::string d = ImagenConfiguracion(ModoGlobal, e);
@@ -509,7 +509,7 @@ TEST_F(Configuracion, UnterminatedTextsAndGarbageNeverCrash)
     }
 }
 
-TEST_F(Configuracion, StoredHistoryLosesExactDuplicates)
+TEST_F(Configuracion, LaHistoriaGuardadaPierdeLosDuplicadosExactos)
 {
     VaciaHistoria();
     CopiaCampo(Historia[0], "/a.dat");
@@ -525,7 +525,7 @@ TEST_F(Configuracion, StoredHistoryLosesExactDuplicates)
     EXPECT_STREQ(Historia[3], "/B.DAT"); // the comparison on reading is exact
 }
 
-TEST_F(Configuracion, UnwritableFileIsSkipped)
+TEST_F(Configuracion, SeSaltaUnArchivoQueNoSePuedeEscribir)
 {
     e.DirPrograma = dir / "no" / "existe";
     EXPECT_EQ(SalvarConfiguracion(ModoGlobal, e), 0);
@@ -533,7 +533,7 @@ TEST_F(Configuracion, UnwritableFileIsSkipped)
     EXPECT_EQ(SalvarConfiguracion(ModoArchivo, e), 0);
 }
 
-TEST_F(Configuracion, FileSize)
+TEST_F(Configuracion, TamanoDeArchivo)
 {
     Escribe(dir / "x.bin", std::string(1234, 'a'));
     EXPECT_EQ(TamanoArchivo((dir / "x.bin").string()), 1234);

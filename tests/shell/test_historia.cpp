@@ -29,7 +29,7 @@ Lista Slots()
     return r;
 }
 
-TEST(Historia, Reordering)
+TEST(Historia, Reordenacion)
 {
     struct Caso
     {
@@ -62,14 +62,14 @@ TEST(Historia, Reordering)
     }
 }
 
-TEST(Historia, NonAsciiBytesKeepTheirValue)
+TEST(Historia, LosBytesNoAsciiConservanSuValor)
 {
     Pon({});
     MueveAHistoria("/Datos/A\xC3\x91O.DAT"); // UTF-8 "AÑO"
     EXPECT_STREQ(Historia[4], "/Datos/A\xC3\x91O.DAT");
 }
 
-TEST(Historia, MenuEntriesNewestFirst)
+TEST(Historia, EntradasDelMenuLaMasNuevaPrimero)
 {
     Pon({"", "", "a", "b", "c"});
     EXPECT_EQ(EntradasHistoria(), (Lista{"c", "b", "a"}));
@@ -77,7 +77,7 @@ TEST(Historia, MenuEntriesNewestFirst)
     EXPECT_EQ(RutaDeTituloHistoria("/datos/a.dat"), "/datos/a.dat");
 }
 
-TEST(Historia, UpdateWritesTheGlobalConfigurationAndGivesTheFolder)
+TEST(Historia, ActualizarEscribeLaConfiguracionGlobalYDaLaCarpeta)
 {
     tvtest::CarpetaTemporal dir;
     tvtest::AlSalir fin([] {
@@ -98,7 +98,7 @@ TEST(Historia, UpdateWritesTheGlobalConfigurationAndGivesTheFolder)
     EXPECT_EQ(std::string(g.c_str() + 12458 + 4 * 260), "/Datos/Centro.DAT");
 }
 
-TEST(Historia, FolderOfAPath)
+TEST(Historia, CarpetaDeUnaRuta)
 {
     EXPECT_EQ(CarpetaDeRuta("/datos/centro.dat"), "/datos");
     EXPECT_EQ(CarpetaDeRuta("C:\\Datos\\Centro.DAT"), "C:\\Datos");

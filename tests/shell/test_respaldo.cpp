@@ -59,7 +59,7 @@ class Respaldo : public ::testing::Test
     bool escritorLimpiaBanderas = false;
 };
 
-TEST_F(Respaldo, FiresOnlyAfterMoreThanTheInterval)
+TEST_F(Respaldo, SoloSaltaPasadoMasDelIntervalo)
 {
     EXPECT_EQ(En(59), 0);
     EXPECT_EQ(En(60), 0); // exactly the interval is not enough
@@ -74,7 +74,7 @@ TEST_F(Respaldo, FiresOnlyAfterMoreThanTheInterval)
     EXPECT_EQ(escritos.size(), 2u);
 }
 
-TEST_F(Respaldo, AtMostOneCheckPerSecond)
+TEST_F(Respaldo, ComoMuchoUnaComprobacionPorSegundo)
 {
     EXPECT_EQ(En(61), 1);
     IntervaloRespaldo = 0.0; // even with nothing to wait for
@@ -82,7 +82,7 @@ TEST_F(Respaldo, AtMostOneCheckPerSecond)
     EXPECT_EQ(En(62), 1);
 }
 
-TEST_F(Respaldo, NeverWhileBusyNorWithoutData)
+TEST_F(Respaldo, NuncaMientrasTrabajaNiSinDatos)
 {
     {
         plat::Ocupado generando;
@@ -95,13 +95,13 @@ TEST_F(Respaldo, NeverWhileBusyNorWithoutData)
     EXPECT_EQ(En(502), 1);
 }
 
-TEST_F(Respaldo, WithoutAWriterNothingHappens)
+TEST_F(Respaldo, SinEscritorNoPasaNada)
 {
     InstalaEscritorRespaldo(nullptr);
     EXPECT_EQ(En(61), 0);
 }
 
-TEST_F(Respaldo, UnsavedWorkStaysMarkedAndHistoryUntouched)
+TEST_F(Respaldo, ElTrabajoSinGuardarSigueMarcadoYLaHistoriaIntacta)
 {
     escritorLimpiaBanderas = true;
     Escuela().DatosModificados = 1;
@@ -116,7 +116,7 @@ TEST_F(Respaldo, UnsavedWorkStaysMarkedAndHistoryUntouched)
     VaciaHistoria();
 }
 
-TEST_F(Respaldo, TheFileStaysInTheProgramFolder)
+TEST_F(Respaldo, ElArchivoQuedaEnLaCarpetaDelPrograma)
 {
     CopiaCampo(NombreRespaldo, "../../tmp/fuera");
     EXPECT_EQ(RutaRespaldo(), dir / "fuera.DAT");
@@ -124,7 +124,7 @@ TEST_F(Respaldo, TheFileStaysInTheProgramFolder)
     EXPECT_EQ(RutaRespaldo(), dir / "RESPALDO.DAT");
 }
 
-TEST(NombreRespaldo, BareNames)
+TEST(NombreRespaldo, NombresSolos)
 {
     struct Caso
     {

@@ -39,7 +39,7 @@ std::string Dia(int d)
 
 // ---- session rows ----
 
-TEST_F(Listas, ASplitSessionGivesOneRowForItsFirstPiece)
+TEST_F(Listas, UnaSesionPartidaDaUnaFilaPorSuPrimeraPieza)
 {
     const int s = Nueva(mat, g, t, r, 2); // two one-hour pieces
     ASSERT_EQ(Escuela().Sesiones[s + 1].Pieza, 1);
@@ -59,7 +59,7 @@ TEST_F(Listas, ASplitSessionGivesOneRowForItsFirstPiece)
     EXPECT_EQ(FilaSesion(otra, 1).DIAHORA, ".......");
 }
 
-TEST_F(Listas, HalfHourCellsAndLengths)
+TEST_F(Listas, CeldasYDuracionesDeMediaHora)
 {
     Restaura medias(Escuela().MediasHoras, 1);
     // Three half-hour pieces: the head describes the whole session.
@@ -71,7 +71,7 @@ TEST_F(Listas, HalfHourCellsAndLengths)
     EXPECT_EQ(DiaHoraDeCelda(Celda(0, 0, 1)), Dia(0) + " (1.5)");
 }
 
-TEST_F(Listas, ConnectionsTeachersAndReassignments)
+TEST_F(Listas, ConexionesProfesoresYReasignaciones)
 {
     const int sinConexion = Nueva(mat, g, t, r);
     const int l7 = Linea(len, g2, t2, r2, 1);
@@ -95,7 +95,7 @@ TEST_F(Listas, ConnectionsTeachersAndReassignments)
     EXPECT_EQ(FilaSesion(sinConexion, 1).DIAHORA, ".......");
 }
 
-TEST_F(Listas, FixedMarkedAndRules)
+TEST_F(Listas, FijadasMarcadasYReglas)
 {
     const int fija = Nueva(mat, g, t, r), marcada = Nueva(len, g2, t2, r2),
               prohibida = Nueva(mat, g2, t2, r2), indeseada = Nueva(len, g, t, r);
@@ -118,7 +118,7 @@ TEST_F(Listas, FixedMarkedAndRules)
         EXPECT_EQ(colocadas[k].NUM, static_cast<int>(k) + 1);
 }
 
-TEST_F(Listas, TheSpreadOfASubjectOverTheWeek)
+TEST_F(Listas, ElRepartoDeUnaAsignaturaEnLaSemana)
 {
     struct Caso
     {
@@ -141,7 +141,7 @@ TEST_F(Listas, TheSpreadOfASubjectOverTheWeek)
     }
 }
 
-TEST_F(Listas, PositionsAreCheckedAgainstTheSessionsInUse)
+TEST_F(Listas, LasPosicionesSeCompruebanContraLasSesionesEnUso)
 {
     const int s = Nueva(mat, g, t, r, 2);
     EXPECT_EQ(SesionDePosicion(s), s);
@@ -151,7 +151,7 @@ TEST_F(Listas, PositionsAreCheckedAgainstTheSessionsInUse)
 
 // ---- teachers ----
 
-TEST_F(Listas, PermanenceGapsAndFreeHours)
+TEST_F(Listas, PermanenciaHuecosYHorasLibres)
 {
     const int a = Nueva(mat, g, t, r), b = Nueva(len, g2, t, r2);
     ASSERT_TRUE(Pon(a, Celda(0, 0)));
@@ -184,7 +184,7 @@ TEST_F(Listas, PermanenceGapsAndFreeHours)
     EXPECT_FALSE(p.Libre[5 * HorasProfDisp]); // Saturday
 }
 
-TEST_F(Listas, SevenHalfHoursOfPermanenceLeave27Hours)
+TEST_F(Listas, SieteMediasHorasDePermanenciaDejan27Horas)
 {
     Restaura medias(Escuela().MediasHoras, 1);
     const int s = Sesion(Linea(mat, g, t, r, 1), 7);
@@ -195,7 +195,7 @@ TEST_F(Listas, SevenHalfHoursOfPermanenceLeave27Hours)
     EXPECT_DOUBLE_EQ(f[static_cast<size_t>(t)].HDISPEXT, 27);
 }
 
-TEST_F(Listas, DailyMaximumAndMinimum)
+TEST_F(Listas, MaximoYMinimoDiarios)
 {
     Restaura max(Escuela().MaxHorasProfDia, 2), min(Escuela().MinHorasProfDia, 1);
     // Three hours on Monday, one on the other days: the maximum is broken.
@@ -217,7 +217,7 @@ TEST_F(Listas, DailyMaximumAndMinimum)
 
 // ---- captions and columns ----
 
-TEST(ListasTitulos, CaptionsComeFromTheLanguageFile)
+TEST(ListasTitulos, LosTitulosVienenDelArchivoDeIdioma)
 {
     EXPECT_EQ(TituloCampoLista("PROFR"), "Prof.~Reasig");
     EXPECT_EQ(TituloCampoLista("DIAHORA"), "D\xED"
@@ -232,7 +232,7 @@ TEST(ListasTitulos, CaptionsComeFromTheLanguageFile)
     EXPECT_EQ(TituloCampoLista("AULAR"), "Aula~Otro");
 }
 
-TEST(ListasTitulos, ColumnsFollowTheParameters)
+TEST(ListasTitulos, LasColumnasSiguenLosParametros)
 {
     Restaura flex(Escuela().ConexionesFlexibles, 0), dias(Escuela().NumDias, 5), horas(Escuela().NumHoras, 6);
     for (TListaSolucion l : {TListaSolucion::SinColocar, TListaSolucion::NoAlter}) {
@@ -286,7 +286,7 @@ class ListasTablas : public EdicionManual
     }
 };
 
-TEST_F(ListasTablas, AFillReplacesTheRowsInNumberOrder)
+TEST_F(ListasTablas, UnLlenadoSustituyeLasFilasEnOrdenDeNumero)
 {
     const int a = Nueva(mat, g, t, r), b = Nueva(len, g2, t2, r2, 2), c = Nueva(len, g, t, r);
     ASSERT_TRUE(Pon(a, Celda(0, 0)));
@@ -324,7 +324,7 @@ TEST_F(ListasTablas, AFillReplacesTheRowsInNumberOrder)
     EXPECT_EQ(disp("M2").ComoTexto(), "");
 }
 
-TEST_F(ListasTablas, AnEmptyModelGivesEmptyLists)
+TEST_F(ListasTablas, UnModeloVacioDaListasVacias)
 {
     Escuela().NumProfes = 0; // the fixture's school has no sessions; now no teachers either
     for (int l = 0; l < NumListasSolucion; ++l) {
@@ -337,7 +337,7 @@ TEST_F(ListasTablas, AnEmptyModelGivesEmptyLists)
 
 // ---- comments ----
 
-TEST_F(Listas, IndividualCommentsReachTheEntitiesOfThePattern)
+TEST_F(Listas, LosComentariosIndividualesLleganALasEntidadesDelPatron)
 {
     Profe("MAT1");
     Profe("MAT2");
@@ -361,7 +361,7 @@ TEST_F(Listas, IndividualCommentsReachTheEntitiesOfThePattern)
     EXPECT_EQ(ComentarioDeEntidad(TTipoEntidades::Grupos, 1), "g");
 }
 
-TEST_F(Listas, TheSolutionsComment)
+TEST_F(Listas, ElComentarioDeLaSolucion)
 {
     EXPECT_EQ(SinLineaFinalVacia("a\r\nb\r\n"), "a\r\nb");
     EXPECT_EQ(SinLineaFinalVacia("a\n"), "a");

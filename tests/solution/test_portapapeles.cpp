@@ -94,7 +94,7 @@ class Portapapeles : public ::testing::Test
     int p1 = 0, p2 = 0, p3 = 0, p4 = 0, p5 = 0, g1a = 0, g1b = 0, a1 = 0, mat = 0, len = 0;
 };
 
-TEST_F(Portapapeles, OneTeachersWeekWithMarkersIdentifierAndBothHeadings)
+TEST_F(Portapapeles, LaSemanaDeUnProfesorConMarcadoresIdentificadorYAmbasCabeceras)
 {
     TOpcionesClip o;
     o.SoloActual = true;
@@ -116,13 +116,13 @@ TEST_F(Portapapeles, OneTeachersWeekWithMarkersIdentifierAndBothHeadings)
                                                           "\t\t\t\t\n");
 }
 
-TEST_F(Portapapeles, WithoutACurrentEntityNothingIsCopied)
+TEST_F(Portapapeles, SinEntidadActualNoSeCopiaNada)
 {
     EXPECT_EQ(TextoHorariosPortapapeles(Vista(1, -1), TOpcionesClip{}), "");
     EXPECT_EQ(TextoCuadroPortapapeles(Vista(4, -1), TOpcionesClip{}), "");
 }
 
-TEST_F(Portapapeles, TheListNamesTimetablesBetweenCommas)
+TEST_F(Portapapeles, LaListaNombraHorariosEntreComas)
 {
     TOpcionesClip o = Sin();
     o.Ident = true;
@@ -138,7 +138,7 @@ TEST_F(Portapapeles, TheListNamesTimetablesBetweenCommas)
     EXPECT_EQ(TextoHorariosPortapapeles(Vista(1, p4), o), "\t\t\t\t\n");
 }
 
-TEST_F(Portapapeles, TheRangeCountsNonEmptyRecordsInSingleViewsAndEveryRecordInWholeViews)
+TEST_F(Portapapeles, ElRangoCuentaRegistrosNoVaciosEnVistasSolasYTodosEnVistasEnteras)
 {
     TOpcionesClip o = Sin();
     o.Ident = true;
@@ -155,7 +155,7 @@ TEST_F(Portapapeles, TheRangeCountsNonEmptyRecordsInSingleViewsAndEveryRecordInW
     EXPECT_EQ(Identificados(TextoHorariosPortapapeles(Vista(1), o)).size(), 5u);
 }
 
-TEST_F(Portapapeles, TheDepartmentFiltersTeachersIgnoringCase)
+TEST_F(Portapapeles, ElDepartamentoFiltraProfesoresSinMirarMayusculas)
 {
     CopiaCampo(Escuela().Profes[p2].Texto2, "M\xFAsica");
     CopiaCampo(Escuela().Profes[p4].Texto2, "m\xDASICA  ");
@@ -165,7 +165,7 @@ TEST_F(Portapapeles, TheDepartmentFiltersTeachersIgnoringCase)
     EXPECT_EQ(Identificados(TextoHorariosPortapapeles(Vista(1), o)), (std::vector<std::string>{"P2", "P4"}));
 }
 
-TEST_F(Portapapeles, AWholeViewWithBothHeadingsAndNames)
+TEST_F(Portapapeles, UnaVistaEnteraConAmbasCabecerasYNombres)
 {
     TOpcionesClip o = Sin();
     o.Dias = o.Horas = true;
@@ -180,7 +180,7 @@ TEST_F(Portapapeles, AWholeViewWithBothHeadingsAndNames)
                                                     "\t1\t2\t1\t2\t1\t2\t1\t2\t1\t2\n");
 }
 
-TEST_F(Portapapeles, HalfHourModeSplitsTheLinesOfAnHour)
+TEST_F(Portapapeles, ElModoMediaHoraParteLasLineasDeUnaHora)
 {
     Prepara(1);
     HorarioDibujo::Pon(h.Anillo(HorarioDibujo::Linea(mat, g1a, p1, a1), 1), 0, 0, 1);
@@ -199,7 +199,7 @@ TEST_F(Portapapeles, HalfHourModeSplitsTheLinesOfAnHour)
                                                           "\t\t\t\t\n");
 }
 
-TEST_F(Portapapeles, CellLinesFollowTheRingMembersOfTheEntity)
+TEST_F(Portapapeles, LasLineasDeCeldaSiguenLosMiembrosDeAnilloDeLaEntidad)
 {
     // P1 teaches MAT to 1A and LEN to 1B at once on Thursday's first hour.
     const int s =
@@ -237,7 +237,7 @@ TEST_F(Portapapeles, CellLinesFollowTheRingMembersOfTheEntity)
     EXPECT_EQ(TextoCeldaPortapapeles(Vista(1, p1), p1, -1, t, '\t', ' ', 0, 0, 1), CeldaSinTexto);
 }
 
-TEST_F(Portapapeles, DuraKeepsItsBracketsWholeAndHoraTheHalfHoursOwnStart)
+TEST_F(Portapapeles, DuraConservaSusCorchetesEnterosYHoraElInicioDeLaMediaHora)
 {
     Prepara(1);
     const int s = h.Anillo(HorarioDibujo::Linea(mat, g1a, p1, a1), 1);
@@ -255,7 +255,7 @@ class PortapapelesCompleto : public tvtest::ConModeloLimpio
 {
 };
 
-TEST_F(PortapapelesCompleto, AFullSchoolIsCopiedWhole)
+TEST_F(PortapapelesCompleto, UnaEscuelaLlenaSeCopiaEntera)
 {
     tvtest::CreaEscuelaCompleta(7, 20);
     TFormatoCelda f{};

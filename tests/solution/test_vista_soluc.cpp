@@ -39,7 +39,7 @@ class VistaSoluc : public ::testing::Test
     }
 };
 
-TEST_F(VistaSoluc, CellsOfTheSingleAndAllEntityViewsNameTheirDaySlotAndEntity)
+TEST_F(VistaSoluc, LasCeldasDeLasVistasDeUnaYDeTodasLasEntidadesNombranDiaHoraYEntidad)
 {
     RellenaFilasVista({4, 1, 3}, MaxProfes);
     struct Caso
@@ -75,7 +75,7 @@ TEST_F(VistaSoluc, CellsOfTheSingleAndAllEntityViewsNameTheirDaySlotAndEntity)
     }
 }
 
-TEST_F(VistaSoluc, RowOrderLeavesOutIdsAtOrOverTheCapacity)
+TEST_F(VistaSoluc, ElOrdenDeFilasDejaFueraLosIdsEnOSobreLaCapacidad)
 {
     RellenaFilasVista({3, 400, 0, 401, 2, -1, 399}, MaxProfes);
     EXPECT_EQ(NumFilasVista, 4);
@@ -89,7 +89,7 @@ TEST_F(VistaSoluc, RowOrderLeavesOutIdsAtOrOverTheCapacity)
     EXPECT_EQ(FilasVista[2], -1);
 }
 
-TEST_F(VistaSoluc, DataCellsTakeTheirSizeFromTheLayout)
+TEST_F(VistaSoluc, LasCeldasDeDatosTomanSuTamanoDeLaDisposicion)
 {
     struct Caso
     {
@@ -122,7 +122,7 @@ TEST_F(VistaSoluc, DataCellsTakeTheirSizeFromTheLayout)
     }
 }
 
-TEST(SlotsSoluc, TheFirstFreeSlotIsTakenSoAClosedOneComesBackFirst)
+TEST(SlotsSoluc, SeTomaLaPrimeraRanuraLibreYUnaCerradaVuelvePrimero)
 {
     int abiertos[10] = {1, 1, 1, 1};
     EXPECT_EQ(SlotLibre(abiertos), 4);

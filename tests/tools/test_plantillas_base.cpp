@@ -21,7 +21,7 @@ int Ejecuta(const fs::path& carpeta)
     return std::system(orden.c_str());
 }
 
-TEST(PlantillasBase, WritesTheSeedAndTheStockTemplatesOnce)
+TEST(PlantillasBase, EscribeLaSemillaYLasPlantillasDeSerieUnaVez)
 {
     tvtest::CarpetaTemporal carpeta;
     ASSERT_EQ(Ejecuta(carpeta.Ruta()), 0);

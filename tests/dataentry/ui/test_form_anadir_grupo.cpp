@@ -83,7 +83,7 @@ class FormAnadirGrupoPrueba : public tvtest::ConModulo
     }
 };
 
-TEST_F(FormAnadirGrupoPrueba, GroupsComposedCreatedLoadedAgainAndDeleted)
+TEST_F(FormAnadirGrupoPrueba, GruposCompuestosCreadosReleidosYBorrados)
 {
     plat::Contestador caja;
     TFormAnadirGrupo d(M(), prog, nullptr);
@@ -162,7 +162,7 @@ TEST_F(FormAnadirGrupoPrueba, GroupsComposedCreatedLoadedAgainAndDeleted)
     EXPECT_EQ(lista->model()->rowCount(), 12); // TE1B's, shown once E1A went
 }
 
-TEST_F(FormAnadirGrupoPrueba, TheFrameButtonOpensTheGroupDialogTranslated)
+TEST_F(FormAnadirGrupoPrueba, ElBotonDelMarcoAbreElDialogoDeGruposTraducido)
 {
     const std::string idioma = NombreIdioma;
     tvtest::ProgramaConIdioma programa(prog, idioma.c_str());
@@ -180,7 +180,7 @@ TEST_F(FormAnadirGrupoPrueba, TheFrameButtonOpensTheGroupDialogTranslated)
     EXPECT_EQ(tvtest::VentanaViva("FormAnadirGrupo"), nullptr);
 }
 
-TEST_F(FormAnadirGrupoPrueba, TheTeachersGridLooksDepartmentsUp)
+TEST_F(FormAnadirGrupoPrueba, LaRejillaDeProfesoresBuscaLosDepartamentos)
 {
     for (const char* dep : {"Lengua", "Matem\xE1ticas"}) {
         plat::Tabla t("Tarvel", "Depart.dbf");
@@ -221,7 +221,7 @@ class AnadirGrupoDesdeMarco : public tvtest::ConMarco
 {
 };
 
-TEST_F(AnadirGrupoDesdeMarco, TheFrameShowsTheCreatedGroupWithItsLines)
+TEST_F(AnadirGrupoDesdeMarco, ElMarcoMuestraElGrupoCreadoConSusLineas)
 {
     std::ifstream f(fs::path(TV_SOURCE_DIR) / "resources" / "plantillas" / "general.txt", std::ios::binary);
     std::stringstream s;

@@ -33,7 +33,7 @@ class FormParaGenPrueba : public tvtest::ConModeloLimpio
     }
 };
 
-TEST_F(FormParaGenPrueba, ShowsTheModelAndAppliesOnOk)
+TEST_F(FormParaGenPrueba, MuestraElModeloYAplicaAlAceptar)
 {
     Escuela().NumHoras = 7;
     Escuela().Corte1 = 3;
@@ -62,7 +62,7 @@ TEST_F(FormParaGenPrueba, ShowsTheModelAndAppliesOnOk)
     EXPECT_TRUE(cajas.Cajas().empty());
 }
 
-TEST_F(FormParaGenPrueba, ARefusedDialogComesBackAsTyped)
+TEST_F(FormParaGenPrueba, UnDialogoRechazadoVuelveComoSeTecleo)
 {
     plat::Contestador cajas;
     int r = EjecutaParametrosGenerales(nullptr, {}, [](QDialog& d) {

@@ -71,7 +71,7 @@ class MarcoPlantiPrueba : public tvtest::ConModulo
     }
 };
 
-TEST_F(MarcoPlantiPrueba, WithoutTemplatesItMakesGeneralFromTheSeed)
+TEST_F(MarcoPlantiPrueba, SinPlantillasHaceGeneralDesdeLaSemilla)
 {
     TMarcoPlanti v(M(), prog, nullptr);
     EXPECT_EQ(v.PlantillaAbierta(), "general");
@@ -80,7 +80,7 @@ TEST_F(MarcoPlantiPrueba, WithoutTemplatesItMakesGeneralFromTheSeed)
     EXPECT_EQ(v.cbPlantillas->currentText(), QStringLiteral("general"));
 }
 
-TEST_F(MarcoPlantiPrueba, OpensTheRememberedTemplateAndItsSplitters)
+TEST_F(MarcoPlantiPrueba, AbreLaPlantillaRecordadaYSusDivisores)
 {
     Stock();
     ASSERT_EQ(CreaPlantilla(prog, "Adultos"), 1);
@@ -117,7 +117,7 @@ TEST_F(MarcoPlantiPrueba, OpensTheRememberedTemplateAndItsSplitters)
     EXPECT_EQ(v.SplitNomAsgPl->sizes().value(0), 200);
 }
 
-TEST_F(MarcoPlantiPrueba, CreatingATemplateChecksTheName)
+TEST_F(MarcoPlantiPrueba, CrearUnaPlantillaCompruebaElNombre)
 {
     Stock();
     TMarcoPlanti v(M(), prog, nullptr);
@@ -146,7 +146,7 @@ TEST_F(MarcoPlantiPrueba, CreatingATemplateChecksTheName)
     EXPECT_EQ(v.DBGridNomAsgPl->Modelo()->rowCount(), 0);
 }
 
-TEST_F(MarcoPlantiPrueba, TitlesOrderTheNamesAndTurnRed)
+TEST_F(MarcoPlantiPrueba, LosTitulosOrdenanLosNombresYSePonenRojos)
 {
     Stock();
     TMarcoPlanti v(M(), prog, nullptr);
@@ -166,7 +166,7 @@ TEST_F(MarcoPlantiPrueba, TitlesOrderTheNamesAndTurnRed)
               QColor(Qt::black));
 }
 
-TEST_F(MarcoPlantiPrueba, CourseSubjectsTakeTheHalfSignAndRefusedRowsStay)
+TEST_F(MarcoPlantiPrueba, LasAsignaturasDelCursoTomanElSignoDeMediaYLasFilasRechazadasSeQuedan)
 {
     Stock();
     TMarcoPlanti v(M(), prog, nullptr);
@@ -264,7 +264,7 @@ void BuscaConDialogo(TMarcoPlanti& v, int campo, const QString& texto, bool acep
 // course found, whose subjects the grid then shows and takes typed lines for,
 // down to the template's table on disk; its bookmark goes back to a row while
 // the row exists.
-TEST_F(MarcoPlantiPrueba, SearchAndBookmarkOfTheLevelsAndCourses)
+TEST_F(MarcoPlantiPrueba, BusquedaYMarcaDeNivelesYCursos)
 {
     Stock();
     {

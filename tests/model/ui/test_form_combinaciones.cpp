@@ -94,7 +94,7 @@ class NavegadorCombinaciones : public FormularioGeneracion
     ServiciosDatos* anterior_ = nullptr;
 };
 
-TEST_F(NavegadorCombinaciones, ShowsTheFiguresAndOneRowPerRealMemberOfEachMovedRing)
+TEST_F(NavegadorCombinaciones, MuestraLasCifrasYUnaFilaPorMiembroRealDeCadaAnilloMovido)
 {
     TFormCambios w;
     w.PreparaTextos();
@@ -142,7 +142,7 @@ TEST_F(NavegadorCombinaciones, ShowsTheFiguresAndOneRowPerRealMemberOfEachMovedR
     EXPECT_EQ(w.Fila, 4);
 }
 
-TEST_F(NavegadorCombinaciones, NavigationStaysWithinTheCombinationsFound)
+TEST_F(NavegadorCombinaciones, LaNavegacionNoSaleDeLasCombinacionesHalladas)
 {
     TFormCambios w;
     w.PreparaTextos();
@@ -167,7 +167,7 @@ TEST_F(NavegadorCombinaciones, NavigationStaysWithinTheCombinationsFound)
     }
 }
 
-TEST_F(NavegadorCombinaciones, TheWayTheBrowserClosesIsTheAnswer)
+TEST_F(NavegadorCombinaciones, ComoSeCierraElNavegadorEsLaRespuesta)
 {
     struct Caso
     {
@@ -193,7 +193,7 @@ TEST_F(NavegadorCombinaciones, TheWayTheBrowserClosesIsTheAnswer)
     }
 }
 
-TEST_F(NavegadorCombinaciones, SavingTheStateReturnsToTheBrowserInsteadOfApplyingAnything)
+TEST_F(NavegadorCombinaciones, GuardarElEstadoVuelveAlNavegadorEnVezDeAplicarNada)
 {
     int salvados = 0;
     bool abierta = false;
@@ -212,7 +212,7 @@ TEST_F(NavegadorCombinaciones, SavingTheStateReturnsToTheBrowserInsteadOfApplyin
     EXPECT_EQ(r, -1);
 }
 
-TEST_F(NavegadorCombinaciones, TheViewerOpensOnTheShownCombinationAndItsAnswerClosesTheBrowser)
+TEST_F(NavegadorCombinaciones, ElVisorAbreEnLaCombinacionMostradaYSuRespuestaCierraElNavegador)
 {
     int tagVisor = 0;
     std::string actualTrasNoPoner;
@@ -241,7 +241,7 @@ TEST_F(NavegadorCombinaciones, TheViewerOpensOnTheShownCombinationAndItsAnswerCl
     EXPECT_EQ(r, 2);
 }
 
-TEST_F(NavegadorCombinaciones, AltoInTheViewerStopsTheRun)
+TEST_F(NavegadorCombinaciones, AltoEnElVisorDetieneLaCorrida)
 {
     const int r = Elige([](TFormCambios& w) {
         QTimer::singleShot(0, [] { tvtest::VentanaViva<TFormVerCambios>("FormVerCambios")->BAlto->click(); });

@@ -81,7 +81,7 @@ class DialogoGeneracion : public FormularioGeneracion
     std::optional<UsaInterfaz> usa_;
 };
 
-TEST_F(DialogoGeneracion, GenerarPlacesTheWholeFixtureSchoolAndEndsWithOnlySalir)
+TEST_F(DialogoGeneracion, GenerarColocaTodaLaEscuelaDePruebaYTerminaSoloConSalir)
 {
     auto f = Abre();
     EXPECT_EQ(f->Visibles(), "BGenerar,BSalir") << "idle";
@@ -106,7 +106,7 @@ TEST_F(DialogoGeneracion, GenerarPlacesTheWholeFixtureSchoolAndEndsWithOnlySalir
     EXPECT_TRUE(f->isVisible()) << "the dialog waits for Salir";
 }
 
-TEST_F(DialogoGeneracion, PararStopsTheSearchAndGenerarResumesBelowTheStoppedRing)
+TEST_F(DialogoGeneracion, PararDetieneLaBusquedaYGenerarSigueBajoElAnilloParado)
 {
     auto f = Abre();
     std::string trasParar;
@@ -137,7 +137,7 @@ TEST_F(DialogoGeneracion, PararStopsTheSearchAndGenerarResumesBelowTheStoppedRin
     EXPECT_EQ(f->Visibles(), "BSalir");
 }
 
-TEST_F(DialogoGeneracion, SaltarSuspendsAndTheTimerRestartsTenSecondsAfterTheFailure)
+TEST_F(DialogoGeneracion, SaltarSuspendeYElRelojReempiezaDiezSegundosTrasElFallo)
 {
     RelojPrueba reloj;
     auto f = Abre();
@@ -170,7 +170,7 @@ TEST_F(DialogoGeneracion, SaltarSuspendsAndTheTimerRestartsTenSecondsAfterTheFai
               f->botones.end());
 }
 
-TEST_F(DialogoGeneracion, TheTimeLimitPerSessionSkipsOnlyARingThatTakesLonger)
+TEST_F(DialogoGeneracion, ElLimitePorSesionSoloSaltaUnAnilloQueTardaMas)
 {
     struct Caso
     {
@@ -200,7 +200,7 @@ TEST_F(DialogoGeneracion, TheTimeLimitPerSessionSkipsOnlyARingThatTakesLonger)
     }
 }
 
-TEST_F(DialogoGeneracion, MovingModesRestartOneSecondAfterAFailure)
+TEST_F(DialogoGeneracion, LosModosQueMuevenReempiezanUnSegundoTrasUnFallo)
 {
     GeneraSinVentana();
     RelojPrueba reloj;
@@ -219,7 +219,7 @@ TEST_F(DialogoGeneracion, MovingModesRestartOneSecondAfterAFailure)
     EXPECT_EQ(tvtest::SesionesSinColocar(), 0);
 }
 
-TEST_F(DialogoGeneracion, EscapeAndClosingDuringTheSearchDoNotTearTheDialogDown)
+TEST_F(DialogoGeneracion, EscapeYCerrarDuranteLaBusquedaNoDerribanElDialogo)
 {
     auto f = Abre();
     bool visibleDentro = false;
@@ -238,7 +238,7 @@ TEST_F(DialogoGeneracion, EscapeAndClosingDuringTheSearchDoNotTearTheDialogDown)
     EXPECT_EQ(RunEnCurso().RunTerminado, 1) << "the run went on";
 }
 
-TEST_F(DialogoGeneracion, SalirAfterPararInsideTheSearchClosesOnceTheWalkHasReturned)
+TEST_F(DialogoGeneracion, SalirTrasPararEnLaBusquedaCierraCuandoVuelveElRecorrido)
 {
     auto f = Abre();
     bool visibleDentro = false;
@@ -256,7 +256,7 @@ TEST_F(DialogoGeneracion, SalirAfterPararInsideTheSearchClosesOnceTheWalkHasRetu
     EXPECT_EQ(RunEnCurso().RunTerminado, 0);
 }
 
-TEST_F(DialogoGeneracion, ThePumpDeliversAClickToTheRunningSearch)
+TEST_F(DialogoGeneracion, ElBombeoEntregaUnClicALaBusquedaEnMarcha)
 {
     RelojPrueba reloj;
     auto f = Abre();
@@ -282,7 +282,7 @@ TEST_F(DialogoGeneracion, ThePumpDeliversAClickToTheRunningSearch)
     EXPECT_EQ(f->Visibles(), "BGenerar,BSalir");
 }
 
-TEST_F(DialogoGeneracion, TheMosaicShowsEachGroupsTimetableInItsSubjectsColours)
+TEST_F(DialogoGeneracion, ElMosaicoMuestraElHorarioDeCadaGrupoEnLosColoresDeSusAsignaturas)
 {
     auto f = Abre();
     f->BGenerar->click();
@@ -305,7 +305,7 @@ TEST_F(DialogoGeneracion, TheMosaicShowsEachGroupsTimetableInItsSubjectsColours)
         }
 }
 
-TEST_F(DialogoGeneracion, AWideWeekFillsTheMosaicBoxAndShowsOnlyTheCellsThatFit)
+TEST_F(DialogoGeneracion, UnaSemanaAnchaLlenaElMosaicoYMuestraSoloLasCeldasQueCaben)
 {
     Escuela().NumDias = 7;
     Escuela().NumHoras = 11;
@@ -315,7 +315,7 @@ TEST_F(DialogoGeneracion, AWideWeekFillsTheMosaicBoxAndShowsOnlyTheCellsThatFit)
     EXPECT_EQ(f->DGCuadritos->x(), 0);
 }
 
-TEST_F(DialogoGeneracion, AScreenshotOfTheDialogInTheMiddleOfARunIsKeptForReview)
+TEST_F(DialogoGeneracion, SeGuardaUnaCapturaDelDialogoEnMitadDeUnaCorrida)
 {
     auto f = Abre();
     const QString carpeta = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/capturas");
@@ -336,7 +336,7 @@ TEST_F(DialogoGeneracion, AScreenshotOfTheDialogInTheMiddleOfARunIsKeptForReview
     EXPECT_FALSE(QImage(ruta).isNull());
 }
 
-TEST_F(DialogoGeneracion, GeneraHorarioVentanaRunsTheWholeCommandModally)
+TEST_F(DialogoGeneracion, GeneraHorarioVentanaCorreTodaLaOrdenDeFormaModal)
 {
     int lecturas = 0, respaldos = 0, solucion = 0, resumenes = 0, traducidas = 0;
     ServiciosGeneracion s;
@@ -372,7 +372,7 @@ TEST_F(DialogoGeneracion, GeneraHorarioVentanaRunsTheWholeCommandModally)
     EXPECT_EQ(Escuela().SolucionModificada, 1);
 }
 
-TEST_F(DialogoGeneracion, APartialModeWithoutSolutionClosesTheDialog)
+TEST_F(DialogoGeneracion, UnModoParcialSinSolucionCierraElDialogo)
 {
     CierraIncidencias cierra;
     QTimer::singleShot(0, [&] { tvtest::VentanaViva<TFormGenerar>("FormGenerar")->BGenerar->click(); });
@@ -385,7 +385,7 @@ TEST_F(DialogoGeneracion, APartialModeWithoutSolutionClosesTheDialog)
     EXPECT_EQ(tvtest::VentanaViva("FormGenerar"), nullptr);
 }
 
-TEST_F(DialogoGeneracion, CancelInTheSaveQuestionLeavesTheDialogIdle)
+TEST_F(DialogoGeneracion, CancelarEnLaPreguntaDeGuardarDejaElDialogoQuieto)
 {
     GeneraSinVentana();
     Escuela().SolucionModificada = 1;
@@ -400,7 +400,7 @@ TEST_F(DialogoGeneracion, CancelInTheSaveQuestionLeavesTheDialogIdle)
     EXPECT_TRUE(f->isVisible());
 }
 
-TEST_F(DialogoGeneracion, TheMemoryLabelOpensOnTheCounterTheRunStartsFrom)
+TEST_F(DialogoGeneracion, LaEtiquetaDeMemoriaAbreConElContadorDeInicioDeLaCorrida)
 {
     RunEnCurso().MemoriaNodos = 600; // what a run before left (the new run has its own)
     QString alAbrir;

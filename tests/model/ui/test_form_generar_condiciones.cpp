@@ -63,7 +63,7 @@ class CondicionesDialogo : public FormularioGeneracion
     }
 };
 
-TEST_F(CondicionesDialogo, TheTreeShowsTheChoicesThatMatchTheParameters)
+TEST_F(CondicionesDialogo, ElArbolMuestraLasOpcionesQueCasanConLosParametros)
 {
     Escuela().ParamGen.PondDesde = 1;
     Escuela().ParamGen.PondHasta = 1;
@@ -105,7 +105,7 @@ TEST_F(CondicionesDialogo, TheTreeShowsTheChoicesThatMatchTheParameters)
     EXPECT_EQ(f.TreeCondiciones->topLevelItem(0)->child(2)->text(0), "Obligatoria");
 }
 
-TEST_F(CondicionesDialogo, CaptionsComeFromTheLanguageFileAndNodesAreStillFoundByTheirText)
+TEST_F(CondicionesDialogo, LosTitulosVienenDelIdiomaYLosNodosSeSiguenHallandoPorSuTexto)
 {
     const auto ruta = carpeta_ / "Prueba.IDI";
     {
@@ -125,7 +125,7 @@ TEST_F(CondicionesDialogo, CaptionsComeFromTheLanguageFileAndNodesAreStillFoundB
     CierraIdioma();
 }
 
-TEST_F(CondicionesDialogo, ChoicesAreExclusiveAndTheNodeTakesTheChosenImage)
+TEST_F(CondicionesDialogo, LasOpcionesSonExclusivasYElNodoTomaLaImagenElegida)
 {
     TFormGenerar f;
     Elige(f, nodo::Alternancia, 2);
@@ -141,7 +141,7 @@ TEST_F(CondicionesDialogo, ChoicesAreExclusiveAndTheNodeTakesTheChosenImage)
     EXPECT_EQ(Imagen(f, nodo::AsigPondAlta), 6);
 }
 
-TEST_F(CondicionesDialogo, ReadingTheTreeSetsTheLevelsOfEachChoice)
+TEST_F(CondicionesDialogo, LeerElArbolFijaLosNivelesDeCadaOpcion)
 {
     struct Caso
     {
@@ -173,7 +173,7 @@ TEST_F(CondicionesDialogo, ReadingTheTreeSetsTheLevelsOfEachChoice)
 
 // "Mover no condicionadas" with Contiguidad "Si" stores (2, 1): the next
 // dialog shows "Si" checked, and a placing run reads it as its own "Si".
-TEST_F(CondicionesDialogo, AfterAMovingRunContiguityShowsItsChoice)
+TEST_F(CondicionesDialogo, TrasUnaCorridaQueMueveLaContiguidadMuestraSuEleccion)
 {
     Escuela().ParamGen.ContigDesde = 2;
     Escuela().ParamGen.ContigHasta = 1;
@@ -189,7 +189,7 @@ TEST_F(CondicionesDialogo, AfterAMovingRunContiguityShowsItsChoice)
 // nodes, its captions where the language file leaves them (Alternancia's
 // children), its checks where the parameters decide nothing; a file that
 // lacks a child gives the built-in tree.
-TEST_F(CondicionesDialogo, TheTreeComesFromTheSearchsFile)
+TEST_F(CondicionesDialogo, ElArbolVieneDelArchivoDeLaBusqueda)
 {
     TArbolCondiciones basico = ArbolCondicionesPorDefecto(), avanzado = basico;
     for (TArbolCondiciones* a : {&basico, &avanzado})
@@ -226,7 +226,7 @@ TEST_F(CondicionesDialogo, TheTreeComesFromTheSearchsFile)
     EXPECT_EQ(BuscaNodoCondicion(f.TreeCondiciones, nodo::Preferencias)->childCount(), 3);
 }
 
-TEST_F(CondicionesDialogo, WithoutHalfHoursTheMiddleOfTheHourAlwaysReadsNo)
+TEST_F(CondicionesDialogo, SinMediasHorasLaMitadDeLaHoraSiempreDaNo)
 {
     tvtest::Restaura medias(Escuela().MediasHoras, 0);
     TFormGenerar f;
@@ -241,7 +241,7 @@ TEST_F(CondicionesDialogo, WithoutHalfHoursTheMiddleOfTheHourAlwaysReadsNo)
     EXPECT_EQ(Escuela().SesionesMitadHora, 1);
 }
 
-TEST_F(CondicionesDialogo, ShowingChangesTurnsTheAdvancedSearchOn)
+TEST_F(CondicionesDialogo, MostrarCambiosEnciendeLaBusquedaAvanzada)
 {
     TFormGenerar f;
     Elige(f, nodo::MostrarCambios, 1);
@@ -268,7 +268,7 @@ TEST_F(CondicionesDialogo, ShowingChangesTurnsTheAdvancedSearchOn)
     EXPECT_EQ(PotenciaBusqueda(), 5);
 }
 
-TEST_F(CondicionesDialogo, TogglingTheAdvancedBoxReloadsTheTreeFromTheParameters)
+TEST_F(CondicionesDialogo, CambiarLaCasillaAvanzadaRecargaElArbolDeLosParametros)
 {
     TFormGenerar f;
     Elige(f, nodo::Ponderacion, 2); // not read yet
@@ -283,7 +283,7 @@ TEST_F(CondicionesDialogo, TogglingTheAdvancedBoxReloadsTheTreeFromTheParameters
     EXPECT_FALSE(f.BConfGenAv->isVisibleTo(&f));
 }
 
-TEST_F(CondicionesDialogo, ClosingTheDialogKeepsTheChoicesForTheNextRun)
+TEST_F(CondicionesDialogo, CerrarElDialogoGuardaLasEleccionesParaLaSiguienteCorrida)
 {
     CierraIncidencias cierra;
     QTimer::singleShot(0, [] {
@@ -305,7 +305,7 @@ TEST_F(CondicionesDialogo, ClosingTheDialogKeepsTheChoicesForTheNextRun)
     EXPECT_EQ(otra.TrackBarPotencia->value(), 3);
 }
 
-TEST_F(CondicionesDialogo, TheDialogOpensOnThePresetInForceAndReadsTheWeightsOfTheRowShown)
+TEST_F(CondicionesDialogo, ElDialogoAbreEnElPresetVigenteYLeeLosPesosDeLaFilaMostrada)
 {
     BuscaOAnadePreset({"uno", 10, 20, 30, 40, 50});
     BuscaOAnadePreset({"dos", 100, 100, 0, 0, 0});
@@ -334,7 +334,7 @@ TEST_F(CondicionesDialogo, TheDialogOpensOnThePresetInForceAndReadsTheWeightsOfT
     EXPECT_EQ(f.NavegadorConfGen->wwDBEditConfGen->text(), "tres");
 }
 
-TEST_F(CondicionesDialogo, ThePresetEditorOpensOnTheWeightsInForceAndWritesItsRow)
+TEST_F(CondicionesDialogo, ElEditorDePresetsAbreConLosPesosVigentesYEscribeSuFila)
 {
     BuscaOAnadePreset({"uno", 10, 20, 30, 40, 50});
     BuscaOAnadePreset({"dos", 100, 100, 0, 0, 0});
@@ -371,7 +371,7 @@ TEST_F(CondicionesDialogo, ThePresetEditorOpensOnTheWeightsInForceAndWritesItsRo
     EXPECT_EQ(Filas(), 2);
 }
 
-TEST_F(CondicionesDialogo, ModifyingTheConfigurationsReadsTheWeightsOfTheRowTheEditorLeaves)
+TEST_F(CondicionesDialogo, ModificarLasConfiguracionesLeeLosPesosDeLaFilaQueDejaElEditor)
 {
     BuscaOAnadePreset({"uno", 10, 20, 30, 40, 50});
     BuscaOAnadePreset({"dos", 60, 70, 80, 90, 100});
@@ -389,7 +389,7 @@ TEST_F(CondicionesDialogo, ModifyingTheConfigurationsReadsTheWeightsOfTheRowTheE
     EXPECT_EQ(f.NavegadorConfGen->wwDBEditConfGen->text(), "dos");
 }
 
-TEST_F(CondicionesDialogo, TheWizardSetsTheDialogAndAddsItsPresetOnlyOnce)
+TEST_F(CondicionesDialogo, ElAsistenteFijaElDialogoYAnadeSuPresetUnaSolaVez)
 {
     struct Caso
     {

@@ -73,7 +73,7 @@ class VisorCambios : public FormularioGeneracion
     int origen = 0, entra = 0, sigue = 0, nueva = 0;
 };
 
-TEST_F(VisorCambios, ShowsEveryTouchedTeacherGroupAndRoomInIndexOrder)
+TEST_F(VisorCambios, MuestraCadaProfesorGrupoYAulaTocadosEnOrdenDeIndice)
 {
     TFormVerCambios v;
     EXPECT_EQ(v.windowTitle(), "Cambios");
@@ -97,7 +97,7 @@ TEST_F(VisorCambios, ShowsEveryTouchedTeacherGroupAndRoomInIndexOrder)
     EXPECT_EQ(g->parentWidget(), v.ScrollBox[CambioProfesor]->widget());
 }
 
-TEST_F(VisorCambios, CellsAreColouredByTheMovesThatLeaveAndEnterThem)
+TEST_F(VisorCambios, LasCeldasSeColoreanPorLosMovimientosQueSalenYEntran)
 {
     TFormVerCambios v;
     struct Caso
@@ -123,7 +123,7 @@ TEST_F(VisorCambios, CellsAreColouredByTheMovesThatLeaveAndEnterThem)
         }
 }
 
-TEST_F(VisorCambios, TheCellShowsTheTimetableAsItWouldBeAfterTheMoves)
+TEST_F(VisorCambios, LaCeldaMuestraElHorarioComoQuedariaTrasLosMovimientos)
 {
     EXPECT_EQ(BuscaCambioEnCelda(CambioProfesor, 0, origen), -2) << "left: shown free";
     EXPECT_EQ(BuscaCambioEnCelda(CambioProfesor, 0, entra), a1) << "an entering session wins";
@@ -136,7 +136,7 @@ TEST_F(VisorCambios, TheCellShowsTheTimetableAsItWouldBeAfterTheMoves)
     EXPECT_TRUE(ambos.origen && ambos.destino);
 }
 
-TEST_F(VisorCambios, ACombinationOfSkippedMovesShowsThreeEmptyTabs)
+TEST_F(VisorCambios, UnaCombinacionDeMovimientosSaltadosMuestraTresPestanasVacias)
 {
     LimpiaDesplazadas(0);
     Escuela().Combinaciones[0].Movimientos[0] = {20000, 3, 4};
@@ -149,7 +149,7 @@ TEST_F(VisorCambios, ACombinationOfSkippedMovesShowsThreeEmptyTabs)
     }
 }
 
-TEST_F(VisorCambios, FromThePlacementReportOnlyTheDecisionButtonsShow)
+TEST_F(VisorCambios, DelInformeDeColocacionSoloSeVenLosBotonesDeDecision)
 {
     struct Caso
     {
@@ -172,7 +172,7 @@ TEST_F(VisorCambios, FromThePlacementReportOnlyTheDecisionButtonsShow)
     }
 }
 
-TEST_F(VisorCambios, NavigationRebuildsTheGridsAndLaysThemOutInRows)
+TEST_F(VisorCambios, LaNavegacionRehaceLasRejillasYLasDisponeEnFilas)
 {
     TFormVerCambios v;
     v.resize(1000, 700);
@@ -196,7 +196,7 @@ TEST_F(VisorCambios, NavigationRebuildsTheGridsAndLaysThemOutInRows)
     EXPECT_EQ(Escuela().CombinacionActual, 1);
 }
 
-TEST_F(VisorCambios, HalfHourModeDoublesTheRowsAndColoursEachHalf)
+TEST_F(VisorCambios, ElModoMediaHoraDoblaLasFilasYColoreaCadaMitad)
 {
     tvtest::Restaura medias(Escuela().MediasHoras, 1);
     // a1 leaves only the second half of its first hour.
@@ -211,7 +211,7 @@ TEST_F(VisorCambios, HalfHourModeDoublesTheRowsAndColoursEachHalf)
     EXPECT_EQ(img.pixelColor(r.right(), r.bottom() - 3), Lima) << "lower half left";
 }
 
-TEST_F(VisorCambios, InHalfHourModeTheLowerHalfRepeatsNothingOfTheSameSubjectLines)
+TEST_F(VisorCambios, EnModoMediaHoraLaMitadInferiorNoRepiteNadaDeLasMismasLineas)
 {
     // Two rings back to back in the two halves of one hour of P1: the lower
     // half gets its own name and the dividing line only when they hold other

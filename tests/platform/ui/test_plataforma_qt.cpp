@@ -24,7 +24,7 @@ using tvtest::Pulsa;
 // The file menu holds "&Imprimir" (greyed while printing is unavailable) and
 // "Sal&ir": pressing the shared letter twice must land on "Salir" so the
 // keyboard can still quit the program.
-TEST(PlataformaQt, SharedAcceleratorReachesTheEnabledItemPastAGreyedOne)
+TEST(PlataformaQt, UnAtajoCompartidoLlegaAlElementoActivoPasandoUnoGris)
 {
     plat::InstalaEstiloMenus();
     QMenu menu;
@@ -55,7 +55,7 @@ TEST(PlataformaQt, SharedAcceleratorReachesTheEnabledItemPastAGreyedOne)
     menu.close();
 }
 
-TEST(PlataformaQt, InstallingTheMenuStyleTwiceKeepsOneStyle)
+TEST(PlataformaQt, InstalarElEstiloDeMenuDosVecesDejaUnSoloEstilo)
 {
     plat::InstalaEstiloMenus();
     QStyle* estilo = QApplication::style();
@@ -63,7 +63,7 @@ TEST(PlataformaQt, InstallingTheMenuStyleTwiceKeepsOneStyle)
     EXPECT_EQ(QApplication::style(), estilo);
 }
 
-TEST(PlataformaQt, QtOwnDialogTextsAreSpanish)
+TEST(PlataformaQt, LosTextosDeLosDialogosDeQtEstanEnCastellano)
 {
     if (!plat::CargaTextosQtEspanol()) GTEST_SKIP() << "no Spanish Qt catalogue on this system";
     EXPECT_TRUE(plat::CargaTextosQtEspanol()); // a second call is harmless
@@ -80,7 +80,7 @@ TEST(PlataformaQt, QtOwnDialogTextsAreSpanish)
 
 // Without a window manager "maximised" alone leaves a dialog at its small
 // natural size; the window must still cover the screen.
-TEST(PlataformaQt, MaximisedWindowCoversTheScreenWithoutWindowManager)
+TEST(PlataformaQt, LaVentanaMaximizadaCubreLaPantallaSinGestorDeVentanas)
 {
     QDialog d;
     new QLabel(QStringLiteral("pequeño"), &d);
@@ -93,7 +93,7 @@ TEST(PlataformaQt, MaximisedWindowCoversTheScreenWithoutWindowManager)
 
 // The save question on exit is answered from the keyboard with the letters of
 // "Sí" and "No", as the users' own system boxes allow.
-TEST(PlataformaQt, QuestionBoxAnswersWithTheLettersOfItsButtons)
+TEST(PlataformaQt, LaPreguntaRespondeConLasLetrasDeSusBotones)
 {
     tvtest::AlSalir fin([] { plat::InstalaManejadorMensajes(nullptr); });
     plat::InstalaPlataformaQt();

@@ -24,7 +24,7 @@ bool Marcadas(const TFormSelecClip& d, bool marcas, bool ident, bool dias, bool 
 
 } // namespace
 
-TEST(FormSelecClip, SwitchingMarkersOnClearsTheOtherThreeWhichCanBeTickedAgain)
+TEST(FormSelecClip, EncenderMarcadoresApagaLosOtrosTresQueSePuedenVolverAMarcar)
 {
     TFormSelecClip d(QStringLiteral("TabProfe"));
     d.show();
@@ -47,7 +47,7 @@ TEST(FormSelecClip, SwitchingMarkersOnClearsTheOtherThreeWhichCanBeTickedAgain)
     EXPECT_FALSE(otro.CBHorActual->isChecked());
 }
 
-TEST(FormSelecClip, CaptionAndDepartmentFollowThePage)
+TEST(FormSelecClip, TituloYDepartamentoSiguenLaPagina)
 {
     const struct
     {
@@ -69,7 +69,7 @@ TEST(FormSelecClip, CaptionAndDepartmentFollowThePage)
     }
 }
 
-TEST(FormSelecClip, TheOptionsReadFromItsBoxes)
+TEST(FormSelecClip, LasOpcionesSeLeenDeSusCasillas)
 {
     TFormSelecClip d(QStringLiteral("TabProfes"));
     d.CBHorActual->setChecked(true);
@@ -103,7 +103,7 @@ TEST(FormSelecClip, TheOptionsReadFromItsBoxes)
     EXPECT_EQ(g.Opciones().Depart, "");
 }
 
-TEST(FormSelecClip, TheStepAnswersOkOrCancelWithTheTranslatedDialog)
+TEST(FormSelecClip, ElPasoRespondeAceptarOCancelarConElDialogoTraducido)
 {
     tvtest::Restaura<ServiciosVentanasImpresion> guarda(VentanasImpresion());
     int traducidas = 0;

@@ -96,7 +96,7 @@ class EditorIdioma : public ::testing::Test
     tvtest::ProgramaConIdioma programa{dir.Ruta(), "Prueba"};
 };
 
-TEST_F(EditorIdioma, ListsLanguagesAndSections)
+TEST_F(EditorIdioma, ListaIdiomasYSecciones)
 {
     TFormCambioIdioma2 ed(nullptr);
     ASSERT_EQ(ed.ComboBoxIdiomas->count(), 2);
@@ -109,7 +109,7 @@ TEST_F(EditorIdioma, ListsLanguagesAndSections)
     EXPECT_EQ(ed.ValueListEditor1->horizontalHeaderItem(0)->text(), "Elemento");
 }
 
-TEST_F(EditorIdioma, SectionChangesAndExitStoreTheEdits)
+TEST_F(EditorIdioma, CambiarDeSeccionYSalirGuardanLasEdiciones)
 {
     Escuela().HayDatos = 1;
     TFormCambioIdioma2 ed(nullptr);
@@ -143,7 +143,7 @@ TEST_F(EditorIdioma, SectionChangesAndExitStoreTheEdits)
     EXPECT_TRUE(plat::ExisteArchivo(dir / "Centro.CFG"));
 }
 
-TEST_F(EditorIdioma, ChangingLanguageSavesTheShownSectionIntoTheOldFile)
+TEST_F(EditorIdioma, CambiarDeIdiomaGuardaLaSeccionMostradaEnElArchivoViejo)
 {
     TFormCambioIdioma2 ed(nullptr);
     Elige(ed.ComboBoxSecciones, "Generar");
@@ -161,7 +161,7 @@ TEST_F(EditorIdioma, ChangingLanguageSavesTheShownSectionIntoTheOldFile)
     EXPECT_EQ(Valor("OTRO.idi", "Generar", "BGenerar"), "Go");
 }
 
-TEST_F(EditorIdioma, RecoverLineTakesTheStockText)
+TEST_F(EditorIdioma, RecuperarLineaTomaElTextoDeSerie)
 {
     TFormCambioIdioma2 ed(nullptr);
     Elige(ed.ComboBoxSecciones, "Generar");
@@ -175,7 +175,7 @@ TEST_F(EditorIdioma, RecoverLineTakesTheStockText)
     EXPECT_EQ(ed.ValueListEditor1->item(Fila(ed.ValueListEditor1, "RBUno"), 1)->text(), "");
 }
 
-TEST_F(EditorIdioma, TheCommandRunsTheTranslatedEditor)
+TEST_F(EditorIdioma, LaOrdenAbreElEditorTraducido)
 {
     QString titulo;
     MCambioIdioma(nullptr, [&](QDialog& d) {
@@ -187,7 +187,7 @@ TEST_F(EditorIdioma, TheCommandRunsTheTranslatedEditor)
     EXPECT_EQ(tvtest::VentanaViva("FormCambioIdioma2"), nullptr);
 }
 
-TEST_F(EditorIdioma, BackupSettingsDialog)
+TEST_F(EditorIdioma, DialogoDeAjustesDeRespaldo)
 {
     CopiaCampo(NombreRespaldo, "RESPALDO");
     IntervaloRespaldo = 250.0;
@@ -219,7 +219,7 @@ TEST_F(EditorIdioma, BackupSettingsDialog)
 // The editor opens filling the screen by itself, so both grid columns
 // ("Elemento" 160 and "Texto" 504 pixels) are in view even on a desktop that
 // does not maximise windows.
-TEST_F(EditorIdioma, OpensWideEnoughToShowBothColumns)
+TEST_F(EditorIdioma, SeAbreConAnchoParaMostrarAmbasColumnas)
 {
     TFormCambioIdioma2 ed(nullptr);
     QScreen* pantalla = QGuiApplication::primaryScreen();

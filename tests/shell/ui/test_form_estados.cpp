@@ -37,7 +37,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class FormEstadosTest : public ::testing::Test
+class FormEstadosPrueba : public ::testing::Test
 {
   protected:
     tvtest::CarpetaTemporal dir;
@@ -110,7 +110,7 @@ class FormEstadosTest : public ::testing::Test
 
 // ---- saving ----
 
-TEST_F(FormEstadosTest, GuardaEnElPrimerNumeroLibreSinDarLosDatosPorGuardados)
+TEST_F(FormEstadosPrueba, GuardaEnElPrimerNumeroLibreSinDarLosDatosPorGuardados)
 {
     for (const char* f : {"CENTRO.Q01", "centro.q02", "CENTRO.Q04", "CENTRO.QOM", "CENTRO.Q123", "OTRO.Q03"})
         Toca(f);
@@ -127,7 +127,7 @@ TEST_F(FormEstadosTest, GuardaEnElPrimerNumeroLibreSinDarLosDatosPorGuardados)
     EXPECT_EQ(1u, fs::file_size(dir / "CENTRO.Q04")) << "other states untouched";
 }
 
-TEST_F(FormEstadosTest, ConLos99EstadosAvisaYNoEscribe)
+TEST_F(FormEstadosPrueba, ConLos99EstadosAvisaYNoEscribe)
 {
     for (int n = 1; n <= 99; ++n)
         Toca(fs::path(RutaEstado(RutaArchivoDatos, n)).filename().string());
@@ -143,7 +143,7 @@ TEST_F(FormEstadosTest, ConLos99EstadosAvisaYNoEscribe)
     EXPECT_EQ(99u, Numeros().size());
 }
 
-TEST_F(FormEstadosTest, UnAnonimoGuardaSuEstadoSinPreguntar)
+TEST_F(FormEstadosPrueba, UnAnonimoGuardaSuEstadoSinPreguntar)
 {
     UsaDatos("anonimo.dat");
     plat::Contestador caja(plat::Respuesta::No);
@@ -152,7 +152,7 @@ TEST_F(FormEstadosTest, UnAnonimoGuardaSuEstadoSinPreguntar)
     EXPECT_TRUE(Existe("anonimo.Q01"));
 }
 
-TEST_F(FormEstadosTest, SinArchivoDeDatosNoHayEstado)
+TEST_F(FormEstadosPrueba, SinArchivoDeDatosNoHayEstado)
 {
     RutaArchivoDatos.clear();
     NombreArchivoDatos.clear();
@@ -163,7 +163,7 @@ TEST_F(FormEstadosTest, SinArchivoDeDatosNoHayEstado)
     EXPECT_FALSE(fs::exists(".Q01"));
 }
 
-TEST_F(FormEstadosTest, CarpetaInexistenteNoHaceNada)
+TEST_F(FormEstadosPrueba, CarpetaInexistenteNoHaceNada)
 {
     UsaDatos("no/existe/CENTRO.DAT");
     plat::Contestador caja;
@@ -175,7 +175,7 @@ TEST_F(FormEstadosTest, CarpetaInexistenteNoHaceNada)
 
 // ---- the dialog ----
 
-TEST_F(FormEstadosTest, ComponentesYTextos)
+TEST_F(FormEstadosPrueba, ComponentesYTextos)
 {
     TFormEstados f(nullptr, Ventana());
     EXPECT_EQ(QStringLiteral("FormEstados"), f.objectName());
@@ -206,7 +206,7 @@ TEST_F(FormEstadosTest, ComponentesYTextos)
     }
 }
 
-TEST_F(FormEstadosTest, ListaSoloLosEstadosDelConjuntoDeDatos)
+TEST_F(FormEstadosPrueba, ListaSoloLosEstadosDelConjuntoDeDatos)
 {
     ASSERT_EQ(1, comandos::MSalvarestadoactualClick());
     ASSERT_EQ(2, comandos::MSalvarestadoactualClick());
@@ -224,7 +224,7 @@ TEST_F(FormEstadosTest, ListaSoloLosEstadosDelConjuntoDeDatos)
     EXPECT_TRUE(l[2].startsWith(QStringLiteral("09   ")));
 }
 
-TEST_F(FormEstadosTest, ElComandoTraduceMuestraYLibera)
+TEST_F(FormEstadosPrueba, ElComandoTraduceMuestraYLibera)
 {
     tvtest::ProgramaConIdioma programa(dir.Ruta(), "prueba");
     std::ofstream(dir / "Prueba.IDI") << "[Estados]\nBBorrartodos=Delete all\nLFechayhora=Saved files\n";
@@ -245,7 +245,7 @@ TEST_F(FormEstadosTest, ElComandoTraduceMuestraYLibera)
 
 // ---- restoring ----
 
-TEST_F(FormEstadosTest, RecuperaElEstadoComoElArchivoDeDatos)
+TEST_F(FormEstadosPrueba, RecuperaElEstadoComoElArchivoDeDatos)
 {
     UsaDatos("Centro.dat");
     ASSERT_EQ(1, comandos::MSalvarestadoactualClick());
@@ -281,7 +281,7 @@ TEST_F(FormEstadosTest, RecuperaElEstadoComoElArchivoDeDatos)
     EXPECT_FALSE(Existe("CENTRO.DAT"));
 }
 
-TEST_F(FormEstadosTest, LaConfiguracionYLaHistoriaSonLasDelArchivoDeDatos)
+TEST_F(FormEstadosPrueba, LaConfiguracionYLaHistoriaSonLasDelArchivoDeDatos)
 {
     ASSERT_EQ(1, comandos::MSalvarestadoactualClick());
     std::string config, historia;
@@ -306,7 +306,7 @@ struct CasoModificado
     bool datosEscritos;
 };
 
-TEST_F(FormEstadosTest, ConDatosModificadosPreguntaAntes)
+TEST_F(FormEstadosPrueba, ConDatosModificadosPreguntaAntes)
 {
     const CasoModificado casos[] = {
         {"cancelar no recupera", plat::Respuesta::Cancelar, 1, false, false},
@@ -342,7 +342,7 @@ TEST_F(FormEstadosTest, ConDatosModificadosPreguntaAntes)
     }
 }
 
-TEST_F(FormEstadosTest, GuardarUnEstadoNoEvitaLaPreguntaAlRecuperar)
+TEST_F(FormEstadosPrueba, GuardarUnEstadoNoEvitaLaPreguntaAlRecuperar)
 {
     Escuela().DatosModificados = 1;
     ASSERT_EQ(1, comandos::MSalvarestadoactualClick());
@@ -354,7 +354,7 @@ TEST_F(FormEstadosTest, GuardarUnEstadoNoEvitaLaPreguntaAlRecuperar)
     EXPECT_EQ(plat::Botones::SiNoCancelar, caja.Cajas()[0].botones);
 }
 
-TEST_F(FormEstadosTest, SinSeleccionOEstadoDesaparecidoNoHaceNada)
+TEST_F(FormEstadosPrueba, SinSeleccionOEstadoDesaparecidoNoHaceNada)
 {
     ASSERT_EQ(1, comandos::MSalvarestadoactualClick());
     Escuela().NumHoras = 8;
@@ -380,7 +380,7 @@ TEST_F(FormEstadosTest, SinSeleccionOEstadoDesaparecidoNoHaceNada)
     EXPECT_EQ((dir / "CENTRO.DAT").string(), RutaArchivoDatos);
 }
 
-TEST_F(FormEstadosTest, UnEstadoIlegibleDejaLosDatosAbiertos)
+TEST_F(FormEstadosPrueba, UnEstadoIlegibleDejaLosDatosAbiertos)
 {
     std::ofstream(dir / "CENTRO.Q01", std::ios::binary) << "TARVEL-VK.00E 5 6 1 1 1";
     Escuela().NumHoras = 8;
@@ -402,7 +402,7 @@ TEST_F(FormEstadosTest, UnEstadoIlegibleDejaLosDatosAbiertos)
 
 // ---- deleting ----
 
-TEST_F(FormEstadosTest, BorraUnoOTodosYDejaLoQueNoEsEstado)
+TEST_F(FormEstadosPrueba, BorraUnoOTodosYDejaLoQueNoEsEstado)
 {
     for (const char* f : {"CENTRO.Q01", "CENTRO.Q02", "centro.q03", "CENTRO.QOM", "CENTRO.Q123", "OTRO.Q01"})
         Toca(f);
@@ -432,7 +432,7 @@ TEST_F(FormEstadosTest, BorraUnoOTodosYDejaLoQueNoEsEstado)
         EXPECT_TRUE(Existe(n)) << n;
 }
 
-TEST_F(FormEstadosTest, CancelarCierraSinTocarNada)
+TEST_F(FormEstadosPrueba, CancelarCierraSinTocarNada)
 {
     ASSERT_EQ(1, comandos::MSalvarestadoactualClick());
     TFormEstados f(nullptr, Ventana());

@@ -48,7 +48,7 @@ class MarcoConPaginas : public QWidget, public InterfazMarcoDatos
     int paneles = 0;
 };
 
-class ImpresionTest : public ::testing::Test
+class ImpresionPrincipal : public ::testing::Test
 {
   protected:
     tvtest::CarpetaTemporal carpeta;
@@ -104,7 +104,7 @@ class ImpresionTest : public ::testing::Test
 
 } // namespace
 
-TEST_F(ImpresionTest, LosMandosImprimen)
+TEST_F(ImpresionPrincipal, LosMandosImprimen)
 {
     for (const char* n : {"MImprimir0", "MImprimir", "MCambioTextosImpHorarios0", "MCambioTextosImpHorarios"})
         EXPECT_TRUE(w->Accion(QString::fromLatin1(n))->isEnabled()) << n;
@@ -117,7 +117,7 @@ TEST_F(ImpresionTest, LosMandosImprimen)
     EXPECT_TRUE(caja.Cajas().empty());
 }
 
-TEST_F(ImpresionTest, ConfiguracionDeImpresoraYTextos)
+TEST_F(ImpresionPrincipal, ConfiguracionDeImpresoraYTextos)
 {
     std::vector<QString> dialogos;
     Fabricas().EjecutaDialogo = [&](QDialog& d) {
@@ -133,7 +133,7 @@ TEST_F(ImpresionTest, ConfiguracionDeImpresoraYTextos)
     EXPECT_EQ(dialogos, (std::vector<QString>{"PrintSetupDialog", "FormCambioIdioma"}));
 }
 
-TEST_F(ImpresionTest, IncidenciasDeExtremoAExtremo)
+TEST_F(ImpresionPrincipal, IncidenciasDeExtremoAExtremo)
 {
     ASSERT_EQ(VaciaIncidencias(prog.string()), 1);
     AnotaIncidencia(7, "Sesi\xF3n de MAT sin profesor elegido");
@@ -174,7 +174,7 @@ TEST_F(ImpresionTest, IncidenciasDeExtremoAExtremo)
     delete marco;
 }
 
-TEST_F(ImpresionTest, InstantaneaDelMarcoDeDatos)
+TEST_F(ImpresionPrincipal, InstantaneaDelMarcoDeDatos)
 {
     auto* marco = new MarcoConPaginas(w->PanelDat);
     w->MarcoDatos = marco;

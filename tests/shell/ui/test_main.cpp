@@ -145,7 +145,7 @@ class Conductor
     bool atendiendo_ = false;
 };
 
-class MainTest : public tvtest::ConVentanaPrincipal
+class VentanaPrincipalPrueba : public tvtest::ConVentanaPrincipal
 {
   protected:
     void SetUp() override
@@ -214,7 +214,7 @@ class MainTest : public tvtest::ConVentanaPrincipal
 
 // ---- start-up ----
 
-TEST_F(MainTest, ArrancaConElMenuDeInicioYLasTablasVacias)
+TEST_F(VentanaPrincipalPrueba, ArrancaConElMenuDeInicioYLasTablasVacias)
 {
     Arranca();
     EXPECT_TRUE(Visible(w->MenuInicio));
@@ -276,7 +276,7 @@ std::vector<std::string> EnabledSinOrden(TMainForm& w)
     return sinOrden;
 }
 
-TEST_F(MainTest, CadaOrdenHabilitadaTieneQuienLaAtienda)
+TEST_F(VentanaPrincipalPrueba, CadaOrdenHabilitadaTieneQuienLaAtienda)
 {
     // Every data state the window can be in, each with its own enabled items.
     Fabricas().MarcoSoluc = [&](TMainForm&, QWidget* panel, int) {
@@ -307,7 +307,7 @@ TEST_F(MainTest, CadaOrdenHabilitadaTieneQuienLaAtienda)
     EXPECT_EQ(std::vector<std::string>{}, EnabledSinOrden(*w));
 }
 
-TEST_F(MainTest, LaBarraTieneSusCuatroPanelesYSusControles)
+TEST_F(VentanaPrincipalPrueba, LaBarraTieneSusCuatroPanelesYSusControles)
 {
     Arranca();
     for (QToolButton* t : w->SpeedBarInicio->findChildren<QToolButton*>()) {
@@ -335,7 +335,7 @@ TEST_F(MainTest, LaBarraTieneSusCuatroPanelesYSusControles)
 
 // ---- new data ----
 
-TEST_F(MainTest, DatosNuevosPonenElMenuCompleto)
+TEST_F(VentanaPrincipalPrueba, DatosNuevosPonenElMenuCompleto)
 {
     Arranca();
     plat::ArchivoIni(prog / "Velmora.ini").EscribeCadena("Path", "Path", (carpeta / "datos").string());
@@ -358,7 +358,7 @@ TEST_F(MainTest, DatosNuevosPonenElMenuCompleto)
     EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral("anonimo")));
 }
 
-TEST_F(MainTest, DatosNuevosSinCarpetaEnLaActual)
+TEST_F(VentanaPrincipalPrueba, DatosNuevosSinCarpetaEnLaActual)
 {
     // An empty path setting keeps the anonymous file out of the disk's root.
     Arranca();
@@ -368,7 +368,7 @@ TEST_F(MainTest, DatosNuevosSinCarpetaEnLaActual)
     EXPECT_EQ((std::filesystem::current_path() / "anonimo.dat").string(), RutaArchivoDatos);
 }
 
-TEST_F(MainTest, DatosNuevosConCambiosPreguntan)
+TEST_F(VentanaPrincipalPrueba, DatosNuevosConCambiosPreguntan)
 {
     Arranca();
     w->FileNew();
@@ -402,7 +402,7 @@ struct CasoSalida
     bool escrito;
 };
 
-TEST_F(MainTest, SalirPreguntaPorLosDatos)
+TEST_F(VentanaPrincipalPrueba, SalirPreguntaPorLosDatos)
 {
     const CasoSalida casos[] = {
         {"si guarda y cierra", plat::Respuesta::Si, true, true, true},
@@ -430,7 +430,7 @@ TEST_F(MainTest, SalirPreguntaPorLosDatos)
     }
 }
 
-TEST_F(MainTest, SalirSinArchivoNoPregunta)
+TEST_F(VentanaPrincipalPrueba, SalirSinArchivoNoPregunta)
 {
     Arranca();
     EXPECT_TRUE(w->close());
@@ -439,7 +439,7 @@ TEST_F(MainTest, SalirSinArchivoNoPregunta)
 
 // ---- shortcuts ----
 
-TEST_F(MainTest, CadaAtajoDisparaUnaSolaAccion)
+TEST_F(VentanaPrincipalPrueba, CadaAtajoDisparaUnaSolaAccion)
 {
     Arranca();
     w->FileNew();
@@ -490,7 +490,7 @@ TEST_F(MainTest, CadaAtajoDisparaUnaSolaAccion)
 
 // ---- generation commands ----
 
-TEST_F(MainTest, CadaOrdenDeGeneracionAbreElDialogoConSuModo)
+TEST_F(VentanaPrincipalPrueba, CadaOrdenDeGeneracionAbreElDialogoConSuModo)
 {
     Arranca();
     w->FileNew();
@@ -512,7 +512,7 @@ TEST_F(MainTest, CadaOrdenDeGeneracionAbreElDialogoConSuModo)
 
 // ---- open, save ----
 
-TEST_F(MainTest, AbrirYGuardarConDialogosGuionados)
+TEST_F(VentanaPrincipalPrueba, AbrirYGuardarConDialogosGuionados)
 {
     Arranca();
     // A small data set written by the product's own writer.
@@ -571,7 +571,7 @@ TEST_F(MainTest, AbrirYGuardarConDialogosGuionados)
     EXPECT_NE(std::string::npos, caja->Cajas()[0].texto.find("'DAT'"));
 }
 
-TEST_F(MainTest, GuardarUnAnonimoPideNombre)
+TEST_F(VentanaPrincipalPrueba, GuardarUnAnonimoPideNombre)
 {
     Arranca();
     w->FileNew();
@@ -587,7 +587,7 @@ TEST_F(MainTest, GuardarUnAnonimoPideNombre)
 
 // ---- caption, layout, font, synchronisation ----
 
-TEST_F(MainTest, TituloConLaRutaComoEnElDisco)
+TEST_F(VentanaPrincipalPrueba, TituloConLaRutaComoEnElDisco)
 {
     Arranca();
     RutaArchivoDatos = "C:\\Datos\\Centro.DAT";
@@ -602,7 +602,7 @@ TEST_F(MainTest, TituloConLaRutaComoEnElDisco)
     EXPECT_EQ(QStringLiteral("Velmora  /home/ana/Horarios/IES.Norte"), w->windowTitle());
 }
 
-TEST_F(MainTest, LasTresDisposiciones)
+TEST_F(VentanaPrincipalPrueba, LasTresDisposiciones)
 {
     Arranca();
     w->FileNew();
@@ -623,7 +623,7 @@ TEST_F(MainTest, LasTresDisposiciones)
     EXPECT_EQ(0, AltoPanelSol);
 }
 
-TEST_F(MainTest, ElTamanoDeLetraSoloAceptaNumerosPositivos)
+TEST_F(VentanaPrincipalPrueba, ElTamanoDeLetraSoloAceptaNumerosPositivos)
 {
     Arranca();
     FuenteInterfaz.Tamano = 10;
@@ -637,7 +637,7 @@ TEST_F(MainTest, ElTamanoDeLetraSoloAceptaNumerosPositivos)
     EXPECT_EQ(14, FuenteInterfaz.Tamano);
 }
 
-TEST_F(MainTest, SincronizarSeMuestraEnMenuYCasilla)
+TEST_F(VentanaPrincipalPrueba, SincronizarSeMuestraEnMenuYCasilla)
 {
     Arranca();
     w->FileNew();
@@ -652,7 +652,7 @@ TEST_F(MainTest, SincronizarSeMuestraEnMenuYCasilla)
     EXPECT_EQ(antes != 0, w->CBSincro->isChecked());
 }
 
-TEST_F(MainTest, ReorganizarAutomaticamenteSigueLaMarca)
+TEST_F(VentanaPrincipalPrueba, ReorganizarAutomaticamenteSigueLaMarca)
 {
     Arranca();
     w->FileNew();
@@ -666,7 +666,7 @@ TEST_F(MainTest, ReorganizarAutomaticamenteSigueLaMarca)
 
 // ---- solution windows ----
 
-TEST_F(MainTest, DiezMarcosDeSolucionComoMucho)
+TEST_F(VentanaPrincipalPrueba, DiezMarcosDeSolucionComoMucho)
 {
     int creados = 0;
     Fabricas().MarcoSoluc = [&](TMainForm&, QWidget* panel, int) {
@@ -693,7 +693,7 @@ TEST_F(MainTest, DiezMarcosDeSolucionComoMucho)
         EXPECT_EQ(0, w->SlotSolucAbierto[i]);
 }
 
-TEST_F(MainTest, ElMarcoDeSolucionActivoFijaBotonesYMenu)
+TEST_F(VentanaPrincipalPrueba, ElMarcoDeSolucionActivoFijaBotonesYMenu)
 {
     // The first window becomes the current one again.
     ASSERT_NO_FATAL_FAILURE(ArrancaConDosMarcos());
@@ -727,7 +727,7 @@ TEST_F(MainTest, ElMarcoDeSolucionActivoFijaBotonesYMenu)
     EXPECT_EQ(marcos[1]->configuraciones, 0);
 }
 
-TEST_F(MainTest, LasOrdenesDeSesionLleganALaPaginaMostrada)
+TEST_F(VentanaPrincipalPrueba, LasOrdenesDeSesionLleganALaPaginaMostrada)
 {
     ASSERT_NO_FATAL_FAILURE(ArrancaConDosMarcos());
     w->BotonesSoluc(true, true, true);
@@ -754,7 +754,7 @@ TEST_F(MainTest, LasOrdenesDeSesionLleganALaPaginaMostrada)
 // Frames without operations (stand-ins, or a frame whose factory gave none):
 // every command that forwards to them gets the doors' harmless defaults, and
 // the save still writes the file.
-TEST_F(MainTest, SinPuertasLasOrdenesQuedanEnNadaYElGuardadoSigue)
+TEST_F(VentanaPrincipalPrueba, SinPuertasLasOrdenesQuedanEnNadaYElGuardadoSigue)
 {
     MarcosSinPuerta();
     Arranca();
@@ -782,7 +782,7 @@ TEST_F(MainTest, SinPuertasLasOrdenesQuedanEnNadaYElGuardadoSigue)
 
 // ---- about box and help ----
 
-TEST_F(MainTest, AcercaDeMuestraVersionYCentro)
+TEST_F(VentanaPrincipalPrueba, AcercaDeMuestraVersionYCentro)
 {
     plat::ArchivoIni(prog / "Velmora.ini")
         .EscribeCadena("Centro", "NombreCentro",
@@ -806,14 +806,14 @@ TEST_F(MainTest, AcercaDeMuestraVersionYCentro)
     EXPECT_EQ(nullptr, tvtest::VentanaViva("FormAcercade"));
 }
 
-TEST_F(MainTest, AcercaDeSinCentroInstalado)
+TEST_F(VentanaPrincipalPrueba, AcercaDeSinCentroInstalado)
 {
     Arranca();
     TFormAcercade f(w.get());
     EXPECT_FALSE(f.OvcLabelNombre->text().isEmpty());
 }
 
-TEST_F(MainTest, AyudaAbreLaPaginaOAvisa)
+TEST_F(VentanaPrincipalPrueba, AyudaAbreLaPaginaOAvisa)
 {
     Arranca();
     A("MContenidos0")->trigger();
@@ -838,7 +838,7 @@ std::vector<int> Posiciones()
     return p;
 }
 
-TEST_F(MainTest, AbrirGenerarTodasYSalvarLaEscuelaDePrueba)
+TEST_F(VentanaPrincipalPrueba, AbrirGenerarTodasYSalvarLaEscuelaDePrueba)
 {
     // The fixture school in a data file of its own, written by the product's writer.
     Arranca();
@@ -910,7 +910,7 @@ TEST_F(MainTest, AbrirGenerarTodasYSalvarLaEscuelaDePrueba)
     EXPECT_EQ(0, tvtest::SesionesSinColocar());
 }
 
-TEST_F(MainTest, ReorganizarSistemaRehaceLasSesionesDesdeLosDatos)
+TEST_F(VentanaPrincipalPrueba, ReorganizarSistemaRehaceLasSesionesDesdeLosDatos)
 {
     Arranca();
     w->FileNew();
@@ -935,7 +935,7 @@ TEST_F(MainTest, ReorganizarSistemaRehaceLasSesionesDesdeLosDatos)
 
 // ---- panels, frames and their services ----
 
-TEST_F(MainTest, LosPanelesMinimosNoPisanLosTamanosDeLaConfiguracion)
+TEST_F(VentanaPrincipalPrueba, LosPanelesMinimosNoPisanLosTamanosDeLaConfiguracion)
 {
     Arranca();
     w.reset();
@@ -960,7 +960,7 @@ TEST_F(MainTest, LosPanelesMinimosNoPisanLosTamanosDeLaConfiguracion)
     EXPECT_EQ(200, AnchoPanelInfo);
 }
 
-TEST_F(MainTest, LosPanelesLateralesSeVenAlAbrirDatosYEnUnaVentanaEstrecha)
+TEST_F(VentanaPrincipalPrueba, LosPanelesLateralesSeVenAlAbrirDatosYEnUnaVentanaEstrecha)
 {
     MarcosSinPuerta();
     // As the program starts: the window takes its size after it was made,
@@ -993,7 +993,7 @@ TEST_F(MainTest, LosPanelesLateralesSeVenAlAbrirDatosYEnUnaVentanaEstrecha)
     EXPECT_EQ(300, w->SplitVert->sizes().at(1));
 }
 
-TEST_F(MainTest, ElMarcoDeDatosResuelveLasClavesSoloAlEscribirDesdeElModelo)
+TEST_F(VentanaPrincipalPrueba, ElMarcoDeDatosResuelveLasClavesSoloAlEscribirDesdeElModelo)
 {
     struct Caso
     {
@@ -1019,7 +1019,7 @@ TEST_F(MainTest, ElMarcoDeDatosResuelveLasClavesSoloAlEscribirDesdeElModelo)
     }
 }
 
-TEST_F(MainTest, LosMarcosRecibenSusServicios)
+TEST_F(VentanaPrincipalPrueba, LosMarcosRecibenSusServicios)
 {
     MarcoPrueba* datos = nullptr;
     std::vector<MarcoPrueba*> soluciones;
@@ -1063,7 +1063,7 @@ TEST_F(MainTest, LosMarcosRecibenSusServicios)
 // The focus entering the data frame activates it: the generation commands
 // that need a timetable follow HaySolucion; leaving it for the solution
 // panel deactivates it (which checks the page left).
-TEST_F(MainTest, ElMarcoDeDatosSeActivaAlRecibirElFoco)
+TEST_F(VentanaPrincipalPrueba, ElMarcoDeDatosSeActivaAlRecibirElFoco)
 {
     MarcoPrueba* datos = nullptr;
     MarcoPrueba* solucion = nullptr;
@@ -1099,7 +1099,7 @@ TEST_F(MainTest, ElMarcoDeDatosSeActivaAlRecibirElFoco)
     Escuela().HaySolucion = 0;
 }
 
-TEST_F(MainTest, ParametrosGeneralesRehacenLosMarcosSoloConAceptar)
+TEST_F(VentanaPrincipalPrueba, ParametrosGeneralesRehacenLosMarcosSoloConAceptar)
 {
     struct Caso
     {
@@ -1163,7 +1163,7 @@ TEST_F(MainTest, ParametrosGeneralesRehacenLosMarcosSoloConAceptar)
 
 // ---- backup settings and language ----
 
-TEST_F(MainTest, CopiaDeSeguridadDesdeElMenuLlegaAlDisco)
+TEST_F(VentanaPrincipalPrueba, CopiaDeSeguridadDesdeElMenuLlegaAlDisco)
 {
     Arranca();
     int mostrados = 0;
@@ -1201,7 +1201,7 @@ TEST_F(MainTest, CopiaDeSeguridadDesdeElMenuLlegaAlDisco)
     EXPECT_STREQ("COPIA", NombreRespaldo);
 }
 
-TEST_F(MainTest, CambioDeIdiomaRetraduceLaVentanaPrincipal)
+TEST_F(VentanaPrincipalPrueba, CambioDeIdiomaRetraduceLaVentanaPrincipal)
 {
     plat::EscribeArchivoAtomico(prog / "Otro.IDI", "[Menu]\r\n"
                                                    "MainForm=Main window\r\n"
@@ -1260,7 +1260,7 @@ void EscribeEscuela(const fs::path& ruta)
     ASSERT_EQ(1, ::SalvarArchivoDatos(ruta.string()));
 }
 
-TEST_F(MainTest, LaHistoriaReabreCadaArchivoConSuRutaExactaTrasReiniciar)
+TEST_F(VentanaPrincipalPrueba, LaHistoriaReabreCadaArchivoConSuRutaExactaTrasReiniciar)
 {
     // Mixed-case folders and names, and an upper-case extension in a lower-case folder.
     const fs::path rutas[] = {carpeta / "Horarios" / "Escuela.dat", carpeta / "datos" / "CENTRO.DAT",
@@ -1328,7 +1328,7 @@ TEST_F(MainTest, LaHistoriaReabreCadaArchivoConSuRutaExactaTrasReiniciar)
     EXPECT_EQ((std::vector<std::string>{rutas[0].string(), rutas[2].string()}), EntradasHistoria());
 }
 
-TEST_F(MainTest, ElEstadoYElMedidorSeMuevenMientrasSeLeeUnArchivoGrande)
+TEST_F(VentanaPrincipalPrueba, ElEstadoYElMedidorSeMuevenMientrasSeLeeUnArchivoGrande)
 {
     escuela::Parametros p;
     p.grupos = 60;
@@ -1389,7 +1389,7 @@ TEST_F(MainTest, ElEstadoYElMedidorSeMuevenMientrasSeLeeUnArchivoGrande)
     EXPECT_EQ(nullptr, QApplication::overrideCursor()) << "no hourglass left behind";
 }
 
-TEST_F(MainTest, ElRelojDeArenaSeQuitaAlAcabarCadaPaso)
+TEST_F(VentanaPrincipalPrueba, ElRelojDeArenaSeQuitaAlAcabarCadaPaso)
 {
     Arranca();
     {
@@ -1413,7 +1413,7 @@ TEST_F(MainTest, ElRelojDeArenaSeQuitaAlAcabarCadaPaso)
     ServDatos().TextoEstado("nadie");
 }
 
-TEST_F(MainTest, UnaConexionDemasiadoGrandeSeAvisaUnaSolaVez)
+TEST_F(VentanaPrincipalPrueba, UnaConexionDemasiadoGrandeSeAvisaUnaSolaVez)
 {
     Arranca();
     tvtest::ModeloVacio();
@@ -1443,7 +1443,7 @@ TEST_F(MainTest, UnaConexionDemasiadoGrandeSeAvisaUnaSolaVez)
     EXPECT_EQ(1, avisos);
 }
 
-TEST_F(MainTest, LaSincronizacionDelArchivoSeMarcaAlAbrirlo)
+TEST_F(VentanaPrincipalPrueba, LaSincronizacionDelArchivoSeMarcaAlAbrirlo)
 {
     Arranca();
     const fs::path ruta = carpeta / "Sincro.DAT";
@@ -1475,7 +1475,7 @@ TEST_F(MainTest, LaSincronizacionDelArchivoSeMarcaAlAbrirlo)
     EXPECT_FALSE(A("MSincro")->isChecked());
 }
 
-TEST_F(MainTest, LaCajaAcercaDeCabeEnteraConSuTitulo)
+TEST_F(VentanaPrincipalPrueba, LaCajaAcercaDeCabeEnteraConSuTitulo)
 {
     // A long school name and a translated, longer title must both fit.
     plat::ArchivoIni(prog / "Velmora.ini")
@@ -1501,7 +1501,7 @@ TEST_F(MainTest, LaCajaAcercaDeCabeEnteraConSuTitulo)
 
 // The engine's data services reach the data module: the error table and its
 // marks, the checking mark, the subject grids' controls, the renumbering.
-TEST_F(MainTest, LosServiciosDeDatosLleganAlModuloDeDatos)
+TEST_F(VentanaPrincipalPrueba, LosServiciosDeDatosLleganAlModuloDeDatos)
 {
     Arranca();
     ::VaciarErrores();
@@ -1551,7 +1551,7 @@ TEST_F(MainTest, LosServiciosDeDatosLleganAlModuloDeDatos)
 // A regeneration numbers the whole subject-line table while the data frame
 // may be showing one teacher's lines numbered from 1: the frame hears of it
 // once the regeneration is over, and only when the table was numbered.
-TEST_F(MainTest, LaRenumeracionDeLasLineasLlegaAlMarcoDeDatosAlAcabar)
+TEST_F(VentanaPrincipalPrueba, LaRenumeracionDeLasLineasLlegaAlMarcoDeDatosAlAcabar)
 {
     MarcoPrueba* datos = nullptr;
     Fabricas().MarcoDatos = [&](TMainForm&, QWidget* panel, int) { return datos = new MarcoPrueba(panel); };
@@ -1574,7 +1574,7 @@ TEST_F(MainTest, LaRenumeracionDeLasLineasLlegaAlMarcoDeDatosAlAcabar)
 
 // The data checks run on the data module: rows numbered in the order of the
 // module's table, findings in its error table.
-TEST_F(MainTest, LasComprobacionesDeDatosEscribenEnLaTablaDeErrores)
+TEST_F(VentanaPrincipalPrueba, LasComprobacionesDeDatosEscribenEnLaTablaDeErrores)
 {
     Arranca();
     tvtest::CreaEscuelaPrueba();

@@ -115,7 +115,7 @@ struct VentanaGenerar
     }
 };
 
-TEST_F(Traduccion, TranslatesAWindowByComponentNames)
+TEST_F(Traduccion, TraduceUnaVentanaPorNombresDeComponente)
 {
     VentanaGenerar v;
     TraduceFormulario(&v.d);
@@ -131,7 +131,7 @@ TEST_F(Traduccion, TranslatesAWindowByComponentNames)
     EXPECT_EQ(v.submenu->title(), Q("Submen\xFA"));
 }
 
-TEST_F(Traduccion, MissingKeysUnnamedAndOtherKindsKeepTheirText)
+TEST_F(Traduccion, ClavesAusentesSinNombreYDeOtrosTiposConservanSuTexto)
 {
     VentanaGenerar v;
     TraduceFormulario(&v.d);
@@ -146,7 +146,7 @@ TEST_F(Traduccion, MissingKeysUnnamedAndOtherKindsKeepTheirText)
     EXPECT_EQ(v.enMarco->text(), "dentro"); // section "Datos" has no such key
 }
 
-TEST_F(Traduccion, LabelsThatShowDataKeepThem)
+TEST_F(Traduccion, LasEtiquetasQueMuestranDatosLosConservan)
 {
     // A language file that names data labels (an old one, or a user's slip)
     // must not replace the school's name, a counter or the status text.
@@ -182,7 +182,7 @@ TEST_F(Traduccion, LabelsThatShowDataKeepThem)
     EXPECT_EQ((std::vector<std::string>{"FormAcercade", "LTitulo"}), claves);
 }
 
-TEST_F(Traduccion, WithoutALanguageFileNothingChanges)
+TEST_F(Traduccion, SinArchivoDeIdiomaNoCambiaNada)
 {
     std::filesystem::remove(dir / "Prueba.IDI");
     VentanaGenerar v;
@@ -192,7 +192,7 @@ TEST_F(Traduccion, WithoutALanguageFileNothingChanges)
     EXPECT_EQ(v.pestanas->tabText(0), "Datos");
 }
 
-TEST_F(Traduccion, SectionsOfTheMainWindowAndNumberedCopies)
+TEST_F(Traduccion, SeccionesDeLaVentanaPrincipalYCopiasNumeradas)
 {
     QMainWindow principal;
     principal.setObjectName("MainForm");
@@ -218,7 +218,7 @@ TEST_F(Traduccion, SectionsOfTheMainWindowAndNumberedCopies)
     EXPECT_EQ(anonima.windowTitle(), "igual");
 }
 
-TEST_F(Traduccion, RetranslatingOpenWindowsFollowsALanguageChange)
+TEST_F(Traduccion, RetraducirLasVentanasAbiertasSigueUnCambioDeIdioma)
 {
     VentanaGenerar v;
     int llamadas = 0;

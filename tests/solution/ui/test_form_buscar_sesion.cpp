@@ -33,7 +33,7 @@ void Captura(QWidget& w, const char* nombre)
     EXPECT_TRUE(w.grab().save(ruta)) << nombre;
 }
 
-class BuscarSesionUi : public ConModulo
+class BuscarSesionVentana : public ConModulo
 {
   protected:
     void SetUp() override
@@ -62,7 +62,7 @@ class BuscarSesionUi : public ConModulo
     }
 };
 
-TEST_F(BuscarSesionUi, ListasRellenasYDescripcionCopiada)
+TEST_F(BuscarSesionVentana, ListasRellenasYDescripcionCopiada)
 {
     TFormBuscarSesion f;
     EXPECT_EQ(f.objectName(), "FormBuscarSesion");
@@ -108,7 +108,7 @@ TEST_F(BuscarSesionUi, ListasRellenasYDescripcionCopiada)
     EXPECT_EQ(f.result(), 2);
 }
 
-TEST(SelecAulaUi, ConAulasYSinEllas)
+TEST(SelecAulaVentana, ConAulasYSinEllas)
 {
     PeticionAula p;
     p.PrimeraLinea = "La asignatura MAT no tiene aula: \n";
@@ -149,7 +149,7 @@ TEST(SelecAulaUi, ConAulasYSinEllas)
 
 // The installed chooser answers with the dialog: typed text on OK, nothing on
 // cancel; the translation runs before it shows.
-TEST(SelecAulaUi, ElectorDelDialogo)
+TEST(SelecAulaVentana, ElectorDelDialogo)
 {
     int traducidas = 0;
     ElectorAula elector = ElectorAulaDialogo(nullptr, [&](QWidget* w) {

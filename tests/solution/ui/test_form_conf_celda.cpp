@@ -64,7 +64,7 @@ class ConfCelda : public ::testing::Test
     }
 };
 
-TEST_F(ConfCelda, ItemsArePlacedOnTheBandUpToTen)
+TEST_F(ConfCelda, LosElementosSeColocanEnLaBandaHastaDiez)
 {
     TFormatoCelda& f = FormatosCelda[FormatoAula];
     TFormConfCelda d(f, 3);
@@ -92,7 +92,7 @@ TEST_F(ConfCelda, ItemsArePlacedOnTheBandUpToTen)
     EXPECT_EQ(f.RectItems[9].Left, 11);
 }
 
-TEST_F(ConfCelda, TheHandleWidgetMovesAndResizesTheItemsAndTheBand)
+TEST_F(ConfCelda, ElTiradorMueveYRedimensionaLosElementosYLaBanda)
 {
     TFormatoCelda& f = FormatosCelda[FormatoGrupo];
     TFormConfCelda d(f, 2);
@@ -124,7 +124,7 @@ TEST_F(ConfCelda, TheHandleWidgetMovesAndResizesTheItemsAndTheBand)
     EXPECT_EQ(f.RectItems[0].Bottom, 26);
 }
 
-TEST_F(ConfCelda, RemovingTheFirstOfThreeCompactsTheSlots)
+TEST_F(ConfCelda, QuitarLaPrimeraDeTresCompactaLasRanuras)
 {
     TFormatoCelda& f = FormatosCelda[FormatoAulas];
     TFormConfCelda d(f, 6);
@@ -141,7 +141,7 @@ TEST_F(ConfCelda, RemovingTheFirstOfThreeCompactsTheSlots)
     EXPECT_EQ(f.RectItems[1].Left, 92);
 }
 
-TEST_F(ConfCelda, CancelKeepsWhatDeleteAndDefaultsWrote)
+TEST_F(ConfCelda, CancelarConservaLoQueEscribieronBorrarYDefectos)
 {
     TFormatoCelda& f = FormatosCelda[FormatoProfe];
     {
@@ -164,7 +164,7 @@ TEST_F(ConfCelda, CancelKeepsWhatDeleteAndDefaultsWrote)
     EXPECT_EQ(f.NumLineas, 2);
 }
 
-TEST_F(ConfCelda, ViewsDifferInTheirDefaultsAndOptions)
+TEST_F(ConfCelda, LasVistasDifierenEnSusDefectosYOpciones)
 {
     for (int vista = 1; vista <= NumVistas; ++vista) {
         TFormatoCelda& f = FormatosCelda[FormatoDeVista(vista)];
@@ -187,7 +187,7 @@ TEST_F(ConfCelda, ViewsDifferInTheirDefaultsAndOptions)
     }
 }
 
-TEST_F(ConfCelda, TheFirstHourShownNeverPassesTheLast)
+TEST_F(ConfCelda, LaPrimeraHoraMostradaNuncaPasaDeLaUltima)
 {
     TFormatoCelda& f = FormatosCelda[FormatoGrupos];
     TFormConfCelda d(f, 5);
@@ -205,7 +205,7 @@ TEST_F(ConfCelda, TheFirstHourShownNeverPassesTheLast)
     EXPECT_EQ(f.HoraHasta, 2);
 }
 
-TEST_F(ConfCelda, WhatOkStoresSurvivesTheConfigurationFile)
+TEST_F(ConfCelda, LoQueGuardaAceptarSobreviveEnElArchivoDeConfiguracion)
 {
     tvtest::CarpetaTemporal dir;
     TEntornoConfiguracion e;

@@ -18,7 +18,7 @@ using namespace escuela;
 
 namespace {
 
-class InformeUi : public tvtest::EdicionManual
+class InformeVentana : public tvtest::EdicionManual
 {
   protected:
     void SetUp() override
@@ -67,7 +67,7 @@ class InformeUi : public tvtest::EdicionManual
     ServiciosInforme servicios_;
 };
 
-TEST_F(InformeUi, DesplazadasHabilitaPonerDesplazadas)
+TEST_F(InformeVentana, DesplazadasHabilitaPonerDesplazadas)
 {
     TFormInforme f;
     EXPECT_EQ(f.objectName(), "FormInforme");
@@ -94,7 +94,7 @@ TEST_F(InformeUi, DesplazadasHabilitaPonerDesplazadas)
     EXPECT_EQ(f.result(), mrYes);
 }
 
-TEST_F(InformeUi, SinDesplazadasNoOfrecePonerDesplazadas)
+TEST_F(InformeVentana, SinDesplazadasNoOfrecePonerDesplazadas)
 {
     Texto(Escuela().Profes, t, Celda(2, 0), "Guardia");
     TFormInforme f;
@@ -105,7 +105,7 @@ TEST_F(InformeUi, SinDesplazadasNoOfrecePonerDesplazadas)
     EXPECT_EQ(f.result(), mrOk);
 }
 
-TEST_F(InformeUi, ImposibleSoloDejaNoPonerYSalvar)
+TEST_F(InformeVentana, ImposibleSoloDejaNoPonerYSalvar)
 {
     Escuela().Sesiones[otra].Marcas = Escuela().Sesiones[otra + 1].Marcas = MarcaFija;
     TFormInforme f;
@@ -121,7 +121,7 @@ TEST_F(InformeUi, ImposibleSoloDejaNoPonerYSalvar)
     EXPECT_EQ(f.result(), mrCancel);
 }
 
-TEST_F(InformeUi, VerCambiosTerminaConElResultadoDelVisor)
+TEST_F(InformeVentana, VerCambiosTerminaConElResultadoDelVisor)
 {
     TFormInforme f;
     f.Informe = Analiza(Celda(0, 0));
@@ -142,7 +142,7 @@ TEST_F(InformeUi, VerCambiosTerminaConElResultadoDelVisor)
 
 // The put as the user meets it: the report comes up, "Poner desplazadas
 // (&Generar)" puts the session, takes the ring out and asks for the run.
-TEST_F(InformeUi, PonerConElInformeEnPantalla)
+TEST_F(InformeVentana, PonerConElInformeEnPantalla)
 {
     struct Ventanas : tvtest::EdicionGuionada
     {

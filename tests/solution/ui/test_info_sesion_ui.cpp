@@ -38,7 +38,7 @@ using namespace escuela;
 
 namespace {
 
-class InfoSesionUi : public tvtest::EdicionManual
+class InfoSesionVentana : public tvtest::EdicionManual
 {
   public:
     void SetUp() override
@@ -160,7 +160,7 @@ class InfoSesionUi : public tvtest::EdicionManual
     std::function<bool(QWidget*)> guardado_ = TFormInfoSesion::DialogoBusqueda();
 };
 
-TEST_F(InfoSesionUi, EditorSinSesionAbreUnTextoLibreNuevo)
+TEST_F(InfoSesionVentana, EditorSinSesionAbreUnTextoLibreNuevo)
 {
     auto f = Editor(-1);
     EXPECT_EQ(f->Modelo()->rowCount(), 0) << "no line listed";
@@ -177,7 +177,7 @@ TEST_F(InfoSesionUi, EditorSinSesionAbreUnTextoLibreNuevo)
     tvtest::Captura(f.get(), "editor_sesion_texto_libre.png");
 }
 
-TEST_F(InfoSesionUi, EditorListaLaConexionYLaLineaSola)
+TEST_F(InfoSesionVentana, EditorListaLaConexionYLaLineaSola)
 {
     auto f = Editor(conexion + 1);
     EXPECT_EQ(Ids(*f), (std::vector<int>{la, lb}));
@@ -197,7 +197,7 @@ TEST_F(InfoSesionUi, EditorListaLaConexionYLaLineaSola)
     EXPECT_EQ(f->Distribucion()->Tamano().Columnas, 2) << "one column per hour";
 }
 
-TEST_F(InfoSesionUi, ElegirUnaLineaBuscaSuSesion)
+TEST_F(InfoSesionVentana, ElegirUnaLineaBuscaSuSesion)
 {
     auto f = Editor(conexion);
     ASSERT_EQ(f->Modelo()->rowCount(), 2);
@@ -211,7 +211,7 @@ TEST_F(InfoSesionUi, ElegirUnaLineaBuscaSuSesion)
     EXPECT_EQ(f->SesionMostrada, conexion + 1);
 }
 
-TEST_F(InfoSesionUi, OtraBuscarYCerrar)
+TEST_F(InfoSesionVentana, OtraBuscarYCerrar)
 {
     auto f = Editor(sola);
     f->BOtraSesionClick();
@@ -247,7 +247,7 @@ TEST_F(InfoSesionUi, OtraBuscarYCerrar)
     EXPECT_EQ(SesionPorPoner, sola) << "the found session is the one to put";
 }
 
-TEST_F(InfoSesionUi, OkConUnProfesorDesconocidoNoCierra)
+TEST_F(InfoSesionVentana, OkConUnProfesorDesconocidoNoCierra)
 {
     auto f = Editor(-1);
     Hijo<TComboBusqueda>(*f, "wwDBLookupComboDlgTexto1")->setEditText(QStringLiteral("Claustro"));
@@ -269,7 +269,7 @@ TEST_F(InfoSesionUi, OkConUnProfesorDesconocidoNoCierra)
 
 // The panel docked beside a solution window: hidden on the comments page and
 // the two teacher lists, shown again on a timetable page.
-TEST_F(InfoSesionUi, PanelAcopladoSeOcultaEnComentariosYListasDeProfesores)
+TEST_F(InfoSesionVentana, PanelAcopladoSeOcultaEnComentariosYListasDeProfesores)
 {
     ASSERT_TRUE(Pon(conexion, Celda(0, 1)));
     // The connection's matrix: its two lines in one column, a block row below.
@@ -341,7 +341,7 @@ class Pintados : public QObject
 
 // A free text put from the panel of the docked window shows at once in a
 // floating window on the same timetable, not at its next repaint.
-TEST_F(InfoSesionUi, TextoPuestoDesdeElPanelSeVeEnTodasLasVentanas)
+TEST_F(InfoSesionVentana, TextoPuestoDesdeElPanelSeVeEnTodasLasVentanas)
 {
     ServiciosMarcoSoluc s;
     auto flotante = std::make_unique<TMarcoSoluc>(nullptr, 1, s);
@@ -376,7 +376,7 @@ TEST_F(InfoSesionUi, TextoPuestoDesdeElPanelSeVeEnTodasLasVentanas)
 
 // Cut and paste of a free text with the mouse: the click on the target cell
 // refreshes the session panel, and the cut text is still the one to put.
-TEST_F(InfoSesionUi, TextoCortadoSePegaTrasElegirOtraCelda)
+TEST_F(InfoSesionVentana, TextoCortadoSePegaTrasElegirOtraCelda)
 {
     TMarcoSoluc* w = Acoplada();
     const int x = NuevoTextoLibre();
@@ -409,7 +409,7 @@ TEST_F(InfoSesionUi, TextoCortadoSePegaTrasElegirOtraCelda)
 
 // After a put the panel describes what the current cell now holds, not what
 // was selected there before.
-TEST_F(InfoSesionUi, TrasPonerElPanelMuestraLaCelda)
+TEST_F(InfoSesionVentana, TrasPonerElPanelMuestraLaCelda)
 {
     TMarcoSoluc* w = Acoplada();
     w->Rejilla()->FijaActual(2, 3); // Tuesday, the third hour: empty

@@ -127,7 +127,7 @@ class ListasMarco : public tvtest::SolucionGenerada
     }
 };
 
-TEST_F(ListasMarco, PagesFillTheirListsWhenShown)
+TEST_F(ListasMarco, LasPaginasLlenanSusListasAlMostrarse)
 {
     ASSERT_GT(Colocadas(), 3);
     TMarcoSoluc w(nullptr, 0);
@@ -169,7 +169,7 @@ TEST_F(ListasMarco, PagesFillTheirListsWhenShown)
     EXPECT_EQ(Columna(disp, "S1"), -1);
 }
 
-TEST_F(ListasMarco, TitleClicksOrderTheListAndRedenTheirTitle)
+TEST_F(ListasMarco, LosClicsEnTitulosOrdenanLaListaYPonenRojoSuTitulo)
 {
     // Every placed head fixed, so "Fijas" has rows to order.
     for (int i = 0; i <= Escuela().UltimaSesion; ++i)
@@ -231,7 +231,7 @@ TEST_F(ListasMarco, TitleClicksOrderTheListAndRedenTheirTitle)
     EXPECT_TRUE(Roja(info, "HUECOS"));
 }
 
-TEST_F(ListasMarco, CaptionsAndColumnsFollowTheLanguageAndTheParameters)
+TEST_F(ListasMarco, TitulosYColumnasSiguenElIdiomaYLosParametros)
 {
     TMarcoSoluc w(nullptr, 0);
     w.show();
@@ -260,7 +260,7 @@ TEST_F(ListasMarco, CaptionsAndColumnsFollowTheLanguageAndTheParameters)
 
 // Every title of every list reads whole: no column is narrower than a line
 // of its title, also after a refill and with flexible connections shown.
-TEST_F(ListasMarco, EveryColumnIsAsWideAsItsTitle)
+TEST_F(ListasMarco, CadaColumnaEsTanAnchaComoSuTitulo)
 {
     tvtest::Restaura flex(Escuela().ConexionesFlexibles, 1);
     TMarcoSoluc w(nullptr, 0);
@@ -288,7 +288,7 @@ TEST_F(ListasMarco, EveryColumnIsAsWideAsItsTitle)
         }
 }
 
-TEST_F(ListasMarco, RowCommandsActOnTheSessionOfTheCurrentRow)
+TEST_F(ListasMarco, LasOrdenesDeFilaActuanSobreLaSesionDeLaFilaActual)
 {
     int editadas = 0, editada = -1;
     ServiciosMarcoSoluc s;
@@ -374,7 +374,7 @@ TEST_F(ListasMarco, RowCommandsActOnTheSessionOfTheCurrentRow)
     EXPECT_EQ(SesionEditada, fila);
 }
 
-TEST_F(ListasMarco, CommentsShowAndAreStoredBeforeASaveOrAClose)
+TEST_F(ListasMarco, LosComentariosSeMuestranYSeGuardanAntesDeSalvarOCerrar)
 {
     std::memset(Escuela().ComentarioSolucion, 0, LongComentario);
     std::strcpy(Escuela().ComentarioSolucion, "Primera\r\nSegunda\r\n");

@@ -68,7 +68,7 @@ class MarcoSoluc : public tvtest::SolucionGenerada
     }
 };
 
-TEST_F(MarcoSoluc, SixViewsOpenOnTheGeneratedTimetable)
+TEST_F(MarcoSoluc, SeisVistasSeAbrenSobreElHorarioGenerado)
 {
     ASSERT_GT(Escuela().UltimaSesion, 0);
     TMarcoSoluc w(nullptr, 0);
@@ -98,7 +98,7 @@ TEST_F(MarcoSoluc, SixViewsOpenOnTheGeneratedTimetable)
     }
 }
 
-TEST_F(MarcoSoluc, TeacherRowsFollowTheTableOrderAndTheSingleViewItsCurrentRow)
+TEST_F(MarcoSoluc, LasFilasDeProfesorSiguenElOrdenDeLaTablaYLaVistaSolaSuFilaActual)
 {
     modulo->TablaProf.Abre();
     modulo->TablaProf.FijaIndice("NOMBRE");
@@ -151,7 +151,7 @@ TEST_F(MarcoSoluc, TeacherRowsFollowTheTableOrderAndTheSingleViewItsCurrentRow)
     EXPECT_EQ(modulo->Sincronizando, 0);
 }
 
-TEST_F(MarcoSoluc, TheShownPageOfAKindTakesTheFocusWhenItsRowChanges)
+TEST_F(MarcoSoluc, LaPaginaMostradaDeUnTipoTomaElFocoAlCambiarSuFila)
 {
     TMarcoSoluc w(nullptr, 0);
     w.resize(900, 400);
@@ -184,7 +184,7 @@ TEST_F(MarcoSoluc, TheShownPageOfAKindTakesTheFocusWhenItsRowChanges)
     EXPECT_EQ(w.focusWidget(), &fuera);
 }
 
-TEST_F(MarcoSoluc, TheGroupPageShowsTheGroupsParts)
+TEST_F(MarcoSoluc, LaPaginaDeGruposMuestraLasPartesDelGrupo)
 {
     TMarcoSoluc w(nullptr, 0);
     w.MuestraVista(2);
@@ -205,7 +205,7 @@ TEST_F(MarcoSoluc, TheGroupPageShowsTheGroupsParts)
     EXPECT_EQ(texto("labNombreProf"), std::string(Escuela().Profes[0].Nombre));
 }
 
-TEST_F(MarcoSoluc, WithoutRowsInTheWorkTablesTheModelOrderStandsIn)
+TEST_F(MarcoSoluc, SinFilasEnLasTablasDeTrabajoValeElOrdenDelModelo)
 {
     modulo.reset(); // no data module: no work tables to read
     TMarcoSoluc w(nullptr, 0);
@@ -221,7 +221,7 @@ TEST_F(MarcoSoluc, WithoutRowsInTheWorkTablesTheModelOrderStandsIn)
     EXPECT_EQ(Abrev(Escuela().Aulas[w.Entidad()]), "A2");
 }
 
-TEST_F(MarcoSoluc, ALayoutChangeResizesTheGridAtOnce)
+TEST_F(MarcoSoluc, UnCambioDeDisposicionRedimensionaLaRejillaEnElActo)
 {
     ServiciosMarcoSoluc s;
     int dialogos = 0;
@@ -247,7 +247,7 @@ TEST_F(MarcoSoluc, ALayoutChangeResizesTheGridAtOnce)
 // A floating window opens on the whole week of its first view, "Prof.": every
 // day and hour fully in sight; a week wider or higher than the screen gets
 // the screen's room and scrolls.
-TEST_F(MarcoSoluc, AFloatingWindowOpensOnTheWholeWeekWithinTheScreen)
+TEST_F(MarcoSoluc, UnaVentanaFlotanteSeAbreConLaSemanaEnteraDentroDeLaPantalla)
 {
     struct Caso
     {
@@ -281,7 +281,7 @@ TEST_F(MarcoSoluc, AFloatingWindowOpensOnTheWholeWeekWithinTheScreen)
     }
 }
 
-TEST_F(MarcoSoluc, ButtonsFollowThePageAndClosingFreesTheSlotAtOnce)
+TEST_F(MarcoSoluc, LosBotonesSiguenLaPaginaYCerrarLiberaLaRanuraEnElActo)
 {
     struct Botones
     {
@@ -316,7 +316,7 @@ TEST_F(MarcoSoluc, ButtonsFollowThePageAndClosingFreesTheSlotAtOnce)
     EXPECT_FALSE(modulo->TablaTextosCelda.Activa());
 }
 
-TEST_F(MarcoSoluc, WithErrorsListedEnteringGoesBackToTheDataFrame)
+TEST_F(MarcoSoluc, ConErroresEnLaListaEntrarVuelveAlMarcoDeDatos)
 {
     int vueltas = 0, activaciones = 0;
     ServiciosMarcoSoluc s;

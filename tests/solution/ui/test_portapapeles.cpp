@@ -56,7 +56,7 @@ class CopiaPortapapeles : public ::testing::Test
     std::vector<bool> enteras;
 };
 
-TEST_F(CopiaPortapapeles, OkPutsTheViewsTextOnTheClipboard)
+TEST_F(CopiaPortapapeles, AceptarPoneElTextoDeLaVistaEnElPortapapeles)
 {
     TMarcoSoluc w(nullptr, 0, Servicios());
     w.MuestraVista(4);
@@ -81,7 +81,7 @@ TEST_F(CopiaPortapapeles, OkPutsTheViewsTextOnTheClipboard)
     EXPECT_EQ(enteras, (std::vector<bool>{true, false, false}));
 }
 
-TEST_F(CopiaPortapapeles, ConfirmingClearsTheClipboardEvenWhenNothingPasses)
+TEST_F(CopiaPortapapeles, ConfirmarVaciaElPortapapelesAunqueNoPaseNada)
 {
     TMarcoSoluc w(nullptr, 0, Servicios());
     w.MuestraVista(4);
@@ -90,7 +90,7 @@ TEST_F(CopiaPortapapeles, ConfirmingClearsTheClipboardEvenWhenNothingPasses)
     EXPECT_EQ(QApplication::clipboard()->text(), QString());
 }
 
-TEST_F(CopiaPortapapeles, CancelLeavesTheClipboardAsItWas)
+TEST_F(CopiaPortapapeles, CancelarDejaElPortapapelesComoEstaba)
 {
     confirma = false;
     TMarcoSoluc w(nullptr, 0, Servicios());
