@@ -45,11 +45,11 @@ void BloquePatron::Rellena(char* p, size_t bytes) const
     std::vector<char> uno;
     for (size_t o = 0, i = 0; o < bytes; o += tam_, ++i) {
         if (bytes - o >= tam_) {
-            registro_(i, p + o);
+            (*registro_)(i, p + o);
             continue;
         }
         uno.resize(tam_);
-        registro_(i, uno.data());
+        (*registro_)(i, uno.data());
         std::memcpy(p + o, uno.data(), bytes - o);
     }
 }
@@ -68,7 +68,7 @@ bool BloquePatron::EscribePlantilla() const
     }
     for (size_t o = 0; o < periodo_;) {
         for (size_t k = 0; k < porTrozo; k += tam_)
-            registro_((o + k) / tam_, trozo + k);
+            (*registro_)((o + k) / tam_, trozo + k);
         const size_t n = std::min(porTrozo, periodo_ - o);
         if (::pwrite(fd_, trozo, n, static_cast<off_t>(o)) != static_cast<ssize_t>(n)) return false;
         o += n;
@@ -131,9 +131,9 @@ bool BloquePatron::Reserva(const void* modelo, size_t tam, size_t n)
     const auto* m = static_cast<const char*>(modelo);
     std::vector<char> copia(m, m + tam);
     const bool ceros = std::all_of(copia.begin(), copia.end(), [](char c) { return c == 0; });
-    registro_ = [copia = std::move(copia)](size_t, void* destino) {
+    registro_ = std::make_unique<Registro>([copia = std::move(copia)](size_t, void* destino) {
         std::memcpy(destino, copia.data(), copia.size());
-    };
+    });
     const size_t mcm = std::lcm(tam, Pagina());
     return Prepara(tam, n, mcm * ((PeriodoMinimo + mcm - 1) / mcm), ceros);
 }
@@ -143,12 +143,12 @@ bool BloquePatron::Reserva(size_t tam, size_t n, Registro registro)
     Libera();
     if (tam == 0 || !registro) return false;
     // Past the last record (the rest of its page) the template holds zeros.
-    registro_ = [n, tam, r = std::move(registro)](size_t i, void* destino) {
+    registro_ = std::make_unique<Registro>([n, tam, r = std::move(registro)](size_t i, void* destino) {
         if (i < n)
             r(i, destino);
         else
             std::memset(destino, 0, tam);
-    };
+    });
     const size_t pag = Pagina();
     return Prepara(tam, n, (tam * (n == 0 ? 1 : n) + pag - 1) / pag * pag, false);
 }
@@ -176,7 +176,7 @@ void BloquePatron::Libera()
     if (base_) ::munmap(base_, total_);
     if (fd_ >= 0) ::close(fd_);
     base_ = nullptr;
-    registro_ = nullptr;
+    registro_.reset();
     fd_ = -1;
     ceros_ = false;
     tam_ = periodo_ = total_ = 0;

@@ -4,6 +4,7 @@
 // capacity.
 #include <cstddef>
 #include <functional>
+#include <memory>
 
 namespace plat {
 
@@ -46,7 +47,9 @@ class BloquePatron
     bool MapeaPlantilla();
 
     char* base_ = nullptr;
-    Registro registro_;
+    // Held through a pointer so that an empty block is made at compile time
+    // (a school object holding blocks is a constinit static).
+    std::unique_ptr<Registro> registro_;
     size_t tam_ = 0;
     size_t periodo_ = 0; // bytes of the template: whole records and whole pages
     size_t total_ = 0;   // bytes mapped (whole periods)
