@@ -3,6 +3,7 @@
 #include "dataentry/ParametrosGenerales.h"
 
 #include "common/ModeloLimpio.h"
+#include "common/NombreCaso.h"
 #include "common/Restaura.h"
 #include "common/SesionPrueba.h"
 #include "model/Colocacion.h"
@@ -210,45 +211,53 @@ TEST_F(ParametrosGenerales, MenosDiasDescolocanLasSesionesDelUltimoDia)
     EXPECT_EQ(Escuela().NumDias, 4);
 }
 
-TEST_F(ParametrosGenerales, LasMediasHorasEnUsoNoSePuedenQuitar)
+// Half hours in use, by a line, a session or a free text: each keeps the
+// option on and says which.
+struct CasoMediasHoras
 {
-    struct Caso
-    {
-        const char* nombre;
-        void (*prepara)();
-        const char* texto;
-    };
-    const Caso casos[] = {
-        {"line",
-         [] {
-             std::strcpy(Escuela().LineasAsig[0].NHORAS, "1\xBD");
-             Escuela().NumLineasAsig = 1;
-         },
-         "Se ha encontrado alguna asignatura que utiliza medias horas.\n No se puede cambiar esta "
-         "opci\xF3n."},
-        {"session", [] { ColocaAnillo(0, 1); },
-         "Se han encontrado sesiones puestas en medias horas.\n No se puede cambiar esta opci\xF3n."},
-        {"free text", [] { Escuela().TextosLibres[0].Posicion = 3; },
-         "Se ha encontrado textos libres puestos en medias horas.\n No se puede cambiar esta opci\xF3n."},
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nombre);
-        SetUp();
-        tvtest::Restaura solucion(Escuela().HaySolucion, 1);
-        Escuela().MediasHoras = 1;
-        Escuela().TextosLibres[0].Posicion = -1;
-        c.prepara();
-        plat::Contestador cajas;
-        ValoresParaGen v = ValoresParaGenActuales();
-        v.MediasHoras = 0;
-        v.VistaPrGrAs = 1;
-        EXPECT_EQ(AplicaParametrosGenerales(v), ParaGenCancelado);
-        ASSERT_EQ(cajas.Cajas().size(), 1u);
-        EXPECT_EQ(cajas.Cajas()[0].texto, c.texto);
-        EXPECT_EQ(Escuela().MediasHoras, 1);
-        EXPECT_EQ(Escuela().VistaPrGrAs, 0);
-    }
+    const char* nombre;
+    void (*prepara)();
+    const char* texto;
+};
+
+const CasoMediasHoras CasosMediasHoras[] = {
+    {"linea",
+     [] {
+         std::strcpy(Escuela().LineasAsig[0].NHORAS, "1\xBD");
+         Escuela().NumLineasAsig = 1;
+     },
+     "Se ha encontrado alguna asignatura que utiliza medias horas.\n No se puede cambiar esta "
+     "opci\xF3n."},
+    {"sesion", [] { ColocaAnillo(0, 1); },
+     "Se han encontrado sesiones puestas en medias horas.\n No se puede cambiar esta opci\xF3n."},
+    {"texto libre", [] { Escuela().TextosLibres[0].Posicion = 3; },
+     "Se ha encontrado textos libres puestos en medias horas.\n No se puede cambiar esta opci\xF3n."},
+};
+
+class MediasHorasEnUso : public ParametrosGenerales, public ::testing::WithParamInterface<CasoMediasHoras>
+{
+};
+
+TEST_P(MediasHorasEnUso, NoSePuedenQuitar)
+{
+    const CasoMediasHoras& c = GetParam();
+    tvtest::Restaura solucion(Escuela().HaySolucion, 1);
+    Escuela().MediasHoras = 1;
+    Escuela().TextosLibres[0].Posicion = -1;
+    c.prepara();
+    plat::Contestador cajas;
+    ValoresParaGen v = ValoresParaGenActuales();
+    v.MediasHoras = 0;
+    v.VistaPrGrAs = 1;
+    EXPECT_EQ(AplicaParametrosGenerales(v), ParaGenCancelado);
+    ASSERT_EQ(cajas.Cajas().size(), 1u);
+    EXPECT_EQ(cajas.Cajas()[0].texto, c.texto);
+    EXPECT_EQ(Escuela().MediasHoras, 1);
+    EXPECT_EQ(Escuela().VistaPrGrAs, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Casos, MediasHorasEnUso, ::testing::ValuesIn(CasosMediasHoras),
+                         tvtest::NombreCaso());
 
 TEST_F(ParametrosGenerales, RedimensionarFueraDeLosLimitesNoCambiaNada)
 {

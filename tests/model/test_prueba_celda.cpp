@@ -304,8 +304,11 @@ TEST_F(PruebasDeCelda, MismaAsignaturaLaPrimeraDelDiaDecide)
     ASSERT_TRUE(Pon(primera, Celda(2, 0)));
     ASSERT_TRUE(Pon(segunda, Celda(2, 3)));
     EXPECT_EQ(Ocupacion(prueba, Celda(2, 5)), 0);
+}
+
+TEST_F(PruebasDeCelda, MismaAsignaturaLaPrimeraDelDiaDeOtroTipoSale)
+{
     // the other way round the first ring is of another type: it must leave
-    SetUp();
     const int a = Sesion(Linea(mat, g, t, r, 2), 2);
     const int b = Sesion(Linea(mat, g, t2, r2, 2, 'G'), 2);
     const int c = Sesion(Linea(mat, g, Profe("TER"), Aula("AU3"), 2, 'G'), 2);
