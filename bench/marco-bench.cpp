@@ -15,9 +15,9 @@
 //
 // The frame is shown in a window of 1280 x 900 and every figure of the
 // frame's creation and of a page change lasts until the window has painted
-// what changed (and, on a real display, until the display server has taken
-// it): run it with QT_QPA_PLATFORM=xcb under an X server to see what a user
-// waits for; offscreen (the default) it paints into memory.
+// what changed, every grid and text area in sight on the page shown among
+// it, and (on a real display) until the display server has taken it: run it with QT_QPA_PLATFORM=xcb under an
+// X server to see what a user waits for; offscreen (the default) it paints into memory.
 #include "bench/Mediana.h"
 #include "dataentry/Esquema.h"
 #include "dataentry/EstadoMarco.h"
@@ -34,9 +34,11 @@
 #include "tests/common/EscuelaCompleta.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -46,6 +48,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,20 +75,24 @@ template <class P, class F> double Mide(int vueltas, P&& antes, F&& f)
     return Mediana(ms);
 }
 
-// Counts the paint events of the widgets under one window.
+// Counts the paint events of the widgets under one window and remembers
+// which widgets painted since the last change.
 class Pinturas : public QObject
 {
   public:
     explicit Pinturas(QWidget* ventana) : ventana_(ventana) { qApp->installEventFilter(this); }
     ~Pinturas() override { qApp->removeEventFilter(this); }
     long long cuenta = 0;
+    std::set<const QObject*> pintados;
 
   protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (e->type() == QEvent::Paint && o->isWidgetType() && ventana_ &&
-            (o == ventana_ || ventana_->isAncestorOf(static_cast<QWidget*>(o))))
+            (o == ventana_ || ventana_->isAncestorOf(static_cast<QWidget*>(o)))) {
             ++cuenta;
+            pintados.insert(o);
+        }
         return false;
     }
 
@@ -93,29 +100,57 @@ class Pinturas : public QObject
     QPointer<QWidget> ventana_;
 };
 
+// The page a user looks at: its grids, tables and text areas that are in
+// sight must have painted before a change counts as done.
+QWidget* PaginaVisible(QWidget* ventana)
+{
+    auto* paginas = ventana->findChild<QTabWidget*>(QStringLiteral("PageControl"));
+    return paginas ? paginas->currentWidget() : nullptr;
+}
+
+bool PaginaPintada(const Pinturas& p, QWidget* ventana)
+{
+    QWidget* pagina = PaginaVisible(ventana);
+    if (!pagina) return true;
+    for (QAbstractScrollArea* a : pagina->findChildren<QAbstractScrollArea*>()) {
+        QWidget* v = a->viewport();
+        if (!v->isVisible() || v->visibleRegion().isEmpty()) continue;
+        if (!p.pintados.count(v)) return false;
+    }
+    return true;
+}
+
+long long tiemposAgotados = 0;
+
 // Runs the events the last change posted (layouts, updates) until the window
-// has painted and nothing more is pending, then waits for the display server
-// to have taken the painting.
-void EsperaPintura(Pinturas& p, long long antes)
+// has painted, every grid in sight on the shown page among what painted, and
+// nothing more is pending; then waits for the display server to have taken
+// the painting.
+void EsperaPintura(Pinturas& p, long long antes, QWidget* ventana)
 {
     QElapsedTimer t;
     t.start();
     QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
-    while (t.elapsed() < 2000) {
+    for (;;) {
         QCoreApplication::sendPostedEvents();
         const bool hubo = d->processEvents(QEventLoop::AllEvents);
-        if (p.cuenta > antes && !hubo) break;
+        if (p.cuenta > antes && !hubo && PaginaPintada(p, ventana)) break;
+        if (t.elapsed() > 2000) {
+            ++tiemposAgotados;
+            break;
+        }
     }
     QGuiApplication::sync();
 }
 
 // Milliseconds from a change to its painting.
-template <class F> double MidePintado(Pinturas& p, F&& cambio)
+template <class F> double MidePintado(Pinturas& p, QWidget* ventana, F&& cambio)
 {
     const long long antes = p.cuenta;
+    p.pintados.clear();
     const auto t0 = std::chrono::steady_clock::now();
     cambio();
-    EsperaPintura(p, antes);
+    EsperaPintura(p, antes, ventana);
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
@@ -185,16 +220,21 @@ int main(int argc, char** argv)
         new QVBoxLayout(&ventana);
         ventana.show();
         Pinturas pinturas(&ventana);
-        EsperaPintura(pinturas, pinturas.cuenta - 1);
+        EsperaPintura(pinturas, pinturas.cuenta - 1, &ventana);
         std::printf("plataforma: %s\n", qPrintable(QGuiApplication::platformName()));
         std::unique_ptr<TMarcoDatos> marco;
-        std::printf("creacion_ms: %.1f\n", Mide(vueltas, [&](int) {
-                        marco.reset();
-                        const long long antes = pinturas.cuenta;
-                        marco = std::make_unique<TMarcoDatos>(modulo, 0);
-                        ventana.layout()->addWidget(marco.get());
-                        EsperaPintura(pinturas, antes);
-                    }));
+        // The first frame of the process, as a user opens it, apart: it
+        // pays for the fonts and styles the others find ready.
+        std::vector<double> creacion;
+        for (int i = 0; i < vueltas; ++i) {
+            marco.reset();
+            creacion.push_back(MidePintado(pinturas, &ventana, [&] {
+                marco = std::make_unique<TMarcoDatos>(modulo, 0);
+                ventana.layout()->addWidget(marco.get());
+            }));
+        }
+        std::printf("creacion_primera_ms: %.1f\n", creacion.front());
+        std::printf("creacion_ms: %.1f\n", Mediana(creacion));
         const std::pair<PaginaMarco, const char*> paginas[] = {
             {PaginaMarco::Profes, "profes"},      {PaginaMarco::Grupos, "grupos"},
             {PaginaMarco::Aulas, "aulas"},        {PaginaMarco::Asig, "asig"},
@@ -205,7 +245,7 @@ int main(int argc, char** argv)
         marco.reset();
         marco = std::make_unique<TMarcoDatos>(modulo, 0);
         ventana.layout()->addWidget(marco.get());
-        EsperaPintura(pinturas, pinturas.cuenta - 1);
+        EsperaPintura(pinturas, pinturas.cuenta - 1, &ventana);
         const std::pair<PaginaMarco, const char*> pestanas[] = {
             {PaginaMarco::Profes, "profes"},      {PaginaMarco::Grupos, "grupos"},
             {PaginaMarco::Aulas, "aulas"},        {PaginaMarco::PrGrAs, "cruzada"},
@@ -215,9 +255,9 @@ int main(int argc, char** argv)
         for (const auto& [pagina, nombre] : pestanas)
             if (solo.empty() || std::find(solo.begin(), solo.end(), nombre) != solo.end())
                 std::printf("paso_%s_ms: %.1f\n", nombre,
-                            MidePintado(pinturas, [&, p = pagina] { marco->MuestraPagina(p); }));
+                            MidePintado(pinturas, &ventana, [&, p = pagina] { marco->MuestraPagina(p); }));
         if (marco->PaginaActiva() != PaginaMarco::Comentarios)
-            MidePintado(pinturas, [&] { marco->MuestraPagina(PaginaMarco::Comentarios); });
+            MidePintado(pinturas, &ventana, [&] { marco->MuestraPagina(PaginaMarco::Comentarios); });
         for (const auto& [pagina, nombre] : paginas) {
             if (!solo.empty() && std::find(solo.begin(), solo.end(), nombre) == solo.end()) continue;
             // A change by hand costs leaving one page (its check) and showing
@@ -225,14 +265,18 @@ int main(int argc, char** argv)
             // has no check of its own and little to show.
             std::vector<double> entra, sale;
             for (int i = 0; i < vueltas; ++i) {
-                entra.push_back(MidePintado(pinturas, [&, p = pagina] { marco->MuestraPagina(p); }));
+                entra.push_back(
+                    MidePintado(pinturas, &ventana, [&, p = pagina] { marco->MuestraPagina(p); }));
                 sale.push_back(
-                    MidePintado(pinturas, [&] { marco->MuestraPagina(PaginaMarco::Comentarios); }));
+                    MidePintado(pinturas, &ventana, [&] { marco->MuestraPagina(PaginaMarco::Comentarios); }));
             }
             std::printf("pagina_%s_ms: %.1f\n", nombre, Mediana(entra));
             std::printf("sale_%s_ms: %.1f\n", nombre, Mediana(sale));
         }
         auto cierra = [&] {
+            // A change whose page never painted within two seconds: its
+            // figure is the timeout, not the painting.
+            if (tiemposAgotados) std::printf("pinturas_sin_terminar: %lld\n", tiemposAgotados);
             marco.reset();
             delete formPref.data();
             ventana.hide();
