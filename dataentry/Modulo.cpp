@@ -7,6 +7,7 @@
 #include "platform/Archivos.h"
 
 #include <string>
+#include <string_view>
 
 TDataMod* DataMod = nullptr;
 
@@ -83,6 +84,8 @@ TDataMod::TDataMod(const std::filesystem::path& dirPrograma)
         t.FijaNombreTabla(d.tabla);
         // The data module's tables present numeric fields as floating point.
         t.FijaNumericosFlotantes(true);
+        // Every table of the program folder is a work table, made again at every start.
+        t.FijaDesechable(std::string_view(d.base) == "Tarvel");
         tablas_.push_back(&t);
     }
     DataMod = this;

@@ -139,7 +139,7 @@ fs::path NombreTemporalJunto(const fs::path& destino)
     return destino.parent_path() / nombre;
 }
 
-bool ReemplazaCon(const fs::path& temporal, const fs::path& destino, std::string* error)
+bool ReemplazaCon(const fs::path& temporal, const fs::path& destino, std::string* error, bool duradero)
 {
     std::error_code ec;
     if (!SondaPermite(PasoDisco::Renombrado, destino))
@@ -153,7 +153,7 @@ bool ReemplazaCon(const fs::path& temporal, const fs::path& destino, std::string
     }
     // The rename is on disk only once the folder is: without this a power cut
     // right after a save may bring back the old file, or none.
-    (void)SincronizaCarpeta(destino.parent_path());
+    if (duradero) (void)SincronizaCarpeta(destino.parent_path());
     return true;
 }
 
@@ -197,7 +197,7 @@ bool SondaPermite(PasoDisco paso, const fs::path& archivo)
     return false;
 }
 
-bool EscribeArchivoAtomico(const fs::path& destino, std::string_view datos, std::string* error)
+bool EscribeArchivoAtomico(const fs::path& destino, std::string_view datos, std::string* error, bool duradero)
 {
     // What earlier writes of this file left when they were killed midway.
     (void)BorraTemporalesHuerfanos(destino);
@@ -210,7 +210,7 @@ bool EscribeArchivoAtomico(const fs::path& destino, std::string_view datos, std:
     // Held until the rename, so another writer's clean-up leaves it alone.
     (void)::flock(fd, LOCK_EX);
     bool ok = SondaPermite(PasoDisco::Escritura, tmp) && EscribeTodo(fd, datos.data(), datos.size()) &&
-              SondaPermite(PasoDisco::Sincronizacion, tmp) && ::fsync(fd) == 0;
+              (!duradero || (SondaPermite(PasoDisco::Sincronizacion, tmp) && ::fsync(fd) == 0));
     if (!ok) {
         if (error) *error = "error al escribir " + destino.string() + " (" + std::strerror(errno) + ")";
         ::close(fd);
@@ -218,7 +218,7 @@ bool EscribeArchivoAtomico(const fs::path& destino, std::string_view datos, std:
         fs::remove(tmp, ec);
         return false;
     }
-    ok = ReemplazaCon(tmp, destino, error);
+    ok = ReemplazaCon(tmp, destino, error, duradero);
     ::close(fd);
     return ok;
 }

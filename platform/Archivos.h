@@ -38,16 +38,21 @@ bool BorraArchivo(const fs::path& p);
 
 // Writes `datos` to `destino` through a temporary file in the same folder that
 // is flushed and renamed over the target, so a failure keeps the old file.
-// The temporaries of earlier writers that were killed go first.
-bool EscribeArchivoAtomico(const fs::path& destino, std::string_view datos, std::string* error = nullptr);
+// The temporaries of earlier writers that were killed go first. Not
+// `duradero`: neither the file nor the rename is flushed to disk, for files
+// made afresh at every start, which a power cut may leave old or empty.
+bool EscribeArchivoAtomico(const fs::path& destino, std::string_view datos, std::string* error = nullptr,
+                           bool duradero = true);
 bool LeeArchivo(const fs::path& origen, std::string& datos);
 
 // A temporary name beside `destino`, for writers that stream their output:
 // <name>.tmp<process id>_<counter>.
 fs::path NombreTemporalJunto(const fs::path& destino);
-// Renames `temporal` over `destino` (same folder), then syncs the folder so
-// the new name survives a power cut; removes `temporal` on failure.
-bool ReemplazaCon(const fs::path& temporal, const fs::path& destino, std::string* error = nullptr);
+// Renames `temporal` over `destino` (same folder), then (when `duradero`)
+// syncs the folder so the new name survives a power cut; removes `temporal`
+// on failure.
+bool ReemplazaCon(const fs::path& temporal, const fs::path& destino, std::string* error = nullptr,
+                  bool duradero = true);
 
 // The file a save to `p` must replace: `p` itself, or the file its symbolic
 // link (or chain of links) points to, relative targets taken from the link's

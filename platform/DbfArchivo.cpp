@@ -996,15 +996,15 @@ void ArchivoDbf::MarcaBorrado(uint32_t i, bool borrado)
     Reescribe(i, r);
 }
 
-void ArchivoDbf::Vacia()
+void ArchivoDbf::Vacia(bool duradero)
 {
     if (soloLectura_) Falla(ruta_, "es de solo lectura");
     std::string datos = CabeceraVacia(est_.version, est_.campos, est_.longitudRegistro, est_.controlador);
     datos += '\x1A';
     std::string error;
-    if (!EscribeArchivoAtomico(ruta_, datos, &error)) Falla(ruta_, "no se puede vaciar: " + error);
+    if (!EscribeArchivoAtomico(ruta_, datos, &error, duradero)) Falla(ruta_, "no se puede vaciar: " + error);
     // A memo file left as it was only wastes space: no row points into it.
-    if (est_.tieneMemo) (void)EscribeArchivoAtomico(rutaMemo_, MemoVacio(), &error);
+    if (est_.tieneMemo) (void)EscribeArchivoAtomico(rutaMemo_, MemoVacio(), &error, duradero);
     Carga();
 }
 

@@ -171,8 +171,9 @@ class ArchivoDbf
     uint32_t Anade(const std::string& registro);
     void Reescribe(uint32_t i, const std::string& registro);
     void MarcaBorrado(uint32_t i, bool borrado);
-    // Drops every record (the file is replaced through a temporary file).
-    void Vacia();
+    // Drops every record (the file is replaced through a temporary file,
+    // flushed to disk when `duradero`).
+    void Vacia(bool duradero = true);
     // Reloads from disk when another program changed the file; true if reloaded.
     bool RecargaSiCambio();
     // Rows appended or rewritten from EmpiezaLote to the matching TerminaLote

@@ -634,19 +634,19 @@ void Tabla::VaciaTabla()
 {
     if (archivo_) {
         if (estado_ != EstadoTabla::Navegando) Cancela();
-        archivo_->dbf.Vacia();
+        archivo_->dbf.Vacia(!desechable_);
         Sincroniza();
         CambioRegistro();
         return;
     }
     fs::path p = Ruta();
     if (auto c = Compartido(p)) {
-        c->dbf.Vacia();
+        c->dbf.Vacia(!desechable_);
         return;
     }
     ArchivoDbf a;
     a.Abre(p);
-    a.Vacia();
+    a.Vacia(!desechable_);
 }
 
 void Tabla::RenombraTabla(std::string nuevoNombre)

@@ -261,6 +261,9 @@ class Tabla
     std::vector<DefIndice>& DefIndices() { return defIndices_; }
     // With true, numeric fields present themselves as Flotante.
     void FijaNumericosFlotantes(bool si) { numericosFlotantes_ = si; }
+    // A work table, made afresh at every start: emptying it is not flushed to
+    // disk, which on a busy disk costs more than the rest of the emptying.
+    void FijaDesechable(bool si) { desechable_ = si; }
 
     // --- whole-table operations (the object must be closed, except VaciaTabla)
     bool Existe() const;
@@ -429,6 +432,7 @@ class Tabla
     std::vector<DefCampo> defCampos_;
     std::vector<DefIndice> defIndices_;
     bool numericosFlotantes_ = false;
+    bool desechable_ = false;
 
     std::shared_ptr<ArchivoCompartido> archivo_;
     std::vector<std::unique_ptr<Campo>> campos_;

@@ -1,4 +1,5 @@
 #include "common/CarpetaTemporal.h"
+#include "common/Restaura.h"
 #include "common/TablaAsig.h"
 #include "platform/Archivos.h"
 #include "platform/DbfArchivo.h"
@@ -1168,6 +1169,34 @@ TEST_F(TablaPrueba, VaciarBorrarYRenombrar)
     EXPECT_FALSE(ExisteArchivo(dir / "AsigTemp.MDX"));
     EXPECT_THROW(a.BorraTabla(), ErrorTabla);
     EXPECT_THROW(a.Abre(), ErrorTabla);
+}
+
+// A work table is emptied without flushing it to disk (it is made again at
+// every start); any other table's emptying is flushed, file and rename, as
+// every atomic write is. Either way the rows are gone and the file readable.
+TEST_F(TablaPrueba, UnaTablaDesechableSeVaciaSinSincronizar)
+{
+    Crea("Asig", CamposAsig(), TagsSimples({"N"}));
+    for (bool desechable : {false, true}) {
+        SCOPED_TRACE(desechable);
+        Tabla t("Prueba", "Asig");
+        t.FijaDesechable(desechable);
+        t.Abre();
+        Filas(t, {{"A", "", 1}});
+        int sincronizaciones = 0;
+        {
+            auto sonda = tvtest::Instalado(InstalaSondaDisco, [&](PasoDisco p, const std::filesystem::path&) {
+                sincronizaciones += p == PasoDisco::Sincronizacion;
+                return true;
+            });
+            t.VaciaTabla();
+        }
+        EXPECT_EQ(sincronizaciones, desechable ? 0 : 1);
+        EXPECT_EQ(t.NumRegistros(), 0);
+        t.Cierra();
+        t.Abre();
+        EXPECT_EQ(t.NumRegistros(), 0);
+    }
 }
 
 TEST_F(TablaPrueba, CerrarPublicaLoModificadoYDescartaLoDemas)
