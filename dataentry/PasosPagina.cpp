@@ -1,6 +1,12 @@
 #include "dataentry/PasosPagina.h"
 
 #include "dataentry/EstadoMarco.h"
+#include "model/Escuela.h"
+#include "model/Modelo.h"
+
+#include <algorithm>
+#include <functional>
+#include <string_view>
 
 PasosPagina PasosAlDejarPagina(PaginaMarco pagina)
 {
@@ -64,4 +70,37 @@ PasosPagina PasosAlDejarPagina(PaginaMarco pagina)
         if (fila.pagina == pagina) return fila.pasos;
     // The summary of preferences has nothing to check.
     return {};
+}
+
+namespace {
+
+// The first n records of an array, padding included: a record copied whole
+// may bring other padding and count as changed, which only costs one more
+// assignment.
+template <class T> void Suma(uint64_t& h, const T* registros, int n, int capacidad)
+{
+    n = std::clamp(n, 0, capacidad);
+    const std::string_view bytes(registros ? reinterpret_cast<const char*>(registros) : "",
+                                 registros ? sizeof(T) * static_cast<size_t>(n) : 0);
+    h = (h ^ std::hash<std::string_view>{}(bytes)) * 0x100000001B3ull + static_cast<uint64_t>(n);
+}
+
+} // namespace
+
+uint64_t HuellaClaves()
+{
+    const TEscuela& e = Escuela();
+    uint64_t h = 0xCBF29CE484222325ull;
+    Suma(h, e.LineasAsig, LineasEnUso(), MaxLineasAsig);
+    Suma(h, e.NomAsig, e.NumNomAsig, MaxNomAsig);
+    Suma(h, e.Grupos, e.NumGrupos, MaxGrupos);
+    Suma(h, e.Profes, e.NumProfes, MaxProfes);
+    Suma(h, e.Aulas, e.NumAulas, MaxAulas);
+    Suma(h, e.AsigProf, e.NumAsigProf, MaxAsigProf);
+    const int semana[] = {e.MediasHoras, e.NumDias, e.NumHoras, e.RecalcularClaves, e.ConexionRedistribuida};
+    Suma(h, semana, static_cast<int>(std::size(semana)), static_cast<int>(std::size(semana)));
+    if (e.Conexiones)
+        for (int n = 0; n < MaxConexiones; ++n)
+            h = (h ^ static_cast<uint64_t>(e.Conexiones[n].Reparto)) * 0x100000001B3ull;
+    return h;
 }

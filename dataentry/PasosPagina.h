@@ -7,6 +7,7 @@
 // which, for each page.
 #include "dataentry/InterfazMarco.h"
 
+#include <cstdint>
 #include <string>
 
 // The work tables the steps name.
@@ -33,3 +34,10 @@ struct PasosPagina
 };
 
 PasosPagina PasosAlDejarPagina(PaginaMarco pagina);
+
+// What the key assignment reads of the model (the lines, subject names,
+// teachers, groups, rooms and teacher-subject rows, the week, the
+// connections' kinds) as one number. A page change assigns the keys when it
+// leaves a page and again once the next page shows: the same number at the
+// second means the first still stands.
+uint64_t HuellaClaves();

@@ -747,6 +747,7 @@ void TMarcoDatos::CambioPagina(int indice)
 {
     // The page being left is checked while it is still the active one.
     const int nueva = indice;
+    clavesVigentes_ = false;
     {
         QSignalBlocker b(paginas_);
         paginas_->setCurrentIndex(paginaAnterior_);
@@ -777,7 +778,11 @@ void TMarcoDatos::CambioPagina(int indice)
             return;
         }
     }
-    AsignaClaves();
+    // The page left had them assigned: once more only when its checks or the
+    // page shown changed what they are made from.
+    if (!clavesVigentes_ || HuellaClaves() != huellaClaves_) AsignaClaves();
+    huellaPGA_.reset();
+    if (p == PaginaMarco::PrGrAs) huellaPGA_ = HuellaClaves();
     // The colour and connection pages show panels of their own.
     if (p == PaginaMarco::NomAsg || p == PaginaMarco::Conex) OcultaPanel("FormPref");
     // The colour and connection panels hide themselves on the other pages.
@@ -921,10 +926,16 @@ void TMarcoDatos::ValidaPagina()
         if (e->hasFocus()) e->Confirma();
     const PasosPagina pasos = PasosAlDejarPagina(PaginaActiva());
     if (plat::Tabla* t = TablaDePaso(pasos.publica)) PublicaPendiente(*t);
-    if (pasos.escribeAsig) EscribeAsig(m_);
+    // The cross table changes the model's lines: asig.dbf takes them, unless
+    // the lines are as they were when the page showed and the table had them.
+    if (pasos.escribeAsig && !(huellaPGA_ && *huellaPGA_ == HuellaClaves())) EscribeAsig(m_);
     tablaActual_ = TablaDePaso(pasos.tabla);
     if (pasos.indice && tablaActual_) Renumera(m_, *tablaActual_, *pasos.indice);
-    if (pasos.asignaClaves) AsignaClaves();
+    if (pasos.asignaClaves) {
+        AsignaClaves();
+        huellaClaves_ = HuellaClaves();
+        clavesVigentes_ = true;
+    }
     if (pasos.completaAsigProf) ::CompletaAsigProf();
     if (pasos.compruebaNomAsig) CompruebaNomAsigDatos(&m_);
     if (pasos.entidades) CompruebaEntidadesDatos(&m_, pasos.entidades, -1);
@@ -941,6 +952,9 @@ void TMarcoDatos::ValidaPagina()
     if (Escuela().HayErrores != erroresAntes) ServDatos().AjustarPanelSol();
     AjustaPanelErrores();
     MuestraPrimerError();
+    // Still on the cross table (the frame was left for another window): the
+    // table has the lines as they are now.
+    if (pasos.escribeAsig && PaginaActiva() == PaginaMarco::PrGrAs) huellaPGA_ = HuellaClaves();
 }
 
 int TMarcoDatos::CompruebaDatos()

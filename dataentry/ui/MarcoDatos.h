@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -332,6 +333,12 @@ class TMarcoDatos : public QWidget, public InterfazMarco, public InterfazMarcoDa
     std::vector<std::pair<plat::Tabla*, int>> suscripciones_;
     QString tituloListaProf_;
     std::string textoNoCoinciden_;
+    // What the keys were made from when leaving the page assigned them, in
+    // the page change under way.
+    uint64_t huellaClaves_ = 0;
+    bool clavesVigentes_ = false;
+    // The lines as the cross table's page showed them, asig.dbf having them.
+    std::optional<uint64_t> huellaPGA_;
     bool filtrando_ = false;
     bool validando_ = false;
     bool guardaActividad_ = false;

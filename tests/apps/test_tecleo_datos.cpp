@@ -6,6 +6,7 @@
 #include "common/VentanaPrincipal.h"
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/ui/MarcoDatos.h"
+#include "dataentry/ui/TablaCruzada.h"
 #include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -161,6 +163,43 @@ class TecleoDatos : public tvtest::ConVentanaPrincipal
         Teclas(texto);
         Tecla(Qt::Key_Tab);
     }
+    // The cross table's cell of a teacher (row) and group (column) clicked,
+    // one of its line's editors typed over and left with Tab.
+    void CeldaCruzada(int fila, int columna, const char* editor, const QString& texto)
+    {
+        TablaCruzada* pga = Marco()->TablaPGA();
+        ASSERT_NE(pga, nullptr);
+        auto* tabla = pga->findChild<QTableView*>(QStringLiteral("OvcTablePGA"));
+        ASSERT_NE(tabla, nullptr);
+        const QModelIndex i = tabla->model()->index(fila - 1, columna);
+        tabla->scrollTo(i);
+        QTest::mouseClick(tabla->viewport(), Qt::LeftButton, {}, tabla->visualRect(i).center());
+        QApplication::processEvents();
+        auto* e = pga->findChild<QLineEdit*>(QString::fromLatin1(editor));
+        ASSERT_NE(e, nullptr) << editor;
+        e->setFocus();
+        e->selectAll();
+        Teclas(texto);
+        Tecla(Qt::Key_Tab);
+    }
+    void MuestraTablaCruzada()
+    {
+        Escuela().VistaPrGrAs = 1;
+        Marco()->TraduceTextos();
+        Pagina(PaginaMarco::PrGrAs);
+        ASSERT_EQ(Marco()->PaginaActiva(), PaginaMarco::PrGrAs);
+    }
+    // The error list holds the subject-line check's finding on sessions
+    // that do not fit the hours.
+    bool HayErrorDeSesiones()
+    {
+        plat::Tabla& e = DataMod->TablaErrores;
+        for (e.Primero(); !e.Eof(); e.Siguiente())
+            if (e("TABLA").ComoTexto() == "ASIG" &&
+                e("TEXTO").ComoTexto().find("Total de sesiones") != std::string::npos)
+                return true;
+        return false;
+    }
     // The current record of a page's master table.
     void VeA(plat::Tabla& t, const char* abrev)
     {
@@ -271,6 +310,14 @@ TEST_F(TecleoDatos, CadaValorTecleadoLlegaAlArchivoSinGenerar)
                  }
              EXPECT_TRUE(visto);
          }},
+        {"celda de la tabla cruzada, dejada la pagina",
+         [&] {
+             MuestraTablaCruzada();
+             // P1 / 1A: MAT of 1A.
+             CeldaCruzada(1, 1, "EdNAlum", QStringLiteral("33"));
+             Pagina(PaginaMarco::Asig);
+         },
+         [] { EXPECT_TRUE(HayLinea("MAT 1A P1 A1 4 1111 33")) << ::testing::PrintToString(Lineas()); }},
         {"comentario",
          [&] {
              Pagina(PaginaMarco::Comentarios);
@@ -345,12 +392,22 @@ TEST_F(TecleoDatos, LaComprobacionDePaginaVeLoTecleado)
     Celda(r, Fila(r, "AULA", "GIM"), "SESI", QStringLiteral("9"));
     Pagina(PaginaMarco::NomAsg);
     EXPECT_EQ(Escuela().HayErrores, 1);
-    bool visto = false;
-    plat::Tabla& e = DataMod->TablaErrores;
-    for (e.Primero(); !e.Eof(); e.Siguiente())
-        visto |= e("TABLA").ComoTexto() == "ASIG" &&
-                 e("TEXTO").ComoTexto().find("Total de sesiones") != std::string::npos;
-    EXPECT_TRUE(visto) << "the check reports the typed sessions";
+    EXPECT_TRUE(HayErrorDeSesiones()) << "the check reports the typed sessions";
+}
+
+// The cross table's leave writes the lines and checks them only when they
+// changed since the page showed: what is typed there is checked.
+TEST_F(TecleoDatos, LaComprobacionDeLaTablaCruzadaVeLoTecleado)
+{
+    MuestraTablaCruzada();
+    Pagina(PaginaMarco::Comentarios);
+    EXPECT_EQ(Escuela().HayErrores, 0);
+    MuestraTablaCruzada();
+    // P3 / 1A: EF of 1A, two hours; nine sessions cannot fit them.
+    CeldaCruzada(3, 1, "EdSesion", QStringLiteral("9"));
+    Pagina(PaginaMarco::NomAsg);
+    EXPECT_EQ(Escuela().HayErrores, 1);
+    EXPECT_TRUE(HayErrorDeSesiones()) << "the check reports the typed sessions";
 }
 
 TEST_F(TecleoDatos, SoloMirarOGuardarNoDejaNadaQueSalvar)

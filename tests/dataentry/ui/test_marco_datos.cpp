@@ -6,6 +6,7 @@
 #include "common/MarcoPrueba.h"
 #include "dataentry/Transferencia.h"
 #include "dataentry/ui/MarcoDatos.h"
+#include "model/AuxAsig.h"
 #include "model/Claves.h"
 #include "model/Escuela.h"
 #include "platform/qt/ModeloTabla.h"
@@ -124,6 +125,23 @@ TEST_F(ConMarco, DejarUnaPaginaSinErroresLaDaPorBuenaSinNadaQueSalvar)
 // Leaving any page after a structural change, without errors: the sessions
 // out of step, the change flags settled, and the page's table numbered and
 // checked; the check itself leaves nothing to save (the edits mark that).
+// Leaving the subject-line page completes the teacher-subject rows after the
+// keys were assigned: the row it adds for a line whose teacher is still to
+// be chosen reaches that line's keys before the next page shows.
+TEST_F(ConMarco, LaFilaQueCompletaDejarLasLineasLlegaASusClaves)
+{
+    tvtest::CreaEscuelaPrueba();
+    // ING of 1A ("*", line 4) without its row.
+    Escuela().AsigProf[0].ID = VACIO;
+    Escuela().NumAsigProf = 0;
+    TMarcoDatos& f = Crea(0);
+    f.MuestraPagina(PaginaMarco::Asig);
+    f.MuestraPagina(PaginaMarco::Comentarios);
+    ASSERT_EQ(Escuela().NumAsigProf, 1);
+    ASSERT_STREQ(Escuela().LineasAsig[4].PROF, "*");
+    EXPECT_EQ(Escuela().AuxAsig[4].FilaAsigProf, 0);
+}
+
 TEST_F(ConMarco, DejarCadaPaginaLaCompruebaYAsientaLosIndicadores)
 {
     tvtest::CreaEscuelaPrueba();

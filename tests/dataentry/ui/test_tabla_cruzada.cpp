@@ -120,6 +120,48 @@ TEST_F(ConMarco, LaTablaCruzadaCreaMueveYGuardaLineas)
     EXPECT_EQ(g, "1B");
 }
 
+// Leaving the page writes asig.dbf only when the lines changed since the
+// page showed. A value typed after the frame was left once and entered again
+// (its check ran on the page, which stayed) still reaches asig.dbf and the
+// check when the page is left (the main window's test reads the check's
+// message); leaving it unchanged keeps asig.dbf whole.
+TEST_F(ConMarco, LoTecleadoEnLaTablaCruzadaLlegaAAsigYALaComprobacion)
+{
+    tvtest::CreaEscuelaPrueba();
+    Escuela().VistaPrGrAs = 1;
+    TMarcoDatos& f = Crea(0);
+    f.show();
+    const int filas = M().TablaAsig.NumRegistros();
+    f.MuestraPagina(PaginaMarco::PrGrAs);
+    f.MuestraPagina(PaginaMarco::Comentarios);
+    EXPECT_EQ(M().TablaAsig.NumRegistros(), filas);
+    EXPECT_EQ(Escuela().HayErrores, 0);
+
+    f.MuestraPagina(PaginaMarco::PrGrAs);
+    TablaCruzada* pga = f.TablaPGA();
+    ASSERT_NE(pga, nullptr);
+    f.FormDeactivate();
+    f.FormActivate();
+    // MAT of P1 / 1A (line 0): four hours cannot hold nine sessions.
+    pga->ActiveCellChanged(1, 1);
+    ASSERT_EQ(f.LeeCeldaPGA(1, 1), 0);
+    auto* sesiones = pga->findChild<QLineEdit*>(QStringLiteral("EdSesion"));
+    ASSERT_NE(sesiones, nullptr);
+    sesiones->setText(QStringLiteral("9"));
+    sesiones->setModified(true);
+    emit sesiones->editingFinished();
+    EXPECT_STREQ(Escuela().LineasAsig[0].SESI, "9");
+    f.MuestraPagina(PaginaMarco::Asig);
+
+    bool escrita = false;
+    plat::Tabla& t = M().TablaAsig;
+    for (t.Primero(); !t.Eof(); t.Siguiente())
+        if (t("ID").ComoEntero() == 0) escrita = t("SESI").ComoTexto() == "9";
+    EXPECT_TRUE(escrita) << "asig.dbf has the sessions typed";
+    EXPECT_EQ(t.NumRegistros(), filas);
+    EXPECT_EQ(Escuela().HayErrores, 1) << "the check sees the typed sessions";
+}
+
 // The frame's cut and paste act on the cross table's cells while its page
 // is shown: the line leaves its cell and comes back in another one.
 TEST_F(ConMarco, LasOrdenesDeLineasDelMarcoActuanSobreLaCeldaDeLaTablaCruzada)
