@@ -1,13 +1,16 @@
 #include "platform/Memoria.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <numeric>
 #include <utility>
 #include <vector>
 
 #include <sys/mman.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace plat {
@@ -19,6 +22,29 @@ void* ReservaCeros(size_t bytes)
     // touch, where calloc would clear small blocks itself.
     void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     return p == MAP_FAILED ? nullptr : p;
+}
+
+void* ReservaEscrita(size_t bytes)
+{
+    if (bytes == 0) bytes = 1;
+    void* p =
+        ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    return p == MAP_FAILED ? nullptr : p;
+}
+
+void AnticipaEscritura(void* p, size_t bytes)
+{
+#ifdef MADV_POPULATE_WRITE
+    // Only whole pages inside the range: the ends may share theirs with
+    // other data.
+    const auto pag = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const uintptr_t ini = (reinterpret_cast<uintptr_t>(p) + pag - 1) / pag * pag;
+    const uintptr_t fin = (reinterpret_cast<uintptr_t>(p) + bytes) / pag * pag;
+    if (fin > ini) ::madvise(reinterpret_cast<void*>(ini), fin - ini, MADV_POPULATE_WRITE);
+#else
+    (void)p;
+    (void)bytes;
+#endif
 }
 
 void LiberaCeros(void* p, size_t bytes)
@@ -56,7 +82,6 @@ void BloquePatron::Rellena(char* p, size_t bytes) const
 
 bool BloquePatron::EscribePlantilla() const
 {
-    if (::ftruncate(fd_, static_cast<off_t>(periodo_)) != 0) return false;
     // Whole records from a buffer on the stack (or one record at a time).
     char pila[8192];
     std::vector<char> grande;
@@ -65,6 +90,25 @@ bool BloquePatron::EscribePlantilla() const
     if (tam_ > sizeof pila) {
         grande.resize(tam_);
         trozo = grande.data();
+    }
+    if (repetido_) {
+        // Every piece of whole records is the same: one buffer, named again
+        // by each entry of a gathered write, fills the template in a call or
+        // two, where a call per piece costs more than the copy itself.
+        for (size_t k = 0; k < porTrozo; k += tam_)
+            (*registro_)(k / tam_, trozo + k);
+        iovec v[64];
+        for (size_t o = 0; o < periodo_;) {
+            size_t n = 0, bytes = 0;
+            for (; n < std::size(v) && o + bytes < periodo_; ++n) {
+                v[n] = {trozo, std::min(porTrozo, periodo_ - o - bytes)};
+                bytes += v[n].iov_len;
+            }
+            if (::pwritev(fd_, v, static_cast<int>(n), static_cast<off_t>(o)) != static_cast<ssize_t>(bytes))
+                return false;
+            o += bytes;
+        }
+        return true;
     }
     for (size_t o = 0; o < periodo_;) {
         for (size_t k = 0; k < porTrozo; k += tam_)
@@ -134,6 +178,7 @@ bool BloquePatron::Reserva(const void* modelo, size_t tam, size_t n)
     registro_ = std::make_unique<Registro>([copia = std::move(copia)](size_t, void* destino) {
         std::memcpy(destino, copia.data(), copia.size());
     });
+    repetido_ = true;
     const size_t mcm = std::lcm(tam, Pagina());
     return Prepara(tam, n, mcm * ((PeriodoMinimo + mcm - 1) / mcm), ceros);
 }
@@ -178,7 +223,7 @@ void BloquePatron::Libera()
     base_ = nullptr;
     registro_.reset();
     fd_ = -1;
-    ceros_ = false;
+    ceros_ = repetido_ = false;
     tam_ = periodo_ = total_ = 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -33,7 +34,8 @@ TEST(BloquePatron, LosRegistrosSeLeenComoElModeloYVuelvenTrasEscribir)
     const struct
     {
         size_t tam, n;
-    } casos[] = {{1, 10}, {4, 100000}, {76, 1205}, {100, 12005}, {448, 400}, {4096, 3}, {5000, 41}};
+    } casos[] = {{1, 10},    {4, 100000}, {76, 1205}, {100, 12005},
+                 {448, 400}, {4096, 3},   {5000, 41}, {9000, 19}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.tam);
         const std::vector<unsigned char> m = Modelo(c.tam);
@@ -109,6 +111,24 @@ TEST(BloquePatron, ReservadoDeNuevoTieneElModeloNuevo)
     EXPECT_EQ(PrimeroDistinto(b, z, 5000), -1);
     b.Libera();
     b.Libera(); // harmless twice
+}
+
+// Memory handed out mapped, or mapped ahead of a write, reads as it should:
+// zeros when new, and untouched bytes, neighbours included, when in use.
+TEST(Memoria, LasPaginasMapeadasDeAntemanoGuardanSusBytes)
+{
+    for (size_t bytes : {size_t{1}, size_t{4096}, size_t{40080}}) {
+        auto* p = static_cast<unsigned char*>(plat::ReservaEscrita(bytes));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(std::count(p, p + bytes, 0), static_cast<long>(bytes));
+        p[bytes - 1] = 7;
+        plat::LiberaCeros(p, bytes);
+    }
+    std::vector<unsigned char> v = Modelo(3 * 4096 + 100);
+    const std::vector<unsigned char> antes = v;
+    plat::AnticipaEscritura(v.data() + 10, v.size() - 20);
+    plat::AnticipaEscritura(v.data() + 1, 5); // no whole page inside
+    EXPECT_EQ(v, antes);
 }
 
 } // namespace
