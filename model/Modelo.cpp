@@ -68,6 +68,12 @@ template <class T> T* Reserva_(int n)
     return static_cast<T*>(plat::ReservaCeros(sizeof(T) * static_cast<size_t>(n)));
 }
 
+template <class T> T* ReservaEscrita_(int n)
+{
+    static_assert(std::is_trivial_v<T>);
+    return static_cast<T*>(plat::ReservaEscrita(sizeof(T) * static_cast<size_t>(n)));
+}
+
 template <class T> void Libera(T*& p, int n)
 {
     plat::LiberaCeros(p, sizeof(T) * static_cast<size_t>(n));
@@ -126,8 +132,9 @@ int CreaModelo()
         p += MaxProfes * MaxCeldasSemana;
         Escuela().Aulas = ReservaEntidades(Escuela().BloqueAulas, MaxAulas, p);
     }
-    Escuela().Conexiones = Reserva_<TConexion>(RegConexiones);
-    Escuela().CopiaConexiones = Reserva_<TConexion>(RegConexiones);
+    // Every connection slot is written by the reset below.
+    Escuela().Conexiones = ReservaEscrita_<TConexion>(RegConexiones);
+    Escuela().CopiaConexiones = ReservaEscrita_<TConexion>(RegConexiones);
     Escuela().ComentarioDatos = Reserva_<char>(LongComentario);
     Escuela().ComentarioSolucion = Reserva_<char>(LongComentario);
     Escuela().ComentarioEntidad = Reserva_<char>(LongComentarioEntidad);
