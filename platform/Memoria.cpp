@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -133,6 +134,7 @@ bool BloquePatron::Prepara(size_t tam, size_t n, size_t periodo, bool ceros)
 {
     const size_t bytes = tam * (n == 0 ? 1 : n);
     tam_ = tam;
+    n_ = n;
     periodo_ = periodo;
     total_ = (bytes + periodo_ - 1) / periodo_ * periodo_;
     ceros_ = ceros;
@@ -216,6 +218,50 @@ void BloquePatron::Restaura()
     Rellena(base_, total_);
 }
 
+void BloquePatron::RecorreEscritos(const std::function<void(size_t primero, size_t fin)>& f) const
+{
+    if (!base_ || n_ == 0) return;
+    if (fd_ < 0 && !ceros_) {
+        f(0, n_); // written out: every page is the block's own
+        return;
+    }
+    // The system's page map says for each page whether it is mapped and
+    // whether it is the template's (or the shared zero page) or one of the
+    // block's own, copied at a write.
+    const size_t pag = Pagina();
+    const size_t paginas = total_ / pag;
+    std::vector<uint64_t> mapa(paginas);
+    const int fd = ::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+    const auto bytes = static_cast<ssize_t>(paginas * sizeof(uint64_t));
+    const bool visto =
+        fd >= 0 &&
+        ::pread(fd, mapa.data(), static_cast<size_t>(bytes),
+                static_cast<off_t>(reinterpret_cast<uintptr_t>(base_) / pag * sizeof(uint64_t))) == bytes;
+    if (fd >= 0) ::close(fd);
+    if (!visto) {
+        f(0, n_);
+        return;
+    }
+    constexpr uint64_t Presente = uint64_t{1} << 63, Intercambiada = uint64_t{1} << 62,
+                       DeArchivo = uint64_t{1} << 61;
+    auto propia = [&](size_t p) {
+        return (mapa[p] & Intercambiada) || ((mapa[p] & Presente) && !(mapa[p] & DeArchivo));
+    };
+    for (size_t p = 0; p < paginas;) {
+        if (!propia(p)) {
+            ++p;
+            continue;
+        }
+        size_t q = p + 1;
+        while (q < paginas && propia(q))
+            ++q;
+        const size_t primero = p * pag / tam_;
+        const size_t fin = std::min(n_, (q * pag + tam_ - 1) / tam_);
+        if (primero < fin) f(primero, fin);
+        p = q;
+    }
+}
+
 void BloquePatron::Libera()
 {
     if (base_) ::munmap(base_, total_);
@@ -224,7 +270,7 @@ void BloquePatron::Libera()
     registro_.reset();
     fd_ = -1;
     ceros_ = repetido_ = false;
-    tam_ = periodo_ = total_ = 0;
+    tam_ = n_ = periodo_ = total_ = 0;
 }
 
 } // namespace plat
