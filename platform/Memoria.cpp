@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <mutex>
 #include <numeric>
 #include <utility>
 #include <vector>
@@ -62,6 +63,23 @@ size_t Pagina()
 {
     const long p = ::sysconf(_SC_PAGESIZE);
     return p > 0 ? static_cast<size_t>(p) : 4096;
+}
+
+// The process's page map, opened once: opening it costs more than reading
+// it. A child made by fork opens its own (the file names the process that
+// opened it).
+int MapaPaginas()
+{
+    static std::mutex m;
+    static int fd = -1;
+    static pid_t de = -1;
+    const std::lock_guard<std::mutex> l(m);
+    if (de != ::getpid()) {
+        if (fd >= 0) ::close(fd);
+        fd = ::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+        de = ::getpid();
+    }
+    return fd;
 }
 
 } // namespace
@@ -231,13 +249,12 @@ void BloquePatron::RecorreEscritos(const std::function<void(size_t primero, size
     const size_t pag = Pagina();
     const size_t paginas = total_ / pag;
     std::vector<uint64_t> mapa(paginas);
-    const int fd = ::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+    const int fd = MapaPaginas();
     const auto bytes = static_cast<ssize_t>(paginas * sizeof(uint64_t));
     const bool visto =
         fd >= 0 &&
         ::pread(fd, mapa.data(), static_cast<size_t>(bytes),
                 static_cast<off_t>(reinterpret_cast<uintptr_t>(base_) / pag * sizeof(uint64_t))) == bytes;
-    if (fd >= 0) ::close(fd);
     if (!visto) {
         f(0, n_);
         return;
