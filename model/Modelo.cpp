@@ -68,6 +68,12 @@ template <class T> T* Reserva_(int n)
     return static_cast<T*>(plat::ReservaCeros(sizeof(T) * static_cast<size_t>(n)));
 }
 
+template <class T> T* ReservaEscrita_(int n)
+{
+    static_assert(std::is_trivial_v<T>);
+    return static_cast<T*>(plat::ReservaEscrita(sizeof(T) * static_cast<size_t>(n)));
+}
+
 template <class T> void Libera(T*& p, int n)
 {
     plat::LiberaCeros(p, sizeof(T) * static_cast<size_t>(n));
@@ -126,10 +132,11 @@ int CreaModelo()
         p += MaxProfes * MaxCeldasSemana;
         Escuela().Aulas = ReservaEntidades(Escuela().BloqueAulas, MaxAulas, p);
     }
-    Escuela().Conexiones = Reserva_<TConexion>(RegConexiones);
-    Escuela().CopiaConexiones = Reserva_<TConexion>(RegConexiones);
-    Escuela().ComentarioDatos = Reserva_<char>(LongComentario);
-    Escuela().ComentarioSolucion = Reserva_<char>(LongComentario);
+    // Every connection slot and both comments are written by the reset below.
+    Escuela().Conexiones = ReservaEscrita_<TConexion>(RegConexiones);
+    Escuela().CopiaConexiones = ReservaEscrita_<TConexion>(RegConexiones);
+    Escuela().ComentarioDatos = ReservaEscrita_<char>(LongComentario);
+    Escuela().ComentarioSolucion = ReservaEscrita_<char>(LongComentario);
     Escuela().ComentarioEntidad = Reserva_<char>(LongComentarioEntidad);
     if (!Escuela().NomAsig || !Escuela().Grupos || !Escuela().Profes || !Escuela().Aulas ||
         !Escuela().AsigProf || !Escuela().LineasAsig || !Escuela().Sesiones || !Escuela().TextosLibres ||
@@ -252,12 +259,15 @@ void BorraSolucion(int conTextosLibres)
     Escuela().BloqueSesiones.Restaura();
     Escuela().UltimaSesion = 0;
     // Only counts in use are cleared: a page of the table written for nothing
-    // costs more than reading it.
-    for (int i = 0; i < MaxAsigProf; ++i) {
-        uint8_t(&usos)[10] = Escuela().AsigProf[i].Usos;
-        if (std::any_of(std::begin(usos), std::end(usos), [](uint8_t u) { return u != 0; }))
-            std::memset(usos, 0, sizeof usos);
-    }
+    // costs more than reading it, and a page never written since the table's
+    // reset holds the template's zeros and is not even read.
+    Escuela().BloqueAsigProf.RecorreEscritos([](size_t primero, size_t fin) {
+        for (size_t i = primero; i < fin && i < MaxAsigProf; ++i) {
+            uint8_t(&usos)[10] = Escuela().AsigProf[i].Usos;
+            if (std::any_of(std::begin(usos), std::end(usos), [](uint8_t u) { return u != 0; }))
+                std::memset(usos, 0, sizeof usos);
+        }
+    });
     if (conTextosLibres) Escuela().BloqueTextosLibres.Restaura();
     BorraAuxAsig();
     SesionEditada = TextoLibreEditado = SesionSeleccionada = TextoLibreSeleccionado = -1;

@@ -1,5 +1,6 @@
 #include "platform/Archivos.h"
 
+#include "platform/Memoria.h"
 #include "platform/Reemplazable.h"
 #include "platform/TemporalesHuerfanos.h"
 #include "platform/Win1252.h"
@@ -234,6 +235,8 @@ bool LeeArchivo(const fs::path& origen, std::string& datos)
     size_t tam = 65536;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0)
         tam = static_cast<size_t>(st.st_size) + 1;
+    datos.reserve(tam);
+    AnticipaEscritura(datos.data(), tam);
     datos.resize(tam);
     size_t n = 0;
     bool ok = true;

@@ -1,13 +1,18 @@
 #include "platform/Memoria.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <mutex>
 #include <numeric>
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace plat {
@@ -19,6 +24,29 @@ void* ReservaCeros(size_t bytes)
     // touch, where calloc would clear small blocks itself.
     void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     return p == MAP_FAILED ? nullptr : p;
+}
+
+void* ReservaEscrita(size_t bytes)
+{
+    if (bytes == 0) bytes = 1;
+    void* p =
+        ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    return p == MAP_FAILED ? nullptr : p;
+}
+
+void AnticipaEscritura(void* p, size_t bytes)
+{
+#ifdef MADV_POPULATE_WRITE
+    // Only whole pages inside the range: the ends may share theirs with
+    // other data.
+    const auto pag = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const uintptr_t ini = (reinterpret_cast<uintptr_t>(p) + pag - 1) / pag * pag;
+    const uintptr_t fin = (reinterpret_cast<uintptr_t>(p) + bytes) / pag * pag;
+    if (fin > ini) ::madvise(reinterpret_cast<void*>(ini), fin - ini, MADV_POPULATE_WRITE);
+#else
+    (void)p;
+    (void)bytes;
+#endif
 }
 
 void LiberaCeros(void* p, size_t bytes)
@@ -35,6 +63,23 @@ size_t Pagina()
 {
     const long p = ::sysconf(_SC_PAGESIZE);
     return p > 0 ? static_cast<size_t>(p) : 4096;
+}
+
+// The process's page map, opened once: opening it costs more than reading
+// it. A child made by fork opens its own (the file names the process that
+// opened it).
+int MapaPaginas()
+{
+    static std::mutex m;
+    static int fd = -1;
+    static pid_t de = -1;
+    const std::lock_guard<std::mutex> l(m);
+    if (de != ::getpid()) {
+        if (fd >= 0) ::close(fd);
+        fd = ::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+        de = ::getpid();
+    }
+    return fd;
 }
 
 } // namespace
@@ -56,7 +101,6 @@ void BloquePatron::Rellena(char* p, size_t bytes) const
 
 bool BloquePatron::EscribePlantilla() const
 {
-    if (::ftruncate(fd_, static_cast<off_t>(periodo_)) != 0) return false;
     // Whole records from a buffer on the stack (or one record at a time).
     char pila[8192];
     std::vector<char> grande;
@@ -65,6 +109,25 @@ bool BloquePatron::EscribePlantilla() const
     if (tam_ > sizeof pila) {
         grande.resize(tam_);
         trozo = grande.data();
+    }
+    if (repetido_) {
+        // Every piece of whole records is the same: one buffer, named again
+        // by each entry of a gathered write, fills the template in a call or
+        // two, where a call per piece costs more than the copy itself.
+        for (size_t k = 0; k < porTrozo; k += tam_)
+            (*registro_)(k / tam_, trozo + k);
+        iovec v[64];
+        for (size_t o = 0; o < periodo_;) {
+            size_t n = 0, bytes = 0;
+            for (; n < std::size(v) && o + bytes < periodo_; ++n) {
+                v[n] = {trozo, std::min(porTrozo, periodo_ - o - bytes)};
+                bytes += v[n].iov_len;
+            }
+            if (::pwritev(fd_, v, static_cast<int>(n), static_cast<off_t>(o)) != static_cast<ssize_t>(bytes))
+                return false;
+            o += bytes;
+        }
+        return true;
     }
     for (size_t o = 0; o < periodo_;) {
         for (size_t k = 0; k < porTrozo; k += tam_)
@@ -89,6 +152,7 @@ bool BloquePatron::Prepara(size_t tam, size_t n, size_t periodo, bool ceros)
 {
     const size_t bytes = tam * (n == 0 ? 1 : n);
     tam_ = tam;
+    n_ = n;
     periodo_ = periodo;
     total_ = (bytes + periodo_ - 1) / periodo_ * periodo_;
     ceros_ = ceros;
@@ -134,6 +198,7 @@ bool BloquePatron::Reserva(const void* modelo, size_t tam, size_t n)
     registro_ = std::make_unique<Registro>([copia = std::move(copia)](size_t, void* destino) {
         std::memcpy(destino, copia.data(), copia.size());
     });
+    repetido_ = true;
     const size_t mcm = std::lcm(tam, Pagina());
     return Prepara(tam, n, mcm * ((PeriodoMinimo + mcm - 1) / mcm), ceros);
 }
@@ -171,6 +236,49 @@ void BloquePatron::Restaura()
     Rellena(base_, total_);
 }
 
+void BloquePatron::RecorreEscritos(const std::function<void(size_t primero, size_t fin)>& f) const
+{
+    if (!base_ || n_ == 0) return;
+    if (fd_ < 0 && !ceros_) {
+        f(0, n_); // written out: every page is the block's own
+        return;
+    }
+    // The system's page map says for each page whether it is mapped and
+    // whether it is the template's (or the shared zero page) or one of the
+    // block's own, copied at a write.
+    const size_t pag = Pagina();
+    const size_t paginas = total_ / pag;
+    std::vector<uint64_t> mapa(paginas);
+    const int fd = MapaPaginas();
+    const auto bytes = static_cast<ssize_t>(paginas * sizeof(uint64_t));
+    const bool visto =
+        fd >= 0 &&
+        ::pread(fd, mapa.data(), static_cast<size_t>(bytes),
+                static_cast<off_t>(reinterpret_cast<uintptr_t>(base_) / pag * sizeof(uint64_t))) == bytes;
+    if (!visto) {
+        f(0, n_);
+        return;
+    }
+    constexpr uint64_t Presente = uint64_t{1} << 63, Intercambiada = uint64_t{1} << 62,
+                       DeArchivo = uint64_t{1} << 61;
+    auto propia = [&](size_t p) {
+        return (mapa[p] & Intercambiada) || ((mapa[p] & Presente) && !(mapa[p] & DeArchivo));
+    };
+    for (size_t p = 0; p < paginas;) {
+        if (!propia(p)) {
+            ++p;
+            continue;
+        }
+        size_t q = p + 1;
+        while (q < paginas && propia(q))
+            ++q;
+        const size_t primero = p * pag / tam_;
+        const size_t fin = std::min(n_, (q * pag + tam_ - 1) / tam_);
+        if (primero < fin) f(primero, fin);
+        p = q;
+    }
+}
+
 void BloquePatron::Libera()
 {
     if (base_) ::munmap(base_, total_);
@@ -178,8 +286,8 @@ void BloquePatron::Libera()
     base_ = nullptr;
     registro_.reset();
     fd_ = -1;
-    ceros_ = false;
-    tam_ = periodo_ = total_ = 0;
+    ceros_ = repetido_ = false;
+    tam_ = n_ = periodo_ = total_ = 0;
 }
 
 } // namespace plat

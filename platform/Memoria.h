@@ -12,6 +12,14 @@ namespace plat {
 // has none. Free it with LiberaCeros and the same size.
 void* ReservaCeros(size_t bytes);
 void LiberaCeros(void* p, size_t bytes);
+// The same for an array written whole at once: its pages are mapped in the
+// one call, where a first write to each would stop for it (freed with
+// LiberaCeros too).
+void* ReservaEscrita(size_t bytes);
+// The pages wholly inside [p, p + bytes), about to be written, are mapped in
+// one call; the bytes do not change. Without the system's support it does
+// nothing.
+void AnticipaEscritura(void* p, size_t bytes);
 
 // `n` records of `tam` bytes, each a copy of one model record (the empty
 // record of an array). Every page starts shared with a template of the
@@ -37,6 +45,13 @@ class BloquePatron
     // written once here, and a restore still costs only the pages written.
     bool Reserva(size_t tam, size_t n, Registro registro);
     void Restaura();
+    // Calls `f(primero, fin)` for runs of records [primero, fin) that cover
+    // every page written since the block was reserved or restored (all of
+    // them when the system cannot tell). A page of the template only read is
+    // not reported: looking at its records would map it, and a write to a
+    // page mapped for reading costs many times one to a page not mapped yet.
+    // (A page of zeros read may be, the system giving it a page of its own.)
+    void RecorreEscritos(const std::function<void(size_t primero, size_t fin)>& f) const;
     void Libera();
     void* Datos() const { return base_; }
 
@@ -51,10 +66,12 @@ class BloquePatron
     // (a school object holding blocks is a constinit static).
     std::unique_ptr<Registro> registro_;
     size_t tam_ = 0;
-    size_t periodo_ = 0; // bytes of the template: whole records and whole pages
-    size_t total_ = 0;   // bytes mapped (whole periods)
-    int fd_ = -1;        // the template; -1 when the records are written out
-    bool ceros_ = false; // the model is all zeros: plain zeroed pages are the pattern
+    size_t n_ = 0;
+    size_t periodo_ = 0;    // bytes of the template: whole records and whole pages
+    size_t total_ = 0;      // bytes mapped (whole periods)
+    int fd_ = -1;           // the template; -1 when the records are written out
+    bool ceros_ = false;    // the model is all zeros: plain zeroed pages are the pattern
+    bool repetido_ = false; // one record repeated (not one of its own each)
 };
 
 } // namespace plat

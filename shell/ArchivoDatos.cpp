@@ -951,9 +951,11 @@ void ColocaDatosLeidos(DatosLeidos& d, const std::string& rutaDatos, const Pasos
             if (e.Id != VACIO && e.PREF[0]) Escuela().MacrosPref = 1;
 
     // Subject-teacher rows: one that does not sit in its own slot is dropped.
+    // The rows past the file's are empty since the reset above.
     std::copy(d.asigProf.begin(), d.asigProf.end(), Escuela().AsigProf);
     int ultimoAp = -1;
-    for (int i = 0; i < MaxAsigProf; ++i) {
+    const int filasAp = static_cast<int>(std::min<size_t>(d.asigProf.size(), MaxAsigProf));
+    for (int i = 0; i < filasAp; ++i) {
         TAsigProf& a = Escuela().AsigProf[i];
         if (a.ID != i && a.ID != VACIO) {
             std::memset(static_cast<void*>(&a), 0, sizeof a);

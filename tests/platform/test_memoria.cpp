@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -33,7 +36,8 @@ TEST(BloquePatron, LosRegistrosSeLeenComoElModeloYVuelvenTrasEscribir)
     const struct
     {
         size_t tam, n;
-    } casos[] = {{1, 10}, {4, 100000}, {76, 1205}, {100, 12005}, {448, 400}, {4096, 3}, {5000, 41}};
+    } casos[] = {{1, 10},    {4, 100000}, {76, 1205}, {100, 12005},
+                 {448, 400}, {4096, 3},   {5000, 41}, {9000, 19}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.tam);
         const std::vector<unsigned char> m = Modelo(c.tam);
@@ -109,6 +113,80 @@ TEST(BloquePatron, ReservadoDeNuevoTieneElModeloNuevo)
     EXPECT_EQ(PrimeroDistinto(b, z, 5000), -1);
     b.Libera();
     b.Libera(); // harmless twice
+}
+
+// The records written since a reset are all reported, whatever the kind of
+// block; after a reset, one of a template only read is not (where the system
+// tells a page read from one written).
+TEST(BloquePatron, LosRegistrosEscritosSeRecorren)
+{
+    const bool mapaVisible = std::ifstream("/proc/self/pagemap").good();
+    const std::vector<unsigned char> m = Modelo(136);
+    const std::vector<unsigned char> ceros(40, 0);
+    struct Caso
+    {
+        const char* nombre;
+        std::function<bool(plat::BloquePatron&)> reserva;
+        size_t tam, n;
+        bool plantilla; // pages of a template, not of zeros
+    } casos[] = {
+        {"repetido", [&](plat::BloquePatron& b) { return b.Reserva(m.data(), m.size(), 505); }, 136, 505,
+         true},
+        {"ceros", [&](plat::BloquePatron& b) { return b.Reserva(ceros.data(), ceros.size(), 3000); }, 40,
+         3000, false},
+        {"propios",
+         [](plat::BloquePatron& b) {
+             return b.Reserva(448, 400, [](size_t i, void* d) { std::memset(d, static_cast<int>(i), 448); });
+         },
+         448, 400, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        plat::BloquePatron b;
+        ASSERT_TRUE(c.reserva(b));
+        auto* p = static_cast<unsigned char*>(b.Datos());
+        auto reportados = [&] {
+            std::vector<bool> r(c.n, false);
+            b.RecorreEscritos([&](size_t primero, size_t fin) {
+                ASSERT_LT(primero, fin);
+                ASSERT_LE(fin, c.n);
+                for (size_t i = primero; i < fin; ++i)
+                    r[i] = true;
+            });
+            return r;
+        };
+        const size_t escritos[] = {0, c.n / 2, c.n - 1};
+        for (size_t i : escritos)
+            p[i * c.tam + c.tam - 1] ^= 0x5A;
+        std::vector<bool> r = reportados();
+        for (size_t i : escritos)
+            EXPECT_TRUE(r[i]) << i;
+        b.Restaura();
+        volatile unsigned char leido = p[(c.n / 3) * c.tam];
+        (void)leido;
+        r = reportados();
+        if (mapaVisible && c.plantilla) {
+            EXPECT_EQ(std::count(r.begin(), r.end(), true), 0);
+        }
+    }
+}
+
+// Memory handed out mapped, or mapped ahead of a write, reads as it should:
+// zeros when new, and untouched bytes, neighbours included, when in use.
+TEST(Memoria, LasPaginasMapeadasDeAntemanoGuardanSusBytes)
+{
+    for (size_t bytes : {size_t{1}, size_t{4096}, size_t{40080}}) {
+        auto* p = static_cast<unsigned char*>(plat::ReservaEscrita(bytes));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(std::count(p, p + bytes, 0), static_cast<long>(bytes));
+        p[bytes - 1] = 7;
+        plat::LiberaCeros(p, bytes);
+    }
+    std::vector<unsigned char> v = Modelo(3 * 4096 + 100);
+    const std::vector<unsigned char> antes = v;
+    plat::AnticipaEscritura(v.data() + 10, v.size() - 20);
+    plat::AnticipaEscritura(v.data() + 1, 5); // no whole page inside
+    EXPECT_EQ(v, antes);
 }
 
 } // namespace
