@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+using namespace solucion;
+
 int main(int argc, char** argv)
 {
     const int vueltas = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;

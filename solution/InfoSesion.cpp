@@ -24,6 +24,8 @@
 #include <map>
 #include <vector>
 
+namespace solucion {
+
 int ConexionSesion = VACIO;
 int CargandoEditor = 0;
 
@@ -749,3 +751,5 @@ bool PonSesionReasignada(int seleccionada, const std::array<std::string, 3>& tex
     usos.Restaura();
     return true;
 }
+
+} // namespace solucion

@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace solucion {
+
 namespace {
 
 struct DefLista
@@ -461,3 +463,5 @@ int SesionDePosicion(int posicion)
 {
     return CabezaDeBloque(posicion) ? posicion : -1;
 }
+
+} // namespace solucion

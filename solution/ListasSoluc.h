@@ -14,7 +14,10 @@
 namespace plat {
 class Tabla;
 }
+
 class TDataMod;
+
+namespace solucion {
 
 enum class TListaSolucion {
     SinColocar,
@@ -114,3 +117,5 @@ int RellenaLista(TDataMod& m, TListaSolucion l);
 // The session index a row's POSICION names, checked against the sessions in
 // use (a block head); -1 otherwise.
 int SesionDePosicion(int posicion);
+
+} // namespace solucion

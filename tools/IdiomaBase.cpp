@@ -61,6 +61,8 @@
 #include <sstream>
 #include <unistd.h>
 
+using namespace solucion;
+
 namespace fs = std::filesystem;
 
 namespace idioma_base {

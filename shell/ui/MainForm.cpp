@@ -57,6 +57,8 @@
 #include <algorithm>
 #include <cctype>
 
+using namespace solucion;
+
 std::string DirPrograma;
 std::string RutaArchivoDatos;
 std::string UnidadArchivoDatos;

@@ -87,8 +87,8 @@ template <class Puerta> class MarcoDe
 // solution window `marco`: while the frame is missing, or is a stand-in
 // without operations, a door whose every operation is harmless.
 InterfazMarcoDatos& PuertaDatos();
-InterfazMarcoSoluc& PuertaSoluc();
-InterfazMarcoSoluc& PuertaSoluc(QWidget* marco);
+solucion::InterfazMarcoSoluc& PuertaSoluc();
+solucion::InterfazMarcoSoluc& PuertaSoluc(QWidget* marco);
 
 // What the later windows plug in. A factory creates its window on the panel it
 // is given (null for a floating solution window) and returns it; while a
@@ -98,7 +98,7 @@ struct FabricasVentanas
 {
     // modo: 0 = the model is written into the work tables, 1 = the tables are read into the model.
     std::function<MarcoDe<InterfazMarcoDatos>(TMainForm&, QWidget* panel, int modo)> MarcoDatos;
-    std::function<MarcoDe<InterfazMarcoSoluc>(TMainForm&, QWidget* panel, int slot)> MarcoSoluc;
+    std::function<MarcoDe<solucion::InterfazMarcoSoluc>(TMainForm&, QWidget* panel, int slot)> MarcoSoluc;
     // File dialogs: the chosen path, empty when cancelled.
     std::function<std::string(TMainForm&, const std::string& carpeta, const std::string& filtro)>
         DialogoAbrir;
@@ -245,8 +245,8 @@ class TMainForm : public QMainWindow
     QPointer<QWidget> FormInfoSesion;
     // The doors of this window's data frame and current solution window.
     InterfazMarcoDatos& PuertaDatos() const;
-    InterfazMarcoSoluc& PuertaSoluc() const;
-    static InterfazMarcoSoluc& PuertaSoluc(QWidget* marco);
+    solucion::InterfazMarcoSoluc& PuertaSoluc() const;
+    static solucion::InterfazMarcoSoluc& PuertaSoluc(QWidget* marco);
 
     // ---- state ----
     TRelojIdle RelojIdle; // idle clock of the timed backup

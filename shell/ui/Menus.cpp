@@ -24,6 +24,8 @@
 
 #include <cstring>
 
+using namespace solucion;
+
 namespace {
 
 using Orden = std::function<void(TMainForm&)>;

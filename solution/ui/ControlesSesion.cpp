@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+using namespace solucion;
+
 namespace {
 
 const char* const ClavesListas[3] = {"SListaProf", "SListaGrup", "SListaAulas"};

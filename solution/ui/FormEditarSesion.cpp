@@ -28,6 +28,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+using namespace solucion;
+
 namespace {
 
 QString Q(const std::string& s)

@@ -25,6 +25,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+using namespace solucion;
+
 namespace {
 
 QString Q(const std::string& s)

@@ -27,6 +27,8 @@
 #include <cctype>
 #include <set>
 
+using namespace solucion;
+
 namespace {
 
 std::string ordenListas;

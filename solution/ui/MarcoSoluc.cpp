@@ -33,6 +33,8 @@
 
 #include <cstring>
 
+using namespace solucion;
+
 namespace {
 
 int ventanasAbiertas = 0;

@@ -26,6 +26,8 @@
 #include <QTabWidget>
 #include <QVariant>
 
+using namespace solucion;
+
 namespace {
 
 struct ItemPopup

@@ -60,7 +60,7 @@ class SolucionGenerada : public ::testing::Test
     {
         modulo.reset();
         FijaSemillaGeneracion(std::nullopt);
-        RellenaFilasVista({}, 0);
+        solucion::RellenaFilasVista({}, 0);
         Escuela().HayErrores = 0;
         LiberaModelo();
         CreaModelo();

@@ -17,6 +17,7 @@
 #include <memory>
 
 using namespace escuela;
+using namespace solucion;
 using tvtest::EdicionManual;
 using tvtest::Restaura;
 

@@ -61,6 +61,8 @@
 #include <memory>
 #include <set>
 
+using namespace solucion;
+
 namespace fs = std::filesystem;
 
 // What QtTest itself uses to deliver a key press through the shortcut map.

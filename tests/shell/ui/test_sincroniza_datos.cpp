@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+using namespace solucion;
+
 namespace {
 
 // A frame with a page control of pages named as the real ones.

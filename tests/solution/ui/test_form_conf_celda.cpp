@@ -20,6 +20,8 @@
 #include <cstring>
 #include <string>
 
+using namespace solucion;
+
 namespace {
 
 std::string Codigo(const TFormatoCelda& f, int i)

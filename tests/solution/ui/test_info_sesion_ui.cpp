@@ -35,6 +35,7 @@
 #include <memory>
 
 using namespace escuela;
+using namespace solucion;
 
 namespace {
 

@@ -43,6 +43,8 @@
 #include <cstring>
 #include <memory>
 
+using namespace solucion;
+
 namespace {
 
 // A key with Ctrl as the grid gets it: the shortcut question first, then

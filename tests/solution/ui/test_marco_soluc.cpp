@@ -37,6 +37,8 @@
 #include <string>
 #include <vector>
 
+using namespace solucion;
+
 namespace {
 
 std::string Abrev(const TEntidad& e)
