@@ -22,6 +22,7 @@
 #include <vector>
 
 using namespace solucion;
+using namespace entrada;
 
 int main(int argc, char** argv)
 {

@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace entrada {
+
 TDataMod* DataMod = nullptr;
 
 namespace {
@@ -204,3 +206,5 @@ void TDataMod::ActivaVistasAsig(bool activas)
             t->DesactivaControles();
     }
 }
+
+} // namespace entrada

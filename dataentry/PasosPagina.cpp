@@ -2,6 +2,8 @@
 
 #include "dataentry/EstadoMarco.h"
 
+namespace entrada {
+
 PasosPagina PasosAlDejarPagina(PaginaMarco pagina)
 {
     using T = TablaPaso;
@@ -65,3 +67,5 @@ PasosPagina PasosAlDejarPagina(PaginaMarco pagina)
     // The summary of preferences has nothing to check.
     return {};
 }
+
+} // namespace entrada

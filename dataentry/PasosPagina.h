@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace entrada {
+
 // The work tables the steps name.
 enum class TablaPaso { Ninguna, Actual, NomAsg, Asig, AsigEstruct, AsigProf };
 
@@ -33,3 +35,5 @@ struct PasosPagina
 };
 
 PasosPagina PasosAlDejarPagina(PaginaMarco pagina);
+
+} // namespace entrada

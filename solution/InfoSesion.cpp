@@ -24,6 +24,8 @@
 #include <map>
 #include <vector>
 
+using namespace entrada;
+
 namespace solucion {
 
 int ConexionSesion = VACIO;

@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <cstring>
 
+using namespace entrada;
+
 namespace solucion {
 
 namespace {

@@ -62,6 +62,7 @@
 #include <unistd.h>
 
 using namespace solucion;
+using namespace entrada;
 
 namespace fs = std::filesystem;
 

@@ -58,6 +58,8 @@
 #include <cctype>
 
 using namespace solucion;
+using namespace entrada;
+using namespace entorno;
 
 std::string DirPrograma;
 std::string RutaArchivoDatos;

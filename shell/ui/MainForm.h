@@ -86,7 +86,7 @@ template <class Puerta> class MarcoDe
 // window the program's owner names, shell/ui/VentanasTarvel.h) and of the
 // solution window `marco`: while the frame is missing, or is a stand-in
 // without operations, a door whose every operation is harmless.
-InterfazMarcoDatos& PuertaDatos();
+entrada::InterfazMarcoDatos& PuertaDatos();
 solucion::InterfazMarcoSoluc& PuertaSoluc();
 solucion::InterfazMarcoSoluc& PuertaSoluc(QWidget* marco);
 
@@ -97,7 +97,7 @@ solucion::InterfazMarcoSoluc& PuertaSoluc(QWidget* marco);
 struct FabricasVentanas
 {
     // modo: 0 = the model is written into the work tables, 1 = the tables are read into the model.
-    std::function<MarcoDe<InterfazMarcoDatos>(TMainForm&, QWidget* panel, int modo)> MarcoDatos;
+    std::function<MarcoDe<entrada::InterfazMarcoDatos>(TMainForm&, QWidget* panel, int modo)> MarcoDatos;
     std::function<MarcoDe<solucion::InterfazMarcoSoluc>(TMainForm&, QWidget* panel, int slot)> MarcoSoluc;
     // File dialogs: the chosen path, empty when cancelled.
     std::function<std::string(TMainForm&, const std::string& carpeta, const std::string& filtro)>
@@ -244,12 +244,12 @@ class TMainForm : public QMainWindow
     QPointer<QWidget> FormDistriConex;
     QPointer<QWidget> FormInfoSesion;
     // The doors of this window's data frame and current solution window.
-    InterfazMarcoDatos& PuertaDatos() const;
+    entrada::InterfazMarcoDatos& PuertaDatos() const;
     solucion::InterfazMarcoSoluc& PuertaSoluc() const;
     static solucion::InterfazMarcoSoluc& PuertaSoluc(QWidget* marco);
 
     // ---- state ----
-    TRelojIdle RelojIdle; // idle clock of the timed backup
+    entorno::TRelojIdle RelojIdle; // idle clock of the timed backup
     int SlotSolucAbierto[10] = {};
     int AsistenteActivo = 0;
 
@@ -314,7 +314,7 @@ class TMainForm : public QMainWindow
     // What the engine's data works show through this window (TServiciosVentana).
     std::unique_ptr<ServiciosDatos> servicios_;
     ServiciosDatos* serviciosAnteriores_ = nullptr;
-    ServiciosArchivo serviciosArchivoAnteriores_;
+    entorno::ServiciosArchivo serviciosArchivoAnteriores_;
     std::function<void()> ganchoAnterior_;
     FuncionImprimir impresionAnterior_;
     bool modeloCreado_ = false;

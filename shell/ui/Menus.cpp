@@ -25,6 +25,7 @@
 #include <cstring>
 
 using namespace solucion;
+using namespace entrada;
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include <QTabWidget>
 
 using namespace solucion;
+using namespace entrada;
 
 namespace {
 

@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 
 using namespace solucion;
+using namespace entrada;
 
 namespace {
 

@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 using namespace solucion;
+using namespace entrada;
 
 namespace {
 

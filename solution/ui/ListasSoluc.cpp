@@ -28,6 +28,7 @@
 #include <set>
 
 using namespace solucion;
+using namespace entrada;
 
 namespace {
 

@@ -34,6 +34,7 @@
 #include <cstring>
 
 using namespace solucion;
+using namespace entrada;
 
 namespace {
 

@@ -27,6 +27,7 @@
 #include <QVariant>
 
 using namespace solucion;
+using namespace entrada;
 
 namespace {
 

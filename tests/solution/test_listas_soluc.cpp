@@ -18,6 +18,7 @@
 
 using namespace escuela;
 using namespace solucion;
+using namespace entrada;
 using tvtest::EdicionManual;
 using tvtest::Restaura;
 

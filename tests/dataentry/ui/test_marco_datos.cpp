@@ -24,6 +24,8 @@
 #include <cstring>
 #include <memory>
 
+using namespace entrada;
+
 using tvtest::ConMarco;
 
 namespace {

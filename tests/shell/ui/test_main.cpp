@@ -62,6 +62,8 @@
 #include <set>
 
 using namespace solucion;
+using namespace entrada;
+using namespace entorno;
 
 namespace fs = std::filesystem;
 

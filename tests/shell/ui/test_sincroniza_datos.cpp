@@ -19,6 +19,7 @@
 #include <vector>
 
 using namespace solucion;
+using namespace entrada;
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include <string>
 
 using namespace solucion;
+using namespace entorno;
 
 namespace {
 

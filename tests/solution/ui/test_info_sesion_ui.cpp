@@ -36,6 +36,7 @@
 
 using namespace escuela;
 using namespace solucion;
+using namespace entrada;
 
 namespace {
 

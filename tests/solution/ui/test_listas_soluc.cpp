@@ -44,6 +44,7 @@
 #include <memory>
 
 using namespace solucion;
+using namespace entrada;
 
 namespace {
 

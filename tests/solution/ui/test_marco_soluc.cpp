@@ -38,6 +38,7 @@
 #include <vector>
 
 using namespace solucion;
+using namespace entrada;
 
 namespace {
 
