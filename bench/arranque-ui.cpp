@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <vector>
 
+using namespace entrada;
+
 int main(int argc, char** argv)
 {
     namespace fs = std::filesystem;

@@ -19,6 +19,8 @@
 #include <numeric>
 #include <vector>
 
+using namespace entrada;
+
 namespace {
 
 using Reloj = std::chrono::steady_clock;

@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+using namespace entrada;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <vector>
 
+using namespace entrada;
+
 int main()
 {
     tvtest::ModeloVacio();

@@ -61,6 +61,8 @@
 #include <utility>
 #include <vector>
 
+using namespace entorno;
+
 namespace {
 
 struct Opciones

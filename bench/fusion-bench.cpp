@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+using namespace entorno;
+
 int main(int argc, char** argv)
 {
     if (argc < 3) {

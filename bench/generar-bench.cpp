@@ -49,6 +49,8 @@
 #include <cstdlib>
 #include <string>
 
+using namespace entorno;
+
 namespace {
 
 struct Opciones

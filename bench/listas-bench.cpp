@@ -21,6 +21,9 @@
 #include <string>
 #include <vector>
 
+using namespace solucion;
+using namespace entrada;
+
 int main(int argc, char** argv)
 {
     const int vueltas = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;

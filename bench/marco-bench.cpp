@@ -53,6 +53,9 @@
 #include <string_view>
 #include <vector>
 
+using namespace entrada;
+using namespace entorno;
+
 namespace {
 
 template <class F> double Mide(int vueltas, F&& f)

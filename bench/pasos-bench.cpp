@@ -34,6 +34,8 @@
 #include <utility>
 #include <vector>
 
+using namespace entorno;
+
 namespace {
 
 namespace fs = std::filesystem;

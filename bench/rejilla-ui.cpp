@@ -28,6 +28,8 @@
 #include <cstring>
 #include <vector>
 
+using namespace solucion;
+
 namespace {
 
 template <class F> std::vector<double> Mide(int vueltas, F&& f)

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <vector>
 
+namespace entrada {
+
 namespace {
 
 constexpr int AnchoAbrev = 4;
@@ -211,3 +213,5 @@ ResultadoFusion FusionaCopia(TDataMod& m, ClaseEntidad c)
     }
     return r;
 }
+
+} // namespace entrada

@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace entrada {
+
 class TDataMod;
 
 // What one "Añadir este bloque" adds.
@@ -57,3 +59,5 @@ struct ResultadoFusion
 // and the lowest free model slot not given earlier in this merge. Nothing is
 // deleted. Stops when the table holds the capacity or no slot is left.
 ResultadoFusion FusionaCopia(TDataMod& m, ClaseEntidad c);
+
+} // namespace entrada

@@ -11,6 +11,8 @@
 #include <set>
 #include <string_view>
 
+namespace entrada {
+
 namespace {
 
 // A cursor of its own on a table: the data module's rules do not watch it,
@@ -121,7 +123,7 @@ void AnadirGrupo::Prepara()
 void AnadirGrupo::AbrePlantilla(const std::filesystem::path& dir, const std::string& nombre)
 {
     VaciaListas();
-    ::AbrePlantilla(m_, dir, nombre);
+    entrada::AbrePlantilla(m_, dir, nombre);
 }
 
 std::vector<NivelCurso> AnadirGrupo::NivelesCursos() const
@@ -439,3 +441,5 @@ void AnadirGrupo::AntesDeBorrarGrupo(plat::Tabla& t)
     if (Escuela().Grupos && IndiceValido(id, MaxGrupos) && Escuela().Grupos[id].Id == id)
         BorraEntidadModelo(ClaseEntidad::Grupo, id, true);
 }
+
+} // namespace entrada

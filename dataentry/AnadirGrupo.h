@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace entrada {
+
 class TDataMod;
 
 inline constexpr int FilasOptativas = 100;
@@ -125,3 +127,5 @@ class AnadirGrupo
     // only when the frame reads the tables, so the slots still look free.
     std::vector<bool> gruposReservados_, lineasReservadas_, nomAsigReservados_;
 };
+
+} // namespace entrada

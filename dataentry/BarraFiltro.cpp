@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+namespace entrada {
+
 bool FiltroDeBarra(const TextosBarraFiltro& textos, plat::Filtro& filtro, std::string& error)
 {
     plat::Filtro f;
@@ -36,3 +38,5 @@ bool FiltroDeBarra(const TextosBarraFiltro& textos, plat::Filtro& filtro, std::s
     filtro = std::move(f);
     return true;
 }
+
+} // namespace entrada

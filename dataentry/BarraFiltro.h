@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace entrada {
+
 struct TextosBarraFiltro
 {
     std::string asig, grup, prof, aula, conex;
@@ -18,3 +20,5 @@ struct TextosBarraFiltro
 // flexible connection (its record's Reparto non-zero) is matched in
 // NCONFLEX, any other in NCON.
 bool FiltroDeBarra(const TextosBarraFiltro& textos, plat::Filtro& filtro, std::string& error);
+
+} // namespace entrada

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace entrada {
+
 namespace {
 
 // The highest slot below `desde` still in use, plus one.
@@ -242,8 +244,8 @@ class EfectosModulo : public EfectosBorrado
 {
   public:
     explicit EfectosModulo(TDataMod& m) : m_(m) {}
-    void EscribeAsig() override { ::EscribeAsig(m_); }
-    void EscribeAsigProf() override { ::EscribeAsigProf(m_); }
+    void EscribeAsig() override { entrada::EscribeAsig(m_); }
+    void EscribeAsigProf() override { entrada::EscribeAsigProf(m_); }
     void MarcaCambios(bool tablas) override
     {
         Escuela().DatosModificados = 1;
@@ -296,3 +298,5 @@ void InstalaReglasBorrado(TDataMod& m)
     };
     m.TablaGrupList.AntesDeBorrar = [](plat::Tabla&) {};
 }
+
+} // namespace entrada

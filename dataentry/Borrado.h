@@ -5,6 +5,9 @@
 // no index points at a free slot. The data module's delete handlers ask the
 // user and rewrite the tables; this is the part they share with nothing else
 // of the frame, so it runs and is tested without tables.
+
+namespace entrada {
+
 class TDataMod;
 
 enum class ClaseEntidad { Profe, Grupo, Aula };
@@ -71,3 +74,5 @@ class BorradoConfirmado
     BorradoConfirmado(const BorradoConfirmado&) = delete;
     BorradoConfirmado& operator=(const BorradoConfirmado&) = delete;
 };
+
+} // namespace entrada

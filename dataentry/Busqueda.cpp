@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace entrada {
+
 namespace {
 
 bool Protegido(const std::string& campo)
@@ -51,3 +53,5 @@ int ReemplazaTodo(plat::Tabla& t, const std::string& campo, const std::string& t
     }
     return hechos;
 }
+
+} // namespace entrada

@@ -13,6 +13,8 @@
 
 #include <string>
 
+namespace entrada {
+
 using plat::BuscaFila;
 using plat::Coincide;
 using plat::OpcionesBusqueda;
@@ -30,3 +32,5 @@ Reemplazo ReemplazaFila(plat::Tabla& t, const std::string& campo, const std::str
 // -1 when the field is protected.
 int ReemplazaTodo(plat::Tabla& t, const std::string& campo, const std::string& texto,
                   const std::string& nuevo, const OpcionesBusqueda& o);
+
+} // namespace entrada

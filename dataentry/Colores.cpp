@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cstdio>
 
+namespace entrada {
+
 bool LeeColor(std::string_view texto, int32_t& color)
 {
     while (!texto.empty() && texto.front() == ' ')
@@ -96,3 +98,5 @@ void EscribeColoresRegistro(plat::Tabla& t, const ValoresColor& v)
     t("COLORFUENT").FijaTexto(TextoColor(v.ColorLetra));
     t.Publica();
 }
+
+} // namespace entrada

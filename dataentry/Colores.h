@@ -11,6 +11,8 @@ namespace plat {
 class Tabla;
 }
 
+namespace entrada {
+
 inline constexpr int NumEstilosFondo = 8;
 
 // The colour a text holds; false for an empty text or one that is no number
@@ -56,3 +58,5 @@ int IndiceColorLista(int32_t valor);
 bool LeeColoresRegistro(plat::Tabla& t, ValoresColor& v, std::string* malo = nullptr);
 // The three values into the current record (edited and posted).
 void EscribeColoresRegistro(plat::Tabla& t, const ValoresColor& v);
+
+} // namespace entrada

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+namespace entrada {
+
 namespace {
 
 // Every field of the table: the scratch table has them all, in order.
@@ -230,3 +232,5 @@ bool RecuperaFila(TDataMod& m, plat::Tabla& t, plat::Tabla* deposito)
     MarcaCambios();
     return true;
 }
+
+} // namespace entrada

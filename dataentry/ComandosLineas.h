@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+namespace entrada {
+
 class TDataMod;
 
 using plat::ControlesRetenidos;
@@ -44,3 +46,5 @@ bool SuprimeFila(TDataMod& m, plat::Tabla& t, std::unique_ptr<plat::Tabla>& depo
 // Recover: the first scratch row inserted before the current row with its N,
 // in a new slot; again and again as often as asked.
 bool RecuperaFila(TDataMod& m, plat::Tabla& t, plat::Tabla* deposito);
+
+} // namespace entrada

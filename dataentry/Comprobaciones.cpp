@@ -18,6 +18,8 @@
 #include <strings.h>
 #include <vector>
 
+namespace entrada {
+
 namespace {
 
 // Width of the error table's TEXTO field: longer texts are cut here, so a row
@@ -928,3 +930,5 @@ void NumeraFilasAsig(plat::Tabla& t)
     if (!m.Vacio() && t.MarcadorValido(m)) t.IrAMarcador(m);
     t.ActivaControles();
 }
+
+} // namespace entrada

@@ -17,6 +17,8 @@ namespace plat {
 class Tabla;
 }
 
+namespace entrada {
+
 // Where the checks' rows go. The texts are already translated, formatted and
 // cut to the error table's TEXTO width.
 class SumideroErrores
@@ -51,3 +53,5 @@ int CompruebaEntidades(const char* tipo, int slot, SumideroErrores& s);
 void NumeraFilas(plat::Tabla& t, int32_t* filas, int capacidad);
 // The same into the N of the subject lines' AuxAsig records (when they exist).
 void NumeraFilasAsig(plat::Tabla& t);
+
+} // namespace entrada

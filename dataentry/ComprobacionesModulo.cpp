@@ -9,6 +9,8 @@
 
 #include <strings.h>
 
+namespace entrada {
+
 namespace {
 
 // The module's checking mark and the error list's views for the length of a
@@ -100,3 +102,5 @@ int CompruebaEntidadesDatos(TDataMod* m, const std::string& tipo, int registro)
     if (t) NumeraFilas(*t, filas, capacidad);
     return CompruebaEntidades(tipo.c_str(), registro, SumideroTablaErrores());
 }
+
+} // namespace entrada

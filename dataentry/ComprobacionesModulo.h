@@ -9,6 +9,8 @@
 // (shell/ui/ServiciosVentana.h) run them on DataMod.
 #include <string>
 
+namespace entrada {
+
 class TDataMod;
 
 void CompruebaNomAsigDatos(TDataMod* m);
@@ -16,3 +18,5 @@ void CompruebaAsigDatos(TDataMod* m);
 void CompruebaAsigProfDatos(TDataMod* m);
 // 1 when it reported something; 0 also when the kind's table is open and empty.
 int CompruebaEntidadesDatos(TDataMod* m, const std::string& tipo, int registro);
+
+} // namespace entrada

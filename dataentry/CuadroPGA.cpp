@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace entrada {
+
 namespace {
 
 // Positions of each slot in a list, -1 for slots not listed.
@@ -429,3 +431,5 @@ void CuadroPGA::Borra(int fila, int columna)
     LiberaLineaPGA(Escuela().LineasAsig[i]);
     EscribeCelda(VACIO, fila, columna);
 }
+
+} // namespace entrada

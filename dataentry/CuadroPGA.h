@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace entrada {
+
 // What the row of editors above the table shows and writes, as texts.
 struct EditoresPGA
 {
@@ -120,3 +122,5 @@ int ReservaLineaPGA();
 // Resolves the subject, group, teacher and room references of a line from its
 // abbreviations.
 void ResuelveLineaPGA(TLineaAsig& l);
+
+} // namespace entrada

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <utility>
 
+namespace entrada {
+
 using plat::ListaDibujo;
 using plat::OrdenDibujo;
 
@@ -122,3 +124,5 @@ ListaDibujo DibujaMatrizConexion(const OpcionesDibujoConex& o)
     }
     return l;
 }
+
+} // namespace entrada

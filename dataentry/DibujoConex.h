@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+namespace entrada {
+
 struct OpcionesDibujoConex
 {
     int Conexion = 0;            // the matrix drawn
@@ -47,3 +49,5 @@ void AnadeCelda(plat::ListaDibujo& l, const CeldaDibujo& c, int linea);
 
 // The whole grid of a connection's matrix.
 plat::ListaDibujo DibujaMatrizConexion(const OpcionesDibujoConex& o);
+
+} // namespace entrada

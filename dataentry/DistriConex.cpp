@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace entrada {
+
 EstadoDistriConex DistriConex;
 
 namespace {
@@ -505,3 +507,5 @@ void FijaConexion(bool fija)
     TConexion* c = ConexionActual();
     if (c && c->Reparto > 0) c->Reparto = fija ? 2 : 1;
 }
+
+} // namespace entrada

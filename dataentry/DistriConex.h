@@ -12,6 +12,8 @@
 #include <unordered_set>
 #include <vector>
 
+namespace entrada {
+
 inline constexpr int MaxHistoriaRepartos = 1000;
 inline constexpr int FilasDistribucion = 10;
 
@@ -98,3 +100,5 @@ void QuitaSesionesColocadas();
 void RedistribuyeConexion();
 // "Fijar": a flexible connection's arrangement fixed (2) or free (1).
 void FijaConexion(bool fija);
+
+} // namespace entrada

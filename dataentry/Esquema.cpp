@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cctype>
 
+namespace entrada {
+
 namespace {
 
 using T = TipoCampoTrabajo;
@@ -354,3 +356,5 @@ int CreaTablasTrabajo(const std::filesystem::path& dirPrograma,
         return 0;
     }
 }
+
+} // namespace entrada

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace entrada {
+
 enum class TipoCampoTrabajo {
     Pequeno,  // 16-bit signed integer (read back as a floating-point value)
     Entero,   // 32-bit signed integer
@@ -61,3 +63,5 @@ std::string RaizTablaTrabajo(const TablaTrabajo& t);
 // (the tables before it are already recreated).
 int CreaTablasTrabajo(const std::filesystem::path& dirPrograma,
                       const std::filesystem::path& carpetaIntercambio, std::string* error = nullptr);
+
+} // namespace entrada

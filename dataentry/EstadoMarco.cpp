@@ -1,5 +1,7 @@
 #include "dataentry/EstadoMarco.h"
 
+namespace entrada {
+
 int TablasModificadas = 0;
 int EstructuraModificada = 0;
 int CambiosPendientes = 0;
@@ -21,3 +23,5 @@ void ReiniciaEstadoMarco()
     IndiceNomAsg = "ABREV";
     IndiceAsigProf = IndiceAsig = IndiceProf = IndiceGrup = IndiceAula = IndiceConex = "ASIG";
 }
+
+} // namespace entrada

@@ -6,6 +6,8 @@
 // neighbours read and set them.
 #include <string>
 
+namespace entrada {
+
 // A work table was edited since the last check that found no errors.
 extern int TablasModificadas;
 // Rows were added or deleted, or subject lines or teacher-subject rows
@@ -33,3 +35,5 @@ extern std::string IndiceConex;    // "ASIG": ... under the connection page
 
 // Back to the values the program starts with (tests).
 void ReiniciaEstadoMarco();
+
+} // namespace entrada

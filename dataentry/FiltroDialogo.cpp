@@ -2,6 +2,8 @@
 
 #include "model/Idioma.h"
 
+namespace entrada {
+
 bool CriterioVacio(const CriterioFiltro& c)
 {
     return c.porRango ? c.desde.empty() && c.hasta.empty() : c.valor.empty();
@@ -86,3 +88,5 @@ std::string ResumenCriterio(const CriterioFiltro& c, const std::string& titulo)
     if (c.mayusculas) r += " (" + TraduceTexto("SwwSensiMayusc", "Sensible may\xFAsculas") + ")";
     return r;
 }
+
+} // namespace entrada

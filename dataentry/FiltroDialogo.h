@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace entrada {
+
 // How a value criterion matches the field.
 enum class CoincidenciaFiltro { Exacta, Comienzo, Cualquiera };
 
@@ -36,3 +38,5 @@ plat::Filtro FiltroDeCriterios(const std::vector<CriterioFiltro>& criterios);
 plat::Filtro PrimerosCriterios(const plat::Filtro& f, size_t maximo = MaxCriteriosGuardados);
 // One line of the summary: the field's title and what it must hold.
 std::string ResumenCriterio(const CriterioFiltro& c, const std::string& titulo);
+
+} // namespace entrada

@@ -14,6 +14,8 @@ namespace plat {
 class Tabla;
 }
 
+namespace entrada {
+
 // The data frame's pages.
 enum class PaginaMarco {
     Ninguna,
@@ -70,3 +72,5 @@ class InterfazMarco
     // (ComentarioDatos then keeps its text).
     virtual bool TextoComentario(std::string& /*texto*/) const { return false; }
 };
+
+} // namespace entrada

@@ -6,6 +6,8 @@
 // default, which is what a caller gets while no frame is open or the frame
 // is a stand-in without operations.
 
+namespace entrada {
+
 class InterfazMarcoDatos
 {
   public:
@@ -46,3 +48,5 @@ class InterfazMarcoDatos
     virtual void Filtra() {}
     virtual void Busca() {}
 };
+
+} // namespace entrada

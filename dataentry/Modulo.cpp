@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace entrada {
+
 TDataMod* DataMod = nullptr;
 
 namespace {
@@ -207,3 +209,5 @@ void TDataMod::ActivaVistasAsig(bool activas)
             t->DesactivaControles();
     }
 }
+
+} // namespace entrada

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace entrada {
+
 class InterfazMarco;
 
 class TDataMod
@@ -110,3 +112,5 @@ void InstalaReglasBorrado(TDataMod& m);
 // duplicate level/course, subject name or course subject (a warning, and the
 // new row stays open for correction) (dataentry/Plantillas.h).
 void InstalaReglasPlantillas(TDataMod& m);
+
+} // namespace entrada

@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+namespace entrada {
+
 namespace {
 
 constexpr const char* Marcas = ".pxzoad";
@@ -239,3 +241,5 @@ char FuentePrefLinea(int columna, const std::string& grup, const std::string& pr
     if (columna == 5 && !aula.empty() && aula.find('*') == std::string::npos) return 'a';
     return 's';
 }
+
+} // namespace entrada

@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace entrada {
+
 struct EstadoPref
 {
     char Tipo = 0; // 'p' teacher, 'g' group, 'a' room, 's' subject line, 0 nothing
@@ -73,3 +75,5 @@ TEntidad* EntidadPref(char tipo, const std::string& abrev);
 // the current cell (3 GRUP, 4 PROF, 5 AULA): 'g', 'p', 'a', or 's' for the
 // line's own preferences.
 char FuentePrefLinea(int columna, const std::string& grup, const std::string& prof, const std::string& aula);
+
+} // namespace entrada

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <vector>
 
+namespace entrada {
+
 namespace {
 
 bool FormaValida(int dias, int horas)
@@ -194,3 +196,5 @@ void Redimensiona(int dias, int horas)
             if (Escuela().Sesiones[i].Posicion >= 0)
                 Escuela().Sesiones[i].Posicion = mueve(Escuela().Sesiones[i].Posicion);
 }
+
+} // namespace entrada

@@ -4,6 +4,8 @@
 // model when the week changes shape. Plain code: the dialog only gathers the
 // values and shows what these routines answer.
 
+namespace entrada {
+
 // What the dialog holds, one field per control.
 struct ValoresParaGen
 {
@@ -48,3 +50,5 @@ int AplicaParametrosGenerales(const ValoresParaGen& v);
 // every grid). Nothing happens outside 1..7 days and 1..20 hours. NumDias and
 // NumHoras are left for the caller to set.
 void Redimensiona(int dias, int horas);
+
+} // namespace entrada

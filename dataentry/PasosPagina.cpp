@@ -8,6 +8,8 @@
 #include <functional>
 #include <string_view>
 
+namespace entrada {
+
 PasosPagina PasosAlDejarPagina(PaginaMarco pagina)
 {
     using T = TablaPaso;
@@ -104,3 +106,5 @@ uint64_t HuellaClaves()
             h = (h ^ static_cast<uint64_t>(e.Conexiones[n].Reparto)) * 0x100000001B3ull;
     return h;
 }
+
+} // namespace entrada

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+namespace entrada {
+
 // The work tables the steps name.
 enum class TablaPaso { Ninguna, Actual, NomAsg, Asig, AsigEstruct, AsigProf };
 
@@ -41,3 +43,5 @@ PasosPagina PasosAlDejarPagina(PaginaMarco pagina);
 // leaves a page and again once the next page shows: the same number at the
 // second means the first still stands.
 uint64_t HuellaClaves();
+
+} // namespace entrada

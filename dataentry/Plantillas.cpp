@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <sstream>
 
+namespace entrada {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -481,3 +483,5 @@ int EscribePlantillaDeTexto(const fs::path& dirPrograma, const std::string& nomb
         return falla(e.what());
     }
 }
+
+} // namespace entrada

@@ -13,10 +13,17 @@
 #include <string_view>
 #include <vector>
 
+namespace entrada {
+
 class TDataMod;
+
+} // namespace entrada
+
 namespace plat {
 class Tabla;
 }
+
+namespace entrada {
 
 // The three template tables, in the order a template is made.
 const std::vector<TablaTrabajo>& EsquemaPlantillas();
@@ -79,3 +86,5 @@ bool OrdenaPlantilla(TDataMod& m, plat::Tabla& t, const std::string& campo);
 //   [Curso NIVEL|CURSO]     ABREV|BLOQUE|NHORAS|SESIONES   (one section a course)
 int EscribePlantillaDeTexto(const std::filesystem::path& dirPrograma, const std::string& nombre,
                             const std::string& textoUtf8, std::string* error = nullptr);
+
+} // namespace entrada

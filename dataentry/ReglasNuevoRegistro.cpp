@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace entrada {
+
 namespace {
 
 // StrToInt: a whole decimal number (sign allowed, blanks around it), else the
@@ -331,3 +333,5 @@ void InstalaReglasNuevoRegistro(TDataMod& m)
     m.TablaAsigEstruct.AlNuevoRegistro = [p](plat::Tabla& t) { NuevoRegistroAsigEstruct(*p, t); };
     m.TablaAsigProf.AlNuevoRegistro = [p](plat::Tabla& t) { NuevoRegistroAsigProf(*p, t); };
 }
+
+} // namespace entrada

@@ -8,10 +8,17 @@
 // TDataMod::Marco().
 #include <string>
 
+namespace entrada {
+
 class TDataMod;
+
+} // namespace entrada
+
 namespace plat {
 class Tabla;
 }
+
+namespace entrada {
 
 // The handlers themselves, for a table object of the module.
 void NuevoRegistroNomAsg(TDataMod& m, plat::Tabla& t);
@@ -32,3 +39,5 @@ std::string AbrevDeNumero(int n);
 // COLORFONDO of a new subject name whose N is `n`: the decimal text of
 // PaletaColores[n mod 23] (a 0x00BBGGRR value).
 std::string ColorFondoNuevo(int n);
+
+} // namespace entrada

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <string>
 
+namespace entrada {
+
 namespace {
 
 // Copies `n` bytes of an abbreviation over a text; true when it changed it.
@@ -186,3 +188,5 @@ bool RegistroEntidadEditado(TDataMod& m, ClaseEntidad c)
     if (r.Algo()) AsignaClaves();
     return true;
 }
+
+} // namespace entrada

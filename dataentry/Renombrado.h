@@ -10,10 +10,17 @@
 
 #include <vector>
 
+namespace entrada {
+
 class TDataMod;
+
+} // namespace entrada
+
 namespace plat {
 class Tabla;
 }
+
+namespace entrada {
 
 // What a carry touched.
 struct Renombrado
@@ -51,3 +58,5 @@ bool RegistroEntidadEditado(TDataMod& m, ClaseEntidad c);
 // model slot its ID names, so the page check, the save and the next insert
 // see it. Nothing while the program writes a table or a check runs.
 bool RegistroLineaEditado(TDataMod& m, plat::Tabla& t);
+
+} // namespace entrada

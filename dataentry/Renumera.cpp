@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace entrada {
+
 void Renumera(TDataMod& m, plat::Tabla& t, const std::string& indice, std::vector<int>* ids)
 {
     if (!t.Activa()) return;
@@ -75,3 +77,5 @@ bool TDataMod::RenumeraTablaAsig(std::vector<int>& idsEnOrden)
     Renumera(*this, TablaAsig, IndiceAsig, &idsEnOrden);
     return true;
 }
+
+} // namespace entrada

@@ -7,9 +7,18 @@
 #include <string>
 #include <vector>
 
+namespace entrada {
+
 class TDataMod;
+
+} // namespace entrada
+
 namespace plat {
 class Tabla;
 }
 
+namespace entrada {
+
 void Renumera(TDataMod& m, plat::Tabla& tabla, const std::string& indice, std::vector<int>* ids = nullptr);
+
+} // namespace entrada

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace entrada {
+
 std::vector<std::vector<std::string>> TextosResumenPref(const int* contadores, const std::string& textoHora)
 {
     const int columnas = 2 * Escuela().NumDias + 1;
@@ -47,3 +49,5 @@ std::string PatronResumen(const std::string& texto)
     const size_t b = p.find_last_not_of(' ');
     return p.substr(a, b - a + 1);
 }
+
+} // namespace entrada

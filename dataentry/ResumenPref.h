@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace entrada {
+
 // Rows: day names, "Hora" / halves, ".p/xz", then one per hour; columns: the
 // hour, then two per day. `contadores` holds four counts per hour of the
 // week (allowing and forbidding of the first half, then of the second), at
@@ -12,3 +14,5 @@ std::vector<std::vector<std::string>> TextosResumenPref(const int* contadores, c
 // A pattern as the summary takes it from its box: the first four characters,
 // blanks trimmed.
 std::string PatronResumen(const std::string& texto);
+
+} // namespace entrada

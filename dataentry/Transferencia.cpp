@@ -23,6 +23,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace entrada {
+
 using plat::Campo;
 using plat::Tabla;
 
@@ -985,3 +987,5 @@ void CompletaAsigProf()
         if (Escuela().AsigProf[k].ID != VACIO) ultimo = k;
     Escuela().NumAsigProf = ultimo + 1;
 }
+
+} // namespace entrada

@@ -19,10 +19,17 @@
 // after the walk.
 #include <string>
 
+namespace entrada {
+
 class TDataMod;
+
+} // namespace entrada
+
 namespace plat {
 class Tabla;
 }
+
+namespace entrada {
 
 // ---- writes ----
 void EscribeNomAsig(TDataMod& m);
@@ -64,3 +71,5 @@ void CompletaAsigProf();
 // cells of the week (CUAD1 cells 0..199, CUAD2 the rest), and back.
 void DivideCuadro(const char* cuadro, int celdas, std::string& cuad1, std::string& cuad2);
 void UneCuadro(char* cuadro, int celdas, const std::string& cuad1, const std::string& cuad2);
+
+} // namespace entrada

@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+using namespace entorno;
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     if (!CreaModelo()) std::abort();

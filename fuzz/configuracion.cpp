@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <string>
 
+using namespace entorno;
+
 namespace {
 
 using fuzz::Comprueba;

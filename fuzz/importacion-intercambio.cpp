@@ -27,6 +27,9 @@
 #include <string_view>
 #include <vector>
 
+using namespace entrada;
+using namespace entorno;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -24,6 +24,8 @@
 #include <cstring>
 #include <string>
 
+using namespace entorno;
+
 namespace {
 
 // A broken invariant is a finding; the line tells which.

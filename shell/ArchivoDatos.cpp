@@ -30,6 +30,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace entorno {
+
 namespace fs = std::filesystem;
 
 // ---------------------------------------------------------------- services
@@ -1044,3 +1046,5 @@ void ListaTextosCelda()
 }
 
 } // namespace datos_detalle
+
+} // namespace entorno

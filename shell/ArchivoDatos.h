@@ -22,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+namespace entorno {
+
 // ---- format ----
 inline constexpr char MagiaDatos[] = "TARVEL-VK.00E"; // character 8 is the format letter
 inline constexpr char LetraFormatoActual = 'K';
@@ -197,3 +199,5 @@ class Lector
     size_t pos_;
 };
 } // namespace datos_detalle
+
+} // namespace entorno

@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace entorno {
+
 int AnchoPanelInfo = 0, AltoPanelSol = 0, AltoPanelSolRecordado = 0;
 int ReservadoConfig = 0;
 
@@ -498,3 +500,5 @@ std::string ActualizarHistoria(const std::string& rutaArchivoDatos)
     SalvarConfiguracion(ModoGlobal, e);
     return ultimo;
 }
+
+} // namespace entorno

@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 
+namespace entorno {
+
 inline constexpr int ModoGlobal = 1;
 inline constexpr int ModoArchivo = 2;
 
@@ -63,3 +65,5 @@ std::string ImagenConfiguracion(int modo, const TEntornoConfiguracion& e);
 
 // Size of a file in bytes, 0 when it cannot be opened.
 int TamanoArchivo(const std::string& ruta);
+
+} // namespace entorno

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+namespace entorno {
+
 void PonParametrosCentroNuevo()
 {
     Escuela().NumDias = 5;
@@ -46,3 +48,5 @@ std::string RutaAnonima(const std::string& carpeta)
     if (carpeta.empty() || EsSeparador(carpeta.back())) return carpeta + "anonimo.dat";
     return carpeta + sep + "anonimo.dat";
 }
+
+} // namespace entorno

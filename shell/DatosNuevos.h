@@ -4,6 +4,8 @@
 // new-data command and the merge of two schools both start from here.
 #include <string>
 
+namespace entorno {
+
 // The week and options of a new school: five days of six hours, no breaks,
 // two to five hours a day per teacher, every option off; the day's blocks
 // are rebuilt from them.
@@ -18,3 +20,5 @@ std::string CarpetaDatosNuevos(std::string carpeta);
 // separator the folder itself uses ('\\' when it has one, '/' otherwise) and
 // never doubled.
 std::string RutaAnonima(const std::string& carpeta);
+
+} // namespace entorno

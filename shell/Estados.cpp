@@ -11,6 +11,8 @@
 #include <ctime>
 #include <sys/stat.h>
 
+namespace entorno {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -119,3 +121,5 @@ void BorraEstados(const std::string& rutaDatos, int numero)
             if (plat::BorraArchivo(e.ruta)) borrado = true;
     }
 }
+
+} // namespace entorno

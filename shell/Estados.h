@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace entorno {
+
 struct EstadoGuardado
 {
     int numero = 0;
@@ -42,3 +44,5 @@ int RecuperarEstado(const std::string& rutaDatos, int numero);
 // Deletes state `numero` (when it exists), or every state for -1; other
 // values delete nothing. Files that cannot be removed are not reported.
 void BorraEstados(const std::string& rutaDatos, int numero);
+
+} // namespace entorno

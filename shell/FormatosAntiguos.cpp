@@ -23,6 +23,8 @@
 #include <type_traits>
 #include <vector>
 
+namespace entorno {
+
 namespace fs = std::filesystem;
 using namespace datos_detalle;
 using imagen::TomaI16;
@@ -813,3 +815,5 @@ bool SolucionAntiguaAceptable(const std::string& rutaSolucion, const std::string
     }
     return true;
 }
+
+} // namespace entorno

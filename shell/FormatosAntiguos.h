@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace entorno {
+
 // Decodes a data file of a letter before 'H' (the caller has checked the
 // magic) and puts it in place; a refused file leaves the model as it was and
 // shows no message (the caller reports the refusal). Leaves no solution
@@ -30,3 +32,5 @@ int LeerSolucionAntigua(const std::string& ruta);
 // `nombreDatos`, may be read: the same name (without regard to case) and an
 // extension starting with 'R'. Otherwise false after the message.
 bool SolucionAntiguaAceptable(const std::string& rutaSolucion, const std::string& nombreDatos);
+
+} // namespace entorno

@@ -18,6 +18,8 @@
 #include <string>
 #include <unordered_map>
 
+namespace entorno {
+
 namespace fusion {
 
 using datos_detalle::CabeceraDatos;
@@ -713,3 +715,5 @@ int FundeArchivos(const std::string& ruta1, int comienzo1, const std::string& ru
 }
 
 } // namespace fusion
+
+} // namespace entorno

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+namespace entorno {
+
 namespace fusion {
 
 // First and last hour (from 1) of the combined day.
@@ -98,3 +100,5 @@ class TFusion
 int FundeArchivos(const std::string& ruta1, int comienzo1, const std::string& ruta2, int comienzo2);
 
 } // namespace fusion
+
+} // namespace entorno

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace entorno {
+
 char Historia[NumSlotsHistoria][LongSlotHistoria] = {};
 
 namespace {
@@ -82,3 +84,5 @@ std::string RutaDeTituloHistoria(const std::string& titulo)
     if (!titulo.empty() && titulo[0] == '&') return titulo.substr(1);
     return titulo;
 }
+
+} // namespace entorno

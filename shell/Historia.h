@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace entorno {
+
 inline constexpr int NumSlotsHistoria = 6;
 inline constexpr int LongSlotHistoria = 265;
 extern char Historia[NumSlotsHistoria][LongSlotHistoria];
@@ -25,3 +27,5 @@ std::string RutaDeTituloHistoria(const std::string& titulo);
 
 // Folder of a data file path without the trailing separator.
 std::string CarpetaDeRuta(const std::string& ruta);
+
+} // namespace entorno

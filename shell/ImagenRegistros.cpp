@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace entorno {
+
 namespace imagen {
 
 void TomaTexto(const uint8_t* p, int off, char* t, int ancho)
@@ -367,3 +369,5 @@ void LeeAntigua(const uint8_t* p, TLineaAsig& r)
 }
 
 } // namespace imagen
+
+} // namespace entorno

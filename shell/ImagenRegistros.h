@@ -11,6 +11,8 @@
 #include <string_view>
 #include <type_traits>
 
+namespace entorno {
+
 // Record image sizes of the current format.
 inline constexpr int TamImagenNomAsig = 76;
 inline constexpr int TamImagenEntidad = 440;
@@ -177,3 +179,5 @@ template <class R> constexpr int Desp(std::span<const CampoRegistro<R>> campos, 
 }
 
 } // namespace imagen
+
+} // namespace entorno

@@ -26,6 +26,8 @@
 #include <unistd.h>
 #include <unordered_map>
 
+namespace entorno {
+
 namespace intercambio {
 
 namespace {
@@ -1061,3 +1063,5 @@ bool BuscaConvertidor(const fs::path& dirPrograma, const std::string& programa, 
 }
 
 } // namespace intercambio
+
+} // namespace entorno

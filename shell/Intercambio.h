@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+namespace entorno {
+
 namespace intercambio {
 
 namespace fs = std::filesystem;
@@ -123,3 +125,5 @@ bool BuscaConvertidor(const fs::path& dirPrograma, const std::string& programa, 
                       std::string* error = nullptr);
 
 } // namespace intercambio
+
+} // namespace entorno

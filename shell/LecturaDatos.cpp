@@ -11,6 +11,8 @@
 
 #include <memory>
 
+namespace entorno {
+
 using namespace datos_detalle;
 
 namespace {
@@ -56,3 +58,5 @@ int LeerArchivoDatos(const std::string& ruta, const std::string& rutaDatos)
     }
     return LeeImagen(datos, rutaDatos.empty() ? ruta : rutaDatos, ruta);
 }
+
+} // namespace entorno

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace entorno {
+
 // Reads a data file of any format letter into the model. 1 on success; 0
 // after a message, with the model, the flags and the per-file configuration
 // as they were. `rutaDatos` names the data file whose configuration and
@@ -15,3 +17,5 @@ int LeerArchivoDatos(const std::string& ruta, const std::string& rutaDatos = {})
 // companion files). `rutaDatos` as above; it also locates the companion
 // comment file (<name>.QOM) when not empty.
 int LeerImagenDatos(std::string_view datos, const std::string& rutaDatos = {});
+
+} // namespace entorno

@@ -8,6 +8,8 @@
 
 #include <chrono>
 
+namespace entorno {
+
 char NombreRespaldo[256] = "RESPALDO";
 double IntervaloRespaldo = 10.0;
 
@@ -77,3 +79,5 @@ int RespaldoTemporizado(TRelojIdle& r)
     Escuela().SolucionModificada = solucion;
     return 1;
 }
+
+} // namespace entorno

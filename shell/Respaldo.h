@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+namespace entorno {
+
 extern char NombreRespaldo[256];
 extern double IntervaloRespaldo; // minutes
 
@@ -38,3 +40,5 @@ int RespaldoTemporizado(TRelojIdle& r);
 std::string NombreRespaldoSeguro(const std::string& nombre);
 // <program folder>/<NombreRespaldo>.DAT
 std::filesystem::path RutaRespaldo();
+
+} // namespace entorno

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace solucion {
+
 namespace {
 
 char LetraTipo(TTipoEntidades t)
@@ -100,3 +102,5 @@ int GuardaComentarioIndividual(TTipoEntidades tipo, const std::string& patron, c
     }
     return cambios;
 }
+
+} // namespace solucion

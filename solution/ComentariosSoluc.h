@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace solucion {
+
 // The most characters each comment keeps: the solution's buffer holds 1200
 // bytes of which the page edits 1190; an individual comment keeps 299 and
 // its terminator in its 300 bytes.
@@ -28,3 +30,5 @@ std::string ComentarioDeEntidad(TTipoEntidades tipo, int entidad);
 // (case-sensitive; "*", "AB*", "*CD" or a whole abbreviation). An empty text
 // removes their comments. Returns how many comments changed.
 int GuardaComentarioIndividual(TTipoEntidades tipo, const std::string& patron, const std::string& texto);
+
+} // namespace solucion

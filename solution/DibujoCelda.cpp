@@ -10,6 +10,8 @@
 #include <cstring>
 #include <strings.h>
 
+namespace solucion {
+
 uint32_t ColorGuardado(int32_t valor, uint32_t defecto)
 {
     return (static_cast<uint32_t>(valor) & 0xFF000000u) ? defecto : static_cast<uint32_t>(valor);
@@ -437,3 +439,5 @@ void GeometriaVista(const TEstadoVista& estado, int altoTitulo, int anchoTitulo,
     g.FijaAltoFila(0, altoTitulo);
     g.FijaAnchoColumna(0, anchoTitulo);
 }
+
+} // namespace solucion

@@ -14,6 +14,8 @@
 
 struct TSesion;
 
+namespace solucion {
+
 // Colours, 0x00BBGGRR.
 namespace colores {
 inline constexpr uint32_t Titulo = 0x00DDD3B5; // 181, 211, 221
@@ -109,3 +111,5 @@ void GeometriaVista(const TEstadoVista& estado, int altoTitulo, int anchoTitulo,
 // The whole view as the grid draws it: grid lines first, then the visible
 // cells in row order, titles included.
 TListaDibujo ListaDibujoVista(const TEstadoVista& estado, const TGeometriaRejilla& g);
+
+} // namespace solucion

@@ -25,6 +25,8 @@
 #include <functional>
 #include <utility>
 
+namespace solucion {
+
 TOrigenArrastre OrigenArrastre;
 
 namespace {
@@ -753,3 +755,5 @@ int VentanaDelResumen(const bool abiertas[10], const bool activas[10])
         if (abiertas[s] && activas[s]) return s;
     return abiertas[0] ? 0 : -1;
 }
+
+} // namespace solucion

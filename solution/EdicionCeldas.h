@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace solucion {
+
 // ---- the current cell ----
 
 // A press at cell (columna, fila) of a view's grid (-1: outside the cells);
@@ -136,3 +138,5 @@ std::string TextoResumen(int vista, int entidad);
 // The window the summary describes: the last of slots 1..9 open and active,
 // else slot 0 when open; -1 none.
 int VentanaDelResumen(const bool abiertas[10], const bool activas[10]);
+
+} // namespace solucion

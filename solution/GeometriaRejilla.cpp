@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace solucion {
+
 void TGeometriaRejilla::FijaDimensiones(int columnas, int filas)
 {
     columnas_ = std::max(0, columnas);
@@ -319,3 +321,5 @@ void PasoMediaHora(int& fila, int& media, TTecla t, int numFilas)
         }
     }
 }
+
+} // namespace solucion

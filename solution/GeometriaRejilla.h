@@ -5,6 +5,8 @@
 // tests share it, so what the user can pick is decided in one place.
 #include <vector>
 
+namespace solucion {
+
 struct TRect
 {
     int Left = 0;
@@ -106,3 +108,5 @@ class TGeometriaRejilla
 // (0 first, 1 second) to the next or previous half-hour. It never reaches the
 // title row nor passes the last row (`numFilas` counts the title row).
 void PasoMediaHora(int& fila, int& media, TTecla t, int numFilas);
+
+} // namespace solucion

@@ -24,6 +24,10 @@
 #include <map>
 #include <vector>
 
+using namespace entrada;
+
+namespace solucion {
+
 int ConexionSesion = VACIO;
 int CargandoEditor = 0;
 
@@ -749,3 +753,5 @@ bool PonSesionReasignada(int seleccionada, const std::array<std::string, 3>& tex
     usos.Restaura();
     return true;
 }
+
+} // namespace solucion

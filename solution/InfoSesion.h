@@ -16,6 +16,8 @@ namespace plat {
 class Tabla;
 }
 
+namespace solucion {
+
 // The connection whose matrix the session panel and the editor show (the
 // shown session's flexible connection, else its plain one); VACIO none.
 extern int ConexionSesion;
@@ -169,3 +171,5 @@ void QuitaSesion(int s);
 // reassignments, marks and uses. True when it went back.
 bool PonSesionReasignada(int seleccionada, const std::array<std::string, 3>& textos,
                          const std::array<std::string, 3>& propios, const std::function<void()>& pon);
+
+} // namespace solucion

@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace solucion {
+
 class InterfazMarcoSoluc
 {
   public:
@@ -55,3 +57,5 @@ class InterfazMarcoSoluc
     virtual void MCopiar1Click() {}
     virtual void MPonerGenerarClick() {}
 };
+
+} // namespace solucion

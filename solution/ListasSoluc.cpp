@@ -15,6 +15,10 @@
 #include <cstdio>
 #include <cstring>
 
+using namespace entrada;
+
+namespace solucion {
+
 namespace {
 
 struct DefLista
@@ -461,3 +465,5 @@ int SesionDePosicion(int posicion)
 {
     return CabezaDeBloque(posicion) ? posicion : -1;
 }
+
+} // namespace solucion

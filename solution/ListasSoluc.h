@@ -14,7 +14,12 @@
 namespace plat {
 class Tabla;
 }
+
+namespace entrada {
 class TDataMod;
+}
+
+namespace solucion {
 
 enum class TListaSolucion {
     SinColocar,
@@ -38,7 +43,7 @@ TListaSolucion ListaDeNombre(const std::string& nombre);
 // The eight lists of sessions (all but the two teacher lists).
 bool EsListaSesiones(TListaSolucion l);
 // The data module's table of a list (nullptr for Ninguna).
-plat::Tabla* TablaDeLista(TDataMod& m, TListaSolucion l);
+plat::Tabla* TablaDeLista(entrada::TDataMod& m, TListaSolucion l);
 // The component name of that table ("TablaSinColocar", ...).
 const char* ComponenteDeLista(TListaSolucion l);
 
@@ -110,7 +115,9 @@ bool CampoListaVisible(TListaSolucion l, const std::string& campo);
 // session index; teacher lists: ascending slot), ordered by NUM. The
 // table's controls are held meanwhile, so the grids refresh once at the end.
 // Returns the rows written; -1 when the table could not be written.
-int RellenaLista(TDataMod& m, TListaSolucion l);
+int RellenaLista(entrada::TDataMod& m, TListaSolucion l);
 // The session index a row's POSICION names, checked against the sessions in
 // use (a block head); -1 otherwise.
 int SesionDePosicion(int posicion);
+
+} // namespace solucion

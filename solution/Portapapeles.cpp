@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+namespace solucion {
+
 namespace {
 
 std::string Campo(const char* p, size_t n)
@@ -297,3 +299,5 @@ std::string TextoPortapapeles(const TEstadoVista& e, const TOpcionesClip& o)
 {
     return e.TodasEntidades() ? TextoCuadroPortapapeles(e, o) : TextoHorariosPortapapeles(e, o);
 }
+
+} // namespace solucion

@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace solucion {
+
 // Single views (1..3): every selected timetable of the view's kind, each a
 // block of lines with one column per day, then a closing line of tabs.
 // Empty when the view has no current entity.
@@ -28,3 +30,5 @@ inline constexpr int CeldaSinTexto = -2;       // no session, or a further line 
 // `texto` only when it answers CeldaEscrita.
 int TextoCeldaPortapapeles(const TEstadoVista& e, int entidad, int sesion, std::string& texto, char fin,
                            char separador, int linea, int hueco, int dia);
+
+} // namespace solucion

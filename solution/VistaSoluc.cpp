@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace solucion {
+
 int FormatoDeVista(int vista)
 {
     switch (vista) {
@@ -102,3 +104,5 @@ int SlotLibre(const int abiertos[10])
         if (!abiertos[i]) return i;
     return -1;
 }
+
+} // namespace solucion

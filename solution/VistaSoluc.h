@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace solucion {
+
 inline constexpr int NumVistas = 6; // 1 Prof., 2 Grupo, 3 Aula, 4 Profes., 5 Grupos, 6 Aulas
 
 // The record of FormatosCelda a view (1..6) is drawn after.
@@ -35,3 +37,5 @@ void RellenaFilasVista(const std::vector<int>& ids, int capacidad);
 
 // The first of the ten window slots not open; -1 when all are.
 int SlotLibre(const int abiertos[10]);
+
+} // namespace solucion

@@ -61,6 +61,9 @@
 #include <sstream>
 #include <unistd.h>
 
+using namespace solucion;
+using namespace entrada;
+
 namespace fs = std::filesystem;
 
 namespace idioma_base {

@@ -12,6 +12,8 @@
 #include <sstream>
 #include <vector>
 
+using namespace entrada;
+
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv)

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLayout>
 
+using namespace solucion;
+
 ServiciosMarcoSoluc ServiciosSolucionDe(TMainForm& w)
 {
     ServiciosMarcoSoluc s;

@@ -27,6 +27,8 @@
 
 #include <exception>
 
+using namespace entrada;
+
 int main(int argc, char** argv)
 {
     plat::FijaDirPrograma();

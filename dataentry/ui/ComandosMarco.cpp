@@ -11,6 +11,8 @@
 #include "platform/Mensajes.h"
 #include "platform/qt/RejillaTabla.h"
 
+using namespace entrada;
+
 namespace {
 
 // Errors of the table layer stop the command with their message.

@@ -31,6 +31,8 @@
 #include <cstring>
 #include <set>
 
+using namespace entrada;
+
 void TMarcoDatos::CreaBarraFiltro(QWidget* pagina)
 {
     barraFiltro_ = new QWidget(pagina);

@@ -21,6 +21,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace entrada;
+
 namespace {
 
 plat::Tabla& Copia(TDataMod& m, ClaseEntidad c)

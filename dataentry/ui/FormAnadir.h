@@ -15,7 +15,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+namespace entrada {
 class TDataMod;
+}
 class NavegadorTabla;
 namespace plat {
 class ModeloTabla;
@@ -43,11 +45,11 @@ class TFormAnadirEntidades : public QDialog
     NavegadorTabla* Navegador;
 
   protected:
-    TFormAnadirEntidades(TDataMod& modulo, ClaseEntidad clase, QWidget* owner);
+    TFormAnadirEntidades(entrada::TDataMod& modulo, entrada::ClaseEntidad clase, QWidget* owner);
     // The block's own fields, between the count and the prefixes.
     QWidget* bloque_;
-    TDataMod& m_;
-    ClaseEntidad clase_;
+    entrada::TDataMod& m_;
+    entrada::ClaseEntidad clase_;
     std::unique_ptr<plat::ModeloTabla> modelo_;
 
   private:
@@ -58,7 +60,7 @@ class TFormAnadirProfes : public TFormAnadirEntidades
 {
     Q_OBJECT
   public:
-    TFormAnadirProfes(TDataMod& modulo, QWidget* owner);
+    TFormAnadirProfes(entrada::TDataMod& modulo, QWidget* owner);
     ~TFormAnadirProfes() override;
     void wwDBLookupDepartProfChange();
     QComboBox* wwDBLookupDepartProf;
@@ -71,7 +73,7 @@ class TFormAnadirAulas : public TFormAnadirEntidades
 {
     Q_OBJECT
   public:
-    TFormAnadirAulas(TDataMod& modulo, QWidget* owner);
+    TFormAnadirAulas(entrada::TDataMod& modulo, QWidget* owner);
     void TraduceTextos();
     QLineEdit* EdEdificio;
     QSpinBox* EdMaxAlumAula;

@@ -29,6 +29,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+using namespace entrada;
+
 namespace {
 
 QLabel* Etiqueta(QWidget* padre, const char* nombre, const char* texto)

@@ -21,7 +21,9 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class QToolButton;
+namespace entrada {
 class TDataMod;
+}
 class NavegadorTabla;
 namespace plat {
 class ModeloTabla;
@@ -32,7 +34,7 @@ class TFormAnadirGrupo : public QDialog
 {
     Q_OBJECT
   public:
-    TFormAnadirGrupo(TDataMod& modulo, const std::filesystem::path& dirPrograma, QWidget* owner);
+    TFormAnadirGrupo(entrada::TDataMod& modulo, const std::filesystem::path& dirPrograma, QWidget* owner);
     ~TFormAnadirGrupo() override;
 
     void FormCreate();
@@ -48,7 +50,7 @@ class TFormAnadirGrupo : public QDialog
     void wwDBGridGruposRowChanged();
     void TraduceTextos();
 
-    AnadirGrupo& Motor() { return motor_; }
+    entrada::AnadirGrupo& Motor() { return motor_; }
 
     QComboBox* cbPlantillas;
     QComboBox* wwDBLookupComboNivCur;
@@ -80,13 +82,13 @@ class TFormAnadirGrupo : public QDialog
 
     void CargaListas(const std::string& abrev);
     void MuestraListas();
-    void MuestraNivelCurso(const NivelCurso& nc);
+    void MuestraNivelCurso(const entrada::NivelCurso& nc);
     void TerminaEdicion();
 
-    TDataMod& m_;
+    entrada::TDataMod& m_;
     std::filesystem::path dir_;
-    AnadirGrupo motor_;
-    std::vector<NivelCurso> niveles_;
+    entrada::AnadirGrupo motor_;
+    std::vector<entrada::NivelCurso> niveles_;
     std::unique_ptr<plat::ModeloTabla> modeloLista_, modeloGrupos_;
     std::vector<plat::Tabla*> abiertas_; // list tables this dialog opened for its lookups
     bool cargando_ = false;

@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QStyle>
 
+using namespace entrada;
+
 TFormBuscar::TFormBuscar(std::function<Destino()> destino, QWidget* padre)
     : QDialog(padre, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       destino_(std::move(destino))

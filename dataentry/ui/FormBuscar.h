@@ -31,7 +31,7 @@ class TFormBuscar : public QDialog
     };
     explicit TFormBuscar(std::function<Destino()> destino, QWidget* padre = nullptr);
 
-    OpcionesBusqueda Opciones() const;
+    plat::OpcionesBusqueda Opciones() const;
     // 1 found, 0 not.
     int Busca();
 

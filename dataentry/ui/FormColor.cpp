@@ -16,6 +16,8 @@
 #include <QPixmap>
 #include <QPushButton>
 
+using namespace entrada;
+
 namespace {
 
 QString T(const char* clave, const char* defecto)

@@ -51,7 +51,7 @@ struct MuestrasColor
 {
     MuestraColor* Estilada = nullptr;
     MuestraColor* Solida = nullptr;
-    void Pinta(const ValoresColor& v);
+    void Pinta(const entrada::ValoresColor& v);
 };
 
 class TFormColor : public QDialog
@@ -99,4 +99,4 @@ bool EditaColoresRegistro(QWidget* dueno, plat::Tabla& t, const char* clave, con
                           MuestrasColor muestras);
 // The same for a caller whose samples are its own: `pinta` repaints them.
 bool EditaColoresRegistro(QWidget* dueno, plat::Tabla& t, const char* clave, const char* defecto,
-                          const std::function<void(const ValoresColor&)>& pinta);
+                          const std::function<void(const entrada::ValoresColor&)>& pinta);

@@ -20,6 +20,8 @@
 
 #include <algorithm>
 
+using namespace entrada;
+
 namespace {
 
 QString T(const char* clave, const char* defecto)

@@ -60,7 +60,7 @@ class TFormFiltro : public QDialog
     void ActualizaEstado();
 
     std::vector<CampoFiltro> campos_;
-    std::vector<CriterioFiltro> criterios_; // parallel to campos_
+    std::vector<entrada::CriterioFiltro> criterios_; // parallel to campos_
     int actual_ = -1;
     std::string sinCriterios_; // the summary's text without criteria
     bool cargando_ = false;

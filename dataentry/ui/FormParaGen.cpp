@@ -16,6 +16,8 @@
 
 #include <optional>
 
+using namespace entrada;
+
 namespace {
 
 QSpinBox* Giro(QWidget* padre, const char* nombre, int desde, int hasta)

@@ -11,7 +11,9 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
+namespace entrada {
 struct ValoresParaGen;
+}
 
 class TFormParaGen : public QDialog
 {
@@ -21,9 +23,9 @@ class TFormParaGen : public QDialog
 
     // Every control from its model value.
     void FormCreate();
-    void Carga(const ValoresParaGen& v);
+    void Carga(const entrada::ValoresParaGen& v);
     // What the controls hold.
-    ValoresParaGen Valores() const;
+    entrada::ValoresParaGen Valores() const;
     void BOKClick();
 
     QSpinBox* EdDias;

@@ -22,6 +22,8 @@
 
 #include <cstring>
 
+using namespace entrada;
+
 namespace {
 
 // Background and text of a mark.

@@ -11,7 +11,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+namespace entrada {
 class TDataMod;
+}
 class ModeloCuadroPref;
 namespace plat {
 class Tabla;
@@ -22,11 +24,11 @@ class TFormPref : public QWidget
     Q_OBJECT
 
   public:
-    TFormPref(TDataMod& modulo, QWidget* padre);
+    TFormPref(entrada::TDataMod& modulo, QWidget* padre);
     ~TFormPref() override;
 
     // The members the frame fills before MuestraPreferencias.
-    EstadoPref& Estado() { return e_; }
+    entrada::EstadoPref& Estado() { return e_; }
     // The work table of the record shown (teacher, group or room); none for a
     // subject line or nothing shown.
     void FijaTablaMaestra(plat::Tabla* t) { maestra_ = t; }
@@ -54,8 +56,8 @@ class TFormPref : public QWidget
     void GuardaCuadro();
     void GuardaTexto();
 
-    TDataMod& m_;
-    EstadoPref e_;
+    entrada::TDataMod& m_;
+    entrada::EstadoPref e_;
     plat::Tabla* maestra_ = nullptr;
     QString titulo_;
     QPushButton *cortar_ = nullptr, *copiar_ = nullptr, *pegar_ = nullptr;

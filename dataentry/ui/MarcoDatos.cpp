@@ -41,6 +41,8 @@
 #include <algorithm>
 #include <cstring>
 
+using namespace entrada;
+
 using plat::ColumnaRejilla;
 
 ServiciosMarcoDatos& ServiciosDelMarco()

@@ -32,7 +32,9 @@ class QPushButton;
 class QSplitter;
 class QTabWidget;
 class QToolButton;
+namespace entrada {
 class TDataMod;
+}
 class TablaCruzada;
 class PaginaResumenPref;
 class TFormColorNomAsg;
@@ -75,12 +77,12 @@ struct ServiciosMarcoDatos
 };
 ServiciosMarcoDatos& ServiciosDelMarco();
 
-class TMarcoDatos : public QWidget, public InterfazMarco, public InterfazMarcoDatos
+class TMarcoDatos : public QWidget, public entrada::InterfazMarco, public entrada::InterfazMarcoDatos
 {
     Q_OBJECT
 
   public:
-    TMarcoDatos(TDataMod& modulo, int modo, QWidget* padre = nullptr);
+    TMarcoDatos(entrada::TDataMod& modulo, int modo, QWidget* padre = nullptr);
     ~TMarcoDatos() override;
 
     // ---- InterfazMarcoDatos, and the frame's own slots ----
@@ -162,8 +164,8 @@ class TMarcoDatos : public QWidget, public InterfazMarco, public InterfazMarcoDa
 
     // The grid of a page's table (nullptr for pages without one).
     plat::RejillaTabla* Rejilla(const char* nombre) const;
-    PaginaMarco PaginaDeIndice(int indice) const;
-    void MuestraPagina(PaginaMarco p);
+    entrada::PaginaMarco PaginaDeIndice(int indice) const;
+    void MuestraPagina(entrada::PaginaMarco p);
     plat::Tabla* TablaMaestra() const { return tablaMaestra_; }
     TEntidad* EntidadesTab() const { return entidadesTab_; }
     // The side panels in the main window's information panel (null until
@@ -193,7 +195,7 @@ class TMarcoDatos : public QWidget, public InterfazMarco, public InterfazMarcoDa
     void MuestraPrimerError();
 
     // ---- InterfazMarco ----
-    PaginaMarco PaginaActiva() const override;
+    entrada::PaginaMarco PaginaActiva() const override;
     plat::Tabla* TablaActual() const override { return tablaActual_; }
     void FijaTablaActual(plat::Tabla* t) override { tablaActual_ = t; }
     std::string TextoLFlex() const override;
@@ -210,7 +212,7 @@ class TMarcoDatos : public QWidget, public InterfazMarco, public InterfazMarcoDa
     void OcultaPanel(const char* nombre);
     // The record the preference panel shows, from the active page.
     void CargaPanelPref();
-    std::string TextoFiltro(CajaFiltro caja) const override;
+    std::string TextoFiltro(entrada::CajaFiltro caja) const override;
     void AplicaBarraFiltro() override;
     void SuspendeFiltroDialogo() override;
     void RestauraFiltroDialogo() override;
@@ -255,7 +257,7 @@ class TMarcoDatos : public QWidget, public InterfazMarco, public InterfazMarcoDa
     // The show handlers of the pages.
     void MuestraPaginaActual(bool forzar);
     void TabNomAsgShow();
-    void TabEntidadShow(PaginaMarco p, bool forzar);
+    void TabEntidadShow(entrada::PaginaMarco p, bool forzar);
     void TabAsigShow();
     void TabAsigProfShow();
     void TabConexShow();
@@ -268,7 +270,7 @@ class TMarcoDatos : public QWidget, public InterfazMarco, public InterfazMarcoDa
     // The user moved to a row of the page's teacher, group or room table:
     // when it is another record than last time, the lower grid lets go of
     // its selection and the side panels and the navigator show the record.
-    void CambioRegistroEntidad(PaginaMarco pagina);
+    void CambioRegistroEntidad(entrada::PaginaMarco pagina);
     void MuestraLineasDeConex();
     void CreaPaginaPGA(QWidget* pagina);
     void TabPGAShow();
@@ -296,11 +298,11 @@ class TMarcoDatos : public QWidget, public InterfazMarco, public InterfazMarcoDa
     // The comment page's text into the data set (marked changed when it is).
     void GuardaComentario();
     // The work table a page step names.
-    plat::Tabla* TablaDePaso(TablaPaso t);
+    plat::Tabla* TablaDePaso(entrada::TablaPaso t);
     // The side panels' calls into this frame cut before it goes.
     void SueltaPaneles();
 
-    TDataMod& m_;
+    entrada::TDataMod& m_;
     QSplitter* split_ = nullptr;
     QTabWidget* paginas_ = nullptr;
     QPlainTextEdit* memo_ = nullptr;
@@ -314,7 +316,7 @@ class TMarcoDatos : public QWidget, public InterfazMarco, public InterfazMarcoDa
     // The filter dialog's criteria, and those kept while every line is read.
     plat::Filtro filtroDialogo_, filtroGuardado_;
     plat::RejillaTabla* errores_ = nullptr;
-    std::vector<std::pair<QWidget*, PaginaMarco>> paginasPorIndice_;
+    std::vector<std::pair<QWidget*, entrada::PaginaMarco>> paginasPorIndice_;
     std::vector<std::unique_ptr<plat::ModeloTabla>> modelos_;
     std::map<std::string, plat::RejillaTabla*> rejillas_;
     std::vector<EditCampo*> edits_;

@@ -39,6 +39,8 @@
 
 #include <cstring>
 
+using namespace entrada;
+
 plat::Tabla* TablaActualPl = nullptr;
 std::string CampoOrdenPl;
 

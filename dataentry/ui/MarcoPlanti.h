@@ -25,7 +25,9 @@ class QPushButton;
 class QSplitter;
 class QTabWidget;
 class QToolButton;
+namespace entrada {
 class TDataMod;
+}
 namespace plat {
 class ModeloTabla;
 class RejillaTabla;
@@ -35,7 +37,7 @@ class TMarcoPlanti : public QDialog
 {
     Q_OBJECT
   public:
-    TMarcoPlanti(TDataMod& modulo, const std::filesystem::path& dirPrograma, QWidget* owner);
+    TMarcoPlanti(entrada::TDataMod& modulo, const std::filesystem::path& dirPrograma, QWidget* owner);
     ~TMarcoPlanti() override;
 
     void FormCreate();
@@ -106,7 +108,7 @@ class TMarcoPlanti : public QDialog
     // Runs a table operation; a refusal keeps the row, an engine error is shown.
     bool Seguro(const std::function<void()>& f);
 
-    TDataMod& m_;
+    entrada::TDataMod& m_;
     std::filesystem::path dir_;
     std::string abierta_;
     plat::Marcador marca_; // the navigator's bookmark on TablaNivCurPl

@@ -9,6 +9,8 @@
 #include <QLayout>
 #include <QTableView>
 
+using namespace entrada;
+
 void TMarcoDatos::CreaPaginaPGA(QWidget* pagina)
 {
     pga_ = new TablaCruzada(m_, pagina);

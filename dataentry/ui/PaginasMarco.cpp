@@ -44,6 +44,8 @@
 #include <cstdlib>
 #include <cstring>
 
+using namespace entrada;
+
 using plat::ColumnaRejilla;
 
 namespace {

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace entrada;
+
 TFormColorNomAsg::TFormColorNomAsg(plat::Tabla& nomAsg, QWidget* padre) : QWidget(padre), t_(nomAsg)
 {
     setObjectName(QStringLiteral("FormColorNomAsg"));

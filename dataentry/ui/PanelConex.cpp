@@ -27,6 +27,8 @@
 #include <cstdlib>
 #include <cstring>
 
+using namespace entrada;
+
 namespace {
 
 bool Flexible()

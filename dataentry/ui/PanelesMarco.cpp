@@ -25,6 +25,8 @@
 
 #include <cstdlib>
 
+using namespace entrada;
+
 namespace {
 
 const char* const NombresPaneles[] = {"FormPref", "FormColorNomAsg", "FormDistriConex", "FormInfoSesion"};

@@ -19,6 +19,8 @@
 #include <cctype>
 #include <cstring>
 
+using namespace entrada;
+
 namespace {
 
 std::string Mayusculas(std::string s)

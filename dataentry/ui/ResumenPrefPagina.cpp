@@ -19,6 +19,8 @@
 
 #include <vector>
 
+using namespace entrada;
+
 PaginaResumenPref::PaginaResumenPref(QWidget* padre) : QWidget(padre)
 {
     setObjectName(QStringLiteral("PanelResPref"));

@@ -24,6 +24,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+using namespace entrada;
+
 // The table as Qt sees it: row r (from 0) is the cross table's row r + 1;
 // column 0 is the row heading.
 class ModeloPGA : public QAbstractTableModel

@@ -13,7 +13,9 @@ class QButtonGroup;
 class QComboBox;
 class QLineEdit;
 class QTableView;
+namespace entrada {
 class TDataMod;
+}
 class ModeloPGA;
 
 class TablaCruzada : public QWidget
@@ -21,13 +23,13 @@ class TablaCruzada : public QWidget
     Q_OBJECT
 
   public:
-    TablaCruzada(TDataMod& modulo, QWidget* padre);
+    TablaCruzada(entrada::TDataMod& modulo, QWidget* padre);
     ~TablaCruzada() override;
 
     // The page is shown: teachers in rows, groups in columns, lists and table afresh.
     void TabPGAShow();
     void MuestraCuadroPGA();
-    CuadroPGA& Cuadro() { return cuadro_; }
+    entrada::CuadroPGA& Cuadro() { return cuadro_; }
     int FilaPGA() const { return fila_; }
     int ColumnaPGA() const { return columna_; }
     // Loads the editors from a cell and makes it the current one.
@@ -53,14 +55,14 @@ class TablaCruzada : public QWidget
 
   private:
     void EligeEje(bool filas, int tag);
-    void PonEditores(const EditoresPGA& e);
-    EditoresPGA LeeEditores() const;
+    void PonEditores(const entrada::EditoresPGA& e);
+    entrada::EditoresPGA LeeEditores() const;
     void SalidaCombo(QComboBox* combo);
     void Redibuja();
     QComboBox* ComboDe(char tipo) const;
 
-    TDataMod& m_;
-    CuadroPGA cuadro_;
+    entrada::TDataMod& m_;
+    entrada::CuadroPGA cuadro_;
     ModeloPGA* modelo_ = nullptr;
     QTableView* tabla_ = nullptr;
     QButtonGroup* filas_ = nullptr;

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <functional>
 
+using namespace entrada;
+
 namespace {
 
 // The rows a report asks for one by one: `siguiente` says whether another

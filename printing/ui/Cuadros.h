@@ -11,7 +11,9 @@
 
 #include <memory>
 
+namespace entrada {
 class CuadroPGA;
+}
 class QTableWidget;
 
 class TFormListasc
@@ -50,5 +52,5 @@ class TFormListasb
 // The readers over the data frame's own objects: its cross table and its
 // summary grid (texts as shown, hidden columns 0 wide). The grid is watched:
 // once it is gone it reads as empty.
-std::unique_ptr<LectorCuadroPGA> LectorDeCuadro(const CuadroPGA& cuadro);
+std::unique_ptr<LectorCuadroPGA> LectorDeCuadro(const entrada::CuadroPGA& cuadro);
 std::unique_ptr<LectorRejilla> LectorDeRejilla(const QTableWidget& rejilla);

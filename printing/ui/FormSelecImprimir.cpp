@@ -20,6 +20,8 @@
 
 #include <algorithm>
 
+using namespace entrada;
+
 namespace {
 
 QCheckBox* Casilla(QWidget* padre, const char* nombre, const char* texto)

@@ -20,6 +20,8 @@
 #include <cmath>
 #include <cstring>
 
+using namespace entrada;
+
 namespace {
 
 constexpr const char* ProductoImpreso = "Velmora V8";

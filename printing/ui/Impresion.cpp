@@ -20,6 +20,8 @@
 
 #include <memory>
 
+using namespace entrada;
+
 namespace {
 
 plat::Tabla* TablaDeLista(ListaDatos lista)

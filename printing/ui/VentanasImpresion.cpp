@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+using namespace entrada;
+
 ServiciosVentanasImpresion& VentanasImpresion()
 {
     static ServiciosVentanasImpresion s;

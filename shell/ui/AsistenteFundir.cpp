@@ -27,6 +27,9 @@
 
 #include <filesystem>
 
+using namespace entrada;
+using namespace entorno;
+
 namespace {
 
 QLabel* Rotulo(QWidget* padre, const char* nombre, const char* texto, bool dato = false)

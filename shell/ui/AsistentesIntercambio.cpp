@@ -26,6 +26,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+using namespace entorno;
+
 namespace {
 
 // The converter reports through this key of Velmora.ini in the program folder.

@@ -14,6 +14,8 @@
 #include <QAction>
 #include <QFileDialog>
 
+using namespace entorno;
+
 namespace {
 
 // A Qt open dialog over a filter "description|pattern".

@@ -26,6 +26,8 @@
 #include <algorithm>
 #include <filesystem>
 
+using namespace entorno;
+
 std::string SeccionActual;
 std::string RutaIdioma;
 

@@ -21,6 +21,8 @@
 
 #include <filesystem>
 
+using namespace entorno;
+
 namespace {
 
 // The data file the states belong to: the current one, always as a .DAT (the

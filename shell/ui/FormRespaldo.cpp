@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace entorno;
+
 TFormRespaldo::TFormRespaldo(QWidget* owner) : QDialog(owner)
 {
     setObjectName("FormRespaldo");

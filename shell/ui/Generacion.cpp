@@ -13,6 +13,8 @@
 
 #include <string>
 
+using namespace entorno;
+
 namespace {
 
 // What a run asks of the main window and its frames. Without a main window

@@ -11,6 +11,8 @@
 #include <QPrinter>
 #include <QTabWidget>
 
+using namespace solucion;
+
 namespace {
 
 // The component name of a frame's active page in its page control `nombre`.

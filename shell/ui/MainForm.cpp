@@ -57,6 +57,10 @@
 #include <algorithm>
 #include <cctype>
 
+using namespace solucion;
+using namespace entrada;
+using namespace entorno;
+
 std::string DirPrograma;
 std::string RutaArchivoDatos;
 std::string UnidadArchivoDatos;

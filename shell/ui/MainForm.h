@@ -86,9 +86,9 @@ template <class Puerta> class MarcoDe
 // window the program's owner names, shell/ui/VentanasTarvel.h) and of the
 // solution window `marco`: while the frame is missing, or is a stand-in
 // without operations, a door whose every operation is harmless.
-InterfazMarcoDatos& PuertaDatos();
-InterfazMarcoSoluc& PuertaSoluc();
-InterfazMarcoSoluc& PuertaSoluc(QWidget* marco);
+entrada::InterfazMarcoDatos& PuertaDatos();
+solucion::InterfazMarcoSoluc& PuertaSoluc();
+solucion::InterfazMarcoSoluc& PuertaSoluc(QWidget* marco);
 
 // What the later windows plug in. A factory creates its window on the panel it
 // is given (null for a floating solution window) and returns it; while a
@@ -97,8 +97,8 @@ InterfazMarcoSoluc& PuertaSoluc(QWidget* marco);
 struct FabricasVentanas
 {
     // modo: 0 = the model is written into the work tables, 1 = the tables are read into the model.
-    std::function<MarcoDe<InterfazMarcoDatos>(TMainForm&, QWidget* panel, int modo)> MarcoDatos;
-    std::function<MarcoDe<InterfazMarcoSoluc>(TMainForm&, QWidget* panel, int slot)> MarcoSoluc;
+    std::function<MarcoDe<entrada::InterfazMarcoDatos>(TMainForm&, QWidget* panel, int modo)> MarcoDatos;
+    std::function<MarcoDe<solucion::InterfazMarcoSoluc>(TMainForm&, QWidget* panel, int slot)> MarcoSoluc;
     // File dialogs: the chosen path, empty when cancelled.
     std::function<std::string(TMainForm&, const std::string& carpeta, const std::string& filtro)>
         DialogoAbrir;
@@ -244,12 +244,12 @@ class TMainForm : public QMainWindow
     QPointer<QWidget> FormDistriConex;
     QPointer<QWidget> FormInfoSesion;
     // The doors of this window's data frame and current solution window.
-    InterfazMarcoDatos& PuertaDatos() const;
-    InterfazMarcoSoluc& PuertaSoluc() const;
-    static InterfazMarcoSoluc& PuertaSoluc(QWidget* marco);
+    entrada::InterfazMarcoDatos& PuertaDatos() const;
+    solucion::InterfazMarcoSoluc& PuertaSoluc() const;
+    static solucion::InterfazMarcoSoluc& PuertaSoluc(QWidget* marco);
 
     // ---- state ----
-    TRelojIdle RelojIdle; // idle clock of the timed backup
+    entorno::TRelojIdle RelojIdle; // idle clock of the timed backup
     int SlotSolucAbierto[10] = {};
     int AsistenteActivo = 0;
 
@@ -314,7 +314,7 @@ class TMainForm : public QMainWindow
     // What the engine's data works show through this window (TServiciosVentana).
     std::unique_ptr<ServiciosDatos> servicios_;
     ServiciosDatos* serviciosAnteriores_ = nullptr;
-    ServiciosArchivo serviciosArchivoAnteriores_;
+    entorno::ServiciosArchivo serviciosArchivoAnteriores_;
     std::function<void()> ganchoAnterior_;
     FuncionImprimir impresionAnterior_;
     bool modeloCreado_ = false;

@@ -24,6 +24,9 @@
 
 #include <cstring>
 
+using namespace solucion;
+using namespace entrada;
+
 namespace {
 
 using Orden = std::function<void(TMainForm&)>;

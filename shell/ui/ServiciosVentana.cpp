@@ -14,6 +14,8 @@
 
 #include <algorithm>
 
+using namespace entrada;
+
 TServiciosVentana::TServiciosVentana(TMainForm& ventana) : ventana_(ventana) {}
 
 TServiciosVentana::~TServiciosVentana()

@@ -19,6 +19,8 @@
 
 #include <cstring>
 
+using namespace solucion;
+
 namespace {
 
 std::string ParaModelo(const QString& texto)

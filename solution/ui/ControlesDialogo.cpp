@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+using namespace entrada;
+
 QLabel* EtiquetaDialogo(const char* nombre, const char* texto, QWidget* padre)
 {
     auto* l = new QLabel(plat::AQString(texto), padre);

@@ -6,7 +6,9 @@
 #include <utility>
 #include <vector>
 
+namespace entrada {
 class TDataMod;
+}
 class TComboBusqueda;
 namespace plat {
 class Tabla;
@@ -26,6 +28,6 @@ void BotonesOKCancelar(QDialog* dialogo, QBoxLayout* raiz, QPushButton*& ok, QPu
 // A lookup over a list table of the data module (none without a module) by
 // its ABREV, with `columnas` beside it and the list's caption from the
 // language file.
-TComboBusqueda* ComboBusquedaDialogo(const char* nombre, plat::Tabla TDataMod::*tabla,
+TComboBusqueda* ComboBusquedaDialogo(const char* nombre, plat::Tabla entrada::TDataMod::*tabla,
                                      std::vector<std::pair<std::string, int>> columnas, const char* clave,
                                      const char* titulo, QWidget* padre);

@@ -14,6 +14,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+using namespace solucion;
+using namespace entrada;
+
 namespace {
 
 const char* const ClavesListas[3] = {"SListaProf", "SListaGrup", "SListaAulas"};

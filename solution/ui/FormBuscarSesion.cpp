@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace entrada;
+
 namespace {
 
 // The first four characters, without blanks at either end.

@@ -24,6 +24,8 @@
 
 #include <cstring>
 
+using namespace solucion;
+
 const TItemCelda ItemsCelda[NumTiposItem] = {
     {1, "Pref", "BPreferencias", "Preferencias", "PREF"},
     {2, "As4", "BAbrevAsig", "Asignatura (Abrev)", "ASIG"},

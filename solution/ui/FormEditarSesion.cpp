@@ -28,6 +28,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+using namespace solucion;
+using namespace entrada;
+
 namespace {
 
 QString Q(const std::string& s)

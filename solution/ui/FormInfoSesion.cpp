@@ -25,6 +25,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+using namespace solucion;
+using namespace entrada;
+
 namespace {
 
 QString Q(const std::string& s)

@@ -30,7 +30,7 @@ class TMiniRejillaConex : public QWidget
   public:
     TMiniRejillaConex(bool editor, QWidget* padre);
     void Muestra(int mostrada);
-    const MiniRejilla& Tamano() const { return tamano_; }
+    const solucion::MiniRejilla& Tamano() const { return tamano_; }
     std::function<void(int fila, int columna)> AlSeleccionar;
     std::function<void()> AlDobleClic;
 
@@ -42,7 +42,7 @@ class TMiniRejillaConex : public QWidget
   private:
     bool editor_;
     int mostrada_ = -1;
-    MiniRejilla tamano_;
+    solucion::MiniRejilla tamano_;
 };
 
 class TFormInfoSesion : public QWidget, public EstadoVentanaSesion

@@ -19,6 +19,8 @@
 
 #include <cstring>
 
+using namespace entrada;
+
 namespace {
 
 struct Lookup

@@ -27,6 +27,9 @@
 #include <cctype>
 #include <set>
 
+using namespace solucion;
+using namespace entrada;
+
 namespace {
 
 std::string ordenListas;

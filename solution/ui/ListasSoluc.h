@@ -12,16 +12,16 @@ class TModeloLista : public plat::ModeloTabla
     Q_OBJECT
 
   public:
-    TModeloLista(TListaSolucion lista, plat::Tabla& tabla, std::vector<plat::ColumnaRejilla> columnas,
-                 QObject* padre = nullptr);
+    TModeloLista(solucion::TListaSolucion lista, plat::Tabla& tabla,
+                 std::vector<plat::ColumnaRejilla> columnas, QObject* padre = nullptr);
     ~TModeloLista() override;
-    TListaSolucion Lista() const { return lista_; }
+    solucion::TListaSolucion Lista() const { return lista_; }
 
     QVariant data(const QModelIndex& indice, int rol = Qt::DisplayRole) const override;
     QVariant headerData(int seccion, Qt::Orientation orientacion, int rol = Qt::DisplayRole) const override;
 
   private:
-    TListaSolucion lista_;
+    solucion::TListaSolucion lista_;
 };
 
 // The table's component name and field of the last title click, shared by
@@ -30,7 +30,7 @@ const std::string& OrdenListas();
 void FijaOrdenListas(const std::string& orden);
 // The columns of a list's grid (every field but POSICION) with their widths
 // in characters.
-std::vector<plat::ColumnaRejilla> ColumnasLista(TListaSolucion lista);
+std::vector<plat::ColumnaRejilla> ColumnasLista(solucion::TListaSolucion lista);
 // Hides the side panels of the data frame and of the session (when they
 // exist): the teacher lists and the comments page want the room.
 void OcultaPanelesLaterales();

@@ -33,6 +33,9 @@
 
 #include <cstring>
 
+using namespace solucion;
+using namespace entrada;
+
 namespace {
 
 int ventanasAbiertas = 0;

@@ -72,7 +72,7 @@ struct ServiciosMarcoSoluc
     std::function<QWidget*(int slot)> VentanaDeSlot;
 };
 
-class TMarcoSoluc : public QWidget, public InterfazMarcoSoluc
+class TMarcoSoluc : public QWidget, public solucion::InterfazMarcoSoluc
 {
     Q_OBJECT
   public:
@@ -88,7 +88,7 @@ class TMarcoSoluc : public QWidget, public InterfazMarcoSoluc
     TRejillaDibujo* Rejilla() const { return rejilla_; }
     TRejillaDibujo* RejillaDeVista(int vista) const;
     // The state the grid of the shown view draws.
-    TEstadoVista EstadoVista() const;
+    solucion::TEstadoVista EstadoVista() const;
     QTabWidget* PageControl = nullptr;
 
     // Shows the page of a view (1..6).
@@ -187,12 +187,12 @@ class TMarcoSoluc : public QWidget, public InterfazMarcoSoluc
 
     // The list last filled by this window ("" none).
     std::string ListaActualNombre() const override { return ListaActual; }
-    plat::RejillaTabla* RejillaLista(TListaSolucion l) const;
+    plat::RejillaTabla* RejillaLista(solucion::TListaSolucion l) const;
     // The session of the current row of the session list shown; -1 none.
     int SesionDeFila() const;
     // A click on the title of field `campo` of a list grid: orders the list
     // by that field's index.
-    void DBGridSinColocarTitleButtonClick(TListaSolucion lista, const std::string& campo);
+    void DBGridSinColocarTitleButtonClick(solucion::TListaSolucion lista, const std::string& campo);
     QMenu* PopupMenuSinColocar = nullptr;
     QMenu* PopupMenuOtrosInformes = nullptr;
     QPlainTextEdit* MemoComent = nullptr;
@@ -225,7 +225,7 @@ class TMarcoSoluc : public QWidget, public InterfazMarcoSoluc
     // The page of a kind that is shown (its single or all-entity view) takes
     // the focus: its grid.
     void EnfocaPagina(TTipoEntidades tipo);
-    TEstadoVista EstadoDe(int vista) const;
+    solucion::TEstadoVista EstadoDe(int vista) const;
     void CreaPopup();
     void InstalaRaton(int vista);
     void DrawGridMouseDown(int vista, Qt::MouseButton boton, QPoint pos);
@@ -247,8 +247,8 @@ class TMarcoSoluc : public QWidget, public InterfazMarcoSoluc
     void CreaComentarios();
     // The page of a list became visible: its Show handler.
     void PaginaListaMostrada();
-    void RellenaListaMostrada(TListaSolucion lista);
-    TListaSolucion ListaMostrada() const;
+    void RellenaListaMostrada(solucion::TListaSolucion lista);
+    solucion::TListaSolucion ListaMostrada() const;
     void RepintaListaActual();
 
     int slot_;
@@ -262,7 +262,7 @@ class TMarcoSoluc : public QWidget, public InterfazMarcoSoluc
     std::array<int, 4> entidadTipo_{};
     std::array<int, 4> entidadSinTabla_{};
     TRejillaDibujo* rejilla_ = nullptr;
-    std::array<PaginaEntidad, NumVistas + 1> vistas_{};
+    std::array<PaginaEntidad, solucion::NumVistas + 1> vistas_{};
     QWidget* tabSinColocar_ = nullptr;
     QWidget* tabColocadas_ = nullptr;
     QWidget* tabOtros_ = nullptr;
@@ -274,10 +274,10 @@ class TMarcoSoluc : public QWidget, public InterfazMarcoSoluc
     bool textosAbiertos_ = false;
     bool mostrada_ = false;
     int enCurso_ = 0; // handlers of this window running: activation does not re-enter
-    TArrastre arrastre_;
+    solucion::TArrastre arrastre_;
     std::string ListaActual;
-    std::array<plat::RejillaTabla*, NumListasSolucion> rejillasListas_{};
-    std::array<TModeloLista*, NumListasSolucion> modelosListas_{};
+    std::array<plat::RejillaTabla*, solucion::NumListasSolucion> rejillasListas_{};
+    std::array<TModeloLista*, solucion::NumListasSolucion> modelosListas_{};
     bool comentarioPendiente_ = false;
     bool cargandoComentario_ = false;
 };

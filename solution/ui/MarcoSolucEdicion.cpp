@@ -26,6 +26,9 @@
 #include <QTabWidget>
 #include <QVariant>
 
+using namespace solucion;
+using namespace entrada;
+
 namespace {
 
 struct ItemPopup

@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+using namespace solucion;
+
 QColor AColor(uint32_t bgr)
 {
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);

@@ -32,11 +32,11 @@ struct TFuentesVista
 void FijaFuentesVista(TFuentesVista& v, const TFormatoCelda& f);
 
 // Paints drawing orders.
-void PintaOrdenes(QPainter& p, const TListaDibujo& lista, TFuentesVista& fuentes);
+void PintaOrdenes(QPainter& p, const solucion::TListaDibujo& lista, TFuentesVista& fuentes);
 
 // Lays the grid out for the view as the solution window does: the title row
 // as high as the grid font, the title column as wide as its texts.
-void ConfiguraRejillaVista(TRejillaDibujo& rejilla, const TEstadoVista& estado);
+void ConfiguraRejillaVista(TRejillaDibujo& rejilla, const solucion::TEstadoVista& estado);
 
 // Makes the grid draw the view whose state `estado` gives at each paint.
-void InstalaDibujoVista(TRejillaDibujo& rejilla, std::function<TEstadoVista()> estado);
+void InstalaDibujoVista(TRejillaDibujo& rejilla, std::function<solucion::TEstadoVista()> estado);

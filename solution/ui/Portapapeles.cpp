@@ -9,6 +9,8 @@
 #include <QClipboard>
 #include <QTabWidget>
 
+using namespace solucion;
+
 namespace {
 
 void Copia(TMarcoSoluc& marco, bool vistaEntera)

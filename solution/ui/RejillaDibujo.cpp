@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QScrollBar>
 
+using namespace solucion;
+
 namespace {
 
 TTecla TeclaDe(int k)

@@ -17,8 +17,8 @@ class TRejillaDibujo : public QAbstractScrollArea
     explicit TRejillaDibujo(QWidget* padre = nullptr);
 
     // Change the geometry through this, then call Actualiza.
-    TGeometriaRejilla& Geometria() { return g_; }
-    const TGeometriaRejilla& Geometria() const { return g_; }
+    solucion::TGeometriaRejilla& Geometria() { return g_; }
+    const solucion::TGeometriaRejilla& Geometria() const { return g_; }
     // Fits the scroll bars to the geometry and repaints.
     void Actualiza();
 
@@ -64,7 +64,7 @@ class TRejillaDibujo : public QAbstractScrollArea
     bool Selecciona(int columna, int fila);
     void AjustaBarras();
 
-    TGeometriaRejilla g_;
+    solucion::TGeometriaRejilla g_;
     bool ajustando_ = false;
     bool raton_ = false;
 };

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace entrada;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -41,7 +43,7 @@ class DuenoTarvel : public tvtest::ConVentanaPrincipal
             return ruta.string();
         };
         tvtest::CreaEscuelaPrueba();
-        ASSERT_EQ(1, ::SalvarArchivoDatos(ruta.string()));
+        ASSERT_EQ(1, entorno::SalvarArchivoDatos(ruta.string()));
         modulo = std::make_unique<TDataMod>(prog);
         dueno = std::make_unique<TDuenoTarvel>();
     }

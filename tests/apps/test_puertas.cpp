@@ -18,6 +18,8 @@
 
 #include <string>
 
+using namespace entrada;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -33,6 +33,9 @@
 #include <string>
 #include <vector>
 
+using namespace entrada;
+using namespace entorno;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -47,7 +47,7 @@ class ConMarco : public ConModulo
         return *marcoDatos;
     }
     // The test school in a shown frame, on a page.
-    TMarcoDatos& CreaEnPagina(PaginaMarco pagina)
+    TMarcoDatos& CreaEnPagina(entrada::PaginaMarco pagina)
     {
         CreaEscuelaPrueba();
         TMarcoDatos& f = Crea(0);

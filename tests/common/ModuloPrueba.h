@@ -23,23 +23,23 @@
 
 namespace tvtest {
 
-class MarcoFalso : public InterfazMarco
+class MarcoFalso : public entrada::InterfazMarco
 {
   public:
-    std::map<CajaFiltro, std::string> filtros;
-    PaginaMarco pagina = PaginaMarco::Ninguna;
+    std::map<entrada::CajaFiltro, std::string> filtros;
+    entrada::PaginaMarco pagina = entrada::PaginaMarco::Ninguna;
     std::string lflex;
     plat::Tabla* tablaActual = nullptr;
     std::string comentario;
     bool conComentario = false;
     int refrescosPref = 0, suspensiones = 0, restauraciones = 0, barras = 0;
 
-    std::string TextoFiltro(CajaFiltro c) const override
+    std::string TextoFiltro(entrada::CajaFiltro c) const override
     {
         auto it = filtros.find(c);
         return it == filtros.end() ? std::string() : it->second;
     }
-    PaginaMarco PaginaActiva() const override { return pagina; }
+    entrada::PaginaMarco PaginaActiva() const override { return pagina; }
     std::string TextoLFlex() const override { return lflex; }
     void RefrescaPanelPref() override { ++refrescosPref; }
     plat::Tabla* TablaActual() const override { return tablaActual; }
@@ -60,7 +60,7 @@ class ConModulo : public ::testing::Test
     CarpetaTemporal carpeta;
     std::filesystem::path prog = carpeta / "programa";
     std::filesystem::path qtemp = carpeta / "QTEMP";
-    std::unique_ptr<TDataMod> modulo;
+    std::unique_ptr<entrada::TDataMod> modulo;
     MarcoFalso marco;
 
     void SetUp() override
@@ -68,30 +68,30 @@ class ConModulo : public ::testing::Test
         std::filesystem::create_directories(prog);
         std::filesystem::create_directories(qtemp);
         ModeloVacio();
-        ReiniciaEstadoMarco();
+        entrada::ReiniciaEstadoMarco();
         std::string error;
-        ASSERT_EQ(CreaTablasTrabajo(prog, qtemp, &error), 1) << error;
-        modulo = std::make_unique<TDataMod>(prog);
+        ASSERT_EQ(entrada::CreaTablasTrabajo(prog, qtemp, &error), 1) << error;
+        modulo = std::make_unique<entrada::TDataMod>(prog);
         modulo->FijaMarco(&marco);
     }
     void TearDown() override
     {
         modulo.reset();
-        ReiniciaEstadoMarco();
+        entrada::ReiniciaEstadoMarco();
         Escuela().ImpedirCambiarNombres = 0;
         LiberaModelo();
     }
-    TDataMod& M() { return *modulo; }
+    entrada::TDataMod& M() { return *modulo; }
     // The model as the data frame writes it into the work tables when it
     // opens; the subject-line, subject-name and teacher-subject tables open.
     void EscribeModelo()
     {
-        EscribeNomAsig(M());
-        EscribeProfes(M());
-        EscribeGrupos(M());
-        EscribeAulas(M());
-        EscribeAsig(M());
-        EscribeAsigProf(M());
+        entrada::EscribeNomAsig(M());
+        entrada::EscribeProfes(M());
+        entrada::EscribeGrupos(M());
+        entrada::EscribeAulas(M());
+        entrada::EscribeAsig(M());
+        entrada::EscribeAsigProf(M());
         for (plat::Tabla* t : {&M().TablaAsig, &M().TablaNomAsg, &M().TablaAsigProf})
             if (!t->Activa()) t->Abre();
     }

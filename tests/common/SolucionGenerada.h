@@ -29,7 +29,7 @@ class SolucionGenerada : public ::testing::Test
 {
   protected:
     CarpetaTemporal carpeta;
-    std::unique_ptr<TDataMod> modulo;
+    std::unique_ptr<entrada::TDataMod> modulo;
     plat::Contestador contesta{plat::Respuesta::Si};
 
     virtual void AntesDeEscribir() {}
@@ -50,17 +50,17 @@ class SolucionGenerada : public ::testing::Test
         std::filesystem::create_directories(prog);
         std::filesystem::create_directories(qtemp);
         std::string error;
-        ASSERT_EQ(CreaTablasTrabajo(prog, qtemp, &error), 1) << error;
-        modulo = std::make_unique<TDataMod>(prog);
-        EscribeProfes(*modulo);
-        EscribeGrupos(*modulo);
-        EscribeAulas(*modulo);
+        ASSERT_EQ(entrada::CreaTablasTrabajo(prog, qtemp, &error), 1) << error;
+        modulo = std::make_unique<entrada::TDataMod>(prog);
+        entrada::EscribeProfes(*modulo);
+        entrada::EscribeGrupos(*modulo);
+        entrada::EscribeAulas(*modulo);
     }
     void TearDown() override
     {
         modulo.reset();
         FijaSemillaGeneracion(std::nullopt);
-        RellenaFilasVista({}, 0);
+        solucion::RellenaFilasVista({}, 0);
         Escuela().HayErrores = 0;
         LiberaModelo();
         CreaModelo();

@@ -45,7 +45,7 @@ class ConVentanaPrincipal : public ::testing::Test, public InterfazVentanasTarve
     std::filesystem::path prog = carpeta / "programa";
     std::filesystem::path qtemp = carpeta / "QTEMP";
     std::unique_ptr<plat::Contestador> caja = std::make_unique<plat::Contestador>();
-    std::unique_ptr<TDataMod> modulo;
+    std::unique_ptr<entrada::TDataMod> modulo;
     std::unique_ptr<TMainForm> w;
 
     void SetUp() override
@@ -71,7 +71,7 @@ class ConVentanaPrincipal : public ::testing::Test, public InterfazVentanasTarve
     }
     void CreaVentana()
     {
-        modulo = std::make_unique<TDataMod>(prog);
+        modulo = std::make_unique<entrada::TDataMod>(prog);
         w = std::make_unique<TMainForm>();
     }
     // The test school saved as the data file the open dialog chooses, and the
@@ -82,7 +82,7 @@ class ConVentanaPrincipal : public ::testing::Test, public InterfazVentanasTarve
             return ruta.string();
         };
         CreaEscuelaPrueba();
-        ASSERT_EQ(1, ::SalvarArchivoDatos(ruta.string()));
+        ASSERT_EQ(1, entorno::SalvarArchivoDatos(ruta.string()));
         CreaVentana();
         w->resize(1300, 900);
         w->show();

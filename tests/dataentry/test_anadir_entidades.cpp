@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+using namespace entrada;
+
 namespace {
 
 class AnadirEntidades : public tvtest::ConModulo

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+using namespace entrada;
+
 namespace {
 
 // ESO 1: two common subjects and three optional ones, ZZ without a name in

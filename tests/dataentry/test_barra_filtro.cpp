@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+using namespace entrada;
+
 namespace {
 
 std::vector<std::pair<std::string, std::string>> Condiciones(const plat::Filtro& f)

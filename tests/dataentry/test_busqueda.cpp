@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+using namespace entrada;
+
 using tvtest::ConModulo;
 
 namespace {

@@ -26,6 +26,8 @@
 #include <utility>
 #include <vector>
 
+using namespace entrada;
+
 namespace {
 
 using tvtest::AnadeEntidad;

@@ -8,6 +8,7 @@
 #include <numeric>
 
 using namespace tvtest;
+using namespace entrada;
 
 namespace {
 

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 
+using namespace entrada;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace entrada;
+
 namespace {
 
 TEST(FiltroDialogo, CadaAjusteDaSuCondicion)

@@ -12,6 +12,7 @@
 #include <cstring>
 
 using namespace tvtest;
+using namespace entrada;
 
 namespace {
 

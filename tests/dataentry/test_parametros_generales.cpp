@@ -18,6 +18,8 @@
 #include <cstring>
 #include <string>
 
+using namespace entrada;
+
 namespace {
 
 class ParametrosGenerales : public tvtest::ConModeloLimpio

@@ -7,6 +7,8 @@
 
 #include <string>
 
+using namespace entrada;
+
 namespace {
 
 using T = TablaPaso;

@@ -17,6 +17,8 @@
 #include <set>
 #include <sstream>
 
+using namespace entrada;
+
 namespace fs = std::filesystem;
 
 namespace {

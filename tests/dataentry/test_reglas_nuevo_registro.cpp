@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string>
 
+using namespace entrada;
+
 using tvtest::ConModulo;
 
 namespace {

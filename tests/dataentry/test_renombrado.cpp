@@ -14,6 +14,8 @@
 #include <cstring>
 #include <string>
 
+using namespace entrada;
+
 using tvtest::ConModulo;
 
 namespace {

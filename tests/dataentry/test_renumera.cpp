@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+using namespace entrada;
+
 using tvtest::ConModulo;
 
 namespace {

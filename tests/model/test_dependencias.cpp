@@ -343,6 +343,44 @@ TEST(Estructura, LasBibliotecasNoEnlazanNadaSuperiorEIncluyenSoloLoQueEnlazan)
     }
 }
 
+// The namespace each plain folder's files open (its ui/ folder stays global).
+// A file of the folder's own level, not of a deeper folder, opens it (or a
+// namespace nested in it) at the start of a line.
+struct EspacioDeCarpeta
+{
+    const char* carpeta;
+    const char* espacio;
+};
+const EspacioDeCarpeta kEspacios[] = {
+    {"platform", "plat"},         {"platform/qt", "plat"},  {"printing/informe", "inf"},
+    {"organiser", "organizador"}, {"launcher", "lanzador"}, {"shell", "entorno"},
+    {"dataentry", "entrada"},     {"solution", "solucion"},
+};
+// Files that keep to the global namespace, or to one of their own, on purpose.
+const std::set<std::string> kSinEspacio = {
+    "platform/Constantes.h",  // the time grid's constants, in namespace tv for every layer
+    "platform/OrdenaShell.h", // the shell sort the old tables' order relies on, global
+    "platform/OrdenaShell.cpp",
+};
+
+TEST(Estructura, CadaCarpetaPlanaAbreSuEspacioDeNombres)
+{
+    const fs::path raiz(TV_SOURCE_DIR);
+    for (const std::string& a : LeeArbol().archivos) {
+        const std::string carpeta = fs::path(a).parent_path().generic_string();
+        const auto e = std::find_if(std::begin(kEspacios), std::end(kEspacios),
+                                    [&](const EspacioDeCarpeta& c) { return carpeta == c.carpeta; });
+        if (e == std::end(kEspacios) || kSinEspacio.count(a)) continue;
+        const std::regex abre("^namespace " + std::string(e->espacio) + "(::\\w+)* \\{");
+        std::ifstream f(raiz / a);
+        std::string linea;
+        bool abierto = false;
+        while (!abierto && std::getline(f, linea))
+            abierto = std::regex_search(linea, abre);
+        EXPECT_TRUE(abierto) << a << " does not open namespace " << e->espacio;
+    }
+}
+
 // The search files include one another one way only: a loop among them would
 // tie the run, the search and the cell test into one piece again. Their order:
 // conditions, change combinations, placement, cell test, tree, search, walks.

@@ -20,7 +20,8 @@
 #include <cstring>
 #include <vector>
 
-using namespace imagen;
+using namespace entorno::imagen;
+using namespace entorno;
 
 namespace {
 

@@ -19,6 +19,8 @@
 #include <filesystem>
 #include <string>
 
+using namespace entorno;
+
 namespace fs = std::filesystem;
 
 namespace {

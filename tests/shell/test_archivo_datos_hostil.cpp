@@ -16,7 +16,8 @@
 #include <sstream>
 #include <vector>
 
-using namespace imagen;
+using namespace entorno::imagen;
+using namespace entorno;
 
 namespace {
 

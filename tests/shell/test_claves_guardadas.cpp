@@ -23,6 +23,7 @@
 #include <vector>
 
 using namespace tvtest;
+using namespace entorno;
 
 namespace {
 

@@ -16,6 +16,8 @@
 #include <limits>
 #include <random>
 
+using namespace entorno;
+
 namespace {
 
 int32_t I32(const std::string& d, int off)

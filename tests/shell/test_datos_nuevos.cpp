@@ -10,6 +10,8 @@
 
 #include <filesystem>
 
+using namespace entorno;
+
 namespace {
 
 using DatosNuevos = tvtest::ConModeloLimpio;

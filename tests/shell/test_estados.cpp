@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <set>
 
+using namespace entorno;
+
 namespace {
 
 class Estados : public tvtest::ConModeloLimpio

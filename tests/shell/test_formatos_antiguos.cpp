@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+using namespace entorno;
+
 namespace {
 
 class Registro

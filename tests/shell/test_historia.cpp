@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+using namespace entorno;
+
 namespace {
 
 using Lista = std::vector<std::string>;

@@ -31,6 +31,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace entrada;
+using namespace entorno;
+
 namespace fs = std::filesystem;
 using namespace intercambio;
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+using namespace entorno;
+
 namespace {
 
 class Respaldo : public ::testing::Test

@@ -16,6 +16,7 @@
 #include <functional>
 
 using namespace escuela;
+using namespace solucion;
 using tvtest::EdicionManual;
 
 namespace {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace solucion;
+
 namespace {
 
 // Title column 50 wide, title row 20 high, data cells 100 x 40, 1 px lines:

@@ -19,6 +19,7 @@
 #include <memory>
 
 using namespace escuela;
+using namespace solucion;
 using plat::Respuesta;
 using tvtest::EdicionManual;
 

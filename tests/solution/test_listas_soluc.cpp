@@ -17,6 +17,8 @@
 #include <memory>
 
 using namespace escuela;
+using namespace solucion;
+using namespace entrada;
 using tvtest::EdicionManual;
 using tvtest::Restaura;
 

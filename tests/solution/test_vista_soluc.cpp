@@ -9,6 +9,8 @@
 
 #include <vector>
 
+using namespace solucion;
+
 namespace {
 
 class VistaSoluc : public ::testing::Test

@@ -30,6 +30,8 @@
 #include <cstring>
 #include <string>
 
+using namespace entrada;
+
 using tvtest::ConMarco;
 
 namespace {

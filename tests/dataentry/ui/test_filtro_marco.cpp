@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+using namespace entrada;
+
 namespace {
 
 class FiltroMarco : public tvtest::ConMarco

@@ -37,6 +37,8 @@
 #include <string>
 #include <vector>
 
+using namespace entrada;
+
 namespace fs = std::filesystem;
 
 namespace {

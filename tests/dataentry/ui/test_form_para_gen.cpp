@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace entrada;
+
 namespace {
 
 class FormParaGenPrueba : public tvtest::ConModeloLimpio

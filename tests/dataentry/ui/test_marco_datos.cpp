@@ -25,6 +25,8 @@
 #include <cstring>
 #include <memory>
 
+using namespace entrada;
+
 using tvtest::ConMarco;
 
 namespace {

@@ -27,6 +27,8 @@
 #include <cstring>
 #include <fstream>
 
+using namespace entrada;
+
 using tvtest::ConMarco;
 
 namespace {

@@ -23,6 +23,8 @@
 
 #include <cstring>
 
+using namespace entrada;
+
 namespace {
 
 class ConPanel : public tvtest::ConMarco

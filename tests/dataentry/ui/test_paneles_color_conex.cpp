@@ -25,6 +25,8 @@
 #include <cstdlib>
 #include <map>
 
+using namespace entrada;
+
 using tvtest::ConMarco;
 
 namespace {

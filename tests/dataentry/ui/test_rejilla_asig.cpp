@@ -22,6 +22,8 @@
 
 #include <cstdlib>
 
+using namespace entrada;
+
 using tvtest::ConModulo;
 
 namespace {

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace entrada;
+
 using tvtest::ConMarco;
 
 namespace {

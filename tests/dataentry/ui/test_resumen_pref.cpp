@@ -14,6 +14,8 @@
 
 #include <cstring>
 
+using namespace entrada;
+
 using tvtest::ConMarco;
 
 namespace {

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace entrada;
+
 using tvtest::ConMarco;
 
 namespace {

@@ -22,6 +22,7 @@
 #include <optional>
 
 using namespace inf;
+using namespace entrada;
 
 namespace {
 

@@ -41,6 +41,8 @@
 
 #include <fstream>
 
+using namespace entorno;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -25,6 +25,8 @@
 #include <sstream>
 #include <sys/wait.h>
 
+using namespace entrada;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -285,7 +287,7 @@ class ComandosIntercambio : public AsistentesIntercambio
     void AbreEscuela()
     {
         tvtest::CreaEscuelaPrueba();
-        ASSERT_EQ(1, ::SalvarArchivoDatos(ruta.string()));
+        ASSERT_EQ(1, entorno::SalvarArchivoDatos(ruta.string()));
         Fabricas().DialogoAbrir = [&](TMainForm&, const std::string&, const std::string&) {
             return ruta.string();
         };

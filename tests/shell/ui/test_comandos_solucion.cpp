@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+using namespace entrada;
+
 namespace fs = std::filesystem;
 
 namespace {

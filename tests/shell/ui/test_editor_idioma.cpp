@@ -30,6 +30,8 @@
 #include <cstring>
 #include <filesystem>
 
+using namespace entorno;
+
 namespace {
 
 QString Q(const char* cp1252)

@@ -33,6 +33,8 @@
 #include <string>
 #include <vector>
 
+using namespace entorno;
+
 namespace fs = std::filesystem;
 
 namespace {

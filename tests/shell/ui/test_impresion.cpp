@@ -21,6 +21,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+using namespace entrada;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -61,6 +61,10 @@
 #include <memory>
 #include <set>
 
+using namespace solucion;
+using namespace entrada;
+using namespace entorno;
+
 namespace fs = std::filesystem;
 
 // What QtTest itself uses to deliver a key press through the shortcut map.

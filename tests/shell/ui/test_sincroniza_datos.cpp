@@ -18,6 +18,9 @@
 #include <utility>
 #include <vector>
 
+using namespace solucion;
+using namespace entrada;
+
 namespace {
 
 // A frame with a page control of pages named as the real ones.

@@ -21,6 +21,7 @@
 #include <filesystem>
 
 using namespace tvtest;
+using namespace entrada;
 
 namespace {
 

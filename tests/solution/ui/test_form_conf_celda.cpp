@@ -20,6 +20,9 @@
 #include <cstring>
 #include <string>
 
+using namespace solucion;
+using namespace entorno;
+
 namespace {
 
 std::string Codigo(const TFormatoCelda& f, int i)

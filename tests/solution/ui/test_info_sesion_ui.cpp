@@ -35,6 +35,8 @@
 #include <memory>
 
 using namespace escuela;
+using namespace solucion;
+using namespace entrada;
 
 namespace {
 

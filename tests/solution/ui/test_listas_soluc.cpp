@@ -43,6 +43,9 @@
 #include <cstring>
 #include <memory>
 
+using namespace solucion;
+using namespace entrada;
+
 namespace {
 
 // A key with Ctrl as the grid gets it: the shortcut question first, then

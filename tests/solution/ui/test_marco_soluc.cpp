@@ -37,6 +37,9 @@
 #include <string>
 #include <vector>
 
+using namespace solucion;
+using namespace entrada;
+
 namespace {
 
 std::string Abrev(const TEntidad& e)

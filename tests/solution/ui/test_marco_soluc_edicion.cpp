@@ -21,6 +21,7 @@
 #include <memory>
 
 using namespace escuela;
+using namespace solucion;
 
 namespace {
 

@@ -12,6 +12,8 @@
 
 #include <cstring>
 
+using namespace solucion;
+
 namespace {
 
 using tvtest::HorarioDibujo;

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+using namespace solucion;
+
 namespace {
 
 // 6 columns x 10 rows: title column 40, title row 20, cells 80 x 30, in a
