@@ -381,7 +381,9 @@ TEST(Estructura, ElRunLaPreparacionYLaBusquedaNoLeenLaEscuelaEnUso)
         "model/CachesBusqueda.cpp", "model/SesionesBusqueda.cpp",
         // the preparation
         "model/Numerar.cpp", "model/Claves.cpp", "model/Pruebas.cpp", "model/Preferencias.cpp",
-        "model/Conexiones.cpp", "model/Cargas.cpp", "model/Regenerar.cpp"};
+        "model/Conexiones.cpp", "model/Cargas.cpp", "model/Regenerar.cpp", "model/AuxAsig.cpp",
+        // the counts and rules they read
+        "model/Horas.cpp", "model/Reglas.cpp", "model/Texto.cpp"};
     const std::regex llamada(R"re(\bEscuela\s*\(\s*\))re");
     for (const char* archivo : archivos) {
         std::ifstream f(fs::path(TV_SOURCE_DIR) / archivo);
