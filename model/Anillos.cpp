@@ -18,9 +18,9 @@ bool Placeholder(const TSesion& s)
     return s.Linea == VACIO;
 }
 
-int UltimaValida()
+int UltimaValida(TEscuela& esc)
 {
-    return std::min(Escuela().UltimaSesion, MaxSesiones - 1);
+    return std::min(esc.UltimaSesion, MaxSesiones - 1);
 }
 
 // The `tam` sessions numbered from `primera` on.
@@ -48,9 +48,9 @@ bool Califica(int valor, int modo)
     return modo == 1 ? valor == 15 : valor > 0;
 }
 
-char LetraFormato()
+char LetraFormato(TEscuela& esc)
 {
-    return Escuela().MarcaArchivoLeido.size() > 8 ? Escuela().MarcaArchivoLeido[8] : 'K';
+    return esc.MarcaArchivoLeido.size() > 8 ? esc.MarcaArchivoLeido[8] : 'K';
 }
 
 void Reinicia(int* emparejadas, int* posiciones, int n)
@@ -65,18 +65,18 @@ using Comparacion = int (*)(const TSesion&, const TSesion&);
 
 // The first new session from `desde` on, not yet carried over (Emparejada
 // other than `excluida`), that qualifies against `v`; -1 when none.
-int PrimeraQueCalifica(int desde, const TSesion& v, Comparacion compara, int modo, int excluida)
+int PrimeraQueCalifica(TEscuela& esc, int desde, const TSesion& v, Comparacion compara, int modo,
+                       int excluida)
 {
-    for (int i = std::max(desde, 0); i <= UltimaValida(); ++i)
-        if (Escuela().Sesiones[i].Emparejada != excluida && Califica(compara(Escuela().Sesiones[i], v), modo))
-            return i;
+    for (int i = std::max(desde, 0); i <= UltimaValida(esc); ++i)
+        if (esc.Sesiones[i].Emparejada != excluida && Califica(compara(esc.Sesiones[i], v), modo)) return i;
     return -1;
 }
 
 // Pairs the old members with the new records `nuevas` (each used once) and
 // gives the smallest comparison value, or -1 when some old member finds none.
-int Empareja(const TSesion* antiguas, int tam, const std::vector<int>& nuevas, int* emparejadas,
-             int* posiciones, Comparacion compara, int modo)
+int Empareja(TEscuela& esc, const TSesion* antiguas, int tam, const std::vector<int>& nuevas,
+             int* emparejadas, int* posiciones, Comparacion compara, int modo)
 {
     std::vector<uint8_t> usada(nuevas.size(), 0);
     int menor = 255;
@@ -84,7 +84,7 @@ int Empareja(const TSesion* antiguas, int tam, const std::vector<int>& nuevas, i
         bool hallada = false;
         for (size_t l = 0; l < nuevas.size(); ++l) {
             if (usada[l]) continue;
-            const int valor = compara(Escuela().Sesiones[nuevas[l]], antiguas[j]);
+            const int valor = compara(esc.Sesiones[nuevas[l]], antiguas[j]);
             if (!Califica(valor, modo)) continue;
             usada[l] = 1;
             emparejadas[l] = nuevas[l];
@@ -117,24 +117,24 @@ RefsEfectivas Efectivas(const TSesion& s)
             Primera({s.IdAulaR, s.IdAula, s.IdAulaElegida})};
 }
 
-bool Implica(const TSesion& s, const TEntidad* e, int x)
+bool Implica(TEscuela& esc, const TSesion& s, const TEntidad* e, int x)
 {
     if (x < 0 || x >= INDETERMINADO) return false;
-    if (e == Escuela().Profes) return s.IdProfR == x || s.IdProf == x || s.IdProfElegido == x;
-    if (e == Escuela().Grupos) return s.IdGrupoR == x || s.IdGrupo == x;
-    if (e == Escuela().Aulas) return s.IdAulaR == x || s.IdAula == x || s.IdAulaElegida == x;
+    if (e == esc.Profes) return s.IdProfR == x || s.IdProf == x || s.IdProfElegido == x;
+    if (e == esc.Grupos) return s.IdGrupoR == x || s.IdGrupo == x;
+    if (e == esc.Aulas) return s.IdAulaR == x || s.IdAula == x || s.IdAulaElegida == x;
     return false;
 }
 
 // Members of ring `a` with a real line placed at `c` (and involving record
 // `x` of `e` when `e` is given).
-std::vector<int> Listados(int a, int c, const TEntidad* e, int x, bool filtra)
+std::vector<int> Listados(TEscuela& esc, int a, int c, const TEntidad* e, int x, bool filtra)
 {
     std::vector<int> r;
-    for (int i : SesionesDelAnillo(a)) {
-        const TSesion& s = Escuela().Sesiones[i];
+    for (int i : SesionesDelAnillo(esc, a)) {
+        const TSesion& s = esc.Sesiones[i];
         if (!LineaReal(s) || s.Posicion != c) continue;
-        if (filtra && !Implica(s, e, x)) continue;
+        if (filtra && !Implica(esc, s, e, x)) continue;
         r.push_back(i);
     }
     return r;
@@ -176,61 +176,60 @@ int ComparaSesionAntigua(const TSesion& nueva, const TSesion& antigua)
     return Bits(nueva, antigua);
 }
 
-int EmparejaAnillo(const TSesion* antiguas, int* emparejadas, int* posiciones, int& tam, int modo,
-                   int capacidad)
+int EmparejaAnillo(TEscuela& esc, const TSesion* antiguas, int* emparejadas, int* posiciones, int& tam,
+                   int modo, int capacidad)
 {
-    if (!Escuela().Sesiones || !antiguas || !emparejadas || !posiciones || tam <= 0) return 0;
+    if (!esc.Sesiones || !antiguas || !emparejadas || !posiciones || tam <= 0) return 0;
     if (antiguas[0].Disgregada)
-        return EmparejaAnilloDisgregado(antiguas, emparejadas, posiciones, tam, modo, capacidad);
-    if (LetraFormato() < 'E')
-        return EmparejaAnilloAntiguo(antiguas, emparejadas, posiciones, tam, modo, capacidad);
+        return EmparejaAnilloDisgregado(esc, antiguas, emparejadas, posiciones, tam, modo, capacidad);
+    if (LetraFormato(esc) < 'E')
+        return EmparejaAnilloAntiguo(esc, antiguas, emparejadas, posiciones, tam, modo, capacidad);
     if (tam > capacidad) return 0; // more pairs than the caller has room for
     // A failed candidate fails again, so each attempt starts after the last one.
     for (int desde = 0;;) {
-        const int i = PrimeraQueCalifica(desde, antiguas[0], ComparaSesionAnillo, modo, 1);
+        const int i = PrimeraQueCalifica(esc, desde, antiguas[0], ComparaSesionAnillo, modo, 1);
         if (i < 0) return 0;
         desde = i + 1;
-        std::vector<int> anillo = SesionesDelAnillo(i);
+        std::vector<int> anillo = SesionesDelAnillo(esc, i);
         if (static_cast<int>(anillo.size()) != tam) continue;
         const int m = *std::min_element(anillo.begin(), anillo.end());
         if (m + tam - 1 >= MaxSesiones) continue;
         Reinicia(emparejadas, posiciones, tam);
-        const int r =
-            Empareja(antiguas, tam, Consecutivas(m, tam), emparejadas, posiciones, ComparaSesionAnillo, modo);
+        const int r = Empareja(esc, antiguas, tam, Consecutivas(m, tam), emparejadas, posiciones,
+                               ComparaSesionAnillo, modo);
         if (r >= 0) return r;
     }
 }
 
-int EmparejaAnilloDisgregado(const TSesion* antiguas, int* emparejadas, int* posiciones, int& tam, int modo,
-                             int capacidad)
+int EmparejaAnilloDisgregado(TEscuela& esc, const TSesion* antiguas, int* emparejadas, int* posiciones,
+                             int& tam, int modo, int capacidad)
 {
-    if (!Escuela().Sesiones || !antiguas || !emparejadas || !posiciones || tam <= 0 || tam > capacidad)
-        return 0;
+    if (!esc.Sesiones || !antiguas || !emparejadas || !posiciones || tam <= 0 || tam > capacidad) return 0;
     for (int desde = 0;;) {
-        const int i = PrimeraQueCalifica(desde, antiguas[0], ComparaSesionSuelta, modo, 1);
+        const int i = PrimeraQueCalifica(esc, desde, antiguas[0], ComparaSesionSuelta, modo, 1);
         if (i < 0) return 0;
         desde = i + 1;
-        if (i + tam - 1 > UltimaValida()) continue;
+        if (i + tam - 1 > UltimaValida(esc)) continue;
         Reinicia(emparejadas, posiciones, tam);
-        const int r =
-            Empareja(antiguas, tam, Consecutivas(i, tam), emparejadas, posiciones, ComparaSesionSuelta, modo);
+        const int r = Empareja(esc, antiguas, tam, Consecutivas(i, tam), emparejadas, posiciones,
+                               ComparaSesionSuelta, modo);
         if (r >= 0) return r;
     }
 }
 
-int EmparejaAnilloAntiguo(const TSesion* antiguas, int* emparejadas, int* posiciones, int& tam, int modo,
-                          int capacidad)
+int EmparejaAnilloAntiguo(TEscuela& esc, const TSesion* antiguas, int* emparejadas, int* posiciones, int& tam,
+                          int modo, int capacidad)
 {
-    if (!Escuela().Sesiones || !antiguas || !emparejadas || !posiciones || tam <= 0) return 0;
-    const int u = Paso();
+    if (!esc.Sesiones || !antiguas || !emparejadas || !posiciones || tam <= 0) return 0;
+    const int u = Paso(esc);
     const bool conConexion = antiguas[0].NCON != VACIO;
     if (conConexion)
         for (int j = 0; j < tam; ++j)
             if (antiguas[j].Duracion > u) return 0;
     for (int desde = 0;;) {
-        const int i = PrimeraQueCalifica(desde, antiguas[0], ComparaSesionAntigua, modo, -1);
+        const int i = PrimeraQueCalifica(esc, desde, antiguas[0], ComparaSesionAntigua, modo, -1);
         if (i < 0) return 0;
-        const std::vector<int> anillo = SesionesDelAnillo(i);
+        const std::vector<int> anillo = SesionesDelAnillo(esc, i);
         const int q = static_cast<int>(anillo.size());
         const int m = *std::min_element(anillo.begin(), anillo.end());
         // Never step back: a ring whose lowest index lies before `i` must not
@@ -246,7 +245,7 @@ int EmparejaAnilloAntiguo(const TSesion* antiguas, int* emparejadas, int* posici
                 int hallada = -1;
                 for (int l = 0; l < q; ++l)
                     if (!usada[static_cast<size_t>(l)] &&
-                        ComparaSesionAntigua(Escuela().Sesiones[m + l], antiguas[j]) != 15) {
+                        ComparaSesionAntigua(esc.Sesiones[m + l], antiguas[j]) != 15) {
                         hallada = l;
                         break;
                     }
@@ -255,7 +254,7 @@ int EmparejaAnilloAntiguo(const TSesion* antiguas, int* emparejadas, int* posici
                     break;
                 }
                 usada[static_cast<size_t>(hallada)] = 1;
-                for (int p = 0; p < Escuela().Sesiones[m + hallada].NumPiezas; ++p) {
+                for (int p = 0; p < esc.Sesiones[m + hallada].NumPiezas; ++p) {
                     if (pareja >= capacidad || m + pareja >= MaxSesiones) {
                         cabe = false;
                         break;
@@ -270,12 +269,12 @@ int EmparejaAnilloAntiguo(const TSesion* antiguas, int* emparejadas, int* posici
             tam = q;
             return 1;
         }
-        if (Escuela().Sesiones[m].Posicion != -1) continue;
+        if (esc.Sesiones[m].Posicion != -1) continue;
         if (q > capacidad) return 0;
         int real = 0;
         bool repetida = false;
         for (int k = 0; k < q; ++k) {
-            const TSesion& s = Escuela().Sesiones[m + k];
+            const TSesion& s = esc.Sesiones[m + k];
             emparejadas[k] = m + k;
             posiciones[k] = LineaReal(s) ? real++ : -1;
             if (LineaReal(s) && std::all_of(antiguas, antiguas + tam, [&](const TSesion& v) {
@@ -289,46 +288,46 @@ int EmparejaAnilloAntiguo(const TSesion* antiguas, int* emparejadas, int* posici
     }
 }
 
-int MismoAnillo(int a, int b)
+int MismoAnillo(TEscuela& esc, int a, int b)
 {
     if (a < 0 || b < 0) return 0;
     if (a == b) return 1;
-    if (!Escuela().Sesiones || !IndiceValido(a, MaxSesiones) || !IndiceValido(b, MaxSesiones)) return 0;
-    if (const FichaAnillo* fa = FichaDeAnillo(a)) {
+    if (!esc.Sesiones || !IndiceValido(a, MaxSesiones) || !IndiceValido(b, MaxSesiones)) return 0;
+    if (const FichaAnillo* fa = FichaDeAnillo(esc, a)) {
         // b (not a) lies on the cycle of a only when its own walk is that
         // cycle, which then has two members at least.
         if (fa->consecutivo) return fa->Abarca(b) ? 1 : 0;
-        const FichaAnillo* fb = FichaDeAnillo(b);
+        const FichaAnillo* fb = FichaDeAnillo(esc, b);
         return fb && fb->id == fa->id ? 1 : 0;
     }
-    if (Escuela().Sesiones[a].Siguiente == a || Escuela().Sesiones[b].Siguiente == b) return 0;
-    int i = Escuela().Sesiones[a].Siguiente;
+    if (esc.Sesiones[a].Siguiente == a || esc.Sesiones[b].Siguiente == b) return 0;
+    int i = esc.Sesiones[a].Siguiente;
     for (int pasos = 0; pasos < MaxPasosAnillo && IndiceValido(i, MaxSesiones) && i != a; ++pasos) {
         if (i == b) return 1;
-        i = Escuela().Sesiones[i].Siguiente;
+        i = esc.Sesiones[i].Siguiente;
     }
     return 0;
 }
 
-int ComparaAnillos(int a, int b, int c, int d)
+int ComparaAnillos(TEscuela& esc, int a, int b, int c, int d)
 {
-    if (a < 0 || b < 0 || c < 0 || d < 0 || !Escuela().Sesiones) return 0;
-    const std::vector<int> p = Listados(a, c, nullptr, 0, false), q = Listados(b, d, nullptr, 0, false);
-    return MismosElementos(
-               p, q, [](int x, int y) { return Escuela().Sesiones[x].Linea == Escuela().Sesiones[y].Linea; })
+    if (a < 0 || b < 0 || c < 0 || d < 0 || !esc.Sesiones) return 0;
+    const std::vector<int> p = Listados(esc, a, c, nullptr, 0, false),
+                           q = Listados(esc, b, d, nullptr, 0, false);
+    return MismosElementos(p, q, [&](int x, int y) { return esc.Sesiones[x].Linea == esc.Sesiones[y].Linea; })
                ? 1
                : 0;
 }
 
-int ComparaAnillosEntidad(int a, int b, int c, int d, const TEntidad* entidades, int indice)
+int ComparaAnillosEntidad(TEscuela& esc, int a, int b, int c, int d, const TEntidad* entidades, int indice)
 {
-    if (a < 0 || b < 0 || c < 0 || d < 0 || !Escuela().Sesiones) return 0;
-    const std::vector<int> p = Listados(a, c, entidades, indice, true);
-    const std::vector<int> q = Listados(b, d, entidades, indice, true);
+    if (a < 0 || b < 0 || c < 0 || d < 0 || !esc.Sesiones) return 0;
+    const std::vector<int> p = Listados(esc, a, c, entidades, indice, true);
+    const std::vector<int> q = Listados(esc, b, d, entidades, indice, true);
     return MismosElementos(p, q,
-                           [](int x, int y) {
-                               return Escuela().Sesiones[x].Linea == Escuela().Sesiones[y].Linea &&
-                                      Efectivas(Escuela().Sesiones[x]) == Efectivas(Escuela().Sesiones[y]);
+                           [&](int x, int y) {
+                               return esc.Sesiones[x].Linea == esc.Sesiones[y].Linea &&
+                                      Efectivas(esc.Sesiones[x]) == Efectivas(esc.Sesiones[y]);
                            })
                ? 1
                : 0;
@@ -394,7 +393,7 @@ void Guarda(std::vector<uint64_t>& pool, std::vector<uint64_t>& valores, int32_t
 }
 
 // Walks the ring of `s` once and keeps its facts for every member.
-void LlenaAnillo(Fichas& f, int s, uint32_t epoca)
+void LlenaAnillo(TEscuela& esc, Fichas& f, int s, uint32_t epoca)
 {
     std::vector<int32_t>& r = f.recorrido;
     r.clear();
@@ -404,7 +403,7 @@ void LlenaAnillo(Fichas& f, int s, uint32_t epoca)
     // by then never will.
     for (int pasos = 0; pasos <= MaxSesiones; ++pasos) {
         r.push_back(m);
-        m = Escuela().Sesiones[m].Siguiente;
+        m = esc.Sesiones[m].Siguiente;
         if (m == s) {
             ciclo = true;
             break;
@@ -435,7 +434,7 @@ void LlenaAnillo(Fichas& f, int s, uint32_t epoca)
     // it, of the least Desplazamiento + Pieza below 1000 (BuscaCabezaAnillo).
     int menor = 1000;
     for (int i : r) {
-        const TSesion& x = Escuela().Sesiones[i];
+        const TSesion& x = esc.Sesiones[i];
         formas.push_back(ClaveForma(x));
         a.huellaForma |= Huella(ClaveForma(x));
         if (!LineaReal(x)) continue;
@@ -449,7 +448,7 @@ void LlenaAnillo(Fichas& f, int s, uint32_t epoca)
         menor = std::min(menor, x.Desplazamiento + x.Pieza);
     }
     auto cabeza = [&](int k) {
-        const TSesion& x = Escuela().Sesiones[r[static_cast<size_t>(k)]];
+        const TSesion& x = esc.Sesiones[r[static_cast<size_t>(k)]];
         return LineaReal(x) && x.Desplazamiento + x.Pieza == menor;
     };
     std::vector<int32_t>& sig = f.siguienteCabeza;
@@ -469,7 +468,7 @@ void LlenaAnillo(Fichas& f, int s, uint32_t epoca)
     for (int k = 0; k < n; ++k) {
         const int i = r[static_cast<size_t>(k)];
         const int h = sig[static_cast<size_t>(k)];
-        const TSesion& x = Escuela().Sesiones[i];
+        const TSesion& x = esc.Sesiones[i];
         f.sesiones[static_cast<size_t>(i)] = {epoca,   ranura,     h < 0 ? i : r[static_cast<size_t>(h)],
                                               x.Pieza, x.Duracion, Banderas(x)};
         f.hasta = std::max(f.hasta, i + 1);
@@ -478,12 +477,12 @@ void LlenaAnillo(Fichas& f, int s, uint32_t epoca)
 
 } // namespace
 
-const FichaAnillo* fichas_anillo::Llena(int s)
+const FichaAnillo* fichas_anillo::Llena(TEscuela& esc, int s)
 {
-    if (!Escuela().Sesiones || !CachesBusquedaActivas() || !IndiceValido(s, MaxSesiones)) return nullptr;
+    if (!esc.Sesiones || !CachesBusquedaActivas(esc) || !IndiceValido(s, MaxSesiones)) return nullptr;
     Fichas& f = F();
     const uint32_t epoca = EpocaCachesBusqueda();
-    if (Escuela().fichas_anillo.Epoca != epoca) {
+    if (esc.fichas_anillo.Epoca != epoca) {
         if (!f.sesiones) {
             f.sesiones.reset(static_cast<fichas_anillo::PorSesion*>(
                 plat::ReservaCeros(sizeof(fichas_anillo::PorSesion) * Capacidad)));
@@ -496,17 +495,17 @@ const FichaAnillo* fichas_anillo::Llena(int s)
         }
         // The store is the program's, the pointers the school's: a school put
         // in use after another finds them unset.
-        Escuela().fichas_anillo.Sesiones = f.sesiones.get();
-        Escuela().fichas_anillo.Anillos = f.anillos.data();
+        esc.fichas_anillo.Sesiones = f.sesiones.get();
+        esc.fichas_anillo.Anillos = f.anillos.data();
         f.formas.clear();
         f.claves.clear();
         f.numAnillos = 0;
         f.hasta = 0;
-        Escuela().fichas_anillo.Epoca = epoca;
+        esc.fichas_anillo.Epoca = epoca;
     }
-    if (Escuela().fichas_anillo.Sesiones[s].epoca != epoca) LlenaAnillo(f, s, epoca);
-    const int32_t a = Escuela().fichas_anillo.Sesiones[s].anillo;
-    return a >= 0 ? &Escuela().fichas_anillo.Anillos[a] : nullptr;
+    if (esc.fichas_anillo.Sesiones[s].epoca != epoca) LlenaAnillo(esc, f, s, epoca);
+    const int32_t a = esc.fichas_anillo.Sesiones[s].anillo;
+    return a >= 0 ? &esc.fichas_anillo.Anillos[a] : nullptr;
 }
 
 int fichas_anillo::FormaIncluida(const FichaAnillo& a, const FichaAnillo& b)
@@ -522,34 +521,34 @@ bool AnilloPuedeTener(const FichaAnillo& f, int32_t idNomAsig, int32_t idGrupo)
     return std::binary_search(p, p + f.numClaves, ClaveAsigGrupo(idNomAsig, idGrupo));
 }
 
-void MarcaSesionGuardada(int s, uint8_t marcas)
+void MarcaSesionGuardada(TEscuela& esc, int s, uint8_t marcas)
 {
-    const uint32_t e = Escuela().EpocaCachesBusquedaActiva;
-    if (e == 0 || !IndiceValido(s, MaxSesiones) || Escuela().fichas_anillo.Epoca != e) return;
-    fichas_anillo::PorSesion& f = Escuela().fichas_anillo.Sesiones[s];
+    const uint32_t e = esc.EpocaCachesBusquedaActiva;
+    if (e == 0 || !IndiceValido(s, MaxSesiones) || esc.fichas_anillo.Epoca != e) return;
+    fichas_anillo::PorSesion& f = esc.fichas_anillo.Sesiones[s];
     if (f.epoca == e)
         f.banderas = static_cast<uint8_t>((f.banderas & TipoG) | (marcas & (MarcaFija | MarcaBusqueda)));
 }
 
-void SincronizaMarcasGuardadas()
+void SincronizaMarcasGuardadas(TEscuela& esc)
 {
-    const uint32_t e = Escuela().EpocaCachesBusquedaActiva;
-    if (e == 0 || Escuela().fichas_anillo.Epoca != e || !Escuela().Sesiones) return;
+    const uint32_t e = esc.EpocaCachesBusquedaActiva;
+    if (e == 0 || esc.fichas_anillo.Epoca != e || !esc.Sesiones) return;
     Fichas& f = F();
     for (int i = 0; i < f.hasta && i < MaxSesiones; ++i)
         if (f.sesiones[static_cast<size_t>(i)].epoca == e)
-            f.sesiones[static_cast<size_t>(i)].banderas = Banderas(Escuela().Sesiones[i]);
+            f.sesiones[static_cast<size_t>(i)].banderas = Banderas(esc.Sesiones[i]);
 }
 
-int BuscaCabezaAnillo(int sesion)
+int BuscaCabezaAnillo(TEscuela& esc, int sesion)
 {
-    TSesion* s0 = ObtenSesion(sesion);
+    TSesion* s0 = ObtenSesion(esc, sesion);
     if (!s0) return sesion;
-    if (const int h = CabezaAnilloGuardada(sesion); h >= 0) return h;
+    if (const int h = CabezaAnilloGuardada(esc, sesion); h >= 0) return h;
     int mejor = sesion, cota = 1000;
     int s = sesion;
     for (int pasos = 0; pasos < MaxPasosAnillo; ++pasos) {
-        TSesion& m = Escuela().Sesiones[s];
+        TSesion& m = esc.Sesiones[s];
         int suma = m.Desplazamiento + m.Pieza;
         if (m.Linea >= 0 && m.Linea < MaxLineasAsig && suma < cota) {
             cota = suma;

@@ -18,15 +18,25 @@ inline constexpr int MaxParejasAnillo = 110;
 // Result: 0 none, else the smallest comparison value of its pairs (15 in mode
 // 1). Mode 1 asks for members equal in subject, group, teacher and room, mode
 // 2 for any of them.
-int EmparejaAnillo(const TSesion* antiguas, int* emparejadas, int* posiciones, int& tam, int modo,
-                   int capacidad = MaxParejasAnillo);
+int EmparejaAnillo(TEscuela& esc, const TSesion* antiguas, int* emparejadas, int* posiciones, int& tam,
+                   int modo, int capacidad = MaxParejasAnillo);
+inline int EmparejaAnillo(const TSesion* antiguas, int* emparejadas, int* posiciones, int& tam, int modo,
+                          int capacidad = MaxParejasAnillo)
+{
+    return EmparejaAnillo(Escuela(), antiguas, emparejadas, posiciones, tam, modo, capacidad);
+}
 // The variant for an old ring that the user broke up.
-int EmparejaAnilloDisgregado(const TSesion* antiguas, int* emparejadas, int* posiciones, int& tam, int modo,
-                             int capacidad = MaxParejasAnillo);
+int EmparejaAnilloDisgregado(TEscuela& esc, const TSesion* antiguas, int* emparejadas, int* posiciones,
+                             int& tam, int modo, int capacidad = MaxParejasAnillo);
 // The variant for data files older than format letter 'E'; sets `tam` to the
 // size of the new ring it found.
-int EmparejaAnilloAntiguo(const TSesion* antiguas, int* emparejadas, int* posiciones, int& tam, int modo,
-                          int capacidad = MaxParejasAnillo);
+int EmparejaAnilloAntiguo(TEscuela& esc, const TSesion* antiguas, int* emparejadas, int* posiciones, int& tam,
+                          int modo, int capacidad = MaxParejasAnillo);
+inline int EmparejaAnilloAntiguo(const TSesion* antiguas, int* emparejadas, int* posiciones, int& tam,
+                                 int modo, int capacidad = MaxParejasAnillo)
+{
+    return EmparejaAnilloAntiguo(Escuela(), antiguas, emparejadas, posiciones, tam, modo, capacidad);
+}
 
 // Comparison values: bit 1 same subject, 2 same group, 4 same teacher, 8 same room.
 int ComparaSesionAnillo(const TSesion& nueva, const TSesion& antigua);
@@ -34,12 +44,24 @@ int ComparaSesionSuelta(const TSesion& nueva, const TSesion& antigua);
 int ComparaSesionAntigua(const TSesion& nueva, const TSesion& antigua);
 
 // 1 when session b belongs to the ring of session a.
-int MismoAnillo(int a, int b);
+int MismoAnillo(TEscuela& esc, int a, int b);
+inline int MismoAnillo(int a, int b)
+{
+    return MismoAnillo(Escuela(), a, b);
+}
 // 1 when the members of ring a placed at c and of ring b placed at d hold the same subject lines.
-int ComparaAnillos(int a, int b, int c, int d);
+int ComparaAnillos(TEscuela& esc, int a, int b, int c, int d);
+inline int ComparaAnillos(int a, int b, int c, int d)
+{
+    return ComparaAnillos(Escuela(), a, b, c, d);
+}
 // The same, only for members that involve record `indice` of `entidades`
 // (Grupos, Profes or Aulas), comparing line and effective references.
-int ComparaAnillosEntidad(int a, int b, int c, int d, const TEntidad* entidades, int indice);
+int ComparaAnillosEntidad(TEscuela& esc, int a, int b, int c, int d, const TEntidad* entidades, int indice);
+inline int ComparaAnillosEntidad(int a, int b, int c, int d, const TEntidad* entidades, int indice)
+{
+    return ComparaAnillosEntidad(Escuela(), a, b, c, d, entidades, indice);
+}
 
 // ---- ring facts kept during a generation run (model/CachesBusqueda.h) ----
 // What the search asks about a ring again and again, computed with one walk
@@ -82,48 +104,52 @@ struct PorSesion
 };
 // The facts live in the school (TEscuela::fichas_anillo): per session, and
 // per ring in the order they were filled.
-const FichaAnillo* Llena(int s);
+const FichaAnillo* Llena(TEscuela& esc, int s);
 // The subset test of AnillosEquivalentesGuardado.
 int FormaIncluida(const FichaAnillo& a, const FichaAnillo& b);
 } // namespace fichas_anillo
 
 // The facts of the ring of `s`, or null (no run keeps them, `s` is not a
 // session, or its walk does not come back to it).
+inline const FichaAnillo* FichaDeAnillo(TEscuela& esc, int s)
+{
+    const uint32_t e = esc.EpocaCachesBusquedaActiva;
+    if (e == 0 || !IndiceValido(s, MaxSesiones)) return nullptr;
+    if (esc.fichas_anillo.Epoca != e || esc.fichas_anillo.Sesiones[s].epoca != e)
+        return fichas_anillo::Llena(esc, s);
+    const int32_t a = esc.fichas_anillo.Sesiones[s].anillo;
+    return a >= 0 ? &esc.fichas_anillo.Anillos[a] : nullptr;
+}
 inline const FichaAnillo* FichaDeAnillo(int s)
 {
-    const uint32_t e = Escuela().EpocaCachesBusquedaActiva;
-    if (e == 0 || !IndiceValido(s, MaxSesiones)) return nullptr;
-    if (Escuela().fichas_anillo.Epoca != e || Escuela().fichas_anillo.Sesiones[s].epoca != e)
-        return fichas_anillo::Llena(s);
-    const int32_t a = Escuela().fichas_anillo.Sesiones[s].anillo;
-    return a >= 0 ? &Escuela().fichas_anillo.Anillos[a] : nullptr;
+    return FichaDeAnillo(Escuela(), s);
 }
 
 // The kept facts of session `s` itself when FichaDeAnillo(s) is not null.
-inline const fichas_anillo::PorSesion& FichaDeSesion(int s)
+inline const fichas_anillo::PorSesion& FichaDeSesion(TEscuela& esc, int s)
 {
-    return Escuela().fichas_anillo.Sesiones[s];
+    return esc.fichas_anillo.Sesiones[s];
 }
 
 // The search changes Marcas while facts are kept: the in-tree mark of a
 // ring's real members set or cleared (MarcaSesionGuardada for each), or every
 // session's Marcas cleaned (SincronizaMarcasGuardadas afterwards: the kept
 // copies are read again).
-void MarcaSesionGuardada(int s, uint8_t marcas);
-void SincronizaMarcasGuardadas();
+void MarcaSesionGuardada(TEscuela& esc, int s, uint8_t marcas);
+void SincronizaMarcasGuardadas(TEscuela& esc);
 
 // Whether session `s` may leave its cell (neither fixed nor moved by the
 // search), from the kept copy of its Marcas; only when FichaDeAnillo(s) is
 // not null.
-inline bool MovibleGuardada(int s)
+inline bool MovibleGuardada(TEscuela& esc, int s)
 {
-    return (Escuela().fichas_anillo.Sesiones[s].banderas & (MarcaFija | MarcaBusqueda)) == 0;
+    return (esc.fichas_anillo.Sesiones[s].banderas & (MarcaFija | MarcaBusqueda)) == 0;
 }
 
 // BuscaCabezaAnillo(s) from the kept facts; -1 when FichaDeAnillo(s) is null.
-inline int CabezaAnilloGuardada(int s)
+inline int CabezaAnilloGuardada(TEscuela& esc, int s)
 {
-    return FichaDeAnillo(s) ? Escuela().fichas_anillo.Sesiones[s].cabeza : -1;
+    return FichaDeAnillo(esc, s) ? esc.fichas_anillo.Sesiones[s].cabeza : -1;
 }
 
 // AnillosEquivalentes of a member of ring a and a member of ring b: 1 when
@@ -137,11 +163,11 @@ inline int FormaContenida(const FichaAnillo& a, const FichaAnillo& b)
 
 // 1 / 0 as AnillosEquivalentes(a, b) answers, from the kept facts; -1 when
 // they do not settle it (the caller walks).
-inline int AnillosEquivalentesGuardado(int a, int b)
+inline int AnillosEquivalentesGuardado(TEscuela& esc, int a, int b)
 {
-    const FichaAnillo* fa = FichaDeAnillo(a);
+    const FichaAnillo* fa = FichaDeAnillo(esc, a);
     if (!fa) return -1;
-    const FichaAnillo* fb = FichaDeAnillo(b);
+    const FichaAnillo* fb = FichaDeAnillo(esc, b);
     if (!fb) return -1;
     return FormaContenida(*fa, *fb);
 }
@@ -150,10 +176,10 @@ inline int AnillosEquivalentesGuardado(int a, int b)
 bool AnilloPuedeTener(const FichaAnillo& f, int32_t idNomAsig, int32_t idGrupo);
 
 // CabeEnDia for every real member of the ring from cell `celda` of a day.
-inline bool CabeAnilloEnDia(const FichaAnillo& f, int celda)
+inline bool CabeAnilloEnDia(TEscuela& esc, const FichaAnillo& f, int celda)
 {
-    const int celdasDia = 2 * Escuela().NumHoras;
-    const int u = 2 - Escuela().MediasHoras;
+    const int celdasDia = 2 * esc.NumHoras;
+    const int u = 2 - esc.MediasHoras;
     if (f.duracionMax != INT32_MIN && f.duracionMax + celda > celdasDia) return false;
     if (f.piezasMax != INT32_MIN && f.piezasMax * u + celda > celdasDia) return false;
     return true;

@@ -25,23 +25,23 @@ bool SesionValida(int i)
 
 // Memory the search counts per candidate list: two bytes per cell of the week
 // as the memory figure shown to the user counts it (4 x days x hours).
-long MemoriaLista()
+long MemoriaLista(TEscuela& esc)
 {
-    return 4L * Escuela().NumDias * Escuela().NumHoras;
+    return 4L * esc.NumDias * esc.NumHoras;
 }
 
-void GuardaEleccion(int s)
+void GuardaEleccion(TEscuela& esc, int s)
 {
-    RecorreAnillo(s, [](int, TSesion& m) {
+    RecorreAnillo(esc, s, [](int, TSesion& m) {
         if (!MiembroReal(&m)) return;
         m.IdProfGuardado = m.IdProfElegido;
         m.IdAulaGuardada = m.IdAulaElegida;
     });
 }
 
-void RecuperaEleccion(int s)
+void RecuperaEleccion(TEscuela& esc, int s)
 {
-    RecorreAnillo(s, [](int, TSesion& m) {
+    RecorreAnillo(esc, s, [](int, TSesion& m) {
         if (!MiembroReal(&m)) return;
         m.IdAulaElegida = m.IdAulaGuardada;
         m.IdProfElegido = m.IdProfGuardado;
@@ -50,11 +50,11 @@ void RecuperaEleccion(int s)
 
 // The cell at which the ring of head `h` stands when the head's first cell is
 // `posicion` (the head may sit one or more columns into its ring).
-int CeldaDeAnillo(int h, int posicion)
+int CeldaDeAnillo(TEscuela& esc, int h, int posicion)
 {
     if (posicion < 0 || !SesionValida(h)) return posicion;
-    const TSesion& s = Escuela().Sesiones[h];
-    const int celda = posicion - Paso() * (s.Desplazamiento + s.Pieza);
+    const TSesion& s = esc.Sesiones[h];
+    const int celda = posicion - Paso(esc) * (s.Desplazamiento + s.Pieza);
     return celda >= 0 ? celda : posicion;
 }
 
@@ -136,24 +136,24 @@ void LiberaArbol(TNodoColoca* nodo)
     RunEnCurso().MemoriaNodos -= MemoriaPorNodo;
 }
 
-void LimpiaMarcasBusqueda()
+void LimpiaMarcasBusqueda(TEscuela& esc)
 {
-    if (LimpiaRastroBusqueda()) return; // only what the search touched since the last time
-    for (int i = 0; i <= Escuela().UltimaSesion && i < MaxSesiones; ++i)
-        Escuela().Sesiones[i].Marcas &= MarcaFija | MarcaMarcada;
-    const int celdas = CeldasSemana();
-    for (int r = 0; r < Escuela().NumAulas && r < MaxAulas; ++r) {
-        if (Escuela().Aulas[r].Id == VACIO || !Escuela().Aulas[r].Ocupacion) continue;
-        int32_t* o = Escuela().Aulas[r].Ocupacion;
+    if (LimpiaRastroBusqueda(esc)) return; // only what the search touched since the last time
+    for (int i = 0; i <= esc.UltimaSesion && i < MaxSesiones; ++i)
+        esc.Sesiones[i].Marcas &= MarcaFija | MarcaMarcada;
+    const int celdas = CeldasSemana(esc);
+    for (int r = 0; r < esc.NumAulas && r < MaxAulas; ++r) {
+        if (esc.Aulas[r].Id == VACIO || !esc.Aulas[r].Ocupacion) continue;
+        int32_t* o = esc.Aulas[r].Ocupacion;
         for (int c = 0; c < celdas; ++c)
             if (o[c] < 0) o[c] = -1;
     }
-    RastroBusquedaLimpio();
+    RastroBusquedaLimpio(esc);
 }
 
-TNodoColoca* AbreRaizBusqueda(int& anillo, int origen, int profundidad)
+TNodoColoca* AbreRaizBusqueda(TEscuela& esc, int& anillo, int origen, int profundidad)
 {
-    LimpiaMarcasBusqueda();
+    LimpiaMarcasBusqueda(esc);
     TNodoColoca* raiz = NuevoNodo();
     if (!raiz) {
         MensajeMemoria("EN COLOCA 2");
@@ -162,40 +162,40 @@ TNodoColoca* AbreRaizBusqueda(int& anillo, int origen, int profundidad)
         return nullptr;
     }
     RunEnCurso().RaizBusqueda = raiz;
-    anillo = BuscaCabezaAnillo(anillo);
+    anillo = BuscaCabezaAnillo(esc, anillo);
     raiz[0] = {anillo, origen, -1, nullptr, nullptr};
     RunEnCurso().ProfundidadActual = static_cast<int8_t>(profundidad);
     return raiz;
 }
 
-void MarcaEnArbol(int sesion)
+void MarcaEnArbol(TEscuela& esc, int sesion)
 {
-    MarcaAnilloEnArbol(sesion);
+    MarcaAnilloEnArbol(esc, sesion);
 }
 
-void DesmarcaEnArbol(int sesion)
+void DesmarcaEnArbol(TEscuela& esc, int sesion)
 {
-    DesmarcaAnilloEnArbol(sesion);
+    DesmarcaAnilloEnArbol(esc, sesion);
 }
 
-void BuscaEnArbol(TNodoColoca* nodo, int sesion)
+void BuscaEnArbol(TEscuela& esc, TNodoColoca* nodo, int sesion)
 {
     if (!nodo) return;
     int& enArbol = RunEnCurso().EnArbol;
-    const FichaAnillo* f = FichaDeAnillo(sesion);
+    const FichaAnillo* f = FichaDeAnillo(esc, sesion);
     for (int i = 0; i < EntradasNodo && sesion != -1 && !enArbol; ++i) {
         // With the ring of `sesion` kept and consecutive, an entry of another
         // ring that is itself a cycle cannot reach it.
         const int e = nodo[i].Sesion;
         const bool mismo = e < 0 ? false
-                           : f && f->consecutivo && (f->Abarca(e) || FichaDeAnillo(e))
+                           : f && f->consecutivo && (f->Abarca(e) || FichaDeAnillo(esc, e))
                                ? f->Abarca(e)
-                               : MismoAnillo(e, sesion) != 0;
+                               : MismoAnillo(esc, e, sesion) != 0;
         if (mismo) {
             enArbol = 1;
             return;
         }
-        if (nodo[i].Hijo) BuscaEnArbol(nodo[i].Hijo, sesion);
+        if (nodo[i].Hijo) BuscaEnArbol(esc, nodo[i].Hijo, sesion);
     }
 }
 
@@ -204,24 +204,24 @@ namespace {
 // Whether the tree below `nodo` has an entry of one of the rings `f` (kept,
 // consecutive); -1 when an entry of another ring is no cycle (then only a
 // walk settles it).
-int TieneAnillos(const TNodoColoca* nodo, const FichaAnillo* const* f, int n)
+int TieneAnillos(TEscuela& esc, const TNodoColoca* nodo, const FichaAnillo* const* f, int n)
 {
     for (int i = 0; i < EntradasNodo; ++i) {
         const int e = nodo[i].Sesion;
         if (e >= 0) {
             for (int k = 0; k < n; ++k)
                 if (f[k]->Abarca(e)) return 1;
-            if (!FichaDeAnillo(e)) return -1;
+            if (!FichaDeAnillo(esc, e)) return -1;
         }
         if (nodo[i].Hijo)
-            if (const int r = TieneAnillos(nodo[i].Hijo, f, n); r != 0) return r;
+            if (const int r = TieneAnillos(esc, nodo[i].Hijo, f, n); r != 0) return r;
     }
     return 0;
 }
 
 } // namespace
 
-void BuscaAnillosEnArbol(TNodoColoca* raiz, const int* lista)
+void BuscaAnillosEnArbol(TEscuela& esc, TNodoColoca* raiz, const int* lista)
 {
     if (!raiz) return;
     TRunGeneracion& run = RunEnCurso();
@@ -231,69 +231,69 @@ void BuscaAnillosEnArbol(TNodoColoca* raiz, const int* lista)
     bool guardadas = true;
     for (int i = 0; i < MaxDesplazadosUtiles && guardadas; ++i) {
         if (lista[i] == -1) continue;
-        f[n] = FichaDeAnillo(lista[i]);
+        f[n] = FichaDeAnillo(esc, lista[i]);
         guardadas = f[n] && f[n]->consecutivo;
         ++n;
     }
     if (guardadas) {
-        const int r = n > 0 ? TieneAnillos(raiz, f, n) : 0;
+        const int r = n > 0 ? TieneAnillos(esc, raiz, f, n) : 0;
         if (r >= 0) {
             if (r == 1) run.EnArbol = 1;
             return;
         }
     }
     for (int i = 0; i < MaxDesplazadosUtiles && !run.EnArbol; ++i)
-        if (lista[i] != -1) BuscaEnArbol(raiz, lista[i]);
+        if (lista[i] != -1) BuscaEnArbol(esc, raiz, lista[i]);
 }
 
-void QuitaArbol(TNodoColoca* nodo)
+void QuitaArbol(TEscuela& esc, TNodoColoca* nodo)
 {
     if (!nodo) return;
     for (int i = 0; i < EntradasNodo; ++i) {
         if (nodo[i].Sesion >= 0 && nodo[i].PosicionElegida != -1) {
-            QuitaAnillo(nodo[i].Sesion);
+            QuitaAnillo(esc, nodo[i].Sesion);
             Refresca();
         }
-        if (nodo[i].Hijo) QuitaArbol(nodo[i].Hijo);
+        if (nodo[i].Hijo) QuitaArbol(esc, nodo[i].Hijo);
     }
 }
 
-void RestauraArbol(TNodoColoca* nodo)
+void RestauraArbol(TEscuela& esc, TNodoColoca* nodo)
 {
     if (!nodo) return;
     for (int i = 0; i < EntradasNodo; ++i) {
         if (nodo[i].Sesion >= 0 && nodo[i].PosicionPrevia != -1) {
-            RecuperaEleccion(nodo[i].Sesion);
-            ColocaAnillo(nodo[i].Sesion, nodo[i].PosicionPrevia);
-            DesmarcaEnArbol(nodo[i].Sesion);
+            RecuperaEleccion(esc, nodo[i].Sesion);
+            ColocaAnillo(esc, nodo[i].Sesion, nodo[i].PosicionPrevia);
+            DesmarcaEnArbol(esc, nodo[i].Sesion);
             Refresca();
         }
-        if (nodo[i].Hijo) RestauraArbol(nodo[i].Hijo);
+        if (nodo[i].Hijo) RestauraArbol(esc, nodo[i].Hijo);
     }
 }
 
-void DeshaceArbol(TNodoColoca* nodo)
+void DeshaceArbol(TEscuela& esc, TNodoColoca* nodo)
 {
     // Everything the branch placed goes out before anything it displaced comes
     // back, so the restoring never meets the branch's own placements.
-    QuitaArbol(nodo);
-    RestauraArbol(nodo);
+    QuitaArbol(esc, nodo);
+    RestauraArbol(esc, nodo);
 }
 
-int CabeEnDia(int sesion, int /*dia*/, int celda)
+int CabeEnDia(TEscuela& esc, int sesion, int /*dia*/, int celda)
 {
     if (!SesionValida(sesion)) return 0;
-    const TSesion& m = Escuela().Sesiones[sesion];
-    const int u = Paso();
-    if (m.IdAnillo == VACIO) return m.Duracion + celda <= 2 * Escuela().NumHoras ? 1 : 0;
-    return (m.NumPiezas + m.Desplazamiento) * u + celda <= 2 * Escuela().NumHoras ? 1 : 0;
+    const TSesion& m = esc.Sesiones[sesion];
+    const int u = Paso(esc);
+    if (m.IdAnillo == VACIO) return m.Duracion + celda <= 2 * esc.NumHoras ? 1 : 0;
+    return (m.NumPiezas + m.Desplazamiento) * u + celda <= 2 * esc.NumHoras ? 1 : 0;
 }
 
-int DiaMenosCargado(const TSesion* s)
+int DiaMenosCargado(TEscuela& esc, const TSesion* s)
 {
     // The draw keeps the generator's sequence as a full run uses it; ties go
     // to the lowest day.
-    (void)Azar(Escuela().NumDias);
+    (void)Azar(esc.NumDias);
     if (!s) return 0;
     int prof = VACIO;
     if (s->IdProfR < INDETERMINADO)
@@ -302,12 +302,12 @@ int DiaMenosCargado(const TSesion* s)
         prof = s->IdProf;
     else if (s->IdProfElegido < INDETERMINADO)
         prof = s->IdProfElegido;
-    if (prof < 0 || prof >= MaxProfes || !Escuela().Profes[prof].Ocupacion) return 0;
-    const int32_t* ocup = Escuela().Profes[prof].Ocupacion;
-    const int celdasDia = 2 * Escuela().NumHoras;
+    if (prof < 0 || prof >= MaxProfes || !esc.Profes[prof].Ocupacion) return 0;
+    const int32_t* ocup = esc.Profes[prof].Ocupacion;
+    const int celdasDia = 2 * esc.NumHoras;
     int menor = celdasDia;
     int dia = 0;
-    for (int d = 0; d < Escuela().NumDias; ++d) {
+    for (int d = 0; d < esc.NumDias; ++d) {
         int n = 0;
         for (int h = 0; h < celdasDia; ++h)
             if (ocup[d * celdasDia + h] >= 0) ++n;
@@ -319,73 +319,74 @@ int DiaMenosCargado(const TSesion* s)
     return dia;
 }
 
-void AnadeCeldaCandidata(int sesion, int dia, int celda, char* mascara, char marca, int* lista, int* cuenta)
+void AnadeCeldaCandidata(TEscuela& esc, int sesion, int dia, int celda, char* mascara, char marca, int* lista,
+                         int* cuenta)
 {
-    const int idx = dia * 2 * Escuela().NumHoras + celda;
+    const int idx = dia * 2 * esc.NumHoras + celda;
     if (idx < 0 || idx >= MaxCeldasSemana || mascara[idx] != marca) return;
     bool cabe = true;
-    if (const FichaAnillo* f = FichaDeAnillo(sesion))
-        cabe = CabeAnilloEnDia(*f, celda);
+    if (const FichaAnillo* f = FichaDeAnillo(esc, sesion))
+        cabe = CabeAnilloEnDia(esc, *f, celda);
     else
-        RecorreAnillo(sesion, [&](int m, TSesion& ms) {
-            if (cabe && MiembroReal(&ms) && !CabeEnDia(m, dia, celda)) cabe = false;
+        RecorreAnillo(esc, sesion, [&](int m, TSesion& ms) {
+            if (cabe && MiembroReal(&ms) && !CabeEnDia(esc, m, dia, celda)) cabe = false;
         });
     if (cabe) lista[(*cuenta)++] = idx;
     mascara[idx] = 0;
 }
 
-void OrdenaCeldasCandidatas(int sesion, int* lista)
+void OrdenaCeldasCandidatas(TEscuela& esc, int sesion, int* lista)
 {
     for (int i = 0; i < MaxCeldasSemana; ++i)
         lista[i] = -1;
     if (!SesionValida(sesion)) return;
-    const TSesion& s = Escuela().Sesiones[sesion];
+    const TSesion& s = esc.Sesiones[sesion];
     if (!MiembroReal(&s)) return;
 
     // The grids CalculaCuadroAsig merges are as long as the week's cells.
     static_assert(sizeof(TEntidad::Cuadro) == MaxCeldasSemana);
     char mascara[MaxCeldasSemana];
-    CuadroCandidatas(s.Linea, mascara);
+    CuadroCandidatas(esc, s.Linea, mascara);
 
-    int inicio = DiaMenosCargado(&s);
-    const TAuxAsig* aux = ObtenAuxAsig(s.Linea);
+    int inicio = DiaMenosCargado(esc, &s);
+    const TAuxAsig* aux = ObtenAuxAsig(esc, s.Linea);
     const int n = aux ? aux->SesionesSemana : 0;
     // A subject that can fall on every second day starts on the first day.
-    if ((Escuela().NumDias == 3 && n == 2) || (Escuela().NumDias == 5 && n == 3) ||
-        (Escuela().NumDias == 7 && n == 4))
+    if ((esc.NumDias == 3 && n == 2) || (esc.NumDias == 5 && n == 3) || (esc.NumDias == 7 && n == 4))
         inicio = 0;
 
     int cuenta = 0;
-    const int u = Paso();
+    const int u = Paso(esc);
     const int longitud = s.Duracion > u ? s.Duracion : (s.NumPiezas - s.Pieza) * u;
     int paso = 2;
-    if (Escuela().MediasHoras) paso = Escuela().SesionesMitadHora ? 1 : (longitud % 2 ? 1 : 2);
-    const int celdasDia = 2 * Escuela().NumHoras;
+    if (esc.MediasHoras) paso = esc.SesionesMitadHora ? 1 : (longitud % 2 ? 1 : 2);
+    const int celdasDia = 2 * esc.NumHoras;
 
     auto barrido = [&](int desde) {
-        for (int m = desde; m < 2 * Escuela().NumDias + desde; m += 2) {
-            const int dia = m % Escuela().NumDias;
+        for (int m = desde; m < 2 * esc.NumDias + desde; m += 2) {
+            const int dia = m % esc.NumDias;
             for (int h = 0; h < celdasDia; h += paso)
-                AnadeCeldaCandidata(sesion, dia, h, mascara, 'o', lista, &cuenta);
+                AnadeCeldaCandidata(esc, sesion, dia, h, mascara, 'o', lista, &cuenta);
             int r = Azar(celdasDia);
             if (r % 2) r -= 1;
             for (int k = r; k < r + celdasDia; k += paso)
-                AnadeCeldaCandidata(sesion, dia, k % celdasDia, mascara, '.', lista, &cuenta);
+                AnadeCeldaCandidata(esc, sesion, dia, k % celdasDia, mascara, '.', lista, &cuenta);
             for (int h = 0; h < celdasDia; h += paso)
-                AnadeCeldaCandidata(sesion, dia, h, mascara, 'a', lista, &cuenta);
+                AnadeCeldaCandidata(esc, sesion, dia, h, mascara, 'a', lista, &cuenta);
             for (int h = celdasDia - u; h >= 0; h -= paso)
-                AnadeCeldaCandidata(sesion, dia, h, mascara, 'd', lista, &cuenta);
+                AnadeCeldaCandidata(esc, sesion, dia, h, mascara, 'd', lista, &cuenta);
             for (int h = 0; h < celdasDia; h += paso)
-                AnadeCeldaCandidata(sesion, dia, h, mascara, 'p', lista, &cuenta);
+                AnadeCeldaCandidata(esc, sesion, dia, h, mascara, 'p', lista, &cuenta);
             for (int h = 0; h < celdasDia; h += paso)
-                AnadeCeldaCandidata(sesion, dia, h, mascara, 'x', lista, &cuenta);
+                AnadeCeldaCandidata(esc, sesion, dia, h, mascara, 'x', lista, &cuenta);
         }
     };
     barrido(inicio);
-    if (Escuela().NumDias % 2 == 0) barrido(inicio + 1);
+    if (esc.NumDias % 2 == 0) barrido(inicio + 1);
 }
 
-int Recurre(TNodoColoca* nodo, int8_t profundidad, int8_t pond, int8_t alter, int8_t contig, int8_t pref)
+int Recurre(TEscuela& esc, TNodoColoca* nodo, int8_t profundidad, int8_t pond, int8_t alter, int8_t contig,
+            int8_t pref)
 {
     if (!nodo) return 0;
     TRunGeneracion& run = RunEnCurso();
@@ -397,9 +398,9 @@ int Recurre(TNodoColoca* nodo, int8_t profundidad, int8_t pond, int8_t alter, in
         o = 1;
     int lista[MaxCeldasSemana];
     int desplazados[MaxDesplazados];
-    run.MemoriaNodos += MemoriaLista();
-    const int celdasSemana = CeldasSemana();
-    const bool avanzada = Escuela().ParamGen.Avanzada != 0;
+    run.MemoriaNodos += MemoriaLista(esc);
+    const int celdasSemana = CeldasSemana(esc);
+    const bool avanzada = esc.ParamGen.Avanzada != 0;
     const bool enRaiz = profundidad == run.ProfundidadActual;
 
     for (int j = 0; j < EntradasNodo; ++j) {
@@ -409,7 +410,7 @@ int Recurre(TNodoColoca* nodo, int8_t profundidad, int8_t pond, int8_t alter, in
             ok[j] = 0;
             continue;
         }
-        OrdenaCeldasCandidatas(e.Sesion, lista);
+        OrdenaCeldasCandidatas(esc, e.Sesion, lista);
         if (e.PosicionPrevia != -1)
             for (int q = 0; q < MaxCeldasSemana; ++q)
                 if (lista[q] == e.PosicionPrevia) lista[q] = -1;
@@ -426,29 +427,29 @@ int Recurre(TNodoColoca* nodo, int8_t profundidad, int8_t pond, int8_t alter, in
             // The last level takes only free cells: a cell that displaces is
             // passed over without looking for its rings in the tree.
             int r = profundidad == 0
-                        ? PruebaCeldaLibre(e.Sesion, celda, pond, alter, contig, pref, desplazados)
-                        : PruebaCelda(e.Sesion, celda, pond, alter, contig, pref, desplazados);
+                        ? PruebaCeldaLibre(esc, e.Sesion, celda, pond, alter, contig, pref, desplazados)
+                        : PruebaCelda(esc, e.Sesion, celda, pond, alter, contig, pref, desplazados);
             if (r > 0 && profundidad == 0) continue;
             if (r >= 1 && r <= MaxDesplazadosUtiles) {
                 run.EnArbol = 0;
-                BuscaAnillosEnArbol(run.RaizBusqueda, desplazados);
+                BuscaAnillosEnArbol(esc, run.RaizBusqueda, desplazados);
                 if (run.EnArbol) r = CeldaImposible;
             }
             if (r > MaxDesplazadosUtiles) continue;
-            if (avanzada && Escuela().NumCombinaciones >= MaxCombinacionesBusqueda) continue;
+            if (avanzada && esc.NumCombinaciones >= MaxCombinacionesBusqueda) continue;
 
             if (r == 0) {
                 e.PosicionElegida = celda;
                 if (avanzada && enRaiz) {
                     // The root of the advanced search keeps trying every cell.
-                    ColocaAnillo(e.Sesion, celda);
-                    RegistraCombinacion(nodo);
-                    QuitaAnillo(e.Sesion);
+                    ColocaAnillo(esc, e.Sesion, celda);
+                    RegistraCombinacion(esc, nodo);
+                    QuitaAnillo(esc, e.Sesion);
                     continue;
                 }
-                ColocaAnillo(e.Sesion, celda);
+                ColocaAnillo(esc, e.Sesion, celda);
                 Refresca();
-                MarcaEnArbol(e.Sesion);
+                MarcaEnArbol(esc, e.Sesion);
                 ok[j] = 1;
                 colocada = true;
                 break;
@@ -470,17 +471,17 @@ int Recurre(TNodoColoca* nodo, int8_t profundidad, int8_t pond, int8_t alter, in
             }
             for (int i = 0; i < EntradasNodo; ++i) {
                 if (hijo[i].Sesion < 0) continue;
-                hijo[i].PosicionPrevia = CeldaDeAnillo(hijo[i].Sesion, QuitaAnillo(hijo[i].Sesion));
+                hijo[i].PosicionPrevia = CeldaDeAnillo(esc, hijo[i].Sesion, QuitaAnillo(esc, hijo[i].Sesion));
                 Refresca();
-                GuardaEleccion(hijo[i].Sesion);
+                GuardaEleccion(esc, hijo[i].Sesion);
             }
-            ColocaAnillo(e.Sesion, celda);
+            ColocaAnillo(esc, e.Sesion, celda);
             Refresca();
-            MarcaEnArbol(e.Sesion);
+            MarcaEnArbol(esc, e.Sesion);
             e.PosicionElegida = celda;
-            int res = Recurre(hijo, static_cast<int8_t>(profundidad - 1), pond, alter, contig, pref);
+            int res = Recurre(esc, hijo, static_cast<int8_t>(profundidad - 1), pond, alter, contig, pref);
             if (avanzada && enRaiz && res == 1) {
-                RegistraCombinacion(nodo);
+                RegistraCombinacion(esc, nodo);
                 res = 0;
             }
             if (res == 1) {
@@ -489,10 +490,10 @@ int Recurre(TNodoColoca* nodo, int8_t profundidad, int8_t pond, int8_t alter, in
                 break;
             }
             ok[j] = 0;
-            QuitaAnillo(e.Sesion);
-            DesmarcaEnArbol(e.Sesion);
+            QuitaAnillo(esc, e.Sesion);
+            DesmarcaEnArbol(esc, e.Sesion);
             Refresca();
-            DeshaceArbol(hijo);
+            DeshaceArbol(esc, hijo);
             LiberaArbol(hijo);
             e.Hijo = nullptr;
             e.PosicionElegida = -1;
@@ -500,7 +501,7 @@ int Recurre(TNodoColoca* nodo, int8_t profundidad, int8_t pond, int8_t alter, in
         if (!colocada) ok[j] = 0;
     }
 
-    run.MemoriaNodos -= MemoriaLista();
+    run.MemoriaNodos -= MemoriaLista(esc);
     for (int o : ok)
         if (!o) return 0;
     return 1;

@@ -9,36 +9,34 @@
 namespace {
 
 static_assert(std::is_trivial_v<TAuxAsig>);
-// Zeros that cost only the pages written; a reset gives those back.
-plat::BloquePatron Bloque;
 
 } // namespace
 
-int CreaAuxAsig()
+int CreaAuxAsig(TEscuela& esc)
 {
-    if (!Escuela().AuxAsig) {
+    if (!esc.AuxAsig) {
         TAuxAsig cero;
         std::memset(static_cast<void*>(&cero), 0, sizeof cero);
-        if (!Bloque.Reserva(&cero, sizeof cero, MaxLineasAsig + Reserva)) return 0;
-        Escuela().AuxAsig = static_cast<TAuxAsig*>(Bloque.Datos());
+        if (!esc.BloqueAuxAsig.Reserva(&cero, sizeof cero, MaxLineasAsig + Reserva)) return 0;
+        esc.AuxAsig = static_cast<TAuxAsig*>(esc.BloqueAuxAsig.Datos());
         return 1;
     }
-    BorraAuxAsig();
+    BorraAuxAsig(esc);
     return 1;
 }
 
-void LiberaAuxAsig()
+void LiberaAuxAsig(TEscuela& esc)
 {
-    Bloque.Libera();
-    Escuela().AuxAsig = nullptr;
+    esc.BloqueAuxAsig.Libera();
+    esc.AuxAsig = nullptr;
 }
 
-void BorraAuxAsig()
+void BorraAuxAsig(TEscuela& esc)
 {
-    if (Escuela().AuxAsig) Bloque.Restaura();
+    if (esc.AuxAsig) esc.BloqueAuxAsig.Restaura();
 }
 
-TAuxAsig* ObtenAuxAsig(int i)
+TAuxAsig* ObtenAuxAsig(TEscuela& esc, int i)
 {
-    return Escuela().AuxAsig && IndiceValido(i, MaxLineasAsig) ? &Escuela().AuxAsig[i] : nullptr;
+    return esc.AuxAsig && IndiceValido(i, MaxLineasAsig) ? &esc.AuxAsig[i] : nullptr;
 }

@@ -31,4 +31,8 @@ inline bool EsMarcaSesion(char e)
 }
 
 // Allocates AuxAsig (MaxLineasAsig + 5 records) when it does not exist; 0 on failure.
-int CreaAuxAsig();
+int CreaAuxAsig(TEscuela& esc);
+inline int CreaAuxAsig()
+{
+    return CreaAuxAsig(Escuela());
+}

@@ -39,12 +39,12 @@ std::string SN(int nivel)
 }
 
 // Gives back the teacher this ring took from its subject-teacher row.
-void DevuelveUsos(int a)
+void DevuelveUsos(TEscuela& esc, int a)
 {
-    RecorreAnillo(a, [](int, TSesion& m) {
+    RecorreAnillo(esc, a, [&](int, TSesion& m) {
         if (!MiembroReal(&m) || m.IdProf != INDETERMINADO) return;
         if (m.FilaAsigProf < 0 || m.FilaAsigProf >= MaxAsigProf) return;
-        TAsigProf& fila = Escuela().AsigProf[m.FilaAsigProf];
+        TAsigProf& fila = esc.AsigProf[m.FilaAsigProf];
         for (int k = 0; k < static_cast<int>(std::size(fila.IdProfes)); ++k) {
             if (fila.IdProfes[k] == VACIO) continue;
             if (fila.IdProfes[k] == m.IdProfElegido && fila.Usos[k] > 0) {
@@ -55,10 +55,10 @@ void DevuelveUsos(int a)
     });
 }
 
-bool ProfesorSinElegir(int a)
+bool ProfesorSinElegir(TEscuela& esc, int a)
 {
     bool hay = false;
-    RecorreAnillo(a, [&](int, TSesion& m) {
+    RecorreAnillo(esc, a, [&](int, TSesion& m) {
         if (MiembroReal(&m) && m.IdProfR >= INDETERMINADO && m.IdProf == INDETERMINADO &&
             m.IdProfElegido == VACIO)
             hay = true;
@@ -66,10 +66,10 @@ bool ProfesorSinElegir(int a)
     return hay;
 }
 
-bool AnilloTieneLinea(int a, int linea)
+bool AnilloTieneLinea(TEscuela& esc, int a, int linea)
 {
     bool hay = false;
-    RecorreAnillo(a, [&](int, TSesion& m) {
+    RecorreAnillo(esc, a, [&](int, TSesion& m) {
         if (MiembroReal(&m) && m.Linea == linea) hay = true;
     });
     return hay;
@@ -77,29 +77,29 @@ bool AnilloTieneLinea(int a, int linea)
 
 } // namespace
 
-int PotenciaBusqueda()
+int PotenciaBusqueda(TEscuela& esc)
 {
-    return Escuela().ParamGen.Repaso != 0 ? 1 : Escuela().Potencia;
+    return esc.ParamGen.Repaso != 0 ? 1 : esc.Potencia;
 }
 
-int ColocaBasica(int a, int b)
+int ColocaBasica(TEscuela& esc, int a, int b)
 {
     TRunGeneracion& run = RunEnCurso();
     run.FalloMemoriaBusqueda = false;
-    const TParamGen& pg = Escuela().ParamGen;
+    const TParamGen& pg = esc.ParamGen;
     for (int p = pg.PondDesde; p >= pg.PondHasta; --p) {
         for (int t = pg.AlterDesde; t >= pg.AlterHasta; --t) {
             for (int c = pg.ContigDesde; c >= pg.ContigHasta; --c) {
                 for (int f = pg.PrefDesde; f >= pg.PrefHasta; --f) {
                     for (int m = pg.MinimoSesiones; m >= 0; --m) {
                         run.NivelMinimoSesiones = static_cast<int8_t>(m);
-                        for (int d = 0; d < PotenciaBusqueda(); ++d) {
+                        for (int d = 0; d < PotenciaBusqueda(esc); ++d) {
                             NivelesVisibles niveles{SN(p), SN(t),         SN(c),
                                                     SN(f), SN(pg.Prohib), std::to_string(d + 1)};
                             Interfaz().MuestraNiveles(niveles);
-                            TNodoColoca* raiz = AbreRaizBusqueda(a, b, d);
+                            TNodoColoca* raiz = AbreRaizBusqueda(esc, a, b, d);
                             if (!raiz) return 0;
-                            const int r = Recurre(raiz, static_cast<int8_t>(d), static_cast<int8_t>(p),
+                            const int r = Recurre(esc, raiz, static_cast<int8_t>(d), static_cast<int8_t>(p),
                                                   static_cast<int8_t>(t), static_cast<int8_t>(c),
                                                   static_cast<int8_t>(f));
                             LiberaArbol(raiz);
@@ -119,27 +119,27 @@ int ColocaBasica(int a, int b)
     return run.SesionGenerada <= SesionInterrumpida ? 1 : 0;
 }
 
-int ColocaAvanzada(int sesion, int origen)
+int ColocaAvanzada(TEscuela& esc, int sesion, int origen)
 {
     TRunGeneracion& run = RunEnCurso();
-    LimpiaDesplazadas(0);
+    LimpiaDesplazadas(esc, 0);
     run.RaizBusqueda = nullptr;
     run.FalloMemoriaBusqueda = false;
 
-    Escuela().ParamGen.AlterDesde = 0;
-    Escuela().ParamGen.AlterHasta = 0;
+    esc.ParamGen.AlterDesde = 0;
+    esc.ParamGen.AlterHasta = 0;
     run.NivelMinimoSesiones = 0;
     NivelesVisibles niveles;
     Interfaz().MuestraNiveles(niveles);
 
-    const bool flexible = sesion >= 0 && sesion < MaxSesiones && Escuela().Sesiones[sesion].NCONFLEX != VACIO;
+    const bool flexible = sesion >= 0 && sesion < MaxSesiones && esc.Sesiones[sesion].NCONFLEX != VACIO;
     int a = sesion;
-    for (int d = 0; d < PotenciaBusqueda(); ++d) {
+    for (int d = 0; d < PotenciaBusqueda(esc); ++d) {
         niveles.pot = std::to_string(d + 1);
         Interfaz().MuestraNiveles(niveles);
-        TNodoColoca* raiz = AbreRaizBusqueda(a, origen, d);
+        TNodoColoca* raiz = AbreRaizBusqueda(esc, a, origen, d);
         if (!raiz) return 0;
-        Recurre(raiz, static_cast<int8_t>(d), 0, 0, 0, 0);
+        Recurre(esc, raiz, static_cast<int8_t>(d), 0, 0, 0, 0);
         LiberaArbol(raiz);
         run.RaizBusqueda = nullptr;
         if (run.FalloMemoriaBusqueda) {
@@ -150,45 +150,47 @@ int ColocaAvanzada(int sesion, int origen)
         }
     }
 
-    if (Escuela().NumCombinaciones == 0) {
+    if (esc.NumCombinaciones == 0) {
         if (!flexible) Interfaz().MuestraBotones(BotonesGeneracion::Inactivos);
         return 0;
     }
-    OrdenaShell(Escuela().NumCombinaciones, ComparaCombinaciones, CambiaCombinaciones);
+    OrdenaShell(
+        esc.NumCombinaciones, [&](int a, int b) { return ComparaCombinaciones(esc, a, b); },
+        [&](int a, int b) { CambiaCombinaciones(esc, a, b); });
 
-    if (Escuela().ParamGen.MostrarCambios) {
+    if (esc.ParamGen.MostrarCambios) {
         const int e = Interfaz().EligeCombinacion();
         if (e == -2) {
             PulsaParar();
             return 0;
         }
         // Only a combination this search recorded can be applied.
-        if (e < 0 || e >= Escuela().NumCombinaciones) return 0;
-        AplicaCombinacion(e);
+        if (e < 0 || e >= esc.NumCombinaciones) return 0;
+        AplicaCombinacion(esc, e);
         if (run.EstadoGeneracion == EstadoParado) run.EstadoGeneracion = EstadoPararTrasCombinacion;
     } else {
-        AplicaCombinacion(0);
+        AplicaCombinacion(esc, 0);
     }
     if (!flexible) Interfaz().MuestraBotones(BotonesGeneracion::EnMarcha);
     return 1;
 }
 
-int ColocaConBusqueda(int a, int b)
+int ColocaConBusqueda(TEscuela& esc, int a, int b)
 {
-    return Escuela().ParamGen.Avanzada != 0 ? ColocaAvanzada(a, b) : ColocaBasica(a, b);
+    return esc.ParamGen.Avanzada != 0 ? ColocaAvanzada(esc, a, b) : ColocaBasica(esc, a, b);
 }
 
 namespace {
 
 // Chosen rooms (and, when placing, chosen teachers) are chosen afresh on
 // every attempt at a ring.
-void OlvidaElecciones(int a)
+void OlvidaElecciones(TEscuela& esc, int a)
 {
-    RecorreAnillo(a, [](int, TSesion& m) {
+    RecorreAnillo(esc, a, [](int, TSesion& m) {
         if (MiembroReal(&m)) m.IdAulaElegida = VACIO;
     });
-    if (Escuela().ParamGen.Poniendo == 1) {
-        RecorreAnillo(a, [](int, TSesion& m) {
+    if (esc.ParamGen.Poniendo == 1) {
+        RecorreAnillo(esc, a, [](int, TSesion& m) {
             if (MiembroReal(&m)) m.IdProfElegido = VACIO;
         });
     }
@@ -197,21 +199,21 @@ void OlvidaElecciones(int a)
 // A placed ring of the same shape as `a` already has its undetermined
 // teachers chosen: every unplaced session of their lines takes the same.
 // False when there is none.
-bool CopiaElegidosDeAnilloIgual(int a)
+bool CopiaElegidosDeAnilloIgual(TEscuela& esc, int a)
 {
     int igual = -1;
-    for (int i = 0; i <= Escuela().UltimaSesion && i < MaxSesiones; ++i) {
-        if (Escuela().Sesiones[i].Posicion >= 0 && AnillosEquivalentes(a, i) == 1) {
+    for (int i = 0; i <= esc.UltimaSesion && i < MaxSesiones; ++i) {
+        if (esc.Sesiones[i].Posicion >= 0 && AnillosEquivalentes(esc, a, i) == 1) {
             igual = i;
             break;
         }
     }
     if (igual < 0) return false;
-    RecorreAnillo(igual, [](int mi, TSesion& m) {
+    RecorreAnillo(esc, igual, [&](int mi, TSesion& m) {
         if (!MiembroReal(&m) || m.IdProf != INDETERMINADO || m.IdProfElegido >= INDETERMINADO) return;
-        for (int j = 0; j <= Escuela().UltimaSesion && j < MaxSesiones; ++j) {
+        for (int j = 0; j <= esc.UltimaSesion && j < MaxSesiones; ++j) {
             if (j == mi) continue;
-            TSesion& sj = Escuela().Sesiones[j];
+            TSesion& sj = esc.Sesiones[j];
             if (sj.Linea == m.Linea && sj.Posicion < 0) sj.IdProfElegido = m.IdProfElegido;
         }
     });
@@ -224,11 +226,11 @@ enum class Final { Resuelto, OtraVez };
 
 // The search for `a`; a failure re-arranges a flexible connection when it
 // can, else stops the run.
-Final ColocaOReordena(int a, int b, int& r)
+Final ColocaOReordena(TEscuela& esc, int a, int b, int& r)
 {
-    r = ColocaConBusqueda(a, b);
+    r = ColocaConBusqueda(esc, a, b);
     if (r != 0) return Final::Resuelto;
-    if (ReordenaConexionFlexible(a) == 1) return Final::OtraVez;
+    if (ReordenaConexionFlexible(esc, a) == 1) return Final::OtraVez;
     RunEnCurso().EstadoGeneracion = EstadoParado;
     return Final::Resuelto;
 }
@@ -236,11 +238,11 @@ Final ColocaOReordena(int a, int b, int& r)
 // A ring after `a` in the list that goes on the attempt at `cabeza`: unplaced
 // (placing a placed ring again would leave its old cells behind in the
 // grids), of the same line, or of the same shape in a flexible connection.
-bool SigueElIntento(int a, int cabeza, int linea)
+bool SigueElIntento(TEscuela& esc, int a, int cabeza, int linea)
 {
-    if (a < 0 || Escuela().Sesiones[a].Posicion >= 0) return false;
-    if (Escuela().Sesiones[a].NCONFLEX == VACIO) return a > 0 && AnilloTieneLinea(a, linea);
-    return AnillosEquivalentes(a, cabeza) == 1;
+    if (a < 0 || esc.Sesiones[a].Posicion >= 0) return false;
+    if (esc.Sesiones[a].NCONFLEX == VACIO) return a > 0 && AnilloTieneLinea(esc, a, linea);
+    return AnillosEquivalentes(esc, a, cabeza) == 1;
 }
 
 // One attempt with freshly assigned teachers: the rings from `cabeza` down
@@ -248,17 +250,18 @@ bool SigueElIntento(int a, int cabeza, int linea)
 // `intento` so that a failed first attempt can take them out again; `a` ends
 // at the ring that failed, or at the one after the last placed. False when
 // a ring fails.
-bool IntentaConAsignados(int& a, int b, int cabeza, int linea, std::vector<std::pair<int, int>>& intento)
+bool IntentaConAsignados(TEscuela& esc, int& a, int b, int cabeza, int linea,
+                         std::vector<std::pair<int, int>>& intento)
 {
     intento.clear();
     a = cabeza;
-    AsignaIndeterminados(a, 0);
+    AsignaIndeterminados(esc, a, 0);
     for (;;) {
-        MuestraEstadoGeneracion(a);
-        if (ColocaConBusqueda(a, b) == 0) return false;
-        intento.emplace_back(a, Escuela().Sesiones[a].Posicion);
-        a = AnilloAnterior(a);
-        if (!SigueElIntento(a, cabeza, linea)) return true;
+        MuestraEstadoGeneracion(esc, a);
+        if (ColocaConBusqueda(esc, a, b) == 0) return false;
+        intento.emplace_back(a, esc.Sesiones[a].Posicion);
+        a = AnilloAnterior(esc, a);
+        if (!SigueElIntento(esc, a, cabeza, linea)) return true;
     }
 }
 
@@ -267,32 +270,32 @@ bool IntentaConAsignados(int& a, int b, int cabeza, int linea, std::vector<std::
 // back and its rings come out. When a flexible connection is re-arranged the
 // placement starts again with the ring that failed (`a`): the rings above it
 // stay placed from the final attempt.
-Final ColocaConAsignados(int& a, int b, int& r)
+Final ColocaConAsignados(TEscuela& esc, int& a, int b, int& r)
 {
     const int cabeza = a;
-    const int linea = Escuela().Sesiones[a].Linea;
+    const int linea = esc.Sesiones[a].Linea;
     std::vector<std::pair<int, int>> intento;
-    if (!IntentaConAsignados(a, b, cabeza, linea, intento)) {
-        DevuelveUsos(a);
+    if (!IntentaConAsignados(esc, a, b, cabeza, linea, intento)) {
+        DevuelveUsos(esc, a);
         for (auto it = intento.rbegin(); it != intento.rend(); ++it)
-            if (it->first >= 0) QuitaAnillo(it->first);
+            if (it->first >= 0) QuitaAnillo(esc, it->first);
         Interfaz().RefrescaCuadritos();
-        if (!IntentaConAsignados(a, b, cabeza, linea, intento)) {
+        if (!IntentaConAsignados(esc, a, b, cabeza, linea, intento)) {
             r = 0;
-            if (ReordenaConexionFlexible(a) == 1) return Final::OtraVez;
+            if (ReordenaConexionFlexible(esc, a) == 1) return Final::OtraVez;
             RunEnCurso().EstadoGeneracion = EstadoParado;
             RunEnCurso().SesionGenerada = a;
             return Final::Resuelto;
         }
     }
     r = 1;
-    RunEnCurso().SesionGenerada = AnilloSiguiente(a);
+    RunEnCurso().SesionGenerada = AnilloSiguiente(esc, a);
     return Final::Resuelto;
 }
 
 } // namespace
 
-int ColocaSesion(int a, int b)
+int ColocaSesion(TEscuela& esc, int a, int b)
 {
     if (!SesionValida(a)) {
         RunEnCurso().EstadoGeneracion = EstadoParado;
@@ -301,30 +304,30 @@ int ColocaSesion(int a, int b)
     ArrancaRelojSesion();
     Interfaz().RelojSesion(true);
     Interfaz().LeeCondiciones();
-    OlvidaElecciones(a);
+    OlvidaElecciones(esc, a);
 
     int r = 1;
-    if (Escuela().ParamGen.Poniendo == 0) {
-        r = ColocaConBusqueda(a, b);
+    if (esc.ParamGen.Poniendo == 0) {
+        r = ColocaConBusqueda(esc, a, b);
         if (r == 0) RunEnCurso().EstadoGeneracion = EstadoParado;
         TerminaIntento();
         return r;
     }
 
-    for (int& e : Escuela().EstadoDistribucion)
+    for (int& e : esc.EstadoDistribucion)
         e = 0;
     for (;;) {
         Interfaz().MuestraBotones(BotonesGeneracion::EnMarcha);
-        const Final fin = !ProfesorSinElegir(a) || CopiaElegidosDeAnilloIgual(a)
-                              ? ColocaOReordena(a, b, r)
-                              : ColocaConAsignados(a, b, r);
+        const Final fin = !ProfesorSinElegir(esc, a) || CopiaElegidosDeAnilloIgual(esc, a)
+                              ? ColocaOReordena(esc, a, b, r)
+                              : ColocaConAsignados(esc, a, b, r);
         if (fin == Final::Resuelto) break;
     }
     TerminaIntento();
     return r;
 }
 
-void MuestraEstadoGeneracion(int sesion)
+void MuestraEstadoGeneracion(TEscuela& esc, int sesion)
 {
     const int s = sesion == SesionInterrumpida ? 0 : sesion;
     EstadoVisible e;
@@ -332,46 +335,45 @@ void MuestraEstadoGeneracion(int sesion)
     // unplaced now, in every mode: counting the sessions below the current
     // one as unplaced holds only on the first walk of a full run, and not
     // for the current one itself, nor after a failure, nor in the review pass.
-    e.total = Escuela().UltimaSesion + 1;
+    e.total = esc.UltimaSesion + 1;
     e.actual = s + 1;
-    e.sinColocar = CuentaSinColocar(0);
-    if (Escuela().ParamGen.Repaso == 1)
+    e.sinColocar = CuentaSinColocar(esc, 0);
+    if (esc.ParamGen.Repaso == 1)
         e.texto = TraduceTexto("SRepasando1", "*\\n * *   R E P A S A N D O   1  * *\\n");
-    else if (Escuela().ParamGen.Regenerando)
+    else if (esc.ParamGen.Regenerando)
         e.texto = TraduceTexto("SRegenerando", "*\\n * *   R E G E N E R A N D O   * *\\n");
     else
         e.texto = TraduceTexto("Sgenerando", "*\\n * *     G E N E R A N D O     * *\\n");
     char desc[40] = {};
     e.texto += "* ";
-    if (s >= 0 && s < MaxSesiones) e.texto += DescribeSesion(&Escuela().Sesiones[s], desc);
+    if (s >= 0 && s < MaxSesiones) e.texto += DescribeSesion(esc, &esc.Sesiones[s], desc);
     e.texto += TextoParaMostrar("  *\\n*");
     Interfaz().MuestraCombinacionesEncontradas(0);
     Interfaz().MuestraEstado(e);
 }
 
-void MuestraFalloColocacion(int s)
+void MuestraFalloColocacion(TEscuela& esc, int s)
 {
     if (s < 0) return;
-    if (Escuela().ParamGen.Repaso != 0) return;
-    Escuela().ParamGen.HoraFallo = HoraDelFallo();
-    std::string texto = Escuela().ParamGen.Poniendo
-                            ? TraduceTexto("SNoPuedoColoc", "*\n* NO PUEDO COLOCAR *\n* ")
-                            : TraduceTexto("SNoPuedoMover", "*\n* NO PUEDO MOVER *\n* ");
+    if (esc.ParamGen.Repaso != 0) return;
+    esc.ParamGen.HoraFallo = HoraDelFallo();
+    std::string texto = esc.ParamGen.Poniendo ? TraduceTexto("SNoPuedoColoc", "*\n* NO PUEDO COLOCAR *\n* ")
+                                              : TraduceTexto("SNoPuedoMover", "*\n* NO PUEDO MOVER *\n* ");
     texto += " ";
     char desc[40];
-    if (SesionValida(s)) texto += DescribeSesion(&Escuela().Sesiones[s], desc);
+    if (SesionValida(s)) texto += DescribeSesion(esc, &esc.Sesiones[s], desc);
     texto += " *\n*";
     std::snprintf(TextoMensaje, sizeof TextoMensaje, "%s", texto.c_str());
     Interfaz().MuestraTexto(texto);
     Interfaz().MuestraBotones(BotonesGeneracion::Inactivos);
 }
 
-int AsignaIndeterminados(int a, int cuenta)
+int AsignaIndeterminados(TEscuela& esc, int a, int cuenta)
 {
-    if (!SesionValida(a) || !MiembroReal(&Escuela().Sesiones[a])) return cuenta == 0 ? 1 : 0;
-    const int lineaA = Escuela().Sesiones[a].Linea;
-    const int16_t ncon = Escuela().LineasAsig[lineaA].NCON;
-    const int ultima = Escuela().UltimaSesion < MaxSesiones ? Escuela().UltimaSesion : MaxSesiones - 1;
+    if (!SesionValida(a) || !MiembroReal(&esc.Sesiones[a])) return cuenta == 0 ? 1 : 0;
+    const int lineaA = esc.Sesiones[a].Linea;
+    const int16_t ncon = esc.LineasAsig[lineaA].NCON;
+    const int ultima = esc.UltimaSesion < MaxSesiones ? esc.UltimaSesion : MaxSesiones - 1;
     auto afectada = [&](const TSesion& s) {
         if (s.Linea == VACIO) return false;
         return ncon != VACIO ? s.NCON == ncon : s.Linea == lineaA;
@@ -379,9 +381,9 @@ int AsignaIndeterminados(int a, int cuenta)
 
     if (cuenta == 0) {
         for (int j = 0; j <= ultima; ++j) {
-            TSesion& s = Escuela().Sesiones[j];
+            TSesion& s = esc.Sesiones[j];
             if (!afectada(s) || s.Posicion >= 0) continue;
-            if (s.NCONFLEX != VACIO && AnillosEquivalentes(j, a) != 1) continue;
+            if (s.NCONFLEX != VACIO && AnillosEquivalentes(esc, j, a) != 1) continue;
             if (s.IdAula == INDETERMINADO) s.IdAulaElegida = VACIO;
             if (s.IdProf == INDETERMINADO) s.IdProfElegido = VACIO;
         }
@@ -389,13 +391,13 @@ int AsignaIndeterminados(int a, int cuenta)
     if (cuenta > 0) return 0;
 
     for (int j = 0; j <= ultima; ++j) {
-        TSesion& s = Escuela().Sesiones[j];
+        TSesion& s = esc.Sesiones[j];
         if (!afectada(s)) continue;
         if (s.IdProf < INDETERMINADO) continue;
         if (s.IdProf == INDETERMINADO && s.IdProfElegido < INDETERMINADO) continue;
         // Every row of the subject-teacher table can supply a teacher.
         if (s.FilaAsigProf < 0 || s.FilaAsigProf >= MaxAsigProf) continue;
-        TAsigProf& fila = Escuela().AsigProf[s.FilaAsigProf];
+        TAsigProf& fila = esc.AsigProf[s.FilaAsigProf];
         int elegido = -1;
         for (int k = 0; k < static_cast<int>(std::size(fila.IdProfes)) && elegido < 0; ++k) {
             const int cand = fila.IdProfes[k];
@@ -403,7 +405,7 @@ int AsignaIndeterminados(int a, int cuenta)
             bool libre = true;
             int m = s.Siguiente;
             for (int pasos = 0; pasos < MaxPasosAnillo && m != j && SesionValida(m); ++pasos) {
-                const TSesion& sm = Escuela().Sesiones[m];
+                const TSesion& sm = esc.Sesiones[m];
                 if (sm.IdAula < INDETERMINADO && sm.IdAula == s.IdAula) break;
                 if ((sm.IdProf < INDETERMINADO && sm.IdProf == cand) ||
                     (sm.IdProfR < INDETERMINADO && sm.IdProfR == cand) ||
@@ -420,52 +422,52 @@ int AsignaIndeterminados(int a, int cuenta)
         s.IdProfElegido = prof;
         ++fila.Usos[elegido];
         for (int i = 0; i <= ultima; ++i)
-            if (Escuela().Sesiones[i].Linea == s.Linea) Escuela().Sesiones[i].IdProfElegido = prof;
+            if (esc.Sesiones[i].Linea == s.Linea) esc.Sesiones[i].IdProfElegido = prof;
     }
     return 1;
 }
 
-int ReordenaConexionFlexible(int a)
+int ReordenaConexionFlexible(TEscuela& esc, int a)
 {
-    SuspendeCachesBusqueda sinCaches;
+    SuspendeCachesBusqueda sinCaches(esc);
     if (RunEnCurso().ModoGeneracion != TModoGeneracion::PonerTodas) return 0;
     if (!SesionValida(a)) return 0;
-    const int n = Escuela().Sesiones[a].NCONFLEX;
+    const int n = esc.Sesiones[a].NCONFLEX;
     if (n == VACIO || n <= 0 || n >= MaxConexiones) return 0;
-    TConexion& con = Escuela().Conexiones[n];
+    TConexion& con = esc.Conexiones[n];
     if (con.Reparto == 2 || !con.Celdas || con.Filas <= 0) return 0;
 
     // The connection's sessions: consecutive records first..first+count-1,
     // each with its own matrix cell, none a piece of a split session.
-    const int ultima = Escuela().UltimaSesion < MaxSesiones ? Escuela().UltimaSesion : MaxSesiones - 1;
+    const int ultima = esc.UltimaSesion < MaxSesiones ? esc.UltimaSesion : MaxSesiones - 1;
     int primera = -1, cuenta = 0;
     for (int j = 0; j <= ultima; ++j) {
-        const TSesion& s = Escuela().Sesiones[j];
+        const TSesion& s = esc.Sesiones[j];
         if (s.NCONFLEX != n) continue;
         if (s.IdAnillo != VACIO) return 0;
-        if (!ObtenCeldaConexion(n, s.Fila, s.Columna) || s.Fila >= con.Filas) return 0;
+        if (!ObtenCeldaConexion(esc, n, s.Fila, s.Columna) || s.Fila >= con.Filas) return 0;
         if (primera < 0) primera = j;
         ++cuenta;
     }
     if (primera < 0 || a < primera || a >= primera + cuenta) return 0;
     for (int j = primera; j < primera + cuenta; ++j)
-        if (Escuela().Sesiones[j].NCONFLEX != n) return 0;
+        if (esc.Sesiones[j].NCONFLEX != n) return 0;
 
     for (int j = primera; j < primera + cuenta; ++j) {
-        const TSesion& s = Escuela().Sesiones[j];
-        CeldaDeSesion(*ObtenCeldaConexion(n, s.Fila, s.Columna), s, j);
+        const TSesion& s = esc.Sesiones[j];
+        CeldaDeSesion(*ObtenCeldaConexion(esc, n, s.Fila, s.Columna), s, j);
     }
 
     // Every arrangement is built from the records as they were, and written
     // only when it changes the ring at `a`: nothing is left half-written.
-    const std::vector<TSesion> copia(Escuela().Sesiones + primera, Escuela().Sesiones + primera + cuenta);
+    const std::vector<TSesion> copia(esc.Sesiones + primera, esc.Sesiones + primera + cuenta);
     std::vector<TSesion> nuevas;
     std::vector<char> usada;
-    for (int intento = 0; intento < 6 && DistribuyeConexion(n); ++intento) {
+    for (int intento = 0; intento < 6 && DistribuyeConexion(esc, n); ++intento) {
         int columnas = 0;
         for (int f = 0; f < con.Filas; ++f)
             for (int col = 0; col < con.Columnas; ++col) {
-                const TCeldaConexion* c = ObtenCeldaConexion(n, f, col);
+                const TCeldaConexion* c = ObtenCeldaConexion(esc, n, f, col);
                 if (c && c->Linea >= 0 && c->Linea < MaxLineasAsig && col + 1 > columnas) columnas = col + 1;
             }
         if (columnas * con.Filas != cuenta) continue;
@@ -474,7 +476,7 @@ int ReordenaConexionFlexible(int a)
         bool valida = true;
         for (int col = 0; col < columnas && valida; ++col) {
             for (int f = 0; f < con.Filas; ++f) {
-                const TCeldaConexion* c = ObtenCeldaConexion(n, f, col);
+                const TCeldaConexion* c = ObtenCeldaConexion(esc, n, f, col);
                 const int origen = c ? c->Sesion : -1;
                 const int idx = primera + static_cast<int>(nuevas.size());
                 if (origen < primera || origen >= primera + cuenta || usada[origen - primera]) {
@@ -508,7 +510,7 @@ int ReordenaConexionFlexible(int a)
         }
         if (!cambia) continue;
         for (int k = 0; k < cuenta; ++k)
-            Escuela().Sesiones[primera + k] = nuevas[k];
+            esc.Sesiones[primera + k] = nuevas[k];
         return 1;
     }
     return 0;

@@ -6,15 +6,16 @@
 
 namespace {
 
-int Abiertos = 0;
-int Suspendidos = 0;
-// Starts at 1: a fact stamped 0 (never computed) is never taken as valid.
+// One counter for every school: an epoch names one span of kept facts of one
+// school, so facts of another school, or the count of another school's
+// unplaced sessions, never pass for valid. Starts at 1: a fact stamped 0
+// (never computed) is never taken as valid.
 uint32_t Epoca = 1;
 
-void Actualiza()
+void Actualiza(TEscuela& esc)
 {
-    Escuela().EpocaCachesBusquedaActiva =
-        Abiertos > 0 && Suspendidos == 0 && !Escuela().CachesBusquedaDesactivadas ? Epoca : 0;
+    esc.EpocaCachesBusquedaActiva =
+        esc.AmbitosCaches > 0 && esc.SuspensionesCaches == 0 && !esc.CachesBusquedaDesactivadas ? Epoca : 0;
 }
 
 } // namespace
@@ -24,34 +25,34 @@ uint32_t EpocaCachesBusqueda()
     return Epoca;
 }
 
-void InvalidaCachesBusqueda()
+void InvalidaCachesBusqueda(TEscuela& esc)
 {
     if (++Epoca == 0) Epoca = 1;
-    Actualiza();
+    Actualiza(esc);
 }
 
-AmbitoCachesBusqueda::AmbitoCachesBusqueda()
+AmbitoCachesBusqueda::AmbitoCachesBusqueda(TEscuela& esc) : esc_(esc)
 {
-    ++Abiertos;
-    InvalidaCachesBusqueda();
+    ++esc_.AmbitosCaches;
+    InvalidaCachesBusqueda(esc_);
 }
 
 AmbitoCachesBusqueda::~AmbitoCachesBusqueda()
 {
-    --Abiertos;
-    InvalidaCachesBusqueda();
+    --esc_.AmbitosCaches;
+    InvalidaCachesBusqueda(esc_);
 }
 
-SuspendeCachesBusqueda::SuspendeCachesBusqueda()
+SuspendeCachesBusqueda::SuspendeCachesBusqueda(TEscuela& esc) : esc_(esc)
 {
-    ++Suspendidos;
-    InvalidaCachesBusqueda();
+    ++esc_.SuspensionesCaches;
+    InvalidaCachesBusqueda(esc_);
 }
 
 SuspendeCachesBusqueda::~SuspendeCachesBusqueda()
 {
-    --Suspendidos;
-    InvalidaCachesBusqueda();
+    --esc_.SuspensionesCaches;
+    InvalidaCachesBusqueda(esc_);
 }
 
 // ---- unplaced sessions ----
@@ -88,32 +89,32 @@ void SumaPendiente(SinColocar& s, int i, int d)
 
 } // namespace
 
-void NotaPosicionSesion(int i, const TSesion& m, int32_t antes)
+void NotaPosicionSesion(TEscuela& esc, int i, const TSesion& m, int32_t antes)
 {
     SinColocar& s = SC();
-    if (s.epoca == 0 || s.epoca != EpocaCachesBusqueda() || !CachesBusquedaActivas() || i >= s.n) return;
+    if (s.epoca == 0 || s.epoca != EpocaCachesBusqueda() || !CachesBusquedaActivas(esc) || i >= s.n) return;
     const bool era = LineaReal(m) && antes == -1, es = Pendiente(m);
     if (era != es) SumaPendiente(s, i, es ? 1 : -1);
 }
 
-int SinColocarDesde(int desde)
+int SinColocarDesde(TEscuela& esc, int desde)
 {
-    if (!CachesBusquedaActivas() || !Escuela().Sesiones) return -1;
+    if (!CachesBusquedaActivas(esc) || !esc.Sesiones) return -1;
     SinColocar& s = SC();
     const uint32_t epoca = EpocaCachesBusqueda();
-    const int n = std::min(Escuela().UltimaSesion, MaxSesiones - 1) + 1;
+    const int n = std::min(esc.UltimaSesion, MaxSesiones - 1) + 1;
     if (s.epoca != epoca || s.n != n) {
         s.epoca = 0;
-        Escuela().EpocaSinColocar = 0;
+        esc.EpocaSinColocar = 0;
         s.n = std::max(n, 0);
         s.arbol.assign(static_cast<size_t>(s.n) + 1, 0);
         for (int i = 0; i < s.n; ++i) {
-            s.arbol[static_cast<size_t>(i) + 1] += Pendiente(Escuela().Sesiones[i]) ? 1 : 0;
+            s.arbol[static_cast<size_t>(i) + 1] += Pendiente(esc.Sesiones[i]) ? 1 : 0;
             const int padre = (i + 1) + ((i + 1) & -(i + 1));
             if (padre <= s.n) s.arbol[static_cast<size_t>(padre)] += s.arbol[static_cast<size_t>(i) + 1];
         }
         s.epoca = epoca;
-        Escuela().EpocaSinColocar = epoca;
+        esc.EpocaSinColocar = epoca;
     }
     auto prefijo = [&](int k) { // sessions 0 .. k-1
         int t = 0;

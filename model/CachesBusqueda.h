@@ -24,9 +24,13 @@
 // school's EpocaCachesBusquedaActiva (read it through the two functions below).
 // true while a run keeps the facts (an AmbitoCachesBusqueda lives and no
 // SuspendeCachesBusqueda does).
+inline bool CachesBusquedaActivas(TEscuela& esc)
+{
+    return esc.EpocaCachesBusquedaActiva != 0;
+}
 inline bool CachesBusquedaActivas()
 {
-    return Escuela().EpocaCachesBusquedaActiva != 0;
+    return CachesBusquedaActivas(Escuela());
 }
 // Changes whenever the kept facts stop being valid; a fact stamped with
 // another value is computed again. Never 0.
@@ -40,10 +44,14 @@ uint32_t EpocaCachesBusqueda();
 class AmbitoCachesBusqueda
 {
   public:
-    AmbitoCachesBusqueda();
+    explicit AmbitoCachesBusqueda(TEscuela& esc);
+    AmbitoCachesBusqueda() : AmbitoCachesBusqueda(Escuela()) {}
     ~AmbitoCachesBusqueda();
     AmbitoCachesBusqueda(const AmbitoCachesBusqueda&) = delete;
     AmbitoCachesBusqueda& operator=(const AmbitoCachesBusqueda&) = delete;
+
+  private:
+    TEscuela& esc_;
 };
 
 // While it lives nothing is kept (its owner rewrites what the facts come
@@ -51,26 +59,34 @@ class AmbitoCachesBusqueda
 class SuspendeCachesBusqueda
 {
   public:
-    SuspendeCachesBusqueda();
+    explicit SuspendeCachesBusqueda(TEscuela& esc);
+    SuspendeCachesBusqueda() : SuspendeCachesBusqueda(Escuela()) {}
     ~SuspendeCachesBusqueda();
     SuspendeCachesBusqueda(const SuspendeCachesBusqueda&) = delete;
     SuspendeCachesBusqueda& operator=(const SuspendeCachesBusqueda&) = delete;
+
+  private:
+    TEscuela& esc_;
 };
 
 // ---- unplaced sessions, counted during a run ----
 // The real sessions with Posicion -1 from index `desde` up to the last one;
 // -1 when no run keeps the count (the caller counts).
-int SinColocarDesde(int desde);
+int SinColocarDesde(TEscuela& esc, int desde);
 // Session `i` (record `m`) had Posicion `antes` and has m.Posicion now: the
 // placement and the removal of a member, the only writers of Posicion while
 // the sessions keep their layout, keep the count with this.
-void NotaPosicionSesion(int i, const TSesion& m, int32_t antes);
+void NotaPosicionSesion(TEscuela& esc, int i, const TSesion& m, int32_t antes);
+inline void NotaPosicionSesion(int i, const TSesion& m, int32_t antes)
+{
+    return NotaPosicionSesion(Escuela(), i, m, antes);
+}
 // The epoch the count belongs to is the school's EpocaSinColocar (0 none):
 // NotaPosicionSesion has nothing to do for another.
-inline void NotaPosicion(int i, const TSesion& m, int32_t antes)
+inline void NotaPosicion(TEscuela& esc, int i, const TSesion& m, int32_t antes)
 {
-    if (Escuela().EpocaSinColocar != 0 && Escuela().EpocaSinColocar == Escuela().EpocaCachesBusquedaActiva)
-        NotaPosicionSesion(i, m, antes);
+    if (esc.EpocaSinColocar != 0 && esc.EpocaSinColocar == esc.EpocaCachesBusquedaActiva)
+        NotaPosicionSesion(esc, i, m, antes);
 }
 
 // A growing array of plain values whose new elements are left as they come

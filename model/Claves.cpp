@@ -28,9 +28,9 @@ constexpr int kMaxMiembrosNivel = 20;
 bool FalloMemoriaMatriz = false;
 
 // Connection numbers come from typed or imported data: only 1..999 name a slot.
-inline int16_t NconDe(int linea)
+inline int16_t NconDe(TEscuela& esc, int linea)
 {
-    return LineaReal(linea) ? Escuela().LineasAsig[linea].NCON : kSinConexion;
+    return LineaReal(linea) ? esc.LineasAsig[linea].NCON : kSinConexion;
 }
 
 // A text field copied with its terminator, whatever the stored bytes hold.
@@ -40,13 +40,13 @@ template <size_t N> void CopiaCampo(char (&destino)[N], const char (&campo)[N])
     destino[N - 1] = 0;
 }
 
-int Unidad()
+int Unidad(TEscuela& esc)
 {
-    return 2 - Escuela().MediasHoras;
+    return 2 - esc.MediasHoras;
 }
-int ColumnasMatriz()
+int ColumnasMatriz(TEscuela& esc)
 {
-    return Escuela().NumDias * Escuela().NumHoras * (Escuela().MediasHoras + 1);
+    return esc.NumDias * esc.NumHoras * (esc.MediasHoras + 1);
 }
 
 void LiberaCeldas(TConexion& c)
@@ -55,19 +55,19 @@ void LiberaCeldas(TConexion& c)
     c.Celdas = nullptr;
 }
 
-void VaciaCopia()
+void VaciaCopia(TEscuela& esc)
 {
     for (int n = 0; n < MaxConexiones; ++n) {
-        TConexion& k = Escuela().CopiaConexiones[n];
+        TConexion& k = esc.CopiaConexiones[n];
         k.Filas = k.Columnas = k.Reparto = 0;
         LiberaCeldas(k);
     }
 }
 
-void FallaMemoria()
+void FallaMemoria(TEscuela& esc)
 {
     MensajeMemoria("EN ASIGNACLAV 2");
-    LiberaAuxAsig();
+    LiberaAuxAsig(esc);
 }
 
 // Fills a length list from a session-lengths text, reading at most
@@ -115,9 +115,9 @@ struct Trazo
     int p = 0, t = 1, col = 0;
 
     // Writes a session of `l` half-hours from column `desde`.
-    void Escribe(int l, int desde)
+    void Escribe(TEscuela& esc, int l, int desde)
     {
-        const int u = Unidad();
+        const int u = Unidad(esc);
         col = desde;
         for (int paso = 0; paso < l && col < c.Columnas; paso += u) {
             TCeldaConexion& x = CeldaDe(c, fila, col);
@@ -125,8 +125,8 @@ struct Trazo
             x.Duracion = static_cast<uint8_t>(u);
             x.Pieza = static_cast<int16_t>(p);
             x.NumPiezas = static_cast<int16_t>(t);
-            x.Conexion = flexible ? NconDe(linea) : static_cast<int16_t>(n);
-            x.IdAnillo = t > 1 ? static_cast<int16_t>(Escuela().ContadorAnillos) : kSinConexion;
+            x.Conexion = flexible ? NconDe(esc, linea) : static_cast<int16_t>(n);
+            x.IdAnillo = t > 1 ? static_cast<int16_t>(esc.ContadorAnillos) : kSinConexion;
             if (t > 1) ++p;
             ++col;
         }
@@ -134,9 +134,9 @@ struct Trazo
 };
 
 // Sum of the pieces (lengths / U) of the elements after `i` up to the first of `fin`.
-int SumaPiezas(const char* lista, int i, bool paraEnPunto)
+int SumaPiezas(TEscuela& esc, const char* lista, int i, bool paraEnPunto)
 {
-    const int u = Unidad();
+    const int u = Unidad(esc);
     int suma = 0;
     for (int j = i + 1; j < MaxElementosSesion && lista[j] != 0; ++j) {
         const char e = lista[j];
@@ -147,31 +147,31 @@ int SumaPiezas(const char* lista, int i, bool paraEnPunto)
 }
 
 // Does the row f hold, in column col, a line of plain connection `ncon` in a row above f?
-bool ArribaComparte(TConexion& c, int f, int col, int16_t ncon)
+bool ArribaComparte(TEscuela& esc, TConexion& c, int f, int col, int16_t ncon)
 {
     for (int r = 0; r < f; ++r) {
         const TCeldaConexion& x = CeldaDe(c, r, col);
-        if (LineaReal(x.Linea) && Escuela().LineasAsig[x.Linea].NCON == ncon) return true;
+        if (LineaReal(x.Linea) && esc.LineasAsig[x.Linea].NCON == ncon) return true;
     }
     return false;
 }
 
 // Start column for a session of `l` half-hours of member x in row f of a
 // flexible matrix; -1 when there is none.
-int BuscaSitio(TConexion& c, int n, int f, int x, int l)
+int BuscaSitio(TEscuela& esc, TConexion& c, int n, int f, int x, int l)
 {
-    const int u = Unidad();
-    const int16_t ncon = NconDe(x);
+    const int u = Unidad(esc);
+    const int16_t ncon = NconDe(esc, x);
     int compartidas = 0;
     if (ConexionValida(ncon))
         for (int col = 0; col < c.Columnas; ++col)
-            if (ArribaComparte(c, f, col, ncon)) ++compartidas;
+            if (ArribaComparte(esc, c, f, col, ncon)) ++compartidas;
 
     int cuenta = 0, inicio = 0;
     for (int col = 0; col < c.Columnas; ++col) {
         const bool libre = CeldaDe(c, f, col).Linea == VACIO;
-        const bool vale = compartidas > 0 ? libre && ArribaComparte(c, f, col, ncon)
-                                          : libre && CabeEnConexion(n, x, col) == 0;
+        const bool vale = compartidas > 0 ? libre && ArribaComparte(esc, c, f, col, ncon)
+                                          : libre && CabeEnConexion(esc, n, x, col) == 0;
         if (!vale) {
             cuenta = 0;
             continue;
@@ -185,19 +185,19 @@ int BuscaSitio(TConexion& c, int n, int f, int x, int l)
 
 // Lays out the lengths of member x into row f. Plain rows go side by side from
 // column 0; flexible rows place each session where the place search finds room.
-bool TrazaFila(TConexion& c, int n, int f, int x, bool flexible)
+bool TrazaFila(TEscuela& esc, TConexion& c, int n, int f, int x, bool flexible)
 {
-    const TAuxAsig& aux = Escuela().AuxAsig[x];
+    const TAuxAsig& aux = esc.AuxAsig[x];
     const char* lista = aux.DuracionesSesicon;
-    const int u = Unidad();
+    const int u = Unidad(esc);
     Trazo tr{c, n, f, x, flexible};
     bool parentesis = false;
     for (int i = 0; i < MaxElementosSesion && lista[i] != 0; ++i) {
         const char e = lista[i];
         if (e == ElemAbre) {
-            tr.t = SumaPiezas(lista, i, !flexible);
+            tr.t = SumaPiezas(esc, lista, i, !flexible);
             tr.p = 0;
-            ++Escuela().ContadorAnillos;
+            ++esc.ContadorAnillos;
             parentesis = true;
         } else if (e == ElemCierra) {
             tr.p = 0;
@@ -209,7 +209,7 @@ bool TrazaFila(TConexion& c, int n, int f, int x, bool flexible)
             if (flexible) continue;
             if (parentesis) {
                 if (tr.col < c.Columnas) CeldaDe(c, f, tr.col).Duracion = 1;
-                tr.t = SumaPiezas(lista, i, true);
+                tr.t = SumaPiezas(esc, lista, i, true);
                 if (tr.t == 0) tr.t = 1;
             }
             ++tr.col;
@@ -219,15 +219,15 @@ bool TrazaFila(TConexion& c, int n, int f, int x, bool flexible)
                 tr.t = l / u;
                 if (!parentesis && tr.t > 1) {
                     tr.p = 0;
-                    ++Escuela().ContadorAnillos;
+                    ++esc.ContadorAnillos;
                 }
             }
             int desde = tr.col;
             if (flexible) {
-                desde = BuscaSitio(c, n, f, x, l);
+                desde = BuscaSitio(esc, c, n, f, x, l);
                 if (desde < 0) return false;
             }
-            tr.Escribe(l, desde);
+            tr.Escribe(esc, l, desde);
             if (l > u && !parentesis) {
                 tr.p = 0;
                 tr.t = 1;
@@ -243,15 +243,15 @@ void LimpiaFila(TConexion& c, int f)
         IniciaCeldaConexion(&CeldaDe(c, f, col));
 }
 
-bool MatrizPlana(TConexion& c, int n)
+bool MatrizPlana(TEscuela& esc, TConexion& c, int n)
 {
-    c.Filas = Escuela().CuentaMiembrosConexion[n];
-    c.Columnas = ColumnasMatriz();
+    c.Filas = esc.CuentaMiembrosConexion[n];
+    c.Columnas = ColumnasMatriz(esc);
     c.Celdas = ReservaCeldas(c.Filas, c.Columnas);
     if (!c.Celdas) return false;
     for (int f = 0; f < c.Filas; ++f) {
         const int x = c.Lineas[f];
-        if (LineaReal(x)) TrazaFila(c, n, f, x, false);
+        if (LineaReal(x)) TrazaFila(esc, c, n, f, x, false);
     }
     return true;
 }
@@ -265,30 +265,30 @@ struct NivelesFlexibles
     int tabla[10][kMaxMiembrosNivel];
     int enNivel[10] = {};
 
-    NivelesFlexibles(const TConexion& c, int miembros)
+    NivelesFlexibles(TEscuela& esc, const TConexion& c, int miembros)
     {
         for (int i = 0; i < miembros; ++i) {
             const int x = c.Lineas[i];
-            if (LineaReal(x)) maximo = std::max(maximo, static_cast<int>(Escuela().LineasAsig[x].NIVELCON));
+            if (LineaReal(x)) maximo = std::max(maximo, static_cast<int>(esc.LineasAsig[x].NIVELCON));
         }
         for (int i = 0; i < miembros; ++i) {
             const int x = c.Lineas[i];
             if (!LineaReal(x)) continue;
-            const int nivel = Escuela().LineasAsig[x].NIVELCON;
+            const int nivel = esc.LineasAsig[x].NIVELCON;
             if (nivel < 0 || nivel > 9) continue;
-            const char* lista = Escuela().AuxAsig[x].DuracionesSesicon;
+            const char* lista = esc.AuxAsig[x].DuracionesSesicon;
             for (int j = 0; j < MaxElementosSesion && lista[j] != 0; ++j)
                 if (!EsMarcaSesion(lista[j])) suma[nivel] += lista[j];
             if (enNivel[nivel] < kMaxMiembrosNivel) tabla[nivel][enNivel[nivel]++] = x;
         }
     }
     // The longest level, in columns.
-    int MasLarga() const
+    int MasLarga(TEscuela& esc) const
     {
         int masLarga = 0;
         for (const int s : suma)
             masLarga = std::max(masLarga, s);
-        return masLarga / Unidad();
+        return masLarga / Unidad(esc);
     }
 };
 
@@ -296,7 +296,7 @@ struct NivelesFlexibles
 // one fits: first one that ends before the longest level does, then any that
 // places every session, else the first order as it comes. Every try numbers
 // its rings, kept or not.
-void ColocaNivel(TConexion& c, int n, int f, const int* miembros, int q, int masLarga)
+void ColocaNivel(TEscuela& esc, TConexion& c, int n, int f, const int* miembros, int q, int masLarga)
 {
     unsigned a = 0;
     uint8_t orden[20];
@@ -307,7 +307,7 @@ void ColocaNivel(TConexion& c, int n, int f, const int* miembros, int q, int mas
     for (;;) {
         bool fallo = false;
         for (int i = 0; i < q && !fallo; ++i)
-            fallo = !TrazaFila(c, n, f, miembros[orden[i]], true);
+            fallo = !TrazaFila(esc, c, n, f, miembros[orden[i]], true);
         int ultima = 0;
         for (int col = 0; col < c.Columnas; ++col)
             if (CeldaDe(c, f, col).Linea != VACIO) ultima = col;
@@ -343,18 +343,17 @@ std::vector<ArregloFlexible> ArreglosFlexibles;
 
 // Everything the order search of connection n reads, the ring number it
 // starts from included.
-void DatosArreglo(const TConexion& c, int n, std::vector<int32_t>& v)
+void DatosArreglo(TEscuela& esc, const TConexion& c, int n, std::vector<int32_t>& v)
 {
-    const int miembros = Escuela().CuentaMiembrosConexion[n];
-    v.assign(
-        {Escuela().MediasHoras, Escuela().NumDias, Escuela().NumHoras, Escuela().ContadorAnillos, miembros});
+    const int miembros = esc.CuentaMiembrosConexion[n];
+    v.assign({esc.MediasHoras, esc.NumDias, esc.NumHoras, esc.ContadorAnillos, miembros});
     for (int i = 0; i < miembros; ++i) {
         const int x = c.Lineas[i];
         v.push_back(x);
         if (!LineaReal(x)) continue;
-        const TLineaAsig& l = Escuela().LineasAsig[x];
+        const TLineaAsig& l = esc.LineasAsig[x];
         v.insert(v.end(), {l.NIVELCON, l.NCON, l.IdProf, l.IdAula});
-        for (const char e : Escuela().AuxAsig[x].DuracionesSesicon)
+        for (const char e : esc.AuxAsig[x].DuracionesSesicon)
             v.push_back(e);
     }
 }
@@ -389,13 +388,13 @@ void GuardaArreglo(const TConexion& c, int n, std::vector<int32_t>&& datos, int 
 // One row a level with members; the rows of levels without members are not
 // used, and the header row is the first row after the used ones (still empty,
 // as allocated).
-int MatrizFlexible(TConexion& c, int n)
+int MatrizFlexible(TEscuela& esc, TConexion& c, int n)
 {
-    const NivelesFlexibles niveles(c, Escuela().CuentaMiembrosConexion[n]);
+    const NivelesFlexibles niveles(esc, c, esc.CuentaMiembrosConexion[n]);
     if (niveles.maximo < 1 || niveles.maximo > 9) return 0;
-    c.Columnas = ColumnasMatriz();
+    c.Columnas = ColumnasMatriz(esc);
     std::vector<int32_t> datos;
-    DatosArreglo(c, n, datos);
+    DatosArreglo(esc, c, n, datos);
     if (const ArregloFlexible* g = ArregloGuardado(n, datos)) {
         // Only the rows used and the header row.
         c.Filas = g->filas;
@@ -403,21 +402,21 @@ int MatrizFlexible(TConexion& c, int n)
         if (!c.Celdas) return -1;
         for (const auto& [i, celda] : g->celdas)
             c.Celdas[i] = celda;
-        Escuela().ContadorAnillos += g->anillos;
+        esc.ContadorAnillos += g->anillos;
         return 1;
     }
     // The search looks at a row for every level.
     c.Filas = niveles.maximo + 1;
     c.Celdas = ReservaCeldas(c.Filas, c.Columnas);
     if (!c.Celdas) return -1;
-    const int anillos = Escuela().ContadorAnillos;
-    const int masLarga = niveles.MasLarga();
+    const int anillos = esc.ContadorAnillos;
+    const int masLarga = niveles.MasLarga(esc);
     int f = 0;
     for (int nivel = 0; nivel <= niveles.maximo; ++nivel)
         if (niveles.enNivel[nivel] > 0)
-            ColocaNivel(c, n, f++, niveles.tabla[nivel], niveles.enNivel[nivel], masLarga);
+            ColocaNivel(esc, c, n, f++, niveles.tabla[nivel], niveles.enNivel[nivel], masLarga);
     c.Filas = f;
-    GuardaArreglo(c, n, std::move(datos), Escuela().ContadorAnillos - anillos);
+    GuardaArreglo(c, n, std::move(datos), esc.ContadorAnillos - anillos);
     return 1;
 }
 
@@ -444,10 +443,10 @@ bool MismasCeldas(std::vector<ClaveCelda>& a, std::vector<ClaveCelda>& b)
 }
 
 // Puts back the arrangement saved in the copy when it still fits the data.
-void ConservaArreglo(TConexion& c, int n)
+void ConservaArreglo(TEscuela& esc, TConexion& c, int n)
 {
-    TConexion& k = Escuela().CopiaConexiones[n];
-    if (!c.Celdas || !k.Celdas || n == Escuela().ConexionRedistribuida || k.Filas != c.Filas ||
+    TConexion& k = esc.CopiaConexiones[n];
+    if (!c.Celdas || !k.Celdas || n == esc.ConexionRedistribuida || k.Filas != c.Filas ||
         k.Columnas != c.Columnas)
         return;
     for (int col = 0; col < k.Columnas; ++col)
@@ -458,8 +457,8 @@ void ConservaArreglo(TConexion& c, int n)
                 if (fb == fa) continue;
                 const int b = CeldaDe(k, fb, col).Linea;
                 if (!LineaReal(b)) continue;
-                const TLineaAsig& la = Escuela().LineasAsig[a];
-                const TLineaAsig& lb = Escuela().LineasAsig[b];
+                const TLineaAsig& la = esc.LineasAsig[a];
+                const TLineaAsig& lb = esc.LineasAsig[b];
                 if (ConexionValida(lb.NCON) && lb.NCON == la.NCON) continue;
                 if ((lb.IdProf != VACIO && lb.IdProf == la.IdProf) ||
                     (lb.IdAula != VACIO && lb.IdAula == la.IdAula))
@@ -481,12 +480,11 @@ bool ComparteProfOAula(const TLineaAsig& m, const TLineaAsig& x)
 }
 
 // Some member of connection n with plain number `ncon` shares a teacher or room with line x.
-bool MiembroComparte(const TConexion& c, int miembros, int16_t ncon, const TLineaAsig& x)
+bool MiembroComparte(TEscuela& esc, const TConexion& c, int miembros, int16_t ncon, const TLineaAsig& x)
 {
     for (int i = 0; i < miembros; ++i) {
         const int m = c.Lineas[i];
-        if (LineaReal(m) && Escuela().LineasAsig[m].NCON == ncon &&
-            ComparteProfOAula(Escuela().LineasAsig[m], x))
+        if (LineaReal(m) && esc.LineasAsig[m].NCON == ncon && ComparteProfOAula(esc.LineasAsig[m], x))
             return true;
     }
     return false;
@@ -513,58 +511,58 @@ void IniciaCeldaConexion(TCeldaConexion* celda)
     celda->Sesion = -1;
 }
 
-int CabeEnConexion(int n, int linea, int columna)
+int CabeEnConexion(TEscuela& esc, int n, int linea, int columna)
 {
-    if (!Escuela().Conexiones || !IndiceValido(n, MaxConexiones) || !LineaReal(linea)) return 0;
-    const TConexion& c = Escuela().Conexiones[n];
+    if (!esc.Conexiones || !IndiceValido(n, MaxConexiones) || !LineaReal(linea)) return 0;
+    const TConexion& c = esc.Conexiones[n];
     if (!c.Celdas || columna < 0 || columna >= c.Columnas) return 0;
-    const int miembros = c.Lineas ? Escuela().CuentaMiembrosConexion[n] : 0;
-    const TLineaAsig& A = Escuela().LineasAsig[linea];
+    const int miembros = c.Lineas ? esc.CuentaMiembrosConexion[n] : 0;
+    const TLineaAsig& A = esc.LineasAsig[linea];
     const bool aCon = ConexionValida(A.NCON);
     for (int f = 0; f < c.Filas; ++f) {
         const int b = c.Celdas[f * c.Columnas + columna].Linea;
         if (!LineaReal(b) || b == linea) continue;
-        const TLineaAsig& B = Escuela().LineasAsig[b];
+        const TLineaAsig& B = esc.LineasAsig[b];
         const bool bCon = ConexionValida(B.NCON);
         if (aCon && bCon && A.NCON == B.NCON) continue;
         if (!aCon && bCon) {
-            if (MiembroComparte(c, miembros, B.NCON, A)) return 1;
+            if (MiembroComparte(esc, c, miembros, B.NCON, A)) return 1;
         } else if (aCon && !bCon) {
-            if (MiembroComparte(c, miembros, A.NCON, B)) return 1;
+            if (MiembroComparte(esc, c, miembros, A.NCON, B)) return 1;
         } else if (!aCon && !bCon) {
             if (ComparteProfOAula(B, A)) return 1;
         } else {
             for (int i = 0; i < miembros; ++i) {
                 const int ma = c.Lineas[i];
-                if (!LineaReal(ma) || Escuela().LineasAsig[ma].NCON != A.NCON) continue;
-                if (MiembroComparte(c, miembros, B.NCON, Escuela().LineasAsig[ma])) return 1;
+                if (!LineaReal(ma) || esc.LineasAsig[ma].NCON != A.NCON) continue;
+                if (MiembroComparte(esc, c, miembros, B.NCON, esc.LineasAsig[ma])) return 1;
             }
         }
     }
     return 0;
 }
 
-int ConstruyeConexion(int n)
+int ConstruyeConexion(TEscuela& esc, int n)
 {
-    Escuela().ContadorAnillos = -1;
-    if (!Escuela().Conexiones || !IndiceValido(n, MaxConexiones)) return 0;
-    TConexion& c = Escuela().Conexiones[n];
-    if (Escuela().CuentaMiembrosConexion[n] <= 0 || !c.Lineas || !Escuela().AuxAsig) return 0;
+    esc.ContadorAnillos = -1;
+    if (!esc.Conexiones || !IndiceValido(n, MaxConexiones)) return 0;
+    TConexion& c = esc.Conexiones[n];
+    if (esc.CuentaMiembrosConexion[n] <= 0 || !c.Lineas || !esc.AuxAsig) return 0;
     LiberaCeldas(c);
     c.Filas = c.Columnas = 0;
     if (c.Reparto == 0) {
-        if (!MatrizPlana(c, n)) {
+        if (!MatrizPlana(esc, c, n)) {
             c.Filas = c.Columnas = 0;
             FalloMemoriaMatriz = true;
-            FallaMemoria();
+            FallaMemoria(esc);
             return 0;
         }
     } else {
-        const int r = MatrizFlexible(c, n);
+        const int r = MatrizFlexible(esc, c, n);
         if (r < 0) {
             c.Filas = c.Columnas = 0;
             FalloMemoriaMatriz = true;
-            FallaMemoria();
+            FallaMemoria(esc);
             return 0;
         }
         if (r == 0) {
@@ -573,14 +571,14 @@ int ConstruyeConexion(int n)
             return 0;
         }
     }
-    ConservaArreglo(c, n);
+    ConservaArreglo(esc, c, n);
     return 1;
 }
 
-void CalculaDesplazamientos(int n)
+void CalculaDesplazamientos(TEscuela& esc, int n)
 {
-    if (!Escuela().Conexiones || !IndiceValido(n, MaxConexiones)) return;
-    TConexion& c = Escuela().Conexiones[n];
+    if (!esc.Conexiones || !IndiceValido(n, MaxConexiones)) return;
+    TConexion& c = esc.Conexiones[n];
     if (!c.Celdas || c.Filas <= 0 || c.Columnas <= 0) return;
     auto continua = [&](int col) {
         for (int f = 0; f < c.Filas; ++f) {
@@ -633,7 +631,7 @@ namespace {
 // Every line's subject, group, teacher and room texts as the records they
 // name: the first record of each abbreviation, as the lookups' first pass
 // finds it; an abbreviation that names none goes through the lookup itself.
-void ResuelveReferencias(int lineas)
+void ResuelveReferencias(TEscuela& esc, int lineas)
 {
     auto primeros = [](const auto* registros, int n) {
         std::unordered_map<std::string, int> m;
@@ -642,57 +640,57 @@ void ResuelveReferencias(int lineas)
                 std::string(registros[i].ABREV, strnlen(registros[i].ABREV, sizeof registros[i].ABREV)), i);
         return m;
     };
-    const auto asignaturas = primeros(Escuela().NomAsig, std::min(Escuela().NumNomAsig, MaxNomAsig));
-    const auto grupos = primeros(Escuela().Grupos, std::min(Escuela().NumGrupos, MaxGrupos));
-    const auto profes = primeros(Escuela().Profes, std::min(Escuela().NumProfes, MaxProfes));
-    const auto aulas = primeros(Escuela().Aulas, std::min(Escuela().NumAulas, MaxAulas));
-    auto busca = [](const std::unordered_map<std::string, int>& m, TEntidad* e, int* num, const char* t) {
+    const auto asignaturas = primeros(esc.NomAsig, std::min(esc.NumNomAsig, MaxNomAsig));
+    const auto grupos = primeros(esc.Grupos, std::min(esc.NumGrupos, MaxGrupos));
+    const auto profes = primeros(esc.Profes, std::min(esc.NumProfes, MaxProfes));
+    const auto aulas = primeros(esc.Aulas, std::min(esc.NumAulas, MaxAulas));
+    auto busca = [&](const std::unordered_map<std::string, int>& m, TEntidad* e, int* num, const char* t) {
         const auto it = m.find(t);
         if (it != m.end()) return e[it->second].Id;
-        Escuela().NumEntidadesBusqueda = num;
-        return BuscaEntidad(e, t, -1);
+        esc.NumEntidadesBusqueda = num;
+        return BuscaEntidad(esc, e, t, -1);
     };
     for (int i = 0; i < lineas; ++i) {
-        TLineaAsig& l = Escuela().LineasAsig[i];
+        TLineaAsig& l = esc.LineasAsig[i];
         l.IdNomAsig = l.IdGrupo = l.IdProf = l.IdAula = VACIO;
         char t[5];
         CopiaCampo(t, l.ASIG);
         if (t[0]) {
             const auto it = asignaturas.find(t);
-            l.IdNomAsig = it != asignaturas.end() ? Escuela().NomAsig[it->second].Id : BuscaNomAsig(t, -1);
+            l.IdNomAsig = it != asignaturas.end() ? esc.NomAsig[it->second].Id : BuscaNomAsig(esc, t, -1);
         }
         CopiaCampo(t, l.GRUP);
         if (t[0]) {
-            Escuela().NumEntidadesBusqueda = &Escuela().NumGrupos;
-            l.IdGrupo = busca(grupos, Escuela().Grupos, &Escuela().NumGrupos, t);
+            esc.NumEntidadesBusqueda = &esc.NumGrupos;
+            l.IdGrupo = busca(grupos, esc.Grupos, &esc.NumGrupos, t);
         }
         CopiaCampo(t, l.PROF);
         if (t[0]) {
-            Escuela().NumEntidadesBusqueda = &Escuela().NumProfes;
-            l.IdProf = busca(profes, Escuela().Profes, &Escuela().NumProfes, t);
+            esc.NumEntidadesBusqueda = &esc.NumProfes;
+            l.IdProf = busca(profes, esc.Profes, &esc.NumProfes, t);
         }
         CopiaCampo(t, l.AULA);
         if (t[0]) {
-            Escuela().NumEntidadesBusqueda = &Escuela().NumAulas;
-            l.IdAula = busca(aulas, Escuela().Aulas, &Escuela().NumAulas, t);
+            esc.NumEntidadesBusqueda = &esc.NumAulas;
+            l.IdAula = busca(aulas, esc.Aulas, &esc.NumAulas, t);
         }
     }
 }
 
 // Every line's working record: the subject-teacher row that serves its
 // undetermined teacher, and its two session-length lists.
-void LeeRegistrosAuxiliares(int lineas)
+void LeeRegistrosAuxiliares(TEscuela& esc, int lineas)
 {
     for (int i = 0; i < lineas; ++i) {
-        TAuxAsig& a = Escuela().AuxAsig[i];
-        const TLineaAsig& l = Escuela().LineasAsig[i];
+        TAuxAsig& a = esc.AuxAsig[i];
+        const TLineaAsig& l = esc.LineasAsig[i];
         a.NumSesi = a.NumSesicon = a.SesionesSemana = 0;
         a.FilaAsigProf = VACIO;
         if (l.PROF[0] == '*' && IndiceValido(l.IdGrupo, MaxGrupos)) {
-            const TEntidad& g = Escuela().Grupos[l.IdGrupo];
-            const int filas = Escuela().NumAsigProf < MaxAsigProf ? Escuela().NumAsigProf : MaxAsigProf;
+            const TEntidad& g = esc.Grupos[l.IdGrupo];
+            const int filas = esc.NumAsigProf < MaxAsigProf ? esc.NumAsigProf : MaxAsigProf;
             for (int r = 0; r < filas; ++r) {
-                const TAsigProf& ap = Escuela().AsigProf[r];
+                const TAsigProf& ap = esc.AsigProf[r];
                 if (ap.IdNomAsig == l.IdNomAsig && std::strncmp(ap.NIVEL, g.NIVEL(), sizeof ap.NIVEL) == 0 &&
                     std::strncmp(ap.CURSO, g.CURSO(), sizeof ap.CURSO) == 0) {
                     a.FilaAsigProf = r;
@@ -709,11 +707,11 @@ void LeeRegistrosAuxiliares(int lineas)
 
 // Keeps every connection's matrix as it is, so that the new layout can take
 // its arrangement back. false on a memory failure, after its message.
-bool CopiaMatrices()
+bool CopiaMatrices(TEscuela& esc)
 {
     for (int n = 0; n < MaxConexiones; ++n) {
-        const TConexion& c = Escuela().Conexiones[n];
-        TConexion& k = Escuela().CopiaConexiones[n];
+        const TConexion& c = esc.Conexiones[n];
+        TConexion& k = esc.CopiaConexiones[n];
         LiberaCeldas(k);
         k.COLORFONDO = c.COLORFONDO;
         k.ESTILOFOND = c.ESTILOFOND;
@@ -725,8 +723,8 @@ bool CopiaMatrices()
             const size_t n2 = static_cast<size_t>(c.Filas + 1) * static_cast<size_t>(c.Columnas);
             k.Celdas = new (std::nothrow) TCeldaConexion[n2 + 1];
             if (!k.Celdas) {
-                VaciaCopia();
-                FallaMemoria();
+                VaciaCopia(esc);
+                FallaMemoria(esc);
                 return false;
             }
             std::copy(c.Celdas, c.Celdas + n2, k.Celdas);
@@ -739,65 +737,64 @@ bool CopiaMatrices()
 // Member count of each connection number: plain members first, then flexible
 // ones, then the plain numbers of flexible members. false, after its message,
 // when a connection has too many.
-bool CuentaMiembros(int lineas)
+bool CuentaMiembros(TEscuela& esc, int lineas)
 {
-    std::memset(Escuela().CuentaMiembrosConexion, 0, sizeof Escuela().CuentaMiembrosConexion);
-    auto cuenta = [](int n) {
+    std::memset(esc.CuentaMiembrosConexion, 0, sizeof esc.CuentaMiembrosConexion);
+    auto cuenta = [&](int n) {
         if (!ConexionValida(n)) return true;
-        if (Escuela().CuentaMiembrosConexion[n] >= 100 - 1) {
+        if (esc.CuentaMiembrosConexion[n] >= 100 - 1) {
             plat::MuestraMensaje(
                 plat::TipoMensaje::Error, TituloAtencion,
                 TraduceFormato("SDemasAsigConect",
                                "Demasiadas asignaturas conectadas (mas de 100) en conexi\xF3n %d", n));
             return false;
         }
-        ++Escuela().CuentaMiembrosConexion[n];
+        ++esc.CuentaMiembrosConexion[n];
         return true;
     };
     bool bien = true;
     for (int i = 0; i < lineas && bien; ++i)
-        if (ConexionValida(Escuela().LineasAsig[i].NCON) && !ConexionValida(Escuela().LineasAsig[i].NCONFLEX))
-            bien = cuenta(Escuela().LineasAsig[i].NCON);
+        if (ConexionValida(esc.LineasAsig[i].NCON) && !ConexionValida(esc.LineasAsig[i].NCONFLEX))
+            bien = cuenta(esc.LineasAsig[i].NCON);
     for (int i = 0; i < lineas && bien; ++i)
-        bien = cuenta(Escuela().LineasAsig[i].NCONFLEX);
+        bien = cuenta(esc.LineasAsig[i].NCONFLEX);
     for (int i = 0; i < lineas && bien; ++i)
-        if (ConexionValida(Escuela().LineasAsig[i].NCON) && ConexionValida(Escuela().LineasAsig[i].NCONFLEX))
-            bien = cuenta(Escuela().LineasAsig[i].NCON);
+        if (ConexionValida(esc.LineasAsig[i].NCON) && ConexionValida(esc.LineasAsig[i].NCONFLEX))
+            bien = cuenta(esc.LineasAsig[i].NCON);
     return bien;
 }
 
 // Each connection's member list, in line order, and whether it is plain or
 // flexible (a flexible one arranged by the user stays so). false on a memory
 // failure, after its message.
-bool ReparteMiembros(int lineas)
+bool ReparteMiembros(TEscuela& esc, int lineas)
 {
     for (int n = 0; n < MaxConexiones; ++n) {
-        TConexion& c = Escuela().Conexiones[n];
+        TConexion& c = esc.Conexiones[n];
         c.Filas = c.Columnas = c.Reparto = 0;
         delete[] c.Lineas;
         c.Lineas = nullptr;
         LiberaCeldas(c);
-        if (Escuela().CuentaMiembrosConexion[n] > 0) {
-            c.Lineas = new (std::nothrow) int32_t[Escuela().CuentaMiembrosConexion[n] + 1];
+        if (esc.CuentaMiembrosConexion[n] > 0) {
+            c.Lineas = new (std::nothrow) int32_t[esc.CuentaMiembrosConexion[n] + 1];
             if (!c.Lineas) {
-                VaciaCopia();
-                FallaMemoria();
+                VaciaCopia(esc);
+                FallaMemoria(esc);
                 return false;
             }
-            std::fill(c.Lineas, c.Lineas + Escuela().CuentaMiembrosConexion[n] + 1, -1);
+            std::fill(c.Lineas, c.Lineas + esc.CuentaMiembrosConexion[n] + 1, -1);
         }
     }
     int usados[MaxConexiones] = {};
     for (int i = 0; i < lineas; ++i) {
-        const TLineaAsig& l = Escuela().LineasAsig[i];
-        if (ConexionValida(l.NCON) && usados[l.NCON] < Escuela().CuentaMiembrosConexion[l.NCON]) {
-            Escuela().Conexiones[l.NCON].Lineas[usados[l.NCON]++] = i;
-            Escuela().Conexiones[l.NCON].Reparto = 0;
+        const TLineaAsig& l = esc.LineasAsig[i];
+        if (ConexionValida(l.NCON) && usados[l.NCON] < esc.CuentaMiembrosConexion[l.NCON]) {
+            esc.Conexiones[l.NCON].Lineas[usados[l.NCON]++] = i;
+            esc.Conexiones[l.NCON].Reparto = 0;
         }
-        if (ConexionValida(l.NCONFLEX) && usados[l.NCONFLEX] < Escuela().CuentaMiembrosConexion[l.NCONFLEX]) {
-            Escuela().Conexiones[l.NCONFLEX].Lineas[usados[l.NCONFLEX]++] = i;
-            Escuela().Conexiones[l.NCONFLEX].Reparto =
-                Escuela().CopiaConexiones[l.NCONFLEX].Reparto == 2 ? 2 : 1;
+        if (ConexionValida(l.NCONFLEX) && usados[l.NCONFLEX] < esc.CuentaMiembrosConexion[l.NCONFLEX]) {
+            esc.Conexiones[l.NCONFLEX].Lineas[usados[l.NCONFLEX]++] = i;
+            esc.Conexiones[l.NCONFLEX].Reparto = esc.CopiaConexiones[l.NCONFLEX].Reparto == 2 ? 2 : 1;
         }
     }
     return true;
@@ -805,72 +802,72 @@ bool ReparteMiembros(int lineas)
 
 // Sessions a week of every line's subject in its group; a connected line
 // counts the longest connected part of its subject once.
-void CuentaSesionesSemana(int lineas)
+void CuentaSesionesSemana(TEscuela& esc, int lineas)
 {
     std::unordered_map<long long, int> porAsigGrupo;
     auto clave = [](const TLineaAsig& l) { return (static_cast<long long>(l.IdNomAsig) << 32) | l.IdGrupo; };
     for (int i = 0; i < lineas; ++i)
-        if (Escuela().LineasAsig[i].IdGrupo != VACIO)
-            porAsigGrupo[clave(Escuela().LineasAsig[i])] += Escuela().AuxAsig[i].NumSesi;
+        if (esc.LineasAsig[i].IdGrupo != VACIO)
+            porAsigGrupo[clave(esc.LineasAsig[i])] += esc.AuxAsig[i].NumSesi;
     for (int i = 0; i < lineas; ++i)
-        if (Escuela().LineasAsig[i].IdGrupo != VACIO)
-            Escuela().AuxAsig[i].SesionesSemana = porAsigGrupo[clave(Escuela().LineasAsig[i])];
+        if (esc.LineasAsig[i].IdGrupo != VACIO)
+            esc.AuxAsig[i].SesionesSemana = porAsigGrupo[clave(esc.LineasAsig[i])];
     for (int i = 0; i < lineas; ++i) {
-        const TLineaAsig& l = Escuela().LineasAsig[i];
-        if (!ConexionValida(l.NCON) || !Escuela().Conexiones[l.NCON].Lineas) continue;
-        const TConexion& c = Escuela().Conexiones[l.NCON];
+        const TLineaAsig& l = esc.LineasAsig[i];
+        if (!ConexionValida(l.NCON) || !esc.Conexiones[l.NCON].Lineas) continue;
+        const TConexion& c = esc.Conexiones[l.NCON];
         int mayor = 0, resto = 0;
-        for (int j = 0; j < Escuela().CuentaMiembrosConexion[l.NCON]; ++j) {
+        for (int j = 0; j < esc.CuentaMiembrosConexion[l.NCON]; ++j) {
             const int m = c.Lineas[j];
-            if (!LineaReal(m) || Escuela().LineasAsig[m].IdNomAsig != l.IdNomAsig ||
-                Escuela().LineasAsig[m].IdGrupo != l.IdGrupo)
+            if (!LineaReal(m) || esc.LineasAsig[m].IdNomAsig != l.IdNomAsig ||
+                esc.LineasAsig[m].IdGrupo != l.IdGrupo)
                 continue;
-            mayor = std::max(mayor, static_cast<int>(Escuela().AuxAsig[m].NumSesicon));
-            resto += Escuela().AuxAsig[m].NumSesi - Escuela().AuxAsig[m].NumSesicon;
+            mayor = std::max(mayor, static_cast<int>(esc.AuxAsig[m].NumSesicon));
+            resto += esc.AuxAsig[m].NumSesi - esc.AuxAsig[m].NumSesicon;
         }
-        Escuela().AuxAsig[i].SesionesSemana = mayor + resto;
+        esc.AuxAsig[i].SesionesSemana = mayor + resto;
     }
 }
 
 // Lays out every connection's matrix and cuts it into runs. false on a
 // memory failure.
-bool ConstruyeMatrices()
+bool ConstruyeMatrices(TEscuela& esc)
 {
     FalloMemoriaMatriz = false;
     for (int n = 0; n < MaxConexiones; ++n) {
-        ConstruyeConexion(n);
+        ConstruyeConexion(esc, n);
         if (FalloMemoriaMatriz) return false;
     }
     for (int n = 0; n < MaxConexiones; ++n)
-        CalculaDesplazamientos(n);
+        CalculaDesplazamientos(esc, n);
     return true;
 }
 
 } // namespace
 
-int AsignaClaves()
+int AsignaClaves(TEscuela& esc)
 {
-    SuspendeCachesBusqueda sinCaches;
-    if (!Escuela().RecalcularClaves) return 1;
-    if (!Escuela().LineasAsig || !Escuela().Conexiones || !Escuela().CopiaConexiones) return 0;
+    SuspendeCachesBusqueda sinCaches(esc);
+    if (!esc.RecalcularClaves) return 1;
+    if (!esc.LineasAsig || !esc.Conexiones || !esc.CopiaConexiones) return 0;
     EstadoOcupado estado(TraduceTexto("STrabajando", " - Trabajando . . ."));
 
-    if (!Escuela().AuxAsig && !CreaAuxAsig()) {
+    if (!esc.AuxAsig && !CreaAuxAsig(esc)) {
         MensajeMemoria("EN ASIGNACLAV 1");
         return 0;
     }
-    const int lineas = LineasEnUso();
-    ResuelveReferencias(lineas);
-    LeeRegistrosAuxiliares(lineas);
-    if (!CopiaMatrices()) return 0;
-    if (!CuentaMiembros(lineas)) {
-        BorraAuxAsig();
-        VaciaCopia();
+    const int lineas = LineasEnUso(esc);
+    ResuelveReferencias(esc, lineas);
+    LeeRegistrosAuxiliares(esc, lineas);
+    if (!CopiaMatrices(esc)) return 0;
+    if (!CuentaMiembros(esc, lineas)) {
+        BorraAuxAsig(esc);
+        VaciaCopia(esc);
         return 0;
     }
-    if (!ReparteMiembros(lineas)) return 0;
-    CuentaSesionesSemana(lineas);
-    const bool bien = ConstruyeMatrices();
-    VaciaCopia();
+    if (!ReparteMiembros(esc, lineas)) return 0;
+    CuentaSesionesSemana(esc, lineas);
+    const bool bien = ConstruyeMatrices(esc);
+    VaciaCopia(esc);
     return bien ? 1 : 0;
 }

@@ -14,15 +14,31 @@
 
 // Resolves every line and rebuilds every connection while RecalcularClaves is
 // set (1 at once otherwise). 0 on failure, after its message.
-int AsignaClaves();
+int AsignaClaves(TEscuela& esc);
+inline int AsignaClaves()
+{
+    return AsignaClaves(Escuela());
+}
 // Forgets the arrangements the flexible connections' order searches found:
 // the next AsignaClaves searches each of them afresh.
 void OlvidaArreglosFlexibles();
 // Lays out the matrix of connection n; 0 when it gets none.
-int ConstruyeConexion(int n);
+int ConstruyeConexion(TEscuela& esc, int n);
+inline int ConstruyeConexion(int n)
+{
+    return ConstruyeConexion(Escuela(), n);
+}
 // Cuts the matrix of connection n into runs and sets every cell's offset.
-void CalculaDesplazamientos(int n);
+void CalculaDesplazamientos(TEscuela& esc, int n);
+inline void CalculaDesplazamientos(int n)
+{
+    return CalculaDesplazamientos(Escuela(), n);
+}
 void IniciaCeldaConexion(TCeldaConexion* celda);
 // 1 when a session of line `linea` clashes with what column `columna` of the
 // flexible matrix of connection n already holds, else 0.
-int CabeEnConexion(int n, int linea, int columna);
+int CabeEnConexion(TEscuela& esc, int n, int linea, int columna);
+inline int CabeEnConexion(int n, int linea, int columna)
+{
+    return CabeEnConexion(Escuela(), n, linea, columna);
+}

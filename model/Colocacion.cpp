@@ -27,24 +27,24 @@ int32_t* GridReferencia(TEntidad* e, int capacidad, int id)
     return e[id].Ocupacion;
 }
 
-int32_t* GridGrupo(const TSesion& m)
+int32_t* GridGrupo(TEscuela& esc, const TSesion& m)
 {
-    if (int32_t* g = GridUsable(Escuela().Grupos, MaxGrupos, m.IdGrupoR)) return g;
-    return GridUsable(Escuela().Grupos, MaxGrupos, m.IdGrupo);
+    if (int32_t* g = GridUsable(esc.Grupos, MaxGrupos, m.IdGrupoR)) return g;
+    return GridUsable(esc.Grupos, MaxGrupos, m.IdGrupo);
 }
 
-int32_t* GridProf(const TSesion& m)
+int32_t* GridProf(TEscuela& esc, const TSesion& m)
 {
-    if (int32_t* g = GridUsable(Escuela().Profes, MaxProfes, m.IdProfR)) return g;
-    if (int32_t* g = GridUsable(Escuela().Profes, MaxProfes, m.IdProf)) return g;
-    return GridUsable(Escuela().Profes, MaxProfes, m.IdProfElegido);
+    if (int32_t* g = GridUsable(esc.Profes, MaxProfes, m.IdProfR)) return g;
+    if (int32_t* g = GridUsable(esc.Profes, MaxProfes, m.IdProf)) return g;
+    return GridUsable(esc.Profes, MaxProfes, m.IdProfElegido);
 }
 
-int32_t* GridAula(const TSesion& m)
+int32_t* GridAula(TEscuela& esc, const TSesion& m)
 {
-    if (int32_t* g = GridUsable(Escuela().Aulas, MaxAulas, m.IdAulaR)) return g;
-    if (int32_t* g = GridUsable(Escuela().Aulas, MaxAulas, m.IdAula)) return g;
-    return GridUsable(Escuela().Aulas, MaxAulas, m.IdAulaElegida);
+    if (int32_t* g = GridUsable(esc.Aulas, MaxAulas, m.IdAulaR)) return g;
+    if (int32_t* g = GridUsable(esc.Aulas, MaxAulas, m.IdAula)) return g;
+    return GridUsable(esc.Aulas, MaxAulas, m.IdAulaElegida);
 }
 
 // MismoAnillo(i, v) for every cell value v of one removal, with the ring walked
@@ -52,21 +52,21 @@ int32_t* GridAula(const TSesion& m)
 class MiembrosAnillo
 {
   public:
-    explicit MiembrosAnillo(int i) : i_(i)
+    explicit MiembrosAnillo(TEscuela& esc, int i) : i_(i)
     {
-        if (!IndiceValido(i, MaxSesiones) || Escuela().Sesiones[i].Siguiente == i) return;
-        ficha_ = FichaDeAnillo(i);
+        if (!IndiceValido(i, MaxSesiones) || esc.Sesiones[i].Siguiente == i) return;
+        ficha_ = FichaDeAnillo(esc, i);
         if (ficha_) return;
-        miembros_ = SesionesDelAnillo(i);
+        miembros_ = SesionesDelAnillo(esc, i);
         std::sort(miembros_.begin(), miembros_.end());
     }
-    bool Contiene(int v) const
+    bool Contiene(TEscuela& esc, int v) const
     {
         if (v < 0) return false;
         if (v == i_) return true;
-        if (!IndiceValido(v, MaxSesiones) || Escuela().Sesiones[v].Siguiente == v) return false;
+        if (!IndiceValido(v, MaxSesiones) || esc.Sesiones[v].Siguiente == v) return false;
         if (ficha_) {
-            const FichaAnillo* f = FichaDeAnillo(v);
+            const FichaAnillo* f = FichaDeAnillo(esc, v);
             return f && f->id == ficha_->id;
         }
         return std::binary_search(miembros_.begin(), miembros_.end(), v);
@@ -101,9 +101,9 @@ Rastro& R()
     return r;
 }
 
-bool RastroVigente()
+bool RastroVigente(TEscuela& esc)
 {
-    return CachesBusquedaActivas() && R().epoca == EpocaCachesBusqueda();
+    return CachesBusquedaActivas(esc) && R().epoca == EpocaCachesBusqueda();
 }
 
 void AnotaCeldaAula(int aula, int celda)
@@ -119,10 +119,10 @@ void AnotaCeldaAula(int aula, int celda)
 
 // Cells of the grid holding a member of the ring take `valor`; a room's freed
 // cells are noted for the next cleaning (aula >= 0).
-void Limpia(int32_t* grid, const MiembrosAnillo& anillo, int valor, int celdas, int aula = -1)
+void Limpia(TEscuela& esc, int32_t* grid, const MiembrosAnillo& anillo, int valor, int celdas, int aula = -1)
 {
     if (!grid) return;
-    const bool anota = aula >= 0 && valor == -2 && RastroVigente();
+    const bool anota = aula >= 0 && valor == -2 && RastroVigente(esc);
     if (const FichaAnillo* f = anillo.Consecutivo()) {
         if (!anota) {
             for (int c = 0; c < celdas; ++c)
@@ -137,7 +137,7 @@ void Limpia(int32_t* grid, const MiembrosAnillo& anillo, int valor, int celdas, 
         return;
     }
     for (int c = 0; c < celdas; ++c)
-        if (grid[c] >= 0 && anillo.Contiene(grid[c])) {
+        if (grid[c] >= 0 && anillo.Contiene(esc, grid[c])) {
             grid[c] = valor;
             if (anota) AnotaCeldaAula(aula, c);
         }
@@ -165,15 +165,15 @@ GridsLimpios& Limpios()
 
 // Clears the ring's member at `indice` from its grids; with a `vuelta` (the
 // mark of this removal, 0 none) only from those not cleared yet in it.
-int QuitaDeGrids(TSesion* m, int indice, int anterior, uint32_t vuelta)
+int QuitaDeGrids(TEscuela& esc, TSesion* m, int indice, int anterior, uint32_t vuelta)
 {
     if (!m) return anterior;
     if (anterior == -1) anterior = m->Posicion;
     const int32_t antes = m->Posicion;
     m->Posicion = -1;
-    if (IndiceValido(indice, MaxSesiones)) NotaPosicion(indice, *m, antes);
-    const MiembrosAnillo anillo(indice);
-    const int celdas = std::min(DiasEnUso() * CeldasDiaEnUso(), MaxCeldasSemana);
+    if (IndiceValido(indice, MaxSesiones)) NotaPosicion(esc, indice, *m, antes);
+    const MiembrosAnillo anillo(esc, indice);
+    const int celdas = std::min(DiasEnUso(esc) * CeldasDiaEnUso(esc), MaxCeldasSemana);
     GridsLimpios& g = Limpios();
     // The grid of `id` in `e`, unless this removal cleared it already.
     auto grid = [&](TEntidad* e, int capacidad, uint32_t* marcas, int id) -> int32_t* {
@@ -184,50 +184,49 @@ int QuitaDeGrids(TSesion* m, int indice, int anterior, uint32_t vuelta)
         return r;
     };
     if (IndiceValido(m->IdGrupoR, MaxGrupos))
-        Limpia(grid(Escuela().Grupos, MaxGrupos, g.grupos, m->IdGrupoR), anillo, -1, celdas);
+        Limpia(esc, grid(esc.Grupos, MaxGrupos, g.grupos, m->IdGrupoR), anillo, -1, celdas);
     else
-        Limpia(grid(Escuela().Grupos, MaxGrupos, g.grupos, m->IdGrupo), anillo, -1, celdas);
-    Limpia(grid(Escuela().Profes, MaxProfes, g.profes, m->IdProfR), anillo, -2, celdas);
+        Limpia(esc, grid(esc.Grupos, MaxGrupos, g.grupos, m->IdGrupo), anillo, -1, celdas);
+    Limpia(esc, grid(esc.Profes, MaxProfes, g.profes, m->IdProfR), anillo, -2, celdas);
     if (IndiceValido(m->IdProf, MaxProfes))
-        Limpia(grid(Escuela().Profes, MaxProfes, g.profes, m->IdProf), anillo, -2, celdas);
+        Limpia(esc, grid(esc.Profes, MaxProfes, g.profes, m->IdProf), anillo, -2, celdas);
     else
-        Limpia(grid(Escuela().Profes, MaxProfes, g.profes, m->IdProfElegido), anillo, -2, celdas);
-    Limpia(grid(Escuela().Aulas, MaxAulas, g.aulas, m->IdAulaR), anillo, -2, celdas, IndiceAula(m->IdAulaR));
+        Limpia(esc, grid(esc.Profes, MaxProfes, g.profes, m->IdProfElegido), anillo, -2, celdas);
+    Limpia(esc, grid(esc.Aulas, MaxAulas, g.aulas, m->IdAulaR), anillo, -2, celdas, IndiceAula(m->IdAulaR));
     if (IndiceValido(m->IdAula, MaxAulas))
-        Limpia(grid(Escuela().Aulas, MaxAulas, g.aulas, m->IdAula), anillo, -2, celdas,
-               IndiceAula(m->IdAula));
+        Limpia(esc, grid(esc.Aulas, MaxAulas, g.aulas, m->IdAula), anillo, -2, celdas, IndiceAula(m->IdAula));
     else
-        Limpia(grid(Escuela().Aulas, MaxAulas, g.aulas, m->IdAulaElegida), anillo, -2, celdas,
+        Limpia(esc, grid(esc.Aulas, MaxAulas, g.aulas, m->IdAulaElegida), anillo, -2, celdas,
                IndiceAula(m->IdAulaElegida));
     return anterior;
 }
 
 } // namespace
 
-void ColocaAnillo(int sesion, int celda)
+void ColocaAnillo(TEscuela& esc, int sesion, int celda)
 {
-    if (Escuela().Sesiones && IndiceValido(sesion, MaxSesiones)) {
-        const int cabeza = BuscaCabezaAnillo(sesion);
+    if (esc.Sesiones && IndiceValido(sesion, MaxSesiones)) {
+        const int cabeza = BuscaCabezaAnillo(esc, sesion);
         // Placing changes no link: the ring can be walked as it is written.
-        RecorreAnillo(cabeza, [&](int i, TSesion& m) {
+        RecorreAnillo(esc, cabeza, [&](int i, TSesion& m) {
             if (!LineaReal(m)) return true;
-            return ColocaMiembro(&m, i, celda, i == cabeza) != 0;
+            return ColocaMiembro(esc, &m, i, celda, i == cabeza) != 0;
         });
     }
-    Escuela().SolucionModificada = 1;
+    esc.SolucionModificada = 1;
 }
 
-bool AnilloCabe(int sesion, int celda)
+bool AnilloCabe(TEscuela& esc, int sesion, int celda)
 {
-    if (!Escuela().Sesiones || !IndiceValido(sesion, MaxSesiones) || celda < 0) return false;
-    const int dia = CeldasDiaEnUso();
-    const int semana = std::min(DiasEnUso() * dia, MaxCeldasSemana);
+    if (!esc.Sesiones || !IndiceValido(sesion, MaxSesiones) || celda < 0) return false;
+    const int dia = CeldasDiaEnUso(esc);
+    const int semana = std::min(DiasEnUso(esc) * dia, MaxCeldasSemana);
     if (dia <= 0 || celda >= semana) return false;
     bool cabe = true;
-    RecorreAnillo(BuscaCabezaAnillo(sesion), [&](int i, TSesion& m) {
+    RecorreAnillo(esc, BuscaCabezaAnillo(esc, sesion), [&](int i, TSesion& m) {
         if (!LineaReal(m)) return true;
-        const int desde = celda + Paso() * (m.Desplazamiento + m.Pieza);
-        const int32_t* grids[3] = {GridGrupo(m), GridProf(m), GridAula(m)};
+        const int desde = celda + Paso(esc) * (m.Desplazamiento + m.Pieza);
+        const int32_t* grids[3] = {GridGrupo(esc, m), GridProf(esc, m), GridAula(esc, m)};
         for (int c = desde; c < desde + m.Duracion && cabe; ++c) {
             if (c < 0 || c >= semana || c / dia != celda / dia) {
                 cabe = false;
@@ -236,7 +235,7 @@ bool AnilloCabe(int sesion, int celda)
             for (int k = 0; k < 3 && cabe; ++k) {
                 if (!grids[k]) continue;
                 const int32_t v = grids[k][c];
-                cabe = (k == 0 ? v == -1 : v < 0) || (v >= 0 && MismoAnillo(i, v));
+                cabe = (k == 0 ? v == -1 : v < 0) || (v >= 0 && MismoAnillo(esc, i, v));
             }
         }
         return cabe;
@@ -244,16 +243,16 @@ bool AnilloCabe(int sesion, int celda)
     return cabe;
 }
 
-int ColocaMiembro(TSesion* m, int indice, int celda, bool cabeza)
+int ColocaMiembro(TEscuela& esc, TSesion* m, int indice, int celda, bool cabeza)
 {
-    if (!m || indice < 0 || indice > Escuela().UltimaSesion || indice >= MaxSesiones) return 0;
-    const int dia = CeldasDiaEnUso();
+    if (!m || indice < 0 || indice > esc.UltimaSesion || indice >= MaxSesiones) return 0;
+    const int dia = CeldasDiaEnUso(esc);
     if (dia <= 0 || celda < 0) return 0;
-    const int d = Paso() * (m->Desplazamiento + m->Pieza);
+    const int d = Paso(esc) * (m->Desplazamiento + m->Pieza);
     const int32_t antes = m->Posicion;
     m->Posicion = celda + d;
-    NotaPosicion(indice, *m, antes);
-    int32_t* grids[3] = {GridGrupo(*m), GridProf(*m), GridAula(*m)};
+    NotaPosicion(esc, indice, *m, antes);
+    int32_t* grids[3] = {GridGrupo(esc, *m), GridProf(esc, *m), GridAula(esc, *m)};
     for (int j = celda; j < celda + m->Duracion; ++j) {
         const int c = j + d;
         if (c / dia > celda / dia || c < 0 || c >= MaxCeldasSemana) continue;
@@ -261,11 +260,11 @@ int ColocaMiembro(TSesion* m, int indice, int celda, bool cabeza)
             int32_t* g = grids[k];
             if (!g) continue;
             const int32_t v = g[c];
-            const bool libre = (k == 0 ? v == -1 : v < 0) || (v >= 0 && MismoAnillo(indice, v));
+            const bool libre = (k == 0 ? v == -1 : v < 0) || (v >= 0 && MismoAnillo(esc, indice, v));
             if (libre) {
                 g[c] = indice;
             } else if (cabeza) {
-                QuitaAnillo(indice);
+                QuitaAnillo(esc, indice);
                 return 0;
             }
         }
@@ -273,44 +272,44 @@ int ColocaMiembro(TSesion* m, int indice, int celda, bool cabeza)
     return 1;
 }
 
-int QuitaAnillo(int sesion)
+int QuitaAnillo(TEscuela& esc, int sesion)
 {
     int r = -1;
-    if (Escuela().Sesiones && IndiceValido(sesion, MaxSesiones)) {
+    if (esc.Sesiones && IndiceValido(sesion, MaxSesiones)) {
         GridsLimpios& g = Limpios();
         if (++g.vuelta == 0) { // the marks wrapped: none of them may pass for this removal's
             g = GridsLimpios{};
             g.vuelta = 1;
         }
-        RecorreAnillo(sesion, [&](int i, TSesion& m) {
-            if (LineaReal(m)) r = QuitaDeGrids(&m, i, r, g.vuelta);
+        RecorreAnillo(esc, sesion, [&](int i, TSesion& m) {
+            if (LineaReal(m)) r = QuitaDeGrids(esc, &m, i, r, g.vuelta);
         });
     }
-    Escuela().SolucionModificada = 1;
+    esc.SolucionModificada = 1;
     return r;
 }
 
-void AplicaCombinacion(int n)
+void AplicaCombinacion(TEscuela& esc, int n)
 {
     if (!IndiceValido(n, NumRegistrosCombinacion)) return;
-    const TCombinacion& c = Escuela().Combinaciones[n];
+    const TCombinacion& c = esc.Combinaciones[n];
     const int num = std::clamp(static_cast<int>(c.NumMovimientos), 0, MaxMovimientos);
     for (int k = num - 1; k >= 0; --k)
         if (c.Movimientos[k].Sesion >= 0 && c.Movimientos[k].Origen >= 0)
-            QuitaAnillo(c.Movimientos[k].Sesion);
+            QuitaAnillo(esc, c.Movimientos[k].Sesion);
     for (int k = num - 1; k >= 0; --k)
         if (c.Movimientos[k].Sesion >= 0 && c.Movimientos[k].Destino >= 0)
-            ColocaAnillo(c.Movimientos[k].Sesion, c.Movimientos[k].Destino);
+            ColocaAnillo(esc, c.Movimientos[k].Sesion, c.Movimientos[k].Destino);
 }
 
-void MarcaAnilloEnArbol(int sesion)
+void MarcaAnilloEnArbol(TEscuela& esc, int sesion)
 {
-    const bool anota = RastroVigente();
+    const bool anota = RastroVigente(esc);
     Rastro& r = R();
-    RecorreAnillo(sesion, [&](int i, TSesion& m) {
+    RecorreAnillo(esc, sesion, [&](int i, TSesion& m) {
         if (!LineaReal(m)) return;
         m.Marcas |= MarcaBusqueda;
-        MarcaSesionGuardada(i, m.Marcas);
+        MarcaSesionGuardada(esc, i, m.Marcas);
         if (anota && r.marcadaEn[static_cast<size_t>(i)] != r.vuelta) {
             r.marcadaEn[static_cast<size_t>(i)] = r.vuelta;
             r.marcadas.push_back(i);
@@ -318,23 +317,21 @@ void MarcaAnilloEnArbol(int sesion)
     });
 }
 
-bool LimpiaRastroBusqueda()
+bool LimpiaRastroBusqueda(TEscuela& esc)
 {
-    if (!RastroVigente()) return false;
+    if (!RastroVigente(esc)) return false;
     Rastro& r = R();
     // What the full cleaning does, on what the search touched since.
     for (int i : r.marcadas)
-        if (i <= Escuela().UltimaSesion) {
-            Escuela().Sesiones[i].Marcas &= MarcaFija | MarcaMarcada;
-            MarcaSesionGuardada(i, Escuela().Sesiones[i].Marcas);
+        if (i <= esc.UltimaSesion) {
+            esc.Sesiones[i].Marcas &= MarcaFija | MarcaMarcada;
+            MarcaSesionGuardada(esc, i, esc.Sesiones[i].Marcas);
         }
-    const int celdas = CeldasSemana();
+    const int celdas = CeldasSemana(esc);
     for (int k : r.celdasAula) {
         const int a = k / MaxCeldasSemana, c = k % MaxCeldasSemana;
-        if (a >= Escuela().NumAulas || Escuela().Aulas[a].Id == VACIO || !Escuela().Aulas[a].Ocupacion ||
-            c >= celdas)
-            continue;
-        int32_t& v = Escuela().Aulas[a].Ocupacion[c];
+        if (a >= esc.NumAulas || esc.Aulas[a].Id == VACIO || !esc.Aulas[a].Ocupacion || c >= celdas) continue;
+        int32_t& v = esc.Aulas[a].Ocupacion[c];
         if (v < 0) v = -1;
     }
     r.marcadas.clear();
@@ -343,26 +340,26 @@ bool LimpiaRastroBusqueda()
     return true;
 }
 
-void DesmarcaAnilloEnArbol(int sesion)
+void DesmarcaAnilloEnArbol(TEscuela& esc, int sesion)
 {
-    RecorreAnillo(sesion, [](int i, TSesion& m) {
+    RecorreAnillo(esc, sesion, [&](int i, TSesion& m) {
         if (!LineaReal(m)) return;
         m.Marcas &= MarcaFija | MarcaMarcada;
-        MarcaSesionGuardada(i, m.Marcas);
+        MarcaSesionGuardada(esc, i, m.Marcas);
     });
 }
 
-void RastroBusquedaLimpio()
+void RastroBusquedaLimpio(TEscuela& esc)
 {
-    SincronizaMarcasGuardadas();
+    SincronizaMarcasGuardadas(esc);
     Rastro& r = R();
     r.epoca = 0;
-    if (!CachesBusquedaActivas()) return;
+    if (!CachesBusquedaActivas(esc)) return;
     if (r.marcadaEn.empty()) {
         r.marcadaEn.assign(MaxSesiones + Reserva, 0);
         r.marcadas.reserve(MaxSesiones + Reserva);
     }
-    const size_t celdas = static_cast<size_t>(std::clamp(Escuela().NumAulas, 0, MaxAulas)) * MaxCeldasSemana;
+    const size_t celdas = static_cast<size_t>(std::clamp(esc.NumAulas, 0, MaxAulas)) * MaxCeldasSemana;
     if (r.celdaEn.size() < celdas) {
         r.celdaEn.resize(celdas, 0);
         r.celdasAula.reserve(celdas);

@@ -35,68 +35,68 @@ bool MismasJugadas(const TCombinacion& a, const TCombinacion& b)
     return true;
 }
 
-void ValoraHorario(TCombinacion& c)
+void ValoraHorario(TEscuela& esc, TCombinacion& c)
 {
-    for (int t = 0; t < Escuela().NumProfes && t < MaxProfes; ++t) {
-        if (Escuela().Profes[t].Id == VACIO) continue;
+    for (int t = 0; t < esc.NumProfes && t < MaxProfes; ++t) {
+        if (esc.Profes[t].Id == VACIO) continue;
         int huecos = 0, prohibidas = 0, noPreferidas = 0;
-        CuentaHuecos(Escuela().Profes, t, huecos, prohibidas, noPreferidas);
+        CuentaHuecos(esc, esc.Profes, t, huecos, prohibidas, noPreferidas);
         c.Huecos += static_cast<float>(huecos / 2);
         c.Prohibidas += static_cast<float>(prohibidas / 2);
         c.NoPreferidas += static_cast<float>(noPreferidas / 2);
-        c.Macros += static_cast<float>(
-            CuentaMacrosIncumplidas(Escuela().Profes[t].Ocupacion, Escuela().Profes[t].PREF));
+        c.Macros +=
+            static_cast<float>(CuentaMacrosIncumplidas(esc, esc.Profes[t].Ocupacion, esc.Profes[t].PREF));
     }
-    if (Escuela().ParamGen.MinimoSesiones != 0) {
-        for (int t = 0; t < Escuela().NumProfes && t < MaxProfes; ++t) {
-            if (Escuela().Profes[t].Id == VACIO) continue;
-            if (CompruebaMinimoSesiones(t, nullptr, -1, Escuela().ParamGen.MinimoSesiones) == 0)
+    if (esc.ParamGen.MinimoSesiones != 0) {
+        for (int t = 0; t < esc.NumProfes && t < MaxProfes; ++t) {
+            if (esc.Profes[t].Id == VACIO) continue;
+            if (CompruebaMinimoSesiones(esc, t, nullptr, -1, esc.ParamGen.MinimoSesiones) == 0)
                 c.MinimoSesiones += 1;
         }
     }
-    if (Escuela().PesoPonder != 0) {
-        for (int s = 0; s <= Escuela().UltimaSesion && s < MaxSesiones; ++s) {
-            TSesion& ses = Escuela().Sesiones[s];
+    if (esc.PesoPonder != 0) {
+        for (int s = 0; s <= esc.UltimaSesion && s < MaxSesiones; ++s) {
+            TSesion& ses = esc.Sesiones[s];
             if (ses.Posicion == -1 || ses.Linea >= MaxLineasAsig) continue;
-            if (CompruebaPonderacion(&ses, ses.Posicion, Escuela().ParamGen.PondHasta) == 0)
+            if (CompruebaPonderacion(esc, &ses, ses.Posicion, esc.ParamGen.PondHasta) == 0)
                 c.Ponderacion += 1;
         }
     }
-    if (Escuela().PesoAlter != 0) {
-        for (int s = 0; s <= Escuela().UltimaSesion && s < MaxSesiones; ++s) {
-            TSesion& ses = Escuela().Sesiones[s];
+    if (esc.PesoAlter != 0) {
+        for (int s = 0; s <= esc.UltimaSesion && s < MaxSesiones; ++s) {
+            TSesion& ses = esc.Sesiones[s];
             if (ses.Posicion == -1 || ses.Linea >= MaxLineasAsig) continue;
-            c.Alternancia += static_cast<float>(2 - EvaluaAlternancia(&ses, ses.Posicion, 2));
+            c.Alternancia += static_cast<float>(2 - EvaluaAlternancia(esc, &ses, ses.Posicion, 2));
         }
     }
     // In this order, in single precision, so equal timetables sort alike.
-    float v = static_cast<float>(Escuela().PesoHuecos) * c.Huecos;
+    float v = static_cast<float>(esc.PesoHuecos) * c.Huecos;
     v += 100.0f * c.Macros;
     v += 1000.0f * c.MinimoSesiones;
-    v += static_cast<float>(Escuela().PesoProhib) * c.Prohibidas;
-    v += static_cast<float>(Escuela().PesoPrefer) * c.NoPreferidas;
-    v += static_cast<float>(Escuela().PesoPonder) * c.Ponderacion;
-    v += static_cast<float>(Escuela().PesoAlter) * c.Alternancia;
+    v += static_cast<float>(esc.PesoProhib) * c.Prohibidas;
+    v += static_cast<float>(esc.PesoPrefer) * c.NoPreferidas;
+    v += static_cast<float>(esc.PesoPonder) * c.Ponderacion;
+    v += static_cast<float>(esc.PesoAlter) * c.Alternancia;
     c.Valor = v;
 }
 
 } // namespace
 
-void LimpiaDesplazadas(int modo)
+void LimpiaDesplazadas(TEscuela& esc, int modo)
 {
     if (modo == 1) {
-        VaciaRegistro(Escuela().Combinaciones[CombinacionEnCurso]);
+        VaciaRegistro(esc.Combinaciones[CombinacionEnCurso]);
     } else {
         for (int i = 0; i <= CombinacionEnCurso; ++i)
-            VaciaRegistro(Escuela().Combinaciones[i]);
+            VaciaRegistro(esc.Combinaciones[i]);
     }
-    Escuela().NumCombinaciones = 0;
+    esc.NumCombinaciones = 0;
 }
 
-void RecogeMovimientos(TNodoColoca* nodo)
+void RecogeMovimientos(TEscuela& esc, TNodoColoca* nodo)
 {
     if (!nodo) return;
-    TCombinacion& lista = Escuela().Combinaciones[CombinacionEnCurso];
+    TCombinacion& lista = esc.Combinaciones[CombinacionEnCurso];
     for (int i = 0; i < EntradasNodo; ++i) {
         const TNodoColoca& e = nodo[i];
         if (e.Sesion >= 0) {
@@ -104,48 +104,48 @@ void RecogeMovimientos(TNodoColoca* nodo)
                 lista.Movimientos[lista.NumMovimientos] = {e.Sesion, e.PosicionElegida, e.PosicionPrevia};
                 ++lista.NumMovimientos;
             } else {
-                Escuela().MovimientosDesbordados = 1;
+                esc.MovimientosDesbordados = 1;
             }
         }
-        if (e.Hijo) RecogeMovimientos(e.Hijo);
+        if (e.Hijo) RecogeMovimientos(esc, e.Hijo);
     }
 }
 
-void RegistraCombinacion(TNodoColoca* raiz)
+void RegistraCombinacion(TEscuela& esc, TNodoColoca* raiz)
 {
-    const int32_t guardadas = Escuela().NumCombinaciones;
-    LimpiaDesplazadas(1);
-    Escuela().NumCombinaciones = guardadas;
-    Escuela().MovimientosDesbordados = 0;
-    RecogeMovimientos(raiz);
+    const int32_t guardadas = esc.NumCombinaciones;
+    LimpiaDesplazadas(esc, 1);
+    esc.NumCombinaciones = guardadas;
+    esc.MovimientosDesbordados = 0;
+    RecogeMovimientos(esc, raiz);
     // A way with more moves than a combination holds cannot be applied again
     // faithfully: it is not recorded.
-    if (Escuela().MovimientosDesbordados) return;
+    if (esc.MovimientosDesbordados) return;
 
-    const TCombinacion& lista = Escuela().Combinaciones[CombinacionEnCurso];
-    for (int i = 0; i < Escuela().NumCombinaciones; ++i)
-        if (MismasJugadas(Escuela().Combinaciones[i], lista)) return;
+    const TCombinacion& lista = esc.Combinaciones[CombinacionEnCurso];
+    for (int i = 0; i < esc.NumCombinaciones; ++i)
+        if (MismasJugadas(esc.Combinaciones[i], lista)) return;
 
-    const int n = Escuela().NumCombinaciones;
+    const int n = esc.NumCombinaciones;
     if (n >= MaxCombinacionesBusqueda) return;
-    TCombinacion& c = Escuela().Combinaciones[n];
+    TCombinacion& c = esc.Combinaciones[n];
     VaciaRegistro(c);
     for (int p = 0; p < MaxMovimientos; ++p)
         c.Movimientos[p] = lista.Movimientos[p];
     c.NumMovimientos = lista.NumMovimientos;
-    ValoraHorario(c);
-    Escuela().NumCombinaciones = n + 1;
-    Interfaz().MuestraCombinacionesEncontradas(Escuela().NumCombinaciones);
+    ValoraHorario(esc, c);
+    esc.NumCombinaciones = n + 1;
+    Interfaz().MuestraCombinacionesEncontradas(esc.NumCombinaciones);
 }
 
-int ComparaCombinaciones(int i, int j)
+int ComparaCombinaciones(TEscuela& esc, int i, int j)
 {
-    const float d = Escuela().Combinaciones[j].Valor - Escuela().Combinaciones[i].Valor;
+    const float d = esc.Combinaciones[j].Valor - esc.Combinaciones[i].Valor;
     if (d == 0) return 0;
     return d > 0 ? -1 : 1;
 }
 
-void CambiaCombinaciones(int i, int j)
+void CambiaCombinaciones(TEscuela& esc, int i, int j)
 {
-    std::swap(Escuela().Combinaciones[i], Escuela().Combinaciones[j]);
+    std::swap(esc.Combinaciones[i], esc.Combinaciones[j]);
 }

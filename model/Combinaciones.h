@@ -13,16 +13,24 @@
 // Empties record 200 (modo 1) or records 0..200 (any other modo): every move
 // {-1, -1, -1}, no moves, every figure 0. NumCombinaciones becomes 0 in every
 // mode.
-void LimpiaDesplazadas(int modo);
+void LimpiaDesplazadas(TEscuela& esc, int modo);
+inline void LimpiaDesplazadas(int modo)
+{
+    return LimpiaDesplazadas(Escuela(), modo);
+}
 
 struct TNodoColoca;
 
 // Records the combination the tree holds now, when it is new and whole.
-void RegistraCombinacion(TNodoColoca* raiz);
+void RegistraCombinacion(TEscuela& esc, TNodoColoca* raiz);
+inline void RegistraCombinacion(TNodoColoca* raiz)
+{
+    return RegistraCombinacion(Escuela(), raiz);
+}
 // Appends the moves of the node and of its children to record 200. A tree with
 // more moves than the list holds sets the school's MovimientosDesbordados: such
 // a list is never recorded (a cut list would undo part of the displacements).
-void RecogeMovimientos(TNodoColoca* nodo);
+void RecogeMovimientos(TEscuela& esc, TNodoColoca* nodo);
 // OrdenaShell callbacks: ascending by Valor.
-int ComparaCombinaciones(int i, int j);
-void CambiaCombinaciones(int i, int j);
+int ComparaCombinaciones(TEscuela& esc, int i, int j);
+void CambiaCombinaciones(TEscuela& esc, int i, int j);

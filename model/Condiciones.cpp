@@ -13,30 +13,25 @@
 #include <cstring>
 #include <vector>
 
-void ReiniciaCachesMinimoSesiones()
+void ReiniciaCachesMinimoSesiones(TEscuela& esc)
 {
     InvalidaIndiceSesionesLinea();
     for (int i = 0; i < MaxProfes; ++i) {
-        Escuela().HorasSemanaProf[i] = -1;
-        Escuela().DiasSinMinimoProf[i] = -1;
+        esc.HorasSemanaProf[i] = -1;
+        esc.DiasSinMinimoProf[i] = -1;
     }
 }
 
 namespace {
 
-struct CachesIniciales
+int CeldasDelDia(TEscuela& esc)
 {
-    CachesIniciales() { ReiniciaCachesMinimoSesiones(); }
-} cachesIniciales;
-
-int CeldasDelDia()
-{
-    return 2 * Escuela().NumHoras;
+    return 2 * esc.NumHoras;
 }
 
-int Longitud(const TSesion* m)
+int Longitud(TEscuela& esc, const TSesion* m)
 {
-    const int u = Paso();
+    const int u = Paso(esc);
     return m->Duracion > u ? m->Duracion : (m->NumPiezas - m->Pieza) * u;
 }
 
@@ -90,19 +85,19 @@ CuadroGuardado cacheGrupos[MaxGrupos], cacheProfes[MaxProfes], cacheAulas[MaxAul
 CuadroGuardado cacheLinea; // the subject line last asked for
 int lineaCacheada = -1;
 
-bool Vigente(const CuadroGuardado& c, const char* fuente, const char* codigos)
+bool Vigente(TEscuela& esc, const CuadroGuardado& c, const char* fuente, const char* codigos)
 {
-    return c.valido && c.numHoras == Escuela().NumHoras && c.numDias == Escuela().NumDias &&
+    return c.valido && c.numHoras == esc.NumHoras && c.numDias == esc.NumDias &&
            std::memcmp(c.codigos, codigos, LongCodigosPref) == 0 &&
            std::memcmp(c.fuente, fuente, MaxCeldasSemana) == 0;
 }
 
-void Guarda(CuadroGuardado& c, const char* fuente, const char* codigos)
+void Guarda(TEscuela& esc, CuadroGuardado& c, const char* fuente, const char* codigos)
 {
     std::memcpy(c.fuente, fuente, MaxCeldasSemana);
     std::memcpy(c.codigos, codigos, LongCodigosPref);
-    c.numHoras = Escuela().NumHoras;
-    c.numDias = Escuela().NumDias;
+    c.numHoras = esc.NumHoras;
+    c.numDias = esc.NumDias;
     c.evaluable = CodigosEvaluables(codigos);
     c.valido = true;
 }
@@ -112,17 +107,18 @@ void Guarda(CuadroGuardado& c, const char* fuente, const char* codigos)
 uint32_t epocaGrupos[MaxGrupos], epocaProfes[MaxProfes], epocaAulas[MaxAulas];
 
 // Availability grid of an entity with its codes painted over it (pass 1).
-const CuadroGuardado& CuadroEntidad(const TEntidad* arr, CuadroGuardado* cache, uint32_t* epocas, int i)
+const CuadroGuardado& CuadroEntidad(TEscuela& esc, const TEntidad* arr, CuadroGuardado* cache,
+                                    uint32_t* epocas, int i)
 {
     const TEntidad& e = arr[i];
     CuadroGuardado& c = cache[i];
-    const bool activas = CachesBusquedaActivas();
+    const bool activas = CachesBusquedaActivas(esc);
     if (activas && c.valido && epocas[i] == EpocaCachesBusqueda()) return c;
     if (activas) epocas[i] = EpocaCachesBusqueda();
-    if (!Vigente(c, e.Cuadro, e.PREF)) {
+    if (!Vigente(esc, c, e.Cuadro, e.PREF)) {
         std::memcpy(c.cuadro, e.Cuadro, MaxCeldasSemana);
-        ExpandeMacros(c.cuadro, e.PREF, 1);
-        Guarda(c, e.Cuadro, e.PREF);
+        ExpandeMacros(esc, c.cuadro, e.PREF, 1);
+        Guarda(esc, c, e.Cuadro, e.PREF);
     }
     return c;
 }
@@ -142,13 +138,13 @@ CuadrosLinea& CL()
 }
 
 // A grid of '.' with the line's own codes merged into it (pass 0).
-const char* CuadroLinea(const TLineaAsig& l, int linea)
+const char* CuadroLinea(TEscuela& esc, const TLineaAsig& l, int linea)
 {
-    if (CachesBusquedaActivas()) {
+    if (CachesBusquedaActivas(esc)) {
         CuadrosLinea& c = CL();
         if (static_cast<size_t>(linea) >= c.epocas.size()) {
             const size_t n =
-                static_cast<size_t>(std::max(linea + 1, std::min(Escuela().NumLineasAsig, MaxLineasAsig)));
+                static_cast<size_t>(std::max(linea + 1, std::min(esc.NumLineasAsig, MaxLineasAsig)));
             c.cuadros.Crece(n * MaxCeldasSemana);
             c.epocas.resize(n, 0);
             c.evaluables.resize(n, 1);
@@ -156,20 +152,19 @@ const char* CuadroLinea(const TLineaAsig& l, int linea)
         char* cuadro = c.cuadros.data() + static_cast<size_t>(linea) * MaxCeldasSemana;
         if (c.epocas[static_cast<size_t>(linea)] != EpocaCachesBusqueda()) {
             std::memset(cuadro, '.', MaxCeldasSemana);
-            FundeMacros(cuadro, l.PREF, 0);
+            FundeMacros(esc, cuadro, l.PREF, 0);
             c.evaluables[static_cast<size_t>(linea)] = CodigosEvaluables(l.PREF) ? 1 : 0;
             c.epocas[static_cast<size_t>(linea)] = EpocaCachesBusqueda();
         }
         return cuadro;
     }
-    if (lineaCacheada != linea || !cacheLinea.valido || cacheLinea.numHoras != Escuela().NumHoras ||
-        cacheLinea.numDias != Escuela().NumDias ||
-        std::memcmp(cacheLinea.codigos, l.PREF, LongCodigosPref) != 0) {
+    if (lineaCacheada != linea || !cacheLinea.valido || cacheLinea.numHoras != esc.NumHoras ||
+        cacheLinea.numDias != esc.NumDias || std::memcmp(cacheLinea.codigos, l.PREF, LongCodigosPref) != 0) {
         std::memset(cacheLinea.cuadro, '.', MaxCeldasSemana);
-        FundeMacros(cacheLinea.cuadro, l.PREF, 0);
+        FundeMacros(esc, cacheLinea.cuadro, l.PREF, 0);
         std::memcpy(cacheLinea.codigos, l.PREF, LongCodigosPref);
-        cacheLinea.numHoras = Escuela().NumHoras;
-        cacheLinea.numDias = Escuela().NumDias;
+        cacheLinea.numHoras = esc.NumHoras;
+        cacheLinea.numDias = esc.NumDias;
         cacheLinea.valido = true;
         lineaCacheada = linea;
     }
@@ -177,15 +172,15 @@ const char* CuadroLinea(const TLineaAsig& l, int linea)
 }
 
 // Teacher availability merged with its codes, the way the minimum test sees it.
-int DiasSinMinimo(int t, int minimo)
+int DiasSinMinimo(TEscuela& esc, int t, int minimo)
 {
     char cuadro[MaxCeldasSemana];
     std::memset(cuadro, '.', sizeof cuadro);
-    FundeCuadro(cuadro, Escuela().Profes[t].Cuadro, 0);
-    FundeMacros(cuadro, Escuela().Profes[t].PREF, 0);
-    const int cd = CeldasDelDia();
+    FundeCuadro(esc, cuadro, esc.Profes[t].Cuadro, 0);
+    FundeMacros(esc, cuadro, esc.Profes[t].PREF, 0);
+    const int cd = CeldasDelDia(esc);
     int dias = 0;
-    for (int d = 0; d < Escuela().NumDias; ++d) {
+    for (int d = 0; d < esc.NumDias; ++d) {
         int libres = 0;
         for (int x = d * cd; x < (d + 1) * cd && x < MaxCeldasSemana; ++x)
             if (!(cuadro[x] > 'w')) ++libres;
@@ -195,11 +190,10 @@ int DiasSinMinimo(int t, int minimo)
 }
 
 // Is cell k of a day the first cell of a block (0, or a cut in use)?
-bool InicioBloque(int k)
+bool InicioBloque(TEscuela& esc, int k)
 {
     if (k == 0) return true;
-    const int cortes[6] = {Escuela().Corte1, Escuela().Corte2, Escuela().Corte3,
-                           Escuela().Corte4, Escuela().Corte5, Escuela().Corte6};
+    const int cortes[6] = {esc.Corte1, esc.Corte2, esc.Corte3, esc.Corte4, esc.Corte5, esc.Corte6};
     for (int c : cortes)
         if (c > 0 && c * 2 == k) return true;
     return false;
@@ -235,9 +229,9 @@ void InvalidaCacheCondiciones()
 namespace {
 
 // CodigosEvaluables of the line's own codes (kept with its grid during a run).
-bool LineaEvaluable(const TLineaAsig& l, int linea)
+bool LineaEvaluable(TEscuela& esc, const TLineaAsig& l, int linea)
 {
-    if (CachesBusquedaActivas() && CL().epocas.size() > static_cast<size_t>(linea) &&
+    if (CachesBusquedaActivas(esc) && CL().epocas.size() > static_cast<size_t>(linea) &&
         CL().epocas[static_cast<size_t>(linea)] == EpocaCachesBusqueda())
         return CL().evaluables[static_cast<size_t>(linea)] != 0;
     return CodigosEvaluables(l.PREF);
@@ -252,41 +246,41 @@ namespace {
 class PreferenciasSesion
 {
   public:
-    PreferenciasSesion(TSesion* m, int8_t f)
-        : m_(m), f_(f), linea_(Escuela().LineasAsig[m->Linea]), L_(CuadroLinea(linea_, m->Linea))
+    PreferenciasSesion(TEscuela& esc, TSesion* m, int8_t f)
+        : m_(m), f_(f), linea_(esc.LineasAsig[m->Linea]), L_(CuadroLinea(esc, linea_, m->Linea))
     {
         const int g = GrupoEfectivo(m), t = ProfEfectivo(m), r = AulaEfectiva(m);
         const CuadroGuardado* cg[3] = {
-            g >= 0 ? &CuadroEntidad(Escuela().Grupos, cacheGrupos, epocaGrupos, g) : nullptr,
-            t >= 0 ? &CuadroEntidad(Escuela().Profes, cacheProfes, epocaProfes, t) : nullptr,
-            r >= 0 ? &CuadroEntidad(Escuela().Aulas, cacheAulas, epocaAulas, r) : nullptr};
+            g >= 0 ? &CuadroEntidad(esc, esc.Grupos, cacheGrupos, epocaGrupos, g) : nullptr,
+            t >= 0 ? &CuadroEntidad(esc, esc.Profes, cacheProfes, epocaProfes, t) : nullptr,
+            r >= 0 ? &CuadroEntidad(esc, esc.Aulas, cacheAulas, epocaAulas, r) : nullptr};
         for (int i = 0; i < 3; ++i)
             ent_[i] = cg[i] ? cg[i]->cuadro : nullptr;
         // Entities without count, block or pair codes never fail them.
-        reg_[0] = cg[0] && cg[0]->evaluable ? &Escuela().Grupos[g] : nullptr;
-        reg_[1] = cg[1] && cg[1]->evaluable ? &Escuela().Profes[t] : nullptr;
-        reg_[2] = cg[2] && cg[2]->evaluable ? &Escuela().Aulas[r] : nullptr;
-        lineaEvaluable_ = LineaEvaluable(linea_, m->Linea);
+        reg_[0] = cg[0] && cg[0]->evaluable ? &esc.Grupos[g] : nullptr;
+        reg_[1] = cg[1] && cg[1]->evaluable ? &esc.Profes[t] : nullptr;
+        reg_[2] = cg[2] && cg[2]->evaluable ? &esc.Aulas[r] : nullptr;
+        lineaEvaluable_ = LineaEvaluable(esc, linea_, m->Linea);
     }
 
     // CompruebaPreferencias at ring cell `a`.
-    int Celda(int a) const
+    int Celda(TEscuela& esc, int a) const
     {
-        const int u = Paso();
+        const int u = Paso(esc);
         const int ini = a + m_->Desplazamiento * u;
-        const int len = Longitud(m_);
+        const int len = Longitud(esc, m_);
         const int fin = ini + len > MaxCeldasSemana ? MaxCeldasSemana : ini + len;
         const int desde = ini < 0 ? 0 : ini;
         const char* L = L_;
 
-        if (Escuela().ParamGen.Prohib == 0 || Escuela().ParamGen.Avanzada) {
+        if (esc.ParamGen.Prohib == 0 || esc.ParamGen.Avanzada) {
             for (int x = desde; x < fin; ++x) {
                 if (L[x] == 'z') return 0;
                 for (const char* c : ent_)
                     if (c && c[x] == 'z') return 0;
             }
-            if (MacrosFallan(ini, 'z')) return 0;
-            if (MacrosLineaFallan(ini, 'z')) return 0;
+            if (MacrosFallan(esc, ini, 'z')) return 0;
+            if (MacrosLineaFallan(esc, ini, 'z')) return 0;
             return 1;
         }
 
@@ -303,16 +297,16 @@ class PreferenciasSesion
                     if (c && c[x] > 'p') return 0;
             }
             for (int x = desde; x < fin; ++x)
-                if (MacrosFallan(x, 'x')) return 0;
-            if (MacrosLineaFallan(ini, 'x')) return 0;
+                if (MacrosFallan(esc, x, 'x')) return 0;
+            if (MacrosLineaFallan(esc, ini, 'x')) return 0;
         } else {
             for (int x = desde; x < fin; ++x) {
                 if (L[x] > 'p') return 0;
                 for (const char* c : ent_)
                     if (c && c[x] > 'o') return 0;
             }
-            if (MacrosFallan(ini, 'p')) return 0;
-            if (MacrosLineaFallan(ini, 'p')) return 0;
+            if (MacrosFallan(esc, ini, 'p')) return 0;
+            if (MacrosLineaFallan(esc, ini, 'p')) return 0;
         }
         return marca;
     }
@@ -321,11 +315,11 @@ class PreferenciasSesion
     // whose line and entities have no count, block or pair codes: each cell of
     // the grids is classified once, and a ring cell only gathers the classes
     // of the cells its member covers.
-    void Fila(uint8_t* fila, int ancho) const
+    void Fila(TEscuela& esc, uint8_t* fila, int ancho) const
     {
         enum : uint8_t { Z = 1, O = 2, MalaP = 4, MalaO = 8 };
-        const int d = m_->Desplazamiento * Paso();
-        const int len = Longitud(m_);
+        const int d = m_->Desplazamiento * Paso(esc);
+        const int len = Longitud(esc, m_);
         const int lo = std::max(d, 0), hi = std::min(ancho - 1 + d + len, MaxCeldasSemana);
         uint8_t clase[MaxCeldasSemana];
         for (int x = lo; x < hi; ++x) {
@@ -337,7 +331,7 @@ class PreferenciasSesion
                          (c[x] > 'o' ? MalaO : 0);
             clase[x] = b;
         }
-        const bool soloZ = Escuela().ParamGen.Prohib == 0 || Escuela().ParamGen.Avanzada;
+        const bool soloZ = esc.ParamGen.Prohib == 0 || esc.ParamGen.Avanzada;
         const uint8_t falla = soloZ ? Z : (f_ <= 0 ? MalaP : MalaO);
         for (int a = 0; a < ancho; ++a) {
             const int ini = a + d;
@@ -354,15 +348,15 @@ class PreferenciasSesion
 
   private:
     // Count, block and pair codes of the group, teacher and room, then the line's own.
-    bool MacrosFallan(int celda, uint8_t fuerza) const
+    bool MacrosFallan(TEscuela& esc, int celda, uint8_t fuerza) const
     {
         for (const TEntidad* e : reg_)
-            if (e && EvaluaMacrosCuadro(e->Ocupacion, e->PREF, celda, fuerza) > 0) return true;
+            if (e && EvaluaMacrosCuadro(esc, e->Ocupacion, e->PREF, celda, fuerza) > 0) return true;
         return false;
     }
-    bool MacrosLineaFallan(int ini, uint8_t fuerza) const
+    bool MacrosLineaFallan(TEscuela& esc, int ini, uint8_t fuerza) const
     {
-        return lineaEvaluable_ && EvaluaMacrosSesion(m_, linea_.PREF, ini, fuerza) > 0;
+        return lineaEvaluable_ && EvaluaMacrosSesion(esc, m_, linea_.PREF, ini, fuerza) > 0;
     }
 
     TSesion* m_;
@@ -405,9 +399,9 @@ struct Veredictos
 Veredictos Guardados;
 
 // What the answer depends on besides the session and the cell.
-uint8_t Modo(int8_t f)
+uint8_t Modo(TEscuela& esc, int8_t f)
 {
-    if (Escuela().ParamGen.Prohib == 0 || Escuela().ParamGen.Avanzada) return 2;
+    if (esc.ParamGen.Prohib == 0 || esc.ParamGen.Avanzada) return 2;
     return f <= 0 ? 0 : 1;
 }
 
@@ -419,31 +413,30 @@ uint64_t Clave(uint32_t epoca, uint8_t modo)
 // The row of session `m` (an index below claves.size()) for this epoch and
 // mode, answered whole when it is not yet: each cell's answer, then whether
 // they can be kept.
-const uint8_t* Fila(TSesion* m, size_t fila, uint64_t clave, int8_t f)
+const uint8_t* Fila(TEscuela& esc, TSesion* m, size_t fila, uint64_t clave, int8_t f)
 {
     Veredictos& v = Guardados;
     uint8_t* celdas = v.celdas.data() + fila * static_cast<size_t>(v.ancho + 1);
     if (v.claves[fila] == clave) return celdas;
     // Codes that read the occupancy make the answer change with it, and so
     // does a teacher or room the search chooses.
-    const TLineaAsig& l = Escuela().LineasAsig[m->Linea];
+    const TLineaAsig& l = esc.LineasAsig[m->Linea];
     const int g = GrupoEfectivo(m), t = ProfEfectivo(m), r = AulaEfectiva(m);
     const bool cambia = (m->IdProfR >= INDETERMINADO && m->IdProf == INDETERMINADO) ||
                         (m->IdAulaR >= INDETERMINADO && m->IdAula == INDETERMINADO) ||
-                        CodigosEvaluables(l.PREF) ||
-                        (g >= 0 && CodigosEvaluables(Escuela().Grupos[g].PREF)) ||
-                        (t >= 0 && CodigosEvaluables(Escuela().Profes[t].PREF)) ||
-                        (r >= 0 && CodigosEvaluables(Escuela().Aulas[r].PREF));
+                        CodigosEvaluables(l.PREF) || (g >= 0 && CodigosEvaluables(esc.Grupos[g].PREF)) ||
+                        (t >= 0 && CodigosEvaluables(esc.Profes[t].PREF)) ||
+                        (r >= 0 && CodigosEvaluables(esc.Aulas[r].PREF));
     celdas[v.ancho] = cambia ? 0 : 1;
     if (!cambia) {
-        const EntradasFila e{m->Linea, g, t, r, m->Desplazamiento, Longitud(m)};
+        const EntradasFila e{m->Linea, g, t, r, m->Desplazamiento, Longitud(esc, m)};
         int32_t& ultima = v.ultimaDeLinea[static_cast<size_t>(m->Linea)];
         const size_t u = static_cast<size_t>(ultima);
         if (ultima >= 0 && v.claves[u] == clave && v.entradas[u] == e) {
             const uint8_t* otra = v.celdas.data() + u * static_cast<size_t>(v.ancho + 1);
             std::memcpy(celdas, otra, static_cast<size_t>(v.ancho));
         } else {
-            PreferenciasSesion(m, f).Fila(celdas, v.ancho);
+            PreferenciasSesion(esc, m, f).Fila(esc, celdas, v.ancho);
         }
         v.entradas[fila] = e;
         ultima = static_cast<int32_t>(fila);
@@ -454,61 +447,61 @@ const uint8_t* Fila(TSesion* m, size_t fila, uint64_t clave, int8_t f)
 
 // The kept answer of session `m` at ring cell `a` (a >= 0), or null when its
 // answer cannot be kept. Only while the caches are active.
-const uint8_t* Veredicto(TSesion* m, int a, int8_t f)
+const uint8_t* Veredicto(TEscuela& esc, TSesion* m, int a, int8_t f)
 {
     Veredictos& v = Guardados;
-    const uint32_t epoca = Escuela().EpocaCachesBusquedaActiva;
+    const uint32_t epoca = esc.EpocaCachesBusquedaActiva;
     // Room for the sessions of the run and the cells of its week, made when
     // an epoch starts (a session or cell beyond it is answered without
     // keeping).
     if (v.epoca != epoca) {
         v.epoca = epoca;
-        v.ancho = std::clamp(CeldasSemana(), 1, MaxCeldasSemana);
+        v.ancho = std::clamp(CeldasSemana(esc), 1, MaxCeldasSemana);
         const size_t n =
-            static_cast<size_t>(std::min(std::max(Escuela().UltimaSesion, 0) + 1 + Reserva, MaxSesiones));
+            static_cast<size_t>(std::min(std::max(esc.UltimaSesion, 0) + 1 + Reserva, MaxSesiones));
         if (v.claves.size() < n) v.claves.resize(n, 0);
         v.entradas.resize(v.claves.size());
         v.celdas.Crece(v.claves.size() * static_cast<size_t>(v.ancho + 1));
         v.ultimaDeLinea.assign(MaxLineasAsig, -1);
     }
-    const ptrdiff_t i = m - Escuela().Sesiones;
+    const ptrdiff_t i = m - esc.Sesiones;
     if (i < 0 || static_cast<size_t>(i) >= v.claves.size() || a >= v.ancho) return nullptr;
-    const uint8_t* celdas = Fila(m, static_cast<size_t>(i), Clave(epoca, Modo(f)), f);
+    const uint8_t* celdas = Fila(esc, m, static_cast<size_t>(i), Clave(epoca, Modo(esc, f)), f);
     return celdas[v.ancho] ? celdas + a : nullptr;
 }
 
 } // namespace
 
-int CompruebaPreferencias(TSesion* m, int a, int8_t f)
+int CompruebaPreferencias(TEscuela& esc, TSesion* m, int a, int8_t f)
 {
     if (!m || !IndiceValido(m->Linea, MaxLineasAsig) || a < 0) return 0;
-    if (CachesBusquedaActivas())
-        if (const uint8_t* v = Veredicto(m, a, f)) return *v;
-    return PreferenciasSesion(m, f).Celda(a);
+    if (CachesBusquedaActivas(esc))
+        if (const uint8_t* v = Veredicto(esc, m, a, f)) return *v;
+    return PreferenciasSesion(esc, m, f).Celda(esc, a);
 }
 
-int CompruebaContiguidad(TSesion* m, int a, int8_t c)
+int CompruebaContiguidad(TEscuela& esc, TSesion* m, int a, int8_t c)
 {
     if (c == 0) return 1;
     if (!m || a < 0) return 1;
-    const int u = Paso();
-    const int cd = CeldasDelDia();
+    const int u = Paso(esc);
+    const int cd = CeldasDelDia(esc);
     if (cd <= 0) return 1;
     const int ini = a + m->Desplazamiento * u;
-    const int len = Longitud(m);
+    const int len = Longitud(esc, m);
     const int dia = ini / cd, pos = ini % cd;
     const int g = GrupoEfectivo(m);
     const int t = ProfEfectivo(m);
-    const int32_t* G = g >= 0 ? Escuela().Grupos[g].Ocupacion : nullptr;
-    const int32_t* T = t >= 0 ? Escuela().Profes[t].Ocupacion : nullptr;
+    const int32_t* G = g >= 0 ? esc.Grupos[g].Ocupacion : nullptr;
+    const int32_t* T = t >= 0 ? esc.Profes[t].Ocupacion : nullptr;
 
     int resultado = 1;
-    if (T && dia < Escuela().NumDias) {
+    if (T && dia < esc.NumDias) {
         // Before: the teacher's gaps on the member's day as it stands.
         int huecos0 = 0, total0 = 0;
         Huecos h;
         for (int k = 0; k < cd; ++k) {
-            if (InicioBloque(k)) {
+            if (InicioBloque(esc, k)) {
                 huecos0 += h.Valor();
                 h.Limpia();
             }
@@ -522,7 +515,7 @@ int CompruebaContiguidad(TSesion* m, int a, int8_t c)
         if (total0 > 0) {
             // After: the whole week with the member put at (dia, pos).
             int A = 0, B = 0, totalCon = 0;
-            for (int d = 0; d < Escuela().NumDias; ++d) {
+            for (int d = 0; d < esc.NumDias; ++d) {
                 Huecos b;
                 bool conMiembro = false;
                 auto cierra = [&]() -> bool {
@@ -535,7 +528,7 @@ int CompruebaContiguidad(TSesion* m, int a, int8_t c)
                     return true;
                 };
                 for (int k = 0; k < cd; ++k) {
-                    if (k > 0 && InicioBloque(k)) {
+                    if (k > 0 && InicioBloque(esc, k)) {
                         if (!cierra()) return 0;
                         b.Limpia();
                         conMiembro = false;
@@ -555,18 +548,18 @@ int CompruebaContiguidad(TSesion* m, int a, int8_t c)
             }
             if (c == NivelContiguidadEstricto && A > 0) return 0;
             int horasClase = 0;
-            if (Escuela().HorasClaseProf && IndiceValido(t, Escuela().NumHorasClaseProf))
-                horasClase = Escuela().HorasClaseProf[t];
+            if (esc.HorasClaseProf && IndiceValido(t, esc.NumHorasClaseProf))
+                horasClase = esc.HorasClaseProf[t];
             else
-                horasClase = CuentaHorasProf(t);
-            if ((Escuela().ParamGen.ContigDesde - c) * 4 + A > horasClase - totalCon) resultado = 0;
+                horasClase = CuentaHorasProf(esc, t);
+            if ((esc.ParamGen.ContigDesde - c) * 4 + A > horasClase - totalCon) resultado = 0;
             if (c == 2 && B > A) resultado = 1;
             if (c == 1 && B >= A) resultado = 1;
         }
     }
 
     // Odd lengths must join another class of the group across the half hour.
-    if ((len & 1) && m->IdGrupo >= 0 && m->IdGrupo < INDETERMINADO && G && dia < Escuela().NumDias) {
+    if ((len & 1) && m->IdGrupo >= 0 && m->IdGrupo < INDETERMINADO && G && dia < esc.NumDias) {
         resultado = 0;
         const int base = dia * cd;
         if ((pos & 1) && G[base + pos - 1] >= 0 && G[base + pos] == -1) resultado = 1;
@@ -576,11 +569,11 @@ int CompruebaContiguidad(TSesion* m, int a, int8_t c)
     return resultado;
 }
 
-int CompruebaMinimoSesiones(int profesor, TSesion* m, int a, int8_t nivel)
+int CompruebaMinimoSesiones(TEscuela& esc, int profesor, TSesion* m, int a, int8_t nivel)
 {
     if (nivel == 0) return 1;
-    const int u = Paso();
-    const int cd = CeldasDelDia();
+    const int u = Paso(esc);
+    const int cd = CeldasDelDia(esc);
     if (cd <= 0) return 1;
     if (a >= 0 && m) a += m->Desplazamiento * u;
     if (m && m->Pieza != 0) return 1;
@@ -591,77 +584,77 @@ int CompruebaMinimoSesiones(int profesor, TSesion* m, int a, int8_t nivel)
         t = profesor;
     else if (m)
         t = ProfEfectivo(m);
-    if (t < 0 || !Escuela().Profes[t].Ocupacion) return 1;
-    const int minimo = Escuela().Profes[t].MINHDIA, maximo = Escuela().Profes[t].MAXHDIA;
-    const int32_t* T = Escuela().Profes[t].Ocupacion;
+    if (t < 0 || !esc.Profes[t].Ocupacion) return 1;
+    const int minimo = esc.Profes[t].MINHDIA, maximo = esc.Profes[t].MAXHDIA;
+    const int32_t* T = esc.Profes[t].Ocupacion;
 
     int carga[tv::MaxDias] = {}, cuenta[tv::MaxDias] = {};
     int total = 0;
-    for (int d = 0; d < Escuela().NumDias && d < tv::MaxDias; ++d)
+    for (int d = 0; d < esc.NumDias && d < tv::MaxDias; ++d)
         for (int k = 0; k < cd; k += u) {
             const int v = T[d * cd + k];
-            if (v < 0 || !IndiceValido(v, MaxSesiones) || Escuela().Sesiones[v].TIPO == 'G') continue;
-            carga[d] += Escuela().Sesiones[v].Duracion;
+            if (v < 0 || !IndiceValido(v, MaxSesiones) || esc.Sesiones[v].TIPO == 'G') continue;
+            carga[d] += esc.Sesiones[v].Duracion;
             ++cuenta[d];
         }
     if (a >= 0 && m && m->TIPO != 'G' && dia < tv::MaxDias) {
         carga[dia] += m->Duracion;
         ++cuenta[dia];
     }
-    for (int d = 0; d < Escuela().NumDias && d < tv::MaxDias; ++d)
+    for (int d = 0; d < esc.NumDias && d < tv::MaxDias; ++d)
         total += carga[d];
 
     if (a < 0) {
-        for (int d = 0; d < Escuela().NumDias && d < tv::MaxDias; ++d)
+        for (int d = 0; d < esc.NumDias && d < tv::MaxDias; ++d)
             if (cuenta[d] > 1 && carga[d] > maximo * u) return 0;
     } else {
         if (dia >= tv::MaxDias) return 1;
         if (cuenta[dia] > 1 && carga[dia] > maximo * u) return 0;
         if (carga[dia] <= minimo * u || cuenta[dia] < 1) return 1;
     }
-    if (Escuela().HorasSemanaProf[t] == -1) Escuela().HorasSemanaProf[t] = CuentaHorasProf(t);
-    if (Escuela().DiasSinMinimoProf[t] == -1) Escuela().DiasSinMinimoProf[t] = DiasSinMinimo(t, minimo * u);
-    if (Escuela().HorasSemanaProf[t] < Escuela().NumDias * minimo * u) return 1;
-    int resto = Escuela().NumDias - Escuela().DiasSinMinimoProf[t];
-    for (int d = 0; d < Escuela().NumDias && d < tv::MaxDias; ++d)
+    if (esc.HorasSemanaProf[t] == -1) esc.HorasSemanaProf[t] = CuentaHorasProf(esc, t);
+    if (esc.DiasSinMinimoProf[t] == -1) esc.DiasSinMinimoProf[t] = DiasSinMinimo(esc, t, minimo * u);
+    if (esc.HorasSemanaProf[t] < esc.NumDias * minimo * u) return 1;
+    int resto = esc.NumDias - esc.DiasSinMinimoProf[t];
+    for (int d = 0; d < esc.NumDias && d < tv::MaxDias; ++d)
         if (carga[d] >= minimo * u) --resto;
     if (resto < 1) return 1;
-    return (Escuela().HorasSemanaProf[t] - total) / resto < minimo * u ? 0 : 1;
+    return (esc.HorasSemanaProf[t] - total) / resto < minimo * u ? 0 : 1;
 }
 
-int CompruebaPonderacion(TSesion* m, int a, int8_t nivel)
+int CompruebaPonderacion(TEscuela& esc, TSesion* m, int a, int8_t nivel)
 {
     if (nivel == 0 || !m) return 1;
     const int g = m->IdGrupo;
-    if (g >= INDETERMINADO || !IndiceValido(g, MaxGrupos) || Escuela().Grupos[g].Id == VACIO) return 1;
-    if (!Escuela().PonderacionGrupo || !IndiceValido(g, Escuela().NumPonderacionGrupo)) return 1;
-    const int pg = Escuela().PonderacionGrupo[g];
+    if (g >= INDETERMINADO || !IndiceValido(g, MaxGrupos) || esc.Grupos[g].Id == VACIO) return 1;
+    if (!esc.PonderacionGrupo || !IndiceValido(g, esc.NumPonderacionGrupo)) return 1;
+    const int pg = esc.PonderacionGrupo[g];
     if (pg == 2) return 1;
-    const int cd = CeldasDelDia();
+    const int cd = CeldasDelDia(esc);
     if (cd <= 0 || a < 0) return 1;
-    const int u = Paso();
+    const int u = Paso(esc);
     const int ini = a + m->Desplazamiento * u;
     const int dia = ini / cd, pos = ini % cd;
-    if (dia >= Escuela().NumDias) return 1;
-    const int len = Longitud(m);
-    auto pond = [](int sesion) -> int {
+    if (dia >= esc.NumDias) return 1;
+    const int len = Longitud(esc, m);
+    auto pond = [&](int sesion) -> int {
         if (!IndiceValido(sesion, MaxSesiones)) return 0;
-        const int n = Escuela().Sesiones[sesion].IdNomAsig;
-        return IndiceValido(n, MaxNomAsig) ? Escuela().NomAsig[n].POND : 0;
+        const int n = esc.Sesiones[sesion].IdNomAsig;
+        return IndiceValido(n, MaxNomAsig) ? esc.NomAsig[n].POND : 0;
     };
-    const int W = IndiceValido(m->IdNomAsig, MaxNomAsig) ? Escuela().NomAsig[m->IdNomAsig].POND : 0;
-    const int32_t* G = Escuela().Grupos[g].Ocupacion;
+    const int W = IndiceValido(m->IdNomAsig, MaxNomAsig) ? esc.NomAsig[m->IdNomAsig].POND : 0;
+    const int32_t* G = esc.Grupos[g].Ocupacion;
     if (!G) return 1;
     int carga = 0, disponibles = 0;
     for (int k = 0; k < cd; ++k) {
         const int x = dia * cd + k;
         if (G[x] >= 0) carga += pond(G[x]);
-        if (Escuela().Grupos[g].Cuadro[x] < 'x') ++disponibles;
+        if (esc.Grupos[g].Cuadro[x] < 'x') ++disponibles;
     }
     if (pg * disponibles < W * len + carga) return 0;
-    int lim = pg * 2 * Escuela().NumHoras / 5;
-    if (lim == 0) lim = Escuela().NumHoras;
-    switch (Escuela().ParamGen.AsigPondAlta) {
+    int lim = pg * 2 * esc.NumHoras / 5;
+    if (lim == 0) lim = esc.NumHoras;
+    switch (esc.ParamGen.AsigPondAlta) {
     case 'P':
         if ((W > 3 && pos > lim) || (W < 3 && pos < lim)) return 0;
         break;

@@ -10,14 +10,30 @@
 #include <cstdint>
 
 // 0 refused, 1 accepted, 2 accepted and the member touches a preferred cell.
-int CompruebaPreferencias(TSesion* m, int celdaAnillo, int8_t nivel);
+int CompruebaPreferencias(TEscuela& esc, TSesion* m, int celdaAnillo, int8_t nivel);
+inline int CompruebaPreferencias(TSesion* m, int celdaAnillo, int8_t nivel)
+{
+    return CompruebaPreferencias(Escuela(), m, celdaAnillo, nivel);
+}
 // 0 refused, 1 accepted. Level 100 is the strict check of the moving mode.
-int CompruebaContiguidad(TSesion* m, int celdaAnillo, int8_t nivel);
+int CompruebaContiguidad(TEscuela& esc, TSesion* m, int celdaAnillo, int8_t nivel);
+inline int CompruebaContiguidad(TSesion* m, int celdaAnillo, int8_t nivel)
+{
+    return CompruebaContiguidad(Escuela(), m, celdaAnillo, nivel);
+}
 // 0 refused, 1 accepted. `profesor` >= 0 names the teacher; with a teacher,
 // no session and cell -1 the teacher's whole week is checked.
-int CompruebaMinimoSesiones(int profesor, TSesion* m, int celdaAnillo, int8_t nivel);
+int CompruebaMinimoSesiones(TEscuela& esc, int profesor, TSesion* m, int celdaAnillo, int8_t nivel);
+inline int CompruebaMinimoSesiones(int profesor, TSesion* m, int celdaAnillo, int8_t nivel)
+{
+    return CompruebaMinimoSesiones(Escuela(), profesor, m, celdaAnillo, nivel);
+}
 // 0 refused, 1 accepted.
-int CompruebaPonderacion(TSesion* m, int celdaAnillo, int8_t nivel);
+int CompruebaPonderacion(TEscuela& esc, TSesion* m, int celdaAnillo, int8_t nivel);
+inline int CompruebaPonderacion(TSesion* m, int celdaAnillo, int8_t nivel)
+{
+    return CompruebaPonderacion(Escuela(), m, celdaAnillo, nivel);
+}
 
 // Level used by CompruebaContiguidad for the strict check.
 inline constexpr int8_t NivelContiguidadEstricto = 100;
@@ -26,7 +42,11 @@ inline constexpr int8_t NivelContiguidadEstricto = 100;
 // DiasSinMinimoProf), one entry per teacher slot, filled on first use. The generation run resets them (-1)
 // before it starts; the reset also drops the index of sessions by subject line that the cell test keeps
 // (rebuilt on next use), so call it whenever the sessions were rebuilt.
-void ReiniciaCachesMinimoSesiones();
+void ReiniciaCachesMinimoSesiones(TEscuela& esc);
+inline void ReiniciaCachesMinimoSesiones()
+{
+    return ReiniciaCachesMinimoSesiones(Escuela());
+}
 
 // Drops the per-entity preference grids kept between calls. Only needed when
 // availability grids or preference codes are edited while a search is under

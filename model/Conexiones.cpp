@@ -8,9 +8,9 @@
 
 namespace {
 
-TConexion* Conexion(int n)
+TConexion* Conexion(TEscuela& esc, int n)
 {
-    return Escuela().Conexiones && IndiceValido(n, MaxConexiones) ? &Escuela().Conexiones[n] : nullptr;
+    return esc.Conexiones && IndiceValido(n, MaxConexiones) ? &esc.Conexiones[n] : nullptr;
 }
 
 TCeldaConexion& Celda(TConexion& c, int fila, int columna)
@@ -29,32 +29,32 @@ int ColumnasOcupadas(const TConexion& c)
     return n;
 }
 
-char TipoEntidad(const TEntidad* e)
+char TipoEntidad(TEscuela& esc, const TEntidad* e)
 {
-    if (e == Escuela().Profes) return 'P';
-    if (e == Escuela().Grupos) return 'G';
-    if (e == Escuela().Aulas) return 'A';
+    if (e == esc.Profes) return 'P';
+    if (e == esc.Grupos) return 'G';
+    if (e == esc.Aulas) return 'A';
     return 0;
 }
 
-int RegistrosComentario()
+int RegistrosComentario(TEscuela& esc)
 {
-    int n = Escuela().NumProfes + Escuela().NumGrupos + Escuela().NumAulas;
+    int n = esc.NumProfes + esc.NumGrupos + esc.NumAulas;
     return n < MaxComentarios ? n : MaxComentarios;
 }
 
 } // namespace
 
-int32_t ColorConexion(int conexion)
+int32_t ColorConexion(TEscuela& esc, int conexion)
 {
     int i = conexion % 23;
     if (i < 0) i += 23;
-    return Escuela().PaletaColores[i];
+    return esc.PaletaColores[i];
 }
 
-float CuentaLineasConexion(int conexion)
+float CuentaLineasConexion(TEscuela& esc, int conexion)
 {
-    TConexion* c = Conexion(conexion);
+    TConexion* c = Conexion(esc, conexion);
     if (!c || !c->Lineas) return 0;
     int n = 0;
     while (n < 100 && c->Lineas[n] != -1)
@@ -62,20 +62,20 @@ float CuentaLineasConexion(int conexion)
     return static_cast<float>(n);
 }
 
-float PesoLinea(int linea)
+float PesoLinea(TEscuela& esc, int linea)
 {
-    TAuxAsig* a = ObtenAuxAsig(linea);
-    if (!a || Escuela().NumDias <= 0) return 0;
+    TAuxAsig* a = ObtenAuxAsig(esc, linea);
+    if (!a || esc.NumDias <= 0) return 0;
     const char* s = a->DuracionesSesi;
     const int elementos = static_cast<int>(strnlen(s, MaxElementosSesion));
-    float w = static_cast<float>(elementos) / static_cast<float>(Escuela().NumDias);
+    float w = static_cast<float>(elementos) / static_cast<float>(esc.NumDias);
 
     int mayor = 0;
     for (int i = 0; i < 7 && i < MaxElementosSesion; ++i) {
         const int v = static_cast<signed char>(s[i]);
         if (v > mayor) mayor = v;
     }
-    w += static_cast<float>(2 * Escuela().NumDias * mayor);
+    w += static_cast<float>(2 * esc.NumDias * mayor);
 
     for (int i = 0; i < MaxElementosSesion; ++i)
         if (s[i] % 2 != 0) {
@@ -96,9 +96,9 @@ float PesoLinea(int linea)
     return w;
 }
 
-void BorraOcupacion()
+void BorraOcupacion(TEscuela& esc)
 {
-    const int celdas = CeldasSemana() < MaxCeldasSemana ? CeldasSemana() : MaxCeldasSemana;
+    const int celdas = CeldasSemana(esc) < MaxCeldasSemana ? CeldasSemana(esc) : MaxCeldasSemana;
     auto borra = [celdas](TEntidad* e, int n, int max) {
         if (!e) return;
         for (int i = 0; i < n && i < max; ++i)
@@ -106,30 +106,30 @@ void BorraOcupacion()
                 for (int c = 0; c < celdas; ++c)
                     e[i].Ocupacion[c] = -1;
     };
-    borra(Escuela().Profes, Escuela().NumProfes, MaxProfes);
-    borra(Escuela().Grupos, Escuela().NumGrupos, MaxGrupos);
-    borra(Escuela().Aulas, Escuela().NumAulas, MaxAulas);
+    borra(esc.Profes, esc.NumProfes, MaxProfes);
+    borra(esc.Grupos, esc.NumGrupos, MaxGrupos);
+    borra(esc.Aulas, esc.NumAulas, MaxAulas);
 }
 
-void RegistraAsigProf(int sesion)
+void RegistraAsigProf(TEscuela& esc, int sesion)
 {
-    TSesion* s = ObtenSesion(sesion);
+    TSesion* s = ObtenSesion(esc, sesion);
     if (!s || s->Posicion == -1 || !LineaReal(s->Linea) || s->IdProfR < INDETERMINADO ||
         s->IdProf < INDETERMINADO)
         return;
     for (int i = 0; i < sesion; ++i) {
-        const TSesion& o = Escuela().Sesiones[i];
+        const TSesion& o = esc.Sesiones[i];
         if (o.IdProfElegido == s->IdProfElegido && o.Linea == s->Linea) {
             s->FilaAsigProf = o.FilaAsigProf;
             return;
         }
     }
-    const TLineaAsig& l = Escuela().LineasAsig[s->Linea];
+    const TLineaAsig& l = esc.LineasAsig[s->Linea];
     if (l.PROF[0] != '*' || !IndiceValido(l.IdGrupo, MaxGrupos)) return;
-    const TEntidad& g = Escuela().Grupos[l.IdGrupo];
-    const int limite = Escuela().NumAsigProf < MaxAsigProf ? Escuela().NumAsigProf : MaxAsigProf;
+    const TEntidad& g = esc.Grupos[l.IdGrupo];
+    const int limite = esc.NumAsigProf < MaxAsigProf ? esc.NumAsigProf : MaxAsigProf;
     for (int r = 0; r < limite; ++r) {
-        TAsigProf& a = Escuela().AsigProf[r];
+        TAsigProf& a = esc.AsigProf[r];
         if (a.IdNomAsig != l.IdNomAsig || std::strncmp(a.NIVEL, g.NIVEL(), 5) != 0 ||
             std::strncmp(a.CURSO, g.CURSO(), 3) != 0)
             continue;
@@ -143,48 +143,47 @@ void RegistraAsigProf(int sesion)
     }
 }
 
-int LeeComentario(TEntidad* entidades, int indice)
+int LeeComentario(TEscuela& esc, TEntidad* entidades, int indice)
 {
-    std::memset(Escuela().ComentarioEntidad, 0, LongComentarioEntidad);
-    const char tipo = TipoEntidad(entidades);
-    if (!tipo || !Escuela().ComentariosEntidades || indice < 0) return 0;
+    std::memset(esc.ComentarioEntidad, 0, LongComentarioEntidad);
+    const char tipo = TipoEntidad(esc, entidades);
+    if (!tipo || !esc.ComentariosEntidades || indice < 0) return 0;
     const int32_t id = entidades[indice].Id;
-    const int n = RegistrosComentario();
+    const int n = RegistrosComentario(esc);
     for (int i = 0; i < n; ++i) {
-        const TComentario& c = Escuela().ComentariosEntidades[i];
+        const TComentario& c = esc.ComentariosEntidades[i];
         if (c.IdEntidad != VACIO && c.Tipo == tipo && c.IdEntidad == id) {
-            std::memcpy(Escuela().ComentarioEntidad, c.Texto, LongComentarioEntidad);
-            Escuela().ComentarioEntidad[LongComentarioEntidad - 1] = 0;
+            std::memcpy(esc.ComentarioEntidad, c.Texto, LongComentarioEntidad);
+            esc.ComentarioEntidad[LongComentarioEntidad - 1] = 0;
             return 1;
         }
     }
     return 0;
 }
 
-void GuardaComentario(TEntidad* entidades, int indice)
+void GuardaComentario(TEscuela& esc, TEntidad* entidades, int indice)
 {
-    const char tipo = TipoEntidad(entidades);
-    if (!tipo || !Escuela().ComentariosEntidades || indice < 0 || Escuela().ComentarioEntidad[0] == 0) return;
+    const char tipo = TipoEntidad(esc, entidades);
+    if (!tipo || !esc.ComentariosEntidades || indice < 0 || esc.ComentarioEntidad[0] == 0) return;
     const int32_t id = entidades[indice].Id;
-    const int n = RegistrosComentario();
+    const int n = RegistrosComentario(esc);
     TComentario* destino = nullptr;
     for (int i = 0; i < n && !destino; ++i) {
-        TComentario& c = Escuela().ComentariosEntidades[i];
+        TComentario& c = esc.ComentariosEntidades[i];
         if (c.IdEntidad != VACIO && c.Tipo == tipo && c.IdEntidad == id) destino = &c;
     }
     for (int i = 0; i < n && !destino; ++i)
-        if (Escuela().ComentariosEntidades[i].IdEntidad == VACIO)
-            destino = &Escuela().ComentariosEntidades[i];
+        if (esc.ComentariosEntidades[i].IdEntidad == VACIO) destino = &esc.ComentariosEntidades[i];
     if (!destino) return;
     destino->IdEntidad = id;
     destino->Tipo = tipo;
-    std::memcpy(destino->Texto, Escuela().ComentarioEntidad, LongComentarioEntidad);
+    std::memcpy(destino->Texto, esc.ComentarioEntidad, LongComentarioEntidad);
     destino->Texto[LongComentarioEntidad - 1] = 0;
 }
 
-int MueveEnConexion(int conexion, int fila)
+int MueveEnConexion(TEscuela& esc, int conexion, int fila)
 {
-    TConexion* c = Conexion(conexion);
+    TConexion* c = Conexion(esc, conexion);
     if (!c || !c->Celdas || fila < 0 || fila >= c->Filas) return 0;
     const int N = ColumnasOcupadas(*c);
     const int filas = c->Filas < 10 ? c->Filas : 10;
@@ -193,15 +192,15 @@ int MueveEnConexion(int conexion, int fila)
     bool atada[10] = {};
     bool alguna = false;
     for (int col = 0; col < N; ++col) {
-        if (!Escuela().ColumnaMovil[col]) continue;
+        if (!esc.ColumnaMovil[col]) continue;
         const TCeldaConexion& cf = Celda(*c, fila, col);
         if (!LineaReal(cf.Linea)) continue;
-        const int16_t ncon = Escuela().LineasAsig[cf.Linea].NCON;
+        const int16_t ncon = esc.LineasAsig[cf.Linea].NCON;
         if (ncon == static_cast<int16_t>(VACIO)) continue;
         for (int r = 0; r < filas; ++r) {
             if (r == fila) continue;
             const TCeldaConexion& cr = Celda(*c, r, col);
-            if (LineaReal(cr.Linea) && Escuela().LineasAsig[cr.Linea].NCON == ncon) {
+            if (LineaReal(cr.Linea) && esc.LineasAsig[cr.Linea].NCON == ncon) {
                 atada[r] = true;
                 alguna = true;
             }
@@ -218,7 +217,7 @@ int MueveEnConexion(int conexion, int fila)
     int moviles[MaxCeldasSemana];
     int numMoviles = 0;
     for (int col = 0; col < N; ++col)
-        if (Escuela().ColumnaMovil[col]) moviles[numMoviles++] = col;
+        if (esc.ColumnaMovil[col]) moviles[numMoviles++] = col;
 
     int pasos = 0;
     for (;;) {
@@ -260,7 +259,7 @@ int MueveEnConexion(int conexion, int fila)
             if (!atada[r]) continue;
             for (int col = 0; col < N && !falla; ++col) {
                 const TCeldaConexion& x = Celda(*c, r, col);
-                if (LineaReal(x.Linea) && CabeEnConexion(conexion, x.Linea, col)) falla = true;
+                if (LineaReal(x.Linea) && CabeEnConexion(esc, conexion, x.Linea, col)) falla = true;
             }
         }
         if (!falla) return pasos;
@@ -278,14 +277,14 @@ struct Odometro
     int a = 0;
     bool hallado = false;
 
-    void Corre(int j)
+    void Corre(TEscuela& esc, int j)
     {
         while (contador[j] < cuenta) {
             if (j + 1 <= niveles) {
-                Corre(j + 1);
+                Corre(esc, j + 1);
                 if (hallado) return;
             }
-            a = MueveEnConexion(conexion, j);
+            a = MueveEnConexion(esc, conexion, j);
             if (j + 1 <= niveles && contador[j + 1] == cuenta)
                 for (int k = j + 1; k <= niveles; ++k)
                     contador[k] = 0;
@@ -301,11 +300,11 @@ struct Odometro
 
 } // namespace
 
-int DistribuyeConexion(int conexion)
+int DistribuyeConexion(TEscuela& esc, int conexion)
 {
-    TConexion* c = Conexion(conexion);
+    TConexion* c = Conexion(esc, conexion);
     if (!c || c->Reparto == 0 || !c->Celdas || c->Columnas <= 0) return 0;
-    for (int& m : Escuela().ColumnaMovil)
+    for (int& m : esc.ColumnaMovil)
         m = 1;
     const int N = ColumnasOcupadas(*c);
     const int columnas = c->Columnas < MaxCeldasSemana ? c->Columnas : MaxCeldasSemana;
@@ -314,11 +313,11 @@ int DistribuyeConexion(int conexion)
     for (int col = 0; col < N && col < columnas; ++col) {
         for (int f = 0; f < c->Filas && !fija; ++f)
             if (Celda(*c, f, col).Posicion >= 0) fija = true;
-        if (fija) Escuela().ColumnaMovil[col] = 0;
+        if (fija) esc.ColumnaMovil[col] = 0;
     }
     int fijas = 0;
     for (int col = 0; col < columnas; ++col)
-        if (!Escuela().ColumnaMovil[col]) ++fijas;
+        if (!esc.ColumnaMovil[col]) ++fijas;
     const int cuenta = N - fijas;
 
     int a = 0;
@@ -328,11 +327,11 @@ int DistribuyeConexion(int conexion)
         o.niveles = c->Filas - 1 < 9 ? c->Filas - 1 : 9;
         o.cuenta = cuenta;
         for (int j = 1; j <= o.niveles; ++j)
-            o.contador[j] = Escuela().EstadoDistribucion[j];
-        o.Corre(1);
+            o.contador[j] = esc.EstadoDistribucion[j];
+        o.Corre(esc, 1);
         a = o.a;
         for (int j = 1; j <= o.niveles; ++j)
-            Escuela().EstadoDistribucion[j] = o.contador[j];
+            esc.EstadoDistribucion[j] = o.contador[j];
     }
 
     int r = 1;

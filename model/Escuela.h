@@ -95,6 +95,19 @@ struct TCombinacion
     float Reservado; // always 0
 };
 
+// One value per teacher slot, -1 (not computed yet) until the search fills it.
+struct TPorProfesorSinCalcular
+{
+    int32_t v[MaxProfes];
+    constexpr TPorProfesorSinCalcular() : v{}
+    {
+        for (int32_t& x : v)
+            x = -1;
+    }
+    int32_t& operator[](int i) { return v[i]; }
+    const int32_t& operator[](int i) const { return v[i]; }
+};
+
 struct TEscuela
 {
     TEscuela() = default;
@@ -146,6 +159,9 @@ struct TEscuela
     // A group, teacher or room record holds its own grid's address, so its
     // empty records do not repeat: each array's template is the whole array.
     plat::BloquePatron BloqueGrupos, BloqueProfes, BloqueAulas;
+    // The preparation's working records (AuxAsig): zeros that cost only the
+    // pages written; a reset gives those back.
+    plat::BloquePatron BloqueAuxAsig;
     int32_t* OcupacionBloque = nullptr;
 
     // ---- state flags (model/Estado.h) ----
@@ -198,14 +214,15 @@ struct TEscuela
     // ---- the search's kept facts (model/CachesBusqueda.h) ----
     uint32_t EpocaCachesBusquedaActiva = 0;
     bool CachesBusquedaDesactivadas = false;
+    int AmbitosCaches = 0, SuspensionesCaches = 0; // AmbitoCachesBusqueda / SuspendeCachesBusqueda open on it
     uint32_t EpocaSinColocar = 0;
 
     // ---- the search's work arrays ----
     TAulaBusqueda* AulasBusqueda = nullptr;
     int32_t* ProfesBusqueda = nullptr;
     int NumAulasBusqueda = 0, NumProfesBusqueda = 0;
-    int32_t HorasSemanaProf[MaxProfes] = {};
-    int32_t DiasSinMinimoProf[MaxProfes] = {};
+    TPorProfesorSinCalcular HorasSemanaProf;
+    TPorProfesorSinCalcular DiasSinMinimoProf;
     uint8_t LineasContadasResumen[MaxLineasAsig] = {};
     TCombinacion Combinaciones[NumRegistrosCombinacion] = {};
     int32_t NumCombinaciones = 0;

@@ -27,21 +27,22 @@
 
 int InterfazGeneracion::LimiteSesionSegundos()
 {
-    return Escuela().ParamGen.MinutosSesion > 0 ? Escuela().ParamGen.MinutosSesion * 60 : 0;
+    const TEscuela& esc = EscuelaDelRun();
+    return esc.ParamGen.MinutosSesion > 0 ? esc.ParamGen.MinutosSesion * 60 : 0;
 }
 
 void InterfazGeneracion::MuestraDialogo()
 {
-    EjecutaSinDialogo();
+    EjecutaSinDialogo(EscuelaDelRun());
 }
 
 // ---- helpers ----
 
 namespace {
 
-bool Valida(int i)
+bool Valida(TEscuela& esc, int i)
 {
-    return i >= 0 && i < MaxSesiones && i <= Escuela().UltimaSesion;
+    return i >= 0 && i < MaxSesiones && i <= esc.UltimaSesion;
 }
 plat::Respuesta Aviso(plat::TipoMensaje tipo, const std::string& titulo, const std::string& clave,
                       const std::string& defecto, plat::Botones botones = plat::Botones::Aceptar)
@@ -51,25 +52,25 @@ plat::Respuesta Aviso(plat::TipoMensaje tipo, const std::string& titulo, const s
 
 // Takes the ring out, searches a new place and, when there is none, puts it
 // back on the cell it held with the teacher and room it had chosen.
-void MueveAnillo(int s)
+void MueveAnillo(TEscuela& esc, int s)
 {
-    const TSesion& ses = Escuela().Sesiones[s];
+    const TSesion& ses = esc.Sesiones[s];
     // The ring's own first cell: the member's start less its offset in cells.
-    const int origen = ses.Posicion - Paso() * (ses.Desplazamiento + ses.Pieza);
-    RecorreAnillo(s, [](int, TSesion& m) {
+    const int origen = ses.Posicion - Paso(esc) * (ses.Desplazamiento + ses.Pieza);
+    RecorreAnillo(esc, s, [](int, TSesion& m) {
         m.IdProfGuardado = m.IdProfElegido;
         m.IdAulaGuardada = m.IdAulaElegida;
     });
-    QuitaAnillo(s);
+    QuitaAnillo(esc, s);
     Interfaz().RefrescaCuadritos();
-    ColocaSesion(s, origen);
-    const int cabeza = BuscaCabezaAnillo(s);
-    if (Escuela().Sesiones[cabeza].Posicion == -1) {
-        RecorreAnillo(s, [](int, TSesion& m) {
+    ColocaSesion(esc, s, origen);
+    const int cabeza = BuscaCabezaAnillo(esc, s);
+    if (esc.Sesiones[cabeza].Posicion == -1) {
+        RecorreAnillo(esc, s, [](int, TSesion& m) {
             m.IdProfElegido = m.IdProfGuardado;
             m.IdAulaElegida = m.IdAulaGuardada;
         });
-        ColocaAnillo(s, origen);
+        ColocaAnillo(esc, s, origen);
         Interfaz().RefrescaCuadritos();
     }
 }
@@ -82,52 +83,53 @@ bool EnDesplazadas(int linea)
 }
 
 // A placed ring that breaks no condition where it stands is left alone.
-bool CumpleCondiciones(TSesion& s)
+bool CumpleCondiciones(TEscuela& esc, TSesion& s)
 {
-    const TParamGen& pg = Escuela().ParamGen;
-    if (CompruebaPreferencias(&s, s.Posicion, pg.PrefDesde) == 2) return true;
-    return CompruebaPonderacion(&s, s.Posicion, pg.PondDesde) != 0 &&
-           EvaluaAlternancia(&s, s.Posicion, static_cast<uint8_t>(pg.AlterHasta)) >= pg.AlterHasta &&
-           CompruebaContiguidad(&s, s.Posicion, NivelContiguidadEstricto) != 0 &&
-           CompruebaPreferencias(&s, s.Posicion, pg.PrefDesde) != 0 &&
-           CompruebaMinimoSesiones(-1, &s, s.Posicion, pg.MinimoSesiones) != 0;
+    const TParamGen& pg = esc.ParamGen;
+    if (CompruebaPreferencias(esc, &s, s.Posicion, pg.PrefDesde) == 2) return true;
+    return CompruebaPonderacion(esc, &s, s.Posicion, pg.PondDesde) != 0 &&
+           EvaluaAlternancia(esc, &s, s.Posicion, static_cast<uint8_t>(pg.AlterHasta)) >= pg.AlterHasta &&
+           CompruebaContiguidad(esc, &s, s.Posicion, NivelContiguidadEstricto) != 0 &&
+           CompruebaPreferencias(esc, &s, s.Posicion, pg.PrefDesde) != 0 &&
+           CompruebaMinimoSesiones(esc, -1, &s, s.Posicion, pg.MinimoSesiones) != 0;
 }
 
 enum class Recorrido { Todas, NoColocadas, Desplazadas, NoCondic, Marcadas };
 
-void RecorreAnillos(Recorrido k)
+void RecorreAnillos(TEscuela& esc, Recorrido k)
 {
     TRunGeneracion& run = RunEnCurso();
     const bool poniendo = k == Recorrido::Todas || k == Recorrido::NoColocadas || k == Recorrido::Desplazadas;
-    Escuela().ParamGen.Poniendo = poniendo ? 1 : 0;
+    esc.ParamGen.Poniendo = poniendo ? 1 : 0;
     run.EstadoGeneracion = EstadoEnMarcha;
-    if (run.SesionGenerada > Escuela().UltimaSesion) run.SesionGenerada = Escuela().UltimaSesion;
+    if (run.SesionGenerada > esc.UltimaSesion) run.SesionGenerada = esc.UltimaSesion;
     if (run.SesionGenerada >= MaxSesiones) run.SesionGenerada = MaxSesiones - 1;
 
     while (run.SesionGenerada >= 0) {
-        while (run.SesionGenerada >= 0 && Escuela().Sesiones[run.SesionGenerada].Linea == VACIO)
+        while (run.SesionGenerada >= 0 && esc.Sesiones[run.SesionGenerada].Linea == VACIO)
             --run.SesionGenerada;
         if (run.SesionGenerada < 0) break;
         run.SesionReanudar = run.SesionGenerada;
 
-        TSesion& s = Escuela().Sesiones[run.SesionGenerada];
+        TSesion& s = esc.Sesiones[run.SesionGenerada];
         if (poniendo) {
             bool salta = s.Posicion != -1;
             if (k != Recorrido::Desplazadas && (s.Marcas & MarcaFija)) salta = true;
             if (k == Recorrido::Desplazadas && !EnDesplazadas(s.Linea)) salta = true;
-            if (!salta && run.UltimaSesionTratada >= 0 && Valida(run.UltimaSesionTratada) &&
-                AnillosEquivalentes(run.UltimaSesionTratada, run.SesionGenerada) == 1 &&
-                Escuela().Sesiones[run.UltimaSesionTratada].Posicion == -1)
+            if (!salta && run.UltimaSesionTratada >= 0 && Valida(esc, run.UltimaSesionTratada) &&
+                AnillosEquivalentes(esc, run.UltimaSesionTratada, run.SesionGenerada) == 1 &&
+                esc.Sesiones[run.UltimaSesionTratada].Posicion == -1)
                 salta = true;
             if (salta) {
-                run.SesionGenerada = AnilloAnterior(run.SesionGenerada);
+                run.SesionGenerada = AnilloAnterior(esc, run.SesionGenerada);
                 continue;
             }
         } else {
             // A ring that is not placed cannot be moved.
             bool salta = s.Posicion < 0 || !LineaReal(s);
             if (!salta && k == Recorrido::Marcadas) salta = (s.Marcas & MarcaMarcada) == 0;
-            if (!salta && k == Recorrido::NoCondic) salta = (s.Marcas & MarcaFija) || CumpleCondiciones(s);
+            if (!salta && k == Recorrido::NoCondic)
+                salta = (s.Marcas & MarcaFija) || CumpleCondiciones(esc, s);
             if (salta) {
                 --run.SesionGenerada;
                 continue;
@@ -135,51 +137,51 @@ void RecorreAnillos(Recorrido k)
         }
 
         run.UltimaSesionTratada = run.SesionGenerada;
-        MuestraEstadoGeneracion(run.SesionGenerada);
+        MuestraEstadoGeneracion(esc, run.SesionGenerada);
 
         if (poniendo)
-            ColocaSesion(run.SesionGenerada, -1);
+            ColocaSesion(esc, run.SesionGenerada, -1);
         else
-            MueveAnillo(run.SesionGenerada);
+            MueveAnillo(esc, run.SesionGenerada);
 
-        if (Escuela().ParamGen.Repaso != 0 && k == Recorrido::NoColocadas) {
-            if (Escuela().ParamGen.Parar) {
-                Escuela().ParamGen.Parar = 0;
+        if (esc.ParamGen.Repaso != 0 && k == Recorrido::NoColocadas) {
+            if (esc.ParamGen.Parar) {
+                esc.ParamGen.Parar = 0;
                 break;
             }
-            run.SesionGenerada = AnilloAnterior(run.SesionReanudar);
+            run.SesionGenerada = AnilloAnterior(esc, run.SesionReanudar);
             run.EstadoGeneracion = EstadoEnMarcha;
             continue;
         }
         if (run.EstadoGeneracion == EstadoParado) {
-            MuestraFalloColocacion(run.UltimaSesionTratada);
-            run.SesionGenerada = AnilloAnterior(run.UltimaSesionTratada);
+            MuestraFalloColocacion(esc, run.UltimaSesionTratada);
+            run.SesionGenerada = AnilloAnterior(esc, run.UltimaSesionTratada);
             if (!poniendo) run.SesionReanudar = run.SesionGenerada;
             return;
         }
         if (run.EstadoGeneracion == EstadoSaltar && run.SesionGenerada > 0) {
-            run.SesionGenerada = AnilloAnterior(run.SesionGenerada);
+            run.SesionGenerada = AnilloAnterior(esc, run.SesionGenerada);
             if (!poniendo) run.SesionReanudar = run.SesionGenerada;
             run.EstadoGeneracion = EstadoEnMarcha;
             continue;
         }
         if (run.EstadoGeneracion == EstadoPararTrasCombinacion) {
-            run.SesionGenerada = AnilloAnterior(run.UltimaSesionTratada);
+            run.SesionGenerada = AnilloAnterior(esc, run.UltimaSesionTratada);
             return;
         }
-        run.SesionGenerada = AnilloAnterior(run.SesionGenerada);
+        run.SesionGenerada = AnilloAnterior(esc, run.SesionGenerada);
     }
 
     switch (k) {
     case Recorrido::Todas:
-        Repasa();
-        Termina();
+        Repasa(esc);
+        Termina(esc);
         break;
     case Recorrido::NoColocadas:
-        if (Escuela().ParamGen.Repaso == 0) Termina();
+        if (esc.ParamGen.Repaso == 0) Termina(esc);
         break;
     default:
-        Termina();
+        Termina(esc);
         break;
     }
 }
@@ -188,13 +190,13 @@ void RecorreAnillos(Recorrido k)
 
 // ---- the dialog's life ----
 
-void IniciaDialogoGeneracion()
+void IniciaDialogoGeneracion(TEscuela& esc)
 {
     TRunGeneracion& run = RunEnCurso();
     run.EstadoGeneracion = EstadoEnMarcha;
     run.MemoriaNodos = 0;
-    Escuela().ParamGen.Repaso = 0;
-    run.SesionGenerada = run.SesionReanudar = Escuela().UltimaSesion;
+    esc.ParamGen.Repaso = 0;
+    run.SesionGenerada = run.SesionReanudar = esc.UltimaSesion;
     run.SesionEditadaGeneracion = SesionEditada;
     run.RunTerminado = 0;
     run.DialogoAbierto = 1;
@@ -203,11 +205,11 @@ void IniciaDialogoGeneracion()
     Interfaz().MuestraBotones(BotonesGeneracion::Inactivos);
 }
 
-void CierraDialogoGeneracion()
+void CierraDialogoGeneracion(TEscuela& esc)
 {
     Interfaz().LeeCondiciones();
     RunEnCurso().SesionEnMarcha = false;
-    Escuela().RecalcularClaves = 1;
+    esc.RecalcularClaves = 1;
     RunEnCurso().DialogoAbierto = 0;
 }
 
@@ -217,96 +219,96 @@ void CierraDialogoRun()
     Interfaz().CierraDialogo();
 }
 
-void EjecutaSinDialogo()
+void EjecutaSinDialogo(TEscuela& esc)
 {
     TRunGeneracion& run = RunEnCurso();
-    PulsaGenerar();
+    PulsaGenerar(esc);
     // What the dialog's timer does after every failure, without the wait.
     // Every restart goes on below the ring that failed, so this ends.
     for (long vueltas = 0; vueltas < 4L * MaxSesiones; ++vueltas) {
-        if (!run.DialogoAbierto || run.RunTerminado || Escuela().ParamGen.Parar != 0 ||
-            Escuela().ParamGen.HoraFallo == 0)
+        if (!run.DialogoAbierto || run.RunTerminado || esc.ParamGen.Parar != 0 || esc.ParamGen.HoraFallo == 0)
             break;
-        Escuela().ParamGen.HoraFallo = 0;
+        esc.ParamGen.HoraFallo = 0;
         run.EstadoGeneracion = EstadoParado;
-        PulsaGenerar();
+        PulsaGenerar(esc);
     }
 }
 
-TResultadoRun GeneraHorario(TEscuela& escuela, TModoGeneracion modo, InterfazGeneracion& ui)
+TResultadoRun GeneraHorario(TEscuela& esc, TModoGeneracion modo, InterfazGeneracion& ui)
 {
-    // Everything the run and its dialog reach works on this school.
-    EscuelaEnUso enUso(escuela);
+    // The walks, the preparation and the search work on `esc`, handed down;
+    // the dialog's buttons and timer find it in the run.
     TRunGeneracion run;
     run.Interfaz = &ui;
+    run.EscuelaRun = &esc;
     UsaRun usa(run);
     plat::Ocupado ocupado;
     // The data stay as they are while the run goes on (its dialog is modal).
-    AmbitoCachesBusqueda caches;
+    AmbitoCachesBusqueda caches(esc);
 
     ui.LeeTablas();
-    ReiniciaCachesMinimoSesiones();
+    ReiniciaCachesMinimoSesiones(esc);
     SiembraAzar(SemillaDelRun());
 
     run.ModoGeneracion = modo;
     run.UltimaSesionTratada = -1;
-    Escuela().PreguntarComprobaciones = modo == TModoGeneracion::PonerTodas ? 1 : 0;
+    esc.PreguntarComprobaciones = modo == TModoGeneracion::PonerTodas ? 1 : 0;
 
-    IniciaDialogoGeneracion();
+    IniciaDialogoGeneracion(esc);
     ui.AplicaAsistente();
     OlvidaIncidencias();
     ui.VaciaIncidencias();
     ui.MuestraDialogo();
-    CierraDialogoGeneracion();
+    CierraDialogoGeneracion(esc);
     ui.DespuesDelDialogo();
     return {run.RunTerminado, run.PruebasCelda, run.PruebasMiembro};
 }
 
 // ---- buttons and timer ----
 
-void PulsaGenerar()
+void PulsaGenerar(TEscuela& esc)
 {
     TRunGeneracion& run = RunEnCurso();
     plat::Ocupado ocupado;
-    Escuela().ParamGen.HoraFallo = 0;
-    Escuela().ParamGen.Parar = 0;
+    esc.ParamGen.HoraFallo = 0;
+    esc.ParamGen.Parar = 0;
     Interfaz().MuestraBotones(BotonesGeneracion::EnMarcha);
 
     run.SesionGenerada = run.SesionReanudar;
     Interfaz().RefrescaCuadritos();
-    if (run.EstadoGeneracion == EstadoEnMarcha) run.SesionGenerada = Escuela().UltimaSesion;
+    if (run.EstadoGeneracion == EstadoEnMarcha) run.SesionGenerada = esc.UltimaSesion;
 
     if (run.ModoGeneracion == TModoGeneracion::PonerTodas) {
         if (run.EstadoGeneracion == EstadoEnMarcha)
-            IniciaPonerTodas();
+            IniciaPonerTodas(esc);
         else
-            ColocaTodas();
+            ColocaTodas(esc);
         return;
     }
     if (run.ModoGeneracion == TModoGeneracion::Ninguno) return;
 
-    if (run.EstadoGeneracion == EstadoEnMarcha && ReorganizaSistema() == 0) {
+    if (run.EstadoGeneracion == EstadoEnMarcha && ReorganizaSistema(esc) == 0) {
         CierraDialogoRun();
         return;
     }
     switch (run.ModoGeneracion) {
     case TModoGeneracion::PonerNoColocadas:
-        ColocaNoColocadas();
+        ColocaNoColocadas(esc);
         break;
     case TModoGeneracion::PonerEditada:
-        PoneEditada(run.SesionEditadaGeneracion);
+        PoneEditada(esc, run.SesionEditadaGeneracion);
         break;
     case TModoGeneracion::PonerDesplazadas:
-        PoneDesplazadas();
+        PoneDesplazadas(esc);
         break;
     case TModoGeneracion::MoverNoCondic:
-        MueveNoCondic();
+        MueveNoCondic(esc);
         break;
     case TModoGeneracion::MoverMarcadas:
-        MueveMarcadas();
+        MueveMarcadas(esc);
         break;
     case TModoGeneracion::MoverEditada:
-        MueveEditada(run.SesionEditadaGeneracion);
+        MueveEditada(esc, run.SesionEditadaGeneracion);
         break;
     case TModoGeneracion::PonerTodas:
     case TModoGeneracion::Ninguno:
@@ -314,24 +316,24 @@ void PulsaGenerar()
     }
 }
 
-void TicTemporizador()
+void TicTemporizador(TEscuela& esc)
 {
-    const double espera = Escuela().ParamGen.Poniendo == 0 ? 1.0 : 10.0;
+    const double espera = esc.ParamGen.Poniendo == 0 ? 1.0 : 10.0;
     const int limite = Interfaz().LimiteSesionSegundos();
     if (limite > 0 && RelojSesionEnMarcha() && SegundosSesion() > limite) PulsaSaltar();
-    if (Escuela().ParamGen.Parar == 0 && Escuela().ParamGen.HoraFallo != 0 &&
-        SegundosTotales() - Escuela().ParamGen.HoraFallo * 86400.0 > espera) {
-        Escuela().ParamGen.HoraFallo = 0;
+    if (esc.ParamGen.Parar == 0 && esc.ParamGen.HoraFallo != 0 &&
+        SegundosTotales() - esc.ParamGen.HoraFallo * 86400.0 > espera) {
+        esc.ParamGen.HoraFallo = 0;
         RunEnCurso().EstadoGeneracion = EstadoParado;
-        PulsaGenerar();
+        PulsaGenerar(esc);
     }
 }
 
 // ---- walks ----
 
-void IniciaPonerTodas()
+void IniciaPonerTodas(TEscuela& esc)
 {
-    if (Escuela().SolucionModificada) {
+    if (esc.SolucionModificada) {
         const plat::Respuesta r =
             Aviso(plat::TipoMensaje::Advertencia, TituloAdvertencia, "SSolucActModif",
                   "Soluci\xF3n actual han sido modificada. \xBFSalvar?", plat::Botones::SiNoCancelar);
@@ -341,67 +343,66 @@ void IniciaPonerTodas()
         }
         if (r == plat::Respuesta::Si) Interfaz().SalvaDatos();
     }
-    Escuela().ParamGen.Regenerando = 0;
-    Escuela().ParamGen.Repaso = 0;
-    Escuela().HaySolucion = 1;
+    esc.ParamGen.Regenerando = 0;
+    esc.ParamGen.Repaso = 0;
+    esc.HaySolucion = 1;
     Interfaz().ActualizaTitulo();
 
-    Escuela().RecalcularClaves = 1;
-    BorraSolucion(1);
-    if (!AsignaClaves()) {
+    esc.RecalcularClaves = 1;
+    BorraSolucion(esc, 1);
+    if (!AsignaClaves(esc)) {
         Interfaz().MuestraBotones(BotonesGeneracion::Inactivos);
         return;
     }
-    Escuela().RecalcularClaves = 0;
-    if (!Numerar()) {
+    esc.RecalcularClaves = 0;
+    if (!Numerar(esc)) {
         CierraDialogoRun();
         Interfaz().AbreMarcoDatos();
         return;
     }
-    if (!Apila()) {
+    if (!Apila(esc)) {
         CierraDialogoRun();
         return;
     }
-    Escuela().SistemaReorganizado = 1;
-    RunEnCurso().SesionGenerada = Escuela().UltimaSesion;
-    ColocaTodas();
-    Escuela().RecalcularClaves = 1;
+    esc.SistemaReorganizado = 1;
+    RunEnCurso().SesionGenerada = esc.UltimaSesion;
+    ColocaTodas(esc);
+    esc.RecalcularClaves = 1;
 }
 
-void ColocaTodas()
+void ColocaTodas(TEscuela& esc)
 {
-    RecorreAnillos(Recorrido::Todas);
+    RecorreAnillos(esc, Recorrido::Todas);
 }
-void ColocaNoColocadas()
+void ColocaNoColocadas(TEscuela& esc)
 {
-    RecorreAnillos(Recorrido::NoColocadas);
+    RecorreAnillos(esc, Recorrido::NoColocadas);
 }
-void PoneDesplazadas()
+void PoneDesplazadas(TEscuela& esc)
 {
-    RecorreAnillos(Recorrido::Desplazadas);
+    RecorreAnillos(esc, Recorrido::Desplazadas);
 }
-void MueveNoCondic()
+void MueveNoCondic(TEscuela& esc)
 {
-    RecorreAnillos(Recorrido::NoCondic);
+    RecorreAnillos(esc, Recorrido::NoCondic);
 }
-void MueveMarcadas()
+void MueveMarcadas(TEscuela& esc)
 {
-    RecorreAnillos(Recorrido::Marcadas);
+    RecorreAnillos(esc, Recorrido::Marcadas);
 }
 
-void PoneEditada(int sesion)
+void PoneEditada(TEscuela& esc, int sesion)
 {
-    Escuela().ParamGen.Poniendo = 1;
-    if (sesion < 0 || !Valida(sesion) || !LineaReal(Escuela().Sesiones[sesion])) {
+    esc.ParamGen.Poniendo = 1;
+    if (sesion < 0 || !Valida(esc, sesion) || !LineaReal(esc.Sesiones[sesion])) {
         Aviso(plat::TipoMensaje::Advertencia, TituloAtencion, "SNoSesEdit", "No hay sesi\xF3n editada");
         PulsaParar();
         return;
     }
-    if (Escuela().Sesiones[sesion].Posicion != -1) {
+    if (esc.Sesiones[sesion].Posicion != -1) {
         int otra = -1;
-        for (int i = 0; i <= Escuela().UltimaSesion && i < MaxSesiones; ++i) {
-            if (Escuela().Sesiones[i].Linea == Escuela().Sesiones[sesion].Linea &&
-                Escuela().Sesiones[i].Posicion == -1) {
+        for (int i = 0; i <= esc.UltimaSesion && i < MaxSesiones; ++i) {
+            if (esc.Sesiones[i].Linea == esc.Sesiones[sesion].Linea && esc.Sesiones[i].Posicion == -1) {
                 otra = i;
                 break;
             }
@@ -414,57 +415,57 @@ void PoneEditada(int sesion)
         }
         sesion = otra;
     }
-    MuestraEstadoGeneracion(sesion);
-    ColocaSesion(sesion, -1);
+    MuestraEstadoGeneracion(esc, sesion);
+    ColocaSesion(esc, sesion, -1);
     if (RunEnCurso().EstadoGeneracion == EstadoParado) {
-        Escuela().ParamGen.Parar = 1;
-        MuestraFalloColocacion(sesion);
+        esc.ParamGen.Parar = 1;
+        MuestraFalloColocacion(esc, sesion);
     } else {
-        Termina();
+        Termina(esc);
     }
 }
 
-void MueveEditada(int sesion)
+void MueveEditada(TEscuela& esc, int sesion)
 {
-    Escuela().ParamGen.Poniendo = 0;
-    if (sesion < 0 || !Valida(sesion) || !LineaReal(Escuela().Sesiones[sesion])) {
+    esc.ParamGen.Poniendo = 0;
+    if (sesion < 0 || !Valida(esc, sesion) || !LineaReal(esc.Sesiones[sesion])) {
         Aviso(plat::TipoMensaje::Advertencia, TituloAtencion, "SNoSesEdit", "No hay sesi\xF3n editada");
         PulsaParar();
         return;
     }
-    if (Escuela().Sesiones[sesion].Posicion < 0) {
+    if (esc.Sesiones[sesion].Posicion < 0) {
         Aviso(plat::TipoMensaje::Advertencia, TituloAtencion, "SSesEditnoColoc",
               "La sesi\xF3n editada no est\xE1 colocada");
         PulsaParar();
         return;
     }
-    MuestraEstadoGeneracion(sesion);
-    MueveAnillo(sesion);
+    MuestraEstadoGeneracion(esc, sesion);
+    MueveAnillo(esc, sesion);
     if (RunEnCurso().EstadoGeneracion == EstadoParado) {
-        Escuela().ParamGen.Parar = 1;
-        MuestraFalloColocacion(sesion);
+        esc.ParamGen.Parar = 1;
+        MuestraFalloColocacion(esc, sesion);
     } else {
-        Termina();
+        Termina(esc);
     }
 }
 
-void Repasa()
+void Repasa(TEscuela& esc)
 {
-    if (CuentaSinColocar(0) > Escuela().UltimaSesion / 10) return;
+    if (CuentaSinColocar(esc, 0) > esc.UltimaSesion / 10) return;
     Interfaz().MuestraBotones(BotonesGeneracion::Repasando);
-    RunEnCurso().SesionGenerada = Escuela().UltimaSesion;
+    RunEnCurso().SesionGenerada = esc.UltimaSesion;
     // The whole pass searches at depth 1 (PotenciaBusqueda).
-    Escuela().ParamGen.Repaso = 1;
-    ColocaNoColocadas();
-    Escuela().ParamGen.Repaso = 0;
+    esc.ParamGen.Repaso = 1;
+    ColocaNoColocadas(esc);
+    esc.ParamGen.Repaso = 0;
 }
 
-void Termina()
+void Termina(TEscuela& esc)
 {
     Interfaz().Pitido();
     int sinColocar = 0;
-    for (int i = 0; i <= Escuela().UltimaSesion && i < MaxSesiones; ++i) {
-        TSesion& s = Escuela().Sesiones[i];
+    for (int i = 0; i <= esc.UltimaSesion && i < MaxSesiones; ++i) {
+        TSesion& s = esc.Sesiones[i];
         if (!LineaReal(s) || s.Posicion != -1) continue;
         ++sinColocar;
         if (s.IdAula == INDETERMINADO) s.IdAulaElegida = VACIO;
@@ -472,30 +473,30 @@ void Termina()
     }
     Interfaz().MuestraContadores(0, sinColocar);
     Interfaz().MuestraTexto(TextoParaMostrar(" \\n* * *   F I N   * * * "));
-    Escuela().ParamGen.HoraFallo = 0;
-    Escuela().HaySolucion = 1;
-    Escuela().SolucionModificada = 1;
+    esc.ParamGen.HoraFallo = 0;
+    esc.HaySolucion = 1;
+    esc.SolucionModificada = 1;
 
     // The end-of-run copy is not the user's save: a freshly generated
     // timetable must still be offered for saving.
-    const uint8_t datos = Escuela().DatosModificados;
+    const uint8_t datos = esc.DatosModificados;
     Interfaz().GuardaRespaldo();
-    Escuela().SolucionModificada = 1;
-    Escuela().DatosModificados = datos;
+    esc.SolucionModificada = 1;
+    esc.DatosModificados = datos;
 
     RunEnCurso().RunTerminado = 1;
     Interfaz().MuestraBotones(BotonesGeneracion::Terminados);
 }
 
-int ReorganizaSistema()
+int ReorganizaSistema(TEscuela& esc)
 {
-    Escuela().ParamGen.Regenerando = 1;
-    if (!Escuela().HaySolucion) {
+    esc.ParamGen.Regenerando = 1;
+    if (!esc.HaySolucion) {
         Aviso(plat::TipoMensaje::Advertencia, TituloAtencion, "SNoHaySoluc",
               "No hay soluci\xF3n en memoria.");
         return 0;
     }
-    if (Escuela().NumLineasAsig < 1) {
+    if (esc.NumLineasAsig < 1) {
         Aviso(plat::TipoMensaje::Error, TituloAtencion, "SNoHayAsig", "No hay asignaturas para colocar.");
         return 0;
     }
@@ -503,7 +504,7 @@ int ReorganizaSistema()
     if (modo == TModoGeneracion::PonerNoColocadas || modo == TModoGeneracion::PonerTodas) {
         bool hay = false;
         for (int i = 0; i < MaxTextosLibres && !hay; ++i)
-            hay = Escuela().TextosLibres[i].Posicion != -1;
+            hay = esc.TextosLibres[i].Posicion != -1;
         if (hay) {
             const plat::Respuesta r =
                 Aviso(plat::TipoMensaje::Confirmacion, TituloAdvertencia, "SHayTextosLibres",
@@ -513,12 +514,12 @@ int ReorganizaSistema()
             if (r == plat::Respuesta::Cancelar) return 0;
             if (r == plat::Respuesta::No) {
                 for (int i = 0; i < MaxTextosLibres; ++i) {
-                    std::memset(static_cast<void*>(&Escuela().TextosLibres[i]), 0, sizeof(TTextoLibre));
-                    Escuela().TextosLibres[i].Posicion = -1;
+                    std::memset(static_cast<void*>(&esc.TextosLibres[i]), 0, sizeof(TTextoLibre));
+                    esc.TextosLibres[i].Posicion = -1;
                 }
             }
         }
     }
     // A run's own rebuild does not remind of the automatic reorganisation.
-    return Regenerar(false) ? 1 : 0;
+    return Regenerar(esc, false) ? 1 : 0;
 }

@@ -19,33 +19,68 @@ struct TResultadoRun
 };
 
 // Runs a generation of `escuela` in `modo` with `ui` as its dialog: creates
-// the run, installs it (RunEnCurso()), puts the school in use for the run's
-// length and shows the dialog. The engine's entry: the main window's command
-// hands it the program's school (Escuela()) and the dialog.
+// the run, installs it (RunEnCurso()) holding the school, and shows the
+// dialog. The walks, the preparation and the search take the school from
+// here down; the dialog's buttons and timer, and the doors below, find it in
+// the run (EscuelaDelRun()). The engine's entry: the main window's command
+// hands it the program's school (Escuela()), so the dialog's own reads of the
+// school in use see the same one.
 TResultadoRun GeneraHorario(TEscuela& escuela, TModoGeneracion modo, InterfazGeneracion& ui);
 // Closes the dialog (engine side first: no further restart).
 void CierraDialogoRun();
 // What the dialog does when it is created / closed (engine side).
-void IniciaDialogoGeneracion();
-void CierraDialogoGeneracion();
+void IniciaDialogoGeneracion(TEscuela& esc);
+inline void IniciaDialogoGeneracion()
+{
+    return IniciaDialogoGeneracion(EscuelaDelRun());
+}
+void CierraDialogoGeneracion(TEscuela& esc);
 // The default of InterfazGeneracion::MuestraDialogo: "&Generar", then every
 // automatic restart the dialog's timer would make, without waiting.
-void EjecutaSinDialogo();
+void EjecutaSinDialogo(TEscuela& esc);
+inline void EjecutaSinDialogo()
+{
+    return EjecutaSinDialogo(EscuelaDelRun());
+}
 
 // ---- the dialog's buttons and timer (PulsaParar, PulsaSaltar: RunGeneracion.h) ----
-void PulsaGenerar();
+void PulsaGenerar(TEscuela& esc);
+inline void PulsaGenerar()
+{
+    return PulsaGenerar(EscuelaDelRun());
+}
 // Every second: time limit per session, restart after a failure.
-void TicTemporizador();
+void TicTemporizador(TEscuela& esc);
+inline void TicTemporizador()
+{
+    return TicTemporizador(EscuelaDelRun());
+}
 
 // ---- walks ----
-void IniciaPonerTodas();
-void ColocaTodas();
-void ColocaNoColocadas();
-void PoneEditada(int sesion);
-void PoneDesplazadas();
-void MueveEditada(int sesion);
-void MueveNoCondic();
-void MueveMarcadas();
-void Repasa();
-void Termina();
-int ReorganizaSistema();
+void IniciaPonerTodas(TEscuela& esc);
+void ColocaTodas(TEscuela& esc);
+void ColocaNoColocadas(TEscuela& esc);
+void PoneEditada(TEscuela& esc, int sesion);
+inline void PoneEditada(int sesion)
+{
+    return PoneEditada(EscuelaDelRun(), sesion);
+}
+void PoneDesplazadas(TEscuela& esc);
+void MueveEditada(TEscuela& esc, int sesion);
+inline void MueveEditada(int sesion)
+{
+    return MueveEditada(EscuelaDelRun(), sesion);
+}
+void MueveNoCondic(TEscuela& esc);
+void MueveMarcadas(TEscuela& esc);
+void Repasa(TEscuela& esc);
+inline void Repasa()
+{
+    return Repasa(EscuelaDelRun());
+}
+void Termina(TEscuela& esc);
+int ReorganizaSistema(TEscuela& esc);
+inline int ReorganizaSistema()
+{
+    return ReorganizaSistema(EscuelaDelRun());
+}

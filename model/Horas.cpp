@@ -36,14 +36,14 @@ bool IgualCampo(const char* campo, size_t ancho, const char* texto)
 }
 
 // Class half-hours of the lines whose reference (selected by `ref`) is `x`.
-int CuentaHoras(int x, int32_t TLineaAsig::*ref)
+int CuentaHoras(TEscuela& esc, int x, int32_t TLineaAsig::*ref)
 {
-    if (!Escuela().LineasAsig || x < 0) return 0;
+    if (!esc.LineasAsig || x < 0) return 0;
     std::vector<uint8_t> contada(MaxConexiones, 0);
     int total = 0;
-    const int n = LineasEnUso();
+    const int n = LineasEnUso(esc);
     for (int i = 0; i < n; ++i) {
-        const TLineaAsig& l = Escuela().LineasAsig[i];
+        const TLineaAsig& l = esc.LineasAsig[i];
         if (l.*ref != x) continue;
         const int con = l.NCONFLEX != VACIO ? l.NCONFLEX : l.NCON;
         if (!ConexionValida(con)) {
@@ -52,15 +52,15 @@ int CuentaHoras(int x, int32_t TLineaAsig::*ref)
         }
         const int fuera = SumaDuraciones(l.SESI, sizeof l.SESI) - SumaDuraciones(l.SESICON, sizeof l.SESICON);
         if (fuera > 0) total += fuera;
-        if (contada[static_cast<size_t>(con)] || !Escuela().Conexiones) continue;
+        if (contada[static_cast<size_t>(con)] || !esc.Conexiones) continue;
         contada[static_cast<size_t>(con)] = 1;
-        const TConexion& c = Escuela().Conexiones[con];
+        const TConexion& c = esc.Conexiones[con];
         for (int col = 0; col < c.Columnas; ++col) {
             int mayor = 0;
             for (int fila = 0; fila < c.Filas; ++fila) {
-                const TCeldaConexion* celda = ObtenCeldaConexion(con, fila, col);
+                const TCeldaConexion* celda = ObtenCeldaConexion(esc, con, fila, col);
                 if (!celda || !IndiceValido(celda->Linea, MaxLineasAsig)) continue;
-                if (Escuela().LineasAsig[celda->Linea].*ref == x)
+                if (esc.LineasAsig[celda->Linea].*ref == x)
                     mayor = std::max(mayor, static_cast<int>(celda->Duracion));
             }
             total += mayor;
@@ -71,7 +71,8 @@ int CuentaHoras(int x, int32_t TLineaAsig::*ref)
 
 } // namespace
 
-void CuentaHuecos(const TEntidad* entidades, int indice, int& huecos, int& prohibidas, int& noPreferidas)
+void CuentaHuecos(TEscuela& esc, const TEntidad* entidades, int indice, int& huecos, int& prohibidas,
+                  int& noPreferidas)
 {
     huecos = prohibidas = noPreferidas = 0;
     if (!entidades || !IndiceValido(indice, MaxGrupos)) return;
@@ -79,15 +80,14 @@ void CuentaHuecos(const TEntidad* entidades, int indice, int& huecos, int& prohi
     if (!e.Ocupacion) return;
     char cuadro[MaxCeldasSemana];
     std::memcpy(cuadro, e.Cuadro, sizeof cuadro);
-    ExpandeMacros(cuadro, e.PREF, 1);
-    const int cortes[6] = {Escuela().Corte1, Escuela().Corte2, Escuela().Corte3,
-                           Escuela().Corte4, Escuela().Corte5, Escuela().Corte6};
+    ExpandeMacros(esc, cuadro, e.PREF, 1);
+    const int cortes[6] = {esc.Corte1, esc.Corte2, esc.Corte3, esc.Corte4, esc.Corte5, esc.Corte6};
     auto esCorte = [&](int c) {
         for (int k : cortes)
             if (c == 2 * k) return true;
         return false;
     };
-    const int dias = DiasEnUso(), celdasDia = CeldasDiaEnUso();
+    const int dias = DiasEnUso(esc), celdasDia = CeldasDiaEnUso(esc);
     for (int d = 0; d < dias; ++d) {
         int primera = -1, ultima = -1, ocupadas = 0;
         for (int c = 0; c < celdasDia; ++c) {
@@ -107,13 +107,13 @@ void CuentaHuecos(const TEntidad* entidades, int indice, int& huecos, int& prohi
     }
 }
 
-int CuentaCeldasPermitidas(const char* cuadro, const char* codigos)
+int CuentaCeldasPermitidas(TEscuela& esc, const char* cuadro, const char* codigos)
 {
     if (!cuadro) return 0;
-    const int dias = DiasEnUso(), celdasDia = CeldasDiaEnUso(), n = dias * celdasDia;
+    const int dias = DiasEnUso(esc), celdasDia = CeldasDiaEnUso(esc), n = dias * celdasDia;
     char copia[MaxCeldasSemana];
     std::memcpy(copia, cuadro, static_cast<size_t>(n));
-    if (codigos) FundeMacros(copia, codigos, 0);
+    if (codigos) FundeMacros(esc, copia, codigos, 0);
     int r = 0;
     for (int i = 0; i < n; ++i)
         if (std::strchr(".poad", copia[i]) && copia[i] != '\0') ++r;
@@ -141,27 +141,27 @@ int CuentaCeldasPermitidas(const char* cuadro, const char* codigos)
     return r;
 }
 
-int CuentaHorasGrupo(int grupo)
+int CuentaHorasGrupo(TEscuela& esc, int grupo)
 {
-    return CuentaHoras(grupo, &TLineaAsig::IdGrupo);
+    return CuentaHoras(esc, grupo, &TLineaAsig::IdGrupo);
 }
-int CuentaHorasAula(int aula)
+int CuentaHorasAula(TEscuela& esc, int aula)
 {
-    return CuentaHoras(aula, &TLineaAsig::IdAula);
+    return CuentaHoras(esc, aula, &TLineaAsig::IdAula);
 }
 
 namespace {
 
 // CuentaHoras for every x of 0 .. n-1 at once, into `totales`.
-void CuentaHorasTodas(int32_t TLineaAsig::*ref, int n, std::vector<int>& totales)
+void CuentaHorasTodas(TEscuela& esc, int32_t TLineaAsig::*ref, int n, std::vector<int>& totales)
 {
     totales.assign(static_cast<size_t>(std::max(n, 0)), 0);
-    if (!Escuela().LineasAsig || n <= 0) return;
+    if (!esc.LineasAsig || n <= 0) return;
     // The connections of each x, each once: their cells add after the lines.
     std::vector<std::pair<int, int>> conexiones; // {connection, x}
-    const int lineas = LineasEnUso();
+    const int lineas = LineasEnUso(esc);
     for (int i = 0; i < lineas; ++i) {
-        const TLineaAsig& l = Escuela().LineasAsig[i];
+        const TLineaAsig& l = esc.LineasAsig[i];
         const int x = l.*ref;
         if (x < 0 || x >= n) continue;
         const int con = l.NCONFLEX != VACIO ? l.NCONFLEX : l.NCON;
@@ -173,7 +173,7 @@ void CuentaHorasTodas(int32_t TLineaAsig::*ref, int n, std::vector<int>& totales
         if (fuera > 0) totales[static_cast<size_t>(x)] += fuera;
         conexiones.emplace_back(con, x);
     }
-    if (!Escuela().Conexiones) return;
+    if (!esc.Conexiones) return;
     std::sort(conexiones.begin(), conexiones.end());
     conexiones.erase(std::unique(conexiones.begin(), conexiones.end()), conexiones.end());
     // Per connection: for every column, the longest cell of each x.
@@ -183,14 +183,14 @@ void CuentaHorasTodas(int32_t TLineaAsig::*ref, int n, std::vector<int>& totales
         size_t fin = k;
         while (fin < conexiones.size() && conexiones[fin].first == con)
             ++fin;
-        const TConexion& c = Escuela().Conexiones[con];
+        const TConexion& c = esc.Conexiones[con];
         for (int col = 0; col < c.Columnas; ++col) {
             for (size_t j = k; j < fin; ++j)
                 mayor[static_cast<size_t>(conexiones[j].second)] = 0;
             for (int fila = 0; fila < c.Filas; ++fila) {
-                const TCeldaConexion* celda = ObtenCeldaConexion(con, fila, col);
+                const TCeldaConexion* celda = ObtenCeldaConexion(esc, con, fila, col);
                 if (!celda || !IndiceValido(celda->Linea, MaxLineasAsig)) continue;
-                const int x = Escuela().LineasAsig[celda->Linea].*ref;
+                const int x = esc.LineasAsig[celda->Linea].*ref;
                 if (x < 0 || x >= n) continue;
                 int& m = mayor[static_cast<size_t>(x)];
                 m = std::max(m, static_cast<int>(celda->Duracion));
@@ -209,23 +209,23 @@ void CuentaHorasTodas(int32_t TLineaAsig::*ref, int n, std::vector<int>& totales
 }
 
 // The hours of the subject-teacher rows that name the teacher.
-int HorasAsigProf(int prof)
+int HorasAsigProf(TEscuela& esc, int prof)
 {
     int total = 0;
-    if (!Escuela().Profes || !Escuela().AsigProf || !IndiceValido(prof, MaxProfes)) return total;
-    const std::string abrev(Escuela().Profes[prof].ABREV,
-                            strnlen(Escuela().Profes[prof].ABREV, sizeof Escuela().Profes[prof].ABREV));
+    if (!esc.Profes || !esc.AsigProf || !IndiceValido(prof, MaxProfes)) return total;
+    const std::string abrev(esc.Profes[prof].ABREV,
+                            strnlen(esc.Profes[prof].ABREV, sizeof esc.Profes[prof].ABREV));
     if (abrev.empty()) return total;
-    const int n = std::clamp(Escuela().NumAsigProf, 0, MaxAsigProf);
+    const int n = std::clamp(esc.NumAsigProf, 0, MaxAsigProf);
     for (int i = 0; i < n; ++i) {
-        const TAsigProf& a = Escuela().AsigProf[i];
+        const TAsigProf& a = esc.AsigProf[i];
         for (int k = 0; k < 10; ++k) {
             if (!IgualCampo(a.PR[k], sizeof a.PR[k], abrev.c_str())) continue;
             const std::string asig(a.ASIG, strnlen(a.ASIG, sizeof a.ASIG));
             const std::string nivel(a.NIVEL, strnlen(a.NIVEL, sizeof a.NIVEL));
             const std::string curso(a.CURSO, strnlen(a.CURSO, sizeof a.CURSO));
-            total +=
-                static_cast<int>(ObtenHorasAsigCurso(asig.c_str(), nivel.c_str(), curso.c_str()) * a.NGR[k]);
+            total += static_cast<int>(ObtenHorasAsigCurso(esc, asig.c_str(), nivel.c_str(), curso.c_str()) *
+                                      a.NGR[k]);
         }
     }
     return total;
@@ -233,18 +233,15 @@ int HorasAsigProf(int prof)
 
 } // namespace
 
-int CuentaHorasProf(int prof)
+int CuentaHorasProf(TEscuela& esc, int prof)
 {
-    return CuentaHoras(prof, &TLineaAsig::IdProf) + HorasAsigProf(prof);
+    return CuentaHoras(esc, prof, &TLineaAsig::IdProf) + HorasAsigProf(esc, prof);
 }
 
-void CuentaHorasClaseTodas(uint8_t tipo, int32_t* horas, int n)
+void CuentaHorasClaseTodas(TEscuela& esc, uint8_t tipo, int32_t* horas, int n)
 {
     if (!horas || n <= 0) return;
-    const TEntidad* e = tipo == 1   ? Escuela().Grupos
-                        : tipo == 2 ? Escuela().Profes
-                        : tipo == 3 ? Escuela().Aulas
-                                    : nullptr;
+    const TEntidad* e = tipo == 1 ? esc.Grupos : tipo == 2 ? esc.Profes : tipo == 3 ? esc.Aulas : nullptr;
     int32_t TLineaAsig::*ref = tipo == 1   ? &TLineaAsig::IdGrupo
                                : tipo == 2 ? &TLineaAsig::IdProf
                                            : &TLineaAsig::IdAula;
@@ -254,55 +251,56 @@ void CuentaHorasClaseTodas(uint8_t tipo, int32_t* horas, int n)
         return;
     }
     std::vector<int> totales;
-    CuentaHorasTodas(ref, n, totales);
+    CuentaHorasTodas(esc, ref, n, totales);
     for (int i = 0; i < n; ++i)
-        if (e[i].Id != VACIO) horas[i] = totales[static_cast<size_t>(i)] + (tipo == 2 ? HorasAsigProf(i) : 0);
+        if (e[i].Id != VACIO)
+            horas[i] = totales[static_cast<size_t>(i)] + (tipo == 2 ? HorasAsigProf(esc, i) : 0);
 }
 
-int CuentaHorasClase(uint8_t tipo, int indice)
+int CuentaHorasClase(TEscuela& esc, uint8_t tipo, int indice)
 {
     switch (tipo) {
     case 1:
-        return CuentaHorasGrupo(indice);
+        return CuentaHorasGrupo(esc, indice);
     case 2:
-        return CuentaHorasProf(indice);
+        return CuentaHorasProf(esc, indice);
     case 3:
-        return CuentaHorasAula(indice);
+        return CuentaHorasAula(esc, indice);
     default:
         return 0;
     }
 }
 
-int CuentaHorasPonderadas(int grupo, int n)
+int CuentaHorasPonderadas(TEscuela& esc, int grupo, int n)
 {
     if (n <= 0) return 1;
-    if (!Escuela().LineasAsig || !Escuela().NomAsig) return 1;
+    if (!esc.LineasAsig || !esc.NomAsig) return 1;
     std::vector<uint8_t> contada(MaxConexiones, 0);
     int suma = 0;
-    const int num = LineasEnUso();
+    const int num = LineasEnUso(esc);
     for (int i = 0; i < num; ++i) {
-        const TLineaAsig& l = Escuela().LineasAsig[i];
+        const TLineaAsig& l = esc.LineasAsig[i];
         if (l.IdGrupo != grupo || !IndiceValido(l.IdNomAsig, MaxNomAsig) ||
-            Escuela().NomAsig[l.IdNomAsig].Id == VACIO)
+            esc.NomAsig[l.IdNomAsig].Id == VACIO)
             continue;
         const bool conConexion = ConexionValida(l.NCON);
         if (conConexion && contada[static_cast<size_t>(l.NCON)]) continue;
-        suma += Escuela().NomAsig[l.IdNomAsig].POND * HorasTexto(l.NHORAS, sizeof l.NHORAS);
+        suma += esc.NomAsig[l.IdNomAsig].POND * HorasTexto(l.NHORAS, sizeof l.NHORAS);
         if (conConexion) contada[static_cast<size_t>(l.NCON)] = 1;
     }
     return suma / n + 1;
 }
 
-double ObtenHorasAsigCurso(const char* asig, const char* nivel, const char* curso)
+double ObtenHorasAsigCurso(TEscuela& esc, const char* asig, const char* nivel, const char* curso)
 {
-    if (!Escuela().Grupos || !Escuela().LineasAsig || !asig || !nivel || !curso) return 0;
-    const int ng = std::clamp(Escuela().NumGrupos, 0, MaxGrupos), nl = LineasEnUso();
+    if (!esc.Grupos || !esc.LineasAsig || !asig || !nivel || !curso) return 0;
+    const int ng = std::clamp(esc.NumGrupos, 0, MaxGrupos), nl = LineasEnUso(esc);
     for (int g = 0; g < ng; ++g) {
-        const TEntidad& gr = Escuela().Grupos[g];
+        const TEntidad& gr = esc.Grupos[g];
         if (std::strncmp(gr.NIVEL(), nivel, 5) != 0 || std::strncmp(gr.CURSO(), curso, 4) != 0) continue;
         const std::string abrev(gr.ABREV, strnlen(gr.ABREV, sizeof gr.ABREV));
         for (int i = 0; i < nl; ++i) {
-            const TLineaAsig& l = Escuela().LineasAsig[i];
+            const TLineaAsig& l = esc.LineasAsig[i];
             if (IgualCampo(l.PROF, sizeof l.PROF, "*") && IgualCampo(l.ASIG, sizeof l.ASIG, asig) &&
                 IgualCampo(l.GRUP, sizeof l.GRUP, abrev.c_str()))
                 return HorasTexto(l.NHORAS, sizeof l.NHORAS);

@@ -251,53 +251,53 @@ void BorraModelo()
         Escuela().NumAsigProf = Escuela().NumLineasAsig = Escuela().NumNomAsig = 0;
 }
 
-void BorraSolucion(int conTextosLibres)
+void BorraSolucion(TEscuela& esc, int conTextosLibres)
 {
-    if (!Escuela().Sesiones) return;
-    InvalidaCachesBusqueda();
-    Escuela().BloqueOcupacion.Restaura(); // every grid free
-    Escuela().BloqueSesiones.Restaura();
-    Escuela().UltimaSesion = 0;
+    if (!esc.Sesiones) return;
+    InvalidaCachesBusqueda(esc);
+    esc.BloqueOcupacion.Restaura(); // every grid free
+    esc.BloqueSesiones.Restaura();
+    esc.UltimaSesion = 0;
     // Only counts in use are cleared: a page of the table written for nothing
     // costs more than reading it, and a page never written since the table's
     // reset holds the template's zeros and is not even read.
-    Escuela().BloqueAsigProf.RecorreEscritos([](size_t primero, size_t fin) {
+    esc.BloqueAsigProf.RecorreEscritos([&esc](size_t primero, size_t fin) {
         for (size_t i = primero; i < fin && i < MaxAsigProf; ++i) {
-            uint8_t(&usos)[10] = Escuela().AsigProf[i].Usos;
+            uint8_t(&usos)[10] = esc.AsigProf[i].Usos;
             if (std::any_of(std::begin(usos), std::end(usos), [](uint8_t u) { return u != 0; }))
                 std::memset(usos, 0, sizeof usos);
         }
     });
-    if (conTextosLibres) Escuela().BloqueTextosLibres.Restaura();
-    BorraAuxAsig();
+    if (conTextosLibres) esc.BloqueTextosLibres.Restaura();
+    BorraAuxAsig(esc);
     SesionEditada = TextoLibreEditado = SesionSeleccionada = TextoLibreSeleccionado = -1;
 }
 
-TLineaAsig* ObtenLineaAsig(int i)
+TLineaAsig* ObtenLineaAsig(TEscuela& esc, int i)
 {
-    return Escuela().LineasAsig && IndiceValido(i, MaxLineasAsig) ? &Escuela().LineasAsig[i] : nullptr;
+    return esc.LineasAsig && IndiceValido(i, MaxLineasAsig) ? &esc.LineasAsig[i] : nullptr;
 }
-TSesion* ObtenSesion(int i)
+TSesion* ObtenSesion(TEscuela& esc, int i)
 {
-    return Escuela().Sesiones && IndiceValido(i, MaxSesiones) ? &Escuela().Sesiones[i] : nullptr;
+    return esc.Sesiones && IndiceValido(i, MaxSesiones) ? &esc.Sesiones[i] : nullptr;
 }
 TTextoLibre* ObtenTextoLibre(int i)
 {
     return Escuela().TextosLibres && IndiceValido(i, MaxTextosLibres) ? &Escuela().TextosLibres[i] : nullptr;
 }
 
-TCeldaConexion* ObtenCeldaConexion(int conexion, int fila, int columna)
+TCeldaConexion* ObtenCeldaConexion(TEscuela& esc, int conexion, int fila, int columna)
 {
-    if (!Escuela().Conexiones || !IndiceValido(conexion, MaxConexiones)) return nullptr;
-    TConexion& c = Escuela().Conexiones[conexion];
+    if (!esc.Conexiones || !IndiceValido(conexion, MaxConexiones)) return nullptr;
+    TConexion& c = esc.Conexiones[conexion];
     if (!c.Celdas || fila < 0 || columna < 0 || fila > c.Filas || columna >= c.Columnas) return nullptr;
     return &c.Celdas[fila * c.Columnas + columna];
 }
 
-std::vector<int> SesionesDelAnillo(int sesion)
+std::vector<int> SesionesDelAnillo(TEscuela& esc, int sesion)
 {
     std::vector<int> r;
-    RecorreAnillo(sesion, [&r](int i, TSesion&) { r.push_back(i); });
+    RecorreAnillo(esc, sesion, [&r](int i, TSesion&) { r.push_back(i); });
     return r;
 }
 
@@ -347,15 +347,15 @@ void ReconstruyeBloquesDia()
     Escuela().NumBloquesDia = j;
 }
 
-int DiasEnUso()
+int DiasEnUso(const TEscuela& esc)
 {
-    return std::clamp(Escuela().NumDias, 0, tv::MaxDias);
+    return std::clamp(esc.NumDias, 0, tv::MaxDias);
 }
-int CeldasDiaEnUso()
+int CeldasDiaEnUso(const TEscuela& esc)
 {
-    return 2 * std::clamp(Escuela().NumHoras, 0, tv::MaxHoras);
+    return 2 * std::clamp(esc.NumHoras, 0, tv::MaxHoras);
 }
-int LineasEnUso()
+int LineasEnUso(const TEscuela& esc)
 {
-    return std::clamp(Escuela().NumLineasAsig, 0, MaxLineasAsig);
+    return std::clamp(esc.NumLineasAsig, 0, MaxLineasAsig);
 }

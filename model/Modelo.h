@@ -189,24 +189,52 @@ struct TAuxAsig; // working record of a subject line during preparation (Claves)
 // ---- grid, day and option parameters ----
 // The counts bounded by the arrays they index: a count read from a file is
 // only trusted after this.
-int DiasEnUso();
-int CeldasDiaEnUso();
-int LineasEnUso();
+int DiasEnUso(const TEscuela& esc);
+inline int DiasEnUso()
+{
+    return DiasEnUso(Escuela());
+}
+int CeldasDiaEnUso(const TEscuela& esc);
+inline int CeldasDiaEnUso()
+{
+    return CeldasDiaEnUso(Escuela());
+}
+int LineasEnUso(const TEscuela& esc);
+inline int LineasEnUso()
+{
+    return LineasEnUso(Escuela());
+}
 
 // ---- operations ----
 int CreaModelo();
 void LiberaModelo();
 void BorraModelo();
-void BorraSolucion(int conTextosLibres);
+void BorraSolucion(TEscuela& esc, int conTextosLibres);
+inline void BorraSolucion(int conTextosLibres)
+{
+    return BorraSolucion(Escuela(), conTextosLibres);
+}
 
 // The pieces kept beside the model that its resets and release reach, each
 // defined with its piece: the lines' working records (model/AuxAsig.h), the
 // search's kept facts (model/CachesBusqueda.h), the solution editor's
 // selection and free texts (model/ServiciosSolucion.h).
-void BorraAuxAsig();
-void LiberaAuxAsig();
+void BorraAuxAsig(TEscuela& esc);
+inline void BorraAuxAsig()
+{
+    return BorraAuxAsig(Escuela());
+}
+void LiberaAuxAsig(TEscuela& esc);
+inline void LiberaAuxAsig()
+{
+    return LiberaAuxAsig(Escuela());
+}
 // The data or the layout of the sessions changed: every kept fact goes.
-void InvalidaCachesBusqueda();
+void InvalidaCachesBusqueda(TEscuela& esc);
+inline void InvalidaCachesBusqueda()
+{
+    return InvalidaCachesBusqueda(Escuela());
+}
 extern int SesionEditada;
 extern int SesionSeleccionada;
 extern int TextoLibreEditado;
@@ -221,18 +249,42 @@ void VaciaEntidad(TEntidad& e);
 void VaciaLineaAsig(TLineaAsig& l);
 void VaciaAsigProf(TAsigProf& a);
 
-TLineaAsig* ObtenLineaAsig(int i);
-TSesion* ObtenSesion(int i);
-TAuxAsig* ObtenAuxAsig(int i);
+TLineaAsig* ObtenLineaAsig(TEscuela& esc, int i);
+inline TLineaAsig* ObtenLineaAsig(int i)
+{
+    return ObtenLineaAsig(Escuela(), i);
+}
+TSesion* ObtenSesion(TEscuela& esc, int i);
+inline TSesion* ObtenSesion(int i)
+{
+    return ObtenSesion(Escuela(), i);
+}
+TAuxAsig* ObtenAuxAsig(TEscuela& esc, int i);
+inline TAuxAsig* ObtenAuxAsig(int i)
+{
+    return ObtenAuxAsig(Escuela(), i);
+}
 TTextoLibre* ObtenTextoLibre(int i);
-TCeldaConexion* ObtenCeldaConexion(int conexion, int fila, int columna);
+TCeldaConexion* ObtenCeldaConexion(TEscuela& esc, int conexion, int fila, int columna);
+inline TCeldaConexion* ObtenCeldaConexion(int conexion, int fila, int columna)
+{
+    return ObtenCeldaConexion(Escuela(), conexion, fila, columna);
+}
 
 // Defined with the rings' kept facts (model/Anillos.cpp), which it asks first.
-int BuscaCabezaAnillo(int sesion);
+int BuscaCabezaAnillo(TEscuela& esc, int sesion);
+inline int BuscaCabezaAnillo(int sesion)
+{
+    return BuscaCabezaAnillo(Escuela(), sesion);
+}
 // The sessions of the ring of `sesion` in ring order from it (none for an
 // index outside the sessions); the walk is bounded so a corrupt cycle cannot
 // hang it.
-std::vector<int> SesionesDelAnillo(int sesion);
+std::vector<int> SesionesDelAnillo(TEscuela& esc, int sesion);
+inline std::vector<int> SesionesDelAnillo(int sesion)
+{
+    return SesionesDelAnillo(Escuela(), sesion);
+}
 int UsaMediasHoras();
 // Whether the hours texts of a subject line (NHORAS, SESI, SESICON) hold a
 // half hour.
@@ -242,19 +294,31 @@ bool LineaConMedio(const TLineaAsig& l);
 void ReconstruyeBloquesDia();
 
 // Half-hour cells of one hour step: 2, or 1 when sessions may last half hours.
+inline int Paso(const TEscuela& esc)
+{
+    return 2 - esc.MediasHoras;
+}
 inline int Paso()
 {
-    return 2 - Escuela().MediasHoras;
+    return Paso(Escuela());
 }
 
-// Cells of one day and of the week under the current parameters.
+// Cells of one day and of the week under the school's parameters.
+inline int CeldasDia(const TEscuela& esc)
+{
+    return esc.NumHoras * 2;
+}
 inline int CeldasDia()
 {
-    return Escuela().NumHoras * 2;
+    return CeldasDia(Escuela());
+}
+inline int CeldasSemana(const TEscuela& esc)
+{
+    return esc.NumDias * esc.NumHoras * 2;
 }
 inline int CeldasSemana()
 {
-    return Escuela().NumDias * Escuela().NumHoras * 2;
+    return CeldasSemana(Escuela());
 }
 
 // true when `i` can index an array holding `n` records (a reference read from
@@ -285,17 +349,21 @@ inline bool ConexionValida(int n)
 // Calls f(index, record) for every member of the ring of `s`, from `s` on in
 // ring order, bounded so a corrupt cycle cannot hang. When f answers a bool,
 // false ends the walk.
-template <class F> void RecorreAnillo(int s, F&& f)
+template <class F> void RecorreAnillo(TEscuela& esc, int s, F&& f)
 {
-    if (!Escuela().Sesiones || !IndiceValido(s, MaxSesiones)) return;
+    if (!esc.Sesiones || !IndiceValido(s, MaxSesiones)) return;
     int m = s;
     for (int pasos = 0; pasos < MaxPasosAnillo; ++pasos) {
         if constexpr (std::is_same_v<std::invoke_result_t<F&, int, TSesion&>, bool>) {
-            if (!f(m, Escuela().Sesiones[m])) return;
+            if (!f(m, esc.Sesiones[m])) return;
         } else {
-            f(m, Escuela().Sesiones[m]);
+            f(m, esc.Sesiones[m]);
         }
-        m = Escuela().Sesiones[m].Siguiente;
+        m = esc.Sesiones[m].Siguiente;
         if (m == s || !IndiceValido(m, MaxSesiones)) return;
     }
+}
+template <class F> void RecorreAnillo(int s, F&& f)
+{
+    RecorreAnillo(Escuela(), s, std::forward<F>(f));
 }

@@ -22,9 +22,9 @@ namespace {
 
 constexpr int16_t kSin = static_cast<int16_t>(VACIO);
 
-int Unidad()
+int Unidad(TEscuela& esc)
 {
-    return 2 - Escuela().MediasHoras;
+    return 2 - esc.MediasHoras;
 }
 
 template <class T> void Libera(T*& p)
@@ -48,29 +48,28 @@ template <class T> bool Reserva_(T*& p, int n)
     return Reserva_(p, n, num);
 }
 
-void LiberaCargas()
+void LiberaCargas(TEscuela& esc)
 {
-    Libera(Escuela().CargaGrupo);
-    Libera(Escuela().CargaProf);
-    Libera(Escuela().CargaAula);
-    Libera(Escuela().CargaConexion);
+    Libera(esc.CargaGrupo);
+    Libera(esc.CargaProf);
+    Libera(esc.CargaAula);
+    Libera(esc.CargaConexion);
 }
 
-void LiberaPesos()
+void LiberaPesos(TEscuela& esc)
 {
-    Libera(Escuela().PesosLineas);
-    Escuela().NumPesosLineas = 0;
+    Libera(esc.PesosLineas);
+    esc.NumPesosLineas = 0;
 }
 
-void LiberaBusqueda()
+void LiberaBusqueda(TEscuela& esc)
 {
-    LiberaArraysBusqueda();
-    Libera(Escuela().HorasClaseProf);
-    Libera(Escuela().HorasClaseGrupo);
-    Libera(Escuela().HorasClaseAula);
-    Libera(Escuela().PonderacionGrupo);
-    Escuela().NumHorasClaseProf = Escuela().NumHorasClaseGrupo = Escuela().NumHorasClaseAula =
-        Escuela().NumPonderacionGrupo = 0;
+    LiberaArraysBusqueda(esc);
+    Libera(esc.HorasClaseProf);
+    Libera(esc.HorasClaseGrupo);
+    Libera(esc.HorasClaseAula);
+    Libera(esc.PonderacionGrupo);
+    esc.NumHorasClaseProf = esc.NumHorasClaseGrupo = esc.NumHorasClaseAula = esc.NumPonderacionGrupo = 0;
 }
 
 std::string TextoOrganizando(const char* paso)
@@ -101,38 +100,38 @@ void LimpiaSesion(TSesion& s)
 }
 
 // A record of a real subject line: references and line data.
-void DeLinea(TSesion& s, int linea)
+void DeLinea(TEscuela& esc, TSesion& s, int linea)
 {
-    const TLineaAsig& l = Escuela().LineasAsig[linea];
+    const TLineaAsig& l = esc.LineasAsig[linea];
     s.Linea = linea;
     s.IdNomAsig = l.IdNomAsig;
     s.IdGrupo = l.IdGrupo;
     s.IdProf = l.IdProf;
     s.IdAula = l.IdAula;
-    s.FilaAsigProf = Escuela().AuxAsig ? Escuela().AuxAsig[linea].FilaAsigProf : VACIO;
+    s.FilaAsigProf = esc.AuxAsig ? esc.AuxAsig[linea].FilaAsigProf : VACIO;
     s.Marcas = 0;
     s.Posicion = -1;
     s.NALUM = l.NALUM;
     s.TIPO = l.TIPO;
     s.EDIFICIO = l.EDIFICIO;
     if (s.EDIFICIO == 0 && l.IdAula >= 0 && l.IdAula < INDETERMINADO && l.IdAula < MaxAulas)
-        s.EDIFICIO = Escuela().Aulas[l.IdAula].EDIFICIO()[0];
+        s.EDIFICIO = esc.Aulas[l.IdAula].EDIFICIO()[0];
     s.Disgregada = 0;
 }
 
 } // namespace
 
-void RegistroDeLinea(TSesion& s, int linea)
+void RegistroDeLinea(TEscuela& esc, TSesion& s, int linea)
 {
     LimpiaSesion(s);
-    DeLinea(s, linea);
+    DeLinea(esc, s, linea);
 }
 
-void EnlazaAnillo(int primero, int ultimo)
+void EnlazaAnillo(TEscuela& esc, int primero, int ultimo)
 {
-    Escuela().Sesiones[primero].Siguiente = ultimo;
+    esc.Sesiones[primero].Siguiente = ultimo;
     for (int i = primero + 1; i <= ultimo; ++i)
-        Escuela().Sesiones[i].Siguiente = i - 1;
+        esc.Sesiones[i].Siguiente = i - 1;
 }
 
 namespace {
@@ -150,9 +149,9 @@ struct Constructor
         return 0;
     }
 
-    void Conexion(int n, const TLineaAsig& turno)
+    void Conexion(TEscuela& esc, int n, const TLineaAsig& turno)
     {
-        const TConexion& c = Escuela().Conexiones[n];
+        const TConexion& c = esc.Conexiones[n];
         if (!c.Celdas || c.Filas <= 0 || c.Columnas <= 0) return;
         auto celda = [&c](int f, int col) -> const TCeldaConexion& { return c.Celdas[f * c.Columnas + col]; };
         auto tieneLinea = [&](int col) {
@@ -173,17 +172,17 @@ struct Constructor
             const int primero = siguiente;
             for (int k = col; k < fin; ++k)
                 for (int f = 0; f < c.Filas; ++f) {
-                    if (escribe) Escribe(celda(f, k), f, k, turno);
+                    if (escribe) Escribe(esc, celda(f, k), f, k, turno);
                     ++siguiente;
                 }
-            if (escribe) EnlazaAnillo(primero, siguiente - 1);
+            if (escribe) EnlazaAnillo(esc, primero, siguiente - 1);
             col = fin;
         }
     }
 
-    void Escribe(const TCeldaConexion& x, int f, int col, const TLineaAsig& turno)
+    void Escribe(TEscuela& esc, const TCeldaConexion& x, int f, int col, const TLineaAsig& turno)
     {
-        TSesion& s = Escuela().Sesiones[siguiente];
+        TSesion& s = esc.Sesiones[siguiente];
         LimpiaSesion(s);
         s.Posicion = -1;
         s.Fila = static_cast<uint8_t>(f);
@@ -193,8 +192,8 @@ struct Constructor
             s.NCONFLEX = turno.NCONFLEX;
             return;
         }
-        const TLineaAsig& l = Escuela().LineasAsig[x.Linea];
-        DeLinea(s, x.Linea);
+        const TLineaAsig& l = esc.LineasAsig[x.Linea];
+        DeLinea(esc, s, x.Linea);
         s.Duracion = static_cast<int8_t>(x.Duracion);
         s.NCON = l.NCON;
         s.NCONFLEX = l.NCONFLEX;
@@ -205,9 +204,9 @@ struct Constructor
         s.IdAnillo = x.IdAnillo;
     }
 
-    void Propias(int linea)
+    void Propias(TEscuela& esc, int linea)
     {
-        TAuxAsig& aux = Escuela().AuxAsig[linea];
+        TAuxAsig& aux = esc.AuxAsig[linea];
         char sesi[MaxElementosSesion + 1];
         char sesicon[MaxElementosSesion + 1];
         char* ls = escribe ? aux.DuracionesSesi : sesi;
@@ -224,94 +223,90 @@ struct Constructor
                     break;
                 }
         }
-        const int u = Unidad();
+        const int u = Unidad(esc);
         int columna = 0;
         for (int i = 0; i < MaxElementosSesion; ++i) {
             const char c = ls[i];
             // Structure marks are not sessions.
             if (c == 0 || c == ElemTachado || EsMarcaSesion(c)) continue;
-            if (escribe && c > u) ++Escuela().ContadorAnillos;
+            if (escribe && c > u) ++esc.ContadorAnillos;
             const int primero = siguiente;
             int pieza = 0;
             for (int paso = 0; paso < c; paso += u, ++pieza) {
                 if (escribe) {
-                    TSesion& s = Escuela().Sesiones[siguiente];
-                    RegistroDeLinea(s, linea);
+                    TSesion& s = esc.Sesiones[siguiente];
+                    RegistroDeLinea(esc, s, linea);
                     s.Duracion = static_cast<int8_t>(u);
                     s.Desplazamiento = 0;
                     s.Pieza = static_cast<int16_t>(pieza);
                     s.NumPiezas = static_cast<int16_t>(c / u);
-                    s.IdAnillo = c > u ? static_cast<int16_t>(Escuela().ContadorAnillos) : kSin;
+                    s.IdAnillo = c > u ? static_cast<int16_t>(esc.ContadorAnillos) : kSin;
                     s.Fila = 0;
                     s.Columna = static_cast<uint8_t>(columna);
                 }
                 ++columna;
                 ++siguiente;
             }
-            if (escribe) EnlazaAnillo(primero, siguiente - 1);
+            if (escribe) EnlazaAnillo(esc, primero, siguiente - 1);
         }
     }
 
-    void Corre()
+    void Corre(TEscuela& esc)
     {
-        for (int k = 0; k < Escuela().NumPesosLineas && k < LineasEnUso(); ++k) {
-            const int linea = Escuela().PesosLineas[k].Linea;
-            if (linea < 0 || linea >= LineasEnUso()) continue;
-            const TLineaAsig& l = Escuela().LineasAsig[linea];
+        for (int k = 0; k < esc.NumPesosLineas && k < LineasEnUso(esc); ++k) {
+            const int linea = esc.PesosLineas[k].Linea;
+            if (linea < 0 || linea >= LineasEnUso(esc)) continue;
+            const TLineaAsig& l = esc.LineasAsig[linea];
             const int n = ConexionDe(l);
             if (n && !construida[n]) {
                 construida[n] = true;
-                Conexion(n, l);
+                Conexion(esc, n, l);
             }
-            Propias(linea);
+            Propias(esc, linea);
         }
     }
 };
 
 } // namespace
 
-int ComparaPesos(int a, int b)
+int ComparaPesos(TEscuela& esc, int a, int b)
 {
-    const float d = Escuela().PesosLineas[b].Peso - Escuela().PesosLineas[a].Peso;
+    const float d = esc.PesosLineas[b].Peso - esc.PesosLineas[a].Peso;
     if (d == 0) return 0;
     return d > 0 ? -1 : 1;
 }
 
-void CambiaPesos(int a, int b)
+void CambiaPesos(TEscuela& esc, int a, int b)
 {
-    const TPesoLinea t = Escuela().PesosLineas[a];
-    Escuela().PesosLineas[a] = Escuela().PesosLineas[b];
-    Escuela().PesosLineas[b] = t;
+    const TPesoLinea t = esc.PesosLineas[a];
+    esc.PesosLineas[a] = esc.PesosLineas[b];
+    esc.PesosLineas[b] = t;
 }
 
-void LiberaArraysNumerar()
+void LiberaArraysNumerar(TEscuela& esc)
 {
-    LiberaBusqueda();
-    LiberaCargas();
-    LiberaPesos();
+    LiberaBusqueda(esc);
+    LiberaCargas(esc);
+    LiberaPesos(esc);
 }
 
-int Numerar()
+int Numerar(TEscuela& esc)
 {
-    SuspendeCachesBusqueda sinCaches;
-    if (!AsignaClaves()) return 0;
+    SuspendeCachesBusqueda sinCaches(esc);
+    if (!AsignaClaves(esc)) return 0;
     EstadoOcupado estado(TextoOrganizando(" 1"));
 
-    LiberaBusqueda();
+    LiberaBusqueda(esc);
     const struct
     {
         bool ok;
         const char* etiqueta;
     } busqueda[] = {
-        {ReservaArraysBusqueda(Escuela().NumAulas, Escuela().NumProfes) != 0, "EN NUMERAR 6"},
-        {Reserva_(Escuela().HorasClaseProf, Escuela().NumProfes, Escuela().NumHorasClaseProf),
-         "EN NUMERAR 8"},
-        {Reserva_(Escuela().HorasClaseGrupo, Escuela().NumGrupos, Escuela().NumHorasClaseGrupo),
-         "EN NUMERAR 9"},
-        {Reserva_(Escuela().HorasClaseAula, Escuela().NumAulas, Escuela().NumHorasClaseAula),
-         "EN NUMERAR 10"},
-        {Reserva_(Escuela().PonderacionGrupo, Escuela().NumGrupos, Escuela().NumPonderacionGrupo),
-         "EN NUMERAR 11"},
+        {ReservaArraysBusqueda(esc, esc.NumAulas, esc.NumProfes) != 0, "EN NUMERAR 6"},
+        {Reserva_(esc.HorasClaseProf, esc.NumProfes, esc.NumHorasClaseProf), "EN NUMERAR 8"},
+        {Reserva_(esc.HorasClaseGrupo, esc.NumGrupos, esc.NumHorasClaseGrupo), "EN NUMERAR 9"},
+        {Reserva_(esc.HorasClaseAula, esc.NumAulas, esc.NumHorasClaseAula), "EN NUMERAR 10"},
+        {Reserva_(esc.PonderacionGrupo, esc.NumGrupos, esc.NumPonderacionGrupo), "EN NUMERAR 11"},
     };
     for (const auto& b : busqueda)
         if (!b.ok) {
@@ -319,86 +314,86 @@ int Numerar()
             return 0;
         }
 
-    LiberaPesos();
+    LiberaPesos(esc);
     const struct
     {
         bool ok;
         const char* etiqueta;
     } cargas[] = {
-        {Reserva_(Escuela().CargaGrupo, Escuela().NumGrupos + Reserva), "EN NUMERAR 1"},
-        {Reserva_(Escuela().CargaProf, Escuela().NumProfes + Reserva), "EN NUMERAR 2"},
-        {Reserva_(Escuela().CargaAula, Escuela().NumAulas + Reserva), "EN NUMERAR 3"},
-        {Reserva_(Escuela().CargaConexion, MaxConexiones), "EN NUMERAR 4"},
-        {Reserva_(Escuela().PesosLineas, LineasEnUso() + Reserva, Escuela().NumPesosLineas), "EN NUMERAR 5"},
+        {Reserva_(esc.CargaGrupo, esc.NumGrupos + Reserva), "EN NUMERAR 1"},
+        {Reserva_(esc.CargaProf, esc.NumProfes + Reserva), "EN NUMERAR 2"},
+        {Reserva_(esc.CargaAula, esc.NumAulas + Reserva), "EN NUMERAR 3"},
+        {Reserva_(esc.CargaConexion, MaxConexiones), "EN NUMERAR 4"},
+        {Reserva_(esc.PesosLineas, LineasEnUso(esc) + Reserva, esc.NumPesosLineas), "EN NUMERAR 5"},
     };
     for (const auto& c : cargas)
         if (!c.ok) {
             MensajeMemoria(c.etiqueta);
-            LiberaCargas();
-            LiberaPesos();
+            LiberaCargas(esc);
+            LiberaPesos(esc);
             return 0;
         }
-    for (int r = 0; r < Escuela().NumAsigProf && r < MaxAsigProf; ++r)
-        std::memset(Escuela().AsigProf[r].Usos, 0, sizeof Escuela().AsigProf[r].Usos);
+    for (int r = 0; r < esc.NumAsigProf && r < MaxAsigProf; ++r)
+        std::memset(esc.AsigProf[r].Usos, 0, sizeof esc.AsigProf[r].Usos);
 
-    if (!Pruebas()) {
-        LiberaArraysNumerar();
+    if (!Pruebas(esc)) {
+        LiberaArraysNumerar(esc);
         return 0;
     }
     estado.Texto(TextoOrganizando(" 2"));
 
-    for (int g = 0; g < Escuela().NumGrupos && g < Escuela().NumPonderacionGrupo; ++g)
-        Escuela().PonderacionGrupo[g] =
-            static_cast<uint8_t>(CuentaHorasPonderadas(g, Escuela().HorasClaseGrupo[g]));
+    for (int g = 0; g < esc.NumGrupos && g < esc.NumPonderacionGrupo; ++g)
+        esc.PonderacionGrupo[g] = static_cast<uint8_t>(CuentaHorasPonderadas(esc, g, esc.HorasClaseGrupo[g]));
 
-    const int lineas = LineasEnUso();
+    const int lineas = LineasEnUso(esc);
     for (int i = 0; i < lineas; ++i) {
-        const TLineaAsig& l = Escuela().LineasAsig[i];
+        const TLineaAsig& l = esc.LineasAsig[i];
         float g = 0, p = 0, a = 0;
-        if (l.GRUP[0] && Usado(Escuela().Grupos, l.IdGrupo, MaxGrupos) &&
-            l.IdGrupo < Escuela().NumGrupos + Reserva)
-            g = Escuela().CargaGrupo[l.IdGrupo];
-        if (l.PROF[0] && l.PROF[0] != '*' && Usado(Escuela().Profes, l.IdProf, MaxProfes) &&
-            l.IdProf < Escuela().NumProfes + Reserva)
-            p = Escuela().CargaProf[l.IdProf];
+        if (l.GRUP[0] && Usado(esc.Grupos, l.IdGrupo, MaxGrupos) && l.IdGrupo < esc.NumGrupos + Reserva)
+            g = esc.CargaGrupo[l.IdGrupo];
+        if (l.PROF[0] && l.PROF[0] != '*' && Usado(esc.Profes, l.IdProf, MaxProfes) &&
+            l.IdProf < esc.NumProfes + Reserva)
+            p = esc.CargaProf[l.IdProf];
         if (l.IdProf == INDETERMINADO) p = 0.5f;
         if (l.AULA[0] && !std::memchr(l.AULA, '*', strnlen(l.AULA, sizeof l.AULA)) &&
-            Usado(Escuela().Aulas, l.IdAula, MaxAulas) && l.IdAula < Escuela().NumAulas + Reserva)
-            a = Escuela().CargaAula[l.IdAula];
+            Usado(esc.Aulas, l.IdAula, MaxAulas) && l.IdAula < esc.NumAulas + Reserva)
+            a = esc.CargaAula[l.IdAula];
         if (l.IdAula == INDETERMINADO) a = 0.5f;
 
-        float n = static_cast<float>(Escuela().PesosLineas[i].CeldasPermitidas);
+        float n = static_cast<float>(esc.PesosLineas[i].CeldasPermitidas);
         if (n == 0) n = 1;
         char nh[sizeof l.NHORAS];
         std::memcpy(nh, l.NHORAS, sizeof nh);
         nh[sizeof nh - 1] = 0;
         const float r = static_cast<float>(LeeHoras(nh)) / n;
         float peso = r >= 1 ? r * 20 : r >= 0.5f ? r * 10 : r * 2;
-        if (ConexionValida(l.NCON)) peso += Escuela().CargaConexion[l.NCON];
-        if (ConexionValida(l.NCONFLEX)) peso += 2 * Escuela().CargaConexion[l.NCONFLEX];
-        peso += PesoLinea(i) + g + p + a;
-        Escuela().PesosLineas[i].Peso = peso;
+        if (ConexionValida(l.NCON)) peso += esc.CargaConexion[l.NCON];
+        if (ConexionValida(l.NCONFLEX)) peso += 2 * esc.CargaConexion[l.NCONFLEX];
+        peso += PesoLinea(esc, i) + g + p + a;
+        esc.PesosLineas[i].Peso = peso;
     }
-    OrdenaShell(lineas, ComparaPesos, CambiaPesos);
-    LiberaCargas();
+    OrdenaShell(
+        lineas, [&](int a, int b) { return ComparaPesos(esc, a, b); },
+        [&](int a, int b) { CambiaPesos(esc, a, b); });
+    LiberaCargas(esc);
     return 1;
 }
 
-int Apila()
+int Apila(TEscuela& esc)
 {
-    SuspendeCachesBusqueda sinCaches;
-    if (!Escuela().Sesiones || !Escuela().PesosLineas || !Escuela().AuxAsig) return 0;
+    SuspendeCachesBusqueda sinCaches(esc);
+    if (!esc.Sesiones || !esc.PesosLineas || !esc.AuxAsig) return 0;
     EstadoOcupado estado(TextoOrganizando(" 3"));
 
     int estimadas = 0;
-    for (int i = 0; i < LineasEnUso(); ++i)
-        for (int k = 0; k < Escuela().NumDias && k < MaxElementosSesion; ++k)
-            if (Escuela().AuxAsig[i].DuracionesSesi[k] != 0) ++estimadas;
+    for (int i = 0; i < LineasEnUso(esc); ++i)
+        for (int k = 0; k < esc.NumDias && k < MaxElementosSesion; ++k)
+            if (esc.AuxAsig[i].DuracionesSesi[k] != 0) ++estimadas;
     // Connection runs and split sessions give more records than the estimate
     // counts: the real number is counted before anything is written.
     auto cuenta = std::make_unique<Constructor>();
     cuenta->escribe = false;
-    if (estimadas <= MaxSesiones) cuenta->Corre();
+    if (estimadas <= MaxSesiones) cuenta->Corre(esc);
     if (estimadas > MaxSesiones || cuenta->siguiente > MaxSesiones) {
         MensajeMemoria("EN APILA");
         return 0;
@@ -406,11 +401,11 @@ int Apila()
 
     auto construye = std::make_unique<Constructor>();
     construye->escribe = true;
-    construye->Corre();
-    Escuela().UltimaSesion = construye->siguiente - 1;
+    construye->Corre(esc);
+    esc.UltimaSesion = construye->siguiente - 1;
 
-    LiberaPesos();
-    BorraOcupacion();
-    Escuela().HaySolucion = 1;
+    LiberaPesos(esc);
+    BorraOcupacion(esc);
+    esc.HaySolucion = 1;
     return 1;
 }

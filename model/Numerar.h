@@ -10,19 +10,39 @@
 
 #include <cstdint>
 
-int Numerar();
-int ComparaPesos(int a, int b);
-void CambiaPesos(int a, int b);
+int Numerar(TEscuela& esc);
+inline int Numerar()
+{
+    return Numerar(Escuela());
+}
+int ComparaPesos(TEscuela& esc, int a, int b);
+void CambiaPesos(TEscuela& esc, int a, int b);
 // Builds the sessions from PesosLineas (a successful Numerar first); 0 when
 // they do not fit, after the memory message.
-int Apila();
+int Apila(TEscuela& esc);
+inline int Apila()
+{
+    return Apila(Escuela());
+}
 
 // A session record of subject line `linea` as Apila writes it: cleared, with
 // the line's references and data. The caller sets the piece (duration,
 // number, ring), its place in the ring and, for a connection, its fields.
-void RegistroDeLinea(TSesion& s, int linea);
+void RegistroDeLinea(TEscuela& esc, TSesion& s, int linea);
+inline void RegistroDeLinea(TSesion& s, int linea)
+{
+    return RegistroDeLinea(Escuela(), s, linea);
+}
 // Links records primero..ultimo as one ring, as Apila does.
-void EnlazaAnillo(int primero, int ultimo);
+void EnlazaAnillo(TEscuela& esc, int primero, int ultimo);
+inline void EnlazaAnillo(int primero, int ultimo)
+{
+    return EnlazaAnillo(Escuela(), primero, ultimo);
+}
 
 // Frees the arrays that Numerar keeps for the search (and any left over).
-void LiberaArraysNumerar();
+void LiberaArraysNumerar(TEscuela& esc);
+inline void LiberaArraysNumerar()
+{
+    return LiberaArraysNumerar(Escuela());
+}

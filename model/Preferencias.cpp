@@ -47,9 +47,9 @@ char CodigoDia(char letra)
 
 // From and to of a mark or count entry whose '(' is at `abre`: hours as read
 // by LeeHoras, limited to the day, in order.
-void LeeLimites(const char* texto, size_t abre, char& desde, char& hasta)
+void LeeLimites(TEscuela& esc, const char* texto, size_t abre, char& desde, char& hasta)
 {
-    const int maxima = CeldasDiaEnUso();
+    const int maxima = CeldasDiaEnUso(esc);
     int d = LeeHoras(texto + abre + 1);
     int h = 0;
     const char* coma = std::strchr(texto + abre + 1, ',');
@@ -78,30 +78,30 @@ bool EnUso(const TEntidad* e, int i, int capacidad)
     return e && IndiceValido(i, capacidad);
 }
 
-void FundeEntidad(char* cuadro, const TEntidad* e, int i, int capacidad, int pasada)
+void FundeEntidad(TEscuela& esc, char* cuadro, const TEntidad* e, int i, int capacidad, int pasada)
 {
     if (!EnUso(e, i, capacidad)) return;
-    FundeCuadro(cuadro, e[i].Cuadro, pasada);
-    FundeMacros(cuadro, e[i].PREF, pasada);
+    FundeCuadro(esc, cuadro, e[i].Cuadro, pasada);
+    FundeMacros(esc, cuadro, e[i].PREF, pasada);
 }
 
-void FundeLinea(char* cuadro, const TLineaAsig& l, int pasada)
+void FundeLinea(TEscuela& esc, char* cuadro, const TLineaAsig& l, int pasada)
 {
-    FundeEntidad(cuadro, Escuela().Profes, l.IdProf, MaxProfes, pasada);
-    FundeEntidad(cuadro, Escuela().Grupos, l.IdGrupo, MaxGrupos, pasada);
-    FundeEntidad(cuadro, Escuela().Aulas, l.IdAula, MaxAulas, pasada);
-    FundeMacros(cuadro, l.PREF, pasada);
+    FundeEntidad(esc, cuadro, esc.Profes, l.IdProf, MaxProfes, pasada);
+    FundeEntidad(esc, cuadro, esc.Grupos, l.IdGrupo, MaxGrupos, pasada);
+    FundeEntidad(esc, cuadro, esc.Aulas, l.IdAula, MaxAulas, pasada);
+    FundeMacros(esc, cuadro, l.PREF, pasada);
 }
 
-void FundeCuadroResumen(char* cuadro, const TLineaAsig& l)
+void FundeCuadroResumen(TEscuela& esc, char* cuadro, const TLineaAsig& l)
 {
-    if (Escuela().Profes && IndiceValido(l.IdProf, MaxProfes))
-        FundeCuadro(cuadro, Escuela().Profes[l.IdProf].Cuadro, 0);
-    if (Escuela().Grupos && IndiceValido(l.IdGrupo, MaxGrupos))
-        FundeCuadro(cuadro, Escuela().Grupos[l.IdGrupo].Cuadro, 0);
-    if (Escuela().Aulas && IndiceValido(l.IdAula, MaxAulas))
-        FundeCuadro(cuadro, Escuela().Aulas[l.IdAula].Cuadro, 0);
-    FundeMacros(cuadro, l.PREF, 0);
+    if (esc.Profes && IndiceValido(l.IdProf, MaxProfes))
+        FundeCuadro(esc, cuadro, esc.Profes[l.IdProf].Cuadro, 0);
+    if (esc.Grupos && IndiceValido(l.IdGrupo, MaxGrupos))
+        FundeCuadro(esc, cuadro, esc.Grupos[l.IdGrupo].Cuadro, 0);
+    if (esc.Aulas && IndiceValido(l.IdAula, MaxAulas))
+        FundeCuadro(esc, cuadro, esc.Aulas[l.IdAula].Cuadro, 0);
+    FundeMacros(esc, cuadro, l.PREF, 0);
 }
 
 // Patterns are compared as CoincidePatron takes them: at most this many characters.
@@ -138,21 +138,21 @@ bool CoincideCampo(const char* campo, size_t ancho, const char* patron)
 
 // The lines of the connection `ncon` in index order, from the index when
 // given, else by looking at every line.
-template <class F> void PorLineaDeConexion(int16_t ncon, const IndiceLineasAsig* indice, F&& f)
+template <class F> void PorLineaDeConexion(TEscuela& esc, int16_t ncon, const IndiceLineasAsig* indice, F&& f)
 {
     if (indice) {
         for (int32_t i : indice->Conexion(ncon))
             f(i);
         return;
     }
-    const int n = LineasEnUso();
+    const int n = LineasEnUso(esc);
     for (int i = 0; i < n; ++i)
-        if (Escuela().LineasAsig[i].NCON == ncon) f(i);
+        if (esc.LineasAsig[i].NCON == ncon) f(i);
 }
 
 } // namespace
 
-void CodificaMacros(char* codigos, char* texto)
+void CodificaMacros(TEscuela& esc, char* codigos, char* texto)
 {
     if (!codigos) return;
     std::memset(codigos, 0, LongCodigosPref - 1);
@@ -172,7 +172,7 @@ void CodificaMacros(char* codigos, char* texto)
         if (abre >= 2) {
             char& dia = texto[abre - 2];
             dia = plat::MayusculaCp1252(dia);
-            if (dia >= '1' && dia <= '0' + DiasEnUso())
+            if (dia >= '1' && dia <= '0' + DiasEnUso(esc))
                 codigo[0] = dia;
             else if (const char c = CodigoDia(dia))
                 codigo[0] = c;
@@ -186,7 +186,7 @@ void CodificaMacros(char* codigos, char* texto)
             codigo[2] = std::clamp(texto[abre + 1], '1', '7');
             codigo[3] = '@';
         } else {
-            LeeLimites(texto, abre, codigo[2], codigo[3]);
+            LeeLimites(esc, texto, abre, codigo[2], codigo[3]);
         }
         size_t ultimo = abre;
         char segundo[4] = {};
@@ -198,7 +198,7 @@ void CodificaMacros(char* codigos, char* texto)
             const char c = CodigoDia(dia2);
             segundo[0] = c ? c : '@';
             segundo[1] = 'i';
-            LeeLimites(texto, abre2, segundo[2], segundo[3]);
+            LeeLimites(esc, texto, abre2, segundo[2], segundo[3]);
             if (codigo[0] == '@' || segundo[0] == '@') codigo[0] = segundo[0] = '@';
             ultimo = abre2;
         }
@@ -251,10 +251,10 @@ void DecodificaMacros(const char* codigos, char* texto, int capacidad)
     std::memcpy(texto, r.data(), n);
 }
 
-void ExpandeMacros(char* cuadro, const char* codigos, int pasada)
+void ExpandeMacros(TEscuela& esc, char* cuadro, const char* codigos, int pasada)
 {
     if (!cuadro) return;
-    const int dias = DiasEnUso(), celdasDia = CeldasDiaEnUso();
+    const int dias = DiasEnUso(esc), celdasDia = CeldasDiaEnUso(esc);
     const int n = NumCodigos(codigos);
     for (int k = 0; k < n; ++k) {
         const char* c = codigos + 4 * k;
@@ -290,10 +290,10 @@ constexpr MarcasPasada0 Pasada0;
 
 } // namespace
 
-void FundeCuadro(char* cuadro, const char* fuente, int pasada)
+void FundeCuadro(TEscuela& esc, char* cuadro, const char* fuente, int pasada)
 {
     if (!cuadro || !fuente) return;
-    const int n = DiasEnUso() * CeldasDiaEnUso();
+    const int n = DiasEnUso(esc) * CeldasDiaEnUso(esc);
     if (pasada == 0) {
         for (int i = 0; i < n; ++i) {
             const unsigned char f = Pasada0.valor[static_cast<unsigned char>(fuente[i])];
@@ -316,32 +316,33 @@ void FundeCuadro(char* cuadro, const char* fuente, int pasada)
     }
 }
 
-void FundeMacros(char* cuadro, const char* codigos, int pasada)
+void FundeMacros(TEscuela& esc, char* cuadro, const char* codigos, int pasada)
 {
     char fresco[MaxCeldasSemana];
     std::memset(fresco, '.', sizeof fresco);
-    ExpandeMacros(fresco, codigos, pasada);
-    FundeCuadro(cuadro, fresco, pasada);
+    ExpandeMacros(esc, fresco, codigos, pasada);
+    FundeCuadro(esc, cuadro, fresco, pasada);
 }
 
-void CalculaCuadroAsig(const TLineaAsig* linea, char* cuadro, int pasada, const IndiceLineasAsig* indice)
+void CalculaCuadroAsig(TEscuela& esc, const TLineaAsig* linea, char* cuadro, int pasada,
+                       const IndiceLineasAsig* indice)
 {
     if (!linea || !cuadro) return;
-    if (linea->NCON == VACIO || !Escuela().LineasAsig) {
-        FundeLinea(cuadro, *linea, pasada);
+    if (linea->NCON == VACIO || !esc.LineasAsig) {
+        FundeLinea(esc, cuadro, *linea, pasada);
         return;
     }
-    PorLineaDeConexion(linea->NCON, indice,
-                       [&](int i) { FundeLinea(cuadro, Escuela().LineasAsig[i], pasada); });
+    PorLineaDeConexion(esc, linea->NCON, indice,
+                       [&](int i) { FundeLinea(esc, cuadro, esc.LineasAsig[i], pasada); });
 }
 
-void IndiceLineasAsig::Construye()
+void IndiceLineasAsig::Construye(TEscuela& esc)
 {
-    const int n = Escuela().LineasAsig ? LineasEnUso() : 0;
+    const int n = esc.LineasAsig ? LineasEnUso(esc) : 0;
     numLineas_ = n;
     porConexion_.clear();
     for (int i = 0; i < n; ++i)
-        if (Escuela().LineasAsig[i].NCON != VACIO) porConexion_.push_back({Escuela().LineasAsig[i].NCON, i});
+        if (esc.LineasAsig[i].NCON != VACIO) porConexion_.push_back({esc.LineasAsig[i].NCON, i});
     std::sort(porConexion_.begin(), porConexion_.end());
     lineasConexion_.resize(porConexion_.size());
     for (size_t k = 0; k < porConexion_.size(); ++k)
@@ -360,13 +361,13 @@ std::span<const int32_t> IndiceLineasAsig::Conexion(int16_t ncon) const
     return {lineasConexion_.data() + (a - porConexion_.begin()), static_cast<size_t>(b - a)};
 }
 
-const std::vector<int32_t>* IndiceLineasAsig::ConCampo(int campo, const char* texto) const
+const std::vector<int32_t>* IndiceLineasAsig::ConCampo(TEscuela& esc, int campo, const char* texto) const
 {
     static const std::vector<int32_t> ninguna;
     if (campo < 0 || campo > 2 || !texto) return nullptr;
     if (!conCampos_) { // made the first time they are asked for
         for (int i = 0; i < numLineas_; ++i) {
-            const TLineaAsig& l = Escuela().LineasAsig[i];
+            const TLineaAsig& l = esc.LineasAsig[i];
             porCampo_[0][std::string(l.GRUP, strnlen(l.GRUP, sizeof l.GRUP))].push_back(i);
             porCampo_[1][std::string(l.PROF, strnlen(l.PROF, sizeof l.PROF))].push_back(i);
             porCampo_[2][std::string(l.AULA, strnlen(l.AULA, sizeof l.AULA))].push_back(i);
@@ -401,21 +402,22 @@ CuadrosCandidatas& CC()
     return c;
 }
 
-void FundeCandidatas(const TLineaAsig* linea, char* cuadro, const IndiceLineasAsig* indice = nullptr)
+void FundeCandidatas(TEscuela& esc, const TLineaAsig* linea, char* cuadro,
+                     const IndiceLineasAsig* indice = nullptr)
 {
     std::memset(cuadro, '.', MaxCeldasSemana);
-    CalculaCuadroAsig(linea, cuadro, 0, indice);
-    CalculaCuadroAsig(linea, cuadro, 1, indice);
+    CalculaCuadroAsig(esc, linea, cuadro, 0, indice);
+    CalculaCuadroAsig(esc, linea, cuadro, 1, indice);
 }
 
 } // namespace
 
-void CuadroCandidatas(int linea, char* cuadro)
+void CuadroCandidatas(TEscuela& esc, int linea, char* cuadro)
 {
-    if (!cuadro || !Escuela().LineasAsig || !IndiceValido(linea, MaxLineasAsig)) return;
-    const TLineaAsig* l = &Escuela().LineasAsig[linea];
-    if (!CachesBusquedaActivas()) {
-        FundeCandidatas(l, cuadro);
+    if (!cuadro || !esc.LineasAsig || !IndiceValido(linea, MaxLineasAsig)) return;
+    const TLineaAsig* l = &esc.LineasAsig[linea];
+    if (!CachesBusquedaActivas(esc)) {
+        FundeCandidatas(esc, l, cuadro);
         return;
     }
     CuadrosCandidatas& c = CC();
@@ -423,7 +425,7 @@ void CuadroCandidatas(int linea, char* cuadro)
     if (!c.epocaConexion) {
         c.epocaConexion.reset(static_cast<uint32_t*>(std::calloc(65536, sizeof(uint32_t))));
         if (!c.epocaConexion) {
-            FundeCandidatas(l, cuadro);
+            FundeCandidatas(esc, l, cuadro);
             return;
         }
         c.lineaConexion.Crece(65536);
@@ -431,7 +433,7 @@ void CuadroCandidatas(int linea, char* cuadro)
     if (static_cast<size_t>(linea) >= c.epocaLinea.size()) {
         // Room for the lines of the data set (the grids stay where they are
         // while a caller copies one: it is copied at once).
-        const size_t n = static_cast<size_t>(std::max(linea + 1, LineasEnUso()));
+        const size_t n = static_cast<size_t>(std::max(linea + 1, LineasEnUso(esc)));
         c.cuadros.Crece(n * MaxCeldasSemana);
         c.epocaLinea.resize(n, 0);
     }
@@ -442,10 +444,10 @@ void CuadroCandidatas(int linea, char* cuadro)
             std::memcpy(grid(linea), grid(c.lineaConexion[k]), MaxCeldasSemana);
         } else {
             if (l->NCON != VACIO && c.epocaIndice != epoca) {
-                c.indice.Construye();
+                c.indice.Construye(esc);
                 c.epocaIndice = epoca;
             }
-            FundeCandidatas(l, grid(linea), &c.indice);
+            FundeCandidatas(esc, l, grid(linea), &c.indice);
         }
         if (l->NCON != VACIO) {
             c.epocaConexion[k] = epoca;
@@ -459,74 +461,75 @@ void CuadroCandidatas(int linea, char* cuadro)
 namespace {
 
 // The merging half of CalculaCuadroResumen.
-void FundeResumen(int linea, char* cuadro, const IndiceLineasAsig* indice)
+void FundeResumen(TEscuela& esc, int linea, char* cuadro, const IndiceLineasAsig* indice)
 {
-    std::memset(cuadro, '.', static_cast<size_t>(DiasEnUso() * CeldasDiaEnUso()));
-    const TLineaAsig& l = Escuela().LineasAsig[linea];
+    std::memset(cuadro, '.', static_cast<size_t>(DiasEnUso(esc) * CeldasDiaEnUso(esc)));
+    const TLineaAsig& l = esc.LineasAsig[linea];
     if (l.NCON == VACIO) {
-        FundeCuadroResumen(cuadro, l);
+        FundeCuadroResumen(esc, cuadro, l);
         return;
     }
-    PorLineaDeConexion(l.NCON, indice, [&](int i) { FundeCuadroResumen(cuadro, Escuela().LineasAsig[i]); });
+    PorLineaDeConexion(esc, l.NCON, indice,
+                       [&](int i) { FundeCuadroResumen(esc, cuadro, esc.LineasAsig[i]); });
 }
 
 // The counting half of CalculaCuadroResumen.
-void MarcaResumen(int linea, const char* patronGrupo, const char* patronProf, const char* patronAula,
-                  const IndiceLineasAsig* indice)
+void MarcaResumen(TEscuela& esc, int linea, const char* patronGrupo, const char* patronProf,
+                  const char* patronAula, const IndiceLineasAsig* indice)
 {
-    const TLineaAsig& l = Escuela().LineasAsig[linea];
+    const TLineaAsig& l = esc.LineasAsig[linea];
     if (l.NCON == VACIO) {
-        Escuela().LineasContadasResumen[linea] = 1;
+        esc.LineasContadasResumen[linea] = 1;
         return;
     }
-    PorLineaDeConexion(l.NCON, indice, [&](int i) {
-        const TLineaAsig& o = Escuela().LineasAsig[i];
-        if (CoincideRef(Escuela().Profes, o.IdProf, MaxProfes, patronProf) &&
-            CoincideRef(Escuela().Grupos, o.IdGrupo, MaxGrupos, patronGrupo) &&
-            CoincideRef(Escuela().Aulas, o.IdAula, MaxAulas, patronAula))
-            Escuela().LineasContadasResumen[i] = 1;
+    PorLineaDeConexion(esc, l.NCON, indice, [&](int i) {
+        const TLineaAsig& o = esc.LineasAsig[i];
+        if (CoincideRef(esc.Profes, o.IdProf, MaxProfes, patronProf) &&
+            CoincideRef(esc.Grupos, o.IdGrupo, MaxGrupos, patronGrupo) &&
+            CoincideRef(esc.Aulas, o.IdAula, MaxAulas, patronAula))
+            esc.LineasContadasResumen[i] = 1;
     });
 }
 
 } // namespace
 
-const char* IndiceLineasAsig::CuadroResumen(int linea) const
+const char* IndiceLineasAsig::CuadroResumen(TEscuela& esc, int linea) const
 {
-    const TLineaAsig& l = Escuela().LineasAsig[linea];
+    const TLineaAsig& l = esc.LineasAsig[linea];
     const int64_t clave = l.NCON != VACIO ? l.NCON : int64_t{1} << 32 | static_cast<uint32_t>(linea);
     auto [it, nuevo] = cuadrosResumen_.try_emplace(clave);
     if (nuevo) {
         std::memset(it->second.data(), '.', MaxCeldasSemana);
-        FundeResumen(linea, it->second.data(), this);
+        FundeResumen(esc, linea, it->second.data(), this);
     }
     return it->second.data();
 }
 
-void CalculaCuadroResumen(int linea, const char* patronGrupo, const char* patronProf, const char* patronAula,
-                          char* cuadro, const IndiceLineasAsig* indice)
+void CalculaCuadroResumen(TEscuela& esc, int linea, const char* patronGrupo, const char* patronProf,
+                          const char* patronAula, char* cuadro, const IndiceLineasAsig* indice)
 {
-    if (!cuadro || !Escuela().LineasAsig || !IndiceValido(linea, MaxLineasAsig)) return;
-    std::memset(cuadro, '.', static_cast<size_t>(DiasEnUso() * CeldasDiaEnUso()));
-    const TLineaAsig& l = Escuela().LineasAsig[linea];
+    if (!cuadro || !esc.LineasAsig || !IndiceValido(linea, MaxLineasAsig)) return;
+    std::memset(cuadro, '.', static_cast<size_t>(DiasEnUso(esc) * CeldasDiaEnUso(esc)));
+    const TLineaAsig& l = esc.LineasAsig[linea];
     if (l.NCON == VACIO) {
-        FundeCuadroResumen(cuadro, l);
-        Escuela().LineasContadasResumen[linea] = 1;
+        FundeCuadroResumen(esc, cuadro, l);
+        esc.LineasContadasResumen[linea] = 1;
         return;
     }
-    PorLineaDeConexion(l.NCON, indice, [&](int i) {
-        const TLineaAsig& o = Escuela().LineasAsig[i];
-        FundeCuadroResumen(cuadro, o);
-        if (CoincideRef(Escuela().Profes, o.IdProf, MaxProfes, patronProf) &&
-            CoincideRef(Escuela().Grupos, o.IdGrupo, MaxGrupos, patronGrupo) &&
-            CoincideRef(Escuela().Aulas, o.IdAula, MaxAulas, patronAula))
-            Escuela().LineasContadasResumen[i] = 1;
+    PorLineaDeConexion(esc, l.NCON, indice, [&](int i) {
+        const TLineaAsig& o = esc.LineasAsig[i];
+        FundeCuadroResumen(esc, cuadro, o);
+        if (CoincideRef(esc.Profes, o.IdProf, MaxProfes, patronProf) &&
+            CoincideRef(esc.Grupos, o.IdGrupo, MaxGrupos, patronGrupo) &&
+            CoincideRef(esc.Aulas, o.IdAula, MaxAulas, patronAula))
+            esc.LineasContadasResumen[i] = 1;
     });
 }
 
-void AcumulaResumenPref(const char* cuadro, int* contadores)
+void AcumulaResumenPref(TEscuela& esc, const char* cuadro, int* contadores)
 {
     if (!cuadro || !contadores) return;
-    const int dias = DiasEnUso(), horas = CeldasDiaEnUso() / 2;
+    const int dias = DiasEnUso(esc), horas = CeldasDiaEnUso(esc) / 2;
     auto permitida = [](char c) { return c == '.' || c == 'a' || c == 'd' || c == 'o' || c == 'p'; };
     auto prohibida = [](char c) { return c == 'x' || c == 'z'; };
     for (int d = 0; d < dias; ++d)
@@ -540,16 +543,17 @@ void AcumulaResumenPref(const char* cuadro, int* contadores)
         }
 }
 
-void CalculaResumenPref(const char* patronAsig, const char* patronGrupo, const char* patronProf,
-                        const char* patronAula, int tipo, int* contadores, const IndiceLineasAsig* indice)
+void CalculaResumenPref(TEscuela& esc, const char* patronAsig, const char* patronGrupo,
+                        const char* patronProf, const char* patronAula, int tipo, int* contadores,
+                        const IndiceLineasAsig* indice)
 {
     if (!contadores) return;
     EstadoOcupado estado(TraduceTexto("STrabajando", " - Trabajando . . ."));
-    std::fill(contadores, contadores + 4 * DiasEnUso() * (CeldasDiaEnUso() / 2), 0);
+    std::fill(contadores, contadores + 4 * DiasEnUso(esc) * (CeldasDiaEnUso(esc) / 2), 0);
     if (tipo == 0) {
-        if (!Escuela().LineasAsig) return;
-        std::memset(Escuela().LineasContadasResumen, 0, sizeof Escuela().LineasContadasResumen);
-        const int n = LineasEnUso();
+        if (!esc.LineasAsig) return;
+        std::memset(esc.LineasContadasResumen, 0, sizeof esc.LineasContadasResumen);
+        const int n = LineasEnUso(esc);
         // With an index and one pattern that asks for an exact group, teacher
         // or room, only the lines holding that text can match.
         const std::vector<int32_t>* candidatas = nullptr;
@@ -557,18 +561,18 @@ void CalculaResumenPref(const char* patronAsig, const char* patronGrupo, const c
         auto exacto = [](const char* p) { return p && !std::memchr(p, '*', strnlen(p, LargoPatron)); };
         if (indice && indice->NumLineas() == n && todo(patronAsig)) {
             if (todo(patronProf) && todo(patronAula) && exacto(patronGrupo))
-                candidatas = indice->ConCampo(0, patronGrupo);
+                candidatas = indice->ConCampo(esc, 0, patronGrupo);
             else if (todo(patronGrupo) && todo(patronAula) && exacto(patronProf))
-                candidatas = indice->ConCampo(1, patronProf);
+                candidatas = indice->ConCampo(esc, 1, patronProf);
             else if (todo(patronGrupo) && todo(patronProf) && exacto(patronAula))
-                candidatas = indice->ConCampo(2, patronAula);
+                candidatas = indice->ConCampo(esc, 2, patronAula);
         }
         const int cuantas = candidatas ? static_cast<int>(candidatas->size()) : n;
         char cuadro[MaxCeldasSemana];
         for (int k = 0; k < cuantas; ++k) {
             const int i = candidatas ? (*candidatas)[static_cast<size_t>(k)] : k;
-            const TLineaAsig& l = Escuela().LineasAsig[i];
-            if (Escuela().LineasContadasResumen[i] || l.ID == VACIO) continue;
+            const TLineaAsig& l = esc.LineasAsig[i];
+            if (esc.LineasContadasResumen[i] || l.ID == VACIO) continue;
             if (!CoincideCampo(l.ASIG, sizeof l.ASIG, patronAsig) ||
                 !CoincideCampo(l.PROF, sizeof l.PROF, patronProf) ||
                 !CoincideCampo(l.GRUP, sizeof l.GRUP, patronGrupo) ||
@@ -576,25 +580,22 @@ void CalculaResumenPref(const char* patronAsig, const char* patronGrupo, const c
                 continue;
             if (indice && indice->NumLineas() == n) {
                 // The merged grid of a line or connection is the same for every summary.
-                AcumulaResumenPref(indice->CuadroResumen(i), contadores);
-                MarcaResumen(i, patronGrupo, patronProf, patronAula, indice);
+                AcumulaResumenPref(esc, indice->CuadroResumen(esc, i), contadores);
+                MarcaResumen(esc, i, patronGrupo, patronProf, patronAula, indice);
                 continue;
             }
             std::memset(cuadro, '.', sizeof cuadro);
-            CalculaCuadroResumen(i, patronGrupo, patronProf, patronAula, cuadro);
-            AcumulaResumenPref(cuadro, contadores);
+            CalculaCuadroResumen(esc, i, patronGrupo, patronProf, patronAula, cuadro);
+            AcumulaResumenPref(esc, cuadro, contadores);
         }
         return;
     }
-    const TEntidad* e = tipo == 1   ? Escuela().Grupos
-                        : tipo == 2 ? Escuela().Profes
-                        : tipo == 3 ? Escuela().Aulas
-                                    : nullptr;
-    const int num = tipo == 1 ? Escuela().NumGrupos : tipo == 2 ? Escuela().NumProfes : Escuela().NumAulas;
+    const TEntidad* e = tipo == 1 ? esc.Grupos : tipo == 2 ? esc.Profes : tipo == 3 ? esc.Aulas : nullptr;
+    const int num = tipo == 1 ? esc.NumGrupos : tipo == 2 ? esc.NumProfes : esc.NumAulas;
     const char* patron = tipo == 1 ? patronGrupo : tipo == 2 ? patronProf : patronAula;
     if (!e) return;
     const int n = std::clamp(num, 0, MaxGrupos);
     for (int i = 0; i < n; ++i)
         if (e[i].Id != VACIO && CoincideCampo(e[i].ABREV, sizeof e[i].ABREV, patron))
-            AcumulaResumenPref(e[i].Cuadro, contadores);
+            AcumulaResumenPref(esc, e[i].Cuadro, contadores);
 }

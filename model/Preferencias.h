@@ -28,19 +28,35 @@ inline constexpr int MaxTextoPref = 80;    // what the user may type
 inline constexpr int LongTextoPrefDecodificado = 160;
 
 // Text -> codes. Day letters of the text are upper-cased in place.
-void CodificaMacros(char* codigos, char* texto);
+void CodificaMacros(TEscuela& esc, char* codigos, char* texto);
+inline void CodificaMacros(char* codigos, char* texto)
+{
+    return CodificaMacros(Escuela(), codigos, texto);
+}
 // Codes -> text, written into `texto` of `capacidad` bytes (never past it).
 void DecodificaMacros(const char* codigos, char* texto, int capacidad = LongTextoPrefDecodificado);
 std::string DecodificaMacros(const char* codigos);
 
 // Paints the cells named by the mark codes into a 280-cell grid (pass 0 does
 // not paint 'a', 'd' and 'o').
-void ExpandeMacros(char* cuadro, const char* codigos, int pasada);
+void ExpandeMacros(TEscuela& esc, char* cuadro, const char* codigos, int pasada);
+inline void ExpandeMacros(char* cuadro, const char* codigos, int pasada)
+{
+    return ExpandeMacros(Escuela(), cuadro, codigos, pasada);
+}
 // Merges `fuente` into `cuadro` over the week: pass 0 the stronger of
 // '.' < 'p' < 'x' < 'z'; pass 1 the ordering marks 'a', 'd', 'o'.
-void FundeCuadro(char* cuadro, const char* fuente, int pasada);
+void FundeCuadro(TEscuela& esc, char* cuadro, const char* fuente, int pasada);
+inline void FundeCuadro(char* cuadro, const char* fuente, int pasada)
+{
+    return FundeCuadro(Escuela(), cuadro, fuente, pasada);
+}
 // Expands `codigos` into a fresh grid of '.' and merges it into `cuadro`.
-void FundeMacros(char* cuadro, const char* codigos, int pasada);
+void FundeMacros(TEscuela& esc, char* cuadro, const char* codigos, int pasada);
+inline void FundeMacros(char* cuadro, const char* codigos, int pasada)
+{
+    return FundeMacros(Escuela(), cuadro, codigos, pasada);
+}
 // The subject lines by connection number and by the text of their group,
 // teacher and room fields, for callers that work through many lines in a row
 // (the checks before a run). Built from the lines as they are; valid while
@@ -48,16 +64,17 @@ void FundeMacros(char* cuadro, const char* codigos, int pasada);
 class IndiceLineasAsig
 {
   public:
-    void Construye();
+    void Construye(TEscuela& esc);
+    void Construye() { Construye(Escuela()); }
     int NumLineas() const { return numLineas_; }
     // The lines with this NCON, ascending.
     std::span<const int32_t> Conexion(int16_t ncon) const;
     // The lines whose GRUP (campo 0), PROF (1) or AULA (2) is exactly `texto`,
     // ascending; null for another campo.
-    const std::vector<int32_t>* ConCampo(int campo, const char* texto) const;
+    const std::vector<int32_t>* ConCampo(TEscuela& esc, int campo, const char* texto) const;
     // The grid CalculaCuadroResumen merges for the line into a grid of '.',
     // merged once per line or connection.
-    const char* CuadroResumen(int linea) const;
+    const char* CuadroResumen(TEscuela& esc, int linea) const;
 
   private:
     int numLineas_ = 0;
@@ -71,24 +88,44 @@ class IndiceLineasAsig
 // Merges into `cuadro` the grids and codes of the line's teacher, group and
 // room and its own codes (for a connected line, of every line of its
 // connection, found in `indice` when given).
-void CalculaCuadroAsig(const TLineaAsig* linea, char* cuadro, int pasada,
+void CalculaCuadroAsig(TEscuela& esc, const TLineaAsig* linea, char* cuadro, int pasada,
                        const IndiceLineasAsig* indice = nullptr);
+inline void CalculaCuadroAsig(const TLineaAsig* linea, char* cuadro, int pasada,
+                              const IndiceLineasAsig* indice = nullptr)
+{
+    return CalculaCuadroAsig(Escuela(), linea, cuadro, pasada, indice);
+}
 
 // The grid the search orders the cells of a line's ring by: a grid of '.'
 // into which CalculaCuadroAsig merges pass 0 and then pass 1. Kept while a
 // generation run keeps facts (model/CachesBusqueda.h).
-void CuadroCandidatas(int linea, char* cuadro);
+void CuadroCandidatas(TEscuela& esc, int linea, char* cuadro);
+inline void CuadroCandidatas(int linea, char* cuadro)
+{
+    return CuadroCandidatas(Escuela(), linea, cuadro);
+}
 
 // Combined grid of line `linea` for the summary; marks the lines it counted
 // (the school's LineasContadasResumen).
-void CalculaCuadroResumen(int linea, const char* patronGrupo, const char* patronProf, const char* patronAula,
-                          char* cuadro, const IndiceLineasAsig* indice = nullptr);
+void CalculaCuadroResumen(TEscuela& esc, int linea, const char* patronGrupo, const char* patronProf,
+                          const char* patronAula, char* cuadro, const IndiceLineasAsig* indice = nullptr);
 // Adds a grid to the per-hour counters (four per hour of the week: permitted
 // and forbidden cells of the first half, then of the second half).
-void AcumulaResumenPref(const char* cuadro, int* contadores);
+void AcumulaResumenPref(TEscuela& esc, const char* cuadro, int* contadores);
+inline void AcumulaResumenPref(const char* cuadro, int* contadores)
+{
+    return AcumulaResumenPref(Escuela(), cuadro, contadores);
+}
 // The preference summary over lines (tipo 0), groups (1), teachers (2) or rooms
 // (3) matching the patterns; `contadores` holds NumDias x NumHoras x 4 ints.
 // An index of the lines as they are (optional) saves looking at every line.
-void CalculaResumenPref(const char* patronAsig, const char* patronGrupo, const char* patronProf,
-                        const char* patronAula, int tipo, int* contadores,
+void CalculaResumenPref(TEscuela& esc, const char* patronAsig, const char* patronGrupo,
+                        const char* patronProf, const char* patronAula, int tipo, int* contadores,
                         const IndiceLineasAsig* indice = nullptr);
+inline void CalculaResumenPref(const char* patronAsig, const char* patronGrupo, const char* patronProf,
+                               const char* patronAula, int tipo, int* contadores,
+                               const IndiceLineasAsig* indice = nullptr)
+{
+    return CalculaResumenPref(Escuela(), patronAsig, patronGrupo, patronProf, patronAula, tipo, contadores,
+                              indice);
+}

@@ -31,50 +31,49 @@ Escritas& Esc()
     return e;
 }
 
-bool Vigente(uint32_t epoca)
+bool Vigente(TEscuela& esc, uint32_t epoca)
 {
-    return CachesBusquedaActivas() && epoca == EpocaCachesBusqueda();
+    return CachesBusquedaActivas(esc) && epoca == EpocaCachesBusqueda();
 }
 
-void PonProfesorAula(int aula, int32_t prof)
+void PonProfesorAula(TEscuela& esc, int aula, int32_t prof)
 {
-    Escuela().AulasBusqueda[aula].Profesor = prof;
-    if (Vigente(Esc().epocaAulas)) Esc().aulas.push_back(aula);
+    esc.AulasBusqueda[aula].Profesor = prof;
+    if (Vigente(esc, Esc().epocaAulas)) Esc().aulas.push_back(aula);
 }
 
-void SumaAlumnosProfe(int prof, int32_t alumnos)
+void SumaAlumnosProfe(TEscuela& esc, int prof, int32_t alumnos)
 {
-    Escuela().ProfesBusqueda[prof] += alumnos;
-    if (Vigente(Esc().epocaProfes)) Esc().profes.push_back(prof);
+    esc.ProfesBusqueda[prof] += alumnos;
+    if (Vigente(esc, Esc().epocaProfes)) Esc().profes.push_back(prof);
 }
 
 // Every room's teacher column back to 29999 (step 2 of PruebaCelda).
-void LimpiaProfesorAulas()
+void LimpiaProfesorAulas(TEscuela& esc)
 {
     Escritas& e = Esc();
-    if (Vigente(e.epocaAulas)) {
+    if (Vigente(esc, e.epocaAulas)) {
         for (int r : e.aulas)
-            if (r < Escuela().NumAulas && r < Escuela().NumAulasBusqueda)
-                Escuela().AulasBusqueda[r].Profesor = VACIO;
+            if (r < esc.NumAulas && r < esc.NumAulasBusqueda) esc.AulasBusqueda[r].Profesor = VACIO;
     } else {
-        for (int r = 0; r < Escuela().NumAulas && r < Escuela().NumAulasBusqueda; ++r)
-            Escuela().AulasBusqueda[r].Profesor = VACIO;
-        e.epocaAulas = CachesBusquedaActivas() ? EpocaCachesBusqueda() : 0;
+        for (int r = 0; r < esc.NumAulas && r < esc.NumAulasBusqueda; ++r)
+            esc.AulasBusqueda[r].Profesor = VACIO;
+        e.epocaAulas = CachesBusquedaActivas(esc) ? EpocaCachesBusqueda() : 0;
     }
     e.aulas.clear();
 }
 
 // Every teacher's students back to 0 (step 4.2 of PruebaCelda, placing modes).
-void LimpiaAlumnosProfes()
+void LimpiaAlumnosProfes(TEscuela& esc)
 {
     Escritas& e = Esc();
-    if (Vigente(e.epocaProfes)) {
+    if (Vigente(esc, e.epocaProfes)) {
         for (int i : e.profes)
-            if (i < Escuela().NumProfes && i < Escuela().NumProfesBusqueda) Escuela().ProfesBusqueda[i] = 0;
+            if (i < esc.NumProfes && i < esc.NumProfesBusqueda) esc.ProfesBusqueda[i] = 0;
     } else {
-        for (int i = 0; i < Escuela().NumProfes && i < Escuela().NumProfesBusqueda; ++i)
-            Escuela().ProfesBusqueda[i] = 0;
-        e.epocaProfes = CachesBusquedaActivas() ? EpocaCachesBusqueda() : 0;
+        for (int i = 0; i < esc.NumProfes && i < esc.NumProfesBusqueda; ++i)
+            esc.ProfesBusqueda[i] = 0;
+        e.epocaProfes = CachesBusquedaActivas(esc) ? EpocaCachesBusqueda() : 0;
     }
     e.profes.clear();
 }
@@ -84,9 +83,9 @@ void LimpiaAlumnosProfes()
 // ---- helpers ----
 namespace {
 
-int CeldasDelDia()
+int CeldasDelDia(TEscuela& esc)
 {
-    return 2 * Escuela().NumHoras;
+    return 2 * esc.NumHoras;
 }
 
 bool Movible(const TSesion& s)
@@ -122,18 +121,17 @@ int AulaEfectiva(const TSesion* m)
 }
 
 // Index of a session record inside the array.
-int IndiceDe(const TSesion* m)
+int IndiceDe(TEscuela& esc, const TSesion* m)
 {
-    return static_cast<int>(m - Escuela().Sesiones);
+    return static_cast<int>(m - esc.Sesiones);
 }
 
-bool AsegurArrays()
+bool AsegurArrays(TEscuela& esc)
 {
-    if (Escuela().AulasBusqueda && Escuela().ProfesBusqueda &&
-        Escuela().NumAulasBusqueda >= Escuela().NumAulas + Reserva &&
-        Escuela().NumProfesBusqueda >= Escuela().NumProfes)
+    if (esc.AulasBusqueda && esc.ProfesBusqueda && esc.NumAulasBusqueda >= esc.NumAulas + Reserva &&
+        esc.NumProfesBusqueda >= esc.NumProfes)
         return true;
-    return ReservaArraysBusqueda(Escuela().NumAulas, Escuela().NumProfes) != 0;
+    return ReservaArraysBusqueda(esc, esc.NumAulas, esc.NumProfes) != 0;
 }
 
 // Blocks of a day from the cuts in use; false when the cuts in use are not
@@ -143,10 +141,9 @@ struct Cortes
     int w[6];
     int n = 0;
     bool validos = true;
-    Cortes()
+    Cortes(TEscuela& esc)
     {
-        const int c[6] = {Escuela().Corte1, Escuela().Corte2, Escuela().Corte3,
-                          Escuela().Corte4, Escuela().Corte5, Escuela().Corte6};
+        const int c[6] = {esc.Corte1, esc.Corte2, esc.Corte3, esc.Corte4, esc.Corte5, esc.Corte6};
         bool hueco = false;
         for (int i = 0; i < 6; ++i) {
             w[i] = c[i] * 2;
@@ -158,7 +155,7 @@ struct Cortes
             }
         }
     }
-    int MaxBloque() const
+    int MaxBloque(TEscuela& esc) const
     {
         if (!validos) return 0;
         int ant = 0, mx = 0;
@@ -166,13 +163,13 @@ struct Cortes
             mx = std::max(mx, w[i] - ant);
             ant = w[i];
         }
-        return std::max(mx, CeldasDelDia() - ant);
+        return std::max(mx, CeldasDelDia(esc) - ant);
     }
     // Block [ini, fin) holding cell `pos` of a day.
-    void Bloque(int pos, int& ini, int& fin) const
+    void Bloque(TEscuela& esc, int pos, int& ini, int& fin) const
     {
         ini = 0;
-        fin = CeldasDelDia();
+        fin = CeldasDelDia(esc);
         for (int i = 0; i < n; ++i) {
             if (w[i] <= pos)
                 ini = w[i];
@@ -184,22 +181,22 @@ struct Cortes
     }
 };
 
-int EligeAula(TSesion* m, int inicio, int len, int8_t f)
+int EligeAula(TEscuela& esc, TSesion* m, int inicio, int len, int8_t f)
 {
-    for (int r = 0; r < Escuela().NumAulas && r < Escuela().NumAulasBusqueda; ++r) {
-        Escuela().AulasBusqueda[r].Holgura = AulaSinPuntuar;
-        Escuela().AulasBusqueda[r].CeldasOcupadas = AulaSinPuntuar;
+    for (int r = 0; r < esc.NumAulas && r < esc.NumAulasBusqueda; ++r) {
+        esc.AulasBusqueda[r].Holgura = AulaSinPuntuar;
+        esc.AulasBusqueda[r].CeldasOcupadas = AulaSinPuntuar;
     }
-    PuntuaAulas(m);
-    const TLineaAsig* linea = ObtenLineaAsig(m->Linea);
+    PuntuaAulas(esc, m);
+    const TLineaAsig* linea = ObtenLineaAsig(esc, m->Linea);
     if (!linea) return 0;
-    const int yo = IndiceDe(m);
-    for (int r = 0; r < Escuela().NumAulas && r < MaxAulas; ++r) {
-        const TEntidad& aula = Escuela().Aulas[r];
+    const int yo = IndiceDe(esc, m);
+    for (int r = 0; r < esc.NumAulas && r < MaxAulas; ++r) {
+        const TEntidad& aula = esc.Aulas[r];
         if (aula.Id == VACIO || !aula.Ocupacion) continue;
         if (!CoincidePatron(linea->AULA, aula.ABREV, false)) continue;
         bool fija = false;
-        RecorreAnillo(yo, [&](int, const TSesion& q) {
+        RecorreAnillo(esc, yo, [&](int, const TSesion& q) {
             if (q.IdAula == r) fija = true;
             return !fija;
         });
@@ -211,18 +208,17 @@ int EligeAula(TSesion* m, int inicio, int len, int8_t f)
             else if (aula.Cuadro[x] > (f != 0 ? 'o' : 'p'))
                 libre = false;
         }
-        if (!libre || Escuela().AulasBusqueda[r].Profesor != VACIO) continue;
+        if (!libre || esc.AulasBusqueda[r].Profesor != VACIO) continue;
         const int32_t maxAlum = aula.MAXHDIA;
-        if (maxAlum == 0 || m->IdProf >= INDETERMINADO ||
-            !IndiceValido(m->IdProf, Escuela().NumProfesBusqueda))
-            Escuela().AulasBusqueda[r].Holgura = VACIO;
+        if (maxAlum == 0 || m->IdProf >= INDETERMINADO || !IndiceValido(m->IdProf, esc.NumProfesBusqueda))
+            esc.AulasBusqueda[r].Holgura = VACIO;
         else
-            Escuela().AulasBusqueda[r].Holgura = maxAlum - Escuela().ProfesBusqueda[m->IdProf];
+            esc.AulasBusqueda[r].Holgura = maxAlum - esc.ProfesBusqueda[m->IdProf];
     }
     int mejor = -1, mejorH = VACIO, mejorO = AulaSinPuntuar;
-    for (int r = 0; r < Escuela().NumAulas && r < MaxAulas; ++r) {
-        if (Escuela().Aulas[r].Id == VACIO) continue;
-        const TAulaBusqueda& ab = Escuela().AulasBusqueda[r];
+    for (int r = 0; r < esc.NumAulas && r < MaxAulas; ++r) {
+        if (esc.Aulas[r].Id == VACIO) continue;
+        const TAulaBusqueda& ab = esc.AulasBusqueda[r];
         if (ab.Holgura < 0 || ab.Holgura > VACIO) continue;
         if (ab.Holgura <= mejorH && ab.CeldasOcupadas <= mejorO) {
             mejor = r;
@@ -233,8 +229,8 @@ int EligeAula(TSesion* m, int inicio, int len, int8_t f)
     if (mejor < 0) return 0;
     int t = m->IdProf;
     if (m->IdProf == INDETERMINADO && m->IdProfElegido < INDETERMINADO) t = m->IdProfElegido;
-    PonProfesorAula(mejor, t);
-    RecorreAnillo(yo, [&](int, TSesion& q) {
+    PonProfesorAula(esc, mejor, t);
+    RecorreAnillo(esc, yo, [&](int, TSesion& q) {
         if (MiembroReal(&q) && (q.IdProf == t || q.IdProfElegido == t)) q.IdAulaElegida = mejor;
         return true;
     });
@@ -243,35 +239,35 @@ int EligeAula(TSesion* m, int inicio, int len, int8_t f)
 
 } // namespace
 
-int InicioMiembro(const TSesion* m, int celdaAnillo)
+int InicioMiembro(TEscuela& esc, const TSesion* m, int celdaAnillo)
 {
-    return celdaAnillo + (m->Desplazamiento + m->Pieza) * Paso();
+    return celdaAnillo + (m->Desplazamiento + m->Pieza) * Paso(esc);
 }
 
-int LongitudMiembro(const TSesion* m)
+int LongitudMiembro(TEscuela& esc, const TSesion* m)
 {
-    const int u = Paso();
+    const int u = Paso(esc);
     return m->Duracion > u ? m->Duracion : (m->NumPiezas - m->Pieza) * u;
 }
 
-int AnadeDesplazado(int* lista, int s)
+int AnadeDesplazado(TEscuela& esc, int* lista, int s)
 {
     if (!lista || !IndiceValido(s, MaxSesiones)) return 0;
-    const int guardada = CabezaAnilloGuardada(s);
-    const int h = guardada >= 0 ? guardada : BuscaCabezaAnillo(s);
+    const int guardada = CabezaAnilloGuardada(esc, s);
+    const int h = guardada >= 0 ? guardada : BuscaCabezaAnillo(esc, s);
     bool ya = false;
-    if (const FichaAnillo* f = FichaDeAnillo(h)) {
+    if (const FichaAnillo* f = FichaDeAnillo(esc, h)) {
         // A listed head is a member of this ring when its ring is this one.
         for (int i = 0; i < MaxDesplazadosUtiles && !ya; ++i) {
             if (f->consecutivo) {
                 ya = f->Abarca(lista[i]);
             } else {
-                const FichaAnillo* fi = lista[i] >= 0 ? FichaDeAnillo(lista[i]) : nullptr;
+                const FichaAnillo* fi = lista[i] >= 0 ? FichaDeAnillo(esc, lista[i]) : nullptr;
                 ya = fi && fi->id == f->id;
             }
         }
     } else {
-        RecorreAnillo(h, [&](int k, const TSesion&) {
+        RecorreAnillo(esc, h, [&](int k, const TSesion&) {
             for (int i = 0; i < MaxDesplazadosUtiles; ++i)
                 if (lista[i] == k) ya = true;
             return !ya;
@@ -286,30 +282,30 @@ int AnadeDesplazado(int* lista, int s)
     return 0;
 }
 
-int PuntuaAulas(TSesion* m)
+int PuntuaAulas(TEscuela& esc, TSesion* m)
 {
     if (!m || m->IdAula != INDETERMINADO) return 0;
     int n = 0;
-    const int32_t* ses = SesionesDeLinea(m->Linea, n);
+    const int32_t* ses = SesionesDeLinea(esc, m->Linea, n);
     for (int i = 0; i < n; ++i) {
-        const TSesion& s = Escuela().Sesiones[ses[i]];
+        const TSesion& s = esc.Sesiones[ses[i]];
         if (s.Posicion >= 0 && s.IdAulaElegida < INDETERMINADO) {
-            if (IndiceValido(s.IdAulaElegida, Escuela().NumAulasBusqueda))
-                Escuela().AulasBusqueda[s.IdAulaElegida].CeldasOcupadas = 0;
+            if (IndiceValido(s.IdAulaElegida, esc.NumAulasBusqueda))
+                esc.AulasBusqueda[s.IdAulaElegida].CeldasOcupadas = 0;
             return 1;
         }
     }
-    const TLineaAsig* linea = ObtenLineaAsig(m->Linea);
+    const TLineaAsig* linea = ObtenLineaAsig(esc, m->Linea);
     if (!linea) return 1;
-    const int celdas = Escuela().NumDias * CeldasDelDia();
-    for (int r = 0; r < Escuela().NumAulas && r < MaxAulas && r < Escuela().NumAulasBusqueda; ++r) {
-        const TEntidad& aula = Escuela().Aulas[r];
+    const int celdas = esc.NumDias * CeldasDelDia(esc);
+    for (int r = 0; r < esc.NumAulas && r < MaxAulas && r < esc.NumAulasBusqueda; ++r) {
+        const TEntidad& aula = esc.Aulas[r];
         if (aula.Id == VACIO || !aula.Ocupacion) continue;
         if (!CoincidePatron(linea->AULA, aula.ABREV, false)) continue;
         int ocupadas = 0;
         for (int x = 0; x < celdas && x < MaxCeldasSemana; ++x)
             if (aula.Ocupacion[x] >= 0) ++ocupadas;
-        Escuela().AulasBusqueda[r].CeldasOcupadas = ocupadas;
+        esc.AulasBusqueda[r].CeldasOcupadas = ocupadas;
     }
     return 1;
 }
@@ -341,27 +337,28 @@ int CeldasOcupadas(const int32_t* celdas, int n)
 // Same shape at the same piece: moving it would change nothing. The cell
 // `ini` of the member's own grid (the one it names without a reference) and
 // of its group, teacher and room grids.
-bool MismaFormaEnCelda(const TSesion* m, int ini, const int32_t* G, const int32_t* T, const int32_t* R)
+bool MismaFormaEnCelda(TEscuela& esc, const TSesion* m, int ini, const int32_t* G, const int32_t* T,
+                       const int32_t* R)
 {
     const int32_t* base = nullptr;
     if (m->IdGrupo < INDETERMINADO && m->IdGrupoR >= INDETERMINADO)
-        base = Grid(Escuela().Grupos, m->IdGrupo, MaxGrupos);
+        base = Grid(esc.Grupos, m->IdGrupo, MaxGrupos);
     else if (m->IdProf < INDETERMINADO && m->IdProfR >= INDETERMINADO)
-        base = Grid(Escuela().Profes, m->IdProf, MaxProfes);
+        base = Grid(esc.Profes, m->IdProf, MaxProfes);
     else if (m->IdAula < INDETERMINADO && m->IdAulaR >= INDETERMINADO)
-        base = Grid(Escuela().Aulas, m->IdAula, MaxAulas);
+        base = Grid(esc.Aulas, m->IdAula, MaxAulas);
     if (!base) return false;
     // The kept facts answer for two rings that are cycles: the walk from a
     // member's Siguiente is its own ring.
-    const FichaAnillo* fm = FichaDeAnillo(IndiceDe(m));
+    const FichaAnillo* fm = FichaDeAnillo(esc, IndiceDe(esc, m));
     auto misma = [&](const int32_t* g) {
         const int s = g[ini];
         if (s < 0 || !IndiceValido(s, MaxSesiones)) return false;
         if (fm)
-            if (const FichaAnillo* fs = FichaDeAnillo(s))
-                return FichaDeSesion(s).pieza == m->Pieza && FormaContenida(*fm, *fs) == 1;
-        return Escuela().Sesiones[s].Pieza == m->Pieza &&
-               AnillosEquivalentes(m->Siguiente, Escuela().Sesiones[s].Siguiente) == 1;
+            if (const FichaAnillo* fs = FichaDeAnillo(esc, s))
+                return FichaDeSesion(esc, s).pieza == m->Pieza && FormaContenida(*fm, *fs) == 1;
+        return esc.Sesiones[s].Pieza == m->Pieza &&
+               AnillosEquivalentes(esc, m->Siguiente, esc.Sesiones[s].Siguiente) == 1;
     };
     if (misma(base)) return true;
     // The base is one of these grids: it needs no second look.
@@ -372,13 +369,13 @@ bool MismaFormaEnCelda(const TSesion* m, int ini, const int32_t* G, const int32_
 
 // The member's cells [ini, ini + len) leave the day of the ring's head cell
 // (`diaCabeza`) or the week, or cross a cut of the day it fits in.
-bool FueraDelDia(int ini, int len, int diaCabeza, const Cortes& cortes)
+bool FueraDelDia(TEscuela& esc, int ini, int len, int diaCabeza, const Cortes& cortes)
 {
-    const int cd = CeldasDelDia();
+    const int cd = CeldasDelDia(esc);
     const int pos = ini % cd;
     if (pos + len > cd || ini / cd > diaCabeza || ini < 0) return true;
-    if (diaCabeza >= Escuela().NumDias || ini + len > MaxCeldasSemana) return true;
-    if (len <= cortes.MaxBloque())
+    if (diaCabeza >= esc.NumDias || ini + len > MaxCeldasSemana) return true;
+    if (len <= cortes.MaxBloque(esc))
         for (int i = 0; i < cortes.n; ++i)
             if (pos < cortes.w[i] && cortes.w[i] < pos + len) return true;
     return false;
@@ -388,24 +385,25 @@ bool FueraDelDia(int ini, int len, int diaCabeza, const Cortes& cortes)
 // member's teacher in another building within the block of cell `pos` (of
 // the day from cell `base`) are displaced. OcupaFijada when one may not
 // leave, else 0.
-int DesplazaOtroEdificio(const TSesion* m, int pos, int base, const Cortes& cortes, int* lista, int& enLista)
+int DesplazaOtroEdificio(TEscuela& esc, const TSesion* m, int pos, int base, const Cortes& cortes, int* lista,
+                         int& enLista)
 {
-    if (!Escuela().ParamGen.EdificioEnCortes || m->IdProf >= INDETERMINADO || m->IdProfR < INDETERMINADO ||
-        !cortes.validos || !IndiceValido(m->IdProf, MaxProfes) || !Escuela().Profes[m->IdProf].Ocupacion)
+    if (!esc.ParamGen.EdificioEnCortes || m->IdProf >= INDETERMINADO || m->IdProfR < INDETERMINADO ||
+        !cortes.validos || !IndiceValido(m->IdProf, MaxProfes) || !esc.Profes[m->IdProf].Ocupacion)
         return 0;
-    const TLineaAsig* linea = ObtenLineaAsig(m->Linea);
+    const TLineaAsig* linea = ObtenLineaAsig(esc, m->Linea);
     if (!linea || linea->EDIFICIO == 0) return 0;
-    const int32_t* P = Escuela().Profes[m->IdProf].Ocupacion;
+    const int32_t* P = esc.Profes[m->IdProf].Ocupacion;
     int bi, bf;
-    cortes.Bloque(pos, bi, bf);
+    cortes.Bloque(esc, pos, bi, bf);
     for (int k = bi; k < bf; ++k) {
         const int s = P[base + k];
         if (s < 0 || !IndiceValido(s, MaxSesiones)) continue;
-        const TSesion& ss = Escuela().Sesiones[s];
+        const TSesion& ss = esc.Sesiones[s];
         if (ss.IdProf != m->IdProf || ss.EDIFICIO == 0 || ss.EDIFICIO == linea->EDIFICIO) continue;
         const int sig = ss.Siguiente;
-        if (IndiceValido(sig, MaxSesiones) && !Movible(Escuela().Sesiones[sig])) return OcupaFijada;
-        if (AnadeDesplazado(lista, s) == 1 && enLista >= 0) ++enLista;
+        if (IndiceValido(sig, MaxSesiones) && !Movible(esc.Sesiones[sig])) return OcupaFijada;
+        if (AnadeDesplazado(esc, lista, s) == 1 && enLista >= 0) ++enLista;
     }
     return 0;
 }
@@ -415,26 +413,28 @@ int DesplazaOtroEdificio(const TSesion* m, int pos, int base, const Cortes& cort
 // first ring of the day with such a member settles it: when both are of type
 // 'G' they may share the day, and no later ring of that day is looked at.
 // OcupaFijada when it may not leave, else 0.
-int DesplazaMismaAsignatura(const TSesion* m, const int32_t* G, int base, int* lista, int& enLista)
+int DesplazaMismaAsignatura(TEscuela& esc, const TSesion* m, const int32_t* G, int base, int* lista,
+                            int& enLista)
 {
-    const int cd = CeldasDelDia();
+    const int cd = CeldasDelDia(esc);
     int encontrada = -1;
     int ultimo = -1;
     for (int k = 0; k < cd && encontrada < 0; ++k) {
         const int s = G[base + k];
         if (s < 0 || s == ultimo || !IndiceValido(s, MaxSesiones)) continue;
         ultimo = s;
-        if (const FichaAnillo* f = FichaDeAnillo(s); f && !AnilloPuedeTener(*f, m->IdNomAsig, m->IdGrupo))
+        if (const FichaAnillo* f = FichaDeAnillo(esc, s);
+            f && !AnilloPuedeTener(*f, m->IdNomAsig, m->IdGrupo))
             continue;
-        RecorreAnillo(s, [&](int q, const TSesion& r) {
+        RecorreAnillo(esc, s, [&](int q, const TSesion& r) {
             if (MiembroReal(&r) && r.IdNomAsig == m->IdNomAsig && r.IdGrupo == m->IdGrupo) encontrada = q;
             return encontrada < 0;
         });
     }
-    if (encontrada >= 0 && m->TIPO == 'G' && Escuela().Sesiones[encontrada].TIPO == 'G') encontrada = -1;
+    if (encontrada >= 0 && m->TIPO == 'G' && esc.Sesiones[encontrada].TIPO == 'G') encontrada = -1;
     if (encontrada < 0) return 0;
-    if (!Movible(Escuela().Sesiones[encontrada])) return OcupaFijada;
-    if (AnadeDesplazado(lista, encontrada) == 1 && enLista >= 0) ++enLista;
+    if (!Movible(esc.Sesiones[encontrada])) return OcupaFijada;
+    if (AnadeDesplazado(esc, lista, encontrada) == 1 && enLista >= 0) ++enLista;
     return 0;
 }
 
@@ -443,8 +443,8 @@ int DesplazaMismaAsignatura(const TSesion* m, const int32_t* G, int base, int* l
 // still to be chosen gets one here. OcupaFijada, OcupaSinProfesor or
 // OcupaSinAula when the member cannot go there, else 0; `liberadas` gets the
 // cells of its teacher the displaced sessions not of type 'G' leave free.
-int DesplazaOcupantes(TSesion* m, int ini, int len, int8_t f, const int32_t* G, const int32_t* T,
-                      const int32_t* R, int* lista, int& enLista, int& liberadas)
+int DesplazaOcupantes(TEscuela& esc, TSesion* m, int ini, int len, int8_t f, const int32_t* G,
+                      const int32_t* T, const int32_t* R, int* lista, int& enLista, int& liberadas)
 {
     // A session met again right after it was looked at (its next cell, or the
     // same cell in the next grid) passed the same test; when its ring is then
@@ -456,7 +456,7 @@ int DesplazaOcupantes(TSesion* m, int ini, int len, int8_t f, const int32_t* G, 
     // ring's kept facts are looked up once for both. enLista is -1 when the
     // list is not filled from its start (then AnadeDesplazado does all).
     auto desplaza = [&](int v, const FichaAnillo* fv) {
-        if (fv ? !MovibleGuardada(v) : !Movible(Escuela().Sesiones[v])) return OcupaFijada;
+        if (fv ? !MovibleGuardada(esc, v) : !Movible(esc.Sesiones[v])) return OcupaFijada;
         int r = 0;
         if (fv && enLista >= 0 && fv->consecutivo) {
             // AnadeDesplazado with the ring's kept facts: v's head is listed
@@ -465,11 +465,11 @@ int DesplazaOcupantes(TSesion* m, int ini, int len, int8_t f, const int32_t* G, 
             for (int i = 0; i < enLista && i < MaxDesplazadosUtiles && !ya; ++i)
                 ya = fv->Abarca(lista[i]);
             if (!ya && enLista < MaxDesplazados) {
-                lista[enLista++] = FichaDeSesion(v).cabeza;
+                lista[enLista++] = FichaDeSesion(esc, v).cabeza;
                 r = 1;
             }
         } else {
-            r = AnadeDesplazado(lista, v);
+            r = AnadeDesplazado(esc, lista, v);
             enLista = LargoLista(lista);
         }
         vista = r == 0 || lista[MaxDesplazadosUtiles] == -1 ? v : -1;
@@ -478,34 +478,34 @@ int DesplazaOcupantes(TSesion* m, int ini, int len, int8_t f, const int32_t* G, 
     for (int x = ini; x < ini + len; ++x) {
         const bool ultima = x == ini + len - 1;
         if (G && G[x] >= 0 && IndiceValido(G[x], MaxSesiones) && G[x] != vista) {
-            if (desplaza(G[x], FichaDeAnillo(G[x])) == OcupaFijada) return OcupaFijada;
+            if (desplaza(G[x], FichaDeAnillo(esc, G[x])) == OcupaFijada) return OcupaFijada;
         }
         if (T && T[x] >= 0 && IndiceValido(T[x], MaxSesiones)) {
             if (T[x] != vista) {
                 const int v = T[x];
-                const FichaAnillo* fv = FichaDeAnillo(v);
+                const FichaAnillo* fv = FichaDeAnillo(esc, v);
                 const int r = desplaza(v, fv);
                 if (r == OcupaFijada) return OcupaFijada;
                 if (r == 1) {
                     if (fv) {
-                        const fichas_anillo::PorSesion& s = FichaDeSesion(v);
+                        const fichas_anillo::PorSesion& s = FichaDeSesion(esc, v);
                         if ((s.banderas & TipoG) == 0) liberadas += s.duracion;
                     } else {
-                        const TSesion& s = Escuela().Sesiones[v];
+                        const TSesion& s = esc.Sesiones[v];
                         if (s.TIPO != 'G') liberadas += s.Duracion;
                     }
                 }
             }
         } else if (!T && m->IdProf == INDETERMINADO && m->IdProfElegido == VACIO && ultima) {
             char texto[64];
-            DescribeSesion(m, texto);
+            DescribeSesion(esc, m, texto);
             AnotaIncidenciaProfesor(m->Linea, texto);
             return OcupaSinProfesor;
         }
         if (R && R[x] >= 0 && IndiceValido(R[x], MaxSesiones)) {
-            if (R[x] != vista && desplaza(R[x], FichaDeAnillo(R[x])) == OcupaFijada) return OcupaFijada;
+            if (R[x] != vista && desplaza(R[x], FichaDeAnillo(esc, R[x])) == OcupaFijada) return OcupaFijada;
         } else if (!R && m->IdAula == INDETERMINADO && m->IdAulaElegida == VACIO && ultima) {
-            if (!EligeAula(m, ini, len, f)) return OcupaSinAula;
+            if (!EligeAula(esc, m, ini, len, f)) return OcupaSinAula;
         }
     }
     return 0;
@@ -515,9 +515,9 @@ int DesplazaOcupantes(TSesion* m, int ini, int len, int8_t f, const int32_t* G, 
 // from cell `base`: its busy cells, plus the member's `len`, less the
 // `liberadas` the displaced sessions leave. Cells of sessions of type 'G' do
 // not count.
-bool SuperaMaximoDiario(const TSesion* m, int base, int len, int liberadas)
+bool SuperaMaximoDiario(TEscuela& esc, const TSesion* m, int base, int len, int liberadas)
 {
-    const int cd = CeldasDelDia();
+    const int cd = CeldasDelDia(esc);
     int prof = VACIO;
     if (m->IdProf < INDETERMINADO)
         prof = m->IdProf;
@@ -525,11 +525,11 @@ bool SuperaMaximoDiario(const TSesion* m, int base, int len, int liberadas)
         prof = m->IdProfElegido;
     // Counting every busy cell first is enough when that leaves room.
     if (prof >= INDETERMINADO || !IndiceValido(prof, MaxProfes) || m->TIPO == 'G' ||
-        !Escuela().Profes[prof].Ocupacion ||
-        Escuela().Profes[prof].MAXHDIA * 2 >=
-            CeldasOcupadas(Escuela().Profes[prof].Ocupacion + base, cd) + len - liberadas)
+        !esc.Profes[prof].Ocupacion ||
+        esc.Profes[prof].MAXHDIA * 2 >=
+            CeldasOcupadas(esc.Profes[prof].Ocupacion + base, cd) + len - liberadas)
         return false;
-    const int32_t* P = Escuela().Profes[prof].Ocupacion;
+    const int32_t* P = esc.Profes[prof].Ocupacion;
     int n = 0;
     int anterior = -1;
     bool cuentaAnterior = false;
@@ -538,40 +538,42 @@ bool SuperaMaximoDiario(const TSesion* m, int base, int len, int liberadas)
         if (s < 0 || !IndiceValido(s, MaxSesiones)) continue;
         if (s != anterior) { // the cells of one session answer alike
             anterior = s;
-            cuentaAnterior = FichaDeAnillo(s) ? (FichaDeSesion(s).banderas & TipoG) == 0
-                                              : Escuela().Sesiones[s].TIPO != 'G';
+            cuentaAnterior = FichaDeAnillo(esc, s) ? (FichaDeSesion(esc, s).banderas & TipoG) == 0
+                                                   : esc.Sesiones[s].TIPO != 'G';
         }
         if (cuentaAnterior) ++n;
     }
-    return Escuela().Profes[prof].MAXHDIA * 2 < n + len - liberadas;
+    return esc.Profes[prof].MAXHDIA * 2 < n + len - liberadas;
 }
 
 // CompruebaOcupacion with the list's LargoLista already known (the cell test
 // keeps it from one member to the next: it fills the list only through here,
 // and a ring head is never -1) and the cuts of the day worked out once.
-int Ocupacion(TSesion* m, int a, int* lista, int8_t f, int enLista, const Cortes& cortes)
+int Ocupacion(TEscuela& esc, TSesion* m, int a, int* lista, int8_t f, int enLista, const Cortes& cortes)
 {
-    const int cd = CeldasDelDia();
+    const int cd = CeldasDelDia(esc);
     if (!m || cd <= 0 || a < 0) return OcupaFueraDia;
     const int diaCabeza = a / cd;
-    const int ini = InicioMiembro(m, a);
-    const int len = LongitudMiembro(m);
+    const int ini = InicioMiembro(esc, m, a);
+    const int len = LongitudMiembro(esc, m);
     const bool dentro = ini >= 0 && ini < MaxCeldasSemana;
 
-    const int32_t* G = Grid(Escuela().Grupos, GrupoEfectivo(m), MaxGrupos);
-    const int32_t* T = Grid(Escuela().Profes, ProfEfectivo(m), MaxProfes);
-    const int32_t* R = Grid(Escuela().Aulas, AulaEfectiva(m), MaxAulas);
+    const int32_t* G = Grid(esc.Grupos, GrupoEfectivo(m), MaxGrupos);
+    const int32_t* T = Grid(esc.Profes, ProfEfectivo(m), MaxProfes);
+    const int32_t* R = Grid(esc.Aulas, AulaEfectiva(m), MaxAulas);
 
-    if (m->TIPO != 'G' && dentro && MismaFormaEnCelda(m, ini, G, T, R)) return OcupaMismaForma;
-    if (FueraDelDia(ini, len, diaCabeza, cortes)) return OcupaFueraDia;
+    if (m->TIPO != 'G' && dentro && MismaFormaEnCelda(esc, m, ini, G, T, R)) return OcupaMismaForma;
+    if (FueraDelDia(esc, ini, len, diaCabeza, cortes)) return OcupaFueraDia;
 
     const int base = diaCabeza * cd;
-    if (DesplazaOtroEdificio(m, ini % cd, base, cortes, lista, enLista) == OcupaFijada) return OcupaFijada;
-    if (m->TIPO != 'B' && G && DesplazaMismaAsignatura(m, G, base, lista, enLista) == OcupaFijada)
+    if (DesplazaOtroEdificio(esc, m, ini % cd, base, cortes, lista, enLista) == OcupaFijada)
+        return OcupaFijada;
+    if (m->TIPO != 'B' && G && DesplazaMismaAsignatura(esc, m, G, base, lista, enLista) == OcupaFijada)
         return OcupaFijada;
     int liberadas = 0;
-    if (const int r = DesplazaOcupantes(m, ini, len, f, G, T, R, lista, enLista, liberadas); r != 0) return r;
-    if (SuperaMaximoDiario(m, base, len, liberadas)) return OcupaMaximoDiario;
+    if (const int r = DesplazaOcupantes(esc, m, ini, len, f, G, T, R, lista, enLista, liberadas); r != 0)
+        return r;
+    if (SuperaMaximoDiario(esc, m, base, len, liberadas)) return OcupaMaximoDiario;
 
     if (enLista >= 0) return enLista;
     int n = 0;
@@ -582,28 +584,28 @@ int Ocupacion(TSesion* m, int a, int* lista, int8_t f, int enLista, const Cortes
 
 } // namespace
 
-int CompruebaOcupacion(TSesion* m, int a, int* lista, int8_t f)
+int CompruebaOcupacion(TEscuela& esc, TSesion* m, int a, int* lista, int8_t f)
 {
-    return Ocupacion(m, a, lista, f, lista ? LargoLista(lista) : -1, Cortes());
+    return Ocupacion(esc, m, a, lista, f, lista ? LargoLista(lista) : -1, Cortes(esc));
 }
 
 namespace {
 
-int Prueba(int a, int b, int8_t p, int8_t t, int8_t c, int8_t f, int* lista, bool libre)
+int Prueba(TEscuela& esc, int a, int b, int8_t p, int8_t t, int8_t c, int8_t f, int* lista, bool libre)
 {
     if (b < 0 || !lista || !IndiceValido(a, MaxSesiones)) return CeldaImposible;
     for (int i = 0; i < MaxDesplazados; ++i)
         lista[i] = -1;
-    if (!AsegurArrays()) return CeldaImposible;
+    if (!AsegurArrays(esc)) return CeldaImposible;
     // The rooms' teachers and the teachers' students are read only when a
     // member of this ring chooses its room (EligeAula, within this test): a
     // ring known to have none needs them neither cleared nor filled.
-    const FichaAnillo* ficha = FichaDeAnillo(a);
+    const FichaAnillo* ficha = FichaDeAnillo(esc, a);
     const bool indeterminadas = !ficha || ficha->aulaIndeterminada;
-    if (indeterminadas) LimpiaProfesorAulas();
+    if (indeterminadas) LimpiaProfesorAulas(esc);
 
-    if (Escuela().ParamGen.Poniendo == 1 && indeterminadas) {
-        RecorreAnillo(a, [&](int, TSesion& m) {
+    if (esc.ParamGen.Poniendo == 1 && indeterminadas) {
+        RecorreAnillo(esc, a, [&](int, TSesion& m) {
             if (!MiembroReal(&m) || m.IdAula >= INDETERMINADO) return true;
             int prof = VACIO;
             if (m.IdProf < INDETERMINADO)
@@ -612,8 +614,8 @@ int Prueba(int a, int b, int8_t p, int8_t t, int8_t c, int8_t f, int* lista, boo
                 prof = m.IdProfElegido;
             else
                 return true;
-            if (IndiceValido(m.IdAula, Escuela().NumAulasBusqueda)) PonProfesorAula(m.IdAula, prof);
-            RecorreAnillo(a, [&](int, TSesion& q) {
+            if (IndiceValido(m.IdAula, esc.NumAulasBusqueda)) PonProfesorAula(esc, m.IdAula, prof);
+            RecorreAnillo(esc, a, [&](int, TSesion& q) {
                 if (MiembroReal(&q) && q.IdAula == INDETERMINADO &&
                     ((m.IdProf < INDETERMINADO && q.IdProf == m.IdProf) ||
                      (m.IdProfElegido < INDETERMINADO && q.IdProfElegido == m.IdProfElegido)))
@@ -622,12 +624,12 @@ int Prueba(int a, int b, int8_t p, int8_t t, int8_t c, int8_t f, int* lista, boo
             });
             return true;
         });
-        LimpiaAlumnosProfes();
-        RecorreAnillo(a, [&](int, TSesion& m) {
+        LimpiaAlumnosProfes(esc);
+        RecorreAnillo(esc, a, [&](int, TSesion& m) {
             if (!MiembroReal(&m)) return true;
             int prof = m.IdProf < INDETERMINADO ? m.IdProf
                                                 : (m.IdProfElegido < INDETERMINADO ? m.IdProfElegido : -1);
-            if (prof >= 0 && IndiceValido(prof, Escuela().NumProfesBusqueda)) SumaAlumnosProfe(prof, m.NALUM);
+            if (prof >= 0 && IndiceValido(prof, esc.NumProfesBusqueda)) SumaAlumnosProfe(esc, prof, m.NALUM);
             return true;
         });
     }
@@ -639,10 +641,10 @@ int Prueba(int a, int b, int8_t p, int8_t t, int8_t c, int8_t f, int* lista, boo
     const int8_t minimo = run.NivelMinimoSesiones;
     // The rings listed so far: the occupancy test alone fills the list.
     int enLista = 0;
-    const Cortes cortes;
+    const Cortes cortes(esc);
     auto ocupacion = [&](TSesion& m) {
         ++run.PruebasMiembro;
-        const int r = Ocupacion(&m, b, lista, f, enLista, cortes);
+        const int r = Ocupacion(esc, &m, b, lista, f, enLista, cortes);
         if (r < MaxDesplazados) enLista = r;
         return r;
     };
@@ -655,8 +657,8 @@ int Prueba(int a, int b, int8_t p, int8_t t, int8_t c, int8_t f, int* lista, boo
     auto puedeParar = [&]() {
         if (parar < 0) {
             parar = ficha && !ficha->aulaIndeterminada && !ficha->profIndeterminado ? 1 : 0;
-            if (parar && Escuela().ParamGen.Avanzada == 0)
-                RecorreAnillo(a, [&](int, const TSesion& m) {
+            if (parar && esc.ParamGen.Avanzada == 0)
+                RecorreAnillo(esc, a, [&](int, const TSesion& m) {
                     if (MiembroReal(&m) && m.IdAulaElegida != VACIO) parar = 0;
                     return parar == 1;
                 });
@@ -664,23 +666,24 @@ int Prueba(int a, int b, int8_t p, int8_t t, int8_t c, int8_t f, int* lista, boo
         return parar == 1;
     };
     bool parado = false;
-    RecorreAnillo(a, [&](int, TSesion& m) {
+    RecorreAnillo(esc, a, [&](int, TSesion& m) {
         if (!MiembroReal(&m)) return true;
-        if ((t != 0 && EvaluaAlternancia(&m, b, static_cast<uint8_t>(t)) < static_cast<uint8_t>(t)) ||
+        if ((t != 0 && EvaluaAlternancia(esc, &m, b, static_cast<uint8_t>(t)) < static_cast<uint8_t>(t)) ||
             ocupacion(m) >= MaxDesplazadosUtiles)
             falla = true;
         else if (enLista > 0 && parar != 0 && puedeParar())
             parado = true;
-        else if ((p != 0 && CompruebaPonderacion(&m, b, p) == 0) ||
-                 (c != 0 && CompruebaContiguidad(&m, b, c) == 0) || CompruebaPreferencias(&m, b, f) == 0 ||
-                 (minimo != 0 && CompruebaMinimoSesiones(-1, &m, b, minimo) == 0))
+        else if ((p != 0 && CompruebaPonderacion(esc, &m, b, p) == 0) ||
+                 (c != 0 && CompruebaContiguidad(esc, &m, b, c) == 0) ||
+                 CompruebaPreferencias(esc, &m, b, f) == 0 ||
+                 (minimo != 0 && CompruebaMinimoSesiones(esc, -1, &m, b, minimo) == 0))
             falla = true;
         return !falla && !parado;
     });
     if (parado) return enLista;
     if (falla) {
-        if (Escuela().ParamGen.Avanzada == 0)
-            RecorreAnillo(a, [&](int, TSesion& m) {
+        if (esc.ParamGen.Avanzada == 0)
+            RecorreAnillo(esc, a, [&](int, TSesion& m) {
                 if (MiembroReal(&m)) m.IdAulaElegida = VACIO;
                 return true;
             });
@@ -691,12 +694,12 @@ int Prueba(int a, int b, int8_t p, int8_t t, int8_t c, int8_t f, int* lista, boo
 
 } // namespace
 
-int PruebaCelda(int a, int b, int8_t p, int8_t t, int8_t c, int8_t f, int* lista)
+int PruebaCelda(TEscuela& esc, int a, int b, int8_t p, int8_t t, int8_t c, int8_t f, int* lista)
 {
-    return Prueba(a, b, p, t, c, f, lista, false);
+    return Prueba(esc, a, b, p, t, c, f, lista, false);
 }
 
-int PruebaCeldaLibre(int a, int b, int8_t p, int8_t t, int8_t c, int8_t f, int* lista)
+int PruebaCeldaLibre(TEscuela& esc, int a, int b, int8_t p, int8_t t, int8_t c, int8_t f, int* lista)
 {
-    return Prueba(a, b, p, t, c, f, lista, true);
+    return Prueba(esc, a, b, p, t, c, f, lista, true);
 }

@@ -29,23 +29,46 @@ inline constexpr int OcupaSinProfesor = 36;  // undetermined teacher without a c
 // `desplazados`, MaxDesplazados entries); 11 impossible (also for cell -1).
 // Callers treat more than 10 as impossible. Levels: weighting, alternation,
 // contiguity, preferences.
-int PruebaCelda(int sesion, int celda, int8_t nivelPond, int8_t nivelAlter, int8_t nivelContig,
+int PruebaCelda(TEscuela& esc, int sesion, int celda, int8_t nivelPond, int8_t nivelAlter, int8_t nivelContig,
                 int8_t nivelPref, int* desplazados);
+inline int PruebaCelda(int sesion, int celda, int8_t nivelPond, int8_t nivelAlter, int8_t nivelContig,
+                       int8_t nivelPref, int* desplazados)
+{
+    return PruebaCelda(Escuela(), sesion, celda, nivelPond, nivelAlter, nivelContig, nivelPref, desplazados);
+}
 // PruebaCelda for a caller that only takes a cell where nothing has to move
 // (the last level of the search): the same 0 when the ring goes in as it
 // stands; otherwise more than 0, and then the list and the answer may stop at
 // the first ring to move. Whatever PruebaCelda leaves behind is left alike.
-int PruebaCeldaLibre(int sesion, int celda, int8_t nivelPond, int8_t nivelAlter, int8_t nivelContig,
-                     int8_t nivelPref, int* desplazados);
+int PruebaCeldaLibre(TEscuela& esc, int sesion, int celda, int8_t nivelPond, int8_t nivelAlter,
+                     int8_t nivelContig, int8_t nivelPref, int* desplazados);
+inline int PruebaCeldaLibre(int sesion, int celda, int8_t nivelPond, int8_t nivelAlter, int8_t nivelContig,
+                            int8_t nivelPref, int* desplazados)
+{
+    return PruebaCeldaLibre(Escuela(), sesion, celda, nivelPond, nivelAlter, nivelContig, nivelPref,
+                            desplazados);
+}
 // Occupancy test of one member at ring cell `celdaAnillo`.
-int CompruebaOcupacion(TSesion* m, int celdaAnillo, int* desplazados, int8_t nivelPref);
+int CompruebaOcupacion(TEscuela& esc, TSesion* m, int celdaAnillo, int* desplazados, int8_t nivelPref);
+inline int CompruebaOcupacion(TSesion* m, int celdaAnillo, int* desplazados, int8_t nivelPref)
+{
+    return CompruebaOcupacion(Escuela(), m, celdaAnillo, desplazados, nivelPref);
+}
 // Adds the ring of `sesion`: 1 added, 0 already listed or the list is full.
-int AnadeDesplazado(int* desplazados, int sesion);
+int AnadeDesplazado(TEscuela& esc, int* desplazados, int sesion);
+inline int AnadeDesplazado(int* desplazados, int sesion)
+{
+    return AnadeDesplazado(Escuela(), desplazados, sesion);
+}
 // Scores the rooms for a member whose room is undetermined: 0 when it is
 // not undetermined, else 1.
-int PuntuaAulas(TSesion* m);
+int PuntuaAulas(TEscuela& esc, TSesion* m);
 
 // The cells a member covers when its ring stands at `celdaAnillo`: start and
 // length (the occupancy test adds the piece to the offset).
-int InicioMiembro(const TSesion* m, int celdaAnillo);
-int LongitudMiembro(const TSesion* m);
+int InicioMiembro(TEscuela& esc, const TSesion* m, int celdaAnillo);
+int LongitudMiembro(TEscuela& esc, const TSesion* m);
+inline int LongitudMiembro(const TSesion* m)
+{
+    return LongitudMiembro(Escuela(), m);
+}

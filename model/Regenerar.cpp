@@ -32,13 +32,13 @@ namespace {
 
 constexpr int16_t kSin = static_cast<int16_t>(VACIO);
 
-int Unidad()
+int Unidad(TEscuela& esc)
 {
-    return 2 - Escuela().MediasHoras;
+    return 2 - esc.MediasHoras;
 }
-char LetraFormato()
+char LetraFormato(TEscuela& esc)
 {
-    return Escuela().MarcaArchivoLeido.size() > 8 ? Escuela().MarcaArchivoLeido[8] : 'K';
+    return esc.MarcaArchivoLeido.size() > 8 ? esc.MarcaArchivoLeido[8] : 'K';
 }
 
 bool Usado(const TEntidad* e, int32_t id, int max)
@@ -62,40 +62,40 @@ int EfectivaDe(const TEntidad* e, int max, int32_t reasignada, int32_t propia, i
 
 // Effective group, teacher and room of a session. The chosen teacher or room
 // counts only for an undetermined one, except in the clash pass (`todas`).
-Efectivas EfectivasDe(const TSesion& s, bool todas)
+Efectivas EfectivasDe(TEscuela& esc, const TSesion& s, bool todas)
 {
     Efectivas e;
-    if (Usado(Escuela().Grupos, s.IdGrupoR, MaxGrupos))
+    if (Usado(esc.Grupos, s.IdGrupoR, MaxGrupos))
         e.grupo = s.IdGrupoR;
-    else if (Usado(Escuela().Grupos, s.IdGrupo, MaxGrupos))
+    else if (Usado(esc.Grupos, s.IdGrupo, MaxGrupos))
         e.grupo = s.IdGrupo;
-    e.prof = EfectivaDe(Escuela().Profes, MaxProfes, s.IdProfR, s.IdProf, s.IdProfElegido, todas);
-    e.aula = EfectivaDe(Escuela().Aulas, MaxAulas, s.IdAulaR, s.IdAula, s.IdAulaElegida, todas);
+    e.prof = EfectivaDe(esc.Profes, MaxProfes, s.IdProfR, s.IdProf, s.IdProfElegido, todas);
+    e.aula = EfectivaDe(esc.Aulas, MaxAulas, s.IdAulaR, s.IdAula, s.IdAulaElegida, todas);
     return e;
 }
 
-void Escribe(int indice)
+void Escribe(TEscuela& esc, int indice)
 {
-    const TSesion& s = Escuela().Sesiones[indice];
-    if (!LineaReal(s.Linea) || s.Posicion < 0 || s.Posicion >= CeldasSemana()) return;
-    const Efectivas e = EfectivasDe(s, false);
+    const TSesion& s = esc.Sesiones[indice];
+    if (!LineaReal(s.Linea) || s.Posicion < 0 || s.Posicion >= CeldasSemana(esc)) return;
+    const Efectivas e = EfectivasDe(esc, s, false);
     for (int j = 0; j < s.Duracion; ++j) {
         const int celda = s.Posicion + j;
         if (celda < 0 || celda >= MaxCeldasSemana) break;
-        if (e.grupo != VACIO) Escuela().Grupos[e.grupo].Ocupacion[celda] = indice;
-        if (e.prof != VACIO) Escuela().Profes[e.prof].Ocupacion[celda] = indice;
-        if (e.aula != VACIO) Escuela().Aulas[e.aula].Ocupacion[celda] = indice;
+        if (e.grupo != VACIO) esc.Grupos[e.grupo].Ocupacion[celda] = indice;
+        if (e.prof != VACIO) esc.Profes[e.prof].Ocupacion[celda] = indice;
+        if (e.aula != VACIO) esc.Aulas[e.aula].Ocupacion[celda] = indice;
     }
 }
 
 // Members of the ring of `s`, bounded by the session array.
-void Miembros(int s, std::vector<int>& r)
+void Miembros(TEscuela& esc, int s, std::vector<int>& r)
 {
     r.clear();
     int i = s;
-    for (int pasos = 0; pasos <= Escuela().UltimaSesion && IndiceValido(i, MaxSesiones); ++pasos) {
+    for (int pasos = 0; pasos <= esc.UltimaSesion && IndiceValido(i, MaxSesiones); ++pasos) {
         r.push_back(i);
-        i = Escuela().Sesiones[i].Siguiente;
+        i = esc.Sesiones[i].Siguiente;
         if (i == s) break;
     }
 }
@@ -110,48 +110,48 @@ struct Respaldo
     int editada = -1, seleccionada = -1, textoEditado = -1, textoSeleccionado = -1;
     uint8_t preguntar = 1, haySolucion = 0;
 
-    bool Guarda(int copiar)
+    bool Guarda(TEscuela& esc, int copiar)
     {
         try {
-            sesiones.assign(Escuela().Sesiones, Escuela().Sesiones + copiar);
+            sesiones.assign(esc.Sesiones, esc.Sesiones + copiar);
             ocupacion.resize(static_cast<size_t>(MaxGrupos + MaxProfes + MaxAulas) * MaxCeldasSemana);
             usos.resize(MaxAsigProf);
         } catch (const std::bad_alloc&) {
             return false;
         }
-        ultima = Escuela().UltimaSesion;
+        ultima = esc.UltimaSesion;
         int32_t* p = ocupacion.data();
-        for (TEntidad* e : {Escuela().Grupos, Escuela().Profes, Escuela().Aulas})
+        for (TEntidad* e : {esc.Grupos, esc.Profes, esc.Aulas})
             for (int i = 0; i < MaxGrupos; ++i, p += MaxCeldasSemana)
                 std::memcpy(p, e[i].Ocupacion, sizeof(int32_t) * MaxCeldasSemana);
         for (int i = 0; i < MaxAsigProf; ++i)
-            std::memcpy(usos[i].data(), Escuela().AsigProf[i].Usos, 10);
+            std::memcpy(usos[i].data(), esc.AsigProf[i].Usos, 10);
         editada = SesionEditada;
         seleccionada = SesionSeleccionada;
         textoEditado = TextoLibreEditado;
         textoSeleccionado = TextoLibreSeleccionado;
-        preguntar = Escuela().PreguntarComprobaciones;
-        haySolucion = Escuela().HaySolucion;
+        preguntar = esc.PreguntarComprobaciones;
+        haySolucion = esc.HaySolucion;
         return true;
     }
 
-    void Restaura() const
+    void Restaura(TEscuela& esc) const
     {
-        BorraSolucion(0);
-        std::copy(sesiones.begin(), sesiones.end(), Escuela().Sesiones);
-        Escuela().UltimaSesion = ultima;
+        BorraSolucion(esc, 0);
+        std::copy(sesiones.begin(), sesiones.end(), esc.Sesiones);
+        esc.UltimaSesion = ultima;
         const int32_t* p = ocupacion.data();
-        for (TEntidad* e : {Escuela().Grupos, Escuela().Profes, Escuela().Aulas})
+        for (TEntidad* e : {esc.Grupos, esc.Profes, esc.Aulas})
             for (int i = 0; i < MaxGrupos; ++i, p += MaxCeldasSemana)
                 std::memcpy(e[i].Ocupacion, p, sizeof(int32_t) * MaxCeldasSemana);
         for (int i = 0; i < MaxAsigProf; ++i)
-            std::memcpy(Escuela().AsigProf[i].Usos, usos[i].data(), 10);
+            std::memcpy(esc.AsigProf[i].Usos, usos[i].data(), 10);
         SesionEditada = editada;
         SesionSeleccionada = seleccionada;
         TextoLibreEditado = textoEditado;
         TextoLibreSeleccionado = textoSeleccionado;
-        Escuela().PreguntarComprobaciones = preguntar;
-        Escuela().HaySolucion = haySolucion;
+        esc.PreguntarComprobaciones = preguntar;
+        esc.HaySolucion = haySolucion;
     }
 };
 
@@ -165,14 +165,14 @@ struct Respaldo
 class IndiceNuevas
 {
   public:
-    void Construye()
+    void Construye(TEscuela& esc)
     {
         for (auto& m : porCampo_)
             m.clear();
         porTodos_.clear();
         huecos_.clear();
-        for (int i = 0; i <= Escuela().UltimaSesion; ++i) {
-            const TSesion& s = Escuela().Sesiones[i];
+        for (int i = 0; i <= esc.UltimaSesion; ++i) {
+            const TSesion& s = esc.Sesiones[i];
             if (s.Linea == VACIO) huecos_.push_back(i);
             for (int k = 0; k < 4; ++k)
                 porCampo_[k][ClaveCampo(s, k)].push_back(i);
@@ -233,16 +233,16 @@ bool Califica(int valor, int modo)
 
 // The ring matching of a current-format old ring that the user did not break
 // up, visiting only the indexed candidates.
-int EmparejaIndexado(const IndiceNuevas& indice, const TSesion* antiguas, int tam, int modo,
+int EmparejaIndexado(TEscuela& esc, const IndiceNuevas& indice, const TSesion* antiguas, int tam, int modo,
                      std::vector<int>& emp, std::vector<int>& pos)
 {
     std::vector<int> candidatas, anillo;
     indice.Candidatas(antiguas[0], modo, candidatas);
     for (int i : candidatas) {
-        if (Escuela().Sesiones[i].Emparejada == 1 ||
-            !Califica(ComparaSesionAnillo(Escuela().Sesiones[i], antiguas[0]), modo))
+        if (esc.Sesiones[i].Emparejada == 1 ||
+            !Califica(ComparaSesionAnillo(esc.Sesiones[i], antiguas[0]), modo))
             continue;
-        Miembros(i, anillo);
+        Miembros(esc, i, anillo);
         if (static_cast<int>(anillo.size()) != tam) continue;
         const int m = *std::min_element(anillo.begin(), anillo.end());
         if (m + tam - 1 >= MaxSesiones) continue;
@@ -257,7 +257,7 @@ int EmparejaIndexado(const IndiceNuevas& indice, const TSesion* antiguas, int ta
             bool hallada = false;
             for (int l = 0; l < tam; ++l) {
                 if (usada[l]) continue;
-                const int valor = ComparaSesionAnillo(Escuela().Sesiones[m + l], antiguas[j]);
+                const int valor = ComparaSesionAnillo(esc.Sesiones[m + l], antiguas[j]);
                 if (!Califica(valor, modo)) continue;
                 usada[l] = 1;
                 emp[l] = m + l;
@@ -280,9 +280,9 @@ class Regeneracion
     {
     }
 
-    void Pasadas12(EstadoOcupado& estado, const std::string& trabajando)
+    void Pasadas12(TEscuela& esc, EstadoOcupado& estado, const std::string& trabajando)
     {
-        indice_.Construye();
+        indice_.Construye(esc);
         const size_t cap = static_cast<size_t>(std::max(ultimaVieja_ + 1, MaxSesiones) + Reserva);
         emp_.assign(cap, -1);
         pos_.assign(cap, 0);
@@ -299,7 +299,7 @@ class Regeneracion
                 int tam = v.Siguiente - i + 1;
                 if (tam < 1) tam = 1;
                 if (tam > ultimaVieja_ - i + 1) tam = ultimaVieja_ - i + 1;
-                Empareja(i, tam, modo);
+                Empareja(esc, i, tam, modo);
                 i += tam;
                 const int pct = ultimaVieja_ > 0 ? i * 100 / (ultimaVieja_ + 1) : 100;
                 if (pct != ultimoPct && pct % 2 == 0) {
@@ -312,22 +312,22 @@ class Regeneracion
     }
 
     // Breaks up what does not come back to its start: a corrupt link.
-    void ReparaAnillos()
+    void ReparaAnillos(TEscuela& esc)
     {
-        for (int s = 0; s <= Escuela().UltimaSesion; ++s) {
-            int i = Escuela().Sesiones[s].Siguiente;
+        for (int s = 0; s <= esc.UltimaSesion; ++s) {
+            int i = esc.Sesiones[s].Siguiente;
             bool vuelve = false;
-            for (int pasos = 0; pasos <= Escuela().UltimaSesion && IndiceValido(i, MaxSesiones) &&
-                                i <= Escuela().UltimaSesion;
+            for (int pasos = 0;
+                 pasos <= esc.UltimaSesion && IndiceValido(i, MaxSesiones) && i <= esc.UltimaSesion;
                  ++pasos) {
                 if (i == s) {
                     vuelve = true;
                     break;
                 }
-                i = Escuela().Sesiones[i].Siguiente;
+                i = esc.Sesiones[i].Siguiente;
             }
             if (vuelve) continue;
-            TSesion& x = Escuela().Sesiones[s];
+            TSesion& x = esc.Sesiones[s];
             x.Siguiente = s;
             x.Pieza = 0;
             x.NumPiezas = 1;
@@ -336,47 +336,47 @@ class Regeneracion
         }
     }
 
-    void Pasada3()
+    void Pasada3(TEscuela& esc)
     {
         ServDatos().Progreso(0);
-        for (int i = 0; i <= Escuela().UltimaSesion; ++i)
-            Escuela().Sesiones[i].Emparejada = 0;
+        for (int i = 0; i <= esc.UltimaSesion; ++i)
+            esc.Sesiones[i].Emparejada = 0;
 
         // Placed members by (kind, entity, start cell) and by (line, start cell).
         std::unordered_map<long long, std::vector<int>> porEntidad, porLinea;
         auto clave = [](long long tipo, long long id, long long celda) {
             return (tipo << 40) | (id << 16) | celda;
         };
-        for (int i = 0; i <= Escuela().UltimaSesion; ++i) {
-            const TSesion& s = Escuela().Sesiones[i];
+        for (int i = 0; i <= esc.UltimaSesion; ++i) {
+            const TSesion& s = esc.Sesiones[i];
             if (!LineaReal(s.Linea) || s.Posicion < 0) continue;
-            const Efectivas e = EfectivasDe(s, true);
+            const Efectivas e = EfectivasDe(esc, s, true);
             if (e.grupo != VACIO) porEntidad[clave(1, e.grupo, s.Posicion)].push_back(i);
             if (e.prof != VACIO) porEntidad[clave(2, e.prof, s.Posicion)].push_back(i);
             if (e.aula != VACIO) porEntidad[clave(3, e.aula, s.Posicion)].push_back(i);
             porLinea[clave(0, s.Linea, s.Posicion)].push_back(i);
         }
-        auto colocada = [](int i) { return Escuela().Sesiones[i].Posicion >= 0; };
+        auto colocada = [&](int i) { return esc.Sesiones[i].Posicion >= 0; };
 
         std::vector<int> anilloA, anilloB, candidatas;
-        for (int a = 0; a <= Escuela().UltimaSesion; ++a) {
+        for (int a = 0; a <= esc.UltimaSesion; ++a) {
             if (!colocada(a)) continue;
-            const TSesion& sa = Escuela().Sesiones[a];
-            Miembros(a, anilloA);
+            const TSesion& sa = esc.Sesiones[a];
+            Miembros(esc, a, anilloA);
             candidatas.clear();
             if (auto it = porLinea.find(clave(0, sa.Linea, sa.Posicion)); it != porLinea.end())
                 candidatas.insert(candidatas.end(), it->second.begin(), it->second.end());
             for (int x : anilloA) {
-                const TSesion& sx = Escuela().Sesiones[x];
+                const TSesion& sx = esc.Sesiones[x];
                 if (!LineaReal(sx.Linea) || sx.Posicion < 0) continue;
-                const Efectivas e = EfectivasDe(sx, true);
+                const Efectivas e = EfectivasDe(esc, sx, true);
                 const int ids[3] = {e.grupo, e.prof, e.aula};
                 for (int k = 0; k < 3; ++k) {
                     if (ids[k] == VACIO) continue;
                     auto it = porEntidad.find(clave(k + 1, ids[k], sx.Posicion));
                     if (it == porEntidad.end()) continue;
                     for (int y : it->second) {
-                        Miembros(y, anilloB);
+                        Miembros(esc, y, anilloB);
                         candidatas.insert(candidatas.end(), anilloB.begin(), anilloB.end());
                     }
                 }
@@ -385,26 +385,26 @@ class Regeneracion
             candidatas.erase(std::unique(candidatas.begin(), candidatas.end()), candidatas.end());
             for (int b : candidatas) {
                 if (b <= a || !colocada(b)) continue;
-                const TSesion& sb = Escuela().Sesiones[b];
+                const TSesion& sb = esc.Sesiones[b];
                 if (sb.Linea == sa.Linea) {
-                    if (sb.Posicion == sa.Posicion) QuitaAnillo(b);
+                    if (sb.Posicion == sa.Posicion) QuitaAnillo(esc, b);
                     continue;
                 }
-                if (MismoAnillo(a, b)) continue;
-                Miembros(b, anilloB);
-                if (Chocan(anilloA, anilloB)) {
-                    QuitaAnillo(b);
+                if (MismoAnillo(esc, a, b)) continue;
+                Miembros(esc, b, anilloB);
+                if (Chocan(esc, anilloA, anilloB)) {
+                    QuitaAnillo(esc, b);
                     break;
                 }
             }
             if (a % 64 == 0) {
-                ServDatos().Progreso(Escuela().UltimaSesion > 0 ? a * 100 / Escuela().UltimaSesion : 100);
+                ServDatos().Progreso(esc.UltimaSesion > 0 ? a * 100 / esc.UltimaSesion : 100);
                 plat::Bombea();
             }
         }
     }
 
-    void Pasada4()
+    void Pasada4(TEscuela& esc)
     {
         ServDatos().Progreso(0);
         using Clave = std::tuple<int16_t, uint8_t, uint8_t, int32_t, int32_t, int32_t>;
@@ -415,8 +415,8 @@ class Regeneracion
             primeraVieja.emplace(Clave{v.NCONFLEX, v.Fila, v.Columna, v.IdNomAsig, v.IdGrupo, v.IdProf}, i);
         }
         std::map<std::tuple<int32_t, int32_t, int32_t, int16_t>, int> lineas;
-        for (int s = 0; s <= Escuela().UltimaSesion; ++s) {
-            TSesion& n = Escuela().Sesiones[s];
+        for (int s = 0; s <= esc.UltimaSesion; ++s) {
+            TSesion& n = esc.Sesiones[s];
             if (n.NCONFLEX == kSin) continue;
             auto it =
                 primeraVieja.find(Clave{n.NCONFLEX, n.Fila, n.Columna, n.IdNomAsig, n.IdGrupo, n.IdProf});
@@ -425,44 +425,44 @@ class Regeneracion
                 n = viejas_[it->second];
                 n.Siguiente = siguiente;
                 // An old cell that is no longer in the week is not carried over.
-                if (n.Posicion >= CeldasSemana()) n.Posicion = -1;
+                if (n.Posicion >= CeldasSemana(esc)) n.Posicion = -1;
             }
             if (n.IdNomAsig != VACIO) {
                 const auto k = std::make_tuple(n.IdNomAsig, n.IdGrupo, n.IdProf, n.NCON);
                 auto l = lineas.find(k);
-                if (l == lineas.end()) l = lineas.emplace(k, BuscaLinea(n)).first;
+                if (l == lineas.end()) l = lineas.emplace(k, BuscaLinea(esc, n)).first;
                 n.Linea = l->second;
-                if (LineaReal(n.Linea)) n.IdAula = Escuela().LineasAsig[n.Linea].IdAula;
+                if (LineaReal(n.Linea)) n.IdAula = esc.LineasAsig[n.Linea].IdAula;
             }
         }
     }
 
     // Grids back in step with the placed sessions, in index order.
-    void ReescribeOcupacion()
+    void ReescribeOcupacion(TEscuela& esc)
     {
-        BorraOcupacion();
-        for (int s = 0; s <= Escuela().UltimaSesion; ++s)
-            Escribe(s);
+        BorraOcupacion(esc);
+        for (int s = 0; s <= esc.UltimaSesion; ++s)
+            Escribe(esc, s);
     }
 
   private:
-    void Empareja(int inicio, int tam, int modo)
+    void Empareja(TEscuela& esc, int inicio, int tam, int modo)
     {
         const TSesion* antiguas = &viejas_[inicio];
         int tamNuevo = tam;
         int r;
         const int cap = static_cast<int>(emp_.size());
         if (antiguas[0].Disgregada)
-            r = EmparejaAnilloDisgregado(antiguas, emp_.data(), pos_.data(), tamNuevo, modo, cap);
-        else if (LetraFormato() < 'E')
-            r = EmparejaAnilloAntiguo(antiguas, emp_.data(), pos_.data(), tamNuevo, modo, cap);
+            r = EmparejaAnilloDisgregado(esc, antiguas, emp_.data(), pos_.data(), tamNuevo, modo, cap);
+        else if (LetraFormato(esc) < 'E')
+            r = EmparejaAnilloAntiguo(esc, antiguas, emp_.data(), pos_.data(), tamNuevo, modo, cap);
         else
-            r = EmparejaIndexado(indice_, antiguas, tam, modo, emp_, pos_);
+            r = EmparejaIndexado(esc, indice_, antiguas, tam, modo, emp_, pos_);
         if (r == 0) return;
 
         const int pares = std::min(std::max(tam, tamNuevo), cap);
-        const int u = Unidad();
-        const int semana = CeldasSemana();
+        const int u = Unidad(esc);
+        const int semana = CeldasSemana(esc);
         int primera = -1;
         for (int i = 0; i < pares; ++i)
             if (emp_[i] >= 0) {
@@ -472,8 +472,8 @@ class Regeneracion
         for (int i = 0; i < pares; ++i) {
             const int ns = emp_[i];
             const int p = pos_[i];
-            if (ns < 0 || ns > Escuela().UltimaSesion || p < 0 || p >= tam) continue;
-            TSesion& S = Escuela().Sesiones[ns];
+            if (ns < 0 || ns > esc.UltimaSesion || p < 0 || p >= tam) continue;
+            TSesion& S = esc.Sesiones[ns];
             TSesion& V = viejas_[inicio + p];
             auto reenlaza = [&] { S.Siguiente = i == 0 ? primera + tamNuevo - 1 : ns - 1; };
             if (S.Linea == VACIO) {
@@ -489,7 +489,7 @@ class Regeneracion
                 S.IdAulaR = V.IdAulaR;
                 S.IdProfGuardado = V.IdProfGuardado;
                 S.IdAulaGuardada = V.IdAulaGuardada;
-                if (LetraFormato() >= 'E') {
+                if (LetraFormato(esc) >= 'E') {
                     if (V.Disgregada) reenlaza();
                     S.IdAnillo = V.IdAnillo;
                     S.Pieza = V.Pieza;
@@ -497,7 +497,7 @@ class Regeneracion
                     S.Disgregada = V.Disgregada;
                     S.Desplazamiento = V.Desplazamiento;
                     if (ConexionValida(S.NCON))
-                        if (TCeldaConexion* c = ObtenCeldaConexion(S.NCON, S.Fila, S.Columna)) {
+                        if (TCeldaConexion* c = ObtenCeldaConexion(esc, S.NCON, S.Fila, S.Columna)) {
                             c->Pieza = S.Pieza;
                             c->NumPiezas = S.NumPiezas;
                         }
@@ -510,20 +510,20 @@ class Regeneracion
                 }
             }
             V.Emparejada = 1;
-            Escribe(ns);
+            Escribe(esc, ns);
         }
     }
 
-    static bool Chocan(const std::vector<int>& ra, const std::vector<int>& rb)
+    static bool Chocan(TEscuela& esc, const std::vector<int>& ra, const std::vector<int>& rb)
     {
         for (int x : ra) {
-            const TSesion& sx = Escuela().Sesiones[x];
+            const TSesion& sx = esc.Sesiones[x];
             if (!LineaReal(sx.Linea) || sx.Posicion < 0) continue;
-            const Efectivas ex = EfectivasDe(sx, true);
+            const Efectivas ex = EfectivasDe(esc, sx, true);
             for (int y : rb) {
-                const TSesion& sy = Escuela().Sesiones[y];
+                const TSesion& sy = esc.Sesiones[y];
                 if (!LineaReal(sy.Linea) || sy.Posicion != sx.Posicion) continue;
-                const Efectivas ey = EfectivasDe(sy, true);
+                const Efectivas ey = EfectivasDe(esc, sy, true);
                 if ((ex.grupo != VACIO && ex.grupo == ey.grupo) || (ex.prof != VACIO && ex.prof == ey.prof) ||
                     (ex.aula != VACIO && ex.aula == ey.aula))
                     return true;
@@ -532,17 +532,16 @@ class Regeneracion
         return false;
     }
 
-    static int BuscaLinea(const TSesion& n)
+    static int BuscaLinea(TEscuela& esc, const TSesion& n)
     {
         auto abrev = [](const char* a) { return std::string(a, strnlen(a, 5)); };
         const std::string asig =
-            IndiceValido(n.IdNomAsig, MaxNomAsig) ? abrev(Escuela().NomAsig[n.IdNomAsig].ABREV) : "";
-        const std::string grup =
-            IndiceValido(n.IdGrupo, MaxGrupos) ? abrev(Escuela().Grupos[n.IdGrupo].ABREV) : "";
+            IndiceValido(n.IdNomAsig, MaxNomAsig) ? abrev(esc.NomAsig[n.IdNomAsig].ABREV) : "";
+        const std::string grup = IndiceValido(n.IdGrupo, MaxGrupos) ? abrev(esc.Grupos[n.IdGrupo].ABREV) : "";
         const std::string prof = n.IdProf == INDETERMINADO           ? "*"
-                                 : IndiceValido(n.IdProf, MaxProfes) ? abrev(Escuela().Profes[n.IdProf].ABREV)
+                                 : IndiceValido(n.IdProf, MaxProfes) ? abrev(esc.Profes[n.IdProf].ABREV)
                                                                      : "";
-        return BuscaLineaAsigConex(asig.c_str(), grup.c_str(), prof.c_str(), n.NCON);
+        return BuscaLineaAsigConex(esc, asig.c_str(), grup.c_str(), prof.c_str(), n.NCON);
     }
 
     std::vector<TSesion>& viejas_;
@@ -561,16 +560,16 @@ int Colocadas(const TSesion* s, int ultima)
 
 } // namespace
 
-int Regenerar(bool avisaAutomatica)
+int Regenerar(TEscuela& esc, bool avisaAutomatica)
 {
-    SuspendeCachesBusqueda sinCaches;
-    if (!Escuela().Sesiones || !Escuela().LineasAsig) return 0;
+    SuspendeCachesBusqueda sinCaches(esc);
+    if (!esc.Sesiones || !esc.LineasAsig) return 0;
     plat::Ocupado ocupado;
-    const int ultimaVieja = std::min(Escuela().UltimaSesion, MaxSesiones - 1);
+    const int ultimaVieja = std::min(esc.UltimaSesion, MaxSesiones - 1);
     const int copiar = ultimaVieja + 1 > 0 ? ultimaVieja + 1 : 0;
 
     auto respaldo = std::make_unique<Respaldo>();
-    if (SimulaFaltaMemoriaRegenerar || !respaldo->Guarda(copiar)) {
+    if (SimulaFaltaMemoriaRegenerar || !respaldo->Guarda(esc, copiar)) {
         plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion,
                              TraduceTexto("SMemInsufRegen", "Memoria insuficiente para regenerar."));
         return 0;
@@ -578,62 +577,61 @@ int Regenerar(bool avisaAutomatica)
     // The copy doubles as the old sessions that the passes match.
     std::vector<TSesion>& viejas = respaldo->sesiones;
 
-    Escuela().PreguntarComprobaciones = 0;
-    BorraSolucion(0);
-    if (!Numerar() || !Apila()) {
+    esc.PreguntarComprobaciones = 0;
+    BorraSolucion(esc, 0);
+    if (!Numerar(esc) || !Apila(esc)) {
         // The old timetable stays as it was (the copy is still untouched).
-        respaldo->Restaura();
+        respaldo->Restaura(esc);
         return 0;
     }
-    Escuela().PreguntarComprobaciones = 1;
+    esc.PreguntarComprobaciones = 1;
 
     const std::string trabajando = TraduceTexto("STrabajando", " - Trabajando . . .");
     {
         EstadoOcupado estado(trabajando + " 1/4");
         ServDatos().Progreso(0);
-        for (int i = 0; i <= Escuela().UltimaSesion; ++i)
-            Escuela().Sesiones[i].Emparejada = 0;
+        for (int i = 0; i <= esc.UltimaSesion; ++i)
+            esc.Sesiones[i].Emparejada = 0;
         for (TSesion& v : viejas)
             v.Emparejada = 0;
 
         Regeneracion r(viejas, ultimaVieja);
-        r.Pasadas12(estado, trabajando);
-        r.ReparaAnillos();
+        r.Pasadas12(esc, estado, trabajando);
+        r.ReparaAnillos(esc);
         estado.Texto(trabajando + " 3/4");
-        r.Pasada3();
+        r.Pasada3(esc);
         estado.Texto(trabajando + " 4/4");
-        r.Pasada4();
-        r.ReescribeOcupacion();
+        r.Pasada4(esc);
+        r.ReescribeOcupacion(esc);
         ServDatos().Progreso(0);
     }
-    for (int i = 0; i <= Escuela().UltimaSesion; ++i)
-        if (Escuela().Sesiones[i].Posicion < 0) Escuela().Sesiones[i].Posicion = -1;
+    for (int i = 0; i <= esc.UltimaSesion; ++i)
+        if (esc.Sesiones[i].Posicion < 0) esc.Sesiones[i].Posicion = -1;
 
     for (int i = 0; i < MaxAsigProf; ++i)
-        std::memset(Escuela().AsigProf[i].Usos, 0, sizeof Escuela().AsigProf[i].Usos);
-    for (int i = 0; i <= Escuela().UltimaSesion; ++i)
-        RegistraAsigProf(i);
+        std::memset(esc.AsigProf[i].Usos, 0, sizeof esc.AsigProf[i].Usos);
+    for (int i = 0; i <= esc.UltimaSesion; ++i)
+        RegistraAsigProf(esc, i);
 
     // Sessions were taken out when fewer stand in the timetable than before.
     // Counting the unplaced ones instead would blame every line added to a
     // timetable that was never generated, where nothing was taken out at all,
     // and stay silent when a placed line is deleted.
     const int antes = Colocadas(viejas.data(), ultimaVieja);
-    const int ahora = Colocadas(Escuela().Sesiones, Escuela().UltimaSesion);
-    if (ultimaVieja > 0 && Escuela().UltimaSesion > 0 && ahora < antes) {
+    const int ahora = Colocadas(esc.Sesiones, esc.UltimaSesion);
+    if (ultimaVieja > 0 && esc.UltimaSesion > 0 && ahora < antes) {
         std::string texto =
             TraduceTexto("SQuitadoSes",
                          "Se han quitado algunas sesiones debido a los cambios efectuados en los datos.") +
             "\n\n";
-        if (avisaAutomatica && Escuela().ReorganizacionAutomatica)
+        if (avisaAutomatica && esc.ReorganizacionAutomatica)
             texto += TraduceTexto("STengaEnCuenta",
                                   "Tenga en cuenta que est\xE1 activada la reorganizaci\xF3n autom\xE1tica.");
         plat::MuestraMensaje(plat::TipoMensaje::Advertencia, TituloAtencion, texto);
     }
 
-    Escuela().SistemaReorganizado = 1;
-    if (Escuela().MarcaArchivoLeido.size() > 8 && Escuela().MarcaArchivoLeido[8] < 'K')
-        Escuela().MarcaArchivoLeido[8] = 'K';
+    esc.SistemaReorganizado = 1;
+    if (esc.MarcaArchivoLeido.size() > 8 && esc.MarcaArchivoLeido[8] < 'K') esc.MarcaArchivoLeido[8] = 'K';
     SesionPorPoner = -1;
     return 1;
 }

@@ -12,7 +12,11 @@
 // occupancy grids and the solution editor's indices are as they were. When
 // sessions were lost, the warning mentions the automatic reorganisation if
 // `avisaAutomatica` and it is on.
-int Regenerar(bool avisaAutomatica = true);
+int Regenerar(TEscuela& esc, bool avisaAutomatica = true);
+inline int Regenerar(bool avisaAutomatica = true)
+{
+    return Regenerar(Escuela(), avisaAutomatica);
+}
 
 // Test seam: when set, the copy of the old sessions cannot be allocated.
 extern bool SimulaFaltaMemoriaRegenerar;

@@ -9,9 +9,9 @@
 
 namespace {
 
-int CeldasDelDia()
+int CeldasDelDia(TEscuela& esc)
 {
-    return 2 * Escuela().NumHoras;
+    return 2 * esc.NumHoras;
 }
 
 // Day 0..6 of a code's day letter, -1 for anything else.
@@ -28,11 +28,11 @@ const int32_t* Ocupacion(const TEntidad* arr, int idx, int cap)
 
 // Cell bounds of a code, limited to the day so a code written under other
 // day lengths never reaches into the next day or past the grid.
-void LimitesCodigo(const char* cod, int& desde, int& hasta)
+void LimitesCodigo(TEscuela& esc, const char* cod, int& desde, int& hasta)
 {
     desde = static_cast<unsigned char>(cod[2]) - '0';
     hasta = static_cast<unsigned char>(cod[3]) - '0';
-    const int cd = CeldasDelDia();
+    const int cd = CeldasDelDia(esc);
     if (desde < 0) desde = 0;
     if (hasta > cd) hasta = cd;
 }
@@ -48,38 +48,39 @@ bool EsMarca(char t)
 // "keep Friday free" would be met whatever is placed and the user's wish
 // silently ignored. A missing end therefore means the end of the day: the
 // single block is the whole day.
-int FinBloque(int j)
+int FinBloque(TEscuela& esc, int j)
 {
-    const int cd = CeldasDelDia();
+    const int cd = CeldasDelDia(esc);
     if (j + 1 >= 10) return cd;
-    const int f = Escuela().LimitesBloquesDia[j + 1];
+    const int f = esc.LimitesBloquesDia[j + 1];
     return f < 0 ? cd : (f > cd ? cd : f);
 }
 
-int InicioBloque(int j)
+int InicioBloque(TEscuela& esc, int j)
 {
     if (j < 0 || j >= 10) return 0;
-    const int i = Escuela().LimitesBloquesDia[j];
+    const int i = esc.LimitesBloquesDia[j];
     return i < 0 ? 0 : i;
 }
 
-int BloquesDia()
+int BloquesDia(TEscuela& esc)
 {
-    return Escuela().NumBloquesDia < 1 ? 1 : (Escuela().NumBloquesDia > 9 ? 9 : Escuela().NumBloquesDia);
+    return esc.NumBloquesDia < 1 ? 1 : (esc.NumBloquesDia > 9 ? 9 : esc.NumBloquesDia);
 }
 
 // Count, block and pair codes against a grid, given what "occupied" means.
 template <class Ocupada>
-int EvaluaMacros(const int32_t* cuadro, const char* codigos, int c, uint8_t tipoMinimo, Ocupada ocupada)
+int EvaluaMacros(TEscuela& esc, const int32_t* cuadro, const char* codigos, int c, uint8_t tipoMinimo,
+                 Ocupada ocupada)
 {
     if (!codigos || !cuadro) return 0;
-    const int cd = CeldasDelDia();
+    const int cd = CeldasDelDia(esc);
     if (cd <= 0) return 0;
     const int e = c / cd;
     const int rangoMin = RangoMarca(static_cast<char>(tipoMinimo));
     // free: no cell occupied and the candidate does not lie inside
     auto libre = [&](int dia, int desde, int hasta) {
-        if (dia < 0 || dia >= Escuela().NumDias) return false;
+        if (dia < 0 || dia >= esc.NumDias) return false;
         const int base = dia * cd;
         if (c >= base + desde && c < base + hasta) return false;
         for (int x = base + desde; x < base + hasta; ++x)
@@ -94,10 +95,10 @@ int EvaluaMacros(const int32_t* cuadro, const char* codigos, int c, uint8_t tipo
         if (dia >= '1' && dia <= '9' && EsMarca(tipo)) {
             if (RangoMarca(tipo) < rangoMin) continue;
             int desde, hasta;
-            LimitesCodigo(cod, desde, hasta);
+            LimitesCodigo(esc, cod, desde, hasta);
             const int n = dia - '0';
             int libres = 0;
-            for (int y = 0; y < Escuela().NumDias; ++y)
+            for (int y = 0; y < esc.NumDias; ++y)
                 if (libre(y, desde, hasta)) ++libres;
             if (libres < n) return n - libres;
         } else if (tipo == 'I') {
@@ -105,8 +106,8 @@ int EvaluaMacros(const int32_t* cuadro, const char* codigos, int c, uint8_t tipo
             const char* cod2 = cod + 4;
             if (cod2[1] != 'i') continue;
             int d1, h1, d2, h2;
-            LimitesCodigo(cod, d1, h1);
-            LimitesCodigo(cod2, d2, h2);
+            LimitesCodigo(esc, cod, d1, h1);
+            LimitesCodigo(esc, cod2, d2, h2);
             int dia1, dia2;
             if (dia == '@' && cod2[0] == '@') {
                 dia1 = dia2 = e;
@@ -119,20 +120,20 @@ int EvaluaMacros(const int32_t* cuadro, const char* codigos, int c, uint8_t tipo
         } else if (tipo == 'B') {
             if (dia != '@' && DiaCodigo(dia) != e) continue;
             int b = static_cast<unsigned char>(cod[2]) - '0';
-            const int nb = BloquesDia();
+            const int nb = BloquesDia(esc);
             if (b > nb) b = nb - 1;
             int libres = 0;
             for (int j = 0; j < nb; ++j)
-                if (libre(e, InicioBloque(j), FinBloque(j))) ++libres;
+                if (libre(e, InicioBloque(esc, j), FinBloque(esc, j))) ++libres;
             if (libres < b) return b - libres;
         }
     }
     return 0;
 }
 
-bool Tiene(const int32_t* cuadro, int dia, int desde, int hasta)
+bool Tiene(TEscuela& esc, const int32_t* cuadro, int dia, int desde, int hasta)
 {
-    const int base = dia * CeldasDelDia();
+    const int base = dia * CeldasDelDia(esc);
     for (int x = base + desde; x < base + hasta; ++x)
         if (x >= 0 && x < MaxCeldasSemana && cuadro[x] >= 0) return true;
     return false;
@@ -140,10 +141,10 @@ bool Tiene(const int32_t* cuadro, int dia, int desde, int hasta)
 
 // Does day `dia` of the grid hold a ring with a member of the same subject
 // name and group as `s`?
-bool DiaTieneAsignatura(const int32_t* cuadro, int dia, const TSesion* s)
+bool DiaTieneAsignatura(TEscuela& esc, const int32_t* cuadro, int dia, const TSesion* s)
 {
-    if (dia < 0 || dia >= Escuela().NumDias) return false;
-    const int cd = CeldasDelDia();
+    if (dia < 0 || dia >= esc.NumDias) return false;
+    const int cd = CeldasDelDia(esc);
     int ultimo = -1;
     for (int x = dia * cd; x < (dia + 1) * cd && x < MaxCeldasSemana; ++x) {
         const int v = cuadro[x];
@@ -153,7 +154,7 @@ bool DiaTieneAsignatura(const int32_t* cuadro, int dia, const TSesion* s)
             continue;
         int k = v;
         for (int pasos = 0; pasos < MaxPasosAnillo; ++pasos) {
-            const TSesion& r = Escuela().Sesiones[k];
+            const TSesion& r = esc.Sesiones[k];
             if (r.Linea >= 0 && r.Linea < MaxLineasAsig && r.IdNomAsig == s->IdNomAsig &&
                 r.IdGrupo == s->IdGrupo)
                 return true;
@@ -188,58 +189,57 @@ int RangoMarca(char marca)
     }
 }
 
-const int32_t* CuadroSesion(const TSesion* s, bool paraMacros)
+const int32_t* CuadroSesion(TEscuela& esc, const TSesion* s, bool paraMacros)
 {
     if (!s) return nullptr;
-    if (const int32_t* g = Ocupacion(Escuela().Grupos, s->IdGrupoR, MaxGrupos)) return g;
-    if (const int32_t* g = Ocupacion(Escuela().Grupos, s->IdGrupo, MaxGrupos)) return g;
-    if (const int32_t* g = Ocupacion(Escuela().Profes, s->IdProfR, MaxProfes)) return g;
-    if (const int32_t* g = Ocupacion(Escuela().Profes, s->IdProf, MaxProfes)) return g;
+    if (const int32_t* g = Ocupacion(esc.Grupos, s->IdGrupoR, MaxGrupos)) return g;
+    if (const int32_t* g = Ocupacion(esc.Grupos, s->IdGrupo, MaxGrupos)) return g;
+    if (const int32_t* g = Ocupacion(esc.Profes, s->IdProfR, MaxProfes)) return g;
+    if (const int32_t* g = Ocupacion(esc.Profes, s->IdProf, MaxProfes)) return g;
     if (!paraMacros || s->IdProf == INDETERMINADO)
-        if (const int32_t* g = Ocupacion(Escuela().Profes, s->IdProfElegido, MaxProfes)) return g;
-    if (const int32_t* g = Ocupacion(Escuela().Aulas, s->IdAulaR, MaxAulas)) return g;
-    if (const int32_t* g = Ocupacion(Escuela().Aulas, s->IdAula, MaxAulas)) return g;
+        if (const int32_t* g = Ocupacion(esc.Profes, s->IdProfElegido, MaxProfes)) return g;
+    if (const int32_t* g = Ocupacion(esc.Aulas, s->IdAulaR, MaxAulas)) return g;
+    if (const int32_t* g = Ocupacion(esc.Aulas, s->IdAula, MaxAulas)) return g;
     if (!paraMacros || s->IdAula == INDETERMINADO)
-        if (const int32_t* g = Ocupacion(Escuela().Aulas, s->IdAulaElegida, MaxAulas)) return g;
+        if (const int32_t* g = Ocupacion(esc.Aulas, s->IdAulaElegida, MaxAulas)) return g;
     return nullptr;
 }
 
-uint8_t EvaluaAlternancia(TSesion* s, int c, uint8_t nivel)
+uint8_t EvaluaAlternancia(TEscuela& esc, TSesion* s, int c, uint8_t nivel)
 {
-    const int32_t* cuadro = CuadroSesion(s, false);
+    const int32_t* cuadro = CuadroSesion(esc, s, false);
     if (!cuadro) return 1;
     if (s->TIPO == 'G') return 2;
     if (nivel == 0) return 2;
-    const int cd = CeldasDelDia();
+    const int cd = CeldasDelDia(esc);
     if (cd <= 0 || c < 0) return 2;
     const int d = c / cd;
     int n = 0;
-    if (const TAuxAsig* aux = ObtenAuxAsig(s->Linea)) n = aux->SesionesSemana;
-    if (n <= 1 || Escuela().NumDias <= 2) return 2;
-    if (Escuela().NumDias == 3 && n != 2) return 2;
-    if (Escuela().NumDias > 3 && Escuela().NumDias - n < 2) return 2;
-    const bool avanzada = Escuela().ParamGen.Avanzada != 0;
-    if (n == Escuela().NumDias - 2 && (avanzada || nivel == 2)) {
+    if (const TAuxAsig* aux = ObtenAuxAsig(esc, s->Linea)) n = aux->SesionesSemana;
+    if (n <= 1 || esc.NumDias <= 2) return 2;
+    if (esc.NumDias == 3 && n != 2) return 2;
+    if (esc.NumDias > 3 && esc.NumDias - n < 2) return 2;
+    const bool avanzada = esc.ParamGen.Avanzada != 0;
+    if (n == esc.NumDias - 2 && (avanzada || nivel == 2)) {
         int colocadas = 0;
         int k = 0;
         // During a run the sessions of each line are indexed.
         const int32_t* deLinea = CachesBusquedaActivas() ? SesionesDeLinea(s->Linea, k) : nullptr;
         if (deLinea) {
             for (int j = 0; j < k; ++j)
-                if (Escuela().Sesiones[deLinea[j]].Posicion >= 0) ++colocadas;
+                if (esc.Sesiones[deLinea[j]].Posicion >= 0) ++colocadas;
         } else {
-            for (int i = 0; i <= Escuela().UltimaSesion && i < MaxSesiones; ++i)
-                if (Escuela().Sesiones[i].Linea == s->Linea && Escuela().Sesiones[i].Posicion >= 0)
-                    ++colocadas;
+            for (int i = 0; i <= esc.UltimaSesion && i < MaxSesiones; ++i)
+                if (esc.Sesiones[i].Linea == s->Linea && esc.Sesiones[i].Posicion >= 0) ++colocadas;
         }
         if (!avanzada && colocadas == 0 && d > 0) return 0;
         if (avanzada && colocadas == 1 && d > 0) return 0;
     }
     const bool real = s->Linea >= 0 && s->Linea < MaxLineasAsig;
-    const bool a1 = real && DiaTieneAsignatura(cuadro, d - 1, s);
-    const bool a2 = real && DiaTieneAsignatura(cuadro, d - 2, s);
-    const bool b1 = real && DiaTieneAsignatura(cuadro, d + 1, s);
-    const bool b2 = real && DiaTieneAsignatura(cuadro, d + 2, s);
+    const bool a1 = real && DiaTieneAsignatura(esc, cuadro, d - 1, s);
+    const bool a2 = real && DiaTieneAsignatura(esc, cuadro, d - 2, s);
+    const bool b1 = real && DiaTieneAsignatura(esc, cuadro, d + 1, s);
+    const bool b2 = real && DiaTieneAsignatura(esc, cuadro, d + 2, s);
     const bool fuerte = (a1 && a2) || (b1 && b2) || (a1 && b1);
     if (avanzada) return fuerte ? 0 : ((a1 || b1) ? 1 : 2);
     if (nivel == 2) return (a1 || b1) ? 0 : 2;
@@ -259,26 +259,27 @@ bool CodigosEvaluables(const char* codigos)
     return false;
 }
 
-int EvaluaMacrosCuadro(const int32_t* ocupacion, const char* codigos, int celda, uint8_t tipoMinimo)
+int EvaluaMacrosCuadro(TEscuela& esc, const int32_t* ocupacion, const char* codigos, int celda,
+                       uint8_t tipoMinimo)
 {
-    return EvaluaMacros(ocupacion, codigos, celda, tipoMinimo, [](int32_t v) { return v >= 0; });
+    return EvaluaMacros(esc, ocupacion, codigos, celda, tipoMinimo, [](int32_t v) { return v >= 0; });
 }
 
-int EvaluaMacrosSesion(TSesion* s, const char* codigos, int celda, uint8_t tipoMinimo)
+int EvaluaMacrosSesion(TEscuela& esc, TSesion* s, const char* codigos, int celda, uint8_t tipoMinimo)
 {
     if (!s) return 0;
-    const int32_t* cuadro = CuadroSesion(s, true);
+    const int32_t* cuadro = CuadroSesion(esc, s, true);
     if (!cuadro) return 0;
     const int32_t linea = s->Linea;
-    return EvaluaMacros(cuadro, codigos, celda, tipoMinimo, [linea](int32_t v) {
-        return v >= 0 && v < MaxSesiones && Escuela().Sesiones[v].Linea == linea;
+    return EvaluaMacros(esc, cuadro, codigos, celda, tipoMinimo, [&esc, linea](int32_t v) {
+        return v >= 0 && v < MaxSesiones && esc.Sesiones[v].Linea == linea;
     });
 }
 
-int CuentaMacrosIncumplidas(const int32_t* ocupacion, const char* codigos)
+int CuentaMacrosIncumplidas(TEscuela& esc, const int32_t* ocupacion, const char* codigos)
 {
     if (!ocupacion || !codigos) return 0;
-    const int cd = CeldasDelDia();
+    const int cd = CeldasDelDia(esc);
     if (cd <= 0) return 0;
     int total = 0;
     for (int k = 0; k < 10; ++k) {
@@ -288,38 +289,38 @@ int CuentaMacrosIncumplidas(const int32_t* ocupacion, const char* codigos)
         if (dia == 0) continue;
         if (dia >= '1' && dia <= '9' && EsMarca(tipo)) {
             int desde, hasta;
-            LimitesCodigo(cod, desde, hasta);
+            LimitesCodigo(esc, cod, desde, hasta);
             int libres = 0;
-            for (int y = 0; y < Escuela().NumDias; ++y)
-                if (!Tiene(ocupacion, y, desde, hasta)) ++libres;
+            for (int y = 0; y < esc.NumDias; ++y)
+                if (!Tiene(esc, ocupacion, y, desde, hasta)) ++libres;
             total += (dia - '0') - libres;
         } else if (tipo == 'I') {
             if (k + 1 >= 10 || cod[5] != 'i') continue;
             const char* cod2 = cod + 4;
             int d1, h1, d2, h2;
-            LimitesCodigo(cod, d1, h1);
-            LimitesCodigo(cod2, d2, h2);
+            LimitesCodigo(esc, cod, d1, h1);
+            LimitesCodigo(esc, cod2, d2, h2);
             if (dia == '@') {
-                for (int y = 0; y < Escuela().NumDias; ++y) {
-                    if (Tiene(ocupacion, y, d1, h1)) ++total;
-                    if (Tiene(ocupacion, y, d2, h2)) ++total;
+                for (int y = 0; y < esc.NumDias; ++y) {
+                    if (Tiene(esc, ocupacion, y, d1, h1)) ++total;
+                    if (Tiene(esc, ocupacion, y, d2, h2)) ++total;
                 }
             } else {
                 const int dia1 = DiaCodigo(dia), dia2 = DiaCodigo(cod2[0]);
-                if (dia1 >= 0 && dia1 < Escuela().NumDias && Tiene(ocupacion, dia1, d1, h1)) ++total;
-                if (dia2 >= 0 && dia2 < Escuela().NumDias && Tiene(ocupacion, dia2, d2, h2)) ++total;
+                if (dia1 >= 0 && dia1 < esc.NumDias && Tiene(esc, ocupacion, dia1, d1, h1)) ++total;
+                if (dia2 >= 0 && dia2 < esc.NumDias && Tiene(esc, ocupacion, dia2, d2, h2)) ++total;
             }
         } else if (tipo == 'B') {
-            const int nb = BloquesDia();
+            const int nb = BloquesDia(esc);
             int b = static_cast<unsigned char>(cod[2]) - '0';
             if (b > nb) b = nb - 1;
             int libres[7];
             for (int y = 0; y < 7; ++y)
                 libres[y] = nb;
-            for (int y = 0; y < Escuela().NumDias && y < 7; ++y) {
+            for (int y = 0; y < esc.NumDias && y < 7; ++y) {
                 if (dia != '@' && DiaCodigo(dia) != y) continue;
                 for (int j = 0; j < nb; ++j)
-                    if (Tiene(ocupacion, y, InicioBloque(j), FinBloque(j))) --libres[y];
+                    if (Tiene(esc, ocupacion, y, InicioBloque(esc, j), FinBloque(esc, j))) --libres[y];
             }
             for (int y = 0; y < 7; ++y)
                 total += b - libres[y];

@@ -114,10 +114,10 @@ double HoraDelFallo()
 
 // ---- buttons ----
 
-void PulsaParar()
+void PulsaParar(TEscuela& esc)
 {
-    Escuela().ParamGen.HoraFallo = 0;
-    Escuela().ParamGen.Parar = 1;
+    esc.ParamGen.HoraFallo = 0;
+    esc.ParamGen.Parar = 1;
     RunEnCurso().EstadoGeneracion = EstadoParado;
     ParaRelojSesion();
     Interfaz().RelojSesion(false);

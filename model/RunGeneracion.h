@@ -4,6 +4,7 @@
 // the interface that shows the run. GeneraHorario creates it and installs it
 // for as long as the run lives; the walks, the search and the cell test reach
 // it through RunEnCurso(). Outside a run that is an idle run nothing drives.
+#include "model/Escuela.h"
 #include "model/ModoGeneracion.h"
 
 #include <chrono>
@@ -56,6 +57,9 @@ struct TRunGeneracion
 
     // ---- the dialog ----
     InterfazGeneracion* Interfaz = nullptr; // null: one that does nothing
+
+    // The school the run works on; null in the idle run.
+    TEscuela* EscuelaRun = nullptr;
 };
 
 namespace run_detalle {
@@ -66,6 +70,15 @@ extern TRunGeneracion* Actual;
 inline TRunGeneracion& RunEnCurso()
 {
     return *run_detalle::Actual;
+}
+
+// The school of the run in progress, for the dialog's buttons and timer and
+// the interface's defaults, which are called without one; the school in use
+// when no run is.
+inline TEscuela& EscuelaDelRun()
+{
+    TEscuela* e = RunEnCurso().EscuelaRun;
+    return e ? *e : Escuela();
 }
 
 // Makes `run` the run in progress for the lifetime of the guard.
@@ -102,7 +115,11 @@ void ParaRelojSesion();
 double HoraDelFallo();
 
 // ---- what the dialog's buttons do to a run under way ----
-void PulsaParar();
+void PulsaParar(TEscuela& esc);
+inline void PulsaParar()
+{
+    PulsaParar(EscuelaDelRun());
+}
 void PulsaSaltar();
 
 // Called by the search before every candidate cell: the interface's beat,

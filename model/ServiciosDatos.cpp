@@ -49,16 +49,16 @@ ServiciosDatos& ServDatos()
     return *Instalados;
 }
 
-void AnadeError(const std::string& texto, const std::string& tabla, int linea, int item)
+void AnadeError(TEscuela& esc, const std::string& texto, const std::string& tabla, int linea, int item)
 {
     ServDatos().AnadeError(texto, tabla, linea, item);
-    if (linea >= 0) Escuela().HayErrores = 1;
+    if (linea >= 0) esc.HayErrores = 1;
 }
 
-void VaciarErrores()
+void VaciarErrores(TEscuela& esc)
 {
     ServDatos().VaciarErrores();
-    Escuela().HayErrores = 0;
+    esc.HayErrores = 0;
 }
 
 void MensajeMemoria(const std::string& donde)

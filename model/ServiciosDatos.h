@@ -63,8 +63,16 @@ ServiciosDatos& ServDatos();
 
 // The engine's calls. A row naming a table row (linea >= 0) sets HayErrores;
 // emptying the table clears it, whatever the installed services do.
-void AnadeError(const std::string& texto, const std::string& tabla, int linea, int item);
-void VaciarErrores();
+void AnadeError(TEscuela& esc, const std::string& texto, const std::string& tabla, int linea, int item);
+inline void AnadeError(const std::string& texto, const std::string& tabla, int linea, int item)
+{
+    AnadeError(Escuela(), texto, tabla, linea, item);
+}
+void VaciarErrores(TEscuela& esc);
+inline void VaciarErrores()
+{
+    VaciarErrores(Escuela());
+}
 void MensajeMemoria(const std::string& donde);
 
 // Status text and hourglass for the length of a step; both are restored on

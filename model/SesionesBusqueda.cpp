@@ -9,33 +9,33 @@
 #include <new>
 #include <vector>
 
-int ReservaArraysBusqueda(int numAulas, int numProfes)
+int ReservaArraysBusqueda(TEscuela& esc, int numAulas, int numProfes)
 {
-    LiberaArraysBusqueda();
+    LiberaArraysBusqueda(esc);
     const int na = (numAulas < 0 ? 0 : numAulas) + Reserva;
     const int np = (numProfes < 0 ? 0 : numProfes) + Reserva;
-    Escuela().AulasBusqueda = new (std::nothrow) TAulaBusqueda[na];
-    Escuela().ProfesBusqueda = new (std::nothrow) int32_t[np];
-    if (!Escuela().AulasBusqueda || !Escuela().ProfesBusqueda) {
-        LiberaArraysBusqueda();
+    esc.AulasBusqueda = new (std::nothrow) TAulaBusqueda[na];
+    esc.ProfesBusqueda = new (std::nothrow) int32_t[np];
+    if (!esc.AulasBusqueda || !esc.ProfesBusqueda) {
+        LiberaArraysBusqueda(esc);
         return 0;
     }
     for (int i = 0; i < na; ++i)
-        Escuela().AulasBusqueda[i] = {VACIO, AulaSinPuntuar, AulaSinPuntuar};
+        esc.AulasBusqueda[i] = {VACIO, AulaSinPuntuar, AulaSinPuntuar};
     for (int i = 0; i < np; ++i)
-        Escuela().ProfesBusqueda[i] = 0;
-    Escuela().NumAulasBusqueda = na;
-    Escuela().NumProfesBusqueda = np;
+        esc.ProfesBusqueda[i] = 0;
+    esc.NumAulasBusqueda = na;
+    esc.NumProfesBusqueda = np;
     return 1;
 }
 
-void LiberaArraysBusqueda()
+void LiberaArraysBusqueda(TEscuela& esc)
 {
-    delete[] Escuela().AulasBusqueda;
-    delete[] Escuela().ProfesBusqueda;
-    Escuela().AulasBusqueda = nullptr;
-    Escuela().ProfesBusqueda = nullptr;
-    Escuela().NumAulasBusqueda = Escuela().NumProfesBusqueda = 0;
+    delete[] esc.AulasBusqueda;
+    delete[] esc.ProfesBusqueda;
+    esc.AulasBusqueda = nullptr;
+    esc.ProfesBusqueda = nullptr;
+    esc.NumAulasBusqueda = esc.NumProfesBusqueda = 0;
 }
 
 // ---- sessions by subject line ----
@@ -50,26 +50,25 @@ struct IndiceLineas
     std::vector<int32_t> inicio; // per line: first position in `lista`; size MaxLineasAsig + 1
     std::vector<int32_t> lista;
 
-    void Construye()
+    void Construye(TEscuela& esc)
     {
-        sesiones = Escuela().Sesiones;
-        ultima = Escuela().UltimaSesion;
+        sesiones = esc.Sesiones;
+        ultima = esc.UltimaSesion;
         epoca = EpocaCachesBusqueda();
         inicio.assign(MaxLineasAsig + 1, 0);
         lista.clear();
-        const int fin = Escuela().UltimaSesion < MaxSesiones ? Escuela().UltimaSesion : MaxSesiones - 1;
-        if (Escuela().Sesiones)
+        const int fin = esc.UltimaSesion < MaxSesiones ? esc.UltimaSesion : MaxSesiones - 1;
+        if (esc.Sesiones)
             for (int i = 0; i <= fin; ++i)
-                if (IndiceValido(Escuela().Sesiones[i].Linea, MaxLineasAsig))
-                    ++inicio[Escuela().Sesiones[i].Linea + 1];
+                if (IndiceValido(esc.Sesiones[i].Linea, MaxLineasAsig)) ++inicio[esc.Sesiones[i].Linea + 1];
         for (int l = 0; l < MaxLineasAsig; ++l)
             inicio[l + 1] += inicio[l];
         lista.assign(inicio[MaxLineasAsig], 0);
         std::vector<int32_t> pos(inicio.begin(), inicio.end() - 1);
-        if (Escuela().Sesiones)
+        if (esc.Sesiones)
             for (int i = 0; i <= fin; ++i)
-                if (IndiceValido(Escuela().Sesiones[i].Linea, MaxLineasAsig))
-                    lista[pos[Escuela().Sesiones[i].Linea]++] = i;
+                if (IndiceValido(esc.Sesiones[i].Linea, MaxLineasAsig))
+                    lista[pos[esc.Sesiones[i].Linea]++] = i;
         valido = true;
     }
 };
@@ -83,25 +82,25 @@ void InvalidaIndiceSesionesLinea()
     indiceLineas.valido = false;
 }
 
-const int32_t* SesionesDeLinea(int linea, int& n)
+const int32_t* SesionesDeLinea(TEscuela& esc, int linea, int& n)
 {
     n = 0;
-    if (!IndiceValido(linea, MaxLineasAsig) || !Escuela().Sesiones) return nullptr;
+    if (!IndiceValido(linea, MaxLineasAsig) || !esc.Sesiones) return nullptr;
     IndiceLineas& ix = indiceLineas;
-    if (!ix.valido || ix.sesiones != Escuela().Sesiones || ix.ultima != Escuela().UltimaSesion ||
-        (CachesBusquedaActivas() && ix.epoca != EpocaCachesBusqueda()))
-        ix.Construye();
+    if (!ix.valido || ix.sesiones != esc.Sesiones || ix.ultima != esc.UltimaSesion ||
+        (CachesBusquedaActivas(esc) && ix.epoca != EpocaCachesBusqueda()))
+        ix.Construye(esc);
     for (int intento = 0; intento < 2; ++intento) {
         const int32_t* p = ix.lista.data() + ix.inicio[linea];
         const int k = ix.inicio[linea + 1] - ix.inicio[linea];
         bool bien = true;
         for (int i = 0; i < k && bien; ++i)
-            bien = Escuela().Sesiones[p[i]].Linea == linea;
+            bien = esc.Sesiones[p[i]].Linea == linea;
         if (bien) {
             n = k;
             return p;
         }
-        ix.Construye(); // the sessions were rebuilt behind our back
+        ix.Construye(esc); // the sessions were rebuilt behind our back
     }
     return nullptr;
 }
@@ -130,19 +129,19 @@ const char* AbrevEntidad(const TEntidad* e, int capacidad, int id)
 
 } // namespace
 
-int AnillosEquivalentes(int a, int b)
+int AnillosEquivalentes(TEscuela& esc, int a, int b)
 {
     if (a < 0 || b < 0) return 0;
     if (a == b) return 1;
     if (!SesionValida(a) || !SesionValida(b)) return 0;
-    if (const int r = AnillosEquivalentesGuardado(a, b); r >= 0) return r;
+    if (const int r = AnillosEquivalentesGuardado(esc, a, b); r >= 0) return r;
     int x = a;
     for (int pasos = 0; pasos < MaxPasosAnillo; ++pasos) {
-        const TSesion& sx = Escuela().Sesiones[x];
+        const TSesion& sx = esc.Sesiones[x];
         bool pareja = false;
         int y = b;
         for (int p2 = 0; p2 < MaxPasosAnillo; ++p2) {
-            const TSesion& sy = Escuela().Sesiones[y];
+            const TSesion& sy = esc.Sesiones[y];
             if (sy.Linea == sx.Linea && sy.Duracion == sx.Duracion) {
                 pareja = true;
                 break;
@@ -157,33 +156,33 @@ int AnillosEquivalentes(int a, int b)
     return 1;
 }
 
-int AnilloAnterior(int n)
+int AnilloAnterior(TEscuela& esc, int n)
 {
     if (n < 0) return n;
     if (n >= MaxSesiones) n = MaxSesiones - 1;
-    while (n > 0 && Escuela().Sesiones[n].Siguiente < n)
+    while (n > 0 && esc.Sesiones[n].Siguiente < n)
         --n;
     return n - 1;
 }
 
-int AnilloSiguiente(int n)
+int AnilloSiguiente(TEscuela& esc, int n)
 {
     if (n < 0) return n;
-    while (n < MaxSesiones - 1 && Escuela().Sesiones[n].Siguiente == n - 1)
+    while (n < MaxSesiones - 1 && esc.Sesiones[n].Siguiente == n - 1)
         ++n;
     return n + 1;
 }
 
-int CuentaSinColocar(int desde)
+int CuentaSinColocar(TEscuela& esc, int desde)
 {
-    if (const int k = SinColocarDesde(desde); k >= 0) return k; // kept during a run
+    if (const int k = SinColocarDesde(esc, desde); k >= 0) return k; // kept during a run
     int n = 0;
-    for (int i = desde < 0 ? 0 : desde; i <= Escuela().UltimaSesion && i < MaxSesiones; ++i)
-        if (LineaReal(Escuela().Sesiones[i]) && Escuela().Sesiones[i].Posicion == -1) ++n;
+    for (int i = desde < 0 ? 0 : desde; i <= esc.UltimaSesion && i < MaxSesiones; ++i)
+        if (LineaReal(esc.Sesiones[i]) && esc.Sesiones[i].Posicion == -1) ++n;
     return n;
 }
 
-char* DescribeSesion(const TSesion* s, char* buffer)
+char* DescribeSesion(TEscuela& esc, const TSesion* s, char* buffer)
 {
     buffer[0] = 0;
     if (!s || s->Linea == VACIO) return buffer;
@@ -192,23 +191,23 @@ char* DescribeSesion(const TSesion* s, char* buffer)
         buffer[i] = 0;
 
     if (s->IdNomAsig >= 0 && s->IdNomAsig < MaxNomAsig)
-        EscribeEn(buffer, 0, Escuela().NomAsig[s->IdNomAsig].ABREV, 4);
+        EscribeEn(buffer, 0, esc.NomAsig[s->IdNomAsig].ABREV, 4);
 
-    const char* g = AbrevEntidad(Escuela().Grupos, MaxGrupos, s->IdGrupoR);
-    if (!g) g = AbrevEntidad(Escuela().Grupos, MaxGrupos, s->IdGrupo);
+    const char* g = AbrevEntidad(esc.Grupos, MaxGrupos, s->IdGrupoR);
+    if (!g) g = AbrevEntidad(esc.Grupos, MaxGrupos, s->IdGrupo);
     if (g) EscribeEn(buffer, 5, g, 4);
 
-    const char* p = AbrevEntidad(Escuela().Profes, MaxProfes, s->IdProfR);
-    if (!p) p = AbrevEntidad(Escuela().Profes, MaxProfes, s->IdProf);
-    if (!p) p = AbrevEntidad(Escuela().Profes, MaxProfes, s->IdProfElegido);
+    const char* p = AbrevEntidad(esc.Profes, MaxProfes, s->IdProfR);
+    if (!p) p = AbrevEntidad(esc.Profes, MaxProfes, s->IdProf);
+    if (!p) p = AbrevEntidad(esc.Profes, MaxProfes, s->IdProfElegido);
     if (p) EscribeEn(buffer, 10, p, 4);
 
-    const char* a = AbrevEntidad(Escuela().Aulas, MaxAulas, s->IdAulaR);
-    if (!a) a = AbrevEntidad(Escuela().Aulas, MaxAulas, s->IdAula);
-    if (!a) a = AbrevEntidad(Escuela().Aulas, MaxAulas, s->IdAulaElegida);
+    const char* a = AbrevEntidad(esc.Aulas, MaxAulas, s->IdAulaR);
+    if (!a) a = AbrevEntidad(esc.Aulas, MaxAulas, s->IdAula);
+    if (!a) a = AbrevEntidad(esc.Aulas, MaxAulas, s->IdAulaElegida);
     if (a) EscribeEn(buffer, 15, a, 4);
 
-    const int u = Paso();
+    const int u = Paso(esc);
     const int longitud = s->Duracion > u ? s->Duracion : (s->NumPiezas - s->Pieza) * u;
     if (longitud > 0) {
         char num[32];

@@ -16,23 +16,47 @@ inline bool MiembroReal(const TSesion* s)
 
 // 1 when the two rings have the same shape (every member of a has a partner
 // in b with the same line and length).
-int AnillosEquivalentes(int a, int b);
+int AnillosEquivalentes(TEscuela& esc, int a, int b);
+inline int AnillosEquivalentes(int a, int b)
+{
+    return AnillosEquivalentes(Escuela(), a, b);
+}
 // The last index of the ring below the ring holding n; n itself when negative.
-int AnilloAnterior(int n);
+int AnilloAnterior(TEscuela& esc, int n);
+inline int AnilloAnterior(int n)
+{
+    return AnilloAnterior(Escuela(), n);
+}
 // The first index above the ring holding n; n itself when negative.
-int AnilloSiguiente(int n);
+int AnilloSiguiente(TEscuela& esc, int n);
+inline int AnilloSiguiente(int n)
+{
+    return AnilloSiguiente(Escuela(), n);
+}
 
 // Real members from index `desde` (0 when negative) up to UltimaSesion that
 // are not placed.
-int CuentaSinColocar(int desde);
+int CuentaSinColocar(TEscuela& esc, int desde);
+inline int CuentaSinColocar(int desde)
+{
+    return CuentaSinColocar(Escuela(), desde);
+}
 
 // The one-line description of a session, 31 characters at fixed columns
 // (empty for a placeholder); `buffer` holds at least 40 characters.
-char* DescribeSesion(const TSesion* s, char* buffer);
+char* DescribeSesion(TEscuela& esc, const TSesion* s, char* buffer);
+inline char* DescribeSesion(const TSesion* s, char* buffer)
+{
+    return DescribeSesion(Escuela(), s, buffer);
+}
 
 // Sessions of a subject line in index order (an index kept between calls and
 // rebuilt when the sessions change). `n` receives the count.
-const int32_t* SesionesDeLinea(int linea, int& n);
+const int32_t* SesionesDeLinea(TEscuela& esc, int linea, int& n);
+inline const int32_t* SesionesDeLinea(int linea, int& n)
+{
+    return SesionesDeLinea(Escuela(), linea, n);
+}
 // Drops that index (ReiniciaCachesMinimoSesiones calls it).
 void InvalidaIndiceSesionesLinea();
 
@@ -55,5 +79,13 @@ struct TAulaBusqueda
 // allocates them itself).
 // (Re)allocates both arrays for `numAulas` rooms and `numProfes` teachers;
 // 0 on allocation failure (nothing allocated then).
-int ReservaArraysBusqueda(int numAulas, int numProfes);
-void LiberaArraysBusqueda();
+int ReservaArraysBusqueda(TEscuela& esc, int numAulas, int numProfes);
+inline int ReservaArraysBusqueda(int numAulas, int numProfes)
+{
+    return ReservaArraysBusqueda(Escuela(), numAulas, numProfes);
+}
+void LiberaArraysBusqueda(TEscuela& esc);
+inline void LiberaArraysBusqueda()
+{
+    return LiberaArraysBusqueda(Escuela());
+}

@@ -35,49 +35,51 @@ inline bool IgualAbrev(const char* campo, size_t ancho, const char* texto, size_
            (largo == ancho || campo[largo] == '\0');
 }
 
-int CapacidadEntidades(const TEntidad* e)
+int CapacidadEntidades(TEscuela& esc, const TEntidad* e)
 {
-    if (e == Escuela().Grupos) return MaxGrupos;
-    if (e == Escuela().Profes) return MaxProfes;
-    if (e == Escuela().Aulas) return MaxAulas;
+    if (e == esc.Grupos) return MaxGrupos;
+    if (e == esc.Profes) return MaxProfes;
+    if (e == esc.Aulas) return MaxAulas;
     return MaxGrupos; // the three arrays have one capacity
 }
 
 // Whether the reference `id` of a line matches `texto`: none matches only the
 // empty text, an index its record's ABREV, anything else (undetermined) every text.
-bool CoincideReferencia(int id, const char* texto, const char* (*abrev)(int), int capacidad)
+bool CoincideReferencia(TEscuela& esc, int id, const char* texto, const char* (*abrev)(TEscuela&, int),
+                        int capacidad)
 {
     if (id == VACIO) return texto[0] == '\0';
-    if (IndiceValido(id, capacidad)) return IgualAbrev(abrev(id), sizeof(TEntidad::ABREV), texto);
+    if (IndiceValido(id, capacidad)) return IgualAbrev(abrev(esc, id), sizeof(TEntidad::ABREV), texto);
     return true;
 }
 
-const char* AbrevNomAsig(int i)
+const char* AbrevNomAsig(TEscuela& esc, int i)
 {
-    return Escuela().NomAsig[i].ABREV;
+    return esc.NomAsig[i].ABREV;
 }
-const char* AbrevGrupo(int i)
+const char* AbrevGrupo(TEscuela& esc, int i)
 {
-    return Escuela().Grupos[i].ABREV;
+    return esc.Grupos[i].ABREV;
 }
-const char* AbrevProf(int i)
+const char* AbrevProf(TEscuela& esc, int i)
 {
-    return Escuela().Profes[i].ABREV;
+    return esc.Profes[i].ABREV;
 }
 
-int BuscaLinea(const char* asig, const char* grup, const char* prof, bool conConexion, int16_t conexion)
+int BuscaLinea(TEscuela& esc, const char* asig, const char* grup, const char* prof, bool conConexion,
+               int16_t conexion)
 {
-    if (!Escuela().LineasAsig || !Escuela().NomAsig || !Escuela().Grupos || !Escuela().Profes) return VACIO;
+    if (!esc.LineasAsig || !esc.NomAsig || !esc.Grupos || !esc.Profes) return VACIO;
     asig = asig ? asig : "";
     grup = grup ? grup : "";
     prof = prof ? prof : "";
-    const int n = LineasEnUso();
+    const int n = LineasEnUso(esc);
     for (int i = 0; i < n; ++i) {
-        const TLineaAsig& l = Escuela().LineasAsig[i];
+        const TLineaAsig& l = esc.LineasAsig[i];
         if (conConexion && l.NCON != conexion) continue;
-        if (CoincideReferencia(l.IdNomAsig, asig, AbrevNomAsig, MaxNomAsig) &&
-            CoincideReferencia(l.IdGrupo, grup, AbrevGrupo, MaxGrupos) &&
-            CoincideReferencia(l.IdProf, prof, AbrevProf, MaxProfes))
+        if (CoincideReferencia(esc, l.IdNomAsig, asig, AbrevNomAsig, MaxNomAsig) &&
+            CoincideReferencia(esc, l.IdGrupo, grup, AbrevGrupo, MaxGrupos) &&
+            CoincideReferencia(esc, l.IdProf, prof, AbrevProf, MaxProfes))
             return l.ID;
     }
     return VACIO;
@@ -147,11 +149,11 @@ int SiguienteCombinacion(uint8_t* indices, int n, int len)
     return n - indices[i];
 }
 
-int BuscaEntidad(const TEntidad* entidades, const char* abrev, int salta)
+int BuscaEntidad(TEscuela& esc, const TEntidad* entidades, const char* abrev, int salta)
 {
     if (!entidades || !abrev || abrev[0] == '\0') return VACIO;
-    const int capacidad = CapacidadEntidades(entidades);
-    int n = Escuela().NumEntidadesBusqueda ? *Escuela().NumEntidadesBusqueda : 0;
+    const int capacidad = CapacidadEntidades(esc, entidades);
+    int n = esc.NumEntidadesBusqueda ? *esc.NumEntidadesBusqueda : 0;
     if (n > capacidad) n = capacidad;
     const size_t largo = std::strlen(abrev);
     for (int i = 0; i < n; ++i)
@@ -164,25 +166,24 @@ int BuscaEntidad(const TEntidad* entidades, const char* abrev, int salta)
     return VACIO;
 }
 
-int BuscaNomAsig(const char* abrev, int salta)
+int BuscaNomAsig(TEscuela& esc, const char* abrev, int salta)
 {
-    if (!Escuela().NomAsig || !abrev || abrev[0] == '\0') return VACIO;
-    const int n = Escuela().NumNomAsig < MaxNomAsig ? Escuela().NumNomAsig : MaxNomAsig;
+    if (!esc.NomAsig || !abrev || abrev[0] == '\0') return VACIO;
+    const int n = esc.NumNomAsig < MaxNomAsig ? esc.NumNomAsig : MaxNomAsig;
     const size_t largo = std::strlen(abrev);
     for (int i = 0; i < n; ++i)
-        if (i != salta &&
-            IgualAbrev(Escuela().NomAsig[i].ABREV, sizeof Escuela().NomAsig[i].ABREV, abrev, largo))
-            return Escuela().NomAsig[i].Id;
+        if (i != salta && IgualAbrev(esc.NomAsig[i].ABREV, sizeof esc.NomAsig[i].ABREV, abrev, largo))
+            return esc.NomAsig[i].Id;
     return VACIO;
 }
 
-int BuscaLineaAsig(const char* asig, const char* grup, const char* prof)
+int BuscaLineaAsig(TEscuela& esc, const char* asig, const char* grup, const char* prof)
 {
-    return BuscaLinea(asig, grup, prof, false, 0);
+    return BuscaLinea(esc, asig, grup, prof, false, 0);
 }
 
-int BuscaLineaAsigConex(const char* asig, const char* grup, const char* prof, int16_t conexion)
+int BuscaLineaAsigConex(TEscuela& esc, const char* asig, const char* grup, const char* prof, int16_t conexion)
 {
-    const int r = BuscaLinea(asig, grup, prof, true, conexion);
-    return r != VACIO ? r : BuscaLinea(asig, grup, prof, false, 0);
+    const int r = BuscaLinea(esc, asig, grup, prof, true, conexion);
+    return r != VACIO ? r : BuscaLinea(esc, asig, grup, prof, false, 0);
 }

@@ -30,10 +30,27 @@ int SiguienteCombinacion(uint8_t* indices, int n, int len);
 // Index of the group, teacher or room (the caller points NumEntidadesBusqueda
 // at the count of `entidades`) whose ABREV is `abrev`, record `salta` excepted;
 // INDETERMINADO when `abrev` is a pattern that matches some record; else VACIO.
-int BuscaEntidad(const TEntidad* entidades, const char* abrev, int salta);
+int BuscaEntidad(TEscuela& esc, const TEntidad* entidades, const char* abrev, int salta);
+inline int BuscaEntidad(const TEntidad* entidades, const char* abrev, int salta)
+{
+    return BuscaEntidad(Escuela(), entidades, abrev, salta);
+}
 // Index of the subject name whose ABREV is `abrev` (record `salta` excepted), else VACIO.
-int BuscaNomAsig(const char* abrev, int salta);
+int BuscaNomAsig(TEscuela& esc, const char* abrev, int salta);
+inline int BuscaNomAsig(const char* abrev, int salta)
+{
+    return BuscaNomAsig(Escuela(), abrev, salta);
+}
 // ID of the first subject line with these abbreviations, else VACIO.
-int BuscaLineaAsig(const char* asig, const char* grup, const char* prof);
+int BuscaLineaAsig(TEscuela& esc, const char* asig, const char* grup, const char* prof);
+inline int BuscaLineaAsig(const char* asig, const char* grup, const char* prof)
+{
+    return BuscaLineaAsig(Escuela(), asig, grup, prof);
+}
 // As BuscaLineaAsig, preferring a line whose NCON is `conexion`.
-int BuscaLineaAsigConex(const char* asig, const char* grup, const char* prof, int16_t conexion);
+int BuscaLineaAsigConex(TEscuela& esc, const char* asig, const char* grup, const char* prof,
+                        int16_t conexion);
+inline int BuscaLineaAsigConex(const char* asig, const char* grup, const char* prof, int16_t conexion)
+{
+    return BuscaLineaAsigConex(Escuela(), asig, grup, prof, conexion);
+}

@@ -66,8 +66,8 @@ struct InterfazPrueba : InterfazGeneracion
     {
         ++respaldos;
         // What a writer of the user's save would do; the engine must undo it.
-        Escuela().SolucionModificada = 0;
-        Escuela().DatosModificados = 0;
+        EscuelaDelRun().SolucionModificada = 0;
+        EscuelaDelRun().DatosModificados = 0;
         return 1;
     }
     void CierraDialogo() override { ++cierres; }

@@ -316,7 +316,8 @@ TEST_F(CachesBusquedaPrueba, LaPruebaDeCeldaLibreCoincideConLaCompleta)
     auto prueba = [](bool libre, int h, int c, int8_t nivel) {
         OlvidaIncidencias();
         int lista[MaxDesplazados];
-        const int r = (libre ? PruebaCeldaLibre : PruebaCelda)(h, c, nivel, nivel, nivel, nivel, lista);
+        const int r = libre ? PruebaCeldaLibre(h, c, nivel, nivel, nivel, nivel, lista)
+                            : PruebaCelda(h, c, nivel, nivel, nivel, nivel, lista);
         std::vector<int> v{r == 0};
         if (r == 0) v.insert(v.end(), lista, lista + MaxDesplazados);
         RecorreAnillo(h, [&](int, const TSesion& m) {

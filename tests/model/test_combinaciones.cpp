@@ -182,7 +182,9 @@ TEST_F(Combinacion, OrdenadoPorValorYVaciado)
         Escuela().Combinaciones[i].Valor = valores[i];
         Escuela().Combinaciones[i].NumMovimientos = i;
     }
-    OrdenaShell(4, ComparaCombinaciones, CambiaCombinaciones);
+    OrdenaShell(
+        4, [](int a, int b) { return ComparaCombinaciones(Escuela(), a, b); },
+        [](int a, int b) { CambiaCombinaciones(Escuela(), a, b); });
     for (int i = 0; i + 1 < 4; ++i)
         EXPECT_LE(Escuela().Combinaciones[i].Valor, Escuela().Combinaciones[i + 1].Valor);
     EXPECT_EQ(Escuela().Combinaciones[3].NumMovimientos, 0);

@@ -404,4 +404,35 @@ TEST(Estructura, LosArchivosDeBusquedaSoloSeIncluyenEnSuOrden)
     }
 }
 
+// The generation run, the preparation it runs and the search take the school
+// they work on from GeneraHorario down: none of their files reaches the school
+// in use, which may be another one. Their doors for the windows, the file code
+// and the tests (which pass the school in use) live in the headers.
+TEST(Estructura, ElRunLaPreparacionYLaBusquedaNoLeenLaEscuelaEnUso)
+{
+    const char* const archivos[] = {
+        // the run
+        "model/Generacion.cpp", "model/RunGeneracion.cpp",
+        // the search
+        "model/Busqueda.cpp", "model/Arbol.cpp", "model/PruebaCelda.cpp", "model/Colocacion.cpp",
+        "model/Condiciones.cpp", "model/Combinaciones.cpp", "model/Permutaciones.cpp", "model/Anillos.cpp",
+        "model/CachesBusqueda.cpp", "model/SesionesBusqueda.cpp",
+        // the preparation
+        "model/Numerar.cpp", "model/Claves.cpp", "model/Pruebas.cpp", "model/Preferencias.cpp",
+        "model/Conexiones.cpp", "model/Cargas.cpp", "model/Regenerar.cpp", "model/AuxAsig.cpp",
+        // the counts and rules they read
+        "model/Horas.cpp", "model/Reglas.cpp", "model/Texto.cpp"};
+    const std::regex llamada(R"re(\bEscuela\s*\(\s*\))re");
+    for (const char* archivo : archivos) {
+        std::ifstream f(fs::path(TV_SOURCE_DIR) / archivo);
+        ASSERT_TRUE(f) << archivo << " is not in the tree";
+        std::string linea;
+        for (int n = 1; std::getline(f, linea); ++n) {
+            const std::string codigo = linea.substr(0, linea.find("//"));
+            EXPECT_FALSE(std::regex_search(codigo, llamada))
+                << archivo << ":" << n << " reads the school in use: " << linea;
+        }
+    }
+}
+
 } // namespace

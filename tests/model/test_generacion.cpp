@@ -127,6 +127,82 @@ TEST_F(Generacion, GeneraLaEscuelaQueRecibe)
     LiberaModelo();
 }
 
+// Two schools of the test's own, generated one after the other and then in
+// turns while the school in use is a third one: each gives the timetable it
+// gives as the school in use, and the third stays as it was. A step of the
+// run, the preparation or the search that read the school in use instead of
+// the one it was handed would test the third school's cells, or none.
+TEST_F(Generacion, DosEscuelasPropiasDanSuHorarioConOtraEnUso)
+{
+    struct Caso
+    {
+        int horas;
+        bool bloquea; // group 1A loses the last hour of Tuesday
+        uint8_t potencia;
+    };
+    const Caso casos[2] = {{6, false, 1}, {3, true, 2}};
+    auto crea = [](const Caso& c) {
+        auto e = std::make_unique<TEscuela>();
+        EscuelaEnUso enUso(*e);
+        tvtest::CreaEscuelaGeneracion();
+        ReiniciaParamGen();
+        Escuela().NumHoras = c.horas;
+        if (c.bloquea) Escuela().Grupos[0].Cuadro[10] = Escuela().Grupos[0].Cuadro[11] = 'x';
+        Escuela().Potencia = c.potencia;
+        return e;
+    };
+    auto horario = [](const TEscuela& e) {
+        std::vector<int> v;
+        for (int i = 0; i <= e.UltimaSesion; ++i) {
+            const TSesion& s = e.Sesiones[i];
+            v.insert(v.end(), {s.Linea, s.Posicion, s.IdProfElegido, s.IdAulaElegida});
+        }
+        return v;
+    };
+    auto genera = [](TEscuela& e) {
+        InterfazPrueba ui;
+        GeneraHorario(e, TModoGeneracion::PonerTodas, ui);
+        return ui.fin.RunTerminado != 0;
+    };
+    auto libera = [](TEscuela& e) {
+        EscuelaEnUso enUso(e);
+        LiberaArraysNumerar();
+        LiberaModelo();
+    };
+
+    std::vector<int> solas[2];
+    for (int k = 0; k < 2; ++k) {
+        auto e = crea(casos[k]);
+        {
+            EscuelaEnUso enUso(*e);
+            ASSERT_TRUE(genera(*e)) << k;
+        }
+        solas[k] = horario(*e);
+        libera(*e);
+    }
+    ASSERT_NE(solas[0], solas[1]) << "the two schools must differ to tell them apart";
+
+    // The third: the program's school, with a week of its own and placed.
+    Escuela().NumHoras = 4;
+    InterfazPrueba ui;
+    GeneraTodo(ui, 1);
+    ASSERT_TRUE(ui.fin.RunTerminado);
+    const std::vector<int> tercera = horario(Escuela());
+    TEscuela* enUso = &Escuela();
+
+    std::unique_ptr<TEscuela> propias[2] = {crea(casos[0]), crea(casos[1])};
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        for (int k = 0; k < 2; ++k) {
+            ASSERT_TRUE(genera(*propias[k])) << "turn " << vuelta << ", school " << k;
+            EXPECT_EQ(horario(*propias[k]), solas[k]) << "turn " << vuelta << ", school " << k;
+            EXPECT_EQ(&Escuela(), enUso);
+            EXPECT_EQ(horario(Escuela()), tercera) << "turn " << vuelta << ", school " << k;
+        }
+    }
+    for (auto& e : propias)
+        libera(*e);
+}
+
 TEST_F(Generacion, UnaSemillaFijaRepiteLaCorrida)
 {
     InterfazPrueba ui1, ui2;
