@@ -19,6 +19,7 @@
 #include <vector>
 
 using namespace entorno;
+using namespace modelo;
 
 namespace {
 

@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+using namespace modelo;
+
 namespace {
 
 struct Medida

@@ -31,6 +31,7 @@
 #include <vector>
 
 using namespace entrada;
+using namespace modelo;
 
 namespace fs = std::filesystem;
 

@@ -62,6 +62,7 @@
 #include <vector>
 
 using namespace entorno;
+using namespace modelo;
 
 namespace {
 

@@ -25,6 +25,7 @@
 #include <vector>
 
 using namespace entorno;
+using namespace modelo;
 
 int main(int argc, char** argv)
 {

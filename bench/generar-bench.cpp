@@ -50,6 +50,7 @@
 #include <string>
 
 using namespace entorno;
+using namespace modelo;
 
 namespace {
 

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+using namespace modelo;
+
 namespace {
 
 using tvtest::HorarioDibujo;

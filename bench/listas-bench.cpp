@@ -23,6 +23,7 @@
 
 using namespace solucion;
 using namespace entrada;
+using namespace modelo;
 
 int main(int argc, char** argv)
 {

@@ -55,6 +55,7 @@
 
 using namespace entrada;
 using namespace entorno;
+using namespace modelo;
 
 namespace {
 

@@ -35,6 +35,7 @@
 #include <vector>
 
 using namespace entorno;
+using namespace modelo;
 
 namespace {
 

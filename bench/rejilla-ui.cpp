@@ -29,6 +29,7 @@
 #include <vector>
 
 using namespace solucion;
+using namespace modelo;
 
 namespace {
 

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <vector>
 
+using namespace modelo;
+
 namespace entrada {
 
 namespace {

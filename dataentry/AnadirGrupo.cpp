@@ -11,6 +11,8 @@
 #include <set>
 #include <string_view>
 
+using namespace modelo;
+
 namespace entrada {
 
 namespace {

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+using namespace modelo;
+
 namespace entrada {
 
 bool FiltroDeBarra(const TextosBarraFiltro& textos, plat::Filtro& filtro, std::string& error)

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cstring>
 
+using namespace modelo;
+
 namespace entrada {
 
 namespace {

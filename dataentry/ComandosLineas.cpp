@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+using namespace modelo;
+
 namespace entrada {
 
 namespace {

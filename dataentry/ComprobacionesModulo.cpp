@@ -9,6 +9,8 @@
 
 #include <strings.h>
 
+using namespace modelo;
+
 namespace entrada {
 
 namespace {

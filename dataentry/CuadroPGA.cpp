@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+using namespace modelo;
+
 namespace entrada {
 
 namespace {

@@ -92,16 +92,16 @@ class CuadroPGA
 
     // Text standing for an empty cell until its line is made.
     std::string TextoCeldaPGA;
-    TLineaAsig LineaCopiada{};
-    TLineaAsig LineaArrastrada{};
+    modelo::TLineaAsig LineaCopiada{};
+    modelo::TLineaAsig LineaArrastrada{};
 
   private:
     int Posicion(char tipo, int32_t id) const;
-    int PosicionLinea(const TLineaAsig& l, char tipo) const;
-    bool MismaCelda(const TLineaAsig& l, const char* clave1, const char* clave2) const;
+    int PosicionLinea(const modelo::TLineaAsig& l, char tipo) const;
+    bool MismaCelda(const modelo::TLineaAsig& l, const char* clave1, const char* clave2) const;
     void ClavesCelda(int fila, int columna, std::string& c1, std::string& c2) const;
     int EntidadDe(char tipo, int posicion) const;
-    void PonEntidades(TLineaAsig& l, int fila, int columna) const;
+    void PonEntidades(modelo::TLineaAsig& l, int fila, int columna) const;
     bool Dentro(int fila, int columna) const;
 
     std::vector<int> asig_, prof_, grup_;
@@ -112,15 +112,15 @@ class CuadroPGA
 };
 
 // The field of a line that holds the abbreviation of a kind.
-char* CampoPGA(TLineaAsig& l, char tipo);
-const char* CampoPGA(const TLineaAsig& l, char tipo);
+char* CampoPGA(modelo::TLineaAsig& l, char tipo);
+const char* CampoPGA(const modelo::TLineaAsig& l, char tipo);
 // A line slot back to its released form.
-void LiberaLineaPGA(TLineaAsig& l);
+void LiberaLineaPGA(modelo::TLineaAsig& l);
 // First free line slot (ID 29999), 29999 when none; the line count grows to
 // include it.
 int ReservaLineaPGA();
 // Resolves the subject, group, teacher and room references of a line from its
 // abbreviations.
-void ResuelveLineaPGA(TLineaAsig& l);
+void ResuelveLineaPGA(modelo::TLineaAsig& l);
 
 } // namespace entrada

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <utility>
 
+using namespace modelo;
+
 namespace entrada {
 
 using plat::ListaDibujo;

@@ -19,7 +19,7 @@ inline constexpr int FilasDistribucion = 10;
 
 struct EstadoDistriConex
 {
-    int ConexionMostrada = VACIO;
+    int ConexionMostrada = modelo::VACIO;
     int FilaActualConex = 0;
     int ColumnasUsadas = 0;
     int FilasConexion = 0;
@@ -58,10 +58,10 @@ struct EstadoDistriConex
 extern EstadoDistriConex DistriConex;
 
 // The shown connection's record, null when none is shown or it has no matrix.
-TConexion* ConexionActual();
+modelo::TConexion* ConexionActual();
 // Cell (fila, columna) of the shown connection, null outside its matrix.
-TCeldaConexion* CeldaMostrada(int fila, int columna);
-inline bool CeldaColocada(const TCeldaConexion& c)
+modelo::TCeldaConexion* CeldaMostrada(int fila, int columna);
+inline bool CeldaColocada(const modelo::TCeldaConexion& c)
 {
     return c.Posicion >= 0;
 }

@@ -2,6 +2,8 @@
 
 #include "model/Idioma.h"
 
+using namespace modelo;
+
 namespace entrada {
 
 bool CriterioVacio(const CriterioFiltro& c)

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+using namespace modelo;
+
 namespace entrada {
 
 TDataMod* DataMod = nullptr;

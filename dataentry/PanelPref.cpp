@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+using namespace modelo;
+
 namespace entrada {
 
 namespace {

@@ -14,13 +14,13 @@ struct EstadoPref
 {
     char Tipo = 0; // 'p' teacher, 'g' group, 'a' room, 's' subject line, 0 nothing
     std::string Abrev;
-    TLineaAsig* Linea = nullptr;
-    char CuadroGuardado[MaxCeldasSemana];
-    char CuadroMostrado[MaxCeldasSemana];
-    char CuadroMacros[MaxCeldasSemana];
+    modelo::TLineaAsig* Linea = nullptr;
+    char CuadroGuardado[modelo::MaxCeldasSemana];
+    char CuadroMostrado[modelo::MaxCeldasSemana];
+    char CuadroMacros[modelo::MaxCeldasSemana];
     std::string TextoPref;
     int Editable = 0;
-    char PortapapelesCuadro[MaxCeldasSemana];
+    char PortapapelesCuadro[modelo::MaxCeldasSemana];
     std::string PortapapelesPref;
     bool HayPortapapeles = false;
 
@@ -69,7 +69,7 @@ struct RecuentoPref
 RecuentoPref CalculaRecuento(const EstadoPref& e);
 // The teacher ('p'), group ('g') or room ('a') of that abbreviation in the
 // model; null when there is none.
-TEntidad* EntidadPref(char tipo, const std::string& abrev);
+modelo::TEntidad* EntidadPref(char tipo, const std::string& abrev);
 
 // Which record the panel shows from a subject-line grid, by the column of
 // the current cell (3 GRUP, 4 PROF, 5 AULA): 'g', 'p', 'a', or 's' for the

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string_view>
 
+using namespace modelo;
+
 namespace entrada {
 
 PasosPagina PasosAlDejarPagina(PaginaMarco pagina)

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <sstream>
 
+using namespace modelo;
+
 namespace entrada {
 
 namespace fs = std::filesystem;

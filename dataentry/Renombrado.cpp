@@ -13,6 +13,8 @@
 #include <cstring>
 #include <string>
 
+using namespace modelo;
+
 namespace entrada {
 
 namespace {

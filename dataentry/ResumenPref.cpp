@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+using namespace modelo;
+
 namespace entrada {
 
 std::vector<std::vector<std::string>> TextosResumenPref(const int* contadores, const std::string& textoHora)

@@ -23,6 +23,8 @@
 #include <unordered_map>
 #include <vector>
 
+using namespace modelo;
+
 namespace entrada {
 
 using plat::Campo;

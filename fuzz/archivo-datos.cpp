@@ -16,6 +16,7 @@
 #include <string_view>
 
 using namespace entorno;
+using namespace modelo;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

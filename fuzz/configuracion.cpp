@@ -13,6 +13,7 @@
 #include <string>
 
 using namespace entorno;
+using namespace modelo;
 
 namespace {
 

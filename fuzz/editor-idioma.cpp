@@ -25,6 +25,8 @@
 #include <utility>
 #include <vector>
 
+using namespace modelo;
+
 namespace {
 
 // A broken invariant is a finding; the line tells which.

@@ -29,6 +29,7 @@
 
 using namespace entrada;
 using namespace entorno;
+using namespace modelo;
 
 namespace fs = std::filesystem;
 

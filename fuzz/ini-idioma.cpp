@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+using namespace modelo;
+
 namespace {
 
 using fuzz::Comprueba;

@@ -19,6 +19,7 @@
 #include <string>
 
 using namespace entrada;
+using namespace modelo;
 
 namespace fs = std::filesystem;
 

@@ -25,6 +25,7 @@
 #include <string>
 
 using namespace entorno;
+using namespace modelo;
 
 namespace {
 

@@ -11,6 +11,8 @@
 #include <new>
 #include <vector>
 
+namespace modelo {
+
 namespace {
 
 bool Placeholder(const TSesion& s)
@@ -559,3 +561,5 @@ int BuscaCabezaAnillo(TEscuela& esc, int sesion)
     }
     return mejor;
 }
+
+} // namespace modelo

@@ -9,6 +9,8 @@
 #include <climits>
 #include <cstdint>
 
+namespace modelo {
+
 // Pairs of a matching that callers usually provide room for.
 inline constexpr int MaxParejasAnillo = 110;
 
@@ -184,3 +186,5 @@ inline bool CabeAnilloEnDia(TEscuela& esc, const FichaAnillo& f, int celda)
     if (f.piezasMax != INT32_MIN && f.piezasMax * u + celda > celdasDia) return false;
     return true;
 }
+
+} // namespace modelo

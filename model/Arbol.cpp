@@ -16,6 +16,8 @@
 #include <new>
 #include <vector>
 
+namespace modelo {
+
 namespace {
 
 bool SesionValida(int i)
@@ -506,3 +508,5 @@ int Recurre(TEscuela& esc, TNodoColoca* nodo, int8_t profundidad, int8_t pond, i
         if (!o) return 0;
     return 1;
 }
+
+} // namespace modelo

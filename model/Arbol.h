@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+namespace modelo {
+
 // What one node adds to the memory figure the dialog shows.
 inline constexpr long MemoriaPorNodo = 200;
 
@@ -89,3 +91,5 @@ inline void DesmarcaEnArbol(int sesion)
 {
     return DesmarcaEnArbol(Escuela(), sesion);
 }
+
+} // namespace modelo

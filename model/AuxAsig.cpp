@@ -6,6 +6,8 @@
 #include <cstring>
 #include <type_traits>
 
+namespace modelo {
+
 namespace {
 
 static_assert(std::is_trivial_v<TAuxAsig>);
@@ -40,3 +42,5 @@ TAuxAsig* ObtenAuxAsig(TEscuela& esc, int i)
 {
     return esc.AuxAsig && IndiceValido(i, MaxLineasAsig) ? &esc.AuxAsig[i] : nullptr;
 }
+
+} // namespace modelo

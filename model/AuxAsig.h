@@ -4,6 +4,8 @@
 // number it, and building the sessions crosses out its connected lengths.
 #include "model/Modelo.h"
 
+namespace modelo {
+
 // Elements of a session-length list: a length in half-hours (1 and up), one of
 // the structure marks below, or 0 at the end.
 inline constexpr char ElemAbre = '(';
@@ -36,3 +38,5 @@ inline int CreaAuxAsig()
 {
     return CreaAuxAsig(Escuela());
 }
+
+} // namespace modelo

@@ -8,6 +8,8 @@
 
 #include <cstdio>
 
+namespace modelo {
+
 namespace {
 
 void Error(const std::string& texto)
@@ -155,3 +157,5 @@ int BuscaSiguienteSesion(int a)
     }
     return hallada;
 }
+
+} // namespace modelo

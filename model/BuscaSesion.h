@@ -5,6 +5,8 @@
 // session to put (SesionPorPoner).
 #include "model/ServiciosSolucion.h"
 
+namespace modelo {
+
 // Resolves the subject, group, teacher and room texts of TextosEditados
 // (VACIO where a text is empty, INDETERMINADO for a pattern that matches some
 // record). 0 done; 1 after an error message for a missing or unknown name.
@@ -18,3 +20,5 @@ int BuscaSesion(int inicio);
 // The next session of the same subject, group and teacher after `sesion`,
 // wrapping around (the session itself comes last); -1 when none.
 int BuscaSiguienteSesion(int sesion);
+
+} // namespace modelo

@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+namespace modelo {
+
 namespace {
 
 bool SesionValida(int i)
@@ -515,3 +517,5 @@ int ReordenaConexionFlexible(TEscuela& esc, int a)
     }
     return 0;
 }
+
+} // namespace modelo

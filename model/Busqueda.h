@@ -8,6 +8,8 @@
 #include "model/RunGeneracion.h"
 #include "model/SesionesBusqueda.h"
 
+namespace modelo {
+
 // Places the ring of `sesion`. `origen` is -1 when placing, the cell the ring
 // held before when moving (never tried again). 1 placed (or interrupted by
 // "&Parar": EstadoGeneracion stays 1); 0 not placed, with EstadoGeneracion 1.
@@ -53,3 +55,5 @@ inline int AsignaIndeterminados(int sesion, int cuenta)
 {
     return AsignaIndeterminados(Escuela(), sesion, cuenta);
 }
+
+} // namespace modelo

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace modelo {
+
 namespace {
 
 // One counter for every school: an epoch names one span of kept facts of one
@@ -125,3 +127,5 @@ int SinColocarDesde(TEscuela& esc, int desde)
     const int d = std::clamp(desde, 0, s.n);
     return prefijo(s.n) - prefijo(d);
 }
+
+} // namespace modelo

@@ -20,6 +20,8 @@
 #include <memory>
 #include <type_traits>
 
+namespace modelo {
+
 // The current epoch while facts are kept, 0 while they are not, is the
 // school's EpocaCachesBusquedaActiva (read it through the two functions below).
 // true while a run keeps the facts (an AmbitoCachesBusqueda lives and no
@@ -115,3 +117,5 @@ template <class T> class TablaSinIniciar
     std::unique_ptr<T[]> p_;
     size_t n_ = 0;
 };
+
+} // namespace modelo

@@ -2,6 +2,8 @@
 // The capacities of the model's arrays: the records each holds at most.
 #include "platform/Constantes.h"
 
+namespace modelo {
+
 // ---- capacities ----
 inline constexpr int MaxNomAsig = 1200;
 inline constexpr int MaxGrupos = 400;
@@ -18,3 +20,5 @@ inline constexpr int MaxComentarios = MaxGrupos + MaxProfes + MaxAulas + 2;
 inline constexpr int LongComentario = 1200;
 inline constexpr int LongComentarioEntidad = 300;
 inline constexpr int MaxCeldasSemana = tv::MaxCeldas; // 280
+
+} // namespace modelo

@@ -1,1 +1,4 @@
 #include "model/Cargas.h"
+
+namespace modelo {
+} // namespace modelo

@@ -5,6 +5,8 @@
 #include "model/Escuela.h"
 #include <cstdint>
 
+namespace modelo {
+
 // The organise record of a subject line.
 struct TPesoLinea
 {
@@ -19,3 +21,5 @@ struct TPesoLinea
 // of every group (kept for the weighting test of the search), the loads of the
 // warnings and connection sizes (only while Numerar runs) and the records
 // allocated in each.
+
+} // namespace modelo

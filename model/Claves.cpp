@@ -19,6 +19,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace modelo {
+
 namespace {
 
 constexpr int16_t kSinConexion = static_cast<int16_t>(VACIO);
@@ -871,3 +873,5 @@ int AsignaClaves(TEscuela& esc)
     VaciaCopia(esc);
     return bien ? 1 : 0;
 }
+
+} // namespace modelo

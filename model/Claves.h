@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+namespace modelo {
+
 // The school holds the member count of each connection number (counted afresh
 // by every AsignaClaves), the connection whose matrix must be laid out afresh
 // (or 29999) and the last ring number given inside the matrix being built.
@@ -42,3 +44,5 @@ inline int CabeEnConexion(int n, int linea, int columna)
 {
     return CabeEnConexion(Escuela(), n, linea, columna);
 }
+
+} // namespace modelo

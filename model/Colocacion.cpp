@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace modelo {
+
 namespace {
 
 // The grid of reference `id` when it names a record in use.
@@ -369,3 +371,5 @@ void RastroBusquedaLimpio(TEscuela& esc)
     ++r.vuelta;
     r.epoca = EpocaCachesBusqueda();
 }
+
+} // namespace modelo

@@ -5,6 +5,8 @@
 // test the cells first); they only guard the ring's head.
 #include "model/Modelo.h"
 
+namespace modelo {
+
 // Places the ring of `sesion` at ring cell `celda`; the caller learns the
 // outcome from the session's Posicion (-1: not placed). Sets SolucionModificada.
 void ColocaAnillo(TEscuela& esc, int sesion, int celda);
@@ -55,3 +57,5 @@ void DesmarcaAnilloEnArbol(TEscuela& esc, int sesion);
 bool LimpiaRastroBusqueda(TEscuela& esc);
 // A full cleaning has just been done: follow what the search touches from now on.
 void RastroBusquedaLimpio(TEscuela& esc);
+
+} // namespace modelo

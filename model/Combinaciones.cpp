@@ -12,6 +12,8 @@
 
 #include <utility>
 
+namespace modelo {
+
 namespace {
 
 void VaciaRegistro(TCombinacion& c)
@@ -149,3 +151,5 @@ void CambiaCombinaciones(TEscuela& esc, int i, int j)
 {
     std::swap(esc.Combinaciones[i], esc.Combinaciones[j]);
 }
+
+} // namespace modelo

@@ -10,6 +10,8 @@
 #include "model/Escuela.h"
 #include <cstdint>
 
+namespace modelo {
+
 // Empties record 200 (modo 1) or records 0..200 (any other modo): every move
 // {-1, -1, -1}, no moves, every figure 0. NumCombinaciones becomes 0 in every
 // mode.
@@ -34,3 +36,5 @@ void RecogeMovimientos(TEscuela& esc, TNodoColoca* nodo);
 // OrdenaShell callbacks: ascending by Valor.
 int ComparaCombinaciones(TEscuela& esc, int i, int j);
 void CambiaCombinaciones(TEscuela& esc, int i, int j);
+
+} // namespace modelo

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <vector>
 
+namespace modelo {
+
 void ReiniciaCachesMinimoSesiones(TEscuela& esc)
 {
     InvalidaIndiceSesionesLinea();
@@ -675,3 +677,5 @@ int CompruebaPonderacion(TEscuela& esc, TSesion* m, int a, int8_t nivel)
     }
     return 1;
 }
+
+} // namespace modelo

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+namespace modelo {
+
 // 0 refused, 1 accepted, 2 accepted and the member touches a preferred cell.
 int CompruebaPreferencias(TEscuela& esc, TSesion* m, int celdaAnillo, int8_t nivel);
 inline int CompruebaPreferencias(TSesion* m, int celdaAnillo, int8_t nivel)
@@ -52,3 +54,5 @@ inline void ReiniciaCachesMinimoSesiones()
 // availability grids or preference codes are edited while a search is under
 // way (the caches also notice such edits by themselves).
 void InvalidaCacheCondiciones();
+
+} // namespace modelo

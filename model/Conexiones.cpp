@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+namespace modelo {
+
 namespace {
 
 TConexion* Conexion(TEscuela& esc, int n)
@@ -358,3 +360,5 @@ void CeldaDeSesion(TCeldaConexion& c, const TSesion& s, int indice)
     c.Posicion = s.Posicion;
     c.Sesion = indice;
 }
+
+} // namespace modelo

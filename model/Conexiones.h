@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+namespace modelo {
+
 // The school's EstadoDistribucion counts each level of the re-arrangement
 // between calls (entries 1..9; callers set all ten to 0 before they start on a
 // connection); its ColumnaMovil marks each matrix column 1 when the column may
@@ -72,3 +74,5 @@ inline int DistribuyeConexion(int conexion)
 // Rotates one row (with the rows tied to it) to its next acceptable position;
 // the number of one-column steps made.
 int MueveEnConexion(TEscuela& esc, int conexion, int fila);
+
+} // namespace modelo

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+namespace modelo {
+
 namespace {
 
 InterfazEdicion& PorDefecto()
@@ -602,3 +604,5 @@ int SaltaBloqueConexion(int n)
     }
     return n;
 }
+
+} // namespace modelo

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace modelo {
+
 class InterfazEdicion
 {
   public:
@@ -122,3 +124,5 @@ bool AnilloColocado(int sesion);
 // The index just below the connection block of session `sesion` (sessions of
 // its connection placed in its cell), for walks downward over the sessions.
 int SaltaBloqueConexion(int sesion);
+
+} // namespace modelo

@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <string>
 
+namespace modelo {
+
 struct TNombreAsig;
 struct TEntidad;
 struct TAsigProf;
@@ -256,3 +258,5 @@ class EscuelaEnUso
   private:
     TEscuela* anterior_;
 };
+
+} // namespace modelo

@@ -1,6 +1,8 @@
 #include "model/Estado.h"
 #include "model/Escuela.h"
 
+namespace modelo {
+
 void EstadoDatosNuevos(bool conSolucion)
 {
     Escuela().HayDatos = 1;
@@ -24,3 +26,5 @@ void ReiniciaEstado()
     Escuela().PreguntarComprobaciones = 1;
     Escuela().MarcaArchivoLeido.clear();
 }
+
+} // namespace modelo

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace modelo {
+
 // A data set has just been created or read: nothing of it is modified yet,
 // its sessions are not in step with the data and its references must be
 // resolved again.
@@ -13,3 +15,5 @@ void EstadoDatosNuevos(bool conSolucion);
 
 // Back to the values the program starts with.
 void ReiniciaEstado();
+
+} // namespace modelo

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace modelo {
+
 TFormatoCelda FormatosCelda[NumFormatosCelda];
 TFuente FuenteInterfaz;
 char TextosImpresion[4][LongTextoImpresion] = {"HORARIO", "PROFESOR", "GRUPO", "AULA"};
@@ -189,3 +191,5 @@ void TextosPresentacionPorDefecto()
     Escuela().PesoPonder = 5;
     Escuela().PesoAlter = 50;
 }
+
+} // namespace modelo

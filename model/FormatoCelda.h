@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string>
 
+namespace modelo {
+
 struct TEntidad;
 
 // A font as the engine keeps it: colour (0x00BBGGRR), face name, size in points.
@@ -133,3 +135,5 @@ template <int N> void CopiaCampo(char (&destino)[N], const char* origen)
 {
     CopiaCampo(destino, N, origen);
 }
+
+} // namespace modelo

@@ -23,6 +23,8 @@
 
 #include <cstring>
 
+namespace modelo {
+
 // ---- the interface's defaults ----
 
 int InterfazGeneracion::LimiteSesionSegundos()
@@ -523,3 +525,5 @@ int ReorganizaSistema(TEscuela& esc)
     // A run's own rebuild does not remind of the automatic reorganisation.
     return Regenerar(esc, false) ? 1 : 0;
 }
+
+} // namespace modelo

@@ -6,6 +6,8 @@
 // the run shows or asks goes through InterfazGeneracion.
 #include "model/RunGeneracion.h"
 
+namespace modelo {
+
 class InterfazGeneracion;
 struct TEscuela;
 
@@ -84,3 +86,5 @@ inline int ReorganizaSistema()
 {
     return ReorganizaSistema(EscuelaDelRun());
 }
+
+} // namespace modelo

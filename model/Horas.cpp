@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+namespace modelo {
+
 namespace {
 
 // Sum of the lengths of a session-lengths field (marks are not lengths).
@@ -308,3 +310,5 @@ double ObtenHorasAsigCurso(TEscuela& esc, const char* asig, const char* nivel, c
     }
     return 0;
 }
+
+} // namespace modelo

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+namespace modelo {
+
 // Gaps and class half-hours on forbidden (`x`, `z`) and not-preferred (`p`,
 // `x`, `z`) cells of one group, teacher or room in the current timetable.
 void CuentaHuecos(TEscuela& esc, const TEntidad* entidades, int indice, int& huecos, int& prohibidas,
@@ -68,3 +70,5 @@ inline double ObtenHorasAsigCurso(const char* asig, const char* nivel, const cha
 {
     return ObtenHorasAsigCurso(Escuela(), asig, nivel, curso);
 }
+
+} // namespace modelo

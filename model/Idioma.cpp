@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace modelo {
+
 char NombreIdioma[41] = "Castellano";
 char TextoMensaje[LongTextoMensaje] = "";
 char TextoMensaje2[LongTextoMensaje] = "";
@@ -357,3 +359,5 @@ void TraduceTextosImpresion()
     CopiaCampo(TextosImpresion[TextoGrupo], TraduceTexto("SGrupo", "Grupo").c_str());
     CopiaCampo(TextosImpresion[TextoAula], TraduceTexto("SAula", "Aula").c_str());
 }
+
+} // namespace modelo

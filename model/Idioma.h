@@ -18,6 +18,8 @@
 #include <variant>
 #include <vector>
 
+namespace modelo {
+
 // ---- the language ----
 // Name of the language; its file is <program folder>/<NombreIdioma>.IDI.
 extern char NombreIdioma[41];
@@ -139,3 +141,5 @@ std::string SeccionFormulario(const std::string& nombreFormulario);
 void TraduceTitulosYDias();
 // The words printed on timetables ("SHorario", "SProfe", "SGrupo", "SAula").
 void TraduceTextosImpresion();
+
+} // namespace modelo

@@ -2,6 +2,8 @@
 
 #include <map>
 
+namespace modelo {
+
 namespace {
 
 // Incidents of the run by subject line; a map keeps the table's order.
@@ -41,3 +43,5 @@ std::vector<TIncidencia> ListaIncidencias()
         v.push_back({linea, texto});
     return v;
 }
+
+} // namespace modelo

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace modelo {
+
 struct TIncidencia
 {
     int32_t NASIG;     // subject line
@@ -37,3 +39,5 @@ std::vector<TIncidencia> ListaIncidencias();
 int GuardaIncidencias(const std::string& carpeta = {});
 // Reads the table's rows ordered by subject line (for the window).
 bool LeeTablaIncidencias(std::vector<TIncidencia>& filas, const std::string& carpeta = {});
+
+} // namespace modelo

@@ -5,6 +5,8 @@
 #include "platform/Archivos.h"
 #include "platform/Tabla.h"
 
+namespace modelo {
+
 namespace {
 
 std::string Carpeta(const std::string& carpeta)
@@ -79,3 +81,5 @@ bool LeeTablaIncidencias(std::vector<TIncidencia>& filas, const std::string& car
         return false;
     }
 }
+
+} // namespace modelo

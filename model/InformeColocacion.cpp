@@ -16,6 +16,8 @@
 #include <iterator>
 #include <set>
 
+namespace modelo {
+
 int InformeImposible = 0;
 
 std::string AbrevDe(const TEntidad* arr, int capacidad, int32_t id)
@@ -415,3 +417,5 @@ void RegistraDesplazadas()
     }
     Escuela().CombinacionActual = CombinacionEnCurso;
 }
+
+} // namespace modelo

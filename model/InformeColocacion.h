@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace modelo {
+
 // The report shows at most this many lines of at most this many characters;
 // further lines are dropped and longer ones cut.
 inline constexpr int MaxLineasInforme = 100;
@@ -52,3 +54,5 @@ double HoraDeCelda(int celda);
 // leaves in no later move, and makes record 200 the combination the change
 // viewer shows.
 void RegistraDesplazadas();
+
+} // namespace modelo

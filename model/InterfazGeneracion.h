@@ -8,6 +8,8 @@
 // Every method has a harmless default, so a headless run needs no dialog.
 #include <string>
 
+namespace modelo {
+
 // Which run buttons are visible.
 enum class BotonesGeneracion {
     Inactivos,  // "&Generar" and "&Salir" (idle, suspended)
@@ -108,3 +110,5 @@ class UsaInterfaz
     TRunGeneracion* run_;
     InterfazGeneracion* anterior_;
 };
+
+} // namespace modelo

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+namespace modelo {
+
 namespace {
 
 bool EsDigito(char c)
@@ -63,3 +65,5 @@ char LeeDuracionSesion(const char* texto, int n)
     }
     return 0;
 }
+
+} // namespace modelo

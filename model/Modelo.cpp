@@ -9,6 +9,8 @@
 #include <iterator>
 #include <type_traits>
 
+namespace modelo {
+
 namespace {
 
 constexpr int32_t kPaleta[24] = {0xFF2020, 0xFF4040, 0xFF6060, 0xFF8080, 0x00FF00, 0x00DF00,
@@ -359,3 +361,5 @@ int LineasEnUso(const TEscuela& esc)
 {
     return std::clamp(esc.NumLineasAsig, 0, MaxLineasAsig);
 }
+
+} // namespace modelo

@@ -14,6 +14,8 @@
 #include <type_traits>
 #include <vector>
 
+namespace modelo {
+
 inline constexpr int32_t VACIO = tv::Vacio;                 // 29999
 inline constexpr int32_t INDETERMINADO = tv::Indeterminado; // 29998
 
@@ -367,3 +369,5 @@ template <class F> void RecorreAnillo(int s, F&& f)
 {
     RecorreAnillo(Escuela(), s, std::forward<F>(f));
 }
+
+} // namespace modelo

@@ -1,5 +1,7 @@
 #include "model/ModoGeneracion.h"
 
+namespace modelo {
+
 namespace {
 
 struct NombreDeModo
@@ -39,3 +41,5 @@ bool ModoMueve(TModoGeneracion modo)
     return modo == TModoGeneracion::MoverNoCondic || modo == TModoGeneracion::MoverMarcadas ||
            modo == TModoGeneracion::MoverEditada;
 }
+
+} // namespace modelo

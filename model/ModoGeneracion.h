@@ -4,6 +4,8 @@
 // outside: the menu commands, the dialog, the benchmark, the configuration.
 #include <string_view>
 
+namespace modelo {
+
 enum class TModoGeneracion {
     Ninguno, // no run yet, or a name that is none of the seven
     PonerTodas,
@@ -21,3 +23,5 @@ const char* NombreModo(TModoGeneracion modo);
 TModoGeneracion ModoPorNombre(std::string_view nombre);
 // The three modes that move placed rings instead of placing unplaced ones.
 bool ModoMueve(TModoGeneracion modo);
+
+} // namespace modelo

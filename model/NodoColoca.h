@@ -3,6 +3,8 @@
 // combinations can read a tree without depending on the search that grows it.
 #include <cstdint>
 
+namespace modelo {
+
 inline constexpr int EntradasNodo = 10;
 
 // One entry of a node; a node is an array of EntradasNodo entries.
@@ -25,3 +27,5 @@ class TReservaNodos
     virtual TNodoColoca* Reserva();
     virtual void Libera(TNodoColoca* nodo);
 };
+
+} // namespace modelo

@@ -18,6 +18,8 @@
 #include <new>
 #include <string>
 
+namespace modelo {
+
 namespace {
 
 constexpr int16_t kSin = static_cast<int16_t>(VACIO);
@@ -409,3 +411,5 @@ int Apila(TEscuela& esc)
     esc.HaySolucion = 1;
     return 1;
 }
+
+} // namespace modelo

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+namespace modelo {
+
 int Numerar(TEscuela& esc);
 inline int Numerar()
 {
@@ -46,3 +48,5 @@ inline void LiberaArraysNumerar()
 {
     return LiberaArraysNumerar(Escuela());
 }
+
+} // namespace modelo

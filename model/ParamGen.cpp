@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+namespace modelo {
+
 // The five weights are defined with the presentation settings, which the
 // configuration files store together (model/FormatoCelda).
 
@@ -201,3 +203,5 @@ bool AnalizaTextoArbol(const std::string& texto, TArbolCondiciones& arbol)
     arbol = std::move(nuevo);
     return true;
 }
+
+} // namespace modelo

@@ -18,6 +18,8 @@ namespace plat {
 class Tabla;
 }
 
+namespace modelo {
+
 // Back to the values of program start (ParamGen, Potencia and the weights).
 void ReiniciaParamGen();
 
@@ -147,3 +149,5 @@ struct OpcionesAsistente
     NivelAsistente Nivel = NivelAsistente::Media1;
     bool MostrarCambios = false;
 };
+
+} // namespace modelo

@@ -6,6 +6,8 @@
 #include "platform/Archivos.h"
 #include "platform/Tabla.h"
 
+namespace modelo {
+
 namespace {
 
 std::string Carpeta(const std::string& carpeta)
@@ -251,3 +253,5 @@ int AplicaAsistente(TArbolCondiciones& arbol, NivelAsistente n, bool mostrarCamb
     AplicaPesos(a.Pesos);
     return BuscaOAnadePreset(a.Pesos, carpeta);
 }
+
+} // namespace modelo

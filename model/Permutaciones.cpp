@@ -2,6 +2,8 @@
 
 #include <climits>
 
+namespace modelo {
+
 unsigned CalculaFactorial(int n)
 {
     unsigned long long f = 1;
@@ -47,3 +49,5 @@ void GeneraPermutacion(int n, unsigned a, uint8_t out[20])
     out[1] = resto == 0 ? quedan[0] : quedan[1];
     out[0] = resto == 0 ? quedan[1] : quedan[0];
 }
+
+} // namespace modelo

@@ -16,6 +16,8 @@
 #include <memory>
 #include <vector>
 
+namespace modelo {
+
 namespace {
 
 constexpr char kLetrasDia[] = "LMXJVSD";
@@ -599,3 +601,5 @@ void CalculaResumenPref(TEscuela& esc, const char* patronAsig, const char* patro
         if (e[i].Id != VACIO && CoincideCampo(e[i].ABREV, sizeof e[i].ABREV, patron))
             AcumulaResumenPref(esc, e[i].Cuadro, contadores);
 }
+
+} // namespace modelo

@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+namespace modelo {
+
 inline constexpr int NumCodigosPref = 10;
 inline constexpr int LongCodigosPref = 41; // ten codes of four and a terminator
 inline constexpr int MaxTextoPref = 80;    // what the user may type
@@ -129,3 +131,5 @@ inline void CalculaResumenPref(const char* patronAsig, const char* patronGrupo, 
     return CalculaResumenPref(Escuela(), patronAsig, patronGrupo, patronProf, patronAula, tipo, contadores,
                               indice);
 }
+
+} // namespace modelo

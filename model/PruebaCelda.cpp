@@ -14,6 +14,8 @@
 #include <new>
 #include <vector>
 
+namespace modelo {
+
 namespace {
 
 // During a run, the entries of the work arrays a cell test writes are noted,
@@ -703,3 +705,5 @@ int PruebaCeldaLibre(TEscuela& esc, int a, int b, int8_t p, int8_t t, int8_t c, 
 {
     return Prueba(esc, a, b, p, t, c, f, lista, true);
 }
+
+} // namespace modelo

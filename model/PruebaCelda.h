@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+namespace modelo {
+
 // The list of rings a placement would displace: ring heads, -1 for none.
 inline constexpr int MaxDesplazados = 20;
 // Rings beyond this many make a cell impossible for the search.
@@ -72,3 +74,5 @@ inline int LongitudMiembro(const TSesion* m)
 {
     return LongitudMiembro(Escuela(), m);
 }
+
+} // namespace modelo

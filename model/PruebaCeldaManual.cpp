@@ -14,6 +14,8 @@
 #include <map>
 #include <utility>
 
+namespace modelo {
+
 namespace {
 
 constinit plat::Reemplazable<ElectorAula> Elector;
@@ -416,3 +418,5 @@ int PruebaPreferenciasTexto(int C)
         if (hay[k] && cuadros[k][C] == 'p') return -4 - k;
     return 1;
 }
+
+} // namespace modelo

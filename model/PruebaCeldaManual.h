@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace modelo {
+
 // The displacement list of one analysis: sessions found in the way (any
 // member of their ring), -1 for an empty entry.
 inline constexpr int MaxListaManual = 20;
@@ -91,3 +93,5 @@ std::vector<int> InamoviblesEnCaminoTexto(int celda);
 int PruebaPreferenciasSesion(int sesion, int celda);
 // The same for CopiaTextoLibre at `celda` (-1 to -6 only).
 int PruebaPreferenciasTexto(int celda);
+
+} // namespace modelo

@@ -22,6 +22,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace modelo {
+
 namespace {
 
 std::string Abrev(const TEntidad& e)
@@ -424,3 +426,5 @@ int Pruebas(TEscuela& esc)
     }
     return esc.HayErrores ? 0 : 1;
 }
+
+} // namespace modelo

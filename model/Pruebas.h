@@ -6,6 +6,8 @@
 // the error table; any numbered row stops the preparation.
 #include "model/Modelo.h"
 
+namespace modelo {
+
 // 1 when nothing was found; 0 when the model has no subject names, a finding
 // was written or a step failed.
 int Pruebas(TEscuela& esc);
@@ -17,3 +19,5 @@ inline int Pruebas()
 // Numbers the subject lines (TAuxAsig::N) in the order of the subject table;
 // resolves the references again. 0 when that resolution failed.
 int RenumeraLineasAsig(TEscuela& esc);
+
+} // namespace modelo

@@ -26,6 +26,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace modelo {
+
 bool SimulaFaltaMemoriaRegenerar = false;
 
 namespace {
@@ -635,3 +637,5 @@ int Regenerar(TEscuela& esc, bool avisaAutomatica)
     SesionPorPoner = -1;
     return 1;
 }
+
+} // namespace modelo

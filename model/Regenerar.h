@@ -7,6 +7,8 @@
 // sessions stand in the timetable than before.
 #include "model/Modelo.h"
 
+namespace modelo {
+
 // 1 when the sessions were rebuilt and carried over; 0 when memory failed or
 // the rebuild failed (after their messages). On 0 the timetable, the
 // occupancy grids and the solution editor's indices are as they were. When
@@ -20,3 +22,5 @@ inline int Regenerar(bool avisaAutomatica = true)
 
 // Test seam: when set, the copy of the old sessions cannot be allocated.
 extern bool SimulaFaltaMemoriaRegenerar;
+
+} // namespace modelo

@@ -7,6 +7,8 @@
 #include "model/ParamGen.h"
 #include "model/SesionesBusqueda.h"
 
+namespace modelo {
+
 namespace {
 
 int CeldasDelDia(TEscuela& esc)
@@ -328,3 +330,5 @@ int CuentaMacrosIncumplidas(TEscuela& esc, const int32_t* ocupacion, const char*
     }
     return total < 0 ? 0 : total;
 }
+
+} // namespace modelo

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+namespace modelo {
+
 // 2 the alternation is met, 1 partly met, 0 not met.
 uint8_t EvaluaAlternancia(TEscuela& esc, TSesion* s, int celda, uint8_t nivel);
 inline uint8_t EvaluaAlternancia(TSesion* s, int celda, uint8_t nivel)
@@ -49,3 +51,5 @@ const int32_t* CuadroSesion(TEscuela& esc, const TSesion* s, bool paraMacros = f
 
 // Strength order of the availability marks used by the count codes.
 int RangoMarca(char marca);
+
+} // namespace modelo

@@ -1,6 +1,9 @@
 #pragma once
 // Closing results of the modal windows (the values their openers test). The
 // engine reads them too: the placement report's result decides the put.
+
+namespace modelo {
+
 enum ResultadoModal : int {
     mrNone = 0,
     mrOk = 1,
@@ -12,3 +15,5 @@ enum ResultadoModal : int {
     mrNo = 7,
     mrAll = 8,
 };
+
+} // namespace modelo

@@ -5,6 +5,8 @@
 #include "model/ParamGen.h"
 #include "platform/Bombeo.h"
 
+namespace modelo {
+
 namespace {
 
 TRunGeneracion RunInactivo;
@@ -140,3 +142,5 @@ void LatidoBusqueda()
         if (limite > 0 && SegundosSesion() > limite) PulsaSaltar();
     }
 }
+
+} // namespace modelo

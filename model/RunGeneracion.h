@@ -12,6 +12,8 @@
 #include <optional>
 #include <random>
 
+namespace modelo {
+
 class InterfazGeneracion;
 class TReservaNodos;
 struct TNodoColoca;
@@ -125,3 +127,5 @@ void PulsaSaltar();
 // Called by the search before every candidate cell: the interface's beat,
 // the throttled pump and the time limit per session.
 void LatidoBusqueda();
+
+} // namespace modelo

@@ -5,6 +5,8 @@
 #include "model/Idioma.h"
 #include "platform/Mensajes.h"
 
+namespace modelo {
+
 int32_t FilaNomAsig[MaxNomAsig] = {};
 int32_t FilaProf[MaxProfes] = {};
 int32_t FilaGrupo[MaxGrupos] = {};
@@ -91,3 +93,5 @@ void EstadoOcupado::Texto(const std::string& texto)
     if (!PilaEstado.empty()) PilaEstado.back() = texto;
     ServDatos().TextoEstado(texto);
 }
+
+} // namespace modelo

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace modelo {
+
 // Row under which each record is reported in the error table (1-based, per
 // model slot), as the copy from the work tables last numbered them.
 extern int32_t FilaNomAsig[MaxNomAsig];
@@ -87,3 +89,5 @@ class EstadoOcupado
     EstadoOcupado(const EstadoOcupado&) = delete;
     EstadoOcupado& operator=(const EstadoOcupado&) = delete;
 };
+
+} // namespace modelo

@@ -3,6 +3,8 @@
 #include "model/Idioma.h"
 #include "platform/Reemplazable.h"
 
+namespace modelo {
+
 namespace {
 constinit plat::Reemplazable<FuncionImprimir> impresion;
 }
@@ -31,3 +33,5 @@ TListaImpresion ListaIncidenciasParaImprimir(const std::vector<TIncidencia>& fil
         l.Filas.push_back({i.TEXTO});
     return l;
 }
+
+} // namespace modelo

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace modelo {
+
 using FuncionImprimir = std::function<void()>;
 // Installs the print command; returns the previous one.
 FuncionImprimir InstalaImpresion(FuncionImprimir f);
@@ -26,3 +28,5 @@ struct TListaImpresion
 // The incidents as the list report prints them: every column but NASIG,
 // under the translated title "Lista de incidencias".
 TListaImpresion ListaIncidenciasParaImprimir(const std::vector<TIncidencia>& filas);
+
+} // namespace modelo

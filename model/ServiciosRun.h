@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+namespace modelo {
+
 struct ServiciosRun
 {
     // The data frame copies its tables into the model and rewrites the subject table.
@@ -31,3 +33,5 @@ struct ServiciosRun
     // Group slots in the order of the group table (default: slot order).
     std::function<std::vector<int>()> OrdenGrupos;
 };
+
+} // namespace modelo

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+namespace modelo {
+
 int SesionEditada = -1;
 int SesionSeleccionada = -1;
 int TextoLibreEditado = -1;
@@ -90,3 +92,5 @@ int BuscaTextoLibre(int dia, int celda, const TEntidad* entidades, int indice)
     }
     return -1;
 }
+
+} // namespace modelo

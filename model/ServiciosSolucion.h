@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace modelo {
+
 // SesionEditada, SesionSeleccionada, TextoLibreEditado and
 // TextoLibreSeleccionado, which the solution's reset clears, are in model/Modelo.h.
 // The session the next put places (-1 none); the regeneration resets it.
@@ -61,3 +63,5 @@ extern int NumFilasVista;
 // Index of the free text placed at (dia, celda of the day) for record `indice`
 // of `entidades` (Profes, Grupos or Aulas); -1 when none.
 int BuscaTextoLibre(int dia, int celda, const TEntidad* entidades, int indice);
+
+} // namespace modelo

@@ -9,6 +9,8 @@
 #include <new>
 #include <vector>
 
+namespace modelo {
+
 int ReservaArraysBusqueda(TEscuela& esc, int numAulas, int numProfes)
 {
     LiberaArraysBusqueda(esc);
@@ -223,3 +225,5 @@ char* DescribeSesion(TEscuela& esc, const TSesion* s, char* buffer)
     }
     return buffer;
 }
+
+} // namespace modelo

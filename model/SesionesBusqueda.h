@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+namespace modelo {
+
 // true when `s` is a real member (has a subject line).
 inline bool MiembroReal(const TSesion* s)
 {
@@ -89,3 +91,5 @@ inline void LiberaArraysBusqueda()
 {
     return LiberaArraysBusqueda(Escuela());
 }
+
+} // namespace modelo

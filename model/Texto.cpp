@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+namespace modelo {
+
 namespace {
 
 constexpr size_t kMaxPatron = 127;
@@ -187,3 +189,5 @@ int BuscaLineaAsigConex(TEscuela& esc, const char* asig, const char* grup, const
     const int r = BuscaLinea(esc, asig, grup, prof, true, conexion);
     return r != VACIO ? r : BuscaLinea(esc, asig, grup, prof, false, 0);
 }
+
+} // namespace modelo

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+namespace modelo {
+
 // Removes trailing blanks in place; returns `texto`.
 char* QuitaEspaciosDcha(char* texto);
 // Removes leading blanks in place (the rest moves to the front); returns `texto`.
@@ -54,3 +56,5 @@ inline int BuscaLineaAsigConex(const char* asig, const char* grup, const char* p
 {
     return BuscaLineaAsigConex(Escuela(), asig, grup, prof, conexion);
 }
+
+} // namespace modelo

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <strings.h>
 
+namespace modelo {
+
 namespace {
 
 // A fixed field as a string, never past its area.
@@ -223,3 +225,5 @@ std::string TextoItem(const char* codigo, int sesion, const TContextoItem& c)
     }
     return {};
 }
+
+} // namespace modelo

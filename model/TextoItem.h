@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace modelo {
+
 // Where the preference character of "Pref" comes from.
 enum class TPrefItem {
     Fusionada,     // the entity's preference codes written over its availability
@@ -57,3 +59,5 @@ void CuadroPreferencias(const TEntidad& e, TPrefItem variante, char* cuadro);
 // `sesion` (negative: an empty cell, where only "Pref" writes). Items that
 // need a missing entity, subject or line write nothing.
 std::string TextoItem(const char* codigo, int sesion, const TContextoItem& c);
+
+} // namespace modelo

@@ -8,6 +8,8 @@
 #include <cctype>
 #include <utility>
 
+using namespace modelo;
+
 namespace {
 
 const ColumnaListado* Busca(const std::vector<ColumnaListado>& v, const std::string& campo)

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
+using namespace modelo;
+
 namespace {
 
 template <size_t N> std::string Texto(const char (&campo)[N])

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <strings.h>
 
+using namespace modelo;
+
 namespace {
 
 std::string Campo(const char* p, size_t n)

@@ -46,7 +46,7 @@ bool ImprimeRegistro(const TOpcionesHorario& o, int contador, std::string_view a
 // The entity in use of a kind whose abbreviation is `abrev` (trailing blanks
 // ignored on both sides), or -1: a pattern or an unknown abbreviation names
 // none.
-int EntidadDeAbrev(TTipoEntidades tipo, std::string_view abrev);
+int EntidadDeAbrev(modelo::TTipoEntidades tipo, std::string_view abrev);
 
 // ---- slices of a whole view ----------------------------------------------
 
@@ -83,7 +83,7 @@ struct TMedidasCelda
 {
     double AltoFila = 0, AnchoColumna = 0;
 };
-TMedidasCelda MedidasCelda(const TFormatoCelda& f, bool medias);
+TMedidasCelda MedidasCelda(const modelo::TFormatoCelda& f, bool medias);
 
 // What the report measures with its font and paper.
 struct TPapelHorario
@@ -143,7 +143,7 @@ struct TMedidasHorario
 // one timetable a sheet); `filas` the rows shown, `filasLista` the rows kept
 // for the subject list. Timetables go side by side when the sheet has room
 // for more than one and each need not have a sheet of its own.
-TMedidasHorario CalculaMedidasHorario(const TFormatoCelda& f, bool medias, int dias, int filas,
+TMedidasHorario CalculaMedidasHorario(const modelo::TFormatoCelda& f, bool medias, int dias, int filas,
                                       int filasLista, const TPapelHorario& papel);
 
 // ---- the content of a cell -------------------------------------------------
@@ -155,8 +155,8 @@ struct TLineaHorario
     uint32_t ColorFondo = 0x00FFFFFF;
     int EstiloFondo = 0; // 0 solid, 1 clear, 2.. hatchings
     uint32_t Tinta = 0;
-    std::array<std::string, NumItemsCelda> Items; // empty: not printed
-    std::string Libre;                            // the line-wide label (free texts), black
+    std::array<std::string, modelo::NumItemsCelda> Items; // empty: not printed
+    std::string Libre;                                    // the line-wide label (free texts), black
 };
 
 // One half-hour of an hour row (the second only in half-hour mode).
@@ -190,7 +190,7 @@ inline constexpr int MaxFilasListaAsig = 50;
 class TContenidoHorario
 {
   public:
-    TContenidoHorario(const TFormatoCelda& formato, TTipoEntidades tipo, bool vistaCompleta);
+    TContenidoHorario(const modelo::TFormatoCelda& formato, modelo::TTipoEntidades tipo, bool vistaCompleta);
 
     // Hours shown, after the layout's clamp to the day.
     int NumFilas() const { return numFilas_; }
@@ -219,12 +219,12 @@ class TContenidoHorario
     // Line `linea` of a cell on a plain white ground, in black.
     static TLineaHorario& LineaEnBlanco(TCeldaHorario& c, int linea);
     // What an item of cell `celda` of the entity and day being written reads.
-    TContextoItem ContextoDe(int celda) const;
+    modelo::TContextoItem ContextoDe(int celda) const;
     void EscribeMitad(int celda, int base, int lineas, TCeldaHorario& c, int minutos);
     bool UneConAnterior(int celda, int anterior) const;
 
-    const TFormatoCelda& f_;
-    TTipoEntidades tipo_;
+    const modelo::TFormatoCelda& f_;
+    modelo::TTipoEntidades tipo_;
     bool completa_;
     int desde_ = 1, numFilas_ = 0, lineas1_ = 0, lineas2_ = 0;
     // Free texts of the kind by cell of the week: (entity, record), in record order.

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+namespace modelo {
 struct TFormatoCelda;
+}
 
 enum class MarcoFrente { Ninguno, Datos, Soluc };
 
@@ -18,7 +20,7 @@ struct InstantaneaImpresion
 {
     // The incidents window exists and is the active window; its rows.
     bool incidenciasActiva = false;
-    std::vector<TIncidencia> incidencias;
+    std::vector<modelo::TIncidencia> incidencias;
 
     MarcoFrente frente = MarcoFrente::Ninguno;
     // Data frame: the active page's component name ("TabAsig") and whether
@@ -31,7 +33,7 @@ struct InstantaneaImpresion
     std::string paginaSoluc;
     std::string paginaOtros;
     int vista = 0;
-    TFormatoCelda* formato = nullptr;
+    modelo::TFormatoCelda* formato = nullptr;
     std::string abrevActual;
     std::string listaActual;
 

@@ -4,6 +4,8 @@
 
 #include <cctype>
 
+using namespace modelo;
+
 std::string UneTraducidas(const std::vector<PalabraListado>& palabras)
 {
     std::string r;

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cctype>
 
+using namespace modelo;
+
 namespace {
 
 const ListaSolucionImpresa listas[] = {

@@ -30,6 +30,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace modelo;
+
 namespace entorno {
 
 namespace fs = std::filesystem;

@@ -121,19 +121,19 @@ struct DatosLeidos
     std::string magia;
     CabeceraDatos cab{};
     bool medias = false; // half hours: the header says so or a line uses them
-    std::vector<TNombreAsig> nomAsig;
-    std::vector<TEntidad> entidades[3]; // groups, teachers, rooms
-    std::vector<TLineaAsig> lineas;
-    std::vector<TAsigProf> asigProf;
-    std::vector<TConexion> conexiones; // every slot, or none: the model's own
-    std::vector<std::unique_ptr<TCeldaConexion[]>> matrices;
+    std::vector<modelo::TNombreAsig> nomAsig;
+    std::vector<modelo::TEntidad> entidades[3]; // groups, teachers, rooms
+    std::vector<modelo::TLineaAsig> lineas;
+    std::vector<modelo::TAsigProf> asigProf;
+    std::vector<modelo::TConexion> conexiones; // every slot, or none: the model's own
+    std::vector<std::unique_ptr<modelo::TCeldaConexion[]>> matrices;
     std::string comDatos; // empty: none
     // The timetable. Older formats keep it in a file of its own, read later.
     bool conSolucion = true;
-    std::vector<TSesion> sesiones;
+    std::vector<modelo::TSesion> sesiones;
     std::string comSolucion;
-    std::vector<TTextoLibre> textos;
-    std::vector<TComentario> comentarios;
+    std::vector<modelo::TTextoLibre> textos;
+    std::vector<modelo::TComentario> comentarios;
 };
 
 // Everything a file of the current header (format letter 'H' or later)
@@ -152,7 +152,7 @@ void Coloca(Carga& c, const std::string& rutaDatos);
 
 // Entities read into the model's array `arr` from slot 0, each slot keeping
 // its own occupancy grid.
-void CopiaEntidades(const std::vector<TEntidad>& leidas, TEntidad* arr);
+void CopiaEntidades(const std::vector<modelo::TEntidad>& leidas, modelo::TEntidad* arr);
 // Distinct teacher departments, for the windows' table.
 void ListaDepartamentos();
 
@@ -176,9 +176,9 @@ void ColocaDatosLeidos(DatosLeidos& d, const std::string& rutaDatos, const Pasos
 // subject-teacher row, the grids of its group, teacher and room at its stored
 // cells (unplaced when its position lies outside the week), progress every
 // 2 % (`ultimoPct` carries the last one shown between calls).
-void PonSesionLeida(int k, const TSesion& s, int& ultimoPct);
+void PonSesionLeida(int k, const modelo::TSesion& s, int& ultimoPct);
 // Session references read from a file: in range or a sentinel; rings closed.
-bool SesionesValidas(const TSesion* s, int n);
+bool SesionesValidas(const modelo::TSesion* s, int n);
 
 // A cursor over a file image: the next `n` bytes, or null when fewer remain.
 class Lector

@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <cstring>
 
+using namespace modelo;
+
 namespace entorno {
 
 int AnchoPanelInfo = 0, AltoPanelSol = 0, AltoPanelSolRecordado = 0;

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+using namespace modelo;
+
 namespace entorno {
 
 void PonParametrosCentroNuevo()

@@ -11,6 +11,8 @@
 #include <ctime>
 #include <sys/stat.h>
 
+using namespace modelo;
+
 namespace entorno {
 
 namespace fs = std::filesystem;

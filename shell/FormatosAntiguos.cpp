@@ -23,6 +23,8 @@
 #include <type_traits>
 #include <vector>
 
+using namespace modelo;
+
 namespace entorno {
 
 namespace fs = std::filesystem;

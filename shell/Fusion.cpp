@@ -18,6 +18,8 @@
 #include <string>
 #include <unordered_map>
 
+using namespace modelo;
+
 namespace entorno {
 
 namespace fusion {

@@ -80,8 +80,8 @@ class TFusion
     void AnadeLineasFilas(const datos_detalle::Carga& c, Destinos& d);
     void AnadeSesiones(const datos_detalle::Carga& c, Destinos& d);
     void AnadeConexiones(const datos_detalle::Carga& c, const Destinos& d);
-    std::unique_ptr<TCeldaConexion[]> TrasladaMatriz(const datos_detalle::Carga& c, int j, const Destinos& d,
-                                                     int anchoNuevo) const;
+    std::unique_ptr<modelo::TCeldaConexion[]> TrasladaMatriz(const datos_detalle::Carga& c, int j,
+                                                             const Destinos& d, int anchoNuevo) const;
     int DecideConexion(int c);
     // A connection number of file 1 is taken as it is; file 2's gets its own.
     void NumeraConexion(int16_t& campo, bool segundo);

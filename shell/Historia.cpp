@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+using namespace modelo;
+
 namespace entorno {
 
 char Historia[NumSlotsHistoria][LongSlotHistoria] = {};

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+using namespace modelo;
+
 namespace entorno {
 
 namespace imagen {

@@ -28,27 +28,27 @@ namespace imagen {
 
 // ---- record images (padding and pointer words are written as 0, except the
 // matrix word of a connection) ----
-void Escribe(const TNombreAsig& r, uint8_t* p);
-void Escribe(const TEntidad& r, uint8_t* p);
-void Escribe(const TLineaAsig& r, uint8_t* p);
-void Escribe(const TAsigProf& r, uint8_t* p);
-void Escribe(const TConexion& r, uint8_t* p); // matrix word = 1 when Celdas is set
-void Escribe(const TCeldaConexion& r, uint8_t* p);
-void Escribe(const TSesion& r, uint8_t* p);
-void Escribe(const TTextoLibre& r, uint8_t* p);
-void Escribe(const TComentario& r, uint8_t* p);
+void Escribe(const modelo::TNombreAsig& r, uint8_t* p);
+void Escribe(const modelo::TEntidad& r, uint8_t* p);
+void Escribe(const modelo::TLineaAsig& r, uint8_t* p);
+void Escribe(const modelo::TAsigProf& r, uint8_t* p);
+void Escribe(const modelo::TConexion& r, uint8_t* p); // matrix word = 1 when Celdas is set
+void Escribe(const modelo::TCeldaConexion& r, uint8_t* p);
+void Escribe(const modelo::TSesion& r, uint8_t* p);
+void Escribe(const modelo::TTextoLibre& r, uint8_t* p);
+void Escribe(const modelo::TComentario& r, uint8_t* p);
 
 // Readers leave pointer members untouched (the caller owns them) and end every
 // text field with a terminator.
-void Lee(const uint8_t* p, TNombreAsig& r);
-void Lee(const uint8_t* p, TEntidad& r);
-void Lee(const uint8_t* p, TLineaAsig& r);
-void Lee(const uint8_t* p, TAsigProf& r);
-void Lee(const uint8_t* p, TConexion& r, uint32_t& palabraMatriz);
-void Lee(const uint8_t* p, TCeldaConexion& r);
-void Lee(const uint8_t* p, TSesion& r);
-void Lee(const uint8_t* p, TTextoLibre& r);
-void Lee(const uint8_t* p, TComentario& r);
+void Lee(const uint8_t* p, modelo::TNombreAsig& r);
+void Lee(const uint8_t* p, modelo::TEntidad& r);
+void Lee(const uint8_t* p, modelo::TLineaAsig& r);
+void Lee(const uint8_t* p, modelo::TAsigProf& r);
+void Lee(const uint8_t* p, modelo::TConexion& r, uint32_t& palabraMatriz);
+void Lee(const uint8_t* p, modelo::TCeldaConexion& r);
+void Lee(const uint8_t* p, modelo::TSesion& r);
+void Lee(const uint8_t* p, modelo::TTextoLibre& r);
+void Lee(const uint8_t* p, modelo::TComentario& r);
 
 // Older images of letters 'H'..'J', read only: subject names and entities are
 // the current images cut short (72 and 432 bytes: no ACTIV, no reserved
@@ -56,9 +56,9 @@ void Lee(const uint8_t* p, TComentario& r);
 inline constexpr int TamImagenNomAsigAntigua = 72;
 inline constexpr int TamImagenEntidadAntigua = 432;
 inline constexpr int TamImagenLineaAntigua = 156;
-void LeeAntigua(const uint8_t* p, TNombreAsig& r);
-void LeeAntigua(const uint8_t* p, TEntidad& r);
-void LeeAntigua(const uint8_t* p, TLineaAsig& r);
+void LeeAntigua(const uint8_t* p, modelo::TNombreAsig& r);
+void LeeAntigua(const uint8_t* p, modelo::TEntidad& r);
+void LeeAntigua(const uint8_t* p, modelo::TLineaAsig& r);
 
 // ---- little-endian field access ----
 inline void PonU8(uint8_t* p, int off, uint8_t v)

@@ -26,6 +26,8 @@
 #include <unistd.h>
 #include <unordered_map>
 
+using namespace modelo;
+
 namespace entorno {
 
 namespace intercambio {

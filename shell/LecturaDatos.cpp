@@ -11,6 +11,8 @@
 
 #include <memory>
 
+using namespace modelo;
+
 namespace entorno {
 
 using namespace datos_detalle;

@@ -8,6 +8,8 @@
 
 #include <chrono>
 
+using namespace modelo;
+
 namespace entorno {
 
 char NombreRespaldo[256] = "RESPALDO";

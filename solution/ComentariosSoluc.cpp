@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstring>
 
+using namespace modelo;
+
 namespace solucion {
 
 namespace {

@@ -24,11 +24,12 @@ std::string ComentarioDeSolucion();
 bool GuardaComentarioSolucion(const std::string& texto);
 
 // The individual comment of record `entidad` of a kind ("" when none).
-std::string ComentarioDeEntidad(TTipoEntidades tipo, int entidad);
+std::string ComentarioDeEntidad(modelo::TTipoEntidades tipo, int entidad);
 // Stores `texto` (cut to its length) as the comment of every entity of the
 // kind whose abbreviation matches the first four characters of `patron`
 // (case-sensitive; "*", "AB*", "*CD" or a whole abbreviation). An empty text
 // removes their comments. Returns how many comments changed.
-int GuardaComentarioIndividual(TTipoEntidades tipo, const std::string& patron, const std::string& texto);
+int GuardaComentarioIndividual(modelo::TTipoEntidades tipo, const std::string& patron,
+                               const std::string& texto);
 
 } // namespace solucion

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <strings.h>
 
+using namespace modelo;
+
 namespace solucion {
 
 uint32_t ColorGuardado(int32_t valor, uint32_t defecto)

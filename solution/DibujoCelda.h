@@ -12,7 +12,9 @@
 #include <utility>
 #include <vector>
 
+namespace modelo {
 struct TSesion;
+}
 
 namespace solucion {
 
@@ -56,7 +58,7 @@ using TListaDibujo = std::vector<TOrdenDibujo>;
 // The free texts of a kind by cell of the week, as (entity, record) in
 // record order: one walk of the records for a whole view or copy.
 using TTextosPorCelda = std::vector<std::vector<std::pair<int, int>>>;
-TTextosPorCelda TextosLibresPorCelda(TTipoEntidades tipo);
+TTextosPorCelda TextosLibresPorCelda(modelo::TTipoEntidades tipo);
 // The record of `entidad`'s free text at a cell of the week; -1 when none.
 int TextoLibreEnCelda(const TTextosPorCelda& textos, int posicion, int entidad);
 
@@ -64,11 +66,11 @@ int TextoLibreEnCelda(const TTextosPorCelda& textos, int posicion, int entidad);
 struct TEstadoVista
 {
     int Vista = 1; // 1 Prof., 2 Grupo, 3 Aula, 4 Profes., 5 Grupos, 6 Aulas
-    TTipoEntidades Entidades = TTipoEntidades::Ninguna;
-    int Entidad = 0;                        // the single views' entity
-    int PeriodosVista = 0;                  // HoraHasta - HoraDesde + 1
-    const TFormatoCelda* Formato = nullptr; // required; also holds the current cell
-    const int* FilasVista = nullptr;        // entity of each grid row (entries 1..)
+    modelo::TTipoEntidades Entidades = modelo::TTipoEntidades::Ninguna;
+    int Entidad = 0;                                // the single views' entity
+    int PeriodosVista = 0;                          // HoraHasta - HoraDesde + 1
+    const modelo::TFormatoCelda* Formato = nullptr; // required; also holds the current cell
+    const int* FilasVista = nullptr;                // entity of each grid row (entries 1..)
     int NumFilasVista = 0;
     bool TodasEntidades() const { return Vista > 3; }
 };
@@ -93,8 +95,8 @@ class TDibujoVista
     uint32_t FondoSesion(int s, int posicion, uint32_t& texto) const;
 
     TEstadoVista e_;
-    const TFormatoCelda& f_;
-    TEntidad* arr_;
+    const modelo::TFormatoCelda& f_;
+    modelo::TEntidad* arr_;
     int num_;
     int filaEntidad_ = -1, filaDia_ = -1;
     std::array<int, 40> columnaDia_{};

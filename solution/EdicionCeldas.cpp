@@ -25,6 +25,8 @@
 #include <functional>
 #include <utility>
 
+using namespace modelo;
+
 namespace solucion {
 
 TOrigenArrastre OrigenArrastre;

@@ -23,14 +23,14 @@ namespace solucion {
 // `mitadInferior` when the point lies below the cell's vertical middle.
 // On a selectable cell its day, slot, half and session become the current
 // cell of `formato` and `entidad` the all-entity views' entity; true then.
-bool SeleccionaCelda(const TEstadoVista& e, TFormatoCelda& formato, int& entidad, int columna, int fila,
-                     bool cortada, bool mitadInferior);
+bool SeleccionaCelda(const TEstadoVista& e, modelo::TFormatoCelda& formato, int& entidad, int columna,
+                     int fila, bool cortada, bool mitadInferior);
 // The cell a command acts on: the grid's current (columna, fila) in the view,
 // with the layout's half-hour in half-hour mode. False for an entity not in
 // use or empty, or a day or hour outside the view.
 bool CeldaActual(const TEstadoVista& e, int columna, int fila, int media, int& dia, int& hueco, int& entidad);
 // The session `entidades`' record holds at (dia, hueco); -1 none.
-int SesionDeCelda(const TEntidad* entidades, int entidad, int dia, int hueco);
+int SesionDeCelda(const modelo::TEntidad* entidades, int entidad, int dia, int hueco);
 
 // ---- dragging ----
 
@@ -53,10 +53,11 @@ class TArrastre
     int Estado() const { return estado_; }
     // A press: `seleccionada` when the press selected a cell, `valida` when
     // the current cell is a cell of the view. True when the press starts a drag.
-    bool Pulsa(bool seleccionada, bool valida, const TEntidad* entidades, int dia, int hueco, int entidad);
+    bool Pulsa(bool seleccionada, bool valida, const modelo::TEntidad* entidades, int dia, int hueco,
+               int entidad);
     // A release on a valid cell (`valida`) or not: the put's result when
     // something was dropped (1, 2, 6), 0 when nothing moved.
-    int Suelta(bool valida, const TEntidad* entidades, int dia, int hueco, int entidad);
+    int Suelta(bool valida, const modelo::TEntidad* entidades, int dia, int hueco, int entidad);
     void DobleClic() { estado_ = -1; }
     void Reinicia() { estado_ = 0; }
 
@@ -69,21 +70,21 @@ class TArrastre
 // and slot, or an empty origin), else the put's result. Anything but a put
 // leaves the timetable as it was, the ring's fixed and marked flags and the
 // teachers' uses included; 6 has the displaced sessions placed again.
-int SueltaArrastre(const TEntidad* entidades, int dia, int hueco, int entidad);
+int SueltaArrastre(const modelo::TEntidad* entidades, int dia, int hueco, int entidad);
 
 // ---- cell commands ----
 
 // Copiar and Cortar: the cell's session (else free text) becomes the edited
 // one; Cortar then takes it off the timetable. A free text cut stays edited,
 // ready for the next put.
-void CopiaCelda(const TEntidad* entidades, int entidad, int dia, int hueco);
-void CortaCelda(const TEntidad* entidades, int entidad, int dia, int hueco);
+void CopiaCelda(const modelo::TEntidad* entidades, int entidad, int dia, int hueco);
+void CortaCelda(const modelo::TEntidad* entidades, int entidad, int dia, int hueco);
 // Pegar: the put with its generation; 2 when nothing changed.
-int PegaCelda(const TEntidad* entidades, int entidad, int dia, int hueco);
+int PegaCelda(const modelo::TEntidad* entidades, int entidad, int dia, int hueco);
 
 // The session the permute command works on at a cell: the one there, else
 // (empty cell) the one the edited texts describe; -1 none.
-int SesionParaPermutar(const TEntidad* entidades, int entidad, int dia, int hueco);
+int SesionParaPermutar(const modelo::TEntidad* entidades, int entidad, int dia, int hueco);
 // "&Marcar": a listed session (or one of its ring) leaves the list, the
 // others move up; else the session enters the first free entry with its
 // ring's first cell. 1 added, -1 removed, 0 the list is full.
@@ -128,10 +129,10 @@ int IntercambiaProfesores(const std::string textos[6], std::vector<TCambioProfes
 
 // Permanence, gaps, unplaced and placed half-hours of record r of Grupos,
 // Profes or Aulas; false (outputs untouched) for an empty record.
-bool CalculaHorasEntidad(const TEntidad* entidades, int r, int& permanencia, int& huecos, int& sinPoner,
-                         int& puestas);
+bool CalculaHorasEntidad(const modelo::TEntidad* entidades, int r, int& permanencia, int& huecos,
+                         int& sinPoner, int& puestas);
 // Sessions of the entity that are reassigned.
-int CuentaReasignadas(TTipoEntidades tipo, int entidad);
+int CuentaReasignadas(modelo::TTipoEntidades tipo, int entidad);
 // The summary text of view `vista` (1..6) for record `entidad`; empty when
 // the view shows no figures.
 std::string TextoResumen(int vista, int entidad);

@@ -25,6 +25,7 @@
 #include <vector>
 
 using namespace entrada;
+using namespace modelo;
 
 namespace solucion {
 

@@ -111,9 +111,9 @@ plat::ListaDibujo DibujaMiniRejilla(int mostrada, const MiniRejilla& r, bool edi
 // ---- free texts ----
 
 bool TextoLibreReal(int t);
-std::string LineaTexto(const TTextoLibre& t, int i);
+std::string LineaTexto(const modelo::TTextoLibre& t, int i);
 // Writes line i (0..4), cut to LongLineaTexto characters.
-void FijaLineaTexto(TTextoLibre& t, int i, const std::string& texto);
+void FijaLineaTexto(modelo::TTextoLibre& t, int i, const std::string& texto);
 // The message of the exhausted free-text records.
 void AvisaLimiteTextos();
 // Adds a text missing from the free-text table (key TEXTO).

@@ -30,7 +30,7 @@ class InterfazMarcoSoluc
     // ---- the main window's forwarded operations ----
     // Moves the window's table of a kind to the row of an abbreviation (the
     // data frame's synchronisation); false when no row has it.
-    virtual bool PosicionaEn(TTipoEntidades /*tipo*/, const std::string& /*abrev*/) { return false; }
+    virtual bool PosicionaEn(modelo::TTipoEntidades /*tipo*/, const std::string& /*abrev*/) { return false; }
     virtual void TraduceTextos() {}
     virtual void ActualizaResumen() {}
     virtual void AplicaFuenteListas() {}

@@ -16,6 +16,7 @@
 #include <cstring>
 
 using namespace entrada;
+using namespace modelo;
 
 namespace solucion {
 

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+using namespace modelo;
+
 namespace solucion {
 
 namespace {

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+using namespace modelo;
+
 namespace solucion {
 
 int FormatoDeVista(int vista)

@@ -13,7 +13,7 @@ inline constexpr int NumVistas = 6; // 1 Prof., 2 Grupo, 3 Aula, 4 Profes., 5 Gr
 
 // The record of FormatosCelda a view (1..6) is drawn after.
 int FormatoDeVista(int vista);
-TTipoEntidades EntidadesDeVista(int vista);
+modelo::TTipoEntidades EntidadesDeVista(int vista);
 
 // What a data cell of a view stands for: day, first half-hour slot of the
 // period within the day, entity.

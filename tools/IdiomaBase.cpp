@@ -63,6 +63,7 @@
 
 using namespace solucion;
 using namespace entrada;
+using namespace modelo;
 
 namespace fs = std::filesystem;
 

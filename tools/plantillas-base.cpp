@@ -13,6 +13,7 @@
 #include <vector>
 
 using namespace entrada;
+using namespace modelo;
 
 namespace fs = std::filesystem;
 

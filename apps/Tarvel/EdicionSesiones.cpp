@@ -14,6 +14,8 @@
 
 #include <QLabel>
 
+using namespace modelo;
+
 namespace {
 
 class EdicionTarvel : public InterfazEdicion

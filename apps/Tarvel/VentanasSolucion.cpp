@@ -14,6 +14,7 @@
 #include <QLayout>
 
 using namespace solucion;
+using namespace modelo;
 
 ServiciosMarcoSoluc ServiciosSolucionDe(TMainForm& w)
 {

@@ -28,6 +28,7 @@
 #include <exception>
 
 using namespace entrada;
+using namespace modelo;
 
 int main(int argc, char** argv)
 {

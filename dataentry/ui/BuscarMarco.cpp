@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+using namespace modelo;
+
 void TMarcoDatos::Busca()
 {
     if (!formBuscar_) {

@@ -12,6 +12,7 @@
 #include "platform/qt/RejillaTabla.h"
 
 using namespace entrada;
+using namespace modelo;
 
 namespace {
 

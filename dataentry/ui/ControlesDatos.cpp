@@ -9,6 +9,8 @@
 #include <QHBoxLayout>
 #include <QToolButton>
 
+using namespace modelo;
+
 namespace {
 
 bool EsNumerico(plat::TipoCampo t)

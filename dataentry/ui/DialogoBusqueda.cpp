@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+using namespace modelo;
+
 DialogoBusqueda::DialogoBusqueda(plat::Tabla& lista, std::vector<CampoBusqueda> campos, QWidget* padre)
     : QDialog(padre), lista_(lista), campos_(std::move(campos)), indiceAntes_(lista.Indice())
 {

@@ -32,6 +32,7 @@
 #include <set>
 
 using namespace entrada;
+using namespace modelo;
 
 void TMarcoDatos::CreaBarraFiltro(QWidget* pagina)
 {

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 using namespace entrada;
+using namespace modelo;
 
 namespace {
 

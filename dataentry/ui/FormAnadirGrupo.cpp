@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 
 using namespace entrada;
+using namespace modelo;
 
 namespace {
 

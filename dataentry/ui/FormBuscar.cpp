@@ -17,6 +17,7 @@
 #include <QStyle>
 
 using namespace entrada;
+using namespace modelo;
 
 TFormBuscar::TFormBuscar(std::function<Destino()> destino, QWidget* padre)
     : QDialog(padre, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),

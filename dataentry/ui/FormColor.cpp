@@ -17,6 +17,7 @@
 #include <QPushButton>
 
 using namespace entrada;
+using namespace modelo;
 
 namespace {
 

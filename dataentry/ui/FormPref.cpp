@@ -23,6 +23,7 @@
 #include <cstring>
 
 using namespace entrada;
+using namespace modelo;
 
 namespace {
 

@@ -42,6 +42,7 @@
 #include <cstring>
 
 using namespace entrada;
+using namespace modelo;
 
 using plat::ColumnaRejilla;
 

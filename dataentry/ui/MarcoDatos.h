@@ -40,7 +40,9 @@ class PaginaResumenPref;
 class TFormColorNomAsg;
 class TFormDistriConex;
 class TFormBuscar;
+namespace modelo {
 struct TEntidad;
+}
 class EditCampo;
 class NavegadorTabla;
 class ModeloMarco;
@@ -167,7 +169,7 @@ class TMarcoDatos : public QWidget, public entrada::InterfazMarco, public entrad
     entrada::PaginaMarco PaginaDeIndice(int indice) const;
     void MuestraPagina(entrada::PaginaMarco p);
     plat::Tabla* TablaMaestra() const { return tablaMaestra_; }
-    TEntidad* EntidadesTab() const { return entidadesTab_; }
+    modelo::TEntidad* EntidadesTab() const { return entidadesTab_; }
     // The side panels in the main window's information panel (null until
     // first shown, or without an information panel).
     TFormColorNomAsg* PanelColor() const;
@@ -327,7 +329,7 @@ class TMarcoDatos : public QWidget, public entrada::InterfazMarco, public entrad
     plat::Tabla* tablaActual_ = nullptr;
     plat::Tabla* tablaMaestra_ = nullptr;
     plat::RejillaTabla* rejillaActual_ = nullptr;
-    TEntidad* entidadesTab_ = nullptr;
+    modelo::TEntidad* entidadesTab_ = nullptr;
     TablaCruzada* pga_ = nullptr;
     PaginaResumenPref* resumen_ = nullptr;
     int paginaAnterior_ = 0;

@@ -40,6 +40,7 @@
 #include <cstring>
 
 using namespace entrada;
+using namespace modelo;
 
 plat::Tabla* TablaActualPl = nullptr;
 std::string CampoOrdenPl;

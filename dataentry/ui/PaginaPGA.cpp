@@ -10,6 +10,7 @@
 #include <QTableView>
 
 using namespace entrada;
+using namespace modelo;
 
 void TMarcoDatos::CreaPaginaPGA(QWidget* pagina)
 {

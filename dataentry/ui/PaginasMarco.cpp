@@ -45,6 +45,7 @@
 #include <cstring>
 
 using namespace entrada;
+using namespace modelo;
 
 using plat::ColumnaRejilla;
 

@@ -28,6 +28,7 @@
 #include <cstring>
 
 using namespace entrada;
+using namespace modelo;
 
 namespace {
 

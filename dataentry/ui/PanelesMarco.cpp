@@ -26,6 +26,7 @@
 #include <cstdlib>
 
 using namespace entrada;
+using namespace modelo;
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 using namespace entrada;
+using namespace modelo;
 
 PaginaResumenPref::PaginaResumenPref(QWidget* padre) : QWidget(padre)
 {

@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 using namespace entrada;
+using namespace modelo;
 
 // The table as Qt sees it: row r (from 0) is the cross table's row r + 1;
 // column 0 is the row heading.

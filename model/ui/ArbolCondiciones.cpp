@@ -19,6 +19,8 @@
 
 #include <array>
 
+using namespace modelo;
+
 namespace {
 
 // Set on the tree while the program changes check marks, so the radio

@@ -40,12 +40,12 @@ inline constexpr int NumImagenesCondicion = 7;
 // ten built-in ones, nothing checked), their children checked as `base` has
 // them, and the captions of the language file.
 void ConstruyeArbolCondiciones(QTreeWidget* arbol,
-                               const TArbolCondiciones& base = ArbolCondicionesPorDefecto());
+                               const modelo::TArbolCondiciones& base = modelo::ArbolCondicionesPorDefecto());
 
 // The tree as the engine reads it (node texts, child captions, checked child).
-TArbolCondiciones ArbolDeWidget(QTreeWidget* arbol);
+modelo::TArbolCondiciones ArbolDeWidget(QTreeWidget* arbol);
 // Checks, in every node whose Marcado is a valid child, that child.
-void MarcaArbolEnWidget(QTreeWidget* arbol, const TArbolCondiciones& datos);
+void MarcaArbolEnWidget(QTreeWidget* arbol, const modelo::TArbolCondiciones& datos);
 
 QTreeWidgetItem* BuscaNodoCondicion(QTreeWidget* arbol, const char* texto);
 // Checks child `hijo` of `nodo` (the others unchecked) and gives the node the
@@ -68,7 +68,7 @@ void ConectaRadioCondiciones(QTreeWidget* arbol);
 // row. Null when the table cannot be opened.
 std::unique_ptr<plat::Tabla> AbreTablaConfGen();
 // The preset on the current row; false on no row.
-bool PresetActual(plat::Tabla& t, TPresetPesos& p);
+bool PresetActual(plat::Tabla& t, modelo::TPresetPesos& p);
 // Moves to the 0-based row `fila` of the table's order.
 void IrAFilaConfGen(plat::Tabla& t, int fila);
 

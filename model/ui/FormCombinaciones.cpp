@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <cstring>
 
+using namespace modelo;
+
 namespace {
 
 constexpr int Columnas = 10;

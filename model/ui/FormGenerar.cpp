@@ -31,6 +31,8 @@
 
 #include <algorithm>
 
+using namespace modelo;
+
 QColor ColorWindows(int32_t c)
 {
     if (c < 0) return QColor(Qt::white); // a system colour: no fixed value

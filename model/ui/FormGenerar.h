@@ -53,7 +53,7 @@ class TCuadritos : public QWidget
     void paintEvent(QPaintEvent*) override;
 };
 
-class TFormGenerar : public QDialog, public InterfazGeneracion
+class TFormGenerar : public QDialog, public modelo::InterfazGeneracion
 {
     Q_OBJECT
   public:
@@ -63,7 +63,7 @@ class TFormGenerar : public QDialog, public InterfazGeneracion
     // ---- conditions ----
     void LeeCondiciones() override;
     void CargaCondiciones();
-    void AplicaAsistente(const OpcionesAsistente& o);
+    void AplicaAsistente(const modelo::OpcionesAsistente& o);
 
     // ---- handlers ----
     void BGenerarClick();
@@ -76,12 +76,12 @@ class TFormGenerar : public QDialog, public InterfazGeneracion
     void TreeCondicionesToggleCheckbox(QTreeWidgetItem* item);
 
     // ---- the interface of the run ----
-    void MuestraEstado(const EstadoVisible& e) override;
-    void MuestraNiveles(const NivelesVisibles& n) override;
+    void MuestraEstado(const modelo::EstadoVisible& e) override;
+    void MuestraNiveles(const modelo::NivelesVisibles& n) override;
     void MuestraCombinacionesEncontradas(int n) override;
     void MuestraTexto(const std::string& t) override;
     void MuestraContadores(int actual, int sinColocar) override;
-    void MuestraBotones(BotonesGeneracion b) override;
+    void MuestraBotones(modelo::BotonesGeneracion b) override;
     void RelojSesion(bool enMarcha) override;
     void RefrescaCuadritos() override;
     void Latido() override;
@@ -100,7 +100,7 @@ class TFormGenerar : public QDialog, public InterfazGeneracion
 
     // True while a walk of the run is on the stack.
     bool Ejecutando() const { return ejecutando_ > 0; }
-    BotonesGeneracion Botones() const { return botones_; }
+    modelo::BotonesGeneracion Botones() const { return botones_; }
     plat::Tabla* TablaConfGen() const { return tablaConfGen_.get(); }
     const ServiciosGeneracion& Servicios() const { return servicios_; }
 
@@ -168,7 +168,7 @@ class TFormGenerar : public QDialog, public InterfazGeneracion
     ServiciosGeneracion servicios_;
     plat::FuncionBomba bombaAnterior_;
     std::unique_ptr<plat::Tabla> tablaConfGen_;
-    BotonesGeneracion botones_ = BotonesGeneracion::Inactivos;
+    modelo::BotonesGeneracion botones_ = modelo::BotonesGeneracion::Inactivos;
     int ejecutando_ = 0;
     bool cierrePendiente_ = false;
     bool cerrado_ = false;
@@ -180,7 +180,7 @@ class TFormGenerar : public QDialog, public InterfazGeneracion
 
 // The generation command: shows the dialog for a run in `modo` with the main
 // window `dueno` as owner, runs it and, when it closes, what follows a run.
-void GeneraHorarioVentana(TModoGeneracion modo, QWidget* dueno, const ServiciosGeneracion& servicios);
+void GeneraHorarioVentana(modelo::TModoGeneracion modo, QWidget* dueno, const ServiciosGeneracion& servicios);
 
 // The Qt colour of a Windows colour value (0x00BBGGRR).
 QColor ColorWindows(int32_t c);

@@ -11,6 +11,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+using namespace modelo;
+
 bool IncidenciasActivas(std::vector<TIncidencia>& filas)
 {
     // The window the user is in: the modal one while it runs, else the active one.

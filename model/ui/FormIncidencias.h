@@ -21,13 +21,13 @@ class TFormIncidencias : public QDialog
     explicit TFormIncidencias(QWidget* owner = nullptr, const std::string& carpeta = {});
 
     QTableWidget* Rejilla() const { return rejilla_; }
-    const std::vector<TIncidencia>& Filas() const { return filas_; }
+    const std::vector<modelo::TIncidencia>& Filas() const { return filas_; }
 
   public slots:
     void BImprimirClick();
 
   private:
-    std::vector<TIncidencia> filas_;
+    std::vector<modelo::TIncidencia> filas_;
     QLabel* cabecera_;
     QPushButton* imprimir_;
     QPushButton* cerrar_;
@@ -36,7 +36,7 @@ class TFormIncidencias : public QDialog
 
 // The window's rows when it is the active window (or the modal one), which the
 // print command prints; false otherwise.
-bool IncidenciasActivas(std::vector<TIncidencia>& filas);
+bool IncidenciasActivas(std::vector<modelo::TIncidencia>& filas);
 
 // After a run: true when the incidents table holds rows, so the caller creates
 // the window, translates it and shows it modally.

@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cstring>
 
+using namespace modelo;
+
 namespace {
 
 constexpr int SesionSaltada = 20000;

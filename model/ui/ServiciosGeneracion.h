@@ -9,11 +9,11 @@
 
 class QWidget;
 
-struct ServiciosGeneracion : ServiciosRun
+struct ServiciosGeneracion : modelo::ServiciosRun
 {
     ServiciosGeneracion() = default;
-    ServiciosGeneracion(ServiciosRun run, std::function<void(QWidget*)> traduce)
-        : ServiciosRun(std::move(run)), Traduce(std::move(traduce))
+    ServiciosGeneracion(modelo::ServiciosRun run, std::function<void(QWidget*)> traduce)
+        : modelo::ServiciosRun(std::move(run)), Traduce(std::move(traduce))
     {
     }
     // Translates a window through the language file.

@@ -11,6 +11,7 @@
 #include <functional>
 
 using namespace entrada;
+using namespace modelo;
 
 namespace {
 

@@ -22,6 +22,8 @@
 
 #include <filesystem>
 
+using namespace modelo;
+
 namespace {
 
 struct Palabra

@@ -21,6 +21,7 @@
 #include <algorithm>
 
 using namespace entrada;
+using namespace modelo;
 
 namespace {
 

@@ -16,7 +16,7 @@ class TFormSelecImprimir : public TDialogoSeleccion
     Q_OBJECT
   public:
     // `vista`: the solution window's view, 1 Prof. .. 6 Aulas.
-    TFormSelecImprimir(int vista, TFormatoCelda& formato, QWidget* owner = nullptr);
+    TFormSelecImprimir(int vista, modelo::TFormatoCelda& formato, QWidget* owner = nullptr);
 
     // The choices as the print keeps them (AbrevActual is the caller's).
     TOpcionesHorario Opciones() const;
@@ -42,7 +42,7 @@ class TFormSelecImprimir : public TDialogoSeleccion
     void FormCreate();
 
     int vista_;
-    TFormatoCelda& formato_;
+    modelo::TFormatoCelda& formato_;
     QButtonGroup* papel_ = nullptr;
     QButtonGroup* orienta_ = nullptr;
 };

@@ -21,6 +21,7 @@
 #include <cstring>
 
 using namespace entrada;
+using namespace modelo;
 
 namespace {
 

@@ -20,14 +20,14 @@
 // The records of the entities of a kind in the model's order, with the
 // fields the timetable heading prints (ABREV, NOMBRE, DEPART, TURNO, NIVEL,
 // CURSO, GRUPO): the report's rows when no work table is there.
-std::unique_ptr<inf::FuenteDatos> RegistrosDelModelo(TTipoEntidades tipo);
+std::unique_ptr<inf::FuenteDatos> RegistrosDelModelo(modelo::TTipoEntidades tipo);
 
 // The elements of one text line of a cell: its background, the labels of
 // the layout's items (-1: item not used) and the line-wide label.
 struct TElementosLinea
 {
     size_t fondo = 0, libre = 0;
-    std::array<long, NumItemsCelda> items{};
+    std::array<long, modelo::NumItemsCelda> items{};
 };
 
 class TFormHorario
@@ -41,7 +41,7 @@ class TFormHorario
     TFormHorario& operator=(const TFormHorario&) = delete;
 
     // Lays the report out for a cell layout once; clamps its hours to the day.
-    void PreparaInforme(TFormatoCelda& formato);
+    void PreparaInforme(modelo::TFormatoCelda& formato);
 
     inf::Informe QR;
     int ContadorHorarios = 0;
@@ -51,12 +51,12 @@ class TFormHorario
     void RellenaComentarioYLista(inf::Banda& b, int entidad);
 
     int vista_;
-    TTipoEntidades tipo_;
+    modelo::TTipoEntidades tipo_;
     TOpcionesHorario op_;
     std::string centro_;
     inf::FuenteDatos* registros_ = nullptr;
     inf::Banda* detalle_ = nullptr;
-    TFormatoCelda* formato_ = nullptr;
+    modelo::TFormatoCelda* formato_ = nullptr;
     std::unique_ptr<TContenidoHorario> contenido_;
     int numFilas_ = 0, lineas_ = 0;
     TMedidasHorario medidas_;
@@ -76,7 +76,7 @@ class TFormHorarios
     TFormHorarios(const TFormHorarios&) = delete;
     TFormHorarios& operator=(const TFormHorarios&) = delete;
 
-    void PreparaInforme(TFormatoCelda& formato);
+    void PreparaInforme(modelo::TFormatoCelda& formato);
 
     inf::Informe QR;
     const TCortesVista& Cortes() const { return cortes_; }
@@ -91,11 +91,11 @@ class TFormHorarios
     bool DetailBandBeforePrint(inf::Banda& b);
 
     int vista_;
-    TTipoEntidades tipo_;
+    modelo::TTipoEntidades tipo_;
     TOpcionesHorario op_;
     std::string centro_;
     std::vector<int> filas_;
-    TFormatoCelda* formato_ = nullptr;
+    modelo::TFormatoCelda* formato_ = nullptr;
     std::unique_ptr<TContenidoHorario> contenido_;
     TCortesVista cortes_;
     int lineas_ = 0;

@@ -21,6 +21,7 @@
 #include <memory>
 
 using namespace entrada;
+using namespace modelo;
 
 namespace {
 

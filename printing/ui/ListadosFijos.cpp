@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+using namespace modelo;
+
 namespace {
 
 const inf::FuenteInforme Diseno{"Arial", 8, false, false, inf::Negro};

@@ -1,5 +1,7 @@
 #include "printing/ui/Listas.h"
 
+using namespace modelo;
+
 TFormListas::TFormListas(ListaDatos lista, plat::Tabla& tabla, const CamposListado& vista,
                          const TOpcionesListado& opciones)
     : TFormListas(

@@ -23,7 +23,7 @@ struct TOpcionesListado
 {
     inf::PaginaInforme pagina; // the print setup's paper and orientation
     std::string nombreCentro;  // NombreCentro
-    inf::FuenteInforme fuente = FuenteDeInterfaz(FuenteInterfaz);
+    inf::FuenteInforme fuente = FuenteDeInterfaz(modelo::FuenteInterfaz);
 };
 
 class TFormListas
@@ -36,7 +36,7 @@ class TFormListas
     TFormListas(ListaDatos lista, plat::Tabla& tabla, const CamposListado& vista,
                 const TOpcionesListado& opciones);
     // A list handed over as rows (the incidences window's), with its columns.
-    TFormListas(ListaDatos lista, const TListaImpresion& filas, const CamposListado& vista,
+    TFormListas(ListaDatos lista, const modelo::TListaImpresion& filas, const CamposListado& vista,
                 const TOpcionesListado& opciones);
     ~TFormListas(); // FormDestroy
     TFormListas(const TFormListas&) = delete;

@@ -2,6 +2,8 @@
 
 #include "printing/informe/Maquetacion.h"
 
+using namespace modelo;
+
 inf::FuenteInforme FuenteDeInterfaz(const TFuente& f)
 {
     inf::FuenteInforme r;

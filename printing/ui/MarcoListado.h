@@ -19,7 +19,7 @@ struct MarcoListado
 };
 
 // The report's font for run-time columns.
-inf::FuenteInforme FuenteDeInterfaz(const TFuente& f);
+inf::FuenteInforme FuenteDeInterfaz(const modelo::TFuente& f);
 
 // Sets up the frame on an empty report.
 MarcoListado PreparaMarcoListado(inf::Informe& informe, const std::string& titulo,

@@ -7,6 +7,7 @@
 #include <QDialog>
 
 using namespace entrada;
+using namespace modelo;
 
 ServiciosVentanasImpresion& VentanasImpresion()
 {

@@ -20,6 +20,8 @@
 
 #include <algorithm>
 
+using namespace modelo;
+
 const TFormAsistenteEntrarDatos::DefPaso TFormAsistenteEntrarDatos::Pasos[9] = {
     {"TabNomAsg", "LTextoNomAsg",
      "Escriba las abreviaturas y los nombres de todas las asignaturas que vaya a usar.", 1032},

@@ -17,6 +17,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+using namespace modelo;
+
 namespace {
 
 QRadioButton* Opcion(QWidget* padre, const char* nombre, const char* titulo)

@@ -30,7 +30,7 @@ class TFormAsistenteGenerar : public QDialog
     void BCerrarClick();
 
     // Page 2's choice, for the generation dialog.
-    OpcionesAsistente Opciones() const;
+    modelo::OpcionesAsistente Opciones() const;
 
     int Paso = 1;
     // 1: from the menu; 2: to place the solution window's session; 3: to move it.

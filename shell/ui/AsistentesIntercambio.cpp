@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 using namespace entorno;
+using namespace modelo;
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include <QFileDialog>
 
 using namespace entorno;
+using namespace modelo;
 
 namespace {
 

@@ -27,6 +27,7 @@
 #include <filesystem>
 
 using namespace entorno;
+using namespace modelo;
 
 std::string SeccionActual;
 std::string RutaIdioma;

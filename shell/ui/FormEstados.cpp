@@ -22,6 +22,7 @@
 #include <filesystem>
 
 using namespace entorno;
+using namespace modelo;
 
 namespace {
 

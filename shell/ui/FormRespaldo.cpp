@@ -16,6 +16,7 @@
 #include <cmath>
 
 using namespace entorno;
+using namespace modelo;
 
 TFormRespaldo::TFormRespaldo(QWidget* owner) : QDialog(owner)
 {

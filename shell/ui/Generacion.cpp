@@ -14,6 +14,7 @@
 #include <string>
 
 using namespace entorno;
+using namespace modelo;
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 
 using namespace solucion;
+using namespace modelo;
 
 namespace {
 

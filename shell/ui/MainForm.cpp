@@ -60,6 +60,7 @@
 using namespace solucion;
 using namespace entrada;
 using namespace entorno;
+using namespace modelo;
 
 std::string DirPrograma;
 std::string RutaArchivoDatos;

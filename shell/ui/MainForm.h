@@ -35,10 +35,12 @@ class QStatusBar;
 class QTimer;
 class QToolBar;
 class QToolButton;
+namespace modelo {
 class ServiciosDatos;
 enum class TModoGeneracion;
 struct ServiciosRun;
 struct TIncidencia;
+} // namespace modelo
 
 // ---- paths and names (Windows-1252 / file-system bytes) ----
 extern std::string DirPrograma;           // the program folder
@@ -120,9 +122,10 @@ struct FabricasVentanas
     std::function<void(QWidget* owner)> CambioTextosImpresion;
     // The generation dialog: runs `modo` over the main window `dueno` (null
     // without one) with what the run needs of it; empty: nothing runs.
-    std::function<void(TModoGeneracion modo, QWidget* dueno, const ServiciosRun& servicios)> Generacion;
+    std::function<void(modelo::TModoGeneracion modo, QWidget* dueno, const modelo::ServiciosRun& servicios)>
+        Generacion;
     // The incidents window's rows when it is the active window, for printing.
-    std::function<bool(std::vector<TIncidencia>& filas)> IncidenciasActivas;
+    std::function<bool(std::vector<modelo::TIncidencia>& filas)> IncidenciasActivas;
 };
 FabricasVentanas& Fabricas();
 
@@ -312,11 +315,11 @@ class TMainForm : public QMainWindow
     QTimer* relojIdle_ = nullptr;
     // What the engine reports while it works reaches this window through them.
     // What the engine's data works show through this window (TServiciosVentana).
-    std::unique_ptr<ServiciosDatos> servicios_;
-    ServiciosDatos* serviciosAnteriores_ = nullptr;
+    std::unique_ptr<modelo::ServiciosDatos> servicios_;
+    modelo::ServiciosDatos* serviciosAnteriores_ = nullptr;
     entorno::ServiciosArchivo serviciosArchivoAnteriores_;
     std::function<void()> ganchoAnterior_;
-    FuncionImprimir impresionAnterior_;
+    modelo::FuncionImprimir impresionAnterior_;
     bool modeloCreado_ = false;
     // The data's place has been opened for the present data set (with or
     // without a frame from its factory); closing the child windows ends it.

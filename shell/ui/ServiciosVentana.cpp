@@ -15,6 +15,7 @@
 #include <algorithm>
 
 using namespace entrada;
+using namespace modelo;
 
 TServiciosVentana::TServiciosVentana(TMainForm& ventana) : ventana_(ventana) {}
 

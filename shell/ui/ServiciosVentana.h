@@ -15,7 +15,7 @@
 
 class TMainForm;
 
-class TServiciosVentana : public ServiciosDatos
+class TServiciosVentana : public modelo::ServiciosDatos
 {
   public:
     explicit TServiciosVentana(TMainForm& ventana);

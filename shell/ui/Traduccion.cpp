@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <vector>
 
+using namespace modelo;
+
 namespace {
 
 constinit plat::Reemplazable<GanchoRetraduccion> Gancho;

@@ -20,6 +20,7 @@
 #include <cstring>
 
 using namespace solucion;
+using namespace modelo;
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 using namespace entrada;
+using namespace modelo;
 
 QLabel* EtiquetaDialogo(const char* nombre, const char* texto, QWidget* padre)
 {

@@ -16,6 +16,7 @@
 
 using namespace solucion;
 using namespace entrada;
+using namespace modelo;
 
 namespace {
 

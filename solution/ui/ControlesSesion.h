@@ -21,7 +21,7 @@ struct EstadoVentanaSesion
 {
     int SesionMostrada = -1;
     int ResultadoBusqueda = -1;
-    TTipoEntidades Entidades = TTipoEntidades::Ninguna;
+    modelo::TTipoEntidades Entidades = modelo::TTipoEntidades::Ninguna;
     int EntidadActual = 0, DiaActual = 0, HuecoActual = 0;
 };
 
@@ -51,9 +51,10 @@ void AbreListasSesion(bool conLineas, std::initializer_list<TComboBusqueda*> com
 std::array<std::string, 3> TextosDe(const CombosEntidades& c);
 std::array<std::string, 5> TextosDe(const CajasTextoLibre& c);
 // A free text's lines and its teacher, group and room into the controls.
-void MuestraTextoLibre(const CajasTextoLibre& cajas, const CombosEntidades& entidades, const TTextoLibre& t);
+void MuestraTextoLibre(const CajasTextoLibre& cajas, const CombosEntidades& entidades,
+                       const modelo::TTextoLibre& t);
 // The entity of the cell a window stands on, in the lookup of its kind.
-void ProponEntidad(const CombosEntidades& entidades, TTipoEntidades tipo, int entidad);
+void ProponEntidad(const CombosEntidades& entidades, modelo::TTipoEntidades tipo, int entidad);
 
 // The controls of the "Sesión" tab that both windows show: the session's
 // values with their captions (subject, teacher, group, room and two of the

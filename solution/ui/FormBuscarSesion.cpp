@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 using namespace entrada;
+using namespace modelo;
 
 namespace {
 

@@ -25,6 +25,7 @@
 #include <cstring>
 
 using namespace solucion;
+using namespace modelo;
 
 const TItemCelda ItemsCelda[NumTiposItem] = {
     {1, "Pref", "BPreferencias", "Preferencias", "PREF"},

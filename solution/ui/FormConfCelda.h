@@ -40,7 +40,7 @@ class TFormConfCelda : public QDialog
     Q_OBJECT
   public:
     // `vista`: the solution window's view (1..6); the record edited is `f`.
-    TFormConfCelda(TFormatoCelda& f, int vista, QWidget* dueno = nullptr);
+    TFormConfCelda(modelo::TFormatoCelda& f, int vista, QWidget* dueno = nullptr);
 
     // Runs a font dialog on a font; false when cancelled. Tests install their own.
     std::function<bool(QFont&)> EligeFuente;
@@ -57,7 +57,7 @@ class TFormConfCelda : public QDialog
 
     QFrame* PanelCelda = nullptr;
     TControlTamano* SizeControl1 = nullptr;
-    std::array<QLabel*, NumItemsCelda> Elementos{};
+    std::array<QLabel*, modelo::NumItemsCelda> Elementos{};
     int ElementoPendiente = -1;
     int TagSeleccionado = 0;
 
@@ -79,7 +79,7 @@ class TFormConfCelda : public QDialog
     void MuestraOpciones();
     void AplicaFuente(const QFont& f);
 
-    TFormatoCelda& f_;
+    modelo::TFormatoCelda& f_;
     int vista_;
     std::array<QPushButton*, NumTiposItem + 1> botones_{};
     QPushButton* bFuente_ = nullptr;
@@ -103,4 +103,4 @@ class TFormConfCelda : public QDialog
 };
 
 // The layout font of a Qt font, keeping `base`'s colour.
-TFuente DeQFont(const QFont& q, const TFuente& base);
+modelo::TFuente DeQFont(const QFont& q, const modelo::TFuente& base);

@@ -30,6 +30,7 @@
 
 using namespace solucion;
 using namespace entrada;
+using namespace modelo;
 
 namespace {
 

@@ -72,5 +72,5 @@ class TFormEditarSesion1 : public QDialog, public EstadoVentanaSesion
 };
 
 // The editor on a cell of a solution window's view, modal; freed on return.
-void EjecutaEditorSesion(QWidget* dueno, TTipoEntidades tipo, int entidad, int dia, int hueco,
+void EjecutaEditorSesion(QWidget* dueno, modelo::TTipoEntidades tipo, int entidad, int dia, int hueco,
                          const std::function<void(QWidget*)>& traduce);

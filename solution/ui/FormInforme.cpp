@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+using namespace modelo;
+
 ServiciosInforme& ServiciosFormInforme()
 {
     static ServiciosInforme s;

@@ -36,7 +36,7 @@ class TFormInforme : public QDialog
     ~TFormInforme() override;
 
     // The lines the report shows (at most 100 of 99 characters).
-    TInformeColocacion Informe;
+    modelo::TInformeColocacion Informe;
     int NumLineas() const { return Informe.NumLineas(); }
 
     void FormActivate();
@@ -58,5 +58,5 @@ class TFormInforme : public QDialog
 
 // The report as the hand edits show it: created with `informe`'s lines,
 // owned by `dueno`, translated by `traduce`, run modally; its modal result.
-int MuestraFormInforme(QWidget* dueno, const TInformeColocacion& informe,
+int MuestraFormInforme(QWidget* dueno, const modelo::TInformeColocacion& informe,
                        const std::function<void(QWidget*)>& traduce = {});

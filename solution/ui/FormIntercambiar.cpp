@@ -20,6 +20,7 @@
 #include <cstring>
 
 using namespace entrada;
+using namespace modelo;
 
 namespace {
 

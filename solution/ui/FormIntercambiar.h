@@ -19,7 +19,7 @@ class TFormIntercambiar : public QDialog
 
   public:
     // The filter of the entity's kind starts with its ABREV, the others "*".
-    TFormIntercambiar(TTipoEntidades tipo, int entidad, QWidget* owner = nullptr);
+    TFormIntercambiar(modelo::TTipoEntidades tipo, int entidad, QWidget* owner = nullptr);
 
     QSpinBox *EdDia1, *EdHora1, *EdDia2, *EdHora2;
     // Filters (teacher, group, room), then side 1 and side 2 (subject, group, teacher).

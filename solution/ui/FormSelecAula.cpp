@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace modelo;
+
 TFormSelecAula::TFormSelecAula(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("FormSelecAula"));

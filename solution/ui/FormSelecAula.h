@@ -20,7 +20,7 @@ class TFormSelecAula : public QDialog
     ~TFormSelecAula() override;
 
     // Shows the question; without rooms only the explanation and "Cancelar".
-    void Muestra(const PeticionAula& p);
+    void Muestra(const modelo::PeticionAula& p);
     // The typed text (Windows-1252).
     std::string Texto() const;
 
@@ -38,4 +38,4 @@ class TFormSelecAula : public QDialog
 
 // The chooser the windows install for the cell tests: the dialog, owned by
 // `owner`, translated by `traduce` before it shows, run modally.
-ElectorAula ElectorAulaDialogo(QWidget* owner, std::function<void(QWidget*)> traduce = {});
+modelo::ElectorAula ElectorAulaDialogo(QWidget* owner, std::function<void(QWidget*)> traduce = {});

@@ -35,6 +35,7 @@
 
 using namespace solucion;
 using namespace entrada;
+using namespace modelo;
 
 namespace {
 

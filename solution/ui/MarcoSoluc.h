@@ -46,7 +46,7 @@ struct ServiciosMarcoSoluc
     // True when it did (there is a data frame to go to).
     std::function<bool()> VuelveADatos;
     // The cell-layout dialog, modal, for a layout record; empty: the stock one.
-    std::function<void(QWidget* dueno, TFormatoCelda& formato, int vista)> ConfiguraCelda;
+    std::function<void(QWidget* dueno, modelo::TFormatoCelda& formato, int vista)> ConfiguraCelda;
     // The window closed: its slot is free from now on.
     std::function<void(int slot)> Cerrado;
     // The clipboard selection dialog for the page shown (its object name);
@@ -58,7 +58,8 @@ struct ServiciosMarcoSoluc
     std::function<void(const QString& texto)> MuestraResumen;
     // The session editor, modal, for a cell of the window's view. Missing:
     // "Editar" and the double click open nothing.
-    std::function<void(QWidget* dueno, TTipoEntidades tipo, int entidad, int dia, int hueco)> EditaSesion;
+    std::function<void(QWidget* dueno, modelo::TTipoEntidades tipo, int entidad, int dia, int hueco)>
+        EditaSesion;
     // The session panel: with `mostrar` created when missing (the main
     // window owns it), docked in the main window's side panel and shown;
     // without, hidden. The data-entry side panels are hidden either way.
@@ -94,19 +95,19 @@ class TMarcoSoluc : public QWidget, public solucion::InterfazMarcoSoluc
     // Shows the page of a view (1..6).
     void MuestraVista(int vista);
     // Lays the grid of the current view out again after its layout.
-    void ConfiguraRejilla(TRejillaDibujo& rejilla, const TFormatoCelda& formato);
+    void ConfiguraRejilla(TRejillaDibujo& rejilla, const modelo::TFormatoCelda& formato);
     // After a change of the timetable: every window's grid shows it.
     static void RepintaVentanas();
     // The window's own table of a kind (prof.dbf, grup.DBF, aula.DBF).
-    plat::Tabla& TablaDe(TTipoEntidades tipo);
+    plat::Tabla& TablaDe(modelo::TTipoEntidades tipo);
     // Orders the window's table of a kind on an index of it and shows the
     // new order in the all-entity view.
-    void OrdenaTabla(TTipoEntidades tipo, const std::string& indice);
+    void OrdenaTabla(modelo::TTipoEntidades tipo, const std::string& indice);
     // Moves the window's table of a kind to the row of an abbreviation (the
     // data frame's synchronisation); false when no row has it.
-    bool PosicionaEn(TTipoEntidades tipo, const std::string& abrev) override;
+    bool PosicionaEn(modelo::TTipoEntidades tipo, const std::string& abrev) override;
     // The current row of the window's table of a kind changed.
-    void CambioTabla(TTipoEntidades tipo);
+    void CambioTabla(modelo::TTipoEntidades tipo);
 
   public slots:
     void ConfiguraCelda() override;
@@ -179,7 +180,7 @@ class TMarcoSoluc : public QWidget, public solucion::InterfazMarcoSoluc
   public:
     // The cell the commands act on: the grid's current cell of the view shown.
     bool CeldaActual(int& dia, int& hueco, int& entidad) const;
-    const TEntidad* Entidades() const;
+    const modelo::TEntidad* Entidades() const;
     QMenu* PopupMenuSol = nullptr;
     QAction* AccionPopup(const char* nombre) const;
     // The last summary text written by any window.
@@ -219,12 +220,12 @@ class TMarcoSoluc : public QWidget, public solucion::InterfazMarcoSoluc
     // A floating window opens large enough for the whole week of its view,
     // within the screen.
     void TamanoParaLaSemana();
-    void RellenaFilas(TTipoEntidades tipo);
-    void MuestraFila(TTipoEntidades tipo);
+    void RellenaFilas(modelo::TTipoEntidades tipo);
+    void MuestraFila(modelo::TTipoEntidades tipo);
     void FijaBotones();
     // The page of a kind that is shown (its single or all-entity view) takes
     // the focus: its grid.
-    void EnfocaPagina(TTipoEntidades tipo);
+    void EnfocaPagina(modelo::TTipoEntidades tipo);
     solucion::TEstadoVista EstadoDe(int vista) const;
     void CreaPopup();
     void InstalaRaton(int vista);
@@ -236,7 +237,7 @@ class TMarcoSoluc : public QWidget, public solucion::InterfazMarcoSoluc
     // Selects the cell under a point of a view's grid (SeleccionaCelda).
     bool SeleccionaEn(int vista, QPoint pos);
     // Runs a cell command on the current cell, then refreshes.
-    void ComandoCelda(void (*orden)(const TEntidad*, int, int, int));
+    void ComandoCelda(void (*orden)(const modelo::TEntidad*, int, int, int));
     // After a command changed what the current cell holds: the session panel
     // and the summary describe the cell again.
     void PanelDeCelda();
@@ -256,7 +257,7 @@ class TMarcoSoluc : public QWidget, public solucion::InterfazMarcoSoluc
     int vista_ = 0;
     int entidad_ = 0;
     int periodosVista_ = 0;
-    TTipoEntidades entidades_ = TTipoEntidades::Ninguna;
+    modelo::TTipoEntidades entidades_ = modelo::TTipoEntidades::Ninguna;
     // The single views' entity by kind (TTipoEntidades), and where the
     // navigators stand when the work tables are not there.
     std::array<int, 4> entidadTipo_{};

@@ -12,6 +12,7 @@
 #include <optional>
 
 using namespace solucion;
+using namespace modelo;
 
 QColor AColor(uint32_t bgr)
 {

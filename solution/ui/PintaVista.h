@@ -16,20 +16,20 @@
 class QPainter;
 
 QColor AColor(uint32_t bgr);
-QFont AQFont(const TFuente& f);
+QFont AQFont(const modelo::TFuente& f);
 
 // The fonts a view's orders name (the grid's and the ten items'), with the
 // texts already laid out in each: a timetable repeats few texts many times.
 struct TFuentesVista
 {
     QFont Rejilla;
-    std::array<QFont, NumItemsCelda> Items;
-    std::array<TFuente, NumItemsCelda + 1> Origen;
-    std::array<std::unordered_map<std::string, QStaticText>, NumItemsCelda + 1> Textos;
+    std::array<QFont, modelo::NumItemsCelda> Items;
+    std::array<modelo::TFuente, modelo::NumItemsCelda + 1> Origen;
+    std::array<std::unordered_map<std::string, QStaticText>, modelo::NumItemsCelda + 1> Textos;
 };
 // Takes the layout's fonts; texts laid out before are kept while the fonts
 // stay the same.
-void FijaFuentesVista(TFuentesVista& v, const TFormatoCelda& f);
+void FijaFuentesVista(TFuentesVista& v, const modelo::TFormatoCelda& f);
 
 // Paints drawing orders.
 void PintaOrdenes(QPainter& p, const solucion::TListaDibujo& lista, TFuentesVista& fuentes);

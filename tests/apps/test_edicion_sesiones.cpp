@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+using namespace modelo;
+
 namespace {
 
 class EdicionTarvel : public tvtest::EdicionManual

@@ -35,6 +35,7 @@
 
 using namespace entrada;
 using namespace entorno;
+using namespace modelo;
 
 namespace fs = std::filesystem;
 

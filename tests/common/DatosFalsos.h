@@ -9,6 +9,9 @@
 
 namespace tvtest {
 
+using modelo::InstalaServiciosDatos;
+using modelo::ServiciosDatos;
+
 struct FilaError
 {
     std::string texto, tabla;

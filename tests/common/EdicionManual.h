@@ -21,6 +21,33 @@
 
 namespace tvtest {
 
+using modelo::CeldasSemana;
+using modelo::CopiaTextoLibre;
+using modelo::CuentaUsosAnillo;
+using modelo::Escuela;
+using modelo::INDETERMINADO;
+using modelo::InstalaElectorAula;
+using modelo::InstalaInterfazEdicion;
+using modelo::InterfazEdicion;
+using modelo::LiberaModelo;
+using modelo::LimpiaDesplazadas;
+using modelo::MaxAsigProf;
+using modelo::MaxTextosLibres;
+using modelo::mrOk;
+using modelo::NuevoTextoLibre;
+using modelo::OlvidaEleccionesAula;
+using modelo::PonSesionEditada;
+using modelo::RecorreAnillo;
+using modelo::SesionPorPoner;
+using modelo::TAsigProf;
+using modelo::TEntidad;
+using modelo::TextosEditados;
+using modelo::TInformeColocacion;
+using modelo::TSesion;
+using modelo::TTextoLibre;
+using modelo::TTextosSesion;
+using modelo::VaciaTextoLibre;
+
 class EdicionGuionada : public InterfazEdicion
 {
   public:

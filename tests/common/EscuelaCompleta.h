@@ -17,6 +17,23 @@
 
 namespace tvtest {
 
+using modelo::CodificaMacros;
+using modelo::Escuela;
+using modelo::INDETERMINADO;
+using modelo::MaxAsigProf;
+using modelo::MaxAulas;
+using modelo::MaxGrupos;
+using modelo::MaxLineasAsig;
+using modelo::MaxNomAsig;
+using modelo::MaxProfes;
+using modelo::MaxTextoPref;
+using modelo::ReconstruyeBloquesDia;
+using modelo::TAsigProf;
+using modelo::TEntidad;
+using modelo::TLineaAsig;
+using modelo::TNombreAsig;
+using modelo::VACIO;
+
 inline std::string Numerado(const char* prefijo, int i, int cifras)
 {
     char b[16];

@@ -14,6 +14,21 @@
 
 namespace tvtest {
 
+using modelo::Escuela;
+using modelo::IniciaCeldaConexion;
+using modelo::MarcaFija;
+using modelo::MarcaMarcada;
+using modelo::ReconstruyeBloquesDia;
+using modelo::TAsigProf;
+using modelo::TCeldaConexion;
+using modelo::TConexion;
+using modelo::TEntidad;
+using modelo::TLineaAsig;
+using modelo::TNombreAsig;
+using modelo::TSesion;
+using modelo::TTextoLibre;
+using modelo::VACIO;
+
 inline void Copia(char* dst, const char* src, size_t n)
 {
     std::memset(dst, 0, n);

@@ -12,6 +12,16 @@
 
 namespace tvtest {
 
+using modelo::Apila;
+using modelo::BorraSolucion;
+using modelo::Escuela;
+using modelo::MaxAulas;
+using modelo::MaxGrupos;
+using modelo::MaxProfes;
+using modelo::Numerar;
+using modelo::ReconstruyeBloquesDia;
+using modelo::VACIO;
+
 // A letter and a number ("P17"); appended, not prefixed, to keep GCC 12's
 // -Wrestrict false alarm on "literal" + string away.
 inline std::string NombreLetra(char letra, int n)

@@ -30,6 +30,24 @@
 
 namespace tvtest {
 
+using modelo::Apila;
+using modelo::BorraSolucion;
+using modelo::BuscaCabezaAnillo;
+using modelo::CeldasDia;
+using modelo::CeldasSemana;
+using modelo::ColocaAnillo;
+using modelo::Escuela;
+using modelo::INDETERMINADO;
+using modelo::MaxLineasAsig;
+using modelo::Numerar;
+using modelo::ReconstruyeBloquesDia;
+using modelo::TAsigProf;
+using modelo::TEntidad;
+using modelo::TLineaAsig;
+using modelo::TNombreAsig;
+using modelo::TSesion;
+using modelo::VACIO;
+
 inline void CopiaTexto(char* destino, size_t tam, const std::string& texto)
 {
     std::memset(destino, 0, tam);

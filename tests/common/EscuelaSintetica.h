@@ -37,45 +37,45 @@ inline void CopiaTexto(char* dst, size_t n, const char* src)
 // A fresh model with `dias` days of `horas` hours, no cuts, default conditions.
 inline void Reinicia(int dias = 5, int horas = 6)
 {
-    LiberaModelo();
-    CreaModelo();
-    ReiniciaEstado();
-    ReiniciaParamGen();
-    CreaAuxAsig();
-    Escuela().NumDias = dias;
-    Escuela().NumHoras = horas;
-    Escuela().MediasHoras = 0;
-    Escuela().Corte1 = Escuela().Corte2 = Escuela().Corte3 = Escuela().Corte4 = Escuela().Corte5 =
-        Escuela().Corte6 = 0;
-    ReconstruyeBloquesDia();
-    Escuela().NumGrupos = Escuela().NumProfes = Escuela().NumAulas = Escuela().NumNomAsig =
-        Escuela().NumLineasAsig = 0;
-    Escuela().UltimaSesion = -1;
-    ReiniciaCachesMinimoSesiones();
-    InvalidaCacheCondiciones();
+    modelo::LiberaModelo();
+    modelo::CreaModelo();
+    modelo::ReiniciaEstado();
+    modelo::ReiniciaParamGen();
+    modelo::CreaAuxAsig();
+    modelo::Escuela().NumDias = dias;
+    modelo::Escuela().NumHoras = horas;
+    modelo::Escuela().MediasHoras = 0;
+    modelo::Escuela().Corte1 = modelo::Escuela().Corte2 = modelo::Escuela().Corte3 =
+        modelo::Escuela().Corte4 = modelo::Escuela().Corte5 = modelo::Escuela().Corte6 = 0;
+    modelo::ReconstruyeBloquesDia();
+    modelo::Escuela().NumGrupos = modelo::Escuela().NumProfes = modelo::Escuela().NumAulas =
+        modelo::Escuela().NumNomAsig = modelo::Escuela().NumLineasAsig = 0;
+    modelo::Escuela().UltimaSesion = -1;
+    modelo::ReiniciaCachesMinimoSesiones();
+    modelo::InvalidaCacheCondiciones();
 }
 
 inline void FijaCortes(int c1, int c2 = 0, int c3 = 0)
 {
-    Escuela().Corte1 = c1;
-    Escuela().Corte2 = c2;
-    Escuela().Corte3 = c3;
-    ReconstruyeBloquesDia();
+    modelo::Escuela().Corte1 = c1;
+    modelo::Escuela().Corte2 = c2;
+    modelo::Escuela().Corte3 = c3;
+    modelo::ReconstruyeBloquesDia();
 }
 
 // The grid options and conditions are globals: leave them as a fresh program
 // has them for the suites that run after a test that changed them.
 inline void RestauraGlobales()
 {
-    Escuela().MediasHoras = 0;
+    modelo::Escuela().MediasHoras = 0;
     FijaCortes(0);
-    ReiniciaParamGen();
+    modelo::ReiniciaParamGen();
 }
 
-inline int Entidad(TEntidad* arr, int& num, const char* abrev, int maxhdia, int minhdia)
+inline int Entidad(modelo::TEntidad* arr, int& num, const char* abrev, int maxhdia, int minhdia)
 {
     const int i = num++;
-    TEntidad& e = arr[i];
+    modelo::TEntidad& e = arr[i];
     e.Id = i;
     e.N = i + 1;
     CopiaTexto(e.ABREV, sizeof e.ABREV, abrev);
@@ -87,26 +87,26 @@ inline int Entidad(TEntidad* arr, int& num, const char* abrev, int maxhdia, int 
 
 inline int Grupo(const char* abrev, int maxalum = 30)
 {
-    return Entidad(Escuela().Grupos, Escuela().NumGrupos, abrev, maxalum, 0);
+    return Entidad(modelo::Escuela().Grupos, modelo::Escuela().NumGrupos, abrev, maxalum, 0);
 }
 inline int Profe(const char* abrev, int maxhdia = 6, int minhdia = 0)
 {
-    return Entidad(Escuela().Profes, Escuela().NumProfes, abrev, maxhdia, minhdia);
+    return Entidad(modelo::Escuela().Profes, modelo::Escuela().NumProfes, abrev, maxhdia, minhdia);
 }
 inline int Aula(const char* abrev, int maxalum = 30, char edificio = 0)
 {
-    const int i = Entidad(Escuela().Aulas, Escuela().NumAulas, abrev, maxalum, 0);
-    Escuela().Aulas[i].Texto2[0] = edificio;
+    const int i = Entidad(modelo::Escuela().Aulas, modelo::Escuela().NumAulas, abrev, maxalum, 0);
+    modelo::Escuela().Aulas[i].Texto2[0] = edificio;
     return i;
 }
 
 inline int Asignatura(const char* abrev, int pond = 3)
 {
-    const int i = Escuela().NumNomAsig++;
-    Escuela().NomAsig[i].Id = i;
-    CopiaTexto(Escuela().NomAsig[i].ABREV, sizeof Escuela().NomAsig[i].ABREV, abrev);
-    CopiaTexto(Escuela().NomAsig[i].NOMBRE, sizeof Escuela().NomAsig[i].NOMBRE, abrev);
-    Escuela().NomAsig[i].POND = static_cast<uint8_t>(pond);
+    const int i = modelo::Escuela().NumNomAsig++;
+    modelo::Escuela().NomAsig[i].Id = i;
+    CopiaTexto(modelo::Escuela().NomAsig[i].ABREV, sizeof modelo::Escuela().NomAsig[i].ABREV, abrev);
+    CopiaTexto(modelo::Escuela().NomAsig[i].NOMBRE, sizeof modelo::Escuela().NomAsig[i].NOMBRE, abrev);
+    modelo::Escuela().NomAsig[i].POND = static_cast<uint8_t>(pond);
     return i;
 }
 
@@ -115,36 +115,38 @@ inline int Asignatura(const char* abrev, int pond = 3)
 inline int Linea(int asig, int grupo, int prof, int aula, int sesionesSemana, char tipo = 0, int nalum = 20,
                  const char* patronAula = nullptr)
 {
-    const int i = Escuela().NumLineasAsig++;
-    TLineaAsig& l = Escuela().LineasAsig[i];
+    const int i = modelo::Escuela().NumLineasAsig++;
+    modelo::TLineaAsig& l = modelo::Escuela().LineasAsig[i];
     l.ID = i;
     l.IdNomAsig = asig;
     l.IdGrupo = grupo;
     l.IdProf = prof;
     l.IdAula = aula;
-    if (asig < VACIO) CopiaTexto(l.ASIG, sizeof l.ASIG, Escuela().NomAsig[asig].ABREV);
-    if (grupo < INDETERMINADO) CopiaTexto(l.GRUP, sizeof l.GRUP, Escuela().Grupos[grupo].ABREV);
+    if (asig < modelo::VACIO) CopiaTexto(l.ASIG, sizeof l.ASIG, modelo::Escuela().NomAsig[asig].ABREV);
+    if (grupo < modelo::INDETERMINADO)
+        CopiaTexto(l.GRUP, sizeof l.GRUP, modelo::Escuela().Grupos[grupo].ABREV);
     CopiaTexto(l.PROF, sizeof l.PROF,
-               prof < INDETERMINADO ? Escuela().Profes[prof].ABREV : (prof == INDETERMINADO ? "*" : ""));
+               prof < modelo::INDETERMINADO ? modelo::Escuela().Profes[prof].ABREV
+                                            : (prof == modelo::INDETERMINADO ? "*" : ""));
     CopiaTexto(l.AULA, sizeof l.AULA,
-               patronAula             ? patronAula
-               : aula < INDETERMINADO ? Escuela().Aulas[aula].ABREV
-                                      : (aula == INDETERMINADO ? "*" : ""));
+               patronAula                     ? patronAula
+               : aula < modelo::INDETERMINADO ? modelo::Escuela().Aulas[aula].ABREV
+                                              : (aula == modelo::INDETERMINADO ? "*" : ""));
     l.TIPO = tipo;
     l.NALUM = static_cast<int16_t>(nalum);
-    if (TAuxAsig* aux = ObtenAuxAsig(i)) {
+    if (modelo::TAuxAsig* aux = modelo::ObtenAuxAsig(i)) {
         aux->SesionesSemana = sesionesSemana;
-        aux->FilaAsigProf = VACIO; // no subject-teacher row serves it
+        aux->FilaAsigProf = modelo::VACIO; // no subject-teacher row serves it
     }
     return i;
 }
 
 // A record of `linea` as the session builder writes one of a connection:
 // the line's record with its connection fields.
-inline void LlenaSesion(TSesion& s, int linea)
+inline void LlenaSesion(modelo::TSesion& s, int linea)
 {
-    RegistroDeLinea(s, linea);
-    const TLineaAsig& l = Escuela().LineasAsig[linea];
+    modelo::RegistroDeLinea(s, linea);
+    const modelo::TLineaAsig& l = modelo::Escuela().LineasAsig[linea];
     s.NCON = l.NCON;
     s.NCONFLEX = l.NCONFLEX;
     s.NIVELCON = l.NIVELCON;
@@ -154,12 +156,12 @@ inline void LlenaSesion(TSesion& s, int linea)
 // (per half-hour in half-hour mode). Returns its first record.
 inline int Sesion(int linea, int longitud)
 {
-    const int u = 2 - Escuela().MediasHoras;
+    const int u = 2 - modelo::Escuela().MediasHoras;
     const int piezas = longitud / u > 0 ? longitud / u : 1;
-    const int first = Escuela().UltimaSesion + 1;
+    const int first = modelo::Escuela().UltimaSesion + 1;
     for (int p = 0; p < piezas; ++p) {
-        TSesion& s = Escuela().Sesiones[first + p];
-        RegistroDeLinea(s, linea);
+        modelo::TSesion& s = modelo::Escuela().Sesiones[first + p];
+        modelo::RegistroDeLinea(s, linea);
         s.Duracion = static_cast<int8_t>(u);
         s.Desplazamiento = 0;
         s.Pieza = static_cast<int16_t>(p);
@@ -168,8 +170,8 @@ inline int Sesion(int linea, int longitud)
         s.Columna = static_cast<uint8_t>(p);
         if (longitud > u) s.IdAnillo = 1;
     }
-    Escuela().UltimaSesion = first + piezas - 1;
-    EnlazaAnillo(first, Escuela().UltimaSesion);
+    modelo::Escuela().UltimaSesion = first + piezas - 1;
+    modelo::EnlazaAnillo(first, modelo::Escuela().UltimaSesion);
     return first;
 }
 
@@ -177,31 +179,31 @@ inline int Sesion(int linea, int longitud)
 // the same cell. Returns its first record.
 inline int Conexion(const std::vector<int>& lineas, int longitud, int numero)
 {
-    const int first = Escuela().UltimaSesion + 1;
+    const int first = modelo::Escuela().UltimaSesion + 1;
     for (size_t k = 0; k < lineas.size(); ++k) {
-        Escuela().LineasAsig[lineas[k]].NCON = static_cast<int16_t>(numero);
-        TSesion& s = Escuela().Sesiones[first + static_cast<int>(k)];
+        modelo::Escuela().LineasAsig[lineas[k]].NCON = static_cast<int16_t>(numero);
+        modelo::TSesion& s = modelo::Escuela().Sesiones[first + static_cast<int>(k)];
         LlenaSesion(s, lineas[k]);
         s.Duracion = static_cast<int8_t>(longitud);
         s.Desplazamiento = 0;
         s.Fila = static_cast<uint8_t>(k);
         s.Columna = 0;
     }
-    Escuela().UltimaSesion = first + static_cast<int>(lineas.size()) - 1;
-    EnlazaAnillo(first, Escuela().UltimaSesion);
+    modelo::Escuela().UltimaSesion = first + static_cast<int>(lineas.size()) - 1;
+    modelo::EnlazaAnillo(first, modelo::Escuela().UltimaSesion);
     return first;
 }
 
 // Places the ring of `sesion` at `celda`; true when it is placed.
 inline bool Pon(int sesion, int celda)
 {
-    ColocaAnillo(sesion, celda);
-    return Escuela().Sesiones[sesion].Posicion >= 0;
+    modelo::ColocaAnillo(sesion, celda);
+    return modelo::Escuela().Sesiones[sesion].Posicion >= 0;
 }
 
 inline int Celda(int dia, int hora, int media = 0)
 {
-    return dia * Escuela().NumHoras * 2 + hora * 2 + media;
+    return dia * modelo::Escuela().NumHoras * 2 + hora * 2 + media;
 }
 
 // Points HorasClaseProf and PonderacionGrupo (normally kept by Numerar) at
@@ -210,33 +212,33 @@ inline int Celda(int dia, int hora, int media = 0)
 // them with SueltaArraysNumerar before the vectors go.
 inline void PreparaArraysNumerar(std::vector<int32_t>& horas, std::vector<uint8_t>& pond)
 {
-    horas.assign(MaxProfes, 0);
-    pond.assign(MaxGrupos, 2);
-    std::vector<int> suma(MaxGrupos, 0), celdas(MaxGrupos, 0);
-    for (int i = 0; i <= Escuela().UltimaSesion; ++i) {
-        const TSesion& s = Escuela().Sesiones[i];
-        if (s.Linea >= MaxLineasAsig) continue;
+    horas.assign(modelo::MaxProfes, 0);
+    pond.assign(modelo::MaxGrupos, 2);
+    std::vector<int> suma(modelo::MaxGrupos, 0), celdas(modelo::MaxGrupos, 0);
+    for (int i = 0; i <= modelo::Escuela().UltimaSesion; ++i) {
+        const modelo::TSesion& s = modelo::Escuela().Sesiones[i];
+        if (s.Linea >= modelo::MaxLineasAsig) continue;
         const int d = s.Duracion; // every piece holds its own hour
-        if (s.IdProf < INDETERMINADO) horas[s.IdProf] += d;
-        if (s.IdGrupo < INDETERMINADO) {
-            suma[s.IdGrupo] += d * Escuela().NomAsig[s.IdNomAsig].POND;
+        if (s.IdProf < modelo::INDETERMINADO) horas[s.IdProf] += d;
+        if (s.IdGrupo < modelo::INDETERMINADO) {
+            suma[s.IdGrupo] += d * modelo::Escuela().NomAsig[s.IdNomAsig].POND;
             celdas[s.IdGrupo] += d;
         }
     }
-    for (int g = 0; g < MaxGrupos; ++g)
+    for (int g = 0; g < modelo::MaxGrupos; ++g)
         if (celdas[g] > 0) pond[g] = static_cast<uint8_t>(suma[g] / celdas[g] + 1);
-    Escuela().HorasClaseProf = horas.data();
-    Escuela().NumHorasClaseProf = MaxProfes;
-    Escuela().PonderacionGrupo = pond.data();
-    Escuela().NumPonderacionGrupo = MaxGrupos;
+    modelo::Escuela().HorasClaseProf = horas.data();
+    modelo::Escuela().NumHorasClaseProf = modelo::MaxProfes;
+    modelo::Escuela().PonderacionGrupo = pond.data();
+    modelo::Escuela().NumPonderacionGrupo = modelo::MaxGrupos;
 }
 
 inline void SueltaArraysNumerar()
 {
-    Escuela().HorasClaseProf = nullptr;
-    Escuela().NumHorasClaseProf = 0;
-    Escuela().PonderacionGrupo = nullptr;
-    Escuela().NumPonderacionGrupo = 0;
+    modelo::Escuela().HorasClaseProf = nullptr;
+    modelo::Escuela().NumHorasClaseProf = 0;
+    modelo::Escuela().PonderacionGrupo = nullptr;
+    modelo::Escuela().NumPonderacionGrupo = 0;
 }
 
 // ---- the generator ----
@@ -272,18 +274,19 @@ inline Resumen Genera(const Parametros& p)
     auto azar = [&](int n) { return n > 0 ? static_cast<int>(rng() % static_cast<uint32_t>(n)) : 0; };
     auto moneda = [&](double prob) { return std::uniform_real_distribution<double>(0, 1)(rng) < prob; };
     char abrev[8];
-    for (int g = 0; g < p.grupos && g < MaxGrupos; ++g) {
+    for (int g = 0; g < p.grupos && g < modelo::MaxGrupos; ++g) {
         std::snprintf(abrev, sizeof abrev, "G%d", g);
         Grupo(abrev, 30);
     }
     // Teachers may teach all but one hour of a day, and a prohibited hour
     // covers both of its cells, as the user marks it.
-    for (int t = 0; t < p.profes && t < MaxProfes; ++t) {
+    for (int t = 0; t < p.profes && t < modelo::MaxProfes; ++t) {
         std::snprintf(abrev, sizeof abrev, "P%d", t);
         Profe(abrev, p.horas > 1 ? p.horas - 1 : 1, 0);
         for (int h = 0; h < p.dias * p.horas; ++h)
             if (moneda(p.prohibidas))
-                Escuela().Profes[t].Cuadro[2 * h] = Escuela().Profes[t].Cuadro[2 * h + 1] = 'x';
+                modelo::Escuela().Profes[t].Cuadro[2 * h] = modelo::Escuela().Profes[t].Cuadro[2 * h + 1] =
+                    'x';
     }
     // A teacher's week stays within three fifths of the school week while
     // teachers with room remain.
@@ -304,7 +307,7 @@ inline Resumen Genera(const Parametros& p)
         carga[static_cast<size_t>(mejor)] += horas;
         return mejor;
     };
-    for (int a = 0; a < p.aulas && a < MaxAulas; ++a) {
+    for (int a = 0; a < p.aulas && a < modelo::MaxAulas; ++a) {
         std::snprintf(abrev, sizeof abrev, "A%d", a);
         Aula(abrev, 30);
     }
@@ -332,10 +335,10 @@ inline Resumen Genera(const Parametros& p)
             int prof = eligeProfe(h);
             const int elegido = prof;
             if (indeterminados > 0 && moneda(0.05)) {
-                prof = INDETERMINADO;
+                prof = modelo::INDETERMINADO;
                 --indeterminados;
             }
-            const int aula = p.aulas > 0 ? g % p.aulas : VACIO;
+            const int aula = p.aulas > 0 ? g % p.aulas : modelo::VACIO;
             Plan pl;
             pl.elegido = elegido;
             int horas = h;
@@ -350,16 +353,17 @@ inline Resumen Genera(const Parametros& p)
         }
     }
     // connections: take one hour of two or three lines of different groups
-    for (int c = 1; c <= p.conexiones && c < MaxConexiones; ++c) {
+    for (int c = 1; c <= p.conexiones && c < modelo::MaxConexiones; ++c) {
         std::vector<int> lineas;
         const int miembros = 2 + azar(2);
         for (int k = 0; k < miembros; ++k) {
             Plan& pl = planes[static_cast<size_t>(azar(static_cast<int>(planes.size())))];
-            if (Escuela().LineasAsig[pl.linea].NCON != static_cast<int16_t>(VACIO) || pl.longitudes.empty())
+            if (modelo::Escuela().LineasAsig[pl.linea].NCON != static_cast<int16_t>(modelo::VACIO) ||
+                pl.longitudes.empty())
                 continue;
             bool mismoGrupo = false;
             for (int l : lineas)
-                if (Escuela().LineasAsig[l].IdGrupo == Escuela().LineasAsig[pl.linea].IdGrupo)
+                if (modelo::Escuela().LineasAsig[l].IdGrupo == modelo::Escuela().LineasAsig[pl.linea].IdGrupo)
                     mismoGrupo = true;
             if (mismoGrupo) continue;
             if (pl.longitudes.back() != 2) continue;
@@ -376,15 +380,15 @@ inline Resumen Genera(const Parametros& p)
     }
     for (const Plan& pl : planes)
         for (int lon : pl.longitudes) {
-            if (Escuela().UltimaSesion + lon + 1 >= MaxSesiones) break;
+            if (modelo::Escuela().UltimaSesion + lon + 1 >= modelo::MaxSesiones) break;
             const int first = Sesion(pl.linea, lon);
-            if (Escuela().LineasAsig[pl.linea].IdProf == INDETERMINADO) {
-                for (int i = first; i <= Escuela().UltimaSesion; ++i)
-                    Escuela().Sesiones[i].IdProfElegido = pl.elegido;
+            if (modelo::Escuela().LineasAsig[pl.linea].IdProf == modelo::INDETERMINADO) {
+                for (int i = first; i <= modelo::Escuela().UltimaSesion; ++i)
+                    modelo::Escuela().Sesiones[i].IdProfElegido = pl.elegido;
             }
             r.cabezas.push_back(first);
         }
-    r.sesiones = Escuela().UltimaSesion + 1;
+    r.sesiones = modelo::Escuela().UltimaSesion + 1;
     r.anillos = static_cast<int>(r.cabezas.size());
     // place a share of the rings at random free cells
     const int celdas = p.dias * p.horas * 2;
@@ -392,9 +396,9 @@ inline Resumen Genera(const Parametros& p)
         if (!moneda(p.colocadas)) continue;
         for (int intento = 0; intento < 8; ++intento) {
             const int c = azar(celdas / 2) * 2;
-            int lista[MaxDesplazados];
-            Escuela().ParamGen.Poniendo = 1;
-            if (PruebaCelda(h, c, 0, 0, 0, 0, lista) == 0 && Pon(h, c)) {
+            int lista[modelo::MaxDesplazados];
+            modelo::Escuela().ParamGen.Poniendo = 1;
+            if (modelo::PruebaCelda(h, c, 0, 0, 0, 0, lista) == 0 && Pon(h, c)) {
                 ++r.colocados;
                 break;
             }

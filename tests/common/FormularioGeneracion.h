@@ -74,9 +74,10 @@ struct CierraIncidencias
 // The head of the ring of the `cual`-th session of `linea` that is piece 0.
 inline int RingDeLinea(int linea, int cual = 0)
 {
-    for (int i = 0; i <= Escuela().UltimaSesion; ++i)
-        if (Escuela().Sesiones[i].Linea == linea && Escuela().Sesiones[i].Pieza == 0 && cual-- == 0)
-            return BuscaCabezaAnillo(i);
+    for (int i = 0; i <= modelo::Escuela().UltimaSesion; ++i)
+        if (modelo::Escuela().Sesiones[i].Linea == linea && modelo::Escuela().Sesiones[i].Pieza == 0 &&
+            cual-- == 0)
+            return modelo::BuscaCabezaAnillo(i);
     return -1;
 }
 
@@ -84,8 +85,8 @@ inline int RingDeLinea(int linea, int cual = 0)
 inline void ColoreaAsignaturas()
 {
     const int32_t colores[] = {0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF, 0xFFFF00};
-    for (int i = 0; i < Escuela().NumNomAsig && i < 6; ++i)
-        Escuela().NomAsig[i].COLORFONDO = colores[i];
+    for (int i = 0; i < modelo::Escuela().NumNomAsig && i < 6; ++i)
+        modelo::Escuela().NomAsig[i].COLORFONDO = colores[i];
 }
 
 inline void CreaEscuela()
@@ -103,36 +104,36 @@ class FormularioGeneracion : public gen_prueba::ConGeneracion
         plat::FijaDirPrograma(carpeta_.Ruta());
         ConGeneracion::SetUp();
         ColoreaAsignaturas();
-        Escuela().Potencia = 1;
-        SiembraAzar(11);
-        RunEnCurso() = TRunGeneracion{};
+        modelo::Escuela().Potencia = 1;
+        modelo::SiembraAzar(11);
+        modelo::RunEnCurso() = modelo::TRunGeneracion{};
     }
     void TearDown() override
     {
         ConGeneracion::TearDown();
-        ReiniciaParamGen();
+        modelo::ReiniciaParamGen();
         plat::FijaDirPrograma(dirAnterior_);
     }
 
     // What GeneraHorario does before it shows the dialog.
-    static void PreparaRun(TModoGeneracion modo)
+    static void PreparaRun(modelo::TModoGeneracion modo)
     {
-        RunEnCurso().ModoGeneracion = modo;
-        RunEnCurso().UltimaSesionTratada = -1;
-        Escuela().PreguntarComprobaciones = modo == TModoGeneracion::PonerTodas ? 1 : 0;
-        IniciaDialogoGeneracion();
+        modelo::RunEnCurso().ModoGeneracion = modo;
+        modelo::RunEnCurso().UltimaSesionTratada = -1;
+        modelo::Escuela().PreguntarComprobaciones = modo == modelo::TModoGeneracion::PonerTodas ? 1 : 0;
+        modelo::IniciaDialogoGeneracion();
     }
 
     // A whole timetable placed without any window (the default interface).
     static void GeneraSinVentana()
     {
-        GeneraHorario(Escuela(), TModoGeneracion::PonerTodas, Interfaz());
+        modelo::GeneraHorario(modelo::Escuela(), modelo::TModoGeneracion::PonerTodas, modelo::Interfaz());
         ASSERT_EQ(tvtest::SesionesSinColocar(), 0);
     }
 
     // The run the dialog tests drive without GeneraHorario.
-    TRunGeneracion run_;
-    UsaRun usaRun_{run_};
+    modelo::TRunGeneracion run_;
+    modelo::UsaRun usaRun_{run_};
     tvtest::CarpetaTemporal carpeta_;
     std::filesystem::path dirAnterior_;
     plat::Contestador contesta_{plat::Respuesta::Si};

@@ -26,7 +26,7 @@
 namespace gen_prueba {
 
 // Records what the run shows and presses buttons at chosen beats.
-struct InterfazPrueba : InterfazGeneracion
+struct InterfazPrueba : modelo::InterfazGeneracion
 {
     long latidos = 0;
     long pararEn = -1;  // press "&Parar" at this beat
@@ -39,22 +39,22 @@ struct InterfazPrueba : InterfazGeneracion
     int elecciones = 0;
     int dialogos = 0;
     bool ejecutaDialogo = true;
-    std::vector<NivelesVisibles> niveles;
-    std::vector<BotonesGeneracion> botones;
+    std::vector<modelo::NivelesVisibles> niveles;
+    std::vector<modelo::BotonesGeneracion> botones;
     std::vector<std::string> textos;
     std::vector<int> combinacionesVistas;
     // The run as it was when its dialog closed (a run of GeneraHorario).
-    TRunGeneracion fin;
+    modelo::TRunGeneracion fin;
 
     void Latido() override
     {
         ++latidos;
-        if (latidos == pararEn) PulsaParar();
-        if (latidos == saltarEn) PulsaSaltar();
+        if (latidos == pararEn) modelo::PulsaParar();
+        if (latidos == saltarEn) modelo::PulsaSaltar();
     }
     int LimiteSesionSegundos() override { return limite; }
-    void MuestraNiveles(const NivelesVisibles& n) override { niveles.push_back(n); }
-    void MuestraBotones(BotonesGeneracion b) override { botones.push_back(b); }
+    void MuestraNiveles(const modelo::NivelesVisibles& n) override { niveles.push_back(n); }
+    void MuestraBotones(modelo::BotonesGeneracion b) override { botones.push_back(b); }
     void MuestraTexto(const std::string& t) override { textos.push_back(t); }
     void MuestraCombinacionesEncontradas(int n) override { combinacionesVistas.push_back(n); }
     int EligeCombinacion() override
@@ -66,8 +66,8 @@ struct InterfazPrueba : InterfazGeneracion
     {
         ++respaldos;
         // What a writer of the user's save would do; the engine must undo it.
-        EscuelaDelRun().SolucionModificada = 0;
-        EscuelaDelRun().DatosModificados = 0;
+        modelo::EscuelaDelRun().SolucionModificada = 0;
+        modelo::EscuelaDelRun().DatosModificados = 0;
         return 1;
     }
     void CierraDialogo() override { ++cierres; }
@@ -75,10 +75,10 @@ struct InterfazPrueba : InterfazGeneracion
     void MuestraDialogo() override
     {
         ++dialogos;
-        if (ejecutaDialogo) EjecutaSinDialogo();
+        if (ejecutaDialogo) modelo::EjecutaSinDialogo();
     }
-    void DespuesDelDialogo() override { fin = RunEnCurso(); }
-    bool Mostro(BotonesGeneracion b) const
+    void DespuesDelDialogo() override { fin = modelo::RunEnCurso(); }
+    bool Mostro(modelo::BotonesGeneracion b) const
     {
         for (auto x : botones)
             if (x == b) return true;
@@ -87,30 +87,30 @@ struct InterfazPrueba : InterfazGeneracion
 };
 
 // Effective entities of a member as the placement primitives write them.
-inline int GrupoDe(const TSesion& s)
+inline int GrupoDe(const modelo::TSesion& s)
 {
-    if (s.IdGrupoR < INDETERMINADO) return s.IdGrupoR;
-    return s.IdGrupo < INDETERMINADO ? s.IdGrupo : -1;
+    if (s.IdGrupoR < modelo::INDETERMINADO) return s.IdGrupoR;
+    return s.IdGrupo < modelo::INDETERMINADO ? s.IdGrupo : -1;
 }
-inline int ProfeDe(const TSesion& s)
+inline int ProfeDe(const modelo::TSesion& s)
 {
-    if (s.IdProfR < INDETERMINADO) return s.IdProfR;
-    if (s.IdProf < INDETERMINADO) return s.IdProf;
-    return s.IdProfElegido < INDETERMINADO ? s.IdProfElegido : -1;
+    if (s.IdProfR < modelo::INDETERMINADO) return s.IdProfR;
+    if (s.IdProf < modelo::INDETERMINADO) return s.IdProf;
+    return s.IdProfElegido < modelo::INDETERMINADO ? s.IdProfElegido : -1;
 }
-inline int AulaDe(const TSesion& s)
+inline int AulaDe(const modelo::TSesion& s)
 {
-    if (s.IdAulaR < INDETERMINADO) return s.IdAulaR;
-    if (s.IdAula < INDETERMINADO) return s.IdAula;
-    return s.IdAulaElegida < INDETERMINADO ? s.IdAulaElegida : -1;
+    if (s.IdAulaR < modelo::INDETERMINADO) return s.IdAulaR;
+    if (s.IdAula < modelo::INDETERMINADO) return s.IdAula;
+    return s.IdAulaElegida < modelo::INDETERMINADO ? s.IdAulaElegida : -1;
 }
 
 inline bool MismoAnilloDe(int a, int b)
 {
     if (a == b) return true;
     int m = a;
-    for (int k = 0; k < MaxPasosAnillo; ++k) {
-        m = Escuela().Sesiones[m].Siguiente;
+    for (int k = 0; k < modelo::MaxPasosAnillo; ++k) {
+        m = modelo::Escuela().Sesiones[m].Siguiente;
         if (m == a) return false;
         if (m == b) return true;
     }
@@ -124,10 +124,10 @@ inline bool MismoAnilloDe(int a, int b)
 inline std::string CompruebaHorario(bool prohibiciones = true)
 {
     std::ostringstream err;
-    const int celdas = CeldasSemana();
-    const int celdasDia = CeldasDia();
+    const int celdas = modelo::CeldasSemana();
+    const int celdasDia = modelo::CeldasDia();
     auto cubre = [&](int s, int c) {
-        const TSesion& ses = Escuela().Sesiones[s];
+        const modelo::TSesion& ses = modelo::Escuela().Sesiones[s];
         if (ses.Posicion < 0) return false;
         const int inicio = ses.Posicion;
         for (int k = 0; k < ses.Duracion; ++k) {
@@ -137,30 +137,32 @@ inline std::string CompruebaHorario(bool prohibiciones = true)
         }
         return false;
     };
-    auto revisa = [&](TEntidad* arr, int num, const char* tipo, int (*de)(const TSesion&)) {
+    auto revisa = [&](modelo::TEntidad* arr, int num, const char* tipo, int (*de)(const modelo::TSesion&)) {
         for (int e = 0; e < num; ++e) {
-            if (arr[e].Id == VACIO || !arr[e].Ocupacion) continue;
+            if (arr[e].Id == modelo::VACIO || !arr[e].Ocupacion) continue;
             for (int c = 0; c < celdas; ++c) {
                 const int v = arr[e].Ocupacion[c];
                 if (v < 0) continue;
-                if (v > Escuela().UltimaSesion || Escuela().Sesiones[v].Linea >= MaxLineasAsig) {
+                if (v > modelo::Escuela().UltimaSesion ||
+                    modelo::Escuela().Sesiones[v].Linea >= modelo::MaxLineasAsig) {
                     err << tipo << e << " cell " << c << " names record " << v << "; ";
                     continue;
                 }
-                if (!cubre(v, c) || de(Escuela().Sesiones[v]) != e)
+                if (!cubre(v, c) || de(modelo::Escuela().Sesiones[v]) != e)
                     err << tipo << e << " cell " << c << " holds " << v << " which is not there; ";
             }
         }
     };
-    revisa(Escuela().Grupos, Escuela().NumGrupos, "group ", GrupoDe);
-    revisa(Escuela().Profes, Escuela().NumProfes, "teacher ", ProfeDe);
-    revisa(Escuela().Aulas, Escuela().NumAulas, "room ", AulaDe);
+    revisa(modelo::Escuela().Grupos, modelo::Escuela().NumGrupos, "group ", GrupoDe);
+    revisa(modelo::Escuela().Profes, modelo::Escuela().NumProfes, "teacher ", ProfeDe);
+    revisa(modelo::Escuela().Aulas, modelo::Escuela().NumAulas, "room ", AulaDe);
 
-    for (int s = 0; s <= Escuela().UltimaSesion; ++s) {
-        const TSesion& ses = Escuela().Sesiones[s];
-        if (ses.Linea >= MaxLineasAsig || ses.Posicion < 0) continue;
+    for (int s = 0; s <= modelo::Escuela().UltimaSesion; ++s) {
+        const modelo::TSesion& ses = modelo::Escuela().Sesiones[s];
+        if (ses.Linea >= modelo::MaxLineasAsig || ses.Posicion < 0) continue;
         const int ent[3] = {GrupoDe(ses), ProfeDe(ses), AulaDe(ses)};
-        TEntidad* arr[3] = {Escuela().Grupos, Escuela().Profes, Escuela().Aulas};
+        modelo::TEntidad* arr[3] = {modelo::Escuela().Grupos, modelo::Escuela().Profes,
+                                    modelo::Escuela().Aulas};
         for (int k = 0; k < ses.Duracion; ++k) {
             const int x = ses.Posicion + k;
             if (x / celdasDia != ses.Posicion / celdasDia) break;
@@ -188,18 +190,19 @@ struct Foto
     static Foto Toma()
     {
         Foto f;
-        const int celdas = CeldasSemana();
-        for (TEntidad* arr : {Escuela().Grupos, Escuela().Profes, Escuela().Aulas})
+        const int celdas = modelo::CeldasSemana();
+        for (modelo::TEntidad* arr :
+             {modelo::Escuela().Grupos, modelo::Escuela().Profes, modelo::Escuela().Aulas})
             for (int e = 0; e < 8; ++e)
                 for (int c = 0; c < celdas; ++c) {
                     const int v = arr[e].Ocupacion[c];
                     f.ocupacion.push_back(v < 0 ? -1 : v);
                 }
-        for (int s = 0; s <= Escuela().UltimaSesion; ++s) {
-            f.posiciones.push_back(Escuela().Sesiones[s].Posicion);
-            f.profes.push_back(Escuela().Sesiones[s].IdProfElegido);
-            f.aulas.push_back(Escuela().Sesiones[s].IdAulaElegida);
-            f.marcas.push_back(Escuela().Sesiones[s].Marcas);
+        for (int s = 0; s <= modelo::Escuela().UltimaSesion; ++s) {
+            f.posiciones.push_back(modelo::Escuela().Sesiones[s].Posicion);
+            f.profes.push_back(modelo::Escuela().Sesiones[s].IdProfElegido);
+            f.aulas.push_back(modelo::Escuela().Sesiones[s].IdAulaElegida);
+            f.marcas.push_back(modelo::Escuela().Sesiones[s].Marcas);
         }
         return f;
     }
@@ -208,38 +211,38 @@ struct Foto
 
 // Nodes from the heap until `quedan` of them were handed out, then one
 // failure (and the heap again); -1 never fails.
-struct ReservaQueFalla : TReservaNodos
+struct ReservaQueFalla : modelo::TReservaNodos
 {
     int quedan = -1;
-    TNodoColoca* Reserva() override
+    modelo::TNodoColoca* Reserva() override
     {
         if (quedan == 0) {
             quedan = -1;
             return nullptr;
         }
         if (quedan > 0) --quedan;
-        return TReservaNodos::Reserva();
+        return modelo::TReservaNodos::Reserva();
     }
 };
 
 // A clean state of the run in progress for one test.
-inline void IniciaRun(TModoGeneracion modo = TModoGeneracion::PonerTodas)
+inline void IniciaRun(modelo::TModoGeneracion modo = modelo::TModoGeneracion::PonerTodas)
 {
-    RunEnCurso() = TRunGeneracion{};
-    RunEnCurso().ModoGeneracion = modo;
-    IniciaDialogoGeneracion();
-    RunEnCurso().UltimaSesionTratada = -1;
-    Escuela().ParamGen.Poniendo = 1;
-    RunEnCurso().EstadoGeneracion = EstadoEnMarcha;
-    FijaSemillaGeneracion(7);
-    SiembraAzar(7);
+    modelo::RunEnCurso() = modelo::TRunGeneracion{};
+    modelo::RunEnCurso().ModoGeneracion = modo;
+    modelo::IniciaDialogoGeneracion();
+    modelo::RunEnCurso().UltimaSesionTratada = -1;
+    modelo::Escuela().ParamGen.Poniendo = 1;
+    modelo::RunEnCurso().EstadoGeneracion = modelo::EstadoEnMarcha;
+    modelo::FijaSemillaGeneracion(7);
+    modelo::SiembraAzar(7);
 }
 
 // A run of the test's own, in progress while the test lives.
 struct ConRun
 {
-    TRunGeneracion run;
-    UsaRun usaRun{run};
+    modelo::TRunGeneracion run;
+    modelo::UsaRun usaRun{run};
 };
 
 // A fresh 5 x 6 school with the search arrays reserved and a run set up;
@@ -250,18 +253,19 @@ class ConRunPreparado : public ::testing::Test, protected ConRun
     void SetUp() override { Prepara(5, 6); }
     // A fresh week of `dias` x `horas` with the search arrays reserved and a
     // run of `modo` set up.
-    static void Prepara(int dias, int horas, TModoGeneracion modo = TModoGeneracion::PonerTodas)
+    static void Prepara(int dias, int horas,
+                        modelo::TModoGeneracion modo = modelo::TModoGeneracion::PonerTodas)
     {
         escuela::Reinicia(dias, horas);
-        ReservaArraysBusqueda(8, 8);
+        modelo::ReservaArraysBusqueda(8, 8);
         IniciaRun(modo);
     }
     void TearDown() override
     {
         escuela::SueltaArraysNumerar();
-        LiberaArraysBusqueda();
-        LiberaModelo();
-        CreaModelo();
+        modelo::LiberaArraysBusqueda();
+        modelo::LiberaModelo();
+        modelo::CreaModelo();
     }
 };
 
@@ -274,17 +278,17 @@ class ConGeneracion : public ::testing::Test
     void SetUp() override
     {
         tvtest::CreaEscuelaGeneracion();
-        ReiniciaParamGen();
-        FijaSemillaGeneracion(11);
-        SesionEditada = -1;
+        modelo::ReiniciaParamGen();
+        modelo::FijaSemillaGeneracion(11);
+        modelo::SesionEditada = -1;
     }
     void TearDown() override
     {
-        FijaSemillaGeneracion(std::nullopt);
-        LiberaArraysNumerar();
-        LiberaModelo();
-        CreaModelo();
-        ReiniciaEstado();
+        modelo::FijaSemillaGeneracion(std::nullopt);
+        modelo::LiberaArraysNumerar();
+        modelo::LiberaModelo();
+        modelo::CreaModelo();
+        modelo::ReiniciaEstado();
     }
 };
 

@@ -17,6 +17,28 @@
 
 namespace tvtest {
 
+using modelo::BorraSolucion;
+using modelo::CeldasDia;
+using modelo::ColocaAnillo;
+using modelo::CopiaCampo;
+using modelo::CreaModelo;
+using modelo::Escuela;
+using modelo::LiberaModelo;
+using modelo::ListaPermutacion;
+using modelo::MaxTextosLibres;
+using modelo::NombresDias;
+using modelo::Paso;
+using modelo::ReconstruyeBloquesDia;
+using modelo::RegistroDeLinea;
+using modelo::ReiniciaEstado;
+using modelo::TEntidad;
+using modelo::TextosPresentacionPorDefecto;
+using modelo::TLineaAsig;
+using modelo::TNombreAsig;
+using modelo::TSesion;
+using modelo::TTextoLibre;
+using modelo::VACIO;
+
 class HorarioDibujo
 {
   public:

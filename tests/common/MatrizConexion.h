@@ -9,6 +9,11 @@
 
 namespace tvtest {
 
+using modelo::Escuela;
+using modelo::IniciaCeldaConexion;
+using modelo::TCeldaConexion;
+using modelo::TConexion;
+
 inline void CreaMatriz(int n, int reparto, int filas, int columnas)
 {
     TConexion& c = Escuela().Conexiones[n];

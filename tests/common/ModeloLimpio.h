@@ -10,6 +10,9 @@
 
 namespace tvtest {
 
+using modelo::Escuela;
+using modelo::LiberaModelo;
+
 class ConModeloLimpio : public ::testing::Test
 {
   protected:

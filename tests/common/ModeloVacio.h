@@ -9,6 +9,13 @@
 
 namespace tvtest {
 
+using modelo::BorraSolucion;
+using modelo::CreaModelo;
+using modelo::Escuela;
+using modelo::LiberaModelo;
+using modelo::ReconstruyeBloquesDia;
+using modelo::ReiniciaEstado;
+
 inline void ModeloVacio()
 {
     LiberaModelo();

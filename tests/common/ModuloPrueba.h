@@ -23,6 +23,9 @@
 
 namespace tvtest {
 
+using modelo::Escuela;
+using modelo::LiberaModelo;
+
 class MarcoFalso : public entrada::InterfazMarco
 {
   public:

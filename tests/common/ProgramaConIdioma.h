@@ -9,6 +9,8 @@
 
 namespace tvtest {
 
+using modelo::NombreIdioma;
+
 class ProgramaConIdioma
 {
   public:

@@ -7,6 +7,8 @@
 
 namespace tvtest {
 
+using modelo::TSesion;
+
 inline TSesion& SesionSuelta(int i, int grupo, int prof, int aula, int duracion)
 {
     TSesion& s = Escuela().Sesiones[i];

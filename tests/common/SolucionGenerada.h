@@ -25,6 +25,12 @@
 
 namespace tvtest {
 
+using modelo::FijaSemillaGeneracion;
+using modelo::FormatosCeldaPorDefecto;
+using modelo::InterfazGeneracion;
+using modelo::ReiniciaParamGen;
+using modelo::TModoGeneracion;
+
 class SolucionGenerada : public ::testing::Test
 {
   protected:

@@ -27,6 +27,8 @@
 
 namespace tvtest {
 
+using modelo::LiberaArraysNumerar;
+
 // A stand-in frame without operations, for either factory: the main window's
 // calls into it get the door's defaults.
 struct SinPuerta

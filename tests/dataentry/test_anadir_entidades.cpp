@@ -14,6 +14,7 @@
 #include <vector>
 
 using namespace entrada;
+using namespace modelo;
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 using namespace entrada;
+using namespace modelo;
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 using namespace entrada;
+using namespace modelo;
 
 namespace {
 

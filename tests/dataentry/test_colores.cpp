@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 using namespace entrada;
+using namespace modelo;
 
 TEST(Colores, TextoDeColor)
 {

@@ -21,6 +21,7 @@
 #include <vector>
 
 using namespace entrada;
+using namespace modelo;
 
 using tvtest::ConModulo;
 

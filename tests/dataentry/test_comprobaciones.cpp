@@ -23,6 +23,7 @@
 #include <vector>
 
 using namespace entrada;
+using namespace modelo;
 
 namespace {
 

@@ -27,6 +27,7 @@
 #include <vector>
 
 using namespace entrada;
+using namespace modelo;
 
 namespace {
 

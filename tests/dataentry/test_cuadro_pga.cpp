@@ -9,6 +9,7 @@
 
 using namespace tvtest;
 using namespace entrada;
+using namespace modelo;
 
 namespace {
 

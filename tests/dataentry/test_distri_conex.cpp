@@ -14,6 +14,7 @@
 
 using namespace tvtest;
 using namespace entrada;
+using namespace modelo;
 
 namespace {
 

@@ -13,6 +13,7 @@
 
 using namespace tvtest;
 using namespace entrada;
+using namespace modelo;
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include <sstream>
 
 using namespace entrada;
+using namespace modelo;
 
 namespace fs = std::filesystem;
 

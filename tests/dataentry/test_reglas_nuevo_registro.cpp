@@ -12,6 +12,7 @@
 #include <string>
 
 using namespace entrada;
+using namespace modelo;
 
 using tvtest::ConModulo;
 

@@ -15,6 +15,7 @@
 #include <string>
 
 using namespace entrada;
+using namespace modelo;
 
 using tvtest::ConModulo;
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 using namespace entrada;
+using namespace modelo;
 
 using tvtest::ConModulo;
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 using namespace entrada;
+using namespace modelo;
 
 using tvtest::ConModulo;
 

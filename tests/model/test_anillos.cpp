@@ -10,6 +10,8 @@
 
 #include <vector>
 
+using namespace modelo;
+
 namespace {
 
 class Anillos : public tvtest::ConModeloLimpio

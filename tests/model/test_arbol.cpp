@@ -10,6 +10,7 @@
 #include <vector>
 
 using namespace gen_prueba;
+using namespace modelo;
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 using namespace tvtest;
+using namespace modelo;
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include <string>
 
 using namespace gen_prueba;
+using namespace modelo;
 
 namespace {
 

@@ -26,6 +26,8 @@
 #include <random>
 #include <vector>
 
+using namespace modelo;
+
 namespace {
 
 // A school with connections, two-hour sessions, teachers still to be chosen,

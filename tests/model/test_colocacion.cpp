@@ -13,6 +13,8 @@
 
 #include <vector>
 
+using namespace modelo;
+
 namespace {
 
 class Colocacion : public tvtest::ConModeloLimpio

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 using namespace gen_prueba;
+using namespace modelo;
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <cstring>
 
 using namespace escuela;
+using namespace modelo;
 
 namespace {
 

@@ -354,7 +354,7 @@ struct EspacioDeCarpeta
 const EspacioDeCarpeta kEspacios[] = {
     {"platform", "plat"},         {"platform/qt", "plat"},  {"printing/informe", "inf"},
     {"organiser", "organizador"}, {"launcher", "lanzador"}, {"shell", "entorno"},
-    {"dataentry", "entrada"},     {"solution", "solucion"},
+    {"dataentry", "entrada"},     {"solution", "solucion"}, {"model", "modelo"},
 };
 // Files that keep to the global namespace, or to one of their own, on purpose.
 const std::set<std::string> kSinEspacio = {

@@ -8,6 +8,7 @@
 #include <functional>
 
 using namespace escuela;
+using namespace modelo;
 using tvtest::EdicionManual;
 
 namespace {

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+using namespace modelo;
+
 namespace {
 
 TEST(EscuelaEnUso, UnaEscuelaPropiaYLaDelProgramaVuelve)

@@ -21,6 +21,7 @@
 #include <vector>
 
 using namespace gen_prueba;
+using namespace modelo;
 
 namespace {
 

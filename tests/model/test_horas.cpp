@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string>
 
+using namespace modelo;
+
 namespace {
 
 TEST(Horas, LeeHoras)

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+using namespace modelo;
+
 namespace {
 
 const std::string Fixture = std::string(TV_TEST_DATA_DIR) + "/idioma/Prueba.IDI";

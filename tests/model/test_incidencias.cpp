@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace modelo;
+
 namespace {
 
 class IncidenciasPrueba : public ::testing::Test

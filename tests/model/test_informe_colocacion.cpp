@@ -10,6 +10,7 @@
 #include <functional>
 
 using namespace escuela;
+using namespace modelo;
 using tvtest::EdicionManual;
 
 namespace {

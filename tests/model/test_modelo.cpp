@@ -10,6 +10,8 @@
 #include <cstring>
 #include <vector>
 
+using namespace modelo;
+
 namespace {
 
 class ModeloNucleo : public tvtest::ConModeloLimpio

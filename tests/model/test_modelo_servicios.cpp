@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace modelo;
+
 namespace {
 
 class ModeloServicios : public tvtest::ConModeloLimpio

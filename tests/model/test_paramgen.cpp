@@ -8,6 +8,9 @@
 
 #include <filesystem>
 #include <fstream>
+
+using namespace modelo;
+
 namespace fs = std::filesystem;
 
 namespace {

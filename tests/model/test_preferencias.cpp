@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+using namespace modelo;
+
 namespace {
 
 class Preferencias : public tvtest::ConModeloLimpio

@@ -13,6 +13,7 @@
 #include <vector>
 
 using namespace tvtest;
+using namespace modelo;
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 using namespace tvtest;
+using namespace modelo;
 
 namespace {
 

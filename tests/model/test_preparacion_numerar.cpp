@@ -17,6 +17,7 @@
 #include <vector>
 
 using namespace tvtest;
+using namespace modelo;
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include <string>
 
 using namespace tvtest;
+using namespace modelo;
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 using namespace escuela;
+using namespace modelo;
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 using namespace escuela;
+using namespace modelo;
 
 namespace {
 

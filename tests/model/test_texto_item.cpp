@@ -8,6 +8,8 @@
 
 #include <cstring>
 
+using namespace modelo;
+
 namespace {
 
 using tvtest::HorarioDibujo;

@@ -14,6 +14,8 @@
 
 #include <cstring>
 
+using namespace modelo;
+
 namespace {
 
 using V = std::vector<std::string>;

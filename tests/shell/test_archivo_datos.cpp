@@ -22,6 +22,7 @@
 
 using namespace entorno::imagen;
 using namespace entorno;
+using namespace modelo;
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include <string>
 
 using namespace entorno;
+using namespace modelo;
 
 namespace fs = std::filesystem;
 

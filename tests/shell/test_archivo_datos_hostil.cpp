@@ -18,6 +18,7 @@
 
 using namespace entorno::imagen;
 using namespace entorno;
+using namespace modelo;
 
 namespace {
 

@@ -24,6 +24,7 @@
 
 using namespace tvtest;
 using namespace entorno;
+using namespace modelo;
 
 namespace {
 

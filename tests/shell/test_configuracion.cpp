@@ -17,6 +17,7 @@
 #include <random>
 
 using namespace entorno;
+using namespace modelo;
 
 namespace {
 

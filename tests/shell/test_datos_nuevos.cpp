@@ -11,6 +11,7 @@
 #include <filesystem>
 
 using namespace entorno;
+using namespace modelo;
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include <set>
 
 using namespace entorno;
+using namespace modelo;
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 using namespace entorno;
+using namespace modelo;
 
 namespace {
 

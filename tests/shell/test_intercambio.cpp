@@ -33,6 +33,7 @@
 
 using namespace entrada;
 using namespace entorno;
+using namespace modelo;
 
 namespace fs = std::filesystem;
 using namespace intercambio;

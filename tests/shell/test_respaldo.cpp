@@ -14,6 +14,7 @@
 #include <vector>
 
 using namespace entorno;
+using namespace modelo;
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 using namespace solucion;
+using namespace modelo;
 
 namespace {
 

@@ -17,6 +17,7 @@
 
 using namespace escuela;
 using namespace solucion;
+using namespace modelo;
 using tvtest::EdicionManual;
 
 namespace {

@@ -20,6 +20,7 @@
 
 using namespace escuela;
 using namespace solucion;
+using namespace modelo;
 using plat::Respuesta;
 using tvtest::EdicionManual;
 

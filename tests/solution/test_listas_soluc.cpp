@@ -19,6 +19,7 @@
 using namespace escuela;
 using namespace solucion;
 using namespace entrada;
+using namespace modelo;
 using tvtest::EdicionManual;
 using tvtest::Restaura;
 

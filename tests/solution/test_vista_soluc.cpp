@@ -10,6 +10,7 @@
 #include <vector>
 
 using namespace solucion;
+using namespace modelo;
 
 namespace {
 

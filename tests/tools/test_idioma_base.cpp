@@ -10,6 +10,8 @@
 
 #include <fstream>
 
+using namespace modelo;
+
 namespace fs = std::filesystem;
 
 namespace {

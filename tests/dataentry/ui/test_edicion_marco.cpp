@@ -31,6 +31,7 @@
 #include <string>
 
 using namespace entrada;
+using namespace modelo;
 
 using tvtest::ConMarco;
 

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+using namespace modelo;
+
 namespace {
 
 class FormAnadir : public tvtest::ConModulo

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 using namespace entrada;
+using namespace modelo;
 
 namespace {
 

@@ -26,6 +26,7 @@
 #include <memory>
 
 using namespace entrada;
+using namespace modelo;
 
 using tvtest::ConMarco;
 

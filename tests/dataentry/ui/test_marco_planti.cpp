@@ -33,6 +33,7 @@
 #include <sstream>
 
 using namespace entrada;
+using namespace modelo;
 
 namespace fs = std::filesystem;
 

@@ -28,6 +28,7 @@
 #include <fstream>
 
 using namespace entrada;
+using namespace modelo;
 
 using tvtest::ConMarco;
 

@@ -24,6 +24,7 @@
 #include <cstring>
 
 using namespace entrada;
+using namespace modelo;
 
 namespace {
 

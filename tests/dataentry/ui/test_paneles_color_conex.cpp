@@ -26,6 +26,7 @@
 #include <map>
 
 using namespace entrada;
+using namespace modelo;
 
 using tvtest::ConMarco;
 

@@ -23,6 +23,7 @@
 #include <cstdlib>
 
 using namespace entrada;
+using namespace modelo;
 
 using tvtest::ConModulo;
 

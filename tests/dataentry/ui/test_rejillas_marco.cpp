@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 using namespace entrada;
+using namespace modelo;
 
 using tvtest::ConMarco;
 

@@ -15,6 +15,7 @@
 #include <cstring>
 
 using namespace entrada;
+using namespace modelo;
 
 using tvtest::ConMarco;
 

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 using namespace entrada;
+using namespace modelo;
 
 using tvtest::ConMarco;
 

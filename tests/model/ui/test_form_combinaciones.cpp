@@ -23,6 +23,7 @@
 #include <set>
 
 using namespace form_prueba;
+using namespace modelo;
 
 namespace {
 

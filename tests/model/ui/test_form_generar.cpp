@@ -25,6 +25,7 @@
 #include <set>
 
 using namespace form_prueba;
+using namespace modelo;
 
 namespace {
 

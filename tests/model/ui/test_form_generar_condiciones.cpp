@@ -25,6 +25,7 @@
 #include <fstream>
 
 using namespace form_prueba;
+using namespace modelo;
 
 namespace {
 

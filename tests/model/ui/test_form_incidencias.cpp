@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace modelo;
+
 TEST(FormIncidencias, MuestraLasFilasPorLineaEImprime)
 {
     tvtest::CarpetaTemporal dir;

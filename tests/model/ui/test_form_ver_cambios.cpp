@@ -16,6 +16,7 @@
 #include <QTabWidget>
 
 using namespace form_prueba;
+using namespace modelo;
 
 namespace {
 

@@ -20,6 +20,8 @@
 #include <cstring>
 #include <fstream>
 
+using namespace modelo;
+
 namespace {
 
 // Keeps the globals the dialog edits and the open language file.

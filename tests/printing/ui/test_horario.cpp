@@ -25,6 +25,7 @@
 #include <vector>
 
 using namespace inf;
+using namespace modelo;
 using tvtest::HorarioDibujo;
 
 namespace {

@@ -28,6 +28,7 @@
 #include <sstream>
 
 using namespace inf;
+using namespace modelo;
 
 namespace {
 

@@ -23,6 +23,7 @@
 
 using namespace inf;
 using namespace entrada;
+using namespace modelo;
 
 namespace {
 

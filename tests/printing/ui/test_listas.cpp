@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 using namespace inf;
+using namespace modelo;
 
 namespace {
 

@@ -42,6 +42,7 @@
 #include <fstream>
 
 using namespace entorno;
+using namespace modelo;
 
 namespace fs = std::filesystem;
 

@@ -26,6 +26,7 @@
 #include <sys/wait.h>
 
 using namespace entrada;
+using namespace modelo;
 
 namespace fs = std::filesystem;
 

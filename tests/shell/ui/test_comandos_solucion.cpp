@@ -32,6 +32,7 @@
 #include <vector>
 
 using namespace entrada;
+using namespace modelo;
 
 namespace fs = std::filesystem;
 

@@ -31,6 +31,7 @@
 #include <filesystem>
 
 using namespace entorno;
+using namespace modelo;
 
 namespace {
 

@@ -34,6 +34,7 @@
 #include <vector>
 
 using namespace entorno;
+using namespace modelo;
 
 namespace fs = std::filesystem;
 

@@ -64,6 +64,7 @@
 using namespace solucion;
 using namespace entrada;
 using namespace entorno;
+using namespace modelo;
 
 namespace fs = std::filesystem;
 

@@ -20,6 +20,7 @@
 
 using namespace solucion;
 using namespace entrada;
+using namespace modelo;
 
 namespace {
 

@@ -28,6 +28,8 @@
 #include <cstring>
 #include <filesystem>
 
+using namespace modelo;
+
 namespace {
 
 QString Q(const char* cp1252)

@@ -22,6 +22,7 @@
 
 using namespace tvtest;
 using namespace entrada;
+using namespace modelo;
 
 namespace {
 

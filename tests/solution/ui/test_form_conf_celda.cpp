@@ -22,6 +22,7 @@
 
 using namespace solucion;
 using namespace entorno;
+using namespace modelo;
 
 namespace {
 

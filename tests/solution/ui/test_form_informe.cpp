@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 using namespace escuela;
+using namespace modelo;
 
 namespace {
 

@@ -37,6 +37,7 @@
 using namespace escuela;
 using namespace solucion;
 using namespace entrada;
+using namespace modelo;
 
 namespace {
 

@@ -45,6 +45,7 @@
 
 using namespace solucion;
 using namespace entrada;
+using namespace modelo;
 
 namespace {
 

@@ -22,6 +22,7 @@
 
 using namespace escuela;
 using namespace solucion;
+using namespace modelo;
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include <cstring>
 
 using namespace solucion;
+using namespace modelo;
 
 namespace {
 

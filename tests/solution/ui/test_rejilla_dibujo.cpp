@@ -17,6 +17,7 @@
 #include <vector>
 
 using namespace solucion;
+using namespace modelo;
 
 namespace {
 
