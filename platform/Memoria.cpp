@@ -244,8 +244,10 @@ void BloquePatron::RecorreEscritos(const std::function<void(size_t primero, size
         return;
     }
     // The system's page map says for each page whether it is mapped and
-    // whether it is the template's (or the shared zero page) or one of the
-    // block's own, copied at a write.
+    // whether it is still the template's or one of the block's own, copied at
+    // a write. A zero block's page only read maps the shared zero page, which
+    // the map shows as the block's own: it is walked for nothing, never
+    // skipped.
     const size_t pag = Pagina();
     const size_t paginas = total_ / pag;
     std::vector<uint64_t> mapa(paginas);
