@@ -34,14 +34,20 @@ void PublicaPendiente(plat::Tabla& t)
 }
 
 bool EscribeCampoActual(plat::Tabla& t, const std::string& campo, const std::string& texto,
-                        const std::function<void()>& antes)
+                        const std::function<void()>& antes, bool insertaEnVacia)
 {
     if (!t.Activa()) return false;
     plat::Campo* c = t.BuscaCampo(campo);
     if (!c) return false;
-    if (t.Estado() == plat::EstadoTabla::Navegando && (t.NumRegistros() == 0 || c->ComoTexto() == texto))
-        return false;
+    const bool navegando = t.Estado() == plat::EstadoTabla::Navegando;
+    const bool vacia = navegando && t.NumRegistros() == 0;
+    if (vacia && (!insertaEnVacia || texto.find_first_not_of(' ') == std::string::npos)) return false;
+    if (navegando && !vacia && c->ComoTexto() == texto) return false;
     try {
+        // The first value typed on an empty page would otherwise be lost: it
+        // starts the row the navigator's insert would, with the same new-row
+        // rule (its slot, number and defaults), and the value goes into it.
+        if (vacia) t.Inserta();
         if (t.Estado() == plat::EstadoTabla::Navegando) t.Edita();
         if (EsNumerico(c->Tipo()) && texto.find_first_not_of(' ') == std::string::npos)
             c->Limpia();
@@ -103,7 +109,8 @@ bool EditCampo::Confirma()
 {
     if (isReadOnly() || !isModified()) return false;
     setModified(false);
-    const bool escrito = EscribeCampoActual(tabla_, campo_, plat::DeQString(text()), AntesDePublicar);
+    const bool escrito =
+        EscribeCampoActual(tabla_, campo_, plat::DeQString(text()), AntesDePublicar, InsertaEnVacia);
     if (escrito && DespuesDePublicar) DespuesDePublicar();
     Muestra();
     return escrito;
@@ -157,7 +164,8 @@ void BusquedaCampo::Muestra()
 
 bool BusquedaCampo::Confirma()
 {
-    const bool escrito = EscribeCampoActual(tabla_, campo_, plat::DeQString(currentText()), AntesDePublicar);
+    const bool escrito =
+        EscribeCampoActual(tabla_, campo_, plat::DeQString(currentText()), AntesDePublicar, InsertaEnVacia);
     if (escrito && DespuesDePublicar) DespuesDePublicar();
     Muestra();
     return escrito;

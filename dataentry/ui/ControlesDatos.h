@@ -27,9 +27,10 @@ void PublicaPendiente(plat::Tabla& t);
 // Writes `texto` into `campo` of the current row of `t` (a blank into a
 // numeric field empties it) and posts it; `antes` runs between the write and
 // the post. False when nothing was written (same value, closed table, abort,
-// error).
+// error). With `insertaEnVacia`, text typed into an empty table starts its
+// first row, as the navigator's insert does; otherwise it is not written.
 bool EscribeCampoActual(plat::Tabla& t, const std::string& campo, const std::string& texto,
-                        const std::function<void()>& antes = {});
+                        const std::function<void()>& antes = {}, bool insertaEnVacia = false);
 
 class EditCampo : public QLineEdit
 {
@@ -42,6 +43,8 @@ class EditCampo : public QLineEdit
     // Runs before the post of a change the user typed (the data source's
     // update handler), and after it.
     std::function<void()> AntesDePublicar, DespuesDePublicar;
+    // Text typed while the table has no row starts one (see EscribeCampoActual).
+    bool InsertaEnVacia = false;
     // Shows the current row's value again.
     void Muestra();
     // Writes what the user typed; false when nothing was written.
@@ -64,6 +67,7 @@ class BusquedaCampo : public QComboBox
                   QWidget* padre = nullptr);
     ~BusquedaCampo() override;
     std::function<void()> AntesDePublicar, DespuesDePublicar;
+    bool InsertaEnVacia = false;
     void Muestra();
     bool Confirma();
     void showPopup() override;

@@ -386,6 +386,7 @@ QWidget* TMarcoDatos::CreaDatosEntidad(QWidget* padre, char tipo, plat::Tabla& t
         QWidget* control = nullptr;
         if (std::strcmp(d.campo, "DEPART") == 0) {
             auto* b = new BusquedaCampo(t, d.campo, m_.TablaDepart, "DEP", datos);
+            b->InsertaEnVacia = true;
             b->AntesDePublicar = [this] {
                 Escuela().DatosModificados = 1;
                 TablasModificadas = 1;
@@ -407,6 +408,9 @@ QWidget* TMarcoDatos::CreaDatosEntidad(QWidget* padre, char tipo, plat::Tabla& t
             control = b;
         } else {
             auto* e = new EditCampo(t, d.campo, datos);
+            // A school typed from nothing starts on empty pages: what is typed
+            // there makes the first teacher, group or room.
+            e->InsertaEnVacia = true;
             e->AntesDePublicar = [] {
                 Escuela().DatosModificados = 1;
                 TablasModificadas = 1;

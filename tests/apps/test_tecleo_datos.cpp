@@ -425,4 +425,58 @@ TEST_F(TecleoDatos, SoloMirarOGuardarNoDejaNadaQueSalvar)
     EXPECT_TRUE(caja->Cajas().empty()) << "quitting after only looking asks nothing";
 }
 
+// A school typed from nothing: the teacher, group and room pages start empty,
+// and what is typed there makes their first record, which the saved file keeps.
+TEST_F(TecleoDatos, LoTecleadoEnPaginasVaciasHaceSuPrimerRegistro)
+{
+    w->FileNew();
+    ASSERT_NE(Marco(), nullptr);
+    ASSERT_EQ(Escuela().NumProfes, 0);
+    ASSERT_EQ(Escuela().NumGrupos, 0);
+    ASSERT_EQ(Escuela().NumAulas, 0);
+    Pagina(PaginaMarco::Profes);
+    Edit("wwDBEditAbrevProf", QStringLiteral("JPG"));
+    Edit("wwDBEditNombreProf", QStringLiteral("Juan Perez"));
+    Pagina(PaginaMarco::Grupos);
+    Edit("wwDBEditAbrevGrup", QStringLiteral("1A"));
+    Pagina(PaginaMarco::Aulas);
+    // The room's name first: the room takes the number's abbreviation.
+    Edit("wwDBEditNombreAula", QStringLiteral("Gimnasio"));
+    Pagina(PaginaMarco::NomAsg);
+    EXPECT_EQ(Escuela().DatosModificados, 1);
+
+    const fs::path nueva = carpeta / "Nueva.DAT";
+    Fabricas().DialogoSalvar = [nueva](TMainForm&, const std::string&, const std::string&,
+                                       const std::string&) { return nueva.string(); };
+    w->MSalvarDatosClick();
+    ASSERT_TRUE(fs::exists(nueva));
+    ruta = nueva;
+    Fabricas().DialogoAbrir = [nueva](TMainForm&, const std::string&, const std::string&) {
+        return nueva.string();
+    };
+    caja->Limpia();
+    Abre();
+
+    const int p = Entidad(Escuela().Profes, Escuela().NumProfes, "JPG");
+    ASSERT_GE(p, 0) << "the teacher typed on the empty page";
+    EXPECT_STREQ(Escuela().Profes[p].Nombre, "Juan Perez");
+    EXPECT_EQ(Escuela().Profes[p].MAXHDIA, Escuela().MaxHorasProfDia) << "the new-row defaults";
+    EXPECT_GE(Entidad(Escuela().Grupos, Escuela().NumGrupos, "1A"), 0) << "the group typed on the empty page";
+    ASSERT_EQ(Escuela().NumAulas, 1) << "the room typed on the empty page";
+    EXPECT_STREQ(Escuela().Aulas[0].Nombre, "Gimnasio");
+}
+
+// Names that may not change: typing on an empty page adds nothing.
+TEST_F(TecleoDatos, ConNombresFijosLoTecleadoEnUnaPaginaVaciaNoAnade)
+{
+    w->FileNew();
+    ASSERT_NE(Marco(), nullptr);
+    Escuela().ImpedirCambiarNombres = 1;
+    Marco()->TraduceTextos();
+    Pagina(PaginaMarco::Profes);
+    Edit("wwDBEditNombreProf", QStringLiteral("Juan Perez"));
+    EXPECT_EQ(Escuela().NumProfes, 0);
+    EXPECT_EQ(DataMod->TablaProf.NumRegistros(), 0);
+}
+
 } // namespace
