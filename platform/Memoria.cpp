@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/mman.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -59,6 +60,14 @@ namespace {
 // The template is at least this large, so that a block needs few mappings.
 constexpr size_t PeriodoMinimo = 64 * 1024;
 
+constexpr size_t PaginaGrande = size_t{2} << 20;
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool ConSanitizador = true;
+#else
+constexpr bool ConSanitizador = false;
+#endif
+
 size_t Pagina()
 {
     const long p = ::sysconf(_SC_PAGESIZE);
@@ -83,6 +92,58 @@ int MapaPaginas()
 }
 
 } // namespace
+
+namespace {
+
+bool AconsejaMonton()
+{
+    if constexpr (ConSanitizador) return false;
+#ifndef MADV_HUGEPAGE
+    return false;
+#else
+    // Huge pages of the heap from the next aligned one on. A huge page is
+    // only given at the first write to an advised range that holds no page
+    // yet, and the heap's start is not aligned, the start-up's allocations
+    // lying there: what is left of its top is taken (kept, its pages never
+    // touched), the break is moved to a page before the next huge page, and
+    // one allocation spanning the advised range makes the heap's top start
+    // there. Its headers lie outside the range: nothing in it is written
+    // before the advice.
+    constexpr size_t Grandes = 4;
+    constexpr size_t Tramo = Grandes * PaginaGrande;
+    const size_t pag = Pagina();
+    ::mallopt(M_MMAP_THRESHOLD, static_cast<int>(2 * Tramo));
+    ::mallopt(M_TOP_PAD, static_cast<int>(PaginaGrande));
+    ::mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * Tramo));
+    const size_t resto = ::mallinfo2().keepcost;
+    if (resto > 256) {
+        // volatile: the compiler drops an allocation it sees unused.
+        [[maybe_unused]] void* volatile tomado = ::malloc(resto - 128);
+    }
+    void* fin = ::sbrk(0);
+    if (fin == reinterpret_cast<void*>(-1)) return false;
+    const auto f = reinterpret_cast<uintptr_t>(fin);
+    const uintptr_t inicio = (f + pag + PaginaGrande - 1) / PaginaGrande * PaginaGrande;
+    if (::sbrk(static_cast<intptr_t>(inicio - pag - f)) == reinterpret_cast<void*>(-1)) return false;
+    void* volatile q = ::malloc(Tramo + pag);
+    const auto dir = reinterpret_cast<uintptr_t>(q);
+    const auto tope = reinterpret_cast<uintptr_t>(::sbrk(0));
+    const bool dondeDebe = dir > inicio - pag && dir < inicio && tope > inicio + Tramo;
+    ::free(q);
+    // Buffers of up to a few megabytes stay in the heap, and its top is not
+    // handed back below the advised range.
+    ::mallopt(M_MMAP_THRESHOLD, static_cast<int>(2 * PaginaGrande));
+    return dondeDebe && ::madvise(reinterpret_cast<void*>(inicio), Tramo, MADV_HUGEPAGE) == 0;
+#endif
+}
+
+} // namespace
+
+bool PreparaMemoria()
+{
+    static const bool aconsejado = AconsejaMonton();
+    return aconsejado;
+}
 
 // The records from the block's first on, over `bytes` (the last may be cut).
 void BloquePatron::Rellena(char* p, size_t bytes) const
