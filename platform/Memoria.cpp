@@ -18,9 +18,18 @@
 
 namespace plat {
 
+namespace {
+
+// Arrays up to this size come from the heap: a mapping of their own costs a
+// call and a page each, where the heap holds them among others' pages.
+constexpr size_t EnMonton = 64 * 1024;
+
+} // namespace
+
 void* ReservaCeros(size_t bytes)
 {
     if (bytes == 0) bytes = 1;
+    if (bytes <= EnMonton) return std::calloc(1, bytes);
     // An anonymous mapping: the kernel hands out a zeroed page at the first
     // touch, where calloc would clear small blocks itself.
     void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -30,6 +39,7 @@ void* ReservaCeros(size_t bytes)
 void* ReservaEscrita(size_t bytes)
 {
     if (bytes == 0) bytes = 1;
+    if (bytes <= EnMonton) return std::calloc(1, bytes);
     void* p =
         ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     return p == MAP_FAILED ? nullptr : p;
@@ -52,7 +62,11 @@ void AnticipaEscritura(void* p, size_t bytes)
 
 void LiberaCeros(void* p, size_t bytes)
 {
-    if (p) ::munmap(p, bytes == 0 ? 1 : bytes);
+    if (bytes == 0) bytes = 1;
+    if (bytes <= EnMonton)
+        std::free(p);
+    else if (p)
+        ::munmap(p, bytes);
 }
 
 namespace {
@@ -61,6 +75,10 @@ namespace {
 constexpr size_t PeriodoMinimo = 64 * 1024;
 
 constexpr size_t PaginaGrande = size_t{2} << 20;
+
+// Set once the heap grows in huge pages: a large working buffer then costs
+// no stop at each of its pages.
+bool MontonGrande = false;
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool ConSanitizador = true;
@@ -141,7 +159,7 @@ bool AconsejaMonton()
 
 bool PreparaMemoria()
 {
-    static const bool aconsejado = AconsejaMonton();
+    static const bool aconsejado = MontonGrande = AconsejaMonton();
     return aconsejado;
 }
 
@@ -189,6 +207,14 @@ bool BloquePatron::EscribePlantilla() const
             o += bytes;
         }
         return true;
+    }
+    if (MontonGrande && periodo_ <= 2 * PaginaGrande) {
+        // The whole template in one write, where a piece at a time costs a
+        // call each.
+        std::vector<char> todo((periodo_ + tam_ - 1) / tam_ * tam_);
+        for (size_t k = 0; k < todo.size(); k += tam_)
+            (*registro_)(k / tam_, todo.data() + k);
+        return ::pwrite(fd_, todo.data(), periodo_, 0) == static_cast<ssize_t>(periodo_);
     }
     for (size_t o = 0; o < periodo_;) {
         for (size_t k = 0; k < porTrozo; k += tam_)

@@ -9,7 +9,8 @@
 namespace plat {
 
 // `bytes` of zeroed memory, aligned for any record; nullptr when the system
-// has none. Free it with LiberaCeros and the same size.
+// has none. Free it with LiberaCeros and the same size. Up to 64 KB it comes
+// from the heap, larger from a mapping of its own.
 void* ReservaCeros(size_t bytes);
 void LiberaCeros(void* p, size_t bytes);
 // The same for an array written whole at once: its pages are mapped in the

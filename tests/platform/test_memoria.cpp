@@ -247,4 +247,24 @@ TEST(Memoria, PreparadaElMontonSirveIgualYLosBloquesTambien)
         EXPECT_TRUE(visto[i]) << i;
     b.Restaura();
     EXPECT_EQ(PrimeroDistinto(b, m, 30000), -1);
+    // Records of their own (their template written at once when the heap is
+    // advised), and small zeroed arrays (from the heap).
+    auto registro = [](size_t i, void* d) { std::memset(d, static_cast<int>(i % 251), 448); };
+    plat::BloquePatron propios;
+    ASSERT_TRUE(propios.Reserva(448, 400, registro));
+    auto* q = static_cast<unsigned char*>(propios.Datos());
+    q[399 * 448 + 7] = 0xEE;
+    propios.Restaura();
+    for (size_t i = 0; i < 400; ++i)
+        ASSERT_EQ(q[i * 448 + 7], static_cast<unsigned char>(i % 251)) << i;
+    for (size_t tam : {size_t{1}, size_t{300}, size_t{40080}, size_t{65536}, size_t{65537}}) {
+        auto* z = static_cast<unsigned char*>(plat::ReservaCeros(tam));
+        auto* e = static_cast<unsigned char*>(plat::ReservaEscrita(tam));
+        ASSERT_TRUE(z && e) << tam;
+        EXPECT_EQ(std::count(z, z + tam, 0), static_cast<long>(tam));
+        EXPECT_EQ(std::count(e, e + tam, 0), static_cast<long>(tam));
+        z[tam - 1] = e[tam - 1] = 1;
+        plat::LiberaCeros(z, tam);
+        plat::LiberaCeros(e, tam);
+    }
 }
