@@ -22,14 +22,14 @@ void* ReservaEscrita(size_t bytes);
 // nothing.
 void AnticipaEscritura(void* p, size_t bytes);
 
-// Called once at the start of a program, before its data is read: the heap
-// from here on grows in huge pages where the system offers them (advised
-// ones), so that the first write to each 4 KB of a fresh heap does not stop
-// for the system, and working buffers of up to a few megabytes come from it
-// rather than from mappings of their own, mapped again at each use. Where
-// huge pages are missing, or under the sanitisers (whose allocator this
-// would bypass), it does nothing. Returns whether the heap was advised; a
-// later call does nothing and returns the first one's answer.
+// Called once at the start of a program, before it starts a thread or reads
+// its data: the heap from here on grows in huge pages where the system offers
+// them (advised ones), so that the first write to each 4 KB of a fresh heap
+// does not stop for the system, and working buffers of up to a few megabytes
+// come from it rather than from mappings of their own, mapped again at each
+// use. Where huge pages are missing, or under the sanitisers (whose
+// allocator this would bypass), it does nothing. Returns whether the heap
+// was advised; a later call does nothing and returns the first one's answer.
 bool PreparaMemoria();
 
 // `n` records of `tam` bytes, each a copy of one model record (the empty
