@@ -40,6 +40,7 @@
 #include "model/ServiciosSolucion.h"
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
+#include "platform/Memoria.h"
 #include "platform/Mensajes.h"
 #include "shell/ArchivoDatos.h"
 #include "shell/LecturaDatos.h"
@@ -221,6 +222,7 @@ int main(int argc, char** argv)
         Uso();
         return 2;
     }
+    plat::PreparaMemoria();
     plat::FijaDirPrograma();
     plat::InstalaBomba({});
     // Boxes go to stderr; a question gets its first button, as the

@@ -29,6 +29,7 @@
 #include "model/Escuela.h"
 #include "model/Modelo.h"
 #include "platform/Archivos.h"
+#include "platform/Memoria.h"
 #include "platform/Win1252.h"
 #include "shell/LecturaDatos.h"
 #include "tests/common/EscuelaCompleta.h"
@@ -162,6 +163,7 @@ template <class F> double MidePintado(Pinturas& p, QWidget* ventana, F&& cambio)
 
 int main(int argc, char** argv)
 {
+    plat::PreparaMemoria();
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     const int vueltas = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;

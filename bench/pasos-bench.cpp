@@ -22,6 +22,7 @@
 #include "model/ServiciosDatos.h"
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
+#include "platform/Memoria.h"
 #include "shell/ArchivoDatos.h"
 #include "shell/LecturaDatos.h"
 
@@ -110,6 +111,7 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    plat::PreparaMemoria();
     plat::FijaDirPrograma();
     plat::InstalaBomba({});
     fs::path temporal;

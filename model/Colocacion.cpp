@@ -312,8 +312,11 @@ void MarcaAnilloEnArbol(TEscuela& esc, int sesion)
         if (!LineaReal(m)) return;
         m.Marcas |= MarcaBusqueda;
         MarcaSesionGuardada(esc, i, m.Marcas);
-        if (anota && r.marcadaEn[static_cast<size_t>(i)] != r.vuelta) {
-            r.marcadaEn[static_cast<size_t>(i)] = r.vuelta;
+        if (!anota) return;
+        const auto k = static_cast<size_t>(i);
+        if (k >= r.marcadaEn.size()) r.marcadaEn.resize(k + 1 + Reserva, 0);
+        if (r.marcadaEn[k] != r.vuelta) {
+            r.marcadaEn[k] = r.vuelta;
             r.marcadas.push_back(i);
         }
     });
@@ -357,9 +360,14 @@ void RastroBusquedaLimpio(TEscuela& esc)
     Rastro& r = R();
     r.epoca = 0;
     if (!CachesBusquedaActivas(esc)) return;
-    if (r.marcadaEn.empty()) {
-        r.marcadaEn.assign(MaxSesiones + Reserva, 0);
-        r.marcadas.reserve(MaxSesiones + Reserva);
+    // As large as the school's sessions, not the capacity: a note of an
+    // earlier cleaning never equals this one's number, so what a bigger
+    // school left needs no clearing.
+    const size_t sesiones =
+        static_cast<size_t>(std::clamp(esc.UltimaSesion + 1 + Reserva, 0, MaxSesiones + Reserva));
+    if (r.marcadaEn.size() < sesiones) {
+        r.marcadaEn.resize(sesiones, 0);
+        r.marcadas.reserve(sesiones);
     }
     const size_t celdas = static_cast<size_t>(std::clamp(esc.NumAulas, 0, MaxAulas)) * MaxCeldasSemana;
     if (r.celdaEn.size() < celdas) {

@@ -432,7 +432,10 @@ const uint8_t* Fila(TEscuela& esc, TSesion* m, size_t fila, uint64_t clave, int8
     celdas[v.ancho] = cambia ? 0 : 1;
     if (!cambia) {
         const EntradasFila e{m->Linea, g, t, r, m->Desplazamiento, Longitud(esc, m)};
-        int32_t& ultima = v.ultimaDeLinea[static_cast<size_t>(m->Linea)];
+        // A line beyond the epoch's count has no row to share.
+        int32_t ninguna = -1;
+        const auto lin = static_cast<size_t>(m->Linea);
+        int32_t& ultima = lin < v.ultimaDeLinea.size() ? v.ultimaDeLinea[lin] : ninguna;
         const size_t u = static_cast<size_t>(ultima);
         if (ultima >= 0 && v.claves[u] == clave && v.entradas[u] == e) {
             const uint8_t* otra = v.celdas.data() + u * static_cast<size_t>(v.ancho + 1);
@@ -464,7 +467,7 @@ const uint8_t* Veredicto(TEscuela& esc, TSesion* m, int a, int8_t f)
         if (v.claves.size() < n) v.claves.resize(n, 0);
         v.entradas.resize(v.claves.size());
         v.celdas.Crece(v.claves.size() * static_cast<size_t>(v.ancho + 1));
-        v.ultimaDeLinea.assign(MaxLineasAsig, -1);
+        v.ultimaDeLinea.assign(static_cast<size_t>(std::clamp(esc.NumLineasAsig, 0, MaxLineasAsig)), -1);
     }
     const ptrdiff_t i = m - esc.Sesiones;
     if (i < 0 || static_cast<size_t>(i) >= v.claves.size() || a >= v.ancho) return nullptr;

@@ -11,15 +11,25 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/mman.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
 namespace plat {
 
+namespace {
+
+// Arrays up to this size come from the heap: a mapping of their own costs a
+// call and a page each, where the heap holds them among others' pages.
+constexpr size_t EnMonton = 64 * 1024;
+
+} // namespace
+
 void* ReservaCeros(size_t bytes)
 {
     if (bytes == 0) bytes = 1;
+    if (bytes <= EnMonton) return std::calloc(1, bytes);
     // An anonymous mapping: the kernel hands out a zeroed page at the first
     // touch, where calloc would clear small blocks itself.
     void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -29,6 +39,7 @@ void* ReservaCeros(size_t bytes)
 void* ReservaEscrita(size_t bytes)
 {
     if (bytes == 0) bytes = 1;
+    if (bytes <= EnMonton) return std::calloc(1, bytes);
     void* p =
         ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     return p == MAP_FAILED ? nullptr : p;
@@ -51,13 +62,29 @@ void AnticipaEscritura(void* p, size_t bytes)
 
 void LiberaCeros(void* p, size_t bytes)
 {
-    if (p) ::munmap(p, bytes == 0 ? 1 : bytes);
+    if (bytes == 0) bytes = 1;
+    if (bytes <= EnMonton)
+        std::free(p);
+    else if (p)
+        ::munmap(p, bytes);
 }
 
 namespace {
 
 // The template is at least this large, so that a block needs few mappings.
 constexpr size_t PeriodoMinimo = 64 * 1024;
+
+constexpr size_t PaginaGrande = size_t{2} << 20;
+
+// Set once the heap grows in huge pages: a large working buffer then costs
+// no stop at each of its pages.
+bool MontonGrande = false;
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool ConSanitizador = true;
+#else
+constexpr bool ConSanitizador = false;
+#endif
 
 size_t Pagina()
 {
@@ -83,6 +110,58 @@ int MapaPaginas()
 }
 
 } // namespace
+
+namespace {
+
+bool AconsejaMonton()
+{
+    if constexpr (ConSanitizador) return false;
+#ifndef MADV_HUGEPAGE
+    return false;
+#else
+    // Huge pages of the heap from the next aligned one on. A huge page is
+    // only given at the first write to an advised range that holds no page
+    // yet, and the heap's start is not aligned, the start-up's allocations
+    // lying there: what is left of its top is taken (kept, its pages never
+    // touched), the break is moved to a page before the next huge page, and
+    // one allocation spanning the advised range makes the heap's top start
+    // there. Its headers lie outside the range: nothing in it is written
+    // before the advice.
+    constexpr size_t Grandes = 4;
+    constexpr size_t Tramo = Grandes * PaginaGrande;
+    const size_t pag = Pagina();
+    ::mallopt(M_MMAP_THRESHOLD, static_cast<int>(2 * Tramo));
+    ::mallopt(M_TOP_PAD, static_cast<int>(PaginaGrande));
+    ::mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * Tramo));
+    const size_t resto = ::mallinfo2().keepcost;
+    if (resto > 256) {
+        // volatile: the compiler drops an allocation it sees unused.
+        [[maybe_unused]] void* volatile tomado = ::malloc(resto - 128);
+    }
+    void* fin = ::sbrk(0);
+    if (fin == reinterpret_cast<void*>(-1)) return false;
+    const auto f = reinterpret_cast<uintptr_t>(fin);
+    const uintptr_t inicio = (f + pag + PaginaGrande - 1) / PaginaGrande * PaginaGrande;
+    if (::sbrk(static_cast<intptr_t>(inicio - pag - f)) == reinterpret_cast<void*>(-1)) return false;
+    void* volatile q = ::malloc(Tramo + pag);
+    const auto dir = reinterpret_cast<uintptr_t>(q);
+    const auto tope = reinterpret_cast<uintptr_t>(::sbrk(0));
+    const bool dondeDebe = dir > inicio - pag && dir < inicio && tope > inicio + Tramo;
+    ::free(q);
+    // Buffers of up to a few megabytes stay in the heap, and its top is not
+    // handed back below the advised range.
+    ::mallopt(M_MMAP_THRESHOLD, static_cast<int>(2 * PaginaGrande));
+    return dondeDebe && ::madvise(reinterpret_cast<void*>(inicio), Tramo, MADV_HUGEPAGE) == 0;
+#endif
+}
+
+} // namespace
+
+bool PreparaMemoria()
+{
+    static const bool aconsejado = MontonGrande = AconsejaMonton();
+    return aconsejado;
+}
 
 // The records from the block's first on, over `bytes` (the last may be cut).
 void BloquePatron::Rellena(char* p, size_t bytes) const
@@ -128,6 +207,14 @@ bool BloquePatron::EscribePlantilla() const
             o += bytes;
         }
         return true;
+    }
+    if (MontonGrande && periodo_ <= 2 * PaginaGrande) {
+        // The whole template in one write, where a piece at a time costs a
+        // call each.
+        std::vector<char> todo((periodo_ + tam_ - 1) / tam_ * tam_);
+        for (size_t k = 0; k < todo.size(); k += tam_)
+            (*registro_)(k / tam_, todo.data() + k);
+        return ::pwrite(fd_, todo.data(), periodo_, 0) == static_cast<ssize_t>(periodo_);
     }
     for (size_t o = 0; o < periodo_;) {
         for (size_t k = 0; k < porTrozo; k += tam_)

@@ -9,7 +9,8 @@
 namespace plat {
 
 // `bytes` of zeroed memory, aligned for any record; nullptr when the system
-// has none. Free it with LiberaCeros and the same size.
+// has none. Free it with LiberaCeros and the same size. Up to 64 KB it comes
+// from the heap, larger from a mapping of its own.
 void* ReservaCeros(size_t bytes);
 void LiberaCeros(void* p, size_t bytes);
 // The same for an array written whole at once: its pages are mapped in the
@@ -20,6 +21,16 @@ void* ReservaEscrita(size_t bytes);
 // one call; the bytes do not change. Without the system's support it does
 // nothing.
 void AnticipaEscritura(void* p, size_t bytes);
+
+// Called once at the start of a program, before it starts a thread or reads
+// its data: the heap from here on grows in huge pages where the system offers
+// them (advised ones), so that the first write to each 4 KB of a fresh heap
+// does not stop for the system, and working buffers of up to a few megabytes
+// come from it rather than from mappings of their own, mapped again at each
+// use. Where huge pages are missing, or under the sanitisers (whose
+// allocator this would bypass), it does nothing. Returns whether the heap
+// was advised; a later call does nothing and returns the first one's answer.
+bool PreparaMemoria();
 
 // `n` records of `tam` bytes, each a copy of one model record (the empty
 // record of an array). Every page starts shared with a template of the

@@ -3,6 +3,7 @@
 #include "organiser/Avisos.h"
 #include "organiser/ui/ControlaForm.h"
 #include "platform/Archivos.h"
+#include "platform/Memoria.h"
 #include "platform/qt/PlataformaQt.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 
 int main(int argc, char** argv)
 {
+    plat::PreparaMemoria();
     plat::FijaDirPrograma();
     plat::PreparaEntornoQt();
     QApplication app(argc, argv);

@@ -12,6 +12,7 @@
 #include "model/ui/FormGenerar.h"
 #include "model/ui/FormIncidencias.h"
 #include "platform/Archivos.h"
+#include "platform/Memoria.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/PlataformaQt.h"
 #include "printing/informe/VistaPrevia.h"
@@ -32,6 +33,7 @@ using namespace modelo;
 
 int main(int argc, char** argv)
 {
+    plat::PreparaMemoria();
     plat::FijaDirPrograma();
     plat::PreparaEntornoQt();
     QApplication app(argc, argv);

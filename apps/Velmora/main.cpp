@@ -2,6 +2,7 @@
 #include "apps/Velmora/DuenoVentanas.h"
 #include "launcher/ui/FormQInter.h"
 #include "platform/Archivos.h"
+#include "platform/Memoria.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/PlataformaQt.h"
 
@@ -11,6 +12,7 @@
 
 int main(int argc, char** argv)
 {
+    plat::PreparaMemoria();
     plat::FijaDirPrograma();
     plat::PreparaEntornoQt();
     QApplication app(argc, argv);

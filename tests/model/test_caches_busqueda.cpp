@@ -22,9 +22,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace modelo;
 
@@ -408,6 +413,83 @@ TEST_F(CachesGeneracion, UnaCorridaColocaLoMismoConYSinDatosGuardados)
         EXPECT_EQ(Corre(false, TModoGeneracion::MoverNoCondic), mueveCon);
         ReiniciaParamGen();
     }
+}
+
+// The generation's small school, with a few preferred cells; `extra` more
+// groups, each with its own teacher and room and two lines, make it bigger.
+void EscuelaDe(int extra)
+{
+    tvtest::CreaEscuelaPrueba();
+    for (int g = 0; g < extra; ++g) {
+        const std::string n = std::to_string(g);
+        tvtest::AnadeGrupo("3" + n, "ESO", "3");
+        tvtest::AnadeEntidad(Escuela().Profes, Escuela().NumProfes, "Q" + n);
+        tvtest::AnadeEntidad(Escuela().Aulas, Escuela().NumAulas, "B" + n);
+        tvtest::AnadeLinea("MAT", "3" + n, "Q" + n, "B" + n, "4", "211");
+        tvtest::AnadeLinea("LEN", "3" + n, "Q" + n, "B" + n, "3", "111");
+    }
+    for (int t = 0; t < Escuela().NumProfes; ++t) {
+        Escuela().Profes[t].MAXHDIA = Escuela().MaxHorasProfDia;
+        Escuela().Profes[t].Cuadro[(t * 7) % CeldasSemana()] = 'o';
+    }
+    // P1's eleven hours kept out of the last fifth of the week.
+    for (int c = CeldasSemana() * 2 / 3; c < CeldasSemana(); ++c)
+        Escuela().Profes[0].Cuadro[c] = 'x';
+    FijaSemillaGeneracion(11);
+}
+
+constexpr const char* VariableSola = "TV_PRUEBA_SOLA_FD";
+
+// Half of the test below, run by it in a process of its own: the small
+// school's run, its result written to the descriptor it names.
+TEST_F(CachesGeneracion, EscuelaPequenaSola)
+{
+    const char* fd = std::getenv(VariableSola);
+    if (!fd) GTEST_SKIP() << "run by AntesYTrasUnaEscuelaMayorLaMenorColocaComoSola";
+    EscuelaDe(0);
+    const std::vector<int> v = Corre(true, TModoGeneracion::PonerTodas);
+    const auto bytes = static_cast<ssize_t>(v.size() * sizeof(int));
+    ASSERT_EQ(::write(std::atoi(fd), v.data(), static_cast<size_t>(bytes)), bytes);
+}
+
+// The search's kept notes and answers follow the school they are made for: a
+// run on a small school before and after one on a bigger school in the same
+// process places what a run of the small one alone, in a fresh process, does.
+TEST_F(CachesGeneracion, AntesYTrasUnaEscuelaMayorLaMenorColocaComoSola)
+{
+    int tubo[2];
+    ASSERT_EQ(::pipe(tubo), 0);
+    const pid_t hijo = ::fork();
+    ASSERT_GE(hijo, 0);
+    if (hijo == 0) {
+        ::close(tubo[0]);
+        ::setenv(VariableSola, std::to_string(tubo[1]).c_str(), 1);
+        char filtro[] = "--gtest_filter=CachesGeneracion.EscuelaPequenaSola";
+        char programa[] = "/proc/self/exe";
+        char* args[] = {programa, filtro, nullptr};
+        ::execv(programa, args);
+        ::_exit(127);
+    }
+    ::close(tubo[1]);
+    std::vector<int> sola;
+    int x;
+    while (::read(tubo[0], &x, sizeof x) == static_cast<ssize_t>(sizeof x))
+        sola.push_back(x);
+    ::close(tubo[0]);
+    int estado = 0;
+    ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+    ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+    ASSERT_FALSE(sola.empty());
+
+    // Small, bigger, small again: what the search keeps grows with the
+    // school and what the bigger one left does not change the small one's.
+    EscuelaDe(0);
+    EXPECT_EQ(Corre(true, TModoGeneracion::PonerTodas), sola);
+    EscuelaDe(30);
+    const std::vector<int> mayor = Corre(true, TModoGeneracion::PonerTodas);
+    ASSERT_GT(mayor.size(), sola.size());
+    EscuelaDe(0);
+    EXPECT_EQ(Corre(true, TModoGeneracion::PonerTodas), sola);
 }
 
 } // namespace

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -190,3 +192,79 @@ TEST(Memoria, LasPaginasMapeadasDeAntemanoGuardanSusBytes)
 }
 
 } // namespace
+
+// The start-up call: advised where the system has huge pages and the
+// sanitisers are not in the way, a no-op otherwise, and once only. Either
+// way allocations of every size still work, and blocks made after it still
+// come back to their template and report every record written.
+TEST(Memoria, PreparadaElMontonSirveIgualYLosBloquesTambien)
+{
+    const bool aconsejado = plat::PreparaMemoria();
+    EXPECT_EQ(plat::PreparaMemoria(), aconsejado);
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_FALSE(aconsejado);
+#else
+    std::string thp;
+    std::getline(std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled"), thp);
+    if (!thp.empty() && thp.find("[never]") == std::string::npos) {
+        EXPECT_TRUE(aconsejado);
+        // The heap holds a range advised for huge pages ("hg").
+        std::ifstream smaps("/proc/self/smaps");
+        bool enMonton = false, hg = false;
+        for (std::string l; std::getline(smaps, l);) {
+            const std::string primero = l.substr(0, l.find(' '));
+            if (primero.find('-') != std::string::npos && primero.find(':') == std::string::npos)
+                enMonton = l.find("[heap]") != std::string::npos;
+            else if (enMonton && l.rfind("VmFlags:", 0) == 0 && l.find(" hg") != std::string::npos)
+                hg = true;
+        }
+        EXPECT_TRUE(hg);
+    }
+#endif
+    for (size_t tam : {size_t{1}, size_t{4096}, size_t{300000}, size_t{3} << 20, size_t{40} << 20}) {
+        SCOPED_TRACE(tam);
+        auto* p = static_cast<unsigned char*>(std::malloc(tam));
+        ASSERT_NE(p, nullptr);
+        for (size_t i = 0; i < tam; i += 997)
+            p[i] = static_cast<unsigned char>(i);
+        for (size_t i = 0; i < tam; i += 997)
+            ASSERT_EQ(p[i], static_cast<unsigned char>(i));
+        std::free(p);
+    }
+    const std::vector<unsigned char> m = Modelo(76);
+    plat::BloquePatron b;
+    ASSERT_TRUE(b.Reserva(m.data(), m.size(), 30000));
+    auto* p = static_cast<unsigned char*>(b.Datos());
+    const size_t escritos[] = {0, 53, 15000, 29999};
+    for (size_t i : escritos)
+        p[i * m.size()] ^= 0xFF;
+    std::vector<bool> visto(30000, false);
+    b.RecorreEscritos([&](size_t primero, size_t fin) {
+        for (size_t i = primero; i < fin; ++i)
+            visto[i] = true;
+    });
+    for (size_t i : escritos)
+        EXPECT_TRUE(visto[i]) << i;
+    b.Restaura();
+    EXPECT_EQ(PrimeroDistinto(b, m, 30000), -1);
+    // Records of their own (their template written at once when the heap is
+    // advised), and small zeroed arrays (from the heap).
+    auto registro = [](size_t i, void* d) { std::memset(d, static_cast<int>(i % 251), 448); };
+    plat::BloquePatron propios;
+    ASSERT_TRUE(propios.Reserva(448, 400, registro));
+    auto* q = static_cast<unsigned char*>(propios.Datos());
+    q[399 * 448 + 7] = 0xEE;
+    propios.Restaura();
+    for (size_t i = 0; i < 400; ++i)
+        ASSERT_EQ(q[i * 448 + 7], static_cast<unsigned char>(i % 251)) << i;
+    for (size_t tam : {size_t{1}, size_t{300}, size_t{40080}, size_t{65536}, size_t{65537}}) {
+        auto* z = static_cast<unsigned char*>(plat::ReservaCeros(tam));
+        auto* e = static_cast<unsigned char*>(plat::ReservaEscrita(tam));
+        ASSERT_TRUE(z && e) << tam;
+        EXPECT_EQ(std::count(z, z + tam, 0), static_cast<long>(tam));
+        EXPECT_EQ(std::count(e, e + tam, 0), static_cast<long>(tam));
+        z[tam - 1] = e[tam - 1] = 1;
+        plat::LiberaCeros(z, tam);
+        plat::LiberaCeros(e, tam);
+    }
+}
