@@ -55,7 +55,7 @@ trap 'rm -rf "$TRABAJO"' EXIT
 # cuenta BIN FILE DEPTH OUT: runs under callgrind; OUT.txt gets the counts
 # generar-bench prints, OUT the profile.
 cuenta() {
-  valgrind --tool=callgrind --callgrind-out-file="$4" --toggle-collect='GeneraHorario*' \
+  valgrind --tool=callgrind --callgrind-out-file="$4" --toggle-collect='*GeneraHorario*' \
     "$1/generar-bench" "$2" --potencia "$3" --semilla "$SEMILLA" >"$4.txt" 2>/dev/null || true
 }
 clave() { grep -a "^$1:" "$2" | head -1 | awk '{print $2}'; }
