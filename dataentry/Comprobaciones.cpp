@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <strings.h>
 #include <vector>
@@ -429,7 +430,8 @@ bool SesionesConexionCasan(const TLineaAsig& l)
 // What the cross-line tests need, gathered in one pass over the lines so each
 // line's tests are look-ups: per connection number (any 16-bit value) and per
 // line. Lives as long as the program; only the entries the current lines use
-// are reset.
+// are reset, and only they are ever written: the memory it touches follows
+// the school, not the 65536 numbers or the model's capacity.
 struct PorNumero
 {
     uint8_t flexConNcon;      // a line with both numbers has this NCONFLEX
@@ -443,15 +445,14 @@ struct PorNumero
 class CruceLineas
 {
   public:
-    CruceLineas()
-        : numeros_(65536), ses_(MaxLineasAsig), cuenta20_(MaxLineasAsig), cuenta24_(MaxLineasAsig),
-          nivel_(MaxLineasAsig)
-    {
-        claves_.reserve(MaxLineasAsig);
-    }
+    CruceLineas() : numeros_(std::make_unique_for_overwrite<PorNumero[]>(65536)) {}
 
     void Prepara(int n)
     {
+        if (ses_.size() < static_cast<size_t>(n)) {
+            for (auto* v : {&ses_, &cuenta20_, &cuenta24_, &nivel_})
+                v->resize(static_cast<size_t>(n));
+        }
         for (int i = 0; i < n; ++i) {
             const TLineaAsig& l = Escuela().LineasAsig[i];
             numeros_[Pos(l.NCON)] = PorNumero{};
@@ -545,7 +546,7 @@ class CruceLineas
         }
     }
 
-    std::vector<PorNumero> numeros_;
+    std::unique_ptr<PorNumero[]> numeros_; // by number + 32768
     std::vector<int32_t> ses_, cuenta20_, cuenta24_, nivel_;
     std::vector<uint64_t> claves_;
 };
@@ -806,7 +807,7 @@ void CompruebaAsigProf(SumideroErrores& s)
     // The groups each row promises, against the subject lines whose teacher
     // is still to be chosen that fall to it.
     ind.asigCursos.Construye();
-    std::vector<int32_t> cuenta(MaxAsigProf, 0);
+    std::vector<int32_t> cuenta(static_cast<size_t>(n), 0);
     const int nl = LineasEnUso();
     for (int i = 0; i < nl && Escuela().LineasAsig; ++i) {
         const TLineaAsig& l = Escuela().LineasAsig[i];

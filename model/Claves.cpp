@@ -16,7 +16,7 @@
 #include <new>
 #include <string>
 #include <tuple>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace modelo {
@@ -28,6 +28,78 @@ constexpr int kMaxMiembrosNivel = 20;
 
 // Set when an allocation inside ConstruyeConexion failed: AsignaClaves stops.
 bool FalloMemoriaMatriz = false;
+
+// A page change resolves the keys twice over the same data, and the order
+// search of a flexible connection may try a thousand orders a level. Each
+// connection keeps what its last search read and the rows it laid out, so
+// that the same data give back the same rows and ring numbers without
+// searching again.
+struct ArregloFlexible
+{
+    std::vector<int32_t> datos;
+    std::vector<std::pair<int32_t, TCeldaConexion>> celdas; // the cells written, by index
+    int filas = 0;
+    int anillos = 0; // rings numbered, those of discarded tries included
+};
+
+// The cells of one row as sortable tuples, in column order.
+using ClaveCelda = std::tuple<int32_t, int, int, int, int>;
+
+// An abbreviation's bytes, zero-padded (abbreviations hold no zero byte), and
+// the slot of a record that has it.
+struct Abreviatura
+{
+    uint64_t clave;
+    int32_t slot;
+};
+
+} // namespace
+
+// What an assignment works in besides the school's own records. Every
+// buffer keeps its memory to the next assignment: the heap between two of
+// them belongs to the windows, and memory asked of it afresh is mostly
+// memory never written, whose first write costs a page fault per page.
+struct TTrabajoClaves
+{
+    // Every subject name, group, teacher and room by abbreviation.
+    std::vector<Abreviatura> asignaturas, grupos, profes, aulas;
+    // Lines with a group by (subject, group).
+    std::vector<std::pair<long long, int32_t>> porAsigGrupo;
+    std::vector<int32_t> sesionesSemana; // by line
+    // The matrix being laid out, until it is known whether the arrangement
+    // made earlier stays: then it goes to storage of its own.
+    std::vector<TCeldaConexion> matriz;
+    std::vector<ClaveCelda> filaNueva, filaVieja;
+    std::vector<int32_t> datos;            // what an order search reads
+    std::vector<ArregloFlexible> arreglos; // by connection number
+};
+
+void BorraTrabajoClaves::operator()(TTrabajoClaves* t) const
+{
+    delete t;
+}
+
+namespace {
+
+TTrabajoClaves& Trabajo(TEscuela& esc)
+{
+    if (!esc.TrabajoClaves) esc.TrabajoClaves.reset(new TTrabajoClaves);
+    return *esc.TrabajoClaves;
+}
+
+// A field set only when its value changes. Over unchanged data an
+// assignment then leaves the records' pages unwritten, and a page only read
+// costs nothing even when a write would fault: the process's pages are
+// shared copy-on-write after it starts a child (as Qt does to launch a
+// session bus), and its first write to each one then copies it.
+template <class T, class V> void Cambia(T& campo, V valor)
+{
+    if (campo != static_cast<T>(valor)) campo = static_cast<T>(valor);
+}
+template <size_t N> void Cambia(char (&campo)[N], const char (&valor)[N])
+{
+    if (std::memcmp(campo, valor, N) != 0) std::memcpy(campo, valor, N);
+}
 
 // Connection numbers come from typed or imported data: only 1..999 name a slot.
 inline int16_t NconDe(TEscuela& esc, int linea)
@@ -95,14 +167,26 @@ TCeldaConexion& CeldaDe(TConexion& c, int fila, int columna)
     return c.Celdas[fila * c.Columnas + columna];
 }
 
-TCeldaConexion* ReservaCeldas(int filas, int columnas)
+// Cells of a matrix of `filas` rows, its header row and one spare cell.
+size_t CeldasMatriz(int filas, int columnas)
 {
-    const size_t n = static_cast<size_t>(filas + 1) * static_cast<size_t>(columnas) + 1;
-    TCeldaConexion* p = new (std::nothrow) TCeldaConexion[n];
-    if (p)
-        for (size_t i = 0; i < n; ++i)
-            IniciaCeldaConexion(&p[i]);
-    return p;
+    return static_cast<size_t>(filas + 1) * static_cast<size_t>(columnas) + 1;
+}
+
+// The working matrix, every cell empty, as the cells connection c lays out
+// into; null when there is no memory for it.
+TCeldaConexion* EmpiezaMatriz(TEscuela& esc, TConexion& c)
+{
+    TCeldaConexion vacia;
+    IniciaCeldaConexion(&vacia);
+    try {
+        std::vector<TCeldaConexion>& m = Trabajo(esc).matriz;
+        m.assign(CeldasMatriz(c.Filas, c.Columnas), vacia);
+        c.Celdas = m.data();
+    } catch (const std::bad_alloc&) {
+        c.Celdas = nullptr;
+    }
+    return c.Celdas;
 }
 
 // ---- laying out one row of a matrix ----
@@ -245,17 +329,17 @@ void LimpiaFila(TConexion& c, int f)
         IniciaCeldaConexion(&CeldaDe(c, f, col));
 }
 
-bool MatrizPlana(TEscuela& esc, TConexion& c, int n)
+// -1 on a memory failure, 1 otherwise.
+int MatrizPlana(TEscuela& esc, TConexion& c, int n)
 {
     c.Filas = esc.CuentaMiembrosConexion[n];
     c.Columnas = ColumnasMatriz(esc);
-    c.Celdas = ReservaCeldas(c.Filas, c.Columnas);
-    if (!c.Celdas) return false;
+    if (!EmpiezaMatriz(esc, c)) return -1;
     for (int f = 0; f < c.Filas; ++f) {
         const int x = c.Lineas[f];
         if (LineaReal(x)) TrazaFila(esc, c, n, f, x, false);
     }
-    return true;
+    return 1;
 }
 
 // The members of a flexible connection by level, as its arrangement search
@@ -329,20 +413,6 @@ void ColocaNivel(TEscuela& esc, TConexion& c, int n, int f, const int* miembros,
     }
 }
 
-// A page change resolves the keys twice over the same data, and the order
-// search of a flexible connection may try a thousand orders a level. Each
-// connection keeps what its last search read and the rows it laid out, so
-// that the same data give back the same rows and ring numbers without
-// searching again.
-struct ArregloFlexible
-{
-    std::vector<int32_t> datos;
-    std::vector<std::pair<int32_t, TCeldaConexion>> celdas; // the cells written, by index
-    int filas = 0;
-    int anillos = 0; // rings numbered, those of discarded tries included
-};
-std::vector<ArregloFlexible> ArreglosFlexibles;
-
 // Everything the order search of connection n reads, the ring number it
 // starts from included.
 void DatosArreglo(TEscuela& esc, const TConexion& c, int n, std::vector<int32_t>& v)
@@ -361,28 +431,28 @@ void DatosArreglo(TEscuela& esc, const TConexion& c, int n, std::vector<int32_t>
 }
 
 // The rows kept for connection n when they were laid out from `datos`.
-const ArregloFlexible* ArregloGuardado(int n, const std::vector<int32_t>& datos)
+const ArregloFlexible* ArregloGuardado(const TTrabajoClaves& t, int n, const std::vector<int32_t>& datos)
 {
-    if (static_cast<size_t>(n) >= ArreglosFlexibles.size()) return nullptr;
-    const ArregloFlexible& g = ArreglosFlexibles[static_cast<size_t>(n)];
+    if (static_cast<size_t>(n) >= t.arreglos.size()) return nullptr;
+    const ArregloFlexible& g = t.arreglos[static_cast<size_t>(n)];
     return g.filas > 0 && g.datos == datos ? &g : nullptr;
 }
 
-void GuardaArreglo(const TConexion& c, int n, std::vector<int32_t>&& datos, int anillos)
+void GuardaArreglo(TTrabajoClaves& t, const TConexion& c, int n, int anillos)
 {
     // Keeping is only a saving: without the memory the next search runs again.
     try {
-        if (ArreglosFlexibles.size() < MaxConexiones) ArreglosFlexibles.resize(MaxConexiones);
-        ArregloFlexible& g = ArreglosFlexibles[static_cast<size_t>(n)];
+        if (t.arreglos.size() <= static_cast<size_t>(n)) t.arreglos.resize(static_cast<size_t>(n) + 1);
+        ArregloFlexible& g = t.arreglos[static_cast<size_t>(n)];
         g.filas = 0;
         g.celdas.clear();
         for (int i = 0; i < c.Filas * c.Columnas; ++i)
             if (c.Celdas[i].Linea != VACIO) g.celdas.emplace_back(i, c.Celdas[i]);
-        g.datos = std::move(datos);
+        g.datos = t.datos;
         g.anillos = anillos;
         g.filas = c.Filas;
     } catch (const std::bad_alloc&) {
-        if (static_cast<size_t>(n) < ArreglosFlexibles.size()) ArreglosFlexibles[static_cast<size_t>(n)] = {};
+        if (static_cast<size_t>(n) < t.arreglos.size()) t.arreglos[static_cast<size_t>(n)] = {};
     }
 }
 
@@ -395,13 +465,12 @@ int MatrizFlexible(TEscuela& esc, TConexion& c, int n)
     const NivelesFlexibles niveles(esc, c, esc.CuentaMiembrosConexion[n]);
     if (niveles.maximo < 1 || niveles.maximo > 9) return 0;
     c.Columnas = ColumnasMatriz(esc);
-    std::vector<int32_t> datos;
-    DatosArreglo(esc, c, n, datos);
-    if (const ArregloFlexible* g = ArregloGuardado(n, datos)) {
+    TTrabajoClaves& t = Trabajo(esc);
+    DatosArreglo(esc, c, n, t.datos);
+    if (const ArregloFlexible* g = ArregloGuardado(t, n, t.datos)) {
         // Only the rows used and the header row.
         c.Filas = g->filas;
-        c.Celdas = ReservaCeldas(c.Filas, c.Columnas);
-        if (!c.Celdas) return -1;
+        if (!EmpiezaMatriz(esc, c)) return -1;
         for (const auto& [i, celda] : g->celdas)
             c.Celdas[i] = celda;
         esc.ContadorAnillos += g->anillos;
@@ -409,8 +478,7 @@ int MatrizFlexible(TEscuela& esc, TConexion& c, int n)
     }
     // The search looks at a row for every level.
     c.Filas = niveles.maximo + 1;
-    c.Celdas = ReservaCeldas(c.Filas, c.Columnas);
-    if (!c.Celdas) return -1;
+    if (!EmpiezaMatriz(esc, c)) return -1;
     const int anillos = esc.ContadorAnillos;
     const int masLarga = niveles.MasLarga(esc);
     int f = 0;
@@ -418,12 +486,11 @@ int MatrizFlexible(TEscuela& esc, TConexion& c, int n)
         if (niveles.enNivel[nivel] > 0)
             ColocaNivel(esc, c, n, f++, niveles.tabla[nivel], niveles.enNivel[nivel], masLarga);
     c.Filas = f;
-    GuardaArreglo(c, n, std::move(datos), esc.ContadorAnillos - anillos);
+    GuardaArreglo(t, c, n, esc.ContadorAnillos - anillos);
     return 1;
 }
 
 // The cells of one row as sortable tuples, in column order.
-using ClaveCelda = std::tuple<int32_t, int, int, int, int>;
 void ClavesFila(TConexion& c, int f, std::vector<ClaveCelda>& v)
 {
     v.clear();
@@ -444,13 +511,13 @@ bool MismasCeldas(std::vector<ClaveCelda>& a, std::vector<ClaveCelda>& b)
     return a == b;
 }
 
-// Puts back the arrangement saved in the copy when it still fits the data.
-void ConservaArreglo(TEscuela& esc, TConexion& c, int n)
+// Whether the arrangement kept in the copy k still fits the data of the
+// matrix just laid out in c.
+bool ArregloSigue(TEscuela& esc, TConexion& c, TConexion& k, int n)
 {
-    TConexion& k = esc.CopiaConexiones[n];
     if (!c.Celdas || !k.Celdas || n == esc.ConexionRedistribuida || k.Filas != c.Filas ||
         k.Columnas != c.Columnas)
-        return;
+        return false;
     for (int col = 0; col < k.Columnas; ++col)
         for (int fa = 0; fa < k.Filas; ++fa) {
             const int a = CeldaDe(k, fa, col).Linea;
@@ -464,16 +531,38 @@ void ConservaArreglo(TEscuela& esc, TConexion& c, int n)
                 if (ConexionValida(lb.NCON) && lb.NCON == la.NCON) continue;
                 if ((lb.IdProf != VACIO && lb.IdProf == la.IdProf) ||
                     (lb.IdAula != VACIO && lb.IdAula == la.IdAula))
-                    return;
+                    return false;
             }
         }
-    std::vector<ClaveCelda> nueva, vieja;
+    TTrabajoClaves& t = Trabajo(esc);
     for (int f = 0; f < c.Filas; ++f) {
-        ClavesFila(c, f, nueva);
-        ClavesFila(k, f, vieja);
-        if (!MismasCeldas(nueva, vieja)) return;
+        ClavesFila(c, f, t.filaNueva);
+        ClavesFila(k, f, t.filaVieja);
+        if (!MismasCeldas(t.filaNueva, t.filaVieja)) return false;
     }
-    std::swap(c.Celdas, k.Celdas);
+    return true;
+}
+
+// Gives the matrix laid out in the working one storage of its own: the
+// arrangement kept in the copy when it still fits the data; else the copy's
+// storage when the new matrix fits in it (every matrix has room for its
+// rows, its header row and a spare cell), else new storage. The copy's
+// storage taken leaves it. false on a memory failure.
+bool ColocaMatriz(TEscuela& esc, TConexion& c, int n)
+{
+    TConexion& k = esc.CopiaConexiones[n];
+    if (ArregloSigue(esc, c, k, n)) {
+        c.Celdas = std::exchange(k.Celdas, nullptr);
+        return true;
+    }
+    const TCeldaConexion* nueva = c.Celdas;
+    const size_t celdas = CeldasMatriz(c.Filas, c.Columnas);
+    c.Celdas = k.Celdas && celdas <= CeldasMatriz(k.Filas, k.Columnas) ? std::exchange(k.Celdas, nullptr)
+                                                                       : new (std::nothrow)
+                                                                             TCeldaConexion[celdas];
+    if (!c.Celdas) return false;
+    std::copy(nueva, nueva + celdas, c.Celdas);
+    return true;
 }
 
 bool ComparteProfOAula(const TLineaAsig& m, const TLineaAsig& x)
@@ -494,9 +583,9 @@ bool MiembroComparte(TEscuela& esc, const TConexion& c, int miembros, int16_t nc
 
 } // namespace
 
-void OlvidaArreglosFlexibles()
+void OlvidaArreglosFlexibles(TEscuela& esc)
 {
-    std::vector<ArregloFlexible>().swap(ArreglosFlexibles);
+    if (esc.TrabajoClaves) std::vector<ArregloFlexible>().swap(esc.TrabajoClaves->arreglos);
 }
 
 void IniciaCeldaConexion(TCeldaConexion* celda)
@@ -552,29 +641,17 @@ int ConstruyeConexion(TEscuela& esc, int n)
     if (esc.CuentaMiembrosConexion[n] <= 0 || !c.Lineas || !esc.AuxAsig) return 0;
     LiberaCeldas(c);
     c.Filas = c.Columnas = 0;
-    if (c.Reparto == 0) {
-        if (!MatrizPlana(esc, c, n)) {
-            c.Filas = c.Columnas = 0;
-            FalloMemoriaMatriz = true;
-            FallaMemoria(esc);
-            return 0;
-        }
-    } else {
-        const int r = MatrizFlexible(esc, c, n);
-        if (r < 0) {
-            c.Filas = c.Columnas = 0;
-            FalloMemoriaMatriz = true;
-            FallaMemoria(esc);
-            return 0;
-        }
-        if (r == 0) {
-            LiberaCeldas(c);
-            c.Filas = c.Columnas = 0;
-            return 0;
-        }
+    // Laid out in the working matrix, which c.Celdas names meanwhile (the
+    // place search reads the connection's own cells).
+    const int r = c.Reparto == 0 ? MatrizPlana(esc, c, n) : MatrizFlexible(esc, c, n);
+    if (r > 0 && ColocaMatriz(esc, c, n)) return 1;
+    c.Celdas = nullptr;
+    c.Filas = c.Columnas = 0;
+    if (r != 0) {
+        FalloMemoriaMatriz = true;
+        FallaMemoria(esc);
     }
-    ConservaArreglo(esc, c, n);
-    return 1;
+    return 0;
 }
 
 void CalculaDesplazamientos(TEscuela& esc, int n)
@@ -612,14 +689,14 @@ void CalculaDesplazamientos(TEscuela& esc, int n)
             for (int f = 0; f < c.Filas; ++f) {
                 TCeldaConexion& x = CeldaDe(c, f, col);
                 if (col == 0)
-                    x.Desplazamiento = 0;
+                    Cambia(x.Desplazamiento, 0);
                 else if (x.Pieza == 0)
-                    x.Desplazamiento = static_cast<int16_t>(col - inicio);
+                    Cambia(x.Desplazamiento, col - inicio);
                 else
-                    x.Desplazamiento = CeldaDe(c, f, col - 1).Desplazamiento;
+                    Cambia(x.Desplazamiento, CeldaDe(c, f, col - 1).Desplazamiento);
                 if (x.Duracion != 255) contenido = true;
             }
-            if (contenido) CeldaDe(c, c.Filas, col).Duracion = static_cast<uint8_t>(numero);
+            if (contenido) Cambia(CeldaDe(c, c.Filas, col).Duracion, numero);
         }
         ++numero;
         s = fin;
@@ -630,52 +707,84 @@ namespace {
 
 // ---- the steps of AsignaClaves ----
 
+uint64_t ClaveAbreviatura(const char* t, size_t n)
+{
+    uint64_t k = 0;
+    std::memcpy(&k, t, std::min(n, sizeof k));
+    return k;
+}
+
+// The records' abbreviations sorted, each with its slot, the lowest slot first.
+template <class R>
+const std::vector<Abreviatura>& OrdenaAbreviaturas(std::vector<Abreviatura>& v, const R* registros, int n)
+{
+    static_assert(sizeof registros->ABREV <= sizeof(uint64_t));
+    v.clear();
+    for (int i = 0; i < n; ++i)
+        v.push_back(
+            {ClaveAbreviatura(registros[i].ABREV, strnlen(registros[i].ABREV, sizeof registros[i].ABREV)),
+             i});
+    std::sort(v.begin(), v.end(), [](const Abreviatura& a, const Abreviatura& b) {
+        return a.clave != b.clave ? a.clave < b.clave : a.slot < b.slot;
+    });
+    return v;
+}
+
+// The first slot whose abbreviation is the text `t`, or -1.
+int PrimeroCon(const std::vector<Abreviatura>& v, const char* t)
+{
+    const size_t n = std::strlen(t);
+    if (n > sizeof(uint64_t)) return -1;
+    const uint64_t k = ClaveAbreviatura(t, n);
+    const auto it =
+        std::lower_bound(v.begin(), v.end(), k, [](const Abreviatura& a, uint64_t c) { return a.clave < c; });
+    return it != v.end() && it->clave == k ? it->slot : -1;
+}
+
 // Every line's subject, group, teacher and room texts as the records they
 // name: the first record of each abbreviation, as the lookups' first pass
 // finds it; an abbreviation that names none goes through the lookup itself.
 void ResuelveReferencias(TEscuela& esc, int lineas)
 {
-    auto primeros = [](const auto* registros, int n) {
-        std::unordered_map<std::string, int> m;
-        for (int i = 0; i < n; ++i)
-            m.try_emplace(
-                std::string(registros[i].ABREV, strnlen(registros[i].ABREV, sizeof registros[i].ABREV)), i);
-        return m;
-    };
-    const auto asignaturas = primeros(esc.NomAsig, std::min(esc.NumNomAsig, MaxNomAsig));
-    const auto grupos = primeros(esc.Grupos, std::min(esc.NumGrupos, MaxGrupos));
-    const auto profes = primeros(esc.Profes, std::min(esc.NumProfes, MaxProfes));
-    const auto aulas = primeros(esc.Aulas, std::min(esc.NumAulas, MaxAulas));
-    auto busca = [&](const std::unordered_map<std::string, int>& m, TEntidad* e, int* num, const char* t) {
-        const auto it = m.find(t);
-        if (it != m.end()) return e[it->second].Id;
+    TTrabajoClaves& w = Trabajo(esc);
+    auto& asignaturas = OrdenaAbreviaturas(w.asignaturas, esc.NomAsig, std::min(esc.NumNomAsig, MaxNomAsig));
+    auto& grupos = OrdenaAbreviaturas(w.grupos, esc.Grupos, std::min(esc.NumGrupos, MaxGrupos));
+    auto& profes = OrdenaAbreviaturas(w.profes, esc.Profes, std::min(esc.NumProfes, MaxProfes));
+    auto& aulas = OrdenaAbreviaturas(w.aulas, esc.Aulas, std::min(esc.NumAulas, MaxAulas));
+    auto busca = [&](const std::vector<Abreviatura>& v, TEntidad* e, int* num, const char* t) {
+        const int slot = PrimeroCon(v, t);
+        if (slot >= 0) return e[slot].Id;
         esc.NumEntidadesBusqueda = num;
         return BuscaEntidad(esc, e, t, -1);
     };
     for (int i = 0; i < lineas; ++i) {
         TLineaAsig& l = esc.LineasAsig[i];
-        l.IdNomAsig = l.IdGrupo = l.IdProf = l.IdAula = VACIO;
+        int asignatura = VACIO, grupo = VACIO, profe = VACIO, aula = VACIO;
         char t[5];
         CopiaCampo(t, l.ASIG);
         if (t[0]) {
-            const auto it = asignaturas.find(t);
-            l.IdNomAsig = it != asignaturas.end() ? esc.NomAsig[it->second].Id : BuscaNomAsig(esc, t, -1);
+            const int slot = PrimeroCon(asignaturas, t);
+            asignatura = slot >= 0 ? esc.NomAsig[slot].Id : BuscaNomAsig(esc, t, -1);
         }
         CopiaCampo(t, l.GRUP);
         if (t[0]) {
             esc.NumEntidadesBusqueda = &esc.NumGrupos;
-            l.IdGrupo = busca(grupos, esc.Grupos, &esc.NumGrupos, t);
+            grupo = busca(grupos, esc.Grupos, &esc.NumGrupos, t);
         }
         CopiaCampo(t, l.PROF);
         if (t[0]) {
             esc.NumEntidadesBusqueda = &esc.NumProfes;
-            l.IdProf = busca(profes, esc.Profes, &esc.NumProfes, t);
+            profe = busca(profes, esc.Profes, &esc.NumProfes, t);
         }
         CopiaCampo(t, l.AULA);
         if (t[0]) {
             esc.NumEntidadesBusqueda = &esc.NumAulas;
-            l.IdAula = busca(aulas, esc.Aulas, &esc.NumAulas, t);
+            aula = busca(aulas, esc.Aulas, &esc.NumAulas, t);
         }
+        Cambia(l.IdNomAsig, asignatura);
+        Cambia(l.IdGrupo, grupo);
+        Cambia(l.IdProf, profe);
+        Cambia(l.IdAula, aula);
     }
 }
 
@@ -686,8 +795,7 @@ void LeeRegistrosAuxiliares(TEscuela& esc, int lineas)
     for (int i = 0; i < lineas; ++i) {
         TAuxAsig& a = esc.AuxAsig[i];
         const TLineaAsig& l = esc.LineasAsig[i];
-        a.NumSesi = a.NumSesicon = a.SesionesSemana = 0;
-        a.FilaAsigProf = VACIO;
+        int fila = VACIO;
         if (l.PROF[0] == '*' && IndiceValido(l.IdGrupo, MaxGrupos)) {
             const TEntidad& g = esc.Grupos[l.IdGrupo];
             const int filas = esc.NumAsigProf < MaxAsigProf ? esc.NumAsigProf : MaxAsigProf;
@@ -695,24 +803,28 @@ void LeeRegistrosAuxiliares(TEscuela& esc, int lineas)
                 const TAsigProf& ap = esc.AsigProf[r];
                 if (ap.IdNomAsig == l.IdNomAsig && std::strncmp(ap.NIVEL, g.NIVEL(), sizeof ap.NIVEL) == 0 &&
                     std::strncmp(ap.CURSO, g.CURSO(), sizeof ap.CURSO) == 0) {
-                    a.FilaAsigProf = r;
+                    fila = r;
                     break;
                 }
             }
         }
+        Cambia(a.FilaAsigProf, fila);
+        char lista[MaxElementosSesion + 1];
         int longitudes = 0;
-        a.NumSesi = LeeLista(l.SESI, a.DuracionesSesi, longitudes);
-        LeeLista(l.SESICON, a.DuracionesSesicon, longitudes);
-        a.NumSesicon = longitudes;
+        Cambia(a.NumSesi, LeeLista(l.SESI, lista, longitudes));
+        Cambia(a.DuracionesSesi, lista);
+        LeeLista(l.SESICON, lista, longitudes);
+        Cambia(a.DuracionesSesicon, lista);
+        Cambia(a.NumSesicon, longitudes);
     }
 }
 
-// Keeps every connection's matrix as it is, so that the new layout can take
-// its arrangement back. false on a memory failure, after its message.
-bool CopiaMatrices(TEscuela& esc)
+// Moves every connection's matrix into the copy, so that the new layout can
+// take its arrangement back, or else its storage.
+void ApartaMatrices(TEscuela& esc)
 {
     for (int n = 0; n < MaxConexiones; ++n) {
-        const TConexion& c = esc.Conexiones[n];
+        TConexion& c = esc.Conexiones[n];
         TConexion& k = esc.CopiaConexiones[n];
         LiberaCeldas(k);
         k.COLORFONDO = c.COLORFONDO;
@@ -721,19 +833,8 @@ bool CopiaMatrices(TEscuela& esc)
         k.Reparto = c.Reparto;
         k.Filas = c.Filas;
         k.Columnas = c.Columnas;
-        if (c.Filas > 0 && c.Columnas > 0 && c.Celdas) {
-            const size_t n2 = static_cast<size_t>(c.Filas + 1) * static_cast<size_t>(c.Columnas);
-            k.Celdas = new (std::nothrow) TCeldaConexion[n2 + 1];
-            if (!k.Celdas) {
-                VaciaCopia(esc);
-                FallaMemoria(esc);
-                return false;
-            }
-            std::copy(c.Celdas, c.Celdas + n2, k.Celdas);
-            IniciaCeldaConexion(&k.Celdas[n2]);
-        }
+        if (c.Filas > 0 && c.Columnas > 0) k.Celdas = std::exchange(c.Celdas, nullptr);
     }
-    return true;
 }
 
 // Member count of each connection number: plain members first, then flexible
@@ -806,14 +907,23 @@ bool ReparteMiembros(TEscuela& esc, int lineas)
 // counts the longest connected part of its subject once.
 void CuentaSesionesSemana(TEscuela& esc, int lineas)
 {
-    std::unordered_map<long long, int> porAsigGrupo;
     auto clave = [](const TLineaAsig& l) { return (static_cast<long long>(l.IdNomAsig) << 32) | l.IdGrupo; };
+    TTrabajoClaves& t = Trabajo(esc);
+    std::vector<int32_t>& sesiones = t.sesionesSemana;
+    sesiones.assign(static_cast<size_t>(lineas), 0);
+    std::vector<std::pair<long long, int32_t>>& v = t.porAsigGrupo;
+    v.clear();
     for (int i = 0; i < lineas; ++i)
-        if (esc.LineasAsig[i].IdGrupo != VACIO)
-            porAsigGrupo[clave(esc.LineasAsig[i])] += esc.AuxAsig[i].NumSesi;
-    for (int i = 0; i < lineas; ++i)
-        if (esc.LineasAsig[i].IdGrupo != VACIO)
-            esc.AuxAsig[i].SesionesSemana = porAsigGrupo[clave(esc.LineasAsig[i])];
+        if (esc.LineasAsig[i].IdGrupo != VACIO) v.emplace_back(clave(esc.LineasAsig[i]), i);
+    std::sort(v.begin(), v.end());
+    for (auto a = v.begin(); a != v.end();) {
+        auto b = a;
+        int suma = 0;
+        for (; b != v.end() && b->first == a->first; ++b)
+            suma += esc.AuxAsig[b->second].NumSesi;
+        for (; a != b; ++a)
+            sesiones[static_cast<size_t>(a->second)] = suma;
+    }
     for (int i = 0; i < lineas; ++i) {
         const TLineaAsig& l = esc.LineasAsig[i];
         if (!ConexionValida(l.NCON) || !esc.Conexiones[l.NCON].Lineas) continue;
@@ -827,8 +937,10 @@ void CuentaSesionesSemana(TEscuela& esc, int lineas)
             mayor = std::max(mayor, static_cast<int>(esc.AuxAsig[m].NumSesicon));
             resto += esc.AuxAsig[m].NumSesi - esc.AuxAsig[m].NumSesicon;
         }
-        esc.AuxAsig[i].SesionesSemana = mayor + resto;
+        sesiones[static_cast<size_t>(i)] = mayor + resto;
     }
+    for (int i = 0; i < lineas; ++i)
+        Cambia(esc.AuxAsig[i].SesionesSemana, sesiones[static_cast<size_t>(i)]);
 }
 
 // Lays out every connection's matrix and cuts it into runs. false on a
@@ -861,12 +973,14 @@ int AsignaClaves(TEscuela& esc)
     const int lineas = LineasEnUso(esc);
     ResuelveReferencias(esc, lineas);
     LeeRegistrosAuxiliares(esc, lineas);
-    if (!CopiaMatrices(esc)) return 0;
+    // Counted before the matrices move: a connection with too many members
+    // leaves every matrix where it was.
     if (!CuentaMiembros(esc, lineas)) {
         BorraAuxAsig(esc);
         VaciaCopia(esc);
         return 0;
     }
+    ApartaMatrices(esc);
     if (!ReparteMiembros(esc, lineas)) return 0;
     CuentaSesionesSemana(esc, lineas);
     const bool bien = ConstruyeMatrices(esc);

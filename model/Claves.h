@@ -23,7 +23,11 @@ inline int AsignaClaves()
 }
 // Forgets the arrangements the flexible connections' order searches found:
 // the next AsignaClaves searches each of them afresh.
-void OlvidaArreglosFlexibles();
+void OlvidaArreglosFlexibles(TEscuela& esc);
+inline void OlvidaArreglosFlexibles()
+{
+    OlvidaArreglosFlexibles(Escuela());
+}
 // Lays out the matrix of connection n; 0 when it gets none.
 int ConstruyeConexion(TEscuela& esc, int n);
 inline int ConstruyeConexion(int n)

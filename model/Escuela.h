@@ -16,6 +16,7 @@
 #include "platform/Memoria.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace modelo {
@@ -32,6 +33,12 @@ struct TAuxAsig;
 struct TPesoLinea;
 struct TAulaBusqueda;
 struct FichaAnillo;
+struct TTrabajoClaves;
+// Frees the key assignment's working buffers (model/Claves.cpp).
+struct BorraTrabajoClaves
+{
+    void operator()(TTrabajoClaves* t) const;
+};
 namespace fichas_anillo {
 struct PorSesion;
 }
@@ -212,6 +219,10 @@ struct TEscuela
         FichaAnillo* Anillos = nullptr;
         uint32_t Epoca = 0;
     } fichas_anillo;
+    // The key assignment's working buffers, kept from one assignment to the
+    // next so that, once grown to the school's size, one writes no fresh
+    // memory; null until the first assignment.
+    std::unique_ptr<TTrabajoClaves, BorraTrabajoClaves> TrabajoClaves;
 
     // ---- the search's kept facts (model/CachesBusqueda.h) ----
     uint32_t EpocaCachesBusquedaActiva = 0;

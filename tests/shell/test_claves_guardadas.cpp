@@ -2,6 +2,7 @@
 // flexible connections' arrangements it found instead of searching again:
 // whatever is kept, the keys, matrices and ring numbers must be those a fresh
 // search gives, on the real-shaped schools and after every kind of edit.
+#include "common/ClavesAsignadas.h"
 #include "common/DatosFalsos.h"
 #include "common/EscuelaPrueba.h"
 #include "common/ModeloLimpio.h"
@@ -30,42 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Everything AsignaClaves leaves behind, as numbers.
-std::vector<long long> Claves()
-{
-    std::vector<long long> v;
-    for (int i = 0; i < Escuela().NumLineasAsig && i < MaxLineasAsig; ++i) {
-        const TLineaAsig& l = Escuela().LineasAsig[i];
-        const TAuxAsig& a = Escuela().AuxAsig[i];
-        v.insert(v.end(), {l.IdNomAsig, l.IdGrupo, l.IdProf, l.IdAula, a.FilaAsigProf, a.NumSesi,
-                           a.NumSesicon, a.SesionesSemana});
-        v.insert(v.end(), std::begin(a.DuracionesSesi), std::end(a.DuracionesSesi));
-        v.insert(v.end(), std::begin(a.DuracionesSesicon), std::end(a.DuracionesSesicon));
-    }
-    for (int n = 0; n < MaxConexiones; ++n) {
-        const TConexion& c = Escuela().Conexiones[n];
-        v.insert(v.end(), {n, Escuela().CuentaMiembrosConexion[n], c.Reparto, c.Filas, c.Columnas});
-        for (int i = 0; c.Lineas && i <= Escuela().CuentaMiembrosConexion[n]; ++i)
-            v.push_back(c.Lineas[i]);
-        for (int i = 0; c.Celdas && i < (c.Filas + 1) * c.Columnas; ++i) {
-            const TCeldaConexion& x = c.Celdas[i];
-            v.insert(v.end(), {x.Linea, x.Duracion, x.Pieza, x.NumPiezas, x.Desplazamiento, x.Conexion,
-                               x.IdAnillo, x.Posicion, x.Sesion});
-        }
-    }
-    v.push_back(Escuela().ContadorAnillos);
-    return v;
-}
-
-// Where two key lists first differ, or "" when they are the same.
-std::string Diferencia(const std::vector<long long>& a, const std::vector<long long>& b)
-{
-    const auto [x, y] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
-    if (x == a.end() && y == b.end()) return "";
-    return "first difference at " + std::to_string(x - a.begin()) + " of " + std::to_string(a.size()) + "/" +
-           std::to_string(b.size());
-}
-
 int Resuelve()
 {
     Escuela().RecalcularClaves = 1;
@@ -85,11 +50,11 @@ DosPasadas Pasadas(const std::function<void()>& prepara, const std::function<voi
     prepara();
     OlvidaArreglosFlexibles();
     EXPECT_EQ(Resuelve(), 1);
-    r.primera = Claves();
+    r.primera = ClavesAsignadas();
     cambia();
     if (!guardadas) OlvidaArreglosFlexibles();
     EXPECT_EQ(Resuelve(), 1);
-    r.segunda = Claves();
+    r.segunda = ClavesAsignadas();
     return r;
 }
 
@@ -97,8 +62,8 @@ void CompruebaComoNuevas(const std::function<void()>& prepara, const std::functi
 {
     const DosPasadas nuevas = Pasadas(prepara, cambia, false);
     const DosPasadas guardadas = Pasadas(prepara, cambia, true);
-    EXPECT_EQ(Diferencia(guardadas.primera, nuevas.primera), "");
-    EXPECT_EQ(Diferencia(guardadas.segunda, nuevas.segunda), "");
+    EXPECT_EQ(DondeDifieren(guardadas.primera, nuevas.primera), "");
+    EXPECT_EQ(DondeDifieren(guardadas.segunda, nuevas.segunda), "");
 }
 
 // Flexible connections whose order search throws tries away: two-hour
@@ -138,7 +103,7 @@ TEST_F(ClavesGuardadas, LosAnillosDeIntentosTiradosSeCuentanIgual)
     OlvidaArreglosFlexibles();
     ASSERT_EQ(ConstruyeConexion(5), 1);
     const int ultimo = Escuela().ContadorAnillos;
-    const std::vector<long long> nuevas = Claves();
+    const std::vector<long long> nuevas = ClavesAsignadas();
     std::set<int> usados;
     const TConexion& c = Escuela().Conexiones[5];
     for (int i = 0; i < c.Filas * c.Columnas; ++i)
@@ -148,7 +113,7 @@ TEST_F(ClavesGuardadas, LosAnillosDeIntentosTiradosSeCuentanIgual)
     // The kept arrangement gives the same last number, and the same rows.
     ASSERT_EQ(ConstruyeConexion(5), 1);
     EXPECT_EQ(Escuela().ContadorAnillos, ultimo);
-    EXPECT_EQ(Diferencia(Claves(), nuevas), "");
+    EXPECT_EQ(DondeDifieren(ClavesAsignadas(), nuevas), "");
 }
 
 TEST_F(ClavesGuardadas, ComoUnaBusquedaNuevaTrasCadaCambio)
