@@ -60,7 +60,9 @@ TEST_F(ConMarco, DesdeElModeloLasTablasTienenSusRegistrosYLasRejillasLosMuestran
             EXPECT_EQ(FilasRejilla(c.rejilla), c.registros);
         }
     }
-    // The entity pages show the current record in edits.
+    // The entity pages show the current record in edits (the pages not
+    // shown are made when first needed, or in idle time: here now).
+    f.ConstruyePaginas();
     auto* abrev = f.findChild<QLineEdit*>(QStringLiteral("wwDBEditAbrevProf"));
     ASSERT_NE(abrev, nullptr);
     EXPECT_EQ(plat::DeQString(abrev->text()), M().TablaProf("ABREV").ComoTexto());
@@ -192,6 +194,7 @@ TEST_F(ConMarco, LasOpcionesDeEntradaDanFormaALasPaginasYColumnas)
     Escuela().ProfIndeterminado = 0;
     Escuela().ConexionesFlexibles = 0;
     TMarcoDatos& f = Crea(0);
+    f.ConstruyePaginas();
     auto* pc = f.findChild<QTabWidget*>(QStringLiteral("PageControl"));
     auto visible = [&](const char* pagina) {
         QWidget* w = pc->findChild<QWidget*>(QString::fromLatin1(pagina));
