@@ -457,7 +457,9 @@ bool TMarcoDatos::eventFilter(QObject* objeto, QEvent* evento)
     // Once the frame is on screen, the pages not shown are made while the
     // program waits for the user, one at a time.
     if (tipo == QEvent::Paint && objeto == paginas_ && !calentamientoPedido_) {
-        calentamientoPedido_ = calentando_ = true;
+        calentamientoPedido_ = true;
+        calentando_ = std::find(construidas_.begin(), construidas_.end(), false) != construidas_.end();
+        if (!calentando_) return false;
         calentador_ = new QTimer(this);
         calentador_->setSingleShot(true);
         calentador_->setInterval(0);
