@@ -11,7 +11,12 @@
 // creation and those pages, for a profile. Before the rounds, a walk over
 // the tabs from left to right as a user first clicks them (`paso_NAME_ms`:
 // from the previous tab to that one) shows what the rounds' medians hide:
-// a page's first showing and a renumbering in another order.
+// a page's first showing and a renumbering in another order. The frame
+// makes the pages not shown in idle turns once it has painted: the time that
+// takes (`calentamiento_ms`), the walk right after the frame painted with no
+// idle turn between the clicks (`paso_NAME_ms`: every page made when its tab
+// is clicked) and the walk after a user's pause of 300 ms
+// (`paso_pausa_NAME_ms`).
 //
 // The frame is shown in a window of 1280 x 900 and every figure of the
 // frame's creation and of a page change lasts until the window has painted
@@ -138,7 +143,9 @@ void EsperaPintura(Pinturas& p, long long antes, QWidget* ventana)
     QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
     for (;;) {
         QCoreApplication::sendPostedEvents();
-        const bool hubo = d->processEvents(QEventLoop::AllEvents);
+        // The frame's work in idle turns (the pages not shown, made ahead)
+        // is no part of a change: it runs on timers, timed apart.
+        const bool hubo = d->processEvents(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers);
         if (p.cuenta > antes && !hubo && PaginaPintada(p, ventana)) break;
         if (t.elapsed() > 2000) {
             ++tiemposAgotados;
@@ -146,6 +153,27 @@ void EsperaPintura(Pinturas& p, long long antes, QWidget* ventana)
         }
     }
     QGuiApplication::sync();
+}
+
+// Milliseconds of the event loop, timers included, until the frame has made
+// every page ahead (at most `limite` ms; 0 when there was nothing to make).
+double Calienta(const TMarcoDatos& marco, double limite = 5000)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    auto ms = [&] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    };
+    while (marco.Calentando() && ms() < limite)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return ms();
+}
+
+// A user's pause: the event loop, timers included, for `ms` milliseconds.
+void Pausa(double ms)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    while (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 // Milliseconds from a change to its painting.
@@ -231,16 +259,21 @@ int main(int argc, char** argv)
         std::unique_ptr<TMarcoDatos> marco;
         // The first frame of the process, as a user opens it, apart: it
         // pays for the fonts and styles the others find ready.
-        std::vector<double> creacion;
+        // Once painted, the frame makes its other pages in idle turns: how
+        // long until all are made, the event loop having nothing else to do.
+        std::vector<double> creacion, calentamiento;
         for (int i = 0; i < vueltas; ++i) {
             marco.reset();
             creacion.push_back(MidePintado(pinturas, &ventana, [&] {
                 marco = std::make_unique<TMarcoDatos>(modulo, 0);
                 ventana.layout()->addWidget(marco.get());
             }));
+            calentamiento.push_back(Calienta(*marco));
         }
         std::printf("creacion_primera_ms: %.1f\n", creacion.front());
         std::printf("creacion_ms: %.1f\n", Mediana(creacion));
+        std::printf("calentamiento_primero_ms: %.1f\n", calentamiento.front());
+        std::printf("calentamiento_ms: %.1f\n", Mediana(calentamiento));
         const std::pair<PaginaMarco, const char*> paginas[] = {
             {PaginaMarco::Profes, "profes"},      {PaginaMarco::Grupos, "grupos"},
             {PaginaMarco::Aulas, "aulas"},        {PaginaMarco::Asig, "asig"},
@@ -258,10 +291,24 @@ int main(int argc, char** argv)
             {PaginaMarco::Asig, "asig"},          {PaginaMarco::AsigProf, "asigprof"},
             {PaginaMarco::Conex, "conex"},        {PaginaMarco::ResumenPref, "resumen"},
             {PaginaMarco::Comentarios, "coment"}, {PaginaMarco::NomAsg, "nomasg"}};
-        for (const auto& [pagina, nombre] : pestanas)
-            if (solo.empty() || std::find(solo.begin(), solo.end(), nombre) != solo.end())
-                std::printf("paso_%s_ms: %.1f\n", nombre,
-                            MidePintado(pinturas, &ventana, [&, p = pagina] { marco->MuestraPagina(p); }));
+        // Right after the frame painted: no idle turn comes between the
+        // clicks, every page is made when its tab is clicked.
+        auto recorre = [&](const char* prefijo) {
+            for (const auto& [pagina, nombre] : pestanas)
+                if (solo.empty() || std::find(solo.begin(), solo.end(), nombre) != solo.end())
+                    std::printf(
+                        "%s%s_ms: %.1f\n", prefijo, nombre,
+                        MidePintado(pinturas, &ventana, [&, p = pagina] { marco->MuestraPagina(p); }));
+        };
+        recorre("paso_");
+        // The same walk on another frame after a user's pause of 300 ms.
+        marco.reset();
+        marco = std::make_unique<TMarcoDatos>(modulo, 0);
+        ventana.layout()->addWidget(marco.get());
+        EsperaPintura(pinturas, pinturas.cuenta - 1, &ventana);
+        Pausa(300);
+        std::printf("calentado_en_pausa: %s\n", marco->Calentando() ? "no" : "si");
+        recorre("paso_pausa_");
         if (marco->PaginaActiva() != PaginaMarco::Comentarios)
             MidePintado(pinturas, &ventana, [&] { marco->MuestraPagina(PaginaMarco::Comentarios); });
         for (const auto& [pagina, nombre] : paginas) {

@@ -332,6 +332,7 @@ void RecogeMarcoDatos(Recogida& g, TDataMod& modulo, TMainForm& w, const fs::pat
     std::string error;
     if (CreaTablasTrabajo(dir, dir / "QTEMP", &error) != 1) return;
     TMarcoDatos f(modulo, 0, &w);
+    f.ConstruyePaginas();
     g.De(&f);
     g.Ventana<TFormColorNomAsg>(modulo.TablaNomAsg, &w);
     g.Ventana<TFormDistriConex>(modulo.TablaConex, &w);

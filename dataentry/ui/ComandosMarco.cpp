@@ -113,7 +113,7 @@ void TMarcoDatos::SuprimeLinea()
     bool hecho = false;
     Protegido([&] { hecho = SuprimeFila(m_, *tablaActual_, tablaDeposito_); });
     LimpiaSeleccion(rejillaActual_);
-    if (rejillaActual_ == Rejilla("DBGridConex")) MuestraPanelConex();
+    if (rejillaActual_ == RejillaHecha("DBGridConex")) MuestraPanelConex();
     FinComandoLineas(-1, 0, hecho ? 1 : -1);
 }
 
@@ -121,6 +121,6 @@ void TMarcoDatos::RecuperaLinea()
 {
     if (!rejillaActual_ || !tablaActual_) return;
     Protegido([&] { RecuperaFila(m_, *tablaActual_, tablaDeposito_.get()); });
-    if (rejillaActual_ == Rejilla("DBGridConex")) MuestraPanelConex();
+    if (rejillaActual_ == RejillaHecha("DBGridConex")) MuestraPanelConex();
     FinComandoLineas(-1, -1, 1);
 }

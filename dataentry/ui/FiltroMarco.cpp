@@ -176,6 +176,8 @@ void TMarcoDatos::VaciaBarraFiltro()
 
 void TMarcoDatos::EstadoFiltro()
 {
+    // The bar's state goes with the subject lines' filter, which it may lift.
+    ConstruyePagina(PaginaMarco::Asig);
     if (!barraFiltro_) return;
     plat::Tabla& t = m_.TablaAsig;
     if (ErroresEnAsig) {

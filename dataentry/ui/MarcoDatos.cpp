@@ -35,6 +35,7 @@
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -195,14 +196,30 @@ PaginaMarco TMarcoDatos::PaginaActiva() const
 
 void TMarcoDatos::MuestraPagina(PaginaMarco p)
 {
+    ConstruyePagina(p);
     for (size_t i = 0; i < paginasPorIndice_.size(); ++i)
         if (paginasPorIndice_[i].second == p) paginas_->setCurrentIndex(static_cast<int>(i));
 }
 
-plat::RejillaTabla* TMarcoDatos::Rejilla(const char* nombre) const
+plat::RejillaTabla* TMarcoDatos::RejillaHecha(const char* nombre) const
 {
     auto it = rejillas_.find(nombre);
     return it == rejillas_.end() ? nullptr : it->second;
+}
+
+plat::RejillaTabla* TMarcoDatos::Rejilla(const char* nombre) const
+{
+    static const std::pair<const char*, PaginaMarco> paginas[] = {
+        {"DBGridNomAsg", PaginaMarco::NomAsg},   {"DBGridAsigProf", PaginaMarco::Profes},
+        {"DBGridAsigGrup", PaginaMarco::Grupos}, {"DBGridAsigAula", PaginaMarco::Aulas},
+        {"DBGridAsig", PaginaMarco::Asig},       {"DBGridAsigDeProf", PaginaMarco::AsigProf},
+        {"DBGridConex", PaginaMarco::Conex}};
+    // Whoever asks for a grid finds it made: building a page changes what
+    // the frame shows nowhere.
+    if (!RejillaHecha(nombre))
+        for (const auto& [rejilla, pagina] : paginas)
+            if (std::strcmp(rejilla, nombre) == 0) const_cast<TMarcoDatos*>(this)->ConstruyePagina(pagina);
+    return RejillaHecha(nombre);
 }
 
 std::string TMarcoDatos::TextoLFlex() const
@@ -409,6 +426,23 @@ void TMarcoDatos::MuestraPrimerError()
     if (errores_) errores_->scrollToTop();
 }
 
+bool TMarcoDatos::focusNextPrevChild(bool siguiente)
+{
+    // A page hidden with the focus in it (its tab gave way to another): the
+    // focus stays in the frame, on the page control, which hands it to the
+    // page shown. Passed on along the window's chain it could land on
+    // another panel of the main window for a moment, as though the user had
+    // left the frame, and its page would be checked out of turn.
+    QWidget* foco = QApplication::focusWidget();
+    if (foco && paginas_ && paginas_->isVisible())
+        for (const auto& [pagina, p] : paginasPorIndice_)
+            if (!pagina->isVisible() && pagina->isAncestorOf(foco)) {
+                paginas_->setFocus(Qt::OtherFocusReason);
+                return true;
+            }
+    return QWidget::focusNextPrevChild(siguiente);
+}
+
 void TMarcoDatos::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
@@ -420,6 +454,19 @@ void TMarcoDatos::resizeEvent(QResizeEvent* e)
 bool TMarcoDatos::eventFilter(QObject* objeto, QEvent* evento)
 {
     const QEvent::Type tipo = evento->type();
+    // Once the frame is on screen, the pages not shown are made while the
+    // program waits for the user, one at a time.
+    if (tipo == QEvent::Paint && objeto == paginas_ && !calentamientoPedido_) {
+        calentamientoPedido_ = true;
+        calentando_ = std::find(construidas_.begin(), construidas_.end(), false) != construidas_.end();
+        if (!calentando_) return false;
+        calentador_ = new QTimer(this);
+        calentador_->setSingleShot(true);
+        calentador_->setInterval(0);
+        connect(calentador_, &QTimer::timeout, this, &TMarcoDatos::CalientaPagina);
+        calentador_->start();
+        return false;
+    }
     if (tipo != QEvent::KeyPress && tipo != QEvent::ShortcutOverride && tipo != QEvent::MouseButtonPress &&
         tipo != QEvent::KeyRelease && tipo != QEvent::FocusIn && tipo != QEvent::FocusOut)
         return false;
@@ -429,7 +476,7 @@ bool TMarcoDatos::eventFilter(QObject* objeto, QEvent* evento)
     plat::RejillaTabla* r = nullptr;
     bool enEditor = false;
     for (const char* g : RejillasDatos) {
-        plat::RejillaTabla* x = Rejilla(g);
+        plat::RejillaTabla* x = RejillaHecha(g);
         if (!x) continue;
         if (w == x || w == x->viewport()) {
             r = x;
@@ -487,7 +534,7 @@ bool TMarcoDatos::eventFilter(QObject* objeto, QEvent* evento)
         return true;
     }
     if (!enEditor && (insertar || borrar)) {
-        const bool nombres = r == Rejilla("DBGridNomAsg");
+        const bool nombres = r == RejillaHecha("DBGridNomAsg");
         if (!(nombres && Escuela().ImpedirCambiarNombres) && popup_) {
             for (QAction* a : popup_->actions())
                 if (a->objectName() == QLatin1String(insertar ? "MInsertar" : "MBorrar") && a->isEnabled())
@@ -500,9 +547,9 @@ bool TMarcoDatos::eventFilter(QObject* objeto, QEvent* evento)
 
 void TMarcoDatos::EntraSaleRejilla(plat::RejillaTabla* r, bool entra)
 {
-    const bool deEntidad = r == Rejilla("DBGridAsigProf") || r == Rejilla("DBGridAsigGrup") ||
-                           r == Rejilla("DBGridAsigAula") || r == Rejilla("DBGridConex");
-    if (r == Rejilla("DBGridAsig")) {
+    const bool deEntidad = r == RejillaHecha("DBGridAsigProf") || r == RejillaHecha("DBGridAsigGrup") ||
+                           r == RejillaHecha("DBGridAsigAula") || r == RejillaHecha("DBGridConex");
+    if (r == RejillaHecha("DBGridAsig")) {
         if (entra)
             EstadoFiltro();
         else
@@ -746,10 +793,28 @@ void TMarcoDatos::SaltaError()
 
 // ---- page changes ----
 
+void TMarcoDatos::CalientaPagina()
+{
+    if (!split_) return;
+    for (size_t i = 0; i < paginasPorIndice_.size(); ++i) {
+        if (construidas_[i]) continue;
+        QWidget* w = paginasPorIndice_[i].first;
+        ConstruyePagina(paginasPorIndice_[i].second);
+        // Polished now, so that its first showing finds its styles and fonts ready.
+        w->ensurePolished();
+        calentador_->start();
+        return;
+    }
+    calentando_ = false;
+    TraducePendiente();
+}
+
 void TMarcoDatos::CambioPagina(int indice)
 {
     // The page being left is checked while it is still the active one.
     const int nueva = indice;
+    ConstruyePagina(PaginaDeIndice(nueva));
+    TraducePendiente();
     clavesVigentes_ = false;
     {
         QSignalBlocker b(paginas_);

@@ -31,6 +31,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
 class QTabWidget;
+class QTimer;
 class QToolButton;
 namespace entrada {
 class TDataMod;
@@ -158,14 +159,22 @@ class TMarcoDatos : public QWidget, public entrada::InterfazMarco, public entrad
 
   public:
     // ---- the cross table of the "Pr/Gr/As" page (TablaCruzada.h) ----
-    TablaCruzada* TablaPGA() const { return pga_; }
+    // Built with its page when first asked for.
+    TablaCruzada* TablaPGA() const;
     // The line held by a cell, 29999 when empty; a cell outside the table is not stored.
     int LeeCeldaPGA(int fila, int columna) const;
     char FilasPGA() const;
     char ColumnasPGA() const;
 
-    // The grid of a page's table (nullptr for pages without one).
+    // The grid of a page's table (nullptr for pages without one), its page
+    // built when it was not yet.
     plat::RejillaTabla* Rejilla(const char* nombre) const;
+    // Every page built now (only the page shown is built with the frame; the
+    // others while the program waits for the user, or when first needed).
+    void ConstruyePaginas();
+    bool PaginaConstruida(entrada::PaginaMarco p) const;
+    // Pages still to be built in the idle time after the frame painted.
+    bool Calentando() const { return calentando_; }
     entrada::PaginaMarco PaginaDeIndice(int indice) const;
     void MuestraPagina(entrada::PaginaMarco p);
     plat::Tabla* TablaMaestra() const { return tablaMaestra_; }
@@ -226,9 +235,24 @@ class TMarcoDatos : public QWidget, public entrada::InterfazMarco, public entrad
   protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void resizeEvent(QResizeEvent* e) override;
+    bool focusNextPrevChild(bool siguiente) override;
 
   private:
     void FormCreate(int modo);
+    // The controls of a page, made once: before anything reaches them.
+    void ConstruyePagina(entrada::PaginaMarco p);
+    // The grid of that name when its page has been built (never builds).
+    plat::RejillaTabla* RejillaHecha(const char* nombre) const;
+    // A grid's titles and option-dependent columns, as TraduceTextos gives them.
+    void TextosRejilla(const std::string& nombre, plat::RejillaTabla* r);
+    // The controls the data-entry options enable, disable or hide.
+    void OpcionesControles();
+    // The edits of a table written by hand mark the data set changed.
+    void SuscribeTabla(plat::Tabla& tabla);
+    // One page built in the idle time, then the next one.
+    void CalientaPagina();
+    // The frame translated again for the pages made since it was.
+    void TraducePendiente();
     plat::RejillaTabla* CreaRejilla(QWidget* pagina, const char* nombre, plat::Tabla& tabla,
                                     std::vector<plat::ColumnaRejilla> columnas);
     void CreaPaginas();
@@ -249,7 +273,8 @@ class TMarcoDatos : public QWidget, public entrada::InterfazMarco, public entrad
     // The bar's lists: the abbreviations and connection numbers in use.
     void RellenaBarraFiltro();
     void CreaMenu();
-    // The cross table's popup of cell commands.
+    // The cross table's popup of cell commands (made with a null table),
+    // then given to the table.
     void CreaMenuPGA(QAbstractItemView* tabla);
     // A navigator's search ('P' teachers, 'G' groups, 'A' rooms, 'C'
     // connections): the chosen record becomes the current row.
@@ -311,6 +336,7 @@ class TMarcoDatos : public QWidget, public entrada::InterfazMarco, public entrad
     QLabel* lflex_ = nullptr;
     QListWidget* lbAsigProf_ = nullptr;
     QMenu* popup_ = nullptr;
+    QMenu* popupPGA_ = nullptr; // PopupMenu2
     QPointer<TFormBuscar> formBuscar_;
     QWidget* barraFiltro_ = nullptr;
     std::array<QComboBox*, 5> cajasFiltro_{}; // in the order of CajaFiltro
@@ -319,6 +345,11 @@ class TMarcoDatos : public QWidget, public entrada::InterfazMarco, public entrad
     plat::Filtro filtroDialogo_, filtroGuardado_;
     plat::RejillaTabla* errores_ = nullptr;
     std::vector<std::pair<QWidget*, entrada::PaginaMarco>> paginasPorIndice_;
+    std::vector<bool> construidas_; // by index, as paginasPorIndice_
+    std::vector<const plat::Tabla*> tablasOidas_;
+    bool calentando_ = false, calentamientoPedido_ = false, porTraducir_ = false;
+    // One page a turn of the event loop: the user's input is served between.
+    QTimer* calentador_ = nullptr;
     std::vector<std::unique_ptr<plat::ModeloTabla>> modelos_;
     std::map<std::string, plat::RejillaTabla*> rejillas_;
     std::vector<EditCampo*> edits_;

@@ -37,17 +37,28 @@ void TMarcoDatos::TabPGAShow()
     pga_->TabPGAShow();
 }
 
+TablaCruzada* TMarcoDatos::TablaPGA() const
+{
+    // The cross table keeps the kinds of its rows and columns and the lines
+    // of its cells: whoever reads it finds it made.
+    if (!pga_) const_cast<TMarcoDatos*>(this)->ConstruyePagina(PaginaMarco::PrGrAs);
+    return pga_;
+}
+
 int TMarcoDatos::LeeCeldaPGA(int fila, int columna) const
 {
+    TablaPGA();
     return pga_ ? pga_->Cuadro().LeeCelda(fila, columna) : VACIO;
 }
 
 char TMarcoDatos::FilasPGA() const
 {
+    TablaPGA();
     return pga_ ? pga_->Cuadro().Filas() : 'P';
 }
 
 char TMarcoDatos::ColumnasPGA() const
 {
+    TablaPGA();
     return pga_ ? pga_->Cuadro().Columnas() : 'G';
 }

@@ -113,6 +113,8 @@ QLabel* Etiqueta(QWidget* padre, const char* nombre, const char* texto)
 
 void TMarcoDatos::CreaPaginas()
 {
+    // Every tab is there from the start (its caption, its place, whether the
+    // options show it); what a page holds is made when it is first needed.
     auto pagina = [&](const char* nombre, const char* titulo, PaginaMarco p) {
         auto* w = new QWidget(paginas_);
         w->setObjectName(QString::fromLatin1(nombre));
@@ -120,60 +122,26 @@ void TMarcoDatos::CreaPaginas()
         l->setContentsMargins(2, 2, 2, 2);
         paginas_->addTab(w, plat::AQString(titulo));
         paginasPorIndice_.emplace_back(w, p);
-        return w;
+        construidas_.push_back(false);
     };
-    CreaRejilla(pagina("TabNomAsg", "Nombres de asig", PaginaMarco::NomAsg), "DBGridNomAsg", m_.TablaNomAsg,
-                {{"N", 4, "N\xBA"},
-                 {"ABREV", 5, "Abrev"},
-                 {"ABREV8", 8, "Abrev.larga"},
-                 {"NOMBRE", 39, "Nombre"},
-                 {"POND", 5, "Pond."},
-                 {"ACTIV", 5, "Activ."}});
-    Rejilla("DBGridNomAsg")
-        ->setItemDelegateForColumn(
-            5, new plat::DelegadoCasilla(QStringLiteral("1"), QStringLiteral("0"), Rejilla("DBGridNomAsg")));
-
-    CreaPaginaEntidad(pagina("TabProfes", "Profes.", PaginaMarco::Profes), 'P');
-    CreaPaginaEntidad(pagina("TabGrupos", "Grupos", PaginaMarco::Grupos), 'G');
-    CreaPaginaEntidad(pagina("TabAulas", "Aulas", PaginaMarco::Aulas), 'A');
-    CreaPaginaPGA(pagina("TabPGA", "Pr/Gr/As", PaginaMarco::PrGrAs));
-    QWidget* tabAsig = pagina("TabAsig", "Asignaturas", PaginaMarco::Asig);
-    CreaBarraFiltro(tabAsig);
-    CreaRejilla(tabAsig, "DBGridAsig", m_.TablaAsig, ColumnasAsig(false));
-    CreaBotonFiltro(Rejilla("DBGridAsig"));
-    CreaRejilla(pagina("TabAsigProf", "Asig. de prof.", PaginaMarco::AsigProf), "DBGridAsigDeProf",
-                m_.TablaAsigProf, ColumnasAsigDeProf());
-    CreaCabeceraConex(pagina("TabConex", "Conex.", PaginaMarco::Conex));
-    CreaPaginaResumen(pagina("TabResPref", "Resumen de pref.", PaginaMarco::ResumenPref));
-    QWidget* p = pagina("TabComent", "Coment.", PaginaMarco::Comentarios);
-    memo_ = new QPlainTextEdit(p);
-    memo_->setObjectName(QStringLiteral("MemoComent"));
-    p->layout()->addWidget(memo_);
-    if (Escuela().ComentarioDatos) memo_->setPlainText(plat::AQString(Escuela().ComentarioDatos));
-    connect(memo_, &QPlainTextEdit::textChanged, this, [this] {
-        // Typed into the data set's comment: the question before quitting
-        // must know, though the text reaches the model when the page is left.
-        Escuela().DatosModificados = 1;
-        // The data comment has room for so many characters: the rest is cut.
-        const QString t = memo_->toPlainText();
-        if (t.size() > LongitudComentario) {
-            QSignalBlocker b(memo_);
-            memo_->setPlainText(t.left(LongitudComentario));
-            memo_->moveCursor(QTextCursor::End);
-        }
-    });
-
-    // The subject-line grids' editors.
-    for (const char* g : {"DBGridAsig", "DBGridAsigProf", "DBGridAsigGrup", "DBGridAsigAula", "DBGridConex"})
-        PreparaRejillaLineas(Rejilla(g));
-    if (plat::RejillaTabla* r = Rejilla("DBGridAsigDeProf")) {
-        plat::ModeloTabla& m = *r->Modelo();
-        r->setItemDelegateForColumn(m.ColumnaDeCampo("ASIG"),
-                                    new DelegadoLineaMarco(*this, m_.TablaNomAsgList, "ASIG", "NOMBRE", r));
-        auto* profes = new DelegadoLineaMarco(*this, m_.TablaProfList, "PR", "NOMBRE", r);
-        for (int j = 1; j <= 10; ++j)
-            r->setItemDelegateForColumn(m.ColumnaDeCampo("PR" + std::to_string(j)), profes);
-    }
+    pagina("TabNomAsg", "Nombres de asig", PaginaMarco::NomAsg);
+    pagina("TabProfes", "Profes.", PaginaMarco::Profes);
+    pagina("TabGrupos", "Grupos", PaginaMarco::Grupos);
+    pagina("TabAulas", "Aulas", PaginaMarco::Aulas);
+    pagina("TabPGA", "Pr/Gr/As", PaginaMarco::PrGrAs);
+    pagina("TabAsig", "Asignaturas", PaginaMarco::Asig);
+    pagina("TabAsigProf", "Asig. de prof.", PaginaMarco::AsigProf);
+    pagina("TabConex", "Conex.", PaginaMarco::Conex);
+    pagina("TabResPref", "Resumen de pref.", PaginaMarco::ResumenPref);
+    pagina("TabComent", "Coment.", PaginaMarco::Comentarios);
+    CreaMenuPGA(nullptr);
+    CreaMenu();
+    ConstruyePagina(PaginaMarco::NomAsg);
+    // Edits by hand of the tables the grids show mark the data set changed,
+    // whether or not their grid has been made yet.
+    for (plat::Tabla* t : {&m_.TablaAsigEstruct, &m_.TablaAsig, &m_.TablaAsigProf})
+        SuscribeTabla(*t);
+    ConstruyePagina(PaginaMarco::Comentarios);
 
     // The error list under the pages.
     auto* marcoErrores = new QWidget(split_);
@@ -190,25 +158,7 @@ void TMarcoDatos::CreaPaginas()
         if (Escuela().HayErrores) AjustaPanelErrores();
     });
     connect(paginas_, &QTabWidget::currentChanged, this, &TMarcoDatos::CambioPagina);
-    CreaMenu();
 
-    for (const char* g : {"DBGridNomAsg", "DBGridAsigProf", "DBGridAsigGrup", "DBGridAsigAula", "DBGridAsig",
-                          "DBGridAsigDeProf", "DBGridConex"}) {
-        plat::RejillaTabla* r = Rejilla(g);
-        r->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(r, &QWidget::customContextMenuRequested, this, [this, r](const QPoint& p) {
-            if (r == Rejilla("DBGridNomAsg") && Escuela().ImpedirCambiarNombres) return;
-            popup_->popup(r->viewport()->mapToGlobal(p));
-        });
-        connect(r->horizontalHeader(), &QHeaderView::sectionClicked, this,
-                [this, r](int columna) { ClickTitulo(r, columna); });
-        r->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: %1; }")
-                                                 .arg(ColorPlataforma(ColorTituloRejilla).name()));
-        QPalette pal = r->palette();
-        pal.setColor(QPalette::Base, ColorPlataforma(ColorFondoRejilla));
-        r->setPalette(pal);
-        r->setWordWrap(true);
-    }
     // The activity guard of the subject names.
     // An edited subject name goes into its slot at once, and a new
     // abbreviation into the lines and teacher-subject rows using it.
@@ -247,6 +197,129 @@ void TMarcoDatos::CreaPaginas()
         }));
     }
     qApp->installEventFilter(this);
+}
+
+bool TMarcoDatos::PaginaConstruida(PaginaMarco p) const
+{
+    for (size_t i = 0; i < paginasPorIndice_.size(); ++i)
+        if (paginasPorIndice_[i].second == p) return construidas_[i];
+    return false;
+}
+
+void TMarcoDatos::ConstruyePaginas()
+{
+    for (const auto& [w, p] : paginasPorIndice_)
+        ConstruyePagina(p);
+}
+
+void TMarcoDatos::ConstruyePagina(PaginaMarco p)
+{
+    size_t i = 0;
+    while (i < paginasPorIndice_.size() && paginasPorIndice_[i].second != p)
+        ++i;
+    if (i == paginasPorIndice_.size() || construidas_[i]) return;
+    construidas_[i] = true;
+    QWidget* w = paginasPorIndice_[i].first;
+    const size_t rejillasAntes = rejillas_.size();
+    switch (p) {
+    case PaginaMarco::NomAsg:
+        CreaRejilla(w, "DBGridNomAsg", m_.TablaNomAsg,
+                    {{"N", 4, "N\xBA"},
+                     {"ABREV", 5, "Abrev"},
+                     {"ABREV8", 8, "Abrev.larga"},
+                     {"NOMBRE", 39, "Nombre"},
+                     {"POND", 5, "Pond."},
+                     {"ACTIV", 5, "Activ."}});
+        RejillaHecha("DBGridNomAsg")
+            ->setItemDelegateForColumn(5, new plat::DelegadoCasilla(QStringLiteral("1"), QStringLiteral("0"),
+                                                                    RejillaHecha("DBGridNomAsg")));
+        break;
+    case PaginaMarco::Profes:
+    case PaginaMarco::Grupos:
+    case PaginaMarco::Aulas:
+        CreaPaginaEntidad(w, p == PaginaMarco::Profes ? 'P' : p == PaginaMarco::Grupos ? 'G' : 'A');
+        PreparaRejillaLineas(RejillaHecha(p == PaginaMarco::Profes   ? "DBGridAsigProf"
+                                          : p == PaginaMarco::Grupos ? "DBGridAsigGrup"
+                                                                     : "DBGridAsigAula"));
+        break;
+    case PaginaMarco::PrGrAs:
+        CreaPaginaPGA(w);
+        break;
+    case PaginaMarco::Asig:
+        CreaBarraFiltro(w);
+        CreaRejilla(w, "DBGridAsig", m_.TablaAsig, ColumnasAsig(false));
+        CreaBotonFiltro(RejillaHecha("DBGridAsig"));
+        PreparaRejillaLineas(RejillaHecha("DBGridAsig"));
+        break;
+    case PaginaMarco::AsigProf:
+        if (plat::RejillaTabla* r =
+                CreaRejilla(w, "DBGridAsigDeProf", m_.TablaAsigProf, ColumnasAsigDeProf())) {
+            plat::ModeloTabla& m = *r->Modelo();
+            r->setItemDelegateForColumn(
+                m.ColumnaDeCampo("ASIG"),
+                new DelegadoLineaMarco(*this, m_.TablaNomAsgList, "ASIG", "NOMBRE", r));
+            auto* profes = new DelegadoLineaMarco(*this, m_.TablaProfList, "PR", "NOMBRE", r);
+            for (int j = 1; j <= 10; ++j)
+                r->setItemDelegateForColumn(m.ColumnaDeCampo("PR" + std::to_string(j)), profes);
+        }
+        break;
+    case PaginaMarco::Conex:
+        CreaCabeceraConex(w);
+        PreparaRejillaLineas(RejillaHecha("DBGridConex"));
+        break;
+    case PaginaMarco::ResumenPref:
+        CreaPaginaResumen(w);
+        break;
+    case PaginaMarco::Comentarios: {
+        memo_ = new QPlainTextEdit(w);
+        memo_->setObjectName(QStringLiteral("MemoComent"));
+        w->layout()->addWidget(memo_);
+        if (Escuela().ComentarioDatos) memo_->setPlainText(plat::AQString(Escuela().ComentarioDatos));
+        connect(memo_, &QPlainTextEdit::textChanged, this, [this] {
+            // Typed into the data set's comment: the question before quitting
+            // must know, though the text reaches the model when the page is left.
+            Escuela().DatosModificados = 1;
+            // The data comment has room for so many characters: the rest is cut.
+            const QString t = memo_->toPlainText();
+            if (t.size() > LongitudComentario) {
+                QSignalBlocker b(memo_);
+                memo_->setPlainText(t.left(LongitudComentario));
+                memo_->moveCursor(QTextCursor::End);
+            }
+        });
+        break;
+    }
+    default:
+        break;
+    }
+    {
+        TDataMod::SinEventosAmbito sinEventos(m_);
+        // The titles and columns the frame's texts and options give its grids.
+        if (rejillas_.size() != rejillasAntes)
+            for (auto& [nombre, r] : rejillas_)
+                if (w->isAncestorOf(r)) TextosRejilla(nombre, r);
+        OpcionesControles();
+    }
+    if (p == PaginaMarco::Profes) ListaAsigProf();
+    // Made while its tab is shown (the tab was clicked): the controls show at
+    // once, before anything paints, as they would have been made with the
+    // frame.
+    if (w->isVisible())
+        for (QWidget* h : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!(h->isHidden() && h->testAttribute(Qt::WA_WState_ExplicitShowHide))) h->setVisible(true);
+    // Translated by the language file as the rest of the frame was: at once
+    // when it shows, else once the pages made meanwhile are all there.
+    if (traducido_) {
+        porTraducir_ = true;
+        if (w->isVisible() || !calentando_) TraducePendiente();
+    }
+}
+
+void TMarcoDatos::TraducePendiente()
+{
+    if (!porTraducir_) return;
+    porTraducir_ = false;
+    if (ServiciosDelMarco().Traduce) ServiciosDelMarco().Traduce(this);
 }
 
 void TMarcoDatos::PreparaRejillaLineas(plat::RejillaTabla* r)
@@ -329,10 +402,15 @@ void TMarcoDatos::CreaMenu()
 void TMarcoDatos::CreaMenuPGA(QAbstractItemView* tabla)
 {
     // The cross table's cells have cut, copy, paste and delete of their own,
-    // never disabled: with nothing held, paste does nothing.
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("PopupMenu2"));
-    LlenaMenu(this, menu, 4, "0");
+    // never disabled: with nothing held, paste does nothing. The menu is
+    // made with the frame, the table with its page.
+    if (!tabla) {
+        popupPGA_ = new QMenu(this);
+        popupPGA_->setObjectName(QStringLiteral("PopupMenu2"));
+        LlenaMenu(this, popupPGA_, 4, "0");
+        return;
+    }
+    QMenu* menu = popupPGA_;
     tabla->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(tabla, &QWidget::customContextMenuRequested, menu,
             [menu, tabla](const QPoint& p) { menu->popup(tabla->viewport()->mapToGlobal(p)); });
@@ -989,54 +1067,8 @@ void TMarcoDatos::TraduceTextos()
 {
     TDataMod::SinEventosAmbito sinEventos(m_);
     tituloListaProf_ = plat::AQString(T("SListaProf", "Lista de profesores"));
-    const std::string sesiones = T("SSesiones", "Sesiones"), conex = T("SConex", "Conex"),
-                      flex = T("SFlex", "Flex"), nivel = T("SNivel", "Nivel");
-    // (field, title) for the subject-name grid, then for the subject-line
-    // grids and the teacher-subject grid.
-    const std::pair<const char*, std::string> nomAsg[] = {{"N", T("SNum", "N\xBA")},
-                                                          {"ABREV", T("SAbrev", "Abrev")},
-                                                          {"ABREV8", T("SAbrevLarga", "Abrev.larga")},
-                                                          {"NOMBRE", T("SNombre", "Nombre")},
-                                                          {"POND", T("SPond", "Pond.")}};
-    if (plat::RejillaTabla* r = Rejilla("DBGridNomAsg")) {
-        for (const auto& [campo, titulo] : nomAsg)
-            r->Modelo()->FijaTitulo(campo, titulo);
-        r->AjustaAnchos();
-    }
-    const std::pair<const char*, std::string> lineas[] = {
-        {"N", T("SNum", "N\xBA")},
-        {"ASIG", T("SAsig", "Asig.")},
-        {"GRUP", T("SGrupo", "Grupo")},
-        {"PROF", T("SProf", "Prof.")},
-        {"AULA", T("SAula", "Aula")},
-        {"NALUM", T("SNalum", "N\xBA~Alum")},
-        {"NHORAS", T("SNHor", "N\xBA~Hor")},
-        {"SESI", sesiones},
-        {"TIPO", T("STipo", "Tipo")},
-        {"NCON", conex},
-        {"SESICON", sesiones + "~" + T("SConexion", "Conexi\xF3n")},
-        {"NCONFLEX", conex + "~" + flex},
-        {"NIVELCON", nivel + "~" + T("SCon", "C") + flex},
-        {"EDIFICIO", T("SEdif", "Edif")}};
-    for (const char* g :
-         {"DBGridAsig", "DBGridAsigProf", "DBGridAsigGrup", "DBGridAsigAula", "DBGridConex"}) {
-        plat::RejillaTabla* r = Rejilla(g);
-        if (!r || !r->Modelo()) continue;
-        for (const auto& [campo, titulo] : lineas)
-            r->Modelo()->FijaTitulo(campo, titulo);
-        // The flexible connections' columns only where they are used.
-        r->Modelo()->FijaVisible("NCONFLEX", Escuela().ConexionesFlexibles != 0);
-        r->Modelo()->FijaVisible("NIVELCON", Escuela().ConexionesFlexibles != 0);
-        r->AjustaAnchos();
-    }
-    if (plat::RejillaTabla* r = Rejilla("DBGridAsigDeProf")) {
-        for (const auto& [campo, titulo] : {std::pair<const char*, std::string>{"N", T("SNum", "N\xBA")},
-                                            {"ASIG", T("SAsig", "Asig.")},
-                                            {"NIVEL", nivel},
-                                            {"CURSO", T("SCurso", "Curso")}})
-            r->Modelo()->FijaTitulo(campo, titulo);
-        r->AjustaAnchos();
-    }
+    for (auto& [nombre, r] : rejillas_)
+        TextosRejilla(nombre, r);
     // Pages by the data-entry options.
     auto muestra = [&](PaginaMarco p, bool si) {
         for (size_t i = 0; i < paginasPorIndice_.size(); ++i)
@@ -1044,6 +1076,61 @@ void TMarcoDatos::TraduceTextos()
     };
     muestra(PaginaMarco::PrGrAs, Escuela().VistaPrGrAs != 0);
     muestra(PaginaMarco::AsigProf, Escuela().ProfIndeterminado != 0);
+    OpcionesControles();
+    textoNoCoinciden_ = T("SwwNoCoinciden", "No se han encontrado coincidencias");
+}
+
+void TMarcoDatos::TextosRejilla(const std::string& nombre, plat::RejillaTabla* r)
+{
+    if (!r || !r->Modelo()) return;
+    const std::string sesiones = T("SSesiones", "Sesiones"), conex = T("SConex", "Conex"),
+                      flex = T("SFlex", "Flex"), nivel = T("SNivel", "Nivel");
+    // (field, title) for the subject-name grid, then for the subject-line
+    // grids and the teacher-subject grid.
+    if (nombre == "DBGridNomAsg") {
+        const std::pair<const char*, std::string> nomAsg[] = {{"N", T("SNum", "N\xBA")},
+                                                              {"ABREV", T("SAbrev", "Abrev")},
+                                                              {"ABREV8", T("SAbrevLarga", "Abrev.larga")},
+                                                              {"NOMBRE", T("SNombre", "Nombre")},
+                                                              {"POND", T("SPond", "Pond.")}};
+        for (const auto& [campo, titulo] : nomAsg)
+            r->Modelo()->FijaTitulo(campo, titulo);
+        r->AjustaAnchos();
+    } else if (nombre == "DBGridAsig" || nombre == "DBGridAsigProf" || nombre == "DBGridAsigGrup" ||
+               nombre == "DBGridAsigAula" || nombre == "DBGridConex") {
+        const std::pair<const char*, std::string> lineas[] = {
+            {"N", T("SNum", "N\xBA")},
+            {"ASIG", T("SAsig", "Asig.")},
+            {"GRUP", T("SGrupo", "Grupo")},
+            {"PROF", T("SProf", "Prof.")},
+            {"AULA", T("SAula", "Aula")},
+            {"NALUM", T("SNalum", "N\xBA~Alum")},
+            {"NHORAS", T("SNHor", "N\xBA~Hor")},
+            {"SESI", sesiones},
+            {"TIPO", T("STipo", "Tipo")},
+            {"NCON", conex},
+            {"SESICON", sesiones + "~" + T("SConexion", "Conexi\xF3n")},
+            {"NCONFLEX", conex + "~" + flex},
+            {"NIVELCON", nivel + "~" + T("SCon", "C") + flex},
+            {"EDIFICIO", T("SEdif", "Edif")}};
+        for (const auto& [campo, titulo] : lineas)
+            r->Modelo()->FijaTitulo(campo, titulo);
+        // The flexible connections' columns only where they are used.
+        r->Modelo()->FijaVisible("NCONFLEX", Escuela().ConexionesFlexibles != 0);
+        r->Modelo()->FijaVisible("NIVELCON", Escuela().ConexionesFlexibles != 0);
+        r->AjustaAnchos();
+    } else if (nombre == "DBGridAsigDeProf") {
+        for (const auto& [campo, titulo] : {std::pair<const char*, std::string>{"N", T("SNum", "N\xBA")},
+                                            {"ASIG", T("SAsig", "Asig.")},
+                                            {"NIVEL", nivel},
+                                            {"CURSO", T("SCurso", "Curso")}})
+            r->Modelo()->FijaTitulo(campo, titulo);
+        r->AjustaAnchos();
+    }
+}
+
+void TMarcoDatos::OpcionesControles()
+{
     if (lbAsigProf_) lbAsigProf_->setVisible(Escuela().ProfIndeterminado != 0);
     // Names that may not change: no subject name, teacher, group or room is
     // added or deleted and no abbreviation edited here.
@@ -1059,7 +1146,7 @@ void TMarcoDatos::TraduceTextos()
         if (&n->TablaBase() != &m_.TablaConex) n->FijaEdicion(nombres);
         n->FijaTextoBorrar(borrar);
     }
-    if (plat::RejillaTabla* r = Rejilla("DBGridNomAsg")) {
+    if (plat::RejillaTabla* r = RejillaHecha("DBGridNomAsg")) {
         // The number and the abbreviation become fixed columns: not edited.
         std::vector<ColumnaRejilla> columnas = r->Modelo()->Columnas();
         bool cambia = false;
@@ -1070,5 +1157,4 @@ void TMarcoDatos::TraduceTextos()
             }
         if (cambia) r->Modelo()->FijaColumnas(std::move(columnas));
     }
-    textoNoCoinciden_ = T("SwwNoCoinciden", "No se han encontrado coincidencias");
 }

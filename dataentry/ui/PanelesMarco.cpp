@@ -248,7 +248,7 @@ void TMarcoDatos::MuestraPanelConex()
         if (ServiciosDelMarco().ActualizaResumen) ServiciosDelMarco().ActualizaResumen();
     };
     panel->TrasColor = [this] {
-        if (plat::RejillaTabla* r = Rejilla("DBGridConex")) r->viewport()->update();
+        if (plat::RejillaTabla* r = RejillaHecha("DBGridConex")) r->viewport()->update();
     };
     if (lflex_) lflex_->clear();
     plat::Tabla& t = m_.TablaConex;

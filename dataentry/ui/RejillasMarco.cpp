@@ -12,8 +12,10 @@
 #include "platform/qt/TextoQt.h"
 
 #include <QBrush>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLayout>
+#include <QMenu>
 
 #include <algorithm>
 #include <cctype>
@@ -145,23 +147,23 @@ plat::RejillaTabla* TMarcoDatos::CreaRejilla(QWidget* pagina, const char* nombre
     // after the delegate has written the edit and closed its editor, which
     // a move of our own would close first.
     r->FijaEnterSiguiente(std::strcmp(nombre, "DBGridConex") != 0 && &tabla != &m_.TablaErrores);
-    // A row written by hand changes the data set; the frame's own writes
-    // (numbering, copies) run without events.
-    const bool yaOida = std::any_of(modelos_.begin(), modelos_.end(),
-                                    [&tabla](const auto& x) { return &x->TablaBase() == &tabla; });
-    if (!yaOida && &tabla != &m_.TablaErrores)
-        suscripciones_.emplace_back(&tabla, tabla.Suscribe([this](plat::Tabla& t, plat::Campo* c) {
-            if (!c) return;
-            // A subject line or teacher-subject row goes into the model as it
-            // is typed: the checks, the save and the next insert see it.
-            if (&t == &m_.TablaAsig || &t == &m_.TablaAsigEstruct || &t == &m_.TablaAsigProf) {
-                RegistroLineaEditado(m_, t);
-            } else if (!m_.SinEventos && !m_.Comprobando && Escuela().EventosActivos &&
-                       t.Estado() != plat::EstadoTabla::Navegando && t.Modificado()) {
-                Escuela().DatosModificados = 1;
-                TablasModificadas = 1;
-            }
-        }));
+    if (&tabla != &m_.TablaErrores) {
+        SuscribeTabla(tabla);
+        // The data grids' pop-up menu, title clicks and colours.
+        r->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(r, &QWidget::customContextMenuRequested, this, [this, r](const QPoint& p) {
+            if (r == RejillaHecha("DBGridNomAsg") && Escuela().ImpedirCambiarNombres) return;
+            popup_->popup(r->viewport()->mapToGlobal(p));
+        });
+        connect(r->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                [this, r](int columna) { ClickTitulo(r, columna); });
+        r->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: %1; }")
+                                                 .arg(ColorPlataforma(ColorTituloRejilla).name()));
+        QPalette pal = r->palette();
+        pal.setColor(QPalette::Base, ColorPlataforma(ColorFondoRejilla));
+        r->setPalette(pal);
+        r->setWordWrap(true);
+    }
     // Leaving a new line's cell gives it a subject to be chosen ("-"), and
     // the subject-line grid tells the new-record rule where it stands.
     connect(r->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -170,4 +172,24 @@ plat::RejillaTabla* TMarcoDatos::CreaRejilla(QWidget* pagina, const char* nombre
     rejillas_[nombre] = r;
     if (pagina->layout()) pagina->layout()->addWidget(r);
     return r;
+}
+
+void TMarcoDatos::SuscribeTabla(plat::Tabla& tabla)
+{
+    if (std::find(tablasOidas_.begin(), tablasOidas_.end(), &tabla) != tablasOidas_.end()) return;
+    tablasOidas_.push_back(&tabla);
+    // A row written by hand changes the data set; the frame's own writes
+    // (numbering, copies) run without events.
+    suscripciones_.emplace_back(&tabla, tabla.Suscribe([this](plat::Tabla& t, plat::Campo* c) {
+        if (!c) return;
+        // A subject line or teacher-subject row goes into the model as it
+        // is typed: the checks, the save and the next insert see it.
+        if (&t == &m_.TablaAsig || &t == &m_.TablaAsigEstruct || &t == &m_.TablaAsigProf) {
+            RegistroLineaEditado(m_, t);
+        } else if (!m_.SinEventos && !m_.Comprobando && Escuela().EventosActivos &&
+                   t.Estado() != plat::EstadoTabla::Navegando && t.Modificado()) {
+            Escuela().DatosModificados = 1;
+            TablasModificadas = 1;
+        }
+    }));
 }

@@ -480,3 +480,31 @@ TEST_F(TecleoDatos, ConNombresFijosLoTecleadoEnUnaPaginaVaciaNoAnade)
 }
 
 } // namespace
+
+// The pages not shown are made after the frame has painted, in idle turns,
+// or at once when their tab is clicked first: either way, what is typed on
+// such a page is saved.
+TEST_F(TecleoDatos, LoTecleadoEnUnaPaginaHechaDespuesLlegaAlArchivo)
+{
+    for (const bool calentada : {false, true}) {
+        SCOPED_TRACE(calentada ? "made in idle turns" : "made at the click");
+        if (calentada) {
+            for (int i = 0;
+                 i < 1000 && (Marco()->Calentando() || !Marco()->PaginaConstruida(PaginaMarco::Grupos)); ++i)
+                QApplication::processEvents();
+            ASSERT_FALSE(Marco()->Calentando());
+        } else {
+            ASSERT_FALSE(Marco()->PaginaConstruida(PaginaMarco::Grupos));
+        }
+        EXPECT_TRUE(Marco()->PaginaConstruida(PaginaMarco::Grupos) == calentada);
+        const QString alumnos = calentada ? QStringLiteral("33") : QStringLiteral("34");
+        Pagina(PaginaMarco::Grupos);
+        VeA(DataMod->TablaGrup, "1B");
+        Edit("wwDBEditMaxAlumGrup", alumnos);
+        Pagina(PaginaMarco::NomAsg);
+        GuardaYReabre();
+        const int g = Entidad(Escuela().Grupos, Escuela().NumGrupos, "1B");
+        ASSERT_GE(g, 0);
+        EXPECT_EQ(Escuela().Grupos[g].MAXALUM(), alumnos.toInt());
+    }
+}

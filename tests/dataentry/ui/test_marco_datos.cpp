@@ -14,16 +14,25 @@
 
 #include "platform/qt/TextoQt.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace entrada;
 using namespace modelo;
@@ -60,7 +69,9 @@ TEST_F(ConMarco, DesdeElModeloLasTablasTienenSusRegistrosYLasRejillasLosMuestran
             EXPECT_EQ(FilasRejilla(c.rejilla), c.registros);
         }
     }
-    // The entity pages show the current record in edits.
+    // The entity pages show the current record in edits (the pages not
+    // shown are made when first needed, or in idle time: here now).
+    f.ConstruyePaginas();
     auto* abrev = f.findChild<QLineEdit*>(QStringLiteral("wwDBEditAbrevProf"));
     ASSERT_NE(abrev, nullptr);
     EXPECT_EQ(plat::DeQString(abrev->text()), M().TablaProf("ABREV").ComoTexto());
@@ -192,6 +203,7 @@ TEST_F(ConMarco, LasOpcionesDeEntradaDanFormaALasPaginasYColumnas)
     Escuela().ProfIndeterminado = 0;
     Escuela().ConexionesFlexibles = 0;
     TMarcoDatos& f = Crea(0);
+    f.ConstruyePaginas();
     auto* pc = f.findChild<QTabWidget*>(QStringLiteral("PageControl"));
     auto visible = [&](const char* pagina) {
         QWidget* w = pc->findChild<QWidget*>(QString::fromLatin1(pagina));
@@ -540,4 +552,93 @@ TEST_F(ConMarco, LaPrimeraVistaDeUnaPaginaDeEntidadNumeraSusLineasDesdeUno)
             EXPECT_EQ(t("N").ComoEntero(), ++n);
         EXPECT_GT(n, 0);
     }
+}
+
+namespace {
+
+// What a frame's controls show and allow, by name: the same whether its
+// pages were made at once or later.
+std::vector<std::string> Controles(const QWidget& marco)
+{
+    std::vector<std::string> v;
+    for (const QWidget* w : marco.findChildren<QWidget*>()) {
+        if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_"))) continue;
+        std::string s = plat::DeQString(w->objectName()) + "|" + w->metaObject()->className() + "|" +
+                        (w->isEnabled() ? "on" : "off") + "|" + (w->isHidden() ? "hidden" : "") + "|";
+        if (auto* l = qobject_cast<const QLabel*>(w)) s += plat::DeQString(l->text());
+        if (auto* b = qobject_cast<const QAbstractButton*>(w)) s += plat::DeQString(b->text() + b->toolTip());
+        if (auto* e = qobject_cast<const QLineEdit*>(w))
+            s += plat::DeQString(e->text()) + (e->isReadOnly() ? "|ro" : "");
+        if (auto* c = qobject_cast<const QComboBox*>(w)) s += plat::DeQString(c->currentText());
+        if (auto* r = qobject_cast<const plat::RejillaTabla*>(w); r && r->Modelo()) {
+            s += std::to_string(r->Modelo()->rowCount());
+            for (int c = 0; c < r->Modelo()->columnCount(); ++c)
+                s += "," + plat::DeQString(r->Modelo()->headerData(c, Qt::Horizontal).toString());
+        }
+        v.push_back(std::move(s));
+    }
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+} // namespace
+
+// Only the page shown is made with the frame; once it has painted, the others
+// are made in idle turns, exactly as they would have been made with it.
+TEST_F(ConMarco, LasPaginasHechasDespuesSonLasQueSeHabrianHechoConElMarco)
+{
+    tvtest::CreaEscuelaPrueba();
+    Escuela().ProfIndeterminado = 1;
+    std::vector<std::string> deUnaVez;
+    {
+        TMarcoDatos& f = Crea(0);
+        f.ConstruyePaginas();
+        f.show();
+        QApplication::processEvents();
+        EXPECT_FALSE(f.Calentando());
+        deUnaVez = Controles(f);
+    }
+    TMarcoDatos& f = Crea(0);
+    EXPECT_TRUE(f.PaginaConstruida(PaginaMarco::NomAsg));
+    EXPECT_FALSE(f.PaginaConstruida(PaginaMarco::Asig));
+    f.show();
+    for (int i = 0; i < 1000 && (f.Calentando() || !f.PaginaConstruida(PaginaMarco::Asig)); ++i)
+        QApplication::processEvents();
+    ASSERT_FALSE(f.Calentando());
+    const std::vector<std::string> despues = Controles(f);
+    std::vector<std::string> distintos;
+    std::set_symmetric_difference(despues.begin(), despues.end(), deUnaVez.begin(), deUnaVez.end(),
+                                  std::back_inserter(distintos));
+    EXPECT_TRUE(distintos.empty()) << ::testing::PrintToString(distintos);
+}
+
+// A click on a tab while the other pages are being made shows that page at
+// once, made and showing its lines; the rest are made afterwards, each once.
+TEST_F(ConMarco, UnClicEnUnaPestanaMientrasSeHacenLasPaginasLaMuestraEnseguida)
+{
+    tvtest::CreaEscuelaPrueba();
+    TMarcoDatos& f = Crea(0);
+    f.show();
+    auto* pc = f.findChild<QTabWidget*>(QStringLiteral("PageControl"));
+    ASSERT_NE(pc, nullptr);
+    // Up to the first page made in an idle turn.
+    for (int i = 0; i < 1000 && !f.PaginaConstruida(PaginaMarco::Profes); ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 1);
+    ASSERT_TRUE(f.Calentando());
+    ASSERT_FALSE(f.PaginaConstruida(PaginaMarco::Asig));
+    const int pestana = pc->indexOf(pc->findChild<QWidget*>(QStringLiteral("TabAsig")));
+    QTabBar* barra = pc->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(pestana).center());
+    EXPECT_EQ(f.PaginaActiva(), PaginaMarco::Asig);
+    ASSERT_TRUE(f.PaginaConstruida(PaginaMarco::Asig));
+    EXPECT_EQ(FilasRejilla("DBGridAsig"), Escuela().NumLineasAsig);
+    // Shown at once: the grid is on screen before anything paints.
+    EXPECT_TRUE(f.Rejilla("DBGridAsig")->isVisible());
+    for (int i = 0; i < 1000 && f.Calentando(); ++i)
+        QApplication::processEvents();
+    EXPECT_FALSE(f.Calentando());
+    for (const char* g : {"DBGridAsig", "DBGridAsigProf", "DBGridAsigGrup", "DBGridAsigAula", "DBGridConex",
+                          "DBGridAsigDeProf"})
+        EXPECT_EQ(f.findChildren<QWidget*>(QString::fromLatin1(g)).size(), 1) << g;
+    EXPECT_EQ(f.PaginaActiva(), PaginaMarco::Asig);
 }

@@ -317,6 +317,7 @@ TEST_F(ConMarco, LosBotonesDeAnadirUsanElGanchoYReleenLasTablas)
     tvtest::CreaEscuelaPrueba();
     {
         TMarcoDatos& f = Crea(0);
+        f.ConstruyePaginas();
         EXPECT_FALSE(f.findChild<QPushButton*>(QStringLiteral("BAnadirAulas"))->isEnabled());
     }
     std::vector<char> abiertos;
@@ -332,6 +333,7 @@ TEST_F(ConMarco, LosBotonesDeAnadirUsanElGanchoYReleenLasTablas)
         t.Publica();
     };
     TMarcoDatos& f = Crea(0);
+    f.MuestraPagina(PaginaMarco::Aulas);
     const int aulas = Escuela().NumAulas;
     auto* b = f.findChild<QPushButton*>(QStringLiteral("BAnadirAulas"));
     ASSERT_TRUE(b->isEnabled());
