@@ -490,7 +490,7 @@ int MatrizFlexible(TEscuela& esc, TConexion& c, int n)
     return 1;
 }
 
-// The cells of one row as sortable tuples, in column order.
+// Row f's cells as tuples, in column order.
 void ClavesFila(TConexion& c, int f, std::vector<ClaveCelda>& v)
 {
     v.clear();

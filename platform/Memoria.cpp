@@ -109,10 +109,6 @@ int MapaPaginas()
     return fd;
 }
 
-} // namespace
-
-namespace {
-
 bool AconsejaMonton()
 {
     if constexpr (ConSanitizador) return false;

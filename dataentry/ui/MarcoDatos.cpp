@@ -189,6 +189,13 @@ PaginaMarco TMarcoDatos::PaginaDeIndice(int indice) const
     return paginasPorIndice_[static_cast<size_t>(indice)].second;
 }
 
+int TMarcoDatos::IndiceDePagina(PaginaMarco p) const
+{
+    for (size_t i = 0; i < paginasPorIndice_.size(); ++i)
+        if (paginasPorIndice_[i].second == p) return static_cast<int>(i);
+    return -1;
+}
+
 PaginaMarco TMarcoDatos::PaginaActiva() const
 {
     return paginas_ ? PaginaDeIndice(paginas_->currentIndex()) : PaginaMarco::Ninguna;
@@ -197,8 +204,7 @@ PaginaMarco TMarcoDatos::PaginaActiva() const
 void TMarcoDatos::MuestraPagina(PaginaMarco p)
 {
     ConstruyePagina(p);
-    for (size_t i = 0; i < paginasPorIndice_.size(); ++i)
-        if (paginasPorIndice_[i].second == p) paginas_->setCurrentIndex(static_cast<int>(i));
+    if (const int i = IndiceDePagina(p); i >= 0) paginas_->setCurrentIndex(i);
 }
 
 plat::RejillaTabla* TMarcoDatos::RejillaHecha(const char* nombre) const

@@ -176,6 +176,8 @@ class TMarcoDatos : public QWidget, public entrada::InterfazMarco, public entrad
     // Pages still to be built in the idle time after the frame painted.
     bool Calentando() const { return calentando_; }
     entrada::PaginaMarco PaginaDeIndice(int indice) const;
+    // The tab index of a page, -1 for none.
+    int IndiceDePagina(entrada::PaginaMarco p) const;
     void MuestraPagina(entrada::PaginaMarco p);
     plat::Tabla* TablaMaestra() const { return tablaMaestra_; }
     modelo::TEntidad* EntidadesTab() const { return entidadesTab_; }

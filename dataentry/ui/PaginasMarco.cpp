@@ -201,9 +201,8 @@ void TMarcoDatos::CreaPaginas()
 
 bool TMarcoDatos::PaginaConstruida(PaginaMarco p) const
 {
-    for (size_t i = 0; i < paginasPorIndice_.size(); ++i)
-        if (paginasPorIndice_[i].second == p) return construidas_[i];
-    return false;
+    const int i = IndiceDePagina(p);
+    return i >= 0 && construidas_[static_cast<size_t>(i)];
 }
 
 void TMarcoDatos::ConstruyePaginas()
@@ -214,10 +213,9 @@ void TMarcoDatos::ConstruyePaginas()
 
 void TMarcoDatos::ConstruyePagina(PaginaMarco p)
 {
-    size_t i = 0;
-    while (i < paginasPorIndice_.size() && paginasPorIndice_[i].second != p)
-        ++i;
-    if (i == paginasPorIndice_.size() || construidas_[i]) return;
+    const int indice = IndiceDePagina(p);
+    if (indice < 0 || construidas_[static_cast<size_t>(indice)]) return;
+    const auto i = static_cast<size_t>(indice);
     construidas_[i] = true;
     QWidget* w = paginasPorIndice_[i].first;
     const size_t rejillasAntes = rejillas_.size();
@@ -1071,8 +1069,7 @@ void TMarcoDatos::TraduceTextos()
         TextosRejilla(nombre, r);
     // Pages by the data-entry options.
     auto muestra = [&](PaginaMarco p, bool si) {
-        for (size_t i = 0; i < paginasPorIndice_.size(); ++i)
-            if (paginasPorIndice_[i].second == p) paginas_->setTabVisible(static_cast<int>(i), si);
+        if (const int i = IndiceDePagina(p); i >= 0) paginas_->setTabVisible(i, si);
     };
     muestra(PaginaMarco::PrGrAs, Escuela().VistaPrGrAs != 0);
     muestra(PaginaMarco::AsigProf, Escuela().ProfIndeterminado != 0);
