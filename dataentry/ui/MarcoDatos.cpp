@@ -499,10 +499,32 @@ bool TMarcoDatos::eventFilter(QObject* objeto, QEvent* evento)
                                       [&](const char* g) { return std::strcmp(g, nombre) == 0; });
 
     if (tipo == QEvent::FocusIn || tipo == QEvent::FocusOut) {
-        // A pop-up menu over the grid (its own commands) leaves the grid
-        // where it was: its commands stay as they are.
-        if (w != r || static_cast<QFocusEvent*>(evento)->reason() == Qt::PopupFocusReason) return false;
-        EntraSaleRejilla(r, tipo == QEvent::FocusIn);
+        // A pop-up menu over the grid (its own commands), or another window
+        // taking the keyboard for a while, leaves the grid where it was: its
+        // row and commands stay as they are.
+        const Qt::FocusReason razon = static_cast<QFocusEvent*>(evento)->reason();
+        if (razon == Qt::PopupFocusReason || razon == Qt::ActiveWindowFocusReason) return false;
+        // The grid and its cell editors are one place for the user: the focus
+        // going into an editor or back to the grid neither leaves nor enters
+        // it. Entering renumbers the lines and goes to the first one, which
+        // would take Return and Tab off the line just typed in.
+        QWidget* nuevo = QApplication::focusWidget();
+        const bool nuevoDentro = nuevo && (nuevo == r || r->isAncestorOf(nuevo));
+        if (tipo == QEvent::FocusOut) {
+            if (nuevoDentro) {
+                if (enEditor) vueltaDeEditor_ = r;
+                return false;
+            }
+            // An editor losing the focus to another control leaves the grid.
+            if (w == r || enEditor) EntraSaleRejilla(r, false);
+            return false;
+        }
+        if (w != r) return false;
+        if (vueltaDeEditor_ == r) {
+            vueltaDeEditor_.clear();
+            return false;
+        }
+        EntraSaleRejilla(r, true);
         return false;
     }
     if (tipo == QEvent::MouseButtonPress) {

@@ -350,6 +350,8 @@ class TMarcoDatos : public QWidget, public entrada::InterfazMarco, public entrad
     std::vector<bool> construidas_; // by index, as paginasPorIndice_
     std::vector<const plat::Tabla*> tablasOidas_;
     bool calentando_ = false, calentamientoPedido_ = false, porTraducir_ = false;
+    // The grid whose cell editor has just handed the focus back to it.
+    QPointer<plat::RejillaTabla> vueltaDeEditor_;
     // One page a turn of the event loop: the user's input is served between.
     QTimer* calentador_ = nullptr;
     std::vector<std::unique_ptr<plat::ModeloTabla>> modelos_;

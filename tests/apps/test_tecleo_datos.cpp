@@ -508,3 +508,48 @@ TEST_F(TecleoDatos, LoTecleadoEnUnaPaginaHechaDespuesLlegaAlArchivo)
         EXPECT_EQ(Escuela().Grupos[g].MAXALUM(), alumnos.toInt());
     }
 }
+
+// Return and Tab in the line grid of a teacher, group or room go on from the
+// cell typed in, on the same line: the next value lands on that line too.
+TEST_F(TecleoDatos, EnterYTabSiguenEnLaLineaTecleada)
+{
+    struct Caso
+    {
+        PaginaMarco pagina;
+        plat::Tabla* maestra;
+        const char *entidad, *rejilla, *campo, *valor;
+    };
+    const Caso casos[] = {{PaginaMarco::Profes, &DataMod->TablaProf, "P1", "DBGridAsigProf", "GRUP", "2A"},
+                          {PaginaMarco::Grupos, &DataMod->TablaGrup, "1A", "DBGridAsigGrup", "ASIG", "LEN"},
+                          {PaginaMarco::Aulas, &DataMod->TablaAula, "A2", "DBGridAsigAula", "ASIG", "MAT"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.rejilla);
+        Pagina(c.pagina);
+        VeA(*c.maestra, c.entidad);
+        plat::RejillaTabla* r = Rejilla(c.rejilla);
+        ASSERT_GE(r->Modelo()->rowCount(), 2);
+        const int fila = Fila(r, c.campo, c.valor);
+        ASSERT_GT(fila, 0) << "a line below the first one";
+        plat::Tabla& t = r->Modelo()->TablaBase();
+        const std::string id = t.TextoEnFila(fila, t("ID").Indice());
+        r->setFocus();
+        r->setCurrentIndex(r->Modelo()->index(fila, r->Modelo()->ColumnaDeCampo("NALUM")));
+        QApplication::processEvents();
+        Teclas(QStringLiteral("44"));
+        Tecla(Qt::Key_Tab);
+        EXPECT_EQ(r->currentIndex().row(), r->Modelo()->FilaActual());
+        EXPECT_EQ(r->currentIndex().column(), r->Modelo()->ColumnaDeCampo("NHORAS"));
+        EXPECT_EQ(t("ID").ComoTexto(), id) << "Tab stays on the line typed in";
+        Teclas(QStringLiteral("5"));
+        Tecla(Qt::Key_Return);
+        EXPECT_EQ(t("ID").ComoTexto(), id) << "Return stays on the line typed in";
+        EXPECT_EQ(r->currentIndex().column(), r->Modelo()->ColumnaDeCampo("SESI"));
+        Teclas(QStringLiteral("11111"));
+        Tecla(Qt::Key_Return);
+        EXPECT_EQ(t("ID").ComoTexto(), id);
+        const TLineaAsig& l = Escuela().LineasAsig[std::stoi(id)];
+        EXPECT_EQ(l.NALUM, 44);
+        EXPECT_STREQ(l.NHORAS, "5");
+        EXPECT_STREQ(l.SESI, "11111");
+    }
+}
