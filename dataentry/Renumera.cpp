@@ -14,7 +14,15 @@ void Renumera(TDataMod& m, plat::Tabla& t, const std::string& indice, std::vecto
     if (!t.Activa()) return;
     // The numbers are ours, not the user's: no change handler runs for them.
     TDataMod::SinEventosAmbito sinEventos(m);
-    if (t.Estado() != plat::EstadoTabla::Navegando) t.Publica();
+    // A row being typed is written; a new row nothing was typed into goes,
+    // as it does when the cursor leaves it (written, it would be a line the
+    // model never reads, with no subject and maybe no group).
+    if (t.Estado() != plat::EstadoTabla::Navegando) {
+        if (t.Modificado())
+            t.Publica();
+        else
+            t.Cancela();
+    }
     plat::ControlesRetenidos retenidos(t);
     // An index the table does not know leaves the order it has.
     try {

@@ -11,6 +11,8 @@
 #include "platform/Mensajes.h"
 #include "platform/qt/RejillaTabla.h"
 
+#include <QTabWidget>
+
 using namespace entrada;
 using namespace modelo;
 
@@ -34,6 +36,17 @@ bool TMarcoDatos::EnTablaCruzada() const
     return PaginaActiva() == PaginaMarco::PrGrAs;
 }
 
+bool TMarcoDatos::TablaDeRejillaMostrada()
+{
+    // A command acts on the row the user sees in the page's grid, whatever
+    // table the last page check left current while the focus was elsewhere.
+    QWidget* pagina = paginas_ ? paginas_->currentWidget() : nullptr;
+    if (!rejillaActual_ || !rejillaActual_->Modelo() || !pagina || !pagina->isAncestorOf(rejillaActual_))
+        return false;
+    tablaActual_ = &rejillaActual_->Modelo()->TablaBase();
+    return true;
+}
+
 void TMarcoDatos::FinComandoLineas(int pegar, int cortarCopiar, int recuperar)
 {
     RecargaModelos();
@@ -55,7 +68,7 @@ void TMarcoDatos::CortaLineas()
         if (pga_) pga_->Corta();
         return;
     }
-    if (!rejillaActual_ || !tablaActual_) return;
+    if (!TablaDeRejillaMostrada()) return;
     if (!tablaActual_->Activa() || tablaActual_->NumRegistros() == 0) {
         DesactivaEdicion();
         return;
@@ -70,7 +83,7 @@ void TMarcoDatos::CopiaLineas()
         if (pga_) pga_->Copia();
         return;
     }
-    if (!rejillaActual_ || !tablaActual_) return;
+    if (!TablaDeRejillaMostrada()) return;
     Protegido([&] { CopiaFilas(m_, *tablaActual_, seleccion_[rejillaActual_], tablaDeposito_); });
     FinComandoLineas(1, -1, 0);
 }
@@ -81,7 +94,7 @@ void TMarcoDatos::PegaLineas()
         if (pga_) pga_->Pega();
         return;
     }
-    if (!rejillaActual_ || !tablaActual_) return;
+    if (!TablaDeRejillaMostrada()) return;
     Protegido([&] { PegaFilas(m_, *tablaActual_, tablaDeposito_.get()); });
     FinComandoLineas(1, -1, -1);
 }
@@ -92,7 +105,7 @@ void TMarcoDatos::BorraLineas()
         if (pga_) pga_->Borra();
         return;
     }
-    if (!rejillaActual_ || !tablaActual_) return;
+    if (!TablaDeRejillaMostrada()) return;
     if (!tablaActual_->Activa() || tablaActual_->NumRegistros() == 0) {
         DesactivaEdicion();
         return;
@@ -104,7 +117,7 @@ void TMarcoDatos::BorraLineas()
 
 void TMarcoDatos::SuprimeLinea()
 {
-    if (!rejillaActual_ || !tablaActual_) return;
+    if (!TablaDeRejillaMostrada()) return;
     if (!tablaActual_->Activa() || tablaActual_->NumRegistros() == 0) {
         DesactivaEdicion();
         ActivaComandos({"MRecuperarLinea"}, false);
@@ -119,7 +132,7 @@ void TMarcoDatos::SuprimeLinea()
 
 void TMarcoDatos::RecuperaLinea()
 {
-    if (!rejillaActual_ || !tablaActual_) return;
+    if (!TablaDeRejillaMostrada()) return;
     Protegido([&] { RecuperaFila(m_, *tablaActual_, tablaDeposito_.get()); });
     if (rejillaActual_ == RejillaHecha("DBGridConex")) MuestraPanelConex();
     FinComandoLineas(-1, -1, 1);

@@ -305,9 +305,13 @@ void TMarcoDatos::ComandosSeleccion(plat::RejillaTabla* r)
 
 void TMarcoDatos::InsertaLinea()
 {
+    if (!TablaDeRejillaMostrada()) return;
     plat::Tabla* t = tablaActual_;
     if (!t || !t->Activa()) return;
     if (Escuela().ImpedirCambiarNombres && t == &m_.TablaNomAsg) return;
+    // Into the grid first: entering it numbers its lines again, which
+    // would drop the new line were it already open.
+    rejillaActual_->setFocus();
     plat::SinAborto([&] {
         try {
             t->Inserta();
@@ -316,7 +320,6 @@ void TMarcoDatos::InsertaLinea()
             plat::MuestraMensaje(plat::TipoMensaje::Error, "Error", e.what());
         }
     });
-    if (rejillaActual_) rejillaActual_->setFocus();
 }
 
 // ---- multi-selection ----
@@ -931,6 +934,14 @@ void TMarcoDatos::CambioPagina(int indice)
     // this page's own belongs in).
     QWidget* foco = QApplication::focusWidget();
     if (!foco || !isAncestorOf(foco)) paginas_->setFocus(Qt::TabFocusReason);
+    // The page control hands the focus on to the new page's grid as the old
+    // page goes, before the show handler has set the page's commands up: the
+    // grid was entered, and its commands are those of a grid entered.
+    foco = QApplication::focusWidget();
+    for (const char* g : RejillasDatos)
+        if (plat::RejillaTabla* r = RejillaHecha(g);
+            r && foco && (r == foco || r->isAncestorOf(foco)) && paginas_->currentWidget()->isAncestorOf(r))
+            EntraSaleRejilla(r, true);
 }
 
 void TMarcoDatos::FormActivate()

@@ -323,6 +323,10 @@ class TMarcoDatos : public QWidget, public entrada::InterfazMarco, public entrad
     // The row commands' common end: the grid shows the table again and the
     // commands are enabled (1), disabled (0) or left (-1) as the command says.
     void FinComandoLineas(int pegar, int cortarCopiar, int recuperar);
+    // The grid's own table becomes the current one again (a check run when
+    // the focus left the frame makes another one current); false when the
+    // page shows no grid.
+    bool TablaDeRejillaMostrada();
     bool EnTablaCruzada() const;
     // The comment page's text into the data set (marked changed when it is).
     void GuardaComentario();

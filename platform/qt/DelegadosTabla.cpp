@@ -3,6 +3,7 @@
 #include "platform/qt/ModeloTabla.h"
 #include "platform/qt/TextoQt.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -42,7 +43,10 @@ QWidget* DelegadoTexto::createEditor(QWidget* padre, const QStyleOptionViewItem&
 
 void DelegadoTexto::setEditorData(QWidget* editor, const QModelIndex& indice) const
 {
-    if (auto* e = qobject_cast<QLineEdit*>(editor)) e->setText(indice.data(Qt::EditRole).toString());
+    // The view hands an open editor its cell's value again whenever rows
+    // change around it: what the user has typed there stays.
+    if (auto* e = qobject_cast<QLineEdit*>(editor); e && !e->isModified())
+        e->setText(indice.data(Qt::EditRole).toString());
 }
 
 void DelegadoTexto::setModelData(QWidget* editor, QAbstractItemModel* modelo, const QModelIndex& indice) const
@@ -94,7 +98,7 @@ QWidget* DelegadoCombo::createEditor(QWidget* padre, const QStyleOptionViewItem&
 void DelegadoCombo::setEditorData(QWidget* editor, const QModelIndex& indice) const
 {
     auto* c = qobject_cast<QComboBox*>(editor);
-    if (!c) return;
+    if (!c || (c->lineEdit() && c->lineEdit()->isModified())) return;
     const QString v = indice.data(Qt::EditRole).toString();
     int i = c->findData(v);
     if (i < 0) i = c->findText(v);
@@ -118,6 +122,26 @@ bool DelegadoCombo::editorEvent(QEvent* evento, QAbstractItemModel* modelo,
         reemplazar_ = !texto.isEmpty() && texto[0].isPrint();
     }
     return QStyledItemDelegate::editorEvent(evento, modelo, opcion, indice);
+}
+
+bool DelegadoCombo::eventFilter(QObject* objeto, QEvent* evento)
+{
+    // Up and Down in a grid go to the row above or below, as in any other
+    // cell, writing what was typed: a closed combo would otherwise put the
+    // item next to it in place of what the user typed. Alt+Down still opens
+    // the list, and the arrows move within it while it is open.
+    auto* c = qobject_cast<QComboBox*>(objeto);
+    if (c && evento->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(evento);
+        QWidget* vista = c->parentWidget() ? c->parentWidget()->parentWidget() : nullptr;
+        if ((k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) && !(k->modifiers() & Qt::AltModifier) &&
+            !c->view()->isVisible() && qobject_cast<QAbstractItemView*>(vista)) {
+            QKeyEvent copia(QEvent::KeyPress, k->key(), k->modifiers(), k->text());
+            QCoreApplication::sendEvent(vista, &copia);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(objeto, evento);
 }
 
 void DelegadoCombo::setModelData(QWidget* editor, QAbstractItemModel* modelo, const QModelIndex& indice) const

@@ -77,6 +77,7 @@ class DelegadoCombo : public QStyledItemDelegate
 
   protected:
     virtual QStringList ElementosActuales() const { return elementos_; }
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
   private:
     QStringList elementos_;

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace plat {
 
@@ -31,7 +33,8 @@ ModeloTabla::ModeloTabla(Tabla& tabla, std::vector<ColumnaRejilla> columnas, QOb
     : QAbstractTableModel(padre), tabla_(tabla), columnas_(std::move(columnas))
 {
     RehaceVisibles();
-    filas_ = tabla_.FilasVisibles();
+    registros_ = RegistrosMostrados();
+    filas_ = static_cast<int>(registros_.size());
     version_ = tabla_.Activa() ? tabla_.VersionVista() : 0;
     filaActual_ = tabla_.FilaVisibleActual();
     suscripcion_ = tabla_.Suscribe([this](Tabla&, Campo* c) { Notificado(c); });
@@ -163,25 +166,113 @@ bool ModeloTabla::MueveAFila(int fila)
 
 void ModeloTabla::Recarga()
 {
-    beginResetModel();
-    filas_ = tabla_.FilasVisibles();
+    SigueRegistros();
     version_ = tabla_.Activa() ? tabla_.VersionVista() : 0;
-    endResetModel();
+    if (filas_ > 0 && !visibles_.empty())
+        emit dataChanged(index(0, 0), index(filas_ - 1, static_cast<int>(visibles_.size()) - 1));
+    if (!visibles_.empty()) emit headerDataChanged(Qt::Horizontal, 0, static_cast<int>(visibles_.size()) - 1);
     filaActual_ = tabla_.FilaVisibleActual();
     campoOrden_ = tabla_.PrimerCampoOrden();
     emit filaActualCambiada(filaActual_);
 }
 
+std::vector<int64_t> ModeloTabla::RegistrosMostrados() const
+{
+    std::vector<int64_t> r;
+    if (!tabla_.Activa()) return r;
+    const int n = tabla_.FilasVisibles();
+    r.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        r.push_back(tabla_.RegistroEnFila(i));
+    return r;
+}
+
+void ModeloTabla::SigueRegistros()
+{
+    const std::vector<int64_t> nuevos = RegistrosMostrados();
+    if (nuevos == registros_) return;
+    std::unordered_map<int64_t, int> dondeNuevo;
+    for (size_t i = 0; i < nuevos.size(); ++i)
+        dondeNuevo.emplace(nuevos[i], static_cast<int>(i));
+    std::vector<int64_t> actual = registros_;
+    // The row being inserted, once written, is the record that took its
+    // place: the one the table stands on when it is new here, else the
+    // first new one.
+    if (!dondeNuevo.count(-1)) {
+        auto ins = std::find(actual.begin(), actual.end(), int64_t{-1});
+        if (ins != actual.end()) {
+            std::unordered_set<int64_t> antes(actual.begin(), actual.end());
+            const int f = tabla_.FilaVisibleActual();
+            int64_t escrito =
+                f >= 0 && f < static_cast<int>(nuevos.size()) ? nuevos[static_cast<size_t>(f)] : -1;
+            if (escrito < 0 || antes.count(escrito)) {
+                escrito = -1;
+                for (int64_t r : nuevos)
+                    if (!antes.count(r)) {
+                        escrito = r;
+                        break;
+                    }
+            }
+            if (escrito >= 0) {
+                *ins = escrito;
+                registros_ = actual;
+            }
+        }
+    }
+    // Rows whose record is no longer shown go, from the last run up.
+    for (int i = static_cast<int>(actual.size()) - 1; i >= 0;) {
+        if (dondeNuevo.count(actual[static_cast<size_t>(i)])) {
+            --i;
+            continue;
+        }
+        int j = i;
+        while (j > 0 && !dondeNuevo.count(actual[static_cast<size_t>(j - 1)]))
+            --j;
+        beginRemoveRows(QModelIndex(), j, i);
+        actual.erase(actual.begin() + j, actual.begin() + i + 1);
+        registros_ = actual;
+        filas_ = static_cast<int>(actual.size());
+        endRemoveRows();
+        i = j - 1;
+    }
+    // Records newly shown come at the end, then every row goes to its place.
+    std::unordered_set<int64_t> quedan(actual.begin(), actual.end());
+    std::vector<int64_t> llegan;
+    for (int64_t r : nuevos)
+        if (!quedan.count(r)) llegan.push_back(r);
+    if (!llegan.empty()) {
+        const int desde = static_cast<int>(actual.size());
+        beginInsertRows(QModelIndex(), desde, desde + static_cast<int>(llegan.size()) - 1);
+        actual.insert(actual.end(), llegan.begin(), llegan.end());
+        registros_ = actual;
+        filas_ = static_cast<int>(actual.size());
+        endInsertRows();
+    }
+    if (actual != nuevos) {
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        const QModelIndexList de = persistentIndexList();
+        QModelIndexList a;
+        a.reserve(de.size());
+        for (const QModelIndex& i : de) {
+            const auto it = i.row() < static_cast<int>(actual.size())
+                                ? dondeNuevo.find(actual[static_cast<size_t>(i.row())])
+                                : dondeNuevo.end();
+            a.push_back(it == dondeNuevo.end() ? QModelIndex() : index(it->second, i.column()));
+        }
+        changePersistentIndexList(de, a);
+        registros_ = nuevos;
+        filas_ = static_cast<int>(nuevos.size());
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    }
+    registros_ = nuevos;
+    filas_ = static_cast<int>(nuevos.size());
+}
+
 void ModeloTabla::Notificado(Campo* campo)
 {
-    const int filas = tabla_.FilasVisibles();
     const uint64_t version = tabla_.Activa() ? tabla_.VersionVista() : 0;
-    if (filas != filas_) {
-        beginResetModel();
-        filas_ = filas;
-        version_ = version;
-        endResetModel();
-    } else if (version != version_) {
+    if (version != version_ || tabla_.FilasVisibles() != filas_) {
+        SigueRegistros();
         version_ = version;
         if (filas_ > 0 && !visibles_.empty())
             emit dataChanged(index(0, 0), index(filas_ - 1, static_cast<int>(visibles_.size()) - 1));

@@ -65,7 +65,9 @@ class ModeloTabla : public QAbstractTableModel
     // Moves the table's cursor to a model row (an edit of another row is
     // posted first); false when the row is gone.
     bool MueveAFila(int fila);
-    // Re-reads everything (after the table was closed and opened again).
+    // Re-reads everything (after the table was closed and opened again, or
+    // changed with its controls held); rows keep their records, so the
+    // current cell and an open editor stay where they were.
     void Recarga();
 
     // Rows read from the table since the model was made (for tests and
@@ -92,6 +94,11 @@ class ModeloTabla : public QAbstractTableModel
 
   private:
     void Notificado(Campo* campo);
+    // Tells the view which rows went, came and moved since it was last told,
+    // by their records: the current cell, the selection and an open editor
+    // stay on their record, wherever its row went.
+    void SigueRegistros();
+    std::vector<int64_t> RegistrosMostrados() const;
     int IndiceFisico(const ColumnaRejilla& c) const;
     void RehaceVisibles();
 
@@ -100,6 +107,9 @@ class ModeloTabla : public QAbstractTableModel
     std::vector<int> visibles_; // model column -> index in columnas_
     int suscripcion_ = 0;
     int filas_ = 0;
+    // The record each row stands for, as the view was last told (-1: the
+    // row being inserted).
+    std::vector<int64_t> registros_;
     uint64_t version_ = 0;
     int filaActual_ = -1;
     bool soloLectura_ = false;

@@ -377,8 +377,31 @@ void RejillaTabla::keyPressEvent(QKeyEvent* e)
     QTableView::keyPressEvent(e);
 }
 
+bool RejillaTabla::Liberado(QWidget* editor) const
+{
+    return editor && std::find(liberados_.begin(), liberados_.end(), editor) != liberados_.end();
+}
+
+void RejillaTabla::rowsAboutToBeRemoved(const QModelIndex& padre, int desde, int hasta)
+{
+    std::vector<QPointer<QWidget>> abiertos;
+    for (QWidget* w : viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w->isVisible()) abiertos.emplace_back(w);
+    QTableView::rowsAboutToBeRemoved(padre, desde, hasta);
+    liberados_.erase(std::remove(liberados_.begin(), liberados_.end(), nullptr), liberados_.end());
+    for (const QPointer<QWidget>& w : abiertos)
+        if (w && w->isHidden()) liberados_.push_back(w);
+}
+
+void RejillaTabla::commitData(QWidget* editor)
+{
+    if (Liberado(editor)) return;
+    QTableView::commitData(editor);
+}
+
 void RejillaTabla::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
+    if (Liberado(editor)) return;
     // The first close after Enter: the one of the delegate, or the one of a
     // row that moved when the edit was written. Later ones close nothing.
     if (editor && editor == cerrado_) return; // already closed for its Enter

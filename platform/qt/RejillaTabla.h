@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QTableView>
 
+#include <vector>
+
 class QMenu;
 
 namespace plat {
@@ -65,6 +67,8 @@ class RejillaTabla : public QTableView
     void currentChanged(const QModelIndex& actual, const QModelIndex& anterior) override;
     void keyPressEvent(QKeyEvent* e) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void commitData(QWidget* editor) override;
+    void rowsAboutToBeRemoved(const QModelIndex& padre, int desde, int hasta) override;
     void focusInEvent(QFocusEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void scrollTo(const QModelIndex& indice, ScrollHint pista = EnsureVisible) override;
@@ -86,6 +90,11 @@ class RejillaTabla : public QTableView
     bool borrarConTecla_ = false;
     bool enterPendiente_ = false; // Enter ended an edit whose editor is not closed yet
     QPointer<QWidget> cerrado_;
+    // Editors the view let go of when their row went (a value written that
+    // takes the row out of the grid): their delegate may still ask to write
+    // and close them, which is no longer the view's business.
+    std::vector<QPointer<QWidget>> liberados_;
+    bool Liberado(QWidget* editor) const;
     class CabeceraComun;
     CabeceraComun* cabecera_ = nullptr; // the editor closed for it (its delegate closes it once more)
     int columna_ = 0;                   // the cursor's column, kept across resets of the view

@@ -217,8 +217,9 @@ TEST_F(RejillaSeisMil, LaRejillaLeeSoloLoVisibleYEditaPorLaTabla)
 TEST_F(RejillaSeisMil, ControlesDesactivadosRetienenLaRejilla)
 {
     ModeloTabla modelo(*t, ColumnasAsig());
-    int reinicios = 0;
+    int reinicios = 0, llegadas = 0;
     QObject::connect(&modelo, &QAbstractItemModel::modelReset, [&] { ++reinicios; });
+    QObject::connect(&modelo, &QAbstractItemModel::rowsInserted, [&] { ++llegadas; });
     t->DesactivaControles();
     for (int i = 0; i < 3; ++i) {
         t->Anade();
@@ -226,10 +227,12 @@ TEST_F(RejillaSeisMil, ControlesDesactivadosRetienenLaRejilla)
         t->Publica();
     }
     EXPECT_EQ(modelo.rowCount(), Filas);
-    EXPECT_EQ(reinicios, 0);
+    EXPECT_EQ(llegadas, 0);
     t->ActivaControles();
     EXPECT_EQ(modelo.rowCount(), Filas + 3);
-    EXPECT_EQ(reinicios, 1);
+    // One refresh: the three rows come together, and the view is never reset.
+    EXPECT_EQ(llegadas, 1);
+    EXPECT_EQ(reinicios, 0);
 
     // An open insert shows as a row at its place.
     t->Primero();
@@ -465,3 +468,67 @@ TEST_F(RejillaSeisMil, TitulosQueOrdenanColumnaFijaYTeclas)
     vista.FijaMenu(nullptr);
     EXPECT_FALSE(vista.actions().contains(a));
 }
+
+namespace {
+
+// A row that moves in the order when its cell is written, rows that come and
+// go around it: the current cell and an open editor stay on their record,
+// and Tab and Return go on from the cell typed in. The view is never reset.
+TEST_F(RejillaSeisMil, LaCeldaYSuEditorSiguenASuRegistro)
+{
+    t->FijaIndice("ASIG");
+    ModeloTabla modelo(*t, ColumnasAsig());
+    RejillaTabla vista;
+    vista.resize(500, 300);
+    vista.FijaModelo(&modelo);
+    vista.FijaEnterSiguiente(true);
+    vista.show();
+    int reinicios = 0;
+    QObject::connect(&modelo, &QAbstractItemModel::modelReset, [&] { ++reinicios; });
+    const int asig = modelo.ColumnaDeCampo("ASIG"), grup = modelo.ColumnaDeCampo("GRUP");
+    auto registro = [&] { return t->RegistroEnFila(vista.currentIndex().row()); };
+
+    // "ZZZ" sorts last: Tab goes on to the group of the same line, at the end.
+    vista.setCurrentIndex(modelo.index(3, asig));
+    const int64_t movido = registro();
+    vista.edit(vista.currentIndex());
+    QLineEdit* e = Editor(&vista);
+    ASSERT_NE(nullptr, e);
+    e->setText(QStringLiteral("ZZZ"));
+    Pulsa(e, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(movido, registro());
+    EXPECT_EQ(grup, vista.currentIndex().column());
+    EXPECT_EQ(Filas - 1, vista.currentIndex().row());
+    EXPECT_EQ(modelo.FilaActual(), vista.currentIndex().row());
+
+    // A row the program adds and one it takes away while the user types
+    // elsewhere: the editor keeps its line and its text.
+    vista.setCurrentIndex(modelo.index(10, grup));
+    const int64_t tecleado = registro();
+    vista.edit(vista.currentIndex());
+    e = Editor(&vista);
+    ASSERT_NE(nullptr, e);
+    e->selectAll();
+    tvtest::Escribe(e, QStringLiteral("G9"));
+    {
+        Tabla otra("Rejilla", "asig");
+        otra.Abre();
+        otra.Anade();
+        otra("ASIG").FijaTexto("AAA");
+        otra("N").FijaEntero(Filas + 1);
+        otra.Publica();
+    }
+    t->Refresca();
+    QApplication::processEvents();
+    ASSERT_EQ(e, Editor(&vista)) << "the editor stays open";
+    EXPECT_EQ(QStringLiteral("G9"), e->text());
+    Pulsa(e, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(tecleado, registro()) << "Return goes on along the line typed in";
+    const int fila = vista.currentIndex().row();
+    EXPECT_EQ(QStringLiteral("G9"), modelo.index(fila, grup).data().toString());
+    EXPECT_EQ(0, reinicios);
+}
+
+} // namespace
