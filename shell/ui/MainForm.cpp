@@ -56,6 +56,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 
 using namespace solucion;
 using namespace entrada;
@@ -94,6 +95,16 @@ QWidget* VentanaDeLaPrincipal(QPointer<QWidget> TMainForm::*ventana)
 {
     TMainForm* w = VentanasTarvel().Principal();
     return w ? (w->*ventana).data() : nullptr;
+}
+
+QPointer<QWidget>* TMainForm::PanelLateral(const char* nombre)
+{
+    const std::string_view n(nombre ? nombre : "");
+    return n == "FormPref"          ? &FormPref
+           : n == "FormColorNomAsg" ? &FormColorNomAsg
+           : n == "FormDistriConex" ? &FormDistriConex
+           : n == "FormInfoSesion"  ? &FormInfoSesion
+                                    : nullptr;
 }
 
 InterfazMarcoDatos& TMainForm::PuertaDatos() const

@@ -252,6 +252,10 @@ class TMainForm : public QMainWindow
     QPointer<QWidget> FormColorNomAsg;
     QPointer<QWidget> FormDistriConex;
     QPointer<QWidget> FormInfoSesion;
+    // The pointer through which this window owns the side panel of that name
+    // ("FormPref", "FormColorNomAsg", "FormDistriConex", "FormInfoSesion");
+    // null for another name.
+    QPointer<QWidget>* PanelLateral(const char* nombre);
     // The doors of this window's data frame and current solution window.
     entrada::InterfazMarcoDatos& PuertaDatos() const;
     solucion::InterfazMarcoSoluc& PuertaSoluc() const;

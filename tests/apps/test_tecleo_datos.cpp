@@ -544,18 +544,23 @@ class TecleoConSolucion : public TecleoDatos
     {
         InstalaVentanasSolucion();
         ServiciosDelMarco().PanelInfo = [this]() -> QWidget* { return w ? w->PanelInfo : nullptr; };
-        ServiciosDelMarco().PanelLateral = [this](const char* nombre) -> QPointer<QWidget>* {
-            if (!w) return nullptr;
-            const std::string n(nombre);
-            return n == "FormPref"          ? &w->FormPref
-                   : n == "FormColorNomAsg" ? &w->FormColorNomAsg
-                   : n == "FormDistriConex" ? &w->FormDistriConex
-                   : n == "FormInfoSesion"  ? &w->FormInfoSesion
-                                            : nullptr;
+        ServiciosDelMarco().PanelLateral = [this](const char* nombre) {
+            return w ? w->PanelLateral(nombre) : nullptr;
         };
         ServiciosDelMarco().ActualizaResumen = [] { PuertaSoluc().ActualizaResumen(); };
     }
     TMarcoSoluc* Solucion() { return qobject_cast<TMarcoSoluc*>(w->MarcoSoluc.data()); }
+    // A control of the preference panel, shown for a record of a page.
+    template <class Control>
+    Control* EnPanelPref(PaginaMarco p, plat::Tabla& t, const char* abrev, const char* nombre)
+    {
+        Pagina(p);
+        VeA(t, abrev);
+        Marco()->MuestraPanelPref();
+        Control* c = w->FormPref ? w->FormPref->findChild<Control*>(QString::fromLatin1(nombre)) : nullptr;
+        EXPECT_NE(c, nullptr) << nombre;
+        return c;
+    }
     // A click on a cell of the docked solution window's teacher timetable:
     // the focus leaves the data frame.
     void ClicEnElHorario()
@@ -649,11 +654,7 @@ TEST_F(TecleoConSolucion, SuprimirConElFocoLlegadoDelCambioDePagina)
 TEST_F(TecleoConSolucion, SalvarEscribeElTextoDePreferenciasPendiente)
 {
     Escuela().MacrosPref = 1;
-    Pagina(PaginaMarco::Profes);
-    VeA(DataMod->TablaProf, "P2");
-    Marco()->MuestraPanelPref();
-    ASSERT_NE(w->FormPref, nullptr);
-    auto* texto = w->FormPref->findChild<QLineEdit*>(QStringLiteral("EditPref"));
+    auto* texto = EnPanelPref<QLineEdit>(PaginaMarco::Profes, DataMod->TablaProf, "P2", "EditPref");
     ASSERT_NE(texto, nullptr);
     ASSERT_TRUE(texto->isVisible());
     texto->setFocus();
@@ -725,16 +726,19 @@ TEST_F(TecleoDatos, AbrirOtrosDatosOlvidaLosErroresDeLineasDeLosAnteriores)
 TEST_F(TecleoConSolucion, LosPanelesSiguenLoTecleado)
 {
     // A group's total hours follow its lines as they are typed.
-    Pagina(PaginaMarco::Grupos);
-    VeA(DataMod->TablaGrup, "2A");
-    Marco()->MuestraPanelPref();
-    ASSERT_NE(w->FormPref, nullptr);
-    auto* recuento = w->FormPref->findChild<QLabel*>(QStringLiteral("stRecuento"));
+    auto* recuento = EnPanelPref<QLabel>(PaginaMarco::Grupos, DataMod->TablaGrup, "2A", "stRecuento");
     ASSERT_NE(recuento, nullptr);
     EXPECT_TRUE(recuento->text().startsWith(QStringLiteral("Tot:5.0"))) << recuento->text().toStdString();
     plat::RejillaTabla* r = Rejilla("DBGridAsigGrup");
     Celda(r, Fila(r, "ASIG", "MAT"), "NHORAS", QStringLiteral("4"));
     EXPECT_TRUE(recuento->text().startsWith(QStringLiteral("Tot:6.0"))) << recuento->text().toStdString();
+    // And a line suppressed leaves them (REL, one hour).
+    r->setFocus();
+    r->setCurrentIndex(r->Modelo()->index(Fila(r, "ASIG", "REL"), r->Modelo()->ColumnaDeCampo("ASIG")));
+    QApplication::processEvents();
+    ASSERT_EQ(LineaActual(r).substr(0, 7), "REL 2A ");
+    Marco()->SuprimeLinea();
+    EXPECT_TRUE(recuento->text().startsWith(QStringLiteral("Tot:5.0"))) << recuento->text().toStdString();
 
     // A teacher renamed: the solution window's teacher page says so at once.
     TMarcoSoluc* s = Solucion();
