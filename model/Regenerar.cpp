@@ -622,6 +622,10 @@ int Regenerar(TEscuela& esc, bool avisaAutomatica)
     const int antes = Colocadas(viejas.data(), ultimaVieja);
     const int ahora = Colocadas(esc.Sesiones, esc.UltimaSesion);
     if (ultimaVieja > 0 && esc.UltimaSesion > 0 && ahora < antes) {
+        // The timetable the file holds is no longer this one: saved or not,
+        // it changed (else the file keeps the lost sessions, and the warning
+        // comes back at every open).
+        esc.SolucionModificada = 1;
         std::string texto =
             TraduceTexto("SQuitadoSes",
                          "Se han quitado algunas sesiones debido a los cambios efectuados en los datos.") +

@@ -81,13 +81,7 @@ int main(int argc, char** argv)
     };
     ServiciosDelMarco().PanelLateral = [](const char* nombre) -> QPointer<QWidget>* {
         TMainForm* w = VentanasTarvel().Principal();
-        if (!w) return nullptr;
-        const std::string_view n(nombre);
-        return n == "FormPref"          ? &w->FormPref
-               : n == "FormColorNomAsg" ? &w->FormColorNomAsg
-               : n == "FormDistriConex" ? &w->FormDistriConex
-               : n == "FormInfoSesion"  ? &w->FormInfoSesion
-                                        : nullptr;
+        return w ? w->PanelLateral(nombre) : nullptr;
     };
     ServiciosDelMarco().ActualizaResumen = [] { PuertaSoluc().ActualizaResumen(); };
     Fabricas().Imprime = ImprimeEleccion;

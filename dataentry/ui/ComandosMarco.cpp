@@ -56,6 +56,8 @@ void TMarcoDatos::FinComandoLineas(int pegar, int cortarCopiar, int recuperar)
         ActivaComandos({"MCortar", "MCopiar", "SpeedButtonCorta", "SpeedButtonCopia"}, cortarCopiar > 0);
     if (recuperar >= 0) ActivaComandos({"MRecuperarLinea"}, recuperar > 0);
     if (tablaActual_ == &m_.TablaAsigEstruct && PaginaActiva() == PaginaMarco::Conex) AsignaClaves();
+    // An entity's counts in the preference panel add its lines up.
+    if (tablaActual_ == &m_.TablaAsigEstruct) ActualizaPanelPref();
     if (rejillaActual_) {
         rejillaActual_->viewport()->update();
         rejillaActual_->setFocus();

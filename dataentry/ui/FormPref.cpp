@@ -343,6 +343,11 @@ void TFormPref::EditPrefExit()
     MuestraPreferencias();
 }
 
+void TFormPref::TerminaEdicion()
+{
+    if (editPref_ && editPref_->isModified()) EditPrefExit();
+}
+
 void TFormPref::BCortarClick()
 {
     CortaPref(e_);

@@ -45,6 +45,9 @@ class TFormPref : public QWidget
     void BPegarClick();
     // The text typed in EditPref, normalised and written back.
     void EditPrefExit();
+    // Typing in EditPref that has not been left yet written back (a save's
+    // tool button takes no focus, so the box never sees its exit).
+    void TerminaEdicion();
 
   protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;

@@ -67,13 +67,20 @@ class Espera
     Espera& operator=(const Espera&) = delete;
 };
 
-// After a check: an error-free one settles the tables' changes. Whether the
-// data set must be saved is the edits' own business (each marks
-// DatosModificados): a check of unchanged data, as after opening a file and
-// browsing its pages, changes nothing to save.
-void AsientaCambios()
+// After a check: an error-free one settles the tables' changes and marks
+// the data set changed; one with errors marks it only when the tables had
+// been changed since the last check (a deleted row must not be lost without
+// the save question). A check of unchanged data marks it too: an edit that
+// marks nothing of its own (a side panel's, a setting's) is then still
+// offered to save, and asking once too often loses nothing.
+void AsientaCambios(bool cambiosAntes)
 {
-    if (Escuela().HayErrores == 0) TablasModificadas = 0;
+    if (Escuela().HayErrores == 0) {
+        TablasModificadas = 0;
+        Escuela().DatosModificados = 1;
+    } else if (cambiosAntes) {
+        Escuela().DatosModificados = 1;
+    }
 }
 
 // The five subject-line grids.
@@ -168,6 +175,9 @@ void TMarcoDatos::FormCreate(int modo)
                                &m_.TablaAsig, &m_.TablaAsigEstruct, &m_.TablaAsigProf, &m_.TablaErrores})
             if (!t->Activa()) t->Abre();
         ::VaciarErrores();
+        // With the list emptied, no finding of the data set shown before
+        // keeps the subject-line filter bar hidden.
+        ErroresEnAsig = 0;
         ServDatos().AjustarPanelSol();
         ServDatos().TextoEstado("");
     }
@@ -743,6 +753,8 @@ void TMarcoDatos::EntidadPublicada(char tipo)
                                              : ClaseEntidad::Aula);
     MuestraLineasDeEntidad();
     RecargaModelos();
+    // The solution window shows the record's name and abbreviation too.
+    if (ServiciosDelMarco().ActualizaResumen) ServiciosDelMarco().ActualizaResumen();
 }
 
 // ---- the error jump ----
@@ -946,6 +958,14 @@ void TMarcoDatos::CambioPagina(int indice)
 
 void TMarcoDatos::FormActivate()
 {
+    // Leaving the frame checked the page, and the check numbers the whole
+    // subject-line table as the current one; the page still shows its grid
+    // (the lines of one teacher, group, room or connection), and what the
+    // commands, the search and the edits act on is the row the user sees
+    // there, not the first line of the whole table.
+    if (rejillaActual_ && rejillaActual_->Modelo() && paginas_->currentWidget() &&
+        paginas_->currentWidget()->isAncestorOf(rejillaActual_))
+        tablaActual_ = &rejillaActual_->Modelo()->TablaBase();
     // The entity page shown keeps its own kind (its show handler does nothing
     // when its grid is current already); teachers elsewhere.
     const PaginaMarco p = PaginaActiva();
@@ -1029,6 +1049,7 @@ void TMarcoDatos::ValidaPagina()
     } fin{validando_};
     Espera espera;
     const int erroresAntes = Escuela().HayErrores;
+    const bool cambiosAntes = TablasModificadas || EstructuraModificada;
     for (EditCampo* e : edits_)
         if (e->hasFocus()) e->Confirma();
     const PasosPagina pasos = PasosAlDejarPagina(PaginaActiva());
@@ -1049,7 +1070,7 @@ void TMarcoDatos::ValidaPagina()
     if (pasos.compruebaAsig) CompruebaAsigDatos(&m_);
     if (pasos.compruebaAsigProf) CompruebaAsigProfDatos(&m_);
     if (pasos.guardaComentario) GuardaComentario();
-    AsientaCambios();
+    AsientaCambios(cambiosAntes);
     // Lines with errors are shown whole: the filter bar lets go of them.
     if (ErroresEnAsig) EstadoFiltro();
     if (EstructuraModificada || TablasModificadas) Escuela().SistemaReorganizado = 0;
@@ -1067,6 +1088,7 @@ void TMarcoDatos::ValidaPagina()
 int TMarcoDatos::CompruebaDatos()
 {
     Espera espera;
+    const bool cambiosAntes = TablasModificadas || EstructuraModificada;
     ::VaciarErrores();
     int suma = 0;
     CompruebaNomAsigDatos(&m_);
@@ -1085,7 +1107,7 @@ int TMarcoDatos::CompruebaDatos()
         Escuela().HayErrores = 1;
         ServDatos().AjustarPanelSol();
     }
-    AsientaCambios();
+    AsientaCambios(cambiosAntes);
     if (errores_ && errores_->Modelo()) errores_->Modelo()->Recarga();
     AjustaPanelErrores();
     MuestraPrimerError();
@@ -1124,6 +1146,8 @@ void TMarcoDatos::TerminaEdicion()
     if (auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         e && isAncestorOf(e) && e->isModified())
         emit e->editingFinished();
+    // The preference text typed beside the frame, in its side panel.
+    TerminaEdicionPaneles();
     for (plat::Tabla* t : {&m_.TablaNomAsg, &m_.TablaProf, &m_.TablaGrup, &m_.TablaAula, &m_.TablaAsig,
                            &m_.TablaAsigEstruct, &m_.TablaAsigProf})
         if (t->Activa() && t->Estado() != plat::EstadoTabla::Navegando)

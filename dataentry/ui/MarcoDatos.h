@@ -225,6 +225,8 @@ class TMarcoDatos : public QWidget, public entrada::InterfazMarco, public entrad
     void OcultaPanel(const char* nombre);
     // The record the preference panel shows, from the active page.
     void CargaPanelPref();
+    // What is typed in a side panel's box and not yet left goes to its record.
+    void TerminaEdicionPaneles();
     std::string TextoFiltro(entrada::CajaFiltro caja) const override;
     void AplicaBarraFiltro() override;
     void SuspendeFiltroDialogo() override;

@@ -89,6 +89,11 @@ void TMarcoDatos::MuestraPanelPref()
     }
 }
 
+void TMarcoDatos::TerminaEdicionPaneles()
+{
+    if (TFormPref* panel = PanelPref()) panel->TerminaEdicion();
+}
+
 void TMarcoDatos::ActualizaPanelPref()
 {
     if (m_.SinEventos || m_.Comprobando) return;

@@ -185,7 +185,9 @@ void TMarcoDatos::SuscribeTabla(plat::Tabla& tabla)
         // A subject line or teacher-subject row goes into the model as it
         // is typed: the checks, the save and the next insert see it.
         if (&t == &m_.TablaAsig || &t == &m_.TablaAsigEstruct || &t == &m_.TablaAsigProf) {
-            RegistroLineaEditado(m_, t);
+            // The preference panel's counts of an entity page add its lines'
+            // hours up: they follow each line typed.
+            if (RegistroLineaEditado(m_, t) && &t == &m_.TablaAsigEstruct) ActualizaPanelPref();
         } else if (!m_.SinEventos && !m_.Comprobando && Escuela().EventosActivos &&
                    t.Estado() != plat::EstadoTabla::Navegando && t.Modificado()) {
             Escuela().DatosModificados = 1;

@@ -368,7 +368,7 @@ void TMainForm::AbrirAsistenteFundir()
 
 void TMainForm::MAsistenteCombinarHorarios2Click()
 {
-    if (Escuela().DatosModificados && !PreguntaSalvar(false)) return;
+    if (!PreguntaAntesDeSustituir()) return;
     // What the frame holds and the model has not seen yet must come back
     // should the merge not happen.
     PuertaDatos().LeeTablas();

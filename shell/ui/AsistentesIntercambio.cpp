@@ -361,7 +361,7 @@ struct DatosAbiertos
 
 void MImportardatosClick(TMainForm& w)
 {
-    if (Escuela().DatosModificados && !w.PreguntaSalvar(false)) return;
+    if (!w.PreguntaAntesDeSustituir()) return;
 
     int tag = -1;
     {

@@ -64,6 +64,7 @@ VentanaPrincipal ServiciosDe(TMainForm& w)
     v.AbrirMarcoSoluc = [&w] { w.AbrirMarcoSoluc(); };
     v.ActualizarTitulo = [&w] { w.ActualizarTitulo(); };
     v.SalvarArchivoDatos = [&w] { return w.SalvarArchivoDatos(); };
+    v.CambiosSinSalvar = [&w] { return w.CambiosSinSalvar(); };
     v.DialogoAbrir = [&w](const std::string& carpeta, const std::string& filtro) {
         return Fabricas().DialogoAbrir ? Fabricas().DialogoAbrir(w, carpeta, filtro)
                                        : DialogoAbrirQt(&w, carpeta, filtro);

@@ -28,6 +28,9 @@ struct VentanaPrincipal
     std::function<void()> ActualizarTitulo;
     // Saves the current data file; 1 on success.
     std::function<int()> SalvarArchivoDatos;
+    // What is typed and not yet left written, then whether the data or the
+    // timetable changed since the last save (empty: the change flags alone).
+    std::function<bool()> CambiosSinSalvar;
     // The open dialog: the chosen path, empty when cancelled.
     std::function<std::string(const std::string& carpeta, const std::string& filtro)> DialogoAbrir;
 };

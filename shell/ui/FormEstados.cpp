@@ -119,7 +119,11 @@ int TFormEstados::BRecuperarClick()
 {
     const int n = NumeroSeleccionado();
     if (n < 0 || !HayArchivoDatos()) return 0;
-    if (Escuela().DatosModificados) {
+    // A generated or hand-edited timetable goes with the data set as well.
+    const bool cambios = ventana_.CambiosSinSalvar
+                             ? ventana_.CambiosSinSalvar()
+                             : Escuela().DatosModificados || Escuela().SolucionModificada;
+    if (cambios) {
         const plat::Respuesta r =
             plat::MuestraMensaje(plat::TipoMensaje::Confirmacion, TituloAdvertencia,
                                  comandos::TextoArchivoModificado(), plat::Botones::SiNoCancelar);

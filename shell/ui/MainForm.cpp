@@ -56,6 +56,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 
 using namespace solucion;
 using namespace entrada;
@@ -94,6 +95,16 @@ QWidget* VentanaDeLaPrincipal(QPointer<QWidget> TMainForm::*ventana)
 {
     TMainForm* w = VentanasTarvel().Principal();
     return w ? (w->*ventana).data() : nullptr;
+}
+
+QPointer<QWidget>* TMainForm::PanelLateral(const char* nombre)
+{
+    const std::string_view n(nombre ? nombre : "");
+    return n == "FormPref"          ? &FormPref
+           : n == "FormColorNomAsg" ? &FormColorNomAsg
+           : n == "FormDistriConex" ? &FormDistriConex
+           : n == "FormInfoSesion"  ? &FormInfoSesion
+                                    : nullptr;
 }
 
 InterfazMarcoDatos& TMainForm::PuertaDatos() const
@@ -437,6 +448,18 @@ bool TMainForm::DatosSinSalvar()
     return Escuela().DatosModificados != 0;
 }
 
+bool TMainForm::CambiosSinSalvar()
+{
+    // A generated or hand-edited timetable is lost with the data set as
+    // surely as typed data.
+    return DatosSinSalvar() || Escuela().SolucionModificada != 0;
+}
+
+bool TMainForm::PreguntaAntesDeSustituir()
+{
+    return !CambiosSinSalvar() || PreguntaSalvar(false);
+}
+
 bool TMainForm::PreguntaSalvar(bool siFallaNoSigue)
 {
     const std::string texto = TraduceFormato("SArchivActModif", TextoArchivActModif, NombreArchivoDatos);
@@ -453,10 +476,10 @@ bool TMainForm::PreguntaSalvar(bool siFallaNoSigue)
 
 void TMainForm::closeEvent(QCloseEvent* e)
 {
-    // Only a changed data set or timetable is worth the question: right
-    // after a save, or after only looking, the program just ends.
-    if (!NombreArchivoDatos.empty() && (DatosSinSalvar() || Escuela().SolucionModificada) &&
-        !PreguntaSalvar(true)) {
+    // Whenever a data file is named: a save writes more than the data and
+    // the timetable (the data file's settings, the hour rows' texts), and
+    // asking once too often loses nothing.
+    if (!NombreArchivoDatos.empty() && !PreguntaSalvar(true)) {
         e->ignore();
         return;
     }
@@ -768,7 +791,7 @@ void TMainForm::VaciaParaDatosNuevos()
 
 void TMainForm::FileNew()
 {
-    if (DatosSinSalvar() && !PreguntaSalvar(false)) return;
+    if (!PreguntaAntesDeSustituir()) return;
     VaciaParaDatosNuevos();
     PonParametrosCentroNuevo();
     if (Fabricas().ParametrosGenerales)
@@ -1035,7 +1058,7 @@ void TMainForm::InstalaServicios()
 
 void TMainForm::FileOpen()
 {
-    if (DatosSinSalvar() && !PreguntaSalvar(false)) return;
+    if (!PreguntaAntesDeSustituir()) return;
     Escuela().EventosActivos = 0;
     CerrarVentanasHijas();
     Escuela().EventosActivos = 1;
@@ -1079,7 +1102,7 @@ void TMainForm::MHistClick(int indice)
             ruta = resuelta;
         }
     }
-    if (DatosSinSalvar() && !PreguntaSalvar(false)) return;
+    if (!PreguntaAntesDeSustituir()) return;
     Escuela().EventosActivos = 0;
     CerrarVentanasHijas();
     Escuela().EventosActivos = 1;

@@ -182,6 +182,12 @@ class TMainForm : public QMainWindow
     // The data frame's pending typing written, then whether the data set has
     // changes the file lacks.
     bool DatosSinSalvar();
+    // The same, or the timetable changed since it was saved.
+    bool CambiosSinSalvar();
+    // Before the data set is replaced (new, open, recent file, restore,
+    // merge, import): the save question when data or timetable changed.
+    // true: go on; false: the user cancelled.
+    bool PreguntaAntesDeSustituir();
     // The open data set gives way to an empty anonymous one ("anonimo.dat" in
     // the last data folder): child windows closed, work tables recreated,
     // model and solution emptied. New data and the import start with it.
@@ -246,6 +252,10 @@ class TMainForm : public QMainWindow
     QPointer<QWidget> FormColorNomAsg;
     QPointer<QWidget> FormDistriConex;
     QPointer<QWidget> FormInfoSesion;
+    // The pointer through which this window owns the side panel of that name
+    // ("FormPref", "FormColorNomAsg", "FormDistriConex", "FormInfoSesion");
+    // null for another name.
+    QPointer<QWidget>* PanelLateral(const char* nombre);
     // The doors of this window's data frame and current solution window.
     entrada::InterfazMarcoDatos& PuertaDatos() const;
     solucion::InterfazMarcoSoluc& PuertaSoluc() const;

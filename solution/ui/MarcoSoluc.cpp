@@ -603,6 +603,9 @@ void TMarcoSoluc::ActualizaResumen()
     const int v = w->PageControl->currentIndex() + 1;
     if (v < 1 || v > NumVistas) return;
     if (v <= 3 && NumEntidades(EntidadesDeVista(v)) <= 0) return;
+    // The teacher, group or room above the week as the data have it now (a
+    // name edited in the data frame meanwhile).
+    if (v <= 3) w->MuestraFila(EntidadesDeVista(v));
     if (w->rejilla_) w->rejilla_->viewport()->update();
     const int entidad = w->entidadTipo_[static_cast<size_t>(IndiceTipo(EntidadesDeVista(v)))];
     ultimoResumen = plat::AQString(TextoResumen(v, entidad));

@@ -204,6 +204,8 @@ void TMarcoSoluc::DrawGridMouseUp(int v, QPoint pos)
     const int r = arrastre_.Suelta(valida, Entidades(), dia, hueco, entidad);
     if (r != 0) {
         RepintaVentanas();
+        // The session panel shows the session where it now stands.
+        PanelDeCelda();
         ActualizaResumen();
     }
 }

@@ -2,23 +2,31 @@
 // saved with "Salvar datos" WITHOUT generating, opened again from the file:
 // every value typed is there. Keys go through the grids' and edits' own
 // event handling, as a user's typing does.
+#include "apps/Tarvel/VentanasSolucion.h"
 #include "common/EscuelaPrueba.h"
 #include "common/VentanaPrincipal.h"
 #include "dataentry/EstadoMarco.h"
+#include "dataentry/PanelPref.h"
 #include "dataentry/ui/MarcoDatos.h"
 #include "dataentry/ui/TablaCruzada.h"
 #include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
+#include "model/Preferencias.h"
 #include "model/Texto.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/ModeloTabla.h"
 #include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"
 #include "shell/ArchivoDatos.h"
+#include "shell/ui/AsistentesIntercambio.h"
 #include "shell/ui/MainForm.h"
+#include "solution/ui/MarcoSoluc.h"
+#include "solution/ui/RejillaDibujo.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -28,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -83,6 +92,7 @@ class TecleoDatos : public tvtest::ConVentanaPrincipal
         Fabricas().MarcoDatos = [](TMainForm&, QWidget* panel, int modo) {
             return CreaMarcoDatos(panel, modo);
         };
+        InstalaVentanas();
         ASSERT_NO_FATAL_FAILURE(PreparaEscuelaYVentana(ruta));
         QApplication::setActiveWindow(w.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
@@ -93,6 +103,8 @@ class TecleoDatos : public tvtest::ConVentanaPrincipal
         ConVentanaPrincipal::TearDown();
         ServiciosDelMarco() = {};
     }
+    // More of the program's windows than the data frame, before the window is made.
+    virtual void InstalaVentanas() {}
     void Abre()
     {
         w->FileOpen();
@@ -414,15 +426,27 @@ TEST_F(TecleoDatos, LaComprobacionDeLaTablaCruzadaVeLoTecleado)
     EXPECT_TRUE(HayErrorDeSesiones()) << "the check reports the typed sessions";
 }
 
-TEST_F(TecleoDatos, SoloMirarOGuardarNoDejaNadaQueSalvar)
+// A save writes more than the data and the timetable (the data file's own
+// settings, the hour rows' texts): with a data file named, quitting always
+// asks, after only looking and right after a save too; Cancel keeps the
+// program running.
+TEST_F(TecleoDatos, SalirConUnArchivoAbiertoSiemprePregunta)
 {
-    for (PaginaMarco p : {PaginaMarco::Profes, PaginaMarco::Grupos, PaginaMarco::Aulas, PaginaMarco::Asig,
-                          PaginaMarco::AsigProf, PaginaMarco::Conex, PaginaMarco::NomAsg})
-        Pagina(p);
-    EXPECT_EQ(Escuela().DatosModificados, 0) << "browsing the pages changes nothing";
-    caja->Limpia();
-    w->close();
-    EXPECT_TRUE(caja->Cajas().empty()) << "quitting after only looking asks nothing";
+    const std::string pregunta = "Archivo actual (Escuela) ha sido modificado. \xBFSalvar?";
+    for (const bool salvado : {false, true}) {
+        SCOPED_TRACE(salvado ? "right after a save" : "after only looking");
+        for (PaginaMarco p : {PaginaMarco::Profes, PaginaMarco::Grupos, PaginaMarco::Aulas, PaginaMarco::Asig,
+                              PaginaMarco::AsigProf, PaginaMarco::Conex, PaginaMarco::NomAsg})
+            Pagina(p);
+        EXPECT_EQ(Escuela().DatosModificados, 1) << "the page checks mark the data set changed";
+        if (salvado) w->MSalvarDatosClick();
+        caja->Limpia();
+        caja->Encola(plat::Respuesta::Cancelar);
+        EXPECT_FALSE(w->close());
+        ASSERT_EQ(caja->Cajas().size(), 1u);
+        EXPECT_EQ(caja->Cajas()[0].texto, pregunta);
+        EXPECT_TRUE(w->isVisible()) << "Cancel: the program goes on";
+    }
 }
 
 // A school typed from nothing: the teacher, group and room pages start empty,
@@ -553,3 +577,225 @@ TEST_F(TecleoDatos, EnterYTabSiguenEnLaLineaTecleada)
         EXPECT_STREQ(l.SESI, "11111");
     }
 }
+namespace {
+
+// The data frame with the program's solution windows and side panels, wired
+// as the program wires them.
+class TecleoConSolucion : public TecleoDatos
+{
+  protected:
+    void InstalaVentanas() override
+    {
+        InstalaVentanasSolucion();
+        ServiciosDelMarco().PanelInfo = [this]() -> QWidget* { return w ? w->PanelInfo : nullptr; };
+        ServiciosDelMarco().PanelLateral = [this](const char* nombre) {
+            return w ? w->PanelLateral(nombre) : nullptr;
+        };
+        ServiciosDelMarco().ActualizaResumen = [] { PuertaSoluc().ActualizaResumen(); };
+    }
+    TMarcoSoluc* Solucion() { return qobject_cast<TMarcoSoluc*>(w->MarcoSoluc.data()); }
+    // A control of the preference panel, shown for a record of a page.
+    template <class Control>
+    Control* EnPanelPref(PaginaMarco p, plat::Tabla& t, const char* abrev, const char* nombre)
+    {
+        Pagina(p);
+        VeA(t, abrev);
+        Marco()->MuestraPanelPref();
+        Control* c = w->FormPref ? w->FormPref->findChild<Control*>(QString::fromLatin1(nombre)) : nullptr;
+        EXPECT_NE(c, nullptr) << nombre;
+        return c;
+    }
+    // A click on a cell of the docked solution window's teacher timetable:
+    // the focus leaves the data frame.
+    void ClicEnElHorario()
+    {
+        TMarcoSoluc* s = Solucion();
+        ASSERT_NE(s, nullptr);
+        s->MuestraVista(1);
+        QApplication::processEvents();
+        TRejillaDibujo* r = s->RejillaDeVista(1);
+        ASSERT_NE(r, nullptr);
+        QTest::mouseClick(r->viewport(), Qt::LeftButton, {}, r->viewport()->rect().center());
+        QApplication::processEvents();
+        ASSERT_FALSE(Marco()->isAncestorOf(QApplication::focusWidget()));
+    }
+    // A click on a row of a grid, in its abbreviation column.
+    void ClicEnFila(plat::RejillaTabla* r, int fila)
+    {
+        const QModelIndex i = r->Modelo()->index(fila, r->Modelo()->ColumnaDeCampo("ASIG"));
+        QTest::mouseClick(r->viewport(), Qt::LeftButton, {}, r->visualRect(i).center());
+        QApplication::processEvents();
+    }
+    // The line the grid shows current, as Lineas() writes it.
+    std::string LineaActual(plat::RejillaTabla* r)
+    {
+        plat::Tabla& t = r->Modelo()->TablaBase();
+        const int id = t("ID").ComoEntero();
+        EXPECT_TRUE(id >= 0 && id < Escuela().NumLineasAsig);
+        if (id < 0 || id >= Escuela().NumLineasAsig) return {};
+        const TLineaAsig& l = Escuela().LineasAsig[id];
+        return Texto(l.ASIG) + " " + l.GRUP + " " + l.PROF + " " + l.AULA + " " + l.NHORAS + " " + l.SESI +
+               " " + std::to_string(l.NALUM);
+    }
+    // "Suprimir línea" by its key, then "Salvar datos" and the file opened
+    // again: it lost exactly the line that was current, nothing else.
+    void SuprimeYComprueba(const std::string& suprimida)
+    {
+        ASSERT_FALSE(suprimida.empty());
+        std::vector<std::string> esperadas = Lineas();
+        const auto it = std::find(esperadas.begin(), esperadas.end(), suprimida);
+        ASSERT_NE(it, esperadas.end());
+        esperadas.erase(it);
+        QAction* suprimir = w->Accion(QStringLiteral("MSuprimirLinea"));
+        ASSERT_NE(suprimir, nullptr);
+        EXPECT_TRUE(suprimir->isEnabled()) << "the focus is in a grid of lines";
+        Tecla(Qt::Key_S, Qt::ControlModifier);
+        GuardaYReabre();
+        std::vector<std::string> ahora = Lineas();
+        std::sort(esperadas.begin(), esperadas.end());
+        std::sort(ahora.begin(), ahora.end());
+        EXPECT_EQ(ahora, esperadas);
+    }
+};
+
+// After a visit to the timetable the teacher's grid is still what the user
+// acts on: Ctrl+S suppresses the row clicked there, not the first line of
+// the whole subject-line table.
+TEST_F(TecleoConSolucion, SuprimirTrasVisitarElHorarioQuitaLaLineaElegida)
+{
+    Pagina(PaginaMarco::Profes);
+    VeA(DataMod->TablaProf, "P1");
+    plat::RejillaTabla* r = Rejilla("DBGridAsigProf");
+    ClicEnFila(r, 0);
+    ASSERT_NO_FATAL_FAILURE(ClicEnElHorario());
+    ClicEnFila(r, 1);
+    ASSERT_TRUE(r->hasFocus());
+    const std::string elegida = LineaActual(r);
+    EXPECT_EQ(elegida.substr(0, 7), "MAT 1B ") << "P1's second line in subject order";
+    SuprimeYComprueba(elegida);
+}
+
+// The page control hands the focus from one page's grid of lines straight
+// to the next page's: the grid was entered, "Suprimir línea" is on and its
+// key works.
+TEST_F(TecleoConSolucion, SuprimirConElFocoLlegadoDelCambioDePagina)
+{
+    Pagina(PaginaMarco::Grupos);
+    VeA(DataMod->TablaGrup, "1B");
+    Rejilla("DBGridAsigGrup")->setFocus();
+    QApplication::processEvents();
+    Pagina(PaginaMarco::Profes);
+    Rejilla("DBGridAsigProf")->setFocus();
+    QApplication::processEvents();
+    Pagina(PaginaMarco::Grupos);
+    plat::RejillaTabla* r = Rejilla("DBGridAsigGrup");
+    ASSERT_TRUE(r->hasFocus()) << "the focus went from one page's grid to the other's";
+    SuprimeYComprueba(LineaActual(r));
+}
+
+// The preference text typed and not left: the tool button takes no focus,
+// and the save writes it all the same.
+TEST_F(TecleoConSolucion, SalvarEscribeElTextoDePreferenciasPendiente)
+{
+    Escuela().MacrosPref = 1;
+    auto* texto = EnPanelPref<QLineEdit>(PaginaMarco::Profes, DataMod->TablaProf, "P2", "EditPref");
+    ASSERT_NE(texto, nullptr);
+    ASSERT_TRUE(texto->isVisible());
+    texto->setFocus();
+    texto->selectAll();
+    Teclas(QStringLiteral("Lx(1,3)"));
+    ASSERT_TRUE(texto->hasFocus());
+    w->MSalvarDatosClick();
+    caja->Limpia();
+    Abre();
+    const int p = Entidad(Escuela().Profes, Escuela().NumProfes, "P2");
+    ASSERT_GE(p, 0);
+    const std::string guardado = DecodificaMacros(Escuela().Profes[p].PREF);
+    EXPECT_FALSE(guardado.empty()) << "the text reached the file";
+    EXPECT_EQ(guardado, NormalizaTextoPref("Lx(1,3)"));
+}
+
+// Every command that replaces the data set asks first when the timetable
+// changed (a generation, a hand edit), as the quit does; Cancel keeps
+// everything.
+TEST_F(TecleoConSolucion, SustituirLosDatosPreguntaSiCambioElHorario)
+{
+    const struct
+    {
+        const char* que;
+        std::function<void(TMainForm&)> orden;
+    } ordenes[] = {
+        {"Datos nuevos", [](TMainForm& v) { v.FileNew(); }},
+        {"Abrir datos", [](TMainForm& v) { v.FileOpen(); }},
+        {"archivo reciente", [](TMainForm& v) { v.MHistClick(0); }},
+        {"Combinar horarios", [](TMainForm& v) { v.MAsistenteCombinarHorarios2Click(); }},
+        {"Importar datos", [](TMainForm& v) { comandos::MImportardatosClick(v); }},
+    };
+    for (const auto& o : ordenes) {
+        SCOPED_TRACE(o.que);
+        ASSERT_NE(Marco(), nullptr);
+        Escuela().DatosModificados = 0;
+        Escuela().SolucionModificada = 1;
+        caja->Limpia();
+        caja->Encola(plat::Respuesta::Cancelar);
+        o.orden(*w);
+        ASSERT_EQ(caja->Cajas().size(), 1u) << "the save question, and nothing after its Cancel";
+        EXPECT_EQ(caja->Cajas()[0].texto, "Archivo actual (Escuela) ha sido modificado. \xBFSalvar?");
+        EXPECT_NE(Marco(), nullptr) << "the frames stay";
+        EXPECT_NE(Solucion(), nullptr);
+        EXPECT_EQ(Escuela().SolucionModificada, 1);
+    }
+}
+
+// A data set whose subject lines had errors, then another one opened: its
+// subject-line page shows the filter bar.
+TEST_F(TecleoDatos, AbrirOtrosDatosOlvidaLosErroresDeLineasDeLosAnteriores)
+{
+    Pagina(PaginaMarco::Asig);
+    plat::RejillaTabla* r = Rejilla("DBGridAsig");
+    // EF of 1A: two hours; nine sessions cannot fit them.
+    Celda(r, Fila(r, "AULA", "GIM"), "SESI", QStringLiteral("9"));
+    Pagina(PaginaMarco::NomAsg);
+    ASSERT_EQ(ErroresEnAsig, 1);
+    caja->Encola(plat::Respuesta::No);
+    Abre();
+    EXPECT_EQ(ErroresEnAsig, 0);
+    Pagina(PaginaMarco::Asig);
+    QWidget* barra = Marco()->findChild<QWidget*>(QStringLiteral("Draw3D8"));
+    ASSERT_NE(barra, nullptr);
+    EXPECT_TRUE(barra->isVisible()) << "no finding of this data set hides the filter bar";
+}
+
+// What the side panel and the solution window show follows the edits.
+TEST_F(TecleoConSolucion, LosPanelesSiguenLoTecleado)
+{
+    // A group's total hours follow its lines as they are typed.
+    auto* recuento = EnPanelPref<QLabel>(PaginaMarco::Grupos, DataMod->TablaGrup, "2A", "stRecuento");
+    ASSERT_NE(recuento, nullptr);
+    EXPECT_TRUE(recuento->text().startsWith(QStringLiteral("Tot:5.0"))) << recuento->text().toStdString();
+    plat::RejillaTabla* r = Rejilla("DBGridAsigGrup");
+    Celda(r, Fila(r, "ASIG", "MAT"), "NHORAS", QStringLiteral("4"));
+    EXPECT_TRUE(recuento->text().startsWith(QStringLiteral("Tot:6.0"))) << recuento->text().toStdString();
+    // And a line suppressed leaves them (REL, one hour).
+    r->setFocus();
+    r->setCurrentIndex(r->Modelo()->index(Fila(r, "ASIG", "REL"), r->Modelo()->ColumnaDeCampo("ASIG")));
+    QApplication::processEvents();
+    ASSERT_EQ(LineaActual(r).substr(0, 7), "REL 2A ");
+    Marco()->SuprimeLinea();
+    EXPECT_TRUE(recuento->text().startsWith(QStringLiteral("Tot:5.0"))) << recuento->text().toStdString();
+
+    // A teacher renamed: the solution window's teacher page says so at once.
+    TMarcoSoluc* s = Solucion();
+    ASSERT_NE(s, nullptr);
+    s->MuestraVista(1);
+    QApplication::processEvents();
+    auto* nombre = s->findChild<QLabel*>(QStringLiteral("labNombreProf"));
+    ASSERT_NE(nombre, nullptr);
+    Pagina(PaginaMarco::Profes);
+    ASSERT_TRUE(s->PosicionaEn(TTipoEntidades::Profes, "P1"));
+    VeA(DataMod->TablaProf, "P1");
+    Edit("wwDBEditNombreProf", QStringLiteral("Ana Garcia"));
+    EXPECT_EQ(nombre->text(), QStringLiteral("Ana Garcia"));
+}
+
+} // namespace

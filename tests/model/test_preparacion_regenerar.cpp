@@ -119,7 +119,9 @@ TEST_F(PrepRegenerar, UnProfesorCambiadoConservaLasCeldas)
     for (int s : SesionesDeLinea(3))
         posiciones.push_back(Escuela().Sesiones[s].Posicion);
     Pon(Escuela().LineasAsig[3].PROF, "P7");
+    Escuela().SolucionModificada = 0;
     ASSERT_EQ(Regenerar(), 1);
+    EXPECT_EQ(Escuela().SolucionModificada, 0) << "every session stands where it stood";
     std::vector<int> nuevas = SesionesDeLinea(3);
     ASSERT_EQ(nuevas.size(), posiciones.size());
     for (size_t k = 0; k < nuevas.size(); ++k) {
@@ -150,7 +152,9 @@ TEST_F(PrepRegenerar, UnChoqueSeQuitaYSeAvisa)
     ASSERT_EQ(Escuela().Sesiones[1].Posicion, 4);
 
     Pon(Escuela().LineasAsig[l1].PROF, "P1"); // both now need P1 at the same cell
+    Escuela().SolucionModificada = 0;
     ASSERT_EQ(Regenerar(), 1);
+    EXPECT_EQ(Escuela().SolucionModificada, 1) << "the timetable lost a session: it changed";
     const int a = SesionesDeLinea(l0)[0], b = SesionesDeLinea(l1)[0];
     const int quitada = std::max(a, b), queda = std::min(a, b);
     EXPECT_EQ(Escuela().Sesiones[queda].Posicion, 4);
@@ -162,6 +166,24 @@ TEST_F(PrepRegenerar, UnChoqueSeQuitaYSeAvisa)
               "Se han quitado algunas sesiones debido a los cambios efectuados en los datos.\n\n"
               "Tenga en cuenta que est\xE1 activada la reorganizaci\xF3n autom\xE1tica.");
     EXPECT_EQ(contestador.Cajas()[0].tipo, plat::TipoMensaje::Advertencia);
+    OcupacionCoherente();
+}
+
+// A line's hours lowered: its rebuilt line has a session fewer, which the
+// timetable loses. The timetable changed and says so: it is offered to be
+// saved, and the warning does not come back at every open of the file.
+TEST_F(PrepRegenerar, MenosHorasQuitanSesionesYElHorarioQuedaModificado)
+{
+    Organiza();
+    ASSERT_EQ(SesionesDeLinea(0).size(), 4u);
+    Pon(Escuela().LineasAsig[0].NHORAS, "3");
+    Pon(Escuela().LineasAsig[0].SESI, "111");
+    Escuela().SolucionModificada = 0;
+    ASSERT_EQ(Regenerar(), 1);
+    EXPECT_EQ(SesionesDeLinea(0).size(), 3u);
+    ASSERT_EQ(contestador.Cajas().size(), 1u);
+    EXPECT_EQ(contestador.Cajas()[0].texto.substr(0, 29), "Se han quitado algunas sesion");
+    EXPECT_EQ(Escuela().SolucionModificada, 1);
     OcupacionCoherente();
 }
 

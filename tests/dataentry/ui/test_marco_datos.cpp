@@ -111,7 +111,7 @@ TEST_F(ConMarco, DesdeLasTablasElModeloSeLeeConSusMarcasDeActividad)
             << Escuela().NomAsig[i].ABREV;
 }
 
-TEST_F(ConMarco, DejarUnaPaginaSinErroresLaDaPorBuenaSinNadaQueSalvar)
+TEST_F(ConMarco, DejarUnaPaginaSinErroresLaDaPorBuenaYMarcaLosDatosModificados)
 {
     tvtest::CreaEscuelaPrueba();
     TMarcoDatos& f = Crea(0);
@@ -125,8 +125,8 @@ TEST_F(ConMarco, DejarUnaPaginaSinErroresLaDaPorBuenaSinNadaQueSalvar)
     EXPECT_EQ(Escuela().HayErrores, 0);
     EXPECT_EQ(TablasModificadas, 0);
     EXPECT_EQ(EstructuraModificada, 0);
-    // Checked, not changed: nothing to save.
-    EXPECT_EQ(Escuela().DatosModificados, 0);
+    // A check that finds no errors marks the data set changed.
+    EXPECT_EQ(Escuela().DatosModificados, 1);
     // The creation left the tables changed: the sessions are out of step.
     EXPECT_EQ(Escuela().SistemaReorganizado, 0);
     // Leaving the frame with the data changed since the last save does too.
@@ -134,11 +134,12 @@ TEST_F(ConMarco, DejarUnaPaginaSinErroresLaDaPorBuenaSinNadaQueSalvar)
     Escuela().DatosModificados = 1;
     f.FormDeactivate();
     EXPECT_EQ(Escuela().SistemaReorganizado, 0);
+    // So does the whole check, as the focus going to the solution window runs it.
+    Escuela().DatosModificados = 0;
+    EXPECT_EQ(f.CompruebaDatos(), 0);
+    EXPECT_EQ(Escuela().DatosModificados, 1);
 }
 
-// Leaving any page after a structural change, without errors: the sessions
-// out of step, the change flags settled, and the page's table numbered and
-// checked; the check itself leaves nothing to save (the edits mark that).
 // Leaving the subject-line page completes the teacher-subject rows after the
 // keys were assigned: the row it adds for a line whose teacher is still to
 // be chosen reaches that line's keys before the next page shows.
@@ -156,6 +157,9 @@ TEST_F(ConMarco, LaFilaQueCompletaDejarLasLineasLlegaASusClaves)
     EXPECT_EQ(Escuela().AuxAsig[4].FilaAsigProf, 0);
 }
 
+// Leaving any page after a structural change, without errors: the data set
+// is marked changed, the sessions out of step, the change flags settled, and
+// the page's table numbered and checked.
 TEST_F(ConMarco, DejarCadaPaginaLaCompruebaYAsientaLosIndicadores)
 {
     tvtest::CreaEscuelaPrueba();
@@ -181,7 +185,7 @@ TEST_F(ConMarco, DejarCadaPaginaLaCompruebaYAsientaLosIndicadores)
         Escuela().SistemaReorganizado = 1;
         f.ValidaPagina();
         EXPECT_EQ(Escuela().HayErrores, 0);
-        EXPECT_EQ(Escuela().DatosModificados, 0);
+        EXPECT_EQ(Escuela().DatosModificados, 1);
         EXPECT_EQ(Escuela().SistemaReorganizado, 0);
         EXPECT_EQ(EstructuraModificada, 0);
         EXPECT_EQ(CambiosPendientes, 0);
@@ -259,17 +263,17 @@ TEST_F(ConMarco, AlCerrarseDejaDeSerElMarcoDelModulo)
 
 namespace {
 
-// Leaving the subject-line page: an error-free check settles the tables'
-// changes, one with errors keeps them; neither marks the data set changed
-// (only edits do); the lines are numbered in subject order.
-TEST_F(ConMarco, DejarLaPaginaDeLineasAsientaLosCambiosSegunErrores)
+// Leaving the subject-line page: the data set is marked changed after an
+// error-free check, and after a check with errors only when the tables had
+// been changed since the last one; the lines are numbered in subject order.
+TEST_F(ConMarco, DejarLaPaginaDeLineasMarcaLosDatosSegunErroresYCambios)
 {
     struct Caso
     {
         bool conError, cambios;
         int datosModificados, tablasModificadas;
     };
-    const Caso casos[] = {{false, false, 0, 0}, {false, true, 0, 0}, {true, false, 0, 0}, {true, true, 0, 1}};
+    const Caso casos[] = {{false, false, 1, 0}, {false, true, 1, 0}, {true, false, 0, 0}, {true, true, 1, 1}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(testing::Message() << "error " << c.conError << " cambios " << c.cambios);
         tvtest::CreaEscuelaPrueba();

@@ -345,6 +345,26 @@ TEST_F(FormEstadosPrueba, ConDatosModificadosPreguntaAntes)
     }
 }
 
+// A timetable changed by hand or by a generation goes with the data set the
+// state replaces: the same question, Cancel keeps it.
+TEST_F(FormEstadosPrueba, ConElHorarioModificadoPreguntaAntes)
+{
+    ASSERT_EQ(1, comandos::MSalvarestadoactualClick());
+    Escuela().NumHoras = 8;
+    Escuela().DatosModificados = 0;
+    Escuela().SolucionModificada = 1;
+    plat::Contestador caja;
+    caja.Encola(plat::Respuesta::Cancelar);
+    TFormEstados f(nullptr, Ventana());
+    Selecciona(f, QStringLiteral("01"));
+    EXPECT_EQ(0, f.BRecuperarClick());
+    ASSERT_EQ(1u, caja.Cajas().size());
+    EXPECT_EQ("Archivo actual (CENTRO) ha sido modificado. \xBFSalvar?", caja.Cajas()[0].texto);
+    EXPECT_EQ(8, Escuela().NumHoras) << "nothing was read";
+    EXPECT_TRUE(llamadas.empty()) << "nothing was closed";
+    EXPECT_EQ(1, Escuela().SolucionModificada);
+}
+
 TEST_F(FormEstadosPrueba, GuardarUnEstadoNoEvitaLaPreguntaAlRecuperar)
 {
     Escuela().DatosModificados = 1;

@@ -5,6 +5,7 @@
 #include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/FormatoCelda.h"
+#include "solution/ui/FormInfoSesion.h"
 #include "solution/ui/MarcoSoluc.h"
 #include "solution/ui/RejillaDibujo.h"
 
@@ -46,6 +47,7 @@ class MarcoEdicion : public tvtest::EdicionManual
     void TearDown() override
     {
         ventanas.clear();
+        panelSesion.reset();
         Escuela().HaySolucion = 0;
         Escuela().HayErrores = 0;
         Escuela().SistemaReorganizado = 0;
@@ -57,6 +59,11 @@ class MarcoEdicion : public tvtest::EdicionManual
         ServiciosMarcoSoluc s;
         s.EditaSesion = [this](QWidget*, TTipoEntidades, int, int dia, int hueco) {
             editor.push_back(dia * 100 + hueco);
+        };
+        // The session panel, made on first use, as the main window docks it.
+        s.PanelSesion = [this](bool) -> QWidget* {
+            if (!panelSesion) panelSesion = std::make_unique<TFormInfoSesion>();
+            return panelSesion.get();
         };
         // The open windows, as the main window lists them.
         s.VentanaDeSlot = [this](int n) -> QWidget* {
@@ -92,6 +99,7 @@ class MarcoEdicion : public tvtest::EdicionManual
     }
 
     std::vector<std::unique_ptr<TMarcoSoluc>> ventanas;
+    std::unique_ptr<TFormInfoSesion> panelSesion;
     std::vector<int> editor;
     int doble = 0, otra = 0;
 };
@@ -116,6 +124,23 @@ TEST_F(MarcoEdicion, ArrastrarLaSegundaHoraMueveElAnilloDesdeSuPrimeraCelda)
     Arrastra(r, Centro(r, 3, 4), Centro(r, 3, 4));
     EXPECT_EQ(Estado(), antes);
     EXPECT_TRUE(ui.informes.empty());
+}
+
+// The session panel follows the session dragged to its new day and hour.
+TEST_F(MarcoEdicion, TrasArrastrarElPanelDeSesionMuestraDondeQuedo)
+{
+    TMarcoSoluc& w = Ventana();
+    w.MuestraVista(2);
+    TRejillaDibujo& r = *w.Rejilla();
+    Arrastra(r, Centro(r, 1, 2), Centro(r, 3, 4));
+    ASSERT_EQ(Escuela().Sesiones[doble + 1].Posicion, Celda(2, 4));
+    ASSERT_NE(panelSesion, nullptr);
+    const int dia = panelSesion->DiaActual, hueco = panelSesion->HuecoActual;
+    // What a click on that cell shows.
+    Raton(r, QEvent::MouseButtonPress, Centro(r, 3, 4));
+    Raton(r, QEvent::MouseButtonRelease, Centro(r, 3, 4));
+    EXPECT_EQ(panelSesion->DiaActual, dia);
+    EXPECT_EQ(panelSesion->HuecoActual, hueco) << "the cell released on, where the hour grabbed now stands";
 }
 
 // In "Grupos" (all groups, a row each): another group's row at the same day
