@@ -698,7 +698,10 @@ void TMarcoDatos::CeldaCambiada(plat::RejillaTabla* r)
         return;
     if (t != &m_.TablaAsig && t != &m_.TablaAsigEstruct && t != &m_.TablaAsigProf) return;
     if (t == &m_.TablaAsig) RefrescaPanelPref();
-    if ((*t)("ASIG").ComoTexto() == ".") EscribeCampoActual(*t, "ASIG", "-");
+    // A new line nothing has been typed into yet stays open (the grid comes
+    // to it as it opens): leaving it untouched drops it.
+    const bool nuevaIntacta = t->Estado() == plat::EstadoTabla::Insertando && !t->Modificado();
+    if (!nuevaIntacta && (*t)("ASIG").ComoTexto() == ".") EscribeCampoActual(*t, "ASIG", "-");
     if (t == &m_.TablaAsig) m_.NNuevo = (*t)("N").ComoEntero();
 }
 

@@ -106,21 +106,21 @@ void DelegadoCombo::setEditorData(QWidget* editor, const QModelIndex& indice) co
     // An item may show a description after its value; only the value is
     // edited, so that text added at its end lands on the value.
     if (c->isEditable()) c->setEditText(v);
-    // The view selects the text of a plain line edit for the first key, not
-    // that of a combo's: without this the key would be added to the end.
-    if (reemplazar_ && c->lineEdit()) c->lineEdit()->selectAll();
-    reemplazar_ = false;
+    // The view selects the text of a plain line edit, not that of a combo's:
+    // without this a key typed, or a value typed after Tab or Return opened
+    // the cell, would be added to the end. F2 and a double click edit the
+    // text instead.
+    if (!editarTexto_ && c->lineEdit()) c->lineEdit()->selectAll();
+    editarTexto_ = false;
 }
 
 bool DelegadoCombo::editorEvent(QEvent* evento, QAbstractItemModel* modelo,
                                 const QStyleOptionViewItem& opcion, const QModelIndex& indice)
 {
     // The view shows the delegate the event that may open an editor just before it does.
-    reemplazar_ = false;
-    if (evento->type() == QEvent::KeyPress) {
-        const QString texto = static_cast<QKeyEvent*>(evento)->text();
-        reemplazar_ = !texto.isEmpty() && texto[0].isPrint();
-    }
+    editarTexto_ =
+        evento->type() == QEvent::MouseButtonDblClick ||
+        (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F2);
     return QStyledItemDelegate::editorEvent(evento, modelo, opcion, indice);
 }
 

@@ -82,9 +82,9 @@ class DelegadoCombo : public QStyledItemDelegate
   private:
     QStringList elementos_;
     bool editable_;
-    // The editor about to open was asked for by a typed character: what is
-    // typed replaces the cell's text (F2 and a double click edit it instead).
-    mutable bool reemplazar_ = false;
+    // The editor about to open was asked for by F2 or a double click: its
+    // text is edited; otherwise what is typed replaces it.
+    mutable bool editarTexto_ = false;
 };
 
 // A lookup over a list table: the values of one field of its shown rows in

@@ -191,6 +191,12 @@ void ModeloTabla::SigueRegistros()
 {
     const std::vector<int64_t> nuevos = RegistrosMostrados();
     if (nuevos == registros_) return;
+    reordenando_ = true;
+    struct Fin
+    {
+        bool& b;
+        ~Fin() { b = false; }
+    } fin{reordenando_};
     std::unordered_map<int64_t, int> dondeNuevo;
     for (size_t i = 0; i < nuevos.size(); ++i)
         dondeNuevo.emplace(nuevos[i], static_cast<int>(i));
@@ -270,10 +276,22 @@ void ModeloTabla::SigueRegistros()
 
 void ModeloTabla::Notificado(Campo* campo)
 {
+    // A view told of rows going or coming may make the table speak again
+    // (reading a row brings it up to date): once it is told, it hears
+    // that too.
+    if (reordenando_) {
+        oidoAlReordenar_ = true;
+        return;
+    }
     const uint64_t version = tabla_.Activa() ? tabla_.VersionVista() : 0;
     if (version != version_ || tabla_.FilasVisibles() != filas_) {
+        oidoAlReordenar_ = false;
         SigueRegistros();
-        version_ = version;
+        while (oidoAlReordenar_) {
+            oidoAlReordenar_ = false;
+            SigueRegistros();
+        }
+        version_ = tabla_.Activa() ? tabla_.VersionVista() : 0;
         if (filas_ > 0 && !visibles_.empty())
             emit dataChanged(index(0, 0), index(filas_ - 1, static_cast<int>(visibles_.size()) - 1));
     } else if (campo) {

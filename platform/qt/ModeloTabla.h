@@ -65,6 +65,9 @@ class ModeloTabla : public QAbstractTableModel
     // Moves the table's cursor to a model row (an edit of another row is
     // posted first); false when the row is gone.
     bool MueveAFila(int fila);
+    // True while the model tells the view that rows went, came or moved: the
+    // view's current cell moves with them then, not the table's cursor.
+    bool Reordenando() const { return reordenando_; }
     // Re-reads everything (after the table was closed and opened again, or
     // changed with its controls held); rows keep their records, so the
     // current cell and an open editor stay where they were.
@@ -114,6 +117,8 @@ class ModeloTabla : public QAbstractTableModel
     int filaActual_ = -1;
     bool soloLectura_ = false;
     bool escribiendo_ = false;
+    bool reordenando_ = false;
+    bool oidoAlReordenar_ = false; // the table spoke while the view was being told
     bool tituloOrdenRojo_ = false;
     std::string campoOrden_; // first field of the table's order when last heard
     mutable long long lecturas_ = 0;

@@ -443,7 +443,7 @@ void RejillaTabla::currentChanged(const QModelIndex& actual, const QModelIndex& 
 {
     QTableView::currentChanged(actual, anterior);
     if (actual.isValid()) columna_ = actual.column();
-    if (!modelo_ || siguiendo_ || !actual.isValid()) return;
+    if (!modelo_ || siguiendo_ || !actual.isValid() || modelo_->Reordenando()) return;
     if (actual.row() == modelo_->FilaActual()) return;
     siguiendo_ = true;
     const bool movido = modelo_->MueveAFila(actual.row());

@@ -10,6 +10,7 @@
 #include "common/VentanaPrincipal.h"
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/ui/MarcoDatos.h"
+#include "dataentry/ui/TablaCruzada.h"
 #include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
@@ -20,7 +21,9 @@
 #include "shell/ArchivoDatos.h"
 #include "shell/ui/MainForm.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 
@@ -78,6 +81,22 @@ Foto FotoNombres()
         f[n.Id] = {{"ABREV", Texto(n.ABREV, sizeof n.ABREV)},
                    {"ABREV8", Texto(n.ABREV8, sizeof n.ABREV8)},
                    {"NOMBRE", Texto(n.NOMBRE, sizeof n.NOMBRE)}};
+    }
+    return f;
+}
+
+Foto FotoAsigProf()
+{
+    Foto f;
+    for (int i = 0; i < Escuela().NumAsigProf; ++i) {
+        const TAsigProf& a = Escuela().AsigProf[i];
+        if (a.ID == VACIO) continue;
+        Registro& r = f[a.ID];
+        r["ASIG"] = Texto(a.ASIG, sizeof a.ASIG);
+        for (int j = 0; j < 3; ++j) {
+            r["PR" + std::to_string(j + 1)] = Texto(a.PR[j], sizeof a.PR[j]);
+            r["NGR" + std::to_string(j + 1)] = std::to_string(a.NGR[j]);
+        }
     }
     return f;
 }
@@ -256,17 +275,22 @@ class PaseoTeclado : public tvtest::ConVentanaPrincipal
         const int accion = static_cast<int>(azar() % 100);
         int borrado = -1;
         bool nuevo = false;
-        std::string esperado, mostrado;
+        std::string esperado, mostrado, sinAsignatura;
         if (accion < 45) {
             // Type into the current cell when it is one the walk types in.
             auto it = std::find_if(h.valores.begin(), h.valores.end(),
                                    [&](const auto& v) { return campo == v.first; });
-            if (it == h.valores.end() || !r->hasFocus()) {
+            // In the grid, or in the editor that Tab or Return opened there.
+            QWidget* foco = QApplication::focusWidget();
+            if (it == h.valores.end() || !foco || !(foco == r || r->isAncestorOf(foco))) {
                 Paso("Tab (no field to type in)");
                 Tecla(Qt::Key_Tab);
             } else {
                 esperado = it->second[azar() % it->second.size()];
                 mostrado = plat::DeQString(r->currentIndex().data().toString());
+                plat::Tabla& t = r->Modelo()->TablaBase();
+                if (plat::Campo* a = t.BuscaCampo("ASIG"))
+                    sinAsignatura = t.TextoEnFila(r->currentIndex().row(), a->Indice());
                 static const Qt::Key fines[] = {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Down,
                                                 Qt::Key_Up};
                 const Qt::Key fin = fines[azar() % 5];
@@ -300,6 +324,12 @@ class PaseoTeclado : public tvtest::ConVentanaPrincipal
                 {Qt::Key_End, "End"},      {Qt::Key_Tab, "Tab"}, {Qt::Key_Right, "Right"},
                 {Qt::Key_Return, "Return"}};
             const auto& [k, nombre] = mueve[azar() % std::size(mueve)];
+            // Home, End and the arrows move within an open cell editor's
+            // text: the typist leaves it with Esc first to move in the grid.
+            if (QWidget* f = QApplication::focusWidget(); f && r->isAncestorOf(f)) {
+                Paso("Esc");
+                Tecla(Qt::Key_Escape);
+            }
             Paso(nombre);
             Tecla(k);
         } else if (accion < 78 && h.lineas) {
@@ -364,7 +394,9 @@ class PaseoTeclado : public tvtest::ConVentanaPrincipal
             auto it = ahora.find(id);
             // A value typed into the line Insert opened that equals what the
             // line already held writes nothing yet: the line is still open.
-            const bool abierta = it == ahora.end() && !oraculo.count(id) && esperado == mostrado;
+            // Nor is a new row read into the school before it has a subject.
+            const bool abierta = it == ahora.end() && !oraculo.count(id) &&
+                                 (esperado == mostrado || sinAsignatura == "." || sinAsignatura == "-");
             if (!abierta && (it == ahora.end() || it->second.at(campo) != esperado)) {
                 Falla("record " + std::to_string(id) + " " + campo + " is '" +
                           (it == ahora.end() ? std::string("(none)") : it->second.at(campo)) + "', typed '" +
@@ -457,6 +489,146 @@ TEST_F(PaseoTeclado, NombresDeAsignaturas)
          {{"ABREV8", {"MATEMAT", "LENGUA", "FISICA"}}, {"NOMBRE", {"Algebra", "Lengua", "Dibujo", "Musica"}}},
          true},
         Paseos, PasosPorPaseo);
+}
+
+TEST_F(PaseoTeclado, LineasDeUnaConexion)
+{
+    Camina({"DBGridConex", PaginaMarco::Conex, &DataMod->TablaConex, "002", FotoLineas, CamposLineas, true},
+           Paseos, PasosPorPaseo);
+}
+
+TEST_F(PaseoTeclado, AsignaturasDeProfesores)
+{
+    Camina({"DBGridAsigDeProf",
+            PaginaMarco::AsigProf,
+            nullptr,
+            nullptr,
+            FotoAsigProf,
+            {{"PR1", Profes}, {"NGR1", {"1", "2", "3"}}, {"PR2", Profes}, {"NGR2", {"1", "2"}}},
+            true},
+           Paseos, PasosPorPaseo);
+}
+
+// Editar > "Inserta línea" (Ins) while the keyboard is on the tool bar, after
+// the page was checked as the focus left the frame: the new line is the
+// shown teacher's, in the grid the page shows, and nothing but what is typed
+// there reaches the file (it once became a line of the whole table with no
+// teacher or group, saved as "-").
+TEST_F(PaseoTeclado, InsertarConElFocoFueraDelMarcoAbreLaLineaDeLaRejilla)
+{
+    const Hoja h{"DBGridAsigProf", PaginaMarco::Profes, &DataMod->TablaProf, "P1", FotoLineas, {}, true};
+    ASSERT_NO_FATAL_FAILURE(MuestraHoja(h));
+    const Foto antes = FotoLineas();
+    auto* boton = w->findChild<QWidget*>(QStringLiteral("SpeedButton4"));
+    ASSERT_NE(boton, nullptr);
+    boton->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    auto* insertar = w->findChild<QAction*>(QStringLiteral("MInsertar"));
+    ASSERT_NE(insertar, nullptr);
+    insertar->trigger();
+    QApplication::processEvents();
+    plat::RejillaTabla* r = Rejilla(h);
+    EXPECT_TRUE(r->hasFocus()) << "the new line is typed in the page's grid";
+    plat::Tabla& t = r->Modelo()->TablaBase();
+    EXPECT_EQ(&t, &DataMod->TablaAsigEstruct);
+    EXPECT_EQ(t("PROF").ComoTexto(), "P1");
+    // Nothing typed: the line goes when the user leaves it.
+    Tecla(Qt::Key_Tab);
+    boton->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    w->MSalvarDatosClick();
+    caja->Limpia();
+    Abre();
+    EXPECT_EQ(SinIds(FotoLineas()), SinIds(antes)) << "no line the user did not type";
+}
+
+// The cross table: a click on a teacher's cell under a group, one of its
+// line's editors typed over and left with Tab or Return, arrows in the table,
+// a page switch. The line the cell showed takes the value, no other line
+// changes, and the file keeps what the oracle holds.
+TEST_F(PaseoTeclado, TablaCruzada)
+{
+    Escuela().VistaPrGrAs = 1;
+    Marco()->TraduceTextos();
+    const std::pair<const char*, std::vector<std::string>> editores[] = {
+        {"EdNAlum", Alumnos}, {"EdNHoras", Horas}, {"EdSesion", Sesiones}};
+    const std::map<std::string, std::string> campoDe{
+        {"EdNAlum", "NALUM"}, {"EdNHoras", "NHORAS"}, {"EdSesion", "SESI"}};
+    for (unsigned semilla = 1; semilla <= Paseos && !fallo; ++semilla) {
+        azar.seed(semilla * 104729u);
+        pasos.clear();
+        Marco()->MuestraPagina(PaginaMarco::PrGrAs);
+        QApplication::processEvents();
+        TablaCruzada* pga = Marco()->TablaPGA();
+        ASSERT_NE(pga, nullptr);
+        auto* tabla = pga->findChild<QTableView*>(QStringLiteral("OvcTablePGA"));
+        ASSERT_NE(tabla, nullptr);
+        oraculo = FotoLineas();
+        for (int p = 0; p < PasosPorPaseo && !fallo; ++p) {
+            const int accion = static_cast<int>(azar() % 100);
+            int id = -1;
+            std::string campo, esperado;
+            if (accion < 35) {
+                QAbstractItemModel* m = tabla->model();
+                const QModelIndex i = m->index(static_cast<int>(azar() % (m->rowCount() - 1)) + 1,
+                                               static_cast<int>(azar() % (m->columnCount() - 1)) + 1);
+                tabla->scrollTo(i);
+                Paso("click cell " + std::to_string(i.row()) + "," + std::to_string(i.column()));
+                QTest::mouseClick(tabla->viewport(), Qt::LeftButton, {}, tabla->visualRect(i).center());
+                QApplication::processEvents();
+            } else if (accion < 80) {
+                const auto& [nombre, valores] = editores[azar() % std::size(editores)];
+                auto* e = pga->findChild<QLineEdit*>(QString::fromLatin1(nombre));
+                ASSERT_NE(e, nullptr);
+                id = pga->Cuadro().LeeCelda(pga->FilaPGA(), pga->ColumnaPGA());
+                campo = campoDe.at(nombre);
+                esperado = valores[azar() % valores.size()];
+                const Qt::Key fin = azar() % 2 ? Qt::Key_Tab : Qt::Key_Return;
+                Paso("type '" + esperado + "' in " + nombre + " of cell " + std::to_string(pga->FilaPGA()) +
+                     "," + std::to_string(pga->ColumnaPGA()) + " (line " + std::to_string(id) + "), key " +
+                     QKeySequence(fin).toString().toStdString());
+                e->setFocus();
+                e->selectAll();
+                Teclea(esperado);
+                Tecla(fin);
+            } else if (accion < 92) {
+                static const Qt::Key mueve[] = {Qt::Key_Down, Qt::Key_Up, Qt::Key_Left, Qt::Key_Right};
+                const Qt::Key k = mueve[azar() % std::size(mueve)];
+                Paso("arrow " + QKeySequence(k).toString().toStdString() + " in the table");
+                tabla->setFocus();
+                Tecla(k);
+            } else {
+                Paso("page switch and back");
+                Marco()->MuestraPagina(PaginaMarco::Asig);
+                QApplication::processEvents();
+                Marco()->MuestraPagina(PaginaMarco::PrGrAs);
+                QApplication::processEvents();
+            }
+            // The cross table writes its lines into the model as they are typed.
+            Foto ahora = FotoLineas();
+            const bool linea = id >= 0 && id != VACIO;
+            const std::string d = Diferencias(ahora, linea ? id : -1, campo, false, -1);
+            if (!d.empty()) {
+                Falla(d, semilla);
+                break;
+            }
+            if (linea && !esperado.empty() && ahora.count(id) && ahora.at(id).at(campo) != esperado) {
+                Falla("line " + std::to_string(id) + " " + campo + " is '" + ahora.at(id).at(campo) +
+                          "', typed '" + esperado + "'",
+                      semilla);
+                break;
+            }
+            oraculo = std::move(ahora);
+        }
+        if (fallo) break;
+        Marco()->MuestraPagina(PaginaMarco::Asig);
+        QApplication::processEvents();
+        w->MSalvarDatosClick();
+        caja->Limpia();
+        Abre();
+        if (SinIds(FotoLineas()) != SinIds(oraculo))
+            Falla("the file reopened differs from the oracle", semilla);
+    }
 }
 
 } // namespace
