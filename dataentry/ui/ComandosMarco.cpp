@@ -53,6 +53,7 @@ void TMarcoDatos::FinComandoLineas(int pegar, int cortarCopiar, int recuperar)
 
 void TMarcoDatos::CortaLineas()
 {
+    VuelveATablaMostrada();
     if (EnTablaCruzada()) {
         if (pga_) pga_->Corta();
         return;
@@ -68,6 +69,7 @@ void TMarcoDatos::CortaLineas()
 
 void TMarcoDatos::CopiaLineas()
 {
+    VuelveATablaMostrada();
     if (EnTablaCruzada()) {
         if (pga_) pga_->Copia();
         return;
@@ -79,6 +81,7 @@ void TMarcoDatos::CopiaLineas()
 
 void TMarcoDatos::PegaLineas()
 {
+    VuelveATablaMostrada();
     if (EnTablaCruzada()) {
         if (pga_) pga_->Pega();
         return;
@@ -90,6 +93,7 @@ void TMarcoDatos::PegaLineas()
 
 void TMarcoDatos::BorraLineas()
 {
+    VuelveATablaMostrada();
     if (EnTablaCruzada()) {
         if (pga_) pga_->Borra();
         return;
@@ -106,6 +110,7 @@ void TMarcoDatos::BorraLineas()
 
 void TMarcoDatos::SuprimeLinea()
 {
+    VuelveATablaMostrada();
     if (!rejillaActual_ || !tablaActual_) return;
     if (!tablaActual_->Activa() || tablaActual_->NumRegistros() == 0) {
         DesactivaEdicion();
@@ -121,6 +126,7 @@ void TMarcoDatos::SuprimeLinea()
 
 void TMarcoDatos::RecuperaLinea()
 {
+    VuelveATablaMostrada();
     if (!rejillaActual_ || !tablaActual_) return;
     Protegido([&] { RecuperaFila(m_, *tablaActual_, tablaDeposito_.get()); });
     if (rejillaActual_ == RejillaHecha("DBGridConex")) MuestraPanelConex();

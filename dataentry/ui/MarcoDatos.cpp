@@ -315,6 +315,7 @@ void TMarcoDatos::ComandosSeleccion(plat::RejillaTabla* r)
 
 void TMarcoDatos::InsertaLinea()
 {
+    VuelveATablaMostrada();
     plat::Tabla* t = tablaActual_;
     if (!t || !t->Activa()) return;
     if (Escuela().ImpedirCambiarNombres && t == &m_.TablaNomAsg) return;
@@ -931,7 +932,7 @@ void TMarcoDatos::CambioPagina(int indice)
             EntraSaleRejilla(r, true);
 }
 
-void TMarcoDatos::FormActivate()
+void TMarcoDatos::VuelveATablaMostrada()
 {
     // Leaving the frame checked the page, and the check numbers the whole
     // subject-line table as the current one; the page still shows its grid
@@ -941,6 +942,11 @@ void TMarcoDatos::FormActivate()
     if (rejillaActual_ && rejillaActual_->Modelo() && paginas_->currentWidget() &&
         paginas_->currentWidget()->isAncestorOf(rejillaActual_))
         tablaActual_ = &rejillaActual_->Modelo()->TablaBase();
+}
+
+void TMarcoDatos::FormActivate()
+{
+    VuelveATablaMostrada();
     // The entity page shown keeps its own kind (its show handler does nothing
     // when its grid is current already); teachers elsewhere.
     const PaginaMarco p = PaginaActiva();

@@ -322,6 +322,10 @@ class TMarcoDatos : public QWidget, public entrada::InterfazMarco, public entrad
     void CambioNomAsg(plat::Campo* campo);
     // An entity edit posted its row (department list, change flags, model).
     void EntidadPublicada(char tipo);
+    // The table of the grid the shown page holds becomes the current one
+    // again: a command reached while the frame was left (a menu taken by
+    // the keyboard) acts on the row the user sees.
+    void VuelveATablaMostrada();
     // The row commands' common end: the grid shows the table again and the
     // commands are enabled (1), disabled (0) or left (-1) as the command says.
     void FinComandoLineas(int pegar, int cortarCopiar, int recuperar);

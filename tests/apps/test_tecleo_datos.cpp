@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableView>
@@ -641,6 +642,22 @@ TEST_F(TecleoConSolucion, SuprimirTrasVisitarElHorarioQuitaLaLineaElegida)
         EXPECT_EQ(elegida.substr(0, std::strlen(c.segunda)), c.segunda);
         SuprimeYComprueba(elegida);
     }
+}
+
+// The menu bar taken by the keyboard (Alt, or Escape out of a menu) leaves
+// the frame too: Ctrl+S there still suppresses the row the grid shows.
+TEST_F(TecleoConSolucion, SuprimirDesdeLaBarraDeMenusQuitaLaLineaElegida)
+{
+    Pagina(PaginaMarco::Profes);
+    VeA(DataMod->TablaProf, "P1");
+    plat::RejillaTabla* r = Rejilla("DBGridAsigProf");
+    ClicEnFila(r, 1);
+    const std::string elegida = LineaActual(r);
+    ASSERT_EQ(elegida.substr(0, 7), "MAT 1B ");
+    w->MenuDatos->setFocus(Qt::MenuBarFocusReason);
+    QApplication::processEvents();
+    ASSERT_FALSE(Marco()->isAncestorOf(QApplication::focusWidget()));
+    SuprimeYComprueba(elegida);
 }
 
 // The page control hands the focus from one page's grid of lines straight
