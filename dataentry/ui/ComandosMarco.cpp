@@ -36,17 +36,6 @@ bool TMarcoDatos::EnTablaCruzada() const
     return PaginaActiva() == PaginaMarco::PrGrAs;
 }
 
-bool TMarcoDatos::TablaDeRejillaMostrada()
-{
-    // A command acts on the row the user sees in the page's grid, whatever
-    // table the last page check left current while the focus was elsewhere.
-    QWidget* pagina = paginas_ ? paginas_->currentWidget() : nullptr;
-    if (!rejillaActual_ || !rejillaActual_->Modelo() || !pagina || !pagina->isAncestorOf(rejillaActual_))
-        return false;
-    tablaActual_ = &rejillaActual_->Modelo()->TablaBase();
-    return true;
-}
-
 void TMarcoDatos::FinComandoLineas(int pegar, int cortarCopiar, int recuperar)
 {
     RecargaModelos();
@@ -70,7 +59,7 @@ void TMarcoDatos::CortaLineas()
         if (pga_) pga_->Corta();
         return;
     }
-    if (!TablaDeRejillaMostrada()) return;
+    if (!VuelveATablaMostrada()) return;
     if (!tablaActual_->Activa() || tablaActual_->NumRegistros() == 0) {
         DesactivaEdicion();
         return;
@@ -85,7 +74,7 @@ void TMarcoDatos::CopiaLineas()
         if (pga_) pga_->Copia();
         return;
     }
-    if (!TablaDeRejillaMostrada()) return;
+    if (!VuelveATablaMostrada()) return;
     Protegido([&] { CopiaFilas(m_, *tablaActual_, seleccion_[rejillaActual_], tablaDeposito_); });
     FinComandoLineas(1, -1, 0);
 }
@@ -96,7 +85,7 @@ void TMarcoDatos::PegaLineas()
         if (pga_) pga_->Pega();
         return;
     }
-    if (!TablaDeRejillaMostrada()) return;
+    if (!VuelveATablaMostrada()) return;
     Protegido([&] { PegaFilas(m_, *tablaActual_, tablaDeposito_.get()); });
     FinComandoLineas(1, -1, -1);
 }
@@ -107,7 +96,7 @@ void TMarcoDatos::BorraLineas()
         if (pga_) pga_->Borra();
         return;
     }
-    if (!TablaDeRejillaMostrada()) return;
+    if (!VuelveATablaMostrada()) return;
     if (!tablaActual_->Activa() || tablaActual_->NumRegistros() == 0) {
         DesactivaEdicion();
         return;
@@ -119,7 +108,7 @@ void TMarcoDatos::BorraLineas()
 
 void TMarcoDatos::SuprimeLinea()
 {
-    if (!TablaDeRejillaMostrada()) return;
+    if (!VuelveATablaMostrada()) return;
     if (!tablaActual_->Activa() || tablaActual_->NumRegistros() == 0) {
         DesactivaEdicion();
         ActivaComandos({"MRecuperarLinea"}, false);
@@ -134,7 +123,7 @@ void TMarcoDatos::SuprimeLinea()
 
 void TMarcoDatos::RecuperaLinea()
 {
-    if (!TablaDeRejillaMostrada()) return;
+    if (!VuelveATablaMostrada()) return;
     Protegido([&] { RecuperaFila(m_, *tablaActual_, tablaDeposito_.get()); });
     if (rejillaActual_ == RejillaHecha("DBGridConex")) MuestraPanelConex();
     FinComandoLineas(-1, -1, 1);

@@ -315,7 +315,7 @@ void TMarcoDatos::ComandosSeleccion(plat::RejillaTabla* r)
 
 void TMarcoDatos::InsertaLinea()
 {
-    if (!TablaDeRejillaMostrada()) return;
+    if (!VuelveATablaMostrada()) return;
     plat::Tabla* t = tablaActual_;
     if (!t || !t->Activa()) return;
     if (Escuela().ImpedirCambiarNombres && t == &m_.TablaNomAsg) return;
@@ -959,16 +959,23 @@ void TMarcoDatos::CambioPagina(int indice)
             EntraSaleRejilla(r, true);
 }
 
-void TMarcoDatos::FormActivate()
+bool TMarcoDatos::VuelveATablaMostrada()
 {
     // Leaving the frame checked the page, and the check numbers the whole
     // subject-line table as the current one; the page still shows its grid
     // (the lines of one teacher, group, room or connection), and what the
     // commands, the search and the edits act on is the row the user sees
     // there, not the first line of the whole table.
-    if (rejillaActual_ && rejillaActual_->Modelo() && paginas_->currentWidget() &&
-        paginas_->currentWidget()->isAncestorOf(rejillaActual_))
-        tablaActual_ = &rejillaActual_->Modelo()->TablaBase();
+    if (!rejillaActual_ || !rejillaActual_->Modelo() || !paginas_->currentWidget() ||
+        !paginas_->currentWidget()->isAncestorOf(rejillaActual_))
+        return false;
+    tablaActual_ = &rejillaActual_->Modelo()->TablaBase();
+    return true;
+}
+
+void TMarcoDatos::FormActivate()
+{
+    VuelveATablaMostrada();
     // The entity page shown keeps its own kind (its show handler does nothing
     // when its grid is current already); teachers elsewhere.
     const PaginaMarco p = PaginaActiva();

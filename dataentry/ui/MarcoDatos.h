@@ -322,13 +322,14 @@ class TMarcoDatos : public QWidget, public entrada::InterfazMarco, public entrad
     void CambioNomAsg(plat::Campo* campo);
     // An entity edit posted its row (department list, change flags, model).
     void EntidadPublicada(char tipo);
+    // The table of the grid the shown page holds becomes the current one
+    // again: a command reached while the frame was left (a menu taken by
+    // the keyboard) acts on the row the user sees. False when the page shows
+    // no grid.
+    bool VuelveATablaMostrada();
     // The row commands' common end: the grid shows the table again and the
     // commands are enabled (1), disabled (0) or left (-1) as the command says.
     void FinComandoLineas(int pegar, int cortarCopiar, int recuperar);
-    // The grid's own table becomes the current one again (a check run when
-    // the focus left the frame makes another one current); false when the
-    // page shows no grid.
-    bool TablaDeRejillaMostrada();
     bool EnTablaCruzada() const;
     // The comment page's text into the data set (marked changed when it is).
     void GuardaComentario();

@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableView>
@@ -663,15 +664,43 @@ class TecleoConSolucion : public TecleoDatos
 // the whole subject-line table.
 TEST_F(TecleoConSolucion, SuprimirTrasVisitarElHorarioQuitaLaLineaElegida)
 {
+    const struct
+    {
+        PaginaMarco pagina;
+        plat::Tabla TDataMod::*maestra;
+        const char* registro;
+        const char* rejilla;
+        const char* segunda; // the grid's second line, in subject order
+    } casos[] = {{PaginaMarco::Profes, &TDataMod::TablaProf, "P1", "DBGridAsigProf", "MAT 1B "},
+                 {PaginaMarco::Conex, &TDataMod::TablaConex, "001", "DBGridConex", "EF 1B "}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.rejilla);
+        Pagina(c.pagina);
+        VeA(DataMod->*(c.maestra), c.registro);
+        plat::RejillaTabla* r = Rejilla(c.rejilla);
+        ClicEnFila(r, 0);
+        ASSERT_NO_FATAL_FAILURE(ClicEnElHorario());
+        ClicEnFila(r, 1);
+        ASSERT_TRUE(r->hasFocus());
+        const std::string elegida = LineaActual(r);
+        EXPECT_EQ(elegida.substr(0, std::strlen(c.segunda)), c.segunda);
+        SuprimeYComprueba(elegida);
+    }
+}
+
+// The menu bar taken by the keyboard (Alt, or Escape out of a menu) leaves
+// the frame too: Ctrl+S there still suppresses the row the grid shows.
+TEST_F(TecleoConSolucion, SuprimirDesdeLaBarraDeMenusQuitaLaLineaElegida)
+{
     Pagina(PaginaMarco::Profes);
     VeA(DataMod->TablaProf, "P1");
     plat::RejillaTabla* r = Rejilla("DBGridAsigProf");
-    ClicEnFila(r, 0);
-    ASSERT_NO_FATAL_FAILURE(ClicEnElHorario());
     ClicEnFila(r, 1);
-    ASSERT_TRUE(r->hasFocus());
     const std::string elegida = LineaActual(r);
-    EXPECT_EQ(elegida.substr(0, 7), "MAT 1B ") << "P1's second line in subject order";
+    ASSERT_EQ(elegida.substr(0, 7), "MAT 1B ");
+    w->MenuDatos->setFocus(Qt::MenuBarFocusReason);
+    QApplication::processEvents();
+    ASSERT_FALSE(Marco()->isAncestorOf(QApplication::focusWidget()));
     SuprimeYComprueba(elegida);
 }
 
