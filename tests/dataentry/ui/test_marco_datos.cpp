@@ -668,6 +668,7 @@ TEST_F(ConMarco, LaPestanaDelCuadroTieneSuAyudaYLaBusquedaDiceCuandoNoHayMas)
         auto* texto = d->findChild<QLineEdit*>();
         auto* filas = d->findChild<QListWidget*>();
         ASSERT_TRUE(texto && filas);
+        QApplication::setActiveWindow(d); // its F3 acts while it is the active window
         QTest::keyClicks(texto, QStringLiteral("P"));
         for (int i = 0; i < filas->count(); ++i) {
             if (filas->currentItem()) vistas.push_back(filas->currentItem()->text().toStdString());

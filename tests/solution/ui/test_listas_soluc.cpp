@@ -14,6 +14,7 @@
 #include "model/EdicionSesiones.h"
 #include "model/Escuela.h"
 #include "model/Estado.h"
+#include "model/FormatoCelda.h"
 #include "model/Generacion.h"
 #include "model/Idioma.h"
 #include "model/InterfazGeneracion.h"
@@ -269,6 +270,13 @@ TEST_F(ListasMarco, TitulosYColumnasSiguenElIdiomaYLosParametros)
 TEST_F(ListasMarco, CadaColumnaEsTanAnchaComoSuTituloYSuCeldaMasAncha)
 {
     tvtest::Restaura flex(Escuela().ConexionesFlexibles, 1);
+    // Day names as long as the configuration takes them: "(day) (hour)" cells
+    // wider than the column's characters.
+    char dias[7][LongNombreDia];
+    std::memcpy(dias, NombresDias, sizeof dias);
+    tvtest::AlSalir vuelveDias([&] { std::memcpy(NombresDias, dias, sizeof dias); });
+    for (auto& d : NombresDias)
+        CopiaCampo(d, "MIERCOLES MIERCOLES");
     TMarcoSoluc w(nullptr, 0);
     w.resize(1100, 520);
     w.show();
