@@ -4,8 +4,9 @@
 // "D1ESO" whose students take three common subjects and, from each optional
 // block, as many subjects as the block's NASALUM (1 or 2); option letters,
 // repeaters, group and division limits. The students are written as the
-// step-5 working copy of the types (`tipos2`), each row the identical
-// students of one kind. Fixed seed.
+// course's types (`tipos`, which the program's types step copies from) and
+// as their step-5 working copy (`tipos2`, which the organisation loads), each
+// row the identical students of one kind. Fixed seed.
 //
 // The course stays within what the organiser accepts at any size: at most
 // 30 groups (larger groups instead), at most 62 divisions of a subject
@@ -173,7 +174,8 @@ inline Resumen EscribeCurso(const std::string& bd, const Opciones& o)
         }
     });
     int n = 0;
-    fila("tipos2", [&](plat::Tabla& t) {
+    auto escribeTipos = [&](plat::Tabla& t) {
+        n = 0;
         for (const auto& [clave, alumnos] : tipos) {
             t.Anade();
             t("N").FijaEntero(++n);
@@ -185,7 +187,9 @@ inline Resumen EscribeCurso(const std::string& bd, const Opciones& o)
                 t("ASIG" + std::to_string(j - 1)).FijaTexto(clave[j]);
             t.Publica();
         }
-    });
+    };
+    fila("tipos", escribeTipos);
+    fila("tipos2", escribeTipos);
     return {o.alumnos, grupos, o.optativas, o.bloques, n};
 }
 

@@ -5,8 +5,9 @@
 // three common subjects and, from each of the optional blocks, as many
 // subjects as the block's NASALUM (1 or 2); option letters, repeaters, group
 // and division limits within what the organiser accepts. The students are
-// written as the step-5 working copy of the types (`tipos2`), ready for
-// organizar-bench. Fixed seed.
+// written as the course's types (`tipos`) and their step-5 working copy
+// (`tipos2`): Grupos opens and organises the folder, and organizar-bench
+// runs on it. Fixed seed.
 #include "bench/CursoSintetico.h"
 
 #include <cstdio>

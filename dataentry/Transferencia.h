@@ -10,7 +10,7 @@
 //          the slot its ID names, then runs the table's check;
 //   read-record: puts the current row of a table into one slot.
 //
-// Decisions beyond the Part: the reads mirror the table. A teacher, group or
+// The reads mirror the table, so nothing stays that the user deleted: a teacher, group or
 // room slot without a row is freed (its occupancy grid stays), and an empty
 // group or subject-line table empties the model's groups or lines. A short
 // CUAD1/CUAD2 leaves '.' in the cells it does not cover; a colour or style

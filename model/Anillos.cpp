@@ -361,6 +361,7 @@ struct Fichas
     // Scratch of one filling.
     std::vector<int32_t> recorrido, siguienteCabeza;
     std::vector<uint64_t> formasAnillo, clavesAnillo;
+    const TEscuela* escuela = nullptr; // the school whose rings it holds
 };
 
 Fichas& F()
@@ -483,7 +484,13 @@ const FichaAnillo* fichas_anillo::Llena(TEscuela& esc, int s)
 {
     if (!esc.Sesiones || !CachesBusquedaActivas(esc) || !IndiceValido(s, MaxSesiones)) return nullptr;
     Fichas& f = F();
-    const uint32_t epoca = EpocaCachesBusqueda();
+    const uint32_t epoca = esc.EpocaCachesBusquedaActiva;
+    // The rings' records are shared by every session's entry: another
+    // school's entries, still of its epoch, would read this school's rings.
+    if (!EsDeLaEscuela(f.escuela, esc)) {
+        if (f.sesiones) std::memset(f.sesiones.get(), 0, sizeof(fichas_anillo::PorSesion) * Capacidad);
+        esc.fichas_anillo.Epoca = 0;
+    }
     if (esc.fichas_anillo.Epoca != epoca) {
         if (!f.sesiones) {
             f.sesiones.reset(static_cast<fichas_anillo::PorSesion*>(

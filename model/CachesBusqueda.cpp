@@ -9,9 +9,10 @@ namespace modelo {
 namespace {
 
 // One counter for every school: an epoch names one span of kept facts of one
-// school, so facts of another school, or the count of another school's
-// unplaced sessions, never pass for valid. Starts at 1: a fact stamped 0
-// (never computed) is never taken as valid.
+// school, and each school compares what is kept with its own current epoch
+// (EpocaCachesBusquedaActiva), so facts of another school, or the count of
+// another school's unplaced sessions, never pass for valid. Starts at 1: a
+// fact stamped 0 (never computed) is never taken as valid.
 uint32_t Epoca = 1;
 
 void Actualiza(TEscuela& esc)
@@ -21,11 +22,6 @@ void Actualiza(TEscuela& esc)
 }
 
 } // namespace
-
-uint32_t EpocaCachesBusqueda()
-{
-    return Epoca;
-}
 
 void InvalidaCachesBusqueda(TEscuela& esc)
 {
@@ -94,7 +90,8 @@ void SumaPendiente(SinColocar& s, int i, int d)
 void NotaPosicionSesion(TEscuela& esc, int i, const TSesion& m, int32_t antes)
 {
     SinColocar& s = SC();
-    if (s.epoca == 0 || s.epoca != EpocaCachesBusqueda() || !CachesBusquedaActivas(esc) || i >= s.n) return;
+    if (s.epoca == 0 || s.epoca != esc.EpocaCachesBusquedaActiva || !CachesBusquedaActivas(esc) || i >= s.n)
+        return;
     const bool era = LineaReal(m) && antes == -1, es = Pendiente(m);
     if (era != es) SumaPendiente(s, i, es ? 1 : -1);
 }
@@ -103,7 +100,7 @@ int SinColocarDesde(TEscuela& esc, int desde)
 {
     if (!CachesBusquedaActivas(esc) || !esc.Sesiones) return -1;
     SinColocar& s = SC();
-    const uint32_t epoca = EpocaCachesBusqueda();
+    const uint32_t epoca = esc.EpocaCachesBusquedaActiva;
     const int n = std::min(esc.UltimaSesion, MaxSesiones - 1) + 1;
     if (s.epoca != epoca || s.n != n) {
         s.epoca = 0;

@@ -34,11 +34,24 @@ inline bool CachesBusquedaActivas()
 {
     return CachesBusquedaActivas(Escuela());
 }
-// Changes whenever the kept facts stop being valid; a fact stamped with
-// another value is computed again. Never 0.
-uint32_t EpocaCachesBusqueda();
+// The school's EpocaCachesBusquedaActiva changes whenever its kept facts stop
+// being valid, and no two spans of kept facts (of one school or of two) share
+// an epoch: a fact is stamped with the epoch of the school it was computed
+// for, and one stamped with another value is computed again. A store that
+// holds facts of more than one entry that refer to one another is also taken
+// over whole when another school uses it (see EsDeLaEscuela).
 // InvalidaCachesBusqueda, which the model's resets call, is declared with them
 // (model/Modelo.h).
+
+// A store of kept facts shared by the schools, whose entries refer to one
+// another: true when `esc` used it last; otherwise it becomes `esc`'s and the
+// caller drops every entry it holds.
+inline bool EsDeLaEscuela(const TEscuela*& duena, const TEscuela& esc)
+{
+    if (duena == &esc) return true;
+    duena = &esc;
+    return false;
+}
 
 // Test hook: while the school's CachesBusquedaDesactivadas is true, an
 // AmbitoCachesBusqueda keeps nothing (every run computes afresh, as outside a run).

@@ -105,7 +105,7 @@ Rastro& R()
 
 bool RastroVigente(TEscuela& esc)
 {
-    return CachesBusquedaActivas(esc) && R().epoca == EpocaCachesBusqueda();
+    return CachesBusquedaActivas(esc) && R().epoca == esc.EpocaCachesBusquedaActiva;
 }
 
 void AnotaCeldaAula(int aula, int celda)
@@ -377,7 +377,7 @@ void RastroBusquedaLimpio(TEscuela& esc)
     r.marcadas.clear();
     r.celdasAula.clear();
     ++r.vuelta;
-    r.epoca = EpocaCachesBusqueda();
+    r.epoca = esc.EpocaCachesBusquedaActiva;
 }
 
 } // namespace modelo

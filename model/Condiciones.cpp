@@ -115,8 +115,8 @@ const CuadroGuardado& CuadroEntidad(TEscuela& esc, const TEntidad* arr, CuadroGu
     const TEntidad& e = arr[i];
     CuadroGuardado& c = cache[i];
     const bool activas = CachesBusquedaActivas(esc);
-    if (activas && c.valido && epocas[i] == EpocaCachesBusqueda()) return c;
-    if (activas) epocas[i] = EpocaCachesBusqueda();
+    if (activas && c.valido && epocas[i] == esc.EpocaCachesBusquedaActiva) return c;
+    if (activas) epocas[i] = esc.EpocaCachesBusquedaActiva;
     if (!Vigente(esc, c, e.Cuadro, e.PREF)) {
         std::memcpy(c.cuadro, e.Cuadro, MaxCeldasSemana);
         ExpandeMacros(esc, c.cuadro, e.PREF, 1);
@@ -152,11 +152,11 @@ const char* CuadroLinea(TEscuela& esc, const TLineaAsig& l, int linea)
             c.evaluables.resize(n, 1);
         }
         char* cuadro = c.cuadros.data() + static_cast<size_t>(linea) * MaxCeldasSemana;
-        if (c.epocas[static_cast<size_t>(linea)] != EpocaCachesBusqueda()) {
+        if (c.epocas[static_cast<size_t>(linea)] != esc.EpocaCachesBusquedaActiva) {
             std::memset(cuadro, '.', MaxCeldasSemana);
             FundeMacros(esc, cuadro, l.PREF, 0);
             c.evaluables[static_cast<size_t>(linea)] = CodigosEvaluables(l.PREF) ? 1 : 0;
-            c.epocas[static_cast<size_t>(linea)] = EpocaCachesBusqueda();
+            c.epocas[static_cast<size_t>(linea)] = esc.EpocaCachesBusquedaActiva;
         }
         return cuadro;
     }
@@ -234,7 +234,7 @@ namespace {
 bool LineaEvaluable(TEscuela& esc, const TLineaAsig& l, int linea)
 {
     if (CachesBusquedaActivas(esc) && CL().epocas.size() > static_cast<size_t>(linea) &&
-        CL().epocas[static_cast<size_t>(linea)] == EpocaCachesBusqueda())
+        CL().epocas[static_cast<size_t>(linea)] == esc.EpocaCachesBusquedaActiva)
         return CL().evaluables[static_cast<size_t>(linea)] != 0;
     return CodigosEvaluables(l.PREF);
 }

@@ -145,11 +145,8 @@ std::vector<int> CargaArbolCondiciones(TArbolCondiciones& arbol)
         Marca(arbol, nodo::Contiguidad, 1, img, 1);
     else if (p.ContigDesde == 2 && p.ContigHasta == 2)
         Marca(arbol, nodo::Contiguidad, 2, img, 2);
-    else if (p.ContigDesde == 2 && p.ContigHasta == 1)
-        // What "Si" reads as in a moving mode: shown as "Si", so that the next
-        // run reads "Si" for its own mode rather than whatever the tree holds
-        // (nothing, and the levels stay those of the moving run).
-        Marca(arbol, nodo::Contiguidad, 1, img, 1);
+    // Any other pair (the (2, 1) a moving run reads "Si" as among them)
+    // leaves the node as the tree file has it.
     v = suma(p.PrefDesde, p.PrefHasta);
     if (v >= 0 && v <= 2) Marca(arbol, nodo::Preferencias, v, img, v);
     Marca(arbol, nodo::Prohibiciones, p.Prohib ? 1 : 0, img, p.Prohib ? 1 : 0);

@@ -396,6 +396,7 @@ struct CuadrosCandidatas
     TablaSinIniciar<int32_t> lineaConexion;
     IndiceLineasAsig indice; // the lines of each connection in the epoch
     uint32_t epocaIndice = 0;
+    const TEscuela* escuela = nullptr; // the school whose grids it holds
 };
 
 CuadrosCandidatas& CC()
@@ -423,7 +424,14 @@ void CuadroCandidatas(TEscuela& esc, int linea, char* cuadro)
         return;
     }
     CuadrosCandidatas& c = CC();
-    const uint32_t epoca = EpocaCachesBusqueda();
+    const uint32_t epoca = esc.EpocaCachesBusquedaActiva;
+    // A connection's entry names the line whose grid it copies: another
+    // school's, still of its epoch, would copy this school's grid.
+    if (!EsDeLaEscuela(c.escuela, esc)) {
+        if (c.epocaConexion) std::memset(c.epocaConexion.get(), 0, 65536 * sizeof(uint32_t));
+        std::fill(c.epocaLinea.begin(), c.epocaLinea.end(), 0u);
+        c.epocaIndice = 0;
+    }
     if (!c.epocaConexion) {
         c.epocaConexion.reset(static_cast<uint32_t*>(std::calloc(65536, sizeof(uint32_t))));
         if (!c.epocaConexion) {

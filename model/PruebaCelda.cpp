@@ -35,7 +35,7 @@ Escritas& Esc()
 
 bool Vigente(TEscuela& esc, uint32_t epoca)
 {
-    return CachesBusquedaActivas(esc) && epoca == EpocaCachesBusqueda();
+    return CachesBusquedaActivas(esc) && epoca == esc.EpocaCachesBusquedaActiva;
 }
 
 void PonProfesorAula(TEscuela& esc, int aula, int32_t prof)
@@ -60,7 +60,7 @@ void LimpiaProfesorAulas(TEscuela& esc)
     } else {
         for (int r = 0; r < esc.NumAulas && r < esc.NumAulasBusqueda; ++r)
             esc.AulasBusqueda[r].Profesor = VACIO;
-        e.epocaAulas = CachesBusquedaActivas(esc) ? EpocaCachesBusqueda() : 0;
+        e.epocaAulas = CachesBusquedaActivas(esc) ? esc.EpocaCachesBusquedaActiva : 0;
     }
     e.aulas.clear();
 }
@@ -75,7 +75,7 @@ void LimpiaAlumnosProfes(TEscuela& esc)
     } else {
         for (int i = 0; i < esc.NumProfes && i < esc.NumProfesBusqueda; ++i)
             esc.ProfesBusqueda[i] = 0;
-        e.epocaProfes = CachesBusquedaActivas(esc) ? EpocaCachesBusqueda() : 0;
+        e.epocaProfes = CachesBusquedaActivas(esc) ? esc.EpocaCachesBusquedaActiva : 0;
     }
     e.profes.clear();
 }

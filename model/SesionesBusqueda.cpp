@@ -56,7 +56,7 @@ struct IndiceLineas
     {
         sesiones = esc.Sesiones;
         ultima = esc.UltimaSesion;
-        epoca = EpocaCachesBusqueda();
+        epoca = esc.EpocaCachesBusquedaActiva;
         inicio.assign(MaxLineasAsig + 1, 0);
         lista.clear();
         const int fin = esc.UltimaSesion < MaxSesiones ? esc.UltimaSesion : MaxSesiones - 1;
@@ -90,7 +90,7 @@ const int32_t* SesionesDeLinea(TEscuela& esc, int linea, int& n)
     if (!IndiceValido(linea, MaxLineasAsig) || !esc.Sesiones) return nullptr;
     IndiceLineas& ix = indiceLineas;
     if (!ix.valido || ix.sesiones != esc.Sesiones || ix.ultima != esc.UltimaSesion ||
-        (CachesBusquedaActivas(esc) && ix.epoca != EpocaCachesBusqueda()))
+        (CachesBusquedaActivas(esc) && ix.epoca != esc.EpocaCachesBusquedaActiva))
         ix.Construye(esc);
     for (int intento = 0; intento < 2; ++intento) {
         const int32_t* p = ix.lista.data() + ix.inicio[linea];

@@ -3,6 +3,7 @@
 #include "organiser/Intercambio.h"
 #include "organiser/RehaceGrupos.h"
 #include "platform/Archivos.h"
+#include "platform/DbfArchivo.h"
 
 #include <algorithm>
 #include <map>
@@ -215,15 +216,27 @@ class Exportador
 };
 
 // Copies a table file of the data folder over the exchange folder's file of
-// that name in any case (or as `nombre`); a missing source is no error.
+// that name in any case (or as `nombre`); a missing source is no error. A
+// table is copied without its deleted records: a reader that ignores the
+// mark would count them.
 void CopiaTabla(const fs::path& carpetaDatos, const fs::path& intercambio, const char* nombre)
 {
     const fs::path origen = plat::BuscaEnCarpeta(carpetaDatos, nombre);
     if (!plat::ExisteArchivo(origen)) return;
     const fs::path destino = plat::BuscaEnCarpeta(intercambio, nombre);
-    if (!CopiarArchivo(destino.string(), origen.string()))
+    auto falla = [&] {
         throw plat::ErrorTabla("No se puede copiar " + RutaMostrable(origen) + " en " +
                                RutaMostrable(destino) + ".");
+    };
+    if (std::string_view(nombre).ends_with(".DBF")) {
+        try {
+            plat::CopiaEmpaquetadaDbf(origen, destino);
+        } catch (const plat::ErrorTabla&) {
+            falla();
+        }
+    } else if (!CopiarArchivo(destino.string(), origen.string())) {
+        falla();
+    }
 }
 
 } // namespace
@@ -247,8 +260,7 @@ bool ExportaDatos(std::string_view baseDatos, const fs::path& carpetaDatos, cons
         d.cursos.clear();
         d.asigCur.clear();
     }
-    // A table skipped in silence would leave the timetable generator's
-    // import without it: the caller names them.
+    // The caller tells the user when none was there to update.
     if (omitidas) {
         omitidas->clear();
         for (auto [ruta, def] : d.Todos())
@@ -283,9 +295,11 @@ bool ExportaDatos(std::string_view baseDatos, const fs::path& carpetaDatos, cons
 
 std::string MensajeTablasOmitidas(const fs::path& intercambio, const std::vector<std::string>& omitidas)
 {
-    if (omitidas.empty()) return {};
+    // Which tables a folder holds depends on the converter that wrote it: a
+    // missing one is no fault while another was updated.
+    if (omitidas.size() < Destinos{}.Todos().size()) return {};
     std::string m =
-        "No se han actualizado estas tablas de intercambio de la carpeta " + RutaMostrable(intercambio) + ":";
+        "No se ha actualizado ninguna tabla de intercambio de la carpeta " + RutaMostrable(intercambio) + ":";
     const bool cursos =
         std::find(omitidas.begin(), omitidas.end(), IntercambioCursos().Nombre) != omitidas.end();
     for (const std::string& t : omitidas) {

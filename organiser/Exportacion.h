@@ -25,8 +25,9 @@ bool ExportaDatos(std::string_view baseDatos, const std::filesystem::path& carpe
                   const std::filesystem::path& intercambio, std::string* error = nullptr,
                   std::vector<std::string>* omitidas = nullptr);
 
-// What the user is told after an export that left tables unwritten: each one
-// named, and why (Windows-1252); "" when none was.
+// What the user is told after an export that updated no exchange table at
+// all (an empty or wrong exchange folder): each table named, and why
+// (Windows-1252); "" when at least one was updated.
 std::string MensajeTablasOmitidas(const std::filesystem::path& intercambio,
                                   const std::vector<std::string>& omitidas);
 

@@ -406,9 +406,14 @@ EstructuraDbf LeeEstructuraDbf(const fs::path& dbf)
 
 void EmpaquetaArchivoDbf(const fs::path& dbf)
 {
+    CopiaEmpaquetadaDbf(dbf, dbf);
+}
+
+void CopiaEmpaquetadaDbf(const fs::path& origen, const fs::path& dbf)
+{
     std::string datos;
-    if (!LeeArchivo(dbf, datos)) Falla(dbf, "no se puede leer");
-    EstructuraDbf e = ParseaCabecera(dbf, datos, datos.size());
+    if (!LeeArchivo(origen, datos)) Falla(origen, "no se puede leer");
+    EstructuraDbf e = ParseaCabecera(origen, datos, datos.size());
     std::string salida = datos.substr(0, static_cast<size_t>(e.longitudCabecera));
     uint32_t quedan = 0;
     for (uint32_t i = 0; i < e.numRegistros; ++i) {

@@ -115,6 +115,10 @@ EstructuraDbf LeeEstructuraDbf(const std::filesystem::path& dbf);
 
 // Rewrites a table without its deleted records (through a temporary file).
 void EmpaquetaArchivoDbf(const std::filesystem::path& dbf);
+// Writes `dbf` as a copy of the table `origen` without its deleted records
+// (through a temporary file): what another program reads, which may not
+// look at the deletion mark.
+void CopiaEmpaquetadaDbf(const std::filesystem::path& origen, const std::filesystem::path& dbf);
 
 // The memo file beside a table: same name, extension .dbt (.DBT when the
 // table's extension is upper case); an existing file is found without regard

@@ -79,15 +79,7 @@ const std::vector<ColumnaSolucion>& ColumnasListaSolucion()
         {"CON", 476, {{"SConexion", "Conexi\xF3n"}}, 477, 41},
         {"CONFLEX", 524, {{"SCon", "Con"}, {"SFlex", "Flex"}}, 525, 41},
         {"NIVELCON", 572, {{"SNivel", "Nivel"}}, 573, 28},
-        {"DIAHORA",
-         610,
-         {{"SDia", "D\xED"
-                   "a"},
-          {nullptr, " ("},
-          {"SHora", "Hora"},
-          {nullptr, ")"}},
-         609,
-         104},
+        {"DIAHORA", 610, {{"SDia", "Dia"}, {nullptr, " ("}, {"SHora", "Hora"}, {nullptr, ")"}}, 609, 104},
     };
     return c;
 }

@@ -922,15 +922,22 @@ void ColocaDatosLeidos(DatosLeidos& d, const std::string& rutaDatos, const Pasos
     Escuela().HayErrores = 0;
     BorraModelo();
     BorraSolucion(1);
+    // The hours a view shows are narrowed only by this file's own
+    // configuration: those the data set open before (or the program's
+    // defaults) kept would hide the later hours of a longer day. The look of
+    // the cells stays.
+    for (TFormatoCelda& f : FormatosCelda) {
+        f.HoraDesde = 1;
+        f.HoraHasta = tv::MaxHoras;
+    }
     if (ServArchivo().LeerConfiguracion) ServArchivo().LeerConfiguracion(rutaDatos);
     if (ServArchivo().ActualizarHistoria) ServArchivo().ActualizarHistoria(rutaDatos);
 
     for (const EnteroCabecera& e : CamposCabecera)
         if (e.global) Escuela().*e.global = d.cab.*e.campo;
     ReconstruyeBloquesDia();
-    // The cell layouts come from this file's configuration, or stay from the
-    // data set open before: a longer day's last hour would show rows and
-    // columns this week does not have.
+    // A layout stored when the day was longer shows no rows or columns this
+    // week does not have.
     for (TFormatoCelda& f : FormatosCelda) {
         if (f.HoraHasta > Escuela().NumHoras) f.HoraHasta = Escuela().NumHoras;
         if (f.HoraDesde > f.HoraHasta) f.HoraDesde = 1;

@@ -1,6 +1,7 @@
 #include "shell/DatosNuevos.h"
 
 #include "model/Escuela.h"
+#include "model/FormatoCelda.h"
 #include "model/Modelo.h"
 
 #include <filesystem>
@@ -22,6 +23,11 @@ void PonParametrosCentroNuevo()
         Escuela().AulaIndeterminada = Escuela().ConexionesFlexibles = Escuela().MacrosPref =
             Escuela().ImpedirCambiarNombres = 0;
     ReconstruyeBloquesDia();
+    // The views show the new day whole, whatever the school before narrowed.
+    for (TFormatoCelda& f : FormatosCelda) {
+        f.HoraDesde = 1;
+        f.HoraHasta = Escuela().NumHoras;
+    }
 }
 
 namespace {

@@ -8,7 +8,7 @@ namespace entorno {
 
 // The week and options of a new school: five days of six hours, no breaks,
 // two to five hours a day per teacher, every option off; the day's blocks
-// are rebuilt from them.
+// are rebuilt from them, and every view shows the whole day.
 void PonParametrosCentroNuevo();
 
 // The folder new data starts in: `carpeta` without trailing separators (a

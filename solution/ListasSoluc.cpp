@@ -402,10 +402,7 @@ std::string TituloCampoLista(const std::string& campo)
         return TraduceTexto("SConex", "Conex") + "~" + TraduceTexto("SFlexible", "Flexible");
     if (campo == "NIVELCON")
         return TraduceTexto("SNivel", "Nivel") + "~" + TraduceTexto("SConexion", "Conexion");
-    if (campo == "DIAHORA")
-        return TraduceTexto("SDia", "D\xED"
-                                    "a") +
-               " (" + TraduceTexto("SHora", "Hora") + ")";
+    if (campo == "DIAHORA") return TraduceTexto("SDia", "Dia") + " (" + TraduceTexto("SHora", "Hora") + ")";
     if (campo == "PUESTAS") return TraduceTexto("SPuestas", "Puestas");
     if (campo == "SINPONER") return TraduceTexto("SSinPoner", "Sin poner");
     if (campo == "HUECOS") return TraduceTexto("SHuecos", "Huecos");

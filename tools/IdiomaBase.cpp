@@ -436,12 +436,21 @@ std::string ArchivoIdioma(const std::vector<Entrada>& entradas)
 {
     std::vector<std::string> orden; // window sections as met
     std::map<std::string, std::vector<std::pair<std::string, std::string>>> secciones;
-    std::set<std::pair<std::string, std::string>> vistas; // section and key, without case
+    // Section and key, without case: where its entry was put.
+    std::map<std::pair<std::string, std::string>, std::pair<std::string, size_t>> vistas;
     for (const Entrada& e : entradas) {
         if (e.clave.empty()) continue;
         const auto id = std::make_pair(plat::MayusculasCp1252(e.seccion), plat::MayusculasCp1252(e.clave));
-        if (!vistas.insert(id).second) continue; // the first text met holds
+        if (const auto v = vistas.find(id); v != vistas.end()) {
+            // A message key whose places carry different built-in texts is
+            // written empty: each place shows its own text, and a translation
+            // still reaches them all. A window's captions keep the first.
+            auto& [clave, texto] = secciones[v->second.first][v->second.second];
+            if (e.seccion == "Otros" && texto != e.texto) texto.clear();
+            continue;
+        }
         if (!secciones.count(e.seccion) && e.seccion != "Otros") orden.push_back(e.seccion);
+        vistas[id] = {e.seccion, secciones[e.seccion].size()};
         secciones[e.seccion].push_back({e.clave, e.texto});
     }
     auto& otros = secciones["Otros"];

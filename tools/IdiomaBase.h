@@ -34,7 +34,9 @@ std::vector<Entrada> MensajesEnFuentes(const std::filesystem::path& raiz,
 std::vector<Entrada> TextosDeVentanas(std::set<std::string>* componentes = nullptr);
 
 // The file: windows' sections in the order met, then "Otros" sorted by key;
-// Windows-1252 with CRLF, values that the ini reader would trim quoted.
+// Windows-1252 with CRLF, values that the ini reader would trim quoted. A
+// key met twice keeps its first text, but a message key met with different
+// texts is written with an empty value (each place then shows its own).
 std::string ArchivoIdioma(const std::vector<Entrada>& entradas);
 
 // The whole stock file for the sources under `raiz`.

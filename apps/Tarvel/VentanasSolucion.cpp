@@ -64,6 +64,7 @@ ServiciosMarcoSoluc ServiciosSolucionDe(TMainForm& w)
     s.VentanaDeSlot = [&w](int slot) -> QWidget* {
         return slot >= 0 && slot < 10 ? w.ListaMarcoSoluc[slot] : nullptr;
     };
+    s.VentanaActual = [&w]() -> QWidget* { return w.MarcoSoluc; };
     return s;
 }
 

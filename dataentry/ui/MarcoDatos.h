@@ -283,6 +283,8 @@ class TMarcoDatos : public QWidget, public entrada::InterfazMarco, public entrad
     // A navigator's search ('P' teachers, 'G' groups, 'A' rooms, 'C'
     // connections): the chosen record becomes the current row.
     void BuscaEnNavegador(char tipo);
+    // The controls of a page just made take their place in the Tab order.
+    void OrdenTabPagina(QWidget* pagina);
     void PreparaRejillaLineas(plat::RejillaTabla* r);
     void CambioPagina(int indice);
     // The show handlers of the pages.
@@ -379,6 +381,7 @@ class TMarcoDatos : public QWidget, public entrada::InterfazMarco, public entrad
     std::vector<std::pair<plat::Tabla*, int>> suscripciones_;
     QString tituloListaProf_;
     std::string textoNoCoinciden_;
+    std::string textoNoMasCoinciden_;
     // What the keys were made from when leaving the page assigned them, in
     // the page change under way.
     uint64_t huellaClaves_ = 0;

@@ -35,6 +35,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextCursor>
@@ -43,6 +44,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 using namespace entrada;
 using namespace modelo;
@@ -129,6 +131,7 @@ void TMarcoDatos::CreaPaginas()
     pagina("TabGrupos", "Grupos", PaginaMarco::Grupos);
     pagina("TabAulas", "Aulas", PaginaMarco::Aulas);
     pagina("TabPGA", "Pr/Gr/As", PaginaMarco::PrGrAs);
+    paginas_->setTabToolTip(paginas_->count() - 1, QStringLiteral("Cuadro de Profesores frente a grupos"));
     pagina("TabAsig", "Asignaturas", PaginaMarco::Asig);
     pagina("TabAsigProf", "Asig. de prof.", PaginaMarco::AsigProf);
     pagina("TabConex", "Conex.", PaginaMarco::Conex);
@@ -299,6 +302,7 @@ void TMarcoDatos::ConstruyePagina(PaginaMarco p)
         OpcionesControles();
     }
     if (p == PaginaMarco::Profes) ListaAsigProf();
+    OrdenTabPagina(w);
     // Made while its tab is shown (the tab was clicked): the controls show at
     // once, before anything paints, as they would have been made with the
     // frame.
@@ -310,6 +314,25 @@ void TMarcoDatos::ConstruyePagina(PaginaMarco p)
     if (traducido_) {
         porTraducir_ = true;
         if (w->isVisible() || !calentando_) TraducePendiente();
+    }
+}
+
+void TMarcoDatos::OrdenTabPagina(QWidget* pagina)
+{
+    // A control made after the window joins its Tab order last, after every
+    // other control of the window: a page made late would send Tab from its
+    // last control out of the frame, to the main window's first control. Its
+    // controls go where the page stands, right after the tabs, so Tab goes on
+    // to the frame's next control as from a page made with the frame.
+    QWidget* anterior = paginas_->tabBar();
+    QWidget* ventana = pagina->window();
+    std::vector<QWidget*> controles;
+    for (QWidget* x = ventana->nextInFocusChain(); x && x != ventana; x = x->nextInFocusChain())
+        if (pagina->isAncestorOf(x) && (x->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !x->focusProxy())
+            controles.push_back(x);
+    for (QWidget* x : controles) {
+        QWidget::setTabOrder(anterior, x);
+        anterior = x;
     }
 }
 
@@ -1043,6 +1066,16 @@ void TMarcoDatos::BuscaEnNavegador(char tipo)
             }
         filas->setCurrentRow(-1);
     });
+    // F3 goes on to the next record that holds what is typed.
+    auto* siguiente = new QShortcut(QKeySequence(Qt::Key_F3), &d);
+    connect(siguiente, &QShortcut::activated, &d, [this, filas, texto] {
+        for (int i = filas->currentRow() + 1; i < filas->count(); ++i)
+            if (filas->item(i)->text().contains(texto->text(), Qt::CaseInsensitive)) {
+                filas->setCurrentRow(i);
+                return;
+            }
+        plat::MuestraMensaje(plat::TipoMensaje::Informacion, TituloAtencion, textoNoMasCoinciden_);
+    });
     connect(filas, &QListWidget::itemDoubleClicked, &d, &QDialog::accept);
     if (d.exec() != QDialog::Accepted) return;
     if (!filas->currentItem()) {
@@ -1075,6 +1108,7 @@ void TMarcoDatos::TraduceTextos()
     muestra(PaginaMarco::AsigProf, Escuela().ProfIndeterminado != 0);
     OpcionesControles();
     textoNoCoinciden_ = T("SwwNoCoinciden", "No se han encontrado coincidencias");
+    textoNoMasCoinciden_ = T("SwwNoMasCoinciden", "No se han encontrado m\xE1s coincidencias");
 }
 
 void TMarcoDatos::TextosRejilla(const std::string& nombre, plat::RejillaTabla* r)

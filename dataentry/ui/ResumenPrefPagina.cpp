@@ -17,6 +17,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <vector>
 
 using namespace entrada;
@@ -123,7 +124,9 @@ void PaginaResumenPref::BResPrefClick(int tag)
             rejilla_->setItem(f, c, item);
         }
     for (int c = 0; c < rejilla_->columnCount(); ++c) {
-        rejilla_->setColumnWidth(c, ancho);
+        // As wide as its widest text too: a day's name is never cut.
+        rejilla_->setColumnWidth(
+            c, std::max(ancho, static_cast<QAbstractItemView*>(rejilla_)->sizeHintForColumn(c)));
         // Whole hours: the second half of each day has nothing to say.
         rejilla_->setColumnHidden(c, !Escuela().MediasHoras && c > 0 && c % 2 == 0);
     }

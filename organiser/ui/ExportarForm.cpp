@@ -61,7 +61,7 @@ void TExportarForm::BOKClick()
     QApplication::restoreOverrideCursor();
     if (!hecho)
         plat::MuestraMensaje(plat::TipoMensaje::Error, organizador::kAtencion, error);
-    else if (!omitidas.empty())
-        plat::MuestraMensaje(plat::TipoMensaje::Advertencia, organizador::kAtencion,
-                             organizador::MensajeTablasOmitidas(plat::CarpetaIntercambio(), omitidas));
+    else if (const std::string m = organizador::MensajeTablasOmitidas(plat::CarpetaIntercambio(), omitidas);
+             !m.empty())
+        plat::MuestraMensaje(plat::TipoMensaje::Error, organizador::kAtencion, m);
 }

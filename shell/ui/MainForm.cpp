@@ -484,6 +484,12 @@ void TMainForm::closeEvent(QCloseEvent* e)
         return;
     }
     e->accept();
+    // The floating solution windows have no parent: left open they would
+    // keep the program running, its main window gone.
+    Escuela().EventosActivos = 0;
+    for (int i = 1; i < 10; ++i)
+        CierraMarcoSoluc(i);
+    Escuela().EventosActivos = 1;
 }
 
 void TMainForm::FormDestroy()
@@ -641,6 +647,16 @@ void TMainForm::AbrirMarcoSoluc()
     w->show();
 }
 
+void TMainForm::CierraMarcoSoluc(int slot)
+{
+    if (SlotSolucAbierto[slot] && ListaMarcoSoluc[slot]) {
+        ListaMarcoSoluc[slot]->close();
+        delete ListaMarcoSoluc[slot].data();
+    }
+    ListaMarcoSoluc[slot] = nullptr;
+    SlotSolucAbierto[slot] = 0;
+}
+
 void TMainForm::CerrarVentanasHijas()
 {
     for (QPointer<QWidget>* p :
@@ -651,14 +667,8 @@ void TMainForm::CerrarVentanasHijas()
         }
         *p = nullptr;
     }
-    for (int i = 0; i < 10; ++i) {
-        if (SlotSolucAbierto[i] && ListaMarcoSoluc[i]) {
-            ListaMarcoSoluc[i]->close();
-            delete ListaMarcoSoluc[i].data();
-        }
-        ListaMarcoSoluc[i] = nullptr;
-        SlotSolucAbierto[i] = 0;
-    }
+    for (int i = 0; i < 10; ++i)
+        CierraMarcoSoluc(i);
     MarcoSoluc = nullptr;
     marcoDatosAbierto_ = false;
     marcoDatosActivo_ = false;

@@ -158,6 +158,8 @@ class TMainForm : public QMainWindow
     void ActivaMarcoDatos();
     void AbrirMarcoSoluc();
     void CerrarVentanasHijas();
+    // Closes and frees the solution window of `slot` (0..9), if open.
+    void CierraMarcoSoluc(int slot);
     void VaciarErrores();
     void OcultarBusqueda();
     void ActualizarTitulo();

@@ -181,15 +181,18 @@ void RefrescaTitulos()
         if (m->columnCount() > 0) emit m->headerDataChanged(Qt::Horizontal, 0, m->columnCount() - 1);
 }
 
-// The widths in characters leave some titles wider than their column
-// ("Sesiones" in five characters): a column is at least as
-// wide as its title, every line of it.
+// The widths in characters leave some titles and cells wider than their
+// column ("Sesiones" in five characters, "Miercoles (11.0)"): a column is at
+// least as wide as its title, every line of it, and as its widest cell the
+// view measures.
 void AnchoDeTitulos(plat::RejillaTabla* r)
 {
     if (!r) return;
     QHeaderView* h = r->horizontalHeader();
     for (int c = 0; c < h->count(); ++c)
-        if (!h->isSectionHidden(c)) r->setColumnWidth(c, std::max(r->columnWidth(c), h->sectionSizeHint(c)));
+        if (!h->isSectionHidden(c))
+            r->setColumnWidth(c, std::max({r->columnWidth(c), h->sectionSizeHint(c),
+                                           static_cast<QAbstractItemView*>(r)->sizeHintForColumn(c)}));
 }
 
 } // namespace

@@ -586,8 +586,13 @@ QString TMarcoSoluc::UltimoResumen()
 void TMarcoSoluc::ActualizaResumen()
 {
     // The last floating window that is the active one, else the docked one.
+    // While no solution window is the active one (the main window, a report
+    // just closed, a server that activates nothing by itself) the current
+    // solution window stands for it: the command ran there.
     TMarcoSoluc* porSlot[10] = {};
     bool abiertas[10], activas[10];
+    QWidget* activa = QApplication::activeWindow();
+    if (!qobject_cast<TMarcoSoluc*>(activa) && servicios_.VentanaActual) activa = servicios_.VentanaActual();
     for (int i = 0; i < 10; ++i) {
         // This window knows itself even before the main window lists it.
         if (i == slot_)
@@ -595,8 +600,11 @@ void TMarcoSoluc::ActualizaResumen()
         else if (servicios_.VentanaDeSlot)
             porSlot[i] = qobject_cast<TMarcoSoluc*>(servicios_.VentanaDeSlot(i));
         abiertas[i] = porSlot[i] != nullptr;
-        activas[i] = porSlot[i] && porSlot[i]->isWindow() && QApplication::activeWindow() == porSlot[i];
+        activas[i] = porSlot[i] && porSlot[i]->isWindow() && activa == porSlot[i];
     }
+    // Whatever moved a session may have moved it in another window's view:
+    // each window draws the timetable as it is now.
+    RepintaVentanas();
     const int slot = VentanaDelResumen(abiertas, activas);
     if (slot < 0) return;
     TMarcoSoluc* w = porSlot[slot];

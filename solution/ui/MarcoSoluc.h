@@ -71,6 +71,9 @@ struct ServiciosMarcoSoluc
     // The solution window open in `slot` (0..9), null when none; the main
     // window keeps them. Missing: a window knows only itself.
     std::function<QWidget*(int slot)> VentanaDeSlot;
+    // The current solution window: the one activated or made last, null
+    // when none. Missing: only the active window counts as current.
+    std::function<QWidget*()> VentanaActual;
 };
 
 class TMarcoSoluc : public QWidget, public solucion::InterfazMarcoSoluc

@@ -9,15 +9,22 @@
 #include "common/ModalPrueba.h"
 #include "common/VentanaPrincipal.h"
 #include "dataentry/ui/MarcoDatos.h"
+#include "model/Escuela.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/VentanasTarvel.h"
 #include "solution/ui/FormInfoSesion.h"
+#include "solution/ui/MarcoSoluc.h"
+#include "solution/ui/RejillaDibujo.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace entrada;
 
@@ -135,6 +142,98 @@ TEST_F(DuenoTarvel, AbreCierraYReabreCadaVentanaYLasLiberaEnOrden)
     EXPECT_TRUE(datos.isNull());
     EXPECT_TRUE(docked.isNull());
     EXPECT_EQ(nullptr, VentanasTarvel().Principal()); // the fixture's door again, without a window
+}
+
+// Salir with two floating solution windows open and a changed timetable,
+// answered "No": every window closes and the program's event loop ends by
+// itself, as the program's process does when its last window goes.
+TEST_F(DuenoTarvel, SalirCierraLasVentanasFlotantesYTerminaElPrograma)
+{
+    TMainForm& p = dueno->AbrePrincipal();
+    p.resize(1300, 900);
+    p.show();
+    p.FileOpen();
+    ASSERT_TRUE(p.ListaMarcoSoluc[0]);
+    p.AbrirMarcoSoluc();
+    p.AbrirMarcoSoluc();
+    std::vector<QPointer<QWidget>> flotantes{p.ListaMarcoSoluc[1].data(), p.ListaMarcoSoluc[2].data()};
+    for (const QPointer<QWidget>& f : flotantes) {
+        ASSERT_FALSE(f.isNull());
+        ASSERT_TRUE(f->isWindow());
+        ASSERT_TRUE(f->isVisible());
+    }
+    modelo::Escuela().SolucionModificada = 1;
+    caja->Encola(plat::Respuesta::No);
+
+    bool terminado = false, vigilante = false;
+    QObject contexto; // the connections end with the test
+    QTimer vigia;
+    vigia.setSingleShot(true);
+    QObject::connect(&vigia, &QTimer::timeout, &contexto, [&] {
+        vigilante = true;
+        QCoreApplication::quit();
+    });
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &contexto, [&] { terminado = !vigilante; });
+    QTimer::singleShot(0, &contexto, [&] { p.Accion(QStringLiteral("MSalir"))->trigger(); });
+    vigia.start(5000);
+    QApplication::exec();
+    EXPECT_TRUE(terminado) << "the program still ran after Salir";
+    ASSERT_EQ(caja->Cajas().size(), 1u) << "the question about the changes";
+    EXPECT_FALSE(p.isVisible());
+    Recoge();
+    for (const QPointer<QWidget>& f : flotantes)
+        EXPECT_TRUE(f.isNull() || !f->isVisible());
+    for (QWidget* v : QApplication::topLevelWidgets())
+        EXPECT_FALSE(v->isVisible()) << v->objectName().toStdString();
+}
+
+// A command in a floating window while no solution window is the active
+// one (a report just closed; a server that activates nothing by itself): the
+// summary tells of that window's view; and whichever window the summary
+// tells of, every window draws the timetable anew.
+TEST_F(DuenoTarvel, ElResumenSigueALaVentanaDelComandoYTodasSeRepintan)
+{
+    TMainForm& p = dueno->AbrePrincipal();
+    p.resize(1300, 900);
+    p.show();
+    p.FileOpen();
+    p.AbrirMarcoSoluc();
+    auto* fija = qobject_cast<TMarcoSoluc*>(p.ListaMarcoSoluc[0].data());
+    auto* flotante = qobject_cast<TMarcoSoluc*>(p.ListaMarcoSoluc[1].data());
+    ASSERT_TRUE(fija && flotante);
+    fija->MuestraVista(1);
+    flotante->MuestraVista(2);
+    QApplication::processEvents();
+    QApplication::setActiveWindow(&p);
+    QApplication::processEvents();
+    ASSERT_FALSE(qobject_cast<TMarcoSoluc*>(QApplication::activeWindow()));
+
+    p.MarcoSolucActivado(flotante->Slot());
+    flotante->ActualizaResumen();
+    EXPECT_TRUE(TMarcoSoluc::UltimoResumen().startsWith(QStringLiteral("Grupo: ")))
+        << TMarcoSoluc::UltimoResumen().toStdString();
+
+    // The docked window's command: the floating one's grid is painted too.
+    struct CuentaPinturas : QObject
+    {
+        int n = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint) ++n;
+            return false;
+        }
+    } pinturas;
+    ASSERT_TRUE(flotante->Rejilla());
+    flotante->Rejilla()->viewport()->installEventFilter(&pinturas);
+    QApplication::processEvents();
+    pinturas.n = 0;
+    p.MarcoSolucActivado(fija->Slot());
+    fija->ActualizaResumen();
+    QApplication::processEvents();
+    EXPECT_TRUE(TMarcoSoluc::UltimoResumen().startsWith(QStringLiteral("Profesor: ")))
+        << TMarcoSoluc::UltimoResumen().toStdString();
+    EXPECT_GT(pinturas.n, 0) << "the floating window shows the timetable as it is now";
+    flotante->Rejilla()->viewport()->removeEventFilter(&pinturas);
 }
 
 } // namespace

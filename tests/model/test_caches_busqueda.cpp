@@ -5,6 +5,7 @@
 #include "common/GeneracionPrueba.h"
 
 #include "common/EscuelaPrueba.h"
+#include "common/Restaura.h"
 #include "model/Anillos.h"
 #include "model/Arbol.h"
 #include "model/CachesBusqueda.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -221,6 +223,59 @@ TEST_F(CachesBusquedaPrueba, LasRespuestasDePreferenciaSonLasCalculadas)
     AmbitoCachesBusqueda caches;
     EXPECT_EQ(todas(), fuera);
     EXPECT_EQ(todas(), fuera) << "kept";
+}
+
+// Two schools with their facts kept at once, alike but for one refused
+// cell and one more subject line: each answers from its own facts, whichever
+// asked last, as it does with nothing kept.
+TEST(CachesDeDosEscuelas, CadaEscuelaRespondeConLoSuyo)
+{
+    auto crea = [](bool otra) {
+        auto e = std::make_unique<TEscuela>();
+        EscuelaEnUso enUso(*e);
+        tvtest::CreaEscuelaGeneracion();
+        if (otra) {
+            Escuela().Grupos[0].Cuadro[2] = 'x';
+            tvtest::AnadeLinea("REL", "1B", "P5", "A1", "1", "1");
+        }
+        Escuela().ParamGen.Prohib = 1;
+        EXPECT_EQ(tvtest::ConstruyeSesiones(), 1);
+        return e;
+    };
+    auto respuestas = [](TEscuela& e) {
+        EscuelaEnUso enUso(e);
+        std::vector<int> v;
+        for (int i = 0; i <= e.UltimaSesion; ++i) {
+            v.push_back(BuscaCabezaAnillo(e, i));
+            for (int a = 0; a < CeldasSemana(e); ++a)
+                v.push_back(CompruebaPreferencias(e, &e.Sesiones[i], a, 2));
+        }
+        char cuadro[MaxCeldasSemana];
+        for (int l = 0; l < e.NumLineasAsig; ++l) {
+            CuadroCandidatas(e, l, cuadro);
+            v.insert(v.end(), cuadro, cuadro + CeldasSemana(e));
+        }
+        return v;
+    };
+    auto libera = [](TEscuela& e) {
+        EscuelaEnUso enUso(e);
+        LiberaArraysBusqueda();
+        LiberaArraysNumerar();
+        LiberaModelo();
+    };
+    auto a = crea(false), b = crea(true);
+    tvtest::AlSalir fin([&] {
+        libera(*a);
+        libera(*b);
+    });
+    const std::vector<int> solaA = respuestas(*a), solaB = respuestas(*b);
+    ASSERT_NE(solaA, solaB);
+    AmbitoCachesBusqueda cachesA(*a), cachesB(*b);
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        SCOPED_TRACE(vuelta);
+        EXPECT_EQ(respuestas(*b), solaB);
+        EXPECT_EQ(respuestas(*a), solaA);
+    }
 }
 
 TEST_F(CachesBusquedaPrueba, LaCuentaDeSinColocarSigueColocacionesYRetiradas)

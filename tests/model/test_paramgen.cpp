@@ -81,23 +81,26 @@ TEST_P(NivelesDeCadaCondicion, SegunElHijoYElModo)
     EXPECT_EQ(LeeArbolCondiciones(arbol, ModoPorNombre(c.modo)), 1);
     EXPECT_EQ(Escuela().ParamGen.*c.desde, c.d) << c.nodo << " " << c.hijo << " " << c.modo;
     EXPECT_EQ(Escuela().ParamGen.*c.hasta, c.h) << c.nodo << " " << c.hijo << " " << c.modo;
-    // loading the tree again checks the same child
+    // loading the tree again checks the same child; a moving run's (2, 1)
+    // leaves the node as the tree has it
     for (auto& n : arbol)
         n.Marcado = -1;
     CargaArbolCondiciones(arbol);
+    const int esperado = c.d == 2 && c.h == 1 ? -1 : c.hijo;
     for (auto& n : arbol) {
         if (n.Texto == c.nodo) {
-            EXPECT_EQ(n.Marcado, c.hijo) << c.nodo << " " << c.modo;
+            EXPECT_EQ(n.Marcado, esperado) << c.nodo << " " << c.modo;
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, NivelesDeCadaCondicion, ::testing::ValuesIn(CasosNivel));
 
-// "Si" read in a moving mode stores (2, 1): loaded again it shows "Si",
-// whatever the tree file holds, and the next placing run reads (2, 0). A
-// pair no choice gives leaves the node as the file has it.
-TEST_F(ParamGenPrueba, ContiguidadTrasMoverSeVeComoSi)
+// "Si" read in a moving mode stores (2, 1): loaded again, the contiguity node
+// shows what the tree file has (the stock trees mark "No"), as does any pair
+// no choice gives, and the node's image stays as loaded; the next run reads
+// the node shown.
+TEST_F(ParamGenPrueba, ContiguidadTrasMoverSeVeComoLaTieneElArchivo)
 {
     Elige(nodo::Contiguidad, 1);
     LeeArbolCondiciones(arbol, TModoGeneracion::MoverNoCondic);
@@ -105,26 +108,37 @@ TEST_F(ParamGenPrueba, ContiguidadTrasMoverSeVeComoSi)
     struct Caso
     {
         int8_t desde, hasta;
-        int enArchivo, marcado, imagen;
+        int enArchivo; // -1: the node as the stock tree file has it
+        int marcado;
+        int8_t leidoDesde, leidoHasta; // what a placing run reads then
     };
-    for (const Caso& c : {Caso{2, 1, 2, 1, 1}, Caso{2, 1, -1, 1, 1}, Caso{1, 1, 2, 2, -1}}) {
+    for (const char* archivo : {ArchivoArbolBasico, ArchivoArbolAvanzado}) {
+        TArbolCondiciones deSerie;
+        ASSERT_TRUE(LeeArchivoArbol(std::string(TV_SOURCE_DIR) + "/resources/" + archivo, deSerie));
+        for (const auto& n : deSerie) {
+            if (n.Texto != nodo::Contiguidad) continue;
+            EXPECT_EQ(n.Marcado, 0) << archivo << ": the stock trees mark No";
+        }
+    }
+    for (const Caso& c :
+         {Caso{2, 1, 2, 2, 2, 2}, Caso{2, 1, 1, 1, 2, 0}, Caso{2, 1, -1, 0, 0, 0}, Caso{1, 1, 2, 2, 2, 2}}) {
+        SCOPED_TRACE(std::to_string(c.desde) + std::to_string(c.hasta) + " " + std::to_string(c.enArchivo));
         Escuela().ParamGen.ContigDesde = c.desde;
         Escuela().ParamGen.ContigHasta = c.hasta;
-        TArbolCondiciones cargado = ArbolCondicionesPorDefecto();
+        TArbolCondiciones cargado;
+        ASSERT_TRUE(
+            LeeArchivoArbol(std::string(TV_SOURCE_DIR) + "/resources/" + ArchivoArbolBasico, cargado));
         for (auto& n : cargado)
-            if (n.Texto == nodo::Contiguidad) n.Marcado = c.enArchivo;
+            if (n.Texto == nodo::Contiguidad && c.enArchivo >= 0) n.Marcado = c.enArchivo;
         const std::vector<int> img = CargaArbolCondiciones(cargado);
         for (size_t i = 0; i < cargado.size(); ++i)
             if (cargado[i].Texto == nodo::Contiguidad) {
-                EXPECT_EQ(cargado[i].Marcado, c.marcado)
-                    << int(c.desde) << int(c.hasta) << " " << c.enArchivo;
-                EXPECT_EQ(img[i], c.imagen);
+                EXPECT_EQ(cargado[i].Marcado, c.marcado);
+                EXPECT_EQ(img[i], -1) << "the image as loaded";
             }
-        if (c.marcado == 1) {
-            LeeArbolCondiciones(cargado, TModoGeneracion::PonerTodas);
-            EXPECT_EQ(Escuela().ParamGen.ContigDesde, 2);
-            EXPECT_EQ(Escuela().ParamGen.ContigHasta, 0) << "a placing run relaxes contiguity fully";
-        }
+        LeeArbolCondiciones(cargado, TModoGeneracion::PonerTodas);
+        EXPECT_EQ(Escuela().ParamGen.ContigDesde, c.leidoDesde);
+        EXPECT_EQ(Escuela().ParamGen.ContigHasta, c.leidoHasta);
     }
 }
 

@@ -4,7 +4,11 @@
 #include "bench/CursoSintetico.h"
 
 #include "common/CarpetaTemporal.h"
+#include "organiser/Carpetas.h"
+#include "organiser/Estado.h"
 #include "organiser/Motor.h"
+#include "organiser/Tipos.h"
+#include "platform/Mensajes.h"
 
 #include <gtest/gtest.h>
 
@@ -69,4 +73,29 @@ TEST(CursoSintetico, LoQueNoOfreceLoDice)
         o.optativas = c.optativas;
         EXPECT_EQ(ProblemaOpciones(o).rfind(c.problema, 0), 0u) << ProblemaOpciones(o);
     }
+}
+
+// The bench's folder opened as the program opens it: chosen through the
+// step's folder selection, its course's types copied to their working copy
+// as the types step does, and loaded for the organisation with every student.
+TEST(CursoSintetico, LaCarpetaSeAbreYSeOrganizaEnElPrograma)
+{
+    tvtest::CarpetaTemporal dir;
+    Opciones o;
+    o.alumnos = 300;
+    const Resumen r = EscribeCurso(dir.Ruta().string(), o);
+    plat::Contestador cajas;
+    organizador::EstadoOrganizador estado;
+    plat::BaseDatos db;
+    ASSERT_TRUE(organizador::SeleccionaCarpeta(estado, db, dir.Ruta()));
+    EXPECT_TRUE(cajas.Cajas().empty());
+    organizador::PasoTipos paso(kTnc, "Grupos");
+    paso.CargaCopias();
+    EXPECT_EQ(paso.UltimoNTipos, r.tipos);
+    organizador::AlfabetosEtiquetas alfabetos;
+    organizador::MotorOrganizador m(alfabetos);
+    ASSERT_TRUE(m.CargaCurso(kTnc, "Grupos"));
+    EXPECT_EQ(m.NumAlumnosOrg, o.alumnos);
+    EXPECT_EQ(m.CompruebaLimites(), "");
+    db.Cierra();
 }

@@ -417,33 +417,33 @@ TEST_F(Exportacion, LasTablasQueHayDecidenQueSeEscribe)
     }
 }
 
-// A table the export cannot find is named to the user, with why it was left:
-// the timetable generator's import would miss it.
-TEST_F(Exportacion, NombraCadaTablaQueNoActualiza)
+// Which exchange tables a folder holds depends on the converter: one left
+// because its file is missing is listed, but the user is told only when no
+// table at all was updated (an empty or wrong folder), each named with why.
+TEST_F(Exportacion, AvisaSoloSiNoActualizaNingunaTabla)
 {
     struct Caso
     {
         std::vector<const char*> quitar;
         std::vector<std::string> omitidas;
-        std::vector<std::string> lineas; // of the message, after its first
+        std::vector<std::string> lineas; // of the message, after its first; none: no message
     };
     const std::string carpeta = qtemp.string();
     const std::vector<Caso> casos = {
         {{}, {}, {}},
-        {{"ASIGCURt.DBF"},
-         {"CURSOSt", "ASIGCURt"},
-         {"- CURSOSt (solo se actualiza junto con ASIGCURt)", "- ASIGCURt (no est\xE1 en la carpeta)"}},
-        {{"CURSOSt.DBF", "PROFT.DBF"},
-         {"CURSOSt", "ASIGCURt", "PROFT"},
-         {"- CURSOSt (no est\xE1 en la carpeta)", "- ASIGCURt (solo se actualiza junto con CURSOSt)",
-          "- PROFT (no est\xE1 en la carpeta)"}},
+        {{"ASIGCURt.DBF"}, {"CURSOSt", "ASIGCURt"}, {}},
+        {{"CURSOSt.DBF", "PROFT.DBF"}, {"CURSOSt", "ASIGCURt", "PROFT"}, {}},
         {{"AsigNomt.DBF", "CURSOSt.DBF", "ASIGCURt.DBF", "GRUPOST.DBF", "PROFT.DBF", "AULAT.DBF",
           "ALUMNOST.DBF"},
          {"AsigNomt", "CURSOSt", "ASIGCURt", "GRUPOST", "PROFT", "AULAT", "ALUMNOST"},
-         {}},
+         {"- AsigNomt (no est\xE1 en la carpeta)", "- CURSOSt (no est\xE1 en la carpeta)",
+          "- ALUMNOST (no est\xE1 en la carpeta)"}},
+        {{"AsigNomt.DBF", "ASIGCURt.DBF", "GRUPOST.DBF", "PROFT.DBF", "AULAT.DBF", "ALUMNOST.DBF"},
+         {"AsigNomt", "CURSOSt", "ASIGCURt", "GRUPOST", "PROFT", "AULAT", "ALUMNOST"},
+         {"- CURSOSt (solo se actualiza junto con ASIGCURt)", "- ASIGCURt (no est\xE1 en la carpeta)"}},
     };
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.omitidas.size());
+        SCOPED_TRACE(c.quitar.size());
         fs::remove_all(qtemp);
         fs::create_directories(qtemp);
         tvtest::EscribeTablasExternas(qtemp, Intercambio());
@@ -455,12 +455,12 @@ TEST_F(Exportacion, NombraCadaTablaQueNoActualiza)
         ASSERT_TRUE(ExportaDatos(kBaseDatos, datos, qtemp, &error, &omitidas)) << error;
         EXPECT_EQ(omitidas, c.omitidas);
         const std::string m = MensajeTablasOmitidas(qtemp, omitidas);
-        if (c.omitidas.empty()) {
+        if (c.lineas.empty()) {
             EXPECT_EQ(m, "");
             continue;
         }
         EXPECT_EQ(
-            m.rfind("No se han actualizado estas tablas de intercambio de la carpeta " + carpeta + ":", 0),
+            m.rfind("No se ha actualizado ninguna tabla de intercambio de la carpeta " + carpeta + ":", 0),
             0u)
             << m;
         for (const std::string& t : c.omitidas)
@@ -468,6 +468,37 @@ TEST_F(Exportacion, NombraCadaTablaQueNoActualiza)
         for (const std::string& l : c.lineas)
             EXPECT_NE(m.find("\n" + l), std::string::npos) << l;
     }
+}
+
+// Rows deleted in the organiser's tables (and GRUPOST's rows of before) are
+// not in what the export writes for the other programs: a reader that does
+// not look at the deletion mark counts only the rows there are.
+TEST_F(Exportacion, LoEscritoParaOtrosProgramasNoTieneRegistrosBorrados)
+{
+    auto borra = [&](const char* tabla, int fila) {
+        plat::Tabla t(kBaseDatos, tabla);
+        t.Abre();
+        t.Primero();
+        for (int i = 0; i < fila; ++i)
+            t.Siguiente();
+        t.Borra();
+    };
+    borra("tipgrup", 2);
+    borra("conex", 0);
+    tvtest::EscribeTablasExternas(qtemp, Intercambio());
+    ASSERT_FALSE(HasFatalFailure());
+    std::string error;
+    ASSERT_TRUE(Exporta(&error)) << error;
+    const std::map<std::string, size_t> filas = {{"TIPGRUP.DBF", 5u}, {"CONEX.DBF", 2u}, {"GRUPOST.DBF", 4u}};
+    for (const auto& [archivo, n] : filas) {
+        SCOPED_TRACE(archivo);
+        const tvtest::VolcadoExterno externo = tvtest::VuelcaConPython(qtemp / archivo);
+        EXPECT_EQ(externo.size(), n);
+        for (const auto& f : externo)
+            EXPECT_EQ(f.count("*"), 0u);
+    }
+    // The organiser's own tables keep their deleted rows until it packs them.
+    EXPECT_EQ(tvtest::VuelcaConPython(datos / "tipgrup.dbf").size(), 6u);
 }
 
 TEST_F(Exportacion, SinCarpetaDeIntercambioNoExportaNada)

@@ -235,10 +235,9 @@ TEST(ListadosSolucion, NombresTablasYTitulos)
     V titulos;
     for (const ColumnaSolucion& c : ColumnasListaSolucion())
         titulos.push_back(UneTraducidas(c.titulo));
-    EXPECT_EQ(titulos, (V{"N\xBA", "Asig.", "Prof.", "Prof.~Reasig", "Grup.", "Grup.~Reasig", "Aula",
-                          "Aula~Reasig", "Sesiones", "Tipo", "Conexi\xF3n", "ConFlex", "Nivel",
-                          "D\xED"
-                          "a (Hora)"}));
+    EXPECT_EQ(titulos,
+              (V{"N\xBA", "Asig.", "Prof.", "Prof.~Reasig", "Grup.", "Grup.~Reasig", "Aula", "Aula~Reasig",
+                 "Sesiones", "Tipo", "Conexi\xF3n", "ConFlex", "Nivel", "Dia (Hora)"}));
     IdiomaDePrueba idioma("SReasig=Otro\r\n");
     EXPECT_EQ(UneTraducidas(ColumnasListaSolucion()[5].titulo), "Grup.~Otro");
 }

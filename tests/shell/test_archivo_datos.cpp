@@ -594,30 +594,52 @@ TEST_F(ArchivoDatos, CortesMasAllaDelDiaSeLeen)
     EXPECT_EQ(tvtest::DiferenciaImagenes(ImagenArchivoDatos(), actual), "");
 }
 
-// The cell layouts of a school with a longer day (kept when the file has no
-// configuration of its own) show only the hours of the week read.
-TEST_F(ArchivoDatos, LasVistasNoPasanDelUltimoPeriodoDelDia)
+// The hours a view shows: every hour of the file's day, unless the file's
+// own configuration narrowed that view; a layout kept from the data set open
+// before (a longer or a shorter day, or one narrowed for it) does not decide.
+TEST_F(ArchivoDatos, LasVistasMuestranLasHorasDelDiaDelArchivo)
 {
     std::array<TFormatoCelda, NumFormatosCelda> antes;
     std::copy(std::begin(FormatosCelda), std::end(FormatosCelda), antes.begin());
     tvtest::AlSalir vuelve([&] { std::copy(antes.begin(), antes.end(), FormatosCelda); });
     tvtest::EscuelaCompleta(); // 6 hours a day
     const std::string imagen = ImagenArchivoDatos();
-    tvtest::ModeloVacio();
-    FormatosCelda[0].HoraDesde = 1;
-    FormatosCelda[0].HoraHasta = 9;
-    FormatosCelda[2].HoraDesde = 2; // a layout narrowed by the user stays
-    FormatosCelda[2].HoraHasta = 4;
-    FormatosCelda[4].HoraDesde = 8;
-    FormatosCelda[4].HoraHasta = 9;
+    auto anterior = [] {
+        tvtest::ModeloVacio();
+        FormatosCelda[0].HoraDesde = 1;
+        FormatosCelda[0].HoraHasta = 9;
+        FormatosCelda[1].HoraDesde = 1;
+        FormatosCelda[1].HoraHasta = 5; // a shorter day
+        FormatosCelda[2].HoraDesde = 2; // narrowed for the data set before
+        FormatosCelda[2].HoraHasta = 4;
+        FormatosCelda[4].HoraDesde = 8;
+        FormatosCelda[4].HoraHasta = 9;
+    };
+    anterior();
     ASSERT_EQ(LeerImagenDatos(imagen), 1);
     ASSERT_EQ(Escuela().NumHoras, 6);
-    EXPECT_EQ(FormatosCelda[0].HoraDesde, 1);
-    EXPECT_EQ(FormatosCelda[0].HoraHasta, 6);
-    EXPECT_EQ(FormatosCelda[2].HoraDesde, 2);
-    EXPECT_EQ(FormatosCelda[2].HoraHasta, 4);
-    EXPECT_EQ(FormatosCelda[4].HoraDesde, 1);
-    EXPECT_EQ(FormatosCelda[4].HoraHasta, 6);
+    for (const TFormatoCelda& f : FormatosCelda) {
+        EXPECT_EQ(f.HoraDesde, 1);
+        EXPECT_EQ(f.HoraHasta, 6);
+    }
+
+    // The file's own configuration narrows two views; one of them past the day.
+    ServiciosArchivo s;
+    s.LeerConfiguracion = [](const std::string&) {
+        FormatosCelda[2].HoraDesde = 2;
+        FormatosCelda[2].HoraHasta = 4;
+        FormatosCelda[3].HoraDesde = 3;
+        FormatosCelda[3].HoraHasta = 11;
+    };
+    auto servicios = tvtest::Instalado(InstalaServiciosArchivo, s);
+    anterior();
+    ASSERT_EQ(LeerImagenDatos(imagen), 1);
+    const std::array<std::pair<int, int>, NumFormatosCelda> esperadas{
+        {{1, 6}, {1, 6}, {2, 4}, {3, 6}, {1, 6}, {1, 6}}};
+    for (size_t i = 0; i < esperadas.size(); ++i) {
+        EXPECT_EQ(FormatosCelda[i].HoraDesde, esperadas[i].first) << i;
+        EXPECT_EQ(FormatosCelda[i].HoraHasta, esperadas[i].second) << i;
+    }
 }
 
 TEST_F(ArchivoDatos, MediasHorasPorLasLineas)

@@ -3,11 +3,15 @@
 #include "shell/DatosNuevos.h"
 
 #include "common/ModeloLimpio.h"
+#include "common/Restaura.h"
 #include "model/Escuela.h"
+#include "model/FormatoCelda.h"
 #include "model/Modelo.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 
 using namespace entorno;
@@ -55,8 +59,18 @@ TEST_F(DatosNuevos, ParametrosDeUnCentroNuevo)
     Escuela().Corte3 = Escuela().Corte4 = Escuela().Corte5 = Escuela().Corte6 = 9;
     ReconstruyeBloquesDia();
     ASSERT_EQ(Escuela().NumBloquesDia, 3);
+    std::array<TFormatoCelda, NumFormatosCelda> formatos;
+    std::copy(std::begin(FormatosCelda), std::end(FormatosCelda), formatos.begin());
+    tvtest::AlSalir vuelve([&] { std::copy(formatos.begin(), formatos.end(), FormatosCelda); });
+    FormatosCelda[0].HoraHasta = 5; // a shorter day's views
+    FormatosCelda[3].HoraDesde = 2;
+    FormatosCelda[3].HoraHasta = 4;
 
     PonParametrosCentroNuevo();
+    for (const TFormatoCelda& f : FormatosCelda) {
+        EXPECT_EQ(f.HoraDesde, 1);
+        EXPECT_EQ(f.HoraHasta, 6) << "every view shows the new day whole";
+    }
     for (const auto& p : parametros)
         EXPECT_EQ(*p.valor, p.esperado) << p.nombre;
     // The blocks of the old day go with it: one block, the whole new day.

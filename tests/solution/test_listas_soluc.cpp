@@ -223,8 +223,7 @@ TEST_F(Listas, MaximoYMinimoDiarios)
 TEST(ListasTitulos, LosTitulosVienenDelArchivoDeIdioma)
 {
     EXPECT_EQ(TituloCampoLista("PROFR"), "Prof.~Reasig");
-    EXPECT_EQ(TituloCampoLista("DIAHORA"), "D\xED"
-                                           "a (Hora)");
+    EXPECT_EQ(TituloCampoLista("DIAHORA"), "Dia (Hora)");
     EXPECT_EQ(TituloCampoLista("NIVELCON"), "Nivel~Conexion");
     tvtest::CarpetaTemporal dir;
     ASSERT_TRUE(plat::EscribeArchivoAtomico(dir / "L.IDI", "[Otros]\r\nSReasig=Otro\r\n"));

@@ -1,6 +1,7 @@
 // The stock language file: every key the programs look up is in it, with the
 // built-in text, and it is what the tool makes of today's code.
 #include "common/CarpetaTemporal.h"
+#include "common/Restaura.h"
 #include "model/Idioma.h"
 #include "platform/Archivos.h"
 #include "platform/Ini.h"
@@ -99,6 +100,64 @@ TEST(IdiomaDeSerie, LosValoresSobrevivenAlLectorDeIni)
     EXPECT_EQ("\"citado\"", ini.LeeCadena("Otros", "SComillas", ""));
     EXPECT_EQ("Nombre:", ini.LeeCadena("Ventana", "LCampo", ""));
     EXPECT_EQ((std::vector<std::string>{"Ventana", "Otros"}), ini.Secciones());
+}
+
+// A message key whose places carry different built-in texts: the stock
+// file leaves it empty, so with it each place shows its own text, and a
+// translation given to the key reaches every place.
+TEST(IdiomaDeSerie, UnaClaveConVariosTextosDejaACadaSitioElSuyo)
+{
+    tvtest::CarpetaTemporal dir;
+    const std::vector<idioma_base::Entrada> e = {
+        {"Otros", "SCon", "C"},
+        {"Otros", "SCon", "Con"},
+        {"Otros", "sdia",
+         "D\xED"
+         "a"},
+        {"Otros", "SDia", "Dia"},
+        {"Otros", "SIgual", "x"},
+        {"Otros", "SIgual", "x"},
+        {"Otros", "SBlanco", "Celda "},
+        {"Otros", "SBlanco", "Celda"},
+    };
+    plat::EscribeArchivoAtomico(dir / "x.IDI", idioma_base::ArchivoIdioma(e));
+    const plat::ArchivoIni ini(dir / "x.IDI");
+    for (const char* k : {"SCon", "SDia", "SBlanco"}) {
+        EXPECT_TRUE(ini.ExisteClave("Otros", k)) << k;
+        EXPECT_EQ(ini.LeeCadena("Otros", k, "?"), "") << k;
+    }
+    EXPECT_EQ(ini.LeeCadena("Otros", "SIgual", ""), "x");
+
+    // The stock file of today's code: every message lookup of the windows
+    // and the sources shows its own built-in text.
+    std::set<std::string> componentes;
+    std::vector<idioma_base::Entrada> todas = idioma_base::TextosDeVentanas(&componentes);
+    for (auto& m : idioma_base::MensajesEnFuentes(Fuentes, componentes))
+        todas.push_back(std::move(m));
+    tvtest::AlSalir cierra([] { CierraIdioma(); });
+    AbreIdioma(Idi);
+    // Line breaks as the file keeps them (a pair, the blank before it dropped).
+    auto lineas = [](std::string t) {
+        for (size_t i; (i = t.find("\\n")) != std::string::npos;)
+            t.replace(i, 2, "\n");
+        for (size_t i; (i = t.find(" \n")) != std::string::npos;)
+            t.erase(i, 1);
+        return t;
+    };
+    for (const auto& m : todas) {
+        if (m.seccion != "Otros") continue;
+        EXPECT_EQ(lineas(TextoCrudo("Otros", m.clave, m.texto)), lineas(m.texto)) << m.clave << Regenera;
+    }
+    // A user's translation reaches every place of the key.
+    std::string propio = Lee(Idi);
+    const std::string vacia = "\r\nSCon=\r\n";
+    const size_t at = propio.find(vacia);
+    ASSERT_NE(at, std::string::npos) << "the key of several texts is there, empty" << Regenera;
+    propio.replace(at, vacia.size(), "\r\nSCon=Avec\r\n");
+    plat::EscribeArchivoAtomico(dir / "Propio.IDI", propio);
+    AbreIdioma(dir / "Propio.IDI");
+    EXPECT_EQ(TraduceTexto("SCon", "Con"), "Avec");
+    EXPECT_EQ(TraduceTexto("SCon", "C"), "Avec");
 }
 
 } // namespace

@@ -4,11 +4,13 @@
 // leaving a page checks it and settles the change flags; the options shape
 // the pages and the subject-line columns; the comment keeps its limit.
 #include "common/MarcoPrueba.h"
+#include "common/ModalPrueba.h"
 #include "dataentry/Transferencia.h"
 #include "dataentry/ui/MarcoDatos.h"
 #include "model/AuxAsig.h"
 #include "model/Claves.h"
 #include "model/Escuela.h"
+#include "platform/Mensajes.h"
 #include "platform/qt/ModeloTabla.h"
 #include "platform/qt/RejillaTabla.h"
 
@@ -17,13 +19,18 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +38,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -645,4 +653,90 @@ TEST_F(ConMarco, UnClicEnUnaPestanaMientrasSeHacenLasPaginasLaMuestraEnseguida)
                           "DBGridAsigDeProf"})
         EXPECT_EQ(f.findChildren<QWidget*>(QString::fromLatin1(g)).size(), 1) << g;
     EXPECT_EQ(f.PaginaActiva(), PaginaMarco::Asig);
+}
+
+// The cross table's tab carries its hint. A navigator's search goes on with
+// F3 to the next record that holds what is typed, and says when no other does.
+TEST_F(ConMarco, LaPestanaDelCuadroTieneSuAyudaYLaBusquedaDiceCuandoNoHayMas)
+{
+    TMarcoDatos& f = CreaEnPagina(PaginaMarco::Profes);
+    auto* pc = f.findChild<QTabWidget*>(QStringLiteral("PageControl"));
+    ASSERT_NE(pc, nullptr);
+    EXPECT_EQ(pc->tabToolTip(pc->indexOf(pc->findChild<QWidget*>(QStringLiteral("TabPGA")))),
+              QStringLiteral("Cuadro de Profesores frente a grupos"));
+
+    plat::Contestador caja;
+    std::vector<std::string> vistas;
+    size_t mensajesAntes = 99;
+    tvtest::AlAparecerModal([&](QWidget* d) {
+        auto* texto = d->findChild<QLineEdit*>();
+        auto* filas = d->findChild<QListWidget*>();
+        ASSERT_TRUE(texto && filas);
+        QApplication::setActiveWindow(d); // its F3 acts while it is the active window
+        QTest::keyClicks(texto, QStringLiteral("P"));
+        for (int i = 0; i < filas->count(); ++i) {
+            if (filas->currentItem()) vistas.push_back(filas->currentItem()->text().toStdString());
+            QTest::keyClick(texto, Qt::Key_F3);
+            if (i == filas->count() - 2) mensajesAntes = caja.Cajas().size();
+        }
+        static_cast<QDialog*>(d)->reject();
+    });
+    auto* buscar = f.findChild<QToolButton*>(QStringLiteral("wwDBNavigator1Buscar"));
+    ASSERT_NE(buscar, nullptr);
+    buscar->click();
+    EXPECT_EQ(vistas.size(), static_cast<size_t>(Escuela().NumProfes)) << "every teacher in turn";
+    EXPECT_EQ(std::set<std::string>(vistas.begin(), vistas.end()).size(), vistas.size());
+    EXPECT_EQ(mensajesAntes, 0u) << "nothing said while another record holds it";
+    ASSERT_EQ(caja.Cajas().size(), 1u);
+    EXPECT_EQ(caja.Cajas()[0].texto, "No se han encontrado m\xE1s coincidencias");
+}
+
+// A Tab on the last control of a page made after the frame goes on to the
+// frame's next control, as from a page made with the frame, not out to the
+// window's first control (in the program, the main window's tool bar).
+TEST_F(ConMarco, UnTabDesdeUnaPaginaHechaDespuesSigueEnElMarco)
+{
+    tvtest::CreaEscuelaPrueba();
+    QWidget ventana;
+    auto* l = new QVBoxLayout(&ventana);
+    auto* barra = new QPushButton(QStringLiteral("barra"), &ventana);
+    l->addWidget(barra);
+    auto* f = new TMarcoDatos(M(), 0, &ventana);
+    l->addWidget(f);
+    // What the main window makes after the frame (the docked solution window).
+    auto* siguiente = new QPushButton(QStringLiteral("siguiente"), &ventana);
+    l->addWidget(siguiente);
+    ventana.resize(1000, 700);
+    ventana.show();
+    QApplication::setActiveWindow(&ventana);
+    auto alcanzable = [](QWidget* x) {
+        return x->isVisible() && x->isEnabled() && !x->focusProxy() &&
+               (x->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+    };
+    // The control Tab reaches from the last control of the page shown (the
+    // page's grids keep Tab for their cells: the order is what counts).
+    auto trasElUltimo = [&](PaginaMarco p, const char* nombre) -> QWidget* {
+        f->MuestraPagina(p);
+        QApplication::processEvents();
+        QWidget* pagina = f->findChild<QWidget*>(QString::fromLatin1(nombre));
+        QWidget* ultimo = nullptr;
+        for (QWidget* x = ventana.nextInFocusChain(); x && x != &ventana; x = x->nextInFocusChain())
+            if (pagina->isAncestorOf(x) && alcanzable(x)) ultimo = x;
+        if (!ultimo) return nullptr;
+        for (QWidget* x = ultimo->nextInFocusChain(); x && x != ultimo; x = x->nextInFocusChain())
+            if (x != &ventana && !ultimo->isAncestorOf(x) && alcanzable(x)) return x;
+        return nullptr;
+    };
+    QWidget* conElMarco = trasElUltimo(PaginaMarco::NomAsg, "TabNomAsg");
+    ASSERT_NE(conElMarco, nullptr);
+    ASSERT_TRUE(conElMarco == siguiente || f->isAncestorOf(conElMarco))
+        << conElMarco->objectName().toStdString();
+    for (const auto& [p, nombre] : {std::pair{PaginaMarco::Profes, "TabProfes"},
+                                    {PaginaMarco::Conex, "TabConex"},
+                                    {PaginaMarco::Comentarios, "TabComent"}}) {
+        SCOPED_TRACE(nombre);
+        QWidget* despues = trasElUltimo(p, nombre);
+        EXPECT_NE(despues, barra);
+        EXPECT_EQ(despues, conElMarco) << (despues ? despues->objectName().toStdString() : "none");
+    }
 }

@@ -8,6 +8,7 @@
 #include "model/Escuela.h"
 
 #include <QComboBox>
+#include <QStyle>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -63,6 +64,15 @@ TEST_F(ConMarco, ElResumenCuentaCadaClaseDeRegistro)
         EXPECT_EQ(Celda(r, 1, 0), QStringLiteral("Hora"));
         EXPECT_TRUE(r->isColumnHidden(2)) << "whole hours hide the second halves";
         EXPECT_FALSE(r->isColumnHidden(1));
+        // No text is cut: a column is as wide as its widest cell ("MIERCOLES").
+        const int margen = 2 * (r->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, r) + 1);
+        for (int col = 0; col < r->columnCount(); ++col)
+            for (int fila = 0; fila < r->rowCount() && !r->isColumnHidden(col); ++fila) {
+                if (!r->item(fila, col)) continue;
+                EXPECT_GE(r->columnWidth(col),
+                          r->fontMetrics().horizontalAdvance(Celda(r, fila, col)) + margen)
+                    << Celda(r, fila, col).toStdString();
+            }
     }
     // Subject lines: P1's lines take its forbidden hour; a pattern narrows them.
     pagina->BResPrefClick(1);

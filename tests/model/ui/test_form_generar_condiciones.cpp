@@ -173,16 +173,20 @@ TEST_F(CondicionesDialogo, LeerElArbolFijaLosNivelesDeCadaOpcion)
 }
 
 // "Mover no condicionadas" with Contiguidad "Si" stores (2, 1): the next
-// dialog shows "Si" checked, and a placing run reads it as its own "Si".
-TEST_F(CondicionesDialogo, TrasUnaCorridaQueMueveLaContiguidadMuestraSuEleccion)
+// dialog shows the contiguity node as the tree file has it (the stock trees
+// mark "No"), its image as loaded, and a placing run reads what is shown.
+TEST_F(CondicionesDialogo, TrasUnaCorridaQueMueveLaContiguidadMuestraElArchivo)
 {
+    for (const char* a : {ArchivoArbolBasico, ArchivoArbolAvanzado})
+        plat::fs::copy_file(plat::fs::path(TV_SOURCE_DIR) / "resources" / a, plat::DirPrograma() / a,
+                            plat::fs::copy_options::overwrite_existing);
     Escuela().ParamGen.ContigDesde = 2;
     Escuela().ParamGen.ContigHasta = 1;
     TFormGenerar f;
-    EXPECT_EQ(Marcado(f, nodo::Contiguidad), 1);
-    EXPECT_EQ(Imagen(f, nodo::Contiguidad), 1);
+    EXPECT_EQ(Marcado(f, nodo::Contiguidad), 0);
+    EXPECT_EQ(Imagen(f, nodo::Contiguidad), 0) << "as the file's check gave it";
     f.LeeCondiciones(); // the run's mode is "PonerTodas"
-    EXPECT_EQ(Escuela().ParamGen.ContigDesde, 2);
+    EXPECT_EQ(Escuela().ParamGen.ContigDesde, 0);
     EXPECT_EQ(Escuela().ParamGen.ContigHasta, 0);
 }
 

@@ -242,15 +242,24 @@ TEST_F(Intercambio, ElDialogoDeExportar)
     EXPECT_FALSE(fs::exists(qtemp / "TIPGRUP.DBF"));
     EXPECT_EQ(6, w->Estado.Paso);
 
-    // Only GRUPOST is there: the export names every other table it left.
+    // Only GRUPOST is there: which tables a folder holds is the converter's
+    // choice, so the export says nothing of the others.
     abre([](TExportarForm* f) { f->BOK->click(); });
-    ASSERT_EQ(1u, cajas.Cajas().size());
-    EXPECT_EQ(plat::TipoMensaje::Advertencia, cajas.Cajas()[0].tipo);
-    for (const char* t : {"AsigNomt", "CURSOSt", "ASIGCURt", "PROFT", "AULAT", "ALUMNOST"})
-        EXPECT_NE(cajas.Cajas()[0].texto.find(std::string("\n- ") + t + " ("), std::string::npos) << t;
-    EXPECT_EQ(cajas.Cajas()[0].texto.find("GRUPOST"), std::string::npos);
+    EXPECT_TRUE(cajas.Cajas().empty());
     EXPECT_EQ(grupos(), std::vector<std::string>{"1AA"});
     EXPECT_TRUE(fs::exists(qtemp / "TIPGRUP.DBF"));
+    EXPECT_EQ(6, w->Estado.Paso);
+
+    // An exchange folder without any table: no table was updated, and the
+    // user is told so, each named.
+    fs::remove(qtemp / "GRUPOST.DBF");
+    abre([](TExportarForm* f) { f->BOK->click(); });
+    ASSERT_EQ(1u, cajas.Cajas().size());
+    EXPECT_EQ(plat::TipoMensaje::Error, cajas.Cajas()[0].tipo);
+    EXPECT_EQ(cajas.Cajas()[0].texto.rfind("No se ha actualizado ninguna tabla de intercambio", 0), 0u)
+        << cajas.Cajas()[0].texto;
+    for (const char* t : {"AsigNomt", "CURSOSt", "ASIGCURt", "GRUPOST", "PROFT", "AULAT", "ALUMNOST"})
+        EXPECT_NE(cajas.Cajas()[0].texto.find(std::string("\n- ") + t + " ("), std::string::npos) << t;
     EXPECT_EQ(6, w->Estado.Paso);
 
     // Every table there: success says nothing.

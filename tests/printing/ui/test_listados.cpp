@@ -472,9 +472,7 @@ TEST_F(Listados, ListasDeSesiones)
     ASSERT_EQ(b.size(), 2u);
     EXPECT_EQ(V(b[0].end() - 14, b[0].end()),
               (V{"N\xBA", "Asig.", "Prof.", "Prof.~Reasig", "Grup.", "Grup.~Reasig", "Aula", "Aula~Reasig",
-                 "Sesiones", "Tipo", "Conexi\xF3n", "ConFlex", "Nivel",
-                 "D\xED"
-                 "a (Hora)"}));
+                 "Sesiones", "Tipo", "Conexi\xF3n", "ConFlex", "Nivel", "Dia (Hora)"}));
     EXPECT_EQ(b[1], (V{"8", "MAT", "P1", "P2", "1A", "", "", "", "2", "N", "7", "", "", "Martes (3.5)"}));
     const std::string texto = TextoPdf();
     for (const char* t : {"Sesiones reasignadas", "Prof.~Reasig", "a (Hora)", "Martes (3.5)"})

@@ -14,6 +14,7 @@
 #include "model/EdicionSesiones.h"
 #include "model/Escuela.h"
 #include "model/Estado.h"
+#include "model/FormatoCelda.h"
 #include "model/Generacion.h"
 #include "model/Idioma.h"
 #include "model/InterfazGeneracion.h"
@@ -148,7 +149,7 @@ TEST_F(ListasMarco, LasPaginasLlenanSusListasAlMostrarse)
     EXPECT_EQ(r->Modelo()->headerData(Columna(r, "PROFR"), Qt::Horizontal).toString(),
               QStringLiteral("Prof.\nReasig"));
     EXPECT_EQ(r->Modelo()->headerData(Columna(r, "DIAHORA"), Qt::Horizontal).toString(),
-              QStringLiteral("D\u00EDa (Hora)"));
+              QStringLiteral("Dia (Hora)"));
     Captura(w, "listas-colocadas.png");
 
     // Editing the timetable leaves the list as it is until its page shows again.
@@ -264,9 +265,18 @@ TEST_F(ListasMarco, TitulosYColumnasSiguenElIdiomaYLosParametros)
 
 // Every title of every list reads whole: no column is narrower than a line
 // of its title, also after a refill and with flexible connections shown.
-TEST_F(ListasMarco, CadaColumnaEsTanAnchaComoSuTitulo)
+// On screen a list's column is as wide as its title, every line of it, and
+// as its widest cell: no text is cut.
+TEST_F(ListasMarco, CadaColumnaEsTanAnchaComoSuTituloYSuCeldaMasAncha)
 {
     tvtest::Restaura flex(Escuela().ConexionesFlexibles, 1);
+    // Day names as long as the configuration takes them: "(day) (hour)" cells
+    // wider than the column's characters.
+    char dias[7][LongNombreDia];
+    std::memcpy(dias, NombresDias, sizeof dias);
+    tvtest::AlSalir vuelveDias([&] { std::memcpy(NombresDias, dias, sizeof dias); });
+    for (auto& d : NombresDias)
+        CopiaCampo(d, "MIERCOLES MIERCOLES");
     TMarcoSoluc w(nullptr, 0);
     w.resize(1100, 520);
     w.show();
@@ -288,6 +298,14 @@ TEST_F(ListasMarco, CadaColumnaEsTanAnchaComoSuTitulo)
                 for (const QString& linea : titulo.split(QLatin1Char('\n')))
                     EXPECT_GE(r->columnWidth(c), fm.horizontalAdvance(linea) + margen)
                         << static_cast<int>(l) << " " << linea.toStdString();
+                const QFontMetrics celdas(r->font());
+                const int margenCelda =
+                    2 * (r->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, r) + 1);
+                for (int f = 0; f < r->Modelo()->rowCount(); ++f) {
+                    const QString t = r->Modelo()->index(f, c).data().toString();
+                    EXPECT_GE(r->columnWidth(c), celdas.horizontalAdvance(t) + margenCelda)
+                        << static_cast<int>(l) << " " << t.toStdString();
+                }
             }
         }
 }
