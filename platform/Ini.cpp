@@ -122,8 +122,10 @@ bool ArchivoIni::Guarda()
     std::string texto = bom_;
     for (size_t i = 0; i < lineas.size(); ++i) {
         texto += lineas[i].first;
-        // A last line without its end gets one when lines follow it now.
-        texto += lineas[i].second.empty() && i + 1 < lineas.size() ? "\r\n" : lineas[i].second;
+        // A last line without its end (or ending in a lone CR) gets one when
+        // lines follow it now.
+        const std::string& fin = lineas[i].second;
+        texto += i + 1 < lineas.size() && (fin.empty() || fin.back() != '\n') ? "\r\n" : fin;
     }
     if (!utf8_ && LeidoComoUtf8(texto)) texto = std::string(kMarca1252) + "\r\n" + texto;
     bool ok = EscribeArchivoAtomico(ruta_, texto);

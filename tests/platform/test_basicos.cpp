@@ -16,9 +16,11 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <csignal>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
 #include <utility>
@@ -308,6 +310,7 @@ TEST(Ini, ReescribirUnaClaveNoTocaLasDemas)
          "2"},
         {"a UTF-8 file keeps its mark", "\xEF\xBB\xBF[A]\nK=\xC3\xB1\n", Op::Escribe, "A", "N", "\xD1"},
         {"a new section in a UTF-8 file", "[A]\nK=\xC3\xB1\n", Op::Escribe, "\xD1", "N", "\xF1"},
+        {"a last heading ending in a lone CR", "[Otro\xFFs]\r", Op::Escribe, "Otro\xFFs", "K", "v"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
@@ -537,6 +540,57 @@ TEST(Procesos, TerminaElQueIgnoraLaPeticion)
         EXPECT_EQ(errno, ECHILD);
         EXPECT_EQ(ExisteArchivo(t / "fin"), c.acabaPorSiMismo);
     }
+}
+
+// Whether `pid` is gone: no such process, or one that has ended and waits
+// only to be reaped by whoever adopted it.
+bool Acabado(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string linea;
+    if (!std::getline(stat, linea)) return true;
+    const size_t p = linea.rfind(')');
+    return p != std::string::npos && p + 2 < linea.size() && linea[p + 2] == 'Z';
+}
+
+// A converter that is a wrapper script: it and what it started (here a
+// program that, like the script, ignores the request to end) end together,
+// within three seconds.
+TEST(Procesos, ElConvertidorAcabaConLoQueArranco)
+{
+    CarpetaTemporal t;
+    Proceso p = IniciaProceso(
+        "/bin/sh", {"-c", "trap '' TERM; sleep 300 & echo $! > hijo; echo > listo; wait"}, t.Ruta(), true);
+    ASSERT_TRUE(p.Valido());
+    const pid_t pid = p.pid;
+    for (int i = 0; i < 2000 && !ExisteArchivo(t / "listo"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(ExisteArchivo(t / "listo"));
+    const pid_t hijo = std::stoi(Lee(t / "hijo"));
+    ASSERT_FALSE(Acabado(hijo));
+    const auto inicio = std::chrono::steady_clock::now();
+    TerminaProceso(p, std::chrono::milliseconds(500));
+    bool acabados = false;
+    while (!acabados && std::chrono::steady_clock::now() - inicio < std::chrono::seconds(3)) {
+        acabados = Acabado(pid) && Acabado(hijo);
+        if (!acabados) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(acabados) << "the script or its child still runs";
+    if (!Acabado(hijo)) ::kill(hijo, SIGKILL);
+}
+
+// A program whose body fails shows the error and ends with a status that
+// says so; one that ends normally gives its own status.
+TEST(Mensajes, UnErrorQueEscapaTerminaConFallo)
+{
+    Contestador cajas;
+    EXPECT_EQ(EjecutaOInforma([]() -> int { throw std::runtime_error("sin memoria"); }, "Atenci\xF3n"), 1);
+    ASSERT_EQ(cajas.Cajas().size(), 1u);
+    EXPECT_EQ(cajas.Cajas()[0].texto, "sin memoria");
+    EXPECT_EQ(cajas.Cajas()[0].tipo, TipoMensaje::Error);
+    EXPECT_EQ(EjecutaOInforma([] { return 0; }, "Atenci\xF3n"), 0);
+    EXPECT_EQ(EjecutaOInforma([] { return 4; }, "Atenci\xF3n"), 4);
+    EXPECT_EQ(cajas.Cajas().size(), 1u);
 }
 
 TEST(Constantes, Rejilla)

@@ -148,3 +148,18 @@ TEST(TemporalesHuerfanos, UnaEscrituraFallidaNoDejaNada)
         EXPECT_EQ(Nombres(t.Ruta()), std::set<std::string>{"a.txt"});
     }
 }
+
+// The folder's flush after the rename fails: the new file is in place, but
+// the write says it is not safe on disk instead of reporting success.
+TEST(TemporalesHuerfanos, UnaCarpetaQueNoLlegaAlDiscoSeDice)
+{
+    CarpetaTemporal t;
+    SondaDisco anterior = InstalaSondaDisco([&](PasoDisco p, const std::filesystem::path& a) {
+        return !(p == PasoDisco::Sincronizacion && std::filesystem::is_directory(a));
+    });
+    std::string error;
+    const bool ok = EscribeArchivoAtomico(t / "a.txt", "nuevo", &error);
+    InstalaSondaDisco(anterior);
+    EXPECT_FALSE(ok);
+    EXPECT_NE(error.find("asegurar"), std::string::npos) << error;
+}
