@@ -17,6 +17,7 @@
 #include "model/Idioma.h"
 #include "model/Modelo.h"
 #include "model/ServiciosDatos.h"
+#include "platform/Ambito.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"
@@ -43,6 +44,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 using namespace entrada;
 using namespace modelo;
@@ -725,7 +727,7 @@ void TMarcoDatos::MuestraLineasDeEntidad(bool paneles)
                                                       : nullptr;
     plat::Tabla& lineas = m_.TablaAsigEstruct;
     if (!maestra || !lineas.Activa() || filtrando_) return;
-    filtrando_ = true;
+    std::optional<plat::ValorMientras<bool>> filtrando(std::in_place, filtrando_, true);
     const std::string campo = p == PaginaMarco::Profes ? "PROF" : p == PaginaMarco::Grupos ? "GRUP" : "AULA";
     const std::string& indice = p == PaginaMarco::Profes   ? IndiceProf
                                 : p == PaginaMarco::Grupos ? IndiceGrup
@@ -743,7 +745,7 @@ void TMarcoDatos::MuestraLineasDeEntidad(bool paneles)
     lineas.FijaFiltrada(true);
     Renumera(m_, lineas, indice);
     lineas.Primero();
-    filtrando_ = false;
+    filtrando.reset();
     RecargaModelos(&lineas);
     if (paneles) RefrescaPanelesEntidad();
 }
@@ -859,7 +861,7 @@ void TMarcoDatos::MuestraLineasDeConex()
         if (lflex_) lflex_->clear();
         return;
     }
-    filtrando_ = true;
+    std::optional<plat::ValorMientras<bool>> filtrando(std::in_place, filtrando_, true);
     const std::string abrev = conex("ABREV").ComoTexto();
     const int n = std::atoi(abrev.c_str());
     const bool flexible =
@@ -871,7 +873,7 @@ void TMarcoDatos::MuestraLineasDeConex()
     lineas.FijaFiltrada(true);
     Renumera(m_, lineas, IndiceConex);
     lineas.Primero();
-    filtrando_ = false;
+    filtrando.reset();
     RecargaModelos(&lineas);
     if (r->Modelo()) {
         const int edificio = r->Modelo()->ColumnaDeCampo("EDIFICIO");
