@@ -45,9 +45,6 @@ bool EscribeArchivoAtomico(const fs::path& destino, std::string_view datos, std:
                            bool duradero = true);
 bool LeeArchivo(const fs::path& origen, std::string& datos);
 
-// What marks the suite's temporaries: no user's file is named like them, so
-// the clean-up of killed writers never takes one.
-inline constexpr std::string_view kMarcaTemporal = ".velmora-tmp";
 // A temporary name beside `destino`, for writers that stream their output:
 // <name>.velmora-tmp<process id>_<counter>.
 fs::path NombreTemporalJunto(const fs::path& destino);

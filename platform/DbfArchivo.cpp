@@ -118,19 +118,25 @@ bool LeeEn(int fd, char* datos, size_t n, off_t offset, size_t& leidos)
     return true;
 }
 
+// Today's date of last update and the row count, bytes 1 to 7 of a header.
+void PonFechaYCuenta(std::string& cabecera, uint32_t filas)
+{
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    cabecera[1] = static_cast<char>(tm.tm_year % 256);
+    cabecera[2] = static_cast<char>(tm.tm_mon + 1);
+    cabecera[3] = static_cast<char>(tm.tm_mday);
+    Pon32(cabecera, 4, filas);
+}
+
 std::string CabeceraVacia(uint8_t version, const std::vector<CampoDbf>& campos, int longitudRegistro,
                           uint8_t controlador)
 {
     const int hl = 32 + 32 * static_cast<int>(campos.size()) + 1;
     std::string h(static_cast<size_t>(hl), '\0');
     h[0] = static_cast<char>(version);
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    h[1] = static_cast<char>(tm.tm_year % 256);
-    h[2] = static_cast<char>(tm.tm_mon + 1);
-    h[3] = static_cast<char>(tm.tm_mday);
-    Pon32(h, 4, 0);
+    PonFechaYCuenta(h, 0);
     Pon16(h, 8, static_cast<uint16_t>(hl));
     Pon16(h, 10, static_cast<uint16_t>(longitudRegistro));
     h[29] = static_cast<char>(controlador);
@@ -830,14 +836,8 @@ void ArchivoDbf::EscribeCabecera()
     // Count and date of last update; a production index flag is cleared since
     // that index no longer matches the rows.
     std::string cab(29, '\0');
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
     cab[0] = static_cast<char>(est_.version);
-    cab[1] = static_cast<char>(tm.tm_year % 256);
-    cab[2] = static_cast<char>(tm.tm_mon + 1);
-    cab[3] = static_cast<char>(tm.tm_mday);
-    Pon32(cab, 4, static_cast<uint32_t>(registros_.size()));
+    PonFechaYCuenta(cab, static_cast<uint32_t>(registros_.size()));
     if (!EscribeEn(ruta_, fd_, cab.data(), 8, 0))
         Falla(ruta_, std::string("no se puede escribir (") + std::strerror(errno) + ")");
     if (est_.indicaMdx) {
@@ -953,13 +953,7 @@ void ArchivoDbf::VuelcaLote(bool duradero)
     bool ok = LeeEn(fd_, datos.data(), datos.size(), 0, leidos) && leidos == datos.size();
     std::string error = ok ? "" : std::string("no se puede leer (") + std::strerror(errno) + ")";
     if (ok) {
-        std::time_t t = std::time(nullptr);
-        std::tm tm{};
-        localtime_r(&t, &tm);
-        datos[1] = static_cast<char>(tm.tm_year % 256);
-        datos[2] = static_cast<char>(tm.tm_mon + 1);
-        datos[3] = static_cast<char>(tm.tm_mday);
-        Pon32(datos, 4, static_cast<uint32_t>(registros_.size()));
+        PonFechaYCuenta(datos, static_cast<uint32_t>(registros_.size()));
         // The production index no longer matches the rows.
         if (datos.size() > 28) datos[28] = '\0';
         datos.reserve(datos.size() + registros_.size() * static_cast<size_t>(est_.longitudRegistro) + 1);

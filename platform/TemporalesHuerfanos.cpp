@@ -1,7 +1,5 @@
 #include "platform/TemporalesHuerfanos.h"
 
-#include "platform/Archivos.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>

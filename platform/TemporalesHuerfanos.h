@@ -7,9 +7,14 @@
 // program itself writes, are ever removed.
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plat {
+
+// What marks the suite's temporaries: no user's file is named like them, so
+// the clean-up of killed writers never takes one of those.
+inline constexpr std::string_view kMarcaTemporal = ".velmora-tmp";
 
 // Whether to take the older names "<target>.tmp<pid>_<n>" too: only where the
 // caller owns the folder and writes the target itself.
