@@ -223,6 +223,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Nothing left beside the tables.
     for (const fs::path& d : {prog, qtemp})
         for (const auto& e : fs::directory_iterator(d))
-            Comprueba(e.path().filename().string().find(".tmp") == std::string::npos);
+            Comprueba(e.path().filename().string().find("tmp") == std::string::npos);
     return 0;
 }

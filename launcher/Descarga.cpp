@@ -415,14 +415,16 @@ std::int64_t TamDeRespuestaSize(std::string_view linea)
 
 int BorraDescargasAbandonadas(const fs::path& dirPrograma)
 {
-    // A download's temporary is "<installer>.tmp<pid>_<n>"; each installer
-    // name found that way is handed to the common clean-up, which tells the
-    // abandoned ones from those of writers still at work.
+    // A download's temporary is "<installer>.velmora-tmp<pid>_<n>" (earlier
+    // versions: "<installer>.tmp<pid>_<n>"); each installer name found that
+    // way is handed to the common clean-up, which tells the abandoned ones from
+    // those of writers still at work.
     std::vector<std::string> instaladores;
     std::error_code ec;
     for (fs::directory_iterator it(dirPrograma, ec), fin; !ec && it != fin; it.increment(ec)) {
         const std::string n = it->path().filename().string();
-        const std::size_t tmp = n.rfind(".tmp");
+        std::size_t tmp = n.find(plat::kMarcaTemporal);
+        if (tmp == std::string::npos) tmp = n.rfind(".tmp");
         if (tmp == std::string::npos) continue;
         const std::string base = n.substr(0, tmp);
         // The names the offer gives: "VLV8RE" + up to two letters or digits +
@@ -435,7 +437,7 @@ int BorraDescargasAbandonadas(const fs::path& dirPrograma)
     }
     int borrados = 0;
     for (const std::string& i : instaladores)
-        borrados += plat::BorraTemporalesHuerfanos(dirPrograma / i);
+        borrados += plat::BorraTemporalesHuerfanos(dirPrograma / i, plat::Antiguos::Si);
     return borrados;
 }
 

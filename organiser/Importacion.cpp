@@ -5,6 +5,8 @@
 #include "organiser/Esquema.h"
 #include "organiser/Intercambio.h"
 #include "platform/Archivos.h"
+#include "platform/DbfArchivo.h"
+#include "platform/Tabla.h"
 
 #include <utility>
 #include <vector>
@@ -33,6 +35,22 @@ class Lector
     plat::Tabla& operator*() { return tabla_; }
     plat::Campo& operator()(const std::string& campo) { return tabla_(campo); }
     const std::string& Nombre() const { return nombre_; }
+    // A number of row `fila` (from 1) as the table holds it: blank reads as 0;
+    // anything else that is no number ("0x10", "4,5") stops the import naming
+    // the row, the field and the value.
+    double Numero(plat::Campo& campo, const std::string& nombre, int fila)
+    {
+        std::string_view b = tabla_.BytesActuales(campo.Indice());
+        while (!b.empty() && (b.front() == ' ' || b.front() == '\0'))
+            b.remove_prefix(1);
+        while (!b.empty() && (b.back() == ' ' || b.back() == '\0'))
+            b.remove_suffix(1);
+        double v = 0;
+        if (!b.empty() && !plat::LeeNumero(b, v))
+            throw plat::ErrorTabla("fila " + std::to_string(fila) + ", campo " + nombre + ": '" +
+                                   std::string(b) + "' no es un n\xFAmero.");
+        return v;
+    }
 
   private:
     std::string nombre_;
@@ -97,9 +115,10 @@ void Cursos(const BaseCarpeta& base, const fs::path& intercambio, std::string_vi
     EnTabla(IntercambioAsigCur().Nombre, [&] {
         Lector t(base, intercambio, IntercambioAsigCur());
         plat::Campo &nivel = t("NIVEL"), &curso = t("CURSO"), &asig = t("ASIG"), &horas = t("HORAS");
+        int fila = 0;
         for ((*t).Primero(); !(*t).Eof(); (*t).Siguiente())
             asignaturas.push_back(
-                {nivel.ComoTexto(), curso.ComoTexto(), asig.ComoTexto(), horas.ComoFlotante()});
+                {nivel.ComoTexto(), curso.ComoTexto(), asig.ComoTexto(), t.Numero(horas, "HORAS", ++fila)});
     });
 
     EnTabla(IntercambioCursos().Nombre, [&] {

@@ -136,7 +136,7 @@ fs::path NombreTemporalJunto(const fs::path& destino)
 {
     static std::atomic<unsigned> contador{0};
     fs::path nombre = destino.filename();
-    nombre += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(contador++);
+    nombre += std::string(kMarcaTemporal) + std::to_string(::getpid()) + "_" + std::to_string(contador++);
     return destino.parent_path() / nombre;
 }
 
@@ -153,14 +153,21 @@ bool ReemplazaCon(const fs::path& temporal, const fs::path& destino, std::string
         return false;
     }
     // The rename is on disk only once the folder is: without this a power cut
-    // right after a save may bring back the old file, or none.
-    if (duradero) (void)SincronizaCarpeta(destino.parent_path());
+    // right after a save may bring back the old file, or none. Said, not
+    // hidden: the new file is in place, but not yet safe.
+    if (duradero && !SincronizaCarpeta(destino.parent_path())) {
+        if (error)
+            *error = "no se ha podido asegurar en el disco la carpeta de " + destino.string() + " (" +
+                     std::strerror(errno) + ")";
+        return false;
+    }
     return true;
 }
 
 bool SincronizaCarpeta(const fs::path& dir)
 {
     const fs::path d = dir.empty() ? fs::path(".") : dir;
+    if (!SondaPermite(PasoDisco::Sincronizacion, d)) return false;
     int fd = ::open(d.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     bool ok = ::fsync(fd) == 0;

@@ -46,7 +46,7 @@ bool EscribeArchivoAtomico(const fs::path& destino, std::string_view datos, std:
 bool LeeArchivo(const fs::path& origen, std::string& datos);
 
 // A temporary name beside `destino`, for writers that stream their output:
-// <name>.tmp<process id>_<counter>.
+// <name>.velmora-tmp<process id>_<counter>.
 fs::path NombreTemporalJunto(const fs::path& destino);
 // Renames `temporal` over `destino` (same folder), then (when `duradero`)
 // syncs the folder so the new name survives a power cut; removes `temporal`

@@ -118,19 +118,25 @@ bool LeeEn(int fd, char* datos, size_t n, off_t offset, size_t& leidos)
     return true;
 }
 
+// Today's date of last update and the row count, bytes 1 to 7 of a header.
+void PonFechaYCuenta(std::string& cabecera, uint32_t filas)
+{
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    cabecera[1] = static_cast<char>(tm.tm_year % 256);
+    cabecera[2] = static_cast<char>(tm.tm_mon + 1);
+    cabecera[3] = static_cast<char>(tm.tm_mday);
+    Pon32(cabecera, 4, filas);
+}
+
 std::string CabeceraVacia(uint8_t version, const std::vector<CampoDbf>& campos, int longitudRegistro,
                           uint8_t controlador)
 {
     const int hl = 32 + 32 * static_cast<int>(campos.size()) + 1;
     std::string h(static_cast<size_t>(hl), '\0');
     h[0] = static_cast<char>(version);
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    h[1] = static_cast<char>(tm.tm_year % 256);
-    h[2] = static_cast<char>(tm.tm_mon + 1);
-    h[3] = static_cast<char>(tm.tm_mday);
-    Pon32(h, 4, 0);
+    PonFechaYCuenta(h, 0);
     Pon16(h, 8, static_cast<uint16_t>(hl));
     Pon16(h, 10, static_cast<uint16_t>(longitudRegistro));
     h[29] = static_cast<char>(controlador);
@@ -438,8 +444,9 @@ bool LeeNumero(std::string_view texto, double& valor)
     if (s.empty()) return false;
     if (s.front() == '+') s.remove_prefix(1);
     auto r = std::from_chars(s.data(), s.data() + s.size(), valor);
-    // "inf", "nan" and numbers beyond a double hold no value: they read as blank.
-    if (r.ec != std::errc() || !std::isfinite(valor)) {
+    // "inf", "nan" and numbers beyond a double hold no value: they read as
+    // blank; so does a number followed by anything ("0x10", "4,5", "3 h").
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(valor)) {
         valor = 0;
         return false;
     }
@@ -834,14 +841,8 @@ void ArchivoDbf::EscribeCabecera()
     // Count and date of last update; a production index flag is cleared since
     // that index no longer matches the rows.
     std::string cab(29, '\0');
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
     cab[0] = static_cast<char>(est_.version);
-    cab[1] = static_cast<char>(tm.tm_year % 256);
-    cab[2] = static_cast<char>(tm.tm_mon + 1);
-    cab[3] = static_cast<char>(tm.tm_mday);
-    Pon32(cab, 4, static_cast<uint32_t>(registros_.size()));
+    PonFechaYCuenta(cab, static_cast<uint32_t>(registros_.size()));
     if (!EscribeEn(ruta_, fd_, cab.data(), 8, 0))
         Falla(ruta_, std::string("no se puede escribir (") + std::strerror(errno) + ")");
     if (est_.indicaMdx) {
@@ -863,9 +864,18 @@ uint32_t ArchivoDbf::Anade(const std::string& registro)
     }
     const off_t at =
         static_cast<off_t>(est_.longitudCabecera) + static_cast<off_t>(n) * est_.longitudRegistro;
-    std::string datos = registro;
-    datos += '\x1A';
-    bool ok = EscribeEn(ruta_, fd_, datos.data(), datos.size(), at);
+    struct stat st
+    {
+    };
+    const off_t tam = ::fstat(fd_, &st) == 0 ? st.st_size : at + 1;
+    // The new row's tail and end mark past the old end first, then its first
+    // byte over the old end mark, then the count: a failure before the count
+    // is undone by cutting the file back to its size, no write needed.
+    std::string cola = registro.substr(1);
+    cola += '\x1A';
+    bool ok = EscribeEn(ruta_, fd_, cola.data(), cola.size(), at + 1);
+    bool primero = ok && EscribeEn(ruta_, fd_, registro.data(), 1, at);
+    ok = primero;
     if (ok) {
         registros_.push_back(registro);
         try {
@@ -877,8 +887,9 @@ uint32_t ArchivoDbf::Anade(const std::string& registro)
     }
     if (!ok) {
         int err = errno;
-        // Put the end of the file back as it was.
-        if (::ftruncate(fd_, at) == 0) (void)EscribeEn(ruta_, fd_, "\x1A", 1, at);
+        // The old end mark back where the row's first byte went, then the old size.
+        if (primero) (void)EscribeEn(ruta_, fd_, "\x1A", 1, at);
+        (void)::ftruncate(fd_, tam);
         Falla(ruta_, std::string("no se puede escribir (") + std::strerror(err) + ")");
     }
     LeeSello(fd_, mtime_, tamano_);
@@ -925,72 +936,65 @@ void ArchivoDbf::EmpiezaLote()
     primerPendiente_ = NumRegistros();
 }
 
-void ArchivoDbf::TerminaLote()
+void ArchivoDbf::TerminaLote(bool duradero)
 {
     if (lote_ == 0 || --lote_ > 0) return;
-    VuelcaLote();
+    VuelcaLote(duradero);
 }
 
-// The rows rewritten in the batch, each run of consecutive rows in one write.
-bool ArchivoDbf::EscribeReescritos(const std::map<uint32_t, std::string>& originales)
-{
-    const off_t largo = est_.longitudRegistro;
-    for (auto it = originales.begin(); it != originales.end();) {
-        const uint32_t desde = it->first;
-        std::string datos;
-        uint32_t hasta = desde;
-        for (; it != originales.end() && it->first == hasta; ++it, ++hasta)
-            datos += registros_[hasta];
-        const off_t at = static_cast<off_t>(est_.longitudCabecera) + static_cast<off_t>(desde) * largo;
-        if (!EscribeEn(ruta_, fd_, datos.data(), datos.size(), at)) return false;
-    }
-    return true;
-}
-
-void ArchivoDbf::VuelcaLote()
+void ArchivoDbf::VuelcaLote(bool duradero)
 {
     std::map<uint32_t, std::string> originales = std::move(originales_);
     originales_.clear();
     const uint32_t primero = primerPendiente_;
-    std::string datos = std::move(pendiente_);
     pendiente_.clear();
     primerPendiente_ = NumRegistros();
     if (fd_ < 0 || (originales.empty() && primero >= NumRegistros())) return;
-    const off_t at =
-        static_cast<off_t>(est_.longitudCabecera) + static_cast<off_t>(primero) * est_.longitudRegistro;
-    bool ok = EscribeReescritos(originales);
-    if (ok && primero < NumRegistros()) {
+    // The whole file afresh beside the old one, renamed over it: a failure
+    // anywhere, even one that lasts, leaves the old file untouched, which
+    // writing the rows in place and putting them back could not.
+    std::string datos(est_.longitudCabecera, '\0');
+    size_t leidos = 0;
+    bool ok = LeeEn(fd_, datos.data(), datos.size(), 0, leidos) && leidos == datos.size();
+    std::string error = ok ? "" : std::string("no se puede leer (") + std::strerror(errno) + ")";
+    if (ok) {
+        PonFechaYCuenta(datos, static_cast<uint32_t>(registros_.size()));
+        // The production index no longer matches the rows.
+        if (datos.size() > 28) datos[28] = '\0';
+        datos.reserve(datos.size() + registros_.size() * static_cast<size_t>(est_.longitudRegistro) + 1);
+        for (const std::string& r : registros_)
+            datos += r;
         datos += '\x1A';
-        ok = EscribeEn(ruta_, fd_, datos.data(), datos.size(), at);
+        ok = EscribeArchivoAtomico(DestinoDeEscritura(ruta_), datos, &error, duradero);
     }
-    // A rewrite alone changes no count in the header, as outside a batch.
-    if (ok && (primero < NumRegistros() || est_.indicaMdx)) {
-        try {
-            EscribeCabecera();
-        } catch (...) {
-            ok = false;
-        }
+    // Only the folder's flush may have failed after the rename: the new
+    // file is then in place, and this object follows it, saying so.
+    struct stat antiguo
+    {
+    }, ahora{};
+    const bool cambiado = ok || (::fstat(fd_, &antiguo) == 0 && ::stat(ruta_.c_str(), &ahora) == 0 &&
+                                 (antiguo.st_ino != ahora.st_ino || antiguo.st_dev != ahora.st_dev));
+    int nuevo = -1;
+    if (cambiado) {
+        // The name now holds the new file: this object writes there from now on.
+        nuevo = ::open(ruta_.c_str(), O_RDWR | O_CLOEXEC);
+        if (nuevo < 0) error = std::string("no se puede abrir (") + std::strerror(errno) + ")";
     }
-    if (!ok) {
-        int err = errno;
-        // File and memory back to the rows before the batch: the rewritten
-        // ones as they were, the appended ones gone.
-        for (auto& [i, original] : originales) {
-            const off_t en =
-                static_cast<off_t>(est_.longitudCabecera) + static_cast<off_t>(i) * est_.longitudRegistro;
-            (void)EscribeEn(ruta_, fd_, original.data(), original.size(), en);
+    if (nuevo < 0) {
+        // Memory back to the rows before the batch: the rewritten ones as
+        // they were, the appended ones gone.
+        for (auto& [i, original] : originales)
             registros_[i] = std::move(original);
-        }
-        if (primero < NumRegistros()) {
-            registros_.resize(primero);
-            if (::ftruncate(fd_, at) == 0) (void)EscribeEn(ruta_, fd_, "\x1A", 1, at);
-        }
+        if (primero < NumRegistros()) registros_.resize(primero);
         primerPendiente_ = NumRegistros();
         ++version_;
-        LeeSello(fd_, mtime_, tamano_);
-        Falla(ruta_, std::string("no se puede escribir (") + std::strerror(err) + ")");
+        Falla(ruta_, "no se puede escribir: " + error);
     }
+    ::close(fd_);
+    fd_ = nuevo;
+    est_.indicaMdx = false;
     LeeSello(fd_, mtime_, tamano_);
+    if (!ok) Falla(ruta_, error);
 }
 
 void ArchivoDbf::MarcaBorrado(uint32_t i, bool borrado)

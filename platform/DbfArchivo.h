@@ -132,7 +132,7 @@ std::string TextoDeCampo(const CampoDbf& c, std::string_view bytes);  // C, N, F
 std::string CodificaTexto(const CampoDbf& c, std::string_view texto); // C (truncates), N/F/L/D parse
 std::string CodificaNumero(const CampoDbf& c, double valor);          // N/F
 std::string FormateaNumero(double valor);                             // shortest exact text
-bool LeeNumero(std::string_view texto, double& valor);                // blanks, inf, nan = false (0)
+bool LeeNumero(std::string_view texto, double& valor); // blanks, trailing text, inf, nan = false (0)
 
 // One open .dbf kept in memory with its memo file. Writes go to disk at once
 // (but for a batch of appends, see EmpiezaLote); a failed write leaves file
@@ -182,13 +182,13 @@ class ArchivoDbf
     bool RecargaSiCambio();
     // Rows appended or rewritten from EmpiezaLote to the matching TerminaLote
     // (a table written afresh or renumbered row by row) reach the disk
-    // together at its end: one write a run of rows and one header instead of
-    // one of each a row. Closing or reloading writes them first; emptying
-    // drops them. When the write fails TerminaLote puts the rewritten rows
-    // back as they were, drops the appended ones, in memory too, and throws
-    // ErrorTabla.
+    // together at its end, as a whole new file put in place by a rename
+    // (flushed to disk when `duradero`). Closing or reloading writes them
+    // first; emptying drops them. When the write fails the file is as it was
+    // before the batch, byte for byte; TerminaLote puts the rewritten rows back
+    // in memory too, drops the appended ones and throws ErrorTabla.
     void EmpiezaLote();
-    void TerminaLote();
+    void TerminaLote(bool duradero = true);
 
     // Counts every change so table objects know when to rebuild their views.
     uint64_t Version() const { return version_; }
@@ -196,8 +196,7 @@ class ArchivoDbf
   private:
     void EscribeCabecera();
     void Carga();
-    void VuelcaLote();
-    bool EscribeReescritos(const std::map<uint32_t, std::string>& originales);
+    void VuelcaLote(bool duradero = true);
     std::filesystem::path ruta_;
     std::filesystem::path rutaMemo_;
     int fd_ = -1;

@@ -3,6 +3,7 @@
 #include "platform/Archivos.h"
 #include "platform/Win1252.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -10,6 +11,23 @@
 
 namespace plat {
 namespace {
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+// Whether the bytes of a file read as UTF-8 (TextoArchivoACp1252's choice).
+bool LeidoComoUtf8(std::string_view t)
+{
+    if (t.substr(0, kBom.size()) == kBom) return true;
+    const bool ascii =
+        std::all_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return !ascii && EsUtf8Valido(t);
+}
+
+// Put first in a Windows-1252 file that would otherwise read as UTF-8 once
+// rewritten (its only bytes that are no UTF-8 gone, or a value that happens
+// to be UTF-8 written): its own byte 0xF3 keeps it Windows-1252.
+constexpr std::string_view kMarca1252 = "; C\xF3"
+                                        "digo: Windows-1252";
 
 std::string Recorta(const std::string& s)
 {
@@ -40,23 +58,38 @@ void ArchivoIni::Refresca() const
     tam_ = tam;
     secciones_.clear();
     secciones_.push_back({});
+    utf8_ = false;
+    bom_.clear();
     std::string texto;
     if (tam == static_cast<std::uintmax_t>(-1) || !LeeArchivo(ruta_, texto)) return;
-    // A file typed in a UTF-8 editor reads as the same text; writes give Windows-1252.
-    texto = TextoArchivoACp1252(texto);
+    // A file typed in a UTF-8 editor reads as the same text, line by line (no
+    // character spans a line end).
+    utf8_ = LeidoComoUtf8(texto);
+    if (texto.compare(0, kBom.size(), kBom) == 0) {
+        bom_ = kBom;
+        texto.erase(0, kBom.size());
+    }
     size_t pos = 0;
     while (pos < texto.size()) {
         size_t fin = texto.find('\n', pos);
-        std::string linea = texto.substr(pos, fin == std::string::npos ? std::string::npos : fin - pos);
+        std::string crudo = texto.substr(pos, fin == std::string::npos ? std::string::npos : fin - pos);
+        std::string finLinea = fin == std::string::npos ? "" : "\n";
         pos = fin == std::string::npos ? texto.size() : fin + 1;
-        if (!linea.empty() && linea.back() == '\r') linea.pop_back();
+        if (!crudo.empty() && crudo.back() == '\r') {
+            crudo.pop_back();
+            finLinea.insert(0, "\r");
+        }
+        const std::string linea = utf8_ ? Utf8ACp1252(crudo) : crudo;
         std::string r = Recorta(linea);
         if (!r.empty() && r.front() == '[' && r.find(']') != std::string::npos) {
-            secciones_.push_back({Recorta(r.substr(1, r.find(']') - 1)), {}});
+            secciones_.push_back(
+                {Recorta(r.substr(1, r.find(']') - 1)), {}, std::move(crudo), std::move(finLinea)});
             continue;
         }
         Linea l;
         l.bruto = linea;
+        l.crudo = std::move(crudo);
+        l.fin = std::move(finLinea);
         size_t igual = linea.find('=');
         if (!r.empty() && r[0] != ';' && igual != std::string::npos) {
             l.clave = Recorta(linea.substr(0, igual));
@@ -77,17 +110,24 @@ ArchivoIni::Seccion* ArchivoIni::Busca(const std::string& nombre) const
 
 bool ArchivoIni::Guarda()
 {
-    std::string texto;
+    // Untouched lines as they were; changed ones in the file's encoding.
+    const auto codifica = [&](const std::string& t) { return utf8_ ? Cp1252AUtf8(t) : t; };
+    std::vector<std::pair<std::string, std::string>> lineas; // bytes, line end
     for (size_t i = 0; i < secciones_.size(); ++i) {
         const Seccion& s = secciones_[i];
-        if (i > 0) texto += "[" + s.nombre + "]\r\n";
-        for (const Linea& l : s.lineas) {
-            if (l.clave.empty())
-                texto += l.bruto + "\r\n";
-            else
-                texto += l.clave + "=" + l.valor + "\r\n";
-        }
+        if (i > 0) lineas.emplace_back(s.cambiada ? codifica("[" + s.nombre + "]") : s.crudo, s.fin);
+        for (const Linea& l : s.lineas)
+            lineas.emplace_back(l.cambiada ? codifica(l.clave + "=" + l.valor) : l.crudo, l.fin);
     }
+    std::string texto = bom_;
+    for (size_t i = 0; i < lineas.size(); ++i) {
+        texto += lineas[i].first;
+        // A last line without its end (or ending in a lone CR) gets one when
+        // lines follow it now.
+        const std::string& fin = lineas[i].second;
+        texto += i + 1 < lineas.size() && (fin.empty() || fin.back() != '\n') ? "\r\n" : fin;
+    }
+    if (!utf8_ && LeidoComoUtf8(texto)) texto = std::string(kMarca1252) + "\r\n" + texto;
     bool ok = EscribeArchivoAtomico(ruta_, texto);
     cargado_ = false; // re-stat on next read
     Refresca();
@@ -174,12 +214,14 @@ bool ArchivoIni::EscribeCadena(const std::string& seccion, const std::string& cl
     const std::string valor = ValorEscrito(texto);
     Seccion* s = Busca(seccion);
     if (!s) {
-        secciones_.push_back({seccion, {}});
+        secciones_.push_back({seccion, {}, {}, "\r\n", true});
         s = &secciones_.back();
     }
     for (Linea& l : s->lineas) {
         if (!l.clave.empty() && IgualesSinCaso(l.clave, clave)) {
             l.valor = valor;
+            l.cambiada = true;
+            l.fin = "\r\n";
             return Guarda();
         }
     }
@@ -187,7 +229,7 @@ bool ArchivoIni::EscribeCadena(const std::string& seccion, const std::string& cl
     size_t pos = s->lineas.size();
     while (pos > 0 && s->lineas[pos - 1].clave.empty() && Recorta(s->lineas[pos - 1].bruto).empty())
         --pos;
-    s->lineas.insert(s->lineas.begin() + static_cast<long>(pos), Linea{clave, valor, {}});
+    s->lineas.insert(s->lineas.begin() + static_cast<long>(pos), Linea{clave, valor, {}, {}, "\r\n", true});
     return Guarda();
 }
 

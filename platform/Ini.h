@@ -6,7 +6,9 @@
 // Texts are Windows-1252 bytes; LF and CRLF are read, CRLF is written. A file
 // saved as UTF-8 by another editor (with a byte-order mark, or well-formed
 // UTF-8 holding non-ASCII characters) is read as UTF-8 and converted; files
-// the programs write are always Windows-1252.
+// the programs make are Windows-1252. A rewrite keeps every line it does not
+// change byte for byte and writes the lines it changes in the file's own
+// encoding, so no other key reads differently afterwards.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -52,12 +54,16 @@ class ArchivoIni
     {
         std::string clave; // empty for comments and blank lines
         std::string valor;
-        std::string bruto; // the line as read, for comments
+        std::string bruto;      // the line as read (Windows-1252), for comments
+        std::string crudo, fin; // its bytes in the file and its line end; a changed line has none
+        bool cambiada = false;
     };
     struct Seccion
     {
         std::string nombre;
         std::vector<Linea> lineas;
+        std::string crudo, fin; // the heading line's bytes and line end, as in `Linea`
+        bool cambiada = false;
     };
 
     void Refresca() const;
@@ -69,6 +75,8 @@ class ArchivoIni
     mutable std::filesystem::file_time_type hora_{};
     mutable std::uintmax_t tam_ = static_cast<std::uintmax_t>(-1);
     mutable bool cargado_ = false;
+    mutable bool utf8_ = false; // the file reads as UTF-8
+    mutable std::string bom_;   // its byte-order mark, kept
 };
 
 // The school's name, an installation setting both programs show: key

@@ -3,6 +3,7 @@
 #include "platform/Reemplazable.h"
 
 #include <cstdio>
+#include <exception>
 
 namespace plat {
 namespace {
@@ -50,6 +51,16 @@ Contestador::Contestador(Respuesta porDefecto) : porDefecto_(porDefecto)
 Contestador::~Contestador()
 {
     InstalaManejadorMensajes(anterior_);
+}
+
+int EjecutaOInforma(const std::function<int()>& cuerpo, const std::string& titulo)
+{
+    try {
+        return cuerpo();
+    } catch (const std::exception& e) {
+        MuestraMensaje(TipoMensaje::Error, titulo, e.what());
+    }
+    return 1;
 }
 
 } // namespace plat

@@ -15,7 +15,7 @@ extern char** environ;
 namespace plat {
 
 Proceso IniciaProceso(const std::filesystem::path& programa, const std::vector<std::string>& argumentos,
-                      const std::filesystem::path& carpeta)
+                      const std::filesystem::path& carpeta, bool grupoPropio)
 {
     std::vector<std::string> todos;
     todos.push_back(programa.string());
@@ -30,11 +30,21 @@ Proceso IniciaProceso(const std::filesystem::path& programa, const std::vector<s
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 29))
     if (!carpeta.empty()) posix_spawn_file_actions_addchdir_np(&acciones, carpeta.c_str());
 #endif
+    posix_spawnattr_t atributos;
+    posix_spawnattr_init(&atributos);
+    if (grupoPropio) {
+        posix_spawnattr_setflags(&atributos, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&atributos, 0);
+    }
     pid_t pid = -1;
-    int r = posix_spawn(&pid, programa.c_str(), &acciones, nullptr, argv.data(), environ);
+    int r = posix_spawn(&pid, programa.c_str(), &acciones, &atributos, argv.data(), environ);
+    posix_spawnattr_destroy(&atributos);
     posix_spawn_file_actions_destroy(&acciones);
     Proceso p;
-    if (r == 0) p.pid = pid;
+    if (r == 0) {
+        p.pid = pid;
+        p.grupo = grupoPropio;
+    }
     return p;
 }
 
@@ -78,6 +88,24 @@ bool RecogeAntesDe(pid_t pid, std::chrono::milliseconds plazo)
     }
 }
 
+// Reaps `pid` and waits for the rest of its group `grupo` to end, within
+// `plazo`; false when something of it still runs then.
+bool GrupoAcabaAntesDe(pid_t pid, pid_t grupo, std::chrono::milliseconds plazo)
+{
+    const auto limite = std::chrono::steady_clock::now() + plazo;
+    bool recogido = false;
+    for (;;) {
+        if (!recogido) {
+            int estado = 0;
+            const pid_t r = waitpid(pid, &estado, WNOHANG);
+            recogido = r == pid || (r < 0 && errno != EINTR);
+        }
+        if (recogido && kill(-grupo, 0) != 0 && errno == ESRCH) return true;
+        if (std::chrono::steady_clock::now() >= limite) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
 } // namespace
 
 void TerminaProceso(Proceso& p, std::chrono::milliseconds gracia)
@@ -85,9 +113,19 @@ void TerminaProceso(Proceso& p, std::chrono::milliseconds gracia)
     if (!p.Valido()) return;
     const pid_t pid = p.pid;
     p.pid = -1;
-    kill(pid, SIGTERM);
-    if (RecogeAntesDe(pid, gracia)) return;
-    kill(pid, SIGKILL);
+    if (p.grupo) {
+        // The whole group: a wrapper's programs must not go on writing after
+        // the program that started them was ended.
+        p.grupo = false;
+        kill(-pid, SIGTERM);
+        if (GrupoAcabaAntesDe(pid, pid, gracia)) return;
+        kill(-pid, SIGKILL);
+        if (GrupoAcabaAntesDe(pid, pid, std::chrono::milliseconds(1000))) return;
+    } else {
+        kill(pid, SIGTERM);
+        if (RecogeAntesDe(pid, gracia)) return;
+        kill(pid, SIGKILL);
+    }
     // A killed process ends at once unless it is stuck in the kernel (a dead
     // network mount): then a thread of its own waits for it, not the caller.
     if (!RecogeAntesDe(pid, std::chrono::milliseconds(1000)))

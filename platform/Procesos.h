@@ -14,20 +14,24 @@ inline constexpr std::chrono::milliseconds GraciaTerminacion{2000};
 struct Proceso
 {
     int pid = -1;
+    bool grupo = false; // leads a process group of its own, which ends with it
     bool Valido() const { return pid > 0; }
 };
 
 // Starts `programa` with `argumentos` (passed as they are, never through a
 // shell) in `carpeta` (empty: the current folder). An invalid Proceso when it
-// could not be started.
+// could not be started. With `grupoPropio` it starts a process group of its
+// own: whatever it starts in turn (a wrapper script's programs) is ended with
+// it by TerminaProceso.
 Proceso IniciaProceso(const std::filesystem::path& programa, const std::vector<std::string>& argumentos,
-                      const std::filesystem::path& carpeta = {});
+                      const std::filesystem::path& carpeta = {}, bool grupoPropio = false);
 // Waits for the end; returns the exit code, or -1.
 int EsperaProceso(Proceso& p);
 // true while the process runs (reaps it when it has ended).
 bool ProcesoVivo(Proceso& p);
-// Asks the process to end (SIGTERM) and kills it (SIGKILL) when it has not
-// ended within `gracia`; either way it is reaped. The caller (often the window
+// Asks the process (its whole group, when it leads one) to end (SIGTERM) and
+// kills it (SIGKILL) when it has not ended within `gracia`; either way it is
+// reaped. The caller (often the window
 // thread) waits the grace and a moment more, never for a process that ignores
 // the request. `p` is invalid afterwards.
 void TerminaProceso(Proceso& p, std::chrono::milliseconds gracia = GraciaTerminacion);

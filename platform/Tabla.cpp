@@ -790,7 +790,7 @@ const ArchivoDbf* Tabla::Archivo() const
     return archivo_ ? &archivo_->dbf : nullptr;
 }
 
-LoteTabla::LoteTabla(Tabla& t) : archivo_(t.archivo_)
+LoteTabla::LoteTabla(Tabla& t) : archivo_(t.archivo_), duradero_(!t.desechable_)
 {
     if (archivo_) archivo_->dbf.EmpiezaLote();
 }
@@ -806,7 +806,7 @@ LoteTabla::~LoteTabla()
 void LoteTabla::Termina()
 {
     // The file stays open while this holds it, whatever the table does.
-    if (auto a = std::exchange(archivo_, nullptr)) a->dbf.TerminaLote();
+    if (auto a = std::exchange(archivo_, nullptr)) a->dbf.TerminaLote(duradero_);
 }
 
 // --- fields

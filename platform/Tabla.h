@@ -497,6 +497,7 @@ class LoteTabla
 
   private:
     std::shared_ptr<ArchivoCompartido> archivo_;
+    bool duradero_ = true; // a work table made afresh at every start need not reach the disk
 };
 
 } // namespace plat

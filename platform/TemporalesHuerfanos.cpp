@@ -5,14 +5,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
-#include <set>
+#include <optional>
 #include <signal.h>
-#include <string>
 #include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace plat {
 
@@ -20,81 +18,117 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr std::string_view kMarcaAntigua = ".tmp";
+
 bool Digitos(std::string_view s)
 {
     return !s.empty() && s.size() <= 10 &&
            std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool EmpiezaSinCaso(std::string_view s, std::string_view prefijo)
+bool IgualSinCaso(std::string_view a, std::string_view b)
 {
-    if (s.size() < prefijo.size()) return false;
-    for (size_t i = 0; i < prefijo.size(); ++i) {
-        auto a = static_cast<unsigned char>(s[i]), b = static_cast<unsigned char>(prefijo[i]);
-        if (a >= 'a' && a <= 'z') a = static_cast<unsigned char>(a - 'a' + 'A');
-        if (b >= 'a' && b <= 'z') b = static_cast<unsigned char>(b - 'a' + 'A');
-        if (a != b) return false;
-    }
-    return true;
+    auto mayus = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+               return mayus(static_cast<unsigned char>(x)) == mayus(static_cast<unsigned char>(y));
+           });
 }
 
-} // namespace
-
-int BorraTemporalesHuerfanos(const fs::path& destino)
+// A temporary's name taken apart: the target it was written for and whether
+// it bears the older names only.
+struct Temporal
 {
-    const std::string prefijo = destino.filename().string() + ".tmp";
-    const fs::path dir = destino.parent_path().empty() ? fs::path(".") : destino.parent_path();
+    std::string destino;
+    bool antiguo = true;
+};
+
+// Whether the writer `pid` is gone. A pid no process can have is no writer
+// of ours: such a name is left alone.
+std::optional<bool> Muerto(std::string_view digitos)
+{
+    const long long pid = std::strtoll(std::string(digitos).c_str(), nullptr, 10);
+    if (pid <= 0 || pid > INT32_MAX) return std::nullopt;
+    if (pid == ::getpid()) return true;
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// "<target>(<mark><pid>_<n>)+" of dead writers; nothing for any other name.
+std::optional<Temporal> Analiza(std::string_view nombre)
+{
+    Temporal t;
+    bool alguno = false;
+    for (;;) {
+        bool quitado = false;
+        for (const std::string_view marca : {kMarcaTemporal, kMarcaAntigua}) {
+            const size_t m = nombre.rfind(marca);
+            if (m == std::string_view::npos || m == 0) continue;
+            const std::string_view resto = nombre.substr(m + marca.size());
+            const size_t guion = resto.find('_');
+            if (guion == std::string_view::npos || !Digitos(resto.substr(0, guion)) ||
+                !Digitos(resto.substr(guion + 1)))
+                continue;
+            const std::optional<bool> muerto = Muerto(resto.substr(0, guion));
+            if (!muerto) return std::nullopt;
+            if (!*muerto) return std::nullopt;
+            if (marca == kMarcaTemporal) t.antiguo = false;
+            nombre = nombre.substr(0, m);
+            quitado = alguno = true;
+            break;
+        }
+        if (!quitado) break;
+    }
+    if (!alguno) return std::nullopt;
+    t.destino = std::string(nombre);
+    return t;
+}
+
+// Removes `p` unless a writer at work holds it locked (the pid may be
+// reused) or it is no plain file.
+bool Borra(const fs::path& p)
+{
+    const int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st
+    {
+    };
+    const bool libre = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    const bool borrado = libre && ::unlink(p.c_str()) == 0;
+    ::close(fd);
+    return borrado;
+}
+
+template <class Acepta> int BorraEn(const fs::path& dir, Acepta&& acepta)
+{
     std::error_code ec;
     std::vector<fs::path> candidatos;
     for (fs::directory_iterator it(dir, ec), fin; !ec && it != fin; it.increment(ec)) {
         const std::string nombre = it->path().filename().string();
-        if (nombre.size() <= prefijo.size() || !EmpiezaSinCaso(nombre, prefijo)) continue;
-        // <pid>_<counter>, digits only.
-        const std::string_view resto = std::string_view(nombre).substr(prefijo.size());
-        const size_t guion = resto.find('_');
-        if (guion == std::string_view::npos || !Digitos(resto.substr(0, guion)) ||
-            !Digitos(resto.substr(guion + 1)))
-            continue;
-        const long pid = std::strtol(std::string(resto.substr(0, guion)).c_str(), nullptr, 10);
-        const bool vivo = pid != ::getpid() && pid > 0 && pid <= INT32_MAX &&
-                          (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH);
-        if (!vivo) candidatos.push_back(it->path());
+        if (const std::optional<Temporal> t = Analiza(nombre); t && acepta(*t))
+            candidatos.push_back(it->path());
     }
     int borrados = 0;
-    for (const fs::path& c : candidatos) {
-        // A writer at work holds its temporary locked (the pid may be reused).
-        const int fd = ::open(c.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0) continue;
-        struct stat st
-        {
-        };
-        const bool libre =
-            ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-        if (libre && ::unlink(c.c_str()) == 0) ++borrados;
-        ::close(fd);
-    }
+    for (const fs::path& c : candidatos)
+        borrados += Borra(c) ? 1 : 0;
     return borrados;
 }
 
-int BorraTemporalesDeCarpeta(const fs::path& carpeta)
+} // namespace
+
+int BorraTemporalesHuerfanos(const fs::path& destino, Antiguos antiguos)
 {
-    // The targets the temporaries stand beside: <target>.tmp<digits>_<digits>.
-    std::set<std::string> destinos;
-    std::error_code ec;
-    for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
-        const std::string nombre = it->path().filename().string();
-        const size_t tmp = nombre.rfind(".tmp");
-        if (tmp == std::string::npos || tmp == 0) continue;
-        const std::string_view resto = std::string_view(nombre).substr(tmp + 4);
-        const size_t guion = resto.find('_');
-        if (guion != std::string_view::npos && Digitos(resto.substr(0, guion)) &&
-            Digitos(resto.substr(guion + 1)))
-            destinos.insert(nombre.substr(0, tmp));
-    }
-    int borrados = 0;
-    for (const std::string& d : destinos)
-        borrados += BorraTemporalesHuerfanos(carpeta / d);
-    return borrados;
+    const std::string propio = destino.filename().string();
+    const fs::path dir = destino.parent_path().empty() ? fs::path(".") : destino.parent_path();
+    return BorraEn(dir, [&](const Temporal& t) {
+        return IgualSinCaso(t.destino, propio) && (!t.antiguo || antiguos == Antiguos::Si);
+    });
+}
+
+int BorraTemporalesDeCarpeta(const fs::path& carpeta, const std::vector<std::string>& propios)
+{
+    return BorraEn(carpeta, [&](const Temporal& t) {
+        return !t.antiguo || std::any_of(propios.begin(), propios.end(),
+                                         [&](const std::string& p) { return IgualSinCaso(t.destino, p); });
+    });
 }
 
 } // namespace plat

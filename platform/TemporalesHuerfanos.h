@@ -1,17 +1,35 @@
 #pragma once
 // Temporaries that writers killed midway left beside their targets.
+//
+// The suite's writers name their temporaries "<target>.velmora-tmp<pid>_<n>"
+// (NombreTemporalJunto), a name no user's file has; only those, and the ones
+// that earlier versions named "<target>.tmp<pid>_<n>" beside files the
+// program itself writes, are ever removed.
 #include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace plat {
 
-// Removes `destino`.tmp<pid>_<n> (NombreTemporalJunto) of writers no longer
-// running, or of this process, that no writer holds locked; a name that only
-// differs in letter case counts, as the programs find files that way. Returns
-// how many went.
-int BorraTemporalesHuerfanos(const std::filesystem::path& destino);
+// What marks the suite's temporaries: no user's file is named like them, so
+// the clean-up of killed writers never takes one of those.
+inline constexpr std::string_view kMarcaTemporal = ".velmora-tmp";
 
-// The same for every target of a folder (not its sub-folders), where the
-// targets are not known one by one. Returns how many went.
-int BorraTemporalesDeCarpeta(const std::filesystem::path& carpeta);
+// Whether to take the older names "<target>.tmp<pid>_<n>" too: only where the
+// caller owns the folder and writes the target itself.
+enum class Antiguos { No, Si };
+
+// Removes the temporaries of `destino` (nested ones, a temporary's own
+// temporary, included) of writers no longer running, or of this process, that
+// no writer holds locked; a target name that only differs in letter case
+// counts, as the programs find files that way. Returns how many went.
+int BorraTemporalesHuerfanos(const std::filesystem::path& destino, Antiguos antiguos = Antiguos::No);
+
+// The same for every target of a folder the program owns (not its
+// sub-folders); temporaries of the older names only for the targets named in
+// `propios` (file names, letter case ignored). Returns how many went.
+int BorraTemporalesDeCarpeta(const std::filesystem::path& carpeta,
+                             const std::vector<std::string>& propios = {});
 
 } // namespace plat

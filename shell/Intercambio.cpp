@@ -487,15 +487,91 @@ class Carpeta
     plat::BaseDatos db_;
 };
 
+// The journal of a set of files being put in place, in the program folder:
+// what a kill in the middle leaves is put back at the next start.
+constexpr const char* kDiarioReemplazos = ".cambio-intercambio";
+
+// One file of a set: its new version in `temporal`; the old one, when there
+// was one, linked aside as `respaldo` until the whole set is in place.
+struct Reemplazo
+{
+    fs::path destino, temporal, respaldo;
+};
+
+std::string TextoDiario(const std::vector<Reemplazo>& v)
+{
+    std::string s = "cambio\n";
+    for (const Reemplazo& r : v)
+        s += "R\t" + r.destino.string() + "\t" + r.temporal.string() + "\t" + r.respaldo.string() + "\n";
+    return s;
+}
+
+// A temporary of `destino` made by this suite beside it.
+bool TemporalDe(const fs::path& t, const fs::path& destino)
+{
+    const std::string n = t.filename().string(),
+                      base = destino.filename().string() + std::string(plat::kMarcaTemporal);
+    return t.parent_path() == destino.parent_path() && n.size() > base.size() &&
+           n.compare(0, base.size(), base) == 0;
+}
+
+// The journal's entries, each a file of one of `carpetas` and its own
+// temporaries; nothing for a journal of any other shape.
+std::optional<std::vector<Reemplazo>> LeeDiarioReemplazos(const std::string& texto,
+                                                          const std::vector<fs::path>& carpetas)
+{
+    std::vector<Reemplazo> v;
+    if (texto.compare(0, 7, "cambio\n") != 0) return std::nullopt;
+    for (size_t i = 7; i < texto.size();) {
+        const size_t fin = texto.find('\n', i);
+        if (fin == std::string::npos) return std::nullopt;
+        const std::string l = texto.substr(i, fin - i);
+        i = fin + 1;
+        const size_t a = l.find('\t'), b = l.find('\t', a + 1), c = l.find('\t', b + 1);
+        if (l.compare(0, 2, "R\t") != 0 || b == std::string::npos || c == std::string::npos ||
+            l.find('\t', c + 1) != std::string::npos)
+            return std::nullopt;
+        Reemplazo r{l.substr(a + 1, b - a - 1), l.substr(b + 1, c - b - 1), l.substr(c + 1)};
+        if (std::find(carpetas.begin(), carpetas.end(), r.destino.parent_path()) == carpetas.end() ||
+            !TemporalDe(r.temporal, r.destino) || (!r.respaldo.empty() && !TemporalDe(r.respaldo, r.destino)))
+            return std::nullopt;
+        v.push_back(std::move(r));
+    }
+    return v;
+}
+
+// The old set back: every file as it was before the set began to move in.
+// False when a file could not be put back (the journal then stays).
+bool DeshazReemplazos(const std::vector<Reemplazo>& v)
+{
+    bool ok = true;
+    for (auto it = v.rbegin(); it != v.rend(); ++it) {
+        std::error_code ec;
+        if (!it->respaldo.empty()) {
+            // Not moved in yet: the old file still stands (the copy aside is
+            // another name of it, which a rename would leave behind).
+            if (plat::ExisteArchivo(it->temporal))
+                fs::remove(it->respaldo, ec);
+            else if (plat::ExisteArchivo(it->respaldo))
+                fs::rename(it->respaldo, it->destino, ec);
+        } else if (!plat::ExisteArchivo(it->temporal)) {
+            fs::remove(it->destino, ec); // a new file that had moved in where none was
+        }
+        ok = ok && !ec;
+        fs::remove(it->temporal, ec);
+    }
+    return ok;
+}
+
 // Files rewritten aside: each new version is built in a temporary beside its
 // target, and all of them take their targets' places together once every one
-// is written. A rename that fails puts back the files renamed before it; a
-// temporary not put in place is removed (one left by a killed run goes with
-// the next write of its target, or at the program's next start).
+// is written, under a journal in the program folder: a failure puts the old
+// files back at once, a kill at the program's next start (RecuperaIntercambio).
+// Removing the journal is what makes the new set the one that stays.
 class Reemplazos
 {
   public:
-    Reemplazos() = default;
+    explicit Reemplazos(const fs::path& dirPrograma) : diario_(dirPrograma / kDiarioReemplazos) {}
     Reemplazos(const Reemplazos&) = delete;
     Reemplazos& operator=(const Reemplazos&) = delete;
     ~Reemplazos()
@@ -510,11 +586,15 @@ class Reemplazos
     // when it is to be changed); `nombre` names it in messages.
     fs::path Copia(const fs::path& destino, const fs::path& origen, const std::string& nombre)
     {
-        plat::BorraTemporalesHuerfanos(destino);
+        plat::BorraTemporalesHuerfanos(destino, plat::Antiguos::Si);
         const fs::path t = plat::NombreTemporalJunto(destino);
-        if (!CopiarArchivo(t.string(), origen.string()))
+        if (!CopiarArchivo(t.string(), origen.string())) {
+            const int err = errno;
+            plat::BorraArchivo(t); // in place when only its folder's flush failed
+            errno = err;
             throw Fallo{"No se puede escribir la tabla " + nombre + " (" + RutaVisible(destino) +
                         "): " + std::strerror(errno) + "."};
+        }
         // Held locked until it is put in place, so no clean-up takes it.
         const int fd = ::open(t.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd >= 0) (void)::flock(fd, LOCK_EX);
@@ -526,49 +606,66 @@ class Reemplazos
     // cannot.
     void Confirma()
     {
-        struct Hecho
-        {
-            const Pendiente* p;
-            fs::path respaldo; // the old file, linked aside; empty when there was none
+        std::vector<Reemplazo> v;
+        auto falla = [&](const Pendiente& p, const std::string& causa) {
+            DeshazVinculos(v);
+            throw Fallo{"No se puede sustituir la tabla " + p.nombre + " (" + RutaVisible(p.destino) +
+                        "): " + causa + "."};
         };
-        std::vector<Hecho> hechos;
-        auto deshaz = [&] {
-            for (auto it = hechos.rbegin(); it != hechos.rend(); ++it) {
-                std::error_code ec;
-                if (it->respaldo.empty())
-                    fs::remove(it->p->destino, ec);
-                else
-                    fs::rename(it->respaldo, it->p->destino, ec);
-            }
-        };
+        // The new versions on disk, and the old ones linked aside, before
+        // the journal names them.
         for (const Pendiente& p : pendientes_) {
-            fs::path respaldo;
+            if (p.fd >= 0) (void)::fsync(p.fd);
+            Reemplazo r{p.destino, p.temporal, {}};
             if (plat::ExisteArchivo(p.destino)) {
-                respaldo = plat::NombreTemporalJunto(p.destino);
-                if (::link(p.destino.c_str(), respaldo.c_str()) != 0) {
+                r.respaldo = plat::NombreTemporalJunto(p.destino);
+                if (!plat::SondaPermite(plat::PasoDisco::Renombrado, r.respaldo) ||
+                    ::link(p.destino.c_str(), r.respaldo.c_str()) != 0) {
                     const int err = errno;
-                    deshaz();
-                    throw Fallo{"No se puede sustituir la tabla " + p.nombre + " (" + RutaVisible(p.destino) +
-                                "): " + std::strerror(err) + "."};
+                    falla(p, std::strerror(err));
                 }
             }
+            v.push_back(r);
+        }
+        std::string error;
+        if (!plat::EscribeArchivoAtomico(diario_, TextoDiario(v), &error)) {
+            DeshazVinculos(v);
+            plat::BorraArchivo(diario_); // in place when only its folder's flush failed
+            throw Fallo{"No se pueden sustituir las tablas: " + error + "."};
+        }
+        for (size_t i = 0; i < pendientes_.size(); ++i) {
             std::error_code ec;
-            if (!plat::SondaPermite(plat::PasoDisco::Renombrado, p.destino))
+            if (!plat::SondaPermite(plat::PasoDisco::Renombrado, v[i].destino))
                 ec = std::make_error_code(std::errc::no_space_on_device);
             else
-                fs::rename(p.temporal, p.destino, ec);
+                fs::rename(v[i].temporal, v[i].destino, ec);
             if (ec) {
-                if (!respaldo.empty()) plat::BorraArchivo(respaldo);
-                deshaz();
-                throw Fallo{"No se puede sustituir la tabla " + p.nombre + " (" + RutaVisible(p.destino) +
-                            "): " + ec.message() + "."};
+                // Back to the old set; a journal that cannot go is finished
+                // by the next start, which puts the same old set back.
+                if (DeshazReemplazos(v)) plat::BorraArchivo(diario_);
+                throw Fallo{"No se puede sustituir la tabla " + pendientes_[i].nombre + " (" +
+                            RutaVisible(pendientes_[i].destino) + "): " + ec.message() + "."};
             }
-            hechos.push_back({&p, respaldo});
         }
-        for (const Hecho& h : hechos) {
-            if (!h.respaldo.empty()) plat::BorraArchivo(h.respaldo);
-            (void)plat::SincronizaCarpeta(h.p->destino.parent_path());
+        // The new names on disk before the journal goes.
+        bool ok = true;
+        for (const Reemplazo& r : v)
+            ok = ok && plat::SincronizaCarpeta(r.destino.parent_path());
+        if (!ok || !plat::SondaPermite(plat::PasoDisco::Renombrado, diario_) ||
+            !plat::BorraArchivo(diario_)) {
+            const int err = errno;
+            if (DeshazReemplazos(v)) plat::BorraArchivo(diario_);
+            throw Fallo{"No se pueden sustituir las tablas: " + std::string(std::strerror(err)) + "."};
         }
+        // What was kept aside of the old set goes once the journal's removal
+        // is on disk; until then (a kill, or a flush that fails) the copies
+        // stay as temporaries, which the next start removes or, should the
+        // journal come back after a power cut, puts back.
+        const int dir = ::open(diario_.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0 && ::fsync(dir) == 0)
+            for (const Reemplazo& r : v)
+                if (!r.respaldo.empty()) plat::BorraArchivo(r.respaldo);
+        if (dir >= 0) ::close(dir);
         for (const Pendiente& p : pendientes_)
             ::close(p.fd);
         pendientes_.clear();
@@ -581,6 +678,13 @@ class Reemplazos
         std::string nombre;
         int fd;
     };
+    // Before the journal: only the links aside were made.
+    static void DeshazVinculos(const std::vector<Reemplazo>& v)
+    {
+        for (const Reemplazo& r : v)
+            if (!r.respaldo.empty()) plat::BorraArchivo(r.respaldo);
+    }
+    fs::path diario_;
     std::vector<Pendiente> pendientes_;
 };
 
@@ -664,7 +768,7 @@ bool LeeImportacion(Rutina rutina, const fs::path& qtemp, const fs::path& dirPro
 bool AplicaImportacion(const Importacion& imp, const fs::path& dirPrograma, std::string* error)
 {
     const bool hecho = SinFallo(error, [&] {
-        Reemplazos nuevas;
+        Reemplazos nuevas(dirPrograma);
         const Carpeta trabajo(dirPrograma);
         for (const TablaImportada& ti : imp.Tablas) {
             const fs::path destino = trabajo.Ruta(ti.Tabla);
@@ -855,7 +959,7 @@ bool ExportaCarpeta(const fs::path& dirPrograma, std::string* error)
         fs::create_directories(destino, ec);
         if (!fs::is_directory(destino))
             throw Fallo{std::string("No se puede crear la carpeta ") + RutaVisible(destino) + "."};
-        Reemplazos nuevas;
+        Reemplazos nuevas(dirPrograma);
         for (const char* raiz : TablasExportadas)
             CopiaTabla(nuevas, dirPrograma, destino, raiz);
         const fs::path mdx = plat::BuscaEnCarpeta(dirPrograma, "Soluc.mdx");
@@ -933,7 +1037,7 @@ bool ExportaIntercambio(const fs::path& dirPrograma, const fs::path& qtemp, std:
             Fuente comprueba(p, l.nombre, campos);
             presentes.push_back({&l, p});
         }
-        Reemplazos nuevas;
+        Reemplazos nuevas(dirPrograma);
         for (const auto& presente : presentes) {
             const Lista* l = presente.first;
             const fs::path& p = presente.second;
@@ -999,21 +1103,38 @@ bool ExportaIntercambio(const fs::path& dirPrograma, const fs::path& qtemp, std:
 
 void BorraTemporalesIntercambio(const fs::path& dirPrograma, const fs::path& qtemp)
 {
-    for (const fs::path& dir : {dirPrograma, plat::BuscaEnCarpeta(dirPrograma, "Export"), qtemp}) {
-        std::vector<fs::path> destinos;
-        std::error_code ec;
-        for (fs::directory_iterator it(dir, ec), fin; !ec && it != fin; it.increment(ec)) {
-            // NAME.tmp<pid>_<n>: NAME is the file it was written for.
-            const std::string n = it->path().filename().string();
-            const size_t tmp = n.rfind(".tmp");
-            if (tmp == std::string::npos || tmp == 0) continue;
-            const fs::path destino = dir / n.substr(0, tmp);
-            if (std::find(destinos.begin(), destinos.end(), destino) == destinos.end())
-                destinos.push_back(destino);
-        }
-        for (const fs::path& d : destinos)
-            plat::BorraTemporalesHuerfanos(d);
+    // The tables imports and exports write there; earlier versions' names of
+    // temporaries are taken only beside them.
+    std::vector<std::string> propios;
+    for (const char* raiz : {"NomAsg", "Grup", "Prof", "Aula", "Asig", "Soluc", "Conex", "DiasHorast",
+                             "AsigNomt", "GRUPOST", "proft", "AULAT"})
+        for (const char* ext : {".dbf", ".mdx", ".dbt"})
+            propios.push_back(std::string(raiz) + ext);
+    for (const fs::path& dir : {dirPrograma, plat::BuscaEnCarpeta(dirPrograma, "Export"), qtemp})
+        plat::BorraTemporalesDeCarpeta(dir, propios);
+}
+
+std::string RecuperaIntercambio(const fs::path& dirPrograma, const fs::path& qtemp)
+{
+    const fs::path diario = dirPrograma / kDiarioReemplazos;
+    std::string texto;
+    if (plat::ExisteArchivo(diario)) {
+        const std::vector<fs::path> carpetas{dirPrograma, plat::BuscaEnCarpeta(dirPrograma, "Export"), qtemp};
+        std::optional<std::vector<Reemplazo>> v;
+        if (plat::LeeArchivo(diario, texto)) v = LeeDiarioReemplazos(texto, carpetas);
+        // Its temporaries may hold the only copy of an old file: they stay
+        // while the journal cannot be followed.
+        if (!v)
+            return "No se entiende el registro de cambios " + RutaVisible(diario) +
+                   ": las tablas de intercambio no se tocan.";
+        if (!DeshazReemplazos(*v) || !plat::BorraArchivo(diario))
+            return "No se pueden devolver las tablas anteriores a una importaci\xF3n o exportaci\xF3n "
+                   "interrumpida (" +
+                   RutaVisible(diario) + ").";
+        (void)plat::SincronizaCarpeta(dirPrograma);
     }
+    BorraTemporalesIntercambio(dirPrograma, qtemp);
+    return "";
 }
 
 // ---- converters ----

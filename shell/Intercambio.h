@@ -103,6 +103,11 @@ bool HoraHasta(const std::string& inicio, const std::string& minutos, std::strin
 // (the program folder's work tables, Export, the exchange folder): the
 // temporaries of writers no longer running go. Run at the program's start.
 void BorraTemporalesIntercambio(const fs::path& dirPrograma, const fs::path& qtemp);
+// At the program's start: a set of tables an import or export was putting in
+// place when it was killed goes back to the old set, then the temporaries go.
+// "" or the message (Windows-1252) of what could not be put back, which leaves
+// the files as they are.
+std::string RecuperaIntercambio(const fs::path& dirPrograma, const fs::path& qtemp);
 
 // ---- converters ----
 

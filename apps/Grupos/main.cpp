@@ -4,6 +4,7 @@
 #include "organiser/ui/ControlaForm.h"
 #include "platform/Archivos.h"
 #include "platform/Memoria.h"
+#include "platform/Mensajes.h"
 #include "platform/qt/PlataformaQt.h"
 
 #include <QApplication>
@@ -19,14 +20,14 @@ int main(int argc, char** argv)
     app.setApplicationName(QStringLiteral("Grupos"));
     plat::InstalaPlataformaQt();
 
-    try {
-        TDuenoGrupos ventanas;
-        TControlaForm& asistente = ventanas.AbreAsistente();
-        asistente.show();
-        plat::CierreAutomatico(&asistente);
-        app.exec();
-    } catch (const std::exception& e) {
-        plat::MuestraMensaje(plat::TipoMensaje::Error, organizador::kAtencion, e.what());
-    }
-    return 0;
+    // A failure shown to the user still ends the program with a failure.
+    return plat::EjecutaOInforma(
+        [&] {
+            TDuenoGrupos ventanas;
+            TControlaForm& asistente = ventanas.AbreAsistente();
+            asistente.show();
+            plat::CierreAutomatico(&asistente);
+            return app.exec();
+        },
+        organizador::kAtencion);
 }

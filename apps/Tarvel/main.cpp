@@ -106,23 +106,23 @@ int main(int argc, char** argv)
     };
     Fabricas().IncidenciasActivas = IncidenciasActivas;
 
-    try {
-        // The data module outlives the main window: the window's end still
-        // closes tables through it.
-        TDataMod dataMod;
-        InstalaVentanasSolucion();
-        InstalaEdicionSesiones();
-        TDuenoTarvel ventanas;
-        TMainForm& ventana = ventanas.AbrePrincipal();
-        // Without a window manager (a bare X server) "maximised" means
-        // nothing: start with the screen's size so the window still fills it.
-        if (QScreen* pantalla = QGuiApplication::primaryScreen())
-            ventana.setGeometry(pantalla->availableGeometry());
-        ventana.showMaximized();
-        plat::CierreAutomatico(&ventana);
-        app.exec();
-    } catch (const std::exception& e) {
-        plat::MuestraMensaje(plat::TipoMensaje::Error, "Atenci\xF3n", e.what());
-    }
-    return 0;
+    // A failure shown to the user still ends the program with a failure.
+    return plat::EjecutaOInforma(
+        [&] {
+            // The data module outlives the main window: the window's end still
+            // closes tables through it.
+            TDataMod dataMod;
+            InstalaVentanasSolucion();
+            InstalaEdicionSesiones();
+            TDuenoTarvel ventanas;
+            TMainForm& ventana = ventanas.AbrePrincipal();
+            // Without a window manager (a bare X server) "maximised" means
+            // nothing: start with the screen's size so the window still fills it.
+            if (QScreen* pantalla = QGuiApplication::primaryScreen())
+                ventana.setGeometry(pantalla->availableGeometry());
+            ventana.showMaximized();
+            plat::CierreAutomatico(&ventana);
+            return app.exec();
+        },
+        "Atenci\xF3n");
 }

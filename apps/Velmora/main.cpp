@@ -19,14 +19,14 @@ int main(int argc, char** argv)
     app.setApplicationName(QStringLiteral("Velmora"));
     plat::InstalaPlataformaQt();
 
-    try {
-        TDuenoVelmora ventanas;
-        TFormQInter& ventana = ventanas.AbreVentana();
-        ventana.show();
-        plat::CierreAutomatico(&ventana);
-        app.exec();
-    } catch (const std::exception& e) {
-        plat::MuestraMensaje(plat::TipoMensaje::Error, "Atenci\xF3n", e.what());
-    }
-    return 0;
+    // A failure shown to the user still ends the program with a failure.
+    return plat::EjecutaOInforma(
+        [&] {
+            TDuenoVelmora ventanas;
+            TFormQInter& ventana = ventanas.AbreVentana();
+            ventana.show();
+            plat::CierreAutomatico(&ventana);
+            return app.exec();
+        },
+        "Atenci\xF3n");
 }

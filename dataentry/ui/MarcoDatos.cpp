@@ -16,6 +16,7 @@
 #include "model/Modelo.h"
 #include "model/ServiciosDatos.h"
 #include "model/Texto.h"
+#include "platform/Ambito.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"
@@ -603,9 +604,8 @@ void TMarcoDatos::EntraSaleRejilla(plat::RejillaTabla* r, bool entra)
         DesactivaEdicion();
         const std::string* orden = OrdenPagina();
         if (tablaActual_ == &m_.TablaAsigEstruct && orden) {
-            filtrando_ = true;
+            plat::ValorMientras filtrando(filtrando_, true);
             Renumera(m_, m_.TablaAsigEstruct, *orden);
-            filtrando_ = false;
         }
         ActivaComandos({"MSuprimirLinea"}, true);
     } else {

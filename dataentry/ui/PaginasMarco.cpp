@@ -17,6 +17,7 @@
 #include "model/Idioma.h"
 #include "model/Modelo.h"
 #include "model/ServiciosDatos.h"
+#include "platform/Ambito.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"
@@ -44,6 +45,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 using namespace entrada;
@@ -748,7 +750,7 @@ void TMarcoDatos::MuestraLineasDeEntidad(bool paneles)
                                                       : nullptr;
     plat::Tabla& lineas = m_.TablaAsigEstruct;
     if (!maestra || !lineas.Activa() || filtrando_) return;
-    filtrando_ = true;
+    std::optional<plat::ValorMientras<bool>> filtrando(std::in_place, filtrando_, true);
     const std::string campo = p == PaginaMarco::Profes ? "PROF" : p == PaginaMarco::Grupos ? "GRUP" : "AULA";
     const std::string& indice = p == PaginaMarco::Profes   ? IndiceProf
                                 : p == PaginaMarco::Grupos ? IndiceGrup
@@ -766,7 +768,7 @@ void TMarcoDatos::MuestraLineasDeEntidad(bool paneles)
     lineas.FijaFiltrada(true);
     Renumera(m_, lineas, indice);
     lineas.Primero();
-    filtrando_ = false;
+    filtrando.reset();
     RecargaModelos(&lineas);
     if (paneles) RefrescaPanelesEntidad();
 }
@@ -882,7 +884,7 @@ void TMarcoDatos::MuestraLineasDeConex()
         if (lflex_) lflex_->clear();
         return;
     }
-    filtrando_ = true;
+    std::optional<plat::ValorMientras<bool>> filtrando(std::in_place, filtrando_, true);
     const std::string abrev = conex("ABREV").ComoTexto();
     const int n = std::atoi(abrev.c_str());
     const bool flexible =
@@ -894,7 +896,7 @@ void TMarcoDatos::MuestraLineasDeConex()
     lineas.FijaFiltrada(true);
     Renumera(m_, lineas, IndiceConex);
     lineas.Primero();
-    filtrando_ = false;
+    filtrando.reset();
     RecargaModelos(&lineas);
     if (r->Modelo()) {
         const int edificio = r->Modelo()->ColumnaDeCampo("EDIFICIO");

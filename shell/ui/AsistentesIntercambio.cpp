@@ -188,7 +188,8 @@ int TAsistenteIntercambio::ArrancarConvertidor(const std::string& programa)
     }
     char ventana[32] = "0";
     if (const WId id = winId()) std::snprintf(ventana, sizeof ventana, "%p", reinterpret_cast<void*>(id));
-    ProcesoConvertidor = plat::IniciaProceso(cmd.Programa, {verbo_, ventana}, cmd.Carpeta);
+    // A group of its own: what a wrapper starts ends with it.
+    ProcesoConvertidor = plat::IniciaProceso(cmd.Programa, {verbo_, ventana}, cmd.Carpeta, true);
     if (!ProcesoConvertidor.Valido()) {
         plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion,
                              std::string("No se puede ejecutar el programa de conversi\xF3n ") +

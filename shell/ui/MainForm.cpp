@@ -389,7 +389,10 @@ void TMainForm::FormCreate()
     MuestraSincro();
     AplicaFuenteCombos();
     // What imports and exports killed midway left beside their tables.
-    intercambio::BorraTemporalesIntercambio(plat::DirPrograma(), plat::CarpetaIntercambio());
+    if (const std::string m =
+            intercambio::RecuperaIntercambio(plat::DirPrograma(), plat::CarpetaIntercambio());
+        !m.empty())
+        plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, m);
     CreaTablasTrabajo();
     IniciarReloj(RelojIdle);
     relojIdle_ = new QTimer(this);

@@ -9,6 +9,7 @@
 #include "model/Modelo.h"
 #include "model/Regenerar.h"
 #include "model/ServiciosSolucion.h"
+#include "platform/Ambito.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/TextoQt.h"
 #include "solution/ui/FormConfCelda.h"
@@ -468,7 +469,7 @@ void TMarcoSoluc::MuestraVista(int vista)
 
 void TMarcoSoluc::PageControlChange()
 {
-    ++enCurso_;
+    plat::CuentaMientras enCurso(enCurso_);
     if (servicios_.OcultarBusqueda) servicios_.OcultarBusqueda();
     if (servicios_.ActualizarTitulo) servicios_.ActualizarTitulo();
     const int v = PageControl->currentIndex() + 1;
@@ -484,7 +485,6 @@ void TMarcoSoluc::PageControlChange()
     }
     MuestraPanelSesion();
     FijaBotones();
-    --enCurso_;
 }
 
 void TMarcoSoluc::FijaBotones()
@@ -504,15 +504,13 @@ void TMarcoSoluc::FijaBotones()
 void TMarcoSoluc::FormActivate()
 {
     if (enCurso_ || regenerando || QApplication::activeModalWidget()) return;
-    ++enCurso_;
+    plat::CuentaMientras enCurso(enCurso_);
     if (Escuela().ReorganizacionAutomatica && Escuela().SistemaReorganizado == 0) {
-        regenerando = true;
+        plat::ValorMientras enRegeneracion(regenerando, true);
         Regenerar();
-        regenerando = false;
     }
     if (servicios_.Activado) servicios_.Activado(slot_);
     PageControlChange();
-    --enCurso_;
 }
 
 void TMarcoSoluc::PageControlEnter()
@@ -540,15 +538,16 @@ void TMarcoSoluc::ConfiguraCelda()
 {
     if (vista_ < 1) return;
     TFormatoCelda& f = FormatosCelda[FormatoDeVista(vista_)];
-    ++enCurso_;
-    if (servicios_.ConfiguraCelda) {
-        servicios_.ConfiguraCelda(this, f, vista_);
-    } else {
-        TFormConfCelda d(f, vista_, this);
-        if (servicios_.Traduce) servicios_.Traduce(&d);
-        d.exec();
+    {
+        plat::CuentaMientras enCurso(enCurso_);
+        if (servicios_.ConfiguraCelda) {
+            servicios_.ConfiguraCelda(this, f, vista_);
+        } else {
+            TFormConfCelda d(f, vista_, this);
+            if (servicios_.Traduce) servicios_.Traduce(&d);
+            d.exec();
+        }
     }
-    --enCurso_;
     if (rejilla_) ConfiguraRejilla(*rejilla_, f);
 }
 

@@ -221,7 +221,7 @@ class EscenarioActualizacion
     {
         std::vector<std::string> r;
         for (const auto& e : fs::directory_iterator(Programa()))
-            if (e.path().filename().string().find(".tmp") != std::string::npos)
+            if (e.path().filename().string().find("tmp") != std::string::npos)
                 r.push_back(e.path().filename().string());
         return r;
     }

@@ -8,7 +8,9 @@
 #include "organiser/CambioTablas.h"
 
 #include "common/CarpetaGrupos.h"
+#include "common/Restaura.h"
 #include "common/TablasExternas.h"
+#include "common/TemporalesUsuario.h"
 #include "organiser/Carpetas.h"
 #include "organiser/Importacion.h"
 #include "organiser/RehaceGrupos.h"
@@ -19,9 +21,9 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-
+#include <fstream>
 #include <map>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -202,19 +204,21 @@ class CambioTablas : public ::testing::TestWithParam<std::tuple<const char*, Sig
         // A save of whole tables, as the organisation's results are saved:
         // one with a memo file among them.
         ApuntaBaseDatos(db, datos);
-        SustituyeTablas("Grupos", {"tipos", "memos"}, [&](const std::string& raiz, const std::string& nueva) {
-            plat::Tabla t("Grupos", nueva);
-            for (const plat::CampoDbf& c : plat::CamposDeTabla("Grupos", raiz))
-                t.DefCampos().push_back(plat::DefinicionDe(c));
-            t.CreaTabla();
-            t.Abre();
-            for (int i = 0; i < 3; ++i) {
-                t.Anade();
-                t("N").FijaEntero(10 + i);
-                if (raiz == "memos") t("NOTA").FijaTexto("nota nueva " + std::string(200, 'x'));
-                t.Publica();
-            }
-        });
+        SustituyeTablas("Grupos", {"tipos", "tipgrup2"},
+                        [&](const std::string& raiz, const std::string& nueva) {
+                            plat::Tabla t("Grupos", nueva);
+                            for (const plat::CampoDbf& c : plat::CamposDeTabla("Grupos", raiz))
+                                t.DefCampos().push_back(plat::DefinicionDe(c));
+                            t.CreaTabla();
+                            t.Abre();
+                            for (int i = 0; i < 3; ++i) {
+                                t.Anade();
+                                t("N").FijaEntero(10 + i);
+                                if (raiz == "tipgrup2")
+                                    t("ASIGSDCM").FijaTexto("nota nueva " + std::string(200, 'x'));
+                                t.Publica();
+                            }
+                        });
         db.Cierra();
     }
 
@@ -283,6 +287,14 @@ INSTANTIATE_TEST_SUITE_P(, CambioTablas,
 class CarpetaRecuperada : public ::testing::Test
 {
   protected:
+    // The tables a journal could remove or empty, and a file of the user's.
+    Foto Tablas() const
+    {
+        Foto f;
+        for (const char* n : {"alum.dbf", "cursos.dbf", "notas.txt"})
+            plat::LeeArchivo(datos / n, f[n]);
+        return f;
+    }
     void SetUp() override
     {
         tvtest::CreaCarpetaActual(datos);
@@ -307,10 +319,10 @@ TEST_F(CarpetaRecuperada, AlArrancarSeVanLosTemporalesDeEscritoresMuertos)
 {
     const std::string muerto = std::to_string(PidMuerto());
     const std::vector<std::string> deMuertos = {"alum.dbf.tmp" + muerto + "_3",
-                                                "notas.txt.tmp" + muerto + "_0",
+                                                "notas.txt.velmora-tmp" + muerto + "_0",
                                                 ".cambio-tablas.tmp" + muerto + "_12"};
     const std::vector<std::string> quedan = {"alum.dbf.tmp1_4", "alum.dbf.tmpx_1", "copia.tmp" + muerto,
-                                             "cursos.dbf"};
+                                             "cursos.dbf", "notas.txt.tmp" + muerto + "_0"};
     for (const auto* lista : {&deMuertos, &quedan})
         for (const std::string& n : *lista)
             if (!fs::exists(datos / n)) {
@@ -322,6 +334,33 @@ TEST_F(CarpetaRecuperada, AlArrancarSeVanLosTemporalesDeEscritoresMuertos)
         EXPECT_FALSE(fs::exists(datos / n)) << n;
     for (const std::string& n : quedan)
         EXPECT_TRUE(fs::exists(datos / n)) << n;
+}
+
+// Grupos started in a folder of the user's: files named as temporaries of
+// any version, in that folder, its sub-folders and a data folder, all stay;
+// only what the organiser itself left in its data folder goes.
+TEST_F(CarpetaRecuperada, AlArrancarLosArchivosDelUsuarioSeQuedan)
+{
+    const std::vector<fs::path> carpetas = {programa.Ruta(), programa / "Documentos", programa / "Descargas",
+                                            datos};
+    const std::vector<std::string> usuario = tvtest::NombresComoTemporales();
+    for (const fs::path& c : carpetas) {
+        fs::create_directories(c);
+        for (const std::string& n : usuario)
+            std::ofstream(c / n) << "del usuario";
+    }
+    const std::string muerto = std::to_string(tvtest::PidMuerto());
+    const std::vector<std::string> propios = {"alum.dbf.tmp" + muerto + "_26.tmp" + muerto + "_27",
+                                              "tipos2.DBT.velmora-tmp" + muerto + "_1"};
+    for (const std::string& n : propios)
+        std::ofstream(datos / n) << "a medias";
+
+    EXPECT_TRUE(RecuperaCarpetas(programa.Ruta()).empty());
+    for (const fs::path& c : carpetas)
+        for (const std::string& n : usuario)
+            EXPECT_TRUE(fs::exists(c / n)) << c / n;
+    for (const std::string& n : propios)
+        EXPECT_FALSE(fs::exists(datos / n)) << n;
 }
 
 // A journal that names files outside the folder is not followed: nothing is
@@ -344,6 +383,88 @@ TEST_F(CarpetaRecuperada, UnRegistroQueSaleDeLaCarpetaNoSeSigue)
         EXPECT_TRUE(fs::exists(datos / "notas.txt"));
         EXPECT_TRUE(fs::exists(datos / "cursos.dbf"));
     }
+}
+
+// Journals of shapes the organiser never writes, or reaching through a
+// symbolic link, are refused by every way in (the start, the selection of the
+// folder, an import): nothing outside the folder changes, and no table of it
+// is removed or emptied.
+TEST_F(CarpetaRecuperada, UnRegistroAjenoNoTocaNadaFueraDeLoPropio)
+{
+    const fs::path fuera = programa.Ruta().parent_path() / (programa.Ruta().filename().string() + "-fuera");
+    tvtest::AlSalir borraFuera([&] { fs::remove_all(fuera); });
+    auto preparaFuera = [&] {
+        fs::remove_all(fuera);
+        fs::create_directories(fuera / "sub" / "anteriores");
+        plat::EscribeArchivoAtomico(fuera / "victima", "de otro");
+        plat::EscribeArchivoAtomico(fuera / "sub" / "victima", "de otro");
+        plat::EscribeArchivoAtomico(fuera / "sub" / "anteriores" / "tipos.dbf", "de otro");
+        plat::EscribeArchivoAtomico(fuera / "anteriores" / "alum.dbf", "de otro");
+    };
+    tvtest::AnadeFilas(datos, "alum", {{{"N", "1"}, {"NOMBRE", "Ana"}}, {{"N", "2"}, {"NOMBRE", "Eva"}}});
+    struct Caso
+    {
+        const char* diario;
+        const char* enlace; // a link in the folder to `fuera` (or to its "sub")
+        const char* destino;
+    };
+    const Caso casos[] = {
+        {"hecho\nS\tx\tlnk/victima\n", "lnk", ""},
+        {"obra\nC\tlnk/sub\n", "lnk", ""},
+        {"cambio\nS\tlnk/victima\tnotas2.txt\n", "lnk", ""},
+        {"hecho\nS\tx\talum.dbf\n", nullptr, ""},
+        {"hecho\nF\talum.dbf\n", nullptr, ""},
+        {"hecho\nS\talum.dbf\tcursos.dbf\n", nullptr, ""},
+        {"cambio\nE\tnotas.txt\talum.dbf\n", nullptr, ""},
+        {"hecho\nC\tsub\n", nullptr, ""},
+        {"hecho\nS\tnotas.txt\t.importacion/anteriores/notas.txt\n", nullptr, ""},
+        // Shapes of ours, reaching out through a link in their way.
+        {"hecho\nS\talum.dbf\t.importacion/anteriores/alum.dbf\n", ".importacion", ""},
+        {"cambio\nS\ttipos.dbf\t.importacion/anteriores/tipos.dbf\n", ".importacion", "sub"},
+        {"obra\nC\t.importacion\n", ".importacion", "sub"},
+    };
+    enum class Via { Arranque, Seleccion, Importacion };
+    for (const Caso& c : casos)
+        for (Via via : {Via::Arranque, Via::Seleccion, Via::Importacion}) {
+            SCOPED_TRACE(std::string(c.diario) + " via " + std::to_string(static_cast<int>(via)));
+            preparaFuera();
+            fs::remove_all(datos / ".importacion");
+            fs::remove(datos / "lnk");
+            if (c.enlace) fs::create_directory_symlink(fuera / c.destino, datos / c.enlace);
+            plat::EscribeArchivoAtomico(datos / kDiarioCambio, c.diario);
+            const Foto fueraAntes = Fotografia(fuera);
+            const Foto tablasAntes = Tablas();
+            {
+                EstadoOrganizador e;
+                plat::BaseDatos db;
+                plat::Contestador cajas;
+                std::string error;
+                switch (via) {
+                case Via::Arranque:
+                    RecuperaCarpetas(programa.Ruta());
+                    break;
+                case Via::Seleccion:
+                    SeleccionaCarpeta(e, db, datos);
+                    break;
+                case Via::Importacion:
+                    fs::create_directories(programa / "QTEMP");
+                    tvtest::EscribeTablasExternas(programa / "QTEMP", Escuela(1));
+                    ImportaDatos(e, db, datos, programa / "QTEMP", &error);
+                    break;
+                }
+                db.Cierra();
+            }
+            EXPECT_EQ(Fotografia(fuera), fueraAntes);
+            if (via != Via::Importacion) {
+                EXPECT_EQ(Tablas(), tablasAntes);
+            } else {
+                EXPECT_TRUE(fs::exists(datos / "alum.dbf"));
+            }
+            fs::remove(datos / kDiarioCambio);
+            fs::remove(datos / "lnk");
+            fs::remove_all(datos / ".importacion");
+            if (HasFailure()) return;
+        }
 }
 
 // While another Grupos holds the folder, the import refuses it and a start

@@ -398,35 +398,40 @@ TEST_F(Importacion, UnaCarpetaDeIntercambioInservibleNoCambiaNada)
     EXPECT_EQ(e.CarpetaDatos, enUso);
 }
 
-// A failure once the tables are being built (here a number that is not one)
-// leaves the folder's tables and the folder in use as they were.
+// A failure once the tables are being built (here a number that is not one,
+// or one with text after it) leaves the folder's tables and the folder in use
+// as they were, and says which table, row, field and value.
 TEST_F(Importacion, UnFalloTardioDejaLaCarpetaComoEstaba)
 {
-    std::vector<TablaExterna> escuela = Escuela();
-    for (TablaExterna& t : escuela)
-        if (t.archivo == "ASIGCURt.DBF") {
-            t.campos = "NIVEL C(8); CURSO C(4); ASIG C(6); HORAS C(6)";
-            t.filas = {{"ESO", "1", "MAT", "cuatro"}};
-        }
-    tvtest::EscribeTablasExternas(intercambio, escuela);
-    ASSERT_FALSE(HasFatalFailure());
     const fs::path enUso = CarpetaEnUso("Actual");
     e.TurnoActual = "D";
     e.NivelActual = "ESO";
     e.CursoActual = "1";
     e.TncActual = "DESO1";
+    for (const char* horas : {"cuatro", "4,5", "0x10", "3 h"}) {
+        std::vector<TablaExterna> escuela = Escuela();
+        for (TablaExterna& t : escuela)
+            if (t.archivo == "ASIGCURt.DBF") {
+                t.campos = "NIVEL C(8); CURSO C(4); ASIG C(6); HORAS C(6)";
+                t.filas = {{"ESO", "1", "LEN", "3"}, {"ESO", "1", "MAT", horas}};
+            }
+        tvtest::EscribeTablasExternas(intercambio, escuela);
+        ASSERT_FALSE(HasFatalFailure());
 
-    for (const fs::path& destino : {enUso, programa / "Nueva"}) {
-        SCOPED_TRACE(destino.string());
-        std::string error;
-        EXPECT_FALSE(ImportaDatos(e, db, destino, intercambio, &error));
-        EXPECT_NE(error.find("ASIGCURt"), std::string::npos) << error;
-        EXPECT_EQ(e.CarpetaDatos, enUso);
-        EXPECT_EQ(e.TncActual, "DESO1");
-        EXPECT_TRUE(db.Abierta());
-        EXPECT_EQ(LeeFilas(enUso, "cursos", {"ABREV"}), (Filas{{{"ABREV", "9Z"}}}));
-        EXPECT_FALSE(fs::exists(enUso / ".importacion"));
-        EXPECT_FALSE(fs::exists(programa / "Nueva"));
+        for (const fs::path& destino : {enUso, programa / "Nueva"}) {
+            SCOPED_TRACE(destino.string() + " " + horas);
+            std::string error;
+            EXPECT_FALSE(ImportaDatos(e, db, destino, intercambio, &error));
+            for (const std::string& parte : {std::string("ASIGCURt"), std::string("fila 2"),
+                                             std::string("HORAS"), "'" + std::string(horas) + "'"})
+                EXPECT_NE(error.find(parte), std::string::npos) << error;
+            EXPECT_EQ(e.CarpetaDatos, enUso);
+            EXPECT_EQ(e.TncActual, "DESO1");
+            EXPECT_TRUE(db.Abierta());
+            EXPECT_EQ(LeeFilas(enUso, "cursos", {"ABREV"}), (Filas{{{"ABREV", "9Z"}}}));
+            EXPECT_FALSE(fs::exists(enUso / ".importacion"));
+            EXPECT_FALSE(fs::exists(programa / "Nueva"));
+        }
     }
 }
 

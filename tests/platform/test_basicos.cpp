@@ -16,8 +16,11 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <csignal>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
 #include <utility>
@@ -270,12 +273,93 @@ TEST(Ini, UnArchivoEscritoEnUtf8SeLeeComoWindows1252)
         Escribe(ruta, c.contenido);
         ArchivoIni ini(ruta);
         EXPECT_EQ(c.leido, ini.LeeCadena("Centro", "NombreCentro", ""));
-        // What the programs write is Windows-1252, the UTF-8 file included.
+        // A key written goes in the file's own encoding; the rest stays as it was.
         EXPECT_TRUE(ini.EscribeCadena("Centro", "Otro", "\xF1"));
         EXPECT_EQ(c.leido, ini.LeeCadena("Centro", "NombreCentro", ""));
+        EXPECT_EQ("\xF1", ini.LeeCadena("Centro", "Otro", ""));
+        const bool utf8 = c.contenido.find("\xC3") != std::string::npos || c.contenido[0] == '\xEF' ||
+                          c.contenido.find("\xE2") != std::string::npos;
+        const bool comoUtf8 = utf8 && c.contenido.find("\xF1\n") == std::string::npos;
+        EXPECT_EQ(Lee(ruta), c.contenido + (comoUtf8 ? "Otro=\xC3\xB1\r\n" : "Otro=\xF1\r\n"));
+    }
+}
+
+// Writing or removing one key leaves every other line byte for byte and every
+// other key reading as before, whatever the file's encoding looked like.
+TEST(Ini, ReescribirUnaClaveNoTocaLasDemas)
+{
+    enum class Op { Escribe, Borra, BorraSeccion };
+    struct Caso
+    {
+        const char* que;
+        std::string contenido;
+        Op op;
+        const char *seccion, *clave, *valor;
+    } casos[] = {
+        {"the only bytes that are no UTF-8 in a heading", "[Otros]\xff\r\nClave=A\xc3\xb1o\r\n", Op::Escribe,
+         "Otros", "Nueva", "1"},
+        {"the only bytes that are no UTF-8 removed", "[Otros]\r\nMala=\xff\r\nClave=A\xc3\xb1o\r\n",
+         Op::Borra, "Otros", "Mala", ""},
+        {"the only bytes that are no UTF-8 rewritten", "[Otros]\r\nMala=\xff\r\nClave=A\xc3\xb1o\r\n",
+         Op::Escribe, "Otros", "Mala", "x"},
+        {"a section of them removed", "[Quita]\r\nX=\xff\r\n[Otros]\r\nClave=A\xc3\xb1o\r\n",
+         Op::BorraSeccion, "Quita", "", ""},
+        {"a value that happens to be UTF-8", "[Textos]\r\nClave=valor\r\n", Op::Escribe, "Textos", "Pie",
+         "\xEF\xBB\xBF \xC3\xB1"},
+        {"text after a heading, LF, no last line end", "[A] ; nota\nK=1\n[B]\nJ=\xF1", Op::Escribe, "B", "N",
+         "2"},
+        {"a UTF-8 file keeps its mark", "\xEF\xBB\xBF[A]\nK=\xC3\xB1\n", Op::Escribe, "A", "N", "\xD1"},
+        {"a new section in a UTF-8 file", "[A]\nK=\xC3\xB1\n", Op::Escribe, "\xD1", "N", "\xF1"},
+        {"a last heading ending in a lone CR", "[Otro\xFFs]\r", Op::Escribe, "Otro\xFFs", "K", "v"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        CarpetaTemporal t;
+        const auto ruta = t / "x.ini";
+        Escribe(ruta, c.contenido);
+        std::map<std::pair<std::string, std::string>, std::string> antes;
+        {
+            ArchivoIni ini(ruta);
+            for (const std::string& s : ini.Secciones())
+                for (const std::string& k : ini.Claves(s))
+                    antes.emplace(std::pair(s, k), ini.LeeCadena(s, k, ""));
+        }
+        ArchivoIni ini(ruta);
+        switch (c.op) {
+        case Op::Escribe:
+            EXPECT_TRUE(ini.EscribeCadena(c.seccion, c.clave, c.valor));
+            EXPECT_EQ(ArchivoIni(ruta).LeeCadena(c.seccion, c.clave, "?"), c.valor);
+            break;
+        case Op::Borra:
+            EXPECT_TRUE(ini.BorraClave(c.seccion, c.clave));
+            break;
+        case Op::BorraSeccion:
+            EXPECT_TRUE(ini.BorraSeccion(c.seccion));
+            break;
+        }
+        ArchivoIni despues(ruta);
+        for (const auto& [sk, v] : antes)
+            if (sk.first != c.seccion || (c.op != Op::BorraSeccion && sk.second != c.clave)) {
+                EXPECT_EQ(despues.LeeCadena(sk.first, sk.second, "?"), v) << sk.first << "/" << sk.second;
+            }
+        // Every other line of the file, in order, as it was.
         const std::string escrito = Lee(ruta);
-        EXPECT_EQ(std::string::npos, escrito.find("\xEF\xBB\xBF"));
-        EXPECT_NE(std::string::npos, escrito.find("Otro=\xF1\r\n"));
+        size_t pos = 0;
+        bool enSeccion = false;
+        for (size_t a = 0; a < c.contenido.size();) {
+            size_t b = c.contenido.find('\n', a);
+            if (b == std::string::npos) b = c.contenido.size();
+            const std::string linea = c.contenido.substr(a, b - a);
+            a = b + 1;
+            if (linea.rfind("[", 0) == 0 || linea.rfind("\xEF\xBB\xBF[", 0) == 0)
+                enSeccion = linea.find(std::string("[") + c.seccion + "]") != std::string::npos;
+            if (enSeccion && (c.op == Op::BorraSeccion || linea.rfind(std::string(c.clave) + "=", 0) == 0))
+                continue;
+            pos = escrito.find(linea, pos);
+            EXPECT_NE(pos, std::string::npos) << linea;
+            if (pos == std::string::npos) break;
+            pos += linea.size();
+        }
     }
 }
 
@@ -456,6 +540,57 @@ TEST(Procesos, TerminaElQueIgnoraLaPeticion)
         EXPECT_EQ(errno, ECHILD);
         EXPECT_EQ(ExisteArchivo(t / "fin"), c.acabaPorSiMismo);
     }
+}
+
+// Whether `pid` is gone: no such process, or one that has ended and waits
+// only to be reaped by whoever adopted it.
+bool Acabado(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string linea;
+    if (!std::getline(stat, linea)) return true;
+    const size_t p = linea.rfind(')');
+    return p != std::string::npos && p + 2 < linea.size() && linea[p + 2] == 'Z';
+}
+
+// A converter that is a wrapper script: it and what it started (here a
+// program that, like the script, ignores the request to end) end together,
+// within three seconds.
+TEST(Procesos, ElConvertidorAcabaConLoQueArranco)
+{
+    CarpetaTemporal t;
+    Proceso p = IniciaProceso(
+        "/bin/sh", {"-c", "trap '' TERM; sleep 300 & echo $! > hijo; echo > listo; wait"}, t.Ruta(), true);
+    ASSERT_TRUE(p.Valido());
+    const pid_t pid = p.pid;
+    for (int i = 0; i < 2000 && !ExisteArchivo(t / "listo"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(ExisteArchivo(t / "listo"));
+    const pid_t hijo = std::stoi(Lee(t / "hijo"));
+    ASSERT_FALSE(Acabado(hijo));
+    const auto inicio = std::chrono::steady_clock::now();
+    TerminaProceso(p, std::chrono::milliseconds(500));
+    bool acabados = false;
+    while (!acabados && std::chrono::steady_clock::now() - inicio < std::chrono::seconds(3)) {
+        acabados = Acabado(pid) && Acabado(hijo);
+        if (!acabados) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(acabados) << "the script or its child still runs";
+    if (!Acabado(hijo)) ::kill(hijo, SIGKILL);
+}
+
+// A program whose body fails shows the error and ends with a status that
+// says so; one that ends normally gives its own status.
+TEST(Mensajes, UnErrorQueEscapaTerminaConFallo)
+{
+    Contestador cajas;
+    EXPECT_EQ(EjecutaOInforma([]() -> int { throw std::runtime_error("sin memoria"); }, "Atenci\xF3n"), 1);
+    ASSERT_EQ(cajas.Cajas().size(), 1u);
+    EXPECT_EQ(cajas.Cajas()[0].texto, "sin memoria");
+    EXPECT_EQ(cajas.Cajas()[0].tipo, TipoMensaje::Error);
+    EXPECT_EQ(EjecutaOInforma([] { return 0; }, "Atenci\xF3n"), 0);
+    EXPECT_EQ(EjecutaOInforma([] { return 4; }, "Atenci\xF3n"), 4);
+    EXPECT_EQ(cajas.Cajas().size(), 1u);
 }
 
 TEST(Constantes, Rejilla)

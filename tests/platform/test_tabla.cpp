@@ -722,6 +722,77 @@ TEST_F(TablaPrueba, UnLoteDeReescriturasLlegaAlDiscoAlFinalOVuelveComoEstaba)
     EXPECT_EQ(antes, despues);
 }
 
+// A write error that lasts from some step on (every write, flush and rename
+// refused from there): a batch of rewritten and appended rows, and a single
+// append failing in its row's writes, leave the file byte for byte as it was
+// and the table's rows too. (A single append whose count cannot be written
+// needs one write to put the end mark back.)
+TEST_F(TablaPrueba, UnFalloQueDuraDejaElArchivoIntacto)
+{
+    Crea("t", {{"A", TipoCampo::Caracter, 20}});
+    Tabla t("Prueba", "t");
+    t.Abre();
+    for (const char* a : {"uno", "dos", "tres"}) {
+        t.Anade();
+        t("A").FijaTexto(a);
+        t.Publica();
+    }
+    enum class Que { Lote, Fila };
+    for (Que que : {Que::Lote, Que::Fila})
+        for (int desde = 1;; ++desde) {
+            SCOPED_TRACE((que == Que::Lote ? "lote, fallo desde el paso " : "fila, fallo desde el paso ") +
+                         std::to_string(desde));
+            std::string antes;
+            ASSERT_TRUE(LeeArchivo(dir / "t.dbf", antes));
+            const V filas = Columna(t, "A");
+            int paso = 0;
+            bool fallo = false;
+            std::string mensaje;
+            {
+                auto sonda = tvtest::Instalado(
+                    InstalaSondaDisco,
+                    SondaDisco([&](PasoDisco, const std::filesystem::path&) { return ++paso < desde; }));
+                try {
+                    if (que == Que::Lote) {
+                        LoteTabla lote(t);
+                        for (int fila : {0, 2}) {
+                            ASSERT_TRUE(t.IrAFilaVisible(fila));
+                            t.Edita();
+                            t("A").FijaTexto("nueva " + std::to_string(desde));
+                            t.Publica();
+                        }
+                        t.Anade();
+                        t("A").FijaTexto("anadida");
+                        t.Publica();
+                        lote.Termina();
+                    } else {
+                        t.Anade();
+                        t("A").FijaTexto("anadida");
+                        t.Publica();
+                    }
+                } catch (const ErrorTabla& e) {
+                    fallo = true;
+                    mensaje = e.what();
+                    if (t.Estado() != EstadoTabla::Navegando) t.Cancela();
+                }
+            }
+            if (!fallo || (que == Que::Fila && desde > 2)) break; // the whole write went through
+            std::string despues;
+            ASSERT_TRUE(LeeArchivo(dir / "t.dbf", despues));
+            if (mensaje.find("asegurar") != std::string::npos) {
+                // Only the folder's flush failed, the new file in place: said,
+                // and the table holds what the file holds.
+                t.Cierra();
+                t.Abre();
+                EXPECT_NE(antes, despues);
+                break;
+            }
+            EXPECT_EQ(antes, despues) << mensaje;
+            EXPECT_EQ(Columna(t, "A"), filas);
+            if (HasFailure()) return;
+        }
+}
+
 // The shown rows a table object keeps in step through edits and order
 // changes are those a fresh object on the same file computes.
 TEST_F(TablaPrueba, LaVistaQueSeMantieneEsLaQueSeCalculaDeNuevo)
@@ -1191,7 +1262,7 @@ TEST_F(TablaPrueba, UnaTablaDesechableSeVaciaSinSincronizar)
             });
             t.VaciaTabla();
         }
-        EXPECT_EQ(sincronizaciones, desechable ? 0 : 1);
+        EXPECT_EQ(sincronizaciones, desechable ? 0 : 2); // the file, then its folder
         EXPECT_EQ(t.NumRegistros(), 0);
         t.Cierra();
         t.Abre();

@@ -45,20 +45,57 @@ TEST(TemporalesHuerfanos, BorraLosDeEscritoresMuertosYGuardaLosDemas)
 {
     CarpetaTemporal t;
     const std::string muerto = std::to_string(PidMuerto());
-    const std::set<std::string> van = {"Aula.dbf.tmp" + muerto + "_6", "AULA.DBF.tmp" + muerto + "_0"};
+    const std::string m = ".velmora-tmp";
+    const std::set<std::string> van = {
+        "Aula.dbf" + m + muerto + "_6", "AULA.DBF" + m + muerto + "_0",
+        "Aula.dbf" + m + muerto + "_1" + m + muerto + "_2", // a temporary's own, left by a kill
+    };
     const std::set<std::string> quedan = {
-        "Aula.dbf.tmp1_0",               // a running process: maybe writing right now
-        "Aula.dbf.tmp" + muerto + "_x",  // not a temporary of ours
-        "Aula.dbf.tmp" + muerto,         // no counter
-        "Aula.dbf.tmp_3",                // no pid
-        "Aulas.dbf.tmp" + muerto + "_1", // another file's
+        "Aula.dbf" + m + "1_0",                // a running process: maybe writing right now
+        "Aula.dbf" + m + muerto + "_x",        // not a temporary of ours
+        "Aula.dbf" + m + muerto,               // no counter
+        "Aula.dbf" + m + "_3",                 // no pid
+        "Aula.dbf" + m + "0_3",                // no process has pid 0
+        "Aula.dbf" + m + "4294967296_3",       // nor one past 2^31
+        "Aulas.dbf" + m + muerto + "_1",       // another file's
+        "Aula.dbf.tmp" + muerto + "_6",        // the older name: only where asked for
+        "Aula.dbf.tmp" + muerto + "_1.tmp1_2", // the older name of a running writer
         "Aula.dbf",
     };
     for (const auto& n : van)
         Crea(t / n);
     for (const auto& n : quedan)
         Crea(t / n);
-    EXPECT_EQ(BorraTemporalesHuerfanos(t / "Aula.dbf"), 2);
+    EXPECT_EQ(BorraTemporalesHuerfanos(t / "Aula.dbf"), 3);
+    EXPECT_EQ(Nombres(t.Ruta()), quedan);
+    // The older names, where the caller owns the folder and writes the file.
+    EXPECT_EQ(BorraTemporalesHuerfanos(t / "Aula.dbf", Antiguos::Si), 1);
+    EXPECT_FALSE(std::filesystem::exists(t / ("Aula.dbf.tmp" + muerto + "_6")));
+}
+
+// A folder's clean-up takes the suite's temporaries of any target and the
+// older names only beside the files the caller names: a user's file that
+// merely looks like an older temporary stays.
+TEST(TemporalesHuerfanos, EnUnaCarpetaSoloLosPropios)
+{
+    CarpetaTemporal t;
+    const std::string muerto = std::to_string(PidMuerto());
+    const std::set<std::string> van = {
+        "notas.txt.velmora-tmp" + muerto + "_1",
+        "asig.DBF.tmp" + muerto + "_26.tmp" + muerto + "_27", // nested, the older names
+        "Asig.dbf.tmp" + muerto + "_2",
+    };
+    const std::set<std::string> quedan = {
+        "notas.txt.tmp" + muerto + "_1",
+        "foo.tmp" + muerto + "_1",
+        "plan.tmp0_0",
+        "informe final.tmp4000000_2",
+        "Asig.dbf",
+    };
+    for (const auto* lista : {&van, &quedan})
+        for (const auto& n : *lista)
+            Crea(t / n);
+    EXPECT_EQ(BorraTemporalesDeCarpeta(t.Ruta(), {"asig.dbf"}), 3);
     EXPECT_EQ(Nombres(t.Ruta()), quedan);
 }
 
@@ -84,7 +121,7 @@ TEST(TemporalesHuerfanos, LasEscriturasAtomicasLosBorran)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        const std::string huerfano = std::string(c.nombre) + ".tmp" + muerto + "_4";
+        const std::string huerfano = std::string(c.nombre) + ".velmora-tmp" + muerto + "_4";
         Crea(t / huerfano);
         c.escribe(t / c.nombre);
         EXPECT_FALSE(std::filesystem::exists(t / huerfano));
@@ -110,4 +147,19 @@ TEST(TemporalesHuerfanos, UnaEscrituraFallidaNoDejaNada)
         EXPECT_EQ(s, "viejo");
         EXPECT_EQ(Nombres(t.Ruta()), std::set<std::string>{"a.txt"});
     }
+}
+
+// The folder's flush after the rename fails: the new file is in place, but
+// the write says it is not safe on disk instead of reporting success.
+TEST(TemporalesHuerfanos, UnaCarpetaQueNoLlegaAlDiscoSeDice)
+{
+    CarpetaTemporal t;
+    SondaDisco anterior = InstalaSondaDisco([&](PasoDisco p, const std::filesystem::path& a) {
+        return !(p == PasoDisco::Sincronizacion && std::filesystem::is_directory(a));
+    });
+    std::string error;
+    const bool ok = EscribeArchivoAtomico(t / "a.txt", "nuevo", &error);
+    InstalaSondaDisco(anterior);
+    EXPECT_FALSE(ok);
+    EXPECT_NE(error.find("asegurar"), std::string::npos) << error;
 }

@@ -70,20 +70,24 @@ class GuardarDatos : public tvtest::ConModeloLimpio
 TEST_F(GuardarDatos, ElSiguienteGuardadoBorraLosTemporalesDeGuardadosMatados)
 {
     const fs::path destino = dir / "CENTRO.DAT";
-    const std::string muerto = "CENTRO.DAT.tmp" + std::to_string(PidMuerto()) + "_3";
-    const std::string propio = "CENTRO.DAT.tmp" + std::to_string(::getpid()) + "_7";
-    const std::string vivo = "CENTRO.DAT.tmp1_0"; // a running process: maybe saving right now
-    const char* ajenos[] = {"OTRO.DAT.tmp1234_0", "CENTRO.DAT.tmpx_1", "CENTRO.DAT.tmp12", "CENTRO.DAT.bak"};
+    const std::string pid = std::to_string(PidMuerto());
+    const std::string muerto = "CENTRO.DAT.velmora-tmp" + pid + "_3";
+    const std::string propio = "CENTRO.DAT.velmora-tmp" + std::to_string(::getpid()) + "_7";
+    const std::string vivo = "CENTRO.DAT.velmora-tmp1_0"; // a running process: maybe saving right now
+    // The user's folder: files named as the older temporaries are the user's.
+    const std::string ajenos[] = {"OTRO.DAT.velmora-tmp1234_0",  "CENTRO.DAT.velmora-tmpx_1",
+                                  "CENTRO.DAT.velmora-tmp12",    "CENTRO.DAT.bak",
+                                  "CENTRO.DAT.tmp" + pid + "_3", "CENTRO.DAT.tmp0_0"};
     for (const std::string& n : {muerto, propio, vivo})
         Escribe(dir / n, "a medias");
-    for (const char* n : ajenos)
+    for (const std::string& n : ajenos)
         Escribe(dir / n, "de otro");
 
     ASSERT_EQ(SalvarArchivoDatos(destino.string()), 1);
     EXPECT_FALSE(fs::exists(dir / muerto));
     EXPECT_FALSE(fs::exists(dir / propio));
     EXPECT_TRUE(fs::exists(dir / vivo));
-    for (const char* n : ajenos)
+    for (const std::string& n : ajenos)
         EXPECT_TRUE(fs::exists(dir / n)) << n;
     EXPECT_TRUE(Contenido(destino) == imagen_);
 }
@@ -108,7 +112,7 @@ TEST_F(GuardarDatos, GuardarEnUnEnlaceGuardaEnSuDestino)
     // Nothing left beside the links or the targets.
     for (const fs::path& d : {dir.Ruta(), dir / "real"})
         for (auto& e : fs::directory_iterator(d))
-            EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+            EXPECT_EQ(e.path().filename().string().find("tmp"), std::string::npos) << e.path();
 }
 
 TEST_F(GuardarDatos, UnArchivoDeSoloLecturaNoSeSustituyeYElModoSeConserva)

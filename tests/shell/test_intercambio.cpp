@@ -6,6 +6,7 @@
 #include "common/Restaura.h"
 #include "common/TablasDbf.h"
 #include "common/TablasExternas.h"
+#include "common/TemporalesUsuario.h"
 #include "dataentry/Transferencia.h"
 #include "model/Escuela.h"
 #include "model/FormatoCelda.h"
@@ -270,7 +271,7 @@ class IntercambioGrupos : public Intercambio
 // A number past what its field may hold is refused like one that is no
 // number, naming the table, the row, the field and the value (1e300 hours
 // used to overflow the conversion to a whole number).
-TEST_F(IntercambioGrupos, NumeroFueraDeRangoSeRechaza)
+TEST_F(IntercambioGrupos, NumeroFueraDeRangoOConTextoSeRechaza)
 {
     const fs::path antiguas = prog / "Import";
     struct Caso
@@ -321,6 +322,23 @@ TEST_F(IntercambioGrupos, NumeroFueraDeRangoSeRechaza)
          prof,
          {{"P1", "Ana", "", "1e10", "2", "", "", ""}},
          {"PROF", "MAXHDIA", "'1e10'"}},
+        // A number with text after it is no number.
+        {Rutina::Gestion,
+         qtemp / "ASIGT.DBF",
+         asigt,
+         {{"MAT", "P1", "1A", "A1", "2", "11"}, {"MAT", "P1", "1A", "A1", "0x10", "11"}},
+         {"ASIGT", "fila 2", "HORAS", "'0x10'", "no es un n\xFAmero"}},
+        {Rutina::Gestion, qtemp / "ASIGT.DBF", asigt, {{"MAT", "P1", "1A", "A1", "4,5", "11"}}, {"'4,5'"}},
+        {Rutina::Grupos,
+         qtemp / "ASIGCURT.DBF",
+         asigcurt,
+         {{"ESO", "1", "MAT", "3 h"}},
+         {"ASIGCURT", "fila 1", "HORAS", "'3 h'", "no es un n\xFAmero"}},
+        {Rutina::GestionV10,
+         antiguas / "PROF.DBF",
+         prof,
+         {{"P1", "Ana", "", "5x", "2", "", "", ""}},
+         {"PROF", "MAXHDIA", "'5x'"}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tabla.filename().string() + " caso " + std::to_string(&c - casos.data()));
@@ -470,9 +488,12 @@ std::vector<int> PasosQueCuentan(const fs::path& registro, const std::function<v
 
 // After a kill at any step and the program's next start, each file holds
 // what it held before or what the whole operation writes, and no temporary
-// is left. `dirs` start as `prepara` leaves them; `opera` runs the operation.
+// is left; the files of each of `conjuntos` (folders whose tables one step of
+// the operation writes together) are all old or all new, never mixed. `dirs`
+// start as `prepara` leaves them; `opera` runs the operation.
 void CompruebaMuertes(const std::vector<fs::path>& dirs, const fs::path& prog, const fs::path& qtemp,
-                      const std::function<void()>& prepara, const std::function<void()>& opera)
+                      const std::function<void()>& prepara, const std::function<void()>& opera,
+                      const std::vector<std::vector<fs::path>>& conjuntos)
 {
     prepara();
     const Foto antes = Fotografia(dirs);
@@ -492,10 +513,10 @@ void CompruebaMuertes(const std::vector<fs::path>& dirs, const fs::path& prog, c
                 return true;
             },
             opera);
-        BorraTemporalesIntercambio(prog, qtemp); // the next start
+        EXPECT_EQ(RecuperaIntercambio(prog, qtemp), ""); // the next start
         const Foto ahora = Fotografia(dirs);
         for (const auto& [nombre, bytes] : ahora) {
-            EXPECT_EQ(nombre.find(".tmp"), std::string::npos) << nombre;
+            EXPECT_EQ(nombre.find("tmp"), std::string::npos) << nombre;
             const auto a = antes.find(nombre), d = despues.find(nombre);
             EXPECT_TRUE((a != antes.end() && a->second == bytes) ||
                         (d != despues.end() && d->second == bytes))
@@ -503,6 +524,26 @@ void CompruebaMuertes(const std::vector<fs::path>& dirs, const fs::path& prog, c
         }
         for (const auto& [nombre, bytes] : antes)
             EXPECT_TRUE(ahora.count(nombre)) << nombre << " went missing";
+        for (const std::vector<fs::path>& conjunto : conjuntos) {
+            std::string viejos, nuevos;
+            auto delConjunto = [&](const std::string& nombre) {
+                return std::any_of(conjunto.begin(), conjunto.end(), [&](const fs::path& c) {
+                    return nombre.rfind(c.filename().string() + "/", 0) == 0;
+                });
+            };
+            for (const auto& [nombre, bytes] : ahora) {
+                const auto va = antes.find(nombre), vd = despues.find(nombre);
+                if (!delConjunto(nombre) ||
+                    (va != antes.end() && vd != despues.end() && va->second == vd->second))
+                    continue;
+                if (va != antes.end() && va->second == bytes) viejos += nombre + " ";
+                if (vd != despues.end() && vd->second == bytes) nuevos += nombre + " ";
+            }
+            for (const auto& [nombre, bytes] : despues)
+                if (delConjunto(nombre) && !antes.count(nombre) && !ahora.count(nombre))
+                    viejos += nombre + " ";
+            EXPECT_TRUE(viejos.empty() || nuevos.empty()) << "old: " << viejos << "new: " << nuevos;
+        }
         EXPECT_EQ(acabo, k == pasos.back());
         if (acabo) {
             EXPECT_EQ(ahora, despues);
@@ -553,7 +594,7 @@ TEST_F(IntercambioGrupos, UnFalloAlEscribirNoCambiaNada)
             if (ok) break;
             SCOPED_TRACE("fallo en el paso " + std::to_string(k));
             EXPECT_NE(error.find("tabla"), std::string::npos) << error;
-            EXPECT_EQ(Fotografia({prog, qtemp}), antes);
+            EXPECT_EQ(Fotografia({prog, qtemp}), antes) << error;
             EXPECT_EQ(std::string(&NombresDias[0][0], sizeof NombresDias), dias);
             EXPECT_EQ(std::string(reinterpret_cast<const char*>(TextosHoras), sizeof TextosHoras), horas);
             if (HasFailure()) break;
@@ -577,7 +618,36 @@ TEST_F(IntercambioGrupos, MatadoEnCualquierPasoDejaLoViejoOLoNuevo)
             Organizador({{"DESO1C2", "0"}, {"DESO1C1", "0"}});
             ASSERT_TRUE(LeeImportacion(Rutina::Grupos, qtemp, prog, semana, imp, &error)) << error;
         },
-        [&] { AplicaImportacion(imp, prog); });
+        [&] { AplicaImportacion(imp, prog); }, {{prog, qtemp}});
+}
+
+// Tarvel's start in a program folder that holds the user's files, named as
+// temporaries of any version, there, in its sub-folders, in Export and in the
+// exchange folder: they all stay; only what the program's own writers left
+// beside the tables they write goes, nested leftovers of a killed export too.
+TEST_F(Intercambio, AlArrancarLosArchivosDelUsuarioSeQuedan)
+{
+    const std::vector<fs::path> carpetas = {prog, prog / "Documentos", prog / "Export", qtemp};
+    const std::vector<std::string> usuario = tvtest::NombresComoTemporales();
+    for (const fs::path& c : carpetas) {
+        fs::create_directories(c);
+        for (const std::string& n : usuario)
+            std::ofstream(c / n) << "del usuario";
+    }
+    const std::string m = std::to_string(tvtest::PidMuerto());
+    const std::vector<fs::path> propios = {
+        prog / ("Asig.dbf.tmp" + m + "_26.tmp" + m + "_27"), prog / ("NomAsg.dbf.velmora-tmp" + m + "_1"),
+        prog / "Export" / ("Soluc.dbf.tmp" + m + "_3"), qtemp / ("CONEX.DBF.tmp" + m + "_2"),
+        qtemp / ("otra.txt.velmora-tmp" + m + "_4")};
+    for (const fs::path& p : propios)
+        std::ofstream(p) << "a medias";
+
+    EXPECT_EQ(RecuperaIntercambio(prog, qtemp), "");
+    for (const fs::path& c : carpetas)
+        for (const std::string& n : usuario)
+            EXPECT_TRUE(fs::exists(c / n)) << c / n;
+    for (const fs::path& p : propios)
+        EXPECT_FALSE(fs::exists(p)) << p;
 }
 
 TEST_F(Intercambio, ImportacionAntiguaConDisponibilidadLibre)
@@ -822,7 +892,8 @@ TEST_F(Exportacion, MatadaEnCualquierPasoDejaLoViejoOLoNuevo)
         [&] {
             ExportaCarpeta(prog);
             ExportaIntercambio(prog, qtemp);
-        });
+        },
+        {{exportada}, {qtemp}});
 }
 
 TEST(Convertidores, ProgramaDesdeLaConfiguracion)

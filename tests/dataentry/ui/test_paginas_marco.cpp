@@ -4,12 +4,14 @@
 #include "common/CarpetaTemporal.h"
 #include "common/MarcoPrueba.h"
 #include "common/ProgramaConIdioma.h"
+#include "common/Restaura.h"
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/Transferencia.h"
 #include "dataentry/ui/ControlesDatos.h"
 #include "model/Claves.h"
 #include "model/Escuela.h"
 #include "model/Idioma.h"
+#include "platform/Archivos.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/TextoQt.h"
 
@@ -471,6 +473,38 @@ TEST_F(ConMarco, LasLineasMostradasSeNumeranDesdeUnoTrasUnaRenumeracionDeLaTabla
 // gives, in the page's order and numbered from 1, also after a line moved
 // to another teacher on the subject-line page, which is numbered again in
 // its own order when the teachers' page is left.
+// An error while a teacher's lines are filtered (the disk refusing their
+// renumbering) does not leave the frame deaf: once the disk answers again the
+// next teacher shows his own lines.
+TEST_F(ConMarco, UnErrorAlFiltrarLasLineasNoDejaDeFiltrar)
+{
+    CreaEnPagina(PaginaMarco::Profes);
+    plat::Tabla& profes = M().TablaProf;
+    ASSERT_GE(profes.NumRegistros(), 3);
+    profes.Primero();
+    bool fallo = false;
+    {
+        auto sonda = tvtest::Instalado(
+            plat::InstalaSondaDisco,
+            plat::SondaDisco([](plat::PasoDisco, const std::filesystem::path&) { return false; }));
+        try {
+            profes.Siguiente();
+        } catch (const std::exception&) {
+            fallo = true;
+        }
+    }
+    ASSERT_TRUE(fallo) << "the renumbering wrote nothing";
+    profes.Siguiente();
+    const std::string abrev = profes("ABREV").ComoTexto();
+    plat::Tabla& lineas = M().TablaAsigEstruct;
+    ASSERT_GT(lineas.FilasVisibles(), 0);
+    for (int i = 0, n = lineas.FilasVisibles(); i < n; ++i) {
+        ASSERT_TRUE(lineas.IrAFilaVisible(i));
+        EXPECT_EQ(lineas("PROF").ComoTexto(), abrev);
+    }
+    EXPECT_EQ(NumerosMostrados(M()), DesdeUno(static_cast<size_t>(lineas.FilasVisibles())));
+}
+
 TEST_F(ConMarco, LasLineasDeCadaRegistroSonLasQueDaUnFiltroNuevo)
 {
     TMarcoDatos& f = CreaEnPagina(PaginaMarco::Profes);

@@ -384,7 +384,7 @@ TEST_F(ComandosIntercambio, ImportacionQueNoSePuedeEscribirDejaLosDatos)
     ASSERT_FALSE(caja->Cajas().empty());
     EXPECT_NE(caja->Cajas().back().texto.find("tabla"), std::string::npos) << caja->Cajas().back().texto;
     for (const auto& e : fs::directory_iterator(prog))
-        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+        EXPECT_EQ(e.path().filename().string().find("tmp"), std::string::npos) << e.path();
 }
 
 TEST_F(ComandosIntercambio, ExportarYVolverAImportar)

@@ -31,6 +31,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -337,6 +339,21 @@ TEST_F(MarcoSoluc, ConErroresEnLaListaEntrarVuelveAlMarcoDeDatos)
     Escuela().HayErrores = 0;
     w.PageControlEnter();
     EXPECT_EQ(activaciones, 1);
+}
+
+// An error inside the activation (here from the main window's side) does not
+// leave the window believing it is still at work: the next activation runs.
+TEST_F(MarcoSoluc, UnErrorAlActivarNoCierraLasActivacionesSiguientes)
+{
+    int activaciones = 0;
+    ServiciosMarcoSoluc s;
+    s.Activado = [&](int) {
+        if (++activaciones == 1) throw std::runtime_error("tabla ocupada");
+    };
+    TMarcoSoluc w(nullptr, 0, s);
+    EXPECT_THROW(w.FormActivate(), std::runtime_error);
+    w.FormActivate();
+    EXPECT_EQ(activaciones, 2);
 }
 
 } // namespace
