@@ -137,6 +137,23 @@ const std::vector<std::string> Asignaturas{"MAT", "LEN", "ING", "EF"}, Grupos{"1
     Profes{"P1", "P2", "P3", "P4"}, Aulas{"A1", "A2", "A3", "GIM"}, Horas{"1", "2", "3", "4"},
     Sesiones{"1", "11", "111", "2", "21"}, Alumnos{"12", "25", "30", "44", "7"};
 
+// The view's complaints about editors it no longer holds: each one is a
+// value written on a row that had gone from under the editor.
+std::vector<std::string>& AvisosDeVista()
+{
+    static std::vector<std::string> avisos;
+    return avisos;
+}
+
+QtMessageHandler manejadorAnterior = nullptr;
+
+void OyeAvisos(QtMsgType tipo, const QMessageLogContext& contexto, const QString& texto)
+{
+    if (texto.contains(QStringLiteral("does not belong to this view")))
+        AvisosDeVista().push_back(texto.toStdString());
+    if (manejadorAnterior) manejadorAnterior(tipo, contexto, texto);
+}
+
 class PaseoTeclado : public tvtest::ConVentanaPrincipal
 {
   protected:
@@ -160,12 +177,17 @@ class PaseoTeclado : public tvtest::ConVentanaPrincipal
         QApplication::setActiveWindow(w.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
         Abre();
+        AvisosDeVista().clear();
+        manejadorAnterior = qInstallMessageHandler(OyeAvisos);
         otra = std::make_unique<QWidget>();
         otra->setObjectName(QStringLiteral("OtraVentana"));
         otra->resize(200, 100);
     }
     void TearDown() override
     {
+        qInstallMessageHandler(manejadorAnterior);
+        for (const std::string& a : AvisosDeVista())
+            ADD_FAILURE() << a;
         otra.reset();
         ConVentanaPrincipal::TearDown();
         ServiciosDelMarco() = {};
