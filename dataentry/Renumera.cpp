@@ -17,12 +17,7 @@ void Renumera(TDataMod& m, plat::Tabla& t, const std::string& indice, std::vecto
     // A row being typed is written; a new row nothing was typed into goes,
     // as it does when the cursor leaves it (written, it would be a line the
     // model never reads, with no subject and maybe no group).
-    if (t.Estado() != plat::EstadoTabla::Navegando) {
-        if (t.Modificado())
-            t.Publica();
-        else
-            t.Cancela();
-    }
+    t.SalDeEdicion();
     plat::ControlesRetenidos retenidos(t);
     // An index the table does not know leaves the order it has.
     try {

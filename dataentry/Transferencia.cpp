@@ -101,12 +101,7 @@ void AbreSiCerrada(Tabla& t)
 
 void PublicaPendiente(Tabla& t)
 {
-    if (t.Activa() && t.Estado() != plat::EstadoTabla::Navegando) {
-        if (t.Modificado())
-            t.Publica();
-        else
-            t.Cancela();
-    }
+    if (t.Activa()) t.SalDeEdicion();
 }
 
 // ---- the common frame of a write ----

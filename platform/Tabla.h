@@ -324,6 +324,9 @@ class Tabla
     void Anade();   // new row at the end
     void Publica(); // on disk when it returns
     void Cancela();
+    // Leaves the row being edited or inserted as moving off it does: written
+    // when something was typed into it, else dropped.
+    void SalDeEdicion();
     void Borra(); // the cursor moves to the next row (or the new last)
     bool Modificado() const { return modificado_; }
 
@@ -411,7 +414,6 @@ class Tabla
     int ComparaRegistros(uint32_t a, uint32_t b) const;
     int ComparaConClave(uint32_t r, const ValoresClave& clave, bool prefijo) const;
     size_t LimiteInferior(const ValoresClave& clave, bool prefijo) const;
-    void SalDeEdicion();
     void EmpiezaNuevo(bool alFinal);
     void ValidaFiltro() const;
     bool Cumple(uint32_t r, const Filtro& f) const;

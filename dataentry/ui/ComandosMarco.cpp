@@ -11,8 +11,6 @@
 #include "platform/Mensajes.h"
 #include "platform/qt/RejillaTabla.h"
 
-#include <QTabWidget>
-
 using namespace entrada;
 using namespace modelo;
 

@@ -1,5 +1,6 @@
 #include "platform/qt/ModeloTabla.h"
 
+#include "platform/Ambito.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/TextoQt.h"
 
@@ -189,14 +190,20 @@ std::vector<int64_t> ModeloTabla::RegistrosMostrados() const
 
 void ModeloTabla::SigueRegistros()
 {
+    // A view told of rows going or coming may make the table speak again
+    // (reading a row brings it up to date): once it is told, it hears that
+    // too.
+    do {
+        oidoAlReordenar_ = false;
+        UnaPasada();
+    } while (oidoAlReordenar_);
+}
+
+void ModeloTabla::UnaPasada()
+{
     const std::vector<int64_t> nuevos = RegistrosMostrados();
     if (nuevos == registros_) return;
-    reordenando_ = true;
-    struct Fin
-    {
-        bool& b;
-        ~Fin() { b = false; }
-    } fin{reordenando_};
+    ValorMientras reordenando(reordenando_, true);
     std::unordered_map<int64_t, int> dondeNuevo;
     for (size_t i = 0; i < nuevos.size(); ++i)
         dondeNuevo.emplace(nuevos[i], static_cast<int>(i));
@@ -219,10 +226,7 @@ void ModeloTabla::SigueRegistros()
                         break;
                     }
             }
-            if (escrito >= 0) {
-                *ins = escrito;
-                registros_ = actual;
-            }
+            if (escrito >= 0) *ins = escrito;
         }
     }
     // Rows whose record is no longer shown go, from the last run up.
@@ -236,7 +240,6 @@ void ModeloTabla::SigueRegistros()
             --j;
         beginRemoveRows(QModelIndex(), j, i);
         actual.erase(actual.begin() + j, actual.begin() + i + 1);
-        registros_ = actual;
         filas_ = static_cast<int>(actual.size());
         endRemoveRows();
         i = j - 1;
@@ -250,7 +253,6 @@ void ModeloTabla::SigueRegistros()
         const int desde = static_cast<int>(actual.size());
         beginInsertRows(QModelIndex(), desde, desde + static_cast<int>(llegan.size()) - 1);
         actual.insert(actual.end(), llegan.begin(), llegan.end());
-        registros_ = actual;
         filas_ = static_cast<int>(actual.size());
         endInsertRows();
     }
@@ -266,8 +268,6 @@ void ModeloTabla::SigueRegistros()
             a.push_back(it == dondeNuevo.end() ? QModelIndex() : index(it->second, i.column()));
         }
         changePersistentIndexList(de, a);
-        registros_ = nuevos;
-        filas_ = static_cast<int>(nuevos.size());
         emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     }
     registros_ = nuevos;
@@ -276,21 +276,13 @@ void ModeloTabla::SigueRegistros()
 
 void ModeloTabla::Notificado(Campo* campo)
 {
-    // A view told of rows going or coming may make the table speak again
-    // (reading a row brings it up to date): once it is told, it hears
-    // that too.
     if (reordenando_) {
         oidoAlReordenar_ = true;
         return;
     }
     const uint64_t version = tabla_.Activa() ? tabla_.VersionVista() : 0;
     if (version != version_ || tabla_.FilasVisibles() != filas_) {
-        oidoAlReordenar_ = false;
         SigueRegistros();
-        while (oidoAlReordenar_) {
-            oidoAlReordenar_ = false;
-            SigueRegistros();
-        }
         version_ = tabla_.Activa() ? tabla_.VersionVista() : 0;
         if (filas_ > 0 && !visibles_.empty())
             emit dataChanged(index(0, 0), index(filas_ - 1, static_cast<int>(visibles_.size()) - 1));
@@ -371,12 +363,7 @@ bool ModeloTabla::setData(const QModelIndex& indice, const QVariant& valor, int 
     if (!c || rol != Qt::EditRole || !tabla_.Activa() || escribiendo_) return false;
     const std::string campo = c->campo;
     const std::string texto = DeQString(valor.toString());
-    escribiendo_ = true;
-    struct Fin
-    {
-        bool& b;
-        ~Fin() { b = false; }
-    } fin{escribiendo_};
+    ValorMientras escribiendo(escribiendo_, true);
     try {
         if (!tabla_.IrAFilaVisible(indice.row())) return false;
         Campo& f = tabla_.CampoPorNombre(campo);

@@ -101,6 +101,7 @@ class ModeloTabla : public QAbstractTableModel
     // by their records: the current cell, the selection and an open editor
     // stay on their record, wherever its row went.
     void SigueRegistros();
+    void UnaPasada(); // one telling; SigueRegistros repeats it while the table speaks
     std::vector<int64_t> RegistrosMostrados() const;
     int IndiceFisico(const ColumnaRejilla& c) const;
     void RehaceVisibles();

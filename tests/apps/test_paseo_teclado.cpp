@@ -163,7 +163,6 @@ class PaseoTeclado : public tvtest::ConVentanaPrincipal
     Foto oraculo;
     Registro suprimido;              // the last line Ctrl+S took away
     bool insercionPendiente = false; // Insert opened a line not written yet
-    std::string c0 = "ASIG";
     bool fallo = false;
     std::unique_ptr<QWidget> otra;
 
@@ -280,7 +279,8 @@ class PaseoTeclado : public tvtest::ConVentanaPrincipal
             if (oraculo.count(i) || (nuevoPermitido && i == id)) continue;
             // The line Insert opened is written once the cursor leaves it, with
             // its subject still to be chosen.
-            if (insercionPendiente && (r.at(c0) == "-" || r.at(c0) == ".")) {
+            const auto asig = r.find("ASIG");
+            if (insercionPendiente && asig != r.end() && (asig->second == "-" || asig->second == ".")) {
                 insercionPendiente = false;
                 continue;
             }
