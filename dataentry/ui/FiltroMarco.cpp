@@ -4,13 +4,15 @@
 // indicator and the filter commands. The two filters exclude each other: the
 // bar is hidden while the dialog holds criteria, the dialog's command is
 // off while the bar filters; both give way to lines with errors.
+#include "dataentry/ui/FiltroMarco.h"
+
 #include "dataentry/BarraFiltro.h"
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/Modulo.h"
 #include "dataentry/Renumera.h"
 #include "dataentry/ui/ControlesDatos.h"
 #include "dataentry/ui/FormFiltro.h"
-#include "dataentry/ui/MarcoDatos.h"
+#include "dataentry/ui/LadoMarco.h"
 #include "model/Escuela.h"
 #include "model/Idioma.h"
 #include "model/Modelo.h"
@@ -34,7 +36,24 @@
 using namespace entrada;
 using namespace modelo;
 
-void TMarcoDatos::CreaBarraFiltro(QWidget* pagina)
+FiltroMarco::FiltroMarco(TDataMod& modulo, LadoMarco& marco) : m_(modulo), marco_(marco) {}
+
+PaginaMarco FiltroMarco::PaginaActiva() const
+{
+    return marco_.PaginaActiva();
+}
+
+void FiltroMarco::ActivaComandos(std::initializer_list<const char*> nombres, bool activos)
+{
+    marco_.ActivaComandos(nombres, activos);
+}
+
+void FiltroMarco::RecargaModelos(const plat::Tabla* t)
+{
+    marco_.RecargaModelos(t);
+}
+
+void FiltroMarco::CreaBarraFiltro(QWidget* pagina)
 {
     barraFiltro_ = new QWidget(pagina);
     barraFiltro_->setObjectName(QStringLiteral("Draw3D8"));
@@ -59,7 +78,8 @@ void TMarcoDatos::CreaBarraFiltro(QWidget* pagina)
                  {CajaFiltro::Prof, "LProfFiltro", "Prof:", "CBProfFiltro"},
                  {CajaFiltro::Aula, "LAulaFiltro", "Aula:", "CBAulaFiltro"},
                  {CajaFiltro::Conex, "LConexFiltro", "Conex:", "CBConexFiltro"}};
-    const int ancho = std::max(49, 6 * fontMetrics().horizontalAdvance(QLatin1Char('M')) + 12);
+    const int ancho =
+        std::max(49, 6 * marco_.Ventana()->fontMetrics().horizontalAdvance(QLatin1Char('M')) + 12);
     for (const auto& c : cajas) {
         etiqueta(c.etiqueta, c.texto);
         auto* cb = new QComboBox(barraFiltro_);
@@ -79,13 +99,13 @@ void TMarcoDatos::CreaBarraFiltro(QWidget* pagina)
     pagina->layout()->addWidget(barraFiltro_);
 }
 
-std::string TMarcoDatos::TextoFiltro(CajaFiltro caja) const
+std::string FiltroMarco::TextoFiltro(CajaFiltro caja) const
 {
     const QComboBox* cb = cajasFiltro_[static_cast<size_t>(caja)];
     return cb ? plat::DeQString(cb->currentText()) : std::string();
 }
 
-void TMarcoDatos::RellenaBarraFiltro()
+void FiltroMarco::RellenaBarraFiltro()
 {
     auto llena = [](QComboBox* cb, const std::set<std::string>& textos) {
         if (!cb) return;
@@ -123,7 +143,7 @@ void TMarcoDatos::RellenaBarraFiltro()
     llena(cajasFiltro_[static_cast<size_t>(CajaFiltro::Conex)], conex);
 }
 
-void TMarcoDatos::AplicaBarraFiltro()
+void FiltroMarco::AplicaBarraFiltro()
 {
     plat::Tabla& t = m_.TablaAsig;
     if (!t.Activa()) return;
@@ -150,9 +170,9 @@ void TMarcoDatos::AplicaBarraFiltro()
     t.FijaFiltrada(true);
 }
 
-void TMarcoDatos::CBFiltroChange()
+void FiltroMarco::CBFiltroChange()
 {
-    ValidaPagina();
+    marco_.ValidaPagina();
     if (ErroresEnAsig) {
         EstadoFiltro();
         return;
@@ -164,7 +184,7 @@ void TMarcoDatos::CBFiltroChange()
         ActivaComandos({"MFiltro", "SpeedButtonFiltro"}, false);
 }
 
-void TMarcoDatos::VaciaBarraFiltro()
+void FiltroMarco::VaciaBarraFiltro()
 {
     for (QComboBox* cb : cajasFiltro_)
         if (cb) {
@@ -174,10 +194,10 @@ void TMarcoDatos::VaciaBarraFiltro()
         }
 }
 
-void TMarcoDatos::EstadoFiltro()
+void FiltroMarco::EstadoFiltro()
 {
     // The bar's state goes with the subject lines' filter, which it may lift.
-    ConstruyePagina(PaginaMarco::Asig);
+    marco_.ConstruyePagina(PaginaMarco::Asig);
     if (!barraFiltro_) return;
     plat::Tabla& t = m_.TablaAsig;
     if (ErroresEnAsig) {
@@ -203,7 +223,7 @@ void TMarcoDatos::EstadoFiltro()
 
 // ---- the filter dialog ----
 
-void TMarcoDatos::CreaBotonFiltro(plat::RejillaTabla* rejilla)
+void FiltroMarco::CreaBotonFiltro(plat::RejillaTabla* rejilla)
 {
     if (!rejilla) return;
     // Kept hidden: its hint and state tell whether the dialog filters.
@@ -216,7 +236,7 @@ void TMarcoDatos::CreaBotonFiltro(plat::RejillaTabla* rejilla)
     EstadoBotonFiltro();
 }
 
-void TMarcoDatos::EstadoBotonFiltro()
+void FiltroMarco::EstadoBotonFiltro()
 {
     if (!botonFiltro_) return;
     const bool activo = !filtroDialogo_.Vacio();
@@ -225,7 +245,7 @@ void TMarcoDatos::EstadoBotonFiltro()
     botonFiltro_->setEnabled(activo);
 }
 
-void TMarcoDatos::AplicaFiltroDialogo()
+void FiltroMarco::AplicaFiltroDialogo()
 {
     plat::Tabla& t = m_.TablaAsig;
     if (!filtroDialogo_.Vacio() && t.Activa()) {
@@ -242,7 +262,7 @@ void TMarcoDatos::AplicaFiltroDialogo()
     EstadoBotonFiltro();
 }
 
-void TMarcoDatos::LimpiaFiltroDialogo()
+void FiltroMarco::LimpiaFiltroDialogo()
 {
     plat::Tabla& t = m_.TablaAsig;
     if (!filtroDialogo_.Vacio()) {
@@ -252,20 +272,20 @@ void TMarcoDatos::LimpiaFiltroDialogo()
     EstadoBotonFiltro();
 }
 
-void TMarcoDatos::SuspendeFiltroDialogo()
+void FiltroMarco::SuspendeFiltroDialogo()
 {
     filtroGuardado_ = PrimerosCriterios(filtroDialogo_);
     LimpiaFiltroDialogo();
 }
 
-void TMarcoDatos::RestauraFiltroDialogo()
+void FiltroMarco::RestauraFiltroDialogo()
 {
     filtroDialogo_ = std::move(filtroGuardado_);
     filtroGuardado_.Limpia();
     AplicaFiltroDialogo();
 }
 
-void TMarcoDatos::FijaCriteriosFiltro(plat::Filtro criterios)
+void FiltroMarco::FijaCriteriosFiltro(plat::Filtro criterios)
 {
     plat::Tabla& t = m_.TablaAsig;
     PublicaPendiente(t);
@@ -278,11 +298,11 @@ void TMarcoDatos::FijaCriteriosFiltro(plat::Filtro criterios)
     AplicaFiltroDialogo();
 }
 
-void TMarcoDatos::Filtra()
+void FiltroMarco::Filtra()
 {
-    plat::RejillaTabla* r = Rejilla("DBGridAsig");
+    plat::RejillaTabla* r = marco_.Rejilla("DBGridAsig");
     plat::Tabla& t = m_.TablaAsig;
-    if (!r || rejillaActual_ != r || !t.Activa()) return;
+    if (!r || marco_.RejillaActual() != r || !t.Activa()) return;
     // The row being edited is stored first; a row the table refuses keeps
     // the user on it.
     bool publicada = false;
@@ -303,7 +323,7 @@ void TMarcoDatos::Filtra()
         campos.push_back({c.campo, titulo, campo->Indice()});
     }
     {
-        TFormFiltro dialogo(std::move(campos), filtroDialogo_, "ASIG", this);
+        TFormFiltro dialogo(std::move(campos), filtroDialogo_, "ASIG", marco_.Ventana());
         if (dialogo.exec() == QDialog::Accepted) FijaCriteriosFiltro(dialogo.Criterios());
     }
     std::string mensaje;

@@ -1,7 +1,7 @@
 #include "dataentry/ui/FormColor.h"
 
-#include "dataentry/ui/MarcoDatos.h"
 #include "dataentry/ui/RejillasMarco.h"
+#include "dataentry/ui/ServiciosMarcoDatos.h"
 #include "model/Idioma.h"
 #include "platform/Mensajes.h"
 #include "platform/Tabla.h"

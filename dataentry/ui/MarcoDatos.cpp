@@ -48,12 +48,6 @@ using namespace modelo;
 
 using plat::ColumnaRejilla;
 
-ServiciosMarcoDatos& ServiciosDelMarco()
-{
-    static ServiciosMarcoDatos s;
-    return s;
-}
-
 namespace {
 
 constexpr int LongitudComentario = 1190;
@@ -114,8 +108,6 @@ TMarcoDatos::TMarcoDatos(TDataMod& modulo, int modo, QWidget* padre) : QWidget(p
 TMarcoDatos::~TMarcoDatos()
 {
     qApp->removeEventFilter(this);
-    // The search dialog belongs to the main window but lives with the frame.
-    delete formBuscar_;
     m_.TablaNomAsg.Desuscribe(suscripcionNomAsg_);
     for (auto& [t, id] : suscripciones_)
         t->Desuscribe(id);
@@ -125,7 +117,7 @@ TMarcoDatos::~TMarcoDatos()
     navegadores_.clear();
     delete split_;
     split_ = nullptr;
-    SueltaPaneles();
+    paneles_.SueltaPaneles();
     if (&m_.Marco() == this) m_.FijaMarco(nullptr);
 }
 
@@ -248,6 +240,12 @@ void TMarcoDatos::RecargaModelos(const plat::Tabla* t)
 {
     for (auto& modelo : modelos_)
         if (!t || &modelo->TablaBase() == t) modelo->Recarga();
+}
+
+void TMarcoDatos::RepintaRejillas()
+{
+    for (auto& [nombre, r] : rejillas_)
+        if (r) r->viewport()->update();
 }
 
 std::string* TMarcoDatos::OrdenPagina()
@@ -691,7 +689,7 @@ void TMarcoDatos::ClickTitulo(plat::RejillaTabla* r, int columna)
 
 void TMarcoDatos::CeldaCambiada(plat::RejillaTabla* r)
 {
-    if (r == rejillaActual_) TituloBuscar();
+    if (r == rejillaActual_) buscar_.TituloBuscar();
     plat::Tabla* t = tablaActual_;
     if (!t || !r->Modelo() || &r->Modelo()->TablaBase() != t || !t->Activa() || t->NumRegistros() == 0 ||
         m_.SinEventos)
@@ -813,7 +811,7 @@ void TMarcoDatos::SaltaError()
     if (d->pagina == PaginaMarco::Asig && otraPagina) {
         // The line counts rows in the order of the check: every line, in
         // that order, numbered again.
-        LimpiaFiltroDialogo();
+        filtro_.LimpiaFiltroDialogo();
         t.FijaFiltrada(false);
         Renumera(m_, t, IndiceAsig);
         RecargaModelos(&t);
@@ -898,7 +896,7 @@ void TMarcoDatos::CambioPagina(int indice)
     huellaPGA_.reset();
     if (p == PaginaMarco::PrGrAs) huellaPGA_ = HuellaClaves();
     // The colour and connection pages show panels of their own.
-    if (p == PaginaMarco::NomAsg || p == PaginaMarco::Conex) OcultaPanel("FormPref");
+    if (p == PaginaMarco::NomAsg || p == PaginaMarco::Conex) paneles_.OcultaPanel("FormPref");
     // The colour and connection panels hide themselves on the other pages.
     if (p != PaginaMarco::NomAsg) MuestraPanelColor();
     if (p != PaginaMarco::Conex) MuestraPanelConex();
@@ -1157,7 +1155,7 @@ void TMarcoDatos::TerminaEdicion()
         e && isAncestorOf(e) && e->isModified())
         emit e->editingFinished();
     // The preference text typed beside the frame, in its side panel.
-    TerminaEdicionPaneles();
+    paneles_.TerminaEdicionPaneles();
     for (plat::Tabla* t : {&m_.TablaNomAsg, &m_.TablaProf, &m_.TablaGrup, &m_.TablaAula, &m_.TablaAsig,
                            &m_.TablaAsigEstruct, &m_.TablaAsigProf})
         if (t->Activa() && t->Estado() != plat::EstadoTabla::Navegando)

@@ -8,6 +8,11 @@
 #include "dataentry/InterfazMarco.h"
 #include "dataentry/InterfazMarcoDatos.h"
 #include "dataentry/PasosPagina.h"
+#include "dataentry/ui/BuscarMarco.h"
+#include "dataentry/ui/FiltroMarco.h"
+#include "dataentry/ui/LadoMarco.h"
+#include "dataentry/ui/PanelesMarco.h"
+#include "dataentry/ui/ServiciosMarcoDatos.h"
 #include "platform/Tabla.h"
 
 #include <QPointer>
@@ -23,7 +28,6 @@
 
 class QAbstractItemView;
 class QAction;
-class QComboBox;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -32,7 +36,6 @@ class QPushButton;
 class QSplitter;
 class QTabWidget;
 class QTimer;
-class QToolButton;
 namespace entrada {
 class TDataMod;
 }
@@ -40,7 +43,6 @@ class TablaCruzada;
 class PaginaResumenPref;
 class TFormColorNomAsg;
 class TFormDistriConex;
-class TFormBuscar;
 namespace modelo {
 struct TEntidad;
 }
@@ -53,34 +55,12 @@ class RejillaTabla;
 struct ColumnaRejilla;
 } // namespace plat
 
-// What the frame asks of the windows of other subsystems, installed by the
-// application at start. Every member may be empty: the frame then does
-// without (no solution window ordered, bulk-add buttons disabled).
-struct ServiciosMarcoDatos
-{
-    // Orders the current solution window's own table of a kind ('P' teachers,
-    // 'G' groups, 'A' rooms) by an index, when a solution window is open.
-    std::function<void(char tipo, const std::string& indice)> OrdenaSolucion;
-    // Shows the bulk-add dialog of a kind ('P' teachers, 'A' rooms, 'G' a
-    // group from a template) modally, with the frame as owner.
-    std::function<void(QWidget* marco, char tipo)> AnadirDesdePlantilla;
-    // Translates a window from the language file by its components' names.
-    std::function<void(QWidget*)> Traduce;
-    // The main window's title after a page change, and the solution window
-    // moved to the teacher, group or room of the shown page.
-    std::function<void()> ActualizaTitulo, SincronizaSolucion;
-    // The main window's information panel, and the pointer through which the
-    // main window owns each of its side panels ("FormPref", "FormColorNomAsg",
-    // "FormDistriConex", "FormInfoSesion"; null for another name).
-    std::function<QWidget*()> PanelInfo;
-    std::function<QPointer<QWidget>*(const char* nombre)> PanelLateral;
-    // The current solution window and its summary, after a connection was
-    // laid out again.
-    std::function<void()> ActualizaResumen;
-};
-ServiciosMarcoDatos& ServiciosDelMarco();
-
-class TMarcoDatos : public QWidget, public entrada::InterfazMarco, public entrada::InterfazMarcoDatos
+// The frame owns its filter bar, side panels and searches (FiltroMarco,
+// PanelesMarco, BuscarMarco), which reach it only as LadoMarco.
+class TMarcoDatos : public QWidget,
+                    public entrada::InterfazMarco,
+                    public entrada::InterfazMarcoDatos,
+                    private LadoMarco
 {
     Q_OBJECT
 
@@ -93,7 +73,7 @@ class TMarcoDatos : public QWidget, public entrada::InterfazMarco, public entrad
     // Every data check; returns HayErrores.
     int CompruebaDatos() override;
     // The work done when the shown page is left.
-    void ValidaPagina();
+    void ValidaPagina() override;
     // The focus entered the frame from outside / left it for the main
     // window's other panels.
     void FormActivate() override;
@@ -102,7 +82,7 @@ class TMarcoDatos : public QWidget, public entrada::InterfazMarco, public entrad
     void PageControlEnter() override;
     void TraduceTextos() override;
     // Hides the search dialog (a page is left, the frame is left).
-    void OcultaBuscar() override;
+    void OcultaBuscar() override { buscar_.OcultaBuscar(); }
     // Every table and the data comment into the model.
     void LeeTablas() override;
     // A generation's first step: the tables into the model, the subject lines
@@ -120,14 +100,14 @@ class TMarcoDatos : public QWidget, public entrada::InterfazMarco, public entrad
 
     // Calls into the side panels, line commands, filter and search, filled
     // by the windows that come with them; nothing to do until then.
-    void MuestraPanelPref() override;
+    void MuestraPanelPref() override { paneles_.MuestraPanelPref(); }
     // The subject-name colour panel on the subject-name page, the
     // connection panel on the connection page; hidden on the other pages.
-    void MuestraPanelColor();
-    void MuestraPanelConex();
+    void MuestraPanelColor() { paneles_.MuestraPanelColor(); }
+    void MuestraPanelConex() { paneles_.MuestraPanelConex(); }
     // The visible preference panel shows the current record (after every
     // change of the current row or cell).
-    void ActualizaPanelPref();
+    void ActualizaPanelPref() { paneles_.ActualizaPanelPref(); }
     // The teacher page's list of the subjects the current teacher may give.
     void ListaAsigProf();
     // The row commands of the grids (ComandosMarco.cpp).
@@ -137,18 +117,15 @@ class TMarcoDatos : public QWidget, public entrada::InterfazMarco, public entrad
     void BorraLineas() override;
     void SuprimeLinea() override;
     void RecuperaLinea() override;
-    // The subject-line filter dialog on the subject-line grid (FiltroMarco.cpp).
-    void Filtra() override;
-    // The search dialog on the current grid's current column (BuscarMarco.cpp).
-    void Busca() override;
-    // Its caption names the column searched.
-    void TituloBuscar();
+    // The subject-line filter dialog on the subject-line grid (FiltroMarco.h).
+    void Filtra() override { filtro_.Filtra(); }
+    // The search dialog on the current grid's current column (BuscarMarco.h).
+    void Busca() override { buscar_.Busca(); }
     // The subject-line filter bar and filter commands of the subject-line
-    // page (their state follows the subject-line errors and the filter);
-    // FiltroMarco.cpp.
-    void EstadoFiltro();
+    // page (their state follows the subject-line errors and the filter).
+    void EstadoFiltro() { filtro_.EstadoFiltro(); }
     // A box of the bar changed: the page is checked, then filtered by the bar.
-    void CBFiltroChange();
+    void CBFiltroChange() { filtro_.CBFiltroChange(); }
     // Inserts a row before the current one of the current table.
     void InsertaLinea() override;
     // What the user has typed and not yet left goes into the tables and the
@@ -168,7 +145,7 @@ class TMarcoDatos : public QWidget, public entrada::InterfazMarco, public entrad
 
     // The grid of a page's table (nullptr for pages without one), its page
     // built when it was not yet.
-    plat::RejillaTabla* Rejilla(const char* nombre) const;
+    plat::RejillaTabla* Rejilla(const char* nombre) const override;
     // Every page built now (only the page shown is built with the frame; the
     // others while the program waits for the user, or when first needed).
     void ConstruyePaginas();
@@ -183,11 +160,11 @@ class TMarcoDatos : public QWidget, public entrada::InterfazMarco, public entrad
     modelo::TEntidad* EntidadesTab() const { return entidadesTab_; }
     // The side panels in the main window's information panel (null until
     // first shown, or without an information panel).
-    TFormColorNomAsg* PanelColor() const;
-    TFormDistriConex* PanelConex() const;
+    TFormColorNomAsg* PanelColor() const { return paneles_.PanelColor(); }
+    TFormDistriConex* PanelConex() const { return paneles_.PanelConex(); }
 
     // ---- multi-selection of a grid's rows (the line commands' rows) ----
-    bool FilaSeleccionada(const plat::RejillaTabla* r, int fila) const;
+    bool FilaSeleccionada(const plat::RejillaTabla* r, int fila) const override;
     int NumSeleccionadas(const plat::RejillaTabla* r) const;
     // A press of the left button on a row, with the keys held.
     void PulsaFila(plat::RejillaTabla* r, int fila, Qt::KeyboardModifiers teclas);
@@ -201,7 +178,7 @@ class TMarcoDatos : public QWidget, public entrada::InterfazMarco, public entrad
 
     // The lookup boxes of the subject-line grids: the entity number of the
     // abbreviation just chosen in column GRUP, PROF or AULA of the current row.
-    void SalidaBusqueda(const std::string& campo);
+    void SalidaBusqueda(const std::string& campo) override;
     // Splitter between the pages and the error list, after a resize.
     void AjustaPanelErrores();
     // The error list on its first row, scrolled to the top.
@@ -215,26 +192,14 @@ class TMarcoDatos : public QWidget, public entrada::InterfazMarco, public entrad
     bool TextoComentario(std::string& texto) const override;
     void TablaReescrita(plat::Tabla& t) override;
     void RefrescaPanelPref() override { ActualizaPanelPref(); }
-
-    // ---- side panels (PanelesMarco.cpp) ----
-    // The side panel of that name docked in the main window's information
-    // panel and shown, the others hidden; created by `crea` (given the
-    // information panel) the first time. Null without an information panel.
-    QWidget* AcoplaPanel(const char* nombre, const std::function<QWidget*(QWidget* panelInfo)>& crea);
-    // Hides the side panel of that name when it exists.
-    void OcultaPanel(const char* nombre);
-    // The record the preference panel shows, from the active page.
-    void CargaPanelPref();
-    // What is typed in a side panel's box and not yet left goes to its record.
-    void TerminaEdicionPaneles();
-    std::string TextoFiltro(entrada::CajaFiltro caja) const override;
-    void AplicaBarraFiltro() override;
-    void SuspendeFiltroDialogo() override;
-    void RestauraFiltroDialogo() override;
+    std::string TextoFiltro(entrada::CajaFiltro caja) const override { return filtro_.TextoFiltro(caja); }
+    void AplicaBarraFiltro() override { filtro_.AplicaBarraFiltro(); }
+    void SuspendeFiltroDialogo() override { filtro_.SuspendeFiltroDialogo(); }
+    void RestauraFiltroDialogo() override { filtro_.RestauraFiltroDialogo(); }
     // The filter dialog's criteria (empty: it filters nothing).
-    const plat::Filtro& CriteriosFiltro() const { return filtroDialogo_; }
+    const plat::Filtro& CriteriosFiltro() const { return filtro_.CriteriosFiltro(); }
     // As the dialog's OK leaves them: the criteria set and applied.
-    void FijaCriteriosFiltro(plat::Filtro criterios);
+    void FijaCriteriosFiltro(plat::Filtro criterios) { filtro_.FijaCriteriosFiltro(std::move(criterios)); }
 
   protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -242,11 +207,18 @@ class TMarcoDatos : public QWidget, public entrada::InterfazMarco, public entrad
     bool focusNextPrevChild(bool siguiente) override;
 
   private:
+    // ---- LadoMarco: what the filter bar, side panels and searches reach ----
+    QWidget* Ventana() override { return this; }
+    plat::RejillaTabla* RejillaActual() const override { return rejillaActual_; }
+    TablaCruzada* CuadroPGA() const override { return pga_; }
+    QLabel* EtiquetaFlexible() const override { return lflex_; }
+    void RepintaRejillas() override;
+
     void FormCreate(int modo);
     // The controls of a page, made once: before anything reaches them.
-    void ConstruyePagina(entrada::PaginaMarco p);
+    void ConstruyePagina(entrada::PaginaMarco p) override;
     // The grid of that name when its page has been built (never builds).
-    plat::RejillaTabla* RejillaHecha(const char* nombre) const;
+    plat::RejillaTabla* RejillaHecha(const char* nombre) const override;
     // A grid's titles and option-dependent columns, as TraduceTextos gives them.
     void TextosRejilla(const std::string& nombre, plat::RejillaTabla* r);
     // The controls the data-entry options enable, disable or hide.
@@ -264,25 +236,10 @@ class TMarcoDatos : public QWidget, public entrada::InterfazMarco, public entrad
     QWidget* CreaDatosEntidad(QWidget* padre, char tipo, plat::Tabla& t);
     QWidget* CreaColumnaEntidad(QWidget* padre, char tipo, plat::Tabla& t);
     QWidget* CreaCabeceraConex(QWidget* pagina);
-    void CreaBarraFiltro(QWidget* pagina);
-    // The filter indicator in the subject-line grid's corner.
-    void CreaBotonFiltro(plat::RejillaTabla* rejilla);
-    // The dialog's criteria into TablaAsig's filter / cleared, and the
-    // indicator's hint and state after them.
-    void AplicaFiltroDialogo();
-    void LimpiaFiltroDialogo();
-    void EstadoBotonFiltro();
-    // The bar's boxes emptied (no change event).
-    void VaciaBarraFiltro();
-    // The bar's lists: the abbreviations and connection numbers in use.
-    void RellenaBarraFiltro();
     void CreaMenu();
     // The cross table's popup of cell commands (made with a null table),
     // then given to the table.
     void CreaMenuPGA(QAbstractItemView* tabla);
-    // A navigator's search ('P' teachers, 'G' groups, 'A' rooms, 'C'
-    // connections): the chosen record becomes the current row.
-    void BuscaEnNavegador(char tipo);
     // The controls of a page just made take their place in the Tab order.
     void OrdenTabPagina(QWidget* pagina);
     void PreparaRejillaLineas(plat::RejillaTabla* r);
@@ -304,20 +261,20 @@ class TMarcoDatos : public QWidget, public entrada::InterfazMarco, public entrad
     // when it is another record than last time, the lower grid lets go of
     // its selection and the side panels and the navigator show the record.
     void CambioRegistroEntidad(entrada::PaginaMarco pagina);
-    void MuestraLineasDeConex();
+    void MuestraLineasDeConex() override;
     void CreaPaginaPGA(QWidget* pagina);
     void TabPGAShow();
     void CreaPaginaResumen(QWidget* pagina);
     void TabResPrefShow();
     // The edit commands of the frame and of the main window.
     void DesactivaEdicion();
-    void ActivaComandos(std::initializer_list<const char*> nombres, bool activos);
+    void ActivaComandos(std::initializer_list<const char*> nombres, bool activos) override;
     void ComandosSeleccion(plat::RejillaTabla* r);
     // The focus entered or left a data grid.
     void EntraSaleRejilla(plat::RejillaTabla* r, bool entra);
     // The active page's order (an index name), nullptr for pages without one.
     std::string* OrdenPagina();
-    void RecargaModelos(const plat::Tabla* t = nullptr);
+    void RecargaModelos(const plat::Tabla* t = nullptr) override;
     // The current cell of a data grid moved.
     void CeldaCambiada(plat::RejillaTabla* r);
     // A field of a subject name changed (the activity guard).
@@ -337,8 +294,6 @@ class TMarcoDatos : public QWidget, public entrada::InterfazMarco, public entrad
     void GuardaComentario();
     // The work table a page step names.
     plat::Tabla* TablaDePaso(entrada::TablaPaso t);
-    // The side panels' calls into this frame cut before it goes.
-    void SueltaPaneles();
 
     entrada::TDataMod& m_;
     QSplitter* split_ = nullptr;
@@ -348,12 +303,6 @@ class TMarcoDatos : public QWidget, public entrada::InterfazMarco, public entrad
     QListWidget* lbAsigProf_ = nullptr;
     QMenu* popup_ = nullptr;
     QMenu* popupPGA_ = nullptr; // PopupMenu2
-    QPointer<TFormBuscar> formBuscar_;
-    QWidget* barraFiltro_ = nullptr;
-    std::array<QComboBox*, 5> cajasFiltro_{}; // in the order of CajaFiltro
-    QToolButton* botonFiltro_ = nullptr;      // DBGridAsigIButton
-    // The filter dialog's criteria, and those kept while every line is read.
-    plat::Filtro filtroDialogo_, filtroGuardado_;
     plat::RejillaTabla* errores_ = nullptr;
     std::vector<std::pair<QWidget*, entrada::PaginaMarco>> paginasPorIndice_;
     std::vector<bool> construidas_; // by index, as paginasPorIndice_
@@ -379,9 +328,6 @@ class TMarcoDatos : public QWidget, public entrada::InterfazMarco, public entrad
     int paginaAnterior_ = 0;
     int suscripcionNomAsg_ = 0;
     std::vector<std::pair<plat::Tabla*, int>> suscripciones_;
-    QString tituloListaProf_;
-    std::string textoNoCoinciden_;
-    std::string textoNoMasCoinciden_;
     // What the keys were made from when leaving the page assigned them, in
     // the page change under way.
     uint64_t huellaClaves_ = 0;
@@ -392,6 +338,9 @@ class TMarcoDatos : public QWidget, public entrada::InterfazMarco, public entrad
     bool validando_ = false;
     bool guardaActividad_ = false;
     bool traducido_ = false;
+    FiltroMarco filtro_{m_, *this};
+    PanelesMarco paneles_{m_, *this};
+    BuscarMarco buscar_{m_, *this};
 };
 
 // The main window's factory for the frame (installed by the application).

@@ -9,6 +9,7 @@
 #include "dataentry/ui/ControlesDatos.h"
 #include "dataentry/ui/MarcoDatos.h"
 #include "dataentry/ui/RejillasMarco.h"
+#include "dataentry/ui/ResumenPrefPagina.h"
 #include "model/Claves.h"
 #include "model/Conexiones.h"
 #include "model/Escuela.h"
@@ -30,6 +31,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -42,6 +44,7 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -249,9 +252,9 @@ void TMarcoDatos::ConstruyePagina(PaginaMarco p)
         CreaPaginaPGA(w);
         break;
     case PaginaMarco::Asig:
-        CreaBarraFiltro(w);
+        filtro_.CreaBarraFiltro(w);
         CreaRejilla(w, "DBGridAsig", m_.TablaAsig, ColumnasAsig(false));
-        CreaBotonFiltro(RejillaHecha("DBGridAsig"));
+        filtro_.CreaBotonFiltro(RejillaHecha("DBGridAsig"));
         PreparaRejillaLineas(RejillaHecha("DBGridAsig"));
         break;
     case PaginaMarco::AsigProf:
@@ -557,7 +560,7 @@ QWidget* TMarcoDatos::CreaColumnaEntidad(QWidget* padre, char tipo, plat::Tabla&
                                            : "wwDBEditNumAula";
         if (auto* e = findChild<QLineEdit*>(QString::fromLatin1(nombre))) e->setFocus();
     };
-    nav->AlBuscar = [this, tipo] { BuscaEnNavegador(tipo); };
+    nav->AlBuscar = [this, tipo] { buscar_.BuscaEnNavegador(tipo); };
     navegadores_.push_back(nav);
     v->addWidget(nav);
     auto* orden = new QGroupBox(QStringLiteral("Ordenar por:"), columna);
@@ -650,7 +653,7 @@ QWidget* TMarcoDatos::CreaCabeceraConex(QWidget* pagina)
     auto* nav =
         new NavegadorTabla(m_.TablaConex, QStringLiteral("wwDBNavigatorConex"), QString(), true, cabecera);
     nav->FijaEdicion(false);
-    nav->AlBuscar = [this] { BuscaEnNavegador('C'); };
+    nav->AlBuscar = [this] { buscar_.BuscaEnNavegador('C'); };
     navegadores_.push_back(nav);
     h->addWidget(nav);
     h->addStretch(1);
@@ -823,7 +826,7 @@ void TMarcoDatos::TabAsigShow()
     rejillaActual_ = Rejilla("DBGridAsig");
     DesactivaEdicion();
     ActivaComandos({"MBuscar", "SpeedButtonBusca", "MSuprimirLinea"}, true);
-    RellenaBarraFiltro();
+    filtro_.RellenaBarraFiltro();
     AplicaBarraFiltro();
     Renumera(m_, m_.TablaAsig, IndiceAsig);
     plat::Tabla& t = m_.TablaAsig;
@@ -1016,82 +1019,17 @@ void TMarcoDatos::AnadeDesdePlantilla(char tipo)
         e->Muestra();
 }
 
-void TMarcoDatos::BuscaEnNavegador(char tipo)
+void TMarcoDatos::CreaPaginaResumen(QWidget* pagina)
 {
-    // Each navigator's table, the list it searches and the number edit the
-    // chosen record leaves the focus on.
-    plat::Tabla& tabla = tipo == 'P'   ? m_.TablaProf
-                         : tipo == 'G' ? m_.TablaGrup
-                         : tipo == 'A' ? m_.TablaAula
-                                       : m_.TablaConex;
-    plat::Tabla& lista = tipo == 'P'   ? m_.TablaProfList
-                         : tipo == 'G' ? m_.TablaGrupList
-                         : tipo == 'A' ? m_.TablaAulaList
-                                       : m_.TablaConex;
-    if (!lista.Activa() || !lista.Archivo()) return;
-    QDialog d(this);
-    d.setObjectName(QStringLiteral("wwSearchDialog") + QString::fromLatin1(tipo == 'P'   ? "Prof"
-                                                                           : tipo == 'G' ? "Grup"
-                                                                           : tipo == 'A' ? "Aula"
-                                                                                         : "Conex"));
-    d.setWindowTitle(tipo == 'P'   ? tituloListaProf_
-                     : tipo == 'G' ? plat::AQString(T("SBuscarGrupo", "Buscar grupo"))
-                     : tipo == 'A' ? plat::AQString(T("SBuscarAula", "Buscar aula"))
-                                   : plat::AQString(T("SBuscarConex", "Buscar conexi\xF3n")));
-    auto* v = new QVBoxLayout(&d);
-    auto* etiqueta = new QLabel(plat::AQString(T("SwwBuscarCar", "&Buscar caracteres")), &d);
-    auto* texto = new QLineEdit(&d);
-    etiqueta->setBuddy(texto);
-    auto* filas = new QListWidget(&d);
-    v->addWidget(etiqueta);
-    v->addWidget(texto);
-    v->addWidget(filas);
-    auto* botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
-    v->addWidget(botones);
-    connect(botones, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-    connect(botones, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-    const int fAbrev = lista.Archivo()->IndiceCampo("ABREV"),
-              fNombre = lista.Archivo()->IndiceCampo("NOMBRE");
-    for (int i = 0, n = lista.FilasVisibles(); i < n; ++i) {
-        QString texto = plat::AQString(lista.TextoEnFila(i, fAbrev));
-        if (fNombre >= 0) texto += QStringLiteral("  ") + plat::AQString(lista.TextoEnFila(i, fNombre));
-        auto* item = new QListWidgetItem(texto);
-        item->setData(Qt::UserRole, plat::AQString(lista.TextoEnFila(i, fAbrev)));
-        filas->addItem(item);
-    }
-    // The first record whose abbreviation or name holds what is typed.
-    connect(texto, &QLineEdit::textChanged, &d, [filas](const QString& s) {
-        for (int i = 0; i < filas->count(); ++i)
-            if (filas->item(i)->text().contains(s, Qt::CaseInsensitive)) {
-                filas->setCurrentRow(i);
-                return;
-            }
-        filas->setCurrentRow(-1);
-    });
-    // F3 goes on to the next record that holds what is typed.
-    auto* siguiente = new QShortcut(QKeySequence(Qt::Key_F3), &d);
-    connect(siguiente, &QShortcut::activated, &d, [this, filas, texto] {
-        for (int i = filas->currentRow() + 1; i < filas->count(); ++i)
-            if (filas->item(i)->text().contains(texto->text(), Qt::CaseInsensitive)) {
-                filas->setCurrentRow(i);
-                return;
-            }
-        plat::MuestraMensaje(plat::TipoMensaje::Informacion, TituloAtencion, textoNoMasCoinciden_);
-    });
-    connect(filas, &QListWidget::itemDoubleClicked, &d, &QDialog::accept);
-    if (d.exec() != QDialog::Accepted) return;
-    if (!filas->currentItem()) {
-        plat::MuestraMensaje(plat::TipoMensaje::Informacion, TituloAtencion, textoNoCoinciden_);
-        return;
-    }
-    const std::string abrev = plat::DeQString(filas->currentItem()->data(Qt::UserRole).toString());
-    PublicaPendiente(tabla);
-    tabla.Localiza(plat::Filtro("ABREV", abrev));
-    const char* numero = tipo == 'P'   ? "wwDBEditNumProf"
-                         : tipo == 'G' ? "wwDBEditNumGrup"
-                         : tipo == 'A' ? "wwDBEditNumAula"
-                                       : nullptr;
-    if (auto* e = numero ? findChild<QLineEdit*>(QString::fromLatin1(numero)) : nullptr) e->setFocus();
+    resumen_ = new PaginaResumenPref(pagina);
+    pagina->layout()->addWidget(resumen_);
+}
+
+void TMarcoDatos::TabResPrefShow()
+{
+    DesactivaEdicion();
+    paneles_.OcultaPaneles();
+    resumen_->TabResPrefShow(m_.TablaNomAsgList, m_.TablaProfList, m_.TablaGrupList, m_.TablaAulaList);
 }
 
 // ---- captions and option layout ----
@@ -1099,7 +1037,7 @@ void TMarcoDatos::BuscaEnNavegador(char tipo)
 void TMarcoDatos::TraduceTextos()
 {
     TDataMod::SinEventosAmbito sinEventos(m_);
-    tituloListaProf_ = plat::AQString(T("SListaProf", "Lista de profesores"));
+    buscar_.TraduceTextos();
     for (auto& [nombre, r] : rejillas_)
         TextosRejilla(nombre, r);
     // Pages by the data-entry options.
@@ -1109,8 +1047,6 @@ void TMarcoDatos::TraduceTextos()
     muestra(PaginaMarco::PrGrAs, Escuela().VistaPrGrAs != 0);
     muestra(PaginaMarco::AsigProf, Escuela().ProfIndeterminado != 0);
     OpcionesControles();
-    textoNoCoinciden_ = T("SwwNoCoinciden", "No se han encontrado coincidencias");
-    textoNoMasCoinciden_ = T("SwwNoMasCoinciden", "No se han encontrado m\xE1s coincidencias");
 }
 
 void TMarcoDatos::TextosRejilla(const std::string& nombre, plat::RejillaTabla* r)
@@ -1190,4 +1126,73 @@ void TMarcoDatos::OpcionesControles()
             }
         if (cambia) r->Modelo()->FijaColumnas(std::move(columnas));
     }
+}
+
+// ---- the frame's grids ----
+
+plat::RejillaTabla* TMarcoDatos::CreaRejilla(QWidget* pagina, const char* nombre, plat::Tabla& tabla,
+                                             std::vector<plat::ColumnaRejilla> columnas)
+{
+    auto modelo = std::make_unique<ModeloMarco>(static_cast<LadoMarco&>(*this), tabla, std::move(columnas));
+    auto* r = new plat::RejillaTabla(pagina);
+    r->setObjectName(QString::fromLatin1(nombre));
+    r->FijaModelo(modelo.get());
+    modelo->FijaRejilla(r);
+    modelo->FijaLineas(&tabla == &m_.TablaAsig || &tabla == &m_.TablaAsigEstruct);
+    modelo->Orden = [this]() -> std::string {
+        const std::string* o = OrdenPagina();
+        return o ? *o : std::string();
+    };
+    r->AjustaAnchos();
+    // Enter moves on to the next cell (not in the connection page's grid):
+    // after the delegate has written the edit and closed its editor, which
+    // a move of our own would close first.
+    r->FijaEnterSiguiente(std::strcmp(nombre, "DBGridConex") != 0 && &tabla != &m_.TablaErrores);
+    if (&tabla != &m_.TablaErrores) {
+        SuscribeTabla(tabla);
+        // The data grids' pop-up menu, title clicks and colours.
+        r->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(r, &QWidget::customContextMenuRequested, this, [this, r](const QPoint& p) {
+            if (r == RejillaHecha("DBGridNomAsg") && Escuela().ImpedirCambiarNombres) return;
+            popup_->popup(r->viewport()->mapToGlobal(p));
+        });
+        connect(r->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                [this, r](int columna) { ClickTitulo(r, columna); });
+        r->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: %1; }")
+                                                 .arg(ColorPlataforma(ColorTituloRejilla).name()));
+        QPalette pal = r->palette();
+        pal.setColor(QPalette::Base, ColorPlataforma(ColorFondoRejilla));
+        r->setPalette(pal);
+        r->setWordWrap(true);
+    }
+    // Leaving a new line's cell gives it a subject to be chosen ("-"), and
+    // the subject-line grid tells the new-record rule where it stands.
+    connect(r->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this, r](const QModelIndex&, const QModelIndex&) { CeldaCambiada(r); });
+    modelos_.push_back(std::move(modelo));
+    rejillas_[nombre] = r;
+    if (pagina->layout()) pagina->layout()->addWidget(r);
+    return r;
+}
+
+void TMarcoDatos::SuscribeTabla(plat::Tabla& tabla)
+{
+    if (std::find(tablasOidas_.begin(), tablasOidas_.end(), &tabla) != tablasOidas_.end()) return;
+    tablasOidas_.push_back(&tabla);
+    // A row written by hand changes the data set; the frame's own writes
+    // (numbering, copies) run without events.
+    suscripciones_.emplace_back(&tabla, tabla.Suscribe([this](plat::Tabla& t, plat::Campo* c) {
+        if (!c) return;
+        // A subject line or teacher-subject row goes into the model as it
+        // is typed: the checks, the save and the next insert see it.
+        if (&t == &m_.TablaAsig || &t == &m_.TablaAsigEstruct || &t == &m_.TablaAsigProf) {
+            // The preference panel's counts of an entity page add its lines'
+            // hours up: they follow each line typed.
+            if (RegistroLineaEditado(m_, t) && &t == &m_.TablaAsigEstruct) ActualizaPanelPref();
+        } else if (!m_.SinEventos && !m_.Comprobando && Escuela().EventosActivos &&
+                   t.Estado() != plat::EstadoTabla::Navegando && t.Modificado()) {
+            Escuela().DatosModificados = 1;
+            TablasModificadas = 1;
+        }
+    }));
 }

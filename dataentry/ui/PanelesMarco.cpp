@@ -3,14 +3,16 @@
 // window owns and frees them): preferences on the entity, subject-line and
 // cross-table pages, colours on the subject-name page, the connection
 // matrix on the connection page.
+#include "dataentry/ui/PanelesMarco.h"
+
 #include "dataentry/DistriConex.h"
 #include "dataentry/Modulo.h"
 #include "dataentry/Transferencia.h"
 #include "dataentry/ui/FormPref.h"
-#include "dataentry/ui/MarcoDatos.h"
+#include "dataentry/ui/LadoMarco.h"
 #include "dataentry/ui/PanelColor.h"
 #include "dataentry/ui/PanelConex.h"
-#include "dataentry/ui/ResumenPrefPagina.h"
+#include "dataentry/ui/ServiciosMarcoDatos.h"
 #include "dataentry/ui/TablaCruzada.h"
 #include "model/Escuela.h"
 #include "model/Idioma.h"
@@ -46,7 +48,19 @@ TFormPref* PanelPref()
 
 } // namespace
 
-QWidget* TMarcoDatos::AcoplaPanel(const char* nombre, const std::function<QWidget*(QWidget*)>& crea)
+PanelesMarco::PanelesMarco(TDataMod& modulo, LadoMarco& marco) : m_(modulo), marco_(marco) {}
+
+PaginaMarco PanelesMarco::PaginaActiva() const
+{
+    return marco_.PaginaActiva();
+}
+
+void PanelesMarco::ActivaComandos(std::initializer_list<const char*> nombres, bool activos)
+{
+    marco_.ActivaComandos(nombres, activos);
+}
+
+QWidget* PanelesMarco::AcoplaPanel(const char* nombre, const std::function<QWidget*(QWidget*)>& crea)
 {
     const auto& s = ServiciosDelMarco();
     QWidget* info = s.PanelInfo ? s.PanelInfo() : nullptr;
@@ -65,13 +79,13 @@ QWidget* TMarcoDatos::AcoplaPanel(const char* nombre, const std::function<QWidge
     return *p;
 }
 
-void TMarcoDatos::OcultaPanel(const char* nombre)
+void PanelesMarco::OcultaPanel(const char* nombre)
 {
     QPointer<QWidget>* p = Puntero(nombre);
     if (p && *p) (*p)->hide();
 }
 
-void TMarcoDatos::MuestraPanelPref()
+void PanelesMarco::MuestraPanelPref()
 {
     switch (PaginaActiva()) {
     case PaginaMarco::Profes:
@@ -89,12 +103,12 @@ void TMarcoDatos::MuestraPanelPref()
     }
 }
 
-void TMarcoDatos::TerminaEdicionPaneles()
+void PanelesMarco::TerminaEdicionPaneles()
 {
     if (TFormPref* panel = PanelPref()) panel->TerminaEdicion();
 }
 
-void TMarcoDatos::ActualizaPanelPref()
+void PanelesMarco::ActualizaPanelPref()
 {
     if (m_.SinEventos || m_.Comprobando) return;
     TFormPref* panel = PanelPref();
@@ -103,7 +117,7 @@ void TMarcoDatos::ActualizaPanelPref()
     panel->MuestraPreferencias();
 }
 
-void TMarcoDatos::CargaPanelPref()
+void PanelesMarco::CargaPanelPref()
 {
     TFormPref* panel = PanelPref();
     if (!panel) return;
@@ -126,20 +140,21 @@ void TMarcoDatos::CargaPanelPref()
     const PaginaMarco pagina = PaginaActiva();
     if (pagina == PaginaMarco::PrGrAs) {
         // The line of the cross table's current cell; an empty cell shows nothing.
-        if (!pga_) return;
-        const int l = pga_->Cuadro().LeeCelda(pga_->FilaPGA(), pga_->ColumnaPGA());
+        TablaCruzada* pga = marco_.CuadroPGA();
+        if (!pga) return;
+        const int l = pga->Cuadro().LeeCelda(pga->FilaPGA(), pga->ColumnaPGA());
         if (l != VACIO) cargaLinea(l, DecodificaMacros(Escuela().LineasAsig[l].PREF));
         return;
     }
-    plat::Tabla* t = tablaActual_;
+    plat::Tabla* t = marco_.TablaActual();
+    const plat::RejillaTabla* rejilla = marco_.RejillaActual();
     if (pagina == PaginaMarco::Asig) {
         if (t != &m_.TablaAsig || !t->Activa() || t->NumRegistros() == 0) return;
         const std::string grup = (*t)("GRUP").ComoTexto(), prof = (*t)("PROF").ComoTexto(),
                           aula = (*t)("AULA").ComoTexto();
         int columna = 0;
-        if (rejillaActual_ && rejillaActual_->Modelo()) {
-            const plat::ColumnaRejilla* c =
-                rejillaActual_->Modelo()->Columna(rejillaActual_->currentIndex().column());
+        if (rejilla && rejilla->Modelo()) {
+            const plat::ColumnaRejilla* c = rejilla->Modelo()->Columna(rejilla->currentIndex().column());
             if (c) columna = c->campo == "GRUP" ? 3 : c->campo == "PROF" ? 4 : c->campo == "AULA" ? 5 : 0;
         }
         const char fuente = FuentePrefLinea(columna, grup, prof, aula);
@@ -171,18 +186,10 @@ void TMarcoDatos::CargaPanelPref()
     if (maestra.Activa() && maestra.NumRegistros() > 0) cargaFila(maestra);
 }
 
-void TMarcoDatos::CreaPaginaResumen(QWidget* pagina)
+void PanelesMarco::OcultaPaneles()
 {
-    resumen_ = new PaginaResumenPref(pagina);
-    pagina->layout()->addWidget(resumen_);
-}
-
-void TMarcoDatos::TabResPrefShow()
-{
-    DesactivaEdicion();
     for (const char* n : NombresPaneles)
         OcultaPanel(n);
-    resumen_->TabResPrefShow(m_.TablaNomAsgList, m_.TablaProfList, m_.TablaGrupList, m_.TablaAulaList);
 }
 
 namespace {
@@ -190,14 +197,14 @@ namespace {
 // The side panel of a page (made over its table, at least `ancho` wide) docked
 // and shown on that page; hidden on the others, where this gives null.
 template <class Panel>
-Panel* PanelDePagina(TMarcoDatos& marco, PaginaMarco pagina, const char* nombre, plat::Tabla& tabla,
+Panel* PanelDePagina(PanelesMarco& paneles, PaginaMarco pagina, const char* nombre, plat::Tabla& tabla,
                      int ancho)
 {
-    if (marco.PaginaActiva() != pagina) {
-        marco.OcultaPanel(nombre);
+    if (paneles.PaginaActiva() != pagina) {
+        paneles.OcultaPanel(nombre);
         return nullptr;
     }
-    return qobject_cast<Panel*>(marco.AcoplaPanel(nombre, [&tabla, ancho](QWidget* info) {
+    return qobject_cast<Panel*>(paneles.AcoplaPanel(nombre, [&tabla, ancho](QWidget* info) {
         auto* p = new Panel(tabla, info);
         p->setMinimumWidth(ancho);
         return p;
@@ -206,26 +213,26 @@ Panel* PanelDePagina(TMarcoDatos& marco, PaginaMarco pagina, const char* nombre,
 
 } // namespace
 
-TFormColorNomAsg* TMarcoDatos::PanelColor() const
+TFormColorNomAsg* PanelesMarco::PanelColor() const
 {
     QPointer<QWidget>* p = Puntero("FormColorNomAsg");
     return p ? qobject_cast<TFormColorNomAsg*>(p->data()) : nullptr;
 }
 
-TFormDistriConex* TMarcoDatos::PanelConex() const
+TFormDistriConex* PanelesMarco::PanelConex() const
 {
     QPointer<QWidget>* p = Puntero("FormDistriConex");
     return p ? qobject_cast<TFormDistriConex*>(p->data()) : nullptr;
 }
 
-void TMarcoDatos::SueltaPaneles()
+void PanelesMarco::SueltaPaneles()
 {
     // The panels outlive the frame that made them: they call no frame that is gone.
     if (TFormColorNomAsg* c = PanelColor()) c->TrasColor = nullptr;
     if (TFormDistriConex* d = PanelConex()) d->TrasRedistribuir = d->TrasColor = nullptr;
 }
 
-void TMarcoDatos::MuestraPanelColor()
+void PanelesMarco::MuestraPanelColor()
 {
     auto* panel =
         PanelDePagina<TFormColorNomAsg>(*this, PaginaMarco::NomAsg, "FormColorNomAsg", m_.TablaNomAsg, 180);
@@ -235,13 +242,12 @@ void TMarcoDatos::MuestraPanelColor()
     panel->TrasColor = [this] {
         plat::Tabla& t = m_.TablaNomAsg;
         LeeRegistroNomAsig(m_, t("ID").ComoEntero());
-        for (auto& [nombre, r] : rejillas_)
-            if (r) r->viewport()->update();
+        marco_.RepintaRejillas();
     };
     panel->MuestraRegistro();
 }
 
-void TMarcoDatos::MuestraPanelConex()
+void PanelesMarco::MuestraPanelConex()
 {
     auto* panel =
         PanelDePagina<TFormDistriConex>(*this, PaginaMarco::Conex, "FormDistriConex", m_.TablaConex, 260);
@@ -249,13 +255,14 @@ void TMarcoDatos::MuestraPanelConex()
     // After a new first arrangement the solution windows show it.
     panel->TrasRedistribuir = [this] {
         ActivaComandos({"MFiltro", "SpeedButtonFiltro"}, false);
-        MuestraLineasDeConex();
+        marco_.MuestraLineasDeConex();
         if (ServiciosDelMarco().ActualizaResumen) ServiciosDelMarco().ActualizaResumen();
     };
     panel->TrasColor = [this] {
-        if (plat::RejillaTabla* r = RejillaHecha("DBGridConex")) r->viewport()->update();
+        if (plat::RejillaTabla* r = marco_.RejillaHecha("DBGridConex")) r->viewport()->update();
     };
-    if (lflex_) lflex_->clear();
+    QLabel* lflex = marco_.EtiquetaFlexible();
+    if (lflex) lflex->clear();
     plat::Tabla& t = m_.TablaConex;
     const std::string abrev = t.Activa() && t.NumRegistros() > 0 ? t("ABREV").ComoTexto() : std::string();
     if (abrev.find_first_not_of(' ') == std::string::npos) {
@@ -267,7 +274,7 @@ void TMarcoDatos::MuestraPanelConex()
     const bool flexible =
         Escuela().Conexiones && n >= 1 && n < MaxConexiones && Escuela().Conexiones[n].Reparto != 0;
     panel->MuestraBotones(flexible);
-    if (flexible && lflex_) lflex_->setText(plat::AQString(TraduceTexto("SFlexible", "Flexible")));
+    if (flexible && lflex) lflex->setText(plat::AQString(TraduceTexto("SFlexible", "Flexible")));
     panel->MuestraColores();
     panel->MuestraConexion(n);
 }

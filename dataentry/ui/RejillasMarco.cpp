@@ -3,7 +3,7 @@
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/Modulo.h"
 #include "dataentry/Renombrado.h"
-#include "dataentry/ui/MarcoDatos.h"
+#include "dataentry/ui/LadoMarco.h"
 #include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
@@ -42,7 +42,7 @@ QColor ColorPlataforma(int32_t bgr)
                   static_cast<int>((v >> 16) & 0xFF));
 }
 
-ModeloMarco::ModeloMarco(TMarcoDatos& marco, plat::Tabla& tabla, std::vector<plat::ColumnaRejilla> columnas)
+ModeloMarco::ModeloMarco(LadoMarco& marco, plat::Tabla& tabla, std::vector<plat::ColumnaRejilla> columnas)
     : plat::ModeloTabla(tabla, std::move(columnas)), marco_(marco)
 {
 }
@@ -94,7 +94,7 @@ QVariant ModeloMarco::headerData(int seccion, Qt::Orientation orientacion, int r
 
 // ---- lookups ----
 
-DelegadoLineaMarco::DelegadoLineaMarco(TMarcoDatos& marco, plat::Tabla& lista, std::string campoLinea,
+DelegadoLineaMarco::DelegadoLineaMarco(LadoMarco& marco, plat::Tabla& lista, std::string campoLinea,
                                        std::string campoDescripcion, QObject* padre)
     : plat::DelegadoBusqueda(lista, "ABREV", std::move(campoDescripcion), padre), marco_(marco),
       lista_(lista), campoLinea_(std::move(campoLinea))
@@ -125,73 +125,4 @@ void DelegadoLineaMarco::setModelData(QWidget* editor, QAbstractItemModel* model
     plat::DelegadoBusqueda::setModelData(editor, modelo, indice);
     if (campoLinea_ == "GRUP" || campoLinea_ == "PROF" || campoLinea_ == "AULA")
         marco_.SalidaBusqueda(campoLinea_);
-}
-
-// ---- the frame's grids ----
-
-plat::RejillaTabla* TMarcoDatos::CreaRejilla(QWidget* pagina, const char* nombre, plat::Tabla& tabla,
-                                             std::vector<plat::ColumnaRejilla> columnas)
-{
-    auto modelo = std::make_unique<ModeloMarco>(*this, tabla, std::move(columnas));
-    auto* r = new plat::RejillaTabla(pagina);
-    r->setObjectName(QString::fromLatin1(nombre));
-    r->FijaModelo(modelo.get());
-    modelo->FijaRejilla(r);
-    modelo->FijaLineas(&tabla == &m_.TablaAsig || &tabla == &m_.TablaAsigEstruct);
-    modelo->Orden = [this]() -> std::string {
-        const std::string* o = OrdenPagina();
-        return o ? *o : std::string();
-    };
-    r->AjustaAnchos();
-    // Enter moves on to the next cell (not in the connection page's grid):
-    // after the delegate has written the edit and closed its editor, which
-    // a move of our own would close first.
-    r->FijaEnterSiguiente(std::strcmp(nombre, "DBGridConex") != 0 && &tabla != &m_.TablaErrores);
-    if (&tabla != &m_.TablaErrores) {
-        SuscribeTabla(tabla);
-        // The data grids' pop-up menu, title clicks and colours.
-        r->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(r, &QWidget::customContextMenuRequested, this, [this, r](const QPoint& p) {
-            if (r == RejillaHecha("DBGridNomAsg") && Escuela().ImpedirCambiarNombres) return;
-            popup_->popup(r->viewport()->mapToGlobal(p));
-        });
-        connect(r->horizontalHeader(), &QHeaderView::sectionClicked, this,
-                [this, r](int columna) { ClickTitulo(r, columna); });
-        r->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: %1; }")
-                                                 .arg(ColorPlataforma(ColorTituloRejilla).name()));
-        QPalette pal = r->palette();
-        pal.setColor(QPalette::Base, ColorPlataforma(ColorFondoRejilla));
-        r->setPalette(pal);
-        r->setWordWrap(true);
-    }
-    // Leaving a new line's cell gives it a subject to be chosen ("-"), and
-    // the subject-line grid tells the new-record rule where it stands.
-    connect(r->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this, r](const QModelIndex&, const QModelIndex&) { CeldaCambiada(r); });
-    modelos_.push_back(std::move(modelo));
-    rejillas_[nombre] = r;
-    if (pagina->layout()) pagina->layout()->addWidget(r);
-    return r;
-}
-
-void TMarcoDatos::SuscribeTabla(plat::Tabla& tabla)
-{
-    if (std::find(tablasOidas_.begin(), tablasOidas_.end(), &tabla) != tablasOidas_.end()) return;
-    tablasOidas_.push_back(&tabla);
-    // A row written by hand changes the data set; the frame's own writes
-    // (numbering, copies) run without events.
-    suscripciones_.emplace_back(&tabla, tabla.Suscribe([this](plat::Tabla& t, plat::Campo* c) {
-        if (!c) return;
-        // A subject line or teacher-subject row goes into the model as it
-        // is typed: the checks, the save and the next insert see it.
-        if (&t == &m_.TablaAsig || &t == &m_.TablaAsigEstruct || &t == &m_.TablaAsigProf) {
-            // The preference panel's counts of an entity page add its lines'
-            // hours up: they follow each line typed.
-            if (RegistroLineaEditado(m_, t) && &t == &m_.TablaAsigEstruct) ActualizaPanelPref();
-        } else if (!m_.SinEventos && !m_.Comprobando && Escuela().EventosActivos &&
-                   t.Estado() != plat::EstadoTabla::Navegando && t.Modificado()) {
-            Escuela().DatosModificados = 1;
-            TablasModificadas = 1;
-        }
-    }));
 }

@@ -1,0 +1,53 @@
+#pragma once
+// What the pieces the data frame owns (its filter bar, side panels and
+// search) and its grids' models reach of the frame: the page and grid shown, the grids and
+// models, the commands. The frame implements it; the pieces never see the
+// rest of it.
+#include "dataentry/InterfazMarco.h"
+
+#include <initializer_list>
+#include <string>
+
+class QLabel;
+class QWidget;
+class TablaCruzada;
+namespace plat {
+class RejillaTabla;
+class Tabla;
+} // namespace plat
+
+class LadoMarco
+{
+  public:
+    virtual ~LadoMarco() = default;
+    // The frame as a widget: the parent of the pieces' controls and dialogs.
+    virtual QWidget* Ventana() = 0;
+    virtual entrada::PaginaMarco PaginaActiva() const = 0;
+    virtual plat::Tabla* TablaActual() const = 0;
+    // The data grid that last had the focus (null before any).
+    virtual plat::RejillaTabla* RejillaActual() const = 0;
+    // The grid of a page's table, its page built when it was not yet.
+    virtual plat::RejillaTabla* Rejilla(const char* nombre) const = 0;
+    // The grid of that name when its page has been built (never builds).
+    virtual plat::RejillaTabla* RejillaHecha(const char* nombre) const = 0;
+    // The cross table, null while its page is not built.
+    virtual TablaCruzada* CuadroPGA() const = 0;
+    // The connection page's label that names a flexible connection.
+    virtual QLabel* EtiquetaFlexible() const = 0;
+    virtual void ConstruyePagina(entrada::PaginaMarco p) = 0;
+    // The work done when the shown page is left.
+    virtual void ValidaPagina() = 0;
+    // The grids over table `t` (every grid for null) read it again.
+    virtual void RecargaModelos(const plat::Tabla* t) = 0;
+    // Every grid built paints again.
+    virtual void RepintaRejillas() = 0;
+    // Whether a row of a grid is among its selected ones (the line commands' rows).
+    virtual bool FilaSeleccionada(const plat::RejillaTabla* r, int fila) const = 0;
+    // The entity number beside the abbreviation just chosen in a lookup box
+    // of the subject-line grids (column GRUP, PROF or AULA).
+    virtual void SalidaBusqueda(const std::string& campo) = 0;
+    // The connection page's grid of lines shows those of the current connection.
+    virtual void MuestraLineasDeConex() = 0;
+    // The frame's and the main window's commands of those names.
+    virtual void ActivaComandos(std::initializer_list<const char*> nombres, bool activos) = 0;
+};

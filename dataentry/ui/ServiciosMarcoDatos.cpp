@@ -1,0 +1,7 @@
+#include "dataentry/ui/ServiciosMarcoDatos.h"
+
+ServiciosMarcoDatos& ServiciosDelMarco()
+{
+    static ServiciosMarcoDatos s;
+    return s;
+}
