@@ -586,7 +586,7 @@ void TMarcoSoluc::MPonerGenerarClick()
     if (PageControl->currentWidget() != tabSinColocar_) return;
     const int s = SesionDeFila();
     if (s < 0) return;
-    GeneraConEditada(s, "PonerEditada");
+    edicion_.GeneraConEditada(s, "PonerEditada");
 }
 
 void TMarcoSoluc::MAsistentePonerGenerarClick()

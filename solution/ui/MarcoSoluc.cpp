@@ -125,11 +125,11 @@ TMarcoSoluc::TMarcoSoluc(QWidget* padre, int slot, ServiciosMarcoSoluc servicios
         MuestraPanelSesion();
     });
 
-    CreaPopup();
+    PopupMenuSol = edicion_.CreaPopup();
     CreaListas();
     CreaComentarios();
     for (int v = 1; v <= NumVistas; ++v)
-        InstalaRaton(v);
+        edicion_.InstalaRaton(v);
     AbreTablas();
     // The single views get their geometry now; the all-entity ones when shown.
     for (int v : {2, 3, 1}) {
@@ -319,6 +319,12 @@ TEstadoVista TMarcoSoluc::EstadoDe(int v) const
     e.FilasVista = FilasVista;
     e.NumFilasVista = NumFilasVista;
     return e;
+}
+
+void TMarcoSoluc::FijaEntidadDeVista(int v, int entidad)
+{
+    entidadTipo_[static_cast<size_t>(IndiceTipo(EntidadesDeVista(v)))] = entidad;
+    if (v == vista_) entidad_ = entidad;
 }
 
 TEstadoVista TMarcoSoluc::EstadoVista() const
@@ -617,4 +623,28 @@ void TMarcoSoluc::ActualizaResumen()
     const int entidad = w->entidadTipo_[static_cast<size_t>(IndiceTipo(EntidadesDeVista(v)))];
     ultimoResumen = plat::AQString(TextoResumen(v, entidad));
     if (w->servicios_.MuestraResumen) w->servicios_.MuestraResumen(ultimoResumen);
+}
+
+// ---- the current cell ----
+
+const TEntidad* TMarcoSoluc::Entidades() const
+{
+    return ArrayEntidades(EntidadesDeVista(vista_ ? vista_ : 1));
+}
+
+bool TMarcoSoluc::CeldaActual(int& dia, int& hueco, int& entidad) const
+{
+    const int i = PageControl->currentIndex() + 1;
+    if (i < 1 || i > NumVistas || !rejilla_) return false;
+    const TEstadoVista e = EstadoDe(i);
+    return ::CeldaActual(e, rejilla_->Columna(), rejilla_->Fila(),
+                         FormatosCelda[FormatoDeVista(i)].MediaActual, dia, hueco, entidad);
+}
+
+void TMarcoSoluc::RepintaVentanas()
+{
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* m = qobject_cast<TMarcoSoluc*>(w))
+            for (int v = 1; v <= NumVistas; ++v)
+                if (TRejillaDibujo* r = m->RejillaDeVista(v)) r->viewport()->update();
 }

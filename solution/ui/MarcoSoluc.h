@@ -8,6 +8,9 @@
 #include "solution/InterfazMarcoSoluc.h"
 #include "solution/ListasSoluc.h"
 #include "solution/VistaSoluc.h"
+#include "solution/ui/LadoMarcoSoluc.h"
+#include "solution/ui/MarcoSolucEdicion.h"
+#include "solution/ui/ServiciosMarcoSoluc.h"
 
 #include <QWidget>
 
@@ -28,69 +31,23 @@ namespace plat {
 class RejillaTabla;
 }
 
-// What a solution window needs of the main window; installed by the program
-// at start. A missing entry is simply not called.
-struct ServiciosMarcoSoluc
-{
-    // The window in `slot` became the current one: the main window shows its
-    // tool panels and menu for solutions and enables the editing commands.
-    std::function<void(int slot)> Activado;
-    // Visibility of the eleven editing buttons, of "Editar"/"Copiar", and
-    // enabling of printing, after the page shown.
-    std::function<void(bool botonesVista, bool editarCopiar, bool imprimir)> FijaBotones;
-    std::function<void()> ActualizarTitulo;
-    std::function<void()> OcultarBusqueda;
-    // Translates a window of this subsystem (its own section of the language file).
-    std::function<void(QWidget*)> Traduce;
-    // While the error table lists errors: sends the focus to the data frame.
-    // True when it did (there is a data frame to go to).
-    std::function<bool()> VuelveADatos;
-    // The cell-layout dialog, modal, for a layout record; empty: the stock one.
-    std::function<void(QWidget* dueno, modelo::TFormatoCelda& formato, int vista)> ConfiguraCelda;
-    // The window closed: its slot is free from now on.
-    std::function<void(int slot)> Cerrado;
-    // The clipboard selection dialog for the page shown (its object name);
-    // true with the options when confirmed. Missing: nothing is copied.
-    std::function<bool(QWidget* dueno, const QString& pagina, bool vistaEntera, TOpcionesClip& opciones)>
-        SeleccionClip;
-    // The summary of the teacher, group or room shown, for the session
-    // panel's label.
-    std::function<void(const QString& texto)> MuestraResumen;
-    // The session editor, modal, for a cell of the window's view. Missing:
-    // "Editar" and the double click open nothing.
-    std::function<void(QWidget* dueno, modelo::TTipoEntidades tipo, int entidad, int dia, int hueco)>
-        EditaSesion;
-    // The session panel: with `mostrar` created when missing (the main
-    // window owns it), docked in the main window's side panel and shown;
-    // without, hidden. The data-entry side panels are hidden either way.
-    // The panel, or null when there is none.
-    std::function<QWidget*(bool mostrar)> PanelSesion;
-    // The main window's generation wizard; the tag says what the caller
-    // offers (2 put the selected session, 3 move).
-    std::function<void(int etiqueta)> AsistenteGenerar;
-    // The solution window open in `slot` (0..9), null when none; the main
-    // window keeps them. Missing: a window knows only itself.
-    std::function<QWidget*(int slot)> VentanaDeSlot;
-    // The current solution window: the one activated or made last, null
-    // when none. Missing: only the active window counts as current.
-    std::function<QWidget*()> VentanaActual;
-};
-
-class TMarcoSoluc : public QWidget, public solucion::InterfazMarcoSoluc
+// The window owns its editing (EdicionMarcoSoluc), which reaches it only as
+// LadoMarcoSoluc.
+class TMarcoSoluc : public QWidget, public solucion::InterfazMarcoSoluc, private LadoMarcoSoluc
 {
     Q_OBJECT
   public:
     TMarcoSoluc(QWidget* padre, int slot, ServiciosMarcoSoluc servicios = {});
     ~TMarcoSoluc() override;
 
-    int Slot() const { return slot_; }
-    const ServiciosMarcoSoluc& Servicios() const { return servicios_; }
+    int Slot() const override { return slot_; }
+    const ServiciosMarcoSoluc& Servicios() const override { return servicios_; }
     int Vista() const override { return vista_; }
     int Entidad() const { return entidad_; }
     std::string AbrevActual() const override;
     bool PaginaVista() const override;
-    TRejillaDibujo* Rejilla() const { return rejilla_; }
-    TRejillaDibujo* RejillaDeVista(int vista) const;
+    TRejillaDibujo* Rejilla() const override { return rejilla_; }
+    TRejillaDibujo* RejillaDeVista(int vista) const override;
     // The state the grid of the shown view draws.
     solucion::TEstadoVista EstadoVista() const;
     QTabWidget* PageControl = nullptr;
@@ -124,7 +81,7 @@ class TMarcoSoluc : public QWidget, public solucion::InterfazMarcoSoluc
     // on the comments page and the two teacher lists) and refreshes the
     // summary; without arguments the selection stays.
     void MuestraPanelSesion();
-    void MuestraPanelSesion(int sesion, int texto);
+    void MuestraPanelSesion(int sesion, int texto) override;
     // Captions and visible columns of every report list (after a language
     // or parameter change), in every solution window.
     void TraduceTextos() override;
@@ -135,22 +92,23 @@ class TMarcoSoluc : public QWidget, public solucion::InterfazMarcoSoluc
     void CopiaPortapapeles() override;
 
     // The commands of the timetable's popup menu, also run by the main
-    // window's tool buttons and menu items on the current window.
-    void MCopiarClick() override;
-    void MQuitarClick() override;
-    void MPonerClick() override;
-    void MEditarClick() override;
-    void MFijarClick() override;
-    void MFijartodoClick() override;
-    void MFijarhorarioClick() override;
-    void MMarcarClick() override;
-    void MMarcartodoClick() override;
-    void MPermutarClick() override;
-    void MIntercambiarClick() override;
-    void MMoverGenerarClick() override;
-    void MAsistenteMoverGenerarClick();
+    // window's tool buttons and menu items on the current window
+    // (MarcoSolucEdicion.h).
+    void MCopiarClick() override { edicion_.MCopiarClick(); }
+    void MQuitarClick() override { edicion_.MQuitarClick(); }
+    void MPonerClick() override { edicion_.MPonerClick(); }
+    void MEditarClick() override { edicion_.MEditarClick(); }
+    void MFijarClick() override { edicion_.MFijarClick(); }
+    void MFijartodoClick() override { edicion_.MFijartodoClick(); }
+    void MFijarhorarioClick() override { edicion_.MFijarhorarioClick(); }
+    void MMarcarClick() override { edicion_.MMarcarClick(); }
+    void MMarcartodoClick() override { edicion_.MMarcartodoClick(); }
+    void MPermutarClick() override { edicion_.MPermutarClick(); }
+    void MIntercambiarClick() override { edicion_.MIntercambiarClick(); }
+    void MMoverGenerarClick() override { edicion_.MMoverGenerarClick(); }
+    void MAsistenteMoverGenerarClick() { edicion_.MAsistenteMoverGenerarClick(); }
     // Enables the editing items after the state of the solution and the errors.
-    void PopupMenuSolPopup();
+    void PopupMenuSolPopup() { edicion_.PopupMenuSolPopup(); }
 
     // ---- report lists (ListasSoluc.cpp) ----
     // Each page refills its list from the model when it is shown.
@@ -182,10 +140,10 @@ class TMarcoSoluc : public QWidget, public solucion::InterfazMarcoSoluc
 
   public:
     // The cell the commands act on: the grid's current cell of the view shown.
-    bool CeldaActual(int& dia, int& hueco, int& entidad) const;
-    const modelo::TEntidad* Entidades() const;
+    bool CeldaActual(int& dia, int& hueco, int& entidad) const override;
+    const modelo::TEntidad* Entidades() const override;
     QMenu* PopupMenuSol = nullptr;
-    QAction* AccionPopup(const char* nombre) const;
+    QAction* AccionPopup(const char* nombre) const { return edicion_.AccionPopup(nombre); }
     // The last summary text written by any window.
     static QString UltimoResumen();
 
@@ -193,7 +151,7 @@ class TMarcoSoluc : public QWidget, public solucion::InterfazMarcoSoluc
     std::string ListaActualNombre() const override { return ListaActual; }
     plat::RejillaTabla* RejillaLista(solucion::TListaSolucion l) const;
     // The session of the current row of the session list shown; -1 none.
-    int SesionDeFila() const;
+    int SesionDeFila() const override;
     // A click on the title of field `campo` of a list grid: orders the list
     // by that field's index.
     void DBGridSinColocarTitleButtonClick(solucion::TListaSolucion lista, const std::string& campo);
@@ -229,30 +187,17 @@ class TMarcoSoluc : public QWidget, public solucion::InterfazMarcoSoluc
     // The page of a kind that is shown (its single or all-entity view) takes
     // the focus: its grid.
     void EnfocaPagina(modelo::TTipoEntidades tipo);
-    solucion::TEstadoVista EstadoDe(int vista) const;
-    void CreaPopup();
-    void InstalaRaton(int vista);
-    void DrawGridMouseDown(int vista, Qt::MouseButton boton, QPoint pos);
-    void DrawGridMouseUp(int vista, QPoint pos);
-    void DrawGridDblClick();
-    void DrawGridKeyDown(int vista, int& tecla);
-    void DrawGridKeyUp(int vista);
-    // Selects the cell under a point of a view's grid (SeleccionaCelda).
-    bool SeleccionaEn(int vista, QPoint pos);
-    // Runs a cell command on the current cell, then refreshes.
-    void ComandoCelda(void (*orden)(const modelo::TEntidad*, int, int, int));
-    // After a command changed what the current cell holds: the session panel
-    // and the summary describe the cell again.
-    void PanelDeCelda();
-    // "Poner (Generar)" and "Mover (Generar)": session `s` becomes the edited
-    // one and the generation runs in `modo` ("PonerEditada", "MoverEditada").
-    void GeneraConEditada(int s, const char* modo);
+    solucion::TEstadoVista EstadoDe(int vista) const override;
+    // ---- LadoMarcoSoluc: what the editing reaches ----
+    QWidget* Ventana() override { return this; }
+    void FijaEntidadDeVista(int vista, int entidad) override;
+    void RepintaSoluciones() override { RepintaVentanas(); }
     void CreaListas();
     void CreaComentarios();
     // The page of a list became visible: its Show handler.
     void PaginaListaMostrada();
     void RellenaListaMostrada(solucion::TListaSolucion lista);
-    solucion::TListaSolucion ListaMostrada() const;
+    solucion::TListaSolucion ListaMostrada() const override;
     void RepintaListaActual();
 
     int slot_;
@@ -278,10 +223,10 @@ class TMarcoSoluc : public QWidget, public solucion::InterfazMarcoSoluc
     bool textosAbiertos_ = false;
     bool mostrada_ = false;
     int enCurso_ = 0; // handlers of this window running: activation does not re-enter
-    solucion::TArrastre arrastre_;
     std::string ListaActual;
     std::array<plat::RejillaTabla*, solucion::NumListasSolucion> rejillasListas_{};
     std::array<TModeloLista*, solucion::NumListasSolucion> modelosListas_{};
     bool comentarioPendiente_ = false;
     bool cargandoComentario_ = false;
+    EdicionMarcoSoluc edicion_{*this};
 };

@@ -1,6 +1,8 @@
 // The editing side of a solution window: the mouse and keys of its grids,
-// the popup menu's commands and the summary. What they do to the timetable
+// the popup menu and its commands. What they do to the timetable
 // is plain code (solution/EdicionCeldas.h); here events become calls.
+#include "solution/ui/MarcoSolucEdicion.h"
+
 #include "dataentry/Modulo.h"
 #include "model/Combinaciones.h"
 #include "model/EdicionSesiones.h"
@@ -13,11 +15,11 @@
 #include "platform/qt/TextoQt.h"
 #include "solution/EdicionCeldas.h"
 #include "solution/ui/ComboBusqueda.h"
-#include "solution/ui/FormInfoSesion.h"
 #include "solution/ui/FormIntercambiar.h"
 #include "solution/ui/FormPermutar.h"
-#include "solution/ui/MarcoSoluc.h"
+#include "solution/ui/LadoMarcoSoluc.h"
 #include "solution/ui/RejillaDibujo.h"
+#include "solution/ui/ServiciosMarcoSoluc.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -38,39 +40,66 @@ struct ItemPopup
     const char* texto;
     const char* atajo;
     bool delMenuPrincipal; // the main menu holds the key: the docked window only shows it
-    void (TMarcoSoluc::*orden)();
+    void (EdicionMarcoSoluc::*orden)();
 };
 
 const ItemPopup ItemsPopup[] = {
-    {"MCopiar", "C&opiar", "Ctrl+C", true, &TMarcoSoluc::MCopiarClick},
-    {"MQuitar", "&Cortar (Quitar)", "Ctrl+X", true, &TMarcoSoluc::MQuitarClick},
-    {"MPoner", "&Pegar (Poner)", "Ctrl+V", true, &TMarcoSoluc::MPonerClick},
-    {"MEditar", "&Editar", "Ctrl+E", false, &TMarcoSoluc::MEditarClick},
-    {"MFijar", "&Fijar", "Ctrl+F", true, &TMarcoSoluc::MFijarClick},
-    {"MFijarTodo", "Fijar &todo", "Ctrl+T", false, &TMarcoSoluc::MFijartodoClick},
-    {"MFijarHorario", "Fijar &horario", "Ctrl+H", false, &TMarcoSoluc::MFijarhorarioClick},
-    {"MMarcar", "&Marcar", "Ctrl+M", false, &TMarcoSoluc::MMarcarClick},
-    {"MMarcarTodo", "Marcar t&odo", "Ctrl+O", false, &TMarcoSoluc::MMarcartodoClick},
-    {"MPermutar", "Perm&utar", "Ctrl+U", true, &TMarcoSoluc::MPermutarClick},
-    {"MIntercambiar", "&Intercambiar", "Ctrl+I", false, &TMarcoSoluc::MIntercambiarClick},
-    {"MConfigurarcelda", "Conf. &celda", "Ctrl+D", false, &TMarcoSoluc::ConfiguraCelda},
-    {"MMoverGenerar", "Mover (&Generar)", "Ctrl+G", false, &TMarcoSoluc::MMoverGenerarClick},
+    {"MCopiar", "C&opiar", "Ctrl+C", true, &EdicionMarcoSoluc::MCopiarClick},
+    {"MQuitar", "&Cortar (Quitar)", "Ctrl+X", true, &EdicionMarcoSoluc::MQuitarClick},
+    {"MPoner", "&Pegar (Poner)", "Ctrl+V", true, &EdicionMarcoSoluc::MPonerClick},
+    {"MEditar", "&Editar", "Ctrl+E", false, &EdicionMarcoSoluc::MEditarClick},
+    {"MFijar", "&Fijar", "Ctrl+F", true, &EdicionMarcoSoluc::MFijarClick},
+    {"MFijarTodo", "Fijar &todo", "Ctrl+T", false, &EdicionMarcoSoluc::MFijartodoClick},
+    {"MFijarHorario", "Fijar &horario", "Ctrl+H", false, &EdicionMarcoSoluc::MFijarhorarioClick},
+    {"MMarcar", "&Marcar", "Ctrl+M", false, &EdicionMarcoSoluc::MMarcarClick},
+    {"MMarcarTodo", "Marcar t&odo", "Ctrl+O", false, &EdicionMarcoSoluc::MMarcartodoClick},
+    {"MPermutar", "Perm&utar", "Ctrl+U", true, &EdicionMarcoSoluc::MPermutarClick},
+    {"MIntercambiar", "&Intercambiar", "Ctrl+I", false, &EdicionMarcoSoluc::MIntercambiarClick},
+    {"MConfigurarcelda", "Conf. &celda", "Ctrl+D", false, &EdicionMarcoSoluc::ConfiguraCelda},
+    {"MMoverGenerar", "Mover (&Generar)", "Ctrl+G", false, &EdicionMarcoSoluc::MMoverGenerarClick},
     {"MAsistenteMoverGenerar2", "&Asistente (Generar)", "Ctrl+A", false,
-     &TMarcoSoluc::MAsistenteMoverGenerarClick},
+     &EdicionMarcoSoluc::MAsistenteMoverGenerarClick},
 };
-
-int IndiceTipo(TTipoEntidades t)
-{
-    return static_cast<int>(t);
-}
 
 } // namespace
 
+EdicionMarcoSoluc::EdicionMarcoSoluc(LadoMarcoSoluc& marco) : marco_(marco) {}
+
+void EdicionMarcoSoluc::ConfiguraCelda()
+{
+    marco_.ConfiguraCelda();
+}
+
+void EdicionMarcoSoluc::RepintaVentanas()
+{
+    marco_.RepintaSoluciones();
+}
+
+void EdicionMarcoSoluc::ActualizaResumen()
+{
+    marco_.ActualizaResumen();
+}
+
+bool EdicionMarcoSoluc::CeldaActual(int& dia, int& hueco, int& entidad) const
+{
+    return marco_.CeldaActual(dia, hueco, entidad);
+}
+
+const TEntidad* EdicionMarcoSoluc::Entidades() const
+{
+    return marco_.Entidades();
+}
+
+void EdicionMarcoSoluc::MuestraPanelSesion(int sesion, int texto)
+{
+    marco_.MuestraPanelSesion(sesion, texto);
+}
+
 // ---- popup menu ----
 
-void TMarcoSoluc::CreaPopup()
+QMenu* EdicionMarcoSoluc::CreaPopup()
 {
-    PopupMenuSol = new QMenu(this);
+    PopupMenuSol = new QMenu(marco_.Ventana());
     PopupMenuSol->setObjectName(QStringLiteral("PopupMenuSol"));
     for (const ItemPopup& it : ItemsPopup) {
         QAction* a = PopupMenuSol->addAction(plat::AQString(it.texto));
@@ -80,24 +109,25 @@ void TMarcoSoluc::CreaPopup()
         // of these keys: there the item only shows its key (when the menu
         // opens, after any translation), so each key fires once and the main
         // menu runs the solution command.
-        if (it.delMenuPrincipal && slot_ == 0) {
+        if (it.delMenuPrincipal && marco_.Slot() == 0) {
             a->setProperty("AtajoMostrado", atajo);
         } else {
             a->setShortcut(atajo);
             a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            addAction(a);
+            marco_.Ventana()->addAction(a);
         }
         connect(a, &QAction::triggered, this, it.orden);
     }
-    connect(PopupMenuSol, &QMenu::aboutToShow, this, &TMarcoSoluc::PopupMenuSolPopup);
+    connect(PopupMenuSol, &QMenu::aboutToShow, this, &EdicionMarcoSoluc::PopupMenuSolPopup);
+    return PopupMenuSol;
 }
 
-QAction* TMarcoSoluc::AccionPopup(const char* nombre) const
+QAction* EdicionMarcoSoluc::AccionPopup(const char* nombre) const
 {
     return PopupMenuSol ? PopupMenuSol->findChild<QAction*>(QString::fromLatin1(nombre)) : nullptr;
 }
 
-void TMarcoSoluc::PopupMenuSolPopup()
+void EdicionMarcoSoluc::PopupMenuSolPopup()
 {
     const bool editar = Escuela().HaySolucion && !Escuela().HayErrores;
     for (QAction* a : PopupMenuSol->actions()) {
@@ -116,9 +146,9 @@ void TMarcoSoluc::PopupMenuSolPopup()
 
 // ---- the grids' mouse and keys ----
 
-void TMarcoSoluc::InstalaRaton(int v)
+void EdicionMarcoSoluc::InstalaRaton(int v)
 {
-    TRejillaDibujo* r = vistas_[static_cast<size_t>(v)].rejilla;
+    TRejillaDibujo* r = marco_.RejillaDeVista(v);
     r->AlPulsar = [this, v](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint p) {
         DrawGridMouseDown(v, b, p);
     };
@@ -131,7 +161,7 @@ void TMarcoSoluc::InstalaRaton(int v)
         // each key fires once either way.
         if (m == Qt::ControlModifier)
             for (const ItemPopup& it : ItemsPopup)
-                if (it.delMenuPrincipal && slot_ == 0 &&
+                if (it.delMenuPrincipal && marco_.Slot() == 0 &&
                     QKeySequence(QString::fromLatin1(it.atajo)) ==
                         QKeySequence(static_cast<int>(Qt::ControlModifier) | tecla)) {
                     tecla = 0;
@@ -153,9 +183,9 @@ void TMarcoSoluc::InstalaRaton(int v)
             [this, r](const QPoint& p) { PopupMenuSol->exec(r->viewport()->mapToGlobal(p)); });
 }
 
-bool TMarcoSoluc::SeleccionaEn(int v, QPoint pos)
+bool EdicionMarcoSoluc::SeleccionaEn(int v, QPoint pos)
 {
-    TRejillaDibujo* r = vistas_[static_cast<size_t>(v)].rejilla;
+    TRejillaDibujo* r = marco_.RejillaDeVista(v);
     const TGeometriaRejilla& g = r->Geometria();
     int c = -1, f = -1;
     bool cortada = false, abajo = false;
@@ -166,17 +196,15 @@ bool TMarcoSoluc::SeleccionaEn(int v, QPoint pos)
     } else {
         c = f = -1;
     }
-    const TEstadoVista e = EstadoDe(v);
-    int& entidad = entidadTipo_[static_cast<size_t>(IndiceTipo(e.Entidades))];
-    int nueva = entidad;
+    const TEstadoVista e = marco_.EstadoDe(v);
+    int nueva = e.Entidad;
     if (!SeleccionaCelda(e, FormatosCelda[FormatoDeVista(v)], nueva, c, f, cortada, abajo)) return false;
-    entidad = nueva;
-    if (v == vista_) entidad_ = nueva;
+    marco_.FijaEntidadDeVista(v, nueva);
     r->viewport()->update();
     return true;
 }
 
-void TMarcoSoluc::DrawGridMouseDown(int v, Qt::MouseButton boton, QPoint pos)
+void EdicionMarcoSoluc::DrawGridMouseDown(int v, Qt::MouseButton boton, QPoint pos)
 {
     const bool seleccionada = SeleccionaEn(v, pos);
     if (arrastre_.Estado() == -1 || !seleccionada) {
@@ -189,15 +217,15 @@ void TMarcoSoluc::DrawGridMouseDown(int v, Qt::MouseButton boton, QPoint pos)
     arrastre_.Pulsa(true, true, Entidades(), dia, hueco, entidad);
     // Only the left button drags; the right one opens the popup.
     if (boton == Qt::LeftButton)
-        vistas_[static_cast<size_t>(v)].rejilla->viewport()->setCursor(Qt::DragMoveCursor);
+        marco_.RejillaDeVista(v)->viewport()->setCursor(Qt::DragMoveCursor);
     else
         arrastre_.Reinicia();
     MuestraPanelSesion(OrigenArrastre.Sesion, OrigenArrastre.TextoLibre);
 }
 
-void TMarcoSoluc::DrawGridMouseUp(int v, QPoint pos)
+void EdicionMarcoSoluc::DrawGridMouseUp(int v, QPoint pos)
 {
-    vistas_[static_cast<size_t>(v)].rejilla->viewport()->unsetCursor();
+    marco_.RejillaDeVista(v)->viewport()->unsetCursor();
     if (arrastre_.Estado() != 1) return;
     int dia = -1, hueco = -1, entidad = -1;
     const bool valida = SeleccionaEn(v, pos) && CeldaActual(dia, hueco, entidad);
@@ -210,20 +238,20 @@ void TMarcoSoluc::DrawGridMouseUp(int v, QPoint pos)
     }
 }
 
-void TMarcoSoluc::DrawGridDblClick()
+void EdicionMarcoSoluc::DrawGridDblClick()
 {
     MEditarClick();
-    if (rejilla_) rejilla_->viewport()->unsetCursor();
+    if (TRejillaDibujo* rejilla = marco_.Rejilla()) rejilla->viewport()->unsetCursor();
     arrastre_.DobleClic();
 }
 
 // In half-hour mode the arrows step by half-hours: between the halves of a
 // row the grid's own step is held back, and it never leaves the data rows.
-void TMarcoSoluc::DrawGridKeyDown(int v, int& tecla)
+void EdicionMarcoSoluc::DrawGridKeyDown(int v, int& tecla)
 {
     if (!Escuela().MediasHoras || (tecla != Qt::Key_Up && tecla != Qt::Key_Down)) return;
     TFormatoCelda& f = FormatosCelda[FormatoDeVista(v)];
-    const TRejillaDibujo* r = vistas_[static_cast<size_t>(v)].rejilla;
+    const TRejillaDibujo* r = marco_.RejillaDeVista(v);
     const int fila = r->Fila();
     const TGeometriaRejilla& g = r->Geometria();
     if (tecla == Qt::Key_Up) {
@@ -248,52 +276,26 @@ void TMarcoSoluc::DrawGridKeyDown(int v, int& tecla)
     r->viewport()->update();
 }
 
-void TMarcoSoluc::DrawGridKeyUp(int v)
+void EdicionMarcoSoluc::DrawGridKeyUp(int v)
 {
-    TRejillaDibujo* r = vistas_[static_cast<size_t>(v)].rejilla;
-    const TEstadoVista e = EstadoDe(v);
+    TRejillaDibujo* r = marco_.RejillaDeVista(v);
+    const TEstadoVista e = marco_.EstadoDe(v);
     TFormatoCelda& f = FormatosCelda[FormatoDeVista(v)];
-    int& entidad = entidadTipo_[static_cast<size_t>(IndiceTipo(e.Entidades))];
-    int nueva = entidad;
+    int nueva = e.Entidad;
     if (!SeleccionaCelda(e, f, nueva, std::max(1, r->Columna()), std::max(1, r->Fila()), false,
                          f.MediaActual == 1))
         return;
     const TEntidad* arr = ArrayEntidades(e.Entidades);
     if (!arr || arr[nueva].Id == VACIO) return;
-    entidad = nueva;
-    if (v == vista_) entidad_ = nueva;
+    marco_.FijaEntidadDeVista(v, nueva);
     ActualizaResumen();
     OrigenArrastre.TextoLibre = BuscaTextoLibre(f.DiaActual, f.HuecoActual, arr, f.EntidadActual);
     MuestraPanelSesion(f.SesionActual, OrigenArrastre.TextoLibre);
 }
 
-// ---- the current cell ----
-
-const TEntidad* TMarcoSoluc::Entidades() const
-{
-    return ArrayEntidades(EntidadesDeVista(vista_ ? vista_ : 1));
-}
-
-bool TMarcoSoluc::CeldaActual(int& dia, int& hueco, int& entidad) const
-{
-    const int i = PageControl->currentIndex() + 1;
-    if (i < 1 || i > NumVistas || !rejilla_) return false;
-    const TEstadoVista e = EstadoDe(i);
-    return ::CeldaActual(e, rejilla_->Columna(), rejilla_->Fila(),
-                         FormatosCelda[FormatoDeVista(i)].MediaActual, dia, hueco, entidad);
-}
-
 // ---- commands ----
 
-void TMarcoSoluc::RepintaVentanas()
-{
-    for (QWidget* w : QApplication::allWidgets())
-        if (auto* m = qobject_cast<TMarcoSoluc*>(w))
-            for (int v = 1; v <= NumVistas; ++v)
-                if (TRejillaDibujo* r = m->RejillaDeVista(v)) r->viewport()->update();
-}
-
-void TMarcoSoluc::ComandoCelda(void (*orden)(const TEntidad*, int, int, int))
+void EdicionMarcoSoluc::ComandoCelda(void (*orden)(const TEntidad*, int, int, int))
 {
     int dia, hueco, entidad;
     if (!CeldaActual(dia, hueco, entidad)) return;
@@ -302,32 +304,32 @@ void TMarcoSoluc::ComandoCelda(void (*orden)(const TEntidad*, int, int, int))
     ActualizaResumen();
 }
 
-void TMarcoSoluc::MFijarClick()
+void EdicionMarcoSoluc::MFijarClick()
 {
     ComandoCelda(&FijaSesion);
 }
 
-void TMarcoSoluc::MFijartodoClick()
+void EdicionMarcoSoluc::MFijartodoClick()
 {
     ComandoCelda(&FijaTodoHorario);
 }
 
-void TMarcoSoluc::MFijarhorarioClick()
+void EdicionMarcoSoluc::MFijarhorarioClick()
 {
     ComandoCelda(&FijaTodaSolucion);
 }
 
-void TMarcoSoluc::MMarcarClick()
+void EdicionMarcoSoluc::MMarcarClick()
 {
     ComandoCelda(&MarcaSesion);
 }
 
-void TMarcoSoluc::MMarcartodoClick()
+void EdicionMarcoSoluc::MMarcartodoClick()
 {
     ComandoCelda(&MarcaTodoHorario);
 }
 
-void TMarcoSoluc::PanelDeCelda()
+void EdicionMarcoSoluc::PanelDeCelda()
 {
     int dia, hueco, entidad;
     if (!CeldaActual(dia, hueco, entidad)) return;
@@ -335,18 +337,18 @@ void TMarcoSoluc::PanelDeCelda()
     MuestraPanelSesion(SesionDeCelda(arr, entidad, dia, hueco), BuscaTextoLibre(dia, hueco, arr, entidad));
 }
 
-void TMarcoSoluc::MCopiarClick()
+void EdicionMarcoSoluc::MCopiarClick()
 {
     ComandoCelda(&CopiaCelda);
 }
 
-void TMarcoSoluc::MQuitarClick()
+void EdicionMarcoSoluc::MQuitarClick()
 {
     ComandoCelda(&CortaCelda);
     PanelDeCelda();
 }
 
-void TMarcoSoluc::MPonerClick()
+void EdicionMarcoSoluc::MPonerClick()
 {
     int dia, hueco, entidad;
     if (!CeldaActual(dia, hueco, entidad)) return;
@@ -355,7 +357,7 @@ void TMarcoSoluc::MPonerClick()
     PanelDeCelda();
 }
 
-void TMarcoSoluc::MEditarClick()
+void EdicionMarcoSoluc::MEditarClick()
 {
     int dia, hueco, entidad;
     if (!CeldaActual(dia, hueco, entidad)) return;
@@ -364,20 +366,22 @@ void TMarcoSoluc::MEditarClick()
     if (s < 0 && SesionEditada >= 0 && SesionEditada <= Escuela().UltimaSesion &&
         Escuela().Sesiones[SesionEditada].Posicion < 0)
         s = SesionEditada;
-    if (!servicios_.EditaSesion) return;
-    if (rejilla_) rejilla_->setEnabled(false);
+    const ServiciosMarcoSoluc& servicios = marco_.Servicios();
+    if (!servicios.EditaSesion) return;
+    TRejillaDibujo* rejilla = marco_.Rejilla();
+    if (rejilla) rejilla->setEnabled(false);
     SesionEditada = s;
     TextoLibreEditado = BuscaTextoLibre(dia, hueco, Entidades(), entidad);
-    servicios_.EditaSesion(this, EntidadesDeVista(vista_), entidad, dia, hueco);
-    if (rejilla_) {
-        rejilla_->setEnabled(true);
-        rejilla_->setFocus();
+    servicios.EditaSesion(marco_.Ventana(), EntidadesDeVista(marco_.Vista()), entidad, dia, hueco);
+    if (rejilla) {
+        rejilla->setEnabled(true);
+        rejilla->setFocus();
     }
     RepintaVentanas();
     PanelDeCelda();
 }
 
-void TMarcoSoluc::MPermutarClick()
+void EdicionMarcoSoluc::MPermutarClick()
 {
     int dia, hueco, entidad;
     if (!CeldaActual(dia, hueco, entidad)) return;
@@ -385,8 +389,8 @@ void TMarcoSoluc::MPermutarClick()
     if (s < 0) return;
     int r;
     {
-        TFormPermutar d(this);
-        if (servicios_.Traduce) servicios_.Traduce(&d);
+        TFormPermutar d(marco_.Ventana());
+        if (marco_.Servicios().Traduce) marco_.Servicios().Traduce(&d);
         r = d.exec();
     }
     switch (r) {
@@ -406,7 +410,7 @@ void TMarcoSoluc::MPermutarClick()
     if (r != 6) ActualizaResumen();
 }
 
-void TMarcoSoluc::MIntercambiarClick()
+void EdicionMarcoSoluc::MIntercambiarClick()
 {
     int dia, hueco, entidad;
     if (!CeldaActual(dia, hueco, entidad)) return;
@@ -415,8 +419,8 @@ void TMarcoSoluc::MIntercambiarClick()
     std::string textos[9];
     int r;
     {
-        TFormIntercambiar d(EntidadesDeVista(vista_), entidad, this);
-        if (servicios_.Traduce) servicios_.Traduce(&d);
+        TFormIntercambiar d(EntidadesDeVista(marco_.Vista()), entidad, marco_.Ventana());
+        if (marco_.Servicios().Traduce) marco_.Servicios().Traduce(&d);
         d.TraduceListas();
         r = d.exec();
         i = {d.EdDia1->value() - 1, d.EdHora1->value() - 1, d.EdDia2->value() - 1, d.EdHora2->value() - 1};
@@ -455,18 +459,18 @@ void TMarcoSoluc::MIntercambiarClick()
     ActualizaResumen();
 }
 
-void TMarcoSoluc::MMoverGenerarClick()
+void EdicionMarcoSoluc::MMoverGenerarClick()
 {
     int dia, hueco, entidad;
     // On a list page (but "Sin colocar") the session of the current row moves.
-    const bool enLista = ListaMostrada() != TListaSolucion::SinColocar && SesionDeFila() >= 0;
+    const bool enLista = marco_.ListaMostrada() != TListaSolucion::SinColocar && marco_.SesionDeFila() >= 0;
     if (!enLista && !CeldaActual(dia, hueco, entidad)) return;
-    const int s = enLista ? SesionDeFila() : SesionDeCelda(Entidades(), entidad, dia, hueco);
+    const int s = enLista ? marco_.SesionDeFila() : SesionDeCelda(Entidades(), entidad, dia, hueco);
     if (s < 0) return;
     GeneraConEditada(s, "MoverEditada");
 }
 
-void TMarcoSoluc::GeneraConEditada(int s, const char* modo)
+void EdicionMarcoSoluc::GeneraConEditada(int s, const char* modo)
 {
     SesionEditada = s;
     MuestraSesionEditada(s);
@@ -475,38 +479,7 @@ void TMarcoSoluc::GeneraConEditada(int s, const char* modo)
     ActualizaResumen();
 }
 
-void TMarcoSoluc::MAsistenteMoverGenerarClick()
+void EdicionMarcoSoluc::MAsistenteMoverGenerarClick()
 {
-    if (servicios_.AsistenteGenerar) servicios_.AsistenteGenerar(3);
-}
-
-// ---- session panel and summary ----
-
-void TMarcoSoluc::MuestraPanelSesion()
-{
-    MuestraPanelSesion(SesionSeleccionada, TextoLibreSeleccionado);
-}
-
-void TMarcoSoluc::MuestraPanelSesion(int sesion, int texto)
-{
-    const QString otro =
-        pageControlOtros_->currentWidget() ? pageControlOtros_->currentWidget()->objectName() : "";
-    const bool oculto = PageControl->currentWidget() == tabComent_ ||
-                        (PageControl->currentWidget() == tabOtros_ &&
-                         (otro == QStringLiteral("TabInfHorProf") || otro == QStringLiteral("TabProfDisp")));
-    QWidget* p = servicios_.PanelSesion ? servicios_.PanelSesion(!oculto) : nullptr;
-    TextoLibreSeleccionado = texto;
-    SesionSeleccionada = sesion;
-    if (auto* panel = qobject_cast<TFormInfoSesion*>(p)) {
-        panel->Marco = this;
-        if (vista_ >= 1 && vista_ <= NumVistas) panel->Entidades = EntidadesDeVista(vista_);
-        int dia, hueco, entidad;
-        if (CeldaActual(dia, hueco, entidad)) {
-            panel->EntidadActual = entidad;
-            panel->DiaActual = dia;
-            panel->HuecoActual = hueco;
-        }
-        panel->MuestraInfo();
-    }
-    ActualizaResumen();
+    if (marco_.Servicios().AsistenteGenerar) marco_.Servicios().AsistenteGenerar(3);
 }

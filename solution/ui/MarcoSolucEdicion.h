@@ -1,0 +1,71 @@
+#pragma once
+// The editing of a solution window, owned by the window: the mouse and keys
+// of its grids (selection, drag of a session), the popup menu and its
+// commands on the current cell. What they do to the timetable is plain code
+// (solution/EdicionCeldas.h); here events become calls.
+#include "solution/EdicionCeldas.h"
+
+#include <QObject>
+#include <QPoint>
+
+class LadoMarcoSoluc;
+class QAction;
+class QMenu;
+
+class EdicionMarcoSoluc : public QObject
+{
+  public:
+    explicit EdicionMarcoSoluc(LadoMarcoSoluc& marco);
+
+    // The popup menu of the timetable grids, made once with the window.
+    QMenu* CreaPopup();
+    QAction* AccionPopup(const char* nombre) const;
+    // Enables the editing items after the state of the solution and the errors.
+    void PopupMenuSolPopup();
+    // The mouse, keys and popup menu of a view's grid.
+    void InstalaRaton(int vista);
+
+    // The commands of the popup menu, also run by the main window's tool
+    // buttons and menu items on the current window.
+    void MCopiarClick();
+    void MQuitarClick();
+    void MPonerClick();
+    void MEditarClick();
+    void MFijarClick();
+    void MFijartodoClick();
+    void MFijarhorarioClick();
+    void MMarcarClick();
+    void MMarcartodoClick();
+    void MPermutarClick();
+    void MIntercambiarClick();
+    void MMoverGenerarClick();
+    void MAsistenteMoverGenerarClick();
+    void ConfiguraCelda();
+    // "Poner (Generar)" and "Mover (Generar)": session `s` becomes the edited
+    // one and the generation runs in `modo` ("PonerEditada", "MoverEditada").
+    void GeneraConEditada(int s, const char* modo);
+
+  private:
+    void DrawGridMouseDown(int vista, Qt::MouseButton boton, QPoint pos);
+    void DrawGridMouseUp(int vista, QPoint pos);
+    void DrawGridDblClick();
+    void DrawGridKeyDown(int vista, int& tecla);
+    void DrawGridKeyUp(int vista);
+    // Selects the cell under a point of a view's grid (SeleccionaCelda).
+    bool SeleccionaEn(int vista, QPoint pos);
+    // Runs a cell command on the current cell, then refreshes.
+    void ComandoCelda(void (*orden)(const modelo::TEntidad*, int, int, int));
+    // After a command changed what the current cell holds: the session panel
+    // and the summary describe the cell again.
+    void PanelDeCelda();
+    // What the moved code asks of the window, by the window's own names.
+    void RepintaVentanas();
+    void ActualizaResumen();
+    bool CeldaActual(int& dia, int& hueco, int& entidad) const;
+    const modelo::TEntidad* Entidades() const;
+    void MuestraPanelSesion(int sesion, int texto);
+
+    LadoMarcoSoluc& marco_;
+    QMenu* PopupMenuSol = nullptr;
+    solucion::TArrastre arrastre_;
+};
