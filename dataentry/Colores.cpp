@@ -1,6 +1,7 @@
 #include "dataentry/Colores.h"
 
 #include "platform/Tabla.h"
+#include "platform/Win1252.h"
 
 #include <charconv>
 #include <cstdio>
@@ -9,10 +10,7 @@ namespace entrada {
 
 bool LeeColor(std::string_view texto, int32_t& color)
 {
-    while (!texto.empty() && texto.front() == ' ')
-        texto.remove_prefix(1);
-    while (!texto.empty() && texto.back() == ' ')
-        texto.remove_suffix(1);
+    texto = plat::SinBlancos(texto);
     if (texto.empty()) return false;
     int32_t v = 0;
     const auto [fin, error] = std::from_chars(texto.data(), texto.data() + texto.size(), v);
@@ -62,23 +60,12 @@ int IndiceColorLista(int32_t valor)
     return -1;
 }
 
-namespace {
-
-std::string SinBlancos(std::string s)
-{
-    const size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
-} // namespace
-
 bool LeeColoresRegistro(plat::Tabla& t, ValoresColor& v, std::string* malo)
 {
     ValoresColor r = v;
     for (auto [campo, destino] :
          {std::pair{"COLORFONDO", &r.ColorFondo}, std::pair{"COLORFUENT", &r.ColorLetra}}) {
-        const std::string texto = SinBlancos(t(campo).ComoTexto());
+        const std::string texto = plat::Recorta(t(campo).ComoTexto());
         if (texto.empty()) continue;
         if (!LeeColor(texto, *destino)) {
             if (malo) *malo = texto;

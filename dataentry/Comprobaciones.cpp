@@ -10,6 +10,7 @@
 #include "model/ServiciosDatos.h"
 #include "model/Texto.h"
 #include "platform/Tabla.h"
+#include "platform/Win1252.h"
 
 #include <algorithm>
 #include <array>
@@ -45,9 +46,8 @@ template <size_t N> size_t Largo(const char (&c)[N])
 // Trailing blanks off a fixed-width field (which may fill it without a terminator).
 void Recorta(char* c, size_t ancho)
 {
-    size_t n = strnlen(c, ancho);
-    while (n > 0 && c[n - 1] == ' ')
-        c[--n] = '\0';
+    const size_t n = strnlen(c, ancho);
+    std::fill(c + plat::SinBlancosFinales(std::string_view(c, n)).size(), c + n, '\0');
 }
 template <size_t N> void Recorta(char (&c)[N])
 {

@@ -2,9 +2,9 @@
 
 #include "platform/Archivos.h"
 #include "platform/Tabla.h"
+#include "platform/Win1252.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace entrada {
 
@@ -148,12 +148,6 @@ std::vector<TablaTrabajo> Construye()
     return v;
 }
 
-std::string Minusculas(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
-}
-
 } // namespace
 
 const std::vector<TablaTrabajo>& EsquemaTablasTrabajo()
@@ -176,16 +170,16 @@ const TablaTrabajo& EsquemaAsigImportacion()
 std::string RaizTablaTrabajo(const TablaTrabajo& t)
 {
     std::string n = t.Nombre;
-    if (n.size() > 4 && Minusculas(n.substr(n.size() - 4)) == ".dbf") n.resize(n.size() - 4);
+    if (n.size() > 4 && plat::MinusculasAscii(n.substr(n.size() - 4)) == ".dbf") n.resize(n.size() - 4);
     return n;
 }
 
 const TablaTrabajo* BuscaTablaTrabajo(const std::string& nombre)
 {
     TablaTrabajo clave{nombre, {}, {}};
-    const std::string buscada = Minusculas(RaizTablaTrabajo(clave));
+    const std::string buscada = plat::MinusculasAscii(RaizTablaTrabajo(clave));
     for (const TablaTrabajo& t : EsquemaTablasTrabajo())
-        if (Minusculas(RaizTablaTrabajo(t)) == buscada) return &t;
+        if (plat::MinusculasAscii(RaizTablaTrabajo(t)) == buscada) return &t;
     return nullptr;
 }
 
@@ -273,7 +267,7 @@ void Crea(const fs::path& dir, const TablaTrabajo& t, const std::string& raiz)
 void CreaTemporal(const fs::path& dir, const fs::path& intercambio, const TablaTrabajo& t)
 {
     const std::string raiz = RaizTablaTrabajo(t);
-    const std::string x = Minusculas(raiz);
+    const std::string x = plat::MinusculasAscii(raiz);
     const std::string temp = x + "temp";
     for (const char* ext : {".dbf", ".mdx"})
         BorraSiExiste(dir, temp + ext);
@@ -303,7 +297,7 @@ void CreaTemporal(const fs::path& dir, const fs::path& intercambio, const TablaT
 bool TieneCampo(const fs::path& dir, const std::string& tabla, const std::string& campo)
 {
     for (const plat::CampoDbf& c : plat::CamposDeTabla(dir.string(), tabla))
-        if (Minusculas(c.nombre) == Minusculas(campo)) return true;
+        if (plat::MinusculasAscii(c.nombre) == plat::MinusculasAscii(campo)) return true;
     return false;
 }
 
@@ -317,7 +311,7 @@ void PreparaImport(const fs::path& dir)
     static const char* const nombres[] = {"nomasg", "prof", "grup", "aula", "asig"};
     for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
         if (!e.is_regular_file(ec)) continue;
-        const std::string n = Minusculas(e.path().filename().string());
+        const std::string n = plat::MinusculasAscii(e.path().filename().string());
         for (const char* base : nombres)
             for (const char* ext : {".dbf", ".mdx"})
                 if (n == std::string(base) + ext) {
@@ -346,7 +340,7 @@ int CreaTablasTrabajo(const std::filesystem::path& dirPrograma,
             // name. "Asig" is left out: the Import folder holds an "Asig" of
             // another layout, which must keep only its own tags; the work table
             // keeps its tags by file.
-            if (Minusculas(raiz) != "asig") plat::RegistraIndices(raiz, IndicesDe(t));
+            if (plat::MinusculasAscii(raiz) != "asig") plat::RegistraIndices(raiz, IndicesDe(t));
             if (t.ConTemporal) CreaTemporal(dirPrograma, carpetaIntercambio, t);
         }
         PreparaImport(dirPrograma);

@@ -36,13 +36,6 @@ const char* const RaizNomAsgPl = "NomAsgpl";
 const char* const RaizNivCurPl = "NivCurPl";
 const char* const RaizAsigCurPl = "AsigCurPl";
 
-std::string Minusculas(std::string s)
-{
-    for (char& c : s)
-        c = plat::MinusculaCp1252(c);
-    return s;
-}
-
 bool Oculto(const fs::path& p)
 {
     const std::string n = p.filename().string();
@@ -57,7 +50,7 @@ std::vector<fs::path> ArchivosSemilla(const fs::path& carpeta)
     std::error_code ec;
     for (const fs::directory_entry& e : fs::directory_iterator(carpeta, ec)) {
         if (!e.is_regular_file(ec) || Oculto(e.path())) continue;
-        const std::string ext = Minusculas(e.path().extension().string());
+        const std::string ext = plat::MinusculasCp1252(e.path().extension().string());
         if (ext == ".dbf") dbf.push_back(e.path());
         if (ext == ".mdx") mdx.push_back(e.path());
     }
@@ -93,12 +86,8 @@ std::vector<std::string> Divide(const std::string& linea)
     std::string campo;
     std::istringstream s(linea);
     while (std::getline(s, campo, '|')) {
-        while (!campo.empty() && (campo.back() == ' ' || campo.back() == '\t' || campo.back() == '\r'))
-            campo.pop_back();
-        size_t i = 0;
-        while (i < campo.size() && (campo[i] == ' ' || campo[i] == '\t'))
-            ++i;
-        v.push_back(campo.substr(i));
+        v.emplace_back(
+            plat::SinBlancosIniciales(plat::SinBlancosFinales(campo, plat::BlancosDeLinea), " \t"));
     }
     return v;
 }

@@ -8,9 +8,9 @@
 #include "model/Estado.h"
 #include "model/Modelo.h"
 #include "platform/Tabla.h"
+#include "platform/Win1252.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -292,9 +292,7 @@ void NuevoRegistroAsigEstruct(TDataMod& m, plat::Tabla& t)
             t("AULA").FijaTexto(marco.AbrevMaestraActual(pagina));
             break;
         case PaginaMarco::Conex: {
-            std::string lflex = marco.TextoLFlex();
-            std::transform(lflex.begin(), lflex.end(), lflex.begin(),
-                           [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+            const std::string lflex = plat::MinusculasAscii(marco.TextoLFlex());
             t(lflex == "flexible" ? "NCONFLEX" : "NCON").FijaTexto(marco.AbrevMaestraActual(pagina));
             break;
         }

@@ -3,6 +3,7 @@
 #include "model/Escuela.h"
 #include "model/Idioma.h"
 #include "model/Modelo.h"
+#include "platform/Win1252.h"
 
 #include <cstdio>
 #include <cstring>
@@ -45,11 +46,7 @@ std::vector<std::vector<std::string>> TextosResumenPref(const int* contadores, c
 
 std::string PatronResumen(const std::string& texto)
 {
-    std::string p = texto.substr(0, 4);
-    const size_t a = p.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    const size_t b = p.find_last_not_of(' ');
-    return p.substr(a, b - a + 1);
+    return plat::Recorta(std::string_view(texto).substr(0, 4));
 }
 
 } // namespace entrada

@@ -11,6 +11,7 @@
 #include "model/ServiciosDatos.h"
 #include "model/Texto.h"
 #include "platform/Tabla.h"
+#include "platform/Win1252.h"
 
 #include <algorithm>
 #include <charconv>
@@ -59,14 +60,13 @@ template <size_t N> void Copia(char (&destino)[N], const std::string& s)
 int Entero(const Campo& c)
 {
     if (c.Tipo() != plat::TipoCampo::Caracter) return c.ComoEntero();
-    const std::string t = c.ComoTexto();
-    size_t a = t.find_first_not_of(' ');
-    if (a == std::string::npos) return 0;
-    size_t b = t.find_last_not_of(' ') + 1;
-    if (t[a] == '+') ++a;
+    const std::string texto = c.ComoTexto();
+    std::string_view t = plat::SinBlancos(texto);
+    if (t.empty()) return 0;
+    if (t.front() == '+') t.remove_prefix(1);
     double v = 0;
-    const auto r = std::from_chars(t.data() + a, t.data() + b, v);
-    if (r.ec != std::errc() || r.ptr != t.data() + b) return 0;
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (r.ec != std::errc() || r.ptr != t.data() + t.size()) return 0;
     v = std::nearbyint(v);
     if (v > INT32_MAX || v < INT32_MIN) return 0;
     return static_cast<int>(v);

@@ -1,6 +1,7 @@
 #include "model/LecturaHoras.h"
 
 #include "platform/Constantes.h"
+#include "platform/Win1252.h"
 
 #include <cstring>
 #include <string>
@@ -19,11 +20,7 @@ bool EsDigito(char c)
 int LeeHoras(const char* texto)
 {
     if (!texto) return 0;
-    std::string t(texto, strnlen(texto, 3));
-    while (!t.empty() && t.back() == ' ')
-        t.pop_back();
-    while (!t.empty() && t.front() == ' ')
-        t.erase(0, 1);
+    std::string t = plat::Recorta(std::string_view(texto, strnlen(texto, 3)));
     size_t corte = 0;
     while (corte < t.size() && (EsDigito(t[corte]) || t[corte] == tv::Medio))
         ++corte;

@@ -9,6 +9,7 @@
 #include "model/Reglas.h"
 #include "model/Texto.h"
 #include "platform/Reemplazable.h"
+#include "platform/Win1252.h"
 
 #include <cstring>
 #include <map>
@@ -154,8 +155,7 @@ void EligeAulaManual(int s, int first, int span, int& flags)
         texto = *it->second;
     else
         flags |= CeldaNoCabe;
-    while (!texto.empty() && texto.back() == ' ')
-        texto.pop_back();
+    texto.resize(plat::SinBlancosFinales(texto).size());
     if (texto.empty() || !CoincidePatron(linea->AULA, texto.c_str(), false)) return;
     Escuela().NumEntidadesBusqueda = &Escuela().NumAulas;
     const int aula = BuscaEntidad(Escuela().Aulas, texto.c_str(), -1);

@@ -92,10 +92,7 @@ int BuscaLinea(TEscuela& esc, const char* asig, const char* grup, const char* pr
 char* QuitaEspaciosDcha(char* texto)
 {
     if (!texto) return texto;
-    size_t n = std::strlen(texto);
-    while (n > 0 && texto[n - 1] == ' ')
-        --n;
-    texto[n] = '\0';
+    texto[plat::SinBlancosFinales(texto).size()] = '\0';
     return texto;
 }
 

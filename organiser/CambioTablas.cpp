@@ -7,7 +7,6 @@
 #include "platform/Win1252.h"
 
 #include <algorithm>
-#include <cctype>
 #include <dirent.h>
 #include <fcntl.h>
 #include <set>
@@ -36,12 +35,6 @@ void Paso(const std::string& nombre)
 std::string Mostrable(const fs::path& p)
 {
     return plat::Utf8ACp1252(p.string());
-}
-
-std::string Minusculas(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
 }
 
 // A folder's descriptor, closed with the object.
@@ -163,7 +156,7 @@ const std::set<std::string>& TablasConocidas()
     static const std::set<std::string> v = [] {
         std::set<std::string> r{"deposito"};
         for (const TablaEsquema& t : EsquemaGrupos())
-            r.insert(Minusculas(RaizArchivo(t)));
+            r.insert(plat::MinusculasAscii(RaizArchivo(t)));
         return r;
     }();
     return v;
@@ -176,9 +169,9 @@ bool EsArchivoTabla(const fs::path& p, bool conocida, const std::string& sufijo 
 {
     const std::string n = p.generic_string();
     if (n.empty() || n[0] == '.' || n.find_first_of("/\\\t\n") != std::string::npos) return false;
-    const std::string ext = Minusculas(p.extension().string());
+    const std::string ext = plat::MinusculasAscii(p.extension().string());
     if (ext != ".dbf" && ext != ".dbt" && ext != ".mdx") return false;
-    std::string raiz = Minusculas(p.stem().string());
+    std::string raiz = plat::MinusculasAscii(p.stem().string());
     if (raiz.size() <= sufijo.size() || raiz.compare(raiz.size() - sufijo.size(), sufijo.size(), sufijo) != 0)
         return false;
     raiz.resize(raiz.size() - sufijo.size());
@@ -187,7 +180,7 @@ bool EsArchivoTabla(const fs::path& p, bool conocida, const std::string& sufijo 
 
 bool MismoNombre(const fs::path& a, const fs::path& b)
 {
-    return Minusculas(a.generic_string()) == Minusculas(b.generic_string());
+    return plat::MinusculasAscii(a.generic_string()) == plat::MinusculasAscii(b.generic_string());
 }
 
 // `rel` inside a swap's work folder, one or two levels down ("anteriores");
@@ -368,15 +361,15 @@ std::vector<fs::path> ArchivosDeTablas(const fs::path& carpeta, const std::vecto
 {
     std::set<std::string> buscadas;
     for (const std::string& r : raices)
-        buscadas.insert(Minusculas(r));
+        buscadas.insert(plat::MinusculasAscii(r));
     std::vector<fs::path> v;
     std::error_code ec;
     for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
         std::error_code ec2;
         if (!it->is_regular_file(ec2)) continue;
-        const std::string ext = Minusculas(it->path().extension().string());
+        const std::string ext = plat::MinusculasAscii(it->path().extension().string());
         if ((ext == ".dbf" || ext == ".dbt" || ext == ".mdx") &&
-            buscadas.count(Minusculas(it->path().stem().string())))
+            buscadas.count(plat::MinusculasAscii(it->path().stem().string())))
             v.push_back(it->path());
     }
     if (ec) throw plat::ErrorTabla("No se puede leer la carpeta " + Mostrable(carpeta));

@@ -7,7 +7,6 @@
 #include "platform/Win1252.h"
 
 #include <algorithm>
-#include <cctype>
 #include <functional>
 #include <map>
 #include <utility>
@@ -17,12 +16,6 @@ namespace organizador {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Minusculas(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
-}
 
 // A path in a message box: the box speaks Windows-1252.
 std::string Mostrable(const fs::path& p)
@@ -125,7 +118,7 @@ std::vector<std::string> ListaCarpetas(const fs::path& carpetaPrograma)
         v.push_back(n);
     }
     std::sort(v.begin(), v.end(), [](const std::string& a, const std::string& b) {
-        const std::string ma = Minusculas(a), mb = Minusculas(b);
+        const std::string ma = plat::MinusculasAscii(a), mb = plat::MinusculasAscii(b);
         return ma != mb ? ma < mb : a < b;
     });
     return v;
@@ -306,7 +299,7 @@ bool CopiaTablasCarpeta(const fs::path& origen, const fs::path& destino, std::st
         std::error_code ec2;
         if (!d.is_regular_file(ec2)) continue;
         const std::string nombre = d.path().filename().string();
-        const std::string ext = Minusculas(d.path().extension().string());
+        const std::string ext = plat::MinusculasAscii(d.path().extension().string());
         if (ext != ".dbf" && ext != ".dbt" && ext != ".mdx") continue;
         if (!CopiarArchivo(plat::BuscaEnCarpeta(destino, nombre).string(), d.path().string())) {
             if (error) *error = "No se puede copiar " + Mostrable(d.path()) + " en " + Mostrable(destino);

@@ -5,7 +5,6 @@
 #include "platform/Win1252.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace organizador {
 namespace {
@@ -141,13 +140,6 @@ std::vector<TablaEsquema> Construye()
     return v;
 }
 
-std::string Minusculas(std::string_view s)
-{
-    std::string r(s);
-    std::transform(r.begin(), r.end(), r.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return r;
-}
-
 // Removes a table's files (found without regard to case), memo file included.
 void BorraArchivosTabla(const std::filesystem::path& carpeta, const std::string& raiz)
 {
@@ -175,7 +167,7 @@ const TablaEsquema* BuscaTablaEsquema(std::string_view nombre)
 
 std::string RaizArchivo(const TablaEsquema& t)
 {
-    return Minusculas(t.Nombre);
+    return plat::MinusculasAscii(t.Nombre);
 }
 
 std::vector<plat::DefIndice> TagsAlumEnUso()

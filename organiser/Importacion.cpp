@@ -7,6 +7,7 @@
 #include "platform/Archivos.h"
 #include "platform/DbfArchivo.h"
 #include "platform/Tabla.h"
+#include "platform/Win1252.h"
 
 #include <utility>
 #include <vector>
@@ -40,11 +41,8 @@ class Lector
     // the row, the field and the value.
     double Numero(plat::Campo& campo, const std::string& nombre, int fila)
     {
-        std::string_view b = tabla_.BytesActuales(campo.Indice());
-        while (!b.empty() && (b.front() == ' ' || b.front() == '\0'))
-            b.remove_prefix(1);
-        while (!b.empty() && (b.back() == ' ' || b.back() == '\0'))
-            b.remove_suffix(1);
+        const std::string_view b =
+            plat::SinBlancos(tabla_.BytesActuales(campo.Indice()), plat::EspaciosYNulos);
         double v = 0;
         if (!b.empty() && !plat::LeeNumero(b, v))
             throw plat::ErrorTabla("fila " + std::to_string(fila) + ", campo " + nombre + ": '" +

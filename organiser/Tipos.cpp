@@ -34,34 +34,15 @@ const std::array<std::string, kAsigs + 1>& Nombres(const char* raiz)
     return a;
 }
 
-std::string Recorta(std::string s)
-{
-    const auto ini = s.find_first_not_of(' ');
-    if (ini == std::string::npos) return "";
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s.substr(ini);
-}
-
-std::string RecortaDerecha(std::string s)
-{
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
-}
-
-bool IgualSinCaso(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) ==
-                      std::toupper(static_cast<unsigned char>(y));
-           });
-}
+using plat::Recorta;
+using plat::RecortaDerecha;
 
 // Position of a code in a subject list (case ignored, as the lists are
 // looked up); -1 when absent.
 int PosEn(const std::vector<std::string>& l, const std::string& c)
 {
     for (size_t i = 0; i < l.size(); ++i)
-        if (IgualSinCaso(l[i], c)) return int(i);
+        if (plat::IgualesSinCasoAscii(l[i], c)) return int(i);
     return -1;
 }
 
@@ -163,7 +144,7 @@ bool MismasAsigs(const std::vector<std::string>& a, const std::vector<std::strin
 bool Toma(const Fila& f, const std::string& asig)
 {
     for (const std::string& a : f.asig)
-        if (!a.empty() && IgualSinCaso(a, asig)) return true;
+        if (!a.empty() && plat::IgualesSinCasoAscii(a, asig)) return true;
     return false;
 }
 
@@ -474,11 +455,7 @@ std::vector<std::string> ConexionesTipGrup(const std::string& bd)
             if (!c.empty() && vistas.insert(c).second) lista.push_back(c);
         }
     std::sort(lista.begin(), lista.end(), [](const std::string& a, const std::string& b) {
-        std::string x = a, y = b;
-        for (char& ch : x)
-            ch = char(std::toupper(static_cast<unsigned char>(ch)));
-        for (char& ch : y)
-            ch = char(std::toupper(static_cast<unsigned char>(ch)));
+        const std::string x = plat::MayusculasAscii(a), y = plat::MayusculasAscii(b);
         return x != y ? x < y : a < b;
     });
     return lista;
@@ -540,7 +517,7 @@ void VisitaAsignaturas(const ListasTipos& L, const OpcionesTipos& o, const Fila&
     };
     for (const std::string& a : L.ListaAsigTodas)
         for (int i = 0; i < kAsigs; ++i)
-            if (!f.asig[i].empty() && IgualSinCaso(f.asig[i], a)) {
+            if (!f.asig[i].empty() && plat::IgualesSinCasoAscii(f.asig[i], a)) {
                 hacer(i, columna(a));
                 break;
             }
@@ -1009,7 +986,7 @@ void PasoTipos::DevuelveATipos(plat::Tabla& tipgrup2, int n)
     AnadeTipo(t, ++UltimoNTipos, n, Tnc, de);
     for (const std::string& a : Listas.ListaAsigVigentes)
         for (int i = 0; i < kAsigs; ++i)
-            if (!de.asig[i].empty() && IgualSinCaso(de.asig[i], a))
+            if (!de.asig[i].empty() && plat::IgualesSinCasoAscii(de.asig[i], a))
                 t(Nombres("ASIG")[i + 1]).FijaTexto(de.asig[i]);
     t.Publica();
 }

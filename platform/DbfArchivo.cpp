@@ -64,24 +64,6 @@ bool VersionAceptada(uint8_t v)
     return v == 0x03 || v == 0x04 || v == 0x83 || v == 0x8B;
 }
 
-std::string Recorta(std::string_view s)
-{
-    size_t fin = s.size();
-    while (fin > 0 && (s[fin - 1] == ' ' || s[fin - 1] == '\0'))
-        --fin;
-    return std::string(s.substr(0, fin));
-}
-
-std::string_view SinBlancos(std::string_view s)
-{
-    size_t a = 0, b = s.size();
-    while (a < b && (s[a] == ' ' || s[a] == '\0'))
-        ++a;
-    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\0'))
-        --b;
-    return s.substr(a, b - a);
-}
-
 // Writes all of `datos` at `offset` of `ruta` (open as `fd`); false on any failure.
 bool EscribeEn(const fs::path& ruta, int fd, const char* datos, size_t n, off_t offset)
 {
@@ -198,8 +180,8 @@ EstructuraDbf ParseaCabecera(const fs::path& ruta, std::string_view datos, uint6
         size_t ln = 0;
         while (ln < 11 && n[ln] != '\0')
             ++ln;
-        c.nombre = Recorta(std::string_view(n, ln));
-        c.tipoFisico = static_cast<char>(std::toupper(u[at + 11]));
+        c.nombre = RecortaDerecha(std::string_view(n, ln), EspaciosYNulos);
+        c.tipoFisico = MayusculaAscii(static_cast<char>(u[at + 11]));
         c.longitud = u[at + 16];
         c.decimales = u[at + 17];
         if (c.nombre.empty()) Falla(ruta, "campo sin nombre");
@@ -440,7 +422,7 @@ void CopiaEmpaquetadaDbf(const fs::path& origen, const fs::path& dbf)
 
 bool LeeNumero(std::string_view texto, double& valor)
 {
-    std::string_view s = SinBlancos(texto);
+    std::string_view s = SinBlancos(texto, EspaciosYNulos);
     if (s.empty()) return false;
     if (s.front() == '+') s.remove_prefix(1);
     auto r = std::from_chars(s.data(), s.data() + s.size(), valor);
@@ -523,9 +505,9 @@ std::string TextoDeCampo(const CampoDbf& c, std::string_view bytes)
         return "";
     }
     case 'D':
-        return std::string(SinBlancos(bytes));
+        return std::string(SinBlancos(bytes, EspaciosYNulos));
     default:
-        return Recorta(bytes);
+        return RecortaDerecha(bytes, EspaciosYNulos);
     }
 }
 
@@ -534,14 +516,15 @@ std::string CodificaTexto(const CampoDbf& c, std::string_view texto)
     switch (c.tipoFisico) {
     case 'N':
     case 'F': {
-        if (SinBlancos(texto).empty()) return std::string(static_cast<size_t>(c.longitud), ' ');
+        if (SinBlancos(texto, EspaciosYNulos).empty())
+            return std::string(static_cast<size_t>(c.longitud), ' ');
         double v;
         if (!LeeNumero(texto, v))
             throw ErrorTabla("'" + std::string(texto) + "' no es un valor numerico valido para " + c.nombre);
         return CodificaNumero(c, v);
     }
     case 'L': {
-        std::string_view s = SinBlancos(texto);
+        std::string_view s = SinBlancos(texto, EspaciosYNulos);
         if (s.empty()) return " ";
         char ch = s[0];
         if (ch == 'T' || ch == 't' || ch == 'Y' || ch == 'y' || ch == 'S' || ch == 's' || ch == '1')
@@ -549,7 +532,7 @@ std::string CodificaTexto(const CampoDbf& c, std::string_view texto)
         return "F";
     }
     case 'D': {
-        std::string_view s = SinBlancos(texto);
+        std::string_view s = SinBlancos(texto, EspaciosYNulos);
         if (s.empty()) return std::string(8, ' ');
         std::string d;
         for (char ch : s)
@@ -733,9 +716,9 @@ std::string ArchivoDbf::LeeMemo(const CampoDbf& c, std::string_view bytesCampo) 
 {
     // The block number is digits only: a sign, a fraction, an exponent, "inf"
     // or "nan" is no block of any memo file.
-    const std::string_view s = SinBlancos(bytesCampo);
+    const std::string_view s = SinBlancos(bytesCampo, EspaciosYNulos);
     if (s.empty()) return "";
-    const std::string mostrado = Recorta(std::string_view(s).substr(0, 10));
+    const std::string mostrado = RecortaDerecha(std::string_view(s).substr(0, 10), EspaciosYNulos);
     auto malo = [&](const std::string& que) {
         Falla(ruta_, que + " en el campo " + c.nombre + " ('" + mostrado + "')");
     };

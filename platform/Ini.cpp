@@ -29,16 +29,6 @@ bool LeidoComoUtf8(std::string_view t)
 constexpr std::string_view kMarca1252 = "; C\xF3"
                                         "digo: Windows-1252";
 
-std::string Recorta(const std::string& s)
-{
-    size_t a = 0, b = s.size();
-    while (a < b && (s[a] == ' ' || s[a] == '\t' || s[a] == '\r'))
-        ++a;
-    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t' || s[b - 1] == '\r'))
-        --b;
-    return s.substr(a, b - a);
-}
-
 } // namespace
 
 ArchivoIni::ArchivoIni(std::filesystem::path ruta) : ruta_(std::move(ruta)) {}
@@ -80,10 +70,12 @@ void ArchivoIni::Refresca() const
             finLinea.insert(0, "\r");
         }
         const std::string linea = utf8_ ? Utf8ACp1252(crudo) : crudo;
-        std::string r = Recorta(linea);
+        std::string r = Recorta(linea, BlancosDeLinea);
         if (!r.empty() && r.front() == '[' && r.find(']') != std::string::npos) {
-            secciones_.push_back(
-                {Recorta(r.substr(1, r.find(']') - 1)), {}, std::move(crudo), std::move(finLinea)});
+            secciones_.push_back({Recorta(r.substr(1, r.find(']') - 1), BlancosDeLinea),
+                                  {},
+                                  std::move(crudo),
+                                  std::move(finLinea)});
             continue;
         }
         Linea l;
@@ -92,8 +84,8 @@ void ArchivoIni::Refresca() const
         l.fin = std::move(finLinea);
         size_t igual = linea.find('=');
         if (!r.empty() && r[0] != ';' && igual != std::string::npos) {
-            l.clave = Recorta(linea.substr(0, igual));
-            l.valor = Recorta(linea.substr(igual + 1));
+            l.clave = Recorta(linea.substr(0, igual), BlancosDeLinea);
+            l.valor = Recorta(linea.substr(igual + 1), BlancosDeLinea);
             if (l.clave.empty()) l.clave.clear();
         }
         secciones_.back().lineas.push_back(std::move(l));
@@ -207,8 +199,8 @@ bool SinSaltos(const std::string& s)
 bool ArchivoIni::EscribeCadena(const std::string& seccion, const std::string& clave, const std::string& texto)
 {
     const bool legible = SinSaltos(seccion) && SinSaltos(clave) && SinSaltos(texto) && !clave.empty() &&
-                         Recorta(clave) == clave && clave.find('=') == std::string::npos && clave[0] != '[' &&
-                         clave[0] != ';' && Recorta(seccion) == seccion &&
+                         Recorta(clave, BlancosDeLinea) == clave && clave.find('=') == std::string::npos &&
+                         clave[0] != '[' && clave[0] != ';' && Recorta(seccion, BlancosDeLinea) == seccion &&
                          seccion.find(']') == std::string::npos;
     if (!legible) return false;
     const std::string valor = ValorEscrito(texto);
@@ -227,7 +219,8 @@ bool ArchivoIni::EscribeCadena(const std::string& seccion, const std::string& cl
     }
     // New keys go after the last key, before trailing blank lines.
     size_t pos = s->lineas.size();
-    while (pos > 0 && s->lineas[pos - 1].clave.empty() && Recorta(s->lineas[pos - 1].bruto).empty())
+    while (pos > 0 && s->lineas[pos - 1].clave.empty() &&
+           Recorta(s->lineas[pos - 1].bruto, BlancosDeLinea).empty())
         --pos;
     s->lineas.insert(s->lineas.begin() + static_cast<long>(pos), Linea{clave, valor, {}, {}, "\r\n", true});
     return Guarda();

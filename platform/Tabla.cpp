@@ -77,24 +77,6 @@ std::string NombreVisible(const fs::path& p)
     return Utf8ACp1252(p.filename().string());
 }
 
-std::string Trim(std::string_view s)
-{
-    size_t a = 0, b = s.size();
-    while (a < b && s[a] == ' ')
-        ++a;
-    while (b > a && s[b - 1] == ' ')
-        --b;
-    return std::string(s.substr(a, b - a));
-}
-
-std::string RecortaDerecha(std::string_view s)
-{
-    size_t b = s.size();
-    while (b > 0 && s[b - 1] == ' ')
-        --b;
-    return std::string(s.substr(0, b));
-}
-
 std::vector<std::string> Divide(std::string_view s, char sep)
 {
     std::vector<std::string> r;
@@ -102,7 +84,7 @@ std::vector<std::string> Divide(std::string_view s, char sep)
     while (i <= s.size()) {
         size_t j = s.find(sep, i);
         if (j == std::string_view::npos) j = s.size();
-        std::string parte = Trim(s.substr(i, j - i));
+        std::string parte = Recorta(s.substr(i, j - i));
         if (!parte.empty()) r.push_back(parte);
         i = j + 1;
     }
@@ -311,7 +293,7 @@ BaseDatos* BuscaBaseDatos(std::string_view nombre)
 
 fs::path CarpetaBaseDatos(std::string_view nombre)
 {
-    std::string n = Trim(nombre);
+    std::string n = Recorta(nombre);
     if (n.empty()) return DirPrograma();
     if (BaseDatos* b = BuscaBaseDatos(n)) return b->Carpeta();
     fs::path p = ResuelveRuta(n);
@@ -323,7 +305,7 @@ fs::path CarpetaBaseDatos(std::string_view nombre)
 fs::path RutaTabla(std::string_view baseDatos, std::string_view tabla)
 {
     fs::path carpeta = CarpetaBaseDatos(baseDatos);
-    std::string n = Trim(tabla);
+    std::string n = Recorta(tabla);
     if (n.empty()) throw ErrorTabla("Falta el nombre de la tabla");
     std::string nombreArchivo = n;
     size_t barra = n.find_last_of("/\\");
@@ -412,7 +394,7 @@ double Campo::ComoFlotante() const
     if (EsNumerico(c)) return NumeroDe(b);
     if (c.tipoFisico == 'L') return ValorLogico(b);
     std::string t = ComoTexto();
-    if (Trim(t).empty()) return 0;
+    if (Recorta(t).empty()) return 0;
     double v;
     if (!LeeNumero(t, v)) throw ErrorTabla("'" + t + "' no es un valor numerico valido (" + c.nombre + ")");
     return v;
@@ -433,7 +415,7 @@ bool Campo::ComoLogico() const
     std::string_view b = tabla_->BytesActuales(indice_);
     if (c.tipoFisico == 'L') return ValorLogico(b) != 0;
     if (EsNumerico(c)) return NumeroDe(b) != 0;
-    std::string t = Trim(ComoTexto());
+    std::string t = Recorta(ComoTexto());
     if (t.empty()) return false;
     char ch = t[0];
     return ch == 'T' || ch == 't' || ch == 'Y' || ch == 'y' || ch == 'S' || ch == 's' || ch == '1';
@@ -655,7 +637,7 @@ void Tabla::RenombraTabla(std::string nuevoNombre)
     fs::path p = Ruta();
     ExigeLibre(p, nombreTabla_);
     if (!ExisteArchivo(p)) throw ErrorTabla("La tabla " + nombreTabla_ + " no existe");
-    std::string nuevo = Trim(nuevoNombre);
+    std::string nuevo = Recorta(nuevoNombre);
     if (nuevo.empty() || nuevo.find_first_of("/\\") != std::string::npos)
         throw ErrorTabla("Nombre de tabla no valido: " + nuevoNombre);
     std::string conExt = nuevo.find('.') == std::string::npos ? nuevo + p.extension().string() : nuevo;
@@ -947,12 +929,12 @@ bool Tabla::Cumple(uint32_t r, const Filtro& f) const
             double campo = 0, desde = 0, hasta = 0;
             const bool hayCampo = LeeNumero(bytes, campo);
             const bool hayDesde = LeeNumero(cond.valor, desde), hayHasta = LeeNumero(cond.hasta, hasta);
-            const bool abierto = Trim(cond.valor).empty() && Trim(cond.hasta).empty();
+            const bool abierto = Recorta(cond.valor).empty() && Recorta(cond.hasta).empty();
             if (!hayCampo)
                 cumple = abierto;
             else
-                cumple = (hayDesde ? campo >= desde : Trim(cond.valor).empty()) &&
-                         (hayHasta ? campo <= hasta : Trim(cond.hasta).empty());
+                cumple = (hayDesde ? campo >= desde : Recorta(cond.valor).empty()) &&
+                         (hayHasta ? campo <= hasta : Recorta(cond.hasta).empty());
         } else if (EsNumerico(c) && !conComodin &&
                    (cond.comparacion == Comparacion::Igual || cond.comparacion == Comparacion::Distinto)) {
             double valor, campo;
@@ -960,7 +942,7 @@ bool Tabla::Cumple(uint32_t r, const Filtro& f) const
             if (hayValor && hayCampo)
                 cumple = valor == campo;
             else
-                cumple = !hayValor && !hayCampo && Trim(cond.valor).empty();
+                cumple = !hayValor && !hayCampo && Recorta(cond.valor).empty();
             if (cond.comparacion == Comparacion::Distinto) cumple = !cumple;
         } else {
             std::string texto = c.tipoFisico == 'M' ? dbf.LeeMemo(c, bytes) : TextoDeCampo(c, bytes);
@@ -1056,7 +1038,7 @@ int Tabla::ComparaConClave(uint32_t r, const ValoresClave& clave, bool prefijo) 
                 double x = v.EsNumero() ? v.Numero() : NumeroDe(v.Texto());
                 c = Signo(NumeroDe(bytes), x);
             } else if (campo.tipoFisico == 'L') {
-                int x = v.EsNumero() ? (v.Numero() != 0) : ValorLogico(Trim(v.Texto()));
+                int x = v.EsNumero() ? (v.Numero() != 0) : ValorLogico(Recorta(v.Texto()));
                 c = ValorLogico(bytes) - x;
             } else {
                 std::string t = TextoDeClave(v);
@@ -1411,7 +1393,7 @@ int Tabla::EnteroEnFila(int fila, int campo) const
     const CampoDbf& c = archivo_->dbf.Campos()[static_cast<size_t>(campo)];
     if (!EsNumerico(c)) {
         // Texts and logicals the way a field reads them, from the row's bytes.
-        const std::string t = Trim(TextoEnFila(fila, campo));
+        const std::string t = Recorta(TextoEnFila(fila, campo));
         double v = 0;
         if (c.tipoFisico == 'L')
             v = ValorLogico(archivo_->dbf.BytesCampo(static_cast<uint32_t>(r), campo));
@@ -1611,12 +1593,12 @@ void Tabla::Borra()
 
 void Tabla::FijaIndice(std::string_view nombreTag)
 {
-    CambiaOrden(Trim(nombreTag), "");
+    CambiaOrden(Recorta(nombreTag), "");
 }
 
 void Tabla::FijaCamposIndice(std::string_view campos)
 {
-    CambiaOrden("", Trim(campos));
+    CambiaOrden("", Recorta(campos));
 }
 
 // An order that cannot be built leaves the previous one in place.
@@ -1670,7 +1652,7 @@ std::string Tabla::TagDeCampo(std::string_view campo) const
 {
     for (const DefIndice& d : tags_) {
         const std::vector<std::string> campos = CamposDeIndice(d);
-        if (!campos.empty() && IgualesSinCaso(campos.front(), Trim(campo))) return d.nombre;
+        if (!campos.empty() && IgualesSinCaso(campos.front(), Recorta(campo))) return d.nombre;
     }
     return {};
 }

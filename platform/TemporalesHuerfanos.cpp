@@ -1,5 +1,7 @@
 #include "platform/TemporalesHuerfanos.h"
 
+#include "platform/Win1252.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -24,14 +26,6 @@ bool Digitos(std::string_view s)
 {
     return !s.empty() && s.size() <= 10 &&
            std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-bool IgualSinCaso(std::string_view a, std::string_view b)
-{
-    auto mayus = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
-               return mayus(static_cast<unsigned char>(x)) == mayus(static_cast<unsigned char>(y));
-           });
 }
 
 // A temporary's name taken apart: the target it was written for and whether
@@ -119,15 +113,16 @@ int BorraTemporalesHuerfanos(const fs::path& destino, Antiguos antiguos)
     const std::string propio = destino.filename().string();
     const fs::path dir = destino.parent_path().empty() ? fs::path(".") : destino.parent_path();
     return BorraEn(dir, [&](const Temporal& t) {
-        return IgualSinCaso(t.destino, propio) && (!t.antiguo || antiguos == Antiguos::Si);
+        return IgualesSinCasoAscii(t.destino, propio) && (!t.antiguo || antiguos == Antiguos::Si);
     });
 }
 
 int BorraTemporalesDeCarpeta(const fs::path& carpeta, const std::vector<std::string>& propios)
 {
     return BorraEn(carpeta, [&](const Temporal& t) {
-        return !t.antiguo || std::any_of(propios.begin(), propios.end(),
-                                         [&](const std::string& p) { return IgualSinCaso(t.destino, p); });
+        return !t.antiguo || std::any_of(propios.begin(), propios.end(), [&](const std::string& p) {
+            return IgualesSinCasoAscii(t.destino, p);
+        });
     });
 }
 

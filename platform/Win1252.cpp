@@ -201,20 +201,104 @@ char MinusculaCp1252(char c)
     return c;
 }
 
-std::string MayusculasCp1252(std::string_view s)
+namespace {
+
+template <char (*Letra)(char)> std::string CadaLetra(std::string_view s)
 {
     std::string out(s);
     for (char& c : out)
-        c = MayusculaCp1252(c);
+        c = Letra(c);
     return out;
+}
+
+template <char (*Letra)(char)> bool IgualesLetraALetra(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (Letra(a[i]) != Letra(b[i])) return false;
+    return true;
+}
+
+char MinusculaAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// A plain loop: the sets are one to three bytes, and fields are trimmed by the
+// thousand when a table is read.
+bool EsBlanco(char c, std::string_view blancos)
+{
+    for (char b : blancos)
+        if (c == b) return true;
+    return false;
+}
+
+} // namespace
+
+std::string MayusculasCp1252(std::string_view s)
+{
+    return CadaLetra<MayusculaCp1252>(s);
+}
+
+std::string MinusculasCp1252(std::string_view s)
+{
+    return CadaLetra<MinusculaCp1252>(s);
 }
 
 bool IgualesSinCaso(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (MayusculaCp1252(a[i]) != MayusculaCp1252(b[i])) return false;
-    return true;
+    return IgualesLetraALetra<MayusculaCp1252>(a, b);
+}
+
+char MayusculaAscii(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::string MayusculasAscii(std::string_view s)
+{
+    return CadaLetra<MayusculaAscii>(s);
+}
+
+std::string MinusculasAscii(std::string_view s)
+{
+    return CadaLetra<MinusculaAscii>(s);
+}
+
+bool IgualesSinCasoAscii(std::string_view a, std::string_view b)
+{
+    return IgualesLetraALetra<MayusculaAscii>(a, b);
+}
+
+std::string_view SinBlancosIniciales(std::string_view s, std::string_view blancos)
+{
+    size_t a = 0;
+    while (a < s.size() && EsBlanco(s[a], blancos))
+        ++a;
+    return s.substr(a);
+}
+
+std::string_view SinBlancosFinales(std::string_view s, std::string_view blancos)
+{
+    size_t b = s.size();
+    while (b > 0 && EsBlanco(s[b - 1], blancos))
+        --b;
+    return s.substr(0, b);
+}
+
+std::string_view SinBlancos(std::string_view s, std::string_view blancos)
+{
+    return SinBlancosFinales(SinBlancosIniciales(s, blancos), blancos);
+}
+
+std::string Recorta(std::string_view s, std::string_view blancos)
+{
+    return std::string(SinBlancos(s, blancos));
+}
+
+std::string RecortaDerecha(std::string_view s, std::string_view blancos)
+{
+    return std::string(SinBlancosFinales(s, blancos));
 }
 
 } // namespace plat

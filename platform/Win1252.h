@@ -34,6 +34,29 @@ std::string Oem850ACp1252(std::string_view oem, char sustituto = '?');
 char MayusculaCp1252(char c);
 char MinusculaCp1252(char c);
 std::string MayusculasCp1252(std::string_view s);
+std::string MinusculasCp1252(std::string_view s);
 bool IgualesSinCaso(std::string_view a, std::string_view b);
+
+// ASCII-only folding, for what has always folded only A..Z whatever the code
+// page: names of files and tables on disk, field names, the keywords of the
+// formats and the keys of the exchange tables. Accented letters stay as they
+// are, so "M\xDAsica" and "m\xFAsica" differ here.
+char MayusculaAscii(char c);
+std::string MayusculasAscii(std::string_view s);
+std::string MinusculasAscii(std::string_view s);
+bool IgualesSinCasoAscii(std::string_view a, std::string_view b);
+
+// Trimming. The fields of dBase tables and fixed-width records are padded with
+// spaces, the oldest ones with NULs too; lines of text files carry tabs and
+// carriage returns. Each caller names the blanks its text may carry.
+inline constexpr std::string_view Espacios = " ";
+inline constexpr std::string_view EspaciosYNulos{" \0", 2};
+inline constexpr std::string_view BlancosDeLinea = " \t\r";
+// Views into `s`: keep `s` alive while they are used.
+std::string_view SinBlancos(std::string_view s, std::string_view blancos = Espacios);
+std::string_view SinBlancosFinales(std::string_view s, std::string_view blancos = Espacios);
+std::string_view SinBlancosIniciales(std::string_view s, std::string_view blancos = Espacios);
+std::string Recorta(std::string_view s, std::string_view blancos = Espacios);
+std::string RecortaDerecha(std::string_view s, std::string_view blancos = Espacios);
 
 } // namespace plat

@@ -66,16 +66,9 @@ const TEntidad* Valida(const TEntidad* arr, int n, int i)
 
 } // namespace
 
-std::string SinBlancosFinales(std::string_view texto)
-{
-    while (!texto.empty() && (texto.back() == ' ' || texto.back() == '\0'))
-        texto.remove_suffix(1);
-    return std::string(texto);
-}
-
 std::string EnmarcaListaAbrev(std::string_view texto)
 {
-    std::string t = SinBlancosFinales(texto);
+    std::string t = plat::RecortaDerecha(texto, plat::EspaciosYNulos);
     if (t.empty()) return t;
     std::string r;
     r.reserve(t.size() + 2);
@@ -88,29 +81,32 @@ std::string EnmarcaListaAbrev(std::string_view texto)
 bool ImprimeRegistro(const TOpcionesHorario& o, int contador, std::string_view abrev, std::string_view depart,
                      bool paginaProfes)
 {
-    if (o.SoloHorarioActual) return SinBlancosFinales(abrev) == SinBlancosFinales(o.AbrevActual);
+    if (o.SoloHorarioActual)
+        return plat::SinBlancosFinales(abrev, plat::EspaciosYNulos) ==
+               plat::SinBlancosFinales(o.AbrevActual, plat::EspaciosYNulos);
     if (o.DesdeHorario >= 1 && o.HastaHorario >= 1)
         return o.DesdeHorario <= contador && contador <= o.HastaHorario;
     if (!o.ListaAbrevHorarios.empty()) {
         std::string enmarcada;
         enmarcada += ',';
-        enmarcada += SinBlancosFinales(abrev);
+        enmarcada += plat::SinBlancosFinales(abrev, plat::EspaciosYNulos);
         enmarcada += ',';
         return o.ListaAbrevHorarios.find(enmarcada) != std::string::npos;
     }
     if (paginaProfes && !o.DepartamentoHorario.empty())
-        return plat::IgualesSinCaso(SinBlancosFinales(depart), SinBlancosFinales(o.DepartamentoHorario));
+        return plat::IgualesSinCaso(plat::SinBlancosFinales(depart, plat::EspaciosYNulos),
+                                    plat::SinBlancosFinales(o.DepartamentoHorario, plat::EspaciosYNulos));
     return true;
 }
 
 int EntidadDeAbrev(TTipoEntidades tipo, std::string_view abrev)
 {
     const TEntidad* arr = ArrayEntidades(tipo);
-    const std::string buscada = SinBlancosFinales(abrev);
+    const std::string buscada = plat::RecortaDerecha(abrev, plat::EspaciosYNulos);
     if (!arr || buscada.empty()) return -1;
     const int n = NumEntidades(tipo);
     for (int i = 0; i < n; ++i)
-        if (SinBlancosFinales(Campo(arr[i].ABREV)) == buscada) return i;
+        if (plat::RecortaDerecha(Campo(arr[i].ABREV), plat::EspaciosYNulos) == buscada) return i;
     return -1;
 }
 
@@ -574,6 +570,7 @@ std::string TContenidoHorario::Comentario(int entidad) const
     TEntidad* arr = ArrayEntidades(tipo_);
     if (!arr || !Escuela().ComentarioEntidad || !IndiceValido(entidad, NumEntidades(tipo_))) return " ";
     LeeComentario(arr, entidad);
-    std::string t = SinBlancosFinales(Campo(Escuela().ComentarioEntidad, LongComentarioEntidad));
+    std::string t =
+        plat::RecortaDerecha(Campo(Escuela().ComentarioEntidad, LongComentarioEntidad), plat::EspaciosYNulos);
     return t.empty() ? std::string(" ") : t;
 }

@@ -17,9 +17,6 @@
 
 // ---- the selection -------------------------------------------------------
 
-// Text without its trailing blanks.
-std::string SinBlancosFinales(std::string_view texto);
-
 // The abbreviation list as typed: trailing blanks removed, then framed by
 // commas (",1A,2B,"); empty stays empty.
 std::string EnmarcaListaAbrev(std::string_view texto);

@@ -1,11 +1,11 @@
 #include "printing/SeleccionClip.h"
 
+#include "platform/Win1252.h"
 #include "printing/NumeroTexto.h"
 
 std::string ListaAbreviaturas(std::string_view texto)
 {
-    while (!texto.empty() && texto.back() == ' ')
-        texto.remove_suffix(1);
+    texto = plat::SinBlancosFinales(texto);
     if (texto.empty()) return {};
     std::string l = ",";
     l += texto;
@@ -28,10 +28,7 @@ TOpcionesClip OpcionesClip(const TCamposSeleccionClip& c)
     o.Desde = EnteroInicial(c.Desde);
     o.Hasta = EnteroInicial(c.Hasta);
     o.Lista = ListaAbreviaturas(c.Lista);
-    std::string_view d = c.Depart;
-    while (!d.empty() && d.back() == ' ')
-        d.remove_suffix(1);
-    o.Depart = d;
+    o.Depart = plat::SinBlancosFinales(c.Depart);
     o.Marcas = c.Marcas;
     o.Ident = c.Ident;
     o.Dias = c.Dias;

@@ -289,13 +289,6 @@ void EscribeModelo(Salida& s)
         EscribeRegistro<TComentario, TamImagenComentario>(s, Escuela().ComentariosEntidades[i]);
 }
 
-std::string Minusculas(std::string s)
-{
-    for (char& c : s)
-        c = plat::MinusculaCp1252(c);
-    return s;
-}
-
 void MensajeEscritura(const std::string& ruta)
 {
     plat::MuestraMensaje(
@@ -321,7 +314,7 @@ int SalvarArchivoDatos(const std::string& ruta, TipoEscritura tipo)
         return 0;
     }
     const fs::path destino(ruta);
-    if (Minusculas(destino.filename().string()) == "anonimo.dat") {
+    if (plat::MinusculasCp1252(destino.filename().string()) == "anonimo.dat") {
         const auto r = plat::MuestraMensaje(
             plat::TipoMensaje::Confirmacion, TituloAdvertencia,
             TraduceTexto("SGuardaAnonimo",

@@ -10,6 +10,7 @@
 #include "platform/Ini.h"
 #include "platform/Tabla.h"
 #include "platform/TemporalesHuerfanos.h"
+#include "platform/Win1252.h"
 
 #include <algorithm>
 #include <atomic>
@@ -98,10 +99,10 @@ class Fuente
         const std::string donde = std::string("La tabla ") + nombre_ + ", fila " + std::to_string(fila + 1) +
                                   ", campo " + campo + ": '";
         if (!plat::LeeNumero(t, v) || !std::isfinite(v))
-            throw Fallo{donde + Recorta(t) + "' no es un n\xFAmero."};
+            throw Fallo{donde + plat::Recorta(t) + "' no es un n\xFAmero."};
         if (v < minimo || v > maximo)
-            throw Fallo{donde + Recorta(t) + "' est\xE1 fuera de rango (de " + plat::FormateaNumero(minimo) +
-                        " a " + plat::FormateaNumero(maximo) + ")."};
+            throw Fallo{donde + plat::Recorta(t) + "' est\xE1 fuera de rango (de " +
+                        plat::FormateaNumero(minimo) + " a " + plat::FormateaNumero(maximo) + ")."};
         return v;
     }
     // A whole number (the nearest one) within `minimo`..`maximo`.
@@ -111,14 +112,6 @@ class Fuente
     }
 
   private:
-    static std::string Recorta(std::string s)
-    {
-        while (!s.empty() && s.back() == ' ')
-            s.pop_back();
-        while (!s.empty() && s.front() == ' ')
-            s.erase(s.begin());
-        return s;
-    }
     std::string nombre_;
     plat::ArchivoDbf dbf_;
     std::vector<uint32_t> filas_;
@@ -132,20 +125,11 @@ fs::path Buscar(const fs::path& carpeta, const std::string& nombre)
     return plat::ExisteArchivo(p) ? p : fs::path();
 }
 
-std::string Mayus(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // A whole number written in a text field ("3", " 12 "); nullopt otherwise.
 std::optional<long> EnteroDeTexto(const std::string& t)
 {
-    size_t a = t.find_first_not_of(' ');
-    if (a == std::string::npos) return std::nullopt;
-    size_t b = t.find_last_not_of(' ');
-    std::string s = t.substr(a, b - a + 1);
+    std::string s = plat::Recorta(t);
+    if (s.empty()) return std::nullopt;
     bool negativo = false;
     if (s[0] == '-' || s[0] == '+') {
         negativo = s[0] == '-';
@@ -351,7 +335,7 @@ void Grupos(Importacion& imp, const fs::path& qtemp, const Semana& semana)
                                   c = tipos.Texto(k, std::string("CON") + s),
                                   d = tipos.Texto(k, std::string("DIV") + s);
                 if (a.empty()) continue;
-                const std::string clave = Mayus(tncg + a + d);
+                const std::string clave = plat::MayusculasAscii(tncg + a + d);
                 if (std::find(hechas.begin(), hechas.end(), clave) != hechas.end()) continue;
                 hechas.push_back(clave);
                 const size_t l = lineas.Filas.size();
@@ -1162,7 +1146,8 @@ bool BuscaConvertidor(const fs::path& dirPrograma, const std::string& programa, 
                       std::string* error)
 {
     std::string clave = programa;
-    if (clave.size() > 4 && Mayus(clave.substr(clave.size() - 4)) == ".EXE") clave.resize(clave.size() - 4);
+    if (clave.size() > 4 && plat::MayusculasAscii(clave.substr(clave.size() - 4)) == ".EXE")
+        clave.resize(clave.size() - 4);
     const plat::ArchivoIni ini(plat::BuscaEnCarpeta(dirPrograma, "Velmora.ini"));
     const std::string valor = ini.LeeCadena("Transformadores", clave, "");
     auto falla = [&](const std::string& m) {

@@ -5,6 +5,7 @@
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
 #include "platform/Reemplazable.h"
+#include "platform/Win1252.h"
 
 #include <chrono>
 
@@ -43,10 +44,7 @@ std::string NombreRespaldoSeguro(const std::string& nombre)
     std::size_t p = s.find_last_of("/\\:");
     if (p != std::string::npos) s.erase(0, p + 1);
     // Blanks around the name would make a file nobody finds again.
-    while (!s.empty() && (s.back() == ' ' || s.back() == '.'))
-        s.pop_back();
-    while (!s.empty() && s.front() == ' ')
-        s.erase(0, 1);
+    s = plat::Recorta(plat::SinBlancosFinales(s, " ."));
     if (s.empty() || s == "." || s == "..") return NombreRespaldoPorDefecto;
     for (char c : s)
         if (static_cast<unsigned char>(c) < 0x20) return NombreRespaldoPorDefecto;

@@ -16,6 +16,7 @@
 #include "model/Texto.h"
 #include "model/TextoItem.h"
 #include "platform/Mensajes.h"
+#include "platform/Win1252.h"
 #include "solution/InfoSesion.h"
 
 #include <algorithm>
@@ -32,14 +33,6 @@ namespace solucion {
 TOrigenArrastre OrigenArrastre;
 
 namespace {
-
-std::string Recorta(const char* c, size_t n)
-{
-    std::string s(c, strnlen(c, n));
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
-}
 
 // What a command may change besides the grids, taken before it analyses: the
 // marks, the chosen teachers and rooms of every session and the teachers'
@@ -199,7 +192,8 @@ bool Coincide(const std::string& filtro, const TEntidad* arr, int capacidad,
     if (filtro.empty()) return true;
     for (int32_t id : ids) {
         if (id < 0 || id >= INDETERMINADO || !IndiceValido(id, capacidad)) continue;
-        const std::string abrev = Recorta(arr[id].ABREV, sizeof arr[id].ABREV);
+        const std::string abrev = plat::RecortaDerecha(
+            std::string_view(arr[id].ABREV, strnlen(arr[id].ABREV, sizeof arr[id].ABREV)));
         if (!CoincidePatron(filtro.c_str(), abrev.c_str(), true)) return false;
     }
     return true;

@@ -16,6 +16,7 @@
 #include "model/Texto.h"
 #include "platform/Mensajes.h"
 #include "platform/Tabla.h"
+#include "platform/Win1252.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -130,11 +131,7 @@ bool SesionConLinea(int s)
 
 std::string ClaveDeBusqueda(const std::string& texto)
 {
-    std::string r = texto.substr(0, 4);
-    const size_t a = r.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    const size_t b = r.find_last_not_of(' ');
-    return r.substr(a, b - a + 1);
+    return plat::Recorta(std::string_view(texto).substr(0, 4));
 }
 
 // ---- the tab "Sesión" ----

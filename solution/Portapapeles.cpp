@@ -23,16 +23,9 @@ std::string Campo(const char* p, size_t n)
     return std::string(p, strnlen(p, n));
 }
 
-std::string SinBlancosFinales(std::string s)
-{
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
-}
-
 std::string Abrev(const TEntidad& e)
 {
-    return SinBlancosFinales(Campo(e.ABREV, sizeof e.ABREV));
+    return plat::RecortaDerecha(Campo(e.ABREV, sizeof e.ABREV));
 }
 
 // Lines of a cell per half-hour: in half-hour mode the first half takes the
@@ -102,7 +95,7 @@ class Copia
             if (!o_.Lista.empty() && !EnListaAbreviaturas(o_.Lista, abrev)) continue;
             if (o_.SoloActual && abrev != actual) continue;
             if (!o_.Depart.empty() && e_.Entidades == TTipoEntidades::Profes &&
-                !plat::IgualesSinCaso(SinBlancosFinales(Campo(arr_[i].Texto2, sizeof arr_[i].Texto2)),
+                !plat::IgualesSinCaso(plat::RecortaDerecha(Campo(arr_[i].Texto2, sizeof arr_[i].Texto2)),
                                       o_.Depart))
                 continue;
             f(i);

@@ -8,6 +8,7 @@
 #include "model/Estado.h"
 #include "model/Modelo.h"
 #include "model/Texto.h"
+#include "platform/Win1252.h"
 #include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"
 
@@ -18,22 +19,10 @@
 #include <QMenu>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 using namespace entrada;
 using namespace modelo;
-
-namespace {
-
-std::string Mayusculas(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-} // namespace
 
 QColor ColorPlataforma(int32_t bgr)
 {
@@ -82,9 +71,9 @@ QVariant ModeloMarco::headerData(int seccion, Qt::Orientation orientacion, int r
         return plat::ModeloTabla::headerData(seccion, orientacion, rol);
     if (rol == Qt::BackgroundRole) return QBrush(ColorPlataforma(ColorTituloRejilla));
     const plat::ColumnaRejilla* c = Columna(seccion);
-    const std::string orden = Orden ? Mayusculas(Orden()) : std::string();
+    const std::string orden = Orden ? plat::MayusculasAscii(Orden()) : std::string();
     if (!c || orden.empty()) return QBrush(Qt::black);
-    const std::string campo = Mayusculas(c->campo);
+    const std::string campo = plat::MayusculasAscii(c->campo);
     bool roja = campo == orden;
     // Teachers, groups and rooms are ordered by abbreviation or by number.
     if (lineas_ && (campo == "PROF" || campo == "GRUP" || campo == "AULA"))

@@ -2,26 +2,18 @@
 
 #include "platform/Ambito.h"
 #include "platform/Mensajes.h"
+#include "platform/Win1252.h"
 #include "platform/qt/TextoQt.h"
 
 #include <QColor>
 
 #include <algorithm>
-#include <cctype>
 #include <unordered_map>
 #include <unordered_set>
 
 namespace plat {
 
 namespace {
-
-bool IgualSinCaso(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) ==
-                      std::toupper(static_cast<unsigned char>(y));
-           });
-}
 
 bool EsNumerico(TipoCampo t)
 {
@@ -65,7 +57,7 @@ void ModeloTabla::FijaColumnas(std::vector<ColumnaRejilla> columnas)
 bool ModeloTabla::FijaVisible(const std::string& campo, bool visible)
 {
     for (ColumnaRejilla& c : columnas_)
-        if (IgualSinCaso(c.campo, campo)) {
+        if (IgualesSinCasoAscii(c.campo, campo)) {
             if (c.visible == visible) return true;
             beginResetModel();
             c.visible = visible;
@@ -79,7 +71,7 @@ bool ModeloTabla::FijaVisible(const std::string& campo, bool visible)
 bool ModeloTabla::FijaTitulo(const std::string& campo, const std::string& titulo)
 {
     for (ColumnaRejilla& c : columnas_)
-        if (IgualSinCaso(c.campo, campo)) {
+        if (IgualesSinCasoAscii(c.campo, campo)) {
             c.titulo = titulo;
             if (!visibles_.empty())
                 emit headerDataChanged(Qt::Horizontal, 0, static_cast<int>(visibles_.size()) - 1);
@@ -91,7 +83,7 @@ bool ModeloTabla::FijaTitulo(const std::string& campo, const std::string& titulo
 int ModeloTabla::ColumnaDeCampo(const std::string& campo) const
 {
     for (size_t k = 0; k < visibles_.size(); ++k)
-        if (IgualSinCaso(columnas_[static_cast<size_t>(visibles_[k])].campo, campo))
+        if (IgualesSinCasoAscii(columnas_[static_cast<size_t>(visibles_[k])].campo, campo))
             return static_cast<int>(k);
     return -1;
 }
@@ -139,7 +131,7 @@ int ModeloTabla::IndiceFisico(const ColumnaRejilla& c) const
     const int i = fisicos_[k];
     const auto& campos = a->Campos();
     if (i >= 0 && static_cast<size_t>(i) < campos.size() &&
-        IgualSinCaso(campos[static_cast<size_t>(i)].nombre, c.campo))
+        IgualesSinCasoAscii(campos[static_cast<size_t>(i)].nombre, c.campo))
         return i;
     return fisicos_[k] = a->IndiceCampo(c.campo);
 }
@@ -399,7 +391,7 @@ QVariant ModeloTabla::headerData(int seccion, Qt::Orientation orientacion, int r
     }
     if (rol == RolAncho) return c->ancho;
     if (rol == Qt::ForegroundRole && tituloOrdenRojo_)
-        return QColor(IgualSinCaso(c->campo, campoOrden_) ? Qt::red : Qt::black);
+        return QColor(IgualesSinCasoAscii(c->campo, campoOrden_) ? Qt::red : Qt::black);
     return {};
 }
 

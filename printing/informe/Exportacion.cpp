@@ -124,8 +124,7 @@ std::string TextoPlano(const Documento& doc)
             if (i + 1 < fila.size()) v.resize(anchos[i] + 1, ' ');
             linea += v;
         }
-        while (!linea.empty() && linea.back() == ' ')
-            linea.pop_back();
+        linea.resize(plat::SinBlancosFinales(linea).size());
         r += linea + "\n";
     });
     return r;

@@ -1,6 +1,7 @@
 #include "printing/ui/DialogoSeleccion.h"
 
 #include "platform/Tabla.h"
+#include "platform/Win1252.h"
 #include "platform/qt/Nombrado.h"
 #include "platform/qt/TextoQt.h"
 #include "printing/Horarios.h"
@@ -105,7 +106,7 @@ QStringList Departamentos(const std::string& base, const std::string& tabla, con
         if (!indice.empty()) t.FijaIndice(indice);
         const plat::Campo* dep = t.BuscaCampo("DEP");
         for (int f = 0; dep && f < t.FilasVisibles(); ++f) {
-            const std::string d = SinBlancosFinales(t.TextoEnFila(f, dep->Indice()));
+            const std::string d = plat::RecortaDerecha(t.TextoEnFila(f, dep->Indice()), plat::EspaciosYNulos);
             if (!d.empty()) v << plat::AQString(d);
         }
         t.Cierra();

@@ -1,6 +1,7 @@
 #include "printing/ui/FormSelecImprimir.h"
 
 #include "dataentry/Modulo.h"
+#include "platform/Win1252.h"
 #include "platform/qt/Nombrado.h"
 #include "platform/qt/TextoQt.h"
 #include "printing/NumeroTexto.h"
@@ -127,7 +128,8 @@ TOpcionesHorario TFormSelecImprimir::Opciones() const
     o.HastaHorario = EnteroInicial(plat::DeQString(EdHasta->text()));
     o.ListaAbrevHorarios = EnmarcaListaAbrev(plat::DeQString(EdAbrevHorarios->text()));
     if (vista_ == 1 || vista_ == 4)
-        o.DepartamentoHorario = SinBlancosFinales(plat::DeQString(EdDepart->currentText()));
+        o.DepartamentoHorario =
+            plat::RecortaDerecha(plat::DeQString(EdDepart->currentText()), plat::EspaciosYNulos);
     return o;
 }
 

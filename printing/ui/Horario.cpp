@@ -7,6 +7,7 @@
 #include "model/ServiciosSolucion.h"
 #include "model/TextoItem.h"
 #include "platform/Mensajes.h"
+#include "platform/Win1252.h"
 #include "printing/informe/Maquetacion.h"
 #include "printing/informe/Render.h"
 #include "printing/ui/FormSelecImprimir.h"
@@ -196,15 +197,22 @@ std::unique_ptr<inf::FuenteDatos> RegistrosDelModelo(TTipoEntidades tipo)
     const TEntidad* arr = ArrayEntidades(tipo);
     for (int i = 0; arr && i < NumEntidades(tipo); ++i) {
         const TEntidad& e = arr[i];
-        std::vector<std::string> f{SinBlancosFinales(Campo(e.ABREV, sizeof e.ABREV)), "", "", "", "", "", ""};
+        std::vector<std::string> f{plat::RecortaDerecha(Campo(e.ABREV, sizeof e.ABREV), plat::EspaciosYNulos),
+                                   "",
+                                   "",
+                                   "",
+                                   "",
+                                   "",
+                                   ""};
         if (tipo == TTipoEntidades::Grupos) {
-            f[3] = SinBlancosFinales(Campo(e.TURNO(), 2));
-            f[4] = SinBlancosFinales(Campo(e.NIVEL(), 6));
-            f[5] = SinBlancosFinales(Campo(e.CURSO(), 4));
-            f[6] = SinBlancosFinales(Campo(e.GRUPO(), 2));
+            f[3] = plat::RecortaDerecha(Campo(e.TURNO(), 2), plat::EspaciosYNulos);
+            f[4] = plat::RecortaDerecha(Campo(e.NIVEL(), 6), plat::EspaciosYNulos);
+            f[5] = plat::RecortaDerecha(Campo(e.CURSO(), 4), plat::EspaciosYNulos);
+            f[6] = plat::RecortaDerecha(Campo(e.GRUPO(), 2), plat::EspaciosYNulos);
         } else {
-            f[1] = SinBlancosFinales(Campo(e.Nombre, sizeof e.Nombre));
-            if (tipo == TTipoEntidades::Profes) f[2] = SinBlancosFinales(Campo(e.Texto2, sizeof e.Texto2));
+            f[1] = plat::RecortaDerecha(Campo(e.Nombre, sizeof e.Nombre), plat::EspaciosYNulos);
+            if (tipo == TTipoEntidades::Profes)
+                f[2] = plat::RecortaDerecha(Campo(e.Texto2, sizeof e.Texto2), plat::EspaciosYNulos);
         }
         filas.push_back(std::move(f));
     }
@@ -557,13 +565,15 @@ bool TFormHorarios::DetailBandBeforePrint(inf::Banda& b)
     const TEntidad* arr = ArrayEntidades(tipo_);
     if (!arr || !IndiceValido(entidad, NumEntidades(tipo_))) return false;
     const TEntidad& e = arr[entidad];
-    const std::string abrev = SinBlancosFinales(Campo(e.ABREV, sizeof e.ABREV));
+    const std::string abrev = plat::RecortaDerecha(Campo(e.ABREV, sizeof e.ABREV), plat::EspaciosYNulos);
     const std::string depart = tipo_ == TTipoEntidades::Profes ? Campo(e.Texto2, sizeof e.Texto2) : "";
     if (!ImprimeRegistro(op_, ContadorHorarios, abrev, depart, vista_ == 4)) return false;
 
     inf::Elemento& nombre = b.elementos[nombre_];
-    nombre.texto = TrasBlanco(
-        tipo_ == TTipoEntidades::Profes ? SinBlancosFinales(Campo(e.Nombre, sizeof e.Nombre)) : abrev);
+    nombre.texto =
+        TrasBlanco(tipo_ == TTipoEntidades::Profes
+                       ? plat::RecortaDerecha(Campo(e.Nombre, sizeof e.Nombre), plat::EspaciosYNulos)
+                       : abrev);
     nombre.imprime = true;
     const bool medias = Escuela().MediasHoras != 0;
     for (int c = 0; c < cortes_.ColumnasPorPagina; ++c) {

@@ -3,6 +3,7 @@
 #include "model/Escuela.h"
 #include "model/Idioma.h"
 #include "model/Modelo.h"
+#include "platform/Win1252.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -78,15 +79,6 @@ void ColumnasFijas(const std::vector<ColumnaFija>& columnas, inf::Banda& maestro
     }
 }
 
-std::string Recorta(std::string s)
-{
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    while (!s.empty() && s.front() == ' ')
-        s.erase(s.begin());
-    return s;
-}
-
 // A read-only lookup: the row of its table whose index key is the value of
 // a field of another source's current row; no row, an empty text.
 class FuenteBusqueda : public inf::FuenteDatos
@@ -110,8 +102,8 @@ class FuenteBusqueda : public inf::FuenteDatos
         bool num = false;
         texto.clear();
         esNumero = false;
-        if (origen_.Valor(campoOrigen_, clave, num) && !Recorta(clave).empty() &&
-            tabla_.BuscaClave({Recorta(clave)}))
+        if (origen_.Valor(campoOrigen_, clave, num) && !plat::Recorta(clave).empty() &&
+            tabla_.BuscaClave({plat::Recorta(clave)}))
             texto = c->ComoTexto();
         return true;
     }
@@ -215,7 +207,7 @@ class TFormConexPrint::FuenteConexiones : public inf::FuenteDatos
         std::string t;
         bool num = false;
         conex_.Valor("ABREV", t, num);
-        return Recorta(t);
+        return plat::Recorta(t);
     }
     ClaseConexion Clase() const { return k_ < bloques_.size() ? bloques_[k_] : ClaseConexion::Normal; }
 

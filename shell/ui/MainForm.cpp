@@ -15,6 +15,7 @@
 #include "platform/Bombeo.h"
 #include "platform/Ini.h"
 #include "platform/Mensajes.h"
+#include "platform/Win1252.h"
 #include "platform/qt/Ayuda.h"
 #include "platform/qt/TextoQt.h"
 #include "shell/ArchivoDatos.h"
@@ -1000,12 +1001,6 @@ std::string SinSeparadorFinal(std::string s)
     return s;
 }
 
-std::string Mayusculas(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-    return s;
-}
-
 } // namespace
 
 int TMainForm::SalvarArchivoDatos(const std::string& ruta)
@@ -1084,7 +1079,7 @@ void TMainForm::FileOpen()
     if (elegido.empty()) return;
     std::string u, c, n, e;
     PartesRuta(elegido, u, c, n, e);
-    if (Mayusculas(e) != ".DAT") {
+    if (plat::MayusculasAscii(e) != ".DAT") {
         plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion,
                              TraduceTexto("SExtension", "La extensi\xF3n debe ser ") + " 'DAT'");
         return;
@@ -1131,7 +1126,7 @@ void TMainForm::MHistClick(int indice)
 
 void TMainForm::MSalvarDatosClick()
 {
-    if (Mayusculas(NombreArchivoDatos) == "ANONIMO") {
+    if (plat::MayusculasAscii(NombreArchivoDatos) == "ANONIMO") {
         MSalvarDatosComoClick();
         return;
     }

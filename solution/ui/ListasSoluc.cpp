@@ -9,6 +9,7 @@
 #include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/FormatoCelda.h"
+#include "platform/Win1252.h"
 #include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"
 #include "solution/ui/MarcoSoluc.h"
@@ -24,7 +25,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cctype>
 #include <set>
 
 using namespace solucion;
@@ -40,13 +40,6 @@ std::set<TModeloLista*> modelos;
 const QColor ColorCelda(219, 253, 248);
 const QColor ColorTitulo(180, 222, 220);
 const QColor ColorAlterno(254, 242, 197);
-
-std::string Mayusculas(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 const char* const NombresRejilla[NumListasSolucion] = {
     "DBGridSinColocar", "DBGridColocadas", "DBGridFijas",   "DBGridMarcadas", "DBGridReasig",
@@ -248,7 +241,8 @@ QVariant TModeloLista::headerData(int seccion, Qt::Orientation orientacion, int 
         if (rol == Qt::ForegroundRole) {
             const plat::ColumnaRejilla* c = Columna(seccion);
             const bool roja = c && !ordenListas.empty() &&
-                              Mayusculas(ComponenteDeLista(lista_) + c->campo) == Mayusculas(ordenListas);
+                              plat::MayusculasAscii(ComponenteDeLista(lista_) + c->campo) ==
+                                  plat::MayusculasAscii(ordenListas);
             return QBrush(roja ? QColor(Qt::red) : QColor(Qt::black));
         }
     }
@@ -463,8 +457,9 @@ void TMarcoSoluc::RellenaListaMostrada(TListaSolucion l)
     if (DataMod) RellenaLista(*DataMod, l);
     // The fill puts the table back in the order of its numbers: no title of
     // it stands for the order any more.
-    const std::string componente = Mayusculas(ComponenteDeLista(l));
-    if (Mayusculas(ordenListas).compare(0, componente.size(), componente) == 0) FijaOrdenListas({});
+    const std::string componente = plat::MayusculasAscii(ComponenteDeLista(l));
+    if (plat::MayusculasAscii(ordenListas).compare(0, componente.size(), componente) == 0)
+        FijaOrdenListas({});
     TraduceTextos();
     if (EsListaSesiones(l)) SesionDeInforme();
 }
@@ -519,8 +514,9 @@ void TMarcoSoluc::DBGridSinColocarTitleButtonClick(TListaSolucion l, const std::
     plat::Tabla* t = TablaDeLista(*DataMod, l);
     if (!t || !t->Activa()) return;
     const std::vector<std::string> tags = t->NombresIndices();
-    if (std::none_of(tags.begin(), tags.end(),
-                     [&](const std::string& n) { return Mayusculas(n) == Mayusculas(campo); }))
+    if (std::none_of(tags.begin(), tags.end(), [&](const std::string& n) {
+            return plat::MayusculasAscii(n) == plat::MayusculasAscii(campo);
+        }))
         return;
     try {
         t->FijaIndice(campo);

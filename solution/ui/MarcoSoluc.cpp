@@ -11,6 +11,7 @@
 #include "model/ServiciosSolucion.h"
 #include "platform/Ambito.h"
 #include "platform/Mensajes.h"
+#include "platform/Win1252.h"
 #include "platform/qt/TextoQt.h"
 #include "solution/ui/FormConfCelda.h"
 #include "solution/ui/FormIntercambiar.h"
@@ -52,16 +53,10 @@ const char* const TitulosPagina[NumVistas + 1] = {"", "Prof.", "Grupo", "Aula", 
 // The single view of each kind's navigator.
 const char* const Sufijos[NumVistas + 1] = {"", "Prof", "Grup", "Aula", "Profes", "Grupos", "Aulas"};
 
-std::string SinBlancos(std::string s)
-{
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\0'))
-        s.pop_back();
-    return s;
-}
-
 std::string Abrev(const TEntidad& e)
 {
-    return SinBlancos(std::string(e.ABREV, strnlen(e.ABREV, sizeof e.ABREV)));
+    return plat::RecortaDerecha(std::string_view(e.ABREV, strnlen(e.ABREV, sizeof e.ABREV)),
+                                plat::EspaciosYNulos);
 }
 
 int IndiceTipo(TTipoEntidades t)
@@ -379,7 +374,7 @@ void TMarcoSoluc::MuestraFila(TTipoEntidades tipo)
     TEntidad* arr = ArrayEntidades(tipo);
     const TEntidad* en = arr && IndiceValido(e, NumEntidades(tipo)) ? &arr[e] : nullptr;
     auto campo = [](const char* c, size_t n) {
-        return plat::AQString(SinBlancos(std::string(c, strnlen(c, n))));
+        return plat::AQString(plat::RecortaDerecha(std::string_view(c, strnlen(c, n)), plat::EspaciosYNulos));
     };
     p.abrev->setText(en ? plat::AQString(Abrev(*en)) : QString());
     if (p.nombre) p.nombre->setText(en ? campo(en->Nombre, sizeof en->Nombre) : QString());
@@ -401,7 +396,9 @@ void TMarcoSoluc::CambioTabla(TTipoEntidades tipo)
     if (UsaTabla(t)) {
         const plat::Campo* c = t.BuscaCampo("ABREV");
         const int fila = t.FilaVisibleActual();
-        const std::string abrev = c && fila >= 0 ? SinBlancos(t.TextoEnFila(fila, c->Indice())) : "";
+        const std::string abrev =
+            c && fila >= 0 ? plat::RecortaDerecha(t.TextoEnFila(fila, c->Indice()), plat::EspaciosYNulos)
+                           : "";
         for (int i = 0; arr && i < n; ++i)
             if (Abrev(arr[i]) == abrev) {
                 entidad = i;
@@ -450,14 +447,15 @@ bool TMarcoSoluc::PosicionaEn(TTipoEntidades tipo, const std::string& abrev)
     if (UsaTabla(t)) {
         const plat::Campo* c = t.BuscaCampo("ABREV");
         for (int f = 0; c && f < t.FilasVisibles(); ++f)
-            if (SinBlancos(t.TextoEnFila(f, c->Indice())) == SinBlancos(abrev)) {
+            if (plat::RecortaDerecha(t.TextoEnFila(f, c->Indice()), plat::EspaciosYNulos) ==
+                plat::RecortaDerecha(abrev, plat::EspaciosYNulos)) {
                 hallado = t.IrAFilaVisible(f);
                 break;
             }
     } else {
         TEntidad* arr = ArrayEntidades(tipo);
         for (int i = 0; arr && i < NumEntidades(tipo); ++i)
-            if (Abrev(arr[i]) == SinBlancos(abrev)) {
+            if (Abrev(arr[i]) == plat::RecortaDerecha(abrev, plat::EspaciosYNulos)) {
                 entidadSinTabla_[static_cast<size_t>(IndiceTipo(tipo))] = i;
                 hallado = true;
                 break;

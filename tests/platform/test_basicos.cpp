@@ -81,6 +81,71 @@ TEST(Win1252, Mayusculas)
     EXPECT_FALSE(IgualesSinCaso("Otro", "Otros"));
 }
 
+// The Windows-1252 folding takes the accented letters, ñ and ü with it; the
+// ASCII one leaves every byte past 0x7F as it is.
+TEST(Win1252, MayusculasYMinusculasPorVariante)
+{
+    struct Caso
+    {
+        std::string minus, mayus;
+    };
+    const Caso casos[] = {
+        {"a\xE1\xE9\xED\xF3\xFA", "A\xC1\xC9\xCD\xD3\xDA"}, // áéíóú
+        {"\xF1o\xF1o", "\xD1O\xD1O"},                       // ñoño
+        {"ping\xFCino", "PING\xDCINO"},                     // pingüino
+        {"\xE0\xE7\xFE", "\xC0\xC7\xDE"},                   // àçþ
+        {"\x9A\x9C\x9E\xFF", "\x8A\x8C\x8E\x9F"},           // šœžÿ
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(MayusculasCp1252(c.minus), c.mayus) << c.minus;
+        EXPECT_EQ(MinusculasCp1252(c.mayus), c.minus) << c.mayus;
+        EXPECT_TRUE(IgualesSinCaso(c.minus, c.mayus)) << c.minus;
+        std::string ascii = c.minus;
+        for (char& x : ascii)
+            if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
+        EXPECT_EQ(MayusculasAscii(c.minus), ascii) << c.minus;
+        EXPECT_EQ(MinusculasAscii(ascii), c.minus) << c.minus;
+        EXPECT_FALSE(IgualesSinCasoAscii(c.minus, c.mayus)) << c.minus;
+        EXPECT_TRUE(IgualesSinCasoAscii(c.minus, ascii)) << c.minus;
+    }
+    // Signs that share a letter's row are no letters: ÷ and × stay, as do ß and µ.
+    EXPECT_EQ(MayusculasCp1252("\xF7\xDF\xB5"), "\xF7\xDF\xB5");
+    EXPECT_EQ(MinusculasCp1252("\xD7"), "\xD7");
+    EXPECT_EQ(MayusculasAscii("tabla.dbf"), "TABLA.DBF");
+    EXPECT_EQ(MinusculasAscii("ASIG.DBF"), "asig.dbf");
+    EXPECT_TRUE(IgualesSinCasoAscii("Grup", "GRUP"));
+    EXPECT_FALSE(IgualesSinCasoAscii("Grup", "Grupo"));
+}
+
+TEST(Win1252, Recorta)
+{
+    struct Caso
+    {
+        std::string texto;
+        std::string_view blancos;
+        std::string ambos, finales, iniciales;
+    };
+    using namespace std::string_literals;
+    const Caso casos[] = {
+        {"  A\xF1o  ", Espacios, "A\xF1o", "  A\xF1o", "A\xF1o  "},
+        {"   ", Espacios, "", "", ""},
+        {"", Espacios, "", "", ""},
+        {" a b ", Espacios, "a b", " a b", "a b "},
+        {"\t a\r", Espacios, "\t a\r", "\t a\r", "\t a\r"},
+        {" \0ABC \0\0"s, Espacios, "\0ABC \0\0"s, " \0ABC \0\0"s, "\0ABC \0\0"s},
+        {" \0ABC \0\0"s, EspaciosYNulos, "ABC", " \0ABC"s, "ABC \0\0"s},
+        {"\t clave = v \r", BlancosDeLinea, "clave = v", "\t clave = v", "clave = v \r"},
+        {"\xA0x\xA0", Espacios, "\xA0x\xA0", "\xA0x\xA0", "\xA0x\xA0"}, // a no-break space is text
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(Recorta(c.texto, c.blancos), c.ambos);
+        EXPECT_EQ(SinBlancos(c.texto, c.blancos), c.ambos);
+        EXPECT_EQ(RecortaDerecha(c.texto, c.blancos), c.finales);
+        EXPECT_EQ(SinBlancosFinales(c.texto, c.blancos), c.finales);
+        EXPECT_EQ(SinBlancosIniciales(c.texto, c.blancos), c.iniciales);
+    }
+}
+
 TEST(Archivos, BuscaSinDistinguirMayusculas)
 {
     CarpetaTemporal t;
