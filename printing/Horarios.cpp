@@ -16,6 +16,8 @@
 
 using namespace modelo;
 
+namespace impresion {
+
 namespace {
 
 std::string Campo(const char* p, size_t n)
@@ -577,3 +579,5 @@ std::string TContenidoHorario::Comentario(int entidad) const
     std::string t = SinBlancosFinales(Campo(Escuela().ComentarioEntidad, LongComentarioEntidad));
     return t.empty() ? std::string(" ") : t;
 }
+
+} // namespace impresion

@@ -2,6 +2,8 @@
 
 #include "printing/NumeroTexto.h"
 
+namespace impresion {
+
 std::string ListaAbreviaturas(std::string_view texto)
 {
     while (!texto.empty() && texto.back() == ' ')
@@ -38,3 +40,5 @@ TOpcionesClip OpcionesClip(const TCamposSeleccionClip& c)
     o.Horas = c.Horas;
     return o;
 }
+
+} // namespace impresion

@@ -16,6 +16,8 @@
 
 #include <exception>
 
+using namespace impresion;
+
 using plat::Nombrado;
 
 namespace {

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 using namespace modelo;
+using namespace impresion;
 
 namespace {
 

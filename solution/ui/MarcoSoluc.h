@@ -23,7 +23,9 @@ class QLineEdit;
 class QPlainTextEdit;
 class TRejillaDibujo;
 class TModeloLista;
+namespace impresion {
 struct TOpcionesClip;
+}
 namespace plat {
 class RejillaTabla;
 }
@@ -51,7 +53,8 @@ struct ServiciosMarcoSoluc
     std::function<void(int slot)> Cerrado;
     // The clipboard selection dialog for the page shown (its object name);
     // true with the options when confirmed. Missing: nothing is copied.
-    std::function<bool(QWidget* dueno, const QString& pagina, bool vistaEntera, TOpcionesClip& opciones)>
+    std::function<bool(QWidget* dueno, const QString& pagina, bool vistaEntera,
+                       impresion::TOpcionesClip& opciones)>
         SeleccionClip;
     // The summary of the teacher, group or room shown, for the session
     // panel's label.
