@@ -10,6 +10,8 @@
 
 using namespace modelo;
 
+namespace impresion {
+
 namespace {
 
 const ColumnaListado* Busca(const std::vector<ColumnaListado>& v, const std::string& campo)
@@ -271,3 +273,5 @@ ColocacionColumnas ColocaColumnas(const std::vector<ColumnaPlan>& plan, double W
     }
     return r;
 }
+
+} // namespace impresion

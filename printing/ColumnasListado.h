@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace impresion {
+
 // One column of a grid as the list report reads it.
 struct ColumnaListado
 {
@@ -81,3 +83,5 @@ struct ColocacionColumnas
 };
 ColocacionColumnas ColocaColumnas(const std::vector<ColumnaPlan>& plan, double W, double anchoImprimible,
                                   double x0 = 5);
+
+} // namespace impresion

@@ -9,6 +9,8 @@
 
 using namespace modelo;
 
+namespace impresion {
+
 namespace {
 
 template <size_t N> std::string Texto(const char (&campo)[N])
@@ -107,3 +109,5 @@ int UltimaFilaConTexto(const LectorRejilla& rejilla)
         if (!rejilla.Texto(f, 0).empty()) ultima = f;
     return ultima;
 }
+
+} // namespace impresion

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace impresion {
+
 // What the cross table report reads of the data frame's cross table.
 class LectorCuadroPGA
 {
@@ -73,3 +75,5 @@ class FilasCuadroPGA
 
 // The last row of the grid whose first cell is not empty; -1 when none.
 int UltimaFilaConTexto(const LectorRejilla& rejilla);
+
+} // namespace impresion

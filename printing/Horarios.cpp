@@ -16,6 +16,8 @@
 
 using namespace modelo;
 
+namespace impresion {
+
 namespace {
 
 std::string Campo(const char* p, size_t n)
@@ -574,3 +576,5 @@ std::string TContenidoHorario::Comentario(int entidad) const
         plat::RecortaDerecha(Campo(Escuela().ComentarioEntidad, LongComentarioEntidad), plat::EspaciosYNulos);
     return t.empty() ? std::string(" ") : t;
 }
+
+} // namespace impresion

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+namespace impresion {
+
 // ---- the selection -------------------------------------------------------
 
 // The abbreviation list as typed: trailing blanks removed, then framed by
@@ -236,3 +238,5 @@ class TContenidoHorario
 // Model colours (0x00BBGGRR) with the top byte set were system colours of
 // older files: they give `defecto`.
 uint32_t ColorModelo(int32_t valor, uint32_t defecto);
+
+} // namespace impresion

@@ -2,6 +2,8 @@
 
 #include <map>
 
+namespace impresion {
+
 namespace {
 
 EleccionInforme Lista(ListaDatos l)
@@ -86,3 +88,5 @@ bool RestauraPanelTrasInforme(const EleccionInforme& e)
     return e.tipo == TipoInforme::Listas &&
            (e.lista == ListaDatos::Incidencias || e.lista == ListaDatos::Errores);
 }
+
+} // namespace impresion

@@ -14,6 +14,8 @@ namespace modelo {
 struct TFormatoCelda;
 }
 
+namespace impresion {
+
 enum class MarcoFrente { Ninguno, Datos, Soluc };
 
 struct InstantaneaImpresion
@@ -74,3 +76,5 @@ EleccionInforme EligeInforme(const InstantaneaImpresion& s, const PreguntaListaA
 // Whether the side panel of the data frame is shown again after the report
 // (the incidence and error lists move the focus away from it).
 bool RestauraPanelTrasInforme(const EleccionInforme& e);
+
+} // namespace impresion

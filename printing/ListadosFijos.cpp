@@ -6,6 +6,8 @@
 
 using namespace modelo;
 
+namespace impresion {
+
 std::string UneTraducidas(const std::vector<PalabraListado>& palabras)
 {
     std::string r;
@@ -110,3 +112,5 @@ const char* IndiceConexion(ClaseConexion c)
 {
     return c == ClaseConexion::Flexible ? "NCONFLEX" : "NCON";
 }
+
+} // namespace impresion

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace impresion {
+
 // A word of a heading: looked up under its key (the built-in text when the
 // key is missing or empty); a word without key prints as designed.
 struct PalabraListado
@@ -62,3 +64,5 @@ std::vector<ClaseConexion> BloquesConexion(int numero, int reparto, bool conNorm
 std::string EncabezadoConexion(ClaseConexion c);
 // The index of the subject entries that carry the number that way.
 const char* IndiceConexion(ClaseConexion c);
+
+} // namespace impresion

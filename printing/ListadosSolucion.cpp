@@ -9,6 +9,8 @@
 
 using namespace modelo;
 
+namespace impresion {
+
 namespace {
 
 const ListaSolucionImpresa listas[] = {
@@ -153,3 +155,5 @@ std::vector<ColumnaPlan> PlanInformeProf(InformeProf informe, const std::vector<
     }
     return r;
 }
+
+} // namespace impresion

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace impresion {
+
 // ---- the session lists ----
 
 struct ListaSolucionImpresa
@@ -52,3 +54,5 @@ CamposListado CamposInformeProf(InformeProf informe);
 // "~", NOMPROF's the translated "Nombre".
 std::vector<ColumnaPlan> PlanInformeProf(InformeProf informe, const std::vector<plat::CampoDbf>& campos,
                                          const CamposListado& vista, int numDias, int numHoras);
+
+} // namespace impresion

@@ -2,6 +2,8 @@
 
 #include <climits>
 
+namespace impresion {
+
 int EnteroInicial(std::string_view texto)
 {
     size_t i = 0;
@@ -14,3 +16,5 @@ int EnteroInicial(std::string_view texto)
     }
     return static_cast<int>(v);
 }
+
+} // namespace impresion

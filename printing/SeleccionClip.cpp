@@ -3,6 +3,8 @@
 #include "platform/Win1252.h"
 #include "printing/NumeroTexto.h"
 
+namespace impresion {
+
 std::string ListaAbreviaturas(std::string_view texto)
 {
     texto = plat::SinBlancosFinales(texto);
@@ -35,3 +37,5 @@ TOpcionesClip OpcionesClip(const TCamposSeleccionClip& c)
     o.Horas = c.Horas;
     return o;
 }
+
+} // namespace impresion

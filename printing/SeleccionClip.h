@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace impresion {
+
 struct TOpcionesClip
 {
     bool SoloActual = false; // only the window's current teacher, group or room
@@ -32,3 +34,5 @@ struct TCamposSeleccionClip
     bool Marcas = true, Ident = false, Dias = false, Horas = false;
 };
 TOpcionesClip OpcionesClip(const TCamposSeleccionClip& c);
+
+} // namespace impresion

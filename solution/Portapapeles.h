@@ -12,12 +12,12 @@ namespace solucion {
 // Single views (1..3): every selected timetable of the view's kind, each a
 // block of lines with one column per day, then a closing line of tabs.
 // Empty when the view has no current entity.
-std::string TextoHorariosPortapapeles(const TEstadoVista& e, const TOpcionesClip& o);
+std::string TextoHorariosPortapapeles(const TEstadoVista& e, const impresion::TOpcionesClip& o);
 // All-entity views (4..6): one line block per selected entity, one column
 // per day and period shown, under the chosen headings.
-std::string TextoCuadroPortapapeles(const TEstadoVista& e, const TOpcionesClip& o);
+std::string TextoCuadroPortapapeles(const TEstadoVista& e, const impresion::TOpcionesClip& o);
 // The one the view calls for.
-std::string TextoPortapapeles(const TEstadoVista& e, const TOpcionesClip& o);
+std::string TextoPortapapeles(const TEstadoVista& e, const impresion::TOpcionesClip& o);
 
 // Results of TextoCeldaPortapapeles.
 inline constexpr int CeldaEscrita = 1;

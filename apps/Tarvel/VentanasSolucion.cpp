@@ -15,6 +15,7 @@
 
 using namespace solucion;
 using namespace modelo;
+using namespace impresion;
 
 ServiciosMarcoSoluc ServiciosSolucionDe(TMainForm& w)
 {

@@ -88,12 +88,12 @@ int main(int argc, char** argv)
     Fabricas().CambioTextosImpresion = CambioTextosImpHorarios;
     VentanasImpresion().Traduce = TraduceFormulario;
     // The cross table and the preference summary print what the data frame holds.
-    VentanasImpresion().LeeCuadroPGA = []() -> std::unique_ptr<LectorCuadroPGA> {
+    VentanasImpresion().LeeCuadroPGA = []() -> std::unique_ptr<impresion::LectorCuadroPGA> {
         auto* marco = qobject_cast<TMarcoDatos*>(VentanaDeLaPrincipal(&TMainForm::MarcoDatos));
         if (!marco || !marco->TablaPGA()) return nullptr;
         return LectorDeCuadro(marco->TablaPGA()->Cuadro());
     };
-    VentanasImpresion().LeeResumenPref = []() -> std::unique_ptr<LectorRejilla> {
+    VentanasImpresion().LeeResumenPref = []() -> std::unique_ptr<impresion::LectorRejilla> {
         QWidget* marco = VentanaDeLaPrincipal(&TMainForm::MarcoDatos);
         auto* pagina = marco ? marco->findChild<PaginaResumenPref*>() : nullptr;
         if (!pagina || !pagina->Rejilla()) return nullptr;

@@ -12,6 +12,7 @@
 
 using namespace entrada;
 using namespace modelo;
+using namespace impresion;
 
 namespace {
 

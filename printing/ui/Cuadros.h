@@ -19,24 +19,24 @@ class QTableWidget;
 class TFormListasc
 {
   public:
-    TFormListasc(std::unique_ptr<LectorCuadroPGA> lector, const TOpcionesListado& opciones);
+    TFormListasc(std::unique_ptr<impresion::LectorCuadroPGA> lector, const TOpcionesListado& opciones);
     TFormListasc(const TFormListasc&) = delete;
     TFormListasc& operator=(const TFormListasc&) = delete;
 
     inf::Informe QR;
     int Tag = 1;
-    const ColocacionColumnas& Columnas() const { return columnas_; }
+    const impresion::ColocacionColumnas& Columnas() const { return columnas_; }
 
   private:
-    FilasCuadroPGA filas_;
+    impresion::FilasCuadroPGA filas_;
     int fila_ = -1; // the row being printed
-    ColocacionColumnas columnas_;
+    impresion::ColocacionColumnas columnas_;
 };
 
 class TFormListasb
 {
   public:
-    TFormListasb(std::unique_ptr<LectorRejilla> rejilla, const TOpcionesListado& opciones);
+    TFormListasb(std::unique_ptr<impresion::LectorRejilla> rejilla, const TOpcionesListado& opciones);
     TFormListasb(const TFormListasb&) = delete;
     TFormListasb& operator=(const TFormListasb&) = delete;
 
@@ -44,7 +44,7 @@ class TFormListasb
     int Tag = 1;
 
   private:
-    std::unique_ptr<LectorRejilla> rejilla_;
+    std::unique_ptr<impresion::LectorRejilla> rejilla_;
     int ultima_ = -1;
     int fila_ = 0; // the row being printed
 };
@@ -52,5 +52,5 @@ class TFormListasb
 // The readers over the data frame's own objects: its cross table and its
 // summary grid (texts as shown, hidden columns 0 wide). The grid is watched:
 // once it is gone it reads as empty.
-std::unique_ptr<LectorCuadroPGA> LectorDeCuadro(const entrada::CuadroPGA& cuadro);
-std::unique_ptr<LectorRejilla> LectorDeRejilla(const QTableWidget& rejilla);
+std::unique_ptr<impresion::LectorCuadroPGA> LectorDeCuadro(const entrada::CuadroPGA& cuadro);
+std::unique_ptr<impresion::LectorRejilla> LectorDeRejilla(const QTableWidget& rejilla);

@@ -17,6 +17,8 @@
 
 #include <exception>
 
+using namespace impresion;
+
 using plat::Nombrado;
 
 namespace {

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace impresion;
+
 namespace {
 
 // The solution window's pages in the order of its views (1 Prof. .. 6 Aulas).

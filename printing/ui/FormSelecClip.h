@@ -19,7 +19,7 @@ class TFormSelecClip : public TDialogoSeleccion
 
     // Whole views frame nothing: no markers, no identifier.
     void OcultaMarcas();
-    TOpcionesClip Opciones() const;
+    impresion::TOpcionesClip Opciones() const;
 
     QCheckBox* CBMarcas = nullptr;
     QCheckBox* CBIdent = nullptr;
@@ -36,4 +36,5 @@ class TFormSelecClip : public TDialogoSeleccion
 // The selection step of a copy: the dialog, translated and shown modally;
 // true with the options when it was confirmed, false after Cancel or the
 // close box.
-bool SeleccionaClip(QWidget* owner, const QString& pagina, bool vistaEntera, TOpcionesClip& opciones);
+bool SeleccionaClip(QWidget* owner, const QString& pagina, bool vistaEntera,
+                    impresion::TOpcionesClip& opciones);

@@ -19,7 +19,7 @@ class TFormSelecImprimir : public TDialogoSeleccion
     TFormSelecImprimir(int vista, modelo::TFormatoCelda& formato, QWidget* owner = nullptr);
 
     // The choices as the print keeps them (AbrevActual is the caller's).
-    TOpcionesHorario Opciones() const;
+    impresion::TOpcionesHorario Opciones() const;
     int Papel() const;
     int Orientacion() const;
     void FijaPapel(int item);

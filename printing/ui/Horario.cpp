@@ -23,6 +23,7 @@
 
 using namespace entrada;
 using namespace modelo;
+using namespace impresion;
 
 namespace {
 

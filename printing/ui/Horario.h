@@ -35,7 +35,7 @@ class TFormHorario
   public:
     // `vista` 1 teachers, 2 groups, 3 rooms; `registros` the table's rows in
     // the order they print (they must hold ABREV, and DEPART for teachers).
-    TFormHorario(int vista, const TOpcionesHorario& opciones, std::string nombreCentro,
+    TFormHorario(int vista, const impresion::TOpcionesHorario& opciones, std::string nombreCentro,
                  std::unique_ptr<inf::FuenteDatos> registros);
     TFormHorario(const TFormHorario&) = delete;
     TFormHorario& operator=(const TFormHorario&) = delete;
@@ -52,14 +52,14 @@ class TFormHorario
 
     int vista_;
     modelo::TTipoEntidades tipo_;
-    TOpcionesHorario op_;
+    impresion::TOpcionesHorario op_;
     std::string centro_;
     inf::FuenteDatos* registros_ = nullptr;
     inf::Banda* detalle_ = nullptr;
     modelo::TFormatoCelda* formato_ = nullptr;
-    std::unique_ptr<TContenidoHorario> contenido_;
+    std::unique_ptr<impresion::TContenidoHorario> contenido_;
     int numFilas_ = 0, lineas_ = 0;
-    TMedidasHorario medidas_;
+    impresion::TMedidasHorario medidas_;
     std::vector<size_t> marcos_;            // [day][row][half]
     std::vector<TElementosLinea> lineasEl_; // [day][row][line]
     size_t memo_ = 0;
@@ -71,7 +71,7 @@ class TFormHorarios
   public:
     // `vista` 4 teachers, 5 groups, 6 rooms; `filas` the entities of the
     // view's rows in the order the solution window shows them.
-    TFormHorarios(int vista, const TOpcionesHorario& opciones, std::string nombreCentro,
+    TFormHorarios(int vista, const impresion::TOpcionesHorario& opciones, std::string nombreCentro,
                   std::vector<int> filas);
     TFormHorarios(const TFormHorarios&) = delete;
     TFormHorarios& operator=(const TFormHorarios&) = delete;
@@ -79,7 +79,7 @@ class TFormHorarios
     void PreparaInforme(modelo::TFormatoCelda& formato);
 
     inf::Informe QR;
-    const TCortesVista& Cortes() const { return cortes_; }
+    const impresion::TCortesVista& Cortes() const { return cortes_; }
 
     int Posicion = -1;
     int Pagina = 0;
@@ -92,12 +92,12 @@ class TFormHorarios
 
     int vista_;
     modelo::TTipoEntidades tipo_;
-    TOpcionesHorario op_;
+    impresion::TOpcionesHorario op_;
     std::string centro_;
     std::vector<int> filas_;
     modelo::TFormatoCelda* formato_ = nullptr;
-    std::unique_ptr<TContenidoHorario> contenido_;
-    TCortesVista cortes_;
+    std::unique_ptr<impresion::TContenidoHorario> contenido_;
+    impresion::TCortesVista cortes_;
     int lineas_ = 0;
     double altoFila_ = 0, anchoColumna_ = 0, anchoNombres_ = 0, altoTexto_ = 0, altoCabecera_ = 0;
     size_t nombre_ = 0;
@@ -108,5 +108,5 @@ class TFormHorarios
 
 // The drivers of the print command: the selection dialog, the report, its
 // preview; the view's colour flag is put back afterwards.
-void ImprimeHorarioEntidad(const InstantaneaImpresion& s);
-void ImprimeHorariosVista(const InstantaneaImpresion& s);
+void ImprimeHorarioEntidad(const impresion::InstantaneaImpresion& s);
+void ImprimeHorariosVista(const impresion::InstantaneaImpresion& s);

@@ -22,6 +22,7 @@
 
 using namespace entrada;
 using namespace modelo;
+using namespace impresion;
 
 namespace {
 

@@ -11,7 +11,7 @@ class QWidget;
 // Builds, previews (inf::MuestraInforme) and frees the chosen report. A report
 // with nothing to read (no cross table, no such solution list) prints
 // nothing and asks nothing.
-void ImprimeEleccion(const EleccionInforme& eleccion, const InstantaneaImpresion& s);
+void ImprimeEleccion(const impresion::EleccionInforme& eleccion, const impresion::InstantaneaImpresion& s);
 
 // The printed-texts dialog (TFormCambioIdioma) created, translated, shown
 // modally and freed.

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 using namespace modelo;
+using namespace impresion;
 
 namespace {
 

@@ -23,7 +23,8 @@ class TFormEstructPr
     // work tables in `baseDatos`, a block on a new page with its subject
     // entries. ErrorTabla when a table cannot be opened; std::invalid_argument
     // for another list.
-    TFormEstructPr(ListaDatos lista, const std::string& baseDatos, const TOpcionesListado& opciones);
+    TFormEstructPr(impresion::ListaDatos lista, const std::string& baseDatos,
+                   const TOpcionesListado& opciones);
     TFormEstructPr(const TFormEstructPr&) = delete;
     TFormEstructPr& operator=(const TFormEstructPr&) = delete;
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+using namespace impresion;
+
 TFormListasd::TFormListasd(const ListaSolucionImpresa& lista, plat::Tabla& tabla, const TOpcionesListado& op)
     : tabla_(tabla)
 {

@@ -11,7 +11,8 @@ class TFormListasd
 {
   public:
     // `tabla`: the data module's table of that list, filled by the window.
-    TFormListasd(const ListaSolucionImpresa& lista, plat::Tabla& tabla, const TOpcionesListado& opciones);
+    TFormListasd(const impresion::ListaSolucionImpresa& lista, plat::Tabla& tabla,
+                 const TOpcionesListado& opciones);
     ~TFormListasd(); // FormDestroy
     TFormListasd(const TFormListasd&) = delete;
     TFormListasd& operator=(const TFormListasd&) = delete;
@@ -28,6 +29,6 @@ class TFormListasE : public TFormListas
   public:
     // `vista`: the titles and widths the window's grid gives the fields;
     // `numDias` x `numHoras` the week in use.
-    TFormListasE(InformeProf informe, plat::Tabla& tabla, const CamposListado& vista, int numDias,
-                 int numHoras, const TOpcionesListado& opciones);
+    TFormListasE(impresion::InformeProf informe, plat::Tabla& tabla, const impresion::CamposListado& vista,
+                 int numDias, int numHoras, const TOpcionesListado& opciones);
 };

@@ -1,6 +1,7 @@
 #include "printing/ui/Listas.h"
 
 using namespace modelo;
+using namespace impresion;
 
 TFormListas::TFormListas(ListaDatos lista, plat::Tabla& tabla, const CamposListado& vista,
                          const TOpcionesListado& opciones)

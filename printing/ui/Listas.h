@@ -33,11 +33,11 @@ class TFormListas
     // table); `vista` gives its fields' display titles and widths (the data
     // frame's grid columns). A table file that cannot be opened is an
     // ErrorTabla, shown by the caller like any error of the table layer.
-    TFormListas(ListaDatos lista, plat::Tabla& tabla, const CamposListado& vista,
+    TFormListas(impresion::ListaDatos lista, plat::Tabla& tabla, const impresion::CamposListado& vista,
                 const TOpcionesListado& opciones);
     // A list handed over as rows (the incidences window's), with its columns.
-    TFormListas(ListaDatos lista, const modelo::TListaImpresion& filas, const CamposListado& vista,
-                const TOpcionesListado& opciones);
+    TFormListas(impresion::ListaDatos lista, const modelo::TListaImpresion& filas,
+                const impresion::CamposListado& vista, const TOpcionesListado& opciones);
     ~TFormListas(); // FormDestroy
     TFormListas(const TFormListas&) = delete;
     TFormListas& operator=(const TFormListas&) = delete;
@@ -46,21 +46,22 @@ class TFormListas
     int Tag = 1; // 1: the print setup was confirmed
 
     const MarcoListado& Marco() const { return marco_; }
-    const ColocacionColumnas& Columnas() const { return columnas_; }
+    const impresion::ColocacionColumnas& Columnas() const { return columnas_; }
 
   protected:
     // The columns a list makes of its table's fields (file order).
-    using PlanDeCampos = std::function<std::vector<ColumnaPlan>(const std::vector<plat::CampoDbf>& campos)>;
+    using PlanDeCampos =
+        std::function<std::vector<impresion::ColumnaPlan>(const std::vector<plat::CampoDbf>& campos)>;
     // A list of `tabla` under its own title with its own column rules.
     TFormListas(plat::Tabla& tabla, const std::string& titulo, const PlanDeCampos& plan,
                 const TOpcionesListado& opciones);
 
   private:
-    void Construye(const std::string& titulo, const std::vector<ColumnaPlan>& plan,
+    void Construye(const std::string& titulo, const std::vector<impresion::ColumnaPlan>& plan,
                    const TOpcionesListado& opciones);
 
     plat::Tabla* tabla_ = nullptr;
     plat::Marcador marcador_;
     MarcoListado marco_;
-    ColocacionColumnas columnas_;
+    impresion::ColocacionColumnas columnas_;
 };

@@ -3,6 +3,7 @@
 #include "printing/informe/Maquetacion.h"
 
 using namespace modelo;
+using namespace impresion;
 
 inf::FuenteInforme FuenteDeInterfaz(const TFuente& f)
 {

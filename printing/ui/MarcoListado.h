@@ -32,5 +32,6 @@ MarcoListado PreparaMarcoListado(inf::Informe& informe, const std::string& titul
 // file exports get every column of the plan; a column 0 wide is not
 // printed but exported. Widths count in `unidad`
 // pixels (0: W, the plan's widths are characters) and start at `x0`.
-ColocacionColumnas ColumnasEnMarco(inf::Informe& informe, const MarcoListado& marco,
-                                   const std::vector<ColumnaPlan>& plan, double unidad = 0, double x0 = 5);
+impresion::ColocacionColumnas ColumnasEnMarco(inf::Informe& informe, const MarcoListado& marco,
+                                              const std::vector<impresion::ColumnaPlan>& plan,
+                                              double unidad = 0, double x0 = 5);

@@ -18,8 +18,8 @@ struct ServiciosVentanasImpresion
 {
     std::function<void(QWidget*)> Traduce;
     std::function<int(QDialog&)> Ejecuta;
-    std::function<std::unique_ptr<LectorCuadroPGA>()> LeeCuadroPGA;
-    std::function<std::unique_ptr<LectorRejilla>()> LeeResumenPref;
+    std::function<std::unique_ptr<impresion::LectorCuadroPGA>()> LeeCuadroPGA;
+    std::function<std::unique_ptr<impresion::LectorRejilla>()> LeeResumenPref;
 };
 ServiciosVentanasImpresion& VentanasImpresion();
 void TraduceVentanaImpresion(QWidget* w);

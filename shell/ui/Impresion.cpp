@@ -13,6 +13,7 @@
 
 using namespace solucion;
 using namespace modelo;
+using namespace impresion;
 
 namespace {
 

@@ -118,7 +118,7 @@ struct FabricasVentanas
     std::function<int(QDialog&)> EjecutaDialogo;
     // Printing: builds, previews and frees the report the print command chose
     // for what the snapshot shows; the printed-texts dialog, modal.
-    std::function<void(const EleccionInforme&, const InstantaneaImpresion&)> Imprime;
+    std::function<void(const impresion::EleccionInforme&, const impresion::InstantaneaImpresion&)> Imprime;
     std::function<void(QWidget* owner)> CambioTextosImpresion;
     // The generation dialog: runs `modo` over the main window `dueno` (null
     // without one) with what the run needs of it; empty: nothing runs.
@@ -214,7 +214,7 @@ class TMainForm : public QMainWindow
     void FilePrint();
     void FilePrintSetup();
     void MCambioTextosImpHorariosClick();
-    InstantaneaImpresion TomaInstantaneaImpresion() const;
+    impresion::InstantaneaImpresion TomaInstantaneaImpresion() const;
     void HelpContents();
     void HelpHowToUse();
     void HelpAbout();

@@ -26,7 +26,9 @@ class QLineEdit;
 class QPlainTextEdit;
 class TRejillaDibujo;
 class TModeloLista;
+namespace impresion {
 struct TOpcionesClip;
+}
 namespace plat {
 class RejillaTabla;
 }

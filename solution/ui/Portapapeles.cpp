@@ -10,6 +10,7 @@
 #include <QTabWidget>
 
 using namespace solucion;
+using namespace impresion;
 
 namespace {
 

@@ -8,7 +8,9 @@
 #include <functional>
 
 class QWidget;
+namespace impresion {
 struct TOpcionesClip;
+}
 
 // What a solution window needs of the main window; installed by the program
 // at start. A missing entry is simply not called.
@@ -33,7 +35,8 @@ struct ServiciosMarcoSoluc
     std::function<void(int slot)> Cerrado;
     // The clipboard selection dialog for the page shown (its object name);
     // true with the options when confirmed. Missing: nothing is copied.
-    std::function<bool(QWidget* dueno, const QString& pagina, bool vistaEntera, TOpcionesClip& opciones)>
+    std::function<bool(QWidget* dueno, const QString& pagina, bool vistaEntera,
+                       impresion::TOpcionesClip& opciones)>
         SeleccionClip;
     // The summary of the teacher, group or room shown, for the session
     // panel's label.

@@ -20,6 +20,7 @@
 
 using namespace entrada;
 using namespace modelo;
+using namespace impresion;
 
 namespace fs = std::filesystem;
 

@@ -2,16 +2,23 @@
 // dependencies point down (the platform, the model, the subsystems' plain
 // code, their windows, the programs), plain code has no Qt, one subsystem's
 // windows reach another's only through what the program installs, and no
-// file reaches itself through its includes. A move that breaks the layout
-// fails here with the file and the include that break it.
+// file reaches itself through its includes nor, in the build's objects,
+// through the symbols it uses. A move that breaks the layout fails here with
+// the file and the include, or the unit and the symbols, that break it.
 #include <gtest/gtest.h>
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -95,11 +102,13 @@ struct Arbol
 };
 
 // The included file as the build finds it: from the root, beside the
-// including file, or (for tests) from tests/.
-std::string Resuelve(const fs::path& raiz, const std::string& archivo, const std::string& incluido)
+// including file (quotes only), or (for tests) from tests/.
+std::string Resuelve(const fs::path& raiz, const std::string& archivo, const std::string& incluido,
+                     bool comillas)
 {
-    const fs::path candidatos[] = {fs::path(incluido), fs::path(archivo).parent_path() / incluido,
-                                   fs::path("tests") / incluido};
+    std::vector<fs::path> candidatos = {fs::path(incluido)};
+    if (comillas) candidatos.push_back(fs::path(archivo).parent_path() / incluido);
+    candidatos.push_back(fs::path("tests") / incluido);
     for (const fs::path& c : candidatos) {
         const fs::path n = c.lexically_normal();
         if (fs::is_regular_file(raiz / n)) return n.generic_string();
@@ -127,12 +136,16 @@ const Arbol& LeeArbol()
                     if (linea.find("include") == std::string::npos || !std::regex_search(linea, m, include))
                         continue;
                     Inclusion i{archivo, n, m[2], {}};
-                    if (m[1] == "\"") {
-                        i.destino = Resuelve(raiz, archivo, i.texto);
-                        if (i.destino.empty() && i.texto.find(".moc") == std::string::npos)
-                            ADD_FAILURE() << archivo << ":" << n << " includes \"" << i.texto
-                                          << "\", which is no file of the tree";
-                    }
+                    const bool comillas = m[1] == "\"";
+                    // A header of the tree written in angle brackets is still one of
+                    // the tree's: every check below sees it.
+                    i.destino = Resuelve(raiz, archivo, i.texto, comillas);
+                    if (comillas && i.destino.empty() && i.texto.find(".moc") == std::string::npos)
+                        ADD_FAILURE() << archivo << ":" << n << " includes \"" << i.texto
+                                      << "\", which is no file of the tree";
+                    if (!comillas && !i.destino.empty())
+                        ADD_FAILURE() << archivo << ":" << n << " includes <" << i.texto
+                                      << ">, a header of the tree: the tree's headers are written in quotes";
                     a.inclusiones.push_back(i);
                 }
             }
@@ -201,6 +214,80 @@ std::string Unidad(const std::string& archivo)
     return (p.parent_path() / p.stem()).generic_string();
 }
 
+// The units that reach one another in a loop (a strongly connected component
+// of more than one unit, Tarjan), each with one loop through it: the shortest
+// way from one of its units back to itself, as the edges it takes.
+struct Ciclo
+{
+    std::set<std::string> unidades;
+    std::vector<std::pair<std::string, std::string>> lazo;
+};
+
+template <class Arista>
+std::vector<Ciclo> Ciclos(const std::map<std::string, std::map<std::string, Arista>>& grafo)
+{
+    static const std::map<std::string, Arista> ninguna;
+    auto salidas = [&](const std::string& v) -> const std::map<std::string, Arista>& {
+        auto it = grafo.find(v);
+        return it == grafo.end() ? ninguna : it->second;
+    };
+    std::vector<Ciclo> ciclos;
+    std::map<std::string, int> indice, bajo;
+    std::vector<std::string> pila;
+    std::set<std::string> enPila;
+    int siguiente = 0;
+    std::function<void(const std::string&)> visita = [&](const std::string& v) {
+        indice[v] = bajo[v] = siguiente++;
+        pila.push_back(v);
+        enPila.insert(v);
+        for (const auto& [w, _] : salidas(v)) {
+            if (!indice.count(w)) {
+                visita(w);
+                bajo[v] = std::min(bajo[v], bajo[w]);
+            } else if (enPila.count(w)) {
+                bajo[v] = std::min(bajo[v], indice[w]);
+            }
+        }
+        if (bajo[v] != indice[v]) return;
+        Ciclo c;
+        std::string w;
+        do {
+            w = pila.back();
+            pila.pop_back();
+            enPila.erase(w);
+            c.unidades.insert(w);
+        } while (w != v);
+        if (c.unidades.size() < 2) return;
+        std::map<std::string, std::string> previo;
+        std::vector<std::string> cola = {v};
+        for (size_t k = 0; k < cola.size() && !previo.count(v); ++k)
+            for (const auto& [x, _] : salidas(cola[k]))
+                if (c.unidades.count(x) && !previo.count(x)) {
+                    previo[x] = cola[k];
+                    cola.push_back(x);
+                }
+        for (std::string x = v;;) {
+            const std::string p = previo[x];
+            c.lazo.emplace_back(p, x);
+            x = p;
+            if (x == v) break;
+        }
+        std::reverse(c.lazo.begin(), c.lazo.end());
+        ciclos.push_back(std::move(c));
+    };
+    for (const auto& [v, _] : grafo)
+        if (!indice.count(v)) visita(v);
+    return ciclos;
+}
+
+std::string ListaUnidades(const std::set<std::string>& unidades)
+{
+    std::string r;
+    for (const std::string& u : unidades)
+        r += " " + u;
+    return r;
+}
+
 TEST(Estructura, NingunaUnidadSeAlcanzaASiMismaPorSusIncludes)
 {
     // unit -> unit it includes -> the include that makes the edge
@@ -210,61 +297,14 @@ TEST(Estructura, NingunaUnidadSeAlcanzaASiMismaPorSusIncludes)
         const std::string a = Unidad(i.archivo), b = Unidad(i.destino);
         if (a != b) grafo[a].emplace(b, &i);
     }
-    // Strongly connected components (Tarjan); one failure for each, naming a loop.
-    std::map<std::string, int> indice, bajo;
-    std::vector<std::string> pila;
-    std::set<std::string> enPila;
-    int siguiente = 0;
-    std::function<void(const std::string&)> visita = [&](const std::string& v) {
-        indice[v] = bajo[v] = siguiente++;
-        pila.push_back(v);
-        enPila.insert(v);
-        for (const auto& [w, inc] : grafo[v]) {
-            if (!indice.count(w)) {
-                visita(w);
-                bajo[v] = std::min(bajo[v], bajo[w]);
-            } else if (enPila.count(w)) {
-                bajo[v] = std::min(bajo[v], indice[w]);
-            }
-        }
-        if (bajo[v] != indice[v]) return;
-        std::set<std::string> componente;
-        std::string w;
-        do {
-            w = pila.back();
-            pila.pop_back();
-            enPila.erase(w);
-            componente.insert(w);
-        } while (w != v);
-        if (componente.size() < 2) return;
-        // A loop through v: the shortest way back to v inside the component.
-        std::map<std::string, std::string> previo;
-        std::vector<std::string> cola = {v};
-        for (size_t k = 0; k < cola.size() && !previo.count(v); ++k)
-            for (const auto& [x, inc] : grafo[cola[k]])
-                if (componente.count(x) && !previo.count(x)) {
-                    previo[x] = cola[k];
-                    cola.push_back(x);
-                }
-        std::vector<std::string> lazo;
-        for (std::string x = v;;) {
-            const std::string p = previo[x];
-            lazo.push_back(Donde(*grafo[p][x]));
-            x = p;
-            if (x == v) break;
-        }
-        std::reverse(lazo.begin(), lazo.end());
+    for (const Ciclo& c : Ciclos(grafo)) {
         std::ostringstream o;
-        o << componente.size() << " units include one another in a loop:";
-        for (const std::string& u : componente)
-            o << " " << u;
-        o << "\n  for one:";
-        for (const std::string& l : lazo)
-            o << "\n    " << l;
+        o << c.unidades.size() << " units include one another in a loop:" << ListaUnidades(c.unidades)
+          << "\n  for one:";
+        for (const auto& [a, b] : c.lazo)
+            o << "\n    " << Donde(*grafo[a][b]);
         ADD_FAILURE() << o.str();
-    };
-    for (const auto& [v, _] : grafo)
-        if (!indice.count(v)) visita(v);
+    }
 }
 
 // The libraries of the CMake files: name, folder, the targets they link.
@@ -355,6 +395,7 @@ const EspacioDeCarpeta kEspacios[] = {
     {"platform", "plat"},         {"platform/qt", "plat"},  {"printing/informe", "inf"},
     {"organiser", "organizador"}, {"launcher", "lanzador"}, {"shell", "entorno"},
     {"dataentry", "entrada"},     {"solution", "solucion"}, {"model", "modelo"},
+    {"printing", "impresion"},
 };
 // Files that keep to the global namespace, or to one of their own, on purpose.
 const std::set<std::string> kSinEspacio = {
@@ -432,6 +473,260 @@ TEST(Estructura, ElRunLaPreparacionYLaBusquedaNoLeenLaEscuelaEnUso)
             EXPECT_FALSE(std::regex_search(codigo, llamada))
                 << archivo << ":" << n << " reads the school in use: " << linea;
         }
+    }
+}
+
+// ---- What the build links ----
+//
+// An include can be dodged (a function declared where it is called), a link
+// cannot: the build's objects name every symbol a unit defines and every one
+// it uses. The libraries' and programs' objects are read with nm, each mapped
+// back to its unit, and the unit graph they make is held to the rules of the
+// includes: nothing used from a higher layer or from another subsystem's
+// windows, no Qt-side symbol in plain code, no loop.
+
+// A symbol's readable name.
+std::string Legible(const std::string& simbolo)
+{
+    int estado = 0;
+    std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(simbolo.c_str(), nullptr, nullptr, &estado),
+                                             std::free);
+    return estado == 0 && d ? std::string(d.get()) : simbolo;
+}
+
+struct Enlaces
+{
+    std::set<std::string> unidades;
+    // unit -> unit whose symbols it uses -> those symbols (as written in the objects)
+    std::map<std::string, std::map<std::string, std::set<std::string>>> usa;
+    std::string error; // why the objects could not be read
+};
+
+// An object of a library or a program: `<bin>/<folder>/CMakeFiles/<target>.dir/<source>.o`.
+struct Objeto
+{
+    fs::path ruta;
+    std::string destino;
+    std::string unidad; // empty for the meta-object code of a Qt target (mocs_compilation)
+};
+
+// The classes whose meta-object code a Qt target's mocs_compilation holds,
+// each with the unit of the header that declares it.
+std::vector<std::pair<std::string, std::string>> ClasesMoc(const fs::path& mocs, const fs::path& raiz)
+{
+    std::vector<std::pair<std::string, std::string>> r;
+    const std::regex incluye(R"re(^#include "(.+)")re");
+    const std::regex clase(R"(const QMetaObject (\S+)::staticMetaObject = )");
+    std::ifstream f(mocs);
+    std::smatch m;
+    for (std::string linea; std::getline(f, linea);) {
+        if (!std::regex_search(linea, m, incluye)) continue;
+        const fs::path moc = mocs.parent_path() / m[1].str();
+        std::ifstream g(moc);
+        std::string cabecera;
+        for (std::string l; std::getline(g, l);) {
+            if (cabecera.empty() && std::regex_search(l, m, incluye))
+                cabecera =
+                    fs::relative(fs::weakly_canonical(moc.parent_path() / m[1].str()), raiz).generic_string();
+            else if (std::regex_search(l, m, clase))
+                r.emplace_back(m[1].str() + "::", Unidad(cabecera));
+        }
+    }
+    return r;
+}
+
+const Enlaces& LeeEnlaces()
+{
+    static const Enlaces enlaces = [] {
+        Enlaces e;
+        const fs::path raiz = fs::canonical(TV_SOURCE_DIR), bin(TV_BINARY_DIR);
+        std::vector<Objeto> objetos;
+        std::set<std::string> bibliotecas;
+        std::vector<std::pair<std::string, std::string>> clasesMoc; // class prefix, unit
+        for (const Carpeta& c : kCarpetas) {
+            const std::string ruta = c.ruta;
+            if (ruta.find('/') != std::string::npos || ruta == "tests" || ruta == "bench" || ruta == "fuzz")
+                continue;
+            const fs::path cmake = bin / ruta / "CMakeFiles";
+            if (!fs::is_directory(cmake)) continue;
+            for (const auto& d : fs::directory_iterator(cmake)) {
+                if (d.path().extension() != ".dir") continue;
+                const std::string destino = d.path().stem().string();
+                if (fs::exists(bin / ruta / ("lib" + destino + ".a"))) bibliotecas.insert(destino);
+                const fs::path mocs = bin / ruta / (destino + "_autogen") / "mocs_compilation.cpp";
+                for (const auto& o : fs::recursive_directory_iterator(d.path())) {
+                    const std::string nombre = o.path().filename().string();
+                    if (!o.is_regular_file() || nombre.size() < 6 ||
+                        nombre.substr(nombre.size() - 6) != ".cpp.o")
+                        continue;
+                    const fs::path fuente = fs::relative(o.path(), d.path());
+                    if (fuente.begin()->string() == destino + "_autogen") {
+                        if (nombre != "mocs_compilation.cpp.o") continue;
+                        const auto clases = ClasesMoc(mocs, raiz);
+                        clasesMoc.insert(clasesMoc.end(), clases.begin(), clases.end());
+                        objetos.push_back({o.path(), destino, {}});
+                        continue;
+                    }
+                    // An object whose source is gone is a leftover of an earlier build.
+                    const fs::path archivo = (fs::path(ruta) / fuente).replace_extension().lexically_normal();
+                    if (!fs::is_regular_file(raiz / archivo)) continue;
+                    objetos.push_back({o.path(), destino, Unidad(archivo.generic_string())});
+                    e.unidades.insert(objetos.back().unidad);
+                }
+            }
+        }
+        if (objetos.empty()) {
+            e.error = "no object of the build under " + bin.string();
+            return e;
+        }
+        std::string orden = "nm -A -P -g";
+        std::map<std::string, const Objeto*> deRuta;
+        for (const Objeto& o : objetos) {
+            orden += " '" + o.ruta.string() + "'";
+            deRuta[o.ruta.string()] = &o;
+        }
+        std::unique_ptr<FILE, int (*)(FILE*)> nm(popen((orden + " 2>&1").c_str(), "r"), pclose);
+        if (!nm) {
+            e.error = "nm could not be run";
+            return e;
+        }
+        // symbol -> (target, unit) of each strong definition; (target, unit, symbol) of each use
+        std::map<std::string, std::vector<std::pair<std::string, std::string>>> definidos;
+        std::vector<std::array<std::string, 3>> usados;
+        std::string linea;
+        for (char b[4096]; fgets(b, sizeof b, nm.get());) {
+            linea += b;
+            if (linea.back() != '\n') continue;
+            const size_t dos = linea.find(": ");
+            std::istringstream resto(dos == std::string::npos ? "" : linea.substr(dos + 2));
+            auto it = deRuta.find(linea.substr(0, dos));
+            linea.clear();
+            std::string simbolo, tipo;
+            if (it == deRuta.end() || !(resto >> simbolo >> tipo) || tipo.size() != 1) continue;
+            const Objeto& o = *it->second;
+            std::string unidad = o.unidad;
+            if (unidad.empty()) { // meta-object code: the unit of the class it is about
+                const std::string legible = Legible(simbolo);
+                size_t largo = 0;
+                for (const auto& [prefijo, u] : clasesMoc)
+                    if (prefijo.size() > largo && legible.compare(0, prefijo.size(), prefijo) == 0) {
+                        unidad = u;
+                        largo = prefijo.size();
+                    }
+                if (unidad.empty()) continue;
+            }
+            if (tipo == "U")
+                usados.push_back({o.destino, unidad, simbolo});
+            else if (std::strchr("TDBRGSC", tipo[0])) // weak definitions are every user's own copy
+                definidos[simbolo].emplace_back(o.destino, unidad);
+        }
+        // A use links to a definition of its own target, or else of a library
+        // (a program's symbols are its own).
+        for (const auto& [destino, unidad, simbolo] : usados) {
+            auto d = definidos.find(simbolo);
+            if (d == definidos.end()) continue;
+            const bool propio = std::any_of(d->second.begin(), d->second.end(),
+                                            [&](const auto& def) { return def.first == destino; });
+            for (const auto& [t, u] : d->second)
+                if ((propio ? t == destino : bibliotecas.count(t) > 0) && u != unidad)
+                    e.usa[unidad][u].insert(simbolo);
+        }
+        return e;
+    }();
+    return enlaces;
+}
+
+// What an edge's symbols are, for a message: the first few, readable.
+std::string Simbolos(const std::set<std::string>& simbolos)
+{
+    std::string r;
+    int n = 0;
+    for (auto it = simbolos.begin(); it != simbolos.end() && n < 3; ++it, ++n)
+        r += (n ? ", " : "") + Legible(*it);
+    if (simbolos.size() > 3) r += ", ... (" + std::to_string(simbolos.size()) + " symbols)";
+    return r;
+}
+
+TEST(Estructura, LosObjetosDelBuildSeLeen)
+{
+    const Enlaces& e = LeeEnlaces();
+    ASSERT_TRUE(e.error.empty()) << e.error;
+    // Every library's and program's unit is there: a unit missing would
+    // pass every check below unseen.
+    for (const char* u : {"platform/Tabla", "model/Modelo", "shell/ui/MainForm", "printing/informe/Render",
+                          "organiser/ui/ControlaForm", "apps/Tarvel/main", "apps/Grupos/main"})
+        EXPECT_TRUE(e.unidades.count(u)) << u << " has no object in the build";
+    EXPECT_GT(e.usa.size(), e.unidades.size() / 2) << "the objects' symbols were not read";
+}
+
+TEST(Estructura, NingunaUnidadUsaSimbolosDeUnaCapaSuperiorNiDeVentanasAjenas)
+{
+    for (const auto& [a, hacia] : LeeEnlaces().usa) {
+        const Carpeta* desde = CarpetaDe(a);
+        for (const auto& [b, simbolos] : hacia) {
+            const Carpeta* de = CarpetaDe(b);
+            if (!desde || !de) continue;
+            const std::string donde = a + " uses " + Simbolos(simbolos) + ", defined in " + b;
+            EXPECT_LE(de->capa, desde->capa)
+                << donde << ": " << desde->ruta << "/ is " << NombreCapa(desde->capa) << ", " << de->ruta
+                << "/ is " << NombreCapa(de->capa);
+            EXPECT_FALSE(desde->capa == Capa::Ventanas && de->capa == Capa::Ventanas && desde != de)
+                << donde << ": windows of another subsystem; the program installs them through factories and "
+                << "service structs";
+            EXPECT_FALSE(!desde->qt && de->qt)
+                << donde << ": " << desde->ruta << "/ is plain C++, " << de->ruta << "/ is Qt";
+        }
+    }
+}
+
+// Loops at link level still open, each with the work that cuts it: a loop
+// among units of one entry (all or some of them) passes; any other fails.
+// An entry goes when its loop is cut.
+const std::vector<std::set<std::string>> kCiclosAbiertos = {
+    // TMainForm's members defined in the wizard and dialog files, which call
+    // the main window back (to be cut by a narrow door of the main window).
+    {"shell/ui/AcercaDe", "shell/ui/AsistenteEntrarDatos", "shell/ui/AsistenteFundir",
+     "shell/ui/AsistenteGenerar", "shell/ui/Asistentes", "shell/ui/AsistentesIntercambio",
+     "shell/ui/ComandosSolucion", "shell/ui/FormEstados", "shell/ui/Generacion", "shell/ui/Impresion",
+     "shell/ui/MainForm", "shell/ui/Menus", "shell/ui/ServiciosVentana"},
+    // model/Modelo.h's externs defined in model/ServiciosSolucion.cpp, and the
+    // windows' state kept in model/ (to go to its owners).
+    {"model/Claves", "model/Escuela", "model/FormatoCelda", "model/Idioma", "model/Modelo",
+     "model/ServiciosDatos", "model/ServiciosSolucion", "model/Texto"},
+    // One class whose members are defined over several files, each calling
+    // the others: the data frame (TMarcoDatos), the solution window
+    // (TMarcoSoluc) and the organiser's engine (MotorOrganizador).
+    {"dataentry/ui/BuscarMarco", "dataentry/ui/ComandosMarco", "dataentry/ui/FiltroMarco",
+     "dataentry/ui/FormColor", "dataentry/ui/MarcoDatos", "dataentry/ui/PaginaPGA",
+     "dataentry/ui/PaginasMarco", "dataentry/ui/PanelColor", "dataentry/ui/PanelConex",
+     "dataentry/ui/PanelesMarco", "dataentry/ui/RejillasMarco", "dataentry/ui/TablaCruzada"},
+    {"solution/ui/ComentariosSoluc", "solution/ui/FormInfoSesion", "solution/ui/ListasSoluc",
+     "solution/ui/MarcoSoluc", "solution/ui/MarcoSolucEdicion", "solution/ui/Portapapeles"},
+    {"organiser/CargaCurso", "organiser/Conexiones", "organiser/MemoriaFija"},
+    // The data module's constructor installs the rules defined in files that
+    // use the module.
+    {"dataentry/Borrado", "dataentry/Modulo", "dataentry/ReglasNuevoRegistro", "dataentry/Transferencia"},
+    // The wizard makes the step windows, which use the wizard.
+    {"organiser/ui/AlumForm", "organiser/ui/AsigCurForm", "organiser/ui/ControlaForm",
+     "organiser/ui/Editores", "organiser/ui/VentanasPaso"},
+    // The report runner falls back on the preview, which paints with the runner's unit.
+    {"printing/informe/Exportacion", "printing/informe/Render", "printing/informe/VistaPrevia"},
+};
+
+TEST(Estructura, NingunaUnidadSeAlcanzaASiMismaPorLoQueEnlaza)
+{
+    const auto& usa = LeeEnlaces().usa;
+    for (const Ciclo& c : Ciclos(usa)) {
+        const bool abierto = std::any_of(kCiclosAbiertos.begin(), kCiclosAbiertos.end(), [&](const auto& a) {
+            return std::includes(a.begin(), a.end(), c.unidades.begin(), c.unidades.end());
+        });
+        if (abierto) continue;
+        std::ostringstream o;
+        o << c.unidades.size() << " units use one another's symbols in a loop:" << ListaUnidades(c.unidades)
+          << "\n  for one:";
+        for (const auto& [a, b] : c.lazo)
+            o << "\n    " << a << " uses " << Simbolos(usa.at(a).at(b)) << ", defined in " << b;
+        ADD_FAILURE() << o.str();
     }
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 using namespace modelo;
+using namespace impresion;
 
 namespace {
 

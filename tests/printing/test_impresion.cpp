@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace impresion;
+
 namespace {
 
 using T = TipoInforme;

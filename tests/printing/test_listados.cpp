@@ -15,6 +15,7 @@
 #include <cstring>
 
 using namespace modelo;
+using namespace impresion;
 
 namespace {
 

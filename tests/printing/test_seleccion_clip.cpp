@@ -7,6 +7,8 @@
 
 #include <climits>
 
+using namespace impresion;
+
 TEST(NumeroTexto, CifrasInicialesTrasBlancosOCero)
 {
     const struct

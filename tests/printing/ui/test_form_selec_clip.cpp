@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+using namespace impresion;
+
 namespace {
 
 bool Marcadas(const TFormSelecClip& d, bool marcas, bool ident, bool dias, bool horas)

@@ -26,6 +26,7 @@
 
 using namespace inf;
 using namespace modelo;
+using namespace impresion;
 using tvtest::HorarioDibujo;
 
 namespace {

@@ -29,6 +29,7 @@
 
 using namespace inf;
 using namespace modelo;
+using namespace impresion;
 
 namespace {
 

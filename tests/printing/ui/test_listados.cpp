@@ -24,6 +24,7 @@
 using namespace inf;
 using namespace entrada;
 using namespace modelo;
+using namespace impresion;
 
 namespace {
 

@@ -12,6 +12,7 @@
 
 using namespace inf;
 using namespace modelo;
+using namespace impresion;
 
 namespace {
 

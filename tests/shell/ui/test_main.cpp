@@ -65,6 +65,7 @@ using namespace solucion;
 using namespace entrada;
 using namespace entorno;
 using namespace modelo;
+using namespace impresion;
 
 namespace fs = std::filesystem;
 

@@ -14,6 +14,7 @@
 
 using namespace solucion;
 using namespace modelo;
+using namespace impresion;
 
 namespace {
 
