@@ -145,7 +145,7 @@ void TMarcoDatos::AplicaBarraFiltro()
         return;
     }
     LimpiaFiltroDialogo();
-    ActivaComandos({"MFiltro", "SpeedButtonFiltro"}, false);
+    ActivaComandos({ComandoDatos::Filtro}, false);
     t.FijaFiltro(std::move(f));
     t.FijaFiltrada(true);
 }
@@ -160,8 +160,7 @@ void TMarcoDatos::CBFiltroChange()
     AplicaBarraFiltro();
     Renumera(m_, m_.TablaAsig, IndiceAsig);
     RecargaModelos(&m_.TablaAsig);
-    if (m_.TablaAsig.Filtrada() && filtroDialogo_.Vacio())
-        ActivaComandos({"MFiltro", "SpeedButtonFiltro"}, false);
+    if (m_.TablaAsig.Filtrada() && filtroDialogo_.Vacio()) ActivaComandos({ComandoDatos::Filtro}, false);
 }
 
 void TMarcoDatos::VaciaBarraFiltro()
@@ -185,7 +184,7 @@ void TMarcoDatos::EstadoFiltro()
         // and the boxes start empty again.
         VaciaBarraFiltro();
         barraFiltro_->setVisible(false);
-        ActivaComandos({"MFiltro", "SpeedButtonFiltro"}, false);
+        ActivaComandos({ComandoDatos::Filtro}, false);
         if (t.Activa() && t.Filtrada()) {
             LimpiaFiltroDialogo();
             t.FijaFiltrada(false);
@@ -197,7 +196,7 @@ void TMarcoDatos::EstadoFiltro()
     }
     const bool porBarra = t.Activa() && t.Filtrada() && filtroDialogo_.Vacio();
     barraFiltro_->setVisible(filtroDialogo_.Vacio());
-    ActivaComandos({"MFiltro", "SpeedButtonFiltro"}, PaginaActiva() == PaginaMarco::Asig && !porBarra);
+    ActivaComandos({ComandoDatos::Filtro}, PaginaActiva() == PaginaMarco::Asig && !porBarra);
     EstadoBotonFiltro();
 }
 

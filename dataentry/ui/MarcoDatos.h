@@ -5,6 +5,7 @@
 // tables; any other mode reads the model from the tables (an import). It
 // stands for the data frame the data module's rules and transfers ask about
 // while it is open.
+#include "dataentry/ComandosDatos.h"
 #include "dataentry/InterfazMarco.h"
 #include "dataentry/InterfazMarcoDatos.h"
 #include "dataentry/PasosPagina.h"
@@ -70,10 +71,12 @@ struct ServiciosMarcoDatos
     // moved to the teacher, group or room of the shown page.
     std::function<void()> ActualizaTitulo, SincronizaSolucion;
     // The main window's information panel, and the pointer through which the
-    // main window owns each of its side panels ("FormPref", "FormColorNomAsg",
-    // "FormDistriConex", "FormInfoSesion"; null for another name).
+    // main window owns each of its side panels.
     std::function<QWidget*()> PanelInfo;
-    std::function<QPointer<QWidget>*(const char* nombre)> PanelLateral;
+    std::function<QPointer<QWidget>*(entrada::PanelAcoplado panel)> PanelLateral;
+    // The main window's door for the frame's commands (its menu items and
+    // tool buttons); null without a main window.
+    std::function<entrada::InterfazComandosDatos*()> Comandos;
     // The current solution window and its summary, after a connection was
     // laid out again.
     std::function<void()> ActualizaResumen;
@@ -217,12 +220,13 @@ class TMarcoDatos : public QWidget, public entrada::InterfazMarco, public entrad
     void RefrescaPanelPref() override { ActualizaPanelPref(); }
 
     // ---- side panels (PanelesMarco.cpp) ----
-    // The side panel of that name docked in the main window's information
-    // panel and shown, the others hidden; created by `crea` (given the
-    // information panel) the first time. Null without an information panel.
-    QWidget* AcoplaPanel(const char* nombre, const std::function<QWidget*(QWidget* panelInfo)>& crea);
-    // Hides the side panel of that name when it exists.
-    void OcultaPanel(const char* nombre);
+    // The side panel docked in the main window's information panel and
+    // shown, the others hidden; created by `crea` (given the information
+    // panel) the first time. Null without an information panel.
+    QWidget* AcoplaPanel(entrada::PanelAcoplado panel,
+                         const std::function<QWidget*(QWidget* panelInfo)>& crea);
+    // Hides the side panel when it exists.
+    void OcultaPanel(entrada::PanelAcoplado panel);
     // The record the preference panel shows, from the active page.
     void CargaPanelPref();
     // What is typed in a side panel's box and not yet left goes to its record.
@@ -311,7 +315,10 @@ class TMarcoDatos : public QWidget, public entrada::InterfazMarco, public entrad
     void TabResPrefShow();
     // The edit commands of the frame and of the main window.
     void DesactivaEdicion();
-    void ActivaComandos(std::initializer_list<const char*> nombres, bool activos);
+    // The frame's own pop-up items for those commands and, through the main
+    // window's door, its menu items and tool buttons.
+    void ActivaComandos(std::initializer_list<entrada::ComandoDatos> comandos, bool activos,
+                        entrada::ControlComando controles = entrada::ControlComando::Ambos);
     void ComandosSeleccion(plat::RejillaTabla* r);
     // The focus entered or left a data grid.
     void EntraSaleRejilla(plat::RejillaTabla* r, bool entra);
@@ -347,6 +354,9 @@ class TMarcoDatos : public QWidget, public entrada::InterfazMarco, public entrad
     QLabel* lflex_ = nullptr;
     QListWidget* lbAsigProf_ = nullptr;
     QMenu* popup_ = nullptr;
+    // popup_'s items by command, and its insert item.
+    std::array<QAction*, std::size(entrada::TodosLosComandosDatos)> itemsPropios_{};
+    QAction* itemInsertar_ = nullptr;
     QMenu* popupPGA_ = nullptr; // PopupMenu2
     QPointer<TFormBuscar> formBuscar_;
     QWidget* barraFiltro_ = nullptr;

@@ -30,30 +30,28 @@ using namespace modelo;
 
 namespace {
 
-const char* const NombresPaneles[] = {"FormPref", "FormColorNomAsg", "FormDistriConex", "FormInfoSesion"};
-
-QPointer<QWidget>* Puntero(const char* nombre)
+QPointer<QWidget>* Puntero(PanelAcoplado panel)
 {
     const auto& s = ServiciosDelMarco();
-    return s.PanelLateral ? s.PanelLateral(nombre) : nullptr;
+    return s.PanelLateral ? s.PanelLateral(panel) : nullptr;
 }
 
 TFormPref* PanelPref()
 {
-    QPointer<QWidget>* p = Puntero("FormPref");
+    QPointer<QWidget>* p = Puntero(PanelAcoplado::Pref);
     return p ? qobject_cast<TFormPref*>(p->data()) : nullptr;
 }
 
 } // namespace
 
-QWidget* TMarcoDatos::AcoplaPanel(const char* nombre, const std::function<QWidget*(QWidget*)>& crea)
+QWidget* TMarcoDatos::AcoplaPanel(PanelAcoplado panel, const std::function<QWidget*(QWidget*)>& crea)
 {
     const auto& s = ServiciosDelMarco();
     QWidget* info = s.PanelInfo ? s.PanelInfo() : nullptr;
-    QPointer<QWidget>* p = Puntero(nombre);
+    QPointer<QWidget>* p = Puntero(panel);
     if (!info || !p) return nullptr;
-    for (const char* otro : NombresPaneles)
-        if (std::string_view(otro) != nombre) OcultaPanel(otro);
+    for (PanelAcoplado otro : TodosLosPanelesAcoplados)
+        if (otro != panel) OcultaPanel(otro);
     if (!*p) {
         *p = crea(info);
         if (!*p) return nullptr;
@@ -65,9 +63,9 @@ QWidget* TMarcoDatos::AcoplaPanel(const char* nombre, const std::function<QWidge
     return *p;
 }
 
-void TMarcoDatos::OcultaPanel(const char* nombre)
+void TMarcoDatos::OcultaPanel(PanelAcoplado panel)
 {
-    QPointer<QWidget>* p = Puntero(nombre);
+    QPointer<QWidget>* p = Puntero(panel);
     if (p && *p) (*p)->hide();
 }
 
@@ -79,12 +77,13 @@ void TMarcoDatos::MuestraPanelPref()
     case PaginaMarco::Aulas:
     case PaginaMarco::Asig:
     case PaginaMarco::PrGrAs:
-        if (AcoplaPanel("FormPref", [this](QWidget* info) { return new TFormPref(m_, info); }))
+        if (AcoplaPanel(PanelAcoplado::Pref, [this](QWidget* info) { return new TFormPref(m_, info); }))
             ActualizaPanelPref();
         break;
     default:
-        for (const char* n : {"FormDistriConex", "FormColorNomAsg", "FormInfoSesion", "FormPref"})
-            OcultaPanel(n);
+        for (PanelAcoplado p : {PanelAcoplado::DistriConex, PanelAcoplado::ColorNomAsg,
+                                PanelAcoplado::InfoSesion, PanelAcoplado::Pref})
+            OcultaPanel(p);
         break;
     }
 }
@@ -180,8 +179,8 @@ void TMarcoDatos::CreaPaginaResumen(QWidget* pagina)
 void TMarcoDatos::TabResPrefShow()
 {
     DesactivaEdicion();
-    for (const char* n : NombresPaneles)
-        OcultaPanel(n);
+    for (PanelAcoplado p : TodosLosPanelesAcoplados)
+        OcultaPanel(p);
     resumen_->TabResPrefShow(m_.TablaNomAsgList, m_.TablaProfList, m_.TablaGrupList, m_.TablaAulaList);
 }
 
@@ -190,14 +189,14 @@ namespace {
 // The side panel of a page (made over its table, at least `ancho` wide) docked
 // and shown on that page; hidden on the others, where this gives null.
 template <class Panel>
-Panel* PanelDePagina(TMarcoDatos& marco, PaginaMarco pagina, const char* nombre, plat::Tabla& tabla,
+Panel* PanelDePagina(TMarcoDatos& marco, PaginaMarco pagina, PanelAcoplado lateral, plat::Tabla& tabla,
                      int ancho)
 {
     if (marco.PaginaActiva() != pagina) {
-        marco.OcultaPanel(nombre);
+        marco.OcultaPanel(lateral);
         return nullptr;
     }
-    return qobject_cast<Panel*>(marco.AcoplaPanel(nombre, [&tabla, ancho](QWidget* info) {
+    return qobject_cast<Panel*>(marco.AcoplaPanel(lateral, [&tabla, ancho](QWidget* info) {
         auto* p = new Panel(tabla, info);
         p->setMinimumWidth(ancho);
         return p;
@@ -208,13 +207,13 @@ Panel* PanelDePagina(TMarcoDatos& marco, PaginaMarco pagina, const char* nombre,
 
 TFormColorNomAsg* TMarcoDatos::PanelColor() const
 {
-    QPointer<QWidget>* p = Puntero("FormColorNomAsg");
+    QPointer<QWidget>* p = Puntero(PanelAcoplado::ColorNomAsg);
     return p ? qobject_cast<TFormColorNomAsg*>(p->data()) : nullptr;
 }
 
 TFormDistriConex* TMarcoDatos::PanelConex() const
 {
-    QPointer<QWidget>* p = Puntero("FormDistriConex");
+    QPointer<QWidget>* p = Puntero(PanelAcoplado::DistriConex);
     return p ? qobject_cast<TFormDistriConex*>(p->data()) : nullptr;
 }
 
@@ -227,8 +226,8 @@ void TMarcoDatos::SueltaPaneles()
 
 void TMarcoDatos::MuestraPanelColor()
 {
-    auto* panel =
-        PanelDePagina<TFormColorNomAsg>(*this, PaginaMarco::NomAsg, "FormColorNomAsg", m_.TablaNomAsg, 180);
+    auto* panel = PanelDePagina<TFormColorNomAsg>(*this, PaginaMarco::NomAsg, PanelAcoplado::ColorNomAsg,
+                                                  m_.TablaNomAsg, 180);
     if (!panel) return;
     // The subject name's record follows its row, and the grids that paint
     // subjects in their colours show the new ones.
@@ -243,12 +242,12 @@ void TMarcoDatos::MuestraPanelColor()
 
 void TMarcoDatos::MuestraPanelConex()
 {
-    auto* panel =
-        PanelDePagina<TFormDistriConex>(*this, PaginaMarco::Conex, "FormDistriConex", m_.TablaConex, 260);
+    auto* panel = PanelDePagina<TFormDistriConex>(*this, PaginaMarco::Conex, PanelAcoplado::DistriConex,
+                                                  m_.TablaConex, 260);
     if (!panel) return;
     // After a new first arrangement the solution windows show it.
     panel->TrasRedistribuir = [this] {
-        ActivaComandos({"MFiltro", "SpeedButtonFiltro"}, false);
+        ActivaComandos({ComandoDatos::Filtro}, false);
         MuestraLineasDeConex();
         if (ServiciosDelMarco().ActualizaResumen) ServiciosDelMarco().ActualizaResumen();
     };
