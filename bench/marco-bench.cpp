@@ -244,8 +244,8 @@ int main(int argc, char** argv)
         new QVBoxLayout(&info);
         QPointer<QWidget> formPref;
         ServiciosDelMarco().PanelInfo = [&info] { return &info; };
-        ServiciosDelMarco().PanelLateral = [&formPref](const char* n) -> QPointer<QWidget>* {
-            return std::string_view(n) == "FormPref" ? &formPref : nullptr;
+        ServiciosDelMarco().PanelLateral = [&formPref](entrada::PanelAcoplado p) -> QPointer<QWidget>* {
+            return p == entrada::PanelAcoplado::Pref ? &formPref : nullptr;
         };
 
         // The window the frame shows in, as the main window holds it.

@@ -350,10 +350,10 @@ void RecogeDialogosDatos(Recogida& g, TDataMod& modulo, TMainForm& w)
         f.FormActivate();
         g.De(&f);
     }
-    g.Ventana<TFormAcercade>(&w);
+    g.Ventana<TFormAcercade>(&w, NombreCentro);
     {
         // Every step, so each step's text is looked up once.
-        TFormAsistenteEntrarDatos f(&w);
+        TFormAsistenteEntrarDatos f(&w, w.MarcoDatos, w);
         g.De(&f);
         for (int paso = 2; paso <= 9; ++paso)
             f.BSiguienteClick();

@@ -20,3 +20,8 @@ TMainForm* TDuenoTarvel::Principal()
 {
     return principal_.data();
 }
+
+void TDuenoTarvel::AbreAyuda()
+{
+    if (principal_) principal_->HelpContents();
+}

@@ -21,6 +21,7 @@ class TDuenoTarvel final : public InterfazVentanasTarvel
     // The main window, made when missing (at start, or after it was freed).
     TMainForm& AbrePrincipal();
     TMainForm* Principal() override;
+    void AbreAyuda() override;
 
   private:
     QPointer<TMainForm> principal_;

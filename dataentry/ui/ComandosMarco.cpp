@@ -38,10 +38,9 @@ void TMarcoDatos::FinComandoLineas(int pegar, int cortarCopiar, int recuperar)
 {
     RecargaModelos();
     if (rejillaActual_) ComandosSeleccion(rejillaActual_);
-    if (pegar >= 0) ActivaComandos({"MPegar", "SpeedButtonPega"}, pegar > 0);
-    if (cortarCopiar >= 0)
-        ActivaComandos({"MCortar", "MCopiar", "SpeedButtonCorta", "SpeedButtonCopia"}, cortarCopiar > 0);
-    if (recuperar >= 0) ActivaComandos({"MRecuperarLinea"}, recuperar > 0);
+    if (pegar >= 0) ActivaComandos({ComandoDatos::Pegar}, pegar > 0);
+    if (cortarCopiar >= 0) ActivaComandos({ComandoDatos::Cortar, ComandoDatos::Copiar}, cortarCopiar > 0);
+    if (recuperar >= 0) ActivaComandos({ComandoDatos::RecuperarLinea}, recuperar > 0);
     if (tablaActual_ == &m_.TablaAsigEstruct && PaginaActiva() == PaginaMarco::Conex) AsignaClaves();
     // An entity's counts in the preference panel add its lines up.
     if (tablaActual_ == &m_.TablaAsigEstruct) ActualizaPanelPref();
@@ -109,7 +108,7 @@ void TMarcoDatos::SuprimeLinea()
     if (!VuelveATablaMostrada()) return;
     if (!tablaActual_->Activa() || tablaActual_->NumRegistros() == 0) {
         DesactivaEdicion();
-        ActivaComandos({"MRecuperarLinea"}, false);
+        ActivaComandos({ComandoDatos::RecuperarLinea}, false);
         return;
     }
     bool hecho = false;

@@ -43,9 +43,9 @@ PaginaMarco FiltroMarco::PaginaActiva() const
     return marco_.PaginaActiva();
 }
 
-void FiltroMarco::ActivaComandos(std::initializer_list<const char*> nombres, bool activos)
+void FiltroMarco::ActivaComandos(std::initializer_list<entrada::ComandoDatos> comandos, bool activos)
 {
-    marco_.ActivaComandos(nombres, activos);
+    marco_.ActivaComandos(comandos, activos);
 }
 
 void FiltroMarco::RecargaModelos(const plat::Tabla* t)
@@ -165,7 +165,7 @@ void FiltroMarco::AplicaBarraFiltro()
         return;
     }
     LimpiaFiltroDialogo();
-    ActivaComandos({"MFiltro", "SpeedButtonFiltro"}, false);
+    ActivaComandos({ComandoDatos::Filtro}, false);
     t.FijaFiltro(std::move(f));
     t.FijaFiltrada(true);
 }
@@ -180,8 +180,7 @@ void FiltroMarco::CBFiltroChange()
     AplicaBarraFiltro();
     Renumera(m_, m_.TablaAsig, IndiceAsig);
     RecargaModelos(&m_.TablaAsig);
-    if (m_.TablaAsig.Filtrada() && filtroDialogo_.Vacio())
-        ActivaComandos({"MFiltro", "SpeedButtonFiltro"}, false);
+    if (m_.TablaAsig.Filtrada() && filtroDialogo_.Vacio()) ActivaComandos({ComandoDatos::Filtro}, false);
 }
 
 void FiltroMarco::VaciaBarraFiltro()
@@ -205,7 +204,7 @@ void FiltroMarco::EstadoFiltro()
         // and the boxes start empty again.
         VaciaBarraFiltro();
         barraFiltro_->setVisible(false);
-        ActivaComandos({"MFiltro", "SpeedButtonFiltro"}, false);
+        ActivaComandos({ComandoDatos::Filtro}, false);
         if (t.Activa() && t.Filtrada()) {
             LimpiaFiltroDialogo();
             t.FijaFiltrada(false);
@@ -217,7 +216,7 @@ void FiltroMarco::EstadoFiltro()
     }
     const bool porBarra = t.Activa() && t.Filtrada() && filtroDialogo_.Vacio();
     barraFiltro_->setVisible(filtroDialogo_.Vacio());
-    ActivaComandos({"MFiltro", "SpeedButtonFiltro"}, PaginaActiva() == PaginaMarco::Asig && !porBarra);
+    ActivaComandos({ComandoDatos::Filtro}, PaginaActiva() == PaginaMarco::Asig && !porBarra);
     EstadoBotonFiltro();
 }
 

@@ -2,6 +2,7 @@
 // The subject-line page's filters, owned by the data frame: the bar of five
 // boxes whose texts narrow TablaAsig, the filter dialog's criteria and its
 // indicator in the grid's corner, and the state of the filter commands.
+#include "dataentry/ComandosDatos.h"
 #include "dataentry/InterfazMarco.h"
 #include "platform/Tabla.h"
 
@@ -60,7 +61,7 @@ class FiltroMarco : public QObject
     void VaciaBarraFiltro();
     // What the moved code asks of the frame, by the frame's own names.
     entrada::PaginaMarco PaginaActiva() const;
-    void ActivaComandos(std::initializer_list<const char*> nombres, bool activos);
+    void ActivaComandos(std::initializer_list<entrada::ComandoDatos> comandos, bool activos);
     void RecargaModelos(const plat::Tabla* t);
 
     entrada::TDataMod& m_;

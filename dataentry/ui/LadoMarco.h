@@ -3,6 +3,7 @@
 // search) and its grids' models reach of the frame: the page and grid shown, the grids and
 // models, the commands. The frame implements it; the pieces never see the
 // rest of it.
+#include "dataentry/ComandosDatos.h"
 #include "dataentry/InterfazMarco.h"
 
 #include <initializer_list>
@@ -48,6 +49,7 @@ class LadoMarco
     virtual void SalidaBusqueda(const std::string& campo) = 0;
     // The connection page's grid of lines shows those of the current connection.
     virtual void MuestraLineasDeConex() = 0;
-    // The frame's and the main window's commands of those names.
-    virtual void ActivaComandos(std::initializer_list<const char*> nombres, bool activos) = 0;
+    // The frame's own items for those commands and the main window's.
+    virtual void ActivaComandos(std::initializer_list<entrada::ComandoDatos> comandos, bool activos,
+                                entrada::ControlComando controles = entrada::ControlComando::Ambos) = 0;
 };

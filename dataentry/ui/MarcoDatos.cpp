@@ -272,43 +272,33 @@ std::string* TMarcoDatos::OrdenPagina()
 
 // ---- commands ----
 
-void TMarcoDatos::ActivaComandos(std::initializer_list<const char*> nombres, bool activos)
+void TMarcoDatos::ActivaComandos(std::initializer_list<ComandoDatos> comandos, bool activos,
+                                 ControlComando controles)
 {
-    // The frame's items and, when it is docked, the main window's commands of
-    // the same names. The other windows docked beside the frame (the solution
-    // window, the side panels) have items of those names too: they are theirs
-    // to switch. The main window's own commands live in its menu and tool
-    // bars, outside the area that holds the docked windows, so an item whose
-    // first ancestor shared with the frame lies below the main window belongs
-    // to another docked window.
-    QWidget* ventana = window();
-    const auto propio = [this, ventana](const QObject* o) {
-        for (const QObject* p = o->parent(); p; p = p->parent()) {
-            if (p == this || p == ventana) return true;
-            if (p->isWidgetType() && static_cast<const QWidget*>(p)->isAncestorOf(this)) return false;
-        }
-        return true;
-    };
-    for (const char* n : nombres) {
-        const QString nombre = QString::fromLatin1(n);
-        for (QAction* a : ventana->findChildren<QAction*>(nombre))
-            if (propio(a)) a->setEnabled(activos);
-        for (QToolButton* b : ventana->findChildren<QToolButton*>(nombre))
-            if (propio(b) && !qobject_cast<NavegadorTabla*>(b->parentWidget())) b->setEnabled(activos);
+    // The frame's own items and the main window's commands. The other windows
+    // docked beside the frame (the solution window, the side panels) have
+    // items of the same names: they are theirs to switch.
+    const auto& s = ServiciosDelMarco();
+    InterfazComandosDatos* principal = s.Comandos ? s.Comandos() : nullptr;
+    for (ComandoDatos c : comandos) {
+        if (QAction* a = itemsPropios_[static_cast<std::size_t>(c)]; a && controles != ControlComando::Boton)
+            a->setEnabled(activos);
+        if (principal) principal->ActivaComando(c, controles, activos);
     }
 }
 
 void TMarcoDatos::DesactivaEdicion()
 {
-    ActivaComandos({"MCortar", "MCopiar", "MPegar", "MBorrar", "MSuprimirLinea", "MRecuperarLinea", "MBuscar",
-                    "SpeedButtonCorta", "SpeedButtonCopia", "SpeedButtonPega", "SpeedButtonFiltro",
-                    "SpeedButtonBusca"},
+    ActivaComandos({ComandoDatos::Cortar, ComandoDatos::Copiar, ComandoDatos::Pegar, ComandoDatos::Borrar,
+                    ComandoDatos::SuprimirLinea, ComandoDatos::RecuperarLinea, ComandoDatos::Buscar},
                    false);
+    // The filter's items keep the state the filter bar gave them (FiltroMarco.cpp).
+    ActivaComandos({ComandoDatos::Filtro}, false, ControlComando::Boton);
 }
 
 void TMarcoDatos::ComandosSeleccion(plat::RejillaTabla* r)
 {
-    ActivaComandos({"MCortar", "MCopiar", "MBorrar", "SpeedButtonCorta", "SpeedButtonCopia"},
+    ActivaComandos({ComandoDatos::Cortar, ComandoDatos::Copiar, ComandoDatos::Borrar},
                    NumSeleccionadas(r) > 0);
 }
 
@@ -576,9 +566,9 @@ bool TMarcoDatos::eventFilter(QObject* objeto, QEvent* evento)
     if (!enEditor && (insertar || borrar)) {
         const bool nombres = r == RejillaHecha("DBGridNomAsg");
         if (!(nombres && Escuela().ImpedirCambiarNombres) && popup_) {
-            for (QAction* a : popup_->actions())
-                if (a->objectName() == QLatin1String(insertar ? "MInsertar" : "MBorrar") && a->isEnabled())
-                    a->trigger();
+            QAction* a =
+                insertar ? itemInsertar_ : itemsPropios_[static_cast<std::size_t>(ComandoDatos::Borrar)];
+            if (a && a->isEnabled()) a->trigger();
         }
         return true;
     }
@@ -593,7 +583,7 @@ void TMarcoDatos::EntraSaleRejilla(plat::RejillaTabla* r, bool entra)
         if (entra)
             EstadoFiltro();
         else
-            ActivaComandos({"MFiltro", "SpeedButtonFiltro"}, false);
+            ActivaComandos({ComandoDatos::Filtro}, false);
         return;
     }
     if (!deEntidad) return;
@@ -605,12 +595,12 @@ void TMarcoDatos::EntraSaleRejilla(plat::RejillaTabla* r, bool entra)
             plat::ValorMientras filtrando(filtrando_, true);
             Renumera(m_, m_.TablaAsigEstruct, *orden);
         }
-        ActivaComandos({"MSuprimirLinea"}, true);
+        ActivaComandos({ComandoDatos::SuprimirLinea}, true);
     } else {
         if (rejillaActual_) LimpiaSeleccion(rejillaActual_);
-        ActivaComandos({"MPegar", "MCortar", "MCopiar", "SpeedButtonPega", "SpeedButtonCorta",
-                        "SpeedButtonCopia", "MRecuperarLinea"},
-                       false);
+        ActivaComandos(
+            {ComandoDatos::Pegar, ComandoDatos::Cortar, ComandoDatos::Copiar, ComandoDatos::RecuperarLinea},
+            false);
     }
 }
 
@@ -863,7 +853,7 @@ void TMarcoDatos::CambioPagina(int indice)
     {
         QSignalBlocker b(paginas_);
         paginas_->setCurrentIndex(paginaAnterior_);
-        ActivaComandos({"SpeedButton9", "MImprimir"}, true);
+        ActivaComandos({ComandoDatos::Imprimir}, true);
         for (const char* n : {"OvcFontComboBox", "OvcComboSizeFontBox"})
             for (QWidget* w : window()->findChildren<QWidget*>(QString::fromLatin1(n)))
                 w->setVisible(true);
@@ -873,7 +863,7 @@ void TMarcoDatos::CambioPagina(int indice)
         ::VaciarErrores();
         ValidaPagina();
         ServDatos().AjustarPanelSol();
-        ActivaComandos({"SBLayout3"}, Escuela().HayErrores == 0);
+        ActivaComandos({ComandoDatos::SoloSolucion}, Escuela().HayErrores == 0);
         paginas_->setCurrentIndex(nueva);
     }
     paginaAnterior_ = nueva;
@@ -896,7 +886,7 @@ void TMarcoDatos::CambioPagina(int indice)
     huellaPGA_.reset();
     if (p == PaginaMarco::PrGrAs) huellaPGA_ = HuellaClaves();
     // The colour and connection pages show panels of their own.
-    if (p == PaginaMarco::NomAsg || p == PaginaMarco::Conex) paneles_.OcultaPanel("FormPref");
+    if (p == PaginaMarco::NomAsg || p == PaginaMarco::Conex) paneles_.OcultaPanel(PanelAcoplado::Pref);
     // The colour and connection panels hide themselves on the other pages.
     if (p != PaginaMarco::NomAsg) MuestraPanelColor();
     if (p != PaginaMarco::Conex) MuestraPanelConex();
@@ -1023,7 +1013,7 @@ void TMarcoDatos::FormDeactivate()
     OcultaBuscar();
     if (TablasModificadas || CambiosPendientes || Escuela().DatosModificados)
         Escuela().SistemaReorganizado = 0;
-    ActivaComandos({"SBLayout3"}, Escuela().HayErrores == 0);
+    ActivaComandos({ComandoDatos::SoloSolucion}, Escuela().HayErrores == 0);
 }
 
 plat::Tabla* TMarcoDatos::TablaDePaso(TablaPaso t)

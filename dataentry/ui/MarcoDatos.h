@@ -5,6 +5,7 @@
 // tables; any other mode reads the model from the tables (an import). It
 // stands for the data frame the data module's rules and transfers ask about
 // while it is open.
+#include "dataentry/ComandosDatos.h"
 #include "dataentry/InterfazMarco.h"
 #include "dataentry/InterfazMarcoDatos.h"
 #include "dataentry/PasosPagina.h"
@@ -268,7 +269,10 @@ class TMarcoDatos : public QWidget,
     void TabResPrefShow();
     // The edit commands of the frame and of the main window.
     void DesactivaEdicion();
-    void ActivaComandos(std::initializer_list<const char*> nombres, bool activos) override;
+    // The frame's own pop-up items for those commands and, through the main
+    // window's door, its menu items and tool buttons.
+    void ActivaComandos(std::initializer_list<entrada::ComandoDatos> comandos, bool activos,
+                        entrada::ControlComando controles = entrada::ControlComando::Ambos) override;
     void ComandosSeleccion(plat::RejillaTabla* r);
     // The focus entered or left a data grid.
     void EntraSaleRejilla(plat::RejillaTabla* r, bool entra);
@@ -302,6 +306,9 @@ class TMarcoDatos : public QWidget,
     QLabel* lflex_ = nullptr;
     QListWidget* lbAsigProf_ = nullptr;
     QMenu* popup_ = nullptr;
+    // popup_'s items by command, and its insert item.
+    std::array<QAction*, std::size(entrada::TodosLosComandosDatos)> itemsPropios_{};
+    QAction* itemInsertar_ = nullptr;
     QMenu* popupPGA_ = nullptr; // PopupMenu2
     plat::RejillaTabla* errores_ = nullptr;
     std::vector<std::pair<QWidget*, entrada::PaginaMarco>> paginasPorIndice_;

@@ -18,7 +18,7 @@ void TMarcoDatos::CreaPaginaPGA(QWidget* pagina)
     pagina->layout()->addWidget(pga_);
     CreaMenuPGA(pga_->findChild<QTableView*>(QStringLiteral("OvcTablePGA")));
     pga_->ComandosCelda = [this](bool conLinea) {
-        ActivaComandos({"MCortar", "MCopiar", "MBorrar", "SpeedButtonCorta", "SpeedButtonCopia"}, conLinea);
+        ActivaComandos({ComandoDatos::Cortar, ComandoDatos::Copiar, ComandoDatos::Borrar}, conLinea);
     };
     pga_->DatosCambiados = [] {
         Escuela().DatosModificados = 1;

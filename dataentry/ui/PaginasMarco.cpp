@@ -378,27 +378,33 @@ void TMarcoDatos::PreparaRejillaLineas(plat::RejillaTabla* r)
 namespace {
 
 // The row commands as the grids' popup offers them; a null name is a separator.
+// Insert is the one the main window does not switch.
 struct OrdenMenu
 {
     const char* nombre;
     const char* texto;
     const char* atajo;
     void (TMarcoDatos::*orden)();
+    std::optional<ComandoDatos> comando;
 };
 const OrdenMenu OrdenesMenu[] = {
-    {"MCortar", "Cor&tar", "Ctrl+X", &TMarcoDatos::CortaLineas},
-    {"MCopiar", "&Copiar", "Ctrl+C", &TMarcoDatos::CopiaLineas},
-    {"MPegar", "&Pegar", "Ctrl+V", &TMarcoDatos::PegaLineas},
-    {"MBorrar", "&Borrar", "Ctrl+Del", &TMarcoDatos::BorraLineas},
-    {"MInsertar", "&Insertar l\xEDnea", "Ins", &TMarcoDatos::InsertaLinea},
-    {"MSuprimirLinea", "&Suprimir l\xEDnea", "Ctrl+S", &TMarcoDatos::SuprimeLinea},
-    {"MRecuperarLinea", "&Recuperar l\xEDnea", "Ctrl+R", &TMarcoDatos::RecuperaLinea},
-    {nullptr, nullptr, nullptr, nullptr},
-    {"MFiltro", "&Filtro", "Ctrl+F", &TMarcoDatos::Filtra},
-    {"MBuscar", "B&uscar", "Ctrl+U", &TMarcoDatos::Busca}};
+    {"MCortar", "Cor&tar", "Ctrl+X", &TMarcoDatos::CortaLineas, ComandoDatos::Cortar},
+    {"MCopiar", "&Copiar", "Ctrl+C", &TMarcoDatos::CopiaLineas, ComandoDatos::Copiar},
+    {"MPegar", "&Pegar", "Ctrl+V", &TMarcoDatos::PegaLineas, ComandoDatos::Pegar},
+    {"MBorrar", "&Borrar", "Ctrl+Del", &TMarcoDatos::BorraLineas, ComandoDatos::Borrar},
+    {"MInsertar", "&Insertar l\xEDnea", "Ins", &TMarcoDatos::InsertaLinea, std::nullopt},
+    {"MSuprimirLinea", "&Suprimir l\xEDnea", "Ctrl+S", &TMarcoDatos::SuprimeLinea,
+     ComandoDatos::SuprimirLinea},
+    {"MRecuperarLinea", "&Recuperar l\xEDnea", "Ctrl+R", &TMarcoDatos::RecuperaLinea,
+     ComandoDatos::RecuperarLinea},
+    {nullptr, nullptr, nullptr, nullptr, std::nullopt},
+    {"MFiltro", "&Filtro", "Ctrl+F", &TMarcoDatos::Filtra, ComandoDatos::Filtro},
+    {"MBuscar", "B&uscar", "Ctrl+U", &TMarcoDatos::Busca, ComandoDatos::Buscar}};
 
-// The first `cuantas` commands into a menu, their names followed by `sufijo`.
-void LlenaMenu(TMarcoDatos* marco, QMenu* menu, std::size_t cuantas, const char* sufijo)
+// The first `cuantas` commands into a menu, their names followed by `sufijo`;
+// `alHacer` is told of each item made with its row.
+void LlenaMenu(TMarcoDatos* marco, QMenu* menu, std::size_t cuantas, const char* sufijo,
+               const std::function<void(const OrdenMenu&, QAction*)>& alHacer = {})
 {
     for (std::size_t n = 0; n < cuantas && n < std::size(OrdenesMenu); ++n) {
         const OrdenMenu& i = OrdenesMenu[n];
@@ -413,6 +419,7 @@ void LlenaMenu(TMarcoDatos* marco, QMenu* menu, std::size_t cuantas, const char*
         a->setShortcut(QKeySequence(QString::fromLatin1(i.atajo)));
         a->setShortcutContext(Qt::WidgetShortcut);
         QObject::connect(a, &QAction::triggered, marco, i.orden);
+        if (alHacer) alHacer(i, a);
     }
 }
 
@@ -422,7 +429,12 @@ void TMarcoDatos::CreaMenu()
 {
     popup_ = new QMenu(this);
     popup_->setObjectName(QStringLiteral("PopupMenu1"));
-    LlenaMenu(this, popup_, std::size(OrdenesMenu), "");
+    LlenaMenu(this, popup_, std::size(OrdenesMenu), "", [this](const OrdenMenu& orden, QAction* a) {
+        if (orden.comando)
+            itemsPropios_[static_cast<std::size_t>(*orden.comando)] = a;
+        else
+            itemInsertar_ = a;
+    });
 }
 
 void TMarcoDatos::CreaMenuPGA(QAbstractItemView* tabla)
@@ -705,7 +717,7 @@ void TMarcoDatos::TabNomAsgShow()
     tablaMaestra_ = nullptr;
     rejillaActual_ = Rejilla("DBGridNomAsg");
     DesactivaEdicion();
-    ActivaComandos({"MBuscar", "SpeedButtonBusca", "MSuprimirLinea"}, true);
+    ActivaComandos({ComandoDatos::Buscar, ComandoDatos::SuprimirLinea}, true);
     Renumera(m_, m_.TablaNomAsg, IndiceNomAsg);
     MuestraPanelColor();
     // A data set without subject names starts with one to fill in.
@@ -825,7 +837,7 @@ void TMarcoDatos::TabAsigShow()
     tablaMaestra_ = nullptr;
     rejillaActual_ = Rejilla("DBGridAsig");
     DesactivaEdicion();
-    ActivaComandos({"MBuscar", "SpeedButtonBusca", "MSuprimirLinea"}, true);
+    ActivaComandos({ComandoDatos::Buscar, ComandoDatos::SuprimirLinea}, true);
     filtro_.RellenaBarraFiltro();
     AplicaBarraFiltro();
     Renumera(m_, m_.TablaAsig, IndiceAsig);
@@ -854,7 +866,7 @@ void TMarcoDatos::TabAsigProfShow()
     tablaMaestra_ = nullptr;
     rejillaActual_ = Rejilla("DBGridAsigDeProf");
     DesactivaEdicion();
-    ActivaComandos({"MBuscar", "SpeedButtonBusca", "MSuprimirLinea"}, true);
+    ActivaComandos({ComandoDatos::Buscar, ComandoDatos::SuprimirLinea}, true);
     try {
         m_.TablaAsigProf.FijaIndice(IndiceAsigProf);
     } catch (const plat::ErrorTabla&) {
@@ -911,7 +923,7 @@ void TMarcoDatos::MuestraLineasDeConex()
 void TMarcoDatos::TabComentShow()
 {
     DesactivaEdicion();
-    ActivaComandos({"SpeedButton9", "MImprimir"}, false);
+    ActivaComandos({ComandoDatos::Imprimir}, false);
     for (const char* n : {"OvcFontComboBox", "OvcComboSizeFontBox"})
         for (QWidget* w : window()->findChildren<QWidget*>(QString::fromLatin1(n)))
             w->setVisible(false);

@@ -32,17 +32,15 @@ using namespace modelo;
 
 namespace {
 
-const char* const NombresPaneles[] = {"FormPref", "FormColorNomAsg", "FormDistriConex", "FormInfoSesion"};
-
-QPointer<QWidget>* Puntero(const char* nombre)
+QPointer<QWidget>* Puntero(PanelAcoplado panel)
 {
     const auto& s = ServiciosDelMarco();
-    return s.PanelLateral ? s.PanelLateral(nombre) : nullptr;
+    return s.PanelLateral ? s.PanelLateral(panel) : nullptr;
 }
 
 TFormPref* PanelPref()
 {
-    QPointer<QWidget>* p = Puntero("FormPref");
+    QPointer<QWidget>* p = Puntero(PanelAcoplado::Pref);
     return p ? qobject_cast<TFormPref*>(p->data()) : nullptr;
 }
 
@@ -55,19 +53,19 @@ PaginaMarco PanelesMarco::PaginaActiva() const
     return marco_.PaginaActiva();
 }
 
-void PanelesMarco::ActivaComandos(std::initializer_list<const char*> nombres, bool activos)
+void PanelesMarco::ActivaComandos(std::initializer_list<entrada::ComandoDatos> comandos, bool activos)
 {
-    marco_.ActivaComandos(nombres, activos);
+    marco_.ActivaComandos(comandos, activos);
 }
 
-QWidget* PanelesMarco::AcoplaPanel(const char* nombre, const std::function<QWidget*(QWidget*)>& crea)
+QWidget* PanelesMarco::AcoplaPanel(PanelAcoplado panel, const std::function<QWidget*(QWidget*)>& crea)
 {
     const auto& s = ServiciosDelMarco();
     QWidget* info = s.PanelInfo ? s.PanelInfo() : nullptr;
-    QPointer<QWidget>* p = Puntero(nombre);
+    QPointer<QWidget>* p = Puntero(panel);
     if (!info || !p) return nullptr;
-    for (const char* otro : NombresPaneles)
-        if (std::string_view(otro) != nombre) OcultaPanel(otro);
+    for (PanelAcoplado otro : TodosLosPanelesAcoplados)
+        if (otro != panel) OcultaPanel(otro);
     if (!*p) {
         *p = crea(info);
         if (!*p) return nullptr;
@@ -79,9 +77,9 @@ QWidget* PanelesMarco::AcoplaPanel(const char* nombre, const std::function<QWidg
     return *p;
 }
 
-void PanelesMarco::OcultaPanel(const char* nombre)
+void PanelesMarco::OcultaPanel(PanelAcoplado panel)
 {
-    QPointer<QWidget>* p = Puntero(nombre);
+    QPointer<QWidget>* p = Puntero(panel);
     if (p && *p) (*p)->hide();
 }
 
@@ -93,12 +91,13 @@ void PanelesMarco::MuestraPanelPref()
     case PaginaMarco::Aulas:
     case PaginaMarco::Asig:
     case PaginaMarco::PrGrAs:
-        if (AcoplaPanel("FormPref", [this](QWidget* info) { return new TFormPref(m_, info); }))
+        if (AcoplaPanel(PanelAcoplado::Pref, [this](QWidget* info) { return new TFormPref(m_, info); }))
             ActualizaPanelPref();
         break;
     default:
-        for (const char* n : {"FormDistriConex", "FormColorNomAsg", "FormInfoSesion", "FormPref"})
-            OcultaPanel(n);
+        for (PanelAcoplado p : {PanelAcoplado::DistriConex, PanelAcoplado::ColorNomAsg,
+                                PanelAcoplado::InfoSesion, PanelAcoplado::Pref})
+            OcultaPanel(p);
         break;
     }
 }
@@ -188,8 +187,8 @@ void PanelesMarco::CargaPanelPref()
 
 void PanelesMarco::OcultaPaneles()
 {
-    for (const char* n : NombresPaneles)
-        OcultaPanel(n);
+    for (PanelAcoplado p : TodosLosPanelesAcoplados)
+        OcultaPanel(p);
 }
 
 namespace {
@@ -197,14 +196,14 @@ namespace {
 // The side panel of a page (made over its table, at least `ancho` wide) docked
 // and shown on that page; hidden on the others, where this gives null.
 template <class Panel>
-Panel* PanelDePagina(PanelesMarco& paneles, PaginaMarco pagina, const char* nombre, plat::Tabla& tabla,
+Panel* PanelDePagina(PanelesMarco& paneles, PaginaMarco pagina, PanelAcoplado lateral, plat::Tabla& tabla,
                      int ancho)
 {
     if (paneles.PaginaActiva() != pagina) {
-        paneles.OcultaPanel(nombre);
+        paneles.OcultaPanel(lateral);
         return nullptr;
     }
-    return qobject_cast<Panel*>(paneles.AcoplaPanel(nombre, [&tabla, ancho](QWidget* info) {
+    return qobject_cast<Panel*>(paneles.AcoplaPanel(lateral, [&tabla, ancho](QWidget* info) {
         auto* p = new Panel(tabla, info);
         p->setMinimumWidth(ancho);
         return p;
@@ -215,13 +214,13 @@ Panel* PanelDePagina(PanelesMarco& paneles, PaginaMarco pagina, const char* nomb
 
 TFormColorNomAsg* PanelesMarco::PanelColor() const
 {
-    QPointer<QWidget>* p = Puntero("FormColorNomAsg");
+    QPointer<QWidget>* p = Puntero(PanelAcoplado::ColorNomAsg);
     return p ? qobject_cast<TFormColorNomAsg*>(p->data()) : nullptr;
 }
 
 TFormDistriConex* PanelesMarco::PanelConex() const
 {
-    QPointer<QWidget>* p = Puntero("FormDistriConex");
+    QPointer<QWidget>* p = Puntero(PanelAcoplado::DistriConex);
     return p ? qobject_cast<TFormDistriConex*>(p->data()) : nullptr;
 }
 
@@ -234,8 +233,8 @@ void PanelesMarco::SueltaPaneles()
 
 void PanelesMarco::MuestraPanelColor()
 {
-    auto* panel =
-        PanelDePagina<TFormColorNomAsg>(*this, PaginaMarco::NomAsg, "FormColorNomAsg", m_.TablaNomAsg, 180);
+    auto* panel = PanelDePagina<TFormColorNomAsg>(*this, PaginaMarco::NomAsg, PanelAcoplado::ColorNomAsg,
+                                                  m_.TablaNomAsg, 180);
     if (!panel) return;
     // The subject name's record follows its row, and the grids that paint
     // subjects in their colours show the new ones.
@@ -249,12 +248,12 @@ void PanelesMarco::MuestraPanelColor()
 
 void PanelesMarco::MuestraPanelConex()
 {
-    auto* panel =
-        PanelDePagina<TFormDistriConex>(*this, PaginaMarco::Conex, "FormDistriConex", m_.TablaConex, 260);
+    auto* panel = PanelDePagina<TFormDistriConex>(*this, PaginaMarco::Conex, PanelAcoplado::DistriConex,
+                                                  m_.TablaConex, 260);
     if (!panel) return;
     // After a new first arrangement the solution windows show it.
     panel->TrasRedistribuir = [this] {
-        ActivaComandos({"MFiltro", "SpeedButtonFiltro"}, false);
+        ActivaComandos({ComandoDatos::Filtro}, false);
         marco_.MuestraLineasDeConex();
         if (ServiciosDelMarco().ActualizaResumen) ServiciosDelMarco().ActualizaResumen();
     };

@@ -3,6 +3,7 @@
 // panel, owned by the frame: which panel each page shows, the record the
 // preference panel shows, and what the colour and connection panels do
 // after a change. The main window owns the panels themselves.
+#include "dataentry/ComandosDatos.h"
 #include "dataentry/InterfazMarco.h"
 
 #include <functional>
@@ -24,9 +25,10 @@ class PanelesMarco
     // The side panel of that name docked in the main window's information
     // panel and shown, the others hidden; created by `crea` (given the
     // information panel) the first time. Null without an information panel.
-    QWidget* AcoplaPanel(const char* nombre, const std::function<QWidget*(QWidget* panelInfo)>& crea);
+    QWidget* AcoplaPanel(entrada::PanelAcoplado panel,
+                         const std::function<QWidget*(QWidget* panelInfo)>& crea);
     // Hides the side panel of that name when it exists / every one.
-    void OcultaPanel(const char* nombre);
+    void OcultaPanel(entrada::PanelAcoplado panel);
     void OcultaPaneles();
     // The preference panel on the entity, subject-line and cross-table
     // pages; every panel hidden on the others.
@@ -50,7 +52,7 @@ class PanelesMarco
     entrada::PaginaMarco PaginaActiva() const;
 
   private:
-    void ActivaComandos(std::initializer_list<const char*> nombres, bool activos);
+    void ActivaComandos(std::initializer_list<entrada::ComandoDatos> comandos, bool activos);
 
     entrada::TDataMod& m_;
     LadoMarco& marco_;

@@ -1,6 +1,8 @@
 #pragma once
 // The data frame's services: the frame and the pieces it owns reach the
 // windows of other subsystems through them.
+#include "dataentry/ComandosDatos.h"
+
 #include <QPointer>
 
 #include <functional>
@@ -25,10 +27,12 @@ struct ServiciosMarcoDatos
     // moved to the teacher, group or room of the shown page.
     std::function<void()> ActualizaTitulo, SincronizaSolucion;
     // The main window's information panel, and the pointer through which the
-    // main window owns each of its side panels ("FormPref", "FormColorNomAsg",
-    // "FormDistriConex", "FormInfoSesion"; null for another name).
+    // main window owns each of its side panels.
     std::function<QWidget*()> PanelInfo;
-    std::function<QPointer<QWidget>*(const char* nombre)> PanelLateral;
+    std::function<QPointer<QWidget>*(entrada::PanelAcoplado panel)> PanelLateral;
+    // The main window's door for the frame's commands (its menu items and
+    // tool buttons); null without a main window.
+    std::function<entrada::InterfazComandosDatos*()> Comandos;
     // The current solution window and its summary, after a connection was
     // laid out again.
     std::function<void()> ActualizaResumen;

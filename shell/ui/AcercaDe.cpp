@@ -1,7 +1,6 @@
 #include "shell/ui/AcercaDe.h"
 
 #include "platform/qt/TextoQt.h"
-#include "shell/ui/MainForm.h"
 #include "shell/ui/Traduccion.h"
 
 #include <QEvent>
@@ -28,7 +27,7 @@ QLabel* Etiqueta(QWidget* padre, const char* nombre, const QString& texto, int p
 
 } // namespace
 
-TFormAcercade::TFormAcercade(QWidget* owner) : QDialog(owner)
+TFormAcercade::TFormAcercade(QWidget* owner, const std::string& centro) : QDialog(owner)
 {
     setObjectName(QStringLiteral("FormAcercade"));
     setWindowTitle(QStringLiteral("Acerca de Velmora V-8"));
@@ -39,7 +38,7 @@ TFormAcercade::TFormAcercade(QWidget* owner) : QDialog(owner)
     l->addWidget(Etiqueta(this, "LabelGenerador", QStringLiteral("Generador de horarios"), 12, true));
     l->addWidget(Etiqueta(this, "LabelVersion", QStringLiteral("Versión: 8.04"), 0, false));
     // The school's name is put in when the box is created, never from the language file.
-    OvcLabelNombre = Etiqueta(this, "OvcLabelNombre", plat::AQString(NombreCentro), 11, true);
+    OvcLabelNombre = Etiqueta(this, "OvcLabelNombre", plat::AQString(centro), 11, true);
     OvcLabelNombre->setTextFormat(Qt::PlainText);
     l->addWidget(OvcLabelNombre);
     BOK = new QPushButton(QStringLiteral("OK"), this);
@@ -67,9 +66,9 @@ void TFormAcercade::changeEvent(QEvent* e)
     if (e->type() == QEvent::WindowTitleChange || e->type() == QEvent::FontChange) AjustaAncho();
 }
 
-void TMainForm::HelpAbout()
+void MuestraAcercaDe(QWidget* owner, const std::string& centro)
 {
-    TFormAcercade caja(this);
+    TFormAcercade caja(owner, centro);
     TraduceFormulario(&caja);
     caja.exec();
 }

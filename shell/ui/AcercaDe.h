@@ -2,6 +2,8 @@
 // The about box: program, edition, version and the school's name.
 #include <QDialog>
 
+#include <string>
+
 class QLabel;
 class QPushButton;
 
@@ -9,7 +11,8 @@ class TFormAcercade : public QDialog
 {
     Q_OBJECT
   public:
-    explicit TFormAcercade(QWidget* owner = nullptr);
+    // `centro`: the school's name (Windows-1252).
+    TFormAcercade(QWidget* owner, const std::string& centro);
 
     QLabel* OvcLabelNombre = nullptr;
     QPushButton* BOK = nullptr;
@@ -21,3 +24,6 @@ class TFormAcercade : public QDialog
     // Wide enough for its title (also a translated one) and its texts.
     void AjustaAncho();
 };
+
+// The about box of the school `centro`, translated, modal over `owner`.
+void MuestraAcercaDe(QWidget* owner, const std::string& centro);

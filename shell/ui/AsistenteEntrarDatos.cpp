@@ -3,7 +3,6 @@
 #include "model/Idioma.h"
 #include "platform/qt/TextoQt.h"
 #include "shell/ui/Asistentes.h"
-#include "shell/ui/MainForm.h"
 #include "shell/ui/Traduccion.h"
 
 #include <QCloseEvent>
@@ -13,9 +12,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
-#include <QStackedWidget>
 #include <QTabWidget>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -56,9 +53,10 @@ void MuestraPagina(QTabWidget* t, const char* nombre, bool visible)
 
 } // namespace
 
-TFormAsistenteEntrarDatos::TFormAsistenteEntrarDatos(TMainForm* owner)
-    : QWidget(owner, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), principal_(owner),
-      marco_(owner->MarcoDatos)
+TFormAsistenteEntrarDatos::TFormAsistenteEntrarDatos(QWidget* owner, QWidget* marco,
+                                                     InterfazGuiaDatos& principal)
+    : QWidget(owner, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), principal_(&principal),
+      marco_(marco)
 {
     setObjectName(QStringLiteral("FormAsistenteEntrarDatos"));
     setWindowTitle(QStringLiteral("Asistente entrar datos"));
@@ -135,9 +133,7 @@ void TFormAsistenteEntrarDatos::OcultarPestanas()
     }
     for (const char* p : PaginasMarco)
         MuestraPagina(PaginasDe(marco_), p, false);
-    principal_->LayoutClick(QStringLiteral("SBLayout2"));
-    principal_->SpeedBarInicio->hide();
-    principal_->ContenedorMenus->hide();
+    principal_->SoloPanelDatos();
     oculto_ = true;
 }
 
@@ -160,10 +156,7 @@ void TFormAsistenteEntrarDatos::Restaura()
 
 void TFormAsistenteEntrarDatos::DevuelveVentana()
 {
-    principal_->LayoutClick(QStringLiteral("SBLayout1"));
-    principal_->SpeedBarInicio->show();
-    principal_->ContenedorMenus->show();
-    principal_->MuestraMenu(principal_->MenuDatos);
+    principal_->DevuelvePaneles();
     oculto_ = false;
 }
 
@@ -221,18 +214,4 @@ bool TFormAsistenteEntrarDatos::eventFilter(QObject* objeto, QEvent* evento)
         return true;
     }
     return QWidget::eventFilter(objeto, evento);
-}
-
-void TMainForm::AbrirAsistenteEntrarDatos()
-{
-    // One guide at a time, a child of this window, which frees it.
-    CierraAsistenteEntrarDatos();
-    auto* f = new TFormAsistenteEntrarDatos(this);
-    TraduceFormulario(f);
-    f->show();
-}
-
-void TMainForm::CierraAsistenteEntrarDatos()
-{
-    delete findChild<TFormAsistenteEntrarDatos*>(QString(), Qt::FindDirectChildrenOnly);
 }

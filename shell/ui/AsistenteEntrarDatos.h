@@ -4,19 +4,21 @@
 // one instruction and brings one page of the data frame to the front while
 // the others are hidden; the main window shows only its data panel, without
 // menu or tool bar, until the guide goes (by "Cerrar", or with the frame).
+#include "shell/ui/GuiaDatos.h"
+
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
 class QLabel;
 class QPushButton;
-class TMainForm;
 
 class TFormAsistenteEntrarDatos : public QWidget
 {
     Q_OBJECT
   public:
-    explicit TFormAsistenteEntrarDatos(TMainForm* owner);
+    // A window of its own over `owner`, leading through `marco`'s pages.
+    TFormAsistenteEntrarDatos(QWidget* owner, QWidget* marco, InterfazGuiaDatos& principal);
     ~TFormAsistenteEntrarDatos() override;
 
     void OcultarPestanas();
@@ -57,7 +59,7 @@ class TFormAsistenteEntrarDatos : public QWidget
     void Restaura();
     // The main window's menu, tool bar and data-and-solution layout back.
     void DevuelveVentana();
-    TMainForm* principal_;
+    InterfazGuiaDatos* principal_;
     QPointer<QWidget> marco_;
     bool oculto_ = false;
     QStringList ocultasAntes_;

@@ -1,22 +1,16 @@
 #include "shell/ui/AsistenteFundir.h"
 
-#include "dataentry/Modulo.h"
-#include "model/Escuela.h"
 #include "model/Estado.h"
-#include "model/FormatoCelda.h"
 #include "model/Idioma.h"
 #include "model/Modelo.h"
 #include "platform/Archivos.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/TextoQt.h"
 #include "shell/ArchivoDatos.h"
-#include "shell/DatosNuevos.h"
 #include "shell/Fusion.h"
 #include "shell/ui/Asistentes.h"
-#include "shell/ui/MainForm.h"
 #include "shell/ui/Traduccion.h"
 
-#include <QAction>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -27,7 +21,6 @@
 
 #include <filesystem>
 
-using namespace entrada;
 using namespace entorno;
 using namespace modelo;
 
@@ -286,7 +279,7 @@ void TFormAsistenteFundirHorarios::EdComChange()
 
 void TFormAsistenteFundirHorarios::BHorario1Click(QPushButton* emisor)
 {
-    const std::string elegido = EligeArchivo ? EligeArchivo(UltimoDirDatos) : std::string();
+    const std::string elegido = EligeArchivo ? EligeArchivo(Carpeta) : std::string();
     if (elegido.empty()) return;
     if (emisor && emisor->objectName() == QLatin1String("BHorario1")) {
         Ruta1 = elegido;
@@ -318,62 +311,16 @@ void TFormAsistenteFundirHorarios::BCerrarClick()
     Cierra(0);
 }
 
-// ---- the main window's side ----
+// ---- run from the main window ----
 
-void TMainForm::AbrirAsistenteFundir()
+int EjecutaAsistenteFundir(QWidget* owner, const std::string& carpeta, const EjecutaDialogo& ejecuta)
 {
-    const bool habiaDatos = Escuela().HayDatos != 0;
-    CreaTablasTrabajo();
-    int tag = 0;
-    {
-        TFormAsistenteFundirHorarios f(this);
-        TraduceFormulario(&f);
-        if (Fabricas().EjecutaDialogo)
-            Fabricas().EjecutaDialogo(f);
-        else
-            f.exec();
-        tag = f.Tag;
-    }
-    if (tag == 0) {
-        // Nothing was merged: the data set that was open comes back in its
-        // frames (the work tables were made afresh); without one the start
-        // menu stays.
-        if (habiaDatos) {
-            datos_detalle::ListaDepartamentos();
-            datos_detalle::ListaTextosCelda();
-            AbrirMarcoDatos(0);
-            AbrirMarcoSoluc();
-            ActualizarTitulo();
-        } else {
-            for (QWidget* p : {PanelSBGuardar, PanelSBDatos, PanelSBSoluc})
-                p->setVisible(false);
-            MuestraMenu(MenuInicio);
-        }
-        return;
-    }
-    // The merge left the flags of a new, modified data set; every cell
-    // layout shows the combined day.
-    for (TFormatoCelda& f : FormatosCelda) {
-        f.HoraDesde = 1;
-        f.HoraHasta = Escuela().NumHoras;
-        f.NumLineas = 1;
-    }
-    AbrirMarcoSoluc();
-    UltimoDirDatos = CarpetaDatosNuevos(UltimoDirDatos);
-    RutaArchivoDatos = RutaAnonima(UltimoDirDatos);
-    ActualizarTitulo();
-    if (MarcoDatos) MarcoDatos->setFocus();
-    Accion(QStringLiteral("MReorganizarAutomat"))->setChecked(Escuela().ReorganizacionAutomatica != 0);
-}
-
-void TMainForm::MAsistenteCombinarHorarios2Click()
-{
-    if (!PreguntaAntesDeSustituir()) return;
-    // What the frame holds and the model has not seen yet must come back
-    // should the merge not happen.
-    PuertaDatos().LeeTablas();
-    Escuela().EventosActivos = 0;
-    CerrarVentanasHijas();
-    Escuela().EventosActivos = 1;
-    AbrirAsistenteFundir();
+    TFormAsistenteFundirHorarios f(owner);
+    f.Carpeta = carpeta;
+    TraduceFormulario(&f);
+    if (ejecuta)
+        ejecuta(f);
+    else
+        f.exec();
+    return f.Tag;
 }

@@ -4,6 +4,8 @@
 // start hour of each in the combined day (editable), page 3 merges and the
 // window closes. Tag is 1 after a completed merge, 0 otherwise (cancelled
 // or refused: the data set that was open stays as it was).
+#include "shell/ui/FormRespaldo.h" // EjecutaDialogo
+
 #include <QDialog>
 
 #include <functional>
@@ -37,6 +39,8 @@ class TFormAsistenteFundirHorarios : public QDialog
     int Tag = 0;
     // The open dialog: the chosen path, empty when cancelled. Tests put their own.
     std::function<std::string(const std::string& carpeta)> EligeArchivo;
+    // The folder the open dialog starts in (the last data folder).
+    std::string Carpeta;
 
     QWidget* Draw3D1;
     QPushButton* BHorario1;
@@ -68,3 +72,8 @@ class TFormAsistenteFundirHorarios : public QDialog
     void Cierra(int tag);
     void ActualizaBotones();
 };
+
+// The merge wizard, modal over `owner`, translated, its files chosen from
+// `carpeta`; its Tag when it closes (1 after a completed merge). `ejecuta`
+// runs it (empty: its own exec()).
+int EjecutaAsistenteFundir(QWidget* owner, const std::string& carpeta, const EjecutaDialogo& ejecuta);

@@ -6,7 +6,6 @@
 #include "model/SesionesBusqueda.h"
 #include "platform/qt/TextoQt.h"
 #include "shell/ui/Asistentes.h"
-#include "shell/ui/MainForm.h"
 #include "shell/ui/Traduccion.h"
 
 #include <QButtonGroup>
@@ -54,7 +53,6 @@ TFormAsistenteGenerar::TFormAsistenteGenerar(QWidget* owner)
     setWindowTitle(QStringLiteral("Asistente para generar horarios"));
     setProperty("HelpContext", 10046);
     setFixedSize(507, 270);
-    Genera = [](const char* modo) { GeneraHorario(modo); };
 
     auto* caja = new QVBoxLayout(this);
     caja->setContentsMargins(0, 0, 0, 0);
@@ -262,15 +260,18 @@ OpcionesAsistente TFormAsistenteGenerar::Opciones() const
     return o;
 }
 
-void TMainForm::MAsistenteGenerarClick(int etiqueta)
+void EjecutaAsistenteGenerar(QWidget* owner, int etiqueta,
+                             const std::function<void(const char* modo)>& genera, int& asistenteActivo,
+                             const EjecutaDialogo& ejecuta)
 {
-    TFormAsistenteGenerar f(this);
+    TFormAsistenteGenerar f(owner);
+    f.Genera = genera;
     f.Tag = etiqueta;
     TraduceFormulario(&f);
-    AsistenteActivo = 1;
-    if (Fabricas().EjecutaDialogo)
-        Fabricas().EjecutaDialogo(f);
+    asistenteActivo = 1;
+    if (ejecuta)
+        ejecuta(f);
     else
         f.exec();
-    AsistenteActivo = 0;
+    asistenteActivo = 0;
 }

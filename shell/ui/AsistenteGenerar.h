@@ -6,6 +6,7 @@
 // step runs the mode. While it is shown the main window's AsistenteActivo is
 // 1, and the generation dialog takes page 2's choice from it.
 #include "model/ParamGen.h"
+#include "shell/ui/FormRespaldo.h" // EjecutaDialogo
 
 #include <QDialog>
 
@@ -35,7 +36,7 @@ class TFormAsistenteGenerar : public QDialog
     int Paso = 1;
     // 1: from the menu; 2: to place the solution window's session; 3: to move it.
     int Tag = 1;
-    // Runs a mode; the generation itself unless a test puts its own.
+    // Runs a mode: the generation, as the main window gives it (a test puts its own).
     std::function<void(const char* modo)> Genera;
 
     QWidget* Draw3D1;
@@ -71,3 +72,11 @@ class TFormAsistenteGenerar : public QDialog
     QString titulos_[7];
     bool titulosGuardados_ = false;
 };
+
+// The generation wizard of `etiqueta` (1 from the menu, 2 to place and 3 to
+// move the solution window's session), modal over `owner`, translated, its
+// modes run by `genera`; `asistenteActivo` is 1 while it runs. `ejecuta` runs
+// it (empty: its own exec()).
+void EjecutaAsistenteGenerar(QWidget* owner, int etiqueta,
+                             const std::function<void(const char* modo)>& genera, int& asistenteActivo,
+                             const EjecutaDialogo& ejecuta);

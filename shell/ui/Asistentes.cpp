@@ -1,7 +1,6 @@
 #include "shell/ui/Asistentes.h"
 
 #include "platform/qt/TextoQt.h"
-#include "shell/ui/MainForm.h"
 #include "shell/ui/VentanasTarvel.h"
 
 #include <QHBoxLayout>
@@ -57,9 +56,7 @@ BotonesAsistente PonBotonesAsistente(QWidget* padre, QBoxLayout* fila, const cha
     b.BCerrar = BotonAsistente(padre, "BCerrar", "&Cerrar");
     for (QPushButton* x : {b.BAnterior, b.BSiguiente, b.BAyuda, b.BCerrar})
         fila->addWidget(x);
-    QObject::connect(b.BAyuda, &QPushButton::clicked, padre, [] {
-        if (TMainForm* w = VentanasTarvel().Principal()) w->HelpContents();
-    });
+    QObject::connect(b.BAyuda, &QPushButton::clicked, padre, [] { VentanasTarvel().AbreAyuda(); });
     return b;
 }
 

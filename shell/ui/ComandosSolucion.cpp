@@ -170,7 +170,7 @@ void TMainForm::AbreTrasLectura()
     else
         comandos::MAbrirSolClick(*this);
     if (!Escuela().HaySolucion) comandos::NuevaSolucClick(*this);
-    Accion(QStringLiteral("MReorganizarAutomat"))->setChecked(Escuela().ReorganizacionAutomatica != 0);
+    Item(ItemMenu::MReorganizarAutomat).setChecked(Escuela().ReorganizacionAutomatica != 0);
     ActualizarTitulo();
     if (MarcoDatos) MarcoDatos->setFocus();
 }

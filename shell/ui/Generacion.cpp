@@ -43,8 +43,8 @@ ServiciosRun ServiciosDeLaVentana(TMainForm* w)
     s.ActualizaResumen = [] { PuertaSoluc().ActualizaResumen(); };
     // "Salvar estado actual" acts once its window is wired to the menu.
     s.SalvaEstado = [w] {
-        QAction* a = w->Accion(QStringLiteral("MSalvarestadoactual"));
-        if (a && a->isEnabled()) a->trigger();
+        QAction& a = w->Item(ItemMenu::MSalvarestadoactual);
+        if (a.isEnabled()) a.trigger();
     };
     // While the generation wizard is shown, its second page sets the
     // strength; the wizard steps aside for the run.

@@ -25,6 +25,10 @@
 #include "shell/Intercambio.h"
 #include "shell/LecturaDatos.h"
 #include "shell/Respaldo.h"
+#include "shell/ui/AcercaDe.h"
+#include "shell/ui/AsistenteEntrarDatos.h"
+#include "shell/ui/AsistenteFundir.h"
+#include "shell/ui/AsistenteGenerar.h"
 #include "shell/ui/EditorIdioma.h"
 #include "shell/ui/FormRespaldo.h"
 #include "shell/ui/Traduccion.h"
@@ -64,6 +68,20 @@ using namespace entrada;
 using namespace entorno;
 using namespace modelo;
 
+namespace {
+
+// The generation commands that work on a timetable.
+const ItemMenu ItemsConHorario[] = {ItemMenu::MMover,
+                                    ItemMenu::MPonerNoColocadas,
+                                    ItemMenu::MPonerEditada,
+                                    ItemMenu::MMoverNoCondic,
+                                    ItemMenu::MMoverMarcadas,
+                                    ItemMenu::MMoverEditada,
+                                    ItemMenu::MReorganizarSistema,
+                                    ItemMenu::MPonerActual};
+
+} // namespace
+
 std::string DirPrograma;
 std::string RutaArchivoDatos;
 std::string UnidadArchivoDatos;
@@ -98,14 +116,19 @@ QWidget* VentanaDeLaPrincipal(QPointer<QWidget> TMainForm::*ventana)
     return w ? (w->*ventana).data() : nullptr;
 }
 
-QPointer<QWidget>* TMainForm::PanelLateral(const char* nombre)
+QPointer<QWidget>& TMainForm::PanelLateral(PanelAcoplado panel)
 {
-    const std::string_view n(nombre ? nombre : "");
-    return n == "FormPref"          ? &FormPref
-           : n == "FormColorNomAsg" ? &FormColorNomAsg
-           : n == "FormDistriConex" ? &FormDistriConex
-           : n == "FormInfoSesion"  ? &FormInfoSesion
-                                    : nullptr;
+    switch (panel) {
+    case PanelAcoplado::Pref:
+        return FormPref;
+    case PanelAcoplado::ColorNomAsg:
+        return FormColorNomAsg;
+    case PanelAcoplado::DistriConex:
+        return FormDistriConex;
+    case PanelAcoplado::InfoSesion:
+        break;
+    }
+    return FormInfoSesion;
 }
 
 InterfazMarcoDatos& TMainForm::PuertaDatos() const
@@ -355,7 +378,7 @@ void TMainForm::AplicaFuenteCombos()
 
 void TMainForm::MuestraSincro()
 {
-    Accion(QStringLiteral("MSincro"))->setChecked(Escuela().SincronizarDatos != 0);
+    Item(ItemMenu::MSincro).setChecked(Escuela().SincronizarDatos != 0);
     const QSignalBlocker b(CBSincro);
     CBSincro->setChecked(Escuela().SincronizarDatos != 0);
 }
@@ -386,7 +409,7 @@ void TMainForm::FormCreate()
     // No data yet: the panels shrink to a sliver, while the sizes just read
     // stay as the configuration holds them (they are written back at the end).
     AplicaTamanos(5, 5);
-    Accion(QStringLiteral("MReorganizarAutomat"))->setChecked(Escuela().ReorganizacionAutomatica != 0);
+    Item(ItemMenu::MReorganizarAutomat).setChecked(Escuela().ReorganizacionAutomatica != 0);
     MuestraSincro();
     AplicaFuenteCombos();
     // What imports and exports killed midway left beside their tables.
@@ -530,8 +553,8 @@ void TMainForm::RotulaHistoria()
     // The items show the recent files' paths, whatever a translation put there.
     const std::vector<std::string> entradas = EntradasHistoria();
     for (int i = 0; i < 5; ++i) {
-        QAction* a0 = Accion(QStringLiteral("MHist0%1").arg(i + 1));
-        QAction* a1 = Accion(QStringLiteral("MHist%1").arg(i + 1));
+        QAction* a0 = &Item(static_cast<ItemMenu>(static_cast<int>(ItemMenu::MHist01) + i));
+        QAction* a1 = &Item(static_cast<ItemMenu>(static_cast<int>(ItemMenu::MHist1) + i));
         const bool hay = i < static_cast<int>(entradas.size()) && !entradas[i].empty();
         for (QAction* a : {a0, a1}) {
             a->setVisible(hay);
@@ -587,8 +610,7 @@ void TMainForm::AbrirMarcoDatos(int modo)
     marcoDatosAbierto_ = true;
     PanelSBGuardar->setVisible(true);
     MuestraMenu(MenuDatos);
-    Accion(QStringLiteral("MParametrosGenerales"))
-        ->setEnabled(static_cast<bool>(Fabricas().ParametrosGenerales));
+    Item(ItemMenu::MParametrosGenerales).setEnabled(static_cast<bool>(Fabricas().ParametrosGenerales));
     const int errores = Escuela().HayErrores;
     // The frame writes the lines with their resolved references.
     if (modo == 0) AsignaClaves();
@@ -608,11 +630,10 @@ void TMainForm::ActivaMarcoDatos()
     PanelSBDatos->setVisible(true);
     PanelSBSoluc->setVisible(false);
     MuestraMenu(MenuDatos);
-    if (QAction* a = Accion(QStringLiteral("MEditar"))) a->setVisible(true);
+    Item(ItemMenu::MEditar).setVisible(true);
     // The generation commands that work on a timetable need one.
-    for (const char* n : {"MMover", "MPonerNoColocadas", "MPonerEditada", "MMoverNoCondic", "MMoverMarcadas",
-                          "MMoverEditada", "MReorganizarSistema", "MPonerActual"})
-        if (QAction* a = Accion(QString::fromLatin1(n))) a->setEnabled(Escuela().HaySolucion != 0);
+    for (ItemMenu i : ItemsConHorario)
+        Item(i).setEnabled(Escuela().HaySolucion != 0);
     PuertaDatos().FormActivate();
     AjustarPanelSol();
 }
@@ -622,12 +643,10 @@ void TMainForm::AbrirMarcoSoluc()
     // Only when the data's place is not open yet: without a data frame to raise,
     // opening it again would resolve the data once more and show its faults twice.
     if (!marcoDatosAbierto_) AbrirMarcoDatos(0);
-    for (const char* n : {"MSoluciones", "MMarcoSoluciones", "MExportar"}) {
+    for (ItemMenu i : {ItemMenu::MSoluciones, ItemMenu::MMarcoSoluciones, ItemMenu::MExportar}) {
         // Export comes with its own window later; it stays off until then.
-        if (std::string(n) == "MExportar" &&
-            !Accion(QStringLiteral("MExportar"))->property("Cableado").toBool())
-            continue;
-        Accion(QString::fromLatin1(n))->setEnabled(true);
+        if (i == ItemMenu::MExportar && !Item(ItemMenu::MExportar).property("Cableado").toBool()) continue;
+        Item(i).setEnabled(true);
     }
     int slot = -1;
     for (int i = 0; i < 10; ++i)
@@ -708,24 +727,24 @@ void TMainForm::MarcoSolucActivado(int slot)
     PanelSBSoluc->setVisible(true);
     PanelSBDatos->setVisible(false);
     MuestraMenu(MenuDatos);
-    if (QAction* a = Accion(QStringLiteral("MEditar"))) a->setVisible(false);
-    for (const char* n : {"MMover", "MPonerNoColocadas", "MPonerEditada", "MMoverNoCondic", "MMoverMarcadas",
-                          "MMoverEditada", "MReorganizarSistema", "MPonerActual"})
-        if (QAction* a = Accion(QString::fromLatin1(n))) a->setEnabled(true);
+    Item(ItemMenu::MEditar).setVisible(false);
+    for (ItemMenu i : ItemsConHorario)
+        Item(i).setEnabled(true);
     OcultarBusqueda();
 }
 
 void TMainForm::BotonesSoluc(bool botonesVista, bool editarCopiar, bool imprimir)
 {
-    for (const char* n :
-         {"SpeedButtonQuitar", "SpeedButtonPoner", "SpeedButtonFijar", "SpeedButtonfijartodo",
-          "SpeedButtonFijarhorario", "SpeedButtonMarcar", "SpeedButtonMarcartodo", "SpeedButtonPermutar",
-          "SpeedButtonIntercambiar", "SpeedButtonConfCelda", "SpeedButtonCopiaClip"})
-        if (QToolButton* b = Boton(QString::fromLatin1(n))) b->setVisible(botonesVista);
-    for (const char* n : {"SpeedButtonEditar", "SpeedButtonCopiar"})
-        if (QToolButton* b = Boton(QString::fromLatin1(n))) b->setVisible(editarCopiar);
-    if (QToolButton* b = Boton(QStringLiteral("SpeedButton9"))) b->setEnabled(imprimir);
-    if (QAction* a = Accion(QStringLiteral("MImprimir"))) a->setEnabled(imprimir);
+    using B = BotonBarra;
+    for (B b :
+         {B::SpeedButtonQuitar, B::SpeedButtonPoner, B::SpeedButtonFijar, B::SpeedButtonfijartodo,
+          B::SpeedButtonFijarhorario, B::SpeedButtonMarcar, B::SpeedButtonMarcartodo, B::SpeedButtonPermutar,
+          B::SpeedButtonIntercambiar, B::SpeedButtonConfCelda, B::SpeedButtonCopiaClip})
+        Boton(b).setVisible(botonesVista);
+    for (B b : {B::SpeedButtonEditar, B::SpeedButtonCopiar})
+        Boton(b).setVisible(editarCopiar);
+    Boton(B::SpeedButton9).setEnabled(imprimir);
+    Item(ItemMenu::MImprimir).setEnabled(imprimir);
 }
 
 void TMainForm::ConfigurarceldaClick()
@@ -938,9 +957,8 @@ void TMainForm::MReorganizarSistemaClick()
 
 void TMainForm::MReorganizarAutomatClick()
 {
-    QAction* a = Accion(QStringLiteral("MReorganizarAutomat"));
     // The action toggled its own mark already when it was triggered.
-    Escuela().ReorganizacionAutomatica = a->isChecked() ? 1 : 0;
+    Escuela().ReorganizacionAutomatica = Item(ItemMenu::MReorganizarAutomat).isChecked() ? 1 : 0;
 }
 
 void TMainForm::MMarcoSolucionesClick()
@@ -1172,4 +1190,96 @@ std::string TMainForm::DialogoSalvarQt(const std::string& filtro)
     d.selectFile(QString::fromStdString(RutaArchivoDatos));
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
     return d.selectedFiles().first().toStdString();
+}
+
+// ---- wizards and the about box ----
+
+void TMainForm::HelpAbout()
+{
+    MuestraAcercaDe(this, NombreCentro);
+}
+
+void TMainForm::MAsistenteGenerarClick(int etiqueta)
+{
+    EjecutaAsistenteGenerar(
+        this, etiqueta, [](const char* modo) { GeneraHorario(modo); }, AsistenteActivo,
+        Fabricas().EjecutaDialogo);
+}
+
+void TMainForm::AbrirAsistenteEntrarDatos()
+{
+    // One guide at a time, a child of this window, which frees it.
+    CierraAsistenteEntrarDatos();
+    auto* f = new TFormAsistenteEntrarDatos(this, MarcoDatos, *this);
+    TraduceFormulario(f);
+    f->show();
+}
+
+void TMainForm::CierraAsistenteEntrarDatos()
+{
+    delete findChild<TFormAsistenteEntrarDatos*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void TMainForm::SoloPanelDatos()
+{
+    LayoutClick(QStringLiteral("SBLayout2"));
+    SpeedBarInicio->hide();
+    ContenedorMenus->hide();
+}
+
+void TMainForm::DevuelvePaneles()
+{
+    LayoutClick(QStringLiteral("SBLayout1"));
+    SpeedBarInicio->show();
+    ContenedorMenus->show();
+    MuestraMenu(MenuDatos);
+}
+
+void TMainForm::AbrirAsistenteFundir()
+{
+    const bool habiaDatos = Escuela().HayDatos != 0;
+    CreaTablasTrabajo();
+    const int tag = EjecutaAsistenteFundir(this, UltimoDirDatos, Fabricas().EjecutaDialogo);
+    if (tag == 0) {
+        // Nothing was merged: the data set that was open comes back in its
+        // frames (the work tables were made afresh); without one the start
+        // menu stays.
+        if (habiaDatos) {
+            datos_detalle::ListaDepartamentos();
+            datos_detalle::ListaTextosCelda();
+            AbrirMarcoDatos(0);
+            AbrirMarcoSoluc();
+            ActualizarTitulo();
+        } else {
+            for (QWidget* p : {PanelSBGuardar, PanelSBDatos, PanelSBSoluc})
+                p->setVisible(false);
+            MuestraMenu(MenuInicio);
+        }
+        return;
+    }
+    // The merge left the flags of a new, modified data set; every cell
+    // layout shows the combined day.
+    for (TFormatoCelda& f : FormatosCelda) {
+        f.HoraDesde = 1;
+        f.HoraHasta = Escuela().NumHoras;
+        f.NumLineas = 1;
+    }
+    AbrirMarcoSoluc();
+    UltimoDirDatos = CarpetaDatosNuevos(UltimoDirDatos);
+    RutaArchivoDatos = RutaAnonima(UltimoDirDatos);
+    ActualizarTitulo();
+    if (MarcoDatos) MarcoDatos->setFocus();
+    Item(ItemMenu::MReorganizarAutomat).setChecked(Escuela().ReorganizacionAutomatica != 0);
+}
+
+void TMainForm::MAsistenteCombinarHorarios2Click()
+{
+    if (!PreguntaAntesDeSustituir()) return;
+    // What the frame holds and the model has not seen yet must come back
+    // should the merge not happen.
+    PuertaDatos().LeeTablas();
+    Escuela().EventosActivos = 0;
+    CerrarVentanasHijas();
+    Escuela().EventosActivos = 1;
+    AbrirAsistenteFundir();
 }

@@ -4,11 +4,14 @@
 // docked solution window and the side windows, the status bar, and the state
 // the whole program shares through it (paths of the data file and of the
 // program folder, child-window slots).
+#include "dataentry/ComandosDatos.h"
 #include "dataentry/InterfazMarcoDatos.h"
 #include "model/ServiciosImpresion.h"
 #include "printing/Impresion.h"
 #include "shell/ArchivoDatos.h"
 #include "shell/Respaldo.h"
+#include "shell/ui/GuiaDatos.h"
+#include "shell/ui/ItemsPrincipal.h"
 #include "solution/InterfazMarcoSoluc.h"
 
 #include <QMainWindow>
@@ -140,16 +143,22 @@ void GeneraHorario(const char* modo);
 // that repeat a main-menu shortcut use this, so each key fires one action.
 void MuestraAtajoSinReclamar(QAction* accion, const QKeySequence& atajo);
 
-class TMainForm : public QMainWindow
+class TMainForm : public QMainWindow, public entrada::InterfazComandosDatos, public InterfazGuiaDatos
 {
     Q_OBJECT
   public:
     explicit TMainForm(QWidget* owner = nullptr);
     ~TMainForm() override;
 
-    // Component lookup by name (menu items, buttons, panels).
+    // Component lookup by name (menu items, buttons, panels), for tests.
     QAction* Accion(const QString& nombre) const;
     QToolButton* Boton(const QString& nombre) const;
+    // The menu items and tool buttons the code reaches (shell/ui/ItemsPrincipal.h).
+    QAction& Item(ItemMenu item) const;
+    QToolButton& Boton(BotonBarra boton) const;
+    // The data frame's commands: its menu items and tool button.
+    void ActivaComando(entrada::ComandoDatos comando, entrada::ControlComando controles,
+                       bool activo) override;
 
     // ---- services ----
     void AbrirMarcoDatos(int modo);
@@ -162,7 +171,7 @@ class TMainForm : public QMainWindow
     void CierraMarcoSoluc(int slot);
     void VaciarErrores();
     void OcultarBusqueda();
-    void ActualizarTitulo();
+    void ActualizarTitulo() override;
     void AjustarPanelSol();
     void CreaTablasTrabajo();
     // Writes the data set to `ruta` (the current data file when empty); 1 on success.
@@ -254,10 +263,8 @@ class TMainForm : public QMainWindow
     QPointer<QWidget> FormColorNomAsg;
     QPointer<QWidget> FormDistriConex;
     QPointer<QWidget> FormInfoSesion;
-    // The pointer through which this window owns the side panel of that name
-    // ("FormPref", "FormColorNomAsg", "FormDistriConex", "FormInfoSesion");
-    // null for another name.
-    QPointer<QWidget>* PanelLateral(const char* nombre);
+    // The pointer through which this window owns that side panel.
+    QPointer<QWidget>& PanelLateral(entrada::PanelAcoplado panel);
     // The doors of this window's data frame and current solution window.
     entrada::InterfazMarcoDatos& PuertaDatos() const;
     solucion::InterfazMarcoSoluc& PuertaSoluc() const;
@@ -296,12 +303,18 @@ class TMainForm : public QMainWindow
     bool eventFilter(QObject* objeto, QEvent* e) override;
 
   private:
+    // The data-entry guide's view of this window.
+    void SoloPanelDatos() override;
+    void DevuelvePaneles() override;
     void FormCreate();
     void FormActivate();
     void FormDestroy();
     void EnInactividad();
     void CreaMenus();
     void CreaBarra();
+    // Binds items_ and botones_ by their names (shell/ui/Menus.cpp).
+    void EnlazaItems();
+    void EnlazaBotones();
     void CreaPaneles();
     void AplicaTamanosPaneles();
     void AplicaTamanos(int altoSol, int anchoInfo);
@@ -325,6 +338,8 @@ class TMainForm : public QMainWindow
     std::string DialogoSalvarQt(const std::string& filtro);
 
     QTimer* relojIdle_ = nullptr;
+    QAction* items_[static_cast<int>(ItemMenu::Cuantos)] = {};
+    QToolButton* botones_[static_cast<int>(BotonBarra::Cuantos)] = {};
     // What the engine reports while it works reaches this window through them.
     // What the engine's data works show through this window (TServiciosVentana).
     std::unique_ptr<modelo::ServiciosDatos> servicios_;

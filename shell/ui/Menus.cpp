@@ -23,6 +23,9 @@
 #include <QToolButton>
 
 #include <cstring>
+#include <iterator>
+#include <stdexcept>
+#include <string>
 
 using namespace solucion;
 using namespace entrada;
@@ -370,21 +373,88 @@ void TMainForm::CreaMenus()
     ContenedorMenus->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setMenuWidget(ContenedorMenus);
     MuestraMenu(MenuInicio);
-    for (const char* n : {"MImprimir0", "MImprimir"})
-        Accion(QString::fromLatin1(n))->setStatusTip(QStringLiteral("Imprime contenido de ventana actual."));
+    EnlazaItems();
+    for (ItemMenu i : {ItemMenu::MImprimir0, ItemMenu::MImprimir})
+        Item(i).setStatusTip(QStringLiteral("Imprime contenido de ventana actual."));
     // Solutions become available with the first solution window.
-    Accion(QStringLiteral("MSoluciones"))->setEnabled(false);
-    Accion(QStringLiteral("MMarcoSoluciones"))->setEnabled(false);
+    Item(ItemMenu::MSoluciones).setEnabled(false);
+    Item(ItemMenu::MMarcoSoluciones).setEnabled(false);
     // Export waits for the first solution window too (AbrirMarcoSoluc).
-    Accion(QStringLiteral("MExportar"))->setProperty("Cableado", true);
-    Accion(QStringLiteral("MExportar"))->setEnabled(false);
-    Accion(QStringLiteral("MExportar"))
-        ->setStatusTip(QStringLiteral("Exporta datos y soluciones a archivos dbase"));
+    Item(ItemMenu::MExportar).setProperty("Cableado", true);
+    Item(ItemMenu::MExportar).setEnabled(false);
+    Item(ItemMenu::MExportar).setStatusTip(QStringLiteral("Exporta datos y soluciones a archivos dbase"));
     // The general parameters need their dialog; the data menu re-checks it.
-    Accion(QStringLiteral("MParametrosGenerales"))
-        ->setEnabled(static_cast<bool>(Fabricas().ParametrosGenerales));
-    for (const char* n : {"MConfigurarplantillas0", "MConfigurarPlantillas"})
-        Accion(QString::fromLatin1(n))->setEnabled(static_cast<bool>(Fabricas().ConfigurarPlantillas));
+    Item(ItemMenu::MParametrosGenerales).setEnabled(static_cast<bool>(Fabricas().ParametrosGenerales));
+    for (ItemMenu i : {ItemMenu::MConfigurarplantillas0, ItemMenu::MConfigurarPlantillas})
+        Item(i).setEnabled(static_cast<bool>(Fabricas().ConfigurarPlantillas));
+}
+
+void TMainForm::EnlazaItems()
+{
+    for (int i = 0; i < static_cast<int>(ItemMenu::Cuantos); ++i) {
+        const char* nombre = NombreItem(static_cast<ItemMenu>(i));
+        items_[i] = findChild<QAction*>(QString::fromLatin1(nombre));
+        if (!items_[i]) throw std::logic_error(std::string("the main window's menus lack ") + nombre);
+    }
+}
+
+void TMainForm::EnlazaBotones()
+{
+    for (int i = 0; i < static_cast<int>(BotonBarra::Cuantos); ++i) {
+        const char* nombre = NombreBoton(static_cast<BotonBarra>(i));
+        botones_[i] = findChild<QToolButton*>(QString::fromLatin1(nombre));
+        if (!botones_[i]) throw std::logic_error(std::string("the main window's tool bar lacks ") + nombre);
+    }
+}
+
+QAction& TMainForm::Item(ItemMenu item) const
+{
+    return *items_[static_cast<int>(item)];
+}
+
+QToolButton& TMainForm::Boton(BotonBarra boton) const
+{
+    return *botones_[static_cast<int>(boton)];
+}
+
+void TMainForm::ActivaComando(ComandoDatos comando, ControlComando controles, bool activo)
+{
+    QAction* item = nullptr;
+    QToolButton* boton = nullptr;
+    switch (comando) {
+    case ComandoDatos::Cortar:
+        item = &Item(ItemMenu::MCortar), boton = &Boton(BotonBarra::SpeedButtonCorta);
+        break;
+    case ComandoDatos::Copiar:
+        item = &Item(ItemMenu::MCopiar), boton = &Boton(BotonBarra::SpeedButtonCopia);
+        break;
+    case ComandoDatos::Pegar:
+        item = &Item(ItemMenu::MPegar), boton = &Boton(BotonBarra::SpeedButtonPega);
+        break;
+    case ComandoDatos::Borrar:
+        item = &Item(ItemMenu::MBorrar);
+        break;
+    case ComandoDatos::SuprimirLinea:
+        item = &Item(ItemMenu::MSuprimirLinea);
+        break;
+    case ComandoDatos::RecuperarLinea:
+        item = &Item(ItemMenu::MRecuperarLinea);
+        break;
+    case ComandoDatos::Buscar:
+        item = &Item(ItemMenu::MBuscar), boton = &Boton(BotonBarra::SpeedButtonBusca);
+        break;
+    case ComandoDatos::Filtro:
+        item = &Item(ItemMenu::MFiltro), boton = &Boton(BotonBarra::SpeedButtonFiltro);
+        break;
+    case ComandoDatos::Imprimir:
+        item = &Item(ItemMenu::MImprimir), boton = &Boton(BotonBarra::SpeedButton9);
+        break;
+    case ComandoDatos::SoloSolucion:
+        boton = &Boton(BotonBarra::SBLayout3);
+        break;
+    }
+    if (item && controles != ControlComando::Boton) item->setEnabled(activo);
+    if (boton && controles != ControlComando::Items) boton->setEnabled(activo);
 }
 
 void TMainForm::MuestraMenu(QMenuBar* menu)
@@ -467,9 +537,10 @@ void TMainForm::CreaBarra()
     SpeedBarInicio->addWidget(tira);
     for (QWidget* p : {PanelSBGuardar, PanelSBDatos, PanelSBSoluc})
         p->setVisible(false);
+    EnlazaBotones();
     // The data tool buttons wait for the data frame: its pages enable what
     // they allow. (The edit menu's keys also serve the solution window.)
-    for (const char* n :
-         {"SpeedButtonCorta", "SpeedButtonCopia", "SpeedButtonPega", "SpeedButtonBusca", "SpeedButtonFiltro"})
-        if (QToolButton* b = Boton(QString::fromLatin1(n))) b->setEnabled(false);
+    for (ComandoDatos c : {ComandoDatos::Cortar, ComandoDatos::Copiar, ComandoDatos::Pegar,
+                           ComandoDatos::Buscar, ComandoDatos::Filtro})
+        ActivaComando(c, ControlComando::Boton, false);
 }

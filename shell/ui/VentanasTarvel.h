@@ -14,6 +14,8 @@ class InterfazVentanasTarvel
 
     // The main window, while it exists.
     virtual TMainForm* Principal() { return nullptr; }
+    // The help's contents (the wizards' "Ayuda"), while the main window exists.
+    virtual void AbreAyuda() {}
 };
 
 // The owner installed, or one that knows no window; never null.

@@ -5,9 +5,8 @@
 // after it was freed).
 #include "apps/Tarvel/DuenoVentanas.h"
 
-#include "apps/Tarvel/VentanasSolucion.h"
 #include "common/ModalPrueba.h"
-#include "common/VentanaPrincipal.h"
+#include "common/ProgramaTarvel.h"
 #include "dataentry/ui/MarcoDatos.h"
 #include "model/Escuela.h"
 #include "shell/ui/MainForm.h"
@@ -32,7 +31,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class DuenoTarvel : public tvtest::ConVentanaPrincipal
+class DuenoTarvel : public tvtest::ConTarvel
 {
   protected:
     fs::path ruta = carpeta / "Escuela.DAT";
@@ -40,12 +39,7 @@ class DuenoTarvel : public tvtest::ConVentanaPrincipal
 
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(ConVentanaPrincipal::SetUp());
-        Fabricas().MarcoDatos = [](TMainForm&, QWidget* panel, int modo) {
-            return CreaMarcoDatos(panel, modo);
-        };
-        traductor_ = TFormInfoSesion::Traductor();
-        InstalaVentanasSolucion();
+        ASSERT_NO_FATAL_FAILURE(ConTarvel::SetUp());
         Fabricas().DialogoAbrir = [this](TMainForm&, const std::string&, const std::string&) {
             return ruta.string();
         };
@@ -57,9 +51,7 @@ class DuenoTarvel : public tvtest::ConVentanaPrincipal
     void TearDown() override
     {
         dueno.reset();
-        ConVentanaPrincipal::TearDown();
-        ServiciosDelMarco() = {};
-        TFormInfoSesion::Traductor() = traductor_;
+        ConTarvel::TearDown();
     }
 
     // Runs `abre`, which shows a modal dialog named `nombre`; true when the
@@ -76,9 +68,6 @@ class DuenoTarvel : public tvtest::ConVentanaPrincipal
         abre();
         return visto;
     }
-
-  private:
-    std::function<void(QWidget*)> traductor_;
 };
 
 void Recoge()

@@ -1,8 +1,8 @@
 // A school with a long day opened after one with a shorter day: its views
 // and its printed timetables show every hour of its own day, as the program
 // wires the main window, the solution window and the print command.
+#include "common/ProgramaTarvel.h"
 #include "common/Restaura.h"
-#include "common/VentanaPrincipal.h"
 #include "dataentry/ui/MarcoDatos.h"
 #include "model/Colocacion.h"
 #include "model/Escuela.h"
@@ -52,7 +52,7 @@ int EscuelaConDia(int horas)
     return puestas;
 }
 
-class HorasDelDia : public tvtest::ConVentanaPrincipal
+class HorasDelDia : public tvtest::ConTarvel
 {
   protected:
     fs::path corta = carpeta / "Corta.DAT";
@@ -63,15 +63,8 @@ class HorasDelDia : public tvtest::ConVentanaPrincipal
 
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(ConVentanaPrincipal::SetUp());
+        ASSERT_NO_FATAL_FAILURE(ConTarvel::SetUp());
         std::copy(std::begin(FormatosCelda), std::end(FormatosCelda), formatos_.begin());
-        Fabricas().MarcoDatos = [](TMainForm&, QWidget* panel, int modo) {
-            return CreaMarcoDatos(panel, modo);
-        };
-        Fabricas().MarcoSoluc = [](TMainForm&, QWidget* panel, int slot) {
-            return new TMarcoSoluc(panel, slot);
-        };
-        Fabricas().Imprime = ImprimeEleccion;
         Fabricas().DialogoAbrir = [this](TMainForm&, const std::string&, const std::string&) {
             return abrir.string();
         };
@@ -86,8 +79,7 @@ class HorasDelDia : public tvtest::ConVentanaPrincipal
     }
     void TearDown() override
     {
-        ConVentanaPrincipal::TearDown();
-        ServiciosDelMarco() = {};
+        ConTarvel::TearDown();
         std::copy(formatos_.begin(), formatos_.end(), FormatosCelda);
     }
     void Abre(const fs::path& ruta)

@@ -2,9 +2,9 @@
 // saved with "Salvar datos" WITHOUT generating, opened again from the file:
 // every value typed is there. Keys go through the grids' and edits' own
 // event handling, as a user's typing does.
-#include "apps/Tarvel/VentanasSolucion.h"
 #include "common/EscuelaPrueba.h"
-#include "common/VentanaPrincipal.h"
+#include "common/ModalPrueba.h"
+#include "common/ProgramaTarvel.h"
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/PanelPref.h"
 #include "dataentry/ui/MarcoDatos.h"
@@ -26,6 +26,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -82,30 +83,19 @@ int Entidad(const TEntidad* e, int n, const char* abrev)
     return -1;
 }
 
-class TecleoDatos : public tvtest::ConVentanaPrincipal
+class TecleoDatos : public tvtest::ConTarvel
 {
   protected:
     fs::path ruta = carpeta / "Escuela.DAT";
 
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(ConVentanaPrincipal::SetUp());
-        Fabricas().MarcoDatos = [](TMainForm&, QWidget* panel, int modo) {
-            return CreaMarcoDatos(panel, modo);
-        };
-        InstalaVentanas();
+        ASSERT_NO_FATAL_FAILURE(ConTarvel::SetUp());
         ASSERT_NO_FATAL_FAILURE(PreparaEscuelaYVentana(ruta));
         QApplication::setActiveWindow(w.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
         Abre();
     }
-    void TearDown() override
-    {
-        ConVentanaPrincipal::TearDown();
-        ServiciosDelMarco() = {};
-    }
-    // More of the program's windows than the data frame, before the window is made.
-    virtual void InstalaVentanas() {}
     void Abre()
     {
         w->FileOpen();
@@ -123,6 +113,16 @@ class TecleoDatos : public tvtest::ConVentanaPrincipal
             ADD_FAILURE() << "reopening right after a save asked: " << c.texto;
     }
     TMarcoDatos* Marco() { return qobject_cast<TMarcoDatos*>(w->MarcoDatos.data()); }
+    // "Datos nuevos", its general-parameters dialog closed with Cancelar:
+    // the new data set keeps the parameters it starts with.
+    void DatosNuevos()
+    {
+        tvtest::AlAparecerModal([](QWidget* m) { static_cast<QDialog*>(m)->reject(); });
+        w->FileNew();
+        // Back to the main window, as the user comes back after a dialog.
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    }
     void Pagina(PaginaMarco p)
     {
         Marco()->MuestraPagina(p);
@@ -454,7 +454,7 @@ TEST_F(TecleoDatos, SalirConUnArchivoAbiertoSiemprePregunta)
 // and what is typed there makes their first record, which the saved file keeps.
 TEST_F(TecleoDatos, LoTecleadoEnPaginasVaciasHaceSuPrimerRegistro)
 {
-    w->FileNew();
+    DatosNuevos();
     ASSERT_NE(Marco(), nullptr);
     ASSERT_EQ(Escuela().NumProfes, 0);
     ASSERT_EQ(Escuela().NumGrupos, 0);
@@ -494,7 +494,7 @@ TEST_F(TecleoDatos, LoTecleadoEnPaginasVaciasHaceSuPrimerRegistro)
 // Names that may not change: typing on an empty page adds nothing.
 TEST_F(TecleoDatos, ConNombresFijosLoTecleadoEnUnaPaginaVaciaNoAnade)
 {
-    w->FileNew();
+    DatosNuevos();
     ASSERT_NE(Marco(), nullptr);
     Escuela().ImpedirCambiarNombres = 1;
     Marco()->TraduceTextos();
@@ -580,20 +580,10 @@ TEST_F(TecleoDatos, EnterYTabSiguenEnLaLineaTecleada)
 }
 namespace {
 
-// The data frame with the program's solution windows and side panels, wired
-// as the program wires them.
+// The data frame with the program's solution windows and side panels.
 class TecleoConSolucion : public TecleoDatos
 {
   protected:
-    void InstalaVentanas() override
-    {
-        InstalaVentanasSolucion();
-        ServiciosDelMarco().PanelInfo = [this]() -> QWidget* { return w ? w->PanelInfo : nullptr; };
-        ServiciosDelMarco().PanelLateral = [this](const char* nombre) {
-            return w ? w->PanelLateral(nombre) : nullptr;
-        };
-        ServiciosDelMarco().ActualizaResumen = [] { PuertaSoluc().ActualizaResumen(); };
-    }
     TMarcoSoluc* Solucion() { return qobject_cast<TMarcoSoluc*>(w->MarcoSoluc.data()); }
     // A control of the preference panel, shown for a record of a page.
     template <class Control>

@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 
 #include <memory>
-#include <string_view>
 
 namespace tvtest {
 
@@ -63,13 +62,12 @@ class ConMarco : public ConModulo
         panelInfo->resize(320, 500);
         panelInfo->show();
         ServiciosDelMarco().PanelInfo = [this] { return panelInfo.get(); };
-        ServiciosDelMarco().PanelLateral = [this](const char* n) -> QPointer<QWidget>* {
-            const std::string_view nombre(n);
-            return nombre == "FormPref"          ? &formPref
-                   : nombre == "FormColorNomAsg" ? &formColorNomAsg
-                   : nombre == "FormDistriConex" ? &formDistriConex
-                   : nombre == "FormInfoSesion"  ? &formInfoSesion
-                                                 : nullptr;
+        ServiciosDelMarco().PanelLateral = [this](entrada::PanelAcoplado p) -> QPointer<QWidget>* {
+            using entrada::PanelAcoplado;
+            return p == PanelAcoplado::Pref          ? &formPref
+                   : p == PanelAcoplado::ColorNomAsg ? &formColorNomAsg
+                   : p == PanelAcoplado::DistriConex ? &formDistriConex
+                                                     : &formInfoSesion;
         };
     }
     int FilasRejilla(const char* nombre)

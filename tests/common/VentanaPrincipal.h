@@ -41,6 +41,10 @@ class ConVentanaPrincipal : public ::testing::Test, public InterfazVentanasTarve
 {
   public:
     TMainForm* Principal() override { return w.get(); }
+    void AbreAyuda() override
+    {
+        if (w) w->HelpContents();
+    }
 
   protected:
     CarpetaTemporal carpeta;

@@ -815,7 +815,7 @@ TEST_F(VentanaPrincipalPrueba, AcercaDeMuestraVersionYCentro)
 TEST_F(VentanaPrincipalPrueba, AcercaDeSinCentroInstalado)
 {
     Arranca();
-    TFormAcercade f(w.get());
+    TFormAcercade f(w.get(), NombreCentro);
     EXPECT_FALSE(f.OvcLabelNombre->text().isEmpty());
 }
 
@@ -1489,7 +1489,7 @@ TEST_F(VentanaPrincipalPrueba, LaCajaAcercaDeCabeEnteraConSuTitulo)
     Arranca();
     for (const char* titulo : {"", "Acerca de Velmora V-8, generador de horarios escolares"}) {
         SCOPED_TRACE(titulo);
-        TFormAcercade f(w.get());
+        TFormAcercade f(w.get(), NombreCentro);
         if (*titulo) f.setWindowTitle(QString::fromLatin1(titulo));
         f.show();
         QApplication::processEvents();

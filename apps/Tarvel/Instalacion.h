@@ -1,0 +1,38 @@
+#pragma once
+// What Tarvel plugs in at start: the main window's factories (data frame,
+// solution windows, side dialogs, printing, generation), the data frame's
+// services of other windows, printing's windows and the report preview's
+// translation, the solution windows and the hand edits of a timetable. The
+// program holds one for its whole run; the application tests hold one as the
+// program does, so they run its wiring instead of copies of it. Its end puts
+// back what was installed before.
+#include "dataentry/ui/MarcoDatos.h"
+#include "model/EdicionSesiones.h"
+#include "model/PruebaCeldaManual.h"
+#include "printing/informe/VistaPrevia.h"
+#include "printing/ui/VentanasImpresion.h"
+#include "shell/ui/MainForm.h"
+#include "solution/ui/FormInforme.h"
+
+#include <functional>
+
+class QWidget;
+
+class InstalacionTarvel
+{
+  public:
+    InstalacionTarvel();
+    ~InstalacionTarvel();
+    InstalacionTarvel(const InstalacionTarvel&) = delete;
+    InstalacionTarvel& operator=(const InstalacionTarvel&) = delete;
+
+  private:
+    FabricasVentanas fabricas_ = Fabricas();
+    ServiciosMarcoDatos marco_ = ServiciosDelMarco();
+    ServiciosVentanasImpresion impresion_ = VentanasImpresion();
+    ServiciosInforme informe_ = ServiciosFormInforme();
+    std::function<void(QWidget*)> traductorSesion_;
+    inf::PreparaVentana vistaPrevia_;
+    modelo::InterfazEdicion* edicion_ = nullptr;
+    modelo::ElectorAula electorAula_;
+};
