@@ -3,6 +3,7 @@
 #include "apps/Tarvel/EdicionSesiones.h"
 #include "apps/Tarvel/VentanasSolucion.h"
 #include "dataentry/Modulo.h"
+#include "dataentry/ReglasModulo.h"
 #include "dataentry/ui/FormAnadir.h"
 #include "dataentry/ui/FormParaGen.h"
 #include "dataentry/ui/MarcoDatos.h"
@@ -15,6 +16,7 @@
 #include "platform/Memoria.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/PlataformaQt.h"
+#include "printing/informe/Render.h"
 #include "printing/informe/VistaPrevia.h"
 #include "printing/ui/Cuadros.h"
 #include "printing/ui/Impresion.h"
@@ -100,6 +102,7 @@ int main(int argc, char** argv)
         return LectorDeRejilla(*pagina->Rejilla());
     };
     inf::InstalaPreparaVistaPrevia(TraduceFormulario);
+    inf::InstalaEjecutorInforme(inf::VistaPreviaInforme);
     // The generation dialog, over the main window's services.
     Fabricas().Generacion = [](TModoGeneracion modo, QWidget* dueno, const ServiciosRun& servicios) {
         GeneraHorarioVentana(modo, dueno, {servicios, TraduceFormulario});
@@ -112,6 +115,7 @@ int main(int argc, char** argv)
             // The data module outlives the main window: the window's end still
             // closes tables through it.
             TDataMod dataMod;
+            InstalaReglasModulo(dataMod);
             InstalaVentanasSolucion();
             InstalaEdicionSesiones();
             TDuenoTarvel ventanas;

@@ -8,6 +8,7 @@
 #include "apps/Tarvel/VentanasSolucion.h"
 #include "common/ModalPrueba.h"
 #include "common/VentanaPrincipal.h"
+#include "dataentry/ReglasModulo.h"
 #include "dataentry/ui/MarcoDatos.h"
 #include "model/Escuela.h"
 #include "shell/ui/MainForm.h"
@@ -52,6 +53,7 @@ class DuenoTarvel : public tvtest::ConVentanaPrincipal
         tvtest::CreaEscuelaPrueba();
         ASSERT_EQ(1, entorno::SalvarArchivoDatos(ruta.string()));
         modulo = std::make_unique<TDataMod>(prog);
+        InstalaReglasModulo(*modulo);
         dueno = std::make_unique<TDuenoTarvel>();
     }
     void TearDown() override
