@@ -3,6 +3,7 @@
 // file, model at full capacity), shown and its pending events processed.
 // Prints one "key: value" line per figure.
 #include "dataentry/Modulo.h"
+#include "dataentry/ReglasModulo.h"
 #include "platform/Archivos.h"
 #include "platform/Mensajes.h"
 #include "shell/ui/MainForm.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv)
         const auto t0 = std::chrono::steady_clock::now();
         {
             TDataMod modulo;
+            InstalaReglasModulo(modulo);
             TMainForm ventana;
             ventana.showMaximized();
             QApplication::processEvents();

@@ -14,6 +14,7 @@
 #include "dataentry/Comprobaciones.h"
 #include "dataentry/Esquema.h"
 #include "dataentry/Modulo.h"
+#include "dataentry/ReglasModulo.h"
 #include "dataentry/Transferencia.h"
 #include "model/Claves.h"
 #include "model/Escuela.h"
@@ -115,6 +116,7 @@ int main(int argc, char** argv)
         std::string error;
         if (!CreaTablasTrabajo(prog, qtemp, &error)) throw std::runtime_error(error);
         TDataMod m(prog);
+        InstalaReglasModulo(m);
         tvtest::CreaEscuelaCompleta();
         if (!AsignaClaves()) throw std::runtime_error("AsignaClaves");
         std::printf("school: %d names, %d teachers, %d groups, %d rooms, %d lines, %d teacher-subject rows\n",

@@ -7,6 +7,7 @@
 #include "bench/Mediana.h"
 #include "dataentry/Esquema.h"
 #include "dataentry/Modulo.h"
+#include "dataentry/ReglasModulo.h"
 #include "model/Escuela.h"
 #include "model/Numerar.h"
 #include "platform/Mensajes.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv)
     int fallo = 0;
     {
         TDataMod modulo(prog);
+        InstalaReglasModulo(modulo);
         const std::pair<TListaSolucion, const char*> listas[] = {
             {TListaSolucion::Colocadas, "Colocadas"},
             {TListaSolucion::InfoProf, "Info. prof"},

@@ -27,6 +27,7 @@
 #include "dataentry/Esquema.h"
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/Modulo.h"
+#include "dataentry/ReglasModulo.h"
 #include "dataentry/Renombrado.h"
 #include "dataentry/Renumera.h"
 #include "dataentry/ui/MarcoDatos.h"
@@ -214,6 +215,7 @@ int main(int argc, char** argv)
     }
     {
         TDataMod modulo(dir);
+        InstalaReglasModulo(modulo);
         const int profe = 1;
         int lineasProfe = 0;
         if (!archivo.empty()) {

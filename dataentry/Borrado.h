@@ -75,4 +75,9 @@ class BorradoConfirmado
     BorradoConfirmado& operator=(const BorradoConfirmado&) = delete;
 };
 
+// Installs the delete handlers (AntesDeBorrar) of the subject-name, teacher,
+// group, room, subject-line (both objects), teacher-subject and group-list
+// tables. A refusal aborts the delete silently and the row stays.
+void InstalaReglasBorrado(TDataMod& m);
+
 } // namespace entrada

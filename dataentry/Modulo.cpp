@@ -95,9 +95,6 @@ TDataMod::TDataMod(const std::filesystem::path& dirPrograma)
     DataMod = this;
     for (plat::Tabla* t : tablas_)
         t->FijaIndice(IndiceInicial(*t));
-    InstalaReglasNuevoRegistro(*this);
-    InstalaReglasBorrado(*this);
-    InstalaReglasPlantillas(*this);
 }
 
 TDataMod::~TDataMod()

@@ -100,17 +100,4 @@ class TDataMod
 
 extern TDataMod* DataMod;
 
-// The rules the module's constructor installs on its tables, each set defined
-// with its rules.
-// The seven new-record handlers (dataentry/ReglasNuevoRegistro.h).
-void InstalaReglasNuevoRegistro(TDataMod& m);
-// The delete handlers (AntesDeBorrar) of the subject-name, teacher, group,
-// room, subject-line (both objects), teacher-subject and group-list tables
-// (dataentry/Borrado.h). A refusal aborts the delete silently and the row stays.
-void InstalaReglasBorrado(TDataMod& m);
-// The template tables' rules: defaults of new rows and the refusal of a
-// duplicate level/course, subject name or course subject (a warning, and the
-// new row stays open for correction) (dataentry/Plantillas.h).
-void InstalaReglasPlantillas(TDataMod& m);
-
 } // namespace entrada

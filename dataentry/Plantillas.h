@@ -87,4 +87,9 @@ bool OrdenaPlantilla(TDataMod& m, plat::Tabla& t, const std::string& campo);
 int EscribePlantillaDeTexto(const std::filesystem::path& dirPrograma, const std::string& nombre,
                             const std::string& textoUtf8, std::string* error = nullptr);
 
+// Installs the template tables' rules: defaults of new rows and the refusal
+// of a duplicate level/course, subject name or course subject (a warning, and
+// the new row stays open for correction).
+void InstalaReglasPlantillas(TDataMod& m);
+
 } // namespace entrada

@@ -40,4 +40,7 @@ std::string AbrevDeNumero(int n);
 // PaletaColores[n mod 23] (a 0x00BBGGRR value).
 std::string ColorFondoNuevo(int n);
 
+// Installs the seven new-record handlers on the module's tables.
+void InstalaReglasNuevoRegistro(TDataMod& m);
+
 } // namespace entrada

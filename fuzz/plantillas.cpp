@@ -9,6 +9,7 @@
 // of NomAsgpl.dbf and NivCurPl.dbf, those files, and AsigCurPl.dbf as the rest.
 #include "dataentry/Plantillas.h"
 #include "dataentry/Modulo.h"
+#include "dataentry/ReglasModulo.h"
 #include "fuzz/Carpeta.h"
 #include "model/Modelo.h"
 #include "platform/Mensajes.h"
@@ -81,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     {
         TDataMod m(prog);
-        InstalaReglasPlantillas(m);
+        InstalaReglasModulo(m);
         bool abierta = false;
         Intenta([&] {
             AbrePlantilla(m, prog, nombre);

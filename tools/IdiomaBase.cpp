@@ -2,6 +2,7 @@
 
 #include "dataentry/Esquema.h"
 #include "dataentry/Modulo.h"
+#include "dataentry/ReglasModulo.h"
 #include "dataentry/ui/FormAnadir.h"
 #include "dataentry/ui/FormAnadirGrupo.h"
 #include "dataentry/ui/FormBuscar.h"
@@ -414,6 +415,7 @@ std::vector<Entrada> TextosDeVentanas(std::set<std::string>* componentes)
     {
         Recogida g{r, componentes};
         TDataMod modulo(dir);
+        InstalaReglasModulo(modulo);
         TMainForm w;
         g.De(&w);
         TraduceTitulosYDias();

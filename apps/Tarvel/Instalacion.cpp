@@ -22,7 +22,8 @@ using namespace modelo;
 
 InstalacionTarvel::InstalacionTarvel()
     : traductorSesion_(TFormInfoSesion::Traductor()), vistaPrevia_(inf::InstalaPreparaVistaPrevia({})),
-      edicion_(InstalaInterfazEdicion(nullptr)), electorAula_(InstalaElectorAula({}))
+      ejecutor_(inf::InstalaEjecutorInforme({})), edicion_(InstalaInterfazEdicion(nullptr)),
+      electorAula_(InstalaElectorAula({}))
 {
     // Printing: the main window reaches the reports and their dialogs through
     // these; they are translated like every window.
@@ -86,6 +87,7 @@ InstalacionTarvel::InstalacionTarvel()
         return LectorDeRejilla(*pagina->Rejilla());
     };
     inf::InstalaPreparaVistaPrevia(TraduceFormulario);
+    inf::InstalaEjecutorInforme(inf::VistaPreviaInforme);
     // The generation dialog, over the main window's services.
     Fabricas().Generacion = [](TModoGeneracion modo, QWidget* dueno, const ServiciosRun& servicios) {
         GeneraHorarioVentana(modo, dueno, {servicios, TraduceFormulario});
@@ -100,6 +102,7 @@ InstalacionTarvel::~InstalacionTarvel()
     InstalaElectorAula(electorAula_);
     InstalaInterfazEdicion(edicion_);
     inf::InstalaPreparaVistaPrevia(vistaPrevia_);
+    inf::InstalaEjecutorInforme(ejecutor_);
     TFormInfoSesion::Traductor() = traductorSesion_;
     ServiciosFormInforme() = informe_;
     VentanasImpresion() = impresion_;

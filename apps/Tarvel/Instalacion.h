@@ -9,6 +9,7 @@
 #include "dataentry/ui/MarcoDatos.h"
 #include "model/EdicionSesiones.h"
 #include "model/PruebaCeldaManual.h"
+#include "printing/informe/Render.h"
 #include "printing/informe/VistaPrevia.h"
 #include "printing/ui/VentanasImpresion.h"
 #include "shell/ui/MainForm.h"
@@ -33,6 +34,7 @@ class InstalacionTarvel
     ServiciosInforme informe_ = ServiciosFormInforme();
     std::function<void(QWidget*)> traductorSesion_;
     inf::PreparaVentana vistaPrevia_;
+    inf::EjecutorInforme ejecutor_;
     modelo::InterfazEdicion* edicion_ = nullptr;
     modelo::ElectorAula electorAula_;
 };

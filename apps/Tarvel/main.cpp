@@ -2,6 +2,7 @@
 #include "apps/Tarvel/DuenoVentanas.h"
 #include "apps/Tarvel/Instalacion.h"
 #include "dataentry/Modulo.h"
+#include "dataentry/ReglasModulo.h"
 #include "platform/Archivos.h"
 #include "platform/Memoria.h"
 #include "platform/Mensajes.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
             // The data module outlives the main window: the window's end still
             // closes tables through it.
             TDataMod dataMod;
+            entrada::InstalaReglasModulo(dataMod);
             TDuenoTarvel ventanas;
             TMainForm& ventana = ventanas.AbrePrincipal();
             // Without a window manager (a bare X server) "maximised" means

@@ -9,6 +9,7 @@
 #include "organiser/ui/Fondo.h"
 #include "organiser/ui/Listados.h"
 #include "organiser/ui/PideCarpeta.h"
+#include "organiser/ui/VentanasPaso.h"
 #include "platform/Archivos.h"
 #include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"
@@ -230,7 +231,8 @@ void TControlaForm::AbrePaso()
     }
     QWidget* w = nullptr;
     try {
-        w = CreaVentanaPaso(*d, this);
+        const FabricaVentanaPaso& fabrica = FabricaDe(d->Ventana);
+        w = fabrica ? fabrica(this) : VentanaProvisional(*d, this);
     } catch (const std::exception& e) {
         plat::MuestraMensaje(plat::TipoMensaje::Error, kAtencion, e.what());
         return;

@@ -112,7 +112,3 @@ class TControlaForm : public QWidget
 };
 
 // The wizard while it exists.
-
-// The window of step `d`, from the factory table (organiser/ui/VentanasPaso.h)
-// or a placeholder.
-QWidget* CreaVentanaPaso(const organizador::DefPaso& d, TControlaForm* duenio);

@@ -1,7 +1,10 @@
 #pragma once
 // The windows of the wizard's steps come from one factory table, one entry
-// per kind of step window. A step whose window is still to be built opens an
-// empty window with its caption, so the wizard walks every step from the start.
+// per kind of step window, which the program fills at start
+// (apps/Grupos/FabricasPaso.h): the step windows use the wizard, and the
+// wizard reaches them only through the table. A step whose window is still to
+// be built opens an empty window with its caption, so the wizard walks every
+// step from the start.
 #include "organiser/Pasos.h"
 
 #include <QWidget>
@@ -18,3 +21,6 @@ using FabricaVentanaPaso = std::function<QWidget*(TControlaForm* duenio)>;
 FabricaVentanaPaso& FabricaDe(organizador::VentanaPaso v);
 // The component name of a step's window ("CursosForm", ...).
 const char* NombreVentanaPaso(organizador::VentanaPaso v);
+// The placeholder of a step whose entry is empty: an empty window (a dialog
+// for a modal step) named and captioned as the step's.
+QWidget* VentanaProvisional(const organizador::DefPaso& d, QWidget* duenio);

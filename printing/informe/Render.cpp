@@ -235,10 +235,7 @@ EjecutorInforme InstalaEjecutorInforme(EjecutorInforme e)
 
 void MuestraInforme(Informe& informe)
 {
-    if (Ejecutor)
-        Ejecutor(informe);
-    else
-        VistaPreviaInforme(informe);
+    if (Ejecutor) Ejecutor(informe);
 }
 
 } // namespace inf

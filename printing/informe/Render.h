@@ -41,15 +41,14 @@ std::vector<std::filesystem::path> InformeAPng(Informe& informe, const std::file
                                                double dpi = 96, std::string* error = nullptr,
                                                const OpcionesMaquetacion& opciones = {});
 
-// How a finished report reaches the user: by default the modal print preview,
-// from which it is printed; tests install a runner of their own (to a file,
-// or just recording) so that no preview opens.
+// How a finished report reaches the user: the runner the program installs at
+// start, the modal print preview (VistaPreviaInforme, VistaPrevia.h), from
+// which it is printed; tests install a runner of their own (to a file, or
+// just recording) so that no preview opens.
 using EjecutorInforme = std::function<void(Informe&)>;
-// Installs `e` (empty = the preview again); returns the previous one.
+// Installs `e` (empty = none); returns the previous one.
 EjecutorInforme InstalaEjecutorInforme(EjecutorInforme e);
-// Hands the report to the installed runner.
+// Hands the report to the installed runner (none installed, nothing shows).
 void MuestraInforme(Informe& informe);
-// The preview itself (TFormVistaPrevia, VistaPrevia.h), modal.
-void VistaPreviaInforme(Informe& informe);
 
 } // namespace inf

@@ -61,6 +61,10 @@ class TFormVistaPrevia : public QDialog
 // (paper or orientation chosen in the printer dialog); nothing when equal.
 std::optional<PaginaInforme> PaginaParaImpresora(const PaginaInforme& pagina, const QPageLayout& impresora);
 
+// The preview itself, modal: the report runner the programs install
+// (InstalaEjecutorInforme, Render.h).
+void VistaPreviaInforme(Informe& informe);
+
 // What a program does to a preview before it shows (its translation).
 using PreparaVentana = std::function<void(QWidget*)>;
 PreparaVentana InstalaPreparaVistaPrevia(PreparaVentana f);

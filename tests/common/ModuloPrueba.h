@@ -9,6 +9,7 @@
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/InterfazMarco.h"
 #include "dataentry/Modulo.h"
+#include "dataentry/ReglasModulo.h"
 #include "dataentry/Transferencia.h"
 #include "model/Escuela.h"
 #include "model/Estado.h"
@@ -75,6 +76,7 @@ class ConModulo : public ::testing::Test
         std::string error;
         ASSERT_EQ(entrada::CreaTablasTrabajo(prog, qtemp, &error), 1) << error;
         modulo = std::make_unique<entrada::TDataMod>(prog);
+        entrada::InstalaReglasModulo(*modulo);
         modulo->FijaMarco(&marco);
     }
     void TearDown() override

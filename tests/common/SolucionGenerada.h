@@ -7,6 +7,7 @@
 #include "common/EscuelaPrueba.h"
 #include "dataentry/Esquema.h"
 #include "dataentry/Modulo.h"
+#include "dataentry/ReglasModulo.h"
 #include "dataentry/Transferencia.h"
 #include "model/Escuela.h"
 #include "model/Estado.h"
@@ -58,6 +59,7 @@ class SolucionGenerada : public ::testing::Test
         std::string error;
         ASSERT_EQ(entrada::CreaTablasTrabajo(prog, qtemp, &error), 1) << error;
         modulo = std::make_unique<entrada::TDataMod>(prog);
+        entrada::InstalaReglasModulo(*modulo);
         entrada::EscribeProfes(*modulo);
         entrada::EscribeGrupos(*modulo);
         entrada::EscribeAulas(*modulo);

@@ -9,6 +9,7 @@
 #include "EscuelaPrueba.h"
 #include "Restaura.h"
 #include "dataentry/Modulo.h"
+#include "dataentry/ReglasModulo.h"
 #include "model/Estado.h"
 #include "model/Numerar.h"
 #include "platform/Archivos.h"
@@ -78,6 +79,7 @@ class ConVentanaPrincipal : public ::testing::Test, public InterfazVentanasTarve
     void CreaVentana()
     {
         modulo = std::make_unique<entrada::TDataMod>(prog);
+        entrada::InstalaReglasModulo(*modulo);
         w = std::make_unique<TMainForm>();
     }
     // The test school saved as the data file the open dialog chooses, and the

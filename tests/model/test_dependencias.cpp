@@ -703,14 +703,6 @@ const std::vector<std::set<std::string>> kCiclosAbiertos = {
     {"solution/ui/ComentariosSoluc", "solution/ui/FormInfoSesion", "solution/ui/ListasSoluc",
      "solution/ui/MarcoSoluc", "solution/ui/MarcoSolucEdicion", "solution/ui/Portapapeles"},
     {"organiser/CargaCurso", "organiser/Conexiones", "organiser/MemoriaFija"},
-    // The data module's constructor installs the rules defined in files that
-    // use the module.
-    {"dataentry/Borrado", "dataentry/Modulo", "dataentry/ReglasNuevoRegistro", "dataentry/Transferencia"},
-    // The wizard makes the step windows, which use the wizard.
-    {"organiser/ui/AlumForm", "organiser/ui/AsigCurForm", "organiser/ui/ControlaForm",
-     "organiser/ui/Editores", "organiser/ui/VentanasPaso"},
-    // The report runner falls back on the preview, which paints with the runner's unit.
-    {"printing/informe/Exportacion", "printing/informe/Render", "printing/informe/VistaPrevia"},
 };
 
 TEST(Estructura, NingunaUnidadSeAlcanzaASiMismaPorLoQueEnlaza)

@@ -5,6 +5,7 @@
 #include "common/EdicionManual.h"
 #include "dataentry/Esquema.h"
 #include "dataentry/Modulo.h"
+#include "dataentry/ReglasModulo.h"
 #include "model/Conexiones.h"
 #include "model/Escuela.h"
 #include "model/Idioma.h"
@@ -280,6 +281,7 @@ class ListasTablas : public EdicionManual
         std::string error;
         ASSERT_EQ(CreaTablasTrabajo(prog, qtemp, &error), 1) << error;
         modulo = std::make_unique<TDataMod>(prog);
+        InstalaReglasModulo(*modulo);
     }
     void TearDown() override
     {

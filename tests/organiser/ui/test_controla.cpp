@@ -5,6 +5,7 @@
 #include "organiser/ui/ControlaForm.h"
 
 #include "apps/Grupos/DuenoVentanas.h"
+#include "apps/Grupos/FabricasPaso.h"
 #include "common/CarpetaGrupos.h"
 #include "common/ModalPrueba.h"
 #include "organiser/Avisos.h"
@@ -61,6 +62,7 @@ class Asistente : public ::testing::Test
     {
         dirAnterior_ = plat::DirPrograma();
         plat::FijaDirPrograma(programa.Ruta());
+        InstalaFabricasPaso();
         fabricaDatos_ = FabricaDe(VentanaPaso::Datos);
     }
     void TearDown() override

@@ -2,6 +2,7 @@
 // the courses, the students, the subjects of a course, the four plain
 // editors, the line menu in their grids and the student listings (to PDF
 // through the report runner, and in the preview). Each leaves a capture.
+#include "apps/Grupos/FabricasPaso.h"
 #include "common/CarpetaGrupos.h"
 #include "common/ModalPrueba.h"
 #include "common/PdfPrueba.h"
@@ -70,6 +71,7 @@ class Editores : public ::testing::Test
     {
         dirAnterior_ = plat::DirPrograma();
         plat::FijaDirPrograma(programa.Ruta());
+        InstalaFabricasPaso();
         fabricaDatos_ = FabricaDe(VentanaPaso::Datos);
         ejecutor_ = inf::InstalaEjecutorInforme([this](inf::Informe& i) { informes.push_back(&i); });
         datos = programa / "Curso 2025";

@@ -1,6 +1,7 @@
 // The import and the export as a user meets them: "Importar datos" in the
 // data dialog with its folder-name box and questions, and the export dialog
 // of step 7.
+#include "apps/Grupos/FabricasPaso.h"
 #include "common/CarpetaGrupos.h"
 #include "common/ModalPrueba.h"
 #include "common/TablasExternas.h"
@@ -63,6 +64,7 @@ class Intercambio : public ::testing::Test
         if (const char* q = std::getenv("QTEMP")) qtempAnterior_ = q;
         setenv("QTEMP", qtemp.c_str(), 1);
         fs::create_directories(qtemp);
+        InstalaFabricasPaso();
     }
     void TearDown() override
     {

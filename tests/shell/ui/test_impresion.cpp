@@ -4,6 +4,7 @@
 #include "common/ModalPrueba.h"
 #include "common/PdfPrueba.h"
 #include "dataentry/Modulo.h"
+#include "dataentry/ReglasModulo.h"
 #include "model/Estado.h"
 #include "model/Incidencias.h"
 #include "model/ui/FormIncidencias.h"
@@ -92,6 +93,7 @@ class ImpresionPrincipal : public ::testing::Test
             EXPECT_TRUE(inf::InformeAPdf(i, pdf, &error)) << error;
         });
         modulo = std::make_unique<TDataMod>(prog);
+        InstalaReglasModulo(*modulo);
         w = std::make_unique<TMainForm>();
         w->resize(1000, 700);
         w->show();

@@ -8,6 +8,7 @@
 #include "common/ModuloPrueba.h"
 #include "dataentry/Esquema.h"
 #include "dataentry/Modulo.h"
+#include "dataentry/ReglasModulo.h"
 #include "dataentry/Transferencia.h"
 #include "model/Claves.h"
 #include "model/Escuela.h"
@@ -53,6 +54,7 @@ class InfoSesionVentana : public tvtest::EdicionManual
         std::string error;
         ASSERT_EQ(CreaTablasTrabajo(prog, qtemp, &error), 1) << error;
         modulo = std::make_unique<TDataMod>(prog);
+        InstalaReglasModulo(*modulo);
         modulo->FijaMarco(&marco);
         // A plain connection of two lines, a lone line with two sessions.
         la = Linea(mat, g, t, r, 1);
