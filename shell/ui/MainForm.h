@@ -212,7 +212,6 @@ class TMainForm : public QMainWindow
     // The print command: what is in front is taken once, the report chosen
     // from that and printed; nothing when no report belongs to it.
     void FilePrint();
-    void FilePrintSetup();
     void MCambioTextosImpHorariosClick();
     InstantaneaImpresion TomaInstantaneaImpresion() const;
     void HelpContents();
