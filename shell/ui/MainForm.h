@@ -279,7 +279,7 @@ class TMainForm : public QMainWindow
     QCheckBox* CBSincro = nullptr;
     QFontComboBox* OvcFontComboBox = nullptr;
     QComboBox* OvcComboSizeFontBox = nullptr;
-    QWidget* Panel1 = nullptr;
+    QWidget* PanelCentral = nullptr;
     QSplitter* SplitVert = nullptr;
     QSplitter* SplitHor = nullptr;
     QWidget* PanelDat = nullptr;
