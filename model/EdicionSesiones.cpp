@@ -81,9 +81,9 @@ void PonEstadoEnHorario(const TEntidad* entidades, int entidad, int dia, int hue
 }
 
 // One use more (delta 1) or less (-1) for the chosen teacher of session s.
-// Another placed session of its line with that teacher holds the use; with
-// `fueraDelAnillo` only one outside s's ring does (the ring is counted once).
-void CambiaUso(int s, int delta, bool fueraDelAnillo)
+// Another placed session of its line with that teacher, outside s's ring,
+// holds the use (the ring is counted once).
+void CambiaUso(int s, int delta)
 {
     if (!SesionReal(s) || !Escuela().AsigProf) return;
     const TSesion& S = Escuela().Sesiones[s];
@@ -93,7 +93,7 @@ void CambiaUso(int s, int delta, bool fueraDelAnillo)
         if (i == s) continue;
         const TSesion& x = Escuela().Sesiones[i];
         if (x.Posicion < 0 || x.IdProfElegido != S.IdProfElegido || x.Linea != S.Linea) continue;
-        if (fueraDelAnillo && MismoAnillo(s, i)) continue;
+        if (MismoAnillo(s, i)) continue;
         return;
     }
     if (S.FilaAsigProf < 0 || S.FilaAsigProf >= MaxAsigProf) return;
@@ -116,7 +116,7 @@ void CambiaUsosAnillo(int s, int delta)
         for (const auto& v : vistas)
             if (v == clave) return;
         vistas.push_back(clave);
-        CambiaUso(m, delta, true);
+        CambiaUso(m, delta);
     });
 }
 
@@ -359,16 +359,6 @@ void QuitaSesionCelda(const TEntidad* entidades, int entidad, int dia, int hueco
 }
 
 // ---- use counters ----
-
-void DescuentaUsoProfesor(int sesion)
-{
-    CambiaUso(sesion, -1, false);
-}
-
-void CuentaUsoProfesor(int sesion)
-{
-    CambiaUso(sesion, 1, false);
-}
 
 void DescuentaUsosAnillo(int sesion)
 {

@@ -82,13 +82,10 @@ void FijaTodaSolucion(const TEntidad* entidades, int entidad, int dia, int hueco
 void QuitaSesionCelda(const TEntidad* entidades, int entidad, int dia, int hueco);
 
 // ---- use counters of undetermined teachers ----
-// One use less / more in the subject-teacher row of `sesion` for its chosen
-// teacher, unless its teacher is determined or another placed session of its
-// line with that teacher holds the use.
-void DescuentaUsoProfesor(int sesion);
-void CuentaUsoProfesor(int sesion);
-// The same for a whole ring: one use per line of the ring (its pieces share
-// the line), and sessions of the ring itself never hold the use for it.
+// One use less / more for a whole ring in the subject-teacher row of each of
+// its lines, for the chosen teacher (one use per line: the ring's pieces share
+// it), unless the teacher is determined or a placed session outside the ring,
+// of that line and teacher, holds the use.
 void DescuentaUsosAnillo(int sesion);
 void CuentaUsosAnillo(int sesion);
 

@@ -112,8 +112,6 @@ TPresetPesos PesosActuales();
 void AplicaPesos(const TPresetPesos& p);
 bool MismosPesos(const TPresetPesos& a, const TPresetPesos& b);
 
-// Full path of the presets table in `carpeta` (the program folder when empty).
-std::string RutaConfGen(const std::string& carpeta = {});
 // Creates the table with its fields and the stock presets when it does not
 // exist; an existing table is left as it is. 1 ok, 0 failure.
 int CreaConfGenSiFalta(const std::string& carpeta = {});
@@ -122,9 +120,6 @@ bool LeePresets(std::vector<TPresetPesos>& filas, const std::string& carpeta = {
 // The first row whose five weights equal `p`'s; else appends `p` as a new row.
 // Returns the row number (0-based) or -1 on failure.
 int BuscaOAnadePreset(const TPresetPesos& p, const std::string& carpeta = {});
-// The row the preset editor opens on: the first whose weights equal the
-// current ones, else 0 (-1 when the table is empty).
-int FilaPresetActual(const std::vector<TPresetPesos>& filas);
 
 // ---- the generation wizard's levels ----
 enum class NivelAsistente { Prueba, Media1, Media2, Alta };

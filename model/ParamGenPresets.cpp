@@ -94,11 +94,6 @@ bool MismosPesos(const TPresetPesos& a, const TPresetPesos& b)
            a.Ponder == b.Ponder;
 }
 
-std::string RutaConfGen(const std::string& carpeta)
-{
-    return plat::RutaTabla(Carpeta(carpeta), TablaConfGenNombre).string();
-}
-
 int CreaConfGenSiFalta(const std::string& carpeta)
 {
     try {
@@ -131,15 +126,6 @@ bool LeePresets(std::vector<TPresetPesos>& filas, const std::string& carpeta)
     } catch (const plat::ErrorTabla&) {
         return false;
     }
-}
-
-int FilaPresetActual(const std::vector<TPresetPesos>& filas)
-{
-    if (filas.empty()) return -1;
-    const TPresetPesos actual = PesosActuales();
-    for (size_t i = 0; i < filas.size(); ++i)
-        if (MismosPesos(filas[i], actual)) return static_cast<int>(i);
-    return 0;
 }
 
 int BuscaOAnadePreset(const TPresetPesos& p, const std::string& carpeta)

@@ -96,16 +96,6 @@ char* QuitaEspaciosDcha(char* texto)
     return texto;
 }
 
-char* QuitaEspaciosIzda(char* texto)
-{
-    if (!texto) return texto;
-    size_t i = 0;
-    while (texto[i] == ' ')
-        ++i;
-    if (i > 0) std::memmove(texto, texto + i, std::strlen(texto + i) + 1);
-    return texto;
-}
-
 void EscribeEnColumna(char* buffer, const char* texto, int columna)
 {
     if (!buffer || !texto || columna < 0) return;
@@ -132,20 +122,6 @@ int CoincidePatron(const char* patron, const char* texto, bool mayusculas)
     if (ultima == p.size() - 1) return t.compare(0, ultima, p, 0, ultima) == 0 && t.size() >= ultima ? 1 : 0;
     if (ultima == 0 && p.size() > 1) return t.find(p.substr(1)) != std::string::npos ? 1 : 0;
     return 0;
-}
-
-int SiguienteCombinacion(uint8_t* indices, int n, int len)
-{
-    if (!indices || len <= 0) return 0;
-    int i = 0;
-    while (i < len - 1 && indices[i + 1] == indices[i] + 1)
-        ++i;
-    for (int k = 0; k < i; ++k)
-        indices[k] = static_cast<uint8_t>(k);
-    // An index byte cannot pass 255: the sequence has run out by then.
-    if (indices[i] == 255) return 0;
-    ++indices[i];
-    return n - indices[i];
 }
 
 int BuscaEntidad(TEscuela& esc, const TEntidad* entidades, const char* abrev, int salta)

@@ -12,8 +12,6 @@ namespace modelo {
 
 // Removes trailing blanks in place; returns `texto`.
 char* QuitaEspaciosDcha(char* texto);
-// Removes leading blanks in place (the rest moves to the front); returns `texto`.
-char* QuitaEspaciosIzda(char* texto);
 
 // Copies `texto` (without its terminator) into `buffer` from `columna` on.
 void EscribeEnColumna(char* buffer, const char* texto, int columna);
@@ -24,10 +22,6 @@ void EscribeEnColumna(char* buffer, const char* texto, int columna, int capacida
 // With `mayusculas` both are compared in upper case. At most 127 characters
 // of each take part.
 int CoincidePatron(const char* patron, const char* texto, bool mayusculas);
-
-// Steps the strictly increasing sequence indices[0..len-1] (each below n) to
-// the next combination; a result of 0 or less means it ran past n.
-int SiguienteCombinacion(uint8_t* indices, int n, int len);
 
 // Index of the group, teacher or room (the caller points NumEntidadesBusqueda
 // at the count of `entidades`) whose ABREV is `abrev`, record `salta` excepted;

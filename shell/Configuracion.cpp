@@ -342,17 +342,6 @@ std::filesystem::path RutaConfiguracion(int modo, const TEntornoConfiguracion& e
     return plat::BuscaEnCarpeta(dir, datos.stem().string() + ".CFG");
 }
 
-int TamanoArchivo(const std::string& ruta)
-{
-    std::FILE* f = std::fopen(ruta.c_str(), "rb");
-    if (!f) return 0;
-    std::fclose(f);
-    std::error_code ec;
-    auto t = std::filesystem::file_size(ruta, ec);
-    if (ec) return 0;
-    return t > static_cast<std::uintmax_t>(INT32_MAX) ? INT32_MAX : static_cast<int>(t);
-}
-
 int LeerConfiguracion(int modo, TEntornoConfiguracion& e)
 {
     const std::filesystem::path ruta = RutaConfiguracion(modo, e);

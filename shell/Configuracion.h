@@ -63,7 +63,4 @@ std::string ActualizarHistoria(const std::string& rutaArchivoDatos);
 // The bytes SalvarConfiguracion writes (for tests and tools).
 std::string ImagenConfiguracion(int modo, const TEntornoConfiguracion& e);
 
-// Size of a file in bytes, 0 when it cannot be opened.
-int TamanoArchivo(const std::string& ruta);
-
 } // namespace entorno

@@ -81,10 +81,4 @@ std::vector<std::string> EntradasHistoria()
     return r;
 }
 
-std::string RutaDeTituloHistoria(const std::string& titulo)
-{
-    if (!titulo.empty() && titulo[0] == '&') return titulo.substr(1);
-    return titulo;
-}
-
 } // namespace entorno

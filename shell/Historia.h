@@ -22,8 +22,6 @@ void VaciaHistoria();
 
 // The entries for the two "Historia" submenus, newest first.
 std::vector<std::string> EntradasHistoria();
-// The path of a history menu item's caption (a leading '&' removed).
-std::string RutaDeTituloHistoria(const std::string& titulo);
 
 // Folder of a data file path without the trailing separator.
 std::string CarpetaDeRuta(const std::string& ruta);

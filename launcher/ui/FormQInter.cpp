@@ -164,12 +164,12 @@ TFormQInter::TFormQInter(QWidget* owner) : QWidget(owner, Qt::Window)
     LActualiza->setPalette(pal);
 
     BActualiza = Boton(Draw3D1, "BActualiza", QStringLiteral("&Actualizar"), {375, 266, 123, 25});
-    ProgressBar1 = new QProgressBar(Draw3D1);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setGeometry(375, 296, 122, 16);
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
+    BarraDescarga = new QProgressBar(Draw3D1);
+    BarraDescarga->setObjectName(QStringLiteral("ProgressBar1"));
+    BarraDescarga->setGeometry(375, 296, 122, 16);
+    BarraDescarga->setRange(0, 100);
+    BarraDescarga->setValue(0);
+    BarraDescarga->setTextVisible(false);
 
     connect(BHorarios, &QPushButton::clicked, this, &TFormQInter::BHorariosClick);
     connect(BGrupos, &QPushButton::clicked, this, &TFormQInter::BGruposClick);
@@ -178,7 +178,7 @@ TFormQInter::TFormQInter(QWidget* owner) : QWidget(owner, Qt::Window)
 
     LActualiza->hide();
     BActualiza->hide();
-    ProgressBar1->hide();
+    BarraDescarga->hide();
 
     recogida_ = new QTimer(this);
     recogida_->setInterval(250);
@@ -267,8 +267,8 @@ void TFormQInter::BActualizaClick()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     HabilitaBotones(false);
     TamInstalador = -1;
-    ProgressBar1->setValue(0);
-    ProgressBar1->show();
+    BarraDescarga->setValue(0);
+    BarraDescarga->show();
 
     descargando_ = true;
     lanzador::Descarga d =
@@ -277,7 +277,7 @@ void TFormQInter::BActualizaClick()
 
     QApplication::restoreOverrideCursor();
     HabilitaBotones(true);
-    ProgressBar1->hide();
+    BarraDescarga->hide();
     if (cerrarTrasDescarga_) {
         close();
         return;
@@ -311,7 +311,7 @@ void TFormQInter::Progreso(std::int64_t hechos, std::int64_t tam)
 
 void TFormQInter::IdFTP1Work(std::int64_t hechos)
 {
-    ProgressBar1->setValue(lanzador::PosicionBarra(hechos, TamInstalador));
+    BarraDescarga->setValue(lanzador::PosicionBarra(hechos, TamInstalador));
 }
 
 void TFormQInter::closeEvent(QCloseEvent* e)

@@ -34,7 +34,7 @@ class TFormQInter : public QWidget, private lanzador::InterfazDescarga
     QPushButton* BSalir = nullptr;
     QLabel* LActualiza = nullptr;
     QPushButton* BActualiza = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
+    QProgressBar* BarraDescarga = nullptr;
 
     void BHorariosClick();
     void BGruposClick();

@@ -353,13 +353,13 @@ TFormConfGenAv2::TFormConfGenAv2(plat::Tabla& tabla, QWidget* dueno) : QDialog(d
     setWindowTitle(QStringLiteral("Configurar generación avanzada"));
     auto* capa = new QVBoxLayout(this);
 
-    DBNavigator1 = new QWidget(this);
-    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
-    auto* nav = new QHBoxLayout(DBNavigator1);
+    NavegadorPresets = new QWidget(this);
+    NavegadorPresets->setObjectName(QStringLiteral("DBNavigator1"));
+    auto* nav = new QHBoxLayout(NavegadorPresets);
     nav->setContentsMargins(0, 0, 0, 0);
     nav->setSpacing(0);
     auto boton = [&](const char* nombre, const QString& texto, void (TFormConfGenAv2::*f)()) {
-        auto* b = new QPushButton(texto, DBNavigator1);
+        auto* b = new QPushButton(texto, NavegadorPresets);
         b->setObjectName(QString::fromLatin1(nombre));
         b->setAutoDefault(false);
         nav->addWidget(b);
@@ -372,7 +372,7 @@ TFormConfGenAv2::TFormConfGenAv2(plat::Tabla& tabla, QWidget* dueno) : QDialog(d
     boton("nbInsert", QStringLiteral("+"), &TFormConfGenAv2::Inserta);
     boton("nbDelete", QStringLiteral("-"), &TFormConfGenAv2::Borra);
     nav->addStretch(1);
-    capa->addWidget(DBNavigator1);
+    capa->addWidget(NavegadorPresets);
 
     auto* rejilla = new QGridLayout;
     auto etiqueta = [&](const char* nombre, const QString& texto, int fila, int col) {

@@ -116,7 +116,7 @@ class TFormConfGenAv2 : public QDialog
     void Inserta();
     void Borra();
 
-    QWidget* DBNavigator1 = nullptr;
+    QWidget* NavegadorPresets = nullptr;
     QLineEdit* DBEditDescrip = nullptr;
     QSpinBox* SEHuecos = nullptr;
     QSpinBox* SEProhib = nullptr;

@@ -270,14 +270,14 @@ void TFormGenerar::CreaComponentes()
     connect(BSigSes, &QPushButton::clicked, this, &TFormGenerar::BSigSesClick);
     connect(BSalir, &QPushButton::clicked, this, &TFormGenerar::BSalirClick);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(1000);
+    RelojSegundo = new QTimer(this);
+    RelojSegundo->setObjectName(QStringLiteral("Timer1"));
+    RelojSegundo->setInterval(1000);
     // The tick runs as a posted call, not inside the timer's own activation:
     // a restart it makes can then last long while the timer keeps ticking.
-    connect(Timer1, &QTimer::timeout, this, [this] {
+    connect(RelojSegundo, &QTimer::timeout, this, [this] {
         QMetaObject::invokeMethod(
-            this, [this] { Timer1Timer(); }, Qt::QueuedConnection);
+            this, [this] { CadaSegundo(); }, Qt::QueuedConnection);
     });
 }
 
@@ -447,7 +447,7 @@ void TFormGenerar::BSalirClick()
     reject();
 }
 
-void TFormGenerar::Timer1Timer()
+void TFormGenerar::CadaSegundo()
 {
     ActualizaRelojes();
     if (ejecutando_) {
@@ -589,7 +589,7 @@ void TFormGenerar::MuestraDialogo()
     memoriaMostrada_ = RunEnCurso().MemoriaNodos;
     labMemDisp->setText(QString::number(static_cast<long long>(memoriaMostrada_) * 100));
     ActualizaRelojes();
-    Timer1->start();
+    RelojSegundo->start();
     if (!cerrado_) {
         if (QWidget* p = parentWidget())
             move(p->geometry().center() - rect().center());
@@ -597,7 +597,7 @@ void TFormGenerar::MuestraDialogo()
             move(s->availableGeometry().center() - rect().center());
         exec();
     }
-    Timer1->stop();
+    RelojSegundo->stop();
 }
 
 void TFormGenerar::CierraDialogo()
@@ -612,7 +612,7 @@ void TFormGenerar::CierraDialogo()
 
 void TFormGenerar::DespuesDelDialogo()
 {
-    Timer1->stop();
+    RelojSegundo->stop();
     tablaConfGen_.reset();
     NavegadorConfGen->FijaTabla(nullptr);
     if (servicios_.ActualizaResumen) servicios_.ActualizaResumen();

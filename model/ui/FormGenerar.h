@@ -70,7 +70,7 @@ class TFormGenerar : public QDialog, public modelo::InterfazGeneracion
     void BPararClick();
     void BSigSesClick();
     void BSalirClick();
-    void Timer1Timer();
+    void CadaSegundo();
     void CBGenAvanzadaClick();
     void BConfGenAvClick();
     void TreeCondicionesToggleCheckbox(QTreeWidgetItem* item);
@@ -137,7 +137,7 @@ class TFormGenerar : public QDialog, public modelo::InterfazGeneracion
     QPushButton* BParar = nullptr;
     QPushButton* BSigSes = nullptr;
     QPushButton* BSalir = nullptr;
-    QTimer* Timer1 = nullptr;
+    QTimer* RelojSegundo = nullptr;
     QLabel* fcLabel2 = nullptr;
     QLabel* labPond = nullptr;
     QLabel* labAlter = nullptr;

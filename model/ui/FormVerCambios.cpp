@@ -293,14 +293,14 @@ TFormVerCambios::TFormVerCambios(QWidget* dueno) : QDialog(dueno)
     setWindowState(Qt::WindowMaximized);
     resize(900, 600);
 
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(0, 0, width(), 30);
-    auto* cabecera = new QHBoxLayout(Panel1);
+    PanelCabecera = new QWidget(this);
+    PanelCabecera->setObjectName(QStringLiteral("Panel1"));
+    PanelCabecera->setGeometry(0, 0, width(), 30);
+    auto* cabecera = new QHBoxLayout(PanelCabecera);
     cabecera->setContentsMargins(4, 2, 4, 2);
     cabecera->setSpacing(4);
     auto muestra = [&](const char* nombre, const QColor& color, const char* etiqueta, const QString& texto) {
-        auto* s = new QLabel(Panel1);
+        auto* s = new QLabel(PanelCabecera);
         s->setObjectName(QString::fromLatin1(nombre));
         s->setFixedSize(16, 16);
         s->setAutoFillBackground(true);
@@ -309,7 +309,7 @@ TFormVerCambios::TFormVerCambios(QWidget* dueno) : QDialog(dueno)
         s->setPalette(p);
         s->setFrameShape(QFrame::Box);
         cabecera->addWidget(s);
-        auto* l = new QLabel(texto, Panel1);
+        auto* l = new QLabel(texto, PanelCabecera);
         l->setObjectName(QString::fromLatin1(etiqueta));
         cabecera->addWidget(l);
     };
@@ -318,7 +318,7 @@ TFormVerCambios::TFormVerCambios(QWidget* dueno) : QDialog(dueno)
     muestra("ShapeAmbos", ColorAmbos, "LOrigenDestino", QStringLiteral("Origen y destino"));
     cabecera->addSpacing(12);
     auto boton = [&](const char* nombre, const QString& texto) {
-        auto* b = new QPushButton(texto, Panel1);
+        auto* b = new QPushButton(texto, PanelCabecera);
         b->setObjectName(QString::fromLatin1(nombre));
         b->setAutoDefault(false);
         cabecera->addWidget(b);
@@ -334,7 +334,7 @@ TFormVerCambios::TFormVerCambios(QWidget* dueno) : QDialog(dueno)
     BPrimera = boton("BPrimera", QStringLiteral("&Primera"));
     BUltima = boton("BUltima", QStringLiteral("&Última"));
     auto etiqueta = [&](const char* nombre, const QString& texto) {
-        auto* l = new QLabel(texto, Panel1);
+        auto* l = new QLabel(texto, PanelCabecera);
         l->setObjectName(QString::fromLatin1(nombre));
         cabecera->addWidget(l);
         return l;
@@ -360,8 +360,8 @@ TFormVerCambios::TFormVerCambios(QWidget* dueno) : QDialog(dueno)
     connect(BPrimera, &QPushButton::clicked, this, &TFormVerCambios::BPrimeraClick);
     connect(BUltima, &QPushButton::clicked, this, &TFormVerCambios::BUltimaClick);
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PestanasCambios = new QTabWidget(this);
+    PestanasCambios->setObjectName(QStringLiteral("PageControl1"));
     static const char* const pestanas[3][2] = {
         {"TabProfesores", "Profesores"}, {"TabGrupos", "Grupos"}, {"TabAulas", "Aulas"}};
     static const char* const cajas[3] = {"ScrollBoxProfesores", "ScrollBoxGrupos", "ScrollBoxAulas"};
@@ -377,7 +377,7 @@ TFormVerCambios::TFormVerCambios(QWidget* dueno) : QDialog(dueno)
         contenido->setObjectName(QString::fromLatin1(cajas[t]) + QStringLiteral("Contenido"));
         ScrollBox[t]->setWidget(contenido);
         capa->addWidget(ScrollBox[t]);
-        PageControl1->addTab(pagina, QString::fromLatin1(pestanas[t][1]));
+        PestanasCambios->addTab(pagina, QString::fromLatin1(pestanas[t][1]));
     }
     DrawGrid1 = new QWidget(this);
     DrawGrid1->setObjectName(QStringLiteral("DrawGrid1"));
@@ -471,11 +471,11 @@ void TFormVerCambios::FormActivate()
 
 void TFormVerCambios::FormResize()
 {
-    Panel1->setGeometry(0, 0, width(), 30);
-    PageControl1->setGeometry(0, 30, width(), std::max(0, height() - 30));
+    PanelCabecera->setGeometry(0, 0, width(), 30);
+    PestanasCambios->setGeometry(0, 30, width(), std::max(0, height() - 30));
     const int ancho = TRejillaCambios::AnchoRejilla();
     const int alto = TRejillaCambios::AltoRejilla();
-    const int n = std::max(1, (PageControl1->width() - 20) / (ancho + 10));
+    const int n = std::max(1, (PestanasCambios->width() - 20) / (ancho + 10));
     for (int t = 0; t < 3; ++t) {
         int derecha = 0, abajo = 0;
         for (size_t i = 0; i < rejillas_[t].size(); ++i) {

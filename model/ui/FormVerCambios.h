@@ -82,7 +82,7 @@ class TFormVerCambios : public QDialog
 
     static constexpr int MaxPorTipo = 100;
 
-    QWidget* Panel1 = nullptr;
+    QWidget* PanelCabecera = nullptr;
     QPushButton* BPoner = nullptr;
     QPushButton* BNoPoner = nullptr;
     QPushButton* BAlto = nullptr;
@@ -95,7 +95,7 @@ class TFormVerCambios : public QDialog
     QLabel* LNCombinaciones = nullptr;
     QLabel* LActual = nullptr;
     QLabel* LNActual = nullptr;
-    QTabWidget* PageControl1 = nullptr;
+    QTabWidget* PestanasCambios = nullptr;
     QScrollArea* ScrollBox[3] = {};
     QWidget* DrawGrid1 = nullptr;
 

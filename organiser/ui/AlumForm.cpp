@@ -67,7 +67,7 @@ TAlumForm::TAlumForm(TControlaForm* a)
     DBGridAlum = CreaRejilla(Izquierda, "DBGridAlum", TAlum, std::move(columnas));
     Casillas(DBGridAlum, {"ANULAR", "REPITE"});
     DBGridAlum->FijaTituloComun("ASIG1", "DIV20", QStringLiteral("Asignaturas y divisiones"));
-    RichEdit1 = NotaInferior(
+    Explicacion = NotaInferior(
         Izquierda, "Draw3D2", 73,
         QStringLiteral(
             "Estos son los alumnos del curso con el que estamos trabajando. Justo después de importar "

@@ -21,7 +21,7 @@ class TAlumForm : public TFormEditor
     QPushButton* BInvertirAnular = nullptr;
     QPushButton* BAnular = nullptr;
     QLineEdit* EdAsig = nullptr;
-    QTextEdit* RichEdit1 = nullptr;
+    QTextEdit* Explicacion = nullptr;
 
     void BLimpiarGyDClick();
     void BLimpiarAnularClick();

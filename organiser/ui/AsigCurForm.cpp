@@ -94,7 +94,7 @@ TAsigCurForm::TAsigCurForm(TControlaForm* a)
     const std::vector<plat::ColumnaRejilla> dos = {{"ASIG", 7, "Asig"}, {"HORAS", 6, "Horas"}};
     DBGridAsigCurCom = CreaRejilla(com, "DBGridAsigCurCom", TAsigCurCom, dos, CamposSinLimites(), false);
     DBGridAsigCurNoUs = CreaRejilla(nous, "DBGridAsigCurNoUs", TAsigCurNoUs, dos, CamposSinLimites(), false);
-    RichEdit1 = NotaInferior(
+    Explicacion = NotaInferior(
         Izquierda, "Panel2", 93,
         QStringLiteral("Asignaturas del curso con el que estamos trabajando.\n"
                        "En la segunda columna aparecen las horas semanales de cada una.\n"

@@ -19,7 +19,7 @@ class TAsigCurForm : public TFormEditor
     plat::RejillaTabla* DBGridAsigCurCom = nullptr;
     plat::RejillaTabla* DBGridAsigCurNoUs = nullptr;
     QSplitter* SplitVert = nullptr;
-    QTextEdit* RichEdit1 = nullptr;
+    QTextEdit* Explicacion = nullptr;
 
     // What the common and not-used grids present of asigcur (their layout
     // for the line menu): every field but the thirty group limits.

@@ -66,12 +66,12 @@ TControlaForm::TControlaForm(QWidget* owner) : QWidget(owner, Qt::Window | Qt::W
     LabVersion = Etiqueta(Draw3D1, "LabVersion", QStringLiteral("Organizador de Grupos Versión 8.01 "), 20,
                           QRect(14, 60, 456, 26));
     // The first two lines are one sentence: the box wraps it to its width.
-    RichEdit1 =
+    Explicacion =
         TextoExplicativo(Draw3D1, QRect(9, 88, 458, 78),
                          QStringLiteral("Esta aplicación sirve para organizar grupos de alumnos partiendo de "
                                         "los datos proporcionados por una Gestión de Centros de "
                                         "Enseñanza.\n\nPara empezar a trabajar, pulse \"Siguiente\""));
-    RichEdit1->setStyleSheet(QStringLiteral("QTextEdit { background: rgb(255, 255, 128); }"));
+    Explicacion->setStyleSheet(QStringLiteral("QTextEdit { background: rgb(255, 255, 128); }"));
 
     struct DefBoton
     {
@@ -114,8 +114,8 @@ TControlaForm::TControlaForm(QWidget* owner) : QWidget(owner, Qt::Window | Qt::W
     Salir1->setObjectName(QStringLiteral("Salir1"));
     connect(Salir1, &QAction::triggered, this, &TControlaForm::Salir1Click);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    MenuLineas = new QMenu(this);
+    MenuLineas->setObjectName(QStringLiteral("PopupMenu1"));
     struct DefLinea
     {
         QAction** accion;
@@ -132,7 +132,7 @@ TControlaForm::TControlaForm(QWidget* owner) : QWidget(owner, Qt::Window | Qt::W
          &TControlaForm::RecuperaClick},
     };
     auto item = [this](const char* nombre, const char* texto, const QKeySequence& atajo) {
-        QAction* a = PopupMenu1->addAction(QString::fromUtf8(texto));
+        QAction* a = MenuLineas->addAction(QString::fromUtf8(texto));
         a->setObjectName(QString::fromLatin1(nombre));
         a->setShortcut(atajo);
         // Only the grids that carry the menu hear the shortcuts.
@@ -144,7 +144,7 @@ TControlaForm::TControlaForm(QWidget* owner) : QWidget(owner, Qt::Window | Qt::W
         connect(*d.accion, &QAction::triggered, this, d.click);
     }
     Dialogos = new TDialogosRejilla(this);
-    PopupMenu1->addSeparator();
+    MenuLineas->addSeparator();
     const struct
     {
         QAction** accion;
@@ -200,7 +200,7 @@ void TControlaForm::closeEvent(QCloseEvent* e)
 void TControlaForm::Disposicion(bool introduccion)
 {
     for (QWidget* w : {static_cast<QWidget*>(LabVelmora), static_cast<QWidget*>(LabVersion),
-                       static_cast<QWidget*>(RichEdit1)})
+                       static_cast<QWidget*>(Explicacion)})
         w->setVisible(introduccion);
     for (QPushButton* b : {BAnterior, BSiguiente, BIrA, BAyuda, BSalir})
         b->move(b->x(), introduccion ? kBotonesIntroduccion : kBotonesBarra);

@@ -35,7 +35,7 @@ class TControlaForm : public QWidget
     QWidget* Draw3D1 = nullptr;
     QLabel* LabVelmora = nullptr;
     QLabel* LabVersion = nullptr;
-    QTextEdit* RichEdit1 = nullptr;
+    QTextEdit* Explicacion = nullptr;
     QPushButton* BAnterior = nullptr;
     QPushButton* BSiguiente = nullptr;
     QPushButton* BIrA = nullptr;
@@ -45,7 +45,7 @@ class TControlaForm : public QWidget
     QAction* Salvardatoscomo1 = nullptr;
     QAction* Salir1 = nullptr;
     // The line menu of every editing grid: it acts on TablaActiva().
-    QMenu* PopupMenu1 = nullptr;
+    QMenu* MenuLineas = nullptr;
     QAction* Inserta = nullptr;
     QAction* Suprime = nullptr;
     QAction* Recupera = nullptr;

@@ -27,7 +27,7 @@ TDatosForm::TDatosForm(TControlaForm* owner) : QDialog(owner), controla_(owner)
     Draw3D1->setObjectName(QStringLiteral("Draw3D1"));
     Draw3D1->setGeometry(0, 0, 315, 183);
 
-    RichEdit1 = TextoExplicativo(
+    Explicacion = TextoExplicativo(
         Draw3D1, QRect(6, 6, 303, 108),
         QStringLiteral("Debe seleccionar una carpeta de datos pulsando \"Seleccionar datos\".\n"
                        "Si quiere trabajar con un conjunto de datos nuevo, pulse \"Importar datos\".\n"

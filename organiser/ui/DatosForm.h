@@ -17,7 +17,7 @@ class TDatosForm : public QDialog
     QPushButton* BSelec = nullptr;
     QPushButton* BImportar = nullptr;
     QPushButton* BSalir = nullptr;
-    QTextEdit* RichEdit1 = nullptr;
+    QTextEdit* Explicacion = nullptr;
 
     void FormActivate();
     void BSelecClick();

@@ -88,11 +88,11 @@ TEdicionCopia::TEdicionCopia(TTiposForm& w, const char* nombre, const char* tabl
     FondoDeColor(*panel, QColor(192, 220, 192));
     auto* fila = new QHBoxLayout(panel);
     fila->setContentsMargins(6, 2, 6, 2);
-    Label1 = EtiquetaAzul(panel, "Label1", etiqueta);
+    EtiquetaCombo = EtiquetaAzul(panel, "Label1", etiqueta);
     combo_ = new QComboBox(panel);
     BCerrar = new QPushButton(QString::fromUtf8("&Cerrar edici\u00f3n"), panel);
     BCerrar->setObjectName(QStringLiteral("BCerrar"));
-    fila->addWidget(Label1);
+    fila->addWidget(EtiquetaCombo);
     fila->addWidget(combo_);
     fila->addWidget(BCerrar);
     fila->addStretch(1);

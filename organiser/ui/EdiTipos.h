@@ -26,7 +26,7 @@ class TEdicionCopia : public QDialog
 {
     Q_OBJECT
   public:
-    QLabel* Label1 = nullptr;
+    QLabel* EtiquetaCombo = nullptr;
     QPushButton* BCerrar = nullptr;
     plat::RejillaTabla* wwDBGridTipGrup = nullptr;
 

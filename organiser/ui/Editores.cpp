@@ -105,7 +105,7 @@ plat::RejillaTabla* TFormEditor::CreaRejilla(QWidget* padre, const char* nombre,
     r->FijaPrimeraColumnaFija(true);
     r->FijaEnterSiguiente(true);
     r->FijaBorrarConTecla(true);
-    r->FijaMenu(asistente_->PopupMenu1);
+    r->FijaMenu(asistente_->MenuLineas);
     connect(r, &plat::RejillaTabla::recibeFoco, this, [this, &t, campos, r] {
         asistente_->FijaTablaActiva(&t, this, campos);
         asistente_->Dialogos->FijaRejilla(r);
@@ -259,12 +259,13 @@ TCursosForm::TCursosForm(TControlaForm* a)
     DBGridCursos = CreaRejilla(Izquierda, "DBGridCursos", TCursos, std::move(columnas));
     DBGridCursos->FijaTituloComun("NMAXAL1", "NMAXAL30",
                                   QStringLiteral("Número máximo de alumnos en cada grupo"));
-    RichEdit1 = NotaInferior(Izquierda, "Panel1", 122,
-                             QStringLiteral("Seleccione el curso en el que quiere organizar los grupos.\n"
-                                            "Si alguna de la abreviaturas está repetida, debe cambiarla.\n\n"
-                                            "En esta pantalla y en todas las listas análogas, dispone de \n"
-                                            "un menú contextual que permite borrar e insertar líneas.\n\n"
-                                            "Continue pulsando \"Anterior\", \"Siguiente\" o \"Ir a ...\"."));
+    Explicacion =
+        NotaInferior(Izquierda, "Panel1", 122,
+                     QStringLiteral("Seleccione el curso en el que quiere organizar los grupos.\n"
+                                    "Si alguna de la abreviaturas está repetida, debe cambiarla.\n\n"
+                                    "En esta pantalla y en todas las listas análogas, dispone de \n"
+                                    "un menú contextual que permite borrar e insertar líneas.\n\n"
+                                    "Continue pulsando \"Anterior\", \"Siguiente\" o \"Ir a ...\"."));
     reglas_ = std::make_unique<organizador::ReglasCursos>(TCursos, Estado());
     Protegido([this] { organizador::AbreCursos(TCursos, *reglas_); });
     DBGridCursos->Modelo()->Recarga();

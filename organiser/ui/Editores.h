@@ -135,7 +135,7 @@ class TCursosForm : public TFormEditor
 
     plat::Tabla& TCursos;
     plat::RejillaTabla* DBGridCursos = nullptr;
-    QTextEdit* RichEdit1 = nullptr;
+    QTextEdit* Explicacion = nullptr;
 
   protected:
     bool event(QEvent* e) override;

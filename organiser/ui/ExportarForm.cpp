@@ -24,7 +24,7 @@ TExportarForm::TExportarForm(TControlaForm* owner) : QDialog(owner), controla_(o
 
     // The exchange folder is named as it is on this system.
     const QString carpeta = QFile::decodeName(QByteArray::fromStdString(plat::CarpetaIntercambio().string()));
-    RichEdit1 = TextoExplicativo(
+    Explicacion = TextoExplicativo(
         Draw3D1, QRect(8, 8, 372, 118),
         QStringLiteral("Cuando pulse OK, se efectuará una exportación a la carpeta '%1'.\n"
                        "Los datos de esa carpeta podrán ser utilizados por el Generador de Horarios "
@@ -32,7 +32,7 @@ TExportarForm::TExportarForm(TControlaForm* owner) : QDialog(owner), controla_(o
                        "y por la Gestión de Centros para asignar automáticamente "
                        "los alumnos a los grupos.")
             .arg(carpeta));
-    RichEdit1->setStyleSheet(QStringLiteral("QTextEdit { background: rgb(255, 255, 128); }"));
+    Explicacion->setStyleSheet(QStringLiteral("QTextEdit { background: rgb(255, 255, 128); }"));
 
     BOK = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("&Exportar"),
                           Draw3D1);

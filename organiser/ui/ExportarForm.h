@@ -14,7 +14,7 @@ class TExportarForm : public QDialog
     explicit TExportarForm(TControlaForm* owner);
 
     QWidget* Draw3D1 = nullptr;
-    QTextEdit* RichEdit1 = nullptr;
+    QTextEdit* Explicacion = nullptr;
     QPushButton* BOK = nullptr;
     QPushButton* BCancelar = nullptr;
 

@@ -134,11 +134,11 @@ TSelecListadosForm::TSelecListadosForm(QWidget* duenio) : QDialog(duenio)
     CBSepararGrupos->setObjectName(QStringLiteral("CBSepararGrupos"));
     CBSepararGrupos->setGeometry(16, 88, 200, 22);
     CBSepararGrupos->setChecked(true);
-    BitBtn1 = new QPushButton(QStringLiteral("&Aceptar"), fondo);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setGeometry(330, 124, 88, 28);
-    BitBtn1->setDefault(true);
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    BotonAceptar = new QPushButton(QStringLiteral("&Aceptar"), fondo);
+    BotonAceptar->setObjectName(QStringLiteral("BitBtn1"));
+    BotonAceptar->setGeometry(330, 124, 88, 28);
+    BotonAceptar->setDefault(true);
+    connect(BotonAceptar, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 OpcionesListado TSelecListadosForm::Opciones() const

@@ -29,7 +29,7 @@ class TSelecListadosForm : public QDialog
     QLineEdit* EditDiv = nullptr;
     QCheckBox* CBMostrarAsig = nullptr;
     QCheckBox* CBSepararGrupos = nullptr;
-    QPushButton* BitBtn1 = nullptr;
+    QPushButton* BotonAceptar = nullptr;
 
     organizador::OpcionesListado Opciones() const;
     // After "OK": builds the report the options ask for (owned by the dialog)

@@ -16,18 +16,18 @@ TSelecDatosForm::TSelecDatosForm(QWidget* owner, const std::filesystem::path& ca
     setWindowTitle(QStringLiteral("Seleccionar datos"));
     setFixedSize(402, 263);
 
-    RichEdit1 =
+    Explicacion =
         TextoExplicativo(this, QRect(8, 8, 386, 62),
                          QStringLiteral("Seleccione la carpeta correspondiente al curso académico con el que "
                                         "quiere trabajar y pulse \"Ok\".\nSi no aparece ninguna, debe "
                                         "salir de esta pantalla e importar datos."));
 
-    ListBox1 = new QListWidget(this);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setGeometry(8, 76, 386, 140);
+    ListaCursos = new QListWidget(this);
+    ListaCursos->setObjectName(QStringLiteral("ListBox1"));
+    ListaCursos->setGeometry(8, 76, 386, 140);
     for (const std::string& n : organizador::ListaCarpetas(carpetaPrograma)) {
         const QByteArray bytes = QByteArray::fromStdString(n);
-        auto* linea = new QListWidgetItem(QFile::decodeName(bytes), ListBox1);
+        auto* linea = new QListWidgetItem(QFile::decodeName(bytes), ListaCursos);
         linea->setData(Qt::UserRole, bytes);
     }
 
@@ -36,15 +36,15 @@ TSelecDatosForm::TSelecDatosForm(QWidget* owner, const std::filesystem::path& ca
     BOK->setGeometry(104, 226, 90, 28);
     BOK->setDefault(true);
     BOK->setEnabled(false);
-    BitBtn1 = new QPushButton(QStringLiteral("Cancelar"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setGeometry(208, 226, 90, 28);
+    BotonCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    BotonCancelar->setObjectName(QStringLiteral("BitBtn1"));
+    BotonCancelar->setGeometry(208, 226, 90, 28);
 
-    connect(ListBox1, &QListWidget::itemSelectionChanged, this,
-            [this] { BOK->setEnabled(!ListBox1->selectedItems().isEmpty()); });
-    connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] { BOKClick(); });
+    connect(ListaCursos, &QListWidget::itemSelectionChanged, this,
+            [this] { BOK->setEnabled(!ListaCursos->selectedItems().isEmpty()); });
+    connect(ListaCursos, &QListWidget::itemDoubleClicked, this, [this] { BOKClick(); });
     connect(BOK, &QPushButton::clicked, this, &TSelecDatosForm::BOKClick);
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BotonCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TSelecDatosForm::BOKClick()
@@ -54,7 +54,7 @@ void TSelecDatosForm::BOKClick()
 
 std::string TSelecDatosForm::Seleccion() const
 {
-    const QList<QListWidgetItem*> elegidas = ListBox1->selectedItems();
+    const QList<QListWidgetItem*> elegidas = ListaCursos->selectedItems();
     if (elegidas.isEmpty()) return {};
     return elegidas.front()->data(Qt::UserRole).toByteArray().toStdString();
 }

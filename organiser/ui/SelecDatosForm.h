@@ -15,10 +15,10 @@ class TSelecDatosForm : public QDialog
   public:
     TSelecDatosForm(QWidget* owner, const std::filesystem::path& carpetaPrograma);
 
-    QListWidget* ListBox1 = nullptr;
+    QListWidget* ListaCursos = nullptr;
     QPushButton* BOK = nullptr;
-    QPushButton* BitBtn1 = nullptr;
-    QTextEdit* RichEdit1 = nullptr;
+    QPushButton* BotonCancelar = nullptr;
+    QTextEdit* Explicacion = nullptr;
 
     // OK, and a double click on a line: only with a line selected.
     void BOKClick();

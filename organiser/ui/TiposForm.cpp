@@ -160,15 +160,15 @@ void TTiposForm::Construye()
 {
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
-    Splitter1 = new QSplitter(Qt::Vertical, this);
-    Splitter1->setObjectName(QStringLiteral("Splitter1"));
-    Splitter1->setHandleWidth(7);
-    raiz->addWidget(Splitter1);
+    DivisionPrincipal = new QSplitter(Qt::Vertical, this);
+    DivisionPrincipal->setObjectName(QStringLiteral("Splitter1"));
+    DivisionPrincipal->setHandleWidth(7);
+    raiz->addWidget(DivisionPrincipal);
 
     CreaPanelTipos();
     CreaPanelGrupos();
-    Splitter1->setSizes({269, 400});
-    Splitter2->setSizes({300, 112});
+    DivisionPrincipal->setSizes({269, 400});
+    DivisionInferior->setSizes({300, 112});
 
     Conecta();
 }
@@ -177,7 +177,7 @@ void TTiposForm::Construye()
 // bar below them.
 void TTiposForm::CreaPanelTipos()
 {
-    auto* panel2 = new QWidget(Splitter1);
+    auto* panel2 = new QWidget(DivisionPrincipal);
     panel2->setObjectName(QStringLiteral("Panel2"));
     auto* capa2 = new QVBoxLayout(panel2);
     capa2->setContentsMargins(0, 0, 0, 0);
@@ -275,10 +275,10 @@ QWidget* TTiposForm::CreaBarra(QWidget* padre)
 // selection.
 void TTiposForm::CreaPanelGrupos()
 {
-    Splitter2 = new QSplitter(Qt::Vertical, Splitter1);
-    Splitter2->setObjectName(QStringLiteral("Splitter2"));
-    Splitter2->setHandleWidth(7);
-    auto* panel5 = new QWidget(Splitter2);
+    DivisionInferior = new QSplitter(Qt::Vertical, DivisionPrincipal);
+    DivisionInferior->setObjectName(QStringLiteral("Splitter2"));
+    DivisionInferior->setHandleWidth(7);
+    auto* panel5 = new QWidget(DivisionInferior);
     panel5->setObjectName(QStringLiteral("Panel5"));
     auto* capa5 = new QHBoxLayout(panel5);
     capa5->setContentsMargins(0, 0, 0, 0);
@@ -306,7 +306,7 @@ void TTiposForm::CreaPanelGrupos()
                         {QStringLiteral("Asig"), QStringLiteral("Alum"), QStringLiteral("Horas")});
     capa5->addWidget(ODBRVTipGrup, 1);
     capa5->addWidget(SGTipGrup);
-    ListBoxAlum = new QListWidget(Splitter2);
+    ListBoxAlum = new QListWidget(DivisionInferior);
     ListBoxAlum->setObjectName(QStringLiteral("ListBoxAlum"));
     ListBoxAlum->setFlow(QListView::TopToBottom);
     ListBoxAlum->setWrapping(true);

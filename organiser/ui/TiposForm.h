@@ -42,8 +42,8 @@ class TTiposForm : public TFormPaso
                std::string baseDatos = organizador::kBaseDatos);
     ~TTiposForm() override;
 
-    QSplitter* Splitter1 = nullptr;
-    QSplitter* Splitter2 = nullptr;
+    QSplitter* DivisionPrincipal = nullptr;
+    QSplitter* DivisionInferior = nullptr;
     TVistaAgrupada* ODBRVTipos = nullptr;
     TVistaAgrupada* ODBRVTipGrup = nullptr;
     TVistaAgrupada* ODBRVConex = nullptr;

@@ -49,7 +49,8 @@ TTrasladarForm::TTrasladarForm(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt:
     capa->addWidget(LabTipo);
 
     auto* rejilla = new QGridLayout;
-    Label1 = EtiquetaAzul(this, "Label1", QStringLiteral("¿Cuantos alumnos de este tipo quiere trasladar?"));
+    PreguntaCuantos =
+        EtiquetaAzul(this, "Label1", QStringLiteral("¿Cuantos alumnos de este tipo quiere trasladar?"));
     SENumero = new QSpinBox(this);
     SENumero->setObjectName(QStringLiteral("SENumero"));
     SENumero->setFixedWidth(60);
@@ -61,7 +62,7 @@ TTrasladarForm::TTrasladarForm(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt:
     EdGrupo->setFixedWidth(49);
     EdGrupo->setMaxLength(2); // a second character gets its own message
     Amarillo(EdGrupo);
-    rejilla->addWidget(Label1, 0, 0);
+    rejilla->addWidget(PreguntaCuantos, 0, 0);
     rejilla->addWidget(SENumero, 0, 1);
     rejilla->addWidget(LabGrupo, 1, 0, Qt::AlignRight);
     rejilla->addWidget(EdGrupo, 1, 1);

@@ -24,7 +24,7 @@ class TTrasladarForm : public QDialog
     ~TTrasladarForm() override;
 
     QLabel* LabTipo = nullptr;
-    QLabel* Label1 = nullptr;
+    QLabel* PreguntaCuantos = nullptr;
     QSpinBox* SENumero = nullptr;
     QLabel* LabGrupo = nullptr;
     QLineEdit* EdGrupo = nullptr;

@@ -94,13 +94,6 @@ const ColumnaRejilla* ModeloTabla::Columna(int columnaModelo) const
     return &columnas_[static_cast<size_t>(visibles_[static_cast<size_t>(columnaModelo)])];
 }
 
-bool ModeloTabla::TitulosDosLineas() const
-{
-    for (int k : visibles_)
-        if (columnas_[static_cast<size_t>(k)].titulo.find('~') != std::string::npos) return true;
-    return false;
-}
-
 int ModeloTabla::LineasTitulos() const
 {
     int lineas = 1;

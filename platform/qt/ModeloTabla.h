@@ -52,8 +52,6 @@ class ModeloTabla : public QAbstractTableModel
     int ColumnaDeCampo(const std::string& campo) const;
     // The description behind a model column (nullptr out of range).
     const ColumnaRejilla* Columna(int columnaModelo) const;
-    // Whether some visible title has a second line.
-    bool TitulosDosLineas() const;
     // The most lines a visible title has.
     int LineasTitulos() const;
     // The title of the field the table is ordered by shows in red.

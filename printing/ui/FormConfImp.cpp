@@ -35,13 +35,13 @@ TFormConfImp::TFormConfImp(QWidget* owner) : QDialog(owner)
     BOK = new QPushButton(QStringLiteral("OK"), Draw3D1);
     BOK->setObjectName(QStringLiteral("BOK"));
     BOK->setDefault(true);
-    BitBtn1 = new QPushButton(QStringLiteral("Cancelar"), Draw3D1);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BotonCancelar = new QPushButton(QStringLiteral("Cancelar"), Draw3D1);
+    BotonCancelar->setObjectName(QStringLiteral("BitBtn1"));
     connect(BOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BotonCancelar, &QPushButton::clicked, this, &QDialog::reject);
     botones->addStretch(1);
     botones->addWidget(BOK);
-    botones->addWidget(BitBtn1);
+    botones->addWidget(BotonCancelar);
     columna->addLayout(botones);
     FijaPapel(0);
     FijaOrientacion(0);

@@ -28,7 +28,7 @@ class TFormConfImp : public QDialog
     QToolButton* fcImageBtn1 = nullptr;
     QToolButton* fcImageBtn2 = nullptr;
     QPushButton* BOK = nullptr;
-    QPushButton* BitBtn1 = nullptr;
+    QPushButton* BotonCancelar = nullptr;
 
   private:
     QButtonGroup* papel_ = nullptr;

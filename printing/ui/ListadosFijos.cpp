@@ -136,12 +136,13 @@ TFormEstructPr::TFormEstructPr(ListaDatos lista, const std::string& baseDatos, c
     inf::Banda& cabecera = CabeceraFija(QR, 59, a.titulo, "Velmora V8", op.nombreCentro);
     (void)cabecera;
 
-    Table1 = AbreCursor(QR, baseDatos, a.tabla);
-    QR.datos = Table1;
-    Table2 = AbreCursor(QR, baseDatos, "asig.dbf");
-    Table2->Tabla().FijaIndice(a.indice);
-    Table2->EnlazaMaestro(Table1, "ABREV");
-    Table3 = std::make_unique<FuenteBusqueda>(baseDatos, "NomAsg.dbf", "ABREV", *Table2, "ASIG");
+    FuenteMaestra = AbreCursor(QR, baseDatos, a.tabla);
+    QR.datos = FuenteMaestra;
+    FuenteDetalle = AbreCursor(QR, baseDatos, "asig.dbf");
+    FuenteDetalle->Tabla().FijaIndice(a.indice);
+    FuenteDetalle->EnlazaMaestro(FuenteMaestra, "ABREV");
+    FuenteNombreAsig =
+        std::make_unique<FuenteBusqueda>(baseDatos, "NomAsg.dbf", "ABREV", *FuenteDetalle, "ASIG");
 
     // QRBand1: the entity's abbreviation and name, the column headings under them.
     inf::Banda& banda = QR.AnadeBanda(inf::TipoBanda::Detalle, 63);
@@ -158,8 +159,8 @@ TFormEstructPr::TFormEstructPr(ListaDatos lista, const std::string& baseDatos, c
     banda.Anade(e); // QRExprNombre
 
     inf::Banda& lineas = QR.AnadeBanda(inf::TipoBanda::SubDetalle, 25);
-    lineas.datos = Table2;
-    ColumnasFijas(ColumnasEstructPr(), banda, 46, lineas, 5, Table3.get());
+    lineas.datos = FuenteDetalle;
+    ColumnasFijas(ColumnasEstructPr(), banda, 46, lineas, 5, FuenteNombreAsig.get());
 }
 
 // ---------------------------------------------------------------------------
@@ -236,35 +237,35 @@ TFormConexPrint::TFormConexPrint(const std::string& baseDatos, const TOpcionesLi
     cabecera.lineaAbajo = true;
 
     auto maestro = std::make_unique<FuenteConexiones>(baseDatos);
-    Table1 = maestro.get();
+    FuenteMaestra = maestro.get();
     QR.datos = QR.Posee(std::move(maestro));
-    Table2 = AbreCursor(QR, baseDatos, "asig.dbf");
+    FuenteDetalle = AbreCursor(QR, baseDatos, "asig.dbf");
 
     inf::Banda& banda = QR.AnadeBanda(inf::TipoBanda::Detalle, 55);
     banda.lineaAbajo = true;
     // A connection's heading never stands alone at a page's foot.
     banda.bloque = true;
-    QRLabel2 = banda.AnadeEtiqueta("", 6, 11);
-    banda.elementos[QRLabel2].fuente = Negrita(9);
+    TituloConexion = banda.AnadeEtiqueta("", 6, 11);
+    banda.elementos[TituloConexion].fuente = Negrita(9);
     const size_t numero = banda.AnadeCampo("ABREV", 148, 11, 60);
     banda.elementos[numero].fuente = Negrita(9);
     banda.antesDeImprimir = [this](inf::Banda& b) { return QRBand1BeforePrint(b); };
 
     inf::Banda& lineas = QR.AnadeBanda(inf::TipoBanda::SubDetalle, 25);
-    lineas.datos = Table2;
+    lineas.datos = FuenteDetalle;
     // A row without a number has no entries (a blank key would match the
     // entries that carry no connection).
-    lineas.antesDeImprimir = [this](inf::Banda&) { return !Table1->Abrev().empty(); };
+    lineas.antesDeImprimir = [this](inf::Banda&) { return !FuenteMaestra->Abrev().empty(); };
     ColumnasFijas(ColumnasConexPrint(), banda, 35, lineas, 4, nullptr);
 }
 
 bool TFormConexPrint::QRBand1BeforePrint(inf::Banda& b)
 {
-    const ClaseConexion c = Table1->Clase();
-    b.elementos[QRLabel2].texto = EncabezadoConexion(c);
+    const ClaseConexion c = FuenteMaestra->Clase();
+    b.elementos[TituloConexion].texto = EncabezadoConexion(c);
     // The entries printed under the band: those of that index's range for the number.
-    const std::string abrev = Table1->Abrev();
-    plat::Tabla& t = Table2->Tabla();
+    const std::string abrev = FuenteMaestra->Abrev();
+    plat::Tabla& t = FuenteDetalle->Tabla();
     t.FijaIndice(IndiceConexion(c));
     t.FijaRango({abrev}, {abrev});
     return true;

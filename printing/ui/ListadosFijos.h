@@ -32,9 +32,9 @@ class TFormEstructPr
     int Tag = 1;
 
   private:
-    inf::FuenteTabla* Table1 = nullptr;       // the teachers, groups or rooms, as stored
-    inf::FuenteTabla* Table2 = nullptr;       // the subject entries of the current one
-    std::unique_ptr<inf::FuenteDatos> Table3; // the subject's name of the current entry
+    inf::FuenteTabla* FuenteMaestra = nullptr;          // the teachers, groups or rooms, as stored
+    inf::FuenteTabla* FuenteDetalle = nullptr;          // the subject entries of the current one
+    std::unique_ptr<inf::FuenteDatos> FuenteNombreAsig; // the subject's name of the current entry
 };
 
 class TFormConexPrint
@@ -55,7 +55,7 @@ class TFormConexPrint
     bool QRBand1BeforePrint(inf::Banda& b);
 
     class FuenteConexiones;
-    FuenteConexiones* Table1 = nullptr;
-    inf::FuenteTabla* Table2 = nullptr;
-    size_t QRLabel2 = 0; // the heading on the connection's band
+    FuenteConexiones* FuenteMaestra = nullptr;
+    inf::FuenteTabla* FuenteDetalle = nullptr;
+    size_t TituloConexion = 0; // the heading on the connection's band
 };

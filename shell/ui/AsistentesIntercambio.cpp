@@ -90,19 +90,19 @@ TAsistenteIntercambio::TAsistenteIntercambio(QWidget* owner, const char* nombre,
     LTitulo->setFont(f);
     l->addWidget(LTitulo);
 
-    RadioGroup1 = new QGroupBox(QStringLiteral("Seleccione su programa de gestión de centros"), this);
-    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    auto* g = new QVBoxLayout(RadioGroup1);
+    GrupoProgramas = new QGroupBox(QStringLiteral("Seleccione su programa de gestión de centros"), this);
+    GrupoProgramas->setObjectName(QStringLiteral("RadioGroup1"));
+    auto* g = new QVBoxLayout(GrupoProgramas);
     g->setSpacing(1);
     botones_ = new QButtonGroup(this);
     for (int i = 0; i < items.size(); ++i) {
-        auto* r = new QRadioButton(items[i], RadioGroup1);
+        auto* r = new QRadioButton(items[i], GrupoProgramas);
         r->setObjectName(QStringLiteral("RadioGroup1_%1").arg(i));
         botones_->addButton(r, i);
         g->addWidget(r);
         if (i == inicial) r->setChecked(true);
     }
-    l->addWidget(RadioGroup1, 1);
+    l->addWidget(GrupoProgramas, 1);
 
     LTexto11 = new QLabel(texto, this);
     LTexto11->setObjectName(QStringLiteral("LTexto11"));
@@ -153,12 +153,12 @@ void TAsistenteIntercambio::MostrarPagina()
 {
     reloj_->stop();
     ticksSalida_ = -1;
-    RadioGroup1->hide();
+    GrupoProgramas->hide();
     LTexto11->hide();
     BAnterior->setVisible(Pagina != 1);
     BSiguiente->setVisible(Pagina != 2);
     if (Pagina == 1) {
-        RadioGroup1->show();
+        GrupoProgramas->show();
         LTexto11->show();
         BSiguiente->show();
         PonTransformado(0);

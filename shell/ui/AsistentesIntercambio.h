@@ -49,7 +49,7 @@ class TAsistenteIntercambio : public QDialog
     virtual std::string Convertidor(int item) const = 0;
     virtual void AlElegir(int /*item*/) {}
 
-    QGroupBox* RadioGroup1 = nullptr;
+    QGroupBox* GrupoProgramas = nullptr;
     QButtonGroup* botones_ = nullptr;
     QLabel* LTitulo = nullptr;
     QLabel* LTexto11 = nullptr;

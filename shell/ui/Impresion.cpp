@@ -7,8 +7,6 @@
 #include "shell/ui/MainForm.h"
 
 #include <QApplication>
-#include <QPageSetupDialog>
-#include <QPrinter>
 #include <QTabWidget>
 
 using namespace solucion;
@@ -78,17 +76,6 @@ void TMainForm::FilePrint()
     if (e.tipo != TipoInforme::Ninguno && Fabricas().Imprime) Fabricas().Imprime(e, s);
     // Only a data frame has a side panel to show again.
     if (RestauraPanelTrasInforme(e)) PuertaDatos().MuestraPanelPref();
-}
-
-void TMainForm::FilePrintSetup()
-{
-    QPrinter impresora;
-    QPageSetupDialog dialogo(&impresora, this);
-    dialogo.setObjectName(QStringLiteral("PrintSetupDialog"));
-    if (Fabricas().EjecutaDialogo)
-        Fabricas().EjecutaDialogo(dialogo);
-    else
-        dialogo.exec();
 }
 
 void TMainForm::MCambioTextosImpHorariosClick()

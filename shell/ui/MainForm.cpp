@@ -237,11 +237,11 @@ QToolButton* TMainForm::Boton(const QString& nombre) const
 
 void TMainForm::CreaPaneles()
 {
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto* l = new QVBoxLayout(Panel1);
+    PanelCentral = new QWidget(this);
+    PanelCentral->setObjectName(QStringLiteral("Panel1"));
+    auto* l = new QVBoxLayout(PanelCentral);
     l->setContentsMargins(0, 0, 0, 0);
-    SplitVert = new QSplitter(Qt::Horizontal, Panel1);
+    SplitVert = new QSplitter(Qt::Horizontal, PanelCentral);
     SplitVert->setObjectName(QStringLiteral("SplitVert"));
     SplitHor = new QSplitter(Qt::Vertical, SplitVert);
     SplitHor->setObjectName(QStringLiteral("SplitHor"));
@@ -266,7 +266,7 @@ void TMainForm::CreaPaneles()
     SplitVert->setStretchFactor(0, 1);
     SplitVert->setStretchFactor(1, 0);
     l->addWidget(SplitVert);
-    setCentralWidget(Panel1);
+    setCentralWidget(PanelCentral);
     connect(SplitHor, &QSplitter::splitterMoved, this, [this] {
         AltoPanelSol = PanelSol->height();
         if (Escuela().HayErrores == 0) AltoPanelSolRecordado = AltoPanelSol;

@@ -221,7 +221,6 @@ class TMainForm : public QMainWindow, public entrada::InterfazComandosDatos, pub
     // The print command: what is in front is taken once, the report chosen
     // from that and printed; nothing when no report belongs to it.
     void FilePrint();
-    void FilePrintSetup();
     void MCambioTextosImpHorariosClick();
     impresion::InstantaneaImpresion TomaInstantaneaImpresion() const;
     void HelpContents();
@@ -287,7 +286,7 @@ class TMainForm : public QMainWindow, public entrada::InterfazComandosDatos, pub
     QCheckBox* CBSincro = nullptr;
     QFontComboBox* OvcFontComboBox = nullptr;
     QComboBox* OvcComboSizeFontBox = nullptr;
-    QWidget* Panel1 = nullptr;
+    QWidget* PanelCentral = nullptr;
     QSplitter* SplitVert = nullptr;
     QSplitter* SplitHor = nullptr;
     QWidget* PanelDat = nullptr;

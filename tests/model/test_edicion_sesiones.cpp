@@ -185,19 +185,6 @@ TEST_F(Edicion, UsosDeProfesorElegido)
     EXPECT_EQ(Usos(1), 1);
     QuitaSesionCelda(Escuela().Grupos, g2, 2, 0);
     EXPECT_EQ(Usos(1), 0);
-
-    // The single-session counters as they stand: another placed session of
-    // the line holds the use; a determined teacher never counts.
-    PonElegida(a, t, Celda(0, 0));
-    EXPECT_EQ(Usos(0), 1);
-    Escuela().Sesiones[b].IdProfElegido = t;
-    CuentaUsoProfesor(b);
-    EXPECT_EQ(Usos(0), 1);
-    const int fija = Nueva(mat, g2, t2, r2);
-    Escuela().Sesiones[fija].FilaAsigProf = 0;
-    Escuela().Sesiones[fija].IdProfElegido = t;
-    DescuentaUsoProfesor(fija);
-    EXPECT_EQ(Usos(0), 1);
 }
 
 TEST_F(Edicion, PonerSinNadaQuePonerDevuelveUno)

@@ -273,7 +273,6 @@ TEST_F(ParamGenPrueba, PresetsYAsistente)
         EXPECT_FALSE(p.Descripcion.empty());
         EXPECT_GT(p.Huecos + p.Prohib + p.Prefer + p.Alter + p.Ponder, 0) << p.Descripcion;
     }
-    EXPECT_EQ(FilaPresetActual(filas), 0);
     // Once there, the user's table is never rewritten, not even when emptied.
     {
         plat::Tabla t(carpeta, TablaConfGenNombre);
@@ -281,8 +280,7 @@ TEST_F(ParamGenPrueba, PresetsYAsistente)
     }
     ASSERT_TRUE(LeePresets(filas, carpeta));
     EXPECT_TRUE(filas.empty());
-    EXPECT_EQ(FilaPresetActual(filas), -1);
-    fs::remove(RutaConfGen(carpeta));
+    fs::remove(plat::RutaTabla(carpeta, TablaConfGenNombre));
     ASSERT_TRUE(LeePresets(filas, carpeta));
     EXPECT_EQ(deSerie, filas.size()) << "a missing table comes back with the stock presets";
     {
@@ -314,9 +312,6 @@ TEST_F(ParamGenPrueba, PresetsYAsistente)
     ASSERT_EQ(filas.size(), 2u);
     EXPECT_EQ(filas[1].Descripcion, "M\xEDnimo de huecos (100,0,0,0,0)");
     EXPECT_EQ(filas[1].Huecos, 100);
-    EXPECT_EQ(FilaPresetActual(filas), 0);
     AplicaPesos(filas[1]);
-    EXPECT_EQ(FilaPresetActual(filas), 1);
-    Escuela().PesoHuecos = 7;
-    EXPECT_EQ(FilaPresetActual(filas), 0) << "no match: the first row";
+    EXPECT_TRUE(MismosPesos(PesosActuales(), filas[1]));
 }

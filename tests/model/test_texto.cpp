@@ -21,20 +21,17 @@ TEST(Texto, QuitaEspacios)
     {
         const char* entrada;
         const char* dcha;
-        const char* izda;
     };
     const Caso casos[] = {
-        {"   ", "", ""},
-        {"", "", ""},
-        {" ab c  ", " ab c", "ab c  "},
-        {"abc", "abc", "abc"},
+        {"   ", ""},
+        {"", ""},
+        {" ab c  ", " ab c"},
+        {"abc", "abc"},
     };
     for (const Caso& c : casos) {
-        char a[16], b[16];
+        char a[16];
         std::strcpy(a, c.entrada);
-        std::strcpy(b, c.entrada);
         EXPECT_STREQ(QuitaEspaciosDcha(a), c.dcha) << '"' << c.entrada << '"';
-        EXPECT_STREQ(QuitaEspaciosIzda(b), c.izda) << '"' << c.entrada << '"';
     }
 }
 
@@ -98,34 +95,6 @@ TEST(Texto, OrdenaShellConCeroOUnElementoNoLlamaANada)
     EXPECT_EQ(OrdenaShell(0, compara, cambia), 0);
     EXPECT_EQ(OrdenaShell(1, compara, cambia), 0);
     EXPECT_EQ(llamadas, 0);
-}
-
-TEST(Texto, SiguienteCombinacion)
-{
-    struct Caso
-    {
-        std::vector<uint8_t> antes;
-        int n;
-        std::vector<uint8_t> despues;
-        int resultado;
-    };
-    const Caso casos[] = {
-        {{0, 1, 2}, 5, {0, 1, 3}, 2},
-        {{0, 2, 3}, 5, {1, 2, 3}, 4},
-        {{2, 3, 4}, 5, {0, 1, 5}, 0},
-        {{0}, 2, {1}, 1},
-    };
-    for (const Caso& c : casos) {
-        std::vector<uint8_t> v = c.antes;
-        EXPECT_EQ(SiguienteCombinacion(v.data(), c.n, static_cast<int>(v.size())), c.resultado);
-        EXPECT_EQ(v, c.despues);
-    }
-    // Walking from the first combination visits all C(5,3) = 10 of them.
-    std::vector<uint8_t> v = {0, 1, 2};
-    int vistas = 1;
-    while (SiguienteCombinacion(v.data(), 5, 3) > 0)
-        ++vistas;
-    EXPECT_EQ(vistas, 10);
 }
 
 class TextoBusquedas : public tvtest::ConModeloLimpio

@@ -395,7 +395,8 @@ TEST_F(Configuracion, LosArchivosCortosVaciosOAjenosSeIgnoranYNuncaSeBorran)
         // Writing the configuration replaces it, under the name it has.
         ASSERT_EQ(SalvarConfiguracion(c.modo, e), 1) << c.que;
         EXPECT_EQ(LeerConfiguracion(c.modo, e), 1) << c.que;
-        EXPECT_EQ(TamanoArchivo(ruta.string()), c.modo == ModoGlobal ? TamConfigGlobal : TamConfigArchivo);
+        EXPECT_EQ(static_cast<int>(std::filesystem::file_size(ruta)),
+                  c.modo == ModoGlobal ? TamConfigGlobal : TamConfigArchivo);
         std::filesystem::remove(ruta);
     }
 }
@@ -534,13 +535,6 @@ TEST_F(Configuracion, SeSaltaUnArchivoQueNoSePuedeEscribir)
     EXPECT_EQ(SalvarConfiguracion(ModoGlobal, e), 0);
     e.RutaArchivoDatos.clear();
     EXPECT_EQ(SalvarConfiguracion(ModoArchivo, e), 0);
-}
-
-TEST_F(Configuracion, TamanoDeArchivo)
-{
-    Escribe(dir / "x.bin", std::string(1234, 'a'));
-    EXPECT_EQ(TamanoArchivo((dir / "x.bin").string()), 1234);
-    EXPECT_EQ(TamanoArchivo((dir / "nada.bin").string()), 0);
 }
 
 } // namespace

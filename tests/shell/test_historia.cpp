@@ -76,8 +76,6 @@ TEST(Historia, EntradasDelMenuLaMasNuevaPrimero)
 {
     Pon({"", "", "a", "b", "c"});
     EXPECT_EQ(EntradasHistoria(), (Lista{"c", "b", "a"}));
-    EXPECT_EQ(RutaDeTituloHistoria("&/datos/a.dat"), "/datos/a.dat");
-    EXPECT_EQ(RutaDeTituloHistoria("/datos/a.dat"), "/datos/a.dat");
 }
 
 TEST(Historia, ActualizarEscribeLaConfiguracionGlobalYDaLaCarpeta)

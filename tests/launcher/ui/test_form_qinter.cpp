@@ -141,7 +141,7 @@ TEST_F(VentanaLanzador, OfreceLaActualizacion)
     EXPECT_TRUE(cajas.Cajas().empty());
     EXPECT_TRUE(v.LActualiza->isVisible());
     EXPECT_TRUE(v.BActualiza->isVisible());
-    EXPECT_FALSE(v.ProgressBar1->isVisible());
+    EXPECT_FALSE(v.BarraDescarga->isVisible());
     EXPECT_EQ(QStringLiteral("Su versión actual de Velmora es: abcdeg.\n"
                              "La última versión disponible en internet es abcdef"),
               v.LActualiza->text());
@@ -189,7 +189,7 @@ TEST_F(VentanaLanzador, SinServidorNiPreguntaNiMensaje)
     EXPECT_TRUE(cajas.Cajas().empty());
     EXPECT_FALSE(v.LActualiza->isVisible());
     EXPECT_FALSE(v.BActualiza->isVisible());
-    EXPECT_FALSE(v.ProgressBar1->isVisible());
+    EXPECT_FALSE(v.BarraDescarga->isVisible());
 }
 
 TEST_F(VentanaLanzador, DescargaVerificadaYArrancada)
@@ -200,9 +200,9 @@ TEST_F(VentanaLanzador, DescargaVerificadaYArrancada)
     ASSERT_TRUE(v.BActualiza->isVisible());
     int maximo = 0;
     bool barraVisible = false;
-    QObject::connect(v.ProgressBar1, &QProgressBar::valueChanged, [&](int p) {
+    QObject::connect(v.BarraDescarga, &QProgressBar::valueChanged, [&](int p) {
         maximo = std::max(maximo, p);
-        barraVisible |= v.ProgressBar1->isVisible();
+        barraVisible |= v.BarraDescarga->isVisible();
         BotonesActivos(v, false);
         EXPECT_NE(nullptr, QApplication::overrideCursor());
     });
@@ -213,7 +213,7 @@ TEST_F(VentanaLanzador, DescargaVerificadaYArrancada)
     EXPECT_TRUE(barraVisible);
     EXPECT_EQ(QStringLiteral("Actualizado"), v.LActualiza->text());
     BotonesActivos(v, true);
-    EXPECT_FALSE(v.ProgressBar1->isVisible());
+    EXPECT_FALSE(v.BarraDescarga->isVisible());
     EXPECT_EQ(nullptr, QApplication::overrideCursor());
     ASSERT_TRUE(Espera([&] { return plat::ExisteArchivo(e.Programa() / "instalado.txt"); }));
     EXPECT_TRUE(e.Temporales().empty());
@@ -275,7 +275,7 @@ TEST_F(VentanaLanzador, DescargaRechazadaDevuelveLosBotonesYDejaElArchivoAnterio
     EXPECT_EQ("La firma del instalador no es v\xE1lida: no se instala.", cajas.Cajas()[0].texto);
     BotonesActivos(v, true);
     EXPECT_TRUE(v.BActualiza->isEnabled());
-    EXPECT_FALSE(v.ProgressBar1->isVisible());
+    EXPECT_FALSE(v.BarraDescarga->isVisible());
     EXPECT_EQ(nullptr, QApplication::overrideCursor());
     EXPECT_EQ(oferta, v.LActualiza->text());
     std::string queda;
@@ -293,7 +293,7 @@ TEST_F(VentanaLanzador, CerrarDuranteLaDescargaLaInterrumpe)
     v.show();
     ASSERT_TRUE(Espera([&] { return v.isVisible(); }));
     int antesDeCerrar = 0;
-    QObject::connect(v.ProgressBar1, &QProgressBar::valueChanged, [&](int p) {
+    QObject::connect(v.BarraDescarga, &QProgressBar::valueChanged, [&](int p) {
         if (p > 0 && antesDeCerrar == 0) {
             antesDeCerrar = p;
             v.close(); // as the title bar's button would

@@ -128,7 +128,7 @@ TEST_F(DialogoGeneracion, PararDetieneLaBusquedaYGenerarSigueBajoElAnilloParado)
     // "&Parar" rules out the automatic restart.
     RelojPrueba reloj;
     reloj.Avanza(60);
-    f->Timer1Timer();
+    f->CadaSegundo();
     EXPECT_EQ(RunEnCurso().RunTerminado, 0);
     EXPECT_EQ(f->Visibles(), "BGenerar,BSalir");
 
@@ -156,12 +156,12 @@ TEST_F(DialogoGeneracion, SaltarSuspendeYElRelojReempiezaDiezSegundosTrasElFallo
 
     f->alLatir = nullptr;
     reloj.Avanza(9);
-    f->Timer1Timer();
+    f->CadaSegundo();
     EXPECT_EQ(RunEnCurso().RunTerminado, 0) << "placing modes wait ten seconds";
     EXPECT_EQ(f->OvcClockTotal->text(), "00:00:09");
 
     reloj.Avanza(2);
-    f->Timer1Timer();
+    f->CadaSegundo();
     EXPECT_EQ(RunEnCurso().RunTerminado, 1) << "the run went on by itself";
     EXPECT_EQ(f->Visibles(), "BSalir");
     // The skipped ring was left for the review pass, which starts offering
@@ -189,7 +189,7 @@ TEST_F(DialogoGeneracion, ElLimitePorSesionSoloSaltaUnAnilloQueTardaMas)
         f->alLatir = [&](FormPrueba& d, long n) {
             if (n == 20) {
                 reloj.Avanza(c.espera);
-                d.Timer1Timer(); // the dialog's tick, nested in the search
+                d.CadaSegundo(); // the dialog's tick, nested in the search
                 saltado = RunEnCurso().EstadoGeneracion == EstadoSaltar;
             }
         };
@@ -212,10 +212,10 @@ TEST_F(DialogoGeneracion, LosModosQueMuevenReempiezanUnSegundoTrasUnFallo)
     RunEnCurso().SesionReanudar = Escuela().UltimaSesion;
     Escuela().ParamGen.HoraFallo = HoraDelFallo();
     reloj.Avanza(0.5);
-    f->Timer1Timer();
+    f->CadaSegundo();
     EXPECT_EQ(RunEnCurso().RunTerminado, 0);
     reloj.Avanza(1);
-    f->Timer1Timer();
+    f->CadaSegundo();
     EXPECT_EQ(RunEnCurso().RunTerminado, 1) << "nothing marked: the resumed walk ends at once";
     EXPECT_EQ(tvtest::SesionesSinColocar(), 0);
 }

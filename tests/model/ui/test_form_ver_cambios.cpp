@@ -90,8 +90,8 @@ TEST_F(VisorCambios, MuestraCadaProfesorGrupoYAulaTocadosEnOrdenDeIndice)
     EXPECT_EQ(v.Captions(CambioAula)[0]->text(), " A1");
     EXPECT_EQ(v.LNCombinaciones->text(), "2");
     EXPECT_EQ(v.LNActual->text(), "1");
-    EXPECT_EQ(v.PageControl1->tabText(0), "Profesores");
-    EXPECT_EQ(v.PageControl1->tabText(2), "Aulas");
+    EXPECT_EQ(v.PestanasCambios->tabText(0), "Profesores");
+    EXPECT_EQ(v.PestanasCambios->tabText(2), "Aulas");
 
     TRejillaCambios* g = v.Rejillas(CambioProfesor)[0];
     EXPECT_EQ(g->size(), QSize(Escuela().NumDias * 32 + 28, 13 * Escuela().NumHoras + 21));
@@ -178,7 +178,7 @@ TEST_F(VisorCambios, LaNavegacionRehaceLasRejillasYLasDisponeEnFilas)
     TFormVerCambios v;
     v.resize(1000, 700);
     v.FormResize();
-    EXPECT_EQ(v.PageControl1->geometry(), QRect(0, 30, 1000, 670));
+    EXPECT_EQ(v.PestanasCambios->geometry(), QRect(0, 30, 1000, 670));
     EXPECT_EQ(v.Rejillas(CambioProfesor)[0]->pos(), QPoint(5, 20));
     EXPECT_EQ(v.Captions(CambioProfesor)[0]->pos(), QPoint(5, 2));
     EXPECT_EQ(v.Rejillas(CambioProfesor)[1]->pos(), QPoint(5 + Escuela().NumDias * 32 + 28 + 5, 20));

@@ -128,7 +128,7 @@ TEST_F(Asistente, EmpiezaConLaIntroduccionYPasaALaBarra)
     EXPECT_EQ(programa.Ruta(), w->Estado.CarpetaPrograma);
     EXPECT_TRUE(w->LabVelmora->isVisible());
     EXPECT_EQ(QStringLiteral("Organizador de Grupos Versión 8.01 "), w->LabVersion->text());
-    EXPECT_TRUE(w->RichEdit1->toPlainText().endsWith(QStringLiteral("pulse \"Siguiente\"")));
+    EXPECT_TRUE(w->Explicacion->toPlainText().endsWith(QStringLiteral("pulse \"Siguiente\"")));
     const std::pair<QPushButton*, int> botones[] = {
         {w->BAnterior, 9}, {w->BSiguiente, 102}, {w->BIrA, 195}, {w->BAyuda, 288}, {w->BSalir, 382}};
     for (auto [b, x] : botones) {
@@ -145,7 +145,7 @@ TEST_F(Asistente, EmpiezaConLaIntroduccionYPasaALaBarra)
     EXPECT_TRUE(cajas.Cajas().empty());
     EXPECT_EQ(QSize(480, 61), w->size());
     EXPECT_FALSE(w->LabVelmora->isVisible());
-    EXPECT_FALSE(w->RichEdit1->isVisible());
+    EXPECT_FALSE(w->Explicacion->isVisible());
     for (auto [b, x] : botones)
         EXPECT_EQ(QRect(x, 2, 85, 24), b->geometry());
     QWidget* cursos = w->VentanaPaso();
@@ -198,12 +198,12 @@ TEST_F(Asistente, ElDialogoDeDatosYLaListaDeCarpetas)
             EXPECT_EQ(VentanasGrupos().Ventana("SelecDatosForm"), lista);
             EXPECT_EQ(QStringLiteral("Seleccionar datos"), lista->windowTitle());
             EXPECT_EQ(QSize(402, 263), lista->size());
-            ASSERT_EQ(2, lista->ListBox1->count());
-            EXPECT_EQ(QStringLiteral("Curso 2024"), lista->ListBox1->item(0)->text());
-            EXPECT_EQ(QStringLiteral("Curso 2025"), lista->ListBox1->item(1)->text());
+            ASSERT_EQ(2, lista->ListaCursos->count());
+            EXPECT_EQ(QStringLiteral("Curso 2024"), lista->ListaCursos->item(0)->text());
+            EXPECT_EQ(QStringLiteral("Curso 2025"), lista->ListaCursos->item(1)->text());
             // OK waits for a line.
             EXPECT_FALSE(lista->BOK->isEnabled());
-            lista->ListBox1->item(1)->setSelected(true);
+            lista->ListaCursos->item(1)->setSelected(true);
             EXPECT_TRUE(lista->BOK->isEnabled());
             Captura(lista, "grupos-seleccionar-datos.png");
             lista->BOK->click();

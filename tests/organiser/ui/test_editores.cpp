@@ -171,8 +171,8 @@ TEST_F(Editores, CursosEligeElCursoDeTrabajo)
     EXPECT_EQ(QStringLiteral("G30"), g->Modelo()->headerData(36, Qt::Horizontal).toString());
     EXPECT_EQ((QStringList{"1A", "2A"}), Columna(g, "ABREV"));
     EXPECT_EQ((QStringList{"1", "2"}), Columna(g, "N"));
-    EXPECT_TRUE(f->RichEdit1->toPlainText().startsWith(QStringLiteral("Seleccione el curso")));
-    EXPECT_TRUE(f->RichEdit1->toPlainText().endsWith(QStringLiteral("\"Ir a ...\".")));
+    EXPECT_TRUE(f->Explicacion->toPlainText().startsWith(QStringLiteral("Seleccione el curso")));
+    EXPECT_TRUE(f->Explicacion->toPlainText().endsWith(QStringLiteral("\"Ir a ...\".")));
     EXPECT_TRUE(g->actions().contains(w->Suprime));
 
     // The caption follows the row under the cursor.
@@ -435,7 +435,7 @@ TEST_F(Editores, ListadosPorGruposYEnUnaLista)
             EXPECT_EQ(QStringLiteral("Configurar listado"), d->windowTitle());
             EXPECT_TRUE(d->CBMostrarAsig->isChecked());
             opciones(d);
-            d->BitBtn1->click();
+            d->BotonAceptar->click();
         });
         Menu("MIListados")->trigger();
         EXPECT_EQ(24, w->Estado.Paso);
@@ -519,9 +519,9 @@ TEST_F(Editores, BuscarLocalizarYFiltrarEnLasRejillas)
             .data()
             .toString();
     };
-    EXPECT_TRUE(w->PopupMenu1->actions().contains(w->Buscar));
-    EXPECT_TRUE(w->PopupMenu1->actions().contains(w->Localizar));
-    EXPECT_TRUE(w->PopupMenu1->actions().contains(w->Filtrar));
+    EXPECT_TRUE(w->MenuLineas->actions().contains(w->Buscar));
+    EXPECT_TRUE(w->MenuLineas->actions().contains(w->Localizar));
+    EXPECT_TRUE(w->MenuLineas->actions().contains(w->Filtrar));
 
     // Filter on the students of the working course: the rows of group A of
     // that course, then all of its students again, never another course's.

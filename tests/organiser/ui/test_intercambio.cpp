@@ -233,9 +233,9 @@ TEST_F(Intercambio, ElDialogoDeExportar)
         EXPECT_EQ(QSize(388, 174), f->size());
         EXPECT_EQ(QStringLiteral("&Exportar"), f->BOK->text());
         EXPECT_EQ(QStringLiteral("&Cancelar"), f->BCancelar->text());
-        EXPECT_TRUE(f->RichEdit1->toPlainText().startsWith(
+        EXPECT_TRUE(f->Explicacion->toPlainText().startsWith(
             QStringLiteral("Cuando pulse OK, se efectuará una exportación a la carpeta '")));
-        EXPECT_TRUE(f->RichEdit1->toPlainText().contains(QFile::decodeName(qtemp.c_str())));
+        EXPECT_TRUE(f->Explicacion->toPlainText().contains(QFile::decodeName(qtemp.c_str())));
         Captura(f, "exportar.png");
         f->BCancelar->click();
     });

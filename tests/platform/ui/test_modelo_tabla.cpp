@@ -264,7 +264,7 @@ TEST_F(RejillaSeisMil, UnAbortoCancelaLaEdicion)
 TEST_F(RejillaSeisMil, ColumnasVisiblesYTitulos)
 {
     ModeloTabla modelo(*t, ColumnasAsig());
-    EXPECT_TRUE(modelo.TitulosDosLineas());
+    EXPECT_GT(modelo.LineasTitulos(), 1); // some visible title has a second line
     EXPECT_EQ(modelo.ColumnaDeCampo("ID"), -1);
     EXPECT_TRUE(modelo.FijaVisible("ncon", false));
     EXPECT_EQ(modelo.columnCount(), 8);

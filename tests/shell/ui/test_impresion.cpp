@@ -123,20 +123,15 @@ TEST_F(ImpresionPrincipal, LosMandosImprimen)
     EXPECT_TRUE(caja.Cajas().empty());
 }
 
-TEST_F(ImpresionPrincipal, ConfiguracionDeImpresoraYTextos)
+TEST_F(ImpresionPrincipal, CambioDeTextosDeImpresion)
 {
     std::vector<QString> dialogos;
-    Fabricas().EjecutaDialogo = [&](QDialog& d) {
-        dialogos.push_back(d.objectName());
-        return static_cast<int>(QDialog::Rejected);
-    };
-    w->FilePrintSetup();
     VentanasImpresion().Ejecuta = [&](QDialog& d) {
         dialogos.push_back(d.objectName());
         return static_cast<int>(QDialog::Rejected);
     };
     w->Accion(QStringLiteral("MCambioTextosImpHorarios0"))->trigger();
-    EXPECT_EQ(dialogos, (std::vector<QString>{"PrintSetupDialog", "FormCambioIdioma"}));
+    EXPECT_EQ(dialogos, (std::vector<QString>{"FormCambioIdioma"}));
 }
 
 TEST_F(ImpresionPrincipal, IncidenciasDeExtremoAExtremo)
