@@ -42,7 +42,7 @@ void TMarcoDatos::FinComandoLineas(int pegar, int cortarCopiar, int recuperar)
     if (cortarCopiar >= 0)
         ActivaComandos({"MCortar", "MCopiar", "SpeedButtonCorta", "SpeedButtonCopia"}, cortarCopiar > 0);
     if (recuperar >= 0) ActivaComandos({"MRecuperarLinea"}, recuperar > 0);
-    if (tablaActual_ == &m_.TablaAsigEstruct && PaginaActiva() == PaginaMarco::Conex) AsignaClaves();
+    if (tablaActual_ == &m_.TablaAsigEstruct && PaginaActiva() == PaginaMarco::Conex) AsignaClaves(Escuela());
     // An entity's counts in the preference panel add its lines up.
     if (tablaActual_ == &m_.TablaAsigEstruct) ActualizaPanelPref();
     if (rejillaActual_) {

@@ -164,18 +164,18 @@ void TMarcoDatos::FormCreate(int modo)
             LeeGrupos(m_);
             LeeAulas(m_);
             LeeAsig(m_);
-            AsignaClaves();
+            AsignaClaves(Escuela());
             // Again: the subject names' activity marks see the resolved lines.
             LeeNomAsig(m_);
             LeeAsig(m_);
-            AsignaClaves();
+            AsignaClaves(Escuela());
         }
         // Every page's table and every lookup's list is open.
         for (plat::Tabla* t : {&m_.TablaNomAsg, &m_.TablaNomAsgList, &m_.TablaProf, &m_.TablaProfList,
                                &m_.TablaGrup, &m_.TablaGrupList, &m_.TablaAula, &m_.TablaAulaList,
                                &m_.TablaAsig, &m_.TablaAsigEstruct, &m_.TablaAsigProf, &m_.TablaErrores})
             if (!t->Activa()) t->Abre();
-        ::VaciarErrores();
+        ::VaciarErrores(Escuela());
         // With the list emptied, no finding of the data set shown before
         // keeps the subject-line filter bar hidden.
         ErroresEnAsig = 0;
@@ -657,7 +657,7 @@ void TMarcoDatos::ClickTitulo(plat::RejillaTabla* r, int columna)
     if (t.Activa() && t.NumRegistros() > 0 && !t.Eof()) fila = t.ObtenMarcador();
     Renumera(m_, t, campo);
     *orden = campo;
-    ::VaciarErrores();
+    ::VaciarErrores(Escuela());
     ServDatos().AjustarPanelSol();
     // The model follows the new numbering and is checked again.
     if (&t == &m_.TablaAsig) {
@@ -872,7 +872,7 @@ void TMarcoDatos::CambioPagina(int indice)
         for (plat::Tabla* t : {&m_.TablaNomAsg, &m_.TablaProf, &m_.TablaGrup, &m_.TablaAula})
             PublicaPendiente(*t);
         OcultaBuscar();
-        ::VaciarErrores();
+        ::VaciarErrores(Escuela());
         ValidaPagina();
         ServDatos().AjustarPanelSol();
         ActivaComandos({"SBLayout3"}, Escuela().HayErrores == 0);
@@ -894,7 +894,7 @@ void TMarcoDatos::CambioPagina(int indice)
     }
     // The page left had them assigned: once more only when its checks or the
     // page shown changed what they are made from.
-    if (!clavesVigentes_ || HuellaClaves() != huellaClaves_) AsignaClaves();
+    if (!clavesVigentes_ || HuellaClaves() != huellaClaves_) AsignaClaves(Escuela());
     huellaPGA_.reset();
     if (p == PaginaMarco::PrGrAs) huellaPGA_ = HuellaClaves();
     // The colour and connection pages show panels of their own.
@@ -1017,7 +1017,7 @@ void TMarcoDatos::FormDeactivate()
 {
     // The page's check lists its findings afresh, as a page change does: a
     // list kept from the last time would gain another heading every time.
-    ::VaciarErrores();
+    ::VaciarErrores(Escuela());
     ValidaPagina();
     entidadesTab_ = nullptr;
     // Leaving the pages: edits since the last arrangement put the sessions
@@ -1070,7 +1070,7 @@ void TMarcoDatos::ValidaPagina()
     tablaActual_ = TablaDePaso(pasos.tabla);
     if (pasos.indice && tablaActual_) Renumera(m_, *tablaActual_, *pasos.indice);
     if (pasos.asignaClaves) {
-        AsignaClaves();
+        AsignaClaves(Escuela());
         huellaClaves_ = HuellaClaves();
         clavesVigentes_ = true;
     }
@@ -1099,7 +1099,7 @@ int TMarcoDatos::CompruebaDatos()
 {
     Espera espera;
     const bool cambiosAntes = TablasModificadas || EstructuraModificada;
-    ::VaciarErrores();
+    ::VaciarErrores(Escuela());
     int suma = 0;
     CompruebaNomAsigDatos(&m_);
     suma += Escuela().HayErrores;
@@ -1109,7 +1109,7 @@ int TMarcoDatos::CompruebaDatos()
     }
     CompruebaAsigDatos(&m_);
     suma += Escuela().HayErrores;
-    AsignaClaves();
+    AsignaClaves(Escuela());
     ::CompletaAsigProf();
     CompruebaAsigProfDatos(&m_);
     suma += Escuela().HayErrores;

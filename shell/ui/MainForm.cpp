@@ -28,6 +28,7 @@
 #include "shell/ui/FormRespaldo.h"
 #include "shell/ui/Traduccion.h"
 #include "shell/ui/VentanasTarvel.h"
+#include "solution/Seleccion.h"
 
 #include <QAction>
 #include <QApplication>
@@ -191,7 +192,7 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner)
     Escuela().DatosModificados = 0;
     Escuela().EventosActivos = 1;
     Escuela().RecalcularClaves = 1;
-    SesionSeleccionada = -1;
+    SeleccionEdicion().SesionSeleccionada = -1;
     AsistenteActivo = 0;
 }
 
@@ -590,7 +591,7 @@ void TMainForm::AbrirMarcoDatos(int modo)
         ->setEnabled(static_cast<bool>(Fabricas().ParametrosGenerales));
     const int errores = Escuela().HayErrores;
     // The frame writes the lines with their resolved references.
-    if (modo == 0) AsignaClaves();
+    if (modo == 0) AsignaClaves(Escuela());
     setProperty("Tag", modo);
     if (Fabricas().MarcoDatos) {
         MarcoDatos = Fabricas().MarcoDatos(*this, PanelDat, modo).Ventana();

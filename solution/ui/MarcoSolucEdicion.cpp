@@ -12,6 +12,7 @@
 #include "model/TextoItem.h"
 #include "platform/qt/TextoQt.h"
 #include "solution/EdicionCeldas.h"
+#include "solution/Seleccion.h"
 #include "solution/ui/ComboBusqueda.h"
 #include "solution/ui/FormInfoSesion.h"
 #include "solution/ui/FormIntercambiar.h"
@@ -361,13 +362,14 @@ void TMarcoSoluc::MEditarClick()
     if (!CeldaActual(dia, hueco, entidad)) return;
     int s = SesionDeCelda(Entidades(), entidad, dia, hueco);
     // An unplaced edited session can be edited onto an empty cell.
-    if (s < 0 && SesionEditada >= 0 && SesionEditada <= Escuela().UltimaSesion &&
-        Escuela().Sesiones[SesionEditada].Posicion < 0)
-        s = SesionEditada;
+    if (s < 0 && SeleccionEdicion().SesionEditada >= 0 &&
+        SeleccionEdicion().SesionEditada <= Escuela().UltimaSesion &&
+        Escuela().Sesiones[SeleccionEdicion().SesionEditada].Posicion < 0)
+        s = SeleccionEdicion().SesionEditada;
     if (!servicios_.EditaSesion) return;
     if (rejilla_) rejilla_->setEnabled(false);
-    SesionEditada = s;
-    TextoLibreEditado = BuscaTextoLibre(dia, hueco, Entidades(), entidad);
+    SeleccionEdicion().SesionEditada = s;
+    SeleccionEdicion().TextoLibreEditado = BuscaTextoLibre(dia, hueco, Entidades(), entidad);
     servicios_.EditaSesion(this, EntidadesDeVista(vista_), entidad, dia, hueco);
     if (rejilla_) {
         rejilla_->setEnabled(true);
@@ -468,7 +470,7 @@ void TMarcoSoluc::MMoverGenerarClick()
 
 void TMarcoSoluc::GeneraConEditada(int s, const char* modo)
 {
-    SesionEditada = s;
+    SeleccionEdicion().SesionEditada = s;
     MuestraSesionEditada(s);
     InterfazEdicionActual().GeneraHorario(modo);
     RepintaVentanas();
@@ -484,7 +486,7 @@ void TMarcoSoluc::MAsistenteMoverGenerarClick()
 
 void TMarcoSoluc::MuestraPanelSesion()
 {
-    MuestraPanelSesion(SesionSeleccionada, TextoLibreSeleccionado);
+    MuestraPanelSesion(SeleccionEdicion().SesionSeleccionada, SeleccionEdicion().TextoLibreSeleccionado);
 }
 
 void TMarcoSoluc::MuestraPanelSesion(int sesion, int texto)
@@ -495,8 +497,8 @@ void TMarcoSoluc::MuestraPanelSesion(int sesion, int texto)
                         (PageControl->currentWidget() == tabOtros_ &&
                          (otro == QStringLiteral("TabInfHorProf") || otro == QStringLiteral("TabProfDisp")));
     QWidget* p = servicios_.PanelSesion ? servicios_.PanelSesion(!oculto) : nullptr;
-    TextoLibreSeleccionado = texto;
-    SesionSeleccionada = sesion;
+    SeleccionEdicion().TextoLibreSeleccionado = texto;
+    SeleccionEdicion().SesionSeleccionada = sesion;
     if (auto* panel = qobject_cast<TFormInfoSesion*>(p)) {
         panel->Marco = this;
         if (vista_ >= 1 && vista_ <= NumVistas) panel->Entidades = EntidadesDeVista(vista_);
