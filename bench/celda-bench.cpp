@@ -76,7 +76,7 @@ int main(int argc, char** argv)
     const Medida con = Mide(r, false, rondas);
     Medida enRun;
     {
-        AmbitoCachesBusqueda caches;
+        AmbitoCachesBusqueda caches(Escuela());
         Mide(r, false, 1); // the facts are made
         enRun = Mide(r, false, rondas);
     }
@@ -87,7 +87,7 @@ int main(int argc, char** argv)
     std::printf("en un run:  %.0f ns por prueba (%ld pruebas, %ld libres)\n", enRun.ns, enRun.pruebas,
                 enRun.libres);
     escuela::SueltaArraysNumerar();
-    LiberaArraysBusqueda();
+    LiberaArraysBusqueda(Escuela());
     LiberaModelo();
     return 0;
 }

@@ -68,7 +68,7 @@ int main(int argc, char** argv)
     std::vector<int> contadores(static_cast<size_t>(Escuela().NumDias * Escuela().NumHoras * 4));
     Mide("summary of every line (with index)", veces, [&] {
         IndiceLineasAsig indice;
-        indice.Construye();
+        indice.Construye(Escuela());
         CalculaResumenPref("*", "*", "*", "*", 0, contadores.data(), &indice);
     });
     Mide("summary of every teacher", veces,

@@ -118,7 +118,7 @@ int main(int argc, char** argv)
         TDataMod m(prog);
         InstalaReglasModulo(m);
         tvtest::CreaEscuelaCompleta();
-        if (!AsignaClaves()) throw std::runtime_error("AsignaClaves");
+        if (!AsignaClaves(Escuela())) throw std::runtime_error("AsignaClaves");
         std::printf("school: %d names, %d teachers, %d groups, %d rooms, %d lines, %d teacher-subject rows\n",
                     Escuela().NumNomAsig, Escuela().NumProfes, Escuela().NumGrupos, Escuela().NumAulas,
                     Escuela().NumLineasAsig, Escuela().NumAsigProf);
@@ -140,7 +140,8 @@ int main(int argc, char** argv)
         Mide("LeeTablas (all)", veces, nullptr, [&] { LeeTablas(m); });
 
         Mide(
-            "  of which AsignaClaves", veces, [] { Escuela().RecalcularClaves = 1; }, [] { AsignaClaves(); });
+            "  of which AsignaClaves", veces, [] { Escuela().RecalcularClaves = 1; },
+            [] { AsignaClaves(Escuela()); });
         Mide("  of which CompletaAsigProf", veces, nullptr, [] { CompletaAsigProf(); });
         std::vector<int> ids;
         Mide("RenumeraTablaAsig (6000)", veces, nullptr, [&] { m.RenumeraTablaAsig(ids); });

@@ -44,6 +44,7 @@
 #include "platform/Mensajes.h"
 #include "shell/ArchivoDatos.h"
 #include "shell/LecturaDatos.h"
+#include "solution/Seleccion.h"
 
 #include <chrono>
 #include <cstdio>
@@ -52,6 +53,7 @@
 
 using namespace entorno;
 using namespace modelo;
+using solucion::SeleccionEdicion;
 
 namespace {
 
@@ -143,17 +145,17 @@ bool LeeOpciones(int argc, char** argv, Opciones& o)
 void PreparaParcial(int quita, int marca)
 {
     int anillos = 0, desplazadas = 0;
-    SesionEditada = -1;
+    SeleccionEdicion().SesionEditada = -1;
     for (int i = 0; i <= Escuela().UltimaSesion && i < MaxSesiones; ++i) {
         TSesion& s = Escuela().Sesiones[i];
         if (!LineaReal(s) || s.Posicion < 0 || BuscaCabezaAnillo(i) != i) continue;
         ++anillos;
         if (quita > 0 && anillos % quita == 0) {
-            if (SesionEditada < 0) SesionEditada = i;
+            if (SeleccionEdicion().SesionEditada < 0) SeleccionEdicion().SesionEditada = i;
             if (desplazadas < MaxAsigDesplazadas) AsigDesplazadas[desplazadas++] = s.Linea;
             QuitaAnillo(i);
         } else if (marca > 0 && anillos % marca == 0) {
-            if (SesionEditada < 0) SesionEditada = i;
+            if (SeleccionEdicion().SesionEditada < 0) SeleccionEdicion().SesionEditada = i;
             s.Marcas |= MarcaMarcada;
         }
     }

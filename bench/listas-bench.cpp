@@ -73,7 +73,7 @@ int main(int argc, char** argv)
                 fallo = 1;
         }
     }
-    LiberaArraysNumerar();
+    LiberaArraysNumerar(Escuela());
     LiberaModelo();
     return fallo;
 }

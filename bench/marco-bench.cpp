@@ -238,7 +238,7 @@ int main(int argc, char** argv)
                 lineasProfe += l.IdProf == profe;
             }
         }
-        AsignaClaves();
+        AsignaClaves(Escuela());
         std::printf("lineas: %d\n", Escuela().NumLineasAsig);
         // The preference panel docked as in the main window, so that a move
         // to another teacher refreshes it.
@@ -353,7 +353,7 @@ int main(int argc, char** argv)
         // the keys and refreshes the preference panel.
         marco->MuestraPagina(PaginaMarco::Profes);
         // Of each step: resolving every line's keys again.
-        std::printf("asigna_claves_ms: %.2f\n", Mide(vueltas, [](int) { AsignaClaves(); }));
+        std::printf("asigna_claves_ms: %.2f\n", Mide(vueltas, [](int) { AsignaClaves(Escuela()); }));
         const int profes = std::min(50, modulo.TablaProf.NumRegistros());
         std::printf("desplaza_profesor_ms: %.2f\n",
                     Mide(profes, [&](int i) { modulo.TablaProf.IrAFilaVisible(i); }));

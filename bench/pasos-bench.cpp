@@ -62,10 +62,10 @@ const PasoPreparacion Pasos[] = {
          BorraSolucion(1);
          return true;
      }},
-    {"claves", [](const std::string&) { return AsignaClaves() != 0; }},
-    {"comprobaciones", [](const std::string&) { return Pruebas() != 0; }},
-    {"orden", [](const std::string&) { return Numerar() != 0; }},
-    {"sesiones", [](const std::string&) { return Apila() != 0; }},
+    {"claves", [](const std::string&) { return AsignaClaves(Escuela()) != 0; }},
+    {"comprobaciones", [](const std::string&) { return Pruebas(Escuela()) != 0; }},
+    {"orden", [](const std::string&) { return Numerar(Escuela()) != 0; }},
+    {"sesiones", [](const std::string&) { return Apila(Escuela()) != 0; }},
 };
 
 // Medians of every step on one school; empty when a step fails.

@@ -29,7 +29,7 @@ int Colocadas()
 double Mide(const char* que)
 {
     const auto t0 = std::chrono::steady_clock::now();
-    const int r = Regenerar();
+    const int r = Regenerar(Escuela());
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     std::printf("%-40s %9.1f ms  (resultado %d, %d sesiones, %d colocadas)\n", que, ms, r,
@@ -54,7 +54,7 @@ int main()
     Mide("regenerar con 1% de profesores cambiados");
     std::printf("sin cambios se conserva todo: %s; avisos: %zu\n", igual ? "si" : "NO",
                 contestador.Cajas().size());
-    LiberaArraysNumerar();
+    LiberaArraysNumerar(Escuela());
     LiberaModelo();
     return igual ? 0 : 1;
 }

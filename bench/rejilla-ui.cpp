@@ -132,8 +132,9 @@ int main(int argc, char** argv)
             f.DiaActual = (c - 1) / e.PeriodosVista;
             f.HuecoActual = 2 * ((c - 1) % e.PeriodosVista + f.HoraDesde - 1);
             f.EntidadActual = filas[static_cast<size_t>(fila)];
-            f.SesionActual =
-                Escuela().Profes[f.EntidadActual].Ocupacion[f.DiaActual * CeldasDia() + f.HuecoActual];
+            f.SesionActual = Escuela()
+                                 .Profes[f.EntidadActual]
+                                 .Ocupacion[f.DiaActual * CeldasDia(Escuela()) + f.HuecoActual];
             return true;
         };
         r.AlSeleccionarCelda = sigue;

@@ -96,7 +96,7 @@ bool ConfirmaBorrarUsado()
 bool NomAsigEnUso(int id)
 {
     if (!Escuela().NomAsig || !IndiceValido(id, MaxNomAsig)) return false;
-    for (int i = 0; i < LineasEnUso(); ++i)
+    for (int i = 0; i < LineasEnUso(Escuela()); ++i)
         if (Escuela().LineasAsig[i].IdNomAsig == id || Escuela().LineasAsig[i].IdActiv == id) return true;
     for (int j = 0; j < NumFilasAsigProf(); ++j)
         if (Escuela().AsigProf[j].IdNomAsig == id) return true;
@@ -111,7 +111,7 @@ bool BorraNomAsigModelo(int id)
     VaciaNomAsig(Escuela().NomAsig[id]);
     Escuela().NumNomAsig =
         Recuenta(Escuela().NomAsig, MaxNomAsig, [](const TNombreAsig& n) { return n.Id != VACIO; });
-    for (int i = 0; i < LineasEnUso(); ++i) {
+    for (int i = 0; i < LineasEnUso(Escuela()); ++i) {
         TLineaAsig& l = Escuela().LineasAsig[i];
         if (l.IdNomAsig == id) {
             PonTexto(l.ASIG, "-");
@@ -139,7 +139,7 @@ bool EntidadEnUso(ClaseEntidad c, int id)
     for (int s = 0; s <= UltimaSesionValida(); ++s)
         for (auto campo : k.enSesion)
             if (campo && Escuela().Sesiones[s].*campo == id) return true;
-    for (int i = 0; i < LineasEnUso(); ++i)
+    for (int i = 0; i < LineasEnUso(Escuela()); ++i)
         if (Escuela().LineasAsig[i].*k.enLinea == id) return true;
     if (c == ClaseEntidad::Profe)
         for (int j = 0; j < NumFilasAsigProf(); ++j)
@@ -155,7 +155,7 @@ bool BorraEntidadModelo(ClaseEntidad c, int id, bool quitaReferencias)
     VaciaEntidad(k.arr[id]);
     k.num = Recuenta(k.arr, std::min(k.num, k.capacidad), [](const TEntidad& e) { return e.Id != VACIO; });
     if (!quitaReferencias) return true;
-    for (int i = 0; i < LineasEnUso(); ++i) {
+    for (int i = 0; i < LineasEnUso(Escuela()); ++i) {
         TLineaAsig& l = Escuela().LineasAsig[i];
         if (l.*k.enLinea != id) continue;
         PonTexto(l.*k.texto, "");

@@ -1,6 +1,7 @@
 #include "dataentry/Comprobaciones.h"
 
 #include "dataentry/EstadoMarco.h"
+#include "dataentry/FilasError.h"
 #include "model/AuxAsig.h"
 #include "model/Escuela.h"
 #include "model/Estado.h"
@@ -697,21 +698,21 @@ const Clase* BuscaClase(const char* tipo)
          MaxGrupos,
          "GRUPOS",
          {"SErrGrup", "EN GRUPOS:"},
-         FilaGrupo},
+         FilasDelModulo().Grupo},
         {"Prof",
          &Escuela().Profes,
          &Escuela().NumProfes,
          MaxProfes,
          "PROFES",
          {"SErrProf", "EN PROFESORES:"},
-         FilaProf},
+         FilasDelModulo().Prof},
         {"Aula",
          &Escuela().Aulas,
          &Escuela().NumAulas,
          MaxAulas,
          "AULAS",
          {"SErrAula", "EN AULAS:"},
-         FilaAula},
+         FilasDelModulo().Aula},
     };
     for (const Clase& c : clases)
         if (tipo && strcasecmp(tipo, c.tipo) == 0) return &c;
@@ -757,7 +758,7 @@ void CompruebaNomAsig(SumideroErrores& s)
     for (int i = 0; i < n; ++i) {
         const TNombreAsig& a = Escuela().NomAsig[i];
         if (a.Id == VACIO) continue;
-        const int r = FilaDe(FilaNomAsig, i);
+        const int r = FilaDe(FilasDelModulo().NomAsig, i);
         if (Largo(a.ABREV) == 0) e.Fila(r, 0, MSinNomAsig, r);
         if (nombres.Busca(a.ABREV, i) != VACIO) e.Fila(r, 0, MAbrevRep, r);
         if (a.POND < 1 || a.POND > 5) e.Fila(r, 2, MPond, r);
@@ -782,7 +783,7 @@ void CompruebaAsigProf(SumideroErrores& s)
         Recorta(a.ASIG);
         Recorta(a.NIVEL);
         Recorta(a.CURSO);
-        const int r = FilaDe(FilaAsigProf, j);
+        const int r = FilaDe(FilasDelModulo().AsigProf, j);
         if (Largo(a.ASIG) == 0) e.Fila(r, 0, MSinAsig, r);
         if (Largo(a.NIVEL) == 0) e.Fila(r, 1, MSinNivel, r);
         if (Largo(a.CURSO) == 0) e.Fila(r, 2, MSinCurso, r);
@@ -808,7 +809,7 @@ void CompruebaAsigProf(SumideroErrores& s)
     // is still to be chosen that fall to it.
     ind.asigCursos.Construye();
     std::vector<int32_t> cuenta(static_cast<size_t>(n), 0);
-    const int nl = LineasEnUso();
+    const int nl = LineasEnUso(Escuela());
     for (int i = 0; i < nl && Escuela().LineasAsig; ++i) {
         const TLineaAsig& l = Escuela().LineasAsig[i];
         if (l.ID == VACIO || l.PROF[0] != '*') continue;
@@ -821,7 +822,7 @@ void CompruebaAsigProf(SumideroErrores& s)
     for (int j = 0; j < n; ++j) {
         TAsigProf& a = Escuela().AsigProf[j];
         if (a.ID == VACIO) continue;
-        const int r = FilaDe(FilaAsigProf, j);
+        const int r = FilaDe(FilasDelModulo().AsigProf, j);
         int suma = 0;
         for (int c = 0; c < 10; ++c) {
             suma += a.NGR[c];

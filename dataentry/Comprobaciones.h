@@ -7,9 +7,9 @@
 // availability cells, MediasHoras). They touch no table and no window, so
 // the same model gives the same rows with or without the data frame.
 //
-// Row numbers (1-based, per slot) come from FilaNomAsig, FilaAsigProf,
-// FilaProf, FilaGrupo and FilaAula, and for subject lines from the N of
-// their AuxAsig record; a slot never numbered is reported as its slot + 1.
+// Row numbers (1-based, per slot) come from the data module's row maps
+// (dataentry/FilasError.h), and for subject lines from the N of their AuxAsig
+// record; a slot never numbered is reported as its slot + 1.
 // Numbering them in a table's order is the caller's step (NumeraFilas).
 #include <cstdint>
 

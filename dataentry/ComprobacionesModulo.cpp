@@ -1,6 +1,7 @@
 #include "dataentry/ComprobacionesModulo.h"
 
 #include "dataentry/Comprobaciones.h"
+#include "dataentry/FilasError.h"
 #include "dataentry/Modulo.h"
 #include "model/Escuela.h"
 #include "model/Estado.h"
@@ -54,7 +55,7 @@ void CompruebaNomAsigDatos(TDataMod* m)
 {
     if (!Escuela().EventosActivos) return;
     Comprobando c(m);
-    if (m) NumeraFilas(m->TablaNomAsg, FilaNomAsig, MaxNomAsig);
+    if (m) NumeraFilas(m->TablaNomAsg, FilasDelModulo().NomAsig, MaxNomAsig);
     CompruebaNomAsig(SumideroTablaErrores());
 }
 
@@ -74,7 +75,7 @@ void CompruebaAsigProfDatos(TDataMod* m)
 {
     if (!Escuela().EventosActivos) return;
     Comprobando c(m);
-    if (m) NumeraFilas(m->TablaAsigProf, FilaAsigProf, MaxAsigProf);
+    if (m) NumeraFilas(m->TablaAsigProf, FilasDelModulo().AsigProf, MaxAsigProf);
     CompruebaAsigProf(SumideroTablaErrores());
 }
 
@@ -87,15 +88,15 @@ int CompruebaEntidadesDatos(TDataMod* m, const std::string& tipo, int registro)
     if (m) {
         if (strcasecmp(tipo.c_str(), "Grup") == 0) {
             t = &m->TablaGrup;
-            filas = FilaGrupo;
+            filas = FilasDelModulo().Grupo;
             capacidad = MaxGrupos;
         } else if (strcasecmp(tipo.c_str(), "Prof") == 0) {
             t = &m->TablaProf;
-            filas = FilaProf;
+            filas = FilasDelModulo().Prof;
             capacidad = MaxProfes;
         } else if (strcasecmp(tipo.c_str(), "Aula") == 0) {
             t = &m->TablaAula;
-            filas = FilaAula;
+            filas = FilasDelModulo().Aula;
             capacidad = MaxAulas;
         }
     }

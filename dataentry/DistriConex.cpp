@@ -494,11 +494,11 @@ void RedistribuyeConexion()
     const int n = S.ConexionMostrada;
     for (int& e : Escuela().EstadoDistribucion)
         e = 0;
-    VaciarErrores();
+    VaciarErrores(Escuela());
     ServDatos().AjustarPanelSol();
     Escuela().ConexionRedistribuida = n;
-    AsignaClaves();
-    Regenerar();
+    AsignaClaves(Escuela());
+    Regenerar(Escuela());
     MuestraConexion(n);
     Escuela().ConexionRedistribuida = VACIO;
     S.ConexionPreparada = 0;

@@ -91,7 +91,7 @@ bool SiguienteCelda(int& fila, int& columna)
 
 void CuadroDeCampos(const std::string& cuad1, const std::string& cuad2, char* cuadro)
 {
-    const int n = CeldasSemana();
+    const int n = CeldasSemana(Escuela());
     std::memset(cuadro, '.', MaxCeldasSemana);
     for (int i = 0; i < std::min(n, 200) && i < static_cast<int>(cuad1.size()); ++i)
         cuadro[i] = cuad1[static_cast<size_t>(i)];
@@ -101,7 +101,7 @@ void CuadroDeCampos(const std::string& cuad1, const std::string& cuad2, char* cu
 
 void CamposDeCuadro(const char* cuadro, std::string& cuad1, std::string& cuad2)
 {
-    const int n = CeldasSemana();
+    const int n = CeldasSemana(Escuela());
     cuad1.assign(cuadro, static_cast<size_t>(std::min(n, 200)));
     cuad2 = n > 200 ? std::string(cuadro + 200, static_cast<size_t>(n - 200)) : std::string();
 }
@@ -119,7 +119,7 @@ void MuestraPreferencias(EstadoPref& e)
 {
     std::memset(e.CuadroMostrado, '.', MaxCeldasSemana);
     e.Editable = 0;
-    const int n = CeldasSemana();
+    const int n = CeldasSemana(Escuela());
     if (e.Tipo == 'p' || e.Tipo == 'g' || e.Tipo == 'a') {
         std::memset(e.CuadroMacros, '.', MaxCeldasSemana);
         char copia[MaxTextoPref + 1] = {};
@@ -141,13 +141,13 @@ void MuestraPreferencias(EstadoPref& e)
 
 bool EditaCelda(EstadoPref& e, int pos, char marca)
 {
-    if (pos < 0 || pos >= CeldasSemana()) return false;
+    if (pos < 0 || pos >= CeldasSemana(Escuela())) return false;
     if (!e.Editable || e.CuadroMacros[pos] != '.') {
         // A subject line's grid and the cells of a macro stay as computed.
         e.CuadroMostrado[pos] = e.CuadroMacros[pos];
         return false;
     }
-    const bool hora = !Escuela().MediasHoras && pos + 1 < CeldasSemana();
+    const bool hora = !Escuela().MediasHoras && pos + 1 < CeldasSemana(Escuela());
     const bool cambia = e.CuadroGuardado[pos] != marca || (hora && e.CuadroGuardado[pos + 1] != marca);
     e.CuadroGuardado[pos] = e.CuadroMostrado[pos] = marca;
     if (hora) e.CuadroGuardado[pos + 1] = e.CuadroMostrado[pos + 1] = marca;

@@ -27,7 +27,7 @@ bool FormaValida(int dias, int horas)
 // `dias` x `horas` whole: its day exists and all its cells lie inside the day.
 bool Cabe(const TSesion& s, int dias, int horas)
 {
-    const int w = CeldasDia();
+    const int w = CeldasDia(Escuela());
     const int p = s.Posicion;
     const int duracion = std::max<int>(1, s.Duracion);
     return p / w < dias && p % w + duracion <= 2 * horas;
@@ -88,7 +88,7 @@ bool CortesAcumulados(const int cortes[6])
 
 int SesionesFueraDeSemana(int dias, int horas)
 {
-    if (!Escuela().Sesiones || CeldasDia() <= 0) return 0;
+    if (!Escuela().Sesiones || CeldasDia(Escuela()) <= 0) return 0;
     int n = 0;
     for (int i = 0; i <= Escuela().UltimaSesion && i < MaxSesiones; ++i)
         if (Escuela().Sesiones[i].Posicion >= 0 && !Cabe(Escuela().Sesiones[i], dias, horas)) ++n;
@@ -167,7 +167,7 @@ int AplicaParametrosGenerales(const ValoresParaGen& v)
 void Redimensiona(int dias, int horas)
 {
     if (!FormaValida(dias, horas) || !FormaValida(Escuela().NumDias, Escuela().NumHoras)) return;
-    const int w = CeldasDia();
+    const int w = CeldasDia(Escuela());
     const int wNuevo = 2 * horas;
     const int diasAntes = Escuela().NumDias;
     // Whole rings leave while the grids still have the old shape: a ring

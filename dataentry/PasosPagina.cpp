@@ -95,7 +95,7 @@ uint64_t HuellaClaves()
 {
     const TEscuela& e = Escuela();
     uint64_t h = 0xCBF29CE484222325ull;
-    Suma(h, e.LineasAsig, LineasEnUso(), MaxLineasAsig);
+    Suma(h, e.LineasAsig, LineasEnUso(Escuela()), MaxLineasAsig);
     Suma(h, e.NomAsig, e.NumNomAsig, MaxNomAsig);
     Suma(h, e.Grupos, e.NumGrupos, MaxGrupos);
     Suma(h, e.Profes, e.NumProfes, MaxProfes);

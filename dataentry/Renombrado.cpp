@@ -149,7 +149,7 @@ bool RegistroNomAsigEditado(TDataMod& m)
     LeeRegistroNomAsig(m, id);
     const Renombrado r = RenombraNomAsigModelo(id);
     Reescribe(m, r);
-    if (r.asigProf) AsignaClaves();
+    if (r.asigProf) AsignaClaves(Escuela());
     return true;
 }
 
@@ -187,7 +187,7 @@ bool RegistroEntidadEditado(TDataMod& m, ClaseEntidad c)
         LeeRegistroAula(m, id);
     const Renombrado r = RenombraEntidadModelo(c, id);
     Reescribe(m, r);
-    if (r.Algo()) AsignaClaves();
+    if (r.Algo()) AsignaClaves(Escuela());
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "dataentry/Transferencia.h"
 
+#include "dataentry/FilasError.h"
 #include "dataentry/InterfazMarco.h"
 #include "dataentry/Modulo.h"
 #include "model/AuxAsig.h"
@@ -243,7 +244,7 @@ DescEntidad Desc(TDataMod& m, Tipo tipo)
         return {Escuela().Profes,
                 MaxProfes,
                 &Escuela().NumProfes,
-                FilaProf,
+                FilasDelModulo().Prof,
                 &m.TablaProf,
                 &m.TablaProfList,
                 'P',
@@ -252,21 +253,27 @@ DescEntidad Desc(TDataMod& m, Tipo tipo)
         return {Escuela().Grupos,
                 MaxGrupos,
                 &Escuela().NumGrupos,
-                FilaGrupo,
+                FilasDelModulo().Grupo,
                 &m.TablaGrup,
                 &m.TablaGrupList,
                 'G',
                 "Grup"};
     case Tipo::Aula:
     default:
-        return {Escuela().Aulas, MaxAulas, &Escuela().NumAulas, FilaAula, &m.TablaAula, &m.TablaAulaList, 'A',
+        return {Escuela().Aulas,
+                MaxAulas,
+                &Escuela().NumAulas,
+                FilasDelModulo().Aula,
+                &m.TablaAula,
+                &m.TablaAulaList,
+                'A',
                 "Aula"};
     }
 }
 
 int CeldasCuadro()
 {
-    return std::clamp(CeldasSemana(), 0, MaxCeldasSemana);
+    return std::clamp(CeldasSemana(Escuela()), 0, MaxCeldasSemana);
 }
 
 void EscribeEntidades(TDataMod& m, Tipo tipo)
@@ -543,7 +550,7 @@ void LeeRegistroNomAsigCon(TDataMod& m, int id, const std::vector<char>* activas
     r.Id = VACIO;
     Copia(r.ABREV, t("ABREV").ComoTexto());
     r.Id = id;
-    FilaNomAsig[id] = Entero(t("N"));
+    FilasDelModulo().NomAsig[id] = Entero(t("N"));
     Copia(r.NOMBRE, t("NOMBRE").ComoTexto());
     Copia(r.ABREV8, t("ABREV8").ComoTexto());
     r.POND = static_cast<uint8_t>(Entero(t("POND")));
@@ -629,7 +636,7 @@ void EscribeNomAsig(TDataMod& m)
         cEstilo.FijaEntero(r.ESTILOFOND);
         cFuente.FijaTexto(std::to_string(r.COLORFUENT));
         t.Publica();
-        FilaNomAsig[s] = s + 1;
+        FilasDelModulo().NomAsig[s] = s + 1;
     }
     escritura.Termina();
 }
@@ -720,7 +727,7 @@ void EscribeAsigProf(TDataMod& m)
     for (int s = 0; s < n; ++s) {
         const TAsigProf& a = Escuela().AsigProf[s];
         if (!Usada(a.ID, MaxAsigProf)) continue;
-        FilaAsigProf[a.ID] = s + 1;
+        FilasDelModulo().AsigProf[a.ID] = s + 1;
         t.Anade();
         cN.FijaEntero(++numero);
         cId.FijaEntero(a.ID);
@@ -798,7 +805,7 @@ void LeeRegistroAsigProf(TDataMod& m, int id)
     TAsigProf& a = Escuela().AsigProf[id];
     LimpiaAsigProf(a);
     a.ID = id;
-    FilaAsigProf[id] = Entero(t("N"));
+    FilasDelModulo().AsigProf[id] = Entero(t("N"));
     Copia(a.ASIG, asig);
     a.IdNomAsig = BuscaNomAsig(a.ASIG, -1);
     Copia(a.NIVEL, t("NIVEL").ComoTexto());
@@ -916,7 +923,7 @@ void LeeAsig(TDataMod& m)
                 t.Publica();
             }
         }
-        AsignaClaves();
+        AsignaClaves(Escuela());
         t.FijaFiltrada(filtrada);
         marco.RestauraFiltroDialogo();
         marco.AplicaBarraFiltro();

@@ -24,10 +24,6 @@ TNodoColoca* NuevoNodo();
 // Start of every deepening iteration: no session carries the in-tree mark,
 // and every free cell of a room in use holds -1.
 void LimpiaMarcasBusqueda(TEscuela& esc);
-inline void LimpiaMarcasBusqueda()
-{
-    return LimpiaMarcasBusqueda(Escuela());
-}
 
 // Opens the search tree of one deepening iteration at depth `profundidad` for
 // the ring of `anillo` (moved to its head) coming from `origen`. Null when

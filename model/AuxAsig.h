@@ -34,9 +34,5 @@ inline bool EsMarcaSesion(char e)
 
 // Allocates AuxAsig (MaxLineasAsig + 5 records) when it does not exist; 0 on failure.
 int CreaAuxAsig(TEscuela& esc);
-inline int CreaAuxAsig()
-{
-    return CreaAuxAsig(Escuela());
-}
 
 } // namespace modelo

@@ -90,7 +90,8 @@ int BuscaSesion(int a)
                 return false;
             }
         }
-        if (c.Disgregada == 0 && !t.Sesiones.empty() && c.Pieza == 0 && c.NumPiezas * Paso() != longitud)
+        if (c.Disgregada == 0 && !t.Sesiones.empty() && c.Pieza == 0 &&
+            c.NumPiezas * Paso(Escuela()) != longitud)
             return false;
         if (!t.Tipo.empty() && c.TIPO != t.Tipo[0]) return false;
         return !soloSinColocar || c.Posicion == -1;
@@ -146,11 +147,11 @@ int BuscaSiguienteSesion(int a)
     SesionPorPoner = hallada;
     if (hallada < 0) {
         TextosEditados.DiaHora = TraduceTexto("SSesDesc", "Sesi\xF3n desconocida");
-    } else if (Escuela().Sesiones[hallada].Posicion >= 0 && CeldasDia() > 0) {
+    } else if (Escuela().Sesiones[hallada].Posicion >= 0 && CeldasDia(Escuela()) > 0) {
         const int pos = Escuela().Sesiones[hallada].Posicion;
         char texto[64];
-        std::snprintf(texto, sizeof texto, "Dia: %d, Hora: %1.1f", pos / CeldasDia() + 1,
-                      (pos % CeldasDia() + 2) * 0.5);
+        std::snprintf(texto, sizeof texto, "Dia: %d, Hora: %1.1f", pos / CeldasDia(Escuela()) + 1,
+                      (pos % CeldasDia(Escuela()) + 2) * 0.5);
         TextosEditados.DiaHora = texto;
     } else {
         TextosEditados.DiaHora = TraduceTexto("SSinColocar", "Sin colocar");

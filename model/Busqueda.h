@@ -26,10 +26,6 @@ int ColocaAvanzada(TEscuela& esc, int sesion, int origen);
 
 // The depth the search deepens to: the dialog's, or 1 for the whole review pass.
 int PotenciaBusqueda(TEscuela& esc);
-inline int PotenciaBusqueda()
-{
-    return PotenciaBusqueda(Escuela());
-}
 
 // The headline and counters for the ring at `sesion`.
 void MuestraEstadoGeneracion(TEscuela& esc, int sesion);

@@ -30,10 +30,6 @@ inline bool CachesBusquedaActivas(TEscuela& esc)
 {
     return esc.EpocaCachesBusquedaActiva != 0;
 }
-inline bool CachesBusquedaActivas()
-{
-    return CachesBusquedaActivas(Escuela());
-}
 // The school's EpocaCachesBusquedaActiva changes whenever its kept facts stop
 // being valid, and no two spans of kept facts (of one school or of two) share
 // an epoch: a fact is stamped with the epoch of the school it was computed
@@ -60,7 +56,6 @@ class AmbitoCachesBusqueda
 {
   public:
     explicit AmbitoCachesBusqueda(TEscuela& esc);
-    AmbitoCachesBusqueda() : AmbitoCachesBusqueda(Escuela()) {}
     ~AmbitoCachesBusqueda();
     AmbitoCachesBusqueda(const AmbitoCachesBusqueda&) = delete;
     AmbitoCachesBusqueda& operator=(const AmbitoCachesBusqueda&) = delete;
@@ -75,7 +70,6 @@ class SuspendeCachesBusqueda
 {
   public:
     explicit SuspendeCachesBusqueda(TEscuela& esc);
-    SuspendeCachesBusqueda() : SuspendeCachesBusqueda(Escuela()) {}
     ~SuspendeCachesBusqueda();
     SuspendeCachesBusqueda(const SuspendeCachesBusqueda&) = delete;
     SuspendeCachesBusqueda& operator=(const SuspendeCachesBusqueda&) = delete;

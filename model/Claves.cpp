@@ -74,16 +74,16 @@ struct TTrabajoClaves
     std::vector<ArregloFlexible> arreglos; // by connection number
 };
 
-void BorraTrabajoClaves::operator()(TTrabajoClaves* t) const
+namespace {
+
+void BorraTrabajo(TTrabajoClaves* t)
 {
     delete t;
 }
 
-namespace {
-
 TTrabajoClaves& Trabajo(TEscuela& esc)
 {
-    if (!esc.TrabajoClaves) esc.TrabajoClaves.reset(new TTrabajoClaves);
+    if (!esc.TrabajoClaves) esc.TrabajoClaves = {new TTrabajoClaves, BorraTrabajoClaves{BorraTrabajo}};
     return *esc.TrabajoClaves;
 }
 

@@ -17,17 +17,9 @@ namespace modelo {
 // Resolves every line and rebuilds every connection while RecalcularClaves is
 // set (1 at once otherwise). 0 on failure, after its message.
 int AsignaClaves(TEscuela& esc);
-inline int AsignaClaves()
-{
-    return AsignaClaves(Escuela());
-}
 // Forgets the arrangements the flexible connections' order searches found:
 // the next AsignaClaves searches each of them afresh.
 void OlvidaArreglosFlexibles(TEscuela& esc);
-inline void OlvidaArreglosFlexibles()
-{
-    OlvidaArreglosFlexibles(Escuela());
-}
 // Lays out the matrix of connection n; 0 when it gets none.
 int ConstruyeConexion(TEscuela& esc, int n);
 inline int ConstruyeConexion(int n)

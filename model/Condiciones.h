@@ -45,10 +45,6 @@ inline constexpr int8_t NivelContiguidadEstricto = 100;
 // before it starts; the reset also drops the index of sessions by subject line that the cell test keeps
 // (rebuilt on next use), so call it whenever the sessions were rebuilt.
 void ReiniciaCachesMinimoSesiones(TEscuela& esc);
-inline void ReiniciaCachesMinimoSesiones()
-{
-    return ReiniciaCachesMinimoSesiones(Escuela());
-}
 
 // Drops the per-entity preference grids kept between calls. Only needed when
 // availability grids or preference codes are edited while a search is under

@@ -36,10 +36,6 @@ inline float PesoLinea(int linea)
 }
 // Every week cell of every used occupancy grid back to -1.
 void BorraOcupacion(TEscuela& esc);
-inline void BorraOcupacion()
-{
-    return BorraOcupacion(Escuela());
-}
 // Records in a placed session with an undetermined teacher the subject-teacher
 // row that supplies the chosen one, and counts the use.
 void RegistraAsigProf(TEscuela& esc, int sesion);

@@ -71,7 +71,7 @@ void PonEstadoEnHorario(const TEntidad* entidades, int entidad, int dia, int hue
     if (s < 0) return;
     const uint8_t estado = Escuela().Sesiones[s].Marcas & bandera;
     const int32_t* cuadro = entidades[entidad].Ocupacion;
-    const int celdas = std::min(CeldasSemana(), MaxCeldasSemana);
+    const int celdas = std::min(CeldasSemana(Escuela()), MaxCeldasSemana);
     for (int c = 0; c < celdas; ++c)
         if (SesionReal(cuadro[c]))
             RecorreAnillo(cuadro[c], [estado](int, TSesion& m) {
@@ -236,7 +236,7 @@ std::string Reasignacion(const TEntidad* arr, int capacidad, int32_t id)
 
 std::string DiaHora(int posicion)
 {
-    const int cd = CeldasDia();
+    const int cd = CeldasDia(Escuela());
     if (posicion < 0 || cd <= 0) return TraduceTexto("SSinColocar", "Sin colocar");
     char dia[32], hora[32];
     std::snprintf(dia, sizeof dia, ": %d, ", posicion / cd + 1);
@@ -280,8 +280,8 @@ int CapacidadDeEntidades(const TEntidad* entidades)
 
 int CeldaDeSemana(int dia, int hueco)
 {
-    if (dia < 0 || dia >= Escuela().NumDias || hueco < 0 || hueco >= CeldasDia()) return -1;
-    const int c = dia * CeldasDia() + hueco;
+    if (dia < 0 || dia >= Escuela().NumDias || hueco < 0 || hueco >= CeldasDia(Escuela())) return -1;
+    const int c = dia * CeldasDia(Escuela()) + hueco;
     return c < MaxCeldasSemana ? c : -1;
 }
 
@@ -569,7 +569,7 @@ int CeldaDelAnillo(int s)
     if (!SesionReal(h)) return -1;
     const TSesion& x = Escuela().Sesiones[h];
     if (x.Posicion < 0) return -1;
-    const int c = x.Posicion - Paso() * (x.Desplazamiento + x.Pieza);
+    const int c = x.Posicion - Paso(Escuela()) * (x.Desplazamiento + x.Pieza);
     return c >= 0 ? c : x.Posicion;
 }
 

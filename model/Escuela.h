@@ -34,10 +34,13 @@ struct TPesoLinea;
 struct TAulaBusqueda;
 struct FichaAnillo;
 struct TTrabajoClaves;
-// Frees the key assignment's working buffers (model/Claves.cpp).
+// Frees the key assignment's working buffers with the function the key
+// assignment gave when it made them (model/Claves.cpp): the school does not
+// link against the unit that fills it.
 struct BorraTrabajoClaves
 {
-    void operator()(TTrabajoClaves* t) const;
+    void (*borra)(TTrabajoClaves*) = nullptr;
+    void operator()(TTrabajoClaves* t) const { borra(t); }
 };
 namespace fichas_anillo {
 struct PorSesion;

@@ -17,6 +17,7 @@
 #include "model/PruebaCelda.h"
 #include "model/Regenerar.h"
 #include "model/Reglas.h"
+#include "model/SeleccionEdicion.h"
 #include "model/ServiciosSolucion.h"
 #include "platform/Bombeo.h"
 #include "platform/Mensajes.h"
@@ -199,7 +200,7 @@ void IniciaDialogoGeneracion(TEscuela& esc)
     run.MemoriaNodos = 0;
     esc.ParamGen.Repaso = 0;
     run.SesionGenerada = run.SesionReanudar = esc.UltimaSesion;
-    run.SesionEditadaGeneracion = SesionEditada;
+    run.SesionEditadaGeneracion = SeleccionActual().Lee().SesionEditada;
     run.RunTerminado = 0;
     run.DialogoAbierto = 1;
     run.InicioTotal = plat::Ahora();

@@ -28,7 +28,7 @@ std::string AbrevDe(const TEntidad* arr, int capacidad, int32_t id)
 
 double HoraDeCelda(int celda)
 {
-    const int cd = CeldasDia();
+    const int cd = CeldasDia(Escuela());
     return cd > 0 ? (celda % cd + 2) * 0.5 : 0.0;
 }
 
@@ -54,7 +54,7 @@ std::string Describe(int s, size_t largo = std::string::npos)
 
 std::string NombreDia(int celda)
 {
-    const int cd = CeldasDia();
+    const int cd = CeldasDia(Escuela());
     if (cd <= 0 || celda < 0) return {};
     const int dia = celda / cd;
     return IndiceValido(dia, 7) ? std::string(NombresDias[dia]) : std::string();
@@ -131,7 +131,7 @@ class Analisis
     void TextoEliminado(int indice, const TTextoLibre& t)
     {
         if (!anunciados_.insert(indice).second) return;
-        const int cd = CeldasDia();
+        const int cd = CeldasDia(Escuela());
         Aviso(TraduceFormato(
             "SElimTexto", "Se eliminar\xE1 un texto del prof: %s grupo: %s y aula: %s. dia: %d hora: %1.1f",
             AbrevDe(Escuela().Profes, MaxProfes, t.IdProf), AbrevDe(Escuela().Grupos, MaxGrupos, t.IdGrupo),
@@ -240,7 +240,7 @@ bool LineaConColocada(int linea)
 void TextosBajoMiembro(Analisis& a, const TSesion& L, int C)
 {
     if (!Escuela().TextosLibres) return;
-    const int first = C + L.Desplazamiento * Paso();
+    const int first = C + L.Desplazamiento * Paso(Escuela());
     const int fin = first + LongitudMiembro(&L);
     const int32_t g = GrupoEfectivo(L), t = ProfEfectivo(L), r = AulaEfectiva(L);
     for (int i = 0; i < MaxTextosLibres; ++i) {

@@ -2,6 +2,7 @@
 
 #include "model/Escuela.h"
 #include "model/Estado.h"
+#include "model/SeleccionEdicion.h"
 #include "platform/Memoria.h"
 
 #include <algorithm>
@@ -185,7 +186,7 @@ void LiberaModelo()
     Libera(Escuela().ComentarioDatos, LongComentario);
     Libera(Escuela().ComentarioSolucion, LongComentario);
     Libera(Escuela().ComentarioEntidad, LongComentarioEntidad);
-    LiberaAuxAsig();
+    LiberaAuxAsig(Escuela());
     Escuela().NumNomAsig = Escuela().NumLineasAsig = Escuela().NumGrupos = Escuela().NumProfes =
         Escuela().NumAulas = Escuela().NumAsigProf = 0;
     Escuela().NumTextosLibres = 0;
@@ -229,7 +230,7 @@ void VaciaAsigProf(TAsigProf& a)
 void BorraModelo()
 {
     if (!Escuela().NomAsig) return;
-    InvalidaCachesBusqueda();
+    InvalidaCachesBusqueda(Escuela());
     Escuela().BloqueNomAsig.Restaura();
     Escuela().BloqueProfes.Restaura();
     Escuela().BloqueGrupos.Restaura();
@@ -272,7 +273,41 @@ void BorraSolucion(TEscuela& esc, int conTextosLibres)
     });
     if (conTextosLibres) esc.BloqueTextosLibres.Restaura();
     BorraAuxAsig(esc);
-    SesionEditada = TextoLibreEditado = SesionSeleccionada = TextoLibreSeleccionado = -1;
+    SeleccionActual().Fija({});
+}
+
+namespace {
+bool CeldaOcupada(const TEntidad* arr, int n, int id, int pos)
+{
+    return arr && IndiceValido(id, n) && arr[id].Ocupacion && IndiceValido(pos, MaxCeldasSemana) &&
+           arr[id].Ocupacion[pos] >= 0;
+}
+} // namespace
+
+void DepuraTextosLibres()
+{
+    if (!Escuela().TextosLibres) return;
+    const int ultima = CeldasSemana(Escuela()) - 1;
+    for (int i = 0; i < MaxTextosLibres; ++i) {
+        TTextoLibre& t = Escuela().TextosLibres[i];
+        if (t.Posicion == -1) continue;
+        bool borrar = t.Posicion < -1 || t.Posicion > ultima;
+        if (!borrar)
+            borrar = CeldaOcupada(Escuela().Profes, MaxProfes, t.IdProf, t.Posicion) ||
+                     CeldaOcupada(Escuela().Grupos, MaxGrupos, t.IdGrupo, t.Posicion) ||
+                     CeldaOcupada(Escuela().Aulas, MaxAulas, t.IdAula, t.Posicion);
+        if (borrar) {
+            VaciaTextoLibre(t);
+            Escuela().SolucionModificada = 1;
+        }
+    }
+}
+
+void VaciaTextoLibre(TTextoLibre& t)
+{
+    std::memset(&t, 0, sizeof t);
+    t.IdProf = t.IdGrupo = t.IdAula = VACIO;
+    t.Posicion = -1;
 }
 
 TLineaAsig* ObtenLineaAsig(TEscuela& esc, int i)
@@ -317,7 +352,7 @@ int UsaMediasHoras()
     for (int i = 0; i < Escuela().NumLineasAsig && i < MaxLineasAsig; ++i)
         if (LineaConMedio(Escuela().LineasAsig[i])) return 1;
     if (!Escuela().HaySolucion) return 0;
-    const int dia = CeldasDia();
+    const int dia = CeldasDia(Escuela());
     if (dia <= 0) return 0;
     for (int i = 0; i <= Escuela().UltimaSesion && i < MaxSesiones; ++i)
         if (Escuela().Sesiones[i].Posicion != -1 && Escuela().Sesiones[i].Posicion >= 0 &&

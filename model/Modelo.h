@@ -192,20 +192,8 @@ struct TAuxAsig; // working record of a subject line during preparation (Claves)
 // The counts bounded by the arrays they index: a count read from a file is
 // only trusted after this.
 int DiasEnUso(const TEscuela& esc);
-inline int DiasEnUso()
-{
-    return DiasEnUso(Escuela());
-}
 int CeldasDiaEnUso(const TEscuela& esc);
-inline int CeldasDiaEnUso()
-{
-    return CeldasDiaEnUso(Escuela());
-}
 int LineasEnUso(const TEscuela& esc);
-inline int LineasEnUso()
-{
-    return LineasEnUso(Escuela());
-}
 
 // ---- operations ----
 int CreaModelo();
@@ -222,27 +210,13 @@ inline void BorraSolucion(int conTextosLibres)
 // search's kept facts (model/CachesBusqueda.h), the solution editor's
 // selection and free texts (model/ServiciosSolucion.h).
 void BorraAuxAsig(TEscuela& esc);
-inline void BorraAuxAsig()
-{
-    return BorraAuxAsig(Escuela());
-}
 void LiberaAuxAsig(TEscuela& esc);
-inline void LiberaAuxAsig()
-{
-    return LiberaAuxAsig(Escuela());
-}
 // The data or the layout of the sessions changed: every kept fact goes.
 void InvalidaCachesBusqueda(TEscuela& esc);
-inline void InvalidaCachesBusqueda()
-{
-    return InvalidaCachesBusqueda(Escuela());
-}
-extern int SesionEditada;
-extern int SesionSeleccionada;
-extern int TextoLibreEditado;
-extern int TextoLibreSeleccionado;
 // Clears free texts outside the week or over a cell holding a session.
 void DepuraTextosLibres();
+// Empties a free-text record: every byte zero, no entity, no cell.
+void VaciaTextoLibre(TTextoLibre& t);
 
 // One record back to the empty record of a reset (29999 in its identity and
 // references; a group, teacher or room keeps its occupancy grid, all free).
@@ -300,27 +274,15 @@ inline int Paso(const TEscuela& esc)
 {
     return 2 - esc.MediasHoras;
 }
-inline int Paso()
-{
-    return Paso(Escuela());
-}
 
 // Cells of one day and of the week under the school's parameters.
 inline int CeldasDia(const TEscuela& esc)
 {
     return esc.NumHoras * 2;
 }
-inline int CeldasDia()
-{
-    return CeldasDia(Escuela());
-}
 inline int CeldasSemana(const TEscuela& esc)
 {
     return esc.NumDias * esc.NumHoras * 2;
-}
-inline int CeldasSemana()
-{
-    return CeldasSemana(Escuela());
 }
 
 // true when `i` can index an array holding `n` records (a reference read from

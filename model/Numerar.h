@@ -13,19 +13,11 @@
 namespace modelo {
 
 int Numerar(TEscuela& esc);
-inline int Numerar()
-{
-    return Numerar(Escuela());
-}
 int ComparaPesos(TEscuela& esc, int a, int b);
 void CambiaPesos(TEscuela& esc, int a, int b);
 // Builds the sessions from PesosLineas (a successful Numerar first); 0 when
 // they do not fit, after the memory message.
 int Apila(TEscuela& esc);
-inline int Apila()
-{
-    return Apila(Escuela());
-}
 
 // A session record of subject line `linea` as Apila writes it: cleared, with
 // the line's references and data. The caller sets the piece (duration,
@@ -44,9 +36,5 @@ inline void EnlazaAnillo(int primero, int ultimo)
 
 // Frees the arrays that Numerar keeps for the search (and any left over).
 void LiberaArraysNumerar(TEscuela& esc);
-inline void LiberaArraysNumerar()
-{
-    return LiberaArraysNumerar(Escuela());
-}
 
 } // namespace modelo

@@ -67,7 +67,6 @@ class IndiceLineasAsig
 {
   public:
     void Construye(TEscuela& esc);
-    void Construye() { Construye(Escuela()); }
     int NumLineas() const { return numLineas_; }
     // The lines with this NCON, ascending.
     std::span<const int32_t> Conexion(int16_t ncon) const;

@@ -85,7 +85,7 @@ bool CruzaCorteEvitable(int q, int span)
         mayor = std::max(mayor, 2 * cortes[i] - anterior);
         anterior = 2 * cortes[i];
     }
-    mayor = std::max(mayor, CeldasDia() - anterior);
+    mayor = std::max(mayor, CeldasDia(Escuela()) - anterior);
     if (mayor < span) return false;
     for (int i = 0; i < usados; ++i)
         if (q < 2 * cortes[i] && 2 * cortes[i] < q + span) return true;
@@ -102,7 +102,7 @@ bool CambiaEdificio(const int32_t* cuadro, char edificio, int first, int q, int 
         return x >= 0 && Escuela().Sesiones[x].EDIFICIO != 0 && Escuela().Sesiones[x].EDIFICIO != edificio;
     };
     if (q > 0 && otro(first - 1)) return true;
-    return q + span < CeldasDia() && otro(first + span);
+    return q + span < CeldasDia(Escuela()) && otro(first + span);
 }
 
 // The room choice for member `s` (room undetermined) over [first, first + span).
@@ -174,7 +174,7 @@ bool CuadroPreferencias(TEntidad* arr, int capacidad, int32_t id, char* cuadro)
     TEntidad* e = Entidad(arr, capacidad, id);
     if (!e) return false;
     std::memset(cuadro, '.', MaxCeldasSemana);
-    const int n = std::min(CeldasSemana(), MaxCeldasSemana);
+    const int n = std::min(CeldasSemana(Escuela()), MaxCeldasSemana);
     if (n > 0) std::memcpy(cuadro, e->Cuadro, static_cast<size_t>(n));
     ExpandeMacros(cuadro, e->PREF, 1);
     return true;
@@ -220,10 +220,10 @@ int CuentaListaManual(const int* lista)
 
 int PruebaCeldaManual(int s, int C, int* lista)
 {
-    const int H2 = CeldasDia();
+    const int H2 = CeldasDia(Escuela());
     if (!Escuela().Sesiones || !IndiceValido(s, MaxSesiones) || !lista || H2 <= 0 || C < 0) return 0;
     const TSesion& S = Escuela().Sesiones[s];
-    const int c = Paso();
+    const int c = Paso(Escuela());
     const int d0 = C / H2;
     const int first = C + S.Desplazamiento * c;
     const int dia = first / H2;
@@ -336,11 +336,11 @@ void AnotaInamovible(const int32_t* cuadro, int p, std::vector<int>& fijas)
 std::vector<int> InamoviblesEnCamino(int s, int C)
 {
     std::vector<int> fijas;
-    const int H2 = CeldasDia();
+    const int H2 = CeldasDia(Escuela());
     if (!Escuela().Sesiones || !IndiceValido(s, MaxSesiones) || H2 <= 0 || C < 0) return fijas;
     const TSesion& S = Escuela().Sesiones[s];
     const int d0 = C / H2;
-    const int first = C + S.Desplazamiento * Paso();
+    const int first = C + S.Desplazamiento * Paso(Escuela());
     const int32_t* cuadros[3] = {
         Cuadro(Escuela().Grupos, MaxGrupos, GrupoEfectivo(S)),
         Cuadro(Escuela().Profes, MaxProfes, ProfEfectivo(S)),
@@ -377,7 +377,7 @@ int PruebaPreferenciasSesion(int s, int C)
     const bool hayT = CuadroPreferencias(Escuela().Profes, MaxProfes, t, cProf);
     const bool hayA = CuadroPreferencias(Escuela().Aulas, MaxAulas, a, cAula);
 
-    const int first = C + S.Desplazamiento * Paso();
+    const int first = C + S.Desplazamiento * Paso(Escuela());
     const int fin = std::min(first + LongitudMiembro(&S), MaxCeldasSemana);
     const int inicio = std::max(first, 0);
     for (int p = inicio; p < fin; ++p) {

@@ -83,9 +83,9 @@ inline bool Libre(char marca)
 }
 
 // The row of entity `i` in its work table (0-based), -1 when it was never numbered.
-int FilaDe(const int32_t* filas, int i)
+int FilaDe(TablaEntidades tabla, int i)
 {
-    return filas[i] - 1;
+    return ServDatos().FilaEntidad(tabla, i);
 }
 
 void FilaEntidad(TEscuela& esc, const char* clave, const char* defecto, const char* tabla, const TEntidad& e,
@@ -110,18 +110,21 @@ void AvisaCargaEntidades(TEscuela& esc)
         int32_t* horas;
         int numHoras;
         float* carga;
-        const int32_t* filas;
+        TablaEntidades filas;
         const char* clave;
         const char* defecto;
         const char* tabla;
     };
     const Clase clases[3] = {
-        {esc.Grupos, esc.NumGrupos, esc.HorasClaseGrupo, esc.NumHorasClaseGrupo, esc.CargaGrupo, FilaGrupo,
-         "SHueHorGrup", "N\xBA de huecos menor que n\xBA de horas de clase en grupo: ", "GRUPOS"},
-        {esc.Profes, esc.NumProfes, esc.HorasClaseProf, esc.NumHorasClaseProf, esc.CargaProf, FilaProf,
-         "SHueHorProf", "N\xBA de huecos menor que n\xBA de horas de clase en prof: ", "PROFES"},
-        {esc.Aulas, esc.NumAulas, esc.HorasClaseAula, esc.NumHorasClaseAula, esc.CargaAula, FilaAula,
-         "SHueHorAula", "N\xBA de huecos menor que n\xBA de horas de clase en aula: ", "AULAS"},
+        {esc.Grupos, esc.NumGrupos, esc.HorasClaseGrupo, esc.NumHorasClaseGrupo, esc.CargaGrupo,
+         TablaEntidades::Grupos, "SHueHorGrup",
+         "N\xBA de huecos menor que n\xBA de horas de clase en grupo: ", "GRUPOS"},
+        {esc.Profes, esc.NumProfes, esc.HorasClaseProf, esc.NumHorasClaseProf, esc.CargaProf,
+         TablaEntidades::Profes, "SHueHorProf",
+         "N\xBA de huecos menor que n\xBA de horas de clase en prof: ", "PROFES"},
+        {esc.Aulas, esc.NumAulas, esc.HorasClaseAula, esc.NumHorasClaseAula, esc.CargaAula,
+         TablaEntidades::Aulas, "SHueHorAula",
+         "N\xBA de huecos menor que n\xBA de horas de clase en aula: ", "AULAS"},
     };
     for (const Clase& k : clases)
         for (int i = 0; i < k.num && i < MaxGrupos; ++i) {
@@ -227,13 +230,13 @@ void AvisaHorasGrupos(TEscuela& esc, int* cuenta, const CuadrosLineas& cuadros)
                                        "N\xBA de asig. permitidas ['.' o 'p'] en grupo %s, dia %s a hora: "
                                        "%2.1f es %d",
                                        abrev, std::string(NombresDias[d]), static_cast<double>(h + 1), p),
-                        "GRUPOS", FilaDe(FilaGrupo, g), -1);
+                        "GRUPOS", FilaDe(TablaEntidades::Grupos, g), -1);
             }
         const int clase = esc.HorasClaseGrupo && g < esc.NumHorasClaseGrupo ? esc.HorasClaseGrupo[g] : 0;
         if (clase > P)
             FilaEntidad(esc, "SNHorClaMayorGrup",
                         "N\xBA de h. de clase mayor que n\xBA de h. permit. en grupo ", "GRUPOS", e,
-                        FilaDe(FilaGrupo, g));
+                        FilaDe(TablaEntidades::Grupos, g));
     }
 }
 
@@ -267,7 +270,7 @@ void AvisaHorasProfesAulas(TEscuela& esc, int* cuentaProfes, int* cuentaAulas, c
         if (clase > P)
             FilaEntidad(esc, "SNHorClaMayorProf",
                         "N\xBA de h. de clase mayor que n\xBA de h. permit. en prof. ", "PROFES", e,
-                        FilaDe(FilaProf, t));
+                        FilaDe(TablaEntidades::Profes, t));
     }
     for (int a = 0; a < esc.NumAulas && a < MaxAulas; ++a) {
         const TEntidad& e = esc.Aulas[a];
@@ -280,7 +283,7 @@ void AvisaHorasProfesAulas(TEscuela& esc, int* cuentaProfes, int* cuentaAulas, c
         if (clase > P)
             FilaEntidad(esc, "SNHorClaMayorAula",
                         "N\xBA de h. de clase mayor que n\xBA de h. permit. en aula ", "AULAS", e,
-                        FilaDe(FilaAula, a));
+                        FilaDe(TablaEntidades::Aulas, a));
     }
 }
 

@@ -11,10 +11,6 @@ namespace modelo {
 // 1 when nothing was found; 0 when the model has no subject names, a finding
 // was written or a step failed.
 int Pruebas(TEscuela& esc);
-inline int Pruebas()
-{
-    return Pruebas(Escuela());
-}
 
 // Numbers the subject lines (TAuxAsig::N) in the order of the subject table;
 // resolves the references again. 0 when that resolution failed.

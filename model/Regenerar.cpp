@@ -9,6 +9,7 @@
 #include "model/Estado.h"
 #include "model/Idioma.h"
 #include "model/Numerar.h"
+#include "model/SeleccionEdicion.h"
 #include "model/ServiciosDatos.h"
 #include "model/ServiciosSolucion.h"
 #include "model/Texto.h"
@@ -109,7 +110,7 @@ struct Respaldo
     int ultima = 0;
     std::vector<int32_t> ocupacion;
     std::vector<std::array<uint8_t, 10>> usos;
-    int editada = -1, seleccionada = -1, textoEditado = -1, textoSeleccionado = -1;
+    EstadoSeleccion seleccion;
     uint8_t preguntar = 1, haySolucion = 0;
 
     bool Guarda(TEscuela& esc, int copiar)
@@ -128,10 +129,7 @@ struct Respaldo
                 std::memcpy(p, e[i].Ocupacion, sizeof(int32_t) * MaxCeldasSemana);
         for (int i = 0; i < MaxAsigProf; ++i)
             std::memcpy(usos[i].data(), esc.AsigProf[i].Usos, 10);
-        editada = SesionEditada;
-        seleccionada = SesionSeleccionada;
-        textoEditado = TextoLibreEditado;
-        textoSeleccionado = TextoLibreSeleccionado;
+        seleccion = SeleccionActual().Lee();
         preguntar = esc.PreguntarComprobaciones;
         haySolucion = esc.HaySolucion;
         return true;
@@ -148,10 +146,7 @@ struct Respaldo
                 std::memcpy(e[i].Ocupacion, p, sizeof(int32_t) * MaxCeldasSemana);
         for (int i = 0; i < MaxAsigProf; ++i)
             std::memcpy(esc.AsigProf[i].Usos, usos[i].data(), 10);
-        SesionEditada = editada;
-        SesionSeleccionada = seleccionada;
-        TextoLibreEditado = textoEditado;
-        TextoLibreSeleccionado = textoSeleccionado;
+        SeleccionActual().Fija(seleccion);
         esc.PreguntarComprobaciones = preguntar;
         esc.HaySolucion = haySolucion;
     }

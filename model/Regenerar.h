@@ -15,10 +15,6 @@ namespace modelo {
 // sessions were lost, the warning mentions the automatic reorganisation if
 // `avisaAutomatica` and it is on.
 int Regenerar(TEscuela& esc, bool avisaAutomatica = true);
-inline int Regenerar(bool avisaAutomatica = true)
-{
-    return Regenerar(Escuela(), avisaAutomatica);
-}
 
 // Test seam: when set, the copy of the old sessions cannot be allocated.
 extern bool SimulaFaltaMemoriaRegenerar;

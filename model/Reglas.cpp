@@ -226,7 +226,7 @@ uint8_t EvaluaAlternancia(TEscuela& esc, TSesion* s, int c, uint8_t nivel)
         int colocadas = 0;
         int k = 0;
         // During a run the sessions of each line are indexed.
-        const int32_t* deLinea = CachesBusquedaActivas() ? SesionesDeLinea(s->Linea, k) : nullptr;
+        const int32_t* deLinea = CachesBusquedaActivas(esc) ? SesionesDeLinea(esc, s->Linea, k) : nullptr;
         if (deLinea) {
             for (int j = 0; j < k; ++j)
                 if (esc.Sesiones[deLinea[j]].Posicion >= 0) ++colocadas;

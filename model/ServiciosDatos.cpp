@@ -7,12 +7,6 @@
 
 namespace modelo {
 
-int32_t FilaNomAsig[MaxNomAsig] = {};
-int32_t FilaProf[MaxProfes] = {};
-int32_t FilaGrupo[MaxGrupos] = {};
-int32_t FilaAula[MaxAulas] = {};
-int32_t FilaAsigProf[MaxAsigProf] = {};
-
 namespace {
 ServiciosDatos PorDefecto;
 ServiciosDatos* Instalados = &PorDefecto;
@@ -22,6 +16,10 @@ void ServiciosDatos::AnadeError(const std::string&, const std::string&, int, int
 int ServiciosDatos::CompruebaEntidades(const std::string&, int)
 {
     return 0;
+}
+int ServiciosDatos::FilaEntidad(TablaEntidades, int)
+{
+    return -1;
 }
 void ServiciosDatos::PonComprobando(int) {}
 void ServiciosDatos::ActivaVistasAsig(bool) {}

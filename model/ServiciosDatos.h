@@ -11,13 +11,8 @@
 
 namespace modelo {
 
-// Row under which each record is reported in the error table (1-based, per
-// model slot), as the copy from the work tables last numbered them.
-extern int32_t FilaNomAsig[MaxNomAsig];
-extern int32_t FilaProf[MaxProfes];
-extern int32_t FilaGrupo[MaxGrupos];
-extern int32_t FilaAula[MaxAulas];
-extern int32_t FilaAsigProf[MaxAsigProf];
+// The work tables of groups, teachers and rooms, whose rows the error table names.
+enum class TablaEntidades { Grupos, Profes, Aulas };
 
 class ServiciosDatos
 {
@@ -38,6 +33,9 @@ class ServiciosDatos
     virtual void CompruebaAsigProf() {}
     // kind "Grup", "Prof" or "Aula"; registro -1 = all. Whether it found anything.
     virtual int CompruebaEntidades(const std::string& tipo, int registro);
+    // The row (0-based) under which the error table reports model slot `slot`
+    // of `tabla`, as the data module last numbered them; -1 never numbered.
+    virtual int FilaEntidad(TablaEntidades tabla, int slot);
 
     // ---- the subject table ----
     // The data module's "checking" mark: while set, its change handlers do nothing.
@@ -71,10 +69,6 @@ inline void AnadeError(const std::string& texto, const std::string& tabla, int l
     AnadeError(Escuela(), texto, tabla, linea, item);
 }
 void VaciarErrores(TEscuela& esc);
-inline void VaciarErrores()
-{
-    VaciarErrores(Escuela());
-}
 void MensajeMemoria(const std::string& donde);
 
 // Status text and hourglass for the length of a step; both are restored on

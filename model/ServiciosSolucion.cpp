@@ -7,10 +7,6 @@
 
 namespace modelo {
 
-int SesionEditada = -1;
-int SesionSeleccionada = -1;
-int TextoLibreEditado = -1;
-int TextoLibreSeleccionado = -1;
 int SesionPorPoner = -1;
 TTextosSesion TextosEditados;
 TTextoLibre CopiaTextoLibre = {-1, VACIO, VACIO, VACIO, {}};
@@ -26,40 +22,6 @@ const bool filasVistaVacias = [] {
 }();
 } // namespace
 int AsigDesplazadas[MaxAsigDesplazadas + Reserva] = {-1};
-
-namespace {
-bool CeldaOcupada(const TEntidad* arr, int n, int id, int pos)
-{
-    return arr && IndiceValido(id, n) && arr[id].Ocupacion && IndiceValido(pos, MaxCeldasSemana) &&
-           arr[id].Ocupacion[pos] >= 0;
-}
-} // namespace
-
-void DepuraTextosLibres()
-{
-    if (!Escuela().TextosLibres) return;
-    const int ultima = CeldasSemana() - 1;
-    for (int i = 0; i < MaxTextosLibres; ++i) {
-        TTextoLibre& t = Escuela().TextosLibres[i];
-        if (t.Posicion == -1) continue;
-        bool borrar = t.Posicion < -1 || t.Posicion > ultima;
-        if (!borrar)
-            borrar = CeldaOcupada(Escuela().Profes, MaxProfes, t.IdProf, t.Posicion) ||
-                     CeldaOcupada(Escuela().Grupos, MaxGrupos, t.IdGrupo, t.Posicion) ||
-                     CeldaOcupada(Escuela().Aulas, MaxAulas, t.IdAula, t.Posicion);
-        if (borrar) {
-            VaciaTextoLibre(t);
-            Escuela().SolucionModificada = 1;
-        }
-    }
-}
-
-void VaciaTextoLibre(TTextoLibre& t)
-{
-    std::memset(&t, 0, sizeof t);
-    t.IdProf = t.IdGrupo = t.IdAula = VACIO;
-    t.Posicion = -1;
-}
 
 int NuevoTextoLibre()
 {
@@ -80,7 +42,7 @@ int NuevoTextoLibre()
 int BuscaTextoLibre(int dia, int celda, const TEntidad* entidades, int indice)
 {
     if (!Escuela().TextosLibres || !entidades) return -1;
-    const int pos = dia * CeldasDia() + celda;
+    const int pos = dia * CeldasDia(Escuela()) + celda;
     for (int i = 0; i < MaxTextosLibres; ++i) {
         const TTextoLibre& t = Escuela().TextosLibres[i];
         if (t.Posicion == -1 || t.Posicion != pos) continue;

@@ -7,8 +7,6 @@
 
 namespace modelo {
 
-// SesionEditada, SesionSeleccionada, TextoLibreEditado and
-// TextoLibreSeleccionado, which the solution's reset clears, are in model/Modelo.h.
 // The session the next put places (-1 none); the regeneration resets it.
 extern int SesionPorPoner;
 
@@ -45,8 +43,7 @@ extern TEntradaPermutacion ListaPermutacion[NumEntradasPermutacion];
 inline constexpr int MaxAsigDesplazadas = 200;
 extern int AsigDesplazadas[MaxAsigDesplazadas + Reserva];
 
-// Empties a free-text record: every byte zero, no entity, no cell.
-void VaciaTextoLibre(TTextoLibre& t);
+// VaciaTextoLibre, which empties a free-text record, is in model/Modelo.h.
 // Index of the first free free-text record (unplaced, or with five empty
 // lines), emptied for use; -1 when every record is in use.
 int NuevoTextoLibre();

@@ -87,9 +87,5 @@ inline int ReservaArraysBusqueda(int numAulas, int numProfes)
     return ReservaArraysBusqueda(Escuela(), numAulas, numProfes);
 }
 void LiberaArraysBusqueda(TEscuela& esc);
-inline void LiberaArraysBusqueda()
-{
-    return LiberaArraysBusqueda(Escuela());
-}
 
 } // namespace modelo

@@ -63,11 +63,11 @@ int Ocupante(const TEntidad& e, int celda)
 // the row's entity, from the ring's first cell at or just after `hueco`.
 int MinutosTotales(int sesion, const TEntidad& e, const TEntidad* arr, const TContextoItem& c)
 {
-    const int base = c.Dia * CeldasDia();
+    const int base = c.Dia * CeldasDia(Escuela());
     int inicio = Ocupante(e, base + c.Hueco) == sesion ? c.Hueco : c.Hueco + 1;
     const int paso = Escuela().MediasHoras ? 1 : 2;
     int total = 0;
-    for (int l = inicio; l < CeldasDia(); l += paso) {
+    for (int l = inicio; l < CeldasDia(Escuela()); l += paso) {
         if (!ComparaAnillosEntidad(sesion, Ocupante(e, base + l), base + inicio, base + l, arr, c.Entidad))
             break;
         total += Minutos(l);
@@ -151,7 +151,7 @@ std::string TextoItem(const char* codigo, int sesion, const TContextoItem& c)
 
     if (Igual(codigo, "Pref")) {
         if (!lineaCero || !fila) return {};
-        const int celda = c.Dia * CeldasDia() + c.Hueco;
+        const int celda = c.Dia * CeldasDia(Escuela()) + c.Hueco;
         if (!IndiceValido(celda, MaxCeldasSemana)) return {};
         if (c.CuadroPref) return std::string(1, c.CuadroPref[celda]);
         char cuadro[MaxCeldasSemana];

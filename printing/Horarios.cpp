@@ -322,9 +322,9 @@ void TContenidoHorario::Prepara(int entidad, int dia)
     dia_ = dia;
     ocupacion_.fill(-1);
     libres_.fill(-1);
-    const int celdas = std::min(CeldasDia(), 40);
+    const int celdas = std::min(CeldasDia(Escuela()), 40);
     for (int k = 0; k < celdas; ++k) {
-        const int p = dia * CeldasDia() + k;
+        const int p = dia * CeldasDia(Escuela()) + k;
         if (!IndiceValido(p, MaxCeldasSemana)) continue;
         if (e && e->Ocupacion) ocupacion_[static_cast<size_t>(k)] = e->Ocupacion[p];
         for (const auto& [id, i] : textos_[static_cast<size_t>(p)])
@@ -343,7 +343,7 @@ bool TContenidoHorario::UneConAnterior(int celda, int anterior) const
     const int a = ocupacion_[static_cast<size_t>(celda)], b = ocupacion_[static_cast<size_t>(anterior)];
     if (a < 0 || b < 0) return false;
     if (libres_[static_cast<size_t>(celda)] >= 0 || libres_[static_cast<size_t>(anterior)] >= 0) return false;
-    const int base = dia_ * CeldasDia();
+    const int base = dia_ * CeldasDia(Escuela());
     return ComparaAnillosEntidad(a, b, base + celda, base + anterior, ArrayEntidades(tipo_), entidad_) != 0;
 }
 
@@ -420,7 +420,7 @@ void TContenidoHorario::EscribeMitad(int celda, int base, int lineas, TCeldaHora
     if (s >= 0 || libre < 0) {
         int usadas = 0;
         if (s >= 0) {
-            const int posicion = dia_ * CeldasDia() + celda;
+            const int posicion = dia_ * CeldasDia(Escuela()) + celda;
             RecorreAnillo(s, [&](int i, TSesion& m) {
                 if (usadas >= lineas) return false;
                 if (!LineaReal(m) || m.Posicion != posicion) return true;
@@ -484,13 +484,13 @@ TCeldaHorario TContenidoHorario::Columna(int entidad, int dia, int fila)
     TCeldaHorario c;
     c.Lineas.resize(static_cast<size_t>(lineas1_ + lineas2_));
     const int s = 2 * (desde_ - 1 + fila);
-    if (s < 0 || s + 1 >= 40 || s >= CeldasDia()) return c;
+    if (s < 0 || s + 1 >= 40 || s >= CeldasDia(Escuela())) return c;
     c.Mitades[0] = {true, true, 2 * fila};
     // The second half prints on its own only when another ring or a free
     // text lies there.
     bool segunda = false;
     if (Escuela().MediasHoras) {
-        const int base = dia_ * CeldasDia();
+        const int base = dia_ * CeldasDia(Escuela());
         const int a = ocupacion_[static_cast<size_t>(s)], b = ocupacion_[static_cast<size_t>(s + 1)];
         segunda = libres_[static_cast<size_t>(s + 1)] >= 0 || !ComparaAnillos(b, a, base + s + 1, base + s);
     }

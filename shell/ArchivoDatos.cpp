@@ -781,7 +781,7 @@ namespace {
 void OcupaSesion(int k)
 {
     TSesion& s = Escuela().Sesiones[k];
-    const int semana = CeldasSemana();
+    const int semana = CeldasSemana(Escuela());
     if (s.Posicion < 0 || s.Posicion >= semana) {
         s.Posicion = -1;
         return;

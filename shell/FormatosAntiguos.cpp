@@ -773,7 +773,7 @@ int LeerSolucionAntigua(const std::string& ruta)
     plat::Ocupado ocupado;
     EstadoOcupado estado(TraduceTexto("STrabajando", " - Trabajando . . .") + ": " + ruta);
     BorraSolucion(1);
-    AsignaClaves();
+    AsignaClaves(Escuela());
     Escuela().UltimaSesion = ultima;
     int ultimoP = -1;
     for (int k = 0; k <= ultima; ++k) {
@@ -782,7 +782,7 @@ int LeerSolucionAntigua(const std::string& ruta)
     }
     if (L < 'B') Convierte(comentario.data(), LongComentario);
     std::memcpy(Escuela().ComentarioSolucion, comentario.data(), LongComentario);
-    const int semana = CeldasSemana();
+    const int semana = CeldasSemana(Escuela());
     for (size_t i = 0; i < textos.size(); ++i) {
         TTextoLibre& t = Escuela().TextosLibres[i];
         const TextoAntiguo& x = textos[i];

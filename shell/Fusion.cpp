@@ -548,7 +548,7 @@ bool AnilloCoherente(int cabeza, int celda)
 {
     bool bien = true;
     RecorreAnillo(cabeza, [&](int, TSesion& m) {
-        if (LineaReal(m)) bien = m.Posicion == celda + Paso() * (m.Desplazamiento + m.Pieza);
+        if (LineaReal(m)) bien = m.Posicion == celda + Paso(Escuela()) * (m.Desplazamiento + m.Pieza);
         return bien;
     });
     return bien;
@@ -650,7 +650,7 @@ void TFusion::Coloca()
     Escuela().MarcaArchivoLeido = m_.magia;
 
     Escuela().RecalcularClaves = 1;
-    AsignaClaves();
+    AsignaClaves(Escuela());
     ReconstruyeBloquesDia();
 
     // The placed rings into the occupancy grids, from the last down; a ring
@@ -665,7 +665,7 @@ void TFusion::Coloca()
         }
         const int cabeza = BuscaCabezaAnillo(s);
         const TSesion& hc = Escuela().Sesiones[cabeza];
-        const int celda = hc.Posicion - Paso() * (hc.Desplazamiento + hc.Pieza);
+        const int celda = hc.Posicion - Paso(Escuela()) * (hc.Desplazamiento + hc.Pieza);
         if (hc.Posicion >= 0 && AnilloCoherente(cabeza, celda) && AnilloCabe(cabeza, celda))
             ColocaAnillo(cabeza, celda);
         else

@@ -137,7 +137,7 @@ void TDibujoVista::PreparaFila(int entidad, int dia)
     if (!en.Ocupacion) return;
     for (int h = 0; h < Escuela().NumHoras && 2 * h + 1 < 40; ++h)
         for (int k = 0; k < 2; ++k) {
-            const int p = dia * CeldasDia() + 2 * h + k;
+            const int p = dia * CeldasDia(Escuela()) + 2 * h + k;
             if (IndiceValido(p, MaxCeldasSemana))
                 columnaDia_[static_cast<size_t>(2 * h + k)] = en.Ocupacion[p];
         }
@@ -188,7 +188,7 @@ uint32_t TDibujoVista::FondoSesion(int s, int posicion, uint32_t& texto) const
     const int actual = f_.SesionActual;
     if (LineaDeSesionReal(actual)) {
         const int media = Escuela().MediasHoras ? f_.MediaActual : 0;
-        const int celdaActual = CeldasDia() * f_.DiaActual + f_.HuecoActual + media;
+        const int celdaActual = CeldasDia(Escuela()) * f_.DiaActual + f_.HuecoActual + media;
         if (ComparaAnillosEntidad(s, actual, posicion, celdaActual, arr_, f_.EntidadActual)) {
             fondo = colores::Negro;
             texto = colores::Blanco;
@@ -217,7 +217,7 @@ void TDibujoVista::DibujaCelda(int c, int r, const TRect& R, TListaDibujo& out)
     }
     if (!IndiceValido(entidad, num_) || hueco < 0 || hueco + 1 >= 40 || dia < 0) return;
     PreparaFila(entidad, dia);
-    const int posicion = dia * CeldasDia() + hueco;
+    const int posicion = dia * CeldasDia(Escuela()) + hueco;
 
     const int n = f_.NumLineas * (Escuela().MediasHoras + 1);
     const int primeras = Escuela().MediasHoras ? (n + 1) / 2 : f_.NumLineas;

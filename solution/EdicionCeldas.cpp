@@ -18,6 +18,7 @@
 #include "platform/Mensajes.h"
 #include "platform/Win1252.h"
 #include "solution/InfoSesion.h"
+#include "solution/Seleccion.h"
 
 #include <algorithm>
 #include <array>
@@ -308,8 +309,10 @@ int SueltaArrastre(const TEntidad* entidades, int dia, int hueco, int entidad)
         celdaOrigen = CeldaDelAnillo(o.Sesion);
         AnadeMovimiento(registrada, -1, celdaOrigen);
     }
-    TextoLibreEditado = TextoLibreSeleccionado = esSesion ? -1 : o.TextoLibre;
-    SesionEditada = SesionSeleccionada = SesionPorPoner = esSesion ? o.Sesion : -1;
+    SeleccionEdicion().TextoLibreEditado = SeleccionEdicion().TextoLibreSeleccionado =
+        esSesion ? -1 : o.TextoLibre;
+    SeleccionEdicion().SesionEditada = SeleccionEdicion().SesionSeleccionada = SesionPorPoner =
+        esSesion ? o.Sesion : -1;
     // The put names the ring by the member that names the cell it leaves, so
     // the two moves are one ring's and its line is not taken for a displaced
     // one (a later hour may have been pressed).
@@ -321,14 +324,14 @@ int SueltaArrastre(const TEntidad* entidades, int dia, int hueco, int entidad)
     if (r == mrCancel || r == mrNone) {
         if (esSesion) {
             if (celdaOrigen >= 0) ColocaAnillo(o.Sesion, celdaOrigen);
-            SesionPorPoner = SesionEditada = -1;
+            SesionPorPoner = SeleccionEdicion().SesionEditada = -1;
             MuestraSesionEditada(-1);
         } else {
             const int t = NuevoTextoLibre();
             if (t >= 0) {
                 Escuela().TextosLibres[t] = CopiaTextoLibre;
                 Escuela().TextosLibres[t].Posicion = static_cast<int16_t>(celdaOrigen);
-                TextoLibreEditado = t;
+                SeleccionEdicion().TextoLibreEditado = t;
                 MuestraTextoLibreEditado(t);
             }
         }
@@ -339,10 +342,10 @@ int SueltaArrastre(const TEntidad* entidades, int dia, int hueco, int entidad)
         InterfazEdicionActual().GeneraHorario("PonerDesplazadas");
     }
     DepuraTextosLibres();
-    if (SesionReal(SesionEditada))
-        MuestraSesionEditada(SesionEditada);
-    else if (TextoLibreEditado >= 0 && r != mrCancel)
-        MuestraTextoLibreEditado(TextoLibreEditado);
+    if (SesionReal(SeleccionEdicion().SesionEditada))
+        MuestraSesionEditada(SeleccionEdicion().SesionEditada);
+    else if (SeleccionEdicion().TextoLibreEditado >= 0 && r != mrCancel)
+        MuestraTextoLibreEditado(SeleccionEdicion().TextoLibreEditado);
     return r;
 }
 
@@ -364,31 +367,32 @@ struct TextoCortado
 void CopiaCelda(const TEntidad* entidades, int entidad, int dia, int hueco)
 {
     textoCortado.Registro = -1;
-    SesionEditada = SesionDeCelda(entidades, entidad, dia, hueco);
-    TextoLibreEditado = BuscaTextoLibre(dia, hueco, entidades, entidad);
-    if (SesionEditada >= 0)
-        MuestraSesionEditada(SesionEditada);
-    else if (TextoLibreEditado >= 0)
-        MuestraTextoLibreEditado(TextoLibreEditado);
+    SeleccionEdicion().SesionEditada = SesionDeCelda(entidades, entidad, dia, hueco);
+    SeleccionEdicion().TextoLibreEditado = BuscaTextoLibre(dia, hueco, entidades, entidad);
+    if (SeleccionEdicion().SesionEditada >= 0)
+        MuestraSesionEditada(SeleccionEdicion().SesionEditada);
+    else if (SeleccionEdicion().TextoLibreEditado >= 0)
+        MuestraTextoLibreEditado(SeleccionEdicion().TextoLibreEditado);
 }
 
 void CortaCelda(const TEntidad* entidades, int entidad, int dia, int hueco)
 {
     CopiaCelda(entidades, entidad, dia, hueco);
-    if (SesionEditada < 0 && TextoLibreReal(TextoLibreEditado))
-        textoCortado = {TextoLibreEditado, Escuela().TextosLibres[TextoLibreEditado]};
+    if (SeleccionEdicion().SesionEditada < 0 && TextoLibreReal(SeleccionEdicion().TextoLibreEditado))
+        textoCortado = {SeleccionEdicion().TextoLibreEditado,
+                        Escuela().TextosLibres[SeleccionEdicion().TextoLibreEditado]};
     QuitaSesionCelda(entidades, entidad, dia, hueco);
-    if (SesionEditada >= 0) MuestraSesionEditada(SesionEditada);
+    if (SeleccionEdicion().SesionEditada >= 0) MuestraSesionEditada(SeleccionEdicion().SesionEditada);
 }
 
 int PegaCelda(const TEntidad* entidades, int entidad, int dia, int hueco)
 {
     LimpiaDesplazadas(1);
-    SesionPorPoner = SesionEditada;
-    if (SesionEditada < 0 && TextoLibreReal(TextoLibreEditado)) {
-        if (Escuela().TextosLibres[TextoLibreEditado].Posicion != -1)
-            CopiaTextoLibre = Escuela().TextosLibres[TextoLibreEditado];
-        else if (textoCortado.Registro == TextoLibreEditado)
+    SesionPorPoner = SeleccionEdicion().SesionEditada;
+    if (SeleccionEdicion().SesionEditada < 0 && TextoLibreReal(SeleccionEdicion().TextoLibreEditado)) {
+        if (Escuela().TextosLibres[SeleccionEdicion().TextoLibreEditado].Posicion != -1)
+            CopiaTextoLibre = Escuela().TextosLibres[SeleccionEdicion().TextoLibreEditado];
+        else if (textoCortado.Registro == SeleccionEdicion().TextoLibreEditado)
             CopiaTextoLibre = textoCortado.Texto;
     }
     return PonSesionEditadaYGenera(dia, hueco, entidades, entidad);
@@ -510,7 +514,7 @@ int IntercambiaDiasHoras(const TIntercambioDiaHora& in, const std::string& filtr
     if ((i.Dia1 < 0) != (i.Dia2 < 0) || (i.Hora1 < 0) != (i.Hora2 < 0)) return 0;
     if (i.Hora1 >= 0) i.Hora1 *= 2;
     if (i.Hora2 >= 0) i.Hora2 *= 2;
-    const int W = CeldasDia();
+    const int W = CeldasDia(Escuela());
     auto lado = [&](int d, int h, int dia, int hora) {
         return !(dia < 0 && hora < 0) && (dia < 0 || d == dia) && (hora < 0 || h == hora || h == hora + 1);
     };
@@ -636,7 +640,7 @@ bool CalculaHorasEntidad(const TEntidad* E, int r, int& permanencia, int& huecos
 {
     if (!IndiceValido(r, CapacidadDeEntidades(E)) || E[r].Id == VACIO) return false;
     permanencia = huecos = sinPoner = puestas = 0;
-    const int W = CeldasDia();
+    const int W = CeldasDia(Escuela());
     std::vector<bool> inicio(static_cast<size_t>(std::max(W, 0) + 1), false), fin(inicio);
     if (W > 0) {
         inicio[0] = true;

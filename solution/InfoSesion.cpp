@@ -17,6 +17,7 @@
 #include "platform/Mensajes.h"
 #include "platform/Tabla.h"
 #include "platform/Win1252.h"
+#include "solution/Seleccion.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -521,11 +522,11 @@ void GuardaTextos(const std::array<std::string, 5>& cajas, plat::Tabla* textocel
     for (int i = 0; i < 5; ++i) {
         const std::string texto = cajas[static_cast<size_t>(i)].substr(0, LongLineaTexto);
         if (texto.empty()) continue;
-        if (TextoLibreReal(TextoLibreEditado) &&
-            texto != LineaTexto(Escuela().TextosLibres[TextoLibreEditado], i))
-            TextoLibreEditado = -1;
-        if (TextoLibreReal(TextoLibreSeleccionado))
-            FijaLineaTexto(Escuela().TextosLibres[TextoLibreSeleccionado], i, texto);
+        if (TextoLibreReal(SeleccionEdicion().TextoLibreEditado) &&
+            texto != LineaTexto(Escuela().TextosLibres[SeleccionEdicion().TextoLibreEditado], i))
+            SeleccionEdicion().TextoLibreEditado = -1;
+        if (TextoLibreReal(SeleccionEdicion().TextoLibreSeleccionado))
+            FijaLineaTexto(Escuela().TextosLibres[SeleccionEdicion().TextoLibreSeleccionado], i, texto);
         if (textocel) AnadeTextoCelda(*textocel, texto);
     }
 }
@@ -736,7 +737,7 @@ bool PonSesionReasignada(int seleccionada, const std::array<std::string, 3>& tex
         QuitaAnillo(seleccionada);
         DescuentaUsosAnillo(seleccionada);
     }
-    AplicaReasignacion(SesionEditada, textos, propios);
+    AplicaReasignacion(SeleccionEdicion().SesionEditada, textos, propios);
     if (pon) pon();
     if (guardados.empty() || AnilloColocado(seleccionada)) return false;
     for (const Guardado& g : guardados) {

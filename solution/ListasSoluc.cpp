@@ -84,7 +84,7 @@ bool ProfeEnUso(int t)
 // start its offset further on.
 int CeldaDelAnillo(const TSesion& s)
 {
-    return s.Posicion - Paso() * (s.Desplazamiento + s.Pieza);
+    return s.Posicion - Paso(Escuela()) * (s.Desplazamiento + s.Pieza);
 }
 
 bool IncumpleAlternancia(int i)
@@ -238,7 +238,7 @@ bool EnLista(TListaSolucion l, int i)
 std::string DiaHoraDeCelda(int posicion)
 {
     if (posicion == -1) return ".......";
-    const int W = CeldasDia();
+    const int W = CeldasDia(Escuela());
     if (W <= 0 || posicion < 0) return {};
     const int dia = posicion / W, c = posicion % W;
     const std::string nombre =
@@ -262,7 +262,7 @@ TFilaSesion FilaSesion(int i, int num)
     f.GRUPR = Abrev(Escuela().Grupos, MaxGrupos, s.IdGrupoR);
     f.AULA = Abrev(Escuela().Aulas, MaxAulas, s.IdAula < INDETERMINADO ? s.IdAula : s.IdAulaElegida);
     f.AULAR = Abrev(Escuela().Aulas, MaxAulas, s.IdAulaR);
-    const int u = Paso();
+    const int u = Paso(Escuela());
     const int longitud = s.Duracion > u ? s.Duracion : (s.NumPiezas - s.Pieza) * u;
     if (longitud > 0) f.SESION = Decimal(longitud * 0.5);
     if (s.TIPO != 0) f.TIPO.assign(1, s.TIPO);
@@ -290,7 +290,7 @@ std::vector<TFilaSesion> FilasLista(TListaSolucion l)
 std::string MaxMinProfesor(int t)
 {
     int mayor = 0, menor = 100;
-    const int W = CeldasDia();
+    const int W = CeldasDia(Escuela());
     const int32_t* o = ProfeEnUso(t) ? Escuela().Profes[t].Ocupacion : nullptr;
     for (int d = 0; o && d < Escuela().NumDias; ++d) {
         // Each occupied cell once: a long session counts its half-hours.

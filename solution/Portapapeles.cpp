@@ -108,9 +108,9 @@ class Copia
     void Celda(std::string& out, int entidad, int dia, int p, int mitad, int linea) const
     {
         const int hueco = 2 * (p - 1) + mitad;
-        const int pos = dia * CeldasDia() + hueco;
+        const int pos = dia * CeldasDia(Escuela()) + hueco;
         const TEntidad& en = arr_[entidad];
-        const int s = en.Ocupacion && IndiceValido(pos, MaxCeldasSemana) && hueco < CeldasDia()
+        const int s = en.Ocupacion && IndiceValido(pos, MaxCeldasSemana) && hueco < CeldasDia(Escuela())
                           ? en.Ocupacion[pos]
                           : -1;
         if (s < 0) {

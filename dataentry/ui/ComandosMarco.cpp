@@ -41,7 +41,7 @@ void TMarcoDatos::FinComandoLineas(int pegar, int cortarCopiar, int recuperar)
     if (pegar >= 0) ActivaComandos({ComandoDatos::Pegar}, pegar > 0);
     if (cortarCopiar >= 0) ActivaComandos({ComandoDatos::Cortar, ComandoDatos::Copiar}, cortarCopiar > 0);
     if (recuperar >= 0) ActivaComandos({ComandoDatos::RecuperarLinea}, recuperar > 0);
-    if (tablaActual_ == &m_.TablaAsigEstruct && PaginaActiva() == PaginaMarco::Conex) AsignaClaves();
+    if (tablaActual_ == &m_.TablaAsigEstruct && PaginaActiva() == PaginaMarco::Conex) AsignaClaves(Escuela());
     // An entity's counts in the preference panel add its lines up.
     if (tablaActual_ == &m_.TablaAsigEstruct) ActualizaPanelPref();
     if (rejillaActual_) {

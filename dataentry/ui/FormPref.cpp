@@ -287,7 +287,7 @@ void TFormPref::GuardaCuadro()
     t("CUAD2").FijaTexto(c2);
     t.Publica();
     if (TEntidad* x = EntidadPref(e_.Tipo, e_.Abrev))
-        std::memcpy(x->Cuadro, e_.CuadroGuardado, static_cast<size_t>(CeldasSemana()));
+        std::memcpy(x->Cuadro, e_.CuadroGuardado, static_cast<size_t>(CeldasSemana(Escuela())));
 }
 
 void TFormPref::GuardaTexto()

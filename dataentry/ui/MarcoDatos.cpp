@@ -156,18 +156,18 @@ void TMarcoDatos::FormCreate(int modo)
             LeeGrupos(m_);
             LeeAulas(m_);
             LeeAsig(m_);
-            AsignaClaves();
+            AsignaClaves(Escuela());
             // Again: the subject names' activity marks see the resolved lines.
             LeeNomAsig(m_);
             LeeAsig(m_);
-            AsignaClaves();
+            AsignaClaves(Escuela());
         }
         // Every page's table and every lookup's list is open.
         for (plat::Tabla* t : {&m_.TablaNomAsg, &m_.TablaNomAsgList, &m_.TablaProf, &m_.TablaProfList,
                                &m_.TablaGrup, &m_.TablaGrupList, &m_.TablaAula, &m_.TablaAulaList,
                                &m_.TablaAsig, &m_.TablaAsigEstruct, &m_.TablaAsigProf, &m_.TablaErrores})
             if (!t->Activa()) t->Abre();
-        ::VaciarErrores();
+        ::VaciarErrores(Escuela());
         // With the list emptied, no finding of the data set shown before
         // keeps the subject-line filter bar hidden.
         ErroresEnAsig = 0;
@@ -645,7 +645,7 @@ void TMarcoDatos::ClickTitulo(plat::RejillaTabla* r, int columna)
     if (t.Activa() && t.NumRegistros() > 0 && !t.Eof()) fila = t.ObtenMarcador();
     Renumera(m_, t, campo);
     *orden = campo;
-    ::VaciarErrores();
+    ::VaciarErrores(Escuela());
     ServDatos().AjustarPanelSol();
     // The model follows the new numbering and is checked again.
     if (&t == &m_.TablaAsig) {
@@ -860,7 +860,7 @@ void TMarcoDatos::CambioPagina(int indice)
         for (plat::Tabla* t : {&m_.TablaNomAsg, &m_.TablaProf, &m_.TablaGrup, &m_.TablaAula})
             PublicaPendiente(*t);
         OcultaBuscar();
-        ::VaciarErrores();
+        ::VaciarErrores(Escuela());
         ValidaPagina();
         ServDatos().AjustarPanelSol();
         ActivaComandos({ComandoDatos::SoloSolucion}, Escuela().HayErrores == 0);
@@ -882,7 +882,7 @@ void TMarcoDatos::CambioPagina(int indice)
     }
     // The page left had them assigned: once more only when its checks or the
     // page shown changed what they are made from.
-    if (!clavesVigentes_ || HuellaClaves() != huellaClaves_) AsignaClaves();
+    if (!clavesVigentes_ || HuellaClaves() != huellaClaves_) AsignaClaves(Escuela());
     huellaPGA_.reset();
     if (p == PaginaMarco::PrGrAs) huellaPGA_ = HuellaClaves();
     // The colour and connection pages show panels of their own.
@@ -1005,7 +1005,7 @@ void TMarcoDatos::FormDeactivate()
 {
     // The page's check lists its findings afresh, as a page change does: a
     // list kept from the last time would gain another heading every time.
-    ::VaciarErrores();
+    ::VaciarErrores(Escuela());
     ValidaPagina();
     entidadesTab_ = nullptr;
     // Leaving the pages: edits since the last arrangement put the sessions
@@ -1058,7 +1058,7 @@ void TMarcoDatos::ValidaPagina()
     tablaActual_ = TablaDePaso(pasos.tabla);
     if (pasos.indice && tablaActual_) Renumera(m_, *tablaActual_, *pasos.indice);
     if (pasos.asignaClaves) {
-        AsignaClaves();
+        AsignaClaves(Escuela());
         huellaClaves_ = HuellaClaves();
         clavesVigentes_ = true;
     }
@@ -1087,7 +1087,7 @@ int TMarcoDatos::CompruebaDatos()
 {
     Espera espera;
     const bool cambiosAntes = TablasModificadas || EstructuraModificada;
-    ::VaciarErrores();
+    ::VaciarErrores(Escuela());
     int suma = 0;
     CompruebaNomAsigDatos(&m_);
     suma += Escuela().HayErrores;
@@ -1097,7 +1097,7 @@ int TMarcoDatos::CompruebaDatos()
     }
     CompruebaAsigDatos(&m_);
     suma += Escuela().HayErrores;
-    AsignaClaves();
+    AsignaClaves(Escuela());
     ::CompletaAsigProf();
     CompruebaAsigProfDatos(&m_);
     suma += Escuela().HayErrores;

@@ -200,7 +200,7 @@ void TMarcoDatos::CreaPaginas()
             // The solution window follows, unless it is the one moving us.
             if (m_.Sincronizando == 1) return;
             if (ServiciosDelMarco().SincronizaSolucion) ServiciosDelMarco().SincronizaSolucion();
-            AsignaClaves();
+            AsignaClaves(Escuela());
             CambioRegistroEntidad(pagina);
         }));
     }
@@ -983,7 +983,7 @@ void TMarcoDatos::OrdenaEntidades(char tipo, int tag)
         }
     }
     if (ServiciosDelMarco().OrdenaSolucion) ServiciosDelMarco().OrdenaSolucion(tipo, indice);
-    ::VaciarErrores();
+    ::VaciarErrores(Escuela());
     if (tipo == 'P')
         LeeProfes(m_);
     else if (tipo == 'G')

@@ -106,7 +106,7 @@ void PaginaResumenPref::BResPrefClick(int tag)
     std::vector<int> contadores(static_cast<size_t>(Escuela().NumDias * Escuela().NumHoras * 4));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     IndiceLineasAsig indice;
-    if (tag == 1) indice.Construye();
+    if (tag == 1) indice.Construye(Escuela());
     CalculaResumenPref(a.c_str(), g.c_str(), p.c_str(), u.c_str(), tag - 1, contadores.data(),
                        tag == 1 ? &indice : nullptr);
     QApplication::restoreOverrideCursor();

@@ -216,7 +216,7 @@ void MuestraCombinacion(TFormCambios* w)
     w->labAlter->setText(plat::AQString(Formato("%.1f", comb.Alternancia)));
     w->labValor->setText(plat::AQString(Formato("%.1f", comb.Valor)));
 
-    const int u = Paso();
+    const int u = Paso(Escuela());
     auto pon = [g](int fila, int col, const std::string& texto) {
         if (fila >= g->rowCount()) g->setRowCount(fila + 1);
         g->setItem(fila, col, new QTableWidgetItem(plat::AQString(texto)));

@@ -74,7 +74,7 @@ void TCuadritos::paintEvent(QPaintEvent*)
     const QColor fondo = ColorWindows(ColorCuadritos);
     g.fillRect(rect(), fondo);
     QColor pincel = fondo;
-    const int celdas = CeldasSemana();
+    const int celdas = CeldasSemana(Escuela());
     for (size_t r = 0; r < Filas.size(); ++r) {
         const int grupo = Filas[r];
         if (grupo < 0 || grupo >= MaxGrupos || !Escuela().Grupos || !Escuela().Grupos[grupo].Ocupacion)

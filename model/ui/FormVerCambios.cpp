@@ -100,7 +100,7 @@ int MaxEntidades(int tipo)
 
 bool EnIntervalo(int celda, int base, const TSesion& s)
 {
-    const int u = Paso();
+    const int u = Paso(Escuela());
     return celda >= base + u * s.Desplazamiento && celda <= base + u * (s.Desplazamiento + s.Pieza);
 }
 
@@ -222,7 +222,7 @@ void TRejillaCambios::paintEvent(QPaintEvent*)
                    plat::AQString(std::string(t.Texto, strnlen(t.Texto, sizeof t.Texto))));
     }
 
-    const int celdasDia = CeldasDia();
+    const int celdasDia = CeldasDia(Escuela());
     for (int d = 0; d < Escuela().NumDias; ++d) {
         for (int h = 0; h < Escuela().NumHoras; ++h) {
             const QRect r = RectCelda(d, h);

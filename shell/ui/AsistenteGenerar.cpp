@@ -7,6 +7,7 @@
 #include "platform/qt/TextoQt.h"
 #include "shell/ui/Asistentes.h"
 #include "shell/ui/Traduccion.h"
+#include "solution/Seleccion.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -17,6 +18,7 @@
 #include <QVBoxLayout>
 
 using namespace modelo;
+using solucion::SeleccionEdicion;
 
 namespace {
 
@@ -166,10 +168,10 @@ void TFormAsistenteGenerar::MostrarPaso()
             int sesion;
             bool colocada;
         } unas[] = {
-            {RBPonerActual, 2, SesionSeleccionada, false},
-            {RBPonerEditada, 1, SesionEditada, false},
-            {RBMoverEditada, 5, SesionEditada, true},
-            {RBMoverActual, 6, SesionSeleccionada, true},
+            {RBPonerActual, 2, SeleccionEdicion().SesionSeleccionada, false},
+            {RBPonerEditada, 1, SeleccionEdicion().SesionEditada, false},
+            {RBMoverEditada, 5, SeleccionEdicion().SesionEditada, true},
+            {RBMoverActual, 6, SeleccionEdicion().SesionSeleccionada, true},
         };
         for (const auto& u : unas) {
             u.rb->setText(titulos_[u.titulo]);
@@ -214,14 +216,14 @@ void TFormAsistenteGenerar::Ejecuta()
     if (r == RBPonerNoColocadas) modo = "PonerNoColocadas";
     if (r == RBPonerEditada) modo = "PonerEditada";
     if (r == RBPonerActual) {
-        SesionEditada = SesionSeleccionada;
+        SeleccionEdicion().SesionEditada = SeleccionEdicion().SesionSeleccionada;
         modo = "PonerEditada";
     }
     if (r == RBMoverNoCondic) modo = "MoverNoCondic";
     if (r == RBMoverMarcadas) modo = "MoverMarcadas";
     if (r == RBMoverEditada) modo = "MoverEditada";
     if (r == RBMoverActual) {
-        SesionEditada = SesionSeleccionada;
+        SeleccionEdicion().SesionEditada = SeleccionEdicion().SesionSeleccionada;
         modo = "MoverEditada";
     }
     if (Genera) Genera(modo);

@@ -425,7 +425,7 @@ void MImportardatosClick(TMainForm& w)
 
     Escuela().PreguntarComprobaciones = 0;
     BorraSolucion(0);
-    if (Numerar() && Apila()) {
+    if (Numerar(Escuela()) && Apila(Escuela())) {
         Escuela().PreguntarComprobaciones = 1;
         w.AbrirMarcoSoluc();
     }

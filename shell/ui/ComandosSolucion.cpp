@@ -131,8 +131,8 @@ int NuevaSolucClick(const VentanaPrincipal& v)
         plat::Ocupado ocupado;
         BorraSolucion(1);
         Escuela().PreguntarComprobaciones = 0;
-        numerado = Numerar();
-        if (numerado) apilado = Apila();
+        numerado = Numerar(Escuela());
+        if (numerado) apilado = Apila(Escuela());
     }
     if (!numerado) {
         // The data frame shows what the checks found.

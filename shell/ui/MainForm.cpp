@@ -33,6 +33,7 @@
 #include "shell/ui/FormRespaldo.h"
 #include "shell/ui/Traduccion.h"
 #include "shell/ui/VentanasTarvel.h"
+#include "solution/Seleccion.h"
 
 #include <QAction>
 #include <QApplication>
@@ -215,7 +216,7 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner)
     Escuela().DatosModificados = 0;
     Escuela().EventosActivos = 1;
     Escuela().RecalcularClaves = 1;
-    SesionSeleccionada = -1;
+    SeleccionEdicion().SesionSeleccionada = -1;
     AsistenteActivo = 0;
 }
 
@@ -613,7 +614,7 @@ void TMainForm::AbrirMarcoDatos(int modo)
     Item(ItemMenu::MParametrosGenerales).setEnabled(static_cast<bool>(Fabricas().ParametrosGenerales));
     const int errores = Escuela().HayErrores;
     // The frame writes the lines with their resolved references.
-    if (modo == 0) AsignaClaves();
+    if (modo == 0) AsignaClaves(Escuela());
     setProperty("Tag", modo);
     if (Fabricas().MarcoDatos) {
         MarcoDatos = Fabricas().MarcoDatos(*this, PanelDat, modo).Ventana();

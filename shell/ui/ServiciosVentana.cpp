@@ -1,6 +1,7 @@
 #include "shell/ui/ServiciosVentana.h"
 
 #include "dataentry/ComprobacionesModulo.h"
+#include "dataentry/FilasError.h"
 #include "dataentry/Modulo.h"
 #include "dataentry/Transferencia.h"
 #include "model/Idioma.h"
@@ -113,6 +114,15 @@ void TServiciosVentana::CompruebaAsigProf()
 int TServiciosVentana::CompruebaEntidades(const std::string& tipo, int registro)
 {
     return CompruebaEntidadesDatos(DataMod, tipo, registro);
+}
+
+int TServiciosVentana::FilaEntidad(TablaEntidades tabla, int slot)
+{
+    const FilasError& f = FilasDelModulo();
+    const int32_t* filas = tabla == TablaEntidades::Grupos   ? f.Grupo
+                           : tabla == TablaEntidades::Profes ? f.Prof
+                                                             : f.Aula;
+    return filas[slot] - 1;
 }
 
 // The engine works without returning to the event loop: what it reports is

@@ -5,9 +5,9 @@
 // installs one for its lifetime. Data entry's parts go to the data module
 // (DataMod, made before the main window): the error table, the checking mark,
 // the subject grids' controls, the subject table's renumbering, the
-// teacher-subject rows of undetermined teachers and the data checks, which
+// teacher-subject rows of undetermined teachers, the data checks, which
 // number the rows of the module's tables first
-// (dataentry/ComprobacionesModulo.h).
+// (dataentry/ComprobacionesModulo.h), and those rows (dataentry/FilasError.h).
 #include "model/ServiciosDatos.h"
 
 #include <string>
@@ -36,6 +36,7 @@ class TServiciosVentana : public modelo::ServiciosDatos
     void CompruebaAsig() override;
     void CompruebaAsigProf() override;
     int CompruebaEntidades(const std::string& tipo, int registro) override;
+    int FilaEntidad(modelo::TablaEntidades tabla, int slot) override;
 
     void TextoEstado(const std::string& texto) override;
     void CursorEspera(bool espera) override;

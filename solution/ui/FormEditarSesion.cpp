@@ -15,6 +15,7 @@
 #include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"
 #include "solution/InfoSesion.h"
+#include "solution/Seleccion.h"
 #include "solution/ui/ComboBusqueda.h"
 #include "solution/ui/ControlesDialogo.h"
 #include "solution/ui/ControlesSesion.h"
@@ -278,8 +279,8 @@ void TFormEditarSesion1::PreparaEditor()
         modelo_->FijaVisible("NCONFLEX", Escuela().ConexionesFlexibles != 0);
         modelo_->FijaVisible("NIVELCON", Escuela().ConexionesFlexibles != 0);
     }
-    SesionMostrada = SesionEditada;
-    if (TextoLibreEditado < 0) {
+    SesionMostrada = SeleccionEdicion().SesionEditada;
+    if (SeleccionEdicion().TextoLibreEditado < 0) {
         if (!SesionReal(SesionMostrada)) OlvidaTextosEditados();
         pagina_->setCurrentWidget(sesion_.Tab);
         MuestraSesionEditor();
@@ -327,10 +328,10 @@ void TFormEditarSesion1::TraduceEditor()
 
 void TFormEditarSesion1::MuestraSesionEditor()
 {
-    if (SesionReal(SesionEditada))
-        MuestraSesionEditada(SesionEditada);
-    else if (TextoLibreReal(TextoLibreEditado))
-        MuestraTextoLibreEditado(TextoLibreEditado);
+    if (SesionReal(SeleccionEdicion().SesionEditada))
+        MuestraSesionEditada(SeleccionEdicion().SesionEditada);
+    else if (TextoLibreReal(SeleccionEdicion().TextoLibreEditado))
+        MuestraTextoLibreEditado(SeleccionEdicion().TextoLibreEditado);
     const TTextosSesion& t = TextosEditados;
     sesion_.NomAsg->setText(Q(t.Asig));
     sesion_.Prof->setText(Q(t.Prof));
@@ -358,14 +359,15 @@ void TFormEditarSesion1::MuestraSesionEditor()
 
 void TFormEditarSesion1::MuestraTextoEditor()
 {
-    if (TextoLibreEditado == -1) TextoLibreEditado = NuevoTextoLibre();
-    if (TextoLibreEditado == -1) {
+    if (SeleccionEdicion().TextoLibreEditado == -1) SeleccionEdicion().TextoLibreEditado = NuevoTextoLibre();
+    if (SeleccionEdicion().TextoLibreEditado == -1) {
         AvisaLimiteTextos();
         return;
     }
-    if (!TextoLibreReal(TextoLibreEditado)) return;
-    MuestraTextoLibreEditado(TextoLibreEditado);
-    MuestraTextoLibre(texto_.Cajas, texto_.Entidades, Escuela().TextosLibres[TextoLibreEditado]);
+    if (!TextoLibreReal(SeleccionEdicion().TextoLibreEditado)) return;
+    MuestraTextoLibreEditado(SeleccionEdicion().TextoLibreEditado);
+    MuestraTextoLibre(texto_.Cajas, texto_.Entidades,
+                      Escuela().TextosLibres[SeleccionEdicion().TextoLibreEditado]);
     ProponEntidad(texto_.Entidades, Entidades, EntidadActual);
 }
 
@@ -396,7 +398,7 @@ void TFormEditarSesion1::DataSourceAsigEditSesDataChange()
     x.Sesiones = t("SESI").ComoTexto().substr(0, 1);
     SesionMostrada = -1;
     const int f = BuscaSesion(0);
-    if (f >= 0) SesionMostrada = SesionEditada = f;
+    if (f >= 0) SesionMostrada = SeleccionEdicion().SesionEditada = f;
     MuestraSesionEditor();
     distribucion_->Muestra(SesionMostrada);
 }
@@ -406,7 +408,7 @@ void TFormEditarSesion1::BOtraSesionClick()
     AplicaReasignacionEditor();
     const TTextosSesion& t = TextosEditados;
     if (t.Asig.empty() && t.Grupo.empty() && t.Prof.empty() && t.Aula.empty()) return;
-    SesionMostrada = SesionEditada = OtraSesion(SesionMostrada, ResultadoBusqueda);
+    SesionMostrada = SeleccionEdicion().SesionEditada = OtraSesion(SesionMostrada, ResultadoBusqueda);
     MuestraSesionEditor();
     distribucion_->Muestra(SesionMostrada);
 }
@@ -419,7 +421,7 @@ void TFormEditarSesion1::BOtraAsigClick()
     if (t.Asig.empty() && t.Grupo.empty() && t.Prof.empty() && t.Aula.empty()) return;
     SesionMostrada = BuscaSesionDescrita(SesionMostrada, ResultadoBusqueda);
     MuestraSesionEditor();
-    SesionEditada = SesionMostrada;
+    SeleccionEdicion().SesionEditada = SesionMostrada;
     PreparaEditor();
 }
 
@@ -448,7 +450,7 @@ void TFormEditarSesion1::BCerrarClick()
 
 void TFormEditarSesion1::BOKTextosClick()
 {
-    int registro = TextoLibreEditado;
+    int registro = SeleccionEdicion().TextoLibreEditado;
     if (!TextoLibreReal(registro)) registro = NuevoTextoLibre();
     if (registro < 0) {
         AvisaLimiteTextos();
@@ -458,7 +460,7 @@ void TFormEditarSesion1::BOKTextosClick()
     if (PonTextoLibre(registro, DiaActual, HuecoActual, TextosDe(texto_.Cajas), TextosDe(texto_.Entidades)) !=
         0)
         return;
-    TextoLibreEditado = registro;
+    SeleccionEdicion().TextoLibreEditado = registro;
     MuestraTextoEditor();
     done(QDialog::Accepted);
 }

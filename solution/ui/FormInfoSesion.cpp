@@ -8,6 +8,7 @@
 #include "model/ServiciosSolucion.h"
 #include "platform/qt/ListaDibujoQt.h"
 #include "platform/qt/TextoQt.h"
+#include "solution/Seleccion.h"
 #include "solution/ui/ComboBusqueda.h"
 #include "solution/ui/ControlesDialogo.h"
 #include "solution/ui/ControlesSesion.h"
@@ -165,7 +166,7 @@ void TFormInfoSesion::CreaTabSesion()
     for (int k = 0; k < 3; ++k) {
         datos->addWidget(sesion_.Reasignados[static_cast<size_t>(k)], k + 1, 3);
         connect(sesion_.Reasignados[static_cast<size_t>(k)], &QComboBox::editTextChanged, this,
-                [] { SesionEditada = SesionSeleccionada; });
+                [] { SeleccionEdicion().SesionEditada = SeleccionEdicion().SesionSeleccionada; });
     }
     sesion_.Ses->setWordWrap(true);
     ls->addWidget(sesion_.Ses);
@@ -210,7 +211,7 @@ void TFormInfoSesion::CreaTabTexto()
         lt->addWidget(c, i, 1, 1, 2);
         // Opening a box's list starts from the selected free text again.
         c->AlAbrir = [this] {
-            TextoLibreEditado = -1;
+            SeleccionEdicion().TextoLibreEditado = -1;
             MuestraTextoActual();
             GuardaTextos(TextosDe(texto_.Cajas), DataMod ? &DataMod->TablaTextosCelda : nullptr);
         };
@@ -218,8 +219,8 @@ void TFormInfoSesion::CreaTabTexto()
         connect(c->lineEdit(), &QLineEdit::editingFinished, this, [this, i, c] {
             const std::string t = S(c->currentText());
             if (DataMod) AnadeTextoCelda(DataMod->TablaTextosCelda, t);
-            if (TextoLibreReal(TextoLibreSeleccionado))
-                FijaLineaTexto(Escuela().TextosLibres[TextoLibreSeleccionado], i, t);
+            if (TextoLibreReal(SeleccionEdicion().TextoLibreSeleccionado))
+                FijaLineaTexto(Escuela().TextosLibres[SeleccionEdicion().TextoLibreSeleccionado], i, t);
         });
     }
     lt->addWidget(texto_.RotuloDestino, 5, 0, 1, 3);
@@ -279,11 +280,14 @@ void TFormInfoSesion::MuestraInfo()
 {
     const CombosEntidades &r = sesion_.Reasignados, &e = texto_.Entidades;
     AbreListasSesion(false, {r[0], r[1], r[2], e[0], e[1], e[2]});
-    SesionMostrada = SesionReal(SesionSeleccionada)                            ? SesionSeleccionada
-                     : SesionReal(SesionEditada) && TextoLibreSeleccionado < 0 ? SesionEditada
-                                                                               : -1;
+    SesionMostrada =
+        SesionReal(SeleccionEdicion().SesionSeleccionada) ? SeleccionEdicion().SesionSeleccionada
+        : SesionReal(SeleccionEdicion().SesionEditada) && SeleccionEdicion().TextoLibreSeleccionado < 0
+            ? SeleccionEdicion().SesionEditada
+            : -1;
     const QSignalBlocker bloqueo(pagina_);
-    if (SesionMostrada >= 0 || (TextoLibreSeleccionado < 0 && TextoLibreEditado < 0)) {
+    if (SesionMostrada >= 0 ||
+        (SeleccionEdicion().TextoLibreSeleccionado < 0 && SeleccionEdicion().TextoLibreEditado < 0)) {
         OlvidaTextosEditados();
         pagina_->setCurrentWidget(sesion_.Tab);
         MuestraSesionActual();
@@ -291,16 +295,17 @@ void TFormInfoSesion::MuestraInfo()
         pagina_->setCurrentWidget(texto_.Tab);
         MuestraTextoActual();
     }
-    if (!SesionReal(SesionSeleccionada)) {
+    if (!SesionReal(SeleccionEdicion().SesionSeleccionada)) {
         rejilla_->hide();
         return;
     }
-    rejilla_->Muestra(SesionSeleccionada);
+    rejilla_->Muestra(SeleccionEdicion().SesionSeleccionada);
 }
 
 void TFormInfoSesion::MuestraSesionActual()
 {
-    MuestraSesionEditada(SesionReal(SesionEditada) ? SesionEditada : -1);
+    MuestraSesionEditada(SesionReal(SeleccionEdicion().SesionEditada) ? SeleccionEdicion().SesionEditada
+                                                                      : -1);
     for (QLabel* l : {sesion_.NomAsg, sesion_.Prof, sesion_.Grup, sesion_.Aula, labConex_, labConexFlex_,
                       sesion_.Ses, sesion_.DiaHora, sesion_.ProfVar, sesion_.AulaVar})
         l->clear();
@@ -308,7 +313,7 @@ void TFormInfoSesion::MuestraSesionActual()
         const QSignalBlocker b(c);
         c->setEditText(QString());
     }
-    const int s = SesionSeleccionada;
+    const int s = SeleccionEdicion().SesionSeleccionada;
     if (SesionReal(s)) {
         const TextosSesionPanel t = TextosDeSesion(s);
         sesion_.NomAsg->setText(Q(t.NomAsg));
@@ -326,7 +331,7 @@ void TFormInfoSesion::MuestraSesionActual()
             sesion_.Reasignados[k]->setEditText(Q(t.Reasignados[k]));
         }
     }
-    const BotonesSesion b = BotonesDeSesion(s, SesionEditada, PaginaHorario());
+    const BotonesSesion b = BotonesDeSesion(s, SeleccionEdicion().SesionEditada, PaginaHorario());
     bLimpiar_->setEnabled(b.Limpiar);
     bDisgregar_->setEnabled(b.Disgregar);
     bCopiar_->setEnabled(b.Copiar);
@@ -341,7 +346,8 @@ void TFormInfoSesion::MuestraSesionActual()
 
 void TFormInfoSesion::MuestraTextoActual()
 {
-    MuestraTextoLibreEditado(TextoLibreReal(TextoLibreEditado) ? TextoLibreEditado : -1);
+    MuestraTextoLibreEditado(
+        TextoLibreReal(SeleccionEdicion().TextoLibreEditado) ? SeleccionEdicion().TextoLibreEditado : -1);
     for (TComboBusqueda* c : texto_.Cajas)
         c->setEditText(QString());
     for (TComboBusqueda* c : texto_.Entidades)
@@ -349,17 +355,20 @@ void TFormInfoSesion::MuestraTextoActual()
     for (QPushButton* b : {bLimpiarTexto_, bCopiarTexto_, bPonerTexto_, bQuitarTexto_})
         b->setEnabled(false);
     ProponEntidad(texto_.Entidades, Entidades, EntidadActual);
-    if (!TextoLibreReal(TextoLibreSeleccionado) && !TextoLibreReal(TextoLibreEditado))
-        TextoLibreSeleccionado = NuevoTextoLibre();
-    if (TextoLibreSeleccionado < 0 && TextoLibreEditado < 0) {
+    if (!TextoLibreReal(SeleccionEdicion().TextoLibreSeleccionado) &&
+        !TextoLibreReal(SeleccionEdicion().TextoLibreEditado))
+        SeleccionEdicion().TextoLibreSeleccionado = NuevoTextoLibre();
+    if (SeleccionEdicion().TextoLibreSeleccionado < 0 && SeleccionEdicion().TextoLibreEditado < 0) {
         AvisaLimiteTextos();
         return;
     }
-    if (TextoLibreReal(TextoLibreSeleccionado)) {
-        MuestraTextoLibre(texto_.Cajas, texto_.Entidades, Escuela().TextosLibres[TextoLibreSeleccionado]);
+    if (TextoLibreReal(SeleccionEdicion().TextoLibreSeleccionado)) {
+        MuestraTextoLibre(texto_.Cajas, texto_.Entidades,
+                          Escuela().TextosLibres[SeleccionEdicion().TextoLibreSeleccionado]);
         ProponEntidad(texto_.Entidades, Entidades, EntidadActual);
     }
-    const BotonesTexto b = BotonesDeTexto(TextoLibreSeleccionado, TextoLibreEditado);
+    const BotonesTexto b =
+        BotonesDeTexto(SeleccionEdicion().TextoLibreSeleccionado, SeleccionEdicion().TextoLibreEditado);
     bLimpiarTexto_->setEnabled(b.Limpiar);
     bCopiarTexto_->setEnabled(b.Copiar);
     bPonerTexto_->setEnabled(b.Poner);
@@ -381,7 +390,8 @@ void TFormInfoSesion::Refresca()
 
 void TFormInfoSesion::BLimpiarClick()
 {
-    SesionPorPoner = SesionMostrada = SesionEditada = SesionSeleccionada = -1;
+    SesionPorPoner = SesionMostrada = SeleccionEdicion().SesionEditada =
+        SeleccionEdicion().SesionSeleccionada = -1;
     OlvidaDescripcion();
     MuestraSesionActual();
     rejilla_->hide();
@@ -396,20 +406,20 @@ void TFormInfoSesion::BBuscaSesionClick()
     if (SesionMostrada == antes && TextosEditados.Asig.empty() && TextosEditados.Grupo.empty() &&
         TextosEditados.Prof.empty() && TextosEditados.Aula.empty())
         return;
-    SesionSeleccionada = SesionEditada = SesionMostrada;
+    SeleccionEdicion().SesionSeleccionada = SeleccionEdicion().SesionEditada = SesionMostrada;
     MuestraInfo();
 }
 
 void TFormInfoSesion::BDisgregarClick()
 {
-    SesionMostrada = SesionSeleccionada;
+    SesionMostrada = SeleccionEdicion().SesionSeleccionada;
     if (!Disgrega(SesionMostrada)) return;
     Refresca();
 }
 
 void TFormInfoSesion::BCopiarClick()
 {
-    SesionEditada = SesionMostrada = SesionSeleccionada;
+    SeleccionEdicion().SesionEditada = SesionMostrada = SeleccionEdicion().SesionSeleccionada;
     AplicaReasignacion(SesionMostrada, TextosDe(sesion_.Reasignados), sesion_.TextosPropios());
     MuestraInfo();
 }
@@ -419,20 +429,20 @@ void TFormInfoSesion::QuitaEnCelda(bool texto)
     int dia, hueco, entidad;
     if (!Marco || !Marco->CeldaActual(dia, hueco, entidad)) return;
     const TEntidad* arr = Marco->Entidades();
-    SesionEditada = SesionDeCelda(arr, entidad, dia, hueco);
-    TextoLibreEditado = BuscaTextoLibre(dia, hueco, arr, entidad);
+    SeleccionEdicion().SesionEditada = SesionDeCelda(arr, entidad, dia, hueco);
+    SeleccionEdicion().TextoLibreEditado = BuscaTextoLibre(dia, hueco, arr, entidad);
     if (texto) {
-        if (TextoLibreEditado >= 0) QuitaSesionCelda(arr, entidad, dia, hueco);
-    } else if (SesionReal(SesionSeleccionada)) {
-        SesionEditada = SesionSeleccionada;
-        QuitaSesion(SesionSeleccionada);
-    } else if (SesionEditada >= 0) {
+        if (SeleccionEdicion().TextoLibreEditado >= 0) QuitaSesionCelda(arr, entidad, dia, hueco);
+    } else if (SesionReal(SeleccionEdicion().SesionSeleccionada)) {
+        SeleccionEdicion().SesionEditada = SeleccionEdicion().SesionSeleccionada;
+        QuitaSesion(SeleccionEdicion().SesionSeleccionada);
+    } else if (SeleccionEdicion().SesionEditada >= 0) {
         QuitaSesionCelda(arr, entidad, dia, hueco);
     }
-    if (SesionReal(SesionEditada))
-        MuestraSesionEditada(SesionEditada);
-    else if (TextoLibreReal(TextoLibreEditado))
-        MuestraTextoLibreEditado(TextoLibreEditado);
+    if (SesionReal(SeleccionEdicion().SesionEditada))
+        MuestraSesionEditada(SeleccionEdicion().SesionEditada);
+    else if (TextoLibreReal(SeleccionEdicion().TextoLibreEditado))
+        MuestraTextoLibreEditado(SeleccionEdicion().TextoLibreEditado);
     Refresca();
 }
 
@@ -443,23 +453,24 @@ void TFormInfoSesion::BQuitarClick()
 
 void TFormInfoSesion::BPonerClick()
 {
-    if (!SesionReal(SesionSeleccionada) && SesionReal(SesionEditada)) {
-        SesionSeleccionada = SesionEditada;
+    if (!SesionReal(SeleccionEdicion().SesionSeleccionada) && SesionReal(SeleccionEdicion().SesionEditada)) {
+        SeleccionEdicion().SesionSeleccionada = SeleccionEdicion().SesionEditada;
         MuestraInfo();
     }
-    if (!SesionReal(SesionSeleccionada)) return;
-    SesionMostrada = SesionEditada;
+    if (!SesionReal(SeleccionEdicion().SesionSeleccionada)) return;
+    SesionMostrada = SeleccionEdicion().SesionEditada;
     QPointer<TMarcoSoluc> marco = Marco;
-    PonSesionReasignada(SesionSeleccionada, TextosDe(sesion_.Reasignados), sesion_.TextosPropios(), [marco] {
-        if (marco) marco->MPonerClick();
-    });
+    PonSesionReasignada(SeleccionEdicion().SesionSeleccionada, TextosDe(sesion_.Reasignados),
+                        sesion_.TextosPropios(), [marco] {
+                            if (marco) marco->MPonerClick();
+                        });
     Refresca();
 }
 
 void TFormInfoSesion::BEditarClick()
 {
-    SesionSeleccionada = SesionEditada;
-    TextoLibreSeleccionado = TextoLibreEditado;
+    SeleccionEdicion().SesionSeleccionada = SeleccionEdicion().SesionEditada;
+    SeleccionEdicion().TextoLibreSeleccionado = SeleccionEdicion().TextoLibreEditado;
     MuestraInfo();
 }
 
@@ -467,8 +478,9 @@ void TFormInfoSesion::DGConexSelectCell(int fila, int columna)
 {
     const int s = SesionDeMiniRejilla(SesionMostrada, fila, columna);
     if (!SesionConLinea(SesionMostrada)) return;
-    if (s >= 0) SesionSeleccionada = s;
-    if (SesionReal(SesionSeleccionada)) SesionEditada = SesionSeleccionada;
+    if (s >= 0) SeleccionEdicion().SesionSeleccionada = s;
+    if (SesionReal(SeleccionEdicion().SesionSeleccionada))
+        SeleccionEdicion().SesionEditada = SeleccionEdicion().SesionSeleccionada;
     MuestraInfo();
 }
 
@@ -477,7 +489,7 @@ void TFormInfoSesion::DGConexSelectCell(int fila, int columna)
 void TFormInfoSesion::BCopiarTextoClick()
 {
     GuardaTextos(TextosDe(texto_.Cajas), DataMod ? &DataMod->TablaTextosCelda : nullptr);
-    TextoLibreEditado = TextoLibreSeleccionado;
+    SeleccionEdicion().TextoLibreEditado = SeleccionEdicion().TextoLibreSeleccionado;
     MuestraInfo();
 }
 
@@ -489,22 +501,23 @@ void TFormInfoSesion::BQuitarTextoClick()
 void TFormInfoSesion::BPonerTextoClick()
 {
     GuardaTextos(TextosDe(texto_.Cajas), DataMod ? &DataMod->TablaTextosCelda : nullptr);
-    if (TextoLibreSeleccionado == -1 && TextoLibreReal(TextoLibreEditado)) {
-        TextoLibreSeleccionado = TextoLibreEditado;
+    if (SeleccionEdicion().TextoLibreSeleccionado == -1 &&
+        TextoLibreReal(SeleccionEdicion().TextoLibreEditado)) {
+        SeleccionEdicion().TextoLibreSeleccionado = SeleccionEdicion().TextoLibreEditado;
         MuestraInfo();
     }
     const int celda = CeldaDeSemana(DiaActual, HuecoActual);
-    if (!TextoLibreReal(TextoLibreSeleccionado) ||
-        Escuela().TextosLibres[TextoLibreSeleccionado].Posicion != celda) {
-        TextoLibreSeleccionado = NuevoTextoLibre();
-        if (TextoLibreSeleccionado < 0) {
+    if (!TextoLibreReal(SeleccionEdicion().TextoLibreSeleccionado) ||
+        Escuela().TextosLibres[SeleccionEdicion().TextoLibreSeleccionado].Posicion != celda) {
+        SeleccionEdicion().TextoLibreSeleccionado = NuevoTextoLibre();
+        if (SeleccionEdicion().TextoLibreSeleccionado < 0) {
             AvisaLimiteTextos();
             return;
         }
     }
-    TextoLibreEditado = TextoLibreSeleccionado;
-    if (PonTextoLibre(TextoLibreSeleccionado, DiaActual, HuecoActual, TextosDe(texto_.Cajas),
-                      TextosDe(texto_.Entidades)) != 0)
+    SeleccionEdicion().TextoLibreEditado = SeleccionEdicion().TextoLibreSeleccionado;
+    if (PonTextoLibre(SeleccionEdicion().TextoLibreSeleccionado, DiaActual, HuecoActual,
+                      TextosDe(texto_.Cajas), TextosDe(texto_.Entidades)) != 0)
         return;
     MuestraTextoActual();
     TMarcoSoluc::RepintaVentanas();
@@ -515,6 +528,6 @@ void TFormInfoSesion::BLimpiarTextoClick()
 {
     for (TComboBusqueda* c : texto_.Cajas)
         c->setEditText(QString());
-    TextoLibreEditado = TextoLibreSeleccionado = -1;
+    SeleccionEdicion().TextoLibreEditado = SeleccionEdicion().TextoLibreSeleccionado = -1;
     MuestraTextoActual();
 }

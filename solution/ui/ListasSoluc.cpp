@@ -12,6 +12,7 @@
 #include "platform/Win1252.h"
 #include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"
+#include "solution/Seleccion.h"
 #include "solution/ui/MarcoSoluc.h"
 
 #include <QAction>
@@ -560,8 +561,8 @@ void TMarcoSoluc::MEditar2Click()
 {
     const int s = SesionDeFila();
     if (s < 0 || !servicios_.EditaSesion) return;
-    SesionEditada = s;
-    TextoLibreEditado = -1;
+    SeleccionEdicion().SesionEditada = s;
+    SeleccionEdicion().TextoLibreEditado = -1;
     servicios_.EditaSesion(this, entidades_, entidad_, 0, 0);
     MCopiar1Click();
     RepintaListaActual();
@@ -571,8 +572,8 @@ void TMarcoSoluc::MCopiar1Click()
 {
     const int s = SesionDeFila();
     if (s < 0) return;
-    SesionEditada = s;
-    TextoLibreEditado = -1;
+    SeleccionEdicion().SesionEditada = s;
+    SeleccionEdicion().TextoLibreEditado = -1;
     MuestraSesionEditada(s);
     RepintaListaActual();
 }

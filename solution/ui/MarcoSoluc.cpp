@@ -13,6 +13,7 @@
 #include "platform/Mensajes.h"
 #include "platform/Win1252.h"
 #include "platform/qt/TextoQt.h"
+#include "solution/Seleccion.h"
 #include "solution/ui/FormConfCelda.h"
 #include "solution/ui/FormIntercambiar.h"
 #include "solution/ui/FormPermutar.h"
@@ -137,7 +138,7 @@ TMarcoSoluc::TMarcoSoluc(QWidget* padre, int slot, ServiciosMarcoSoluc servicios
     CambioTabla(TTipoEntidades::Profes);
     for (auto& p : ListaPermutacion)
         p = {-1, -1};
-    SesionPorPoner = SesionSeleccionada = SesionEditada = -1;
+    SesionPorPoner = SeleccionEdicion().SesionSeleccionada = SeleccionEdicion().SesionEditada = -1;
     MuestraSesionEditada(-1);
     if (!padre) TamanoParaLaSemana();
     connect(PageControl, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
@@ -511,7 +512,7 @@ void TMarcoSoluc::FormActivate()
     plat::CuentaMientras enCurso(enCurso_);
     if (Escuela().ReorganizacionAutomatica && Escuela().SistemaReorganizado == 0) {
         plat::ValorMientras enRegeneracion(regenerando, true);
-        Regenerar();
+        Regenerar(Escuela());
     }
     if (servicios_.Activado) servicios_.Activado(slot_);
     PageControlChange();
@@ -576,7 +577,7 @@ void TMarcoSoluc::closeEvent(QCloseEvent* e)
 {
     e->accept();
     GuardaComentarios();
-    SesionEditada = -1;
+    SeleccionEdicion().SesionEditada = -1;
     if (servicios_.Cerrado) servicios_.Cerrado(slot_);
     deleteLater();
 }

@@ -14,6 +14,7 @@
 #include "model/TextoItem.h"
 #include "platform/qt/TextoQt.h"
 #include "solution/EdicionCeldas.h"
+#include "solution/Seleccion.h"
 #include "solution/ui/ComboBusqueda.h"
 #include "solution/ui/FormIntercambiar.h"
 #include "solution/ui/FormPermutar.h"
@@ -363,15 +364,15 @@ void EdicionMarcoSoluc::MEditarClick()
     if (!CeldaActual(dia, hueco, entidad)) return;
     int s = SesionDeCelda(Entidades(), entidad, dia, hueco);
     // An unplaced edited session can be edited onto an empty cell.
-    if (s < 0 && SesionEditada >= 0 && SesionEditada <= Escuela().UltimaSesion &&
-        Escuela().Sesiones[SesionEditada].Posicion < 0)
-        s = SesionEditada;
+    if (s < 0 && SeleccionEdicion().SesionEditada >= 0 && SeleccionEdicion().SesionEditada <= Escuela().UltimaSesion &&
+        Escuela().Sesiones[SeleccionEdicion().SesionEditada].Posicion < 0)
+        s = SeleccionEdicion().SesionEditada;
     const ServiciosMarcoSoluc& servicios = marco_.Servicios();
     if (!servicios.EditaSesion) return;
     TRejillaDibujo* rejilla = marco_.Rejilla();
     if (rejilla) rejilla->setEnabled(false);
-    SesionEditada = s;
-    TextoLibreEditado = BuscaTextoLibre(dia, hueco, Entidades(), entidad);
+    SeleccionEdicion().SesionEditada = s;
+    SeleccionEdicion().TextoLibreEditado = BuscaTextoLibre(dia, hueco, Entidades(), entidad);
     servicios.EditaSesion(marco_.Ventana(), EntidadesDeVista(marco_.Vista()), entidad, dia, hueco);
     if (rejilla) {
         rejilla->setEnabled(true);
@@ -472,7 +473,7 @@ void EdicionMarcoSoluc::MMoverGenerarClick()
 
 void EdicionMarcoSoluc::GeneraConEditada(int s, const char* modo)
 {
-    SesionEditada = s;
+    SeleccionEdicion().SesionEditada = s;
     MuestraSesionEditada(s);
     InterfazEdicionActual().GeneraHorario(modo);
     RepintaVentanas();

@@ -3,6 +3,7 @@
 // reaches the window.
 #include "model/Modelo.h"
 #include "model/ServiciosSolucion.h"
+#include "solution/Seleccion.h"
 #include "solution/ui/FormInfoSesion.h"
 #include "solution/ui/MarcoSoluc.h"
 
@@ -13,7 +14,7 @@ using namespace modelo;
 
 void TMarcoSoluc::MuestraPanelSesion()
 {
-    MuestraPanelSesion(SesionSeleccionada, TextoLibreSeleccionado);
+    MuestraPanelSesion(SeleccionEdicion().SesionSeleccionada, SeleccionEdicion().TextoLibreSeleccionado);
 }
 
 void TMarcoSoluc::MuestraPanelSesion(int sesion, int texto)
@@ -24,8 +25,8 @@ void TMarcoSoluc::MuestraPanelSesion(int sesion, int texto)
                         (PageControl->currentWidget() == tabOtros_ &&
                          (otro == QStringLiteral("TabInfHorProf") || otro == QStringLiteral("TabProfDisp")));
     QWidget* p = servicios_.PanelSesion ? servicios_.PanelSesion(!oculto) : nullptr;
-    TextoLibreSeleccionado = texto;
-    SesionSeleccionada = sesion;
+    SeleccionEdicion().TextoLibreSeleccionado = texto;
+    SeleccionEdicion().SesionSeleccionada = sesion;
     if (auto* panel = qobject_cast<TFormInfoSesion*>(p)) {
         panel->Marco = this;
         if (vista_ >= 1 && vista_ <= NumVistas) panel->Entidades = EntidadesDeVista(vista_);

@@ -4,7 +4,9 @@
 #include "model/ServiciosDatos.h"
 
 #include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tvtest {
@@ -58,9 +60,16 @@ class DatosFalsos : public ServiciosDatos
         textos.push_back(t);
     }
     void CursorEspera(bool e) override { espera = e; }
+    int FilaEntidad(modelo::TablaEntidades tabla, int slot) override
+    {
+        auto it = filasEntidad.find({tabla, slot});
+        return it == filasEntidad.end() ? -1 : it->second;
+    }
     void MensajeMemoria(const std::string& donde) override { memoria.push_back(donde); }
 
     std::vector<FilaError> filas;
+    // The error table's row (0-based) of a group, teacher or room; -1 when absent.
+    std::map<std::pair<modelo::TablaEntidades, int>, int> filasEntidad;
     std::vector<std::string> textos, memoria;
     std::string estado;
     std::function<void()> alComprobarNomAsig, alComprobarAsig;

@@ -174,7 +174,7 @@ class EdicionManual : public ::testing::Test
                                      {Escuela().Profes, Escuela().NumProfes},
                                      {Escuela().Aulas, Escuela().NumAulas}})
             for (int e = 0; e < n; ++e)
-                v.insert(v.end(), arr[e].Ocupacion, arr[e].Ocupacion + CeldasSemana());
+                v.insert(v.end(), arr[e].Ocupacion, arr[e].Ocupacion + CeldasSemana(Escuela()));
         for (int f = 0; f < MaxAsigProf; ++f)
             v.insert(v.end(), Escuela().AsigProf[f].Usos, Escuela().AsigProf[f].Usos + 10);
         for (int i = 0; i < MaxTextosLibres; ++i) {

@@ -58,7 +58,7 @@ inline void PonPref(char* codigos, const std::string& texto)
 
 inline void PonCuadro(TEntidad& e, int semilla)
 {
-    const int c = CeldasSemana();
+    const int c = CeldasSemana(Escuela());
     for (int k = 0; k < c; ++k)
         e.Cuadro[k] = (k * 7 + semilla) % 11 == 0 ? 'x' : (k + semilla) % 13 == 0 ? 'p' : '.';
 }

@@ -57,7 +57,7 @@ inline void CreaEscuelaLlena()
     Escuela().RecalcularClaves = 1;
     Escuela().PreguntarComprobaciones = 0;
     BorraSolucion(0);
-    if (!Numerar() || !Apila()) std::fprintf(stderr, "no se pudo organizar\n");
+    if (!Numerar(Escuela()) || !Apila(Escuela())) std::fprintf(stderr, "no se pudo organizar\n");
     Escuela().PreguntarComprobaciones = 1;
     ColocaTodoSinChoques();
 }

@@ -175,8 +175,8 @@ inline int ConstruyeSesiones()
     Escuela().RecalcularClaves = 1;
     Restaura sinPreguntar(Escuela().PreguntarComprobaciones, 0);
     BorraSolucion(0);
-    if (!Numerar()) return 0;
-    return Apila();
+    if (!Numerar(Escuela())) return 0;
+    return Apila(Escuela());
 }
 
 // The sessions of subject line `linea`, in record order.
@@ -209,14 +209,14 @@ inline int SesionesColocadas()
 inline bool CabeAnillo(int s, int c)
 {
     const int u = 2 - Escuela().MediasHoras;
-    const int dia = c / CeldasDia();
+    const int dia = c / CeldasDia(Escuela());
     int i = s;
     do {
         const TSesion& m = Escuela().Sesiones[i];
         if (m.Linea >= 0 && m.Linea < MaxLineasAsig) {
             const int inicio = c + u * (m.Desplazamiento + m.Pieza);
             for (int j = inicio; j < inicio + m.Duracion; ++j) {
-                if (j >= CeldasSemana() || j / CeldasDia() != dia) return false;
+                if (j >= CeldasSemana(Escuela()) || j / CeldasDia(Escuela()) != dia) return false;
                 if (m.IdGrupo < INDETERMINADO && Escuela().Grupos[m.IdGrupo].Ocupacion[j] != -1) return false;
                 if (m.IdProf < INDETERMINADO && Escuela().Profes[m.IdProf].Ocupacion[j] >= 0) return false;
                 if (m.IdAula < INDETERMINADO && Escuela().Aulas[m.IdAula].Ocupacion[j] >= 0) return false;
@@ -235,7 +235,7 @@ inline int ColocaTodoSinChoques()
     for (int s = 0; s <= Escuela().UltimaSesion; ++s) {
         if (Escuela().Sesiones[s].Siguiente < s) continue; // not the first record of its ring
         bool puesto = false;
-        for (int c = 0; c < CeldasSemana() && !puesto; c += 2)
+        for (int c = 0; c < CeldasSemana(Escuela()) && !puesto; c += 2)
             if (CabeAnillo(s, c)) {
                 ColocaAnillo(s, c);
                 puesto = Escuela().Sesiones[BuscaCabezaAnillo(s)].Posicion != -1;

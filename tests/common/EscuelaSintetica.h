@@ -41,7 +41,7 @@ inline void Reinicia(int dias = 5, int horas = 6)
     modelo::CreaModelo();
     modelo::ReiniciaEstado();
     modelo::ReiniciaParamGen();
-    modelo::CreaAuxAsig();
+    modelo::CreaAuxAsig(modelo::Escuela());
     modelo::Escuela().NumDias = dias;
     modelo::Escuela().NumHoras = horas;
     modelo::Escuela().MediasHoras = 0;
@@ -51,7 +51,7 @@ inline void Reinicia(int dias = 5, int horas = 6)
     modelo::Escuela().NumGrupos = modelo::Escuela().NumProfes = modelo::Escuela().NumAulas =
         modelo::Escuela().NumNomAsig = modelo::Escuela().NumLineasAsig = 0;
     modelo::Escuela().UltimaSesion = -1;
-    modelo::ReiniciaCachesMinimoSesiones();
+    modelo::ReiniciaCachesMinimoSesiones(modelo::Escuela());
     modelo::InvalidaCacheCondiciones();
 }
 

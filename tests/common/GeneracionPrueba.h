@@ -4,6 +4,7 @@
 // prohibited cells.
 #include "common/EscuelaPrueba.h"
 #include "common/EscuelaSintetica.h"
+#include "common/SeleccionPrueba.h"
 #include "model/Arbol.h"
 #include "model/Busqueda.h"
 #include "model/Combinaciones.h"
@@ -124,8 +125,8 @@ inline bool MismoAnilloDe(int a, int b)
 inline std::string CompruebaHorario(bool prohibiciones = true)
 {
     std::ostringstream err;
-    const int celdas = modelo::CeldasSemana();
-    const int celdasDia = modelo::CeldasDia();
+    const int celdas = modelo::CeldasSemana(modelo::Escuela());
+    const int celdasDia = modelo::CeldasDia(modelo::Escuela());
     auto cubre = [&](int s, int c) {
         const modelo::TSesion& ses = modelo::Escuela().Sesiones[s];
         if (ses.Posicion < 0) return false;
@@ -190,7 +191,7 @@ struct Foto
     static Foto Toma()
     {
         Foto f;
-        const int celdas = modelo::CeldasSemana();
+        const int celdas = modelo::CeldasSemana(modelo::Escuela());
         for (modelo::TEntidad* arr :
              {modelo::Escuela().Grupos, modelo::Escuela().Profes, modelo::Escuela().Aulas})
             for (int e = 0; e < 8; ++e)
@@ -263,7 +264,7 @@ class ConRunPreparado : public ::testing::Test, protected ConRun
     void TearDown() override
     {
         escuela::SueltaArraysNumerar();
-        modelo::LiberaArraysBusqueda();
+        modelo::LiberaArraysBusqueda(modelo::Escuela());
         modelo::LiberaModelo();
         modelo::CreaModelo();
     }
@@ -275,17 +276,19 @@ class ConRunPreparado : public ::testing::Test, protected ConRun
 class ConGeneracion : public ::testing::Test
 {
   protected:
+    tvtest::SeleccionPrueba seleccion;
+
     void SetUp() override
     {
         tvtest::CreaEscuelaGeneracion();
         modelo::ReiniciaParamGen();
         modelo::FijaSemillaGeneracion(11);
-        modelo::SesionEditada = -1;
+        seleccion.estado.SesionEditada = -1;
     }
     void TearDown() override
     {
         modelo::FijaSemillaGeneracion(std::nullopt);
-        modelo::LiberaArraysNumerar();
+        modelo::LiberaArraysNumerar(modelo::Escuela());
         modelo::LiberaModelo();
         modelo::CreaModelo();
         modelo::ReiniciaEstado();

@@ -129,7 +129,7 @@ class HorarioDibujo
             RegistroDeLinea(s, l);
             s.NCON = Escuela().LineasAsig[l].NCON;
             s.NCONFLEX = Escuela().LineasAsig[l].NCONFLEX;
-            s.Duracion = static_cast<int8_t>(Paso());
+            s.Duracion = static_cast<int8_t>(Paso(Escuela()));
             s.Pieza = static_cast<int16_t>(k);
             s.NumPiezas = static_cast<int16_t>(piezas);
             ++sesiones_;
@@ -147,7 +147,7 @@ class HorarioDibujo
     // Places a ring at hour `hora` (0-based) of day `dia`, first half-hour.
     static void Pon(int sesion, int dia, int hora, int media = 0)
     {
-        ColocaAnillo(sesion, dia * CeldasDia() + 2 * hora + media);
+        ColocaAnillo(sesion, dia * CeldasDia(Escuela()) + 2 * hora + media);
     }
     static int TextoLibre(int dia, int celda, int prof, int grupo, int aula,
                           std::initializer_list<const char*> lineas)
@@ -155,7 +155,7 @@ class HorarioDibujo
         for (int i = 0; i < MaxTextosLibres; ++i) {
             TTextoLibre& t = Escuela().TextosLibres[i];
             if (t.Posicion != -1) continue;
-            t.Posicion = static_cast<int16_t>(dia * CeldasDia() + celda);
+            t.Posicion = static_cast<int16_t>(dia * CeldasDia(Escuela()) + celda);
             t.IdProf = prof;
             t.IdGrupo = grupo;
             t.IdAula = aula;

@@ -74,7 +74,7 @@ class ConVentanaPrincipal : public ::testing::Test, public InterfazVentanasTarve
         modulo.reset();
         InstalaVentanasTarvel(puertaAnterior_);
         Fabricas() = FabricasVentanas{};
-        LiberaArraysNumerar();
+        LiberaArraysNumerar(Escuela());
     }
     void CreaVentana()
     {

@@ -188,7 +188,7 @@ TEST_F(Borrado, ElAulaDeLaUltimaSesionSeVaciaEnTodasPartes)
 
 TEST_F(Borrado, UnGrupoBorradoDeSusLineasLasDejaSanas)
 {
-    CreaAuxAsig();
+    CreaAuxAsig(Escuela());
     for (int i = 0; i < 3; ++i)
         Linea(i % 2, 1, 0, 0);
     Linea(0, 0, 1, 1);
@@ -220,7 +220,7 @@ TEST_F(Borrado, ElProfesorSeQuitaDeLasColumnasAsignaturaProfesor)
 
 TEST_F(Borrado, ElNombreDeAsignaturaDejaUnGuionDondeSeUsaba)
 {
-    CreaAuxAsig();
+    CreaAuxAsig(Escuela());
     const int l = Linea(1, 0, 0, 0);
     Pon(Escuela().LineasAsig[l].ACTIV, "GUA");
     Escuela().LineasAsig[l].IdActiv = 2;

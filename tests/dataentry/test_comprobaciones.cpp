@@ -7,6 +7,7 @@
 #include "common/DatosFalsos.h"
 #include "common/EscuelaPrueba.h"
 #include "common/ModeloLimpio.h"
+#include "dataentry/FilasError.h"
 #include "model/AuxAsig.h"
 #include "model/Escuela.h"
 #include "model/Estado.h"
@@ -100,20 +101,20 @@ class Comprobaciones : public tvtest::ConModeloLimpio
     {
         ASSERT_NO_FATAL_FAILURE(ConModeloLimpio::SetUp());
         CierraIdioma();
-        ASSERT_EQ(CreaAuxAsig(), 1);
+        ASSERT_EQ(CreaAuxAsig(Escuela()), 1);
         Escuela().NumDias = 5;
         Escuela().NumHoras = 6;
         Escuela().MediasHoras = 0;
         Escuela().UltimaSesion = -1;
-        std::fill(std::begin(FilaNomAsig), std::end(FilaNomAsig), 0);
-        std::fill(std::begin(FilaAsigProf), std::end(FilaAsigProf), 0);
-        std::fill(std::begin(FilaProf), std::end(FilaProf), 0);
-        std::fill(std::begin(FilaGrupo), std::end(FilaGrupo), 0);
-        std::fill(std::begin(FilaAula), std::end(FilaAula), 0);
+        std::fill(std::begin(FilasDelModulo().NomAsig), std::end(FilasDelModulo().NomAsig), 0);
+        std::fill(std::begin(FilasDelModulo().AsigProf), std::end(FilasDelModulo().AsigProf), 0);
+        std::fill(std::begin(FilasDelModulo().Prof), std::end(FilasDelModulo().Prof), 0);
+        std::fill(std::begin(FilasDelModulo().Grupo), std::end(FilasDelModulo().Grupo), 0);
+        std::fill(std::begin(FilasDelModulo().Aula), std::end(FilasDelModulo().Aula), 0);
     }
     void TearDown() override
     {
-        LiberaAuxAsig();
+        LiberaAuxAsig(Escuela());
         ConModeloLimpio::TearDown();
     }
 
@@ -568,7 +569,7 @@ TEST_F(Comprobaciones, CadaCasoDeNombreDeAsignaturaDaSusFilasEnOrden)
              for (const char* a : {"A", "B", "MAT", "C", "D", "E", "MAT"})
                  AnadeNomAsig(a);
              for (int i = 0; i < 7; ++i)
-                 FilaNomAsig[i] = i + 1;
+                 FilasDelModulo().NomAsig[i] = i + 1;
          },
          {{"Abreviatura repetida en n\xBA 3", 2, 0}, {"Abreviatura repetida en n\xBA 7", 6, 0}}},
         {"repeated once trimmed",
@@ -592,7 +593,7 @@ TEST_F(Comprobaciones, CadaCasoDeNombreDeAsignaturaDaSusFilasEnOrden)
                      static_cast<uint8_t>(p);
              const int orden[] = {6, 5, 4, 3, 2, 1};
              for (int i = 0; i < 6; ++i)
-                 FilaNomAsig[i] = orden[i];
+                 FilasDelModulo().NomAsig[i] = orden[i];
          },
          {{EnLinea("Ponderaci\xF3n err\xF3nea", 1) + " (entre 1 y 5)", 0, 2}}},
         {"free slots are skipped",
@@ -674,8 +675,8 @@ TEST_F(Comprobaciones, CadaCasoDeAsignaturaProfesorDaSusFilasEnOrden)
          [] {
              AsigProfFila("LEN", "ESO", "1", {{1, "P1"}});
              AsigProfFila("LEN", "ESO", "1", {{1, "P2"}});
-             FilaAsigProf[0] = 2;
-             FilaAsigProf[1] = 1;
+             FilasDelModulo().AsigProf[0] = 2;
+             FilasDelModulo().AsigProf[1] = 1;
              AnadeLinea("LEN", "1A", "*", "A1", "3", "21");
          },
          {{"Suma de grupos en l\xEDnea 1 incorrecto (puestos: 1; en asignaturas:0)", 0, 0}}},
@@ -746,8 +747,8 @@ TEST_F(Comprobaciones, CadaCasoDeEntidadDaSusFilasYResultado)
          "PROF",
          [] {
              Pon(Escuela().Profes[1].ABREV, "P1 ");
-             FilaProf[0] = 2;
-             FilaProf[1] = 1;
+             FilasDelModulo().Prof[0] = 2;
+             FilasDelModulo().Prof[1] = 1;
          },
          {{"Abreviatura repetida en n\xBA 2", 1, -1}, {"Abreviatura repetida en n\xBA 1", 0, -1}}},
         {"free slots are skipped and never repeat",

@@ -8,6 +8,7 @@
 #include "common/ModuloPrueba.h"
 #include "dataentry/Comprobaciones.h"
 #include "dataentry/EstadoMarco.h"
+#include "dataentry/FilasError.h"
 #include "dataentry/Modulo.h"
 #include "dataentry/Transferencia.h"
 #include "model/AuxAsig.h"
@@ -106,13 +107,13 @@ class ComprobacionesModulo : public tvtest::ConModulo
         ASSERT_NO_FATAL_FAILURE(ConModulo::SetUp());
         m = modulo.get();
         CierraIdioma();
-        ASSERT_EQ(CreaAuxAsig(), 1);
+        ASSERT_EQ(CreaAuxAsig(Escuela()), 1);
         Escuela().EventosActivos = 1;
         // The row numbers of an earlier test's tables.
-        for (int32_t* f : {FilaProf, FilaGrupo, FilaAula})
+        for (int32_t* f : {FilasDelModulo().Prof, FilasDelModulo().Grupo, FilasDelModulo().Aula})
             std::fill(f, f + MaxProfes, 0);
-        std::fill(std::begin(FilaNomAsig), std::end(FilaNomAsig), 0);
-        std::fill(std::begin(FilaAsigProf), std::end(FilaAsigProf), 0);
+        std::fill(std::begin(FilasDelModulo().NomAsig), std::end(FilasDelModulo().NomAsig), 0);
+        std::fill(std::begin(FilasDelModulo().AsigProf), std::end(FilasDelModulo().AsigProf), 0);
     }
     void TearDown() override
     {
@@ -150,8 +151,8 @@ TEST_F(ComprobacionesModulo, LosHallazgosLlevanLaFilaDelOrdenDeLaTabla)
     ASSERT_EQ(d.filas.size(), 2u);
     EXPECT_EQ(d.filas[1].texto, "N\xBA 1 sin abreviatura");
     EXPECT_EQ(d.filas[1].linea, 0);
-    EXPECT_EQ(FilaProf[0], 3);
-    EXPECT_EQ(FilaProf[2], 2);
+    EXPECT_EQ(FilasDelModulo().Prof[0], 3);
+    EXPECT_EQ(FilasDelModulo().Prof[2], 2);
     EXPECT_EQ(m->TablaProf("ID").ComoEntero(), 0) << "back on the row it was on";
     EXPECT_EQ(m->Comprobando, 0);
 }
@@ -237,18 +238,18 @@ TEST_F(ComprobacionesModulo, LasComprobacionesDeViabilidadDanLasMismasFilasConYS
     plat::Contestador preguntas(plat::Respuesta::No);
     // Without the data module.
     EscuelaConFallos();
-    ASSERT_EQ(CreaAuxAsig(), 1);
+    ASSERT_EQ(CreaAuxAsig(Escuela()), 1);
     std::vector<FilaTabla> sinTablas;
     {
         TDataMod* modulo = std::exchange(DataMod, nullptr);
         ServiciosModulo s;
-        EXPECT_EQ(Pruebas(), 0);
+        EXPECT_EQ(Pruebas(Escuela()), 0);
         sinTablas = s.filas;
         DataMod = modulo;
     }
     // With the tables written from the same school, lines listed by number.
     EscuelaConFallos();
-    ASSERT_EQ(CreaAuxAsig(), 1);
+    ASSERT_EQ(CreaAuxAsig(Escuela()), 1);
     EscribeNomAsig(*m);
     EscribeProfes(*m);
     EscribeGrupos(*m);
@@ -258,7 +259,7 @@ TEST_F(ComprobacionesModulo, LasComprobacionesDeViabilidadDanLasMismasFilasConYS
     IndiceAsig = "N";
     {
         ServiciosModulo s;
-        EXPECT_EQ(Pruebas(), 0);
+        EXPECT_EQ(Pruebas(Escuela()), 0);
     }
     std::vector<FilaTabla> filas;
     plat::Tabla& t = m->TablaErrores;
@@ -285,7 +286,7 @@ TEST_F(ComprobacionesModulo, LasComprobacionesDeViabilidadDanLasMismasFilasConYS
 TEST_F(ComprobacionesModulo, BorrarUnAulaUsadaPreguntaDentroDelBorradoYReescribeLasLineas)
 {
     tvtest::CreaEscuelaPrueba();
-    ASSERT_EQ(AsignaClaves(), 1);
+    ASSERT_EQ(AsignaClaves(Escuela()), 1);
     EscribeAulas(*m);
     EscribeAsig(*m);
     plat::Tabla& aulas = m->TablaAula;
@@ -321,7 +322,7 @@ TEST_F(ComprobacionesModulo, BorrarUnAulaUsadaPreguntaDentroDelBorradoYReescribe
 TEST_F(ComprobacionesModulo, BorrarUnNombreDeAsignaturaReescribeLineasYAsignaturasDeProfesor)
 {
     tvtest::CreaEscuelaPrueba();
-    ASSERT_EQ(AsignaClaves(), 1);
+    ASSERT_EQ(AsignaClaves(Escuela()), 1);
     EscribeNomAsig(*m);
     EscribeAsig(*m);
     EscribeAsigProf(*m);

@@ -155,7 +155,7 @@ TEST_F(PanelPrefPrueba, LaRejillaDeLineasSeCalculaYEsDeSoloLectura)
     const RecuentoPref r = CalculaRecuento(e);
     EXPECT_EQ(r.tot, 8);
     EXPECT_EQ(r.real, 8);
-    EXPECT_EQ(r.disp, CeldasSemana() - 2) << "the line's own codes count once";
+    EXPECT_EQ(r.disp, CeldasSemana(Escuela()) - 2) << "the line's own codes count once";
     EXPECT_EQ(r.nombre, "MAT >> MAT");
     // Its text is stored as its codes give it back.
     EXPECT_EQ(NormalizaTextoPref("lx(0,2)"), NormalizaTextoPref("Lx(0,2)"));

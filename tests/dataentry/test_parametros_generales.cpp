@@ -58,7 +58,7 @@ class ParametrosGenerales : public tvtest::ConModeloLimpio
     {
         return tvtest::SesionSuelta(i, grupo, prof, aula, duracion);
     }
-    static int Celda(int dia, int hora) { return dia * CeldasDia() + 2 * (hora - 1); }
+    static int Celda(int dia, int hora) { return dia * CeldasDia(Escuela()) + 2 * (hora - 1); }
     static ValoresParaGen Forma(int dias, int horas)
     {
         ValoresParaGen v = ValoresParaGenActuales();

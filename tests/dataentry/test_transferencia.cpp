@@ -3,6 +3,7 @@
 #include "common/EscuelaCompleta.h"
 #include "common/ModuloPrueba.h"
 #include "common/TablaAsig.h"
+#include "dataentry/FilasError.h"
 #include "dataentry/Transferencia.h"
 #include "model/AuxAsig.h"
 #include "model/Claves.h"
@@ -184,7 +185,7 @@ class Transferencia : public ConModulo
 TEST_F(Transferencia, IdaYVueltaEnLaEscuelaDePrueba)
 {
     tvtest::CreaEscuelaPrueba();
-    ASSERT_EQ(AsignaClaves(), 1);
+    ASSERT_EQ(AsignaClaves(Escuela()), 1);
     IdaYVuelta();
 }
 
@@ -212,7 +213,7 @@ TEST_F(Transferencia, ElCuadroSeRepartePorDoscientasCeldas)
         Escuela().NumDias = c.dias;
         Escuela().NumHoras = c.horas;
         const int i = tvtest::AnadeEntidad(Escuela().Profes, Escuela().NumProfes, "P1");
-        const int celdas = CeldasSemana();
+        const int celdas = CeldasSemana(Escuela());
         for (int k = 0; k < celdas; ++k)
             Escuela().Profes[i].Cuadro[k] = "x.po"[k % 4];
         Escuela().Profes[i].Cuadro[celdas - 1] = 'z';
@@ -269,7 +270,7 @@ TEST_F(Transferencia, LosColoresSeNormalizanAlEscribir)
     EXPECT_TRUE(t("N2").EsNulo());
     ASSERT_TRUE(t.Localiza(plat::Filtro("ABREV", "MAT")));
     EXPECT_EQ(t("COLORFONDO").ComoTexto(), std::to_string(0x123456));
-    EXPECT_EQ(FilaNomAsig[j], j + 1);
+    EXPECT_EQ(FilasDelModulo().NomAsig[j], j + 1);
 
     static int32_t miembros[] = {0, -1};
     Escuela().Conexiones[5].Lineas = miembros;
@@ -307,7 +308,7 @@ TEST_F(Transferencia, LecturaDeNombres)
     EXPECT_EQ(Escuela().NomAsig[0].COLORFUENT, 0);
     EXPECT_EQ(Escuela().NomAsig[1].ACTIV, 1);
     EXPECT_EQ(Escuela().NomAsig[0].ACTIV, 0);
-    EXPECT_EQ(FilaNomAsig[1], 2);
+    EXPECT_EQ(FilasDelModulo().NomAsig[1], 2);
 }
 
 // NCON 0 and 1000 are written empty; NIVELCON only 1..9; NALUM 0 empty.
@@ -316,7 +317,7 @@ TEST_F(Transferencia, LecturaDeNombres)
 TEST_F(Transferencia, EscrituraDeLineas)
 {
     tvtest::CreaEscuelaPrueba();
-    ASSERT_EQ(AsignaClaves(), 1);
+    ASSERT_EQ(AsignaClaves(Escuela()), 1);
     Escuela().LineasAsig[0].NCON = 0;
     Escuela().LineasAsig[1].NCON = 1000;
     Escuela().LineasAsig[2].NCON = 7;
@@ -327,7 +328,7 @@ TEST_F(Transferencia, EscrituraDeLineas)
     Escuela().LineasAsig[1].IdAula = INDETERMINADO;
     std::strcpy(Escuela().LineasAsig[2].PROF, "P*");
     Escuela().LineasAsig[2].IdProf = INDETERMINADO;
-    CreaAuxAsig();
+    CreaAuxAsig(Escuela());
     EscribeAsig(M());
     plat::Tabla& t = M().TablaAsig;
     t.FijaIndice("N");
@@ -347,7 +348,7 @@ TEST_F(Transferencia, EscrituraDeLineas)
     EXPECT_EQ(Escuela().AuxAsig[9].N, 10);
     EXPECT_EQ(t.Indice(), "N");
     EXPECT_TRUE(M().TablaAsigEstruct.Activa());
-    LiberaAuxAsig();
+    LiberaAuxAsig(Escuela());
 }
 
 // Reading lines: a room pattern gives IdAula 29998; NIVELCON 12 reads as
@@ -433,7 +434,7 @@ TEST_F(Transferencia, LeeRegistroAsigDejaLaReescrituraEnEdicion)
 TEST_F(Transferencia, LeeAsigConFiltroLeeTodoYRestauraElFiltro)
 {
     tvtest::CreaEscuelaPrueba();
-    ASSERT_EQ(AsignaClaves(), 1);
+    ASSERT_EQ(AsignaClaves(Escuela()), 1);
     EscribeAsig(M());
     plat::Tabla& t = M().TablaAsig;
     t.FijaFiltro(plat::Filtro("ASIG", "MAT"));
@@ -456,7 +457,7 @@ TEST_F(Transferencia, LeeAsigConFiltroLeeTodoYRestauraElFiltro)
 TEST_F(Transferencia, LasLecturasReflejanLaTabla)
 {
     tvtest::CreaEscuelaPrueba();
-    ASSERT_EQ(AsignaClaves(), 1);
+    ASSERT_EQ(AsignaClaves(Escuela()), 1);
     EscribeTodo(M());
     // A teacher row deleted: its slot is freed, the occupancy grid stays.
     int32_t* ocupacion = Escuela().Profes[2].Ocupacion;
@@ -468,7 +469,7 @@ TEST_F(Transferencia, LasLecturasReflejanLaTabla)
     EXPECT_EQ(Escuela().Profes[2].Ocupacion, ocupacion);
     EXPECT_EQ(Escuela().NumProfes, 6);
     EXPECT_EQ(Escuela().Profes[5].Id, 5);
-    EXPECT_EQ(FilaProf[5], 5) << "running position among the rows read";
+    EXPECT_EQ(FilasDelModulo().Prof[5], 5) << "running position among the rows read";
 
     // Empty group and line tables empty the model's groups and lines.
     for (plat::Tabla* t : {&M().TablaGrup, &M().TablaAsig}) {
@@ -523,7 +524,7 @@ TEST_F(Transferencia, FilasDeAsignaturaDeProfesorSinAsignatura)
     EXPECT_EQ(Escuela().AsigProf[3].NGR[1], 0);
     EXPECT_STREQ(Escuela().AsigProf[3].PR[1], "NADI");
     EXPECT_EQ(Escuela().NumAsigProf, 4);
-    EXPECT_EQ(FilaAsigProf[3], 4);
+    EXPECT_EQ(FilasDelModulo().AsigProf[3], 4);
 }
 
 // Lines with an undetermined teacher get one teacher-subject row per
@@ -532,7 +533,7 @@ TEST_F(Transferencia, FilasDeAsignaturaDeProfesorSinAsignatura)
 TEST_F(Transferencia, CompletaAsigProf)
 {
     tvtest::CreaEscuelaPrueba();
-    ASSERT_EQ(AsignaClaves(), 1);
+    ASSERT_EQ(AsignaClaves(Escuela()), 1);
     CompletaAsigProf();
     EXPECT_EQ(Escuela().NumAsigProf, 1) << "ING ESO 1 exists";
     std::strcpy(Escuela().LineasAsig[9].PROF, "*"); // MAT 2A (ESO 2)
@@ -554,7 +555,7 @@ TEST_F(Transferencia, CompletaAsigProf)
 TEST_F(Transferencia, LeeTablasLeeElComentario)
 {
     tvtest::CreaEscuelaPrueba();
-    ASSERT_EQ(AsignaClaves(), 1);
+    ASSERT_EQ(AsignaClaves(Escuela()), 1);
     EscribeTodo(M());
     marco.conComentario = true;
     marco.comentario = std::string(1300, 'c');
@@ -579,7 +580,7 @@ TEST_F(Transferencia, LasEscriturasDejanLaGemelaComoEstaba)
     EXPECT_FALSE(M().TablaGrupList.Activa());
     EscribeGrupos(M());
     EXPECT_FALSE(M().TablaGrupList.Activa());
-    EXPECT_EQ(FilaProf[4], 5);
+    EXPECT_EQ(FilasDelModulo().Prof[4], 5);
     EXPECT_EQ(Escuela().NumProfes, 6);
     EXPECT_EQ(M().TablaProf.NumSecuencia(), 1);
 }
@@ -615,7 +616,7 @@ TEST_F(ConModulo, RenumeraTablaAsigNumeraEnElOrdenDelIndice)
     std::vector<int> ids;
     EXPECT_FALSE(M().RenumeraTablaAsig(ids)) << "table closed";
     tvtest::CreaEscuelaPrueba();
-    ASSERT_EQ(AsignaClaves(), 1);
+    ASSERT_EQ(AsignaClaves(Escuela()), 1);
     EscribeAsig(M());
     IndiceAsig = "PROF";
     plat::Tabla& t = M().TablaAsig;
@@ -666,7 +667,7 @@ TEST_F(ConModulo, ActivaVistasAsigAnida)
 TEST_F(Transferencia, UnaEscrituraSeOyeUnaVezAlFinal)
 {
     tvtest::CreaEscuelaPrueba();
-    ASSERT_EQ(AsignaClaves(), 1);
+    ASSERT_EQ(AsignaClaves(Escuela()), 1);
     for (plat::Tabla* t : {&M().TablaProf, &M().TablaAsig}) {
         t->Abre();
         std::vector<int> oido;

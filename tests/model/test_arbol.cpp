@@ -22,7 +22,7 @@ class Arbol : public ConRunPreparado
     {
         std::vector<int> dias;
         for (int q = 0; q < MaxCeldasSemana && lista[q] >= 0; ++q) {
-            const int d = lista[q] / CeldasDia();
+            const int d = lista[q] / CeldasDia(Escuela());
             if (std::find(dias.begin(), dias.end(), d) == dias.end()) dias.push_back(d);
         }
         return dias;
@@ -33,7 +33,7 @@ class Arbol : public ConRunPreparado
     static void CargaDias(int prof, int libre)
     {
         for (int d = 0; d < Escuela().NumDias; ++d)
-            if (d != libre) Escuela().Profes[prof].Ocupacion[d * CeldasDia()] = 0;
+            if (d != libre) Escuela().Profes[prof].Ocupacion[d * CeldasDia(Escuela())] = 0;
     }
 };
 
@@ -118,7 +118,7 @@ TEST_F(Arbol, UnaSesionPartidaSoloSeOfreceDondeCabeEnElDia)
     OrdenaCeldasCandidatas(s, lista);
     std::vector<int> obtenida;
     for (int q = 0; q < MaxCeldasSemana && lista[q] >= 0; ++q)
-        obtenida.push_back(lista[q] % CeldasDia());
+        obtenida.push_back(lista[q] % CeldasDia(Escuela()));
     std::sort(obtenida.begin(), obtenida.end());
     EXPECT_EQ(obtenida, (std::vector<int>{0, 0, 2, 2}));
 }

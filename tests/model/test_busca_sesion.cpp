@@ -28,8 +28,8 @@ class BuscaSesionPrueba : public ::testing::Test
         Escuela().RecalcularClaves = 1;
         Escuela().PreguntarComprobaciones = 0;
         BorraSolucion(0);
-        ASSERT_EQ(Numerar(), 1);
-        ASSERT_EQ(Apila(), 1);
+        ASSERT_EQ(Numerar(Escuela()), 1);
+        ASSERT_EQ(Apila(Escuela()), 1);
         Escuela().PreguntarComprobaciones = 1;
         TextosEditados = TTextosSesion{};
         SesionPorPoner = -1;
@@ -38,7 +38,7 @@ class BuscaSesionPrueba : public ::testing::Test
     {
         TextosEditados = TTextosSesion{};
         SesionPorPoner = -1;
-        LiberaArraysNumerar();
+        LiberaArraysNumerar(Escuela());
         LiberaModelo();
     }
     // First records (piece 0) of the sessions of a line, ascending.
@@ -76,7 +76,7 @@ TEST_F(BuscaSesionPrueba, DesdeCeroPrefiereSinColocar)
     EXPECT_EQ(BuscaSesion(0), mat1a[1]);
     EXPECT_EQ(SesionPorPoner, mat1a[1]);
     for (size_t k = 1; k < mat1a.size(); ++k) {
-        ColocaAnillo(mat1a[k], static_cast<int>(k) * CeldasDia());
+        ColocaAnillo(mat1a[k], static_cast<int>(k) * CeldasDia(Escuela()));
         ASSERT_GE(Escuela().Sesiones[mat1a[k]].Posicion, 0);
     }
     EXPECT_EQ(BuscaSesion(0), mat1a[0]);
@@ -125,7 +125,7 @@ TEST_F(BuscaSesionPrueba, SiguienteDeLaUnicaEsElla)
     ASSERT_EQ(len1a.size(), 1u);
     EXPECT_EQ(BuscaSiguienteSesion(len1a[0]), len1a[0]);
     EXPECT_EQ(TextosEditados.DiaHora, "Sin colocar");
-    ColocaAnillo(len1a[0], CeldasDia() + 2);
+    ColocaAnillo(len1a[0], CeldasDia(Escuela()) + 2);
     EXPECT_EQ(BuscaSiguienteSesion(len1a[0]), len1a[0]);
     EXPECT_EQ(TextosEditados.DiaHora, "Dia: 2, Hora: 2.0");
 
@@ -190,8 +190,8 @@ class TextosLibresPrueba : public BuscaSesionPrueba
 
 TEST_F(TextosLibresPrueba, FueraDeLaSemanaYBajoUnaSesion)
 {
-    const int ultima = Texto(CeldasSemana() - 1, 0, VACIO, VACIO);
-    const int fuera = Texto(CeldasSemana(), 1, VACIO, VACIO);
+    const int ultima = Texto(CeldasSemana(Escuela()) - 1, 0, VACIO, VACIO);
+    const int fuera = Texto(CeldasSemana(Escuela()), 1, VACIO, VACIO);
     const int lin = Cabezas(2)[0]; // LEN 1A P2 A1, three hours
     ColocaAnillo(lin, 0);
     ASSERT_EQ(Escuela().Sesiones[lin].Posicion, 0);
@@ -199,7 +199,7 @@ TEST_F(TextosLibresPrueba, FueraDeLaSemanaYBajoUnaSesion)
     const int deProf = Texto(2, 0, VACIO, VACIO); // P1 has nothing there
     Escuela().SolucionModificada = 0;
     DepuraTextosLibres();
-    EXPECT_EQ(Escuela().TextosLibres[ultima].Posicion, CeldasSemana() - 1);
+    EXPECT_EQ(Escuela().TextosLibres[ultima].Posicion, CeldasSemana(Escuela()) - 1);
     EXPECT_TRUE(Vacio(Escuela().TextosLibres[fuera]));
     EXPECT_TRUE(Vacio(Escuela().TextosLibres[deGrupo]));
     EXPECT_EQ(Escuela().TextosLibres[deProf].Posicion, 2);

@@ -54,7 +54,7 @@ class CachesBusquedaPrueba : public ::testing::Test
         resumen = escuela::Genera(p);
         escuela::PreparaArraysNumerar(horas, pond);
         std::mt19937 rng(5);
-        const int celdas = CeldasSemana();
+        const int celdas = CeldasSemana(Escuela());
         for (int t = 0; t < Escuela().NumProfes; ++t)
             for (int k = 0; k < 4; ++k)
                 Escuela().Profes[t].Cuadro[rng() % celdas] = "zpoad"[rng() % 5];
@@ -71,7 +71,7 @@ class CachesBusquedaPrueba : public ::testing::Test
     void TearDown() override
     {
         escuela::SueltaArraysNumerar();
-        LiberaArraysBusqueda();
+        LiberaArraysBusqueda(Escuela());
         escuela::RestauraGlobales();
         LiberaModelo();
         CreaModelo();
@@ -139,8 +139,8 @@ TEST_F(CachesBusquedaPrueba, LasFichasDeAnilloRespondenComoLosRecorridos)
 {
     const std::vector<int> indices = Indices();
     const Respuestas fuera = Anillos(indices);
-    AmbitoCachesBusqueda caches;
-    ASSERT_TRUE(CachesBusquedaActivas());
+    AmbitoCachesBusqueda caches(Escuela());
+    ASSERT_TRUE(CachesBusquedaActivas(Escuela()));
     ASSERT_NE(FichaDeAnillo(resumen.cabezas[0]), nullptr);
     EXPECT_EQ(Anillos(indices), fuera);
 }
@@ -153,7 +153,7 @@ TEST_F(CachesBusquedaPrueba, SeRecorreUnAnilloCuyoRecorridoNoEsUnCiclo)
     Escuela().Sesiones[resumen.cabezas[5]].Siguiente = MaxSesiones + 1;
     const std::vector<int> indices = Indices();
     const Respuestas fuera = Anillos(indices);
-    AmbitoCachesBusqueda caches;
+    AmbitoCachesBusqueda caches(Escuela());
     EXPECT_EQ(FichaDeAnillo(a), nullptr);
     EXPECT_EQ(Anillos(indices), fuera);
 }
@@ -175,14 +175,14 @@ TEST_F(CachesBusquedaPrueba, LasRejillasCandidatasSonLasRejillasFundidas)
     CalculaCuadroAsig(&Escuela().LineasAsig[0], esperado, 0);
     CalculaCuadroAsig(&Escuela().LineasAsig[0], esperado, 1);
     EXPECT_EQ(fuera[0], std::string(esperado, MaxCeldasSemana));
-    AmbitoCachesBusqueda caches;
+    AmbitoCachesBusqueda caches(Escuela());
     EXPECT_EQ(todas(), fuera);
     EXPECT_EQ(todas(), fuera) << "kept";
     // What changes the data drops what was kept.
     Escuela()
         .Profes[Escuela().LineasAsig[1].IdProf < INDETERMINADO ? Escuela().LineasAsig[1].IdProf : 0]
         .Cuadro[0] = 'z';
-    InvalidaCachesBusqueda();
+    InvalidaCachesBusqueda(Escuela());
     char cuadro[MaxCeldasSemana];
     CuadroCandidatas(1, cuadro);
     std::memset(esperado, '.', sizeof esperado);
@@ -200,7 +200,7 @@ TEST_F(CachesBusquedaPrueba, LasRespuestasDePreferenciaSonLasCalculadas)
     ASSERT_GT(cerrado, 1);
     std::memset(Escuela().Profes[cerrado].Cuadro, 'z', MaxCeldasSemana);
     std::memset(Escuela().Profes[cerrado].Cuadro, '.',
-                static_cast<size_t>(CeldasSemana() / Escuela().NumDias));
+                static_cast<size_t>(CeldasSemana(Escuela()) / Escuela().NumDias));
     std::vector<int> vistas(MaxLineasAsig, 0);
     for (int i = 0; i <= Escuela().UltimaSesion; ++i)
         if (LineaReal(Escuela().Sesiones[i]) &&
@@ -213,14 +213,14 @@ TEST_F(CachesBusquedaPrueba, LasRespuestasDePreferenciaSonLasCalculadas)
                 Escuela().ParamGen.Prohib = static_cast<int8_t>(prohib);
                 // Every cell: a session's kept row is answered whole.
                 for (int i = 0; i <= Escuela().UltimaSesion; ++i)
-                    for (int a = 0; a < CeldasSemana(); ++a)
+                    for (int a = 0; a < CeldasSemana(Escuela()); ++a)
                         v.push_back(CompruebaPreferencias(&Escuela().Sesiones[i], a, f));
             }
         Escuela().ParamGen.Prohib = 1;
         return v;
     };
     const std::vector<int> fuera = todas();
-    AmbitoCachesBusqueda caches;
+    AmbitoCachesBusqueda caches(Escuela());
     EXPECT_EQ(todas(), fuera);
     EXPECT_EQ(todas(), fuera) << "kept";
 }
@@ -259,8 +259,8 @@ TEST(CachesDeDosEscuelas, CadaEscuelaRespondeConLoSuyo)
     };
     auto libera = [](TEscuela& e) {
         EscuelaEnUso enUso(e);
-        LiberaArraysBusqueda();
-        LiberaArraysNumerar();
+        LiberaArraysBusqueda(Escuela());
+        LiberaArraysNumerar(Escuela());
         LiberaModelo();
     };
     auto a = crea(false), b = crea(true);
@@ -286,14 +286,14 @@ TEST_F(CachesBusquedaPrueba, LaCuentaDeSinColocarSigueColocacionesYRetiradas)
             if (LineaReal(Escuela().Sesiones[i]) && Escuela().Sesiones[i].Posicion == -1) ++n;
         return n;
     };
-    AmbitoCachesBusqueda caches;
+    AmbitoCachesBusqueda caches(Escuela());
     std::mt19937 rng(3);
     for (int paso = 0; paso < 200; ++paso) {
         const int h = resumen.cabezas[rng() % resumen.cabezas.size()];
         if (Escuela().Sesiones[h].Posicion >= 0)
             QuitaAnillo(h);
         else
-            ColocaAnillo(h, static_cast<int>(rng() % static_cast<unsigned>(CeldasSemana() / 2)) * 2);
+            ColocaAnillo(h, static_cast<int>(rng() % static_cast<unsigned>(CeldasSemana(Escuela()) / 2)) * 2);
         const int desde = static_cast<int>(rng() % static_cast<unsigned>(Escuela().UltimaSesion + 3)) - 1;
         ASSERT_EQ(CuentaSinColocar(desde), cuenta(desde)) << "step " << paso;
     }
@@ -301,8 +301,8 @@ TEST_F(CachesBusquedaPrueba, LaCuentaDeSinColocarSigueColocacionesYRetiradas)
 
 TEST_F(CachesBusquedaPrueba, LimpiarLoQueTocoLaBusquedaEsLaLimpiezaCompleta)
 {
-    AmbitoCachesBusqueda caches;
-    LimpiaMarcasBusqueda(); // the full cleaning: what follows is noted
+    AmbitoCachesBusqueda caches(Escuela());
+    LimpiaMarcasBusqueda(Escuela()); // the full cleaning: what follows is noted
     std::mt19937 rng(9);
     for (int paso = 0; paso < 120; ++paso) {
         const int h = resumen.cabezas[rng() % resumen.cabezas.size()];
@@ -313,7 +313,7 @@ TEST_F(CachesBusquedaPrueba, LimpiarLoQueTocoLaBusquedaEsLaLimpiezaCompleta)
         else if (Escuela().Sesiones[h].Posicion >= 0)
             QuitaAnillo(h); // rooms' freed cells become -2
         else
-            ColocaAnillo(h, static_cast<int>(rng() % static_cast<unsigned>(CeldasSemana() / 2)) * 2);
+            ColocaAnillo(h, static_cast<int>(rng() % static_cast<unsigned>(CeldasSemana(Escuela()) / 2)) * 2);
     }
     // The full cleaning on a copy...
     std::vector<uint8_t> marcas;
@@ -323,12 +323,12 @@ TEST_F(CachesBusquedaPrueba, LimpiarLoQueTocoLaBusquedaEsLaLimpiezaCompleta)
     for (int r = 0; r < Escuela().NumAulas; ++r) {
         std::vector<int32_t> o(Escuela().Aulas[r].Ocupacion, Escuela().Aulas[r].Ocupacion + MaxCeldasSemana);
         if (Escuela().Aulas[r].Id != VACIO)
-            for (int c = 0; c < CeldasSemana(); ++c)
+            for (int c = 0; c < CeldasSemana(Escuela()); ++c)
                 if (o[static_cast<size_t>(c)] < 0) o[static_cast<size_t>(c)] = -1;
         aulas.push_back(o);
     }
     // ... and the one on what was touched.
-    LimpiaMarcasBusqueda();
+    LimpiaMarcasBusqueda(Escuela());
     for (int i = 0; i <= Escuela().UltimaSesion; ++i)
         ASSERT_EQ(Escuela().Sesiones[i].Marcas, marcas[static_cast<size_t>(i)]) << i;
     for (int r = 0; r < Escuela().NumAulas; ++r)
@@ -347,7 +347,7 @@ TEST_F(CachesBusquedaPrueba, LasPruebasDeCeldaRespondenComoSinDatosGuardados)
         int lista[MaxDesplazados];
         for (int nivel = 0; nivel < 3; ++nivel)
             for (int h : resumen.cabezas)
-                for (int c = 0; c < CeldasSemana(); c += 2) {
+                for (int c = 0; c < CeldasSemana(Escuela()); c += 2) {
                     v.push_back(PruebaCelda(h, c, static_cast<int8_t>(nivel), static_cast<int8_t>(nivel),
                                             static_cast<int8_t>(nivel), static_cast<int8_t>(nivel), lista));
                     v.insert(v.end(), lista, lista + MaxDesplazados);
@@ -364,7 +364,7 @@ TEST_F(CachesBusquedaPrueba, LasPruebasDeCeldaRespondenComoSinDatosGuardados)
     const std::vector<int> fuera = todas();
     std::copy(sesiones.begin(), sesiones.end(), Escuela().Sesiones);
     ReservaArraysBusqueda(Escuela().NumAulas, Escuela().NumProfes);
-    AmbitoCachesBusqueda caches;
+    AmbitoCachesBusqueda caches(Escuela());
     EXPECT_EQ(todas(), fuera);
 }
 
@@ -372,7 +372,7 @@ TEST_F(CachesBusquedaPrueba, LaPruebaDeCeldaLibreCoincideConLaCompleta)
 {
     ConEleccionesTrasLaCabeza();
     ReservaArraysBusqueda(Escuela().NumAulas, Escuela().NumProfes);
-    AmbitoCachesBusqueda caches;
+    AmbitoCachesBusqueda caches(Escuela());
     // The answer, the list when nothing has to move, and whatever the test
     // leaves in the ring's sessions (it writes no other) and the incidents.
     auto prueba = [](bool libre, int h, int c, int8_t nivel) {
@@ -399,7 +399,7 @@ TEST_F(CachesBusquedaPrueba, LaPruebaDeCeldaLibreCoincideConLaCompleta)
         };
         for (const int avanzada : {0, 1})
             for (int8_t nivel = 0; nivel < 3; ++nivel)
-                for (int c = 0; c < CeldasSemana(); ++c) {
+                for (int c = 0; c < CeldasSemana(Escuela()); ++c) {
                     Escuela().ParamGen.Avanzada = static_cast<int8_t>(avanzada);
                     restaura();
                     const std::vector<int> completa = prueba(false, h, c, nivel);
@@ -485,10 +485,10 @@ void EscuelaDe(int extra)
     }
     for (int t = 0; t < Escuela().NumProfes; ++t) {
         Escuela().Profes[t].MAXHDIA = Escuela().MaxHorasProfDia;
-        Escuela().Profes[t].Cuadro[(t * 7) % CeldasSemana()] = 'o';
+        Escuela().Profes[t].Cuadro[(t * 7) % CeldasSemana(Escuela())] = 'o';
     }
     // P1's eleven hours kept out of the last fifth of the week.
-    for (int c = CeldasSemana() * 2 / 3; c < CeldasSemana(); ++c)
+    for (int c = CeldasSemana(Escuela()) * 2 / 3; c < CeldasSemana(Escuela()); ++c)
         Escuela().Profes[0].Cuadro[c] = 'x';
     FijaSemillaGeneracion(11);
 }
@@ -556,7 +556,7 @@ TEST(HorasClaseTodas, TodosLosRegistrosDeUnaVezComoDeUnoEnUno)
 {
     tvtest::CreaEscuelaGeneracion();
     Escuela().RecalcularClaves = 1;
-    ASSERT_TRUE(AsignaClaves());
+    ASSERT_TRUE(AsignaClaves(Escuela()));
     for (uint8_t tipo = 1; tipo <= 3; ++tipo) {
         const int n = tipo == 1 ? Escuela().NumGrupos : tipo == 2 ? Escuela().NumProfes : Escuela().NumAulas;
         std::vector<int32_t> todas(static_cast<size_t>(n), -7);

@@ -59,7 +59,7 @@ std::vector<long long> ClavesNuevas(const std::function<void()>& crea)
     auto propia = std::make_unique<TEscuela>();
     EscuelaEnUso enUso(*propia);
     crea();
-    EXPECT_EQ(AsignaClaves(), 1);
+    EXPECT_EQ(AsignaClaves(Escuela()), 1);
     std::vector<long long> claves = ClavesAsignadas();
     LiberaModelo();
     return claves;
@@ -68,7 +68,7 @@ std::vector<long long> ClavesNuevas(const std::function<void()>& crea)
 std::vector<long long> Asigna()
 {
     Escuela().RecalcularClaves = 1;
-    EXPECT_EQ(AsignaClaves(), 1);
+    EXPECT_EQ(AsignaClaves(Escuela()), 1);
     return ClavesAsignadas();
 }
 

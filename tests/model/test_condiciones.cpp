@@ -166,7 +166,7 @@ TEST_F(Condiciones, MinimoDeSesiones)
         {8, 0, 1, 1},  // the week cannot give every day its minimum anyway
     };
     for (const Caso& k : casos) {
-        ReiniciaCachesMinimoSesiones();
+        ReiniciaCachesMinimoSesiones(Escuela());
         Escuela().HorasSemanaProf[t] = k.horasSemana;
         EXPECT_EQ(CompruebaMinimoSesiones(-1, &Escuela().Sesiones[s], Celda(k.dia, 3), k.nivel), k.esperado)
             << k.horasSemana << " dia " << k.dia;

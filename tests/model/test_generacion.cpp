@@ -124,7 +124,7 @@ TEST_F(Generacion, GeneraLaEscuelaQueRecibe)
     EscuelaEnUso enUso(*propia);
     EXPECT_EQ(tvtest::SesionesSinColocar(), 0);
     EXPECT_GT(tvtest::SesionesColocadas(), 10);
-    LiberaArraysNumerar();
+    LiberaArraysNumerar(Escuela());
     LiberaModelo();
 }
 
@@ -167,7 +167,7 @@ TEST_F(Generacion, DosEscuelasPropiasDanSuHorarioConOtraEnUso)
     };
     auto libera = [](TEscuela& e) {
         EscuelaEnUso enUso(e);
-        LiberaArraysNumerar();
+        LiberaArraysNumerar(Escuela());
         LiberaModelo();
     };
 
@@ -275,7 +275,7 @@ TEST_F(Generacion, CadaModoCorreSinVentanasSobreLaEscuelaDePrueba)
             AsigDesplazadas[1] = -1;
         }
         if (p.marca) Escuela().Sesiones[s].Marcas |= MarcaMarcada;
-        SesionEditada = p.edita ? s : -1;
+        seleccion.estado.SesionEditada = p.edita ? s : -1;
         InterfazPrueba otro;
         GeneraHorario(Escuela(), ModoPorNombre(p.modo), otro);
         EXPECT_EQ(otro.cierres, 0);

@@ -1,5 +1,6 @@
 // The model's allocation, resets, accessors and ring head.
 #include "common/ModeloLimpio.h"
+#include "common/SeleccionPrueba.h"
 #include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
@@ -16,6 +17,8 @@ namespace {
 
 class ModeloNucleo : public tvtest::ConModeloLimpio
 {
+  protected:
+    tvtest::SeleccionPrueba seleccion;
 };
 
 void LlenaEntidades(TEntidad* e, int n)
@@ -96,7 +99,7 @@ void LlenaTodo()
     Escuela().NumAsigProf = MaxAsigProf;
     Escuela().NumLineasAsig = MaxLineasAsig;
     Escuela().NumTextosLibres = MaxTextosLibres;
-    SesionEditada = SesionSeleccionada = TextoLibreEditado = TextoLibreSeleccionado = 4;
+    SeleccionActual().Fija({4, 4, 4, 4});
 }
 
 void EsperaEntidadesVacias(const TEntidad* e, int n, int32_t* const* grids)
@@ -214,10 +217,11 @@ TEST_F(ModeloNucleo, ElModeloLlenoSeReiniciaEnSuSitio)
                   Escuela().NumAsigProf + Escuela().NumLineasAsig + Escuela().NumTextosLibres,
               0);
     EXPECT_EQ(Escuela().UltimaSesion, 0);
-    EXPECT_EQ(SesionEditada, -1);
-    EXPECT_EQ(SesionSeleccionada, -1);
-    EXPECT_EQ(TextoLibreEditado, -1);
-    EXPECT_EQ(TextoLibreSeleccionado, -1);
+    const EstadoSeleccion s = SeleccionActual().Lee();
+    EXPECT_EQ(s.SesionEditada, -1);
+    EXPECT_EQ(s.SesionSeleccionada, -1);
+    EXPECT_EQ(s.TextoLibreEditado, -1);
+    EXPECT_EQ(s.TextoLibreSeleccionado, -1);
 }
 
 // Every byte of every array, as a reset leaves them.

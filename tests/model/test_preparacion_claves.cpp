@@ -23,7 +23,7 @@ class PrepClaves : public ConModeloLimpio
     int Resuelve()
     {
         Escuela().RecalcularClaves = 1;
-        return AsignaClaves();
+        return AsignaClaves(Escuela());
     }
 
     // A row of a matrix, one text per column up to `columnas`: "-" empty, "|"
@@ -83,7 +83,7 @@ TEST_F(PrepClaves, SinRecalcularNoCambiaNada)
     CreaEscuelaPrueba();
     Escuela().LineasAsig[0].IdNomAsig = 77;
     Escuela().RecalcularClaves = 0;
-    EXPECT_EQ(AsignaClaves(), 1);
+    EXPECT_EQ(AsignaClaves(Escuela()), 1);
     EXPECT_EQ(Escuela().LineasAsig[0].IdNomAsig, 77);
     EXPECT_EQ(Escuela().AuxAsig, nullptr);
     EXPECT_TRUE(datos.textos.empty());

@@ -53,7 +53,7 @@ TEST_F(PrepConexiones, ColorYMiembros)
 
 TEST_F(PrepConexiones, PesoLineaDeLasDuraciones)
 {
-    ASSERT_TRUE(CreaAuxAsig());
+    ASSERT_TRUE(CreaAuxAsig(Escuela()));
     Escuela().NumDias = 5;
     struct Caso
     {
@@ -78,7 +78,7 @@ TEST_F(PrepConexiones, PesoLineaDeLasDuraciones)
 // the list's fourteen elements.
 TEST_F(PrepConexiones, PesoLineaCuentaElParentesisHastaElPrimerCierre)
 {
-    ASSERT_TRUE(CreaAuxAsig());
+    ASSERT_TRUE(CreaAuxAsig(Escuela()));
     Escuela().NumDias = 5;
     const float base = 1.0f / 5 + 2 * 5 * 2; // one one-hour session
     struct Caso
@@ -131,7 +131,7 @@ TEST_F(PrepConexiones, RegistraAsigProfReutilizaLaFila)
 {
     CreaEscuelaPrueba();
     Escuela().RecalcularClaves = 1;
-    ASSERT_EQ(AsignaClaves(), 1);
+    ASSERT_EQ(AsignaClaves(Escuela()), 1);
     // Two placed sessions of the English line (teacher "*"), P6 chosen.
     for (int s = 0; s < 2; ++s) {
         TSesion& x = Escuela().Sesiones[s];
@@ -162,7 +162,7 @@ TEST_F(PrepConexiones, BorraOcupacionSoloLaSemana)
     AnadeEntidad(Escuela().Profes, Escuela().NumProfes, "P1");
     Escuela().Profes[0].Ocupacion[3] = 7;
     Escuela().Profes[0].Ocupacion[200] = 7; // past the week of 5 x 6 hours
-    BorraOcupacion();
+    BorraOcupacion(Escuela());
     EXPECT_EQ(Escuela().Profes[0].Ocupacion[3], -1);
     EXPECT_EQ(Escuela().Profes[0].Ocupacion[200], 7);
 }
@@ -213,7 +213,7 @@ TEST_F(PrepConexiones, DistribuyeMueveLaFilaDeNivelSiguiente)
     AnadeLinea("REL", "2A", "P1", "", "2", "11", VACIO, 4, 1, "11");
     const int alt = AnadeLinea("ALT", "2A", "P2", "", "1", "1", VACIO, 4, 2, "1");
     Escuela().RecalcularClaves = 1;
-    ASSERT_EQ(AsignaClaves(), 1);
+    ASSERT_EQ(AsignaClaves(Escuela()), 1);
     auto columnaAlt = [alt] {
         for (int c = 0; c < 4; ++c)
             if (ObtenCeldaConexion(4, 1, c)->Linea == alt) return c;

@@ -26,7 +26,7 @@ class PrepNumerar : public ConModeloLimpio
   protected:
     void TearDown() override
     {
-        LiberaArraysNumerar();
+        LiberaArraysNumerar(Escuela());
         ConModeloLimpio::TearDown();
     }
 
@@ -46,7 +46,7 @@ class PrepNumerar : public ConModeloLimpio
     {
         Escuela().RecalcularClaves = 1;
         Escuela().PreguntarComprobaciones = 0;
-        EXPECT_EQ(Numerar(), 1);
+        EXPECT_EQ(Numerar(Escuela()), 1);
         return Escuela().PesosLineas[0].Peso - PesoLinea(0);
     }
 
@@ -94,7 +94,7 @@ TEST_F(PrepNumerar, OrdenaDeMasFacilAMasDificil)
     CreaEscuelaPrueba();
     Escuela().RecalcularClaves = 1;
     Escuela().PreguntarComprobaciones = 0;
-    ASSERT_EQ(Numerar(), 1);
+    ASSERT_EQ(Numerar(Escuela()), 1);
     for (int i = 1; i < Escuela().NumLineasAsig; ++i)
         EXPECT_LE(Escuela().PesosLineas[i - 1].Peso, Escuela().PesosLineas[i].Peso);
     std::vector<int> lineas;
@@ -218,10 +218,10 @@ TEST_F(PrepNumerar, LaConexionConstruyeLasSuyasYLaLineaElResto)
 
 TEST_F(PrepNumerar, SinLineasNoHaySesiones)
 {
-    ASSERT_TRUE(CreaAuxAsig());
+    ASSERT_TRUE(CreaAuxAsig(Escuela()));
     Escuela().PesosLineas = new TPesoLinea[Reserva]();
     Escuela().NumPesosLineas = 0;
-    EXPECT_EQ(Apila(), 1);
+    EXPECT_EQ(Apila(Escuela()), 1);
     EXPECT_EQ(Escuela().UltimaSesion, -1);
 }
 
@@ -235,9 +235,9 @@ TEST_F(PrepNumerar, NuncaEscribeMasAllaDeLaCapacidad)
     Escuela().RecalcularClaves = 1;
     Escuela().PreguntarComprobaciones = 0;
     BorraSolucion(0);
-    ASSERT_EQ(Numerar(), 1);
+    ASSERT_EQ(Numerar(Escuela()), 1);
     Escuela().UltimaSesion = 7;
-    EXPECT_EQ(Apila(), 0);
+    EXPECT_EQ(Apila(Escuela()), 0);
     ASSERT_EQ(datos.memoria.size(), 1u);
     EXPECT_EQ(datos.memoria[0], "EN APILA");
     EXPECT_EQ(Escuela().UltimaSesion, 7);

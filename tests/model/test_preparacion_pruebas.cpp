@@ -24,7 +24,7 @@ class PrepPruebas : public ::testing::Test
     void SetUp() override { CreaEscuelaPrueba(); }
     void TearDown() override
     {
-        LiberaArraysNumerar();
+        LiberaArraysNumerar(Escuela());
         LiberaModelo();
     }
 
@@ -32,7 +32,7 @@ class PrepPruebas : public ::testing::Test
     void PreparaArrays()
     {
         Escuela().RecalcularClaves = 1;
-        ASSERT_EQ(AsignaClaves(), 1);
+        ASSERT_EQ(AsignaClaves(Escuela()), 1);
         Escuela().PesosLineas = new TPesoLinea[Escuela().NumLineasAsig + Reserva]();
         Escuela().NumPesosLineas = Escuela().NumLineasAsig + Reserva;
         Escuela().HorasClaseGrupo = new int32_t[Escuela().NumGrupos + 1]();
@@ -67,7 +67,7 @@ TEST_F(PrepPruebas, SinNombresDeAsignaturaNoEscribeNada)
     Escuela().NumNomAsig = 0;
     PreparaArrays();
     Escuela().HayErrores = 1;
-    EXPECT_EQ(Pruebas(), 0);
+    EXPECT_EQ(Pruebas(Escuela()), 0);
     EXPECT_EQ(Escuela().HayErrores, 0);
     EXPECT_TRUE(datos.filas.empty());
 }
@@ -76,7 +76,7 @@ TEST_F(PrepPruebas, SinLineasDosFilasYFalla)
 {
     Escuela().NumLineasAsig = 0;
     PreparaArrays();
-    EXPECT_EQ(Pruebas(), 0);
+    EXPECT_EQ(Pruebas(Escuela()), 0);
     ASSERT_EQ(datos.filas.size(), 2u);
     EXPECT_TRUE(HayFila("ERRORES:", "", -1));
     EXPECT_TRUE(HayFila("No hay asignaturas para colocar.", "", -1));
@@ -87,7 +87,7 @@ TEST_F(PrepPruebas, DatosLimpiosSinAdvertencias)
 {
     PreparaArrays();
     contestador.Encola(plat::Respuesta::No);
-    EXPECT_EQ(Pruebas(), 1);
+    EXPECT_EQ(Pruebas(Escuela()), 1);
     ASSERT_EQ(contestador.Cajas().size(), 1u);
     EXPECT_EQ(contestador.Cajas()[0].texto, " \xBF HACER COMPROBACIONES ? ");
     EXPECT_EQ(contestador.Cajas()[0].botones, plat::Botones::SiNo);
@@ -107,7 +107,7 @@ TEST_F(PrepPruebas, DatosLimpiosSinAdvertencias)
 TEST_F(PrepPruebas, ConAdvertenciasLimpiasCalculaCargas)
 {
     PreparaArrays();
-    EXPECT_EQ(Pruebas(), 1);
+    EXPECT_EQ(Pruebas(Escuela()), 1);
     EXPECT_TRUE(HayFila("ADVERTENCIAS", "", -1));
     EXPECT_FLOAT_EQ(Escuela().CargaGrupo[0], 22.0f / 60.0f);
     EXPECT_EQ(Escuela().HayErrores, 0);
@@ -123,9 +123,9 @@ TEST_F(PrepPruebas, FilasDeLasAdvertencias)
         Escuela().Profes[1].Cuadro[c] = (c % 4 < 2) ? '.' : 'x';
     // Group 2A may not have class at all.
     Prohibe(Escuela().Grupos[2]);
-    FilaGrupo[2] = 3;
+    datos.filasEntidad[{TablaEntidades::Grupos, 2}] = 2;
     PreparaArrays();
-    EXPECT_EQ(Pruebas(), 0);
+    EXPECT_EQ(Pruebas(Escuela()), 0);
     EXPECT_EQ(Escuela().HayErrores, 1);
     EXPECT_TRUE(HayFila("N\xBA de dias libres insuf. para las sesiones de asig n\xBA  1", "ASIG", 0));
     EXPECT_TRUE(HayFila("No cabe la sesi\xF3n de 3.0 horas de la asig. n\xBA 3", "ASIG", 2));
@@ -141,8 +141,8 @@ TEST_F(PrepPruebas, TiposBYGNoPidenDias)
     for (char tipo : {'B', 'G'}) {
         Escuela().LineasAsig[0].TIPO = tipo;
         PreparaArrays();
-        EXPECT_EQ(Pruebas(), 1) << tipo;
-        LiberaArraysNumerar();
+        EXPECT_EQ(Pruebas(Escuela()), 1) << tipo;
+        LiberaArraysNumerar(Escuela());
     }
 }
 
@@ -150,9 +150,9 @@ TEST_F(PrepPruebas, GrupoProhibidoSinHorasTambienAvisa)
 {
     AnadeGrupo("3C", "ESO", "3");
     Prohibe(Escuela().Grupos[3]);
-    FilaGrupo[3] = 4;
+    datos.filasEntidad[{TablaEntidades::Grupos, 3}] = 3;
     PreparaArrays();
-    EXPECT_EQ(Pruebas(), 0);
+    EXPECT_EQ(Pruebas(Escuela()), 0);
     EXPECT_TRUE(HayFila("N\xBA de huecos menor que n\xBA de horas de clase en grupo:  3C", "GRUPOS", 3));
 }
 
@@ -161,7 +161,7 @@ TEST_F(PrepPruebas, ErroresDeLasComprobacionesDeDatos)
     datos.alComprobarAsig = [] { AnadeError("asignatura mala", "ASIG", 4, -1); };
     PreparaArrays();
     contestador.Encola(plat::Respuesta::No);
-    EXPECT_EQ(Pruebas(), 0);
+    EXPECT_EQ(Pruebas(Escuela()), 0);
     EXPECT_EQ(Escuela().HayErrores, 1);
     EXPECT_TRUE(HayFila("asignatura mala", "ASIG", 4));
     // The checks that follow still ran: the class hours are there.
@@ -175,7 +175,7 @@ TEST_F(PrepPruebas, NumeraEnElOrdenDeLaTablaYRestauraLasVistas)
         datos.ordenTabla.push_back(i);
     PreparaArrays();
     contestador.Encola(plat::Respuesta::No);
-    EXPECT_EQ(Pruebas(), 1);
+    EXPECT_EQ(Pruebas(Escuela()), 1);
     EXPECT_EQ(ObtenAuxAsig(Escuela().NumLineasAsig - 1)->N, 1);
     EXPECT_EQ(ObtenAuxAsig(0)->N, Escuela().NumLineasAsig);
     EXPECT_EQ(datos.comprobando, 0);
@@ -189,7 +189,7 @@ TEST_F(PrepPruebas, UnaSalidaTempranaTambienRestauraLasVistas)
     // A connection with 100 members makes the resolution fail inside the renumbering.
     for (int i = 0; i < 100; ++i)
         AnadeLinea("EF", "1A", "P3", "GIM", "1", "1", 9, VACIO, VACIO, "1");
-    EXPECT_EQ(Pruebas(), 0);
+    EXPECT_EQ(Pruebas(Escuela()), 0);
     EXPECT_EQ(datos.comprobando, 0);
     EXPECT_TRUE(datos.vistasActivas);
     EXPECT_EQ(datos.estado, "");

@@ -1,6 +1,7 @@
 // Regeneration after data changes: the old timetable is carried over.
 #include "common/DatosFalsos.h"
 #include "common/EscuelaPrueba.h"
+#include "common/SeleccionPrueba.h"
 #include "model/Anillos.h"
 #include "model/Escuela.h"
 #include "model/Numerar.h"
@@ -22,11 +23,12 @@ namespace {
 class PrepRegenerar : public ::testing::Test
 {
   protected:
+    tvtest::SeleccionPrueba seleccion;
     void SetUp() override { CreaEscuelaPrueba(); }
     void TearDown() override
     {
         SimulaFaltaMemoriaRegenerar = false;
-        LiberaArraysNumerar();
+        LiberaArraysNumerar(Escuela());
         LiberaModelo();
     }
 
@@ -79,7 +81,7 @@ class PrepRegenerar : public ::testing::Test
         }
         for (TEntidad* e : {Escuela().Grupos, Escuela().Profes, Escuela().Aulas})
             for (int k = 0; k < 10; ++k)
-                for (int c = 0; c < CeldasSemana(); ++c) {
+                for (int c = 0; c < CeldasSemana(Escuela()); ++c) {
                     const int v = e[k].Ocupacion[c];
                     if (v < 0) continue;
                     ASSERT_LE(v, Escuela().UltimaSesion);
@@ -99,7 +101,7 @@ TEST_F(PrepRegenerar, SinCambiosElMismoHorario)
     Organiza();
     const Foto antes = Toma();
     SesionPorPoner = 3;
-    ASSERT_EQ(Regenerar(), 1);
+    ASSERT_EQ(Regenerar(Escuela()), 1);
     EXPECT_TRUE(MismoHorario(antes, Toma()));
     EXPECT_TRUE(contestador.Cajas().empty());
     EXPECT_EQ(Escuela().SistemaReorganizado, 1);
@@ -120,7 +122,7 @@ TEST_F(PrepRegenerar, UnProfesorCambiadoConservaLasCeldas)
         posiciones.push_back(Escuela().Sesiones[s].Posicion);
     Pon(Escuela().LineasAsig[3].PROF, "P7");
     Escuela().SolucionModificada = 0;
-    ASSERT_EQ(Regenerar(), 1);
+    ASSERT_EQ(Regenerar(Escuela()), 1);
     EXPECT_EQ(Escuela().SolucionModificada, 0) << "every session stands where it stood";
     std::vector<int> nuevas = SesionesDeLinea(3);
     ASSERT_EQ(nuevas.size(), posiciones.size());
@@ -153,7 +155,7 @@ TEST_F(PrepRegenerar, UnChoqueSeQuitaYSeAvisa)
 
     Pon(Escuela().LineasAsig[l1].PROF, "P1"); // both now need P1 at the same cell
     Escuela().SolucionModificada = 0;
-    ASSERT_EQ(Regenerar(), 1);
+    ASSERT_EQ(Regenerar(Escuela()), 1);
     EXPECT_EQ(Escuela().SolucionModificada, 1) << "the timetable lost a session: it changed";
     const int a = SesionesDeLinea(l0)[0], b = SesionesDeLinea(l1)[0];
     const int quitada = std::max(a, b), queda = std::min(a, b);
@@ -179,7 +181,7 @@ TEST_F(PrepRegenerar, MenosHorasQuitanSesionesYElHorarioQuedaModificado)
     Pon(Escuela().LineasAsig[0].NHORAS, "3");
     Pon(Escuela().LineasAsig[0].SESI, "111");
     Escuela().SolucionModificada = 0;
-    ASSERT_EQ(Regenerar(), 1);
+    ASSERT_EQ(Regenerar(Escuela()), 1);
     EXPECT_EQ(SesionesDeLinea(0).size(), 3u);
     ASSERT_EQ(contestador.Cajas().size(), 1u);
     EXPECT_EQ(contestador.Cajas()[0].texto.substr(0, 29), "Se han quitado algunas sesion");
@@ -197,7 +199,7 @@ TEST_F(PrepRegenerar, QuitarUnaLineaQuitaSusSesiones)
     Escuela().LineasAsig[9].ID = VACIO;
     Escuela().LineasAsig[9].NCON = Escuela().LineasAsig[9].NCONFLEX = Escuela().LineasAsig[9].NIVELCON =
         static_cast<int16_t>(VACIO);
-    ASSERT_EQ(Regenerar(), 1);
+    ASSERT_EQ(Regenerar(Escuela()), 1);
     EXPECT_TRUE(SesionesDeLinea(9).empty());
     std::vector<int> ahora;
     for (int s : SesionesDeLinea(2))
@@ -209,16 +211,19 @@ TEST_F(PrepRegenerar, QuitarUnaLineaQuitaSusSesiones)
 TEST_F(PrepRegenerar, UnaReconstruccionFallidaDejaElHorario)
 {
     Organiza();
-    SesionEditada = 2;
+    seleccion.estado = {2, 3, 4, 5};
     const Foto antes = Toma();
     const int ultima = Escuela().UltimaSesion;
     datos.alComprobarAsig = [] { AnadeError("error de prueba", "ASIG", 0, -1); };
-    EXPECT_EQ(Regenerar(), 0);
+    EXPECT_EQ(Regenerar(Escuela()), 0);
     EXPECT_EQ(Escuela().UltimaSesion, ultima);
     EXPECT_TRUE(MismoHorario(antes, Toma()));
     EXPECT_EQ(std::memcmp(antes.sesiones.data(), Escuela().Sesiones, antes.sesiones.size() * sizeof(TSesion)),
               0);
-    EXPECT_EQ(SesionEditada, 2);
+    EXPECT_EQ(seleccion.estado.SesionEditada, 2);
+    EXPECT_EQ(seleccion.estado.SesionSeleccionada, 3);
+    EXPECT_EQ(seleccion.estado.TextoLibreEditado, 4);
+    EXPECT_EQ(seleccion.estado.TextoLibreSeleccionado, 5);
     EXPECT_EQ(Escuela().PreguntarComprobaciones, 1);
     EXPECT_EQ(Escuela().HaySolucion, 1);
     // The reason is in the error table.
@@ -231,7 +236,7 @@ TEST_F(PrepRegenerar, SinMemoriaParaLaCopiaNadaCambia)
     Organiza();
     const Foto antes = Toma();
     SimulaFaltaMemoriaRegenerar = true;
-    EXPECT_EQ(Regenerar(), 0);
+    EXPECT_EQ(Regenerar(Escuela()), 0);
     ASSERT_EQ(contestador.Cajas().size(), 1u);
     EXPECT_EQ(contestador.Cajas()[0].texto, "Memoria insuficiente para regenerar.");
     EXPECT_EQ(contestador.Cajas()[0].tipo, plat::TipoMensaje::Error);
@@ -249,7 +254,7 @@ TEST_F(PrepRegenerar, UnAnilloGrandeNoSeDeshace)
     ASSERT_EQ(Escuela().UltimaSesion, 296);
     ColocaAnillo(0, 12);
     ASSERT_EQ(Escuela().Sesiones[0].Posicion, 12);
-    ASSERT_EQ(Regenerar(), 1);
+    ASSERT_EQ(Regenerar(Escuela()), 1);
     for (int i = 0; i <= Escuela().UltimaSesion; ++i) {
         EXPECT_EQ(Escuela().Sesiones[i].Disgregada, 0);
         EXPECT_EQ(Escuela().Sesiones[i].Posicion, 12 + 2 * Escuela().Sesiones[i].Pieza) << i;
@@ -261,7 +266,7 @@ TEST_F(PrepRegenerar, FormatoAntiguoPasaAlActual)
 {
     Organiza();
     Escuela().MarcaArchivoLeido = "TARVEL-VH.00E";
-    ASSERT_EQ(Regenerar(), 1);
+    ASSERT_EQ(Regenerar(Escuela()), 1);
     EXPECT_EQ(Escuela().MarcaArchivoLeido[8], 'K');
 }
 
@@ -275,14 +280,14 @@ TEST_F(PrepRegenerar, SesionFlexibleFueraDeLaSemanaQuedaSinColocar)
     const int rel = SesionesDeLinea(7).at(0);
     QuitaAnillo(rel);
     int celda = -1;
-    for (int c = 4 * CeldasDia(); c < CeldasSemana() && celda < 0; c += 2)
+    for (int c = 4 * CeldasDia(Escuela()); c < CeldasSemana(Escuela()) && celda < 0; c += 2)
         if (CabeAnillo(rel, c)) celda = c;
     ASSERT_GE(celda, 0);
     ColocaAnillo(rel, celda);
     ASSERT_EQ(Escuela().Sesiones[rel].Posicion, celda);
 
     Escuela().NumDias = 4; // the last day goes
-    ASSERT_EQ(Regenerar(), 1);
+    ASSERT_EQ(Regenerar(Escuela()), 1);
     for (int linea : {7, 8})
         for (int s : SesionesDeLinea(linea)) {
             EXPECT_EQ(Escuela().Sesiones[s].Posicion, -1) << "line " << linea;
@@ -314,10 +319,10 @@ TEST_F(PrepRegenerar, UnaSesionQueCambioDePiezaSigueSiendoCandidata)
     // damaged file may leave it). Old record 1: second piece, at cell 2.
     Escuela().Sesiones[0].Disgregada = 1;
     Escuela().Sesiones[0].Pieza = 1;
-    Escuela().Sesiones[0].Posicion = CeldasSemana() + 4;
+    Escuela().Sesiones[0].Posicion = CeldasSemana(Escuela()) + 4;
     Escuela().Sesiones[1].Pieza = 1;
 
-    ASSERT_EQ(Regenerar(), 1);
+    ASSERT_EQ(Regenerar(Escuela()), 1);
     const std::vector<int> nuevas = SesionesDeLinea(linea);
     ASSERT_EQ(nuevas.size(), 2u);
     int enDos = 0;
@@ -352,7 +357,7 @@ TEST_F(PrepRegenerar, AvisoSoloCuandoSeQuitanSesionesColocadas)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        LiberaArraysNumerar();
+        LiberaArraysNumerar(Escuela());
         LiberaModelo();
         CreaEscuelaPrueba();
         if (c.colocar)
@@ -367,7 +372,7 @@ TEST_F(PrepRegenerar, AvisoSoloCuandoSeQuitanSesionesColocadas)
                 Escuela().LineasAsig[9].NIVELCON = static_cast<int16_t>(VACIO);
         }
         contestador.Limpia();
-        ASSERT_EQ(Regenerar(), 1);
+        ASSERT_EQ(Regenerar(Escuela()), 1);
         EXPECT_EQ(contestador.Cajas().size(), c.aviso ? 1u : 0u);
     }
 }

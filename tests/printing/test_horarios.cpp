@@ -424,7 +424,8 @@ TEST_F(ContenidoHorario, DuraSeDetieneAlFinDelDia)
     Items({"Dura"});
     const int s = h.Anillo(lMat, 2);
     HorarioDibujo::Pon(s, 0, 5); // the last hour of Monday and, wrongly, Tuesday's first
-    Escuela().Profes[p1].Ocupacion[CeldasDia()] = Escuela().Profes[p1].Ocupacion[CeldasDia() + 1] = s + 1;
+    Escuela().Profes[p1].Ocupacion[CeldasDia(Escuela())] =
+        Escuela().Profes[p1].Ocupacion[CeldasDia(Escuela()) + 1] = s + 1;
     TContenidoHorario c(formato, TTipoEntidades::Profes, false);
     EXPECT_EQ(Textos(c.Dia(p1, 0).at(5).Lineas[0]), V{"[60m]"});
 }

@@ -34,7 +34,7 @@ namespace fs = std::filesystem;
 int Resuelve()
 {
     Escuela().RecalcularClaves = 1;
-    return AsignaClaves();
+    return AsignaClaves(Escuela());
 }
 
 // The keys of two resolutions from the school `prepara` makes, the second
@@ -48,11 +48,11 @@ DosPasadas Pasadas(const std::function<void()>& prepara, const std::function<voi
 {
     DosPasadas r;
     prepara();
-    OlvidaArreglosFlexibles();
+    OlvidaArreglosFlexibles(Escuela());
     EXPECT_EQ(Resuelve(), 1);
     r.primera = ClavesAsignadas();
     cambia();
-    if (!guardadas) OlvidaArreglosFlexibles();
+    if (!guardadas) OlvidaArreglosFlexibles(Escuela());
     EXPECT_EQ(Resuelve(), 1);
     r.segunda = ClavesAsignadas();
     return r;
@@ -100,7 +100,7 @@ TEST_F(ClavesGuardadas, LosAnillosDeIntentosTiradosSeCuentanIgual)
     // throws away: ring numbers from 0 to the last one given, not all kept.
     EscuelaFlexible();
     ASSERT_EQ(Resuelve(), 1);
-    OlvidaArreglosFlexibles();
+    OlvidaArreglosFlexibles(Escuela());
     ASSERT_EQ(ConstruyeConexion(5), 1);
     const int ultimo = Escuela().ContadorAnillos;
     const std::vector<long long> nuevas = ClavesAsignadas();

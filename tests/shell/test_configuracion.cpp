@@ -450,7 +450,7 @@ TEST_F(Configuracion, LosValoresFueraDeRangoSeAcotanAlCargar)
         EXPECT_EQ(IntervaloRespaldo, c.intervaloEsperado) << c.intervalo;
         EXPECT_EQ(AnchoPanelInfo, c.anchoEsperado) << c.ancho;
         EXPECT_EQ(AltoPanelSol, c.altoEsperado) << c.alto;
-        EXPECT_LE(CeldasSemana(), 280);
+        EXPECT_LE(CeldasSemana(Escuela()), 280);
     }
 }
 

@@ -151,7 +151,7 @@ class Fusion : public ConModeloLimpio
 // does a placed session miss a cell of its own.
 void OcupacionCoherente()
 {
-    const int semana = CeldasSemana();
+    const int semana = CeldasSemana(Escuela());
     struct
     {
         TEntidad* arr;
@@ -603,14 +603,14 @@ TEST_F(Fusion, MatricesALosNumerosNuevos)
         for (int i = 0; i < Escuela().NumLineasAsig; ++i)
             Pon(Escuela().LineasAsig[i].SESICON, "1");
         Escuela().RecalcularClaves = 1;
-        ASSERT_EQ(AsignaClaves(), 1);
+        ASSERT_EQ(AsignaClaves(Escuela()), 1);
     };
     a.ajuste = conMatriz;
     b.ajuste = conMatriz;
     ASSERT_NO_FATAL_FAILURE(FundeBien(a, b, 1, 7));
     ASSERT_NE(Escuela().Conexiones[2].Celdas, nullptr);
     EXPECT_EQ(Escuela().Conexiones[2].Filas, 2);
-    EXPECT_EQ(Escuela().Conexiones[2].Columnas, CeldasSemana() / 2);
+    EXPECT_EQ(Escuela().Conexiones[2].Columnas, CeldasSemana(Escuela()) / 2);
     EXPECT_EQ(Escuela().Conexiones[2].Celdas[0].Linea, 2);
     EXPECT_EQ(Escuela().Conexiones[2].Celdas[Escuela().Conexiones[2].Columnas].Linea, 3);
     EXPECT_EQ(Escuela().Conexiones[1].Celdas[0].Linea, 0);
@@ -631,7 +631,7 @@ TEST_F(Fusion, ArregloFijadoQueNoPasaSeRehace)
         for (int i = 0; i < Escuela().NumLineasAsig; ++i)
             Pon(Escuela().LineasAsig[i].SESICON, "1");
         Escuela().RecalcularClaves = 1;
-        ASSERT_EQ(AsignaClaves(), 1);
+        ASSERT_EQ(AsignaClaves(Escuela()), 1);
         ASSERT_NE(Escuela().Conexiones[4].Celdas, nullptr);
         Escuela().Conexiones[4].Reparto = 2;
     };

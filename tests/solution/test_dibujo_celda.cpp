@@ -162,7 +162,7 @@ TEST_F(DibujoCelda, ItemsDeHoraDuracionYPreferencia)
     formato.RectItems[1] = {40, 2, 75, 20};
     formato.RectItems[2] = {76, 2, 88, 20};
     formato.NumLineas = 2;
-    Escuela().Profes[p1].Cuadro[0 * CeldasDia() + 2 * 4] = 'x';
+    Escuela().Profes[p1].Cuadro[0 * CeldasDia(Escuela()) + 2 * 4] = 'x';
     const int s = h.Anillo(lMat, 2);
     HorarioDibujo::Pon(s, 0, 1); // Monday, hours 2 and 3
     formato.EnTodasCeldas = 1;

@@ -13,6 +13,7 @@
 #include "model/Estado.h"
 #include "platform/Tabla.h"
 #include "solution/InfoSesion.h"
+#include "solution/Seleccion.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -195,7 +196,7 @@ TEST_F(InfoSesionPrueba, PonerReasignadaDevuelveElAnilloSiNoSePone)
     Escuela().Sesiones[x].IdAulaR = r2;
     PonElegida(x, t, Celda(1, 1));
     Escuela().Sesiones[x].Marcas = MarcaMarcada;
-    auto editada = tvtest::Restaura(SesionEditada, x);
+    auto editada = tvtest::Restaura(SeleccionEdicion().SesionEditada, x);
     const auto antes = Estado();
     plat::Contestador si(Respuesta::Si);
     bool puso = false;
@@ -364,13 +365,13 @@ TEST_F(InfoSesionPrueba, PonerTextoLibre)
 
 TEST_F(InfoSesionPrueba, GuardaTextosEnElSeleccionado)
 {
-    auto seleccionado = tvtest::Restaura(TextoLibreSeleccionado);
-    auto editado = tvtest::Restaura(TextoLibreEditado);
+    auto seleccionado = tvtest::Restaura(SeleccionEdicion().TextoLibreSeleccionado);
+    auto editado = tvtest::Restaura(SeleccionEdicion().TextoLibreEditado);
     const int a = Texto(Escuela().Profes, t, Celda(0, 0), "uno");
-    TextoLibreSeleccionado = a;
-    TextoLibreEditado = a;
+    SeleccionEdicion().TextoLibreSeleccionado = a;
+    SeleccionEdicion().TextoLibreEditado = a;
     GuardaTextos({"uno", "", "tres", "", ""}, nullptr);
-    EXPECT_EQ(TextoLibreEditado, -1) << "line 3 differs from the edited text";
+    EXPECT_EQ(SeleccionEdicion().TextoLibreEditado, -1) << "line 3 differs from the edited text";
     EXPECT_EQ(LineaTexto(Escuela().TextosLibres[a], 2), "tres");
     EXPECT_EQ(LineaTexto(Escuela().TextosLibres[a], 0), "uno");
 }

@@ -209,12 +209,12 @@ TEST_F(Portapapeles, LasLineasDeCeldaSiguenLosMiembrosDeAnilloDeLaEntidad)
     const int s =
         h.Anillo(HorarioDibujo::Linea(mat, g1a, p1, a1, 20), 1, {HorarioDibujo::Linea(len, g1b, p1, a1, 5)});
     HorarioDibujo::Pon(s, 3, 0);
-    ASSERT_EQ(Escuela().Sesiones[s].Posicion, 3 * CeldasDia());
+    ASSERT_EQ(Escuela().Sesiones[s].Posicion, 3 * CeldasDia(Escuela()));
     std::memset(f.Items, 0, sizeof f.Items);
     const char* items[] = {"Pref", "Hora", "Dura", "As4", "Gru", "NAI", "Zz"};
     for (int i = 0; i < 7; ++i)
         CopiaCampo(f.Items[i], items[i]);
-    Escuela().Profes[p1].Cuadro[3 * CeldasDia()] = 'p';
+    Escuela().Profes[p1].Cuadro[3 * CeldasDia(Escuela())] = 'p';
     auto celda = [&](int linea, char fin = '\t') {
         std::string t = "<";
         const int r = TextoCeldaPortapapeles(Vista(1, p1), p1, s, t, fin, ' ', linea, 0, 3);

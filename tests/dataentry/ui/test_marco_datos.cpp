@@ -97,7 +97,7 @@ TEST_F(ConMarco, DesdeLasTablasElModeloSeLeeConSusMarcasDeActividad)
     // A line whose activity is the subject "REL": the name is unmarked in the
     // tables and gets its mark only from the resolved lines.
     tvtest::Pon(Escuela().LineasAsig[0].ACTIV, "REL");
-    ASSERT_EQ(AsignaClaves(), 1);
+    ASSERT_EQ(AsignaClaves(Escuela()), 1);
     for (int i = 0; i < Escuela().NumNomAsig; ++i)
         Escuela().NomAsig[i].ACTIV = 0;
     for (auto* escribe : {EscribeNomAsig, EscribeProfes, EscribeGrupos, EscribeAulas, EscribeAsig})

@@ -101,7 +101,7 @@ TEST_F(ConMarco, AsigDeProfMuestraLasFilasDelModelo)
 {
     tvtest::CreaEscuelaPrueba();
     TMarcoDatos& f = Crea(0);
-    AsignaClaves();
+    AsignaClaves(Escuela());
     CompletaAsigProf();
     const int filas = Escuela().NumAsigProf;
     f.MuestraPagina(PaginaMarco::AsigProf);

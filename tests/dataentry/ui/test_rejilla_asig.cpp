@@ -60,7 +60,7 @@ std::vector<plat::ColumnaRejilla> ColumnasTablaAsig()
 TEST_F(ConModulo, RejillaDeLineasALaCapacidadCompleta)
 {
     tvtest::CreaEscuelaCompleta();
-    ASSERT_EQ(AsignaClaves(), 1);
+    ASSERT_EQ(AsignaClaves(Escuela()), 1);
     EscribeProfes(M());
     EscribeAsig(M());
     plat::Tabla& t = M().TablaAsig;

@@ -42,7 +42,7 @@ TEST_F(ConMarco, LosColoresSonDeLaPlataformaYDeAsignaturasYConexiones)
     tvtest::CreaEscuelaPrueba();
     Escuela().NomAsig[0].COLORFONDO = 0x00FF00;
     Escuela().NomAsig[0].COLORFUENT = 0x0000FF;
-    AsignaClaves();
+    AsignaClaves(Escuela());
     TMarcoDatos& f = Crea(0);
     f.MuestraPagina(PaginaMarco::Asig);
     plat::ModeloTabla& m = *f.Rejilla("DBGridAsig")->Modelo();
@@ -187,7 +187,7 @@ TEST_F(ConMarco, LaMarcaDeActividadUsadaNoSeQuita)
     Escuela().LineasAsig[0].IdActiv = 4;
     Escuela().NomAsig[4].ACTIV = 1;
     Escuela().NomAsig[5].ACTIV = 1;
-    ASSERT_EQ(AsignaClaves(), 1);
+    ASSERT_EQ(AsignaClaves(Escuela()), 1);
     TMarcoDatos& f = Crea(0);
     plat::ModeloTabla& m = *f.Rejilla("DBGridNomAsg")->Modelo();
     plat::Tabla& t = M().TablaNomAsg;

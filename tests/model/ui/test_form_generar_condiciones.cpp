@@ -267,10 +267,10 @@ TEST_F(CondicionesDialogo, MostrarCambiosEnciendeLaBusquedaAvanzada)
     // says, and the slider's depth is kept for after it.
     Escuela().ParamGen.Repaso = 1;
     f.LeeCondiciones();
-    EXPECT_EQ(PotenciaBusqueda(), 1);
+    EXPECT_EQ(PotenciaBusqueda(Escuela()), 1);
     EXPECT_EQ(Escuela().Potencia, 5);
     Escuela().ParamGen.Repaso = 0;
-    EXPECT_EQ(PotenciaBusqueda(), 5);
+    EXPECT_EQ(PotenciaBusqueda(Escuela()), 5);
 }
 
 TEST_F(CondicionesDialogo, CambiarLaCasillaAvanzadaRecargaElArbolDeLosParametros)

@@ -60,13 +60,14 @@ class VisorCambios : public FormularioGeneracion
         LimpiaDesplazadas(0);
         FormularioGeneracion::TearDown();
     }
-    static int Celda(int dia, int hora) { return dia * CeldasDia() + 2 * hora; }
+    static int Celda(int dia, int hora) { return dia * CeldasDia(Escuela()) + 2 * hora; }
 
     // The colour of the data cell of `celda` in the grid, away from its texts.
     static QColor ColorEn(TRejillaCambios* g, int celda)
     {
         const QImage img = g->grab().toImage();
-        const QRect r = TRejillaCambios::RectCelda(celda / CeldasDia(), (celda % CeldasDia()) / 2);
+        const QRect r =
+            TRejillaCambios::RectCelda(celda / CeldasDia(Escuela()), (celda % CeldasDia(Escuela())) / 2);
         return img.pixelColor(r.right(), r.center().y());
     }
 
@@ -207,7 +208,8 @@ TEST_F(VisorCambios, ElModoMediaHoraDoblaLasFilasYColoreaCadaMitad)
     EXPECT_EQ(TRejillaCambios::AltoFila(), 24);
     EXPECT_EQ(g->height(), 13 * Escuela().NumHoras + 21 + Escuela().NumHoras * 12);
     const QImage img = g->grab().toImage();
-    const QRect r = TRejillaCambios::RectCelda(origen / CeldasDia(), (origen % CeldasDia()) / 2);
+    const QRect r =
+        TRejillaCambios::RectCelda(origen / CeldasDia(Escuela()), (origen % CeldasDia(Escuela())) / 2);
     EXPECT_NE(img.pixelColor(r.right(), r.top() + 3), Lima) << "upper half untouched";
     EXPECT_EQ(img.pixelColor(r.right(), r.bottom() - 3), Lima) << "lower half left";
 }
@@ -252,7 +254,8 @@ TEST_F(VisorCambios, EnModoMediaHoraLaMitadInferiorNoRepiteNadaDeLasMismasLineas
         TFormVerCambios v;
         ASSERT_EQ(v.Lista(CambioProfesor), (std::vector<int>{0}));
         const QImage img = v.Rejillas(CambioProfesor)[0]->grab().toImage();
-        const QRect r = TRejillaCambios::RectCelda(celda / CeldasDia(), (celda % CeldasDia()) / 2);
+        const QRect r =
+            TRejillaCambios::RectCelda(celda / CeldasDia(Escuela()), (celda % CeldasDia(Escuela())) / 2);
         const QColor entre = img.pixelColor(r.right() - 1, r.top() + TRejillaCambios::AltoFila() / 2);
         EXPECT_EQ(entre == QColor(Qt::black), c.linea) << plat::DeQString(entre.name());
         EXPECT_EQ(img.pixelColor(r.right() - 1, r.top() + 3), Blanco) << "no move touches the cell";

@@ -21,6 +21,7 @@
 #include "platform/Mensajes.h"
 #include "platform/qt/TextoQt.h"
 #include "shell/ArchivoDatos.h"
+#include "solution/Seleccion.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,6 +44,7 @@
 
 using namespace entorno;
 using namespace modelo;
+using solucion::SeleccionEdicion;
 
 namespace fs = std::filesystem;
 
@@ -303,8 +305,8 @@ TEST_F(Generacion, CuentasEnLasOpciones)
 {
     Arranca();
     PonSesiones(3, 12, 2);
-    SesionSeleccionada = 5; // unplaced
-    SesionEditada = 1;      // placed
+    SeleccionEdicion().SesionSeleccionada = 5; // unplaced
+    SeleccionEdicion().SesionEditada = 1;      // placed
     auto f = Abre();
     EXPECT_EQ(f->Paso, 1);
     EXPECT_TRUE(f->Draw3D1->isVisible());
@@ -345,8 +347,9 @@ TEST_F(Generacion, CadaOpcionSuModo)
     for (const auto& c : casos) {
         PonSesiones(3, 3, 1);
         const bool poner = std::string(c.opcion).find("Poner") != std::string::npos;
-        SesionSeleccionada = poner ? 4 : 1;
-        SesionEditada = std::string(c.opcion).find("Editada") != std::string::npos ? (poner ? 3 : 0) : -1;
+        SeleccionEdicion().SesionSeleccionada = poner ? 4 : 1;
+        SeleccionEdicion().SesionEditada =
+            std::string(c.opcion).find("Editada") != std::string::npos ? (poner ? 3 : 0) : -1;
         modos.clear();
         auto f = Abre();
         auto* rb = f->findChild<QRadioButton*>(QString::fromLatin1(c.opcion));
@@ -356,7 +359,7 @@ TEST_F(Generacion, CadaOpcionSuModo)
         f->BSiguiente->click();
         EXPECT_EQ(modos, std::vector<std::string>{c.modo}) << c.opcion;
         if (std::string(c.opcion).find("Actual") != std::string::npos) {
-            EXPECT_EQ(SesionEditada, SesionSeleccionada);
+            EXPECT_EQ(SeleccionEdicion().SesionEditada, SeleccionEdicion().SesionSeleccionada);
         }
     }
 }
@@ -365,19 +368,19 @@ TEST_F(Generacion, DesdeLaVentanaDeSolucionYSinOpcionesImposibles)
 {
     Arranca();
     PonSesiones(2, 2);
-    SesionSeleccionada = 3;
-    SesionEditada = -1;
+    SeleccionEdicion().SesionSeleccionada = 3;
+    SeleccionEdicion().SesionEditada = -1;
     auto f = Abre(2);
     EXPECT_TRUE(f->RBPonerActual->isChecked());
     f->BSiguiente->click();
     f->BSiguiente->click();
     EXPECT_EQ(modos, std::vector<std::string>{"PonerEditada"});
-    EXPECT_EQ(SesionEditada, 3);
+    EXPECT_EQ(SeleccionEdicion().SesionEditada, 3);
 
     // Moving the current session when there is none: the first choice that
     // can run is taken instead, and a disabled one never runs.
-    SesionSeleccionada = -1;
-    SesionEditada = -1;
+    SeleccionEdicion().SesionSeleccionada = -1;
+    SeleccionEdicion().SesionEditada = -1;
     modos.clear();
     f = Abre(3);
     EXPECT_FALSE(f->RBMoverActual->isChecked());

@@ -87,7 +87,7 @@ class ComandosSolucion : public ::testing::Test
     }
     void TearDown() override
     {
-        LiberaArraysNumerar();
+        LiberaArraysNumerar(Escuela());
         LiberaModelo();
         ReiniciaEstado();
         RutaArchivoDatos.clear();
@@ -126,8 +126,8 @@ class ComandosSolucion : public ::testing::Test
     {
         Escuela().RecalcularClaves = 1;
         Escuela().PreguntarComprobaciones = 0;
-        EXPECT_EQ(1, Numerar());
-        EXPECT_EQ(1, Apila());
+        EXPECT_EQ(1, Numerar(Escuela()));
+        EXPECT_EQ(1, Apila(Escuela()));
         EXPECT_EQ(0, tvtest::ColocaTodoSinChoques());
         return Colocadas();
     }
@@ -273,7 +273,7 @@ TEST_F(ComandosSolucion, NuevaSolucionPreguntaYConstruye)
             EXPECT_EQ(colocadas, Colocadas()) << "the solution stays";
             EXPECT_TRUE(llamadas.empty());
         }
-        LiberaArraysNumerar();
+        LiberaArraysNumerar(Escuela());
     }
 }
 

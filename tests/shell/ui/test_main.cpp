@@ -1510,7 +1510,7 @@ TEST_F(VentanaPrincipalPrueba, LaCajaAcercaDeCabeEnteraConSuTitulo)
 TEST_F(VentanaPrincipalPrueba, LosServiciosDeDatosLleganAlModuloDeDatos)
 {
     Arranca();
-    ::VaciarErrores();
+    ::VaciarErrores(Escuela());
     ErroresEnAsig = 0;
     ::AnadeError("ERRORES:", "", -1, -1);
     EXPECT_EQ(0, Escuela().HayErrores);
@@ -1522,7 +1522,7 @@ TEST_F(VentanaPrincipalPrueba, LosServiciosDeDatosLleganAlModuloDeDatos)
     e.Ultimo();
     EXPECT_EQ("L\xEDnea mala", e("TEXTO").ComoTexto());
     EXPECT_EQ(4, e("LINEA").ComoEntero());
-    ::VaciarErrores();
+    ::VaciarErrores(Escuela());
     EXPECT_EQ(0, Escuela().HayErrores);
     EXPECT_EQ(0, e.NumRegistros());
 
@@ -1588,7 +1588,7 @@ TEST_F(VentanaPrincipalPrueba, LasComprobacionesDeDatosEscribenEnLaTablaDeErrore
     tvtest::Pon(Escuela().Profes[1].ABREV, "");
     Escuela().Profes[1].N = 100; // last in the table's order
     EscribeProfes(*modulo);
-    ::VaciarErrores();
+    ::VaciarErrores(Escuela());
     EXPECT_EQ(1, ServDatos().CompruebaEntidades("Prof", -1));
     plat::Tabla& e = modulo->TablaErrores;
     std::vector<std::string> textos;

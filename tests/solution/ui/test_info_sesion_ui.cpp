@@ -17,6 +17,7 @@
 #include "platform/qt/ModeloTabla.h"
 #include "platform/qt/RejillaTabla.h"
 #include "solution/InfoSesion.h"
+#include "solution/Seleccion.h"
 #include "solution/ui/ComboBusqueda.h"
 #include "solution/ui/FormEditarSesion.h"
 #include "solution/ui/FormInfoSesion.h"
@@ -70,7 +71,8 @@ class InfoSesionVentana : public tvtest::EdicionManual
         EscribeGrupos(*modulo);
         EscribeAulas(*modulo);
         EscribeAsig(*modulo);
-        SesionEditada = TextoLibreEditado = SesionSeleccionada = TextoLibreSeleccionado = -1;
+        SeleccionEdicion().SesionEditada = SeleccionEdicion().TextoLibreEditado =
+            SeleccionEdicion().SesionSeleccionada = SeleccionEdicion().TextoLibreSeleccionado = -1;
         Escuela().HaySolucion = 1;
         Escuela().SistemaReorganizado = 1;
     }
@@ -80,7 +82,8 @@ class InfoSesionVentana : public tvtest::EdicionManual
         if (conMatriz_) tvtest::LiberaMatriz(3);
         TFormInfoSesion::DialogoBusqueda() = guardado_;
         modulo.reset();
-        SesionEditada = TextoLibreEditado = SesionSeleccionada = TextoLibreSeleccionado = -1;
+        SeleccionEdicion().SesionEditada = SeleccionEdicion().TextoLibreEditado =
+            SeleccionEdicion().SesionSeleccionada = SeleccionEdicion().TextoLibreSeleccionado = -1;
         Escuela().HaySolucion = 0;
         Escuela().SistemaReorganizado = 0;
         CargandoEditor = 0;
@@ -89,8 +92,8 @@ class InfoSesionVentana : public tvtest::EdicionManual
     }
     std::unique_ptr<TFormEditarSesion1> Editor(int sesion, int texto = -1)
     {
-        SesionEditada = sesion;
-        TextoLibreEditado = texto;
+        SeleccionEdicion().SesionEditada = sesion;
+        SeleccionEdicion().TextoLibreEditado = texto;
         auto f = std::make_unique<TFormEditarSesion1>();
         f->Entidades = TTipoEntidades::Grupos;
         f->EntidadActual = g;
@@ -170,7 +173,7 @@ TEST_F(InfoSesionVentana, EditorSinSesionAbreUnTextoLibreNuevo)
     auto f = Editor(-1);
     EXPECT_EQ(f->Modelo()->rowCount(), 0) << "no line listed";
     EXPECT_EQ(f->PageControl()->currentWidget()->objectName(), QStringLiteral("TabTextoLibre"));
-    EXPECT_GE(TextoLibreEditado, 0) << "a fresh free text";
+    EXPECT_GE(SeleccionEdicion().TextoLibreEditado, 0) << "a fresh free text";
     EXPECT_EQ(CargandoEditor, 0);
     auto* primera = Hijo<TComboBusqueda>(*f, "wwDBLookupComboDlgTexto1");
     ASSERT_NE(primera, nullptr);
@@ -212,7 +215,7 @@ TEST_F(InfoSesionVentana, ElegirUnaLineaBuscaSuSesion)
     QApplication::processEvents();
     EXPECT_EQ(TextosEditados.Asig, "LEN");
     EXPECT_EQ(TextosEditados.Grupo, "1B");
-    EXPECT_EQ(SesionEditada, conexion + 1);
+    EXPECT_EQ(SeleccionEdicion().SesionEditada, conexion + 1);
     EXPECT_EQ(f->SesionMostrada, conexion + 1);
 }
 
@@ -221,7 +224,7 @@ TEST_F(InfoSesionVentana, OtraBuscarYCerrar)
     auto f = Editor(sola);
     f->BOtraSesionClick();
     EXPECT_EQ(f->SesionMostrada, sola2) << "the next session of the line";
-    EXPECT_EQ(SesionEditada, sola2);
+    EXPECT_EQ(SeleccionEdicion().SesionEditada, sola2);
 
     // A scripted search dialog describes the connection's MAT of 1A.
     TFormInfoSesion::DialogoBusqueda() = [](QWidget*) {
@@ -234,13 +237,14 @@ TEST_F(InfoSesionVentana, OtraBuscarYCerrar)
     };
     f->BOtraAsigClick();
     EXPECT_EQ(f->ResultadoBusqueda, conexion);
-    EXPECT_EQ(SesionEditada, Escuela().Sesiones[conexion].Siguiente) << "the one after the match in its ring";
+    EXPECT_EQ(SeleccionEdicion().SesionEditada, Escuela().Sesiones[conexion].Siguiente)
+        << "the one after the match in its ring";
     EXPECT_EQ(Ids(*f), (std::vector<int>{la, lb}));
 
     TFormInfoSesion::DialogoBusqueda() = [](QWidget*) { return false; };
-    const int antes = SesionEditada;
+    const int antes = SeleccionEdicion().SesionEditada;
     f->BOtraAsigClick();
-    EXPECT_EQ(SesionEditada, antes) << "a cancelled search changes nothing";
+    EXPECT_EQ(SeleccionEdicion().SesionEditada, antes) << "a cancelled search changes nothing";
 
     TextosEditados.Asig = "LEN";
     TextosEditados.Grupo = "1A";
@@ -264,7 +268,7 @@ TEST_F(InfoSesionVentana, OkConUnProfesorDesconocidoNoCierra)
     EXPECT_TRUE(f->isVisible()) << "the dialog stays open";
     EXPECT_EQ(Hijo<TComboBusqueda>(*f, "wwDBLookupComboDlgTexto1")->Texto(), QStringLiteral("Claustro"));
     Hijo<TComboBusqueda>(*f, "wwDBLookupComboDlgProfesTexto")->setEditText(QString());
-    const int registro = TextoLibreEditado;
+    const int registro = SeleccionEdicion().TextoLibreEditado;
     f->BOKTextosClick();
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(Escuela().TextosLibres[registro].Posicion, Celda(0, 2));
@@ -323,7 +327,7 @@ TEST_F(InfoSesionVentana, PanelAcopladoSeOcultaEnComentariosYListasDeProfesores)
     p->Marco = w;
     p->BQuitarClick();
     EXPECT_EQ(Escuela().Sesiones[conexion].Posicion, -1);
-    EXPECT_EQ(SesionEditada, conexion);
+    EXPECT_EQ(SeleccionEdicion().SesionEditada, conexion);
     p->PageControl()->setCurrentIndex(1);
     QApplication::processEvents();
     tvtest::Captura(ventana.get(), "panel_sesion_texto_libre.png");
@@ -401,7 +405,7 @@ TEST_F(InfoSesionVentana, TextoCortadoSePegaTrasElegirOtraCelda)
         QApplication::processEvents();
     };
     pulsa(3, 2); // Wednesday, the second hour
-    ASSERT_EQ(TextoLibreSeleccionado, x);
+    ASSERT_EQ(SeleccionEdicion().TextoLibreSeleccionado, x);
     w->AccionPopup("MQuitar")->trigger();
     EXPECT_LT(BuscaTextoLibre(2, 2, Escuela().Grupos, g), 0) << "cut";
     pulsa(5, 4); // Friday, the fourth hour
@@ -422,16 +426,16 @@ TEST_F(InfoSesionVentana, TrasPonerElPanelMuestraLaCelda)
     auto* p = qobject_cast<TFormInfoSesion*>(panel.data());
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(Hijo<QLabel>(*p, "labNomAsg")->text().isEmpty());
-    SesionEditada = sola;
+    SeleccionEdicion().SesionEditada = sola;
     w->AccionPopup("MPoner")->trigger();
     ASSERT_EQ(Escuela().Sesiones[sola].Posicion, Celda(1, 2));
-    EXPECT_EQ(SesionSeleccionada, sola);
+    EXPECT_EQ(SeleccionEdicion().SesionSeleccionada, sola);
     EXPECT_EQ(Hijo<QLabel>(*p, "labNomAsg")->text(), QStringLiteral("LEN"));
     EXPECT_TRUE(Hijo<QPushButton>(*p, "BQuitar")->isEnabled()) << "placed";
 
     // Cut away again, the cell is empty in the panel too.
     w->AccionPopup("MQuitar")->trigger();
-    EXPECT_EQ(SesionSeleccionada, -1);
+    EXPECT_EQ(SeleccionEdicion().SesionSeleccionada, -1);
     EXPECT_TRUE(Hijo<QLabel>(*p, "labNomAsg")->text().isEmpty());
 }
 

@@ -25,6 +25,7 @@
 #include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"
 #include "solution/ComentariosSoluc.h"
+#include "solution/Seleccion.h"
 #include "solution/ui/ListasSoluc.h"
 #include "solution/ui/MarcoSoluc.h"
 
@@ -79,7 +80,7 @@ class ListasMarco : public tvtest::SolucionGenerada
         InstalaInterfazEdicion(anterior_);
         FijaOrdenListas({});
         Escuela().HaySolucion = 0;
-        SesionEditada = -1;
+        SeleccionEdicion().SesionEditada = -1;
         tvtest::SolucionGenerada::TearDown();
     }
 
@@ -316,7 +317,7 @@ TEST_F(ListasMarco, LasOrdenesDeFilaActuanSobreLaSesionDeLaFilaActual)
     ServiciosMarcoSoluc s;
     s.EditaSesion = [&](QWidget*, TTipoEntidades, int, int dia, int hueco) {
         ++editadas;
-        editada = SesionEditada;
+        editada = SeleccionEdicion().SesionEditada;
         EXPECT_EQ(dia, 0);
         EXPECT_EQ(hueco, 0);
     };
@@ -324,14 +325,14 @@ TEST_F(ListasMarco, LasOrdenesDeFilaActuanSobreLaSesionDeLaFilaActual)
     w.show();
 
     // An empty list: nothing happens.
-    SesionEditada = -1;
+    SeleccionEdicion().SesionEditada = -1;
     plat::RejillaTabla* fijas = Muestra(w, TListaSolucion::Fijas);
     ASSERT_EQ(fijas->Modelo()->rowCount(), 0);
     w.MEditar2Click();
     w.MCopiar1Click();
     w.MMoverGenerarClick();
     EXPECT_EQ(editadas, 0);
-    EXPECT_EQ(SesionEditada, -1);
+    EXPECT_EQ(SeleccionEdicion().SesionEditada, -1);
     EXPECT_TRUE(ui.modos.empty());
 
     // "Editar" on a row of "Colocadas": the editor on that row's session.
@@ -342,7 +343,7 @@ TEST_F(ListasMarco, LasOrdenesDeFilaActuanSobreLaSesionDeLaFilaActual)
     w.MEditar2Click();
     EXPECT_EQ(editadas, 1);
     EXPECT_EQ(editada, fila);
-    EXPECT_EQ(SesionEditada, fila);
+    EXPECT_EQ(SeleccionEdicion().SesionEditada, fila);
     // The double click is "Editar" too.
     emit r->doubleClicked(r->Modelo()->index(2, 1));
     EXPECT_EQ(editadas, 2);
@@ -371,7 +372,7 @@ TEST_F(ListasMarco, LasOrdenesDeFilaActuanSobreLaSesionDeLaFilaActual)
     // The menu's key on the grid.
     Control(r, Qt::Key_G);
     EXPECT_EQ(ui.modos.back(), "PonerEditada");
-    EXPECT_EQ(SesionEditada, fila);
+    EXPECT_EQ(SeleccionEdicion().SesionEditada, fila);
 
     // With errors listed, editing and generating are off; copying stays.
     Escuela().HayErrores = 1;
@@ -391,9 +392,9 @@ TEST_F(ListasMarco, LasOrdenesDeFilaActuanSobreLaSesionDeLaFilaActual)
     EXPECT_FALSE(
         w.PopupMenuOtrosInformes->findChild<QAction*>(QStringLiteral("MMoverGenerar3"))->isEnabled());
     Escuela().HayErrores = 0;
-    SesionEditada = -1;
+    SeleccionEdicion().SesionEditada = -1;
     Control(r, Qt::Key_C);
-    EXPECT_EQ(SesionEditada, fila);
+    EXPECT_EQ(SeleccionEdicion().SesionEditada, fila);
 }
 
 TEST_F(ListasMarco, LosComentariosSeMuestranYSeGuardanAntesDeSalvarOCerrar)

@@ -5,6 +5,7 @@
 #include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/FormatoCelda.h"
+#include "solution/Seleccion.h"
 #include "solution/ui/FormInfoSesion.h"
 #include "solution/ui/MarcoSoluc.h"
 #include "solution/ui/RejillaDibujo.h"
@@ -172,7 +173,7 @@ TEST_F(MarcoEdicion, DobleClicAbreElEditorYLaSueltaNoMueve)
     Raton(r, QEvent::MouseButtonRelease, p);
     Raton(r, QEvent::MouseButtonDblClick, p);
     EXPECT_EQ(editor, std::vector<int>{0});
-    EXPECT_EQ(SesionEditada, doble);
+    EXPECT_EQ(SeleccionEdicion().SesionEditada, doble);
     const auto antes = Estado();
     Raton(r, QEvent::MouseMove, Centro(r, 4, 5));
     Raton(r, QEvent::MouseButtonRelease, Centro(r, 4, 5));
@@ -197,7 +198,7 @@ TEST_F(MarcoEdicion, DobleClicEnUnaVentanaQueSeActivaTrasLaPulsacion)
     QApplication::setActiveWindow(&w2);
     Raton(r, QEvent::MouseButtonDblClick, p);
     EXPECT_EQ(editor, std::vector<int>{4 * 100 + 2 * (5 + FormatosCelda[FormatoGrupo].HoraDesde - 2)});
-    EXPECT_EQ(SesionEditada, -1) << "the first cell's session";
+    EXPECT_EQ(SeleccionEdicion().SesionEditada, -1) << "the first cell's session";
     EXPECT_EQ(r.Columna(), 5);
     EXPECT_EQ(r.Fila(), 5);
     QApplication::setActiveWindow(nullptr);
