@@ -1,6 +1,8 @@
 // The report list pages of a solution window: their grids over the data
 // module's tables, the fill when a page is shown, the title-click order and
-// the row commands. Which rows a list holds is plain code
+// the row commands; and the session panel the lists and the grids show the
+// selected session in (apart from the window's own unit, as the panel
+// reaches the window). Which rows a list holds is plain code
 // (solution/ListasSoluc.h).
 #include "solution/ui/ListasSoluc.h"
 
@@ -9,10 +11,12 @@
 #include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/FormatoCelda.h"
+#include "model/ServiciosSolucion.h"
 #include "platform/Win1252.h"
 #include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"
 #include "solution/Seleccion.h"
+#include "solution/ui/FormInfoSesion.h"
 #include "solution/ui/MarcoSoluc.h"
 
 #include <QAction>
@@ -550,6 +554,35 @@ void TMarcoSoluc::SesionDeInforme()
     if (servicios_.MuestraResumen) servicios_.MuestraResumen(QString());
     const int s = SesionDeFila();
     if (s >= 0) MuestraPanelSesion(s, -1);
+}
+
+void TMarcoSoluc::MuestraPanelSesion()
+{
+    MuestraPanelSesion(SeleccionEdicion().SesionSeleccionada, SeleccionEdicion().TextoLibreSeleccionado);
+}
+
+void TMarcoSoluc::MuestraPanelSesion(int sesion, int texto)
+{
+    const QString otro =
+        pageControlOtros_->currentWidget() ? pageControlOtros_->currentWidget()->objectName() : "";
+    const bool oculto = PageControl->currentWidget() == tabComent_ ||
+                        (PageControl->currentWidget() == tabOtros_ &&
+                         (otro == QStringLiteral("TabInfHorProf") || otro == QStringLiteral("TabProfDisp")));
+    QWidget* p = servicios_.PanelSesion ? servicios_.PanelSesion(!oculto) : nullptr;
+    SeleccionEdicion().TextoLibreSeleccionado = texto;
+    SeleccionEdicion().SesionSeleccionada = sesion;
+    if (auto* panel = qobject_cast<TFormInfoSesion*>(p)) {
+        panel->Marco = this;
+        if (vista_ >= 1 && vista_ <= NumVistas) panel->Entidades = EntidadesDeVista(vista_);
+        int dia, hueco, entidad;
+        if (CeldaActual(dia, hueco, entidad)) {
+            panel->EntidadActual = entidad;
+            panel->DiaActual = dia;
+            panel->HuecoActual = hueco;
+        }
+        panel->MuestraInfo();
+    }
+    ActualizaResumen();
 }
 
 void TMarcoSoluc::RepintaListaActual()
