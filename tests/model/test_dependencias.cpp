@@ -683,25 +683,19 @@ TEST(Estructura, NingunaUnidadUsaSimbolosDeUnaCapaSuperiorNiDeVentanasAjenas)
 // among units of one entry (all or some of them) passes; any other fails.
 // An entry goes when its loop is cut.
 const std::vector<std::set<std::string>> kCiclosAbiertos = {
-    // TMainForm's members defined in the wizard and dialog files, which call
-    // the main window back (to be cut by a narrow door of the main window).
-    {"shell/ui/AcercaDe", "shell/ui/AsistenteEntrarDatos", "shell/ui/AsistenteFundir",
-     "shell/ui/AsistenteGenerar", "shell/ui/Asistentes", "shell/ui/AsistentesIntercambio",
-     "shell/ui/ComandosSolucion", "shell/ui/FormEstados", "shell/ui/Generacion", "shell/ui/Impresion",
-     "shell/ui/MainForm", "shell/ui/Menus", "shell/ui/ServiciosVentana"},
-    // model/Modelo.h's externs defined in model/ServiciosSolucion.cpp, and the
-    // windows' state kept in model/ (to go to its owners).
-    {"model/Claves", "model/Escuela", "model/FormatoCelda", "model/Idioma", "model/Modelo",
-     "model/ServiciosDatos", "model/ServiciosSolucion", "model/Texto"},
+    // The main window's own command files, members of TMainForm that call
+    // one another (printing, generation, the solution commands, the
+    // services, the menus); to be cut by giving them classes over a door.
+    {"shell/ui/AsistentesIntercambio", "shell/ui/ComandosSolucion", "shell/ui/FormEstados",
+     "shell/ui/Generacion", "shell/ui/Impresion", "shell/ui/MainForm", "shell/ui/Menus",
+     "shell/ui/ServiciosVentana"},
     // One class whose members are defined over several files, each calling
     // the others: the data frame (TMarcoDatos), the solution window
     // (TMarcoSoluc) and the organiser's engine (MotorOrganizador).
-    {"dataentry/ui/BuscarMarco", "dataentry/ui/ComandosMarco", "dataentry/ui/FiltroMarco",
-     "dataentry/ui/FormColor", "dataentry/ui/MarcoDatos", "dataentry/ui/PaginaPGA",
-     "dataentry/ui/PaginasMarco", "dataentry/ui/PanelColor", "dataentry/ui/PanelConex",
-     "dataentry/ui/PanelesMarco", "dataentry/ui/RejillasMarco", "dataentry/ui/TablaCruzada"},
+    {"dataentry/ui/ComandosMarco", "dataentry/ui/MarcoDatos", "dataentry/ui/PaginaPGA",
+     "dataentry/ui/PaginasMarco"},
     {"solution/ui/ComentariosSoluc", "solution/ui/FormInfoSesion", "solution/ui/ListasSoluc",
-     "solution/ui/MarcoSoluc", "solution/ui/MarcoSolucEdicion", "solution/ui/Portapapeles"},
+     "solution/ui/MarcoSoluc", "solution/ui/Portapapeles"},
     {"organiser/CargaCurso", "organiser/Conexiones", "organiser/MemoriaFija"},
 };
 
