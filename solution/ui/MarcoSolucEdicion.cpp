@@ -364,7 +364,8 @@ void EdicionMarcoSoluc::MEditarClick()
     if (!CeldaActual(dia, hueco, entidad)) return;
     int s = SesionDeCelda(Entidades(), entidad, dia, hueco);
     // An unplaced edited session can be edited onto an empty cell.
-    if (s < 0 && SeleccionEdicion().SesionEditada >= 0 && SeleccionEdicion().SesionEditada <= Escuela().UltimaSesion &&
+    if (s < 0 && SeleccionEdicion().SesionEditada >= 0 &&
+        SeleccionEdicion().SesionEditada <= Escuela().UltimaSesion &&
         Escuela().Sesiones[SeleccionEdicion().SesionEditada].Posicion < 0)
         s = SeleccionEdicion().SesionEditada;
     const ServiciosMarcoSoluc& servicios = marco_.Servicios();
