@@ -163,22 +163,22 @@ class PaseoTeclado : public tvtest::ConTarvel
     Foto oraculo;
     Registro suprimido;              // the last line Ctrl+S took away
     bool insercionPendiente = false; // Insert opened a line not written yet
+    bool entroEnSolucion = false;    // the keyboard went into the solution window in this step
     bool fallo = false;
     std::unique_ptr<QWidget> otra;
 
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(ConTarvel::SetUp());
-        // Without the solution windows: with the docked one, the walk over the
-        // teacher's subject list (seed 4) meets a record it did not type,
-        // still to be understood.
-        Fabricas().MarcoSoluc = {};
         ASSERT_NO_FATAL_FAILURE(PreparaEscuelaYVentana(ruta));
         QApplication::setActiveWindow(w.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
         Abre();
         AvisosDeVista().clear();
         manejadorAnterior = qInstallMessageHandler(OyeAvisos);
+        QObject::connect(qApp, &QApplication::focusChanged, w.get(), [this](QWidget*, QWidget* ahora) {
+            if (ahora && w->PanelSol && w->PanelSol->isAncestorOf(ahora)) entroEnSolucion = true;
+        });
         otra = std::make_unique<QWidget>();
         otra->setObjectName(QStringLiteral("OtraVentana"));
         otra->resize(200, 100);
@@ -255,6 +255,29 @@ class PaseoTeclado : public tvtest::ConTarvel
         QApplication::processEvents();
     }
 
+    // Moving into the docked solution window checks the data, and the check
+    // gives a subject taught by a teacher still to be chosen ("*") an empty
+    // teacher list where it has none (as before a generation): a list Ctrl+S
+    // took away comes back empty.
+    static bool ListaPorCompletar(const Registro& r)
+    {
+        for (const auto& [campo, valor] : r)
+            if (campo != "ASIG" && !valor.empty() && valor != "0") return false;
+        for (int i = 0; i < Escuela().NumLineasAsig; ++i) {
+            const TLineaAsig& l = Escuela().LineasAsig[i];
+            if (l.ID != VACIO && l.PROF[0] == '*' && Texto(l.ASIG, sizeof l.ASIG) == r.at("ASIG"))
+                return true;
+        }
+        return false;
+    }
+
+    // The group count beside a teacher column ("PR2" -> "NGR2"): a teacher
+    // typed reads in the count the grid holds for it.
+    static std::string CuentaDe(const std::string& campo)
+    {
+        return campo.rfind("PR", 0) == 0 ? "NGR" + campo.substr(2) : std::string();
+    }
+
     // What changed from the oracle to now, leaving out `id`'s `campo` (the
     // change expected) and the new line's "." that leaving its cell makes
     // "-".
@@ -270,7 +293,7 @@ class PaseoTeclado : public tvtest::ConTarvel
             }
             for (const auto& [c, v] : r) {
                 const std::string& nuevo = it->second.at(c);
-                if (nuevo == v || (i == id && c == campo)) continue;
+                if (nuevo == v || (i == id && (c == campo || c == CuentaDe(campo)))) continue;
                 if (c == "ASIG" && v == "." && nuevo == "-") continue;
                 d += "record " + std::to_string(i) + " " + c + ": '" + v + "' -> '" + nuevo + "'; ";
             }
@@ -284,6 +307,7 @@ class PaseoTeclado : public tvtest::ConTarvel
                 insercionPendiente = false;
                 continue;
             }
+            if (entroEnSolucion && ListaPorCompletar(r)) continue;
             d += "record " + std::to_string(i) + " appeared: " + Describe(r) + "; ";
         }
         return d;
@@ -292,6 +316,7 @@ class PaseoTeclado : public tvtest::ConTarvel
     // One step of a walk; false once the oracle disagrees.
     void UnPaso(const Hoja& h, unsigned semilla)
     {
+        entroEnSolucion = false;
         plat::RejillaTabla* r = Rejilla(h);
         auto [id, campo] = Celda(r);
         const int accion = static_cast<int>(azar() % 100);
@@ -417,8 +442,18 @@ class PaseoTeclado : public tvtest::ConTarvel
             // A value typed into the line Insert opened that equals what the
             // line already held writes nothing yet: the line is still open.
             // Nor is a new row read into the school before it has a subject.
-            const bool abierta = it == ahora.end() && !oraculo.count(id) &&
-                                 (esperado == mostrado || sinAsignatura == "." || sinAsignatura == "-");
+            // The check may meanwhile have given a teacher list the slot the
+            // new row's ID names: that record is not the row typed in.
+            const bool sinLeer = sinAsignatura == "." || sinAsignatura == "-";
+            const bool abierta =
+                (it == ahora.end() && !oraculo.count(id) && (esperado == mostrado || sinLeer)) ||
+                (it != ahora.end() && sinLeer && it->second.count("ASIG") &&
+                 it->second.at("ASIG") != sinAsignatura);
+            // A group count stays 0 in a column with no teacher (the grid
+            // keeps it, and the teacher typed later brings it in).
+            if (it != ahora.end() && campo.rfind("NGR", 0) == 0 &&
+                it->second.at("PR" + campo.substr(3)).empty())
+                esperado = "0";
             if (!abierta && (it == ahora.end() || it->second.at(campo) != esperado)) {
                 Falla("record " + std::to_string(id) + " " + campo + " is '" +
                           (it == ahora.end() ? std::string("(none)") : it->second.at(campo)) + "', typed '" +
@@ -451,7 +486,14 @@ class PaseoTeclado : public tvtest::ConTarvel
             w->MSalvarDatosClick();
             caja->Limpia();
             Abre();
-            const Foto leida = h.foto();
+            // The save checks the data first, and the check may give a subject an
+            // empty teacher list.
+            Foto leida = h.foto();
+            std::erase_if(leida, [&](const auto& par) {
+                return ListaPorCompletar(par.second) &&
+                       std::none_of(oraculo.begin(), oraculo.end(),
+                                    [&](const auto& o) { return o.second == par.second; });
+            });
             if (SinIds(leida) != SinIds(oraculo)) {
                 std::string d;
                 for (const Registro& r : SinIds(oraculo))
