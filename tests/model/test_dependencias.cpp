@@ -690,13 +690,12 @@ const std::vector<std::set<std::string>> kCiclosAbiertos = {
      "shell/ui/Generacion", "shell/ui/Impresion", "shell/ui/MainForm", "shell/ui/Menus",
      "shell/ui/ServiciosVentana"},
     // One class whose members are defined over several files, each calling
-    // the others: the data frame (TMarcoDatos), the solution window
-    // (TMarcoSoluc) and the organiser's engine (MotorOrganizador).
+    // the others: the data frame (TMarcoDatos) and the solution window
+    // (TMarcoSoluc).
     {"dataentry/ui/ComandosMarco", "dataentry/ui/MarcoDatos", "dataentry/ui/PaginaPGA",
      "dataentry/ui/PaginasMarco"},
     {"solution/ui/ComentariosSoluc", "solution/ui/FormInfoSesion", "solution/ui/ListasSoluc",
      "solution/ui/MarcoSoluc", "solution/ui/Portapapeles"},
-    {"organiser/CargaCurso", "organiser/Conexiones", "organiser/MemoriaFija"},
 };
 
 TEST(Estructura, NingunaUnidadSeAlcanzaASiMismaPorLoQueEnlaza)
