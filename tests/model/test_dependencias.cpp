@@ -690,12 +690,9 @@ const std::vector<std::set<std::string>> kCiclosAbiertos = {
      "shell/ui/Generacion", "shell/ui/Impresion", "shell/ui/MainForm", "shell/ui/Menus",
      "shell/ui/ServiciosVentana"},
     // One class whose members are defined over several files, each calling
-    // the others: the data frame (TMarcoDatos) and the solution window
-    // (TMarcoSoluc).
+    // the others: the data frame (TMarcoDatos).
     {"dataentry/ui/ComandosMarco", "dataentry/ui/MarcoDatos", "dataentry/ui/PaginaPGA",
      "dataentry/ui/PaginasMarco"},
-    {"solution/ui/ComentariosSoluc", "solution/ui/FormInfoSesion", "solution/ui/ListasSoluc",
-     "solution/ui/MarcoSoluc", "solution/ui/Portapapeles"},
 };
 
 TEST(Estructura, NingunaUnidadSeAlcanzaASiMismaPorLoQueEnlaza)
