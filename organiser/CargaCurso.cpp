@@ -215,43 +215,6 @@ void MotorOrganizador::AgrupaTipos()
         TiposOrg[t].Numero = t + 1;
 }
 
-int MotorOrganizador::EsDelTipo(const TTipoOrg& tipo, const TClaveAlumno& alumno) const
-{
-    if (tipo.OPCION != alumno.Opcion || tipo.REPITE != alumno.Repite) return -1;
-    struct Entrada
-    {
-        int asig;
-        uint8_t div, con;
-    };
-    std::array<Entrada, kAsigsTipo> del{};
-    int nt = 0;
-    for (const TAsigTipoOrg& s : tipo.Asigs) {
-        if (s.ASIG[0] == 0) continue;
-        const int a = BuscaAsigCurso(tipo.CURSO, s.ASIG);
-        if (a >= 0) del[nt++] = {a, s.DIV, s.CON};
-    }
-    int na = 0;
-    for (const TAsigClave& e : alumno.Asigs) {
-        if (e.Asig == -1) continue;
-        ++na;
-        if (std::none_of(del.begin(), del.begin() + nt, [&](const Entrada& x) {
-                return x.asig == e.Asig && x.div == e.Div && x.con == e.Con;
-            }))
-            return -1;
-    }
-    return na == nt ? tipo.Numero : -1;
-}
-
-int MotorOrganizador::BuscaTipo(const TClaveAlumno& alumno) const
-{
-    for (int t = 0; t < NumTiposOrg; ++t) {
-        if (TiposOrg[t].NALUM <= 0) continue;
-        const int n = EsDelTipo(TiposOrg[t], alumno);
-        if (n != -1) return n;
-    }
-    return -1;
-}
-
 void MotorOrganizador::CompactaColocados()
 {
     for (int i = 0; i < int(TiposOrg.size()); ++i)
@@ -325,7 +288,7 @@ void MotorOrganizador::CompactaColocados()
 bool MotorOrganizador::GuardaResultados(const std::string& tnc, std::string_view baseDatos)
 {
     // Without the run's records the course's types would be written empty.
-    if (!clavesListas_) return false;
+    if (!ClavesListas()) return false;
     CompactaColocados();
     const bool escribibles = NumeraConexiones();
     LiberaClaves();

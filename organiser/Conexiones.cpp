@@ -2,7 +2,7 @@
 // (subject, division, group) with one label are linked when they are the same
 // division in two groups, or lie in one group in subjects of one optional
 // block; a connection is the set of cells linked to each other.
-#include "organiser/Motor.h"
+#include "organiser/Conexiones.h"
 
 #include <algorithm>
 #include <cstring>
@@ -30,7 +30,7 @@ template <class F> bool RecorreAnillo(std::vector<TClaveAsig>& claves, int s, F&
 }
 } // namespace
 
-void MotorOrganizador::LimpiaMarcas()
+void ConexionesOrganizador::LimpiaMarcas()
 {
     if (++epoca_ == 0) {
         // After four thousand million clears the epochs start again.
@@ -40,20 +40,20 @@ void MotorOrganizador::LimpiaMarcas()
     }
 }
 
-uint8_t MotorOrganizador::LeeMarca(int s, int d, int g) const
+uint8_t ConexionesOrganizador::LeeMarca(int s, int d, int g) const
 {
     const TClaveAsig& k = ClavesAsig[s];
     return k.EpocaMarca[d][g] == epoca_ ? k.Marca[d][g] : kNinguna;
 }
 
-void MotorOrganizador::PonMarca(int s, int d, int g, uint8_t valor)
+void ConexionesOrganizador::PonMarca(int s, int d, int g, uint8_t valor)
 {
     TClaveAsig& k = ClavesAsig[s];
     k.Marca[d][g] = valor;
     k.EpocaMarca[d][g] = epoca_;
 }
 
-uint8_t MotorOrganizador::PrimeraConexion(int s, int d) const
+uint8_t ConexionesOrganizador::PrimeraConexion(int s, int d) const
 {
     const TClaveAsig& k = ClavesAsig[s];
     if (!k.TieneMatrices()) return kNinguna;
@@ -62,7 +62,7 @@ uint8_t MotorOrganizador::PrimeraConexion(int s, int d) const
     return kNinguna;
 }
 
-bool MotorOrganizador::PropagaConexion(int s0, int d0, int g0, uint8_t l, uint8_t marca)
+bool ConexionesOrganizador::PropagaConexion(int s0, int d0, int g0, uint8_t l, uint8_t marca)
 {
     // The fill reaches the same set of cells in any order; a stack of its own
     // keeps deep connections off the call stack.
@@ -99,8 +99,8 @@ bool MotorOrganizador::PropagaConexion(int s0, int d0, int g0, uint8_t l, uint8_
     return marco;
 }
 
-bool MotorOrganizador::ConexionUsadaEnBloque(const TNodoArbol& nodo, std::span<const int> divElegidas,
-                                             std::span<const int> conElegidas, int s, int l) const
+bool ConexionesOrganizador::ConexionUsadaEnBloque(const TNodoArbol& nodo, std::span<const int> divElegidas,
+                                                  std::span<const int> conElegidas, int s, int l) const
 {
     const int n = std::min({int(nodo.Asigs.size()), int(divElegidas.size()), int(conElegidas.size())});
     for (int j = 0; j < n; ++j) {
@@ -111,8 +111,8 @@ bool MotorOrganizador::ConexionUsadaEnBloque(const TNodoArbol& nodo, std::span<c
     return false;
 }
 
-int MotorOrganizador::AsignaConexion(const TNodoArbol& nodo, std::span<const int> divElegidas,
-                                     std::span<const int> conElegidas, int s, int d, int g, int l)
+int ConexionesOrganizador::AsignaConexion(const TNodoArbol& nodo, std::span<const int> divElegidas,
+                                          std::span<const int> conElegidas, int s, int d, int g, int l)
 {
     if (ConexionUsadaEnBloque(nodo, divElegidas, conElegidas, s, l)) return -2;
     TClaveAsig& k = ClavesAsig[s];
@@ -165,7 +165,7 @@ struct ListaEtiquetas
 };
 } // namespace
 
-int MotorOrganizador::HayConflictoConexion(int s, int d, int s2, int g, int m) const
+int ConexionesOrganizador::HayConflictoConexion(int s, int d, int s2, int g, int m) const
 {
     const TClaveAsig& k = ClavesAsig[s];
     const TAsigCursoOrg& a = AsigCurOrg[s];
@@ -201,24 +201,7 @@ int MotorOrganizador::HayConflictoConexion(int s, int d, int s2, int g, int m) c
     return enB(A.e[0]) && enB(A.e[1]) ? 1 : 0;
 }
 
-void MotorOrganizador::CuentaProfesores()
-{
-    for (TClaveAsig& k : ClavesAsig) {
-        // Rows in which each label occurs, over every label a cell can hold.
-        std::array<int, 256> filas{};
-        for (int d = 0; d < k.Conexion.Filas(); ++d) {
-            std::array<bool, 256> vista{};
-            for (int g = 0; g < k.Conexion.Columnas(); ++g)
-                vista[k.Conexion[d][g]] = true;
-            for (int l = 0; l < kNinguna; ++l)
-                filas[l] += vista[l] ? 1 : 0;
-        }
-        const int mayor = *std::max_element(filas.begin(), filas.begin() + kNinguna);
-        k.Profesores = mayor > 0 ? mayor : 1;
-    }
-}
-
-void MotorOrganizador::RehaceConexiones()
+void ConexionesOrganizador::RehaceConexiones()
 {
     for (TClaveAsig& k : ClavesAsig) {
         k.ConexionPrevia.Datos() = k.Conexion.Datos();
@@ -262,7 +245,7 @@ void MotorOrganizador::RehaceConexiones()
     }
 }
 
-bool MotorOrganizador::NumeraConexiones()
+bool ConexionesOrganizador::NumeraConexiones()
 {
     // 1-2. One number per connection of the course, in subject, ring, row
     // and group order; cells linked to nothing get none.

@@ -1,6 +1,7 @@
 // The fixed memory of one course and the working records of a run.
+#include "organiser/MemoriaFija.h"
 #include "organiser/Avisos.h"
-#include "organiser/Motor.h"
+#include "organiser/Etiquetas.h"
 #include "platform/OrdenaShell.h"
 
 #include <algorithm>
@@ -50,7 +51,7 @@ std::string TextoCampo(const char* campo, size_t n)
 // ---------------------------------------------------------------------------
 // Fixed memory
 
-bool MotorOrganizador::ReservaMemoFija(int nombres, int cursos, int asignaturas, int alumnos)
+bool MemoriaOrganizador::ReservaMemoFija(int nombres, int cursos, int asignaturas, int alumnos)
 {
     LiberaMemoFija();
     try {
@@ -71,7 +72,7 @@ bool MotorOrganizador::ReservaMemoFija(int nombres, int cursos, int asignaturas,
     return true;
 }
 
-void MotorOrganizador::LiberaMemoFija()
+void MemoriaOrganizador::LiberaMemoFija()
 {
     LiberaClaves();
     NomAsgOrg = {};
@@ -83,7 +84,7 @@ void MotorOrganizador::LiberaMemoFija()
     NumAsigsOrg = TotalAlumnosOrg = 0;
 }
 
-void MotorOrganizador::IniciaMemoFija()
+void MemoriaOrganizador::IniciaMemoFija()
 {
     for (int i = 0; i < int(NomAsgOrg.size()); ++i)
         IniciaNombreAsigOrg(i);
@@ -99,24 +100,24 @@ void MotorOrganizador::IniciaMemoFija()
     NumAsigsOrg = TotalAlumnosOrg = 0;
 }
 
-void MotorOrganizador::IniciaNombreAsigOrg(int i)
+void MemoriaOrganizador::IniciaNombreAsigOrg(int i)
 {
     NomAsgOrg[i] = {};
 }
 
-void MotorOrganizador::IniciaCursoOrg(int i)
+void MemoriaOrganizador::IniciaCursoOrg(int i)
 {
     CursosOrg[i] = {};
     std::fill(std::begin(CursosOrg[i].NMAXAL), std::end(CursosOrg[i].NMAXAL), kSinLimitePropio);
 }
 
-void MotorOrganizador::IniciaAsigCursoOrg(int i)
+void MemoriaOrganizador::IniciaAsigCursoOrg(int i)
 {
     AsigCurOrg[i] = {};
     std::fill(std::begin(AsigCurOrg[i].NMAXAL), std::end(AsigCurOrg[i].NMAXAL), kSinLimitePropio);
 }
 
-void MotorOrganizador::IniciaRegistro(TTipoOrg& t) const
+void MemoriaOrganizador::IniciaRegistro(TTipoOrg& t) const
 {
     t = {};
     t.Numero = -1;
@@ -128,24 +129,24 @@ void MotorOrganizador::IniciaRegistro(TTipoOrg& t) const
     }
 }
 
-void MotorOrganizador::IniciaTipoOrg(int i)
+void MemoriaOrganizador::IniciaTipoOrg(int i)
 {
     IniciaRegistro(TiposOrg[i]);
 }
 
-void MotorOrganizador::IniciaAlumnoOrg(int i)
+void MemoriaOrganizador::IniciaAlumnoOrg(int i)
 {
     IniciaRegistro(AlumnosOrg[i]);
 }
 
-int MotorOrganizador::BuscaCurso(const char* codigo, int salta) const
+int MemoriaOrganizador::BuscaCurso(const char* codigo, int salta) const
 {
     for (int i = 0; i < NumCursosOrg; ++i)
         if (i != salta && std::memcmp(CursosOrg[i].ABREV, codigo, 4) == 0) return i;
     return -1;
 }
 
-int MotorOrganizador::BuscaAsigCurso(const char* curso, const char* asig, int salta) const
+int MemoriaOrganizador::BuscaAsigCurso(const char* curso, const char* asig, int salta) const
 {
     for (int i = 0; i < NumAsigCurOrg; ++i)
         if (i != salta && std::memcmp(AsigCurOrg[i].CURSO, curso, 4) == 0 &&
@@ -154,7 +155,7 @@ int MotorOrganizador::BuscaAsigCurso(const char* curso, const char* asig, int sa
     return -1;
 }
 
-int MotorOrganizador::CuentaAlumnosCurso(int curso) const
+int MemoriaOrganizador::CuentaAlumnosCurso(int curso) const
 {
     int n = 0;
     for (int i = 0; i < NumTiposOrg; ++i)
@@ -162,7 +163,7 @@ int MotorOrganizador::CuentaAlumnosCurso(int curso) const
     return n;
 }
 
-int MotorOrganizador::CuentaTipos()
+int MemoriaOrganizador::CuentaTipos()
 {
     NumTiposOrg = 0;
     for (int i = 0; i < int(TiposOrg.size()); ++i)
@@ -170,7 +171,7 @@ int MotorOrganizador::CuentaTipos()
     return NumTiposOrg;
 }
 
-int MotorOrganizador::CuentaAlumnos()
+int MemoriaOrganizador::CuentaAlumnos()
 {
     NumAlumnosOrg = 0;
     for (int i = 0; i < int(AlumnosOrg.size()); ++i)
@@ -178,7 +179,7 @@ int MotorOrganizador::CuentaAlumnos()
     return NumAlumnosOrg;
 }
 
-int MotorOrganizador::PosicionCuenta(const char* asig) const
+int MemoriaOrganizador::PosicionCuenta(const char* asig) const
 {
     const std::string a = TextoCampo(asig, 4);
     if (a.empty()) return -1;
@@ -187,7 +188,7 @@ int MotorOrganizador::PosicionCuenta(const char* asig) const
     return -1;
 }
 
-std::string MotorOrganizador::CompruebaLimites() const
+std::string MemoriaOrganizador::CompruebaLimites() const
 {
     for (int c = 0; c < NumCursosOrg; ++c)
         if (CursosOrg[c].NGRUP > kMaxGruposCurso)
@@ -203,7 +204,7 @@ std::string MotorOrganizador::CompruebaLimites() const
 // ---------------------------------------------------------------------------
 // Working records
 
-void MotorOrganizador::IniciaClaveAlumno(TClaveAlumno& a)
+void MemoriaOrganizador::IniciaClaveAlumno(TClaveAlumno& a)
 {
     a.Tipo = -1;
     a.Cuenta = 0;
@@ -216,7 +217,7 @@ void MotorOrganizador::IniciaClaveAlumno(TClaveAlumno& a)
     a.Asigs.fill(TAsigClave{});
 }
 
-void MotorOrganizador::LiberaClaves()
+void MemoriaOrganizador::LiberaClaves()
 {
     ClavesAsig = {};
     ClavesCurso = {};
@@ -228,7 +229,7 @@ void MotorOrganizador::LiberaClaves()
     clavesListas_ = false;
 }
 
-int MotorOrganizador::ComparaAlumnos(int i, int j) const
+int MemoriaOrganizador::ComparaAlumnos(int i, int j) const
 {
     const int ti = ClavesAlumno[i].Tipo, tj = ClavesAlumno[j].Tipo;
     // A student without a type goes first, so the run (which walks from the
@@ -240,7 +241,7 @@ int MotorOrganizador::ComparaAlumnos(int i, int j) const
     return d != 0 ? d : ti - tj;
 }
 
-void MotorOrganizador::CambiaAlumnos(int i, int j)
+void MemoriaOrganizador::CambiaAlumnos(int i, int j)
 {
     std::swap(ClavesAlumno[i], ClavesAlumno[j]);
 }
@@ -248,7 +249,7 @@ void MotorOrganizador::CambiaAlumnos(int i, int j)
 // Every step of AsignaClavesOrg below throws FalloMemoria when it cannot
 // reserve what it needs.
 
-void MotorOrganizador::ReservaClaves()
+void MemoriaOrganizador::ReservaClaves()
 {
     // 2. Subjects and courses.
     Reserva(SimulaFalloMemoria, "EN ASIGNACLAV 1", [&] { ClavesAsig.resize(size_t(NumAsigCurOrg)); });
@@ -270,7 +271,7 @@ void MotorOrganizador::ReservaClaves()
         IniciaClaveAlumno(a);
 }
 
-void MotorOrganizador::ClavesDeAlumnos()
+void MemoriaOrganizador::ClavesDeAlumnos()
 {
     // 4. The course of each subject.
     for (int s = 0; s < NumAsigCurOrg; ++s) {
@@ -318,7 +319,7 @@ void MotorOrganizador::ClavesDeAlumnos()
         [this](int i, int j) { CambiaAlumnos(i, j); });
 }
 
-void MotorOrganizador::ClavesDeAsignaturas()
+void MemoriaOrganizador::ClavesDeAsignaturas()
 {
     // 7. Optimal counts and the matrices of each subject.
     for (int s = 0; s < NumAsigCurOrg; ++s) {
@@ -354,7 +355,7 @@ void MotorOrganizador::ClavesDeAsignaturas()
     }
 }
 
-void MotorOrganizador::ClavesDeCursos()
+void MemoriaOrganizador::ClavesDeCursos()
 {
     // 9. Courses.
     for (int c = 0; c < NumCursosOrg; ++c) {
@@ -382,7 +383,7 @@ void MotorOrganizador::ClavesDeCursos()
         if (ClavesAsig[s].Curso >= 0) ++ClavesCurso[ClavesAsig[s].Curso].NumAsig;
 }
 
-void MotorOrganizador::AnotaAsignaturasJuntas()
+void MemoriaOrganizador::AnotaAsignaturasJuntas()
 {
     // Which subjects some student takes together (asked by the label rules
     // for every candidate label).
@@ -399,7 +400,7 @@ void MotorOrganizador::AnotaAsignaturasJuntas()
     }
 }
 
-void MotorOrganizador::CuentaAlumnosPrevios()
+void MemoriaOrganizador::CuentaAlumnosPrevios()
 {
     // 11. The students placed before the run.
     for (int i = 0; i < NumClavesAlumno; ++i) {
@@ -439,7 +440,7 @@ void MotorOrganizador::CuentaAlumnosPrevios()
     }
 }
 
-bool MotorOrganizador::AsignaClavesOrg()
+bool MemoriaOrganizador::AsignaClavesOrg()
 {
     LiberaClaves();
     if (!CompruebaLimites().empty()) return false;
@@ -464,7 +465,7 @@ bool MotorOrganizador::AsignaClavesOrg()
     return true;
 }
 
-void MotorOrganizador::ConstruyeIndice()
+void MemoriaOrganizador::ConstruyeIndice()
 {
     int maxTipo = 0;
     for (int i = 0; i < NumClavesAlumno; ++i)
@@ -489,13 +490,13 @@ void MotorOrganizador::ConstruyeIndice()
     }
 }
 
-MotorOrganizador::Rango MotorOrganizador::AlumnosDelTipo(int tipo) const
+MemoriaOrganizador::Rango MemoriaOrganizador::AlumnosDelTipo(int tipo) const
 {
     if (tipo < 0 || tipo >= int(rangosTipo_.size())) return {};
     return rangosTipo_[tipo];
 }
 
-const std::vector<int>& MotorOrganizador::AlumnosDelGrupo(uint8_t grupo) const
+const std::vector<int>& MemoriaOrganizador::AlumnosDelGrupo(uint8_t grupo) const
 {
     static const std::vector<int> kVacia;
     if (porGrupo_.empty()) return kVacia;
@@ -504,7 +505,7 @@ const std::vector<int>& MotorOrganizador::AlumnosDelGrupo(uint8_t grupo) const
     return grupo < sin ? porGrupo_[grupo] : kVacia;
 }
 
-bool MotorOrganizador::SeTomanJuntas(int s, int s2) const
+bool MemoriaOrganizador::SeTomanJuntas(int s, int s2) const
 {
     if (s < 0 || s2 < 0 || s >= NumAsigCurOrg || s2 >= NumAsigCurOrg || juntas_.empty()) return false;
     return juntas_[size_t(s) * NumAsigCurOrg + s2] != 0;
@@ -522,8 +523,8 @@ void Quita(std::vector<int>& v, int i)
 }
 } // namespace
 
-void MotorOrganizador::ColocaAlumno(int i, uint8_t grupo, std::span<const uint8_t> div,
-                                    std::span<const uint8_t> con)
+void MemoriaOrganizador::ColocaAlumno(int i, uint8_t grupo, std::span<const uint8_t> div,
+                                      std::span<const uint8_t> con)
 {
     TClaveAlumno& a = ClavesAlumno[i];
     if (a.Curso == kNinguna || grupo >= ClavesCurso[a.Curso].NumGrupos) return;
@@ -550,7 +551,7 @@ void MotorOrganizador::ColocaAlumno(int i, uint8_t grupo, std::span<const uint8_
     if (a.Opcion >= 'A' && a.Opcion <= 'J') kc.AlumnosOpcion[grupo][a.Opcion - 'A'] += a.Cuenta;
 }
 
-void MotorOrganizador::QuitaAlumno(int i)
+void MemoriaOrganizador::QuitaAlumno(int i)
 {
     TClaveAlumno& a = ClavesAlumno[i];
     if (a.Curso == kNinguna || a.Grupo == kNinguna) return;
@@ -573,6 +574,60 @@ void MotorOrganizador::QuitaAlumno(int i)
     }
     if (a.Opcion >= 'A' && a.Opcion <= 'J') kc.AlumnosOpcion[g][a.Opcion - 'A'] -= a.Cuenta;
     a.Grupo = kNinguna;
+}
+
+int MemoriaOrganizador::EsDelTipo(const TTipoOrg& tipo, const TClaveAlumno& alumno) const
+{
+    if (tipo.OPCION != alumno.Opcion || tipo.REPITE != alumno.Repite) return -1;
+    struct Entrada
+    {
+        int asig;
+        uint8_t div, con;
+    };
+    std::array<Entrada, kAsigsTipo> del{};
+    int nt = 0;
+    for (const TAsigTipoOrg& s : tipo.Asigs) {
+        if (s.ASIG[0] == 0) continue;
+        const int a = BuscaAsigCurso(tipo.CURSO, s.ASIG);
+        if (a >= 0) del[nt++] = {a, s.DIV, s.CON};
+    }
+    int na = 0;
+    for (const TAsigClave& e : alumno.Asigs) {
+        if (e.Asig == -1) continue;
+        ++na;
+        if (std::none_of(del.begin(), del.begin() + nt, [&](const Entrada& x) {
+                return x.asig == e.Asig && x.div == e.Div && x.con == e.Con;
+            }))
+            return -1;
+    }
+    return na == nt ? tipo.Numero : -1;
+}
+
+int MemoriaOrganizador::BuscaTipo(const TClaveAlumno& alumno) const
+{
+    for (int t = 0; t < NumTiposOrg; ++t) {
+        if (TiposOrg[t].NALUM <= 0) continue;
+        const int n = EsDelTipo(TiposOrg[t], alumno);
+        if (n != -1) return n;
+    }
+    return -1;
+}
+
+void MemoriaOrganizador::CuentaProfesores()
+{
+    for (TClaveAsig& k : ClavesAsig) {
+        // Rows in which each label occurs, over every label a cell can hold.
+        std::array<int, 256> filas{};
+        for (int d = 0; d < k.Conexion.Filas(); ++d) {
+            std::array<bool, 256> vista{};
+            for (int g = 0; g < k.Conexion.Columnas(); ++g)
+                vista[k.Conexion[d][g]] = true;
+            for (int l = 0; l < kNinguna; ++l)
+                filas[l] += vista[l] ? 1 : 0;
+        }
+        const int mayor = *std::max_element(filas.begin(), filas.begin() + kNinguna);
+        k.Profesores = mayor > 0 ? mayor : 1;
+    }
 }
 
 } // namespace organizador

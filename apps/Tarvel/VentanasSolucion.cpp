@@ -55,6 +55,9 @@ ServiciosMarcoSoluc ServiciosSolucionDe(TMainForm& w)
         w.FormInfoSesion->show();
         return w.FormInfoSesion;
     };
+    s.OcultaPanel = [&w](entrada::PanelAcoplado panel) {
+        if (QPointer<QWidget>& p = w.PanelLateral(panel)) p->hide();
+    };
     s.EditaSesion = [](QWidget* dueno, TTipoEntidades tipo, int entidad, int dia, int hueco) {
         EjecutaEditorSesion(dueno, tipo, entidad, dia, hueco, TraduceFormulario);
     };

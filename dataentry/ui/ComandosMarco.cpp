@@ -1,13 +1,12 @@
-// The frame's row commands (cut, copy, paste, delete, suppress, recover) on
-// the grid with the focus. The work on the tables and the model is in
-// dataentry/ComandosLineas; here the grid, its selection and which commands
-// stay enabled afterwards.
+#include "dataentry/ui/ComandosMarco.h"
+
 #include "dataentry/ComandosLineas.h"
 #include "dataentry/Modulo.h"
-#include "dataentry/ui/MarcoDatos.h"
-#include "dataentry/ui/RejillasMarco.h"
+#include "dataentry/ui/LadoMarco.h"
+#include "dataentry/ui/PanelesMarco.h"
 #include "dataentry/ui/TablaCruzada.h"
 #include "model/Claves.h"
+#include "model/Escuela.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/RejillaTabla.h"
 
@@ -28,100 +27,116 @@ template <class F> void Protegido(F&& f)
 
 } // namespace
 
-bool TMarcoDatos::EnTablaCruzada() const
+ComandosMarco::ComandosMarco(TDataMod& modulo, LadoMarco& marco, PanelesMarco& paneles)
+    : m_(modulo), marco_(marco), paneles_(paneles)
+{
+}
+
+ComandosMarco::~ComandosMarco() = default;
+
+bool ComandosMarco::EnTablaCruzada() const
 {
     // The cross table has single-line commands of its own, on its cells.
-    return PaginaActiva() == PaginaMarco::PrGrAs;
+    return marco_.PaginaActiva() == PaginaMarco::PrGrAs;
 }
 
-void TMarcoDatos::FinComandoLineas(int pegar, int cortarCopiar, int recuperar)
+void ComandosMarco::FinComandoLineas(int pegar, int cortarCopiar, int recuperar)
 {
-    RecargaModelos();
-    if (rejillaActual_) ComandosSeleccion(rejillaActual_);
-    if (pegar >= 0) ActivaComandos({ComandoDatos::Pegar}, pegar > 0);
-    if (cortarCopiar >= 0) ActivaComandos({ComandoDatos::Cortar, ComandoDatos::Copiar}, cortarCopiar > 0);
-    if (recuperar >= 0) ActivaComandos({ComandoDatos::RecuperarLinea}, recuperar > 0);
-    if (tablaActual_ == &m_.TablaAsigEstruct && PaginaActiva() == PaginaMarco::Conex) AsignaClaves(Escuela());
+    marco_.RecargaModelos(nullptr);
+    if (plat::RejillaTabla* r = marco_.RejillaActual()) marco_.ComandosSeleccion(r);
+    if (pegar >= 0) marco_.ActivaComandos({ComandoDatos::Pegar}, pegar > 0);
+    if (cortarCopiar >= 0)
+        marco_.ActivaComandos({ComandoDatos::Cortar, ComandoDatos::Copiar}, cortarCopiar > 0);
+    if (recuperar >= 0) marco_.ActivaComandos({ComandoDatos::RecuperarLinea}, recuperar > 0);
+    const bool lineas = marco_.TablaActual() == &m_.TablaAsigEstruct;
+    if (lineas && marco_.PaginaActiva() == PaginaMarco::Conex) AsignaClaves(Escuela());
     // An entity's counts in the preference panel add its lines up.
-    if (tablaActual_ == &m_.TablaAsigEstruct) ActualizaPanelPref();
-    if (rejillaActual_) {
-        rejillaActual_->viewport()->update();
-        rejillaActual_->setFocus();
+    if (lineas) paneles_.ActualizaPanelPref();
+    if (plat::RejillaTabla* rejilla = marco_.RejillaActual()) {
+        rejilla->viewport()->update();
+        rejilla->setFocus();
     }
 }
 
-void TMarcoDatos::CortaLineas()
+void ComandosMarco::CortaLineas()
 {
     if (EnTablaCruzada()) {
-        if (pga_) pga_->Corta();
+        if (TablaCruzada* pga = marco_.CuadroPGA()) pga->Corta();
         return;
     }
-    if (!VuelveATablaMostrada()) return;
-    if (!tablaActual_->Activa() || tablaActual_->NumRegistros() == 0) {
-        DesactivaEdicion();
+    if (!marco_.VuelveATablaMostrada()) return;
+    plat::Tabla& t = *marco_.TablaActual();
+    if (!t.Activa() || t.NumRegistros() == 0) {
+        marco_.DesactivaEdicion();
         return;
     }
-    Protegido([&] { CortaFilas(m_, *tablaActual_, seleccion_[rejillaActual_], tablaDeposito_); });
+    Protegido([&] { CortaFilas(m_, t, marco_.SeleccionDe(marco_.RejillaActual()), tablaDeposito_); });
     FinComandoLineas(1, 0, 0);
 }
 
-void TMarcoDatos::CopiaLineas()
+void ComandosMarco::CopiaLineas()
 {
     if (EnTablaCruzada()) {
-        if (pga_) pga_->Copia();
+        if (TablaCruzada* pga = marco_.CuadroPGA()) pga->Copia();
         return;
     }
-    if (!VuelveATablaMostrada()) return;
-    Protegido([&] { CopiaFilas(m_, *tablaActual_, seleccion_[rejillaActual_], tablaDeposito_); });
+    if (!marco_.VuelveATablaMostrada()) return;
+    plat::Tabla& t = *marco_.TablaActual();
+    Protegido([&] { CopiaFilas(m_, t, marco_.SeleccionDe(marco_.RejillaActual()), tablaDeposito_); });
     FinComandoLineas(1, -1, 0);
 }
 
-void TMarcoDatos::PegaLineas()
+void ComandosMarco::PegaLineas()
 {
     if (EnTablaCruzada()) {
-        if (pga_) pga_->Pega();
+        if (TablaCruzada* pga = marco_.CuadroPGA()) pga->Pega();
         return;
     }
-    if (!VuelveATablaMostrada()) return;
-    Protegido([&] { PegaFilas(m_, *tablaActual_, tablaDeposito_.get()); });
+    if (!marco_.VuelveATablaMostrada()) return;
+    plat::Tabla& t = *marco_.TablaActual();
+    Protegido([&] { PegaFilas(m_, t, tablaDeposito_.get()); });
     FinComandoLineas(1, -1, -1);
 }
 
-void TMarcoDatos::BorraLineas()
+void ComandosMarco::BorraLineas()
 {
     if (EnTablaCruzada()) {
-        if (pga_) pga_->Borra();
+        if (TablaCruzada* pga = marco_.CuadroPGA()) pga->Borra();
         return;
     }
-    if (!VuelveATablaMostrada()) return;
-    if (!tablaActual_->Activa() || tablaActual_->NumRegistros() == 0) {
-        DesactivaEdicion();
+    if (!marco_.VuelveATablaMostrada()) return;
+    plat::Tabla& t = *marco_.TablaActual();
+    if (!t.Activa() || t.NumRegistros() == 0) {
+        marco_.DesactivaEdicion();
         return;
     }
-    Protegido([&] { BorraFilas(m_, *tablaActual_, seleccion_[rejillaActual_]); });
+    Protegido([&] { BorraFilas(m_, t, marco_.SeleccionDe(marco_.RejillaActual())); });
     FinComandoLineas(0, 0, 0);
-    if (tablaActual_->NumRegistros() == 0) DesactivaEdicion();
+    if (marco_.TablaActual()->NumRegistros() == 0) marco_.DesactivaEdicion();
 }
 
-void TMarcoDatos::SuprimeLinea()
+void ComandosMarco::SuprimeLinea()
 {
-    if (!VuelveATablaMostrada()) return;
-    if (!tablaActual_->Activa() || tablaActual_->NumRegistros() == 0) {
-        DesactivaEdicion();
-        ActivaComandos({ComandoDatos::RecuperarLinea}, false);
+    if (!marco_.VuelveATablaMostrada()) return;
+    plat::Tabla& t = *marco_.TablaActual();
+    if (!t.Activa() || t.NumRegistros() == 0) {
+        marco_.DesactivaEdicion();
+        marco_.ActivaComandos({ComandoDatos::RecuperarLinea}, false);
         return;
     }
     bool hecho = false;
-    Protegido([&] { hecho = SuprimeFila(m_, *tablaActual_, tablaDeposito_); });
-    LimpiaSeleccion(rejillaActual_);
-    if (rejillaActual_ == RejillaHecha("DBGridConex")) MuestraPanelConex();
+    Protegido([&] { hecho = SuprimeFila(m_, t, tablaDeposito_); });
+    plat::RejillaTabla* r = marco_.RejillaActual();
+    marco_.LimpiaSeleccion(r);
+    if (r == marco_.RejillaHecha("DBGridConex")) paneles_.MuestraPanelConex();
     FinComandoLineas(-1, 0, hecho ? 1 : -1);
 }
 
-void TMarcoDatos::RecuperaLinea()
+void ComandosMarco::RecuperaLinea()
 {
-    if (!VuelveATablaMostrada()) return;
-    Protegido([&] { RecuperaFila(m_, *tablaActual_, tablaDeposito_.get()); });
-    if (rejillaActual_ == RejillaHecha("DBGridConex")) MuestraPanelConex();
+    if (!marco_.VuelveATablaMostrada()) return;
+    plat::Tabla& t = *marco_.TablaActual();
+    Protegido([&] { RecuperaFila(m_, t, tablaDeposito_.get()); });
+    if (marco_.RejillaActual() == marco_.RejillaHecha("DBGridConex")) paneles_.MuestraPanelConex();
     FinComandoLineas(-1, -1, 1);
 }

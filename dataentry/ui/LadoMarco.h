@@ -1,13 +1,16 @@
 #pragma once
-// What the pieces the data frame owns (its filter bar, side panels and
-// search) and its grids' models reach of the frame: the page and grid shown, the grids and
-// models, the commands. The frame implements it; the pieces never see the
-// rest of it.
+// What the pieces the data frame owns (its filter bar, side panels, search
+// and row commands) and its grids' models reach of the frame: the page and
+// grid shown, the grids and models, the selection, the commands. The frame
+// implements it; the pieces never see the rest of it.
 #include "dataentry/ComandosDatos.h"
 #include "dataentry/InterfazMarco.h"
 
+#include "platform/Tabla.h"
+
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QWidget;
@@ -44,6 +47,17 @@ class LadoMarco
     virtual void RepintaRejillas() = 0;
     // Whether a row of a grid is among its selected ones (the line commands' rows).
     virtual bool FilaSeleccionada(const plat::RejillaTabla* r, int fila) const = 0;
+    // A grid's selected rows, which the row commands act on and update.
+    virtual std::vector<plat::Marcador>& SeleccionDe(plat::RejillaTabla* r) = 0;
+    // A grid lets go of its selected rows.
+    virtual void LimpiaSeleccion(plat::RejillaTabla* r) = 0;
+    // The commands that follow a grid's selection are switched after it.
+    virtual void ComandosSeleccion(plat::RejillaTabla* r) = 0;
+    // The table of the grid the shown page holds becomes the current one
+    // again; false when the page shows no grid.
+    virtual bool VuelveATablaMostrada() = 0;
+    // The edit commands of the frame and of the main window are disabled.
+    virtual void DesactivaEdicion() = 0;
     // The entity number beside the abbreviation just chosen in a lookup box
     // of the subject-line grids (column GRUP, PROF or AULA).
     virtual void SalidaBusqueda(const std::string& campo) = 0;

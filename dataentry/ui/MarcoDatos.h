@@ -10,6 +10,7 @@
 #include "dataentry/InterfazMarcoDatos.h"
 #include "dataentry/PasosPagina.h"
 #include "dataentry/ui/BuscarMarco.h"
+#include "dataentry/ui/ComandosMarco.h"
 #include "dataentry/ui/FiltroMarco.h"
 #include "dataentry/ui/LadoMarco.h"
 #include "dataentry/ui/PanelesMarco.h"
@@ -56,8 +57,9 @@ class RejillaTabla;
 struct ColumnaRejilla;
 } // namespace plat
 
-// The frame owns its filter bar, side panels and searches (FiltroMarco,
-// PanelesMarco, BuscarMarco), which reach it only as LadoMarco.
+// The frame owns its filter bar, side panels, searches and row commands
+// (FiltroMarco, PanelesMarco, BuscarMarco, ComandosMarco), which reach it
+// only as LadoMarco.
 class TMarcoDatos : public QWidget,
                     public entrada::InterfazMarco,
                     public entrada::InterfazMarcoDatos,
@@ -111,13 +113,13 @@ class TMarcoDatos : public QWidget,
     void ActualizaPanelPref() { paneles_.ActualizaPanelPref(); }
     // The teacher page's list of the subjects the current teacher may give.
     void ListaAsigProf();
-    // The row commands of the grids (ComandosMarco.cpp).
-    void CortaLineas() override;
-    void CopiaLineas() override;
-    void PegaLineas() override;
-    void BorraLineas() override;
-    void SuprimeLinea() override;
-    void RecuperaLinea() override;
+    // The row commands of the grids (ComandosMarco.h).
+    void CortaLineas() override { comandos_.CortaLineas(); }
+    void CopiaLineas() override { comandos_.CopiaLineas(); }
+    void PegaLineas() override { comandos_.PegaLineas(); }
+    void BorraLineas() override { comandos_.BorraLineas(); }
+    void SuprimeLinea() override { comandos_.SuprimeLinea(); }
+    void RecuperaLinea() override { comandos_.RecuperaLinea(); }
     // The subject-line filter dialog on the subject-line grid (FiltroMarco.h).
     void Filtra() override { filtro_.Filtra(); }
     // The search dialog on the current grid's current column (BuscarMarco.h).
@@ -169,7 +171,7 @@ class TMarcoDatos : public QWidget,
     int NumSeleccionadas(const plat::RejillaTabla* r) const;
     // A press of the left button on a row, with the keys held.
     void PulsaFila(plat::RejillaTabla* r, int fila, Qt::KeyboardModifiers teclas);
-    void LimpiaSeleccion(plat::RejillaTabla* r);
+    void LimpiaSeleccion(plat::RejillaTabla* r) override;
 
     // ---- the "Ordenar por:" buttons of the entity pages ----
     // tipo 'P', 'G', 'A'; tag as the buttons carry it (1 = number ...).
@@ -212,6 +214,7 @@ class TMarcoDatos : public QWidget,
     QWidget* Ventana() override { return this; }
     plat::RejillaTabla* RejillaActual() const override { return rejillaActual_; }
     TablaCruzada* CuadroPGA() const override { return pga_; }
+    std::vector<plat::Marcador>& SeleccionDe(plat::RejillaTabla* r) override { return seleccion_[r]; }
     QLabel* EtiquetaFlexible() const override { return lflex_; }
     void RepintaRejillas() override;
 
@@ -268,12 +271,12 @@ class TMarcoDatos : public QWidget,
     void CreaPaginaResumen(QWidget* pagina);
     void TabResPrefShow();
     // The edit commands of the frame and of the main window.
-    void DesactivaEdicion();
+    void DesactivaEdicion() override;
     // The frame's own pop-up items for those commands and, through the main
     // window's door, its menu items and tool buttons.
     void ActivaComandos(std::initializer_list<entrada::ComandoDatos> comandos, bool activos,
                         entrada::ControlComando controles = entrada::ControlComando::Ambos) override;
-    void ComandosSeleccion(plat::RejillaTabla* r);
+    void ComandosSeleccion(plat::RejillaTabla* r) override;
     // The focus entered or left a data grid.
     void EntraSaleRejilla(plat::RejillaTabla* r, bool entra);
     // The active page's order (an index name), nullptr for pages without one.
@@ -289,11 +292,7 @@ class TMarcoDatos : public QWidget,
     // again: a command reached while the frame was left (a menu taken by
     // the keyboard) acts on the row the user sees. False when the page shows
     // no grid.
-    bool VuelveATablaMostrada();
-    // The row commands' common end: the grid shows the table again and the
-    // commands are enabled (1), disabled (0) or left (-1) as the command says.
-    void FinComandoLineas(int pegar, int cortarCopiar, int recuperar);
-    bool EnTablaCruzada() const;
+    bool VuelveATablaMostrada() override;
     // The comment page's text into the data set (marked changed when it is).
     void GuardaComentario();
     // The work table a page step names.
@@ -324,8 +323,6 @@ class TMarcoDatos : public QWidget,
     std::vector<EditCampo*> edits_;
     std::vector<NavegadorTabla*> navegadores_;
     std::map<plat::RejillaTabla*, std::vector<plat::Marcador>> seleccion_;
-    // The scratch table of the row commands (Deposito.dbf), made on first use.
-    std::unique_ptr<plat::Tabla> tablaDeposito_;
     plat::Tabla* tablaActual_ = nullptr;
     plat::Tabla* tablaMaestra_ = nullptr;
     plat::RejillaTabla* rejillaActual_ = nullptr;
@@ -348,6 +345,7 @@ class TMarcoDatos : public QWidget,
     FiltroMarco filtro_{m_, *this};
     PanelesMarco paneles_{m_, *this};
     BuscarMarco buscar_{m_, *this};
+    ComandosMarco comandos_{m_, *this, paneles_};
 };
 
 // The main window's factory for the frame (installed by the application).

@@ -1,6 +1,7 @@
 // The data frame's pages: their controls, the show handler of each page, the
-// entity pages' sort and bulk-add buttons, the captions from the language
-// file and the layout the data-entry options give the frame.
+// cross table's page, the entity pages' sort and bulk-add buttons, the
+// captions from the language file and the layout the data-entry options
+// give the frame.
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/Modulo.h"
 #include "dataentry/Renombrado.h"
@@ -10,6 +11,7 @@
 #include "dataentry/ui/MarcoDatos.h"
 #include "dataentry/ui/RejillasMarco.h"
 #include "dataentry/ui/ResumenPrefPagina.h"
+#include "dataentry/ui/TablaCruzada.h"
 #include "model/Claves.h"
 #include "model/Conexiones.h"
 #include "model/Escuela.h"
@@ -41,6 +43,7 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -1029,6 +1032,60 @@ void TMarcoDatos::AnadeDesdePlantilla(char tipo)
     RecargaModelos();
     for (EditCampo* e : edits_)
         e->Muestra();
+}
+
+// ---- the cross table's page ("Pr/Gr/As"): the table docked in its page,
+// its cell commands and the calls the line commands and listings make ----
+
+void TMarcoDatos::CreaPaginaPGA(QWidget* pagina)
+{
+    pga_ = new TablaCruzada(m_, pagina);
+    pagina->layout()->addWidget(pga_);
+    CreaMenuPGA(pga_->findChild<QTableView*>(QStringLiteral("OvcTablePGA")));
+    pga_->ComandosCelda = [this](bool conLinea) {
+        ActivaComandos({ComandoDatos::Cortar, ComandoDatos::Copiar, ComandoDatos::Borrar}, conLinea);
+    };
+    pga_->DatosCambiados = [] {
+        Escuela().DatosModificados = 1;
+        TablasModificadas = CambiosPendientes = 1;
+    };
+    pga_->CeldaCambiada = [this] { ActualizaPanelPref(); };
+}
+
+void TMarcoDatos::TabPGAShow()
+{
+    // The page has no table of its own: the edit commands follow the cells.
+    tablaActual_ = tablaMaestra_ = nullptr;
+    rejillaActual_ = nullptr;
+    entidadesTab_ = nullptr;
+    DesactivaEdicion();
+    pga_->TabPGAShow();
+}
+
+TablaCruzada* TMarcoDatos::TablaPGA() const
+{
+    // The cross table keeps the kinds of its rows and columns and the lines
+    // of its cells: whoever reads it finds it made.
+    if (!pga_) const_cast<TMarcoDatos*>(this)->ConstruyePagina(PaginaMarco::PrGrAs);
+    return pga_;
+}
+
+int TMarcoDatos::LeeCeldaPGA(int fila, int columna) const
+{
+    TablaPGA();
+    return pga_ ? pga_->Cuadro().LeeCelda(fila, columna) : VACIO;
+}
+
+char TMarcoDatos::FilasPGA() const
+{
+    TablaPGA();
+    return pga_ ? pga_->Cuadro().Filas() : 'P';
+}
+
+char TMarcoDatos::ColumnasPGA() const
+{
+    TablaPGA();
+    return pga_ ? pga_->Cuadro().Columnas() : 'G';
 }
 
 void TMarcoDatos::CreaPaginaResumen(QWidget* pagina)

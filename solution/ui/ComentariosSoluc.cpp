@@ -1,13 +1,11 @@
-// The comments page of a solution window: the solution's comment and the
-// individual comment of the window's teacher, group or room, read when the
-// page shows and stored when the focus leaves it, before a save and when the
-// window closes. What is stored is plain code (solution/ComentariosSoluc.h).
-#include "solution/ComentariosSoluc.h"
+#include "solution/ui/ComentariosSoluc.h"
+
 #include "model/Escuela.h"
 #include "model/Estado.h"
 #include "platform/qt/TextoQt.h"
+#include "solution/ComentariosSoluc.h"
+#include "solution/ui/LadoMarcoSoluc.h"
 #include "solution/ui/ListasSoluc.h"
-#include "solution/ui/MarcoSoluc.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -54,8 +52,11 @@ void LimitaMemo(QPlainTextEdit* memo, int maximo)
 
 } // namespace
 
-void TMarcoSoluc::CreaComentarios()
+ComentariosMarcoSoluc::ComentariosMarcoSoluc(LadoMarcoSoluc& marco) : marco_(marco) {}
+
+void ComentariosMarcoSoluc::Crea(QTabWidget* paginas, QWidget* pagina)
 {
+    tabComent_ = pagina;
     auto* l = new QVBoxLayout(tabComent_);
     auto etiqueta = [&](const char* nombre, const char* texto) {
         auto* e = new QLabel(plat::AQString(texto));
@@ -95,8 +96,8 @@ void TMarcoSoluc::CreaComentarios()
     connect(MemoComent, &QPlainTextEdit::textChanged, this, edicion);
     connect(MemoComentIndiv, &QPlainTextEdit::textChanged, this, edicion);
     connect(EdAplicar, &QLineEdit::textChanged, this, edicion);
-    connect(PageControl, &QTabWidget::currentChanged, this, [this] {
-        if (PageControl->currentWidget() == tabComent_)
+    connect(paginas, &QTabWidget::currentChanged, this, [this, paginas] {
+        if (paginas->currentWidget() == tabComent_)
             TabComentShow();
         else
             TabComentExit();
@@ -107,32 +108,29 @@ void TMarcoSoluc::CreaComentarios()
     });
 }
 
-void TMarcoSoluc::TabComentShow()
+void ComentariosMarcoSoluc::TabComentShow()
 {
+    const TTipoEntidades entidades = marco_.TipoEntidades();
+    const int entidad = marco_.Entidad();
     cargandoComentario_ = true;
     MemoComent->setPlainText(ParaMemo(ComentarioDeSolucion()));
-    MemoComentIndiv->setPlainText(ParaMemo(ComentarioDeEntidad(entidades_, entidad_)));
-    const TEntidad* arr = ArrayEntidades(entidades_);
-    EdAplicar->setText(arr && IndiceValido(entidad_, NumEntidades(entidades_))
-                           ? plat::AQString(std::string(arr[entidad_].ABREV, strnlen(arr[entidad_].ABREV, 5)))
+    MemoComentIndiv->setPlainText(ParaMemo(ComentarioDeEntidad(entidades, entidad)));
+    const TEntidad* arr = ArrayEntidades(entidades);
+    EdAplicar->setText(arr && IndiceValido(entidad, NumEntidades(entidades))
+                           ? plat::AQString(std::string(arr[entidad].ABREV, strnlen(arr[entidad].ABREV, 5)))
                            : QString());
     cargandoComentario_ = false;
     comentarioPendiente_ = false;
-    OcultaPanelesLaterales();
+    OcultaPanelesLaterales(marco_.Servicios());
 }
 
-void TMarcoSoluc::TabComentExit()
+void ComentariosMarcoSoluc::TabComentExit()
 {
     if (!comentarioPendiente_ || !MemoComent) return;
     comentarioPendiente_ = false;
     bool cambio = GuardaComentarioSolucion(ParaModelo(MemoComent->toPlainText()));
-    cambio = GuardaComentarioIndividual(entidades_, ParaModelo(EdAplicar->text()),
+    cambio = GuardaComentarioIndividual(marco_.TipoEntidades(), ParaModelo(EdAplicar->text()),
                                         ParaModelo(MemoComentIndiv->toPlainText())) > 0 ||
              cambio;
     if (cambio) Escuela().SolucionModificada = 1;
-}
-
-void TMarcoSoluc::GuardaComentarios()
-{
-    TabComentExit();
 }

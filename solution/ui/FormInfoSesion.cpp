@@ -8,13 +8,15 @@
 #include "model/ServiciosSolucion.h"
 #include "platform/qt/ListaDibujoQt.h"
 #include "platform/qt/TextoQt.h"
+#include "solution/EdicionCeldas.h"
 #include "solution/Seleccion.h"
 #include "solution/ui/ComboBusqueda.h"
 #include "solution/ui/ControlesDialogo.h"
 #include "solution/ui/ControlesSesion.h"
 #include "solution/ui/FormBuscarSesion.h"
-#include "solution/ui/MarcoSoluc.h"
+#include "solution/ui/LadoPanelSesion.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,6 +33,13 @@ using namespace entrada;
 using namespace modelo;
 
 namespace {
+
+// A change the panel made shows in every window that holds the timetable.
+void RepintaSoluciones()
+{
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* m = dynamic_cast<LadoPanelSesion*>(w)) m->RepintaVistas();
+}
 
 QString Q(const std::string& s)
 {
@@ -269,11 +278,15 @@ void TFormInfoSesion::TraduceListas()
     TraduceListasSesion(sesion_.Reasignados, texto_.Entidades, texto_.Cajas);
 }
 
+LadoPanelSesion* TFormInfoSesion::Lado() const
+{
+    return dynamic_cast<LadoPanelSesion*>(Marco.data());
+}
+
 bool TFormInfoSesion::PaginaHorario() const
 {
-    if (!Marco || !Marco->PageControl) return true;
-    const int i = Marco->PageControl->currentIndex();
-    return i >= 0 && i < NumVistas;
+    const LadoPanelSesion* marco = Lado();
+    return !marco || marco->PaginaVista();
 }
 
 void TFormInfoSesion::MuestraInfo()
@@ -382,8 +395,8 @@ void TFormInfoSesion::Refresca()
     MuestraInfo();
     // The summary repaints the window it describes only; the change shows
     // in every window that holds the timetable.
-    TMarcoSoluc::RepintaVentanas();
-    if (Marco) Marco->ActualizaResumen();
+    RepintaSoluciones();
+    if (LadoPanelSesion* marco = Lado()) marco->ActualizaResumen();
 }
 
 // ---- session commands ----
@@ -427,8 +440,9 @@ void TFormInfoSesion::BCopiarClick()
 void TFormInfoSesion::QuitaEnCelda(bool texto)
 {
     int dia, hueco, entidad;
-    if (!Marco || !Marco->CeldaActual(dia, hueco, entidad)) return;
-    const TEntidad* arr = Marco->Entidades();
+    LadoPanelSesion* marco = Lado();
+    if (!marco || !marco->CeldaActual(dia, hueco, entidad)) return;
+    const TEntidad* arr = marco->Entidades();
     SeleccionEdicion().SesionEditada = SesionDeCelda(arr, entidad, dia, hueco);
     SeleccionEdicion().TextoLibreEditado = BuscaTextoLibre(dia, hueco, arr, entidad);
     if (texto) {
@@ -459,10 +473,10 @@ void TFormInfoSesion::BPonerClick()
     }
     if (!SesionReal(SeleccionEdicion().SesionSeleccionada)) return;
     SesionMostrada = SeleccionEdicion().SesionEditada;
-    QPointer<TMarcoSoluc> marco = Marco;
+    QPointer<QWidget> marco = Marco;
     PonSesionReasignada(SeleccionEdicion().SesionSeleccionada, TextosDe(sesion_.Reasignados),
                         sesion_.TextosPropios(), [marco] {
-                            if (marco) marco->MPonerClick();
+                            if (auto* m = dynamic_cast<LadoPanelSesion*>(marco.data())) m->MPonerClick();
                         });
     Refresca();
 }
@@ -520,8 +534,8 @@ void TFormInfoSesion::BPonerTextoClick()
                       TextosDe(texto_.Cajas), TextosDe(texto_.Entidades)) != 0)
         return;
     MuestraTextoActual();
-    TMarcoSoluc::RepintaVentanas();
-    if (Marco) Marco->ActualizaResumen();
+    RepintaSoluciones();
+    if (LadoPanelSesion* marco = Lado()) marco->ActualizaResumen();
 }
 
 void TFormInfoSesion::BLimpiarTextoClick()

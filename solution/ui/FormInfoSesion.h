@@ -19,7 +19,7 @@ class QBoxLayout;
 class QLabel;
 class QPushButton;
 class QTabWidget;
-class TMarcoSoluc;
+class LadoPanelSesion;
 
 // The distribution grid of the shown session's connection, drawn from its
 // display list; a click selects a cell, a double click copies.
@@ -53,8 +53,9 @@ class TFormInfoSesion : public QWidget, public EstadoVentanaSesion
     explicit TFormInfoSesion(QWidget* owner = nullptr);
     ~TFormInfoSesion() override;
 
-    // The solution window whose cell the commands work on.
-    QPointer<TMarcoSoluc> Marco;
+    // The solution window whose cell the commands work on (its door,
+    // LadoPanelSesion, is found on it).
+    QPointer<QWidget> Marco;
 
     void TraduceListas();
     void MuestraInfo();
@@ -87,6 +88,8 @@ class TFormInfoSesion : public QWidget, public EstadoVentanaSesion
     void CreaTabTexto();
     void CreaSesionAlmacenada(QBoxLayout* raiz);
     bool PaginaHorario() const;
+    // The door of the window in Marco; null when it is gone.
+    LadoPanelSesion* Lado() const;
     void Refresca();
     // "&Quitar" on either tab: the session (or only the free text) at the
     // window's current cell is cut.

@@ -1,8 +1,9 @@
 #pragma once
-// What a solution window's editing (EdicionMarcoSoluc) reaches of the window
-// that owns it: its views and grids, the current cell, the entity each view
-// shows, the session panel and summary. The window implements it; the
-// editing never sees the rest of it.
+// What a solution window's pieces (its editing, EdicionMarcoSoluc; its report
+// lists, ListasMarcoSoluc; its comments page, ComentariosMarcoSoluc) reach of
+// the window that owns them: its views and grids, the current cell, the
+// entity each view shows, the session panel and summary. The window
+// implements it; the pieces never see the rest of it.
 #include "model/FormatoCelda.h"
 #include "solution/ListasSoluc.h"
 #include "solution/VistaSoluc.h"
@@ -29,6 +30,9 @@ class LadoMarcoSoluc
     virtual TRejillaDibujo* RejillaDeVista(int vista) const = 0;
     // The state the grid of a view draws.
     virtual solucion::TEstadoVista EstadoDe(int vista) const = 0;
+    // The kind and the entity of the view shown last (the teachers' first).
+    virtual modelo::TTipoEntidades TipoEntidades() const = 0;
+    virtual int Entidad() const = 0;
     // The entity a view's kind shows becomes `entidad`.
     virtual void FijaEntidadDeVista(int vista, int entidad) = 0;
     // The cell the commands act on and the entities of the view shown.

@@ -1,11 +1,6 @@
-// The report list pages of a solution window: their grids over the data
-// module's tables, the fill when a page is shown, the title-click order and
-// the row commands; and the session panel the lists and the grids show the
-// selected session in (apart from the window's own unit, as the panel
-// reaches the window). Which rows a list holds is plain code
-// (solution/ListasSoluc.h).
 #include "solution/ui/ListasSoluc.h"
 
+#include "dataentry/ComandosDatos.h"
 #include "dataentry/Modulo.h"
 #include "model/EdicionSesiones.h"
 #include "model/Escuela.h"
@@ -16,8 +11,9 @@
 #include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"
 #include "solution/Seleccion.h"
-#include "solution/ui/FormInfoSesion.h"
-#include "solution/ui/MarcoSoluc.h"
+#include "solution/ui/LadoMarcoSoluc.h"
+#include "solution/ui/MarcoSolucEdicion.h"
+#include "solution/ui/ServiciosMarcoSoluc.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,6 +36,7 @@ namespace {
 
 std::string ordenListas;
 std::set<TModeloLista*> modelos;
+std::set<ListasMarcoSoluc*> listas; // every solution window's
 
 // The lists' own colours.
 const QColor ColorCelda(219, 253, 248);
@@ -74,19 +71,21 @@ struct ItemLista
     const char* nombre;
     const char* texto;
     const char* atajo;
-    void (TMarcoSoluc::*orden)();
+    void (ListasMarcoSoluc::*orden)();
 };
 const ItemLista ItemsSinColocar[] = {
-    {"MCopiar1", "&Copiar", "Ctrl+C", &TMarcoSoluc::MCopiar1Click},
-    {"MEditar2", "&Editar", "Ctrl+E", &TMarcoSoluc::MEditar2Click},
-    {"MPonerGenerar", "&Poner (Generar)", "Ctrl+G", &TMarcoSoluc::MPonerGenerarClick},
-    {"MAsistentePonerGenerar", "&Asistente (Generar)", "Ctrl+A", &TMarcoSoluc::MAsistentePonerGenerarClick},
+    {"MCopiar1", "&Copiar", "Ctrl+C", &ListasMarcoSoluc::MCopiar1Click},
+    {"MEditar2", "&Editar", "Ctrl+E", &ListasMarcoSoluc::MEditar2Click},
+    {"MPonerGenerar", "&Poner (Generar)", "Ctrl+G", &ListasMarcoSoluc::MPonerGenerarClick},
+    {"MAsistentePonerGenerar", "&Asistente (Generar)", "Ctrl+A",
+     &ListasMarcoSoluc::MAsistentePonerGenerarClick},
 };
 const ItemLista ItemsOtros[] = {
-    {"MCopiar3", "&Copiar", "Ctrl+C", &TMarcoSoluc::MCopiar1Click},
-    {"MEditar3", "&Editar", "Ctrl+E", &TMarcoSoluc::MEditar2Click},
-    {"MMoverGenerar3", "&Mover (Generar)", "Ctrl+G", &TMarcoSoluc::MMoverGenerarClick},
-    {"MAsistenteMoverGenerar3", "&Asistente (Generar)", "Ctrl+A", &TMarcoSoluc::MAsistenteMoverGenerarClick},
+    {"MCopiar3", "&Copiar", "Ctrl+C", &ListasMarcoSoluc::MCopiar1Click},
+    {"MEditar3", "&Editar", "Ctrl+E", &ListasMarcoSoluc::MEditar2Click},
+    {"MMoverGenerar3", "&Mover (Generar)", "Ctrl+G", &ListasMarcoSoluc::MMoverGenerarClick},
+    {"MAsistenteMoverGenerar3", "&Asistente (Generar)", "Ctrl+A",
+     &ListasMarcoSoluc::MAsistenteMoverGenerarClick},
 };
 
 // The keys of a list menu act while its grid has the focus, before any other
@@ -123,7 +122,7 @@ class TeclasLista : public QObject
     std::function<void()> prepara_;
 };
 
-QMenu* CreaMenuLista(TMarcoSoluc* w, const char* nombre, const ItemLista* items, size_t n)
+QMenu* CreaMenuLista(ListasMarcoSoluc* l, QWidget* w, const char* nombre, const ItemLista* items, size_t n)
 {
     auto* m = new QMenu(w);
     m->setObjectName(QString::fromLatin1(nombre));
@@ -131,7 +130,7 @@ QMenu* CreaMenuLista(TMarcoSoluc* w, const char* nombre, const ItemLista* items,
         QAction* a = m->addAction(plat::AQString(items[i].texto));
         a->setObjectName(QString::fromLatin1(items[i].nombre));
         a->setProperty("Atajo", QKeySequence(QString::fromLatin1(items[i].atajo)));
-        QObject::connect(a, &QAction::triggered, w, items[i].orden);
+        QObject::connect(a, &QAction::triggered, l, items[i].orden);
     }
     return m;
 }
@@ -165,14 +164,6 @@ class CursorOcupado
     CursorOcupado& operator=(const CursorOcupado&) = delete;
 };
 
-std::vector<TMarcoSoluc*> Ventanas()
-{
-    std::vector<TMarcoSoluc*> v;
-    for (QWidget* w : QApplication::allWidgets())
-        if (auto* m = qobject_cast<TMarcoSoluc*>(w)) v.push_back(m);
-    return v;
-}
-
 void RefrescaTitulos()
 {
     for (TModeloLista* m : modelos)
@@ -195,14 +186,11 @@ void AnchoDeTitulos(plat::RejillaTabla* r)
 
 } // namespace
 
-void OcultaPanelesLaterales()
+void OcultaPanelesLaterales(const ServiciosMarcoSoluc& servicios)
 {
-    for (QWidget* w : QApplication::allWidgets()) {
-        const QString n = w->objectName();
-        if (n == QLatin1String("FormDistriConex") || n == QLatin1String("FormColorNomAsg") ||
-            n == QLatin1String("FormInfoSesion") || n == QLatin1String("FormPref"))
-            w->hide();
-    }
+    if (!servicios.OcultaPanel) return;
+    for (PanelAcoplado p : TodosLosPanelesAcoplados)
+        servicios.OcultaPanel(p);
 }
 
 // ---- the grids' model ----
@@ -290,13 +278,33 @@ std::vector<plat::ColumnaRejilla> ColumnasLista(TListaSolucion l)
 
 // ---- the window's pages ----
 
-void TMarcoSoluc::CreaListas()
+ListasMarcoSoluc::ListasMarcoSoluc(LadoMarcoSoluc& marco, EdicionMarcoSoluc& edicion)
+    : marco_(marco), edicion_(edicion)
 {
+    listas.insert(this);
+}
+
+ListasMarcoSoluc::~ListasMarcoSoluc()
+{
+    listas.erase(this);
+}
+
+void ListasMarcoSoluc::Crea(QTabWidget* paginas, QWidget* sinColocar, QWidget* colocadas, QWidget* tabOtros,
+                            QTabWidget* otros)
+{
+    paginas_ = paginas;
+    tabSinColocar_ = sinColocar;
+    tabColocadas_ = colocadas;
+    tabOtros_ = tabOtros;
+    pageControlOtros_ = otros;
+    QWidget* ventana = marco_.Ventana();
     PopupMenuSinColocar =
-        CreaMenuLista(this, "PopupMenuSinColocar", ItemsSinColocar, std::size(ItemsSinColocar));
-    PopupMenuOtrosInformes = CreaMenuLista(this, "PopupMenuOtrosInformes", ItemsOtros, std::size(ItemsOtros));
-    connect(PopupMenuSinColocar, &QMenu::aboutToShow, this, &TMarcoSoluc::PopupMenuSinColocarPopup);
-    connect(PopupMenuOtrosInformes, &QMenu::aboutToShow, this, &TMarcoSoluc::PopupMenuOtrosInformesPopup);
+        CreaMenuLista(this, ventana, "PopupMenuSinColocar", ItemsSinColocar, std::size(ItemsSinColocar));
+    PopupMenuOtrosInformes =
+        CreaMenuLista(this, ventana, "PopupMenuOtrosInformes", ItemsOtros, std::size(ItemsOtros));
+    connect(PopupMenuSinColocar, &QMenu::aboutToShow, this, &ListasMarcoSoluc::PopupMenuSinColocarPopup);
+    connect(PopupMenuOtrosInformes, &QMenu::aboutToShow, this,
+            &ListasMarcoSoluc::PopupMenuOtrosInformesPopup);
 
     auto crea = [this](QWidget* pagina, TListaSolucion l) {
         plat::Tabla* t = DataMod ? TablaDeLista(*DataMod, l) : nullptr;
@@ -346,15 +354,15 @@ void TMarcoSoluc::CreaListas()
         for (const PaginaOtros& p : PaginasOtros)
             if (pageControlOtros_->widget(i)->objectName() == QLatin1String(p.pagina))
                 crea(pageControlOtros_->widget(i), p.lista);
-    connect(PageControl, &QTabWidget::currentChanged, this, [this] { PaginaListaMostrada(); });
+    connect(paginas_, &QTabWidget::currentChanged, this, [this] { PaginaListaMostrada(); });
     connect(pageControlOtros_, &QTabWidget::currentChanged, this, [this] { PaginaListaMostrada(); });
     AplicaFuenteListas();
     TraduceTextos();
 }
 
-TListaSolucion TMarcoSoluc::ListaMostrada() const
+TListaSolucion ListasMarcoSoluc::ListaMostrada() const
 {
-    QWidget* w = PageControl->currentWidget();
+    QWidget* w = paginas_->currentWidget();
     if (w == tabSinColocar_) return TListaSolucion::SinColocar;
     if (w == tabColocadas_) return TListaSolucion::Colocadas;
     if (w != tabOtros_ || !pageControlOtros_->currentWidget()) return TListaSolucion::Ninguna;
@@ -364,18 +372,12 @@ TListaSolucion TMarcoSoluc::ListaMostrada() const
     return TListaSolucion::Ninguna;
 }
 
-bool TMarcoSoluc::PaginaVista() const
-{
-    const int i = PageControl->currentIndex();
-    return i >= 0 && i < NumVistas;
-}
-
-plat::RejillaTabla* TMarcoSoluc::RejillaLista(TListaSolucion l) const
+plat::RejillaTabla* ListasMarcoSoluc::RejillaLista(TListaSolucion l) const
 {
     return l == TListaSolucion::Ninguna ? nullptr : rejillasListas_[Indice(l)];
 }
 
-void TMarcoSoluc::PaginaListaMostrada()
+void ListasMarcoSoluc::PaginaListaMostrada()
 {
     switch (ListaMostrada()) {
     case TListaSolucion::SinColocar:
@@ -413,52 +415,52 @@ void TMarcoSoluc::PaginaListaMostrada()
     }
 }
 
-void TMarcoSoluc::TabSinColocarShow()
+void ListasMarcoSoluc::TabSinColocarShow()
 {
     RellenaListaMostrada(TListaSolucion::SinColocar);
 }
-void TMarcoSoluc::TabColocadasShow()
+void ListasMarcoSoluc::TabColocadasShow()
 {
     RellenaListaMostrada(TListaSolucion::Colocadas);
 }
-void TMarcoSoluc::TabFijasShow()
+void ListasMarcoSoluc::TabFijasShow()
 {
     RellenaListaMostrada(TListaSolucion::Fijas);
 }
-void TMarcoSoluc::TabMarcadasShow()
+void ListasMarcoSoluc::TabMarcadasShow()
 {
     RellenaListaMostrada(TListaSolucion::Marcadas);
 }
-void TMarcoSoluc::TabLibresShow()
+void ListasMarcoSoluc::TabLibresShow()
 {
     RellenaListaMostrada(TListaSolucion::Libres);
 }
-void TMarcoSoluc::TabNoProhibShow()
+void ListasMarcoSoluc::TabNoProhibShow()
 {
     RellenaListaMostrada(TListaSolucion::NoProhib);
 }
-void TMarcoSoluc::TabNoPreferShow()
+void ListasMarcoSoluc::TabNoPreferShow()
 {
     RellenaListaMostrada(TListaSolucion::NoPref);
 }
-void TMarcoSoluc::TabNoAlterShow()
+void ListasMarcoSoluc::TabNoAlterShow()
 {
     RellenaListaMostrada(TListaSolucion::NoAlter);
 }
-void TMarcoSoluc::TabInfHorProfShow()
+void ListasMarcoSoluc::TabInfHorProfShow()
 {
     RellenaListaMostrada(TListaSolucion::InfoProf);
 }
-void TMarcoSoluc::TabProfDispShow()
+void ListasMarcoSoluc::TabProfDispShow()
 {
     RellenaListaMostrada(TListaSolucion::ProfDisp);
 }
 
-void TMarcoSoluc::RellenaListaMostrada(TListaSolucion l)
+void ListasMarcoSoluc::RellenaListaMostrada(TListaSolucion l)
 {
-    if (!EsListaSesiones(l)) OcultaPanelesLaterales();
+    if (!EsListaSesiones(l)) OcultaPanelesLaterales(marco_.Servicios());
     CursorOcupado cursor;
-    ListaActual = NombreLista(l);
+    listaActual_ = NombreLista(l);
     if (DataMod) RellenaLista(*DataMod, l);
     // The fill puts the table back in the order of its numbers: no title of
     // it stands for the order any more.
@@ -471,9 +473,9 @@ void TMarcoSoluc::RellenaListaMostrada(TListaSolucion l)
 
 // ---- captions, columns, font ----
 
-void TMarcoSoluc::TraduceTextos()
+void ListasMarcoSoluc::TraduceTextos()
 {
-    for (TMarcoSoluc* w : Ventanas())
+    for (ListasMarcoSoluc* w : listas)
         for (size_t i = 0; i < NumListasSolucion; ++i) {
             TModeloLista* m = w->modelosListas_[i];
             if (!m) continue;
@@ -496,7 +498,7 @@ void TMarcoSoluc::TraduceTextos()
         }
 }
 
-void TMarcoSoluc::AplicaFuenteListas()
+void ListasMarcoSoluc::AplicaFuenteListas()
 {
     const QFont f(plat::AQString(FuenteInterfaz.Nombre), FuenteInterfaz.Tamano);
     for (size_t i = 0; i < NumListasSolucion; ++i) {
@@ -512,7 +514,7 @@ void TMarcoSoluc::AplicaFuenteListas()
 
 // ---- title clicks ----
 
-void TMarcoSoluc::DBGridSinColocarTitleButtonClick(TListaSolucion l, const std::string& campo)
+void ListasMarcoSoluc::DBGridSinColocarTitleButtonClick(TListaSolucion l, const std::string& campo)
 {
     if (l == TListaSolucion::Ninguna || !DataMod) return;
     if (l == TListaSolucion::ProfDisp && CampoProfDispSinOrden(campo)) return;
@@ -533,7 +535,7 @@ void TMarcoSoluc::DBGridSinColocarTitleButtonClick(TListaSolucion l, const std::
 
 // ---- row commands ----
 
-int TMarcoSoluc::SesionDeFila() const
+int ListasMarcoSoluc::SesionDeFila() const
 {
     const TListaSolucion l = ListaMostrada();
     if (!EsListaSesiones(l) || !DataMod) return -1;
@@ -547,61 +549,34 @@ int TMarcoSoluc::SesionDeFila() const
     return SesionDePosicion(std::atoi(t->TextoEnFila(fila, c->Indice()).c_str()));
 }
 
-void TMarcoSoluc::SesionDeInforme()
+void ListasMarcoSoluc::SesionDeInforme()
 {
     // A list row is no teacher, group or room of its own: the panel's
     // summary empties.
-    if (servicios_.MuestraResumen) servicios_.MuestraResumen(QString());
+    const ServiciosMarcoSoluc& servicios = marco_.Servicios();
+    if (servicios.MuestraResumen) servicios.MuestraResumen(QString());
     const int s = SesionDeFila();
-    if (s >= 0) MuestraPanelSesion(s, -1);
+    if (s >= 0) marco_.MuestraPanelSesion(s, -1);
 }
 
-void TMarcoSoluc::MuestraPanelSesion()
+void ListasMarcoSoluc::RepintaListaActual()
 {
-    MuestraPanelSesion(SeleccionEdicion().SesionSeleccionada, SeleccionEdicion().TextoLibreSeleccionado);
+    if (plat::RejillaTabla* r = RejillaLista(ListaDeNombre(listaActual_))) r->viewport()->update();
 }
 
-void TMarcoSoluc::MuestraPanelSesion(int sesion, int texto)
-{
-    const QString otro =
-        pageControlOtros_->currentWidget() ? pageControlOtros_->currentWidget()->objectName() : "";
-    const bool oculto = PageControl->currentWidget() == tabComent_ ||
-                        (PageControl->currentWidget() == tabOtros_ &&
-                         (otro == QStringLiteral("TabInfHorProf") || otro == QStringLiteral("TabProfDisp")));
-    QWidget* p = servicios_.PanelSesion ? servicios_.PanelSesion(!oculto) : nullptr;
-    SeleccionEdicion().TextoLibreSeleccionado = texto;
-    SeleccionEdicion().SesionSeleccionada = sesion;
-    if (auto* panel = qobject_cast<TFormInfoSesion*>(p)) {
-        panel->Marco = this;
-        if (vista_ >= 1 && vista_ <= NumVistas) panel->Entidades = EntidadesDeVista(vista_);
-        int dia, hueco, entidad;
-        if (CeldaActual(dia, hueco, entidad)) {
-            panel->EntidadActual = entidad;
-            panel->DiaActual = dia;
-            panel->HuecoActual = hueco;
-        }
-        panel->MuestraInfo();
-    }
-    ActualizaResumen();
-}
-
-void TMarcoSoluc::RepintaListaActual()
-{
-    if (plat::RejillaTabla* r = RejillaLista(ListaDeNombre(ListaActual))) r->viewport()->update();
-}
-
-void TMarcoSoluc::MEditar2Click()
+void ListasMarcoSoluc::MEditar2Click()
 {
     const int s = SesionDeFila();
-    if (s < 0 || !servicios_.EditaSesion) return;
+    const ServiciosMarcoSoluc& servicios = marco_.Servicios();
+    if (s < 0 || !servicios.EditaSesion) return;
     SeleccionEdicion().SesionEditada = s;
     SeleccionEdicion().TextoLibreEditado = -1;
-    servicios_.EditaSesion(this, entidades_, entidad_, 0, 0);
+    servicios.EditaSesion(marco_.Ventana(), marco_.TipoEntidades(), marco_.Entidad(), 0, 0);
     MCopiar1Click();
     RepintaListaActual();
 }
 
-void TMarcoSoluc::MCopiar1Click()
+void ListasMarcoSoluc::MCopiar1Click()
 {
     const int s = SesionDeFila();
     if (s < 0) return;
@@ -611,25 +586,36 @@ void TMarcoSoluc::MCopiar1Click()
     RepintaListaActual();
 }
 
-void TMarcoSoluc::MPonerGenerarClick()
+void ListasMarcoSoluc::MPonerGenerarClick()
 {
-    if (PageControl->currentWidget() != tabSinColocar_) return;
+    if (paginas_->currentWidget() != tabSinColocar_) return;
     const int s = SesionDeFila();
     if (s < 0) return;
     edicion_.GeneraConEditada(s, "PonerEditada");
 }
 
-void TMarcoSoluc::MAsistentePonerGenerarClick()
+void ListasMarcoSoluc::MAsistentePonerGenerarClick()
 {
-    if (servicios_.AsistenteGenerar) servicios_.AsistenteGenerar(2);
+    const ServiciosMarcoSoluc& servicios = marco_.Servicios();
+    if (servicios.AsistenteGenerar) servicios.AsistenteGenerar(2);
 }
 
-void TMarcoSoluc::PopupMenuSinColocarPopup()
+void ListasMarcoSoluc::MMoverGenerarClick()
+{
+    edicion_.MMoverGenerarClick();
+}
+
+void ListasMarcoSoluc::MAsistenteMoverGenerarClick()
+{
+    edicion_.MAsistenteMoverGenerarClick();
+}
+
+void ListasMarcoSoluc::PopupMenuSinColocarPopup()
 {
     HabilitaMenu(PopupMenuSinColocar, "MEditar2", "MPonerGenerar");
 }
 
-void TMarcoSoluc::PopupMenuOtrosInformesPopup()
+void ListasMarcoSoluc::PopupMenuOtrosInformesPopup()
 {
     HabilitaMenu(PopupMenuOtrosInformes, "MEditar3", "MMoverGenerar3");
 }

@@ -15,9 +15,11 @@
 #include "platform/qt/TextoQt.h"
 #include "solution/Seleccion.h"
 #include "solution/ui/FormConfCelda.h"
+#include "solution/ui/FormInfoSesion.h"
 #include "solution/ui/FormIntercambiar.h"
 #include "solution/ui/FormPermutar.h"
 #include "solution/ui/PintaVista.h"
+#include "solution/ui/Portapapeles.h"
 #include "solution/ui/RejillaDibujo.h"
 
 #include <QApplication>
@@ -122,8 +124,8 @@ TMarcoSoluc::TMarcoSoluc(QWidget* padre, int slot, ServiciosMarcoSoluc servicios
     });
 
     PopupMenuSol = edicion_.CreaPopup();
-    CreaListas();
-    CreaComentarios();
+    listas_.Crea(PageControl, tabSinColocar_, tabColocadas_, tabOtros_, pageControlOtros_);
+    comentarios_.Crea(PageControl, tabComent_);
     for (int v = 1; v <= NumVistas; ++v)
         edicion_.InstalaRaton(v);
     AbreTablas();
@@ -326,6 +328,14 @@ void TMarcoSoluc::FijaEntidadDeVista(int v, int entidad)
 TEstadoVista TMarcoSoluc::EstadoVista() const
 {
     return EstadoDe(vista_ ? vista_ : 1);
+}
+
+void TMarcoSoluc::CopiaPortapapeles()
+{
+    if (vista_ < 1) return;
+    const QWidget* pagina = PageControl->currentWidget();
+    CopiaVistaPortapapeles(this, servicios_, pagina ? pagina->objectName() : QString(), vista_,
+                           [this] { return EstadoVista(); });
 }
 
 void TMarcoSoluc::ConfiguraRejilla(TRejillaDibujo& rejilla, const TFormatoCelda& formato)
@@ -640,10 +650,49 @@ bool TMarcoSoluc::CeldaActual(int& dia, int& hueco, int& entidad) const
                          FormatosCelda[FormatoDeVista(i)].MediaActual, dia, hueco, entidad);
 }
 
+bool TMarcoSoluc::PaginaVista() const
+{
+    const int i = PageControl->currentIndex();
+    return i >= 0 && i < NumVistas;
+}
+
+void TMarcoSoluc::MuestraPanelSesion()
+{
+    MuestraPanelSesion(SeleccionEdicion().SesionSeleccionada, SeleccionEdicion().TextoLibreSeleccionado);
+}
+
+void TMarcoSoluc::MuestraPanelSesion(int sesion, int texto)
+{
+    const QString otro =
+        pageControlOtros_->currentWidget() ? pageControlOtros_->currentWidget()->objectName() : "";
+    const bool oculto = PageControl->currentWidget() == tabComent_ ||
+                        (PageControl->currentWidget() == tabOtros_ &&
+                         (otro == QStringLiteral("TabInfHorProf") || otro == QStringLiteral("TabProfDisp")));
+    QWidget* p = servicios_.PanelSesion ? servicios_.PanelSesion(!oculto) : nullptr;
+    SeleccionEdicion().TextoLibreSeleccionado = texto;
+    SeleccionEdicion().SesionSeleccionada = sesion;
+    if (auto* panel = qobject_cast<TFormInfoSesion*>(p)) {
+        panel->Marco = this;
+        if (vista_ >= 1 && vista_ <= NumVistas) panel->Entidades = EntidadesDeVista(vista_);
+        int dia, hueco, entidad;
+        if (CeldaActual(dia, hueco, entidad)) {
+            panel->EntidadActual = entidad;
+            panel->DiaActual = dia;
+            panel->HuecoActual = hueco;
+        }
+        panel->MuestraInfo();
+    }
+    ActualizaResumen();
+}
+
 void TMarcoSoluc::RepintaVentanas()
 {
     for (QWidget* w : QApplication::allWidgets())
-        if (auto* m = qobject_cast<TMarcoSoluc*>(w))
-            for (int v = 1; v <= NumVistas; ++v)
-                if (TRejillaDibujo* r = m->RejillaDeVista(v)) r->viewport()->update();
+        if (auto* m = qobject_cast<TMarcoSoluc*>(w)) m->RepintaVistas();
+}
+
+void TMarcoSoluc::RepintaVistas()
+{
+    for (int v = 1; v <= NumVistas; ++v)
+        if (TRejillaDibujo* r = RejillaDeVista(v)) r->viewport()->update();
 }

@@ -8,7 +8,10 @@
 #include "solution/InterfazMarcoSoluc.h"
 #include "solution/ListasSoluc.h"
 #include "solution/VistaSoluc.h"
+#include "solution/ui/ComentariosSoluc.h"
 #include "solution/ui/LadoMarcoSoluc.h"
+#include "solution/ui/LadoPanelSesion.h"
+#include "solution/ui/ListasSoluc.h"
 #include "solution/ui/MarcoSolucEdicion.h"
 #include "solution/ui/ServiciosMarcoSoluc.h"
 
@@ -22,10 +25,7 @@ class QTabWidget;
 class QLabel;
 class QMenu;
 class QAction;
-class QLineEdit;
-class QPlainTextEdit;
 class TRejillaDibujo;
-class TModeloLista;
 namespace impresion {
 struct TOpcionesClip;
 }
@@ -33,9 +33,14 @@ namespace plat {
 class RejillaTabla;
 }
 
-// The window owns its editing (EdicionMarcoSoluc), which reaches it only as
-// LadoMarcoSoluc.
-class TMarcoSoluc : public QWidget, public solucion::InterfazMarcoSoluc, private LadoMarcoSoluc
+// The window owns its editing (EdicionMarcoSoluc), its report lists
+// (ListasMarcoSoluc) and its comments page (ComentariosMarcoSoluc), which
+// reach it only as LadoMarcoSoluc; the session panel finds it as
+// LadoPanelSesion.
+class TMarcoSoluc : public QWidget,
+                    public solucion::InterfazMarcoSoluc,
+                    public LadoPanelSesion,
+                    private LadoMarcoSoluc
 {
     Q_OBJECT
   public:
@@ -45,7 +50,7 @@ class TMarcoSoluc : public QWidget, public solucion::InterfazMarcoSoluc, private
     int Slot() const override { return slot_; }
     const ServiciosMarcoSoluc& Servicios() const override { return servicios_; }
     int Vista() const override { return vista_; }
-    int Entidad() const { return entidad_; }
+    int Entidad() const override { return entidad_; }
     std::string AbrevActual() const override;
     bool PaginaVista() const override;
     TRejillaDibujo* Rejilla() const override { return rejilla_; }
@@ -60,6 +65,8 @@ class TMarcoSoluc : public QWidget, public solucion::InterfazMarcoSoluc, private
     void ConfiguraRejilla(TRejillaDibujo& rejilla, const modelo::TFormatoCelda& formato);
     // After a change of the timetable: every window's grid shows it.
     static void RepintaVentanas();
+    // This window's grids show it.
+    void RepintaVistas() override;
     // The window's own table of a kind (prof.dbf, grup.DBF, aula.DBF).
     plat::Tabla& TablaDe(modelo::TTipoEntidades tipo);
     // Orders the window's table of a kind on an index of it and shows the
@@ -86,9 +93,9 @@ class TMarcoSoluc : public QWidget, public solucion::InterfazMarcoSoluc, private
     void MuestraPanelSesion(int sesion, int texto) override;
     // Captions and visible columns of every report list (after a language
     // or parameter change), in every solution window.
-    void TraduceTextos() override;
+    void TraduceTextos() override { ListasMarcoSoluc::TraduceTextos(); }
     // The interface font reaches the session list grids only.
-    void AplicaFuenteListas() override;
+    void AplicaFuenteListas() override { listas_.AplicaFuenteListas(); }
     // Copies the timetables of the last view shown to the clipboard, after
     // the selection dialog (solution/ui/Portapapeles.h).
     void CopiaPortapapeles() override;
@@ -112,33 +119,15 @@ class TMarcoSoluc : public QWidget, public solucion::InterfazMarcoSoluc, private
     // Enables the editing items after the state of the solution and the errors.
     void PopupMenuSolPopup() { edicion_.PopupMenuSolPopup(); }
 
-    // ---- report lists (ListasSoluc.cpp) ----
-    // Each page refills its list from the model when it is shown.
-    void TabSinColocarShow();
-    void TabColocadasShow();
-    void TabFijasShow();
-    void TabMarcadasShow();
-    void TabLibresShow();
-    void TabNoProhibShow();
-    void TabNoPreferShow();
-    void TabNoAlterShow();
-    void TabInfHorProfShow();
-    void TabProfDispShow();
+    // ---- report lists and comments (ListasSoluc.h, ComentariosSoluc.h) ----
+    ListasMarcoSoluc& Listas() { return listas_; }
+    ComentariosMarcoSoluc& Comentarios() { return comentarios_; }
     // The row commands on the session of the current row of the list shown.
-    void MEditar2Click() override;
-    void MCopiar1Click() override;
-    void MPonerGenerarClick() override;
-    void MAsistentePonerGenerarClick();
-    void PopupMenuSinColocarPopup();
-    void PopupMenuOtrosInformesPopup();
-    // The session of the current row shown in the session panel.
-    void SesionDeInforme();
-
-    // ---- comments page (ComentariosSoluc.cpp) ----
-    void TabComentShow();
-    void TabComentExit();
+    void MEditar2Click() override { listas_.MEditar2Click(); }
+    void MCopiar1Click() override { listas_.MCopiar1Click(); }
+    void MPonerGenerarClick() override { listas_.MPonerGenerarClick(); }
     // Stores what the comments page holds when it was edited (before a save).
-    void GuardaComentarios() override;
+    void GuardaComentarios() override { comentarios_.TabComentExit(); }
 
   public:
     // The cell the commands act on: the grid's current cell of the view shown.
@@ -150,18 +139,9 @@ class TMarcoSoluc : public QWidget, public solucion::InterfazMarcoSoluc, private
     static QString UltimoResumen();
 
     // The list last filled by this window ("" none).
-    std::string ListaActualNombre() const override { return ListaActual; }
-    plat::RejillaTabla* RejillaLista(solucion::TListaSolucion l) const;
+    std::string ListaActualNombre() const override { return listas_.ListaActual(); }
     // The session of the current row of the session list shown; -1 none.
-    int SesionDeFila() const override;
-    // A click on the title of field `campo` of a list grid: orders the list
-    // by that field's index.
-    void DBGridSinColocarTitleButtonClick(solucion::TListaSolucion lista, const std::string& campo);
-    QMenu* PopupMenuSinColocar = nullptr;
-    QMenu* PopupMenuOtrosInformes = nullptr;
-    QPlainTextEdit* MemoComent = nullptr;
-    QPlainTextEdit* MemoComentIndiv = nullptr;
-    QLineEdit* EdAplicar = nullptr;
+    int SesionDeFila() const override { return listas_.SesionDeFila(); }
 
   protected:
     void showEvent(QShowEvent* e) override;
@@ -194,13 +174,8 @@ class TMarcoSoluc : public QWidget, public solucion::InterfazMarcoSoluc, private
     QWidget* Ventana() override { return this; }
     void FijaEntidadDeVista(int vista, int entidad) override;
     void RepintaSoluciones() override { RepintaVentanas(); }
-    void CreaListas();
-    void CreaComentarios();
-    // The page of a list became visible: its Show handler.
-    void PaginaListaMostrada();
-    void RellenaListaMostrada(solucion::TListaSolucion lista);
-    solucion::TListaSolucion ListaMostrada() const override;
-    void RepintaListaActual();
+    modelo::TTipoEntidades TipoEntidades() const override { return entidades_; }
+    solucion::TListaSolucion ListaMostrada() const override { return listas_.ListaMostrada(); }
 
     int slot_;
     ServiciosMarcoSoluc servicios_;
@@ -225,10 +200,7 @@ class TMarcoSoluc : public QWidget, public solucion::InterfazMarcoSoluc, private
     bool textosAbiertos_ = false;
     bool mostrada_ = false;
     int enCurso_ = 0; // handlers of this window running: activation does not re-enter
-    std::string ListaActual;
-    std::array<plat::RejillaTabla*, solucion::NumListasSolucion> rejillasListas_{};
-    std::array<TModeloLista*, solucion::NumListasSolucion> modelosListas_{};
-    bool comentarioPendiente_ = false;
-    bool cargandoComentario_ = false;
     EdicionMarcoSoluc edicion_{*this};
+    ListasMarcoSoluc listas_{*this, edicion_};
+    ComentariosMarcoSoluc comentarios_{*this};
 };

@@ -3,47 +3,37 @@
 #include "platform/qt/TextoQt.h"
 #include "printing/SeleccionClip.h"
 #include "solution/Portapapeles.h"
-#include "solution/ui/MarcoSoluc.h"
+#include "solution/ui/ServiciosMarcoSoluc.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QTabWidget>
 
 using namespace solucion;
 using namespace impresion;
 
 namespace {
 
-void Copia(TMarcoSoluc& marco, bool vistaEntera)
+void Copia(QWidget* ventana, const ServiciosMarcoSoluc& servicios, const QString& pagina, bool vistaEntera,
+           const std::function<TEstadoVista()>& estado)
 {
-    const auto& seleccion = marco.Servicios().SeleccionClip;
+    const auto& seleccion = servicios.SeleccionClip;
     if (!seleccion) return;
-    const QWidget* pagina = marco.PageControl->currentWidget();
     TOpcionesClip o;
-    if (!seleccion(&marco, pagina ? pagina->objectName() : QString(), vistaEntera, o)) return;
+    if (!seleccion(ventana, pagina, vistaEntera, o)) return;
     QClipboard* portapapeles = QApplication::clipboard();
     portapapeles->clear();
-    const std::string texto = TextoPortapapeles(marco.EstadoVista(), o);
+    const std::string texto = TextoPortapapeles(estado(), o);
     if (!texto.empty()) portapapeles->setText(plat::AQString(texto));
 }
 
 } // namespace
 
-void CopiaHorariosPortapapeles(TMarcoSoluc& marco)
-{
-    Copia(marco, false);
-}
-
-void CopiaCuadroPortapapeles(TMarcoSoluc& marco)
-{
-    Copia(marco, true);
-}
-
-void TMarcoSoluc::CopiaPortapapeles()
+void CopiaVistaPortapapeles(QWidget* ventana, const ServiciosMarcoSoluc& servicios, const QString& pagina,
+                            int vista, const std::function<TEstadoVista()>& estado)
 {
     // The last timetable view shown, also from a report page.
-    if (vista_ >= 1 && vista_ <= 3)
-        CopiaHorariosPortapapeles(*this);
-    else if (vista_ > 3)
-        CopiaCuadroPortapapeles(*this);
+    if (vista >= 1 && vista <= 3)
+        Copia(ventana, servicios, pagina, false, estado);
+    else if (vista > 3)
+        Copia(ventana, servicios, pagina, true, estado);
 }

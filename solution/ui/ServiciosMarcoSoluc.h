@@ -1,6 +1,7 @@
 #pragma once
 // The services a solution window and its editing reach the main window
 // through.
+#include "dataentry/ComandosDatos.h"
 #include "model/FormatoCelda.h"
 
 #include <QString>
@@ -50,6 +51,10 @@ struct ServiciosMarcoSoluc
     // without, hidden. The data-entry side panels are hidden either way.
     // The panel, or null when there is none.
     std::function<QWidget*(bool mostrar)> PanelSesion;
+    // Hides one of the side panels the main window docks, when it exists:
+    // the teacher lists and the comments page want the room. Missing:
+    // nothing is hidden.
+    std::function<void(entrada::PanelAcoplado panel)> OcultaPanel;
     // The main window's generation wizard; the tag says what the caller
     // offers (2 put the selected session, 3 move).
     std::function<void(int etiqueta)> AsistenteGenerar;

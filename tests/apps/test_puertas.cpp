@@ -22,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 using namespace entrada;
 using namespace modelo;
@@ -115,6 +117,30 @@ TEST_F(Puertas, LaSincronizacionLlevaLaVentanaDeSolucionALaEntidadDeLosDatos)
 // tool buttons, as its pages and its selection allow, and never the items of
 // the other windows docked beside it (the solution window, the side panels),
 // whose names are the same.
+// The teacher lists and the comments page of a solution window want the
+// room: they hide every side panel the main window docks, reached by its
+// kind, whatever its component name (a panel missing is made here, without
+// one).
+TEST_F(Puertas, LasListasDeProfesoresYLosComentariosOcultanLosPanelesLaterales)
+{
+    TMarcoSoluc& s = *Solucion();
+    for (PanelAcoplado p : TodosLosPanelesAcoplados) {
+        QPointer<QWidget>& panel = w->PanelLateral(p);
+        if (!panel) panel = new QWidget(w->PanelInfo);
+    }
+    const std::pair<const char*, std::function<void()>> pasos[] = {
+        {"Info. prof", [&] { s.Listas().TabInfHorProfShow(); }},
+        {"Prof. disp", [&] { s.Listas().TabProfDispShow(); }},
+        {"Comentarios", [&] { s.Comentarios().TabComentShow(); }}};
+    for (const auto& [paso, muestra] : pasos) {
+        for (PanelAcoplado p : TodosLosPanelesAcoplados)
+            w->PanelLateral(p)->show();
+        muestra();
+        for (PanelAcoplado p : TodosLosPanelesAcoplados)
+            EXPECT_TRUE(w->PanelLateral(p)->isHidden()) << paso << ": panel " << static_cast<int>(p);
+    }
+}
+
 TEST_F(Puertas, ElMarcoCambiaLosComandosDeLaVentanaPrincipalYNoLosDeLasOtras)
 {
     TMarcoDatos& f = *Datos();

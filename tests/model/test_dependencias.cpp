@@ -689,14 +689,11 @@ const std::vector<std::set<std::string>> kCiclosAbiertos = {
     {"shell/ui/AsistentesIntercambio", "shell/ui/ComandosSolucion", "shell/ui/FormEstados",
      "shell/ui/Generacion", "shell/ui/Impresion", "shell/ui/MainForm", "shell/ui/Menus",
      "shell/ui/ServiciosVentana"},
-    // One class whose members are defined over several files, each calling
-    // the others: the data frame (TMarcoDatos), the solution window
-    // (TMarcoSoluc) and the organiser's engine (MotorOrganizador).
-    {"dataentry/ui/ComandosMarco", "dataentry/ui/MarcoDatos", "dataentry/ui/PaginaPGA",
-     "dataentry/ui/PaginasMarco"},
-    {"solution/ui/ComentariosSoluc", "solution/ui/FormInfoSesion", "solution/ui/ListasSoluc",
-     "solution/ui/MarcoSoluc", "solution/ui/Portapapeles"},
-    {"organiser/CargaCurso", "organiser/Conexiones", "organiser/MemoriaFija"},
+    // The data frame (TMarcoDatos) over two files: the frame's creation,
+    // page changes, checks and selection call the pages' construction and
+    // show handlers, which call back the frame's page order, grid events and
+    // error jump; to be cut by giving the pages a class over the frame's door.
+    {"dataentry/ui/MarcoDatos", "dataentry/ui/PaginasMarco"},
 };
 
 TEST(Estructura, NingunaUnidadSeAlcanzaASiMismaPorLoQueEnlaza)

@@ -100,7 +100,7 @@ class ListasMarco : public tvtest::SolucionGenerada
             otros->setCurrentWidget(otros->findChild<QWidget*>(QString::fromLatin1(nombre)));
         }
         QApplication::processEvents();
-        return w.RejillaLista(l);
+        return w.Listas().RejillaLista(l);
     }
     static int Columna(plat::RejillaTabla* r, const char* campo)
     {
@@ -194,7 +194,7 @@ TEST_F(ListasMarco, LosClicsEnTitulosOrdenanLaListaYPonenRojoSuTitulo)
     EXPECT_TRUE(Roja(r, "SESION"));
     EXPECT_FALSE(Roja(r, "NUM"));
     // The shared table: the other window's grid shows the same order and title.
-    EXPECT_TRUE(Roja(otra.RejillaLista(TListaSolucion::Fijas), "SESION"));
+    EXPECT_TRUE(Roja(otra.Listas().RejillaLista(TListaSolucion::Fijas), "SESION"));
     for (int f = 1; f < r->Modelo()->rowCount(); ++f)
         EXPECT_LE(Texto(r, f - 1, "SESION"), Texto(r, f, "SESION"));
     emit r->horizontalHeader()->sectionClicked(Columna(r, "NUM"));
@@ -214,7 +214,7 @@ TEST_F(ListasMarco, LosClicsEnTitulosOrdenanLaListaYPonenRojoSuTitulo)
     // teachers free then first.
     plat::RejillaTabla* disp = Muestra(w, TListaSolucion::ProfDisp);
     for (const char* campo : {"S3", "L9"}) {
-        w.DBGridSinColocarTitleButtonClick(TListaSolucion::ProfDisp, campo);
+        w.Listas().DBGridSinColocarTitleButtonClick(TListaSolucion::ProfDisp, campo);
         EXPECT_EQ(modulo->TablaProfDisp.Indice(), "NUM") << campo;
     }
     emit disp->horizontalHeader()->sectionClicked(Columna(disp, "L3"));
@@ -255,8 +255,8 @@ TEST_F(ListasMarco, TitulosYColumnasSiguenElIdiomaYLosParametros)
                         .endsWith(QStringLiteral("\nOtro")))
             << campo;
     for (TListaSolucion l : {TListaSolucion::SinColocar, TListaSolucion::NoAlter}) {
-        EXPECT_EQ(Columna(w.RejillaLista(l), "CONFLEX"), -1);
-        EXPECT_EQ(Columna(w.RejillaLista(l), "NIVELCON"), -1);
+        EXPECT_EQ(Columna(w.Listas().RejillaLista(l), "CONFLEX"), -1);
+        EXPECT_EQ(Columna(w.Listas().RejillaLista(l), "NIVELCON"), -1);
     }
     // Switched on again, the columns come back.
     Escuela().ConexionesFlexibles = 1;
@@ -376,9 +376,9 @@ TEST_F(ListasMarco, LasOrdenesDeFilaActuanSobreLaSesionDeLaFilaActual)
 
     // With errors listed, editing and generating are off; copying stays.
     Escuela().HayErrores = 1;
-    w.PopupMenuSinColocarPopup();
+    w.Listas().PopupMenuSinColocarPopup();
     auto accion = [&](const char* n) {
-        return w.PopupMenuSinColocar->findChild<QAction*>(QString::fromLatin1(n));
+        return w.Listas().PopupMenuSinColocar->findChild<QAction*>(QString::fromLatin1(n));
     };
     EXPECT_FALSE(accion("MEditar2")->isEnabled());
     EXPECT_FALSE(accion("MPonerGenerar")->isEnabled());
@@ -388,9 +388,10 @@ TEST_F(ListasMarco, LasOrdenesDeFilaActuanSobreLaSesionDeLaFilaActual)
     Control(r, Qt::Key_G);
     EXPECT_EQ(editadas, 2);
     EXPECT_EQ(ui.modos.size(), 2u);
-    w.PopupMenuOtrosInformesPopup();
-    EXPECT_FALSE(
-        w.PopupMenuOtrosInformes->findChild<QAction*>(QStringLiteral("MMoverGenerar3"))->isEnabled());
+    w.Listas().PopupMenuOtrosInformesPopup();
+    EXPECT_FALSE(w.Listas()
+                     .PopupMenuOtrosInformes->findChild<QAction*>(QStringLiteral("MMoverGenerar3"))
+                     ->isEnabled());
     Escuela().HayErrores = 0;
     SeleccionEdicion().SesionEditada = -1;
     Control(r, Qt::Key_C);
@@ -408,23 +409,23 @@ TEST_F(ListasMarco, LosComentariosSeMuestranYSeGuardanAntesDeSalvarOCerrar)
         w.MuestraVista(1);
         w.PageControl->setCurrentWidget(w.findChild<QWidget*>(QStringLiteral("TabComent")));
         QApplication::processEvents();
-        EXPECT_EQ(w.MemoComent->toPlainText(), QStringLiteral("Primera\nSegunda"));
-        EXPECT_EQ(w.EdAplicar->text(), plat::AQString(Escuela().Profes[w.Entidad()].ABREV));
-        EXPECT_EQ(w.MemoComentIndiv->toPlainText(), QString());
+        EXPECT_EQ(w.Comentarios().MemoComent->toPlainText(), QStringLiteral("Primera\nSegunda"));
+        EXPECT_EQ(w.Comentarios().EdAplicar->text(), plat::AQString(Escuela().Profes[w.Entidad()].ABREV));
+        EXPECT_EQ(w.Comentarios().MemoComentIndiv->toPlainText(), QString());
         Captura(w, "listas-comentarios.png");
 
         // Typed while the memo keeps the focus: a save stores it.
-        w.MemoComentIndiv->setFocus();
-        w.MemoComentIndiv->setPlainText(QStringLiteral("Tutor"));
-        w.MemoComent->setPlainText(QStringLiteral("Nueva"));
+        w.Comentarios().MemoComentIndiv->setFocus();
+        w.Comentarios().MemoComentIndiv->setPlainText(QStringLiteral("Tutor"));
+        w.Comentarios().MemoComent->setPlainText(QStringLiteral("Nueva"));
         EXPECT_EQ(ComentarioDeSolucion(), "Primera\r\nSegunda\r\n");
         static_cast<InterfazMarcoSoluc&>(w).GuardaComentarios();
         EXPECT_EQ(ComentarioDeSolucion(), "Nueva");
         EXPECT_EQ(ComentarioDeEntidad(TTipoEntidades::Profes, w.Entidad()), "Tutor");
 
         // Every teacher, and the text typed last kept by the close.
-        w.EdAplicar->setText(QStringLiteral("*"));
-        w.MemoComentIndiv->setPlainText(QStringLiteral("Todos"));
+        w.Comentarios().EdAplicar->setText(QStringLiteral("*"));
+        w.Comentarios().MemoComentIndiv->setPlainText(QStringLiteral("Todos"));
         w.close();
     }
     for (int p = 0; p < Escuela().NumProfes; ++p)

@@ -1,0 +1,45 @@
+#pragma once
+// The data frame's row commands (cut, copy, paste, delete, suppress,
+// recover) on the grid with the focus, owned by the frame. The work on the
+// tables and the model is in dataentry/ComandosLineas; here the grid, its
+// selection and which commands stay enabled afterwards.
+#include <memory>
+
+class LadoMarco;
+class PanelesMarco;
+namespace entrada {
+class TDataMod;
+}
+namespace plat {
+class Tabla;
+}
+
+class ComandosMarco
+{
+  public:
+    // The commands reach their frame only as `marco`; the preference and
+    // connection panels they refresh are the frame's `paneles`.
+    ComandosMarco(entrada::TDataMod& modulo, LadoMarco& marco, PanelesMarco& paneles);
+    ~ComandosMarco();
+    ComandosMarco(const ComandosMarco&) = delete;
+    ComandosMarco& operator=(const ComandosMarco&) = delete;
+
+    void CortaLineas();
+    void CopiaLineas();
+    void PegaLineas();
+    void BorraLineas();
+    void SuprimeLinea();
+    void RecuperaLinea();
+
+  private:
+    // The commands' common end: the grid shows the table again and the
+    // commands are enabled (1), disabled (0) or left (-1) as the command says.
+    void FinComandoLineas(int pegar, int cortarCopiar, int recuperar);
+    bool EnTablaCruzada() const;
+
+    entrada::TDataMod& m_;
+    LadoMarco& marco_;
+    PanelesMarco& paneles_;
+    // The scratch table of the row commands (Deposito.dbf), made on first use.
+    std::unique_ptr<plat::Tabla> tablaDeposito_;
+};
