@@ -935,10 +935,6 @@ void TMainForm::HelpContents()
 {
     AbreAyuda();
 }
-void TMainForm::HelpHowToUse()
-{
-    AbreAyuda();
-}
 
 void TMainForm::LayoutClick(const QString& boton)
 {
@@ -954,11 +950,6 @@ void TMainForm::LayoutClick(const QString& boton)
     AplicaTamanosPaneles();
 }
 
-void TMainForm::MMarcoDatosClick()
-{
-    LayoutClick(QStringLiteral("SBLayout2"));
-}
-
 void TMainForm::MReorganizarSistemaClick()
 {
     Escuela().SistemaReorganizado = 0;
@@ -972,46 +963,11 @@ void TMainForm::MReorganizarAutomatClick()
     Escuela().ReorganizacionAutomatica = Item(ItemMenu::MReorganizarAutomat).isChecked() ? 1 : 0;
 }
 
-void TMainForm::MMarcoSolucionesClick()
-{
-    AbrirMarcoSoluc();
-}
-
 void TMainForm::MSincroClick()
 {
     Escuela().SincronizarDatos = Escuela().SincronizarDatos ? 0 : 1;
     MuestraSincro();
     SincronizarDatosSoluc();
-}
-
-void TMainForm::CBSincroClick()
-{
-    MSincroClick();
-}
-
-void TMainForm::MPonerTodasClick()
-{
-    GeneraModo("PonerTodas");
-}
-void TMainForm::MPonerNoColocadasClick()
-{
-    GeneraModo("PonerNoColocadas");
-}
-void TMainForm::MPonerEditadaClick()
-{
-    GeneraModo("PonerEditada");
-}
-void TMainForm::MMoverNoCondicClick()
-{
-    GeneraModo("MoverNoCondic");
-}
-void TMainForm::MMoverMarcadasClick()
-{
-    GeneraModo("MoverMarcadas");
-}
-void TMainForm::MMoverEditadaClick()
-{
-    GeneraModo("MoverEditada");
 }
 
 void TMainForm::GeneraModo(const char* modo)
@@ -1037,11 +993,6 @@ impresion::InstantaneaImpresion TMainForm::TomaInstantaneaImpresion() const
 void TMainForm::FilePrint()
 {
     impresion_->Imprime();
-}
-
-void TMainForm::MCambioTextosImpHorariosClick()
-{
-    impresion_->CambioTextos();
 }
 
 // ---- data-file commands ----
@@ -1458,7 +1409,7 @@ void TMainForm::Ejecuta(OrdenPrincipal orden)
     case O::Imprimir:
         return FilePrint();
     case O::CambioTextosImpresion:
-        return MCambioTextosImpHorariosClick();
+        return impresion_->CambioTextos();
     case O::ImportarDatos:
         return comandos::MImportardatosClick(*this);
     case O::Exportar:
@@ -1486,33 +1437,33 @@ void TMainForm::Ejecuta(OrdenPrincipal orden)
     case O::Contenidos:
         return HelpContents();
     case O::ComoUsarAyuda:
-        return HelpHowToUse();
+        return AbreAyuda();
     case O::AcercaDe:
         return HelpAbout();
     case O::ParametrosGenerales:
         return MParametrosGeneralesClick();
     case O::MarcoDatos:
-        return MMarcoDatosClick();
+        return LayoutClick(QStringLiteral("SBLayout2"));
     case O::AsistenteGenerar:
         return MAsistenteGenerarClick(1);
     case O::PonerTodas:
-        return MPonerTodasClick();
+        return GeneraModo("PonerTodas");
     case O::PonerNoColocadas:
-        return MPonerNoColocadasClick();
+        return GeneraModo("PonerNoColocadas");
     case O::PonerEditada:
-        return MPonerEditadaClick();
+        return GeneraModo("PonerEditada");
     case O::MoverNoCondic:
-        return MMoverNoCondicClick();
+        return GeneraModo("MoverNoCondic");
     case O::MoverMarcadas:
-        return MMoverMarcadasClick();
+        return GeneraModo("MoverMarcadas");
     case O::MoverEditada:
-        return MMoverEditadaClick();
+        return GeneraModo("MoverEditada");
     case O::ReorganizarSistema:
         return MReorganizarSistemaClick();
     case O::ReorganizarAutomat:
         return MReorganizarAutomatClick();
     case O::MarcoSoluciones:
-        return MMarcoSolucionesClick();
+        return AbrirMarcoSoluc();
     case O::Sincro:
         return MSincroClick();
     case O::VerDatosYSolucion:
@@ -1526,7 +1477,7 @@ void TMainForm::Ejecuta(OrdenPrincipal orden)
     case O::CopiaPortapapeles:
         return SpeedButtonCopiaClipClick();
     case O::CasillaSincro:
-        return CBSincroClick();
+        return MSincroClick();
     case O::FuenteElegida:
         return OvcFontComboBoxChange();
     case O::TamanoElegido:

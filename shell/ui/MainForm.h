@@ -154,24 +154,13 @@ class TMainForm : public QMainWindow,
     // The print command: what is in front is taken once, the report chosen
     // from that and printed; nothing when no report belongs to it.
     void FilePrint();
-    void MCambioTextosImpHorariosClick();
     impresion::InstantaneaImpresion TomaInstantaneaImpresion() const;
     void HelpContents();
-    void HelpHowToUse();
     void HelpAbout();
     void LayoutClick(const QString& boton) override;
-    void MMarcoDatosClick();
     void MReorganizarSistemaClick();
     void MReorganizarAutomatClick();
-    void MMarcoSolucionesClick();
     void MSincroClick();
-    void CBSincroClick();
-    void MPonerTodasClick();
-    void MPonerNoColocadasClick();
-    void MPonerEditadaClick();
-    void MMoverNoCondicClick();
-    void MMoverMarcadasClick();
-    void MMoverEditadaClick();
     // Runs the generation mode of that name with this window's services.
     void GeneraModo(const char* modo);
     // The wizards: data entry (after new data from the start menu, or on the
