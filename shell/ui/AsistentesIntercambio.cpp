@@ -13,7 +13,8 @@
 #include "shell/Configuracion.h"
 #include "shell/Intercambio.h"
 #include "shell/LecturaDatos.h"
-#include "shell/ui/MainForm.h"
+#include "shell/ui/LadoPrincipal.h"
+#include "shell/ui/RutasDatos.h"
 #include "shell/ui/Traduccion.h"
 
 #include <QApplication>
@@ -318,7 +319,7 @@ struct DatosAbiertos
     int32_t errores = Escuela().HayErrores, reorganizado = Escuela().SistemaReorganizado;
     int impedir = Escuela().ImpedirCambiarNombres;
 
-    void Vuelve(TMainForm& w) const
+    void Vuelve(LadoPrincipal& w) const
     {
         w.VaciaParaDatosNuevos();
         RutaArchivoDatos = ruta;
@@ -351,22 +352,20 @@ struct DatosAbiertos
         // No data set was open: the start menu again.
         ReiniciaEstado();
         Escuela().EventosActivos = 1;
-        for (QWidget* p : {w.PanelSBGuardar, w.PanelSBDatos, w.PanelSBSoluc})
-            if (p) p->setVisible(false);
-        w.MuestraMenu(w.MenuInicio);
+        w.MuestraInicio();
         w.ActualizarTitulo();
     }
 };
 
 } // namespace
 
-void MImportardatosClick(TMainForm& w)
+void MImportardatosClick(LadoPrincipal& w)
 {
     if (!w.PreguntaAntesDeSustituir()) return;
 
     int tag = -1;
     {
-        TFormAsistenteImportarDatos asistente(&w);
+        TFormAsistenteImportarDatos asistente(&w.Ventana());
         TraduceFormulario(&asistente);
         asistente.exec();
         tag = asistente.Tag;
@@ -393,13 +392,12 @@ void MImportardatosClick(TMainForm& w)
     const DatosAbiertos anteriores;
     w.VaciaParaDatosNuevos();
     Escuela().MediasHoras = 0;
-    if (Fabricas().ParametrosGenerales)
-        while (Fabricas().ParametrosGenerales(w) == 3) {
-        }
+    w.PideParametrosGenerales();
     EstadoDatosNuevos(false);
     w.ActualizarTitulo();
-    w.PanelEstado[0]->setText(plat::AQString(TraduceTexto("SImportando", "Importando")));
-    w.PanelEstado[0]->repaint();
+    QLabel* estado = w.PanelDeEstado(0);
+    estado->setText(plat::AQString(TraduceTexto("SImportando", "Importando")));
+    estado->repaint();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // The week the parameters now give shapes the hour rows and sessions.
     // Nothing is written unless all of it can be.
@@ -407,7 +405,7 @@ void MImportardatosClick(TMainForm& w)
         intercambio::LeeImportacion(rutina, qtemp, plat::DirPrograma(), SemanaActual(), imp, &error) &&
         intercambio::AplicaImportacion(imp, plat::DirPrograma(), &error);
     QApplication::restoreOverrideCursor();
-    w.PanelEstado[0]->clear();
+    estado->clear();
     if (!ok) {
         anteriores.Vuelve(w);
         Mensaje(error + "\nNo se ha importado nada: los datos siguen como estaban.");
@@ -421,7 +419,7 @@ void MImportardatosClick(TMainForm& w)
     Escuela().DatosModificados = 1;
     w.ActualizarTitulo();
     w.LayoutClick(QStringLiteral("SBLayout1"));
-    if (w.MarcoDatos) w.MarcoDatos->setFocus();
+    if (QWidget* datos = w.VentanaDatos()) datos->setFocus();
 
     Escuela().PreguntarComprobaciones = 0;
     BorraSolucion(0);
@@ -432,7 +430,7 @@ void MImportardatosClick(TMainForm& w)
     Escuela().PreguntarComprobaciones = 1;
 }
 
-void MExportarClick(TMainForm& w)
+void MExportarClick(LadoPrincipal& w)
 {
     std::string error;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -451,7 +449,7 @@ void MExportarClick(TMainForm& w)
                              std::string("No existe la carpeta de intercambio ") + qtemp.string() +
                                  ": los datos se han exportado a la carpeta Export, pero no las tablas de "
                                  "intercambio.");
-    TFormAsistenteExportar asistente(&w);
+    TFormAsistenteExportar asistente(&w.Ventana());
     TraduceFormulario(&asistente);
     asistente.exec();
 }

@@ -19,7 +19,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QTimer;
-class TMainForm;
+class LadoPrincipal;
 
 class TAsistenteIntercambio : public QDialog
 {
@@ -92,8 +92,8 @@ class TFormAsistenteExportar : public TAsistenteIntercambio
     std::string Convertidor(int item) const override;
 };
 
-// The commands of the main window.
+// The commands of the main window, over the door it opens to its pieces.
 namespace comandos {
-void MImportardatosClick(TMainForm& w);
-void MExportarClick(TMainForm& w);
+void MImportardatosClick(LadoPrincipal& w);
+void MExportarClick(LadoPrincipal& w);
 } // namespace comandos

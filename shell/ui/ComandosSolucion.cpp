@@ -9,7 +9,8 @@
 #include "platform/Mensajes.h"
 #include "platform/qt/TextoQt.h"
 #include "shell/FormatosAntiguos.h"
-#include "shell/ui/MainForm.h"
+#include "shell/ui/LadoPrincipal.h"
+#include "shell/ui/RutasDatos.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -19,8 +20,14 @@ using namespace modelo;
 
 namespace {
 
-// A Qt open dialog over a filter "description|pattern".
-std::string DialogoAbrirQt(QWidget* dueno, const std::string& carpeta, const std::string& filtro)
+template <class F, class... A> void Llama(const F& f, A&&... a)
+{
+    if (f) f(std::forward<A>(a)...);
+}
+
+} // namespace
+
+std::string DialogoAbrirFiltroQt(QWidget* dueno, const std::string& carpeta, const std::string& filtro)
 {
     const size_t barra = filtro.find('|');
     const QString descripcion = plat::AQString(filtro.substr(0, barra));
@@ -34,40 +41,19 @@ std::string DialogoAbrirQt(QWidget* dueno, const std::string& carpeta, const std
     return QFileDialog::getOpenFileName(dueno, QString(), QString::fromStdString(carpeta), f).toStdString();
 }
 
-void CerrarMarcosSoluc(TMainForm& w)
-{
-    for (int i = 0; i < 10; ++i) {
-        if (QWidget* m = w.ListaMarcoSoluc[i].data()) {
-            m->close();
-            delete m;
-        }
-        w.ListaMarcoSoluc[i] = nullptr;
-        w.SlotSolucAbierto[i] = 0;
-    }
-    w.MarcoSoluc = nullptr;
-}
-
-template <class F, class... A> void Llama(const F& f, A&&... a)
-{
-    if (f) f(std::forward<A>(a)...);
-}
-
-} // namespace
-
-VentanaPrincipal ServiciosDe(TMainForm& w)
+VentanaPrincipal ServiciosDe(LadoPrincipal& w)
 {
     VentanaPrincipal v;
-    v.Dueno = &w;
-    v.CerrarMarcosSoluc = [&w] { CerrarMarcosSoluc(w); };
+    v.Dueno = &w.Ventana();
+    v.CerrarMarcosSoluc = [&w] { w.CerrarMarcosSoluc(); };
     v.CerrarVentanasHijas = [&w] { w.CerrarVentanasHijas(); };
     v.AbrirMarcoDatos = [&w](int modo) { w.AbrirMarcoDatos(modo); };
     v.AbrirMarcoSoluc = [&w] { w.AbrirMarcoSoluc(); };
     v.ActualizarTitulo = [&w] { w.ActualizarTitulo(); };
-    v.SalvarArchivoDatos = [&w] { return w.SalvarArchivoDatos(); };
+    v.SalvarArchivoDatos = [&w] { return w.SalvarArchivoDatos({}); };
     v.CambiosSinSalvar = [&w] { return w.CambiosSinSalvar(); };
     v.DialogoAbrir = [&w](const std::string& carpeta, const std::string& filtro) {
-        return Fabricas().DialogoAbrir ? Fabricas().DialogoAbrir(w, carpeta, filtro)
-                                       : DialogoAbrirQt(&w, carpeta, filtro);
+        return w.DialogoAbrirSolucion(carpeta, filtro);
     };
     return v;
 }
@@ -99,11 +85,6 @@ int MAbrirSolClick(const VentanaPrincipal& v)
     Llama(v.ActualizarTitulo);
     Llama(v.AbrirMarcoSoluc);
     return 1;
-}
-
-int MAbrirSolClick(TMainForm& w)
-{
-    return MAbrirSolClick(ServiciosDe(w));
 }
 
 int NuevaSolucClick(const VentanaPrincipal& v)
@@ -150,27 +131,4 @@ int NuevaSolucClick(const VentanaPrincipal& v)
     return 1;
 }
 
-int NuevaSolucClick(TMainForm& w)
-{
-    return NuevaSolucClick(ServiciosDe(w));
-}
-
 } // namespace comandos
-
-// After a data file is read: the data frame, then the solution it brought, or
-// the one of its separate file, or an empty one.
-void TMainForm::AbreTrasLectura()
-{
-    AbrirMarcoDatos(0);
-    const char letra = LetraFormato(Escuela().MarcaArchivoLeido);
-    // Files before 'H' keep their solution in a separate file; a data file
-    // that brought no solution gets an empty one.
-    if (letra >= 'H')
-        AbrirMarcoSoluc();
-    else
-        comandos::MAbrirSolClick(*this);
-    if (!Escuela().HaySolucion) comandos::NuevaSolucClick(*this);
-    Item(ItemMenu::MReorganizarAutomat).setChecked(Escuela().ReorganizacionAutomatica != 0);
-    ActualizarTitulo();
-    if (MarcoDatos) MarcoDatos->setFocus();
-}

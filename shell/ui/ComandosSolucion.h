@@ -5,12 +5,13 @@
 // data.
 //
 // The commands reach the main window only through VentanaPrincipal, so they
-// run the same with the real window (ServiciosDe) and with fakes in tests.
+// run the same with the real window (ServiciosDe, over the door it opens to
+// its pieces) and with fakes in tests.
 #include <functional>
 #include <string>
 
 class QWidget;
-class TMainForm;
+class LadoPrincipal;
 
 // What the commands need of the main window. Empty members do nothing
 // (DialogoAbrir: cancelled; SalvarArchivoDatos: 0).
@@ -35,9 +36,13 @@ struct VentanaPrincipal
     std::function<std::string(const std::string& carpeta, const std::string& filtro)> DialogoAbrir;
 };
 
-// The services of the real main window: its frames, title and writer, and the
-// open dialog of Fabricas() (a Qt file dialog when none is installed).
-VentanaPrincipal ServiciosDe(TMainForm& w);
+// The services of the real main window: its frames, title and writer, and
+// its open dialog.
+VentanaPrincipal ServiciosDe(LadoPrincipal& w);
+
+// The Qt open dialog over a filter "description|pattern", both letter cases
+// of the pattern matching: the chosen path, empty when cancelled.
+std::string DialogoAbrirFiltroQt(QWidget* dueno, const std::string& carpeta, const std::string& filtro);
 
 namespace comandos {
 
@@ -49,12 +54,10 @@ std::string TextoArchivoModificado();
 // extension and reads the file; a solution window opens on success. 1 when a
 // solution was read.
 int MAbrirSolClick(const VentanaPrincipal& v);
-int MAbrirSolClick(TMainForm& w);
 
 // The new-solution command: offers to save modified data, asks before the
 // current solution goes, and builds the sessions again from the data. 1 when a
 // new solution was built.
 int NuevaSolucClick(const VentanaPrincipal& v);
-int NuevaSolucClick(TMainForm& w);
 
 } // namespace comandos

@@ -9,7 +9,7 @@
 #include "platform/qt/TextoQt.h"
 #include "shell/Estados.h"
 #include "shell/ui/Asistentes.h"
-#include "shell/ui/MainForm.h"
+#include "shell/ui/RutasDatos.h"
 #include "shell/ui/Traduccion.h"
 
 #include <QHBoxLayout>
@@ -199,15 +199,6 @@ void MRecuperarEstadosAnterioresClick(const VentanaPrincipal& v, const EjecutaEs
         ejecuta(dialogo);
     else
         dialogo.exec();
-}
-
-void MRecuperarEstadosAnterioresClick(TMainForm& w, const EjecutaEstados& ejecuta)
-{
-    // The main window's own way of running its dialogs, when it has one (tests).
-    EjecutaEstados ejecutaVentana = ejecuta;
-    if (!ejecutaVentana && Fabricas().EjecutaDialogo)
-        ejecutaVentana = [](TFormEstados& f) { return Fabricas().EjecutaDialogo(f); };
-    MRecuperarEstadosAnterioresClick(ServiciosDe(w), ejecutaVentana);
 }
 
 } // namespace comandos

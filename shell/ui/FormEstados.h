@@ -54,10 +54,9 @@ int MSalvarestadoactualClick();
 // How the states dialog is run; tests drive it without a window loop.
 using EjecutaEstados = std::function<int(TFormEstados&)>;
 
-// Creates the states dialog, translates it, shows it modally and frees it.
-// Without `ejecuta` the window version runs it through Fabricas().EjecutaDialogo
-// when that is installed, else with exec().
+// Creates the states dialog, translates it, shows it modally and frees it
+// (without `ejecuta`, with exec()). The main window's menu item runs it
+// through Fabricas().EjecutaDialogo when that is installed.
 void MRecuperarEstadosAnterioresClick(const VentanaPrincipal& v, const EjecutaEstados& ejecuta = {});
-void MRecuperarEstadosAnterioresClick(TMainForm& w, const EjecutaEstados& ejecuta = {});
 
 } // namespace comandos

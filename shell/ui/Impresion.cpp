@@ -1,10 +1,14 @@
-// The main window's print commands: the print command, the printer setup and
-// the printed-texts dialog. The reports themselves come through the factories.
+#include "shell/ui/Impresion.h"
+
+#include "dataentry/InterfazMarcoDatos.h"
 #include "model/FormatoCelda.h"
 #include "model/Idioma.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/TextoQt.h"
-#include "shell/ui/MainForm.h"
+#include "shell/ui/Fabricas.h"
+#include "shell/ui/LadoPrincipal.h"
+#include "shell/ui/RutasDatos.h"
+#include "solution/InterfazMarcoSoluc.h"
 
 #include <QApplication>
 #include <QTabWidget>
@@ -40,21 +44,23 @@ TFormatoCelda* FormatoDeVista(int vista)
 
 } // namespace
 
-InstantaneaImpresion TMainForm::TomaInstantaneaImpresion() const
+InstantaneaImpresion ComandosImpresion::TomaInstantanea() const
 {
     InstantaneaImpresion s;
     s.nombreCentro = NombreCentro;
     if (Fabricas().IncidenciasActivas) s.incidenciasActiva = Fabricas().IncidenciasActivas(s.incidencias);
     // The front frame is the one whose tool-bar group shows.
-    if (MarcoDatos && PanelSBDatos->isVisibleTo(this)) {
+    if (lado_.DatosAlFrente()) {
+        const QWidget* datos = lado_.VentanaDatos();
         s.frente = MarcoFrente::Datos;
-        s.paginaDatos = PaginaActiva(MarcoDatos, "PageControl");
-        s.focoErrores = TieneFoco(MarcoDatos->findChild<QWidget*>(QStringLiteral("gridErrores")));
-    } else if (MarcoSoluc && PanelSBSoluc->isVisibleTo(this)) {
+        s.paginaDatos = PaginaActiva(datos, "PageControl");
+        s.focoErrores = TieneFoco(datos->findChild<QWidget*>(QStringLiteral("gridErrores")));
+    } else if (lado_.SolucAlFrente()) {
+        const QWidget* soluc = lado_.VentanaSoluc();
         s.frente = MarcoFrente::Soluc;
-        s.paginaSoluc = PaginaActiva(MarcoSoluc, "PageControl");
-        s.paginaOtros = PaginaActiva(MarcoSoluc, "PageControlOtros");
-        const InterfazMarcoSoluc& marco = PuertaSoluc();
+        s.paginaSoluc = PaginaActiva(soluc, "PageControl");
+        s.paginaOtros = PaginaActiva(soluc, "PageControlOtros");
+        const InterfazMarcoSoluc& marco = lado_.PuertaSoluc();
         s.vista = marco.Vista();
         s.formato = FormatoDeVista(s.vista);
         s.abrevActual = marco.AbrevActual();
@@ -63,11 +69,11 @@ InstantaneaImpresion TMainForm::TomaInstantaneaImpresion() const
     return s;
 }
 
-void TMainForm::FilePrint()
+void ComandosImpresion::Imprime()
 {
     // One look at what is in front: the dialogs the report opens move the
     // focus and the activation, and nothing decides again after them.
-    const InstantaneaImpresion s = TomaInstantaneaImpresion();
+    const InstantaneaImpresion s = TomaInstantanea();
     const EleccionInforme e = EligeInforme(s, [] {
         return plat::MuestraMensaje(plat::TipoMensaje::Confirmacion, TituloAtencion,
                                     TraduceTexto("SIncluirListAsig", "\xBFIncluir lista de asignaturas?"),
@@ -75,12 +81,12 @@ void TMainForm::FilePrint()
     });
     if (e.tipo != TipoInforme::Ninguno && Fabricas().Imprime) Fabricas().Imprime(e, s);
     // Only a data frame has a side panel to show again.
-    if (RestauraPanelTrasInforme(e)) PuertaDatos().MuestraPanelPref();
+    if (RestauraPanelTrasInforme(e)) lado_.PuertaDatos().MuestraPanelPref();
 }
 
-void TMainForm::MCambioTextosImpHorariosClick()
+void ComandosImpresion::CambioTextos()
 {
-    if (Fabricas().CambioTextosImpresion) Fabricas().CambioTextosImpresion(this);
+    if (Fabricas().CambioTextosImpresion) Fabricas().CambioTextosImpresion(&lado_.Ventana());
     // The grids draw anew with the texts just edited.
-    AplicarFuente();
+    lado_.AplicarFuente();
 }

@@ -21,6 +21,7 @@
 #include "shell/ArchivoDatos.h"
 #include "shell/Configuracion.h"
 #include "shell/DatosNuevos.h"
+#include "shell/FormatosAntiguos.h"
 #include "shell/Historia.h"
 #include "shell/Intercambio.h"
 #include "shell/LecturaDatos.h"
@@ -29,8 +30,14 @@
 #include "shell/ui/AsistenteEntrarDatos.h"
 #include "shell/ui/AsistenteFundir.h"
 #include "shell/ui/AsistenteGenerar.h"
+#include "shell/ui/AsistentesIntercambio.h"
+#include "shell/ui/ComandosSolucion.h"
 #include "shell/ui/EditorIdioma.h"
+#include "shell/ui/FormEstados.h"
 #include "shell/ui/FormRespaldo.h"
+#include "shell/ui/Generacion.h"
+#include "shell/ui/Impresion.h"
+#include "shell/ui/ServiciosVentana.h"
 #include "shell/ui/Traduccion.h"
 #include "shell/ui/VentanasTarvel.h"
 #include "solution/Seleccion.h"
@@ -82,21 +89,6 @@ const ItemMenu ItemsConHorario[] = {ItemMenu::MMover,
                                     ItemMenu::MPonerActual};
 
 } // namespace
-
-std::string DirPrograma;
-std::string RutaArchivoDatos;
-std::string UnidadArchivoDatos;
-std::string CarpetaArchivoDatos;
-std::string NombreArchivoDatos;
-std::string ExtensionArchivoDatos;
-std::string UltimoDirDatos;
-std::string NombreCentro;
-
-FabricasVentanas& Fabricas()
-{
-    static FabricasVentanas f;
-    return f;
-}
 
 InterfazMarcoDatos& PuertaDatos()
 {
@@ -162,41 +154,16 @@ constexpr const char* TextoArchivActModif = "Archivo actual (%s) ha sido modific
 
 } // namespace
 
-void PartesRuta(const std::string& ruta, std::string& unidad, std::string& carpeta, std::string& nombre,
-                std::string& extension)
-{
-    unidad.clear();
-    carpeta.clear();
-    nombre.clear();
-    extension.clear();
-    std::string resto = ruta;
-    if (resto.size() >= 2 && resto[1] == ':' && std::isalpha(static_cast<unsigned char>(resto[0]))) {
-        unidad = resto.substr(0, 2);
-        resto.erase(0, 2);
-    }
-    const size_t barra = resto.find_last_of("/\\");
-    std::string archivo = resto;
-    if (barra != std::string::npos) {
-        carpeta = resto.substr(0, barra + 1);
-        archivo = resto.substr(barra + 1);
-    }
-    const size_t punto = archivo.find_last_of('.');
-    if (punto != std::string::npos && punto > 0) {
-        nombre = archivo.substr(0, punto);
-        extension = archivo.substr(punto);
-    } else {
-        nombre = archivo;
-    }
-}
-
 // ---------------------------------------------------------------------------
 
 TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner)
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Velmora"));
+    LadoPrincipal& lado = *this;
+    impresion_ = std::make_unique<ComandosImpresion>(lado);
+    generacion_ = std::make_unique<ComandosGeneracion>(lado);
     CreaMenus();
-    CreaBarra();
     CreaPaneles();
     FormCreate();
 
@@ -225,6 +192,49 @@ TMainForm::~TMainForm()
     // The focus moves while the window goes: nothing of it may answer then.
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     FormDestroy();
+}
+
+void TMainForm::CreaMenus()
+{
+    LadoPrincipal& lado = *this;
+    menus_ = std::make_unique<MenusPrincipal>(*this, lado);
+    menus_->CreaMenus();
+    menus_->CreaBarra();
+    ContenedorMenus = menus_->ContenedorMenus;
+    MenuInicio = menus_->MenuInicio;
+    MenuDatos = menus_->MenuDatos;
+    SpeedBarInicio = menus_->SpeedBarInicio;
+    PanelSBAbrir = menus_->PanelSBAbrir;
+    PanelSBGuardar = menus_->PanelSBGuardar;
+    PanelSBDatos = menus_->PanelSBDatos;
+    PanelSBSoluc = menus_->PanelSBSoluc;
+    CBSincro = menus_->CBSincro;
+    OvcFontComboBox = menus_->OvcFontComboBox;
+    OvcComboSizeFontBox = menus_->OvcComboSizeFontBox;
+    // The general parameters need their dialog; the data menu re-checks it.
+    Item(ItemMenu::MParametrosGenerales).setEnabled(static_cast<bool>(Fabricas().ParametrosGenerales));
+    for (ItemMenu i : {ItemMenu::MConfigurarplantillas0, ItemMenu::MConfigurarPlantillas})
+        Item(i).setEnabled(static_cast<bool>(Fabricas().ConfigurarPlantillas));
+}
+
+QAction& TMainForm::Item(ItemMenu item) const
+{
+    return menus_->Item(item);
+}
+
+QToolButton& TMainForm::Boton(BotonBarra boton) const
+{
+    return menus_->Boton(boton);
+}
+
+void TMainForm::ActivaComando(ComandoDatos comando, ControlComando controles, bool activo)
+{
+    menus_->ActivaComando(comando, controles, activo);
+}
+
+void TMainForm::MuestraMenu(QMenuBar* menu)
+{
+    menus_->MuestraMenu(menu);
 }
 
 QAction* TMainForm::Accion(const QString& nombre) const
@@ -404,7 +414,9 @@ void TMainForm::FormCreate()
         return e;
     });
     InstalaServicios();
-    InstalaServiciosVentana();
+    LadoPrincipal& lado = *this;
+    servicios_ = std::make_unique<TServiciosVentana>(lado);
+    serviciosAnteriores_ = InstalaServiciosDatos(servicios_.get());
     LeerConfiguracion(ModoGlobal);
     ActualizaHistoria();
     // No data yet: the panels shrink to a sliver, while the sizes just read
@@ -828,9 +840,7 @@ void TMainForm::FileNew()
     if (!PreguntaAntesDeSustituir()) return;
     VaciaParaDatosNuevos();
     PonParametrosCentroNuevo();
-    if (Fabricas().ParametrosGenerales)
-        while (Fabricas().ParametrosGenerales(*this) == 3) {
-        }
+    PideParametrosGenerales();
     EstadoDatosNuevos(true);
     plat::MuestraMensaje(plat::TipoMensaje::Advertencia, TituloInformacion,
                          TraduceTexto("SHabilDatos",
@@ -925,10 +935,6 @@ void TMainForm::HelpContents()
 {
     AbreAyuda();
 }
-void TMainForm::HelpHowToUse()
-{
-    AbreAyuda();
-}
 
 void TMainForm::LayoutClick(const QString& boton)
 {
@@ -944,11 +950,6 @@ void TMainForm::LayoutClick(const QString& boton)
     AplicaTamanosPaneles();
 }
 
-void TMainForm::MMarcoDatosClick()
-{
-    LayoutClick(QStringLiteral("SBLayout2"));
-}
-
 void TMainForm::MReorganizarSistemaClick()
 {
     Escuela().SistemaReorganizado = 0;
@@ -962,11 +963,6 @@ void TMainForm::MReorganizarAutomatClick()
     Escuela().ReorganizacionAutomatica = Item(ItemMenu::MReorganizarAutomat).isChecked() ? 1 : 0;
 }
 
-void TMainForm::MMarcoSolucionesClick()
-{
-    AbrirMarcoSoluc();
-}
-
 void TMainForm::MSincroClick()
 {
     Escuela().SincronizarDatos = Escuela().SincronizarDatos ? 0 : 1;
@@ -974,34 +970,29 @@ void TMainForm::MSincroClick()
     SincronizarDatosSoluc();
 }
 
-void TMainForm::CBSincroClick()
+void TMainForm::GeneraModo(const char* modo)
 {
-    MSincroClick();
+    generacion_->Genera(modo);
 }
 
-void TMainForm::MPonerTodasClick()
+void GeneraHorario(const char* modo)
 {
-    GeneraModo("PonerTodas");
+    if (TMainForm* w = VentanasTarvel().Principal())
+        w->GeneraModo(modo);
+    else
+        ComandosGeneracion::GeneraSinVentana(modo);
 }
-void TMainForm::MPonerNoColocadasClick()
+
+// ---- printing ----
+
+impresion::InstantaneaImpresion TMainForm::TomaInstantaneaImpresion() const
 {
-    GeneraModo("PonerNoColocadas");
+    return impresion_->TomaInstantanea();
 }
-void TMainForm::MPonerEditadaClick()
+
+void TMainForm::FilePrint()
 {
-    GeneraModo("PonerEditada");
-}
-void TMainForm::MMoverNoCondicClick()
-{
-    GeneraModo("MoverNoCondic");
-}
-void TMainForm::MMoverMarcadasClick()
-{
-    GeneraModo("MoverMarcadas");
-}
-void TMainForm::MMoverEditadaClick()
-{
-    GeneraModo("MoverEditada");
+    impresion_->Imprime();
 }
 
 // ---- data-file commands ----
@@ -1113,6 +1104,24 @@ void TMainForm::FileOpen()
     UltimoDirDatos = SinSeparadorFinal(u + c);
     IniVelmora().EscribeCadena("Path", "Path", UltimoDirDatos);
     AbreTrasLectura();
+}
+
+// After a data file is read: the data frame, then the solution it brought, or
+// the one of its separate file, or an empty one.
+void TMainForm::AbreTrasLectura()
+{
+    AbrirMarcoDatos(0);
+    const char letra = LetraFormato(Escuela().MarcaArchivoLeido);
+    // Files before 'H' keep their solution in a separate file; a data file
+    // that brought no solution gets an empty one.
+    if (letra >= 'H')
+        AbrirMarcoSoluc();
+    else
+        comandos::MAbrirSolClick(ServiciosDe(*this));
+    if (!Escuela().HaySolucion) comandos::NuevaSolucClick(ServiciosDe(*this));
+    Item(ItemMenu::MReorganizarAutomat).setChecked(Escuela().ReorganizacionAutomatica != 0);
+    ActualizarTitulo();
+    if (MarcoDatos) MarcoDatos->setFocus();
 }
 
 void TMainForm::MHistClick(int indice)
@@ -1252,9 +1261,7 @@ void TMainForm::AbrirAsistenteFundir()
             AbrirMarcoSoluc();
             ActualizarTitulo();
         } else {
-            for (QWidget* p : {PanelSBGuardar, PanelSBDatos, PanelSBSoluc})
-                p->setVisible(false);
-            MuestraMenu(MenuInicio);
+            MuestraInicio();
         }
         return;
     }
@@ -1283,4 +1290,197 @@ void TMainForm::MAsistenteCombinarHorarios2Click()
     CerrarVentanasHijas();
     Escuela().EventosActivos = 1;
     AbrirAsistenteFundir();
+}
+
+// ---- what the pieces reach of this window ----
+
+QWidget& TMainForm::Ventana()
+{
+    return *this;
+}
+
+QWidget* TMainForm::VentanaDatos() const
+{
+    return MarcoDatos.data();
+}
+
+QWidget* TMainForm::VentanaSoluc() const
+{
+    return MarcoSoluc.data();
+}
+
+bool TMainForm::HayMarcoSoluc() const
+{
+    return std::any_of(std::begin(SlotSolucAbierto), std::end(SlotSolucAbierto),
+                       [](int s) { return s != 0; });
+}
+
+bool TMainForm::DatosAlFrente() const
+{
+    return MarcoDatos && PanelSBDatos && PanelSBDatos->isVisibleTo(this);
+}
+
+bool TMainForm::SolucAlFrente() const
+{
+    return MarcoSoluc && PanelSBSoluc && PanelSBSoluc->isVisibleTo(this);
+}
+
+void TMainForm::CerrarMarcosSoluc()
+{
+    for (int i = 0; i < 10; ++i) {
+        if (QWidget* m = ListaMarcoSoluc[i].data()) {
+            m->close();
+            delete m;
+        }
+        ListaMarcoSoluc[i] = nullptr;
+        SlotSolucAbierto[i] = 0;
+    }
+    MarcoSoluc = nullptr;
+}
+
+void TMainForm::PideParametrosGenerales()
+{
+    if (Fabricas().ParametrosGenerales)
+        while (Fabricas().ParametrosGenerales(*this) == 3) {
+        }
+}
+
+std::string TMainForm::DialogoAbrirSolucion(const std::string& carpeta, const std::string& filtro)
+{
+    return Fabricas().DialogoAbrir ? Fabricas().DialogoAbrir(*this, carpeta, filtro)
+                                   : DialogoAbrirFiltroQt(this, carpeta, filtro);
+}
+
+void TMainForm::MuestraInicio()
+{
+    for (QWidget* p : {PanelSBGuardar, PanelSBDatos, PanelSBSoluc})
+        if (p) p->setVisible(false);
+    MuestraMenu(MenuInicio);
+}
+
+QLabel* TMainForm::PanelDeEstado(int i) const
+{
+    return i >= 0 && i < 3 ? PanelEstado[i] : nullptr;
+}
+
+QProgressBar* TMainForm::Medidor() const
+{
+    return OvcMeter1;
+}
+
+bool TMainForm::AsistenteGenerarActivo() const
+{
+    return AsistenteActivo != 0;
+}
+
+VentanaPrincipal ServiciosDe(TMainForm& w)
+{
+    return ServiciosDe(static_cast<LadoPrincipal&>(w));
+}
+
+void TMainForm::Ejecuta(OrdenPrincipal orden)
+{
+    using O = OrdenPrincipal;
+    switch (orden) {
+    case O::DatosNuevos:
+        return FileNew();
+    case O::AbrirDatos:
+        return FileOpen();
+    case O::Historia1:
+    case O::Historia2:
+    case O::Historia3:
+    case O::Historia4:
+    case O::Historia5:
+        return MHistClick(static_cast<int>(orden) - static_cast<int>(O::Historia1));
+    case O::SalvarDatos:
+        return MSalvarDatosClick();
+    case O::SalvarDatosComo:
+        return MSalvarDatosComoClick();
+    case O::Salir:
+        return FileExit();
+    case O::AsistenteEntrarDatosNuevos:
+        return MAsistenteEntrarDatos1Click();
+    case O::AsistenteEntrarDatos:
+        return AbrirAsistenteEntrarDatos();
+    case O::AsistenteFundir:
+        return AbrirAsistenteFundir();
+    case O::AsistenteCombinarHorarios:
+        return MAsistenteCombinarHorarios2Click();
+    case O::Imprimir:
+        return FilePrint();
+    case O::CambioTextosImpresion:
+        return impresion_->CambioTextos();
+    case O::ImportarDatos:
+        return comandos::MImportardatosClick(*this);
+    case O::Exportar:
+        return comandos::MExportarClick(*this);
+    case O::NuevaSolucion:
+        comandos::NuevaSolucClick(ServiciosDe(*this));
+        return;
+    case O::SalvarEstado:
+        comandos::MSalvarestadoactualClick();
+        return;
+    case O::RecuperarEstados: {
+        // This window's own way of running its dialogs, when it has one (tests).
+        comandos::EjecutaEstados ejecuta;
+        if (Fabricas().EjecutaDialogo) ejecuta = [](TFormEstados& f) { return Fabricas().EjecutaDialogo(f); };
+        return comandos::MRecuperarEstadosAnterioresClick(ServiciosDe(*this), ejecuta);
+    }
+    case O::Fuente:
+        return MFuenteClick();
+    case O::CopiaSeguridad:
+        return MCopiaSeguridadClick();
+    case O::CambioIdioma:
+        return MCambioIdiomaClick();
+    case O::ConfigurarPlantillas:
+        return MConfigurarplantillas0Click();
+    case O::Contenidos:
+        return HelpContents();
+    case O::ComoUsarAyuda:
+        return AbreAyuda();
+    case O::AcercaDe:
+        return HelpAbout();
+    case O::ParametrosGenerales:
+        return MParametrosGeneralesClick();
+    case O::MarcoDatos:
+        return LayoutClick(QStringLiteral("SBLayout2"));
+    case O::AsistenteGenerar:
+        return MAsistenteGenerarClick(1);
+    case O::PonerTodas:
+        return GeneraModo("PonerTodas");
+    case O::PonerNoColocadas:
+        return GeneraModo("PonerNoColocadas");
+    case O::PonerEditada:
+        return GeneraModo("PonerEditada");
+    case O::MoverNoCondic:
+        return GeneraModo("MoverNoCondic");
+    case O::MoverMarcadas:
+        return GeneraModo("MoverMarcadas");
+    case O::MoverEditada:
+        return GeneraModo("MoverEditada");
+    case O::ReorganizarSistema:
+        return MReorganizarSistemaClick();
+    case O::ReorganizarAutomat:
+        return MReorganizarAutomatClick();
+    case O::MarcoSoluciones:
+        return AbrirMarcoSoluc();
+    case O::Sincro:
+        return MSincroClick();
+    case O::VerDatosYSolucion:
+        return LayoutClick(QStringLiteral("SBLayout1"));
+    case O::VerSoloDatos:
+        return LayoutClick(QStringLiteral("SBLayout2"));
+    case O::VerSoloSolucion:
+        return LayoutClick(QStringLiteral("SBLayout3"));
+    case O::ConfigurarCelda:
+        return ConfigurarceldaClick();
+    case O::CopiaPortapapeles:
+        return SpeedButtonCopiaClipClick();
+    case O::CasillaSincro:
+        return MSincroClick();
+    case O::FuenteElegida:
+        return OvcFontComboBoxChange();
+    case O::TamanoElegido:
+        return OvcComboSizeFontBoxChange();
+    }
 }

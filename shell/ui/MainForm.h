@@ -10,8 +10,12 @@
 #include "printing/Impresion.h"
 #include "shell/ArchivoDatos.h"
 #include "shell/Respaldo.h"
+#include "shell/ui/Fabricas.h"
 #include "shell/ui/GuiaDatos.h"
 #include "shell/ui/ItemsPrincipal.h"
+#include "shell/ui/LadoPrincipal.h"
+#include "shell/ui/Menus.h"
+#include "shell/ui/RutasDatos.h"
 #include "solution/InterfazMarcoSoluc.h"
 
 #include <QMainWindow>
@@ -45,48 +49,6 @@ struct ServiciosRun;
 struct TIncidencia;
 } // namespace modelo
 
-// ---- paths and names (Windows-1252 / file-system bytes) ----
-extern std::string DirPrograma;           // the program folder
-extern std::string RutaArchivoDatos;      // the current data file, empty until one is created or opened
-extern std::string UnidadArchivoDatos;    // "C:" or empty
-extern std::string CarpetaArchivoDatos;   // with its trailing separator
-extern std::string NombreArchivoDatos;    // without extension
-extern std::string ExtensionArchivoDatos; // with its point
-extern std::string UltimoDirDatos;        // folder of the current data file, no trailing separator
-extern std::string NombreCentro;          // the school's name, an installation setting
-
-// Splits `ruta` (either separator, optional drive) into its four parts.
-void PartesRuta(const std::string& ruta, std::string& unidad, std::string& carpeta, std::string& nombre,
-                std::string& extension);
-
-class TMainForm;
-
-// A frame as its factory hands it over: a widget that implements the door
-// the main window calls it through (InterfazMarcoDatos, InterfazMarcoSoluc).
-// A frame class without its door cannot be handed over by mistake; a
-// stand-in widget without operations is handed over as such (SinPuerta), and
-// its callers get the door's harmless defaults.
-template <class Puerta> class MarcoDe
-{
-  public:
-    MarcoDe() = default;
-    MarcoDe(std::nullptr_t) {}
-    template <class T> MarcoDe(T* marco) : ventana_(marco)
-    {
-        static_assert(std::is_base_of_v<Puerta, T>, "a frame is handed over with its door");
-    }
-    static MarcoDe SinPuerta(QWidget* w)
-    {
-        MarcoDe m;
-        m.ventana_ = w;
-        return m;
-    }
-    QWidget* Ventana() const { return ventana_; }
-
-  private:
-    QWidget* ventana_ = nullptr;
-};
-
 // The door of the data frame, of the current solution window (of the main
 // window the program's owner names, shell/ui/VentanasTarvel.h) and of the
 // solution window `marco`: while the frame is missing, or is a stand-in
@@ -95,55 +57,26 @@ entrada::InterfazMarcoDatos& PuertaDatos();
 solucion::InterfazMarcoSoluc& PuertaSoluc();
 solucion::InterfazMarcoSoluc& PuertaSoluc(QWidget* marco);
 
-// What the later windows plug in. A factory creates its window on the panel it
-// is given (null for a floating solution window) and returns it; while a
-// factory is missing the main window keeps its menus and panels but shows no
-// frame.
-struct FabricasVentanas
-{
-    // modo: 0 = the model is written into the work tables, 1 = the tables are read into the model.
-    std::function<MarcoDe<entrada::InterfazMarcoDatos>(TMainForm&, QWidget* panel, int modo)> MarcoDatos;
-    std::function<MarcoDe<solucion::InterfazMarcoSoluc>(TMainForm&, QWidget* panel, int slot)> MarcoSoluc;
-    // File dialogs: the chosen path, empty when cancelled.
-    std::function<std::string(TMainForm&, const std::string& carpeta, const std::string& filtro)>
-        DialogoAbrir;
-    std::function<std::string(TMainForm&, const std::string& carpeta, const std::string& archivo,
-                              const std::string& filtro)>
-        DialogoSalvar;
-    // The general-parameters dialog: its result (1 OK, 2 cancel, 3 shown again).
-    std::function<int(TMainForm&)> ParametrosGenerales;
-    // The templates window, modal.
-    std::function<void(TMainForm&)> ConfigurarPlantillas;
-    // Opens `url` in the desktop's browser; false when none could.
-    std::function<bool(const std::string& url)> AbreNavegador;
-    // Runs one of the main window's modal dialogs (language editor, backup
-    // settings) and returns its result; empty: the dialog's own exec().
-    std::function<int(QDialog&)> EjecutaDialogo;
-    // Printing: builds, previews and frees the report the print command chose
-    // for what the snapshot shows; the printed-texts dialog, modal.
-    std::function<void(const impresion::EleccionInforme&, const impresion::InstantaneaImpresion&)> Imprime;
-    std::function<void(QWidget* owner)> CambioTextosImpresion;
-    // The generation dialog: runs `modo` over the main window `dueno` (null
-    // without one) with what the run needs of it; empty: nothing runs.
-    std::function<void(modelo::TModoGeneracion modo, QWidget* dueno, const modelo::ServiciosRun& servicios)>
-        Generacion;
-    // The incidents window's rows when it is the active window, for printing.
-    std::function<bool(std::vector<modelo::TIncidencia>& filas)> IncidenciasActivas;
-};
-FabricasVentanas& Fabricas();
-
 // The generation commands of the main window all come through here with the
 // name of their mode ("PonerTodas", "PonerNoColocadas", "PonerEditada",
 // "MoverNoCondic", "MoverMarcadas", "MoverEditada", and the two modes the
-// solution window starts); shell/ui/Generacion.cpp runs them through the
-// generation factory.
+// solution window starts); the main window's ComandosGeneracion
+// (shell/ui/Generacion.h) runs them through the generation factory.
 void GeneraHorario(const char* modo);
 
-// Shows a key sequence in an item's caption without claiming it: pop-up items
-// that repeat a main-menu shortcut use this, so each key fires one action.
-void MuestraAtajoSinReclamar(QAction* accion, const QKeySequence& atajo);
+class ComandosGeneracion;
+class ComandosImpresion;
+struct VentanaPrincipal;
 
-class TMainForm : public QMainWindow, public entrada::InterfazComandosDatos, public InterfazGuiaDatos
+// The main window owns its pieces, each a class of its own that reaches it
+// only as LadoPrincipal: the menus and tool bar (MenusPrincipal), printing
+// (ComandosImpresion), generation (ComandosGeneracion) and what the engine
+// shows through it (TServiciosVentana); the exchange and solution commands
+// run over the same door.
+class TMainForm : public QMainWindow,
+                  public entrada::InterfazComandosDatos,
+                  public InterfazGuiaDatos,
+                  private LadoPrincipal
 {
     Q_OBJECT
   public:
@@ -154,30 +87,30 @@ class TMainForm : public QMainWindow, public entrada::InterfazComandosDatos, pub
     QAction* Accion(const QString& nombre) const;
     QToolButton* Boton(const QString& nombre) const;
     // The menu items and tool buttons the code reaches (shell/ui/ItemsPrincipal.h).
-    QAction& Item(ItemMenu item) const;
+    QAction& Item(ItemMenu item) const override;
     QToolButton& Boton(BotonBarra boton) const;
     // The data frame's commands: its menu items and tool button.
     void ActivaComando(entrada::ComandoDatos comando, entrada::ControlComando controles,
                        bool activo) override;
 
     // ---- services ----
-    void AbrirMarcoDatos(int modo);
+    void AbrirMarcoDatos(int modo) override;
     // The focus entered the data frame: the main window shows the data's
     // commands and the frame refreshes its page.
     void ActivaMarcoDatos();
-    void AbrirMarcoSoluc();
-    void CerrarVentanasHijas();
+    void AbrirMarcoSoluc() override;
+    void CerrarVentanasHijas() override;
     // Closes and frees the solution window of `slot` (0..9), if open.
     void CierraMarcoSoluc(int slot);
-    void VaciarErrores();
+    void VaciarErrores() override;
     void OcultarBusqueda();
     void ActualizarTitulo() override;
-    void AjustarPanelSol();
+    void AjustarPanelSol() override;
     void CreaTablasTrabajo();
     // Writes the data set to `ruta` (the current data file when empty); 1 on success.
-    int SalvarArchivoDatos(const std::string& ruta = {});
+    int SalvarArchivoDatos(const std::string& ruta = {}) override;
     void SincronizarDatosSoluc();
-    void AplicarFuente();
+    void AplicarFuente() override;
     // A solution window became the current one: the solution tool panels,
     // the data menu and the editing commands.
     void MarcoSolucActivado(int slot);
@@ -186,7 +119,7 @@ class TMainForm : public QMainWindow, public entrada::InterfazComandosDatos, pub
     void ConfigurarceldaClick();
     void SpeedButtonCopiaClipClick();
     // A current solution window exists and is open.
-    bool SolucActualAbierta() const;
+    bool SolucActualAbierta() const override;
     // The question asked before the data set is replaced or the program ends.
     // true: go on (saved, or not wanted); false: the user cancelled.
     bool PreguntaSalvar(bool siFallaNoSigue);
@@ -194,21 +127,21 @@ class TMainForm : public QMainWindow, public entrada::InterfazComandosDatos, pub
     // changes the file lacks.
     bool DatosSinSalvar();
     // The same, or the timetable changed since it was saved.
-    bool CambiosSinSalvar();
+    bool CambiosSinSalvar() override;
     // Before the data set is replaced (new, open, recent file, restore,
     // merge, import): the save question when data or timetable changed.
     // true: go on; false: the user cancelled.
-    bool PreguntaAntesDeSustituir();
+    bool PreguntaAntesDeSustituir() override;
     // The open data set gives way to an empty anonymous one ("anonimo.dat" in
     // the last data folder): child windows closed, work tables recreated,
     // model and solution emptied. New data and the import start with it.
-    void VaciaParaDatosNuevos();
+    void VaciaParaDatosNuevos() override;
 
     // ---- commands ----
     void FileNew();
     void FileOpen();
     void MHistClick(int indice);
-    void MSalvarDatosClick();
+    void MSalvarDatosClick() override;
     void MSalvarDatosComoClick();
     void FileExit();
     void MFuenteClick();
@@ -221,24 +154,15 @@ class TMainForm : public QMainWindow, public entrada::InterfazComandosDatos, pub
     // The print command: what is in front is taken once, the report chosen
     // from that and printed; nothing when no report belongs to it.
     void FilePrint();
-    void MCambioTextosImpHorariosClick();
     impresion::InstantaneaImpresion TomaInstantaneaImpresion() const;
     void HelpContents();
-    void HelpHowToUse();
     void HelpAbout();
-    void LayoutClick(const QString& boton);
-    void MMarcoDatosClick();
+    void LayoutClick(const QString& boton) override;
     void MReorganizarSistemaClick();
     void MReorganizarAutomatClick();
-    void MMarcoSolucionesClick();
     void MSincroClick();
-    void CBSincroClick();
-    void MPonerTodasClick();
-    void MPonerNoColocadasClick();
-    void MPonerEditadaClick();
-    void MMoverNoCondicClick();
-    void MMoverMarcadasClick();
-    void MMoverEditadaClick();
+    // Runs the generation mode of that name with this window's services.
+    void GeneraModo(const char* modo);
     // The wizards: data entry (after new data from the start menu, or on the
     // open data set), generation (etiqueta 1 from the menu, 2 to place and 3
     // to move the solution window's session), and the merge of two files
@@ -265,8 +189,8 @@ class TMainForm : public QMainWindow, public entrada::InterfazComandosDatos, pub
     // The pointer through which this window owns that side panel.
     QPointer<QWidget>& PanelLateral(entrada::PanelAcoplado panel);
     // The doors of this window's data frame and current solution window.
-    entrada::InterfazMarcoDatos& PuertaDatos() const;
-    solucion::InterfazMarcoSoluc& PuertaSoluc() const;
+    entrada::InterfazMarcoDatos& PuertaDatos() const override;
+    solucion::InterfazMarcoSoluc& PuertaSoluc() const override;
     static solucion::InterfazMarcoSoluc& PuertaSoluc(QWidget* marco);
 
     // ---- state ----
@@ -305,15 +229,28 @@ class TMainForm : public QMainWindow, public entrada::InterfazComandosDatos, pub
     // The data-entry guide's view of this window.
     void SoloPanelDatos() override;
     void DevuelvePaneles() override;
+    // ---- LadoPrincipal: what the pieces reach of this window ----
+    QWidget& Ventana() override;
+    void Ejecuta(OrdenPrincipal orden) override;
+    QWidget* VentanaDatos() const override;
+    QWidget* VentanaSoluc() const override;
+    bool HayMarcoSoluc() const override;
+    bool DatosAlFrente() const override;
+    bool SolucAlFrente() const override;
+    void CerrarMarcosSoluc() override;
+    void PideParametrosGenerales() override;
+    std::string DialogoAbrirSolucion(const std::string& carpeta, const std::string& filtro) override;
+    void MuestraInicio() override;
+    QLabel* PanelDeEstado(int i) const override;
+    QProgressBar* Medidor() const override;
+    bool AsistenteGenerarActivo() const override;
+    friend VentanaPrincipal ServiciosDe(TMainForm& w);
+
     void FormCreate();
     void FormActivate();
     void FormDestroy();
     void EnInactividad();
     void CreaMenus();
-    void CreaBarra();
-    // Binds items_ and botones_ by their names (shell/ui/Menus.cpp).
-    void EnlazaItems();
-    void EnlazaBotones();
     void CreaPaneles();
     void AplicaTamanosPaneles();
     void AplicaTamanos(int altoSol, int anchoInfo);
@@ -328,17 +265,15 @@ class TMainForm : public QMainWindow, public entrada::InterfazComandosDatos, pub
     // After a language change: caption, history items and the frames' own texts.
     void Retraduce();
     void AbreAyuda();
-    void GeneraModo(const char* modo);
     void AbreTrasLectura();
     void InstalaServicios();
-    // Installs servicios_ (shell/ui/ServiciosVentana.cpp).
-    void InstalaServiciosVentana();
     std::string DialogoAbrirQt(const std::string& filtro);
     std::string DialogoSalvarQt(const std::string& filtro);
 
     QTimer* relojIdle_ = nullptr;
-    QAction* items_[static_cast<int>(ItemMenu::Cuantos)] = {};
-    QToolButton* botones_[static_cast<int>(BotonBarra::Cuantos)] = {};
+    std::unique_ptr<MenusPrincipal> menus_;
+    std::unique_ptr<ComandosImpresion> impresion_;
+    std::unique_ptr<ComandosGeneracion> generacion_;
     // What the engine reports while it works reaches this window through them.
     // What the engine's data works show through this window (TServiciosVentana).
     std::unique_ptr<modelo::ServiciosDatos> servicios_;
@@ -354,6 +289,10 @@ class TMainForm : public QMainWindow, public entrada::InterfazComandosDatos, pub
     bool marcoDatosActivo_ = false;
     bool destruido_ = false;
 };
+
+// The door of the solution and state commands (shell/ui/ComandosSolucion.h)
+// over the main window `w`.
+VentanaPrincipal ServiciosDe(TMainForm& w);
 
 // One of the windows of the main window the program's owner names
 // (shell/ui/VentanasTarvel.h), say VentanaDeLaPrincipal(&TMainForm::MarcoDatos):

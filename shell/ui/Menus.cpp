@@ -1,10 +1,8 @@
-// The main menus and the tool bar of the main window, as tables: one row per
-// item with its name, caption, shortcut and command. Items whose window comes
-// with a later part of the program are present and disabled.
-#include "shell/ui/AsistentesIntercambio.h"
-#include "shell/ui/ComandosSolucion.h"
-#include "shell/ui/FormEstados.h"
-#include "shell/ui/MainForm.h"
+#include "shell/ui/Menus.h"
+
+#include "dataentry/InterfazMarcoDatos.h"
+#include "shell/ui/LadoPrincipal.h"
+#include "solution/InterfazMarcoSoluc.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,6 +11,7 @@
 #include <QFontComboBox>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -23,16 +22,20 @@
 #include <QToolButton>
 
 #include <cstring>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 using namespace solucion;
 using namespace entrada;
 
 namespace {
 
-using Orden = std::function<void(TMainForm&)>;
+using Orden = std::function<void(LadoPrincipal&)>;
+using O = OrdenPrincipal;
 
 struct DefItem
 {
@@ -45,13 +48,10 @@ struct DefItem
     bool marcable = false;
 };
 
-Orden M(void (TMainForm::*f)())
+// A command of the main window.
+Orden M(OrdenPrincipal orden)
 {
-    return [f](TMainForm& w) { (w.*f)(); };
-}
-Orden Hist(int i)
-{
-    return [i](TMainForm& w) { w.MHistClick(i); };
+    return [orden](LadoPrincipal& w) { w.Ejecuta(orden); };
 }
 
 // Commands whose windows come later keep an empty order: present, disabled.
@@ -63,7 +63,7 @@ using OrdenDatos = void (InterfazMarcoDatos::*)();
 // A command of the current solution window.
 Orden Marco(OrdenSoluc orden)
 {
-    return [orden](TMainForm& w) {
+    return [orden](LadoPrincipal& w) {
         if (w.SolucActualAbierta()) (w.PuertaSoluc().*orden)();
     };
 }
@@ -71,7 +71,7 @@ Orden Marco(OrdenSoluc orden)
 // timetable views, or of its lists while a list page shows.
 Orden MarcoSesion(OrdenSoluc vista, OrdenSoluc lista)
 {
-    return [vista, lista](TMainForm& w) {
+    return [vista, lista](LadoPrincipal& w) {
         if (!w.SolucActualAbierta()) return;
         InterfazMarcoSoluc& marco = w.PuertaSoluc();
         (marco.*(marco.PaginaVista() ? vista : lista))();
@@ -82,53 +82,48 @@ Orden MarcoSesion(OrdenSoluc vista, OrdenSoluc lista)
 // the frame is the active window (its tool panel shown).
 Orden Edicion(OrdenDatos datos, OrdenSoluc solucion = nullptr)
 {
-    return [datos, solucion](TMainForm& w) {
+    return [datos, solucion](LadoPrincipal& w) {
         const QWidget* f = QApplication::focusWidget();
-        if (w.SolucActualAbierta() && f && (f == w.MarcoSoluc || w.MarcoSoluc->isAncestorOf(f))) {
+        const QWidget* soluc = w.VentanaSoluc();
+        if (w.SolucActualAbierta() && f && (f == soluc || soluc->isAncestorOf(f))) {
             if (solucion) (w.PuertaSoluc().*solucion)();
             return;
         }
-        if (w.MarcoDatos && w.PanelSBDatos && w.PanelSBDatos->isVisibleTo(&w)) (w.PuertaDatos().*datos)();
+        if (w.DatosAlFrente()) (w.PuertaDatos().*datos)();
     };
 }
-
-const Orden NuevaSolucion = [](TMainForm& w) { comandos::NuevaSolucClick(w); };
-const Orden Importar = [](TMainForm& w) { comandos::MImportardatosClick(w); };
-const Orden Exportar = [](TMainForm& w) { comandos::MExportarClick(w); };
 
 std::vector<DefItem> ItemsInicio()
 {
     return {
         {nullptr, "MArchivo0", "&Archivo", nullptr, {}, true},
-        {"MArchivo0", "MNuevosdatos0", "&Nuevos datos", nullptr, M(&TMainForm::FileNew)},
-        {"MArchivo0", "MAbrirDatos0", "&Abrir datos...", nullptr, M(&TMainForm::FileOpen)},
+        {"MArchivo0", "MNuevosdatos0", "&Nuevos datos", nullptr, M(O::DatosNuevos)},
+        {"MArchivo0", "MAbrirDatos0", "&Abrir datos...", nullptr, M(O::AbrirDatos)},
         {"MArchivo0", "MHistoria0", "Historia", nullptr, {}, true},
-        {"MHistoria0", "MHist01", "1", nullptr, Hist(0)},
-        {"MHistoria0", "MHist02", "2", nullptr, Hist(1)},
-        {"MHistoria0", "MHist03", "3", nullptr, Hist(2)},
-        {"MHistoria0", "MHist04", "4", nullptr, Hist(3)},
-        {"MHistoria0", "MHist05", "5", nullptr, Hist(4)},
+        {"MHistoria0", "MHist01", "1", nullptr, M(O::Historia1)},
+        {"MHistoria0", "MHist02", "2", nullptr, M(O::Historia2)},
+        {"MHistoria0", "MHist03", "3", nullptr, M(O::Historia3)},
+        {"MHistoria0", "MHist04", "4", nullptr, M(O::Historia4)},
+        {"MHistoria0", "MHist05", "5", nullptr, M(O::Historia5)},
         {"MArchivo0", "MAsistentes1", "Asistentes", nullptr, {}, true},
         {"MAsistentes1", "MAsistenteEntrarDatos1", "Entrada de datos", nullptr,
-         M(&TMainForm::MAsistenteEntrarDatos1Click)},
-        {"MAsistentes1", "MAsistenteCombinarHorarios1", "Combinar horarios", nullptr,
-         M(&TMainForm::AbrirAsistenteFundir)},
-        {"MArchivo0", "MImprimir0", "&Imprimir", nullptr, M(&TMainForm::FilePrint)},
-        {"MArchivo0", "MImportarDatos0", "Importar Datos", nullptr, Importar},
-        {"MArchivo0", "MSalir", "Sal&ir", nullptr, M(&TMainForm::FileExit)},
+         M(O::AsistenteEntrarDatosNuevos)},
+        {"MAsistentes1", "MAsistenteCombinarHorarios1", "Combinar horarios", nullptr, M(O::AsistenteFundir)},
+        {"MArchivo0", "MImprimir0", "&Imprimir", nullptr, M(O::Imprimir)},
+        {"MArchivo0", "MImportarDatos0", "Importar Datos", nullptr, M(O::ImportarDatos)},
+        {"MArchivo0", "MSalir", "Sal&ir", nullptr, M(O::Salir)},
         {nullptr, "MUtilidades0", "&Utilidades", nullptr, {}, true},
-        {"MUtilidades0", "MFuente0", "&Fuente", nullptr, M(&TMainForm::MFuenteClick)},
-        {"MUtilidades0", "MCopiaSeguridad0", "Copia de &Seguridad", nullptr,
-         M(&TMainForm::MCopiaSeguridadClick)},
-        {"MUtilidades0", "MCambioIdioma0", "Cambio de &idioma", nullptr, M(&TMainForm::MCambioIdiomaClick)},
+        {"MUtilidades0", "MFuente0", "&Fuente", nullptr, M(O::Fuente)},
+        {"MUtilidades0", "MCopiaSeguridad0", "Copia de &Seguridad", nullptr, M(O::CopiaSeguridad)},
+        {"MUtilidades0", "MCambioIdioma0", "Cambio de &idioma", nullptr, M(O::CambioIdioma)},
         {"MUtilidades0", "MCambioTextosImpHorarios0", "Cambio de textos en impresión de &horarios", nullptr,
-         M(&TMainForm::MCambioTextosImpHorariosClick)},
+         M(O::CambioTextosImpresion)},
         {"MUtilidades0", "MConfigurarplantillas0", "&Configurar plantillas", nullptr,
-         M(&TMainForm::MConfigurarplantillas0Click)},
+         M(O::ConfigurarPlantillas)},
         {nullptr, "MAyuda0", "A&yuda", nullptr, {}, true},
-        {"MAyuda0", "MContenidos0", "&Contenidos", nullptr, M(&TMainForm::HelpContents)},
-        {"MAyuda0", "MComoUsarAyuda0", "Como usar la ayuda", nullptr, M(&TMainForm::HelpHowToUse)},
-        {"MAyuda0", "MAcercaDe0", "&Acerca de...", nullptr, M(&TMainForm::HelpAbout)},
+        {"MAyuda0", "MContenidos0", "&Contenidos", nullptr, M(O::Contenidos)},
+        {"MAyuda0", "MComoUsarAyuda0", "Como usar la ayuda", nullptr, M(O::ComoUsarAyuda)},
+        {"MAyuda0", "MAcercaDe0", "&Acerca de...", nullptr, M(O::AcercaDe)},
     };
 }
 
@@ -136,30 +131,27 @@ std::vector<DefItem> ItemsDatos()
 {
     return {
         {nullptr, "MArchivo", "&Archivo", nullptr, {}, true},
-        {"MArchivo", "MNuevosDatos", "&Nuevos datos", nullptr, M(&TMainForm::FileNew)},
-        {"MArchivo", "MAbrirDatos", "&Abrir datos...", nullptr, M(&TMainForm::FileOpen)},
+        {"MArchivo", "MNuevosDatos", "&Nuevos datos", nullptr, M(O::DatosNuevos)},
+        {"MArchivo", "MAbrirDatos", "&Abrir datos...", nullptr, M(O::AbrirDatos)},
         {"MArchivo", "MHistoria", "Historia", nullptr, {}, true},
-        {"MHistoria", "MHist1", "1", nullptr, Hist(0)},
-        {"MHistoria", "MHist2", "2", nullptr, Hist(1)},
-        {"MHistoria", "MHist3", "3", nullptr, Hist(2)},
-        {"MHistoria", "MHist4", "4", nullptr, Hist(3)},
-        {"MHistoria", "MHist5", "5", nullptr, Hist(4)},
-        {"MArchivo", "MSalvarDatos", "&Salvar datos", nullptr, M(&TMainForm::MSalvarDatosClick)},
-        {"MArchivo", "MSalvarDatosComo", "Salvar datos &como...", nullptr,
-         M(&TMainForm::MSalvarDatosComoClick)},
+        {"MHistoria", "MHist1", "1", nullptr, M(O::Historia1)},
+        {"MHistoria", "MHist2", "2", nullptr, M(O::Historia2)},
+        {"MHistoria", "MHist3", "3", nullptr, M(O::Historia3)},
+        {"MHistoria", "MHist4", "4", nullptr, M(O::Historia4)},
+        {"MHistoria", "MHist5", "5", nullptr, M(O::Historia5)},
+        {"MArchivo", "MSalvarDatos", "&Salvar datos", nullptr, M(O::SalvarDatos)},
+        {"MArchivo", "MSalvarDatosComo", "Salvar datos &como...", nullptr, M(O::SalvarDatosComo)},
         {"MArchivo", "MAsistentes2", "Asistentes", nullptr, {}, true},
-        {"MAsistentes2", "MAsistenteEntrarDatos2", "Entrada de datos", nullptr,
-         M(&TMainForm::AbrirAsistenteEntrarDatos)},
+        {"MAsistentes2", "MAsistenteEntrarDatos2", "Entrada de datos", nullptr, M(O::AsistenteEntrarDatos)},
         {"MAsistentes2", "MAsistenteCombinarHorarios2", "Combinar horarios", nullptr,
-         M(&TMainForm::MAsistenteCombinarHorarios2Click)},
-        {"MArchivo", "MNuevaSol", "N&ueva Solución", nullptr, NuevaSolucion},
-        {"MArchivo", "MSalvarestadoactual", "Salvar &estado actual", nullptr,
-         [](TMainForm&) { comandos::MSalvarestadoactualClick(); }},
+         M(O::AsistenteCombinarHorarios)},
+        {"MArchivo", "MNuevaSol", "N&ueva Solución", nullptr, M(O::NuevaSolucion)},
+        {"MArchivo", "MSalvarestadoactual", "Salvar &estado actual", nullptr, M(O::SalvarEstado)},
         {"MArchivo", "MRecuperarEstadosAnteriores", "Recuperar es&tados anteriores", nullptr,
-         [](TMainForm& w) { comandos::MRecuperarEstadosAnterioresClick(w); }},
-        {"MArchivo", "MImprimir", "&Imprimir", nullptr, M(&TMainForm::FilePrint)},
-        {"MArchivo", "MImportarDatos", "Importar Datos", nullptr, Importar},
-        {"MArchivo", "MSalir1", "Sal&ir", nullptr, M(&TMainForm::FileExit)},
+         M(O::RecuperarEstados)},
+        {"MArchivo", "MImprimir", "&Imprimir", nullptr, M(O::Imprimir)},
+        {"MArchivo", "MImportarDatos", "Importar Datos", nullptr, M(O::ImportarDatos)},
+        {"MArchivo", "MSalir1", "Sal&ir", nullptr, M(O::Salir)},
         {nullptr, "MEditar", "&Editar", nullptr, {}, true},
         {"MEditar", "MCortar", "Cor&tar", "Ctrl+X",
          Edicion(&InterfazMarcoDatos::CortaLineas, &InterfazMarcoSoluc::MQuitarClick)},
@@ -178,52 +170,46 @@ std::vector<DefItem> ItemsDatos()
         {"MEditar", "MBuscar", "B&uscar", "Ctrl+U",
          Edicion(&InterfazMarcoDatos::Busca, &InterfazMarcoSoluc::MPermutarClick)},
         {nullptr, "MDatos", "&Datos", nullptr, {}, true},
-        {"MDatos", "MParametrosGenerales", "&Parámetros generales", nullptr,
-         M(&TMainForm::MParametrosGeneralesClick)},
-        {"MDatos", "MMarcoDatos", "&Datos", nullptr, M(&TMainForm::MMarcoDatosClick)},
+        {"MDatos", "MParametrosGenerales", "&Parámetros generales", nullptr, M(O::ParametrosGenerales)},
+        {"MDatos", "MMarcoDatos", "&Datos", nullptr, M(O::MarcoDatos)},
         {nullptr, "MGenerar", "&Generar", nullptr, {}, true},
-        {"MGenerar", "MAsistenteGenerar", "Asistente", nullptr,
-         [](TMainForm& w) { w.MAsistenteGenerarClick(1); }},
+        {"MGenerar", "MAsistenteGenerar", "Asistente", nullptr, M(O::AsistenteGenerar)},
         {"MGenerar", "MPoner", "&Poner", nullptr, {}, true},
-        {"MPoner", "MPonerTodas", "&Todas las sesiones", nullptr, M(&TMainForm::MPonerTodasClick)},
-        {"MPoner", "MPonerNoColocadas", "Sesiones &no colocadas", nullptr,
-         M(&TMainForm::MPonerNoColocadasClick)},
-        {"MPoner", "MPonerEditada", "Sesión &editada", nullptr, M(&TMainForm::MPonerEditadaClick)},
+        {"MPoner", "MPonerTodas", "&Todas las sesiones", nullptr, M(O::PonerTodas)},
+        {"MPoner", "MPonerNoColocadas", "Sesiones &no colocadas", nullptr, M(O::PonerNoColocadas)},
+        {"MPoner", "MPonerEditada", "Sesión &editada", nullptr, M(O::PonerEditada)},
         {"MPoner", "MPonerActual", "Sesión &actual (de lista de no colocadas)", nullptr,
          Marco(&InterfazMarcoSoluc::MPonerGenerarClick)},
         {"MGenerar", "MMover", "&Mover", nullptr, {}, true},
         {"MMover", "MMoverNoCondic", "Sesiones que no cumplen las &condiciones", nullptr,
-         M(&TMainForm::MMoverNoCondicClick)},
-        {"MMover", "MMoverMarcadas", "Sesiones &marcadas", nullptr, M(&TMainForm::MMoverMarcadasClick)},
-        {"MMover", "MMoverEditada", "Sesión &editada", nullptr, M(&TMainForm::MMoverEditadaClick)},
+         M(O::MoverNoCondic)},
+        {"MMover", "MMoverMarcadas", "Sesiones &marcadas", nullptr, M(O::MoverMarcadas)},
+        {"MMover", "MMoverEditada", "Sesión &editada", nullptr, M(O::MoverEditada)},
         {"MMover", "MMoverActual", "Sesión &actual", nullptr, Marco(&InterfazMarcoSoluc::MMoverGenerarClick)},
-        {"MGenerar", "MReorganizarSistema", "&Reorganizar sistema", nullptr,
-         M(&TMainForm::MReorganizarSistemaClick)},
-        {"MGenerar", "MReorganizarAutomat", "&Reorganizar automáticamente", nullptr,
-         M(&TMainForm::MReorganizarAutomatClick), false, true},
-        {nullptr, "MSoluciones", "&Soluciones", nullptr, {}, true},
-        {"MSoluciones", "MMarcoSoluciones", "Nuevo marco de &Soluciones", nullptr,
-         M(&TMainForm::MMarcoSolucionesClick)},
-        {"MSoluciones", "MSincro", "Sincronizar Datos y Soluciones", nullptr, M(&TMainForm::MSincroClick),
+        {"MGenerar", "MReorganizarSistema", "&Reorganizar sistema", nullptr, M(O::ReorganizarSistema)},
+        {"MGenerar", "MReorganizarAutomat", "&Reorganizar automáticamente", nullptr, M(O::ReorganizarAutomat),
          false, true},
-        {"MSoluciones", "MExportar", "&Exportar", nullptr, Exportar},
+        {nullptr, "MSoluciones", "&Soluciones", nullptr, {}, true},
+        {"MSoluciones", "MMarcoSoluciones", "Nuevo marco de &Soluciones", nullptr, M(O::MarcoSoluciones)},
+        {"MSoluciones", "MSincro", "Sincronizar Datos y Soluciones", nullptr, M(O::Sincro), false, true},
+        {"MSoluciones", "MExportar", "&Exportar", nullptr, M(O::Exportar)},
         {nullptr, "MUtilidades", "&Utilidades", nullptr, {}, true},
-        {"MUtilidades", "MFuente", "&Fuente", nullptr, M(&TMainForm::MFuenteClick)},
-        {"MUtilidades", "MCopiaSeguridad", "&Copia de Seguridad", nullptr,
-         M(&TMainForm::MCopiaSeguridadClick)},
-        {"MUtilidades", "MCambioIdioma", "Cambio de &idioma", nullptr, M(&TMainForm::MCambioIdiomaClick)},
+        {"MUtilidades", "MFuente", "&Fuente", nullptr, M(O::Fuente)},
+        {"MUtilidades", "MCopiaSeguridad", "&Copia de Seguridad", nullptr, M(O::CopiaSeguridad)},
+        {"MUtilidades", "MCambioIdioma", "Cambio de &idioma", nullptr, M(O::CambioIdioma)},
         {"MUtilidades", "MCambioTextosImpHorarios", "Cambio de textos en impresión de &horarios", nullptr,
-         M(&TMainForm::MCambioTextosImpHorariosClick)},
+         M(O::CambioTextosImpresion)},
         {"MUtilidades", "MConfigurarPlantillas", "Configurar &plantillas", nullptr,
-         M(&TMainForm::MConfigurarplantillas0Click)},
+         M(O::ConfigurarPlantillas)},
         {nullptr, "MAyuda", "A&yuda", nullptr, {}, true},
-        {"MAyuda", "MContenidos", "&Contenidos", nullptr, M(&TMainForm::HelpContents)},
-        {"MAyuda", "MComoUsar", "&Como usar la ayuda", nullptr, M(&TMainForm::HelpHowToUse)},
-        {"MAyuda", "MAcercaDe", "&Acerca de...", nullptr, M(&TMainForm::HelpAbout)},
+        {"MAyuda", "MContenidos", "&Contenidos", nullptr, M(O::Contenidos)},
+        {"MAyuda", "MComoUsar", "&Como usar la ayuda", nullptr, M(O::ComoUsarAyuda)},
+        {"MAyuda", "MAcercaDe", "&Acerca de...", nullptr, M(O::AcercaDe)},
     };
 }
 
-QMenuBar* ConstruyeMenu(TMainForm& w, const char* nombre, const std::vector<DefItem>& items, QWidget* padre)
+QMenuBar* ConstruyeMenu(LadoPrincipal& w, QObject* contexto, const char* nombre,
+                        const std::vector<DefItem>& items, QWidget* padre)
 {
     auto* barra = new QMenuBar(padre);
     barra->setObjectName(QString::fromLatin1(nombre));
@@ -246,7 +232,7 @@ QMenuBar* ConstruyeMenu(TMainForm& w, const char* nombre, const std::vector<DefI
             a->setCheckable(d.marcable);
             if (d.orden) {
                 Orden orden = d.orden;
-                QObject::connect(a, &QAction::triggered, &w, [&w, orden] { orden(w); });
+                QObject::connect(a, &QAction::triggered, contexto, [&w, orden] { orden(w); });
             } else {
                 a->setEnabled(false);
             }
@@ -264,11 +250,6 @@ struct DefBoton
     QStyle::StandardPixmap icono;
     Orden orden; // empty: comes later (disabled)
 };
-
-Orden Layout(const char* n)
-{
-    return [n](TMainForm& w) { w.LayoutClick(QString::fromLatin1(n)); };
-}
 
 // The style has no picture of a copy: two sheets, the second over the first,
 // unless the desktop's icon theme has one.
@@ -299,17 +280,15 @@ std::vector<DefBoton> Botones()
 {
     using S = QStyle;
     return {
-        {"PanelSBAbrir", "SpeedButton4", "Datos nuevos", S::SP_FileIcon, M(&TMainForm::FileNew)},
-        {"PanelSBAbrir", "SpeedButton8", "Abrir datos", S::SP_DialogOpenButton, M(&TMainForm::FileOpen)},
-        {"PanelSBGuardar", "SpeedButton3", "Salvar datos", S::SP_DialogSaveButton,
-         M(&TMainForm::MSalvarDatosClick)},
-        {"PanelSBGuardar", "SpeedButton5", "Solución nueva", S::SP_FileDialogNewFolder, NuevaSolucion},
-        {"PanelSBGuardar", "SpeedButton9", "Imprimir", S::SP_FileDialogDetailedView,
-         M(&TMainForm::FilePrint)},
+        {"PanelSBAbrir", "SpeedButton4", "Datos nuevos", S::SP_FileIcon, M(O::DatosNuevos)},
+        {"PanelSBAbrir", "SpeedButton8", "Abrir datos", S::SP_DialogOpenButton, M(O::AbrirDatos)},
+        {"PanelSBGuardar", "SpeedButton3", "Salvar datos", S::SP_DialogSaveButton, M(O::SalvarDatos)},
+        {"PanelSBGuardar", "SpeedButton5", "Solución nueva", S::SP_FileDialogNewFolder, M(O::NuevaSolucion)},
+        {"PanelSBGuardar", "SpeedButton9", "Imprimir", S::SP_FileDialogDetailedView, M(O::Imprimir)},
         {"PanelSBGuardar", "SBLayout1", "Ver Datos y Solución", S::SP_TitleBarNormalButton,
-         Layout("SBLayout1")},
-        {"PanelSBGuardar", "SBLayout2", "Ver solo Datos", S::SP_ArrowUp, Layout("SBLayout2")},
-        {"PanelSBGuardar", "SBLayout3", "Ver solo Solución", S::SP_ArrowDown, Layout("SBLayout3")},
+         M(O::VerDatosYSolucion)},
+        {"PanelSBGuardar", "SBLayout2", "Ver solo Datos", S::SP_ArrowUp, M(O::VerSoloDatos)},
+        {"PanelSBGuardar", "SBLayout3", "Ver solo Solución", S::SP_ArrowDown, M(O::VerSoloSolucion)},
         {"PanelSBDatos", "SpeedButtonCorta", "Cortar", S::SP_DialogDiscardButton,
          Edicion(&InterfazMarcoDatos::CortaLineas)},
         {"PanelSBDatos", "SpeedButtonCopia", "Copiar", S::SP_FileLinkIcon,
@@ -343,9 +322,8 @@ std::vector<DefBoton> Botones()
         {"PanelSBSoluc", "SpeedButtonIntercambiar", "Intercambiar", S::SP_ArrowRight,
          Marco(&InterfazMarcoSoluc::MIntercambiarClick)},
         {"PanelSBSoluc", "SpeedButtonConfCelda", "Configurar celda", S::SP_FileDialogDetailedView,
-         M(&TMainForm::ConfigurarceldaClick)},
-        {"PanelSBSoluc", "SpeedButtonCopiaClip", "Copiar", S::SP_CustomBase,
-         M(&TMainForm::SpeedButtonCopiaClipClick)},
+         M(O::ConfigurarCelda)},
+        {"PanelSBSoluc", "SpeedButtonCopiaClip", "Copiar", S::SP_CustomBase, M(O::CopiaPortapapeles)},
     };
 }
 
@@ -360,20 +338,27 @@ void MuestraAtajoSinReclamar(QAction* accion, const QKeySequence& atajo)
     accion->setText(t + QLatin1Char('\t') + atajo.toString(QKeySequence::NativeText));
 }
 
-void TMainForm::CreaMenus()
+MenusPrincipal::MenusPrincipal(QMainWindow& ventana, LadoPrincipal& lado) : ventana_(ventana), lado_(lado) {}
+
+void MenusPrincipal::CreaMenus()
 {
     // Both main menus live in one stack: only the visible bar's shortcuts are
     // live, so swapping them never leaves two actions on one key.
-    ContenedorMenus = new QStackedWidget(this);
+    ContenedorMenus = new QStackedWidget(&ventana_);
     ContenedorMenus->setObjectName(QStringLiteral("ContenedorMenus"));
-    MenuInicio = ConstruyeMenu(*this, "MenuInicio", ItemsInicio(), ContenedorMenus);
-    MenuDatos = ConstruyeMenu(*this, "MenuDatos", ItemsDatos(), ContenedorMenus);
+    MenuInicio = ConstruyeMenu(lado_, &ventana_, "MenuInicio", ItemsInicio(), ContenedorMenus);
+    MenuDatos = ConstruyeMenu(lado_, &ventana_, "MenuDatos", ItemsDatos(), ContenedorMenus);
     ContenedorMenus->addWidget(MenuInicio);
     ContenedorMenus->addWidget(MenuDatos);
     ContenedorMenus->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    setMenuWidget(ContenedorMenus);
+    ventana_.setMenuWidget(ContenedorMenus);
     MuestraMenu(MenuInicio);
-    EnlazaItems();
+    // Bound by their names once the menus are made.
+    for (int i = 0; i < static_cast<int>(ItemMenu::Cuantos); ++i) {
+        const char* nombre = NombreItem(static_cast<ItemMenu>(i));
+        items_[i] = ventana_.findChild<QAction*>(QString::fromLatin1(nombre));
+        if (!items_[i]) throw std::logic_error(std::string("the main window's menus lack ") + nombre);
+    }
     for (ItemMenu i : {ItemMenu::MImprimir0, ItemMenu::MImprimir})
         Item(i).setStatusTip(QStringLiteral("Imprime contenido de ventana actual."));
     // Solutions become available with the first solution window.
@@ -383,41 +368,19 @@ void TMainForm::CreaMenus()
     Item(ItemMenu::MExportar).setProperty("Cableado", true);
     Item(ItemMenu::MExportar).setEnabled(false);
     Item(ItemMenu::MExportar).setStatusTip(QStringLiteral("Exporta datos y soluciones a archivos dbase"));
-    // The general parameters need their dialog; the data menu re-checks it.
-    Item(ItemMenu::MParametrosGenerales).setEnabled(static_cast<bool>(Fabricas().ParametrosGenerales));
-    for (ItemMenu i : {ItemMenu::MConfigurarplantillas0, ItemMenu::MConfigurarPlantillas})
-        Item(i).setEnabled(static_cast<bool>(Fabricas().ConfigurarPlantillas));
 }
 
-void TMainForm::EnlazaItems()
-{
-    for (int i = 0; i < static_cast<int>(ItemMenu::Cuantos); ++i) {
-        const char* nombre = NombreItem(static_cast<ItemMenu>(i));
-        items_[i] = findChild<QAction*>(QString::fromLatin1(nombre));
-        if (!items_[i]) throw std::logic_error(std::string("the main window's menus lack ") + nombre);
-    }
-}
-
-void TMainForm::EnlazaBotones()
-{
-    for (int i = 0; i < static_cast<int>(BotonBarra::Cuantos); ++i) {
-        const char* nombre = NombreBoton(static_cast<BotonBarra>(i));
-        botones_[i] = findChild<QToolButton*>(QString::fromLatin1(nombre));
-        if (!botones_[i]) throw std::logic_error(std::string("the main window's tool bar lacks ") + nombre);
-    }
-}
-
-QAction& TMainForm::Item(ItemMenu item) const
+QAction& MenusPrincipal::Item(ItemMenu item) const
 {
     return *items_[static_cast<int>(item)];
 }
 
-QToolButton& TMainForm::Boton(BotonBarra boton) const
+QToolButton& MenusPrincipal::Boton(BotonBarra boton) const
 {
     return *botones_[static_cast<int>(boton)];
 }
 
-void TMainForm::ActivaComando(ComandoDatos comando, ControlComando controles, bool activo)
+void MenusPrincipal::ActivaComando(ComandoDatos comando, ControlComando controles, bool activo)
 {
     QAction* item = nullptr;
     QToolButton* boton = nullptr;
@@ -457,7 +420,7 @@ void TMainForm::ActivaComando(ComandoDatos comando, ControlComando controles, bo
     if (boton && controles != ControlComando::Items) boton->setEnabled(activo);
 }
 
-void TMainForm::MuestraMenu(QMenuBar* menu)
+void MenusPrincipal::MuestraMenu(QMenuBar* menu)
 {
     MenuInicio->setVisible(menu == MenuInicio);
     MenuDatos->setVisible(menu == MenuDatos);
@@ -465,15 +428,15 @@ void TMainForm::MuestraMenu(QMenuBar* menu)
     ContenedorMenus->setFixedHeight(menu->sizeHint().height());
 }
 
-void TMainForm::CreaBarra()
+void MenusPrincipal::CreaBarra()
 {
-    SpeedBarInicio = new QToolBar(this);
+    SpeedBarInicio = new QToolBar(&ventana_);
     SpeedBarInicio->setObjectName(QStringLiteral("SpeedBarInicio"));
     SpeedBarInicio->setMovable(false);
     SpeedBarInicio->setFloatable(false);
     SpeedBarInicio->setFixedHeight(28);
     SpeedBarInicio->toggleViewAction()->setVisible(false);
-    addToolBar(Qt::TopToolBarArea, SpeedBarInicio);
+    ventana_.addToolBar(Qt::TopToolBarArea, SpeedBarInicio);
 
     // One strip holds the four panels, so each panel shows and hides by itself.
     auto* tira = new QWidget(SpeedBarInicio);
@@ -494,13 +457,13 @@ void TMainForm::CreaBarra()
         QWidget* panel = paneles.at(d.panel);
         auto* b = new QToolButton(panel);
         b->setObjectName(QString::fromLatin1(d.nombre));
-        b->setIcon(IconoBoton(*style(), d.nombre, d.icono));
+        b->setIcon(IconoBoton(*ventana_.style(), d.nombre, d.icono));
         b->setToolTip(QString::fromUtf8(d.pista));
         b->setStatusTip(QString::fromUtf8(d.pista));
         b->setAutoRaise(true);
         if (d.orden) {
             Orden orden = d.orden;
-            connect(b, &QToolButton::clicked, this, [this, orden] { orden(*this); });
+            QObject::connect(b, &QToolButton::clicked, &ventana_, [&l = lado_, orden] { orden(l); });
         } else {
             b->setEnabled(false);
         }
@@ -508,13 +471,14 @@ void TMainForm::CreaBarra()
         if (std::string(d.nombre) == "SBLayout3") {
             CBSincro = new QCheckBox(QStringLiteral("Sincro"), panel);
             CBSincro->setObjectName(QStringLiteral("CBSincro"));
-            connect(CBSincro, &QCheckBox::clicked, this, [this] { CBSincroClick(); });
+            QObject::connect(CBSincro, &QCheckBox::clicked, &ventana_,
+                             [&l = lado_] { l.Ejecuta(OrdenPrincipal::CasillaSincro); });
             panel->layout()->addWidget(CBSincro);
             OvcFontComboBox = new QFontComboBox(panel);
             OvcFontComboBox->setObjectName(QStringLiteral("OvcFontComboBox"));
             OvcFontComboBox->setToolTip(QStringLiteral("Fuentes"));
-            connect(OvcFontComboBox, &QFontComboBox::currentFontChanged, this,
-                    [this] { OvcFontComboBoxChange(); });
+            QObject::connect(OvcFontComboBox, &QFontComboBox::currentFontChanged, &ventana_,
+                             [&l = lado_] { l.Ejecuta(OrdenPrincipal::FuenteElegida); });
             panel->layout()->addWidget(OvcFontComboBox);
             OvcComboSizeFontBox = new QComboBox(panel);
             OvcComboSizeFontBox->setObjectName(QStringLiteral("OvcComboSizeFontBox"));
@@ -522,8 +486,8 @@ void TMainForm::CreaBarra()
             OvcComboSizeFontBox->setEditable(true);
             for (int s : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
                 OvcComboSizeFontBox->addItem(QString::number(s));
-            connect(OvcComboSizeFontBox, &QComboBox::textActivated, this,
-                    [this] { OvcComboSizeFontBoxChange(); });
+            QObject::connect(OvcComboSizeFontBox, &QComboBox::textActivated, &ventana_,
+                             [&l = lado_] { l.Ejecuta(OrdenPrincipal::TamanoElegido); });
             panel->layout()->addWidget(OvcComboSizeFontBox);
         }
     }
@@ -537,7 +501,11 @@ void TMainForm::CreaBarra()
     SpeedBarInicio->addWidget(tira);
     for (QWidget* p : {PanelSBGuardar, PanelSBDatos, PanelSBSoluc})
         p->setVisible(false);
-    EnlazaBotones();
+    for (int i = 0; i < static_cast<int>(BotonBarra::Cuantos); ++i) {
+        const char* nombre = NombreBoton(static_cast<BotonBarra>(i));
+        botones_[i] = ventana_.findChild<QToolButton*>(QString::fromLatin1(nombre));
+        if (!botones_[i]) throw std::logic_error(std::string("the main window's tool bar lacks ") + nombre);
+    }
     // The data tool buttons wait for the data frame: its pages enable what
     // they allow. (The edit menu's keys also serve the solution window.)
     for (ComandoDatos c : {ComandoDatos::Cortar, ComandoDatos::Copiar, ComandoDatos::Pegar,

@@ -2,12 +2,13 @@
 
 #include "dataentry/ComprobacionesModulo.h"
 #include "dataentry/FilasError.h"
+#include "dataentry/InterfazMarcoDatos.h"
 #include "dataentry/Modulo.h"
 #include "dataentry/Transferencia.h"
 #include "model/Idioma.h"
 #include "platform/Mensajes.h"
 #include "platform/qt/TextoQt.h"
-#include "shell/ui/MainForm.h"
+#include "shell/ui/LadoPrincipal.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -18,7 +19,7 @@
 using namespace entrada;
 using namespace modelo;
 
-TServiciosVentana::TServiciosVentana(TMainForm& ventana) : ventana_(ventana) {}
+TServiciosVentana::TServiciosVentana(LadoPrincipal& ventana) : ventana_(ventana) {}
 
 TServiciosVentana::~TServiciosVentana()
 {
@@ -74,7 +75,7 @@ bool TServiciosVentana::RenumeraTablaAsig(std::vector<int>& idsEnOrden)
         // connection's lines, which it numbers from 1 in the same table: it
         // numbers them again once the regeneration asking for this is over,
         // not in the middle of its checks.
-        if (QWidget* marco = ventana_.MarcoDatos.data())
+        if (QWidget* marco = ventana_.VentanaDatos())
             QMetaObject::invokeMethod(
                 marco,
                 [marco] {
@@ -129,7 +130,7 @@ int TServiciosVentana::FilaEntidad(TablaEntidades tabla, int slot)
 // painted at once, or the user would see it only when the work is over.
 void TServiciosVentana::TextoEstado(const std::string& texto)
 {
-    QLabel* panel = ventana_.PanelEstado[0];
+    QLabel* panel = ventana_.PanelDeEstado(0);
     if (!panel) return;
     panel->setText(plat::AQString(texto));
     panel->repaint();
@@ -148,7 +149,7 @@ void TServiciosVentana::CursorEspera(bool espera)
 
 void TServiciosVentana::Progreso(int porcentaje)
 {
-    QProgressBar* medidor = ventana_.OvcMeter1;
+    QProgressBar* medidor = ventana_.Medidor();
     if (!medidor) return;
     const int v = std::clamp(porcentaje, 0, 100);
     if (v == medidor->value()) return;
@@ -165,10 +166,4 @@ void TServiciosVentana::MensajeMemoria(const std::string& donde)
     ServiciosDatos::MensajeMemoria(donde);
     for (int i = 0; i < esperas; ++i)
         QApplication::setOverrideCursor(Qt::WaitCursor);
-}
-
-void TMainForm::InstalaServiciosVentana()
-{
-    servicios_ = std::make_unique<TServiciosVentana>(*this);
-    serviciosAnteriores_ = InstalaServiciosDatos(servicios_.get());
 }

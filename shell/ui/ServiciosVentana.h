@@ -8,17 +8,18 @@
 // teacher-subject rows of undetermined teachers, the data checks, which
 // number the rows of the module's tables first
 // (dataentry/ComprobacionesModulo.h), and those rows (dataentry/FilasError.h).
+// It reaches the window as LadoPrincipal.
 #include "model/ServiciosDatos.h"
 
 #include <string>
 #include <vector>
 
-class TMainForm;
+class LadoPrincipal;
 
 class TServiciosVentana : public modelo::ServiciosDatos
 {
   public:
-    explicit TServiciosVentana(TMainForm& ventana);
+    explicit TServiciosVentana(LadoPrincipal& ventana);
     ~TServiciosVentana() override;
     TServiciosVentana(const TServiciosVentana&) = delete;
     TServiciosVentana& operator=(const TServiciosVentana&) = delete;
@@ -43,11 +44,8 @@ class TServiciosVentana : public modelo::ServiciosDatos
     void Progreso(int porcentaje) override;
     void MensajeMemoria(const std::string& donde) override;
 
-  protected:
-    TMainForm& Ventana() const { return ventana_; }
-
   private:
-    TMainForm& ventana_;
+    LadoPrincipal& ventana_;
     int esperas_ = 0; // hourglasses put up and not yet taken down
     bool errorTablaAvisado_ = false;
 };

@@ -19,7 +19,6 @@
 #include "platform/qt/RejillaTabla.h"
 #include "platform/qt/TextoQt.h"
 #include "shell/ArchivoDatos.h"
-#include "shell/ui/AsistentesIntercambio.h"
 #include "shell/ui/MainForm.h"
 #include "solution/ui/MarcoSoluc.h"
 #include "solution/ui/RejillaDibujo.h"
@@ -748,7 +747,7 @@ TEST_F(TecleoConSolucion, SustituirLosDatosPreguntaSiCambioElHorario)
         {"Abrir datos", [](TMainForm& v) { v.FileOpen(); }},
         {"archivo reciente", [](TMainForm& v) { v.MHistClick(0); }},
         {"Combinar horarios", [](TMainForm& v) { v.MAsistenteCombinarHorarios2Click(); }},
-        {"Importar datos", [](TMainForm& v) { comandos::MImportardatosClick(v); }},
+        {"Importar datos", [](TMainForm& v) { v.Accion(QStringLiteral("MImportarDatos"))->trigger(); }},
     };
     for (const auto& o : ordenes) {
         SCOPED_TRACE(o.que);

@@ -683,12 +683,6 @@ TEST(Estructura, NingunaUnidadUsaSimbolosDeUnaCapaSuperiorNiDeVentanasAjenas)
 // among units of one entry (all or some of them) passes; any other fails.
 // An entry goes when its loop is cut.
 const std::vector<std::set<std::string>> kCiclosAbiertos = {
-    // The main window's own command files, members of TMainForm that call
-    // one another (printing, generation, the solution commands, the
-    // services, the menus); to be cut by giving them classes over a door.
-    {"shell/ui/AsistentesIntercambio", "shell/ui/ComandosSolucion", "shell/ui/FormEstados",
-     "shell/ui/Generacion", "shell/ui/Impresion", "shell/ui/MainForm", "shell/ui/Menus",
-     "shell/ui/ServiciosVentana"},
     // The data frame (TMarcoDatos) over two files: the frame's creation,
     // page changes, checks and selection call the pages' construction and
     // show handlers, which call back the frame's page order, grid events and

@@ -324,7 +324,7 @@ TEST_F(ComandosConVentana, LaSolucionAntiguaCierraSoloLosMarcosDeSolucion)
         filtro = f;
         return std::string();
     };
-    EXPECT_EQ(0, comandos::MAbrirSolClick(*w));
+    EXPECT_EQ(0, comandos::MAbrirSolClick(ServiciosDe(*w)));
     EXPECT_EQ("Archivos de soluciones de Tarvel (anonimo.R\?\?)|anonimo.R\?\?", filtro);
     for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(0, w->SlotSolucAbierto[i]) << i;
@@ -345,7 +345,7 @@ TEST_F(ComandosConVentana, NuevaSolucionAbreUnMarcoNuevo)
     w->ActualizarTitulo();
     caja->Encola(plat::Respuesta::Si);
     const int antes = marcosSoluc;
-    EXPECT_EQ(1, comandos::NuevaSolucClick(*w));
+    EXPECT_EQ(1, comandos::NuevaSolucClick(ServiciosDe(*w)));
     EXPECT_EQ(antes + 1, marcosSoluc);
     EXPECT_EQ(1, w->SlotSolucAbierto[0]);
     EXPECT_GE(Escuela().UltimaSesion, 0);
@@ -362,7 +362,7 @@ TEST_F(ComandosConVentana, RecuperarUnEstadoVuelveAlArchivoDeDatos)
     Escuela().DatosModificados = 0;
     w->CerrarVentanasHijas();
     const int antes = marcosSoluc;
-    // The window's own dialog runner, as the menu item would use it.
+    // The window's own dialog runner, which the menu item uses.
     Fabricas().EjecutaDialogo = [](QDialog& d) {
         auto* f = qobject_cast<TFormEstados*>(&d);
         EXPECT_NE(nullptr, f);
@@ -371,7 +371,7 @@ TEST_F(ComandosConVentana, RecuperarUnEstadoVuelveAlArchivoDeDatos)
         f->BRecuperar->click();
         return f->result();
     };
-    comandos::MRecuperarEstadosAnterioresClick(*w);
+    w->Accion(QStringLiteral("MRecuperarEstadosAnteriores"))->trigger();
     EXPECT_EQ(6, Escuela().NumHoras);
     EXPECT_EQ((carpeta / "Centro.DAT").string(), RutaArchivoDatos);
     EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral("/Centro"))) << w->windowTitle().toStdString();

@@ -1,0 +1,7 @@
+#include "shell/ui/Fabricas.h"
+
+FabricasVentanas& Fabricas()
+{
+    static FabricasVentanas f;
+    return f;
+}
