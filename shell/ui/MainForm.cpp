@@ -197,20 +197,9 @@ TMainForm::~TMainForm()
 void TMainForm::CreaMenus()
 {
     LadoPrincipal& lado = *this;
-    menus_ = std::make_unique<MenusPrincipal>(*this, lado);
+    menus_ = std::make_unique<MenusPrincipal>(*this, lado, static_cast<ControlesMenus&>(*this));
     menus_->CreaMenus();
     menus_->CreaBarra();
-    ContenedorMenus = menus_->ContenedorMenus;
-    MenuInicio = menus_->MenuInicio;
-    MenuDatos = menus_->MenuDatos;
-    SpeedBarInicio = menus_->SpeedBarInicio;
-    PanelSBAbrir = menus_->PanelSBAbrir;
-    PanelSBGuardar = menus_->PanelSBGuardar;
-    PanelSBDatos = menus_->PanelSBDatos;
-    PanelSBSoluc = menus_->PanelSBSoluc;
-    CBSincro = menus_->CBSincro;
-    OvcFontComboBox = menus_->OvcFontComboBox;
-    OvcComboSizeFontBox = menus_->OvcComboSizeFontBox;
     // The general parameters need their dialog; the data menu re-checks it.
     Item(ItemMenu::MParametrosGenerales).setEnabled(static_cast<bool>(Fabricas().ParametrosGenerales));
     for (ItemMenu i : {ItemMenu::MConfigurarplantillas0, ItemMenu::MConfigurarPlantillas})

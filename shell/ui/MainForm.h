@@ -76,6 +76,7 @@ struct VentanaPrincipal;
 class TMainForm : public QMainWindow,
                   public entrada::InterfazComandosDatos,
                   public InterfazGuiaDatos,
+                  public ControlesMenus,
                   private LadoPrincipal
 {
     Q_OBJECT
@@ -198,18 +199,7 @@ class TMainForm : public QMainWindow,
     int SlotSolucAbierto[10] = {};
     int AsistenteActivo = 0;
 
-    // ---- components ----
-    QStackedWidget* ContenedorMenus = nullptr;
-    QMenuBar* MenuInicio = nullptr;
-    QMenuBar* MenuDatos = nullptr;
-    QToolBar* SpeedBarInicio = nullptr;
-    QWidget* PanelSBAbrir = nullptr;
-    QWidget* PanelSBGuardar = nullptr;
-    QWidget* PanelSBDatos = nullptr;
-    QWidget* PanelSBSoluc = nullptr;
-    QCheckBox* CBSincro = nullptr;
-    QFontComboBox* OvcFontComboBox = nullptr;
-    QComboBox* OvcComboSizeFontBox = nullptr;
+    // ---- components (with those of the menus and tool bar, ControlesMenus) ----
     QWidget* PanelCentral = nullptr;
     QSplitter* SplitVert = nullptr;
     QSplitter* SplitHor = nullptr;

@@ -338,21 +338,24 @@ void MuestraAtajoSinReclamar(QAction* accion, const QKeySequence& atajo)
     accion->setText(t + QLatin1Char('\t') + atajo.toString(QKeySequence::NativeText));
 }
 
-MenusPrincipal::MenusPrincipal(QMainWindow& ventana, LadoPrincipal& lado) : ventana_(ventana), lado_(lado) {}
+MenusPrincipal::MenusPrincipal(QMainWindow& ventana, LadoPrincipal& lado, ControlesMenus& controles)
+    : ventana_(ventana), lado_(lado), c_(controles)
+{
+}
 
 void MenusPrincipal::CreaMenus()
 {
     // Both main menus live in one stack: only the visible bar's shortcuts are
     // live, so swapping them never leaves two actions on one key.
-    ContenedorMenus = new QStackedWidget(&ventana_);
-    ContenedorMenus->setObjectName(QStringLiteral("ContenedorMenus"));
-    MenuInicio = ConstruyeMenu(lado_, &ventana_, "MenuInicio", ItemsInicio(), ContenedorMenus);
-    MenuDatos = ConstruyeMenu(lado_, &ventana_, "MenuDatos", ItemsDatos(), ContenedorMenus);
-    ContenedorMenus->addWidget(MenuInicio);
-    ContenedorMenus->addWidget(MenuDatos);
-    ContenedorMenus->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    ventana_.setMenuWidget(ContenedorMenus);
-    MuestraMenu(MenuInicio);
+    c_.ContenedorMenus = new QStackedWidget(&ventana_);
+    c_.ContenedorMenus->setObjectName(QStringLiteral("ContenedorMenus"));
+    c_.MenuInicio = ConstruyeMenu(lado_, &ventana_, "MenuInicio", ItemsInicio(), c_.ContenedorMenus);
+    c_.MenuDatos = ConstruyeMenu(lado_, &ventana_, "MenuDatos", ItemsDatos(), c_.ContenedorMenus);
+    c_.ContenedorMenus->addWidget(c_.MenuInicio);
+    c_.ContenedorMenus->addWidget(c_.MenuDatos);
+    c_.ContenedorMenus->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    ventana_.setMenuWidget(c_.ContenedorMenus);
+    MuestraMenu(c_.MenuInicio);
     // Bound by their names once the menus are made.
     for (int i = 0; i < static_cast<int>(ItemMenu::Cuantos); ++i) {
         const char* nombre = NombreItem(static_cast<ItemMenu>(i));
@@ -422,24 +425,24 @@ void MenusPrincipal::ActivaComando(ComandoDatos comando, ControlComando controle
 
 void MenusPrincipal::MuestraMenu(QMenuBar* menu)
 {
-    MenuInicio->setVisible(menu == MenuInicio);
-    MenuDatos->setVisible(menu == MenuDatos);
-    ContenedorMenus->setCurrentWidget(menu);
-    ContenedorMenus->setFixedHeight(menu->sizeHint().height());
+    c_.MenuInicio->setVisible(menu == c_.MenuInicio);
+    c_.MenuDatos->setVisible(menu == c_.MenuDatos);
+    c_.ContenedorMenus->setCurrentWidget(menu);
+    c_.ContenedorMenus->setFixedHeight(menu->sizeHint().height());
 }
 
 void MenusPrincipal::CreaBarra()
 {
-    SpeedBarInicio = new QToolBar(&ventana_);
-    SpeedBarInicio->setObjectName(QStringLiteral("SpeedBarInicio"));
-    SpeedBarInicio->setMovable(false);
-    SpeedBarInicio->setFloatable(false);
-    SpeedBarInicio->setFixedHeight(28);
-    SpeedBarInicio->toggleViewAction()->setVisible(false);
-    ventana_.addToolBar(Qt::TopToolBarArea, SpeedBarInicio);
+    c_.SpeedBarInicio = new QToolBar(&ventana_);
+    c_.SpeedBarInicio->setObjectName(QStringLiteral("SpeedBarInicio"));
+    c_.SpeedBarInicio->setMovable(false);
+    c_.SpeedBarInicio->setFloatable(false);
+    c_.SpeedBarInicio->setFixedHeight(28);
+    c_.SpeedBarInicio->toggleViewAction()->setVisible(false);
+    ventana_.addToolBar(Qt::TopToolBarArea, c_.SpeedBarInicio);
 
     // One strip holds the four panels, so each panel shows and hides by itself.
-    auto* tira = new QWidget(SpeedBarInicio);
+    auto* tira = new QWidget(c_.SpeedBarInicio);
     tira->setObjectName(QStringLiteral("TiraPaneles"));
     auto* lt = new QHBoxLayout(tira);
     lt->setContentsMargins(0, 0, 0, 0);
@@ -469,37 +472,37 @@ void MenusPrincipal::CreaBarra()
         }
         panel->layout()->addWidget(b);
         if (std::string(d.nombre) == "SBLayout3") {
-            CBSincro = new QCheckBox(QStringLiteral("Sincro"), panel);
-            CBSincro->setObjectName(QStringLiteral("CBSincro"));
-            QObject::connect(CBSincro, &QCheckBox::clicked, &ventana_,
+            c_.CBSincro = new QCheckBox(QStringLiteral("Sincro"), panel);
+            c_.CBSincro->setObjectName(QStringLiteral("CBSincro"));
+            QObject::connect(c_.CBSincro, &QCheckBox::clicked, &ventana_,
                              [&l = lado_] { l.Ejecuta(OrdenPrincipal::CasillaSincro); });
-            panel->layout()->addWidget(CBSincro);
-            OvcFontComboBox = new QFontComboBox(panel);
-            OvcFontComboBox->setObjectName(QStringLiteral("OvcFontComboBox"));
-            OvcFontComboBox->setToolTip(QStringLiteral("Fuentes"));
-            QObject::connect(OvcFontComboBox, &QFontComboBox::currentFontChanged, &ventana_,
+            panel->layout()->addWidget(c_.CBSincro);
+            c_.OvcFontComboBox = new QFontComboBox(panel);
+            c_.OvcFontComboBox->setObjectName(QStringLiteral("OvcFontComboBox"));
+            c_.OvcFontComboBox->setToolTip(QStringLiteral("Fuentes"));
+            QObject::connect(c_.OvcFontComboBox, &QFontComboBox::currentFontChanged, &ventana_,
                              [&l = lado_] { l.Ejecuta(OrdenPrincipal::FuenteElegida); });
-            panel->layout()->addWidget(OvcFontComboBox);
-            OvcComboSizeFontBox = new QComboBox(panel);
-            OvcComboSizeFontBox->setObjectName(QStringLiteral("OvcComboSizeFontBox"));
-            OvcComboSizeFontBox->setToolTip(QStringLiteral("Tamaño"));
-            OvcComboSizeFontBox->setEditable(true);
+            panel->layout()->addWidget(c_.OvcFontComboBox);
+            c_.OvcComboSizeFontBox = new QComboBox(panel);
+            c_.OvcComboSizeFontBox->setObjectName(QStringLiteral("OvcComboSizeFontBox"));
+            c_.OvcComboSizeFontBox->setToolTip(QStringLiteral("Tamaño"));
+            c_.OvcComboSizeFontBox->setEditable(true);
             for (int s : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
-                OvcComboSizeFontBox->addItem(QString::number(s));
-            QObject::connect(OvcComboSizeFontBox, &QComboBox::textActivated, &ventana_,
+                c_.OvcComboSizeFontBox->addItem(QString::number(s));
+            QObject::connect(c_.OvcComboSizeFontBox, &QComboBox::textActivated, &ventana_,
                              [&l = lado_] { l.Ejecuta(OrdenPrincipal::TamanoElegido); });
-            panel->layout()->addWidget(OvcComboSizeFontBox);
+            panel->layout()->addWidget(c_.OvcComboSizeFontBox);
         }
     }
-    PanelSBAbrir = paneles["PanelSBAbrir"];
-    PanelSBGuardar = paneles["PanelSBGuardar"];
-    PanelSBDatos = paneles["PanelSBDatos"];
-    PanelSBSoluc = paneles["PanelSBSoluc"];
-    for (QWidget* p : {PanelSBAbrir, PanelSBGuardar, PanelSBDatos, PanelSBSoluc})
+    c_.PanelSBAbrir = paneles["PanelSBAbrir"];
+    c_.PanelSBGuardar = paneles["PanelSBGuardar"];
+    c_.PanelSBDatos = paneles["PanelSBDatos"];
+    c_.PanelSBSoluc = paneles["PanelSBSoluc"];
+    for (QWidget* p : {c_.PanelSBAbrir, c_.PanelSBGuardar, c_.PanelSBDatos, c_.PanelSBSoluc})
         lt->addWidget(p);
     lt->addStretch(1);
-    SpeedBarInicio->addWidget(tira);
-    for (QWidget* p : {PanelSBGuardar, PanelSBDatos, PanelSBSoluc})
+    c_.SpeedBarInicio->addWidget(tira);
+    for (QWidget* p : {c_.PanelSBGuardar, c_.PanelSBDatos, c_.PanelSBSoluc})
         p->setVisible(false);
     for (int i = 0; i < static_cast<int>(BotonBarra::Cuantos); ++i) {
         const char* nombre = NombreBoton(static_cast<BotonBarra>(i));

@@ -24,10 +24,28 @@ class QWidget;
 // that repeat a main-menu shortcut use this, so each key fires one action.
 void MuestraAtajoSinReclamar(QAction* accion, const QKeySequence& atajo);
 
+// The controls the menus and the tool bar are made of, which the main window
+// holds (null until they are made).
+struct ControlesMenus
+{
+    QStackedWidget* ContenedorMenus = nullptr;
+    QMenuBar* MenuInicio = nullptr;
+    QMenuBar* MenuDatos = nullptr;
+    QToolBar* SpeedBarInicio = nullptr;
+    QWidget* PanelSBAbrir = nullptr;
+    QWidget* PanelSBGuardar = nullptr;
+    QWidget* PanelSBDatos = nullptr;
+    QWidget* PanelSBSoluc = nullptr;
+    QCheckBox* CBSincro = nullptr;
+    QFontComboBox* OvcFontComboBox = nullptr;
+    QComboBox* OvcComboSizeFontBox = nullptr;
+};
+
 class MenusPrincipal
 {
   public:
-    MenusPrincipal(QMainWindow& ventana, LadoPrincipal& lado);
+    // The controls it makes go to `controles`.
+    MenusPrincipal(QMainWindow& ventana, LadoPrincipal& lado, ControlesMenus& controles);
     MenusPrincipal(const MenusPrincipal&) = delete;
     MenusPrincipal& operator=(const MenusPrincipal&) = delete;
 
@@ -43,21 +61,10 @@ class MenusPrincipal
     // Shows `menu` as the main menu (MenuInicio or MenuDatos).
     void MuestraMenu(QMenuBar* menu);
 
-    QStackedWidget* ContenedorMenus = nullptr;
-    QMenuBar* MenuInicio = nullptr;
-    QMenuBar* MenuDatos = nullptr;
-    QToolBar* SpeedBarInicio = nullptr;
-    QWidget* PanelSBAbrir = nullptr;
-    QWidget* PanelSBGuardar = nullptr;
-    QWidget* PanelSBDatos = nullptr;
-    QWidget* PanelSBSoluc = nullptr;
-    QCheckBox* CBSincro = nullptr;
-    QFontComboBox* OvcFontComboBox = nullptr;
-    QComboBox* OvcComboSizeFontBox = nullptr;
-
   private:
     QMainWindow& ventana_;
     LadoPrincipal& lado_;
+    ControlesMenus& c_;
     QAction* items_[static_cast<int>(ItemMenu::Cuantos)] = {};
     QToolButton* botones_[static_cast<int>(BotonBarra::Cuantos)] = {};
 };
