@@ -689,11 +689,6 @@ const std::vector<std::set<std::string>> kCiclosAbiertos = {
     {"shell/ui/AsistentesIntercambio", "shell/ui/ComandosSolucion", "shell/ui/FormEstados",
      "shell/ui/Generacion", "shell/ui/Impresion", "shell/ui/MainForm", "shell/ui/Menus",
      "shell/ui/ServiciosVentana"},
-    // The data frame (TMarcoDatos) over two files: the frame's creation,
-    // page changes, checks and selection call the pages' construction and
-    // show handlers, which call back the frame's page order, grid events and
-    // error jump; to be cut by giving the pages a class over the frame's door.
-    {"dataentry/ui/MarcoDatos", "dataentry/ui/PaginasMarco"},
 };
 
 TEST(Estructura, NingunaUnidadSeAlcanzaASiMismaPorLoQueEnlaza)
