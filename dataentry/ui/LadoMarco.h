@@ -1,8 +1,9 @@
 #pragma once
-// What the pieces the data frame owns (its filter bar, side panels, search
-// and row commands) and its grids' models reach of the frame: the page and
-// grid shown, the grids and models, the selection, the commands. The frame
-// implements it; the pieces never see the rest of it.
+// What the pieces the data frame owns (its pages, filter bar, side panels,
+// search and row commands) and its grids' models reach of the frame: the
+// page, table and grid shown, the grids and models, the selection, the
+// commands, the error list's jump. The frame implements it; the pieces never
+// see the rest of it.
 #include "dataentry/ComandosDatos.h"
 #include "dataentry/InterfazMarco.h"
 
@@ -13,8 +14,12 @@
 #include <vector>
 
 class QLabel;
+class QMenu;
 class QWidget;
 class TablaCruzada;
+namespace modelo {
+struct TEntidad;
+}
 namespace plat {
 class RejillaTabla;
 class Tabla;
@@ -28,8 +33,16 @@ class LadoMarco
     virtual QWidget* Ventana() = 0;
     virtual entrada::PaginaMarco PaginaActiva() const = 0;
     virtual plat::Tabla* TablaActual() const = 0;
+    virtual void FijaTablaActual(plat::Tabla* t) = 0;
     // The data grid that last had the focus (null before any).
     virtual plat::RejillaTabla* RejillaActual() const = 0;
+    virtual void FijaRejillaActual(plat::RejillaTabla* r) = 0;
+    // The entity page's own table (teachers, groups or rooms; null elsewhere).
+    virtual plat::Tabla* TablaMaestra() const = 0;
+    virtual void FijaTablaMaestra(plat::Tabla* t) = 0;
+    // The entities of the entity page shown (null when none is).
+    virtual modelo::TEntidad* EntidadesTab() const = 0;
+    virtual void FijaEntidadesTab(modelo::TEntidad* e) = 0;
     // The grid of a page's table, its page built when it was not yet.
     virtual plat::RejillaTabla* Rejilla(const char* nombre) const = 0;
     // The grid of that name when its page has been built (never builds).
@@ -63,6 +76,21 @@ class LadoMarco
     virtual void SalidaBusqueda(const std::string& campo) = 0;
     // The connection page's grid of lines shows those of the current connection.
     virtual void MuestraLineasDeConex() = 0;
+    // The grids' pop-up of row commands, and the cross table's of cell commands.
+    virtual QMenu* MenuRejillas() const = 0;
+    virtual QMenu* MenuPGA() const = 0;
+    // A click on a grid's column title orders its table by that column.
+    virtual void ClickTitulo(plat::RejillaTabla* r, int columna) = 0;
+    // From the error list's current row to the page, row and column it is about.
+    virtual void SaltaError() = 0;
+    // Splitter between the pages and the error list, after a change.
+    virtual void AjustaPanelErrores() = 0;
+    // A page's check is under way (its moves show nothing).
+    virtual bool Validando() const = 0;
+    // The frame has been translated by the language file once.
+    virtual bool Traducido() const = 0;
+    // Pages still to be built in the idle time after the frame painted.
+    virtual bool Calentando() const = 0;
     // The frame's own items for those commands and the main window's.
     virtual void ActivaComandos(std::initializer_list<entrada::ComandoDatos> comandos, bool activos,
                                 entrada::ControlComando controles = entrada::ControlComando::Ambos) = 0;

@@ -42,6 +42,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <optional>
 
 using namespace entrada;
 using namespace modelo;
@@ -49,8 +51,6 @@ using namespace modelo;
 using plat::ColumnaRejilla;
 
 namespace {
-
-constexpr int LongitudComentario = 1190;
 
 // The hourglass for the length of a scope.
 class Espera
@@ -108,13 +108,7 @@ TMarcoDatos::TMarcoDatos(TDataMod& modulo, int modo, QWidget* padre) : QWidget(p
 TMarcoDatos::~TMarcoDatos()
 {
     qApp->removeEventFilter(this);
-    m_.TablaNomAsg.Desuscribe(suscripcionNomAsg_);
-    for (auto& [t, id] : suscripciones_)
-        t->Desuscribe(id);
-    // The controls go before the models and tables they show.
-    rejillas_.clear();
-    edits_.clear();
-    navegadores_.clear();
+    paginasMarco_.Suelta();
     delete split_;
     split_ = nullptr;
     paneles_.SueltaPaneles();
@@ -174,100 +168,94 @@ void TMarcoDatos::FormCreate(int modo)
         ServDatos().AjustarPanelSol();
         ServDatos().TextoEstado("");
     }
-    CreaPaginas();
+    CreaMenuPGA();
+    CreaMenu();
+    paginasMarco_.CreaPaginas(paginas_, split_);
+    connect(paginas_, &QTabWidget::currentChanged, this, &TMarcoDatos::CambioPagina);
+    qApp->installEventFilter(this);
     paginas_->setCurrentIndex(0);
     paginaAnterior_ = 0;
     tablaActual_ = &m_.TablaNomAsg;
     rejillaActual_ = Rejilla("DBGridNomAsg");
     tablaMaestra_ = nullptr;
     Escuela().EventosActivos = 1;
-    TabNomAsgShow();
+    paginasMarco_.TabNomAsgShow();
     RecargaModelos();
     TraduceTextos();
 }
 
-PaginaMarco TMarcoDatos::PaginaDeIndice(int indice) const
-{
-    if (indice < 0 || indice >= static_cast<int>(paginasPorIndice_.size())) return PaginaMarco::Ninguna;
-    return paginasPorIndice_[static_cast<size_t>(indice)].second;
-}
+// ---- the grids' pop-up menus ----
 
-int TMarcoDatos::IndiceDePagina(PaginaMarco p) const
-{
-    for (size_t i = 0; i < paginasPorIndice_.size(); ++i)
-        if (paginasPorIndice_[i].second == p) return static_cast<int>(i);
-    return -1;
-}
+namespace {
 
-PaginaMarco TMarcoDatos::PaginaActiva() const
+// The row commands as the grids' popup offers them; a null name is a separator.
+// Insert is the one the main window does not switch.
+struct OrdenMenu
 {
-    return paginas_ ? PaginaDeIndice(paginas_->currentIndex()) : PaginaMarco::Ninguna;
-}
+    const char* nombre;
+    const char* texto;
+    const char* atajo;
+    void (TMarcoDatos::*orden)();
+    std::optional<ComandoDatos> comando;
+};
+const OrdenMenu OrdenesMenu[] = {
+    {"MCortar", "Cor&tar", "Ctrl+X", &TMarcoDatos::CortaLineas, ComandoDatos::Cortar},
+    {"MCopiar", "&Copiar", "Ctrl+C", &TMarcoDatos::CopiaLineas, ComandoDatos::Copiar},
+    {"MPegar", "&Pegar", "Ctrl+V", &TMarcoDatos::PegaLineas, ComandoDatos::Pegar},
+    {"MBorrar", "&Borrar", "Ctrl+Del", &TMarcoDatos::BorraLineas, ComandoDatos::Borrar},
+    {"MInsertar", "&Insertar l\xEDnea", "Ins", &TMarcoDatos::InsertaLinea, std::nullopt},
+    {"MSuprimirLinea", "&Suprimir l\xEDnea", "Ctrl+S", &TMarcoDatos::SuprimeLinea,
+     ComandoDatos::SuprimirLinea},
+    {"MRecuperarLinea", "&Recuperar l\xEDnea", "Ctrl+R", &TMarcoDatos::RecuperaLinea,
+     ComandoDatos::RecuperarLinea},
+    {nullptr, nullptr, nullptr, nullptr, std::nullopt},
+    {"MFiltro", "&Filtro", "Ctrl+F", &TMarcoDatos::Filtra, ComandoDatos::Filtro},
+    {"MBuscar", "B&uscar", "Ctrl+U", &TMarcoDatos::Busca, ComandoDatos::Buscar}};
 
-void TMarcoDatos::MuestraPagina(PaginaMarco p)
+// The first `cuantas` commands into a menu, their names followed by `sufijo`;
+// `alHacer` is told of each item made with its row.
+void LlenaMenu(TMarcoDatos* marco, QMenu* menu, std::size_t cuantas, const char* sufijo,
+               const std::function<void(const OrdenMenu&, QAction*)>& alHacer = {})
 {
-    ConstruyePagina(p);
-    if (const int i = IndiceDePagina(p); i >= 0) paginas_->setCurrentIndex(i);
-}
-
-plat::RejillaTabla* TMarcoDatos::RejillaHecha(const char* nombre) const
-{
-    auto it = rejillas_.find(nombre);
-    return it == rejillas_.end() ? nullptr : it->second;
-}
-
-plat::RejillaTabla* TMarcoDatos::Rejilla(const char* nombre) const
-{
-    static const std::pair<const char*, PaginaMarco> paginas[] = {
-        {"DBGridNomAsg", PaginaMarco::NomAsg},   {"DBGridAsigProf", PaginaMarco::Profes},
-        {"DBGridAsigGrup", PaginaMarco::Grupos}, {"DBGridAsigAula", PaginaMarco::Aulas},
-        {"DBGridAsig", PaginaMarco::Asig},       {"DBGridAsigDeProf", PaginaMarco::AsigProf},
-        {"DBGridConex", PaginaMarco::Conex}};
-    // Whoever asks for a grid finds it made: building a page changes what
-    // the frame shows nowhere.
-    if (!RejillaHecha(nombre))
-        for (const auto& [rejilla, pagina] : paginas)
-            if (std::strcmp(rejilla, nombre) == 0) const_cast<TMarcoDatos*>(this)->ConstruyePagina(pagina);
-    return RejillaHecha(nombre);
-}
-
-std::string TMarcoDatos::TextoLFlex() const
-{
-    return lflex_ ? plat::DeQString(lflex_->text()) : std::string();
-}
-
-void TMarcoDatos::RecargaModelos(const plat::Tabla* t)
-{
-    for (auto& modelo : modelos_)
-        if (!t || &modelo->TablaBase() == t) modelo->Recarga();
-}
-
-void TMarcoDatos::RepintaRejillas()
-{
-    for (auto& [nombre, r] : rejillas_)
-        if (r) r->viewport()->update();
-}
-
-std::string* TMarcoDatos::OrdenPagina()
-{
-    switch (PaginaActiva()) {
-    case PaginaMarco::NomAsg:
-        return &IndiceNomAsg;
-    case PaginaMarco::Asig:
-        return &IndiceAsig;
-    case PaginaMarco::Profes:
-        return &IndiceProf;
-    case PaginaMarco::Grupos:
-        return &IndiceGrup;
-    case PaginaMarco::Aulas:
-        return &IndiceAula;
-    case PaginaMarco::Conex:
-        return &IndiceConex;
-    case PaginaMarco::AsigProf:
-        return &IndiceAsigProf;
-    default:
-        return nullptr;
+    for (std::size_t n = 0; n < cuantas && n < std::size(OrdenesMenu); ++n) {
+        const OrdenMenu& i = OrdenesMenu[n];
+        if (!i.nombre) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* a = menu->addAction(plat::AQString(i.texto));
+        a->setObjectName(QString::fromLatin1(i.nombre) + QString::fromLatin1(sufijo));
+        // The key works only while the menu is open: elsewhere the main
+        // window's items of the same names own it.
+        a->setShortcut(QKeySequence(QString::fromLatin1(i.atajo)));
+        a->setShortcutContext(Qt::WidgetShortcut);
+        QObject::connect(a, &QAction::triggered, marco, i.orden);
+        if (alHacer) alHacer(i, a);
     }
+}
+
+} // namespace
+
+void TMarcoDatos::CreaMenu()
+{
+    popup_ = new QMenu(this);
+    popup_->setObjectName(QStringLiteral("PopupMenu1"));
+    LlenaMenu(this, popup_, std::size(OrdenesMenu), "", [this](const OrdenMenu& orden, QAction* a) {
+        if (orden.comando)
+            itemsPropios_[static_cast<std::size_t>(*orden.comando)] = a;
+        else
+            itemInsertar_ = a;
+    });
+}
+
+void TMarcoDatos::CreaMenuPGA()
+{
+    // The cross table's cells have cut, copy, paste and delete of their own,
+    // never disabled: with nothing held, paste does nothing. The menu is
+    // made with the frame, the table with its page.
+    popupPGA_ = new QMenu(this);
+    popupPGA_->setObjectName(QStringLiteral("PopupMenu2"));
+    LlenaMenu(this, popupPGA_, 4, "0");
 }
 
 // ---- commands ----
@@ -420,8 +408,9 @@ void TMarcoDatos::AjustaPanelErrores()
     }
     split_->setSizes({pos, std::max(0, alto - pos)});
     // Nothing to go to: the list cannot be entered.
-    if (errores_ && errores_->Modelo())
-        errores_->setEnabled(Escuela().HayErrores != 0 && errores_->Modelo()->rowCount() >= 2);
+    plat::RejillaTabla* errores = paginasMarco_.Errores();
+    if (errores && errores->Modelo())
+        errores->setEnabled(Escuela().HayErrores != 0 && errores->Modelo()->rowCount() >= 2);
 }
 
 void TMarcoDatos::MuestraPrimerError()
@@ -431,7 +420,7 @@ void TMarcoDatos::MuestraPrimerError()
     plat::Tabla& e = m_.TablaErrores;
     if (!e.Activa() || e.NumRegistros() == 0) return;
     e.Primero();
-    if (errores_) errores_->scrollToTop();
+    if (plat::RejillaTabla* errores = paginasMarco_.Errores()) errores->scrollToTop();
 }
 
 bool TMarcoDatos::focusNextPrevChild(bool siguiente)
@@ -443,7 +432,7 @@ bool TMarcoDatos::focusNextPrevChild(bool siguiente)
     // left the frame, and its page would be checked out of turn.
     QWidget* foco = QApplication::focusWidget();
     if (foco && paginas_ && paginas_->isVisible())
-        for (const auto& [pagina, p] : paginasPorIndice_)
+        for (const auto& [pagina, p] : paginasMarco_.PaginasPorIndice())
             if (!pagina->isVisible() && pagina->isAncestorOf(foco)) {
                 paginas_->setFocus(Qt::OtherFocusReason);
                 return true;
@@ -466,7 +455,8 @@ bool TMarcoDatos::eventFilter(QObject* objeto, QEvent* evento)
     // program waits for the user, one at a time.
     if (tipo == QEvent::Paint && objeto == paginas_ && !calentamientoPedido_) {
         calentamientoPedido_ = true;
-        calentando_ = std::find(construidas_.begin(), construidas_.end(), false) != construidas_.end();
+        const std::vector<bool>& construidas = paginasMarco_.Construidas();
+        calentando_ = std::find(construidas.begin(), construidas.end(), false) != construidas.end();
         if (!calentando_) return false;
         calentador_ = new QTimer(this);
         calentador_->setSingleShot(true);
@@ -495,7 +485,7 @@ bool TMarcoDatos::eventFilter(QObject* objeto, QEvent* evento)
     }
     if (!r) return false;
     const char* nombre = nullptr;
-    for (const auto& [n, x] : rejillas_)
+    for (const auto& [n, x] : paginasMarco_.Rejillas())
         if (x == r) nombre = n.c_str();
     const bool deLineas = std::any_of(std::begin(RejillasLineas), std::end(RejillasLineas),
                                       [&](const char* g) { return std::strcmp(g, nombre) == 0; });
@@ -518,7 +508,7 @@ bool TMarcoDatos::eventFilter(QObject* objeto, QEvent* evento)
                 return false;
             }
             // An editor losing the focus to another control leaves the grid.
-            if (w == r || enEditor) EntraSaleRejilla(r, false);
+            if (w == r || enEditor) paginasMarco_.EntraSaleRejilla(r, false);
             return false;
         }
         if (w != r) return false;
@@ -526,7 +516,7 @@ bool TMarcoDatos::eventFilter(QObject* objeto, QEvent* evento)
             vueltaDeEditor_.clear();
             return false;
         }
-        EntraSaleRejilla(r, true);
+        paginasMarco_.EntraSaleRejilla(r, true);
         return false;
     }
     if (tipo == QEvent::MouseButtonPress) {
@@ -575,42 +565,13 @@ bool TMarcoDatos::eventFilter(QObject* objeto, QEvent* evento)
     return false;
 }
 
-void TMarcoDatos::EntraSaleRejilla(plat::RejillaTabla* r, bool entra)
-{
-    const bool deEntidad = r == RejillaHecha("DBGridAsigProf") || r == RejillaHecha("DBGridAsigGrup") ||
-                           r == RejillaHecha("DBGridAsigAula") || r == RejillaHecha("DBGridConex");
-    if (r == RejillaHecha("DBGridAsig")) {
-        if (entra)
-            EstadoFiltro();
-        else
-            ActivaComandos({ComandoDatos::Filtro}, false);
-        return;
-    }
-    if (!deEntidad) return;
-    if (entra) {
-        // The lines of the shown teacher, group, room or connection from 1.
-        DesactivaEdicion();
-        const std::string* orden = OrdenPagina();
-        if (tablaActual_ == &m_.TablaAsigEstruct && orden) {
-            plat::ValorMientras filtrando(filtrando_, true);
-            Renumera(m_, m_.TablaAsigEstruct, *orden);
-        }
-        ActivaComandos({ComandoDatos::SuprimirLinea}, true);
-    } else {
-        if (rejillaActual_) LimpiaSeleccion(rejillaActual_);
-        ActivaComandos(
-            {ComandoDatos::Pegar, ComandoDatos::Cortar, ComandoDatos::Copiar, ComandoDatos::RecuperarLinea},
-            false);
-    }
-}
-
 // ---- title click ----
 
 void TMarcoDatos::ClickTitulo(plat::RejillaTabla* r, int columna)
 {
     plat::ModeloTabla* modelo = r ? r->Modelo() : nullptr;
     const plat::ColumnaRejilla* col = modelo ? modelo->Columna(columna) : nullptr;
-    std::string* orden = OrdenPagina();
+    std::string* orden = paginasMarco_.OrdenPagina();
     if (!col || !orden || col->campo == "N") return;
     Espera espera;
     std::string campo = col->campo;
@@ -677,22 +638,6 @@ void TMarcoDatos::ClickTitulo(plat::RejillaTabla* r, int columna)
     AjustaPanelErrores();
 }
 
-void TMarcoDatos::CeldaCambiada(plat::RejillaTabla* r)
-{
-    if (r == rejillaActual_) buscar_.TituloBuscar();
-    plat::Tabla* t = tablaActual_;
-    if (!t || !r->Modelo() || &r->Modelo()->TablaBase() != t || !t->Activa() || t->NumRegistros() == 0 ||
-        m_.SinEventos)
-        return;
-    if (t != &m_.TablaAsig && t != &m_.TablaAsigEstruct && t != &m_.TablaAsigProf) return;
-    if (t == &m_.TablaAsig) RefrescaPanelPref();
-    // A new line nothing has been typed into yet stays open (the grid comes
-    // to it as it opens): leaving it untouched drops it.
-    const bool nuevaIntacta = t->Estado() == plat::EstadoTabla::Insertando && !t->Modificado();
-    if (!nuevaIntacta && (*t)("ASIG").ComoTexto() == ".") EscribeCampoActual(*t, "ASIG", "-");
-    if (t == &m_.TablaAsig) m_.NNuevo = (*t)("N").ComoEntero();
-}
-
 // ---- lookups, activity guard, entity edits ----
 
 void TMarcoDatos::SalidaBusqueda(const std::string& campo)
@@ -713,39 +658,6 @@ void TMarcoDatos::SalidaBusqueda(const std::string& campo)
     Escuela().NumEntidadesBusqueda = anterior;
     const int n = k >= INDETERMINADO || k < 0 ? VACIO : e[k].N;
     EscribeCampoActual(*t, campo + "N", std::to_string(n));
-}
-
-void TMarcoDatos::CambioNomAsg(plat::Campo* campo)
-{
-    plat::Tabla& t = m_.TablaNomAsg;
-    if (!campo || guardaActividad_ || m_.SinEventos || !Escuela().EventosActivos ||
-        campo->Nombre() != "ACTIV" || t.Estado() == plat::EstadoTabla::Navegando || campo->ComoEntero() != 0)
-        return;
-    const int id = t("ID").ComoEntero();
-    bool usada = false;
-    for (int i = 0; i < Escuela().NumLineasAsig && !usada; ++i)
-        usada = Escuela().LineasAsig[i].ASIG[0] && Escuela().LineasAsig[i].IdActiv == id;
-    if (!usada) return;
-    guardaActividad_ = true;
-    campo->FijaEntero(1);
-    guardaActividad_ = false;
-    plat::MuestraMensaje(plat::TipoMensaje::Advertencia, TituloAtencion,
-                         TraduceTexto("SActivUsada", "Actividad usada, no se puede desactivar"));
-}
-
-void TMarcoDatos::EntidadPublicada(char tipo)
-{
-    plat::Tabla& t = tipo == 'P' ? m_.TablaProf : tipo == 'G' ? m_.TablaGrup : m_.TablaAula;
-    if (!t.Activa() || t.NumRegistros() == 0) return;
-    // The model follows the edited row at once, and the lines its
-    // abbreviation; the lower grid shows the lines by the new one.
-    RegistroEntidadEditado(m_, tipo == 'P'   ? ClaseEntidad::Profe
-                               : tipo == 'G' ? ClaseEntidad::Grupo
-                                             : ClaseEntidad::Aula);
-    MuestraLineasDeEntidad();
-    RecargaModelos();
-    // The solution window shows the record's name and abbreviation too.
-    if (ServiciosDelMarco().ActualizaResumen) ServiciosDelMarco().ActualizaResumen();
 }
 
 // ---- the error jump ----
@@ -794,8 +706,9 @@ void TMarcoDatos::SaltaError()
         return;
     }
     const bool otraPagina = PaginaActiva() != d->pagina;
-    for (size_t i = 0; i < paginasPorIndice_.size(); ++i)
-        if (paginasPorIndice_[i].second == d->pagina) paginas_->setTabVisible(static_cast<int>(i), true);
+    const auto& paginasPorIndice = paginasMarco_.PaginasPorIndice();
+    for (size_t i = 0; i < paginasPorIndice.size(); ++i)
+        if (paginasPorIndice[i].second == d->pagina) paginas_->setTabVisible(static_cast<int>(i), true);
     MuestraPagina(d->pagina);
     plat::Tabla& t = m_.*(d->t);
     if (d->pagina == PaginaMarco::Asig && otraPagina) {
@@ -830,17 +743,18 @@ void TMarcoDatos::SaltaError()
 void TMarcoDatos::CalientaPagina()
 {
     if (!split_) return;
-    for (size_t i = 0; i < paginasPorIndice_.size(); ++i) {
-        if (construidas_[i]) continue;
-        QWidget* w = paginasPorIndice_[i].first;
-        ConstruyePagina(paginasPorIndice_[i].second);
+    const auto& paginasPorIndice = paginasMarco_.PaginasPorIndice();
+    for (size_t i = 0; i < paginasPorIndice.size(); ++i) {
+        if (paginasMarco_.Construidas()[i]) continue;
+        QWidget* w = paginasPorIndice[i].first;
+        ConstruyePagina(paginasPorIndice[i].second);
         // Polished now, so that its first showing finds its styles and fonts ready.
         w->ensurePolished();
         calentador_->start();
         return;
     }
     calentando_ = false;
-    TraducePendiente();
+    paginasMarco_.TraducePendiente();
 }
 
 void TMarcoDatos::CambioPagina(int indice)
@@ -848,7 +762,7 @@ void TMarcoDatos::CambioPagina(int indice)
     // The page being left is checked while it is still the active one.
     const int nueva = indice;
     ConstruyePagina(PaginaDeIndice(nueva));
-    TraducePendiente();
+    paginasMarco_.TraducePendiente();
     clavesVigentes_ = false;
     {
         QSignalBlocker b(paginas_);
@@ -867,7 +781,7 @@ void TMarcoDatos::CambioPagina(int indice)
         paginas_->setCurrentIndex(nueva);
     }
     paginaAnterior_ = nueva;
-    MuestraPaginaActual(false);
+    paginasMarco_.MuestraPaginaActual(false);
     // What the shown page needs of the others.
     const PaginaMarco p = PaginaActiva();
     if (p == PaginaMarco::AsigProf) {
@@ -916,7 +830,7 @@ void TMarcoDatos::CambioPagina(int indice)
     // Teachers, groups and rooms say in their titles how the lines are ordered.
     if (rejillaActual_ && rejillaActual_->Modelo() &&
         (tablaActual_ == &m_.TablaAsig || tablaActual_ == &m_.TablaAsigEstruct)) {
-        const std::string* orden = OrdenPagina();
+        const std::string* orden = paginasMarco_.OrdenPagina();
         static const char* const titulos[][3] = {
             {"PROF", "SProf", "Prof."}, {"GRUP", "SGrupo", "Grupo"}, {"AULA", "SAula", "Aula"}};
         for (const auto& [campo, clave, defecto] : titulos) {
@@ -944,7 +858,7 @@ void TMarcoDatos::CambioPagina(int indice)
     for (const char* g : RejillasDatos)
         if (plat::RejillaTabla* r = RejillaHecha(g);
             r && foco && (r == foco || r->isAncestorOf(foco)) && paginas_->currentWidget()->isAncestorOf(r))
-            EntraSaleRejilla(r, true);
+            paginasMarco_.EntraSaleRejilla(r, true);
 }
 
 bool TMarcoDatos::VuelveATablaMostrada()
@@ -980,11 +894,11 @@ void TMarcoDatos::FormActivate()
     case PaginaMarco::Grupos:
     case PaginaMarco::Aulas:
         MuestraPanelPref();
-        MuestraPaginaActual(false);
+        paginasMarco_.MuestraPaginaActual(false);
         // A solution window's regeneration numbers every line of the shared
         // table again while the frame is away: the entity's lines are
         // numbered from 1 once more.
-        MuestraLineasDeEntidad();
+        paginasMarco_.MuestraLineasDeEntidad();
         break;
     case PaginaMarco::Asig:
     case PaginaMarco::PrGrAs:
@@ -1048,7 +962,7 @@ void TMarcoDatos::ValidaPagina()
     Espera espera;
     const int erroresAntes = Escuela().HayErrores;
     const bool cambiosAntes = TablasModificadas || EstructuraModificada;
-    for (EditCampo* e : edits_)
+    for (EditCampo* e : paginasMarco_.Edits())
         if (e->hasFocus()) e->Confirma();
     const PasosPagina pasos = PasosAlDejarPagina(PaginaActiva());
     if (plat::Tabla* t = TablaDePaso(pasos.publica)) PublicaPendiente(*t);
@@ -1067,7 +981,7 @@ void TMarcoDatos::ValidaPagina()
     if (pasos.entidades) CompruebaEntidadesDatos(&m_, pasos.entidades, -1);
     if (pasos.compruebaAsig) CompruebaAsigDatos(&m_);
     if (pasos.compruebaAsigProf) CompruebaAsigProfDatos(&m_);
-    if (pasos.guardaComentario) GuardaComentario();
+    if (pasos.guardaComentario) paginasMarco_.GuardaComentario();
     AsientaCambios(cambiosAntes);
     // Lines with errors are shown whole: the filter bar lets go of them.
     if (ErroresEnAsig) EstadoFiltro();
@@ -1106,7 +1020,8 @@ int TMarcoDatos::CompruebaDatos()
         ServDatos().AjustarPanelSol();
     }
     AsientaCambios(cambiosAntes);
-    if (errores_ && errores_->Modelo()) errores_->Modelo()->Recarga();
+    if (plat::RejillaTabla* errores = paginasMarco_.Errores(); errores && errores->Modelo())
+        errores->Modelo()->Recarga();
     AjustaPanelErrores();
     MuestraPrimerError();
     return Escuela().HayErrores;
@@ -1114,7 +1029,7 @@ int TMarcoDatos::CompruebaDatos()
 
 void TMarcoDatos::LeeTablas()
 {
-    for (EditCampo* e : edits_)
+    for (EditCampo* e : paginasMarco_.Edits())
         if (e->hasFocus()) e->Confirma();
     ::LeeTablas(m_);
 }
@@ -1125,19 +1040,20 @@ void TMarcoDatos::PreparaGeneracion()
     EscribeAsig(m_);
     // The subject names, without the page check a change by hand would run:
     // the model has just been read from the tables.
-    for (size_t i = 0; i < paginasPorIndice_.size(); ++i)
-        if (paginasPorIndice_[i].second == PaginaMarco::NomAsg) {
+    const auto& paginasPorIndice = paginasMarco_.PaginasPorIndice();
+    for (size_t i = 0; i < paginasPorIndice.size(); ++i)
+        if (paginasPorIndice[i].second == PaginaMarco::NomAsg) {
             QSignalBlocker b(paginas_);
             paginas_->setCurrentIndex(static_cast<int>(i));
             paginaAnterior_ = static_cast<int>(i);
         }
-    MuestraPaginaActual(true);
+    paginasMarco_.MuestraPaginaActual(true);
     RecargaModelos();
 }
 
 void TMarcoDatos::TerminaEdicion()
 {
-    for (auto& [nombre, r] : rejillas_)
+    for (auto& [nombre, r] : paginasMarco_.Rejillas())
         r->TerminaEdicion();
     // An edit box (a teacher's name, a cross-table value) writes what it
     // holds when editing finishes.
@@ -1150,31 +1066,13 @@ void TMarcoDatos::TerminaEdicion()
                            &m_.TablaAsigEstruct, &m_.TablaAsigProf})
         if (t->Activa() && t->Estado() != plat::EstadoTabla::Navegando)
             plat::SinAborto([t] { t->Modificado() ? t->Publica() : t->Cancela(); });
-    GuardaComentario();
-}
-
-void TMarcoDatos::GuardaComentario()
-{
-    if (!Escuela().ComentarioDatos || !memo_) return;
-    const std::string t = plat::DeQString(memo_->toPlainText()).substr(0, LongitudComentario);
-    if (std::string(Escuela().ComentarioDatos, strnlen(Escuela().ComentarioDatos, LongitudComentario)) == t)
-        return;
-    std::memset(Escuela().ComentarioDatos, 0, 1200);
-    std::memcpy(Escuela().ComentarioDatos, t.data(), t.size());
-    Escuela().DatosModificados = 1;
-}
-
-bool TMarcoDatos::TextoComentario(std::string& texto) const
-{
-    if (!memo_) return false;
-    texto = plat::DeQString(memo_->toPlainText()).substr(0, LongitudComentario);
-    return true;
+    paginasMarco_.GuardaComentario();
 }
 
 void TMarcoDatos::TablaReescrita(plat::Tabla& t)
 {
     RecargaModelos(&t);
-    for (EditCampo* e : edits_)
+    for (EditCampo* e : paginasMarco_.Edits())
         e->Muestra();
 }
 

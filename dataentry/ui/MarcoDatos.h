@@ -13,6 +13,7 @@
 #include "dataentry/ui/ComandosMarco.h"
 #include "dataentry/ui/FiltroMarco.h"
 #include "dataentry/ui/LadoMarco.h"
+#include "dataentry/ui/PaginasMarco.h"
 #include "dataentry/ui/PanelesMarco.h"
 #include "dataentry/ui/ServiciosMarcoDatos.h"
 #include "platform/Tabla.h"
@@ -23,17 +24,13 @@
 #include <array>
 #include <functional>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-class QAbstractItemView;
 class QAction;
 class QLabel;
-class QListWidget;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
 class QTabWidget;
@@ -42,24 +39,18 @@ namespace entrada {
 class TDataMod;
 }
 class TablaCruzada;
-class PaginaResumenPref;
 class TFormColorNomAsg;
 class TFormDistriConex;
 namespace modelo {
 struct TEntidad;
 }
-class EditCampo;
-class NavegadorTabla;
-class ModeloMarco;
 namespace plat {
-class ModeloTabla;
 class RejillaTabla;
-struct ColumnaRejilla;
-} // namespace plat
+}
 
-// The frame owns its filter bar, side panels, searches and row commands
-// (FiltroMarco, PanelesMarco, BuscarMarco, ComandosMarco), which reach it
-// only as LadoMarco.
+// The frame owns its pages, filter bar, side panels, searches and row
+// commands (PaginasMarco, FiltroMarco, PanelesMarco, BuscarMarco,
+// ComandosMarco), which reach it only as LadoMarco.
 class TMarcoDatos : public QWidget,
                     public entrada::InterfazMarco,
                     public entrada::InterfazMarcoDatos,
@@ -83,7 +74,7 @@ class TMarcoDatos : public QWidget,
     void FormDeactivate() override;
     // The solution window hands the focus back while errors are shown.
     void PageControlEnter() override;
-    void TraduceTextos() override;
+    void TraduceTextos() override { paginasMarco_.TraduceTextos(); }
     // Hides the search dialog (a page is left, the frame is left).
     void OcultaBuscar() override { buscar_.OcultaBuscar(); }
     // Every table and the data comment into the model.
@@ -95,11 +86,11 @@ class TMarcoDatos : public QWidget,
     // solution window's regeneration, which can run while the frame keeps
     // showing a page): the lines of the page's teacher, group, room or
     // connection are numbered from 1 again.
-    void RenumeraLineasMostradas() override;
+    void RenumeraLineasMostradas() override { paginasMarco_.RenumeraLineasMostradas(); }
     // A click on a grid's column title orders its table by that column.
-    void ClickTitulo(plat::RejillaTabla* rejilla, int columna);
+    void ClickTitulo(plat::RejillaTabla* rejilla, int columna) override;
     // From the error list's current row to the page, row and column it is about.
-    void SaltaError();
+    void SaltaError() override;
 
     // Calls into the side panels, line commands, filter and search, filled
     // by the windows that come with them; nothing to do until then.
@@ -112,7 +103,7 @@ class TMarcoDatos : public QWidget,
     // change of the current row or cell).
     void ActualizaPanelPref() { paneles_.ActualizaPanelPref(); }
     // The teacher page's list of the subjects the current teacher may give.
-    void ListaAsigProf();
+    void ListaAsigProf() { paginasMarco_.ListaAsigProf(); }
     // The row commands of the grids (ComandosMarco.h).
     void CortaLineas() override { comandos_.CortaLineas(); }
     void CopiaLineas() override { comandos_.CopiaLineas(); }
@@ -140,27 +131,27 @@ class TMarcoDatos : public QWidget,
   public:
     // ---- the cross table of the "Pr/Gr/As" page (TablaCruzada.h) ----
     // Built with its page when first asked for.
-    TablaCruzada* TablaPGA() const;
+    TablaCruzada* TablaPGA() const { return paginasMarco_.TablaPGA(); }
     // The line held by a cell, 29999 when empty; a cell outside the table is not stored.
-    int LeeCeldaPGA(int fila, int columna) const;
-    char FilasPGA() const;
-    char ColumnasPGA() const;
+    int LeeCeldaPGA(int fila, int columna) const { return paginasMarco_.LeeCeldaPGA(fila, columna); }
+    char FilasPGA() const { return paginasMarco_.FilasPGA(); }
+    char ColumnasPGA() const { return paginasMarco_.ColumnasPGA(); }
 
     // The grid of a page's table (nullptr for pages without one), its page
     // built when it was not yet.
-    plat::RejillaTabla* Rejilla(const char* nombre) const override;
+    plat::RejillaTabla* Rejilla(const char* nombre) const override { return paginasMarco_.Rejilla(nombre); }
     // Every page built now (only the page shown is built with the frame; the
     // others while the program waits for the user, or when first needed).
-    void ConstruyePaginas();
-    bool PaginaConstruida(entrada::PaginaMarco p) const;
+    void ConstruyePaginas() { paginasMarco_.ConstruyePaginas(); }
+    bool PaginaConstruida(entrada::PaginaMarco p) const { return paginasMarco_.PaginaConstruida(p); }
     // Pages still to be built in the idle time after the frame painted.
-    bool Calentando() const { return calentando_; }
-    entrada::PaginaMarco PaginaDeIndice(int indice) const;
+    bool Calentando() const override { return calentando_; }
+    entrada::PaginaMarco PaginaDeIndice(int indice) const { return paginasMarco_.PaginaDeIndice(indice); }
     // The tab index of a page, -1 for none.
-    int IndiceDePagina(entrada::PaginaMarco p) const;
-    void MuestraPagina(entrada::PaginaMarco p);
-    plat::Tabla* TablaMaestra() const { return tablaMaestra_; }
-    modelo::TEntidad* EntidadesTab() const { return entidadesTab_; }
+    int IndiceDePagina(entrada::PaginaMarco p) const { return paginasMarco_.IndiceDePagina(p); }
+    void MuestraPagina(entrada::PaginaMarco p) { paginasMarco_.MuestraPagina(p); }
+    plat::Tabla* TablaMaestra() const override { return tablaMaestra_; }
+    modelo::TEntidad* EntidadesTab() const override { return entidadesTab_; }
     // The side panels in the main window's information panel (null until
     // first shown, or without an information panel).
     TFormColorNomAsg* PanelColor() const { return paneles_.PanelColor(); }
@@ -175,24 +166,24 @@ class TMarcoDatos : public QWidget,
 
     // ---- the "Ordenar por:" buttons of the entity pages ----
     // tipo 'P', 'G', 'A'; tag as the buttons carry it (1 = number ...).
-    void OrdenaEntidades(char tipo, int tag);
+    void OrdenaEntidades(char tipo, int tag) { paginasMarco_.OrdenaEntidades(tipo, tag); }
     // The bulk-add buttons ('P', 'A', 'G').
-    void AnadeDesdePlantilla(char tipo);
+    void AnadeDesdePlantilla(char tipo) { paginasMarco_.AnadeDesdePlantilla(tipo); }
 
     // The lookup boxes of the subject-line grids: the entity number of the
     // abbreviation just chosen in column GRUP, PROF or AULA of the current row.
     void SalidaBusqueda(const std::string& campo) override;
     // Splitter between the pages and the error list, after a resize.
-    void AjustaPanelErrores();
+    void AjustaPanelErrores() override;
     // The error list on its first row, scrolled to the top.
     void MuestraPrimerError();
 
     // ---- InterfazMarco ----
-    entrada::PaginaMarco PaginaActiva() const override;
+    entrada::PaginaMarco PaginaActiva() const override { return paginasMarco_.PaginaActiva(); }
     plat::Tabla* TablaActual() const override { return tablaActual_; }
     void FijaTablaActual(plat::Tabla* t) override { tablaActual_ = t; }
-    std::string TextoLFlex() const override;
-    bool TextoComentario(std::string& texto) const override;
+    std::string TextoLFlex() const override { return paginasMarco_.TextoLFlex(); }
+    bool TextoComentario(std::string& texto) const override { return paginasMarco_.TextoComentario(texto); }
     void TablaReescrita(plat::Tabla& t) override;
     void RefrescaPanelPref() override { ActualizaPanelPref(); }
     std::string TextoFiltro(entrada::CajaFiltro caja) const override { return filtro_.TextoFiltro(caja); }
@@ -210,66 +201,37 @@ class TMarcoDatos : public QWidget,
     bool focusNextPrevChild(bool siguiente) override;
 
   private:
-    // ---- LadoMarco: what the filter bar, side panels and searches reach ----
+    // ---- LadoMarco: what the pages, filter bar, side panels and searches reach ----
     QWidget* Ventana() override { return this; }
     plat::RejillaTabla* RejillaActual() const override { return rejillaActual_; }
-    TablaCruzada* CuadroPGA() const override { return pga_; }
+    void FijaRejillaActual(plat::RejillaTabla* r) override { rejillaActual_ = r; }
+    void FijaTablaMaestra(plat::Tabla* t) override { tablaMaestra_ = t; }
+    void FijaEntidadesTab(modelo::TEntidad* e) override { entidadesTab_ = e; }
+    TablaCruzada* CuadroPGA() const override { return paginasMarco_.CuadroPGA(); }
     std::vector<plat::Marcador>& SeleccionDe(plat::RejillaTabla* r) override { return seleccion_[r]; }
-    QLabel* EtiquetaFlexible() const override { return lflex_; }
-    void RepintaRejillas() override;
+    QLabel* EtiquetaFlexible() const override { return paginasMarco_.EtiquetaFlexible(); }
+    void RepintaRejillas() override { paginasMarco_.RepintaRejillas(); }
+    QMenu* MenuRejillas() const override { return popup_; }
+    QMenu* MenuPGA() const override { return popupPGA_; }
+    bool Validando() const override { return validando_; }
+    bool Traducido() const override { return traducido_; }
 
     void FormCreate(int modo);
     // The controls of a page, made once: before anything reaches them.
-    void ConstruyePagina(entrada::PaginaMarco p) override;
+    void ConstruyePagina(entrada::PaginaMarco p) override { paginasMarco_.ConstruyePagina(p); }
     // The grid of that name when its page has been built (never builds).
-    plat::RejillaTabla* RejillaHecha(const char* nombre) const override;
-    // A grid's titles and option-dependent columns, as TraduceTextos gives them.
-    void TextosRejilla(const std::string& nombre, plat::RejillaTabla* r);
-    // The controls the data-entry options enable, disable or hide.
-    void OpcionesControles();
-    // The edits of a table written by hand mark the data set changed.
-    void SuscribeTabla(plat::Tabla& tabla);
+    plat::RejillaTabla* RejillaHecha(const char* nombre) const override
+    {
+        return paginasMarco_.RejillaHecha(nombre);
+    }
     // One page built in the idle time, then the next one.
     void CalientaPagina();
-    // The frame translated again for the pages made since it was.
-    void TraducePendiente();
-    plat::RejillaTabla* CreaRejilla(QWidget* pagina, const char* nombre, plat::Tabla& tabla,
-                                    std::vector<plat::ColumnaRejilla> columnas);
-    void CreaPaginas();
-    QWidget* CreaPaginaEntidad(QWidget* pagina, char tipo);
-    QWidget* CreaDatosEntidad(QWidget* padre, char tipo, plat::Tabla& t);
-    QWidget* CreaColumnaEntidad(QWidget* padre, char tipo, plat::Tabla& t);
-    QWidget* CreaCabeceraConex(QWidget* pagina);
     void CreaMenu();
-    // The cross table's popup of cell commands (made with a null table),
-    // then given to the table.
-    void CreaMenuPGA(QAbstractItemView* tabla);
-    // The controls of a page just made take their place in the Tab order.
-    void OrdenTabPagina(QWidget* pagina);
-    void PreparaRejillaLineas(plat::RejillaTabla* r);
+    // The cross table's popup of cell commands, made with the frame (the
+    // table, made with its page, pops it up).
+    void CreaMenuPGA();
     void CambioPagina(int indice);
-    // The show handlers of the pages.
-    void MuestraPaginaActual(bool forzar);
-    void TabNomAsgShow();
-    void TabEntidadShow(entrada::PaginaMarco p, bool forzar);
-    void TabAsigShow();
-    void TabAsigProfShow();
-    void TabConexShow();
-    void TabComentShow();
-    // The entity or connection page's grid of lines shows those of the
-    // current master row, numbered from 1.
-    // `paneles`: the preference panel and the teacher's subject list follow.
-    void MuestraLineasDeEntidad(bool paneles = true);
-    void RefrescaPanelesEntidad();
-    // The user moved to a row of the page's teacher, group or room table:
-    // when it is another record than last time, the lower grid lets go of
-    // its selection and the side panels and the navigator show the record.
-    void CambioRegistroEntidad(entrada::PaginaMarco pagina);
-    void MuestraLineasDeConex() override;
-    void CreaPaginaPGA(QWidget* pagina);
-    void TabPGAShow();
-    void CreaPaginaResumen(QWidget* pagina);
-    void TabResPrefShow();
+    void MuestraLineasDeConex() override { paginasMarco_.MuestraLineasDeConex(); }
     // The edit commands of the frame and of the main window.
     void DesactivaEdicion() override;
     // The frame's own pop-up items for those commands and, through the main
@@ -277,75 +239,48 @@ class TMarcoDatos : public QWidget,
     void ActivaComandos(std::initializer_list<entrada::ComandoDatos> comandos, bool activos,
                         entrada::ControlComando controles = entrada::ControlComando::Ambos) override;
     void ComandosSeleccion(plat::RejillaTabla* r) override;
-    // The focus entered or left a data grid.
-    void EntraSaleRejilla(plat::RejillaTabla* r, bool entra);
-    // The active page's order (an index name), nullptr for pages without one.
-    std::string* OrdenPagina();
-    void RecargaModelos(const plat::Tabla* t = nullptr) override;
-    // The current cell of a data grid moved.
-    void CeldaCambiada(plat::RejillaTabla* r);
-    // A field of a subject name changed (the activity guard).
-    void CambioNomAsg(plat::Campo* campo);
-    // An entity edit posted its row (department list, change flags, model).
-    void EntidadPublicada(char tipo);
+    void RecargaModelos(const plat::Tabla* t = nullptr) override { paginasMarco_.RecargaModelos(t); }
     // The table of the grid the shown page holds becomes the current one
     // again: a command reached while the frame was left (a menu taken by
     // the keyboard) acts on the row the user sees. False when the page shows
     // no grid.
     bool VuelveATablaMostrada() override;
-    // The comment page's text into the data set (marked changed when it is).
-    void GuardaComentario();
     // The work table a page step names.
     plat::Tabla* TablaDePaso(entrada::TablaPaso t);
 
     entrada::TDataMod& m_;
     QSplitter* split_ = nullptr;
+    // The tabs, which the pages fill.
     QTabWidget* paginas_ = nullptr;
-    QPlainTextEdit* memo_ = nullptr;
-    QLabel* lflex_ = nullptr;
-    QListWidget* lbAsigProf_ = nullptr;
     QMenu* popup_ = nullptr;
     // popup_'s items by command, and its insert item.
     std::array<QAction*, std::size(entrada::TodosLosComandosDatos)> itemsPropios_{};
     QAction* itemInsertar_ = nullptr;
     QMenu* popupPGA_ = nullptr; // PopupMenu2
-    plat::RejillaTabla* errores_ = nullptr;
-    std::vector<std::pair<QWidget*, entrada::PaginaMarco>> paginasPorIndice_;
-    std::vector<bool> construidas_; // by index, as paginasPorIndice_
-    std::vector<const plat::Tabla*> tablasOidas_;
-    bool calentando_ = false, calentamientoPedido_ = false, porTraducir_ = false;
+    bool calentando_ = false, calentamientoPedido_ = false;
     // The grid whose cell editor has just handed the focus back to it.
     QPointer<plat::RejillaTabla> vueltaDeEditor_;
     // One page a turn of the event loop: the user's input is served between.
     QTimer* calentador_ = nullptr;
-    std::vector<std::unique_ptr<plat::ModeloTabla>> modelos_;
-    std::map<std::string, plat::RejillaTabla*> rejillas_;
-    std::vector<EditCampo*> edits_;
-    std::vector<NavegadorTabla*> navegadores_;
     std::map<plat::RejillaTabla*, std::vector<plat::Marcador>> seleccion_;
     plat::Tabla* tablaActual_ = nullptr;
     plat::Tabla* tablaMaestra_ = nullptr;
     plat::RejillaTabla* rejillaActual_ = nullptr;
     modelo::TEntidad* entidadesTab_ = nullptr;
-    TablaCruzada* pga_ = nullptr;
-    PaginaResumenPref* resumen_ = nullptr;
     int paginaAnterior_ = 0;
-    int suscripcionNomAsg_ = 0;
-    std::vector<std::pair<plat::Tabla*, int>> suscripciones_;
     // What the keys were made from when leaving the page assigned them, in
     // the page change under way.
     uint64_t huellaClaves_ = 0;
     bool clavesVigentes_ = false;
     // The lines as the cross table's page showed them, asig.dbf having them.
     std::optional<uint64_t> huellaPGA_;
-    bool filtrando_ = false;
     bool validando_ = false;
-    bool guardaActividad_ = false;
     bool traducido_ = false;
     FiltroMarco filtro_{m_, *this};
     PanelesMarco paneles_{m_, *this};
     BuscarMarco buscar_{m_, *this};
     ComandosMarco comandos_{m_, *this, paneles_};
+    PaginasMarco paginasMarco_{m_, *this, paneles_, filtro_, buscar_};
 };
 
 // The main window's factory for the frame (installed by the application).

@@ -2,15 +2,21 @@
 // cross table's page, the entity pages' sort and bulk-add buttons, the
 // captions from the language file and the layout the data-entry options
 // give the frame.
+#include "dataentry/ui/PaginasMarco.h"
+
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/Modulo.h"
 #include "dataentry/Renombrado.h"
 #include "dataentry/Renumera.h"
 #include "dataentry/Transferencia.h"
+#include "dataentry/ui/BuscarMarco.h"
 #include "dataentry/ui/ControlesDatos.h"
-#include "dataentry/ui/MarcoDatos.h"
+#include "dataentry/ui/FiltroMarco.h"
+#include "dataentry/ui/LadoMarco.h"
+#include "dataentry/ui/PanelesMarco.h"
 #include "dataentry/ui/RejillasMarco.h"
 #include "dataentry/ui/ResumenPrefPagina.h"
+#include "dataentry/ui/ServiciosMarcoDatos.h"
 #include "dataentry/ui/TablaCruzada.h"
 #include "model/Claves.h"
 #include "model/Conexiones.h"
@@ -121,8 +127,28 @@ QLabel* Etiqueta(QWidget* padre, const char* nombre, const char* texto)
 
 // ---- creation ----
 
-void TMarcoDatos::CreaPaginas()
+PaginasMarco::PaginasMarco(TDataMod& modulo, LadoMarco& marco, PanelesMarco& paneles, FiltroMarco& filtro,
+                           BuscarMarco& buscar)
+    : m_(modulo), marco_(marco), paneles_(paneles), filtro_(filtro), buscar_(buscar)
 {
+}
+
+PaginasMarco::~PaginasMarco() = default;
+
+void PaginasMarco::Suelta()
+{
+    m_.TablaNomAsg.Desuscribe(suscripcionNomAsg_);
+    for (auto& [t, id] : suscripciones_)
+        t->Desuscribe(id);
+    // The controls go before the models and tables they show.
+    rejillas_.clear();
+    edits_.clear();
+    navegadores_.clear();
+}
+
+void PaginasMarco::CreaPaginas(QTabWidget* paginas, QSplitter* split)
+{
+    paginas_ = paginas;
     // Every tab is there from the start (its caption, its place, whether the
     // options show it); what a page holds is made when it is first needed.
     auto pagina = [&](const char* nombre, const char* titulo, PaginaMarco p) {
@@ -145,8 +171,6 @@ void TMarcoDatos::CreaPaginas()
     pagina("TabConex", "Conex.", PaginaMarco::Conex);
     pagina("TabResPref", "Resumen de pref.", PaginaMarco::ResumenPref);
     pagina("TabComent", "Coment.", PaginaMarco::Comentarios);
-    CreaMenuPGA(nullptr);
-    CreaMenu();
     ConstruyePagina(PaginaMarco::NomAsg);
     // Edits by hand of the tables the grids show mark the data set changed,
     // whether or not their grid has been made yet.
@@ -155,20 +179,20 @@ void TMarcoDatos::CreaPaginas()
     ConstruyePagina(PaginaMarco::Comentarios);
 
     // The error list under the pages.
-    auto* marcoErrores = new QWidget(split_);
+    auto* marcoErrores = new QWidget(split);
     auto* l = new QVBoxLayout(marcoErrores);
     l->setContentsMargins(0, 0, 0, 0);
     errores_ = CreaRejilla(marcoErrores, "gridErrores", m_.TablaErrores, {{"TEXTO", 122, "TEXTO"}});
     errores_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // A double click or Enter on an error goes to what it is about.
-    connect(errores_, &QAbstractItemView::activated, this, [this] { SaltaError(); });
-    split_->addWidget(marcoErrores);
-    split_->setStretchFactor(0, 4);
-    split_->setStretchFactor(1, 1);
-    connect(split_, &QSplitter::splitterMoved, this, [this] {
-        if (Escuela().HayErrores) AjustaPanelErrores();
+    QObject::connect(errores_, &QAbstractItemView::activated, marco_.Ventana(),
+                     [this] { marco_.SaltaError(); });
+    split->addWidget(marcoErrores);
+    split->setStretchFactor(0, 4);
+    split->setStretchFactor(1, 1);
+    QObject::connect(split, &QSplitter::splitterMoved, marco_.Ventana(), [this] {
+        if (Escuela().HayErrores) marco_.AjustaPanelErrores();
     });
-    connect(paginas_, &QTabWidget::currentChanged, this, &TMarcoDatos::CambioPagina);
 
     // The activity guard of the subject names.
     // An edited subject name goes into its slot at once, and a new
@@ -176,7 +200,7 @@ void TMarcoDatos::CreaPaginas()
     suscripcionNomAsg_ = m_.TablaNomAsg.Suscribe([this](plat::Tabla& t, plat::Campo* c) {
         CambioNomAsg(c);
         if (!c && !m_.SinEventos && !m_.Comprobando && PaginaActiva() == PaginaMarco::NomAsg)
-            MuestraPanelColor();
+            paneles_.MuestraPanelColor();
         if (c && Escuela().EventosActivos && t.Estado() != plat::EstadoTabla::Navegando && t.Modificado() &&
             RegistroNomAsigEditado(m_)) {
             RecargaModelos(&m_.TablaAsig);
@@ -191,11 +215,11 @@ void TMarcoDatos::CreaPaginas()
         const PaginaMarco pagina = p;
         suscripciones_.emplace_back(t, t->Suscribe([this, pagina](plat::Tabla& tabla, plat::Campo* c) {
             // A check walks the tables: it moves nothing the user sees.
-            if (c || filtrando_ || validando_ || m_.SinEventos || m_.Comprobando ||
+            if (c || filtrando_ || marco_.Validando() || m_.SinEventos || m_.Comprobando ||
                 PaginaActiva() != pagina || tabla.Estado() != plat::EstadoTabla::Navegando)
                 return;
             if (pagina == PaginaMarco::Conex) {
-                MuestraPanelConex();
+                paneles_.MuestraPanelConex();
                 MuestraLineasDeConex();
                 return;
             }
@@ -207,22 +231,21 @@ void TMarcoDatos::CreaPaginas()
             CambioRegistroEntidad(pagina);
         }));
     }
-    qApp->installEventFilter(this);
 }
 
-bool TMarcoDatos::PaginaConstruida(PaginaMarco p) const
+bool PaginasMarco::PaginaConstruida(PaginaMarco p) const
 {
     const int i = IndiceDePagina(p);
     return i >= 0 && construidas_[static_cast<size_t>(i)];
 }
 
-void TMarcoDatos::ConstruyePaginas()
+void PaginasMarco::ConstruyePaginas()
 {
     for (const auto& [w, p] : paginasPorIndice_)
         ConstruyePagina(p);
 }
 
-void TMarcoDatos::ConstruyePagina(PaginaMarco p)
+void PaginasMarco::ConstruyePagina(PaginaMarco p)
 {
     const int indice = IndiceDePagina(p);
     if (indice < 0 || construidas_[static_cast<size_t>(indice)]) return;
@@ -266,8 +289,8 @@ void TMarcoDatos::ConstruyePagina(PaginaMarco p)
             plat::ModeloTabla& m = *r->Modelo();
             r->setItemDelegateForColumn(
                 m.ColumnaDeCampo("ASIG"),
-                new DelegadoLineaMarco(*this, m_.TablaNomAsgList, "ASIG", "NOMBRE", r));
-            auto* profes = new DelegadoLineaMarco(*this, m_.TablaProfList, "PR", "NOMBRE", r);
+                new DelegadoLineaMarco(marco_, m_.TablaNomAsgList, "ASIG", "NOMBRE", r));
+            auto* profes = new DelegadoLineaMarco(marco_, m_.TablaProfList, "PR", "NOMBRE", r);
             for (int j = 1; j <= 10; ++j)
                 r->setItemDelegateForColumn(m.ColumnaDeCampo("PR" + std::to_string(j)), profes);
         }
@@ -284,7 +307,7 @@ void TMarcoDatos::ConstruyePagina(PaginaMarco p)
         memo_->setObjectName(QStringLiteral("MemoComent"));
         w->layout()->addWidget(memo_);
         if (Escuela().ComentarioDatos) memo_->setPlainText(plat::AQString(Escuela().ComentarioDatos));
-        connect(memo_, &QPlainTextEdit::textChanged, this, [this] {
+        QObject::connect(memo_, &QPlainTextEdit::textChanged, marco_.Ventana(), [this] {
             // Typed into the data set's comment: the question before quitting
             // must know, though the text reaches the model when the page is left.
             Escuela().DatosModificados = 1;
@@ -319,13 +342,13 @@ void TMarcoDatos::ConstruyePagina(PaginaMarco p)
             if (!(h->isHidden() && h->testAttribute(Qt::WA_WState_ExplicitShowHide))) h->setVisible(true);
     // Translated by the language file as the rest of the frame was: at once
     // when it shows, else once the pages made meanwhile are all there.
-    if (traducido_) {
+    if (marco_.Traducido()) {
         porTraducir_ = true;
-        if (w->isVisible() || !calentando_) TraducePendiente();
+        if (w->isVisible() || !marco_.Calentando()) TraducePendiente();
     }
 }
 
-void TMarcoDatos::OrdenTabPagina(QWidget* pagina)
+void PaginasMarco::OrdenTabPagina(QWidget* pagina)
 {
     // A control made after the window joins its Tab order last, after every
     // other control of the window: a page made late would send Tab from its
@@ -344,14 +367,14 @@ void TMarcoDatos::OrdenTabPagina(QWidget* pagina)
     }
 }
 
-void TMarcoDatos::TraducePendiente()
+void PaginasMarco::TraducePendiente()
 {
     if (!porTraducir_) return;
     porTraducir_ = false;
-    if (ServiciosDelMarco().Traduce) ServiciosDelMarco().Traduce(this);
+    if (ServiciosDelMarco().Traduce) ServiciosDelMarco().Traduce(marco_.Ventana());
 }
 
-void TMarcoDatos::PreparaRejillaLineas(plat::RejillaTabla* r)
+void PaginasMarco::PreparaRejillaLineas(plat::RejillaTabla* r)
 {
     if (!r || !r->Modelo()) return;
     plat::ModeloTabla& m = *r->Modelo();
@@ -368,7 +391,7 @@ void TMarcoDatos::PreparaRejillaLineas(plat::RejillaTabla* r)
                                   {"ACTIV", &m_.TablaNomAsgList, "NOMBRE"}};
     for (const Busqueda& b : busquedas)
         r->setItemDelegateForColumn(m.ColumnaDeCampo(b.campo),
-                                    new DelegadoLineaMarco(*this, *b.lista, b.campo, b.descripcion, r));
+                                    new DelegadoLineaMarco(marco_, *b.lista, b.campo, b.descripcion, r));
     r->setItemDelegateForColumn(
         m.ColumnaDeCampo("TIPO"),
         new plat::DelegadoCombo({QString(), QStringLiteral("G"), QStringLiteral("B")}, false, r));
@@ -378,87 +401,8 @@ void TMarcoDatos::PreparaRejillaLineas(plat::RejillaTabla* r)
     r->setItemDelegateForColumn(m.ColumnaDeCampo("NIVELCON"), new plat::DelegadoCombo(niveles, false, r));
 }
 
-namespace {
-
-// The row commands as the grids' popup offers them; a null name is a separator.
-// Insert is the one the main window does not switch.
-struct OrdenMenu
-{
-    const char* nombre;
-    const char* texto;
-    const char* atajo;
-    void (TMarcoDatos::*orden)();
-    std::optional<ComandoDatos> comando;
-};
-const OrdenMenu OrdenesMenu[] = {
-    {"MCortar", "Cor&tar", "Ctrl+X", &TMarcoDatos::CortaLineas, ComandoDatos::Cortar},
-    {"MCopiar", "&Copiar", "Ctrl+C", &TMarcoDatos::CopiaLineas, ComandoDatos::Copiar},
-    {"MPegar", "&Pegar", "Ctrl+V", &TMarcoDatos::PegaLineas, ComandoDatos::Pegar},
-    {"MBorrar", "&Borrar", "Ctrl+Del", &TMarcoDatos::BorraLineas, ComandoDatos::Borrar},
-    {"MInsertar", "&Insertar l\xEDnea", "Ins", &TMarcoDatos::InsertaLinea, std::nullopt},
-    {"MSuprimirLinea", "&Suprimir l\xEDnea", "Ctrl+S", &TMarcoDatos::SuprimeLinea,
-     ComandoDatos::SuprimirLinea},
-    {"MRecuperarLinea", "&Recuperar l\xEDnea", "Ctrl+R", &TMarcoDatos::RecuperaLinea,
-     ComandoDatos::RecuperarLinea},
-    {nullptr, nullptr, nullptr, nullptr, std::nullopt},
-    {"MFiltro", "&Filtro", "Ctrl+F", &TMarcoDatos::Filtra, ComandoDatos::Filtro},
-    {"MBuscar", "B&uscar", "Ctrl+U", &TMarcoDatos::Busca, ComandoDatos::Buscar}};
-
-// The first `cuantas` commands into a menu, their names followed by `sufijo`;
-// `alHacer` is told of each item made with its row.
-void LlenaMenu(TMarcoDatos* marco, QMenu* menu, std::size_t cuantas, const char* sufijo,
-               const std::function<void(const OrdenMenu&, QAction*)>& alHacer = {})
-{
-    for (std::size_t n = 0; n < cuantas && n < std::size(OrdenesMenu); ++n) {
-        const OrdenMenu& i = OrdenesMenu[n];
-        if (!i.nombre) {
-            menu->addSeparator();
-            continue;
-        }
-        QAction* a = menu->addAction(plat::AQString(i.texto));
-        a->setObjectName(QString::fromLatin1(i.nombre) + QString::fromLatin1(sufijo));
-        // The key works only while the menu is open: elsewhere the main
-        // window's items of the same names own it.
-        a->setShortcut(QKeySequence(QString::fromLatin1(i.atajo)));
-        a->setShortcutContext(Qt::WidgetShortcut);
-        QObject::connect(a, &QAction::triggered, marco, i.orden);
-        if (alHacer) alHacer(i, a);
-    }
-}
-
-} // namespace
-
-void TMarcoDatos::CreaMenu()
-{
-    popup_ = new QMenu(this);
-    popup_->setObjectName(QStringLiteral("PopupMenu1"));
-    LlenaMenu(this, popup_, std::size(OrdenesMenu), "", [this](const OrdenMenu& orden, QAction* a) {
-        if (orden.comando)
-            itemsPropios_[static_cast<std::size_t>(*orden.comando)] = a;
-        else
-            itemInsertar_ = a;
-    });
-}
-
-void TMarcoDatos::CreaMenuPGA(QAbstractItemView* tabla)
-{
-    // The cross table's cells have cut, copy, paste and delete of their own,
-    // never disabled: with nothing held, paste does nothing. The menu is
-    // made with the frame, the table with its page.
-    if (!tabla) {
-        popupPGA_ = new QMenu(this);
-        popupPGA_->setObjectName(QStringLiteral("PopupMenu2"));
-        LlenaMenu(this, popupPGA_, 4, "0");
-        return;
-    }
-    QMenu* menu = popupPGA_;
-    tabla->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(tabla, &QWidget::customContextMenuRequested, menu,
-            [menu, tabla](const QPoint& p) { menu->popup(tabla->viewport()->mapToGlobal(p)); });
-}
-
 // The edits of an entity's fields, each with its label.
-QWidget* TMarcoDatos::CreaDatosEntidad(QWidget* padre, char tipo, plat::Tabla& t)
+QWidget* PaginasMarco::CreaDatosEntidad(QWidget* padre, char tipo, plat::Tabla& t)
 {
     auto* datos = new QWidget(padre);
     auto* g = new QGridLayout(datos);
@@ -498,7 +442,7 @@ QWidget* TMarcoDatos::CreaDatosEntidad(QWidget* padre, char tipo, plat::Tabla& t
                 {"NOMBRE", "wwDBEditNombreAula", "Nombre", 40},
                 {"MAXALUM", "wwDBEditMaxAlumAula", "M\xE1x. alumnos", 5},
                 {"EDIFICIO", "wwDBEditEdificio", "Edificio", 2}};
-    const int letra = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    const int letra = marco_.Ventana()->fontMetrics().horizontalAdvance(QLatin1Char('0'));
     int fila = 0;
     for (const Def& d : defs) {
         g->addWidget(Etiqueta(datos, (std::string("L") + d.nombre).c_str(), d.etiqueta), fila, 0);
@@ -548,7 +492,7 @@ QWidget* TMarcoDatos::CreaDatosEntidad(QWidget* padre, char tipo, plat::Tabla& t
 }
 
 // Navigator, sort buttons and bulk add.
-QWidget* TMarcoDatos::CreaColumnaEntidad(QWidget* padre, char tipo, plat::Tabla& t)
+QWidget* PaginasMarco::CreaColumnaEntidad(QWidget* padre, char tipo, plat::Tabla& t)
 {
     const char* suf = tipo == 'P' ? "Prof" : tipo == 'G' ? "Grup" : "Aula";
     auto* columna = new QWidget(padre);
@@ -566,14 +510,14 @@ QWidget* TMarcoDatos::CreaColumnaEntidad(QWidget* padre, char tipo, plat::Tabla&
     nav->AlPulsar = [this, tipo](NavegadorTabla::Boton b) {
         char foco = tipo;
         if (b != NavegadorTabla::Insertar)
-            foco = entidadesTab_ == Escuela().Grupos   ? 'G'
-                   : entidadesTab_ == Escuela().Aulas  ? 'A'
-                   : entidadesTab_ == Escuela().Profes ? 'P'
-                                                       : tipo;
+            foco = marco_.EntidadesTab() == Escuela().Grupos   ? 'G'
+                   : marco_.EntidadesTab() == Escuela().Aulas  ? 'A'
+                   : marco_.EntidadesTab() == Escuela().Profes ? 'P'
+                                                               : tipo;
         const char* nombre = foco == 'P'   ? "wwDBEditNumProf"
                              : foco == 'G' ? "wwDBEditNumGrup"
                                            : "wwDBEditNumAula";
-        if (auto* e = findChild<QLineEdit*>(QString::fromLatin1(nombre))) e->setFocus();
+        if (auto* e = marco_.Ventana()->findChild<QLineEdit*>(QString::fromLatin1(nombre))) e->setFocus();
     };
     nav->AlBuscar = [this, tipo] { buscar_.BuscaEnNavegador(tipo); };
     navegadores_.push_back(nav);
@@ -604,7 +548,8 @@ QWidget* TMarcoDatos::CreaColumnaEntidad(QWidget* padre, char tipo, plat::Tabla&
         auto* boton = new QPushButton(plat::AQString(b.texto), orden);
         boton->setObjectName(QString::fromLatin1(b.nombre));
         boton->setProperty("Tag", ++tag);
-        connect(boton, &QPushButton::clicked, this, [this, tipo, tag] { OrdenaEntidades(tipo, tag); });
+        QObject::connect(boton, &QPushButton::clicked, marco_.Ventana(),
+                         [this, tipo, tag] { OrdenaEntidades(tipo, tag); });
         ho->addWidget(boton);
     }
     v->addWidget(orden);
@@ -618,13 +563,14 @@ QWidget* TMarcoDatos::CreaColumnaEntidad(QWidget* padre, char tipo, plat::Tabla&
     bAnadir->setObjectName(tipo == 'P'   ? QStringLiteral("BAnadirProfes")
                            : tipo == 'G' ? QStringLiteral("BAnadirGrupo")
                                          : QStringLiteral("BAnadirAulas"));
-    connect(bAnadir, &QPushButton::clicked, this, [this, tipo] { AnadeDesdePlantilla(tipo); });
+    QObject::connect(bAnadir, &QPushButton::clicked, marco_.Ventana(),
+                     [this, tipo] { AnadeDesdePlantilla(tipo); });
     v->addWidget(bAnadir, 0, Qt::AlignLeft);
     v->addStretch(1);
     return columna;
 }
 
-QWidget* TMarcoDatos::CreaPaginaEntidad(QWidget* pagina, char tipo)
+QWidget* PaginasMarco::CreaPaginaEntidad(QWidget* pagina, char tipo)
 {
     plat::Tabla& t = tipo == 'P' ? m_.TablaProf : tipo == 'G' ? m_.TablaGrup : m_.TablaAula;
     const char* suf = tipo == 'P' ? "Prof" : tipo == 'G' ? "Grup" : "Aula";
@@ -637,7 +583,8 @@ QWidget* TMarcoDatos::CreaPaginaEntidad(QWidget* pagina, char tipo)
     if (tipo == 'P') {
         lbAsigProf_ = new QListWidget(cabecera);
         lbAsigProf_->setObjectName(QStringLiteral("LBAsigProf"));
-        lbAsigProf_->setMaximumWidth(20 * fontMetrics().horizontalAdvance(QLatin1Char('0')));
+        lbAsigProf_->setMaximumWidth(20 *
+                                     marco_.Ventana()->fontMetrics().horizontalAdvance(QLatin1Char('0')));
         h->addWidget(lbAsigProf_);
     }
     h->addStretch(1);
@@ -650,7 +597,7 @@ QWidget* TMarcoDatos::CreaPaginaEntidad(QWidget* pagina, char tipo)
     return cabecera;
 }
 
-QWidget* TMarcoDatos::CreaCabeceraConex(QWidget* pagina)
+QWidget* PaginasMarco::CreaCabeceraConex(QWidget* pagina)
 {
     auto* cabecera = new QWidget(pagina);
     cabecera->setObjectName(QStringLiteral("PanelConex"));
@@ -660,7 +607,7 @@ QWidget* TMarcoDatos::CreaCabeceraConex(QWidget* pagina)
     auto* e = new EditCampo(m_.TablaConex, "ABREV", cabecera);
     e->setObjectName(QStringLiteral("wwDBEditConex"));
     e->setReadOnly(true);
-    e->setFixedWidth(6 * fontMetrics().horizontalAdvance(QLatin1Char('0')) + 16);
+    e->setFixedWidth(6 * marco_.Ventana()->fontMetrics().horizontalAdvance(QLatin1Char('0')) + 16);
     edits_.push_back(e);
     h->addWidget(e);
     lflex_ = Etiqueta(cabecera, "LFlex", "");
@@ -679,7 +626,7 @@ QWidget* TMarcoDatos::CreaCabeceraConex(QWidget* pagina)
 
 // ---- show handlers ----
 
-void TMarcoDatos::MuestraPaginaActual(bool forzar)
+void PaginasMarco::MuestraPaginaActual(bool forzar)
 {
     switch (PaginaActiva()) {
     case PaginaMarco::NomAsg:
@@ -709,20 +656,20 @@ void TMarcoDatos::MuestraPaginaActual(bool forzar)
         TabResPrefShow();
         break;
     default:
-        DesactivaEdicion();
+        marco_.DesactivaEdicion();
         break;
     }
 }
 
-void TMarcoDatos::TabNomAsgShow()
+void PaginasMarco::TabNomAsgShow()
 {
-    tablaActual_ = &m_.TablaNomAsg;
-    tablaMaestra_ = nullptr;
-    rejillaActual_ = Rejilla("DBGridNomAsg");
-    DesactivaEdicion();
-    ActivaComandos({ComandoDatos::Buscar, ComandoDatos::SuprimirLinea}, true);
+    marco_.FijaTablaActual(&m_.TablaNomAsg);
+    marco_.FijaTablaMaestra(nullptr);
+    marco_.FijaRejillaActual(Rejilla("DBGridNomAsg"));
+    marco_.DesactivaEdicion();
+    marco_.ActivaComandos({ComandoDatos::Buscar, ComandoDatos::SuprimirLinea}, true);
     Renumera(m_, m_.TablaNomAsg, IndiceNomAsg);
-    MuestraPanelColor();
+    paneles_.MuestraPanelColor();
     // A data set without subject names starts with one to fill in.
     plat::Tabla& t = m_.TablaNomAsg;
     if (Escuela().NumNomAsig == 0 && t.Activa() && t.NumRegistros() == 0 &&
@@ -731,23 +678,23 @@ void TMarcoDatos::TabNomAsgShow()
     RecargaModelos(&t);
 }
 
-void TMarcoDatos::TabEntidadShow(PaginaMarco p, bool forzar)
+void PaginasMarco::TabEntidadShow(PaginaMarco p, bool forzar)
 {
     const char* grid = p == PaginaMarco::Profes   ? "DBGridAsigProf"
                        : p == PaginaMarco::Grupos ? "DBGridAsigGrup"
                                                   : "DBGridAsigAula";
     plat::RejillaTabla* propia = Rejilla(grid);
-    if (rejillaActual_ == propia && !forzar) return;
-    DesactivaEdicion();
+    if (marco_.RejillaActual() == propia && !forzar) return;
+    marco_.DesactivaEdicion();
     if (!m_.TablaAsigEstruct.Activa()) m_.TablaAsigEstruct.Abre();
-    tablaActual_ = &m_.TablaAsigEstruct;
-    tablaMaestra_ = p == PaginaMarco::Profes   ? &m_.TablaProf
-                    : p == PaginaMarco::Grupos ? &m_.TablaGrup
-                                               : &m_.TablaAula;
-    rejillaActual_ = propia;
-    entidadesTab_ = p == PaginaMarco::Profes   ? Escuela().Profes
-                    : p == PaginaMarco::Grupos ? Escuela().Grupos
-                                               : Escuela().Aulas;
+    marco_.FijaTablaActual(&m_.TablaAsigEstruct);
+    marco_.FijaTablaMaestra(p == PaginaMarco::Profes   ? &m_.TablaProf
+                            : p == PaginaMarco::Grupos ? &m_.TablaGrup
+                                                       : &m_.TablaAula);
+    marco_.FijaRejillaActual(propia);
+    marco_.FijaEntidadesTab(p == PaginaMarco::Profes   ? Escuela().Profes
+                            : p == PaginaMarco::Grupos ? Escuela().Grupos
+                                                       : Escuela().Aulas);
     MuestraLineasDeEntidad();
     if (propia && propia->Modelo()) {
         const int edificio = propia->Modelo()->ColumnaDeCampo("EDIFICIO");
@@ -759,7 +706,7 @@ void TMarcoDatos::TabEntidadShow(PaginaMarco p, bool forzar)
         e->Muestra();
 }
 
-void TMarcoDatos::MuestraLineasDeEntidad(bool paneles)
+void PaginasMarco::MuestraLineasDeEntidad(bool paneles)
 {
     const PaginaMarco p = PaginaActiva();
     plat::Tabla* maestra = p == PaginaMarco::Profes   ? &m_.TablaProf
@@ -791,7 +738,7 @@ void TMarcoDatos::MuestraLineasDeEntidad(bool paneles)
     if (paneles) RefrescaPanelesEntidad();
 }
 
-void TMarcoDatos::RenumeraLineasMostradas()
+void PaginasMarco::RenumeraLineasMostradas()
 {
     switch (PaginaActiva()) {
     case PaginaMarco::Profes:
@@ -808,13 +755,13 @@ void TMarcoDatos::RenumeraLineasMostradas()
     }
 }
 
-void TMarcoDatos::RefrescaPanelesEntidad()
+void PaginasMarco::RefrescaPanelesEntidad()
 {
     if (PaginaActiva() == PaginaMarco::Profes) ListaAsigProf();
-    ActualizaPanelPref();
+    paneles_.ActualizaPanelPref();
 }
 
-void TMarcoDatos::CambioRegistroEntidad(PaginaMarco pagina)
+void PaginasMarco::CambioRegistroEntidad(PaginaMarco pagina)
 {
     int* ultimo = pagina == PaginaMarco::Profes   ? &UltimoRegistroProf
                   : pagina == PaginaMarco::Grupos ? &UltimoRegistroGrup
@@ -827,25 +774,25 @@ void TMarcoDatos::CambioRegistroEntidad(PaginaMarco pagina)
     const int registro = t->Activa() ? static_cast<int>(t->NumRegistro()) : -1;
     if (registro == *ultimo) return;
     *ultimo = registro;
-    if (rejillaActual_) EntraSaleRejilla(rejillaActual_, false);
+    if (marco_.RejillaActual()) EntraSaleRejilla(marco_.RejillaActual(), false);
     RefrescaPanelesEntidad();
     for (NavegadorTabla* n : navegadores_)
         if (&n->TablaBase() == t) n->update();
 }
 
-void TMarcoDatos::TabAsigShow()
+void PaginasMarco::TabAsigShow()
 {
     PublicaPendiente(m_.TablaAsigEstruct);
-    tablaActual_ = &m_.TablaAsig;
-    tablaMaestra_ = nullptr;
-    rejillaActual_ = Rejilla("DBGridAsig");
-    DesactivaEdicion();
-    ActivaComandos({ComandoDatos::Buscar, ComandoDatos::SuprimirLinea}, true);
+    marco_.FijaTablaActual(&m_.TablaAsig);
+    marco_.FijaTablaMaestra(nullptr);
+    marco_.FijaRejillaActual(Rejilla("DBGridAsig"));
+    marco_.DesactivaEdicion();
+    marco_.ActivaComandos({ComandoDatos::Buscar, ComandoDatos::SuprimirLinea}, true);
     filtro_.RellenaBarraFiltro();
-    AplicaBarraFiltro();
+    filtro_.AplicaBarraFiltro();
     Renumera(m_, m_.TablaAsig, IndiceAsig);
     plat::Tabla& t = m_.TablaAsig;
-    plat::RejillaTabla* r = rejillaActual_;
+    plat::RejillaTabla* r = marco_.RejillaActual();
     // An empty data set starts with a line to fill in, in edit.
     bool anadida = false;
     if (Escuela().NumLineasAsig == 0 && t.Activa() && t.NumRegistros() == 0 &&
@@ -862,14 +809,14 @@ void TMarcoDatos::TabAsigShow()
         plat::SinAborto([&] { t.Edita(); });
 }
 
-void TMarcoDatos::TabAsigProfShow()
+void PaginasMarco::TabAsigProfShow()
 {
     EscribeAsigProf(m_);
-    tablaActual_ = &m_.TablaAsigProf;
-    tablaMaestra_ = nullptr;
-    rejillaActual_ = Rejilla("DBGridAsigDeProf");
-    DesactivaEdicion();
-    ActivaComandos({ComandoDatos::Buscar, ComandoDatos::SuprimirLinea}, true);
+    marco_.FijaTablaActual(&m_.TablaAsigProf);
+    marco_.FijaTablaMaestra(nullptr);
+    marco_.FijaRejillaActual(Rejilla("DBGridAsigDeProf"));
+    marco_.DesactivaEdicion();
+    marco_.ActivaComandos({ComandoDatos::Buscar, ComandoDatos::SuprimirLinea}, true);
     try {
         m_.TablaAsigProf.FijaIndice(IndiceAsigProf);
     } catch (const plat::ErrorTabla&) {
@@ -877,20 +824,20 @@ void TMarcoDatos::TabAsigProfShow()
     RecargaModelos(&m_.TablaAsigProf);
 }
 
-void TMarcoDatos::TabConexShow()
+void PaginasMarco::TabConexShow()
 {
     for (int& e : Escuela().EstadoDistribucion)
         e = 0;
     EscribeConex(m_);
-    DesactivaEdicion();
+    marco_.DesactivaEdicion();
     if (!m_.TablaAsigEstruct.Activa()) m_.TablaAsigEstruct.Abre();
-    tablaActual_ = &m_.TablaAsigEstruct;
-    tablaMaestra_ = &m_.TablaConex;
-    rejillaActual_ = Rejilla("DBGridConex");
+    marco_.FijaTablaActual(&m_.TablaAsigEstruct);
+    marco_.FijaTablaMaestra(&m_.TablaConex);
+    marco_.FijaRejillaActual(Rejilla("DBGridConex"));
     MuestraLineasDeConex();
 }
 
-void TMarcoDatos::MuestraLineasDeConex()
+void PaginasMarco::MuestraLineasDeConex()
 {
     plat::Tabla& conex = m_.TablaConex;
     plat::Tabla& lineas = m_.TablaAsigEstruct;
@@ -923,12 +870,12 @@ void TMarcoDatos::MuestraLineasDeConex()
     }
 }
 
-void TMarcoDatos::TabComentShow()
+void PaginasMarco::TabComentShow()
 {
-    DesactivaEdicion();
-    ActivaComandos({ComandoDatos::Imprimir}, false);
+    marco_.DesactivaEdicion();
+    marco_.ActivaComandos({ComandoDatos::Imprimir}, false);
     for (const char* n : {"OvcFontComboBox", "OvcComboSizeFontBox"})
-        for (QWidget* w : window()->findChildren<QWidget*>(QString::fromLatin1(n)))
+        for (QWidget* w : marco_.Ventana()->window()->findChildren<QWidget*>(QString::fromLatin1(n)))
             w->setVisible(false);
     QString texto = Escuela().ComentarioDatos ? plat::AQString(Escuela().ComentarioDatos) : QString();
     // A comment ending in a line break shows no empty last line.
@@ -939,7 +886,7 @@ void TMarcoDatos::TabComentShow()
     memo_->setPlainText(texto);
 }
 
-void TMarcoDatos::ListaAsigProf()
+void PaginasMarco::ListaAsigProf()
 {
     if (!lbAsigProf_) return;
     lbAsigProf_->clear();
@@ -962,7 +909,7 @@ void TMarcoDatos::ListaAsigProf()
 
 // ---- entity pages' buttons ----
 
-void TMarcoDatos::OrdenaEntidades(char tipo, int tag)
+void PaginasMarco::OrdenaEntidades(char tipo, int tag)
 {
     static const char* const indices[3][4] = {{"N", "ABREV", "NOMBRE", "DEPART"},
                                               {"N", "ABREV", "TNCG", nullptr},
@@ -994,15 +941,15 @@ void TMarcoDatos::OrdenaEntidades(char tipo, int tag)
     else
         LeeAulas(m_);
     ServDatos().AjustarPanelSol();
-    MuestraPanelPref();
+    paneles_.MuestraPanelPref();
     const char* foco = tipo == 'P' ? "wwDBEditNumProf" : tipo == 'G' ? "wwDBEditNumGrup" : "wwDBEditNumAula";
-    if (auto* e = findChild<QLineEdit*>(QString::fromLatin1(foco))) e->setFocus();
+    if (auto* e = marco_.Ventana()->findChild<QLineEdit*>(QString::fromLatin1(foco))) e->setFocus();
     for (EditCampo* e : edits_)
         e->Muestra();
-    AjustaPanelErrores();
+    marco_.AjustaPanelErrores();
 }
 
-void TMarcoDatos::AnadeDesdePlantilla(char tipo)
+void PaginasMarco::AnadeDesdePlantilla(char tipo)
 {
     const auto& dialogo = ServiciosDelMarco().AnadirDesdePlantilla;
     if (!dialogo || Escuela().ImpedirCambiarNombres) return;
@@ -1010,7 +957,7 @@ void TMarcoDatos::AnadeDesdePlantilla(char tipo)
     if (tipo == 'P') LeeProfes(m_);
     {
         plat::ControlesRetenidos retenidos(t);
-        dialogo(this, tipo);
+        dialogo(marco_.Ventana(), tipo);
     }
     Escuela().DatosModificados = 1;
     CambiosPendientes = 1;
@@ -1037,73 +984,79 @@ void TMarcoDatos::AnadeDesdePlantilla(char tipo)
 // ---- the cross table's page ("Pr/Gr/As"): the table docked in its page,
 // its cell commands and the calls the line commands and listings make ----
 
-void TMarcoDatos::CreaPaginaPGA(QWidget* pagina)
+void PaginasMarco::CreaPaginaPGA(QWidget* pagina)
 {
     pga_ = new TablaCruzada(m_, pagina);
     pagina->layout()->addWidget(pga_);
-    CreaMenuPGA(pga_->findChild<QTableView*>(QStringLiteral("OvcTablePGA")));
+    // The cross table's cells have the frame's popup of cell commands.
+    QAbstractItemView* tabla = pga_->findChild<QTableView*>(QStringLiteral("OvcTablePGA"));
+    QMenu* menu = marco_.MenuPGA();
+    tabla->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(tabla, &QWidget::customContextMenuRequested, menu,
+                     [menu, tabla](const QPoint& p) { menu->popup(tabla->viewport()->mapToGlobal(p)); });
     pga_->ComandosCelda = [this](bool conLinea) {
-        ActivaComandos({ComandoDatos::Cortar, ComandoDatos::Copiar, ComandoDatos::Borrar}, conLinea);
+        marco_.ActivaComandos({ComandoDatos::Cortar, ComandoDatos::Copiar, ComandoDatos::Borrar}, conLinea);
     };
     pga_->DatosCambiados = [] {
         Escuela().DatosModificados = 1;
         TablasModificadas = CambiosPendientes = 1;
     };
-    pga_->CeldaCambiada = [this] { ActualizaPanelPref(); };
+    pga_->CeldaCambiada = [this] { paneles_.ActualizaPanelPref(); };
 }
 
-void TMarcoDatos::TabPGAShow()
+void PaginasMarco::TabPGAShow()
 {
     // The page has no table of its own: the edit commands follow the cells.
-    tablaActual_ = tablaMaestra_ = nullptr;
-    rejillaActual_ = nullptr;
-    entidadesTab_ = nullptr;
-    DesactivaEdicion();
+    marco_.FijaTablaActual(nullptr);
+    marco_.FijaTablaMaestra(nullptr);
+    marco_.FijaRejillaActual(nullptr);
+    marco_.FijaEntidadesTab(nullptr);
+    marco_.DesactivaEdicion();
     pga_->TabPGAShow();
 }
 
-TablaCruzada* TMarcoDatos::TablaPGA() const
+TablaCruzada* PaginasMarco::TablaPGA() const
 {
     // The cross table keeps the kinds of its rows and columns and the lines
     // of its cells: whoever reads it finds it made.
-    if (!pga_) const_cast<TMarcoDatos*>(this)->ConstruyePagina(PaginaMarco::PrGrAs);
+    if (!pga_) const_cast<PaginasMarco*>(this)->ConstruyePagina(PaginaMarco::PrGrAs);
     return pga_;
 }
 
-int TMarcoDatos::LeeCeldaPGA(int fila, int columna) const
+int PaginasMarco::LeeCeldaPGA(int fila, int columna) const
 {
     TablaPGA();
     return pga_ ? pga_->Cuadro().LeeCelda(fila, columna) : VACIO;
 }
 
-char TMarcoDatos::FilasPGA() const
+char PaginasMarco::FilasPGA() const
 {
     TablaPGA();
     return pga_ ? pga_->Cuadro().Filas() : 'P';
 }
 
-char TMarcoDatos::ColumnasPGA() const
+char PaginasMarco::ColumnasPGA() const
 {
     TablaPGA();
     return pga_ ? pga_->Cuadro().Columnas() : 'G';
 }
 
-void TMarcoDatos::CreaPaginaResumen(QWidget* pagina)
+void PaginasMarco::CreaPaginaResumen(QWidget* pagina)
 {
     resumen_ = new PaginaResumenPref(pagina);
     pagina->layout()->addWidget(resumen_);
 }
 
-void TMarcoDatos::TabResPrefShow()
+void PaginasMarco::TabResPrefShow()
 {
-    DesactivaEdicion();
+    marco_.DesactivaEdicion();
     paneles_.OcultaPaneles();
     resumen_->TabResPrefShow(m_.TablaNomAsgList, m_.TablaProfList, m_.TablaGrupList, m_.TablaAulaList);
 }
 
 // ---- captions and option layout ----
 
-void TMarcoDatos::TraduceTextos()
+void PaginasMarco::TraduceTextos()
 {
     TDataMod::SinEventosAmbito sinEventos(m_);
     buscar_.TraduceTextos();
@@ -1118,7 +1071,7 @@ void TMarcoDatos::TraduceTextos()
     OpcionesControles();
 }
 
-void TMarcoDatos::TextosRejilla(const std::string& nombre, plat::RejillaTabla* r)
+void PaginasMarco::TextosRejilla(const std::string& nombre, plat::RejillaTabla* r)
 {
     if (!r || !r->Modelo()) return;
     const std::string sesiones = T("SSesiones", "Sesiones"), conex = T("SConex", "Conex"),
@@ -1167,16 +1120,17 @@ void TMarcoDatos::TextosRejilla(const std::string& nombre, plat::RejillaTabla* r
     }
 }
 
-void TMarcoDatos::OpcionesControles()
+void PaginasMarco::OpcionesControles()
 {
     if (lbAsigProf_) lbAsigProf_->setVisible(Escuela().ProfIndeterminado != 0);
     // Names that may not change: no subject name, teacher, group or room is
     // added or deleted and no abbreviation edited here.
     const bool nombres = Escuela().ImpedirCambiarNombres == 0;
     for (const char* n : {"wwDBEditAbrevProf", "wwDBEditAbrevGrup", "wwDBEditAbrevAula"})
-        if (auto* e = findChild<QLineEdit*>(QString::fromLatin1(n))) e->setReadOnly(!nombres);
+        if (auto* e = marco_.Ventana()->findChild<QLineEdit*>(QString::fromLatin1(n)))
+            e->setReadOnly(!nombres);
     for (const char* n : {"BAnadirProfes", "BAnadirGrupo", "BAnadirAulas"})
-        if (auto* b = findChild<QPushButton*>(QString::fromLatin1(n)))
+        if (auto* b = marco_.Ventana()->findChild<QPushButton*>(QString::fromLatin1(n)))
             b->setEnabled(nombres && static_cast<bool>(ServiciosDelMarco().AnadirDesdePlantilla));
     const std::string borrar = T("SwwBorrarRegistro", "\xBF"
                                                       "Borrar registro actual?");
@@ -1199,10 +1153,10 @@ void TMarcoDatos::OpcionesControles()
 
 // ---- the frame's grids ----
 
-plat::RejillaTabla* TMarcoDatos::CreaRejilla(QWidget* pagina, const char* nombre, plat::Tabla& tabla,
-                                             std::vector<plat::ColumnaRejilla> columnas)
+plat::RejillaTabla* PaginasMarco::CreaRejilla(QWidget* pagina, const char* nombre, plat::Tabla& tabla,
+                                              std::vector<plat::ColumnaRejilla> columnas)
 {
-    auto modelo = std::make_unique<ModeloMarco>(static_cast<LadoMarco&>(*this), tabla, std::move(columnas));
+    auto modelo = std::make_unique<ModeloMarco>(marco_, tabla, std::move(columnas));
     auto* r = new plat::RejillaTabla(pagina);
     r->setObjectName(QString::fromLatin1(nombre));
     r->FijaModelo(modelo.get());
@@ -1221,12 +1175,13 @@ plat::RejillaTabla* TMarcoDatos::CreaRejilla(QWidget* pagina, const char* nombre
         SuscribeTabla(tabla);
         // The data grids' pop-up menu, title clicks and colours.
         r->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(r, &QWidget::customContextMenuRequested, this, [this, r](const QPoint& p) {
-            if (r == RejillaHecha("DBGridNomAsg") && Escuela().ImpedirCambiarNombres) return;
-            popup_->popup(r->viewport()->mapToGlobal(p));
-        });
-        connect(r->horizontalHeader(), &QHeaderView::sectionClicked, this,
-                [this, r](int columna) { ClickTitulo(r, columna); });
+        QObject::connect(r, &QWidget::customContextMenuRequested, marco_.Ventana(),
+                         [this, r](const QPoint& p) {
+                             if (r == RejillaHecha("DBGridNomAsg") && Escuela().ImpedirCambiarNombres) return;
+                             marco_.MenuRejillas()->popup(r->viewport()->mapToGlobal(p));
+                         });
+        QObject::connect(r->horizontalHeader(), &QHeaderView::sectionClicked, marco_.Ventana(),
+                         [this, r](int columna) { marco_.ClickTitulo(r, columna); });
         r->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: %1; }")
                                                  .arg(ColorPlataforma(ColorTituloRejilla).name()));
         QPalette pal = r->palette();
@@ -1236,15 +1191,15 @@ plat::RejillaTabla* TMarcoDatos::CreaRejilla(QWidget* pagina, const char* nombre
     }
     // Leaving a new line's cell gives it a subject to be chosen ("-"), and
     // the subject-line grid tells the new-record rule where it stands.
-    connect(r->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this, r](const QModelIndex&, const QModelIndex&) { CeldaCambiada(r); });
+    QObject::connect(r->selectionModel(), &QItemSelectionModel::currentChanged, marco_.Ventana(),
+                     [this, r](const QModelIndex&, const QModelIndex&) { CeldaCambiada(r); });
     modelos_.push_back(std::move(modelo));
     rejillas_[nombre] = r;
     if (pagina->layout()) pagina->layout()->addWidget(r);
     return r;
 }
 
-void TMarcoDatos::SuscribeTabla(plat::Tabla& tabla)
+void PaginasMarco::SuscribeTabla(plat::Tabla& tabla)
 {
     if (std::find(tablasOidas_.begin(), tablasOidas_.end(), &tabla) != tablasOidas_.end()) return;
     tablasOidas_.push_back(&tabla);
@@ -1257,11 +1212,193 @@ void TMarcoDatos::SuscribeTabla(plat::Tabla& tabla)
         if (&t == &m_.TablaAsig || &t == &m_.TablaAsigEstruct || &t == &m_.TablaAsigProf) {
             // The preference panel's counts of an entity page add its lines'
             // hours up: they follow each line typed.
-            if (RegistroLineaEditado(m_, t) && &t == &m_.TablaAsigEstruct) ActualizaPanelPref();
+            if (RegistroLineaEditado(m_, t) && &t == &m_.TablaAsigEstruct) paneles_.ActualizaPanelPref();
         } else if (!m_.SinEventos && !m_.Comprobando && Escuela().EventosActivos &&
                    t.Estado() != plat::EstadoTabla::Navegando && t.Modificado()) {
             Escuela().DatosModificados = 1;
             TablasModificadas = 1;
         }
     }));
+}
+
+// ---- page order, grid events, the comment ----
+
+PaginaMarco PaginasMarco::PaginaDeIndice(int indice) const
+{
+    if (indice < 0 || indice >= static_cast<int>(paginasPorIndice_.size())) return PaginaMarco::Ninguna;
+    return paginasPorIndice_[static_cast<size_t>(indice)].second;
+}
+
+int PaginasMarco::IndiceDePagina(PaginaMarco p) const
+{
+    for (size_t i = 0; i < paginasPorIndice_.size(); ++i)
+        if (paginasPorIndice_[i].second == p) return static_cast<int>(i);
+    return -1;
+}
+
+PaginaMarco PaginasMarco::PaginaActiva() const
+{
+    return paginas_ ? PaginaDeIndice(paginas_->currentIndex()) : PaginaMarco::Ninguna;
+}
+
+void PaginasMarco::MuestraPagina(PaginaMarco p)
+{
+    ConstruyePagina(p);
+    if (const int i = IndiceDePagina(p); i >= 0) paginas_->setCurrentIndex(i);
+}
+
+plat::RejillaTabla* PaginasMarco::RejillaHecha(const char* nombre) const
+{
+    auto it = rejillas_.find(nombre);
+    return it == rejillas_.end() ? nullptr : it->second;
+}
+
+plat::RejillaTabla* PaginasMarco::Rejilla(const char* nombre) const
+{
+    static const std::pair<const char*, PaginaMarco> paginas[] = {
+        {"DBGridNomAsg", PaginaMarco::NomAsg},   {"DBGridAsigProf", PaginaMarco::Profes},
+        {"DBGridAsigGrup", PaginaMarco::Grupos}, {"DBGridAsigAula", PaginaMarco::Aulas},
+        {"DBGridAsig", PaginaMarco::Asig},       {"DBGridAsigDeProf", PaginaMarco::AsigProf},
+        {"DBGridConex", PaginaMarco::Conex}};
+    // Whoever asks for a grid finds it made: building a page changes what
+    // the frame shows nowhere.
+    if (!RejillaHecha(nombre))
+        for (const auto& [rejilla, pagina] : paginas)
+            if (std::strcmp(rejilla, nombre) == 0) const_cast<PaginasMarco*>(this)->ConstruyePagina(pagina);
+    return RejillaHecha(nombre);
+}
+
+std::string PaginasMarco::TextoLFlex() const
+{
+    return lflex_ ? plat::DeQString(lflex_->text()) : std::string();
+}
+
+void PaginasMarco::RecargaModelos(const plat::Tabla* t)
+{
+    for (auto& modelo : modelos_)
+        if (!t || &modelo->TablaBase() == t) modelo->Recarga();
+}
+
+void PaginasMarco::RepintaRejillas()
+{
+    for (auto& [nombre, r] : rejillas_)
+        if (r) r->viewport()->update();
+}
+
+std::string* PaginasMarco::OrdenPagina()
+{
+    switch (PaginaActiva()) {
+    case PaginaMarco::NomAsg:
+        return &IndiceNomAsg;
+    case PaginaMarco::Asig:
+        return &IndiceAsig;
+    case PaginaMarco::Profes:
+        return &IndiceProf;
+    case PaginaMarco::Grupos:
+        return &IndiceGrup;
+    case PaginaMarco::Aulas:
+        return &IndiceAula;
+    case PaginaMarco::Conex:
+        return &IndiceConex;
+    case PaginaMarco::AsigProf:
+        return &IndiceAsigProf;
+    default:
+        return nullptr;
+    }
+}
+
+void PaginasMarco::EntraSaleRejilla(plat::RejillaTabla* r, bool entra)
+{
+    const bool deEntidad = r == RejillaHecha("DBGridAsigProf") || r == RejillaHecha("DBGridAsigGrup") ||
+                           r == RejillaHecha("DBGridAsigAula") || r == RejillaHecha("DBGridConex");
+    if (r == RejillaHecha("DBGridAsig")) {
+        if (entra)
+            filtro_.EstadoFiltro();
+        else
+            marco_.ActivaComandos({ComandoDatos::Filtro}, false);
+        return;
+    }
+    if (!deEntidad) return;
+    if (entra) {
+        // The lines of the shown teacher, group, room or connection from 1.
+        marco_.DesactivaEdicion();
+        const std::string* orden = OrdenPagina();
+        if (marco_.TablaActual() == &m_.TablaAsigEstruct && orden) {
+            plat::ValorMientras filtrando(filtrando_, true);
+            Renumera(m_, m_.TablaAsigEstruct, *orden);
+        }
+        marco_.ActivaComandos({ComandoDatos::SuprimirLinea}, true);
+    } else {
+        if (marco_.RejillaActual()) marco_.LimpiaSeleccion(marco_.RejillaActual());
+        marco_.ActivaComandos(
+            {ComandoDatos::Pegar, ComandoDatos::Cortar, ComandoDatos::Copiar, ComandoDatos::RecuperarLinea},
+            false);
+    }
+}
+
+void PaginasMarco::CeldaCambiada(plat::RejillaTabla* r)
+{
+    if (r == marco_.RejillaActual()) buscar_.TituloBuscar();
+    plat::Tabla* t = marco_.TablaActual();
+    if (!t || !r->Modelo() || &r->Modelo()->TablaBase() != t || !t->Activa() || t->NumRegistros() == 0 ||
+        m_.SinEventos)
+        return;
+    if (t != &m_.TablaAsig && t != &m_.TablaAsigEstruct && t != &m_.TablaAsigProf) return;
+    if (t == &m_.TablaAsig) paneles_.ActualizaPanelPref();
+    // A new line nothing has been typed into yet stays open (the grid comes
+    // to it as it opens): leaving it untouched drops it.
+    const bool nuevaIntacta = t->Estado() == plat::EstadoTabla::Insertando && !t->Modificado();
+    if (!nuevaIntacta && (*t)("ASIG").ComoTexto() == ".") EscribeCampoActual(*t, "ASIG", "-");
+    if (t == &m_.TablaAsig) m_.NNuevo = (*t)("N").ComoEntero();
+}
+
+void PaginasMarco::CambioNomAsg(plat::Campo* campo)
+{
+    plat::Tabla& t = m_.TablaNomAsg;
+    if (!campo || guardaActividad_ || m_.SinEventos || !Escuela().EventosActivos ||
+        campo->Nombre() != "ACTIV" || t.Estado() == plat::EstadoTabla::Navegando || campo->ComoEntero() != 0)
+        return;
+    const int id = t("ID").ComoEntero();
+    bool usada = false;
+    for (int i = 0; i < Escuela().NumLineasAsig && !usada; ++i)
+        usada = Escuela().LineasAsig[i].ASIG[0] && Escuela().LineasAsig[i].IdActiv == id;
+    if (!usada) return;
+    guardaActividad_ = true;
+    campo->FijaEntero(1);
+    guardaActividad_ = false;
+    plat::MuestraMensaje(plat::TipoMensaje::Advertencia, TituloAtencion,
+                         TraduceTexto("SActivUsada", "Actividad usada, no se puede desactivar"));
+}
+
+void PaginasMarco::EntidadPublicada(char tipo)
+{
+    plat::Tabla& t = tipo == 'P' ? m_.TablaProf : tipo == 'G' ? m_.TablaGrup : m_.TablaAula;
+    if (!t.Activa() || t.NumRegistros() == 0) return;
+    // The model follows the edited row at once, and the lines its
+    // abbreviation; the lower grid shows the lines by the new one.
+    RegistroEntidadEditado(m_, tipo == 'P'   ? ClaseEntidad::Profe
+                               : tipo == 'G' ? ClaseEntidad::Grupo
+                                             : ClaseEntidad::Aula);
+    MuestraLineasDeEntidad();
+    RecargaModelos();
+    // The solution window shows the record's name and abbreviation too.
+    if (ServiciosDelMarco().ActualizaResumen) ServiciosDelMarco().ActualizaResumen();
+}
+
+void PaginasMarco::GuardaComentario()
+{
+    if (!Escuela().ComentarioDatos || !memo_) return;
+    const std::string t = plat::DeQString(memo_->toPlainText()).substr(0, LongitudComentario);
+    if (std::string(Escuela().ComentarioDatos, strnlen(Escuela().ComentarioDatos, LongitudComentario)) == t)
+        return;
+    std::memset(Escuela().ComentarioDatos, 0, 1200);
+    std::memcpy(Escuela().ComentarioDatos, t.data(), t.size());
+    Escuela().DatosModificados = 1;
+}
+
+bool PaginasMarco::TextoComentario(std::string& texto) const
+{
+    if (!memo_) return false;
+    texto = plat::DeQString(memo_->toPlainText()).substr(0, LongitudComentario);
+    return true;
 }

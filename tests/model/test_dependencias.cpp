@@ -679,25 +679,10 @@ TEST(Estructura, NingunaUnidadUsaSimbolosDeUnaCapaSuperiorNiDeVentanasAjenas)
     }
 }
 
-// Loops at link level still open, each with the work that cuts it: a loop
-// among units of one entry (all or some of them) passes; any other fails.
-// An entry goes when its loop is cut.
-const std::vector<std::set<std::string>> kCiclosAbiertos = {
-    // The data frame (TMarcoDatos) over two files: the frame's creation,
-    // page changes, checks and selection call the pages' construction and
-    // show handlers, which call back the frame's page order, grid events and
-    // error jump; to be cut by giving the pages a class over the frame's door.
-    {"dataentry/ui/MarcoDatos", "dataentry/ui/PaginasMarco"},
-};
-
 TEST(Estructura, NingunaUnidadSeAlcanzaASiMismaPorLoQueEnlaza)
 {
     const auto& usa = LeeEnlaces().usa;
     for (const Ciclo& c : Ciclos(usa)) {
-        const bool abierto = std::any_of(kCiclosAbiertos.begin(), kCiclosAbiertos.end(), [&](const auto& a) {
-            return std::includes(a.begin(), a.end(), c.unidades.begin(), c.unidades.end());
-        });
-        if (abierto) continue;
         std::ostringstream o;
         o << c.unidades.size() << " units use one another's symbols in a loop:" << ListaUnidades(c.unidades)
           << "\n  for one:";

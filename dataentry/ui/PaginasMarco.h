@@ -1,0 +1,183 @@
+#pragma once
+// The data frame's pages, owned by the frame: every page's controls, grids,
+// models, edits and navigators (made when the page is first needed), the
+// show handler of each page, the cross table's page, the entity pages' sort
+// and bulk-add buttons, the captions from the language file and the layout
+// the data-entry options give the frame. They reach the frame only as
+// LadoMarco; which table, grid and entities are current stays the frame's.
+#include "dataentry/InterfazMarco.h"
+#include "platform/Tabla.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class BuscarMarco;
+class EditCampo;
+class FiltroMarco;
+class LadoMarco;
+class NavegadorTabla;
+class PaginaResumenPref;
+class PanelesMarco;
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QSplitter;
+class QTabWidget;
+class QWidget;
+class TablaCruzada;
+namespace entrada {
+class TDataMod;
+}
+namespace plat {
+class Campo;
+class ModeloTabla;
+class RejillaTabla;
+struct ColumnaRejilla;
+} // namespace plat
+
+class PaginasMarco
+{
+  public:
+    // The pages reach their frame only as `marco`; the side panels, the
+    // filter bar and the searches they call are the frame's pieces.
+    PaginasMarco(entrada::TDataMod& modulo, LadoMarco& marco, PanelesMarco& paneles, FiltroMarco& filtro,
+                 BuscarMarco& buscar);
+    ~PaginasMarco();
+    PaginasMarco(const PaginasMarco&) = delete;
+    PaginasMarco& operator=(const PaginasMarco&) = delete;
+
+    // Every tab in the frame's `paginas`, the first page and the comment
+    // page built, the error list in `split` under them, the tables heard.
+    void CreaPaginas(QTabWidget* paginas, QSplitter* split);
+    // The tables no longer heard and the controls forgotten, before the
+    // frame deletes them.
+    void Suelta();
+
+    // ---- pages and their order ----
+    // The controls of a page, made once: before anything reaches them.
+    void ConstruyePagina(entrada::PaginaMarco p);
+    // Every page built now.
+    void ConstruyePaginas();
+    bool PaginaConstruida(entrada::PaginaMarco p) const;
+    entrada::PaginaMarco PaginaDeIndice(int indice) const;
+    // The tab index of a page, -1 for none.
+    int IndiceDePagina(entrada::PaginaMarco p) const;
+    entrada::PaginaMarco PaginaActiva() const;
+    void MuestraPagina(entrada::PaginaMarco p);
+    // The pages by tab index, and which of them are built (by index too).
+    const std::vector<std::pair<QWidget*, entrada::PaginaMarco>>& PaginasPorIndice() const
+    {
+        return paginasPorIndice_;
+    }
+    const std::vector<bool>& Construidas() const { return construidas_; }
+    // The frame translated again for the pages made since it was.
+    void TraducePendiente();
+
+    // ---- show handlers ----
+    void MuestraPaginaActual(bool forzar);
+    void TabNomAsgShow();
+    // The entity or connection page's grid of lines shows those of the
+    // current master row, numbered from 1.
+    // `paneles`: the preference panel and the teacher's subject list follow.
+    void MuestraLineasDeEntidad(bool paneles = true);
+    void MuestraLineasDeConex();
+    void RenumeraLineasMostradas();
+    // The teacher page's list of the subjects the current teacher may give.
+    void ListaAsigProf();
+    // The focus entered or left a data grid.
+    void EntraSaleRejilla(plat::RejillaTabla* r, bool entra);
+
+    // ---- the entity pages' buttons ----
+    void OrdenaEntidades(char tipo, int tag);
+    void AnadeDesdePlantilla(char tipo);
+
+    // ---- the cross table ----
+    TablaCruzada* TablaPGA() const;
+    // Null while its page is not built.
+    TablaCruzada* CuadroPGA() const { return pga_; }
+    int LeeCeldaPGA(int fila, int columna) const;
+    char FilasPGA() const;
+    char ColumnasPGA() const;
+
+    // ---- grids, edits and texts ----
+    plat::RejillaTabla* Rejilla(const char* nombre) const;
+    plat::RejillaTabla* RejillaHecha(const char* nombre) const;
+    const std::map<std::string, plat::RejillaTabla*>& Rejillas() const { return rejillas_; }
+    const std::vector<EditCampo*>& Edits() const { return edits_; }
+    plat::RejillaTabla* Errores() const { return errores_; }
+    QLabel* EtiquetaFlexible() const { return lflex_; }
+    void RecargaModelos(const plat::Tabla* t = nullptr);
+    void RepintaRejillas();
+    // The active page's order (an index name), nullptr for pages without one.
+    std::string* OrdenPagina();
+    void TraduceTextos();
+    std::string TextoLFlex() const;
+    // The comment page's text into the data set (marked changed when it is).
+    void GuardaComentario();
+    bool TextoComentario(std::string& texto) const;
+
+  private:
+    plat::RejillaTabla* CreaRejilla(QWidget* pagina, const char* nombre, plat::Tabla& tabla,
+                                    std::vector<plat::ColumnaRejilla> columnas);
+    QWidget* CreaPaginaEntidad(QWidget* pagina, char tipo);
+    QWidget* CreaDatosEntidad(QWidget* padre, char tipo, plat::Tabla& t);
+    QWidget* CreaColumnaEntidad(QWidget* padre, char tipo, plat::Tabla& t);
+    QWidget* CreaCabeceraConex(QWidget* pagina);
+    void CreaPaginaPGA(QWidget* pagina);
+    void CreaPaginaResumen(QWidget* pagina);
+    // The controls of a page just made take their place in the Tab order.
+    void OrdenTabPagina(QWidget* pagina);
+    void PreparaRejillaLineas(plat::RejillaTabla* r);
+    // A grid's titles and option-dependent columns, as TraduceTextos gives them.
+    void TextosRejilla(const std::string& nombre, plat::RejillaTabla* r);
+    // The controls the data-entry options enable, disable or hide.
+    void OpcionesControles();
+    // The edits of a table written by hand mark the data set changed.
+    void SuscribeTabla(plat::Tabla& tabla);
+    void TabEntidadShow(entrada::PaginaMarco p, bool forzar);
+    void TabAsigShow();
+    void TabAsigProfShow();
+    void TabConexShow();
+    void TabComentShow();
+    void TabPGAShow();
+    void TabResPrefShow();
+    void RefrescaPanelesEntidad();
+    // The user moved to a row of the page's teacher, group or room table:
+    // when it is another record than last time, the lower grid lets go of
+    // its selection and the side panels and the navigator show the record.
+    void CambioRegistroEntidad(entrada::PaginaMarco pagina);
+    // The current cell of a data grid moved.
+    void CeldaCambiada(plat::RejillaTabla* r);
+    // A field of a subject name changed (the activity guard).
+    void CambioNomAsg(plat::Campo* campo);
+    // An entity edit posted its row (department list, change flags, model).
+    void EntidadPublicada(char tipo);
+
+    entrada::TDataMod& m_;
+    LadoMarco& marco_;
+    PanelesMarco& paneles_;
+    FiltroMarco& filtro_;
+    BuscarMarco& buscar_;
+    QTabWidget* paginas_ = nullptr;
+    QPlainTextEdit* memo_ = nullptr;
+    QLabel* lflex_ = nullptr;
+    QListWidget* lbAsigProf_ = nullptr;
+    plat::RejillaTabla* errores_ = nullptr;
+    std::vector<std::pair<QWidget*, entrada::PaginaMarco>> paginasPorIndice_;
+    std::vector<bool> construidas_; // by index, as paginasPorIndice_
+    std::vector<const plat::Tabla*> tablasOidas_;
+    bool porTraducir_ = false;
+    std::vector<std::unique_ptr<plat::ModeloTabla>> modelos_;
+    std::map<std::string, plat::RejillaTabla*> rejillas_;
+    std::vector<EditCampo*> edits_;
+    std::vector<NavegadorTabla*> navegadores_;
+    TablaCruzada* pga_ = nullptr;
+    PaginaResumenPref* resumen_ = nullptr;
+    int suscripcionNomAsg_ = 0;
+    std::vector<std::pair<plat::Tabla*, int>> suscripciones_;
+    bool filtrando_ = false;
+    bool guardaActividad_ = false;
+};
