@@ -154,7 +154,7 @@ int AplicaParametrosGenerales(const ValoresParaGen& v)
         Redimensiona(v.Dias, v.Horas);
         Escuela().NumDias = v.Dias;
         Escuela().NumHoras = v.Horas;
-        for (TFormatoCelda& f : FormatosCelda) {
+        for (TFormatoCelda& f : PresentacionActual().FormatosCelda) {
             f.HoraDesde = 1;
             f.HoraHasta = v.Horas;
         }

@@ -354,6 +354,7 @@ void TraduceTitulosYDias()
 
 void TraduceTextosImpresion()
 {
+    auto& TextosImpresion = PresentacionActual().TextosImpresion;
     CopiaCampo(TextosImpresion[TextoHorario], TraduceTexto("SHorario", "Horario").c_str());
     CopiaCampo(TextosImpresion[TextoProfesor], TraduceTexto("SProfe", "Profesor").c_str());
     CopiaCampo(TextosImpresion[TextoGrupo], TraduceTexto("SGrupo", "Grupo").c_str());

@@ -919,7 +919,7 @@ void ColocaDatosLeidos(DatosLeidos& d, const std::string& rutaDatos, const Pasos
     // configuration: those the data set open before (or the program's
     // defaults) kept would hide the later hours of a longer day. The look of
     // the cells stays.
-    for (TFormatoCelda& f : FormatosCelda) {
+    for (TFormatoCelda& f : PresentacionActual().FormatosCelda) {
         f.HoraDesde = 1;
         f.HoraHasta = tv::MaxHoras;
     }
@@ -931,7 +931,7 @@ void ColocaDatosLeidos(DatosLeidos& d, const std::string& rutaDatos, const Pasos
     ReconstruyeBloquesDia();
     // A layout stored when the day was longer shows no rows or columns this
     // week does not have.
-    for (TFormatoCelda& f : FormatosCelda) {
+    for (TFormatoCelda& f : PresentacionActual().FormatosCelda) {
         if (f.HoraHasta > Escuela().NumHoras) f.HoraHasta = Escuela().NumHoras;
         if (f.HoraDesde > f.HoraHasta) f.HoraDesde = 1;
     }

@@ -146,7 +146,8 @@ class Copia
 std::string TextoHora(int p)
 {
     const int i = 2 * (p - 1);
-    return IndiceValido(i, NumTextosHoras) ? Campo(TextosHoras[i].Texto, sizeof TextosHoras[i].Texto)
+    return IndiceValido(i, NumTextosHoras) ? Campo(PresentacionActual().TextosHoras[i].Texto,
+                                                   sizeof PresentacionActual().TextosHoras[i].Texto)
                                            : std::string();
 }
 

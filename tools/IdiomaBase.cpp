@@ -386,7 +386,7 @@ void RecogeGeneracionSolucion(Recogida& g, TMainForm& w, const fs::path& dir)
     g.Ventana<TFormConfImp>(&w);
     g.Ventana<TFormCambioIdioma>(&w);
     g.Ventana<TFormSelecClip>(QString(), &w); // the caption without a page's suffix
-    g.Ventana<TFormSelecImprimir>(1, FormatosCelda[FormatoProfe], &w);
+    g.Ventana<TFormSelecImprimir>(1, PresentacionActual().FormatosCelda[FormatoProfe], &w);
     {
         inf::Informe vacio;
         g.Ventana<inf::TFormVistaPrevia>(vacio, &w);
@@ -394,7 +394,7 @@ void RecogeGeneracionSolucion(Recogida& g, TMainForm& w, const fs::path& dir)
     g.Ventana<TMarcoSoluc>(nullptr, 0);
     // Each view names its noun in the dialog's caption.
     for (int vista = 1; vista <= NumVistas; ++vista) {
-        TFormConfCelda f(FormatosCelda[FormatoDeVista(vista)], vista, &w);
+        TFormConfCelda f(PresentacionActual().FormatosCelda[FormatoDeVista(vista)], vista, &w);
         if (vista == 1) g.De(&f);
         f.TituloVista();
     }

@@ -225,7 +225,7 @@ void TFormAnadirGrupo::AbreListas()
 void TFormAnadirGrupo::EligePlantilla()
 {
     std::string error;
-    const std::string elegida = PlantillaInicial(dir_, NombrePlantilla, &error);
+    const std::string elegida = PlantillaInicial(dir_, PresentacionActual().NombrePlantilla, &error);
     if (!error.empty()) plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, error);
     for (const std::string& n : ListaPlantillas(dir_))
         cbPlantillas->addItem(plat::AQString(n));

@@ -217,7 +217,7 @@ void TRejillaCambios::paintEvent(QPaintEvent*)
         g.drawText(QRect(19 + d * 33, 0, 32, 16), Qt::AlignCenter, plat::AQString(nombre));
     }
     for (int h = 0; h < Escuela().NumHoras && 2 * h < NumTextosHoras; ++h) {
-        const TTextoHora& t = TextosHoras[2 * h];
+        const TTextoHora& t = PresentacionActual().TextosHoras[2 * h];
         g.drawText(QRect(0, 17 + h * (alto + 1), 18, alto), Qt::AlignCenter,
                    plat::AQString(std::string(t.Texto, strnlen(t.Texto, sizeof t.Texto))));
     }

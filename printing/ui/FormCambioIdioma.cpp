@@ -30,7 +30,7 @@ struct Palabra
 {
     const char* clave;
     const char* defecto;
-    int indice; // of TextosImpresion
+    int indice; // of TPresentacion::TextosImpresion
 };
 // In the dialog's order: timetable, teacher, group, room.
 const Palabra Palabras[4] = {{"SHorario", "Horario", TextoHorario},
@@ -178,7 +178,7 @@ QVariant ModeloHoras::data(const QModelIndex& i, int rol) const
 {
     if (!i.isValid() || i.row() >= NumTextosHoras || (rol != Qt::DisplayRole && rol != Qt::EditRole))
         return {};
-    const TTextoHora& t = TextosHoras[i.row()];
+    const TTextoHora& t = PresentacionActual().TextosHoras[i.row()];
     switch (i.column()) {
     case 0:
         return plat::AQString(std::string(t.Numero, strnlen(t.Numero, sizeof t.Numero)));
@@ -195,7 +195,7 @@ QVariant ModeloHoras::data(const QModelIndex& i, int rol) const
 bool ModeloHoras::setData(const QModelIndex& i, const QVariant& v, int rol)
 {
     if (!i.isValid() || i.row() >= NumTextosHoras || rol != Qt::EditRole) return false;
-    TTextoHora& t = TextosHoras[i.row()];
+    TTextoHora& t = PresentacionActual().TextosHoras[i.row()];
     switch (i.column()) {
     case 1:
         CopiaCampo(t.Texto, Recortado(v, MaxTextoHora).c_str());
@@ -309,7 +309,7 @@ void TFormCambioIdioma::FormCreate()
     const bool hayIdioma = IdiomaAbierto() != nullptr;
     QLineEdit* edits[4] = {EdHorario, EdProf, EdGrup, EdAula};
     for (int i = 0; i < 4; ++i) {
-        char* global = TextosImpresion[Palabras[i].indice];
+        char* global = PresentacionActual().TextosImpresion[Palabras[i].indice];
         if (hayIdioma)
             CopiaCampo(global, LongTextoImpresion,
                        TraduceTexto(Palabras[i].clave, Palabras[i].defecto).c_str());
@@ -337,7 +337,7 @@ void TFormCambioIdioma::BOKClick()
     plat::ArchivoIni* ini = IdiomaAbierto();
     bool escrito = true;
     for (int i = 0; i < 4; ++i) {
-        char* global = TextosImpresion[Palabras[i].indice];
+        char* global = PresentacionActual().TextosImpresion[Palabras[i].indice];
         CopiaCampo(global, LongTextoImpresion, plat::DeQString(edits[i]->text()).c_str());
         if (ini) escrito = ini->EscribeCadena("Otros", Palabras[i].clave, global) && escrito;
     }

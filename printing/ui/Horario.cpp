@@ -60,9 +60,9 @@ std::string TituloHorario(TTipoEntidades tipo, const char* separador)
     const int palabra = tipo == TTipoEntidades::Profes   ? TextoProfesor
                         : tipo == TTipoEntidades::Grupos ? TextoGrupo
                                                          : TextoAula;
-    std::string t = Campo(TextosImpresion[TextoHorario], LongTextoImpresion);
+    std::string t = Campo(PresentacionActual().TextosImpresion[TextoHorario], LongTextoImpresion);
     t += separador;
-    t += Campo(TextosImpresion[palabra], LongTextoImpresion);
+    t += Campo(PresentacionActual().TextosImpresion[palabra], LongTextoImpresion);
     return t;
 }
 
@@ -77,7 +77,8 @@ std::string TrasBlanco(const std::string& t)
 std::string TextoFila(int fila)
 {
     if (!IndiceValido(fila, NumTextosHoras)) return {};
-    return Campo(TextosHoras[fila].Texto, sizeof TextosHoras[0].Texto);
+    return Campo(PresentacionActual().TextosHoras[fila].Texto,
+                 sizeof PresentacionActual().TextosHoras[0].Texto);
 }
 
 std::string NombreDia(int dia)

@@ -35,7 +35,7 @@ TFormatoCelda* FormatoDeVista(int vista)
 {
     static const int indices[7] = {
         -1, FormatoProfe, FormatoGrupo, FormatoAula, FormatoProfes, FormatoGrupos, FormatoAulas};
-    return vista >= 1 && vista <= 6 ? &FormatosCelda[indices[vista]] : nullptr;
+    return vista >= 1 && vista <= 6 ? &PresentacionActual().FormatosCelda[indices[vista]] : nullptr;
 }
 
 } // namespace

@@ -373,8 +373,8 @@ void TMainForm::AplicaFuenteCombos()
 {
     const QSignalBlocker b1(OvcFontComboBox);
     const QSignalBlocker b2(OvcComboSizeFontBox);
-    OvcFontComboBox->setCurrentFont(QFont(plat::AQString(FuenteInterfaz.Nombre)));
-    OvcComboSizeFontBox->setCurrentText(QString::number(FuenteInterfaz.Tamano));
+    OvcFontComboBox->setCurrentFont(QFont(plat::AQString(PresentacionActual().FuenteInterfaz.Nombre)));
+    OvcComboSizeFontBox->setCurrentText(QString::number(PresentacionActual().FuenteInterfaz.Tamano));
 }
 
 void TMainForm::MuestraSincro()
@@ -714,7 +714,8 @@ void TMainForm::AplicarFuente()
     // The data frame's grids follow the interface font; a solution window
     // gives it only to its list grids (its timetable grids keep the font of
     // their cell layout).
-    QFont f(plat::AQString(FuenteInterfaz.Nombre), FuenteInterfaz.Tamano);
+    QFont f(plat::AQString(PresentacionActual().FuenteInterfaz.Nombre),
+            PresentacionActual().FuenteInterfaz.Tamano);
     if (MarcoDatos) MarcoDatos->setFont(f);
     for (int i = 0; i < 10; ++i)
         if (SlotSolucAbierto[i]) PuertaSoluc(ListaMarcoSoluc[i]).AplicaFuenteListas();
@@ -879,18 +880,22 @@ void TMainForm::FileExit()
 void TMainForm::MFuenteClick()
 {
     bool ok = false;
-    const QFont f =
-        QFontDialog::getFont(&ok, QFont(plat::AQString(FuenteInterfaz.Nombre), FuenteInterfaz.Tamano), this);
+    const QFont f = QFontDialog::getFont(&ok,
+                                         QFont(plat::AQString(PresentacionActual().FuenteInterfaz.Nombre),
+                                               PresentacionActual().FuenteInterfaz.Tamano),
+                                         this);
     if (ok)
-        FijaFuente(FuenteInterfaz, FuenteInterfaz.Color, plat::DeQString(f.family()).c_str(), f.pointSize());
+        FijaFuente(PresentacionActual().FuenteInterfaz, PresentacionActual().FuenteInterfaz.Color,
+                   plat::DeQString(f.family()).c_str(), f.pointSize());
     AplicaFuenteCombos();
     AplicarFuente();
 }
 
 void TMainForm::OvcFontComboBoxChange()
 {
-    FijaFuente(FuenteInterfaz, FuenteInterfaz.Color,
-               plat::DeQString(OvcFontComboBox->currentFont().family()).c_str(), FuenteInterfaz.Tamano);
+    FijaFuente(PresentacionActual().FuenteInterfaz, PresentacionActual().FuenteInterfaz.Color,
+               plat::DeQString(OvcFontComboBox->currentFont().family()).c_str(),
+               PresentacionActual().FuenteInterfaz.Tamano);
     AplicarFuente();
 }
 
@@ -898,7 +903,7 @@ void TMainForm::OvcComboSizeFontBoxChange()
 {
     bool ok = false;
     const int t = OvcComboSizeFontBox->currentText().trimmed().toInt(&ok);
-    if (ok && t > 0) FuenteInterfaz.Tamano = t;
+    if (ok && t > 0) PresentacionActual().FuenteInterfaz.Tamano = t;
     AplicarFuente();
 }
 
@@ -1260,7 +1265,7 @@ void TMainForm::AbrirAsistenteFundir()
     }
     // The merge left the flags of a new, modified data set; every cell
     // layout shows the combined day.
-    for (TFormatoCelda& f : FormatosCelda) {
+    for (TFormatoCelda& f : PresentacionActual().FormatosCelda) {
         f.HoraDesde = 1;
         f.HoraHasta = Escuela().NumHoras;
         f.NumLineas = 1;

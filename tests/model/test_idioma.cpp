@@ -125,9 +125,9 @@ TEST_F(Idioma, TitulosYNombresDeDiaSonCopiasAcotadas)
 TEST_F(Idioma, LasPalabrasDeImpresionVienenDelArchivoDeIdioma)
 {
     TraduceTextosImpresion();
-    EXPECT_STREQ(TextosImpresion[TextoHorario], "Planificaci\xF3n");
-    EXPECT_STREQ(TextosImpresion[TextoProfesor], "Profesor");
-    EXPECT_STREQ(TextosImpresion[TextoAula], "Aula");
+    EXPECT_STREQ(PresentacionActual().TextosImpresion[TextoHorario], "Planificaci\xF3n");
+    EXPECT_STREQ(PresentacionActual().TextosImpresion[TextoProfesor], "Profesor");
+    EXPECT_STREQ(PresentacionActual().TextosImpresion[TextoAula], "Aula");
     TextosPresentacionPorDefecto();
 }
 

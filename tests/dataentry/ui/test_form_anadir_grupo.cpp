@@ -47,12 +47,12 @@ namespace {
 class FormAnadirGrupoPrueba : public tvtest::ConModulo
 {
   protected:
-    std::string nombreAntes = NombrePlantilla;
+    std::string nombreAntes = PresentacionActual().NombrePlantilla;
 
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(ConModulo::SetUp());
-        std::memset(NombrePlantilla, 0, sizeof NombrePlantilla);
+        std::memset(PresentacionActual().NombrePlantilla, 0, sizeof PresentacionActual().NombrePlantilla);
         std::ifstream f(fs::path(TV_SOURCE_DIR) / "resources" / "plantillas" / "general.txt",
                         std::ios::binary);
         std::stringstream s;
@@ -63,7 +63,8 @@ class FormAnadirGrupoPrueba : public tvtest::ConModulo
     }
     void TearDown() override
     {
-        std::strncpy(NombrePlantilla, nombreAntes.c_str(), sizeof NombrePlantilla - 1);
+        std::strncpy(PresentacionActual().NombrePlantilla, nombreAntes.c_str(),
+                     sizeof PresentacionActual().NombrePlantilla - 1);
         ConModulo::TearDown();
     }
     // Types `texto` at the end of an edit, key by key, as the user does.

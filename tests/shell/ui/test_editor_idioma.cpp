@@ -138,7 +138,7 @@ TEST_F(EditorIdioma, CambiarDeSeccionYSalirGuardanLasEdiciones)
     EXPECT_EQ(Valor("Prueba.IDI", "Otros", "SAtencion"), "\xA1Ojo!");
     // Message boxes and printed timetables use the edited texts at once.
     EXPECT_EQ(TituloAtencion, "\xA1Ojo!");
-    EXPECT_STREQ(TextosImpresion[TextoHorario], "Cuadrante");
+    EXPECT_STREQ(PresentacionActual().TextosImpresion[TextoHorario], "Cuadrante");
     // Both configurations were written, the global one with the language.
     std::string g;
     ASSERT_TRUE(plat::LeeArchivo(dir / "VELMORA.CFG", g));

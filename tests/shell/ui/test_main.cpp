@@ -632,15 +632,15 @@ TEST_F(VentanaPrincipalPrueba, LasTresDisposiciones)
 TEST_F(VentanaPrincipalPrueba, ElTamanoDeLetraSoloAceptaNumerosPositivos)
 {
     Arranca();
-    FuenteInterfaz.Tamano = 10;
+    PresentacionActual().FuenteInterfaz.Tamano = 10;
     for (const char* t : {"0", "abc", "-4", ""}) {
         w->OvcComboSizeFontBox->setCurrentText(QString::fromLatin1(t));
         w->OvcComboSizeFontBoxChange();
-        EXPECT_EQ(10, FuenteInterfaz.Tamano) << t;
+        EXPECT_EQ(10, PresentacionActual().FuenteInterfaz.Tamano) << t;
     }
     w->OvcComboSizeFontBox->setCurrentText(QStringLiteral("14"));
     w->OvcComboSizeFontBoxChange();
-    EXPECT_EQ(14, FuenteInterfaz.Tamano);
+    EXPECT_EQ(14, PresentacionActual().FuenteInterfaz.Tamano);
 }
 
 TEST_F(VentanaPrincipalPrueba, SincronizarSeMuestraEnMenuYCasilla)
