@@ -281,7 +281,7 @@ void Defectos(int modo, TEntornoConfiguracion& e)
     static const char* const dias[7] = {"LUNES",   "MARTES", "MIERCOLES", "JUEVES",
                                         "VIERNES", "SABADO", "DOMINGO"};
     for (int d = 0; d < 7; ++d)
-        CopiaCampo(NombresDias[d], dias[d]);
+        CopiaCampo(IdiomaActual().NombresDias[d], dias[d]);
     // Print words, hour rows, interface font, splitters and weights.
     TextosPresentacionPorDefecto();
     Escuela().ReorganizacionAutomatica = 1;
@@ -292,7 +292,7 @@ void Defectos(int modo, TEntornoConfiguracion& e)
     IntervaloRespaldo = 10.0;
     FormatosCeldaPorDefecto();
     if (modo == ModoGlobal) {
-        CopiaCampo(NombreIdioma, "Castellano");
+        CopiaCampo(IdiomaActual().NombreIdioma, "Castellano");
         VaciaHistoria();
     }
 }
@@ -390,11 +390,12 @@ int LeerConfiguracion(int modo, TEntornoConfiguracion& e)
     for (int i = 0; i < 4; ++i)
         if (r.Hay(OffTextosImpresion + i * LongTextoImpresion, LongTextoImpresion))
             r.Texto(OffTextosImpresion + i * LongTextoImpresion, pres.TextosImpresion[i], LongTextoImpresion);
-    if (modo == ModoGlobal && r.Hay(OffNombreIdioma, 41)) r.Texto(OffNombreIdioma, NombreIdioma, 41);
+    if (modo == ModoGlobal && r.Hay(OffNombreIdioma, 41))
+        r.Texto(OffNombreIdioma, IdiomaActual().NombreIdioma, 41);
     if (r.Hay(OffNombrePlantilla, 41)) r.Texto(OffNombrePlantilla, pres.NombrePlantilla, 41);
     for (int d = 0; d < 7; ++d)
         if (r.Hay(OffNombresDias + d * LongNombreDia, LongNombreDia))
-            r.Texto(OffNombresDias + d * LongNombreDia, NombresDias[d], LongNombreDia);
+            r.Texto(OffNombresDias + d * LongNombreDia, IdiomaActual().NombresDias[d], LongNombreDia);
     for (int i = 0; i < NumTextosHoras; ++i)
         LeeTextoHora(r, OffTextosHoras + i * TamTextoHora, pres.TextosHoras[i]);
     LeeFuente(r, OffFuenteInterfaz, pres.FuenteInterfaz);
@@ -451,10 +452,10 @@ std::string ImagenConfiguracion(int modo, const TEntornoConfiguracion& e)
     w.Texto(OffUltimoDir, e.UltimoDirDatos, 81);
     for (int i = 0; i < 4; ++i)
         w.Bytes(OffTextosImpresion + i * LongTextoImpresion, pres.TextosImpresion[i], LongTextoImpresion);
-    w.Bytes(OffNombreIdioma, NombreIdioma, 41);
+    w.Bytes(OffNombreIdioma, IdiomaActual().NombreIdioma, 41);
     w.Bytes(OffNombrePlantilla, pres.NombrePlantilla, 41);
     for (int d = 0; d < 7; ++d)
-        w.Bytes(OffNombresDias + d * LongNombreDia, NombresDias[d], LongNombreDia);
+        w.Bytes(OffNombresDias + d * LongNombreDia, IdiomaActual().NombresDias[d], LongNombreDia);
     for (int i = 0; i < NumTextosHoras; ++i)
         EscribeTextoHora(w, OffTextosHoras + i * TamTextoHora, pres.TextosHoras[i]);
     EscribeFuente(w, OffFuenteInterfaz, pres.FuenteInterfaz);

@@ -787,7 +787,7 @@ bool AplicaImportacion(const Importacion& imp, const fs::path& dirPrograma, std:
     });
     if (!hecho) return false;
     for (const auto& [d, texto] : imp.Dias)
-        CopiaCampo(NombresDias[d], texto.c_str());
+        CopiaCampo(IdiomaActual().NombresDias[d], texto.c_str());
     for (const TextoHoraImportado& h : imp.Horas) {
         TTextoHora& t = PresentacionActual().TextosHoras[h.Fila];
         if (h.ConTexto) CopiaCampo(t.Texto, h.Texto.c_str());
@@ -1061,7 +1061,7 @@ bool ExportaIntercambio(const fs::path& dirPrograma, const fs::path& qtemp, std:
                         if (t("DIA").ComoTexto() != h.d || t("HORA").ComoTexto() != h.h) continue;
                         alguna = true;
                         t.Edita();
-                        t("TEXTODIA").FijaTexto(NombresDias[h.dia]);
+                        t("TEXTODIA").FijaTexto(IdiomaActual().NombresDias[h.dia]);
                         if (textohor) textohor->FijaTexto(h.texto);
                         t("HORADESDE").FijaTexto(ConCero(h.inicio));
                         if (!h.hasta.empty()) t("HORAHASTA").FijaTexto(ConCero(h.hasta));
@@ -1073,7 +1073,7 @@ bool ExportaIntercambio(const fs::path& dirPrograma, const fs::path& qtemp, std:
                     t("DIA").FijaTexto(h.d);
                     t("HORA").FijaTexto(h.h);
                     t("DIHO").FijaTexto(h.d + h.h);
-                    t("TEXTODIA").FijaTexto(NombresDias[h.dia]);
+                    t("TEXTODIA").FijaTexto(IdiomaActual().NombresDias[h.dia]);
                     t("HORADESDE").FijaTexto(h.inicio);
                     if (!h.hasta.empty()) t("HORAHASTA").FijaTexto(h.hasta);
                     t("MINUTOS").FijaTexto(h.minutos);

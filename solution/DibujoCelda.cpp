@@ -151,7 +151,7 @@ void TDibujoVista::Titulo(int c, int r, const TRect& R, TListaDibujo& out) const
     const int pv = std::max(1, e_.PeriodosVista);
     if (r == 0) {
         const int dia = e_.TodasEntidades() ? (c - 1) / pv : c - 1;
-        if (IndiceValido(dia, 7)) t = Campo(NombresDias[dia], LongNombreDia);
+        if (IndiceValido(dia, 7)) t = Campo(IdiomaActual().NombresDias[dia], LongNombreDia);
         if (e_.TodasEntidades()) {
             const int hueco = 2 * ((c - 1) % pv + f_.HoraDesde - 1);
             t += "-";

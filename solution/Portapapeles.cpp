@@ -153,7 +153,7 @@ std::string TextoHora(int p)
 
 std::string NombreDia(int d)
 {
-    return IndiceValido(d, 7) ? Campo(NombresDias[d], LongNombreDia) : std::string();
+    return IndiceValido(d, 7) ? Campo(IdiomaActual().NombresDias[d], LongNombreDia) : std::string();
 }
 
 std::string Tabs(int n)

@@ -14,6 +14,7 @@
 #include "dataentry/ui/MarcoPlanti.h"
 #include "dataentry/ui/PanelColor.h"
 #include "dataentry/ui/PanelConex.h"
+#include "model/FormatoCelda.h"
 #include "model/Idioma.h"
 #include "model/ui/ArbolCondiciones.h"
 #include "model/ui/FormCombinaciones.h"
@@ -408,6 +409,12 @@ std::vector<Entrada> TextosDeVentanas(std::set<std::string>* componentes)
     CarpetasTemporales carpetas;
     const fs::path& dir = carpetas.Dir();
     plat::Contestador cajas; // nothing may wait for an answer here
+    // The windows are built over a presentation and a language of the tool's
+    // own, with no language file open: every lookup gives its built-in text.
+    modelo::TPresentacion presentacion;
+    modelo::PresentacionEnUso presentacionEnUso(presentacion);
+    modelo::TIdioma idioma;
+    modelo::IdiomaEnUso idiomaEnUso(idioma);
     OyenteConsultas anterior =
         InstalaOyenteConsultas([&r](const std::string& s, const std::string& k, const std::string& d) {
             r.push_back({s, k, d});

@@ -729,7 +729,7 @@ void TMarcoDatos::CambioNomAsg(plat::Campo* campo)
     guardaActividad_ = true;
     campo->FijaEntero(1);
     guardaActividad_ = false;
-    plat::MuestraMensaje(plat::TipoMensaje::Advertencia, TituloAtencion,
+    plat::MuestraMensaje(plat::TipoMensaje::Advertencia, IdiomaActual().TituloAtencion,
                          TraduceTexto("SActivUsada", "Actividad usada, no se puede desactivar"));
 }
 

@@ -181,7 +181,7 @@ TMarcoPlanti::TMarcoPlanti(TDataMod& modulo, const std::filesystem::path& dirPro
     // first. Without any, the stock "general" is made from the seed.
     std::string error;
     const std::string elegida = PlantillaInicial(dir_, PresentacionActual().NombrePlantilla, &error);
-    if (!error.empty()) plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, error);
+    if (!error.empty()) plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion, error);
     ListaEnCombo(elegida);
     Abre(elegida);
     connect(PageControl, &QTabWidget::currentChanged, this, &TMarcoPlanti::CambioPagina);
@@ -493,7 +493,7 @@ void TMarcoPlanti::BCrearPlantillaClick()
     const std::string nombre = plat::DeQString(respuesta);
     // Only a plain folder name that the tables' encoding can hold becomes a template.
     if (plat::AQString(nombre) != respuesta || !NombrePlantillaValido(nombre)) {
-        plat::MuestraMensaje(plat::TipoMensaje::Advertencia, TituloAtencion,
+        plat::MuestraMensaje(plat::TipoMensaje::Advertencia, IdiomaActual().TituloAtencion,
                              TraduceTexto("SNombrePlantilla",
                                           "Nombre de plantilla no v\xE1lido: no puede tener "
                                           "m\xE1s de 40 caracteres ni separadores de carpetas."));

@@ -144,13 +144,14 @@ QVariant ModeloDias::data(const QModelIndex& i, int rol) const
 {
     if (!i.isValid() || i.row() >= 7 || (rol != Qt::DisplayRole && rol != Qt::EditRole)) return {};
     if (i.column() == 0) return i.row() + 1;
-    return plat::AQString(std::string(NombresDias[i.row()], strnlen(NombresDias[i.row()], LongNombreDia)));
+    return plat::AQString(std::string(IdiomaActual().NombresDias[i.row()],
+                                      strnlen(IdiomaActual().NombresDias[i.row()], LongNombreDia)));
 }
 
 bool ModeloDias::setData(const QModelIndex& i, const QVariant& v, int rol)
 {
     if (!i.isValid() || i.column() != 1 || i.row() >= 7 || rol != Qt::EditRole) return false;
-    CopiaCampo(NombresDias[i.row()], Recortado(v, LongNombreDia - 1).c_str());
+    CopiaCampo(IdiomaActual().NombresDias[i.row()], Recortado(v, LongNombreDia - 1).c_str());
     emit dataChanged(i, i);
     return true;
 }
@@ -317,7 +318,7 @@ void TFormCambioIdioma::FormCreate()
     }
     if (hayIdioma)
         for (const Palabra& d : Dias)
-            CopiaCampo(NombresDias[d.indice], TraduceTexto(d.clave, d.defecto).c_str());
+            CopiaCampo(IdiomaActual().NombresDias[d.indice], TraduceTexto(d.clave, d.defecto).c_str());
 
     // Without half hours each hour is one row: its second half is hidden.
     const int filas = Escuela().MediasHoras ? NumTextosHoras : NumTextosHoras / 2;
@@ -343,9 +344,9 @@ void TFormCambioIdioma::BOKClick()
     }
     if (ini)
         for (const Palabra& d : Dias)
-            escrito = ini->EscribeCadena("Otros", d.clave, NombresDias[d.indice]) && escrito;
+            escrito = ini->EscribeCadena("Otros", d.clave, IdiomaActual().NombresDias[d.indice]) && escrito;
     if (!escrito)
-        plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion,
+        plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion,
                              TraduceFormato("SNoEscribeIdioma",
                                             "No se puede escribir el archivo de idioma %s",
                                             ini->Ruta().string()));

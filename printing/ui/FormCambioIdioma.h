@@ -13,7 +13,7 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 
-// The day names (NombresDias) as a grid: number and name (at most 20).
+// The day names (TIdioma::NombresDias) as a grid: number and name (at most 20).
 class ModeloDias : public QAbstractTableModel
 {
   public:

@@ -83,7 +83,7 @@ std::string TextoFila(int fila)
 
 std::string NombreDia(int dia)
 {
-    return IndiceValido(dia, 7) ? Campo(NombresDias[dia], LongNombreDia) : std::string();
+    return IndiceValido(dia, 7) ? Campo(IdiomaActual().NombresDias[dia], LongNombreDia) : std::string();
 }
 
 using inf::Arial;
@@ -671,7 +671,7 @@ template <class Crea> void ImprimeHorarios(const InstantaneaImpresion& s, int pr
         }
         inf::MuestraInforme(informe->QR);
     } catch (const plat::ErrorTabla& e) {
-        plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, e.what());
+        plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion, e.what());
     }
 }
 

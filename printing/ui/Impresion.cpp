@@ -66,7 +66,7 @@ template <class Crea> void ImprimeInforme(const InstantaneaImpresion& s, Crea&& 
         informe->Tag = tag;
         inf::MuestraInforme(informe->QR);
     } catch (const plat::ErrorTabla& e) {
-        plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, e.what());
+        plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion, e.what());
     }
 }
 

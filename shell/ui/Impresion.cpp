@@ -69,7 +69,7 @@ void TMainForm::FilePrint()
     // focus and the activation, and nothing decides again after them.
     const InstantaneaImpresion s = TomaInstantaneaImpresion();
     const EleccionInforme e = EligeInforme(s, [] {
-        return plat::MuestraMensaje(plat::TipoMensaje::Confirmacion, TituloAtencion,
+        return plat::MuestraMensaje(plat::TipoMensaje::Confirmacion, IdiomaActual().TituloAtencion,
                                     TraduceTexto("SIncluirListAsig", "\xBFIncluir lista de asignaturas?"),
                                     plat::Botones::SiNo) == plat::Respuesta::Si;
     });

@@ -417,7 +417,7 @@ void TMainForm::FormCreate()
     if (const std::string m =
             intercambio::RecuperaIntercambio(plat::DirPrograma(), plat::CarpetaIntercambio());
         !m.empty())
-        plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, m);
+        plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion, m);
     CreaTablasTrabajo();
     IniciarReloj(RelojIdle);
     relojIdle_ = new QTimer(this);
@@ -491,8 +491,9 @@ bool TMainForm::PreguntaAntesDeSustituir()
 bool TMainForm::PreguntaSalvar(bool siFallaNoSigue)
 {
     const std::string texto = TraduceFormato("SArchivActModif", TextoArchivActModif, NombreArchivoDatos);
-    const plat::Respuesta r = plat::MuestraMensaje(plat::TipoMensaje::Confirmacion, TituloAdvertencia, texto,
-                                                   plat::Botones::SiNoCancelar);
+    const plat::Respuesta r =
+        plat::MuestraMensaje(plat::TipoMensaje::Confirmacion, IdiomaActual().TituloAdvertencia, texto,
+                             plat::Botones::SiNoCancelar);
     if (r == plat::Respuesta::Cancelar) return false;
     if (r == plat::Respuesta::Si) {
         const int ok = SalvarArchivoDatos();
@@ -579,7 +580,7 @@ void TMainForm::CreaTablasTrabajo()
     if (DataMod) DataMod->CierraTablas();
     std::string error;
     if (!::CreaTablasTrabajo(plat::DirPrograma(), plat::CarpetaIntercambio(), &error))
-        plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, error);
+        plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion, error);
 }
 
 void TMainForm::VaciarErrores()
@@ -588,7 +589,7 @@ void TMainForm::VaciarErrores()
         try {
             DataMod->VaciaErrores();
         } catch (const plat::ErrorTabla& e) {
-            plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, e.what());
+            plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion, e.what());
         }
     }
     Escuela().HayErrores = 0;
@@ -833,7 +834,7 @@ void TMainForm::FileNew()
         while (Fabricas().ParametrosGenerales(*this) == 3) {
         }
     EstadoDatosNuevos(true);
-    plat::MuestraMensaje(plat::TipoMensaje::Advertencia, TituloInformacion,
+    plat::MuestraMensaje(plat::TipoMensaje::Advertencia, IdiomaActual().TituloInformacion,
                          TraduceTexto("SHabilDatos",
                                       "Se ha habilitado espacio para un nuevo conjunto de datos. Su "
                                       "nombre es 'ANONIMO.DAT'"));
@@ -922,7 +923,7 @@ void TMainForm::MCambioIdiomaClick()
 void TMainForm::AbreAyuda()
 {
     if (!plat::AbreAyudaHtml(DirPrograma, Fabricas().AbreNavegador))
-        plat::MuestraMensaje(plat::TipoMensaje::Informacion, TituloInformacion,
+        plat::MuestraMensaje(plat::TipoMensaje::Informacion, IdiomaActual().TituloInformacion,
                              TraduceTexto("SSinAyuda", "No hay ayuda instalada."));
 }
 
@@ -1055,7 +1056,7 @@ void LlenaLista(plat::Tabla& t, const char* campo, const std::vector<std::string
         t.Cierra();
     } catch (const plat::ErrorTabla& e) {
         t.Cierra();
-        plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, e.what());
+        plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion, e.what());
     }
 }
 
@@ -1104,7 +1105,7 @@ void TMainForm::FileOpen()
     std::string u, c, n, e;
     PartesRuta(elegido, u, c, n, e);
     if (plat::MayusculasAscii(e) != ".DAT") {
-        plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion,
+        plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion,
                              TraduceTexto("SExtension", "La extensi\xF3n debe ser ") + " 'DAT'");
         return;
     }

@@ -1,7 +1,9 @@
-// Every test starts with a presentation of its own, put in use before its
-// fixture is made and dropped when it ends: what one test's configuration or
-// language wrote never reaches the next one run by the same program.
+// Every test starts with a presentation and a language of its own, put in use
+// before its fixture is made and dropped when it ends: what one test's
+// configuration or language file wrote never reaches the next one run by the
+// same program.
 #include "model/FormatoCelda.h"
+#include "model/Idioma.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +17,22 @@ class PresentacionPorPrueba : public ::testing::EmptyTestEventListener
     void OnTestStart(const ::testing::TestInfo&) override
     {
         presentacion_ = std::make_unique<modelo::TPresentacion>();
-        enUso_.emplace(*presentacion_);
+        idioma_ = std::make_unique<modelo::TIdioma>();
+        presentacionEnUso_.emplace(*presentacion_);
+        idiomaEnUso_.emplace(*idioma_);
     }
     void OnTestEnd(const ::testing::TestInfo&) override
     {
-        enUso_.reset();
+        idiomaEnUso_.reset();
+        presentacionEnUso_.reset();
+        idioma_.reset();
         presentacion_.reset();
     }
 
     std::unique_ptr<modelo::TPresentacion> presentacion_;
-    std::optional<modelo::PresentacionEnUso> enUso_;
+    std::unique_ptr<modelo::TIdioma> idioma_;
+    std::optional<modelo::PresentacionEnUso> presentacionEnUso_;
+    std::optional<modelo::IdiomaEnUso> idiomaEnUso_;
 };
 
 const bool instalado = [] {

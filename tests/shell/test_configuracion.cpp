@@ -113,9 +113,9 @@ class Configuracion : public ::testing::Test
         Escuela().MaxHorasProfDia = 7;
         Escuela().MinHorasProfDia = 1;
         CopiaCampo(PresentacionActual().TextosImpresion[TextoProfesor], "DOCENTE");
-        CopiaCampo(NombreIdioma, "Catala");
+        CopiaCampo(IdiomaActual().NombreIdioma, "Catala");
         CopiaCampo(PresentacionActual().NombrePlantilla, "ESO");
-        CopiaCampo(NombresDias[2], "MI\xC9RCOLES");
+        CopiaCampo(IdiomaActual().NombresDias[2], "MI\xC9RCOLES");
         CopiaCampo(PresentacionActual().TextosHoras[3].Texto, "Recreo");
         FijaInicioTextoHora(PresentacionActual().TextosHoras[3], "10:45");
         FijaMinutosTextoHora(PresentacionActual().TextosHoras[3], "15");
@@ -253,8 +253,8 @@ TEST_F(Configuracion, LoEscritoSeReleeIgual)
     EXPECT_EQ(IntervaloRespaldo, 2.5);
     EXPECT_EQ(Escuela().NumHoras, 9);
     EXPECT_EQ(Escuela().Corte2, 6);
-    EXPECT_STREQ(NombreIdioma, "Catala");
-    EXPECT_STREQ(NombresDias[2], "MI\xC9RCOLES");
+    EXPECT_STREQ(IdiomaActual().NombreIdioma, "Catala");
+    EXPECT_STREQ(IdiomaActual().NombresDias[2], "MI\xC9RCOLES");
     EXPECT_EQ(InicioTextoHora(PresentacionActual().TextosHoras[3]), "10:45");
     EXPECT_TRUE(PresentacionActual().FuenteInterfaz == (TFuente{0x00FF00, "Liberation Sans", 10}));
     EXPECT_EQ(Escuela().ReorganizacionAutomatica, 0);
@@ -307,8 +307,8 @@ TEST_F(Configuracion, SinArchivoGlobalSeTomanLosDefectos)
     EXPECT_EQ(Escuela().MaxHorasProfDia, 5);
     EXPECT_EQ(Escuela().MinHorasProfDia, 2);
     EXPECT_STREQ(PresentacionActual().TextosImpresion[TextoProfesor], "PROFESOR");
-    EXPECT_STREQ(NombresDias[2], "MIERCOLES");
-    EXPECT_STREQ(NombreIdioma, "Castellano");
+    EXPECT_STREQ(IdiomaActual().NombresDias[2], "MIERCOLES");
+    EXPECT_STREQ(IdiomaActual().NombreIdioma, "Castellano");
     EXPECT_STREQ(NombreRespaldo, "RESPALDO");
     EXPECT_EQ(IntervaloRespaldo, 10.0);
     EXPECT_EQ(Historia[4][0], '\0');
@@ -349,14 +349,14 @@ TEST_F(Configuracion, LaConfiguracionDelArchivoReiniciaYLuegoCarga)
 {
     Marca();
     ASSERT_EQ(SalvarConfiguracion(ModoArchivo, e), 1);
-    CopiaCampo(NombreIdioma, "Ingles");
+    CopiaCampo(IdiomaActual().NombreIdioma, "Ingles");
     VaciaHistoria();
     CopiaCampo(Historia[4], "/otro.dat");
     Escuela().PesoAlter = 42;
     ASSERT_EQ(LeerConfiguracion(ModoArchivo, e), 1);
     EXPECT_EQ(Escuela().PesoAlter, 99);
     // Language and history belong to the global file only.
-    EXPECT_STREQ(NombreIdioma, "Ingles");
+    EXPECT_STREQ(IdiomaActual().NombreIdioma, "Ingles");
     EXPECT_STREQ(Historia[4], "/otro.dat");
     // Found whatever the letter case of the name on disk.
     std::filesystem::rename(dir / "Centro.CFG", dir / "centro.cfg");
@@ -484,8 +484,8 @@ TEST_F(Configuracion, TextosSinTerminarYBasuraNuncaRompen)
     Escribe(dir / "VELMORA.CFG", d);
     ASSERT_EQ(LeerConfiguracion(ModoGlobal, e), 1);
     EXPECT_EQ(std::strlen(NombreRespaldo), 255u);
-    EXPECT_EQ(std::strlen(NombreIdioma), 40u);
-    EXPECT_EQ(std::strlen(NombresDias[6]), 20u);
+    EXPECT_EQ(std::strlen(IdiomaActual().NombreIdioma), 40u);
+    EXPECT_EQ(std::strlen(IdiomaActual().NombresDias[6]), 20u);
     EXPECT_EQ(std::strlen(PresentacionActual().FuenteInterfaz.Nombre), 99u);
     EXPECT_EQ(std::strlen(Historia[0]), 259u);
     EXPECT_EQ(Historia[1][0], '\0'); // same as slot 0: emptied

@@ -50,7 +50,7 @@ const auto LeeFilas = tvtest::LeeFilasDbf;
 
 std::string Dias(int d)
 {
-    return NombresDias[d];
+    return IdiomaActual().NombresDias[d];
 }
 
 class Intercambio : public tvtest::ConModulo
@@ -98,8 +98,8 @@ TEST_F(Intercambio, GestionLeeListasLineasYTextos)
                   {"MAT", "P1", "1B", "A1", "3.7", "12345678901234567890", ""}});
     tvtest::AlSalir textos([] { TextosPresentacionPorDefecto(); });
     char dias[7][LongNombreDia];
-    std::memcpy(dias, NombresDias, sizeof dias);
-    tvtest::AlSalir nombres([&] { std::memcpy(NombresDias, dias, sizeof dias); });
+    std::memcpy(dias, IdiomaActual().NombresDias, sizeof dias);
+    tvtest::AlSalir nombres([&] { std::memcpy(IdiomaActual().NombresDias, dias, sizeof dias); });
     EscribeTabla(qtemp / "DIASHORAST.DBF",
                  {C("DIA", 2), C("TEXTODIA", 40), C("HORA", 2), C("TEXTOHOR", 40), C("HORADESDE", 20),
                   C("MINUTOS", 20)},
@@ -583,7 +583,7 @@ TEST_F(IntercambioGrupos, UnFalloAlEscribirNoCambiaNada)
             std::string error;
             ASSERT_TRUE(LeeImportacion(rutina, qtemp, prog, semana, imp, &error)) << error;
             const Foto antes = Fotografia({prog, qtemp});
-            const std::string dias(&NombresDias[0][0], sizeof NombresDias);
+            const std::string dias(&IdiomaActual().NombresDias[0][0], sizeof IdiomaActual().NombresDias);
             const std::string horas(reinterpret_cast<const char*>(PresentacionActual().TextosHoras),
                                     sizeof PresentacionActual().TextosHoras);
             int paso = 0;
@@ -596,7 +596,8 @@ TEST_F(IntercambioGrupos, UnFalloAlEscribirNoCambiaNada)
             SCOPED_TRACE("fallo en el paso " + std::to_string(k));
             EXPECT_NE(error.find("tabla"), std::string::npos) << error;
             EXPECT_EQ(Fotografia({prog, qtemp}), antes) << error;
-            EXPECT_EQ(std::string(&NombresDias[0][0], sizeof NombresDias), dias);
+            EXPECT_EQ(std::string(&IdiomaActual().NombresDias[0][0], sizeof IdiomaActual().NombresDias),
+                      dias);
             EXPECT_EQ(std::string(reinterpret_cast<const char*>(PresentacionActual().TextosHoras),
                                   sizeof PresentacionActual().TextosHoras),
                       horas);

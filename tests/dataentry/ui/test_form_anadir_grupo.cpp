@@ -168,7 +168,7 @@ TEST_F(FormAnadirGrupoPrueba, GruposCompuestosCreadosReleidosYBorrados)
 
 TEST_F(FormAnadirGrupoPrueba, ElBotonDelMarcoAbreElDialogoDeGruposTraducido)
 {
-    const std::string idioma = NombreIdioma;
+    const std::string idioma = IdiomaActual().NombreIdioma;
     tvtest::ProgramaConIdioma programa(prog, idioma.c_str());
     bool abierto = false;
     // The language file's caption of the level and course label is no choice.
@@ -231,7 +231,7 @@ TEST_F(AnadirGrupoDesdeMarco, ElMarcoMuestraElGrupoCreadoConSusLineas)
     std::stringstream s;
     s << f.rdbuf();
     ASSERT_EQ(EscribePlantillaDeTexto(prog, "general", s.str()), 1);
-    const std::string idioma = NombreIdioma;
+    const std::string idioma = IdiomaActual().NombreIdioma;
     tvtest::ProgramaConIdioma programa(prog, idioma.c_str());
     ServiciosDelMarco().AnadirDesdePlantilla = [](QWidget* marco, char tipo) {
         EjecutaAnadirEntidades(marco, tipo, {}, [](QDialog& d) {

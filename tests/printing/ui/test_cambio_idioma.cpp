@@ -34,14 +34,14 @@ struct EstadoTextos
     EstadoTextos()
     {
         std::memcpy(textos, PresentacionActual().TextosImpresion, sizeof textos);
-        std::memcpy(dias, NombresDias, sizeof dias);
+        std::memcpy(dias, IdiomaActual().NombresDias, sizeof dias);
         std::memcpy(horas, PresentacionActual().TextosHoras, sizeof horas);
         TextosPresentacionPorDefecto();
     }
     ~EstadoTextos()
     {
         std::memcpy(PresentacionActual().TextosImpresion, textos, sizeof textos);
-        std::memcpy(NombresDias, dias, sizeof dias);
+        std::memcpy(IdiomaActual().NombresDias, dias, sizeof dias);
         std::memcpy(PresentacionActual().TextosHoras, horas, sizeof horas);
         Escuela().MediasHoras = medias;
         CierraIdioma();
@@ -130,8 +130,8 @@ TEST_F(CambioIdioma, OKEscribeLasOnceClavesYAcortaA20)
         // An empty key reads as the built-in text; a long one is cut at 20.
         EXPECT_EQ(f.EdHorario->text(), QStringLiteral("Horario"));
         EXPECT_EQ(f.EdProf->text(), QStringLiteral("Docente"));
-        EXPECT_EQ(Texto(NombresDias[0], LongNombreDia), "Un lunes de nombre m");
-        EXPECT_EQ(Texto(NombresDias[2], LongNombreDia), "Miercoles");
+        EXPECT_EQ(Texto(IdiomaActual().NombresDias[0], LongNombreDia), "Un lunes de nombre m");
+        EXPECT_EQ(Texto(IdiomaActual().NombresDias[2], LongNombreDia), "Miercoles");
         f.EdHorario->setText(QString());
         f.EdAula->setText(QStringLiteral("Aula con un nombre de 25"));
         f.OvcTableDias->model()->setData(f.OvcTableDias->model()->index(4, 1), QStringLiteral("Vendredi"));
@@ -164,7 +164,7 @@ TEST_F(CambioIdioma, CerrarSinOKGuardaLasRejillasYNoLasPalabras)
         f.reject();
     }
     EXPECT_EQ(Texto(PresentacionActual().TextosImpresion[TextoAula], LongTextoImpresion), "Sala");
-    EXPECT_EQ(Texto(NombresDias[1], LongNombreDia), "Mardi");
+    EXPECT_EQ(Texto(IdiomaActual().NombresDias[1], LongNombreDia), "Mardi");
     EXPECT_EQ(std::string(PresentacionActual().TextosHoras[0].Texto), "Primera");
     EXPECT_FALSE(plat::ArchivoIni(idioma).ExisteClave("Otros", "SMartes"));
 }
