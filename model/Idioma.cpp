@@ -2,7 +2,6 @@
 
 #include "model/FormatoCelda.h"
 #include "platform/Archivos.h"
-#include "platform/Reemplazable.h"
 
 #include <cstdio>
 #include <cstring>
@@ -79,19 +78,16 @@ std::string TextoParaMostrar(std::string s)
     return s;
 }
 
-namespace {
-constinit plat::Reemplazable<OyenteConsultas> Oyente;
-} // namespace
-
 OyenteConsultas InstalaOyenteConsultas(OyenteConsultas oyente)
 {
-    return Oyente.Instala(std::move(oyente));
+    return std::exchange(IdiomaActual().Oyente, std::move(oyente));
 }
 
 std::string TextoCrudo(const std::string& seccion, const std::string& clave, const std::string& defecto)
 {
-    if (Oyente) Oyente(seccion, clave, defecto);
-    const plat::ArchivoIni* ini = IniIdioma();
+    const TIdioma& idioma = IdiomaActual();
+    if (idioma.Oyente) idioma.Oyente(seccion, clave, defecto);
+    const plat::ArchivoIni* ini = idioma.Ini.get();
     if (!ini) return defecto;
     std::string v = ini->LeeCadena(seccion, clave, "");
     return v.empty() ? defecto : v;

@@ -28,6 +28,10 @@ std::filesystem::path RutaArchivoIdioma(const std::string& nombre, const char* e
 inline constexpr int LongTextoMensaje = 500;
 inline constexpr int LongNombreDia = 21;
 
+// A listener to the message lookups (InstalaOyenteConsultas).
+using OyenteConsultas =
+    std::function<void(const std::string& seccion, const std::string& clave, const std::string& defecto)>;
+
 // The language as one object: its name, its open file and the texts refreshed
 // from it. The program's wiring owns one for the whole run and puts it in use
 // (IdiomaEnUso); the lookups below and every reader of the titles and day
@@ -49,6 +53,8 @@ struct TIdioma
     // Day names, Monday first (configuration defaults, then the language file's).
     char NombresDias[7][LongNombreDia] = {"LUNES",   "MARTES", "MIERCOLES", "JUEVES",
                                           "VIERNES", "SABADO", "DOMINGO"};
+    // Who listens to the lookups (empty: nobody).
+    OyenteConsultas Oyente;
 };
 
 // The language in use: the one a scope put in use, or, where none did (a tool
@@ -96,11 +102,9 @@ void TraduceTextoSeccion(std::string& resultado, const std::string& seccion, con
 // The raw value of a key (empty value or missing key gives the default).
 std::string TextoCrudo(const std::string& seccion, const std::string& clave, const std::string& defecto);
 
-// Sees every message lookup with its built-in text (the tool that writes the
-// stock language file listens while the windows are built). Returns the
-// previous listener; an empty one stops listening.
-using OyenteConsultas =
-    std::function<void(const std::string& seccion, const std::string& clave, const std::string& defecto)>;
+// Sees every message lookup of the language in use with its built-in text
+// (the tool that writes the stock language file listens while the windows are
+// built). Returns the previous listener; an empty one stops listening.
 OyenteConsultas InstalaOyenteConsultas(OyenteConsultas oyente);
 
 // Each backslash-n pair becomes a blank and a line break (same length).
