@@ -99,7 +99,7 @@ int AplicaParametrosGenerales(const ValoresParaGen& v)
 {
     if (!CortesAcumulados(v.Cortes)) {
         plat::MuestraMensaje(
-            plat::TipoMensaje::Advertencia, TituloAtencion,
+            plat::TipoMensaje::Advertencia, IdiomaActual().TituloAtencion,
             TraduceTexto("SCortesAcumulados", "Los cortes deben estar acumulados a la izquierda"));
         return ParaGenRepetir;
     }
@@ -120,7 +120,7 @@ int AplicaParametrosGenerales(const ValoresParaGen& v)
         const int uso = UsaMediasHoras();
         if (uso >= 1 && uso <= 3) {
             const Aviso& a = avisos[uso - 1];
-            plat::MuestraMensaje(plat::TipoMensaje::Advertencia, TituloAtencion,
+            plat::MuestraMensaje(plat::TipoMensaje::Advertencia, IdiomaActual().TituloAtencion,
                                  TraduceTexto(a.clave, a.texto));
             Escuela().MediasHoras = 1;
             return ParaGenCancelado;
@@ -130,7 +130,7 @@ int AplicaParametrosGenerales(const ValoresParaGen& v)
     if (cambiaSemana && !FormaValida(v.Dias, v.Horas)) return ParaGenCancelado;
     if (cambiaSemana && (v.Horas < Escuela().NumHoras || v.Dias < Escuela().NumDias) &&
         SesionesFueraDeSemana(v.Dias, v.Horas) > 0 &&
-        plat::MuestraMensaje(plat::TipoMensaje::Advertencia, TituloAtencion,
+        plat::MuestraMensaje(plat::TipoMensaje::Advertencia, IdiomaActual().TituloAtencion,
                              TraduceTexto("SQuitarSesiones", "Se han quitar\xE1n algunas sesiones."),
                              plat::Botones::AceptarCancelar) != plat::Respuesta::Aceptar)
         return ParaGenCancelado;
@@ -154,7 +154,7 @@ int AplicaParametrosGenerales(const ValoresParaGen& v)
         Redimensiona(v.Dias, v.Horas);
         Escuela().NumDias = v.Dias;
         Escuela().NumHoras = v.Horas;
-        for (TFormatoCelda& f : FormatosCelda) {
+        for (TFormatoCelda& f : PresentacionActual().FormatosCelda) {
             f.HoraDesde = 1;
             f.HoraHasta = v.Horas;
         }

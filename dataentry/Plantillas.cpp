@@ -69,7 +69,8 @@ bool Existe(plat::Tabla& t, const std::string& clave)
 
 void AvisaDuplicado(const char* clave, const char* texto)
 {
-    plat::MuestraMensaje(plat::TipoMensaje::Advertencia, TituloAtencion, TraduceTexto(clave, texto));
+    plat::MuestraMensaje(plat::TipoMensaje::Advertencia, IdiomaActual().TituloAtencion,
+                         TraduceTexto(clave, texto));
     plat::Aborta();
 }
 

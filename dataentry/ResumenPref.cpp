@@ -20,7 +20,8 @@ std::vector<std::vector<std::string>> TextosResumenPref(const int* contadores, c
     t[1][0] = textoHora;
     for (int d = 0; d < Escuela().NumDias; ++d) {
         const size_t c = static_cast<size_t>(1 + 2 * d);
-        t[0][c] = std::string(NombresDias[d], strnlen(NombresDias[d], LongNombreDia));
+        t[0][c] =
+            std::string(IdiomaActual().NombresDias[d], strnlen(IdiomaActual().NombresDias[d], LongNombreDia));
         if (Escuela().MediasHoras) {
             t[1][c] = "1\xAA/2";
             t[1][c + 1] = "2\xAA/2";

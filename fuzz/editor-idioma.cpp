@@ -143,9 +143,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             AbreIdioma(ruta);
             TraduceTitulosYDias();
             TraduceTextosImpresion();
-            for (const auto& palabra : TextosImpresion)
+            for (const auto& palabra : PresentacionActual().TextosImpresion)
                 Comprueba(std::memchr(palabra, 0, sizeof palabra) != nullptr);
-            for (const auto& dia : NombresDias)
+            for (const auto& dia : IdiomaActual().NombresDias)
                 Comprueba(std::memchr(dia, 0, sizeof dia) != nullptr);
             CierraIdioma();
             grid.clear();

@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)LeerConfiguracion(ModoArchivo, e);
 
     // Printing reads every hour row and the words.
-    for (const TTextoHora& t : TextosHoras) {
+    for (const TTextoHora& t : PresentacionActual().TextosHoras) {
         Comprueba(Terminado(t.Numero) && Terminado(t.Texto));
         const std::string inicio = InicioTextoHora(t), minutos = MinutosTextoHora(t);
         Comprueba(inicio.size() <= 10 && minutos.size() <= 10);
@@ -79,21 +79,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     AbreIdioma(idi);
     TraduceTextosImpresion();
     TraduceTitulosYDias();
-    for (const auto& p : TextosImpresion)
+    for (const auto& p : PresentacionActual().TextosImpresion)
         Comprueba(std::memchr(p, 0, LongTextoImpresion) != nullptr);
-    for (const auto& d : NombresDias)
+    for (const auto& d : IdiomaActual().NombresDias)
         Comprueba(std::memchr(d, 0, LongNombreDia) != nullptr);
     {
         plat::ArchivoIni ini(idi);
         for (int i = 0; i < 4; ++i)
-            ini.EscribeCadena("Otros", ClavesPalabras[i], TextosImpresion[i]);
+            ini.EscribeCadena("Otros", ClavesPalabras[i], PresentacionActual().TextosImpresion[i]);
         for (int d = 0; d < 7; ++d)
-            ini.EscribeCadena("Otros", ClavesDias[d], NombresDias[d]);
+            ini.EscribeCadena("Otros", ClavesDias[d], IdiomaActual().NombresDias[d]);
         const plat::ArchivoIni relee(idi);
         for (int i = 0; i < 4; ++i)
-            Comprueba(relee.LeeCadena("Otros", ClavesPalabras[i], "\x01") == TextosImpresion[i]);
+            Comprueba(relee.LeeCadena("Otros", ClavesPalabras[i], "\x01") ==
+                      PresentacionActual().TextosImpresion[i]);
         for (int d = 0; d < 7; ++d)
-            Comprueba(relee.LeeCadena("Otros", ClavesDias[d], "\x01") == NombresDias[d]);
+            Comprueba(relee.LeeCadena("Otros", ClavesDias[d], "\x01") == IdiomaActual().NombresDias[d]);
     }
     CierraIdioma();
     return 0;

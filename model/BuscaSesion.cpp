@@ -14,7 +14,7 @@ namespace {
 
 void Error(const std::string& texto)
 {
-    plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, texto);
+    plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion, texto);
 }
 
 // A group, teacher or room by abbreviation; VACIO for an empty text.
@@ -105,7 +105,7 @@ int BuscaSesion(int a)
         }
     if (hallada < 0) {
         TextosEditados.DiaHora = TraduceTexto("SSesDesc", "Sesi\xF3n desconocida");
-        plat::MuestraMensaje(plat::TipoMensaje::Advertencia, TituloAtencion,
+        plat::MuestraMensaje(plat::TipoMensaje::Advertencia, IdiomaActual().TituloAtencion,
                              TraduceTexto("SSesNoExiste", "Esta sesi\xF3n no existe en los datos"));
         SesionPorPoner = -1;
         return -1;

@@ -365,7 +365,7 @@ void MuestraFalloColocacion(TEscuela& esc, int s)
     char desc[40];
     if (SesionValida(s)) texto += DescribeSesion(esc, &esc.Sesiones[s], desc);
     texto += " *\n*";
-    std::snprintf(TextoMensaje, sizeof TextoMensaje, "%s", texto.c_str());
+    std::snprintf(IdiomaActual().TextoMensaje, sizeof IdiomaActual().TextoMensaje, "%s", texto.c_str());
     Interfaz().MuestraTexto(texto);
     Interfaz().MuestraBotones(BotonesGeneracion::Inactivos);
 }

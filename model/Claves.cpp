@@ -847,7 +847,7 @@ bool CuentaMiembros(TEscuela& esc, int lineas)
         if (!ConexionValida(n)) return true;
         if (esc.CuentaMiembrosConexion[n] >= 100 - 1) {
             plat::MuestraMensaje(
-                plat::TipoMensaje::Error, TituloAtencion,
+                plat::TipoMensaje::Error, IdiomaActual().TituloAtencion,
                 TraduceFormato("SDemasAsigConect",
                                "Demasiadas asignaturas conectadas (mas de 100) en conexi\xF3n %d", n));
             return false;

@@ -210,7 +210,7 @@ bool HayRegistroTextoLibre()
 
 void AvisoTextosAgotados()
 {
-    plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion,
+    plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion,
                          TraduceFormato("SLimTextLib",
                                         "Se ha alcanzado el l\xEDmite de textos libres disponible (%d)",
                                         MaxTextosLibres));
@@ -380,7 +380,7 @@ int PonSesionEditada(int dia, int hueco, const TEntidad* entidades, int entidad)
     if (SesionReal(SesionPorPoner) && Escuela().Sesiones[SesionPorPoner].Posicion >= 0) {
         const int otra = SesionIdenticaSinColocar(SesionPorPoner);
         if (otra < 0) {
-            plat::MuestraMensaje(plat::TipoMensaje::Advertencia, TituloAtencion,
+            plat::MuestraMensaje(plat::TipoMensaje::Advertencia, IdiomaActual().TituloAtencion,
                                  TraduceTexto("STodasColoc",
                                               "Todas las sesiones id\xE9nticas a la editada\\n o de la "
                                               "misma conexi\xF3n est\xE1n colocadas"));
@@ -451,7 +451,7 @@ int PonSesionEditada(int dia, int hueco, const TEntidad* entidades, int entidad)
             for (const auto& [anillo, celda] : desplazadas)
                 if (celda >= 0) ColocaAnillo(anillo, celda);
             plat::MuestraMensaje(
-                plat::TipoMensaje::Advertencia, TituloAtencion,
+                plat::TipoMensaje::Advertencia, IdiomaActual().TituloAtencion,
                 TraduceTexto("SImposibleColocar", "\xA1\xA1\xA1Imposible colocar la sesi\xF3n!!!"));
             return mrCancel;
         }

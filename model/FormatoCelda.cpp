@@ -5,25 +5,38 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace modelo {
 
-TFormatoCelda FormatosCelda[NumFormatosCelda];
-TFuente FuenteInterfaz;
-char TextosImpresion[4][LongTextoImpresion] = {"HORARIO", "PROFESOR", "GRUPO", "AULA"};
-TTextoHora TextosHoras[NumTextosHoras];
-char NombrePlantilla[41] = "";
-int PosSplitPlantilla1 = 450, PosSplitPlantilla2 = 540;
-
 namespace {
 
-// Hour rows exist from the start, so printing works before any configuration is read.
-const bool horasIniciales = [] {
-    TextosPresentacionPorDefecto();
-    return true;
-}();
+TPresentacion*& EnUso()
+{
+    static TPresentacion* p = nullptr;
+    return p;
+}
 
 } // namespace
+
+TPresentacion::TPresentacion()
+{
+    TextosPresentacionPorDefecto(*this);
+}
+
+TPresentacion& PresentacionActual()
+{
+    if (TPresentacion* p = EnUso()) return *p;
+    static TPresentacion propia;
+    return propia;
+}
+
+PresentacionEnUso::PresentacionEnUso(TPresentacion& p) : anterior_(std::exchange(EnUso(), &p)) {}
+
+PresentacionEnUso::~PresentacionEnUso()
+{
+    EnUso() = anterior_;
+}
 
 void CopiaCampo(char* destino, int n, const char* origen)
 {
@@ -131,7 +144,7 @@ void FormatoVistaPorDefecto(TFormatoCelda& f, int indice)
 void FormatosCeldaPorDefecto()
 {
     for (int i = 0; i < NumFormatosCelda; ++i)
-        FormatoVistaPorDefecto(FormatosCelda[i], i);
+        FormatoVistaPorDefecto(PresentacionActual().FormatosCelda[i], i);
 }
 
 std::string InicioTextoHora(const TTextoHora& t)
@@ -162,14 +175,15 @@ void FijaMinutosTextoHora(TTextoHora& t, const std::string& s)
     t.LongMinutos = static_cast<uint8_t>(n);
 }
 
-void TextosPresentacionPorDefecto()
+void TextosPresentacionPorDefecto(TPresentacion& p)
 {
+    auto& TextosImpresion = p.TextosImpresion;
     CopiaCampo(TextosImpresion[TextoHorario], "HORARIO");
     CopiaCampo(TextosImpresion[TextoProfesor], "PROFESOR");
     CopiaCampo(TextosImpresion[TextoGrupo], "GRUPO");
     CopiaCampo(TextosImpresion[TextoAula], "AULA");
     for (int i = 0; i < NumTextosHoras; ++i) {
-        TTextoHora& t = TextosHoras[i];
+        TTextoHora& t = p.TextosHoras[i];
         std::memset(&t, 0, sizeof t);
         const int h = i / 2 + 1;
         const bool par = i % 2 == 0;
@@ -182,9 +196,14 @@ void TextosPresentacionPorDefecto()
         FijaInicioTextoHora(t, buf);
         FijaMinutosTextoHora(t, par ? "60" : "30");
     }
-    FijaFuente(FuenteInterfaz, 0, "Arial", 8);
-    PosSplitPlantilla1 = 450;
-    PosSplitPlantilla2 = 540;
+    FijaFuente(p.FuenteInterfaz, 0, "Arial", 8);
+    p.PosSplitPlantilla1 = 450;
+    p.PosSplitPlantilla2 = 540;
+}
+
+void TextosPresentacionPorDefecto()
+{
+    TextosPresentacionPorDefecto(PresentacionActual());
     Escuela().PesoHuecos = 50;
     Escuela().PesoProhib = 20;
     Escuela().PesoPrefer = 10;

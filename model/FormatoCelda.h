@@ -82,7 +82,6 @@ enum IndiceFormato {
     FormatoAulas
 };
 inline constexpr int NumFormatosCelda = 6;
-extern TFormatoCelda FormatosCelda[NumFormatosCelda];
 
 // The layout defaults shared by the configuration reader and the cell-layout
 // dialog's default button; the fonts are left as they are.
@@ -94,13 +93,9 @@ void FormatosCeldaPorDefecto();
 // dialog's default button writes.
 void FormatoVistaPorDefecto(TFormatoCelda& f, int indice);
 
-// ---- interface font ----
-extern TFuente FuenteInterfaz;
-
 // ---- words printed on timetables: "HORARIO", "PROFESOR", "GRUPO", "AULA" ----
 inline constexpr int LongTextoImpresion = 21;
 enum IndiceTextoImpresion { TextoHorario = 0, TextoProfesor, TextoGrupo, TextoAula };
-extern char TextosImpresion[4][LongTextoImpresion];
 
 // ---- texts of the hour rows: two per hour, record 2h the first half of hour h+1 ----
 struct TTextoHora
@@ -113,7 +108,6 @@ struct TTextoHora
     char Minutos[10]; // LongMinutos characters meaningful
 };
 inline constexpr int NumTextosHoras = 40;
-extern TTextoHora TextosHoras[NumTextosHoras];
 // The start text and minutes text of a row as strings (bounded by their length byte).
 std::string InicioTextoHora(const TTextoHora& t);
 std::string MinutosTextoHora(const TTextoHora& t);
@@ -121,12 +115,50 @@ std::string MinutosTextoHora(const TTextoHora& t);
 void FijaInicioTextoHora(TTextoHora& t, const std::string& s);
 void FijaMinutosTextoHora(TTextoHora& t, const std::string& s);
 
-// ---- other settings stored with the presentation ----
-extern char NombrePlantilla[41];
-extern int PosSplitPlantilla1, PosSplitPlantilla2;
+// ---- the settings as one object ----
+// What the configuration files keep of the presentation. The program's wiring
+// owns one for the whole run and puts it in use (PresentacionEnUso); the
+// readers below the shell (the engine's messages, solution drawing, printing,
+// the data frame's template window) reach the one in use through
+// PresentacionActual(), as they reach the school through Escuela().
+struct TPresentacion
+{
+    // Hour rows and print words hold their defaults from the start, so
+    // printing works before any configuration is read.
+    TPresentacion();
 
-// Print words, hour rows, interface font, template splitters and weights back
-// to the values a missing configuration gives.
+    TFormatoCelda FormatosCelda[NumFormatosCelda];
+    TFuente FuenteInterfaz;
+    char TextosImpresion[4][LongTextoImpresion] = {};
+    TTextoHora TextosHoras[NumTextosHoras] = {};
+    // The template window's last template and splitter positions.
+    char NombrePlantilla[41] = "";
+    int PosSplitPlantilla1 = 450, PosSplitPlantilla2 = 540;
+};
+
+// The presentation in use: the one a scope put in use, or, where none did (a
+// tool or benchmark that reads a data file without a program around it), one
+// of the process's own made on first use.
+TPresentacion& PresentacionActual();
+
+// Puts `p` in use for its lifetime; the one in use before comes back at its
+// end. Nests.
+class PresentacionEnUso
+{
+  public:
+    explicit PresentacionEnUso(TPresentacion& p);
+    ~PresentacionEnUso();
+    PresentacionEnUso(const PresentacionEnUso&) = delete;
+    PresentacionEnUso& operator=(const PresentacionEnUso&) = delete;
+
+  private:
+    TPresentacion* anterior_;
+};
+
+// Print words, hour rows, interface font and template splitters of `p` back to
+// the values a missing configuration gives.
+void TextosPresentacionPorDefecto(TPresentacion& p);
+// The same on the presentation in use, and the school's change weights too.
 void TextosPresentacionPorDefecto();
 
 // Bounded copy into a fixed char field: at most n-1 bytes and a terminator.

@@ -338,7 +338,7 @@ void IniciaPonerTodas(TEscuela& esc)
 {
     if (esc.SolucionModificada) {
         const plat::Respuesta r =
-            Aviso(plat::TipoMensaje::Advertencia, TituloAdvertencia, "SSolucActModif",
+            Aviso(plat::TipoMensaje::Advertencia, IdiomaActual().TituloAdvertencia, "SSolucActModif",
                   "Soluci\xF3n actual han sido modificada. \xBFSalvar?", plat::Botones::SiNoCancelar);
         if (r == plat::Respuesta::Cancelar) {
             Interfaz().MuestraBotones(BotonesGeneracion::Inactivos);
@@ -398,7 +398,8 @@ void PoneEditada(TEscuela& esc, int sesion)
 {
     esc.ParamGen.Poniendo = 1;
     if (sesion < 0 || !Valida(esc, sesion) || !LineaReal(esc.Sesiones[sesion])) {
-        Aviso(plat::TipoMensaje::Advertencia, TituloAtencion, "SNoSesEdit", "No hay sesi\xF3n editada");
+        Aviso(plat::TipoMensaje::Advertencia, IdiomaActual().TituloAtencion, "SNoSesEdit",
+              "No hay sesi\xF3n editada");
         PulsaParar();
         return;
     }
@@ -411,7 +412,7 @@ void PoneEditada(TEscuela& esc, int sesion)
             }
         }
         if (otra < 0) {
-            Aviso(plat::TipoMensaje::Advertencia, TituloAtencion, "SSesEditColoc",
+            Aviso(plat::TipoMensaje::Advertencia, IdiomaActual().TituloAtencion, "SSesEditColoc",
                   "La sesi\xF3n editada ya est\xE1 colocada");
             PulsaParar();
             return;
@@ -432,12 +433,13 @@ void MueveEditada(TEscuela& esc, int sesion)
 {
     esc.ParamGen.Poniendo = 0;
     if (sesion < 0 || !Valida(esc, sesion) || !LineaReal(esc.Sesiones[sesion])) {
-        Aviso(plat::TipoMensaje::Advertencia, TituloAtencion, "SNoSesEdit", "No hay sesi\xF3n editada");
+        Aviso(plat::TipoMensaje::Advertencia, IdiomaActual().TituloAtencion, "SNoSesEdit",
+              "No hay sesi\xF3n editada");
         PulsaParar();
         return;
     }
     if (esc.Sesiones[sesion].Posicion < 0) {
-        Aviso(plat::TipoMensaje::Advertencia, TituloAtencion, "SSesEditnoColoc",
+        Aviso(plat::TipoMensaje::Advertencia, IdiomaActual().TituloAtencion, "SSesEditnoColoc",
               "La sesi\xF3n editada no est\xE1 colocada");
         PulsaParar();
         return;
@@ -495,12 +497,13 @@ int ReorganizaSistema(TEscuela& esc)
 {
     esc.ParamGen.Regenerando = 1;
     if (!esc.HaySolucion) {
-        Aviso(plat::TipoMensaje::Advertencia, TituloAtencion, "SNoHaySoluc",
+        Aviso(plat::TipoMensaje::Advertencia, IdiomaActual().TituloAtencion, "SNoHaySoluc",
               "No hay soluci\xF3n en memoria.");
         return 0;
     }
     if (esc.NumLineasAsig < 1) {
-        Aviso(plat::TipoMensaje::Error, TituloAtencion, "SNoHayAsig", "No hay asignaturas para colocar.");
+        Aviso(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion, "SNoHayAsig",
+              "No hay asignaturas para colocar.");
         return 0;
     }
     const TModoGeneracion modo = RunEnCurso().ModoGeneracion;
@@ -510,7 +513,7 @@ int ReorganizaSistema(TEscuela& esc)
             hay = esc.TextosLibres[i].Posicion != -1;
         if (hay) {
             const plat::Respuesta r =
-                Aviso(plat::TipoMensaje::Confirmacion, TituloAdvertencia, "SHayTextosLibres",
+                Aviso(plat::TipoMensaje::Confirmacion, IdiomaActual().TituloAdvertencia, "SHayTextosLibres",
                       "Esta soluci\xF3n contiene textos libres. \xBF"
                       "Conservarlos?",
                       plat::Botones::SiNoCancelar);

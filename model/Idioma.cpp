@@ -2,28 +2,19 @@
 
 #include "model/FormatoCelda.h"
 #include "platform/Archivos.h"
-#include "platform/Reemplazable.h"
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace modelo {
 
-char NombreIdioma[41] = "Castellano";
-char TextoMensaje[LongTextoMensaje] = "";
-char TextoMensaje2[LongTextoMensaje] = "";
-std::string TituloAtencion = "Atenci\xF3n";
-std::string TituloAdvertencia = "Advertencia";
-std::string TituloInformacion = "Informaci\xF3n";
-char NombresDias[7][LongNombreDia] = {"LUNES",   "MARTES", "MIERCOLES", "JUEVES",
-                                      "VIERNES", "SABADO", "DOMINGO"};
-
 namespace {
 
-std::unique_ptr<plat::ArchivoIni>& Abierto()
+TIdioma*& EnUso()
 {
-    static std::unique_ptr<plat::ArchivoIni> ini;
-    return ini;
+    static TIdioma* i = nullptr;
+    return i;
 }
 
 void CopiaAcotada(char* buffer, std::size_t tam, const std::string& s)
@@ -36,6 +27,20 @@ void CopiaAcotada(char* buffer, std::size_t tam, const std::string& s)
 
 } // namespace
 
+TIdioma& IdiomaActual()
+{
+    if (TIdioma* i = EnUso()) return *i;
+    static TIdioma propio;
+    return propio;
+}
+
+IdiomaEnUso::IdiomaEnUso(TIdioma& idioma) : anterior_(std::exchange(EnUso(), &idioma)) {}
+
+IdiomaEnUso::~IdiomaEnUso()
+{
+    EnUso() = anterior_;
+}
+
 std::filesystem::path RutaArchivoIdioma(const std::string& nombre, const char* extension)
 {
     return plat::BuscaEnCarpeta(plat::DirPrograma(), nombre + extension);
@@ -43,22 +48,22 @@ std::filesystem::path RutaArchivoIdioma(const std::string& nombre, const char* e
 
 plat::ArchivoIni* IniIdioma()
 {
-    return Abierto().get();
+    return IdiomaActual().Ini.get();
 }
 
 void AbreIdioma()
 {
-    AbreIdioma(RutaArchivoIdioma(NombreIdioma));
+    AbreIdioma(RutaArchivoIdioma(IdiomaActual().NombreIdioma));
 }
 
 void AbreIdioma(const std::filesystem::path& ruta)
 {
-    Abierto() = std::make_unique<plat::ArchivoIni>(ruta);
+    IdiomaActual().Ini = std::make_unique<plat::ArchivoIni>(ruta);
 }
 
 void CierraIdioma()
 {
-    Abierto().reset();
+    IdiomaActual().Ini.reset();
 }
 
 std::string TextoParaMostrar(std::string s)
@@ -73,19 +78,16 @@ std::string TextoParaMostrar(std::string s)
     return s;
 }
 
-namespace {
-constinit plat::Reemplazable<OyenteConsultas> Oyente;
-} // namespace
-
 OyenteConsultas InstalaOyenteConsultas(OyenteConsultas oyente)
 {
-    return Oyente.Instala(std::move(oyente));
+    return std::exchange(IdiomaActual().Oyente, std::move(oyente));
 }
 
 std::string TextoCrudo(const std::string& seccion, const std::string& clave, const std::string& defecto)
 {
-    if (Oyente) Oyente(seccion, clave, defecto);
-    const plat::ArchivoIni* ini = IniIdioma();
+    const TIdioma& idioma = IdiomaActual();
+    if (idioma.Oyente) idioma.Oyente(seccion, clave, defecto);
+    const plat::ArchivoIni* ini = idioma.Ini.get();
     if (!ini) return defecto;
     std::string v = ini->LeeCadena(seccion, clave, "");
     return v.empty() ? defecto : v;
@@ -341,19 +343,21 @@ std::string SeccionFormulario(const std::string& nombre)
 
 void TraduceTitulosYDias()
 {
-    TituloAtencion = TraduceTexto("SAtencion", "Atenci\xF3n");
-    TituloAdvertencia = TraduceTexto("SAdvertencia", "Advertencia");
-    TituloInformacion = TraduceTexto("SInformacion", "Informaci\xF3n");
+    TIdioma& idioma = IdiomaActual();
+    idioma.TituloAtencion = TraduceTexto("SAtencion", "Atenci\xF3n");
+    idioma.TituloAdvertencia = TraduceTexto("SAdvertencia", "Advertencia");
+    idioma.TituloInformacion = TraduceTexto("SInformacion", "Informaci\xF3n");
     static const char* const claves[7] = {"SLunes",   "SMartes", "SMiercoles", "SJueves",
                                           "SViernes", "SSabado", "SDomingo"};
     static const char* const defectos[7] = {"Lunes",   "Martes", "Miercoles", "Jueves",
                                             "Viernes", "Sabado", "Domingo"};
     for (int d = 0; d < 7; ++d)
-        CopiaCampo(NombresDias[d], TraduceTexto(claves[d], defectos[d]).c_str());
+        CopiaCampo(idioma.NombresDias[d], TraduceTexto(claves[d], defectos[d]).c_str());
 }
 
 void TraduceTextosImpresion()
 {
+    auto& TextosImpresion = PresentacionActual().TextosImpresion;
     CopiaCampo(TextosImpresion[TextoHorario], TraduceTexto("SHorario", "Horario").c_str());
     CopiaCampo(TextosImpresion[TextoProfesor], TraduceTexto("SProfe", "Profesor").c_str());
     CopiaCampo(TextosImpresion[TextoGrupo], TraduceTexto("SGrupo", "Grupo").c_str());

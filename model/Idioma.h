@@ -21,34 +21,68 @@
 namespace modelo {
 
 // ---- the language ----
-// Name of the language; its file is <program folder>/<NombreIdioma>.IDI.
-extern char NombreIdioma[41];
-
 // Path of a language's file (.IDI) or stock copy (.INI), found without regard
 // to letter case in the program folder.
 std::filesystem::path RutaArchivoIdioma(const std::string& nombre, const char* extension = ".IDI");
 
-// The open language file (null when none is open: lookups then give defaults).
+inline constexpr int LongTextoMensaje = 500;
+inline constexpr int LongNombreDia = 21;
+
+// A listener to the message lookups (InstalaOyenteConsultas).
+using OyenteConsultas =
+    std::function<void(const std::string& seccion, const std::string& clave, const std::string& defecto)>;
+
+// The language as one object: its name, its open file and the texts refreshed
+// from it. The program's wiring owns one for the whole run and puts it in use
+// (IdiomaEnUso); the lookups below and every reader of the titles and day
+// names (the engine's messages among them) reach the one in use through
+// IdiomaActual().
+struct TIdioma
+{
+    // Name of the language; its file is <program folder>/<NombreIdioma>.IDI.
+    char NombreIdioma[41] = "Castellano";
+    // The open language file (null when none is open: lookups then give defaults).
+    std::unique_ptr<plat::ArchivoIni> Ini;
+    // Buffers a message is composed in.
+    char TextoMensaje[LongTextoMensaje] = "";
+    char TextoMensaje2[LongTextoMensaje] = "";
+    // Translated message-box titles.
+    std::string TituloAtencion = "Atenci\xF3n";
+    std::string TituloAdvertencia = "Advertencia";
+    std::string TituloInformacion = "Informaci\xF3n";
+    // Day names, Monday first (configuration defaults, then the language file's).
+    char NombresDias[7][LongNombreDia] = {"LUNES",   "MARTES", "MIERCOLES", "JUEVES",
+                                          "VIERNES", "SABADO", "DOMINGO"};
+    // Who listens to the lookups (empty: nobody).
+    OyenteConsultas Oyente;
+};
+
+// The language in use: the one a scope put in use, or, where none did (a tool
+// or benchmark without a program around it), one of the process's own made on
+// first use.
+TIdioma& IdiomaActual();
+
+// Puts `idioma` in use for its lifetime; the one in use before comes back at
+// its end. Nests.
+class IdiomaEnUso
+{
+  public:
+    explicit IdiomaEnUso(TIdioma& idioma);
+    ~IdiomaEnUso();
+    IdiomaEnUso(const IdiomaEnUso&) = delete;
+    IdiomaEnUso& operator=(const IdiomaEnUso&) = delete;
+
+  private:
+    TIdioma* anterior_;
+};
+
+// The open language file of the language in use (null when none is open).
 plat::ArchivoIni* IniIdioma();
 // Opens <program folder>/<NombreIdioma>.IDI (the file need not exist).
 void AbreIdioma();
 // Replaces the open file by the one at `ruta` (tests, the language editor).
 void AbreIdioma(const std::filesystem::path& ruta);
 void CierraIdioma();
-
-// ---- shared texts ----
-inline constexpr int LongTextoMensaje = 500;
-extern char TextoMensaje[LongTextoMensaje];
-extern char TextoMensaje2[LongTextoMensaje];
-
-// Translated message-box titles.
-extern std::string TituloAtencion;
-extern std::string TituloAdvertencia;
-extern std::string TituloInformacion;
-
-// Day names, Monday first (configuration defaults, then the language file's).
-inline constexpr int LongNombreDia = 21;
-extern char NombresDias[7][LongNombreDia];
 
 // ---- lookups ----
 // The display text of a message key of section "Otros" ("\n" pairs become a
@@ -68,11 +102,9 @@ void TraduceTextoSeccion(std::string& resultado, const std::string& seccion, con
 // The raw value of a key (empty value or missing key gives the default).
 std::string TextoCrudo(const std::string& seccion, const std::string& clave, const std::string& defecto);
 
-// Sees every message lookup with its built-in text (the tool that writes the
-// stock language file listens while the windows are built). Returns the
-// previous listener; an empty one stops listening.
-using OyenteConsultas =
-    std::function<void(const std::string& seccion, const std::string& clave, const std::string& defecto)>;
+// Sees every message lookup of the language in use with its built-in text
+// (the tool that writes the stock language file listens while the windows are
+// built). Returns the previous listener; an empty one stops listening.
 OyenteConsultas InstalaOyenteConsultas(OyenteConsultas oyente);
 
 // Each backslash-n pair becomes a blank and a line break (same length).

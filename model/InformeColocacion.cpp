@@ -57,7 +57,7 @@ std::string NombreDia(int celda)
     const int cd = CeldasDia(Escuela());
     if (cd <= 0 || celda < 0) return {};
     const int dia = celda / cd;
-    return IndiceValido(dia, 7) ? std::string(NombresDias[dia]) : std::string();
+    return IndiceValido(dia, 7) ? std::string(IdiomaActual().NombresDias[dia]) : std::string();
 }
 
 std::string Hora(int celda)

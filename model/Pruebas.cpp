@@ -229,7 +229,8 @@ void AvisaHorasGrupos(TEscuela& esc, int* cuenta, const CuadrosLineas& cuadros)
                         TraduceFormato("SNAsigPermit",
                                        "N\xBA de asig. permitidas ['.' o 'p'] en grupo %s, dia %s a hora: "
                                        "%2.1f es %d",
-                                       abrev, std::string(NombresDias[d]), static_cast<double>(h + 1), p),
+                                       abrev, std::string(IdiomaActual().NombresDias[d]),
+                                       static_cast<double>(h + 1), p),
                         "GRUPOS", FilaDe(TablaEntidades::Grupos, g), -1);
             }
         const int clase = esc.HorasClaseGrupo && g < esc.NumHorasClaseGrupo ? esc.HorasClaseGrupo[g] : 0;
@@ -414,7 +415,7 @@ int Pruebas(TEscuela& esc)
 
     if (esc.PreguntarComprobaciones) {
         const plat::Respuesta r = plat::MuestraMensaje(
-            plat::TipoMensaje::Confirmacion, TituloAtencion,
+            plat::TipoMensaje::Confirmacion, IdiomaActual().TituloAtencion,
             TraduceTexto("SHacerComprob", " \xBF HACER COMPROBACIONES ? "), plat::Botones::SiNo);
         if (r == plat::Respuesta::Si) {
             if (!Advertencias(esc)) return 0;

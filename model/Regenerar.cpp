@@ -567,7 +567,7 @@ int Regenerar(TEscuela& esc, bool avisaAutomatica)
 
     auto respaldo = std::make_unique<Respaldo>();
     if (SimulaFaltaMemoriaRegenerar || !respaldo->Guarda(esc, copiar)) {
-        plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion,
+        plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion,
                              TraduceTexto("SMemInsufRegen", "Memoria insuficiente para regenerar."));
         return 0;
     }
@@ -628,7 +628,7 @@ int Regenerar(TEscuela& esc, bool avisaAutomatica)
         if (avisaAutomatica && esc.ReorganizacionAutomatica)
             texto += TraduceTexto("STengaEnCuenta",
                                   "Tenga en cuenta que est\xE1 activada la reorganizaci\xF3n autom\xE1tica.");
-        plat::MuestraMensaje(plat::TipoMensaje::Advertencia, TituloAtencion, texto);
+        plat::MuestraMensaje(plat::TipoMensaje::Advertencia, IdiomaActual().TituloAtencion, texto);
     }
 
     esc.SistemaReorganizado = 1;

@@ -33,7 +33,7 @@ void ServiciosDatos::Progreso(int) {}
 
 void ServiciosDatos::MensajeMemoria(const std::string& donde)
 {
-    plat::MuestraMensaje(plat::TipoMensaje::Advertencia, TituloAtencion,
+    plat::MuestraMensaje(plat::TipoMensaje::Advertencia, IdiomaActual().TituloAtencion,
                          TraduceTexto("SMemoriaInsuf", "MEMORIA INSUFICIENTE ") + donde);
 }
 

@@ -51,7 +51,7 @@ std::string Numero(int v)
 int Minutos(int fila)
 {
     if (!IndiceValido(fila, NumTextosHoras)) return 0;
-    return std::atoi(MinutosTextoHora(TextosHoras[fila]).c_str());
+    return std::atoi(MinutosTextoHora(PresentacionActual().TextosHoras[fila]).c_str());
 }
 
 int Ocupante(const TEntidad& e, int celda)
@@ -165,7 +165,8 @@ std::string TextoItem(const char* codigo, int sesion, const TContextoItem& c)
         if (!lineaCero) return {};
         int f = c.Hueco;
         if (c.Hora == THoraItem::FilaSiguiente && (c.Hueco & 1)) ++f;
-        return IndiceValido(f, NumTextosHoras) ? InicioTextoHora(TextosHoras[f]) : std::string();
+        return IndiceValido(f, NumTextosHoras) ? InicioTextoHora(PresentacionActual().TextosHoras[f])
+                                               : std::string();
     }
     if (Igual(codigo, "Dura")) {
         if (!lineaCero || !fila) return {};

@@ -32,7 +32,7 @@ template <size_t N> std::string Campo(const char (&p)[N])
 int Minutos(int fila)
 {
     if (!IndiceValido(fila, NumTextosHoras)) return 0;
-    return std::atoi(MinutosTextoHora(TextosHoras[fila]).c_str());
+    return std::atoi(MinutosTextoHora(PresentacionActual().TextosHoras[fila]).c_str());
 }
 
 // Whether a session is listed under an entity: its own, reassigned or chosen

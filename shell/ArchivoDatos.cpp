@@ -58,12 +58,13 @@ namespace datos_detalle {
 
 void MensajeError(const std::string& clave, const std::string& defecto)
 {
-    plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, TraduceTexto(clave, defecto));
+    plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion,
+                         TraduceTexto(clave, defecto));
 }
 
 void MensajeDanado(const std::string& detalle)
 {
-    plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion,
+    plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion,
                          TraduceFormato("SArchivDanado",
                                         "El archivo est\xE1 da\xF1"
                                         "ado o incompleto (%s). No se ha le\xED"
@@ -292,7 +293,7 @@ void EscribeModelo(Salida& s)
 void MensajeEscritura(const std::string& ruta)
 {
     plat::MuestraMensaje(
-        plat::TipoMensaje::Error, TituloAtencion,
+        plat::TipoMensaje::Error, IdiomaActual().TituloAtencion,
         TraduceFormato("SErrorEscritura",
                        "No se ha podido escribir el archivo %s. El archivo anterior se conserva.", ruta));
 }
@@ -316,7 +317,7 @@ int SalvarArchivoDatos(const std::string& ruta, TipoEscritura tipo)
     const fs::path destino(ruta);
     if (plat::MinusculasCp1252(destino.filename().string()) == "anonimo.dat") {
         const auto r = plat::MuestraMensaje(
-            plat::TipoMensaje::Confirmacion, TituloAdvertencia,
+            plat::TipoMensaje::Confirmacion, IdiomaActual().TituloAdvertencia,
             TraduceTexto("SGuardaAnonimo",
                          "Es recomendable guardar el archivo con un nombre distinto de ANONIMO. \xBFSalvar?"),
             plat::Botones::SiNo);
@@ -332,7 +333,7 @@ int SalvarArchivoDatos(const std::string& ruta, TipoEscritura tipo)
     // A read-only file stays read-only: the rename below would replace it
     // whatever its mode, since only the folder's permissions count for that.
     if (existe && ((anterior.st_mode & 0222) == 0 || ::access(real.c_str(), W_OK) != 0)) {
-        plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion,
+        plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion,
                              TraduceFormato("SArchivoSoloLectura",
                                             "El archivo %s es de solo lectura: no se ha guardado.", ruta));
         return 0;
@@ -349,7 +350,7 @@ int SalvarArchivoDatos(const std::string& ruta, TipoEscritura tipo)
         if (err == EACCES || err == EROFS || err == EPERM) {
             const fs::path carpeta = real.parent_path().empty() ? fs::path(".") : real.parent_path();
             plat::MuestraMensaje(
-                plat::TipoMensaje::Error, TituloAtencion,
+                plat::TipoMensaje::Error, IdiomaActual().TituloAtencion,
                 TraduceFormato("SCarpetaSinEscritura",
                                "No se puede escribir en la carpeta %s: el archivo no se ha guardado.",
                                carpeta.string()));
@@ -919,7 +920,7 @@ void ColocaDatosLeidos(DatosLeidos& d, const std::string& rutaDatos, const Pasos
     // configuration: those the data set open before (or the program's
     // defaults) kept would hide the later hours of a longer day. The look of
     // the cells stays.
-    for (TFormatoCelda& f : FormatosCelda) {
+    for (TFormatoCelda& f : PresentacionActual().FormatosCelda) {
         f.HoraDesde = 1;
         f.HoraHasta = tv::MaxHoras;
     }
@@ -931,7 +932,7 @@ void ColocaDatosLeidos(DatosLeidos& d, const std::string& rutaDatos, const Pasos
     ReconstruyeBloquesDia();
     // A layout stored when the day was longer shows no rows or columns this
     // week does not have.
-    for (TFormatoCelda& f : FormatosCelda) {
+    for (TFormatoCelda& f : PresentacionActual().FormatosCelda) {
         if (f.HoraHasta > Escuela().NumHoras) f.HoraHasta = Escuela().NumHoras;
         if (f.HoraDesde > f.HoraHasta) f.HoraDesde = 1;
     }

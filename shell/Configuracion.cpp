@@ -281,7 +281,7 @@ void Defectos(int modo, TEntornoConfiguracion& e)
     static const char* const dias[7] = {"LUNES",   "MARTES", "MIERCOLES", "JUEVES",
                                         "VIERNES", "SABADO", "DOMINGO"};
     for (int d = 0; d < 7; ++d)
-        CopiaCampo(NombresDias[d], dias[d]);
+        CopiaCampo(IdiomaActual().NombresDias[d], dias[d]);
     // Print words, hour rows, interface font, splitters and weights.
     TextosPresentacionPorDefecto();
     Escuela().ReorganizacionAutomatica = 1;
@@ -292,7 +292,7 @@ void Defectos(int modo, TEntornoConfiguracion& e)
     IntervaloRespaldo = 10.0;
     FormatosCeldaPorDefecto();
     if (modo == ModoGlobal) {
-        CopiaCampo(NombreIdioma, "Castellano");
+        CopiaCampo(IdiomaActual().NombreIdioma, "Castellano");
         VaciaHistoria();
     }
 }
@@ -358,9 +358,10 @@ int LeerConfiguracion(int modo, TEntornoConfiguracion& e)
     Defectos(modo, e);
     if (!valido) return 0;
     const Lector r(datos);
+    TPresentacion& pres = PresentacionActual();
 
     for (int i = 0; i < NumFormatosCelda; ++i)
-        LeeFormato(r, OffFormatos + i * TamBloqueFormato, FormatosCelda[i]);
+        LeeFormato(r, OffFormatos + i * TamBloqueFormato, pres.FormatosCelda[i]);
 
     if (r.Hay(OffNombreRespaldo, 256)) {
         char nombre[256];
@@ -388,22 +389,23 @@ int LeerConfiguracion(int modo, TEntornoConfiguracion& e)
     // UltimoDirDatos is stored but taken from the current data file instead.
     for (int i = 0; i < 4; ++i)
         if (r.Hay(OffTextosImpresion + i * LongTextoImpresion, LongTextoImpresion))
-            r.Texto(OffTextosImpresion + i * LongTextoImpresion, TextosImpresion[i], LongTextoImpresion);
-    if (modo == ModoGlobal && r.Hay(OffNombreIdioma, 41)) r.Texto(OffNombreIdioma, NombreIdioma, 41);
-    if (r.Hay(OffNombrePlantilla, 41)) r.Texto(OffNombrePlantilla, NombrePlantilla, 41);
+            r.Texto(OffTextosImpresion + i * LongTextoImpresion, pres.TextosImpresion[i], LongTextoImpresion);
+    if (modo == ModoGlobal && r.Hay(OffNombreIdioma, 41))
+        r.Texto(OffNombreIdioma, IdiomaActual().NombreIdioma, 41);
+    if (r.Hay(OffNombrePlantilla, 41)) r.Texto(OffNombrePlantilla, pres.NombrePlantilla, 41);
     for (int d = 0; d < 7; ++d)
         if (r.Hay(OffNombresDias + d * LongNombreDia, LongNombreDia))
-            r.Texto(OffNombresDias + d * LongNombreDia, NombresDias[d], LongNombreDia);
+            r.Texto(OffNombresDias + d * LongNombreDia, IdiomaActual().NombresDias[d], LongNombreDia);
     for (int i = 0; i < NumTextosHoras; ++i)
-        LeeTextoHora(r, OffTextosHoras + i * TamTextoHora, TextosHoras[i]);
-    LeeFuente(r, OffFuenteInterfaz, FuenteInterfaz);
+        LeeTextoHora(r, OffTextosHoras + i * TamTextoHora, pres.TextosHoras[i]);
+    LeeFuente(r, OffFuenteInterfaz, pres.FuenteInterfaz);
     if (r.Hay(OffReorganizacion, 2)) Escuela().ReorganizacionAutomatica = r.U16(OffReorganizacion) != 0;
     if (r.Hay(OffPaneles, 20)) {
         AnchoPanelInfo = r.U16(OffPaneles + 0);
         AltoPanelSol = AltoPanelSolRecordado = r.U16(OffPaneles + 2);
         ReservadoConfig = r.U16(OffPaneles + 4);
-        PosSplitPlantilla1 = r.U16(OffPaneles + 6);
-        PosSplitPlantilla2 = r.U16(OffPaneles + 8);
+        pres.PosSplitPlantilla1 = r.U16(OffPaneles + 6);
+        pres.PosSplitPlantilla2 = r.U16(OffPaneles + 8);
         Escuela().PesoHuecos = r.U16(OffPaneles + 10);
         Escuela().PesoProhib = r.U16(OffPaneles + 12);
         Escuela().PesoPrefer = r.U16(OffPaneles + 14);
@@ -436,8 +438,9 @@ std::string ImagenConfiguracion(int modo, const TEntornoConfiguracion& e)
 {
     Escritor w(modo == ModoGlobal ? TamConfigGlobal : TamConfigArchivo);
     w.Bytes(0, Magia, static_cast<int>(sizeof Magia)); // text and its NUL; the filler stays 0
+    TPresentacion& pres = PresentacionActual();
     for (int i = 0; i < NumFormatosCelda; ++i)
-        EscribeFormato(w, OffFormatos + i * TamBloqueFormato, FormatosCelda[i]);
+        EscribeFormato(w, OffFormatos + i * TamBloqueFormato, pres.FormatosCelda[i]);
     w.Bytes(OffNombreRespaldo, NombreRespaldo, 256);
     w.F64(OffIntervalo, IntervaloRespaldo);
     const int semana[10] = {Escuela().NumDias,        Escuela().NumHoras, Escuela().Corte1,
@@ -448,19 +451,19 @@ std::string ImagenConfiguracion(int modo, const TEntornoConfiguracion& e)
         w.I16(OffSemana + 2 * i, semana[i]);
     w.Texto(OffUltimoDir, e.UltimoDirDatos, 81);
     for (int i = 0; i < 4; ++i)
-        w.Bytes(OffTextosImpresion + i * LongTextoImpresion, TextosImpresion[i], LongTextoImpresion);
-    w.Bytes(OffNombreIdioma, NombreIdioma, 41);
-    w.Bytes(OffNombrePlantilla, NombrePlantilla, 41);
+        w.Bytes(OffTextosImpresion + i * LongTextoImpresion, pres.TextosImpresion[i], LongTextoImpresion);
+    w.Bytes(OffNombreIdioma, IdiomaActual().NombreIdioma, 41);
+    w.Bytes(OffNombrePlantilla, pres.NombrePlantilla, 41);
     for (int d = 0; d < 7; ++d)
-        w.Bytes(OffNombresDias + d * LongNombreDia, NombresDias[d], LongNombreDia);
+        w.Bytes(OffNombresDias + d * LongNombreDia, IdiomaActual().NombresDias[d], LongNombreDia);
     for (int i = 0; i < NumTextosHoras; ++i)
-        EscribeTextoHora(w, OffTextosHoras + i * TamTextoHora, TextosHoras[i]);
-    EscribeFuente(w, OffFuenteInterfaz, FuenteInterfaz);
+        EscribeTextoHora(w, OffTextosHoras + i * TamTextoHora, pres.TextosHoras[i]);
+    EscribeFuente(w, OffFuenteInterfaz, pres.FuenteInterfaz);
     w.I16(OffReorganizacion, Escuela().ReorganizacionAutomatica ? 1 : 0);
-    const int paneles[10] = {AnchoPanelInfo,       AltoPanelSol,         ReservadoConfig,
-                             PosSplitPlantilla1,   PosSplitPlantilla2,   Escuela().PesoHuecos,
-                             Escuela().PesoProhib, Escuela().PesoPrefer, Escuela().PesoPonder,
-                             Escuela().PesoAlter};
+    const int paneles[10] = {
+        AnchoPanelInfo,          AltoPanelSol,         ReservadoConfig,      pres.PosSplitPlantilla1,
+        pres.PosSplitPlantilla2, Escuela().PesoHuecos, Escuela().PesoProhib, Escuela().PesoPrefer,
+        Escuela().PesoPonder,    Escuela().PesoAlter};
     for (int i = 0; i < 10; ++i)
         w.I16(OffPaneles + 2 * i, paneles[i]);
     w.I16(OffSincronizar, Escuela().SincronizarDatos ? 1 : 0);

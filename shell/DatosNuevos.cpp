@@ -24,7 +24,7 @@ void PonParametrosCentroNuevo()
             Escuela().ImpedirCambiarNombres = 0;
     ReconstruyeBloquesDia();
     // The views show the new day whole, whatever the school before narrowed.
-    for (TFormatoCelda& f : FormatosCelda) {
+    for (TFormatoCelda& f : PresentacionActual().FormatosCelda) {
         f.HoraDesde = 1;
         f.HoraHasta = Escuela().NumHoras;
     }

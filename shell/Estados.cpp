@@ -90,7 +90,7 @@ int SalvarEstadoActual(const std::string& rutaDatos)
     for (int n = 1; n <= MaxEstados && !libre; ++n)
         if (!usado[n]) libre = n;
     if (!libre) {
-        plat::MuestraMensaje(plat::TipoMensaje::Advertencia, TituloAtencion,
+        plat::MuestraMensaje(plat::TipoMensaje::Advertencia, IdiomaActual().TituloAtencion,
                              TraduceTexto("SLimiteEstados",
                                           "Se ha alcanzado el limite de estados \\nDeben ser "
                                           "borrados algunos de los existentes"));

@@ -695,7 +695,7 @@ int FundeArchivos(const std::string& ruta1, int comienzo1, const std::string& ru
         leido[n] =
             !rutas[n]->empty() && plat::ExisteArchivo(*rutas[n]) && plat::LeeArchivo(*rutas[n], datos[n]);
         if (!leido[n])
-            plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion,
+            plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion,
                                  TraduceTexto("SImposibleAbrir", "Imposible abrir archivo.") + " (" +
                                      *rutas[n] + ")");
     }

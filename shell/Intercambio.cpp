@@ -787,9 +787,9 @@ bool AplicaImportacion(const Importacion& imp, const fs::path& dirPrograma, std:
     });
     if (!hecho) return false;
     for (const auto& [d, texto] : imp.Dias)
-        CopiaCampo(NombresDias[d], texto.c_str());
+        CopiaCampo(IdiomaActual().NombresDias[d], texto.c_str());
     for (const TextoHoraImportado& h : imp.Horas) {
-        TTextoHora& t = TextosHoras[h.Fila];
+        TTextoHora& t = PresentacionActual().TextosHoras[h.Fila];
         if (h.ConTexto) CopiaCampo(t.Texto, h.Texto.c_str());
         if (h.ConInicio) FijaInicioTextoHora(t, h.Inicio.substr(0, 10));
         if (h.ConMinutos) FijaMinutosTextoHora(t, h.Minutos.substr(0, 10));
@@ -975,10 +975,10 @@ bool ExportaIntercambio(const fs::path& dirPrograma, const fs::path& qtemp, std:
             for (int r = 0; r < 2 * Escuela().NumHoras && r < NumTextosHoras; r += paso) {
                 Hora h{std::to_string(d + 1),
                        std::to_string(r / paso + 1),
-                       InicioTextoHora(TextosHoras[r]),
-                       MinutosTextoHora(TextosHoras[r]),
+                       InicioTextoHora(PresentacionActual().TextosHoras[r]),
+                       MinutosTextoHora(PresentacionActual().TextosHoras[r]),
                        {},
-                       TextosHoras[r].Texto,
+                       PresentacionActual().TextosHoras[r].Texto,
                        d};
                 if (!HoraHasta(h.inicio, h.minutos, h.hasta))
                     throw plat::ErrorTabla(std::string("La duraci\xF3n de la hora ") + h.h + " ('" +
@@ -1061,7 +1061,7 @@ bool ExportaIntercambio(const fs::path& dirPrograma, const fs::path& qtemp, std:
                         if (t("DIA").ComoTexto() != h.d || t("HORA").ComoTexto() != h.h) continue;
                         alguna = true;
                         t.Edita();
-                        t("TEXTODIA").FijaTexto(NombresDias[h.dia]);
+                        t("TEXTODIA").FijaTexto(IdiomaActual().NombresDias[h.dia]);
                         if (textohor) textohor->FijaTexto(h.texto);
                         t("HORADESDE").FijaTexto(ConCero(h.inicio));
                         if (!h.hasta.empty()) t("HORAHASTA").FijaTexto(ConCero(h.hasta));
@@ -1073,7 +1073,7 @@ bool ExportaIntercambio(const fs::path& dirPrograma, const fs::path& qtemp, std:
                     t("DIA").FijaTexto(h.d);
                     t("HORA").FijaTexto(h.h);
                     t("DIHO").FijaTexto(h.d + h.h);
-                    t("TEXTODIA").FijaTexto(NombresDias[h.dia]);
+                    t("TEXTODIA").FijaTexto(IdiomaActual().NombresDias[h.dia]);
                     t("HORADESDE").FijaTexto(h.inicio);
                     if (!h.hasta.empty()) t("HORAHASTA").FijaTexto(h.hasta);
                     t("MINUTOS").FijaTexto(h.minutos);

@@ -151,17 +151,19 @@ void TDibujoVista::Titulo(int c, int r, const TRect& R, TListaDibujo& out) const
     const int pv = std::max(1, e_.PeriodosVista);
     if (r == 0) {
         const int dia = e_.TodasEntidades() ? (c - 1) / pv : c - 1;
-        if (IndiceValido(dia, 7)) t = Campo(NombresDias[dia], LongNombreDia);
+        if (IndiceValido(dia, 7)) t = Campo(IdiomaActual().NombresDias[dia], LongNombreDia);
         if (e_.TodasEntidades()) {
             const int hueco = 2 * ((c - 1) % pv + f_.HoraDesde - 1);
             t += "-";
             if (IndiceValido(hueco, NumTextosHoras))
-                t += Campo(TextosHoras[hueco].Texto, sizeof TextosHoras[0].Texto);
+                t += Campo(PresentacionActual().TextosHoras[hueco].Texto,
+                           sizeof PresentacionActual().TextosHoras[0].Texto);
         }
     } else if (!e_.TodasEntidades()) {
         const int hueco = 2 * (f_.HoraDesde + r - 2);
         if (IndiceValido(hueco, NumTextosHoras))
-            t = Campo(TextosHoras[hueco].Texto, sizeof TextosHoras[0].Texto);
+            t = Campo(PresentacionActual().TextosHoras[hueco].Texto,
+                      sizeof PresentacionActual().TextosHoras[0].Texto);
     } else {
         const int ent = e_.FilasVista && r <= e_.NumFilasVista ? e_.FilasVista[r] : -1;
         if (IndiceValido(ent, num_))

@@ -558,7 +558,8 @@ int IntercambiaDiasHoras(const TIntercambioDiaHora& in, const std::string& filtr
 int IntercambiaProfesores(const std::string textos[6], std::vector<TCambioProfesor>& cambios)
 {
     auto error = [](const char* clave, const char* texto) {
-        plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, TraduceTexto(clave, texto));
+        plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion,
+                             TraduceTexto(clave, texto));
         return 0;
     };
     for (int k = 0; k < 6; ++k)

@@ -291,7 +291,7 @@ int AplicaReasignacion(int x, const std::array<std::string, 3>& textos,
                                                 "Efectuar el cambio?.");
                 }
                 if (!choca) return true;
-                if (plat::MuestraMensaje(plat::TipoMensaje::Confirmacion, TituloAdvertencia,
+                if (plat::MuestraMensaje(plat::TipoMensaje::Confirmacion, IdiomaActual().TituloAdvertencia,
                                          Formatea(pregunta, nombres),
                                          plat::Botones::SiNo) == plat::Respuesta::Si)
                     return true;
@@ -504,7 +504,7 @@ void AvisaLimiteTextos()
         b, sizeof b,
         TraduceTexto("SLimTextLib", "Se ha alcanzado el l\xEDmite de textos libres disponible (%d)").c_str(),
         MaxTextosLibres);
-    plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, b);
+    plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion, b);
 }
 
 void AnadeTextoCelda(plat::Tabla& t, const std::string& texto)
@@ -564,11 +564,11 @@ int PonTextoLibre(int registro, int dia, int hueco, const std::array<std::string
         alguno = true;
         const int v = Resuelve(c.arr, c.num, entidades[static_cast<size_t>(k)]);
         if (!Asignado(v) || v >= c.num) {
-            plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, desconocido(k));
+            plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion, desconocido(k));
             return 1;
         }
         if (celda >= 0 && c.arr[v].Ocupacion && c.arr[v].Ocupacion[celda] >= 0) {
-            plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, ocupado(k));
+            plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion, ocupado(k));
             return 1;
         }
         ids[k] = v;

@@ -241,8 +241,9 @@ std::string DiaHoraDeCelda(int posicion)
     const int W = CeldasDia(Escuela());
     if (W <= 0 || posicion < 0) return {};
     const int dia = posicion / W, c = posicion % W;
-    const std::string nombre =
-        dia < 7 ? std::string(NombresDias[dia], strnlen(NombresDias[dia], LongNombreDia)) : std::string();
+    const std::string nombre = dia < 7 ? std::string(IdiomaActual().NombresDias[dia],
+                                                     strnlen(IdiomaActual().NombresDias[dia], LongNombreDia))
+                                       : std::string();
     return nombre + " (" + Decimal((c + 2) * 0.5) + ")";
 }
 

@@ -146,13 +146,14 @@ class Copia
 std::string TextoHora(int p)
 {
     const int i = 2 * (p - 1);
-    return IndiceValido(i, NumTextosHoras) ? Campo(TextosHoras[i].Texto, sizeof TextosHoras[i].Texto)
+    return IndiceValido(i, NumTextosHoras) ? Campo(PresentacionActual().TextosHoras[i].Texto,
+                                                   sizeof PresentacionActual().TextosHoras[i].Texto)
                                            : std::string();
 }
 
 std::string NombreDia(int d)
 {
-    return IndiceValido(d, 7) ? Campo(NombresDias[d], LongNombreDia) : std::string();
+    return IndiceValido(d, 7) ? Campo(IdiomaActual().NombresDias[d], LongNombreDia) : std::string();
 }
 
 std::string Tabs(int n)

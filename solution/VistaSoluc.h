@@ -11,7 +11,7 @@ namespace solucion {
 
 inline constexpr int NumVistas = 6; // 1 Prof., 2 Grupo, 3 Aula, 4 Profes., 5 Grupos, 6 Aulas
 
-// The record of FormatosCelda a view (1..6) is drawn after.
+// The record of the cell formats (TPresentacion::FormatosCelda) a view (1..6) is drawn after.
 int FormatoDeVista(int vista);
 modelo::TTipoEntidades EntidadesDeVista(int vista);
 

@@ -14,6 +14,7 @@
 #include "dataentry/ui/MarcoPlanti.h"
 #include "dataentry/ui/PanelColor.h"
 #include "dataentry/ui/PanelConex.h"
+#include "model/FormatoCelda.h"
 #include "model/Idioma.h"
 #include "model/ui/ArbolCondiciones.h"
 #include "model/ui/FormCombinaciones.h"
@@ -386,7 +387,7 @@ void RecogeGeneracionSolucion(Recogida& g, TMainForm& w, const fs::path& dir)
     g.Ventana<TFormConfImp>(&w);
     g.Ventana<TFormCambioIdioma>(&w);
     g.Ventana<TFormSelecClip>(QString(), &w); // the caption without a page's suffix
-    g.Ventana<TFormSelecImprimir>(1, FormatosCelda[FormatoProfe], &w);
+    g.Ventana<TFormSelecImprimir>(1, PresentacionActual().FormatosCelda[FormatoProfe], &w);
     {
         inf::Informe vacio;
         g.Ventana<inf::TFormVistaPrevia>(vacio, &w);
@@ -394,7 +395,7 @@ void RecogeGeneracionSolucion(Recogida& g, TMainForm& w, const fs::path& dir)
     g.Ventana<TMarcoSoluc>(nullptr, 0);
     // Each view names its noun in the dialog's caption.
     for (int vista = 1; vista <= NumVistas; ++vista) {
-        TFormConfCelda f(FormatosCelda[FormatoDeVista(vista)], vista, &w);
+        TFormConfCelda f(PresentacionActual().FormatosCelda[FormatoDeVista(vista)], vista, &w);
         if (vista == 1) g.De(&f);
         f.TituloVista();
     }
@@ -408,6 +409,12 @@ std::vector<Entrada> TextosDeVentanas(std::set<std::string>* componentes)
     CarpetasTemporales carpetas;
     const fs::path& dir = carpetas.Dir();
     plat::Contestador cajas; // nothing may wait for an answer here
+    // The windows are built over a presentation and a language of the tool's
+    // own, with no language file open: every lookup gives its built-in text.
+    modelo::TPresentacion presentacion;
+    modelo::PresentacionEnUso presentacionEnUso(presentacion);
+    modelo::TIdioma idioma;
+    modelo::IdiomaEnUso idiomaEnUso(idioma);
     OyenteConsultas anterior =
         InstalaOyenteConsultas([&r](const std::string& s, const std::string& k, const std::string& d) {
             r.push_back({s, k, d});

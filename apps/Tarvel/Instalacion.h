@@ -2,12 +2,15 @@
 // What Tarvel plugs in at start: the main window's factories (data frame,
 // solution windows, side dialogs, printing, generation), the data frame's
 // services of other windows, printing's windows and the report preview's
-// translation, the solution windows and the hand edits of a timetable. The
+// translation, the solution windows and the hand edits of a timetable, and
+// the presentation settings the configuration files fill and the language. The
 // program holds one for its whole run; the application tests hold one as the
 // program does, so they run its wiring instead of copies of it. Its end puts
 // back what was installed before.
 #include "dataentry/ui/MarcoDatos.h"
 #include "model/EdicionSesiones.h"
+#include "model/FormatoCelda.h"
+#include "model/Idioma.h"
 #include "model/PruebaCeldaManual.h"
 #include "printing/informe/Render.h"
 #include "printing/informe/VistaPrevia.h"
@@ -28,6 +31,10 @@ class InstalacionTarvel
     InstalacionTarvel& operator=(const InstalacionTarvel&) = delete;
 
   private:
+    modelo::TPresentacion presentacion_;
+    modelo::PresentacionEnUso presentacionEnUso_{presentacion_};
+    modelo::TIdioma idioma_;
+    modelo::IdiomaEnUso idiomaEnUso_{idioma_};
     FabricasVentanas fabricas_ = Fabricas();
     ServiciosMarcoDatos marco_ = ServiciosDelMarco();
     ServiciosVentanasImpresion impresion_ = VentanasImpresion();

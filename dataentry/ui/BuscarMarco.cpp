@@ -164,12 +164,14 @@ void BuscarMarco::BuscaEnNavegador(char tipo)
                 filas->setCurrentRow(i);
                 return;
             }
-        plat::MuestraMensaje(plat::TipoMensaje::Informacion, TituloAtencion, textoNoMasCoinciden_);
+        plat::MuestraMensaje(plat::TipoMensaje::Informacion, IdiomaActual().TituloAtencion,
+                             textoNoMasCoinciden_);
     });
     QObject::connect(filas, &QListWidget::itemDoubleClicked, &d, &QDialog::accept);
     if (d.exec() != QDialog::Accepted) return;
     if (!filas->currentItem()) {
-        plat::MuestraMensaje(plat::TipoMensaje::Informacion, TituloAtencion, textoNoCoinciden_);
+        plat::MuestraMensaje(plat::TipoMensaje::Informacion, IdiomaActual().TituloAtencion,
+                             textoNoCoinciden_);
         return;
     }
     const std::string abrev = plat::DeQString(filas->currentItem()->data(Qt::UserRole).toString());

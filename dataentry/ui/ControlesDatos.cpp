@@ -72,7 +72,7 @@ bool OperacionTabla(const std::function<void()>& f)
         return true;
     } catch (const plat::AbortoSilencioso&) {
     } catch (const plat::ErrorTabla& e) {
-        plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, e.what());
+        plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion, e.what());
     }
     return false;
 }

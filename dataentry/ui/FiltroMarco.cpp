@@ -338,6 +338,6 @@ void FiltroMarco::Filtra()
     // rows in order.
     Renumera(m_, t, IndiceAsig);
     RecargaModelos(&t);
-    plat::MuestraMensaje(plat::TipoMensaje::Advertencia, TituloAtencion, mensaje);
+    plat::MuestraMensaje(plat::TipoMensaje::Advertencia, IdiomaActual().TituloAtencion, mensaje);
     r->setFocus();
 }

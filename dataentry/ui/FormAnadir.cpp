@@ -195,7 +195,7 @@ void TFormAnadirEntidades::BAnadirBloqueClick()
     OperacionTabla([&] { AnadeBloque(m_, clase_, b, &noCabe); });
     modelo_->Recarga();
     if (!noCabe.empty())
-        plat::MuestraMensaje(plat::TipoMensaje::Advertencia, TituloAtencion,
+        plat::MuestraMensaje(plat::TipoMensaje::Advertencia, IdiomaActual().TituloAtencion,
                              TraduceTexto("SAbrevNoCabe", "La abreviatura no cabe en 4 caracteres:") + " " +
                                  noCabe);
 }

@@ -225,8 +225,8 @@ void TFormAnadirGrupo::AbreListas()
 void TFormAnadirGrupo::EligePlantilla()
 {
     std::string error;
-    const std::string elegida = PlantillaInicial(dir_, NombrePlantilla, &error);
-    if (!error.empty()) plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, error);
+    const std::string elegida = PlantillaInicial(dir_, PresentacionActual().NombrePlantilla, &error);
+    if (!error.empty()) plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion, error);
     for (const std::string& n : ListaPlantillas(dir_))
         cbPlantillas->addItem(plat::AQString(n));
     cbPlantillas->setEditText(plat::AQString(elegida));
@@ -459,7 +459,7 @@ void TFormAnadirGrupo::BCrearGrupoClick()
     TerminaEdicion();
     const std::string abrev = plat::DeQString(EdAbrev->text());
     if (abrev.empty()) {
-        plat::MuestraMensaje(plat::TipoMensaje::Advertencia, TituloAtencion,
+        plat::MuestraMensaje(plat::TipoMensaje::Advertencia, IdiomaActual().TituloAtencion,
                              TraduceTexto("SAbrevGrupoVacia", "Escriba la abreviatura del grupo."));
         EdAbrev->setFocus();
         return;
@@ -479,7 +479,7 @@ void TFormAnadirGrupo::BCrearGrupoClick()
     cargando_ = false;
     if (hecho && !r.completa)
         plat::MuestraMensaje(
-            plat::TipoMensaje::Advertencia, TituloAtencion,
+            plat::TipoMensaje::Advertencia, IdiomaActual().TituloAtencion,
             TraduceTexto("SGrupoIncompleto", "No quedan huecos libres: el grupo no se ha creado entero."));
 }
 

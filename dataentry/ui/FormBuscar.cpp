@@ -101,7 +101,7 @@ void TFormBuscar::BBuscaClick()
         plat::MuestraMensaje(plat::TipoMensaje::Error, "Error", e.what());
         return;
     }
-    plat::MuestraMensaje(plat::TipoMensaje::Informacion, TituloAtencion,
+    plat::MuestraMensaje(plat::TipoMensaje::Informacion, IdiomaActual().TituloAtencion,
                          TraduceTexto("SFinalLista", "Se ha llegado al final de la lista"));
 }
 

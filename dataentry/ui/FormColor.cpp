@@ -245,7 +245,7 @@ bool EditaColoresRegistro(QWidget* dueno, plat::Tabla& t, const char* clave, con
         texto += malo;
         texto += "' ";
         texto += TraduceTexto("SNoEsColor", "no es un color v\xE1lido");
-        plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, texto);
+        plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion, texto);
         return false;
     }
     TFormColor d(dueno);

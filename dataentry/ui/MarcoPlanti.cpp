@@ -180,8 +180,8 @@ TMarcoPlanti::TMarcoPlanti(TDataMod& modulo, const std::filesystem::path& dirPro
     // Which template: the one last chosen when it is still there, else the
     // first. Without any, the stock "general" is made from the seed.
     std::string error;
-    const std::string elegida = PlantillaInicial(dir_, NombrePlantilla, &error);
-    if (!error.empty()) plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, error);
+    const std::string elegida = PlantillaInicial(dir_, PresentacionActual().NombrePlantilla, &error);
+    if (!error.empty()) plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion, error);
     ListaEnCombo(elegida);
     Abre(elegida);
     connect(PageControl, &QTabWidget::currentChanged, this, &TMarcoPlanti::CambioPagina);
@@ -419,8 +419,8 @@ void TMarcoPlanti::FormCreate()
     PageControl->setCurrentWidget(TabNomAsg);
     TablaActualPl = &m_.TablaNomAsgPl;
     // A splitter takes its position once it has its width (see eventFilter).
-    posSplit_[0] = PosicionSplitPlantilla(PosSplitPlantilla1, 450);
-    posSplit_[1] = PosicionSplitPlantilla(PosSplitPlantilla2, 540);
+    posSplit_[0] = PosicionSplitPlantilla(PresentacionActual().PosSplitPlantilla1, 450);
+    posSplit_[1] = PosicionSplitPlantilla(PresentacionActual().PosSplitPlantilla2, 540);
     pendienteSplit_[0] = pendienteSplit_[1] = true;
     TraduceTextos();
     TabNomAsgEnter();
@@ -432,8 +432,8 @@ void TMarcoPlanti::FormDestroy()
 {
     // A page never shown keeps the position it would have opened at.
     const QList<int> a = SplitNomAsgPl->sizes(), b = SplitCursosPl->sizes();
-    PosSplitPlantilla1 = pendienteSplit_[0] || a.isEmpty() ? posSplit_[0] : a[0];
-    PosSplitPlantilla2 = pendienteSplit_[1] || b.isEmpty() ? posSplit_[1] : b[0];
+    PresentacionActual().PosSplitPlantilla1 = pendienteSplit_[0] || a.isEmpty() ? posSplit_[0] : a[0];
+    PresentacionActual().PosSplitPlantilla2 = pendienteSplit_[1] || b.isEmpty() ? posSplit_[1] : b[0];
     for (size_t i = 0; i < suscripciones_.size(); ++i)
         (i == 0 ? m_.TablaNomAsgPl : m_.TablaNivCurPl).Desuscribe(suscripciones_[i]);
     suscripciones_.clear();
@@ -474,8 +474,9 @@ void TMarcoPlanti::cbPlantillasChange()
     const std::string nombre = BuscaPlantilla(ListaPlantillas(dir_), texto);
     if (nombre.empty()) return;
     Abre(nombre);
-    std::memset(NombrePlantilla, 0, sizeof NombrePlantilla);
-    std::strncpy(NombrePlantilla, nombre.c_str(), sizeof NombrePlantilla - 1);
+    std::memset(PresentacionActual().NombrePlantilla, 0, sizeof PresentacionActual().NombrePlantilla);
+    std::strncpy(PresentacionActual().NombrePlantilla, nombre.c_str(),
+                 sizeof PresentacionActual().NombrePlantilla - 1);
     if (PageControl->currentWidget() != TabNomAsg)
         PageControl->setCurrentWidget(TabNomAsg);
     else
@@ -492,7 +493,7 @@ void TMarcoPlanti::BCrearPlantillaClick()
     const std::string nombre = plat::DeQString(respuesta);
     // Only a plain folder name that the tables' encoding can hold becomes a template.
     if (plat::AQString(nombre) != respuesta || !NombrePlantillaValido(nombre)) {
-        plat::MuestraMensaje(plat::TipoMensaje::Advertencia, TituloAtencion,
+        plat::MuestraMensaje(plat::TipoMensaje::Advertencia, IdiomaActual().TituloAtencion,
                              TraduceTexto("SNombrePlantilla",
                                           "Nombre de plantilla no v\xE1lido: no puede tener "
                                           "m\xE1s de 40 caracteres ni separadores de carpetas."));

@@ -1366,7 +1366,7 @@ void PaginasMarco::CambioNomAsg(plat::Campo* campo)
     guardaActividad_ = true;
     campo->FijaEntero(1);
     guardaActividad_ = false;
-    plat::MuestraMensaje(plat::TipoMensaje::Advertencia, TituloAtencion,
+    plat::MuestraMensaje(plat::TipoMensaje::Advertencia, IdiomaActual().TituloAtencion,
                          TraduceTexto("SActivUsada", "Actividad usada, no se puede desactivar"));
 }
 

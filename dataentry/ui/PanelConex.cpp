@@ -287,7 +287,7 @@ void TFormDistriConex::BActDistribSesClick()
     if (!ConexionActual()) return;
     if (HaySesionesColocadas()) {
         if (plat::MuestraMensaje(
-                plat::TipoMensaje::Advertencia, TituloAdvertencia,
+                plat::TipoMensaje::Advertencia, IdiomaActual().TituloAdvertencia,
                 TraduceTexto("SHaySesColocEnConex",
                              "Hay sesiones colocadas en esta conexi\xF3n. Para efectuar esta "
                              "acci\xF3n hay que quitarlas. \xBF"

@@ -479,7 +479,7 @@ bool TFormConfGenAv2::PublicaSiCambia()
             tabla_.Cancela();
         } catch (const plat::ErrorTabla&) {
         }
-        plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, e.what());
+        plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion, e.what());
         return false;
     }
 }

@@ -48,7 +48,8 @@ std::string TextoCelda(int celda)
     const int porDia = 2 * Escuela().NumHoras;
     if (celda < 0 || porDia <= 0) return {};
     const int dia = celda / porDia;
-    std::string s = dia < 7 ? Abrev(NombresDias[dia], sizeof NombresDias[dia]) : std::string();
+    std::string s = dia < 7 ? Abrev(IdiomaActual().NombresDias[dia], sizeof IdiomaActual().NombresDias[dia])
+                            : std::string();
     return s + "(" + Formato("%1.1f", (celda % porDia + 2) * 0.5) + ")";
 }
 
@@ -315,7 +316,7 @@ int EligeCombinacionVentana(QWidget* dueno, const ServiciosGeneracion& servicios
 {
     Escuela().CombinacionActual = 0;
     const std::string trabajando = TraduceTexto("STrabajando", " - Trabajando . . .");
-    std::snprintf(TextoMensaje, sizeof TextoMensaje, "%s", trabajando.c_str());
+    std::snprintf(IdiomaActual().TextoMensaje, sizeof IdiomaActual().TextoMensaje, "%s", trabajando.c_str());
     ServDatos().TextoEstado(trabajando);
     ServDatos().CursorEspera(true);
     int r;

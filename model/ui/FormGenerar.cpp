@@ -387,7 +387,7 @@ void TFormGenerar::CBGenAvanzadaClick()
 void TFormGenerar::BConfGenAvClick()
 {
     if (!tablaConfGen_) {
-        plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion,
+        plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion,
                              std::string("No se puede abrir la tabla de configuraciones ") +
                                  TablaConfGenNombre);
         return;

@@ -213,11 +213,11 @@ void TRejillaCambios::paintEvent(QPaintEvent*)
         g.drawLine(0, 16 + h * (alto + 1), derecha, 16 + h * (alto + 1));
     g.setPen(Qt::black);
     for (int d = 0; d < Escuela().NumDias && d < 7; ++d) {
-        const std::string nombre(NombresDias[d], strnlen(NombresDias[d], 4));
+        const std::string nombre(IdiomaActual().NombresDias[d], strnlen(IdiomaActual().NombresDias[d], 4));
         g.drawText(QRect(19 + d * 33, 0, 32, 16), Qt::AlignCenter, plat::AQString(nombre));
     }
     for (int h = 0; h < Escuela().NumHoras && 2 * h < NumTextosHoras; ++h) {
-        const TTextoHora& t = TextosHoras[2 * h];
+        const TTextoHora& t = PresentacionActual().TextosHoras[2 * h];
         g.drawText(QRect(0, 17 + h * (alto + 1), 18, alto), Qt::AlignCenter,
                    plat::AQString(std::string(t.Texto, strnlen(t.Texto, sizeof t.Texto))));
     }

@@ -30,7 +30,7 @@ struct Palabra
 {
     const char* clave;
     const char* defecto;
-    int indice; // of TextosImpresion
+    int indice; // of TPresentacion::TextosImpresion
 };
 // In the dialog's order: timetable, teacher, group, room.
 const Palabra Palabras[4] = {{"SHorario", "Horario", TextoHorario},
@@ -144,13 +144,14 @@ QVariant ModeloDias::data(const QModelIndex& i, int rol) const
 {
     if (!i.isValid() || i.row() >= 7 || (rol != Qt::DisplayRole && rol != Qt::EditRole)) return {};
     if (i.column() == 0) return i.row() + 1;
-    return plat::AQString(std::string(NombresDias[i.row()], strnlen(NombresDias[i.row()], LongNombreDia)));
+    return plat::AQString(std::string(IdiomaActual().NombresDias[i.row()],
+                                      strnlen(IdiomaActual().NombresDias[i.row()], LongNombreDia)));
 }
 
 bool ModeloDias::setData(const QModelIndex& i, const QVariant& v, int rol)
 {
     if (!i.isValid() || i.column() != 1 || i.row() >= 7 || rol != Qt::EditRole) return false;
-    CopiaCampo(NombresDias[i.row()], Recortado(v, LongNombreDia - 1).c_str());
+    CopiaCampo(IdiomaActual().NombresDias[i.row()], Recortado(v, LongNombreDia - 1).c_str());
     emit dataChanged(i, i);
     return true;
 }
@@ -178,7 +179,7 @@ QVariant ModeloHoras::data(const QModelIndex& i, int rol) const
 {
     if (!i.isValid() || i.row() >= NumTextosHoras || (rol != Qt::DisplayRole && rol != Qt::EditRole))
         return {};
-    const TTextoHora& t = TextosHoras[i.row()];
+    const TTextoHora& t = PresentacionActual().TextosHoras[i.row()];
     switch (i.column()) {
     case 0:
         return plat::AQString(std::string(t.Numero, strnlen(t.Numero, sizeof t.Numero)));
@@ -195,7 +196,7 @@ QVariant ModeloHoras::data(const QModelIndex& i, int rol) const
 bool ModeloHoras::setData(const QModelIndex& i, const QVariant& v, int rol)
 {
     if (!i.isValid() || i.row() >= NumTextosHoras || rol != Qt::EditRole) return false;
-    TTextoHora& t = TextosHoras[i.row()];
+    TTextoHora& t = PresentacionActual().TextosHoras[i.row()];
     switch (i.column()) {
     case 1:
         CopiaCampo(t.Texto, Recortado(v, MaxTextoHora).c_str());
@@ -309,7 +310,7 @@ void TFormCambioIdioma::FormCreate()
     const bool hayIdioma = IdiomaAbierto() != nullptr;
     QLineEdit* edits[4] = {EdHorario, EdProf, EdGrup, EdAula};
     for (int i = 0; i < 4; ++i) {
-        char* global = TextosImpresion[Palabras[i].indice];
+        char* global = PresentacionActual().TextosImpresion[Palabras[i].indice];
         if (hayIdioma)
             CopiaCampo(global, LongTextoImpresion,
                        TraduceTexto(Palabras[i].clave, Palabras[i].defecto).c_str());
@@ -317,7 +318,7 @@ void TFormCambioIdioma::FormCreate()
     }
     if (hayIdioma)
         for (const Palabra& d : Dias)
-            CopiaCampo(NombresDias[d.indice], TraduceTexto(d.clave, d.defecto).c_str());
+            CopiaCampo(IdiomaActual().NombresDias[d.indice], TraduceTexto(d.clave, d.defecto).c_str());
 
     // Without half hours each hour is one row: its second half is hidden.
     const int filas = Escuela().MediasHoras ? NumTextosHoras : NumTextosHoras / 2;
@@ -337,15 +338,15 @@ void TFormCambioIdioma::BOKClick()
     plat::ArchivoIni* ini = IdiomaAbierto();
     bool escrito = true;
     for (int i = 0; i < 4; ++i) {
-        char* global = TextosImpresion[Palabras[i].indice];
+        char* global = PresentacionActual().TextosImpresion[Palabras[i].indice];
         CopiaCampo(global, LongTextoImpresion, plat::DeQString(edits[i]->text()).c_str());
         if (ini) escrito = ini->EscribeCadena("Otros", Palabras[i].clave, global) && escrito;
     }
     if (ini)
         for (const Palabra& d : Dias)
-            escrito = ini->EscribeCadena("Otros", d.clave, NombresDias[d.indice]) && escrito;
+            escrito = ini->EscribeCadena("Otros", d.clave, IdiomaActual().NombresDias[d.indice]) && escrito;
     if (!escrito)
-        plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion,
+        plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion,
                              TraduceFormato("SNoEscribeIdioma",
                                             "No se puede escribir el archivo de idioma %s",
                                             ini->Ruta().string()));

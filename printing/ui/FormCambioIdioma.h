@@ -13,7 +13,7 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 
-// The day names (NombresDias) as a grid: number and name (at most 20).
+// The day names (TIdioma::NombresDias) as a grid: number and name (at most 20).
 class ModeloDias : public QAbstractTableModel
 {
   public:
@@ -26,7 +26,7 @@ class ModeloDias : public QAbstractTableModel
     QVariant headerData(int seccion, Qt::Orientation o, int rol) const override;
 };
 
-// The hour rows (TextosHoras): number, text (15), start (5), minutes (3).
+// The hour rows (TPresentacion::TextosHoras): number, text (15), start (5), minutes (3).
 class ModeloHoras : public QAbstractTableModel
 {
   public:

@@ -60,9 +60,9 @@ std::string TituloHorario(TTipoEntidades tipo, const char* separador)
     const int palabra = tipo == TTipoEntidades::Profes   ? TextoProfesor
                         : tipo == TTipoEntidades::Grupos ? TextoGrupo
                                                          : TextoAula;
-    std::string t = Campo(TextosImpresion[TextoHorario], LongTextoImpresion);
+    std::string t = Campo(PresentacionActual().TextosImpresion[TextoHorario], LongTextoImpresion);
     t += separador;
-    t += Campo(TextosImpresion[palabra], LongTextoImpresion);
+    t += Campo(PresentacionActual().TextosImpresion[palabra], LongTextoImpresion);
     return t;
 }
 
@@ -77,12 +77,13 @@ std::string TrasBlanco(const std::string& t)
 std::string TextoFila(int fila)
 {
     if (!IndiceValido(fila, NumTextosHoras)) return {};
-    return Campo(TextosHoras[fila].Texto, sizeof TextosHoras[0].Texto);
+    return Campo(PresentacionActual().TextosHoras[fila].Texto,
+                 sizeof PresentacionActual().TextosHoras[0].Texto);
 }
 
 std::string NombreDia(int dia)
 {
-    return IndiceValido(dia, 7) ? Campo(NombresDias[dia], LongNombreDia) : std::string();
+    return IndiceValido(dia, 7) ? Campo(IdiomaActual().NombresDias[dia], LongNombreDia) : std::string();
 }
 
 using inf::Arial;
@@ -670,7 +671,7 @@ template <class Crea> void ImprimeHorarios(const InstantaneaImpresion& s, int pr
         }
         inf::MuestraInforme(informe->QR);
     } catch (const plat::ErrorTabla& e) {
-        plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, e.what());
+        plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion, e.what());
     }
 }
 

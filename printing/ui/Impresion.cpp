@@ -56,7 +56,8 @@ plat::Tabla* TablaDeLista(ListaDatos lista)
 template <class Crea> void ImprimeInforme(const InstantaneaImpresion& s, Crea&& crea)
 {
     if (!PublicaEdicionesPendientes()) return;
-    TOpcionesListado op{inf::PaginaInforme{}, s.nombreCentro, FuenteDeInterfaz(FuenteInterfaz)};
+    TOpcionesListado op{inf::PaginaInforme{}, s.nombreCentro,
+                        FuenteDeInterfaz(PresentacionActual().FuenteInterfaz)};
     const int tag = PasoConfImp(op.pagina, QApplication::activeWindow());
     if (!tag) return;
     try {
@@ -65,7 +66,7 @@ template <class Crea> void ImprimeInforme(const InstantaneaImpresion& s, Crea&& 
         informe->Tag = tag;
         inf::MuestraInforme(informe->QR);
     } catch (const plat::ErrorTabla& e) {
-        plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, e.what());
+        plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion, e.what());
     }
 }
 

@@ -23,7 +23,7 @@ struct TOpcionesListado
 {
     inf::PaginaInforme pagina; // the print setup's paper and orientation
     std::string nombreCentro;  // NombreCentro
-    inf::FuenteInforme fuente = FuenteDeInterfaz(modelo::FuenteInterfaz);
+    inf::FuenteInforme fuente = FuenteDeInterfaz(modelo::PresentacionActual().FuenteInterfaz);
 };
 
 class TFormListas

@@ -251,7 +251,7 @@ int TFormAsistenteFundirHorarios::CompruebaCabecera(const std::string& ruta)
 {
     std::string datos;
     if (ruta.empty() || !plat::ExisteArchivo(ruta) || !plat::LeeArchivo(ruta, datos)) {
-        plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion,
+        plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion,
                              TraduceTexto("SImposibleAbrir", "Imposible abrir archivo.") + " (" + ruta + ")");
         return 0;
     }

@@ -184,7 +184,7 @@ int TAsistenteIntercambio::ArrancarConvertidor(const std::string& programa)
     intercambio::ComandoConvertidor cmd;
     std::string error;
     if (!intercambio::BuscaConvertidor(plat::DirPrograma(), programa, cmd, &error)) {
-        plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, error);
+        plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion, error);
         return 0;
     }
     char ventana[32] = "0";
@@ -192,7 +192,7 @@ int TAsistenteIntercambio::ArrancarConvertidor(const std::string& programa)
     // A group of its own: what a wrapper starts ends with it.
     ProcesoConvertidor = plat::IniciaProceso(cmd.Programa, {verbo_, ventana}, cmd.Carpeta, true);
     if (!ProcesoConvertidor.Valido()) {
-        plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion,
+        plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion,
                              std::string("No se puede ejecutar el programa de conversi\xF3n ") +
                                  cmd.Programa.string() + ".");
         return 0;
@@ -304,7 +304,7 @@ intercambio::Semana SemanaActual()
 
 void Mensaje(const std::string& texto)
 {
-    plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, texto);
+    plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion, texto);
 }
 
 // The data set open when an import begins, taken once its windows have put
@@ -445,7 +445,7 @@ void MExportarClick(LadoPrincipal& w)
         return;
     }
     if (!hayIntercambio)
-        plat::MuestraMensaje(plat::TipoMensaje::Advertencia, TituloAdvertencia,
+        plat::MuestraMensaje(plat::TipoMensaje::Advertencia, IdiomaActual().TituloAdvertencia,
                              std::string("No existe la carpeta de intercambio ") + qtemp.string() +
                                  ": los datos se han exportado a la carpeta Export, pero no las tablas de "
                                  "intercambio.");

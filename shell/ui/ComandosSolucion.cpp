@@ -90,12 +90,13 @@ int MAbrirSolClick(const VentanaPrincipal& v)
 int NuevaSolucClick(const VentanaPrincipal& v)
 {
     if (Escuela().DatosModificados || Escuela().SolucionModificada) {
-        const plat::Respuesta r = plat::MuestraMensaje(plat::TipoMensaje::Confirmacion, TituloAdvertencia,
-                                                       TextoArchivoModificado(), plat::Botones::SiNo);
+        const plat::Respuesta r =
+            plat::MuestraMensaje(plat::TipoMensaje::Confirmacion, IdiomaActual().TituloAdvertencia,
+                                 TextoArchivoModificado(), plat::Botones::SiNo);
         if (r == plat::Respuesta::Si && v.SalvarArchivoDatos) v.SalvarArchivoDatos();
     }
     const plat::Respuesta r =
-        plat::MuestraMensaje(plat::TipoMensaje::Confirmacion, TituloAdvertencia,
+        plat::MuestraMensaje(plat::TipoMensaje::Confirmacion, IdiomaActual().TituloAdvertencia,
                              TraduceTexto("SSolucEliminada", "La soluci\xF3n actual ser\xE1 eliminada. \xBF"
                                                              "Continuar?"),
                              plat::Botones::SiNo);

@@ -143,15 +143,15 @@ void TFormCambioIdioma2::LlenaSecciones()
 
 void TFormCambioIdioma2::FormCreate()
 {
-    RutaIdioma = RutaArchivoIdioma(NombreIdioma).string();
+    RutaIdioma = RutaArchivoIdioma(IdiomaActual().NombreIdioma).string();
     LlenaSecciones();
     const QSignalBlocker bloqueo(ComboBoxIdiomas);
     ComboBoxIdiomas->clear();
     for (const std::string& i : Idiomas())
         ComboBoxIdiomas->addItem(plat::AQString(i));
-    labIdioma->setText(plat::AQString(NombreIdioma));
+    labIdioma->setText(plat::AQString(IdiomaActual().NombreIdioma));
     ComboBoxIdiomas->setCurrentIndex(
-        ComboBoxIdiomas->findText(plat::AQString(NombreIdioma), Qt::MatchFixedString));
+        ComboBoxIdiomas->findText(plat::AQString(IdiomaActual().NombreIdioma), Qt::MatchFixedString));
 }
 
 void TFormCambioIdioma2::ComboBoxSeccionesChange()
@@ -173,9 +173,9 @@ void TFormCambioIdioma2::ComboBoxIdiomasChange()
     GuardarSeccion();
     CierraIdioma();
     ValueListEditor1->setRowCount(0);
-    CopiaCampo(NombreIdioma, plat::DeQString(ComboBoxIdiomas->currentText()).c_str());
-    labIdioma->setText(plat::AQString(NombreIdioma));
-    RutaIdioma = RutaArchivoIdioma(NombreIdioma).string();
+    CopiaCampo(IdiomaActual().NombreIdioma, plat::DeQString(ComboBoxIdiomas->currentText()).c_str());
+    labIdioma->setText(plat::AQString(IdiomaActual().NombreIdioma));
+    RutaIdioma = RutaArchivoIdioma(IdiomaActual().NombreIdioma).string();
     AbreIdioma(RutaIdioma);
     LlenaSecciones();
     GuardarSeccion(); // nothing to write; translates everything into the new language
@@ -183,7 +183,7 @@ void TFormCambioIdioma2::ComboBoxIdiomasChange()
 
 void TFormCambioIdioma2::GuardarSeccion()
 {
-    RutaIdioma = RutaArchivoIdioma(NombreIdioma).string();
+    RutaIdioma = RutaArchivoIdioma(IdiomaActual().NombreIdioma).string();
     if (!SeccionActual.empty()) {
         plat::ArchivoIni ini(RutaIdioma);
         for (int f = 0; f < ValueListEditor1->rowCount(); ++f) {
@@ -207,7 +207,7 @@ void TFormCambioIdioma2::BRecuperarClick()
 {
     const int fila = ValueListEditor1->currentRow();
     if (fila < 0) return;
-    const plat::ArchivoIni stock(RutaArchivoIdioma(NombreIdioma, ".INI"));
+    const plat::ArchivoIni stock(RutaArchivoIdioma(IdiomaActual().NombreIdioma, ".INI"));
     const std::string clave = TextoCelda(ValueListEditor1, fila, 0);
     ValueListEditor1->setItem(fila, 1, Celda(stock.LeeCadena(SeccionActual, clave, "")));
 }

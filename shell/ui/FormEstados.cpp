@@ -125,7 +125,7 @@ int TFormEstados::BRecuperarClick()
                              : Escuela().DatosModificados || Escuela().SolucionModificada;
     if (cambios) {
         const plat::Respuesta r =
-            plat::MuestraMensaje(plat::TipoMensaje::Confirmacion, TituloAdvertencia,
+            plat::MuestraMensaje(plat::TipoMensaje::Confirmacion, IdiomaActual().TituloAdvertencia,
                                  comandos::TextoArchivoModificado(), plat::Botones::SiNoCancelar);
         if (r == plat::Respuesta::Cancelar) return 0;
         // The user wanted the changes kept: when they could not be written

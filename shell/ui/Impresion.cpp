@@ -39,7 +39,7 @@ TFormatoCelda* FormatoDeVista(int vista)
 {
     static const int indices[7] = {
         -1, FormatoProfe, FormatoGrupo, FormatoAula, FormatoProfes, FormatoGrupos, FormatoAulas};
-    return vista >= 1 && vista <= 6 ? &FormatosCelda[indices[vista]] : nullptr;
+    return vista >= 1 && vista <= 6 ? &PresentacionActual().FormatosCelda[indices[vista]] : nullptr;
 }
 
 } // namespace
@@ -75,7 +75,7 @@ void ComandosImpresion::Imprime()
     // focus and the activation, and nothing decides again after them.
     const InstantaneaImpresion s = TomaInstantanea();
     const EleccionInforme e = EligeInforme(s, [] {
-        return plat::MuestraMensaje(plat::TipoMensaje::Confirmacion, TituloAtencion,
+        return plat::MuestraMensaje(plat::TipoMensaje::Confirmacion, IdiomaActual().TituloAtencion,
                                     TraduceTexto("SIncluirListAsig", "\xBFIncluir lista de asignaturas?"),
                                     plat::Botones::SiNo) == plat::Respuesta::Si;
     });

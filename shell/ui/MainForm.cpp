@@ -372,8 +372,8 @@ void TMainForm::AplicaFuenteCombos()
 {
     const QSignalBlocker b1(OvcFontComboBox);
     const QSignalBlocker b2(OvcComboSizeFontBox);
-    OvcFontComboBox->setCurrentFont(QFont(plat::AQString(FuenteInterfaz.Nombre)));
-    OvcComboSizeFontBox->setCurrentText(QString::number(FuenteInterfaz.Tamano));
+    OvcFontComboBox->setCurrentFont(QFont(plat::AQString(PresentacionActual().FuenteInterfaz.Nombre)));
+    OvcComboSizeFontBox->setCurrentText(QString::number(PresentacionActual().FuenteInterfaz.Tamano));
 }
 
 void TMainForm::MuestraSincro()
@@ -418,7 +418,7 @@ void TMainForm::FormCreate()
     if (const std::string m =
             intercambio::RecuperaIntercambio(plat::DirPrograma(), plat::CarpetaIntercambio());
         !m.empty())
-        plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, m);
+        plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion, m);
     CreaTablasTrabajo();
     IniciarReloj(RelojIdle);
     relojIdle_ = new QTimer(this);
@@ -492,8 +492,9 @@ bool TMainForm::PreguntaAntesDeSustituir()
 bool TMainForm::PreguntaSalvar(bool siFallaNoSigue)
 {
     const std::string texto = TraduceFormato("SArchivActModif", TextoArchivActModif, NombreArchivoDatos);
-    const plat::Respuesta r = plat::MuestraMensaje(plat::TipoMensaje::Confirmacion, TituloAdvertencia, texto,
-                                                   plat::Botones::SiNoCancelar);
+    const plat::Respuesta r =
+        plat::MuestraMensaje(plat::TipoMensaje::Confirmacion, IdiomaActual().TituloAdvertencia, texto,
+                             plat::Botones::SiNoCancelar);
     if (r == plat::Respuesta::Cancelar) return false;
     if (r == plat::Respuesta::Si) {
         const int ok = SalvarArchivoDatos();
@@ -580,7 +581,7 @@ void TMainForm::CreaTablasTrabajo()
     if (DataMod) DataMod->CierraTablas();
     std::string error;
     if (!::CreaTablasTrabajo(plat::DirPrograma(), plat::CarpetaIntercambio(), &error))
-        plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, error);
+        plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion, error);
 }
 
 void TMainForm::VaciarErrores()
@@ -589,7 +590,7 @@ void TMainForm::VaciarErrores()
         try {
             DataMod->VaciaErrores();
         } catch (const plat::ErrorTabla& e) {
-            plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, e.what());
+            plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion, e.what());
         }
     }
     Escuela().HayErrores = 0;
@@ -715,7 +716,8 @@ void TMainForm::AplicarFuente()
     // The data frame's grids follow the interface font; a solution window
     // gives it only to its list grids (its timetable grids keep the font of
     // their cell layout).
-    QFont f(plat::AQString(FuenteInterfaz.Nombre), FuenteInterfaz.Tamano);
+    QFont f(plat::AQString(PresentacionActual().FuenteInterfaz.Nombre),
+            PresentacionActual().FuenteInterfaz.Tamano);
     if (MarcoDatos) MarcoDatos->setFont(f);
     for (int i = 0; i < 10; ++i)
         if (SlotSolucAbierto[i]) PuertaSoluc(ListaMarcoSoluc[i]).AplicaFuenteListas();
@@ -831,7 +833,7 @@ void TMainForm::FileNew()
     PonParametrosCentroNuevo();
     PideParametrosGenerales();
     EstadoDatosNuevos(true);
-    plat::MuestraMensaje(plat::TipoMensaje::Advertencia, TituloInformacion,
+    plat::MuestraMensaje(plat::TipoMensaje::Advertencia, IdiomaActual().TituloInformacion,
                          TraduceTexto("SHabilDatos",
                                       "Se ha habilitado espacio para un nuevo conjunto de datos. Su "
                                       "nombre es 'ANONIMO.DAT'"));
@@ -878,18 +880,22 @@ void TMainForm::FileExit()
 void TMainForm::MFuenteClick()
 {
     bool ok = false;
-    const QFont f =
-        QFontDialog::getFont(&ok, QFont(plat::AQString(FuenteInterfaz.Nombre), FuenteInterfaz.Tamano), this);
+    const QFont f = QFontDialog::getFont(&ok,
+                                         QFont(plat::AQString(PresentacionActual().FuenteInterfaz.Nombre),
+                                               PresentacionActual().FuenteInterfaz.Tamano),
+                                         this);
     if (ok)
-        FijaFuente(FuenteInterfaz, FuenteInterfaz.Color, plat::DeQString(f.family()).c_str(), f.pointSize());
+        FijaFuente(PresentacionActual().FuenteInterfaz, PresentacionActual().FuenteInterfaz.Color,
+                   plat::DeQString(f.family()).c_str(), f.pointSize());
     AplicaFuenteCombos();
     AplicarFuente();
 }
 
 void TMainForm::OvcFontComboBoxChange()
 {
-    FijaFuente(FuenteInterfaz, FuenteInterfaz.Color,
-               plat::DeQString(OvcFontComboBox->currentFont().family()).c_str(), FuenteInterfaz.Tamano);
+    FijaFuente(PresentacionActual().FuenteInterfaz, PresentacionActual().FuenteInterfaz.Color,
+               plat::DeQString(OvcFontComboBox->currentFont().family()).c_str(),
+               PresentacionActual().FuenteInterfaz.Tamano);
     AplicarFuente();
 }
 
@@ -897,7 +903,7 @@ void TMainForm::OvcComboSizeFontBoxChange()
 {
     bool ok = false;
     const int t = OvcComboSizeFontBox->currentText().trimmed().toInt(&ok);
-    if (ok && t > 0) FuenteInterfaz.Tamano = t;
+    if (ok && t > 0) PresentacionActual().FuenteInterfaz.Tamano = t;
     AplicarFuente();
 }
 
@@ -916,7 +922,7 @@ void TMainForm::MCambioIdiomaClick()
 void TMainForm::AbreAyuda()
 {
     if (!plat::AbreAyudaHtml(DirPrograma, Fabricas().AbreNavegador))
-        plat::MuestraMensaje(plat::TipoMensaje::Informacion, TituloInformacion,
+        plat::MuestraMensaje(plat::TipoMensaje::Informacion, IdiomaActual().TituloInformacion,
                              TraduceTexto("SSinAyuda", "No hay ayuda instalada."));
 }
 
@@ -1030,7 +1036,7 @@ void LlenaLista(plat::Tabla& t, const char* campo, const std::vector<std::string
         t.Cierra();
     } catch (const plat::ErrorTabla& e) {
         t.Cierra();
-        plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, e.what());
+        plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion, e.what());
     }
 }
 
@@ -1079,7 +1085,7 @@ void TMainForm::FileOpen()
     std::string u, c, n, e;
     PartesRuta(elegido, u, c, n, e);
     if (plat::MayusculasAscii(e) != ".DAT") {
-        plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion,
+        plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion,
                              TraduceTexto("SExtension", "La extensi\xF3n debe ser ") + " 'DAT'");
         return;
     }
@@ -1256,7 +1262,7 @@ void TMainForm::AbrirAsistenteFundir()
     }
     // The merge left the flags of a new, modified data set; every cell
     // layout shows the combined day.
-    for (TFormatoCelda& f : FormatosCelda) {
+    for (TFormatoCelda& f : PresentacionActual().FormatosCelda) {
         f.HoraDesde = 1;
         f.HoraHasta = Escuela().NumHoras;
         f.NumLineas = 1;

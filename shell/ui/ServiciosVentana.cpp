@@ -45,7 +45,8 @@ void TServiciosVentana::AnadeError(const std::string& texto, const std::string& 
     } catch (const plat::ErrorTabla& e) {
         // The error table cannot be written (a locked or missing file): said
         // once per emptying, not once per finding.
-        if (!errorTablaAvisado_) plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, e.what());
+        if (!errorTablaAvisado_)
+            plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion, e.what());
         errorTablaAvisado_ = true;
     }
 }
@@ -86,7 +87,7 @@ bool TServiciosVentana::RenumeraTablaAsig(std::vector<int>& idsEnOrden)
         return true;
     } catch (const plat::ErrorTabla& e) {
         // The lines keep the numbers they have; the checks go on with them.
-        plat::MuestraMensaje(plat::TipoMensaje::Error, TituloAtencion, e.what());
+        plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion, e.what());
         idsEnOrden.clear();
         return false;
     }

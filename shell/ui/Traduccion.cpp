@@ -125,7 +125,7 @@ void TraduceFormulario(QWidget* formulario)
     if (nombre.empty()) return;
     const std::string seccion = SeccionFormulario(nombre);
     // A file of its own for this call, so edits made meanwhile are seen.
-    const plat::ArchivoIni ini(RutaArchivoIdioma(NombreIdioma));
+    const plat::ArchivoIni ini(RutaArchivoIdioma(IdiomaActual().NombreIdioma));
     RecorreFormulario(formulario, [&](const QString& clave, const QString& actual) {
         return plat::AQString(ini.LeeCadena(seccion, plat::DeQString(clave), plat::DeQString(actual)));
     });

@@ -186,7 +186,7 @@ void TFormEditarSesion1::CreaTabSesion()
     // The help's contents: there is no compiled help here, only its start page.
     connect(bAyuda_, &QPushButton::clicked, this, [] {
         if (!plat::AbreAyudaHtml(plat::DirPrograma()))
-            plat::MuestraMensaje(plat::TipoMensaje::Informacion, TituloInformacion,
+            plat::MuestraMensaje(plat::TipoMensaje::Informacion, IdiomaActual().TituloInformacion,
                                  TraduceTexto("SSinAyuda", "No hay ayuda instalada."));
     });
 }

@@ -500,7 +500,8 @@ void ListasMarcoSoluc::TraduceTextos()
 
 void ListasMarcoSoluc::AplicaFuenteListas()
 {
-    const QFont f(plat::AQString(FuenteInterfaz.Nombre), FuenteInterfaz.Tamano);
+    const QFont f(plat::AQString(PresentacionActual().FuenteInterfaz.Nombre),
+                  PresentacionActual().FuenteInterfaz.Tamano);
     for (size_t i = 0; i < NumListasSolucion; ++i) {
         plat::RejillaTabla* r = rejillasListas_[i];
         if (!r || !EsListaSesiones(static_cast<TListaSolucion>(i))) continue;

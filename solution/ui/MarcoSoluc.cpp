@@ -132,7 +132,8 @@ TMarcoSoluc::TMarcoSoluc(QWidget* padre, int slot, ServiciosMarcoSoluc servicios
     // The single views get their geometry now; the all-entity ones when shown.
     for (int v : {2, 3, 1}) {
         vista_ = 0;
-        ConfiguraRejilla(*vistas_[static_cast<size_t>(v)].rejilla, FormatosCelda[FormatoDeVista(v)]);
+        ConfiguraRejilla(*vistas_[static_cast<size_t>(v)].rejilla,
+                         PresentacionActual().FormatosCelda[FormatoDeVista(v)]);
     }
     vista_ = 1;
     rejilla_ = vistas_[1].rejilla;
@@ -311,7 +312,7 @@ TEstadoVista TMarcoSoluc::EstadoDe(int v) const
     TEstadoVista e;
     e.Vista = v;
     e.Entidades = EntidadesDeVista(v);
-    e.Formato = &FormatosCelda[FormatoDeVista(v)];
+    e.Formato = &PresentacionActual().FormatosCelda[FormatoDeVista(v)];
     e.PeriodosVista = e.Formato->HoraHasta - e.Formato->HoraDesde + 1;
     e.Entidad = entidadTipo_[static_cast<size_t>(IndiceTipo(e.Entidades))];
     e.FilasVista = FilasVista;
@@ -494,7 +495,7 @@ void TMarcoSoluc::PageControlChange()
         vista_ = v;
         entidades_ = tipo;
         rejilla_ = vistas_[static_cast<size_t>(v)].rejilla;
-        ConfiguraRejilla(*rejilla_, FormatosCelda[FormatoDeVista(v)]);
+        ConfiguraRejilla(*rejilla_, PresentacionActual().FormatosCelda[FormatoDeVista(v)]);
         CambioTabla(tipo);
         rejilla_->viewport()->update();
     }
@@ -552,7 +553,7 @@ void TMarcoSoluc::PageControlEnter()
 void TMarcoSoluc::ConfiguraCelda()
 {
     if (vista_ < 1) return;
-    TFormatoCelda& f = FormatosCelda[FormatoDeVista(vista_)];
+    TFormatoCelda& f = PresentacionActual().FormatosCelda[FormatoDeVista(vista_)];
     {
         plat::CuentaMientras enCurso(enCurso_);
         if (servicios_.ConfiguraCelda) {
@@ -647,7 +648,8 @@ bool TMarcoSoluc::CeldaActual(int& dia, int& hueco, int& entidad) const
     if (i < 1 || i > NumVistas || !rejilla_) return false;
     const TEstadoVista e = EstadoDe(i);
     return ::CeldaActual(e, rejilla_->Columna(), rejilla_->Fila(),
-                         FormatosCelda[FormatoDeVista(i)].MediaActual, dia, hueco, entidad);
+                         PresentacionActual().FormatosCelda[FormatoDeVista(i)].MediaActual, dia, hueco,
+                         entidad);
 }
 
 bool TMarcoSoluc::PaginaVista() const

@@ -199,7 +199,9 @@ bool EdicionMarcoSoluc::SeleccionaEn(int v, QPoint pos)
     }
     const TEstadoVista e = marco_.EstadoDe(v);
     int nueva = e.Entidad;
-    if (!SeleccionaCelda(e, FormatosCelda[FormatoDeVista(v)], nueva, c, f, cortada, abajo)) return false;
+    if (!SeleccionaCelda(e, PresentacionActual().FormatosCelda[FormatoDeVista(v)], nueva, c, f, cortada,
+                         abajo))
+        return false;
     marco_.FijaEntidadDeVista(v, nueva);
     r->viewport()->update();
     return true;
@@ -251,7 +253,7 @@ void EdicionMarcoSoluc::DrawGridDblClick()
 void EdicionMarcoSoluc::DrawGridKeyDown(int v, int& tecla)
 {
     if (!Escuela().MediasHoras || (tecla != Qt::Key_Up && tecla != Qt::Key_Down)) return;
-    TFormatoCelda& f = FormatosCelda[FormatoDeVista(v)];
+    TFormatoCelda& f = PresentacionActual().FormatosCelda[FormatoDeVista(v)];
     const TRejillaDibujo* r = marco_.RejillaDeVista(v);
     const int fila = r->Fila();
     const TGeometriaRejilla& g = r->Geometria();
@@ -281,7 +283,7 @@ void EdicionMarcoSoluc::DrawGridKeyUp(int v)
 {
     TRejillaDibujo* r = marco_.RejillaDeVista(v);
     const TEstadoVista e = marco_.EstadoDe(v);
-    TFormatoCelda& f = FormatosCelda[FormatoDeVista(v)];
+    TFormatoCelda& f = PresentacionActual().FormatosCelda[FormatoDeVista(v)];
     int nueva = e.Entidad;
     if (!SeleccionaCelda(e, f, nueva, std::max(1, r->Columna()), std::max(1, r->Fila()), false,
                          f.MediaActual == 1))

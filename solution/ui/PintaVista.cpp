@@ -108,7 +108,7 @@ void ConfiguraRejillaVista(TRejillaDibujo& rejilla, const TEstadoVista& estado)
         const QFontMetrics m(fuente);
         int maximo = 10;
         for (int i = 0; i < Escuela().NumHoras && 2 * i < NumTextosHoras; ++i) {
-            const TTextoHora& t = TextosHoras[2 * i];
+            const TTextoHora& t = PresentacionActual().TextosHoras[2 * i];
             maximo = std::max(maximo, m.horizontalAdvance(plat::AQString(
                                           std::string(t.Texto, strnlen(t.Texto, sizeof t.Texto)))));
         }

@@ -64,7 +64,8 @@ class HorasDelDia : public tvtest::ConTarvel
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(ConTarvel::SetUp());
-        std::copy(std::begin(FormatosCelda), std::end(FormatosCelda), formatos_.begin());
+        std::copy(std::begin(PresentacionActual().FormatosCelda),
+                  std::end(PresentacionActual().FormatosCelda), formatos_.begin());
         Fabricas().DialogoAbrir = [this](TMainForm&, const std::string&, const std::string&) {
             return abrir.string();
         };
@@ -80,7 +81,7 @@ class HorasDelDia : public tvtest::ConTarvel
     void TearDown() override
     {
         ConTarvel::TearDown();
-        std::copy(formatos_.begin(), formatos_.end(), FormatosCelda);
+        std::copy(formatos_.begin(), formatos_.end(), PresentacionActual().FormatosCelda);
     }
     void Abre(const fs::path& ruta)
     {

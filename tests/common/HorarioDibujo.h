@@ -23,10 +23,10 @@ using modelo::ColocaAnillo;
 using modelo::CopiaCampo;
 using modelo::CreaModelo;
 using modelo::Escuela;
+using modelo::IdiomaActual;
 using modelo::LiberaModelo;
 using modelo::ListaPermutacion;
 using modelo::MaxTextosLibres;
-using modelo::NombresDias;
 using modelo::Paso;
 using modelo::ReconstruyeBloquesDia;
 using modelo::RegistroDeLinea;
@@ -59,7 +59,7 @@ class HorarioDibujo
         TextosPresentacionPorDefecto();
         const char* dias7[] = {"Lunes", "Martes", "Miercoles", "Jueves", "Viernes", "Sabado", "Domingo"};
         for (int i = 0; i < 7; ++i)
-            CopiaCampo(NombresDias[i], dias7[i]);
+            CopiaCampo(IdiomaActual().NombresDias[i], dias7[i]);
         for (auto& p : ListaPermutacion)
             p = {-1, -1};
         sesiones_ = 0;

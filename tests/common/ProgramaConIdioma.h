@@ -9,29 +9,29 @@
 
 namespace tvtest {
 
-using modelo::NombreIdioma;
+using modelo::IdiomaActual;
 
 class ProgramaConIdioma
 {
   public:
     ProgramaConIdioma(const std::filesystem::path& carpeta, const char* idioma) : dir_(plat::DirPrograma())
     {
-        std::memcpy(idioma_, NombreIdioma, sizeof idioma_);
+        std::memcpy(idioma_, IdiomaActual().NombreIdioma, sizeof idioma_);
         plat::FijaDirPrograma(carpeta);
-        std::strncpy(NombreIdioma, idioma, sizeof NombreIdioma - 1);
-        NombreIdioma[sizeof NombreIdioma - 1] = '\0';
+        std::strncpy(IdiomaActual().NombreIdioma, idioma, sizeof modelo::TIdioma::NombreIdioma - 1);
+        IdiomaActual().NombreIdioma[sizeof modelo::TIdioma::NombreIdioma - 1] = '\0';
     }
     ~ProgramaConIdioma()
     {
         plat::FijaDirPrograma(dir_);
-        std::memcpy(NombreIdioma, idioma_, sizeof idioma_);
+        std::memcpy(IdiomaActual().NombreIdioma, idioma_, sizeof idioma_);
     }
     ProgramaConIdioma(const ProgramaConIdioma&) = delete;
     ProgramaConIdioma& operator=(const ProgramaConIdioma&) = delete;
 
   private:
     std::filesystem::path dir_;
-    char idioma_[sizeof NombreIdioma];
+    char idioma_[sizeof modelo::TIdioma::NombreIdioma];
 };
 
 } // namespace tvtest

@@ -121,7 +121,7 @@ TEST_F(ParametrosGenerales, AlargarElDiaConservaCadaSesionYAnadeCeldasLibres)
     ColocaAnillo(1, Celda(2, 6));
     Escuela().Profes[0].Cuadro[Celda(4, 6)] = 'x';
     Escuela().TextosLibres[0].Posicion = static_cast<int16_t>(Celda(1, 3));
-    FormatosCelda[2].HoraHasta = 6;
+    PresentacionActual().FormatosCelda[2].HoraHasta = 6;
 
     EXPECT_EQ(AplicaParametrosGenerales(Forma(5, 8)), ParaGenAceptado);
     EXPECT_TRUE(cajas.Cajas().empty());
@@ -139,7 +139,7 @@ TEST_F(ParametrosGenerales, AlargarElDiaConservaCadaSesionYAnadeCeldasLibres)
             EXPECT_EQ(Escuela().Profes[0].Cuadro[Celda(d, h)], '.');
             EXPECT_EQ(Escuela().Profes[0].Cuadro[Celda(d, h) + 1], '.');
         }
-    for (const TFormatoCelda& f : FormatosCelda) {
+    for (const TFormatoCelda& f : PresentacionActual().FormatosCelda) {
         EXPECT_EQ(f.HoraDesde, 1);
         EXPECT_EQ(f.HoraHasta, 8);
     }

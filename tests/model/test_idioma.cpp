@@ -109,25 +109,25 @@ TEST_F(Idioma, NuncaSeDesbordaElBufferPequenoDelLlamador)
 TEST_F(Idioma, TitulosYNombresDeDiaSonCopiasAcotadas)
 {
     TraduceTitulosYDias();
-    EXPECT_EQ(TituloAtencion, "\xA1"
-                              "Cuidado!");
-    EXPECT_EQ(TituloAdvertencia, "Aviso");
-    EXPECT_EQ(TituloInformacion, "Informaci\xF3n");
-    EXPECT_STREQ(NombresDias[0], "Lunes-ES");
-    EXPECT_STREQ(NombresDias[1], "Martes");
-    EXPECT_EQ(std::strlen(NombresDias[6]), 20u);
+    EXPECT_EQ(IdiomaActual().TituloAtencion, "\xA1"
+                                             "Cuidado!");
+    EXPECT_EQ(IdiomaActual().TituloAdvertencia, "Aviso");
+    EXPECT_EQ(IdiomaActual().TituloInformacion, "Informaci\xF3n");
+    EXPECT_STREQ(IdiomaActual().NombresDias[0], "Lunes-ES");
+    EXPECT_STREQ(IdiomaActual().NombresDias[1], "Martes");
+    EXPECT_EQ(std::strlen(IdiomaActual().NombresDias[6]), 20u);
     CierraIdioma();
     TraduceTitulosYDias();
-    EXPECT_STREQ(NombresDias[6], "Domingo");
-    EXPECT_EQ(TituloAtencion, "Atenci\xF3n");
+    EXPECT_STREQ(IdiomaActual().NombresDias[6], "Domingo");
+    EXPECT_EQ(IdiomaActual().TituloAtencion, "Atenci\xF3n");
 }
 
 TEST_F(Idioma, LasPalabrasDeImpresionVienenDelArchivoDeIdioma)
 {
     TraduceTextosImpresion();
-    EXPECT_STREQ(TextosImpresion[TextoHorario], "Planificaci\xF3n");
-    EXPECT_STREQ(TextosImpresion[TextoProfesor], "Profesor");
-    EXPECT_STREQ(TextosImpresion[TextoAula], "Aula");
+    EXPECT_STREQ(PresentacionActual().TextosImpresion[TextoHorario], "Planificaci\xF3n");
+    EXPECT_STREQ(PresentacionActual().TextosImpresion[TextoProfesor], "Profesor");
+    EXPECT_STREQ(PresentacionActual().TextosImpresion[TextoAula], "Aula");
     TextosPresentacionPorDefecto();
 }
 

@@ -34,7 +34,7 @@ class Informe : public EdicionManual
         return std::string(DescribeSesion(&Escuela().Sesiones[s], b)).substr(0, largo);
     }
     // The day names as the language file in use gives them.
-    static std::string Dia(int d) { return NombresDias[d]; }
+    static std::string Dia(int d) { return IdiomaActual().NombresDias[d]; }
     static std::vector<std::vector<int>> Movimientos()
     {
         std::vector<std::vector<int>> v;

@@ -600,25 +600,27 @@ TEST_F(ArchivoDatos, CortesMasAllaDelDiaSeLeen)
 TEST_F(ArchivoDatos, LasVistasMuestranLasHorasDelDiaDelArchivo)
 {
     std::array<TFormatoCelda, NumFormatosCelda> antes;
-    std::copy(std::begin(FormatosCelda), std::end(FormatosCelda), antes.begin());
-    tvtest::AlSalir vuelve([&] { std::copy(antes.begin(), antes.end(), FormatosCelda); });
+    std::copy(std::begin(PresentacionActual().FormatosCelda), std::end(PresentacionActual().FormatosCelda),
+              antes.begin());
+    tvtest::AlSalir vuelve(
+        [&] { std::copy(antes.begin(), antes.end(), PresentacionActual().FormatosCelda); });
     tvtest::EscuelaCompleta(); // 6 hours a day
     const std::string imagen = ImagenArchivoDatos();
     auto anterior = [] {
         tvtest::ModeloVacio();
-        FormatosCelda[0].HoraDesde = 1;
-        FormatosCelda[0].HoraHasta = 9;
-        FormatosCelda[1].HoraDesde = 1;
-        FormatosCelda[1].HoraHasta = 5; // a shorter day
-        FormatosCelda[2].HoraDesde = 2; // narrowed for the data set before
-        FormatosCelda[2].HoraHasta = 4;
-        FormatosCelda[4].HoraDesde = 8;
-        FormatosCelda[4].HoraHasta = 9;
+        PresentacionActual().FormatosCelda[0].HoraDesde = 1;
+        PresentacionActual().FormatosCelda[0].HoraHasta = 9;
+        PresentacionActual().FormatosCelda[1].HoraDesde = 1;
+        PresentacionActual().FormatosCelda[1].HoraHasta = 5; // a shorter day
+        PresentacionActual().FormatosCelda[2].HoraDesde = 2; // narrowed for the data set before
+        PresentacionActual().FormatosCelda[2].HoraHasta = 4;
+        PresentacionActual().FormatosCelda[4].HoraDesde = 8;
+        PresentacionActual().FormatosCelda[4].HoraHasta = 9;
     };
     anterior();
     ASSERT_EQ(LeerImagenDatos(imagen), 1);
     ASSERT_EQ(Escuela().NumHoras, 6);
-    for (const TFormatoCelda& f : FormatosCelda) {
+    for (const TFormatoCelda& f : PresentacionActual().FormatosCelda) {
         EXPECT_EQ(f.HoraDesde, 1);
         EXPECT_EQ(f.HoraHasta, 6);
     }
@@ -626,10 +628,10 @@ TEST_F(ArchivoDatos, LasVistasMuestranLasHorasDelDiaDelArchivo)
     // The file's own configuration narrows two views; one of them past the day.
     ServiciosArchivo s;
     s.LeerConfiguracion = [](const std::string&) {
-        FormatosCelda[2].HoraDesde = 2;
-        FormatosCelda[2].HoraHasta = 4;
-        FormatosCelda[3].HoraDesde = 3;
-        FormatosCelda[3].HoraHasta = 11;
+        PresentacionActual().FormatosCelda[2].HoraDesde = 2;
+        PresentacionActual().FormatosCelda[2].HoraHasta = 4;
+        PresentacionActual().FormatosCelda[3].HoraDesde = 3;
+        PresentacionActual().FormatosCelda[3].HoraHasta = 11;
     };
     auto servicios = tvtest::Instalado(InstalaServiciosArchivo, s);
     anterior();
@@ -637,8 +639,8 @@ TEST_F(ArchivoDatos, LasVistasMuestranLasHorasDelDiaDelArchivo)
     const std::array<std::pair<int, int>, NumFormatosCelda> esperadas{
         {{1, 6}, {1, 6}, {2, 4}, {3, 6}, {1, 6}, {1, 6}}};
     for (size_t i = 0; i < esperadas.size(); ++i) {
-        EXPECT_EQ(FormatosCelda[i].HoraDesde, esperadas[i].first) << i;
-        EXPECT_EQ(FormatosCelda[i].HoraHasta, esperadas[i].second) << i;
+        EXPECT_EQ(PresentacionActual().FormatosCelda[i].HoraDesde, esperadas[i].first) << i;
+        EXPECT_EQ(PresentacionActual().FormatosCelda[i].HoraHasta, esperadas[i].second) << i;
     }
 }
 

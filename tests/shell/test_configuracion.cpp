@@ -86,7 +86,7 @@ class Configuracion : public ::testing::Test
     void Marca()
     {
         for (int i = 0; i < NumFormatosCelda; ++i) {
-            TFormatoCelda& f = FormatosCelda[i];
+            TFormatoCelda& f = PresentacionActual().FormatosCelda[i];
             f.NumLineas = 3;
             f.AltoLinea = 30 + i;
             f.AnchoCelda = 100 + i;
@@ -112,20 +112,20 @@ class Configuracion : public ::testing::Test
         Escuela().Corte2 = 6;
         Escuela().MaxHorasProfDia = 7;
         Escuela().MinHorasProfDia = 1;
-        CopiaCampo(TextosImpresion[TextoProfesor], "DOCENTE");
-        CopiaCampo(NombreIdioma, "Catala");
-        CopiaCampo(NombrePlantilla, "ESO");
-        CopiaCampo(NombresDias[2], "MI\xC9RCOLES");
-        CopiaCampo(TextosHoras[3].Texto, "Recreo");
-        FijaInicioTextoHora(TextosHoras[3], "10:45");
-        FijaMinutosTextoHora(TextosHoras[3], "15");
-        FijaFuente(FuenteInterfaz, 0x00FF00, "Liberation Sans", 10);
+        CopiaCampo(PresentacionActual().TextosImpresion[TextoProfesor], "DOCENTE");
+        CopiaCampo(IdiomaActual().NombreIdioma, "Catala");
+        CopiaCampo(PresentacionActual().NombrePlantilla, "ESO");
+        CopiaCampo(IdiomaActual().NombresDias[2], "MI\xC9RCOLES");
+        CopiaCampo(PresentacionActual().TextosHoras[3].Texto, "Recreo");
+        FijaInicioTextoHora(PresentacionActual().TextosHoras[3], "10:45");
+        FijaMinutosTextoHora(PresentacionActual().TextosHoras[3], "15");
+        FijaFuente(PresentacionActual().FuenteInterfaz, 0x00FF00, "Liberation Sans", 10);
         Escuela().ReorganizacionAutomatica = 0;
         Escuela().SincronizarDatos = 0;
         AnchoPanelInfo = 400;
         AltoPanelSol = 300;
-        PosSplitPlantilla1 = 111;
-        PosSplitPlantilla2 = 222;
+        PresentacionActual().PosSplitPlantilla1 = 111;
+        PresentacionActual().PosSplitPlantilla2 = 222;
         Escuela().PesoHuecos = 1;
         Escuela().PesoProhib = 2;
         Escuela().PesoPrefer = 3;
@@ -233,7 +233,7 @@ TEST_F(Configuracion, LoEscritoSeReleeIgual)
     } restaura{ultima};
     Marca();
     TFormatoCelda formatos[NumFormatosCelda];
-    std::memcpy(static_cast<void*>(formatos), FormatosCelda, sizeof formatos);
+    std::memcpy(static_cast<void*>(formatos), PresentacionActual().FormatosCelda, sizeof formatos);
     ASSERT_EQ(SalvarConfiguracion(ModoGlobal, e), 1);
     const std::string antes = Lee(dir / "VELMORA.CFG");
 
@@ -242,21 +242,21 @@ TEST_F(Configuracion, LoEscritoSeReleeIgual)
     Escuela().NumDias = 5; // the reader starts from the defaults anyway
     ASSERT_EQ(LeerConfiguracion(ModoGlobal, otro), 1);
     for (int i = 0; i < NumFormatosCelda; ++i) {
-        EXPECT_EQ(FormatosCelda[i].AltoLinea, formatos[i].AltoLinea);
-        EXPECT_EQ(FormatosCelda[i].SesionActual, 1234);
-        EXPECT_EQ(FormatosCelda[i].RectItems[9].Right, 300000);
-        EXPECT_TRUE(FormatosCelda[i].FuenteTextos == formatos[i].FuenteTextos);
-        EXPECT_TRUE(FormatosCelda[i].FuentesItems[9] == formatos[i].FuentesItems[9]);
+        EXPECT_EQ(PresentacionActual().FormatosCelda[i].AltoLinea, formatos[i].AltoLinea);
+        EXPECT_EQ(PresentacionActual().FormatosCelda[i].SesionActual, 1234);
+        EXPECT_EQ(PresentacionActual().FormatosCelda[i].RectItems[9].Right, 300000);
+        EXPECT_TRUE(PresentacionActual().FormatosCelda[i].FuenteTextos == formatos[i].FuenteTextos);
+        EXPECT_TRUE(PresentacionActual().FormatosCelda[i].FuentesItems[9] == formatos[i].FuentesItems[9]);
     }
-    EXPECT_EQ(FormatosCelda[FormatoProfe].Entidades, TTipoEntidades::Profes);
+    EXPECT_EQ(PresentacionActual().FormatosCelda[FormatoProfe].Entidades, TTipoEntidades::Profes);
     EXPECT_STREQ(NombreRespaldo, "COPIA");
     EXPECT_EQ(IntervaloRespaldo, 2.5);
     EXPECT_EQ(Escuela().NumHoras, 9);
     EXPECT_EQ(Escuela().Corte2, 6);
-    EXPECT_STREQ(NombreIdioma, "Catala");
-    EXPECT_STREQ(NombresDias[2], "MI\xC9RCOLES");
-    EXPECT_EQ(InicioTextoHora(TextosHoras[3]), "10:45");
-    EXPECT_TRUE(FuenteInterfaz == (TFuente{0x00FF00, "Liberation Sans", 10}));
+    EXPECT_STREQ(IdiomaActual().NombreIdioma, "Catala");
+    EXPECT_STREQ(IdiomaActual().NombresDias[2], "MI\xC9RCOLES");
+    EXPECT_EQ(InicioTextoHora(PresentacionActual().TextosHoras[3]), "10:45");
+    EXPECT_TRUE(PresentacionActual().FuenteInterfaz == (TFuente{0x00FF00, "Liberation Sans", 10}));
     EXPECT_EQ(Escuela().ReorganizacionAutomatica, 0);
     EXPECT_EQ(Escuela().SincronizarDatos, 0);
     EXPECT_EQ(AnchoPanelInfo, 400);
@@ -274,9 +274,9 @@ TEST_F(Configuracion, LoEscritoSeReleeIgual)
 TEST_F(Configuracion, LaCeldaActualReleidaNoSaleDeLasVistas)
 {
     Marca();
-    for (TFormatoCelda& f : FormatosCelda)
+    for (TFormatoCelda& f : PresentacionActual().FormatosCelda)
         f.MediaActual = 7;
-    FormatosCelda[0].SesionActual = 5;
+    PresentacionActual().FormatosCelda[0].SesionActual = 5;
     ASSERT_EQ(SalvarConfiguracion(ModoGlobal, e), 1);
     const int ultima = Escuela().UltimaSesion;
     struct Restaura
@@ -292,9 +292,9 @@ TEST_F(Configuracion, LaCeldaActualReleidaNoSaleDeLasVistas)
     for (Caso c : {Caso{10, 5}, Caso{4, -11}, Caso{-1, -11}}) {
         Escuela().UltimaSesion = c.ultima;
         ASSERT_EQ(LeerConfiguracion(ModoGlobal, e), 1);
-        EXPECT_EQ(FormatosCelda[0].SesionActual, c.sesion) << c.ultima;
-        EXPECT_EQ(FormatosCelda[0].MediaActual, 1);
-        EXPECT_EQ(FormatosCelda[1].SesionActual, -11) << "1234 is not in use";
+        EXPECT_EQ(PresentacionActual().FormatosCelda[0].SesionActual, c.sesion) << c.ultima;
+        EXPECT_EQ(PresentacionActual().FormatosCelda[0].MediaActual, 1);
+        EXPECT_EQ(PresentacionActual().FormatosCelda[1].SesionActual, -11) << "1234 is not in use";
     }
 }
 
@@ -306,9 +306,9 @@ TEST_F(Configuracion, SinArchivoGlobalSeTomanLosDefectos)
     EXPECT_EQ(Escuela().NumHoras, 6);
     EXPECT_EQ(Escuela().MaxHorasProfDia, 5);
     EXPECT_EQ(Escuela().MinHorasProfDia, 2);
-    EXPECT_STREQ(TextosImpresion[TextoProfesor], "PROFESOR");
-    EXPECT_STREQ(NombresDias[2], "MIERCOLES");
-    EXPECT_STREQ(NombreIdioma, "Castellano");
+    EXPECT_STREQ(PresentacionActual().TextosImpresion[TextoProfesor], "PROFESOR");
+    EXPECT_STREQ(IdiomaActual().NombresDias[2], "MIERCOLES");
+    EXPECT_STREQ(IdiomaActual().NombreIdioma, "Castellano");
     EXPECT_STREQ(NombreRespaldo, "RESPALDO");
     EXPECT_EQ(IntervaloRespaldo, 10.0);
     EXPECT_EQ(Historia[4][0], '\0');
@@ -316,21 +316,21 @@ TEST_F(Configuracion, SinArchivoGlobalSeTomanLosDefectos)
     EXPECT_EQ(AnchoPanelInfo, 1280 - 700);
     EXPECT_EQ(AltoPanelSol, 512);
     EXPECT_EQ(Escuela().PesoHuecos, 50);
-    EXPECT_EQ(PosSplitPlantilla2, 540);
-    EXPECT_STREQ(FuenteInterfaz.Nombre, "Arial");
-    EXPECT_STREQ(TextosHoras[39].Numero, "20\xBD");
-    EXPECT_EQ(InicioTextoHora(TextosHoras[39]), "20:30");
+    EXPECT_EQ(PresentacionActual().PosSplitPlantilla2, 540);
+    EXPECT_STREQ(PresentacionActual().FuenteInterfaz.Nombre, "Arial");
+    EXPECT_STREQ(PresentacionActual().TextosHoras[39].Numero, "20\xBD");
+    EXPECT_EQ(InicioTextoHora(PresentacionActual().TextosHoras[39]), "20:30");
     // Per-view layouts.
-    const TFormatoCelda& g = FormatosCelda[FormatoGrupos];
+    const TFormatoCelda& g = PresentacionActual().FormatosCelda[FormatoGrupos];
     EXPECT_STREQ(g.Items[2], ".");
     EXPECT_EQ(g.RectItems[0].Right, 42);
     EXPECT_EQ(g.SesionActual, -11);
     EXPECT_EQ(g.HoraHasta, 6);
-    const TFormatoCelda& p = FormatosCelda[FormatoProfes];
+    const TFormatoCelda& p = PresentacionActual().FormatosCelda[FormatoProfes];
     EXPECT_STREQ(p.Items[1], ".");
     EXPECT_STREQ(p.Items[2], "Gr");
     EXPECT_EQ(p.RectItems[2].Left, 48);
-    const TFormatoCelda& a = FormatosCelda[FormatoAula];
+    const TFormatoCelda& a = PresentacionActual().FormatosCelda[FormatoAula];
     EXPECT_EQ(a.AnchoCelda, 136);
     EXPECT_EQ(a.RectItems[2].Right, 132);
     EXPECT_EQ(a.Entidades, TTipoEntidades::Aulas);
@@ -340,23 +340,23 @@ TEST_F(Configuracion, SinConfiguracionDelArchivoSeConservaLaActual)
 {
     Marca();
     ASSERT_EQ(LeerConfiguracion(ModoArchivo, e), 0);
-    EXPECT_STREQ(TextosImpresion[TextoProfesor], "DOCENTE");
+    EXPECT_STREQ(PresentacionActual().TextosImpresion[TextoProfesor], "DOCENTE");
     EXPECT_EQ(Escuela().PesoAlter, 99);
-    EXPECT_EQ(FormatosCelda[0].AltoLinea, 30);
+    EXPECT_EQ(PresentacionActual().FormatosCelda[0].AltoLinea, 30);
 }
 
 TEST_F(Configuracion, LaConfiguracionDelArchivoReiniciaYLuegoCarga)
 {
     Marca();
     ASSERT_EQ(SalvarConfiguracion(ModoArchivo, e), 1);
-    CopiaCampo(NombreIdioma, "Ingles");
+    CopiaCampo(IdiomaActual().NombreIdioma, "Ingles");
     VaciaHistoria();
     CopiaCampo(Historia[4], "/otro.dat");
     Escuela().PesoAlter = 42;
     ASSERT_EQ(LeerConfiguracion(ModoArchivo, e), 1);
     EXPECT_EQ(Escuela().PesoAlter, 99);
     // Language and history belong to the global file only.
-    EXPECT_STREQ(NombreIdioma, "Ingles");
+    EXPECT_STREQ(IdiomaActual().NombreIdioma, "Ingles");
     EXPECT_STREQ(Historia[4], "/otro.dat");
     // Found whatever the letter case of the name on disk.
     std::filesystem::rename(dir / "Centro.CFG", dir / "centro.cfg");
@@ -409,10 +409,10 @@ TEST_F(Configuracion, SeAceptaUnArchivoDeExactamente12000Bytes)
     Escribe(dir / "Centro.CFG", d);
     ASSERT_EQ(LeerConfiguracion(ModoArchivo, e), 1);
     EXPECT_TRUE(plat::ExisteArchivo(dir / "Centro.CFG"));
-    EXPECT_STREQ(TextosImpresion[TextoProfesor], "DOCENTE");
-    EXPECT_EQ(InicioTextoHora(TextosHoras[3]), "10:45");
+    EXPECT_STREQ(PresentacionActual().TextosImpresion[TextoProfesor], "DOCENTE");
+    EXPECT_EQ(InicioTextoHora(PresentacionActual().TextosHoras[3]), "10:45");
     // Fields past the end keep their defaults.
-    EXPECT_STREQ(FuenteInterfaz.Nombre, "Arial");
+    EXPECT_STREQ(PresentacionActual().FuenteInterfaz.Nombre, "Arial");
     EXPECT_EQ(Escuela().PesoAlter, 50);
 }
 
@@ -484,13 +484,13 @@ TEST_F(Configuracion, TextosSinTerminarYBasuraNuncaRompen)
     Escribe(dir / "VELMORA.CFG", d);
     ASSERT_EQ(LeerConfiguracion(ModoGlobal, e), 1);
     EXPECT_EQ(std::strlen(NombreRespaldo), 255u);
-    EXPECT_EQ(std::strlen(NombreIdioma), 40u);
-    EXPECT_EQ(std::strlen(NombresDias[6]), 20u);
-    EXPECT_EQ(std::strlen(FuenteInterfaz.Nombre), 99u);
+    EXPECT_EQ(std::strlen(IdiomaActual().NombreIdioma), 40u);
+    EXPECT_EQ(std::strlen(IdiomaActual().NombresDias[6]), 20u);
+    EXPECT_EQ(std::strlen(PresentacionActual().FuenteInterfaz.Nombre), 99u);
     EXPECT_EQ(std::strlen(Historia[0]), 259u);
     EXPECT_EQ(Historia[1][0], '\0'); // same as slot 0: emptied
-    EXPECT_LE(InicioTextoHora(TextosHoras[0]).size(), 10u);
-    for (const auto& f : FormatosCelda) {
+    EXPECT_LE(InicioTextoHora(PresentacionActual().TextosHoras[0]).size(), 10u);
+    for (const auto& f : PresentacionActual().FormatosCelda) {
         EXPECT_EQ(std::strlen(f.Items[0]), 4u);
         EXPECT_GE(f.HoraDesde, 1);
         EXPECT_LE(f.HoraHasta, 20);

@@ -60,14 +60,16 @@ TEST_F(DatosNuevos, ParametrosDeUnCentroNuevo)
     ReconstruyeBloquesDia();
     ASSERT_EQ(Escuela().NumBloquesDia, 3);
     std::array<TFormatoCelda, NumFormatosCelda> formatos;
-    std::copy(std::begin(FormatosCelda), std::end(FormatosCelda), formatos.begin());
-    tvtest::AlSalir vuelve([&] { std::copy(formatos.begin(), formatos.end(), FormatosCelda); });
-    FormatosCelda[0].HoraHasta = 5; // a shorter day's views
-    FormatosCelda[3].HoraDesde = 2;
-    FormatosCelda[3].HoraHasta = 4;
+    std::copy(std::begin(PresentacionActual().FormatosCelda), std::end(PresentacionActual().FormatosCelda),
+              formatos.begin());
+    tvtest::AlSalir vuelve(
+        [&] { std::copy(formatos.begin(), formatos.end(), PresentacionActual().FormatosCelda); });
+    PresentacionActual().FormatosCelda[0].HoraHasta = 5; // a shorter day's views
+    PresentacionActual().FormatosCelda[3].HoraDesde = 2;
+    PresentacionActual().FormatosCelda[3].HoraHasta = 4;
 
     PonParametrosCentroNuevo();
-    for (const TFormatoCelda& f : FormatosCelda) {
+    for (const TFormatoCelda& f : PresentacionActual().FormatosCelda) {
         EXPECT_EQ(f.HoraDesde, 1);
         EXPECT_EQ(f.HoraHasta, 6) << "every view shows the new day whole";
     }

@@ -50,7 +50,7 @@ const auto LeeFilas = tvtest::LeeFilasDbf;
 
 std::string Dias(int d)
 {
-    return NombresDias[d];
+    return IdiomaActual().NombresDias[d];
 }
 
 class Intercambio : public tvtest::ConModulo
@@ -98,8 +98,8 @@ TEST_F(Intercambio, GestionLeeListasLineasYTextos)
                   {"MAT", "P1", "1B", "A1", "3.7", "12345678901234567890", ""}});
     tvtest::AlSalir textos([] { TextosPresentacionPorDefecto(); });
     char dias[7][LongNombreDia];
-    std::memcpy(dias, NombresDias, sizeof dias);
-    tvtest::AlSalir nombres([&] { std::memcpy(NombresDias, dias, sizeof dias); });
+    std::memcpy(dias, IdiomaActual().NombresDias, sizeof dias);
+    tvtest::AlSalir nombres([&] { std::memcpy(IdiomaActual().NombresDias, dias, sizeof dias); });
     EscribeTabla(qtemp / "DIASHORAST.DBF",
                  {C("DIA", 2), C("TEXTODIA", 40), C("HORA", 2), C("TEXTOHOR", 40), C("HORADESDE", 20),
                   C("MINUTOS", 20)},
@@ -130,12 +130,12 @@ TEST_F(Intercambio, GestionLeeListasLineasYTextos)
     EXPECT_STREQ(Escuela().LineasAsig[0].ACTIV, "T1");
 
     EXPECT_EQ(Dias(2), "Mi\xE9rcoles de una sem"); // cut at 20
-    EXPECT_STREQ(TextosHoras[2].Texto, "Segunda");
-    EXPECT_EQ(InicioTextoHora(TextosHoras[2]), "9:25");
-    EXPECT_EQ(MinutosTextoHora(TextosHoras[2]), "55");
-    EXPECT_STRNE(TextosHoras[0].Texto, "Mal");
-    EXPECT_NE(InicioTextoHora(TextosHoras[0]), "7:00");
-    EXPECT_EQ(MinutosTextoHora(TextosHoras[4]), "1234567890"); // cut at 10
+    EXPECT_STREQ(PresentacionActual().TextosHoras[2].Texto, "Segunda");
+    EXPECT_EQ(InicioTextoHora(PresentacionActual().TextosHoras[2]), "9:25");
+    EXPECT_EQ(MinutosTextoHora(PresentacionActual().TextosHoras[2]), "55");
+    EXPECT_STRNE(PresentacionActual().TextosHoras[0].Texto, "Mal");
+    EXPECT_NE(InicioTextoHora(PresentacionActual().TextosHoras[0]), "7:00");
+    EXPECT_EQ(MinutosTextoHora(PresentacionActual().TextosHoras[4]), "1234567890"); // cut at 10
 }
 
 TEST_F(Intercambio, ConMediasHorasLaHoraCuentaMedias)
@@ -146,8 +146,8 @@ TEST_F(Intercambio, ConMediasHorasLaHoraCuentaMedias)
                  {C("DIA", 2), C("TEXTODIA", 40), C("HORA", 2), C("HORADESDE", 20), C("MINUTOS", 20)},
                  {{"", "", "2", "8:30", "30"}, {"", "", "13", "14:00", "30"}});
     ASSERT_TRUE(Importa(Rutina::Gestion));
-    EXPECT_EQ(InicioTextoHora(TextosHoras[1]), "8:30");
-    EXPECT_NE(InicioTextoHora(TextosHoras[12]), "14:00"); // beyond 2 x 6 rows: not taken
+    EXPECT_EQ(InicioTextoHora(PresentacionActual().TextosHoras[1]), "8:30");
+    EXPECT_NE(InicioTextoHora(PresentacionActual().TextosHoras[12]), "14:00"); // beyond 2 x 6 rows: not taken
     EXPECT_EQ(Escuela().NumLineasAsig, 0);
 }
 
@@ -583,8 +583,9 @@ TEST_F(IntercambioGrupos, UnFalloAlEscribirNoCambiaNada)
             std::string error;
             ASSERT_TRUE(LeeImportacion(rutina, qtemp, prog, semana, imp, &error)) << error;
             const Foto antes = Fotografia({prog, qtemp});
-            const std::string dias(&NombresDias[0][0], sizeof NombresDias);
-            const std::string horas(reinterpret_cast<const char*>(TextosHoras), sizeof TextosHoras);
+            const std::string dias(&IdiomaActual().NombresDias[0][0], sizeof IdiomaActual().NombresDias);
+            const std::string horas(reinterpret_cast<const char*>(PresentacionActual().TextosHoras),
+                                    sizeof PresentacionActual().TextosHoras);
             int paso = 0;
             const plat::SondaDisco previa =
                 plat::InstalaSondaDisco([&](plat::PasoDisco, const fs::path&) { return ++paso != k; });
@@ -595,8 +596,11 @@ TEST_F(IntercambioGrupos, UnFalloAlEscribirNoCambiaNada)
             SCOPED_TRACE("fallo en el paso " + std::to_string(k));
             EXPECT_NE(error.find("tabla"), std::string::npos) << error;
             EXPECT_EQ(Fotografia({prog, qtemp}), antes) << error;
-            EXPECT_EQ(std::string(&NombresDias[0][0], sizeof NombresDias), dias);
-            EXPECT_EQ(std::string(reinterpret_cast<const char*>(TextosHoras), sizeof TextosHoras), horas);
+            EXPECT_EQ(std::string(&IdiomaActual().NombresDias[0][0], sizeof IdiomaActual().NombresDias),
+                      dias);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(PresentacionActual().TextosHoras),
+                                  sizeof PresentacionActual().TextosHoras),
+                      horas);
             if (HasFailure()) break;
         }
     }
@@ -767,11 +771,11 @@ TEST_F(Exportacion, ListasDiasYHorasEnIntercambio)
                  {C("DIA", 2), C("HORA", 2), C("DIHO", 4), C("TEXTODIA", 20), C("TEXTOHOR", 20),
                   C("HORADESDE", 5), C("HORAHASTA", 5), C("MINUTOS", 5)},
                  {{"1", "1", "11", "", "", "", "", ""}});
-    FijaInicioTextoHora(TextosHoras[0], "8:30");
-    FijaMinutosTextoHora(TextosHoras[0], "55");
-    CopiaCampo(TextosHoras[0].Texto, "Primera");
-    FijaInicioTextoHora(TextosHoras[22], "8:30");
-    FijaMinutosTextoHora(TextosHoras[22], "55");
+    FijaInicioTextoHora(PresentacionActual().TextosHoras[0], "8:30");
+    FijaMinutosTextoHora(PresentacionActual().TextosHoras[0], "55");
+    CopiaCampo(PresentacionActual().TextosHoras[0].Texto, "Primera");
+    FijaInicioTextoHora(PresentacionActual().TextosHoras[22], "8:30");
+    FijaMinutosTextoHora(PresentacionActual().TextosHoras[22], "55");
     std::string error;
     ASSERT_TRUE(ExportaIntercambio(prog, qtemp, &error)) << error;
     const auto asig = LeeFilas(qtemp / "AsigNomt.dbf");

@@ -38,7 +38,7 @@ std::vector<int> Posiciones(TListaSolucion l)
 
 std::string Dia(int d)
 {
-    return NombresDias[d];
+    return IdiomaActual().NombresDias[d];
 }
 
 // ---- session rows ----

@@ -249,7 +249,7 @@ TEST_F(Portapapeles, DuraConservaSusCorchetesEnterosYHoraElInicioDeLaMediaHora)
     std::memset(f.Items, 0, sizeof f.Items);
     CopiaCampo(f.Items[0], "Hora");
     CopiaCampo(f.Items[1], "Dura");
-    FijaMinutosTextoHora(TextosHoras[3], "120");
+    FijaMinutosTextoHora(PresentacionActual().TextosHoras[3], "120");
     std::string t;
     EXPECT_EQ(TextoCeldaPortapapeles(Vista(1, p1), p1, s, t, '\t', ' ', 0, 3, 0), CeldaEscrita);
     EXPECT_EQ(t, "02:30 [120m]\t");

@@ -28,7 +28,7 @@ class VistaSoluc : public ::testing::Test
     void TearDown() override { RellenaFilasVista({}, 0); }
     TEstadoVista Estado(int vista, int desde, int hasta)
     {
-        TFormatoCelda& f = FormatosCelda[FormatoDeVista(vista)];
+        TFormatoCelda& f = PresentacionActual().FormatosCelda[FormatoDeVista(vista)];
         f.HoraDesde = desde;
         f.HoraHasta = hasta;
         TEstadoVista e;
@@ -110,7 +110,7 @@ TEST_F(VistaSoluc, LasCeldasDeDatosTomanSuTamanoDeLaDisposicion)
         tvtest::HorarioDibujo::Profe("A");
         RellenaFilasVista({0, 0, 0}, MaxProfes);
         TEstadoVista e = Estado(c.vista, 2, 5);
-        TFormatoCelda& f = FormatosCelda[FormatoDeVista(c.vista)];
+        TFormatoCelda& f = PresentacionActual().FormatosCelda[FormatoDeVista(c.vista)];
         f.AnchoCelda = c.anchoCelda;
         f.NumLineas = c.numLineas;
         f.AltoLinea = c.altoLinea;

@@ -47,12 +47,12 @@ namespace {
 class FormAnadirGrupoPrueba : public tvtest::ConModulo
 {
   protected:
-    std::string nombreAntes = NombrePlantilla;
+    std::string nombreAntes = PresentacionActual().NombrePlantilla;
 
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(ConModulo::SetUp());
-        std::memset(NombrePlantilla, 0, sizeof NombrePlantilla);
+        std::memset(PresentacionActual().NombrePlantilla, 0, sizeof PresentacionActual().NombrePlantilla);
         std::ifstream f(fs::path(TV_SOURCE_DIR) / "resources" / "plantillas" / "general.txt",
                         std::ios::binary);
         std::stringstream s;
@@ -63,7 +63,8 @@ class FormAnadirGrupoPrueba : public tvtest::ConModulo
     }
     void TearDown() override
     {
-        std::strncpy(NombrePlantilla, nombreAntes.c_str(), sizeof NombrePlantilla - 1);
+        std::strncpy(PresentacionActual().NombrePlantilla, nombreAntes.c_str(),
+                     sizeof PresentacionActual().NombrePlantilla - 1);
         ConModulo::TearDown();
     }
     // Types `texto` at the end of an edit, key by key, as the user does.
@@ -167,7 +168,7 @@ TEST_F(FormAnadirGrupoPrueba, GruposCompuestosCreadosReleidosYBorrados)
 
 TEST_F(FormAnadirGrupoPrueba, ElBotonDelMarcoAbreElDialogoDeGruposTraducido)
 {
-    const std::string idioma = NombreIdioma;
+    const std::string idioma = IdiomaActual().NombreIdioma;
     tvtest::ProgramaConIdioma programa(prog, idioma.c_str());
     bool abierto = false;
     // The language file's caption of the level and course label is no choice.
@@ -230,7 +231,7 @@ TEST_F(AnadirGrupoDesdeMarco, ElMarcoMuestraElGrupoCreadoConSusLineas)
     std::stringstream s;
     s << f.rdbuf();
     ASSERT_EQ(EscribePlantillaDeTexto(prog, "general", s.str()), 1);
-    const std::string idioma = NombreIdioma;
+    const std::string idioma = IdiomaActual().NombreIdioma;
     tvtest::ProgramaConIdioma programa(prog, idioma.c_str());
     ServiciosDelMarco().AnadirDesdePlantilla = [](QWidget* marco, char tipo) {
         EjecutaAnadirEntidades(marco, tipo, {}, [](QDialog& d) {

@@ -42,20 +42,21 @@ namespace {
 class MarcoPlantiPrueba : public tvtest::ConModulo
 {
   protected:
-    std::string nombreAntes = NombrePlantilla;
-    tvtest::Restaura<int> split1{PosSplitPlantilla1};
-    tvtest::Restaura<int> split2{PosSplitPlantilla2};
+    std::string nombreAntes = PresentacionActual().NombrePlantilla;
+    tvtest::Restaura<int> split1{PresentacionActual().PosSplitPlantilla1};
+    tvtest::Restaura<int> split2{PresentacionActual().PosSplitPlantilla2};
     tvtest::Restaura<std::string> campoOrden{CampoOrdenPl};
     tvtest::Restaura<plat::Tabla*> tablaActual{TablaActualPl};
 
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(ConModulo::SetUp());
-        std::memset(NombrePlantilla, 0, sizeof NombrePlantilla);
+        std::memset(PresentacionActual().NombrePlantilla, 0, sizeof PresentacionActual().NombrePlantilla);
     }
     void TearDown() override
     {
-        std::strncpy(NombrePlantilla, nombreAntes.c_str(), sizeof NombrePlantilla - 1);
+        std::strncpy(PresentacionActual().NombrePlantilla, nombreAntes.c_str(),
+                     sizeof PresentacionActual().NombrePlantilla - 1);
         ConModulo::TearDown();
     }
     void Stock()
@@ -87,9 +88,9 @@ TEST_F(MarcoPlantiPrueba, AbreLaPlantillaRecordadaYSusDivisores)
 {
     Stock();
     ASSERT_EQ(CreaPlantilla(prog, "Adultos"), 1);
-    std::strcpy(NombrePlantilla, "ADULTOS");
-    PosSplitPlantilla1 = 150;
-    PosSplitPlantilla2 = 199;
+    std::strcpy(PresentacionActual().NombrePlantilla, "ADULTOS");
+    PresentacionActual().PosSplitPlantilla1 = 150;
+    PresentacionActual().PosSplitPlantilla2 = 199;
     {
         TMarcoPlanti v(M(), prog, nullptr);
         v.show();
@@ -101,7 +102,7 @@ TEST_F(MarcoPlantiPrueba, AbreLaPlantillaRecordadaYSusDivisores)
         EXPECT_EQ(v.PlantillaAbierta(), "Adultos");
         v.cbPlantillas->setEditText(QStringLiteral("GENERAL"));
         EXPECT_EQ(v.PlantillaAbierta(), "general");
-        EXPECT_STREQ(NombrePlantilla, "general");
+        EXPECT_STREQ(PresentacionActual().NombrePlantilla, "general");
         EXPECT_GT(v.DBGridNomAsgPl->Modelo()->rowCount(), 20);
         tvtest::Captura(&v, "MarcoPlanti_nombres.png");
         v.PageControl->setCurrentWidget(v.TabCursos);
@@ -113,8 +114,8 @@ TEST_F(MarcoPlantiPrueba, AbreLaPlantillaRecordadaYSusDivisores)
         const QList<int> t = v.SplitNomAsgPl->sizes();
         v.SplitNomAsgPl->setSizes({200, t.value(0) + t.value(1) - 200});
     }
-    EXPECT_EQ(PosSplitPlantilla1, 200);
-    PosSplitPlantilla1 = 200;
+    EXPECT_EQ(PresentacionActual().PosSplitPlantilla1, 200);
+    PresentacionActual().PosSplitPlantilla1 = 200;
     TMarcoPlanti v(M(), prog, nullptr);
     v.show();
     EXPECT_EQ(v.SplitNomAsgPl->sizes().value(0), 200);

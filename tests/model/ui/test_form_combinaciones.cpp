@@ -32,7 +32,7 @@ std::string Dia(int celda)
     const int dia = celda / (2 * Escuela().NumHoras);
     char b[16];
     std::snprintf(b, sizeof b, "%1.1f", (celda % (2 * Escuela().NumHoras) + 2) * 0.5);
-    return std::string(NombresDias[dia]) + "(" + b + ")";
+    return std::string(IdiomaActual().NombresDias[dia]) + "(" + b + ")";
 }
 
 struct DatosPrueba : ServiciosDatos
@@ -138,7 +138,7 @@ TEST_F(NavegadorCombinaciones, MuestraLasCifrasYUnaFilaPorMiembroRealDeCadaAnill
     EXPECT_EQ(w.Celda(3, 7), "") << "not a connection";
     EXPECT_EQ(w.Celda(3, 8), "");
     EXPECT_EQ(w.Celda(3, 9), Dia(3 * 2 * Escuela().NumHoras + 1));
-    EXPECT_EQ(Dia(3 * 2 * Escuela().NumHoras + 1), std::string(NombresDias[3]) + "(1.5)");
+    EXPECT_EQ(Dia(3 * 2 * Escuela().NumHoras + 1), std::string(IdiomaActual().NombresDias[3]) + "(1.5)");
     EXPECT_EQ(w.Celda(4, 0), "");
     EXPECT_EQ(w.Fila, 4);
 }

@@ -33,16 +33,16 @@ struct EstadoTextos
     int medias = Escuela().MediasHoras;
     EstadoTextos()
     {
-        std::memcpy(textos, TextosImpresion, sizeof textos);
-        std::memcpy(dias, NombresDias, sizeof dias);
-        std::memcpy(horas, TextosHoras, sizeof horas);
+        std::memcpy(textos, PresentacionActual().TextosImpresion, sizeof textos);
+        std::memcpy(dias, IdiomaActual().NombresDias, sizeof dias);
+        std::memcpy(horas, PresentacionActual().TextosHoras, sizeof horas);
         TextosPresentacionPorDefecto();
     }
     ~EstadoTextos()
     {
-        std::memcpy(TextosImpresion, textos, sizeof textos);
-        std::memcpy(NombresDias, dias, sizeof dias);
-        std::memcpy(TextosHoras, horas, sizeof horas);
+        std::memcpy(PresentacionActual().TextosImpresion, textos, sizeof textos);
+        std::memcpy(IdiomaActual().NombresDias, dias, sizeof dias);
+        std::memcpy(PresentacionActual().TextosHoras, horas, sizeof horas);
         Escuela().MediasHoras = medias;
         CierraIdioma();
     }
@@ -107,7 +107,7 @@ TEST_F(CambioIdioma, CeldasDeHoras)
                                             "ana",
                                             "Recreo largo de"}}) {
         ASSERT_TRUE(m->setData(m->index(4, c.columna), QString::fromLatin1(c.escrito)));
-        const TTextoHora& t = TextosHoras[4];
+        const TTextoHora& t = PresentacionActual().TextosHoras[4];
         if (c.columna == 2) {
             EXPECT_EQ(t.LongInicio, std::strlen(c.guardado)) << c.escrito;
             EXPECT_EQ(std::string(t.Inicio), c.guardado); // zero-terminated at the length
@@ -119,7 +119,7 @@ TEST_F(CambioIdioma, CeldasDeHoras)
         }
     }
     EXPECT_FALSE(m->flags(m->index(0, 0)) & Qt::ItemIsEditable); // the number is not edited
-    EXPECT_EQ(InicioTextoHora(TextosHoras[4]), "12345");
+    EXPECT_EQ(InicioTextoHora(PresentacionActual().TextosHoras[4]), "12345");
 }
 
 TEST_F(CambioIdioma, OKEscribeLasOnceClavesYAcortaA20)
@@ -130,15 +130,16 @@ TEST_F(CambioIdioma, OKEscribeLasOnceClavesYAcortaA20)
         // An empty key reads as the built-in text; a long one is cut at 20.
         EXPECT_EQ(f.EdHorario->text(), QStringLiteral("Horario"));
         EXPECT_EQ(f.EdProf->text(), QStringLiteral("Docente"));
-        EXPECT_EQ(Texto(NombresDias[0], LongNombreDia), "Un lunes de nombre m");
-        EXPECT_EQ(Texto(NombresDias[2], LongNombreDia), "Miercoles");
+        EXPECT_EQ(Texto(IdiomaActual().NombresDias[0], LongNombreDia), "Un lunes de nombre m");
+        EXPECT_EQ(Texto(IdiomaActual().NombresDias[2], LongNombreDia), "Miercoles");
         f.EdHorario->setText(QString());
         f.EdAula->setText(QStringLiteral("Aula con un nombre de 25"));
         f.OvcTableDias->model()->setData(f.OvcTableDias->model()->index(4, 1), QStringLiteral("Vendredi"));
         f.BOKClick();
         EXPECT_EQ(f.result(), QDialog::Accepted);
     }
-    EXPECT_EQ(Texto(TextosImpresion[TextoAula], LongTextoImpresion), "Aula con un nombre d");
+    EXPECT_EQ(Texto(PresentacionActual().TextosImpresion[TextoAula], LongTextoImpresion),
+              "Aula con un nombre d");
     plat::ArchivoIni ini(idioma);
     EXPECT_EQ(ini.Claves("Otros").size(), 11u);
     EXPECT_TRUE(ini.ExisteClave("Otros", "SHorario"));
@@ -162,23 +163,23 @@ TEST_F(CambioIdioma, CerrarSinOKGuardaLasRejillasYNoLasPalabras)
         f.OvcTableHoras->model()->setData(f.OvcTableHoras->model()->index(0, 1), QStringLiteral("Primera"));
         f.reject();
     }
-    EXPECT_EQ(Texto(TextosImpresion[TextoAula], LongTextoImpresion), "Sala");
-    EXPECT_EQ(Texto(NombresDias[1], LongNombreDia), "Mardi");
-    EXPECT_EQ(std::string(TextosHoras[0].Texto), "Primera");
+    EXPECT_EQ(Texto(PresentacionActual().TextosImpresion[TextoAula], LongTextoImpresion), "Sala");
+    EXPECT_EQ(Texto(IdiomaActual().NombresDias[1], LongNombreDia), "Mardi");
+    EXPECT_EQ(std::string(PresentacionActual().TextosHoras[0].Texto), "Primera");
     EXPECT_FALSE(plat::ArchivoIni(idioma).ExisteClave("Otros", "SMartes"));
 }
 
 TEST_F(CambioIdioma, SinArchivoDeIdiomaNoSeEscribeNada)
 {
     AbreIdioma(dir / "NoExiste.IDI");
-    CopiaCampo(TextosImpresion[TextoGrupo], "CURSO");
+    CopiaCampo(PresentacionActual().TextosImpresion[TextoGrupo], "CURSO");
     {
         TFormCambioIdioma f;
         EXPECT_EQ(f.EdGrup->text(), QStringLiteral("CURSO")); // kept, not the built-in text
         f.EdGrup->setText(QStringLiteral("Clase"));
         f.BOKClick();
     }
-    EXPECT_EQ(Texto(TextosImpresion[TextoGrupo], LongTextoImpresion), "Clase");
+    EXPECT_EQ(Texto(PresentacionActual().TextosImpresion[TextoGrupo], LongTextoImpresion), "Clase");
     EXPECT_FALSE(std::filesystem::exists(dir / "NoExiste.IDI"));
     CierraIdioma();
     TFormCambioIdioma sinIdioma;

@@ -264,7 +264,7 @@ TEST_F(Horario, VistaCompletaEnCortes)
         EXPECT_TRUE(Tiene(t, "HORARIO x PROFESOR"));
         EXPECT_TRUE(Tiene(t, " Luis Gil")) << "teachers by name";
         EXPECT_TRUE(Tiene(t, " Ana Ruiz"));
-        EXPECT_TRUE(Tiene(t, " " + std::string(NombresDias[c.Dia(static_cast<int>(p), 0)])))
+        EXPECT_TRUE(Tiene(t, " " + std::string(IdiomaActual().NombresDias[c.Dia(static_cast<int>(p), 0)])))
             << "each slice names the day of its first column";
     }
     // Every entity once per slice, in the window's order.

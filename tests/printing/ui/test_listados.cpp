@@ -508,7 +508,7 @@ TEST_F(Listados, DisponibilidadDeProfesoresEnLaSemanaEnUso)
     EXPECT_EQ(V(b[0].begin() + 4, b[0].begin() + 8), (V{"N\xBA", "Prof.", "Nombre", "L1"}));
     EXPECT_EQ(b[0].back(), "V6");
     ASSERT_EQ(anchosDetalle.at(0).size(), 33u);
-    const double W = AnchoTexto(FuenteDeInterfaz(FuenteInterfaz), "O");
+    const double W = AnchoTexto(FuenteDeInterfaz(PresentacionActual().FuenteInterfaz), "O");
     EXPECT_DOUBLE_EQ(anchosDetalle[0][2], 20 * W); // the name cut at 20 characters
     for (size_t i = 3; i < 33; ++i)
         EXPECT_DOUBLE_EQ(anchosDetalle[0][i], 2 * W) << i;

@@ -555,7 +555,7 @@ TEST_F(Asistentes, CombinarDesdeElMenuDeInicioYDesdeElDeDatos)
     EXPECT_TRUE(w->MarcoDatos);
     EXPECT_EQ(solucionesAbiertas, 1);
     EXPECT_TRUE(w->MenuDatos->isVisibleTo(w.get()));
-    for (const TFormatoCelda& c : FormatosCelda) {
+    for (const TFormatoCelda& c : PresentacionActual().FormatosCelda) {
         EXPECT_EQ(c.HoraDesde, 1);
         EXPECT_EQ(c.HoraHasta, 12);
         EXPECT_EQ(c.NumLineas, 1);

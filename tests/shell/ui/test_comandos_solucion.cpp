@@ -183,7 +183,7 @@ TEST_F(ComandosSolucion, ElArchivoElegidoSeCompruebaYSeLee)
             ASSERT_EQ(1u, caja.Cajas().size());
             EXPECT_EQ(c.mensaje, caja.Cajas()[0].texto);
             EXPECT_EQ(plat::TipoMensaje::Error, caja.Cajas()[0].tipo);
-            EXPECT_EQ(TituloAtencion, caja.Cajas()[0].titulo);
+            EXPECT_EQ(IdiomaActual().TituloAtencion, caja.Cajas()[0].titulo);
             EXPECT_EQ(0, Escuela().HaySolucion);
             EXPECT_EQ(-1, Escuela().Grupos[0].Ocupacion[4]);
             EXPECT_EQ(std::vector<std::string>{"CerrarMarcosSoluc"}, llamadas);
@@ -250,7 +250,7 @@ TEST_F(ComandosSolucion, NuevaSolucionPreguntaYConstruye)
         for (const plat::CajaMensaje& b : caja.Cajas()) {
             EXPECT_EQ(plat::TipoMensaje::Confirmacion, b.tipo);
             EXPECT_EQ(plat::Botones::SiNo, b.botones);
-            EXPECT_EQ(TituloAdvertencia, b.titulo);
+            EXPECT_EQ(IdiomaActual().TituloAdvertencia, b.titulo);
         }
         if (c.respuestas.size() == 2) {
             EXPECT_EQ(textoGuardar, caja.Cajas()[0].texto);

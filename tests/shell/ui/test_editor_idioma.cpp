@@ -137,8 +137,8 @@ TEST_F(EditorIdioma, CambiarDeSeccionYSalirGuardanLasEdiciones)
     ed.BSalirClick();
     EXPECT_EQ(Valor("Prueba.IDI", "Otros", "SAtencion"), "\xA1Ojo!");
     // Message boxes and printed timetables use the edited texts at once.
-    EXPECT_EQ(TituloAtencion, "\xA1Ojo!");
-    EXPECT_STREQ(TextosImpresion[TextoHorario], "Cuadrante");
+    EXPECT_EQ(IdiomaActual().TituloAtencion, "\xA1Ojo!");
+    EXPECT_STREQ(PresentacionActual().TextosImpresion[TextoHorario], "Cuadrante");
     // Both configurations were written, the global one with the language.
     std::string g;
     ASSERT_TRUE(plat::LeeArchivo(dir / "VELMORA.CFG", g));
@@ -154,12 +154,12 @@ TEST_F(EditorIdioma, CambiarDeIdiomaGuardaLaSeccionMostradaEnElArchivoViejo)
     Elige(ed.ComboBoxIdiomas, "otro");
     EXPECT_EQ(Valor("Prueba.IDI", "Generar", "BGenerar"), "&Antes del cambio");
     EXPECT_EQ(Valor("OTRO.idi", "Generar", "BGenerar"), "Go");
-    EXPECT_STREQ(NombreIdioma, "otro");
+    EXPECT_STREQ(IdiomaActual().NombreIdioma, "otro");
     EXPECT_EQ(ed.labIdioma->text(), "otro");
     EXPECT_EQ(ed.ValueListEditor1->rowCount(), 0);
     // The program speaks the new language while the editor is still open.
     EXPECT_EQ(TraduceTexto("SAtencion", "x"), "Attention");
-    EXPECT_EQ(TituloAtencion, "Attention");
+    EXPECT_EQ(IdiomaActual().TituloAtencion, "Attention");
     ed.BSalirClick();
     EXPECT_EQ(Valor("OTRO.idi", "Generar", "BGenerar"), "Go");
 }

@@ -139,7 +139,7 @@ TEST_F(FormEstadosPrueba, ConLos99EstadosAvisaYNoEscribe)
     EXPECT_EQ(0, comandos::MSalvarestadoactualClick());
     ASSERT_EQ(1u, caja.Cajas().size());
     EXPECT_EQ(plat::TipoMensaje::Advertencia, caja.Cajas()[0].tipo);
-    EXPECT_EQ(TituloAtencion, caja.Cajas()[0].titulo);
+    EXPECT_EQ(IdiomaActual().TituloAtencion, caja.Cajas()[0].titulo);
     EXPECT_NE(std::string::npos, caja.Cajas()[0].texto.find("Se ha alcanzado el limite de estados"));
     EXPECT_NE(std::string::npos, caja.Cajas()[0].texto.find("\nDeben ser borrados"));
     EXPECT_EQ(antes, fs::file_size(dir / "CENTRO.Q50"));
@@ -333,7 +333,7 @@ TEST_F(FormEstadosPrueba, ConDatosModificadosPreguntaAntes)
         ASSERT_GE(caja.Cajas().size(), 1u);
         EXPECT_EQ(plat::TipoMensaje::Confirmacion, caja.Cajas()[0].tipo);
         EXPECT_EQ(plat::Botones::SiNoCancelar, caja.Cajas()[0].botones);
-        EXPECT_EQ(TituloAdvertencia, caja.Cajas()[0].titulo);
+        EXPECT_EQ(IdiomaActual().TituloAdvertencia, caja.Cajas()[0].titulo);
         EXPECT_EQ("Archivo actual (CENTRO) ha sido modificado. \xBFSalvar?", caja.Cajas()[0].texto);
         EXPECT_EQ(QDialog::Accepted, f.result()) << "the dialog closes in every case";
         EXPECT_EQ(c.leido ? 6 : 8, Escuela().NumHoras);

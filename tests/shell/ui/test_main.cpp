@@ -632,15 +632,15 @@ TEST_F(VentanaPrincipalPrueba, LasTresDisposiciones)
 TEST_F(VentanaPrincipalPrueba, ElTamanoDeLetraSoloAceptaNumerosPositivos)
 {
     Arranca();
-    FuenteInterfaz.Tamano = 10;
+    PresentacionActual().FuenteInterfaz.Tamano = 10;
     for (const char* t : {"0", "abc", "-4", ""}) {
         w->OvcComboSizeFontBox->setCurrentText(QString::fromLatin1(t));
         w->OvcComboSizeFontBoxChange();
-        EXPECT_EQ(10, FuenteInterfaz.Tamano) << t;
+        EXPECT_EQ(10, PresentacionActual().FuenteInterfaz.Tamano) << t;
     }
     w->OvcComboSizeFontBox->setCurrentText(QStringLiteral("14"));
     w->OvcComboSizeFontBoxChange();
-    EXPECT_EQ(14, FuenteInterfaz.Tamano);
+    EXPECT_EQ(14, PresentacionActual().FuenteInterfaz.Tamano);
 }
 
 TEST_F(VentanaPrincipalPrueba, SincronizarSeMuestraEnMenuYCasilla)
@@ -1240,10 +1240,10 @@ TEST_F(VentanaPrincipalPrueba, CambioDeIdiomaRetraduceLaVentanaPrincipal)
     };
     A("MCambioIdioma")->trigger();
     EXPECT_EQ(1, mostrados);
-    EXPECT_STREQ("otro", NombreIdioma);
+    EXPECT_STREQ("otro", IdiomaActual().NombreIdioma);
     EXPECT_EQ(QStringLiteral("&File"), A("MArchivo")->text());
     EXPECT_EQ(QStringLiteral("&New data"), A("MNuevosDatos")->text());
-    EXPECT_EQ("Attention", TituloAtencion);
+    EXPECT_EQ("Attention", IdiomaActual().TituloAtencion);
     // The caption keeps the data file; the history items keep their paths.
     EXPECT_EQ(titulo, w->windowTitle());
     EXPECT_EQ(plat::AQString(EntradasHistoria().at(0)), A("MHist1")->text());
@@ -1252,7 +1252,7 @@ TEST_F(VentanaPrincipalPrueba, CambioDeIdiomaRetraduceLaVentanaPrincipal)
     // Once the window is gone a language change reaches nothing of it.
     w.reset();
     RetraduceVentanas();
-    CopiaCampo(NombreIdioma, "Castellano");
+    CopiaCampo(IdiomaActual().NombreIdioma, "Castellano");
     TraduceTitulosYDias();
 }
 

@@ -70,7 +70,7 @@ class ConfCelda : public ::testing::Test
 
 TEST_F(ConfCelda, LosElementosSeColocanEnLaBandaHastaDiez)
 {
-    TFormatoCelda& f = FormatosCelda[FormatoAula];
+    TFormatoCelda& f = PresentacionActual().FormatosCelda[FormatoAula];
     TFormConfCelda d(f, 3);
     d.show();
     ASSERT_EQ(Visibles(d), 3);
@@ -98,7 +98,7 @@ TEST_F(ConfCelda, LosElementosSeColocanEnLaBandaHastaDiez)
 
 TEST_F(ConfCelda, ElTiradorMueveYRedimensionaLosElementosYLaBanda)
 {
-    TFormatoCelda& f = FormatosCelda[FormatoGrupo];
+    TFormatoCelda& f = PresentacionActual().FormatosCelda[FormatoGrupo];
     TFormConfCelda d(f, 2);
     d.show();
     QLabel* l = d.Elementos[0];
@@ -130,7 +130,7 @@ TEST_F(ConfCelda, ElTiradorMueveYRedimensionaLosElementosYLaBanda)
 
 TEST_F(ConfCelda, QuitarLaPrimeraDeTresCompactaLasRanuras)
 {
-    TFormatoCelda& f = FormatosCelda[FormatoAulas];
+    TFormatoCelda& f = PresentacionActual().FormatosCelda[FormatoAulas];
     TFormConfCelda d(f, 6);
     d.show();
     ASSERT_TRUE(d.SizeControl1->FijaObjetivo(d.Elementos[0]));
@@ -147,7 +147,7 @@ TEST_F(ConfCelda, QuitarLaPrimeraDeTresCompactaLasRanuras)
 
 TEST_F(ConfCelda, CancelarConservaLoQueEscribieronBorrarYDefectos)
 {
-    TFormatoCelda& f = FormatosCelda[FormatoProfe];
+    TFormatoCelda& f = PresentacionActual().FormatosCelda[FormatoProfe];
     {
         TFormConfCelda d(f, 1);
         d.SizeControl1->FijaObjetivo(d.Elementos[0]);
@@ -171,7 +171,7 @@ TEST_F(ConfCelda, CancelarConservaLoQueEscribieronBorrarYDefectos)
 TEST_F(ConfCelda, LasVistasDifierenEnSusDefectosYOpciones)
 {
     for (int vista = 1; vista <= NumVistas; ++vista) {
-        TFormatoCelda& f = FormatosCelda[FormatoDeVista(vista)];
+        TFormatoCelda& f = PresentacionActual().FormatosCelda[FormatoDeVista(vista)];
         for (TRectItem& r : f.RectItems)
             r = TRectItem{};
         f.AnchoCelda = 5; // too narrow to show: the band takes 150 x 25
@@ -193,7 +193,7 @@ TEST_F(ConfCelda, LasVistasDifierenEnSusDefectosYOpciones)
 
 TEST_F(ConfCelda, LaPrimeraHoraMostradaNuncaPasaDeLaUltima)
 {
-    TFormatoCelda& f = FormatosCelda[FormatoGrupos];
+    TFormatoCelda& f = PresentacionActual().FormatosCelda[FormatoGrupos];
     TFormConfCelda d(f, 5);
     auto* desde = d.findChild<QSpinBox*>(QStringLiteral("SpinDesde"));
     auto* hasta = d.findChild<QSpinBox*>(QStringLiteral("SpinHasta"));
@@ -214,7 +214,7 @@ TEST_F(ConfCelda, LoQueGuardaAceptarSobreviveEnElArchivoDeConfiguracion)
     tvtest::CarpetaTemporal dir;
     TEntornoConfiguracion e;
     e.DirPrograma = dir.Ruta();
-    TFormatoCelda& f = FormatosCelda[FormatoProfes];
+    TFormatoCelda& f = PresentacionActual().FormatosCelda[FormatoProfes];
     {
         TFormConfCelda d(f, 4);
         d.EligeFuente = [](QFont& q) {

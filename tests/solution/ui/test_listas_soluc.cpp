@@ -274,9 +274,9 @@ TEST_F(ListasMarco, CadaColumnaEsTanAnchaComoSuTituloYSuCeldaMasAncha)
     // Day names as long as the configuration takes them: "(day) (hour)" cells
     // wider than the column's characters.
     char dias[7][LongNombreDia];
-    std::memcpy(dias, NombresDias, sizeof dias);
-    tvtest::AlSalir vuelveDias([&] { std::memcpy(NombresDias, dias, sizeof dias); });
-    for (auto& d : NombresDias)
+    std::memcpy(dias, IdiomaActual().NombresDias, sizeof dias);
+    tvtest::AlSalir vuelveDias([&] { std::memcpy(IdiomaActual().NombresDias, dias, sizeof dias); });
+    for (auto& d : IdiomaActual().NombresDias)
         CopiaCampo(d, "MIERCOLES MIERCOLES");
     TMarcoSoluc w(nullptr, 0);
     w.resize(1100, 520);

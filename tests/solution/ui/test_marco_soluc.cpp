@@ -265,7 +265,7 @@ TEST_F(MarcoSoluc, UnaVentanaFlotanteSeAbreConLaSemanaEnteraDentroDeLaPantalla)
          {Caso{"a school week", 92, 24, true, false, false}, Caso{"wide cells", 600, 24, false, true, false},
           Caso{"tall cells", 92, 400, false, false, true}}) {
         SCOPED_TRACE(c.nombre);
-        TFormatoCelda& f = FormatosCelda[FormatoDeVista(1)];
+        TFormatoCelda& f = PresentacionActual().FormatosCelda[FormatoDeVista(1)];
         tvtest::Restaura ancho(f.AnchoCelda, c.anchoCelda), alto(f.AltoLinea, c.alto);
         TMarcoSoluc w(nullptr, 1);
         w.show();

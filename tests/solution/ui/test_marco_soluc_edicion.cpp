@@ -197,7 +197,9 @@ TEST_F(MarcoEdicion, DobleClicEnUnaVentanaQueSeActivaTrasLaPulsacion)
     Raton(r, QEvent::MouseButtonRelease, p);
     QApplication::setActiveWindow(&w2);
     Raton(r, QEvent::MouseButtonDblClick, p);
-    EXPECT_EQ(editor, std::vector<int>{4 * 100 + 2 * (5 + FormatosCelda[FormatoGrupo].HoraDesde - 2)});
+    EXPECT_EQ(
+        editor,
+        std::vector<int>{4 * 100 + 2 * (5 + PresentacionActual().FormatosCelda[FormatoGrupo].HoraDesde - 2)});
     EXPECT_EQ(SeleccionEdicion().SesionEditada, -1) << "the first cell's session";
     EXPECT_EQ(r.Columna(), 5);
     EXPECT_EQ(r.Fila(), 5);
@@ -213,7 +215,7 @@ TEST_F(MarcoEdicion, ClicEnLaMitadInferiorYCeldaCortada)
     const TRect R = r.Geometria().RectCelda(2, 3);
     Raton(r, QEvent::MouseButtonPress, Centro(r, 2, 3, R.Alto() / 4));
     Raton(r, QEvent::MouseButtonRelease, Centro(r, 2, 3, R.Alto() / 4));
-    const TFormatoCelda& f = FormatosCelda[FormatoGrupo];
+    const TFormatoCelda& f = PresentacionActual().FormatosCelda[FormatoGrupo];
     EXPECT_EQ(f.DiaActual, 1);
     EXPECT_EQ(f.HuecoActual, 4);
     EXPECT_EQ(f.MediaActual, 1);
@@ -274,7 +276,7 @@ TEST_F(MarcoEdicion, ComandosDelPopupSobreLaCeldaActual)
     // still acts on the grid's current cell.
     Raton(r, QEvent::MouseButtonPress, Centro(r, 4, 4), Qt::RightButton);
     Raton(r, QEvent::MouseButtonRelease, Centro(r, 4, 4), Qt::RightButton);
-    EXPECT_EQ(FormatosCelda[FormatoGrupo].DiaActual, 3);
+    EXPECT_EQ(PresentacionActual().FormatosCelda[FormatoGrupo].DiaActual, 3);
     w.AccionPopup("MMarcar")->trigger();
     EXPECT_EQ(Escuela().Sesiones[doble].Marcas & MarcaMarcada, MarcaMarcada);
     // Ctrl+X reaches the grid when no main menu takes it: the cut runs once.

@@ -30,7 +30,7 @@ class CopiaPortapapeles : public ::testing::Test
         HorarioDibujo::Profe("P2", "Luis Gil");
         HorarioDibujo::TextoLibre(0, 0, p1, VACIO, VACIO, {"\xBD grupo"});
         for (int v : {1, 4}) {
-            TFormatoCelda& f = FormatosCelda[FormatoDeVista(v)];
+            TFormatoCelda& f = PresentacionActual().FormatosCelda[FormatoDeVista(v)];
             f.NumLineas = 1;
             f.HoraDesde = f.HoraHasta = 1;
         }
@@ -52,8 +52,8 @@ class CopiaPortapapeles : public ::testing::Test
     }
 
     HorarioDibujo h;
-    tvtest::Restaura<TFormatoCelda> profe{FormatosCelda[FormatoDeVista(1)]};
-    tvtest::Restaura<TFormatoCelda> profes{FormatosCelda[FormatoDeVista(4)]};
+    tvtest::Restaura<TFormatoCelda> profe{PresentacionActual().FormatosCelda[FormatoDeVista(1)]};
+    tvtest::Restaura<TFormatoCelda> profes{PresentacionActual().FormatosCelda[FormatoDeVista(4)]};
     TOpcionesClip opciones;
     bool confirma = true;
     QStringList paginas;
