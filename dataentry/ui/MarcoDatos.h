@@ -147,8 +147,6 @@ class TMarcoDatos : public QWidget,
     // Pages still to be built in the idle time after the frame painted.
     bool Calentando() const override { return calentando_; }
     entrada::PaginaMarco PaginaDeIndice(int indice) const { return paginasMarco_.PaginaDeIndice(indice); }
-    // The tab index of a page, -1 for none.
-    int IndiceDePagina(entrada::PaginaMarco p) const { return paginasMarco_.IndiceDePagina(p); }
     void MuestraPagina(entrada::PaginaMarco p) { paginasMarco_.MuestraPagina(p); }
     plat::Tabla* TablaMaestra() const override { return tablaMaestra_; }
     modelo::TEntidad* EntidadesTab() const override { return entidadesTab_; }
@@ -163,12 +161,6 @@ class TMarcoDatos : public QWidget,
     // A press of the left button on a row, with the keys held.
     void PulsaFila(plat::RejillaTabla* r, int fila, Qt::KeyboardModifiers teclas);
     void LimpiaSeleccion(plat::RejillaTabla* r) override;
-
-    // ---- the "Ordenar por:" buttons of the entity pages ----
-    // tipo 'P', 'G', 'A'; tag as the buttons carry it (1 = number ...).
-    void OrdenaEntidades(char tipo, int tag) { paginasMarco_.OrdenaEntidades(tipo, tag); }
-    // The bulk-add buttons ('P', 'A', 'G').
-    void AnadeDesdePlantilla(char tipo) { paginasMarco_.AnadeDesdePlantilla(tipo); }
 
     // The lookup boxes of the subject-line grids: the entity number of the
     // abbreviation just chosen in column GRUP, PROF or AULA of the current row.

@@ -91,7 +91,9 @@ class PaginasMarco
     void EntraSaleRejilla(plat::RejillaTabla* r, bool entra);
 
     // ---- the entity pages' buttons ----
+    // "Ordenar por:": tipo 'P', 'G', 'A'; tag as the buttons carry it (1 = number ...).
     void OrdenaEntidades(char tipo, int tag);
+    // The bulk-add buttons ('P', 'A', 'G').
     void AnadeDesdePlantilla(char tipo);
 
     // ---- the cross table ----

@@ -115,7 +115,6 @@ class TMarcoSoluc : public QWidget,
     void MPermutarClick() override { edicion_.MPermutarClick(); }
     void MIntercambiarClick() override { edicion_.MIntercambiarClick(); }
     void MMoverGenerarClick() override { edicion_.MMoverGenerarClick(); }
-    void MAsistenteMoverGenerarClick() { edicion_.MAsistenteMoverGenerarClick(); }
     // Enables the editing items after the state of the solution and the errors.
     void PopupMenuSolPopup() { edicion_.PopupMenuSolPopup(); }
 
