@@ -974,13 +974,7 @@ TEST_F(Intercambio, LoQueExportaGruposSeImporta)
                 t("CON2").FijaTexto("C1");
                 t.Publica();
             }
-            plat::Tabla c(db.Nombre(), "conex");
-            c.Abre();
-            c.Anade();
-            c("TNC").FijaTexto("DESO1");
-            c("TNCCON").FijaTexto("DESO1C1");
-            c("CON").FijaTexto("C1");
-            c.Publica();
+            // The export makes the connections from the placed types.
         }
         ASSERT_TRUE(organizador::ExportaDatos(db.Nombre(), e.CarpetaDatos, qtemp, &error)) << error;
         db.Cierra();
@@ -997,6 +991,8 @@ TEST_F(Intercambio, LoQueExportaGruposSeImporta)
         lineas.push_back(std::string(l.ASIG) + "/" + l.GRUP + "/" + l.SESI + "/" +
                          (l.NCON == VACIO ? std::string("-") : std::to_string(l.NCON)));
     }
-    EXPECT_EQ(lineas, (std::vector<std::string>{"MAT/1EA/1111/-", "ING/1EA/111/1", "MAT/1EB/1111/-",
-                                                "ING/1EB/111/1"}));
+    // MAT's divisions without a label are a row of the course alone
+    // (TNCCON "DESO1"), which comes first and takes number 1.
+    EXPECT_EQ(lineas, (std::vector<std::string>{"MAT/1EA/1111/-", "ING/1EA/111/2", "MAT/1EB/1111/-",
+                                                "ING/1EB/111/2"}));
 }
