@@ -211,11 +211,13 @@ void TFormCambioIdioma2::GuardarSeccion()
             ini.EscribeCadena(SeccionActual, clave, TextoCelda(ValueListEditor1, f, 1));
         }
     }
+    // The titles, day names and printed words first: the windows translated
+    // next draw them (a solution window's header shows the day names).
+    TraduceTitulosYDias();
+    TraduceTextosImpresion();
     TraduceFormulario(this);
     RetraduceVentanas();
     TitulosColumnas();
-    TraduceTitulosYDias();
-    TraduceTextosImpresion();
 }
 
 void TFormCambioIdioma2::BRecuperarClick()
