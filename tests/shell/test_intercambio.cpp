@@ -606,23 +606,34 @@ TEST_F(IntercambioGrupos, UnFalloAlEscribirNoCambiaNada)
     }
 }
 
+// The exchange folder as the environment may give it, with a trailing "/"
+// too: the journal names its tables by the folder as the writers build it.
+std::vector<fs::path> FormasDe(const fs::path& qtemp)
+{
+    return {qtemp, qtemp / ""};
+}
+
 TEST_F(IntercambioGrupos, MatadoEnCualquierPasoDejaLoViejoOLoNuevo)
 {
     tvtest::AlSalir textos([] { TextosPresentacionPorDefecto(); });
-    Importacion imp;
-    CompruebaMuertes(
-        {prog, qtemp}, prog, qtemp,
-        [&] {
-            M().CierraTablas();
-            std::string error;
-            ASSERT_EQ(CreaTablasTrabajo(prog, qtemp, &error), 1) << error;
-            for (const auto& e : fs::directory_iterator(qtemp))
-                fs::remove_all(e.path());
-            Listas();
-            Organizador({{"DESO1C2", "0"}, {"DESO1C1", "0"}});
-            ASSERT_TRUE(LeeImportacion(Rutina::Grupos, qtemp, prog, semana, imp, &error)) << error;
-        },
-        [&] { AplicaImportacion(imp, prog); }, {{prog, qtemp}});
+    for (const fs::path& q : FormasDe(qtemp)) {
+        SCOPED_TRACE("QTEMP=" + q.string());
+        Importacion imp;
+        CompruebaMuertes(
+            {prog, qtemp}, prog, q,
+            [&] {
+                M().CierraTablas();
+                std::string error;
+                ASSERT_EQ(CreaTablasTrabajo(prog, q, &error), 1) << error;
+                for (const auto& e : fs::directory_iterator(qtemp))
+                    fs::remove_all(e.path());
+                Listas();
+                Organizador({{"DESO1C2", "0"}, {"DESO1C1", "0"}});
+                ASSERT_TRUE(LeeImportacion(Rutina::Grupos, q, prog, semana, imp, &error)) << error;
+            },
+            [&] { AplicaImportacion(imp, prog); }, {{prog, qtemp}});
+        if (HasFailure()) return;
+    }
 }
 
 // Tarvel's start in a program folder that holds the user's files, named as
@@ -878,26 +889,30 @@ TEST_F(Exportacion, ExportarEImportarConservaLosDatos)
 TEST_F(Exportacion, MatadaEnCualquierPasoDejaLoViejoOLoNuevo)
 {
     const fs::path exportada = prog / "Export";
-    CompruebaMuertes(
-        {exportada, qtemp}, prog, qtemp,
-        [&] {
-            fs::remove_all(exportada);
-            fs::create_directories(exportada);
-            ASSERT_TRUE(plat::EscribeArchivoAtomico(exportada / "Soluc.dbf", "anterior"));
-            for (const auto& e : fs::directory_iterator(qtemp))
-                fs::remove_all(e.path());
-            EscribeTabla(qtemp / "AsigNomt.dbf", {C("NOMBRE", 40), C("COD", 4), C("CODLARGO", 8)},
-                         {{"Mates", "MAT", ""}});
-            EscribeTabla(qtemp / "DiasHorast.dbf",
-                         {C("DIA", 2), C("HORA", 2), C("DIHO", 4), C("TEXTODIA", 20), C("HORADESDE", 5),
-                          C("HORAHASTA", 5), C("MINUTOS", 5)},
-                         {{"1", "1", "11", "", "", "", ""}});
-        },
-        [&] {
-            ExportaCarpeta(prog);
-            ExportaIntercambio(prog, qtemp);
-        },
-        {{exportada}, {qtemp}});
+    for (const fs::path& q : FormasDe(qtemp)) {
+        SCOPED_TRACE("QTEMP=" + q.string());
+        CompruebaMuertes(
+            {exportada, qtemp}, prog, q,
+            [&] {
+                fs::remove_all(exportada);
+                fs::create_directories(exportada);
+                ASSERT_TRUE(plat::EscribeArchivoAtomico(exportada / "Soluc.dbf", "anterior"));
+                for (const auto& e : fs::directory_iterator(qtemp))
+                    fs::remove_all(e.path());
+                EscribeTabla(qtemp / "AsigNomt.dbf", {C("NOMBRE", 40), C("COD", 4), C("CODLARGO", 8)},
+                             {{"Mates", "MAT", ""}});
+                EscribeTabla(qtemp / "DiasHorast.dbf",
+                             {C("DIA", 2), C("HORA", 2), C("DIHO", 4), C("TEXTODIA", 20), C("HORADESDE", 5),
+                              C("HORAHASTA", 5), C("MINUTOS", 5)},
+                             {{"1", "1", "11", "", "", "", ""}});
+            },
+            [&] {
+                ExportaCarpeta(prog);
+                ExportaIntercambio(prog, q);
+            },
+            {{exportada}, {qtemp}});
+        if (HasFailure()) return;
+    }
 }
 
 TEST(Convertidores, ProgramaDesdeLaConfiguracion)
