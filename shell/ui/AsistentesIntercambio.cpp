@@ -202,13 +202,15 @@ int TAsistenteIntercambio::ArrancarConvertidor(const std::string& programa)
 
 void TAsistenteIntercambio::Espera()
 {
+    // A converter found ended takes what it left running with it (a writer
+    // it forked), whether or not it reported.
+    const bool vivo = plat::ProcesoVivo(ProcesoConvertidor);
     if (ticksSalida_ < 0) {
         if (LeeTransformado() == 0) return;
         ticksSalida_ = 0;
     }
     // The converter has reported: its tables are read once it has ended.
-    if (ProcesoConvertidor.Valido() && plat::ProcesoVivo(ProcesoConvertidor) && ++ticksSalida_ < TicksSalida)
-        return;
+    if (vivo && ++ticksSalida_ < TicksSalida) return;
     reloj_->stop();
     TerminaConvertidor();
     accept();
@@ -216,8 +218,7 @@ void TAsistenteIntercambio::Espera()
 
 void TAsistenteIntercambio::TerminaConvertidor()
 {
-    if (ProcesoConvertidor.Valido()) plat::TerminaProceso(ProcesoConvertidor);
-    ProcesoConvertidor = {};
+    plat::TerminaProceso(ProcesoConvertidor);
 }
 
 void TAsistenteIntercambio::BSiguienteClick()

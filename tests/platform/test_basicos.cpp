@@ -644,6 +644,35 @@ TEST(Procesos, ElConvertidorAcabaConLoQueArranco)
     if (!Acabado(hijo)) ::kill(hijo, SIGKILL);
 }
 
+// A converter that ends by itself, leaving a program it started running in
+// its group: that program ends too, whether the end is found by a poll or by
+// a wait.
+TEST(Procesos, LoQueDejaElConvertidorAcabaCuandoAcaba)
+{
+    CarpetaTemporal t;
+    for (bool espera : {false, true}) {
+        SCOPED_TRACE(espera ? "EsperaProceso" : "ProcesoVivo");
+        std::filesystem::remove(t / "hijo");
+        Proceso p = IniciaProceso("/bin/sh", {"-c", "sleep 300 & echo $! > hijo; exit 0"}, t.Ruta(), true);
+        ASSERT_TRUE(p.Valido());
+        if (espera) {
+            EXPECT_EQ(EsperaProceso(p), 0);
+        } else {
+            for (int i = 0; i < 1000 && ProcesoVivo(p); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            EXPECT_FALSE(p.Valido());
+        }
+        const pid_t hijo = std::stoi(Lee(t / "hijo"));
+        bool acabado = Acabado(hijo);
+        for (int i = 0; i < 300 && !acabado; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            acabado = Acabado(hijo);
+        }
+        EXPECT_TRUE(acabado) << "what it started still runs";
+        if (!acabado) ::kill(hijo, SIGKILL);
+    }
+}
+
 // A program whose body fails shows the error and ends with a status that
 // says so; one that ends normally gives its own status.
 TEST(Mensajes, UnErrorQueEscapaTerminaConFallo)

@@ -3,6 +3,7 @@
 // Velmora.ini), and the import and export commands of the main window.
 #include "common/EscuelaPrueba.h"
 #include "common/ModalPrueba.h"
+#include "common/Restaura.h"
 #include "common/TablasDbf.h"
 #include "common/VentanaPrincipal.h"
 #include "dataentry/Modulo.h"
@@ -21,6 +22,7 @@
 #include <QThread>
 
 #include <cerrno>
+#include <csignal>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
@@ -224,6 +226,72 @@ TEST_F(AsistentesIntercambio, ConvertidorQueIgnoraElFinNoBloqueaElAsistente)
         errno = 0;
         EXPECT_EQ(::waitpid(pid, &estado, WNOHANG), -1) << "left running or unreaped";
         EXPECT_EQ(errno, ECHILD);
+    }
+}
+
+// Whether `pid` is gone: no such process, or one that has ended and waits
+// only to be reaped by whoever adopted it.
+bool Acabado(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string linea;
+    if (!std::getline(stat, linea)) return true;
+    const size_t p = linea.rfind(')');
+    return p != std::string::npos && p + 2 < linea.size() && linea[p + 2] == 'Z';
+}
+
+// A converter that leaves a writer of its own running and exits, after it
+// reported or without a word: the writer ends with it, so nothing goes on
+// writing the exchange tables once the wizard has moved on (or while it
+// still waits for a report that will not come).
+TEST_F(AsistentesIntercambio, ElEscritorQueDejaElConvertidorAcabaConEl)
+{
+    const fs::path script = carpeta / "deja-escritor.sh", escrito = carpeta / "escrito.txt",
+                   escritor = carpeta / "escritor.pid";
+    std::ofstream(script)
+        << "#!/bin/sh\n"
+           "echo \"$*\" >> \"$CONVERTIDOR_REGISTRO\"\n"
+           "( while :; do echo x >> \"$ESCRITO\"; sleep 0.05; done ) &\n"
+           "echo $! > \"$ESCRITOR\"\n"
+           "[ \"$AVISA\" = 1 ] && sed -i \"s/^Transformado=.*/Transformado=1\\r/\" Velmora.ini\n"
+           "exit 0\n";
+    fs::permissions(script, fs::perms::owner_all);
+    plat::ArchivoIni(prog / "Velmora.ini")
+        .EscribeCadena("Transformadores", "TransTarvelSeneca", script.string());
+    setenv("ESCRITO", escrito.c_str(), 1);
+    setenv("ESCRITOR", escritor.c_str(), 1);
+    tvtest::AlSalir entorno([] {
+        for (const char* v : {"ESCRITO", "ESCRITOR", "AVISA"})
+            unsetenv(v);
+    });
+    for (bool avisa : {true, false}) {
+        SCOPED_TRACE(avisa ? "reports" : "says nothing");
+        setenv("AVISA", avisa ? "1" : "0", 1);
+        fs::remove(escritor);
+        TFormAsistenteImportarDatos a;
+        a.show();
+        Elige(a, 9); // Séneca
+        Pulsa(a, "BSiguiente");
+        ASSERT_TRUE(EsperaA([&] { return fs::exists(escritor) && fs::file_size(escritor) > 0; }, 5000));
+        const pid_t pid = std::stoi([&] {
+            std::ifstream f(escritor);
+            std::string l;
+            std::getline(f, l);
+            return l;
+        }());
+        EXPECT_TRUE(EsperaA([&] { return Acabado(pid); }, 8000)) << "the writer still runs";
+        if (!Acabado(pid)) ::kill(pid, SIGKILL);
+        const auto tam = fs::file_size(escrito);
+        Pausa(300);
+        EXPECT_EQ(fs::file_size(escrito), tam) << "something still writes";
+        if (avisa) {
+            EXPECT_TRUE(EsperaA([&] { return !a.isVisible(); }, 5000));
+            EXPECT_EQ(a.result(), QDialog::Accepted);
+        } else {
+            EXPECT_TRUE(a.isVisible()) << "still waiting for the report";
+            Pulsa(a, "BCerrar");
+        }
+        if (HasFailure()) return;
     }
 }
 
