@@ -6,6 +6,7 @@
 #include "model/Idioma.h"
 #include "model/Modelo.h"
 #include "platform/Archivos.h"
+#include "platform/Carpeta.h"
 #include "platform/DbfArchivo.h"
 #include "platform/Diario.h"
 #include "platform/Ini.h"
@@ -700,8 +701,26 @@ bool LeeImportacion(Rutina rutina, const fs::path& qtemp, const fs::path& dirPro
     return false;
 }
 
+std::string CompruebaEscrituraIntercambio(const fs::path& qtemp)
+{
+    std::string causa;
+    if (plat::PuedeEscribirEn(qtemp, &causa)) return "";
+    return "No se pueden escribir las tablas de la carpeta de intercambio " + RutaVisible(qtemp) + ": " +
+           causa + ".";
+}
+
+std::string CompruebaEscrituraImportacion(const Importacion& imp)
+{
+    if (imp.NconConex.empty()) return "";
+    return CompruebaEscrituraIntercambio(imp.Conex.parent_path());
+}
+
 bool AplicaImportacion(const Importacion& imp, const fs::path& dirPrograma, std::string* error)
 {
+    if (const std::string m = CompruebaEscrituraImportacion(imp); !m.empty()) {
+        if (error) *error = m;
+        return false;
+    }
     const bool hecho = SinFallo(error, [&] {
         // CONEX, renumbered, is the one exchange table an import writes.
         Reemplazos nuevas(dirPrograma, imp.Conex.empty() ? fs::path() : imp.Conex.parent_path());
@@ -912,6 +931,10 @@ bool ExportaIntercambio(const fs::path& dirPrograma, const fs::path& qtemp, std:
     std::error_code ec;
     if (!fs::is_directory(qtemp, ec)) {
         if (error) *error = std::string("No existe la carpeta de intercambio ") + RutaVisible(qtemp) + ".";
+        return false;
+    }
+    if (const std::string m = CompruebaEscrituraIntercambio(qtemp); !m.empty()) {
+        if (error) *error = m;
         return false;
     }
     return SinFallo(error, [&] {

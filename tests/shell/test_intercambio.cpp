@@ -606,6 +606,43 @@ TEST_F(IntercambioGrupos, UnFalloAlEscribirNoCambiaNada)
     }
 }
 
+// An exchange folder that cannot be written (a read-only disk): the import
+// that renumbers CONEX there and the export say so before they write
+// anything; the import of a management system's tables, which writes nothing
+// there, goes on.
+TEST_F(IntercambioGrupos, CarpetaDeIntercambioDeSoloLecturaSeDiceAntes)
+{
+    tvtest::AlSalir textos([] { TextosPresentacionPorDefecto(); });
+    Listas();
+    Organizador({{"DESO1C2", "0"}, {"DESO1C1", "0"}});
+    EscribeTabla(qtemp / "ASIGT.DBF",
+                 {C("CASIG", 4), C("CPROF", 4), C("CGRUP", 4), C("CAULA", 4), N("HORAS"), C("SESIONES", 20)},
+                 {{"MAT", "P1", "1A", "A1", "2", "11"}});
+    std::vector<fs::path> pasos;
+    const plat::SondaDisco previa = plat::InstalaSondaDisco([&](plat::PasoDisco, const fs::path& a) {
+        pasos.push_back(a);
+        return a.parent_path() != qtemp;
+    });
+    tvtest::AlSalir quitaSonda([&] { plat::InstalaSondaDisco(previa); });
+    const std::string aviso =
+        "No se pueden escribir las tablas de la carpeta de intercambio " + qtemp.string();
+    std::string error;
+    Importacion imp;
+    ASSERT_TRUE(LeeImportacion(Rutina::Grupos, qtemp, prog, semana, imp, &error)) << error;
+    EXPECT_EQ(CompruebaEscrituraImportacion(imp).rfind(aviso, 0), 0u);
+    pasos.clear();
+    EXPECT_FALSE(AplicaImportacion(imp, prog, &error));
+    EXPECT_EQ(error.rfind(aviso, 0), 0u) << error;
+    EXPECT_EQ(pasos.size(), 1u) << "written before the folder was found read-only";
+    pasos.clear();
+    EXPECT_FALSE(ExportaIntercambio(prog, qtemp, &error));
+    EXPECT_EQ(error.rfind(aviso, 0), 0u) << error;
+    EXPECT_EQ(pasos.size(), 1u);
+    ASSERT_TRUE(LeeImportacion(Rutina::Gestion, qtemp, prog, semana, imp, &error)) << error;
+    EXPECT_EQ(CompruebaEscrituraImportacion(imp), "");
+    EXPECT_TRUE(AplicaImportacion(imp, prog, &error)) << error;
+}
+
 // The exchange folder as the environment may give it, with a trailing "/"
 // too: the journal names its tables by the folder as the writers build it.
 std::vector<fs::path> FormasDe(const fs::path& qtemp)

@@ -2,6 +2,7 @@
 // copies fixture tables into the exchange folder and reports through
 // Velmora.ini), and the import and export commands of the main window.
 #include "common/EscuelaPrueba.h"
+#include "common/FotoCarpeta.h"
 #include "common/ModalPrueba.h"
 #include "common/Restaura.h"
 #include "common/TablasDbf.h"
@@ -453,6 +454,64 @@ TEST_F(ComandosIntercambio, ImportacionQueNoSePuedeEscribirDejaLosDatos)
     EXPECT_NE(caja->Cajas().back().texto.find("tabla"), std::string::npos) << caja->Cajas().back().texto;
     for (const auto& e : fs::directory_iterator(prog))
         EXPECT_EQ(e.path().filename().string().find("tmp"), std::string::npos) << e.path();
+}
+
+// An exchange folder that cannot be written (a read-only disk): the start
+// says nothing (the scratch tables are made in place); the import of the
+// organiser's tables, which renumbers CONEX there, and the export say so
+// before any question or wizard, and change nothing.
+TEST_F(ComandosIntercambio, CarpetaDeIntercambioDeSoloLectura)
+{
+    using namespace tvtest;
+    for (const auto& e : fs::directory_iterator(tablas))
+        fs::copy_file(e.path(), qtemp / e.path().filename());
+    std::vector<plat::DefCampo> tipo = {CampoC("TNCG", 11), CampoC("TNC", 9)};
+    for (const char* raiz : {"ASIG", "DIV", "CON"})
+        for (int n = 1; n <= 20; ++n)
+            tipo.push_back(CampoC(raiz + std::to_string(n), 4));
+    EscribeTablaDbf(qtemp / "TIPGRUP.DBF", tipo, {{"DESO1A", "DESO1", "MAT"}});
+    EscribeTablaDbf(qtemp / "CONEX.DBF", {CampoC("TNCCON", 12), CampoN("NCON")}, {{"DESO1C1", "0"}});
+    EscribeTablaDbf(qtemp / "ASIGCURT.DBF",
+                    {CampoC("NIVEL", 5), CampoC("CURSO", 3), CampoC("ASIG", 4), CampoN("HORAS")},
+                    {{"ESO", "1", "MAT", "4"}});
+    const FotoCarpeta antes = Fotografia(qtemp);
+    const plat::SondaDisco previa =
+        plat::InstalaSondaDisco([&](plat::PasoDisco, const fs::path& a) { return a.parent_path() != qtemp; });
+    AlSalir quitaSonda([&] { plat::InstalaSondaDisco(previa); });
+
+    Arranca();
+    for (const plat::CajaMensaje& m : caja->Cajas())
+        ADD_FAILURE() << "at start: " << m.texto;
+    ASSERT_NO_FATAL_FAILURE(AbreEscuela());
+    const int lineas = Escuela().NumLineasAsig;
+    int preguntas = 0;
+    Fabricas().ParametrosGenerales = [&](TMainForm&) {
+        ++preguntas;
+        return 1;
+    };
+    caja->Limpia();
+    ImportaItem(2);
+    EXPECT_EQ(preguntas, 0) << "the general parameters were asked for";
+    EXPECT_EQ(Escuela().NumLineasAsig, lineas);
+    EXPECT_EQ(RutaArchivoDatos, ruta.string());
+
+    int asistentes = 0;
+    AlAparecerModal([&](QWidget* m) {
+        ++asistentes;
+        Pulsa(*m, "BCerrar");
+    });
+    ASSERT_TRUE(w->Accion(QStringLiteral("MExportar"))->isEnabled());
+    w->Accion(QStringLiteral("MExportar"))->trigger();
+    EXPECT_EQ(asistentes, 0);
+    EXPECT_FALSE(fs::exists(prog / "Export")) << "half an export";
+
+    ASSERT_EQ(caja->Cajas().size(), 2u);
+    for (const plat::CajaMensaje& m : caja->Cajas())
+        EXPECT_EQ(m.texto.rfind(
+                      "No se pueden escribir las tablas de la carpeta de intercambio " + qtemp.string(), 0),
+                  0u)
+            << m.texto;
+    EXPECT_EQ(Fotografia(qtemp), antes);
 }
 
 TEST_F(ComandosIntercambio, ExportarYVolverAImportar)
