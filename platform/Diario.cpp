@@ -197,6 +197,12 @@ void SincronizaArchivo(const LugarDiario& l, const fs::path& p)
     if (*archivo >= 0) (void)::fsync(*archivo);
 }
 
+// A file's path with its folder as CarpetaNormal gives it.
+fs::path Absoluta(const fs::path& p)
+{
+    return CarpetaNormal(p.parent_path()) / p.filename();
+}
+
 bool MismoNombre(const fs::path& a, const fs::path& b)
 {
     return MinusculasAscii(a.generic_string()) == MinusculasAscii(b.generic_string());
@@ -647,26 +653,29 @@ std::optional<FalloReemplazo> ConfirmaReemplazos(const LugarDiario& lugar,
         const PendienteReemplazo& p = pendientes[i];
         struct stat st;
         if (p.fd >= 0) (void)::fsync(p.fd);
+        // Named as the recovery compares them, whatever the folders the
+        // writer was given ("QTEMP/", a relative one).
+        Reemplazo r{Absoluta(p.destino), Absoluta(p.temporal), {}, {}, {}};
         // The temporary as it stands now: a table written aside in turn has
         // another file than the one first opened.
-        SincronizaArchivo(lugar, p.temporal);
-        Reemplazo r{p.destino, p.temporal, {}, Id(lugar, p.temporal), {}};
+        SincronizaArchivo(lugar, r.temporal);
+        r.idTemporal = Id(lugar, r.temporal);
         if (!r.idTemporal.Conocida()) {
             const int err = errno ? errno : ENOENT;
             deshazVinculos();
             return FalloReemplazo{i, causa(err)};
         }
-        if (Estado(lugar, p.destino, st)) {
+        if (Estado(lugar, r.destino, st)) {
             if (S_ISDIR(st.st_mode)) {
                 deshazVinculos();
                 return FalloReemplazo{i, causa(EISDIR)};
             }
-            r.respaldo = NombreTemporalJunto(p.destino);
+            r.respaldo = NombreTemporalJunto(r.destino);
             r.idRespaldo = IdDe(st);
             Fd de, a;
             std::string nDe, nA;
             if (!SondaPermite(PasoDisco::Renombrado, r.respaldo) ||
-                !AbrePadre(lugar, p.destino, false, de, nDe) || !AbrePadre(lugar, r.respaldo, false, a, nA) ||
+                !AbrePadre(lugar, r.destino, false, de, nDe) || !AbrePadre(lugar, r.respaldo, false, a, nA) ||
                 ::linkat(*de, nDe.c_str(), *a, nA.c_str(), 0) != 0) {
                 const int err = errno;
                 deshazVinculos();
