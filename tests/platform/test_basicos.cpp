@@ -1,4 +1,5 @@
 #include "common/CarpetaTemporal.h"
+#include "common/ProcesoAcabado.h"
 #include "common/Restaura.h"
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
@@ -607,17 +608,6 @@ TEST(Procesos, TerminaElQueIgnoraLaPeticion)
     }
 }
 
-// Whether `pid` is gone: no such process, or one that has ended and waits
-// only to be reaped by whoever adopted it.
-bool Acabado(pid_t pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string linea;
-    if (!std::getline(stat, linea)) return true;
-    const size_t p = linea.rfind(')');
-    return p != std::string::npos && p + 2 < linea.size() && linea[p + 2] == 'Z';
-}
-
 // A converter that is a wrapper script: it and what it started (here a
 // program that, like the script, ignores the request to end) end together,
 // within three seconds.
@@ -632,16 +622,16 @@ TEST(Procesos, ElConvertidorAcabaConLoQueArranco)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_TRUE(ExisteArchivo(t / "listo"));
     const pid_t hijo = std::stoi(Lee(t / "hijo"));
-    ASSERT_FALSE(Acabado(hijo));
+    ASSERT_FALSE(tvtest::Acabado(hijo));
     const auto inicio = std::chrono::steady_clock::now();
     TerminaProceso(p, std::chrono::milliseconds(500));
     bool acabados = false;
     while (!acabados && std::chrono::steady_clock::now() - inicio < std::chrono::seconds(3)) {
-        acabados = Acabado(pid) && Acabado(hijo);
+        acabados = tvtest::Acabado(pid) && tvtest::Acabado(hijo);
         if (!acabados) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_TRUE(acabados) << "the script or its child still runs";
-    if (!Acabado(hijo)) ::kill(hijo, SIGKILL);
+    if (!tvtest::Acabado(hijo)) ::kill(hijo, SIGKILL);
 }
 
 // A converter that ends by itself, leaving a program it started running in
@@ -663,10 +653,10 @@ TEST(Procesos, LoQueDejaElConvertidorAcabaCuandoAcaba)
             EXPECT_FALSE(p.Valido());
         }
         const pid_t hijo = std::stoi(Lee(t / "hijo"));
-        bool acabado = Acabado(hijo);
+        bool acabado = tvtest::Acabado(hijo);
         for (int i = 0; i < 300 && !acabado; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            acabado = Acabado(hijo);
+            acabado = tvtest::Acabado(hijo);
         }
         EXPECT_TRUE(acabado) << "what it started still runs";
         if (!acabado) ::kill(hijo, SIGKILL);

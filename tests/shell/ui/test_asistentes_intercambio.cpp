@@ -4,6 +4,7 @@
 #include "common/EscuelaPrueba.h"
 #include "common/FotoCarpeta.h"
 #include "common/ModalPrueba.h"
+#include "common/ProcesoAcabado.h"
 #include "common/Restaura.h"
 #include "common/TablasDbf.h"
 #include "common/VentanaPrincipal.h"
@@ -230,17 +231,6 @@ TEST_F(AsistentesIntercambio, ConvertidorQueIgnoraElFinNoBloqueaElAsistente)
     }
 }
 
-// Whether `pid` is gone: no such process, or one that has ended and waits
-// only to be reaped by whoever adopted it.
-bool Acabado(pid_t pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string linea;
-    if (!std::getline(stat, linea)) return true;
-    const size_t p = linea.rfind(')');
-    return p != std::string::npos && p + 2 < linea.size() && linea[p + 2] == 'Z';
-}
-
 // A converter that leaves a writer of its own running and exits, after it
 // reported or without a word: the writer ends with it, so nothing goes on
 // writing the exchange tables once the wizard has moved on (or while it
@@ -280,8 +270,8 @@ TEST_F(AsistentesIntercambio, ElEscritorQueDejaElConvertidorAcabaConEl)
             std::getline(f, l);
             return l;
         }());
-        EXPECT_TRUE(EsperaA([&] { return Acabado(pid); }, 8000)) << "the writer still runs";
-        if (!Acabado(pid)) ::kill(pid, SIGKILL);
+        EXPECT_TRUE(EsperaA([&] { return tvtest::Acabado(pid); }, 8000)) << "the writer still runs";
+        if (!tvtest::Acabado(pid)) ::kill(pid, SIGKILL);
         const auto tam = fs::file_size(escrito);
         Pausa(300);
         EXPECT_EQ(fs::file_size(escrito), tam) << "something still writes";
