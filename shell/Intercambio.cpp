@@ -911,6 +911,11 @@ bool ExportaCarpeta(const fs::path& dirPrograma, std::string* error)
     return SinFallo(error, [&] {
         const fs::path destino = plat::BuscaEnCarpeta(dirPrograma, "Export");
         std::error_code ec;
+        // Its tables are put in place under the journal, which never follows
+        // a link: nothing is written through one either.
+        if (fs::is_symlink(destino, ec))
+            throw Fallo{"La carpeta " + RutaVisible(destino) +
+                        " es un enlace simb\xF3lico: no se exporta a trav\xE9s de \xE9l."};
         fs::create_directories(destino, ec);
         if (!fs::is_directory(destino))
             throw Fallo{std::string("No se puede crear la carpeta ") + RutaVisible(destino) + "."};

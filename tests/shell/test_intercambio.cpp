@@ -874,6 +874,29 @@ TEST_F(Exportacion, SinCarpetaDeIntercambioSeDice)
     EXPECT_TRUE(ExportaCarpeta(prog, &error)) << error;
 }
 
+// Export a symbolic link to a folder of the user's: the export goes nowhere
+// through it (its journal could not be followed there after a kill), says
+// so, and leaves the user's folder as it was.
+TEST_F(Exportacion, UnaCarpetaExportQueEsUnEnlaceNoSeSigue)
+{
+    const fs::path usuario = carpeta / "documentos";
+    fs::create_directories(usuario);
+    ASSERT_TRUE(plat::EscribeArchivoAtomico(usuario / "Prof.dbf", "del usuario"));
+    fs::remove_all(prog / "Export");
+    fs::create_directory_symlink(usuario, prog / "Export");
+    std::string error;
+    EXPECT_FALSE(ExportaCarpeta(prog, &error));
+    EXPECT_NE(error.find("Export"), std::string::npos) << error;
+    std::vector<std::string> hay;
+    for (const auto& e : fs::directory_iterator(usuario))
+        hay.push_back(e.path().filename().string());
+    EXPECT_EQ(hay, std::vector<std::string>{"Prof.dbf"});
+    std::string bytes;
+    EXPECT_TRUE(plat::LeeArchivo(usuario / "Prof.dbf", bytes));
+    EXPECT_EQ(bytes, "del usuario");
+    EXPECT_FALSE(fs::exists(prog / ".cambio-intercambio"));
+}
+
 TEST(HoraHasta, SinLocale)
 {
     std::string h;
