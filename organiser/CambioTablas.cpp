@@ -279,7 +279,8 @@ void EscribeDiario(const fs::path& carpeta, const Diario& d)
         throw plat::ErrorTabla("No se pueden sustituir las tablas de " + Mostrable(carpeta) +
                                ": nombres de archivo no previstos.");
     std::string error;
-    if (!plat::EscribeArchivoAtomico(carpeta / kDiarioCambio, TextoDiario(d), &error))
+    if (!plat::EscribeArchivoAtomico(carpeta / kDiarioCambio, TextoDiario(d), &error, true,
+                                     plat::Enlace::Reemplaza))
         throw plat::ErrorTabla("No se puede escribir el registro de cambios en " + Mostrable(carpeta) + ": " +
                                error);
 }

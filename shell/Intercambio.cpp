@@ -572,7 +572,7 @@ class Reemplazos
     {
         plat::BorraTemporalesHuerfanos(destino, plat::Antiguos::Si);
         const fs::path t = plat::NombreTemporalJunto(destino);
-        if (!CopiarArchivo(t.string(), origen.string())) {
+        if (!CopiarArchivo(t.string(), origen.string(), plat::Enlace::Reemplaza)) {
             const int err = errno;
             plat::BorraArchivo(t); // in place when only its folder's flush failed
             errno = err;
@@ -612,7 +612,7 @@ class Reemplazos
             v.push_back(r);
         }
         std::string error;
-        if (!plat::EscribeArchivoAtomico(diario_, TextoDiario(v), &error)) {
+        if (!plat::EscribeArchivoAtomico(diario_, TextoDiario(v), &error, true, plat::Enlace::Reemplaza)) {
             DeshazVinculos(v);
             plat::BorraArchivo(diario_); // in place when only its folder's flush failed
             throw Fallo{"No se pueden sustituir las tablas: " + error + "."};
