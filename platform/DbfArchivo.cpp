@@ -430,12 +430,24 @@ void EmpaquetaArchivoDbf(const fs::path& dbf)
     CopiaEmpaquetadaDbf(dbf, dbf);
 }
 
+namespace {
+bool DeshazLoteAMedias(int fd, const fs::path& ruta, std::string& error);
+} // namespace
+
 void CopiaEmpaquetadaDbf(const fs::path& origen, const fs::path& dbf)
 {
     std::string datos;
     EstructuraDbf e;
     {
-        const int fd = ::open(origen.c_str(), O_RDONLY | O_CLOEXEC);
+        // A batch left half-written in the table is undone first, as any
+        // open of it does: the copy gets the rows the table holds.
+        int fd = ::open(origen.c_str(), O_RDWR | O_CLOEXEC);
+        std::string error;
+        if (fd >= 0 && !DeshazLoteAMedias(fd, origen, error)) {
+            ::close(fd);
+            Falla(origen, error);
+        }
+        if (fd < 0) fd = ::open(origen.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) Falla(origen, std::string("no se puede leer (") + std::strerror(errno) + ")");
         struct stat st
         {

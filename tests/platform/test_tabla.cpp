@@ -989,8 +989,12 @@ TEST_F(TablaPrueba, UnLotePequenoSeEscribeEnSuSitioYCortadoVuelveComoEstaba)
                 ::waitpid(hijo, &estado, 0);
                 ASSERT_TRUE(WIFEXITED(estado));
                 cortado = WEXITSTATUS(estado) == 3;
-                // Whoever opens the file next finds it whole.
-                (void)EnDisco("t.dbf");
+                // Whoever reads the file next finds it whole: a copy for
+                // another program too.
+                CopiaEmpaquetadaDbf(ruta, dir / "copia.dbf");
+                if (cortado) {
+                    EXPECT_EQ(EnDisco("copia.dbf"), filas);
+                }
                 abre(t);
             } else {
                 int paso = 0;
