@@ -892,10 +892,19 @@ TEST_F(TablaPrueba, SinPoderReabrirLaTablaSigueAlDiscoYNoEscribeEnElArchivoSusti
             } catch (const ErrorTabla& e) {
                 mensaje = e.what();
             }
-            EXPECT_NE(mensaje.find("no se puede abrir (Too many open files)"), std::string::npos) << mensaje;
-            EXPECT_EQ(Columna(t, "A"), esperadas);
-            EXPECT_THROW(Pon(t, -1, "tres"), ErrorTabla);
+            const V enMemoria = Columna(t, "A");
+            bool rehusa = false;
+            try {
+                Pon(t, -1, "tres");
+            } catch (const ErrorTabla&) {
+                rehusa = true;
+            }
             t.Cancela();
+            // Descriptors back before any check speaks: a failure's report needs them.
+            sinDescriptores.Restaura();
+            EXPECT_NE(mensaje.find("no se puede abrir (Too many open files)"), std::string::npos) << mensaje;
+            EXPECT_EQ(enMemoria, esperadas);
+            EXPECT_TRUE(rehusa);
         }
         EXPECT_EQ(EnDisco("t.dbf"), esperadas);
         EXPECT_EQ(Columna(t, "A"), esperadas);
