@@ -380,7 +380,7 @@ void EscribeDiario(const LugarDiario& l, const Diario& d)
         throw ErrorTabla("No se pueden sustituir las tablas de " + Mostrable(l.Carpeta()) +
                          ": nombres de archivo no previstos.");
     std::string error;
-    if (!EscribeArchivoAtomico(l.Ruta(), TextoDiario(d), &error))
+    if (!EscribeArchivoAtomico(l.Ruta(), TextoDiario(d), &error, true, Enlace::Reemplaza))
         throw ErrorTabla("No se puede escribir el registro de cambios en " + Mostrable(l.Carpeta()) + ": " +
                          error);
 }

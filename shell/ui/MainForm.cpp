@@ -429,6 +429,9 @@ void TMainForm::FormCreate()
     // The incidents window's print button reaches the print command through this.
     impresionAnterior_ = InstalaImpresion([this] { FilePrint(); });
     NombreCentro = plat::LeeNombreCentro(DirPrograma);
+    // Settings that cannot be read are neither taken nor written over: said once.
+    if (const plat::ArchivoIni ini(plat::BuscaEnCarpeta(DirPrograma, "Velmora.ini")); !ini.Error().empty())
+        plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion, ini.Error());
 }
 
 void TMainForm::Retraduce()
