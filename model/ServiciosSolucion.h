@@ -7,7 +7,8 @@
 
 namespace modelo {
 
-// The session the next put places (-1 none); the regeneration resets it.
+// The session the next put places (-1 none); a regeneration finds it again
+// under its new index, and lets it go when it no longer exists.
 extern int SesionPorPoner;
 
 // The texts that show the edited session or free text; the session search
