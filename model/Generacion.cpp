@@ -81,7 +81,7 @@ void MueveAnillo(TEscuela& esc, int s)
 bool EnDesplazadas(int linea)
 {
     for (int i = 0; i < MaxAsigDesplazadas; ++i)
-        if (AsigDesplazadas[i] == linea) return true;
+        if (EstadoEditor().AsigDesplazadas[i] == linea) return true;
     return false;
 }
 

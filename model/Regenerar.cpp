@@ -29,8 +29,6 @@
 
 namespace modelo {
 
-bool SimulaFaltaMemoriaRegenerar = false;
-
 namespace {
 
 constexpr int16_t kSin = static_cast<int16_t>(VACIO);
@@ -568,9 +566,10 @@ class SesionesRetenidas
 {
   public:
     explicit SesionesRetenidas(const EstadoSeleccion& seleccion)
-        : seleccion_(seleccion), porPoner_(SesionPorPoner)
+        : seleccion_(seleccion), porPoner_(EstadoEditor().SesionPorPoner)
     {
-        std::copy(std::begin(ListaPermutacion), std::end(ListaPermutacion), permutacion_.begin());
+        std::copy(std::begin(EstadoEditor().ListaPermutacion), std::end(EstadoEditor().ListaPermutacion),
+                  permutacion_.begin());
     }
 
     void Devuelve(TEscuela& esc, const std::vector<TSesion>& viejas, const std::vector<int>& nuevaDe) const
@@ -601,7 +600,7 @@ class SesionesRetenidas
         s.SesionEditada = nueva(s.SesionEditada);
         s.SesionSeleccionada = nueva(s.SesionSeleccionada);
         SeleccionActual().Fija(s);
-        SesionPorPoner = nueva(porPoner_);
+        EstadoEditor().SesionPorPoner = nueva(porPoner_);
         // A permutation moves what stands where the user marked it: a marked
         // session the rebuild took out of the timetable is marked no more.
         // The list keeps the others from entry 1 on, with no gaps.
@@ -610,13 +609,13 @@ class SesionesRetenidas
             return n >= 0 && esc.Sesiones[n].Posicion >= 0 ? TEntradaPermutacion{n, e.Posicion}
                                                            : TEntradaPermutacion{-1, -1};
         };
-        ListaPermutacion[0] = marcada(permutacion_[0]);
+        EstadoEditor().ListaPermutacion[0] = marcada(permutacion_[0]);
         int j = 1;
         for (int k = 1; k < NumEntradasPermutacion; ++k)
             if (const TEntradaPermutacion e = marcada(permutacion_[static_cast<size_t>(k)]); e.Sesion >= 0)
-                ListaPermutacion[j++] = e;
+                EstadoEditor().ListaPermutacion[j++] = e;
         for (; j < NumEntradasPermutacion; ++j)
-            ListaPermutacion[j] = {-1, -1};
+            EstadoEditor().ListaPermutacion[j] = {-1, -1};
     }
 
   private:
@@ -635,7 +634,7 @@ int Colocadas(const TSesion* s, int ultima)
 
 } // namespace
 
-int Regenerar(TEscuela& esc, bool avisaAutomatica)
+int Regenerar(TEscuela& esc, bool avisaAutomatica, bool simulaFaltaMemoria)
 {
     SuspendeCachesBusqueda sinCaches(esc);
     if (!esc.Sesiones || !esc.LineasAsig) return 0;
@@ -644,7 +643,7 @@ int Regenerar(TEscuela& esc, bool avisaAutomatica)
     const int copiar = ultimaVieja + 1 > 0 ? ultimaVieja + 1 : 0;
 
     auto respaldo = std::make_unique<Respaldo>();
-    if (SimulaFaltaMemoriaRegenerar || !respaldo->Guarda(esc, copiar)) {
+    if (simulaFaltaMemoria || !respaldo->Guarda(esc, copiar)) {
         plat::MuestraMensaje(plat::TipoMensaje::Error, IdiomaActual().TituloAtencion,
                              TraduceTexto("SMemInsufRegen", "Memoria insuficiente para regenerar."));
         return 0;

@@ -16,10 +16,8 @@ namespace modelo {
 // those marked for a permutation) are the same sessions under their new
 // indices, or none when a session no longer exists. When
 // sessions were lost, the warning mentions the automatic reorganisation if
-// `avisaAutomatica` and it is on.
-int Regenerar(TEscuela& esc, bool avisaAutomatica = true);
-
-// Test seam: when set, the copy of the old sessions cannot be allocated.
-extern bool SimulaFaltaMemoriaRegenerar;
+// `avisaAutomatica` and it is on. With `simulaFaltaMemoria` (a test seam)
+// the copy of the old sessions cannot be allocated.
+int Regenerar(TEscuela& esc, bool avisaAutomatica = true, bool simulaFaltaMemoria = false);
 
 } // namespace modelo

@@ -28,7 +28,6 @@ class PrepRegenerar : public ::testing::Test
     void SetUp() override { CreaEscuelaPrueba(); }
     void TearDown() override
     {
-        SimulaFaltaMemoriaRegenerar = false;
         LiberaArraysNumerar(Escuela());
         LiberaModelo();
     }
@@ -110,12 +109,12 @@ TEST_F(PrepRegenerar, SinCambiosElMismoHorario)
 {
     Organiza();
     const Foto antes = Toma();
-    SesionPorPoner = 3;
+    EstadoEditor().SesionPorPoner = 3;
     ASSERT_EQ(Regenerar(Escuela()), 1);
     EXPECT_TRUE(MismoHorario(antes, Toma()));
     EXPECT_TRUE(contestador.Cajas().empty());
     EXPECT_EQ(Escuela().SistemaReorganizado, 1);
-    EXPECT_EQ(SesionPorPoner, 3) << "the same timetable: the session to put is the one it was";
+    EXPECT_EQ(EstadoEditor().SesionPorPoner, 3) << "the same timetable: the session to put is the one it was";
     EXPECT_EQ(Escuela().PreguntarComprobaciones, 1);
     for (const char* paso : {" - Trabajando . . . 1/4", " - Trabajando . . . 2/4", " - Trabajando . . . 3/4",
                              " - Trabajando . . . 4/4"})
@@ -242,8 +241,7 @@ TEST_F(PrepRegenerar, SinMemoriaParaLaCopiaNadaCambia)
 {
     Organiza();
     const Foto antes = Toma();
-    SimulaFaltaMemoriaRegenerar = true;
-    EXPECT_EQ(Regenerar(Escuela()), 0);
+    EXPECT_EQ(Regenerar(Escuela(), true, true), 0);
     ASSERT_EQ(contestador.Cajas().size(), 1u);
     EXPECT_EQ(contestador.Cajas()[0].texto, "Memoria insuficiente para regenerar.");
     EXPECT_EQ(contestador.Cajas()[0].tipo, plat::TipoMensaje::Error);
@@ -407,9 +405,9 @@ TEST_F(PrepRegenerar, LoQueRetieneElEditorSigueASuSesion)
         {"su hueco con otra linea", Cambio::SuHuecoParaOtraLinea, false, true},
         {"su linea sin la hora que no estaba puesta", Cambio::SuLineaMasCorta, false, true},
     };
-    tvtest::Restaura porPoner(SesionPorPoner);
+    tvtest::Restaura porPoner(EstadoEditor().SesionPorPoner);
     tvtest::AlSalir sinPermutacion([] {
-        for (auto& e : ListaPermutacion)
+        for (auto& e : EstadoEditor().ListaPermutacion)
             e = {-1, -1};
     });
     for (const Caso& c : casos) {
@@ -427,7 +425,7 @@ TEST_F(PrepRegenerar, LoQueRetieneElEditorSigueASuSesion)
         const int celdaSeleccionada = Escuela().Sesiones[seleccionada].Posicion;
         QuitaAnillo(guardada);
         ASSERT_EQ(Escuela().Sesiones[guardada].Posicion, -1);
-        SesionPorPoner = guardada;
+        EstadoEditor().SesionPorPoner = guardada;
         seleccion.estado = {guardada, seleccionada, 4, 5};
         // Marked for a permutation: two of its line and one of the line first built.
         const int otra = SesionesDeLinea(anterior)[0];
@@ -435,7 +433,8 @@ TEST_F(PrepRegenerar, LoQueRetieneElEditorSigueASuSesion)
                                                 {otra, Escuela().Sesiones[otra].Posicion},
                                                 {suyas[2], celdaSeleccionada}};
         for (int j = 0; j < NumEntradasPermutacion; ++j)
-            ListaPermutacion[j] = j >= 1 && j <= 3 ? marcadas[j - 1] : TEntradaPermutacion{-1, -1};
+            EstadoEditor().ListaPermutacion[j] =
+                j >= 1 && j <= 3 ? marcadas[j - 1] : TEntradaPermutacion{-1, -1};
 
         TLineaAsig& linea = Escuela().LineasAsig[h];
         switch (c.cambio) {
@@ -467,13 +466,13 @@ TEST_F(PrepRegenerar, LoQueRetieneElEditorSigueASuSesion)
         }
 
         if (c.guardadaSigue) {
-            ASSERT_GE(SesionPorPoner, 0);
-            EXPECT_EQ(Escuela().Sesiones[SesionPorPoner].Linea, h);
-            EXPECT_EQ(Escuela().Sesiones[SesionPorPoner].Posicion, -1);
+            ASSERT_GE(EstadoEditor().SesionPorPoner, 0);
+            EXPECT_EQ(Escuela().Sesiones[EstadoEditor().SesionPorPoner].Linea, h);
+            EXPECT_EQ(Escuela().Sesiones[EstadoEditor().SesionPorPoner].Posicion, -1);
         } else {
-            EXPECT_EQ(SesionPorPoner, -1);
+            EXPECT_EQ(EstadoEditor().SesionPorPoner, -1);
         }
-        EXPECT_EQ(seleccion.estado.SesionEditada, SesionPorPoner);
+        EXPECT_EQ(seleccion.estado.SesionEditada, EstadoEditor().SesionPorPoner);
         const int sel = seleccion.estado.SesionSeleccionada;
         if (c.lineaSigue) {
             ASSERT_GE(sel, 0);
@@ -500,10 +499,10 @@ TEST_F(PrepRegenerar, LoQueRetieneElEditorSigueASuSesion)
         if (c.cambio == Cambio::Ninguno) {
             EXPECT_EQ(esperadas.size(), 3u);
         }
-        EXPECT_EQ(ListaPermutacion[0].Sesion, -1);
+        EXPECT_EQ(EstadoEditor().ListaPermutacion[0].Sesion, -1);
         for (int j = 1; j < NumEntradasPermutacion; ++j) {
             SCOPED_TRACE(j);
-            const TEntradaPermutacion& e = ListaPermutacion[j];
+            const TEntradaPermutacion& e = EstadoEditor().ListaPermutacion[j];
             if (j > static_cast<int>(esperadas.size())) {
                 EXPECT_EQ(e.Sesion, -1);
                 continue;
