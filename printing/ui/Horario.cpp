@@ -705,8 +705,8 @@ void ImprimeHorariosVista(const InstantaneaImpresion& s)
     ImprimeHorarios(s, 4, [&](const TOpcionesHorario& op) {
         // Row Posicion of the view is entry Posicion + 1 of FilasVista.
         std::vector<int> filas;
-        for (int r = 1; r <= std::min(NumFilasVista, MaxFilasVista); ++r)
-            filas.push_back(FilasVista[r]);
+        for (int r = 1; r <= std::min(EstadoEditor().NumFilasVista, MaxFilasVista); ++r)
+            filas.push_back(EstadoEditor().FilasVista[r]);
         return std::make_unique<TFormHorarios>(s.vista, op, s.nombreCentro, std::move(filas));
     });
 }

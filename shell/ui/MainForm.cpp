@@ -951,12 +951,12 @@ void TMainForm::MSincroClick()
     SincronizarDatosSoluc();
 }
 
-void TMainForm::GeneraModo(const char* modo)
+void TMainForm::GeneraModo(TModoGeneracion modo)
 {
     generacion_->Genera(modo);
 }
 
-void GeneraHorario(const char* modo)
+void GeneraHorario(TModoGeneracion modo)
 {
     if (TMainForm* w = VentanasTarvel().Principal())
         w->GeneraModo(modo);
@@ -1193,7 +1193,7 @@ void TMainForm::HelpAbout()
 void TMainForm::MAsistenteGenerarClick(int etiqueta)
 {
     EjecutaAsistenteGenerar(
-        this, etiqueta, [](const char* modo) { GeneraHorario(modo); }, AsistenteActivo,
+        this, etiqueta, [](TModoGeneracion modo) { GeneraHorario(modo); }, AsistenteActivo,
         Fabricas().EjecutaDialogo);
 }
 
@@ -1429,17 +1429,17 @@ void TMainForm::Ejecuta(OrdenPrincipal orden)
     case O::AsistenteGenerar:
         return MAsistenteGenerarClick(1);
     case O::PonerTodas:
-        return GeneraModo("PonerTodas");
+        return GeneraModo(TModoGeneracion::PonerTodas);
     case O::PonerNoColocadas:
-        return GeneraModo("PonerNoColocadas");
+        return GeneraModo(TModoGeneracion::PonerNoColocadas);
     case O::PonerEditada:
-        return GeneraModo("PonerEditada");
+        return GeneraModo(TModoGeneracion::PonerEditada);
     case O::MoverNoCondic:
-        return GeneraModo("MoverNoCondic");
+        return GeneraModo(TModoGeneracion::MoverNoCondic);
     case O::MoverMarcadas:
-        return GeneraModo("MoverMarcadas");
+        return GeneraModo(TModoGeneracion::MoverMarcadas);
     case O::MoverEditada:
-        return GeneraModo("MoverEditada");
+        return GeneraModo(TModoGeneracion::MoverEditada);
     case O::ReorganizarSistema:
         return MReorganizarSistemaClick();
     case O::ReorganizarAutomat:

@@ -253,16 +253,26 @@ void TFormInfoSesion::CreaTabTexto()
     connect(bLimpiarTexto_, &QPushButton::clicked, this, &TFormInfoSesion::BLimpiarTextoClick);
 }
 
+void TFormInfoSesion::MuestraResumen(const QString& texto)
+{
+    labHoras_->setText(texto);
+}
+
+void TFormInfoSesion::MuestraSesionAlmacenada(const QString& texto)
+{
+    lSesEditada_->setText(texto);
+}
+
 // Below the tabs: the stored (edited) session and "&Editar", which selects it.
 void TFormInfoSesion::CreaSesionAlmacenada(QBoxLayout* raiz)
 {
     raiz->addWidget(EtiquetaDialogo("LTitSesEditada", "Sesi\xF3n almacenada", this));
     auto* editada = new QHBoxLayout;
     raiz->addLayout(editada);
-    auto* lse = ValorSesion("LSesEditada", this);
-    lse->setText(QStringLiteral("Asig  Prof Grupo Aula Conex D\u00EDa Hora"));
-    lse->setWordWrap(true);
-    editada->addWidget(lse, 1);
+    lSesEditada_ = ValorSesion("LSesEditada", this);
+    lSesEditada_->setText(QStringLiteral("Asig  Prof Grupo Aula Conex D\u00EDa Hora"));
+    lSesEditada_->setWordWrap(true);
+    editada->addWidget(lSesEditada_, 1);
     bEditar_ = BotonSesion("BEditar", "&Editar", "Copiar a sesi\xF3n editada", this);
     editada->addWidget(bEditar_);
     connect(bEditar_, &QPushButton::clicked, this, &TFormInfoSesion::BEditarClick);
@@ -403,7 +413,7 @@ void TFormInfoSesion::Refresca()
 
 void TFormInfoSesion::BLimpiarClick()
 {
-    SesionPorPoner = SesionMostrada = SeleccionEdicion().SesionEditada =
+    EstadoEditor().SesionPorPoner = SesionMostrada = SeleccionEdicion().SesionEditada =
         SeleccionEdicion().SesionSeleccionada = -1;
     OlvidaDescripcion();
     MuestraSesionActual();
@@ -416,8 +426,9 @@ void TFormInfoSesion::BBuscaSesionClick()
     AplicaReasignacion(SesionMostrada, TextosDe(sesion_.Reasignados), sesion_.TextosPropios());
     const int antes = SesionMostrada;
     SesionMostrada = BuscaSesionDescrita(SesionMostrada, ResultadoBusqueda);
-    if (SesionMostrada == antes && TextosEditados.Asig.empty() && TextosEditados.Grupo.empty() &&
-        TextosEditados.Prof.empty() && TextosEditados.Aula.empty())
+    if (SesionMostrada == antes && EstadoEditor().TextosEditados.Asig.empty() &&
+        EstadoEditor().TextosEditados.Grupo.empty() && EstadoEditor().TextosEditados.Prof.empty() &&
+        EstadoEditor().TextosEditados.Aula.empty())
         return;
     SeleccionEdicion().SesionSeleccionada = SeleccionEdicion().SesionEditada = SesionMostrada;
     MuestraInfo();

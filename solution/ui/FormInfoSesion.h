@@ -75,6 +75,11 @@ class TFormInfoSesion : public QWidget, public EstadoVentanaSesion
     void BPonerTextoClick();
     void BLimpiarTextoClick();
 
+    // The solution's summary (labHoras) and the stored session's description
+    // (LSesEditada) as the program's other windows give them.
+    void MuestraResumen(const QString& texto);
+    void MuestraSesionAlmacenada(const QString& texto);
+
     QTabWidget* PageControl() const { return pagina_; }
     TMiniRejillaConex* Rejilla() const { return rejilla_; }
     // Runs the search dialog modally; tests install their own. True on OK,
@@ -96,6 +101,7 @@ class TFormInfoSesion : public QWidget, public EstadoVentanaSesion
     void QuitaEnCelda(bool texto);
 
     QLabel* labHoras_ = nullptr;
+    QLabel* lSesEditada_ = nullptr;
     QTabWidget* pagina_ = nullptr;
     PestanaSesion sesion_;
     QLabel *labConex_ = nullptr, *labConexFlex_ = nullptr; // the panel's own values

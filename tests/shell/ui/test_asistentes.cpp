@@ -275,7 +275,7 @@ struct Generacion : Asistentes
     {
         auto f = std::make_unique<TFormAsistenteGenerar>(w.get());
         f->Tag = tag;
-        f->Genera = [this](const char* m) { modos.push_back(m); };
+        f->Genera = [this](TModoGeneracion m) { modos.push_back(NombreModo(m)); };
         f->show();
         QApplication::processEvents();
         return f;
@@ -403,7 +403,7 @@ TEST_F(Generacion, ElDialogoDeGeneracionLeeLaSegundaPagina)
     Fabricas().EjecutaDialogo = [&](QDialog& d) {
         auto* a = qobject_cast<TFormAsistenteGenerar*>(&d);
         if (!a) return 0;
-        a->Genera = [&](const char*) {
+        a->Genera = [&](TModoGeneracion) {
             asistente = w->AsistenteActivo == 1 && w->findChild<TFormAsistenteGenerar*>() == a;
             leidas = a->Opciones();
         };
