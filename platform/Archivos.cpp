@@ -262,11 +262,11 @@ bool LeeArchivo(const fs::path& origen, std::string& datos)
     return ok;
 }
 
-} // namespace plat
-
 int CopiarArchivo(const std::string& destino, const std::string& origen)
 {
     std::string datos;
-    if (!plat::LeeArchivo(origen, datos)) return 0;
-    return plat::EscribeArchivoAtomico(destino, datos) ? 1 : 0;
+    if (!LeeArchivo(origen, datos)) return 0;
+    return EscribeArchivoAtomico(destino, datos) ? 1 : 0;
 }
+
+} // namespace plat
