@@ -1,6 +1,7 @@
 #include "organiser/Exportacion.h"
 
 #include "organiser/Intercambio.h"
+#include "organiser/RehaceConex.h"
 #include "organiser/RehaceGrupos.h"
 #include "platform/Archivos.h"
 #include "platform/DbfArchivo.h"
@@ -272,6 +273,7 @@ bool ExportaDatos(std::string_view baseDatos, const fs::path& carpetaDatos, cons
 
     try {
         RehaceGrupos(baseDatos);
+        RehaceConex(baseDatos);
         Exportador x(baseDatos, intercambio);
         if (!d.asigNomt.empty())
             x.PorClave(IntercambioAsigNomt(), d.asigNomt, "NomAsg", "COD", "ABREV",

@@ -1,8 +1,8 @@
 #pragma once
 // The export hands the organiser's work to the timetable generator and back
-// to the school-management system: `grupos` rebuilt from the placed types,
-// the exchange tables found in the exchange folder updated by key (or
-// appended to), GRUPOST refilled, and copies of `tipgrup` and `conex`.
+// to the school-management system: `grupos` and `conex` rebuilt from the
+// placed types, the exchange tables found in the exchange folder updated by
+// key (or appended to), GRUPOST refilled, and copies of `tipgrup` and `conex`.
 #include "organiser/Esquema.h"
 
 #include <filesystem>

@@ -2,6 +2,7 @@
 
 #include "organiser/Avisos.h"
 #include "organiser/Esquema.h"
+#include "organiser/RehaceConex.h"
 #include "organiser/Sustitucion.h"
 #include "platform/Archivos.h"
 #include "platform/Tabla.h"
@@ -715,7 +716,7 @@ std::vector<FilaCuenta> PasoTipos::CuentaGrupos(const std::string& grupo) const
             const std::string& a = f.asig[i];
             if (a.empty() || !mostrada(a)) continue;
             const int h = horas(a);
-            const std::string linea = Pad4(a) + "." + f.div[i];
+            const std::string linea = AsigDiv(a, f.div[i]);
             auto it =
                 std::find_if(v.begin() + 1, v.end(), [&](const FilaCuenta& c) { return c.Clave == linea; });
             if (it == v.end())
@@ -759,24 +760,10 @@ void PasoTipos::CalculaConexiones()
     c.VaciaTabla();
     t.Abre();
     for (t.Primero(); !t.Eof(); t.Siguiente()) {
+        if (!AnadeConexDeTipo(t, c)) continue;
+        // The labels the rows were made with: the working copy goes back to
+        // `tipgrup`, and the export rebuilds `conex` from there.
         const Fila f = LeeFila(t);
-        bool recorta = false;
-        for (int i = 0; i < kAsigs; ++i) {
-            if (f.asig[i].empty()) continue;
-            const std::string con = Recorta(f.con[i]), div = Recorta(f.div[i]);
-            recorta |= con != f.con[i];
-            if (con.empty() && div.empty()) continue;
-            c.Anade();
-            c("TNC").FijaTexto(f.tnc);
-            c("TNCCON").FijaTexto(f.tnc + con);
-            c("GRUPO").FijaTexto(f.grupo);
-            c("ASIGDIV").FijaTexto(Pad4(f.asig[i]) + "." + div);
-            c("CON").FijaTexto(con);
-            c("NALUM1").FijaEntero(f.nalum);
-            c("NALUM2").FijaEntero(f.nalum);
-            c.Publica();
-        }
-        if (!recorta) continue;
         t.Edita();
         for (int i = 0; i < kAsigs; ++i)
             if (!f.asig[i].empty()) t(Nombres("CON")[i + 1]).FijaTexto(Recorta(f.con[i]));

@@ -219,6 +219,36 @@ TEST_F(Exportacion, RehaceGruposDesdeLosTiposColocados)
     EXPECT_TRUE(Lee(datos / "grupos.dbf", {"N"}).empty());
 }
 
+// The connections go out as the placed types of every course need them,
+// whatever step 5 last left in `conex` (one course's, or nothing once the
+// folder was selected again): a row per subject with a division or a label.
+TEST_F(Exportacion, LasConexionesSeRehacenDeLosTiposColocados)
+{
+    auto filas = [](const fs::path& archivo) {
+        std::vector<std::string> v;
+        for (const F& f : Lee(archivo, {"TNC", "TNCCON", "CON", "GRUPO", "ASIGDIV", "NALUM1"}))
+            v.push_back(f.at("TNC") + "|" + f.at("TNCCON") + "|" + f.at("CON") + "|" + f.at("GRUPO") + "|" +
+                        f.at("ASIGDIV") + "|" + f.at("NALUM1"));
+        return v;
+    };
+    const std::vector<std::string> esperadas = {
+        "DESO1|DESO1b|b|B|MAT .1|10", "DESO1|DESO1c|c|B|LEN .1|10",  "DESO1|DESO1a|a|A|MAT .1|10",
+        "DESO1|DESO1b|b|A|LEN .1|10", "DESO1|DESO1a|a|A|MAT .1|10",  "DESO1|DESO1||A|LEN .1|10",
+        "DFP9|DFP9||A|MAT .1|10",     "DFP9|DFP9||A|LEN .1|10",      "NESO1|NESO1||A|MAT .1|10",
+        "NESO1|NESO1||A|LEN .1|10",   "DBACH2|DBACH2||XY|MAT .1|10", "DBACH2|DBACH2||XY|LEN .1|10"};
+    for (const bool vacia : {false, true}) {
+        SCOPED_TRACE(vacia ? "conex vaciada" : "conex de otra sesion");
+        if (vacia) {
+            plat::Tabla conex(kBaseDatos, "conex");
+            conex.VaciaTabla();
+        }
+        std::string error;
+        ASSERT_TRUE(Exporta(&error)) << error;
+        EXPECT_EQ(filas(qtemp / "CONEX.DBF"), esperadas);
+        EXPECT_EQ(filas(datos / "conex.dbf"), esperadas);
+    }
+}
+
 TEST_F(Exportacion, ActualizaPorClaveOAnadeYRellenaGrupost)
 {
     tvtest::EscribeTablasExternas(qtemp, Intercambio());
@@ -489,7 +519,9 @@ TEST_F(Exportacion, LoEscritoParaOtrosProgramasNoTieneRegistrosBorrados)
     ASSERT_FALSE(HasFatalFailure());
     std::string error;
     ASSERT_TRUE(Exporta(&error)) << error;
-    const std::map<std::string, size_t> filas = {{"TIPGRUP.DBF", 5u}, {"CONEX.DBF", 2u}, {"GRUPOST.DBF", 4u}};
+    // The connections are those of the five placed types left, two subjects each.
+    const std::map<std::string, size_t> filas = {
+        {"TIPGRUP.DBF", 5u}, {"CONEX.DBF", 10u}, {"GRUPOST.DBF", 4u}};
     for (const auto& [archivo, n] : filas) {
         SCOPED_TRACE(archivo);
         const tvtest::VolcadoExterno externo = tvtest::VuelcaConPython(qtemp / archivo);
@@ -559,7 +591,6 @@ TEST_F(Exportacion, IdaYVueltaConOtroLector)
         SCOPED_TRACE(t.at("TNCG"));
         // The group letter is one character in the groups.
         EXPECT_EQ(grupos.count(t.at("TNCG").substr(0, t.at("TNC").size() + 1)), 1u);
-        if (t.at("TNC") != "DESO1") continue; // the course whose connections these are
         for (int n = 1; n <= 20; ++n) {
             const std::string con = t.at("CON" + std::to_string(n));
             if (con.empty()) continue;

@@ -11,13 +11,17 @@
 #include "organiser/ui/ControlaForm.h"
 #include "organiser/ui/DatosForm.h"
 #include "organiser/ui/ExportarForm.h"
+#include "organiser/ui/FormOrganizar.h"
 #include "organiser/ui/PideCarpeta.h"
+#include "organiser/ui/SelecDatosForm.h"
+#include "organiser/ui/TiposForm.h"
 #include "platform/Archivos.h"
 #include "platform/Mensajes.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
@@ -278,4 +282,139 @@ TEST_F(Intercambio, ElDialogoDeExportar)
     ASSERT_EQ(1u, cajas.Cajas().size());
     EXPECT_EQ(cajas.Cajas()[0].texto, "No existe la carpeta de intercambio " + qtemp.string() + ".");
     EXPECT_EQ(cajas.Cajas()[0].titulo, organizador::kAtencion);
+}
+
+namespace {
+
+// Thirty students of course DESO1 in two groups: all take LEN, one of FRA
+// and ALE (block 1) and one of REL and ETI (block 2), each subject in two
+// divisions, so that the organisation ties divisions together.
+void CursoPorOrganizar(const fs::path& datos)
+{
+    using tvtest::AnadeFilas;
+    tvtest::CreaCarpetaActual(datos);
+    AnadeFilas(datos, "NomAsg",
+               {{{"N", "1"}, {"ABREV", "LEN"}},
+                {{"N", "2"}, {"ABREV", "FRA"}},
+                {{"N", "3"}, {"ABREV", "ALE"}},
+                {{"N", "4"}, {"ABREV", "REL"}},
+                {{"N", "5"}, {"ABREV", "ETI"}}});
+    AnadeFilas(datos, "cursos",
+               {{{"N", "1"},
+                 {"ABREV", "1A"},
+                 {"TURNO", "D"},
+                 {"NIVEL", "ESO"},
+                 {"CURSO", "1"},
+                 {"TNC", "DESO1"},
+                 {"NGRUP", "2"},
+                 {"MAXALUM", "30"}}});
+    auto asig = [](const char* a, const char* tipo, const char* horas, const char* bloque) {
+        return tvtest::Fila{{"TNC", "DESO1"},  {"ASIG", a},     {"TIPO", tipo},    {"HORAS", horas},
+                            {"CUENTA", "T"},   {"NDIV", "2"},   {"MAXALUM", "20"}, {"NPROF", "2"},
+                            {"BLOPT", bloque}, {"NASALUM", "1"}};
+    };
+    AnadeFilas(datos, "asigcur",
+               {{{"TNC", "DESO1"}, {"ASIG", "LEN"}, {"TIPO", "2"}, {"HORAS", "4"}},
+                asig("FRA", "1", "3", "1"),
+                asig("ALE", "1", "3", "1"),
+                asig("REL", "1", "1", "2"),
+                asig("ETI", "1", "1", "2")});
+    std::vector<tvtest::Fila> alumnos;
+    const std::vector<std::pair<int, std::vector<const char*>>> tipos = {{10, {"LEN", "FRA", "REL"}},
+                                                                         {8, {"LEN", "ALE", "REL"}},
+                                                                         {7, {"LEN", "FRA", "ETI"}},
+                                                                         {5, {"LEN", "ALE", "ETI"}}};
+    for (const auto& [n, asigs] : tipos)
+        for (int i = 0; i < n; ++i) {
+            const std::string num = std::to_string(alumnos.size() + 1);
+            tvtest::Fila f = {
+                {"N", num}, {"EXPED", "E" + num}, {"NOMBRE", "Alumno " + num}, {"TNC", "DESO1"}};
+            for (size_t j = 0; j < asigs.size(); ++j)
+                f.push_back({"ASIG" + std::to_string(j + 1), asigs[j]});
+            alumnos.push_back(f);
+        }
+    AnadeFilas(datos, "alum", alumnos);
+}
+
+} // namespace
+
+// A course organised in one session and exported in the next: selecting the
+// folder again empties step 5's connections, yet the export carries the
+// connections of the placed types, the same as right after organising, and
+// every label of a type is found in them as the timetable generator looks it up.
+TEST_F(Intercambio, LasConexionesSeExportanTrasVolverAAbrirLaCarpeta)
+{
+    const fs::path datos = programa / "Curso";
+    CursoPorOrganizar(datos);
+    auto selecciona = [&] {
+        AlAparecerModal([](QWidget* m) {
+            auto* dialogo = qobject_cast<TDatosForm*>(m);
+            ASSERT_NE(nullptr, dialogo);
+            AlAparecerModal([](QWidget* m2) {
+                auto* lista = qobject_cast<TSelecDatosForm*>(m2);
+                ASSERT_NE(nullptr, lista);
+                const auto linea = lista->ListaCursos->findItems(QStringLiteral("Curso"), Qt::MatchExactly);
+                ASSERT_EQ(1, linea.size());
+                linea[0]->setSelected(true);
+                lista->BOK->click();
+            });
+            dialogo->BSelec->click();
+        });
+        w->MenuPasoClick(organizador::MenuPasos()[0]); // "1 - Abrir o importar datos"
+        ASSERT_EQ(datos, w->Estado.CarpetaDatos);
+    };
+    auto exporta = [&] {
+        for (const char* f : {"TIPGRUP.DBF", "CONEX.DBF"})
+            fs::remove(qtemp / f);
+        AlAparecerModal([](QWidget* m) { qobject_cast<TExportarForm*>(m)->BOK->click(); });
+        w->MenuPasoClick(organizador::MenuPasos()[5]); // "6 - Exportar"
+        EXPECT_TRUE(cajas.Cajas().empty());
+        return tvtest::LeeFilas(qtemp, "CONEX.DBF", {"TNC", "TNCCON", "CON", "GRUPO", "ASIGDIV", "NALUM1"});
+    };
+    auto conexDeLaCarpeta = [&] { return tvtest::LeeFilas(datos, "conex", {"TNCCON"}).size(); };
+    tvtest::EscribeTablasExternas(qtemp, {{"GRUPOST.DBF", tvtest::kExternaGrupos, {}}});
+    ASSERT_FALSE(HasFatalFailure());
+
+    Crea();
+    selecciona();
+    w->Estado.TurnoActual = "D";
+    w->Estado.NivelActual = "ESO";
+    w->Estado.CursoActual = "1";
+    w->Estado.TncActual = "DESO1";
+    w->MenuPasoClick(organizador::MenuPasos()[4]); // "5 - Organizar los grupos"
+    auto* tipos = qobject_cast<TTiposForm*>(w->VentanaPaso());
+    ASSERT_NE(nullptr, tipos);
+    tipos->BCalcularTipos->click();
+    AlAparecerModal([](QWidget* m) {
+        auto* f = qobject_cast<TFormOrganizar*>(m);
+        ASSERT_NE(nullptr, f);
+        f->BOrganizarTodos->click();
+        f->BSalir->click();
+    });
+    tipos->BOrgAuto->click();
+    const size_t enElPaso = conexDeLaCarpeta();
+    ASSERT_GT(enElPaso, 0u);
+    const tvtest::FilasTexto recienOrganizado = exporta();
+    EXPECT_EQ(enElPaso, recienOrganizado.size());
+
+    // Grupos started again, the folder selected, and straight to the export.
+    w.reset();
+    plat::OlvidaIndicesRegistrados();
+    Crea();
+    selecciona();
+    EXPECT_EQ(0u, conexDeLaCarpeta());
+    const tvtest::FilasTexto otraSesion = exporta();
+    EXPECT_EQ(recienOrganizado, otraSesion);
+
+    plat::Tabla conex(qtemp.string(), "CONEX");
+    conex.FijaIndice("TNCCON");
+    conex.Abre();
+    int etiquetas = 0;
+    for (const auto& t : tvtest::LeeFilas(qtemp, "TIPGRUP.DBF", {"TNC", "CON1", "CON2", "CON3"}))
+        for (const char* c : {"CON1", "CON2", "CON3"})
+            if (!t.at(c).empty()) {
+                EXPECT_TRUE(conex.BuscaClave({t.at("TNC") + t.at(c)})) << t.at(c);
+                ++etiquetas;
+            }
+    EXPECT_GT(etiquetas, 0);
 }
