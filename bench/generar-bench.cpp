@@ -175,7 +175,7 @@ struct ServiciosConsola : ServiciosDatos
 };
 
 // The run without a dialog: no pump, conditions as given, no backup file.
-struct InterfazConsola : InterfazGeneracion
+struct InterfazConsola : InterfazSinDialogo
 {
     int limite = 0;
     bool cerrado = false;

@@ -26,15 +26,9 @@
 
 namespace modelo {
 
-// ---- the interface's defaults ----
+// ---- a run without a dialog ----
 
-int InterfazGeneracion::LimiteSesionSegundos()
-{
-    const TEscuela& esc = EscuelaDelRun();
-    return esc.ParamGen.MinutosSesion > 0 ? esc.ParamGen.MinutosSesion * 60 : 0;
-}
-
-void InterfazGeneracion::MuestraDialogo()
+void InterfazSinDialogo::MuestraDialogo()
 {
     EjecutaSinDialogo(EscuelaDelRun());
 }

@@ -420,8 +420,6 @@ Lectura LeeArchivoAcotado(const fs::path& origen, std::string& datos, std::uintm
     return Lectura::Leido;
 }
 
-} // namespace plat
-
 int CopiarArchivo(const std::string& destino, const std::string& origen, plat::Enlace enlace)
 {
     // Block by block: a copy holds no more than a block of any file in memory.
@@ -448,3 +446,5 @@ int CopiarArchivo(const std::string& destino, const std::string& origen, plat::E
     if (!r) errno = r.errnum;
     return r ? 1 : 0;
 }
+
+} // namespace plat

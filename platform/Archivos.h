@@ -140,10 +140,9 @@ SondaDisco InstalaSondaDisco(SondaDisco s);
 // For the writers: false (errno ENOSPC) when the probe fails this step.
 bool SondaPermite(PasoDisco paso, const fs::path& archivo);
 
-} // namespace plat
-
 // Byte-for-byte copy of `origen` onto `destino` (destination first, as the
 // programs call it). 1 on success, 0 when the source cannot be read or the
 // destination written; a failed copy never leaves a partial destination.
-int CopiarArchivo(const std::string& destino, const std::string& origen,
-                  plat::Enlace enlace = plat::Enlace::Sigue);
+int CopiarArchivo(const std::string& destino, const std::string& origen, Enlace enlace = Enlace::Sigue);
+
+} // namespace plat

@@ -176,7 +176,8 @@ class Escrituras : public tvtest::ConModeloLimpio
              filas({"fila0", "fila1"})},
             {"copia de un archivo", "copia.txt", texto("viejo"),
              [fuente](const fs::path& c) {
-                 ASSERT_EQ(CopiarArchivo((c / "copia.txt").string(), (fuente / "copia.txt").string()), 1);
+                 ASSERT_EQ(plat::CopiarArchivo((c / "copia.txt").string(), (fuente / "copia.txt").string()),
+                           1);
              },
              [](const fs::path& p) { return Contenido(p) == "copiado"; }},
             {"ini", "Velmora.ini", texto("[S]\r\nK=1\r\n"),
