@@ -60,11 +60,6 @@ QStringList Distintos(plat::Tabla& t, const char* campo)
     return v;
 }
 
-QWidget* Panel7(const TTiposForm& w)
-{
-    return w.findChild<QWidget*>(QStringLiteral("Panel7"));
-}
-
 int AltoMarco(const QWidget& w)
 {
     return w.frameGeometry().height() - w.height();
@@ -286,7 +281,7 @@ QRect TEdiTiposForm2::Colocacion() const
 {
     const QRect pantalla = screen() ? screen()->geometry() : QRect(0, 0, 1024, 768);
     const int arriba = w_.frameGeometry().top() + AltoMarco(w_) + w_.ODBRVTipos->height();
-    const int alto = (Panel7(w_) ? Panel7(w_)->height() : 0) + w_.ODBRVTipGrup->height();
+    const int alto = w_.Panel7->height() + w_.ODBRVTipGrup->height();
     return {20, arriba, pantalla.width() - 50, std::max(alto, 150)};
 }
 
@@ -363,7 +358,7 @@ TEdiTipGrupForm2::~TEdiTipGrupForm2()
 QRect TEdiTipGrupForm2::Colocacion() const
 {
     const QRect pantalla = screen() ? screen()->geometry() : QRect(0, 0, 1024, 768);
-    const int alto = AltoMarco(w_) + w_.ODBRVTipos->height() + (Panel7(w_) ? Panel7(w_)->height() : 0);
+    const int alto = AltoMarco(w_) + w_.ODBRVTipos->height() + w_.Panel7->height();
     return {20, w_.frameGeometry().top(), pantalla.width() - 50, std::max(alto, 150)};
 }
 

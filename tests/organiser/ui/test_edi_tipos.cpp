@@ -13,17 +13,20 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using tvtest::kCursoTipos;
@@ -448,4 +451,33 @@ TEST_F(EdicionTipos, ElDialogoDeGruposAbreEnElGrupoElegido)
         d->BCerrar->click();
     });
     w->BEditarTipGrup->click();
+}
+
+// Both dialogs sit over the step-5 window, across the screen from the left:
+// the types dialog below the types view, covering the command bar and the
+// groups view; the groups dialog over the types view and the command bar.
+TEST_F(EdicionTipos, LosDialogosSeColocanSobreLaVentana)
+{
+    QApplication::processEvents(); // the window laid out as the user sees it
+    const QWidget* barra = w->findChild<QWidget*>(QStringLiteral("Panel7"));
+    ASSERT_NE(nullptr, barra);
+    const int ancho = w->screen()->geometry().width() - 50;
+    const int marco = w->frameGeometry().height() - w->height();
+    const int arriba = w->frameGeometry().top();
+    const std::pair<QPushButton*, QRect> casos[] = {
+        {w->BEditarTipos, QRect(20, arriba + marco + w->ODBRVTipos->height(), ancho,
+                                std::max(barra->height() + w->ODBRVTipGrup->height(), 150))},
+        {w->BEditarTipGrup,
+         QRect(20, arriba, ancho, std::max(marco + w->ODBRVTipos->height() + barra->height(), 150))},
+    };
+    for (auto [boton, esperada] : casos) {
+        SCOPED_TRACE(boton->objectName().toStdString());
+        QRect vista;
+        tvtest::AlAparecerModal([&](QWidget* m) {
+            vista = m->geometry();
+            static_cast<QDialog*>(m)->reject();
+        });
+        boton->click();
+        EXPECT_EQ(esperada, vista);
+    }
 }
