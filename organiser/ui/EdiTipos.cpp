@@ -21,8 +21,6 @@
 
 #include <map>
 
-std::string BloqueActual;
-
 namespace {
 
 const QColor kFilas(255, 255, 128);
@@ -238,9 +236,9 @@ TEdiTiposForm2::TEdiTiposForm2(TTiposForm& w)
         const auto sel = w.ODBRVTipos->Seleccion();
         if ((sel && t.BuscaClave({sel->N})) || (t.Primero(), !t.Eof())) bloque = t("ASIGS").ComoTexto();
     }
-    tabla_->AlNuevoRegistro = [&paso](plat::Tabla& t) {
+    tabla_->AlNuevoRegistro = [this, &paso](plat::Tabla& t) {
         t("TNC").FijaTexto(paso.Tnc);
-        t("ASIGS").FijaTexto(BloqueActual);
+        t("ASIGS").FijaTexto(bloque_);
         t("N").FijaEntero(++paso.UltimoNTipos);
     };
     Prepara(CBBloques, "ASIGS", bloque);
@@ -262,7 +260,7 @@ void TEdiTiposForm2::Elige(const QString& texto)
 {
     TEdicionCopia::Elige(texto);
     // With "Todos" the first row of the table gives the block.
-    BloqueActual = tabla_->Eof() ? std::string() : (*tabla_)("ASIGS").ComoTexto();
+    bloque_ = tabla_->Eof() ? std::string() : (*tabla_)("ASIGS").ComoTexto();
 }
 
 void TEdiTiposForm2::AnadeFila()

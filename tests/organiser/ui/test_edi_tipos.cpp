@@ -283,9 +283,9 @@ TEST_F(EdicionTipos, LosTiposSeEditanPorBloques)
         EXPECT_EQ(1, d->Tabla().NumRegistros());
         d->Elige(QStringLiteral("Todos"));
         EXPECT_EQ(3, d->Tabla().NumRegistros());
-        EXPECT_EQ(CampoDe(Dir(), "tipos2", 1, "ASIGS"), BloqueActual);
+        EXPECT_EQ(CampoDe(Dir(), "tipos2", 1, "ASIGS"), d->Bloque());
         d->Elige(plat::AQString(bloque));
-        EXPECT_EQ(bloque, BloqueActual);
+        EXPECT_EQ(bloque, d->Bloque());
         d->AnadeFila();
         auto* modelo = d->wwDBGridTipGrup->Modelo();
         const int fila = modelo->FilaActual();
@@ -312,6 +312,31 @@ TEST_F(EdicionTipos, LosTiposSeEditanPorBloques)
     });
     w->BEditarTipos->click();
     EXPECT_EQ(1, Alumnos(Dir(), "tipos2", ultimo + 2));
+}
+
+// Each types dialog hands its own block to the rows added in it, whatever
+// block another dialog showed meanwhile.
+TEST_F(EdicionTipos, CadaDialogoDeTiposDaSuBloqueASusFilas)
+{
+    const std::string primero = CampoDe(Dir(), "tipos2", 1, "ASIGS");
+    const std::string segundo = CampoDe(Dir(), "tipos2", 2, "ASIGS");
+    ASSERT_NE(primero, segundo);
+    const int ultimo = w->Paso().UltimoNTipos;
+    w->ODBRVTipos->setCurrentItem(w->ODBRVTipos->FilaDeN(1));
+    TEdiTiposForm2 uno(*w);
+    EXPECT_EQ(primero, uno.Bloque());
+    {
+        w->ODBRVTipos->setCurrentItem(w->ODBRVTipos->FilaDeN(2));
+        TEdiTiposForm2 otro(*w);
+        EXPECT_EQ(segundo, otro.Bloque());
+        otro.reject();
+    }
+    uno.AnadeFila();
+    auto* modelo = uno.wwDBGridTipGrup->Modelo();
+    EXPECT_TRUE(modelo->setData(modelo->index(modelo->FilaActual(), 0), QStringLiteral("2")));
+    uno.accept();
+    EXPECT_EQ(2, Alumnos(Dir(), "tipos2", ultimo + 1));
+    EXPECT_EQ(primero, CampoDe(Dir(), "tipos2", ultimo + 1, "ASIGS"));
 }
 
 TEST_F(EdicionTipos, LosGruposEditanDivisionesYConexiones)
