@@ -1,6 +1,7 @@
 #include "dataentry/Esquema.h"
 
 #include "platform/Archivos.h"
+#include "platform/Carpeta.h"
 #include "platform/Tabla.h"
 #include "platform/Win1252.h"
 
@@ -263,7 +264,8 @@ void Crea(const fs::path& dir, const TablaTrabajo& t, const std::string& raiz)
 }
 
 // The empty copy "<x>temp" of a table just made, taken through the exchange
-// folder as the other programs expect to find it there.
+// folder `intercambio` as the other programs expect to find it there (made in
+// place when it is empty).
 void CreaTemporal(const fs::path& dir, const fs::path& intercambio, const TablaTrabajo& t)
 {
     const std::string raiz = RaizTablaTrabajo(t);
@@ -271,9 +273,7 @@ void CreaTemporal(const fs::path& dir, const fs::path& intercambio, const TablaT
     const std::string temp = x + "temp";
     for (const char* ext : {".dbf", ".mdx"})
         BorraSiExiste(dir, temp + ext);
-    std::error_code ec;
-    const bool hayIntercambio = !intercambio.empty() && fs::is_directory(intercambio, ec);
-    if (hayIntercambio) {
+    if (!intercambio.empty()) {
         for (const char* ext : {".dbf", ".mdx"})
             BorraSiExiste(intercambio, temp + ext);
         for (const char* ext : {".dbf", ".mdx"}) {
@@ -332,6 +332,14 @@ void PreparaImport(const fs::path& dir)
 int CreaTablasTrabajo(const std::filesystem::path& dirPrograma,
                       const std::filesystem::path& carpetaIntercambio, std::string* error)
 {
+    // The copies pass through the exchange folder only when it can take them:
+    // one missing or read-only is no reason to stop the program before its
+    // window (the steps that must write there say so themselves).
+    std::error_code ec;
+    const fs::path paso = !carpetaIntercambio.empty() && fs::is_directory(carpetaIntercambio, ec) &&
+                                  plat::PuedeEscribirEn(carpetaIntercambio)
+                              ? carpetaIntercambio
+                              : fs::path();
     try {
         for (const TablaTrabajo& t : EsquemaTablasTrabajo()) {
             const std::string raiz = RaizTablaTrabajo(t);
@@ -341,7 +349,7 @@ int CreaTablasTrabajo(const std::filesystem::path& dirPrograma,
             // another layout, which must keep only its own tags; the work table
             // keeps its tags by file.
             if (plat::MinusculasAscii(raiz) != "asig") plat::RegistraIndices(raiz, IndicesDe(t));
-            if (t.ConTemporal) CreaTemporal(dirPrograma, carpetaIntercambio, t);
+            if (t.ConTemporal) CreaTemporal(dirPrograma, paso, t);
         }
         PreparaImport(dirPrograma);
         return 1;

@@ -58,7 +58,8 @@ void CreaTablaVacia(const std::filesystem::path& dir, const TablaTrabajo& t, con
 std::string RaizTablaTrabajo(const TablaTrabajo& t);
 
 // Deletes and recreates every work table empty in `dirPrograma`, rebuilds the
-// temporary copies through `carpetaIntercambio` and prepares the Import folder.
+// temporary copies through `carpetaIntercambio` (in place when that folder is
+// missing or cannot be written) and prepares the Import folder.
 // Returns 1 on success; 0 with `error` set when a table could not be made
 // (the tables before it are already recreated).
 int CreaTablasTrabajo(const std::filesystem::path& dirPrograma,

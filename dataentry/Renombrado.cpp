@@ -143,7 +143,11 @@ int EscribeTextosLineas(TDataMod& m, const std::vector<int>& lineas)
 bool RegistroNomAsigEditado(TDataMod& m)
 {
     plat::Tabla& t = m.TablaNomAsg;
-    if (!PuedeCorrer(m) || !t.Activa() || t.NumRegistros() == 0) return false;
+    // The row being inserted into an empty table is a row too: the first
+    // subject name of a data set is read as it is typed.
+    if (!PuedeCorrer(m) || !t.Activa() ||
+        (t.NumRegistros() == 0 && t.Estado() != plat::EstadoTabla::Insertando))
+        return false;
     Marca();
     const int id = t("ID").ComoEntero();
     LeeRegistroNomAsig(m, id);

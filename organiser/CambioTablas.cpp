@@ -7,12 +7,9 @@
 #include "platform/Win1252.h"
 
 #include <algorithm>
-#include <dirent.h>
 #include <fcntl.h>
 #include <set>
-#include <sstream>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace organizador {
@@ -21,124 +18,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::function<void(const std::string&)>& Corte()
-{
-    static std::function<void(const std::string&)> f;
-    return f;
-}
-
-void Paso(const std::string& nombre)
-{
-    if (Corte()) Corte()(nombre);
-}
-
 std::string Mostrable(const fs::path& p)
 {
     return plat::Utf8ACp1252(p.string());
 }
-
-// A folder's descriptor, closed with the object.
-class Fd
-{
-  public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd()
-    {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int operator*() const { return fd_; }
-    void Cambia(int fd)
-    {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = fd;
-    }
-
-  private:
-    int fd_;
-};
-
-// The folder that holds `rel` inside `carpeta`, every folder on the way opened
-// without following a symbolic link (-1 when one is a link or missing; with
-// `crear` the missing ones are made). What a journal names is thus never
-// reached through a link to somewhere else.
-int AbrePadre(const fs::path& carpeta, const fs::path& rel, bool crear, Fd& fd)
-{
-    fd.Cambia(::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    for (const fs::path& c : rel.parent_path()) {
-        if (*fd < 0) return -1;
-        if (crear) (void)::mkdirat(*fd, c.c_str(), 0755);
-        fd.Cambia(::openat(*fd, c.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    }
-    return *fd;
-}
-
-// Whether anything, even a dangling link, stands at `rel` inside `carpeta`.
-bool Hay(const fs::path& carpeta, const fs::path& rel)
-{
-    Fd fd;
-    struct stat st;
-    return AbrePadre(carpeta, rel, false, fd) >= 0 &&
-           ::fstatat(*fd, rel.filename().c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-}
-
-std::error_code Mueve(const fs::path& carpeta, const fs::path& de, const fs::path& a)
-{
-    Fd fdDe, fdA;
-    if (AbrePadre(carpeta, de, false, fdDe) < 0 || AbrePadre(carpeta, a, true, fdA) < 0)
-        return std::make_error_code(std::errc::no_such_file_or_directory);
-    if (::renameat(*fdDe, de.filename().c_str(), *fdA, a.filename().c_str()) != 0)
-        return std::error_code(errno, std::generic_category());
-    return {};
-}
-
-// Removes the file `rel`: never a folder, and a link only itself.
-void QuitaArchivo(const fs::path& carpeta, const fs::path& rel)
-{
-    Fd fd;
-    if (AbrePadre(carpeta, rel, false, fd) >= 0) (void)::unlinkat(*fd, rel.filename().c_str(), 0);
-}
-
-// Removes `nombre` in the folder `padre` with all it holds, following no link.
-void QuitaArbolEn(int padre, const char* nombre)
-{
-    struct stat st;
-    if (::fstatat(padre, nombre, &st, AT_SYMLINK_NOFOLLOW) != 0) return;
-    if (!S_ISDIR(st.st_mode)) {
-        (void)::unlinkat(padre, nombre, 0);
-        return;
-    }
-    const int fd = ::openat(padre, nombre, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return;
-    DIR* d = ::fdopendir(fd);
-    if (!d) {
-        ::close(fd);
-        return;
-    }
-    std::vector<std::string> dentro;
-    while (const dirent* e = ::readdir(d))
-        if (std::string n = e->d_name; n != "." && n != "..") dentro.push_back(std::move(n));
-    for (const std::string& n : dentro)
-        QuitaArbolEn(::dirfd(d), n.c_str());
-    ::closedir(d);
-    (void)::unlinkat(padre, nombre, AT_REMOVEDIR);
-}
-
-void QuitaArbol(const fs::path& carpeta, const fs::path& rel)
-{
-    Fd fd;
-    if (AbrePadre(carpeta, rel, false, fd) >= 0) QuitaArbolEn(*fd, rel.filename().c_str());
-}
-
-enum class Fase { Obra, Cambio, Hecho };
-
-struct Diario
-{
-    Fase fase = Fase::Obra;
-    std::vector<Traslado> salen, entran;
-    std::vector<Obra> obra;
-};
 
 // The folders the swaps build in (the import's and the copy's): the old
 // files go into their "anteriores".
@@ -201,10 +84,11 @@ bool EnCarpetaObra(const fs::path& rel, bool anteriores, fs::path& tabla, bool& 
 // folder's "anteriores" or its "ant" name, a table built in a work folder or
 // under its "b" name and the table it replaces, the work folders and the "b"
 // tables themselves. Anything else is no journal of ours.
-bool FormaPropia(const Diario& d)
+bool FormaPropia(const plat::Diario& d)
 {
     for (const Obra& o : d.obra)
         if (o.carpeta ? !EsCarpetaObra(o.ruta) : !EsArchivoTabla(o.ruta, true, "b")) return false;
+    if (!d.reemplazos.empty()) return false;
     fs::path tabla;
     bool conocida = false;
     for (const Traslado& t : d.salen) {
@@ -222,123 +106,6 @@ bool FormaPropia(const Diario& d)
         if (!obra && !b) return false;
     }
     return true;
-}
-
-std::string TextoDiario(const Diario& d)
-{
-    std::string s = d.fase == Fase::Obra ? "obra\n" : d.fase == Fase::Cambio ? "cambio\n" : "hecho\n";
-    for (const Obra& o : d.obra)
-        s += std::string(o.carpeta ? "C\t" : "F\t") + o.ruta.generic_string() + "\n";
-    for (const auto& [marca, lista] : {std::pair{"S\t", &d.salen}, std::pair{"E\t", &d.entran}})
-        for (const Traslado& t : *lista)
-            s += marca + t.de.generic_string() + "\t" + t.a.generic_string() + "\n";
-    return s;
-}
-
-[[noreturn]] void DiarioIlegible(const fs::path& carpeta)
-{
-    throw plat::ErrorTabla("No se entiende el registro de cambios " + Mostrable(carpeta / kDiarioCambio) +
-                           ": las tablas de la carpeta no se tocan.");
-}
-
-Diario LeeDiario(const fs::path& carpeta, const std::string& texto)
-{
-    Diario d;
-    std::istringstream in(texto);
-    std::string linea;
-    if (!std::getline(in, linea)) DiarioIlegible(carpeta);
-    if (linea == "obra")
-        d.fase = Fase::Obra;
-    else if (linea == "cambio")
-        d.fase = Fase::Cambio;
-    else if (linea == "hecho")
-        d.fase = Fase::Hecho;
-    else
-        DiarioIlegible(carpeta);
-    while (std::getline(in, linea)) {
-        const size_t t1 = linea.find('\t');
-        if (linea.size() < 3 || t1 != 1) DiarioIlegible(carpeta);
-        const std::string resto = linea.substr(2);
-        const char marca = linea[0];
-        if (marca == 'C' || marca == 'F') {
-            d.obra.push_back({resto, marca == 'C'});
-            continue;
-        }
-        const size_t t2 = resto.find('\t');
-        if ((marca != 'S' && marca != 'E') || t2 == std::string::npos) DiarioIlegible(carpeta);
-        (marca == 'S' ? d.salen : d.entran).push_back({resto.substr(0, t2), resto.substr(t2 + 1)});
-    }
-    if (!FormaPropia(d)) DiarioIlegible(carpeta);
-    return d;
-}
-
-void EscribeDiario(const fs::path& carpeta, const Diario& d)
-{
-    // What the recovery would refuse is never started.
-    if (!FormaPropia(d))
-        throw plat::ErrorTabla("No se pueden sustituir las tablas de " + Mostrable(carpeta) +
-                               ": nombres de archivo no previstos.");
-    std::string error;
-    if (!plat::EscribeArchivoAtomico(carpeta / kDiarioCambio, TextoDiario(d), &error))
-        throw plat::ErrorTabla("No se puede escribir el registro de cambios en " + Mostrable(carpeta) + ": " +
-                               error);
-}
-
-void BorraObra(const fs::path& carpeta, const std::vector<Obra>& obra)
-{
-    for (const Obra& o : obra) {
-        if (o.carpeta)
-            QuitaArbol(carpeta, o.ruta);
-        else
-            QuitaArchivo(carpeta, o.ruta); // never a folder of the user's that stands in the way
-    }
-}
-
-void BorraDiario(const fs::path& carpeta)
-{
-    std::error_code ec;
-    fs::remove(carpeta / kDiarioCambio, ec);
-    if (ec) throw plat::ErrorTabla("No se puede borrar " + Mostrable(carpeta / kDiarioCambio));
-    (void)plat::SincronizaCarpeta(carpeta);
-}
-
-// Every move back where it came from, the new files first (they may carry
-// the names of the old ones). A move not made, or already undone, is skipped.
-void Deshaz(const fs::path& carpeta, const Diario& d)
-{
-    for (const auto* lista : {&d.entran, &d.salen})
-        for (auto it = lista->rbegin(); it != lista->rend(); ++it) {
-            const fs::path de = carpeta / it->de, a = carpeta / it->a;
-            if (!Hay(carpeta, it->a) || Hay(carpeta, it->de)) continue;
-            if (const std::error_code ec = Mueve(carpeta, it->a, it->de))
-                throw plat::ErrorTabla("No se puede devolver " + Mostrable(a) + " a " + Mostrable(de) + ": " +
-                                       ec.message());
-        }
-    // The old set must stand whole before anything it could be in goes.
-    for (const Traslado& t : d.salen)
-        if (Hay(carpeta, t.a) || !Hay(carpeta, t.de))
-            throw plat::ErrorTabla("No se puede devolver " + Mostrable(carpeta / t.a) + " a " +
-                                   Mostrable(carpeta / t.de));
-    (void)plat::SincronizaCarpeta(carpeta);
-    BorraObra(carpeta, d.obra);
-    BorraDiario(carpeta);
-}
-
-void Termina(const fs::path& carpeta, const Diario& d)
-{
-    for (const Traslado& t : d.salen)
-        QuitaArchivo(carpeta, t.a);
-    BorraObra(carpeta, d.obra);
-    Paso("limpia");
-    BorraDiario(carpeta);
-}
-
-void Sincroniza(const std::string& ruta)
-{
-    int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    (void)::fsync(fd);
-    ::close(fd);
 }
 
 } // namespace
@@ -377,81 +144,34 @@ std::vector<fs::path> ArchivosDeTablas(const fs::path& carpeta, const std::vecto
     return v;
 }
 
+plat::LugarDiario DiarioDeCarpeta(const fs::path& carpeta)
+{
+    return plat::LugarDiario(
+        carpeta, kDiarioCambio,
+        [](const plat::Diario& d, const plat::LugarDiario&) { return FormaPropia(d); },
+        "las tablas de la carpeta");
+}
+
 void AnotaObra(const fs::path& carpeta, const std::vector<Obra>& obra)
 {
-    Diario d;
-    d.obra = obra;
-    EscribeDiario(carpeta, d);
-    Paso("obra");
+    plat::AnotaObra(DiarioDeCarpeta(carpeta), obra);
 }
 
 void CambiaArchivos(const fs::path& carpeta, const std::vector<Traslado>& salen,
                     const std::vector<Traslado>& entran, const std::vector<Obra>& obra)
 {
-    Diario d{Fase::Cambio, salen, entran, obra};
-    // The new files reach the disk before any name points at them.
-    std::set<std::string> carpetas{carpeta.string()};
-    for (const Traslado& t : entran) {
-        Sincroniza((carpeta / t.de).string());
-        carpetas.insert((carpeta / t.de).parent_path().string());
-    }
-    for (const Traslado& t : salen) {
-        Fd fd;
-        (void)AbrePadre(carpeta, t.a, true, fd);
-        carpetas.insert((carpeta / t.a).parent_path().string());
-    }
-    for (const std::string& c : carpetas)
-        (void)plat::SincronizaCarpeta(c);
-    EscribeDiario(carpeta, d);
-    Paso("diario");
-
-    try {
-        for (const auto* lista : {&salen, &entran})
-            for (const Traslado& t : *lista) {
-                if (const std::error_code ec = Mueve(carpeta, t.de, t.a))
-                    throw plat::ErrorTabla("No se pueden colocar las tablas nuevas en " + Mostrable(carpeta) +
-                                           " (" + Mostrable(t.a.filename()) + "): " + ec.message());
-                Paso(lista == &salen ? "sale " + t.de.generic_string() : "entra " + t.a.generic_string());
-            }
-        for (const std::string& c : carpetas)
-            (void)plat::SincronizaCarpeta(c);
-        Paso("sincroniza");
-        // From here on the new set is the one a recovery keeps.
-        d.fase = Fase::Hecho;
-        EscribeDiario(carpeta, d);
-    } catch (const plat::ErrorTabla&) {
-        d.fase = Fase::Cambio;
-        Deshaz(carpeta, d); // throws, keeping the journal, when it cannot
-        throw;
-    }
-    Paso("hecho");
-    try {
-        Termina(carpeta, d);
-    } catch (const plat::ErrorTabla&) {
-        // The new set is in place; the journal left behind only finishes the
-        // clean-up at the next recovery.
-    }
-    Paso("fin");
+    plat::CambiaArchivos(DiarioDeCarpeta(carpeta), salen, entran, obra);
 }
 
 Recuperado RecuperaCambio(const fs::path& carpeta)
 {
-    std::string texto;
-    if (!Hay(carpeta, kDiarioCambio)) return Recuperado::Nada;
-    if (!plat::LeeArchivo(carpeta / kDiarioCambio, texto))
-        throw plat::ErrorTabla("No se puede leer " + Mostrable(carpeta / kDiarioCambio));
-    const Diario d = LeeDiario(carpeta, texto);
-    if (d.fase == Fase::Hecho) {
-        Termina(carpeta, d);
-        return Recuperado::Terminado;
-    }
-    Deshaz(carpeta, d);
-    return Recuperado::Deshecho;
+    return plat::RecuperaDiario(DiarioDeCarpeta(carpeta));
 }
 
 bool EsCarpetaDeDatos(const fs::path& carpeta)
 {
-    return Hay(carpeta, kDiarioCambio) || plat::ExisteArchivo(plat::BuscaEnCarpeta(carpeta, "cursos.dbf"));
+    return plat::HayDiario(DiarioDeCarpeta(carpeta)) ||
+           plat::ExisteArchivo(plat::BuscaEnCarpeta(carpeta, "cursos.dbf"));
 }
 
 std::string RecuperaCarpeta(const fs::path& carpeta)
@@ -489,7 +209,7 @@ std::vector<std::string> RecuperaCarpetas(const fs::path& programa)
 
 void FijaCorteCambio(std::function<void(const std::string& paso)> corte)
 {
-    Corte() = std::move(corte);
+    plat::FijaCorteDiario(std::move(corte));
 }
 
 } // namespace organizador

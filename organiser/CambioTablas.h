@@ -4,6 +4,10 @@
 // and whoever next takes the folder (the program's start, the next import or
 // save, the selection of the folder) finishes or undoes what a killed run
 // left halfway. Until the new set is whole the old one is what comes back.
+// The journal's mechanism is the suite's (platform/Diario.h); what is the
+// organiser's here is which names it writes in a data folder.
+#include "platform/Diario.h"
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -14,19 +18,14 @@ namespace organizador {
 // The journal, in the data folder.
 inline constexpr const char* kDiarioCambio = ".cambio-tablas";
 
-// A file moved within the data folder; paths relative to it.
-struct Traslado
-{
-    std::filesystem::path de, a;
-};
+// A file moved within the data folder, and what a swap builds before it
+// swaps; paths relative to the data folder.
+using Traslado = plat::Traslado;
+using Obra = plat::Obra;
+using Recuperado = plat::Recuperado;
 
-// What a swap builds before it swaps, relative to the data folder: removed
-// when the swap ends, is undone, or never happened because the run died.
-struct Obra
-{
-    std::filesystem::path ruta;
-    bool carpeta = false; // a folder of the swap's own, removed with all it holds
-};
+// The journal of `carpeta`, with the shapes the organiser writes there.
+plat::LugarDiario DiarioDeCarpeta(const std::filesystem::path& carpeta);
 
 // The folder for one writer while it is held: another Grupos does not
 // recover, swap or import in it meanwhile. The hold ends with the object or
@@ -60,12 +59,11 @@ void AnotaObra(const std::filesystem::path& carpeta, const std::vector<Obra>& ob
 void CambiaArchivos(const std::filesystem::path& carpeta, const std::vector<Traslado>& salen,
                     const std::vector<Traslado>& entran, const std::vector<Obra>& obra);
 
-enum class Recuperado { Nada, Deshecho, Terminado };
-
 // Finishes what a killed run left in `carpeta` when its new set was whole,
 // else puts the old set back; removes what it built. The caller holds the
-// folder. Throws plat::ErrorTabla when a file cannot be put back: the journal
-// then stays, and the files set aside with it.
+// folder. Throws plat::DiarioIlegible for a journal the organiser does not
+// write (nothing changes), plat::ErrorTabla when a file cannot be put back:
+// the journal then stays, and the files set aside with it.
 Recuperado RecuperaCambio(const std::filesystem::path& carpeta);
 
 // A folder taken into use: an interrupted swap recovered and the temporaries

@@ -263,7 +263,7 @@ bool ImportaDatos(EstadoOrganizador& e, plat::BaseDatos& db, const fs::path& car
             RecuperaCambio(carpeta);
         } catch (const std::exception&) {
         }
-        if (!fs::exists(carpeta / kDiarioCambio, ec2)) fs::remove_all(obra, ec2);
+        if (!plat::HayDiario(DiarioDeCarpeta(carpeta))) fs::remove_all(obra, ec2);
         if (nueva) fs::remove(carpeta, ec2); // only when empty
     };
     try {

@@ -43,7 +43,7 @@ Proceso IniciaProceso(const std::filesystem::path& programa, const std::vector<s
     Proceso p;
     if (r == 0) {
         p.pid = pid;
-        p.grupo = grupoPropio;
+        p.grupo = grupoPropio ? pid : -1;
     }
     return p;
 }
@@ -52,14 +52,17 @@ int EsperaProceso(Proceso& p)
 {
     if (!p.Valido()) return -1;
     int estado = 0;
-    while (waitpid(p.pid, &estado, 0) < 0) {
-        if (errno != EINTR) {
-            p.pid = -1;
-            return -1;
+    int codigo = -1;
+    for (;;) {
+        if (waitpid(p.pid, &estado, 0) >= 0) {
+            codigo = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+            break;
         }
+        if (errno != EINTR) break;
     }
     p.pid = -1;
-    return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+    TerminaProceso(p);
+    return codigo;
 }
 
 bool ProcesoVivo(Proceso& p)
@@ -69,6 +72,9 @@ bool ProcesoVivo(Proceso& p)
     pid_t r = waitpid(p.pid, &estado, WNOHANG);
     if (r == 0) return true;
     p.pid = -1;
+    // What it left running in its group (a writer it forked) must not go on
+    // once the caller has moved on.
+    TerminaProceso(p);
     return false;
 }
 
@@ -88,12 +94,13 @@ bool RecogeAntesDe(pid_t pid, std::chrono::milliseconds plazo)
     }
 }
 
-// Reaps `pid` and waits for the rest of its group `grupo` to end, within
-// `plazo`; false when something of it still runs then.
+// Reaps `pid` (none when it is -1: reaped already) and waits for the rest
+// of its group `grupo` to end, within `plazo`; false when something of it
+// still runs then.
 bool GrupoAcabaAntesDe(pid_t pid, pid_t grupo, std::chrono::milliseconds plazo)
 {
     const auto limite = std::chrono::steady_clock::now() + plazo;
-    bool recogido = false;
+    bool recogido = pid < 0;
     for (;;) {
         if (!recogido) {
             int estado = 0;
@@ -110,17 +117,19 @@ bool GrupoAcabaAntesDe(pid_t pid, pid_t grupo, std::chrono::milliseconds plazo)
 
 void TerminaProceso(Proceso& p, std::chrono::milliseconds gracia)
 {
-    if (!p.Valido()) return;
-    const pid_t pid = p.pid;
+    const pid_t pid = p.pid, grupo = p.grupo;
     p.pid = -1;
-    if (p.grupo) {
+    p.grupo = -1;
+    if (grupo > 0) {
         // The whole group: a wrapper's programs must not go on writing after
-        // the program that started them was ended.
-        p.grupo = false;
-        kill(-pid, SIGTERM);
-        if (GrupoAcabaAntesDe(pid, pid, gracia)) return;
-        kill(-pid, SIGKILL);
-        if (GrupoAcabaAntesDe(pid, pid, std::chrono::milliseconds(1000))) return;
+        // the program that started them ended. The group's number is not
+        // given to another process while any member of it lives.
+        if (kill(-grupo, SIGTERM) != 0 && pid < 0) return; // nothing of it left
+        if (GrupoAcabaAntesDe(pid, grupo, gracia)) return;
+        kill(-grupo, SIGKILL);
+        if (GrupoAcabaAntesDe(pid, grupo, std::chrono::milliseconds(1000)) || pid < 0) return;
+    } else if (pid < 0) {
+        return;
     } else {
         kill(pid, SIGTERM);
         if (RecogeAntesDe(pid, gracia)) return;

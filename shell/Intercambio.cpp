@@ -6,7 +6,9 @@
 #include "model/Idioma.h"
 #include "model/Modelo.h"
 #include "platform/Archivos.h"
+#include "platform/Carpeta.h"
 #include "platform/DbfArchivo.h"
+#include "platform/Diario.h"
 #include "platform/Ini.h"
 #include "platform/Tabla.h"
 #include "platform/TemporalesHuerfanos.h"
@@ -475,76 +477,78 @@ class Carpeta
 // what a kill in the middle leaves is put back at the next start.
 constexpr const char* kDiarioReemplazos = ".cambio-intercambio";
 
-// One file of a set: its new version in `temporal`; the old one, when there
-// was one, linked aside as `respaldo` until the whole set is in place.
-struct Reemplazo
-{
-    fs::path destino, temporal, respaldo;
-};
+// What the import and the exports write, by folder: the import's work tables
+// in the program folder, the copies in Export, the exchange tables. Stems,
+// found without regard to case as the writers find them. The import's tables
+// and the exchange tables but the solution are only ever rewritten, never
+// made: their old file is always linked aside first.
+const char* const TablasImportadas[] = {"NomAsg", "Grup", "Prof", "Aula", "Asig"};
+const char* const TablasDeExport[] = {"NomAsg", "Prof", "Grup", "Aula", "Asig", "Soluc"};
+const char* const TablasEditadasDeIntercambio[] = {"AsigNomt", "GRUPOST",    "proft",
+                                                   "AULAT",    "DiasHorast", "CONEX"};
+const char* const SolucionDeIntercambio[] = {"SOLUC"};
 
-std::string TextoDiario(const std::vector<Reemplazo>& v)
+template <size_t N> bool TablaDe(const char* const (&raices)[N], const fs::path& archivo)
 {
-    std::string s = "cambio\n";
-    for (const Reemplazo& r : v)
-        s += "R\t" + r.destino.string() + "\t" + r.temporal.string() + "\t" + r.respaldo.string() + "\n";
-    return s;
+    const std::string ext = plat::MinusculasAscii(archivo.extension().string());
+    if (ext != ".dbf" && ext != ".mdx" && ext != ".dbt") return false;
+    return std::any_of(std::begin(raices), std::end(raices),
+                       [&](const char* r) { return plat::IgualesSinCasoAscii(archivo.stem().string(), r); });
 }
 
-// A temporary of `destino` made by this suite beside it.
-bool TemporalDe(const fs::path& t, const fs::path& destino)
+// A temporary of `destino` as the writers name them beside it:
+// "<name>.velmora-tmp<pid>_<n>".
+bool TemporalDe(const plat::LugarDiario& l, const fs::path& t, const fs::path& destino)
 {
     const std::string n = t.filename().string(),
                       base = destino.filename().string() + std::string(plat::kMarcaTemporal);
-    return t.parent_path() == destino.parent_path() && n.size() > base.size() &&
-           n.compare(0, base.size(), base) == 0;
+    if (l.CarpetaDe(t) != l.CarpetaDe(destino) || n.size() <= base.size() ||
+        n.compare(0, base.size(), base) != 0)
+        return false;
+    const std::string resto = n.substr(base.size());
+    const size_t guion = resto.find('_');
+    auto digitos = [](const std::string& s) {
+        return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+    };
+    return guion != std::string::npos && digitos(resto.substr(0, guion)) && digitos(resto.substr(guion + 1));
 }
 
-// The journal's entries, each a file of one of `carpetas` and its own
-// temporaries; nothing for a journal of any other shape.
-std::optional<std::vector<Reemplazo>> LeeDiarioReemplazos(const std::string& texto,
-                                                          const std::vector<fs::path>& carpetas)
+// Only what the import and the exports write: each entry a table of its own
+// folder by its own name, its temporary and its copy aside beside it.
+// Anything else (a user's file, the data file, an ini file, another folder)
+// is no journal of ours.
+bool FormaIntercambio(const plat::Diario& d, const plat::LugarDiario& l)
 {
-    std::vector<Reemplazo> v;
-    if (texto.compare(0, 7, "cambio\n") != 0) return std::nullopt;
-    for (size_t i = 7; i < texto.size();) {
-        const size_t fin = texto.find('\n', i);
-        if (fin == std::string::npos) return std::nullopt;
-        const std::string l = texto.substr(i, fin - i);
-        i = fin + 1;
-        const size_t a = l.find('\t'), b = l.find('\t', a + 1), c = l.find('\t', b + 1);
-        if (l.compare(0, 2, "R\t") != 0 || b == std::string::npos || c == std::string::npos ||
-            l.find('\t', c + 1) != std::string::npos)
-            return std::nullopt;
-        Reemplazo r{l.substr(a + 1, b - a - 1), l.substr(b + 1, c - b - 1), l.substr(c + 1)};
-        if (std::find(carpetas.begin(), carpetas.end(), r.destino.parent_path()) == carpetas.end() ||
-            !TemporalDe(r.temporal, r.destino) || (!r.respaldo.empty() && !TemporalDe(r.respaldo, r.destino)))
-            return std::nullopt;
-        v.push_back(std::move(r));
+    if (d.fase != plat::FaseDiario::Cambio || !d.obra.empty() || !d.salen.empty() || !d.entran.empty())
+        return false;
+    const fs::path& programa = l.Raices()[0];
+    for (const plat::Reemplazo& r : d.reemplazos) {
+        const std::optional<fs::path> c = l.CarpetaDe(r.destino);
+        if (!c) return false;
+        const fs::path nombre = r.destino.filename();
+        const bool aparte = !r.respaldo.empty();
+        const bool intercambio = l.Raices().size() > 1 && *c == l.Raices()[1];
+        const bool propia =
+            (*c == programa && aparte && TablaDe(TablasImportadas, nombre)) ||
+            (c->parent_path() == programa && plat::IgualesSinCasoAscii(c->filename().string(), "Export") &&
+             TablaDe(TablasDeExport, nombre)) ||
+            (intercambio && aparte && TablaDe(TablasEditadasDeIntercambio, nombre)) ||
+            (intercambio && TablaDe(SolucionDeIntercambio, nombre));
+        if (!propia || !TemporalDe(l, r.temporal, r.destino) ||
+            (!r.respaldo.empty() && !TemporalDe(l, r.respaldo, r.destino)))
+            return false;
     }
-    return v;
+    return true;
 }
 
-// The old set back: every file as it was before the set began to move in.
-// False when a file could not be put back (the journal then stays).
-bool DeshazReemplazos(const std::vector<Reemplazo>& v)
+// The journal of the program folder `dirPrograma`, whose entries may also
+// lie in the exchange folder `qtemp` (none when empty).
+plat::LugarDiario LugarIntercambio(const fs::path& dirPrograma, const fs::path& qtemp)
 {
-    bool ok = true;
-    for (auto it = v.rbegin(); it != v.rend(); ++it) {
-        std::error_code ec;
-        if (!it->respaldo.empty()) {
-            // Not moved in yet: the old file still stands (the copy aside is
-            // another name of it, which a rename would leave behind).
-            if (plat::ExisteArchivo(it->temporal))
-                fs::remove(it->respaldo, ec);
-            else if (plat::ExisteArchivo(it->respaldo))
-                fs::rename(it->respaldo, it->destino, ec);
-        } else if (!plat::ExisteArchivo(it->temporal)) {
-            fs::remove(it->destino, ec); // a new file that had moved in where none was
-        }
-        ok = ok && !ec;
-        fs::remove(it->temporal, ec);
-    }
-    return ok;
+    std::vector<fs::path> otras;
+    if (!qtemp.empty()) otras.push_back(qtemp);
+    return plat::LugarDiario(dirPrograma, kDiarioReemplazos, FormaIntercambio, "las tablas de intercambio",
+                             otras);
 }
 
 // Files rewritten aside: each new version is built in a temporary beside its
@@ -555,7 +559,12 @@ bool DeshazReemplazos(const std::vector<Reemplazo>& v)
 class Reemplazos
 {
   public:
-    explicit Reemplazos(const fs::path& dirPrograma) : diario_(dirPrograma / kDiarioReemplazos) {}
+    // The tables lie in the program folder, its Export or the exchange folder
+    // `qtemp` (when not empty).
+    Reemplazos(const fs::path& dirPrograma, const fs::path& qtemp)
+        : lugar_(LugarIntercambio(dirPrograma, qtemp))
+    {
+    }
     Reemplazos(const Reemplazos&) = delete;
     Reemplazos& operator=(const Reemplazos&) = delete;
     ~Reemplazos()
@@ -590,66 +599,15 @@ class Reemplazos
     // cannot.
     void Confirma()
     {
-        std::vector<Reemplazo> v;
-        auto falla = [&](const Pendiente& p, const std::string& causa) {
-            DeshazVinculos(v);
-            throw Fallo{"No se puede sustituir la tabla " + p.nombre + " (" + RutaVisible(p.destino) +
-                        "): " + causa + "."};
-        };
-        // The new versions on disk, and the old ones linked aside, before
-        // the journal names them.
-        for (const Pendiente& p : pendientes_) {
-            if (p.fd >= 0) (void)::fsync(p.fd);
-            Reemplazo r{p.destino, p.temporal, {}};
-            if (plat::ExisteArchivo(p.destino)) {
-                r.respaldo = plat::NombreTemporalJunto(p.destino);
-                if (!plat::SondaPermite(plat::PasoDisco::Renombrado, r.respaldo) ||
-                    ::link(p.destino.c_str(), r.respaldo.c_str()) != 0) {
-                    const int err = errno;
-                    falla(p, std::strerror(err));
-                }
-            }
-            v.push_back(r);
+        std::vector<plat::PendienteReemplazo> v;
+        for (const Pendiente& p : pendientes_)
+            v.push_back({p.destino, p.temporal, p.fd});
+        if (const std::optional<plat::FalloReemplazo> f = plat::ConfirmaReemplazos(lugar_, v)) {
+            if (f->indice < pendientes_.size())
+                throw Fallo{"No se puede sustituir la tabla " + pendientes_[f->indice].nombre + " (" +
+                            RutaVisible(pendientes_[f->indice].destino) + "): " + f->causa + "."};
+            throw Fallo{"No se pueden sustituir las tablas: " + f->causa + "."};
         }
-        std::string error;
-        if (!plat::EscribeArchivoAtomico(diario_, TextoDiario(v), &error)) {
-            DeshazVinculos(v);
-            plat::BorraArchivo(diario_); // in place when only its folder's flush failed
-            throw Fallo{"No se pueden sustituir las tablas: " + error + "."};
-        }
-        for (size_t i = 0; i < pendientes_.size(); ++i) {
-            std::error_code ec;
-            if (!plat::SondaPermite(plat::PasoDisco::Renombrado, v[i].destino))
-                ec = std::make_error_code(std::errc::no_space_on_device);
-            else
-                fs::rename(v[i].temporal, v[i].destino, ec);
-            if (ec) {
-                // Back to the old set; a journal that cannot go is finished
-                // by the next start, which puts the same old set back.
-                if (DeshazReemplazos(v)) plat::BorraArchivo(diario_);
-                throw Fallo{"No se puede sustituir la tabla " + pendientes_[i].nombre + " (" +
-                            RutaVisible(pendientes_[i].destino) + "): " + ec.message() + "."};
-            }
-        }
-        // The new names on disk before the journal goes.
-        bool ok = true;
-        for (const Reemplazo& r : v)
-            ok = ok && plat::SincronizaCarpeta(r.destino.parent_path());
-        if (!ok || !plat::SondaPermite(plat::PasoDisco::Renombrado, diario_) ||
-            !plat::BorraArchivo(diario_)) {
-            const int err = errno;
-            if (DeshazReemplazos(v)) plat::BorraArchivo(diario_);
-            throw Fallo{"No se pueden sustituir las tablas: " + std::string(std::strerror(err)) + "."};
-        }
-        // What was kept aside of the old set goes once the journal's removal
-        // is on disk; until then (a kill, or a flush that fails) the copies
-        // stay as temporaries, which the next start removes or, should the
-        // journal come back after a power cut, puts back.
-        const int dir = ::open(diario_.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir >= 0 && ::fsync(dir) == 0)
-            for (const Reemplazo& r : v)
-                if (!r.respaldo.empty()) plat::BorraArchivo(r.respaldo);
-        if (dir >= 0) ::close(dir);
         for (const Pendiente& p : pendientes_)
             ::close(p.fd);
         pendientes_.clear();
@@ -662,13 +620,7 @@ class Reemplazos
         std::string nombre;
         int fd;
     };
-    // Before the journal: only the links aside were made.
-    static void DeshazVinculos(const std::vector<Reemplazo>& v)
-    {
-        for (const Reemplazo& r : v)
-            if (!r.respaldo.empty()) plat::BorraArchivo(r.respaldo);
-    }
-    fs::path diario_;
+    plat::LugarDiario lugar_;
     std::vector<Pendiente> pendientes_;
 };
 
@@ -749,10 +701,29 @@ bool LeeImportacion(Rutina rutina, const fs::path& qtemp, const fs::path& dirPro
     return false;
 }
 
+std::string CompruebaEscrituraIntercambio(const fs::path& qtemp)
+{
+    std::string causa;
+    if (plat::PuedeEscribirEn(qtemp, &causa)) return "";
+    return "No se pueden escribir las tablas de la carpeta de intercambio " + RutaVisible(qtemp) + ": " +
+           causa + ".";
+}
+
+std::string CompruebaEscrituraImportacion(const Importacion& imp)
+{
+    if (imp.NconConex.empty()) return "";
+    return CompruebaEscrituraIntercambio(imp.Conex.parent_path());
+}
+
 bool AplicaImportacion(const Importacion& imp, const fs::path& dirPrograma, std::string* error)
 {
+    if (const std::string m = CompruebaEscrituraImportacion(imp); !m.empty()) {
+        if (error) *error = m;
+        return false;
+    }
     const bool hecho = SinFallo(error, [&] {
-        Reemplazos nuevas(dirPrograma);
+        // CONEX, renumbered, is the one exchange table an import writes.
+        Reemplazos nuevas(dirPrograma, imp.Conex.empty() ? fs::path() : imp.Conex.parent_path());
         const Carpeta trabajo(dirPrograma);
         for (const TablaImportada& ti : imp.Tablas) {
             const fs::path destino = trabajo.Ruta(ti.Tabla);
@@ -940,10 +911,15 @@ bool ExportaCarpeta(const fs::path& dirPrograma, std::string* error)
     return SinFallo(error, [&] {
         const fs::path destino = plat::BuscaEnCarpeta(dirPrograma, "Export");
         std::error_code ec;
+        // Its tables are put in place under the journal, which never follows
+        // a link: nothing is written through one either.
+        if (fs::is_symlink(destino, ec))
+            throw Fallo{"La carpeta " + RutaVisible(destino) +
+                        " es un enlace simb\xF3lico: no se exporta a trav\xE9s de \xE9l."};
         fs::create_directories(destino, ec);
         if (!fs::is_directory(destino))
             throw Fallo{std::string("No se puede crear la carpeta ") + RutaVisible(destino) + "."};
-        Reemplazos nuevas(dirPrograma);
+        Reemplazos nuevas(dirPrograma, {});
         for (const char* raiz : TablasExportadas)
             CopiaTabla(nuevas, dirPrograma, destino, raiz);
         const fs::path mdx = plat::BuscaEnCarpeta(dirPrograma, "Soluc.mdx");
@@ -960,6 +936,10 @@ bool ExportaIntercambio(const fs::path& dirPrograma, const fs::path& qtemp, std:
     std::error_code ec;
     if (!fs::is_directory(qtemp, ec)) {
         if (error) *error = std::string("No existe la carpeta de intercambio ") + RutaVisible(qtemp) + ".";
+        return false;
+    }
+    if (const std::string m = CompruebaEscrituraIntercambio(qtemp); !m.empty()) {
+        if (error) *error = m;
         return false;
     }
     return SinFallo(error, [&] {
@@ -1021,7 +1001,7 @@ bool ExportaIntercambio(const fs::path& dirPrograma, const fs::path& qtemp, std:
             Fuente comprueba(p, l.nombre, campos);
             presentes.push_back({&l, p});
         }
-        Reemplazos nuevas(dirPrograma);
+        Reemplazos nuevas(dirPrograma, qtemp);
         for (const auto& presente : presentes) {
             const Lista* l = presente.first;
             const fs::path& p = presente.second;
@@ -1100,22 +1080,17 @@ void BorraTemporalesIntercambio(const fs::path& dirPrograma, const fs::path& qte
 
 std::string RecuperaIntercambio(const fs::path& dirPrograma, const fs::path& qtemp)
 {
-    const fs::path diario = dirPrograma / kDiarioReemplazos;
-    std::string texto;
-    if (plat::ExisteArchivo(diario)) {
-        const std::vector<fs::path> carpetas{dirPrograma, plat::BuscaEnCarpeta(dirPrograma, "Export"), qtemp};
-        std::optional<std::vector<Reemplazo>> v;
-        if (plat::LeeArchivo(diario, texto)) v = LeeDiarioReemplazos(texto, carpetas);
+    const plat::LugarDiario lugar = LugarIntercambio(dirPrograma, qtemp);
+    try {
+        plat::RecuperaDiario(lugar);
+    } catch (const plat::DiarioIlegible& e) {
         // Its temporaries may hold the only copy of an old file: they stay
         // while the journal cannot be followed.
-        if (!v)
-            return "No se entiende el registro de cambios " + RutaVisible(diario) +
-                   ": las tablas de intercambio no se tocan.";
-        if (!DeshazReemplazos(*v) || !plat::BorraArchivo(diario))
-            return "No se pueden devolver las tablas anteriores a una importaci\xF3n o exportaci\xF3n "
-                   "interrumpida (" +
-                   RutaVisible(diario) + ").";
-        (void)plat::SincronizaCarpeta(dirPrograma);
+        return e.what();
+    } catch (const std::exception&) {
+        return "No se pueden devolver las tablas anteriores a una importaci\xF3n o exportaci\xF3n "
+               "interrumpida (" +
+               RutaVisible(lugar.Ruta()) + ").";
     }
     BorraTemporalesIntercambio(dirPrograma, qtemp);
     return "";

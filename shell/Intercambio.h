@@ -75,6 +75,13 @@ bool LeeImportacion(Rutina rutina, const fs::path& qtemp, const fs::path& dirPro
 // model, and CONEX gets its connection numbers.
 bool AplicaImportacion(const Importacion& imp, const fs::path& dirPrograma, std::string* error = nullptr);
 
+// Whether the folders a checked import writes outside the program folder (the
+// exchange folder, where CONEX is renumbered) can be written: "" when they
+// can, else the message. Asked before the import changes anything.
+std::string CompruebaEscrituraImportacion(const Importacion& imp);
+// The same for the exchange folder `qtemp`, which an export writes.
+std::string CompruebaEscrituraIntercambio(const fs::path& qtemp);
+
 // NHORAS of a course subject of `horas` hours: whole hours, and a half hour
 // as the half sign (the nearest half hour).
 std::string TextoHoras(double horas);

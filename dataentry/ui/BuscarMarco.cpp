@@ -48,6 +48,9 @@ BuscarMarco::~BuscarMarco()
 void BuscarMarco::TraduceTextos()
 {
     tituloListaProf_ = plat::AQString(T("SListaProf", "Lista de profesores"));
+    tituloListaGrup_ = plat::AQString(T("SListaGrup", "Lista de grupos"));
+    tituloListaAulas_ = plat::AQString(T("SListaAulas", "Lista de aulas"));
+    tituloConexiones_ = plat::AQString(T("SConexiones", "Conexiones"));
     textoNoCoinciden_ = T("SwwNoCoinciden", "No se han encontrado coincidencias");
     textoNoMasCoinciden_ = T("SwwNoMasCoinciden", "No se han encontrado m\xE1s coincidencias");
 }
@@ -123,9 +126,9 @@ void BuscarMarco::BuscaEnNavegador(char tipo)
                                                                            : tipo == 'A' ? "Aula"
                                                                                          : "Conex"));
     d.setWindowTitle(tipo == 'P'   ? tituloListaProf_
-                     : tipo == 'G' ? plat::AQString(T("SBuscarGrupo", "Buscar grupo"))
-                     : tipo == 'A' ? plat::AQString(T("SBuscarAula", "Buscar aula"))
-                                   : plat::AQString(T("SBuscarConex", "Buscar conexi\xF3n")));
+                     : tipo == 'G' ? tituloListaGrup_
+                     : tipo == 'A' ? tituloListaAulas_
+                                   : tituloConexiones_);
     auto* v = new QVBoxLayout(&d);
     auto* etiqueta = new QLabel(plat::AQString(T("SwwBuscarCar", "&Buscar caracteres")), &d);
     auto* texto = new QLineEdit(&d);

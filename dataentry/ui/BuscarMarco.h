@@ -37,7 +37,9 @@ class BuscarMarco
     entrada::TDataMod& m_;
     LadoMarco& marco_;
     QPointer<TFormBuscar> formBuscar_;
-    QString tituloListaProf_;
+    // The captions of the teacher, group, room and connection searches: the
+    // lists they search.
+    QString tituloListaProf_, tituloListaGrup_, tituloListaAulas_, tituloConexiones_;
     std::string textoNoCoinciden_;
     std::string textoNoMasCoinciden_;
 };

@@ -1381,6 +1381,9 @@ void PaginasMarco::EntidadPublicada(char tipo)
                                              : ClaseEntidad::Aula);
     MuestraLineasDeEntidad();
     RecargaModelos();
+    // The solution window followed the row as it was posted, before the
+    // school knew a new abbreviation: it finds the record by it now.
+    if (ServiciosDelMarco().SincronizaSolucion) ServiciosDelMarco().SincronizaSolucion();
     // The solution window shows the record's name and abbreviation too.
     if (ServiciosDelMarco().ActualizaResumen) ServiciosDelMarco().ActualizaResumen();
 }

@@ -4,6 +4,7 @@
 #include "platform/qt/DelegadosTabla.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -78,7 +79,26 @@ class RejillaTabla::CabeceraComun : public QHeaderView
     RejillaTabla* rejilla_;
 };
 
-RejillaTabla::RejillaTabla(QWidget* padre) : QTableView(padre)
+// Hears the presses of the mouse anywhere in the program for its grid, from
+// the moment a cell opens its editor until the editor closes.
+class RejillaTabla::VigiaClics : public QObject
+{
+  public:
+    explicit VigiaClics(RejillaTabla* rejilla) : QObject(rejilla), rejilla_(rejilla) {}
+
+  protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::MouseButtonPress && objeto->isWidgetType())
+            rejilla_->PulsacionDuranteEdicion(static_cast<QWidget*>(objeto));
+        return false;
+    }
+
+  private:
+    RejillaTabla* rejilla_;
+};
+
+RejillaTabla::RejillaTabla(QWidget* padre) : QTableView(padre), vigia_(new VigiaClics(this))
 {
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
@@ -310,6 +330,49 @@ void RejillaTabla::TerminaEdicion()
         }
 }
 
+bool RejillaTabla::edit(const QModelIndex& indice, EditTrigger disparo, QEvent* evento)
+{
+    const bool editando = QTableView::edit(indice, disparo, evento);
+    if (editando && state() == EditingState) qApp->installEventFilter(vigia_);
+    return editando;
+}
+
+void RejillaTabla::PulsacionDuranteEdicion(QWidget* donde)
+{
+    if (state() != EditingState) {
+        qApp->removeEventFilter(vigia_);
+        return;
+    }
+    // Other windows (a dialog, the list of the cell's own lookup box) take
+    // the focus, or belong to the editor.
+    if (donde->window() != window()) return;
+    // A cell (the editor is one of the cells' children) or a scroll bar of
+    // this grid: the grid's own business, which writes the cell it leaves.
+    for (QWidget* w = donde; w && w != this; w = w->parentWidget())
+        if (w == viewport() || (qobject_cast<QScrollBar*>(w) && isAncestorOf(w))) return;
+    TerminaEdicion();
+}
+
+bool RejillaTabla::EnBorde(bool adelante) const
+{
+    const QModelIndex i = currentIndex();
+    if (!modelo_ || !i.isValid() || modelo_->rowCount() == 0) return false;
+    const int ultima = modelo_->columnCount() - 1;
+    int columna = adelante ? ultima : 0;
+    while (columna >= 0 && columna <= ultima && isColumnHidden(columna))
+        columna += adelante ? -1 : 1;
+    return i.column() == columna && i.row() == (adelante ? modelo_->rowCount() - 1 : 0);
+}
+
+QModelIndex RejillaTabla::moveCursor(CursorAction accion, Qt::KeyboardModifiers teclas)
+{
+    // Tab past the last cell of the last row (Shift+Tab before the first of
+    // the first) goes nowhere, as Enter there: the view would go round to
+    // the other end, and what is typed next would land on another row.
+    if ((accion == MoveNext || accion == MovePrevious) && EnBorde(accion == MoveNext)) return {};
+    return QTableView::moveCursor(accion, teclas);
+}
+
 void RejillaTabla::FijaTituloComun(const std::string& desde, const std::string& hasta, const QString& texto)
 {
     if (!cabecera_) {
@@ -349,6 +412,13 @@ void RejillaTabla::SiguienteCelda()
 
 void RejillaTabla::keyPressEvent(QKeyEvent* e)
 {
+    // Tab at the grid's edge stays there, the keyboard too.
+    if ((e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) && tabKeyNavigation() &&
+        state() != EditingState &&
+        EnBorde(e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier))) {
+        e->accept();
+        return;
+    }
     // Enter in an editor reaches the grid as well (the editor lets it go on):
     // the edit it ends goes on to the next cell.
     if (enterSiguiente_ && state() == EditingState &&
@@ -400,6 +470,12 @@ void RejillaTabla::commitData(QWidget* editor)
 }
 
 void RejillaTabla::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    CierraEditor(editor, hint);
+    if (state() != EditingState) qApp->removeEventFilter(vigia_);
+}
+
+void RejillaTabla::CierraEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
     if (Liberado(editor)) return;
     // The first close after Enter: the one of the delegate, or the one of a

@@ -22,6 +22,9 @@ class RejillaTabla : public QTableView
   public:
     explicit RejillaTabla(QWidget* padre = nullptr);
 
+    // The view's own edit of a cell (the override below is another overload).
+    using QTableView::edit;
+
     // Binds the grid to `modelo` (not owned; it must outlive the grid's use).
     void FijaModelo(ModeloTabla* modelo);
     ModeloTabla* Modelo() const { return modelo_; }
@@ -53,7 +56,10 @@ class RejillaTabla : public QTableView
     // Moves the current cell to the next one.
     void SiguienteCelda();
     // Writes and closes the cell being edited, if any (before a command acts
-    // on the table under it).
+    // on the table under it). A press of the mouse on another control of the
+    // grid's window does it too before that control acts, whether or not the
+    // control takes the focus: a navigator's button moves the record, and
+    // with it the rows, under the cell.
     void TerminaEdicion();
     // A common title over the columns of the fields `desde` to `hasta` (a line
     // of its own above their titles).
@@ -64,6 +70,8 @@ class RejillaTabla : public QTableView
     void recibeFoco();
 
   protected:
+    bool edit(const QModelIndex& indice, EditTrigger disparo, QEvent* evento) override;
+    QModelIndex moveCursor(CursorAction accion, Qt::KeyboardModifiers teclas) override;
     void currentChanged(const QModelIndex& actual, const QModelIndex& anterior) override;
     void keyPressEvent(QKeyEvent* e) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
@@ -75,6 +83,12 @@ class RejillaTabla : public QTableView
     void updateGeometries() override;
 
   private:
+    class VigiaClics;
+    // A press of the mouse somewhere in the program while a cell is edited.
+    void PulsacionDuranteEdicion(QWidget* donde);
+    // The current cell is the last (first) the grid shows: Tab (Shift+Tab)
+    // has no cell to go on to.
+    bool EnBorde(bool adelante) const;
     void SigueCursor(int fila);
     void ClickTitulo(int columna);
     void MuestraMenu(const QPoint& p);
@@ -95,12 +109,14 @@ class RejillaTabla : public QTableView
     // and close them, which is no longer the view's business.
     std::vector<QPointer<QWidget>> liberados_;
     bool Liberado(QWidget* editor) const;
+    void CierraEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint);
     class CabeceraComun;
     CabeceraComun* cabecera_ = nullptr; // the editor closed for it (its delegate closes it once more)
     int columna_ = 0;                   // the cursor's column, kept across resets of the view
     QTableView* fija_ = nullptr;        // the fixed first columns, over the grid's own
     int nFijas_ = 0;
     QMenu* menu_ = nullptr;
+    VigiaClics* vigia_ = nullptr; // heard by the program while a cell is edited
 };
 
 } // namespace plat

@@ -202,13 +202,15 @@ int TAsistenteIntercambio::ArrancarConvertidor(const std::string& programa)
 
 void TAsistenteIntercambio::Espera()
 {
+    // A converter found ended takes what it left running with it (a writer
+    // it forked), whether or not it reported.
+    const bool vivo = plat::ProcesoVivo(ProcesoConvertidor);
     if (ticksSalida_ < 0) {
         if (LeeTransformado() == 0) return;
         ticksSalida_ = 0;
     }
     // The converter has reported: its tables are read once it has ended.
-    if (ProcesoConvertidor.Valido() && plat::ProcesoVivo(ProcesoConvertidor) && ++ticksSalida_ < TicksSalida)
-        return;
+    if (vivo && ++ticksSalida_ < TicksSalida) return;
     reloj_->stop();
     TerminaConvertidor();
     accept();
@@ -216,8 +218,7 @@ void TAsistenteIntercambio::Espera()
 
 void TAsistenteIntercambio::TerminaConvertidor()
 {
-    if (ProcesoConvertidor.Valido()) plat::TerminaProceso(ProcesoConvertidor);
-    ProcesoConvertidor = {};
+    plat::TerminaProceso(ProcesoConvertidor);
 }
 
 void TAsistenteIntercambio::BSiguienteClick()
@@ -384,6 +385,11 @@ void MImportardatosClick(LadoPrincipal& w)
         Mensaje(error);
         return;
     }
+    // A folder the import cannot write is said before any question is asked.
+    if (const std::string m = intercambio::CompruebaEscrituraImportacion(imp); !m.empty()) {
+        Mensaje(m + "\nNo se ha importado nada: los datos siguen como estaban.");
+        return;
+    }
 
     // The open data set is given up only once the import is in place.
     Escuela().EventosActivos = 0;
@@ -433,11 +439,18 @@ void MImportardatosClick(LadoPrincipal& w)
 void MExportarClick(LadoPrincipal& w)
 {
     std::string error;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    bool ok = intercambio::ExportaCarpeta(plat::DirPrograma(), &error);
     std::error_code ec;
     const std::filesystem::path qtemp = plat::CarpetaIntercambio();
     const bool hayIntercambio = std::filesystem::is_directory(qtemp, ec);
+    // Both folders are written, or neither: one that cannot be is said first.
+    if (hayIntercambio) {
+        if (const std::string m = intercambio::CompruebaEscrituraIntercambio(qtemp); !m.empty()) {
+            Mensaje(m);
+            return;
+        }
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool ok = intercambio::ExportaCarpeta(plat::DirPrograma(), &error);
     if (ok && hayIntercambio) ok = intercambio::ExportaIntercambio(plat::DirPrograma(), qtemp, &error);
     QApplication::restoreOverrideCursor();
     if (!ok) {

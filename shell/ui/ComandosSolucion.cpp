@@ -10,6 +10,7 @@
 #include "platform/qt/TextoQt.h"
 #include "shell/FormatosAntiguos.h"
 #include "shell/ui/LadoPrincipal.h"
+#include "shell/ui/PreguntaSalvar.h"
 #include "shell/ui/RutasDatos.h"
 
 #include <QAction>
@@ -60,12 +61,6 @@ VentanaPrincipal ServiciosDe(LadoPrincipal& w)
 
 namespace comandos {
 
-std::string TextoArchivoModificado()
-{
-    return TraduceFormato("SArchivActModif", "Archivo actual (%s) ha sido modificado. \xBFSalvar?",
-                          NombreArchivoDatos);
-}
-
 int MAbrirSolClick(const VentanaPrincipal& v)
 {
     // The frames show the solution that is about to be replaced.
@@ -89,12 +84,9 @@ int MAbrirSolClick(const VentanaPrincipal& v)
 
 int NuevaSolucClick(const VentanaPrincipal& v)
 {
-    if (Escuela().DatosModificados || Escuela().SolucionModificada) {
-        const plat::Respuesta r =
-            plat::MuestraMensaje(plat::TipoMensaje::Confirmacion, IdiomaActual().TituloAdvertencia,
-                                 TextoArchivoModificado(), plat::Botones::SiNo);
-        if (r == plat::Respuesta::Si && v.SalvarArchivoDatos) v.SalvarArchivoDatos();
-    }
+    if ((Escuela().DatosModificados || Escuela().SolucionModificada) &&
+        !SigueTrasPreguntarSalvar(v.SalvarArchivoDatos, plat::Botones::SiNo))
+        return 0;
     const plat::Respuesta r =
         plat::MuestraMensaje(plat::TipoMensaje::Confirmacion, IdiomaActual().TituloAdvertencia,
                              TraduceTexto("SSolucEliminada", "La soluci\xF3n actual ser\xE1 eliminada. \xBF"

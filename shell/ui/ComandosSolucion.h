@@ -46,18 +46,15 @@ std::string DialogoAbrirFiltroQt(QWidget* dueno, const std::string& carpeta, con
 
 namespace comandos {
 
-// "Archivo actual (%s) ha sido modificado. ¿Salvar?" with NombreArchivoDatos.
-std::string TextoArchivoModificado();
-
 // The old-solution command: closes the solution windows, asks for
 // <NombreArchivoDatos>.R?? in UltimoDirDatos, checks the name and the
 // extension and reads the file; a solution window opens on success. 1 when a
 // solution was read.
 int MAbrirSolClick(const VentanaPrincipal& v);
 
-// The new-solution command: offers to save modified data, asks before the
-// current solution goes, and builds the sessions again from the data. 1 when a
-// new solution was built.
+// The new-solution command: offers to save modified data (a failed save
+// stops it), asks before the current solution goes, and builds the sessions
+// again from the data. 1 when a new solution was built.
 int NuevaSolucClick(const VentanaPrincipal& v);
 
 } // namespace comandos

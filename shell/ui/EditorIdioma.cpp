@@ -34,9 +34,22 @@ std::string RutaIdioma;
 
 namespace {
 
+// A cell keeps the text it was shown with, so that only what the user
+// changed is written back.
+constexpr int RolMostrado = Qt::UserRole;
+
 QTableWidgetItem* Celda(const std::string& texto)
 {
-    return new QTableWidgetItem(plat::AQString(texto));
+    auto* it = new QTableWidgetItem(plat::AQString(texto));
+    it->setData(RolMostrado, it->text());
+    return it;
+}
+
+bool Cambiada(const QTableWidget* t, int fila, int columna)
+{
+    const QTableWidgetItem* it = t->item(fila, columna);
+    const QVariant mostrado = it ? it->data(RolMostrado) : QVariant();
+    return !mostrado.isValid() || it->text() != mostrado.toString();
 }
 
 std::string TextoCelda(const QTableWidget* t, int fila, int columna)
@@ -159,11 +172,14 @@ void TFormCambioIdioma2::ComboBoxSeccionesChange()
     GuardarSeccion();
     ValueListEditor1->setRowCount(0);
     SeccionActual = plat::DeQString(ComboBoxSecciones->currentText());
-    const auto valores = plat::ArchivoIni(RutaIdioma).Valores(SeccionActual);
+    const plat::ArchivoIni ini(RutaIdioma);
+    const auto valores = ini.Valores(SeccionActual);
     ValueListEditor1->setRowCount(static_cast<int>(valores.size()));
     for (int f = 0; f < static_cast<int>(valores.size()); ++f) {
         ValueListEditor1->setItem(f, 0, Celda(valores[f].first));
-        ValueListEditor1->setItem(f, 1, Celda(valores[f].second));
+        // The text as the program reads it, without the quotes that keep its
+        // blanks in the file: what the user edits is what the windows show.
+        ValueListEditor1->setItem(f, 1, Celda(ini.LeeCadena(SeccionActual, valores[f].first, "")));
     }
 }
 
@@ -189,18 +205,19 @@ void TFormCambioIdioma2::GuardarSeccion()
         for (int f = 0; f < ValueListEditor1->rowCount(); ++f) {
             const std::string clave = TextoCelda(ValueListEditor1, f, 0);
             if (clave.empty()) continue;
-            const std::string valor = TextoCelda(ValueListEditor1, f, 1);
-            // Unchanged rows are left alone: each write rewrites the whole file.
-            if (ini.ExisteClave(SeccionActual, clave) && ini.LeeCadena(SeccionActual, clave, "") == valor)
-                continue;
-            ini.EscribeCadena(SeccionActual, clave, valor);
+            // A row the user left alone stays in the file byte for byte.
+            if (!Cambiada(ValueListEditor1, f, 0) && !Cambiada(ValueListEditor1, f, 1)) continue;
+            // Quoted where it must be, so that it reads back as typed.
+            ini.EscribeCadena(SeccionActual, clave, TextoCelda(ValueListEditor1, f, 1));
         }
     }
+    // The titles, day names and printed words first: the windows translated
+    // next draw them (a solution window's header shows the day names).
+    TraduceTitulosYDias();
+    TraduceTextosImpresion();
     TraduceFormulario(this);
     RetraduceVentanas();
     TitulosColumnas();
-    TraduceTitulosYDias();
-    TraduceTextosImpresion();
 }
 
 void TFormCambioIdioma2::BRecuperarClick()
@@ -209,7 +226,12 @@ void TFormCambioIdioma2::BRecuperarClick()
     if (fila < 0) return;
     const plat::ArchivoIni stock(RutaArchivoIdioma(IdiomaActual().NombreIdioma, ".INI"));
     const std::string clave = TextoCelda(ValueListEditor1, fila, 0);
-    ValueListEditor1->setItem(fila, 1, Celda(stock.LeeCadena(SeccionActual, clave, "")));
+    const QString texto = plat::AQString(stock.LeeCadena(SeccionActual, clave, ""));
+    // Over the row's own cell, which remembers what it showed.
+    if (QTableWidgetItem* it = ValueListEditor1->item(fila, 1))
+        it->setText(texto);
+    else
+        ValueListEditor1->setItem(fila, 1, new QTableWidgetItem(texto));
 }
 
 void TFormCambioIdioma2::BSalirClick()

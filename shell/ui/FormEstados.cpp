@@ -9,6 +9,7 @@
 #include "platform/qt/TextoQt.h"
 #include "shell/Estados.h"
 #include "shell/ui/Asistentes.h"
+#include "shell/ui/PreguntaSalvar.h"
 #include "shell/ui/RutasDatos.h"
 #include "shell/ui/Traduccion.h"
 
@@ -119,20 +120,7 @@ int TFormEstados::BRecuperarClick()
 {
     const int n = NumeroSeleccionado();
     if (n < 0 || !HayArchivoDatos()) return 0;
-    // A generated or hand-edited timetable goes with the data set as well.
-    const bool cambios = ventana_.CambiosSinSalvar
-                             ? ventana_.CambiosSinSalvar()
-                             : Escuela().DatosModificados || Escuela().SolucionModificada;
-    if (cambios) {
-        const plat::Respuesta r =
-            plat::MuestraMensaje(plat::TipoMensaje::Confirmacion, IdiomaActual().TituloAdvertencia,
-                                 comandos::TextoArchivoModificado(), plat::Botones::SiNoCancelar);
-        if (r == plat::Respuesta::Cancelar) return 0;
-        // The user wanted the changes kept: when they could not be written
-        // they must not be thrown away by the state read over them.
-        if (r == plat::Respuesta::Si && !(ventana_.SalvarArchivoDatos && ventana_.SalvarArchivoDatos()))
-            return 0;
-    }
+    if (!comandos::SigueAntesDeSustituir(ventana_.CambiosSinSalvar, ventana_.SalvarArchivoDatos)) return 0;
     // The frames show the data set that is about to be replaced.
     Escuela().EventosActivos = 0;
     if (ventana_.CerrarVentanasHijas) ventana_.CerrarVentanasHijas();

@@ -37,6 +37,7 @@
 #include "shell/ui/FormRespaldo.h"
 #include "shell/ui/Generacion.h"
 #include "shell/ui/Impresion.h"
+#include "shell/ui/PreguntaSalvar.h"
 #include "shell/ui/ServiciosVentana.h"
 #include "shell/ui/Traduccion.h"
 #include "shell/ui/VentanasTarvel.h"
@@ -147,12 +148,6 @@ InterfazMarcoSoluc& PuertaSoluc(QWidget* marco)
     auto* p = dynamic_cast<InterfazMarcoSoluc*>(marco);
     return p ? *p : sinMarco;
 }
-
-namespace {
-
-constexpr const char* TextoArchivActModif = "Archivo actual (%s) ha sido modificado. \xBFSalvar?";
-
-} // namespace
 
 // ---------------------------------------------------------------------------
 
@@ -486,22 +481,8 @@ bool TMainForm::CambiosSinSalvar()
 
 bool TMainForm::PreguntaAntesDeSustituir()
 {
-    return !CambiosSinSalvar() || PreguntaSalvar(false);
-}
-
-bool TMainForm::PreguntaSalvar(bool siFallaNoSigue)
-{
-    const std::string texto = TraduceFormato("SArchivActModif", TextoArchivActModif, NombreArchivoDatos);
-    const plat::Respuesta r =
-        plat::MuestraMensaje(plat::TipoMensaje::Confirmacion, IdiomaActual().TituloAdvertencia, texto,
-                             plat::Botones::SiNoCancelar);
-    if (r == plat::Respuesta::Cancelar) return false;
-    if (r == plat::Respuesta::Si) {
-        const int ok = SalvarArchivoDatos();
-        // A failed save must not let the program end over the unsaved data.
-        if (!ok && siFallaNoSigue) return false;
-    }
-    return true;
+    return comandos::SigueAntesDeSustituir([this] { return CambiosSinSalvar(); },
+                                           [this] { return SalvarArchivoDatos(); });
 }
 
 void TMainForm::closeEvent(QCloseEvent* e)
@@ -509,7 +490,8 @@ void TMainForm::closeEvent(QCloseEvent* e)
     // Whenever a data file is named: a save writes more than the data and
     // the timetable (the data file's settings, the hour rows' texts), and
     // asking once too often loses nothing.
-    if (!NombreArchivoDatos.empty() && !PreguntaSalvar(true)) {
+    if (!NombreArchivoDatos.empty() &&
+        !comandos::SigueTrasPreguntarSalvar([this] { return SalvarArchivoDatos(); })) {
         e->ignore();
         return;
     }
@@ -826,9 +808,9 @@ void TMainForm::VaciaParaDatosNuevos()
     BorraSolucion(1);
 }
 
-void TMainForm::FileNew()
+bool TMainForm::FileNew()
 {
-    if (!PreguntaAntesDeSustituir()) return;
+    if (!PreguntaAntesDeSustituir()) return false;
     VaciaParaDatosNuevos();
     PonParametrosCentroNuevo();
     PideParametrosGenerales();
@@ -841,12 +823,13 @@ void TMainForm::FileNew()
     AbrirMarcoSoluc();
     ActualizarTitulo();
     LayoutClick(QStringLiteral("SBLayout1"));
+    return true;
 }
 
 void TMainForm::MAsistenteEntrarDatos1Click()
 {
-    FileNew();
-    AbrirAsistenteEntrarDatos();
+    // The guide fills the new data set: when the old one stays, it has none.
+    if (FileNew()) AbrirAsistenteEntrarDatos();
 }
 
 void TMainForm::MParametrosGeneralesClick()
@@ -1378,7 +1361,8 @@ void TMainForm::Ejecuta(OrdenPrincipal orden)
     using O = OrdenPrincipal;
     switch (orden) {
     case O::DatosNuevos:
-        return FileNew();
+        FileNew();
+        return;
     case O::AbrirDatos:
         return FileOpen();
     case O::Historia1:

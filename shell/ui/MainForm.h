@@ -121,17 +121,15 @@ class TMainForm : public QMainWindow,
     void SpeedButtonCopiaClipClick();
     // A current solution window exists and is open.
     bool SolucActualAbierta() const override;
-    // The question asked before the data set is replaced or the program ends.
-    // true: go on (saved, or not wanted); false: the user cancelled.
-    bool PreguntaSalvar(bool siFallaNoSigue);
     // The data frame's pending typing written, then whether the data set has
     // changes the file lacks.
     bool DatosSinSalvar();
     // The same, or the timetable changed since it was saved.
     bool CambiosSinSalvar() override;
     // Before the data set is replaced (new, open, recent file, restore,
-    // merge, import): the save question when data or timetable changed.
-    // true: go on; false: the user cancelled.
+    // merge, import): the save question when data or timetable changed
+    // (shell/ui/PreguntaSalvar.h). true: go on; false: cancelled, or the
+    // save the user asked for failed.
     bool PreguntaAntesDeSustituir() override;
     // The open data set gives way to an empty anonymous one ("anonimo.dat" in
     // the last data folder): child windows closed, work tables recreated,
@@ -139,7 +137,8 @@ class TMainForm : public QMainWindow,
     void VaciaParaDatosNuevos() override;
 
     // ---- commands ----
-    void FileNew();
+    // New data; false when the save question stopped it.
+    bool FileNew();
     void FileOpen();
     void MHistClick(int indice);
     void MSalvarDatosClick() override;

@@ -92,8 +92,13 @@ class TMarcoSoluc : public QWidget,
     void MuestraPanelSesion();
     void MuestraPanelSesion(int sesion, int texto) override;
     // Captions and visible columns of every report list (after a language
-    // or parameter change), in every solution window.
-    void TraduceTextos() override { ListasMarcoSoluc::TraduceTextos(); }
+    // or parameter change), and the timetables' headers with the day names,
+    // in every solution window.
+    void TraduceTextos() override
+    {
+        ListasMarcoSoluc::TraduceTextos();
+        RepintaVentanas();
+    }
     // The interface font reaches the session list grids only.
     void AplicaFuenteListas() override { listas_.AplicaFuenteListas(); }
     // Copies the timetables of the last view shown to the clipboard, after

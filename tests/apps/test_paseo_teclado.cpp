@@ -7,6 +7,7 @@
 // record and field changed, and nothing else did. At the end of a grid's walks
 // "Salvar datos" writes the file WITHOUT generating, the file is opened again
 // and holds what the oracle holds. A failing walk prints its seed and steps.
+#include "common/ModalPrueba.h"
 #include "common/ProgramaTarvel.h"
 #include "dataentry/EstadoMarco.h"
 #include "dataentry/ui/MarcoDatos.h"
@@ -20,12 +21,20 @@
 #include "platform/qt/TextoQt.h"
 #include "shell/ArchivoDatos.h"
 #include "shell/ui/MainForm.h"
+#include "solution/ui/MarcoSoluc.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -131,6 +140,11 @@ struct Hoja
     std::function<Foto()> foto;
     std::vector<std::pair<const char*, std::vector<std::string>>> valores;
     bool lineas; // Insert, Ctrl+S and Ctrl+R act on its lines
+    // The controls of its page that move the current record or open one, by
+    // component name, clicked with the mouse by the walks that use it (the
+    // grid's titles, the side panel, the error list and the tabs are every
+    // page's).
+    std::vector<std::string> controles = {};
 };
 
 const std::vector<std::string> Asignaturas{"MAT", "LEN", "ING", "EF"}, Grupos{"1A", "1B", "2A"},
@@ -165,6 +179,9 @@ class PaseoTeclado : public tvtest::ConTarvel
     bool insercionPendiente = false; // Insert opened a line not written yet
     bool entroEnSolucion = false;    // the keyboard went into the solution window in this step
     bool fallo = false;
+    // The walk also clicks, with a value typed and left open in its cell, the
+    // controls that move the record, and jumps to the grid's far corners.
+    bool raton = false;
     std::unique_ptr<QWidget> otra;
 
     void SetUp() override
@@ -216,10 +233,12 @@ class PaseoTeclado : public tvtest::ConTarvel
     {
         Marco()->MuestraPagina(h.pagina);
         QApplication::processEvents();
-        if (h.maestra) {
-            ASSERT_TRUE(h.maestra->Localiza(plat::Filtro("ABREV", h.entidad))) << h.entidad;
-            QApplication::processEvents();
+        // A connection whose lines were all taken away is gone: its first.
+        if (h.maestra && !h.maestra->Localiza(plat::Filtro("ABREV", h.entidad)) && !h.maestra->Vacia()) {
+            Paso(std::string(h.entidad) + " is gone: the first record");
+            h.maestra->Primero();
         }
+        QApplication::processEvents();
         plat::RejillaTabla* r = Rejilla(h);
         ASSERT_NE(r, nullptr) << h.rejilla;
         r->setFocus(Qt::MouseFocusReason);
@@ -255,12 +274,123 @@ class PaseoTeclado : public tvtest::ConTarvel
         QApplication::processEvents();
     }
 
+    // The mouse as the user clicks: a press and a release over a point of
+    // `w` (its centre unless given).
+    static void Clic(QWidget* w, QPoint p = {})
+    {
+        QTest::mouseClick(w, Qt::LeftButton, {}, p.isNull() ? w->rect().center() : p);
+        QApplication::processEvents();
+    }
+
+    // The controls a walk with the mouse clicks on a sheet: those of its
+    // page that move the record, then every page's own.
+    static std::vector<std::string> Controles(const Hoja& h)
+    {
+        std::vector<std::string> v = h.controles;
+        v.insert(v.end(), {"titulo", "panel", "error", "pestana"});
+        return v;
+    }
+
+    // One of them clicked with the mouse: a button by its name, a column
+    // title of the grid, the side panel, an error of the list (double
+    // click) or another page's tab and back. `eleccion` picks the column, the
+    // error or the record the navigator's search goes to. The walk is back on
+    // its sheet's grid afterwards when the control took it elsewhere. False
+    // when there was nothing to click.
+    bool PulsaControl(const Hoja& h, const std::string& control, unsigned eleccion)
+    {
+        plat::RejillaTabla* r = Rejilla(h);
+        if (control == "titulo") {
+            plat::ModeloTabla& m = *r->Modelo();
+            const int c = m.ColumnaDeCampo(h.valores[eleccion % h.valores.size()].first);
+            QHeaderView* cabecera = r->horizontalHeader();
+            if (m.rowCount() > 0) static_cast<QTableView*>(r)->scrollTo(m.index(0, c));
+            const int x = cabecera->sectionViewportPosition(c) + cabecera->sectionSize(c) / 2;
+            Paso("click the title of " + std::string(h.valores[eleccion % h.valores.size()].first));
+            Clic(cabecera->viewport(), QPoint(x, cabecera->height() - 6));
+            return true;
+        }
+        if (control == "panel") {
+            for (const char* nombre : {"FormPref", "FormColorNomAsg", "FormDistriConex"}) {
+                auto* panel = w->findChild<QWidget*>(QString::fromLatin1(nombre));
+                if (!panel || !panel->isVisible()) continue;
+                // On the panel's own grid where it has one (the week, the matrix).
+                QWidget* donde = panel;
+                if (auto* vista = panel->findChild<QAbstractItemView*>(); vista && vista->isVisible())
+                    donde = vista->viewport();
+                Paso(std::string("click on the side panel ") + nombre);
+                Clic(donde);
+                return true;
+            }
+            Paso("no side panel to click");
+            return false;
+        }
+        if (control == "error") {
+            auto* errores = Marco()->findChild<plat::RejillaTabla*>(QStringLiteral("gridErrores"));
+            if (!errores || !errores->isEnabled() || !errores->isVisible() ||
+                errores->Modelo()->rowCount() < 2) {
+                Paso("no error to jump to");
+                return false;
+            }
+            const int fila =
+                static_cast<int>(eleccion % static_cast<unsigned>(errores->Modelo()->rowCount()));
+            const QModelIndex i = errores->Modelo()->index(fila, 0);
+            static_cast<QTableView*>(errores)->scrollTo(i);
+            Paso("double click error " + std::to_string(fila) + " '" + plat::DeQString(i.data().toString()) +
+                 "', back to the sheet");
+            QTest::mouseDClick(errores->viewport(), Qt::LeftButton, {}, errores->visualRect(i).center());
+            QApplication::processEvents();
+            MuestraHoja(h);
+            return true;
+        }
+        if (control == "pestana") {
+            auto* paginas = Marco()->findChild<QTabWidget*>(QStringLiteral("PageControl"));
+            QTabBar* barra = paginas->tabBar();
+            const PaginaMarco otra =
+                h.pagina == PaginaMarco::NomAsg ? PaginaMarco::Comentarios : PaginaMarco::NomAsg;
+            Paso("click another page's tab and this one's, back to the sheet");
+            for (const PaginaMarco p : {otra, h.pagina})
+                for (int i = 0; i < paginas->count(); ++i)
+                    if (Marco()->PaginaDeIndice(i) == p) Clic(barra, barra->tabRect(i).center());
+            MuestraHoja(h);
+            return true;
+        }
+        auto* boton = Marco()->findChild<QWidget*>(QString::fromStdString(control));
+        if (!boton || !boton->isVisible() || !boton->isEnabled()) {
+            Paso(control + " is not there to click");
+            return false;
+        }
+        const bool busca = control.size() > 6 && control.compare(control.size() - 6, 6, "Buscar") == 0;
+        if (busca)
+            // The navigator's search: a record of the list chosen and taken.
+            tvtest::AlAparecerModal([eleccion](QWidget* d) {
+                if (auto* lista = d->findChild<QListWidget*>(); lista && lista->count() > 0)
+                    lista->setCurrentRow(static_cast<int>(eleccion % static_cast<unsigned>(lista->count())));
+                static_cast<QDialog*>(d)->accept();
+            });
+        Paso("click " + control);
+        Clic(boton);
+        // Back from the dialog to the main window, as a window manager brings it back.
+        if (busca) {
+            QApplication::setActiveWindow(w.get());
+            QApplication::processEvents();
+        }
+        // A new record opened by the navigator has no lines to walk: the walk
+        // goes back to its own.
+        if (control.size() > 8 && control.compare(control.size() - 8, 8, "Insertar") == 0) {
+            Paso("back to " + std::string(h.entidad ? h.entidad : "the sheet"));
+            MuestraHoja(h);
+        }
+        return true;
+    }
+
     // Moving into the docked solution window checks the data, and the check
     // gives a subject taught by a teacher still to be chosen ("*") an empty
     // teacher list where it has none (as before a generation): a list Ctrl+S
     // took away comes back empty.
     static bool ListaPorCompletar(const Registro& r)
     {
+        if (!r.count("PR1")) return false; // not a teacher list
         for (const auto& [campo, valor] : r)
             if (campo != "ASIG" && !valor.empty() && valor != "0") return false;
         for (int i = 0; i < Escuela().NumLineasAsig; ++i) {
@@ -288,7 +418,9 @@ class PaseoTeclado : public tvtest::ConTarvel
         for (const auto& [i, r] : oraculo) {
             auto it = ahora.find(i);
             if (it == ahora.end()) {
-                if (i != borrado) d += "record " + std::to_string(i) + " gone; ";
+                // An empty teacher list a check made goes again when the
+                // table is read back (the next check makes it again).
+                if (i != borrado && !ListaPorCompletar(r)) d += "record " + std::to_string(i) + " gone; ";
                 continue;
             }
             for (const auto& [c, v] : r) {
@@ -313,17 +445,66 @@ class PaseoTeclado : public tvtest::ConTarvel
         return d;
     }
 
+    // The current cell is the grid's last (first): Tab (Shift+Tab) has no
+    // cell to go on to.
+    static bool EnBorde(plat::RejillaTabla* r, bool adelante)
+    {
+        const QModelIndex i = r->currentIndex();
+        const plat::ModeloTabla* m = r->Modelo();
+        if (!i.isValid() || !m || m->rowCount() == 0) return false;
+        int c = adelante ? m->columnCount() - 1 : 0;
+        while (c >= 0 && c < m->columnCount() && r->isColumnHidden(c))
+            c += adelante ? -1 : 1;
+        return i.row() == (adelante ? m->rowCount() - 1 : 0) && i.column() == c;
+    }
+
     // One step of a walk; false once the oracle disagrees.
     void UnPaso(const Hoja& h, unsigned semilla)
     {
         entroEnSolucion = false;
         plat::RejillaTabla* r = Rejilla(h);
         auto [id, campo] = Celda(r);
-        const int accion = static_cast<int>(azar() % 100);
+        const int accion = static_cast<int>(azar() % (raton ? 115 : 100));
         int borrado = -1;
         bool nuevo = false;
+        // Tab or Shift+Tab from the grid's last or first cell.
+        bool tabEnBorde = false;
         std::string esperado, mostrado, sinAsignatura;
-        if (accion < 45) {
+        if (accion >= 105) {
+            // A value typed and left open in its cell, then a control of the
+            // page clicked: the value is the record's it was typed in.
+            const std::vector<std::string> controles = Controles(h);
+            const std::string control = controles[azar() % controles.size()];
+            const unsigned eleccion = azar();
+            auto it = std::find_if(h.valores.begin(), h.valores.end(),
+                                   [&](const auto& v) { return campo == v.first; });
+            QWidget* foco = QApplication::focusWidget();
+            if (it != h.valores.end() && foco && (foco == r || r->isAncestorOf(foco))) {
+                esperado = it->second[azar() % it->second.size()];
+                mostrado = plat::DeQString(r->currentIndex().data().toString());
+                plat::Tabla& t = r->Modelo()->TablaBase();
+                if (plat::Campo* a = t.BuscaCampo("ASIG"))
+                    sinAsignatura = t.TextoEnFila(r->currentIndex().row(), a->Indice());
+                Paso("type '" + esperado + "' in record " + std::to_string(id) + " " + campo + ", left open");
+                Teclea(esperado);
+                nuevo = id >= 0 && !oraculo.count(id);
+                if (!PulsaControl(h, control, eleccion)) {
+                    Paso("Return (nothing was clicked)");
+                    Tecla(Qt::Key_Return);
+                }
+            } else {
+                PulsaControl(h, control, eleccion);
+            }
+        } else if (accion >= 100) {
+            // The grid's far corners, where Tab and Shift+Tab have nowhere to go.
+            const bool fin = azar() % 2;
+            if (QWidget* f = QApplication::focusWidget(); f && r->isAncestorOf(f)) {
+                Paso("Esc");
+                Tecla(Qt::Key_Escape);
+            }
+            Paso(fin ? "Ctrl+End" : "Ctrl+Home");
+            Tecla(fin ? Qt::Key_End : Qt::Key_Home, Qt::ControlModifier);
+        } else if (accion < 45) {
             // Type into the current cell when it is one the walk types in.
             auto it = std::find_if(h.valores.begin(), h.valores.end(),
                                    [&](const auto& v) { return campo == v.first; });
@@ -331,6 +512,7 @@ class PaseoTeclado : public tvtest::ConTarvel
             QWidget* foco = QApplication::focusWidget();
             if (it == h.valores.end() || !foco || !(foco == r || r->isAncestorOf(foco))) {
                 Paso("Tab (no field to type in)");
+                tabEnBorde = EnBorde(r, true);
                 Tecla(Qt::Key_Tab);
             } else {
                 esperado = it->second[azar() % it->second.size()];
@@ -344,6 +526,7 @@ class PaseoTeclado : public tvtest::ConTarvel
                 Paso("type '" + esperado + "' in record " + std::to_string(id) + " " + campo + ", key " +
                      QKeySequence(fin).toString().toStdString());
                 Teclea(esperado);
+                tabEnBorde = (fin == Qt::Key_Tab || fin == Qt::Key_Backtab) && EnBorde(r, fin == Qt::Key_Tab);
                 Tecla(fin);
                 // An arrow at the grid's edge moves nowhere: the editor stays
                 // open, and Return writes what it holds.
@@ -378,6 +561,7 @@ class PaseoTeclado : public tvtest::ConTarvel
                 Tecla(Qt::Key_Escape);
             }
             Paso(nombre);
+            tabEnBorde = k == Qt::Key_Tab && EnBorde(r, true);
             Tecla(k);
         } else if (accion < 78 && h.lineas) {
             Paso("Insert");
@@ -437,6 +621,14 @@ class PaseoTeclado : public tvtest::ConTarvel
             Falla(d, semilla);
             return;
         }
+        // Past the grid's edge Tab goes to no other line: what is typed next
+        // is for the line it was on.
+        if (tabEnBorde && id >= 0 && Celda(r).first != id) {
+            Falla("Tab past the edge of the grid went from record " + std::to_string(id) + " to record " +
+                      std::to_string(Celda(r).first),
+                  semilla);
+            return;
+        }
         if (!esperado.empty() && id >= 0) {
             auto it = ahora.find(id);
             // A value typed into the line Insert opened that equals what the
@@ -468,6 +660,10 @@ class PaseoTeclado : public tvtest::ConTarvel
         }
         oraculo = std::move(ahora);
     }
+
+    // The cross table's walk: a click on a teacher's cell under a group, one
+    // of its line's editors typed over, arrows, a page switch.
+    void CaminaTablaCruzada();
 
     void Camina(const Hoja& h, unsigned semillas, int pasosPorPaseo)
     {
@@ -518,59 +714,395 @@ const std::vector<std::pair<const char*, std::vector<std::string>>> CamposLineas
 constexpr unsigned Paseos = 6;
 constexpr int PasosPorPaseo = 40;
 
-TEST_F(PaseoTeclado, LineasDeUnProfesor)
+// The controls of an entity page that move its record or open one: the
+// navigator's buttons (insert only where the page may add records) and the
+// sort buttons.
+std::vector<std::string> ControlesEntidad(const std::string& navegador, bool inserta,
+                                          std::vector<std::string> orden)
 {
-    Camina({"DBGridAsigProf", PaginaMarco::Profes, &DataMod->TablaProf, "P1", FotoLineas, CamposLineas, true},
-           Paseos, PasosPorPaseo);
+    std::vector<std::string> v;
+    for (const char* b : {"Primero", "Atras10", "Anterior", "Siguiente", "Adelante10", "Ultimo", "Buscar"})
+        v.push_back(navegador + b);
+    if (inserta) v.push_back(navegador + "Insertar");
+    v.insert(v.end(), orden.begin(), orden.end());
+    return v;
 }
 
-TEST_F(PaseoTeclado, LineasDeUnGrupo)
+// The grids walked, each on a record of its page.
+Hoja HojaProfesor()
 {
-    Camina({"DBGridAsigGrup", PaginaMarco::Grupos, &DataMod->TablaGrup, "1A", FotoLineas, CamposLineas, true},
-           Paseos, PasosPorPaseo);
+    return {
+        "DBGridAsigProf",
+        PaginaMarco::Profes,
+        &DataMod->TablaProf,
+        "P1",
+        FotoLineas,
+        CamposLineas,
+        true,
+        ControlesEntidad("wwDBNavigator1", true, {"BNumProf", "BAbrevProf", "BNombreProf", "BDepartProf"})};
 }
 
-TEST_F(PaseoTeclado, LineasDeUnAula)
+Hoja HojaGrupo(const char* grupo = "1A")
 {
-    Camina({"DBGridAsigAula", PaginaMarco::Aulas, &DataMod->TablaAula, "A2", FotoLineas, CamposLineas, true},
-           Paseos, PasosPorPaseo);
+    return {"DBGridAsigGrup",
+            PaginaMarco::Grupos,
+            &DataMod->TablaGrup,
+            grupo,
+            FotoLineas,
+            CamposLineas,
+            true,
+            ControlesEntidad("wwDBNavigator2", true, {"BNumGrup", "BAbrevGrup", "BGrupGrup"})};
 }
 
-TEST_F(PaseoTeclado, Asignaturas)
+Hoja HojaAula()
 {
-    Camina({"DBGridAsig", PaginaMarco::Asig, nullptr, nullptr, FotoLineas, CamposLineas, true}, Paseos,
-           PasosPorPaseo);
+    return {"DBGridAsigAula",
+            PaginaMarco::Aulas,
+            &DataMod->TablaAula,
+            "A2",
+            FotoLineas,
+            CamposLineas,
+            true,
+            ControlesEntidad("wwDBNavigator3", true, {"BNumAula", "BNomAula", "BAbrevAula", "BEdifAula"})};
 }
 
-TEST_F(PaseoTeclado, NombresDeAsignaturas)
+Hoja HojaConexion()
 {
-    Camina(
-        {"DBGridNomAsg",
-         PaginaMarco::NomAsg,
-         nullptr,
-         nullptr,
-         FotoNombres,
-         {{"ABREV8", {"MATEMAT", "LENGUA", "FISICA"}}, {"NOMBRE", {"Algebra", "Lengua", "Dibujo", "Musica"}}},
-         true},
-        Paseos, PasosPorPaseo);
+    return {"DBGridConex",
+            PaginaMarco::Conex,
+            &DataMod->TablaConex,
+            "002",
+            FotoLineas,
+            CamposLineas,
+            true,
+            ControlesEntidad("wwDBNavigatorConex", false, {})};
 }
 
-TEST_F(PaseoTeclado, LineasDeUnaConexion)
+Hoja HojaAsignaturas()
 {
-    Camina({"DBGridConex", PaginaMarco::Conex, &DataMod->TablaConex, "002", FotoLineas, CamposLineas, true},
-           Paseos, PasosPorPaseo);
+    return {"DBGridAsig", PaginaMarco::Asig, nullptr, nullptr, FotoLineas, CamposLineas, true};
 }
 
-TEST_F(PaseoTeclado, AsignaturasDeProfesores)
+Hoja HojaNombres()
 {
-    Camina({"DBGridAsigDeProf",
+    return {
+        "DBGridNomAsg",
+        PaginaMarco::NomAsg,
+        nullptr,
+        nullptr,
+        FotoNombres,
+        {{"ABREV8", {"MATEMAT", "LENGUA", "FISICA"}}, {"NOMBRE", {"Algebra", "Lengua", "Dibujo", "Musica"}}},
+        true};
+}
+
+Hoja HojaAsigProf()
+{
+    return {"DBGridAsigDeProf",
             PaginaMarco::AsigProf,
             nullptr,
             nullptr,
             FotoAsigProf,
             {{"PR1", Profes}, {"NGR1", {"1", "2", "3"}}, {"PR2", Profes}, {"NGR2", {"1", "2"}}},
-            true},
-           Paseos, PasosPorPaseo);
+            true};
+}
+
+TEST_F(PaseoTeclado, LineasDeUnProfesor)
+{
+    Camina(HojaProfesor(), Paseos, PasosPorPaseo);
+}
+
+TEST_F(PaseoTeclado, LineasDeUnGrupo)
+{
+    Camina(HojaGrupo(), Paseos, PasosPorPaseo);
+}
+
+TEST_F(PaseoTeclado, LineasDeUnAula)
+{
+    Camina(HojaAula(), Paseos, PasosPorPaseo);
+}
+
+TEST_F(PaseoTeclado, Asignaturas)
+{
+    Camina(HojaAsignaturas(), Paseos, PasosPorPaseo);
+}
+
+TEST_F(PaseoTeclado, NombresDeAsignaturas)
+{
+    Camina(HojaNombres(), Paseos, PasosPorPaseo);
+}
+
+TEST_F(PaseoTeclado, LineasDeUnaConexion)
+{
+    Camina(HojaConexion(), Paseos, PasosPorPaseo);
+}
+
+TEST_F(PaseoTeclado, AsignaturasDeProfesores)
+{
+    Camina(HojaAsigProf(), Paseos, PasosPorPaseo);
+}
+
+// The same walks with the mouse as well: besides the keys, a value typed and
+// left open in its cell while a control that moves the record is clicked
+// (navigator, sort buttons, column titles, side panel, error list, tabs), and
+// the jumps to the grid's far corners, where Tab has nowhere to go. On the
+// code before them they found a value typed into a line lost when the
+// navigator moved the record ("+" on the teachers' page, seed 1; ">|" on the
+// groups', seed 2; "<" on the rooms', seed 2), Tab from the last line's last
+// cell going on to the first line (the groups' seed 5, the rooms',
+// connection's, subject lines' and subject names' seed 1; the keyboard walks
+// too: the teachers' seed 5, the subject lines' seed 2, the subject names'
+// seed 6), and the first subject name of an empty table, typed in one cell,
+// never reaching the school (the subject names' seed 6).
+class PaseoRaton : public PaseoTeclado
+{
+  protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(PaseoTeclado::SetUp());
+        raton = true;
+    }
+};
+
+TEST_F(PaseoRaton, LineasDeUnProfesor)
+{
+    Camina(HojaProfesor(), Paseos, PasosPorPaseo);
+}
+
+TEST_F(PaseoRaton, LineasDeUnGrupo)
+{
+    Camina(HojaGrupo(), Paseos, PasosPorPaseo);
+}
+
+TEST_F(PaseoRaton, LineasDeUnAula)
+{
+    Camina(HojaAula(), Paseos, PasosPorPaseo);
+}
+
+TEST_F(PaseoRaton, Asignaturas)
+{
+    Camina(HojaAsignaturas(), Paseos, PasosPorPaseo);
+}
+
+TEST_F(PaseoRaton, NombresDeAsignaturas)
+{
+    Camina(HojaNombres(), Paseos, PasosPorPaseo);
+}
+
+TEST_F(PaseoRaton, LineasDeUnaConexion)
+{
+    Camina(HojaConexion(), Paseos, PasosPorPaseo);
+}
+
+TEST_F(PaseoRaton, AsignaturasDeProfesores)
+{
+    Camina(HojaAsigProf(), Paseos, PasosPorPaseo);
+}
+
+// The path the user took on each entity page and on the connection page: a
+// line's "Nº Alum" typed over and left open in its cell, then each control
+// that moves the record clicked with the mouse. The line has the value at
+// once, no other line changed, and the file saved without generating and
+// opened again holds it (the navigators once dropped it without a word).
+TEST_F(PaseoTeclado, LoTecleadoSinTerminarQuedaEnSuLineaAlPulsarCadaControl)
+{
+    for (const Hoja& h : {HojaProfesor(), HojaGrupo("2A"), HojaAula(), HojaConexion()})
+        for (const std::string& control : Controles(h)) {
+            SCOPED_TRACE(std::string(h.rejilla) + ", " + control);
+            pasos.clear();
+            ASSERT_NO_FATAL_FAILURE(MuestraHoja(h));
+            oraculo = h.foto();
+            plat::RejillaTabla* r = Rejilla(h);
+            plat::ModeloTabla& m = *r->Modelo();
+            ASSERT_GT(m.rowCount(), 0);
+            const QModelIndex i = m.index(m.rowCount() - 1, m.ColumnaDeCampo("NALUM"));
+            static_cast<QTableView*>(r)->scrollTo(i);
+            Clic(r->viewport(), r->visualRect(i).center());
+            const auto [id, campo] = Celda(r);
+            ASSERT_EQ(campo, "NALUM");
+            ASSERT_TRUE(oraculo.count(id));
+            const std::string valor = oraculo.at(id).at("NALUM") == "27" ? "31" : "27";
+            Teclea(valor);
+            QWidget* editor = QApplication::focusWidget();
+            ASSERT_TRUE(editor && editor != r && r->isAncestorOf(editor)) << "the cell is open";
+            if (control == "error") {
+                // A finding about the first group, under its heading.
+                DataMod->VaciaErrores();
+                DataMod->AnadeError("Grupos", "GRUPOS", -1, -1);
+                DataMod->AnadeError("Grupo sin lineas", "GRUPOS", 0, -1);
+                Escuela().HayErrores = 1;
+                Marco()->findChild<plat::RejillaTabla*>(QStringLiteral("gridErrores"))->Modelo()->Recarga();
+                Marco()->AjustaPanelErrores();
+            }
+            EXPECT_TRUE(PulsaControl(h, control, 1)) << "clicked";
+            const Foto ahora = h.foto();
+            std::string pasados;
+            for (const std::string& p : pasos)
+                pasados += "\n  " + p;
+            EXPECT_EQ(ahora.at(id).at("NALUM"), valor) << "record " << id << pasados;
+            EXPECT_EQ(Diferencias(ahora, id, campo, false, -1), "") << pasados;
+            oraculo = ahora;
+        }
+    if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+    QApplication::processEvents();
+    w->MSalvarDatosClick();
+    caja->Limpia();
+    Abre();
+    EXPECT_EQ(SinIds(FotoLineas()), SinIds(oraculo)) << "the file reopened holds every value typed";
+}
+
+// Tab past the last cell of the last row stays on that row, and Shift+Tab
+// before the first cell of the first: what is typed next is for the row the
+// cursor was on, as after Return there. Tab once went on to the first row's
+// number, and the subject typed after one more Tab replaced the first line's.
+TEST_F(PaseoTeclado, TabNoPasaDelBordeDeLaRejillaAOtraFila)
+{
+    // The subject-line grids end on "Sesiones Conexión", a text typed over.
+    Escuela().ConexionesFlexibles = 0;
+    Marco()->TraduceTextos();
+    for (const Hoja& h : {HojaProfesor(), HojaGrupo(), HojaAula(), HojaConexion(), HojaAsignaturas(),
+                          HojaNombres(), HojaAsigProf()})
+        for (const bool adelante : {true, false})
+            for (const bool tecleando : {false, true}) {
+                SCOPED_TRACE(std::string(h.rejilla) + (adelante ? ", Tab" : ", Shift+Tab") +
+                             (tecleando ? " after typing" : ""));
+                ASSERT_NO_FATAL_FAILURE(MuestraHoja(h));
+                plat::RejillaTabla* r = Rejilla(h);
+                plat::ModeloTabla& m = *r->Modelo();
+                ASSERT_GT(m.rowCount(), 0);
+                Tecla(adelante ? Qt::Key_End : Qt::Key_Home, Qt::ControlModifier);
+                ASSERT_TRUE(EnBorde(r, adelante));
+                oraculo = h.foto();
+                const auto [id, campo] = Celda(r);
+                std::string valor;
+                if (tecleando) {
+                    // Only a text the grid ends on is typed over.
+                    if (campo != "SESICON") continue;
+                    valor = "11";
+                    Teclea(valor);
+                }
+                Tecla(adelante ? Qt::Key_Tab : Qt::Key_Backtab);
+                QWidget* foco = QApplication::focusWidget();
+                EXPECT_TRUE(foco && (foco == r || r->isAncestorOf(foco))) << "the keyboard stays in the grid";
+                EXPECT_EQ(Celda(r).first, id) << "on the same row";
+                // Once more: still there.
+                Tecla(adelante ? Qt::Key_Tab : Qt::Key_Backtab);
+                EXPECT_EQ(Celda(r).first, id);
+                const Foto ahora = h.foto();
+                EXPECT_EQ(Diferencias(ahora, tecleando ? id : -1, campo, false, -1), "");
+                if (tecleando) {
+                    const TLineaAsig& l = Escuela().LineasAsig[id];
+                    EXPECT_EQ(Texto(l.SESICON, sizeof l.SESICON), valor);
+                }
+            }
+}
+
+// A teacher's, group's or room's abbreviation renamed in its box and left
+// with Tab: the docked solution window stays on that record, and its own
+// navigator goes on from there (it once jumped to the first record while its
+// navigator stayed on the renamed one, so that ">" showed the wrong ones).
+TEST_F(PaseoTeclado, ElHorarioSigueAlRegistroRenombrado)
+{
+    auto* s = qobject_cast<TMarcoSoluc*>(w->MarcoSoluc.data());
+    ASSERT_NE(s, nullptr);
+    struct Caso
+    {
+        PaginaMarco pagina;
+        plat::Tabla* tabla;
+        int vista;
+        const char *sufijo, *edit, *antes, *despues;
+        std::vector<const char*> siguientes;
+    };
+    const Caso casos[] = {
+        {PaginaMarco::Profes, &DataMod->TablaProf, 1, "Prof", "wwDBEditAbrevProf", "P3", "PX3", {"P4", "P5"}},
+        {PaginaMarco::Grupos, &DataMod->TablaGrup, 2, "Grup", "wwDBEditAbrevGrup", "1B", "1X", {"2A"}},
+        {PaginaMarco::Aulas, &DataMod->TablaAula, 3, "Aula", "wwDBEditAbrevAula", "A2", "AX2", {"A3", "GIM"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.antes);
+        s->MuestraVista(c.vista);
+        QApplication::processEvents();
+        const QString sufijo = QString::fromLatin1(c.sufijo);
+        auto* abrev = s->findChild<QLabel*>(QStringLiteral("labAbrev") + sufijo);
+        auto* siguiente =
+            s->findChild<QToolButton*>(QStringLiteral("DBNavigator") + sufijo + QStringLiteral("Siguiente"));
+        ASSERT_TRUE(abrev && siguiente);
+        Marco()->MuestraPagina(c.pagina);
+        QApplication::processEvents();
+        ASSERT_TRUE(c.tabla->Localiza(plat::Filtro("ABREV", c.antes)));
+        QApplication::processEvents();
+        ASSERT_EQ(abrev->text().toStdString(), c.antes);
+        auto* edit = Marco()->findChild<QLineEdit*>(QString::fromLatin1(c.edit));
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus();
+        edit->selectAll();
+        Teclea(c.despues);
+        Tecla(Qt::Key_Tab);
+        EXPECT_EQ(abrev->text().toStdString(), c.despues);
+        // The records after it, in the window's order.
+        for (const char* despues : c.siguientes) {
+            Clic(siguiente);
+            EXPECT_EQ(abrev->text().toStdString(), despues);
+        }
+    }
+}
+
+// The first subject name of a new data set, typed into the row opened for it
+// and left, is in the file "Salvar datos" writes right after, however many of
+// its cells were typed (one cell alone never reached the school: the row was
+// read only while the table had another).
+TEST_F(PaseoTeclado, ElPrimerNombreDeAsignaturaTecleadoLlegaAlArchivo)
+{
+    struct Caso
+    {
+        std::vector<std::pair<const char*, const char*>> celdas; // field, text; Tab between them
+        Qt::Key fin;
+        const char* guardado;
+    };
+    const Caso casos[] = {
+        {{{"NOMBRE", "Musica"}}, Qt::Key_Backtab, "ABREV= ABREV8= NOMBRE=Musica "},
+        {{{"ABREV", "MUS"}}, Qt::Key_Return, "ABREV=MUS ABREV8= NOMBRE= "},
+        {{{"ABREV", "MUS"}, {"ABREV8", "MUSICA"}, {"NOMBRE", "Musica"}},
+         Qt::Key_Return,
+         "ABREV=MUS ABREV8=MUSICA NOMBRE=Musica "},
+    };
+    // Saved as a new file and opened again from it.
+    const fs::path nueva = carpeta / "Nueva.DAT";
+    Fabricas().DialogoSalvar = [nueva](TMainForm&, const std::string&, const std::string&,
+                                       const std::string&) { return nueva.string(); };
+    Fabricas().DialogoAbrir = [nueva](TMainForm&, const std::string&, const std::string&) {
+        return nueva.string();
+    };
+    ruta = nueva;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.guardado);
+        tvtest::AlAparecerModal([](QWidget* m) { static_cast<QDialog*>(m)->reject(); });
+        w->FileNew();
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_EQ(Escuela().NumNomAsig, 0);
+        const Hoja h = HojaNombres();
+        ASSERT_NO_FATAL_FAILURE(MuestraHoja(h));
+        plat::RejillaTabla* r = Rejilla(h);
+        // The row to fill in, or one the user opens.
+        if (r->Modelo()->rowCount() == 0) Tecla(Qt::Key_Insert);
+        ASSERT_EQ(r->Modelo()->rowCount(), 1);
+        const QModelIndex i = r->Modelo()->index(0, r->Modelo()->ColumnaDeCampo(c.celdas.front().first));
+        Clic(r->viewport(), r->visualRect(i).center());
+        for (size_t k = 0; k < c.celdas.size(); ++k) {
+            if (k > 0) Tecla(Qt::Key_Tab);
+            ASSERT_EQ(Celda(r).second, c.celdas[k].first);
+            Teclea(c.celdas[k].second);
+        }
+        Tecla(c.fin);
+        w->MSalvarDatosClick();
+        ASSERT_TRUE(fs::exists(nueva));
+        caja->Limpia();
+        Abre();
+        const Foto nombres = FotoNombres();
+        EXPECT_EQ(nombres.size(), 1u);
+        for (const auto& [id, nombre] : nombres)
+            EXPECT_EQ(Describe(nombre), c.guardado);
+    }
 }
 
 // Editar > "Inserta línea" (Ins) while the keyboard is on the tool bar, after
@@ -607,10 +1139,21 @@ TEST_F(PaseoTeclado, InsertarConElFocoFueraDelMarcoAbreLaLineaDeLaRejilla)
 }
 
 // The cross table: a click on a teacher's cell under a group, one of its
-// line's editors typed over and left with Tab or Return, arrows in the table,
-// a page switch. The line the cell showed takes the value, no other line
-// changes, and the file keeps what the oracle holds.
+// line's editors typed over and left with Tab or Return (or, with the mouse,
+// a click on another cell), arrows in the table, a page switch. The line the
+// cell showed takes the value, no other line changes, and the file keeps
+// what the oracle holds.
 TEST_F(PaseoTeclado, TablaCruzada)
+{
+    CaminaTablaCruzada();
+}
+
+TEST_F(PaseoRaton, TablaCruzada)
+{
+    CaminaTablaCruzada();
+}
+
+void PaseoTeclado::CaminaTablaCruzada()
 {
     Escuela().VistaPrGrAs = 1;
     Marco()->TraduceTextos();
@@ -647,14 +1190,29 @@ TEST_F(PaseoTeclado, TablaCruzada)
                 id = pga->Cuadro().LeeCelda(pga->FilaPGA(), pga->ColumnaPGA());
                 campo = campoDe.at(nombre);
                 esperado = valores[azar() % valores.size()];
-                const Qt::Key fin = azar() % 2 ? Qt::Key_Tab : Qt::Key_Return;
+                // With the mouse, the value is also left by a click on another cell.
+                const unsigned final = azar() % (raton ? 3 : 2);
+                const Qt::Key fin = final == 1 ? Qt::Key_Tab : Qt::Key_Return;
+                QModelIndex otra;
+                if (final == 2) {
+                    QAbstractItemModel* m = tabla->model();
+                    otra = m->index(static_cast<int>(azar() % (m->rowCount() - 1)) + 1,
+                                    static_cast<int>(azar() % (m->columnCount() - 1)) + 1);
+                }
                 Paso("type '" + esperado + "' in " + nombre + " of cell " + std::to_string(pga->FilaPGA()) +
-                     "," + std::to_string(pga->ColumnaPGA()) + " (line " + std::to_string(id) + "), key " +
-                     QKeySequence(fin).toString().toStdString());
+                     "," + std::to_string(pga->ColumnaPGA()) + " (line " + std::to_string(id) + "), " +
+                     (otra.isValid()
+                          ? "click cell " + std::to_string(otra.row()) + "," + std::to_string(otra.column())
+                          : "key " + QKeySequence(fin).toString().toStdString()));
                 e->setFocus();
                 e->selectAll();
                 Teclea(esperado);
-                Tecla(fin);
+                if (otra.isValid()) {
+                    tabla->scrollTo(otra);
+                    Clic(tabla->viewport(), tabla->visualRect(otra).center());
+                } else {
+                    Tecla(fin);
+                }
             } else if (accion < 92) {
                 static const Qt::Key mueve[] = {Qt::Key_Down, Qt::Key_Up, Qt::Key_Left, Qt::Key_Right};
                 const Qt::Key k = mueve[azar() % std::size(mueve)];

@@ -229,6 +229,25 @@ TEST_F(Esquema, SinCarpetaDeIntercambioLasCopiasSeHacenIgual)
     EXPECT_EQ(TagsDe(prog, "grup"), TagsDe(prog, "gruptemp"));
 }
 
+// An exchange folder that cannot be written (a read-only disk, or one where
+// an earlier run's copies cannot be removed) is no reason to stop the start:
+// the copies are made in place, and what the folder holds stays.
+TEST_F(Esquema, ConCarpetaDeIntercambioDeSoloLecturaLasCopiasSeHacenIgual)
+{
+    ASSERT_TRUE(plat::EscribeArchivoAtomico(qtemp / "AsigTemp.dbf", "de una vez anterior"));
+    const plat::SondaDisco previa =
+        plat::InstalaSondaDisco([&](plat::PasoDisco, const fs::path& a) { return a.parent_path() != qtemp; });
+    std::string error;
+    const int hecho = CreaTablasTrabajo(prog, qtemp, &error);
+    plat::InstalaSondaDisco(previa);
+    ASSERT_EQ(1, hecho) << error;
+    EXPECT_EQ(CamposDe(prog, "asig"), CamposDe(prog, "asigtemp"));
+    EXPECT_EQ(TagsDe(prog, "grup"), TagsDe(prog, "gruptemp"));
+    std::string antes;
+    EXPECT_TRUE(plat::LeeArchivo(qtemp / "AsigTemp.dbf", antes));
+    EXPECT_EQ(antes, "de una vez anterior");
+}
+
 TEST_F(Esquema, LasFilasDeAntesDesaparecenYConfgenSeQueda)
 {
     Crea();

@@ -467,6 +467,67 @@ TEST_F(CarpetaRecuperada, UnRegistroAjenoNoTocaNadaFueraDeLoPropio)
         }
 }
 
+// A journal shaped as a fresh import's that names a live table the import
+// never made (no journal of a real import names a table that stood before
+// it without setting it aside): neither a start nor the folder's selection
+// takes the table away, with a journal of this version (identities that do
+// not match) or of an earlier one (none), with the work folder there or not.
+TEST_F(CarpetaRecuperada, UnaImportacionFingidaNoSeLlevaUnaTablaViva)
+{
+    std::vector<tvtest::Fila> filas;
+    for (int i = 1; i <= 300; ++i)
+        filas.push_back(
+            {{"N", std::to_string(i)}, {"NOMBRE", "Alumno " + std::to_string(i)}, {"TNC", "DESO1"}});
+    tvtest::AnadeFilas(datos, "alum", filas);
+    const Foto antes = Tablas();
+    enum class Via { Arranque, Seleccion };
+    for (const char* diario : {"cambio\nC\t.importacion\nE\t.importacion/alum.dbf\talum.dbf\n",
+                               "cambio\nC\t.importacion\nE\t.importacion/alum.dbf\talum.dbf\t1:2\n",
+                               "cambio\nE\t.importacion/alum.dbf\talum.dbf\n"})
+        for (bool obra : {false, true})
+            for (Via via : {Via::Arranque, Via::Seleccion}) {
+                SCOPED_TRACE(std::string(diario) + (obra ? " con .importacion" : "") +
+                             (via == Via::Arranque ? " al arrancar" : " al seleccionar"));
+                if (obra) fs::create_directories(datos / ".importacion");
+                ASSERT_TRUE(plat::EscribeArchivoAtomico(datos / kDiarioCambio, diario));
+                EstadoOrganizador e;
+                plat::BaseDatos db;
+                plat::Contestador cajas;
+                if (via == Via::Arranque) {
+                    EXPECT_TRUE(RecuperaCarpetas(programa.Ruta()).empty());
+                } else {
+                    ASSERT_TRUE(SeleccionaCarpeta(e, db, datos));
+                    plat::Tabla alum("Grupos", "alum");
+                    alum.Abre();
+                    EXPECT_EQ(alum.NumRegistros(), 300);
+                }
+                db.Cierra();
+                EXPECT_EQ(Tablas(), antes);
+                EXPECT_FALSE(fs::exists(datos / kDiarioCambio));
+                fs::remove_all(datos / ".importacion");
+                if (HasFailure()) return;
+            }
+}
+
+// A journal left by an earlier version, which recorded no identities, is
+// still followed: a swap killed after the old table went aside and the new
+// one came in brings the old one back.
+TEST_F(CarpetaRecuperada, UnRegistroDeLaVersionAnteriorSeSigue)
+{
+    tvtest::AnadeFilas(datos, "cursos", {{{"N", "1"}, {"TNC", "DESO1"}}});
+    Foto viejo = Tablas();
+    fs::create_directories(datos / ".importacion" / "anteriores");
+    fs::rename(datos / "cursos.dbf", datos / ".importacion" / "anteriores" / "cursos.dbf");
+    ASSERT_TRUE(plat::EscribeArchivoAtomico(datos / "cursos.dbf", "la nueva"));
+    ASSERT_TRUE(plat::EscribeArchivoAtomico(
+        datos / kDiarioCambio, "cambio\nC\t.importacion\nS\tcursos.dbf\t.importacion/anteriores/cursos.dbf\n"
+                               "E\t.importacion/cursos.dbf\tcursos.dbf\n"));
+    EXPECT_TRUE(RecuperaCarpetas(programa.Ruta()).empty());
+    EXPECT_EQ(Tablas(), viejo);
+    EXPECT_FALSE(fs::exists(datos / ".importacion"));
+    EXPECT_FALSE(fs::exists(datos / kDiarioCambio));
+}
+
 // While another Grupos holds the folder, the import refuses it and a start
 // leaves its work alone.
 TEST_F(CarpetaRecuperada, OtroProgramaEnLaCarpetaLaDejaIntacta)

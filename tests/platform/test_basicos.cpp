@@ -1,4 +1,5 @@
 #include "common/CarpetaTemporal.h"
+#include "common/ProcesoAcabado.h"
 #include "common/Restaura.h"
 #include "platform/Archivos.h"
 #include "platform/Bombeo.h"
@@ -607,17 +608,6 @@ TEST(Procesos, TerminaElQueIgnoraLaPeticion)
     }
 }
 
-// Whether `pid` is gone: no such process, or one that has ended and waits
-// only to be reaped by whoever adopted it.
-bool Acabado(pid_t pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string linea;
-    if (!std::getline(stat, linea)) return true;
-    const size_t p = linea.rfind(')');
-    return p != std::string::npos && p + 2 < linea.size() && linea[p + 2] == 'Z';
-}
-
 // A converter that is a wrapper script: it and what it started (here a
 // program that, like the script, ignores the request to end) end together,
 // within three seconds.
@@ -632,16 +622,45 @@ TEST(Procesos, ElConvertidorAcabaConLoQueArranco)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_TRUE(ExisteArchivo(t / "listo"));
     const pid_t hijo = std::stoi(Lee(t / "hijo"));
-    ASSERT_FALSE(Acabado(hijo));
+    ASSERT_FALSE(tvtest::Acabado(hijo));
     const auto inicio = std::chrono::steady_clock::now();
     TerminaProceso(p, std::chrono::milliseconds(500));
     bool acabados = false;
     while (!acabados && std::chrono::steady_clock::now() - inicio < std::chrono::seconds(3)) {
-        acabados = Acabado(pid) && Acabado(hijo);
+        acabados = tvtest::Acabado(pid) && tvtest::Acabado(hijo);
         if (!acabados) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_TRUE(acabados) << "the script or its child still runs";
-    if (!Acabado(hijo)) ::kill(hijo, SIGKILL);
+    if (!tvtest::Acabado(hijo)) ::kill(hijo, SIGKILL);
+}
+
+// A converter that ends by itself, leaving a program it started running in
+// its group: that program ends too, whether the end is found by a poll or by
+// a wait.
+TEST(Procesos, LoQueDejaElConvertidorAcabaCuandoAcaba)
+{
+    CarpetaTemporal t;
+    for (bool espera : {false, true}) {
+        SCOPED_TRACE(espera ? "EsperaProceso" : "ProcesoVivo");
+        std::filesystem::remove(t / "hijo");
+        Proceso p = IniciaProceso("/bin/sh", {"-c", "sleep 300 & echo $! > hijo; exit 0"}, t.Ruta(), true);
+        ASSERT_TRUE(p.Valido());
+        if (espera) {
+            EXPECT_EQ(EsperaProceso(p), 0);
+        } else {
+            for (int i = 0; i < 1000 && ProcesoVivo(p); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            EXPECT_FALSE(p.Valido());
+        }
+        const pid_t hijo = std::stoi(Lee(t / "hijo"));
+        bool acabado = tvtest::Acabado(hijo);
+        for (int i = 0; i < 300 && !acabado; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            acabado = tvtest::Acabado(hijo);
+        }
+        EXPECT_TRUE(acabado) << "what it started still runs";
+        if (!acabado) ::kill(hijo, SIGKILL);
+    }
 }
 
 // A program whose body fails shows the error and ends with a status that

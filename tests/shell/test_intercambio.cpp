@@ -606,23 +606,71 @@ TEST_F(IntercambioGrupos, UnFalloAlEscribirNoCambiaNada)
     }
 }
 
+// An exchange folder that cannot be written (a read-only disk): the import
+// that renumbers CONEX there and the export say so before they write
+// anything; the import of a management system's tables, which writes nothing
+// there, goes on.
+TEST_F(IntercambioGrupos, CarpetaDeIntercambioDeSoloLecturaSeDiceAntes)
+{
+    tvtest::AlSalir textos([] { TextosPresentacionPorDefecto(); });
+    Listas();
+    Organizador({{"DESO1C2", "0"}, {"DESO1C1", "0"}});
+    EscribeTabla(qtemp / "ASIGT.DBF",
+                 {C("CASIG", 4), C("CPROF", 4), C("CGRUP", 4), C("CAULA", 4), N("HORAS"), C("SESIONES", 20)},
+                 {{"MAT", "P1", "1A", "A1", "2", "11"}});
+    std::vector<fs::path> pasos;
+    const plat::SondaDisco previa = plat::InstalaSondaDisco([&](plat::PasoDisco, const fs::path& a) {
+        pasos.push_back(a);
+        return a.parent_path() != qtemp;
+    });
+    tvtest::AlSalir quitaSonda([&] { plat::InstalaSondaDisco(previa); });
+    const std::string aviso =
+        "No se pueden escribir las tablas de la carpeta de intercambio " + qtemp.string();
+    std::string error;
+    Importacion imp;
+    ASSERT_TRUE(LeeImportacion(Rutina::Grupos, qtemp, prog, semana, imp, &error)) << error;
+    EXPECT_EQ(CompruebaEscrituraImportacion(imp).rfind(aviso, 0), 0u);
+    pasos.clear();
+    EXPECT_FALSE(AplicaImportacion(imp, prog, &error));
+    EXPECT_EQ(error.rfind(aviso, 0), 0u) << error;
+    EXPECT_EQ(pasos.size(), 1u) << "written before the folder was found read-only";
+    pasos.clear();
+    EXPECT_FALSE(ExportaIntercambio(prog, qtemp, &error));
+    EXPECT_EQ(error.rfind(aviso, 0), 0u) << error;
+    EXPECT_EQ(pasos.size(), 1u);
+    ASSERT_TRUE(LeeImportacion(Rutina::Gestion, qtemp, prog, semana, imp, &error)) << error;
+    EXPECT_EQ(CompruebaEscrituraImportacion(imp), "");
+    EXPECT_TRUE(AplicaImportacion(imp, prog, &error)) << error;
+}
+
+// The exchange folder as the environment may give it, with a trailing "/"
+// too: the journal names its tables by the folder as the writers build it.
+std::vector<fs::path> FormasDe(const fs::path& qtemp)
+{
+    return {qtemp, qtemp / ""};
+}
+
 TEST_F(IntercambioGrupos, MatadoEnCualquierPasoDejaLoViejoOLoNuevo)
 {
     tvtest::AlSalir textos([] { TextosPresentacionPorDefecto(); });
-    Importacion imp;
-    CompruebaMuertes(
-        {prog, qtemp}, prog, qtemp,
-        [&] {
-            M().CierraTablas();
-            std::string error;
-            ASSERT_EQ(CreaTablasTrabajo(prog, qtemp, &error), 1) << error;
-            for (const auto& e : fs::directory_iterator(qtemp))
-                fs::remove_all(e.path());
-            Listas();
-            Organizador({{"DESO1C2", "0"}, {"DESO1C1", "0"}});
-            ASSERT_TRUE(LeeImportacion(Rutina::Grupos, qtemp, prog, semana, imp, &error)) << error;
-        },
-        [&] { AplicaImportacion(imp, prog); }, {{prog, qtemp}});
+    for (const fs::path& q : FormasDe(qtemp)) {
+        SCOPED_TRACE("QTEMP=" + q.string());
+        Importacion imp;
+        CompruebaMuertes(
+            {prog, qtemp}, prog, q,
+            [&] {
+                M().CierraTablas();
+                std::string error;
+                ASSERT_EQ(CreaTablasTrabajo(prog, q, &error), 1) << error;
+                for (const auto& e : fs::directory_iterator(qtemp))
+                    fs::remove_all(e.path());
+                Listas();
+                Organizador({{"DESO1C2", "0"}, {"DESO1C1", "0"}});
+                ASSERT_TRUE(LeeImportacion(Rutina::Grupos, q, prog, semana, imp, &error)) << error;
+            },
+            [&] { AplicaImportacion(imp, prog); }, {{prog, qtemp}});
+        if (HasFailure()) return;
+    }
 }
 
 // Tarvel's start in a program folder that holds the user's files, named as
@@ -826,6 +874,29 @@ TEST_F(Exportacion, SinCarpetaDeIntercambioSeDice)
     EXPECT_TRUE(ExportaCarpeta(prog, &error)) << error;
 }
 
+// Export a symbolic link to a folder of the user's: the export goes nowhere
+// through it (its journal could not be followed there after a kill), says
+// so, and leaves the user's folder as it was.
+TEST_F(Exportacion, UnaCarpetaExportQueEsUnEnlaceNoSeSigue)
+{
+    const fs::path usuario = carpeta / "documentos";
+    fs::create_directories(usuario);
+    ASSERT_TRUE(plat::EscribeArchivoAtomico(usuario / "Prof.dbf", "del usuario"));
+    fs::remove_all(prog / "Export");
+    fs::create_directory_symlink(usuario, prog / "Export");
+    std::string error;
+    EXPECT_FALSE(ExportaCarpeta(prog, &error));
+    EXPECT_NE(error.find("Export"), std::string::npos) << error;
+    std::vector<std::string> hay;
+    for (const auto& e : fs::directory_iterator(usuario))
+        hay.push_back(e.path().filename().string());
+    EXPECT_EQ(hay, std::vector<std::string>{"Prof.dbf"});
+    std::string bytes;
+    EXPECT_TRUE(plat::LeeArchivo(usuario / "Prof.dbf", bytes));
+    EXPECT_EQ(bytes, "del usuario");
+    EXPECT_FALSE(fs::exists(prog / ".cambio-intercambio"));
+}
+
 TEST(HoraHasta, SinLocale)
 {
     std::string h;
@@ -878,26 +949,30 @@ TEST_F(Exportacion, ExportarEImportarConservaLosDatos)
 TEST_F(Exportacion, MatadaEnCualquierPasoDejaLoViejoOLoNuevo)
 {
     const fs::path exportada = prog / "Export";
-    CompruebaMuertes(
-        {exportada, qtemp}, prog, qtemp,
-        [&] {
-            fs::remove_all(exportada);
-            fs::create_directories(exportada);
-            ASSERT_TRUE(plat::EscribeArchivoAtomico(exportada / "Soluc.dbf", "anterior"));
-            for (const auto& e : fs::directory_iterator(qtemp))
-                fs::remove_all(e.path());
-            EscribeTabla(qtemp / "AsigNomt.dbf", {C("NOMBRE", 40), C("COD", 4), C("CODLARGO", 8)},
-                         {{"Mates", "MAT", ""}});
-            EscribeTabla(qtemp / "DiasHorast.dbf",
-                         {C("DIA", 2), C("HORA", 2), C("DIHO", 4), C("TEXTODIA", 20), C("HORADESDE", 5),
-                          C("HORAHASTA", 5), C("MINUTOS", 5)},
-                         {{"1", "1", "11", "", "", "", ""}});
-        },
-        [&] {
-            ExportaCarpeta(prog);
-            ExportaIntercambio(prog, qtemp);
-        },
-        {{exportada}, {qtemp}});
+    for (const fs::path& q : FormasDe(qtemp)) {
+        SCOPED_TRACE("QTEMP=" + q.string());
+        CompruebaMuertes(
+            {exportada, qtemp}, prog, q,
+            [&] {
+                fs::remove_all(exportada);
+                fs::create_directories(exportada);
+                ASSERT_TRUE(plat::EscribeArchivoAtomico(exportada / "Soluc.dbf", "anterior"));
+                for (const auto& e : fs::directory_iterator(qtemp))
+                    fs::remove_all(e.path());
+                EscribeTabla(qtemp / "AsigNomt.dbf", {C("NOMBRE", 40), C("COD", 4), C("CODLARGO", 8)},
+                             {{"Mates", "MAT", ""}});
+                EscribeTabla(qtemp / "DiasHorast.dbf",
+                             {C("DIA", 2), C("HORA", 2), C("DIHO", 4), C("TEXTODIA", 20), C("HORADESDE", 5),
+                              C("HORAHASTA", 5), C("MINUTOS", 5)},
+                             {{"1", "1", "11", "", "", "", ""}});
+            },
+            [&] {
+                ExportaCarpeta(prog);
+                ExportaIntercambio(prog, q);
+            },
+            {{exportada}, {qtemp}});
+        if (HasFailure()) return;
+    }
 }
 
 TEST(Convertidores, ProgramaDesdeLaConfiguracion)

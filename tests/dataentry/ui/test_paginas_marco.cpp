@@ -3,6 +3,7 @@
 // captions from the language file and the layout the options give the frame.
 #include "common/CarpetaTemporal.h"
 #include "common/MarcoPrueba.h"
+#include "common/ModalPrueba.h"
 #include "common/ProgramaConIdioma.h"
 #include "common/Restaura.h"
 #include "dataentry/EstadoMarco.h"
@@ -16,6 +17,7 @@
 #include "platform/qt/TextoQt.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -383,6 +385,53 @@ TEST_F(ConMarco, LosTitulosVienenDelArchivoDeIdioma)
             EXPECT_EQ(Titulo(f, g, "NIVELCON"), c.nivelcon);
             EXPECT_EQ(Titulo(f, g, "NALUM"), "N\xBA~Alum");
             EXPECT_EQ(Titulo(f, g, "SESICON"), "Sesiones~Conexi\xF3n");
+        }
+        marcoDatos.reset();
+        CierraIdioma();
+    }
+}
+
+// Each navigator's search is titled as the list it searches: "Lista de
+// profesores", "Lista de grupos", "Lista de aulas", "Conexiones", from the
+// language file's keys of those lists.
+TEST_F(ConMarco, LaBusquedaDeCadaNavegadorSeTitulaComoSuLista)
+{
+    struct Caso
+    {
+        PaginaMarco pagina;
+        const char* boton;
+        const char* titulo;
+        const char* clave;
+    };
+    const Caso casos[] = {
+        {PaginaMarco::Profes, "wwDBNavigator1Buscar", "Lista de profesores", "SListaProf"},
+        {PaginaMarco::Grupos, "wwDBNavigator2Buscar", "Lista de grupos", "SListaGrup"},
+        {PaginaMarco::Aulas, "wwDBNavigator3Buscar", "Lista de aulas", "SListaAulas"},
+        {PaginaMarco::Conex, "wwDBNavigatorConexBuscar", "Conexiones", "SConexiones"},
+    };
+    tvtest::CarpetaTemporal dir;
+    for (const bool traducido : {false, true}) {
+        const auto ruta = dir / "Prueba.IDI";
+        {
+            std::ofstream o(ruta);
+            o << "[Otros]\n";
+            for (const Caso& c : casos)
+                if (traducido) o << c.clave << "=" << c.clave << " traducida\n";
+        }
+        AbreIdioma(ruta);
+        TMarcoDatos& f = CreaEnPagina(PaginaMarco::Profes);
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.boton) + (traducido ? ", translated" : ""));
+            f.MuestraPagina(c.pagina);
+            QString titulo;
+            tvtest::AlAparecerModal([&](QWidget* d) {
+                titulo = d->windowTitle();
+                static_cast<QDialog*>(d)->reject();
+            });
+            auto* buscar = f.findChild<QToolButton*>(QString::fromLatin1(c.boton));
+            ASSERT_NE(buscar, nullptr);
+            buscar->click();
+            EXPECT_EQ(plat::DeQString(titulo), traducido ? std::string(c.clave) + " traducida" : c.titulo);
         }
         marcoDatos.reset();
         CierraIdioma();

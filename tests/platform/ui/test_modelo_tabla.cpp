@@ -18,6 +18,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -529,6 +531,97 @@ TEST_F(RejillaSeisMil, LaCeldaYSuEditorSiguenASuRegistro)
     const int fila = vista.currentIndex().row();
     EXPECT_EQ(QStringLiteral("G9"), modelo.index(fila, grup).data().toString());
     EXPECT_EQ(0, reinicios);
+}
+
+// A press and release of the left button at the middle of a widget.
+void Clic(QWidget* w)
+{
+    const QPointF p = QRectF(w->rect()).center();
+    QMouseEvent baja(QEvent::MouseButtonPress, p, w->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(w, &baja);
+    QMouseEvent sube(QEvent::MouseButtonRelease, p, w->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(w, &sube);
+    QApplication::processEvents();
+}
+
+// A click on another control of the grid's window writes the cell being
+// typed before the control acts, though the control takes no focus (a tool
+// button that filters the row out of the grid lost the value); a press in
+// the cell itself leaves it open.
+TEST_F(RejillaSeisMil, UnClicEnOtroControlEscribeAntesLaCeldaAbierta)
+{
+    QWidget ventana;
+    auto* capa = new QVBoxLayout(&ventana);
+    ModeloTabla modelo(*t, ColumnasAsig());
+    auto* vista = new RejillaTabla(&ventana);
+    vista->FijaModelo(&modelo);
+    auto* filtra = new QToolButton(&ventana);
+    filtra->setText(QStringLiteral("1B"));
+    QObject::connect(filtra, &QToolButton::clicked, [this] {
+        t->FijaFiltro(Filtro("GRUP", "1B"));
+        t->FijaFiltrada(true);
+    });
+    capa->addWidget(vista);
+    capa->addWidget(filtra);
+    ventana.resize(500, 400);
+    ventana.show();
+    QApplication::setActiveWindow(&ventana);
+    const int horas = modelo.ColumnaDeCampo("NHORAS");
+    const int64_t tecleado = t->RegistroEnFila(0); // a group "1A" line
+    vista->setFocus();
+    vista->setCurrentIndex(modelo.index(0, horas));
+    vista->edit(vista->currentIndex());
+    QLineEdit* e = Editor(vista);
+    ASSERT_NE(nullptr, e);
+    e->selectAll();
+    tvtest::Escribe(e, QStringLiteral("4"));
+    Clic(e);
+    EXPECT_EQ(e, vista->indexWidget(modelo.index(0, horas))) << "a click in the cell leaves it open";
+    Clic(filtra);
+    EXPECT_EQ(nullptr, vista->indexWidget(modelo.index(0, horas)));
+    EXPECT_EQ(Filas / 6, t->NumRegistros()) << "the button acted";
+    t->FijaFiltrada(false);
+    t->IrAMarcador(Marcador{tecleado});
+    EXPECT_EQ("4", (*t)("NHORAS").ComoTexto()) << "the value typed reached its line first";
+}
+
+// Tab past the last cell of the last row, typed over or not, and Shift+Tab
+// before the first cell of the first row stay there: the view would go round
+// to the other end, and the next key typed would land on another row.
+TEST_F(RejillaSeisMil, TabNoDaLaVueltaALaRejilla)
+{
+    ModeloTabla modelo(*t, ColumnasAsig());
+    RejillaTabla vista;
+    vista.resize(500, 300);
+    vista.FijaModelo(&modelo);
+    vista.show();
+    QApplication::setActiveWindow(&vista);
+    vista.setFocus();
+    const QModelIndex ultima = modelo.index(Filas - 1, modelo.columnCount() - 1),
+                      primera = modelo.index(0, 0);
+    auto celda = [](const QModelIndex& i) { return std::pair{i.row(), i.column()}; };
+    for (const auto& [borde, tecla] : {std::pair{ultima, Qt::Key_Tab}, std::pair{primera, Qt::Key_Backtab}}) {
+        vista.setCurrentIndex(borde);
+        Pulsa(&vista, tecla);
+        EXPECT_EQ(celda(borde), celda(vista.currentIndex()));
+        EXPECT_TRUE(vista.hasFocus());
+    }
+    vista.setCurrentIndex(ultima);
+    vista.edit(ultima);
+    QLineEdit* e = Editor(&vista);
+    ASSERT_NE(nullptr, e);
+    e->selectAll();
+    tvtest::Escribe(e, QStringLiteral("9"));
+    Pulsa(e, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(celda(ultima), celda(vista.currentIndex()));
+    EXPECT_EQ(QStringLiteral("9"), ultima.data().toString());
+    // Elsewhere Tab goes on as ever, to the next row's first cell at the end of a row.
+    vista.setCurrentIndex(modelo.index(0, modelo.columnCount() - 1));
+    Pulsa(&vista, Qt::Key_Tab);
+    EXPECT_EQ(std::pair(1, 0), celda(vista.currentIndex()));
 }
 
 } // namespace

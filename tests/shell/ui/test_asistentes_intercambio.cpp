@@ -2,7 +2,10 @@
 // copies fixture tables into the exchange folder and reports through
 // Velmora.ini), and the import and export commands of the main window.
 #include "common/EscuelaPrueba.h"
+#include "common/FotoCarpeta.h"
 #include "common/ModalPrueba.h"
+#include "common/ProcesoAcabado.h"
+#include "common/Restaura.h"
 #include "common/TablasDbf.h"
 #include "common/VentanaPrincipal.h"
 #include "dataentry/Modulo.h"
@@ -21,6 +24,7 @@
 #include <QThread>
 
 #include <cerrno>
+#include <csignal>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
@@ -227,6 +231,61 @@ TEST_F(AsistentesIntercambio, ConvertidorQueIgnoraElFinNoBloqueaElAsistente)
     }
 }
 
+// A converter that leaves a writer of its own running and exits, after it
+// reported or without a word: the writer ends with it, so nothing goes on
+// writing the exchange tables once the wizard has moved on (or while it
+// still waits for a report that will not come).
+TEST_F(AsistentesIntercambio, ElEscritorQueDejaElConvertidorAcabaConEl)
+{
+    const fs::path script = carpeta / "deja-escritor.sh", escrito = carpeta / "escrito.txt",
+                   escritor = carpeta / "escritor.pid";
+    std::ofstream(script)
+        << "#!/bin/sh\n"
+           "echo \"$*\" >> \"$CONVERTIDOR_REGISTRO\"\n"
+           "( while :; do echo x >> \"$ESCRITO\"; sleep 0.05; done ) &\n"
+           "echo $! > \"$ESCRITOR\"\n"
+           "[ \"$AVISA\" = 1 ] && sed -i \"s/^Transformado=.*/Transformado=1\\r/\" Velmora.ini\n"
+           "exit 0\n";
+    fs::permissions(script, fs::perms::owner_all);
+    plat::ArchivoIni(prog / "Velmora.ini")
+        .EscribeCadena("Transformadores", "TransTarvelSeneca", script.string());
+    setenv("ESCRITO", escrito.c_str(), 1);
+    setenv("ESCRITOR", escritor.c_str(), 1);
+    tvtest::AlSalir entorno([] {
+        for (const char* v : {"ESCRITO", "ESCRITOR", "AVISA"})
+            unsetenv(v);
+    });
+    for (bool avisa : {true, false}) {
+        SCOPED_TRACE(avisa ? "reports" : "says nothing");
+        setenv("AVISA", avisa ? "1" : "0", 1);
+        fs::remove(escritor);
+        TFormAsistenteImportarDatos a;
+        a.show();
+        Elige(a, 9); // Séneca
+        Pulsa(a, "BSiguiente");
+        ASSERT_TRUE(EsperaA([&] { return fs::exists(escritor) && fs::file_size(escritor) > 0; }, 5000));
+        const pid_t pid = std::stoi([&] {
+            std::ifstream f(escritor);
+            std::string l;
+            std::getline(f, l);
+            return l;
+        }());
+        EXPECT_TRUE(EsperaA([&] { return tvtest::Acabado(pid); }, 8000)) << "the writer still runs";
+        if (!tvtest::Acabado(pid)) ::kill(pid, SIGKILL);
+        const auto tam = fs::file_size(escrito);
+        Pausa(300);
+        EXPECT_EQ(fs::file_size(escrito), tam) << "something still writes";
+        if (avisa) {
+            EXPECT_TRUE(EsperaA([&] { return !a.isVisible(); }, 5000));
+            EXPECT_EQ(a.result(), QDialog::Accepted);
+        } else {
+            EXPECT_TRUE(a.isVisible()) << "still waiting for the report";
+            Pulsa(a, "BCerrar");
+        }
+        if (HasFailure()) return;
+    }
+}
+
 TEST_F(AsistentesIntercambio, ExportarSinEleccionEsperaHastaCerrar)
 {
     TFormAsistenteExportar a;
@@ -385,6 +444,64 @@ TEST_F(ComandosIntercambio, ImportacionQueNoSePuedeEscribirDejaLosDatos)
     EXPECT_NE(caja->Cajas().back().texto.find("tabla"), std::string::npos) << caja->Cajas().back().texto;
     for (const auto& e : fs::directory_iterator(prog))
         EXPECT_EQ(e.path().filename().string().find("tmp"), std::string::npos) << e.path();
+}
+
+// An exchange folder that cannot be written (a read-only disk): the start
+// says nothing (the scratch tables are made in place); the import of the
+// organiser's tables, which renumbers CONEX there, and the export say so
+// before any question or wizard, and change nothing.
+TEST_F(ComandosIntercambio, CarpetaDeIntercambioDeSoloLectura)
+{
+    using namespace tvtest;
+    for (const auto& e : fs::directory_iterator(tablas))
+        fs::copy_file(e.path(), qtemp / e.path().filename());
+    std::vector<plat::DefCampo> tipo = {CampoC("TNCG", 11), CampoC("TNC", 9)};
+    for (const char* raiz : {"ASIG", "DIV", "CON"})
+        for (int n = 1; n <= 20; ++n)
+            tipo.push_back(CampoC(raiz + std::to_string(n), 4));
+    EscribeTablaDbf(qtemp / "TIPGRUP.DBF", tipo, {{"DESO1A", "DESO1", "MAT"}});
+    EscribeTablaDbf(qtemp / "CONEX.DBF", {CampoC("TNCCON", 12), CampoN("NCON")}, {{"DESO1C1", "0"}});
+    EscribeTablaDbf(qtemp / "ASIGCURT.DBF",
+                    {CampoC("NIVEL", 5), CampoC("CURSO", 3), CampoC("ASIG", 4), CampoN("HORAS")},
+                    {{"ESO", "1", "MAT", "4"}});
+    const FotoCarpeta antes = Fotografia(qtemp);
+    const plat::SondaDisco previa =
+        plat::InstalaSondaDisco([&](plat::PasoDisco, const fs::path& a) { return a.parent_path() != qtemp; });
+    AlSalir quitaSonda([&] { plat::InstalaSondaDisco(previa); });
+
+    Arranca();
+    for (const plat::CajaMensaje& m : caja->Cajas())
+        ADD_FAILURE() << "at start: " << m.texto;
+    ASSERT_NO_FATAL_FAILURE(AbreEscuela());
+    const int lineas = Escuela().NumLineasAsig;
+    int preguntas = 0;
+    Fabricas().ParametrosGenerales = [&](TMainForm&) {
+        ++preguntas;
+        return 1;
+    };
+    caja->Limpia();
+    ImportaItem(2);
+    EXPECT_EQ(preguntas, 0) << "the general parameters were asked for";
+    EXPECT_EQ(Escuela().NumLineasAsig, lineas);
+    EXPECT_EQ(RutaArchivoDatos, ruta.string());
+
+    int asistentes = 0;
+    AlAparecerModal([&](QWidget* m) {
+        ++asistentes;
+        Pulsa(*m, "BCerrar");
+    });
+    ASSERT_TRUE(w->Accion(QStringLiteral("MExportar"))->isEnabled());
+    w->Accion(QStringLiteral("MExportar"))->trigger();
+    EXPECT_EQ(asistentes, 0);
+    EXPECT_FALSE(fs::exists(prog / "Export")) << "half an export";
+
+    ASSERT_EQ(caja->Cajas().size(), 2u);
+    for (const plat::CajaMensaje& m : caja->Cajas())
+        EXPECT_EQ(m.texto.rfind(
+                      "No se pueden escribir las tablas de la carpeta de intercambio " + qtemp.string(), 0),
+                  0u)
+            << m.texto;
+    EXPECT_EQ(Fotografia(qtemp), antes);
 }
 
 TEST_F(ComandosIntercambio, ExportarYVolverAImportar)

@@ -77,6 +77,7 @@ class ComandosSolucion : public ::testing::Test
     std::vector<std::string> llamadas;
     std::string carpetaPedida, filtroPedido, elegido;
     int salvados = 0;
+    int resultadoSalvar = 1; // what the save returns
 
     void SetUp() override
     {
@@ -111,7 +112,7 @@ class ComandosSolucion : public ::testing::Test
         v.ActualizarTitulo = [this] { llamadas.push_back("ActualizarTitulo"); };
         v.SalvarArchivoDatos = [this] {
             ++salvados;
-            return 1;
+            return resultadoSalvar;
         };
         v.DialogoAbrir = [this](const std::string& carpeta, const std::string& filtro) {
             carpetaPedida = carpeta;
@@ -212,6 +213,7 @@ struct CasoNueva
     std::vector<plat::Respuesta> respuestas;
     bool salva;
     bool nueva;
+    int resultadoSalvar = 1;
 };
 
 TEST_F(ComandosSolucion, NuevaSolucionPreguntaYConstruye)
@@ -223,6 +225,9 @@ TEST_F(ComandosSolucion, NuevaSolucionPreguntaYConstruye)
         {"datos cambiados, guarda y sigue", 1, 0, {R::Si, R::Si}, true, true},
         {"solucion cambiada, sin guardar sigue", 0, 1, {R::No, R::Si}, false, true},
         {"guarda pero no sigue", 1, 1, {R::Si, R::No}, true, false},
+        // What the user wanted kept could not be written: it stays, with
+        // the solution it belongs to.
+        {"el guardado falla", 1, 1, {R::Si}, true, false, 0},
     };
     const std::string textoGuardar = "Archivo actual (CENTRO) ha sido modificado. \xBFSalvar?";
     const std::string textoEliminar = "La soluci\xF3n actual ser\xE1 eliminada. \xBF"
@@ -240,6 +245,7 @@ TEST_F(ComandosSolucion, NuevaSolucionPreguntaYConstruye)
         Escuela().RecalcularClaves = 0;
         llamadas.clear();
         salvados = 0;
+        resultadoSalvar = c.resultadoSalvar;
         plat::Contestador caja;
         for (R r : c.respuestas)
             caja.Encola(r);
@@ -252,10 +258,12 @@ TEST_F(ComandosSolucion, NuevaSolucionPreguntaYConstruye)
             EXPECT_EQ(plat::Botones::SiNo, b.botones);
             EXPECT_EQ(IdiomaActual().TituloAdvertencia, b.titulo);
         }
-        if (c.respuestas.size() == 2) {
+        if (c.datosModificados || c.solucionModificada) {
             EXPECT_EQ(textoGuardar, caja.Cajas()[0].texto);
         }
-        EXPECT_EQ(textoEliminar, caja.Cajas().back().texto);
+        if (c.resultadoSalvar) {
+            EXPECT_EQ(textoEliminar, caja.Cajas().back().texto);
+        }
         EXPECT_EQ(c.salva ? 1 : 0, salvados);
         if (c.nueva) {
             EXPECT_EQ(sesiones, Escuela().UltimaSesion) << "the same sessions, built again";

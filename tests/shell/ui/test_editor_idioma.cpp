@@ -24,11 +24,17 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
 
 using namespace entorno;
 using namespace modelo;
@@ -95,8 +101,10 @@ class EditorIdioma : public ::testing::Test
         return plat::ArchivoIni(dir / archivo).LeeCadena(seccion, clave, "<no>");
     }
 
+    explicit EditorIdioma(const char* idioma = "Prueba") : programa(dir.Ruta(), idioma) {}
+
     tvtest::CarpetaTemporal dir;
-    tvtest::ProgramaConIdioma programa{dir.Ruta(), "Prueba"};
+    tvtest::ProgramaConIdioma programa;
 };
 
 TEST_F(EditorIdioma, ListaIdiomasYSecciones)
@@ -234,3 +242,209 @@ TEST_F(EditorIdioma, SeAbreConAnchoParaMostrarAmbasColumnas)
     EXPECT_GE(ed.ValueListEditor1->viewport()->width(), h->sectionSize(0) + h->sectionSize(1));
     ed.hide();
 }
+
+namespace {
+
+// The language file and its stock copy as they are delivered.
+class EditorIdiomaDeSerie : public EditorIdioma
+{
+  protected:
+    EditorIdiomaDeSerie() : EditorIdioma("Castellano") {}
+    void SetUp() override
+    {
+        const std::filesystem::path recursos = std::filesystem::path(TV_SOURCE_DIR) / "resources";
+        for (const char* n : {"Castellano.IDI", "Castellano.INI"})
+            std::filesystem::copy_file(recursos / n, dir / n);
+        ASSERT_TRUE(plat::LeeArchivo(dir / "Castellano.IDI", deSerie));
+        EditorIdioma::SetUp();
+    }
+    std::string Archivo()
+    {
+        std::string r;
+        EXPECT_TRUE(plat::LeeArchivo(dir / "Castellano.IDI", r));
+        return r;
+    }
+    // The editor as the command opens it, worked by `usa` while it is up.
+    void Edita(const std::function<void(TFormCambioIdioma2&)>& usa)
+    {
+        bool visto = false;
+        MCambioIdioma(nullptr, [&](QDialog& d) {
+            visto = true;
+            auto& ed = static_cast<TFormCambioIdioma2&>(d);
+            ed.show();
+            QApplication::setActiveWindow(&ed);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&ed));
+            usa(ed);
+            EXPECT_FALSE(ed.isVisible()) << "the editor was left";
+            return ed.result();
+        });
+        EXPECT_TRUE(visto);
+    }
+    // A section chosen with the arrow keys in its list.
+    void SeccionConTeclas(TFormCambioIdioma2& ed, const QString& seccion)
+    {
+        QComboBox* c = ed.ComboBoxSecciones;
+        c->setFocus();
+        const int i = c->findText(seccion);
+        ASSERT_GE(i, 0) << seccion.toStdString();
+        while (c->currentIndex() > i)
+            QTest::keyClick(c, Qt::Key_Up);
+        while (c->currentIndex() < i)
+            QTest::keyClick(c, Qt::Key_Down);
+        ASSERT_EQ(SeccionActual, seccion.toStdString()) << "the chosen section is shown";
+        ASSERT_GT(ed.ValueListEditor1->rowCount(), 0);
+    }
+    // A section chosen with the mouse in the list it drops.
+    void SeccionConRaton(TFormCambioIdioma2& ed, const QString& seccion)
+    {
+        QComboBox* c = ed.ComboBoxSecciones;
+        QTest::mouseClick(c, Qt::LeftButton);
+        QAbstractItemView* lista = c->view();
+        ASSERT_TRUE(QTest::qWaitFor([lista] { return lista->isVisible(); }));
+        // A release right after the press that dropped the list is taken as
+        // part of that press; a user's next click comes later.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        const int i = c->findText(seccion);
+        ASSERT_GE(i, 0) << seccion.toStdString();
+        // Scrolled to, as the user does in a long list.
+        const QModelIndex indice = c->model()->index(i, 0);
+        lista->scrollTo(indice);
+        const QPoint p = lista->visualRect(indice).center();
+        QTest::mouseMove(lista->viewport(), p);
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, p);
+        // The dropped list was a window of its own: the editor is the active
+        // one again, as the window system makes it once the list closes.
+        QApplication::setActiveWindow(&ed);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&ed));
+        ASSERT_EQ(c->currentIndex(), i);
+        ASSERT_EQ(SeccionActual, seccion.toStdString()) << "the chosen section is shown";
+        ASSERT_GT(ed.ValueListEditor1->rowCount(), 0);
+    }
+    // Types `texto` over the text of `clave`'s row, as a typist does: a
+    // click on the cell, the keys, Enter.
+    void Teclea(TFormCambioIdioma2& ed, const char* clave, const QString& texto)
+    {
+        QTableWidget* t = ed.ValueListEditor1;
+        const int f = Fila(t, clave);
+        ASSERT_GE(f, 0) << clave;
+        const QModelIndex celda = t->model()->index(f, 1);
+        t->scrollTo(celda);
+        // The focus the click gives (the test's clicks do not move it).
+        t->setFocus();
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(celda).center());
+        ASSERT_EQ(t->currentIndex(), celda);
+        for (QChar ch : texto)
+            QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        // The grid takes the text once Enter's turn is over.
+        QApplication::processEvents();
+        ASSERT_EQ(t->item(f, 1)->text(), texto);
+    }
+
+    std::string deSerie;
+};
+
+// Looking at every section and leaving, by any way out, writes nothing: the
+// texts in quotes (those with blanks at either end) keep their one pair.
+TEST_F(EditorIdiomaDeSerie, VerLasSeccionesYSalirNoCambiaElArchivo)
+{
+    const struct
+    {
+        const char* que;
+        std::function<void(TFormCambioIdioma2&)> sal;
+    } salidas[] = {
+        {"Salir con el raton", [](TFormCambioIdioma2& ed) { QTest::mouseClick(ed.BSalir, Qt::LeftButton); }},
+        {"Escape", [](TFormCambioIdioma2& ed) { QTest::keyClick(&ed, Qt::Key_Escape); }},
+        {"la ventana cerrada", [](TFormCambioIdioma2& ed) { ed.close(); }},
+    };
+    for (const auto& s : salidas) {
+        SCOPED_TRACE(s.que);
+        // Every section by the keys (once: it takes a while), Otros, which
+        // holds most quoted texts, and the main window's by the mouse too.
+        const bool todas = &s == &salidas[0];
+        Edita([&](TFormCambioIdioma2& ed) {
+            if (todas) {
+                for (int i = 0; i < ed.ComboBoxSecciones->count(); ++i)
+                    ASSERT_NO_FATAL_FAILURE(SeccionConTeclas(ed, ed.ComboBoxSecciones->itemText(i)));
+            } else {
+                // Its name typed in the list, which goes to it.
+                ed.ComboBoxSecciones->setFocus();
+                QTest::keyClicks(ed.ComboBoxSecciones, QStringLiteral("Otros"));
+                ASSERT_EQ(SeccionActual, "Otros");
+            }
+            s.sal(ed);
+        });
+        EXPECT_TRUE(Archivo() == deSerie);
+        Edita([&](TFormCambioIdioma2& ed) {
+            ASSERT_NO_FATAL_FAILURE(SeccionConRaton(ed, "Otros"));
+            EXPECT_EQ(ed.ValueListEditor1->item(Fila(ed.ValueListEditor1, "STrabajando"), 1)->text(),
+                      " - Trabajando . . .")
+                << "the text as the program shows it";
+            SeccionConRaton(ed, "Menu");
+            s.sal(ed);
+        });
+        EXPECT_TRUE(Archivo() == deSerie);
+    }
+    EXPECT_EQ(TraduceTexto("SHacerComprob", "x"), " \xBF HACER COMPROBACIONES ? ");
+}
+
+// What is typed reads back as typed, blanks and quotes at its ends
+// included; every other line of the file stays byte for byte; and the
+// editor opened again shows it as typed and leaves it alone.
+TEST_F(EditorIdiomaDeSerie, LoTecleadoSeLeeComoSeTecleo)
+{
+    const struct
+    {
+        const char* clave;
+        QString texto;
+    } tecleados[] = {
+        {"STrabajando", QStringLiteral("  Trabajando  ")},
+        {"SAtencion", QStringLiteral("\"Ojo\"")},
+        {"SInformacion", QStringLiteral("'Nota'")},
+        {"SAdvertencia", QStringLiteral("Cuidado")},
+    };
+    Edita([&](TFormCambioIdioma2& ed) {
+        ASSERT_NO_FATAL_FAILURE(SeccionConTeclas(ed, "Otros"));
+        for (const auto& t : tecleados)
+            Teclea(ed, t.clave, t.texto);
+        QTest::mouseClick(ed.BSalir, Qt::LeftButton);
+    });
+    const std::string escrito = Archivo();
+    const plat::ArchivoIni ini(dir / "Castellano.IDI");
+    for (const auto& t : tecleados)
+        EXPECT_EQ(ini.LeeCadena("Otros", t.clave, "<no>"), t.texto.toStdString()) << t.clave;
+
+    // Line by line: only the typed keys' lines differ.
+    const auto lineas = [](const std::string& s) {
+        std::vector<std::string> v;
+        for (size_t a = 0; a <= s.size();) {
+            const size_t b = std::min(s.find('\n', a), s.size());
+            v.push_back(s.substr(a, b - a));
+            a = b + 1;
+        }
+        return v;
+    };
+    const std::vector<std::string> antes = lineas(deSerie), despues = lineas(escrito);
+    ASSERT_EQ(antes.size(), despues.size());
+    int cambiadas = 0;
+    for (size_t i = 0; i < antes.size(); ++i) {
+        if (antes[i] == despues[i]) continue;
+        ++cambiadas;
+        const bool tecleada = std::any_of(std::begin(tecleados), std::end(tecleados), [&](const auto& t) {
+            return despues[i].rfind(std::string(t.clave) + "=", 0) == 0;
+        });
+        EXPECT_TRUE(tecleada) << despues[i];
+    }
+    EXPECT_EQ(cambiadas, static_cast<int>(std::size(tecleados)));
+
+    Edita([&](TFormCambioIdioma2& ed) {
+        ASSERT_NO_FATAL_FAILURE(SeccionConTeclas(ed, "Otros"));
+        for (const auto& t : tecleados)
+            EXPECT_EQ(ed.ValueListEditor1->item(Fila(ed.ValueListEditor1, t.clave), 1)->text(), t.texto)
+                << t.clave;
+        QTest::keyClick(&ed, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(Archivo() == escrito);
+}
+
+} // namespace

@@ -1,0 +1,749 @@
+#include "platform/Diario.h"
+
+#include "platform/Archivos.h"
+#include "platform/Win1252.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <iterator>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace plat {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::function<void(const std::string&)>& Corte()
+{
+    static std::function<void(const std::string&)> f;
+    return f;
+}
+
+void Paso(const std::string& nombre)
+{
+    if (Corte()) Corte()(nombre);
+}
+
+std::string Mostrable(const fs::path& p)
+{
+    return Utf8ACp1252(p.string());
+}
+
+// A descriptor, closed with the object.
+class Fd
+{
+  public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int operator*() const { return fd_; }
+    void Cambia(int fd)
+    {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
+
+  private:
+    int fd_;
+};
+
+// Plain names only: a path the programs write has no "." or ".." step and
+// no empty one (a doubled or trailing separator).
+bool PasosLimpios(const fs::path& p)
+{
+    for (const fs::path& c : p.relative_path()) {
+        const std::string s = c.string();
+        if (s.empty() || s == "." || s == "..") return false;
+    }
+    return !p.relative_path().empty();
+}
+
+// The folder holding `p` (a path of the place) opened, every folder below
+// the place's own opened without following a symbolic link; the name of `p`
+// in it. With `crear` the missing folders below are made. False when the
+// path lies outside the place or a folder on its way is missing or a link.
+bool AbrePadre(const LugarDiario& l, const fs::path& p, bool crear, Fd& fd, std::string& nombre)
+{
+    const std::optional<Ubicacion> u = l.Ubica(p);
+    if (!u) {
+        errno = EINVAL;
+        return false;
+    }
+    fd.Cambia(::open(l.Raices()[u->raiz].c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    for (const fs::path& c : u->rel.parent_path()) {
+        if (*fd < 0) return false;
+        if (crear) (void)::mkdirat(*fd, c.c_str(), 0755);
+        fd.Cambia(::openat(*fd, c.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    }
+    nombre = u->rel.filename().string();
+    return *fd >= 0;
+}
+
+bool Estado(const LugarDiario& l, const fs::path& p, struct stat& st)
+{
+    Fd fd;
+    std::string n;
+    return AbrePadre(l, p, false, fd, n) && ::fstatat(*fd, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// Whether anything, even a dangling link, stands at `p`.
+bool Hay(const LugarDiario& l, const fs::path& p)
+{
+    struct stat st;
+    return Estado(l, p, st);
+}
+
+IdArchivo IdDe(const struct stat& st)
+{
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+// The identity of the plain file at `p`; unknown for anything else.
+IdArchivo Id(const LugarDiario& l, const fs::path& p)
+{
+    struct stat st;
+    if (!Estado(l, p, st) || !S_ISREG(st.st_mode)) return {};
+    return IdDe(st);
+}
+
+// Whether `p` holds the file the journal recorded as `id`: always, for a
+// journal of an earlier version that recorded none.
+bool EsElMismo(const LugarDiario& l, const fs::path& p, const IdArchivo& id, bool probado)
+{
+    return !probado || (id.Conocida() && Id(l, p) == id);
+}
+
+std::error_code Mueve(const LugarDiario& l, const fs::path& de, const fs::path& a)
+{
+    Fd fdDe, fdA;
+    std::string nDe, nA;
+    if (!AbrePadre(l, de, false, fdDe, nDe) || !AbrePadre(l, a, true, fdA, nA))
+        return std::error_code(errno ? errno : ENOENT, std::generic_category());
+    if (::renameat(*fdDe, nDe.c_str(), *fdA, nA.c_str()) != 0)
+        return std::error_code(errno, std::generic_category());
+    return {};
+}
+
+// Removes the file `p`: never a folder, and a link only itself.
+std::error_code QuitaArchivo(const LugarDiario& l, const fs::path& p)
+{
+    Fd fd;
+    std::string n;
+    if (!AbrePadre(l, p, false, fd, n) || ::unlinkat(*fd, n.c_str(), 0) != 0)
+        return errno == ENOENT ? std::error_code() : std::error_code(errno, std::generic_category());
+    return {};
+}
+
+// Removes `nombre` in the folder `padre` with all it holds, following no link.
+void QuitaArbolEn(int padre, const char* nombre)
+{
+    struct stat st;
+    if (::fstatat(padre, nombre, &st, AT_SYMLINK_NOFOLLOW) != 0) return;
+    if (!S_ISDIR(st.st_mode)) {
+        (void)::unlinkat(padre, nombre, 0);
+        return;
+    }
+    const int fd = ::openat(padre, nombre, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
+    DIR* d = ::fdopendir(fd);
+    if (!d) {
+        ::close(fd);
+        return;
+    }
+    std::vector<std::string> dentro;
+    while (const dirent* e = ::readdir(d))
+        if (std::string n = e->d_name; n != "." && n != "..") dentro.push_back(std::move(n));
+    for (const std::string& n : dentro)
+        QuitaArbolEn(::dirfd(d), n.c_str());
+    ::closedir(d);
+    (void)::unlinkat(padre, nombre, AT_REMOVEDIR);
+}
+
+void QuitaArbol(const LugarDiario& l, const fs::path& p)
+{
+    Fd fd;
+    std::string n;
+    if (AbrePadre(l, p, false, fd, n)) QuitaArbolEn(*fd, n.c_str());
+}
+
+// The folder holding `p` flushed to disk, as the disk probe allows.
+bool SincronizaCarpetaDe(const LugarDiario& l, const fs::path& p)
+{
+    const std::optional<fs::path> c = l.CarpetaDe(p);
+    if (!c || !SondaPermite(PasoDisco::Sincronizacion, *c)) return false;
+    Fd fd;
+    std::string n;
+    return AbrePadre(l, p, false, fd, n) && ::fsync(*fd) == 0;
+}
+
+// The file `p` flushed to disk.
+void SincronizaArchivo(const LugarDiario& l, const fs::path& p)
+{
+    Fd fd;
+    std::string n;
+    if (!AbrePadre(l, p, false, fd, n)) return;
+    const Fd archivo(::openat(*fd, n.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (*archivo >= 0) (void)::fsync(*archivo);
+}
+
+// A file's path with its folder as CarpetaNormal gives it.
+fs::path Absoluta(const fs::path& p)
+{
+    return CarpetaNormal(p.parent_path()) / p.filename();
+}
+
+bool MismoNombre(const fs::path& a, const fs::path& b)
+{
+    return MinusculasAscii(a.generic_string()) == MinusculasAscii(b.generic_string());
+}
+
+// ---- the text ----
+
+std::string TextoId(const IdArchivo& id)
+{
+    return id.Conocida() ? std::to_string(id.dispositivo) + ":" + std::to_string(id.nodo) : std::string();
+}
+
+std::optional<IdArchivo> LeeId(const std::string& t)
+{
+    const size_t dos = t.find(':');
+    if (dos == std::string::npos) return std::nullopt;
+    IdArchivo id;
+    const char* fin = t.data() + t.size();
+    const auto a = std::from_chars(t.data(), t.data() + dos, id.dispositivo);
+    const auto b = std::from_chars(t.data() + dos + 1, fin, id.nodo);
+    if (a.ec != std::errc() || a.ptr != t.data() + dos || b.ec != std::errc() || b.ptr != fin || dos == 0 ||
+        !id.Conocida())
+        return std::nullopt;
+    return id;
+}
+
+std::vector<std::string> Campos(const std::string& linea)
+{
+    std::vector<std::string> v;
+    size_t i = 0;
+    for (;;) {
+        const size_t t = linea.find('\t', i);
+        v.push_back(linea.substr(i, t == std::string::npos ? std::string::npos : t - i));
+        if (t == std::string::npos) return v;
+        i = t + 1;
+    }
+}
+
+// The text of a journal taken apart; nothing for any other shape.
+std::optional<Diario> Analiza(const std::string& texto)
+{
+    Diario d;
+    size_t i = 0;
+    bool primera = true;
+    // Every move and replacement carries its identities, or none does.
+    int conId = 0, sinId = 0;
+    while (i < texto.size()) {
+        size_t fin = texto.find('\n', i);
+        if (fin == std::string::npos) fin = texto.size();
+        const std::string linea = texto.substr(i, fin - i);
+        i = fin + 1;
+        if (primera) {
+            primera = false;
+            if (linea == "obra")
+                d.fase = FaseDiario::Obra;
+            else if (linea == "cambio")
+                d.fase = FaseDiario::Cambio;
+            else if (linea == "hecho")
+                d.fase = FaseDiario::Hecho;
+            else
+                return std::nullopt;
+            continue;
+        }
+        const std::vector<std::string> c = Campos(linea);
+        if (c[0].size() != 1) return std::nullopt;
+        for (size_t k = 1; k < c.size(); ++k)
+            if (c[k].empty() && !(c[0] == "R" && (k == 3 || k == 5))) return std::nullopt;
+        switch (c[0][0]) {
+        case 'C':
+        case 'F':
+            if (c.size() != 2) return std::nullopt;
+            d.obra.push_back({c[1], c[0] == "C"});
+            break;
+        case 'S':
+        case 'E': {
+            if (c.size() != 3 && c.size() != 4) return std::nullopt;
+            Traslado t{c[1], c[2], {}};
+            if (c.size() == 4) {
+                const std::optional<IdArchivo> id = LeeId(c[3]);
+                if (!id) return std::nullopt;
+                t.id = *id;
+                ++conId;
+            } else {
+                ++sinId;
+            }
+            (c[0] == "S" ? d.salen : d.entran).push_back(std::move(t));
+            break;
+        }
+        case 'R': {
+            if (c.size() != 4 && c.size() != 6) return std::nullopt;
+            Reemplazo r{c[1], c[2], c[3], {}, {}};
+            if (c.size() == 6) {
+                const std::optional<IdArchivo> t = LeeId(c[4]);
+                const std::optional<IdArchivo> a = c[5].empty() ? IdArchivo{} : LeeId(c[5]);
+                // The copy aside has an identity exactly when there is one.
+                if (!t || !a || a->Conocida() == r.respaldo.empty()) return std::nullopt;
+                r.idTemporal = *t;
+                r.idRespaldo = *a;
+                ++conId;
+            } else {
+                ++sinId;
+            }
+            d.reemplazos.push_back(std::move(r));
+            break;
+        }
+        default:
+            return std::nullopt;
+        }
+    }
+    if (primera || (conId > 0 && sinId > 0)) return std::nullopt;
+    return d;
+}
+
+// Every path of `d` in the place, and none of them empty where a file is
+// meant.
+bool EnElLugar(const LugarDiario& l, const Diario& d)
+{
+    auto en = [&](const fs::path& p) { return l.Ubica(p).has_value(); };
+    for (const Obra& o : d.obra)
+        if (!en(o.ruta)) return false;
+    for (const auto* lista : {&d.salen, &d.entran})
+        for (const Traslado& t : *lista)
+            if (!en(t.de) || !en(t.a)) return false;
+    for (const Reemplazo& r : d.reemplazos)
+        if (!en(r.destino) || !en(r.temporal) || (!r.respaldo.empty() && !en(r.respaldo))) return false;
+    return true;
+}
+
+bool Probado(const Diario& d)
+{
+    for (const auto* lista : {&d.salen, &d.entran})
+        for (const Traslado& t : *lista)
+            if (t.id.Conocida()) return true;
+    for (const Reemplazo& r : d.reemplazos)
+        if (r.idTemporal.Conocida()) return true;
+    return false;
+}
+
+[[noreturn]] void Ilegible(const LugarDiario& l)
+{
+    throw DiarioIlegible(l.MensajeIlegible());
+}
+
+// The journal's bytes: a plain file reached without a link, at most the
+// bound. Nothing when it is anything else.
+std::optional<std::string> LeeBytes(const LugarDiario& l)
+{
+    const Fd carpeta(::open(l.Carpeta().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (*carpeta < 0) return std::nullopt;
+    const Fd fd(
+        ::openat(*carpeta, l.Ruta().filename().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st;
+    if (*fd < 0 || ::fstat(*fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
+        static_cast<std::uintmax_t>(st.st_size) > kTamanoMaximoDiario)
+        return std::nullopt;
+    std::string datos(static_cast<size_t>(st.st_size) + 1, '\0');
+    size_t n = 0;
+    while (n < datos.size()) {
+        const ssize_t r = ::read(*fd, datos.data() + n, datos.size() - n);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) throw ErrorTabla("No se puede leer " + Mostrable(l.Ruta()) + ": " + std::strerror(errno));
+        if (r == 0) break;
+        n += static_cast<size_t>(r);
+    }
+    // A file that grew while it was read is no journal that was whole.
+    if (n > static_cast<size_t>(st.st_size)) return std::nullopt;
+    datos.resize(n);
+    return datos;
+}
+
+void EscribeDiario(const LugarDiario& l, const Diario& d)
+{
+    // What the recovery would refuse is never started.
+    if (!EnElLugar(l, d) || !l.Acepta(d))
+        throw ErrorTabla("No se pueden sustituir las tablas de " + Mostrable(l.Carpeta()) +
+                         ": nombres de archivo no previstos.");
+    std::string error;
+    if (!EscribeArchivoAtomico(l.Ruta(), TextoDiario(d), &error))
+        throw ErrorTabla("No se puede escribir el registro de cambios en " + Mostrable(l.Carpeta()) + ": " +
+                         error);
+}
+
+void BorraDiario(const LugarDiario& l)
+{
+    if (QuitaArchivo(l, l.Ruta())) throw ErrorTabla("No se puede borrar " + Mostrable(l.Ruta()));
+    (void)SincronizaCarpeta(l.Carpeta());
+}
+
+void BorraObra(const LugarDiario& l, const std::vector<Obra>& obra)
+{
+    for (const Obra& o : obra) {
+        if (o.carpeta)
+            QuitaArbol(l, o.ruta);
+        else
+            (void)QuitaArchivo(l, o.ruta); // never a folder of the user's that stands in the way
+    }
+}
+
+// A new file moved over `a`: proven by its identity, or, in a journal of an
+// earlier version, by the old file of that name having been moved aside
+// first (what stands there now can only be the new one). A file the journal
+// cannot show the run put there stays where it is.
+bool EntroDelRun(const LugarDiario& l, const Diario& d, const Traslado& t, bool probado)
+{
+    if (probado) return EsElMismo(l, t.a, t.id, true);
+    return std::any_of(d.salen.begin(), d.salen.end(),
+                       [&](const Traslado& s) { return MismoNombre(s.de, t.a); });
+}
+
+// The old files of replaced ones back: each as it was before the set began
+// to move in. False when one could not be put back.
+bool DeshazReemplazos(const LugarDiario& l, const std::vector<Reemplazo>& v, bool probado)
+{
+    bool ok = true;
+    for (auto it = v.rbegin(); it != v.rend(); ++it) {
+        std::error_code ec;
+        if (Hay(l, it->temporal)) {
+            // Not moved in yet: the old file still stands (the copy aside is
+            // another name of it, which a rename would leave behind).
+            if (!it->respaldo.empty() && EsElMismo(l, it->respaldo, it->idRespaldo, probado))
+                ec = QuitaArchivo(l, it->respaldo);
+            if (EsElMismo(l, it->temporal, it->idTemporal, probado)) (void)QuitaArchivo(l, it->temporal);
+        } else if (!it->respaldo.empty()) {
+            if (Hay(l, it->respaldo) && EsElMismo(l, it->respaldo, it->idRespaldo, probado))
+                ec = Mueve(l, it->respaldo, it->destino);
+        } else if (Hay(l, it->destino) && EsElMismo(l, it->destino, it->idTemporal, probado)) {
+            ec = QuitaArchivo(l, it->destino); // a new file that had moved in where none was
+        }
+        ok = ok && !ec;
+    }
+    return ok;
+}
+
+// Every move back where it came from, the new files first (they may carry
+// the names of the old ones). A move not made, or already undone, is skipped.
+void Deshaz(const LugarDiario& l, const Diario& d)
+{
+    const bool probado = Probado(d);
+    if (!DeshazReemplazos(l, d.reemplazos, probado))
+        throw ErrorTabla("No se pueden devolver las tablas anteriores (" + Mostrable(l.Ruta()) + ").");
+    for (const auto* lista : {&d.entran, &d.salen})
+        for (auto it = lista->rbegin(); it != lista->rend(); ++it) {
+            if (!Hay(l, it->a) || Hay(l, it->de)) continue;
+            const bool nuevo = lista == &d.entran;
+            if (nuevo ? !EntroDelRun(l, d, *it, probado) : !EsElMismo(l, it->a, it->id, probado)) continue;
+            if (const std::error_code ec = Mueve(l, it->a, it->de))
+                throw ErrorTabla("No se puede devolver " + Mostrable(l.Carpeta() / it->a) + " a " +
+                                 Mostrable(l.Carpeta() / it->de) + ": " + ec.message());
+        }
+    // The old set must stand whole before anything it could be in goes.
+    for (const Traslado& t : d.salen)
+        if (Hay(l, t.a) || !Hay(l, t.de))
+            throw ErrorTabla("No se puede devolver " + Mostrable(l.Carpeta() / t.a) + " a " +
+                             Mostrable(l.Carpeta() / t.de));
+    (void)SincronizaCarpeta(l.Carpeta());
+    BorraObra(l, d.obra);
+    BorraDiario(l);
+}
+
+void Termina(const LugarDiario& l, const Diario& d)
+{
+    const bool probado = Probado(d);
+    for (const Traslado& t : d.salen)
+        if (EsElMismo(l, t.a, t.id, probado)) (void)QuitaArchivo(l, t.a);
+    for (const Reemplazo& r : d.reemplazos)
+        if (!r.respaldo.empty() && EsElMismo(l, r.respaldo, r.idRespaldo, probado))
+            (void)QuitaArchivo(l, r.respaldo);
+    BorraObra(l, d.obra);
+    Paso("limpia");
+    BorraDiario(l);
+}
+
+} // namespace
+
+LugarDiario::LugarDiario(const fs::path& carpeta, std::string nombre, Forma forma, std::string queNoSeToca,
+                         const std::vector<fs::path>& otrasCarpetas)
+    : nombre_(std::move(nombre)), queNoSeToca_(std::move(queNoSeToca)), forma_(std::move(forma))
+{
+    raices_.push_back(CarpetaNormal(carpeta));
+    for (const fs::path& c : otrasCarpetas)
+        raices_.push_back(CarpetaNormal(c));
+}
+
+std::optional<Ubicacion> LugarDiario::Ubica(const fs::path& p) const
+{
+    if (!PasosLimpios(p)) return std::nullopt;
+    if (p.is_relative()) return Ubicacion{0, p};
+    std::optional<Ubicacion> mejor;
+    size_t largo = 0;
+    for (size_t i = 0; i < raices_.size(); ++i) {
+        const fs::path& r = raices_[i];
+        auto ir = r.begin(), ip = p.begin();
+        while (ir != r.end() && ip != p.end() && *ir == *ip) {
+            ++ir;
+            ++ip;
+        }
+        if (ir != r.end() || ip == p.end()) continue;
+        const size_t n = static_cast<size_t>(std::distance(r.begin(), r.end()));
+        if (mejor && n <= largo) continue;
+        fs::path rel;
+        for (; ip != p.end(); ++ip)
+            rel /= *ip;
+        mejor = Ubicacion{i, rel};
+        largo = n;
+    }
+    return mejor;
+}
+
+std::optional<fs::path> LugarDiario::CarpetaDe(const fs::path& p) const
+{
+    const std::optional<Ubicacion> u = Ubica(p);
+    if (!u) return std::nullopt;
+    return CarpetaNormal(raices_[u->raiz] / u->rel.parent_path());
+}
+
+bool LugarDiario::Acepta(const Diario& d) const
+{
+    return forma_ && forma_(d, *this);
+}
+
+std::string LugarDiario::MensajeIlegible() const
+{
+    return "No se entiende el registro de cambios " + Mostrable(Ruta()) + ": " + queNoSeToca_ +
+           " no se tocan.";
+}
+
+bool HayDiario(const LugarDiario& lugar)
+{
+    return Hay(lugar, lugar.Ruta().filename());
+}
+
+Diario LeeDiario(const LugarDiario& lugar)
+{
+    const std::optional<std::string> texto = LeeBytes(lugar);
+    if (!texto) Ilegible(lugar);
+    std::optional<Diario> d = Analiza(*texto);
+    if (!d || !EnElLugar(lugar, *d) || !lugar.Acepta(*d)) Ilegible(lugar);
+    return std::move(*d);
+}
+
+std::string TextoDiario(const Diario& d)
+{
+    std::string s = d.fase == FaseDiario::Obra     ? "obra\n"
+                    : d.fase == FaseDiario::Cambio ? "cambio\n"
+                                                   : "hecho\n";
+    for (const Obra& o : d.obra)
+        s += std::string(o.carpeta ? "C\t" : "F\t") + o.ruta.generic_string() + "\n";
+    for (const auto& [marca, lista] : {std::pair{"S\t", &d.salen}, std::pair{"E\t", &d.entran}})
+        for (const Traslado& t : *lista)
+            s += marca + t.de.generic_string() + "\t" + t.a.generic_string() +
+                 (t.id.Conocida() ? "\t" + TextoId(t.id) : std::string()) + "\n";
+    for (const Reemplazo& r : d.reemplazos)
+        s += "R\t" + r.destino.generic_string() + "\t" + r.temporal.generic_string() + "\t" +
+             r.respaldo.generic_string() +
+             (r.idTemporal.Conocida() ? "\t" + TextoId(r.idTemporal) + "\t" + TextoId(r.idRespaldo)
+                                      : std::string()) +
+             "\n";
+    return s;
+}
+
+void AnotaObra(const LugarDiario& lugar, const std::vector<Obra>& obra)
+{
+    Diario d;
+    d.obra = obra;
+    EscribeDiario(lugar, d);
+    Paso("obra");
+}
+
+void CambiaArchivos(const LugarDiario& lugar, const std::vector<Traslado>& salenDados,
+                    const std::vector<Traslado>& entranDados, const std::vector<Obra>& obra)
+{
+    Diario d{FaseDiario::Cambio, obra, salenDados, entranDados, {}};
+    // What each file is, so that a recovery moves back only these files.
+    for (auto* lista : {&d.salen, &d.entran})
+        for (Traslado& t : *lista) {
+            t.id = Id(lugar, t.de);
+            if (!t.id.Conocida())
+                throw ErrorTabla("No se pueden colocar las tablas nuevas en " + Mostrable(lugar.Carpeta()) +
+                                 " (" + Mostrable(t.de.filename()) + "): " + std::strerror(ENOENT));
+        }
+    // The new files reach the disk before any name points at them.
+    // A file of each folder the moves touch stands for its folder.
+    std::set<fs::path> carpetas{lugar.Ruta()};
+    for (const Traslado& t : d.entran) {
+        SincronizaArchivo(lugar, t.de);
+        carpetas.insert(t.de);
+    }
+    for (const Traslado& t : d.salen) {
+        Fd fd;
+        std::string n;
+        (void)AbrePadre(lugar, t.a, true, fd, n);
+        carpetas.insert(t.a);
+    }
+    auto sincroniza = [&] {
+        std::set<fs::path> hechas;
+        for (const fs::path& p : carpetas)
+            if (const std::optional<fs::path> c = lugar.CarpetaDe(p); c && hechas.insert(*c).second)
+                (void)SincronizaCarpetaDe(lugar, p);
+    };
+    sincroniza();
+    EscribeDiario(lugar, d);
+    Paso("diario");
+
+    try {
+        for (const auto* lista : {&d.salen, &d.entran})
+            for (const Traslado& t : *lista) {
+                if (const std::error_code ec = Mueve(lugar, t.de, t.a))
+                    throw ErrorTabla("No se pueden colocar las tablas nuevas en " +
+                                     Mostrable(lugar.Carpeta()) + " (" + Mostrable(t.a.filename()) +
+                                     "): " + ec.message());
+                Paso(lista == &d.salen ? "sale " + t.de.generic_string() : "entra " + t.a.generic_string());
+            }
+        sincroniza();
+        Paso("sincroniza");
+        // From here on the new set is the one a recovery keeps.
+        d.fase = FaseDiario::Hecho;
+        EscribeDiario(lugar, d);
+    } catch (const ErrorTabla&) {
+        d.fase = FaseDiario::Cambio;
+        Deshaz(lugar, d); // throws, keeping the journal, when it cannot
+        throw;
+    }
+    Paso("hecho");
+    try {
+        Termina(lugar, d);
+    } catch (const ErrorTabla&) {
+        // The new set is in place; the journal left behind only finishes the
+        // clean-up at the next recovery.
+    }
+    Paso("fin");
+}
+
+std::optional<FalloReemplazo> ConfirmaReemplazos(const LugarDiario& lugar,
+                                                 const std::vector<PendienteReemplazo>& pendientes)
+{
+    Diario d;
+    d.fase = FaseDiario::Cambio;
+    std::vector<Reemplazo>& v = d.reemplazos;
+    // Before the journal: only the links aside were made.
+    auto deshazVinculos = [&] {
+        for (const Reemplazo& r : v)
+            if (!r.respaldo.empty()) (void)QuitaArchivo(lugar, r.respaldo);
+    };
+    auto causa = [](int err) { return std::string(std::strerror(err)); };
+    // The new versions on disk, and the old ones linked aside, before the
+    // journal names them.
+    for (size_t i = 0; i < pendientes.size(); ++i) {
+        const PendienteReemplazo& p = pendientes[i];
+        struct stat st;
+        if (p.fd >= 0) (void)::fsync(p.fd);
+        // Named as the recovery compares them, whatever the folders the
+        // writer was given ("QTEMP/", a relative one).
+        Reemplazo r{Absoluta(p.destino), Absoluta(p.temporal), {}, {}, {}};
+        // The temporary as it stands now: a table written aside in turn has
+        // another file than the one first opened.
+        SincronizaArchivo(lugar, r.temporal);
+        r.idTemporal = Id(lugar, r.temporal);
+        if (!r.idTemporal.Conocida()) {
+            const int err = errno ? errno : ENOENT;
+            deshazVinculos();
+            return FalloReemplazo{i, causa(err)};
+        }
+        if (Estado(lugar, r.destino, st)) {
+            if (S_ISDIR(st.st_mode)) {
+                deshazVinculos();
+                return FalloReemplazo{i, causa(EISDIR)};
+            }
+            r.respaldo = NombreTemporalJunto(r.destino);
+            r.idRespaldo = IdDe(st);
+            Fd de, a;
+            std::string nDe, nA;
+            if (!SondaPermite(PasoDisco::Renombrado, r.respaldo) ||
+                !AbrePadre(lugar, r.destino, false, de, nDe) || !AbrePadre(lugar, r.respaldo, false, a, nA) ||
+                ::linkat(*de, nDe.c_str(), *a, nA.c_str(), 0) != 0) {
+                const int err = errno;
+                deshazVinculos();
+                return FalloReemplazo{i, causa(err)};
+            }
+        } else if (errno != ENOENT) {
+            // The way to the file is barred (a link on it, a folder missing).
+            const int err = errno;
+            deshazVinculos();
+            return FalloReemplazo{i, causa(err)};
+        }
+        v.push_back(r);
+    }
+    try {
+        EscribeDiario(lugar, d);
+    } catch (const ErrorTabla& e) {
+        deshazVinculos();
+        (void)QuitaArchivo(lugar, lugar.Ruta()); // in place when only its folder's flush failed
+        return FalloReemplazo{FalloReemplazo{}.indice, e.what()};
+    }
+    for (size_t i = 0; i < v.size(); ++i) {
+        std::error_code ec;
+        if (!SondaPermite(PasoDisco::Renombrado, v[i].destino))
+            ec = std::make_error_code(std::errc::no_space_on_device);
+        else
+            ec = Mueve(lugar, v[i].temporal, v[i].destino);
+        if (ec) {
+            // Back to the old set; a journal that cannot go is finished by
+            // the next start, which puts the same old set back.
+            if (DeshazReemplazos(lugar, v, true)) (void)QuitaArchivo(lugar, lugar.Ruta());
+            return FalloReemplazo{i, ec.message()};
+        }
+    }
+    // The new names on disk before the journal goes.
+    bool ok = true;
+    for (const Reemplazo& r : v)
+        ok = ok && SincronizaCarpetaDe(lugar, r.destino);
+    if (!ok || !SondaPermite(PasoDisco::Renombrado, lugar.Ruta()) || QuitaArchivo(lugar, lugar.Ruta())) {
+        const int err = errno;
+        if (DeshazReemplazos(lugar, v, true)) (void)QuitaArchivo(lugar, lugar.Ruta());
+        return FalloReemplazo{FalloReemplazo{}.indice, causa(err)};
+    }
+    // What was kept aside of the old set goes once the journal's removal is
+    // on disk; until then (a kill, or a flush that fails) the copies stay as
+    // temporaries, which the next start removes or, should the journal come
+    // back after a power cut, puts back.
+    const Fd carpeta(::open(lugar.Carpeta().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (*carpeta >= 0 && ::fsync(*carpeta) == 0)
+        for (const Reemplazo& r : v)
+            if (!r.respaldo.empty()) (void)QuitaArchivo(lugar, r.respaldo);
+    return std::nullopt;
+}
+
+Recuperado RecuperaDiario(const LugarDiario& lugar)
+{
+    if (!HayDiario(lugar)) return Recuperado::Nada;
+    const Diario d = LeeDiario(lugar);
+    if (d.fase == FaseDiario::Hecho) {
+        Termina(lugar, d);
+        return Recuperado::Terminado;
+    }
+    Deshaz(lugar, d);
+    return Recuperado::Deshecho;
+}
+
+void FijaCorteDiario(std::function<void(const std::string& paso)> corte)
+{
+    Corte() = std::move(corte);
+}
+
+} // namespace plat

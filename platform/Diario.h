@@ -1,0 +1,204 @@
+#pragma once
+// The journal of a set of files that change together, for both programs:
+// Grupos swaps whole sets of tables of a data folder, Tarvel puts the tables
+// of an import or export in place. A journal beside the files records each
+// phase, and whoever next takes the folder (the program's start, the next
+// write) finishes or undoes what a killed run left halfway: until the new set
+// is whole, the old one is what comes back.
+//
+// A journal is outside input: whatever its text, its recovery only moves and
+// removes what a run of the program could have written there. So it is read
+// only when it is a plain file of a bounded size (never through a symbolic
+// link), every path it names must lie in one of the folders its place allows
+// (compared as CarpetaNormal folders), nothing below those folders is reached
+// through a link, the program's own shape checker (which names it writes in
+// which folder) accepts it, and what the journal recorded of each file's
+// identity must match before the file is moved back or removed. A journal
+// refused gives one message and changes nothing.
+//
+// The text: a phase line ("obra", "cambio" or "hecho"), then one line per
+// entry, fields separated by tabs:
+//   C <folder>            a work folder of the run, removed with all it holds
+//   F <file>              a work file of the run
+//   S <file> <aside> [id] an old file moved aside
+//   E <new> <file> [id]   a new file moved into place
+//   R <file> <temporary> <copy aside> [idT idC]
+//                         a file replaced by its temporary, the old one (when
+//                         there was one) linked aside first
+// Paths are relative to the journal's folder or absolute. An identity is
+// "<device>:<inode>"; journals of earlier versions carry none, and their
+// entries are followed as far as their names show them to be the program's.
+#include "platform/Carpeta.h"
+#include "platform/DbfArchivo.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// No journal the programs write comes near this; a bigger file is refused
+// as unreadable, never read into memory.
+inline constexpr std::uintmax_t kTamanoMaximoDiario = 1u << 20;
+
+// A file on disk as a rename keeps it and a copy does not.
+struct IdArchivo
+{
+    std::uint64_t dispositivo = 0, nodo = 0;
+    bool Conocida() const { return nodo != 0; }
+    friend bool operator==(const IdArchivo&, const IdArchivo&) = default;
+};
+
+enum class FaseDiario {
+    Obra,   // the new set is being built; nothing of the old one moved yet
+    Cambio, // files are moving: undone by a recovery
+    Hecho,  // the new set is whole: a recovery finishes the clean-up
+};
+
+// A file moved by a rename; `id` is the file's identity before it moved.
+struct Traslado
+{
+    std::filesystem::path de, a;
+    IdArchivo id{};
+};
+
+// What a run builds before it moves anything: removed when the run ends, is
+// undone, or never happened because the run died.
+struct Obra
+{
+    std::filesystem::path ruta;
+    bool carpeta = false; // a folder of the run's own, removed with all it holds
+};
+
+// A file whose new version `temporal` is renamed over it; the old version,
+// when there was one, is linked aside as `respaldo` until the whole set is in
+// place.
+struct Reemplazo
+{
+    std::filesystem::path destino, temporal, respaldo;
+    IdArchivo idTemporal{}, idRespaldo{};
+};
+
+struct Diario
+{
+    FaseDiario fase = FaseDiario::Obra;
+    std::vector<Obra> obra;
+    std::vector<Traslado> salen, entran;
+    std::vector<Reemplazo> reemplazos;
+};
+
+// Where a path of a journal lies: which of the place's folders holds it
+// (0: the journal's own) and the path below that folder, one or more plain
+// names (never ".", ".." or empty).
+struct Ubicacion
+{
+    std::size_t raiz = 0;
+    std::filesystem::path rel;
+};
+
+// A journal's place: its folder and file name, the other folders its entries
+// may name, and the program's shape checker.
+class LugarDiario
+{
+  public:
+    // Whether the journal is one the program writes: the names it accepts
+    // in which folder. Called on the journal read and before one is written.
+    using Forma = std::function<bool(const Diario&, const LugarDiario&)>;
+
+    // `queNoSeToca` names, for the refusal message, what a refused journal
+    // leaves alone ("las tablas de la carpeta").
+    LugarDiario(const std::filesystem::path& carpeta, std::string nombre, Forma forma,
+                std::string queNoSeToca, const std::vector<std::filesystem::path>& otrasCarpetas = {});
+
+    const std::filesystem::path& Carpeta() const { return raices_.front(); }
+    std::filesystem::path Ruta() const { return Carpeta() / nombre_; }
+    // The folders entries may lie in, CarpetaNormal; [0] is Carpeta().
+    const std::vector<std::filesystem::path>& Raices() const { return raices_; }
+    // Where `p` lies (the deepest of the folders holding it); nothing for a
+    // path outside them or with "." or ".." steps.
+    std::optional<Ubicacion> Ubica(const std::filesystem::path& p) const;
+    // The folder `p` lies in, as CarpetaNormal, when Ubica places it.
+    std::optional<std::filesystem::path> CarpetaDe(const std::filesystem::path& p) const;
+    bool Acepta(const Diario& d) const;
+    // "No se entiende el registro de cambios ...": the one message of every
+    // journal refused, whatever the reason.
+    std::string MensajeIlegible() const;
+
+  private:
+    std::vector<std::filesystem::path> raices_;
+    std::string nombre_, queNoSeToca_;
+    Forma forma_;
+};
+
+// A journal refused (its shape, its size, a link): its message is the place's
+// MensajeIlegible().
+class DiarioIlegible : public ErrorTabla
+{
+  public:
+    using ErrorTabla::ErrorTabla;
+};
+
+// Whether anything (a dangling link too) stands at the journal's name.
+bool HayDiario(const LugarDiario& lugar);
+// The journal read and checked. Throws DiarioIlegible, or ErrorTabla when
+// the file is there but cannot be read.
+Diario LeeDiario(const LugarDiario& lugar);
+// The journal's text; the paths must lie in the place and have no tab or
+// line break.
+std::string TextoDiario(const Diario& d);
+
+// ---- sets of files moved by renames (Grupos's swaps) ----
+
+// Records that `obra` is being built, so that a run killed while building
+// leaves none of it after the next recovery. Throws ErrorTabla.
+void AnotaObra(const LugarDiario& lugar, const std::vector<Obra>& obra);
+
+// Every `salen` file goes aside, then every `entran` file takes its place;
+// then the files set aside and `obra` are removed. Returns with the new set in
+// place; throws ErrorTabla with the old set back in place (or, when even that
+// failed, the journal kept for the next recovery).
+void CambiaArchivos(const LugarDiario& lugar, const std::vector<Traslado>& salen,
+                    const std::vector<Traslado>& entran, const std::vector<Obra>& obra);
+
+// ---- files replaced by their temporaries (Tarvel's import and export) ----
+
+// A new version written in `temporal` beside `destino`; `fd` (or -1) is the
+// temporary held open. The temporary is flushed before the journal names it.
+struct PendienteReemplazo
+{
+    std::filesystem::path destino, temporal;
+    int fd = -1;
+};
+// Why a set could not be put in place: the entry (or npos for the set as a
+// whole) and the system's reason.
+struct FalloReemplazo
+{
+    std::size_t indice = static_cast<std::size_t>(-1);
+    std::string causa;
+};
+// Every temporary takes its target's place, or none does: on failure the old
+// files are back (a journal that cannot go is followed by the next recovery,
+// which puts the same old set back).
+std::optional<FalloReemplazo> ConfirmaReemplazos(const LugarDiario& lugar,
+                                                 const std::vector<PendienteReemplazo>& pendientes);
+
+// ---- recovery ----
+
+enum class Recuperado { Nada, Deshecho, Terminado };
+
+// Finishes what a killed run left when its new set was whole, else puts the
+// old set back; removes what it built and the journal. Throws DiarioIlegible
+// for a journal refused (nothing changes), ErrorTabla when a file cannot be
+// put back (the journal then stays, and the files set aside with it).
+Recuperado RecuperaDiario(const LugarDiario& lugar);
+
+// Test seam: called after each step of CambiaArchivos that changes the disk
+// (the journal written, a file moved, a folder synced, what was set aside
+// removed), with the step's name. A test stops the process there, as a kill
+// would.
+void FijaCorteDiario(std::function<void(const std::string& paso)> corte);
+
+} // namespace plat
