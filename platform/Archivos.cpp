@@ -274,8 +274,14 @@ ResultadoEscritura EscrituraAparte::Abre()
         if (anterior.st_uid != ::geteuid() || anterior.st_gid != ::getegid())
             if (::fchown(fd_, anterior.st_uid, anterior.st_gid) != 0)
                 (void)::fchown(fd_, static_cast<uid_t>(-1), anterior.st_gid);
-        // After the owner: changing it clears the set-id bits.
-        (void)::fchmod(fd_, anterior.st_mode & 07777);
+        // After the owner: changing it clears the set-id bits. Left alone
+        // when the new file already has it: a needless change of the inode
+        // makes the flush that follows wait for the file system's journal.
+        struct stat nuevo
+        {
+        };
+        if (::fstat(fd_, &nuevo) != 0 || (nuevo.st_mode & 07777) != (anterior.st_mode & 07777))
+            (void)::fchmod(fd_, anterior.st_mode & 07777);
     }
     return {};
 }
