@@ -1193,10 +1193,11 @@ void ArchivoDbf::SigueAlNuevoArchivo()
 {
     // The name holds the new file, and memory holds its rows: the old file,
     // still open here, is no one's any more, and nothing may be written to it.
+    // The rows in memory are the new file's already, so the views over them
+    // stand: a new version would make every one of them sort itself again.
     ::close(fd_);
     fd_ = -1;
     est_.indicaMdx = false;
-    ++version_;
     const int fd = ::open(ruta_.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) {
         // Until it opens again, this table refuses every write.
