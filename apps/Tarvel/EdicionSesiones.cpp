@@ -9,6 +9,7 @@
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Traduccion.h"
 #include "shell/ui/VentanasTarvel.h"
+#include "solution/ui/FormInfoSesion.h"
 #include "solution/ui/FormInforme.h"
 #include "solution/ui/FormSelecAula.h"
 
@@ -32,9 +33,8 @@ class EdicionTarvel : public InterfazEdicion
             w->PanelEstado[2]->setText(plat::AQString(estado));
             w->PanelEstado[2]->repaint();
         }
-        if (QWidget* info = VentanaDeLaPrincipal(&TMainForm::FormInfoSesion))
-            if (auto* etiqueta = info->findChild<QLabel*>(QStringLiteral("LSesEditada")))
-                etiqueta->setText(plat::AQString(panel));
+        if (auto* info = qobject_cast<TFormInfoSesion*>(VentanaDeLaPrincipal(&TMainForm::FormInfoSesion)))
+            info->MuestraTextosEditados(plat::AQString(panel));
     }
     void GeneraHorario(const std::string& modo) override { ::GeneraHorario(modo.c_str()); }
 };

@@ -10,7 +10,6 @@
 #include "solution/ui/FormInfoSesion.h"
 #include "solution/ui/MarcoSoluc.h"
 
-#include <QLabel>
 #include <QLayout>
 
 using namespace solucion;
@@ -36,8 +35,8 @@ ServiciosMarcoSoluc ServiciosSolucionDe(TMainForm& w)
     };
     // The session panel shows the summary in its labHoras once it exists.
     s.MuestraResumen = [&w](const QString& texto) {
-        if (!w.FormInfoSesion) return;
-        if (auto* l = w.FormInfoSesion->findChild<QLabel*>(QStringLiteral("labHoras"))) l->setText(texto);
+        if (auto* panel = qobject_cast<TFormInfoSesion*>(w.FormInfoSesion.data()))
+            panel->MuestraResumen(texto);
     };
     s.PanelSesion = [&w](bool mostrar) -> QWidget* {
         for (QPointer<QWidget>* p : {&w.FormDistriConex, &w.FormColorNomAsg, &w.FormPref})

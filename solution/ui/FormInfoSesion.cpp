@@ -253,16 +253,26 @@ void TFormInfoSesion::CreaTabTexto()
     connect(bLimpiarTexto_, &QPushButton::clicked, this, &TFormInfoSesion::BLimpiarTextoClick);
 }
 
+void TFormInfoSesion::MuestraResumen(const QString& texto)
+{
+    labHoras_->setText(texto);
+}
+
+void TFormInfoSesion::MuestraTextosEditados(const QString& texto)
+{
+    labSesEditada_->setText(texto);
+}
+
 // Below the tabs: the stored (edited) session and "&Editar", which selects it.
 void TFormInfoSesion::CreaSesionAlmacenada(QBoxLayout* raiz)
 {
     raiz->addWidget(EtiquetaDialogo("LTitSesEditada", "Sesi\xF3n almacenada", this));
     auto* editada = new QHBoxLayout;
     raiz->addLayout(editada);
-    auto* lse = ValorSesion("LSesEditada", this);
-    lse->setText(QStringLiteral("Asig  Prof Grupo Aula Conex D\u00EDa Hora"));
-    lse->setWordWrap(true);
-    editada->addWidget(lse, 1);
+    labSesEditada_ = ValorSesion("LSesEditada", this);
+    labSesEditada_->setText(QStringLiteral("Asig  Prof Grupo Aula Conex D\u00EDa Hora"));
+    labSesEditada_->setWordWrap(true);
+    editada->addWidget(labSesEditada_, 1);
     bEditar_ = BotonSesion("BEditar", "&Editar", "Copiar a sesi\xF3n editada", this);
     editada->addWidget(bEditar_);
     connect(bEditar_, &QPushButton::clicked, this, &TFormInfoSesion::BEditarClick);

@@ -75,6 +75,11 @@ class TFormInfoSesion : public QWidget, public EstadoVentanaSesion
     void BPonerTextoClick();
     void BLimpiarTextoClick();
 
+    // The solution window's summary in the panel's top label, and the texts
+    // of the session stored by a hand edit below the tabs.
+    void MuestraResumen(const QString& texto);
+    void MuestraTextosEditados(const QString& texto);
+
     QTabWidget* PageControl() const { return pagina_; }
     TMiniRejillaConex* Rejilla() const { return rejilla_; }
     // Runs the search dialog modally; tests install their own. True on OK,
@@ -96,6 +101,7 @@ class TFormInfoSesion : public QWidget, public EstadoVentanaSesion
     void QuitaEnCelda(bool texto);
 
     QLabel* labHoras_ = nullptr;
+    QLabel* labSesEditada_ = nullptr;
     QTabWidget* pagina_ = nullptr;
     PestanaSesion sesion_;
     QLabel *labConex_ = nullptr, *labConexFlex_ = nullptr; // the panel's own values

@@ -8,11 +8,14 @@
 #include "model/Escuela.h"
 #include "model/Estado.h"
 #include "model/Modelo.h"
+#include "platform/qt/TextoQt.h"
 #include "shell/ui/MainForm.h"
 #include "solution/ui/MarcoSoluc.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QFontComboBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStackedWidget>
@@ -138,6 +141,29 @@ TEST_F(Puertas, LasListasDeProfesoresYLosComentariosOcultanLosPanelesLaterales)
         muestra();
         for (PanelAcoplado p : TodosLosPanelesAcoplados)
             EXPECT_TRUE(w->PanelLateral(p)->isHidden()) << paso << ": panel " << static_cast<int>(p);
+    }
+}
+
+// The data frame's comments page hides the main window's font boxes and
+// another page shows them again, whatever their component names: a rename
+// on one side changes nothing.
+TEST_F(Puertas, LosComentariosOcultanLasFuentesDeLaVentanaPrincipal)
+{
+    QWidget* fuentes[] = {w->OvcFontComboBox, w->OvcComboSizeFontBox};
+    for (QWidget* f : fuentes)
+        f->setObjectName(f->objectName() + QStringLiteral("Otro"));
+    const std::pair<PaginaMarco, bool> pasos[] = {
+        {PaginaMarco::Comentarios, false}, {PaginaMarco::Profes, true}, {PaginaMarco::Comentarios, false}};
+    for (const auto& [pagina, visibles] : pasos) {
+        SCOPED_TRACE(static_cast<int>(pagina));
+        QTabWidget* paginas = Datos()->findChild<QTabWidget*>();
+        ASSERT_TRUE(paginas);
+        for (int i = 0; i < paginas->count(); ++i)
+            if (Datos()->PaginaDeIndice(i) == pagina) paginas->setCurrentIndex(i);
+        QApplication::processEvents();
+        ASSERT_EQ(Datos()->PaginaActiva(), pagina);
+        for (QWidget* f : fuentes)
+            EXPECT_EQ(f->isVisibleTo(w.get()), visibles) << plat::DeQString(f->objectName());
     }
 }
 
